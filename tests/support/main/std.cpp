@@ -1,0 +1,9 @@
+#include <gmock/gmock.h>
+
+#include "tests/support/Sandbox.h"
+
+int main(int argc, char** argv) {
+  testing::InitGoogleMock(&argc, argv);
+  const test::Sandbox sandbox;
+  return RUN_ALL_TESTS();
+}
