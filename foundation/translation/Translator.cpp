@@ -1,0 +1,115 @@
+#include "foundation/translation/Translator.h"
+
+#include <algorithm>
+#include <mutex>
+
+#include <QFileInfo>
+
+#include "foundation/translation/TextExpansion.h"
+#include "foundation/translation/TextSources.h"
+
+namespace salvent {
+namespace {
+
+/// The modules that load first, and so weigh least.
+constexpr QStringView Priority[] = {u"VYN", u"TaskDialog", u"Libs", u"Core", u"RTDE", u"Repo", u"OPV"};
+
+constexpr QStringView Prefixes[] = {u"Tfm", u"Tdlg", u"Tfrm", u"Tfr", u"Tmdl"};
+
+TKelmaTranslator* CreateTranslator() {
+  auto* translator = new TKelmaResourceTranslator;
+  translator->SetLanguage(SystemLanguage());
+  if (translator->FileCount() == 0) translator->SetLanguage("English");
+  return translator;
+}
+
+}  // namespace
+
+QString TKelmaTranslator::Translate(const QString& section, const QString& name, const QString& english) const {
+  const std::shared_lock lock(fMutex);
+  return ExpandVars(Convert(fSections.ReadString(section, name, english)), section, name);
+}
+
+QString TKelmaTranslator::ExpandVars(const QString& text, const QString& section, const QString& ident) const {
+  return ExpandVariables(text, fSections, section, ident);
+}
+
+QString TKelmaTranslator::Language() const {
+  const std::shared_lock lock(fMutex);
+  return fLanguage.name;
+}
+
+void TKelmaTranslator::SetLanguage(const QString& name) {
+  const auto language = FindLanguage(name);
+  if (name == fLanguage.name || !language) return;
+  const std::unique_lock lock(fMutex);
+  fLanguage = {name, language->localeId, language->localeName};
+  Reload();
+}
+
+QStringList TKelmaTranslator::Enumerate() const {
+  QStringList names{"English"};
+  for (const TLanguageFile& file : fFiles) {
+    if (const auto language = FindLanguage(file.language)) names << language->name;
+  }
+  names.removeDuplicates();
+  return names;
+}
+
+void TKelmaTranslator::Update() {
+  const std::unique_lock lock(fMutex);
+  fFiles = ScanFiles();
+  Reload();
+}
+
+QString TKelmaTranslator::Replace(const QString& section, const QString& name, const QString& text) {
+  const std::unique_lock lock(fMutex);
+  return fSections.ReplaceString(section, name, text);
+}
+
+void TKelmaTranslator::Delete(const QString& section, const QString& name) {
+  const std::unique_lock lock(fMutex);
+  fSections.Delete(section, name);
+}
+
+QString TKelmaTranslator::StripPrefix(const QString& className) {
+  for (const QStringView prefix : Prefixes) {
+    if (className.size() <= prefix.size() || !className.startsWith(prefix)) continue;
+    const QChar next = className[prefix.size()];
+    if (next >= u'A' && next <= u'Z') return className.mid(prefix.size());
+  }
+  return className;
+}
+
+std::optional<TKelmaTranslator::TLanguageFile> TKelmaTranslator::Split(const QString& path, QChar separator) {
+  const QStringList names = QFileInfo(path).fileName().split(separator);
+  if (names.size() < 3) return std::nullopt;
+  return TLanguageFile{path, names[0], names[1]};
+}
+
+QList<TKelmaTranslator::TLanguageFile> TKelmaTranslator::FilesInLoadOrder() const {
+  QList<TLanguageFile> files = fFiles;
+  files.removeIf([this](const TLanguageFile& file) { return !SameText(file.language, fLanguage.name); });
+  auto placed = files.begin();
+  for (const QStringView module : Priority) {
+    const auto found = std::find_if(placed, files.end(), [&](const auto& file) { return SameText(file.module, module); });
+    if (found != files.end()) std::rotate(placed++, found, found + 1);
+  }
+  return files;
+}
+
+void TKelmaTranslator::Reload() {
+  if (fLanguage.name.isEmpty()) return;
+  const QList<TLanguageFile> files = FilesInLoadOrder();
+  fSections.Clear();
+  for (const TLanguageFile& file : files) fSections.SetStrings(LoadFile(file.path));
+  fFileCount = static_cast<int>(files.size());
+}
+
+TKelmaTranslator& Translator() {
+  // Never destroyed: texts are still asked for while the program's statics go.
+  static TKelmaTranslator* const translator = CreateTranslator();
+  return *translator;
+}
+
+}  // namespace salvent
