@@ -63,13 +63,15 @@ private:
 };
 
 struct TKelmaSessionClosedBroadcast : TBroadcast {
-  explicit TKelmaSessionClosedBroadcast(bool abnormal) : TBroadcast(irKelmaSessionClosed), AbnormalTermination(abnormal) {}
+  explicit TKelmaSessionClosedBroadcast(bool abnormal)
+      : TBroadcast(irKelmaSessionClosed), AbnormalTermination(abnormal) {}
 
   const bool AbnormalTermination;
 };
 
 struct TKelmaSessionOnlineBroadcast : TBroadcast {
-  TKelmaSessionOnlineBroadcast(bool online, bool failed) : TBroadcast(irKelmaSessionOnline), Online(online), Failed(failed) {}
+  TKelmaSessionOnlineBroadcast(bool online, bool failed)
+      : TBroadcast(irKelmaSessionOnline), Online(online), Failed(failed) {}
 
   const bool Online;
   const bool Failed;

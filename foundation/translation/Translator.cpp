@@ -92,7 +92,8 @@ QList<TKelmaTranslator::TLanguageFile> TKelmaTranslator::FilesInLoadOrder() cons
   files.removeIf([this](const TLanguageFile& file) { return !SameText(file.language, fLanguage.name); });
   auto placed = files.begin();
   for (const QStringView module : Priority) {
-    const auto found = std::find_if(placed, files.end(), [&](const auto& file) { return SameText(file.module, module); });
+    const auto found =
+        std::find_if(placed, files.end(), [&](const auto& file) { return SameText(file.module, module); });
     if (found != files.end()) std::rotate(placed++, found, found + 1);
   }
   return files;

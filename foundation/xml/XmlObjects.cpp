@@ -12,7 +12,8 @@ TPublished SelectProperties(const TPublished& object, const QString& propNames) 
   if (propNames.isEmpty()) return object;
   TPublished selected;
   for (const QString& name : propNames.split(',')) {
-    const auto found = std::ranges::find_if(object, [&](const auto& property) { return SameText(property.name, name); });
+    const auto found =
+        std::ranges::find_if(object, [&](const auto& property) { return SameText(property.name, name); });
     if (found != object.end()) selected.push_back(*found);
   }
   return selected;

@@ -28,7 +28,9 @@ struct TPublishedProperty {
   template <class T>
     requires std::is_arithmetic_v<T> || std::same_as<T, QString> || std::same_as<T, Variant>
   TPublishedProperty(QString name, T& field)
-      : name(std::move(name)), get([&field] { return field; }), set([&field](const Variant& value) { Assign(field, value); }) {}
+      : name(std::move(name)),
+        get([&field] { return field; }),
+        set([&field](const Variant& value) { Assign(field, value); }) {}
 
   QString name;
   std::function<Variant()> get;
