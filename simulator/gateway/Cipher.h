@@ -1,0 +1,19 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace simulator {
+
+/// The server's end of one encrypted channel. Every call throws on bytes that it can't accept.
+class ICipher {
+public:
+  virtual ~ICipher() = default;
+
+  /// Answers one handshake message of the client.
+  virtual std::string Handshake(std::string_view message) = 0;
+  virtual std::string Encrypt(std::string_view data) = 0;
+  virtual std::string Decrypt(std::string_view data) = 0;
+};
+
+}  // namespace simulator

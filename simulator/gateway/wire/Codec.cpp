@@ -1,0 +1,103 @@
+#include "simulator/gateway/wire/Codec.h"
+
+#include "simulator/gateway/wire/Bytes.h"
+#include "simulator/gateway/wire/Socket.h"
+
+namespace simulator {
+namespace {
+
+constexpr size_t kHeaderSize = 12;
+constexpr uint32_t kMaxRequestSize = 1 << 20;
+constexpr size_t kLongestPlainReply = 128;
+
+constexpr uint32_t kExtended = 1u << 27;
+constexpr uint32_t kBzip2 = 1u << 28;
+constexpr uint32_t kDeflated = 1u << 29;
+constexpr uint32_t kSigned = 1u << 30;
+constexpr uint32_t kEncrypted = 1u << 31;
+
+std::string Header(uint32_t typeWord, size_t payloadSize, size_t dataSize) {
+  return BigEndian(typeWord) + BigEndian(payloadSize) + BigEndian(dataSize);
+}
+
+/// Bits 16-25 of the type word: a 3-bit exponent of 4 and a 7-bit mantissa, rounded up.
+uint32_t TimeCode(std::chrono::microseconds time) {
+  constexpr uint32_t kOverflow = 896;
+  int64_t mantissa = (time.count() + 3) / 4;
+  uint32_t exponent = 0;
+  for (; mantissa >= 128; ++exponent) mantissa = (mantissa + 3) / 4;
+  return (exponent > 7 ? kOverflow : exponent * 128 + static_cast<uint32_t>(mantissa)) << 16;
+}
+
+bool IsSetUp(Request type) {
+  using enum Request;
+  return type == SetUp1 || type == SetUp2 || type == SetUp3 || type == SetUp4 || type == SetUpSecondStep;
+}
+
+}  // namespace
+
+std::optional<ReceivedRequest> Codec::Receive(Socket& socket) {
+  const auto header = socket.Receive(kHeaderSize);
+  if (!header) return {};
+  ByteReader words(*header);
+  const uint32_t typeWord = words.BigEndianInt();
+  const uint32_t payloadSize = words.BigEndianInt();
+  const uint32_t bodySize = words.BigEndianInt();
+  if (payloadSize > kMaxRequestSize || bodySize > kMaxRequestSize) throw ProtocolError("The request is too long");
+  auto payload = socket.Receive(payloadSize);
+  if (!payload) return {};
+
+  ReceivedRequest request{static_cast<Request>(typeWord & 0xFFFF), (typeWord & kDeflated) != 0,
+                          (typeWord & kEncrypted) != 0, (typeWord & kSigned) != 0, std::move(*payload)};
+  if (request.encrypted) {
+    if (!cipher_) throw ProtocolError("An encrypted request on a plain channel");
+    request.body = cipher_->Decrypt(request.body);
+  } else if (cipher_ && payloadSize > 0 && !IsSetUp(request.type)) {
+    throw ProtocolError("A plain request on an encrypted channel");
+  }
+  if (request.compressed) {
+    clientCompresses_ = true;
+    request.body = streams_.Inflate(request.body, bodySize);
+  } else if (!bridge_ && request.body.size() < bodySize) {
+    request.compressed = true;
+    request.body = ZlibExpand(request.body, bodySize);
+  }
+  if (request.body.size() != bodySize) throw ProtocolError("The request does not have its stated length");
+  return request;
+}
+
+std::string Codec::Encode(Request type, Reply reply, std::chrono::microseconds elapsed) {
+  uint32_t typeWord = static_cast<uint32_t>(reply.status);
+  const size_t dataSize = reply.data.size();
+  std::string& payload = reply.data;
+  if (type != Request::Probe) {
+    if (bridge_) typeWord |= TimeCode(elapsed);
+    if (reply.extended) typeWord |= kExtended;
+    if (dataSize > kLongestPlainReply) typeWord |= Compress(payload);
+    if (cipher_ && !IsSetUp(type) && !payload.empty()) {
+      payload = cipher_->Encrypt(payload);
+      typeWord |= kEncrypted;
+    }
+  }
+  return Header(typeWord, payload.size(), dataSize) + payload;
+}
+
+std::string Codec::KeepAlive() { return Header(static_cast<uint32_t>(Status::KeepAlive), 0, 0); }
+
+uint32_t Codec::Compress(std::string& payload) {
+  if (compression_ == Compression::None) return 0;
+  if (!bridge_) {
+    // Classic mode has no flag: a payload shorter than its data is compressed.
+    if (std::string packed = ZlibCompress(payload); packed.size() < payload.size()) payload = std::move(packed);
+    return 0;
+  }
+  if (compression_ == Compression::Bzip2) {
+    payload = Bzip2Compress(std::move(payload));
+    return kBzip2;
+  }
+  if (!clientCompresses_) return 0;
+  payload = streams_.Deflate(payload);
+  return kDeflated;
+}
+
+}  // namespace simulator

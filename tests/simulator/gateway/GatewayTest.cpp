@@ -1,0 +1,162 @@
+#include "simulator/gateway/Gateway.h"
+
+#include <arpa/inet.h>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "simulator/gateway/SampleSystem.h"
+#include "simulator/gateway/wire/Bytes.h"
+#include "simulator/gateway/wire/Socket.h"
+
+namespace simulator {
+namespace {
+
+using namespace std::string_literals;
+using testing::SizeIs;
+
+const std::string kClientTime(8, '\0');
+
+/// A reply's status and payload; status -1 when the link ended first.
+using Answer = std::pair<int, std::string>;
+
+/// Speaks the protocol without compression.
+class RawClient {
+public:
+  explicit RawClient(const Gateway& gateway) : descriptor_(socket(AF_INET, SOCK_STREAM, 0)), socket_(descriptor_) {
+    const sockaddr_in server{AF_INET, htons(gateway.Port()), {htonl(INADDR_LOOPBACK)}};
+    EXPECT_EQ(connect(descriptor_, reinterpret_cast<const sockaddr*>(&server), sizeof server), 0);
+  }
+
+  void Send(int type, const std::string& body) {
+    socket_.Send(BigEndian(type) + BigEndian(body.size()) + BigEndian(body.size()) + body);
+  }
+
+  Answer Receive() {
+    const auto header = socket_.Receive(12);
+    if (!header) return {-1, ""};
+    ByteReader words(*header);
+    const int status = words.BigEndianInt() & 0xFFFF;
+    const auto payload = socket_.Receive(words.BigEndianInt());
+    return payload ? Answer{status, *payload} : Answer{-1, ""};
+  }
+
+  Answer Ask(int type, const std::string& body = "") {
+    Send(type, body);
+    return Receive();
+  }
+
+  Answer LogOn(bool again = false, const std::string& password = SampleSystem::kPassword) {
+    Ask(18, std::string(44, '\0'));
+    return Ask(again ? 9 : 1, kClientTime + LittleEndian(0) + Counted(again ? "RELOGON" : "LOGON") +
+                                  Counted("VERSION=$00060054\nUserId=TRADER\nPassword=" + password + "\nCONNECTID={1}"));
+  }
+
+private:
+  int descriptor_;
+  Socket socket_;
+};
+
+std::string Buy(int sequence) { return kClientTime + LittleEndian(0) + Counted("BUY") + Counted("1") + LittleEndian(sequence); }
+
+const Answer kBought{0, "\x0a\0\0\0(0) Done 1"s};
+
+struct GatewayTest : testing::Test {
+  SampleSystem system;
+  Gateway gateway{system};
+  RawClient client{gateway};
+};
+
+TEST_F(GatewayTest, ServesNobodyWithoutThePassword) {
+  EXPECT_EQ(client.LogOn(false, "guess"), Answer(253, "\x18\0\0\0Invalid user or password"s));
+  EXPECT_EQ(client.Ask(3, Buy(0)).first, 250);
+  EXPECT_EQ(RawClient(gateway).LogOn(true, "guess").first, 253);
+  EXPECT_THAT(system.Transactions(), SizeIs(0));
+}
+
+TEST_F(GatewayTest, RefreshesATableFromTheCookieThatTheClientBrings) {
+  system.AddRow("NEWS", "ab");
+  client.LogOn();
+  EXPECT_EQ(client.Ask(4, "\4\0\0\0NEWS" "\0\0\0\0" "\1"s),
+            Answer(254, "\x0f\0\0\0" "\1\0\0\0" "\1\0\0\0" "\0\2\0\0\0ab" "\1\1" "1" "\1\0\0\0"s));
+
+  system.AddRow("NEWS", "c");
+  EXPECT_EQ(client.Ask(6, "\5\0\0\0" "\x09\0\0\0" "\1\1" "1" "\xff\xff\xff\xff"s),
+            Answer(254, "\x12\0\0\0" "\1\0\0\0" "\x09\0\0\0" "\1\0\0\0" "\0\1\0\0\0c" "\1\0\0\0" "\5\0\0\0" "\6\0\0\0" "\1" "2"s));
+}
+
+TEST_F(GatewayTest, AnswersAResentTransactionWithoutRunningItAgain) {
+  client.LogOn();
+  gateway.Inject(Fault::DropAfter(14));
+  EXPECT_EQ(client.Ask(3, Buy(0)).first, -1);
+
+  RawClient again(gateway);
+  again.LogOn(true);
+  EXPECT_EQ(again.Ask(3, Buy(0)), kBought);
+  EXPECT_THAT(system.Transactions(), SizeIs(1));
+  EXPECT_EQ(again.Ask(3, Buy(1)), kBought);
+  EXPECT_THAT(system.Transactions(), SizeIs(2));
+}
+
+TEST_F(GatewayTest, DoesNotRunAStalledTransactionThatTheClientHasLeftBehind) {
+  client.LogOn();
+  gateway.Inject(Fault::Stall());
+  client.Send(3, Buy(0));
+  ASSERT_TRUE(gateway.WaitFor(Request::Transaction));
+  RawClient again(gateway);
+  again.LogOn(true);
+  again.Ask(3, Buy(0));
+  again.Ask(3, Buy(1));
+
+  gateway.Resume();
+
+  EXPECT_EQ(client.Receive().first, 245);
+  EXPECT_THAT(system.Transactions(), SizeIs(2));
+}
+
+TEST_F(GatewayTest, KeepsAClassicClientsTablesAcrossALostRefresh) {
+  const std::string logon = client.Ask(1, "\x54\0\6\0" "\0\0\0\0"s).second;
+  client.Ask(4, Counted("NEWS") + Counted("") + '\1');
+  system.AddRow("NEWS", "c");
+  const std::string refresh = "\0\0\0\0" "\x09\0\0\0" "\xff\xff\xff\xff"s;
+  gateway.Inject(Fault::DropAfter());
+  client.Ask(6, refresh);
+
+  ByteReader time(std::string_view(logon).substr(8));
+  const uint32_t millisecond = time.BigEndianInt() / 1000;
+  const uint32_t second = time.BigEndianInt() % 60;
+  RawClient again(gateway);
+  again.Ask(9, "\x54\0\6\0"s + std::string(12, '\0') + LittleEndian(second | millisecond << 16));
+  EXPECT_EQ(again.Ask(6, refresh), Answer(254, "\x12\0\0\0" "\1\0\0\0" "\x09\0\0\0" "\1\0\0\0" "\0\1\0\0\0c"s));
+}
+
+TEST_F(GatewayTest, InjectsFaultsInOrderOnTheRequestsTheyName) {
+  client.LogOn();
+  gateway.Inject(Fault::Refuse(Status::NotSupported, "No").On(Request::Transaction).After(1).Times(2));
+  gateway.Inject(Fault::KeepAlives(1).On(Request::Transaction));
+  gateway.Inject(Fault::Dribble().On(Request::Transaction));
+
+  EXPECT_EQ(client.Ask(16).first, 0);
+  EXPECT_EQ(client.Ask(3, Buy(0)), kBought);
+  EXPECT_EQ(client.Ask(3, Buy(1)), Answer(248, "\2\0\0\0No"s));
+  EXPECT_EQ(client.Ask(3, Buy(2)).first, 248);
+  EXPECT_EQ(client.Ask(3, Buy(3)), Answer(247, ""));
+  EXPECT_EQ(client.Receive(), kBought);
+  EXPECT_EQ(client.Ask(3, Buy(4)), kBought);
+}
+
+TEST_F(GatewayTest, CallsATruncatedRequestBadAndGoesOn) {
+  client.LogOn();
+  for (size_t size = 0; size < Buy(0).size(); ++size) EXPECT_EQ(client.Ask(3, Buy(0).substr(0, size)).first, 245);
+  EXPECT_EQ(client.Ask(3, Buy(0)), kBought);
+}
+
+TEST_F(GatewayTest, ListensOnLoopbackOnly) { EXPECT_THROW(Gateway(system, {.address = "0.0.0.0"}), std::invalid_argument); }
+
+TEST(Tls, AGeneratedIdentityStartsASessionThatRejectsGarbage) {
+  EXPECT_THROW(MakeTlsCipher(TlsIdentity::Generate())->Handshake("not a TLS record"), std::runtime_error);
+  EXPECT_NO_THROW(MakeTlsCipher(TlsIdentity::Generate()));
+}
+
+}  // namespace
+}  // namespace simulator
