@@ -16,21 +16,39 @@ Gateway::~Gateway() {
   state_->Close();
 }
 
-uint16_t Gateway::Port() const { return listener_->Port(); }
-std::string Gateway::Host() const { return state_->options.address + ":" + std::to_string(Port()); }
-void Gateway::Inject(Fault fault) { state_->Inject(std::move(fault)); }
-void Gateway::ClearFaults() { state_->ClearFaults(); }
-void Gateway::Resume() { state_->Resume(); }
+uint16_t Gateway::Port() const {
+  return listener_->Port();
+}
+std::string Gateway::Host() const {
+  return state_->options.address + ":" + std::to_string(Port());
+}
+void Gateway::Inject(Fault fault) {
+  state_->Inject(std::move(fault));
+}
+void Gateway::ClearFaults() {
+  state_->ClearFaults();
+}
+void Gateway::Resume() {
+  state_->Resume();
+}
 
 void Gateway::DropLinks() {
   const std::lock_guard lock(linksLock_);
   for (const auto& link : links_) link->Drop();
 }
 
-void Gateway::BecomeAnotherServer() { state_->BecomeAnotherServer(); }
-int Gateway::Count(Request type) const { return state_->Count(type); }
-bool Gateway::WaitFor(Request type, int count, std::chrono::milliseconds timeout) const { return state_->WaitFor(type, count, timeout); }
-std::vector<ReceivedRequest> Gateway::Requests() const { return state_->Requests(); }
+void Gateway::BecomeAnotherServer() {
+  state_->BecomeAnotherServer();
+}
+int Gateway::Count(Request type) const {
+  return state_->Count(type);
+}
+bool Gateway::WaitFor(Request type, int count, std::chrono::milliseconds timeout) const {
+  return state_->WaitFor(type, count, timeout);
+}
+std::vector<ReceivedRequest> Gateway::Requests() const {
+  return state_->Requests();
+}
 
 void Gateway::AcceptLinks() {
   while (auto socket = listener_->Accept()) {

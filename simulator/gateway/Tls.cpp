@@ -1,12 +1,11 @@
 #include "simulator/gateway/Tls.h"
 
+#include <fstream>
+#include <iterator>
 #include <openssl/err.h>
 #include <openssl/pem.h>
 #include <openssl/ssl.h>
 #include <openssl/x509v3.h>
-
-#include <fstream>
-#include <iterator>
 #include <random>
 #include <stdexcept>
 
@@ -32,7 +31,9 @@ void Check(bool succeeded) {
   throw std::runtime_error(std::string("TLS error: ") + (reason ? reason : "unknown"));
 }
 
-Bio Reading(const std::string& text) { return Bio(BIO_new_mem_buf(text.data(), static_cast<int>(text.size()))); }
+Bio Reading(const std::string& text) {
+  return Bio(BIO_new_mem_buf(text.data(), static_cast<int>(text.size())));
+}
 
 std::string Drain(BIO* bio) {
   std::string bytes(BIO_ctrl_pending(bio), '\0');
@@ -41,7 +42,8 @@ std::string Drain(BIO* bio) {
 }
 
 void AddNameEntry(X509_NAME* name, const char* field, const char* value) {
-  Check(X509_NAME_add_entry_by_txt(name, field, MBSTRING_ASC, reinterpret_cast<const unsigned char*>(value), -1, -1, 0));
+  Check(
+      X509_NAME_add_entry_by_txt(name, field, MBSTRING_ASC, reinterpret_cast<const unsigned char*>(value), -1, -1, 0));
 }
 
 std::string ReadFile(const std::filesystem::path& file) {
@@ -60,7 +62,8 @@ public:
     Check(context && certificate && key);
     Check(SSL_CTX_set_min_proto_version(context.get(), TLS1_2_VERSION) &&
           SSL_CTX_set_max_proto_version(context.get(), TLS1_2_VERSION) &&
-          SSL_CTX_use_certificate(context.get(), certificate.get()) && SSL_CTX_use_PrivateKey(context.get(), key.get()));
+          SSL_CTX_use_certificate(context.get(), certificate.get()) &&
+          SSL_CTX_use_PrivateKey(context.get(), key.get()));
     session_.reset(SSL_new(context.get()));
     Check(session_ != nullptr);
     SSL_set_bio(session_.get(), BIO_new(BIO_s_mem()), BIO_new(BIO_s_mem()));
@@ -89,7 +92,9 @@ public:
   }
 
 private:
-  void Feed(std::string_view bytes) { BIO_write(SSL_get_rbio(session_.get()), bytes.data(), static_cast<int>(bytes.size())); }
+  void Feed(std::string_view bytes) {
+    BIO_write(SSL_get_rbio(session_.get()), bytes.data(), static_cast<int>(bytes.size()));
+  }
   void CheckWaiting(int result) { Check(result > 0 || SSL_get_error(session_.get(), result) == SSL_ERROR_WANT_READ); }
 
   Session session_;
@@ -109,10 +114,12 @@ TlsIdentity TlsIdentity::Generate(std::chrono::hours lifetime) {
   AddNameEntry(name, "O", "TEST Salvent simulator");
   AddNameEntry(name, "CN", "localhost");
   const seconds start = std::min<seconds>(lifetime, seconds(0)) - std::chrono::days(1);
-  Check(X509_set_version(made, X509_VERSION_3) && ASN1_INTEGER_set(X509_get_serialNumber(made), std::random_device()()) &&
+  Check(X509_set_version(made, X509_VERSION_3) &&
+        ASN1_INTEGER_set(X509_get_serialNumber(made), std::random_device()()) &&
         X509_gmtime_adj(X509_getm_notBefore(made), start.count()) &&
         X509_gmtime_adj(X509_getm_notAfter(made), seconds(lifetime).count()) && X509_set_issuer_name(made, name) &&
-        X509_set_pubkey(made, key.get()) && X509_add_ext(made, hosts.get(), -1) && X509_sign(made, key.get(), EVP_sha256()));
+        X509_set_pubkey(made, key.get()) && X509_add_ext(made, hosts.get(), -1) &&
+        X509_sign(made, key.get(), EVP_sha256()));
 
   TlsIdentity identity;
   const Bio text(BIO_new(BIO_s_mem()));
@@ -133,6 +140,8 @@ void TlsIdentity::SaveCertificate(const std::filesystem::path& file) const {
   if (!(std::ofstream(file) << certificate << std::flush)) throw std::runtime_error("Cannot write " + file.string());
 }
 
-std::unique_ptr<ICipher> MakeTlsCipher(const TlsIdentity& identity) { return std::make_unique<TlsCipher>(identity); }
+std::unique_ptr<ICipher> MakeTlsCipher(const TlsIdentity& identity) {
+  return std::make_unique<TlsCipher>(identity);
+}
 
 }  // namespace simulator

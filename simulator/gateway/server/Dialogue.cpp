@@ -10,10 +10,23 @@ using enum Request;
 /// The status that says "no" to a request of the type.
 Status UsualRefusal(Request type) {
   switch (type) {
-    case Logon: case Relogon: return Status::NotRegistered;
-    case SetUp1: case SetUp2: case SetUp3: case SetUp4: case SetUpSecondStep: return Status::BadConfiguration;
-    case Structure: case VersionedStructure: case Request::OpenTable: case OpenTableAtSnapshot: case Refresh: return Status::Ok;
-    case Transaction: case AddressedTransaction: case SignedTransaction: case SelectBoards: case ExternalData:
+    case Logon:
+    case Relogon: return Status::NotRegistered;
+    case SetUp1:
+    case SetUp2:
+    case SetUp3:
+    case SetUp4:
+    case SetUpSecondStep: return Status::BadConfiguration;
+    case Structure:
+    case VersionedStructure:
+    case Request::OpenTable:
+    case OpenTableAtSnapshot:
+    case Refresh: return Status::Ok;
+    case Transaction:
+    case AddressedTransaction:
+    case SignedTransaction:
+    case SelectBoards:
+    case ExternalData:
     case ExternalDataRange: return Status::Rejected;
     default: return Status::BadArgument;
   }
@@ -79,13 +92,17 @@ Reply Dialogue::DispatchInSession(Request type, ByteReader body) {
   switch (type) {
     case Structure: return {Status::Data, Counted(session_->Structure(1))};
     case VersionedStructure: return {Status::Data, Counted(session_->Structure(body.Int()))};
-    case Transaction: case AddressedTransaction: case SignedTransaction: return RunTransaction(type, body);
-    case Request::OpenTable: case OpenTableAtSnapshot: return OpenTable(type, body);
+    case Transaction:
+    case AddressedTransaction:
+    case SignedTransaction: return RunTransaction(type, body);
+    case Request::OpenTable:
+    case OpenTableAtSnapshot: return OpenTable(type, body);
     case Refresh: return RefreshTables(body);
     case Request::CloseTable: return CloseTable(body);
     case Request::GetSnapshot: return GetSnapshot();
     case Request::SetSnapshot: return SetSnapshot(body);
-    case ExternalData: case ExternalDataRange: return ReadExternalData(type, body);
+    case ExternalData:
+    case ExternalDataRange: return ReadExternalData(type, body);
     case Request::ServerInfo: return DescribeServer();
     case SelectBoards: return {Status::Ok, Counted(session_->SelectBoards(body.String()))};
     default: throw Refusal("Unknown request", Status::NotSupported);
@@ -146,7 +163,8 @@ Reply Dialogue::DescribeServer() {
 
 void Dialogue::AppendExtensions(Reply& reply, Time start) const {
   const Time now = Now();
-  const std::string trailer = ExtensionBlock(1, PreciseTime(now)) + ExtensionBlock(2, "KAVR" + BigEndian((now - start).count()));
+  const std::string trailer =
+      ExtensionBlock(1, PreciseTime(now)) + ExtensionBlock(2, "KAVR" + BigEndian((now - start).count()));
   reply.data += trailer + BigEndian(trailer.size());
   reply.extended = true;
 }

@@ -34,7 +34,9 @@ void CheckVersion(unsigned long version) {
 
 /// A classic client comes back with the time of its logon, in its own time zone. What is left of the minute is the
 /// same in every zone, and tells the clients apart.
-std::string ClassicKey(milliseconds logonTime) { return "classic " + std::to_string((logonTime % minutes(1)).count()); }
+std::string ClassicKey(milliseconds logonTime) {
+  return "classic " + std::to_string((logonTime % minutes(1)).count());
+}
 
 LogonParams ClassicAccount(const GatewayOptions& options, const std::string& extraLines) {
   return ParseLogonText("USERID=" + options.classicUser + "\nPASSWORD=" + options.classicPassword + "\n" + extraLines);
@@ -74,7 +76,8 @@ Reply Dialogue::SetUpChannel(std::string_view body, size_t recordSize) {
   if (!message.empty()) {
     const std::string_view record = body.substr(message.size());
     const bool named = recordSize > kEncryptProviderOffset;
-    codec_.SetCipher(MakeCipher(named ? ByteReader(record.substr(kEncryptProviderOffset)).Chars(kProviderNameSize) : ""));
+    codec_.SetCipher(
+        MakeCipher(named ? ByteReader(record.substr(kEncryptProviderOffset)).Chars(kProviderNameSize) : ""));
     answer = codec_.Cipher()->Handshake(message);
   }
   return {Status::Data, answer + TimeBlock(Now())};
@@ -135,7 +138,9 @@ void Dialogue::EndSession() {
   session_.reset();
 }
 
-Dialogue::Time Dialogue::Now() const { return floor<microseconds>(system_clock::now()) + options_.clockOffset; }
+Dialogue::Time Dialogue::Now() const {
+  return floor<microseconds>(system_clock::now()) + options_.clockOffset;
+}
 
 std::string Dialogue::PreciseTime(Time time) {
   const microseconds sinceEpoch = time.time_since_epoch();
@@ -147,6 +152,8 @@ std::string Dialogue::TimeBlock(Time time) const {
   return BigEndian(options_.version) + BigEndian(0) + PreciseTime(time);
 }
 
-void Dialogue::SkipClientTime(ByteReader& body) const { body.Take(options_.version < kPreciseTimeVersion ? 16 : 8); }
+void Dialogue::SkipClientTime(ByteReader& body) const {
+  body.Take(options_.version < kPreciseTimeVersion ? 16 : 8);
+}
 
 }  // namespace simulator

@@ -10,9 +10,13 @@ std::string TablePart(int32_t reference, const Rows& rows) {
   return LittleEndian(reference) + LittleEndian(rows.count) + rows.bytes;
 }
 
-std::string CursorBytes(const Cursor& cursor) { return static_cast<char>(cursor.table) + ShortCounted(cursor.cookie); }
+std::string CursorBytes(const Cursor& cursor) {
+  return static_cast<char>(cursor.table) + ShortCounted(cursor.cookie);
+}
 
-Cursor ReadCursor(ByteReader& body) { return {body.Byte(), body.ShortString()}; }
+Cursor ReadCursor(ByteReader& body) {
+  return {body.Byte(), body.ShortString()};
+}
 
 }  // namespace
 

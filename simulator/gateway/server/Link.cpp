@@ -13,7 +13,10 @@ constexpr microseconds kDribblePause(200);
 }  // namespace
 
 Link::Link(GatewayState& state, std::unique_ptr<Socket> socket)
-    : state_(state), socket_(std::move(socket)), codec_(state.options.compression), dialogue_(state, codec_),
+    : state_(state),
+      socket_(std::move(socket)),
+      codec_(state.options.compression),
+      dialogue_(state, codec_),
       thread_(&Link::Run, this) {}
 
 Link::~Link() {

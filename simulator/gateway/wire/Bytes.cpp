@@ -16,7 +16,9 @@ std::string BigEndian(int64_t value) {
   return bytes;
 }
 
-std::string Counted(std::string_view bytes) { return LittleEndian(bytes.size()).append(bytes); }
+std::string Counted(std::string_view bytes) {
+  return LittleEndian(bytes.size()).append(bytes);
+}
 
 std::string ShortCounted(std::string_view bytes) {
   if (bytes.size() > UINT8_MAX) throw std::length_error("Too long for a short string");
@@ -43,7 +45,9 @@ std::string_view ByteReader::Take(size_t count) {
   return taken;
 }
 
-uint8_t ByteReader::Byte() { return static_cast<uint8_t>(Take(1)[0]); }
+uint8_t ByteReader::Byte() {
+  return static_cast<uint8_t>(Take(1)[0]);
+}
 
 uint16_t ByteReader::Word() {
   const uint8_t low = Byte();
@@ -61,9 +65,13 @@ uint32_t ByteReader::BigEndianInt() {
   return value;
 }
 
-std::string ByteReader::String() { return std::string(Take(static_cast<uint32_t>(Int()))); }
+std::string ByteReader::String() {
+  return std::string(Take(static_cast<uint32_t>(Int())));
+}
 
-std::string ByteReader::ShortString() { return std::string(Take(Byte())); }
+std::string ByteReader::ShortString() {
+  return std::string(Take(Byte()));
+}
 
 std::string ByteReader::Chars(size_t width) {
   const std::string_view field = Take(width);

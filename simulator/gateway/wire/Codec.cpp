@@ -82,7 +82,9 @@ std::string Codec::Encode(Request type, Reply reply, std::chrono::microseconds e
   return Header(typeWord, payload.size(), dataSize) + payload;
 }
 
-std::string Codec::KeepAlive() { return Header(static_cast<uint32_t>(Status::KeepAlive), 0, 0); }
+std::string Codec::KeepAlive() {
+  return Header(static_cast<uint32_t>(Status::KeepAlive), 0, 0);
+}
 
 uint32_t Codec::Compress(std::string& payload) {
   if (compression_ == Compression::None) return 0;

@@ -1,7 +1,6 @@
 #include "simulator/gateway/wire/Compressors.h"
 
 #include <bzlib.h>
-
 #include <new>
 
 #include "simulator/gateway/wire/Bytes.h"
@@ -13,7 +12,9 @@ constexpr int kRawWindow = -15;
 constexpr int kMemoryLevel = 8;
 constexpr size_t kFlushMargin = 16;
 
-Bytef* Raw(std::string_view bytes) { return reinterpret_cast<Bytef*>(const_cast<char*>(bytes.data())); }
+Bytef* Raw(std::string_view bytes) {
+  return reinterpret_cast<Bytef*>(const_cast<char*>(bytes.data()));
+}
 
 /// Runs all the input through a stream into a buffer of at most `room` bytes.
 std::string Pump(z_stream& stream, int (*step)(z_streamp, int), std::string_view input, size_t room) {

@@ -1,13 +1,12 @@
 #include "simulator/gateway/wire/Socket.h"
 
 #include <arpa/inet.h>
-#include <netinet/tcp.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
 #include <cerrno>
+#include <netinet/tcp.h>
 #include <stdexcept>
+#include <sys/socket.h>
 #include <system_error>
+#include <unistd.h>
 
 namespace simulator {
 namespace {
@@ -24,7 +23,9 @@ Socket::Socket(int descriptor) : descriptor_(descriptor) {
   Enable(descriptor, IPPROTO_TCP, TCP_NODELAY);
 }
 
-Socket::~Socket() { close(descriptor_); }
+Socket::~Socket() {
+  close(descriptor_);
+}
 
 std::optional<std::string> Socket::Receive(size_t count) {
   while (received_.size() < count) {
@@ -49,14 +50,17 @@ bool Socket::Send(std::string_view bytes) {
   return true;
 }
 
-void Socket::Shutdown() { shutdown(descriptor_, SHUT_RDWR); }
+void Socket::Shutdown() {
+  shutdown(descriptor_, SHUT_RDWR);
+}
 
 Listener::Listener(const std::string& address, uint16_t port)
     : descriptor_(socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0)), owner_(descriptor_) {
   sockaddr_in local{};
   local.sin_family = AF_INET;
   local.sin_port = htons(port);
-  if (inet_pton(AF_INET, address.c_str(), &local.sin_addr) != 1 || ntohl(local.sin_addr.s_addr) >> 24 != IN_LOOPBACKNET) {
+  if (inet_pton(AF_INET, address.c_str(), &local.sin_addr) != 1 ||
+      ntohl(local.sin_addr.s_addr) >> 24 != IN_LOOPBACKNET) {
     throw std::invalid_argument(address + " is not a loopback address");
   }
   Enable(descriptor_, SOL_SOCKET, SO_REUSEADDR);

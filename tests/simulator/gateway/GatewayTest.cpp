@@ -1,10 +1,9 @@
-#include "simulator/gateway/Gateway.h"
-
 #include <arpa/inet.h>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "simulator/gateway/Gateway.h"
 #include "simulator/gateway/SampleSystem.h"
 #include "simulator/gateway/wire/Bytes.h"
 #include "simulator/gateway/wire/Socket.h"
@@ -48,8 +47,9 @@ public:
 
   Answer LogOn(bool again = false, const std::string& password = SampleSystem::kPassword) {
     Ask(18, std::string(44, '\0'));
-    return Ask(again ? 9 : 1, kClientTime + LittleEndian(0) + Counted(again ? "RELOGON" : "LOGON") +
-                                  Counted("VERSION=$00060054\nUserId=TRADER\nPassword=" + password + "\nCONNECTID={1}"));
+    return Ask(again ? 9 : 1,
+               kClientTime + LittleEndian(0) + Counted(again ? "RELOGON" : "LOGON") +
+                   Counted("VERSION=$00060054\nUserId=TRADER\nPassword=" + password + "\nCONNECTID={1}"));
   }
 
 private:
@@ -57,7 +57,9 @@ private:
   Socket socket_;
 };
 
-std::string Buy(int sequence) { return kClientTime + LittleEndian(0) + Counted("BUY") + Counted("1") + LittleEndian(sequence); }
+std::string Buy(int sequence) {
+  return kClientTime + LittleEndian(0) + Counted("BUY") + Counted("1") + LittleEndian(sequence);
+}
 
 const Answer kBought{0, "\x0a\0\0\0(0) Done 1"s};
 
@@ -77,12 +79,37 @@ TEST_F(GatewayTest, ServesNobodyWithoutThePassword) {
 TEST_F(GatewayTest, RefreshesATableFromTheCookieThatTheClientBrings) {
   system.AddRow("NEWS", "ab");
   client.LogOn();
-  EXPECT_EQ(client.Ask(4, "\4\0\0\0NEWS" "\0\0\0\0" "\1"s),
-            Answer(254, "\x0f\0\0\0" "\1\0\0\0" "\1\0\0\0" "\0\2\0\0\0ab" "\1\1" "1" "\1\0\0\0"s));
+  EXPECT_EQ(client.Ask(4,
+                       "\4\0\0\0NEWS"
+                       "\0\0\0\0"
+                       "\1"s),
+            Answer(254,
+                   "\x0f\0\0\0"
+                   "\1\0\0\0"
+                   "\1\0\0\0"
+                   "\0\2\0\0\0ab"
+                   "\1\1"
+                   "1"
+                   "\1\0\0\0"s));
 
   system.AddRow("NEWS", "c");
-  EXPECT_EQ(client.Ask(6, "\5\0\0\0" "\x09\0\0\0" "\1\1" "1" "\xff\xff\xff\xff"s),
-            Answer(254, "\x12\0\0\0" "\1\0\0\0" "\x09\0\0\0" "\1\0\0\0" "\0\1\0\0\0c" "\1\0\0\0" "\5\0\0\0" "\6\0\0\0" "\1" "2"s));
+  EXPECT_EQ(client.Ask(6,
+                       "\5\0\0\0"
+                       "\x09\0\0\0"
+                       "\1\1"
+                       "1"
+                       "\xff\xff\xff\xff"s),
+            Answer(254,
+                   "\x12\0\0\0"
+                   "\1\0\0\0"
+                   "\x09\0\0\0"
+                   "\1\0\0\0"
+                   "\0\1\0\0\0c"
+                   "\1\0\0\0"
+                   "\5\0\0\0"
+                   "\6\0\0\0"
+                   "\1"
+                   "2"s));
 }
 
 TEST_F(GatewayTest, AnswersAResentTransactionWithoutRunningItAgain) {
@@ -115,10 +142,17 @@ TEST_F(GatewayTest, DoesNotRunAStalledTransactionThatTheClientHasLeftBehind) {
 }
 
 TEST_F(GatewayTest, KeepsAClassicClientsTablesAcrossALostRefresh) {
-  const std::string logon = client.Ask(1, "\x54\0\6\0" "\0\0\0\0"s).second;
+  const std::string logon = client
+                                .Ask(1,
+                                     "\x54\0\6\0"
+                                     "\0\0\0\0"s)
+                                .second;
   client.Ask(4, Counted("NEWS") + Counted("") + '\1');
   system.AddRow("NEWS", "c");
-  const std::string refresh = "\0\0\0\0" "\x09\0\0\0" "\xff\xff\xff\xff"s;
+  const std::string refresh =
+      "\0\0\0\0"
+      "\x09\0\0\0"
+      "\xff\xff\xff\xff"s;
   gateway.Inject(Fault::DropAfter());
   client.Ask(6, refresh);
 
@@ -127,7 +161,12 @@ TEST_F(GatewayTest, KeepsAClassicClientsTablesAcrossALostRefresh) {
   const uint32_t second = time.BigEndianInt() % 60;
   RawClient again(gateway);
   again.Ask(9, "\x54\0\6\0"s + std::string(12, '\0') + LittleEndian(second | millisecond << 16));
-  EXPECT_EQ(again.Ask(6, refresh), Answer(254, "\x12\0\0\0" "\1\0\0\0" "\x09\0\0\0" "\1\0\0\0" "\0\1\0\0\0c"s));
+  EXPECT_EQ(again.Ask(6, refresh), Answer(254,
+                                          "\x12\0\0\0"
+                                          "\1\0\0\0"
+                                          "\x09\0\0\0"
+                                          "\1\0\0\0"
+                                          "\0\1\0\0\0c"s));
 }
 
 TEST_F(GatewayTest, InjectsFaultsInOrderOnTheRequestsTheyName) {
@@ -151,7 +190,9 @@ TEST_F(GatewayTest, CallsATruncatedRequestBadAndGoesOn) {
   EXPECT_EQ(client.Ask(3, Buy(0)), kBought);
 }
 
-TEST_F(GatewayTest, ListensOnLoopbackOnly) { EXPECT_THROW(Gateway(system, {.address = "0.0.0.0"}), std::invalid_argument); }
+TEST_F(GatewayTest, ListensOnLoopbackOnly) {
+  EXPECT_THROW(Gateway(system, {.address = "0.0.0.0"}), std::invalid_argument);
+}
 
 TEST(Tls, AGeneratedIdentityStartsASessionThatRejectsGarbage) {
   EXPECT_THROW(MakeTlsCipher(TlsIdentity::Generate())->Handshake("not a TLS record"), std::runtime_error);
