@@ -14,8 +14,8 @@ void SetCommandLine(QStringList arguments);
 /// Whether an argument is the name, in any letter case, after one of the switch characters.
 bool FindCmdLineSwitch(const QString& name, const QString& switchChars = "-/");
 
-/// The value of a switch, given as "-name value", "-name:value" or "-name=value". Nothing when the switch is absent or
-/// has no value; a next argument that begins with "-" is no value.
+/// The value of a switch, given in the next argument or appended to the name, directly or after ":" or "=". Nothing
+/// when the switch is absent or has no value; a next argument that begins with "-" is no value.
 std::optional<QString> FindCmdLineValue(const QString& name, const QString& switchChars = "-/");
 
 }  // namespace salvent

@@ -1,0 +1,117 @@
+#include <pugixml.hpp>
+
+#include <QRegularExpression>
+
+#include "platform/Exceptions.h"
+#include "platform/Format.h"
+#include "platform/Streams.h"
+#include "platform/Xml.h"
+
+namespace salvent {
+namespace {
+
+/// Far beyond any real document, and well within the stack of the routines that walk one.
+constexpr int MaxDepth = 256;
+
+TXmlNode Import(pugi::xml_node source, int depth) {
+  if (depth > MaxDepth) throw EXmlError("Invalid XML: elements are nested too deeply");
+  const TXmlNode node = TXmlNode::Create(source.name());
+  for (const pugi::xml_attribute attribute : source.attributes()) node.SetAttr(attribute.name(), attribute.value());
+  QString text;
+  for (const pugi::xml_node child : source.children()) {
+    if (child.type() == pugi::node_element) {
+      node.AppendChild(Import(child, depth + 1));
+    } else {
+      text += child.value();
+    }
+  }
+  node.SetText(text);
+  return node;
+}
+
+void Export(const TXmlNode& source, pugi::xml_node parent) {
+  pugi::xml_node node = parent.append_child(qUtf8Printable(source.Name()));
+  for (const auto& [name, value] : source.Attributes()) {
+    node.append_attribute(qUtf8Printable(name)).set_value(qUtf8Printable(value));
+  }
+  if (!source.Text().isEmpty()) node.text().set(qUtf8Printable(source.Text()));
+  for (const TXmlNode& child : source.Children()) Export(child, node);
+}
+
+QString Print(const TXmlNode& element, unsigned layout) {
+  struct TWriter : pugi::xml_writer {
+    void write(const void* data, std::size_t size) override {
+      Bytes.append(static_cast<const char*>(data), static_cast<qsizetype>(size));
+    }
+    QByteArray Bytes;
+  } writer;
+
+  pugi::xml_document document;
+  if (element) Export(element, document);
+  document.save(writer, "  ", layout | pugi::format_no_declaration, pugi::encoding_utf8);
+  // A reader would take a literal carriage return for a line feed.
+  return QString::fromUtf8(writer.Bytes).replace(u'\r', "&#13;");
+}
+
+QString EncodingName(TCodePage codePage) {
+  switch (codePage) {
+    case TCodePage::Oem866: return "cp866";
+    case TCodePage::Windows1251: return "windows-1251";
+    case TCodePage::Utf8: break;
+  }
+  return "UTF-8";
+}
+
+TCodePage DeclaredCodePage(const QByteArray& bytes) {
+  static const QRegularExpression declaration(R"(^\s*<\?xml[^>]*encoding\s*=\s*["']([^"']*))");
+  const QString name = declaration.match(QString::fromLatin1(bytes.left(256))).captured(1);
+  if (name.endsWith("1251")) return TCodePage::Windows1251;
+  return name.endsWith("866") ? TCodePage::Oem866 : TCodePage::Utf8;
+}
+
+QByteArray EncodeWithReferences(const QString& text, TCodePage codePage) {
+  if (codePage == TCodePage::Utf8) return text.toUtf8();
+  QByteArray bytes;
+  for (const char32_t code : text.toUcs4()) {
+    const QByteArray encoded = Encode(QChar::fromUcs4(code), codePage);
+    bytes += encoded.startsWith('?') && code != '?' ? "&#" + QByteArray::number(code) + ';' : encoded;
+  }
+  return bytes;
+}
+
+}  // namespace
+
+TXmlNode ParseXml(const QString& text) {
+  QByteArray utf8 = text.toUtf8();
+  pugi::xml_document document;
+  const pugi::xml_parse_result result = document.load_buffer_inplace(
+      utf8.data(), utf8.size(), pugi::parse_default | pugi::parse_ws_pcdata_single, pugi::encoding_utf8);
+  if (!result) {
+    const qsizetype line = text.toUtf8().left(result.offset).count('\n') + 1;
+    throw EXmlError(Format("Invalid XML in line %d: %s", line, result.description()));
+  }
+  return Import(document.document_element(), 1);
+}
+
+TXmlNode ParseXmlBytes(const QByteArray& bytes) {
+  return ParseXml(DecodeText(bytes, DeclaredCodePage(bytes)));
+}
+
+TXmlNode LoadXmlFile(const QString& path) {
+  return ParseXmlBytes(ReadFile(path));
+}
+
+QString XmlToText(const TXmlNode& element) {
+  return Print(element, pugi::format_raw);
+}
+
+QByteArray XmlToBytes(const TXmlNode& root, TCodePage codePage) {
+  const QString declaration = Format("<?xml version=\"1.0\" encoding=\"%s\"?>\n", EncodingName(codePage));
+  return EncodeWithReferences(declaration + Print(root, pugi::format_indent), codePage);
+}
+
+void SaveXmlFile(const TXmlNode& root, const QString& path, TCodePage codePage) {
+  WriteFile(path, XmlToBytes(root, codePage));
+}
+
+}  // namespace salvent
