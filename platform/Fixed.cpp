@@ -124,7 +124,8 @@ int detail::CompareAcrossScales(TFixed a, TFixed b) {
   if (a.Value == 0 || b.Value == 0) return Sign(a.Value) - Sign(b.Value);
   const int difference = a.Scale - b.Scale;
   const TWide factor = Factor(std::abs(difference));
-  return difference < 0 ? CompareValue<TWide>(a.Value * factor, b.Value) : CompareValue<TWide>(a.Value, b.Value * factor);
+  return difference < 0 ? CompareValue<TWide>(a.Value * factor, b.Value)
+                        : CompareValue<TWide>(a.Value, b.Value * factor);
 }
 
 TFixed FixedNegative(TFixed value) {

@@ -23,7 +23,8 @@ QString Plain(const TDigits& number, int decimals, bool thousands, const TFormat
 
 QString General(TDigits number, int precision, const TFormatSettings& settings) {
   constexpr int SmallestPlainExponent = -4;
-  if (number.Exponent <= precision && number.Exponent >= SmallestPlainExponent) return Plain(number, -1, false, settings);
+  if (number.Exponent <= precision && number.Exponent >= SmallestPlainExponent)
+    return Plain(number, -1, false, settings);
   const int exponent = std::exchange(number.Exponent, 1) - 1;
   return Plain(number, -1, false, settings) + u'E' + QString::number(exponent);
 }
@@ -89,7 +90,8 @@ private:
       return std::min(end + 1, mask.size());
     }
     if (first.toUpper() == u'E' && (mask.sliced(1).startsWith(u'+') || mask.sliced(1).startsWith(u'-'))) {
-      const qsizetype end = std::find_if(mask.begin() + 2, mask.end(), [](QChar c) { return c != u'0'; }) - mask.begin();
+      const qsizetype end =
+          std::find_if(mask.begin() + 2, mask.end(), [](QChar c) { return c != u'0'; }) - mask.begin();
       fPieces.push_back({Exponent, mask.first(end).toString()});
       fScientific = true;
       return end;

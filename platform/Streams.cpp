@@ -24,7 +24,8 @@ QByteArray ReadBytes(QIODevice& stream, qint64 size) {
 }
 
 void WriteBuffer(QIODevice& stream, const void* buffer, qint64 size) {
-  if (size != 0 && stream.write(static_cast<const char*>(buffer), size) != size) throw EWriteError("Stream write error");
+  if (size != 0 && stream.write(static_cast<const char*>(buffer), size) != size)
+    throw EWriteError("Stream write error");
 }
 
 void WriteBytes(QIODevice& stream, QByteArrayView bytes) {

@@ -128,7 +128,8 @@ public:
   friend bool operator==(const Variant& a, const Variant& b) { return Compare(a, b) == 0; }
   friend std::weak_ordering operator<=>(const Variant& a, const Variant& b) { return Compare(a, b) <=> 0; }
 
-  // Arithmetic gives the wider kind of its operands, or Null when one is Null. Division is in floating point.
+  // Arithmetic gives the wider kind of its operands, or Null when one is Null. Division is in floating point;
+  // it and the remainder throw EVariantInvalidOpError for a decimal, which needs FixedDivide and a rounding mode.
   friend Variant operator+(const Variant& a, const Variant& b) { return Add(a, b); }
   friend Variant operator-(const Variant& a, const Variant& b) { return Subtract(a, b); }
   friend Variant operator*(const Variant& a, const Variant& b) { return Multiply(a, b); }

@@ -122,6 +122,7 @@ Variant Variant::Multiply(const Variant& a, const Variant& b) {
 
 Variant Variant::Divide(const Variant& a, const Variant& b) {
   if (a.IsNull() || b.IsNull()) return Null;
+  if (CommonKind(a, b) == TKind::Fixed) ThrowInvalidOperation();
   return CheckedDivide(a.ToDouble(), b.ToDouble());
 }
 

@@ -69,8 +69,8 @@ IPostMessageListener::~IPostMessageListener() {
 void PostMessage(IPostMessageListener& listener, std::uint32_t msg, std::uint64_t wParam, std::int64_t lParam,
                  std::any payload) {
   TMessage message{msg, wParam, lParam, std::move(payload)};
-  TMessageQueue::Instance().Add(&listener,
-                                [&listener, message = std::move(message)]() mutable { listener.HandleMessage(message); });
+  TMessageQueue::Instance().Add(
+      &listener, [&listener, message = std::move(message)]() mutable { listener.HandleMessage(message); });
 }
 
 void PostMessage(const QObject* receiver, std::function<void()> handler) {

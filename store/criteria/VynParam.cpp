@@ -15,8 +15,8 @@ bool ContainsText(const Variant& whole, const Variant& part) {
 }  // namespace
 
 QString RelationName(TVynRelation relation) {
-  static constexpr std::array RelationNames{"=",           "<>",      ">",        ">=",           "<", "<=", "contains",
-                                            "not contain", "is null", "not null", "equal or null", "between"};
+  static constexpr std::array RelationNames{
+      "=", "<>", ">", ">=", "<", "<=", "contains", "not contain", "is null", "not null", "equal or null", "between"};
   return RelationNames.at(static_cast<std::size_t>(relation));
 }
 
@@ -151,7 +151,8 @@ bool TVynParam::MatchList(const Variant& value) const {
 }
 
 bool TVynParam::Equal(const TVynParam& other) const {
-  if (!SameText(fName, other.fName) || fRelation != other.fRelation || fItems.size() != other.fItems.size()) return false;
+  if (!SameText(fName, other.fName) || fRelation != other.fRelation || fItems.size() != other.fItems.size())
+    return false;
   if (fRelation == prEN || fRelation == prNN) return true;
   if (fItems.empty()) return VarEqual(fValue, other.fValue) && (fRelation != prBW || VarEqual(fAddon, other.fAddon));
   return std::ranges::equal(fItems, other.fItems, VarEqual, &TVynValue::Value, &TVynValue::Value);

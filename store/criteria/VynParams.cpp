@@ -89,7 +89,8 @@ int TVynParams::ComparableCount(TVynParamsCompareMode mode) const {
 }
 
 bool TVynParams::Equal(const TVynParams& other, TVynParamsCompareMode mode) const {
-  return ComparableCount(mode) == other.ComparableCount(mode) && std::ranges::all_of(*this, [&](const TVynParam& param) {
+  return ComparableCount(mode) == other.ComparableCount(mode) &&
+         std::ranges::all_of(*this, [&](const TVynParam& param) {
            const TVynParam* twin = other.Find(param.Name());
            return !param.Comparable(mode) || (twin && twin->Comparable(mode) && param.Equal(*twin));
          });
