@@ -70,7 +70,8 @@ public:
     this->EndEnumerations();
   }
 
-  /// The index of the first item for which `before` is false, in a list where all those for which it is true come first.
+  /// The index of the first item for which `before` is false, in a list where all those for which it is true come
+  /// first.
   int PartitionPoint(const auto& before) const {
     TPlace place{&fHeader, 0};
     const TBucket* stop = nullptr;
@@ -84,7 +85,8 @@ public:
     if (place.Node == &fHeader) return 0;
     fCache = place;
     TBucket& bucket = BucketOf(place);
-    return place.Start + static_cast<int>(std::partition_point(bucket.begin() + 1, bucket.end(), before) - bucket.begin());
+    return place.Start +
+           static_cast<int>(std::partition_point(bucket.begin() + 1, bucket.end(), before) - bucket.begin());
   }
 
   /// Searches a sorted list: gives the index of the first equal item, or else false and the insertion point.

@@ -1,9 +1,9 @@
-#include "foundation/containers/UnrolledSkipList.h"
-
 #include <random>
 #include <ranges>
 
 #include <gmock/gmock.h>
+
+#include "foundation/containers/UnrolledSkipList.h"
 
 namespace salvent {
 namespace {
