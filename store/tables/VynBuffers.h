@@ -1,0 +1,40 @@
+#pragma once
+
+#include <cstddef>
+#include <vector>
+
+#include "store/VynFwd.h"
+
+namespace salvent {
+
+/// Makes, copies and frees the record buffers of one table, together with the texts and objects that they hold.
+/// A few freed buffers are kept, so that an edit allocates nothing.
+class TVynBufferPool {
+public:
+  explicit TVynBufferPool(const TVynTable& table) : fTable(table) {}
+  TVynBufferPool(const TVynBufferPool&) = delete;
+  ~TVynBufferPool();
+
+  /// A buffer of the record size in which every column is null.
+  std::byte* InitBuffer();
+  /// A buffer of the record size with the same values.
+  std::byte* CopyBuffer(const std::byte* source);
+  /// Does nothing for null, and leaves null.
+  void FreeBuffer(std::byte*& buffer);
+
+  /// The record size; with vtoStripNulls, less the slots at the end that aren't in use.
+  int GetCompactRecordSize(const std::byte* buffer) const;
+  /// Shrinks the buffer to its compact size. It must be widened again before it is written.
+  void CompactBuffer(std::byte*& buffer);
+  void WidenBuffer(std::byte*& buffer);
+
+private:
+  std::byte* Allocate(int size);
+  void Recycle(std::byte* buffer);
+  void Resize(std::byte*& buffer, int size);
+
+  const TVynTable& fTable;
+  std::vector<std::byte*> fSpares;
+};
+
+}  // namespace salvent

@@ -1,0 +1,208 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <initializer_list>
+#include <span>
+#include <utility>
+
+#include <QAnyStringView>
+#include <QString>
+
+#include "platform/Variant.h"
+#include "store/model/VynItem.h"
+#include "store/types/VynValues.h"
+
+namespace salvent {
+
+class TVynOrderColumnList;
+
+/// Values passed for the length of a call: `{"USD", 5}`, a vector or an array.
+class TVynValueSpan : public std::span<const Variant> {
+public:
+  using span::span;
+  TVynValueSpan(std::initializer_list<Variant> values) : span(values.begin(), values.size()) {}
+  TVynValueSpan(std::span<const Variant> values) : span(values) {}
+};
+
+/// One row of a table. It is made detached by TVynTable::NewRow, and belongs to the table once it is added there; from
+/// then on writes go between Edit and Post, and only Delete frees it.
+///
+/// Operations ending in C take a column, those in I its index and those in N its name, which throws NameNotFound.
+class TVynRecord final : public TVynItem {
+public:
+  static constexpr std::uint32_t NoRowID = 0xFFFFFFFF;
+
+  TVynRecord(TVynTable& table, bool defaults);
+  ~TVynRecord() override;
+
+  /// Null for a detached record that has outlived its table's columns: it is then only good for destroying.
+  TVynTable* Table() const { return fTable; }
+  /// Unique in the table and rising in the order of insertion; NoRowID before that.
+  std::uint32_t RowID() const { return fRowID; }
+  TVynRecordState RowState() const { return fRowState; }
+  /// The decimals with which caRowDecimals columns show; -1 when unset.
+  int Decimals() const { return fDecimals; }
+  void SetDecimals(int decimals) { fDecimals = static_cast<std::int8_t>(decimals); }
+  TVynRecordFlags RowFlags() const { return fRowFlags; }
+  /// Signals the record's views. The flag rfSwapped stays as it is.
+  void SetRowFlags(TVynRecordFlags flags);
+
+  // clang-format off
+  /// Null when the column is null.
+  Variant GetDataC(const TVynColumn* column) const;
+  Variant GetDataI(int index) const { return GetDataC(ColumnAt(index)); }
+  Variant GetDataN(QAnyStringView name) const { return GetDataC(ColumnNamed(name)); }
+  /// Converts to the column's type; Null and Empty make it null. A lookup column takes no value but follows its key.
+  void SetDataC(const TVynColumn* column, const Variant& value);
+  void SetDataI(int index, const Variant& value) { SetDataC(ColumnAt(index), value); }
+  void SetDataN(QAnyStringView name, const Variant& value) { SetDataC(ColumnNamed(name), value); }
+
+  bool GetIsNullC(const TVynColumn* column) const;
+  bool GetIsNullI(int index) const { return GetIsNullC(ColumnAt(index)); }
+  bool GetIsNullN(QAnyStringView name) const { return GetIsNullC(ColumnNamed(name)); }
+  void SetNullC(const TVynColumn* column) { SetDataP(column, {}); }
+  void SetNullI(int index) { SetNullC(ColumnAt(index)); }
+  void SetNullN(QAnyStringView name) { SetNullC(ColumnNamed(name)); }
+
+  /// The value before the open edit, or before the post that is being announced.
+  Variant GetOldC(const TVynColumn* column) const;
+  Variant GetOldI(int index) const { return GetOldC(ColumnAt(index)); }
+  Variant GetOldN(QAnyStringView name) const { return GetOldC(ColumnNamed(name)); }
+
+  /// The master record of a lookup, given either of its columns; null when there is none.
+  TVynRecord* GetAsRowC(const TVynColumn* column) const;
+  TVynRecord* GetAsRowI(int index) const { return GetAsRowC(ColumnAt(index)); }
+  TVynRecord* GetAsRowN(QAnyStringView name) const { return GetAsRowC(ColumnNamed(name)); }
+
+  /// The display text.
+  QString Format(const TVynColumn* column) const;
+  QString Format(int index) const { return Format(ColumnAt(index)); }
+  QString Format(QAnyStringView name) const { return Format(ColumnNamed(name)); }
+  // clang-format on
+
+  /// The buffer form of a value, good until the record changes. That of a column which isn't stored, or of a swapped
+  /// record, lasts only until the next such read but one: keep it in a TVynValueBuffer.
+  TVynRawValue GetDataP(const TVynColumn* column) const;
+  /// Writes a buffer form: `{pointer, length}`, where a type of fixed size needs no length.
+  void SetDataP(const TVynColumn* column, TVynRawValue value);
+
+  /// Writes the values into the first columns, skipping the Empty ones. Returns their count.
+  int SetValues(TVynValueSpan values);
+  void CopyValueC(const TVynColumn* targetColumn, const TVynRecord* sourceRow, const TVynColumn* sourceColumn);
+  bool SameValueC(const TVynColumn* targetColumn, const TVynRecord* sourceRow, const TVynColumn* sourceColumn) const;
+  /// Three-way; a null sorts after any value.
+  int Compare(const TVynColumn* column, const TVynRecord* peer, TVynCompareOptions options = {}) const;
+  /// Over the first `count` columns (-1 for all) of an order, or of the table when there is none.
+  int Compare(const TVynOrderColumnList* order, int count, const TVynRecord* peer,
+              TVynCompareOptions options = {}) const;
+
+  void Edit();
+  /// When a constraint or a calculation fails, the edit stays open. Does nothing outside an edit, as Cancel.
+  void Post();
+  void Cancel();
+  /// Edits, calls `change` and posts; cancels the edit when that fails.
+  void Modify(const std::function<void()>& change);
+  /// Removes the record from its table and frees it.
+  void Delete();
+
+  // For the store's own views, streams and swapper.
+
+  /// While it lives, an edited or just posted record reads as it did before the edit.
+  class TOldValues;
+  /// Tells whether the record has survived the calls of listeners.
+  class TWatch;
+
+  /// The buffer that is read and written now.
+  std::byte* FindBuffer() const { return fBuffer.Original && !fBuffer.Proposed ? fBuffer.Original : ChooseBuffer(); }
+  /// Whether the values before the edit can be read.
+  bool HasOldValues() const { return fBuffer.Original && fBuffer.Proposed; }
+  /// Whether the edit has changed the column; true when that isn't known.
+  bool IsChanged(const TVynColumn* column) const;
+  /// Keeps a lookup's stored position if it still leads to the record of its key, and otherwise has it found again at
+  /// the next read.
+  void RevalidateReference(const TVynColumn* reference);
+  /// Frees the stored buffer, whose bytes now lie in the swap file at this offset, and sets rfSwapped.
+  void SwapOut(std::int64_t offset);
+  /// Takes the stored buffer back, and clears rfSwapped.
+  void SwapIn(std::byte* buffer);
+  std::int64_t FileOffs() const { return fFileOffs; }
+
+private:
+  friend class TVynTable;
+  friend class TVynTableRecordList;
+  class TTemporaryState;
+
+  const TVynColumn* ColumnAt(int index) const;
+  const TVynColumn* ColumnNamed(QAnyStringView name) const;
+
+  std::byte* ChooseBuffer() const;
+  std::byte* WritableBuffer();
+  void CheckWrite(const TVynColumn* column) const;
+  TVynRawValue FitValue(const TVynColumn* column, TVynRawValue value) const;
+
+  void CheckConstraints() const;
+  void ConfirmInsert();
+  void ConfirmDelete();
+  void FinishPost();
+  void ReleaseTable();
+
+  void AssignDefaults();
+  void CalculateColumns(bool force);
+  Variant CalculateColumn(const TVynColumn* column) const;
+  TVynRawValue CalculateRaw(const TVynColumn* column) const;
+  void RefreshDelayed(const TVynColumn* column);
+
+  static int ResolveLookupKey(const TVynColumn* key, TVynRawValue value);
+  bool UpdateReference(const TVynColumn* key, TVynRawValue value);
+  bool IsValidReference(const TVynColumn* reference, TVynRawValue value);
+  void MarkAsUnresolved(const TVynColumn* reference);
+  TVynRawValue ReadThroughReference(const TVynColumn* column) const;
+  bool ResolveLazily(const TVynColumn* reference) const;
+
+  /// Proposed holds a detached record, the new values of an edit, and the old ones while a post is announced.
+  struct TVynBuffer {
+    std::byte* Original = nullptr;
+    std::byte* Proposed = nullptr;
+  };
+
+  TVynBuffer fBuffer;
+  std::uint32_t fRowID = NoRowID;
+  TVynRecordState fRowState = rsDetached;
+  bool fReadsOriginal = false;  ///< Which buffer counts when there are two.
+  std::int8_t fDecimals = -1;
+  TVynRecordFlags fRowFlags;
+  TVynTable* fTable;
+  std::int64_t fFileOffs = 0;
+};
+
+class TVynRecord::TOldValues {
+public:
+  explicit TOldValues(const TVynRecord& record);
+  TOldValues(const TOldValues&) = delete;
+  ~TOldValues();
+
+private:
+  TVynRecord& fRecord;
+  TVynRecordState fState;
+  bool fReadOriginal;
+};
+
+class TVynRecord::TWatch {
+public:
+  explicit TWatch(const TVynRecord* record) : fRecord(record), fOuter(std::exchange(Innermost, this)) {}
+  TWatch(const TWatch&) = delete;
+  ~TWatch() { Innermost = fOuter; }
+
+  explicit operator bool() const { return fRecord != nullptr; }
+
+private:
+  friend TVynRecord;
+
+  static inline thread_local TWatch* Innermost = nullptr;
+  const TVynRecord* fRecord;
+  TWatch* fOuter;
+};
+
+}  // namespace salvent

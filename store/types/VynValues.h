@@ -1,0 +1,100 @@
+#pragma once
+
+#include <cstdint>
+#include <cstring>
+#include <memory>
+
+#include <QByteArrayView>
+#include <QStringView>
+#include <QVarLengthArray>
+
+#include "platform/Variant.h"
+#include "store/types/VynTypes.h"
+
+namespace salvent {
+
+/// A value in its buffer form, not owned. It is false for null.
+struct TVynRawValue {
+  /// The length of the null that a lookup gives when its master record is gone.
+  static constexpr int Unresolved = -1;
+
+  explicit operator bool() const { return Data != nullptr; }
+  /// A fixed-size value; the data need not be aligned.
+  template <class T>
+  T As() const {
+    T value;
+    std::memcpy(&value, Data, sizeof value);
+    return value;
+  }
+  /// 8-bit text; empty for null.
+  QByteArrayView Ansi() const { return {static_cast<const char*>(Data), Data ? Length : 0}; }
+  /// UTF-16 text; empty for null.
+  QStringView Wide() const { return {static_cast<const char16_t*>(Data), Data ? Length : 0}; }
+  /// All the bytes of a value of this type.
+  QByteArrayView Bytes(TVynDataType type) const {
+    return {static_cast<const char*>(Data), Data ? Length * (type == dtWideString ? 2 : 1) : 0};
+  }
+
+  const void* Data = nullptr;
+  int Length = 0;  ///< Characters of a text, otherwise bytes.
+};
+
+/// A value in its buffer form that owns its data. It is null by default.
+class TVynValueBuffer {
+public:
+  TVynValueBuffer() = default;
+  TVynValueBuffer(TVynDataType type, TVynRawValue value);
+
+  TVynRawValue Raw() const { return {fIsNull ? nullptr : fBytes.data(), fLength}; }
+
+private:
+  QVarLengthArray<char, 24> fBytes;
+  std::shared_ptr<const std::shared_ptr<IInterface>> fObject;
+  int fLength = 0;
+  bool fIsNull = true;
+};
+
+/// A value object of a dtCustomData column that can be ordered and filtered.
+class IVynComparable {
+public:
+  virtual ~IVynComparable() = default;
+  virtual int CompareTo(const IInterface* other) const = 0;
+  virtual bool Matches(const IInterface* other, bool partial) const = 0;
+};
+
+/// A value object of a dtCustomData column that can be exported.
+class IVynExportable {
+public:
+  virtual ~IVynExportable() = default;
+  virtual QString ExportText() const = 0;
+  virtual Variant ExportValue() const = 0;
+};
+
+/// Null for null. Throws DataTypeUnsupported for a type that can't be stored.
+Variant BufferToVar(TVynDataType type, TVynRawValue value);
+/// Null and Empty give null. Any failure is thrown as CannotConvertValue.
+TVynValueBuffer VarToBuffer(TVynDataType type, const Variant& value);
+
+/// The value object of a dtCustomData value, whose buffer form is the address of a `shared_ptr<IInterface>`.
+std::shared_ptr<IInterface> BufferToIntf(TVynRawValue value);
+/// Stores a counted reference in a dtCustomData slot, releasing the one before.
+void IntfToBuffer(void* slot, std::shared_ptr<IInterface> object);
+
+/// The three-way comparison of two values that aren't null.
+using TVynValueComparer = int (*)(TVynRawValue, TVynRawValue);
+/// Honours coNoCase and coPartial. The comparer of a type without an order throws CannotCompareValue.
+TVynValueComparer GetValueComparer(TVynDataType type, TVynCompareOptions options);
+inline int CompareData(TVynDataType type, TVynRawValue a, TVynRawValue b, TVynCompareOptions options = {}) {
+  return GetValueComparer(type, options)(a, b);
+}
+
+/// Whether both are null, or both have the same bytes.
+inline bool SameData(TVynDataType type, TVynRawValue a, TVynRawValue b) {
+  return bool(a) == bool(b) && a.Bytes(type) == b.Bytes(type);
+}
+
+/// A number that never contradicts CompareData: of two values, the one with the smaller rank is the smaller.
+/// Equal ranks tell nothing.
+std::uint64_t RankData(TVynDataType type, TVynRawValue value, bool noCase);
+
+}  // namespace salvent

@@ -1,0 +1,180 @@
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include <QString>
+
+#include "store/model/VynList.h"
+#include "store/tables/VynRecord.h"
+#include "store/views/VynOrder.h"
+#include "store/views/VynViewLink.h"
+#include "store/views/VynViewRecords.h"
+
+namespace salvent {
+
+class TVynSearchKey;
+class TVynViewStorage;
+
+/// An extra test of a record; `accept` comes with the answer of the filters.
+using TVynAcceptRecordEvent = std::function<void(TVynView* sender, TVynRecord* row, bool& accept)>;
+/// A three-way comparison of records.
+using TVynComparer = std::function<int(const TVynRecord* row1, const TVynRecord* row2)>;
+
+enum class TVynViewOption : std::uint8_t { voUnique, voPrimary };
+using enum TVynViewOption;
+using TVynViewOptions = FlagSet<TVynViewOption, std::uint8_t>;
+
+/// What a rebuild keeps: the set of records (it only sorts them), or the order (it collects them again).
+enum class TVynViewLock : std::uint8_t { vlFilters, vlOrderBy };
+using enum TVynViewLock;
+using TVynViewLocks = FlagSet<TVynViewLock, std::uint8_t>;
+
+enum class TVynViewReason { vrCustom, vrSelect, vrUnique };
+using enum TVynViewReason;
+
+/// What the rebuilds of a view have cost.
+struct TVynViewStats {
+  TDateTime CreateTime = 0;
+  TDateTime UpdateTime = 0;
+  int UpdateCount = 0;
+  std::chrono::nanoseconds LastFilter{}, LastSort{}, LastUpdate{}, TotalUpdate{};
+};
+
+/// The outcome of a search. When nothing is found the row is -1, or with loNearest the row where the key would stand.
+struct TVynSearchResult {
+  int Row = -1;
+  bool Found = false;
+};
+
+/// The records of a table that pass some tests, kept in order at all times. Equal records go by row id, and nulls come
+/// last in both directions. Each change of a record moves only that record and is told to the view's links.
+class TVynView final : public TVynName {
+public:
+  /// An inactive view, to be added to the table's views. TVynTable::Select does it all.
+  TVynView(TVynTable& table, const QString& name, TVynViewReason reason = vrCustom, TVynViewOptions options = {});
+  ~TVynView() override;
+
+  TVynTable* Table() const { return &fTable; }
+  const TVynViewRecords& Records() const;
+  /// -1 for a record that isn't in the view.
+  int IndexOf(const TVynRecord* record) const;
+
+  bool Active() const { return fActive; }
+  void SetActive(bool active);
+  /// Whether the view holds its records now: it is active, and its table isn't being cleared or loaded in bulk.
+  bool Actual() const { return fActual; }
+  /// Builds or empties the view if that is due.
+  void Update();
+  /// Collects and sorts the records of an actual view again.
+  void Refresh();
+  /// Not empty only during a rebuild and its evStatusChange.
+  TVynViewLocks Locking() const { return fLocking; }
+
+  // The definition. That of a table's primary and default views can't be changed.
+
+  /// In canonical form; empty for the order of the row ids.
+  const QString& OrderBy() const { return fOrderBy; }
+  void SetOrderBy(const QString& orderBy);
+  const TVynOrderColumnList& Columns() const { return fColumns; }
+  /// The column's place in the order, from 1, negative when it descends; 0 when it has none.
+  int GetSortMode(const TVynColumn* column) const;
+  /// An expression over the table's columns. A record for which it fails is left out.
+  const QString& Filter() const { return fFilter; }
+  void SetFilter(const QString& filter);
+  const TVynAcceptRecordEvent& OnAccept() const { return fOnAccept; }
+  void SetOnAccept(TVynAcceptRecordEvent handler);
+  /// A comparison that goes before the order columns.
+  const TVynComparer& OnCompare() const { return fOnCompare; }
+  void SetOnCompare(TVynComparer comparer);
+  TVynViewOptions Options() const { return fOptions; }
+  bool Unique() const { return !fOptions.IsEmpty() && !fOrderBy.isEmpty(); }
+
+  // Searches give the first equal row (the last with loLastRow), or -1. They are binary where the view's order allows.
+
+  /// By the values of the first order columns; spare values are ignored.
+  int Find(TVynValueSpan values, TVynLocateOptions options = {}) const;
+  /// By the values of the columns of another order text.
+  int Find(TVynValueSpan values, const QString& orderBy, TVynLocateOptions options = {}) const;
+  /// By the order columns of a record of this table, such as its locator.
+  int FindRecord(const TVynRecord* key, TVynLocateOptions options = {}) const;
+  /// By the values of some columns of any record, which stand for the first order columns.
+  int FindRow(const TVynRecord* source, const std::vector<const TVynColumn*>& columns,
+              TVynLocateOptions options = {}) const;
+  /// The search behind the others, which can also tell the nearest row.
+  TVynSearchResult Locate(const TVynSearchKey& key, TVynLocateOptions options = {}) const;
+
+  /// The order of two records in this view; the row ids decide last when coUseRowID is given.
+  int Compare(const TVynRecord* a, const TVynRecord* b, TVynCompareOptions options = coUseRowID) const;
+  /// How the view's order serves an order text that is a beginning of its own. It must have the options wanted and
+  /// none of those excluded, where voUnique and voPrimary count as one.
+  TVynIndexMatch Suites(const QString& orderBy, TVynViewOptions wanted = {}, TVynViewOptions excluded = {}) const;
+
+  /// A number for the view's user.
+  std::int64_t Info() const { return fInfo; }
+  void SetInfo(std::int64_t info) { fInfo = info; }
+  TVynViewReason Reason() const { return fReason; }
+  const TVynViewStats& Stats() const { return fStats; }
+
+private:
+  friend class TVynViewList;
+  friend TVynViewLink;
+
+  struct TDelivery {
+    TVynViewLink* Link;
+    TVynEvent Event;
+  };
+
+  bool Ready() const;
+  void CheckChangeable() const;
+  void Rebuild(TVynViewLocks locks);
+  void Prepare();
+  void Dismiss();
+  void CompileFilter();
+  void ParseOrder();
+  bool Fill();
+  void CheckDuplicates() const;
+  bool Accept(TVynRecord* record);
+
+  void HandleData(const TNotification& notification);
+  void HandleMeta(const TNotification& notification);
+  void HandleColumnsChange(const TNotification& notification);
+  void Place(TVynRecord* record);
+  bool KeepsItsRow(const TVynRecord* record) const;
+  void Remove(TVynRecord* record);
+
+  TVynSearchResult Scan(const TVynSearchKey& key, TVynLocateOptions options) const;
+  bool CanBisect(const TVynSearchKey& key, TVynLocateOptions options) const;
+  int RowOf(const TVynSearchKey& key, TVynLocateOptions options) const;
+
+  void RemoveLink(TVynViewLink* link);
+  void RaiseEvent(TVynEventReason reason, int oldRow = 0, int newRow = 0, TVynRecord* origin = nullptr);
+  void FireEvents();
+
+  TVynTable& fTable;
+  bool fActive = false;
+  bool fActual = false;
+  bool fRebuilds = false;
+  TVynViewLocks fLocking;
+  TVynViewOptions fOptions;
+  TVynViewReason fReason;
+  QString fOrderBy;
+  TVynOrderColumnList fColumns;
+  QString fFilter;
+  std::shared_ptr<IExpressionEvaluator> fEvaluator;
+  TVynAcceptRecordEvent fOnAccept;
+  TVynComparer fOnCompare;
+  std::unique_ptr<TVynViewStorage> fStorage;
+
+  std::vector<TVynViewLink*> fLinks;
+  std::deque<TDelivery> fDeliveries;
+  int fChangeCount = 0;  ///< Events raised since the table left its regular status.
+  std::int64_t fInfo = 0;
+  TVynViewStats fStats;
+};
+
+}  // namespace salvent
