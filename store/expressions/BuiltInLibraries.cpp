@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <numbers>
 
+#include "foundation/translation/Texts.h"
 #include "platform/Checked.h"
 #include "platform/Clock.h"
 #include "platform/Format.h"
@@ -15,6 +16,9 @@ namespace {
 
 using TArguments = const TExpressionArguments&;
 using TFunctions = std::vector<TLibraryFunction>;
+
+constexpr TText BooleanTrue{"sBooleanTrue", "Y"};
+constexpr TText BooleanFalse{"sBooleanFalse", "N"};
 
 bool IsBooleanType(TVarType type) {
   return type == varBoolean;
@@ -169,7 +173,7 @@ Variant Pos(TArguments arguments) {
 }
 
 Variant Str(TArguments arguments) {
-  if (arguments[0].Type() == varBoolean) return arguments[0].ToBool() ? "Y" : "N";
+  if (arguments[0].Type() == varBoolean) return arguments[0].ToBool() ? BooleanTrue() : BooleanFalse();
   return VarToStr(arguments[0]);
 }
 
