@@ -18,9 +18,17 @@ public:
   void Position(const TVynRecord*) override {}
 
 private:
-  TVynParams fValues{{"A", QByteArray("\xFF")}, {"B", std::uint8_t{255}}, {"C", Currency{MAX_INT64}},
-                     {"D", Variant::Date(-1.25)}, {"E", {}}, {"F", TFixed(1005, 3)}, {"G", TFixed(MIN_INT64, -18)},
-                     {"I", MIN_INT64}, {"N", Null}, {"R", 1e308}, {"U", ~std::uint64_t{}}};
+  TVynParams fValues{{"A", QByteArray("\xFF")},
+                     {"B", std::uint8_t{255}},
+                     {"C", Currency{MAX_INT64}},
+                     {"D", Variant::Date(-1.25)},
+                     {"E", {}},
+                     {"F", TFixed(1005, 3)},
+                     {"G", TFixed(MIN_INT64, -18)},
+                     {"I", MIN_INT64},
+                     {"N", Null},
+                     {"R", 1e308},
+                     {"U", ~std::uint64_t{}}};
 };
 
 void Evaluate(const QString& text) {

@@ -1,10 +1,9 @@
-#include "platform/Fixed.h"
-
 #include <cmath>
 #include <random>
 
 #include <gmock/gmock.h>
 
+#include "platform/Fixed.h"
 #include "tests/platform/support/Values.h"
 
 namespace salvent {
@@ -130,9 +129,10 @@ TEST(Fixed, FormatsWithTheDecimalsAskedFor) {
     TFixed value;
     int decimals;
     QString text;
-  } cases[] = {{{150, 2}, -1, "1.50"},   {{15, -2}, -1, "1,500"}, {{5, 3}, -1, "0.005"}, {{-1234567, 0}, -1, "-1,234,567"},
-               {{-125, 2}, 1, "-1.3"},   {{124, 2}, 1, "1.2"},    {{12, 1}, 3, "1.200"}, {{0, 5}, 2, "0.00"},
-               {{-4, 1}, 0, "-0"},       {{99995, 2}, 1, "1,000.0"}, {{1, 400}, -1, ""}, {{0, -2}, -1, "0"}};
+  } cases[] = {
+      {{150, 2}, -1, "1.50"}, {{15, -2}, -1, "1,500"},    {{5, 3}, -1, "0.005"}, {{-1234567, 0}, -1, "-1,234,567"},
+      {{-125, 2}, 1, "-1.3"}, {{124, 2}, 1, "1.2"},       {{12, 1}, 3, "1.200"}, {{0, 5}, 2, "0.00"},
+      {{-4, 1}, 0, "-0"},     {{99995, 2}, 1, "1,000.0"}, {{1, 400}, -1, ""},    {{0, -2}, -1, "0"}};
   for (const auto& [value, decimals, text] : cases) EXPECT_EQ(FixedToStr(value, {}, true, decimals), text);
 
   const TScopedLocale russian("ru_RU");

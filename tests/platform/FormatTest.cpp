@@ -1,9 +1,8 @@
-#include "platform/Format.h"
-
 #include <gmock/gmock.h>
 
 #include "platform/Checked.h"
 #include "platform/Clock.h"
+#include "platform/Format.h"
 #include "tests/platform/support/Values.h"
 
 namespace salvent {
@@ -14,7 +13,8 @@ TEST(Format, FillsPatterns) {
   EXPECT_EQ(Format("%.2d|%2.2d|%4d|%03d|%.3d", 5, 7, 42, 1, -4), "05|07|  42|  1|-004");
   EXPECT_EQ(Format("%-4s|%4s|%.2s|%*.*s", "a", "b", "cdef", 3, 1, "gh"), "a   |   b|cd|  g");
   EXPECT_EQ(Format("%1:s %0:s %s 100%%", "a", "b", "spare"), "b a b 100%");
-  EXPECT_EQ(Format("%f %.0f %n %g %.3e", 1.005, 2.5, TFixed(12345675, 3), 0.25, 1234.5), "1.01 3 12,345.68 0.25 1.23E+003");
+  EXPECT_EQ(Format("%f %.0f %n %g %.3e", 1.005, 2.5, TFixed(12345675, 3), 0.25, 1234.5),
+            "1.01 3 12,345.68 0.25 1.23E+003");
   EXPECT_EQ(Format("%s", "%d"), "%d");
 
   EXPECT_EQ(ErrorOf([] { Format("%s %s", "a"); }), "EConvertError: No argument for format '%s %s'");
@@ -27,11 +27,21 @@ TEST(Format, AppliesNumberMasks) {
     QString mask;
     double value;
     QString text;
-  } cases[] = {{"0.00", 3.14159, "3.14"},     {"0.00", -0.001, "0.00"},          {"0.00", 9.999, "10.00"},
-               {"#.##", 0.5, ".5"},           {"000", 7, "007"},                 {"#,##0.00", -1234567.5, "-1,234,567.50"},
-               {",0.#########", 1234, "1,234"}, {"0.0;(0.0);'nil'", -2, "(2.0)"}, {"0.0;(0.0);'nil'", 0, "nil"},
-               {"0.000E+00", 1234, "1.234E+03"}, {"0.0E-0", 0.00999, "1.0E-2"},   {"0 'lots;'", 12, "12 lots;"},
-               {"00-00", 1234, "12-34"},      {"", 0.25, "0.25"},                {".00", 12.5, "12.50"}};
+  } cases[] = {{"0.00", 3.14159, "3.14"},
+               {"0.00", -0.001, "0.00"},
+               {"0.00", 9.999, "10.00"},
+               {"#.##", 0.5, ".5"},
+               {"000", 7, "007"},
+               {"#,##0.00", -1234567.5, "-1,234,567.50"},
+               {",0.#########", 1234, "1,234"},
+               {"0.0;(0.0);'nil'", -2, "(2.0)"},
+               {"0.0;(0.0);'nil'", 0, "nil"},
+               {"0.000E+00", 1234, "1.234E+03"},
+               {"0.0E-0", 0.00999, "1.0E-2"},
+               {"0 'lots;'", 12, "12 lots;"},
+               {"00-00", 1234, "12-34"},
+               {"", 0.25, "0.25"},
+               {".00", 12.5, "12.50"}};
   for (const auto& [mask, value, text] : cases) EXPECT_EQ(FormatFloat(mask, value), text);
 
   EXPECT_EQ(FormatFixed(",0.00", {MAX_INT64, 3}), "9,223,372,036,854,775.81");

@@ -1,9 +1,8 @@
-#include "platform/Text.h"
-
 #include <gmock/gmock.h>
 
 #include "platform/CodePages.h"
 #include "platform/CommandLine.h"
+#include "platform/Text.h"
 #include "tests/platform/support/Values.h"
 
 namespace salvent {

@@ -1,8 +1,7 @@
-#include "platform/Variant.h"
-
 #include <gmock/gmock.h>
 
 #include "platform/Clock.h"
+#include "platform/Variant.h"
 #include "tests/platform/support/Values.h"
 
 namespace salvent {
@@ -38,8 +37,15 @@ TEST(Variant, ArithmeticGivesTheWiderKind) {
 }
 
 TEST(Variant, OrdersValuesAcrossTypes) {
-  const TPair ascending[] = {{{}, Null},   {Null, -5},           {"B", "a"},   {1, 1.5}, {TFixed(149, 2), 1.5},
-                             {"9", 10},    {-1, ~std::uint64_t{}}, {false, true}, {MAX_INT64 - 1, MAX_INT64}};
+  const TPair ascending[] = {{{}, Null},
+                             {Null, -5},
+                             {"B", "a"},
+                             {1, 1.5},
+                             {TFixed(149, 2), 1.5},
+                             {"9", 10},
+                             {-1, ~std::uint64_t{}},
+                             {false, true},
+                             {MAX_INT64 - 1, MAX_INT64}};
   for (const auto& [less, greater] : ascending) {
     EXPECT_LT(less, greater);
     EXPECT_GT(greater, less);
@@ -70,10 +76,17 @@ TEST(Variant, ConvertsOrSaysWhyNot) {
 
 TEST(VariantText, IsTheSameUnderEveryLocale) {
   const TScopedLocale german("de_DE");
-  const std::pair<Variant, QString> cases[] = {
-      {0.1f, "0.1"}, {1.0 / 3, "0.3333333333333333"}, {1e-6, "1E-6"}, {1e-5, "0.00001"}, {Currency{15'000}, "1.5"},
-      {TFixed(150, 2), "1.50"}, {true, "1"}, {Null, ""}, {At(14, 7, 9, 500), "2024-03-05T14:07:09"},
-      {At(0, 0, 0), "2024-03-05"}, {Variant::Date(0.75), "18:00:00"}};
+  const std::pair<Variant, QString> cases[] = {{0.1f, "0.1"},
+                                               {1.0 / 3, "0.3333333333333333"},
+                                               {1e-6, "1E-6"},
+                                               {1e-5, "0.00001"},
+                                               {Currency{15'000}, "1.5"},
+                                               {TFixed(150, 2), "1.50"},
+                                               {true, "1"},
+                                               {Null, ""},
+                                               {At(14, 7, 9, 500), "2024-03-05T14:07:09"},
+                                               {At(0, 0, 0), "2024-03-05"},
+                                               {Variant::Date(0.75), "18:00:00"}};
   for (const auto& [value, text] : cases) EXPECT_EQ(VarToText(value), text);
 
   for (const char* text : {"1.50", "1,50"}) EXPECT_THAT(TextToVar(text).ToFixed(), IsIdenticalTo(TFixed(150, 2)));
@@ -81,13 +94,20 @@ TEST(VariantText, IsTheSameUnderEveryLocale) {
 
 TEST(VariantText, ReadsAsTheNarrowestTypeThatWritesItBack) {
   const TManualClock clock(At(12, 0, 0).ToDateTime());
-  const std::pair<QString, Variant> cases[] = {
-      {"", Null}, {"42", 42}, {"-12", -12}, {"3000000000", 3e9}, {"1.5", 1.5}, {"2024-03-05", At(0, 0, 0)},
-      {"2024.03.05 14:07:09", At(14, 7, 9)}, {"%TODAY%", At(0, 0, 0)}, {"%today% 09:30:00", At(9, 30, 0)},
-      {"18:00:00", Variant::Date(0.75)}};
+  const std::pair<QString, Variant> cases[] = {{"", Null},
+                                               {"42", 42},
+                                               {"-12", -12},
+                                               {"3000000000", 3e9},
+                                               {"1.5", 1.5},
+                                               {"2024-03-05", At(0, 0, 0)},
+                                               {"2024.03.05 14:07:09", At(14, 7, 9)},
+                                               {"%TODAY%", At(0, 0, 0)},
+                                               {"%today% 09:30:00", At(9, 30, 0)},
+                                               {"18:00:00", Variant::Date(0.75)}};
   for (const auto& [text, value] : cases) EXPECT_THAT(TextToVar(text), IsIdenticalTo(value));
 
-  for (const char* text : {"007", "+5", "1.50", "1e5", "1,5", "7 ", "2024-03-05X", "2024-03-05T", "2024-02-30", "14:07"}) {
+  for (const char* text :
+       {"007", "+5", "1.50", "1e5", "1,5", "7 ", "2024-03-05X", "2024-03-05T", "2024-02-30", "14:07"}) {
     EXPECT_THAT(TextToVar(text), IsIdenticalTo(text));
   }
 }

@@ -1,10 +1,9 @@
-#include "platform/Xml.h"
-
 #include <QBuffer>
 
 #include <gmock/gmock.h>
 
 #include "platform/Streams.h"
+#include "platform/Xml.h"
 #include "tests/platform/support/Values.h"
 #include "tests/support/Sandbox.h"
 

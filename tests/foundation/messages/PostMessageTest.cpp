@@ -1,5 +1,3 @@
-#include "foundation/messages/PostMessage.h"
-
 #include <algorithm>
 #include <array>
 #include <thread>
@@ -8,6 +6,7 @@
 
 #include <gmock/gmock.h>
 
+#include "foundation/messages/PostMessage.h"
 #include "platform/Exceptions.h"
 
 namespace salvent {

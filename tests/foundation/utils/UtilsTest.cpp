@@ -1,9 +1,8 @@
-#include "foundation/utils/Utils.h"
-
 #include <gmock/gmock.h>
 
 #include "foundation/utils/Dates.h"
 #include "foundation/utils/NumberText.h"
+#include "foundation/utils/Utils.h"
 #include "platform/Clock.h"
 #include "tests/platform/support/Values.h"
 #include "tests/support/Sandbox.h"

@@ -1,7 +1,6 @@
-#include "store/criteria/VynParams.h"
-
 #include <gmock/gmock.h>
 
+#include "store/criteria/VynParams.h"
 #include "tests/platform/support/Values.h"
 
 namespace salvent {
@@ -58,7 +57,8 @@ TEST(Params, SignalABatchOnceEvenWhenItFails) {
     param.SetValue(2);
     param.SetRelation(prGT);
     throw EAbort();
-  }), EAbort);
+  }),
+               EAbort);
 
   EXPECT_EQ(log, "handler list criterion");
 }
@@ -68,10 +68,10 @@ TEST(Params, MatchByTheirRelation) {
   const struct {
     TVynRelation relation;
     Variant value, accepted, rejected;
-  } cases[] = {{prEQ, Null, Null, 0},   {prNE, 1, Null, "1"},        {prGT, 1, 2, Null},         {prGE, 1, 1, 0},
-               {prLT, 1, 0, Null},      {prLE, 1, 1, 2},             {prCS, "cdе", "ABCDЕ", ""}, {prNS, "", "a", Null},
-               {prEN, {}, Null, 0},     {prNN, {}, 0, Null},         {prEE, 1, Null, 2},         {prBW, 5, 10, 4},
-               {prEQ, list, 3, Null},   {prNE, list, Null, 2},       {prEE, list, Null, 4}};
+  } cases[] = {{prEQ, Null, Null, 0}, {prNE, 1, Null, "1"},  {prGT, 1, 2, Null},         {prGE, 1, 1, 0},
+               {prLT, 1, 0, Null},    {prLE, 1, 1, 2},       {prCS, "cdе", "ABCDЕ", ""}, {prNS, "", "a", Null},
+               {prEN, {}, Null, 0},   {prNN, {}, 0, Null},   {prEE, 1, Null, 2},         {prBW, 5, 10, 4},
+               {prEQ, list, 3, Null}, {prNE, list, Null, 2}, {prEE, list, Null, 4}};
   for (const auto& [relation, value, accepted, rejected] : cases) {
     TVynParam param;
     param.SetRelation(relation);

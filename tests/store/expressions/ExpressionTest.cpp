@@ -1,11 +1,10 @@
-#include "store/expressions/Expression.h"
-
 #include <numbers>
 
 #include <gmock/gmock.h>
 
 #include "platform/Clock.h"
 #include "store/criteria/VynParams.h"
+#include "store/expressions/Expression.h"
 #include "store/expressions/ExpressionLibrary.h"
 #include "tests/platform/support/Values.h"
 
@@ -24,8 +23,9 @@ struct TVariables : IExpressionProvider {
   }
   void Position(const TVynRecord*) override {}
 
-  TVynParams Values{{"NIL", Null},    {"UNSET", {}}, {"PRICE", TFixed(1005, 3)}, {"BYTE", std::uint8_t{1}},
-                    {"DATE", "mine"}, {"A.B", 4},    {"ORDER", 5},               {"ЦЕНА", 6}};
+  TVynParams Values{
+      {"NIL", Null}, {"UNSET", {}}, {"PRICE", TFixed(1005, 3)}, {"BYTE", std::uint8_t{1}}, {"DATE", "mine"}, {"A.B", 4},
+      {"ORDER", 5},  {"ЦЕНА", 6}};
   IExpressionEvaluator* Reentered = nullptr;
   int Reads = 0;
 };
@@ -48,17 +48,36 @@ protected:
 };
 
 TEST_F(Expression, KeepsItsOwnPrecedence) {
-  ExpectValues({{"1 + 2 * 3", 7}, {"(1 + 2) * 3", 9}, {"2 * 3 ^ 2", 18.0}, {"1 + 2 | 4", 7}, {"1 | 2 << 1", 5},
-                {"2 ^ 3 ^ 2", 64.0}, {"10 - 2 - 3", 5}, {"-1 + 2", -3}, {"+1 + 2", 3}, {"1 - (-1)", 2}, {"-1 < 0", true},
-                {"True or False AND False", false}, {"NOT True = False", true}, {"(1 := 2) + 1", 3}});
+  ExpectValues({{"1 + 2 * 3", 7},
+                {"(1 + 2) * 3", 9},
+                {"2 * 3 ^ 2", 18.0},
+                {"1 + 2 | 4", 7},
+                {"1 | 2 << 1", 5},
+                {"2 ^ 3 ^ 2", 64.0},
+                {"10 - 2 - 3", 5},
+                {"-1 + 2", -3},
+                {"+1 + 2", 3},
+                {"1 - (-1)", 2},
+                {"-1 < 0", true},
+                {"True or False AND False", false},
+                {"NOT True = False", true},
+                {"(1 := 2) + 1", 3}});
 }
 
 TEST_F(Expression, ReadsLiteralsAndNames) {
   const TScopedLocale russian("ru_RU");
-  ExpectValues({{"'It''s'#33", "It's!"}, {"''''", "'"}, {"1.5", 1.5}, {"1E5", 1e5}, {"2147483647", 2147483647},
-                {"{29.02.2024}", Variant::Date(LeapDay)}, {"{'29.02.2024 12:00'}", Variant::Date(LeapDay + 0.5)},
-                {"\ta.b + order + цена\n", 15}, {"[Date]", "mine"}, {"Date", Variant::Date(LeapDay)},
-                {"pi()", std::numbers::pi}, {"Max(1 2)", 2}});
+  ExpectValues({{"'It''s'#33", "It's!"},
+                {"''''", "'"},
+                {"1.5", 1.5},
+                {"1E5", 1e5},
+                {"2147483647", 2147483647},
+                {"{29.02.2024}", Variant::Date(LeapDay)},
+                {"{'29.02.2024 12:00'}", Variant::Date(LeapDay + 0.5)},
+                {"\ta.b + order + цена\n", 15},
+                {"[Date]", "mine"},
+                {"Date", Variant::Date(LeapDay)},
+                {"pi()", std::numbers::pi},
+                {"Max(1 2)", 2}});
   EXPECT_EQ(ParseExpression(" \t"), nullptr);
 }
 
@@ -91,10 +110,23 @@ TEST_F(Expression, RejectsAbsurdNestingButNotLength) {
 }
 
 TEST_F(Expression, AppliesOperatorsByType) {
-  ExpectValues({{"nil + 1", 1}, {"'x' + nil", "x"}, {"nil = 0", true}, {"nil > 5", false}, {"Null = Null", true},
-                {"nil + byte", Null}, {"unset + 1", {}}, {"7 / 2", 3.5}, {"(0 - 7) % 3", -1}, {"6 XOR 3", 5},
-                {"1 << 33", 2}, {"(0 - 1) >> 28", 15}, {"'a' < 'B'", false}, {"price * 2", TFixed(2010, 3)},
-                {"price / price", 1.0}, {"Today + 1", Variant::Date(LeapDay + 1)}, {"Now - Today", Variant::Date(0.5)}});
+  ExpectValues({{"nil + 1", 1},
+                {"'x' + nil", "x"},
+                {"nil = 0", true},
+                {"nil > 5", false},
+                {"Null = Null", true},
+                {"nil + byte", Null},
+                {"unset + 1", {}},
+                {"7 / 2", 3.5},
+                {"(0 - 7) % 3", -1},
+                {"6 XOR 3", 5},
+                {"1 << 33", 2},
+                {"(0 - 1) >> 28", 15},
+                {"'a' < 'B'", false},
+                {"price * 2", TFixed(2010, 3)},
+                {"price / price", 1.0},
+                {"Today + 1", Variant::Date(LeapDay + 1)},
+                {"Now - Today", Variant::Date(0.5)}});
   ExpectErrors({{"order = 1 AND order = 2", "Illegal arguments for boolean operation"},
                 {"nil OR True", "Illegal arguments for boolean operation"},
                 {"byte | 1", "Illegal arguments for bitwize operation"},
@@ -104,16 +136,35 @@ TEST_F(Expression, AppliesOperatorsByType) {
 }
 
 TEST_F(Expression, CallsTheBuiltInFunctions) {
-  ExpectValues({{"NOT(5)", -6}, {"IIF(1 > 0, 'a', 1 / 0)", "a"}, {"NVL(Null, 5, 1 / 0)", 5}, {"NVL(unset, Null)", Null},
-                {"Int(7)", std::int64_t{7}}, {"Int(-2.7)", -2.0}, {"Frac(-2.75)", -0.75}, {"Abs(-3)", std::int64_t{3}},
-                {"SQRT(16)", 4.0}, {"Round(-2.5)", -3.0}, {"Round(2.675, 2)", 2.67}, {"Round(123.456, -1)", 120.0},
-                {"Round(price, 2)", 1.01}, {"Min(3, 1, 1.0)", 1}, {"Max(3, 5.5, 4)", 5.5},
-                {"Proper('hELLO wORLD')", Variant::OleStr("Hello world")}, {"Len(Trim(' ab '))", 2},
-                {"Copy('abcdef', 2, 3)", "bcd"}, {"Copy('abc', 0, 2)", "ab"}, {"Copy('abc', 5)", ""},
-                {"Delete('abcdef', 2, 3)", "aef"}, {"Delete('abc', 0)", "abc"}, {"Pos('c', 'abcabc')", 3},
-                {"Str(True) + Str(Null) + Str(price)", "Y1.005"}, {"FormatFloat('0.00', Pi)", "3.14"},
-                {"FormatCurr('0.0000', 1 / 3)", "0.3333"}, {"FormatDateTime('yyyy', Now)", "2024"},
-                {"Month(Tomorrow)", std::uint16_t{3}}, {"DMY(29, 2, 2024)", Variant::Date(LeapDay)},
+  ExpectValues({{"NOT(5)", -6},
+                {"IIF(1 > 0, 'a', 1 / 0)", "a"},
+                {"NVL(Null, 5, 1 / 0)", 5},
+                {"NVL(unset, Null)", Null},
+                {"Int(7)", std::int64_t{7}},
+                {"Int(-2.7)", -2.0},
+                {"Frac(-2.75)", -0.75},
+                {"Abs(-3)", std::int64_t{3}},
+                {"SQRT(16)", 4.0},
+                {"Round(-2.5)", -3.0},
+                {"Round(2.675, 2)", 2.67},
+                {"Round(123.456, -1)", 120.0},
+                {"Round(price, 2)", 1.01},
+                {"Min(3, 1, 1.0)", 1},
+                {"Max(3, 5.5, 4)", 5.5},
+                {"Proper('hELLO wORLD')", Variant::OleStr("Hello world")},
+                {"Len(Trim(' ab '))", 2},
+                {"Copy('abcdef', 2, 3)", "bcd"},
+                {"Copy('abc', 0, 2)", "ab"},
+                {"Copy('abc', 5)", ""},
+                {"Delete('abcdef', 2, 3)", "aef"},
+                {"Delete('abc', 0)", "abc"},
+                {"Pos('c', 'abcabc')", 3},
+                {"Str(True) + Str(Null) + Str(price)", "Y1.005"},
+                {"FormatFloat('0.00', Pi)", "3.14"},
+                {"FormatCurr('0.0000', 1 / 3)", "0.3333"},
+                {"FormatDateTime('yyyy', Now)", "2024"},
+                {"Month(Tomorrow)", std::uint16_t{3}},
+                {"DMY(29, 2, 2024)", Variant::Date(LeapDay)},
                 {"YMD(2024, 2, 28) = Yesterday", true}});
   ExpectErrors({{"Round(1.5, 1.0)", "Invalid arguments for function \"ROUND\""},
                 {"Min()", "Invalid arguments for function \"MIN\""},
