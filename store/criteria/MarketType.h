@@ -1,0 +1,34 @@
+#pragma once
+
+#include <cstdint>
+
+#include <QString>
+
+#include "platform/FlagSet.h"
+
+namespace salvent {
+
+enum class TVynMarketType : std::uint8_t {
+  mktAnything,
+  mktNone,
+  mktEquities,
+  mktCurrency,
+  mktFO,
+  mktCommodity,
+  mktGko,
+  mktDeposits,
+  mktAuction,
+  mktClearing,
+};
+using enum TVynMarketType;
+using TVynMarketTypes = FlagSet<TVynMarketType>;
+
+/// The member's name without its prefix, as files store it: "Currency".
+QString MarketTypeName(TVynMarketType market);
+/// The reverse, ignoring letter case.
+TVynMarketType MarketTypeFromName(const QString& name, TVynMarketType fallback);
+
+/// The market of a short name such as "GKO"; mktAnything for an unknown one.
+TVynMarketType MarketByName(const QString& shortName);
+
+}  // namespace salvent

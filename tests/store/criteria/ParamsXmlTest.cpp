@@ -1,0 +1,84 @@
+#include "store/criteria/ParamsXml.h"
+
+#include <gmock/gmock.h>
+
+#include "store/criteria/VynFilter.h"
+#include "tests/platform/support/Values.h"
+
+namespace salvent {
+namespace {
+
+const QString Stored =
+    R"(<Params><Param Name="CODE" text="Я"/>)"
+    R"(<Param Name="PRICE" value="1" Enabled="0" Visible="0" Partial="1">)"
+    R"(<Alias>Price</Alias><Relate>10</Relate><Addon value="5.5"/></Param>)"
+    R"(<Param Name="FIRM"><Relate>11</Relate><Items><Item null="1"/><Item text="7" visible="0"/></Items></Param>)"
+    R"(</Params>)";
+
+TEST(ParamsXml, ReadsAndWritesTheStoredForm) {
+  TVynParams params;
+  StrToParams(Stored, params);
+
+  ASSERT_EQ(params.Count(), 3);
+  EXPECT_EQ(params[1].Relation(), prBW);
+  EXPECT_THAT(params[1].Addon(), IsIdenticalTo(5.5));
+  EXPECT_EQ(params[2].Relation(), prNS);
+  EXPECT_THAT(params[2].Items()[1].Value, IsIdenticalTo("7"));
+
+  params.Put("SECRET", 1).SetOption(poStorable, false);
+  const QString text = ParamsToStr(params);
+  EXPECT_TRUE(text.startsWith(R"(<?xml version="1.0" encoding="windows-1251"?>)"));
+  EXPECT_EQ(XmlToText(ParseXml(text)), Stored);
+}
+
+TEST(ParamsXml, AcceptsOlderAndUnknownForms) {
+  TVynParams params;
+  StrToParams("<Params><Param/><Param Name='A'><Relate>99</Relate><Value>5</Value></Param></Params>", params);
+  ASSERT_EQ(params.Count(), 1);
+  EXPECT_EQ(params[0].Relation(), prNN);
+  EXPECT_THAT(params.Get("A"), IsIdenticalTo(5));
+
+  EXPECT_THROW(StrToParams("<Params><Param Name='A'><Relate>x</Relate></Param></Params>", params), EVariantError);
+  EXPECT_FALSE(params.Locked());
+}
+
+TEST(ParamsXml, KeepsUnknownCriteriaOnlyWhenAskedTo) {
+  TVynParams params{{"code", "old"}, {"OTHER", 1}};
+  LoadParams(ParseXml(Stored), {}, params, plOnlyKnown, [](TVynParam& param) { return param.Name() == "FIRM"; });
+
+  EXPECT_EQ(params.Get("CODE"), "Я");
+  EXPECT_TRUE(params.Find("OTHER") && params.Find("FIRM"));
+  EXPECT_FALSE(params.Find("PRICE"));
+}
+
+TEST(ParamsXml, ReplacesAFilterWithOneSignal) {
+  const TXmlNode root = TXmlNode::Create("Window");
+  TVynFilter filter;
+  filter.Params().Put("A", 1);
+  SaveFilter(root, "Filter", filter, true);
+  SaveFilter(root, "Filter", TVynFilter(), true);
+  EXPECT_EQ(XmlToText(root), R"(<Window><Filter Active="0"><Param Name="A" value="1"/></Filter></Window>)");
+
+  filter.Params().Put("B", 2);
+  int changes = 0;
+  filter.OnChange = [&] { ++changes; };
+  LoadFilter(root, "Absent", filter, true);
+  LoadFilter(root, "Filter", filter, true);
+
+  EXPECT_EQ(changes, 1);
+  EXPECT_TRUE(filter.Active());
+  EXPECT_TRUE(filter.Params().Equal({{"A", 1}}));
+}
+
+TEST(MarketType, IsKnownByItsNames) {
+  const TXmlNode node = ParseXml("<a Market='fo'/>");
+  EXPECT_EQ(LoadMarket(node, mktNone), mktFO);
+  SaveMarket(node, mktCurrency);
+  EXPECT_EQ(node.GetAttr("Market"), "Currency");
+  EXPECT_EQ(LoadMarket({}, mktNone), mktNone);
+  EXPECT_EQ(MarketByName("DEPZ"), mktDeposits);
+  EXPECT_EQ(MarketByName("depz"), mktAnything);
+}
+
+}  // namespace
+}  // namespace salvent
