@@ -41,7 +41,8 @@ void SaveValues(const TXmlNode& target, const TVynParam& param) {
 
 void LoadValues(const TXmlNode& source, TVynParam& param) {
   if (const TXmlNode items = source.Child("Items")) {
-    for (const TXmlNode& item : items.Children("Item")) param.AddItem(LoadValue(item), item.GetBoolAttr("visible", true));
+    for (const TXmlNode& item : items.Children("Item"))
+      param.AddItem(LoadValue(item), item.GetBoolAttr("visible", true));
     return;
   }
   const TXmlNode value = source.Child("Value");

@@ -17,6 +17,11 @@ void TVynFilter::SetActive(bool active) {
   if (std::exchange(fActive, active) != active) Changed();
 }
 
+void TVynFilter::SetParams(const TVynParams& params) {
+  fParams = params;
+  if (fActive) Changed();
+}
+
 void TVynFilter::LeaveChanges() {
   if (--fLockedCount == 0 && std::exchange(fChangedInBatch, false)) Changed();
 }

@@ -21,7 +21,7 @@ public:
   void SetActive(bool active);
   TVynParams& Params() { return fParams; }
   const TVynParams& Params() const { return fParams; }
-  void SetParams(const TVynParams& params) { fParams = params; }
+  void SetParams(const TVynParams& params);
   /// Whether it has an enabled criterion.
   bool Filled() const { return fParams.Enabled(); }
 

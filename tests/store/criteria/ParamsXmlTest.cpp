@@ -1,7 +1,6 @@
-#include "store/criteria/ParamsXml.h"
-
 #include <gmock/gmock.h>
 
+#include "store/criteria/ParamsXml.h"
 #include "store/criteria/VynFilter.h"
 #include "tests/platform/support/Values.h"
 
