@@ -1,9 +1,8 @@
 #include "router/ConnectionData.h"
 
-#include <netinet/tcp.h>
-
 #include <algorithm>
 #include <cerrno>
+#include <netinet/tcp.h>
 #include <utility>
 
 #include "router/ConnException.h"

@@ -1,13 +1,12 @@
 #include "router/Host.h"
 
-#include <ifaddrs.h>
-#include <net/if.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdint>
+#include <ifaddrs.h>
 #include <memory>
+#include <net/if.h>
 
 namespace router {
 namespace {
@@ -43,7 +42,8 @@ std::vector<NetworkIface> SystemHost::Interfaces() {
 int SystemHost::Poll(std::span<pollfd> sockets, Instant deadline) {
   for (;;) {
     const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Now()).count();
-    const int ready = poll(sockets.data(), sockets.size(), static_cast<int>(std::clamp<std::int64_t>(left, 0, INT_MAX)));
+    const int ready =
+        poll(sockets.data(), sockets.size(), static_cast<int>(std::clamp<std::int64_t>(left, 0, INT_MAX)));
     if (ready >= 0 || errno != EINTR) return ready;
   }
 }

@@ -1,8 +1,7 @@
 #pragma once
 
-#include <poll.h>
-
 #include <chrono>
+#include <poll.h>
 #include <span>
 #include <string>
 #include <vector>

@@ -188,7 +188,8 @@ int Connection::GetMessage(TPXOMsg* message, const char** data) {
   const auto found = reply_->Read(nextMessage_);
   if (!found) return PXO_ERR_NO_MESSAGE;
   const auto& [header, bytes] = *found;
-  *message = {.type = header.type, .len = header.length, .sd = header.userRef, .ip = header.ip.value, .ref = header.ref};
+  *message = {
+      .type = header.type, .len = header.length, .sd = header.userRef, .ip = header.ip.value, .ref = header.ref};
   *data = bytes.data();
   if (log_.Writes(Level::Call)) {
     log_.Write(Level::Call, "PXORcvpktGetMsg(ridx=%d) /no=%d/ type=%02x len=%d sd=%d ip=%s ref=%d\n", Handle(),

@@ -57,7 +57,8 @@ void PxoConnection::DoPostConnection(const router::Socket& socket, router::Attem
                      router::MaskLogonString(logon, parameters.credentials.password.size()).c_str(), logon.size());
 
   const bool asksForJumbo = parameters.jumbosize != 0;
-  router::PacketHeader header{.version = kProtocolVersion, .countHigh = static_cast<std::uint8_t>(parameters.jumbosize)};
+  router::PacketHeader header{.version = kProtocolVersion,
+                              .countHigh = static_cast<std::uint8_t>(parameters.jumbosize)};
   if (asksForJumbo) header.version |= kJumboCapable;
   const router::LogonAnswer answer = router::DoLogon(
       context_, socket,

@@ -98,7 +98,8 @@ int Connection::AddMessage(const OutgoingMessage& message) {
                index_, message.type, Shown(message).c_str(), message.length, message.ref,
                message.clientIp.Text().c_str(), seqnum_);
   }
-  if (status_ != Status::PKTINPROGRESS) return WrongStatus(KAVR_ERR_PKTNOTSTARTED, "KAVRAddMessageEx2", "PKTINPROGRESS");
+  if (status_ != Status::PKTINPROGRESS)
+    return WrongStatus(KAVR_ERR_PKTNOTSTARTED, "KAVRAddMessageEx2", "PKTINPROGRESS");
   if (message.length == 0) return KAVR_OK;
   const router::MessageHeader header{.type = static_cast<std::uint16_t>(message.type),
                                      .userRef = static_cast<std::uint32_t>(message.ref),

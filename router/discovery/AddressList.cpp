@@ -1,7 +1,6 @@
 #include "router/discovery/AddressList.h"
 
 #include <arpa/inet.h>
-
 #include <bit>
 #include <string>
 

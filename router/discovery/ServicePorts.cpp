@@ -1,9 +1,8 @@
 #include "router/discovery/ServicePorts.h"
 
 #include <arpa/inet.h>
-#include <netdb.h>
-
 #include <charconv>
+#include <netdb.h>
 #include <optional>
 
 #include "router/ConnException.h"

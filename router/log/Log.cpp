@@ -32,8 +32,8 @@ SystemLogSettings ReadSystemLogSettings(const std::string& prefix, const Dialect
   if (const char* level = variable("_WriteSystemLog")) settings.level = LeadingInteger(level);
   if (const char* folder = variable("_WriteLogPath")) {
     const char* name = variable("_WriteLogFilename");
-    settings.path = name ? Format("%.2000s%.1000s", folder, name)
-                         : Format("%.2000s%s-syslog.txt", folder, dialect.logFileStem);
+    settings.path =
+        name ? Format("%.2000s%.1000s", folder, name) : Format("%.2000s%s-syslog.txt", folder, dialect.logFileStem);
   }
   return settings;
 }

@@ -1,8 +1,7 @@
 #include "router/logon/Scramble.h"
 
-#include <crypt.h>
-
 #include <cerrno>
+#include <crypt.h>
 #include <cstdint>
 #include <memory>
 #include <system_error>

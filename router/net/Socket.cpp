@@ -1,10 +1,9 @@
 #include "router/net/Socket.h"
 
-#include <sys/ioctl.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <csignal>
+#include <sys/ioctl.h>
+#include <unistd.h>
 
 namespace router {
 namespace {
@@ -61,7 +60,7 @@ int Socket::SendAll(Host& host, std::string_view bytes, Instant deadline) const 
 }
 
 void InstallBrokenPipeHandler() {
-  struct sigaction action {};
+  struct sigaction action{};
   if (sigaction(SIGPIPE, nullptr, &action) != 0 || action.sa_handler == IgnoreBrokenPipe) return;
   action.sa_handler = IgnoreBrokenPipe;
   action.sa_flags &= ~(SA_RESTART | SA_RESETHAND | SA_SIGINFO);

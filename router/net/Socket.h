@@ -1,8 +1,7 @@
 #pragma once
 
-#include <sys/socket.h>
-
 #include <string_view>
+#include <sys/socket.h>
 #include <utility>
 
 #include "router/Host.h"

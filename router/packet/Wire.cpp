@@ -1,7 +1,6 @@
 #include "router/packet/Wire.h"
 
 #include <arpa/inet.h>
-
 #include <cstring>
 
 namespace router {

@@ -1,8 +1,7 @@
 #include "simulator/router/Packet.h"
 
-#include <zlib.h>
-
 #include <stdexcept>
+#include <zlib.h>
 
 namespace simulator::routing {
 namespace {

@@ -1,7 +1,6 @@
 #include "simulator/router/Session.h"
 
 #include <crypt.h>
-
 #include <memory>
 #include <utility>
 
@@ -45,8 +44,8 @@ Packet Session::Answer(const Packet& request, const Policy& policy) {
 }
 
 Packet Session::LogOn(const Packet& request, const Policy& policy) {
-  loggedOn_ = request.messages.size() == 1 && request.messages[0].type == kLogon &&
-              IsValid(request.messages[0].data, policy);
+  loggedOn_ =
+      request.messages.size() == 1 && request.messages[0].type == kLogon && IsValid(request.messages[0].data, policy);
   if (!loggedOn_) return {.messages = {{.type = kRefused, .data = "Wrong user or password"}}};
   compacts_ = policy.grantsCompaction && request.mark == Packet::kOffersCompaction;
   jumbo_ = policy.grantsJumbo && request.version == kJumboOffer && request.jumboSize > 0;
