@@ -82,11 +82,13 @@ function(salvent_fuzzer)
   target_link_options(${name} PRIVATE -fsanitize=fuzzer)
 endfunction()
 
-# Adds each sub-folder that has a CMakeLists.txt, in alphabetical order.
+# Adds each sub-folder that has a CMakeLists.txt: those given as arguments, then the others in alphabetical order.
 function(salvent_add_subfolders)
-  file(GLOB lists CONFIGURE_DEPENDS */CMakeLists.txt)
-  foreach(list IN LISTS lists)
-    get_filename_component(folder ${list} DIRECTORY)
+  file(GLOB folders CONFIGURE_DEPENDS RELATIVE ${CMAKE_CURRENT_SOURCE_DIR} */CMakeLists.txt)
+  list(TRANSFORM folders REPLACE "/CMakeLists.txt$" "")
+  list(PREPEND folders ${ARGN})
+  list(REMOVE_DUPLICATES folders)
+  foreach(folder IN LISTS folders)
     add_subdirectory(${folder})
   endforeach()
 endfunction()

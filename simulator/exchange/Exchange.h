@@ -1,0 +1,107 @@
+#pragma once
+
+#include <chrono>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "simulator/exchange/model/PlainText.h"
+
+namespace simulator {
+
+class Crowd;
+class LoadBoard;
+class Market;
+
+struct ExchangeOptions {
+  uint64_t seed = 1;
+  /// Moves of the background traders a second. At 0 the market stands still between calls of `Exchange::Step`.
+  int rate = 0;
+  /// Opens with no orders and no trades, where otherwise the background traders have filled the books.
+  bool emptyBooks = false;
+
+  /// The size of the board "LOAD", and how many of its rows change each second.
+  int loadSecurities = 0;
+  int loadRate = 0;
+
+  /// A table that is not asked for complete comes in pages of about this size, which is at least 15000.
+  size_t pageBytes = 60000;
+  /// More definitions and rows, in the format of the data files. Rows with a known key change that row.
+  std::string extraData{};
+  /// External data by file name.
+  std::map<std::string, std::string> externalFiles{};
+  /// Keeps the clients' transactions for `Exchange::Transactions`.
+  bool recordTransactions = true;
+  Clock::Source clock = std::chrono::system_clock::now;
+};
+
+/// A transaction that a client sent.
+struct ReceivedTransaction {
+  std::string user;
+  std::string name;
+  /// The parameter string as it came.
+  std::string text;
+  TextRecord params;
+  std::vector<TextRecord> repeats;
+  bool accepted = false;
+  std::string reply;
+};
+
+/// The simulated exchange: a market behind a lock, and the thread that keeps it moving. All members may be called from
+/// any thread.
+class Exchange {
+public:
+  /// The market, held for as long as this lives.
+  struct LockedMarket {
+    std::unique_lock<std::recursive_mutex> lock;
+    Market& market;
+
+    Market& operator*() const { return market; }
+    Market* operator->() const { return &market; }
+  };
+
+  explicit Exchange(ExchangeOptions options = {});
+  ~Exchange();
+
+  const ExchangeOptions& Options() const { return options_; }
+  /// Differs from run to run, so that no client resumes from what it kept of another.
+  int32_t SessionId() const { return sessionId_; }
+
+  /// Lets the background traders make that many moves.
+  void Step(int moves = 1);
+  /// Changes that many rows of the board "LOAD".
+  void ChangeLoadRows(int count);
+  /// Replaces the rates of the options. With both at 0, nothing changes by itself once this has returned.
+  void SetRates(int rate, int loadRate = 0);
+
+  /// The rows of all firms that have the given values. The values are also the parameters of a computed table.
+  std::vector<TextRecord> Select(const std::string& table, const TextRecord& where = {});
+  /// Changes the row that has the key among the values, or adds one.
+  void Put(const std::string& table, const TextRecord& values);
+  /// Runs a transaction as a user, past the gateways. Returns its reply or throws `Refusal`.
+  std::string Execute(const std::string& user, const std::string& transaction, const TextRecord& params);
+  /// What clients have sent, oldest first: all, or the transactions of one name.
+  std::vector<ReceivedTransaction> Transactions(const std::string& name = {});
+
+  LockedMarket Lock() { return {std::unique_lock(lock_), *market_}; }
+  void Remember(const ReceivedTransaction& transaction);
+
+private:
+  void KeepMoving(const std::stop_token& stop);
+
+  const ExchangeOptions options_;
+  const int32_t sessionId_;
+  std::recursive_mutex lock_;
+  std::unique_ptr<Market> market_;
+  std::unique_ptr<LoadBoard> loadBoard_;
+  std::unique_ptr<Crowd> crowd_;
+  std::vector<ReceivedTransaction> transactions_;
+  int rate_ = 0;
+  int loadRate_ = 0;
+  std::jthread mover_;
+};
+
+}  // namespace simulator

@@ -1,0 +1,70 @@
+#include "simulator/exchange/Market.h"
+
+#include <stdexcept>
+
+#include "simulator/exchange/model/PlainText.h"
+
+namespace simulator {
+
+bool Call::ByOperator() const {
+  constexpr int64_t kOperatorBit = 0x1000;
+  return (user["USERTYPE"].Int() & kOperatorBit) != 0;
+}
+
+Market::Market(const std::vector<DataFile>& files, Clock::Source time) : Market(SplitIntoBlocks(files), Clock(std::move(time))) {}
+
+Market::Market(const std::vector<Block>& blocks, Clock clock) : schema_(blocks), clock_(std::move(clock)) {
+  for (const Message& table : schema_.Tables()) tables_.try_emplace(table.name, table);
+  for (const Block& block : blocks) {
+    if (block.keyword == "rows") ReadRows(block, (*this)[block.head.words[0].text], clock_);
+  }
+}
+
+Table& Market::operator[](std::string_view table) {
+  const auto found = tables_.find(table);
+  if (found == tables_.end()) throw std::logic_error("There is no table " + std::string(table));
+  return found->second;
+}
+
+Row& Market::Security(const Value& board, const Value& code) {
+  Row* security = (*this)["SECURITIES"].Find({board, code});
+  if (!security) Refuse(Code::UnknownSecurity, "Unknown security: " + board.Text() + code.Text());
+  return *security;
+}
+
+Row& Market::User(const Value& id) {
+  Row* user = (*this)["USERS"].Find({id});
+  if (!user) Refuse(Code::UnknownUser, "Unknown user '" + id.Text() + "'");
+  return *user;
+}
+
+void Market::Handle(const std::string& transaction, Handler handler) {
+  if (!FindNamed(schema_.Transactions(), transaction)) throw std::logic_error("There is no transaction " + transaction);
+  handlers_[transaction] = std::move(handler);
+}
+
+void Market::Compute(const std::string& table, Query query) { queries_[(*this)[table].Definition().name] = std::move(query); }
+
+void Market::Restrict(const std::string& table, Restriction restriction) {
+  restrictions_[(*this)[table].Definition().name] = std::move(restriction);
+}
+
+std::string Market::Execute(const Message& transaction, const Call& call) {
+  if (transaction.operatorsOnly && !call.ByOperator()) Refuse(Code::NotAllowed, transaction.name + " is for operators only");
+  const auto handler = handlers_.find(transaction.name);
+  return handler == handlers_.end() ? Answer(Code::Done, "Done") : handler->second(*this, call);
+}
+
+const Market::Query* Market::QueryOf(const Message& table) const {
+  const auto query = queries_.find(table.name);
+  return query == queries_.end() ? nullptr : &query->second;
+}
+
+bool Market::Shows(const Message& table, const Row& row, const Call& call) const {
+  const bool closed = table.operatorsOnly || (!table.owner.empty() && row[table.owner] != call.user["FIRMID"]);
+  if (closed && !call.ByOperator()) return false;
+  const auto restriction = restrictions_.find(table.name);
+  return row.Matches(call.params) && (restriction == restrictions_.end() || restriction->second(call, row));
+}
+
+}  // namespace simulator

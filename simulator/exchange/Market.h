@@ -1,0 +1,73 @@
+#pragma once
+
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "simulator/exchange/Replies.h"
+#include "simulator/exchange/model/Clock.h"
+#include "simulator/exchange/model/Table.h"
+#include "simulator/exchange/trading/OrderDesk.h"
+
+namespace simulator {
+
+/// A user's transaction, or request for a table.
+struct Call {
+  /// The row of USERS.
+  const Row& user;
+  Record params;
+  /// One record for each time that the block of repeated parameters was sent.
+  std::vector<Record> repeats;
+
+  const Value& operator[](std::string_view param) const { return params[param]; }
+  bool ByOperator() const;
+};
+
+/// The whole state of the exchange, and the code that the topics have attached to its tables and transactions.
+/// It has no lock of its own.
+class Market {
+public:
+  /// Runs a transaction: returns an `Answer`, or calls `Refuse` before it changes anything.
+  using Handler = std::function<std::string(Market&, const Call&)>;
+  /// Fills a table that is worked out anew for every request.
+  using Query = std::function<void(Market&, const Call&, Table& result)>;
+  /// Tells whether the caller may see a row.
+  using Restriction = std::function<bool(const Call&, const Row&)>;
+
+  Market(const std::vector<DataFile>& files, Clock::Source time);
+
+  const Schema& Interface() const { return schema_; }
+  const Clock& Time() const { return clock_; }
+  OrderDesk& Desk() { return desk_; }
+  /// Throws for a table that the data files don't define.
+  Table& operator[](std::string_view table);
+  /// The row of SECURITIES; refuses an unknown one.
+  Row& Security(const Value& board, const Value& code);
+  /// The row of USERS; refuses an unknown one.
+  Row& User(const Value& id);
+
+  void Handle(const std::string& transaction, Handler handler);
+  void Compute(const std::string& table, Query query);
+  void Restrict(const std::string& table, Restriction restriction);
+
+  /// A transaction without a handler is accepted and has no effect.
+  std::string Execute(const Message& transaction, const Call& call);
+  /// Null for a table whose rows are stored.
+  const Query* QueryOf(const Message& table) const;
+  /// Whether the row is the caller's to see and has the values that the call asks for.
+  bool Shows(const Message& table, const Row& row, const Call& call) const;
+
+private:
+  Market(const std::vector<Block>& blocks, Clock clock);
+
+  const Schema schema_;
+  const Clock clock_;
+  std::map<std::string, Table, std::less<>> tables_;
+  OrderDesk desk_{*this};
+  std::map<std::string, Handler> handlers_;
+  std::map<std::string, Query> queries_;
+  std::map<std::string, Restriction> restrictions_;
+};
+
+}  // namespace simulator

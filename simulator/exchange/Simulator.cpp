@@ -1,0 +1,16 @@
+#include "simulator/exchange/Simulator.h"
+
+namespace simulator {
+namespace {
+
+GatewayOptions WithPort(GatewayOptions options, uint16_t port) {
+  options.port = port;
+  return options;
+}
+
+}  // namespace
+
+Simulator::Simulator(ExchangeOptions options, const GatewayOptions& gateways, uint16_t clearingPort)
+    : Exchange(std::move(options)), trading_(tradingFront_, gateways), clearing_(clearingFront_, WithPort(gateways, clearingPort)) {}
+
+}  // namespace simulator

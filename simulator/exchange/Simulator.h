@@ -1,0 +1,42 @@
+#pragma once
+
+#include "simulator/exchange/Exchange.h"
+#include "simulator/exchange/serving/SystemFront.h"
+#include "simulator/gateway/Gateway.h"
+
+namespace simulator {
+
+/// A practice user of simulator/data/members.txt.
+struct PracticeUser {
+  const char* id;
+  const char* password;
+  const char* firm;
+  /// The firm's default trading account.
+  const char* account;
+};
+
+inline constexpr PracticeUser kTrader{"TRADER", "trader", "NRTH00100000", "NRTH001CURR0"};
+inline constexpr PracticeUser kManager{"MANAGER", "manager", "NRTH00100000", "NRTH001CURR0"};
+inline constexpr PracticeUser kFirmAdmin{"FIRMADMIN", "admin", "NRTH00100000", "NRTH001CURR0"};
+/// A trader of another firm.
+inline constexpr PracticeUser kRival{"RIVAL", "rival", "HRBR00200000", "HRBR002CURR0"};
+inline constexpr PracticeUser kOperator{"OPERATOR", "operator", "EXCH00000000", ""};
+
+/// The exchange with a gateway for each of its systems. `Simulator simulator;` gives a test a still market with full
+/// books, on free ports.
+class Simulator : public Exchange {
+public:
+  /// Both gateways take the same options, but for the port.
+  explicit Simulator(ExchangeOptions options = {}, const GatewayOptions& gateways = {}, uint16_t clearingPort = 0);
+
+  Gateway& Trading() { return trading_; }
+  Gateway& Clearing() { return clearing_; }
+
+private:
+  SystemFront tradingFront_{*this, System::Trading};
+  SystemFront clearingFront_{*this, System::Clearing};
+  Gateway trading_;
+  Gateway clearing_;
+};
+
+}  // namespace simulator

@@ -1,0 +1,54 @@
+#include "simulator/exchange/model/Decimal.h"
+
+#include <stdexcept>
+
+namespace simulator {
+
+std::optional<Decimal> Decimal::Parse(std::string_view text) {
+  constexpr __int128 kLimit = static_cast<__int128>(INT64_MAX) * kOne;
+  const bool negative = text.starts_with('-');
+  if (negative || text.starts_with('+')) text.remove_prefix(1);
+  if (text.empty() || text == ".") return {};
+
+  __int128 units = 0;
+  std::optional<int64_t> place;  // Set behind the point.
+  for (const char c : text) {
+    if (c == '.' && !place) {
+      place = kOne;
+      continue;
+    }
+    if (c < '0' || c > '9') return {};
+    units = place ? units + (*place /= 10) * (c - '0') : units * 10 + kOne * (c - '0');
+    if (units > kLimit) return {};
+  }
+  return FromUnits(negative ? -units : units);
+}
+
+Decimal Decimal::FromDigits(int64_t digits, int decimals) {
+  return FromUnits(static_cast<__int128>(digits) * UnitsOfLastPlace(decimals));
+}
+
+int64_t Decimal::Digits(int decimals) const {
+  const int64_t unit = UnitsOfLastPlace(decimals);
+  return static_cast<int64_t>((units_ + (units_ < 0 ? -unit : unit) / 2) / unit);
+}
+
+std::string Decimal::Text() const {
+  const __int128 size = units_ < 0 ? -units_ : units_;
+  std::string fraction = std::to_string(static_cast<int64_t>(size % kOne) + kOne).substr(1);
+  fraction.erase(fraction.find_last_not_of('0') + 1);
+  return (units_ < 0 ? "-" : "") + std::to_string(static_cast<int64_t>(size / kOne)) + (fraction.empty() ? "" : ".") + fraction;
+}
+
+Decimal operator/(Decimal a, Decimal b) {
+  if (b.units_ == 0) throw std::domain_error("Division by zero");
+  return Decimal::FromUnits(a.units_ * Decimal::kOne / b.units_);
+}
+
+int64_t Decimal::UnitsOfLastPlace(int decimals) {
+  int64_t unit = 1;
+  for (int place = decimals; place < kDecimals; ++place) unit *= 10;
+  return unit;
+}
+
+}  // namespace simulator

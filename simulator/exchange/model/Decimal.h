@@ -1,0 +1,53 @@
+#pragma once
+
+#include <compare>
+#include <concepts>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace simulator {
+
+/// An exact number with eight decimals. Products and quotients are cut toward zero.
+class Decimal {
+public:
+  Decimal() = default;
+  Decimal(std::integral auto whole) : units_(static_cast<__int128>(whole) * kOne) {}
+
+  /// Digits with an optional sign and point; nothing for any other text.
+  static std::optional<Decimal> Parse(std::string_view text);
+  /// `digits` with that many implied decimals.
+  static Decimal FromDigits(int64_t digits, int decimals);
+
+  /// The number's digits with that many implied decimals, rounded half away from zero.
+  int64_t Digits(int decimals) const;
+  Decimal Rounded(int decimals) const { return FromDigits(Digits(decimals), decimals); }
+  bool IsMultipleOf(Decimal step) const { return step.units_ != 0 && units_ % step.units_ == 0; }
+  /// Without trailing zeros.
+  std::string Text() const;
+
+  friend Decimal operator+(Decimal a, Decimal b) { return FromUnits(a.units_ + b.units_); }
+  friend Decimal operator-(Decimal a, Decimal b) { return FromUnits(a.units_ - b.units_); }
+  friend Decimal operator*(Decimal a, Decimal b) { return FromUnits(a.units_ * b.units_ / kOne); }
+  friend Decimal operator/(Decimal a, Decimal b);
+  Decimal operator-() const { return FromUnits(-units_); }
+  Decimal& operator+=(Decimal other) { return *this = *this + other; }
+  friend auto operator<=>(const Decimal&, const Decimal&) = default;
+
+private:
+  static constexpr int kDecimals = 8;
+  static constexpr int64_t kOne = 100'000'000;
+
+  static Decimal FromUnits(__int128 units) {
+    Decimal number;
+    number.units_ = units;
+    return number;
+  }
+
+  static int64_t UnitsOfLastPlace(int decimals);
+
+  __int128 units_ = 0;
+};
+
+}  // namespace simulator

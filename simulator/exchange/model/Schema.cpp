@@ -1,0 +1,161 @@
+#include "simulator/exchange/model/Schema.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+namespace simulator {
+namespace {
+
+using Words = std::vector<Word>;
+
+/// Reads "date", "time", "name(size)" or "fixed(size,decimals)"; false for any other word.
+bool ReadPlainType(Field& field, const std::string& word) {
+  static const std::map<std::string, FieldType> kSizedTypes = {
+      {"char", FieldType::Char},   {"int", FieldType::Integer},     {"fixed", FieldType::Fixed},
+      {"price", FieldType::Price}, {"decimal", FieldType::Decimal}, {"bits", FieldType::Bits}};
+  const size_t bracket = word.find('(');
+  const size_t comma = word.find(',');
+  if (word == "date" || word == "time") {
+    field.type = word == "date" ? FieldType::Date : FieldType::Time;
+    field.size = word == "date" ? 8 : 6;
+  } else if (const auto type = kSizedTypes.find(word.substr(0, bracket)); type != kSizedTypes.end() && bracket != word.npos) {
+    field.type = type->second;
+    field.size = std::stoul(word.substr(bracket + 1));
+    field.decimals = comma == word.npos ? 0 : std::stoi(word.substr(comma + 1));
+  } else {
+    return false;
+  }
+  return true;
+}
+
+/// Takes the value of a word "name=value".
+bool ReadOption(const std::string& word, const std::string& name, std::string& value) {
+  if (!word.starts_with(name + "=")) return false;
+  value = word.substr(name.size() + 1);
+  return true;
+}
+
+void ReadMessageWord(Message& message, const Word& word) {
+  static const std::map<std::string, bool Message::*> kFlags = {
+      {"updateable", &Message::updateable}, {"clear-on-update", &Message::clearOnUpdate}, {"book", &Message::orderBook},
+      {"operators", &Message::operatorsOnly}, {"both", &Message::onBothSystems}};
+  if (word.quoted) {
+    message.caption = word.text;
+  } else if (const auto flag = kFlags.find(word.text); flag != kFlags.end()) {
+    message.*flag->second = true;
+  } else if (word.text == "clearing") {
+    message.system = System::Clearing;
+  } else if (ReadOption(word.text, "mirror", message.mirror)) {
+    message.onBothSystems = true;
+  } else if (!ReadOption(word.text, "owner", message.owner)) {
+    throw std::runtime_error("unknown attribute " + word.text);
+  }
+}
+
+void ReadFieldAttribute(Field& field, const std::string& word) {
+  static const std::map<std::string, bool Field::*> kFlags = {
+      {"key", &Field::key}, {"security", &Field::securityCode}, {"repeated", &Field::repeated}, {"secret", &Field::secret}};
+  if (const auto flag = kFlags.find(word); flag != kFlags.end()) {
+    field.*flag->second = true;
+  } else if (!ReadOption(word, "default", field.defaultValue)) {
+    throw std::runtime_error("unknown type or attribute " + word);
+  }
+}
+
+void AddField(std::vector<Field>& fields, Field field) {
+  if (FindNamed(fields, field.name)) throw std::runtime_error("a second field " + field.name);
+  fields.push_back(std::move(field));
+}
+
+}  // namespace
+
+size_t Enumeration::Size() const {
+  size_t size = 1;
+  for (const Constant& constant : constants) size = std::max(size, constant.value.size());
+  return size;
+}
+
+Schema::Schema(const std::vector<Block>& blocks) {
+  // One pass for each kind, so that a definition may stand in any file.
+  for (const Block& block : blocks) {
+    if (block.keyword == "enum") ReadEnumeration(block);
+  }
+  for (const Block& block : blocks) {
+    if (block.keyword != "field") continue;
+    block.head.Read([&](const Words& words) {
+      if (!sharedFields_.emplace(words[0].text, ReadField(words)).second) throw std::runtime_error("defined twice");
+    });
+  }
+  for (const Block& block : blocks) {
+    if (block.keyword == "table") ReadMessage(block, tables_);
+    if (block.keyword == "transaction") ReadMessage(block, transactions_);
+  }
+}
+
+void Schema::ReadEnumeration(const Block& block) {
+  Enumeration enumeration{block.head.words.back().text, {}};
+  for (const Line& line : block.body) {
+    line.Read([&](const Words& words) {
+      if (words.size() < 2) throw std::runtime_error("expected a value and a text");
+      enumeration.constants.push_back({words[0].text, words[1].text, words.size() > 2 ? words[2].text : ""});
+    });
+  }
+  block.head.Read([&](const Words& words) {
+    if (!enumerations_.emplace(words[0].text, enumeration).second) throw std::runtime_error("defined twice");
+  });
+}
+
+void Schema::ReadMessage(const Block& block, std::vector<Message>& messages) const {
+  Message message{block.head.words[0].text};
+  block.head.Read([&](const Words& words) {
+    if (FindNamed(messages, message.name)) throw std::runtime_error("defined twice");
+    for (size_t i = 1; i < words.size(); ++i) ReadMessageWord(message, words[i]);
+  });
+  for (const Line& line : block.body) {
+    line.Read([&](const Words& words) {
+      if (words[0].text == "like") {
+        const Message* model = FindNamed(messages, words.back().text);
+        if (!model) throw std::runtime_error(words.back().text + " is not defined above");
+        for (const Field& field : model->inputs) AddField(message.inputs, field);
+        for (const Field& field : model->outputs) AddField(message.outputs, field);
+      } else if (words[0].text == "in" && words.size() > 1) {
+        AddField(message.inputs, ReadField({words.begin() + 1, words.end()}));
+      } else {
+        AddField(block.keyword == "table" ? message.outputs : message.inputs, ReadField(words));
+      }
+    });
+  }
+  messages.push_back(std::move(message));
+}
+
+Field Schema::ReadField(const Words& words) const {
+  Field field{words[0].text};
+  const auto shared = sharedFields_.find(field.name);
+  const bool hasOwnType = words.size() > 1 && !words[1].quoted && ReadFieldType(field, words[1].text);
+  if (!hasOwnType && shared == sharedFields_.end()) throw std::runtime_error(field.name + " needs a known type");
+  if (!hasOwnType) field = shared->second;
+
+  std::vector<std::string> texts;
+  for (size_t i = hasOwnType ? 2 : 1; i < words.size(); ++i) {
+    if (words[i].quoted) {
+      texts.push_back(words[i].text);
+    } else {
+      ReadFieldAttribute(field, words[i].text);
+    }
+  }
+  if (!texts.empty()) {
+    field.caption = texts.front();
+    field.description = texts.back();
+  }
+  return field;
+}
+
+bool Schema::ReadFieldType(Field& field, const std::string& word) const {
+  const auto enumeration = enumerations_.find(word);
+  if (enumeration == enumerations_.end()) return ReadPlainType(field, word);
+  field.enumeration = word;
+  field.size = enumeration->second.Size();
+  return true;
+}
+
+}  // namespace simulator

@@ -1,0 +1,101 @@
+#pragma once
+
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "simulator/exchange/model/DataFile.h"
+
+namespace simulator {
+
+/// The two systems of the exchange, by their index in the interface.
+enum class System { Trading, Clearing };
+
+/// The field types by their numbers in the interface. A `Price` has the decimals of its row's security.
+enum class FieldType { Char, Integer, Fixed, Price, Date, Time, Decimal, Bits };
+
+struct Enumeration {
+  struct Constant {
+    std::string value;
+    std::string text;
+    std::string shortText;
+  };
+
+  std::string caption;
+  std::vector<Constant> constants;
+
+  size_t Size() const;
+};
+
+struct Field {
+  std::string name;
+  std::string caption;
+  std::string description;
+  FieldType type = FieldType::Char;
+  size_t size = 0;
+  int decimals = 0;
+  std::string enumeration;
+  std::string defaultValue;
+  bool key = false;
+  bool securityCode = false;
+  /// Belongs to the block of parameters that is sent any number of times.
+  bool repeated = false;
+  /// Kept in the table but no part of the interface.
+  bool secret = false;
+};
+
+/// A table or a transaction.
+struct Message {
+  std::string name;
+  std::string caption;
+  std::vector<Field> inputs;
+  std::vector<Field> outputs;
+
+  bool updateable = false;
+  /// Every reply replaces all rows.
+  bool clearOnUpdate = false;
+  bool orderBook = false;
+  /// The field that names the only firm that sees a row. Operators see all.
+  std::string owner;
+  bool operatorsOnly = false;
+
+  System system = System::Trading;
+  bool onBothSystems = false;
+  /// The name under which the trading interface lists the clearing system's copy.
+  std::string mirror;
+
+  bool IsServedBy(System asked) const { return onBothSystems || system == asked; }
+};
+
+/// The exchange's interface, as the data files define it.
+class Schema {
+public:
+  explicit Schema(const std::vector<Block>& blocks);
+
+  const std::map<std::string, Enumeration>& Enumerations() const { return enumerations_; }
+  const std::vector<Message>& Tables() const { return tables_; }
+  const std::vector<Message>& Transactions() const { return transactions_; }
+
+private:
+  void ReadEnumeration(const Block& block);
+  void ReadMessage(const Block& block, std::vector<Message>& messages) const;
+  Field ReadField(const std::vector<Word>& words) const;
+  bool ReadFieldType(Field& field, const std::string& word) const;
+
+  std::map<std::string, Enumeration> enumerations_;
+  std::map<std::string, Field> sharedFields_;
+  std::vector<Message> tables_;
+  std::vector<Message> transactions_;
+};
+
+/// The table, transaction or field of that name, or null.
+template <class Named>
+const Named* FindNamed(const std::vector<Named>& items, std::string_view name) {
+  for (const Named& item : items) {
+    if (item.name == name) return &item;
+  }
+  return nullptr;
+}
+
+}  // namespace simulator

@@ -1,0 +1,60 @@
+#include "simulator/exchange/model/Table.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+namespace simulator {
+
+Row::Row(Table& table)
+    : table_(table), cells_(table.Definition().outputs.size()), created_(++table.version_), changed_(created_) {}
+
+const Value& Row::operator[](std::string_view field) const { return At(table_.IndexOf(field)); }
+
+void Row::Set(const Record& values) {
+  for (const auto& [field, value] : values) {
+    const size_t index = table_.IndexOf(field);
+    if (At(index) == value) continue;
+    if (table_.Definition().outputs[index].key) throw std::logic_error("Cannot change the key field " + field);
+    changed_ = ++table_.version_;
+    cells_[index] = {value, changed_};
+  }
+}
+
+bool Row::Matches(const Record& values) const {
+  return std::ranges::all_of(values, [&](const Record::Entry& entry) {
+    return entry.second.IsNull() || !table_.Has(entry.first) || (*this)[entry.first] == entry.second;
+  });
+}
+
+Table::Table(const Message& definition) : definition_(definition) {
+  for (size_t i = 0; i < definition.outputs.size(); ++i) indexes_[definition.outputs[i].name] = i;
+}
+
+size_t Table::IndexOf(std::string_view field) const {
+  const auto found = indexes_.find(field);
+  if (found == indexes_.end()) throw std::logic_error(definition_.name + " has no field " + std::string(field));
+  return found->second;
+}
+
+Row* Table::Find(const std::vector<Value>& key) const {
+  const auto found = rowsByKey_.find(key);
+  return found == rowsByKey_.end() ? nullptr : found->second;
+}
+
+Row& Table::Put(const Record& values) {
+  std::vector<Value> key;
+  for (const Field& field : definition_.outputs) {
+    if (field.key) key.push_back(values[field.name]);
+  }
+  if (Row* row = Find(key)) {
+    row->Set(values);
+    return *row;
+  }
+  Row row(*this);
+  for (const auto& [field, value] : values) row.cells_[IndexOf(field)].value = value;
+  Row& added = rows_.emplace_back(std::move(row));
+  if (!key.empty()) rowsByKey_.emplace(std::move(key), &added);
+  return added;
+}
+
+}  // namespace simulator

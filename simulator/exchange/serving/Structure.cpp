@@ -1,0 +1,101 @@
+#include "simulator/exchange/serving/Structure.h"
+
+#include "simulator/gateway/wire/Bytes.h"
+
+namespace simulator {
+namespace {
+
+constexpr int kComboEnumeration = 2;
+
+/// A count followed by that many elements.
+struct List {
+  int count = 0;
+  std::string bytes;
+
+  void Add(const std::string& element) {
+    ++count;
+    bytes += element;
+  }
+  std::string Encoded() const { return LittleEndian(count) + bytes; }
+};
+
+/// Version 1 has no field for the decimals of a fixed number, and tells them by two attribute bits.
+int DecimalsAttribute(const Field& field) {
+  if (field.type != FieldType::Fixed) return 0;
+  return field.decimals == 1 ? 0x10 : field.decimals == 3 ? 0x20 : field.decimals == 4 ? 0x30 : 0;
+}
+
+class StructureWriter {
+public:
+  StructureWriter(System system, int version) : system_(system), extended_(version >= 2) {}
+
+  std::string Write(const Schema& schema) const {
+    List enumerations;
+    for (const auto& [name, enumeration] : schema.Enumerations()) enumerations.Add(Write(name, enumeration));
+    const std::string caption = system_ == System::Trading ? "Currency market" : "Currency market clearing";
+    return Names(InterfaceName(system_), caption, caption) + enumerations.Encoded() + Write(schema.Tables(), true) +
+           Write(schema.Transactions(), false);
+  }
+
+private:
+  std::string Names(const std::string& name, const std::string& caption, const std::string& description) const {
+    return Counted(name) + (extended_ ? Counted(caption) + Counted(description) : Counted(caption + '\0' + description));
+  }
+
+  std::string IfExtended(int number) const { return extended_ ? LittleEndian(number) : ""; }
+
+  std::string Write(const std::string& name, const Enumeration& enumeration) const {
+    List constants;
+    for (const auto& [value, text, shortText] : enumeration.constants) {
+      const std::string padded = Padded(value, enumeration.Size(), ' ');
+      constants.Add(extended_ ? Counted(padded) + Counted(text) + Counted(shortText) : Counted(padded + "=" + text));
+    }
+    return Names(name, enumeration.caption, enumeration.caption) + LittleEndian(enumeration.Size()) +
+           LittleEndian(kComboEnumeration) + constants.Encoded();
+  }
+
+  std::string Write(const std::vector<Message>& messages, bool tables) const {
+    List list;
+    for (const Message& message : messages) {
+      if (system_ == System::Trading) {
+        list.Add(Write(message, message.name, message.system, tables));
+        if (!message.mirror.empty()) list.Add(Write(message, message.mirror, System::Clearing, tables));
+      } else if (message.IsServedBy(system_)) {
+        list.Add(Write(message, message.name, system_, tables));
+      }
+    }
+    return list.Encoded();
+  }
+
+  std::string Write(const Message& message, const std::string& name, System system, bool table) const {
+    const std::string head = Names(name, message.caption, message.caption) + IfExtended(static_cast<int>(system));
+    if (!table) return head + Write(message.inputs, true);
+    const int attributes = message.updateable | message.clearOnUpdate << 1 | message.orderBook << 2;
+    return head + LittleEndian(attributes) + Write(message.inputs, true) + Write(message.outputs, false);
+  }
+
+  std::string Write(const std::vector<Field>& fields, bool inputs) const {
+    List list;
+    for (const Field& field : fields) {
+      if (field.secret) continue;
+      const int attributes = field.key | field.securityCode << 1 | field.repeated << 3 | DecimalsAttribute(field);
+      list.Add(Names(field.name, field.caption, field.description) + LittleEndian(field.size) +
+               LittleEndian(static_cast<int>(field.type)) + IfExtended(field.decimals) + LittleEndian(attributes) +
+               Counted(field.enumeration) + (inputs ? Counted(field.defaultValue) : ""));
+    }
+    return list.Encoded();
+  }
+
+  const System system_;
+  const bool extended_;
+};
+
+}  // namespace
+
+std::string InterfaceName(System system) { return system == System::Trading ? "IFC_Trade9" : "IFC_Trade9R"; }
+
+std::string EncodeStructure(const Schema& schema, System system, int version) {
+  return StructureWriter(system, version).Write(schema);
+}
+
+}  // namespace simulator

@@ -1,0 +1,126 @@
+#include "simulator/exchange/serving/SystemFront.h"
+
+#include <algorithm>
+#include <sstream>
+
+#include "simulator/exchange/Exchange.h"
+#include "simulator/exchange/Market.h"
+#include "simulator/exchange/serving/FieldText.h"
+#include "simulator/exchange/serving/Structure.h"
+#include "simulator/exchange/serving/TableReader.h"
+#include "simulator/gateway/wire/Bytes.h"
+
+namespace simulator {
+namespace {
+
+/// A client takes a shorter reply for the last one.
+constexpr size_t kShortestPage = 15000;
+
+std::set<std::string> SplitBoards(const std::string& list) {
+  std::set<std::string> boards;
+  std::istringstream items(list);
+  for (std::string item; std::getline(items, item, ',');) {
+    if (!Trimmed(item).empty()) boards.insert(Trimmed(item));
+  }
+  return boards;
+}
+
+class Session : public ISession {
+public:
+  Session(Exchange& exchange, System system, const Row& user, const std::string& boards)
+      : exchange_(exchange), system_(system), user_(user), boards_(SplitBoards(boards)) {}
+
+  std::string Greeting() override {
+    const auto market = exchange_.Lock();
+    Record params = {{"FI", user_["FIRMID"]}, {"LN", "E"}, {"UT", user_["USERTYPE"]}, {"FT", user_["FIRMTYPE"]},
+                     {"UR", user_["ROLE"]}, {"IFC", InterfaceName(system_)}};
+    if (!user_["PASSWORDDAYS"].IsNull()) params.Put("EXP", user_["PASSWORDDAYS"]);
+    return Answer(Code::LoggedOn, "Logon OK (firm: " + user_["FIRMID"].Text() + ")", params);
+  }
+
+  ServerInfo Info() override {
+    ServerInfo info{.connected = 2, .name = system_ == System::Trading ? "Practice trading" : "Practice clearing"};
+    info.date = exchange_.Lock()->Time().SessionDate();
+    for (const std::string& board : boards_) info.boards += (info.boards.empty() ? "" : ",") + board;
+    return info;
+  }
+
+  std::string Structure(int version) override { return EncodeStructure(exchange_.Lock()->Interface(), system_, version); }
+
+  Cursor Open(const std::string& name, const std::string& params) override {
+    const auto market = exchange_.Lock();
+    const auto& tables = market->Interface().Tables();
+    return {static_cast<uint8_t>(&Served(tables, name) - tables.data()), Bookmark{.params = params}.Cookie()};
+  }
+
+  Rows Read(Cursor& cursor, bool complete) override {
+    const auto market = exchange_.Lock();
+    const Message& table = market->Interface().Tables().at(cursor.table);
+    Bookmark bookmark = Bookmark::FromCookie(cursor.cookie);
+    TableReader reader(*market, table, DecodeCall(*market, user_, table, bookmark.params), boards_);
+    Rows rows = reader.Read(bookmark, complete ? SIZE_MAX : std::max(exchange_.Options().pageBytes, kShortestPage));
+    cursor.cookie = bookmark.Cookie();
+    return rows;
+  }
+
+  std::string Execute(const std::string& name, const std::string& params) override {
+    const auto market = exchange_.Lock();
+    ReceivedTransaction received{user_["USERID"].Text(), name, params};
+    try {
+      const Message& transaction = Served(market->Interface().Transactions(), name);
+      const Call call = DecodeCall(*market, user_, transaction, params);
+      received.params = ToText(call.params);
+      for (const Record& repeat : call.repeats) received.repeats.push_back(ToText(repeat));
+      received.reply = market->Execute(transaction, call);
+      received.accepted = true;
+    } catch (const Refusal& refusal) {
+      received.reply = refusal.what();
+    }
+    exchange_.Remember(received);
+    if (!received.accepted) throw Refusal(received.reply);
+    return received.reply;
+  }
+
+  std::string SelectBoards(const std::string& list) override {
+    boards_ = SplitBoards(list);
+    return Answer(Code::Done, "Boards selected");
+  }
+
+  std::string ExternalData(const std::string& dataSet, const std::string& file) override {
+    const auto& files = exchange_.Options().externalFiles;
+    const auto found = files.find(file);
+    if (found == files.end()) Refuse(Code::UnknownName, "There is no file " + file + " in " + dataSet);
+    return found->second;
+  }
+
+private:
+  const Message& Served(const std::vector<Message>& messages, const std::string& name) const {
+    const auto found = std::ranges::find_if(messages, [&](const Message& message) {
+      const bool mirrored = system_ == System::Clearing && !name.empty() && message.mirror == name;
+      return mirrored || (message.name == name && message.IsServedBy(system_));
+    });
+    if (found == messages.end()) Refuse(Code::UnknownName, InterfaceName(system_) + " does not serve " + name);
+    return *found;
+  }
+
+  Exchange& exchange_;
+  const System system_;
+  const Row& user_;
+  std::set<std::string> boards_;
+};
+
+}  // namespace
+
+int32_t SystemFront::SessionId() { return exchange_.SessionId(); }
+
+std::unique_ptr<ISession> SystemFront::LogOn(const LogonParams& params) {
+  const auto market = exchange_.Lock();
+  const Row* user = (*market)["USERS"].Find({params["USERID"]});
+  if (!user || params["PASSWORD"].empty() || (*user)["PASSWORD"] != params["PASSWORD"]) {
+    Refuse(Code::BadLogon, "Invalid user or password");
+  }
+  if ((*user)["STATUS"] != "A") Refuse(Code::BadLogon, "The user is suspended");
+  return std::make_unique<Session>(exchange_, system_, *user, params["BOARDS"]);
+}
+
+}  // namespace simulator

@@ -1,0 +1,98 @@
+#include "simulator/exchange/serving/TableReader.h"
+
+#include <sstream>
+#include <utility>
+
+#include "simulator/exchange/serving/FieldText.h"
+
+namespace simulator {
+
+Bookmark Bookmark::FromCookie(const std::string& cookie) {
+  Bookmark bookmark;
+  std::istringstream text(cookie);
+  if (!(text >> bookmark.known >> bookmark.passStart >> bookmark.nextRow) || text.get() != ':') {
+    Refuse(Code::BadParameter, "Invalid table cookie");
+  }
+  std::getline(text, bookmark.params, '\0');
+  return bookmark;
+}
+
+std::string Bookmark::Cookie() const {
+  return std::to_string(known) + " " + std::to_string(passStart) + " " + std::to_string(nextRow) + ":" + params;
+}
+
+Rows TableReader::Read(Bookmark& bookmark, size_t pageBytes) {
+  if (const Market::Query* query = market_.QueryOf(table_)) return ReadComputed(*query, bookmark);
+  const Table& table = market_[table_.name];
+  if (table_.clearOnUpdate || !table_.updateable) return ReadWhole(table);
+  return ReadChanges(table, bookmark, pageBytes);
+}
+
+Rows TableReader::ReadChanges(const Table& table, Bookmark& bookmark, size_t pageBytes) {
+  Rows rows;
+  if (bookmark.known == table.CurrentVersion()) return rows;
+  if (bookmark.nextRow == 0) bookmark.passStart = table.CurrentVersion();
+  while (bookmark.nextRow < table.Rows().size()) {
+    if (rows.bytes.size() >= pageBytes) return rows;
+    const Row& row = table.Rows()[bookmark.nextRow++];
+    if (row.Changed() > bookmark.known) Add(rows, table, row, bookmark.known);
+  }
+  bookmark.known = bookmark.passStart;
+  bookmark.nextRow = 0;
+  return rows;
+}
+
+Rows TableReader::ReadWhole(const Table& table) {
+  Rows rows;
+  for (const Row& row : table.Rows()) Add(rows, table, row, 0);
+  return rows;
+}
+
+Rows TableReader::ReadComputed(const Market::Query& query, Bookmark& bookmark) {
+  Table result(table_);
+  query(market_, call_, result);
+  Rows rows = ReadWhole(result);
+  if (table_.orderBook && rows.count == 0) {
+    // A row of just the board and the code announces an empty book.
+    const auto& fields = table_.outputs;
+    rows.Add(EncodeField(fields[0], call_[fields[0].name], 0) + EncodeField(fields[1], call_[fields[1].name], 0), {"\0\1", 2});
+  }
+  const Version hash = std::hash<std::string>()(rows.bytes);
+  const bool unchanged = std::exchange(bookmark.known, hash) == hash;
+  return unchanged && (table_.orderBook || !table_.clearOnUpdate) ? Rows() : rows;
+}
+
+void TableReader::Add(Rows& rows, const Table& table, const Row& row, Version known) {
+  if (!market_.Shows(table_, row, call_)) return;
+  if (!boards_.empty() && table.Has("SECBOARD") && !boards_.contains(row["SECBOARD"].Text())) return;
+
+  const bool whole = row.Created() > known;
+  const int priceDecimals = PriceDecimals(table, row);
+  std::string data;
+  std::string numbers;
+  bool news = whole;
+  int number = 0;
+  for (size_t i = 0; i < table_.outputs.size(); ++i) {
+    const Field& field = table_.outputs[i];
+    if (field.secret) continue;
+    const bool changed = row.Changed(i) > known;
+    if (whole || changed || field.key) {
+      data += EncodeField(field, row.At(i), priceDecimals);
+      numbers += static_cast<char>(number);
+    }
+    news |= changed;
+    ++number;
+  }
+  if (news) rows.Add(data, whole ? "" : numbers);
+}
+
+int TableReader::PriceDecimals(const Table& table, const Row& row) {
+  const Row* source = &row;
+  if (!table.Has("DECIMALS")) {
+    const bool namesSecurity = table.Has("SECBOARD") && table.Has("SECCODE");
+    source = namesSecurity ? market_["SECURITIES"].Find({row["SECBOARD"], row["SECCODE"]}) : nullptr;
+  }
+  return source ? static_cast<int>((*source)["DECIMALS"].Int()) : 0;
+}
+
+}  // namespace simulator

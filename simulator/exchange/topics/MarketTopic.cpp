@@ -1,0 +1,63 @@
+#include <algorithm>
+
+#include "simulator/exchange/Market.h"
+#include "simulator/exchange/topics/Topics.h"
+#include "simulator/exchange/trading/Instrument.h"
+
+namespace simulator {
+namespace {
+
+constexpr int64_t kDefaultDepth = 20;
+
+void ReadClock(Market& market, const Call&, Table& result) {
+  const Clock& clock = market.Time();
+  const Clock::Reading now = clock.Now();
+  result.Put({{"DATE", now.date}, {"TIME", now.time}, {"MICROSECONDS", now.microseconds}, {"LASTTRTIME", now.time},
+              {"LASTTRMSEC", now.microseconds}, {"TRADESESSIONDATE", clock.SessionDate()},
+              {"TOMORROWDATE", clock.SessionDate(1)}, {"RATEDATE", clock.SessionDate()}});
+}
+
+void ReadOrderBook(Market& market, const Call& call, Table& result) {
+  const Row& security = market.Security(call["SECBOARD"], call["SECCODE"]);
+  const size_t depth = call["DEPTH"].Int() > 0 ? call["DEPTH"].Int() : kDefaultDepth;
+  for (const Side side : {Side::Buy, Side::Sell}) {
+    auto levels = market.Desk().BookOf(security).Levels(side);
+    levels.resize(std::min(levels.size(), depth));
+    if (side == Side::Buy) std::ranges::reverse(levels);
+    for (const Book::Level& level : levels) {
+      result.Put({{"SECBOARD", call["SECBOARD"]}, {"SECCODE", call["SECCODE"]}, {"BUYSELL", Letter(side)},
+                  {"PRICE", level.price}, {"QUANTITY", level.quantity}, {"NUMORDERS", level.orders}});
+    }
+  }
+}
+
+void ReadSettleCodes(Market& market, const Call&, Table& result) {
+  for (const Row& security : market["SECURITIES"].Rows()) {
+    Record values;
+    for (const Field& field : result.Definition().outputs) values.Put(field.name, security[field.name]);
+    result.Put(values);
+  }
+}
+
+/// Fills in what follows from the values that the data file gives.
+void CompleteSecurity(Market& market, Row& security) {
+  const Row* terms = market["SETTLECODES"].Find({security["SETTLECODE"]});
+  const Row* group = market["INSTRUMENTS"].Find({security["INSTRID"]});
+  if (!terms || !group) throw std::runtime_error(security["SECCODE"].Text() + " has an unknown SETTLECODE or INSTRID");
+  security.Set({{"SHORTNAME", security["SECCODE"]}, {"LATNAME", security["SECNAME"]}, {"ASSET", security["FACEUNIT"]},
+                {"INSTRTYPE", (*group)["INSTRTYPE"]}, {"SETTLEDATE", (*terms)["SETTLEDATE"]},
+                {"SETTLEDATE1", (*terms)["SETTLEDATE"]}, {"SETTLEDATE2", (*terms)["SETTLEDATE2"]},
+                {"PREVWAPRICE", security["PREVPRICE"]}, {"PREVSETTLEPRICE", security["PREVPRICE"]}});
+}
+
+}  // namespace
+
+void InstallMarket(Market& market) {
+  for (Row& security : market["SECURITIES"].Rows()) CompleteSecurity(market, security);
+  market.Compute("TESYSTIME", ReadClock);
+  market.Compute("RESYSTIME", ReadClock);
+  market.Compute("EXT_ORDERBOOK", ReadOrderBook);
+  market.Compute("SEC_SETTLECODE", ReadSettleCodes);
+}
+
+}  // namespace simulator

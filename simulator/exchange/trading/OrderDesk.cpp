@@ -1,0 +1,154 @@
+#include "simulator/exchange/trading/OrderDesk.h"
+
+#include <algorithm>
+
+#include "simulator/exchange/Market.h"
+#include "simulator/exchange/trading/Instrument.h"
+
+namespace simulator {
+namespace {
+
+/// How many lots of the fills can be taken before their average gets worse than the order's price.
+int64_t LotsWithinAverage(const std::vector<Book::Fill>& fills, const OrderTerms& terms) {
+  int64_t lots = 0;
+  Decimal saved;
+  for (const Book::Fill& fill : fills) {
+    const Decimal excess = (fill.price - *terms.price) * Sign(terms.side);
+    if (excess * fill.quantity > saved) {
+      int64_t affordable = (saved / excess).Digits(0);
+      if (excess * affordable > saved) --affordable;
+      return lots + affordable;
+    }
+    saved += -excess * fill.quantity;
+    lots += fill.quantity;
+  }
+  return lots;
+}
+
+/// How many lots of the order could trade now.
+int64_t TradableLots(const Book& book, const OrderTerms& terms) {
+  const auto fills = book.Preview(terms.side, terms.averagePrice ? std::nullopt : terms.price, terms.quantity + terms.hidden);
+  if (terms.averagePrice) return LotsWithinAverage(fills, terms);
+  int64_t lots = 0;
+  for (const Book::Fill& fill : fills) {
+    if (!terms.onePrice || fill.price == fills.front().price) lots += fill.quantity;
+  }
+  return lots;
+}
+
+}  // namespace
+
+Row& OrderDesk::Enter(Row& security, const OrderTerms& terms, Record details) {
+  const int64_t number = ++lastOrderNumber_;
+  const int64_t lots = terms.quantity + terms.hidden;
+  details.Put("ORDERNO", number);
+  Row& order = market_["ORDERS"].Put(details);
+  order.Set({{"ORDERTIME", market_.Time().Now().time}, {"STATUS", "O"}, {"BUYSELL", Letter(terms.side)},
+             {"SECBOARD", security["SECBOARD"]}, {"SECCODE", security["SECCODE"]}, {"QUANTITY", terms.quantity},
+             {"HIDDEN", terms.hidden}, {"BALANCE", lots}, {"SETTLECODE", security["SETTLECODE"]}});
+  if (terms.price) order.Set({{"PRICE", *terms.price}, {"VALUE", TradeValue(security, *terms.price, lots)}});
+
+  if (const int64_t queued = Match(security, terms, number, &order); queued > 0) {
+    NotifyResting(security, order, queued);
+  } else if (order["BALANCE"] != 0) {
+    order.Set({{"STATUS", "C"}, {"WITHDRAWTIME", order["ORDERTIME"]}});
+  }
+  return order;
+}
+
+void OrderDesk::Withdraw(Row& order) {
+  Row& security = market_.Security(order["SECBOARD"], order["SECCODE"]);
+  WithdrawAnonymous(security, SideOf(order), order["PRICE"].Number(), order["ORDERNO"].Int());
+  order.Set({{"STATUS", "W"}, {"WITHDRAWTIME", market_.Time().Now().time}});
+  NotifyResting(security, order, -order["BALANCE"].Int());
+}
+
+int64_t OrderDesk::EnterAnonymous(Row& security, const OrderTerms& terms) {
+  const int64_t number = ++lastOrderNumber_;
+  Match(security, terms, number, nullptr);
+  return number;
+}
+
+void OrderDesk::WithdrawAnonymous(Row& security, Side side, Decimal price, int64_t number) {
+  if (books_[&security].Remove(side, price, number)) PublishQuotes(security);
+}
+
+int64_t OrderDesk::Match(Row& security, const OrderTerms& terms, int64_t number, Row* order) {
+  Book& book = books_[&security];
+  const int64_t lots = terms.quantity + terms.hidden;
+  const int64_t tradable = TradableLots(book, terms);
+  if (terms.remainder == Remainder::FillOrKill && tradable < lots) return 0;
+  if (terms.remainder == Remainder::BookOrCancel && tradable > 0) return 0;
+
+  for (const Book::Fill& fill : book.Take(terms.side, tradable)) Trade(security, terms.side, order, fill);
+  // The rest of a one-price order may still cross the book, and then it can't stay.
+  const bool stays = (terms.remainder == Remainder::Queue || terms.remainder == Remainder::BookOrCancel) && terms.price &&
+                     !terms.averagePrice && book.Preview(terms.side, terms.price, 1).empty();
+  const int64_t queued = stays ? lots - tradable : 0;
+  if (queued > 0) book.Add(terms.side, *terms.price, {number, queued, terms.quantity});
+  PublishQuotes(security);
+  return queued;
+}
+
+void OrderDesk::Trade(Row& security, Side aggressor, Row* incoming, const Book::Fill& fill) {
+  const Record trade = {{"TRADENO", ++lastTradeNumber_}, {"TRADETIME", market_.Time().Now().time},
+                        {"SECBOARD", security["SECBOARD"]}, {"SECCODE", security["SECCODE"]}, {"BUYSELL", Letter(aggressor)},
+                        {"PRICE", fill.price}, {"QUANTITY", fill.quantity},
+                        {"VALUE", TradeValue(security, fill.price, fill.quantity)}};
+  market_["ALL_TRADES"].Put(trade);
+  CountTrade(security, fill, trade["TRADETIME"]);
+  if (Row* resting = market_["ORDERS"].Find({fill.number})) {
+    FillOrder(security, *resting, trade);
+    NotifyResting(security, *resting, -fill.quantity);
+  }
+  if (incoming) FillOrder(security, *incoming, trade);
+}
+
+void OrderDesk::FillOrder(const Row& security, Row& order, const Record& trade) {
+  order.Add("BALANCE", -trade["QUANTITY"].Number());
+  if (order["BALANCE"] == 0) order.Set({{"STATUS", "M"}});
+
+  Record own = trade;
+  for (const char* field : {"ORDERNO", "BUYSELL", "USERID", "FIRMID", "ACCOUNT", "BANKACCID", "CLIENTCODE", "BROKERREF", "SETTLECODE"}) {
+    own.Put(field, order[field]);
+  }
+  own.Put("SETTLEDATE", security["SETTLEDATE"]);
+  own.Put("CPFIRMID", "KLZ000100000");
+  const Row& row = market_["TRADES"].Put(own);
+  for (const TradeListener& listener : tradeListeners_) listener(security, row);
+}
+
+void OrderDesk::CountTrade(Row& security, const Book::Fill& fill, const Value& time) {
+  if (security["OPEN"].IsNull()) security.Set({{"OPEN", fill.price}, {"HIGH", fill.price}, {"LOW", fill.price}});
+  security.Add("NUMTRADES", 1);
+  security.Add("VOLTODAY", Amount(security, fill.quantity));
+  security.Add("VALTODAY", TradeValue(security, fill.price, fill.quantity).Rounded(0));
+  security.Add("PRICEVOLUME", fill.price * Amount(security, fill.quantity));
+  const Decimal average = security["PRICEVOLUME"].Number() / security["VOLTODAY"].Number();
+  security.Set({{"LAST", fill.price}, {"CHANGE", fill.price - security["PREVPRICE"].Number()}, {"QTY", fill.quantity},
+                {"TIME", time}, {"HIGH", std::max(security["HIGH"].Number(), fill.price)},
+                {"LOW", std::min(security["LOW"].Number(), fill.price)},
+                {"WAPRICE", average.Rounded(static_cast<int>(security["DECIMALS"].Int()))}});
+}
+
+void OrderDesk::PublishQuotes(Row& security) {
+  for (const Side side : {Side::Buy, Side::Sell}) {
+    const auto levels = books_[&security].Levels(side);
+    int64_t quantity = 0;
+    int64_t orders = 0;
+    for (const Book::Level& level : levels) {
+      quantity += level.quantity;
+      orders += level.orders;
+    }
+    const std::string name = side == Side::Buy ? "BID" : "OFFER";
+    security.Set({{name, levels.empty() ? Value() : levels[0].price},
+                  {name + "DEPTH", levels.empty() ? Value() : levels[0].quantity},
+                  {name + "DEPTHT", quantity}, {"NUM" + name + "S", orders}});
+  }
+}
+
+void OrderDesk::NotifyResting(const Row& security, const Row& order, int64_t change) const {
+  for (const OrderListener& listener : orderListeners_) listener(security, order, change);
+}
+
+}  // namespace simulator

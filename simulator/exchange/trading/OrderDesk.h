@@ -1,0 +1,79 @@
+#pragma once
+
+#include <functional>
+#include <map>
+#include <optional>
+#include <vector>
+
+#include "simulator/exchange/model/Table.h"
+#include "simulator/exchange/trading/Book.h"
+
+namespace simulator {
+
+class Market;
+
+/// What becomes of the part of an order that does not trade at once.
+enum class Remainder {
+  Queue,
+  Withdraw,
+  /// The order trades whole or not at all.
+  FillOrKill,
+  /// The order is cancelled if any of it would trade at once.
+  BookOrCancel,
+};
+
+struct OrderTerms {
+  Side side;
+  /// None for a market order.
+  std::optional<Decimal> price;
+  int64_t quantity;
+  /// Lots on top of the quantity that the book does not show.
+  int64_t hidden = 0;
+  Remainder remainder = Remainder::Queue;
+  /// The price limits the average of the trades, not each of them.
+  bool averagePrice = false;
+  /// Trades at the best price only.
+  bool onePrice = false;
+};
+
+/// Matches orders that have been checked, and keeps ORDERS, TRADES, ALL_TRADES and the figures of SECURITIES.
+class OrderDesk {
+public:
+  /// Told when the lots that an order has resting in the book change.
+  using OrderListener = std::function<void(const Row& security, const Row& order, int64_t change)>;
+  /// Told of each new row of TRADES.
+  using TradeListener = std::function<void(const Row& security, const Row& trade)>;
+
+  explicit OrderDesk(Market& market) : market_(market) {}
+
+  void OnOrder(OrderListener listener) { orderListeners_.push_back(std::move(listener)); }
+  void OnTrade(TradeListener listener) { tradeListeners_.push_back(std::move(listener)); }
+
+  const Book& BookOf(const Row& security) { return books_[&security]; }
+
+  /// Enters a user's order. `details` are the values of its row that matching doesn't decide, such as the account.
+  Row& Enter(Row& security, const OrderTerms& terms, Record details);
+  void Withdraw(Row& order);
+
+  /// Enters an order of the crowd, which gets no row, and returns its number.
+  int64_t EnterAnonymous(Row& security, const OrderTerms& terms);
+  void WithdrawAnonymous(Row& security, Side side, Decimal price, int64_t number);
+
+private:
+  /// Trades the order and queues what may stay of it; returns the lots queued. `order` is null for the crowd.
+  int64_t Match(Row& security, const OrderTerms& terms, int64_t number, Row* order);
+  void Trade(Row& security, Side aggressor, Row* incoming, const Book::Fill& fill);
+  void FillOrder(const Row& security, Row& order, const Record& trade);
+  void CountTrade(Row& security, const Book::Fill& fill, const Value& time);
+  void PublishQuotes(Row& security);
+  void NotifyResting(const Row& security, const Row& order, int64_t change) const;
+
+  Market& market_;
+  std::map<const Row*, Book> books_;
+  int64_t lastOrderNumber_ = 100000;
+  int64_t lastTradeNumber_ = 500000;
+  std::vector<OrderListener> orderListeners_;
+  std::vector<TradeListener> tradeListeners_;
+};
+
+}  // namespace simulator

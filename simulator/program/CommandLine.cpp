@@ -1,0 +1,104 @@
+#include "simulator/program/CommandLine.h"
+
+#include <charconv>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <map>
+
+namespace simulator {
+namespace {
+
+using Setter = std::function<void(const std::string& value)>;
+
+constexpr int kDefaultLoadSecurities = 2000;
+
+template <class Integer>
+Setter Number(Integer& target) {
+  return [&target](const std::string& text) {
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), target);
+    if (error != std::errc() || *end != '\0' || text.starts_with('-')) throw std::invalid_argument("Bad number " + text);
+  };
+}
+
+Setter Text(std::string& target) {
+  return [&target](const std::string& text) { target = text; };
+}
+
+Setter FileContent(std::string& target) {
+  return [&target](const std::string& path) {
+    std::ifstream file(path);
+    if (!file) throw std::invalid_argument("Cannot read " + path);
+    target.assign(std::istreambuf_iterator<char>(file), {});
+  };
+}
+
+Setter CompressionName(Compression& target) {
+  return [&target](const std::string& name) {
+    const std::map<std::string, Compression> names = {
+        {"none", Compression::None}, {"zlib", Compression::Zlib}, {"bzip2", Compression::Bzip2}};
+    if (!names.contains(name)) throw std::invalid_argument("Unknown compression " + name);
+    target = names.at(name);
+  };
+}
+
+}  // namespace
+
+CommandLine CommandLine::Parse(const std::vector<std::string>& arguments) {
+  CommandLine line;
+  std::string certificate;
+  std::string key;
+  const std::map<std::string, Setter> options = {
+      {"--port", Number(line.gateways.port)},
+      {"--clearing-port", Number(line.clearingPort)},
+      {"--seed", Number(line.exchange.seed)},
+      {"--rate", Number(line.exchange.rate)},
+      {"--load", Number(line.exchange.loadRate)},
+      {"--load-securities", Number(line.exchange.loadSecurities)},
+      {"--data", FileContent(line.exchange.extraData)},
+      {"--compression", CompressionName(line.gateways.compression)},
+      {"--classic-user", Text(line.gateways.classicUser)},
+      {"--classic-password", Text(line.gateways.classicPassword)},
+      {"--tls", Text(line.certificateOutput)},
+      {"--tls-cert", Text(certificate)},
+      {"--tls-key", Text(key)},
+  };
+  for (size_t i = 0; i < arguments.size(); ++i) {
+    const std::string& name = arguments[i];
+    if (name == "--help") return {.help = true};
+    if (!options.contains(name)) throw std::invalid_argument("Unknown option " + name);
+    if (++i == arguments.size()) throw std::invalid_argument(name + " needs a value");
+    options.at(name)(arguments[i]);
+  }
+
+  if (certificate.empty() != key.empty()) throw std::invalid_argument("--tls-cert and --tls-key go together");
+  if (!certificate.empty()) {
+    line.gateways.tls = TlsIdentity::Load(certificate, key);
+  } else if (!line.certificateOutput.empty()) {
+    line.gateways.tls = TlsIdentity::Generate();
+  }
+  if (line.exchange.loadRate > 0 && line.exchange.loadSecurities == 0) line.exchange.loadSecurities = kDefaultLoadSecurities;
+  return line;
+}
+
+const char* CommandLine::Usage() {
+  return R"(Usage: salvent-simulator [option value]...
+Runs a practice exchange on 127.0.0.1 until it is interrupted. Prints "trading PORT" and "clearing PORT" when ready.
+
+  --port N               the trading gateway's port (default 0: a free one)
+  --clearing-port N      the clearing gateway's port (default 0: a free one)
+  --seed N               the same seed gives the same market (default 1)
+  --rate N               moves of the background traders a second (default 40; 0 for a still market)
+  --load N               also change N rows a second on the board LOAD
+  --load-securities N    the size of that board (default 2000)
+  --data FILE            more definitions and rows
+  --compression NAME     none, zlib (default) or bzip2
+  --tls FILE             offer TLS with a throw-away certificate, which is written to FILE
+  --tls-cert FILE        offer TLS with this certificate...
+  --tls-key FILE         ...and this key
+  --classic-user ID      let clients in classic mode, which name no user, in as this user...
+  --classic-password PW  ...with this password
+)";
+}
+
+}  // namespace simulator

@@ -1,0 +1,166 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "simulator/exchange/Simulator.h"
+#include "simulator/gateway/wire/Bytes.h"
+
+namespace simulator {
+namespace {
+
+using namespace std::string_literals;
+using testing::ElementsAre;
+using testing::EndsWith;
+using testing::HasSubstr;
+using testing::IsEmpty;
+using testing::Not;
+using testing::SizeIs;
+using testing::ThrowsMessage;
+
+constexpr const char* kSampleData = R"(
+table SAMPLE "Sample" updateable
+  ID   int(2) key "Id"
+  NOTE char(3)    secret
+  SECBOARD
+  SECCODE
+  PRICE
+  SUM  fixed(6,2) "Sum" "The sum"
+  BITS bits(4)    "Bits"
+rows SAMPLE SECBOARD=DVNQ SECCODE=EURUSD_SPT
+  ID NOTE PRICE SUM  BITS
+  7  abc  1.25  -3.1 0x5
+transaction RANGES "Ranges"
+  USERID
+  FROM int(2) repeated default=1 "From"
+  TO   decimal(4) repeated "To"
+  LAST TYesNo "Last"
+)";
+
+/// A row's field numbers and data.
+using WireRow = std::pair<std::string, std::string>;
+
+std::vector<WireRow> Split(const Rows& rows) {
+  ByteReader reader(rows.bytes);
+  std::vector<WireRow> split;
+  for (int i = 0; i < rows.count; ++i) {
+    const size_t fields = reader.Byte();
+    const size_t size = reader.Int();
+    const std::string numbers(reader.Take(fields));
+    split.emplace_back(numbers, reader.Take(size));
+  }
+  return split;
+}
+
+struct Serving : testing::Test {
+  std::unique_ptr<ISession> LogOn(const PracticeUser& user, System system = System::Trading) {
+    return SystemFront(exchange, system).LogOn({{{"USERID", user.id}, {"PASSWORD", user.password}}});
+  }
+
+  static std::vector<WireRow> Load(ISession& session, const std::string& table, const std::string& params = "") {
+    Cursor cursor = session.Open(table, params);
+    return Split(session.Read(cursor, true));
+  }
+
+  Exchange exchange{{.emptyBooks = true, .loadSecurities = 100, .pageBytes = 15000, .extraData = kSampleData}};
+  std::unique_ptr<ISession> trader = LogOn(kTrader);
+};
+
+const std::string kBuyOrder = "NRTH001CURR0" "BLS P" "DVNQUSDRUB_TOM  " "000925025" "0000000010" "0000000000";
+
+TEST_F(Serving, TheLogonNamesTheFirmAndFollowsAChangedPassword) {
+  EXPECT_THAT(trader->Greeting(), HasSubstr("\0FI=NRTH00100000;LN=E;UT=1;FT=1;"s));
+  trader->Execute("CHANGE_PASSWORD", "trader    secret    ");
+  EXPECT_THROW(LogOn(kTrader), Refusal);
+  EXPECT_NO_THROW(LogOn({kTrader.id, "secret"}, System::Clearing));
+  for (const WireRow& user : Load(*trader, "USERS")) EXPECT_THAT(user.second, Not(HasSubstr("secret")));
+}
+
+TEST_F(Serving, DescribesATableAndATransaction) {
+  const std::string structure = trader->Structure(3);
+  EXPECT_THAT(structure, HasSubstr("\6\0\0\0SAMPLE" "\6\0\0\0Sample" "\6\0\0\0Sample" "\0\0\0\0" "\1\0\0\0" "\0\0\0\0" "\6\0\0\0"
+                                   "\2\0\0\0ID" "\2\0\0\0Id" "\2\0\0\0Id" "\2\0\0\0" "\1\0\0\0" "\0\0\0\0" "\1\0\0\0" "\0\0\0\0"s));
+  EXPECT_THAT(structure, HasSubstr("\3\0\0\0SUM" "\3\0\0\0Sum" "\7\0\0\0The sum" "\6\0\0\0" "\2\0\0\0" "\2\0\0\0"s));
+  EXPECT_THAT(structure, HasSubstr("\4\0\0\0From" "\2\0\0\0" "\1\0\0\0" "\0\0\0\0" "\x08\0\0\0" "\0\0\0\0" "\1\0\0\0" "1"s));
+}
+
+TEST_F(Serving, TheClearingSystemServesItsOwnTablesAndTheMirroredOnes) {
+  const auto clearing = LogOn(kTrader, System::Clearing);
+  EXPECT_THAT(trader->Structure(3), HasSubstr("RISK_BANKACC"));
+  EXPECT_THAT(Load(*clearing, "BANKACC"), SizeIs(2));
+  EXPECT_THAT(Load(*clearing, "RESYSTIME"), SizeIs(1));
+  EXPECT_THROW(clearing->Open("ORDERS", ""), Refusal);
+  EXPECT_THROW(trader->Open("RESYSTIME", ""), Refusal);
+}
+
+TEST_F(Serving, SendsANewRowWholeAndThenOnlyItsKeyAndChanges) {
+  Cursor cursor = trader->Open("SAMPLE", "");
+  EXPECT_THAT(Split(trader->Read(cursor, false)), ElementsAre(WireRow("", "07DVNQEURUSD_SPT  000125000-003101010")));
+
+  exchange.Put("SAMPLE", {{"ID", "7"}, {"NOTE", "new"}});
+  EXPECT_THAT(Split(trader->Read(cursor, false)), IsEmpty());
+  exchange.Put("SAMPLE", {{"ID", "7"}, {"SUM", ""}});
+  EXPECT_THAT(Split(trader->Read(cursor, false)), ElementsAre(WireRow("\0\4"s, "07      ")));
+}
+
+TEST_F(Serving, PagesALongTableWithoutLosingRowsThatChangeMeanwhile) {
+  Cursor cursor = trader->Open("SECURITIES", "");
+  const Rows first = trader->Read(cursor, false);
+  EXPECT_GE(first.bytes.size(), 15000u);
+  exchange.ChangeLoadRows(100);
+
+  size_t whole = first.count;
+  std::set<std::string> withPrice;
+  for (Rows rows; (rows = trader->Read(cursor, false)).count > 0;) {
+    for (const auto& [numbers, data] : Split(rows)) {
+      whole += numbers.empty();
+      if (data.starts_with("LOAD")) withPrice.insert(data.substr(0, 16));
+    }
+  }
+  EXPECT_EQ(whole, exchange.Select("SECURITIES").size());
+  EXPECT_THAT(withPrice, SizeIs(100));
+}
+
+TEST_F(Serving, SendsABookWholeWhenItChangesAndAnnouncesAnEmptyOne) {
+  const WireRow empty("\0\1"s, "DVNQUSDRUB_TOM  ");
+  Cursor cursor = trader->Open("EXT_ORDERBOOK", "DVNQUSDRUB_TOM  ");
+  EXPECT_THAT(Split(trader->Read(cursor, false)), ElementsAre(empty));
+
+  trader->Execute("ORDER", kBuyOrder);
+  EXPECT_THAT(Split(trader->Read(cursor, false)), ElementsAre(WireRow("", "DVNQUSDRUB_TOM  B0009250250000000010000001")));
+  EXPECT_THAT(Split(trader->Read(cursor, false)), IsEmpty());
+
+  trader->Execute("WD_ORDERS", "");
+  EXPECT_THAT(Split(trader->Read(cursor, false)), ElementsAre(empty));
+  EXPECT_THAT([&] { Load(*trader, "EXT_ORDERBOOK", "DVNQGONE"); }, ThrowsMessage<Refusal>(EndsWith(": DVNQGONE")));
+}
+
+TEST_F(Serving, ShowsAUserOnlyWhatIsTheirsOnTheChosenBoards) {
+  trader->Execute("ORDER", kBuyOrder);
+  trader->Execute("MESSAGE_SEND", "URIVAL                       Hello");
+  EXPECT_THAT(Load(*LogOn(kRival), "ORDERS"), IsEmpty());
+  EXPECT_THAT(Load(*LogOn(kOperator), "ORDERS"), SizeIs(1));
+  EXPECT_THAT(Load(*LogOn(kOperator), "ORDERS", kRival.firm), IsEmpty());
+  EXPECT_EQ(Load(*LogOn(kRival), "BCMESSAGES").size(), Load(*LogOn(kManager), "BCMESSAGES").size() + 1);
+
+  trader->SelectBoards("SDBP,OTCF");
+  EXPECT_THAT(Load(*trader, "SECURITIES"), SizeIs(1));
+}
+
+TEST_F(Serving, RecordsTransactionsWithTheirDecodedParameters) {
+  trader->Execute("RANGES", "RIVAL       " "0101.5" "02-2.5" "Y");
+  EXPECT_THROW(trader->Execute("RANGES", "RIVAL       " "0x01.5" "Y"), Refusal);
+  EXPECT_THROW(trader->Execute("ORDER", kBuyOrder + std::string(40, 'x')), Refusal);
+
+  const auto received = exchange.Transactions("RANGES");
+  ASSERT_THAT(received, SizeIs(2));
+  EXPECT_EQ(received[0].params, (TextRecord{{"USERID", "RIVAL"}, {"LAST", "Y"}}));
+  EXPECT_THAT(received[0].repeats, ElementsAre(TextRecord{{"FROM", "1"}, {"TO", "1.5"}}, TextRecord{{"FROM", "2"}, {"TO", "-2.5"}}));
+  EXPECT_FALSE(received[1].accepted);
+}
+
+TEST(DataFiles, AnErrorNamesItsLine) {
+  EXPECT_THAT([] { Exchange({.extraData = "table T\n  A int(2)\n  B nonsense"}); }, ThrowsMessage<std::exception>(HasSubstr("extra data:3")));
+  EXPECT_THAT([] { Exchange({.extraData = "rows CURRENCY\n  CURRCODE QUANTITY\n  XXX many"}); }, ThrowsMessage<std::exception>(HasSubstr("extra data:3")));
+}
+
+}  // namespace
+}  // namespace simulator

@@ -1,0 +1,162 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "simulator/exchange/Simulator.h"
+
+namespace simulator {
+namespace {
+
+using testing::ElementsAre;
+using testing::ElementsAreArray;
+using testing::HasSubstr;
+using testing::IsEmpty;
+using testing::StartsWith;
+using testing::ThrowsMessage;
+
+const TextRecord kDollar = {{"SECBOARD", "DVNQ"}, {"SECCODE", "USDRUB_TOM"}};
+
+TextRecord With(TextRecord values, TextRecord changes) {
+  changes.merge(values);
+  return changes;
+}
+
+struct Trading : testing::Test {
+  std::string Order(const PracticeUser& user, const char* side, const char* price, const char* lots,
+                    const TextRecord& more = {}, const char* transaction = "ORDER") {
+    const TextRecord terms = {{"ACCOUNT", user.account}, {"BUYSELL", side}, {"PRICE", price}, {"QUANTITY", lots}};
+    return exchange.Execute(user.id, transaction, With(With(kDollar, terms), more));
+  }
+
+  /// Each row as its values of the fields, joined by blanks.
+  std::vector<std::string> Show(const char* table, const std::vector<std::string>& fields, const TextRecord& where = {}) {
+    std::vector<std::string> lines;
+    for (const TextRecord& row : exchange.Select(table, where)) {
+      std::string& line = lines.emplace_back();
+      for (const std::string& field : fields) line += (&field == fields.data() ? "" : " ") + row.at(field);
+    }
+    return lines;
+  }
+
+  std::vector<std::string> BookLevels() { return Show("EXT_ORDERBOOK", {"BUYSELL", "PRICE", "QUANTITY"}, kDollar); }
+
+  Exchange exchange{{.emptyBooks = true}};
+};
+
+TEST_F(Trading, MatchesByPriceThenTimeAtTheRestingPrice) {
+  Order(kRival, "S", "92.51", "5");
+  Order(kRival, "S", "92.5", "3");
+  Order(kRival, "S", "92.5", "4");
+
+  EXPECT_THAT(Order(kTrader, "B", "92.52", "9"), StartsWith("(101) Buy order #100004 accepted, 9 matched"));
+
+  EXPECT_THAT(Show("TRADES", {"ORDERNO", "PRICE", "QUANTITY", "VALUE"}, {{"BUYSELL", "S"}}),
+              ElementsAre("100002 92.5 3 277500", "100003 92.5 4 370000", "100001 92.51 2 185020"));
+  EXPECT_THAT(Show("ORDERS", {"STATUS", "BALANCE"}), ElementsAre("O 3", "M 0", "M 0", "M 0"));
+  EXPECT_THAT(BookLevels(), ElementsAre("S 92.51 3"));
+  EXPECT_THAT(Show("SECURITIES", {"OFFER", "LAST", "LOW", "WAPRICE", "VOLTODAY", "NUMTRADES"}, kDollar),
+              ElementsAre("92.51 92.51 92.5 92.5022 9000 3"));
+}
+
+struct OrderKind {
+  const char* price;
+  const char* lots;
+  TextRecord options;
+  /// The order's status and balance after it met 10 lots at 92.5 and 10 at 92.6.
+  const char* outcome;
+};
+
+struct TradingKinds : Trading, testing::WithParamInterface<OrderKind> {};
+
+TEST_P(TradingKinds, LeaveTheRemainderAsAsked) {
+  Order(kRival, "S", "92.5", "10");
+  Order(kRival, "S", "92.6", "10");
+  Order(kTrader, "B", GetParam().price, GetParam().lots, GetParam().options);
+  EXPECT_THAT(Show("ORDERS", {"STATUS", "BALANCE"}, {{"USERID", kTrader.id}}), ElementsAre(GetParam().outcome));
+}
+
+INSTANTIATE_TEST_SUITE_P(All, TradingKinds, testing::ValuesIn(std::vector<OrderKind>{
+    {"92.5", "15", {}, "O 5"},
+    {"92.5", "15", {{"IMMCANCEL", "W"}}, "C 5"},
+    {"92.5", "15", {{"IMMCANCEL", "N"}}, "C 15"},
+    {"92.5", "15", {{"IMMCANCEL", "B"}}, "C 15"},
+    {"92.4", "15", {{"IMMCANCEL", "B"}}, "O 15"},
+    {"0", "25", {{"MKTLIMIT", "M"}}, "C 5"},
+    {"92.6", "15", {{"SPLITFLAG", "O"}}, "C 5"},
+    {"92.55", "20", {{"MKTLIMIT", "W"}, {"IMMCANCEL", "N"}}, "M 0"},
+    {"92.53", "20", {{"MKTLIMIT", "W"}, {"IMMCANCEL", "W"}}, "C 6"},
+}));
+
+TEST_F(Trading, ShowsOnlyTheVisiblePartOfAnIceberg) {
+  Order(kTrader, "B", "92.5", "10", {{"HIDDEN", "25"}});
+  EXPECT_THAT(BookLevels(), ElementsAre("B 92.5 10"));
+  Order(kRival, "S", "92.5", "31");
+  EXPECT_THAT(BookLevels(), ElementsAre("B 92.5 4"));
+}
+
+TEST_F(Trading, RefusesABadOrderWithANumberedText) {
+  const std::pair<TextRecord, const char*> cases[] = {
+      {{{"PRICE", "92.501"}}, "(307)"},          {{{"PRICE", "0"}}, "(307)"},
+      {{{"QUANTITY", "0"}}, "(308)"},            {{{"QUANTITY", "1000001"}}, "(308)"},
+      {{{"ACCOUNT", kRival.account}}, "(309)"},  {{{"SECCODE", "NOSUCH"}}, "(305)"},
+      {{{"SECBOARD", "CNGD"}}, "(306)"},         {{{"SECCODE", "USD_TODTOM"}}, "(303)"},
+  };
+  for (const auto& [change, code] : cases) {
+    EXPECT_THAT([&] { Order(kTrader, "B", "92.5", "1", change); }, ThrowsMessage<Refusal>(HasSubstr(code)));
+  }
+  EXPECT_THAT([&] { Order(kTrader, "B", "92.5", "1", {}, "OPR_ORDER"); }, ThrowsMessage<Refusal>(HasSubstr("(304)")));
+  EXPECT_THAT(exchange.Select("ORDERS"), IsEmpty());
+}
+
+TEST_F(Trading, WithdrawsOnlyTheFirmsOrdersThatMeetTheConditions) {
+  Order(kTrader, "B", "92.4", "1");
+  Order(kTrader, "B", "92.3", "1");
+  Order(kManager, "S", "92.6", "1");
+  Order(kRival, "B", "92.4", "1");
+
+  EXPECT_THROW(exchange.Execute(kRival.id, "WD_ORDER", {{"ORDERNO", "100001"}}), Refusal);
+  exchange.Execute(kTrader.id, "WD_ORDERS", With(kDollar, {{"BUYSELL", "B"}, {"CONDITION", ">"}, {"PRICE", "92.3"}}));
+  EXPECT_THAT(Show("ORDERS", {"STATUS"}), ElementsAre("W", "O", "O", "O"));
+  EXPECT_THROW(exchange.Execute(kTrader.id, "WD_ORDER", {{"ORDERNO", "100001"}}), Refusal);
+
+  EXPECT_THAT(exchange.Execute(kOperator.id, "WD_ORDERS", {}), StartsWith("(102) Orders withdrawn: 3\n"));
+  EXPECT_THAT(BookLevels(), IsEmpty());
+}
+
+TEST_F(Trading, KeepsTheOldOrderWhenItsAmendmentIsRefused) {
+  Order(kTrader, "B", "92.4", "1");
+  EXPECT_THROW(Order(kTrader, "B", "92.401", "2", {{"ORDERNO", "100001"}}, "AMEND_ORDER"), Refusal);
+  EXPECT_THAT(BookLevels(), ElementsAre("B 92.4 1"));
+  Order(kTrader, "B", "92.45", "2", {{"ORDERNO", "100001"}}, "AMEND_ORDER");
+  EXPECT_THAT(BookLevels(), ElementsAre("B 92.45 2"));
+}
+
+TEST_F(Trading, PositionsFollowOrdersAndTrades) {
+  const auto position = [&](const char* currency) {
+    return Show("POSITIONS", {"CURRENTPOS", "ORDERBUY", "ORDERSELL", "PLANNEDPOS"},
+                {{"BANKACCID", "NRTH00100001"}, {"TAG", "CASH"}, {"CURRCODE", currency}}).at(0);
+  };
+  Order(kTrader, "B", "92.5", "10");
+  Order(kRival, "S", "92.5", "4");
+  EXPECT_EQ(position("USD"), "2004000 6000  2004000");
+  EXPECT_EQ(position("RUB"), "499630000  555000 499075000");
+
+  exchange.Execute(kTrader.id, "WD_ORDER", {{"ORDERNO", "100001"}});
+  EXPECT_EQ(position("RUB"), "499630000  0 499630000");
+}
+
+TEST(Crowd, TheSameSeedGivesTheSameMarketAndItStaysSound) {
+  const auto clock = [] { return std::chrono::system_clock::time_point(std::chrono::hours(500'000)); };
+  Exchange first({.seed = 7, .clock = clock});
+  Exchange second({.seed = 7, .clock = clock});
+  first.Step(3000);
+  second.Step(3000);
+
+  EXPECT_THAT(first.Select("ALL_TRADES"), ElementsAreArray(second.Select("ALL_TRADES")));
+  EXPECT_GT(first.Select("ALL_TRADES").size(), 300u);
+  for (const TextRecord& security : first.Select("SECURITIES", {{"SECBOARD", "DVNQ"}})) {
+    EXPECT_LT(std::stod(security.at("BID")), std::stod(security.at("OFFER"))) << security.at("SECCODE");
+  }
+}
+
+}  // namespace
+}  // namespace simulator
