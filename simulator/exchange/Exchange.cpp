@@ -101,8 +101,9 @@ std::string Exchange::Execute(const std::string& user, const std::string& name, 
 std::vector<ReceivedTransaction> Exchange::Transactions(const std::string& name) {
   const std::lock_guard lock(lock_);
   std::vector<ReceivedTransaction> found;
-  std::ranges::copy_if(transactions_, std::back_inserter(found),
-                       [&](const ReceivedTransaction& transaction) { return name.empty() || transaction.name == name; });
+  std::ranges::copy_if(transactions_, std::back_inserter(found), [&](const ReceivedTransaction& transaction) {
+    return name.empty() || transaction.name == name;
+  });
   return found;
 }
 

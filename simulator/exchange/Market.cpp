@@ -11,7 +11,8 @@ bool Call::ByOperator() const {
   return (user["USERTYPE"].Int() & kOperatorBit) != 0;
 }
 
-Market::Market(const std::vector<DataFile>& files, Clock::Source time) : Market(SplitIntoBlocks(files), Clock(std::move(time))) {}
+Market::Market(const std::vector<DataFile>& files, Clock::Source time)
+    : Market(SplitIntoBlocks(files), Clock(std::move(time))) {}
 
 Market::Market(const std::vector<Block>& blocks, Clock clock) : schema_(blocks), clock_(std::move(clock)) {
   for (const Message& table : schema_.Tables()) tables_.try_emplace(table.name, table);
@@ -43,14 +44,17 @@ void Market::Handle(const std::string& transaction, Handler handler) {
   handlers_[transaction] = std::move(handler);
 }
 
-void Market::Compute(const std::string& table, Query query) { queries_[(*this)[table].Definition().name] = std::move(query); }
+void Market::Compute(const std::string& table, Query query) {
+  queries_[(*this)[table].Definition().name] = std::move(query);
+}
 
 void Market::Restrict(const std::string& table, Restriction restriction) {
   restrictions_[(*this)[table].Definition().name] = std::move(restriction);
 }
 
 std::string Market::Execute(const Message& transaction, const Call& call) {
-  if (transaction.operatorsOnly && !call.ByOperator()) Refuse(Code::NotAllowed, transaction.name + " is for operators only");
+  if (transaction.operatorsOnly && !call.ByOperator())
+    Refuse(Code::NotAllowed, transaction.name + " is for operators only");
   const auto handler = handlers_.find(transaction.name);
   return handler == handlers_.end() ? Answer(Code::Done, "Done") : handler->second(*this, call);
 }

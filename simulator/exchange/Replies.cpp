@@ -11,6 +11,8 @@ std::string Answer(Code code, const std::string& text, const Record& params) {
   return "(" + std::to_string(static_cast<int>(code)) + ") " + text + pairs;
 }
 
-void Refuse(Code code, const std::string& text) { throw Refusal("ERROR: " + Answer(code, text)); }
+void Refuse(Code code, const std::string& text) {
+  throw Refusal("ERROR: " + Answer(code, text));
+}
 
 }  // namespace simulator

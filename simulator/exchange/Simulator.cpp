@@ -11,6 +11,8 @@ GatewayOptions WithPort(GatewayOptions options, uint16_t port) {
 }  // namespace
 
 Simulator::Simulator(ExchangeOptions options, const GatewayOptions& gateways, uint16_t clearingPort)
-    : Exchange(std::move(options)), trading_(tradingFront_, gateways), clearing_(clearingFront_, WithPort(gateways, clearingPort)) {}
+    : Exchange(std::move(options)),
+      trading_(tradingFront_, gateways),
+      clearing_(clearingFront_, WithPort(gateways, clearingPort)) {}
 
 }  // namespace simulator

@@ -17,7 +17,8 @@ template <class Integer>
 Setter Number(Integer& target) {
   return [&target](const std::string& text) {
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), target);
-    if (error != std::errc() || *end != '\0' || text.starts_with('-')) throw std::invalid_argument("Bad number " + text);
+    if (error != std::errc() || *end != '\0' || text.starts_with('-'))
+      throw std::invalid_argument("Bad number " + text);
   };
 }
 
@@ -77,7 +78,8 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& arguments) {
   } else if (!line.certificateOutput.empty()) {
     line.gateways.tls = TlsIdentity::Generate();
   }
-  if (line.exchange.loadRate > 0 && line.exchange.loadSecurities == 0) line.exchange.loadSecurities = kDefaultLoadSecurities;
+  if (line.exchange.loadRate > 0 && line.exchange.loadSecurities == 0)
+    line.exchange.loadSecurities = kDefaultLoadSecurities;
   return line;
 }
 

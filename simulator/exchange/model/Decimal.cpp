@@ -37,7 +37,8 @@ std::string Decimal::Text() const {
   const __int128 size = units_ < 0 ? -units_ : units_;
   std::string fraction = std::to_string(static_cast<int64_t>(size % kOne) + kOne).substr(1);
   fraction.erase(fraction.find_last_not_of('0') + 1);
-  return (units_ < 0 ? "-" : "") + std::to_string(static_cast<int64_t>(size / kOne)) + (fraction.empty() ? "" : ".") + fraction;
+  return (units_ < 0 ? "-" : "") + std::to_string(static_cast<int64_t>(size / kOne)) + (fraction.empty() ? "" : ".") +
+         fraction;
 }
 
 Decimal operator/(Decimal a, Decimal b) {

@@ -48,7 +48,8 @@ void ReadRows(const Block& block, Table& table, const Clock& clock) {
   TextRecord texts;
   for (size_t i = 1; i < block.head.words.size(); ++i) {
     const std::string& word = block.head.words[i].text;
-    if (const size_t equals = word.find('='); equals != word.npos) texts[word.substr(0, equals)] = word.substr(equals + 1);
+    if (const size_t equals = word.find('='); equals != word.npos)
+      texts[word.substr(0, equals)] = word.substr(equals + 1);
   }
   for (const Line& line : block.body) {
     line.Read([&](const std::vector<Word>& words) {
@@ -56,7 +57,8 @@ void ReadRows(const Block& block, Table& table, const Clock& clock) {
         for (const Word& word : words) columns.push_back(word.text);
         return;
       }
-      if (words.size() != columns.size()) throw std::runtime_error("expected " + std::to_string(columns.size()) + " values");
+      if (words.size() != columns.size())
+        throw std::runtime_error("expected " + std::to_string(columns.size()) + " values");
       for (size_t i = 0; i < words.size(); ++i) texts[columns[i]] = words[i].text == "-" ? "" : words[i].text;
       table.Put(FromText(table.Definition().outputs, texts, clock));
     });

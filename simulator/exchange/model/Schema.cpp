@@ -18,7 +18,8 @@ bool ReadPlainType(Field& field, const std::string& word) {
   if (word == "date" || word == "time") {
     field.type = word == "date" ? FieldType::Date : FieldType::Time;
     field.size = word == "date" ? 8 : 6;
-  } else if (const auto type = kSizedTypes.find(word.substr(0, bracket)); type != kSizedTypes.end() && bracket != word.npos) {
+  } else if (const auto type = kSizedTypes.find(word.substr(0, bracket));
+             type != kSizedTypes.end() && bracket != word.npos) {
     field.type = type->second;
     field.size = std::stoul(word.substr(bracket + 1));
     field.decimals = comma == word.npos ? 0 : std::stoi(word.substr(comma + 1));
@@ -36,9 +37,11 @@ bool ReadOption(const std::string& word, const std::string& name, std::string& v
 }
 
 void ReadMessageWord(Message& message, const Word& word) {
-  static const std::map<std::string, bool Message::*> kFlags = {
-      {"updateable", &Message::updateable}, {"clear-on-update", &Message::clearOnUpdate}, {"book", &Message::orderBook},
-      {"operators", &Message::operatorsOnly}, {"both", &Message::onBothSystems}};
+  static const std::map<std::string, bool Message::*> kFlags = {{"updateable", &Message::updateable},
+                                                                {"clear-on-update", &Message::clearOnUpdate},
+                                                                {"book", &Message::orderBook},
+                                                                {"operators", &Message::operatorsOnly},
+                                                                {"both", &Message::onBothSystems}};
   if (word.quoted) {
     message.caption = word.text;
   } else if (const auto flag = kFlags.find(word.text); flag != kFlags.end()) {
@@ -53,8 +56,10 @@ void ReadMessageWord(Message& message, const Word& word) {
 }
 
 void ReadFieldAttribute(Field& field, const std::string& word) {
-  static const std::map<std::string, bool Field::*> kFlags = {
-      {"key", &Field::key}, {"security", &Field::securityCode}, {"repeated", &Field::repeated}, {"secret", &Field::secret}};
+  static const std::map<std::string, bool Field::*> kFlags = {{"key", &Field::key},
+                                                              {"security", &Field::securityCode},
+                                                              {"repeated", &Field::repeated},
+                                                              {"secret", &Field::secret}};
   if (const auto flag = kFlags.find(word); flag != kFlags.end()) {
     field.*flag->second = true;
   } else if (!ReadOption(word, "default", field.defaultValue)) {

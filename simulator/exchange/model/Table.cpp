@@ -8,7 +8,9 @@ namespace simulator {
 Row::Row(Table& table)
     : table_(table), cells_(table.Definition().outputs.size()), created_(++table.version_), changed_(created_) {}
 
-const Value& Row::operator[](std::string_view field) const { return At(table_.IndexOf(field)); }
+const Value& Row::operator[](std::string_view field) const {
+  return At(table_.IndexOf(field));
+}
 
 void Row::Set(const Record& values) {
   for (const auto& [field, value] : values) {

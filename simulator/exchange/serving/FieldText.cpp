@@ -73,7 +73,9 @@ private:
     return std::ranges::find(constants, text, &Enumeration::Constant::value) != constants.end();
   }
 
-  int PriceDecimals() { return static_cast<int>(market_.Security(call_["SECBOARD"], call_["SECCODE"])["DECIMALS"].Int()); }
+  int PriceDecimals() {
+    return static_cast<int>(market_.Security(call_["SECBOARD"], call_["SECCODE"])["DECIMALS"].Int());
+  }
 
   [[noreturn]] static Value RefuseValue(const Field& field, const std::string& text) {
     Refuse(Code::BadParameter, "Invalid value '" + text + "' for " + field.name);

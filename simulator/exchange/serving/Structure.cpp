@@ -39,7 +39,8 @@ public:
 
 private:
   std::string Names(const std::string& name, const std::string& caption, const std::string& description) const {
-    return Counted(name) + (extended_ ? Counted(caption) + Counted(description) : Counted(caption + '\0' + description));
+    return Counted(name) +
+           (extended_ ? Counted(caption) + Counted(description) : Counted(caption + '\0' + description));
   }
 
   std::string IfExtended(int number) const { return extended_ ? LittleEndian(number) : ""; }
@@ -92,7 +93,9 @@ private:
 
 }  // namespace
 
-std::string InterfaceName(System system) { return system == System::Trading ? "IFC_Trade9" : "IFC_Trade9R"; }
+std::string InterfaceName(System system) {
+  return system == System::Trading ? "IFC_Trade9" : "IFC_Trade9R";
+}
 
 std::string EncodeStructure(const Schema& schema, System system, int version) {
   return StructureWriter(system, version).Write(schema);

@@ -32,8 +32,8 @@ public:
 
   std::string Greeting() override {
     const auto market = exchange_.Lock();
-    Record params = {{"FI", user_["FIRMID"]}, {"LN", "E"}, {"UT", user_["USERTYPE"]}, {"FT", user_["FIRMTYPE"]},
-                     {"UR", user_["ROLE"]}, {"IFC", InterfaceName(system_)}};
+    Record params = {{"FI", user_["FIRMID"]},   {"LN", "E"},           {"UT", user_["USERTYPE"]},
+                     {"FT", user_["FIRMTYPE"]}, {"UR", user_["ROLE"]}, {"IFC", InterfaceName(system_)}};
     if (!user_["PASSWORDDAYS"].IsNull()) params.Put("EXP", user_["PASSWORDDAYS"]);
     return Answer(Code::LoggedOn, "Logon OK (firm: " + user_["FIRMID"].Text() + ")", params);
   }
@@ -45,7 +45,9 @@ public:
     return info;
   }
 
-  std::string Structure(int version) override { return EncodeStructure(exchange_.Lock()->Interface(), system_, version); }
+  std::string Structure(int version) override {
+    return EncodeStructure(exchange_.Lock()->Interface(), system_, version);
+  }
 
   Cursor Open(const std::string& name, const std::string& params) override {
     const auto market = exchange_.Lock();
@@ -111,7 +113,9 @@ private:
 
 }  // namespace
 
-int32_t SystemFront::SessionId() { return exchange_.SessionId(); }
+int32_t SystemFront::SessionId() {
+  return exchange_.SessionId();
+}
 
 std::unique_ptr<ISession> SystemFront::LogOn(const LogonParams& params) {
   const auto market = exchange_.Lock();

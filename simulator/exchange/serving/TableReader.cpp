@@ -55,7 +55,8 @@ Rows TableReader::ReadComputed(const Market::Query& query, Bookmark& bookmark) {
   if (table_.orderBook && rows.count == 0) {
     // A row of just the board and the code announces an empty book.
     const auto& fields = table_.outputs;
-    rows.Add(EncodeField(fields[0], call_[fields[0].name], 0) + EncodeField(fields[1], call_[fields[1].name], 0), {"\0\1", 2});
+    rows.Add(EncodeField(fields[0], call_[fields[0].name], 0) + EncodeField(fields[1], call_[fields[1].name], 0),
+             {"\0\1", 2});
   }
   const Version hash = std::hash<std::string>()(rows.bytes);
   const bool unchanged = std::exchange(bookmark.known, hash) == hash;

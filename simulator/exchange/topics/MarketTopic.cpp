@@ -12,9 +12,14 @@ constexpr int64_t kDefaultDepth = 20;
 void ReadClock(Market& market, const Call&, Table& result) {
   const Clock& clock = market.Time();
   const Clock::Reading now = clock.Now();
-  result.Put({{"DATE", now.date}, {"TIME", now.time}, {"MICROSECONDS", now.microseconds}, {"LASTTRTIME", now.time},
-              {"LASTTRMSEC", now.microseconds}, {"TRADESESSIONDATE", clock.SessionDate()},
-              {"TOMORROWDATE", clock.SessionDate(1)}, {"RATEDATE", clock.SessionDate()}});
+  result.Put({{"DATE", now.date},
+              {"TIME", now.time},
+              {"MICROSECONDS", now.microseconds},
+              {"LASTTRTIME", now.time},
+              {"LASTTRMSEC", now.microseconds},
+              {"TRADESESSIONDATE", clock.SessionDate()},
+              {"TOMORROWDATE", clock.SessionDate(1)},
+              {"RATEDATE", clock.SessionDate()}});
 }
 
 void ReadOrderBook(Market& market, const Call& call, Table& result) {
@@ -25,8 +30,12 @@ void ReadOrderBook(Market& market, const Call& call, Table& result) {
     levels.resize(std::min(levels.size(), depth));
     if (side == Side::Buy) std::ranges::reverse(levels);
     for (const Book::Level& level : levels) {
-      result.Put({{"SECBOARD", call["SECBOARD"]}, {"SECCODE", call["SECCODE"]}, {"BUYSELL", Letter(side)},
-                  {"PRICE", level.price}, {"QUANTITY", level.quantity}, {"NUMORDERS", level.orders}});
+      result.Put({{"SECBOARD", call["SECBOARD"]},
+                  {"SECCODE", call["SECCODE"]},
+                  {"BUYSELL", Letter(side)},
+                  {"PRICE", level.price},
+                  {"QUANTITY", level.quantity},
+                  {"NUMORDERS", level.orders}});
     }
   }
 }
@@ -44,10 +53,15 @@ void CompleteSecurity(Market& market, Row& security) {
   const Row* terms = market["SETTLECODES"].Find({security["SETTLECODE"]});
   const Row* group = market["INSTRUMENTS"].Find({security["INSTRID"]});
   if (!terms || !group) throw std::runtime_error(security["SECCODE"].Text() + " has an unknown SETTLECODE or INSTRID");
-  security.Set({{"SHORTNAME", security["SECCODE"]}, {"LATNAME", security["SECNAME"]}, {"ASSET", security["FACEUNIT"]},
-                {"INSTRTYPE", (*group)["INSTRTYPE"]}, {"SETTLEDATE", (*terms)["SETTLEDATE"]},
-                {"SETTLEDATE1", (*terms)["SETTLEDATE"]}, {"SETTLEDATE2", (*terms)["SETTLEDATE2"]},
-                {"PREVWAPRICE", security["PREVPRICE"]}, {"PREVSETTLEPRICE", security["PREVPRICE"]}});
+  security.Set({{"SHORTNAME", security["SECCODE"]},
+                {"LATNAME", security["SECNAME"]},
+                {"ASSET", security["FACEUNIT"]},
+                {"INSTRTYPE", (*group)["INSTRTYPE"]},
+                {"SETTLEDATE", (*terms)["SETTLEDATE"]},
+                {"SETTLEDATE1", (*terms)["SETTLEDATE"]},
+                {"SETTLEDATE2", (*terms)["SETTLEDATE2"]},
+                {"PREVWAPRICE", security["PREVPRICE"]},
+                {"PREVSETTLEPRICE", security["PREVPRICE"]}});
 }
 
 }  // namespace

@@ -13,6 +13,8 @@ std::string ChangePassword(Market& market, const Call& call) {
 
 }  // namespace
 
-void InstallMembers(Market& market) { market.Handle("CHANGE_PASSWORD", ChangePassword); }
+void InstallMembers(Market& market) {
+  market.Handle("CHANGE_PASSWORD", ChangePassword);
+}
 
 }  // namespace simulator

@@ -9,12 +9,18 @@ std::string SendMessage(Market& market, const Call& call) {
   const Value& firm = call["FIRMIDTO"];
   if (!user.IsNull()) market.User(user);
   if (!firm.IsNull() && !market["FIRMS"].Find({firm})) Refuse(Code::UnknownUser, "Unknown firm '" + firm.Text() + "'");
-  if (user.IsNull() && firm.IsNull() && !call.ByOperator()) Refuse(Code::NotAllowed, "Only operators may write to everybody");
+  if (user.IsNull() && firm.IsNull() && !call.ByOperator())
+    Refuse(Code::NotAllowed, "Only operators may write to everybody");
 
   Table& messages = market["BCMESSAGES"];
-  messages.Put({{"MSGNO", messages.Rows().size() + 1}, {"MSGTIME", market.Time().Now().time},
-                {"URGENCY", call["URGENCY"] == "U" ? "U" : "O"}, {"FROMUSER", call.user["USERID"]}, {"TOUSER", user},
-                {"TOFIRM", firm}, {"TOEXCHANGE", call["EXCHANGE"]}, {"MSGTEXT", call["MESSAGE"]}});
+  messages.Put({{"MSGNO", messages.Rows().size() + 1},
+                {"MSGTIME", market.Time().Now().time},
+                {"URGENCY", call["URGENCY"] == "U" ? "U" : "O"},
+                {"FROMUSER", call.user["USERID"]},
+                {"TOUSER", user},
+                {"TOFIRM", firm},
+                {"TOEXCHANGE", call["EXCHANGE"]},
+                {"MSGTEXT", call["MESSAGE"]}});
   return Answer(Code::Done, "Message sent");
 }
 

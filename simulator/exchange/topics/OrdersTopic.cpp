@@ -20,7 +20,8 @@ struct CheckedOrder {
 Row& CheckSecurity(Market& market, const Call& call) {
   Row& security = market.Security(call["SECBOARD"], call["SECCODE"]);
   const Row* board = market["BOARDS"].Find({call["SECBOARD"]});
-  if (!board || ((*board)["ORDERMETHODS"].Int() & kTradesOrders) == 0) Refuse(Code::NotTrading, "This board takes no orders");
+  if (!board || ((*board)["ORDERMETHODS"].Int() & kTradesOrders) == 0)
+    Refuse(Code::NotTrading, "This board takes no orders");
   if (security["STATUS"] != "A" || (*board)["STATUS"] != "A") {
     Refuse(Code::NotTrading, "Trading in " + security["SECCODE"].Text() + " is suspended");
   }
@@ -56,7 +57,8 @@ OrderTerms CheckTerms(const Row& security, const Call& call) {
   if (terms.quantity < 1 || terms.hidden < 0 || lots > kMaxLots) {
     Refuse(Code::BadQuantity, "The quantity must be from 1 to " + std::to_string(kMaxLots) + " lots");
   }
-  if (TradeValue(security, terms.price.value_or(0), lots) > kMaxValue) Refuse(Code::BadQuantity, "The order's value is too large");
+  if (TradeValue(security, terms.price.value_or(0), lots) > kMaxValue)
+    Refuse(Code::BadQuantity, "The order's value is too large");
   return terms;
 }
 
@@ -72,9 +74,12 @@ CheckedOrder CheckOrder(Market& market, const Call& call, const Row& trader) {
   Row& security = CheckSecurity(market, call);
   const OrderTerms terms = CheckTerms(security, call);
   const Row& account = CheckAccount(market, trader, call["ACCOUNT"]);
-  Record details = {{"USERID", trader["USERID"]}, {"FIRMID", trader["FIRMID"]}, {"BANKACCID", account["BANKACCID"]},
+  Record details = {{"USERID", trader["USERID"]},
+                    {"FIRMID", trader["FIRMID"]},
+                    {"BANKACCID", account["BANKACCID"]},
                     {"MKTLIMIT", call["MKTLIMIT"].IsNull() ? "L" : call["MKTLIMIT"]},
-                    {"SPLITFLAG", terms.onePrice ? "O" : "S"}, {"ENTRYTYPE", "P"}};
+                    {"SPLITFLAG", terms.onePrice ? "O" : "S"},
+                    {"ENTRYTYPE", "P"}};
   for (const char* field : {"ACCOUNT", "IMMCANCEL", "CLIENTCODE", "BROKERREF"}) details.Put(field, call[field]);
   return {security, terms, details};
 }
@@ -82,7 +87,8 @@ CheckedOrder CheckOrder(Market& market, const Call& call, const Row& trader) {
 std::string Enter(Market& market, const CheckedOrder& checked) {
   const Row& order = market.Desk().Enter(checked.security, checked.terms, checked.details);
   const int64_t traded = checked.terms.quantity + checked.terms.hidden - order["BALANCE"].Int();
-  std::string text = (checked.terms.side == Side::Buy ? "Buy order #" : "Sell order #") + order["ORDERNO"].Text() + " accepted";
+  std::string text =
+      (checked.terms.side == Side::Buy ? "Buy order #" : "Sell order #") + order["ORDERNO"].Text() + " accepted";
   if (traded > 0) text += ", " + std::to_string(traded) + " matched";
   if (order["STATUS"] == "C") text += ", " + order["BALANCE"].Text() + " cancelled";
   return Answer(Code::OrderAccepted, text, {{"ORDERNO", order["ORDERNO"]}});
@@ -91,8 +97,10 @@ std::string Enter(Market& market, const CheckedOrder& checked) {
 /// An operator's order names the member's user in USERFIRMID.
 Market::Handler EnterOrder(bool swap) {
   return [swap](Market& market, const Call& call) {
-    const CheckedOrder order = CheckOrder(market, call, call["USERFIRMID"].IsNull() ? call.user : market.User(call["USERFIRMID"]));
-    if (IsSwap(order.security) != swap) Refuse(Code::BadParameter, swap ? "The instrument is no swap" : "The instrument is a swap");
+    const CheckedOrder order =
+        CheckOrder(market, call, call["USERFIRMID"].IsNull() ? call.user : market.User(call["USERFIRMID"]));
+    if (IsSwap(order.security) != swap)
+      Refuse(Code::BadParameter, swap ? "The instrument is no swap" : "The instrument is a swap");
     return Enter(market, order);
   };
 }
@@ -109,7 +117,8 @@ std::string AmendOrder(Market& market, const Call& call) {
 Row& ActiveOrder(Market& market, const Call& call) {
   Row* order = market["ORDERS"].Find({call["ORDERNO"]});
   const std::string name = "Order #" + call["ORDERNO"].Text();
-  if (!order || ((*order)["FIRMID"] != call.user["FIRMID"] && !call.ByOperator())) Refuse(Code::UnknownOrder, name + " is unknown");
+  if (!order || ((*order)["FIRMID"] != call.user["FIRMID"] && !call.ByOperator()))
+    Refuse(Code::UnknownOrder, name + " is unknown");
   if ((*order)["STATUS"] != "O") Refuse(Code::UnknownOrder, name + " is not active");
   return *order;
 }

@@ -30,8 +30,11 @@ void Balance(Market& market, Row& position) {
 
 void Move(Market& market, const Row& deal, const Value& currency, const std::string& field, Decimal amount) {
   if (amount == 0) return;
-  Row& position = market["POSITIONS"].Put({{"FIRMID", deal["FIRMID"]}, {"CURRCODE", currency}, {"TAG", "CASH"},
-                                           {"BANKACCID", deal["BANKACCID"]}, {"POSNGROUP", "C"}});
+  Row& position = market["POSITIONS"].Put({{"FIRMID", deal["FIRMID"]},
+                                           {"CURRCODE", currency},
+                                           {"TAG", "CASH"},
+                                           {"BANKACCID", deal["BANKACCID"]},
+                                           {"POSNGROUP", "C"}});
   position.Add(field, amount);
   Balance(market, position);
 }
@@ -47,7 +50,8 @@ void InstallPositions(Market& market) {
     }
   });
   market.Desk().OnTrade([&market](const Row& security, const Row& trade) {
-    for (const Flow& flow : FlowsOf(security, trade, trade["QUANTITY"].Int())) Move(market, trade, flow.currency, "NETOBL", flow.amount);
+    for (const Flow& flow : FlowsOf(security, trade, trade["QUANTITY"].Int()))
+      Move(market, trade, flow.currency, "NETOBL", flow.amount);
   });
 }
 

@@ -13,12 +13,7 @@ void InstallPositions(Market& market);
 void InstallWithdrawals(Market& market);
 
 inline constexpr void (*kTopics[])(Market&) = {
-    InstallMarket,
-    InstallMembers,
-    InstallMessages,
-    InstallOrders,
-    InstallPositions,
-    InstallWithdrawals,
+    InstallMarket, InstallMembers, InstallMessages, InstallOrders, InstallPositions, InstallWithdrawals,
 };
 
 }  // namespace simulator

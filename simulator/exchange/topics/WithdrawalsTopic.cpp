@@ -6,10 +6,13 @@ namespace {
 
 std::string Withdraw(Market& market, Row& order) {
   market.Desk().Withdraw(order);
-  return Answer(Code::OrdersWithdrawn, "Order #" + order["ORDERNO"].Text() + " withdrawn", {{"ORDERNO", order["ORDERNO"]}});
+  return Answer(Code::OrdersWithdrawn, "Order #" + order["ORDERNO"].Text() + " withdrawn",
+                {{"ORDERNO", order["ORDERNO"]}});
 }
 
-std::string WithdrawOrder(Market& market, const Call& call) { return Withdraw(market, ActiveOrder(market, call)); }
+std::string WithdrawOrder(Market& market, const Call& call) {
+  return Withdraw(market, ActiveOrder(market, call));
+}
 
 bool MeetsPriceCondition(const Row& order, const Call& call) {
   if (call["CONDITION"] == "<") return order["PRICE"] < call["PRICE"];

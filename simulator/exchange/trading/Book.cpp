@@ -4,7 +4,9 @@
 
 namespace simulator {
 
-void Book::Add(Side side, Decimal price, Order order) { QueuesOf(side)[Rank(side, price)].push_back(order); }
+void Book::Add(Side side, Decimal price, Order order) {
+  QueuesOf(side)[Rank(side, price)].push_back(order);
+}
 
 bool Book::Remove(Side side, Decimal price, int64_t number) {
   Queues& queues = QueuesOf(side);

@@ -12,9 +12,13 @@ namespace simulator {
 /// The value is the letter of BUYSELL.
 enum class Side : char { Buy = 'B', Sell = 'S' };
 
-inline Side Opposite(Side side) { return side == Side::Buy ? Side::Sell : Side::Buy; }
+inline Side Opposite(Side side) {
+  return side == Side::Buy ? Side::Sell : Side::Buy;
+}
 /// 1 for buying and -1 for selling.
-inline int Sign(Side side) { return side == Side::Buy ? 1 : -1; }
+inline int Sign(Side side) {
+  return side == Side::Buy ? 1 : -1;
+}
 
 /// The resting orders of one instrument, in the order of price and then time. Quantities are lots.
 class Book {

@@ -10,7 +10,9 @@ constexpr size_t kQuotesKept = 70;
 /// The fair price stays within about this many steps of yesterday's.
 constexpr int64_t kTether = 120;
 
-Decimal PriceOf(const Row& security, int64_t ticks) { return security["MINSTEP"].Number() * ticks; }
+Decimal PriceOf(const Row& security, int64_t ticks) {
+  return security["MINSTEP"].Number() * ticks;
+}
 
 }  // namespace
 

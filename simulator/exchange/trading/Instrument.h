@@ -6,10 +6,14 @@
 // The arithmetic of a row of SECURITIES.
 namespace simulator {
 
-inline bool IsSwap(const Row& security) { return security["INSTRTYPE"] == "W"; }
+inline bool IsSwap(const Row& security) {
+  return security["INSTRTYPE"] == "W";
+}
 
 /// Units of the base currency in that many lots.
-inline Decimal Amount(const Row& security, int64_t lots) { return security["LOTSIZE"].Number() * lots; }
+inline Decimal Amount(const Row& security, int64_t lots) {
+  return security["LOTSIZE"].Number() * lots;
+}
 
 /// What that many lots cost in the quote currency. For a swap that is the difference between its legs.
 inline Decimal Cost(const Row& security, Decimal price, int64_t lots) {
@@ -22,8 +26,12 @@ inline Decimal TradeValue(const Row& security, Decimal price, int64_t lots) {
 }
 
 /// The side of a row of ORDERS or TRADES.
-inline Side SideOf(const Row& row) { return row["BUYSELL"] == "B" ? Side::Buy : Side::Sell; }
+inline Side SideOf(const Row& row) {
+  return row["BUYSELL"] == "B" ? Side::Buy : Side::Sell;
+}
 
-inline Value Letter(Side side) { return static_cast<char>(side); }
+inline Value Letter(Side side) {
+  return static_cast<char>(side);
+}
 
 }  // namespace simulator

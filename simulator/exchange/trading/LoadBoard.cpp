@@ -18,8 +18,12 @@ LoadBoard::LoadBoard(Market& market, int securities, uint64_t seed) : clock_(mar
   if (securities > 0) PutLikeFirst(market["BOARDS"], {{"BOARDID", "LOAD"}, {"BOARDNAME", "Load test"}});
   for (int i = 1; i <= securities; ++i) {
     const std::string code = "LOAD_" + std::to_string(1'000'000 + i).substr(1);
-    rows_.push_back(&PutLikeFirst(market["SECURITIES"], {{"SECBOARD", "LOAD"}, {"SECCODE", code}, {"SHORTNAME", code},
-                                                         {"SECNAME", code}, {"LATNAME", code}, {"ACTIVITY", 0}}));
+    rows_.push_back(&PutLikeFirst(market["SECURITIES"], {{"SECBOARD", "LOAD"},
+                                                         {"SECCODE", code},
+                                                         {"SHORTNAME", code},
+                                                         {"SECNAME", code},
+                                                         {"LATNAME", code},
+                                                         {"ACTIVITY", 0}}));
   }
 }
 
@@ -30,8 +34,13 @@ void LoadBoard::ChangeRows(int count) {
     const Decimal step = security["MINSTEP"].Number();
     const Decimal change = step * (static_cast<int64_t>(random_() % 201) - 100);
     const Decimal last = security["PREVPRICE"].Number() + change;
-    security.Set({{"LAST", last}, {"CHANGE", change}, {"BID", last - step}, {"OFFER", last + step},
-                  {"QTY", 1 + random_() % 500}, {"TIME", time}, {"NUMTRADES", security["NUMTRADES"].Number() + 1}});
+    security.Set({{"LAST", last},
+                  {"CHANGE", change},
+                  {"BID", last - step},
+                  {"OFFER", last + step},
+                  {"QTY", 1 + random_() % 500},
+                  {"TIME", time},
+                  {"NUMTRADES", security["NUMTRADES"].Number() + 1}});
   }
 }
 

@@ -27,7 +27,8 @@ int64_t LotsWithinAverage(const std::vector<Book::Fill>& fills, const OrderTerms
 
 /// How many lots of the order could trade now.
 int64_t TradableLots(const Book& book, const OrderTerms& terms) {
-  const auto fills = book.Preview(terms.side, terms.averagePrice ? std::nullopt : terms.price, terms.quantity + terms.hidden);
+  const auto fills =
+      book.Preview(terms.side, terms.averagePrice ? std::nullopt : terms.price, terms.quantity + terms.hidden);
   if (terms.averagePrice) return LotsWithinAverage(fills, terms);
   int64_t lots = 0;
   for (const Book::Fill& fill : fills) {
@@ -43,9 +44,15 @@ Row& OrderDesk::Enter(Row& security, const OrderTerms& terms, Record details) {
   const int64_t lots = terms.quantity + terms.hidden;
   details.Put("ORDERNO", number);
   Row& order = market_["ORDERS"].Put(details);
-  order.Set({{"ORDERTIME", market_.Time().Now().time}, {"STATUS", "O"}, {"BUYSELL", Letter(terms.side)},
-             {"SECBOARD", security["SECBOARD"]}, {"SECCODE", security["SECCODE"]}, {"QUANTITY", terms.quantity},
-             {"HIDDEN", terms.hidden}, {"BALANCE", lots}, {"SETTLECODE", security["SETTLECODE"]}});
+  order.Set({{"ORDERTIME", market_.Time().Now().time},
+             {"STATUS", "O"},
+             {"BUYSELL", Letter(terms.side)},
+             {"SECBOARD", security["SECBOARD"]},
+             {"SECCODE", security["SECCODE"]},
+             {"QUANTITY", terms.quantity},
+             {"HIDDEN", terms.hidden},
+             {"BALANCE", lots},
+             {"SETTLECODE", security["SETTLECODE"]}});
   if (terms.price) order.Set({{"PRICE", *terms.price}, {"VALUE", TradeValue(security, *terms.price, lots)}});
 
   if (const int64_t queued = Match(security, terms, number, &order); queued > 0) {
@@ -82,8 +89,8 @@ int64_t OrderDesk::Match(Row& security, const OrderTerms& terms, int64_t number,
 
   for (const Book::Fill& fill : book.Take(terms.side, tradable)) Trade(security, terms.side, order, fill);
   // The rest of a one-price order may still cross the book, and then it can't stay.
-  const bool stays = (terms.remainder == Remainder::Queue || terms.remainder == Remainder::BookOrCancel) && terms.price &&
-                     !terms.averagePrice && book.Preview(terms.side, terms.price, 1).empty();
+  const bool stays = (terms.remainder == Remainder::Queue || terms.remainder == Remainder::BookOrCancel) &&
+                     terms.price && !terms.averagePrice && book.Preview(terms.side, terms.price, 1).empty();
   const int64_t queued = stays ? lots - tradable : 0;
   if (queued > 0) book.Add(terms.side, *terms.price, {number, queued, terms.quantity});
   PublishQuotes(security);
@@ -91,10 +98,10 @@ int64_t OrderDesk::Match(Row& security, const OrderTerms& terms, int64_t number,
 }
 
 void OrderDesk::Trade(Row& security, Side aggressor, Row* incoming, const Book::Fill& fill) {
-  const Record trade = {{"TRADENO", ++lastTradeNumber_}, {"TRADETIME", market_.Time().Now().time},
-                        {"SECBOARD", security["SECBOARD"]}, {"SECCODE", security["SECCODE"]}, {"BUYSELL", Letter(aggressor)},
-                        {"PRICE", fill.price}, {"QUANTITY", fill.quantity},
-                        {"VALUE", TradeValue(security, fill.price, fill.quantity)}};
+  const Record trade = {{"TRADENO", ++lastTradeNumber_},    {"TRADETIME", market_.Time().Now().time},
+                        {"SECBOARD", security["SECBOARD"]}, {"SECCODE", security["SECCODE"]},
+                        {"BUYSELL", Letter(aggressor)},     {"PRICE", fill.price},
+                        {"QUANTITY", fill.quantity},        {"VALUE", TradeValue(security, fill.price, fill.quantity)}};
   market_["ALL_TRADES"].Put(trade);
   CountTrade(security, fill, trade["TRADETIME"]);
   if (Row* resting = market_["ORDERS"].Find({fill.number})) {
@@ -109,7 +116,8 @@ void OrderDesk::FillOrder(const Row& security, Row& order, const Record& trade) 
   if (order["BALANCE"] == 0) order.Set({{"STATUS", "M"}});
 
   Record own = trade;
-  for (const char* field : {"ORDERNO", "BUYSELL", "USERID", "FIRMID", "ACCOUNT", "BANKACCID", "CLIENTCODE", "BROKERREF", "SETTLECODE"}) {
+  for (const char* field :
+       {"ORDERNO", "BUYSELL", "USERID", "FIRMID", "ACCOUNT", "BANKACCID", "CLIENTCODE", "BROKERREF", "SETTLECODE"}) {
     own.Put(field, order[field]);
   }
   own.Put("SETTLEDATE", security["SETTLEDATE"]);
@@ -125,8 +133,11 @@ void OrderDesk::CountTrade(Row& security, const Book::Fill& fill, const Value& t
   security.Add("VALTODAY", TradeValue(security, fill.price, fill.quantity).Rounded(0));
   security.Add("PRICEVOLUME", fill.price * Amount(security, fill.quantity));
   const Decimal average = security["PRICEVOLUME"].Number() / security["VOLTODAY"].Number();
-  security.Set({{"LAST", fill.price}, {"CHANGE", fill.price - security["PREVPRICE"].Number()}, {"QTY", fill.quantity},
-                {"TIME", time}, {"HIGH", std::max(security["HIGH"].Number(), fill.price)},
+  security.Set({{"LAST", fill.price},
+                {"CHANGE", fill.price - security["PREVPRICE"].Number()},
+                {"QTY", fill.quantity},
+                {"TIME", time},
+                {"HIGH", std::max(security["HIGH"].Number(), fill.price)},
                 {"LOW", std::min(security["LOW"].Number(), fill.price)},
                 {"WAPRICE", average.Rounded(static_cast<int>(security["DECIMALS"].Int()))}});
 }
@@ -143,7 +154,8 @@ void OrderDesk::PublishQuotes(Row& security) {
     const std::string name = side == Side::Buy ? "BID" : "OFFER";
     security.Set({{name, levels.empty() ? Value() : levels[0].price},
                   {name + "DEPTH", levels.empty() ? Value() : levels[0].quantity},
-                  {name + "DEPTHT", quantity}, {"NUM" + name + "S", orders}});
+                  {name + "DEPTHT", quantity},
+                  {"NUM" + name + "S", orders}});
   }
 }
 

@@ -64,7 +64,13 @@ struct Serving : testing::Test {
   std::unique_ptr<ISession> trader = LogOn(kTrader);
 };
 
-const std::string kBuyOrder = "NRTH001CURR0" "BLS P" "DVNQUSDRUB_TOM  " "000925025" "0000000010" "0000000000";
+const std::string kBuyOrder =
+    "NRTH001CURR0"
+    "BLS P"
+    "DVNQUSDRUB_TOM  "
+    "000925025"
+    "0000000010"
+    "0000000000";
 
 TEST_F(Serving, TheLogonNamesTheFirmAndFollowsAChangedPassword) {
   EXPECT_THAT(trader->Greeting(), HasSubstr("\0FI=NRTH00100000;LN=E;UT=1;FT=1;"s));
@@ -76,10 +82,35 @@ TEST_F(Serving, TheLogonNamesTheFirmAndFollowsAChangedPassword) {
 
 TEST_F(Serving, DescribesATableAndATransaction) {
   const std::string structure = trader->Structure(3);
-  EXPECT_THAT(structure, HasSubstr("\6\0\0\0SAMPLE" "\6\0\0\0Sample" "\6\0\0\0Sample" "\0\0\0\0" "\1\0\0\0" "\0\0\0\0" "\6\0\0\0"
-                                   "\2\0\0\0ID" "\2\0\0\0Id" "\2\0\0\0Id" "\2\0\0\0" "\1\0\0\0" "\0\0\0\0" "\1\0\0\0" "\0\0\0\0"s));
-  EXPECT_THAT(structure, HasSubstr("\3\0\0\0SUM" "\3\0\0\0Sum" "\7\0\0\0The sum" "\6\0\0\0" "\2\0\0\0" "\2\0\0\0"s));
-  EXPECT_THAT(structure, HasSubstr("\4\0\0\0From" "\2\0\0\0" "\1\0\0\0" "\0\0\0\0" "\x08\0\0\0" "\0\0\0\0" "\1\0\0\0" "1"s));
+  EXPECT_THAT(structure, HasSubstr("\6\0\0\0SAMPLE"
+                                   "\6\0\0\0Sample"
+                                   "\6\0\0\0Sample"
+                                   "\0\0\0\0"
+                                   "\1\0\0\0"
+                                   "\0\0\0\0"
+                                   "\6\0\0\0"
+                                   "\2\0\0\0ID"
+                                   "\2\0\0\0Id"
+                                   "\2\0\0\0Id"
+                                   "\2\0\0\0"
+                                   "\1\0\0\0"
+                                   "\0\0\0\0"
+                                   "\1\0\0\0"
+                                   "\0\0\0\0"s));
+  EXPECT_THAT(structure, HasSubstr("\3\0\0\0SUM"
+                                   "\3\0\0\0Sum"
+                                   "\7\0\0\0The sum"
+                                   "\6\0\0\0"
+                                   "\2\0\0\0"
+                                   "\2\0\0\0"s));
+  EXPECT_THAT(structure, HasSubstr("\4\0\0\0From"
+                                   "\2\0\0\0"
+                                   "\1\0\0\0"
+                                   "\0\0\0\0"
+                                   "\x08\0\0\0"
+                                   "\0\0\0\0"
+                                   "\1\0\0\0"
+                                   "1"s));
 }
 
 TEST_F(Serving, TheClearingSystemServesItsOwnTablesAndTheMirroredOnes) {
@@ -125,7 +156,8 @@ TEST_F(Serving, SendsABookWholeWhenItChangesAndAnnouncesAnEmptyOne) {
   EXPECT_THAT(Split(trader->Read(cursor, false)), ElementsAre(empty));
 
   trader->Execute("ORDER", kBuyOrder);
-  EXPECT_THAT(Split(trader->Read(cursor, false)), ElementsAre(WireRow("", "DVNQUSDRUB_TOM  B0009250250000000010000001")));
+  EXPECT_THAT(Split(trader->Read(cursor, false)),
+              ElementsAre(WireRow("", "DVNQUSDRUB_TOM  B0009250250000000010000001")));
   EXPECT_THAT(Split(trader->Read(cursor, false)), IsEmpty());
 
   trader->Execute("WD_ORDERS", "");
@@ -146,20 +178,31 @@ TEST_F(Serving, ShowsAUserOnlyWhatIsTheirsOnTheChosenBoards) {
 }
 
 TEST_F(Serving, RecordsTransactionsWithTheirDecodedParameters) {
-  trader->Execute("RANGES", "RIVAL       " "0101.5" "02-2.5" "Y");
-  EXPECT_THROW(trader->Execute("RANGES", "RIVAL       " "0x01.5" "Y"), Refusal);
+  trader->Execute("RANGES",
+                  "RIVAL       "
+                  "0101.5"
+                  "02-2.5"
+                  "Y");
+  EXPECT_THROW(trader->Execute("RANGES",
+                               "RIVAL       "
+                               "0x01.5"
+                               "Y"),
+               Refusal);
   EXPECT_THROW(trader->Execute("ORDER", kBuyOrder + std::string(40, 'x')), Refusal);
 
   const auto received = exchange.Transactions("RANGES");
   ASSERT_THAT(received, SizeIs(2));
   EXPECT_EQ(received[0].params, (TextRecord{{"USERID", "RIVAL"}, {"LAST", "Y"}}));
-  EXPECT_THAT(received[0].repeats, ElementsAre(TextRecord{{"FROM", "1"}, {"TO", "1.5"}}, TextRecord{{"FROM", "2"}, {"TO", "-2.5"}}));
+  EXPECT_THAT(received[0].repeats,
+              ElementsAre(TextRecord{{"FROM", "1"}, {"TO", "1.5"}}, TextRecord{{"FROM", "2"}, {"TO", "-2.5"}}));
   EXPECT_FALSE(received[1].accepted);
 }
 
 TEST(DataFiles, AnErrorNamesItsLine) {
-  EXPECT_THAT([] { Exchange({.extraData = "table T\n  A int(2)\n  B nonsense"}); }, ThrowsMessage<std::exception>(HasSubstr("extra data:3")));
-  EXPECT_THAT([] { Exchange({.extraData = "rows CURRENCY\n  CURRCODE QUANTITY\n  XXX many"}); }, ThrowsMessage<std::exception>(HasSubstr("extra data:3")));
+  EXPECT_THAT([] { Exchange({.extraData = "table T\n  A int(2)\n  B nonsense"}); },
+              ThrowsMessage<std::exception>(HasSubstr("extra data:3")));
+  EXPECT_THAT([] { Exchange({.extraData = "rows CURRENCY\n  CURRCODE QUANTITY\n  XXX many"}); },
+              ThrowsMessage<std::exception>(HasSubstr("extra data:3")));
 }
 
 }  // namespace

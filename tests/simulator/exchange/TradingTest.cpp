@@ -28,7 +28,8 @@ struct Trading : testing::Test {
   }
 
   /// Each row as its values of the fields, joined by blanks.
-  std::vector<std::string> Show(const char* table, const std::vector<std::string>& fields, const TextRecord& where = {}) {
+  std::vector<std::string> Show(const char* table, const std::vector<std::string>& fields,
+                                const TextRecord& where = {}) {
     std::vector<std::string> lines;
     for (const TextRecord& row : exchange.Select(table, where)) {
       std::string& line = lines.emplace_back();
@@ -74,17 +75,18 @@ TEST_P(TradingKinds, LeaveTheRemainderAsAsked) {
   EXPECT_THAT(Show("ORDERS", {"STATUS", "BALANCE"}, {{"USERID", kTrader.id}}), ElementsAre(GetParam().outcome));
 }
 
-INSTANTIATE_TEST_SUITE_P(All, TradingKinds, testing::ValuesIn(std::vector<OrderKind>{
-    {"92.5", "15", {}, "O 5"},
-    {"92.5", "15", {{"IMMCANCEL", "W"}}, "C 5"},
-    {"92.5", "15", {{"IMMCANCEL", "N"}}, "C 15"},
-    {"92.5", "15", {{"IMMCANCEL", "B"}}, "C 15"},
-    {"92.4", "15", {{"IMMCANCEL", "B"}}, "O 15"},
-    {"0", "25", {{"MKTLIMIT", "M"}}, "C 5"},
-    {"92.6", "15", {{"SPLITFLAG", "O"}}, "C 5"},
-    {"92.55", "20", {{"MKTLIMIT", "W"}, {"IMMCANCEL", "N"}}, "M 0"},
-    {"92.53", "20", {{"MKTLIMIT", "W"}, {"IMMCANCEL", "W"}}, "C 6"},
-}));
+INSTANTIATE_TEST_SUITE_P(All, TradingKinds,
+                         testing::ValuesIn(std::vector<OrderKind>{
+                             {"92.5", "15", {}, "O 5"},
+                             {"92.5", "15", {{"IMMCANCEL", "W"}}, "C 5"},
+                             {"92.5", "15", {{"IMMCANCEL", "N"}}, "C 15"},
+                             {"92.5", "15", {{"IMMCANCEL", "B"}}, "C 15"},
+                             {"92.4", "15", {{"IMMCANCEL", "B"}}, "O 15"},
+                             {"0", "25", {{"MKTLIMIT", "M"}}, "C 5"},
+                             {"92.6", "15", {{"SPLITFLAG", "O"}}, "C 5"},
+                             {"92.55", "20", {{"MKTLIMIT", "W"}, {"IMMCANCEL", "N"}}, "M 0"},
+                             {"92.53", "20", {{"MKTLIMIT", "W"}, {"IMMCANCEL", "W"}}, "C 6"},
+                         }));
 
 TEST_F(Trading, ShowsOnlyTheVisiblePartOfAnIceberg) {
   Order(kTrader, "B", "92.5", "10", {{"HIDDEN", "25"}});
@@ -95,10 +97,10 @@ TEST_F(Trading, ShowsOnlyTheVisiblePartOfAnIceberg) {
 
 TEST_F(Trading, RefusesABadOrderWithANumberedText) {
   const std::pair<TextRecord, const char*> cases[] = {
-      {{{"PRICE", "92.501"}}, "(307)"},          {{{"PRICE", "0"}}, "(307)"},
-      {{{"QUANTITY", "0"}}, "(308)"},            {{{"QUANTITY", "1000001"}}, "(308)"},
-      {{{"ACCOUNT", kRival.account}}, "(309)"},  {{{"SECCODE", "NOSUCH"}}, "(305)"},
-      {{{"SECBOARD", "CNGD"}}, "(306)"},         {{{"SECCODE", "USD_TODTOM"}}, "(303)"},
+      {{{"PRICE", "92.501"}}, "(307)"},         {{{"PRICE", "0"}}, "(307)"},
+      {{{"QUANTITY", "0"}}, "(308)"},           {{{"QUANTITY", "1000001"}}, "(308)"},
+      {{{"ACCOUNT", kRival.account}}, "(309)"}, {{{"SECCODE", "NOSUCH"}}, "(305)"},
+      {{{"SECBOARD", "CNGD"}}, "(306)"},        {{{"SECCODE", "USD_TODTOM"}}, "(303)"},
   };
   for (const auto& [change, code] : cases) {
     EXPECT_THAT([&] { Order(kTrader, "B", "92.5", "1", change); }, ThrowsMessage<Refusal>(HasSubstr(code)));
@@ -133,7 +135,8 @@ TEST_F(Trading, KeepsTheOldOrderWhenItsAmendmentIsRefused) {
 TEST_F(Trading, PositionsFollowOrdersAndTrades) {
   const auto position = [&](const char* currency) {
     return Show("POSITIONS", {"CURRENTPOS", "ORDERBUY", "ORDERSELL", "PLANNEDPOS"},
-                {{"BANKACCID", "NRTH00100001"}, {"TAG", "CASH"}, {"CURRCODE", currency}}).at(0);
+                {{"BANKACCID", "NRTH00100001"}, {"TAG", "CASH"}, {"CURRCODE", currency}})
+        .at(0);
   };
   Order(kTrader, "B", "92.5", "10");
   Order(kRival, "S", "92.5", "4");
