@@ -114,6 +114,11 @@ function(_salvent_configure)
   endif()
   if(arg_QT)
     set_target_properties(${name} PROPERTIES AUTOMOC ON AUTOGEN_ORIGIN_DEPENDS OFF AUTOMOC_COMPILER_PREDEFINES OFF)
+    # AUTOMOC reruns only when a file that it has already seen changes, so it would miss a new header.
+    if(NOT "${sources}" STREQUAL "${SALVENT_MOC_SOURCES_${name}}")
+      set(SALVENT_MOC_SOURCES_${name} "${sources}" CACHE INTERNAL "")
+      file(REMOVE ${CMAKE_CURRENT_BINARY_DIR}/${name}_autogen/timestamp)
+    endif()
   endif()
 endfunction()
 
