@@ -19,6 +19,7 @@ enum class TModalResult {
   mrAll = 12,
   mrNoToAll = 13,
   mrYesToAll = 14,
+  mrNonModal = 15,  ///< The dialog was shown without waiting for it.
 };
 using enum TModalResult;
 

@@ -1,0 +1,84 @@
+#include "ui/framework/forms/BaseDialog.h"
+
+#include <QDialog>
+#include <QRadioButton>
+
+#include "ui/framework/dialogs/TaskDialogForm.h"
+#include "ui/framework/forms/DialogPositions.h"
+#include "ui/toolkit/forms/Application.h"
+#include "ui/toolkit/helpers/Controls.h"
+
+namespace salvent {
+namespace {
+
+/// In digits; leaves room for the caption in the title bar.
+constexpr int MinDialogWidth = 40;
+
+bool MustClose(const TForm& form, bool closeMessages, bool closeAll) {
+  if (qobject_cast<const TTaskDialog*>(&form)) return closeMessages;
+  if (const auto* dialog = qobject_cast<const TdlgBase*>(&form)) return closeAll || !dialog->CanWorkOffline();
+  return form.IsModal();
+}
+
+}  // namespace
+
+TdlgBase::TdlgBase(QObject* owner) : TfmBase(owner) {
+  SetBorderStyle(TFormBorderStyle::Single);
+  SetPosition(TFormPosition::MainFormCenter);
+  SetPopupParent(TopModalForm() ? TopModalForm() : MainForm());
+}
+
+void TdlgBase::DoShow() {
+  if (!SavePosition() || std::exchange(fAlreadyShown, true)) return;
+  fDesignedPosition = Position();
+  const bool centred = Position() == TFormPosition::ScreenCenter || Position() == TFormPosition::MainFormCenter;
+  if (centred && LoadDialogPosition(*this)) SetPosition(TFormPosition::Designed);
+}
+
+void TdlgBase::StorePosition() const {
+  if (fAlreadyShown) SaveDialogPosition(*this, fDesignedPosition);
+}
+
+void TdlgBase::BeforeDestruction() {
+  StorePosition();
+}
+
+void TdlgBase::SetRadioGroupItemIndex(QWidget* radioGroup, int index, bool checkEnabled) {
+  QRadioButton* choice = nullptr;
+  for (QRadioButton* button : RadioButtons(radioGroup)) {
+    const bool reached = index-- <= 0 && (!checkEnabled || OwnEnabled(button));
+    if (reached || OwnEnabled(button)) choice = button;
+    if (reached) break;
+  }
+  if (!choice) return;
+
+  const bool hasFocus = radioGroup->isAncestorOf(radioGroup->window()->focusWidget());
+  choice->setChecked(true);
+  if (hasFocus) choice->setFocus();
+}
+
+TdlgBaseOkCancel::TdlgBaseOkCancel(QObject* owner) : TdlgBase(owner) {
+  SetDefaultButton(Ok);
+  SetCancelButton(Cancel);
+}
+
+void TdlgBaseOkCancel::SetContent(const TLayoutItem& content) {
+  SetLayout(MinWidth(Column{content, Buttons{Ok, Cancel}}, MinDialogWidth));
+}
+
+int CancelModalForms(bool closeMessages, bool closeAll) {
+  int closed = 0;
+  if (auto* fileDialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+    fileDialog->reject();
+    ++closed;
+  }
+  const auto forms = Forms();
+  for (auto form = forms.rbegin(); form != forms.rend(); ++form) {
+    if (!*form || !(*form)->isVisible() || !MustClose(**form, closeMessages, closeAll)) continue;
+    if ((*form)->IsModal()) ++closed;
+    (*form)->Close();
+  }
+  return closed;
+}
+
+}  // namespace salvent

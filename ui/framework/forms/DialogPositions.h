@@ -1,0 +1,23 @@
+#pragma once
+
+#include "platform/Xml.h"
+
+// The remembered places of dialogs, kept as the element "Dialogs" of the desktop layout.
+
+namespace salvent {
+
+class TdlgBase;
+enum class TFormPosition;
+
+/// Takes the places from the layout; an absent node, or one without "Dialogs", forgets them all.
+void LoadDialogs(const TXmlNode& source);
+/// Records the places of the open dialogs, and writes all places into the layout, if one is given.
+void SaveDialogs(const TXmlNode& target);
+
+/// Moves the dialog to its stored place, or beside an open dialog of its name. False leaves the placing to its
+/// position.
+bool LoadDialogPosition(TdlgBase& dialog);
+/// Stores the dialog's place, or forgets it when the dialog is just where `designedPosition` would put it.
+void SaveDialogPosition(const TdlgBase& dialog, TFormPosition designedPosition);
+
+}  // namespace salvent

@@ -1,0 +1,58 @@
+#include "ui/framework/forms/ScreenPlacement.h"
+
+#include <algorithm>
+
+#include <QGuiApplication>
+#include <QScreen>
+
+namespace salvent {
+namespace {
+
+struct TSpan {
+  int start;
+  int length;
+};
+
+TSpan StayInsideSpan(TSpan span, TSpan bounds, bool fit) {
+  const int length = fit ? std::min(span.length, bounds.length) : span.length;
+  if (span.start + span.length > bounds.start + bounds.length) return {bounds.start + bounds.length - length, length};
+  if (span.start < bounds.start) return {bounds.start, length};
+  return span;
+}
+
+}  // namespace
+
+QRect StayInsideRect(const QRect& rect, const QRect& bounds, bool fitToRect) {
+  const TSpan across = StayInsideSpan({rect.x(), rect.width()}, {bounds.x(), bounds.width()}, fitToRect);
+  const TSpan down = StayInsideSpan({rect.y(), rect.height()}, {bounds.y(), bounds.height()}, fitToRect);
+  return {across.start, down.start, across.length, down.length};
+}
+
+QRect StayOnMonitor(const QRect& rect, const QScreen& display, bool fitToMonitor) {
+  return StayInsideRect(rect, display.availableGeometry(), fitToMonitor);
+}
+
+QRect StayOnScreen(const QRect& rect, const QPoint& point, bool fitToScreen) {
+  return StayOnMonitor(rect, DisplayAt(point), fitToScreen);
+}
+
+QScreen& DisplayAt(const QPoint& point) {
+  if (QScreen* screen = QGuiApplication::screenAt(point)) return *screen;
+  return *std::ranges::min(QGuiApplication::screens(), {}, [&](const QScreen* screen) {
+    return (screen->geometry().center() - point).manhattanLength();
+  });
+}
+
+QRect WorkAreaOf(const QRect& rect) {
+  return DisplayAt(CenterOf(rect)).availableGeometry();
+}
+
+QPoint CenterOf(const QRect& rect) {
+  return {rect.x() + rect.width() / 2, rect.y() + rect.height() / 2};
+}
+
+QRect CenteredIn(const QSize& size, const QRect& area) {
+  return {{(2 * area.x() + area.width() - size.width()) / 2, (2 * area.y() + area.height() - size.height()) / 2}, size};
+}
+
+}  // namespace salvent

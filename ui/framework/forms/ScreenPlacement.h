@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QRect>
+
+class QScreen;
+
+namespace salvent {
+
+/// The rectangle moved so that it lies inside `bounds`. One that is too large is shrunk with `fitToRect`, and
+/// otherwise sticks out on the far side.
+QRect StayInsideRect(const QRect& rect, const QRect& bounds, bool fitToRect);
+QRect StayOnMonitor(const QRect& rect, const QScreen& display, bool fitToMonitor);
+/// Keeps the rectangle in the work area of the display that holds the point.
+QRect StayOnScreen(const QRect& rect, const QPoint& point, bool fitToScreen);
+
+/// The display that holds the point, or else the nearest.
+QScreen& DisplayAt(const QPoint& point);
+/// The work area of the display that holds the rectangle's centre.
+QRect WorkAreaOf(const QRect& rect);
+
+/// The left plus half the width, and the top plus half the height; QRect::center() is up to a pixel less.
+QPoint CenterOf(const QRect& rect);
+QRect CenteredIn(const QSize& size, const QRect& area);
+
+}  // namespace salvent

@@ -1,0 +1,82 @@
+#pragma once
+
+#include <functional>
+
+#include <QAction>
+#include <QKeySequence>
+#include <QList>
+#include <QPointer>
+
+#include "ui/toolkit/images/ImageIndex.h"
+
+class QAbstractButton;
+
+namespace salvent {
+
+/// What a declaration says of an action.
+struct TActionInfo {
+  QString caption;
+  QString hint;
+  QString category;
+  int image = imgNone;
+  QString shortcut;  ///< As "Ctrl+O".
+  int helpContext = 0;
+  bool autoCheck = false;
+  int groupIndex = 0;
+};
+
+/// A command that keeps its own state up to date. Caption, enabled, visible and checked are QAction's; mind that Qt
+/// counts an invisible action as disabled.
+class TAction : public QAction {
+  Q_OBJECT
+  Q_PROPERTY(QString Hint READ Hint WRITE SetHint)
+
+public:
+  explicit TAction(QObject* owner = nullptr);
+  TAction(QObject* owner, const TActionInfo& info);
+  ~TAction() override;
+
+  static QList<QPointer<TAction>> All();
+
+  void Assign(const TActionInfo& info);
+
+  /// Empty unless one was set, whereas toolTip() falls back on the caption.
+  const QString& Hint() const { return fHint; }
+  void SetHint(const QString& hint);
+
+  /// A number in Images().
+  int ImageIndex() const { return fImageIndex; }
+  void SetImageIndex(int index);
+
+  /// Makes the action checkable too. Triggering leaves the mark alone, unless AutoCheck is set.
+  void SetChecked(bool checked);
+
+  /// Brings the action's state up to date.
+  virtual void Update();
+  /// Updates the action, then runs it if it is enabled. Returns whether it ran.
+  bool Execute();
+
+  QString Category;
+  int HelpContext = 0;
+  /// Executing toggles the check mark first.
+  bool AutoCheck = false;
+  /// Checking an action unchecks its owner's other actions with the same index; 0 is no group.
+  int GroupIndex = 0;
+
+  std::function<void()> OnExecute;
+  std::function<void(TAction&)> OnUpdate;
+
+protected:
+  virtual void DoExecute();
+
+private:
+  void Triggered();
+
+  QString fHint;
+  int fImageIndex = imgNone;
+};
+
+/// Makes a push button or a check box show and run an action. A tool button has setDefaultAction() for that.
+void BindAction(QAbstractButton* button, TAction* action);
+
+}  // namespace salvent

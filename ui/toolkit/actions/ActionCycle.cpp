@@ -1,0 +1,96 @@
+#include "ui/toolkit/actions/ActionCycle.h"
+
+#include <algorithm>
+
+#include <QElapsedTimer>
+#include <QMenu>
+#include <QScopedValueRollback>
+#include <QTimer>
+
+#include "ui/toolkit/actions/Action.h"
+#include "ui/toolkit/forms/Application.h"
+#include "ui/toolkit/forms/Form.h"
+
+namespace salvent {
+namespace {
+
+/// Keeps a stream of market data from spending its time on buttons.
+constexpr qint64 MinCycleIntervalMs = 30;
+
+struct TCycleState {
+  QPointer<QTimer> timer;
+  QElapsedTimer sinceLastRun;
+  bool running = false;
+  QString lastError;
+};
+
+TCycleState& State() {
+  static TCycleState state;
+  return state;
+}
+
+bool IsShownIn(const TAction& action, const QWidget* window) {
+  return std::ranges::any_of(action.associatedObjects(), [window](const QObject* client) {
+    return client->isWidgetType() && static_cast<const QWidget*>(client)->window() == window;
+  });
+}
+
+bool MayUpdate(const TForm* form) {
+  const QWidget* modal = QApplication::activeModalWidget();
+  return form && form->isVisible() && !form->IsDestroying() && (!modal || modal == form);
+}
+
+}  // namespace
+
+void RequestActionUpdate() {
+  auto& state = State();
+  if (state.running || !qApp || QCoreApplication::closingDown()) return;
+  if (!state.timer) {
+    state.timer = new QTimer(qApp);
+    state.timer->setSingleShot(true);
+    state.timer->callOnTimeout(RunActionCycle);
+    state.sinceLastRun.start();
+  }
+  if (state.timer->isActive()) return;
+  state.timer->start(static_cast<int>(std::max<qint64>(0, MinCycleIntervalMs - state.sinceLastRun.elapsed())));
+}
+
+void RunActionCycle() {
+  auto& state = State();
+  if (state.running) return;
+  const QScopedValueRollback running(state.running, true);
+  if (state.timer) state.timer->stop();
+
+  for (const auto& form : Forms()) {
+    try {
+      if (MayUpdate(form)) form->UpdateActions();
+    } catch (const std::exception& error) {
+      // Closing the error's message starts the next cycle, which would show it again for ever.
+      const QString message = ExceptionMessage(error);
+      if (std::exchange(state.lastError, message) != message) HandleException(error);
+    }
+  }
+  state.sinceLastRun.start();
+}
+
+void UpdateActionsOf(const QWidget* window) {
+  for (const auto& action : TAction::All()) {
+    if (action && IsShownIn(*action, window)) action->Update();
+  }
+}
+
+void UpdateMenuActions(const QMenu* menu) {
+  for (QAction* item : menu->actions()) {
+    if (auto* action = qobject_cast<TAction*>(item)) action->Update();
+  }
+}
+
+void UpdateActionsWithShortcut(QKeyCombination key) {
+  if (State().running || QApplication::activeModalWidget()) return;
+  const QKeySequence pressed(QKeyCombination(key.keyboardModifiers() & ~Qt::KeypadModifier, key.key()));
+  for (const auto& action : TAction::All()) {
+    if (action && action->shortcuts().contains(pressed)) Guarded([&] { action->Update(); });
+  }
+}
+
+}  // namespace salvent

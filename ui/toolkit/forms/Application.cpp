@@ -1,0 +1,175 @@
+#include "ui/toolkit/forms/Application.h"
+
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenu>
+
+#include "platform/Clock.h"
+#include "ui/toolkit/actions/ActionCycle.h"
+#include "ui/toolkit/forms/Form.h"
+
+namespace salvent {
+namespace {
+
+struct TApplicationState {
+  std::vector<TForm*> forms;
+  QPointer<TForm> mainForm;
+  QString title;
+  bool terminating = false;
+  std::int64_t lastInputTick = 0;
+};
+
+TApplicationState& State() {
+  static TApplicationState state;
+  return state;
+}
+
+/// Sees every event of the main thread before its receiver does.
+class TEventWatcher : public QObject {
+public:
+  using QObject::QObject;
+
+  bool eventFilter(QObject* receiver, QEvent* event) override {
+    switch (event->type()) {
+      case QEvent::KeyPress: NoteInput(); return PreviewKey(receiver, *static_cast<QKeyEvent*>(event));
+      case QEvent::KeyRelease:
+      case QEvent::MouseButtonPress:
+      case QEvent::MouseButtonRelease:
+      case QEvent::MouseButtonDblClick:
+      case QEvent::Wheel: NoteInput(); break;
+      case QEvent::MouseMove: State().lastInputTick = TickCount(); break;
+      case QEvent::ShortcutOverride: UpdateActionsWithShortcut(static_cast<QKeyEvent*>(event)->keyCombination()); break;
+      case QEvent::FocusIn:
+      case QEvent::MetaCall: RequestActionUpdate(); break;
+      case QEvent::ActionAdded: WatchMenu(qobject_cast<QMenu*>(receiver)); break;
+      case QEvent::Polish: ForbidRichText(qobject_cast<QLabel*>(receiver)); break;
+      default:
+        if (event->type() >= QEvent::User) RequestActionUpdate();
+    }
+    return false;
+  }
+
+private:
+  static void NoteInput() {
+    State().lastInputTick = TickCount();
+    RequestActionUpdate();
+  }
+
+  /// Hints are labels too, so no text from outside is ever taken for markup.
+  static void ForbidRichText(QLabel* label) {
+    if (label && label->textFormat() == Qt::AutoText) label->setTextFormat(Qt::PlainText);
+  }
+
+  void WatchMenu(QMenu* menu) {
+    if (menu) connect(menu, &QMenu::aboutToShow, this, &TEventWatcher::MenuAboutToShow, Qt::UniqueConnection);
+  }
+
+  void MenuAboutToShow() {
+    Guarded([this] { UpdateMenuActions(static_cast<QMenu*>(sender())); });
+  }
+
+  bool PreviewKey(QObject* receiver, const QKeyEvent& event) {
+    auto* widget = qobject_cast<QWidget*>(receiver);
+    auto* form = widget ? qobject_cast<TForm*>(widget->window()) : nullptr;
+    if (!form) return false;
+
+    // A key that a control ignores comes here again for each of its parents.
+    const bool passedUp = &event == fLastKey && fLastKeyReceiver && fLastKeyReceiver->parentWidget() == widget &&
+                          widget != form->focusWidget();
+    fLastKey = &event;
+    fLastKeyReceiver = widget;
+    bool swallowed = false;
+    return !passedUp && (!Guarded([&] { swallowed = form->KeyDown(TKeyStroke::From(event)); }) || swallowed);
+  }
+
+  const QKeyEvent* fLastKey = nullptr;
+  QPointer<QWidget> fLastKeyReceiver;
+};
+
+}  // namespace
+
+TApplication::~TApplication() {
+  State().terminating = true;
+  FreeFormsOwnedBy(nullptr);
+}
+
+bool TApplication::notify(QObject* receiver, QEvent* event) {
+  bool handled = true;
+  Guarded([&] { handled = QApplication::notify(receiver, event); });
+  return handled;
+}
+
+std::vector<QPointer<TForm>> Forms() {
+  return {State().forms.begin(), State().forms.end()};
+}
+
+TForm* MainForm() {
+  return State().mainForm;
+}
+
+void SetMainForm(TForm* form) {
+  State().mainForm = form;
+  State().terminating = false;
+}
+
+TForm* ActiveForm() {
+  return qobject_cast<TForm*>(QApplication::activeWindow());
+}
+
+TForm* TopModalForm() {
+  return qobject_cast<TForm*>(QApplication::activeModalWidget());
+}
+
+QString ApplicationTitle() {
+  return State().title.isEmpty() ? QStringLiteral("Salvent") : State().title;
+}
+
+void SetApplicationTitle(const QString& title) {
+  State().title = title;
+}
+
+void Terminate() {
+  State().terminating = true;
+  for (TForm* form : State().forms) {
+    if (form->IsModal()) form->TForm::SetModalResult(mrCancel);
+  }
+  QCoreApplication::quit();
+}
+
+bool IsTerminating() {
+  return State().terminating;
+}
+
+void FreeFormsOwnedBy(const QObject* owner) {
+  const auto forms = Forms();
+  for (auto form = forms.rbegin(); form != forms.rend(); ++form) {
+    if (!*form || (*form)->Owner() != owner || (*form)->IsDestroying()) continue;
+    // An owner is often closed from a handler of one of its forms, which must outlive that call.
+    owner ? (*form)->Release() : Free(*form);
+  }
+}
+
+std::int64_t LastInputTick() {
+  WatchApplicationEvents();
+  return State().lastInputTick;
+}
+
+void WatchApplicationEvents() {
+  static QPointer<TEventWatcher> watcher;
+  if (watcher) return;
+  watcher = new TEventWatcher(qApp);
+  qApp->installEventFilter(watcher);
+  State().lastInputTick = TickCount();
+}
+
+void detail::AddForm(TForm* form) {
+  WatchApplicationEvents();
+  State().forms.push_back(form);
+}
+
+void detail::RemoveForm(TForm* form) {
+  std::erase(State().forms, form);
+  if (State().mainForm == form) State().mainForm = nullptr;
+}
+
+}  // namespace salvent

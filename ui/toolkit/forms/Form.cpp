@@ -1,0 +1,275 @@
+#include "ui/toolkit/forms/Form.h"
+
+#include <QCloseEvent>
+#include <QEventLoop>
+#include <QKeyEvent>
+#include <QLayout>
+
+#include "ui/toolkit/actions/ActionCycle.h"
+#include "ui/toolkit/forms/Application.h"
+#include "ui/toolkit/forms/Frame.h"
+#include "ui/toolkit/layout/FieldLayout.h"
+#include "ui/toolkit/layout/ReadingOrder.h"
+
+namespace salvent {
+namespace {
+
+constexpr char ModalResultProperty[] = "modalResult";
+
+/// Tells the end of a modal loop that the form asked for from the one that the end of the program forces.
+constexpr int ResultWasSet = 0x4d52;
+
+Qt::WindowFlags WindowFlagsFor(TFormBorderStyle style) {
+  switch (style) {
+    case TFormBorderStyle::None: return Qt::Window | Qt::FramelessWindowHint;
+    case TFormBorderStyle::Single: return Qt::Dialog;
+    case TFormBorderStyle::Sizeable: return Qt::Window;
+    case TFormBorderStyle::ToolWindow:
+    case TFormBorderStyle::SizeToolWin: return Qt::Tool;
+  }
+  return Qt::Window;
+}
+
+bool ClickIfAvailable(QPushButton* button) {
+  if (!button || !button->isVisible() || !button->isEnabled()) return false;
+  button->click();
+  return true;
+}
+
+}  // namespace
+
+TForm::TForm(QObject* owner)
+    : QWidget(nullptr, Qt::Window), TComponentOwner(static_cast<QObject&>(*this)), fOwner(owner) {
+  setAttribute(Qt::WA_QuitOnClose, false);
+  detail::AddForm(this);
+  if (owner) connect(owner, &QObject::destroyed, this, [this] { IsModal() ? Release() : Free(this); });
+}
+
+TForm::~TForm() {
+  detail::RemoveForm(this);
+  if (fModalLoop) fModalLoop->quit();
+}
+
+void TForm::SetBorderStyle(TFormBorderStyle style) {
+  fBorderStyle = style;
+  setWindowFlags(WindowFlagsFor(style));
+  ApplySizeConstraint();
+}
+
+bool TForm::IsSizeable() const {
+  return fBorderStyle == TFormBorderStyle::Sizeable || fBorderStyle == TFormBorderStyle::SizeToolWin;
+}
+
+void TForm::SetBounds(const QRect& bounds) {
+  resize(bounds.size());
+  move(bounds.topLeft());
+}
+
+void TForm::SetLayout(const TLayoutItem& content, int margin) {
+  InstallLayout(this, content, margin);
+  ApplySizeConstraint();
+}
+
+void TForm::ApplySizeConstraint() {
+  if (!layout()) return;
+  const bool fixed = !IsSizeable() && fBorderStyle != TFormBorderStyle::None;
+  layout()->setSizeConstraint(fixed ? QLayout::SetFixedSize : QLayout::SetDefaultConstraint);
+}
+
+QPushButton* TForm::AddButton(const QString& name, const QString& caption, TModalResult result) {
+  auto* button = Add<QPushButton>(name, caption);
+  SetButtonResult(button, result);
+  WhenClicked(button, [this, button] {
+    const auto chosen = ButtonResult(button);
+    if (chosen != mrNone) SetModalResult(chosen);
+  });
+  return button;
+}
+
+TModalResult TForm::ButtonResult(const QPushButton* button) {
+  return static_cast<TModalResult>(button->property(ModalResultProperty).toInt());
+}
+
+void TForm::SetButtonResult(QPushButton* button, TModalResult result) {
+  button->setProperty(ModalResultProperty, static_cast<int>(result));
+}
+
+void TForm::SetDefaultButton(QPushButton* button) {
+  if (fDefaultButton) fDefaultButton->setDefault(false);
+  fDefaultButton = button;
+  if (button) button->setDefault(true);
+}
+
+void TForm::AfterConstruction() {
+  ArrangeTabOrder();
+  FormCreate();
+}
+
+void TForm::ArrangeTabOrder() {
+  SetTabOrder(FocusableControls(this));
+}
+
+void TForm::Show() {
+  setWindowState(windowState() & ~Qt::WindowMinimized);
+  show();
+  raise();
+  activateWindow();
+}
+
+void TForm::setVisible(bool visible) {
+  const bool changes = visible != isVisible();
+  if (changes && visible) PrepareToShow();
+  if (visible && IsDestroying()) return;
+  QWidget::setVisible(visible);
+  if (changes && !visible) Guarded([this] { DoHide(); });
+  RequestActionUpdate();
+}
+
+void TForm::PrepareToShow() {
+  const auto fitToLayout = [this] {
+    AlignFieldLabels(this);
+    if (layout()) layout()->activate();
+  };
+  ensurePolished();
+  fitToLayout();
+  if (!testAttribute(Qt::WA_Resized)) adjustSize();
+  Guarded([this] { DoShow(); });
+  if (!std::exchange(fWasShown, true)) ArrangeTabOrder();
+  fitToLayout();
+  Guarded([this] { BeforeShown(); });
+}
+
+TModalResult TForm::ShowModal() {
+  if (IsModal()) throw EInvalidOperation("The window is already shown modally");
+  hide();
+
+  const QPointer<TForm> alive = this;
+  QEventLoop loop;
+  fModalLoop = &loop;
+  fModalResult = mrNone;
+  setWindowModality(Qt::ApplicationModal);
+  Show();
+
+  TCloseAction action = caHide;
+  while (WaitForModalResult(loop) && !AgreesToClose(action)) {
+    SetModalResult(mrNone);
+    action = caHide;
+  }
+  if (!alive) return mrCancel;
+
+  if (fModalResult == mrNone) fModalResult = mrCancel;
+  fModalLoop = nullptr;
+  hide();
+  setWindowModality(Qt::NonModal);
+  PerformClose(action);
+  return fModalResult;
+}
+
+/// False when the form must go without being asked.
+bool TForm::WaitForModalResult(QEventLoop& loop) {
+  const QPointer<TForm> alive = this;
+  while (fModalResult == mrNone && !IsDestroying()) {
+    if (loop.exec(QEventLoop::DialogExec) != ResultWasSet || !alive) return false;
+  }
+  return !IsDestroying();
+}
+
+void TForm::SetModalResult(TModalResult result) {
+  fModalResult = result;
+  if (fModalLoop && result != mrNone) fModalLoop->exit(ResultWasSet);
+  RequestActionUpdate();
+}
+
+void TForm::Close() {
+  TCloseAction action = caHide;
+  if (IsModal()) {
+    SetModalResult(mrCancel);
+  } else if (!IsDestroying() && AgreesToClose(action)) {
+    PerformClose(action);
+  }
+}
+
+bool TForm::AgreesToClose(TCloseAction& action) {
+  bool agrees = false;
+  Guarded([&] {
+    if (!CloseQuery()) return;
+    DoClose(action);
+    agrees = action != caNone;
+  });
+  return agrees;
+}
+
+void TForm::DoClose(TCloseAction&) {}
+
+void TForm::PerformClose(TCloseAction action) {
+  hide();
+  if (this == MainForm()) {
+    Terminate();
+  } else if (action == caFree) {
+    Release();
+  }
+}
+
+void TForm::Release() {
+  if (IsDestroying()) return;
+  hide();
+  Finalize();
+  detail::RemoveForm(this);
+  if (fModalLoop) fModalLoop->quit();
+  deleteLater();
+}
+
+void TForm::UpdateActions() {
+  UpdateActionsOf(this);
+  TFrame::UpdateActionClients(this);
+}
+
+bool TForm::KeyDown(const TKeyStroke&) {
+  return false;
+}
+
+bool TForm::event(QEvent* event) {
+  switch (event->type()) {
+    case QEvent::LayoutRequest: AlignFieldLabels(this); break;
+    case QEvent::WindowActivate: Guarded([this] { DoActivate(); }); break;
+    case QEvent::WindowDeactivate: Guarded([this] { DoDeactivate(); }); break;
+    default: break;
+  }
+  return QWidget::event(event);
+}
+
+void TForm::keyPressEvent(QKeyEvent* event) {
+  const auto stroke = TKeyStroke::From(*event);
+  QPushButton* button = nullptr;
+  if (stroke.Is(Qt::Key_Return)) {
+    auto* focused = qobject_cast<QPushButton*>(focusWidget());
+    button = focused ? focused : DefaultButton();
+  } else if (stroke.Is(Qt::Key_Escape)) {
+    button = CancelButton();
+  }
+  // A key held down must not answer the next dialog too.
+  if (button && !event->isAutoRepeat()) {
+    RunActionCycle();
+    if (ClickIfAvailable(button)) return;
+  }
+  QWidget::keyPressEvent(event);
+}
+
+void TForm::closeEvent(QCloseEvent* event) {
+  if (!IsTerminating()) Close();
+  event->setAccepted(IsTerminating() || !isVisible());
+}
+
+TForm* GetParentForm(const QObject* object) {
+  for (auto* current = const_cast<QObject*>(object); current; current = current->parent()) {
+    if (auto* form = qobject_cast<TForm*>(current)) return form;
+  }
+  return nullptr;
+}
+
+QObject* OwnerOf(const QObject* object) {
+  const auto* form = qobject_cast<const TForm*>(object);
+  return form ? form->Owner() : object->parent();
+}
+
+}  // namespace salvent

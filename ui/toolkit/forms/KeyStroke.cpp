@@ -1,0 +1,21 @@
+#include "ui/toolkit/forms/KeyStroke.h"
+
+#include <QKeyEvent>
+
+namespace salvent {
+
+TKeyStroke TKeyStroke::From(const QKeyEvent& event) {
+  constexpr Qt::KeyboardModifiers commands = Qt::ControlModifier | Qt::MetaModifier;
+
+  TKeyStroke stroke{.key = event.key() == Qt::Key_Enter ? Qt::Key_Return : event.key(),
+                    .character = event.text().isEmpty() ? QChar() : event.text().front(),
+                    .modifiers = event.modifiers() & (commands | Qt::AltModifier | Qt::ShiftModifier)};
+  if (stroke.key == Qt::Key_Control && !stroke.modifiers && event.type() == QEvent::KeyPress) {
+    stroke.modifiers = Qt::ControlModifier;
+  }
+  if (stroke.character >= u' ' && !(stroke.modifiers & commands)) stroke.modifiers &= ~Qt::AltModifier;
+  if (stroke.key != 0 && (stroke.modifiers & (commands | Qt::AltModifier))) stroke.character = QChar();
+  return stroke;
+}
+
+}  // namespace salvent

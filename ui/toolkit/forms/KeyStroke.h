@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QChar>
+#include <Qt>
+
+class QKeyEvent;
+
+namespace salvent {
+
+/// A key press as forms see it: either a typed character or a shortcut, never both.
+struct TKeyStroke {
+  static TKeyStroke From(const QKeyEvent& event);
+
+  /// The keypad's Enter counts as Return.
+  bool Is(Qt::Key otherKey, Qt::KeyboardModifiers otherModifiers = {}) const {
+    return key == otherKey && modifiers == otherModifiers;
+  }
+
+  int key = 0;
+  QChar character;
+  Qt::KeyboardModifiers modifiers;
+};
+
+/// Whether A was pressed with Ctrl held, whatever else is.
+inline bool CtrlAPressed(int key, Qt::KeyboardModifiers modifiers) {
+  return key == Qt::Key_A && modifiers.testFlag(Qt::ControlModifier);
+}
+
+}  // namespace salvent

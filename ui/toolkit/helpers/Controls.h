@@ -1,0 +1,61 @@
+#pragma once
+
+#include <vector>
+
+#include <QColor>
+#include <QString>
+
+class QComboBox;
+class QListWidget;
+class QObject;
+class QRadioButton;
+class QWidget;
+
+namespace salvent {
+
+/// The control's own visible flag: true unless it was hidden itself, whether or not its form shows yet.
+bool OwnVisible(const QWidget* control);
+/// The control's own enabled flag: true unless it was disabled itself, whatever its parents are.
+bool OwnEnabled(const QWidget* control);
+/// Whether the control and all its parents up to the form are visible and enabled by their own flags.
+bool CanFocus(const QWidget* control);
+
+/// Sets the own enabled flag of a control and of everything on it.
+void EnableControl(QWidget* control, bool enabled);
+
+/// The text of a label, button, edit, group box, menu or action; of any other widget, its window title.
+QString GetCaption(const QObject* control);
+void SetCaption(QObject* control, const QString& caption);
+/// Sets the text of an edit, label or button, and leaves other controls alone.
+void LocalizeControlText(QWidget* control, const QString& text);
+/// The caption as it is shown: without the "&" of its mnemonic, and with "&&" as "&".
+QString StripMnemonic(const QString& caption);
+
+// An invalid colour gives the control its parent's colour again.
+void SetBackColor(QWidget* control, const QColor& color);
+void SetTextColor(QWidget* control, const QColor& color);
+void SetBold(QWidget* control, bool bold = true);
+
+/// The tab stop on `container` that follows or precedes `current` and what lies on it; with null, the first or last.
+/// The search wraps round.
+QWidget* FindNextControl(QWidget* container, const QWidget* current, bool forward = true);
+void SelectNext(QWidget* container, const QWidget* current, bool forward = true);
+/// Focuses the container's first tab stop.
+void SelectFirst(QWidget* container);
+
+/// The radio buttons that lie directly on a group box or panel, in reading order.
+std::vector<QRadioButton*> RadioButtons(const QWidget* group);
+/// The position of the group's checked radio button, or -1.
+int GetItemIndex(const QWidget* group);
+/// A position without a button changes nothing.
+void SetItemIndex(const QWidget* group, int index);
+
+/// Selects the item with that text, in any letter case, or none.
+void SetupComboIndex(QComboBox* combo, const QString& text);
+/// Makes the list's items at least as high as a line of text and `extra` pixels.
+void AdjustItemHeight(QListWidget* list, int extra);
+
+/// Closes every menu that is open.
+void ClosePopupMenu();
+
+}  // namespace salvent

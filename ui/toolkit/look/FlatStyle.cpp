@@ -1,0 +1,102 @@
+#include "ui/toolkit/look/FlatStyle.h"
+
+#include <algorithm>
+
+#include <QPainter>
+#include <QStyleOption>
+
+#include "ui/toolkit/images/ImageList.h"
+
+namespace salvent {
+namespace {
+
+constexpr qreal CornerRadius = 3;
+constexpr int ButtonPadding = 12;
+
+void DrawPanel(QPainter& painter, const QRect& rect, const QColor& border, const QBrush& fill) {
+  painter.save();
+  painter.setRenderHint(QPainter::Antialiasing);
+  painter.setPen(border);
+  painter.setBrush(fill);
+  painter.drawRoundedRect(QRectF(rect).adjusted(0.5, 0.5, -0.5, -0.5), CornerRadius, CornerRadius);
+  painter.restore();
+}
+
+void DrawButtonPanel(QPainter& painter, const QStyleOption& option) {
+  const auto* button = qstyleoption_cast<const QStyleOptionButton*>(&option);
+  const bool enabled = option.state.testFlag(QStyle::State_Enabled);
+  const bool isDefault = button && button->features.testFlag(QStyleOptionButton::DefaultButton);
+  const bool accented = enabled && (isDefault || option.state.testFlag(QStyle::State_HasFocus));
+
+  QColor fill = option.palette.button().color();
+  if (option.state.testAnyFlags(QStyle::State_Sunken | QStyle::State_On)) {
+    fill = fill.darker(114);
+  } else if (enabled && option.state.testFlag(QStyle::State_MouseOver)) {
+    fill = fill.darker(105);
+  }
+  const auto border = accented ? QPalette::Highlight : enabled ? QPalette::Dark : QPalette::Mid;
+  DrawPanel(painter, option.rect, option.palette.color(border), fill);
+}
+
+/// The height that edits, combo boxes and buttons share, so that they line up in a row.
+int ControlHeight(const QStyleOption& option) {
+  return std::max(22, option.fontMetrics.height() + 6);
+}
+
+}  // namespace
+
+TFlatStyle::TFlatStyle() : QProxyStyle("Fusion") {}
+
+void TFlatStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
+                               const QWidget* widget) const {
+  switch (element) {
+    case PE_PanelButtonCommand: DrawButtonPanel(*painter, *option); break;
+    case PE_FrameGroupBox: DrawPanel(*painter, option->rect, option->palette.mid().color(), Qt::NoBrush); break;
+    case PE_FrameStatusBarItem: break;
+    default: QProxyStyle::drawPrimitive(element, option, painter, widget);
+  }
+}
+
+void TFlatStyle::drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
+                             const QWidget* widget) const {
+  if (element != CE_ToolBar) QProxyStyle::drawControl(element, option, painter, widget);
+}
+
+QSize TFlatStyle::sizeFromContents(ContentsType type, const QStyleOption* option, const QSize& size,
+                                   const QWidget* widget) const {
+  QSize result = QProxyStyle::sizeFromContents(type, option, size, widget);
+  switch (type) {
+    case CT_LineEdit:
+    case CT_ComboBox:
+    case CT_SpinBox: result.setHeight(ControlHeight(*option)); break;
+    case CT_PushButton:
+      if (static_cast<const QStyleOptionButton*>(option)->text.isEmpty()) {
+        return size.grownBy({3, 3, 3, 3}).expandedTo({ControlHeight(*option), ControlHeight(*option)});
+      }
+      return {std::max(result.width(), size.width() + 2 * ButtonPadding),
+              std::max(size.height() + 6, ControlHeight(*option) + 2)};
+    default: break;
+  }
+  return result;
+}
+
+int TFlatStyle::pixelMetric(PixelMetric metric, const QStyleOption* option, const QWidget* widget) const {
+  switch (metric) {
+    case PM_ToolBarIconSize:
+    case PM_ButtonIconSize: return TImageList::ImageSize;
+    default: return QProxyStyle::pixelMetric(metric, option, widget);
+  }
+}
+
+int TFlatStyle::styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                          QStyleHintReturn* result) const {
+  switch (hint) {
+    case SH_ComboBox_Popup:
+    case SH_EtchDisabledText:
+    case SH_DialogButtonBox_ButtonsHaveIcons:
+    case SH_ItemView_ActivateItemOnSingleClick: return 0;
+    default: return QProxyStyle::styleHint(hint, option, widget, result);
+  }
+}
+
+}  // namespace salvent
