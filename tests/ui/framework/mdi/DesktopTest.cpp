@@ -1,0 +1,213 @@
+#include <QAbstractButton>
+#include <QLineEdit>
+#include <QTest>
+
+#include <gmock/gmock.h>
+
+#include "platform/Exceptions.h"
+#include "ui/framework/mdi/MDIBoard.h"
+#include "ui/framework/mdi/MDIFrame.h"
+#include "ui/framework/mdi/MDILayer.h"
+#include "ui/framework/mdi/MDIPanel.h"
+#include "ui/framework/mdi/MDISystem.h"
+
+namespace salvent {
+namespace {
+
+using enum TMDIEventType;
+using testing::ElementsAre;
+
+struct TChild : QLineEdit, IMDIChild {
+  QWidget* Interior() override { return this; }
+  void SetFrame(TMDIFrame*) override {}
+};
+
+/// A shown 800 x 600 desktop with the sheets "A" (active), "B" and "C".
+struct Desktop : testing::Test, IMDIObserver {
+  Desktop() {
+    screen->resize(800, 600);
+    for (const char* name : {"A", "B", "C"}) board->Append(name, -1);
+    board->SetActive(1);
+    screen->show();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(screen.get()));
+    system.Attach(this);
+  }
+
+  void HandleEvent(const TMDIEvent& event) override { events.push_back(event.Event); }
+
+  TMDIFrame* Open(int sheet, QRect bounds = {100, 100, 200, 120}) {
+    TMDIFrame* frame = board->Item(sheet)->Append(new TChild);
+    frame->SetLocation(bounds.topLeft());
+    frame->RequestSize(bounds.size());
+    frame->Display();
+    frame->SetFocus();
+    return frame;
+  }
+
+  void Drag(TMDIFrame* frame, QPoint from, QPoint by) {
+    const QPoint start = frame->pos() + from;
+    QTest::mousePress(screen->windowHandle(), Qt::LeftButton, {}, start, 1000);
+    QTest::mouseMove(screen->windowHandle(), start + by / 2);
+    QTest::mouseMove(screen->windowHandle(), start + by);
+    QTest::mouseRelease(screen->windowHandle(), Qt::LeftButton, {}, start + by);
+  }
+
+  void Press(TMDIFrame* frame, const char* button) {
+    QTest::mouseClick(frame->findChild<QAbstractButton*>(button), Qt::LeftButton);
+  }
+
+  void Resize(int width, int height) {
+    screen->resize(width, height);
+    QCoreApplication::processEvents();
+  }
+
+  std::string ActiveSheet() { return board->Item(board->Active())->Caption().toStdString(); }
+
+  static constexpr QPoint Header{60, 12};
+
+  std::vector<TMDIEventType> events;
+  std::unique_ptr<QWidget> screen = std::make_unique<QWidget>();
+  TMDISystem system;
+  TMDIBoard* board = system.Append(screen.get());
+};
+
+TEST_F(Desktop, AFrameDraggedToAnEdgeFollowsItUntilDraggedAway) {
+  TMDIFrame* frame = Open(1);
+  Drag(frame, Header, {492, 0});
+  EXPECT_EQ(frame->geometry(), QRect(600, 100, 200, 120));
+  Resize(900, 600);
+  EXPECT_EQ(frame->x(), 700);
+
+  Drag(frame, Header, {-300, 0});
+  Resize(800, 600);
+  EXPECT_EQ(frame->x(), 400);
+}
+
+TEST_F(Desktop, FramesOfAHiddenSheetFollowItsSize) {
+  TMDIFrame* band = Open(2, {0, 500, 800, 100});
+  TMDIFrame* maximized = Open(2);
+  maximized->Maximize();
+  Resize(700, 650);
+  EXPECT_EQ(band->geometry(), QRect(0, 550, 700, 100));
+  EXPECT_EQ(maximized->geometry(), QRect(0, 0, 700, 650));
+}
+
+TEST_F(Desktop, SizingMovesOnlyTheDraggedSidesAndStopsAtTheMinimum) {
+  TMDIFrame* frame = Open(1);
+  Drag(frame, {198, 118}, {40, 20});
+  EXPECT_EQ(frame->geometry(), QRect(100, 100, 240, 140));
+
+  system.Snapping().Switch(false);
+  Drag(frame, {1, 70}, {400, 0});
+  EXPECT_EQ(frame->geometry().right(), 339);
+  EXPECT_EQ(frame->width(), frame->minimumWidth());
+}
+
+TEST_F(Desktop, AFrameComesBackFromMaximizedAndMinimizedAsItWas) {
+  const QRect bounds(100, 480, 200, 120);
+  TMDIFrame* frame = Open(1, bounds);
+  QTest::mouseDClick(frame, Qt::LeftButton, {}, Header);
+  EXPECT_EQ(frame->geometry(), screen->rect());
+
+  Press(frame, "MinimizeButton");
+  EXPECT_EQ(frame->geometry().bottom(), bounds.bottom());
+  EXPECT_TRUE(frame->ClientRect().isEmpty());
+  EXPECT_EQ(frame->NormalRect(), bounds);
+
+  Press(frame, "MinimizeButton");
+  EXPECT_EQ(frame->geometry(), bounds);
+}
+
+TEST_F(Desktop, ClosingAFrameEndsItsChildAndActivatesTheOneUsedBefore) {
+  TMDIFrame* first = Open(1, {0, 0, 200, 120});
+  Open(1, {200, 200, 200, 120});
+  TMDIFrame* third = Open(1, {400, 400, 200, 120});
+  Drag(first, Header, {});
+  EXPECT_EQ(screen->focusWidget(), first->Child()->Interior());
+  Drag(third, Header, {});
+  const QPointer<QWidget> child = third->Child()->Interior();
+  events.clear();
+
+  Press(third, "CloseButton");
+
+  EXPECT_THAT(events, testing::IsSupersetOf({mdiFrameClosed, mdiFrameRemove, mdiFrameSwitch}));
+  EXPECT_EQ(first->Activity(), TActivity::acComplete);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !child; }));
+
+  delete first->Child()->Interior();
+  EXPECT_EQ(board->Item(1)->Count(), 1);
+}
+
+TEST_F(Desktop, AnAlwaysOnTopFrameStaysShownAndKeepsTheFocus) {
+  TMDIFrame* onB = Open(2);
+  TMDIFrame* onTop = Open(1);
+  onTop->SetLayer(board->Item(0));
+  onTop->SetFocus();
+
+  board->SetActive(2);
+  EXPECT_TRUE(onTop->HoldsFocus());
+  EXPECT_EQ(screen->childAt(onB->pos() + Header), onTop);
+
+  onTop->SetLayer(board->Item(3));
+  EXPECT_FALSE(onTop->isVisible());
+  board->SetActive(3);
+  EXPECT_TRUE(onTop->isVisible() && onTop->HoldsFocus());
+}
+
+TEST_F(Desktop, GoingBackNeverReachesADeletedSheet) {
+  board->SetActive(2);
+  board->Delete(2);
+  EXPECT_EQ(ActiveSheet(), "C");
+  board->GoBack();
+  EXPECT_EQ(ActiveSheet(), "A");
+  EXPECT_FALSE(board->CanGoBack());
+}
+
+TEST_F(Desktop, TheActiveSheetStaysActiveWhenOthersMovePastIt) {
+  board->MoveTo(3, 1);
+  EXPECT_THAT(events, ElementsAre(mdiLayerRemove, mdiLayerInsert, mdiLayerSwitch));
+  board->Insert(1, "D", -1);
+  board->MoveTo(0, 2);
+  board->Delete(0);
+  EXPECT_EQ(ActiveSheet(), "A");
+  EXPECT_EQ(board->Active(), 3);
+}
+
+TEST_F(Desktop, ASheetKeepsAGivenIdentityAndRefusesAMalformedOne) {
+  const QString id = "{0A1B2C3D-0000-4000-8000-00000000ABCD}";
+  EXPECT_FALSE(board->Append("D", -1, id)->AutoID());
+  EXPECT_EQ(board->FindLayer(id), 4);
+  EXPECT_THROW(board->Append("E", -1, "{nonsense}"), EConvertError);
+  EXPECT_EQ(board->Count(), 5);
+}
+
+TEST_F(Desktop, AWorkingCopyChangesNothingUntilItIsAssigned) {
+  TMDIFrame* moved = Open(1);
+  const QPointer<TMDIFrame> closed = Open(1);
+  const QPointer<TMDIFrame> onDeletedSheet = Open(2);
+  events.clear();
+
+  const std::unique_ptr<TMDIBoard> copy = board->WorkingCopy();
+  copy->FindFrame(moved->Child())->SetLayer(copy->Insert(1, "New", 5));
+  delete copy->FindFrame(closed->Child());
+  copy->Delete(3);
+  copy->Item(2)->SetCaption("Renamed");
+  EXPECT_THAT(events, testing::IsEmpty());
+
+  board->Assign(*copy);
+  EXPECT_EQ(board->Count(), 4);
+  EXPECT_EQ(moved->Layer()->Caption(), "New");
+  EXPECT_EQ(ActiveSheet(), "Renamed");
+  EXPECT_FALSE(closed || onDeletedSheet);
+  EXPECT_THAT(events, testing::Contains(mdiFrameClosed).Times(2));
+}
+
+TEST_F(Desktop, ABoardEndsWithItsScreen) {
+  Open(0);
+  Open(1);
+  screen.reset();
+  EXPECT_EQ(system.Count(), 0);
+}
+
+}  // namespace
+}  // namespace salvent

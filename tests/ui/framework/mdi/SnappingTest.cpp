@@ -1,0 +1,58 @@
+#include "ui/framework/mdi/Snapping.h"
+
+#include <gmock/gmock.h>
+
+namespace salvent {
+namespace {
+
+TEST(Snapping, PullsAFrameToTheSheetToItsNeighboursAndToTheGrid) {
+  const QRect sheet(0, 0, 1001, 701);
+  const QRect partners[] = {{601, 301, 200, 150}};
+  const QRect current(101, 101, 200, 100);
+  const struct {
+    const char* what;
+    QRect proposed, expected;
+  } cases[] = {
+      {"free sides go to the grid", {38, 51, 200, 100}, {36, 48, 200, 100}},
+      {"near the right edge", {790, 52, 200, 100}, {801, 52, 200, 100}},
+      {"just out of its reach", {789, 52, 200, 100}, {788, 52, 200, 100}},
+      {"outside", {-50, 900, 200, 100}, {0, 601, 200, 100}},
+      {"beside a partner, tops aligned", {395, 309, 200, 100}, {401, 301, 200, 100}},
+      {"below a partner", {607, 460, 200, 100}, {601, 451, 200, 100}},
+      {"only the dragged side snaps", {101, 101, 895, 100}, {101, 101, 900, 100}},
+      {"a dragged side goes to the grid", {101, 101, 250, 100}, {101, 101, 247, 100}},
+      {"a dragged corner stays inside", {-20, -20, 321, 221}, {0, 0, 301, 201}},
+  };
+  for (const auto& [what, proposed, expected] : cases) {
+    EXPECT_EQ(SnapBounds({}, current, proposed, sheet, partners), expected) << what;
+  }
+  EXPECT_EQ(SnapBounds({}, {0, 0, 1200, 100}, {40, 40, 1200, 100}, sheet, {}), QRect(0, 40, 1200, 100));
+}
+
+TEST(Snapping, ComesBackFromItsStoredForm) {
+  TSnapping saved;
+  saved.Switch(false);
+  saved.FriendSnap = false;
+  saved.SnapKeys = {TSnapKey::skShift, TSnapKey::skCtrl};
+  saved.SetSnapSize({7, 9});
+  const TXmlNode node = TXmlNode::Create("Snapping");
+  SaveObject(node, saved.Published());
+
+  TSnapping loaded;
+  LoadObject(node, loaded.Published());
+  EXPECT_FALSE(loaded.Enabled() || loaded.FriendSnap);
+  EXPECT_EQ(loaded.SnapKeys, saved.SnapKeys);
+  EXPECT_EQ(loaded.SnapSize(), QPoint(7, 9));
+}
+
+TEST(Snapping, DoesNothingWhileOffAndNeverDividesByZero) {
+  TSnapping snapping;
+  snapping.SetGridSize({0, 500});
+  EXPECT_EQ(snapping.GridSize(), QPoint(1, 128));
+
+  const TSnappingPause pause(snapping);
+  EXPECT_EQ(SnapBounds(snapping, {0, 0, 9, 9}, {-3, 1, 9, 9}, {0, 0, 99, 99}, {}), QRect(-3, 1, 9, 9));
+}
+
+}  // namespace
+}  // namespace salvent

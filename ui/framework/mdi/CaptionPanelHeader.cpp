@@ -1,0 +1,142 @@
+#include <algorithm>
+
+#include <QAbstractButton>
+#include <QPainter>
+
+#include "ui/framework/mdi/CaptionPanel.h"
+#include "ui/toolkit/images/ImageList.h"
+
+namespace salvent {
+
+namespace {
+
+constexpr int IconSize = TImageList::ImageSize;
+constexpr int IconMargin = 5;
+constexpr QRgb CaptionColor = 0xFF3C4A54;
+constexpr QRgb LitCaptionColor = 0xFF0A1F2E;
+
+}  // namespace
+
+void TCaptionPanel::SetCaption(const QString& caption) {
+  if (caption == fCaption) return;
+  fCaption = caption;
+  RepaintFrame();
+}
+
+void TCaptionPanel::SetAlignment(Qt::Alignment alignment) {
+  fAlignment = alignment;
+  RepaintFrame();
+}
+
+void TCaptionPanel::SetImages(const TImageList* images) {
+  fImages = images;
+  HeaderChanged();
+}
+
+void TCaptionPanel::SetImageIndex(int index) {
+  fImageIndex = index;
+  HeaderChanged();
+}
+
+void TCaptionPanel::SetHeader(const TPanelHeader& header) {
+  if (header == fHeader) return;
+  // A minimized panel is as thick as its header, so it collapses anew around the changed one.
+  const bool minimized = fStatus == TWindowState::wsMinimized;
+  if (minimized) Restore();
+  fHeader = header;
+  HeaderChanged();
+  if (minimized) Minimize();
+}
+
+void TCaptionPanel::SetRedFrame(bool on) {
+  fRedFrame = on;
+  RepaintFrame();
+}
+
+void TCaptionPanel::Flash(bool start) {
+  fFlashCount = !start ? 0 : Activity() == TActivity::acComplete ? 6 : 5;
+  fFlashTimer.start();
+  FlashStep();
+}
+
+void TCaptionPanel::FlashStep() {
+  fFlashCount = std::max(fFlashCount - 1, 0);
+  if (fFlashCount == 0) fFlashTimer.stop();
+  RepaintFrame();
+}
+
+void TCaptionPanel::ActiveChanged() {
+  RepaintFrame();
+}
+
+bool TCaptionPanel::IsIconValid() const {
+  return fImages && fImageIndex >= 0 && fHeader.Visible && !fHeader.TinySize;
+}
+
+QTransform TCaptionPanel::HeaderTransform() const {
+  if (IsHeaderOnTop()) return QTransform::fromTranslate(BorderWidth, BorderWidth);
+  return QTransform::fromTranslate(BorderWidth, height() - BorderWidth).rotate(-90);
+}
+
+int TCaptionPanel::HeaderLength() const {
+  return (IsHeaderOnTop() ? width() : height()) - 2 * BorderWidth;
+}
+
+QRect TCaptionPanel::IconRect() const {
+  return IsIconValid() ? HeaderTransform().mapRect(QRectF(1, 1, IconSize, IconSize)).toRect() : QRect();
+}
+
+void TCaptionPanel::HeaderChanged() {
+  const int buttons = fHeader.Visible ? fHeader.Buttons.Count() * TPanelHeader::ButtonSize : 0;
+  const QSize header(buttons + (IsIconValid() ? IconSize + IconMargin : 0), HeaderThickness());
+  setMinimumSize((IsHeaderOnTop() ? header : header.transposed()).grownBy(contentsMargins()));
+  Realign();
+  update();
+}
+
+void TCaptionPanel::Realign() {
+  constexpr int Side = TPanelHeader::ButtonSize;
+  int end = HeaderLength();
+  for (int index = 0; QAbstractButton* button : fButtons) {
+    const bool shown = fHeader.Buttons.Has(static_cast<THeaderButton>(index++)) && fHeader.Visible;
+    if (shown) end -= Side;
+    button->setGeometry(HeaderTransform().mapRect(QRectF(end, 0, Side, std::min(Side, HeaderThickness()))).toRect());
+    button->setEnabled(fHeader.Enabled);
+    button->setVisible(shown);
+  }
+  fClientArea->setGeometry(ClientRect());
+  if (fInterior) fInterior->setGeometry(fClientArea->rect());
+}
+
+/// Captions count records and so change often: the table inside must not be repainted for that.
+void TCaptionPanel::RepaintFrame() {
+  update(QRegion(rect()) - ClientRect());
+}
+
+void TCaptionPanel::paintEvent(QPaintEvent* /*event*/) {
+  QPainter painter(this);
+  const QColor color = FrameColor(IsLit());
+  painter.fillRect(rect(), fRedFrame ? QColor(Qt::red) : color.darker(IsLit() ? 165 : 125));
+  const int outline = fRedFrame ? BorderWidth - 1 : 1;
+  painter.fillRect(rect().adjusted(outline, outline, -outline, -outline), color);
+  if (!ClientRect().isEmpty()) painter.fillRect(ClientRect(), fColor.isValid() ? fColor : palette().window());
+  if (fHeader.Visible && !fHeader.TinySize) PaintHeader(painter);
+}
+
+void TCaptionPanel::PaintHeader(QPainter& painter) const {
+  if (IsIconValid()) fImages->Draw(painter, IconRect(), fImageIndex);
+
+  const int left = IsIconValid() ? IconSize + IconMargin : 2;
+  const int right = HeaderLength() - fHeader.Buttons.Count() * TPanelHeader::ButtonSize - 2;
+  if (right <= left) return;
+  QFont captionFont = font();
+  captionFont.setBold(IsLit());
+  painter.setFont(captionFont);
+  painter.setPen(IsLit() ? LitCaptionColor : CaptionColor);
+  painter.setTransform(HeaderTransform());
+  painter.drawText(QRect(left, 0, right - left, TPanelHeader::ButtonSize),
+                   fAlignment | Qt::AlignVCenter | Qt::TextSingleLine | Qt::TextDontClip,
+                   painter.fontMetrics().elidedText(fCaption, Qt::ElideRight, right - left));
+}
+
+}  // namespace salvent

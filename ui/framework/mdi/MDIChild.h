@@ -1,0 +1,30 @@
+#pragma once
+
+class QPainter;
+class QRect;
+class QWidget;
+
+namespace salvent {
+
+class TMDIFrame;
+
+/// What a frame hosts. The frame owns the interior control, and closes when that is destroyed.
+class IMDIChild {
+public:
+  virtual ~IMDIChild() = default;
+
+  /// The control for the frame's client area; may be null.
+  virtual QWidget* Interior() = 0;
+  /// Tells the child which frame hosts it now; null when none does any more.
+  virtual void SetFrame(TMDIFrame* frame) = 0;
+};
+
+/// Offered by a child that can paint a thumbnail of itself.
+class IMDIChildPreview {
+public:
+  virtual ~IMDIChildPreview() = default;
+
+  virtual void DrawPreview(QPainter& painter, const QRect& bounds, const QRect& clip) = 0;
+};
+
+}  // namespace salvent

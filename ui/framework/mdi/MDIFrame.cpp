@@ -1,0 +1,109 @@
+#include "ui/framework/mdi/MDIFrame.h"
+
+#include <utility>
+
+#include "platform/Exceptions.h"
+#include "ui/framework/mdi/MDILayer.h"
+#include "ui/framework/mdi/Snapping.h"
+#include "ui/toolkit/forms/ComponentOwner.h"
+
+namespace salvent {
+
+TMDIFrame::TMDIFrame() : TCaptionPanel(nullptr) {
+  using enum THeaderButton;
+  hide();
+  resize(200, 100);
+  SetColor(Qt::white);
+  SetAlignment(Qt::AlignLeft);
+  SetHeader({.Buttons = {hbClose, hbMaximize, hbMinimize}});
+}
+
+TMDIFrame::~TMDIFrame() {
+  Leave();
+}
+
+void TMDIFrame::SetChild(IMDIChild* child) {
+  disconnect(fInteriorWatch);
+  if (IMDIChild* before = std::exchange(fChild, nullptr); before && !fStandsIn) before->SetFrame(nullptr);
+  fChild = child;
+  fStandsIn = false;
+  if (!child) return SetInterior(nullptr);
+
+  QWidget* interior = child->Interior();
+  if (interior) {
+    fInteriorWatch = connect(interior, &QObject::destroyed, this, [this] {
+      fChild = nullptr;
+      Release();
+    });
+  }
+  child->SetFrame(this);
+  SetInterior(interior);
+}
+
+void TMDIFrame::StandFor(const TMDIFrame& original) {
+  SetChild(nullptr);
+  fChild = original.Child();
+  fStandsIn = true;
+  SetCaption(original.Caption());
+  SetImages(original.Images());
+  SetImageIndex(original.ImageIndex());
+}
+
+void TMDIFrame::SetLayer(TMDILayer* layer) {
+  if (layer == fLayer) return;
+  if (layer) {
+    layer->InsertFrame(layer->Count(), this);
+  } else {
+    fLayer->RemoveFrame(this);
+  }
+}
+
+void TMDIFrame::Display() {
+  if (!fLayer || !fLayer->Panel()) return;
+  const QPoint location = fLocation ? *fLocation : fLayer->AutoLocation();
+  fLocation.reset();
+  if (Status() != TWindowState::wsMaximized) move(location);
+  fLayer->Validate(this);
+  if (!isHidden()) return;
+  show();
+  raise();
+  fLayer->Notify(TMDIEventType::mdiFrameOpened, fLayer->IndexOf(this));
+}
+
+void TMDIFrame::Release() {
+  Leave();
+  TCaptionPanel::Release();
+}
+
+/// A failing observer must not leave the frame on its sheet, so each step is guarded by itself.
+void TMDIFrame::Leave() {
+  // Hiding would hand the focus to the next frame in tab order; the sheet gives it to the one used last.
+  if (HoldsFocus()) window()->focusWidget()->clearFocus();
+  if (!isHidden()) {
+    hide();
+    if (fLayer) Guarded([this] { fLayer->Notify(TMDIEventType::mdiFrameClosed, fLayer->IndexOf(this)); });
+  }
+  Guarded([this] { SetLayer(nullptr); });
+  auto* content = dynamic_cast<TComponentOwner*>(fChild && !fStandsIn ? fChild->Interior() : nullptr);
+  Guarded([this] { SetChild(nullptr); });
+  if (content) Guarded([content] { content->Finalize(); });
+}
+
+void TMDIFrame::AdjustBounds(QRect& bounds) {
+  if (fLayer) bounds = fLayer->SnapFrame(this, bounds);
+  TCaptionPanel::AdjustBounds(bounds);
+  if (fLayer) fAnchors = TouchedEdges(bounds, fLayer->SheetRect());
+}
+
+void TMDIFrame::ActiveChanged() {
+  TCaptionPanel::ActiveChanged();
+  if (fLayer && Activity() != TActivity::acInactive && (fLayer->ActiveFrame() != this || fLayer->MRU(0) != this)) {
+    fLayer->SetActive(this);
+  }
+}
+
+void TMDIFrame::StatusChanged() {
+  if (fLayer) fLayer->Validate(this);
+}
+
+}  // namespace salvent

@@ -1,0 +1,60 @@
+#pragma once
+
+#include <optional>
+
+#include "ui/framework/mdi/CaptionPanel.h"
+#include "ui/framework/mdi/MDIChild.h"
+
+namespace salvent {
+
+class TMDILayer;
+
+/// The window around one child on a sheet. Deleting or releasing it takes it off the sheet and ends its child.
+class TMDIFrame : public TCaptionPanel {
+  Q_OBJECT
+
+public:
+  TMDIFrame();
+  ~TMDIFrame() override;
+
+  /// In a board's working copy this is the child of the real frame, which must not be used once that has closed.
+  IMDIChild* Child() const { return fChild; }
+  void SetChild(IMDIChild* child);
+  /// Makes this frame of a working copy stand for `original`, whose child stays where it is.
+  void StandFor(const TMDIFrame& original);
+
+  TMDILayer* Layer() const { return fLayer; }
+  /// Moves the frame to the end of another sheet.
+  void SetLayer(TMDILayer* layer);
+
+  /// The position asked for the next `Display`, else the present one.
+  QPoint Location() const { return fLocation.value_or(pos()); }
+  void SetLocation(QPoint location) { fLocation = location; }
+  void ResetLocation() { fLocation.reset(); }
+  void RequestSize(QSize size) { resize(size); }
+  /// Shows the frame at the position asked for, or at the sheet's next automatic one.
+  void Display();
+
+  virtual void SetFocus() { FocusChild(); }
+  void Release() override;
+
+protected:
+  void AdjustBounds(QRect& bounds) override;
+  void ActiveChanged() override;
+  void StatusChanged() override;
+
+private:
+  friend class TMDILayer;
+
+  void Leave();
+
+  IMDIChild* fChild = nullptr;
+  bool fStandsIn = false;
+  QMetaObject::Connection fInteriorWatch;
+  TMDILayer* fLayer = nullptr;
+  std::optional<QPoint> fLocation;
+  /// The sheet's edges that the frame follows.
+  Qt::Edges fAnchors;
+};
+
+}  // namespace salvent

@@ -1,0 +1,97 @@
+#pragma once
+
+#include <vector>
+
+#include <QRect>
+#include <QString>
+#include <QUuid>
+
+#include "ui/framework/mdi/MDIEvent.h"
+
+namespace salvent {
+
+class IMDIChild;
+class TMDIBoard;
+class TMDIFrame;
+class TMDIPanel;
+
+/// A text of 36 characters or more cut to 32 and "...".
+QString ShortName(const QString& text);
+
+/// A sheet of a board: the frames that are shown together. It owns them.
+class TMDILayer {
+public:
+  TMDILayer() = default;
+  virtual ~TMDILayer();
+  Q_DISABLE_COPY_MOVE(TMDILayer)
+
+  TMDIBoard* Owner() const { return fOwner; }
+  /// The position on the board; -1 without one.
+  int Index() const;
+  /// The parent of the frames: for sheet 0 the board's own panel; null in a working copy.
+  TMDIPanel* Panel() const { return fPanel; }
+  /// The area that frames are placed in.
+  QRect SheetRect() const;
+
+  const QString& Caption() const { return fCaption; }
+  void SetCaption(const QString& caption);
+  QString DisplayName() const { return ShortName(fCaption); }
+  /// -1 for none.
+  int Icon() const { return fIcon; }
+  void SetIcon(int icon);
+  const QString& FileName() const { return fFileName; }
+  void SetFileName(const QString& fileName) { fFileName = fileName; }
+  QUuid LayerID() const { return fLayerID; }
+  /// Whether the identity was generated rather than given.
+  bool AutoID() const { return fAutoID; }
+
+  int Count() const { return static_cast<int>(fItems.size()); }
+  /// In insertion order.
+  const std::vector<TMDIFrame*>& Frames() const { return fItems; }
+  TMDIFrame* Item(int index) const;
+  int IndexOf(const TMDIFrame* frame) const;
+  /// In order of use: 0 is the most recent.
+  TMDIFrame* MRU(int index) const;
+
+  /// The index of the active frame; -1 for none.
+  int Active() const { return IndexOf(fActive); }
+  TMDIFrame* ActiveFrame() const { return fActive; }
+  void SetActive(TMDIFrame* frame);
+
+  /// Gives the child a new, hidden frame, for `Display` to show.
+  virtual TMDIFrame* Append(IMDIChild* child);
+  /// Takes the frame from the sheet that it is on.
+  void InsertFrame(int index, TMDIFrame* frame);
+  /// Deletes every frame.
+  virtual void Clear();
+
+  /// The next place in the cascade of frames that have none of their own.
+  QPoint AutoLocation();
+  /// Notes the edges that the frame, or every frame, touches, so that it follows them when the sheet is resized.
+  void Validate(TMDIFrame* frame = nullptr);
+
+private:
+  friend class TMDIBoard;
+  friend class TMDIFrame;
+
+  void Notify(TMDIEventType type, int frame = -1) const;
+  void RemoveFrame(TMDIFrame* frame);
+  void PutInFront();
+  QRect SnapFrame(const TMDIFrame* frame, const QRect& proposed) const;
+  void RealignFrames(bool firstSize);
+
+  TMDIBoard* fOwner = nullptr;
+  TMDIPanel* fPanel = nullptr;
+  QString fCaption;
+  int fIcon = -1;
+  QString fFileName;
+  QUuid fLayerID = QUuid::createUuid();
+  bool fAutoID = true;
+
+  std::vector<TMDIFrame*> fItems;
+  std::vector<TMDIFrame*> fOrder;
+  TMDIFrame* fActive = nullptr;
+  int fAutoCount = 0;
+};
+
+}  // namespace salvent

@@ -1,0 +1,214 @@
+#include "ui/framework/mdi/Snapping.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdlib>
+#include <utility>
+
+namespace salvent {
+
+namespace {
+
+constexpr int MinSize = 1;
+constexpr int MaxSize = 128;
+
+/// The left or top side, and the right or bottom one.
+enum TSide { First, Second };
+/// The coordinates of both sides along one axis; the second lies one past the last pixel.
+using TSpan = std::array<int, 2>;
+
+TSpan Horizontal(const QRect& rect) {
+  return {rect.x(), rect.x() + rect.width()};
+}
+
+TSpan Vertical(const QRect& rect) {
+  return {rect.y(), rect.y() + rect.height()};
+}
+
+/// One axis of the rectangle being snapped. A side that has snapped is restricted: no later step moves it.
+class TAxis {
+public:
+  /// With `sizing`, in this axis or the other, the sides that the user doesn't drag start restricted.
+  TAxis(TSpan current, TSpan proposed, TSpan sheet, int reach, bool sizing)
+      : fSpan(proposed),
+        fSheet(sheet),
+        fReach(reach),
+        fResizes(proposed[Second] - proposed[First] != current[Second] - current[First]),
+        fRestricted{sizing && proposed[First] == current[First], sizing && proposed[Second] == current[Second]} {}
+
+  int Start() const { return fSpan[First]; }
+  int Length() const { return fSpan[Second] - fSpan[First]; }
+  bool Overlaps(TSpan other) const { return other[Second] >= fSpan[First] && fSpan[Second] >= other[First]; }
+
+  bool Adjoins(TSpan other) const {
+    return (fAnchored[First] && fSpan[First] == other[Second]) || (fAnchored[Second] && fSpan[Second] == other[First]);
+  }
+
+  /// A frame larger than the sheet keeps its first side inside.
+  void KeepInside() {
+    if (fSpan[Second] > fSheet[Second]) Place(Second, fSheet[Second]);
+    if (fSpan[First] >= fSheet[First]) return;
+    Place(First, fSheet[First]);
+    if (!fResizes) fAnchored[Second] = false;
+  }
+
+  void SnapToSheet() { Align(fSheet); }
+
+  /// Puts a side on the same side of `other`.
+  void Align(TSpan other) {
+    const bool first = IsNear(First, other[First]);
+    const bool second = IsNear(Second, other[Second]);
+    if (first && second) {
+      SnapBoth(other);
+    } else if (first || second) {
+      const TSide side = first ? First : Second;
+      Snap(side, other[side]);
+    }
+  }
+
+  /// Puts a side against the facing side of `other`, unless that would leave the frame outside the sheet.
+  void Adjoin(TSpan other) {
+    if (IsNear(Second, other[First])) {
+      if (other[First] > fSheet[First]) Snap(Second, other[First]);
+    } else if (IsNear(First, other[Second]) && fSheet[Second] > other[Second]) {
+      Snap(First, other[Second]);
+    }
+  }
+
+  void SnapToGrid(int spacing) {
+    const TSide side = fResizes && fRestricted[First] ? Second : First;
+    Snap(side, fSpan[side] / spacing * spacing);
+  }
+
+private:
+  int Distance(TSide side, int target) const { return std::abs(fSpan[side] - target); }
+  bool IsNear(TSide side, int target) const { return Distance(side, target) < fReach; }
+
+  void Place(TSide side, int target) {
+    if (!fResizes) fSpan[1 - side] += target - fSpan[side];
+    fSpan[side] = target;
+    fRestricted[side] = fAnchored[side] = true;
+  }
+
+  void Snap(TSide side, int target) {
+    if (fSpan[side] == target) fAnchored[side] = true;
+    if (fRestricted[side] || (!fResizes && std::exchange(fRestricted[1 - side], true))) return;
+    Place(side, target);
+  }
+
+  void SnapBoth(TSpan target) {
+    const TSide nearer = Distance(Second, target[Second]) < Distance(First, target[First]) ? Second : First;
+    const TSide farther = nearer == First ? Second : First;
+    Snap(nearer, target[nearer]);
+    if (fResizes || fSpan[farther] == target[farther]) Snap(farther, target[farther]);
+  }
+
+  TSpan fSpan;
+  TSpan fSheet;
+  int fReach;
+  bool fResizes;
+  std::array<bool, 2> fRestricted;
+  std::array<bool, 2> fAnchored{};
+};
+
+QPoint Limited(QPoint size) {
+  return {std::clamp(size.x(), MinSize, MaxSize), std::clamp(size.y(), MinSize, MaxSize)};
+}
+
+TPublished PublishedSize(QPoint& size) {
+  const auto coordinate = [](const char* name, int& field) {
+    return TPublishedProperty(
+        name, [&field] { return field; },
+        [&field](const Variant& value) { field = std::clamp<qint64>(value.ToInt64(), MinSize, MaxSize); });
+  };
+  return {coordinate("X", size.rx()), coordinate("Y", size.ry())};
+}
+
+/// The keys as their names, separated by commas.
+TPublishedProperty PublishedKeys(TSnapKeys& keys) {
+  static const QStringList names{"skShift", "skAlt", "skCtrl"};
+  const auto get = [&keys] {
+    QStringList held;
+    for (const TSnapKey key : keys) held << names[static_cast<int>(key)];
+    return held.join(',');
+  };
+  const auto set = [&keys](const Variant& value) {
+    for (int key = 0; key < names.size(); ++key) {
+      keys.Set(static_cast<TSnapKey>(key), VarToStr(value).contains(names[key], Qt::CaseInsensitive));
+    }
+  };
+  return {"SnapKeys", get, set};
+}
+
+}  // namespace
+
+bool TSnapping::Switch(bool enable) {
+  const bool before = std::exchange(fEnabled, enable);
+  if (before != enable && OnSwitch) OnSwitch();
+  return before;
+}
+
+void TSnapping::SetGridSize(QPoint size) {
+  fGridSize = Limited(size);
+}
+
+void TSnapping::SetSnapSize(QPoint size) {
+  fSnapSize = Limited(size);
+}
+
+TPublished TSnapping::Published() {
+  return {{"GridSize", PublishedSize(fGridSize)},
+          {"Enabled", [this] { return fEnabled; }, [this](const Variant& value) { Switch(value.ToBool()); }},
+          {"FriendSnap", FriendSnap},
+          {"KeepInside", KeepInside},
+          {"ParentSnap", ParentSnap},
+          PublishedKeys(SnapKeys),
+          {"SnapSize", PublishedSize(fSnapSize)},
+          {"SnapToGrid", SnapToGrid}};
+}
+
+QRect SnapBounds(const TSnapping& snapping, const QRect& current, const QRect& proposed, const QRect& sheet,
+                 std::span<const QRect> partners) {
+  if (!snapping.CanSnap() || proposed == current) return proposed;
+  const bool sizing = proposed.size() != current.size();
+  TAxis x(Horizontal(current), Horizontal(proposed), Horizontal(sheet), snapping.SnapSize().x(), sizing);
+  TAxis y(Vertical(current), Vertical(proposed), Vertical(sheet), snapping.SnapSize().y(), sizing);
+
+  for (TAxis* axis : {&x, &y}) {
+    if (snapping.KeepInside) axis->KeepInside();
+    if (snapping.ParentSnap) axis->SnapToSheet();
+  }
+  for (const QRect& partner : snapping.FriendSnap ? partners : partners.first(0)) {
+    if (y.Overlaps(Vertical(partner))) x.Adjoin(Horizontal(partner));
+    if (x.Overlaps(Horizontal(partner))) y.Adjoin(Vertical(partner));
+    if (x.Adjoins(Horizontal(partner))) y.Align(Vertical(partner));
+    if (y.Adjoins(Vertical(partner))) x.Align(Horizontal(partner));
+  }
+  if (snapping.SnapToGrid) {
+    x.SnapToGrid(snapping.GridSize().x());
+    y.SnapToGrid(snapping.GridSize().y());
+  }
+  return {x.Start(), y.Start(), x.Length(), y.Length()};
+}
+
+Qt::Edges TouchedEdges(const QRect& bounds, const QRect& sheet) {
+  return Qt::Edges()
+      .setFlag(Qt::LeftEdge, bounds.left() == sheet.left())
+      .setFlag(Qt::TopEdge, bounds.top() == sheet.top())
+      .setFlag(Qt::RightEdge, bounds.right() == sheet.right())
+      .setFlag(Qt::BottomEdge, bounds.bottom() == sheet.bottom());
+}
+
+QRect RealignBounds(QRect bounds, Qt::Edges touched, const QRect& sheet) {
+  if (touched.testFlag(Qt::RightEdge)) {
+    bounds.moveRight(sheet.right());
+    if (touched.testFlag(Qt::LeftEdge)) bounds.setLeft(sheet.left());
+  }
+  if (touched.testFlag(Qt::BottomEdge)) {
+    bounds.moveBottom(sheet.bottom());
+    if (touched.testFlag(Qt::TopEdge)) bounds.setTop(sheet.top());
+  }
+  return bounds;
+}
+
+}  // namespace salvent

@@ -1,0 +1,71 @@
+#pragma once
+
+#include <functional>
+#include <span>
+
+#include <QRect>
+
+#include "foundation/xml/XmlObjects.h"
+#include "platform/FlagSet.h"
+
+namespace salvent {
+
+enum class TSnapKey { skShift, skAlt, skCtrl };
+using TSnapKeys = FlagSet<TSnapKey>;
+
+/// What frames snap to while the user moves or sizes them.
+class TSnapping {
+public:
+  bool KeepInside = true;
+  /// To the sheet's edges.
+  bool ParentSnap = true;
+  /// To other frames.
+  bool FriendSnap = true;
+  bool SnapToGrid = true;
+  /// Any key here keeps snapping from happening.
+  TSnapKeys SnapKeys;
+  /// `Enabled` changed.
+  std::function<void()> OnSwitch;
+
+  bool Enabled() const { return fEnabled; }
+  /// Sets `Enabled` and returns what it was.
+  bool Switch(bool enable);
+  bool CanSnap() const { return fEnabled && SnapKeys.IsEmpty(); }
+
+  /// The grid's spacing and the reach of a snap, each from 1 to 128 pixels along either axis.
+  QPoint GridSize() const { return fGridSize; }
+  void SetGridSize(QPoint size);
+  QPoint SnapSize() const { return fSnapSize; }
+  void SetSnapSize(QPoint size);
+
+  /// For `SaveObject` and `LoadObject`.
+  TPublished Published();
+
+private:
+  bool fEnabled = true;
+  QPoint fGridSize{4, 4};
+  QPoint fSnapSize{12, 12};
+};
+
+/// Switches snapping off for a scope. Switching it on again makes the sheets note which edges their frames touch.
+class TSnappingPause {
+public:
+  explicit TSnappingPause(TSnapping& snapping) : fSnapping(snapping), fWasEnabled(snapping.Switch(false)) {}
+  ~TSnappingPause() { fSnapping.Switch(fWasEnabled); }
+  Q_DISABLE_COPY_MOVE(TSnappingPause)
+
+private:
+  TSnapping& fSnapping;
+  bool fWasEnabled;
+};
+
+/// The bounds that a frame at `current` takes when the mouse proposes `proposed`. `partners` are the other frames.
+QRect SnapBounds(const TSnapping& snapping, const QRect& current, const QRect& proposed, const QRect& sheet,
+                 std::span<const QRect> partners);
+
+/// The edges of its sheet that a frame touches, and so follows when the sheet is resized.
+Qt::Edges TouchedEdges(const QRect& bounds, const QRect& sheet);
+/// The bounds of a frame that touched these edges, on the resized sheet.
+QRect RealignBounds(QRect bounds, Qt::Edges touched, const QRect& sheet);
+
+}  // namespace salvent
