@@ -97,7 +97,7 @@ void TCaptionPanel::HeaderChanged() {
 void TCaptionPanel::Realign() {
   constexpr int Side = TPanelHeader::ButtonSize;
   int end = HeaderLength();
-  for (int index = 0; QAbstractButton* button : fButtons) {
+  for (int index = 0; QAbstractButton * button : fButtons) {
     const bool shown = fHeader.Buttons.Has(static_cast<THeaderButton>(index++)) && fHeader.Visible;
     if (shown) end -= Side;
     button->setGeometry(HeaderTransform().mapRect(QRectF(end, 0, Side, std::min(Side, HeaderThickness()))).toRect());

@@ -49,10 +49,14 @@ void TWinControl::mouseReleaseEvent(QMouseEvent* event) {
 Qt::Edges TWinControl::HitTest(QPoint point) const {
   Qt::Edges edges;
   if (!CanSizeable() || !rect().contains(point) || contentsRect().contains(point)) return edges;
-  if (point.x() < CornerReach) edges |= Qt::LeftEdge;
-  else if (point.x() >= width() - CornerReach) edges |= Qt::RightEdge;
-  if (point.y() < CornerReach) edges |= Qt::TopEdge;
-  else if (point.y() >= height() - CornerReach) edges |= Qt::BottomEdge;
+  if (point.x() < CornerReach)
+    edges |= Qt::LeftEdge;
+  else if (point.x() >= width() - CornerReach)
+    edges |= Qt::RightEdge;
+  if (point.y() < CornerReach)
+    edges |= Qt::TopEdge;
+  else if (point.y() >= height() - CornerReach)
+    edges |= Qt::BottomEdge;
   return edges;
 }
 

@@ -1,6 +1,6 @@
-#include "ui/framework/mdi/Snapping.h"
-
 #include <gmock/gmock.h>
+
+#include "ui/framework/mdi/Snapping.h"
 
 namespace salvent {
 namespace {
