@@ -38,9 +38,9 @@ function(salvent_shared_library)
 endfunction()
 
 # The tests of one layer: tests/store builds store_tests. Its sub-folder "support", if any, becomes store_test_support,
-# which the tests of higher layers may link. RUNS names the targets that the tests load or start.
+# which the tests of higher layers may link. RUNS names the targets that the tests load or start. QT turns on moc.
 function(salvent_tests)
-  cmake_parse_arguments(test "" "PCH" "DEPENDS;EXCLUDE;RUNS" ${ARGN})
+  cmake_parse_arguments(test "QT" "PCH" "DEPENDS;EXCLUDE;RUNS" ${ARGN})
   file(RELATIVE_PATH layer ${PROJECT_SOURCE_DIR}/tests ${CMAKE_CURRENT_SOURCE_DIR})
   string(REPLACE "/" "_" layer ${layer})
   set(arg_PCH ${test_PCH}_test)
@@ -52,6 +52,7 @@ function(salvent_tests)
   _salvent_configure()
 
   set(arg_NAME ${layer}_tests)
+  set(arg_QT ${test_QT})
   set(arg_EXCLUDE support ${test_EXCLUDE})
   set(arg_DEPENDS ${layer}_test_support test_main_${test_PCH})
   _salvent_prepare()

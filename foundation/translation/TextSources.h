@@ -6,7 +6,7 @@ namespace salvent {
 
 /// Reads the embedded language texts. Each is a folder "<Language>_<Module>_lng" whose files are merged in name
 /// order, so that every topic keeps its texts in a file of its own and nothing has to be registered.
-class TKelmaResourceTranslator final : public TKelmaTranslator {
+class TKelmaResourceTranslator : public TKelmaTranslator {
 public:
   explicit TKelmaResourceTranslator(QString root = ":/lang");
 
@@ -18,7 +18,7 @@ private:
 };
 
 /// Reads the files "<Language>.<Module>.lng" in and below a folder, at first the program's.
-class TKelmaFileTranslator final : public TKelmaTranslator {
+class TKelmaFileTranslator : public TKelmaTranslator {
 public:
   TKelmaFileTranslator();
 

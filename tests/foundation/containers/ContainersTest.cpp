@@ -1,0 +1,166 @@
+#include <numeric>
+#include <random>
+#include <set>
+#include <vector>
+
+#include <gmock/gmock.h>
+
+#include "foundation/containers/AnsiStringList.h"
+#include "foundation/containers/CardinalHash.h"
+#include "foundation/containers/CartesianTree.h"
+#include "foundation/containers/Deque.h"
+#include "foundation/containers/PointerSet.h"
+#include "foundation/containers/RedBlackTree.h"
+#include "foundation/containers/SmartList.h"
+#include "platform/CodePages.h"
+
+namespace salvent {
+namespace {
+
+using testing::ElementsAre;
+using testing::ElementsAreArray;
+
+int CompareInts(int a, int b) {
+  return a - b;
+}
+
+std::vector<int> Enumerated(const TSmartList<int>& list) {
+  std::vector<int> items;
+  for (auto item = list.GetEnumerator(ledForward); item.MoveNext();) items.push_back(item.Current());
+  return items;
+}
+
+TEST(Sequences, AgreeWithAVectorUnderRandomChanges) {
+  std::mt19937 random(1);
+  std::vector<int> expected;
+  TDeque<int> deque;
+  TSmartList<int> list(8, 2);
+  TCartesianTree<int> tree;
+
+  for (int step = 0; step < 6000; ++step) {
+    const bool growing = step / 1000 % 2 == 0;
+    if (expected.empty() || random() % 4 < (growing ? 3u : 1u)) {
+      const int index = static_cast<int>(random() % (expected.size() + 1));
+      expected.insert(expected.begin() + index, step);
+      deque.Insert(index, step);
+      list.Insert(index, step);
+      ASSERT_EQ(tree.IndexOf(tree.Insert(index, step)), index);
+    } else {
+      const int index = static_cast<int>(random() % expected.size());
+      ASSERT_EQ(deque.Delete(index), expected[index]);
+      ASSERT_EQ(tree.Delete(index), expected[index]);
+      ASSERT_EQ(list[index], expected[index]);
+      list.Delete(index);
+      expected.erase(expected.begin() + index);
+    }
+    if (step % 100 != 0) continue;
+    ASSERT_EQ(Enumerated(list), expected);
+    int position = 0;
+    tree.Handle([&](const auto& node) {
+      EXPECT_EQ(tree.ByIndex(position), &node);
+      EXPECT_EQ(tree.IndexOf(&node), position++);
+    });
+    ASSERT_EQ(position, std::ssize(expected));
+  }
+  EXPECT_THROW(tree.Insert(tree.Count() + 1, 0), EListError);
+  EXPECT_THROW(list.Delete(list.Count()), EListError);
+}
+
+TEST(Deque, SortsSearchesAndMoves) {
+  TDeque<int> deque;
+  for (const int item : {20, 10, 30}) deque.AddFirst(item);
+  deque.Sort(CompareInts);
+
+  int index = -1;
+  EXPECT_TRUE(deque.Find(20, index, CompareInts));
+  EXPECT_EQ(index, 1);
+  EXPECT_FALSE(deque.Find(25, index, CompareInts));
+  EXPECT_EQ(index, 2);
+
+  deque.Move(0, 2);
+  EXPECT_EQ(deque.Remove(99), -1);
+  EXPECT_THAT(std::vector(deque.begin(), deque.end()), ElementsAre(20, 30, 10));
+}
+
+TEST(SmartList, EnumeratorsGoOnWhenTheirItemIsDeleted) {
+  for (const auto direction : {ledForward, ledReverse}) {
+    TSmartList<int> list(4, 1);
+    for (int item = 0; item < 20; ++item) list.Insert(0, item);
+    list.Sort(CompareInts);
+
+    std::vector<int> seen;
+    for (auto item = list.GetEnumerator(direction); item.MoveNext();) {
+      seen.push_back(item.Current());
+      list.Delete(direction == ledForward ? 0 : list.Count() - 1);
+    }
+
+    std::vector<int> expected(20);
+    std::iota(expected.begin(), expected.end(), 0);
+    if (direction == ledReverse) std::ranges::reverse(expected);
+    EXPECT_EQ(seen, expected);
+  }
+}
+
+TEST(Sets, AgreeWithAStandardSetUnderRandomChanges) {
+  std::mt19937 random(2);
+  std::vector<int> objects(200);
+  std::set<int*> expected;
+  TPointerSet<int> set;
+  TCardinalHash<int> hash;
+  TRedBlackTree<int*> tree;
+  tree.Duplicates = dupIgnore;
+
+  for (int step = 0; step < 5000; ++step) {
+    const auto index = static_cast<std::uint32_t>(random() % objects.size());
+    const std::uint32_t code = index << 24;
+    int* object = &objects[index];
+    ASSERT_EQ(hash.Get(code), expected.contains(object) ? object : nullptr);
+    if (random() % 2) {
+      ASSERT_EQ(set.Append(object), expected.insert(object).second);
+      hash.Put(code, object);
+      tree.Insert(object);
+    } else {
+      ASSERT_EQ(set.Remove(object), expected.erase(object) == 1);
+      hash.Remove(code);
+      tree.Remove(object);
+    }
+  }
+  EXPECT_EQ(std::set(set.begin(), set.end()), expected);
+  EXPECT_THAT(std::vector(tree.begin(), tree.end()), ElementsAreArray(expected));
+
+  tree.Duplicates = dupError;
+  EXPECT_THROW(tree.Insert(set[0]), EListError);
+  set.ForEach([&](int* object) { EXPECT_TRUE(set.Remove(object)); });
+  EXPECT_THROW(set[0], Exception);
+}
+
+TEST(AnsiStringList, KeepsDictionaryOrderAndItsDuplicatesPolicy) {
+  TAnsiStringList list;
+  list.SetSorted(true);
+  for (const char16_t* word : {u"жук", u"ёж", u"Ель", u"ЖУК"}) list.Add(ToAnsi(word));
+
+  EXPECT_EQ(FromAnsi(list.DelimitedText()), "ёж,Ель,жук");
+  EXPECT_EQ(list.IndexOf(ToAnsi(u"ель")), 1);
+  list.Duplicates = dupError;
+  EXPECT_THROW(list.Add(ToAnsi(u"ЁЖ")), EStringListError);
+  EXPECT_THROW(list.Insert(0, "a"), EStringListError);
+}
+
+TEST(AnsiStringList, ReadsAndWritesTextAsOneChange) {
+  TAnsiStringList list;
+  int changes = 0;
+  list.OnChange = [&] { ++changes; };
+
+  list.SetText("a=1\n\rb=2\r\n");
+  EXPECT_THAT(list.Strings(), ElementsAre("a=1", "", "b=2"));
+  EXPECT_EQ(changes, 1);
+
+  list.SetValue("A", "");
+  EXPECT_EQ(list.Value("B"), "2");
+  EXPECT_EQ(list.Text("||"), "||b=2||");
+  list.SetText("x||y", "||");
+  EXPECT_THAT(list.Strings(), ElementsAre("x", "y"));
+}
+
+}  // namespace
+}  // namespace salvent
