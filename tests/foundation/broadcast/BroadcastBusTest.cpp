@@ -1,5 +1,3 @@
-#include "foundation/broadcast/BroadcastBus.h"
-
 #include <functional>
 #include <memory>
 
@@ -7,6 +5,7 @@
 
 #include <gmock/gmock.h>
 
+#include "foundation/broadcast/BroadcastBus.h"
 #include "platform/Exceptions.h"
 
 namespace salvent {

@@ -1,9 +1,8 @@
-#include "foundation/translation/FormLocalizer.h"
-
 #include <QObject>
 
 #include <gmock/gmock.h>
 
+#include "foundation/translation/FormLocalizer.h"
 #include "foundation/translation/TextSources.h"
 #include "platform/Exceptions.h"
 

@@ -26,13 +26,15 @@ QString FolderWith(std::initializer_list<std::pair<QString, QByteArray>> files) 
 }
 
 struct EnglishTexts : TKelmaResourceTranslator {
-  explicit EnglishTexts(const QByteArray& text) : TKelmaResourceTranslator(FolderWith({{"English_Core_lng/a.lng", text}})) {
+  explicit EnglishTexts(const QByteArray& text)
+      : TKelmaResourceTranslator(FolderWith({{"English_Core_lng/a.lng", text}})) {
     SetLanguage("English");
   }
 };
 
 TEST(Translator, ReadsIniLines) {
-  const EnglishTexts texts("\xEF\xBB\xBFstray=1\n[Main]\n ; a=comment\n Key = a=b ;c \r\n[x=2\nЯ=1\n[ Spaced ]\nk=3\n[MAIN]\nя=2");
+  const EnglishTexts texts(
+      "\xEF\xBB\xBFstray=1\n[Main]\n ; a=comment\n Key = a=b ;c \r\n[x=2\nЯ=1\n[ Spaced ]\nk=3\n[MAIN]\nя=2");
 
   EXPECT_EQ(texts.Translate("main", "KEY", ""), "a=b ;c");
   EXPECT_EQ(texts.Translate("Main", "[x", ""), "2");
@@ -76,7 +78,8 @@ TEST(Translator, LetsLaterModulesOverrideEarlierOnes) {
 
   texts.SetLanguage("russian");
   texts.SetLanguage("Klingon");
-  EXPECT_THAT((QStringList{text("a"), text("b"), text("c"), text("d")}), ElementsAre("core", "edition", "libs", "core"));
+  EXPECT_THAT((QStringList{text("a"), text("b"), text("c"), text("d")}),
+              ElementsAre("core", "edition", "libs", "core"));
   EXPECT_EQ(texts.LocaleName(), "ru-RU");
   EXPECT_THAT(texts.Enumerate(), ElementsAre("English", "Russian"));
 
@@ -112,9 +115,12 @@ TEST(Texts, FallBackToEnglishAndFillTheirArguments) {
 
 TEST(WordForms, ChoosesByCountAndGender) {
   const std::tuple<const char*, const char*, std::vector<int>> cases[] = {
-      {"%[a;b]", "a", {1, 21, 101, 111}},  {"%[a;b]", "b", {0, 2, 11, -1}},
-      {"%[a;b;c]", "a", {1, 21, 101}},     {"%[a;b;c]", "b", {2, 4, 22, 104, -2}},
-      {"%[a;b;c;d]", "c;d", {0, 5, 11, 14, 20, 112}}, {"] [x] %[a]", "] [x] a", {7}},
+      {"%[a;b]", "a", {1, 21, 101, 111}},
+      {"%[a;b]", "b", {0, 2, 11, -1}},
+      {"%[a;b;c]", "a", {1, 21, 101}},
+      {"%[a;b;c]", "b", {2, 4, 22, 104, -2}},
+      {"%[a;b;c;d]", "c;d", {0, 5, 11, 14, 20, 112}},
+      {"] [x] %[a]", "] [x] a", {7}},
       {"%[a;b", "%[a;b", {1}},
   };
   for (const auto& [text, expected, counts] : cases) {

@@ -1,0 +1,130 @@
+#include "settings/storage/NamedStorages.h"
+
+#include <algorithm>
+
+#include "foundation/xml/XmlUtils.h"
+#include "platform/Text.h"
+#include "settings/Settings.h"
+#include "settings/profile/TEProfile.h"
+
+namespace salvent {
+namespace {
+
+TXmlNode FindOrAppend(const TXmlNode& parent, const QString& tag, const QString& key, const QString& value,
+                      bool force) {
+  TXmlNode element = parent.FindChild(tag, key, value);
+  if (!element && force) {
+    element = parent.AppendElement(tag);
+    element.SetAttr(key, value);
+  }
+  return element;
+}
+
+QStringList SortedNames(const std::vector<TXmlNode>& elements) {
+  QStringList names;
+  for (const TXmlNode& element : elements) names << element.GetAttr("Name");
+  std::ranges::sort(names, [](const QString& a, const QString& b) { return AnsiCompareText(a, b) < 0; });
+  return names;
+}
+
+}  // namespace
+
+TKelmaLayouts::TKelmaLayouts(TSettingsManager& manager)
+    : TSettingsStorage(manager, "layout.xml", "layouts", TStorageScope::PerUser) {}
+
+QStringList TKelmaLayouts::Enum() {
+  QStringList names;
+  for (const TXmlNode& layout : Document().Children("Layout")) {
+    if (SameText(layout.GetAttr("Type"), "custom")) names << layout.GetAttr("Name");
+  }
+  return names;
+}
+
+TXmlNode TKelmaLayouts::Find(const QString& name, bool force) {
+  const QString type = name.isEmpty() ? "session" : "custom";
+  for (const TXmlNode& layout : Document().Children("Layout")) {
+    if (!SameText(layout.GetAttr("Type"), type)) continue;
+    if (name.isEmpty() || AnsiSameText(layout.GetAttr("Name"), name)) return layout;
+  }
+  if (!force) return {};
+  const TXmlNode layout = Document().AppendElement("Layout");
+  layout.SetAttr("Type", type);
+  if (!name.isEmpty()) layout.SetAttr("Name", name);
+  return layout;
+}
+
+void TKelmaLayouts::Drop(const QString& name) {
+  if (const TXmlNode layout = Find(name, false); layout && !name.isEmpty()) Document().RemoveChild(layout);
+}
+
+TKelmaTemplates::TKelmaTemplates(TSettingsManager& manager)
+    : TSettingsStorage(manager, "template.xml", "templates", TStorageScope::Shared) {}
+
+void TKelmaTemplates::Load() {
+  if (!FileExists()) SaveXmlFile(EmptyDocument(), FullName());
+  TSettingsStorage::Load();
+}
+
+QStringList TKelmaTemplates::Enum(const QString& kind, const QString& code) {
+  return SortedNames(Document().FindChild(kind, "Code", code).Children("Template"));
+}
+
+TXmlNode TKelmaTemplates::Find(const QString& kind, const QString& code, const QString& name, bool isDefault,
+                               bool force) {
+  const TXmlNode table = FindOrAppend(Document(), kind, "Code", code, force);
+  isDefault = isDefault || name.isEmpty();
+  for (const TXmlNode& element : table.Children("Template")) {
+    if (isDefault ? element.GetBoolAttr("Default") : element.GetAttr("Name") == name) return element;
+  }
+  if (!force) return {};
+  const TXmlNode element = table.AppendElement("Template");
+  element.SetAttr("Name", name.isEmpty() ? "Default" : name);
+  element.SetBoolAttr("Default", isDefault);
+  return element;
+}
+
+void TKelmaTemplates::Drop(const QString& kind, const QString& code, const QString& name) {
+  const TXmlNode table = Document().FindChild(kind, "Code", code);
+  for (const TXmlNode& element : table.Children("Template")) {
+    if (AnsiSameText(element.GetAttr("Name"), name)) table.RemoveChild(element);
+  }
+}
+
+TKelmaFilters::TKelmaFilters(TSettingsManager& manager)
+    : TSettingsStorage(manager, "filters.xml", "filters", TStorageScope::Shared) {}
+
+void TKelmaFilters::Load() {
+  if (!FileExists()) SaveXmlFile(EmptyDocument(), FullName());
+  TSettingsStorage::Load();
+}
+
+QStringList TKelmaFilters::Enum(const QString& code) {
+  return SortedNames(Document().FindChild("Table", "Code", code).Children("Filter"));
+}
+
+TXmlNode TKelmaFilters::Find(const QString& code, const QString& name, bool force) {
+  return FindOrAppend(FindOrAppend(Document(), "Table", "Code", code, force), "Filter", "Name", name, force);
+}
+
+void TKelmaFilters::Drop(const QString& code, const QString& name) {
+  const TXmlNode table = Document().FindChild("Table", "Code", code);
+  if (!table) return;
+  if (const TXmlNode filter = table.FindChild("Filter", "Name", name)) table.RemoveChild(filter);
+  if (table.ChildCount() == 0) Document().RemoveChild(table);
+}
+
+TKelmaDatasets::TKelmaDatasets(TKelmaSettingsManager& manager)
+    : TSettingsStorage(manager, "datasets.xml", "datasets", TStorageScope::PerUser), fSettings(manager) {}
+
+void TKelmaDatasets::Load() {
+  if (!FileExists()) {
+    const TXmlNode profile = fSettings.Profile().Document();
+    const TXmlNode sets = EmptyDocument();
+    CopyChildren(profile.Child("ValueSets"), sets);
+    SaveXmlFile(sets, FullName());
+    DropChild(profile, "ValueSets");
+  }
+  TSettingsStorage::Load();
+}
+
+}  // namespace salvent

@@ -1,0 +1,118 @@
+#include "settings/profile/TEProfile.h"
+#include "settings/storage/NamedStorages.h"
+#include "settings/storage/ParamsStorage.h"
+#include "tests/settings/support/SettingsTest.h"
+
+namespace salvent {
+namespace {
+
+using testing::ElementsAre;
+using testing::HasSubstr;
+using testing::IsEmpty;
+using testing::ThrowsMessage;
+
+using Storages = SettingsTest;
+
+TEST_F(Storages, FoldersFollowTheTitleAndTheTestMarker) {
+  const auto folder = [&](const char* title, TUserProfileType kind) {
+    return TKelmaSettingsManager(title, settings.Folder).GetAppDataFolder(kind).remove(QDir::homePath());
+  };
+  EXPECT_EQ(folder("Kelma Trade", upfRoaming), "/KELMA/Trade/");
+  EXPECT_EQ(folder("Tavro-Trade Demo", upfRoaming), "/KELMA/Trade Demo/");
+  EXPECT_EQ(folder("Trade-X", upfRoaming), "/KELMA/Trade/");
+  EXPECT_EQ(folder("Trade-X", upfLocal), "/.cache/KELMA/Trade-X/");
+
+  Plant("version.dat", "");
+  EXPECT_EQ(folder("Trade", upfRoaming), "/KELMA/Trade (test)/");
+  EXPECT_EQ(TKelmaSettingsManager("Trade", settings.Folder).ApplicationTitle(), "Trade (test version)");
+}
+
+TEST_F(Storages, AUserIdCannotLeaveTheProfilesFolder) {
+  EXPECT_EQ(Settings().UserPath("/base", ".."), "/base/Profiles/__/");
+  EXPECT_EQ(Settings().UserPath("/base", "../a:b"), "/base/Profiles/.._a_b/");
+}
+
+TEST_F(Storages, EachUserHasOwnLayoutsAndAllShareTheFilters) {
+  Settings().SetUserID("ann");
+  Settings().Layouts().Find("Morning", true);
+  EXPECT_EQ(Settings().Layouts().Find("", true), Settings().Layouts().Find("", true));
+  Settings().Filters().Find("ORDERS", "mine", true);
+
+  Settings().SetUserID("bob");
+  EXPECT_THAT(Settings().Layouts().Enum(), IsEmpty());
+
+  settings.Restart("ann");
+  EXPECT_THAT(Settings().Layouts().Enum(), ElementsAre("Morning"));
+  Settings().Layouts().Drop("MORNING");
+  Settings().Layouts().Drop("");
+  EXPECT_EQ(Settings().Layouts().Document().ChildCount(), 1);
+  EXPECT_THAT(Settings().Filters().Enum("ORDERS"), ElementsAre("mine"));
+  Settings().Filters().Drop("ORDERS", "mine");
+  EXPECT_EQ(Settings().Filters().Document().ChildCount(), 0);
+}
+
+TEST_F(Storages, AForeignFileGivesAnEmptyDocument) {
+  Plant("filters.xml", "<other><Table/></other>");
+  TKelmaFilters& filters = Settings().Filters();
+
+  EXPECT_EQ(filters.Document().Name(), "filters");
+  EXPECT_EQ(filters.Document().ChildCount(), 0);
+  EXPECT_THAT([&] { filters.DoLoad(false); }, ThrowsMessage<Exception>(HasSubstr("Invalid stream format")));
+}
+
+TEST_F(Storages, AFailedSaveIsRetriedWhenTheUserAsks) {
+  TKelmaFilters& filters = Settings().Filters();
+  filters.Find("T", "f", true);
+  QFile::remove(filters.FullName());
+  QDir().mkdir(filters.FullName());
+  prompts.Answers = {mrRetry, mrRetry};
+  prompts.WhileShown = [&] {
+    if (prompts.Shown.size() == 2) QDir().rmdir(filters.FullName());
+  };
+
+  filters.Save();
+
+  EXPECT_EQ(prompts.Shown.size(), 2u);
+  EXPECT_TRUE(Stored("filters.xml").Child("Table"));
+}
+
+TEST_F(Storages, TemplatesHaveOneDefaultForEachTable) {
+  TKelmaTemplates& templates = Settings().Templates();
+  EXPECT_FALSE(templates.Find("Browse", "ORDERS", "wide", false, false));
+  EXPECT_EQ(templates.Document().ChildCount(), 0);
+
+  templates.Find("Browse", "ORDERS", "wide", false, true);
+  const TXmlNode standard = templates.Find("Browse", "ORDERS", "", false, true);
+  EXPECT_EQ(templates.Find("Browse", "ORDERS", "other", true, true), standard);
+  EXPECT_THAT(templates.Enum("Browse", "ORDERS"), ElementsAre("Default", "wide"));
+  templates.Drop("Browse", "ORDERS", "WIDE");
+  EXPECT_THAT(templates.Enum("Browse", "ORDERS"), ElementsAre("Default"));
+}
+
+TEST_F(Storages, ParameterSetsSurviveARestart) {
+  Settings().SetUserID("ann");
+  Settings().Storage().Find("ORDER") = {TVynParams{{"QUANTITY", 5}}, ksoAlternativeSecuritySelectionMode};
+  Settings().Storage().Find("untouched");
+
+  settings.Restart("ann");
+
+  EXPECT_EQ(Settings().Storage().Count(), 1);
+  const TKelmaStorageItem& item = Settings().Storage().Find("order");
+  EXPECT_EQ(item.Params.value().Get("QUANTITY"), Variant(5));
+  EXPECT_TRUE(item.Options.Has(ksoAlternativeSecuritySelectionMode));
+}
+
+TEST_F(Storages, DataSetsMoveOutOfTheProfileOfTheUserLoggingOn) {
+  Plant("Profiles/bob/profile.xml", "<profile><ValueSets><Set Id='Secs'/></ValueSets></profile>");
+  Settings().Datasets();
+  Settings().SetUserID("ann");
+  Settings().SetUserID("bob");
+  Settings().Save();
+
+  EXPECT_FALSE(Stored("Profiles/ann/datasets.xml").Child("Set"));
+  EXPECT_TRUE(Stored("Profiles/bob/datasets.xml").Child("Set"));
+  EXPECT_FALSE(Stored("Profiles/bob/profile.xml").Child("ValueSets"));
+}
+
+}  // namespace
+}  // namespace salvent
