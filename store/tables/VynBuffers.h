@@ -31,6 +31,7 @@ public:
 private:
   std::byte* Allocate(int size);
   void Recycle(std::byte* buffer);
+  std::byte* Duplicate(const std::byte* source, int size);
   void Resize(std::byte*& buffer, int size);
 
   const TVynTable& fTable;

@@ -160,6 +160,8 @@ public:
   int DataSize() const { return fDataSize; }
   /// The bytes of the slot, which may hold a lookup position instead, or be absent.
   int ActualSize() const;
+  /// The offset after the slot, and after the version stamp that follows a delayed value.
+  int SlotEnd() const { return fDataOffset + ActualSize() + (fOccurences.Has(coDelayedCalc) ? 4 : 0); }
   /// The column's bit in the null bitmap, which is set for a value.
   bool HasValue(const std::byte* buffer) const { return (buffer[fIndex / 8] & NullMask()) != std::byte{}; }
   void SetHasValue(std::byte* buffer, bool hasValue) const {

@@ -42,9 +42,10 @@ private:
   void CheckName(const TVynColumn& column) const override;
 
   TVynColumn* GetMasterKey(const QString& table, const QString& field) const;
-  void DissolveLookup(const TVynColumn& deleted);
+  void ApplyChange(const TNotification& notification);
   void RebuildStructure();
-  void Analyse(TVynColumn& column);
+  void CompileExpressions();
+  static void Analyse(TVynColumn& column);
   void PlaceLookup(TVynColumn& key, TVynColumn& reference);
   void PlaceSlot(TVynColumn& column);
   void CollectRequired();

@@ -116,6 +116,8 @@ public:
 
   /// The buffer that is read and written now.
   std::byte* FindBuffer() const { return fBuffer.Original && !fBuffer.Proposed ? fBuffer.Original : ChooseBuffer(); }
+  /// The buffer without the changes of an open edit: that by which views order the record.
+  const std::byte* StoredBuffer() const { return fBuffer.Original ? fBuffer.Original : ChooseBuffer(); }
   /// Whether the values before the edit can be read.
   bool HasOldValues() const { return fBuffer.Original && fBuffer.Proposed; }
   /// Whether the edit has changed the column; true when that isn't known.
@@ -132,13 +134,13 @@ public:
 private:
   friend class TVynTable;
   friend class TVynTableRecordList;
-  class TTemporaryState;
 
   const TVynColumn* ColumnAt(int index) const;
   const TVynColumn* ColumnNamed(QAnyStringView name) const;
 
   std::byte* ChooseBuffer() const;
-  std::byte* WritableBuffer();
+  void Write(const TVynColumn* column, TVynRawValue value);
+  void WriteInPlace(const TVynColumn* column, TVynRawValue value);
   void CheckWrite(const TVynColumn* column) const;
   TVynRawValue FitValue(const TVynColumn* column, TVynRawValue value) const;
 
@@ -149,17 +151,19 @@ private:
   void ReleaseTable();
 
   void AssignDefaults();
+  void Stamp(const TVynColumn* column, int version);
   void CalculateColumns(bool force);
   Variant CalculateColumn(const TVynColumn* column) const;
   TVynRawValue CalculateRaw(const TVynColumn* column) const;
   void RefreshDelayed(const TVynColumn* column);
 
   static int ResolveLookupKey(const TVynColumn* key, TVynRawValue value);
+  void WriteLookupKey(const TVynColumn* key, TVynRawValue value);
   bool UpdateReference(const TVynColumn* key, TVynRawValue value);
   bool IsValidReference(const TVynColumn* reference, TVynRawValue value);
   void MarkAsUnresolved(const TVynColumn* reference);
   TVynRawValue ReadThroughReference(const TVynColumn* column) const;
-  bool ResolveLazily(const TVynColumn* reference) const;
+  TVynRecord* FindMaster(const TVynColumn* reference) const;
 
   /// Proposed holds a detached record, the new values of an edit, and the old ones while a post is announced.
   struct TVynBuffer {

@@ -41,6 +41,11 @@ inline constexpr TVynDataTypes VynAnsiTypes{dtChar, dtAnsiString, dtMemoString};
 inline constexpr auto VynTextTypes = VynAnsiTypes + dtWideString;
 inline constexpr TVynDataTypes VynDateTimeTypes{dtDateTime, dtDate, dtTime};
 
+/// Whether a raw value of one type is also one of the other.
+constexpr bool HaveSameBufferForm(TVynDataType a, TVynDataType b) {
+  return a == b || VynAnsiTypes.HasAll({a, b});
+}
+
 /// By type code.
 inline constexpr std::array VynTypeNames{
     "Unknown", "Boolean",      "Short (Int8)",  "Small (Int16)",     "Integer (Int32)",
@@ -54,6 +59,8 @@ inline constexpr std::array DataSizeMap{0, 1, 1, 2, 4, 8, 1, 2, 4, 8, 1, 8, 8, 8
 
 /// The length of a new text column.
 inline constexpr int DefaultVariableLength = 32;
+/// The decimals with which dtCurrency values show unless the column says otherwise.
+inline constexpr int CurrencyDecimals = 2;
 /// The dtDate day number of the TDateTime 0.
 inline constexpr int VynDateDelta = 693'594;
 

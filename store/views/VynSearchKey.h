@@ -19,6 +19,7 @@ public:
 
   /// Adds the value of the next column.
   void Append(TVynRawValue value);
+  void Append(const Variant& value);
 
   const TVynOrderColumnList& Order() const { return fOrder; }
   int Count() const { return static_cast<int>(fValues.size()); }

@@ -29,7 +29,6 @@ private:
   friend TVynTable;
 
   void Handle(const TNotification& notification);
-  void FireEvents();
 
   TVynTable& fTable;
   bool fActive = true;

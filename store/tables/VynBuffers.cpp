@@ -1,0 +1,111 @@
+#include "store/tables/VynBuffers.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "store/model/VynStrings.h"
+#include "store/tables/VynTable.h"
+
+namespace salvent {
+namespace {
+
+/// Each buffer is preceded by its size, since a compact one is shorter than a record.
+constexpr int HeaderSize = sizeof(int);
+constexpr std::size_t MaxSpares = 4;
+
+int SizeOf(const std::byte* buffer) {
+  return TVynRawValue{buffer - HeaderSize}.As<int>();
+}
+
+void Deallocate(std::byte* buffer) {
+  delete[] (buffer - HeaderSize);
+}
+
+}  // namespace
+
+TVynBufferPool::~TVynBufferPool() {
+  std::ranges::for_each(fSpares, Deallocate);
+}
+
+std::byte* TVynBufferPool::Allocate(int size) {
+  if (!fSpares.empty() && SizeOf(fSpares.back()) == size) {
+    std::byte* buffer = fSpares.back();
+    fSpares.pop_back();
+    return buffer;
+  }
+  auto* block = new std::byte[HeaderSize + size];
+  std::memcpy(block, &size, HeaderSize);
+  return block + HeaderSize;
+}
+
+void TVynBufferPool::Recycle(std::byte* buffer) {
+  if (SizeOf(buffer) != fTable.Columns().RecordSize()) return Deallocate(buffer);
+  if (fSpares.size() < MaxSpares) return fSpares.push_back(buffer);
+  Deallocate(std::exchange(fSpares.back(), buffer));
+}
+
+std::byte* TVynBufferPool::Duplicate(const std::byte* source, int size) {
+  std::byte* buffer = Allocate(size);
+  const int copied = std::min(size, SizeOf(source));
+  std::memcpy(buffer, source, copied);
+  std::memset(buffer + copied, 0, size - copied);
+  return buffer;
+}
+
+std::byte* TVynBufferPool::InitBuffer() {
+  const int size = fTable.Columns().RecordSize();
+  return static_cast<std::byte*>(std::memset(Allocate(size), 0, size));
+}
+
+std::byte* TVynBufferPool::CopyBuffer(const std::byte* source) {
+  std::byte* buffer = Duplicate(source, fTable.Columns().RecordSize());
+  for (const TVynColumn* column : fTable.Columns().CountedColumns()) {
+    std::byte* slot = buffer + column->DataOffset();
+    if (column->DataType() == dtCustomData) {
+      auto object = BufferToIntf({slot});
+      std::memset(slot, 0, column->DataSize());
+      IntfToBuffer(slot, std::move(object));
+    } else if (auto* text = TVynRawValue{slot}.As<TVynSharedText*>()) {
+      text->AddRef();
+    }
+  }
+  return buffer;
+}
+
+void TVynBufferPool::FreeBuffer(std::byte*& buffer) {
+  if (!buffer) return;
+  for (const TVynColumn* column : fTable.Columns().CountedColumns()) {
+    if (column->DataOffset() < SizeOf(buffer)) column->WriteSlot(buffer, {});
+  }
+  Recycle(std::exchange(buffer, nullptr));
+}
+
+int TVynBufferPool::GetCompactRecordSize(const std::byte* buffer) const {
+  const TVynColumnList& columns = fTable.Columns();
+  if (!fTable.Options().Has(vtoStripNulls)) return columns.RecordSize();
+
+  // Slots aren't in the order of the columns: that of a lookup column follows its key's.
+  int size = (columns.Count() + 7) / 8;
+  for (int index = columns.Count() - 1; index >= 0; --index) {
+    const TVynColumn* column = columns[index];
+    if (column->HasValue(buffer) || !column->AllowNull() || column->Occurences().Has(coDelayedCalc)) {
+      size = std::max(size, (column->Occurences().Has(coVirtualKey) ? column->TargetField() : column)->SlotEnd());
+      if (!columns.Occurences().Has(coReference)) break;
+    }
+  }
+  return std::min(size + size % 2, columns.RecordSize());
+}
+
+void TVynBufferPool::CompactBuffer(std::byte*& buffer) {
+  Resize(buffer, GetCompactRecordSize(buffer));
+}
+
+void TVynBufferPool::WidenBuffer(std::byte*& buffer) {
+  Resize(buffer, fTable.Columns().RecordSize());
+}
+
+void TVynBufferPool::Resize(std::byte*& buffer, int size) {
+  if (size != SizeOf(buffer)) Recycle(std::exchange(buffer, Duplicate(buffer, size)));
+}
+
+}  // namespace salvent

@@ -1,0 +1,167 @@
+#include "store/tables/VynRecord.h"
+
+#include <algorithm>
+
+#include <QScopeGuard>
+
+#include "store/model/FirstError.h"
+#include "store/tables/VynTable.h"
+#include "store/views/VynSearchKey.h"
+
+// The life of a record. Its values are in VynRecordValues.cpp, VynRecordLookups.cpp and VynRecordCalculations.cpp.
+namespace salvent {
+
+TVynRecord::TVynRecord(TVynTable& table, bool defaults) : fTable(&table) {
+  fBuffer.Proposed = table.Buffers().InitBuffer();
+  table.fOrphanRows.Insert(table.fOrphanRows.Count(), this);
+  auto onFailure = qScopeGuard([this] { ReleaseTable(); });
+  if (defaults) AssignDefaults();
+  if (table.Columns().Occurences().Has(coDelayedCalc)) {
+    for (const TVynColumn* column : table.Columns()) Stamp(column, table.fVersion - 1);
+  }
+  onFailure.dismiss();
+}
+
+TVynRecord::~TVynRecord() {
+  for (TWatch* watch = TWatch::Innermost; watch; watch = watch->fOuter) {
+    if (watch->fRecord == this) watch->fRecord = nullptr;
+  }
+  if (fTable) ReleaseTable();
+}
+
+void TVynRecord::ReleaseTable() {
+  fRowState = rsDestroy;
+  for (IVynSexton* deacon : fTable->fDeacons.Reversed()) deacon->SubjectDestroyed(this);
+  if (fTable->Swapper() && fRowID != NoRowID) fTable->Swapper()->CommitRemove(*this);
+  fTable->Buffers().FreeBuffer(fBuffer.Original);
+  fTable->Buffers().FreeBuffer(fBuffer.Proposed);
+  std::exchange(fTable, nullptr)->fOrphanRows.Remove(this);
+}
+
+void TVynRecord::SetRowFlags(TVynRecordFlags flags) {
+  flags = flags - rfSwapped + fRowFlags * rfSwapped;
+  if (std::exchange(fRowFlags, flags) == flags) return;
+  fTable->SetModified(true);
+  Notify(acStatusChanged);
+}
+
+std::byte* TVynRecord::ChooseBuffer() const {
+  if (fRowFlags.Has(rfSwapped)) return fTable->Swapper()->Load(*this);
+  return fReadsOriginal && fBuffer.Original ? fBuffer.Original : fBuffer.Proposed;
+}
+
+void TVynRecord::SwapOut(std::int64_t offset) {
+  fTable->Buffers().FreeBuffer(fBuffer.Original);
+  fTable->Buffers().FreeBuffer(fBuffer.Proposed);
+  fFileOffs = offset;
+  fRowFlags += rfSwapped;
+}
+
+void TVynRecord::SwapIn(std::byte* buffer) {
+  fBuffer.Original = buffer;
+  fRowFlags -= rfSwapped;
+}
+
+void TVynRecord::CheckConstraints() const {
+  for (const TVynColumn* column : fTable->Columns().RequiredColumns()) {
+    if (!column->HasValue(FindBuffer())) VynError("ColumnNotNull", fTable->Name(), column->Name());
+  }
+
+  const TVynView* primary = fTable->PrimaryView();
+  if (!primary || !primary->Actual() || fTable->Options().Has(vtoSkipPKCheck)) return;
+  const bool isNewKey = std::ranges::any_of(primary->Columns(), [this](auto item) { return IsChanged(item.Column); });
+  if (isNewKey && primary->Locate(TVynSearchKey(primary->Columns(), this), loNoKeyRow).Found) {
+    VynError("UniqueViolated", primary->Name());
+  }
+}
+
+void TVynRecord::ConfirmInsert() {
+  fRowID = fTable->fLastRowID++;
+  fTable->fOrphanRows.Remove(this);
+  SetOwner(*this, &fTable->Records());
+  fBuffer.Original = std::exchange(fBuffer.Proposed, nullptr);
+  fTable->Buffers().CompactBuffer(fBuffer.Original);
+  fRowState = rsRegular;
+  fTable->SetModified(true);
+}
+
+void TVynRecord::ConfirmDelete() {
+  fTable->fOrphanRows.Insert(fTable->fOrphanRows.Count(), this);
+  SetOwner(*this, nullptr);
+  fRowState = rsDetached;
+  fTable->SetModified(true);
+}
+
+void TVynRecord::Edit() {
+  if (fRowState != rsRegular) VynError("RecordAlreadyEdits");
+  if (fTable->Swapper()) fTable->Swapper()->BeforeUpdate(*this);
+  // A listener may edit the record while its last post is still being announced.
+  fTable->Buffers().FreeBuffer(fBuffer.Proposed);
+  fBuffer.Proposed = fTable->Buffers().CopyBuffer(fBuffer.Original);
+  fReadsOriginal = false;
+  fRowState = rsEditing;
+}
+
+void TVynRecord::Post() {
+  if (fRowState != rsEditing) return;
+  CheckConstraints();
+  CalculateColumns(false);
+
+  const TWatch alive(this);
+  if (!fTable->fObservers.IsEmpty()) Notify(acPrepareUpdate);
+  if (!alive || fRowState != rsEditing) return;
+
+  std::swap(fBuffer.Original, fBuffer.Proposed);
+  fReadsOriginal = true;
+  fRowState = rsRegular;
+  fTable->SetModified(true);
+  TFirstError error;
+  error.Run([this] { Notify(acConfirmUpdate); });
+  if (alive && fRowState == rsRegular && HasOldValues()) FinishPost();
+  error.Rethrow();
+}
+
+void TVynRecord::FinishPost() {
+  fTable->Buffers().FreeBuffer(fBuffer.Proposed);
+  fTable->Buffers().CompactBuffer(fBuffer.Original);
+  if (fTable->Swapper()) fTable->Swapper()->CommitUpdate(*this);
+}
+
+void TVynRecord::Cancel() {
+  if (fRowState != rsEditing) return;
+  fRowState = rsRegular;
+  fTable->Buffers().FreeBuffer(fBuffer.Proposed);
+  if (fTable->Swapper()) fTable->Swapper()->CancelUpdate(*this);
+}
+
+void TVynRecord::Modify(const std::function<void()>& change) {
+  Edit();
+  const TWatch alive(this);
+  try {
+    change();
+    Post();
+  } catch (...) {
+    if (alive) Cancel();
+    throw;
+  }
+}
+
+void TVynRecord::Delete() {
+  const int index = fTable->Records().IndexOf(this);
+  if (index < 0) VynError("CannotDeleteRecord");
+  fTable->Records().Delete(index);
+}
+
+TVynRecord::TOldValues::TOldValues(const TVynRecord& record)
+    : fRecord(const_cast<TVynRecord&>(record)), fState(record.fRowState), fReadOriginal(record.fReadsOriginal) {
+  if (!record.HasOldValues() || fState == rsOriginal) return;
+  fRecord.fRowState = rsOriginal;
+  fRecord.fReadsOriginal = !fReadOriginal;
+}
+
+TVynRecord::TOldValues::~TOldValues() {
+  fRecord.fRowState = fState;
+  fRecord.fReadsOriginal = fReadOriginal;
+}
+
+}  // namespace salvent

@@ -1,0 +1,58 @@
+#include "store/views/VynRowComparer.h"
+
+#include <limits>
+
+#include "platform/Checked.h"
+
+namespace salvent {
+
+TVynRowComparer::TVynRowComparer(const TVynOrderColumnList& order, int count, TVynCompareOptions options,
+                                 const TVynComparer* custom)
+    : fCustom(custom && *custom ? custom : nullptr), fUseRowID(options.Has(coUseRowID) || order.IsEmpty()) {
+  for (int index = 0; index < count; ++index) fColumns.emplace_back(order[index], options);
+}
+
+TVynRowComparer::TVynRowComparer(const TVynView& view, TVynCompareOptions options)
+    : TVynRowComparer(view.Columns(), view.Columns().Count(), options, &view.OnCompare()) {}
+
+int TVynRowComparer::operator()(const TVynRecord* a, const TVynRecord* b) const {
+  if (a == b) return 0;
+  if (const int result = fCustom ? (*fCustom)(a, b) : 0) return result;
+  for (const TVynColumnComparer& compare : fColumns) {
+    const TVynColumn* column = compare.Column();
+    int result = 0;
+    if (column->IsPlain()) {
+      result = compare(column->ReadSlot(a->StoredBuffer()), column->ReadSlot(b->StoredBuffer()));
+    } else {
+      // Computing the second value may reuse the place of the first.
+      const TVynValueBuffer first(column->DataType(), StoredValue(a, column));
+      result = compare(first.Raw(), StoredValue(b, column));
+    }
+    if (result != 0) return result;
+  }
+  return fUseRowID ? CompareValue(a->RowID(), b->RowID()) : 0;
+}
+
+int TVynRowComparer::operator()(const TVynRecord* row, const TVynSearchKey& key) const {
+  if (const int result = fCustom ? (*fCustom)(row, key.Record()) : 0) return result;
+  for (int index = 0; index < fColumns.size(); ++index) {
+    const TVynColumnComparer& compare = fColumns[index];
+    if (const int result = compare(StoredValue(row, compare.Column()), key[index])) return result;
+  }
+  return fUseRowID && key.Record() ? CompareValue(row->RowID(), key.Record()->RowID()) : 0;
+}
+
+TVynRawValue StoredValue(const TVynRecord* record, const TVynColumn* column) {
+  if (column->IsPlain()) return column->ReadSlot(record->StoredBuffer());
+  if (record->RowState() != rsEditing) return record->GetDataP(column);
+  const TVynRecord::TOldValues old(*record);
+  return record->GetDataP(column);
+}
+
+std::uint64_t RankValue(const TVynOrderColumn& item, TVynRawValue value) {
+  if (!value) return std::numeric_limits<std::uint64_t>::max();
+  const std::uint64_t rank = RankData(item.Column->DataType(), value, item.Caseless);
+  return item.Descends ? ~rank : rank;
+}
+
+}  // namespace salvent

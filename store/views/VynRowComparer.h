@@ -1,0 +1,55 @@
+#pragma once
+
+#include <cstdint>
+
+#include <QVarLengthArray>
+
+#include "store/tables/VynColumn.h"
+#include "store/views/VynSearchKey.h"
+#include "store/views/VynView.h"
+
+namespace salvent {
+
+/// The order of one column's values, chosen once for many comparisons. Nulls come last in both directions.
+class TVynColumnComparer {
+public:
+  TVynColumnComparer(const TVynOrderColumn& item, TVynCompareOptions options)
+      : fColumn(item.Column),
+        fCompare(GetValueComparer(fColumn->DataType(), item.Caseless ? options + coNoCase : options)),
+        fSign(item.Descends ? -1 : 1) {}
+
+  const TVynColumn* Column() const { return fColumn; }
+  int operator()(TVynRawValue a, TVynRawValue b) const { return a && b ? fSign * fCompare(a, b) : !a - !b; }
+
+private:
+  const TVynColumn* fColumn;
+  TVynValueComparer fCompare;
+  int fSign;
+};
+
+/// The order of a table's records: by a custom comparison, then by columns, then, with coUseRowID or without columns,
+/// by row id. The changes of an open edit don't count.
+class TVynRowComparer {
+public:
+  /// Over the first `count` columns of the order. The custom comparison, if any, must outlive the comparer.
+  TVynRowComparer(const TVynOrderColumnList& order, int count, TVynCompareOptions options,
+                  const TVynComparer* custom = nullptr);
+  /// The view's own order.
+  TVynRowComparer(const TVynView& view, TVynCompareOptions options);
+
+  int operator()(const TVynRecord* a, const TVynRecord* b) const;
+  int operator()(const TVynRecord* row, const TVynSearchKey& key) const;
+
+private:
+  QVarLengthArray<TVynColumnComparer, 4> fColumns;
+  const TVynComparer* fCustom;
+  bool fUseRowID;
+};
+
+/// The record's value without the changes of an open edit.
+TVynRawValue StoredValue(const TVynRecord* record, const TVynColumn* column);
+
+/// RankData in the direction of an order column, nulls last.
+std::uint64_t RankValue(const TVynOrderColumn& item, TVynRawValue value);
+
+}  // namespace salvent

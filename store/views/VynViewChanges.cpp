@@ -1,0 +1,112 @@
+#include <algorithm>
+
+#include "store/model/FirstError.h"
+#include "store/tables/VynTable.h"
+#include "store/views/VynView.h"
+#include "store/views/VynViewStorage.h"
+
+namespace salvent {
+
+void TVynView::HandleData(const TNotification& notification) {
+  if (!fActual) return;
+  auto* record = static_cast<TVynRecord*>(notification.Target ? notification.Target : notification.Sender);
+  if (notification.Action == acConfirmDelete) return Remove(record);
+  if (fRebuilds) return;
+
+  if (notification.Action == acStatusChanged) {
+    if (const int row = fStorage->Find(record); row >= 0) RaiseEvent(evRecordSignal, row, row, record);
+  } else if (Accept(record)) {
+    Place(record);
+  } else {
+    Remove(record);
+  }
+}
+
+void TVynView::Place(TVynRecord* record) {
+  const auto findPlace = [&] {
+    return fStorage->InsertionPoint(TVynSearchKey(fColumns, record), {loLastRow, loNoKeyRow, loUseRowID});
+  };
+
+  if (!fStorage->Contains(record)) {
+    const int row = findPlace();
+    fStorage->Insert(row, record);
+    RaiseEvent(evRecordInsert, -1, row, record);
+  } else if (KeepsItsRow(record)) {
+    const int row = fLinks.empty() ? -1 : fStorage->Find(record);
+    RaiseEvent(evRecordUpdate, row, row, record);
+  } else {
+    const int oldRow = fStorage->Find(record);
+    const int place = findPlace();
+    const int newRow = place > oldRow ? place - 1 : place;
+    fStorage->Switch(oldRow, newRow);
+    RaiseEvent(evRecordUpdate, oldRow, newRow, record);
+  }
+}
+
+bool TVynView::KeepsItsRow(const TVynRecord* record) const {
+  return !fOnCompare && record->RowState() == rsRegular &&
+         std::ranges::none_of(fColumns, [=](const TVynOrderColumn& item) { return record->IsChanged(item.Column); });
+}
+
+void TVynView::Remove(TVynRecord* record) {
+  const int row = fStorage->Find(record);
+  if (row < 0) return;
+  fStorage->Delete(row);
+  if (!fRebuilds) RaiseEvent(evRecordDelete, row, -1, record);
+}
+
+void TVynView::HandleMeta(const TNotification& notification) {
+  const TVynItem* sender = notification.Sender;
+  if (notification.Action == acStatusChanged) {
+    if (sender == this || (sender == &fTable && fChangeCount > 0)) RaiseEvent(evStatusChange, 0, fChangeCount);
+  } else if (sender == &fTable.Columns() || sender->Owner() == &fTable.Columns()) {
+    HandleColumnsChange(notification);
+  }
+}
+
+void TVynView::HandleColumnsChange(const TNotification& notification) {
+  const TVynAction action = notification.Action;
+  if (action == acConfirmInsert || action == acConfirmDelete) RaiseEvent(evFieldsChange);
+
+  bool usable = action != acConfirmDelete || fColumns.IndexOf(notification.Target) < 0;
+  if (!usable) fColumns = {};
+  // The filter reads columns by their positions.
+  if (fEvaluator && (action == acConfirmDelete || (action == acConfirmUpdate && notification.Index != 0))) {
+    try {
+      CompileFilter();
+    } catch (const Exception&) {
+      usable = false;
+    }
+  }
+  if (usable || !std::exchange(fActive, false) || !fActual) return;
+  Dismiss();
+  RaiseEvent(evStatusChange, 0, fChangeCount);
+}
+
+void TVynView::RemoveLink(TVynViewLink* link) {
+  std::erase(fLinks, link);
+  std::erase_if(fDeliveries, [=](const TDelivery& delivery) { return delivery.Link == link; });
+}
+
+void TVynView::RaiseEvent(TVynEventReason reason, int oldRow, int newRow, TVynRecord* origin) {
+  const TVynCallTime moment = fTable.Status() == vtsRegular ? ctNormal : ctAlways;
+  fChangeCount = moment == ctNormal ? 0 : fChangeCount + 1;
+  for (TVynViewLink* link : fLinks) {
+    if (moment == ctNormal || link->Call() == ctAlways) fDeliveries.push_back({link, {reason, oldRow, newRow, origin, moment}});
+  }
+}
+
+/// When a link changes the table, the nested call first makes the deliveries that this one has yet to make.
+void TVynView::FireEvents() {
+  if (fDeliveries.empty()) return;
+  const TVynPointer<TVynView> alive(this);
+  TFirstError error;
+  while (alive && !fDeliveries.empty()) {
+    const TDelivery delivery = fDeliveries.front();
+    fDeliveries.pop_front();
+    error.Run([&] { delivery.Link->HandleEvent(delivery.Event); });
+  }
+  error.Rethrow();
+}
+
+}  // namespace salvent

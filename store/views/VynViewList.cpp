@@ -1,0 +1,45 @@
+#include "store/views/VynViewList.h"
+
+#include "store/model/FirstError.h"
+#include "store/tables/VynTable.h"
+
+namespace salvent {
+
+TVynViewList::TVynViewList(TVynTable& table) : TVynNameList(&table), fTable(table) {}
+
+TVynView* TVynViewList::Add(std::unique_ptr<TVynView> view) {
+  TVynViewPtr added(InsertItem(Count(), std::move(view)));
+  added->Update();
+  return added.release();
+}
+
+TVynView* TVynViewList::FindIndex(const QString& orderBy, TVynViewOptions wanted, TVynViewOptions excluded) const {
+  for (TVynView* view : fItems) {
+    const bool plain = view->Filter().isEmpty() && !view->OnAccept() && !view->OnCompare();
+    if (view->Actual() && plain && view->Suites(orderBy, wanted, excluded) == imDirect) return view;
+  }
+  return nullptr;
+}
+
+TVynView* TVynViewList::MakeIndex(const QString& orderBy, TVynViewOptions options) {
+  auto view = std::make_unique<TVynView>(fTable, GenerateName("UV_" + fTable.Name()), vrUnique, options);
+  view->SetOrderBy(orderBy);
+  return Add(std::move(view));
+}
+
+void TVynViewList::SetActive(bool active) {
+  if (std::exchange(fActive, active) == active) return;
+  TFirstError error;
+  for (TVynView* view : *this) error.Run([=] { view->Update(); });
+  error.Rethrow();
+}
+
+void TVynViewList::Handle(const TNotification& notification) {
+  const auto handle = notification.Sender->Sphere() == spData ? &TVynView::HandleData : &TVynView::HandleMeta;
+  TFirstError error;
+  for (TVynView* view : *this) error.Run([&] { (view->*handle)(notification); });
+  for (TVynView* view : *this) error.Run([=] { view->FireEvents(); });
+  error.Rethrow();
+}
+
+}  // namespace salvent

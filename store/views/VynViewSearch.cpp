@@ -1,0 +1,77 @@
+#include <algorithm>
+
+#include "store/tables/VynTable.h"
+#include "store/views/VynView.h"
+#include "store/views/VynViewStorage.h"
+
+namespace salvent {
+
+int TVynView::IndexOf(const TVynRecord* record) const {
+  if (!record || record->Table() != &fTable) return -1;
+  if (record->RowID() != TVynRecord::NoRowID) return fStorage->Find(record);
+  return Unique() ? FindRecord(record) : -1;
+}
+
+int TVynView::Find(TVynValueSpan values, TVynLocateOptions options) const {
+  return fActual ? RowOf(TVynSearchKey(fColumns, values), options) : -1;
+}
+
+int TVynView::Find(TVynValueSpan values, const QString& orderBy, TVynLocateOptions options) const {
+  if (!fActual) return -1;
+  const TVynOrderColumnList order(fTable, Trim(orderBy));
+  return RowOf(TVynSearchKey(order, values), options);
+}
+
+int TVynView::FindRecord(const TVynRecord* key, TVynLocateOptions options) const {
+  if (!fActual) return -1;
+  if (!fColumns.IsEmpty()) return RowOf(TVynSearchKey(fColumns, key), options);
+  if (key->Owner()) return IndexOf(key);
+  const TVynOrderColumnList all(fTable);
+  return RowOf(TVynSearchKey(all, key), options);
+}
+
+int TVynView::FindRow(const TVynRecord* source, const std::vector<const TVynColumn*>& columns,
+                      TVynLocateOptions options) const {
+  if (!fActual) return -1;
+  TVynSearchKey key(fColumns);
+  for (const TVynColumn* column : columns) {
+    if (key.Count() == fColumns.Count()) break;
+    if (HaveSameBufferForm(column->DataType(), fColumns[key.Count()].Column->DataType())) {
+      key.Append(source->GetDataP(column));
+    } else {
+      key.Append(source->GetDataC(column));
+    }
+  }
+  return RowOf(key, options);
+}
+
+int TVynView::RowOf(const TVynSearchKey& key, TVynLocateOptions options) const {
+  const TVynSearchResult result = Locate(key, options);
+  return result.Found ? result.Row : -1;
+}
+
+TVynSearchResult TVynView::Locate(const TVynSearchKey& key, TVynLocateOptions options) const {
+  return CanBisect(key, options) ? fStorage->Search(key, options) : Scan(key, options);
+}
+
+bool TVynView::CanBisect(const TVynSearchKey& key, TVynLocateOptions options) const {
+  if (fOnCompare || fRebuilds || fColumns.Match(key.Order(), key.Count()) == imNothing) return false;
+  if (!options.Has(loNoCase) || options.Has(loNearest)) return true;
+  // Texts that differ only in case needn't be neighbours in an order that minds it.
+  return std::all_of(fColumns.begin(), fColumns.begin() + key.Count(), [](const TVynOrderColumn& item) {
+    return item.Caseless || !VynTextTypes.Has(item.Column->DataType());
+  });
+}
+
+TVynSearchResult TVynView::Scan(const TVynSearchKey& key, TVynLocateOptions options) const {
+  const int count = fStorage->Count();
+  const TVynRowComparer comparer(key.Order(), key.Count(), ToCompareOptions(options));
+  for (int step = 0; step < count && key.Count() > 0; ++step) {
+    const int row = options.Has(loLastRow) ? count - 1 - step : step;
+    const TVynRecord* record = Records()[row];
+    if (record == key.Record() ? !options.Has(loNoKeyRow) : comparer(record, key) == 0) return {row, true};
+  }
+  return {options.Has(loNearest) ? count : -1, false};
+}
+
+}  // namespace salvent

@@ -1,0 +1,153 @@
+#include "store/views/VynViewStorage.h"
+
+#include <algorithm>
+
+#include "store/tables/VynTable.h"
+#include "store/views/VynViewStorageSkip.h"
+
+namespace salvent {
+
+TVynRecord* TVynViewRecords::operator[](int row) const {
+  CheckListIndex(row, Count());
+  return GetItem(row);
+}
+
+void TVynViewStorage::Clear() {
+  DoClear();
+  fMembers.clear();
+  fCacheRecord = nullptr;
+  EndEnumerations();
+}
+
+void TVynViewStorage::Insert(int row, TVynRecord* record) {
+  DoInsert(row, record);
+  fMembers[record->RowID() / RowIDsPerBlock].set(record->RowID() % RowIDsPerBlock);
+  fCacheRecord = nullptr;
+  Inserted(row);
+}
+
+void TVynViewStorage::Delete(int row) {
+  const std::uint32_t rowID = (*this)[row]->RowID();
+  DoDelete(row);
+  const auto block = fMembers.find(rowID / RowIDsPerBlock);
+  if (block->second.reset(rowID % RowIDsPerBlock).none()) fMembers.erase(block);
+  fCacheRecord = nullptr;
+  Deleted(row);
+}
+
+void TVynViewStorage::Switch(int from, int to) {
+  TVynRecord* record = (*this)[from];
+  DoDelete(from);
+  DoInsert(to, record);
+  fCacheRecord = nullptr;
+  if (from == to) return;
+  Deleted(from);
+  Inserted(to);
+}
+
+void TVynViewStorage::Sort(bool resort) {
+  EndEnumerations();
+  DoSort(TVynRowComparer(Owner(), coUseRowID), resort);
+  fCacheRecord = nullptr;
+}
+
+int TVynViewStorage::SortThreadLimit() const {
+  const bool allPlain = std::ranges::all_of(Owner().Columns(), &TVynColumn::IsPlain, &TVynOrderColumn::Column);
+  if (!allPlain || Owner().OnCompare()) return 1;
+  const bool hasObjects = Owner().Table()->Columns().Occurences().Has(coCustomData);
+  const auto isSwapped = [](const TVynRecord* record) { return record->RowFlags().Has(rfSwapped); };
+  return hasObjects || (Owner().Table()->Swapper() && std::any_of(begin(), end(), isSwapped)) ? 1 : 0;
+}
+
+bool TVynViewStorage::Contains(const TVynRecord* record) const {
+  const auto block = fMembers.find(record->RowID() / RowIDsPerBlock);
+  return block != fMembers.end() && block->second[record->RowID() % RowIDsPerBlock];
+}
+
+int TVynViewStorage::Find(const TVynRecord* record) const {
+  if (record == fCacheRecord) return fCacheRecNo;
+  if (!Contains(record)) return -1;
+  fCacheRecNo = DoFind(record);
+  fCacheRecord = record;
+  return fCacheRecNo;
+}
+
+int TVynViewStorage::DoFind(const TVynRecord* record) const {
+  {
+    const TVynRecord::TOldValues old(*record);
+    const TVynSearchKey key(Owner().Columns(), record);
+    TProbe probe = MakeProbe(key, loUseRowID);
+    probe.KeyRow = record;
+    const int row = PartitionPoint(probe);
+    if (row < Count() && GetItem(row) == record) return row;
+  }
+  // Looked-up and computed values can change unannounced.
+  for (int row = 0; row < Count(); ++row) {
+    if (GetItem(row) == record) return row;
+  }
+  return -1;
+}
+
+TVynViewStorage::TProbe TVynViewStorage::MakeProbe(const TVynSearchKey& key, TVynLocateOptions options) const {
+  const TVynComparer* custom = key.Record() ? &Owner().OnCompare() : nullptr;
+  TProbe probe{key, options, {Owner().Columns(), key.Count(), ToCompareOptions(options), custom}};
+  if (options.Has(loNoKeyRow)) {
+    probe.KeyRow = key.Record();
+    probe.Storage = this;
+  }
+  return probe;
+}
+
+bool TVynViewStorage::TProbe::IsBefore(const TVynRecord* row) const {
+  if (row == KeyRow) {
+    if (!Storage) return false;
+    const int keyRow = Storage->Find(row);
+    if (keyRow == 0) return true;
+    row = Storage->GetItem(keyRow - 1);
+  }
+  const int order = Comparer(row, Key);
+  return order < 0 || (order == 0 && Options.Has(loLastRow));
+}
+
+int TVynViewStorage::PartitionPoint(const TProbe& probe) const {
+  int low = 0;
+  for (int high = Count(); low < high;) {
+    const int middle = low + (high - low) / 2;
+    if (probe.IsBefore(GetItem(middle))) {
+      low = middle + 1;
+    } else {
+      high = middle;
+    }
+  }
+  return low;
+}
+
+int TVynViewStorage::InsertionPoint(const TVynSearchKey& key, TVynLocateOptions options) const {
+  return PartitionPoint(MakeProbe(key, options));
+}
+
+TVynSearchResult TVynViewStorage::Search(const TVynSearchKey& key, TVynLocateOptions options) const {
+  const TProbe probe = MakeProbe(key, options);
+  const int point = PartitionPoint(probe);
+  const auto recordAt = [this](int row) { return row >= 0 && row < Count() ? GetItem(row) : nullptr; };
+
+  const bool last = options.Has(loLastRow);
+  int row = last ? point - 1 : point;
+  if (probe.KeyRow && recordAt(row) == probe.KeyRow) row += last ? -1 : 1;
+  if (const TVynRecord* record = recordAt(row); record && probe.Comparer(record, key) == 0) return {row, true};
+  return {options.Has(loNearest) ? point : -1, false};
+}
+
+std::unique_ptr<TVynViewStorage> TVynStorageFactory::CreateStorage(const TVynTable&) {
+  return std::make_unique<TVynViewStorageSkip>();
+}
+
+TVynCompareOptions ToCompareOptions(TVynLocateOptions options) {
+  TVynCompareOptions result;
+  result.Set(coNoCase, options.Has(loNoCase));
+  result.Set(coPartial, options.Has(loPartial));
+  result.Set(coUseRowID, options.Has(loUseRowID));
+  return result;
+}
+
+}  // namespace salvent

@@ -1,0 +1,93 @@
+#pragma once
+
+#include <bitset>
+#include <cstdint>
+#include <memory>
+#include <unordered_map>
+
+#include "store/views/VynRowComparer.h"
+#include "store/views/VynViewRecords.h"
+
+namespace salvent {
+
+/// The container of a view's records. This base searches them under the view's order and knows which are in;
+/// a descendant keeps the sequence.
+class TVynViewStorage : public TVynViewRecords {
+public:
+  void SetOwner(const TVynView& view) { fOwner = &view; }
+
+  void Clear();
+  void Append(TVynRecord* record) { Insert(Count(), record); }
+  void Insert(int row, TVynRecord* record);
+  void Delete(int row);
+  /// Moves a record; `to` counts the rows without it.
+  void Switch(int from, int to);
+  /// Brings the records into the view's order. `resort` says that it has changed since they were inserted.
+  void Sort(bool resort);
+
+  bool Contains(const TVynRecord* record) const;
+  /// The row of this very record, whatever has become of its values; -1 when it is absent.
+  int Find(const TVynRecord* record) const;
+  /// The row before which the key belongs: before its equals, or with loLastRow after them. The key's values are those
+  /// of the view's first order columns.
+  int InsertionPoint(const TVynSearchKey& key, TVynLocateOptions options) const;
+  TVynSearchResult Search(const TVynSearchKey& key, TVynLocateOptions options) const;
+
+protected:
+  /// One binary search.
+  struct TProbe {
+    /// Whether the row comes before the place looked for.
+    bool IsBefore(const TVynRecord* row) const;
+
+    const TVynSearchKey& Key;
+    TVynLocateOptions Options;
+    TVynRowComparer Comparer;
+    /// The key record, which stands under values that it may no longer have and so isn't compared. It is the row
+    /// looked for; or, when Storage is set, it is passed over, and the row before it answers in its place.
+    const TVynRecord* KeyRow = nullptr;
+    const TVynViewStorage* Storage = nullptr;
+  };
+
+  const TVynView& Owner() const { return *fOwner; }
+  /// 1 unless comparing records only reads them, so that several threads may do it; then 0, for no limit.
+  int SortThreadLimit() const;
+
+  virtual void DoClear() = 0;
+  virtual void DoInsert(int row, TVynRecord* record) = 0;
+  virtual void DoDelete(int row) = 0;
+  virtual void DoSort(const TVynRowComparer& comparer, bool resort) = 0;
+  /// The row of a record that is in the storage.
+  virtual int DoFind(const TVynRecord* record) const;
+  /// The first row that isn't before the probe's place.
+  virtual int PartitionPoint(const TProbe& probe) const;
+
+private:
+  static constexpr std::uint32_t RowIDsPerBlock = 512;
+
+  TProbe MakeProbe(const TVynSearchKey& key, TVynLocateOptions options) const;
+
+  const TVynView* fOwner = nullptr;
+  /// The row ids of the records, in blocks.
+  std::unordered_map<std::uint32_t, std::bitset<RowIDsPerBlock>> fMembers;
+  /// The last answer of Find, until the rows change.
+  mutable const TVynRecord* fCacheRecord = nullptr;
+  mutable int fCacheRecNo = -1;
+};
+
+/// Chooses the kind of storage for the views of a table.
+class IVynStorageFactory {
+public:
+  virtual ~IVynStorageFactory() = default;
+  virtual std::unique_ptr<TVynViewStorage> CreateStorage(const TVynTable& table) = 0;
+};
+
+/// The factory of a new table: it makes a TVynViewStorageSkip.
+class TVynStorageFactory : public IVynStorageFactory {
+public:
+  std::unique_ptr<TVynViewStorage> CreateStorage(const TVynTable& table) override;
+};
+
+/// The options of a search that concern the comparison.
+TVynCompareOptions ToCompareOptions(TVynLocateOptions options);
+
+}  // namespace salvent

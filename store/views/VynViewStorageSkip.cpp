@@ -1,0 +1,44 @@
+#include "store/views/VynViewStorageSkip.h"
+
+namespace salvent {
+
+/// A looked-up or computed value may change unannounced, so its rank is good only for the length of a sort.
+bool TVynViewStorageSkip::KeepsRanks() const {
+  return !Owner().OnCompare() && (Owner().Columns().IsEmpty() || Owner().Columns()[0].Column->IsPlain());
+}
+
+std::uint64_t TVynViewStorageSkip::RankOf(const TVynRecord* record) const {
+  if (Owner().OnCompare()) return 0;
+  if (Owner().Columns().IsEmpty()) return record->RowID();
+  const TVynOrderColumn& first = Owner().Columns()[0];
+  return RankValue(first, StoredValue(record, first.Column));
+}
+
+std::optional<std::uint64_t> TVynViewStorageSkip::RankOf(const TProbe& probe) const {
+  if (!KeepsRanks() || probe.Options.HasAny({loPartial, loNoCase})) return std::nullopt;
+  if (Owner().Columns().IsEmpty()) return probe.Key.Record()->RowID();
+  return RankValue(Owner().Columns()[0], probe.Key[0]);
+}
+
+void TVynViewStorageSkip::DoInsert(int row, TVynRecord* record) {
+  fRows.Insert(row, {KeepsRanks() ? RankOf(record) : 0, record});
+}
+
+void TVynViewStorageSkip::DoSort(const TVynRowComparer& comparer, bool resort) {
+  if (resort || !KeepsRanks()) {
+    for (int row = 0; row < Count(); ++row) fRows[row].Rank = RankOf(fRows[row].Record);
+  }
+  const auto byRank = [&](const TRow& a, const TRow& b) {
+    return a.Rank == b.Rank ? comparer(a.Record, b.Record) : a.Rank < b.Rank ? -1 : 1;
+  };
+  fRows.Sort(byRank, SortThreadLimit());
+}
+
+int TVynViewStorageSkip::PartitionPoint(const TProbe& probe) const {
+  const std::optional<std::uint64_t> rank = RankOf(probe);
+  if (!rank) return fRows.PartitionPoint([&](const TRow& row) { return probe.IsBefore(row.Record); });
+  return fRows.PartitionPoint(
+      [&, rank = *rank](const TRow& row) { return row.Rank == rank ? probe.IsBefore(row.Record) : row.Rank < rank; });
+}
+
+}  // namespace salvent
