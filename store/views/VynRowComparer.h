@@ -13,6 +13,7 @@ namespace salvent {
 /// The order of one column's values, chosen once for many comparisons. Nulls come last in both directions.
 class TVynColumnComparer {
 public:
+  TVynColumnComparer() = default;
   TVynColumnComparer(const TVynOrderColumn& item, TVynCompareOptions options)
       : fColumn(item.Column),
         fCompare(GetValueComparer(fColumn->DataType(), item.Caseless ? options + coNoCase : options)),
@@ -22,9 +23,9 @@ public:
   int operator()(TVynRawValue a, TVynRawValue b) const { return a && b ? fSign * fCompare(a, b) : !a - !b; }
 
 private:
-  const TVynColumn* fColumn;
-  TVynValueComparer fCompare;
-  int fSign;
+  const TVynColumn* fColumn = nullptr;
+  TVynValueComparer fCompare = nullptr;
+  int fSign = 1;
 };
 
 /// The order of a table's records: by a custom comparison, then by columns, then, with coUseRowID or without columns,

@@ -1,0 +1,170 @@
+#include <gmock/gmock.h>
+
+#include "tests/store/support/TestTable.h"
+
+namespace salvent {
+namespace {
+
+using testing::ElementsAre;
+
+TEST(Record, StoresEveryKindOfTextWithinItsLength) {
+  TestTable table("A char 3, B text 3, C wide 3, D memo 3");
+  const auto record = table->NewRow();
+  for (TVynColumn* column : table->Columns()) {
+    for (const Variant& value : {Variant("abя"), Variant("z"), Variant(""), Variant(Null)}) {
+      record->SetDataC(column, value);
+      EXPECT_EQ(record->GetDataC(column), value);
+    }
+    EXPECT_EQ(VynErrorOf([&] { record->SetDataC(column, "abcd"); }), "Value too big to fit in column T." + column->Name());
+    column->SetAttributes(column->Attributes() + caAutoTrim);
+    record->SetDataC(column, "abcd");
+    EXPECT_EQ(record->GetDataC(column), "abc");
+  }
+}
+
+TEST(Record, HoldsAValueObjectForAsLongAsABufferDoes) {
+  TestTable table("ID key, OBJECT custom");
+  const auto object = std::make_shared<IInterface>();
+  table->Insert({1, Variant::Object(object)});
+  table.Set(1, "ID", 2);
+  EXPECT_EQ(table.Get(2, "OBJECT").ToObject(), object);
+  EXPECT_EQ(object.use_count(), 2);
+
+  table->Clear();
+  EXPECT_EQ(object.use_count(), 1);
+}
+
+TEST(Record, IsWrittenOnlyDuringAnEdit) {
+  TestTable table("ID key, QTY", {{1, 10}});
+  TVynRecord* record = table.Row(1);
+  EXPECT_EQ(VynErrorOf([&] { record->SetDataN("QTY", 1); }), "Record is not in editable state");
+  EXPECT_EQ(VynErrorOf([&] { record->GetOldN("QTY"); }), "Invalid operation for record state");
+  EXPECT_EQ(VynErrorOf([&] { table->NewRow()->Delete(); }), "Record cannot be deleted");
+
+  record->Edit();
+  EXPECT_EQ(VynErrorOf([&] { record->Edit(); }), "Record is already editable");
+  EXPECT_EQ(VynErrorOf([&] { record->SetDataP(table.Column("QTY"), {"ab", 2}); }), "Datatype buffer length mismatch T.QTY");
+  record->SetValues({Variant(), 20});
+  EXPECT_EQ(record->GetOldN("QTY"), 10);
+  EXPECT_EQ(record->GetDataN("QTY"), 20);
+  record->Cancel();
+  EXPECT_EQ(record->GetDataN("QTY"), 10);
+
+  table.Column("QTY")->SetReadOnly(true);
+  EXPECT_EQ(VynErrorOf([&] { table.Set(1, "QTY", 1); }), "Column \"QTY\" is read only");
+}
+
+TEST(Record, ThatBreaksAConstraintLeavesTheTableAsItWas) {
+  TestTable table("ID key, QTY", {{1, 10}, {2, 20}});
+  EXPECT_EQ(VynErrorOf([&] { table->Insert({Null, 1}); }), "Column \"T.ID\" cannot contain null");
+  EXPECT_EQ(VynErrorOf([&] { table->Insert({2, 1}); }), "Unique constraint \"UV_T\" violated");
+
+  TVynRecord* record = table.Row(1);
+  record->Edit();
+  record->SetDataN("ID", 2);
+  EXPECT_THROW(record->Post(), EVynError);
+  record->SetDataN("ID", 3);
+  record->Post();
+
+  EXPECT_EQ(VynErrorOf([&] { table->SetMaxRecords(1); }), "Current capacity exceeds Maximum");
+  table->SetMaxRecords(2);
+  EXPECT_EQ(VynErrorOf([&] { table->Insert({4}); }), "List size limit exceeded");
+  table->SetMaxRecords(0);
+  table->Insert({4});
+  EXPECT_THAT(ValuesOf(table->PrimaryView(), "ID"), ElementsAre(2, 3, 4));
+}
+
+TEST(Table, ReportsDuplicateKeysWhenABulkLoadEnds) {
+  TestTable table("ID key", {{1}});
+  TVynView* view = table.View("ID desc");
+  table->EnterLoad(vtsMassive);
+  table->Insert({1});
+
+  EXPECT_EQ(VynErrorOf([&] { table->LeaveLoad(); }), "Duplicate rows for \"UV_T\"");
+  EXPECT_EQ(table->Status(), vtsRegular);
+  EXPECT_EQ(view->Records().Count(), 2);
+}
+
+TEST(Table, FindsRecordsByKeyAndRowIdAndRestartsTheIdsWhenCleared) {
+  TestTable table("ID key, QTY", {{5, 0}, {6, 0}, {7, 0}});
+  EXPECT_EQ(table->Upsert({7, 1})->RowID(), 2u);
+  EXPECT_TRUE(table->Delete({5}));
+  EXPECT_FALSE(table->Delete({5}));
+  EXPECT_EQ(table->Records().FindRowID(0), nullptr);
+  EXPECT_EQ(table->Records().IndexOf(table->Records().FindRowID(2)), 1);
+
+  table->Clear();
+  EXPECT_EQ(table->Upsert({7})->RowID(), 0u);
+}
+
+TEST(Table, WidensAStrippedRecordForAWriteInABulkLoad) {
+  TestTable table("ID, NAME text 200");
+  table->SetOptions(vtoStripNulls);
+  const TVynLoadScope load(*table, vtsMassive);
+  TVynRecord* record = table->Insert({1});
+  EXPECT_EQ(table->Buffers().GetCompactRecordSize(record->FindBuffer()), 6);
+
+  record->SetDataN("NAME", QString(200, u'x'));
+  EXPECT_EQ(record->GetDataN("NAME"), QString(200, u'x'));
+}
+
+TEST(Calculation, RunsAfterDefaultsOnInsertAndOnPostUnlessItsOriginIsUnchanged) {
+  TestTable table("ID, QTY, PRICE, VALUE");
+  table.Column("ID")->SetAutoIncrement(true);
+  table.Column("QTY")->SetDefaultValue(2);
+  table.Column("VALUE")->SetExpression("QTY * PRICE");
+  table.Column("VALUE")->SetExpressionOrig(table.Column("PRICE"));
+
+  table->Insert({Variant(), Variant(), 5});
+  table->Insert({Variant(), 3, 5});
+  table.Set(0, "QTY", 4);
+  table.Set(1, "PRICE", 6);
+
+  EXPECT_THAT(ValuesOf(table.get(), "VALUE"), ElementsAre(10, 18));
+}
+
+TEST(Calculation, ThatFailsOnInsertLeavesTheTableUnchanged) {
+  TestTable table("QTY, SHARE");
+  table.Column("SHARE")->SetExpression("1 / QTY");
+
+  EXPECT_THROW(table->Insert({0}), Exception);
+
+  EXPECT_TRUE(table->Records().IsEmpty());
+  EXPECT_EQ(table->Insert({1})->RowID(), 0u);
+}
+
+TEST(Calculation, ThatIsDelayedRunsOnceForEachVersionAndSwallowsErrors) {
+  TestTable table("ID, SLOW");
+  int calls = 0;
+  table.Column("SLOW")->SetDelayedCalc(true);
+  table.Column("SLOW")->SetOnGetValue([&](const TVynColumn*, const TVynRecord*, Variant& value) {
+    value = ++calls < 3 ? calls : throw Exception("failed");
+  });
+  table->Insert({1});
+
+  EXPECT_EQ(table.Get(1, "SLOW"), 1);
+  EXPECT_EQ(table.Get(1, "SLOW"), 1);
+  table->Dirty();
+  EXPECT_EQ(table.Get(1, "SLOW"), 2);
+  table->Dirty();
+  EXPECT_TRUE(table.Get(1, "SLOW").IsNull());
+}
+
+TEST(Calculation, ThatIsNotStoredMayBeLongAndChangeUnannounced) {
+  TestTable table("ID, TEXT memo");
+  int shift = 0;
+  table.Column("TEXT")->SetAttributes({caAllowNull, caDontStore});
+  table.Column("TEXT")->SetOnGetValue([&](const TVynColumn*, const TVynRecord* row, Variant& value) {
+    value = QString(5000, u'x') + QString::number((row->GetDataN("ID").ToInt() + shift) % 4);
+  });
+  TVynView* view = table.View("TEXT desc");
+  for (int id = 0; id < 4; ++id) table->Insert({id});
+  EXPECT_EQ(table.Row(1)->Format("TEXT").size(), 5001);
+
+  shift = 2;
+  table.Row(0)->Delete();
+  EXPECT_THAT(ValuesOf(view, "ID"), ElementsAre(3, 2, 1));
+}
+
+}  // namespace
+}  // namespace salvent

@@ -1,0 +1,94 @@
+#include <gtest/gtest.h>
+
+#include "store/types/VynFast.h"
+#include "store/types/VynSplit.h"
+#include "tests/store/support/TestTable.h"
+
+namespace salvent {
+namespace {
+
+int Compare(TVynDataType type, const Variant& a, const Variant& b, TVynCompareOptions options = {}) {
+  const int order = CompareData(type, VarToBuffer(type, a).Raw(), VarToBuffer(type, b).Raw(), options);
+  return (order > 0) - (order < 0);
+}
+
+TEST(Values, TakeTheirBufferFormAndComeBackTyped) {
+  const struct {
+    TVynDataType Type;
+    Variant Written;
+    const char* Hex;
+    Variant Read;
+  } cases[] = {
+      {dtBoolean, 5, "01", true},
+      {dtShort, -1, "ff", std::int8_t{-1}},
+      {dtWord, 0x12345, "4523", std::uint16_t{0x2345}},
+      {dtCardinal, -1, "ffffffff", 0xFFFFFFFFu},
+      {dtUInt64, "7", "0700000000000000", std::int64_t{7}},
+      {dtCurrency, 1.5, "983a000000000000", Currency{15'000}},
+      {dtFixed, TFixed(150, 2), "96000000000000000200", TFixed(150, 2)},
+      {dtDate, Variant::Date(1.75), "5b950a00", Variant::Date(1)},
+      {dtTime, Variant::Date(9.5), "002e9302", Variant::Date(0.5)},
+      {dtAnsiString, "Aя", "41ff", "Aя"},
+      {dtWideString, "я", "4f04", Variant::OleStr("я")},
+  };
+  for (const auto& [type, written, hex, read] : cases) {
+    SCOPED_TRACE(VynTypeNames[static_cast<int>(type)]);
+    const TVynValueBuffer buffer = VarToBuffer(type, written);
+    EXPECT_EQ(buffer.Raw().Bytes(type).toByteArray().toHex(), hex);
+    EXPECT_TRUE(BufferToVar(type, buffer.Raw()).IsIdentical(read));
+  }
+  EXPECT_FALSE(VarToBuffer(dtInteger, Null).Raw());
+  EXPECT_TRUE(VarToBuffer(dtChar, "").Raw());
+  EXPECT_EQ(VynErrorOf([] { VarToBuffer(dtExtended, 1); }), "Cannot convert value to column datatype");
+  EXPECT_EQ(VynErrorOf([] { VarToBuffer(dtInteger, "x"); }), "Cannot convert value to column datatype");
+}
+
+TEST(Values, CompareByTheRulesOfTheirType) {
+  const auto at = [](int milliseconds) { return Variant::Date(45'000 + EncodeTime(10, 0, 0, milliseconds)); };
+  EXPECT_EQ(Compare(dtTime, at(100), at(900)), 0);
+  EXPECT_EQ(Compare(dtDateTime, at(100), at(900)), 0);
+  EXPECT_EQ(Compare(dtDateTime, at(0), Variant::Date(45'000.9), coPartial), 0);
+  EXPECT_EQ(Compare(dtUInt64, MIN_INT64, 1), -1);
+  for (TVynDataType type : {dtAnsiString, dtWideString}) {
+    EXPECT_EQ(Compare(type, "ABCD", "AB", coPartial), 0);
+    EXPECT_EQ(Compare(type, "AB", "ABCD", coPartial), -1);
+    EXPECT_EQ(Compare(type, "ab", "AB", coNoCase), 0);
+  }
+  EXPECT_EQ(Compare(dtAnsiString, "ёж", "ЁЖ", coNoCase), 0);
+  EXPECT_EQ(VynErrorOf([] { CompareData(dtUnknown, {}, {}); }), "Data type not supported in comparison");
+}
+
+TEST(Values, RankAsTheyCompare) {
+  const std::pair<TVynDataType, std::vector<Variant>> ascending[] = {
+      {dtShort, {-128, -1, 0, 127}},
+      {dtInt64, {MIN_INT64, -1, 0, MAX_INT64}},
+      {dtDouble, {-1e300, -1.5, 0.0, 1e-300, 2.0}},
+      {dtFixed, {TFixed(-5, -3), TFixed(-1, 18), TFixed(0, 2), TFixed(149, 2), TFixed(15, 1), MAX_INT64}},
+      {dtDateTime, {-2.5, -1.25, -1.5, 0.0, 45'000.5}},
+      {dtAnsiString, {"", "1", "a", "ab", "B", "е", "ё", "ж"}},
+      {dtWideString, {"", "B", "a", "ab", "я"}},
+  };
+  for (const auto& [type, values] : ascending) {
+    const auto rank = [&](const Variant& value) { return RankData(type, VarToBuffer(type, value).Raw(), false); };
+    for (std::size_t i = 1; i < values.size(); ++i) {
+      EXPECT_EQ(Compare(type, values[i - 1], values[i]), -1) << VynTypeNames[static_cast<int>(type)] << i;
+      EXPECT_LT(rank(values[i - 1]), rank(values[i])) << VynTypeNames[static_cast<int>(type)] << i;
+    }
+  }
+}
+
+TEST(AnsiText, IsSearchedIgnoringCase) {
+  const QByteArray text = "kurs \xF0\xF3\xE1";
+  EXPECT_EQ(FastMemIPos("S \xD0", text), text.constData() + 3);
+  EXPECT_EQ(FastMemIPos("x", text), nullptr);
+  EXPECT_EQ(FastMemIPos("", text), nullptr);
+}
+
+TEST(DelimitedText, DropsOnlyATrailingEmptyPieceWhenSplitAndAllWhenUnited) {
+  EXPECT_EQ(Split("a,,b,", u','), (QStringList{"a", "", "b"}));
+  EXPECT_EQ(Split("", u','), QStringList());
+  EXPECT_EQ(Unite({"a", "", "b"}, u','), "a,b");
+}
+
+}  // namespace
+}  // namespace salvent

@@ -1,0 +1,126 @@
+#include <gmock/gmock.h>
+
+#include "tests/store/support/EventLog.h"
+#include "tests/store/support/TestTable.h"
+
+namespace salvent {
+namespace {
+
+using testing::ElementsAre;
+
+struct Observer : IVynObserver {
+  void Notify(const TNotification& notification) override { OnNotify(notification); }
+
+  std::function<void(const TNotification&)> OnNotify;
+};
+
+class Listeners : public testing::Test {
+protected:
+  /// Does something at the view's first record event.
+  void AtFirstEvent(std::function<void()> action) {
+    link.OnHandle = [action](TVynView*, const TVynEvent& event) mutable {
+      if (event.Origin && action) std::exchange(action, nullptr)();
+    };
+  }
+
+  Observer observer;
+  TestTable prices{"CODE key, PRICE", {{"a", 1}, {"b", 2}, {"c", 3}}};
+  TVynViewPtr view = prices->Select("PRICE");
+  TVynViewHandler link{view.get(), nullptr};
+  EventLog later{view.get()};
+  EventLog other{prices.View("PRICE desc")};
+};
+
+TEST_F(Listeners, HearEveryChangeInOrderWhenOneOfThemPostsTheSameRecord) {
+  AtFirstEvent([&] { prices.Set("a", "PRICE", 2); });
+  prices.Set("a", "PRICE", 4);
+
+  EXPECT_THAT(later, ElementsAre(Updated(0, 2), Updated(2, 0)));
+  EXPECT_THAT(other, ElementsAre(Updated(2, 0), Updated(0, 1)));
+}
+
+TEST_F(Listeners, MayDeleteTheRecordThatIsBeingPosted) {
+  AtFirstEvent([&] { prices->Delete({"a"}); });
+  EXPECT_EQ(prices->Upsert({"a", 4}), nullptr);
+
+  EXPECT_THAT(later, ElementsAre(Updated(0, 2), Deleted(2)));
+}
+
+TEST_F(Listeners, MayFreeTheirView) {
+  AtFirstEvent([&] { view.reset(); });
+  prices.Set("a", "PRICE", 4);
+
+  EXPECT_THAT(later, ElementsAre(SourceChanged()));
+  EXPECT_THAT(other, ElementsAre(Updated(2, 0)));
+}
+
+TEST_F(Listeners, MayFreeTheTable) {
+  AtFirstEvent([&] { delete prices.get(); });
+  prices.Row("a")->Delete();
+
+  EXPECT_FALSE(view);
+  EXPECT_THAT(other, ElementsAre(SourceChanged()));
+}
+
+TEST_F(Listeners, AllHearOfAChangeAlthoughOneThrows) {
+  AtFirstEvent([] { throw EVynError("link"); });
+  observer.OnNotify = [](const TNotification& notification) {
+    if (notification.Action == acConfirmDelete) throw EVynError("observer");
+  };
+  prices->AppendObserver(&observer);
+
+  EXPECT_EQ(VynErrorOf([&] { prices->Delete({"a"}); }), "observer");
+  prices->RemoveObserver(&observer);
+
+  EXPECT_THAT(later, ElementsAre(Deleted(0)));
+  EXPECT_THAT(other, ElementsAre(Deleted(2)));
+}
+
+TEST_F(Listeners, LeaveTheViewsInOrderWhenAnObserverPostsBeforeTheyHaveHeard) {
+  observer.OnNotify = [&](const TNotification& notification) {
+    if (notification.Action != acConfirmUpdate) return;
+    EXPECT_EQ(prices.Row("a")->GetOldN("PRICE"), 1);
+    prices->RemoveObserver(&observer);
+    prices.Set("a", "CODE", "z");
+  };
+  prices->AppendObserver(&observer);
+  prices.Set("a", "PRICE", 4);
+
+  EXPECT_THAT(ValuesOf(view.get(), "CODE"), ElementsAre("b", "c", "z"));
+  EXPECT_THAT(ValuesOf(prices->PrimaryView(), "CODE"), ElementsAre("b", "c", "z"));
+}
+
+TEST_F(Listeners, ObserveEachChangeBeforeAndAfterAndMayRefuseIt) {
+  std::vector<TVynAction> actions;
+  observer.OnNotify = [&](const TNotification& notification) {
+    actions.push_back(notification.Action);
+    if (notification.Action == acPrepareDelete) throw EVynError("no");
+  };
+  prices->AppendObserver(&observer);
+
+  prices->Insert({"d", 4});
+  prices.Set("d", "PRICE", 5);
+  EXPECT_EQ(VynErrorOf([&] { prices->Delete({"d"}); }), "no");
+  prices->RemoveObserver(&observer);
+
+  EXPECT_THAT(actions, ElementsAre(acPrepareInsert, acConfirmInsert, acPrepareUpdate, acConfirmUpdate, acPrepareDelete));
+  EXPECT_EQ(view->Records().Count(), 4);
+}
+
+TEST(Sextons, HearOfDestroyedRecordsAndTables) {
+  struct Sexton : IVynSexton {
+    void SubjectDestroyed(TVynItem* subject) override { Subjects.push_back(subject); }
+    std::vector<TVynItem*> Subjects;
+  } sexton;
+  std::vector<TVynItem*> expected;
+  {
+    TestTable table("A", {{1}, {2}});
+    table->AppendSexton(&sexton);
+    table->AppendDeacon(&sexton);
+    expected = {table.Row(2), table.Row(1), table.get()};
+  }
+  EXPECT_EQ(sexton.Subjects, expected);
+}
+
+}  // namespace
+}  // namespace salvent

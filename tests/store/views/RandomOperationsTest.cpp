@@ -1,0 +1,150 @@
+#include <list>
+#include <random>
+
+#include <gtest/gtest.h>
+
+#include "store/views/VynViewStorage.h"
+#include "tests/store/support/TestTable.h"
+
+namespace salvent {
+namespace {
+
+using Records = std::vector<TVynRecord*>;
+
+struct Definition {
+  QString Order;
+  QString Filter;
+  std::function<bool(const TVynRecord*)> Passes = [](const TVynRecord*) { return true; };
+};
+
+/// A view, and a plain list that knows of it only through its events.
+class Replay {
+public:
+  Replay(const TestTable& table, Definition definition)
+      : fDefinition(std::move(definition)),
+        fView(table->Select(fDefinition.Order, fDefinition.Filter, {}, true)),
+        fLink(fView.get(), [this](TVynView*, const TVynEvent& event) { Apply(event); }) {}
+
+  TVynView& View() const { return *fView; }
+
+  void Check() const {
+    const Records rows(fView->Records().begin(), fView->Records().end());
+    ASSERT_EQ(rows, FilterAndSort()) << fView->OrderBy().toStdString();
+    ASSERT_EQ(fRows, rows) << fView->OrderBy().toStdString();
+    for (int row = 0; row < std::ssize(rows); row += 7) ASSERT_EQ(fView->IndexOf(rows[row]), row);
+  }
+
+private:
+  void Apply(const TVynEvent& event) {
+    if (!event.Origin) return fRows.assign(fView->Records().begin(), fView->Records().end());
+    if (event.OldRow >= 0) {
+      ASSERT_EQ(fRows.at(event.OldRow), event.Origin);
+      fRows.erase(fRows.begin() + event.OldRow);
+    }
+    if (event.NewRow >= 0) fRows.insert(fRows.begin() + event.NewRow, event.Origin);
+  }
+
+  Records FilterAndSort() const {
+    Records rows;
+    std::ranges::copy_if(fView->Table()->Records(), std::back_inserter(rows), fDefinition.Passes);
+    std::ranges::sort(rows, [&](const TVynRecord* a, const TVynRecord* b) {
+      const int order = a->Compare(&fView->Columns(), -1, b);
+      return order != 0 ? order < 0 : a->RowID() < b->RowID();
+    });
+    return rows;
+  }
+
+  Definition fDefinition;
+  TVynViewPtr fView;
+  TVynViewHandler fLink;
+  Records fRows;
+};
+
+class RandomOperations : public testing::Test {
+protected:
+  int Random(int bound) { return static_cast<int>(fRandom() % bound); }
+
+  /// Few distinct values, decimals of several scales, texts with long common beginnings, and nulls.
+  std::vector<Variant> RandomRow() {
+    const auto orNull = [&](Variant value) { return Random(8) == 0 ? Null : value; };
+    const QStringList names = {"", "usd", "USD", "Eur", "рубль", "currency pair 1", "Currency pair 2"};
+    const int scale = Random(3);
+    return {Random(600), orNull(Random(3)), orNull(TFixed((Random(40) - 20) * Factor(scale), scale + 1)),
+            orNull(names[Random(7)]), orNull((Random(9) - 4) * 0.5)};
+  }
+
+  void ChangeOneRecord() {
+    const auto values = RandomRow();
+    TVynRecord* record = table->Records().IsEmpty() ? nullptr : table->Records()[Random(table->Records().Count())];
+    const int choice = record ? Random(10) : 0;
+    if (choice < 4) {
+      table->Upsert(values);
+    } else if (choice < 6) {
+      record->Delete();
+    } else {
+      const int column = Random(5);
+      const bool duplicate = column == 0 && record->GetDataI(0) != values[0] && table->Records().Find(values);
+      ASSERT_EQ(VynErrorOf([&] { record->Modify([&] { record->SetDataI(column, values[column]); }); }).isEmpty(),
+                !duplicate);
+    }
+  }
+
+  void LoadInBulk() {
+    const TVynLoadScope load(*table, vtsMassive);
+    table->Clear();
+    for (int id = Random(5); id < 600; id += 1 + Random(3)) {
+      auto values = RandomRow();
+      values[0] = id;
+      table->Insert(values);
+    }
+  }
+
+  void Run(int steps) {
+    const auto isBuy = [](const TVynRecord* record) { return record->GetDataN("SIDE") == 1; };
+    std::list<Replay> views;
+    for (const Definition& definition : std::vector<Definition>{{""},
+                                                                {"", "SIDE = 1", isBuy},
+                                                                {"ID desc"},
+                                                                {"PRICE"},
+                                                                {"NAME nocase, PRICE desc"},
+                                                                {"RATE desc, NAME", "SIDE = 1", isBuy}}) {
+      views.emplace_back(table, definition);
+    }
+
+    for (int step = 0; step < steps && !HasFailure(); ++step) {
+      if (step % 1500 == 700) {
+        LoadInBulk();
+      } else if (step % 200 == 100) {
+        const TVynLoadScope frozen(*table);
+        for (int i = 0; i < 20; ++i) ChangeOneRecord();
+      } else if (step % 200 == 50) {
+        views.back().View().SetOrderBy(QStringList{"", "ID", "NAME desc", "SIDE, RATE"}[Random(4)]);
+      } else {
+        ChangeOneRecord();
+      }
+      if (step % 100 == 0) std::ranges::for_each(views, &Replay::Check);
+    }
+  }
+
+  TestTable table{"ID key, SIDE, PRICE fixed, NAME memo, RATE double"};
+
+private:
+  std::minstd_rand fRandom;
+};
+
+TEST_F(RandomOperations, LeaveEveryViewAndItsReplayedEventsEqualToAFreshFilterAndSort) {
+  table->SetOptions(vtoStripNulls);
+  Run(4000);
+}
+
+TEST(LargeView, IsSortedOnSeveralThreads) {
+  TestTable table("ID, PRICE");
+  for (int id = 0; id < 20'000; ++id) table->Insert({id, id * 7919 % 1000});
+
+  Replay replay(table, {"ID"});
+  replay.View().SetOrderBy("PRICE");
+  replay.Check();
+}
+
+}  // namespace
+}  // namespace salvent

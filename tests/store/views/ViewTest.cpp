@@ -1,0 +1,211 @@
+#include <gmock/gmock.h>
+
+#include "store/views/VynAccept.h"
+#include "store/views/VynSearchKey.h"
+#include "tests/store/support/EventLog.h"
+#include "tests/store/support/TestTable.h"
+
+namespace salvent {
+namespace {
+
+using testing::ElementsAre;
+using testing::IsEmpty;
+
+class View : public testing::Test {
+protected:
+  TestTable prices{"CODE key, PRICE", {{"a", 1}, {"b", 2}, {"c", 3}}};
+};
+
+TEST_F(View, MovesARowWhenItsOrderValueChanges) {
+  EventLog events(prices.View("PRICE"));
+
+  prices.Set("a", "PRICE", 4);
+
+  EXPECT_THAT(events, ElementsAre(Updated(0, 2)));
+}
+
+TEST_F(View, TellsOfRowsThatEnterLeaveAndAreSignalled) {
+  TVynView* view = prices.View("PRICE desc", "PRICE > 1");
+  EventLog events(view);
+
+  prices.Set("a", "PRICE", 9);
+  prices.Set("c", "PRICE", 0);
+  prices.Set("c", "PRICE", 1);
+  prices.Row("b")->SetRowFlags(rfHighlight);
+  prices->Insert({"d", 5});
+  prices->Delete({"a"});
+
+  EXPECT_THAT(events, ElementsAre(Inserted(0), Deleted(1), Signalled(1), Inserted(1), Deleted(0)));
+  EXPECT_THAT(ValuesOf(view, "CODE"), ElementsAre("d", "b"));
+}
+
+TEST_F(View, PutsNullsLastAndEqualsByRowIdInBothDirections) {
+  prices->Insert({"d", Null});
+  prices->Insert({"0", 2});
+
+  EXPECT_THAT(ValuesOf(prices.View("PRICE"), "CODE"), ElementsAre("a", "b", "0", "c", "d"));
+  EXPECT_THAT(ValuesOf(prices.View("PRICE desc"), "CODE"), ElementsAre("c", "b", "0", "a", "d"));
+  EXPECT_THAT(ValuesOf(prices.View("CODE desc"), "CODE"), ElementsAre("d", "c", "b", "a", "0"));
+  EXPECT_THAT(ValuesOf(prices->Select("", "", {}, true).get(), "CODE"), ElementsAre("a", "b", "c", "d", "0"));
+}
+
+TEST_F(View, KeepsTheOrderOfACustomComparison) {
+  const auto byPrice = [](const TVynRecord* a, const TVynRecord* b) {
+    return VarCompareValue(b->GetDataN("PRICE"), a->GetDataN("PRICE"));
+  };
+  const TVynViewPtr view = prices->SelectEx("", byPrice, "", {}, true);
+
+  prices->Insert({"d", 9});
+  prices.Set("a", "PRICE", 5);
+
+  EXPECT_THAT(ValuesOf(view.get(), "CODE"), ElementsAre("d", "a", "c", "b"));
+}
+
+TEST_F(View, PlacesOtherRowsByWhatAnOpenEditHasNotYetPosted) {
+  TVynView* view = prices.View("PRICE");
+  prices.Row("b")->Edit();
+  prices.Row("b")->SetDataN("PRICE", 100);
+
+  prices->Insert({"d", 2});
+  EXPECT_EQ(view->IndexOf(prices.Row("b")), 1);
+  prices.Row("b")->Cancel();
+
+  EXPECT_THAT(ValuesOf(view, "CODE"), ElementsAre("a", "b", "d", "c"));
+}
+
+TEST_F(View, HoldsBackTheEventsOfAFrozenTableExceptFromAlwaysLinks) {
+  TVynView* view = prices.View("PRICE");
+  EventLog normal(view), always(view, ctAlways);
+  {
+    const TVynLoadScope frozen(*prices);
+    prices.Set("a", "PRICE", 4);
+    prices->Delete({"b"});
+    EXPECT_THAT(normal, IsEmpty());
+  }
+  { const TVynLoadScope idle(*prices); }
+
+  EXPECT_THAT(normal, ElementsAre(StatusChanged(2)));
+  EXPECT_THAT(always, ElementsAre(Updated(0, 2), Deleted(0), StatusChanged(2)));
+}
+
+TEST_F(View, IsOffDuringABulkLoadAndRebuiltAfterTheOutermostOne) {
+  TVynView* view = prices.View("PRICE");
+  EventLog events(view);
+  {
+    const TVynLoadScope load(*prices, vtsMassive);
+    { const TVynLoadScope nested(*prices); }
+    prices->Insert({"d", 0});
+    EXPECT_FALSE(view->Actual());
+    EXPECT_EQ(view->Records().Count(), 0);
+  }
+  EXPECT_THAT(events, ElementsAre(StatusChanged(), StatusChanged()));
+  EXPECT_THAT(ValuesOf(view, "CODE"), ElementsAre("d", "a", "b", "c"));
+}
+
+TEST_F(View, RebuildsForANewDefinitionAndRecoversFromABadOne) {
+  TVynView* view = prices.View("PRICE", "PRICE < 3");
+  view->SetOrderBy("price DESC , Code");
+  EXPECT_EQ(view->OrderBy(), "price desc,Code");
+  EXPECT_EQ(view->GetSortMode(prices.Column("PRICE")), -1);
+  EXPECT_EQ(view->GetSortMode(prices.Column("CODE")), 2);
+  EXPECT_THAT(ValuesOf(view, "CODE"), ElementsAre("b", "a"));
+
+  EXPECT_EQ(VynErrorOf([&] { view->SetOrderBy("PRICE,,CODE"); }), "Item named \"T.\" not found");
+  prices->Delete({"a"});
+  view->SetOrderBy("PRICE");
+  view->SetFilter("6 / (PRICE - 2) > 0");
+  EXPECT_THAT(ValuesOf(view, "CODE"), ElementsAre("c"));
+}
+
+TEST_F(View, OfTheTableItselfCannotBeRedefined) {
+  EXPECT_EQ(VynErrorOf([&] { prices->SetPrimaryKey("PRICE"); }), "Cannot change options for primary table view");
+  TVynAccept filter;
+  filter.SetTable(prices.get());
+  filter.SetEnabled(true);
+  EXPECT_EQ(VynErrorOf([&] { prices->GetDefaultView()->SetFilter("PRICE > 1"); }),
+            "Cannot change options for default table view");
+}
+
+TEST_F(View, AppliesTheTablesFiltersUnlessItIsThePrimaryView) {
+  TVynView* early = prices.View("CODE desc");
+  int hidden = 1;
+  TVynAccept filter([&](TVynView*, TVynRecord* row, bool& accept) { accept = row->GetDataN("PRICE") != hidden; });
+  filter.SetTable(prices.get());
+  filter.SetEnabled(true);
+  EXPECT_EQ(prices->GetDefaultView(false), nullptr);
+  EXPECT_EQ(prices->GetDefaultView()->Name(), "DV_T");
+
+  hidden = 2;
+  prices->RebuildViews(true);
+  EXPECT_THAT(ValuesOf(early, "CODE"), ElementsAre("c", "a"));
+  EXPECT_THAT(ValuesOf(prices->PrimaryView(), "CODE"), ElementsAre("a", "b", "c"));
+
+  filter.SetEnabled(false);
+  EXPECT_EQ(prices->GetDefaultView(false), prices->PrimaryView());
+  EXPECT_EQ(early->Records().Count(), 3);
+}
+
+TEST(ViewSearch, FindsTheFirstOrLastEqualRowInOrOutOfTheViewsOrder) {
+  TestTable deals("NO key, CODE, QTY", {{1, "USD", 5}, {2, "EUR", 5}, {3, "USD", 7}, {4, "usa", 1}, {5, Null, 5}});
+  TVynView* view = deals.View("CODE, QTY");
+  const auto no = [&](int row) { return row < 0 ? -1 : view->Records()[row]->GetDataN("NO").ToInt(); };
+
+  EXPECT_EQ(no(view->Find({"USD"})), 1);
+  EXPECT_EQ(no(view->Find({"USD"}, loLastRow)), 3);
+  EXPECT_EQ(no(view->Find({"USD", "7", "spare"})), 3);
+  EXPECT_EQ(no(view->Find({Null})), 5);
+  EXPECT_EQ(no(view->Find({"US"})), -1);
+  EXPECT_EQ(no(view->Find({"US"}, loPartial)), 1);
+  EXPECT_EQ(no(view->Find({"Usa"}, loNoCase)), 4);
+  EXPECT_EQ(no(view->Find({"EUR"}, "CODE desc")), 2);
+  EXPECT_EQ(no(view->Find({7}, "QTY")), 3);
+  EXPECT_EQ(no(view->FindRow(deals.Row(3), {deals.Column("CODE")})), 1);
+
+  deals->Locator()->SetValues({Variant(), "USD", 7});
+  EXPECT_EQ(no(view->FindRecord(deals->Locator())), 3);
+  EXPECT_EQ(no(view->FindRecord(deals.Row(3), loNoKeyRow)), -1);
+
+  const TVynSearchResult nearest = view->Locate(TVynSearchKey(view->Columns(), {"GBP"}), loNearest);
+  EXPECT_FALSE(nearest.Found);
+  EXPECT_EQ(nearest.Row, 1);
+}
+
+TEST(ViewColumns, SwitchesOffWhenAnOrderColumnGoesAndFollowsTheColumnsOfItsFilter) {
+  TestTable table("A, B, C");
+  TVynView* ordered = table.View("B");
+  TVynView* filtered = table.View("", "C = 1");
+  EventLog events(ordered);
+
+  table->Columns().Delete(1);
+  table->Insert({0, 1});
+
+  EXPECT_THAT(events, ElementsAre(FieldsChanged(), StatusChanged()));
+  EXPECT_FALSE(ordered->Active());
+  EXPECT_EQ(filtered->Records().Count(), 1);
+}
+
+TEST(Order, HasACanonicalText) {
+  for (auto [text, canonical] : {std::pair{"Price DESC NOCASE , Qty", "Price nocase desc,Qty"},
+                                 {"x nolook  desc desc", "x desc nolook"},
+                                 {"desc,", "desc"},
+                                 {"a,,b", "a,,b"},
+                                 {"", ""}}) {
+    EXPECT_EQ(NormalizeOrder(text), canonical);
+  }
+}
+
+TEST(Order, ServesItsBeginningsForwardsOrBackwards) {
+  TestTable table("A, B, C text");
+  const TVynOrderColumnList order(*table, "A, B desc, C");
+  for (auto [wanted, match] : {std::pair{"A nocase, B desc", imDirect},
+                               {"A desc, B", imReverse},
+                               {"A desc, B desc", imNothing},
+                               {"A, B desc, C nocase", imNothing},
+                               {"A, B desc, C, A", imNothing},
+                               {"B", imNothing}}) {
+    EXPECT_EQ(order.Match(TVynOrderColumnList(*table, wanted)), match) << wanted;
+  }
+}
+
+}  // namespace
+}  // namespace salvent
