@@ -38,7 +38,8 @@ QString DisplayNumber(const TVynColumn& column, const Variant& value, int decima
   if (VynIntegerTypes.Has(column.DataType())) return DisplayDecimal(value.ToInt64(), 0);
   if (column.DataType() == dtCurrency) {
     const QString amount = DisplayDecimal(value.ToCurrency(), decimals < 0 ? CurrencyDecimals : decimals);
-    return column.Attributes().Has(caCurrency) ? TrimRight(QString(amount + u' ' + QLocale().currencySymbol())) : amount;
+    return column.Attributes().Has(caCurrency) ? TrimRight(QString(amount + u' ' + QLocale().currencySymbol()))
+                                               : amount;
   }
   if (VarIsFixed(value)) return DisplayDecimal(value.ToFixed(), decimals);
   if (IsOrdinalType(value.Type())) return DisplayDecimal(value.ToInt64(), decimals);
@@ -53,7 +54,8 @@ QString DisplayNumeric(const TVynColumn& column, const Variant& value, const TVy
   }
   const TVynAttributes attributes = column.Attributes();
   if (attributes.Has(caZeroEmpty) && value.ToDouble() == 0) return {};
-  QString text = DisplayNumber(column, value, source && attributes.Has(caRowDecimals) ? source->Decimals() : column.Decimals());
+  QString text =
+      DisplayNumber(column, value, source && attributes.Has(caRowDecimals) ? source->Decimals() : column.Decimals());
   if (attributes.Has(caShowSign) && value.ToDouble() > 0) text.prepend(u'+');
   return text;
 }

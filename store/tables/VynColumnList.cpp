@@ -91,7 +91,8 @@ void TVynColumnList::Route(const TNotification& notification) {
   const bool altersLayout = !isUpdate || notification.Index != 0;
   const bool destroying = fTable.Status() == vtsDestroy;
 
-  if (action == acPrepareInsert || action == acPrepareDelete || action == acPrepareRename || action == acPrepareUpdate) {
+  if (action == acPrepareInsert || action == acPrepareDelete || action == acPrepareRename ||
+      action == acPrepareUpdate) {
     if (altersLayout && !destroying) fTable.CheckRestructure();
   } else if (action == acConfirmUpdate && !altersLayout) {
     CollectRequired();
@@ -183,8 +184,8 @@ void TVynColumnList::Analyse(TVynColumn& column) {
 void TVynColumnList::PlaceLookup(TVynColumn& key, TVynColumn& reference) {
   const TVynTable* master = key.fMasterTable;
   const bool isStatic = master && master->Options().Has(vtoStaticData);
-  const bool isVirtual = reference.VirtualKey() && master != &fTable && !reference.IsPrimaryKey() &&
-                         key.fMasterField && HaveSameBufferForm(key.fDataType, key.fMasterField->fDataType);
+  const bool isVirtual = reference.VirtualKey() && master != &fTable && !reference.IsPrimaryKey() && key.fMasterField &&
+                         HaveSameBufferForm(key.fDataType, key.fMasterField->fDataType);
   key.fOccurences.Set(coVirtualKey, isVirtual);
   key.fOccurences.Set(coShortLookup, isVirtual && isStatic);
   key.fOccurences.Set(coLazyLookup, !isVirtual && reference.LazyLookup());

@@ -60,7 +60,8 @@ TVynRawValue TVynRecord::CalculateRaw(const TVynColumn* column) const {
 }
 
 void TVynRecord::Stamp(const TVynColumn* column, int version) {
-  if (column->Occurences().Has(coDelayedCalc)) std::memcpy(FindBuffer() + StampOffset(column), &version, sizeof version);
+  if (column->Occurences().Has(coDelayedCalc))
+    std::memcpy(FindBuffer() + StampOffset(column), &version, sizeof version);
 }
 
 void TVynRecord::RefreshDelayed(const TVynColumn* column) {

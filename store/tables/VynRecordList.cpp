@@ -21,7 +21,8 @@ TVynRecord* TVynTableRecordList::Find(TVynValueSpan key) const {
 
 int TVynTableRecordList::IndexOfRowID(std::uint32_t rowID) const {
   // Until a record is deleted, its row id is its position.
-  if (std::cmp_less(rowID, Count()) && fItems[static_cast<int>(rowID)]->RowID() == rowID) return static_cast<int>(rowID);
+  if (std::cmp_less(rowID, Count()) && fItems[static_cast<int>(rowID)]->RowID() == rowID)
+    return static_cast<int>(rowID);
   const int index = fItems.PartitionPoint([=](const TVynRecord* record) { return record->RowID() < rowID; });
   return index < Count() && fItems[index]->RowID() == rowID ? index : -1;
 }

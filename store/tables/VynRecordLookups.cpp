@@ -145,7 +145,8 @@ TVynRawValue TVynRecord::ReadThroughReference(const TVynColumn* column) const {
   const bool isReference = column->IsReference();
   const TVynColumn* shown = isReference ? column->TargetField() : column->MasterField();
   if (!shown || !column->HasValue(FindBuffer())) return {};
-  if (const TVynRecord* master = FindMaster(isReference ? column : column->TargetField())) return master->GetDataP(shown);
+  if (const TVynRecord* master = FindMaster(isReference ? column : column->TargetField()))
+    return master->GetDataP(shown);
   return {nullptr, column->HasValue(FindBuffer()) ? TVynRawValue::Unresolved : 0};
 }
 

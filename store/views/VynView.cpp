@@ -160,7 +160,7 @@ bool TVynView::Fill() {
   };
 
   // The primary view must have the records that the table's filters keep from the default view.
-  const TVynView* source = this == fTable.fPrimaryView ? nullptr : fTable.GetDefaultView(false);
+  const TVynView* source = this == fTable.fPrimaryView ? nullptr : fTable.fDefaultView.get();
   const bool usable = source && source->fActual && !source->fRebuilds;
   if (const TVynIndexMatch match = usable ? source->fColumns.Match(fColumns) : imNothing; match != imNothing) {
     collect(source->Records().GetEnumerator(match == imDirect ? ledForward : ledReverse));

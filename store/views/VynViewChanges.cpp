@@ -92,7 +92,8 @@ void TVynView::RaiseEvent(TVynEventReason reason, int oldRow, int newRow, TVynRe
   const TVynCallTime moment = fTable.Status() == vtsRegular ? ctNormal : ctAlways;
   fChangeCount = moment == ctNormal ? 0 : fChangeCount + 1;
   for (TVynViewLink* link : fLinks) {
-    if (moment == ctNormal || link->Call() == ctAlways) fDeliveries.push_back({link, {reason, oldRow, newRow, origin, moment}});
+    if (moment == ctNormal || link->Call() == ctAlways)
+      fDeliveries.push_back({link, {reason, oldRow, newRow, origin, moment}});
   }
 }
 

@@ -13,9 +13,9 @@ namespace salvent {
 ///
 ///     TestTable prices("CODE key, PRICE, NAME char 8", {{"a", 1}, {"b", 2}});
 ///
-/// A column is its name, then any of: "key"; a type (bool, short, small, int, int64, byte, word, cardinal, uint64, char,
-/// double, currency, datetime, date, time, text, wide, memo, fixed, custom); a length. Without a type it takes that of
-/// its first value in the rows, or int. Rows are named by the value of the first column.
+/// A column is its name, then any of: "key"; a type (bool, short, small, int, int64, byte, word, cardinal, uint64,
+/// char, double, currency, datetime, date, time, text, wide, memo, fixed, custom); a length. Without a type it takes
+/// that of its first value in the rows, or int. Rows are named by the value of the first column.
 class TestTable {
 public:
   using Rows = std::vector<std::vector<Variant>>;

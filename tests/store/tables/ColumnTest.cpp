@@ -81,7 +81,8 @@ TEST(Column, ChecksItsMaster) {
 
   EXPECT_EQ(VynErrorOf([&] { alone.Column("A")->ForeignKey("M", "ID"); }), "Table T should be a part of a Store");
   EXPECT_EQ(VynErrorOf([&] { table.Column("QTY")->ForeignKey("M", "ID"); }), "T.QTY datatype doesn`t match M.ID");
-  EXPECT_EQ(VynErrorOf([&] { columns.Add("X", "M", "NAME"); }), "\"NAME\" should be unique (primary key) of table \"M\"");
+  EXPECT_EQ(VynErrorOf([&] { columns.Add("X", "M", "NAME"); }),
+            "\"NAME\" should be unique (primary key) of table \"M\"");
   table.Column("CODE")->ForeignKey("M", "ID");
   EXPECT_EQ(VynErrorOf([&] { columns.Add("X", "M", "CODE", "ID", "NAME"); }),
             "Column CODE already defined as foreign key to M");

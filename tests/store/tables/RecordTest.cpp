@@ -15,7 +15,8 @@ TEST(Record, StoresEveryKindOfTextWithinItsLength) {
       record->SetDataC(column, value);
       EXPECT_EQ(record->GetDataC(column), value);
     }
-    EXPECT_EQ(VynErrorOf([&] { record->SetDataC(column, "abcd"); }), "Value too big to fit in column T." + column->Name());
+    EXPECT_EQ(VynErrorOf([&] { record->SetDataC(column, "abcd"); }),
+              "Value too big to fit in column T." + column->Name());
     column->SetAttributes(column->Attributes() + caAutoTrim);
     record->SetDataC(column, "abcd");
     EXPECT_EQ(record->GetDataC(column), "abc");
@@ -43,7 +44,8 @@ TEST(Record, IsWrittenOnlyDuringAnEdit) {
 
   record->Edit();
   EXPECT_EQ(VynErrorOf([&] { record->Edit(); }), "Record is already editable");
-  EXPECT_EQ(VynErrorOf([&] { record->SetDataP(table.Column("QTY"), {"ab", 2}); }), "Datatype buffer length mismatch T.QTY");
+  EXPECT_EQ(VynErrorOf([&] { record->SetDataP(table.Column("QTY"), {"ab", 2}); }),
+            "Datatype buffer length mismatch T.QTY");
   record->SetValues({Variant(), 20});
   EXPECT_EQ(record->GetOldN("QTY"), 10);
   EXPECT_EQ(record->GetDataN("QTY"), 20);

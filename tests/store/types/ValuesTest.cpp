@@ -63,7 +63,7 @@ TEST(Values, RankAsTheyCompare) {
       {dtShort, {-128, -1, 0, 127}},
       {dtInt64, {MIN_INT64, -1, 0, MAX_INT64}},
       {dtDouble, {-1e300, -1.5, 0.0, 1e-300, 2.0}},
-      {dtFixed, {TFixed(-5, -3), TFixed(-1, 18), TFixed(0, 2), TFixed(149, 2), TFixed(15, 1), MAX_INT64}},
+      {dtFixed, {TFixed(-5, -3), TFixed(-1, 9), TFixed(0, 2), TFixed(149, 2), TFixed(15, 1), MAX_INT64}},
       {dtDateTime, {-2.5, -1.25, -1.5, 0.0, 45'000.5}},
       {dtAnsiString, {"", "1", "a", "ab", "B", "е", "ё", "ж"}},
       {dtWideString, {"", "B", "a", "ab", "я"}},

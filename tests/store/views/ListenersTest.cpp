@@ -59,7 +59,7 @@ TEST_F(Listeners, MayFreeTheTable) {
   prices.Row("a")->Delete();
 
   EXPECT_FALSE(view);
-  EXPECT_THAT(other, ElementsAre(SourceChanged()));
+  EXPECT_THAT(other, ElementsAre(Deleted(2), SourceChanged()));
 }
 
 TEST_F(Listeners, AllHearOfAChangeAlthoughOneThrows) {
@@ -103,7 +103,8 @@ TEST_F(Listeners, ObserveEachChangeBeforeAndAfterAndMayRefuseIt) {
   EXPECT_EQ(VynErrorOf([&] { prices->Delete({"d"}); }), "no");
   prices->RemoveObserver(&observer);
 
-  EXPECT_THAT(actions, ElementsAre(acPrepareInsert, acConfirmInsert, acPrepareUpdate, acConfirmUpdate, acPrepareDelete));
+  EXPECT_THAT(actions,
+              ElementsAre(acPrepareInsert, acConfirmInsert, acPrepareUpdate, acConfirmUpdate, acPrepareDelete));
   EXPECT_EQ(view->Records().Count(), 4);
 }
 

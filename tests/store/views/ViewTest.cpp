@@ -82,7 +82,9 @@ TEST_F(View, HoldsBackTheEventsOfAFrozenTableExceptFromAlwaysLinks) {
     prices->Delete({"b"});
     EXPECT_THAT(normal, IsEmpty());
   }
-  { const TVynLoadScope idle(*prices); }
+  {
+    const TVynLoadScope idle(*prices);
+  }
 
   EXPECT_THAT(normal, ElementsAre(StatusChanged(2)));
   EXPECT_THAT(always, ElementsAre(Updated(0, 2), Deleted(0), StatusChanged(2)));
@@ -93,7 +95,9 @@ TEST_F(View, IsOffDuringABulkLoadAndRebuiltAfterTheOutermostOne) {
   EventLog events(view);
   {
     const TVynLoadScope load(*prices, vtsMassive);
-    { const TVynLoadScope nested(*prices); }
+    {
+      const TVynLoadScope nested(*prices);
+    }
     prices->Insert({"d", 0});
     EXPECT_FALSE(view->Actual());
     EXPECT_EQ(view->Records().Count(), 0);
