@@ -2,6 +2,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QVariant>
 
 namespace salvent {
 
@@ -23,8 +24,10 @@ public:
 
 /// The nearest indicator among `component` and its owners, or null.
 inline IProgressIndicator* FindProgress(QObject* component) {
-  for (; component; component = component->parent()) {
+  while (component) {
     if (auto* indicator = dynamic_cast<IProgressIndicator*>(component)) return indicator;
+    // A window has no parent, and names its owner in a property.
+    component = component->parent() ? component->parent() : component->property("owner").value<QObject*>();
   }
   return nullptr;
 }

@@ -76,6 +76,13 @@ private:
   int fImageIndex = imgNone;
 };
 
+/// A submenu that wants to know when the menu that holds it is about to show.
+class ISubmenu {
+public:
+  virtual ~ISubmenu() = default;
+  virtual void DoPopup() = 0;
+};
+
 /// Makes a push button or a check box show and run an action. A tool button has setDefaultAction() for that.
 void BindAction(QAbstractButton* button, TAction* action);
 

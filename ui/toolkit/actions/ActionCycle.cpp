@@ -82,6 +82,7 @@ void UpdateActionsOf(const QWidget* window) {
 void UpdateMenuActions(const QMenu* menu) {
   for (QAction* item : menu->actions()) {
     if (auto* action = qobject_cast<TAction*>(item)) action->Update();
+    if (auto* submenu = dynamic_cast<ISubmenu*>(item->menu()); submenu && item->isEnabled()) submenu->DoPopup();
   }
 }
 

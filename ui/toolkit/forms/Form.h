@@ -28,6 +28,7 @@ using enum TCloseAction;
 /// tinting a form leaves the forms that it owns alone.
 class TForm : public QWidget, public TComponentOwner {
   Q_OBJECT
+  Q_PROPERTY(QObject* owner READ Owner)
 
 public:
   using TClass = TClassOf<TForm, QObject*>;

@@ -1,0 +1,122 @@
+#include "tests/ui/toolkit/support/Input.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QRadioButton>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include "ui/toolkit/actions/ActionCycle.h"
+#include "ui/toolkit/helpers/Controls.h"
+#include "ui/toolkit/layout/ReadingOrder.h"
+
+namespace test {
+namespace {
+
+QWidget* KeyReceiver(QWidget* control) {
+  if (control->isWindow() && control->focusWidget()) return control->focusWidget();
+  while (control->focusProxy()) control = control->focusProxy();
+  return control;
+}
+
+void Focus(QWidget* control) {
+  if (control->isVisible() && !control->isActiveWindow()) ShowActive(control->window());
+  if (!control->isWindow()) control->setFocus();
+}
+
+void TypeCharacter(QWidget* receiver, QChar character) {
+  if (character.unicode() < 0x80) {
+    QTest::keyClick(receiver, character.toLatin1());
+  } else {
+    QTest::sendKeyEvent(QTest::Click, receiver, Qt::Key(character.toUpper().unicode()), QString(character), {});
+  }
+}
+
+}  // namespace
+
+QObject* FindChild(const QObject* root, const QString& path) {
+  QObject* child = root->findChild<QObject*>(path.section(u'.', 0, 0));
+  return child && path.contains(u'.') ? FindChild(child, path.section(u'.', 1)) : child;
+}
+
+void ShowActive(QWidget* window) {
+  window->show();
+  window->activateWindow();
+  EXPECT_TRUE(WaitFor([window] { return window->isActiveWindow(); })) << "The window didn't become active";
+  Settle();
+}
+
+void Settle() {
+  QCoreApplication::processEvents();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  salvent::RunActionCycle();
+  QCoreApplication::sendPostedEvents();
+}
+
+bool WaitFor(const std::function<bool()>& condition, int timeoutMs) {
+  return QTest::qWaitFor(condition, timeoutMs);
+}
+
+void Click(QWidget* control) {
+  salvent::RunActionCycle();
+  // A check box may be wider than its mark and text, and takes no clicks there.
+  const bool hasMark = qobject_cast<QCheckBox*>(control) || qobject_cast<QRadioButton*>(control);
+  const QPoint center = control->rect().center();
+  QTest::mouseClick(control, Qt::LeftButton, {}, hasMark ? QPoint(6, center.y()) : center);
+  Settle();
+}
+
+void Click(const QObject* root, const QString& path) {
+  Click(Child(root, path));
+}
+
+void Type(QWidget* control, const QString& text) {
+  Focus(control);
+  for (const QChar character : text) TypeCharacter(KeyReceiver(control), character);
+  Settle();
+}
+
+void Fill(QWidget* control, const QString& text) {
+  Press(control, text.isEmpty() ? "Ctrl+A, Del" : "Ctrl+A");
+  Type(control, text);
+}
+
+void Fill(const QObject* root, const QString& path, const QString& text) {
+  Fill(Child(root, path), text);
+}
+
+void Press(QWidget* control, const QString& keys) {
+  const QPointer<QWidget> alive = control;
+  const QKeySequence sequence(keys, QKeySequence::PortableText);
+  Focus(control);
+  for (int i = 0; i < sequence.count() && alive; ++i) {
+    QTest::keyClick(KeyReceiver(control), sequence[i].key(), sequence[i].keyboardModifiers());
+    Settle();
+  }
+}
+
+QString TextOf(const QObject* root, const QString& path) {
+  const auto* child = Child<QObject>(root, path);
+  if (const auto* combo = qobject_cast<const QComboBox*>(child)) return combo->currentText();
+  if (const auto* memo = qobject_cast<const QPlainTextEdit*>(child)) return memo->toPlainText();
+  return salvent::GetCaption(child);
+}
+
+QStringList VisibleTexts(const QWidget* window) {
+  QStringList texts;
+  for (const QWidget* control : salvent::ChildControls(window)) {
+    if (!control->isVisible()) continue;
+    if (const auto* label = qobject_cast<const QLabel*>(control)) texts += label->text();
+    if (const auto* memo = qobject_cast<const QPlainTextEdit*>(control)) texts += memo->toPlainText();
+    texts += VisibleTexts(control);
+  }
+  texts.removeAll(QString());
+  return texts;
+}
+
+}  // namespace test

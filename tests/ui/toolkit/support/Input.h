@@ -1,0 +1,52 @@
+#pragma once
+
+#include <functional>
+#include <stdexcept>
+
+#include <QStringList>
+#include <QWidget>
+
+// Drives windows as a user does. Each input is followed by the posted events and an action cycle.
+
+namespace test {
+
+/// The descendant of that name, or null. "frmPrice.edPrice" looks for the second name inside the first.
+QObject* FindChild(const QObject* root, const QString& path);
+
+/// Throws, and so fails the test, when there is no such child of that type.
+template <class T = QWidget>
+T* Child(const QObject* root, const QString& path) {
+  auto* child = dynamic_cast<T*>(FindChild(root, path));
+  if (!child) throw std::runtime_error("No child " + path.toStdString() + " of the wanted type");
+  return child;
+}
+
+/// Shows a window and waits until it is the active one.
+void ShowActive(QWidget* window);
+
+/// Delivers the posted events, deletes what was released and runs an action cycle.
+void Settle();
+
+/// Runs the event loop until the condition holds. False after the time-out.
+[[nodiscard]] bool WaitFor(const std::function<bool()>& condition, int timeoutMs = 10'000);
+
+/// Clicks a button, check box or any other control with the mouse.
+void Click(QWidget* control);
+void Click(const QObject* root, const QString& path);
+
+/// Focuses the control and types the text, in any alphabet, at its caret.
+void Type(QWidget* control, const QString& text);
+/// Types the text in place of the one that the control has.
+void Fill(QWidget* control, const QString& text);
+void Fill(const QObject* root, const QString& path, const QString& text);
+
+/// Presses keys, such as "Return", "Ctrl+C" or "Tab, Space", on the control; for a window, on its focused control.
+void Press(QWidget* control, const QString& keys);
+
+/// The text of a label, edit, memo, combo box or button.
+QString TextOf(const QObject* root, const QString& path);
+
+/// The texts of the window's visible labels and memos, in reading order.
+QStringList VisibleTexts(const QWidget* window);
+
+}  // namespace test

@@ -1,0 +1,110 @@
+#include "tests/ui/toolkit/support/ModalDialogs.h"
+
+#include <chrono>
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include "tests/ui/toolkit/support/Input.h"
+
+namespace test {
+namespace {
+
+using namespace salvent;
+
+constexpr std::chrono::seconds Patience(30);
+
+void ForceClose(QWidget& window) {
+  if (auto* form = qobject_cast<TForm*>(&window)) {
+    form->Release();
+  } else {
+    window.close();
+  }
+}
+
+void Cancel(QWidget& window) {
+  auto* form = qobject_cast<TForm*>(&window);
+  form ? form->Close() : ForceClose(window);
+}
+
+void ClickButtonWithResult(TForm& form, TModalResult result) {
+  for (QPushButton* button : form.findChildren<QPushButton*>()) {
+    if (TForm::ButtonResult(button) != result || !button->isVisible()) continue;
+    if (!button->isEnabled()) throw std::runtime_error("The button is disabled");
+    return Click(button);
+  }
+  if (result != mrCancel) throw std::runtime_error("No button gives that result");
+  form.Close();
+}
+
+}  // namespace
+
+ModalDialogs::ModalDialogs() {
+  qApp->installEventFilter(this);
+}
+
+ModalDialogs::~ModalDialogs() {
+  EXPECT_EQ(fUsers.size(), 0U) << "An expected modal window never opened";
+}
+
+void ModalDialogs::Answer(TModalResult result) {
+  Drive([result](TForm& form) { ClickButtonWithResult(form, result); });
+}
+
+void ModalDialogs::Drive(std::function<void(TForm&)> user) {
+  fUsers.emplace_back([user = std::move(user)](QWidget& window) { user(dynamic_cast<TForm&>(window)); });
+}
+
+void ModalDialogs::ChooseFile(const QString& path, int filterIndex) {
+  fUsers.emplace_back([path, filterIndex](QWidget& window) {
+    auto& dialog = dynamic_cast<QFileDialog&>(window);
+    if (filterIndex > 0) dialog.selectNameFilter(dialog.nameFilters().value(filterIndex - 1));
+    Child<QLineEdit>(&dialog, "fileNameEdit")->setText(path);
+    static_cast<QDialog&>(dialog).accept();
+  });
+}
+
+QStringList ModalDialogs::Texts() const {
+  QStringList texts;
+  for (const ShownDialog& dialog : fShown) texts += dialog.text;
+  return texts;
+}
+
+bool ModalDialogs::eventFilter(QObject* watched, QEvent* event) {
+  auto* window = event->type() == QEvent::Show && !event->spontaneous() ? qobject_cast<QWidget*>(watched) : nullptr;
+  if (window && window->isWindow() && window->isModal()) {
+    const auto handle = [this, window = QPointer(window)] {
+      if (window && window->isVisible()) Handle(*window);
+    };
+    QMetaObject::invokeMethod(this, handle, Qt::QueuedConnection);
+  }
+  return false;
+}
+
+void ModalDialogs::Handle(QWidget& window) {
+  const ShownDialog shown{ClassNameOf(*window.metaObject()), window.windowTitle(), VisibleTexts(&window).join(u'\n')};
+  fShown.push_back(shown);
+  const auto giveUp = [&window, shown](const char* reason) {
+    ADD_FAILURE() << shown.className.toStdString() << " \"" << shown.text.toStdString() << "\": " << reason;
+    ForceClose(window);
+  };
+  QTimer::singleShot(Patience, &window, [&window, giveUp] {
+    if (window.isVisible()) giveUp("stayed open");
+  });
+  if (fUsers.empty()) return Cancel(window);
+
+  const auto user = std::move(fUsers.front());
+  fUsers.pop_front();
+  try {
+    ShowActive(&window);
+    user(window);
+  } catch (const std::exception& error) {
+    giveUp(error.what());
+  }
+}
+
+}  // namespace test

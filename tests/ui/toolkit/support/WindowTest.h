@@ -1,0 +1,42 @@
+#pragma once
+
+#include <gmock/gmock.h>
+
+#include "platform/Exceptions.h"
+#include "tests/ui/toolkit/support/Input.h"
+#include "tests/ui/toolkit/support/ModalDialogs.h"
+
+namespace test {
+
+/// The base fixture of window tests: the application's look, a stand-in for the user at modal windows, and a failure
+/// for every error that reaches the application's handler unexpectedly. Forms left open are freed afterwards.
+class WindowTest : public testing::Test {
+protected:
+  WindowTest();
+  ~WindowTest() override;
+
+  /// Makes a form or frame, shows it as the active window, and keeps it until the fixture's own members are about to
+  /// go.
+  template <class T, class... Args>
+  T* Open(Args&&... arguments) {
+    T* window = salvent::Create<T>(std::forward<Args>(arguments)...);
+    fOpened.emplace_back(window);
+    ShowActive(window);
+    return window;
+  }
+
+  /// The messages of the errors that were handled since the last call.
+  QStringList TakeErrors() { return std::exchange(fErrors, {}); }
+
+  /// An override must call this one first.
+  void TearDown() override;
+
+  ModalDialogs Modals;
+
+private:
+  std::vector<salvent::TOwned<QWidget>> fOpened;
+  QStringList fErrors;
+  salvent::TExceptionHandler fFormerHandler;
+};
+
+}  // namespace test

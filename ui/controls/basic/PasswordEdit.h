@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QLineEdit>
+
+namespace salvent {
+
+/// Masks its text. While a fresh password is being typed, holding down the eye reveals it; once it is committed or the
+/// edit is left, it can't be revealed until it has been emptied.
+class TKelmaPasswordEdit : public QLineEdit {
+  Q_OBJECT
+
+public:
+  explicit TKelmaPasswordEdit(QWidget* owner = nullptr);
+
+  bool IsButtonVisible() const;
+  /// The stock menu, except that its Paste only masks the text.
+  QMenu* CreateContextMenu();
+
+protected:
+  void focusInEvent(QFocusEvent* event) override;
+  void focusOutEvent(QFocusEvent* event) override;
+  void contextMenuEvent(QContextMenuEvent* event) override;
+
+private:
+  void HidePassword();
+  void ProcessChanging();
+  void UpdateButton();
+
+  QAction* fButton;
+  bool fDisableEye = false;
+};
+
+}  // namespace salvent

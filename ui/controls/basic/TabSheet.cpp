@@ -1,0 +1,25 @@
+#include "ui/controls/basic/TabSheet.h"
+
+#include <QTabWidget>
+
+namespace salvent {
+
+TKelmaTabSheet::TKelmaTabSheet(const QString& caption, QWidget* owner) : QWidget(owner) {
+  setWindowTitle(caption);
+}
+
+QTabWidget* TKelmaTabSheet::TabControl() const {
+  // A tab control keeps its pages in a stack of its own.
+  return parent() ? qobject_cast<QTabWidget*>(parent()->parent()) : nullptr;
+}
+
+bool TKelmaTabSheet::TabVisible() const {
+  const QTabWidget* tabs = TabControl();
+  return tabs && tabs->isTabVisible(tabs->indexOf(this));
+}
+
+void TKelmaTabSheet::SetTabVisible(bool visible) {
+  if (QTabWidget* tabs = TabControl()) tabs->setTabVisible(tabs->indexOf(this), visible);
+}
+
+}  // namespace salvent

@@ -1,0 +1,83 @@
+#include "ui/framework/menus/Toolbars.h"
+
+#include <QActionEvent>
+#include <QBoxLayout>
+#include <QHelpEvent>
+#include <QRegularExpression>
+#include <QToolTip>
+
+#include "platform/Format.h"
+#include "ui/toolkit/actions/Action.h"
+#include "ui/toolkit/helpers/Controls.h"
+
+namespace salvent {
+namespace {
+
+bool ShowHint(QToolButton& button, const QEvent& event) {
+  if (event.type() != QEvent::ToolTip) return false;
+  QToolTip::showText(static_cast<const QHelpEvent&>(event).globalPos(), GetHintString(button), &button);
+  return true;
+}
+
+}  // namespace
+
+QString GetHintString(const QToolButton& button) {
+  static const QRegularExpression trailer(R"((:|\.\.\.)$)");
+  const auto* action = qobject_cast<const TAction*>(button.defaultAction());
+  QString hint = action ? action->Hint() : button.toolTip();
+  if (hint.isEmpty()) hint = (action ? action->text() : button.text()).remove(trailer);
+  hint.remove(u'&');
+  if (hint.isEmpty() || !action || action->shortcut().isEmpty()) return hint;
+  return Format("%s (%s)", hint, action->shortcut().toString(QKeySequence::NativeText));
+}
+
+TCmdToolButton::TCmdToolButton(QWidget* owner) : QToolButton(owner) {
+  setAutoRaise(true);
+  setFocusPolicy(Qt::NoFocus);
+}
+
+bool TCmdToolButton::event(QEvent* event) {
+  return ShowHint(*this, *event) || QToolButton::event(event);
+}
+
+TCmdToolbar::TCmdToolbar(QWidget* owner) : QToolBar(owner) {
+  setMovable(false);
+}
+
+void TCmdToolbar::actionEvent(QActionEvent* event) {
+  QToolBar::actionEvent(event);
+  if (event->type() != QEvent::ActionAdded) return;
+  if (auto* button = qobject_cast<QToolButton*>(widgetForAction(event->action()))) button->installEventFilter(this);
+}
+
+bool TCmdToolbar::eventFilter(QObject* watched, QEvent* event) {
+  auto* button = qobject_cast<QToolButton*>(watched);
+  return (button && ShowHint(*button, *event)) || QToolBar::eventFilter(watched, event);
+}
+
+TCmdDock::TCmdDock(QWidget* owner) : QWidget(owner) {
+  auto* strip = new QBoxLayout(QBoxLayout::LeftToRight, this);
+  strip->setContentsMargins(0, 0, 0, 0);
+  strip->setSpacing(0);
+  strip->addStretch();
+  SetBackColor(this, Qt::white);
+  SetPosition(fPosition);
+}
+
+void TCmdDock::SetPosition(TCmdDockPosition position) {
+  fPosition = position;
+  const bool across = position == TCmdDockPosition::dpTop || position == TCmdDockPosition::dpBottom;
+  static_cast<QBoxLayout*>(layout())->setDirection(across ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom);
+  const QSizePolicy strip(QSizePolicy::Expanding, QSizePolicy::Fixed);
+  setSizePolicy(across ? strip : strip.transposed());
+  for (QToolBar* toolbar : findChildren<QToolBar*>(Qt::FindDirectChildrenOnly)) {
+    toolbar->setOrientation(across ? Qt::Horizontal : Qt::Vertical);
+  }
+}
+
+void TCmdDock::AddToolbar(QToolBar* toolbar) {
+  static_cast<QBoxLayout*>(layout())->insertWidget(layout()->count() - 1, toolbar);
+  SetPosition(fPosition);
+}
+
+}  // namespace salvent
