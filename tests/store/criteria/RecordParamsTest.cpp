@@ -1,8 +1,7 @@
-#include "store/criteria/RecordParams.h"
-
 #include <gmock/gmock.h>
 
 #include "store/VynData.h"
+#include "store/criteria/RecordParams.h"
 #include "tests/platform/support/Values.h"
 
 namespace salvent {
