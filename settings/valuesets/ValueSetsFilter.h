@@ -10,7 +10,9 @@ class TValueSetsFilter final : public IVynAccept {
 public:
   explicit TValueSetsFilter(const TVynTable& table) : fMark(table.Columns().Find("SYS_INVALUESET")) {}
 
-  bool Match(const TVynRecord* row) const { return !fMark || (!row->GetIsNullC(fMark) && row->GetDataC(fMark).ToBool()); }
+  bool Match(const TVynRecord* row) const {
+    return !fMark || (!row->GetIsNullC(fMark) && row->GetDataC(fMark).ToBool());
+  }
   bool Accept(TVynView*, TVynRecord* row) override { return Match(row); }
 
 private:

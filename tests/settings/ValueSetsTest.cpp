@@ -1,7 +1,6 @@
-#include "settings/valuesets/ValueSets.h"
-
 #include "settings/valuesets/ExternalValueSet.h"
 #include "settings/valuesets/SecurityMarks.h"
+#include "settings/valuesets/ValueSets.h"
 #include "settings/valuesets/ValueSetsFilter.h"
 #include "tests/settings/support/SettingsTest.h"
 #include "tests/store/support/TestTable.h"
@@ -93,15 +92,16 @@ struct BrokerRefs : SettingsTest {
 };
 
 TEST_F(BrokerRefs, LoadsGoodLinesAndNamesTheBadOnes) {
-  const auto result = Load(
-      "SPOT\tACC\tC1\tgood\r\n\r\nr\tC1\tACC\nNONE\tACC\tC1\tr\n\tWHO\tC1\tr\n\tACC\t123456789012\t12345678\n");
+  const auto result =
+      Load("SPOT\tACC\tC1\tgood\r\n\r\nr\tC1\tACC\nNONE\tACC\tC1\tr\n\tWHO\tC1\tr\n\tACC\t123456789012\t12345678\n");
 
   EXPECT_EQ(result.LinesRead, 5);
   EXPECT_THAT(ValuesOf(refs.get(), "REFERENCE"), ElementsAre("good"));
-  EXPECT_THAT(SplitLines(result.Errors),
-              ElementsAre("Line 3: Invalid number of columns (3), must be 4",
-                          "Line 4: Invalid value of SECBOARD column: NONE", "Line 5: Invalid value of ACCOUNT column: WHO",
-                          "Line 6: Too large length of CLIENTCODE + REFERENCE column (20), max length 19"));
+  EXPECT_THAT(
+      SplitLines(result.Errors),
+      ElementsAre("Line 3: Invalid number of columns (3), must be 4", "Line 4: Invalid value of SECBOARD column: NONE",
+                  "Line 5: Invalid value of ACCOUNT column: WHO",
+                  "Line 6: Too large length of CLIENTCODE + REFERENCE column (20), max length 19"));
 }
 
 TEST_F(BrokerRefs, ReadsTheThreeColumnLayoutAndCutsALongReport) {
