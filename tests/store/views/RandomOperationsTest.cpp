@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "store/views/VynViewStorage.h"
+#include "store/views/VynSpareStorages.h"
 #include "tests/store/support/TestTable.h"
 
 namespace salvent {
@@ -135,6 +135,22 @@ private:
 TEST_F(RandomOperations, LeaveEveryViewAndItsReplayedEventsEqualToAFreshFilterAndSort) {
   table->SetOptions(vtoStripNulls);
   Run(4000);
+}
+
+template <class Storage>
+struct Factory : IVynStorageFactory {
+  std::unique_ptr<TVynViewStorage> CreateStorage(const TVynTable&) override { return std::make_unique<Storage>(); }
+};
+
+TEST_F(RandomOperations, DoSoInEveryOtherKindOfStorage) {
+  const std::shared_ptr<IVynStorageFactory> factories[] = {std::make_shared<Factory<TVynViewStorageList>>(),
+                                                           std::make_shared<Factory<TVynViewStorageTree>>(),
+                                                           std::make_shared<Factory<TVynViewStorageLite>>()};
+  for (const auto& factory : factories) {
+    table->Clear();
+    table->SetStorageFactory(factory);
+    Run(1000);
+  }
 }
 
 TEST(LargeView, IsSortedOnSeveralThreads) {

@@ -1,0 +1,105 @@
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <malloc.h>
+#include <stdexcept>
+
+#include "bench/store/Peers.h"
+#include "bench/store/Workload.h"
+
+namespace bench {
+namespace {
+
+using namespace salvent;
+
+constexpr int kRounds = 5;
+
+double Seconds(const auto& work) {
+  const auto start = std::chrono::steady_clock::now();
+  work();
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+double Median(std::vector<double> values) {
+  std::ranges::sort(values);
+  return values[values.size() / 2];
+}
+
+double TicksPerSecond(auto& subject, const std::vector<Tick>& ticks) {
+  return static_cast<double>(ticks.size()) / Seconds([&] {
+           for (const Tick& tick : ticks) subject.Apply(tick);
+         });
+}
+
+double AllocatedBytes() {
+  const auto heap = mallinfo2();
+  return static_cast<double>(heap.uordblks + heap.hblkhd);
+}
+
+/// The store's table with a link on each view.
+class LinkedOrders : public OrdersTable {
+public:
+  using OrdersTable::OrdersTable;
+
+private:
+  const TVynViewEvent count_ = [this](TVynView*, const TVynEvent&) { ++events_; };
+  std::int64_t events_ = 0;
+  TVynViewHandler priceLink_{ByPrice(), count_};
+  TVynViewHandler balanceLink_{BuysByBalance(), count_};
+};
+
+/// Both sorts start from the order by balance, which is random as to price.
+double SortRatio(OrdersTable& orders) {
+  TVynView* view = orders.ByPrice();
+  view->SetOrderBy("BALANCE");
+  std::vector<TVynRecord*> records(view->Records().begin(), view->Records().end());
+  const int offset = orders.Table().Columns()[kPrice]->DataOffset();
+  const auto price = [=](const TVynRecord* record) { return TVynRawValue{record->FindBuffer() + offset}.As<TFixed>(); };
+
+  const double theirs = Seconds(
+      [&] { std::stable_sort(records.begin(), records.end(), [&](auto* a, auto* b) { return price(a) < price(b); }); });
+  const double ours = Seconds([&] { view->SetOrderBy("PRICE"); });
+  if (!std::ranges::equal(records, view->Records(), {}, price, price)) throw std::logic_error("The sorts disagree");
+  return theirs / ours;
+}
+
+void Run() {
+  const Workload usual(100'000), large(1'000'000);
+  const double bytesBefore = AllocatedBytes();
+  LinkedOrders largeOrders(large);
+  const double bytesOfLarge = AllocatedBytes() - bytesBefore;
+  LinkedOrders orders(usual);
+  ProxyModelPeer proxies(usual);
+  SqlitePeer sqlite(usual);
+
+  // The subjects take turns, so that a disturbance of the machine meets them all.
+  std::vector<double> rate, vsProxies, vsSqlite, largeVsUsual, vsStableSort;
+  double tickGrowth = 0;
+  for (int round = 0; round < kRounds; ++round) {
+    const auto ticks = usual.Ticks(200'000, round);
+    rate.push_back(TicksPerSecond(orders, ticks));
+    vsSqlite.push_back(rate.back() / TicksPerSecond(sqlite, ticks));
+    vsProxies.push_back(rate.back() / TicksPerSecond(proxies, {ticks.begin(), ticks.begin() + 2000}));
+
+    const auto largeTicks = large.Ticks(200'000, round);
+    tickGrowth -= AllocatedBytes();
+    const double largeRate = TicksPerSecond(largeOrders, largeTicks);
+    tickGrowth += AllocatedBytes();
+    largeVsUsual.push_back(largeRate / rate.back());
+  }
+  for (int round = 0; round < 3; ++round) vsStableSort.push_back(SortRatio(largeOrders));
+
+  std::printf("store.ticks.per_second %.0f\n", Median(rate));
+  std::printf("store.ticks.vs_proxy_model %.1f\n", Median(vsProxies));
+  std::printf("store.ticks.vs_sqlite %.2f\n", Median(vsSqlite));
+  std::printf("store.ticks.1m_vs_100k %.2f\n", Median(largeVsUsual));
+  std::printf("store.sort.vs_stable_sort %.2f\n", Median(vsStableSort));
+  std::printf("store.bytes_per_row %.0f\n", (bytesOfLarge + tickGrowth) / large.RowCount());
+}
+
+}  // namespace
+}  // namespace bench
+
+int main() {
+  bench::Run();
+}
