@@ -55,7 +55,9 @@ void TKelmaPasswordEdit::focusOutEvent(QFocusEvent* event) {
 
 QMenu* TKelmaPasswordEdit::CreateContextMenu() {
   QMenu* menu = createStandardContextMenu();
-  if (auto* paste = menu->findChild<QAction*>("edit-paste")) {
+  for (QAction* paste : menu->actions()) {
+    if (!paste->text().startsWith(QLineEdit::tr("&Paste"))) continue;
+    paste->setObjectName("Paste");
     disconnect(paste, nullptr, this, nullptr);
     connect(paste, &QAction::triggered, this, &TKelmaPasswordEdit::HidePassword);
   }

@@ -12,7 +12,7 @@ namespace salvent {
 namespace {
 
 /// In digits; leaves room for the caption in the title bar.
-constexpr int MinDialogWidth = 40;
+constexpr int MinDialogWidth = 48;
 
 bool MustClose(const TForm& form, bool closeMessages, bool closeAll) {
   if (qobject_cast<const TTaskDialog*>(&form)) return closeMessages;

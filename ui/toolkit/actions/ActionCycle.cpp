@@ -61,15 +61,18 @@ void RunActionCycle() {
   const QScopedValueRollback running(state.running, true);
   if (state.timer) state.timer->stop();
 
+  bool failed = false;
   for (const auto& form : Forms()) {
     try {
       if (MayUpdate(form)) form->UpdateActions();
     } catch (const std::exception& error) {
       // Closing the error's message starts the next cycle, which would show it again for ever.
+      failed = true;
       const QString message = ExceptionMessage(error);
       if (std::exchange(state.lastError, message) != message) HandleException(error);
     }
   }
+  if (!failed) state.lastError.clear();
   state.sinceLastRun.start();
 }
 

@@ -121,7 +121,10 @@ void TForm::setVisible(bool visible) {
   if (changes && visible) PrepareToShow();
   if (visible && IsDestroying()) return;
   QWidget::setVisible(visible);
-  if (changes && !visible) Guarded([this] { DoHide(); });
+  if (changes && !visible) {
+    if (IsModal() && fModalResult == mrNone) SetModalResult(mrCancel);
+    Guarded([this] { DoHide(); });
+  }
   RequestActionUpdate();
 }
 

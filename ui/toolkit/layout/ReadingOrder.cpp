@@ -57,7 +57,15 @@ std::vector<QWidget*> FocusableControls(const QLayout* layout) {
 }
 
 void SetTabOrder(const std::vector<QWidget*>& controls) {
-  for (std::size_t i = 1; i < controls.size(); ++i) QWidget::setTabOrder(controls[i - 1], controls[i]);
+  if (controls.empty()) return;
+
+  // The first focus goes to the control that follows the window itself, which Qt chains only while it takes the focus.
+  QWidget* window = controls.front()->window();
+  const Qt::FocusPolicy policy = window->focusPolicy();
+  window->setFocusPolicy(Qt::StrongFocus);
+  QWidget* previous = window;
+  for (QWidget* control : controls) QWidget::setTabOrder(std::exchange(previous, control), control);
+  window->setFocusPolicy(policy);
 }
 
 }  // namespace salvent

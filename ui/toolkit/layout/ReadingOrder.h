@@ -15,7 +15,7 @@ std::vector<QWidget*> ChildControls(const QWidget* container);
 std::vector<QWidget*> FocusableControls(QWidget* widget);
 std::vector<QWidget*> FocusableControls(const QLayout* layout);
 
-/// Makes Tab go through the controls in this order.
+/// Makes Tab go through the controls in this order, before any other control of their window.
 void SetTabOrder(const std::vector<QWidget*>& controls);
 
 }  // namespace salvent

@@ -12,6 +12,8 @@ namespace {
 
 constexpr qreal CornerRadius = 3;
 constexpr int ButtonPadding = 12;
+constexpr int GroupTitleIndent = 9;
+constexpr int GroupTitleGap = 3;
 
 void DrawPanel(QPainter& painter, const QRect& rect, const QColor& border, const QBrush& fill) {
   painter.save();
@@ -51,7 +53,7 @@ void TFlatStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* opt
                                const QWidget* widget) const {
   switch (element) {
     case PE_PanelButtonCommand: DrawButtonPanel(*painter, *option); break;
-    case PE_FrameGroupBox: DrawPanel(*painter, option->rect, option->palette.mid().color(), Qt::NoBrush); break;
+    case PE_FrameGroupBox:
     case PE_FrameStatusBarItem: break;
     default: QProxyStyle::drawPrimitive(element, option, painter, widget);
   }
@@ -62,6 +64,36 @@ void TFlatStyle::drawControl(ControlElement element, const QStyleOption* option,
   if (element != CE_ToolBar) QProxyStyle::drawControl(element, option, painter, widget);
 }
 
+void TFlatStyle::drawComplexControl(ComplexControl control, const QStyleOptionComplex* option, QPainter* painter,
+                                    const QWidget* widget) const {
+  if (control == CC_GroupBox) DrawGroupFrame(*option, *painter, widget);
+  QProxyStyle::drawComplexControl(control, option, painter, widget);
+}
+
+/// The frame's top line runs through the middle of the title, and is left out behind it.
+void TFlatStyle::DrawGroupFrame(const QStyleOptionComplex& option, QPainter& painter, const QWidget* widget) const {
+  QRect title;
+  for (const SubControl part : {SC_GroupBoxLabel, SC_GroupBoxCheckBox}) {
+    if (option.subControls.testFlag(part)) title |= subControlRect(CC_GroupBox, &option, part, widget);
+  }
+  painter.save();
+  if (title.isValid()) painter.setClipRegion(QRegion(option.rect) - title.adjusted(-GroupTitleGap, 0, GroupTitleGap, 0));
+  DrawPanel(painter, option.rect.adjusted(0, title.height() / 2, 0, 0), option.palette.mid().color(), Qt::NoBrush);
+  painter.restore();
+}
+
+QRect TFlatStyle::subControlRect(ComplexControl control, const QStyleOptionComplex* option, SubControl part,
+                                 const QWidget* widget) const {
+  const QRect rect = QProxyStyle::subControlRect(control, option, part, widget);
+  if (control != CC_GroupBox) return rect;
+  if (part == SC_GroupBoxLabel || part == SC_GroupBoxCheckBox) return rect.translated(GroupTitleIndent, 0);
+  if (part != SC_GroupBoxContents) return rect;
+
+  // The layout's own margin keeps the contents away from the title.
+  const bool hasTitle = !static_cast<const QStyleOptionGroupBox*>(option)->text.isEmpty();
+  return option->rect.adjusted(1, hasTitle ? option->fontMetrics.height() - GroupTitleGap : 1, -1, -1);
+}
+
 QSize TFlatStyle::sizeFromContents(ContentsType type, const QStyleOption* option, const QSize& size,
                                    const QWidget* widget) const {
   QSize result = QProxyStyle::sizeFromContents(type, option, size, widget);
@@ -69,6 +101,7 @@ QSize TFlatStyle::sizeFromContents(ContentsType type, const QStyleOption* option
     case CT_LineEdit:
     case CT_ComboBox:
     case CT_SpinBox: result.setHeight(ControlHeight(*option)); break;
+    case CT_GroupBox: return size.grownBy({GroupTitleIndent, 0, GroupTitleIndent, 0});
     case CT_PushButton:
       if (static_cast<const QStyleOptionButton*>(option)->text.isEmpty()) {
         return size.grownBy({3, 3, 3, 3}).expandedTo({ControlHeight(*option), ControlHeight(*option)});

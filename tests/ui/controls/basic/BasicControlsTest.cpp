@@ -1,0 +1,145 @@
+#include <QApplication>
+#include <QClipboard>
+#include <QFile>
+#include <QMenu>
+#include <QSignalSpy>
+#include <QTest>
+#include <QToolButton>
+
+#include "tests/support/Sandbox.h"
+#include "tests/ui/toolkit/support/WindowTest.h"
+#include "ui/controls/basic/CheckBox.h"
+#include "ui/controls/basic/FileDialogs.h"
+#include "ui/controls/basic/IdleMonitor.h"
+#include "ui/controls/basic/PasswordEdit.h"
+#include "ui/controls/basic/ShadowPanel.h"
+#include "ui/controls/basic/TabSheet.h"
+
+namespace salvent {
+namespace {
+
+using namespace test;
+using namespace std::chrono_literals;
+
+struct TControlsForm : TForm {
+  TControlsForm() { SetLayout(Column{Password, Check}); }
+
+  TKelmaPasswordEdit* Password = Add<TKelmaPasswordEdit>("Password");
+  TKelmaCheckBox* Check = Add<TKelmaCheckBox>("Check", "All");
+};
+
+struct BasicControls : WindowTest {
+  TControlsForm* Form = Open<TControlsForm>();
+};
+
+TEST_F(BasicControls, OnlyAFreshPasswordCanBeRevealed) {
+  TKelmaPasswordEdit* edit = Form->Password;
+  auto* eye = edit->findChild<QToolButton*>();
+  Type(edit, "secret");
+  ASSERT_TRUE(edit->IsButtonVisible());
+  QTest::mousePress(eye, Qt::LeftButton);
+  EXPECT_EQ(edit->displayText(), "secret");
+  QTest::mouseRelease(eye, Qt::LeftButton);
+  EXPECT_EQ(edit->echoMode(), QLineEdit::Password);
+
+  Press(Form, "Tab, Tab, End, X");
+  EXPECT_FALSE(edit->IsButtonVisible());
+  Fill(edit, "");
+  Type(edit, "new");
+  EXPECT_TRUE(edit->IsButtonVisible());
+
+  edit->setText("stored");
+  EXPECT_FALSE(edit->IsButtonVisible());
+}
+
+TEST_F(BasicControls, APasswordIsPastedByKeyboardOnly) {
+  QApplication::clipboard()->setText("abc");
+  Child<QAction>(Form->Password->CreateContextMenu(), "Paste")->trigger();
+  EXPECT_EQ(Form->Password->text(), "");
+
+  Press(Form->Password, "Ctrl+V");
+  EXPECT_EQ(Form->Password->text(), "abc");
+}
+
+TEST_F(BasicControls, AGreyBoxReportsOneChangeAndIsCheckedByAClick) {
+  TKelmaCheckBox* box = Form->Check;
+  for (const auto from : {cbUnchecked, cbChecked, cbGrayed}) {
+    box->SetState(from);
+    QSignalSpy changes(box, &QCheckBox::toggled);
+    box->SetState(cbGrayed);
+    Press(box, "A");
+    EXPECT_EQ(box->State(), cbGrayed);
+    EXPECT_EQ(changes.size(), 1);
+
+    Click(box);
+    EXPECT_EQ(box->State(), cbChecked);
+    EXPECT_EQ(changes.size(), 2);
+    Press(box, "Space");
+    EXPECT_EQ(box->State(), cbUnchecked);
+  }
+}
+
+TEST_F(BasicControls, ASavedNameGetsTheExtensionOfItsFilter) {
+  TKelmaSaveDialog dialog;
+  dialog.Filter = "CSV|*.csv|Texts|*.txt;*.log|All|*";
+  for (const auto& [index, defaultExt, name, completed] : {std::tuple{0, "", "/a.b/c", "/a.b/c.csv"},
+                                                           {2, "", "c", "c.log"},
+                                                           {2, "", "c.x", "c.x"},
+                                                           {3, "txt", "c", "c"},
+                                                           {3, "*.txt", "c", "c.txt"}}) {
+    dialog.SetFilterIndex(index);
+    dialog.DefaultExt = defaultExt;
+    EXPECT_EQ(dialog.WithExtension(name), completed);
+  }
+}
+
+TEST_F(BasicControls, SavingAsksAboutTheCompletedName) {
+  const QString folder = QString::fromStdString(NewFolder().string());
+  QFile(folder + "/orders.txt").open(QIODevice::WriteOnly);
+  TKelmaSaveDialog dialog;
+  dialog.Filter = "CSV (comma-separated) (*.csv)|*.csv|Text files (*.txt)|*.txt|All files (*.*)|*.*";
+  Modals.ChooseFile(folder + "/orders", 2);
+  Modals.Answer(mrNo);
+  Modals.ChooseFile(folder + "/other");
+
+  ASSERT_TRUE(dialog.Execute());
+
+  EXPECT_TRUE(Modals.Texts()[1].contains("orders.txt"));
+  EXPECT_EQ(dialog.FileName, folder + "/other.txt");
+  EXPECT_EQ(dialog.FilterIndex(), 2);
+  EXPECT_TRUE(dialog.Filter.endsWith("All files (*)|*"));
+}
+
+TEST_F(BasicControls, ATabHasItsObjectWhenItBecomesCurrent) {
+  QTabBar tabs;
+  QWidget* current = nullptr;
+  QObject::connect(&tabs, &QTabBar::currentChanged, [&](int index) { current = TabObject<QWidget*>(&tabs, index); });
+
+  AddTab<QWidget*>(&tabs, "Buy", Form);
+  AddTab<QWidget*>(&tabs, "Sell", Form->Check);
+  EXPECT_EQ(current, Form);
+  tabs.removeTab(0);
+  EXPECT_EQ(current, Form->Check);
+}
+
+TEST_F(BasicControls, AShadeCoversItsTargetInsideTheMargins) {
+  Form->setContentsMargins(3, 3, 3, 3);
+  auto* shade = new TShadowPanel(Form, 128, Qt::blue);
+  Form->resize(300, 200);
+  Settle();
+
+  EXPECT_EQ(shade->geometry(), QRect(3, 3, 294, 194));
+  EXPECT_EQ(Form->childAt(Form->Password->geometry().center()), shade);
+}
+
+TEST_F(BasicControls, IdleTimeCountsFromTheLastKeyAcrossTheWrap) {
+  TManualClock clock(0);
+  clock.Advance(std::chrono::milliseconds(0xFFFF'FF00));
+  Press(Form, "A");
+  clock.Advance(5s);
+
+  EXPECT_EQ(TIdleMonitor::IdleTime(), 5000U);
+}
+
+}  // namespace
+}  // namespace salvent

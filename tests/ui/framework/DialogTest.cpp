@@ -1,0 +1,170 @@
+#include <QComboBox>
+#include <QGroupBox>
+#include <QRadioButton>
+
+#include "foundation/translation/Translator.h"
+#include "tests/ui/toolkit/support/WindowTest.h"
+#include "ui/framework/dialogs/TaskDialogs.h"
+#include "ui/framework/dialogs/Wizard.h"
+#include "ui/framework/forms/BaseDialog.h"
+#include "ui/framework/forms/DialogPositions.h"
+#include "ui/framework/forms/ScreenPlacement.h"
+#include "ui/toolkit/forms/Application.h"
+#include "ui/toolkit/helpers/Controls.h"
+
+namespace salvent {
+namespace {
+
+using namespace test;
+
+struct TSampleDialog : TdlgBaseOkCancel {
+  TSampleDialog() : TdlgBaseOkCancel(MainForm()) {
+    Kind->addItems({"Limit", "Market"});
+    Kind->setCurrentIndex(1);
+    SetContent(Column{Kind, Inside(Side, Row{Buy, Sell, Both})});
+  }
+  bool SavePosition() const override { return true; }
+  QString InstanceName() const override { return "Sample"; }
+  bool CanWorkOffline() const override { return Offline; }
+
+  bool Offline = false;
+  QComboBox* Kind = Add<QComboBox>("Kind");
+  QGroupBox* Side = Add<QGroupBox>("Side", "Side");
+  QRadioButton* Buy = Add<QRadioButton>("Buy", "Buy");
+  QRadioButton* Sell = Add<QRadioButton>("Sell", "Sell");
+  QRadioButton* Both = Add<QRadioButton>("Both", "Both");
+};
+
+class Dialog : public WindowTest {
+protected:
+  Dialog() {
+    Main->SetBounds({100, 100, 500, 400});
+    SetMainForm(Main);
+    LoadDialogs({});
+  }
+
+  static TXmlNode Saved() {
+    const auto layout = TXmlNode::Create("Layout");
+    SaveDialogs(layout);
+    return layout.Child("Dialogs").Child("Dialog");
+  }
+  static void Load(const QString& attributes) {
+    LoadDialogs(ParseXml("<Layout><Dialogs><Dialog Name='Sample' " + attributes + "/></Dialogs></Layout>"));
+  }
+  bool IsCentred(const TForm* dialog) const { return dialog->Bounds() == CenteredIn(dialog->size(), Main->Bounds()); }
+
+  TfmBase* Main = Open<TfmBase>();
+};
+
+TEST_F(Dialog, ComesBackWhereItWasLeftAndUncoversItsCopies) {
+  auto* first = Open<TSampleDialog>();
+  EXPECT_TRUE(IsCentred(first));
+  EXPECT_EQ(first->PopupParent(), Main);
+  EXPECT_FALSE(Saved());
+
+  first->move(30, 40);
+  Free(first);
+
+  EXPECT_EQ(Saved().GetIntAttr("mainX"), 350);
+  EXPECT_EQ(Open<TSampleDialog>()->pos(), QPoint(30, 40));
+  EXPECT_EQ(Open<TSampleDialog>()->pos(), QPoint(54, 64));
+  EXPECT_EQ(Open<TSampleDialog>()->pos(), QPoint(78, 88));
+}
+
+TEST_F(Dialog, IgnoresAndThenForgetsAPlaceOffTheScreen) {
+  for (const char* place : {"x='5000' y='10'", "x='-32768' y='10'", "x='2147483647' y='2147483647'"}) {
+    Load(place + QString(" w='300' h='200'"));
+    auto* dialog = Open<TSampleDialog>();
+    EXPECT_TRUE(IsCentred(dialog)) << place;
+    Free(dialog);
+    EXPECT_FALSE(Saved().HasAttr("x"));
+    EXPECT_EQ(Saved().GetIntAttr("w"), 300);
+  }
+}
+
+TEST_F(Dialog, ThatWasNeverShownKeepsItsStoredPlace) {
+  Load("x='30' y='40'");
+  CreateOwned<TSampleDialog>();
+  EXPECT_EQ(Saved().GetIntAttr("x"), 30);
+}
+
+TEST_F(Dialog, IsTranslatedFromTheSectionsOfItsClasses) {
+  const struct {
+    const char *section, *key, *text;
+  } texts[] = {{"Base", "Caption", "Base"},         {"BaseOkCancel", "Caption", "Заявка"},
+               {"Base", "sell.Text", "Продажа"},    {"Base", "Side.Caption", " Сторона "},
+               {"Base", "Ok.Hint", "Отправить"},    {"Base", "Kind.Items.Strings", "Лимит\nРынок"}};
+  for (const auto& [section, key, text] : texts) Translator().Replace(section, key, text);
+  const auto dialog = CreateOwned<TSampleDialog>();
+  for (const auto& [section, key, text] : texts) Translator().Delete(section, key);
+
+  EXPECT_EQ(dialog->Caption(), "Заявка");
+  EXPECT_EQ(dialog->Sell->text(), "Продажа");
+  EXPECT_EQ(dialog->Side->title(), "Сторона");
+  EXPECT_EQ(Child(dialog.Get(), "Ok")->toolTip(), "Отправить");
+  EXPECT_EQ(dialog->Kind->currentText(), "Рынок");
+}
+
+TEST_F(Dialog, ChecksARadioButtonByPosition) {
+  auto* dialog = Open<TSampleDialog>();
+  dialog->Sell->setEnabled(false);
+  for (const auto& [index, onlyEnabled, checked] : {std::tuple{1, false, 1}, {1, true, 2}, {0, true, 0}, {9, false, 2}}) {
+    TdlgBase::SetRadioGroupItemIndex(dialog->Side, index, onlyEnabled);
+    EXPECT_EQ(GetItemIndex(dialog->Side), checked) << index;
+  }
+}
+
+TEST_F(Dialog, LosingTheSessionClosesOnlyWhatNeedsIt) {
+  auto* online = Open<TSampleDialog>();
+  auto* offline = Open<TSampleDialog>();
+  offline->Offline = true;
+  Modals.Drive([&](TForm& box) {
+    EXPECT_EQ(CancelModalForms(false, false), 0);
+    EXPECT_FALSE(online->isVisible());
+    EXPECT_TRUE(offline->isVisible());
+    EXPECT_EQ(box.ModalResult(), mrNone);
+    EXPECT_EQ(CancelModalForms(true, true), 1);
+  });
+
+  EXPECT_EQ(MessageDlg("Hello", mtInformation), mrCancel);
+  EXPECT_FALSE(offline->isVisible());
+  EXPECT_TRUE(Main->isVisible());
+}
+
+struct TLoggingWizard : TWizardProcess {
+  struct TPage : TWizardFrame {
+    using TWizardFrame::TWizardFrame;
+    void DoSave() override { static_cast<TLoggingWizard*>(Process())->Log += QString::number(Process()->Active()); }
+  };
+  TLoggingWizard() {
+    for (int i = 0; i < 3; ++i) Add(new TPage(this));
+  }
+  void DoFinish() override { Log += "F"; }
+  void DoCancel() override { Log += "C"; }
+
+  QString Log;
+};
+
+TEST_F(Dialog, AWizardSavesPagesGoingForwardAndFinishesOnlyOnTheLast) {
+  TLoggingWizard wizard;
+  Modals.Drive([](TForm& dialog) {
+    for (const char* button : {"Finish", "GoBack", "GoNext", "GoBack", "GoNext", "GoNext", "GoNext", "Finish"}) {
+      Click(&dialog, button);
+    }
+  });
+
+  EXPECT_TRUE(wizard.Execute());
+  EXPECT_FALSE(wizard.Execute());
+  EXPECT_EQ(wizard.Log, "001FC");
+  EXPECT_EQ(wizard.Frames().size(), 3);
+}
+
+TEST(ScreenPlacement, MovesOrShrinksARectangleIntoItsBounds) {
+  const QRect bounds(0, 0, 100, 100);
+  EXPECT_EQ(StayInsideRect({-5, 95, 20, 20}, bounds, false), QRect(0, 80, 20, 20));
+  EXPECT_EQ(StayInsideRect({10, 10, 150, 20}, bounds, false), QRect(-50, 10, 150, 20));
+  EXPECT_EQ(StayInsideRect({10, 10, 150, 20}, bounds, true), QRect(0, 10, 100, 20));
+}
+
+}  // namespace
+}  // namespace salvent

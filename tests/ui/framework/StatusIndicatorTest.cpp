@@ -1,0 +1,56 @@
+#include "ui/framework/status/StatusIndicator.h"
+
+#include <QLabel>
+#include <QProgressBar>
+
+#include <gtest/gtest.h>
+
+#include "platform/Clock.h"
+
+namespace salvent {
+namespace {
+
+using namespace std::chrono_literals;
+
+struct StatusIndicator : testing::Test {
+  TManualClock Clock{0};
+  QLabel Label;
+  QProgressBar Bar;
+  TStatusIndicator Indicator{&Label, &Bar};
+};
+
+TEST_F(StatusIndicator, ShowsStepsAtItsRateAndReturnsToTheOuterOperation) {
+  Indicator.Start("Saving", 40, icsPercent);
+  Indicator.Step(4);
+  EXPECT_EQ(Label.text(), "Saving 0%");
+  Clock.Advance(200ms);
+  Indicator.Step(1);
+  EXPECT_EQ(Label.text(), "Saving 12%");
+
+  Indicator.Start("Rows", 7, icsValue);
+  EXPECT_EQ(Label.text(), "Rows (0)");
+  Indicator.Stop();
+  Indicator.Step(15);
+
+  EXPECT_EQ(Label.text(), "Saving 50%");
+  EXPECT_EQ(Bar.maximum(), 40);
+  EXPECT_EQ(Bar.value(), 20);
+}
+
+TEST_F(StatusIndicator, WithoutATextShowsTheDesktopOrElseTheSession) {
+  TDataSourceState session{2};
+  Indicator.OnGetDataSourceState = [&](bool) { return session; };
+  Indicator.SetStatusText({});
+  EXPECT_EQ(Label.text(), "Loading metadata...");
+
+  session = {-1, "Stalled"};
+  Indicator.SetStatusText({});
+  EXPECT_EQ(Label.text(), "Stalled");
+
+  Indicator.OnGetDesktopActivity = [] { return TDesktopActivity::ClosingChildren; };
+  Indicator.SetStatusText({});
+  EXPECT_EQ(Label.text(), "Freeing resources...");
+}
+
+}  // namespace
+}  // namespace salvent

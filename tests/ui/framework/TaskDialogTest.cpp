@@ -1,0 +1,119 @@
+#include <QCheckBox>
+
+#include "tests/ui/toolkit/support/WindowTest.h"
+#include "ui/framework/dialogs/DialogTexts.h"
+#include "ui/framework/dialogs/TaskDialogs.h"
+#include "ui/toolkit/helpers/Screen.h"
+
+namespace salvent {
+namespace {
+
+using namespace test;
+
+using MessageBox = WindowTest;
+
+TEST_F(MessageBox, ChoosesItsDefaultAndCancelButtons) {
+  const struct {
+    std::vector<TModalResult> buttons;
+    TModalResult active, onEnter, onEscape;
+  } cases[] = {
+      {{mrOk}, mrNone, mrOk, mrOk},
+      {{mrNo, mrYes}, mrNone, mrYes, mrNo},
+      {{mrYes, mrNo, mrCancel}, mrNo, mrNo, mrCancel},
+      {{TModalResult{0x10006}, mrClose}, mrNone, mrYes, mrClose},
+  };
+  for (const auto& [buttons, active, onEnter, onEscape] : cases) {
+    for (const auto& [key, result] : {std::pair{"Return", onEnter}, {"Esc", onEscape}}) {
+      Modals.Drive([key](TForm& box) { Press(&box, key); });
+      EXPECT_EQ(MessageDlg("Sure?", mtConfirmation, buttons, {.activeButton = active}), result) << key;
+    }
+  }
+}
+
+TEST_F(MessageBox, WithoutACancelButtonMustBeAnswered) {
+  Modals.Drive([](TForm& box) {
+    Press(&box, "Esc");
+    box.close();
+    EXPECT_EQ(box.ModalResult(), mrNone);
+    Click(&box, "Button5");
+  });
+  EXPECT_EQ(MessageDlg("Failed", mtError, {mrAbort, mrIgnore}), mrIgnore);
+}
+
+TEST_F(MessageBox, DoubleConfirmationWaitsForItsCheckBox) {
+  Modals.Drive([](TForm& box) {
+    Press(&box, "Return");
+    EXPECT_EQ(box.ModalResult(), mrNone);
+    Press(&box, "Space, Return");
+  });
+  EXPECT_EQ(MessageDlg("Cancel the trade?", mtDoubleConfirmation, {mrYes, mrNo}), mrYes);
+}
+
+TEST_F(MessageBox, ReportsItsCheckBoxWhateverTheAnswer) {
+  bool dontAsk = true;
+  Modals.Drive([](TForm& box) {
+    auto* check = Child<QCheckBox>(&box, "cbDntShowAgain");
+    EXPECT_EQ(check->text(), "&Don't ask again");
+    EXPECT_FALSE(check->isChecked());
+    Click(check);
+    box.Close();
+  });
+  MessageDlg("Sure?", mtWarning, {mrYes, mrNo}, {.dontShowAgain = &dontAsk});
+  EXPECT_TRUE(dontAsk);
+}
+
+TEST_F(MessageBox, InputQueryRefusesBlanksAndKeepsTheValueOnCancel) {
+  QString value = "Old";
+  Modals.Drive([](TForm& box) {
+    Type(&box, " \u00A0");
+    EXPECT_FALSE(box.DefaultButton()->isEnabled());
+    Press(&box, "X, Esc");
+  });
+  EXPECT_FALSE(InputQuery("Sheet", "Name:", value));
+  EXPECT_EQ(value, "Old");
+
+  Modals.Drive([](TForm& box) { Type(&box, "Котировки\r"); });
+  EXPECT_TRUE(InputQuery("Sheet", "Name:", value));
+  EXPECT_EQ(value, "Котировки");
+}
+
+TEST_F(MessageBox, CopiesItsTextAndWritesParametersBackOnNo) {
+  bool keep = false;
+  Modals.Drive([](TForm& box) {
+    const int collapsed = box.height();
+    Click(&box, "cbMore");
+    EXPECT_GT(box.height(), collapsed);
+    Click(&box, "CheckBox");
+    Press(&box, "Ctrl+C, Esc");
+  });
+
+  TaskDialog({.caption = "Orders",
+              .mainInstruction = "R&D",
+              .text = "Body",
+              .buttons = {mrYesToAll, mrNo},
+              .moreParameter = std::make_unique<TDialogParameterArray>(std::make_unique<TdpCheckbox>("Keep", &keep)),
+              .footnote = "Note"});
+
+  QString copied;
+  ClipboardPaste(copied);
+  EXPECT_EQ(copied.replace(QString(27, u'-'), "=="),
+            "==\nOrders\nR&D\n\nBody\n\n [X] Keep\r\n==\nNote\n==\nYes to All   No   ");
+  EXPECT_TRUE(keep);
+}
+
+TEST(DialogTexts, AreTidied) {
+  const QString a(40, u'a');
+  const std::pair<QString, QString> cases[] = {
+      {"one  two,5.Next ", "one two,5. Next"},
+      {"buy - sell, a-b & c", "buy \u2014 sell, a-b && c"},
+      {"file \"a.b  c\" 'x.y  \"z\"' it's.So", "file \u201Ca.b  c\u201D 'x.y  \"z\"' it's. So"},
+      {a + a, a + a.left(20) + " " + a.left(20)},
+      {"in " + a + "/" + a, "in " + a + "/ " + a},
+  };
+  for (const auto& [text, tidied] : cases) EXPECT_EQ(NormalizeQuotesAndDoubleSpaces(text, true, 60), tidied);
+  EXPECT_EQ(NormalizeQuotesAndDoubleSpaces("\"x\"", false, 60), "\u00ABx\u00BB");
+  EXPECT_EQ(GetButtonCaption(TModalResult{26}), "0x1A");
+}
+
+}  // namespace
+}  // namespace salvent

@@ -1,0 +1,108 @@
+#include <QMenu>
+
+#include "tests/ui/toolkit/support/WindowTest.h"
+#include "ui/toolkit/forms/DataModule.h"
+
+namespace salvent {
+namespace {
+
+using namespace test;
+using testing::ElementsAre;
+
+class Action : public WindowTest {
+protected:
+  TAction* AddTo(TComponentOwner& owner, const TActionInfo& info) {
+    return owner.AddAction("Send", info, [this] { ++Runs; }, [this](TAction& action) {
+      ++Updates;
+      action.setEnabled(Allowed);
+    });
+  }
+
+  TForm* Window = Open<TForm>();
+  bool Allowed = true;
+  int Runs = 0;
+  int Updates = 0;
+};
+
+TEST_F(Action, IsUpdatedBeforeItsShortcutIsMatched) {
+  AddTo(*Window, {.shortcut = "Ctrl+S"});
+
+  Allowed = false;
+  Press(Window, "Ctrl+S");
+  EXPECT_EQ(Runs, 0);
+
+  Allowed = true;
+  Press(Window, "Ctrl+S");
+  EXPECT_EQ(Runs, 1);
+}
+
+TEST_F(Action, InAMenuIsUpdatedOnlyWhenTheMenuShows) {
+  const auto module = CreateOwned<TDataModule>();
+  QMenu menu(Window);
+  TAction* action = AddTo(*module, {.caption = "Send"});
+  menu.addAction(action);
+  Allowed = false;
+
+  Settle();
+  EXPECT_EQ(Updates, 0);
+  menu.popup({});
+  EXPECT_FALSE(action->isEnabled());
+}
+
+TEST_F(Action, ManyRequestsMakeOneCycle) {
+  AddTo(*Window, {});
+  for (int i = 0; i < 100; ++i) RequestActionUpdate();
+
+  ASSERT_TRUE(WaitFor([this] { return Updates > 0; }));
+  EXPECT_EQ(Updates, 1);
+}
+
+TEST_F(Action, IsLeftAloneUnderAModalForm) {
+  AddTo(*Window, {});
+  Modals.Drive([this](TForm& box) {
+    Updates = 0;
+    RunActionCycle();
+    EXPECT_EQ(Updates, 0);
+    box.Close();
+  });
+  CreateOwned<TForm>(Window)->ShowModal();
+}
+
+TEST_F(Action, AFailingUpdateIsReportedOnce) {
+  Window->AddAction("Bad", {}, {}, [](TAction&) { throw Exception("Broken"); });
+
+  RunActionCycle();
+  RunActionCycle();
+
+  EXPECT_THAT(TakeErrors(), ElementsAre("Broken"));
+}
+
+TEST_F(Action, TogglesItsMarkOnlyWithAutoCheck) {
+  TAction* manual = Window->AddAction("Manual", {});
+  TAction* left = Window->AddAction("Left", {.autoCheck = true, .groupIndex = 1});
+  TAction* right = Window->AddAction("Right", {.autoCheck = true, .groupIndex = 1});
+  manual->SetChecked(true);
+
+  for (TAction* action : {manual, left, right, right}) action->trigger();
+
+  EXPECT_TRUE(manual->isChecked());
+  EXPECT_FALSE(left->isChecked());
+  EXPECT_TRUE(right->isChecked());
+}
+
+TEST_F(Action, DrivesTheButtonThatIsBoundToIt) {
+  QPushButton* button = Window->AddButton("Button", "");
+  Window->SetLayout(button);
+  BindAction(button, AddTo(*Window, {.caption = "Send"}));
+
+  Click(button);
+  Allowed = false;
+  Click(button);
+
+  EXPECT_EQ(Runs, 1);
+  EXPECT_EQ(button->text(), "Send");
+  EXPECT_FALSE(button->isEnabled());
+}
+
+}  // namespace
+}  // namespace salvent

@@ -1,0 +1,100 @@
+#include <QApplication>
+#include <QDir>
+#include <QSvgRenderer>
+
+#include <gmock/gmock.h>
+
+#include "platform/CommandLine.h"
+#include "platform/Exceptions.h"
+#include "ui/toolkit/drawing/Canvas.h"
+#include "ui/toolkit/helpers/Colors.h"
+#include "ui/toolkit/helpers/Screen.h"
+#include "ui/toolkit/helpers/TextFitting.h"
+#include "ui/toolkit/images/ImageList.h"
+#include "ui/toolkit/look/DefaultFont.h"
+
+namespace salvent {
+namespace {
+
+TEST(Colors, SurviveTheWayThroughHsv) {
+  for (const QRgb color : {0xFF0000U, 0x00FF00U, 0x0000FFU, 0xFF00FFU, 0x808080U, 0x000000U, 0x3366CCU}) {
+    EXPECT_EQ(HSVToRGB(RGBToHSV(color)), color);
+  }
+  EXPECT_EQ(RGBToHSV(0x0000FF).H, 240);
+  EXPECT_EQ(HSVToRGB({360, 1, 300}), 0xFF0000U);
+  EXPECT_EQ(Saturate(0x80C08040, 0), 0xFFC0C0C0);
+  EXPECT_EQ(Saturate(0xFFFFC0C0, 2), 0xFFFF8181);
+}
+
+TEST(TextFitting, KeepsTheLongestBeginningThatFits) {
+  const QFontMetrics metrics(QApplication::font());
+  const auto fitted = [&](const QString& text, int width) {
+    return ModifyStringWithEndEllipses(text, metrics, {0, 0, width, 20});
+  };
+
+  EXPECT_EQ(fitted("Settlement code", metrics.horizontalAdvance("Settl...")), "Settl...");
+  EXPECT_EQ(fitted("Settlement code", 1), "S...");
+  EXPECT_EQ(fitted("A", 1), "A");
+}
+
+TEST(Images, EveryDrawingIsValidAndEveryNumberedIconExists) {
+  for (const QFileInfo& file : QDir(":/images").entryInfoList({"*.svg"})) {
+    EXPECT_TRUE(QSvgRenderer(file.filePath()).isValid()) << file.fileName().toStdString();
+  }
+  for (int i = 0; i < AdditionalPageImages().Count(); ++i) {
+    EXPECT_FALSE(AdditionalPageImages().Icon(i).pixmap(16).isNull()) << i;
+  }
+  EXPECT_FALSE(RenderImages().Icon(riMarkGray).pixmap(16).isNull());
+  EXPECT_TRUE(Images().Icon(imgNone).isNull());
+}
+
+TEST(Cursors, HaveTheirHotSpotAtTheCentreAndRestoreInTurn) {
+  EXPECT_EQ(LoadCursor("TurboModeCursor").hotSpot(), QPoint(16, 16));
+  EXPECT_THROW(LoadCursor("Missing"), EFOpenError);
+  {
+    const TWaitCursor outer;
+    TWaitCursor{};
+    EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
+  }
+  EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+TEST(DefaultFont, FollowsTheSwitchesAndThenWhatIsInstalled) {
+  const struct {
+    QStringList arguments, installed;
+    const char* family;
+    float size;
+  } cases[] = {
+      {{}, {"System-UI", "Noto Sans"}, "Noto Sans", 11.4F},
+      {{}, {"system-ui"}, "system-ui", 11.7F},
+      {{"-FontSize", "big"}, {"Serif"}, "sans-serif", 11.4F},
+      {{"-fontfamily:Absent", "-FontSize", "13"}, {"Noto Sans"}, "Absent", 13},
+  };
+  for (const auto& [arguments, installed, family, size] : cases) {
+    SetCommandLine(arguments);
+    const TDefaultFont font(installed);
+    EXPECT_EQ(font.GetDefaultFontFamilyName(), family);
+    EXPECT_EQ(font.GetDefaultFontSize(), size);
+  }
+  SetCommandLine({});
+}
+
+TEST(Canvas, DrawsSharpLinesInsideItsTargetOnly) {
+  QImage image(10, 10, QImage::Format_RGB32);
+  image.fill(Qt::white);
+  QPainter painter(&image);
+  TPXOCanvas canvas(painter, {0, 0, 5, 10});
+
+  canvas.BeginDraw();
+  canvas.InitPen(Qt::red);
+  canvas.Line(0, 3, 9, 3);
+  canvas.EndDraw();
+
+  EXPECT_EQ(image.pixelColor(4, 3), Qt::red);
+  EXPECT_EQ(image.pixelColor(4, 2), Qt::white);
+  EXPECT_EQ(image.pixelColor(5, 3), Qt::white);
+  EXPECT_EQ(canvas.PenPos(), QPoint(9, 3));
+}
+
+}  // namespace
+}  // namespace salvent

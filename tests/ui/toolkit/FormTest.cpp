@@ -1,0 +1,155 @@
+#include <QLabel>
+#include <QLineEdit>
+#include <QKeyEvent>
+
+#include "tests/ui/toolkit/support/WindowTest.h"
+#include "ui/toolkit/forms/Application.h"
+#include "ui/toolkit/forms/DataModule.h"
+#include "ui/toolkit/forms/Frame.h"
+
+namespace salvent {
+namespace {
+
+using namespace test;
+using testing::ElementsAre;
+
+struct TLoggingFrame : TFrame {
+  TLoggingFrame(QWidget* owner, QStringList* log) : TFrame(owner), Log(log) {}
+  void Loaded() override { *Log += "frame loaded"; }
+  void AfterConstruction() override { *Log += "frame created"; }
+  void BeforeDestruction() override { *Log += "frame ends"; }
+
+  QStringList* Log;
+};
+
+struct TSampleForm : TForm {
+  explicit TSampleForm(QObject* owner, QStringList* log = nullptr) : TForm(owner), Log(log ? log : &OwnLog) {
+    SetLayout(Column{Edit, Frame, Buttons{Ok, Cancel, Fail}});
+    SetDefaultButton(Ok);
+    SetCancelButton(Cancel);
+    WhenClicked(Fail, [] { throw Exception("No way"); });
+  }
+  void Loaded() override { *Log += "form loaded"; }
+  void FormCreate() override { *Log += "form created"; }
+  void BeforeDestruction() override { *Log += "form ends"; }
+  bool CloseQuery() override { return MayClose; }
+  void DoClose(TCloseAction& action) override { action = CloseAction; }
+  bool KeyDown(const TKeyStroke& stroke) override {
+    ++KeysSeen;
+    return stroke.character == u'x';
+  }
+
+  QStringList OwnLog;
+  QStringList* Log;
+  bool MayClose = true;
+  TCloseAction CloseAction = caHide;
+  int KeysSeen = 0;
+
+  QLineEdit* Edit = Add<QLineEdit>("Edit");
+  TLoggingFrame* Frame = Add<TLoggingFrame>("Frame", Log);
+  QPushButton* Ok = AddButton("Ok", "OK", mrOk);
+  QPushButton* Cancel = AddButton("Cancel", "Cancel", mrCancel);
+  QPushButton* Fail = AddButton("Fail", "Fail");
+};
+
+using Form = WindowTest;
+
+TEST_F(Form, RunsTheStepsOfItsLifeInOrder) {
+  QStringList log;
+  CreateOwned<TSampleForm>(nullptr, &log);
+
+  EXPECT_EQ(log.join(", "), "frame loaded, form loaded, frame created, form created, form ends, frame ends");
+}
+
+TEST_F(Form, EndsModallyByEnterEscapeOrTheFocusedButton) {
+  for (const auto& [keys, result] : {std::pair{"Return", mrOk}, {"Enter", mrOk}, {"Esc", mrCancel},
+                                     {"Tab, Tab, Return", mrCancel}}) {
+    Modals.Drive([keys](TForm& form) { Press(&form, keys); });
+    EXPECT_EQ(CreateOwned<TSampleForm>(nullptr)->ShowModal(), result) << keys;
+  }
+}
+
+TEST_F(Form, StaysModalWhileItRefusesToClose) {
+  const auto form = CreateOwned<TSampleForm>(nullptr);
+  form->MayClose = false;
+  Modals.Drive([&](TForm&) {
+    Click(form->Ok);
+    CallLater(form.Get(), [&] {
+      EXPECT_TRUE(form->isVisible());
+      EXPECT_EQ(form->ModalResult(), mrNone);
+      form->MayClose = true;
+      form->close();
+    });
+  });
+
+  EXPECT_EQ(form->ShowModal(), mrCancel);
+}
+
+TEST_F(Form, IsCancelledWhenItsOwnerGoesDuringAModalShowing) {
+  auto owner = std::make_unique<QObject>();
+  const auto form = CreateOwned<TSampleForm>(owner.get());
+  Modals.Drive([&](TForm&) { owner.reset(); });
+
+  EXPECT_EQ(form->ShowModal(), mrCancel);
+  EXPECT_TRUE(Forms().empty());
+}
+
+TEST_F(Form, TakesTheFormsItOwnsAlongWhenItFreesItself) {
+  const QPointer form = Open<TSampleForm>(nullptr);
+  const QPointer owned = Open<TSampleForm>(form);
+  form->CloseAction = caFree;
+
+  form->close();
+  Settle();
+
+  EXPECT_FALSE(form);
+  EXPECT_FALSE(owned);
+}
+
+TEST_F(Form, ReportsWhatAHandlerThrows) {
+  Click(Open<TSampleForm>(nullptr), "Fail");
+
+  EXPECT_THAT(TakeErrors(), ElementsAre("No way"));
+}
+
+TEST_F(Form, SeesEachKeyOnceBeforeTheFocusedControl) {
+  auto* form = Open<TSampleForm>(nullptr);
+
+  Type(form, "axb");
+  Press(form, "F5");
+
+  EXPECT_EQ(form->Edit->text(), "ab");
+  EXPECT_EQ(form->KeysSeen, 4);
+}
+
+TEST_F(Form, ShowsMarkupAsPlainText) {
+  auto* form = Open<TSampleForm>(nullptr);
+  auto* label = new QLabel("<b>SBER</b>", form);
+  label->show();
+
+  EXPECT_EQ(label->textFormat(), Qt::PlainText);
+}
+
+TEST(KeyStroke, IsACharacterOrAShortcut) {
+  const auto stroke = [](int key, Qt::KeyboardModifiers modifiers, const QString& text) {
+    const auto made = TKeyStroke::From(QKeyEvent(QEvent::KeyPress, key, modifiers, text));
+    return std::pair(made.modifiers.toInt(), made.character.unicode());
+  };
+  using Stroke = std::pair<Qt::KeyboardModifiers::Int, char16_t>;
+
+  EXPECT_EQ(stroke(Qt::Key_C, Qt::ControlModifier, "c"), Stroke(Qt::ControlModifier, 0));
+  EXPECT_EQ(stroke(Qt::Key_C, Qt::AltModifier, "c"), Stroke(0, u'c'));
+  EXPECT_EQ(stroke(Qt::Key_Backspace, Qt::AltModifier, "\b"), Stroke(Qt::AltModifier, 0));
+}
+
+TEST(ClassRegistry, MakesAClassOfTheRightFamilyByName) {
+  RegisterClasses<TFrame, TDataModule>();
+
+  EXPECT_EQ(FindClass<TFrame>("tframe"), &ClassOf<TFrame>());
+  EXPECT_EQ(FindClass<TForm>("TDataModule"), nullptr);
+  EXPECT_EQ(FindClass("TUnknown"), nullptr);
+  EXPECT_EQ(TOwned(FindClass<TDataModule>("TDataModule")->Create(nullptr))->ClassName(), "TDataModule");
+}
+
+}  // namespace
+}  // namespace salvent
