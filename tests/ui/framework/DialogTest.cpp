@@ -91,9 +91,9 @@ TEST_F(Dialog, ThatWasNeverShownKeepsItsStoredPlace) {
 TEST_F(Dialog, IsTranslatedFromTheSectionsOfItsClasses) {
   const struct {
     const char *section, *key, *text;
-  } texts[] = {{"Base", "Caption", "Base"},         {"BaseOkCancel", "Caption", "Заявка"},
-               {"Base", "sell.Text", "Продажа"},    {"Base", "Side.Caption", " Сторона "},
-               {"Base", "Ok.Hint", "Отправить"},    {"Base", "Kind.Items.Strings", "Лимит\nРынок"}};
+  } texts[] = {{"Base", "Caption", "Base"},      {"BaseOkCancel", "Caption", "Заявка"},
+               {"Base", "sell.Text", "Продажа"}, {"Base", "Side.Caption", " Сторона "},
+               {"Base", "Ok.Hint", "Отправить"}, {"Base", "Kind.Items.Strings", "Лимит\nРынок"}};
   for (const auto& [section, key, text] : texts) Translator().Replace(section, key, text);
   const auto dialog = CreateOwned<TSampleDialog>();
   for (const auto& [section, key, text] : texts) Translator().Delete(section, key);
@@ -108,7 +108,8 @@ TEST_F(Dialog, IsTranslatedFromTheSectionsOfItsClasses) {
 TEST_F(Dialog, ChecksARadioButtonByPosition) {
   auto* dialog = Open<TSampleDialog>();
   dialog->Sell->setEnabled(false);
-  for (const auto& [index, onlyEnabled, checked] : {std::tuple{1, false, 1}, {1, true, 2}, {0, true, 0}, {9, false, 2}}) {
+  for (const auto& [index, onlyEnabled, checked] :
+       {std::tuple{1, false, 1}, {1, true, 2}, {0, true, 0}, {9, false, 2}}) {
     TdlgBase::SetRadioGroupItemIndex(dialog->Side, index, onlyEnabled);
     EXPECT_EQ(GetItemIndex(dialog->Side), checked) << index;
   }

@@ -1,11 +1,10 @@
-#include "ui/framework/status/StatusIndicator.h"
-
 #include <QLabel>
 #include <QProgressBar>
 
 #include <gtest/gtest.h>
 
 #include "platform/Clock.h"
+#include "ui/framework/status/StatusIndicator.h"
 
 namespace salvent {
 namespace {

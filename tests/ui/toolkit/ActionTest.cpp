@@ -12,10 +12,12 @@ using testing::ElementsAre;
 class Action : public WindowTest {
 protected:
   TAction* AddTo(TComponentOwner& owner, const TActionInfo& info) {
-    return owner.AddAction("Send", info, [this] { ++Runs; }, [this](TAction& action) {
-      ++Updates;
-      action.setEnabled(Allowed);
-    });
+    return owner.AddAction(
+        "Send", info, [this] { ++Runs; },
+        [this](TAction& action) {
+          ++Updates;
+          action.setEnabled(Allowed);
+        });
   }
 
   TForm* Window = Open<TForm>();

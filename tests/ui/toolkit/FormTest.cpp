@@ -1,6 +1,6 @@
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QKeyEvent>
 
 #include "tests/ui/toolkit/support/WindowTest.h"
 #include "ui/toolkit/forms/Application.h"
@@ -62,8 +62,8 @@ TEST_F(Form, RunsTheStepsOfItsLifeInOrder) {
 }
 
 TEST_F(Form, EndsModallyByEnterEscapeOrTheFocusedButton) {
-  for (const auto& [keys, result] : {std::pair{"Return", mrOk}, {"Enter", mrOk}, {"Esc", mrCancel},
-                                     {"Tab, Tab, Return", mrCancel}}) {
+  for (const auto& [keys, result] :
+       {std::pair{"Return", mrOk}, {"Enter", mrOk}, {"Esc", mrCancel}, {"Tab, Tab, Return", mrCancel}}) {
     Modals.Drive([keys](TForm& form) { Press(&form, keys); });
     EXPECT_EQ(CreateOwned<TSampleForm>(nullptr)->ShowModal(), result) << keys;
   }

@@ -77,7 +77,8 @@ void TFlatStyle::DrawGroupFrame(const QStyleOptionComplex& option, QPainter& pai
     if (option.subControls.testFlag(part)) title |= subControlRect(CC_GroupBox, &option, part, widget);
   }
   painter.save();
-  if (title.isValid()) painter.setClipRegion(QRegion(option.rect) - title.adjusted(-GroupTitleGap, 0, GroupTitleGap, 0));
+  if (title.isValid())
+    painter.setClipRegion(QRegion(option.rect) - title.adjusted(-GroupTitleGap, 0, GroupTitleGap, 0));
   DrawPanel(painter, option.rect.adjusted(0, title.height() / 2, 0, 0), option.palette.mid().color(), Qt::NoBrush);
   painter.restore();
 }
