@@ -123,6 +123,8 @@ public:
   void SetLookupFilter(const QString& filter);
   /// What the lookup shows for this value of its key column; the value itself for any other column or an unknown key.
   Variant LookupValue(const Variant& value) const;
+  /// The same with another column of the master record.
+  Variant LookupValue(const Variant& value, QAnyStringView field) const;
 
   /// The name, unless a label is set.
   const QString& DisplayLabel() const { return fDisplayLabel.isEmpty() ? Name() : fDisplayLabel; }

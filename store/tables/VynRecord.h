@@ -82,6 +82,38 @@ public:
   QString Format(QAnyStringView name) const { return Format(ColumnNamed(name)); }
   // clang-format on
 
+  // Typed reads. A null value, a column of another kind and a null column all give the fallback, or zero.
+  QChar AsChar(const TVynColumn* column) const;
+  /// A text is true when it begins with "Y", and false when it is null.
+  bool AsBoolean(const TVynColumn* column, bool fallback = false) const;
+  TDateTime AsDate(const TVynColumn* column) const;
+  TDateTime AsTime(const TVynColumn* column) const;
+  double AsDouble(const TVynColumn* column, double fallback = 0) const;
+  int AsInteger(const TVynColumn* column, int fallback = 0) const;
+  std::int64_t AsInt64(const TVynColumn* column, std::int64_t fallback = 0) const;
+  TFixed AsFixed(const TVynColumn* column, TFixed fallback = {}) const;
+  /// A value of any type.
+  QString AsString(const TVynColumn* column) const;
+  /// What the lookup of a key column shows, or that column of its master record; else the value itself.
+  Variant Lookup(const TVynColumn* column) const;
+  Variant Lookup(const TVynColumn* column, QAnyStringView targetColumn) const;
+
+  // clang-format off
+  QChar AsChar(QAnyStringView name) const { return AsChar(ColumnNamed(name)); }
+  /// The fallback is for a table without that column.
+  QChar AsChar(QAnyStringView name, QChar fallback) const;
+  bool AsBoolean(QAnyStringView name, bool fallback = false) const { return AsBoolean(ColumnNamed(name), fallback); }
+  TDateTime AsDate(QAnyStringView name) const { return AsDate(ColumnNamed(name)); }
+  TDateTime AsTime(QAnyStringView name) const { return AsTime(ColumnNamed(name)); }
+  double AsDouble(QAnyStringView name, double fallback = 0) const { return AsDouble(ColumnNamed(name), fallback); }
+  int AsInteger(QAnyStringView name, int fallback = 0) const { return AsInteger(ColumnNamed(name), fallback); }
+  std::int64_t AsInt64(QAnyStringView name, std::int64_t fallback = 0) const { return AsInt64(ColumnNamed(name), fallback); }
+  TFixed AsFixed(QAnyStringView name, TFixed fallback = {}) const { return AsFixed(ColumnNamed(name), fallback); }
+  QString AsString(QAnyStringView name) const { return AsString(ColumnNamed(name)); }
+  Variant Lookup(QAnyStringView name) const { return Lookup(ColumnNamed(name)); }
+  Variant Lookup(QAnyStringView name, QAnyStringView targetColumn) const { return Lookup(ColumnNamed(name), targetColumn); }
+  // clang-format on
+
   /// The buffer form of a value, good until the record changes. That of a column which isn't stored, or of a swapped
   /// record, lasts only until the next such read but one: keep it in a TVynValueBuffer.
   TVynRawValue GetDataP(const TVynColumn* column) const;

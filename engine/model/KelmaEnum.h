@@ -1,0 +1,51 @@
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "engine/model/KelmaObject.h"
+#include "store/VynFwd.h"
+
+namespace salvent {
+
+struct TKelmaEnumConst {
+  QString Id;           ///< The engine's value.
+  QString Caption;      ///< The short text.
+  QString Description;  ///< The long text.
+  int Index = -1;
+};
+
+enum class TTEEnumKind { ekCheck, ekGroup, ekCombo };
+using enum TTEEnumKind;
+
+/// The values that a field may have, with their texts.
+class TKelmaEnumType final : public TKelmaObject {
+public:
+  const std::vector<TKelmaEnumConst>& Consts() const { return fConsts; }
+  void Add(TKelmaEnumConst constant);
+  /// Adds "value=long text", which null characters may extend with a short text and an index.
+  void AddConst(const QString& text);
+  /// By the exact value; an empty one stands for `Size` spaces. Null when there is none.
+  const TKelmaEnumConst* Find(const QString& value) const;
+
+  /// "YesNo" for "TYesNo".
+  QString SimpleName() const;
+  /// The name of its store table: "ENUM_YESNO".
+  QString VynName() const;
+
+  int Size = 0;
+  TTEEnumKind Kind = ekCheck;
+  std::shared_ptr<IVynRender> Renderer;
+  bool VirtualKey = true;
+  bool Indexed = false;
+  bool HasCaptions = false;  ///< Some constant's short text differs from its long one.
+  int MaxCaptionLength = 0;
+  int MaxDescriptionLength = 0;
+
+private:
+  std::vector<TKelmaEnumConst> fConsts;
+};
+
+using TKelmaEnumTypes = TKelmaList<TKelmaEnumType>;
+
+}  // namespace salvent

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QString>
+
+#include "platform/Xml.h"
+
+namespace salvent {
+
+/// Makes the XML file at `path`, usually an embedded one, known by a name. A name that is known gets the new path.
+void RegisterXMLResource(const QString& name, const QString& path);
+void UnregisterXMLResource(const QString& name);
+/// Registers the overlays of the currency market's interface: "TEConfiguration00", "05" and "10".
+void RegisterInterfaceOverlays();
+
+/// Merges the resources whose names begin with the prefix, in the order of their names: an item of a section replaces
+/// the earlier one with its tag and key. Gives the root element, which is absent when no resource has that root.
+TXmlNode LoadInheritableXML(const QString& prefix, const QString& rootName, const QString& keyAttribute);
+
+/// The translation of a text that begins with "$", or else the fallback; any other text as it is.
+QString LocalizeConfigStr(const QString& text, const QString& fallback = {});
+
+}  // namespace salvent
