@@ -1,0 +1,139 @@
+#include "libvandrel/cipher/openssl/SslSession.h"
+
+#include <filesystem>
+#include <new>
+
+#include "libvandrel/common/Format.h"
+#include "libvandrel/common/Win1251.h"
+
+namespace vandrel {
+namespace {
+
+[[noreturn]] void ThrowCreationFailure(const TOpenSslApi& api) {
+  throw EIdOpenSSLNewSSLError("The creation of a new SSL structure failed. " + api.TakeErrors());
+}
+
+[[noreturn]] void ThrowLoadFailure(const TOpenSslApi& api, const std::string& path) {
+  throw EIdOpenSSLLoadError(Format("Failed to load \"%s\": %s", FromUtf8(path), api.TakeErrors()));
+}
+
+}  // namespace
+
+TSslSession::TSslSession(bool clientMode, const TSslOptions& options)
+    : fApi(TOpenSslApi::LoadOpenSSLLibrary()),
+      fContext(fApi->SSL_CTX_new(fApi->TLS_method()), fApi->SSL_CTX_free),
+      fSession(nullptr, fApi->SSL_free) {
+  if (!fContext) ThrowCreationFailure(*fApi);
+  // The gateway's set-up has room for exactly the flights of a TLS 1.2 handshake.
+  for (const int limit : {SSL_CTRL_SET_MIN_PROTO_VERSION, SSL_CTRL_SET_MAX_PROTO_VERSION}) {
+    fApi->SSL_CTX_ctrl(fContext.get(), limit, TLS1_2_VERSION, nullptr);
+  }
+  if (clientMode) {
+    TrustServers(options.TrustAnchors);
+  } else {
+    UseCertificate(options);
+  }
+
+  fSession.reset(fApi->SSL_new(fContext.get()));
+  if (!fSession) ThrowCreationFailure(*fApi);
+  SSL* session = fSession.get();
+  fApi->SSL_set_bio(session, fApi->BIO_new(fApi->BIO_s_mem()), fApi->BIO_new(fApi->BIO_s_mem()));
+  if (!fApi->SSL_get_rbio(session) || !fApi->SSL_get_wbio(session)) ThrowCreationFailure(*fApi);
+  (clientMode ? fApi->SSL_set_connect_state : fApi->SSL_set_accept_state)(session);
+}
+
+void TSslSession::TrustServers(const std::string& anchors) {
+  fApi->SSL_CTX_set_verify(fContext.get(), SSL_VERIFY_PEER, nullptr);
+  if (anchors.empty()) {
+    fApi->SSL_CTX_set_default_verify_paths(fContext.get());
+    return;
+  }
+  std::error_code ignored;
+  const bool isFolder = std::filesystem::is_directory(anchors, ignored);
+  const char* path = anchors.c_str();
+  if (!fApi->SSL_CTX_load_verify_locations(fContext.get(), isFolder ? nullptr : path, isFolder ? path : nullptr)) {
+    ThrowLoadFailure(*fApi, anchors);
+  }
+}
+
+void TSslSession::UseCertificate(const TSslOptions& options) {
+  if (fApi->SSL_CTX_use_certificate_chain_file(fContext.get(), options.CertFile.c_str()) != 1) {
+    ThrowLoadFailure(*fApi, options.CertFile);
+  }
+  if (fApi->SSL_CTX_use_PrivateKey_file(fContext.get(), options.KeyFile.c_str(), SSL_FILETYPE_PEM) != 1) {
+    ThrowLoadFailure(*fApi, options.KeyFile);
+  }
+}
+
+std::string TSslSession::Handshake(std::string_view records) {
+  Receive(records);
+  Check(fApi->SSL_do_handshake(fSession.get()));
+  return Drain();
+}
+
+bool TSslSession::HandshakeFinished() const {
+  return fApi->SSL_is_init_finished(fSession.get()) != 0;
+}
+
+std::string TSslSession::Send(std::string_view data) {
+  if (data.empty()) return Drain();
+  fApi->ERR_clear_error();
+  const int written = fApi->SSL_write(fSession.get(), data.data(), static_cast<int>(data.size()));
+  Check(written);
+  // A packet must hold the whole of its request, so a write that has to wait for the peer can't be finished later.
+  if (written <= 0) throw EIdOpenSSLAPISSLError("The TLS session does not accept data");
+  return Drain();
+}
+
+std::string TSslSession::Feed(std::string_view records) {
+  Receive(records);
+  std::string data;
+  data.reserve(records.size());
+  char block[SSL3_RT_MAX_PLAIN_LENGTH];
+  int count = 0;
+  while ((count = fApi->SSL_read(fSession.get(), block, sizeof block)) > 0) data.append(block, count);
+  Check(count);
+  return data;
+}
+
+std::string TSslSession::Algorithm() const {
+  return HandshakeFinished() ? fApi->SSL_get_version(fSession.get()) : "TLSv1.2";
+}
+
+std::string TSslSession::CipherName() const {
+  return HandshakeFinished() ? fApi->SSL_CIPHER_get_name(fApi->SSL_get_current_cipher(fSession.get())) : "";
+}
+
+X509* TSslSession::GetSelfCert() const {
+  return fApi->SSL_get_certificate(fSession.get());
+}
+
+TSslSession::TCertificate TSslSession::GetPeerCert() const {
+  return {fApi->GetPeerCertificate(fSession.get()), fApi->X509_free};
+}
+
+void TSslSession::Receive(std::string_view records) {
+  // The queue belongs to the thread, and the host program may have left errors of its own in it.
+  fApi->ERR_clear_error();
+  const auto size = static_cast<int>(records.size());
+  if (size > 0 && fApi->BIO_write(fApi->SSL_get_rbio(fSession.get()), records.data(), size) != size) {
+    throw std::bad_alloc();
+  }
+}
+
+std::string TSslSession::Drain() {
+  BIO* output = fApi->SSL_get_wbio(fSession.get());
+  std::string records(fApi->BIO_ctrl_pending(output), '\0');
+  if (!records.empty()) fApi->BIO_read(output, records.data(), static_cast<int>(records.size()));
+  return records;
+}
+
+void TSslSession::Check(int result) const {
+  if (result > 0) return;
+  const int code = fApi->SSL_get_error(fSession.get(), result);
+  if (code == SSL_ERROR_NONE || code == SSL_ERROR_WANT_READ || code == SSL_ERROR_ZERO_RETURN) return;
+  const std::string errors = fApi->TakeErrors();
+  throw EIdOpenSSLAPISSLError(errors.empty() ? Format("TLS error %d", code) : errors);
+}
+
+}  // namespace vandrel

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "libvandrel/cipher/openssl/OpenSslApi.h"
+
+namespace vandrel {
+
+/// The files of a TLS session, by their paths in UTF-8.
+struct TSslOptions {
+  /// For a client: a file or a hashed folder of the certificates to which the server's chain must lead. Empty means
+  /// the system's store.
+  std::string TrustAnchors;
+
+  /// For a server.
+  std::string CertFile;
+  std::string KeyFile;
+};
+
+/// A TLS 1.2 session that never touches a socket: its records go in and come out as bytes.
+class TSslSession {
+public:
+  using TCertificate = std::unique_ptr<X509, void (*)(X509*)>;
+
+  TSslSession(bool clientMode, const TSslOptions& options);
+
+  const TOpenSslApi& Api() const { return *fApi; }
+
+  /// Takes the peer's latest flight and returns the answer to it.
+  std::string Handshake(std::string_view records);
+  bool HandshakeFinished() const;
+
+  /// From plain data to records, and back.
+  std::string Send(std::string_view data);
+  std::string Feed(std::string_view records);
+
+  /// "TLSv1.2", the only version allowed, and the cipher suite, which is empty until the handshake has finished.
+  std::string Algorithm() const;
+  std::string CipherName() const;
+
+  /// Null for a side that has no certificate.
+  X509* GetSelfCert() const;
+  TCertificate GetPeerCert() const;
+
+private:
+  void TrustServers(const std::string& anchors);
+  void UseCertificate(const TSslOptions& options);
+  void Receive(std::string_view records);
+  std::string Drain();
+
+  /// Throws unless the result of a TLS operation means success, the wish for more records, or the peer's goodbye.
+  void Check(int result) const;
+
+  std::shared_ptr<const TOpenSslApi> fApi;
+  std::unique_ptr<SSL_CTX, void (*)(SSL_CTX*)> fContext;
+  std::unique_ptr<SSL, void (*)(SSL*)> fSession;
+};
+
+}  // namespace vandrel
