@@ -1,8 +1,7 @@
 #include "libvandrel/compress/BZip2.h"
 
-#include <bzlib.h>
-
 #include <algorithm>
+#include <bzlib.h>
 
 #include "libvandrel/common/Format.h"
 #include "libvandrel/util/SharedLibrary.h"

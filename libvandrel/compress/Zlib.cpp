@@ -1,9 +1,8 @@
 #include "libvandrel/compress/Zlib.h"
 
 #define ZLIB_CONST
-#include <zlib.h>
-
 #include <algorithm>
+#include <zlib.h>
 
 #include "libvandrel/common/Format.h"
 

@@ -25,7 +25,9 @@ TQELResult ExchangeResult(const std::exception& error, TRequestType type) {
 
 }  // namespace
 
-TConnection::TConnection(TEnvironment environment) : fContext{std::move(environment)} {}
+TConnection::TConnection(TEnvironment environment) {
+  fContext.Environment = std::move(environment);
+}
 
 TConnection::~TConnection() {
   Log().Log(LogErrors, "vandrel.dll destroying connection object...");

@@ -1,6 +1,5 @@
-#include <uuid/uuid.h>
-
 #include <utility>
+#include <uuid/uuid.h>
 
 #include "libvandrel/common/ExtUtils.h"
 #include "libvandrel/common/Win1251.h"

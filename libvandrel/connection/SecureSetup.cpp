@@ -69,8 +69,9 @@ void Handshake(TConnectionContext& context, TChannel& channel, IEncryptProvider&
   provider.CreateConnection(/*clientMode=*/true);
   const int stepCount = provider.ClientStepCount();
   if (stepCount < 2 || stepCount > 3) {
-    throw std::runtime_error(Format("EncryptProvider \"%s\" requires %d steps to establish secure connection with server",
-                                    provider.Name(), stepCount));
+    throw std::runtime_error(
+        Format("EncryptProvider \"%s\" requires %d steps to establish secure connection with server", provider.Name(),
+               stepCount));
   }
   const TQELBuffer second = provider.ClientStep(1, Introduce(context, channel, provider.ClientStep(0, {})));
   if (stepCount == 3) provider.ClientStep(2, Send(context, channel, TRequestType::InitStep2, second));

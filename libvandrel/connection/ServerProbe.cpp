@@ -1,8 +1,7 @@
 #include "libvandrel/connection/ServerProbe.h"
 
-#include <sys/socket.h>
-
 #include <algorithm>
+#include <sys/socket.h>
 #include <vector>
 
 #include "libvandrel/common/ByteOrder.h"

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cxxabi.h>
-
 #include <optional>
 #include <string_view>
 
@@ -66,8 +65,7 @@ TQELResult Guarded(const char* function, TKavrLogFile* log, TBody body) try {
 
 /// The frame of every function that takes a handle.
 template <class TBody>
-TQELResult WithConnection(const char* function, int handle, TBody body,
-                          TLockType lockType = TLockType::lockExclusive) {
+TQELResult WithConnection(const char* function, int handle, TBody body, TLockType lockType = TLockType::lockExclusive) {
   return Guarded(function, nullptr, [&] {
     const TLease lease = Connects().Acquire(handle, lockType);
     if (!lease.Item) return lease.State;

@@ -27,7 +27,8 @@ TAnswer SendOpenTable(TConnection& connection, TRequestType type, std::string_vi
   }
 
   TReply& reply = connection.Reply();
-  const TQELResult handle = HandleCookie(connection.Cookies(), reply.Trailer(), connection.ServerVersion(), name, params);
+  const TQELResult handle =
+      HandleCookie(connection.Cookies(), reply.Trailer(), connection.ServerVersion(), name, params);
   if (handle < 0) return {handle, reply.StoreReplyStr("Invalid table cookie received")};
   std::memcpy(answer.Msg + 1, &handle, sizeof handle);
   return {handle, answer.Msg};

@@ -19,7 +19,8 @@ TQELResult DoConnect(const char* function, const char* params, char* errorMsg, T
       *reply = list.Setup(outcome.Result, outcome.Text, /*split=*/outcome.Result != QEL_IFACELOAD);
     }
     const TQELResult result = connected ? Connects().Add(item) : outcome.Result;
-    item->Connection.Log().Log(LogErrors, "<-- vandrel.%s(): %d: %s%s", function, result, outcome.Text, outcome.Details);
+    item->Connection.Log().Log(LogErrors, "<-- vandrel.%s(): %d: %s%s", function, result, outcome.Text,
+                               outcome.Details);
     return result;
   });
 }
@@ -130,8 +131,8 @@ TQELResult QELConnectionCerts(int Idx, TQELConnCertificate* AMyCert, TQELConnCer
     if (result == QEL_OK) {
       call.Log.Log(LogCalls, "<-- vandrel.QELConnectionCerts(): %d", result);
     } else {
-      call.Log.Log(LogErrors, "<-- vandrel.QELConnectionCerts(%s): %d: %s", call.ArgumentsToRepeat(arguments),
-                   result, text);
+      call.Log.Log(LogErrors, "<-- vandrel.QELConnectionCerts(%s): %d: %s", call.ArgumentsToRepeat(arguments), result,
+                   text);
     }
     return result;
   });

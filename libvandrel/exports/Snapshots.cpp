@@ -61,10 +61,10 @@ TAnswer SetSnapshot(TConnection& connection, std::string_view snapshot) {
     body.Write(snapshot);
   }
 
-  const TAnswer answer = connection.KelmaExecute(TRequestType::SetSnapshot,
-                                                 {{TReplyStatus::Ok, QEL_OK},
-                                                  {TReplyStatus::NotSupported, list ? QEL_OK : QEL_TSERROR},
-                                                  {TReplyStatus::BadVersion, QEL_INVALIDARG}});
+  const TAnswer answer =
+      connection.KelmaExecute(TRequestType::SetSnapshot, {{TReplyStatus::Ok, QEL_OK},
+                                                          {TReplyStatus::NotSupported, list ? QEL_OK : QEL_TSERROR},
+                                                          {TReplyStatus::BadVersion, QEL_INVALIDARG}});
   if (answer.Result == QEL_OK && list) connection.Cookies().Records() = std::move(list->Records());
   return answer;
 }
@@ -73,7 +73,8 @@ void AllocateSnapshotTables(TConnectionItem& item, TCookieList list) {
   item.SnapshotTables.clear();
   item.SnapshotCookie = std::move(list);
   for (int32_t handle = 0; const TCookieRec& table : item.SnapshotCookie.Records()) {
-    if (table.TableIndex >= 0) item.SnapshotTables.push_back({handle, table.TableName.c_str(), table.TableParams.c_str()});
+    if (table.TableIndex >= 0)
+      item.SnapshotTables.push_back({handle, table.TableName.c_str(), table.TableParams.c_str()});
     ++handle;
   }
 }
@@ -84,7 +85,8 @@ TAnswer OpenTableAtSnapshot(TConnection& connection, std::string_view name, std:
   if (!list) return {QEL_INVALIDARG};
   DumpSnapshot(*list, connection.Log());
   const TCookieRec* table = list->Find(name, params);
-  if (!table) return {QEL_TSERROR, connection.Reply().StoreReplyStr(connection.Texts().Localize("vandrel_NoTableInSnap"))};
+  if (!table)
+    return {QEL_TSERROR, connection.Reply().StoreReplyStr(connection.Texts().Localize("vandrel_NoTableInSnap"))};
   connection.Log().Log(LogCalls, "    table found: cookie=\"%s\"", table->TableCookie);
   NewOpenTableBody(connection, name, params).WriteStr(table->TableCookie);
   return SendOpenTable(connection, TRequestType::OpenTableAtSnapshot, name, params);

@@ -136,8 +136,10 @@ TQELResult QELCloseTable(int Idx, int HTable) {
   return WithConnection(__func__, Idx, [&](const TCall& call) {
     const std::string arguments = Format("%d = '%s'", HTable, NameOfTable(call, HTable));
     call.Log.Log(LogCalls, "--> vandrel.QELCloseTable(%s)", arguments);
-    const TQELResult result = call.IfTablesAreKnown([&] { return TAnswer{CloseTable(call.Connection, HTable)}; }).Result;
-    call.Log.Log(ResultLineLevel(result), "<-- vandrel.QELCloseTable(%s): %d", call.ArgumentsToRepeat(arguments), result);
+    const TQELResult result =
+        call.IfTablesAreKnown([&] { return TAnswer{CloseTable(call.Connection, HTable)}; }).Result;
+    call.Log.Log(ResultLineLevel(result), "<-- vandrel.QELCloseTable(%s): %d", call.ArgumentsToRepeat(arguments),
+                 result);
     return result;
   });
 }

@@ -62,8 +62,8 @@ TQELResult DoExecTrans(const char* function, int handle, const char* nameArg, co
     StrToPChar(text, errorMsg);
     if (reply && call.State != QEL_BUSY) *reply = call.Item.TransResult.Setup(answer.Result, text);
     if (log.Shows(ResultLineLevel(answer.Result))) {
-      log.Log(LogErrors, "<-- vandrel.%s(%s): %d: %s", function,
-              call.ArgumentsToRepeat(transaction.LoggedArguments()), answer.Result, LoggedText(log, errorMsg, reply));
+      log.Log(LogErrors, "<-- vandrel.%s(%s): %d: %s", function, call.ArgumentsToRepeat(transaction.LoggedArguments()),
+              answer.Result, LoggedText(log, errorMsg, reply));
     }
     return answer.Result;
   });

@@ -1,7 +1,6 @@
 #include "libvandrel/log/KavrLogFile.h"
 
 #include <unistd.h>
-
 #include <utility>
 
 namespace vandrel {

@@ -1,9 +1,8 @@
 #include "libvandrel/log/LogFolder.h"
 
+#include <algorithm>
 #include <dlfcn.h>
 #include <fnmatch.h>
-
-#include <algorithm>
 #include <optional>
 
 #include "libvandrel/common/ExtUtils.h"

@@ -1,12 +1,11 @@
 #include "libvandrel/net/Sockets.h"
 
-#include <arpa/inet.h>
-#include <netdb.h>
-#include <sys/socket.h>
-
 #include <algorithm>
+#include <arpa/inet.h>
 #include <cerrno>
 #include <memory>
+#include <netdb.h>
+#include <sys/socket.h>
 
 #include "libvandrel/common/ExtUtils.h"
 #include "libvandrel/common/Format.h"
@@ -15,7 +14,9 @@
 namespace vandrel {
 
 ESocketError::ESocketError(int code, std::string_view where)
-    : runtime_error(Format("Socket error %d (%s): '%s' in %s", code, std::to_string(code), SysErrorMessage(code), where)), Code(code) {}
+    : runtime_error(
+          Format("Socket error %d (%s): '%s' in %s", code, std::to_string(code), SysErrorMessage(code), where)),
+      Code(code) {}
 
 THostEntry::THostEntry(std::string_view entry, std::string_view defaultService)
     : Host(Trim(EWordNum(':', entry, 1))), Service(Trim(EWordNum(':', entry, 2))) {

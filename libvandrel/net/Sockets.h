@@ -1,10 +1,9 @@
 #pragma once
 
-#include <netinet/in.h>
-#include <poll.h>
-
 #include <chrono>
 #include <cstdint>
+#include <netinet/in.h>
+#include <poll.h>
 #include <span>
 #include <stdexcept>
 #include <string>

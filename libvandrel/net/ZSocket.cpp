@@ -1,10 +1,9 @@
 #include "libvandrel/net/ZSocket.h"
 
-#include <netinet/tcp.h>
-#include <sys/socket.h>
-
 #include <algorithm>
 #include <cerrno>
+#include <netinet/tcp.h>
+#include <sys/socket.h>
 #include <utility>
 
 #include "libvandrel/common/Format.h"

@@ -43,7 +43,8 @@ TPacketHdr NtohPacketHdr(std::string_view bytes) {
 
 uint32_t EncodeTripTime(int64_t microseconds, bool microsecondCodec) {
   if (microseconds < 0) return 0;
-  return static_cast<uint32_t>(microsecondCodec ? MicrosecondCode(microseconds) : CoarseCode(microseconds)) << CodeShift;
+  return static_cast<uint32_t>(microsecondCodec ? MicrosecondCode(microseconds) : CoarseCode(microseconds))
+         << CodeShift;
 }
 
 int64_t DecodeTripTime(uint32_t msgType) {

@@ -14,7 +14,8 @@ std::string NormalizeLanguage(std::string_view language);
 /// The library's texts in one language, in code page 1251. A language that it doesn't know gives English.
 class TVocabulary {
 public:
-  explicit TVocabulary(std::string_view language = {}) : fLang(NormalizeLanguage(language)) {}
+  TVocabulary() = default;
+  explicit TVocabulary(std::string_view language) : fLang(NormalizeLanguage(language)) {}
 
   const std::string& Language() const { return fLang; }
 

@@ -1,10 +1,9 @@
 #pragma once
 
+#include <memory>
 #include <openssl/err.h>
 #include <openssl/ssl.h>
 #include <openssl/x509.h>
-
-#include <memory>
 #include <stdexcept>
 #include <string>
 
@@ -37,58 +36,58 @@ struct EIdOpenSSLAPISSLError : EIdOpenSSLBaseError {
 };
 
 /// The functions that OpenSSL 3 and 1.1 have under the same name.
-#define VANDREL_OPENSSL_FUNCTIONS(X) \
-  X(ASN1_INTEGER_to_BN) \
-  X(ASN1_STRING_to_UTF8) \
-  X(ASN1_TIME_to_tm) \
-  X(BIO_ctrl_pending) \
-  X(BIO_new) \
-  X(BIO_read) \
-  X(BIO_s_mem) \
-  X(BIO_write) \
-  X(BN_bn2hex) \
-  X(BN_free) \
-  X(CRYPTO_free) \
-  X(ERR_clear_error) \
-  X(ERR_error_string_n) \
-  X(ERR_get_error) \
-  X(OBJ_nid2sn) \
-  X(OBJ_obj2nid) \
-  X(SSL_CIPHER_get_name) \
-  X(SSL_CTX_ctrl) \
-  X(SSL_CTX_free) \
-  X(SSL_CTX_load_verify_locations) \
-  X(SSL_CTX_new) \
-  X(SSL_CTX_set_default_verify_paths) \
-  X(SSL_CTX_set_verify) \
-  X(SSL_CTX_use_PrivateKey_file) \
+#define VANDREL_OPENSSL_FUNCTIONS(X)    \
+  X(ASN1_INTEGER_to_BN)                 \
+  X(ASN1_STRING_to_UTF8)                \
+  X(ASN1_TIME_to_tm)                    \
+  X(BIO_ctrl_pending)                   \
+  X(BIO_new)                            \
+  X(BIO_read)                           \
+  X(BIO_s_mem)                          \
+  X(BIO_write)                          \
+  X(BN_bn2hex)                          \
+  X(BN_free)                            \
+  X(CRYPTO_free)                        \
+  X(ERR_clear_error)                    \
+  X(ERR_error_string_n)                 \
+  X(ERR_get_error)                      \
+  X(OBJ_nid2sn)                         \
+  X(OBJ_obj2nid)                        \
+  X(SSL_CIPHER_get_name)                \
+  X(SSL_CTX_ctrl)                       \
+  X(SSL_CTX_free)                       \
+  X(SSL_CTX_load_verify_locations)      \
+  X(SSL_CTX_new)                        \
+  X(SSL_CTX_set_default_verify_paths)   \
+  X(SSL_CTX_set_verify)                 \
+  X(SSL_CTX_use_PrivateKey_file)        \
   X(SSL_CTX_use_certificate_chain_file) \
-  X(SSL_do_handshake) \
-  X(SSL_free) \
-  X(SSL_get_certificate) \
-  X(SSL_get_current_cipher) \
-  X(SSL_get_error) \
-  X(SSL_get_rbio) \
-  X(SSL_get_version) \
-  X(SSL_get_wbio) \
-  X(SSL_is_init_finished) \
-  X(SSL_new) \
-  X(SSL_read) \
-  X(SSL_set_accept_state) \
-  X(SSL_set_bio) \
-  X(SSL_set_connect_state) \
-  X(SSL_write) \
-  X(TLS_method) \
-  X(X509_NAME_ENTRY_get_data) \
-  X(X509_NAME_ENTRY_get_object) \
-  X(X509_NAME_entry_count) \
-  X(X509_NAME_get_entry) \
-  X(X509_free) \
-  X(X509_get0_notAfter) \
-  X(X509_get0_notBefore) \
-  X(X509_get0_serialNumber) \
-  X(X509_get_issuer_name) \
-  X(X509_get_subject_name) \
+  X(SSL_do_handshake)                   \
+  X(SSL_free)                           \
+  X(SSL_get_certificate)                \
+  X(SSL_get_current_cipher)             \
+  X(SSL_get_error)                      \
+  X(SSL_get_rbio)                       \
+  X(SSL_get_version)                    \
+  X(SSL_get_wbio)                       \
+  X(SSL_is_init_finished)               \
+  X(SSL_new)                            \
+  X(SSL_read)                           \
+  X(SSL_set_accept_state)               \
+  X(SSL_set_bio)                        \
+  X(SSL_set_connect_state)              \
+  X(SSL_write)                          \
+  X(TLS_method)                         \
+  X(X509_NAME_ENTRY_get_data)           \
+  X(X509_NAME_ENTRY_get_object)         \
+  X(X509_NAME_entry_count)              \
+  X(X509_NAME_get_entry)                \
+  X(X509_free)                          \
+  X(X509_get0_notAfter)                 \
+  X(X509_get0_notBefore)                \
+  X(X509_get0_serialNumber)             \
+  X(X509_get_issuer_name)               \
+  X(X509_get_subject_name)              \
   X(i2d_X509)
 
 /// OpenSSL, loaded at run time: version 3, else 1.1.

@@ -78,8 +78,8 @@ TConnCertInfo Anonymous(const TSslSession& session) {
   TConnCertInfo info;
   info.Owner = {.Subject = Format("%s, CN=%s", AnonymousPlace, AnonymousName),
                 .SurName = AnonymousName,
-                .Description = Format("Anonymous OpenSSL client certificate (%s: %s)", session.Algorithm(),
-                                      session.CipherName())};
+                .Description =
+                    Format("Anonymous OpenSSL client certificate (%s: %s)", session.Algorithm(), session.CipherName())};
   info.Issuer = {.Subject = Format("%s, O=%s", AnonymousPlace, AnonymousIssuer),
                  .OrganizationName = AnonymousIssuer,
                  .Description = "Self signed OpenSSL issuer certificate"};
