@@ -1,0 +1,190 @@
+#include "libvandrel/connection/Connection.h"
+
+#include <fstream>
+
+#include "libvandrel/cipher/openssl/OpenSslProvider.h"
+#include "tests/libvandrel/support/GatewayTest.h"
+#include "tests/libvandrel/support/ScriptedServer.h"
+#include "tests/libvandrel/support/Wire.h"
+
+namespace test {
+namespace {
+
+using namespace testing;
+using namespace vandrel;
+using namespace wire;
+using namespace std::chrono_literals;
+using simulator::Fault;
+using simulator::Request;
+using simulator::Status;
+
+/// A provider that the server assumes and whose work can be read off the wire.
+template <class Interface>
+class Transparent : public Interface {
+public:
+  std::string Name() const override { return "Name"; }
+  std::string Algorithm() const override { return "Algorithm"; }
+  bool IsDefault() const override { return true; }
+  int Revision() const override { return 2; }
+  std::string Subject() const override { return "Me"; }
+  void GetSelfCert(TConnCertInfo&) override {}
+  void DropConnection() override {}
+};
+
+class Signer : public Transparent<ISigningProvider> {
+  void Logon(std::string_view, std::string_view, std::string_view) override {}
+  TQELBuffer Sign(std::string_view source, bool& detached) override { return detached ? "sig" : Format("<%s>", source); }
+  TQELBuffer Verify(std::vector<TCipherSignature>&, std::string_view) override { return {}; }
+};
+
+class Encryptor : public Transparent<IEncryptProvider> {
+  void CreateConnection(bool) override {}
+  int ClientStepCount() const override { return 2; }
+  int ServerStepCount() const override { return 1; }
+  TQELBuffer ClientStep(int, std::string_view) override { return "hello"; }
+  TQELBuffer ServerStep(int, std::string_view) override { return {}; }
+  bool ConnectionEstablished() const override { return true; }
+  TQELBuffer Encrypt(std::string_view source) override { return Format("E%s", source); }
+  TQELBuffer Decrypt(std::string_view source) override { return TQELBuffer(source.substr(1)); }
+  void GetPeerCert(TConnCertInfo&) override {}
+};
+
+class TransparentFactory : public TCipherFactory {
+  void Initiate(TCipherRequest& request, TCipherProviders& providers) const override {
+    if (request.Params.GetBoolParam("Signs", false)) providers.Signing = std::make_unique<Signer>();
+    if (request.Params.GetBoolParam("Encrypts", false)) providers.Encrypt = std::make_unique<Encryptor>();
+  }
+  bool HandleError(const std::exception&, std::string&, std::string&) const override { return false; }
+};
+
+/// A connection whose world is made up: its clock, its sleep and its providers.
+class Connection : public GatewayTest {
+protected:
+  Connection() {
+    environment.SetSystemClock = [this](const TSystemTime& time) {
+      clockSettings.push_back(SystemTimeToPreciseTime(time));
+      return true;
+    };
+    environment.Now = [this] { return now; };
+    environment.Sleep = [this](std::chrono::milliseconds time) { now += sleeps.emplace_back(time); };
+    environment.Ciphers.RegisterCipherFactory(std::make_shared<TransparentFactory>());
+  }
+
+  std::unique_ptr<TConnection> Connect(const std::string& host, const std::string& params) {
+    auto connection = std::make_unique<TConnection>(environment);
+    connection->Connect(SafeParams(host, params + "COMPRESSION=0\n", NewFolder()), "test");
+    return connection;
+  }
+
+  TEnvironment environment;
+  std::vector<TPreciseTime> clockSettings;
+  std::vector<std::chrono::milliseconds> sleeps;
+  std::chrono::steady_clock::time_point now;
+};
+
+TEST_F(Connection, SetsTheComputersClockOnlyWhenAskedAndToATimeThatIsSet) {
+  Connect(ScriptedServer({LogonReply()}).Host(), "SYNCTIME=0\n");
+  Connect(ScriptedServer({Packet(0, std::string(16, '\0'))}).Host(), "SYNCTIME=\n");
+  EXPECT_THAT(clockSettings, IsEmpty());
+
+  Connect(ScriptedServer({LogonReply()}).Host(), "SYNCTIME=\n");
+  EXPECT_THAT(clockSettings, ElementsAre(TPreciseTime(1706702400s + 250ms)));
+}
+
+TEST_F(Connection, WaitsLongerBeforeEachRelogonUntilAttemptsOrTimeRunOut) {
+  const std::tuple<std::string, Status, size_t> cases[] = {
+      {"RETRIES=3\n", Status::TryAgain, 3},
+      {"RETRIES=9\nCONNECTTIME=5000\n", Status::TryAgain, 4},
+      {"RETRIES=9\n", Status::NotRegistered, 1},
+  };
+  for (const auto& [params, refusal, attempts] : cases) {
+    const auto connection = Connect(gateway.Host(), kBridge + params);
+    gateway.Inject(Fault::DropBefore());
+    gateway.Inject(Fault::Refuse(refusal).On(Request::Relogon).Times(Fault::kAlways));
+    sleeps.clear();
+
+    EXPECT_EQ(connection->ExecuteTransaction("ORDER", "", 0).Result, QEL_CONNREJECTED);
+    EXPECT_THAT(sleeps, ElementsAreArray(std::array{0s, 1s, 2s, 3s}.data(), attempts));
+    gateway.ClearFaults();
+  }
+}
+
+TEST_F(Connection, ATransactionStalledBeyondTheTimeOutRunsOnce) {
+  environment.SocketTimeout = 1s;
+  auto connection = Connect(gateway.Host(), kBridge);
+  gateway.Inject(Fault::Stall());
+
+  EXPECT_EQ(DataOf(connection->ExecuteTransaction("ORDER", "1", 0).Msg), "(0) Done 1");
+  gateway.Resume();
+  EXPECT_EQ(connection->ExecuteTransaction("ORDER", "2", 0).Result, QEL_OK);
+  EXPECT_THAT(system.Transactions(), SizeIs(2));
+}
+
+TEST_F(Connection, SendsTheShortestSetUpRecordThatNamesItsProviders) {
+  const std::string caller = Padded("GATE", 32) + Padded("TRADER", 12);
+  const std::string client = caller + Be(0x20060054) + Padded("mail", 80) + Padded("English", 32);
+  const std::string provider = Padded("Name", 32) + Padded("Algorithm", 64);
+  const std::pair<std::string, std::string> cases[] = {
+      {"Signs=1\nEncrypts=1\nINITVERSION=1\n", Packet(14, "hello" + caller)},
+      {"Signs=1\nEncrypts=1\n", Packet(21, "hello" + client)},
+      {"Signs=1\n", Packet(25, client + provider + Padded("", 96))},
+      {"Encrypts=1\n", Packet(25, "hello" + client + Padded("", 96) + provider)},
+  };
+  for (const auto& [params, request] : cases) {
+    ScriptedServer server({NoBalance(), Packet(254, TimeBlock()), LogonReply()});
+    EXPECT_EQ(Connect(server.Host(), kBridge + "FEEDBACK=mail\nLanguage=english\n" + params)->ConnectionState(), QEL_OK);
+    EXPECT_EQ(server.Requests().at(1), request);
+  }
+}
+
+TEST_F(Connection, SignsABridgeTransactionOnceAlthoughItIsSentTwice) {
+  const std::string setUp = Packet(254, TimeBlock());
+  ScriptedServer server({NoBalance(), setUp, LogonReply(), ScriptedServer::kDrop, NoBalance(), setUp, LogonReply(),
+                         Be(0x80000000) + Be(7) + Be(6) + "E" + Str("ok")});
+  const auto connection = Connect(server.Host(), kBridge + "Signs=1\nEncrypts=1\n");
+
+  EXPECT_EQ(DataOf(connection->ExecuteTransaction("T", "p", 0).Msg), "ok");
+  const std::vector<std::string> sent = server.Requests();
+  EXPECT_THAT(sent.at(2), StartsWith(Be(0xC0000001)));
+  EXPECT_THAT(sent.at(3), AllOf(StartsWith(Be(0xC0000003) + Be(29) + Be(28) + "E<"), EndsWith(Str("p") + Le(0) + ">")));
+  EXPECT_THAT(sent.at(6), StartsWith(Be(0xC0000009)));
+  EXPECT_EQ(sent.at(7), sent.at(3));
+}
+
+TEST_F(Connection, InClassicModeAppendsTheSignatureAndMarksEncryptionInTheLength) {
+  ScriptedServer server({LogonReply(), Be(0) + Be(0x80000007) + Be(6) + "E" + Str("ok"), Packet(0)});
+  const auto connection = Connect(server.Host(), "Signs=1\nEncrypts=1\n");
+
+  EXPECT_EQ(DataOf(connection->ExecuteTransaction("T", "p", 0).Msg), "ok");
+  connection->Disconnect();
+  EXPECT_THAT(server.Requests(), ElementsAre(Be(1) + Be(0x80000000 | 11) + Be(10) + "E" + Le(0x00060054) + Str("Me"),
+                                             AllOf(StartsWith(Be(13) + Be(0x80000000 | 34) + Be(33) + "E"),
+                                                   EndsWith(Le(0) + Str("T") + Str("p") + "sig")),
+                                             Packet(10)));
+}
+
+using TlsProvider = GatewayTest;
+
+TEST_F(TlsProvider, ServesBothRolesAndRefusesStepsOutOfOrder) {
+  const std::string keyFile = NewFolder() / "key.pem";
+  std::ofstream(keyFile) << identity.key;
+  TOpenSslSessionEncryptProvider client({.TrustAnchors = anchors});
+  TOpenSslSessionEncryptProvider server({.CertFile = anchors, .KeyFile = keyFile});
+  client.CreateConnection(true);
+  server.CreateConnection(false);
+  EXPECT_THAT([&] { client.ClientStep(3, {}); }, ThrowsMessage<std::logic_error>(HasSubstr("client step #3 is not")));
+  EXPECT_THAT([&] { server.ClientStep(0, {}); }, ThrowsMessage<std::logic_error>(HasSubstr("server step expected")));
+
+  client.ClientStep(2, server.ServerStep(1, client.ClientStep(1, server.ServerStep(0, client.ClientStep(0, {})))));
+  const std::string data(100'000, 'd');
+  EXPECT_EQ(server.Decrypt(client.Encrypt(data)), data);
+  EXPECT_THAT(server.Subject(), HasSubstr("CN="));
+
+  client.DropConnection();
+  TConnCertInfo info;
+  client.GetSelfCert(info);
+  EXPECT_FALSE(info.Initialized || client.ConnectionEstablished());
+}
+
+}  // namespace
+}  // namespace test
