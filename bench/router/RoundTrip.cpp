@@ -2,15 +2,10 @@
 // against a bare TCP exchange of the same sizes. The ".compacted" figures add zlib's work on both sides, which the bare
 // exchange doesn't do.
 
-#include <algorithm>
-#include <chrono>
-#include <cstdio>
-#include <functional>
 #include <stdexcept>
 #include <string>
-#include <vector>
 
-#include "bench/support/LoopbackPeer.h"
+#include "bench/support/RoundTrips.h"
 #include "libcorvel/corvel.h"
 #include "libkavr/kavr.h"
 #include "simulator/router/Router.h"
@@ -19,45 +14,16 @@ namespace {
 
 constexpr int kMessageSize = 200;
 constexpr int kPacketSize = 28 + 16 + kMessageSize + 8;
-constexpr int kBlocks = 100;
-constexpr int kTripsPerBlock = 200;
 
 void Check(int result) {
   if (result != 0) throw std::runtime_error("a call failed with " + std::to_string(result));
-}
-
-void TimeBlock(const std::function<void()>& trip, std::vector<double>& microseconds) {
-  for (int i = 0; i < kTripsPerBlock; ++i) {
-    const auto start = std::chrono::steady_clock::now();
-    trip();
-    microseconds.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());
-  }
-}
-
-double Median(std::vector<double>& values) {
-  const auto middle = values.begin() + std::ssize(values) / 2;
-  std::ranges::nth_element(values, middle);
-  return *middle;
-}
-
-/// The two take turns, so that both meet the same load on the machine.
-void Compare(const std::string& name, const std::function<void()>& trip) {
-  bench::LoopbackPeer peer(kPacketSize, kPacketSize);
-  std::vector<double> ours;
-  std::vector<double> bare;
-  for (int block = 0; block < kBlocks; ++block) {
-    TimeBlock(trip, ours);
-    TimeBlock([&peer] { peer.RoundTrip(); }, bare);
-  }
-  std::printf("%s.us %.1f\n", name.c_str(), Median(ours));
-  std::printf("%s.vs_loopback %.2f\n", name.c_str(), Median(ours) / Median(bare));
 }
 
 void MeasureKavr(const std::string& name, const std::string& settings, const std::string& data) {
   char text[100];
   int idx = -1;
   Check(KelmaConnect(settings.c_str(), sizeof text, text, &idx));
-  Compare(name, [&] {
+  bench::CompareWithLoopback(name, kPacketSize, kPacketSize, [&] {
     TKAVRMsg message;
     Check(KAVRSend(idx, 1, data.data(), kMessageSize));
     Check(KAVRRecv(idx, 1));
@@ -71,7 +37,7 @@ void MeasureCorvel(const std::string& name, const std::string& settings, const s
   unsigned size = sizeof text;
   int cidx = -1;
   Check(PXOConnNew(settings.c_str(), 0, nullptr, nullptr, &cidx, text, &size));
-  Compare(name, [&] {
+  bench::CompareWithLoopback(name, kPacketSize, kPacketSize, [&] {
     TPXOMsg message{.type = 1, .len = kMessageSize};
     const char* echoed = nullptr;
     int handle = -1;

@@ -115,7 +115,6 @@ void TZSocket::ShutdownWrite() {
 void TZSocket::Abort() {
   const linger reset{.l_onoff = 1, .l_linger = 0};
   setsockopt(fSocket.Handle(), SOL_SOCKET, SO_LINGER, &reset, sizeof reset);
-  shutdown(fSocket.Handle(), SHUT_RDWR);
   fSocket = {};
 }
 

@@ -114,7 +114,8 @@ TEST_F(Calls, FillOnlyAsMuchOfTheStatisticsAsTheCallerHas) {
   gateway.Inject(Fault::KeepAlives(2));
   client.Execute("T", "p");
   TQELConnStats stats = client.Stats();
-  EXPECT_THAT(stats, FieldsAre(116, 1, 2, 4, 20 + 22, Gt(48), 0x0100007F, 0, 20 + 22, _, StrEq("Salvent simulator"), 0, 0, 0));
+  EXPECT_THAT(stats,
+              FieldsAre(116, 1, 2, 4, 20 + 22, Gt(48), 0x0100007F, 0, 20 + 22, _, StrEq("Salvent simulator"), 0, 0, 0));
 
   stats.Size = 24;
   stats.ReconnectCount = 99;
@@ -177,9 +178,9 @@ TEST_F(Calls, NeverLogAPassword) {
     gateway.Inject(Fault::DropBefore());
     client.Execute("ORDER");
 
-    EXPECT_THAT(client.Logs(), AllOf(Not(HasSubstr("s3cret")), HasSubstr("PASSWORD=****, Proxy_password=****"),
-                                     HasSubstr("QELExecTrans('SET_USER_PASSWORD', '****', ip=)"),
-                                     HasSubstr("Reconnected OK.")));
+    EXPECT_THAT(client.Logs(),
+                AllOf(Not(HasSubstr("s3cret")), HasSubstr("PASSWORD=****, Proxy_password=****"),
+                      HasSubstr("QELExecTrans('SET_USER_PASSWORD', '****', ip=)"), HasSubstr("Reconnected OK.")));
   }
 }
 

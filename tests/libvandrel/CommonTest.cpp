@@ -23,7 +23,7 @@ protected:
 
 TEST_F(Clock, JumpsOnlyWhenItCannotCatchUpSmoothly) {
   const std::tuple<std::chrono::seconds, std::chrono::microseconds, TPreciseTimeSyncResult> cases[] = {
-      {0s, 2000us, tsAlreadySync}, {2s, 2001us, tsChanged},          {3s, -2001us, tsSynchronized},
+      {0s, 2000us, tsAlreadySync}, {2s, 2001us, tsChanged},         {3s, -2001us, tsSynchronized},
       {4s, 5ms, tsChanged},        {24h, 86'400ms, tsSynchronized}, {48h, 86'400'001us, tsChanged},
   };
   for (const auto& [age, difference, result] : cases) {
@@ -45,19 +45,24 @@ TEST_F(Clock, CatchesUpWithoutGoingBackAndThenKeepsTheServersRate) {
 }
 
 TEST(PreciseTime, ConvertsToItsNetworkCalendarAndTextForms) {
-  EXPECT_EQ(BytesOf(HtoNPreciseTime(TPreciseTime(1s + 2us))), wire::Be(2) + wire::Be(1));
+  EXPECT_EQ(BytesOf(HtoNPreciseTime(TPreciseTime(1s + 2us))), wire::Be32(2) + wire::Be32(1));
   const TPreciseTime late(4'000'000'000s + 999'999us);
   EXPECT_EQ(NtoHPreciseTime(HtoNPreciseTime(late)), late);
 
   const TPreciseTime time = SystemTimeToPreciseTime({2024, 1, 0, 31, 9, 5, 7, 25});
-  EXPECT_EQ(PreciseTimeToString(time + 3us, TPreciseDateTimeFormat::dtDateTimeMicroseconds), "31/01/24 09:05:07.025003");
+  EXPECT_EQ(PreciseTimeToString(time + 3us, TPreciseDateTimeFormat::dtDateTimeMicroseconds),
+            "31/01/24 09:05:07.025003");
   EXPECT_EQ(SystemTimeToPreciseTime({1969, 1, 0, 1}), PRECISE_EMPTY_TIME);
   EXPECT_EQ(SystemTimeToPreciseTime({2039, 1, 0, 1}), PRECISE_EMPTY_TIME);
 }
 
 TEST(ExtUtils, ReadsIntegersStrictly) {
-  for (const auto& [text, value] : {std::pair{"  -0042", -42}, {"+7", 7}, {"000", 0}, {"2147483647", INT32_MAX},
-                                    {"-2147483648", INT32_MIN}, {"000000000001", 1}}) {
+  for (const auto& [text, value] : {std::pair{"  -0042", -42},
+                                    {"+7", 7},
+                                    {"000", 0},
+                                    {"2147483647", INT32_MAX},
+                                    {"-2147483648", INT32_MIN},
+                                    {"000000000001", 1}}) {
     EXPECT_EQ(EStrToIntPChar(text, 99), value);
   }
   for (const char* text : {"", " ", "-", "+", "+-1", "++1", "12 ", "1 2", "\t1", "2147483648", "-2147483649", "0x1"}) {
@@ -75,7 +80,7 @@ TEST(Win1251, CarriesEveryByteThroughUtf8) {
 
 const std::string kGzipHeader = "\x1F\x8B\x08\x1E\0\0\0\0\0\x03\x02\0exname\0note\0hc"s;
 const std::string kGzipData = "\x01\x09\0\xF6\xFF"s + "123456789";
-const std::string kGzip = kGzipHeader + kGzipData + wire::Le(0xCBF43926) + wire::Le(9);
+const std::string kGzip = kGzipHeader + kGzipData + wire::Le32(0xCBF43926) + wire::Le32(9);
 
 TEST(Gzip, IsReadInPiecesAndOtherDataIsPassedThrough) {
   TungzStream stream(kGzip);
@@ -93,8 +98,8 @@ TEST(Gzip, NeverTakesDamagedDataForWhole) {
   for (size_t size = 2; size < kGzip.size(); ++size) {
     fails(kGzip.substr(0, size), size < kGzipHeader.size() ? ".gz-file" : "Invalid trailer in .gz-file");
   }
-  fails(kGzipHeader + kGzipData + wire::Le(1) + wire::Le(9), "CRC error in .gz-file");
-  fails(kGzipHeader + kGzipData + wire::Le(0xCBF43926) + wire::Le(8), "Data length mismatch in .gz-file");
+  fails(kGzipHeader + kGzipData + wire::Le32(1) + wire::Le32(9), "CRC error in .gz-file");
+  fails(kGzipHeader + kGzipData + wire::Le32(0xCBF43926) + wire::Le32(8), "Data length mismatch in .gz-file");
   fails("\x1F\x8B\x07\x01", "Invalid encoding method of .gz-file");
 }
 

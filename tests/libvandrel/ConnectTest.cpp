@@ -30,8 +30,11 @@ TEST(Parameters, HaveDefaultsAndLimits) {
     const TConnectionParams params = Read(std::string("LOGGING=") + value);
     EXPECT_THAT(std::pair(params.LogLevel, params.StatisticsLevel), Pair(log, statistics));
   }
-  for (const auto& [text, sets] : {std::pair{"", true}, {"SYNCTIME=n", false}, {"SYNCTIME=no", true},
-                                   {"USERID=", false}, {"USERID=\nSYNCTIME=1", true}}) {
+  for (const auto& [text, sets] : {std::pair{"", true},
+                                   {"SYNCTIME=n", false},
+                                   {"SYNCTIME=no", true},
+                                   {"USERID=", false},
+                                   {"USERID=\nSYNCTIME=1", true}}) {
     EXPECT_EQ(Read(text).ModifyTime, sets) << text;
   }
   EXPECT_EQ(Read("").Service, "s");
@@ -46,13 +49,14 @@ TEST_F(Connect, FailsWithATextThatSaysWhy) {
       {"HOST=\n", -13, "[914] No server IP specified"},
       {"LOGFOLDER=/dev/null/logs\n", -3, "Cannot create file /dev/null/logs/vandrel_20"},
       {"HOST=" + kClosedPort + "\n", -2, "Socket error 111 (111): 'Connection refused' in connect('127.0.0.9', '1')"},
-      {"HOST=127.0.0.1:65536\n", -2, "Socket error 2 (2): 'No such file or directory' in getservbyname('65536', 'tcp')"},
+      {"HOST=127.0.0.1:65536\n", -2,
+       "Socket error 2 (2): 'No such file or directory' in getservbyname('65536', 'tcp')"},
       {kBridge + "HOST=" + kClosedPort + "\n", -2, "Socket error 111 (111): 'Connection refused' in connect"},
       {kBridge + "HOST=127.0.0.1:no-such-service\n", -2, "Socket error 99"},
       {kBridge + "Signing=Other\n", -13, "[918] Digital signature cryptoprovider 'Other' is not supported."},
       {kBridge + "Encrypt=Other\n", -13, "[919] Encryption cryptoprovider 'Other' is not supported."},
       {"Encrypt=OpenSSL\n", -13, "SSL session not started"},
-      {"USERID=TRADER\nPASSWORD=guess\n", -8, "Invalid user or password"},
+      {"USERID=TRADER\nPASSWORD=guess\n", -30, "Invalid user or password"},
   };
   for (const auto& [params, result, text] : cases) {
     EXPECT_THAT(Client(gateway.Host(), params).Connect(), FieldsAre(result, StartsWith(text)));
@@ -75,7 +79,7 @@ TEST_F(Connect, PicksTheBestGatewayAndTellsTheOthers) {
   EXPECT_STREQ(Client(hosts, kBridge).Stats().ServerName, "quick");
   ASSERT_TRUE(slow.WaitFor(Request::WinnerNotice));
   EXPECT_EQ(slow.Count(Request::Probe), 10);
-  EXPECT_EQ(slow.Requests().back().body, wire::Be(0x7F000007));
+  EXPECT_EQ(slow.Requests().back().body, wire::Be32(0x7F000007));
   EXPECT_EQ(old.Count(Request::WinnerNotice), 0);
 
   EXPECT_STREQ(Client(hosts, kBridge + "PreferredHost=" + slow.Host() + "\n").Stats().ServerName, "slow");
@@ -85,7 +89,7 @@ TEST_F(Connect, PicksTheBestGatewayAndTellsTheOthers) {
 TEST_F(Connect, ReportsAGatewayThatRefusesItsProbe) {
   const std::pair<std::string, std::string> cases[] = {
       {wire::Packet(248, wire::Str("Too many clients")), "Too many clients"},
-      {wire::Packet(248, wire::Le(9999) + "Too many clients"), "Invalid data size received"},
+      {wire::Packet(248, wire::Le32(9999) + "Too many clients"), "Invalid data size received"},
       {wire::Packet(0, "short"), "Socket error 111"},
   };
   for (const auto& [answer, text] : cases) {
@@ -126,9 +130,11 @@ TEST_F(Connect, EncryptsWhenAskedAndReportsTheCertificates) {
   TQELConnCertificate mine;
   TQELConnCertificate servers;
   ASSERT_EQ(QELConnectionCerts(client, &mine, &servers), QEL_OK);
-  EXPECT_THAT(TQELCertAltName(mine.Owner), FieldsAre(EndsWith("CN=OpenSSL Client"), StrEq(""), StrEq("OpenSSL Client"),
-                                                     StartsWith("Anonymous OpenSSL client certificate (TLSv1.2: ECDHE")));
-  EXPECT_THAT(TQELCertAltName(servers.Owner), FieldsAre(HasSubstr("CN="), _, _, HasSubstr("ULMARBridge Server (TLSv1.2")));
+  EXPECT_THAT(TQELCertAltName(mine.Owner),
+              FieldsAre(EndsWith("CN=OpenSSL Client"), StrEq(""), StrEq("OpenSSL Client"),
+                        StartsWith("Anonymous OpenSSL client certificate (TLSv1.2: ECDHE")));
+  EXPECT_THAT(TQELCertAltName(servers.Owner),
+              FieldsAre(HasSubstr("CN="), _, _, HasSubstr("ULMARBridge Server (TLSv1.2")));
   EXPECT_TRUE(servers.ValidFrom <= time(nullptr) && time(nullptr) < servers.ValidTo);
   EXPECT_TRUE(servers.CertType == QEL_CERT_OPENSSL && !servers.CertExpired && servers.CertEncoded.buf[0] == 0x30);
 

@@ -1,8 +1,7 @@
-#include "libvandrel/connection/Connection.h"
-
 #include <fstream>
 
 #include "libvandrel/cipher/openssl/OpenSslProvider.h"
+#include "libvandrel/connection/Connection.h"
 #include "tests/libvandrel/support/GatewayTest.h"
 #include "tests/libvandrel/support/ScriptedServer.h"
 #include "tests/libvandrel/support/Wire.h"
@@ -33,7 +32,9 @@ public:
 
 class Signer : public Transparent<ISigningProvider> {
   void Logon(std::string_view, std::string_view, std::string_view) override {}
-  TQELBuffer Sign(std::string_view source, bool& detached) override { return detached ? "sig" : Format("<%s>", source); }
+  TQELBuffer Sign(std::string_view source, bool& detached) override {
+    return detached ? "sig" : Format("<%s>", source);
+  }
   TQELBuffer Verify(std::vector<TCipherSignature>&, std::string_view) override { return {}; }
 };
 
@@ -122,7 +123,7 @@ TEST_F(Connection, ATransactionStalledBeyondTheTimeOutRunsOnce) {
 
 TEST_F(Connection, SendsTheShortestSetUpRecordThatNamesItsProviders) {
   const std::string caller = Padded("GATE", 32) + Padded("TRADER", 12);
-  const std::string client = caller + Be(0x20060054) + Padded("mail", 80) + Padded("English", 32);
+  const std::string client = caller + Be32(0x20060054) + Padded("mail", 80) + Padded("English", 32);
   const std::string provider = Padded("Name", 32) + Padded("Algorithm", 64);
   const std::pair<std::string, std::string> cases[] = {
       {"Signs=1\nEncrypts=1\nINITVERSION=1\n", Packet(14, "hello" + caller)},
@@ -132,7 +133,8 @@ TEST_F(Connection, SendsTheShortestSetUpRecordThatNamesItsProviders) {
   };
   for (const auto& [params, request] : cases) {
     ScriptedServer server({NoBalance(), Packet(254, TimeBlock()), LogonReply()});
-    EXPECT_EQ(Connect(server.Host(), kBridge + "FEEDBACK=mail\nLanguage=english\n" + params)->ConnectionState(), QEL_OK);
+    EXPECT_EQ(Connect(server.Host(), kBridge + "FEEDBACK=mail\nLanguage=english\n" + params)->ConnectionState(),
+              QEL_OK);
     EXPECT_EQ(server.Requests().at(1), request);
   }
 }
@@ -140,27 +142,29 @@ TEST_F(Connection, SendsTheShortestSetUpRecordThatNamesItsProviders) {
 TEST_F(Connection, SignsABridgeTransactionOnceAlthoughItIsSentTwice) {
   const std::string setUp = Packet(254, TimeBlock());
   ScriptedServer server({NoBalance(), setUp, LogonReply(), ScriptedServer::kDrop, NoBalance(), setUp, LogonReply(),
-                         Be(0x80000000) + Be(7) + Be(6) + "E" + Str("ok")});
+                         Be32(0x80000000) + Be32(7) + Be32(6) + "E" + Str("ok")});
   const auto connection = Connect(server.Host(), kBridge + "Signs=1\nEncrypts=1\n");
 
   EXPECT_EQ(DataOf(connection->ExecuteTransaction("T", "p", 0).Msg), "ok");
   const std::vector<std::string> sent = server.Requests();
-  EXPECT_THAT(sent.at(2), StartsWith(Be(0xC0000001)));
-  EXPECT_THAT(sent.at(3), AllOf(StartsWith(Be(0xC0000003) + Be(29) + Be(28) + "E<"), EndsWith(Str("p") + Le(0) + ">")));
-  EXPECT_THAT(sent.at(6), StartsWith(Be(0xC0000009)));
+  EXPECT_THAT(sent.at(2), StartsWith(Be32(0xC0000001)));
+  EXPECT_THAT(sent.at(3),
+              AllOf(StartsWith(Be32(0xC0000003) + Be32(29) + Be32(28) + "E<"), EndsWith(Str("p") + Le32(0) + ">")));
+  EXPECT_THAT(sent.at(6), StartsWith(Be32(0xC0000009)));
   EXPECT_EQ(sent.at(7), sent.at(3));
 }
 
 TEST_F(Connection, InClassicModeAppendsTheSignatureAndMarksEncryptionInTheLength) {
-  ScriptedServer server({LogonReply(), Be(0) + Be(0x80000007) + Be(6) + "E" + Str("ok"), Packet(0)});
+  ScriptedServer server({LogonReply(), Be32(0) + Be32(0x80000007) + Be32(6) + "E" + Str("ok"), Packet(0)});
   const auto connection = Connect(server.Host(), "Signs=1\nEncrypts=1\n");
 
   EXPECT_EQ(DataOf(connection->ExecuteTransaction("T", "p", 0).Msg), "ok");
   connection->Disconnect();
-  EXPECT_THAT(server.Requests(), ElementsAre(Be(1) + Be(0x80000000 | 11) + Be(10) + "E" + Le(0x00060054) + Str("Me"),
-                                             AllOf(StartsWith(Be(13) + Be(0x80000000 | 34) + Be(33) + "E"),
-                                                   EndsWith(Le(0) + Str("T") + Str("p") + "sig")),
-                                             Packet(10)));
+  EXPECT_THAT(server.Requests(),
+              ElementsAre(Be32(1) + Be32(0x80000000 | 11) + Be32(10) + "E" + Le32(0x00060054) + Str("Me"),
+                          AllOf(StartsWith(Be32(13) + Be32(0x80000000 | 34) + Be32(33) + "E"),
+                                EndsWith(Le32(0) + Str("T") + Str("p") + "sig")),
+                          Packet(10)));
 }
 
 using TlsProvider = GatewayTest;

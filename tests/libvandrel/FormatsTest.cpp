@@ -12,11 +12,15 @@ namespace {
 
 using namespace testing;
 using namespace std::literals;
-using wire::Be;
+using wire::Be32;
 
 TEST(TripTime, HasAFineAndACoarseCode) {
   const std::tuple<int64_t, uint32_t, int64_t, uint32_t> cases[] = {
-      {-5, 0, 0, 0},          {0, 0, 0, 0}, {1000, 191, 1008, 1}, {100000, 610, 100352, 25}, {8323072, 1023, 8323072, 1023},
+      {-5, 0, 0, 0},
+      {0, 0, 0, 0},
+      {1000, 191, 1008, 1},
+      {100000, 610, 100352, 25},
+      {8323072, 1023, 8323072, 1023},
       {9000000, 896, 8388608, 1023},
   };
   for (const auto& [time, fine, decoded, coarse] : cases) {
@@ -28,9 +32,14 @@ TEST(TripTime, HasAFineAndACoarseCode) {
 
 TEST(ReplyList, JudgesEachLineByItsPrefixAndNumber) {
   const std::tuple<TQELResult, std::string, TQELResult, int> cases[] = {
-      {-18, "(123) Done", 0, 123},           {0, "ERROR: (5) No", -18, 5}, {-8, "ERROR", -8, 0},
-      {0, FromUtf8("ОШИБКА"), -18, 0},       {0, FromUtf8("ПОМИЛКА"), -18, 0}, {0, "Error", 0, 0},
-      {-18, "No (reason) (7)", -18, 0},      {0, "a) (4", 0, 0},
+      {-18, "(123) Done", 0, 123},
+      {0, "ERROR: (5) No", -18, 5},
+      {-8, "ERROR", -8, 0},
+      {0, FromUtf8("ОШИБКА"), -18, 0},
+      {0, FromUtf8("ПОМИЛКА"), -18, 0},
+      {0, "Error", 0, 0},
+      {-18, "No (reason) (7)", -18, 0},
+      {0, "a) (4", 0, 0},
   };
   for (const auto& [result, line, errCode, msgCode] : cases) {
     TTransactionResult list;
@@ -44,7 +53,7 @@ TEST(ReplyList, JudgesEachLineByItsPrefixAndNumber) {
 TEST(ReplyList, CountsOnlyClosedParameters) {
   std::string eleven = "t\0"s;
   for (int i = 0; i < 11; ++i) eleven += "A=1;";
-  const std::pair<std::string, int> cases[] = {{"t\0\0A=1;B=2\0C=3;"s, 2}, {"t\0A=1;B=2"s, 1}, {"t\0=1;"s, 0},
+  const std::pair<std::string, int> cases[] = {{"t\0\0A=1;B=2\0C=3;"s, 2}, {"t\0A=1;B=2"s, 1},  {"t\0=1;"s, 0},
                                                {"t\0A=1=2\0"s, 0},         {"t\0A=;;B=2;"s, 1}, {eleven, 10}};
   TTransactionResult list;
   for (const auto& [line, count] : cases) EXPECT_EQ(list.Setup(0, line).Replies->ParamCount, count);
@@ -83,10 +92,11 @@ TEST(Snapshot, HasAFixedLayoutAndIsCheckedAsAWhole) {
   TCookieList list = ThreeTables();
   list.CloseTable(0);
   list.CloseTable(2);
-  const std::string records =
-      Be(-1) + Be(0) + Be(0) + Be(0) + Be(0) + Be(7) + Be(1) + "B" + Be(1) + "p" + Be(6) + "cookie" + Be(1);
+  const std::string records = Be32(-1) + Be32(0) + Be32(0) + Be32(0) + Be32(0) + Be32(7) + Be32(1) + "B" + Be32(1) +
+                              "p" + Be32(6) + "cookie" + Be32(1);
   const auto snapshot = [](uint32_t count, int session, const std::string& rest) {
-    return "QELLOC14" + Be(35 + rest.size()) + Be(count) + Be(2) + Be(1) + Be(session) + Be(3) + "IFC" + rest;
+    return "QELLOC14" + Be32(35 + rest.size()) + Be32(count) + Be32(2) + Be32(1) + Be32(session) + Be32(3) + "IFC" +
+           rest;
   };
   const std::string good = snapshot(2, 5, records);
   EXPECT_EQ(list.Save(TPreciseTime(1s + 2us)), good);
@@ -95,7 +105,7 @@ TEST(Snapshot, HasAFixedLayoutAndIsCheckedAsAWhole) {
   EXPECT_TRUE(TCookieList(5, "ifc").Load(good));
   EXPECT_FALSE(TCookieList(6, "IFC").Load(good));
   EXPECT_FALSE(TCookieList(5, "Other").Load(good));
-  const std::string longCookie = Be(7) + Be(1) + "B" + Be(0) + Be(256) + std::string(256, 'c') + Be(1);
+  const std::string longCookie = Be32(7) + Be32(1) + "B" + Be32(0) + Be32(256) + std::string(256, 'c') + Be32(1);
   for (const std::string& bad : {good + "x", "X" + good.substr(1), snapshot(3, 5, records), snapshot(-1, 5, records),
                                  snapshot(2, 5, records + "x"), snapshot(2, 0, records), snapshot(1, 5, longCookie)}) {
     EXPECT_FALSE(TCookieList().Load(bad));

@@ -44,7 +44,8 @@ TEST_F(Log, OnlyOldLogsAreDeleted) {
   logs.ClearLogHistory(0);
   EXPECT_THAT(Files(), SizeIs(5));
   logs.ClearLogHistory(7);
-  EXPECT_THAT(Files(), UnorderedElementsAre("vandrel_20240225_a.log", "vandrel_20240230_a.log", "vandrel_20200101_a.txt"));
+  EXPECT_THAT(Files(),
+              UnorderedElementsAre("vandrel_20240225_a.log", "vandrel_20240230_a.log", "vandrel_20200101_a.txt"));
 }
 
 TEST_F(Log, AFileIsMarkedOnceAppendedToAndAvoidedWhenItCannotBeWritten) {
@@ -88,7 +89,8 @@ TEST_F(Log, StatisticsAreSummedPerSecond) {
                        "[10:00:00]\tRefresh\t2\t1\t50\t50\t200\t300\t100\t20\t30\t40\t60\t60\t90\t80\t120\t40\n"
                        "\tTAB\t2\t1\t40\t40\n"
                        "[10:00:01]\tRefresh\t1\t0\t0\t0\t0\t0\t0\t0\t0\t0\t0\t0\t0\t0\t0\t0\n"
-                       "[10:00:00]\tExecute\t2\t0\t0\t0\t" + times + "\tB\t1\t\t\t\t" + times + "\tA\t1\t\t\t\t" + times +
+                       "[10:00:00]\tExecute\t2\t0\t0\t0\t" +
+                       times + "\tB\t1\t\t\t\t" + times + "\tA\t1\t\t\t\t" + times +
                        "[02/03/24 10:00:01.000000] Statistics gathering stopped\n\n"));
 }
 

@@ -1,8 +1,7 @@
-#include <bzlib.h>
-#include <zlib.h>
-
 #include <array>
+#include <bzlib.h>
 #include <functional>
+#include <zlib.h>
 
 #include <gmock/gmock.h>
 
@@ -43,20 +42,20 @@ std::string Bzip2(std::string data) {
 }
 
 std::string Packed(uint32_t type, const std::string& payload, uint32_t uncLen) {
-  return Be(type) + Be(payload.size()) + Be(uncLen) + payload;
+  return Be32(type) + Be32(payload.size()) + Be32(uncLen) + payload;
 }
 
 TEST(Replies, EachCallReadsTheStatusInItsOwnWay) {
   const std::array statuses = {0, 245, 248, 249, 250, 252, 254, 255};
   const std::pair<Operation, std::array<int, 8>> calls[] = {
-      {kStructure, {-8, -8, -34, -8, -8, -19, 0, -8}},  {kStructure1, {-8, -8, -34, -8, -8, -19, 0, -34}},
-      {kExecute, {0, -13, -8, -8, -8, -19, -18, -8}},   {kOpen, {-8, -13, -34, -8, -8, -19, 3, -8}},
-      {kRefresh, {-8, -13, -8, -8, -8, -19, 0, -8}},    {kExtData, {0, -13, -34, -8, -8, -19, -18, -8}},
+      {kStructure, {-8, -8, -34, -8, -8, -19, 0, -8}},   {kStructure1, {-8, -8, -34, -8, -8, -19, 0, -34}},
+      {kExecute, {0, -13, -8, -8, -8, -19, -18, -8}},    {kOpen, {-8, -13, -34, -8, -8, -19, 3, -8}},
+      {kRefresh, {-8, -13, -8, -8, -8, -19, 0, -8}},     {kExtData, {0, -13, -34, -8, -8, -19, -18, -8}},
       {kSetSnapshot, {0, -8, -8, -17, -8, -19, -8, -8}},
   };
   for (const auto& [operation, results] : calls) {
     for (size_t i = 0; i < statuses.size(); ++i) {
-      ScriptedServer server({LogonReply(), Packet(statuses[i], Str(Le(3) + Le(0)))});
+      ScriptedServer server({LogonReply(), Packet(statuses[i], Str(Le32(3) + Le32(0)))});
       const Client client(server.Host(), "LOGGING=0,0\n");
       EXPECT_EQ(operation(client).result, results[i]) << statuses[i];
       EXPECT_EQ(QELConnectionStatus(client), statuses[i] == 250 ? -2 : statuses[i] == 252 ? -19 : 0);
@@ -74,10 +73,10 @@ TEST(Replies, ARefusedLogonGivesItsCodeAndText) {
 TEST(Replies, ADamagedLogonReplyFailsTheConnect) {
   const std::tuple<std::string, int, std::string> cases[] = {
       {"HTTP/1.1 400 Bad Request", QEL_CONFIG, "[913] Bogus data"},
-      {Packet(251, Le(5000) + "No"), QEL_CONFIG, "Invalid data size received: datalen=5000, packetlen=6"},
-      {Packet(0, TimeBlock() + Le(70000) + "x"), QEL_CRITICAL, "Too long STRING parameter: 70000 bytes"},
+      {Packet(251, Le32(5000) + "No"), QEL_CONFIG, "Invalid data size received: datalen=5000, packetlen=6"},
+      {Packet(0, TimeBlock() + Le32(70000) + "x"), QEL_CRITICAL, "Too long STRING parameter: 70000 bytes"},
       {Packet(0, std::string(16, '\0')), QEL_CRITICAL, "[909] Unable to get server time"},
-      {Be(0), QEL_READ, "Read error"},
+      {Be32(0), QEL_READ, "Read error"},
   };
   for (const auto& [reply, result, text] : cases) {
     ScriptedServer server({reply});
@@ -89,9 +88,14 @@ TEST(Replies, ADamagedLogonReplyFailsTheConnect) {
 
 TEST(Replies, NoCallBelievesADataLengthBeyondThePacket) {
   for (const uint32_t dataLen : {97u, 0xFFFFFFFCu, 0xFFFFFFFFu}) {
-    for (const auto& [operation, status] : {std::pair{kStructure, 254}, {kExecute, 0}, {kOpen, 254}, {kRefresh, 254},
-                                            {kExtData, 0}, {kGetSnapshot, 0}, {kServInfo, 0}}) {
-      ScriptedServer server({LogonReply(), Packet(status, Padded(Le(dataLen), 100))});
+    for (const auto& [operation, status] : {std::pair{kStructure, 254},
+                                            {kExecute, 0},
+                                            {kOpen, 254},
+                                            {kRefresh, 254},
+                                            {kExtData, 0},
+                                            {kGetSnapshot, 0},
+                                            {kServInfo, 0}}) {
+      ScriptedServer server({LogonReply(), Packet(status, Padded(Le32(dataLen), 100))});
       const Client client(server.Host(), "LOGGING=4\n");
       EXPECT_THAT(operation(client), FieldsAre(QEL_CRITICAL, AnyOf("", StartsWith("Invalid data size received"))));
     }
@@ -101,7 +105,7 @@ TEST(Replies, NoCallBelievesADataLengthBeyondThePacket) {
 TEST(Replies, AnErrorTextIsNotTakenForData) {
   const std::string text = Str(std::string(80, 'E'));
   ScriptedServer server({LogonReply("A", 0), Packet(248, text), Packet(245, text), Packet(252, text),
-                         Packet(0, Str(Padded(Le(1) + Le(6), 67))), Packet(0, Str(Padded(Le(1) + Le(7), 67)))});
+                         Packet(0, Str(Padded(Le32(1) + Le32(6), 67))), Packet(0, Str(Padded(Le32(1) + Le32(7), 67)))});
   Client client(server.Host(), kClassic);
 
   EXPECT_EQ(kServInfo(client), (Outcome{QEL_NOTSUPPORTED, ""}));
@@ -115,14 +119,14 @@ TEST(Replies, AnErrorTextIsNotTakenForData) {
 TEST(Replies, AreDecodedOrFailWithTheirOwnCode) {
   const std::string msg = Str(std::string(200, 'a'));
   const std::string big = Str(std::string(3'000'000, 'a'));
-  const std::string deflated = Byte(0) + std::string("\xCC\x00\x33\xFF", 4) + msg;
-  const std::string elapsed = Be(2 << 16 | 8) + "KAVR" + Be(70);
+  const std::string deflated = U8(0) + std::string("\xCC\x00\x33\xFF", 4) + msg;
+  const std::string elapsed = Be32(2 << 16 | 8) + "KAVR" + Be32(70);
   const std::tuple<std::string, int, std::string> cases[] = {
       {Packet(247) + Packet(247) + Packet(0, msg), 0, "aaa"},
       {Packed(0, Zlib(msg), 204), 0, "aaa"},
       {Packed(0x20000000, deflated, 204), 0, "aaa"},
       {Packed(0x10000000, Bzip2(big), big.size()), 0, "aaa"},
-      {Packet(0x08000000, msg + elapsed + Be(12)), 0, "aaa"},
+      {Packet(0x08000000, msg + elapsed + Be32(12)), 0, "aaa"},
       {Packet(0), 0, "No errors"},
       {Packed(0, Zlib(msg), 205), -10, "Decompressed data is not 205 bytes long"},
       {Packed(0, Zlib(msg), 203), -10, "Decompressed data is not 203 bytes long"},
@@ -131,11 +135,11 @@ TEST(Replies, AreDecodedOrFailWithTheirOwnCode) {
       {Packed(0x20000000, deflated, 100), -10, "Decompressed data"},
       {Packed(0x10000000, Bzip2(msg), 205), -10, "Decompressed data"},
       {Packed(0x10000000, "junk", 204), -10, "bzlib error -5 in BZ2_bzBuffToBuffDecompress"},
-      {Packet(0x08000000, msg + elapsed + "xx" + Be(14)), -13, "Bad server extensions in reply packet"},
-      {Packet(0x08000000, msg + Be(205)), -13, "Bad server extensions in reply packet"},
+      {Packet(0x08000000, msg + elapsed + "xx" + Be32(14)), -13, "Bad server extensions in reply packet"},
+      {Packet(0x08000000, msg + Be32(205)), -13, "Bad server extensions in reply packet"},
       {Packet(300), -13, "[915] Server returned wrong or too big packet (msgtype=300, msglen=0, unclen=0)"},
-      {Be(0) + Be(2097152001) + Be(4), -13, "[915]"},
-      {Be(0) + Be(2097152000) + Be(4) + "short", -7, "Read error"},
+      {Be32(0) + Be32(2097152001) + Be32(4), -13, "[915]"},
+      {Be32(0) + Be32(2097152000) + Be32(4) + "short", -7, "Read error"},
       {Packet(0x80000000, msg), -15, "[905] Unable to decrypt data"},
   };
   for (const auto& [reply, result, text] : cases) {
@@ -147,12 +151,13 @@ TEST(Replies, AreDecodedOrFailWithTheirOwnCode) {
 }
 
 TEST(Replies, MalformedCookiesFailTheCallAndRenewNothing) {
-  const std::string table = Str(Le(0) + Le(0));
-  const std::string renewal = Le(0) + Le(0) + Byte(2) + "c2";
-  ScriptedServer server({NoBalance(), LogonReply(), Packet(254, table + Byte(1) + Byte(3) + "c1"),
-                         Packet(254, table + Byte(1) + Byte(2) + "c1" + "xyz"),
-                         Packet(254, table + Byte(1) + Byte(2) + "c1"), Packet(254, Str(Le(0)) + Le(2) + renewal),
-                         Packet(254, Str(Le(0)) + Le(1) + Le(5) + Le(0) + Byte(0)), Packet(254, Str(Le(0)) + Le(0))});
+  const std::string table = Str(Le32(0) + Le32(0));
+  const std::string renewal = Le32(0) + Le32(0) + U8(2) + "c2";
+  ScriptedServer server({NoBalance(), LogonReply(), Packet(254, table + U8(1) + U8(3) + "c1"),
+                         Packet(254, table + U8(1) + U8(2) + "c1" + "xyz"), Packet(254, table + U8(1) + U8(2) + "c1"),
+                         Packet(254, Str(Le32(0)) + Le32(2) + renewal),
+                         Packet(254, Str(Le32(0)) + Le32(1) + Le32(5) + Le32(0) + U8(0)),
+                         Packet(254, Str(Le32(0)) + Le32(0))});
   const Client client(server.Host(), kBridge + "COMPRESSION=0\n");
 
   for (int i = 0; i < 2; ++i) EXPECT_EQ(kOpen(client), (Outcome{-13, "Invalid table cookie received"}));
@@ -163,9 +168,9 @@ TEST(Replies, MalformedCookiesFailTheCallAndRenewNothing) {
 }
 
 TEST(Replies, AreDumpedIntoTheLogAsFarAsTheyAreWhole) {
-  const std::string rows = Byte(0) + Le(2) + "ab" + Byte(2) + Le(1) + Byte(1) + Byte(200) + "\xDF";
-  const std::string table = Le(26) + Le(3) + rows + Byte(0) + Le(-5);
-  ScriptedServer server({LogonReply(), Packet(254, Str(table)), Packet(254, Str(Le(2) + table))});
+  const std::string rows = U8(0) + Le32(2) + "ab" + U8(2) + Le32(1) + U8(1) + U8(200) + "\xDF";
+  const std::string table = Le32(26) + Le32(3) + rows + U8(0) + Le32(-5);
+  ScriptedServer server({LogonReply(), Packet(254, Str(table)), Packet(254, Str(Le32(2) + table))});
   Client client(server.Host(), "LOGGING=4\n");
   kOpen(client);
   client.Refresh(26, 255);

@@ -25,16 +25,18 @@ bool ReceivePacket(int link, std::string& packet) {
 
 }  // namespace
 
-ScriptedServer::ScriptedServer(std::vector<std::string> script)
+ScriptedServer::ScriptedServer(std::vector<std::string> script, uint16_t port)
     : script_(std::move(script)), listener_(socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0)) {
-  sockaddr_in address{AF_INET, 0, {htonl(INADDR_LOOPBACK)}};
+  sockaddr_in address{AF_INET, htons(port), {htonl(INADDR_LOOPBACK)}};
   auto* generic = reinterpret_cast<sockaddr*>(&address);
   socklen_t size = sizeof address;
+  const int on = 1;
+  setsockopt(listener_.Handle(), SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
   if (bind(listener_.Handle(), generic, size) != 0 || listen(listener_.Handle(), 8) != 0) {
     throw std::runtime_error("Cannot listen on the loopback interface");
   }
   getsockname(listener_.Handle(), generic, &size);
-  host_ = "127.0.0.1:" + std::to_string(ntohs(address.sin_port));
+  port_ = ntohs(address.sin_port);
   thread_ = std::thread(&ScriptedServer::Serve, this);
 }
 

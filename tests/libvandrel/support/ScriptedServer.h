@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -16,10 +17,12 @@ public:
   /// In a script: cut the link instead of answering, and go on with the next one.
   static inline const std::string kDrop;
 
-  explicit ScriptedServer(std::vector<std::string> script);
+  /// Port 0 takes a free one.
+  explicit ScriptedServer(std::vector<std::string> script, uint16_t port = 0);
   ~ScriptedServer();
 
-  const std::string& Host() const { return host_; }
+  uint16_t Port() const { return port_; }
+  std::string Host() const { return "127.0.0.1:" + std::to_string(port_); }
 
   /// The packets that were answered or dropped, without their trip-time bits.
   std::vector<std::string> Requests() const;
@@ -31,7 +34,7 @@ private:
   std::vector<std::string> script_;
   size_t next_ = 0;
   vandrel::TDescriptor listener_;
-  std::string host_;
+  uint16_t port_ = 0;
   mutable std::mutex lock_;
   std::vector<std::string> requests_;
   std::thread thread_;

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <string>
+
+namespace bench {
+
+/// Prints the median time of a round trip, and its ratio to that of a bare TCP exchange of the given sizes. The two
+/// take turns, so that both meet the same load on the machine.
+void CompareWithLoopback(const std::string& name, std::size_t requestSize, std::size_t replySize,
+                         const std::function<void()>& trip);
+
+}  // namespace bench
