@@ -3,10 +3,10 @@
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <string>
 
 #include <QByteArrayView>
 #include <QStringView>
-#include <QVarLengthArray>
 
 #include "platform/Variant.h"
 #include "store/types/VynTypes.h"
@@ -48,7 +48,7 @@ public:
   TVynRawValue Raw() const { return {fIsNull ? nullptr : fBytes.data(), fLength}; }
 
 private:
-  QVarLengthArray<char, 24> fBytes;
+  std::string fBytes;
   std::shared_ptr<const std::shared_ptr<IInterface>> fObject;
   int fLength = 0;
   bool fIsNull = true;

@@ -1,5 +1,7 @@
 #include "store/views/VynViewStorageSkip.h"
 
+#include <algorithm>
+
 namespace salvent {
 
 /// A looked-up or computed value may change unannounced, so its rank is good only for the length of a sort.
@@ -32,6 +34,22 @@ void TVynViewStorageSkip::DoSort(const TVynRowComparer& comparer, bool resort) {
     return a.Rank == b.Rank ? comparer(a.Record, b.Record) : a.Rank < b.Rank ? -1 : 1;
   };
   fRows.Sort(byRank, SortThreadLimit());
+}
+
+/// Looking through a short run of equal ranks for the record itself is cheaper than reading records to bisect it.
+int TVynViewStorageSkip::DoFind(const TVynRecord* record) const {
+  constexpr int ShortRun = 32;
+  if (KeepsRanks()) {
+    const TVynRecord::TOldValues old(*record);
+    const std::uint64_t rank = Owner().Columns().IsEmpty()
+                                   ? record->RowID()
+                                   : RankValue(Owner().Columns()[0], record->GetDataP(Owner().Columns()[0].Column));
+    const int first = fRows.PartitionPoint([=](const TRow& row) { return row.Rank < rank; });
+    for (int row = first; row < std::min(first + ShortRun, Count()); ++row) {
+      if (fRows[row].Record == record) return row;
+    }
+  }
+  return TVynViewStorage::DoFind(record);
 }
 
 int TVynViewStorageSkip::PartitionPoint(const TProbe& probe) const {

@@ -20,13 +20,14 @@ private:
     TVynRecord* Record;
   };
   /// Small, since each move of a record shifts half a bucket twice.
-  static constexpr int BucketSize = 64;
+  static constexpr int BucketSize = 192;
 
   TVynRecord* GetItem(int row) const override { return fRows[row].Record; }
   void DoClear() override { fRows.Clear(); }
   void DoInsert(int row, TVynRecord* record) override;
   void DoDelete(int row) override { fRows.Delete(row); }
   void DoSort(const TVynRowComparer& comparer, bool resort) override;
+  int DoFind(const TVynRecord* record) const override;
   int PartitionPoint(const TProbe& probe) const override;
 
   bool KeepsRanks() const;
