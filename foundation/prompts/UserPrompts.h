@@ -3,6 +3,7 @@
 #include <vector>
 
 #include <QString>
+#include <QStringList>
 
 #include "foundation/prompts/ModalResult.h"
 
@@ -25,6 +26,10 @@ struct TUserPrompt {
   bool* dontShowAgain = nullptr;  ///< When given, the box has a check box whose state is written here.
   QString checkBoxCaption = {};   ///< Replaces the stock caption; the box then starts as `*dontShowAgain` is.
   QObject* parent = nullptr;      ///< The window to show the box over.
+  QStringList buttonNames = {};   ///< By position; a missing or empty one is the stock caption.
+  QString footnote = {};
+  QString footnoteIcon = {};  ///< The path of an image.
+  int helpContext = 0;
 };
 
 /// Lets the layers below the windows talk to the user. Main thread only.
@@ -36,6 +41,10 @@ public:
   virtual TModalResult Show(const TUserPrompt& prompt) = 0;
   /// True once the application is shutting down, when nothing should be asked any more.
   virtual bool Terminating() const { return false; }
+  /// Shows that an answer is awaited while the windows go on working. Calls nest.
+  virtual void SetBusyCursor(bool /*busy*/) {}
+  /// Has the desktop open a file or a folder.
+  virtual void OpenFile(const QString& /*path*/) {}
 };
 
 /// The installed prompts. Without any, prompts go to the log and are answered with their last button.

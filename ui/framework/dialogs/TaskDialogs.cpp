@@ -1,6 +1,9 @@
 #include "ui/framework/dialogs/TaskDialogs.h"
 
+#include <QDesktopServices>
+#include <QGuiApplication>
 #include <QSet>
+#include <QUrl>
 
 #include "ui/framework/dialogs/TaskDialogForm.h"
 #include "ui/toolkit/forms/Application.h"
@@ -24,7 +27,11 @@ public:
                          .text = prompt.content,
                          .icon = prompt.kind,
                          .buttons = prompt.buttons,
-                         .activeButton = prompt.activeButton};
+                         .buttonNames = prompt.buttonNames,
+                         .activeButton = prompt.activeButton,
+                         .footnote = prompt.footnote,
+                         .footnoteIcon = QIcon(prompt.footnoteIcon),
+                         .helpContext = prompt.helpContext};
     auto extras = std::make_unique<TDialogParameterArray>();
     const bool ownCheckBox = prompt.dontShowAgain && !prompt.checkBoxCaption.isEmpty();
     if (!prompt.report.isEmpty()) extras->Add(std::make_unique<TdpMemo>(prompt.report));
@@ -35,6 +42,12 @@ public:
   }
 
   bool Terminating() const override { return IsTerminating(); }
+
+  void SetBusyCursor(bool busy) override {
+    busy ? QGuiApplication::setOverrideCursor(Qt::BusyCursor) : QGuiApplication::restoreOverrideCursor();
+  }
+
+  void OpenFile(const QString& path) override { QDesktopServices::openUrl(QUrl::fromLocalFile(path)); }
 };
 
 void ShowException(const std::exception& error) {

@@ -6,7 +6,7 @@
 
 #include <QString>
 
-#include "foundation/prompts/ProgressIndicator.h"
+#include "foundation/prompts/StatusIndicator.h"
 
 class QLabel;
 class QProgressBar;
@@ -25,7 +25,7 @@ enum class TDesktopActivity { Idle, LoadingLayout, ClosingChildren };
 
 /// Runs the main window's status line: a given text, the progress of the innermost long operation, or else the state
 /// of the desktop or the session.
-class TStatusIndicator : public IProgressIndicator {
+class TStatusIndicator : public IStatusIndicator {
 public:
   /// Hides the bar; it is the main window's to show.
   TStatusIndicator(QLabel* statusLabel, QProgressBar* progressBar);
@@ -37,7 +37,7 @@ public:
 
   QString StatusText() const;
   /// An empty text shows the state of the desktop or the session.
-  void SetStatusText(const QString& text) { ShowText(text, true); }
+  void SetStatusText(const QString& text) override { ShowText(text, true); }
 
   /// The least time between two visible steps, in milliseconds; 0 shows every step.
   int UpdateRate = 200;

@@ -1,0 +1,259 @@
+#pragma once
+
+#include <deque>
+#include <functional>
+#include <memory>
+
+#include <QStringList>
+
+#include "engine/jobs/ConnectJob.h"
+#include "engine/model/KelmaIface.h"
+#include "engine/session/ClientStatistics.h"
+#include "engine/session/JobQueue.h"
+#include "engine/session/SystemDateTime.h"
+#include "foundation/messages/PostMessage.h"
+#include "foundation/translation/WordForms.h"
+
+namespace salvent {
+
+class TKelmaExecuteJob;
+class TKelmaLoadTableJob;
+class TQelExecutor;
+class TQelTableCache;
+
+/// Where the user can turn for help; the footnote of the session's error messages.
+struct TSupportInfo {
+  int HelpCtx = 0;
+  QString HelpText;
+  QString HelpIcon;  ///< The path of an image.
+};
+
+/// Keeps the sessions made from now on from asking the server for the list of updates.
+inline bool TurnOffAutoUpdate = false;
+/// Makes the settlement-code service of each interface; without it they have none.
+inline std::shared_ptr<ISecSettleCodes> (*SecSettleCodesFactory)(TVynStore& store) = nullptr;
+
+/// One engine session as the main thread sees it. It owns the worker, turns its messages into changes of the store and
+/// into events, and builds the model of the engine's interface at each logon. Tables and transactions are asked for
+/// through TUlmarManager, to which every client belongs.
+class TQelClient final : public IPostMessageListener, private IKelmaIfaceHost {
+public:
+  /// The indicator may be null.
+  TQelClient(QString id, QString name, TWordGender nameGender, IStatusIndicator* indicator);
+  /// Waits for the job that is running and logs off; no event is raised any more.
+  ~TQelClient() override;
+  Q_DISABLE_COPY_MOVE(TQelClient)
+
+  /// "TE", "RE" or the name of a plug-in's session.
+  const QString& ID() const { return fID; }
+  const QString& Name() const { return fName; }
+  TWordGender NameGender() const { return fNameGender; }
+  int SystemIndex() const { return fSystemIndex; }
+  /// Whether it leads the sessions of its executor.
+  bool IsPrincipal() const { return fSystemIndex == 0; }
+  /// Whether it works on the application's main store.
+  bool IsMaster() const { return fStore == fMainStore; }
+
+  // Control. These only queue jobs.
+
+  void Connect(TVandrelDllType dllKind, const QString& profileName, const QStringList& params, TVynStore& store,
+               TVynStore& mainStore, bool useCache);
+  void Disconnect(bool clearQueue);
+  /// Ends an offline session as if its link had been lost, so that its data stay. Returns `OfflineMode()`.
+  bool GoOffline();
+  void SelectBoards(const QStringList& boards);
+  /// The completion gets a TKelmaCertInfoJob.
+  void GetConnectionCerts(TKelmaJobDoneEvent onDone);
+  /// Opens the table of the engine's time. With `force` it throws when there is none.
+  void SynchronizeTime(bool force);
+
+  /// Answers at once. After QEL_CONNREJECTED and QEL_TSUNAVAIL the figures are good, and nothing is thrown.
+  TQELResult GetConnectionStats(TQELConnStats& stats, bool raiseOnError) const;
+  /// One turn of the event loop, for code that waits for a job. False, at once, unless the session is connected.
+  bool ProcessMessages() const;
+  void ResetErrors(bool resetStats);
+
+  // The connection parameters in which a secondary session differs from the principal one.
+
+  /// An empty value takes the override back, or with `keepEmpty` takes the parameter away.
+  void RegisterConnectParam(const QString& name, const QString& value, bool keepEmpty = false);
+  QStringList PrepareConnectParams(TVandrelDllType dllKind, const QStringList& source) const;
+  bool IsConnectParamsConfigured() const;
+
+  // State.
+
+  TKelmaClientState State() const { return fState; }
+  /// A connect was queued, and no disconnect since.
+  bool ConnectAttempted() const { return fConnectAttempted; }
+  /// The logon has succeeded, and the store is built.
+  bool ConnectEstablished() const { return fConnectEstablished; }
+  int ConnectCount() const { return fConnectCount; }
+  /// The session can't go on until the user logs on again.
+  bool FatalError() const { return fFatalError; }
+  const QString& ErrorMessage() const { return fErrorMessage; }
+  bool OfflineMode() const;
+
+  const QString& ProfileName() const { return fProfileName; }
+  const QStringList& ConnectParams() const { return fConnectParams; }
+  TVandrelDllType DllKind() const { return fDllKind; }
+  const QString& DllVersion() const { return fDllVersion; }
+  TKelmaChannelStatus ChannelStatus() const { return fChannelStatus; }
+  const QString& FirmID() const { return fFirmId; }
+  const QString& UserID() const { return fUserId; }
+  const QString& UserName() const { return fUserName.isEmpty() ? fUserId : fUserName; }
+  const QString& SessionUID() const { return fSessionUID; }
+  const QString& InterfaceID() const { return fInterfaceID; }
+  int MessageSet() const { return fMessageSet; }
+  std::int32_t SessionID() const;
+  /// The letter of the trading system.
+  QChar SystemID() const;
+
+  /// Throws while it is unknown.
+  TVynMarketTypes MarketType() const;
+  /// Throws at an attempt to widen it.
+  void SetMarketType(TVynMarketTypes types);
+  /// In seconds.
+  double RefreshInterval() const { return fRefreshInterval; }
+  void SetRefreshInterval(double seconds);
+
+  // Parts.
+
+  /// Null until the first logon; replaced at each.
+  TKelmaIface* Market() const { return fMarket.get(); }
+  /// Null until the first connect.
+  TVynStore* Store() const { return fStore; }
+  TQelExecutor& Executor() const { return *fExecutor; }
+  TQelJobQueue& JobQueue() { return fJobQueue; }
+  TQelSystemDateTime& SystemDateTime() { return fSystemDateTime; }
+  TQelClientStatistics& Statistics() { return fStatistics; }
+  TQelTableCache& TableCache() const { return *fTableCache; }
+
+  TSupportInfo SupportInfo;
+
+  /// The job comes only with kcsConnected and kcsDisconnected.
+  std::function<void(TQelClient& sender, TKelmaClientState state, TKelmaJob* job)> OnStateChanged;
+  /// Asked after the logon, before the store is touched; false rejects the connection.
+  std::function<bool(TQelClient& sender)> OnCanConnect;
+  std::function<void(TQelClient& sender, TVynStore& store)> OnStoreReset;
+  std::function<void(TQelClient& sender, TVynStore& store)> OnStoreCreate;
+  std::function<void(TQelClient& sender)> OnUserTypeKnown;
+  /// For the jobs without a completion of their own.
+  std::function<void(TQelClient& sender, TKelmaJob& job)> OnJobDone;
+  std::function<void(TKelmaMessage* table)> OnTableOverflow;
+  /// The connection has begun or ceased to stall, reconnect or lag.
+  std::function<void(TQelClient& sender)> OnProblems;
+  std::function<void(TQelClient& sender)> OnSessionUIDChange;
+
+private:
+  friend TQelExecutor;
+
+  /// A refresh reply that waits to be parsed.
+  struct TRefreshPacket {
+    QByteArray KelmaData;
+    bool AllDataGot;
+  };
+
+  void SetExecutor(TQelExecutor& executor, IStatusIndicator* fallbackIndicator);
+  bool IsPrincipalMaster() const { return IsPrincipal() && IsMaster(); }
+  void ReportConnectionProblem();
+
+  TKelmaMessage* FindQelTable(const QString& name) override;
+  TDateTime TradeSessionDate() const override { return fSystemDateTime.TradeSessionDate(); }
+  std::shared_ptr<ISecSettleCodes> CreateSecSettleCodes(TVynStore& store) override;
+
+  // The worker's messages.
+  void HandleMessage(TMessage& message) override;
+  void Protected(const QString& source, const std::function<void()>& handler);
+  void UnhandledException(const std::exception& error, const QString& source);
+  void HandleTimer(std::uint64_t timer);
+  void WatchWorker();
+  void HandleStateChanged(TKelmaClientState state, TKelmaJob* job);
+  void ApplyState(TKelmaJob* job);
+  void HandleJobDone(const TKelmaJobPtr& job);
+  void ApplyResult(TKelmaJob& job);
+  void HandleJobRemoved(const TKelmaJobPtr& job);
+  void HandleExecute(TKelmaExecuteJob& job);
+  void JobHandlingDone(TKelmaJob& job);
+  void SetErrorMessage(const TKelmaJob& job);
+
+  // Table replies.
+  void HandleLoadTable(TKelmaLoadTableJob& job);
+  void HandleDelayedLoadTable(TKelmaLoadTableJob& job);
+  void JobTableLoaded(const TKelmaLoadTableJob& job);
+  void JobTablesRefreshed(TKelmaJob& job);
+  void ProcessRefreshPacketList();
+  void HandleRefreshPacket(const TRefreshPacket& packet);
+  void Parse(const std::function<void()>& parse);
+  TKelmaMessage& PossessMessage(TKelmaMessage& message) const;
+  void TableLoaded(TKelmaMessage& table);
+  void TableLoadedFromCache(TKelmaMessage& table);
+
+  // The logon and the logoff.
+  void HandleConnect(TKelmaConnectJob& job);
+  void TakeLogon(const TKelmaConnectJob& job);
+  void JobConnected(TKelmaConnectJob& job);
+  void BuildSession(TKelmaConnectJob& job);
+  bool CreateMarket(TKelmaConnectJob& job);
+  void CreateStore(TKelmaConnectJob& job);
+  void CreateHelpers();
+  void SetupUser();
+  void ResumeSession(TKelmaConnectJob& job);
+  void UserRowChanged(TVynRecord& row);
+  void FindOutUserType();
+  void UpdateSystemTime(TKelmaMessage& table, const TVynRecord& row);
+  void ChangeTELanguage(QChar language);
+  void JobDisconnected(bool forceSnapshot);
+  void SaveCache(bool forceSnapshot);
+
+  const QString fID;
+  const QString fName;
+  const TWordGender fNameGender;
+  IStatusIndicator* const fIndicator;
+  TQelExecutor* fExecutor = nullptr;
+  int fSystemIndex = 0;
+  TVynStore* fStore = nullptr;
+  TVynStore* fMainStore = nullptr;
+
+  TVandrelDllType fDllKind = dllBridge;
+  QString fProfileName;
+  QStringList fConnectParams;
+  QStringList fConnectParamOverride;
+  QString fSelectedBoards;
+
+  TKelmaClientState fState = kcsDisconnected;
+  bool fConnectAttempted = false;
+  bool fConnectEstablished = false;
+  int fConnectCount = 0;
+  bool fFatalError = false;
+  QString fErrorMessage;
+
+  QString fFirmId;
+  QString fUserId;
+  QString fUserName;
+  QString fSessionUID;
+  QChar fTELanguage;
+  int fMessageSet = 0;
+  QString fInterfaceID;
+  QString fDllVersion;
+  TKelmaChannelStatus fChannelStatus = kchUnknown;
+  TVynMarketTypes fMarketType;
+
+  double fRefreshInterval = 1;
+  unsigned fRefreshTimerCounter = 0;
+  std::uint32_t fLastOpenTableJob = 0;
+  std::deque<TRefreshPacket> fRefreshPackets;
+  qsizetype fRefreshBytes = 0;
+  bool fProcessingUpdates = false;
+  int fParseDepth = 0;
+
+  std::unique_ptr<TQELThread> fThread;
+  TQelJobQueue fJobQueue;
+  TQelSystemDateTime fSystemDateTime;
+  TQelClientStatistics fStatistics;
+  std::unique_ptr<TQelTableCache> fTableCache;
+  std::unique_ptr<TKelmaIface> fMarket;
+  std::unique_ptr<TListenTimer> fRefreshTimer;
+  std::unique_ptr<TListenTimer> fEmergentRefreshTimer;
+};
+
+}  // namespace salvent
