@@ -14,7 +14,7 @@ struct TMarketNames {
 };
 
 /// In the order of the enumeration.
-constexpr std::array<TMarketNames, 10> NameOfMarket{{
+constexpr std::array<TMarketNames, 10> MarketNames{{
     {"Anything", ""},
     {"None", ""},
     {"Equities", "???"},
@@ -29,18 +29,22 @@ constexpr std::array<TMarketNames, 10> NameOfMarket{{
 
 template <class Predicate>
 TVynMarketType FindMarket(Predicate matches, TVynMarketType fallback) {
-  const auto found = std::ranges::find_if(NameOfMarket, matches);
-  return found == NameOfMarket.end() ? fallback : static_cast<TVynMarketType>(found - NameOfMarket.begin());
+  const auto found = std::ranges::find_if(MarketNames, matches);
+  return found == MarketNames.end() ? fallback : static_cast<TVynMarketType>(found - MarketNames.begin());
 }
 
 }  // namespace
 
 QString MarketTypeName(TVynMarketType market) {
-  return NameOfMarket.at(static_cast<std::size_t>(market)).Stored;
+  return MarketNames.at(static_cast<std::size_t>(market)).Stored;
 }
 
 TVynMarketType MarketTypeFromName(const QString& name, TVynMarketType fallback) {
   return FindMarket([&](const TMarketNames& names) { return SameText(name, names.Stored); }, fallback);
+}
+
+QString NameOfMarket(TVynMarketType market) {
+  return MarketNames.at(static_cast<std::size_t>(market)).Short;
 }
 
 TVynMarketType MarketByName(const QString& shortName) {

@@ -28,6 +28,8 @@ QString MarketTypeName(TVynMarketType market);
 /// The reverse, ignoring letter case.
 TVynMarketType MarketTypeFromName(const QString& name, TVynMarketType fallback);
 
+/// The short name, as the column SYS_MARKETID holds it.
+QString NameOfMarket(TVynMarketType market);
 /// The market of a short name such as "GKO"; mktAnything for an unknown one.
 TVynMarketType MarketByName(const QString& shortName);
 
