@@ -29,14 +29,16 @@ TColumns FindColumns(const TVynTable& table, const QString& names) {
 TColumns ColumnsToTest(const TColumns& named, const TVynParam& param) {
   if (!param.Items().empty() && named[0]->DataType() != dtCustomData) return named;
   const TVynRelation relation = param.Relation();
-  const bool addsShown = named[0]->IsLookupKey() && (IsSearchRelation(relation) || relation == prEN || relation == prNN);
+  const bool addsShown =
+      named[0]->IsLookupKey() && (IsSearchRelation(relation) || relation == prEN || relation == prNN);
   TColumns columns;
   for (TVynColumn* column : named) {
     if (addsShown && column->IsLookupKey()) columns.push_back(column->TargetField());
     columns.push_back(column);
   }
   if (IsSearchRelation(relation)) {
-    std::erase_if(columns, [type = columns[0]->DataType()](auto* other) { return !AreCompatible(type, other->DataType()); });
+    std::erase_if(columns,
+                  [type = columns[0]->DataType()](auto* other) { return !AreCompatible(type, other->DataType()); });
   }
   return columns;
 }
@@ -61,7 +63,8 @@ bool TCustomFilter::Match(const TVynRecord* record) const {
 bool TCustomFilter::Contains(const TVynColumn* column) const {
   const auto concerns = [&](const TColumnTest& test) {
     const TVynColumn* tested = test.Column();
-    return tested && (tested == column || (tested->IsLookupKey() && tested->TargetField() == column && column->Visible()));
+    return tested &&
+           (tested == column || (tested->IsLookupKey() && tested->TargetField() == column && column->Visible()));
   };
   return std::ranges::any_of(fItems, [&](const auto& item) { return std::ranges::any_of(item.Tests, concerns); });
 }

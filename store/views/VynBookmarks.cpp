@@ -35,6 +35,7 @@ void TVynGridBookmarks::Append(TVynRecord* record) {
     Clear();
     fTable = record->Table();
     fTable->AppendDeacon(this);
+    fTable->AppendSexton(this);
   }
   if (std::ssize(fList) > 2 * Count()) CloseGaps();
   fPositions.insert(record, static_cast<int>(fList.size()));
@@ -46,7 +47,10 @@ void TVynGridBookmarks::Remove(const TVynRecord* record) {
 }
 
 void TVynGridBookmarks::Clear() {
-  if (fTable) fTable->RemoveDeacon(this);
+  if (fTable) {
+    fTable->RemoveDeacon(this);
+    fTable->RemoveSexton(this);
+  }
   fTable = nullptr;
   fList.clear();
   fPositions.clear();
@@ -66,7 +70,7 @@ void TVynGridBookmarks::Reserve(int count) {
 }
 
 void TVynGridBookmarks::SubjectDestroyed(TVynItem* subject) {
-  Remove(static_cast<TVynRecord*>(subject));
+  subject == fTable ? Clear() : Remove(static_cast<TVynRecord*>(subject));
 }
 
 }  // namespace salvent

@@ -4,7 +4,7 @@
 
 #include <QHash>
 
-#include "store/model/VynPointer.h"
+#include "store/model/VynItem.h"
 #include "store/views/KelmaBookmarks.h"
 
 namespace salvent {
@@ -41,7 +41,7 @@ private:
   void CloseGaps() const;
 
   const TVynViewLink& fLink;
-  TVynPointer<TVynTable> fTable;
+  TVynTable* fTable = nullptr;
   mutable std::vector<TVynRecord*> fList;  ///< A removed mark leaves a null, so that removing many takes linear time.
   mutable QHash<const TVynRecord*, int> fPositions;
 };
