@@ -3,12 +3,12 @@
 #include <array>
 #include <cstdint>
 #include <functional>
-#include <map>
 #include <memory>
 #include <optional>
 #include <vector>
 
 #include <QByteArrayView>
+#include <QMap>
 #include <QStringList>
 
 #include "engine/QELConsts.h"
@@ -70,9 +70,16 @@ public:
   ~TKelmaIface();
   Q_DISABLE_COPY_MOVE(TKelmaIface)
 
+  /// Expires when the interface is destroyed, as at the end of its session.
+  std::weak_ptr<TKelmaIface> Watch() const { return fSelf; }
+
   /// Reads the data of a structure reply, without its length. Throws EQELError for a malformed one.
   void LoadFromBuf(QByteArrayView reply, int version);
-  void UseEnumeration(TKelmaEnumType* type);
+  /// The enumeration of that name, which from now on counts as used. Throws EQELError when there is none.
+  TKelmaEnumType* UseEnumeration(const QString& name, const TKelmaMessage& user, const QString& field,
+                                 const QString& source);
+  /// What the overlays map a dictionary's name to, or else the name.
+  QString GetDictionary(const QString& name) const { return Dictionaries.value(name, name); }
   bool HasTransactionField(const QString& transactionName, const QString& fieldName) const;
   bool HasTableInputField(const QString& tableName, const QString& fieldName) const;
 
@@ -143,6 +150,7 @@ public:
   TKelmaMessages Tables{*this};
   TKelmaMessages Transactions{*this};
   std::vector<TKelmaEnumType*> UsedEnums;
+  QMap<QString, QString> Dictionaries;
 
   TKelmaMessage* SecTable = nullptr;
   TKelmaMessage* SecUniqTable = nullptr;
@@ -190,6 +198,7 @@ private:
   void CreateHelpers(TVynStore& store);
   void DeleteHelpers();
 
+  const std::shared_ptr<TKelmaIface> fSelf{this, [](TKelmaIface*) {}};
   bool fBuildOwnOrderBook = false;
   std::vector<TVynPointer<TVynTable>> fFreezedTables;
   mutable std::optional<TOrderMethodsByMarket> fOrderMethods;

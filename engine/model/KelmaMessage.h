@@ -60,6 +60,7 @@ struct TRowSource {
 class TKelmaMessage final : public TKelmaObject {
 public:
   TKelmaMessage(TKelmaIface& iface, bool isTable);
+  ~TKelmaMessage();
   Q_DISABLE_COPY_MOVE(TKelmaMessage)
 
   TKelmaIface& Iface() const { return fIface; }
@@ -114,6 +115,8 @@ public:
   void BeforeTEAccess();
   /// Of the boards table, after each load.
   void FindOutSingleBoardMarket();
+  /// Of the securities table: makes a new row known by its attributes, and by its code in the unique securities.
+  void HandleNewSecurity(const TVynRecord* row, const TSecurityAttributes& attributes);
   /// Of the securities table, once its rows are restored from the cache.
   void OnCachedSecsLoaded();
   /// Marks whether a row's security is in the user's value set; null stands for every row.
@@ -166,6 +169,8 @@ public:
 private:
   using TObservers = std::vector<std::shared_ptr<IMessageObserver>>;
 
+  void Unbind();
+  void AddSecUniqRecord(const TKelmaFields& securityFields, const TVynRecord* security);
   void ChangeObservers(const std::function<void(TObservers&)>& change);
 
   TKelmaIface& fIface;

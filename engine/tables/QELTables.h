@@ -38,8 +38,8 @@ struct TCurrencyTable : TNamedTableHelper {
 };
 
 struct TSysTimeTable : TNamedTableHelper {
-  explicit TSysTimeTable(TVynStore& store, TVynTableAttributeOption option = taRequired)
-      : TNamedTableHelper(store, "TESYSTIME,SYSTIME,RESYSTIME", option) {}
+  explicit TSysTimeTable(TVynStore& store, TVynTableAttributeOption option = taRequired, TVynTable* table = nullptr)
+      : TNamedTableHelper(store, "TESYSTIME,SYSTIME,RESYSTIME", option, table) {}
 
   /// A time of day with the microseconds of another column.
   static TDateTime GetTime(const TVynRecord* row, const TVynColumn* time, const TVynColumn* microseconds);

@@ -12,6 +12,12 @@ using enum TVynTableAttributeOption;
 enum class TVynColumnAttributeOption { caRequired, caOptional };
 using enum TVynColumnAttributeOption;
 
+/// Runs `write` on a row in whatever state: one that is new or being edited as it is, any other in an edit of its own.
+template <class Write>
+void WriteToRow(TVynRecord& row, Write&& write) {
+  row.RowState() == rsRegular ? row.Modify(write) : write();
+}
+
 /// A typed wrapper of one table, which it must not outlive.
 class TBaseTableHelper {
 public:

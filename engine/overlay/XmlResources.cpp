@@ -1,0 +1,70 @@
+#include "engine/overlay/XmlResources.h"
+
+#include <map>
+
+#include "foundation/translation/Texts.h"
+#include "platform/Exceptions.h"
+#include "platform/Text.h"
+
+namespace salvent {
+
+namespace {
+
+/// The paths by name.
+std::map<QString, QString, TextLess>& XMLResources() {
+  static std::map<QString, QString, TextLess> resources;
+  return resources;
+}
+
+void Merge(const TXmlNode& source, const TXmlNode& target, const QString& keyAttribute) {
+  for (const TXmlNode& section : source.Children()) {
+    const TXmlNode targetSection = target.EnsureChild(section.Name());
+    for (const TXmlNode& item : section.Children()) {
+      if (const TXmlNode earlier = targetSection.FindChild(item.Name(), keyAttribute, item.GetAttr(keyAttribute))) {
+        targetSection.ReplaceChild(item, earlier);
+      } else {
+        targetSection.AppendChild(item);
+      }
+    }
+  }
+}
+
+}  // namespace
+
+void RegisterXMLResource(const QString& name, const QString& path) {
+  XMLResources()[name] = path;
+}
+
+void UnregisterXMLResource(const QString& name) {
+  XMLResources().erase(name);
+}
+
+void RegisterInterfaceOverlays() {
+  for (const QString name : {"TEConfiguration00", "TEConfiguration05", "TEConfiguration10"}) {
+    RegisterXMLResource(name, ":/overlays/" + name + ".xml");
+  }
+}
+
+TXmlNode LoadInheritableXML(const QString& prefix, const QString& rootName, const QString& keyAttribute) {
+  bool found = false;
+  TXmlNode result;
+  for (const auto& [name, path] : XMLResources()) {
+    if (!StartsText(prefix, name)) continue;
+    found = true;
+    const TXmlNode root = LoadXmlFile(path);
+    if (root.Name() != rootName) continue;
+    if (result) {
+      Merge(root, result, keyAttribute);
+    } else {
+      result = root;
+    }
+  }
+  if (!found) throw Exception(Format("%s resource not found", prefix));
+  return result;
+}
+
+QString LocalizeConfigStr(const QString& text, const QString& fallback) {
+  return text.startsWith(u'$') ? Translate("config.xml", text.mid(1), fallback) : text;
+}
+
+}  // namespace salvent
