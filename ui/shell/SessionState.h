@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QString>
+
+namespace salvent {
+
+/// How far a logon has come.
+enum class TInitializationState {
+  isNone,
+  isInitializing,       ///< Connecting, or loading the first tables.
+  isInitializingStep2,  ///< Either the boards are selected or the user's type is known.
+  isInitialized,        ///< Tables may be opened.
+};
+using enum TInitializationState;
+
+/// What the main window's modules share of the user's session.
+struct TSessionState {
+  TInitializationState InitState = isNone;
+  bool Opened = false;
+  /// The opening ran to its end.
+  bool Good = false;
+  /// Set from KelmaSessionClosed() until AfterSessionClosed().
+  bool Closing = false;
+  /// The connection is gone, and the windows were kept with their last data.
+  bool OfflineMode = false;
+
+  // What the user chose at the last logon.
+  bool WantOffline = false;
+  QString OfflinePath;
+  bool LastUsedLayout = true;
+  bool LoggingTurnedOn = false;
+  QString LoggingFolder;
+
+  /// The window closes as soon as the session has ended. Never cleared.
+  bool QuitPending = false;
+  /// The child windows are to be refreshed when the shown time next changes.
+  bool ChildrenUpdate = false;
+};
+
+}  // namespace salvent

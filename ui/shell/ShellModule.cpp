@@ -1,0 +1,9 @@
+#include "ui/shell/ShellModule.h"
+
+#include "ui/shell/BaseMainForm.h"
+
+namespace salvent {
+
+TShellModule::TShellModule(TfmBaseMain& main) : TDataModule(&main), Main(main) {}
+
+}  // namespace salvent
