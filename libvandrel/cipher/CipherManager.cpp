@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "libvandrel/cipher/openssl/OpenSslCipherFactory.h"
+#include "libvandrel/cipher/validata/ValidataCipherFactory.h"
 #include "libvandrel/common/ExtUtils.h"
 
 namespace vandrel {
@@ -14,6 +15,7 @@ bool TCipherRequest::ServerSupports(std::string_view cipher) const {
 
 TCipherManager TCipherManager::BuiltIn() {
   TCipherManager manager;
+  manager.RegisterCipherFactory(std::make_shared<TValidataCipherFactory>());
   // OpenSSL comes last: it takes the encryption that the families before it leave open.
   manager.RegisterCipherFactory(std::make_shared<TOpenSslCipherFactory>());
   return manager;
