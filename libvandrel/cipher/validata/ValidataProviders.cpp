@@ -55,7 +55,8 @@ TQELBuffer TValidataSigningProvider::Sign(std::string_view source, bool& detache
 TQELBuffer TValidataSigningProvider::Verify(std::vector<TCipherSignature>& signatures, std::string_view source) {
   signatures.clear();
   TValidataVerification verification = fCP->VerifyMem(source, std::nullopt, /*deleteSignature=*/true);
-  for (const TValidataSignature& signature : verification.Signatures) signatures.push_back(DescribeSignature(signature));
+  for (const TValidataSignature& signature : verification.Signatures)
+    signatures.push_back(DescribeSignature(signature));
   return std::move(verification.Data);
 }
 

@@ -192,7 +192,8 @@ TValidataVerification TCmsOperations<TData>::DoDecryptAndVerify(TData message, T
   TVerifyResult verified{};
   TStatus status = CallDecrypt(message, opened.Get(), decrypted);
   const TReleaser releaser{fContext, decrypted};
-  if (status == StatusOk) status = CallVerify(NotGiven<TData>, opened.Get(), output, /*deleteSignature=*/true, verified);
+  if (status == StatusOk)
+    status = CallVerify(NotGiven<TData>, opened.Get(), output, /*deleteSignature=*/true, verified);
 
   const char* form = std::is_same_v<TData, TText> ? "File" : "Mem";
   auto verification = HandleVerify(fCP, status, verified, Format("TValidataCryptoProvider.DecryptAndVerify%s", form));

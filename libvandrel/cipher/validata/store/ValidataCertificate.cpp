@@ -105,14 +105,16 @@ void TValidataCertificate::Verify(std::optional<TTime> checkTime, std::string_vi
   std::vector<TExtKeyUsage> usages;
   for (size_t i = 0; i < std::min(oids.size(), MaxVerifiedUsages); ++i) usages.push_back({oids[i].c_str()});
 
-  TVerifyPolicyParams params{.size = sizeof params,
-                             .mycert = fCP.GetSessionCertId(),
-                             .check_time = static_cast<uint32_t>(checkTime.value_or(TTime()).time_since_epoch().count()),
-                             .keyusage = capabilities.Signing ? SetOf(KEYUSAGE_DIGITAL_SIGNATURE) : 0,
-                             .eku_num = static_cast<uint32_t>(usages.size()),
-                             .extkeyusages = usages.data()};
+  TVerifyPolicyParams params{
+      .size = sizeof params,
+      .mycert = fCP.GetSessionCertId(),
+      .check_time = static_cast<uint32_t>(checkTime.value_or(TTime()).time_since_epoch().count()),
+      .keyusage = capabilities.Signing ? SetOf(KEYUSAGE_DIGITAL_SIGNATURE) : 0,
+      .eku_num = static_cast<uint32_t>(usages.size()),
+      .extkeyusages = usages.data()};
   fCP.Context().Run(fCP.Api().VerifyCertificatePolicy, &params, &encoded);
-  if (capabilities.Encryption && !Capabilities().Intersects(capabilities)) fCP.Context().Check(StatusBadKeyUsage, Source);
+  if (capabilities.Encryption && !Capabilities().Intersects(capabilities))
+    fCP.Context().Check(StatusBadKeyUsage, Source);
 }
 
 bool TValidataCertificate::Show() const {

@@ -23,7 +23,8 @@ public:
                             vcert::TContext context = nullptr);
 
   /// A detached signature may be added to those made before.
-  std::string SignMem(std::string_view data, bool detachedSign, bool addSessionCertificate, std::string_view addTo = {});
+  std::string SignMem(std::string_view data, bool detachedSign, bool addSessionCertificate,
+                      std::string_view addTo = {});
   void SignFile(const TFile& data, const TFile& output, bool detachedSign, bool addSessionCertificate,
                 const TFile& addTo = {});
 
@@ -47,8 +48,10 @@ public:
                                              TValidataCertificateRef* sender = nullptr);
 
   /// Adds the user's signature to a signed message, or to a detached signature of the source. Here a bad one throws.
-  TValidataVerification VerifyAndSignMem(std::string_view source, std::optional<std::string_view> detachedSignature = {});
-  TValidataVerification VerifyAndSignFile(const TFile& source, const TFile& output, const TFile& detachedSignature = {});
+  TValidataVerification VerifyAndSignMem(std::string_view source,
+                                         std::optional<std::string_view> detachedSignature = {});
+  TValidataVerification VerifyAndSignFile(const TFile& source, const TFile& output,
+                                          const TFile& detachedSignature = {});
 
   bool IsSignedMem(std::string_view message);
   bool IsSignedFile(const TFile& message);

@@ -115,7 +115,8 @@ TStatus TValidataCryptoProvider::InitializeLocal(TLocalParam& params, const TVal
 TOwner TValidataCryptoProvider::CreateRemote(TPkiType pkiType, std::vector<std::string> servers, std::string_view alias,
                                              uint32_t rpcTimeout, const TValidataOpenOptions& options) {
   TOwner provider = DoCreate(pkiType, /*cryptoServer=*/true);
-  provider->fLocation = {.CryptoServers = std::move(servers), .CrSrvAlias = std::string(alias), .RPCTimeout = rpcTimeout};
+  provider->fLocation = {
+      .CryptoServers = std::move(servers), .CrSrvAlias = std::string(alias), .RPCTimeout = rpcTimeout};
   provider->DoCreateRemote(options);
   return provider;
 }

@@ -1,9 +1,11 @@
-// The entry points that a client requires of the library but never calls.
+// The entry points that libvandrel requires but never calls.
 
 #include "libvandrel/cipher/validata/binding/VcertRecords.h"
 
-#define UNCALLED(name) \
-  extern "C" __attribute__((visibility("default"))) uint32_t VCERT_##name() { return vandrel::vcert::StatusUnsupported; }
+#define UNCALLED(name)                                                        \
+  extern "C" __attribute__((visibility("default"))) uint32_t VCERT_##name() { \
+    return vandrel::vcert::StatusUnsupported;                                 \
+  }
 
 // clang-format off
 UNCALLED(AllocMem) UNCALLED(FreeCertId) UNCALLED(FreeFindResult) UNCALLED(Initialize) UNCALLED(Match)
@@ -22,4 +24,4 @@ UNCALLED(CmsBlkSignAttachMem) UNCALLED(CmsBlkSignAttachFile) UNCALLED(CmsBlkSign
 UNCALLED(CmsBlkSignDetachFile) UNCALLED(CmsStrSignDetachInitMem) UNCALLED(CmsStrSignDetachUpdateMem)
 UNCALLED(CmsStrSignDetachFinalMem) UNCALLED(CmsStrSignDetachFile) UNCALLED(CmsStrMsgInfInitMem)
 UNCALLED(CmsStrMsgInfUpdateMem) UNCALLED(CmsStrMsgInfFinalMem) UNCALLED(CmsStrMsgInfFile)
-// clang-format on
+    // clang-format on
