@@ -1,19 +1,33 @@
 #include "engine/overlay/XmlResources.h"
 
 #include <map>
+#include <memory>
 
-#include "foundation/translation/Texts.h"
+#include "foundation/translation/TextSources.h"
 #include "platform/Exceptions.h"
+#include "platform/Format.h"
 #include "platform/Text.h"
 
 namespace salvent {
 
 namespace {
 
+constexpr char Section[] = "config.xml";
+
 /// The paths by name.
 std::map<QString, QString, TextLess>& XMLResources() {
   static std::map<QString, QString, TextLess> resources;
   return resources;
+}
+
+/// The overlays have no English of their own for a language that lacks a text.
+const TKelmaTranslator& EnglishTexts() {
+  static const auto english = [] {
+    auto translator = std::make_unique<TKelmaResourceTranslator>();
+    translator->SetLanguage("English");
+    return translator;
+  }();
+  return *english;
 }
 
 void Merge(const TXmlNode& source, const TXmlNode& target, const QString& keyAttribute) {
@@ -64,7 +78,9 @@ TXmlNode LoadInheritableXML(const QString& prefix, const QString& rootName, cons
 }
 
 QString LocalizeConfigStr(const QString& text, const QString& fallback) {
-  return text.startsWith(u'$') ? Translate("config.xml", text.mid(1), fallback) : text;
+  if (!text.startsWith(u'$')) return text;
+  const QString key = text.mid(1);
+  return (Translator().Contains(Section, key) ? Translator() : EnglishTexts()).Translate(Section, key, fallback);
 }
 
 }  // namespace salvent

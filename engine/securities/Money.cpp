@@ -163,8 +163,8 @@ std::int64_t TKelmaIface::ValueToQuantity(const TVynRecord* secRow, double value
   const double lotValue = (unitValue + accruedInt) * FixedToDouble(SecuritiesTable->LotSize(secRow));
   if (lotValue == 0) return 0;
 
-  // Fifteen digits, so that the exact value of some lots doesn't come out a hair short of them.
-  const std::int64_t estimate = FixedToInt64(FixedRoundTo(ToFixed(value / lotValue), 0, rmFloor));
+  // Not std::floor, so that the exact value of some lots doesn't come out a hair short of them.
+  const std::int64_t estimate = Trunc(RoundToDecimals(value / lotValue, 0, value / lotValue < 0 ? roundUp : roundDown));
   return estimate - LeastSteps(estimate, [&](std::int64_t lots) {
            return !Exceeds(QuantityToValue(secRow, estimate - lots, price, settleCode, rule, settleDate), value);
          });

@@ -32,10 +32,9 @@ TVynColumn* NeedColumn(TVynColumn* column, const char* name) {
 }  // namespace
 
 double RoundToDecimals(double value, int decimals, TRoundDirection direction) {
-  // Nothing that large has decimals, and nothing that small has digits that count.
   if (!(std::abs(value) < 1e15)) return value;
-  if (std::abs(value) < 1e-16) return 0;
-  const TFixed exact = ToFixed(value);
+  // Fifteen digits of a smaller number would be more decimals than a TFixed has.
+  const TFixed exact = std::abs(value) < 1e-3 ? ToFixed(value, MaxFixedScale) : ToFixed(value);
   return exact.Scale <= decimals ? value : FixedToDouble(FixedRoundTo(exact, decimals, ModeOf(direction)));
 }
 

@@ -1,0 +1,82 @@
+#include "store/criteria/VynParams.h"
+#include "tests/engine/support/TestInterface.h"
+#include "tests/platform/support/Values.h"
+
+namespace salvent {
+namespace {
+
+using testing::HasSubstr;
+
+/// The text of a transaction with these fields, or its error.
+std::string TextOf(const QString& fields, const TVynParams& params) {
+  TestHost host("TEST");
+  host.Securities.Add(TKelmaSecurity::Of("B", "C"), {.Decimals = 3});
+  host->LoadFromBuf(TestStructure().Transaction("T", fields).Bytes(), 3);
+  std::string text;
+  const std::string error = ErrorOf([&] { text = host->Transactions[0]->ConstructParamString(&params).toStdString(); });
+  return error + text;
+}
+
+TEST(ParamString, WritesEachTypeInItsWidthUnderAnyLocale) {
+  const TScopedLocale locale("ru_RU");
+  const struct {
+    const char* field;
+    Variant value;
+    const char* expected;
+  } cases[] = {
+      {"char 4", "ab", "ab  "},
+      {"int 3", 7, "007"},
+      {"int 3", Null, "   "},
+      {"int 4", 1500.0, "1500"},
+      {"fixed 8.2", 12.5, "00001250"},
+      {"fixed 8.2", 12, "00001200"},
+      {"fixed 6.2", -3.1, "-00310"},
+      {"fixed 8.2", TFixed(12345, 3), "00001235"},
+      {"fixed 8.2", 1.005, "00000101"},
+      {"fixed 2.2", 0.25, "25"},
+      {"fixed 6.2", Currency{12'5000}, "001250"},
+      {"point 8", TFixed(-1250, 3), "-001.250"},
+      {"point 6", 1500.0, "001500"},
+      {"date 8", Variant::Date(EncodeDate(2024, 2, 29)), "20240229"},
+      {"time 6", Variant::Date(EncodeTime(9, 5, 0)), "090500"},
+      {"time 6", "U", "U     "},
+      {"bits 4", 5, "1010"},
+  };
+  for (const auto& [field, value, expected] : cases)
+    EXPECT_EQ(TextOf(QString("A ") + field, {{"A", value}}), expected) << field;
+}
+
+TEST(ParamString, NeverDropsDigitsOrCharacters) {
+  EXPECT_EQ(TextOf("A int 4", {{"A", 123456}}), "EQELError: Too long value for T.A(4) parameter: 6");
+  EXPECT_THAT(TextOf("A fixed 4.2", {{"A", -10}}), HasSubstr("Too long"));
+  EXPECT_THAT(TextOf("A point 4", {{"A", 12.25}}), HasSubstr("Too long"));
+  EXPECT_THAT(TextOf("A char 2", {{"A", "abc"}}), HasSubstr("Too long"));
+}
+
+TEST(ParamString, ScalesAPriceByItsSecurity) {
+  const QString fields = "SECBOARD char 1, SECCODE char 1 code, PRICE float 6";
+  EXPECT_EQ(TextOf(fields, {{"SECBOARD", "B"}, {"SECCODE", "C"}, {"PRICE", 92.5}}), "BC092500");
+  EXPECT_THAT(TextOf(fields, {{"SECBOARD", "B"}, {"SECCODE", "X"}, {"PRICE", 92.5}}),
+              HasSubstr("Unable to format float"));
+}
+
+TEST(ParamString, RepeatsTheVariableBlockForTheLongestList) {
+  const QString fields = "A char 1, B int 1 block, C char 1 block default=d, E char 1 default=e";
+  EXPECT_EQ(TextOf(fields, {{"A", "a"}, {"B", Variant::Array({1, 2, 3})}, {"C", "c"}}), "a1c2d3de");
+  EXPECT_EQ(TextOf(fields, {{"A", "a"}}), "ae");
+}
+
+TEST(ParamString, IgnoresDisabledFieldsAndLetsFormattersRewrite) {
+  TestInterface iface(TestStructure().Transaction("T", "A char 1, B char 1"));
+  TKelmaMessage& transaction = *iface->Transactions[0];
+  const TVynParams params{{"A", "a"}, {"B", "b"}};
+  transaction.Input[0]->SetFlags(transaction.Input[0]->Flags + kffDisabled);
+  EXPECT_EQ(transaction.ConstructParamString(&params), " b");
+
+  transaction.ValueFormatters.push_back([](auto&, auto&, auto&, int, auto*, QString& text) { text = text.toUpper(); });
+  EXPECT_EQ(transaction.ConstructParamString(&params, true), "AB");
+  EXPECT_THROW(transaction.Input[0]->SetFlags(kffKey), EQELError);
+}
+
+}  // namespace
+}  // namespace salvent
