@@ -1,0 +1,81 @@
+#include "store/import/ImportValues.h"
+
+#include <algorithm>
+
+#include "store/import/ImportTexts.h"
+#include "store/import/ImportTypes.h"
+#include "store/tables/VynColumn.h"
+#include "store/tables/VynRecord.h"
+
+namespace salvent {
+namespace {
+
+constexpr QChar Quote = u'"';
+
+/// Where the quote is that closes the one with which the text begins; -1 without either.
+qsizetype FindClosingQuote(QStringView text) {
+  if (!text.startsWith(Quote)) return -1;
+  qsizetype at = text.indexOf(Quote, 1);
+  while (at >= 0 && text.sliced(at + 1).startsWith(Quote)) at = text.indexOf(Quote, at + 2);
+  return at;
+}
+
+bool IsFloating(const Variant& value) {
+  return value.Type() == varSingle || value.Type() == varDouble || value.Type() == varCurrency ||
+         value.Type() == varDate;
+}
+
+/// With the locale's decimal separator, whichever the value was written with.
+QString NumberText(const Variant& value) {
+  if (IsFloating(value)) return FloatToStr(value.ToDouble());
+  QString text = value.ToString();
+  const QChar separator = FormatSettings().DecimalSeparator;
+  if (const qsizetype at = text.indexOf(separator == u'.' ? u',' : u'.'); at >= 0) text[at] = separator;
+  return text;
+}
+
+/// A column without a length takes any integer part.
+void CheckDigits(const QString& text, int length, int decimals) {
+  const qsizetype point = text.indexOf(FormatSettings().DecimalSeparator) + 1;
+  if (point > 0 && text.size() - point > decimals) throw EImportColumnError(iidImportDecimOvf());
+  if (length > 0 && (point > 0 ? point : text.size()) > length - decimals + 1) {
+    throw EImportColumnError(iidImportIntegerOvf());
+  }
+}
+
+Variant ToNumber(const TVynRecord& row, const TVynColumn& column, const Variant& value) {
+  const QString text = NumberText(value);
+  const int decimals = column.Attributes().Has(caRowDecimals) ? row.Decimals() : column.Decimals();
+  if (decimals >= 0) CheckDigits(text, column.Length(), decimals);
+  if (column.DataType() == dtFixed) return VarIsFixed(value) ? value : StrToFixed(text);
+  return decimals < 0 && IsFloating(value) ? value.ToDouble() : StrToFloat(text);
+}
+
+}  // namespace
+
+Variant TakeNextValue(QStringView& line, QChar delimiter) {
+  const qsizetype closing = FindClosingQuote(line);
+  const bool isOpen = closing < 0 && line.startsWith(Quote);
+  const qsizetype end = isOpen ? -1 : line.indexOf(delimiter, closing + 1);
+  const QStringView text = end < 0 ? line : line.first(end);
+  line = end < 0 ? QStringView() : line.sliced(end + 1);
+
+  if (closing >= 0) return text.sliced(1, closing - 1).toString().replace("\"\"", "\"");
+  if (text.count(u' ') == text.size()) return Null;
+  return text.toString();
+}
+
+void StoreImportedValue(TVynRecord& row, const TVynColumn& column, const Variant& value) {
+  const TVynDataType type = column.DataType();
+  if (type == dtBoolean) return row.SetDataC(&column, value.ToString() == "Y");
+  if (VynDateTimeTypes.Has(type)) return row.SetDataC(&column, Variant::Date(value.ToDateTime()));
+  if ((VynNumericTypes - VynIntegerTypes).Has(type)) return row.SetDataC(&column, ToNumber(row, column, value));
+  if (type == dtCustomData) {
+    if (column.CustomData()) row.SetDataC(&column, Variant::Object(column.CustomData()->FromVariant(&column, value)));
+    return;
+  }
+  if (column.Length() > 0 && value.ToString().size() > column.Length()) throw EImportColumnError(iidImportLengthOvf());
+  row.SetDataC(&column, value);
+}
+
+}  // namespace salvent
