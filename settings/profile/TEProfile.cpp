@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "settings/storage/Options.h"
+#include "store/export/PlvMapping.h"
 
 namespace salvent {
 namespace {
@@ -83,7 +84,7 @@ void TTEProfile::LoadOptions(const TXmlNode& node) {
   RefreshInterval = std::max(Minimum_RefreshInterval, RefreshInterval);
   BlendInactiveOrders = false;
   if (PlvCompatibility.isEmpty()) PlvCompatibility = defaults.PlvCompatibility;
-  if (CheckPLVVersionHook) PlvCompatibility = CheckPLVVersionHook(PlvCompatibility);
+  PlvCompatibility = CheckPLVVersion(PlvCompatibility);
 }
 
 void TTEProfile::SaveOptions(const TXmlNode& node) {

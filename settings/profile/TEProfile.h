@@ -17,9 +17,6 @@ using enum TRefKeyMode;
 /// In seconds.
 inline constexpr double Minimum_RefreshInterval = 0.2;
 
-/// Gives a version of the export layouts that is known: the stored one, or one in its place. The export module sets it.
-inline QString (*CheckPLVVersionHook)(const QString& version) = nullptr;
-
 /// How packets of orders are run.
 struct TOrderPacketSettings {
   TPublished Published();

@@ -1,0 +1,96 @@
+#include <QTemporaryDir>
+
+#include <gmock/gmock.h>
+
+#include "platform/Streams.h"
+#include "store/import/VynImport.h"
+#include "tests/store/support/TestTable.h"
+
+namespace salvent {
+namespace {
+
+using testing::ElementsAre;
+
+/// Imports a text and keeps the messages.
+class Importer : public TVynTextImporter {
+public:
+  explicit Importer(const TestTable& table) : TVynTextImporter(table.get()) {}
+
+  TVynImportResult Load(const char* text, TVynImportOptions options = {}, IVynTextImporter* loader = nullptr) {
+    const QTemporaryDir folder;
+    WriteFile(folder.filePath("in.csv"), text);
+    return LoadFromFile(folder.filePath("in.csv"), "data", imNormal, options, loader);
+  }
+
+  TModalResult Answer = mrYes;
+  std::vector<std::string> Messages;
+
+private:
+  TModalResult RecordLoadError(const QString& message) override {
+    FileLoadError(message);
+    return Answer;
+  }
+  void FileLoadError(const QString& message) override { Messages.push_back(message.toStdString()); }
+};
+
+TEST(TextImport, ReadsQuotedBlankAndMissingValues) {
+  const TestTable table("A text, B text");
+  EXPECT_EQ(Importer(table).Load("\xEF\xBB\xBF\na,B\n\"x,\"\"y\n\nz\"tail, я,spare\r\n\n  ,\"\"\rlast"), irSuccess);
+  EXPECT_THAT(ValuesOf(table.get(), "A"), ElementsAre("x,\"y\r\n\r\nz", Null, "last"));
+  EXPECT_THAT(ValuesOf(table.get(), "B"), ElementsAre(" я", "", Null));
+}
+
+TEST(TextImport, ChecksValuesAndNamesTheBadLines) {
+  const TestTable table("PRICE fixed 5, OK bool, NAME text 2");
+  table.Column("PRICE")->SetDecimals(2);
+  Importer importer(table);
+
+  EXPECT_EQ(importer.Load("PRICE\t\tOK\tNAME\n1.234\n1,23\tY\n1234.5\n1234\ty\n1\t\tabc\n\"open\n2\n"), irPartial);
+
+  EXPECT_THAT(ValuesOf(table.get(), "PRICE"), ElementsAre(TFixed(123, 2), 1234));
+  EXPECT_THAT(ValuesOf(table.get(), "OK"), ElementsAre(true, false));
+  EXPECT_THAT(importer.Messages,
+              ElementsAre("Error in line #1, column \"PRICE\":\r\ntoo many digits after decimal separator.",
+                          "Error in line #3, column \"PRICE\":\r\ntoo many digits in integer part of a number.",
+                          "Error in line #5, column \"NAME\":\r\nallowed length exceeded.",
+                          "Error in line #6:\r\ninvalid value."));
+
+  importer.Answer = mrNo;
+  EXPECT_EQ(importer.Load("PRICE\n1\nx\n2"), irPartial);
+  EXPECT_EQ(table->Records().Count(), 3);
+}
+
+TEST(TextImport, ResolvesKeysAndWhatTheyShow) {
+  TVynStore store("S");
+  const TestTable firms(store, "FIRMS", "ID key, NAME", {{"A", "Alpha"}, {"B", "Beta"}});
+  const TestTable deals(store, "DEALS", "FIRM text, SECCODE text");
+  deals->Columns().Add("FIRMNAME", "FIRMS", "FIRM", "ID", "NAME");
+  Importer importer(deals);
+
+  importer.Load("FIRM\nA\nZ\n,");
+  importer.Load("FIRMNAME,SECCODE\nBeta\n,USD");
+
+  EXPECT_THAT(ValuesOf(deals.get(), "FIRM"), ElementsAre("A", Null, "B"));
+  EXPECT_THAT(importer.Messages, ElementsAre("Error in line #2, column \"FIRM\":\r\ninvalid identifier.",
+                                             "Error in line #2, column \"FIRMNAME\":\r\ninvalid value."));
+}
+
+TEST(TextImport, FailsForErrorsOfTheWholeFile) {
+  struct : IVynTextImporter {
+    void BeforeLoading(const TImportColumns&) override { throw Exception("refused"); }
+  } refusing;
+  const TestTable table("A");
+  Importer importer(table);
+
+  EXPECT_EQ(importer.Load(""), irFailed);
+  EXPECT_EQ(importer.Load("A,b"), irFailed);
+  EXPECT_EQ(importer.Load("A\n1", {}, &refusing), irFailed);
+  EXPECT_THAT(importer.Messages,
+              ElementsAre("No column headers in input file", "Item named \"B\" not found", "refused"));
+  EXPECT_EQ(importer.Load("A,b", ioIgnoreWrongColumns), irSuccess);
+  EXPECT_THROW(importer.Load("b", ioRaiseErrors), EImportFileError);
+  EXPECT_EQ(importer.LoadFromFile("/nonexistent", "data", imSilent, ioRaiseErrors), irFailed);
+}
+
+}  // namespace
+}  // namespace salvent
