@@ -1,0 +1,119 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+
+#include <QLineEdit>
+
+#include "platform/Fixed.h"
+#include "platform/Variant.h"
+#include "ui/controls/edits/NumberRules.h"
+
+namespace salvent {
+
+class TEditButton;
+
+/// The edit for prices, quantities and amounts. It takes only keys that leave a number, expands H, T and M into zeros,
+/// steps with the arrows and the wheel, and is read as an exact decimal.
+///
+/// text() is what shows, perhaps with thousands separators; Text() is what the value is read from, and textChanged
+/// reports its changes. The prompt is the placeholder text. Set the format before the precision and the increment.
+class TKelmaNumberEdit : public QLineEdit {
+  Q_OBJECT
+
+public:
+  explicit TKelmaNumberEdit(QWidget* parent = nullptr);
+
+  const QString& Text() const { return fText; }
+  /// Not checked against the grammar.
+  void SetText(const QString& text);
+  void Clear() { SetText({}); }
+
+  /// Whether the text is a number.
+  bool Valid() const { return fValue.has_value(); }
+  bool IsZero() const { return Valid() && fValue->Value == 0; }
+  bool IsZeroOrNull() const { return !Valid() || IsZero(); }
+  bool IsPositive() const { return Valid() && fValue->Value > 0; }
+  bool IsNegative() const { return Valid() && fValue->Value < 0; }
+
+  // The getters throw EInvalidOperation unless Valid(). The setters keep the value within the limits.
+  TNumberEditValue AsValue() const;
+  void SetAsValue(TNumberEditValue value);
+  TFixed AsFixed() const;
+  void SetAsFixed(TFixed value);
+  /// Rounded half away from zero.
+  std::int64_t AsInteger() const { return ValueToValue(AsValue(), 0, false).Value; }
+  void SetAsInteger(std::int64_t value) { SetAsValue({value, 0}); }
+  /// Rounded to at most four decimals.
+  TFixed AsCurrency() const;
+  double AsDouble() const { return ValueToDouble(AsValue()); }
+  /// NaN and infinities clear the edit.
+  void SetAsDouble(double value);
+  /// Anything but a number clears the edit.
+  void PutValueOrClear(const Variant& value);
+
+  TNumberEditFormat Format() const { return fRules.Format; }
+  void SetFormat(TNumberEditFormat format);
+  /// The decimals of nefFixed.
+  int Precision() const { return fRules.Precision; }
+  void SetPrecision(int precision);
+  /// Digits and the sign; at most 18.
+  int MaxLength() const { return fRules.MaxLength; }
+  void SetMaxLength(int length);
+  double Increment() const { return fRules.Increment; }
+  /// In nefFixed, raises the precision to the increment's decimals; so does the base.
+  void SetIncrement(double increment);
+  double IncrementBase() const { return fRules.IncrementBase; }
+  void SetIncrementBase(double base);
+  TNumberEditOptions Options() const { return fRules.Options; }
+  void SetOptions(TNumberEditOptions options);
+  bool Thousands() const { return fThousands; }
+  void SetThousands(bool thousands);
+
+  /// Steps the value: ten times as far with Ctrl, a hundred with Shift. False when the edit doesn't spin now.
+  bool HandleSpin(Qt::KeyboardModifiers modifiers, int steps);
+
+  /// Set when the user types or spins; never cleared by the edit.
+  bool Modified = false;
+  /// May supply the value from which an empty edit spins.
+  std::function<void(TNumberEditValue& origin)> OnGetSpinOrigin;
+
+Q_SIGNALS:
+  /// The number has changed, which 1.5 becoming 1.50 has not.
+  void OnChange();
+  void OnSpin();
+
+protected:
+  void keyPressEvent(QKeyEvent* event) override;
+  void wheelEvent(QWheelEvent* event) override;
+  void mouseDoubleClickEvent(QMouseEvent* event) override;
+  void focusInEvent(QFocusEvent* event) override;
+  void focusOutEvent(QFocusEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+
+private:
+  class TValidator;
+
+  void TypeCharacter(QChar character);
+  void AppendZeros(int count);
+  void Spin(int steps);
+  void UpdateText();
+  void ShowText();
+  void TextChanged(const QString& text);
+  void ReportValue();
+  void RaisePrecisionFor(TNumberEditValue step);
+  void PlaceButtons();
+
+  TNumberRules fRules;
+  QString fText;
+  std::optional<TNumberEditValue> fValue;
+  std::optional<TNumberEditValue> fReportedValue;
+  bool fThousands = false;
+  bool fEditing = false;    ///< Has the focus, or has lent it to a menu.
+  bool fUnchecked = false;  ///< The change in progress isn't held to the grammar.
+  TEditButton* fUpButton;
+  TEditButton* fDownButton;
+};
+
+}  // namespace salvent

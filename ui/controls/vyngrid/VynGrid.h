@@ -1,0 +1,110 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+
+#include "store/views/VynViewLink.h"
+#include "ui/controls/grid/Grid.h"
+#include "ui/controls/vyngrid/VynGridColumn.h"
+
+namespace salvent {
+
+class TVynGridBookmarks;
+
+enum class TVynGridOption {
+  egoShowHiddenFields,  ///< For the grid's owner.
+  egoSkipRendering,     ///< Only columns with caAlwaysRender use their renderers.
+};
+using enum TVynGridOption;
+using TVynGridOptions = FlagSet<TVynGridOption>;
+
+/// Where typing searches: in the cells' texts from the focused row on, or in the view's values.
+enum class TVynSearchMode { vsmGrid, vsmView };
+using enum TVynSearchMode;
+
+using TVynGridTextEvent = std::function<void(TVynGridColumn* column, TVynRecord* row, QString& text)>;
+using TVynGridSizeEvent = std::function<void(const TVynGridColumn* column, int& width)>;
+
+/// A grid that shows a live view of the store. The focus, the selection and the check marks stay on their records.
+class TVynGrid : public TTavroGrid, private IVynSexton {
+  Q_OBJECT
+
+public:
+  explicit TVynGrid(QWidget* parent = nullptr);
+  ~TVynGrid() override;
+
+  TVynView* View() const { return fLink.View(); }
+  /// The view isn't owned, and may be destroyed first. A grid without columns gets one for each visible store column.
+  void SetView(TVynView* view) { fLink.SetView(view); }
+  TVynGridOptions OptionsEx() const { return fOptionsEx; }
+  void SetOptionsEx(TVynGridOptions options);
+
+  TVynGridColumns Columns() { return TVynGridColumns(TTavroGrid::Columns()); }
+  TVynGridColumn* ColumnByCell(int index) const {
+    return static_cast<TVynGridColumn*>(TTavroGrid::ColumnByCell(index));
+  }
+  /// Null when there is no such row.
+  TVynRecord* RecordAt(int row) const;
+  /// The record under the focus, or null.
+  TVynRecord* FocusedRow() const { return RowCount() > 0 ? fFocusedRow : nullptr; }
+  /// Null without tgoMultiSelect and tgoCheckboxes. Call Invalidate() after changing them directly.
+  TVynGridBookmarks* VynSelection() const { return fSelection.get(); }
+  TVynGridBookmarks* VynCheckList() const { return fCheckList.get(); }
+
+  QString GetCellText(QPoint cell) const;
+  /// Copies every row under a line of names or captions, or only the focused cell. Numbers come without grouping.
+  void CopyToClipboard(bool prettyNames, bool whole);
+  /// Gives each visible column the width of its contents.
+  void OptimizeColumns();
+
+  bool FormatCell(TCellCanvas& canvas, QRect& rect, QPoint cell, TKelmaDrawStates states) override;
+  void RenderCell(TCellCanvas& canvas, QRect& rect, QPoint cell, TKelmaDrawStates states) override;
+
+  TVynSearchMode SearchMode = vsmGrid;
+  /// The last word on every cell text.
+  TVynGridTextEvent OnGetText;
+  /// The last word on an optimal width.
+  TVynGridSizeEvent OnOptimize;
+
+protected:
+  std::unique_ptr<TTavroGridColumn> CreateColumn() override;
+  void UpdateMarkSets() override;
+  IKelmaBookmarks* GetSelection() const override;
+  IKelmaBookmarks* GetCheckList() const override;
+  int HandleSearch(int col, const QString& text) const override;
+  QString GetCellHint(QPoint cell) const override;
+  void DoFocusCell(QPoint cell) override;
+  void DoClickCell(QPoint cell, Qt::KeyboardModifiers modifiers) override;
+  void UpdateFocus() override;
+
+private:
+  friend TVynGridColumn;
+
+  void HandleEvent(const TVynEvent& event);
+  void SourceChanged();
+  void StatusChanged();
+  void RecordMoved(const TVynEvent& event);
+  void RebindColumns();
+  void SetTable(TVynTable* table);
+  void SubjectDestroyed(TVynItem* subject) override;
+  void ForgetMarks(TVynRecord* record);
+  int ViewRowCount() const;
+
+  TVynColumn* BindingAt(int col) const;
+  IVynRender* AllowedRenderer(const TVynColumn* column) const;
+  QString CellText(TVynGridColumn* column, TVynRecord* row) const;
+  QString WholeText(bool prettyNames);
+  void SortBy(int col, bool addKey);
+
+  TVynGridOptions fOptionsEx;
+  TVynViewHandler fLink;
+  TVynTable* fTable = nullptr;
+  TVynRecord* fFocusedRow = nullptr;
+  std::unique_ptr<TVynGridBookmarks> fSelection;
+  std::unique_ptr<TVynGridBookmarks> fCheckList;
+  /// The record of the row that is being painted, which each of its cells asks for.
+  mutable int fCachedIndex = -1;
+  mutable TVynRecord* fCachedRow = nullptr;
+};
+
+}  // namespace salvent

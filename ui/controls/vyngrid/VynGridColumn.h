@@ -1,0 +1,71 @@
+#pragma once
+
+#include <vector>
+
+#include "store/model/VynPointer.h"
+#include "ui/controls/grid/GridColumn.h"
+
+namespace salvent {
+
+class TVynGrid;
+
+/// What stands for a text that doesn't fit: tsAuto is asterisks for numbers and times, and an ellipsis for the rest.
+enum class TTextShortenStyle { tsAuto, tsAsterisk, tsEllipsis };
+using enum TTextShortenStyle;
+
+/// A grid column that shows the store column of a given name.
+class TVynGridColumn : public TTavroGridColumn {
+public:
+  explicit TVynGridColumn(TVynGrid& grid);
+
+  const QString& Mapping() const { return fMapping; }
+  void SetMapping(const QString& mapping);
+  /// Null without a view, or when its table has no such column.
+  TVynColumn* Binding() const;
+  /// Finds the store column again, and takes the default caption, hint and alignment from it.
+  void UpdateBinding();
+  /// Whether the grid made the column itself, and so drops it with its view.
+  bool Created() const { return fCreated; }
+
+  int GetSortMode() const override;
+  int OptimalWidth(int milliseconds) const override;
+
+  TTextShortenStyle Shorten = tsAuto;
+
+protected:
+  int MeasureWidth() const override;
+
+private:
+  friend TVynGrid;
+
+  TVynGrid& VynGrid() const;
+  int TextWidth(const QString& text) const;
+  bool HasCheckBox() const;
+  int WidestCell(int milliseconds) const;
+
+  QString fMapping;
+  TVynPointer<TVynColumn> fBinding;
+  bool fCreated = false;
+};
+
+/// The columns of a store-bound grid, by their own type. A handle: pass it by value.
+class TVynGridColumns {
+public:
+  explicit TVynGridColumns(TTavroGridColumns& columns) : fColumns(columns) {}
+
+  int Count() const { return fColumns.Count(); }
+  TVynGridColumn* operator[](int index) const { return static_cast<TVynGridColumn*>(fColumns[index]); }
+  /// A copy of the list, which may be walked while columns move.
+  std::vector<TVynGridColumn*> Items() const;
+  /// By mapping, in any letter case; null when there is none.
+  TVynGridColumn* Find(const QString& name) const;
+
+  TVynGridColumn* Add(const QString& mapping = {}) const;
+  void Delete(int index) const { fColumns.Delete(index); }
+  void Clear() const { fColumns.Clear(); }
+
+private:
+  TTavroGridColumns& fColumns;
+};
+
+}  // namespace salvent
