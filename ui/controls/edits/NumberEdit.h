@@ -45,8 +45,8 @@ public:
   /// Rounded half away from zero.
   std::int64_t AsInteger() const { return ValueToValue(AsValue(), 0, false).Value; }
   void SetAsInteger(std::int64_t value) { SetAsValue({value, 0}); }
-  /// Rounded to at most four decimals.
-  TFixed AsCurrency() const;
+  Currency AsCurrency() const;
+  void SetAsCurrency(Currency value) { SetAsFixed(value); }
   double AsDouble() const { return ValueToDouble(AsValue()); }
   /// NaN and infinities clear the edit.
   void SetAsDouble(double value);

@@ -1,11 +1,11 @@
 #pragma once
 
-#include <chrono>
 #include <functional>
 #include <memory>
 #include <vector>
 
 #include <QAbstractScrollArea>
+#include <QDeadlineTimer>
 #include <QPointer>
 
 #include "ui/controls/grid/GridColumn.h"
@@ -171,7 +171,7 @@ protected:
   /// The row that the typed text finds, or -1.
   virtual int HandleSearch(int /*col*/, const QString& /*text*/) const { return -1; }
   virtual QString GetCellHint(QPoint /*cell*/) const { return {}; }
-  /// The focus is on a new cell, or none, and nobody has been told yet.
+  /// The focus is on a new cell, and nobody has been told yet.
   virtual void DoFocusCell(QPoint /*cell*/) {}
   virtual void DoClickCell(QPoint cell, Qt::KeyboardModifiers modifiers);
   /// Keeps the focus valid after the rows or columns have changed.
@@ -187,7 +187,6 @@ protected:
   void focusOutEvent(QFocusEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
-  void mouseMoveEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
   void mouseDoubleClickEvent(QMouseEvent* event) override;
   bool viewportEvent(QEvent* event) override;
@@ -218,8 +217,9 @@ private:
   void InvalidateRect(const QRect& rect);
 
   int NextVisibleCol(int from, int step) const;
+  void ValidateFocusedCol();
   void MoveSelection(QPoint from, TSelectionModes modes);
-  void ReportSelection(int changesBefore);
+  void ReportSelection(unsigned changesBefore);
   void KeepOnLast(QPoint before, int countBefore);
   void ReportRowCount();
 
@@ -255,15 +255,16 @@ private:
   QSize fFittedSize;             ///< Of the widget, at the last fit.
   int fTopRow = 0;               ///< The scroll bar catches up with it once per frame.
   bool fScrollBarsDue = false;
+  QString fPaintError;  ///< The one reported last.
   QRect fDirty;  ///< What is already due to be painted.
 
   QPoint fCurrent{0, -1};
   int fAnchorRow = 0;
-  int fSelectChangeNo = 0;
+  unsigned fSelectChangeNo = 0;
   QPoint fClickedCell = NoCell;
-  QPoint fClickPos;
+  bool fClickedCheckBox = false;
   QString fSearchText;
-  std::chrono::steady_clock::time_point fSearchTick;
+  QDeadlineTimer fSearchExpiry;
 };
 
 /// Grows a form so that its grid shows all columns and rows, as far as the screen allows.

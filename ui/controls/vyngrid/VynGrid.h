@@ -52,6 +52,8 @@ public:
   TVynGridBookmarks* VynCheckList() const { return fCheckList.get(); }
 
   QString GetCellText(QPoint cell) const;
+  /// Of a bound column.
+  QString GetRecordText(TVynGridColumn* column, TVynRecord* row) const;
   /// Copies every row under a line of names or captions, or only the focused cell. Numbers come without grouping.
   void CopyToClipboard(bool prettyNames, bool whole);
   /// Gives each visible column the width of its contents.
@@ -87,24 +89,18 @@ private:
   void RebindColumns();
   void SetTable(TVynTable* table);
   void SubjectDestroyed(TVynItem* subject) override;
-  void ForgetMarks(TVynRecord* record);
   int ViewRowCount() const;
 
   TVynColumn* BindingAt(int col) const;
   IVynRender* AllowedRenderer(const TVynColumn* column) const;
-  QString CellText(TVynGridColumn* column, TVynRecord* row) const;
-  QString WholeText(bool prettyNames);
   void SortBy(int col, bool addKey);
 
   TVynGridOptions fOptionsEx;
   TVynViewHandler fLink;
-  TVynTable* fTable = nullptr;
+  TVynPointer<TVynTable> fTable;
   TVynRecord* fFocusedRow = nullptr;
   std::unique_ptr<TVynGridBookmarks> fSelection;
   std::unique_ptr<TVynGridBookmarks> fCheckList;
-  /// The record of the row that is being painted, which each of its cells asks for.
-  mutable int fCachedIndex = -1;
-  mutable TVynRecord* fCachedRow = nullptr;
 };
 
 }  // namespace salvent

@@ -1,0 +1,128 @@
+#include "ui/controls/grid/CellTextWriter.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <QFontMetricsF>
+#include <QGlyphRun>
+#include <QPainter>
+#include <QRawFont>
+#include <QVarLengthArray>
+
+namespace salvent {
+namespace {
+
+constexpr std::size_t MostFaces = 8;
+/// Printable ASCII, Latin-1 up to the soft hyphen, Cyrillic letters: none of them joins or reorders.
+constexpr std::pair<char16_t, char16_t> SimpleRanges[] = {{0x20, 0x7E}, {0xA0, 0xAC}, {0x400, 0x45F}};
+
+}  // namespace
+
+/// One font, with the glyph and the advance of each simple character that it has.
+class TCellTextWriter::TFace {
+public:
+  explicit TFace(const QFont& font) : fFont(font), fMetrics(font), fGlyphs(std::end(SimpleRanges)[-1].second + 1) {
+    const QRawFont raw = QRawFont::fromFont(font);
+    if (!raw.isValid()) return;
+    fRun.setRawFont(raw);
+    fRun.setUnderline(font.underline());
+    fRun.setStrikeOut(font.strikeOut());
+    for (const auto& [first, last] : SimpleRanges) {
+      for (char16_t code = first; code <= last; ++code) {
+        const QList<quint32> index = raw.glyphIndexesForString(QChar(code));
+        if (index.size() == 1) fGlyphs[code] = {index[0], raw.advancesForGlyphIndexes(index)[0].x()};
+      }
+    }
+  }
+
+  const QFont& Font() const { return fFont; }
+
+  qreal Width(const QString& text) const {
+    qreal width = 0;
+    for (const QChar character : text) {
+      if (!IsSimple(character)) return fMetrics.horizontalAdvance(text);
+      width += fGlyphs[character.unicode()].Advance;
+    }
+    return width;
+  }
+
+  QString Shortened(const QString& text, int room, TOverflow overflow) const {
+    if (overflow == TOverflow::Asterisks) {
+      const auto fitting = static_cast<qsizetype>(room / Width(QStringLiteral("*")));
+      return QString(std::min(text.size(), fitting), u'*');
+    }
+    return fMetrics.elidedText(text, Qt::ElideRight, room);
+  }
+
+  int Baseline(const QRect& rect) const { return rect.top() + qRound((rect.height() - fHeight) / 2 + fAscent); }
+
+  void Draw(QPainter& painter, QPoint origin, const QString& text) {
+    QVarLengthArray<quint32> indexes;
+    QVarLengthArray<QPointF> positions;
+    qreal x = 0;
+    for (const QChar character : text) {
+      if (!IsSimple(character)) {
+        painter.setFont(fFont);
+        painter.drawText(origin, text);
+        return;
+      }
+      const TGlyph& glyph = fGlyphs[character.unicode()];
+      indexes.append(glyph.Index);
+      positions.append({x, 0});
+      x += glyph.Advance;
+    }
+    fRun.setRawData(indexes.constData(), positions.constData(), static_cast<int>(indexes.size()));
+    painter.drawGlyphRun(origin, fRun);
+  }
+
+private:
+  struct TGlyph {
+    quint32 Index = 0;  ///< 0 where the font has none.
+    qreal Advance = 0;
+  };
+
+  bool IsSimple(QChar character) const {
+    return character.unicode() < fGlyphs.size() && fGlyphs[character.unicode()].Index != 0;
+  }
+
+  QFont fFont;
+  QFontMetricsF fMetrics;
+  qreal fHeight = fMetrics.height();
+  qreal fAscent = fMetrics.ascent();
+  std::vector<TGlyph> fGlyphs;
+  QGlyphRun fRun;
+};
+
+TCellTextWriter::TCellTextWriter() = default;
+TCellTextWriter::~TCellTextWriter() = default;
+
+TCellTextWriter::TFace& TCellTextWriter::Face(const QFont& font) {
+  for (const auto& face : fFaces) {
+    if (face->Font() == font) return *face;
+  }
+  if (fFaces.size() == MostFaces) fFaces.clear();
+  return *fFaces.emplace_back(std::make_unique<TFace>(font));
+}
+
+int TCellTextWriter::Width(const QFont& font, const QString& text) {
+  return static_cast<int>(std::ceil(Face(font).Width(text)));
+}
+
+void TCellTextWriter::Draw(TCellCanvas& canvas, const QRect& rect, const QString& text, Qt::Alignment alignment,
+                           TOverflow overflow) {
+  if (text.isEmpty() || rect.width() <= 0) return;
+  TFace& face = Face(canvas.Font);
+  QString shown = text;
+  qreal width = face.Width(shown);
+  if (width > rect.width()) {
+    shown = face.Shortened(text, rect.width(), overflow);
+    width = face.Width(shown);
+  }
+
+  const int spare = std::max(rect.width() - qRound(width), 0);
+  const int indent = alignment.testFlag(Qt::AlignRight) ? spare : alignment.testFlag(Qt::AlignHCenter) ? spare / 2 : 0;
+  if (canvas.Painter.pen().color().rgba() != canvas.Stroke) canvas.Painter.setPen(QColor::fromRgba(canvas.Stroke));
+  face.Draw(canvas.Painter, {rect.left() + indent, face.Baseline(rect)}, shown);
+}
+
+}  // namespace salvent

@@ -1,0 +1,111 @@
+#include "ui/controls/grid/GridColumn.h"
+
+#include <algorithm>
+
+#include "platform/Exceptions.h"
+#include "ui/controls/grid/Grid.h"
+
+namespace salvent {
+
+int TTavroGridColumn::Index() const {
+  const auto& columns = fGrid.Columns();
+  return static_cast<int>(std::ranges::find(columns, this, &std::unique_ptr<TTavroGridColumn>::get) - columns.begin());
+}
+
+void TTavroGridColumn::SetIndex(int index) {
+  fGrid.Columns().Move(Index(), std::clamp(index, 0, fGrid.ColCount() - 1));
+}
+
+void TTavroGridColumn::SetCaption(const QString& caption) {
+  if (caption == fCaption) return;
+  fCaption = caption == fDefaultCaption ? QString() : caption;
+  fGrid.UpdateLayout();
+}
+
+void TTavroGridColumn::SetDefaultCaption(const QString& caption) {
+  fDefaultCaption = caption;
+  fGrid.UpdateLayout();
+}
+
+void TTavroGridColumn::SetAlignment(TColumnAlignment alignment) {
+  fAlignment = alignment;
+  fGrid.Invalidate();
+}
+
+Qt::Alignment TTavroGridColumn::CellAlignment() const {
+  switch (fAlignment) {
+    case caLeft: return Qt::AlignLeft;
+    case caRight: return Qt::AlignRight;
+    case caCenter: return Qt::AlignHCenter;
+    case caDefault: break;
+  }
+  return fDefaultAlignment;
+}
+
+Qt::Alignment TTavroGridColumn::ActualAlignment() const {
+  return fGrid.Header().Options.Has(thoAlwaysLeft) ? Qt::AlignLeft : CellAlignment();
+}
+
+void TTavroGridColumn::SetOptions(TTavroColumnOptions options) {
+  if (options == fOptions) return;
+  fOptions = options;
+  fGrid.UpdateLayout();
+}
+
+void TTavroGridColumn::SetWidth(int width) {
+  const int before = Width();
+  fWidth = width > 0 ? CheckWidth(width) : 0;
+  if (Width() != before) fGrid.ColumnResized(*this);
+}
+
+void TTavroGridColumn::SetMinWidth(int width) {
+  fMinWidth = std::clamp(width, LeastWidth, fMaxWidth);
+  ApplyLimits();
+}
+
+void TTavroGridColumn::SetMaxWidth(int width) {
+  fMaxWidth = std::max(width, fMinWidth);
+  ApplyLimits();
+}
+
+int TTavroGridColumn::CheckWidth(int width) const {
+  return std::clamp(width, fMinWidth, fMaxWidth);
+}
+
+void TTavroGridColumn::ApplyLimits() {
+  if (CheckWidth(Width()) != Width()) SetWidth(Width());
+}
+
+TTavroGridColumn* TTavroGridColumns::operator[](int index) const {
+  CheckListIndex(index, Count());
+  return fItems[index].get();
+}
+
+TTavroGridColumn* TTavroGridColumns::Add() {
+  TTavroGridColumn* column = fItems.emplace_back(fGrid.CreateColumn()).get();
+  fGrid.UpdateLayout();
+  return column;
+}
+
+void TTavroGridColumns::Delete(int index) {
+  CheckListIndex(index, Count());
+  fItems.erase(fItems.begin() + index);
+  fGrid.UpdateLayout();
+}
+
+void TTavroGridColumns::Clear() {
+  fItems.clear();
+  fGrid.UpdateLayout();
+}
+
+void TTavroGridColumns::Move(int from, int to) {
+  CheckListIndex(from, Count());
+  CheckListIndex(to, Count());
+  if (from == to) return;
+  auto column = std::move(fItems[from]);
+  fItems.erase(fItems.begin() + from);
+  fItems.insert(fItems.begin() + to, std::move(column));
+  fGrid.ColumnMoved(from, to);
+}
+
+}  // namespace salvent

@@ -1,0 +1,158 @@
+#include <algorithm>
+#include <utility>
+
+#include <QPaintEvent>
+#include <QPainter>
+
+#include "ui/controls/grid/Grid.h"
+#include "ui/controls/grid/GridHeaderMouse.h"
+#include "ui/toolkit/forms/Handlers.h"
+#include "ui/toolkit/look/Look.h"
+
+namespace salvent {
+
+/// One painting of a part of the viewport. The scrolling columns go first, and the fixed ones over them.
+class TTavroGrid::TPaintPass {
+public:
+  TPaintPass(TTavroGrid& grid, const QRect& area)
+      : fGrid(grid),
+        fArea(area),
+        fFirstRow(grid.fTopRow + std::max(area.top() - grid.fHeaderHeight, 0) / grid.RowPitch()),
+        fEndRow(std::min(grid.fTopRow + (area.bottom() - grid.fHeaderHeight) / grid.RowPitch() + 1, grid.fRowCount)) {}
+
+  void Run() {
+    const int width = fGrid.viewport()->width();
+    PaintStrip(fGrid.fFixedCount, fGrid.ColCount(), fGrid.FixedBound(), width);
+    PaintStrip(-1, fGrid.fFixedCount, 0, fGrid.FixedBound());
+    if (const auto x = fGrid.fHeaderMouse->DropX()) fPainter.fillRect(*x - 1, 0, 2, fArea.bottom() + 1, AccentColor);
+    if (!fGrid.isEnabled()) fPainter.fillRect(fArea, QColor::fromRgba(DisabledVeil));
+  }
+
+  /// That of the first element that couldn't be painted.
+  const QString& Error() const { return fError; }
+
+private:
+  static constexpr QRgb DisabledVeil = 0x80F3F4F7;
+
+  struct TColumnSpan {
+    int Col, Left, Width;
+  };
+
+  void PaintStrip(int firstCol, int endCol, int left, int right) {
+    const QRect strip = QRect(left, 0, right - left, fArea.bottom() + 1) & fArea;
+    if (strip.isEmpty()) return;
+    fPainter.fillRect(strip, QColor(fGrid.fColor));
+
+    std::vector<TColumnSpan> spans;
+    for (int col = firstCol; col < endCol; ++col) {
+      const QRect bounds = fGrid.GetActualColBounds(col);
+      if (bounds.width() > 0 && bounds.left() <= strip.right() && bounds.right() + fGrid.ColLine() >= strip.left()) {
+        spans.push_back({col, bounds.left(), bounds.width()});
+      }
+    }
+    for (int row = fFirstRow; row < fEndRow; ++row) PaintRow(row, spans);
+    PaintLines(spans);
+    if (strip.top() < fGrid.fHeaderHeight) PaintHeader(spans, QRect(left, 0, right - left, fGrid.fHeaderHeight));
+  }
+
+  void PaintRow(int row, const std::vector<TColumnSpan>& spans) {
+    const bool current = row == fGrid.fCurrent.y() && (fHasFocus || !fGrid.fOptions.Has(tgoHideFocus));
+    TKelmaDrawStates rowStates;
+    rowStates.Set(kdsCurrent, current);
+    rowStates.Set(kdsPressed, (current && fGrid.fOptions.Has(tgoRowHilight)) || fGrid.Selected(row));
+    const TKelmaDrawState focusState = fHasFocus || fGrid.focusPolicy() == Qt::NoFocus ? kdsFocused : kdsPressed;
+
+    for (const auto& [col, left, width] : spans) {
+      const TKelmaDrawStates states = current && col == fGrid.fCurrent.x() ? rowStates + focusState : rowStates;
+      Draw(kdpIndex, {col, row}, states, {left, RowTop(row), width, fGrid.fRowHeight});
+    }
+  }
+
+  void PaintLines(const std::vector<TColumnSpan>& spans) {
+    if (spans.empty() || fFirstRow >= fEndRow) return;
+    const QColor color(CombineColors(SecondaryTextColor, fGrid.fColor, 1, 6));
+    const int left = spans.front().Left;
+    const int right = spans.back().Left + spans.back().Width;
+    for (int row = fFirstRow; row < fEndRow; ++row) {
+      fPainter.fillRect(left, RowTop(row) + fGrid.fRowHeight, right - left, fGrid.RowLine(), color);
+    }
+    const int top = RowTop(fFirstRow);
+    for (const auto& span : spans) {
+      if (span.Col >= 0) fPainter.fillRect(span.Left + span.Width, top, fGrid.ColLine(), RowTop(fEndRow) - top, color);
+    }
+  }
+
+  void PaintHeader(const std::vector<TColumnSpan>& spans, const QRect& band) {
+    const TGridHeaderMouse& mouse = *fGrid.fHeaderMouse;
+    Draw(kdpSpace, NoCell, {}, band);
+    for (const auto& [col, left, width] : spans) {
+      if (col < 0) continue;
+      const TKelmaDrawStates states = col == mouse.HotCol() ? kdsHotOver : TKelmaDrawStates();
+      Draw(kdpIndex, {col, -1}, states, {left, 0, width + fGrid.ColLine(), band.height()});
+      const QRect button = mouse.ButtonRect(col);
+      if (!button.isEmpty()) Draw(kdpIndex, {col, -1}, states + kdsSkipRendering, button);
+    }
+  }
+
+  int RowTop(int row) const { return fGrid.fHeaderHeight + (row - fGrid.fTopRow) * fGrid.RowPitch(); }
+
+  void Draw(TKelmaDrawPlace place, QPoint index, TKelmaDrawStates states, const QRect& rect) {
+    try {
+      fElementPainter->Draw({&fGrid, &fCanvas, place, index, states}, rect);
+    } catch (const std::exception& error) {
+      if (fError.isEmpty()) fError = ExceptionMessage(error);
+    }
+  }
+
+  TTavroGrid& fGrid;
+  const QRect fArea;
+  const int fFirstRow, fEndRow;
+  const bool fHasFocus = fGrid.hasFocus();
+  const std::shared_ptr<IKelmaPainter> fElementPainter = fGrid.fPainter;
+  QPainter fPainter{fGrid.viewport()};
+  TCellCanvas fCanvas{fPainter};
+  QString fError;
+};
+
+void TTavroGrid::paintEvent(QPaintEvent* event) {
+  fDirty = {};
+  // Until now the layout could still change the view's size, and with it the fit.
+  if (fOptions.Has(tgoFitWidth) && FullExtent() > BodyOffset()) fIgnoreFitWidth = true;
+
+  TPaintPass pass(*this, event->rect());
+  pass.Run();
+  // A message box can't open in the middle of painting, and must not open at every repaint.
+  if (!pass.Error().isEmpty() && std::exchange(fPaintError, pass.Error()) != pass.Error()) {
+    CallLater(this, [this] { throw Exception(fPaintError); });
+  }
+}
+
+void TTavroGrid::InvalidateData() {
+  InvalidateRect(viewport()->rect().adjusted(0, fHeaderHeight, 0, 0));
+}
+
+void TTavroGrid::InvalidateRows(int first, int last) {
+  if (first == -1) InvalidateRect(GetActualRowBounds(-1));
+  first = std::max(first, fTopRow);
+  last = std::min(last, fTopRow + VisibleRowCount());
+  if (first > last) return;
+  InvalidateRect({0, fHeaderHeight + (first - fTopRow) * RowPitch(), FullExtent(), (last - first + 1) * RowPitch()});
+}
+
+void TTavroGrid::InvalidateRect(const QRect& rect) {
+  const QRect visible = rect & viewport()->rect();
+  if (visible.isEmpty() || fDirty.contains(visible)) return;
+  fDirty |= visible;
+  viewport()->update(fDirty);
+}
+
+bool TTavroGrid::FormatCell(TCellCanvas& canvas, QRect& rect, QPoint cell, TKelmaDrawStates states) {
+  if (OnFormatCell) OnFormatCell(canvas, rect, cell, states);
+  return true;
+}
+
+void TTavroGrid::RenderCell(TCellCanvas& canvas, QRect& rect, QPoint cell, TKelmaDrawStates states) {
+  if (OnRenderCell) OnRenderCell(canvas, rect, cell, states);
+}
+
+}  // namespace salvent

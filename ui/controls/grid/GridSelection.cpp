@@ -1,0 +1,186 @@
+#include <algorithm>
+#include <utility>
+
+#include "store/views/KelmaBookmarks.h"
+#include "ui/controls/grid/Grid.h"
+
+namespace salvent {
+namespace {
+
+bool Allowed(const TKelmaGridMarkedEvent& veto, int row) {
+  bool allow = true;
+  if (veto) veto(row, allow);
+  return allow;
+}
+
+}  // namespace
+
+bool TTavroGrid::IsCellValid(QPoint cell) const {
+  return cell.x() >= 0 && cell.x() < ColCount() && cell.y() >= 0 && cell.y() < fRowCount;
+}
+
+/// The first visible column from `from` on, going by `step`; -1 when there is none.
+int TTavroGrid::NextVisibleCol(int from, int step) const {
+  for (int col = from; col >= 0 && col < ColCount(); col += step) {
+    if (fColumns[col]->Visible()) return col;
+  }
+  return -1;
+}
+
+void TTavroGrid::MoveFocusTo(QPoint cell, bool scroll, TSelectionModes modes) {
+  if (!IsCellValid(cell)) return;
+  const QPoint before = std::exchange(fCurrent, cell);
+  if (cell != before) {
+    InvalidateRow(std::max(before.y(), 0));
+    InvalidateRow(cell.y());
+  }
+  DoFocusCell(cell);
+  Q_EMIT OnFocusCell(cell);
+  if (modes.HasAny({smToggle, smSelect}) && GetSelection()) MoveSelection(before, modes);
+  if (scroll) ScrollIntoView(fCurrent);
+}
+
+void TTavroGrid::FocusRow(int row) {
+  MoveFocusTo({fCurrent.x(), row});
+}
+
+void TTavroGrid::FollowFocusedRow(int row) {
+  if (fAnchorRow == fCurrent.y()) fAnchorRow = row;
+  MoveFocusTo({fCurrent.x(), row}, false, {});
+}
+
+void TTavroGrid::UpdateFocus() {
+  const QPoint cell(fCurrent.x(), std::min(std::max(fCurrent.y(), 0), fRowCount - 1));
+  if (IsCellValid(cell)) {
+    MoveFocusTo(cell, false, {});
+  } else if (fRowCount == 0) {
+    fCurrent = cell;
+  }
+}
+
+void TTavroGrid::ValidateFocusedCol() {
+  const int col = std::min(fCurrent.x(), ColCount() - 1);
+  const int atOrAfter = NextVisibleCol(col, 1);
+  fCurrent.setX(std::max(atOrAfter >= 0 ? atOrAfter : NextVisibleCol(col, -1), 0));
+}
+
+void TTavroGrid::MoveSelection(QPoint from, TSelectionModes modes) {
+  const unsigned changesBefore = fSelectChangeNo;
+  const int row = fCurrent.y();
+  if (modes.Has(smAnchor)) {
+    fAnchorRow = row;
+  } else if (!Selected(fAnchorRow)) {
+    fAnchorRow = from.y() >= 0 ? from.y() : row;
+  }
+
+  if (modes.Has(smClear) && GetSelection()->Count() > 0) {
+    ++fSelectChangeNo;
+    GetSelection()->Clear();
+    InvalidateData();
+  }
+  const auto [first, last] = std::minmax({fAnchorRow, row});
+  for (int i = first; i <= last; ++i) SetSelected(i, !modes.Has(smToggle) || !Selected(i));
+  ReportSelection(changesBefore);
+}
+
+void TTavroGrid::ReportSelection(unsigned changesBefore) {
+  if (fSelectChangeNo != changesBefore) Q_EMIT OnSelectionChanged();
+}
+
+bool TTavroGrid::Selected(int row) const {
+  const IKelmaBookmarks* selection = GetSelection();
+  return selection && selection->Count() > 0 && row >= 0 && row < fRowCount && selection->Contains(row);
+}
+
+void TTavroGrid::SetSelected(int row, bool selected) {
+  if (!GetSelection() || row < 0 || row >= fRowCount || selected == Selected(row)) return;
+  if (!Allowed(OnRowSelecting, row) && !BookmarkLocked) return;
+  ++fSelectChangeNo;
+  selected ? GetSelection()->Append(row) : GetSelection()->Remove(row);
+  InvalidateRow(row);
+  Q_EMIT OnRowSelected(row);
+}
+
+void TTavroGrid::SelectAll() {
+  if (!GetSelection()) return;
+  const unsigned changesBefore = fSelectChangeNo;
+  GetSelection()->Reserve(fRowCount);
+  for (int row = 0; row < fRowCount; ++row) SetSelected(row, true);
+  ReportSelection(changesBefore);
+}
+
+bool TTavroGrid::Checked(int row) const {
+  return GetCheckList() && row >= 0 && row < fRowCount && GetCheckList()->Contains(row);
+}
+
+void TTavroGrid::SetChecked(int row, bool checked) {
+  if (!GetCheckList() || row < 0 || row >= fRowCount) return;
+  if (!Allowed(OnRowChecking, row) && !BookmarkLocked) return;
+  checked ? GetCheckList()->Append(row) : GetCheckList()->Remove(row);
+  InvalidateRow(row);
+  Q_EMIT OnRowChecked(row);
+}
+
+void TTavroGrid::CheckSelectedRows(int row, bool checked) {
+  if (GetSelection() && GetSelection()->Count() > 1) {
+    for (int i = 0; i < fRowCount; ++i) {
+      if (Selected(i)) SetChecked(i, checked);
+    }
+  } else {
+    SetChecked(row, checked);
+  }
+  Q_EMIT OnChecksChanged();
+}
+
+void TTavroGrid::SetupRows(int count, bool updateMarks) {
+  ValidateFocusedCol();
+  const QPoint before = fCurrent;
+  const int countBefore = std::exchange(fRowCount, std::max(count, 0));
+  for (IKelmaBookmarks* marks : {GetSelection(), GetCheckList()}) {
+    if (marks && updateMarks) marks->Update();
+  }
+
+  if (fOptions.Has(tgoKeepOnLast) && fRowCount > 0) {
+    KeepOnLast(before, countBefore);
+  } else {
+    UpdateFocus();
+  }
+  ReportRowCount();
+}
+
+void TTavroGrid::KeepOnLast(QPoint before, int countBefore) {
+  const bool wasEmpty = countBefore == 0;
+  const bool selectionFollows = wasEmpty || (GetSelection() && GetSelection()->Count() == 1);
+  const auto stickTo = [&](int row) {
+    MoveFocusTo({before.x(), row}, wasEmpty, selectionFollows ? SelectAlone : TSelectionModes());
+    SetTopRow(row);
+  };
+
+  if (wasEmpty || before.y() == countBefore - 1) {
+    stickTo(fOptions.Has(tgoLastOnTop) ? 0 : fRowCount - 1);
+  } else if (before.y() == 0) {
+    stickTo(0);
+  } else {
+    UpdateFocus();
+    if (before.y() >= 0 && fCurrent.y() >= 0) SetTopRow(fTopRow + fCurrent.y() - before.y());
+  }
+}
+
+void TTavroGrid::ClearRows() {
+  fRowCount = 0;
+  fCurrent.setY(-1);
+  for (IKelmaBookmarks* marks : {GetSelection(), GetCheckList()}) {
+    if (marks) marks->Clear();
+  }
+  ReportRowCount();
+}
+
+void TTavroGrid::ReportRowCount() {
+  SetTopRow(fTopRow);
+  InvalidateData();
+  if (std::exchange(fReportedCount, fRowCount) == fRowCount) return;
+  ScheduleScrollBars();
+  Q_EMIT OnRowNoChange();
+}
+
+}  // namespace salvent

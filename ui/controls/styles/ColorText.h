@@ -1,0 +1,17 @@
+#pragma once
+
+#include <vector>
+
+#include <QRgb>
+#include <QString>
+
+namespace salvent {
+
+/// The opaque colours that have a name, in the order of their names.
+std::vector<QRgb> StandardColors();
+/// A standard colour's name, or "#AARRGGBB".
+QString ColorToString(QRgb color);
+/// Also reads "clRed", "claRed", "#RRGGBB", "#RGB" and blue-green-red integers. Throws EConvertError.
+QRgb StringToColor(const QString& text);
+
+}  // namespace salvent

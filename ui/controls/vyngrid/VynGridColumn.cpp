@@ -1,0 +1,123 @@
+#include "ui/controls/vyngrid/VynGridColumn.h"
+
+#include <algorithm>
+
+#include <QDeadlineTimer>
+
+#include "platform/Text.h"
+#include "store/VynData.h"
+#include "ui/controls/grid/CellTextWriter.h"
+#include "ui/controls/vyngrid/VynGrid.h"
+
+namespace salvent {
+namespace {
+
+constexpr int TextMargin = 8;
+constexpr int UsualBudget = 32;
+/// A caption widens its column up to this.
+constexpr int CaptionRoom = 100;
+/// Texts up to this length are codes, mostly in capitals.
+constexpr int LongestCode = 12;
+
+Qt::Alignment AlignmentOf(TVynDataType type) {
+  if (VynNumericTypes.Has(type)) return Qt::AlignRight;
+  return (VynDateTimeTypes + dtBoolean).Has(type) ? Qt::AlignHCenter : Qt::AlignLeft;
+}
+
+}  // namespace
+
+TVynGridColumn::TVynGridColumn(TVynGrid& grid) : TTavroGridColumn(grid) {}
+
+TVynGrid& TVynGridColumn::VynGrid() const {
+  return static_cast<TVynGrid&>(Grid());
+}
+
+void TVynGridColumn::SetMapping(const QString& mapping) {
+  if (mapping == fMapping) return;
+  fMapping = mapping;
+  UpdateBinding();
+}
+
+TVynColumn* TVynGridColumn::Binding() const {
+  return fBinding;
+}
+
+void TVynGridColumn::UpdateBinding() {
+  const TVynView* view = VynGrid().View();
+  fBinding = view ? view->Table()->Columns().Find(fMapping) : nullptr;
+  if (!fBinding) return Grid().UpdateLayout();
+  SetDefaultAlignment(AlignmentOf(fBinding->DataType()));
+  SetDefaultHint(fBinding->Description().isEmpty() ? fBinding->DisplayLabel() : fBinding->Description());
+  SetDefaultCaption(fBinding->DisplayLabel());
+}
+
+int TVynGridColumn::GetSortMode() const {
+  const TVynView* view = VynGrid().View();
+  return view && fBinding ? view->GetSortMode(fBinding) : 0;
+}
+
+int TVynGridColumn::TextWidth(const QString& text) const {
+  return Grid().TextWriter().Width(Grid().font(), text) + TextMargin;
+}
+
+bool TVynGridColumn::HasCheckBox() const {
+  return Grid().Options().Has(tgoCheckboxes) && Index() == 0;
+}
+
+int TVynGridColumn::MeasureWidth() const {
+  if (!fBinding) return TTavroGridColumn::MeasureWidth();
+  const bool isCode = VynTextTypes.Has(fBinding->DataType()) && fBinding->Length() <= LongestCode;
+  int width = TextWidth(QString(fBinding->DisplayWidth(), isCode ? u'O' : u'0'));
+  if (HasCheckBox()) width += TTavroGrid::CheckBoxSize + 2;
+  if (!Grid().Header().Options.Has(thoVisible)) return width;
+  return std::max(width, std::min(TextWidth(ActualCaption()), CaptionRoom));
+}
+
+int TVynGridColumn::OptimalWidth(int milliseconds) const {
+  TVynGrid& grid = VynGrid();
+  int width = DefaultWidth();
+  if (fBinding) {
+    width = WidestCell(milliseconds > 0 ? milliseconds : UsualBudget);
+    if (IVynRender* renderer = grid.AllowedRenderer(fBinding)) renderer->Adjust(width);
+  }
+  if (grid.OnOptimize) grid.OnOptimize(this, width);
+  return CheckWidth(width);
+}
+
+/// Measures the rows on screen, then those below and those above them while there is time.
+int TVynGridColumn::WidestCell(int milliseconds) const {
+  const TVynGrid& grid = VynGrid();
+  const QDeadlineTimer deadline(milliseconds);
+  const int col = Index();
+  const int checkBox = HasCheckBox() ? TTavroGrid::CheckBoxSize : 0;
+  int widest = MinWidth();
+  const auto measure = [&](int row) { widest = std::max(widest, TextWidth(grid.GetCellText({col, row})) + checkBox); };
+
+  const int lastVisible = grid.TopRow() + grid.VisibleRowCount();
+  for (int row = grid.TopRow(); row < grid.RowCount() && (row <= lastVisible || !deadline.hasExpired()); ++row) {
+    measure(row);
+  }
+  for (int row = grid.TopRow() - 1; row >= 0 && !deadline.hasExpired(); --row) measure(row);
+  return widest;
+}
+
+std::vector<TVynGridColumn*> TVynGridColumns::Items() const {
+  std::vector<TVynGridColumn*> items;
+  for (int i = 0; i < Count(); ++i) items.push_back((*this)[i]);
+  return items;
+}
+
+TVynGridColumn* TVynGridColumns::Find(const QString& name) const {
+  for (TVynGridColumn* column : Items()) {
+    if (SameText(column->Mapping(), name)) return column;
+  }
+  return nullptr;
+}
+
+TVynGridColumn* TVynGridColumns::Add(const QString& mapping) const {
+  auto* column = static_cast<TVynGridColumn*>(fColumns.Add());
+  column->SetMapping(mapping);
+  return column;
+}
+
+}  // namespace salvent
