@@ -9,6 +9,7 @@
 #include "platform/Fixed.h"
 #include "platform/Variant.h"
 #include "ui/controls/edits/NumberRules.h"
+#include "ui/controls/edits/WheelSteps.h"
 
 namespace salvent {
 
@@ -102,16 +103,18 @@ private:
   void ShowText();
   void TextChanged(const QString& text);
   void ReportValue();
-  void RaisePrecisionFor(TNumberEditValue step);
+  void SetStep(double& field, TNumberEditValue step);
   void PlaceButtons();
 
   TNumberRules fRules;
   QString fText;
+  QString fShownText;
   std::optional<TNumberEditValue> fValue;
   std::optional<TNumberEditValue> fReportedValue;
   bool fThousands = false;
   bool fEditing = false;    ///< Has the focus, or has lent it to a menu.
   bool fUnchecked = false;  ///< The change in progress isn't held to the grammar.
+  TWheelSteps fWheel;
   TEditButton* fUpButton;
   TEditButton* fDownButton;
 };

@@ -7,7 +7,9 @@
 
 #include "platform/Variant.h"
 #include "store/model/VynPointer.h"
+#include "store/types/VynTypes.h"
 #include "store/views/VynViewLink.h"
+#include "ui/controls/edits/WheelSteps.h"
 #include "ui/controls/lookup/ComboEdit.h"
 #include "ui/toolkit/forms/KeyStroke.h"
 
@@ -69,11 +71,11 @@ public:
   bool Selecting() const { return fSelecting; }
   QString Text() const { return text(); }
   /// Shows a text without choosing a row.
-  void SetText(const QString& text);
+  void SetText(const QString& newText);
   /// Finds the key value's row and builds the text again; needed after changing the check list directly.
   void UpdateKeyValue();
   /// Chooses the row with this display text, or the first that begins with it.
-  bool LocateStr(const QString& text, bool partial, bool keepCaret);
+  bool LocateStr(const QString& wanted, bool partial, bool keepCaret);
   /// Makes several changes that are reported as one.
   void BatchChanges(const std::function<void()>& changes);
 
@@ -97,7 +99,7 @@ public:
   void SetColumnsHeader(bool visible);
   bool Sortable() const;
   void SetSortable(bool sortable);
-  /// The most rows that the drop-down shows at once, as far as its greatest height allows.
+  /// Kept for the owner: the drop-down is as high as its rows need, up to a limit.
   int DropDownCount() const;
   void SetDropDownCount(int count);
 
@@ -153,7 +155,9 @@ private:
   int ListCount() const;
   bool ListActive() const { return fKeyColumn.get() != nullptr; }
   TVynColumn* ListColumn() const;
-  int FindRow(const Variant& value, const TVynColumn* column, bool typed, bool partial) const;
+  int FindRow(const Variant& value, const TVynColumn* column, TVynLocateOptions options) const;
+  Variant KeyAt(int row) const;
+  int LocateChosenRow() const;
   void UpdateRowIndex();
   void SelectRow(int row);
   void UpdateEditText();
@@ -169,6 +173,7 @@ private:
   void EraseTyped(bool backspace);
   void EditAndLocate(const std::function<void()>& edit, bool complete);
   QString TypedPrefix() const;
+  void SelectTail(int start);
   void SelectWholeText();
   QRect PopupBounds() const;
   int FirstPopupRow() const;
@@ -182,8 +187,10 @@ private:
   std::vector<TVynPointer<TVynColumn>> fColumnList;
   TVynPopupGrid* fPopupGrid;
   bool fIsDropped = false;
+  TWheelSteps fWheel;
 
   Variant fKeyValue;  ///< In lcsDropDown it may be a typed text.
+  Variant fRowKey;    ///< The key as the chosen record holds it.
   int fRowIndex = -1;
   int fRowIndexHint = -1;  ///< The row that the next search tries first.
   bool fSelecting = false;

@@ -1,0 +1,297 @@
+#include "ui/controls/edits/NumberEdit.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <QKeyEvent>
+#include <QScopedValueRollback>
+#include <QValidator>
+
+#include "platform/FormatSettings.h"
+#include "ui/controls/edits/EditButton.h"
+#include "ui/toolkit/forms/Handlers.h"
+#include "ui/toolkit/forms/KeyStroke.h"
+
+namespace salvent {
+namespace {
+
+/// The zeros that H, T or M stands for, also on the Russian keyboard; 0 for any other character.
+int MagnitudeZeros(QChar character) {
+  switch (character.toUpper().unicode()) {
+    case u'H':
+    case u'Р': return 2;
+    case u'T':
+    case u'Е': return 3;
+    case u'M':
+    case u'Ь': return 6;
+    default: return 0;
+  }
+}
+
+bool SameStep(double a, double b) {
+  constexpr double epsilon = 2.7408630921046877e-16;
+  return std::abs(a - b) <= std::max(std::min(std::abs(a), std::abs(b)) * epsilon, epsilon);
+}
+
+double RoundStep(double step, int decimals) {
+  const auto value = DoubleToValue(step, TNumberRules::MostDecimals, false);
+  return ValueToDouble(ValueToValue(value.value_or(TNumberEditValue()), decimals, false));
+}
+
+}  // namespace
+
+/// Has Qt take back every edit that breaks the grammar, be it typed, pasted, dropped or cut.
+class TKelmaNumberEdit::TValidator : public QValidator {
+public:
+  explicit TValidator(TKelmaNumberEdit* edit) : QValidator(edit), fEdit(*edit) {}
+
+  State validate(QString& text, int& /*caret*/) const override {
+    return fEdit.fUnchecked || text == fEdit.fShownText || fEdit.fRules.ValidText(text) ? Acceptable : Invalid;
+  }
+
+private:
+  const TKelmaNumberEdit& fEdit;
+};
+
+TKelmaNumberEdit::TKelmaNumberEdit(QWidget* parent)
+    : QLineEdit(parent),
+      fUpButton(new TEditButton(this, Qt::UpArrow)),
+      fDownButton(new TEditButton(this, Qt::DownArrow)) {
+  setValidator(new TValidator(this));
+  Connect(this, &QLineEdit::textChanged, this, [this](const QString& text) { TextChanged(text); });
+  connect(this, &QLineEdit::textEdited, this, [this] { Modified = true; });
+  for (TEditButton* button : {fUpButton, fDownButton}) {
+    button->setAutoRepeat(true);
+    Connect(button, &QAbstractButton::clicked, this, [this, button] { HandleSpin({}, button == fUpButton ? 1 : -1); });
+  }
+  PlaceButtons();
+}
+
+void TKelmaNumberEdit::SetText(const QString& text) {
+  const QString bare = QString(text).remove(FormatSettings().ThousandSeparator);
+  if (bare == fText) return;
+  fText = bare;
+  fValue = TextToValue(fText);
+  ShowText();
+  Q_EMIT textChanged(fShownText);
+}
+
+/// Runs before every other receiver of textChanged, whether the user, Qt's own setter or SetText made the change.
+void TKelmaNumberEdit::TextChanged(const QString& text) {
+  if (text != fShownText) {
+    fShownText = text;
+    fText = QString(text).remove(FormatSettings().ThousandSeparator);
+    fValue = TextToValue(fText);
+    ShowText();
+  }
+  ReportValue();
+}
+
+void TKelmaNumberEdit::ShowText() {
+  fShownText = fEditing ? fText : fRules.DisplayText(fText, fThousands);
+  if (fShownText == text()) return;
+  const QSignalBlocker quiet(this);
+  setText(fShownText);
+}
+
+void TKelmaNumberEdit::ReportValue() {
+  const auto before = std::exchange(fReportedValue, fValue);
+  if (before && fValue ? CompareValue(*before, *fValue) != 0 : before.has_value() != Valid()) Q_EMIT OnChange();
+}
+
+void TKelmaNumberEdit::UpdateText() {
+  const bool wholeSelected = hasSelectedText() && selectionLength() == text().size();
+  const int caret = cursorPosition();
+  const QString before = text();
+  if (fValue) SetAsValue(*fValue);
+  ShowText();
+  if (text() != before) wholeSelected ? selectAll() : setCursorPosition(caret);
+}
+
+TNumberEditValue TKelmaNumberEdit::AsValue() const {
+  if (!fValue) throw EInvalidOperation(QString("Invalid numeric value \"%1\"").arg(fText));
+  return *fValue;
+}
+
+void TKelmaNumberEdit::SetAsValue(TNumberEditValue value) {
+  SetText(fRules.ValueToText(fRules.ValidateValue(value)));
+}
+
+TFixed TKelmaNumberEdit::AsFixed() const {
+  const TNumberEditValue value = ValueToValue(AsValue(), MaxFixedScale, false);
+  return {value.Value, value.Decimals};
+}
+
+void TKelmaNumberEdit::SetAsFixed(TFixed value) {
+  SetAsValue({value.Value, value.Scale});
+}
+
+Currency TKelmaNumberEdit::AsCurrency() const {
+  const TNumberEditValue value = ValueToValue(AsValue(), Currency::Scale, false);
+  return {ScaleInt(value.Value, Currency::Scale - value.Decimals)};
+}
+
+void TKelmaNumberEdit::SetAsDouble(double value) {
+  const auto decimal = DoubleToValue(value, std::min(MaxLength(), TNumberRules::MostDecimals), false);
+  decimal ? SetAsValue(*decimal) : Clear();
+}
+
+void TKelmaNumberEdit::PutValueOrClear(const Variant& value) {
+  value.IsNumeric() ? SetAsDouble(value.ToDouble()) : Clear();
+}
+
+void TKelmaNumberEdit::SetFormat(TNumberEditFormat format) {
+  if (format == Format()) return;
+  fRules.Format = format;
+  if (format != nefFixed) SetPrecision(0);
+  if (format == nefFloat) return;
+  fRules.Increment = 1;
+  fRules.IncrementBase = 0;
+}
+
+void TKelmaNumberEdit::SetPrecision(int precision) {
+  precision = Format() == nefFixed ? std::clamp(precision, 0, TNumberRules::MostDecimals) : 0;
+  if (precision == Precision()) return;
+  fRules.Precision = precision;
+  fRules.MaxLength = std::max(MaxLength(), precision + fRules.MinLength());
+  if (Format() != nefFloat) {
+    // An increment that rounds to nothing becomes the last decimal place.
+    fRules.Increment = std::max(RoundStep(Increment(), precision), ValueToDouble({1, precision}));
+    fRules.IncrementBase = RoundStep(IncrementBase(), precision);
+  }
+  UpdateText();
+}
+
+void TKelmaNumberEdit::SetMaxLength(int length) {
+  length = std::clamp(length, fRules.MinLength(), TNumberRules::MostDigits);
+  if (length == MaxLength()) return;
+  fRules.MaxLength = length;
+  SetPrecision(std::min(Precision(), length - fRules.MinLength()));
+  UpdateText();
+}
+
+void TKelmaNumberEdit::SetIncrement(double increment) {
+  const int decimals = Format() == nefInteger ? 0 : TNumberRules::MostDecimals;
+  auto step = increment > 0 ? DoubleToValue(increment, decimals, true) : std::nullopt;
+  if (step && step->Value == 0) step = {1, decimals};
+  SetStep(fRules.Increment, step.value_or(TNumberEditValue{1, 0}));
+}
+
+void TKelmaNumberEdit::SetIncrementBase(double base) {
+  const int decimals = Format() == nefInteger ? 0 : TNumberRules::MostDecimals;
+  SetStep(fRules.IncrementBase, DoubleToValue(base, decimals, true).value_or(TNumberEditValue()));
+}
+
+void TKelmaNumberEdit::SetStep(double& field, TNumberEditValue step) {
+  if (SameStep(field, ValueToDouble(step))) return;
+  field = ValueToDouble(step);
+  SetPrecision(std::max(Precision(), step.Decimals));
+}
+
+void TKelmaNumberEdit::SetOptions(TNumberEditOptions options) {
+  if (!options.Has(neoNoSpin)) options.Exclude(neoHiddenSpin);
+  if (options == Options()) return;
+  fRules.Options = options;
+  fRules.MaxLength = std::max(MaxLength(), Precision() + fRules.MinLength());
+  PlaceButtons();
+  UpdateText();
+}
+
+void TKelmaNumberEdit::SetThousands(bool thousands) {
+  fThousands = thousands;
+  ShowText();
+}
+
+bool TKelmaNumberEdit::HandleSpin(Qt::KeyboardModifiers modifiers, int steps) {
+  const bool spins = !Options().Has(neoNoSpin) || Options().Has(neoHiddenSpin);
+  if (!spins || modifiers.testFlag(Qt::AltModifier) || isReadOnly()) return false;
+  Spin(steps * (modifiers.testFlag(Qt::ShiftModifier) ? 100 : 1) * (modifiers.testFlag(Qt::ControlModifier) ? 10 : 1));
+  return true;
+}
+
+void TKelmaNumberEdit::Spin(int steps) {
+  TNumberEditValue origin = fValue.value_or(TNumberEditValue());
+  if (!fValue && OnGetSpinOrigin) OnGetSpinOrigin(origin);
+  const TNumberEditValue value = fRules.Spin(origin, steps);
+  if (CompareValue(value, origin) == 0) return;
+
+  const int caret = cursorPosition();
+  Modified = true;
+  SetAsValue(value);
+  Q_EMIT OnSpin();
+  setCursorPosition(caret);
+}
+
+void TKelmaNumberEdit::keyPressEvent(QKeyEvent* event) {
+  const TKeyStroke key = TKeyStroke::From(*event);
+  Guarded([&] {
+    if (key.key == Qt::Key_Up || key.key == Qt::Key_Down) {
+      event->setAccepted(HandleSpin(key.modifiers, key.key == Qt::Key_Up ? 1 : -1));
+    } else if (key.character.isPrint()) {
+      if (!isReadOnly()) TypeCharacter(key.character);
+    } else if (event->matches(QKeySequence::Paste)) {
+      const int caret = cursorPosition();
+      QLineEdit::keyPressEvent(event);
+      if (!hasSelectedText()) setCursorPosition(caret);
+    } else {
+      // Erasing one character always works, or a separator could never be taken out of a full number.
+      const bool erases = (key.key == Qt::Key_Backspace || key.key == Qt::Key_Delete) && !hasSelectedText();
+      const QScopedValueRollback unchecked(fUnchecked, erases);
+      QLineEdit::keyPressEvent(event);
+    }
+  });
+}
+
+void TKelmaNumberEdit::TypeCharacter(QChar character) {
+  if (const int zeros = MagnitudeZeros(character)) return AppendZeros(zeros);
+  insert(QStringView(u".,/").contains(character) ? FormatSettings().DecimalSeparator : character);
+}
+
+void TKelmaNumberEdit::AppendZeros(int count) {
+  const qsizetype separator = fText.indexOf(FormatSettings().DecimalSeparator);
+  const QString longer = QString(fText).insert(separator < 0 ? fText.size() : separator, QString(count, u'0'));
+  if (!fRules.ValidText(longer)) return;
+  Modified = true;
+  SetText(longer);
+}
+
+void TKelmaNumberEdit::wheelEvent(QWheelEvent* event) {
+  const int steps = fWheel.Steps(*event);
+  Guarded([&] { event->setAccepted(steps == 0 || HandleSpin(event->modifiers(), steps)); });
+}
+
+void TKelmaNumberEdit::mouseDoubleClickEvent(QMouseEvent* event) {
+  QLineEdit::mouseDoubleClickEvent(event);
+  if (event->button() == Qt::LeftButton) selectAll();
+}
+
+void TKelmaNumberEdit::focusInEvent(QFocusEvent* event) {
+  if (!std::exchange(fEditing, true)) UpdateText();
+  QLineEdit::focusInEvent(event);
+}
+
+void TKelmaNumberEdit::focusOutEvent(QFocusEvent* event) {
+  if (event->reason() != Qt::PopupFocusReason) {
+    fEditing = false;
+    UpdateText();
+  }
+  QLineEdit::focusOutEvent(event);
+}
+
+void TKelmaNumberEdit::resizeEvent(QResizeEvent* event) {
+  QLineEdit::resizeEvent(event);
+  PlaceButtons();
+}
+
+void TKelmaNumberEdit::PlaceButtons() {
+  const bool shown = !Options().Has(neoNoSpin);
+  const QRect strip = TEditButton::Strip(*this);
+  const int half = strip.height() / 2;
+  fUpButton->setGeometry(strip.adjusted(0, 0, 0, -half));
+  fDownButton->setGeometry(strip.adjusted(0, strip.height() - half, 0, 0));
+  fUpButton->setVisible(shown);
+  fDownButton->setVisible(shown);
+  if (const QMargins margins(0, 0, shown ? TEditButton::Width : 0, 0); margins != textMargins()) setTextMargins(margins);
+}
+
+}  // namespace salvent
