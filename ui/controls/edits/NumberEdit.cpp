@@ -291,7 +291,8 @@ void TKelmaNumberEdit::PlaceButtons() {
   fDownButton->setGeometry(strip.adjusted(0, strip.height() - half, 0, 0));
   fUpButton->setVisible(shown);
   fDownButton->setVisible(shown);
-  if (const QMargins margins(0, 0, shown ? TEditButton::Width : 0, 0); margins != textMargins()) setTextMargins(margins);
+  if (const QMargins margins(0, 0, shown ? TEditButton::Width : 0, 0); margins != textMargins())
+    setTextMargins(margins);
 }
 
 }  // namespace salvent

@@ -59,7 +59,8 @@ TNumberEditValue Narrow(TWide mantissa, int decimals) {
   constexpr TWide bound = 1'000'000'000'000'000'000;
   const int sign = mantissa < 0 ? -1 : 1;
   TWide magnitude = mantissa * sign;
-  for (; magnitude >= bound && decimals > 0; --decimals) magnitude = (magnitude + (magnitude < 10 * bound ? 5 : 0)) / 10;
+  for (; magnitude >= bound && decimals > 0; --decimals)
+    magnitude = (magnitude + (magnitude < 10 * bound ? 5 : 0)) / 10;
   return {static_cast<std::int64_t>(std::min(magnitude, bound)) * sign, decimals};
 }
 
@@ -94,8 +95,9 @@ bool TNumberRules::ValidText(const QString& text) const {
 
 QString TNumberRules::ValueToText(TNumberEditValue value) const {
   const bool signRequired = Options.Has(neoSignRequired);
-  const QString text = Format == nefFloat ? FormatFloating(value, MaxLength - (signRequired && value.Value >= 0 ? 1 : 0))
-                                          : FormatValue(ValueToValue(value, Precision, true));
+  const QString text = Format == nefFloat
+                           ? FormatFloating(value, MaxLength - (signRequired && value.Value >= 0 ? 1 : 0))
+                           : FormatValue(ValueToValue(value, Precision, true));
   return signRequired && !text.startsWith(u'-') ? u'+' + text : text;
 }
 

@@ -11,8 +11,8 @@
 
 namespace salvent {
 
-/// Measures and draws the one-line texts of cells. Laying text out is most of the cost of painting a table, so Latin and
-/// Cyrillic texts are set straight from a table of the font's glyphs; any other goes through Qt's text layout.
+/// Measures and draws the one-line texts of cells. Laying text out is most of the cost of painting a table, so Latin
+/// and Cyrillic texts are set straight from a table of the font's glyphs; any other goes through Qt's text layout.
 class TCellTextWriter {
 public:
   /// What becomes of a text that is wider than its cell.

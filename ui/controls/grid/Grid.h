@@ -256,7 +256,7 @@ private:
   int fTopRow = 0;               ///< The scroll bar catches up with it once per frame.
   bool fScrollBarsDue = false;
   QString fPaintError;  ///< The one reported last.
-  QRect fDirty;  ///< What is already due to be painted.
+  QRect fDirty;         ///< What is already due to be painted.
 
   QPoint fCurrent{0, -1};
   int fAnchorRow = 0;

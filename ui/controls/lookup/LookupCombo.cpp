@@ -16,7 +16,8 @@
 
 namespace salvent {
 
-TVynLookupCombo::TVynLookupCombo(QWidget* parent) : TCustomKelmaComboEdit(parent), fPopupGrid(new TVynPopupGrid(*this)) {
+TVynLookupCombo::TVynLookupCombo(QWidget* parent)
+    : TCustomKelmaComboEdit(parent), fPopupGrid(new TVynPopupGrid(*this)) {
   SetListAvailable(false);
   setAcceptDrops(false);
   fListLink.OnHandle = [this](TVynView*, const TVynEvent& event) { HandleListEvent(event); };
@@ -110,7 +111,9 @@ void TVynLookupCombo::ResolveColumns() {
 void TVynLookupCombo::UpdateAlignment() {
   const bool single = ListColumn() && (fColumnList.size() == 1 || ListIndex >= 0);
   const TVynDataType type = single ? ListColumn()->DataType() : dtUnknown;
-  const auto alignment = VynNumericTypes.Has(type) ? Qt::AlignRight : type == dtBoolean ? Qt::AlignHCenter : Qt::AlignLeft;
+  const auto alignment = VynNumericTypes.Has(type) ? Qt::AlignRight
+                         : type == dtBoolean       ? Qt::AlignHCenter
+                                                   : Qt::AlignLeft;
   setAlignment(alignment | Qt::AlignVCenter);
 }
 

@@ -16,16 +16,16 @@ constexpr QRgb Opaque = 0xFF000000;
 /// Those names with "cl" that aren't standard colours, the system's among them.
 const QHash<QString, QRgb>& ClassicColors() {
   static const QHash<QString, QRgb> colors{
-      {"moneygreen", 0xC0DCC0},    {"skyblue", 0xA6CAF0},       {"cream", 0xFFFBF0},
-      {"medgray", 0xA0A0A4},       {"ltgray", 0xC0C0C0},        {"dkgray", 0x808080},
-      {"window", 0xFFFFFF},        {"windowtext", 0x000000},    {"windowframe", 0x646464},
-      {"btnface", 0xF0F0F0},       {"btntext", 0x000000},       {"btnshadow", 0xA0A0A0},
-      {"btnhighlight", 0xFFFFFF},  {"highlight", 0x0078D7},     {"highlighttext", 0xFFFFFF},
-      {"graytext", 0x6D6D6D},      {"hotlight", 0x0066CC},      {"infobk", 0xFFFFE1},
-      {"infotext", 0x000000},      {"menu", 0xF0F0F0},          {"menutext", 0x000000},
-      {"activecaption", 0x99B4D1}, {"captiontext", 0x000000},   {"inactivecaption", 0xBFCDDB},
+      {"moneygreen", 0xC0DCC0},    {"skyblue", 0xA6CAF0},        {"cream", 0xFFFBF0},
+      {"medgray", 0xA0A0A4},       {"ltgray", 0xC0C0C0},         {"dkgray", 0x808080},
+      {"window", 0xFFFFFF},        {"windowtext", 0x000000},     {"windowframe", 0x646464},
+      {"btnface", 0xF0F0F0},       {"btntext", 0x000000},        {"btnshadow", 0xA0A0A0},
+      {"btnhighlight", 0xFFFFFF},  {"highlight", 0x0078D7},      {"highlighttext", 0xFFFFFF},
+      {"graytext", 0x6D6D6D},      {"hotlight", 0x0066CC},       {"infobk", 0xFFFFE1},
+      {"infotext", 0x000000},      {"menu", 0xF0F0F0},           {"menutext", 0x000000},
+      {"activecaption", 0x99B4D1}, {"captiontext", 0x000000},    {"inactivecaption", 0xBFCDDB},
       {"activeborder", 0xB4B4B4},  {"inactiveborder", 0xF4F7FC}, {"inactivecaptiontext", 0x000000},
-      {"appworkspace", 0xABABAB},  {"background", 0x000000},    {"scrollbar", 0xC8C8C8},
+      {"appworkspace", 0xABABAB},  {"background", 0x000000},     {"scrollbar", 0xC8C8C8},
       {"3dlight", 0xE3E3E3},       {"3ddkshadow", 0x696969},
   };
   return colors;

@@ -33,7 +33,8 @@ std::vector<TLoadedColors> LoadColors(const TXmlNode& node, TKelmaStyles& styles
   if (const TXmlNode extent = node.Child("Extent")) {
     for (TKelmaColors* colors : styles.Extent()) read(colors, extent.FindChild("Item", "Name", colors->Name()));
   }
-  for (const TXmlNode& item : node.Child("Items").Children("Item")) read(styles.Items().Find(item.GetAttr("Name")), item);
+  for (const TXmlNode& item : node.Child("Items").Children("Item"))
+    read(styles.Items().Find(item.GetAttr("Name")), item);
   return loaded;
 }
 

@@ -10,7 +10,10 @@ void DrawChevron(QPainter& painter, QPointF center, Qt::ArrowType direction, con
   painter.setRenderHint(QPainter::Antialiasing);
   painter.setPen(QPen(color, 1.3, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
   painter.translate(center);
-  painter.rotate(direction == Qt::LeftArrow ? 90 : direction == Qt::UpArrow ? 180 : direction == Qt::RightArrow ? 270 : 0);
+  painter.rotate(direction == Qt::LeftArrow    ? 90
+                 : direction == Qt::UpArrow    ? 180
+                 : direction == Qt::RightArrow ? 270
+                                               : 0);
   painter.drawPolyline(pointingDown, std::size(pointingDown));
   painter.restore();
 }
