@@ -7,6 +7,7 @@
 #include <QString>
 
 #include "foundation/translation/Consts.h"
+#include "foundation/utils/BaseCurrency.h"
 #include "platform/Fixed.h"
 #include "settings/Edition.h"
 #include "store/criteria/MarketType.h"
@@ -43,7 +44,6 @@ constexpr const char* sInstrTypeFilter(TVynMarketType market) {
 inline constexpr std::uint32_t DefaultCpFirmTypeMask = 0xFFFFFFFF;
 inline constexpr std::uint32_t DefaultCpFirmTypeNotMask = 0x6000;
 
-inline constexpr char BASE_CURR[] = "RUB";
 /// The settlement banks.
 inline constexpr char BANKID_Tp[] = "KLZ";
 inline constexpr char BANKID_T0[] = "HDQ";
