@@ -1,6 +1,10 @@
 #include "engine/decoding/PurgedOrders.h"
 
+#include <QDir>
+
 #include "platform/CommandLine.h"
+#include "settings/Settings.h"
+#include "store/export/VynTextExporter.h"
 
 namespace salvent {
 
@@ -20,9 +24,26 @@ bool TPurgedOrders::OrderCanBePurged(const TVynRecord* row) const {
          row->AsInt64(cQuantity) + row->AsInt64(cHidden) == row->AsInt64(cBalance);
 }
 
+bool TPurgedOrders::Log(int count) {
+  TVynTextExporter exporter(fOrdersToPurge.get());
+  exporter.SetPrettyNames(true);
+  exporter.Options.Set(eoColumnNames, !fLog.isOpen());
+  if (!fLog.isOpen()) {
+    const QString folder = Settings().UserPath(Settings().GetAppDataFolder(upfLocal), Settings().UserID());
+    fLog.setFileName(folder + "PurgedOrders.csv");
+    if (!QDir().mkpath(folder) || !fLog.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) return false;
+  }
+  try {
+    exporter.SaveToStream(fLog, 0, count - 1);
+    return true;
+  } catch (const Exception&) {
+    return false;
+  }
+}
+
 int TPurgedOrders::Purge(int count) {
   count = std::min(count, fOrdersToPurge->Records().Count());
-  if (count == 0) return 0;
+  if (count == 0 || (fLogged && !Log(count))) return 0;
   const TVynLoadScope frozen(*fOrdersToPurge->Table());
   for (int purged = 0; purged < count; ++purged) fOrdersToPurge->Records()[0]->Delete();
   return count;

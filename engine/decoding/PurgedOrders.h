@@ -1,7 +1,5 @@
 #pragma once
 
-#include <memory>
-
 #include <QFile>
 
 #include "store/VynData.h"
@@ -19,7 +17,7 @@ public:
 
 private:
   bool OrderCanBePurged(const TVynRecord* row) const;
-  void Log(int count);
+  bool Log(int count);
 
   const TVynColumn* cStatus;
   const TVynColumn* cBalance;

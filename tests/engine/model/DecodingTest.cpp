@@ -1,6 +1,9 @@
 #include "engine/decoding/TableReply.h"
+#include "platform/CommandLine.h"
+#include "platform/Streams.h"
 #include "tests/engine/support/TestInterface.h"
 #include "tests/platform/support/Values.h"
+#include "tests/settings/support/ScopedSettings.h"
 #include "tests/store/support/TestTable.h"
 
 namespace salvent {
@@ -177,6 +180,18 @@ TEST(RowLimits, DropUntradedOrdersFirstAndThenNewOnes) {
   EXPECT_THAT(ValuesOf(orders.VynTable, "STATUS"), ElementsAre("W", "O", "M"));
   EXPECT_TRUE(orders.Flags.Has(kmfOverflow));
   EXPECT_EQ(notices, 2);
+}
+
+TEST(RowLimits, LogThePurgedOrdersOnRequest) {
+  const ScopedSettings settings("TRADER");
+  SetCommandLine({"-logreused", "-maxorders", "1"});
+  const auto restore = qScopeGuard([] { SetCommandLine({}); });
+  TestInterface iface(TestStructure().Table("ORDERS", "STATUS char 1, QUANTITY int 1, BALANCE int 1"));
+  iface->OrdersTable->Limits.MaxRecords = iface->OrdersTable->Limits.MaxRecordsIncrement = 1;
+
+  iface.Receive("ORDERS", {"W|1|1", "W|2|2", "O|3|3", "O|4|4"});
+  const QString folder = Settings().UserPath(Settings().GetAppDataFolder(upfLocal), "TRADER");
+  EXPECT_EQ(DecodeText(ReadFile(folder + "PurgedOrders.csv")), "status,quantity,balance\nW,1,1\nW,2,2\n");
 }
 
 }  // namespace
