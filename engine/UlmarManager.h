@@ -158,6 +158,7 @@ public:
 
 private:
   TVynStore& StoreOf(const TQelClient& client) const;
+  TQelExecutor& ExecutorOf(TTableHandle handle) const;
 
   TVynStore& fStore;
   TValueSets& fValueSets;

@@ -212,6 +212,7 @@ void TKelmaIface::Reset() {
   PurgedOrders.reset();
   fBuildOwnOrderBook = false;
   fOrderMethods.reset();
+  Store = MainStore = nullptr;
 }
 
 void TKelmaIface::FreezeTable(TVynTable* table) {

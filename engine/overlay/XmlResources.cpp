@@ -7,6 +7,7 @@
 #include "platform/Exceptions.h"
 #include "platform/Format.h"
 #include "platform/Text.h"
+#include "settings/access/AccessManager.h"
 
 namespace salvent {
 
@@ -54,6 +55,7 @@ void UnregisterXMLResource(const QString& name) {
 }
 
 void RegisterInterfaceOverlays() {
+  RegisterXMLResource("UserRoles", UserRolesResource);
   for (const QString name : {"TEConfiguration00", "TEConfiguration05", "TEConfiguration10"}) {
     RegisterXMLResource(name, ":/overlays/" + name + ".xml");
   }

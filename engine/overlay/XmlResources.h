@@ -9,7 +9,7 @@ namespace salvent {
 /// Makes the XML file at `path`, usually an embedded one, known by a name. A name that is known gets the new path.
 void RegisterXMLResource(const QString& name, const QString& path);
 void UnregisterXMLResource(const QString& name);
-/// Registers the overlays of the currency market's interface: "TEConfiguration00", "05" and "10".
+/// Registers the overlays of the currency market's interface: "TEConfiguration00", "05" and "10", and "UserRoles".
 void RegisterInterfaceOverlays();
 
 /// Merges the resources whose names begin with the prefix, in the order of their names: an item of a section replaces

@@ -120,6 +120,9 @@ public:
 
   /// Null until the first logon; replaced at each.
   TKelmaIface* Market() const { return fMarket.get(); }
+  /// The interface while it has its store. Without one the first gives null, and the second throws, naming `source`.
+  TKelmaIface* ReadyMarket() const { return fMarket && fMarket->Store ? fMarket.get() : nullptr; }
+  TKelmaIface& BoundMarket(const QString& source) const;
   /// Null until the first connect.
   TVynStore* Store() const { return fStore; }
   TQelExecutor& Executor() const { return *fExecutor; }
@@ -198,7 +201,7 @@ private:
   void CreateHelpers();
   void SetupUser();
   void ResumeSession(TKelmaConnectJob& job);
-  void UserRowChanged(TVynRecord& row);
+  void UserRowChanged(TVynRecord& row, TUpdateMoment moment);
   void FindOutUserType();
   void UpdateSystemTime(TKelmaMessage& table, const TVynRecord& row);
   void ChangeTELanguage(QChar language);

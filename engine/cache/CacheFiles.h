@@ -1,0 +1,35 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+
+#include <QString>
+
+#include "store/streams/TableStream.h"
+
+// The names and formats of the files in which a session is kept. Readers and writers throw.
+namespace salvent {
+
+/// Whose data a file holds.
+struct TCacheHeader {
+  std::int32_t SessionID = 0;
+  QString UserID = {};
+};
+
+/// The name of a session's own file: `kind` is "Snapshot", "Handles", "Interface" or "ServInfo".
+QString GetCacheFileName(const QString& kind, const QString& engineID);
+/// Nothing for a name that would lead out of the folder: table names come from the server.
+std::optional<QString> GetCacheTableName(const QString& tableName, const QString& engineID);
+
+void SaveCacheHeader(QIODevice& stream, const TCacheHeader& header);
+/// Throws EQELError when the file is another user's or, if that is checked, another session's. Returns its session.
+std::int32_t CheckCacheHeader(QIODevice& stream, const TCacheHeader& expected, bool checkSession);
+/// These two throw EQELError, naming `source`, when the values differ.
+void CheckSameSession(std::int32_t stored, std::int32_t expected, const QString& source);
+void CheckSameUser(const QString& stored, const QString& expected, const QString& source);
+
+void SaveTableFile(const QString& path, const TCacheHeader& header, TVynTable& table, IProgressIndicator* progress);
+void LoadTableFile(const QString& path, const TCacheHeader& header, bool checkSession, TVynTable& table,
+                   const TVynFilterRecordEvent& filter, IProgressIndicator* progress);
+
+}  // namespace salvent

@@ -1,0 +1,55 @@
+#include "engine/session/TransactionResult.h"
+
+#include "engine/jobs/MessageJobs.h"
+#include "engine/model/KelmaMessage.h"
+#include "foundation/prompts/UserPrompts.h"
+#include "foundation/translation/Texts.h"
+#include "foundation/translation/Translator.h"
+#include "foundation/utils/Utils.h"
+
+namespace salvent {
+namespace {
+
+bool HasSummary(const TKelmaJob& job) {
+  const auto* transaction = dynamic_cast<const TKelmaExecuteJob*>(&job);
+  return transaction && transaction->KelmaMsg && transaction->KelmaMsg->TransactionType == ktrMultiReplyWithSummary;
+}
+
+void ShowAnswer(QObject* form, TKelmaJob& job, QString caption) {
+  const qsizetype endOfSummary = job.ErrorMsg.indexOf(u'\n');
+  if (HasSummary(job) && endOfSummary >= 0) {
+    caption = Trim(QString(caption + '\n' + job.ErrorMsg.sliced(endOfSummary)));
+    job.ErrorMsg = TrimRight(job.ErrorMsg.first(endOfSummary));
+  }
+  UserPrompts().Show({.kind = job.Success ? mtInformation : mtError,
+                      .message = job.ErrorMsg,
+                      .content = caption,
+                      .activeButton = mrClose,
+                      .parent = form});
+}
+
+void ShowFailure(QObject* form, const TKelmaJob& job, QString text) {
+  if (job.ErrorMsg != job.ErrorClass) text += (text.isEmpty() ? "" : "\n\n") + job.ErrorMsg;
+  UserPrompts().Show({.kind = mtError,
+                      .message = job.ErrorClass,
+                      .content = text,
+                      .report = job.ErrorDetails(),
+                      .activeButton = mrClose,
+                      .parent = form});
+}
+
+}  // namespace
+
+void ShowTransactionResult(QObject* form, TKelmaJob& job, const QString& caption) {
+  if (job.ErrorCode == QEL_OK || job.ErrorCode == QEL_TSERROR || job.ErrorCode == QEL_TSREJECTED) {
+    ShowAnswer(form, job, caption);
+  } else if (job.ErrorCode != QEL_CANCELLED || !job.Silent) {
+    ShowFailure(form, job, caption);
+  }
+}
+
+QChar GetCurrentLanguage() {
+  return First(Translate("QELConsts", "TeLanguage", Translator().Language().left(1)));
+}
+
+}  // namespace salvent
