@@ -1,0 +1,48 @@
+#include "ui/controls/actions/RecordChecks.h"
+
+#include <algorithm>
+
+#include "platform/Text.h"
+#include "store/tables/VynTable.h"
+#include "store/views/VynBookmarks.h"
+#include "ui/controls/actions/BrowseAction.h"
+
+namespace salvent {
+namespace {
+
+int MarkCount(const IVynBrowser& browser) {
+  const TVynGridBookmarks* marks = browser.GetSelection();
+  return marks ? marks->Count() : 0;
+}
+
+bool FocusAgreesWithMarks(const IVynBrowser& browser) {
+  return MarkCount(browser) == 0 || browser.GetSelection()->Contains(browser.GetFocused().y());
+}
+
+}  // namespace
+
+bool MatchSource(const QString& code, const TVynContextActions& actions, const TVynContextActions& more) {
+  const auto matches = [&](const TVynContextAction* action) { return action && action->Code() == code; };
+  return std::ranges::any_of(actions, matches) || std::ranges::any_of(more, matches);
+}
+
+bool MatchBrowser(const IVynBrowser* browser, const std::vector<const TVynBrowseAction*>& actions) {
+  const IVynBrowseContext* context = browser ? browser->GetBrowseContext() : nullptr;
+  const TVynTable* table = context ? context->GetTable() : nullptr;
+  return table && std::ranges::any_of(actions, [table](const TVynBrowseAction* action) {
+           return action && SameText(action->Table, table->Name());
+         });
+}
+
+bool SingleRecOpEnabled(const IVynDisplay* display, bool requireCurrent) {
+  const auto* browser = dynamic_cast<const IVynBrowser*>(display);
+  if (!browser || (requireCurrent && !browser->GetCurrent())) return false;
+  return MarkCount(*browser) <= 1 && FocusAgreesWithMarks(*browser);
+}
+
+bool MultiRecOpEnabled(const IVynBrowser* browser, bool acceptSingle) {
+  return browser && browser->GetCurrent() && FocusAgreesWithMarks(*browser) &&
+         (acceptSingle || MarkCount(*browser) > 1);
+}
+
+}  // namespace salvent

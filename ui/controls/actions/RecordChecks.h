@@ -1,0 +1,27 @@
+#pragma once
+
+#include <vector>
+
+#include <QString>
+
+// The conditions of the enablers, for update handlers that decide in code. Windows and actions may be null.
+namespace salvent {
+
+class IVynBrowser;
+class IVynDisplay;
+class TVynBrowseAction;
+class TVynContextAction;
+
+using TVynContextActions = std::vector<const TVynContextAction*>;
+
+/// Whether the code is exactly that of one of the actions.
+bool MatchSource(const QString& code, const TVynContextActions& actions, const TVynContextActions& more = {});
+/// Whether the window shows the table of one of the actions.
+bool MatchBrowser(const IVynBrowser* browser, const std::vector<const TVynBrowseAction*>& actions);
+
+/// Whether it is a table window in which no row but the focused one is marked.
+bool SingleRecOpEnabled(const IVynDisplay* display, bool requireCurrent = true);
+/// Whether the focused row is among the marked ones; with `acceptSingle` it may be the only one, or none be marked.
+bool MultiRecOpEnabled(const IVynBrowser* browser, bool acceptSingle);
+
+}  // namespace salvent

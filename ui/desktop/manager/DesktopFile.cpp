@@ -1,0 +1,234 @@
+#include <algorithm>
+#include <new>
+
+#include <QScopedValueRollback>
+
+#include "foundation/xml/XmlUtils.h"
+#include "platform/Text.h"
+#include "settings/Edition.h"
+#include "settings/Settings.h"
+#include "settings/access/AccessManager.h"
+#include "settings/profile/TEProfile.h"
+#include "store/criteria/ParamsXml.h"
+#include "ui/controls/actions/ContextAction.h"
+#include "ui/desktop/manager/Curtain.h"
+#include "ui/desktop/manager/MDIManager.h"
+#include "ui/desktop/manager/SheetNames.h"
+
+// A desktop file is Layout > Board > (Sheets > Sheet | TopOne) > window. An old one has a single board's content
+// directly under the root, and calls TopOne "Global".
+namespace salvent {
+namespace {
+
+constexpr std::int64_t AnyOrderMethod = -1;
+
+/// The most recently used window goes last, so that it is on top again.
+void SaveWindows(const TXmlNode& node, const TQRALayer& layer) {
+  for (int index = layer.Count() - 1; index >= 0; --index) {
+    TfrBaseChild* child = ChildByFrame(layer.MRU(index));
+    if (child && !child->Class().LayoutName.isEmpty()) {
+      child->SaveLayout(node.AppendElement(child->Class().LayoutName), lmComplete);
+    }
+  }
+  CopyChildren(layer.Storage, node);
+}
+
+void SaveSheet(const TXmlNode& node, const TQRALayer& layer) {
+  node.SetAttr("Name", layer.Caption());
+  if (!layer.AutoID()) node.SetAttr("ID", layer.IDText());
+  if (layer.FileName().isEmpty()) {
+    node.SetIntAttr("Icon", layer.Icon());
+  } else {
+    node.SetAttr("FileName", layer.FileName());
+  }
+  SaveWindows(node, layer);
+}
+
+void SaveBoard(const TXmlNode& node, const TQRABoard& board) {
+  if (SupportedMarketTypes.Count() > 1 && board.Market != mktAnything) SaveMarket(node, board.Market);
+  if (!board.Visible()) {
+    CopyChildren(board.Layout, node);
+    if (board.Layout.HasAttr("Active")) node.SetAttr("Active", board.Layout.GetAttr("Active"));
+    return;
+  }
+  const TXmlNode sheets = node.AppendElement("Sheets");
+  sheets.SetBoolAttr("ShowLayerCaptions", Settings().Profile().ShowLayerCaptions);
+  for (int index = 1; index < board.Count(); ++index) SaveSheet(sheets.AppendElement("Sheet"), *board.Layer(index));
+  SaveWindows(node.AppendElement("TopOne"), *board.Layer(0));
+  node.SetIntAttr("Active", board.Active() - 1);
+}
+
+bool IsLegacy(const TXmlNode& root) {
+  return root.Child("Global") || root.Child("Sheets") || !root.Child("Board");
+}
+
+std::vector<TXmlNode> BoardNodes(const TXmlNode& root, TMDILoadMode mode) {
+  return mode == mdiNormal && IsLegacy(root) ? std::vector{root} : root.Children("Board");
+}
+
+TXmlNode OnTopNode(const TXmlNode& board) {
+  return board.Child("TopOne") ? board.Child("TopOne") : board.Child("Global");
+}
+
+int CountWindows(const std::vector<TXmlNode>& boards) {
+  int total = 0;
+  for (const TXmlNode& board : boards) {
+    std::vector<TXmlNode> sheets = board.Child("Sheets").Children("Sheet");
+    sheets.resize(std::min<std::size_t>(sheets.size(), MaxSheets));
+    sheets.push_back(OnTopNode(board));
+    int count = 0;
+    for (const TXmlNode& sheet : sheets) count += std::min(sheet.ChildCount(), MaxWindowsPerSheet);
+    total += std::min(count, MaxWindows);
+  }
+  return total;
+}
+
+}  // namespace
+
+/// One reading of a desktop file.
+class TDesktopReader {
+public:
+  TDesktopReader(TMDIManager& manager, TMDILoadMode mode) : fManager(manager), fMode(mode) {}
+
+  void Read(const TXmlNode& root) {
+    const TSnappingPause pause(fManager.Snapping());
+    const QScopedValueRollback keepInside(fManager.Snapping().KeepInside, false);
+    const TCurtainScope curtain(fManager, mdiLoading, CountWindows(BoardNodes(root, fMode)));
+    fManager.SetActive(-1);
+    if (fMode == mdiNormal) {
+      const QStringList deleted = LoadStrings(root, "DeletedLayers", "ID");
+      fManager.fDeletedLayers = {deleted.begin(), deleted.end()};
+      for (int index = 0; index < fManager.Count(); ++index) fManager.Board(index)->Layout = {};
+    }
+
+    if (fMode == mdiNormal && IsLegacy(root)) {
+      TQRABoard* visible = fManager.FindFirstVisible();
+      ReadBoard(root, visible ? *visible : *fManager.Board(0));
+    } else {
+      for (const TXmlNode& node : root.Children("Board")) ReadOrKeepBoard(node);
+    }
+    for (int index = 0; index < fManager.Count(); ++index) fManager.Board(index)->Empty();
+  }
+
+private:
+  void ReadOrKeepBoard(const TXmlNode& node) {
+    TQRABoard* board = fManager.BoardOfMarket(LoadMarket(node, mktAnything));
+    if (!board || fOutOfMemory) return;
+    if (board->Visible()) {
+      ReadBoard(node, *board);
+    } else if (fMode == mdiNormal) {
+      board->Layout = node.Clone();
+    }
+  }
+
+  void ReadBoard(const TXmlNode& node, TQRABoard& board) {
+    board.SetActive(0);
+    ReadWindows(OnTopNode(node), *board.Layer(0));
+
+    const TXmlNode sheets = node.Child("Sheets");
+    if (bool& captions = Settings().Profile().ShowLayerCaptions; fMode == mdiNormal) {
+      captions = sheets.GetBoolAttr("ShowLayerCaptions", captions);
+    }
+    int active = board.Count() - 1;
+    for (const TXmlNode& sheet : sheets.Children("Sheet")) {
+      const int existing = board.FindLayer(sheet.GetAttr("ID"));
+      const bool reuses = existing > 0 && fMode != mdiNormal;
+      if (fOutOfMemory || (!reuses && !board.CanAdd(false))) break;
+      if (existing > 0) active = existing - 1;
+      if (!reuses) {
+        ReadWindows(sheet, AppendSheet(sheet, board));
+      } else if (fMode == mdiReplaceExisting) {
+        board.Layer(existing)->Clear();
+        ReadWindows(sheet, *board.Layer(existing));
+      }
+    }
+    board.Empty();
+
+    active = node.Child("Active") ? LoadInteger(node.Child("Active"), active) : node.GetIntAttr("Active", active);
+    board.SetActive(active >= 0 && active < board.Count() - 1 ? active + 1 : 1);
+  }
+
+  TQRALayer& AppendSheet(const TXmlNode& node, TQRABoard& board) {
+    QString fileName = node.GetAttr("FileName");
+    int icon = fileName.isEmpty() ? node.GetIntAttr("Icon", -1) : -1;
+    try {
+      if (!fileName.isEmpty()) icon = fManager.PageImages().LoadExternalPageIcon(fileName);
+    } catch (const EStreamError&) {
+      fileName.clear();
+    }
+    const QString name = Trim(node.GetAttr("Name"));
+    const QString caption = GetUniqueSheetName(board, nullptr, name.isEmpty() ? DefaultSheetName() : name);
+    TMDILayer* layer = board.Append(caption, icon, node.GetAttr("ID"));
+    layer->SetFileName(fileName);
+    return static_cast<TQRALayer&>(*layer);
+  }
+
+  void ReadWindows(const TXmlNode& node, TQRALayer& layer) {
+    const QScopedValueRollback loading(fManager.fLoadingLayer, &layer);
+    for (const TXmlNode& window : node.Children()) {
+      if (fOutOfMemory) return;
+      fManager.fCurtain->Step();
+      if (window.GetBoolAttr("Closed")) {
+        layer.Storage.AppendChild(window.Clone());
+      } else {
+        OpenOrDropWindow(window);
+      }
+    }
+  }
+
+  /// One window that fails doesn't cost the user the rest of the desktop.
+  void OpenOrDropWindow(const TXmlNode& node) {
+    QPointer<TfrBaseChild> child;
+    try {
+      child = AppendWindow(node);
+      if (!child) return;
+      child->Display();
+      if (child && child->Frame()) child->Frame()->Layer()->SetActive(child->Frame());
+    } catch (const std::exception& error) {
+      fOutOfMemory = dynamic_cast<const std::bad_alloc*>(&error) != nullptr;
+      Free(child);
+    }
+  }
+
+  TfrBaseChild* AppendWindow(const TXmlNode& node) {
+    const TChildClass* factory = TfrBaseChild::GetChildFactory(node.Name());
+    if (!factory) return nullptr;
+    const QString code = node.GetAttr("Code");
+    PVynContext context;
+    if (!code.isEmpty()) {
+      TVynContextAction* action = fManager.Host().FindContextAction(code);
+      const TVynMarketTypes market = fManager.GetActiveBoard()->Market;
+      if (!action || !AccessManager().Accessible(action, market, AnyOrderMethod)) return nullptr;
+      context = action->Prepare();
+    }
+    const TChildClass& childClass = factory->GetChildClass(code);
+    if (!context && childClass.Behaviour.Has(cbContextRequired)) return nullptr;
+    return fManager.AppendChild(&childClass, context, node, true);
+  }
+
+  TMDIManager& fManager;
+  TMDILoadMode fMode;
+  bool fOutOfMemory = false;
+};
+
+void TMDIManager::Save(const TXmlNode& root) const {
+  for (int index = 0; index < Count(); ++index) SaveBoard(root.AppendElement("Board"), *Board(index));
+  root.SetIntAttr("Board", Active());
+  DropChild(root, "DeletedLayers");
+  SaveStrings(root, {fDeletedLayers.begin(), fDeletedLayers.end()}, "DeletedLayers", "ID");
+}
+
+void TMDIManager::Load(const TXmlNode& root, TMDILoadMode mode) {
+  if (Count() == 0) return;
+  RunAndFinish([&] { TDesktopReader(*this, mode).Read(root); }, [&] { ActivateBoard(root.GetIntAttr("Board", -1)); });
+}
+
+void TMDIManager::CheckLayout(const TXmlNode& root) const {
+  if (Count() == 0) return;
+  for (const TXmlNode& board : BoardNodes(root, mdiNormal)) {
+    for (const TXmlNode& sheet : board.Child("Sheets").Children("Sheet")) Item(0)->FindLayer(sheet.GetAttr("ID"));
+    LoadInteger(board.Child("Active"), 0);
+  }
+}
+
+}  // namespace salvent

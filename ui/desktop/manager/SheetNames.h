@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QString>
+
+#include "foundation/translation/Texts.h"
+
+namespace salvent {
+
+class TMDIBoard;
+class TMDILayer;
+
+inline constexpr TText DefaultSheetName{"DefaultSheetName", "Default"};
+inline constexpr TText AlwaysOnTopSheet{"SheetConsts", "AlwaysOnTopSheet", "[ On top of all sheets ]"};
+inline constexpr TText SheetLimit{"SheetConsts", "SheetLimit", "No more sheets allowed"};
+inline constexpr TText SheetCantBeRenamed{"SheetConsts", "DupSheetName",
+                                          "Sheet with the name specified already exists"};
+
+/// Makes one blank of every run of blanks and no-break spaces.
+QString NormalizeName(QString name);
+/// Whether no sheet of the board but `layer`, which may be null, has that name, however it is spaced and capitalised.
+bool CanSheetBeRenamed(const TMDIBoard& board, const TMDILayer* layer, const QString& name);
+/// The name itself, or the first free one of "name (1)", "name (2)" and so on.
+QString GetUniqueSheetName(const TMDIBoard& board, const TMDILayer* layer, const QString& name);
+
+/// A window's caption without the leading count of its records: "12 - Orders" gives "Orders".
+QString StripRecordCount(QString caption);
+/// A text that a menu item or a button shows as it is, with no mnemonic.
+QString EscapeMnemonics(QString text);
+
+}  // namespace salvent

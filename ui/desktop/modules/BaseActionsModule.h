@@ -1,0 +1,61 @@
+#pragma once
+
+#include <optional>
+#include <vector>
+
+#include "foundation/broadcast/BroadcastBus.h"
+#include "ui/controls/actions/ActionList.h"
+#include "ui/desktop/modules/ActionsModuleHost.h"
+#include "ui/toolkit/forms/DataModule.h"
+
+namespace salvent {
+
+class TForm;
+
+/// The base of every module that owns actions. At irFormCreate the main window becomes its owner and its host; at
+/// irFormDestroy it must let go of what the main window has.
+class TmdlBaseActions : public TDataModule, public TActionList, public IBroadcastListener {
+  Q_OBJECT
+
+public:
+  explicit TmdlBaseActions(QObject* owner = nullptr);
+  ~TmdlBaseActions() override;
+
+  /// Every living module, oldest first.
+  static const std::vector<TmdlBaseActions*>& All();
+
+  /// The class name without "Tmdl".
+  QString ModuleID() const;
+  virtual QString GetModuleName() const { return ModuleID(); }
+
+  /// An override calls this one first.
+  void HandleBroadcast(TBroadcast& broadcast) override;
+  QString ListenerInfo() const override { return ClassName(); }
+  bool ActionsUpdate(TVynContextAction& action) override;
+
+  bool IsAdministrator() const { return Host().IsAdministrator(); }
+  TVynStore* GetMainStore() const { return Host().GetMainStore(); }
+  bool ActionAccessible(TVynContextAction* action) const { return Host().ActionAccessible(action); }
+
+  /// Gives the actions that have no market the first one that the edition knows.
+  static void SetActionDefaultMarket(std::initializer_list<TVynContextAction*> actions);
+
+protected:
+  /// Throws EInvalidOperation before irFormCreate.
+  IActionsModuleHost& Host() const;
+
+  /// Whether one of the module's actions is enabled; nothing leaves that to the host's rules.
+  virtual std::optional<bool> ActionEnabled(TVynContextAction& /*action*/) { return std::nullopt; }
+
+  /// The `onUpdate` of an execute action that runs only from the windows of its `browsers`.
+  std::function<void(TAction&)> VynExecuteActionUpdate() {
+    return [this](TAction& action) { Host().VynExecuteActionUpdate(action); };
+  }
+
+private:
+  void JoinMainForm(TForm& mainForm);
+
+  IActionsModuleHost* fHost = nullptr;
+};
+
+}  // namespace salvent
