@@ -23,7 +23,7 @@ void TQelClient::HandleLoadTable(TKelmaLoadTableJob& job) {
     if (job.KelmaData) JobTableLoaded(job);
   } else if (IsPrincipal() || fState != kcsDisconnected) {
     job.KelmaMsg->LoadFailed();
-    fExecutor->OpenedTables().RemoveThenFree(fExecutor->OpeningOf(job));
+    fExecutor->CloseTable(job.ViewId, false);
   }
 }
 
@@ -47,6 +47,9 @@ void TQelClient::JobTableLoaded(const TKelmaLoadTableJob& job) {
     if (job.AllDataGot()) opening->LoadingInProgress = false;
     source.Opening = opening->ID;
     source.Params = opening->Params;
+  } else if (job.ErrorCode >= 0) {
+    // It was closed while it was being opened.
+    fJobQueue.EnqueueJob(std::make_shared<TKelmaCloseTableJob>(job.ErrorCode, 0, false));
   }
   fExecutor->CheckAllDataGot(*this, job);
 

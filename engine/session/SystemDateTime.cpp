@@ -119,13 +119,15 @@ void TQelSystemDateTime::ReadDates(const TSysTimeTable& table, const TVynRecord&
 void TQelSystemDateTime::AnalyzeGWSlowdown(const TSysTimeTable& table, const TVynRecord& row, int refreshInterval) {
   const TDateTime engine = TSysTimeTable::GetTime(&row, table.cTETime, table.cTEMSec);
   const TDateTime gateway = TSysTimeTable::GetTime(&row, table.cGWTime, table.cGWMSec);
-  const auto pastMidnight = [](TDateTime time, TDateTime previous) { return previous > time ? time + 1 : time; };
-  const TDateTime engineNow = pastMidnight(engine, fPrevTETime);
-  const TDateTime gatewayNow = pastMidnight(gateway, fPrevGWTime);
+  // Midnight may lie between any two of these times of day.
+  const auto apart = [](TDateTime a, TDateTime b) {
+    const int seconds = SecondsBetween(a, b);
+    return std::min(seconds, SecsPerDay - seconds);
+  };
 
   const int limit = std::max(refreshInterval, MinSlowdownSeconds);
-  if (gatewayNow != fPrevGWTime && fPrevGWTime != 0 && SecondsBetween(engineNow, fPrevTETime) < limit) {
-    fGWSlowdownValue = SecondsBetween(engineNow, gatewayNow);
+  if (gateway != fPrevGWTime && fPrevGWTime != 0 && apart(engine, fPrevTETime) < limit) {
+    fGWSlowdownValue = apart(engine, gateway);
     SetGWSlowdown(fGWSlowdownValue > limit);
   }
   fPrevGWTime = gateway;

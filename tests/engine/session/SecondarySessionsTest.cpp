@@ -1,0 +1,86 @@
+#include "tests/engine/session/SessionTest.h"
+
+namespace salvent {
+namespace {
+
+using testing::ElementsAre;
+
+TEST(ClearingSession, ServesItsTablesOnceItConnectsAndEndsBeforeTheTradingOne) {
+  TestSession session;
+  bool loaded = false;
+  session->LoadTable("RISK_TRDACC", {}, false, {&session, [&](TKelmaJob& job) { loaded = job.Success; }});
+
+  session.ConnectClearing();
+  ASSERT_TRUE(RunUntil([&] { return loaded; }));
+  EXPECT_EQ(session->NeedVynTable("RISK_TRDACC")->Records().Count(), 2);
+  EXPECT_EQ(session->Clearing().ProfileName(), "Practice (RE)");
+
+  QStringList ended;
+  for (TQelClient* client : session->Sessions()) {
+    client->OnStateChanged = [&](TQelClient& sender, TKelmaClientState state, TKelmaJob*) {
+      if (state == kcsDisconnected) ended << sender.ID();
+    };
+  }
+  Terminate(session.Simulator.Trading(), Request::Refresh);
+  ASSERT_TRUE(RunUntil([&] { return ended.size() == 2; }));
+  EXPECT_THAT(ended, ElementsAre("RE", "TE"));
+}
+
+TEST(ClearingSession, ComesBackWithItsTablesAfterALoss) {
+  TestSession session({.clearing = true});
+  const TVynTable& accounts = session.Open("RISK_TRDACC");
+
+  Terminate(session.Simulator.Clearing(), Request::OpenTable);
+  bool retried = false;
+  session->LoadTable("RESYSTIME", {}, false, {&session, [&](TKelmaJob& job) { retried = job.Success; }});
+  ASSERT_TRUE(RunUntil([&] { return session->Secondary().State() == kcsDisconnected; }));
+  EXPECT_EQ(session->Secondary().ErrorMessage().left(5), "(-19)");
+  session.Simulator.Put("TRDACC", {{"TRDACCID", "NEW"}, {"FIRMID", simulator::kTrader.firm}});
+  session.ConnectClearing();
+
+  EXPECT_EQ(session->Secondary().ConnectCount(), 2);
+  EXPECT_TRUE(RunUntil([&] { return retried && accounts.Records().Count() == 3; }));
+}
+
+TEST(AuxiliarySession, IsReachedByItsPrefixAndHasAStoreOfItsOwn) {
+  TestSession session;
+  TQelClient& algo = session->AddAuxiliaryConnect(std::make_unique<TQelClient>("ALGO", "Algo", wgMale, nullptr),
+                                                  std::make_unique<TVynStore>("ALGO"));
+  algo.RegisterConnectParam("Host", QString::fromStdString(session.Simulator.Trading().Host()));
+  algo.RegisterConnectParam("Server", "PRACTICE");
+  algo.RegisterConnectParam("Interface", "IFC_Algo");
+
+  session->SessionTimer();
+  ASSERT_TRUE(RunUntil([&] { return algo.ConnectEstablished() || algo.FatalError(); }));
+  ASSERT_FALSE(algo.FatalError()) << algo.ErrorMessage().toStdString();
+
+  const TVynTable& firms = session.Open("algo:FIRMS");
+  EXPECT_EQ(session->FindStore(firms.Store()), &algo);
+  EXPECT_FALSE(firms.Records().IsEmpty());
+  EXPECT_TRUE(session.Execute("Algo:USER_HEARTBEAT", {})->Success);
+  EXPECT_EQ(session->NeedVynTable("SYS_TRANSLOG")->Records().Last()->AsString("TRANSACTION"), "ALGO:USER_HEARTBEAT");
+
+  session.LogOff();
+  EXPECT_EQ(algo.State(), kcsDisconnected);
+  session->ResetAuxiliaryStores();
+  EXPECT_EQ(session->FindVynTable("algo:FIRMS"), nullptr);
+}
+
+TEST(ConnectParams, AreThoseOfThePrincipalWithTheOverrides) {
+  TQelClient client("RE", {}, wgMale, nullptr);
+  const QStringList source{"Host=a", "Server=s", "UserID=u"};
+  client.RegisterConnectParam("host", "", true);
+  client.RegisterConnectParam("Server", "t");
+  client.RegisterConnectParam("PrefBroadcast", "b");
+  EXPECT_FALSE(client.IsConnectParamsConfigured());
+  client.RegisterConnectParam("Interface", "i");
+  EXPECT_TRUE(client.IsConnectParamsConfigured());
+
+  EXPECT_THAT(client.PrepareConnectParams(dllBridge, source), ElementsAre("SERVER=t", "USERID=u"));
+  client.RegisterConnectParam("Host", "");
+  EXPECT_THAT(client.PrepareConnectParams(dllLocal, source),
+              ElementsAre("HOST=a", "SERVER=t", "USERID=u", "PREFBROADCAST=b"));
+}
+
+}  // namespace
+}  // namespace salvent

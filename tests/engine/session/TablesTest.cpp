@@ -1,0 +1,148 @@
+#include "engine/executor/QelExecutor.h"
+#include "tests/engine/session/SessionTest.h"
+
+namespace salvent {
+namespace {
+
+using testing::ElementsAre;
+
+TVynParams Book(const QString& secCode) {
+  return {{"SECBOARD", "DVNQ"}, {"SECCODE", secCode}, {"DEPTH", 5}};
+}
+
+TEST(Tables, StayEqualToTheExchangesWhileTheMarketRuns) {
+  TestSession session({.exchange = {.rate = 2000, .pageBytes = 15000}});
+  session.Simulator.Step(5000);
+  const TVynTable& trades = session.Open("ALL_TRADES");
+  ASSERT_TRUE(RunUntil([&, target = session.Simulator.Select("ALL_TRADES").size() + 100] {
+    return std::cmp_greater(trades.Records().Count(), target);
+  }));
+
+  session.Simulator.SetRates(0);
+
+  EXPECT_TRUE(RunUntil([&] { return HasAllTrades(session); }));
+  EXPECT_TRUE(RunUntil([&] { return SameRows(session, "SECURITIES", {"BID", "OFFER", "LAST", "NUMTRADES"}); }));
+}
+
+TEST(Tables, AreOpenedOnceForEachSetOfParameters) {
+  TestSession session;
+  const auto dollar = session.Load("EXT_ORDERBOOK", Book("USDRUB_TOM"));
+  const auto again = session.Load("EXT_ORDERBOOK", Book("USDRUB_TOM"));
+  const TTableHandle euro = session->ReloadTable(dollar->ViewId, Book("EURRUB_TOM"));
+
+  EXPECT_TRUE(dollar->TEAccessed);
+  EXPECT_FALSE(again->TEAccessed);
+  EXPECT_EQ(again->ViewId, dollar->ViewId);
+  EXPECT_EQ(session->GetOpenedTableParam(euro, "SECCODE").ToString(), "EURRUB_TOM");
+  EXPECT_EQ(session->GetOpenedTableParam(dollar->ViewId, "DEPTH").ToInt(), 5);
+  EXPECT_THROW(session->LoadTable("NO_SUCH_TABLE"), EQELError);
+  EXPECT_THROW(session->LoadTable("nobody:ORDERS"), Exception);
+}
+
+TEST(Tables, TheHandleOfAClosedOpeningFindsNothing) {
+  TestSession session;
+  TQelExecutor& executor = session->Principal().Executor();
+  const TTableHandle old = session.Load("EXT_ORDERBOOK", Book("USDRUB_TOM"))->ViewId;
+
+  EXPECT_NE(executor.ReloadTable(old, nullptr, true), old);
+  ASSERT_TRUE(RunUntil([&] { return !executor.OpenedTables().FindByID(old); }));
+
+  EXPECT_TRUE(session->GetOpenedTableParam(old, "SECCODE").IsEmpty());
+  EXPECT_EQ(session->ReloadTable(old, Book("EURRUB_TOM")), 0);
+}
+
+TEST(Tables, AreRefreshedOnlyWhileSomebodyLooks) {
+  TestSession session;
+  const TTableHandle handle = session.Load("ALL_TRADES")->ViewId;
+  session.Simulator.Step(300);
+  ASSERT_TRUE(RunUntil([&, before = session->RefreshCount(0)] { return session->RefreshCount(0) > before + 2; }));
+  EXPECT_FALSE(HasAllTrades(session));
+
+  session->NeedVynTable("ALL_TRADES")->GetDefaultView()->SetInfo(handle);
+
+  EXPECT_TRUE(RunUntil([&] { return HasAllTrades(session); }));
+}
+
+TEST(Tables, AReloadKeepsTheOpeningAndDoublesNoRow) {
+  TestSession session;
+  session.Simulator.Step(300);
+  const TTableHandle handle = session.Load("ALL_TRADES")->ViewId;
+
+  const auto reload = session.Load("ALL_TRADES", {}, tltReload);
+
+  EXPECT_TRUE(reload->TEAccessed);
+  EXPECT_EQ(reload->ViewId, handle);
+  EXPECT_TRUE(HasAllTrades(session));
+}
+
+TEST(Tables, FailWithATableThatTheyLookUp) {
+  TestSession session({.logOn = false});
+  session.Connect();
+  session.Simulator.Trading().Inject(
+      Fault::Refuse(simulator::Status::Ok, "No").On(Request::OpenTable).Times(Fault::kAlways));
+
+  EXPECT_FALSE(session.Load("ORDERS")->Success);
+  EXPECT_EQ(session->State(), kcsConnected);
+}
+
+TEST(Tables, AMalformedRefreshEndsTheSessionAndLeavesNoSnapshot) {
+  ScriptedPrompts prompts;
+  TestSession session;
+  const TVynTable& securities = *session->NeedVynTable("SECURITIES");
+  session.Simulator.Trading().Inject(Fault::CorruptData([](std::string& data) {
+                                       // The first table's row count.
+                                       data.replace(8, 4, "\xFF\xFF\x00\x00", 4);
+                                     })
+                                         .On(Request::Refresh)
+                                         .Times(Fault::kAlways));
+  session.Simulator.Step(100);
+
+  ASSERT_TRUE(RunUntil([&] { return session->State() == kcsDisconnected; }));
+
+  EXPECT_EQ(securities.Status(), vtsRegular);
+  EXPECT_TRUE(session->Principal().FatalError());
+  EXPECT_EQ(prompts.Shown.size(), 1);
+  EXPECT_FALSE(QFile::exists(Settings().VynCacheFolder() + "Snapshot.bin"));
+}
+
+TEST(Tables, AnExternalFileComesInChunksUntilItEnds) {
+  TestSession session({.exchange = {.externalFiles = {{"NEWS", std::string(25000, 'x')}}}});
+  std::vector<qsizetype> chunks;
+
+  session->Principal().Executor().LoadExtData(
+      "SET", "NEWS", {&session, [&](TKelmaJob& job) { chunks.push_back(job.KelmaData.value().size()); }}, 0, 0, 30000);
+  ASSERT_TRUE(RunUntil([&] { return chunks.size() == 4; }));
+  session.Load("EXCHANGES", {}, tltReload);
+
+  EXPECT_THAT(chunks, ElementsAre(10240, 10240, 4520, 0));
+}
+
+TEST(OpenedTables, GoSlowestFirstAndTakeTurnsInFollowUpRefreshes) {
+  TestSession session;
+  TTableList list;
+  const auto add = [&](const char* name, int interval) {
+    TOpenedTable& opening = list.Add(*session->FindTable(name), {}, {});
+    opening.SetRefreshInterval(interval);
+    opening.LoadingInProgress = false;
+    return &opening;
+  };
+  TOpenedTable* trades = add("TRADES", 1000);
+  TOpenedTable* orders = add("ORDERS", 1000);
+  TOpenedTable* firms = add("FIRMS", 100);
+  TOpenedTable* tape = add("ALL_TRADES", 5000);
+  tape->LoadingInProgress = true;
+  const auto pass = [&](int count) {
+    std::vector<TOpenedTable*> tables;
+    for (const auto& opening : list) tables.push_back(opening.get());
+    ReorderRefreshList(tables, count);
+    return tables;
+  };
+
+  EXPECT_THAT(pass(1), ElementsAre(trades, orders, firms, tape));
+  EXPECT_THAT(pass(2), ElementsAre(orders, trades, firms, tape));
+  EXPECT_THAT(pass(7), ElementsAre(firms, trades, orders, tape));
+  EXPECT_THAT(pass(98), ElementsAre(tape, firms, orders, trades));
+}
+
+}  // namespace
+}  // namespace salvent
