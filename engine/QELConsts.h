@@ -40,8 +40,8 @@ constexpr const char* sInstrTypeFilter(TVynMarketType market) {
   return market == mktGko ? "INSTRTYPE<>'Z'" : market == mktDeposits ? "INSTRTYPE='Z'" : "";
 }
 
-/// The firm types that may be counterparties, and those that may not.
-inline constexpr std::uint32_t DefaultCpFirmTypeMask = 0xFFFFFFFF;
+/// The firm types that may be counterparties, which an edition narrows, and those that may not.
+inline std::uint32_t DefaultCpFirmTypeMask = 0xFFFFFFFF;
 inline constexpr std::uint32_t DefaultCpFirmTypeNotMask = 0x6000;
 
 /// The settlement banks.

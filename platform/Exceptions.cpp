@@ -1,9 +1,8 @@
 #include "platform/Exceptions.h"
 
-#include <cstdlib>
-#include <cxxabi.h>
-#include <memory>
 #include <typeinfo>
+
+#include "platform/TypeName.h"
 
 namespace salvent {
 namespace {
@@ -24,10 +23,7 @@ QString ExceptionMessage(const std::exception& error) {
 }
 
 QString ExceptionClassName(const std::exception& error) {
-  const char* mangled = typeid(error).name();
-  const std::unique_ptr<char, decltype(&std::free)> name(abi::__cxa_demangle(mangled, nullptr, nullptr, nullptr),
-                                                         &std::free);
-  return QString::fromLatin1(name ? name.get() : mangled).section("::", -1);
+  return TypeName(typeid(error));
 }
 
 void CheckListIndex(qint64 index, qint64 count) {

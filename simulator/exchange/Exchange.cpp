@@ -6,6 +6,7 @@
 
 #include "simulator/exchange/Market.h"
 #include "simulator/exchange/topics/Topics.h"
+#include "simulator/exchange/trading/Colleague.h"
 #include "simulator/exchange/trading/Crowd.h"
 #include "simulator/exchange/trading/LoadBoard.h"
 
@@ -41,6 +42,7 @@ Exchange::Exchange(ExchangeOptions options)
       loadBoard_(std::make_unique<LoadBoard>(*market_, options_.loadSecurities, options_.seed)),
       crowd_(std::make_unique<Crowd>(*market_, options_.seed)) {
   if (!options_.emptyBooks) crowd_->OpenMarket();
+  if (!options_.colleague.empty()) colleague_ = std::make_unique<Colleague>(*this, options_.colleague, options_.seed);
   SetRates(options_.rate, options_.loadRate);
 }
 
@@ -48,7 +50,10 @@ Exchange::~Exchange() = default;
 
 void Exchange::Step(int moves) {
   const std::lock_guard lock(lock_);
-  for (int i = 0; i < moves; ++i) crowd_->Step();
+  for (int i = 0; i < moves; ++i) {
+    crowd_->Step();
+    if (colleague_) colleague_->Step();
+  }
 }
 
 void Exchange::ChangeLoadRows(int count) {

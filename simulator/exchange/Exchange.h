@@ -12,6 +12,7 @@
 
 namespace simulator {
 
+class Colleague;
 class Crowd;
 class LoadBoard;
 class Market;
@@ -22,6 +23,8 @@ struct ExchangeOptions {
   int rate = 0;
   /// Opens with no orders and no trades, where otherwise the background traders have filled the books.
   bool emptyBooks = false;
+  /// A user who trades along with the background traders, so that the firm has orders, trades and moving positions.
+  std::string colleague{};
 
   /// The size of the board "LOAD", and how many of its rows change each second.
   int loadSecurities = 0;
@@ -98,6 +101,7 @@ private:
   std::unique_ptr<Market> market_;
   std::unique_ptr<LoadBoard> loadBoard_;
   std::unique_ptr<Crowd> crowd_;
+  std::unique_ptr<Colleague> colleague_;
   std::vector<ReceivedTransaction> transactions_;
   int rate_ = 0;
   int loadRate_ = 0;

@@ -54,6 +54,7 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& arguments) {
       {"--clearing-port", Number(line.clearingPort)},
       {"--seed", Number(line.exchange.seed)},
       {"--rate", Number(line.exchange.rate)},
+      {"--colleague", Text(line.exchange.colleague)},
       {"--load", Number(line.exchange.loadRate)},
       {"--load-securities", Number(line.exchange.loadSecurities)},
       {"--data", FileContent(line.exchange.extraData)},
@@ -91,6 +92,7 @@ Runs a practice exchange on 127.0.0.1 until it is interrupted. Prints "trading P
   --clearing-port N      the clearing gateway's port (default 0: a free one)
   --seed N               the same seed gives the same market (default 1)
   --rate N               moves of the background traders a second (default 40; 0 for a still market)
+  --colleague ID         let this user trade too, so that the firm has orders and trades
   --load N               also change N rows a second on the board LOAD
   --load-securities N    the size of that board (default 2000)
   --data FILE            more definitions and rows

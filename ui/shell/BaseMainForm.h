@@ -4,11 +4,14 @@
 #include <vector>
 
 #include <QMenuBar>
-#include <QProgressBar>
+#include <QTimer>
 
-#include "engine/jobs/KelmaJob.h"
-#include "store/criteria/MarketType.h"
+#include "foundation/prompts/ProgressIndicator.h"
+#include "platform/Exceptions.h"
 #include "store/criteria/VynParams.h"
+#include "ui/desktop/manager/MDIManager.h"
+#include "ui/desktop/modules/BroadcastManager.h"
+#include "ui/desktop/shell/ShellServices.h"
 #include "ui/framework/forms/BaseForm.h"
 #include "ui/framework/menus/MenuItems.h"
 #include "ui/framework/menus/ToolbarManager.h"
@@ -20,26 +23,21 @@
 
 namespace salvent {
 
-class IVynBrowser;
-class IVynContext;
-class IVynDisplay;
-class TBroardcastManager;
 class TKelmaCustomScheme;
-class TKelmaGridScheme;
-class TKelmaSimpleScheme;
-class TMDIManager;
 class TMenuPlan;
-class TRelationsManager;
+class TPluginManager;
 class TShaderManager;
 class TStatusIndicator;
-class TVynBrowseAction;
-class TVynContextAction;
 
 /// The terminal's main window, from which an edition derives its own.
 ///
 /// It owns the managers and the state that everything shares, and names the operations that an edition may override.
 /// The work is done by its modules (see TShellModule), which call those operations through the window.
-class TfmBaseMain : public TfmBase {
+class TfmBaseMain : public TfmBase,
+                    public IShellServices,
+                    public IMDIManagerHost,
+                    public IProgressIndicator,
+                    private IMDIObserver {
   Q_OBJECT
 
 public:
@@ -66,16 +64,23 @@ public:
 
   // Managers.
 
-  TUlmarManager& UlmarManager() const { return *fUlmarManager; }
+  TForm& MainWindow() override { return *this; }
+  TUlmarManager& UlmarManager() override { return *fUlmarManager; }
   TVynStore& MainStore() const { return *fMainStore; }
-  TMDIManager& MDIManager() const { return *fMDIManager; }
-  TBroardcastManager& BrdMgr() const { return *fBrdMgr; }
-  TRelationsManager& RelationsManager() const { return *fRelationsManager; }
-  TShaderManager& ShaderManager() const { return *fShaderManager; }
+  TVynStore* GetMainStore() const override { return fMainStore.get(); }
+  TMDIManager& MDIManager() override { return *fMDIManager; }
+  TBroardcastManager& BroadcastManager() override { return *fBrdMgr; }
+  TRelationsManager& RelationsManager() override { return *fRelationsManager; }
+  TShaderManager& Shader() const { return *fShaderManager; }
+  IShaderManager& ShaderManager() override;
+  ISignalManager* SignalManager() override { return fSignalManager; }
+  /// For the module that owns it.
+  void SetSignalManager(ISignalManager* manager) { fSignalManager = manager; }
   TStatusIndicator& StatusIndicator() const { return *fStatusIndicator; }
-  TValueSets& ValueSets() const { return *fValueSets; }
-  TKelmaGridScheme& BrowseScheme() const { return *fBrowseScheme; }
-  TKelmaSimpleScheme& EntryScheme() const { return *fEntryScheme; }
+  TValueSets& ValueSets() override { return *fValueSets; }
+  TSecurityPropertyList& SecurityConfig() override { return *fSecurityConfig; }
+  TKelmaGridScheme& TableScheme() override { return *fBrowseScheme; }
+  TKelmaSimpleScheme& EntryScheme() override { return *fEntryScheme; }
 
   struct TNamedScheme {
     QString Name;  ///< As layouts store it.
@@ -90,39 +95,44 @@ public:
   bool AllowedToOpenTables() const;
   /// Tables may be opened, or the windows of a lost session were kept.
   bool HasSessionData() const { return AllowedToOpenTables() || Session.OfflineMode; }
-  TVynMarketType GetCurrentMarket() const;
-
-  // The active window; each is null when it isn't of that kind.
-  IVynDisplay* GetActiveDisplay() const;
-  IVynBrowser* GetActiveBrowser() const;
-  IVynContext* GetActiveContext() const;
+  TInterfaceBehaviour GUIBehaviour() const override { return Options.GUIBehaviour; }
+  TVynMarketType GetCurrentMarket() const override;
+  IVynDisplay* GetActiveDisplay() const override;
+  /// Null unless the active window shows a context.
+  PVynContext GetActiveContext() const;
+  const TVynParam& FirmFilter() const override { return fFirmFilter; }
+  TVynParam& FirmFilter() { return fFirmFilter; }
 
   // Commands.
 
-  /// An action of the window or of any module; null when this edition has none of that name.
-  TAction* FindAction(const QString& name) const;
   /// Throws for an unknown name.
-  TVynBrowseAction& BrowseAction(const QString& name) const;
+  TVynBrowseAction& BrowseAction(const QString& name);
   /// A menu of MenuPlan.cpp; throws for an unknown name.
   TCmdSubmenuItem& Menu(const QString& name) const;
   /// Puts a toolbar into a dock, hidden. With a `toggle`, the toolbar menus get an item of that name for it.
   TCmdToolbar* AddToolbar(const QString& name, const QString& caption, TCmdDock* dock, const QString& toggle = {},
                           const QString& toggleCaption = {});
 
+  /// Adds a plug-in's panel to the status bar, hidden.
+  TStatusPanel* CreateStatusPanel(const QString& name, const QString& description);
+
   /// Runs the action "Connect" from the event loop.
   void ShowLogonDialog();
   /// Tells the user, when the chosen language isn't the one in use.
   bool LanguageChangeCausesRestart();
   void ModifyMainFormCaption(bool withSessionItems);
-  void UpdateStatusText(const QString& text);
-  void SetDesktopColor(QRgb color);
+  void UpdateStatusText(const QString& text) override;
+  void SetDesktopColor(const QColor& color);
   /// Cancels the dialogs as CancelModalForms() does and, once they are gone, clears the desktop.
   void CloseAllWindows(bool closeMessageBoxes, bool closeAll, bool switchMarket);
   /// Grants the actions anew when the market of the active board or the role has changed; `reset` forgets both.
   void SwitchCurrentMarket(bool reset);
   void UpdateActionPermissions(bool force);
   /// Tells the data modules, the child windows and the forms.
-  void NotifySettingsChanged();
+  void NotifySettingsChanged() override;
+  void NotifyValueSetsChanged(TValueSetTypes types) override;
+  void SignalManagerBeginUpdate() override { Notify(&TShellModule::SignalManagerBeginUpdate); }
+  void SendBCMessage(const TVynParams* params) override { Notify(&TShellModule::SendBCMessage, params); }
 
   // A session's life. An override calls its base.
 
@@ -154,7 +164,17 @@ public:
 
   // Rights and actions.
 
-  virtual bool IsAdministrator() const { return false; }
+  void Prepare(const PVynContext& context) override;
+  void Execute(const PVynContext& context) override;
+  void MergeContext(IVynContext& context) override;
+  TModalResult ShowDialog(const TClassDescriptor* dialogClass, const TVynParams& params, TDialogMode mode = dmEnter,
+                          const QString& confirmation = {}) override;
+  void ExecuteNoUI(const QString& transaction, const TVynParams& params, const TKelmaJobDoneEvent& onDone = {},
+                   std::int64_t tag = 0) override;
+  bool ContextActionUpdate(TVynContextAction& action, const TActionEnabledEvent& enabled) override;
+  bool ActionAccessible(TVynContextAction* action) const override;
+  TVynContextAction* FindContextAction(const QString& code) override;
+  bool IsAdministrator() const override { return false; }
   virtual bool AdminMightTrade() const { return false; }
   virtual void GrantActionPermissions(const QString& role, TVynMarketTypes markets, std::int64_t orderMethods);
   virtual void UpdateCurrentMarket() { UpdateActionPermissions(true); }
@@ -162,6 +182,17 @@ public:
   virtual bool DoMergeParams(TVynParam& /*param*/) { return false; }
   /// Reports a transaction that was sent without a dialog or a completion.
   virtual void OnTransactionExecuted(TKelmaJob& job);
+
+  // Securities, firms and orders.
+
+  TVynRecord* FindSecurity(TVynRecord* row) const override;
+  TVynRecord* FindSecurity(const TVynParams& params) const override;
+  QChar GetSecInstrType(const TVynRecord* security) const override;
+  void EnumOrderTypes(QStringList& list, TVynRecord* row, IVynDisplay* display) override;
+  bool FirmAcceptedForFilter(const QString& /*firmId*/) const override { return IsAdministrator(); }
+  void FirmPositionsUpdate(TAction& action) override { action.setEnabled(fFirmFilter.Enabled()); }
+  void GetOrderPackets(TOrderPacketManager& manager) override { Notify(&TShellModule::GetOrderPackets, manager); }
+  void CalculateOrderPacketProvision(TVynRecord* /*row*/) override {}
 
   // The window's look and its stored values.
 
@@ -177,8 +208,6 @@ public:
   TSessionState Session;
   /// What "%%NAME" in an action's parameter refers to: FIRMID, USERID and MARKETID.
   TVynParams GlobalParams;
-  /// While enabled, it is the value of "%FIRMID" where the active window has none.
-  TVynParam FirmFilter;
   /// The tables to load when the shown time next changes.
   QStringList PendingTables;
 
@@ -199,12 +228,15 @@ protected:
   virtual void CreateModules();
   template <class T>
   void AddModule() {
-    fModules.push_back(Create<T>(*this));
+    fModules.push_back(salvent::Create<T>(*this));
+    fBrdMgr->RegisterListener(*fModules.back());
   }
   /// An edition adds its own commands to the menus and toolbars.
   virtual void PlanMenus(TMenuPlan& /*plan*/) {}
   virtual void RegisterToolbars();
   virtual void RegisterSchemes();
+  /// An edition's manager knows its plug-in packages.
+  virtual std::unique_ptr<TPluginManager> CreatePluginManager();
 
   void FormCreate() override;
   void FormShowingChanged(bool showing) override;
@@ -220,7 +252,38 @@ private:
     for (TShellModule* module : fModules) (module->*hook)(arguments...);
   }
 
+  template <class Observer, class Call>
+  void NotifyWindows(const Call& call);
+
+  void DockToolbar(TCmdToolbar* toolbar, const QString& caption, TCmdDock* dock);
+  void CreateSchemes();
+  void CreateManagers();
+  void CreateStatusBar();
+  void BindStatusBar();
+  void FreeManagers();
+  void ResetStore();
+  bool ConfirmQuit();
+
+  TAction* GetGoToWindowAction() override { return FindAction("GoToWindow"); }
+  int GetToolBarStartIndex() const override;
+  void HandleEvent(const TMDIEvent& event) override;
+  void Start(const QString& status, int count, TIndicatorCounterStyle style) override;
+  void Range(int count) override;
+  void Step(int delta) override;
+  void Stop() override;
+
+  QTimer* UpdateTimer = Add<QTimer>("UpdateTimer");
+  QWidget* fStatusPanels = nullptr;
+  unsigned fIntervalCounter = 0;
+  bool fAlreadyVisible = false;
+  bool fProfileValuesLoaded = false;
+  TVynParam fFirmFilter;
+  TExceptionHandler fOldExceptionHandler;
+
   std::vector<TShellModule*> fModules;
+  std::unique_ptr<TPluginManager> fPluginManager;
+  std::unique_ptr<TSecurityPropertyList> fSecurityConfig;
+  ISignalManager* fSignalManager = nullptr;
   std::unique_ptr<TStatusIndicator> fStatusIndicator;
   std::unique_ptr<TBroardcastManager> fBrdMgr;
   std::unique_ptr<TValueSets> fValueSets;

@@ -4,6 +4,6 @@
 
 namespace salvent {
 
-TShellModule::TShellModule(TfmBaseMain& main) : TDataModule(&main), Main(main) {}
+TShellModule::TShellModule(TfmBaseMain& main) : TmdlTEBaseActions(&main), Main(main) {}
 
 }  // namespace salvent

@@ -1,21 +1,18 @@
 #pragma once
 
 #include "platform/Xml.h"
-#include "ui/toolkit/forms/DataModule.h"
+#include "ui/desktop/modules/TEBaseActionsModule.h"
 
 namespace salvent {
 
 class TfmBaseMain;
-class TUlmarManager;
-class TValueSets;
-class TVynStore;
 
 /// One topic of the main window's work, with its own actions, state and handlers.
 ///
 /// A module is constructed when the window's managers and controls exist; the other modules and their actions exist
 /// from FormCreate() on. The hooks are called for every module, in the order of ShellModules.cpp. Most are the base
 /// behaviour of the window's overridable operation of the same name: to start one, call the window's.
-class TShellModule : public TDataModule {
+class TShellModule : public TmdlTEBaseActions {
   Q_OBJECT
 
 public:
@@ -61,6 +58,11 @@ public:
   virtual void AfterSessionClosed() {}
   /// Every table, column and row of the store is about to go.
   virtual void OnKelmaStoreReset(TVynStore&) {}
+
+  // What the layers below ask of the window.
+  virtual void SignalManagerBeginUpdate() {}
+  virtual void SendBCMessage(const TVynParams*) {}
+  virtual void GetOrderPackets(TOrderPacketManager&) {}
 
 protected:
   TfmBaseMain& Main;

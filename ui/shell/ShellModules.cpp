@@ -1,10 +1,16 @@
 #include "ui/shell/BaseMainForm.h"
+#include "ui/shell/actions/ActionHost.h"
+#include "ui/shell/actions/ActionRights.h"
+#include "ui/shell/frame/FrameCommands.h"
 
 namespace salvent {
 
 // The order is that in which the modules' hooks are called.
 void TfmBaseMain::CreateModules() {
   // The window itself.
+  AddModule<TActionHost>();
+  AddModule<TActionRights>();
+  AddModule<TFrameCommands>();
 
   // The logon and the session.
 

@@ -2,29 +2,10 @@
 
 #include <QString>
 
-#include "platform/FlagSet.h"
+#include "ui/desktop/shell/InterfaceBehaviour.h"
 
 // What an edition tells the main window, before the window is created.
 namespace salvent {
-
-enum class TInterfaceBehaviourOption {
-  ibControlActionsMenu,  ///< The edition itself decides between the administrator's and the trader's menu.
-  ibNoChartsToolbar,
-  ibSecFinderToolbar,
-  ibBothFirmIdAndName,
-  ibHideBoardInCaptions,
-  ibNoMarkets,
-  ibNoSelectBoards,
-  ibCalcProvision,
-  ibClearingFirmFilter,
-  ibNoOPV,
-  ibNoBCMessages,
-  ibAllowLongBCMessages,
-  ibLimitPasswordLength,
-  ibNoWhatsNew,
-};
-using enum TInterfaceBehaviourOption;
-using TInterfaceBehaviour = FlagSet<TInterfaceBehaviourOption>;
 
 /// The terminal's identity towards the engine, and how it treats a session.
 struct TShellOptions {

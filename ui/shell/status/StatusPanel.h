@@ -35,6 +35,6 @@ private:
 };
 
 /// Green while the client is connected, red while it isn't, yellow in between and orange for a slow gateway.
-void ColorizeSysTime(const TQelClient& client, TStatusPanel& panel);
+void ColorizeSysTime(TQelClient& client, TStatusPanel& panel);
 
 }  // namespace salvent

@@ -1,0 +1,25 @@
+#include "edition/Edition.h"
+
+#include "engine/QELConsts.h"
+#include "ui/shell/Startup.h"
+
+namespace salvent {
+
+void RegisterEdition() {
+  RegisterShell();
+  DefaultCpFirmTypeMask = 129;
+}
+
+TShellOptions EditionOptions() {
+  return {.InterfaceID = "IFC_TradeXX",
+          .InterfaceVersion = 9,
+          .PrevInterfaceVersion = 8,
+          .RiskIfaceID = "IFC_TradeXXR",
+          .RiskIfaceVersion = 9,
+          .PrevRiskIfaceVersion = 8,
+          .SoftwareID = "21",
+          .AutoSelectBoards = "RFSM,CPCL,SDBP,OTCT,OTCF,FIXS",
+          .GUIBehaviour = {ibNoChartsToolbar, ibNoOPV, ibAllowLongBCMessages}};
+}
+
+}  // namespace salvent

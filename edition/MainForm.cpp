@@ -1,0 +1,83 @@
+#include "edition/MainForm.h"
+
+#include "edition/tables/MarketTables.h"
+#include "engine/UlmarManager.h"
+#include "foundation/translation/Texts.h"
+#include "settings/access/AccessManager.h"
+#include "settings/valuesets/ExternalValueSet.h"
+#include "settings/valuesets/ValueSets.h"
+#include "ui/shell/menus/MenuPlan.h"
+
+namespace salvent {
+namespace {
+
+constexpr TText ValueSetFirms{"ValueSetFirms", "Counterparty"};
+constexpr TText ValueSetBrokerRefs{"ValueSetBrokerRefs", "BrokerRef"};
+constexpr TText ValueSetMatchRefs{"ValueSetMatchRefs", "MatchRef"};
+constexpr TText ValueSetCpTrdAccs{"ValueSetCpTrdAccs", "Cp. Account"};
+
+void AddExternalSet(TValueSets& sets, TValueSetType type, const QString& caption, const QString& table,
+                    const QStringList& fields, const QStringList& linkedTables) {
+  sets.Add(
+      std::make_unique<TExternalValueSet>(TValueSetInfo{type, caption, table, fields, fields, fields}, linkedTables));
+}
+
+}  // namespace
+
+bool TfmMain::IsAdministrator() const {
+  return !AccessManager().UserRoleSafe().isEmpty() && AccessManager().MemberOf("Admins");
+}
+
+void TfmMain::CreateValueSets(TValueSets& sets) {
+  TfmBaseMain::CreateValueSets(sets);
+  if (AccessManager().MemberOf("Davuzis") && !sets.GetSet(vstFirms)) {
+    sets.Add(std::make_unique<TValueSet>(TValueSetInfo{.id = vstFirms,
+                                                       .name = ValueSetFirms(),
+                                                       .table = "FIRMS",
+                                                       .idFields = {"FIRMID"},
+                                                       .displayFields = {"FIRMNAME"},
+                                                       .choiceFields = {"FIRMNAME", "FIRMID"},
+                                                       .filter = Format("TYPE & %d != 0", DefaultCpFirmTypeMask)}));
+  }
+  if (!AccessManager().MemberOf("Traders")) return;
+
+  const bool hasClients = UlmarManager().Market()->Options.Has(kmoClientCode);
+  if (hasClients) {
+    AddExternalSet(sets, vstBrokerRefs, ValueSetBrokerRefs(), "SYS_BROKERREFS", {"ACCOUNT", "CLIENTCODE", "REFERENCE"},
+                   {"TRDACC", "CLIENTCODES"});
+  }
+  AddExternalSet(sets, vstMatchRefs, ValueSetMatchRefs(), "SYS_MATCHREFS", {"MATCHREF"}, {});
+  if (hasClients)
+    AddExternalSet(sets, vstCpTrdAccs, ValueSetCpTrdAccs(), "SYS_CPTRDACC", {"FIRMID", "ACCOUNT"}, {"FIRMS"});
+}
+
+void TfmMain::CreateModules() {
+  TfmBaseMain::CreateModules();
+  AddModule<TMarketTables>();
+}
+
+void TfmMain::PlanMenus(TMenuPlan& plan) {
+  const QStringList trading = {"Orderbook", "-", "Orders", "Trades", "Positions"};
+  const QStringList reference = {"Markets", "Instruments", "SettleCodes"};
+  const QStringList accounts = {"Users", "BankAcc", "TrdAcc"};
+  const QStringList clearing = {"RiskUsers", "RiskBankAcc", "RiskTrdAcc"};
+
+  plan.InsertAfter("TableMenu", "Secs", trading);
+  plan.InsertAfter("MarketDataMenu", "Boards", reference);
+  plan.Append("ParticipantsMenu", accounts);
+  plan.Append("ClearingMenu", clearing);
+
+  plan.InsertAfter("ClassicTableMenu", "Secs", trading);
+  plan.InsertAfter("ClassicTableMenu", "Boards", reference);
+  plan.InsertAfter("ClassicTableMenu", "Firms", accounts);
+  plan.InsertAfter("ClassicTableMenu", "RiskFirms", clearing);
+
+  plan.InsertAfter("StandardToolbar", "Secs", {"Orderbook", "Orders", "Trades", "Positions"});
+}
+
+void TfmMain::RegisterToolbars() {
+  TfmBaseMain::RegisterToolbars();
+  StandardToolbar->show();
+}
+
+}  // namespace salvent

@@ -1,0 +1,54 @@
+#include <QLocale>
+#include <QScopeGuard>
+
+#include "edition/Edition.h"
+#include "edition/MainForm.h"
+#include "engine/session/SystemDateTime.h"
+#include "market/settings/CXSettings.h"
+#include "platform/CommandLine.h"
+#include "platform/FormatSettings.h"
+#include "ui/framework/about/SplashForm.h"
+#include "ui/framework/dialogs/TaskDialogs.h"
+#include "ui/shell/Startup.h"
+#include "ui/toolkit/forms/Application.h"
+#include "ui/toolkit/look/Look.h"
+
+namespace salvent {
+namespace {
+
+void RunTerminal(TShellOptions options) {
+  if (!FindCmdLineSwitch("nss")) ShowSplashForm();
+  const auto mainForm = CreateOwned<TfmMain>(nullptr, std::move(options));
+  SetMainForm(mainForm.Get());
+  mainForm->Show();
+  TApplication::exec();
+}
+
+bool Run() {
+  FormatSettings() = TFormatSettings::FromLocale(QLocale::system());
+  InstallLook();
+  RegisterTaskDialogs();
+  InstallClockSetter(SetComputerClock);
+  RegisterEdition();
+
+  InstallSettings(std::make_unique<TCXSettingsManager>());
+  const auto closeSettings = qScopeGuard([] { Guarded(CloseSettings); });
+
+  TShellOptions options = EditionOptions();
+  return AllowApplicationStart(options) && Guarded([&] { RunTerminal(std::move(options)); });
+}
+
+}  // namespace
+}  // namespace salvent
+
+int main(int argc, char** argv) {
+  using namespace salvent;
+
+  // Read first: Qt takes away the arguments that look like its own.
+  QStringList arguments;
+  for (int i = 1; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
+  SetCommandLine(arguments);
+
+  const TApplication application(argc, argv);
+  return Run() ? EXIT_SUCCESS : EXIT_FAILURE;
+}

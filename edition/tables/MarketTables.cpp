@@ -1,0 +1,126 @@
+#include "edition/tables/MarketTables.h"
+
+#include "edition/tables/RowColors.h"
+#include "platform/Text.h"
+#include "ui/shell/BaseMainForm.h"
+#include "ui/shell/actions/ActionHost.h"
+
+namespace salvent {
+namespace {
+
+constexpr char OrderFields[] =
+    "ORDERNO,ORDERTIME,SECCODE,BUYSELL,PRICE,QUANTITY,BALANCE,STATUS,VALUE,ACCOUNT,CLIENTCODE,BROKERREF,USERID";
+constexpr char TradeFields[] =
+    "TRADENO,TRADETIME,SECCODE,BUYSELL,PRICE,QUANTITY,VALUE,SETTLEDATE,ORDERNO,ACCOUNT,USERID";
+
+std::vector<TParamInfo> SecurityParams() {
+  return {{"SECCODE", "%SECCODE"}, {"SECBOARD", "%SECBOARD"}};
+}
+
+TBrowseInfo OrdersOf(TVynActionGroup* actions) {
+  return {.table = "ORDERS",
+          .fields = OrderFields,
+          .order = "ORDERNO",
+          .options = {boRowHilight, boMultiSelect, boKeepOnLast},
+          .actions = actions,
+          .colors = OrderColors(),
+          .onFormat = FormatOrder};
+}
+
+TBrowseInfo TradesOf(TVynActionGroup* actions) {
+  return {.table = "TRADES",
+          .fields = TradeFields,
+          .order = "TRADENO",
+          .options = {boRowHilight, boMultiSelect, boKeepOnLast},
+          .actions = actions,
+          .colors = SideColors(),
+          .onFormat = FormatSide};
+}
+
+}  // namespace
+
+TMarketTables::TMarketTables(TfmBaseMain& main) : TShellModule(main) {
+  DeclareOrderBook();
+  DeclareOwnTables();
+  DeclareReferenceTables();
+}
+
+void TMarketTables::DeclareOrderBook() {
+  Browse("Orderbook",
+         {.caption = "Order &Book",
+          .category = "Tables",
+          .image = imgOrderBook,
+          .shortcut = "F4",
+          .params = SecurityParams(),
+          .onUpdate = std::bind_front(&TMarketTables::UpdateSecurityAction, this)},
+         {.table = "EXT_ORDERBOOK", .actions = ctxOrderbook});
+}
+
+void TMarketTables::DeclareOwnTables() {
+  Browse("Orders", {.caption = "&Orders", .category = "Tables", .image = imgOrders}, OrdersOf(ctxOrders));
+  Browse("Trades", {.caption = "&Trades", .category = "Tables", .image = imgTrades}, TradesOf(ctxTrades));
+  Browse("Positions", {.caption = "&Positions", .category = "Tables", .image = imgPositions},
+         {.table = "POSITIONS",
+          .fields = "BANKACCID,CURRCODE,OPENBAL,NETOBL,CURRENTPOS,ORDERBUY,ORDERSELL,PLANNEDPOS",
+          .order = "BANKACCID,CURRCODE",
+          .actions = ctxPositions});
+
+  const auto ofSecurity = [this](const char* caption, int image) {
+    return TContextInfo{.caption = caption,
+                        .category = "Tables",
+                        .image = image,
+                        .params = SecurityParams(),
+                        .onUpdate = std::bind_front(&TMarketTables::UpdateSecurityAction, this)};
+  };
+  Browse("SecOrders", ofSecurity("Orders by Security", imgOrders), OrdersOf(ctxOrders));
+  Browse("SecTrades", ofSecurity("Trades by Security", imgTrades), TradesOf(ctxTrades));
+}
+
+void TMarketTables::DeclareReferenceTables() {
+  const struct {
+    const char *code, *caption, *category, *table;
+    int image = imgNone;
+  } tables[] = {
+      {"Markets", "&Markets", "Tables.MarketData", "MARKETS"},
+      {"Instruments", "&Groups of Instruments", "Tables.MarketData", "INSTRUMENTS"},
+      {"SettleCodes", "&Settlement Codes", "Tables.MarketData", "SETTLECODES"},
+      {"Users", "&Users", "Tables", "USERS", imgUsers},
+      {"BankAcc", "Settlement &Accounts", "Tables", "BANKACC", imgMoney},
+      {"TrdAcc", "T&rading Accounts", "Tables", "TRDACC", imgAccounts},
+      {"RiskUsers", "Users (clear. sys.)", "Tables.Clearing", "RISK_USERS"},
+      {"RiskBankAcc", "Settlement Accounts (clear. sys.)", "Tables.Clearing", "RISK_BANKACC"},
+      {"RiskTrdAcc", "Trading Accounts (clear. sys.)", "Tables.Clearing", "RISK_TRDACC"},
+  };
+  for (const auto& table : tables) {
+    Browse(table.code, {.caption = table.caption, .category = table.category, .image = table.image},
+           {.table = table.table, .colors = StatusColors(), .onFormat = FormatStatus});
+  }
+}
+
+void TMarketTables::FormCreate() {
+  TVynBrowseAction& securities = Main.BrowseAction("Secs");
+  securities.Fields =
+      SplitCommaText("SECCODE,BIDDEPTH,BID,OFFER,OFFERDEPTH,LAST,CHANGE,QTY,TIME,LOW,HIGH,WAPRICE,NUMTRADES,VOLTODAY");
+  TVynActionItems& offered = securities.Actions->Items;
+  offered.insert(offered.begin(), {{Main.FindAction("Orderbook"), {aoRequireRecord, aoDefault}},
+                                   {Main.FindAction("SecOrders"), aoRequireRecord},
+                                   {Main.FindAction("SecTrades"), aoRequireRecord},
+                                   nullptr});
+
+  TVynBrowseAction& allTrades = Main.BrowseAction("AllTrades");
+  for (const TKelmaColorsInfo& colors : SideColors()) allTrades.Colors().Add(colors);
+  allTrades.OnFormat = FormatSide;
+}
+
+void TMarketTables::InitializeDataHandlers(TUlmarManager&, TVynStore&) {
+  for (TAction* action : Actions())
+    Main.Module<TActionHost>().CheckActionPresence(qobject_cast<TVynContextAction*>(action));
+}
+
+void TMarketTables::UpdateSecurityAction(TAction& action) const {
+  const IVynBrowser* browser = Main.GetActiveBrowser();
+  action.setEnabled(browser && (Main.FindSecurity(browser->GetCurrent()) ||
+                                Main.FindSecurity(browser->GetBrowseContext()->GetParams())));
+}
+
+}  // namespace salvent

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "ui/shell/ShellModule.h"
+
+namespace salvent {
+
+/// The table windows of the currency market: the order book, the firm's orders, trades and positions, and the
+/// reference tables.
+class TMarketTables : public TShellModule {
+  Q_OBJECT
+
+public:
+  explicit TMarketTables(TfmBaseMain& main);
+
+  void FormCreate() override;
+  void InitializeDataHandlers(TUlmarManager& manager, TVynStore& store) override;
+
+  // What the rows offer; the modules that trade add to these.
+  TVynActionGroup* const ctxOrderbook = Group("ctxOrderbook");
+  TVynActionGroup* const ctxOrders = Group("ctxOrders");
+  TVynActionGroup* const ctxTrades = Group("ctxTrades");
+  TVynActionGroup* const ctxPositions = Group("ctxPositions");
+
+private:
+  void DeclareOrderBook();
+  void DeclareOwnTables();
+  void DeclareReferenceTables();
+  void UpdateSecurityAction(TAction& action) const;
+};
+
+}  // namespace salvent

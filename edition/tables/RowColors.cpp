@@ -1,0 +1,56 @@
+#include "edition/tables/RowColors.h"
+
+#include "store/VynData.h"
+#include "ui/toolkit/look/Look.h"
+
+namespace salvent {
+namespace {
+
+constexpr QRgb BuyTint = 0xFFE3F6E3;
+constexpr QRgb SellTint = 0xFFFDE6E6;
+
+/// The null character for a table without that column.
+QChar CharOf(const TVynCell& cell, const char* column) {
+  const TVynRecord* row = cell.Record();
+  return row ? row->AsChar(column, QChar()) : QChar();
+}
+
+}  // namespace
+
+std::vector<TKelmaColorsInfo> SideColors() {
+  return {{.name = "Buy", .fore = PositiveColor}, {.name = "Sell", .fore = NegativeColor}};
+}
+
+void FormatSide(const TVynCell& cell) {
+  const QChar side = CharOf(cell, "BUYSELL");
+  if (side == u'B' || side == u'S') cell.ApplyColors(side == u'B' ? "Buy" : "Sell");
+}
+
+std::vector<TKelmaColorsInfo> OrderColors() {
+  std::vector<TKelmaColorsInfo> colors = SideColors();
+  colors.push_back({.name = "ActiveBuy", .caption = "Active Buy", .back = BuyTint});
+  colors.push_back({.name = "ActiveSell", .caption = "Active Sell", .back = SellTint});
+  colors.push_back({.name = "Withdrawn", .fore = SecondaryTextColor});
+  return colors;
+}
+
+void FormatOrder(const TVynCell& cell) {
+  const QChar status = CharOf(cell, "STATUS");
+  if (status == u'O') {
+    cell.ApplyColors(CharOf(cell, "BUYSELL") == u'B' ? "ActiveBuy" : "ActiveSell");
+  } else if (status == u'M') {
+    FormatSide(cell);
+  } else {
+    cell.ApplyColors("Withdrawn");
+  }
+}
+
+std::vector<TKelmaColorsInfo> StatusColors() {
+  return {{.name = "Suspended", .back = SellTint}};
+}
+
+void FormatStatus(const TVynCell& cell) {
+  if (CharOf(cell, "STATUS") == u'S') cell.ApplyColors("Suspended");
+}
+
+}  // namespace salvent

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <vector>
+
+#include "ui/controls/actions/BrowseAction.h"
+
+// Each list of colour sets goes with the handler below it.
+namespace salvent {
+
+/// Colours the text of a row by its direction.
+std::vector<TKelmaColorsInfo> SideColors();
+void FormatSide(const TVynCell& cell);
+
+/// Tints an active order by its direction; a matched one only has its text coloured, and any other is grey.
+std::vector<TKelmaColorsInfo> OrderColors();
+void FormatOrder(const TVynCell& cell);
+
+/// Marks what is suspended.
+std::vector<TKelmaColorsInfo> StatusColors();
+void FormatStatus(const TVynCell& cell);
+
+}  // namespace salvent

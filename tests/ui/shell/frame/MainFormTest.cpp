@@ -1,0 +1,111 @@
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+
+#include "platform/CommandLine.h"
+#include "settings/Edition.h"
+#include "settings/connections/Globals.h"
+#include "tests/ui/shell/support/ShellTest.h"
+#include "ui/controls/styles/KelmaScheme.h"
+#include "ui/shell/Startup.h"
+#include "ui/shell/frame/FrameCommands.h"
+#include "ui/shell/frame/WhatsNew.h"
+
+namespace salvent {
+namespace {
+
+using namespace test;
+using namespace testing;
+using MainWindow = ShellTest;
+
+TEST_F(MainWindow, OffersNothingThatNeedsASessionBeforeTheLogon) {
+  Start();
+
+  EXPECT_EQ(Main->Caption(), "Salvent");
+  EXPECT_THAT(VisibleItems(*Main->MainMenu), IsSupersetOf({"SessionMenu", "HelpMenu"}));
+  EXPECT_THAT(VisibleItems(*Main->MainMenu),
+              Each(Not(AnyOf("TableMenu", "ClassicTableMenu", "ActionMenu", "Plugins"))));
+  EXPECT_FALSE(Action("MakeActionsList").isVisible());
+  EXPECT_FALSE(Main->SheetsToolbar->isVisible());
+  EXPECT_TRUE(MultiConnectSupport);
+}
+
+TEST_F(MainWindow, FollowsTheCommandLine) {
+  SetCommandLine({"-demo", "/NoClearing", "-allowsnapshot", "-debug"});
+  ReloadSettings();
+
+  ASSERT_TRUE(AllowApplicationStart(Options));
+  Start();
+
+  EXPECT_EQ(Main->Caption(), "Salvent [DEMO]");
+  EXPECT_TRUE(Options.AllowedUserRoles.endsWith(":FirmManager"));
+  EXPECT_TRUE(Options.AllowSnapshot);
+  EXPECT_FALSE(MultiConnectSupport);
+  EXPECT_TRUE(Action("MakeActionsList").isVisible());
+}
+
+TEST_F(MainWindow, AsksBeforeQuittingUntilToldNotTo) {
+  Start();
+  Modals.Drive([](TForm& question) {
+    Click(question.findChild<QCheckBox*>());
+    Press(&question, "Escape");
+  });
+
+  Action("Quit").Execute();
+  EXPECT_EQ(Modals.LastText(), "Are you sure you want to quit?");
+  EXPECT_TRUE(Main->isVisible());
+
+  Action("Quit").Execute();
+  EXPECT_THAT(Modals.Shown(), SizeIs(1));
+  EXPECT_FALSE(Main->isVisible());
+}
+
+TEST_F(MainWindow, ShowsAnErrorThatNobodyHandles) {
+  const TExceptionHandler former = SetExceptionHandler({});
+  Start();
+
+  HandleException(Exception("Out of paper"));
+  Main = TOwned<TfmBaseMain>();
+
+  EXPECT_EQ(Modals.LastText(), "Out of paper");
+  EXPECT_FALSE(SetExceptionHandler(former));
+}
+
+TEST_F(MainWindow, RestoresTheColoursThatItStartedWith) {
+  Start();
+  Main->EntryScheme().Styles().Items().Find("Buy")->SetValue(kcvBackColor, 0xFF0000FF);
+
+  Main->RestoreUIDefaults();
+
+  EXPECT_EQ(Main->GetEntryColor(u'B'), QColor(0xFFD3F1D3));
+  EXPECT_EQ(Main->GetEntryColor(u'S'), QColor(0xFFF9CCCC));
+  EXPECT_FALSE(Main->EntryScheme().Modified);
+}
+
+TEST(VersionText, LeavesOutAReleaseOrBuildOfZero) {
+  for (const auto& [version, shown] : {std::pair{"1.0.0.0", "1.0"},
+                                       {"1.2.0.345", "1.2  (build 345)"},
+                                       {"1.2.3", "1.2.3"},
+                                       {"1.2.3.4.5", "1.2.3  (build 4.5)"},
+                                       {"7", "7."}}) {
+    EXPECT_EQ(GetVersionDisplayStr(version), shown);
+  }
+}
+
+TEST(WhatsNew, IsDeletedOnceItNamesNoOtherProgram) {
+  const QString folder = QString::fromStdString(NewFolder());
+  for (const auto& [lines, stays] :
+       {std::pair{" /OPT/salvent \n", false}, {"/opt/salvent\n/opt/other\n", true}, {"", true}}) {
+    QFile file(QDir(folder).filePath("whatsnew.txt"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(lines);
+    file.close();
+
+    ShowWhatsNewHelpTopic(folder, "/opt/salvent");
+
+    EXPECT_EQ(file.exists(), stays) << lines;
+  }
+}
+
+}  // namespace
+}  // namespace salvent

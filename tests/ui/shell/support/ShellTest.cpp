@@ -1,0 +1,108 @@
+#include "tests/ui/shell/support/ShellTest.h"
+
+#include <QComboBox>
+
+#include "engine/UlmarManager.h"
+#include "platform/CommandLine.h"
+#include "settings/connections/Globals.h"
+#include "settings/profile/TEProfile.h"
+#include "ui/shell/Startup.h"
+#include "ui/toolkit/forms/Application.h"
+
+namespace test {
+
+using namespace salvent;
+
+namespace {
+
+void Await(const std::function<bool()>& condition, const std::string& what) {
+  if (!WaitFor(condition)) throw std::runtime_error("Waited in vain for " + what);
+}
+
+void SelectAllBoards(const QString& user) {
+  Settings().SetUserID(user);
+  if (auto& boards = Settings().Profile().SelectedBoards; boards.empty()) boards = {"DVNQ", "SDBP", "CNGD"};
+  Settings().Profile().RefreshInterval = Minimum_RefreshInterval;
+  Settings().SetUserID({});
+}
+
+}  // namespace
+
+ShellTest::ShellTest()
+    : Options{
+          .InterfaceID = "IFC_TradeXX", .InterfaceVersion = 9, .RiskIfaceID = "IFC_TradeXXR", .RiskIfaceVersion = 9} {
+  RegisterShell();
+  SetCommandLine({"-nss", "-noselectboards"});
+  ShellTest::ReloadSettings();
+
+  TTEGlobals& globals = Settings().Globals();
+  globals.AutoLogon = false;
+  TTEConnection& profile = globals.Connections().Current();
+  profile.Kind = dllBridge;
+  profile.Ulmar.Bridge.SetHosts(QString::fromStdString(Simulator.Trading().Host()));
+  profile.Ulmar.Bridge.SetConfirmConnection(false);
+  profile.Risk.Bridge.SetHosts(QString::fromStdString(Simulator.Clearing().Host()));
+  globals.Connections().Flush();
+}
+
+ShellTest::~ShellTest() {
+  SetCommandLine({});
+}
+
+void ShellTest::TearDown() {
+  Main = TOwned<TfmBaseMain>();
+  SetMainForm(nullptr);
+  WindowTest::TearDown();
+}
+
+TfmBaseMain* ShellTest::CreateMainForm() {
+  return Create<TfmBaseMain>(nullptr, Options);
+}
+
+void ShellTest::Start() {
+  Main = TOwned<TfmBaseMain>(CreateMainForm());
+  SetMainForm(Main.Get());
+  ShowActive(Main.Get());
+}
+
+void ShellTest::LogOn(const simulator::PracticeUser& user) {
+  if (!Main) Start();
+  SelectAllBoards(user.id);
+  Modals.Drive([&](TForm& logon) {
+    Child<QComboBox>(&logon, "cbUser")->setEditText(user.id);
+    Fill(&logon, "edPassword", user.password);
+    Press(&logon, "Return");
+  });
+  Action("Connect").Execute();
+  Await([this] { return Main->Session.Good; }, "the session to open");
+  ShowActive(Main.Get());
+}
+
+void ShellTest::LogOff() {
+  Action("Disconnect").Execute();
+  Await([this] { return Main->UlmarManager().State() == kcsDisconnected && Main->MainStore().Tables().Count() == 0; },
+        "the session to end");
+}
+
+void ShellTest::Restart() {
+  Main = TOwned<TfmBaseMain>();
+  ReloadSettings();
+  Start();
+}
+
+TAction& ShellTest::Action(const QString& name) const {
+  TAction* action = Main->FindAction(name);
+  if (!action) throw std::runtime_error("No action " + name.toStdString());
+  return *action;
+}
+
+QStringList ShellTest::VisibleItems(const QWidget& menu) {
+  QStringList names;
+  for (const QAction* item : menu.actions()) {
+    if (item->isVisible() && !item->isSeparator())
+      names << (item->menu() ? item->menu()->objectName() : item->objectName());
+  }
+  return names;
+}
+
+}  // namespace test

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "simulator/exchange/Simulator.h"
+#include "tests/settings/support/ScopedSettings.h"
+#include "tests/ui/toolkit/support/WindowTest.h"
+#include "ui/shell/BaseMainForm.h"
+
+namespace test {
+
+/// The main window with fresh settings, whose current connection profile leads to a still market of its own.
+class ShellTest : public WindowTest {
+protected:
+  ShellTest();
+  ~ShellTest() override;
+  void TearDown() override;
+
+  /// Shows the window, with nobody logged on. `Options` and the command line may be changed before.
+  void Start();
+  /// Starts if need be, answers the logon dialog and waits until the session is open with every board selected.
+  void LogOn(const simulator::PracticeUser& user = simulator::kTrader);
+  /// Waits until the session's store is gone.
+  void LogOff();
+  /// Frees the window, saves the settings and starts anew.
+  void Restart();
+
+  /// Throws for an unknown name.
+  salvent::TAction& Action(const QString& name) const;
+  /// The action names of the menu's visible items, and the names of its visible submenus.
+  static QStringList VisibleItems(const QWidget& menu);
+
+  virtual salvent::TfmBaseMain* CreateMainForm();
+  virtual void ReloadSettings() { TestSettings.Restart(); }
+
+  salvent::ScopedSettings TestSettings;
+  simulator::Simulator Simulator;
+  salvent::TShellOptions Options;
+  salvent::TOwned<salvent::TfmBaseMain> Main;
+};
+
+}  // namespace test

@@ -1,0 +1,189 @@
+#include "engine/UlmarManager.h"
+#include "engine/session/TransactionResult.h"
+#include "foundation/messages/PostMessage.h"
+#include "settings/Settings.h"
+#include "settings/connections/Globals.h"
+#include "settings/profile/TEProfile.h"
+#include "settings/storage/Options.h"
+#include "settings/valuesets/ValueSets.h"
+#include "ui/controls/render/ShaderManager.h"
+#include "ui/desktop/modules/Broadcasts.h"
+#include "ui/framework/forms/BaseDialog.h"
+#include "ui/shell/BaseMainForm.h"
+#include "ui/toolkit/forms/Application.h"
+
+// The order in which a session's steps reach the window's modules and the data modules.
+namespace salvent {
+
+bool TfmBaseMain::AllowedToOpenTables() const {
+  return Session.InitState == isInitialized && fUlmarManager->State() == kcsConnected;
+}
+
+void TfmBaseMain::OnKelmaStoreCreate(TVynStore& store) {
+  Notify(&TShellModule::OnKelmaStoreCreate, store);
+  fBrdMgr->Broadcast(irKelmaStoreCreated);
+}
+
+void TfmBaseMain::TradeEngineReady() {
+  Notify(&TShellModule::TradeEngineReady);
+}
+
+void TfmBaseMain::DoSelectBoards(const QStringList& boards) {
+  Session.InitState = isInitializing;
+  fUlmarManager->SelectBoards(boards);
+}
+
+void TfmBaseMain::CreateValueSets(TValueSets& sets) {
+  Notify(&TShellModule::CreateValueSets, sets);
+}
+
+void TfmBaseMain::OnKelmaUserTypeKnown() {
+  Notify(&TShellModule::OnKelmaUserTypeKnown);
+}
+
+void TfmBaseMain::KelmaSessionOpened() {
+  SetupActionOptions();
+  Notify(&TShellModule::SessionOpening);
+  ModifyMainFormCaption(true);
+  InitializeDataHandlers(*fUlmarManager, *fMainStore);
+  PrepareDrawing();
+  SheetsToolbar->show();
+  LoadProfileValues();
+  fUlmarManager->LoadTable("SYS_VALIDATION");
+  SignalsToolbar->show();
+  Notify(&TShellModule::SessionOpened);
+  LoadSignalTables();
+}
+
+void TfmBaseMain::SetupActionOptions() {
+  fBrdMgr->Broadcast(TSetupOptionsBroadcast(false));
+  Notify(&TShellModule::SetupActionOptions);
+}
+
+void TfmBaseMain::InitializeDataHandlers(TUlmarManager& manager, TVynStore& store) {
+  Notify(&TShellModule::InitializeDataHandlers, manager, store);
+  fBrdMgr->Broadcast(TInitializeDataHandlersBroadcast(manager, store));
+  SetupSignals(false);
+}
+
+void TfmBaseMain::SetupSignals(bool reload) {
+  Notify(&TShellModule::SetupSignals, reload);
+  fBrdMgr->Broadcast(TSetupSignalsBroadcast(reload));
+}
+
+void TfmBaseMain::PrepareDrawing() {
+  Notify(&TShellModule::PrepareDrawing);
+  fBrdMgr->Broadcast(irPrepareDrawing);
+}
+
+void TfmBaseMain::LoadProfileValues() {
+  const TXmlNode profile = Settings().Profile().Document();
+  LoadOptionValues(profile.Child("Snapping"), fMDIManager->Snapping().Published());
+  Notify(&TShellModule::LoadProfileValues, profile);
+  fBrdMgr->Broadcast(TOperateProfileValuesBroadcast(profile, pvLoad));
+  Notify(&TShellModule::ProfileValuesLoaded);
+  fShaderManager->LifeTime = Settings().Profile().ShaderSettings.LifeTime;
+  fProfileValuesLoaded = true;
+}
+
+void TfmBaseMain::LoadSignalTables() {
+  Notify(&TShellModule::LoadSignalTables);
+  fBrdMgr->Broadcast(irLoadSignalTables);
+}
+
+void TfmBaseMain::KelmaSessionOnline(bool online, bool byError) {
+  Notify(&TShellModule::KelmaSessionOnline, online, byError);
+  fBrdMgr->Broadcast(TKelmaSessionOnlineBroadcast(online, byError));
+}
+
+void TfmBaseMain::OnKelmaSessionUIDChange(TQelClient& sender) {
+  fBrdMgr->Broadcast(TSessionUIDChangeBroadcast(sender));
+}
+
+void TfmBaseMain::KelmaSessionClosed(bool /*byError*/) {
+  // After an opening that failed early, an empty desktop and the default keys would replace the user's.
+  if (std::exchange(fProfileValuesLoaded, false)) Guarded([this] { SaveProfileValues(); });
+  Session.Closing = true;
+  CloseAllWindows(Session.Good, true, true);
+  ModifyMainFormCaption(false);
+  ReleaseDrawing();
+  RestoreUIDefaults();
+  fValueSets->Clear();
+  SheetsToolbar->hide();
+  SignalsToolbar->hide();
+  PendingTables.clear();
+  Notify(&TShellModule::SessionClosed);
+}
+
+void TfmBaseMain::SaveProfileValues() {
+  TXmlNode profile = Settings().Profile().Document();
+  profile.RemoveAllChildren();
+  Notify(&TShellModule::SaveProfileValues, profile);
+  SaveObject(profile.EnsureChild("Snapping"), fMDIManager->Snapping().Published());
+  fBrdMgr->Broadcast(TOperateProfileValuesBroadcast(profile, pvSave));
+}
+
+void TfmBaseMain::SaveGlobalValues() {
+  Settings().Globals().Document().RemoveAllChildren();
+}
+
+void TfmBaseMain::KelmaConnectionClosed() {
+  Notify(&TShellModule::KelmaConnectionClosed);
+}
+
+void TfmBaseMain::CloseAllWindows(bool closeMessageBoxes, bool closeAll, bool switchMarket) {
+  while (QWidget* popup = QApplication::activePopupWidget()) popup->close();
+
+  const auto clearDesktop = [this, switchMarket] {
+    fMDIManager->Clear();
+    if (switchMarket) SwitchCurrentMarket(true);
+    if (Session.Closing) AfterSessionClosed();
+  };
+  // A cancelled dialog still has to return to the window that opened it.
+  if ((closeMessageBoxes || closeAll) && CancelModalForms(closeMessageBoxes, closeAll) > 0) {
+    PostMessage(this, clearDesktop);
+  } else {
+    clearDesktop();
+  }
+}
+
+void TfmBaseMain::AfterSessionClosed() {
+  Session.Closing = false;
+  Notify(&TShellModule::AfterSessionClosed);
+  fBrdMgr->Broadcast(irAfterSessionClosed);
+  UpdateStatusText({});
+  fMDIManager->PageImages().DropExternal();
+  PostMessage(this, [this] { ResetStore(); });
+}
+
+void TfmBaseMain::ResetStore() {
+  OnKelmaStoreReset(*fMainStore);
+  for (TQelClient* client : fUlmarManager->Sessions()) {
+    if (client->Market()) client->Market()->Reset();
+  }
+  fMainStore->Reset();
+}
+
+void TfmBaseMain::OnKelmaStoreReset(TVynStore& store) {
+  CloseAllWindows(true, true, false);
+  Notify(&TShellModule::OnKelmaStoreReset, store);
+  fBrdMgr->Broadcast(irKelmaStoreDestroyed);
+}
+
+void TfmBaseMain::HalfSecondTimer(unsigned tick) {
+  Notify(&TShellModule::HalfSecondTimer, tick);
+  fBrdMgr->Broadcast(TKelmaSessionTimerBroadcast(fUlmarManager->State() == kcsConnected && fUlmarManager->Market()));
+}
+
+void TfmBaseMain::TETimeChanged() {
+  if (std::exchange(Session.ChildrenUpdate, false)) fMDIManager->UpdateChildren();
+  PendingTables.removeDuplicates();
+  for (const QString& table : std::exchange(PendingTables, {})) fUlmarManager->LoadTable(table);
+  Notify(&TShellModule::TETimeChanged);
+}
+
+void TfmBaseMain::OnTransactionExecuted(TKelmaJob& job) {
+  if (!job.Success || !Settings().Profile().AsyncTransactions) ShowTransactionResult(this, job, {});
+}
+
+}  // namespace salvent

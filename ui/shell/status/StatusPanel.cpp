@@ -1,0 +1,71 @@
+#include "ui/shell/status/StatusPanel.h"
+
+#include <QContextMenuEvent>
+#include <QPainter>
+
+#include "engine/session/QelClient.h"
+#include "ui/toolkit/helpers/Controls.h"
+
+namespace salvent {
+namespace {
+
+constexpr int Padding = 8;
+constexpr qreal CornerRadius = 3;
+
+constexpr QRgb SlowdownColor = 0xFFFF7F27;
+constexpr QRgb WaitingColor = 0xFFFFFF00;
+constexpr QRgb ConnectedColor = 0xFF00FB9E;
+constexpr QRgb DisconnectedColor = 0xFFFF2B05;
+
+QRgb StateColor(TQelClient& client) {
+  if (client.SystemDateTime().GWSlowdown()) return SlowdownColor;
+  if (client.Statistics().Stalled() || client.Statistics().Reconnecting()) return WaitingColor;
+  if (client.State() == kcsConnected) return ConnectedColor;
+  return client.State() == kcsDisconnected ? DisconnectedColor : WaitingColor;
+}
+
+}  // namespace
+
+TStatusPanel::TStatusPanel(const QString& text, const QString& hint, QWidget* owner) : QLabel(text, owner) {
+  setToolTip(hint);
+  setTextFormat(Qt::PlainText);
+  setAlignment(Qt::AlignCenter);
+  setContentsMargins(Padding, 2, Padding, 2);
+  setMinimumWidth(sizeHint().width());
+}
+
+void TStatusPanel::SetColors(const QColor& fill, const QColor& text) {
+  fFill = fill;
+  SetTextColor(this, text);
+  update();
+}
+
+void TStatusPanel::paintEvent(QPaintEvent* event) {
+  {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(fFill);
+    painter.drawRoundedRect(rect().adjusted(1, 1, -1, -1), CornerRadius, CornerRadius);
+  }
+  QLabel::paintEvent(event);
+}
+
+void TStatusPanel::mousePressEvent(QMouseEvent* event) {
+  if (event->button() == Qt::LeftButton) Q_EMIT Clicked();
+}
+
+void TStatusPanel::mouseDoubleClickEvent(QMouseEvent* event) {
+  if (event->button() == Qt::LeftButton) Q_EMIT DoubleClicked();
+}
+
+void TStatusPanel::contextMenuEvent(QContextMenuEvent* event) {
+  if (PopupMenu) PopupMenu->popup(event->globalPos());
+}
+
+void ColorizeSysTime(TQelClient& client, TStatusPanel& panel) {
+  const QRgb fill = StateColor(client);
+  panel.SetColors(fill, fill == DisconnectedColor ? Qt::white : Qt::black);
+}
+
+}  // namespace salvent
