@@ -101,16 +101,28 @@ public:
       for (int index = 0; index < fManager.Count(); ++index) fManager.Board(index)->Layout = {};
     }
 
+    RunAndFinish([&] { ReadBoards(root); }, [this] { ShowASheetOnEveryBoard(); });
+  }
+
+private:
+  void ReadBoards(const TXmlNode& root) {
     if (fMode == mdiNormal && IsLegacy(root)) {
       TQRABoard* visible = fManager.FindFirstVisible();
       ReadBoard(root, visible ? *visible : *fManager.Board(0));
     } else {
       for (const TXmlNode& node : root.Children("Board")) ReadOrKeepBoard(node);
     }
-    for (int index = 0; index < fManager.Count(); ++index) fManager.Board(index)->Empty();
   }
 
-private:
+  /// Also on those that the file doesn't mention, or whose reading failed.
+  void ShowASheetOnEveryBoard() {
+    for (int index = 0; index < fManager.Count(); ++index) {
+      TQRABoard* board = fManager.Board(index);
+      board->Empty();
+      if (board->Active() == 0) board->SetActive(1);
+    }
+  }
+
   void ReadOrKeepBoard(const TXmlNode& node) {
     TQRABoard* board = fManager.BoardOfMarket(LoadMarket(node, mktAnything));
     if (!board || fOutOfMemory) return;

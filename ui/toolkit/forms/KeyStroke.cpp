@@ -13,7 +13,9 @@ TKeyStroke TKeyStroke::From(const QKeyEvent& event) {
   if (stroke.key == Qt::Key_Control && !stroke.modifiers && event.type() == QEvent::KeyPress) {
     stroke.modifiers = Qt::ControlModifier;
   }
-  if (stroke.character >= u' ' && !(stroke.modifiers & commands)) stroke.modifiers &= ~Qt::AltModifier;
+  // Alt with a digit types nothing: it chooses a sheet.
+  const bool typed = stroke.character >= u' ' && !stroke.character.isDigit();
+  if (typed && !(stroke.modifiers & commands)) stroke.modifiers &= ~Qt::AltModifier;
   if (stroke.key != 0 && (stroke.modifiers & (commands | Qt::AltModifier))) stroke.character = QChar();
   return stroke;
 }

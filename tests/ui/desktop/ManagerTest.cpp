@@ -1,0 +1,222 @@
+#include "settings/profile/TEProfile.h"
+#include "tests/ui/desktop/DesktopFixture.h"
+#include "ui/desktop/manager/SheetNames.h"
+
+namespace salvent {
+namespace {
+
+using namespace test;
+using testing::ElementsAre;
+using DesktopManager = DesktopFixture;
+using DesktopFile = DesktopFixture;
+
+constexpr char SheetID[] = "{0A1B2C3D-0000-4000-8000-00000000ABCD}";
+
+QStringList TextsOf(const QWidget* container, QString (QAction::*text)() const = &QAction::text) {
+  QStringList texts;
+  for (const QAction* item : container->actions()) texts.append((item->*text)().trimmed());
+  return texts;
+}
+
+TEST_F(DesktopManager, ActivatesAnOpenWindowOfTheSameContextOnWhateverSheet) {
+  TfrBaseChild* first = shell->OpenWindow(orders);
+  first->Frame()->Minimize();
+  AddSheet("Second");
+  shell->OpenWindow(trades);
+
+  EXPECT_EQ(shell->OpenWindow(orders), first);
+  EXPECT_EQ(board.Active(), 1);
+  EXPECT_EQ(first->Frame()->Status(), TWindowState::wsNormal);
+
+  orders->Params.Put("SECCODE", "USD");
+  EXPECT_NE(shell->OpenWindow(orders), first);
+}
+
+TEST_F(DesktopManager, NumbersTheCopiesOfAWindow) {
+  TfrBaseChild* first = shell->OpenWindow(orders);
+  first->DisplayContext()->GetParams().Put("SECCODE", "USD");
+  desktop.CopyChild();
+  TfrBaseChild* second = desktop.GetActiveChild();
+  desktop.CopyChild();
+  EXPECT_THAT(Sheets(), ElementsAre("Default: Orders: 1, Orders: 2, Orders: 3"));
+  EXPECT_EQ(second->DisplayContext()->GetParams().Get("SECCODE").ToString(), "USD");
+
+  second->Frame()->Close();
+  EXPECT_THAT(Sheets(), ElementsAre("Default: Orders: 1, Orders: 2"));
+  first->Frame()->Close();
+  EXPECT_THAT(Sheets(), ElementsAre("Default: Orders"));
+
+  delete orders;
+  desktop.CopyChild();
+  EXPECT_THAT(Sheets(), ElementsAre("Default: Orders"));
+}
+
+TEST_F(DesktopManager, ANewWindowTakesTheLayoutOfAnOpenOrClosedOne) {
+  TfrSample* first = OpenAnother(orders);
+  first->Frame()->setGeometry(100, 50, 420, 240);
+  TfrSample* second = OpenAnother(orders);
+  EXPECT_EQ(second->Frame()->geometry(), QRect(116, 66, 420, 240));
+
+  second->Frame()->Close();
+  first->Frame()->Close();
+  AddSheet("Second");
+  EXPECT_EQ(OpenAnother(orders)->Frame()->geometry(), QRect(100, 50, 420, 240));
+}
+
+TEST_F(DesktopManager, AFailedWindowLeavesNothingBehind) {
+  EXPECT_THROW(shell->Browse("Broken", {}, {})->Execute(), Exception);
+  OpenAnother(orders)->ViewID = 7;
+  OpenAnother(trades);
+  desktop.FailViews(7);
+
+  EXPECT_THAT(Sheets(), ElementsAre("Default: Trades"));
+  EXPECT_EQ(board.Layer(1)->Storage.ChildCount(), 0);
+}
+
+TEST_F(DesktopManager, RefusesMoreWindowsThanASheetHolds) {
+  TfrSample* spare = OpenAnother(trades);
+  TMDILayer* full = AddSheet("Full");
+  for (int count = 0; count < MaxWindowsPerSheet; ++count) full->Append(Create<TfrBaseChild>(nullptr));
+
+  Modals.Answer(mrClose);
+  EXPECT_EQ(OpenAnother(orders), nullptr);
+  EXPECT_TRUE(Modals.LastText().contains("No more than 200 windows per sheet allowed"));
+  Modals.Answer(mrClose);
+  EXPECT_FALSE(desktop.MoveToLayer(spare->Frame(), full));
+  EXPECT_TRUE(Modals.LastText().contains("Window can't be moved to specified sheet"));
+}
+
+TEST_F(DesktopManager, MovesWindowsBetweenSheets) {
+  TMDILayer* second = AddSheet("R&D");
+  Press(shell, "Alt+1");
+  ASSERT_EQ(board.Active(), 1);
+  TMDIFrame* frame = shell->OpenWindow(orders)->Frame();
+
+  EXPECT_TRUE(desktop.MoveToLayer(frame, board.Item(0)));
+  EXPECT_THAT(Sheets(), ElementsAre("Top: Orders", "Default: ", "R&D: "));
+  EXPECT_TRUE(desktop.MoveToLayer(frame, board.Item(0)));
+
+  QMenu menu;
+  desktop.PopulateMoveToLayerMenu(&menu);
+  EXPECT_THAT(TextsOf(&menu), ElementsAre("Default", "R&&D", "", "New Window..."));
+  menu.actions()[1]->trigger();
+  EXPECT_EQ(frame->Layer(), second);
+  EXPECT_EQ(desktop.GetActiveFrame(), nullptr);
+}
+
+TEST_F(DesktopManager, SheetButtonsFollowTheSheets) {
+  Settings().Profile().ShowLayerCaptions = false;
+  AddSheet("Second");
+  AddSheet("Third");
+  board.MoveTo(3, 1);
+  desktop.DeleteLayer(board.Item(2));
+  QToolBar* toolbar = shell->SheetsToolbar;
+  EXPECT_THAT(TextsOf(toolbar, &QAction::toolTip), ElementsAre("Third (Alt+1)", "Second (Alt+2)"));
+  EXPECT_TRUE(toolbar->actions()[0]->isChecked());
+
+  Settle();
+  Click(toolbar->widgetForAction(toolbar->actions()[1]));
+  EXPECT_EQ(desktop.GetActiveLayer()->Caption(), "Second");
+  EXPECT_FALSE(desktop.CanChooseLayer(TLayerChoice::Next));
+  desktop.ChooseLayer(TLayerChoice::Back);
+  EXPECT_FALSE(desktop.CanChooseLayer(TLayerChoice::Previous));
+
+  desktop.DeleteLayer(board.Item(1));
+  desktop.DeleteLayer(board.Item(1));
+  EXPECT_THAT(TextsOf(toolbar), ElementsAre("Default"));
+}
+
+TEST_F(DesktopManager, TheWindowMenuListsTenWindows) {
+  QMenu menu;
+  OpenAnother(trades)->SetCaption("1 234 - Trades");
+  desktop.PopulateLayerFramesMenu(&menu);
+  EXPECT_THAT(TextsOf(&menu), ElementsAre("&1. Trades", "Go To Window..."));
+
+  for (int count = 0; count < 11; ++count) OpenAnother(orders);
+  desktop.PopulateLayerFramesMenu(&menu);
+  EXPECT_THAT(TextsOf(&menu).mid(9), ElementsAre("&0. Orders: 9", "&Other Windows..."));
+  EXPECT_TRUE(menu.actions().last()->isChecked());
+  menu.actions().first()->trigger();
+  EXPECT_EQ(desktop.GetActiveChild()->LayoutCode(), "Trades");
+}
+
+TEST_F(DesktopManager, SheetNamesDifferInMoreThanCaseAndSpacing) {
+  AddSheet("My  sheet");
+  AddSheet("my sheet (1)");
+  EXPECT_EQ(GetUniqueSheetName(board, nullptr, "MY SHEET"), "MY SHEET (2)");
+  EXPECT_TRUE(CanSheetBeRenamed(board, board.Item(2), "MY SHEET"));
+  EXPECT_EQ(StripRecordCount("*[12 - Orders - USD]"), "*[Orders - USD]");
+  EXPECT_EQ(StripRecordCount("12 Orders - USD"), "12 Orders - USD");
+}
+
+TEST_F(DesktopFile, ADesktopComesBackTheSame) {
+  OpenAnother(trades)->Frame()->Close();
+  OpenAnother(orders)->Frame()->setGeometry(40, 30, 350, 220);
+  TMDIFrame* frame = OpenAnother(orders)->Frame();
+  frame->SetHeader({.Buttons = frame->Header().Buttons, .Position = THeaderPosition::hpLeft, .TinySize = true});
+  OpenAnother(module->Limits)->Frame()->Minimize();
+  desktop.DeleteLayer(AddSheet("Gone", SheetID));
+  AddSheet("Second", "{0A1B2C3D-0000-4000-8000-000000000002}");
+  OpenAnother(trades)->Frame()->Maximize();
+  desktop.MoveToLayer(OpenAnother(orders)->Frame(), board.Item(0));
+  const TXmlNode before = Saved();
+
+  desktop.Clear();
+  EXPECT_TRUE(Sheets().isEmpty());
+  desktop.Load(ParseXml(XmlToText(before)), mdiNormal);
+
+  EXPECT_EQ(XmlToText(Saved()), XmlToText(before));
+  EXPECT_THAT(Sheets(), ElementsAre("Top: Orders: 3", "Default: Orders: 1, Orders: 2, Limits", "Second: Trades"));
+  EXPECT_TRUE(desktop.LayerWasDeleted(SheetID));
+  EXPECT_EQ(desktop.GetActiveChild()->LayoutCode(), "Trades");
+}
+
+TEST_F(DesktopFile, AnOldDesktopLoadsWithoutWhatCannotOpen) {
+  shell->Browse("Broken", {}, {});
+  trades->SetMarket(mktNone);
+  desktop.Clear();
+  desktop.Load(ParseXml(R"(<Layout><Active>9</Active><Global><Table Code="Limits"/></Global><Sheets>
+      <Sheet Name=" " FileName="file:///no/such.png"><Table/><Chart Code="Orders"/><Table Code="Unknown"/>
+        <Table Code="Broken"/><Table Code="Trades"/>
+        <Table Code="orders"><Position x="700" y="0" w="1000" h="100" snapright="1"/></Table></Sheet>
+      <Sheet FileName="res://qraRFS.bpl/RFS_sheet_icon"/></Sheets></Layout>)"),
+               mdiNormal);
+
+  EXPECT_THAT(Sheets(), ElementsAre("Top: Limits", "Default: Orders", "Default (1): "));
+  EXPECT_EQ(board.Active(), 1);
+  EXPECT_EQ(board.Item(1)->Item(0)->geometry(), QRect(700, 0, 300, 100));
+  EXPECT_EQ(board.Item(1)->Icon(), -1);
+  EXPECT_FALSE(desktop.PageImages().Icon(board.Item(2)->Icon()).isNull());
+}
+
+TEST_F(DesktopFile, AHiddenBoardSurvivesTheLoadOfAModulesSheet) {
+  desktop.OnGetBoardVisible = [](TVynMarketType) { return false; };
+  desktop.Clear();
+  const QString kept = R"(<Board Active="3"><Sheets><Sheet Name="Kept"/></Sheets></Board>)";
+  desktop.Load(ParseXml("<Layout>" + kept + "</Layout>"), mdiNormal);
+  desktop.Load(ParseXml(R"(<Layout><Board><Sheets><Sheet Name="Module"/></Sheets></Board></Layout>)"), mdiSkipExisting);
+
+  EXPECT_EQ(XmlToText(Saved().Child("Board")), XmlToText(ParseXml(kept)));
+}
+
+TEST_F(DesktopFile, ASheetWithAnIdentityIsSkippedOrRefilled) {
+  const auto sheet = [](const QString& id, const QString& code) {
+    return ParseXml(Format(R"(<Layout><Board><Sheets><Sheet Name="M" ID="%s"><Table Code="%s"/></Sheet></Sheets></Board>
+                           </Layout>)", id, code));
+  };
+  desktop.Load(sheet(SheetID, "Orders"), mdiSkipExisting);
+  desktop.Load(sheet(SheetID, "Trades"), mdiSkipExisting);
+  EXPECT_THAT(Sheets(), ElementsAre("Default: ", "M: Orders"));
+  desktop.Load(sheet(SheetID, "Trades"), mdiReplaceExisting);
+  EXPECT_THAT(Sheets(), ElementsAre("Default: ", "M: Trades"));
+  EXPECT_EQ(board.Active(), 2);
+
+  EXPECT_THROW(desktop.CheckLayout(sheet("junk", "Orders")), EConvertError);
+  EXPECT_THROW(desktop.Load(sheet("junk", "Orders"), mdiSkipExisting), EConvertError);
+  EXPECT_EQ(desktop.Status(), mdiRegular);
+  EXPECT_EQ(desktop.Active(), 0);
+  EXPECT_GT(board.Active(), 0);
+}
+
+}  // namespace
+}  // namespace salvent

@@ -1,0 +1,112 @@
+#include "tests/ui/desktop/DesktopFixture.h"
+
+namespace salvent {
+namespace {
+
+using namespace test;
+using testing::ElementsAre;
+using ActionModule = DesktopFixture;
+using Relations = DesktopFixture;
+
+QString TextOf(const TVynParams& params) {
+  QStringList items;
+  for (const TVynParam& param : params) items.append(param.Name() + u'=' + VarToStr(param.Value()));
+  return items.join(u' ');
+}
+
+TEST_F(ActionModule, RunsItsActionsThroughTheMainWindow) {
+  shell->GlobalParams.Put("USERID", "U1");
+  EXPECT_EQ(module->ModuleID(), "Sample");
+  EXPECT_FALSE(module->SetLimit->Execute());
+
+  Press(shell, "F9");
+  EXPECT_THAT(Sheets(), ElementsAre("Default: Limits"));
+  EXPECT_TRUE(module->SetLimit->Execute());
+  EXPECT_EQ(TextOf(shell->Sent.at(0).params), "USERID=U1");
+
+  shell->Online = false;
+  EXPECT_FALSE(module->SetLimit->Execute());
+}
+
+TEST_F(ActionModule, IsOnTheBusWhileItLives) {
+  TBroardcastManager& bus = shell->BroadcastManager();
+  EXPECT_EQ(bus.FindContextAction(shell, "LIMITS"), module->Limits);
+  EXPECT_EQ(bus.FindAction(shell, "SheetsToolbar"), nullptr);
+  EXPECT_EQ(bus.ActionLists().size(), 2);
+
+  Free(module);
+  EXPECT_EQ(bus.FindContextAction(shell, "Limits"), nullptr);
+  EXPECT_EQ(bus.ActionLists().size(), 1);
+}
+
+TEST_F(ActionModule, BringsItsDefaultSheetOnce) {
+  module->LoadDefaultLayoutSheet({}, {}, false);
+  module->LoadDefaultLayoutSheet({}, {}, false);
+  EXPECT_THAT(Sheets(), ElementsAre("Default: ", "Sample: Limits"));
+
+  OpenAnother(orders);
+  Modals.Answer(mrNo);
+  module->LoadDefaultLayoutSheet({}, {}, true);
+  EXPECT_THAT(Sheets(), ElementsAre("Default: ", "Sample: Limits, Orders"));
+  board.SetActive(1);
+  module->UpdateDefaultLayoutSheet({});
+  EXPECT_THAT(Sheets(), ElementsAre("Default: ", "Sample: Limits"));
+  EXPECT_EQ(board.Active(), 1);
+
+  module->DeleteDefaultLayoutSheet({}, {}, true);
+  module->LoadDefaultLayoutSheet({}, {}, false);
+  EXPECT_THAT(Sheets(), ElementsAre("Default: "));
+  module->LoadDefaultLayoutSheet({}, {}, true);
+  EXPECT_THAT(Sheets(), ElementsAre("Default: ", "Sample: Limits"));
+
+  Modals.Answer(mrClose);
+  module->LoadDefaultLayoutSheet("Absent", {}, true);
+  EXPECT_EQ(Modals.LastText(), "There is no default layout for the “Sample” module");
+}
+
+TEST_F(Relations, ImplicitDetailsFollowTheMastersFilter) {
+  TMasterPeer& firms = shell->RelationsManager().RegisterMaster(module->Limits, "FIRMID");
+  TDetailPeer& detail = firms.Add(orders, "CPFIRMID", rkImplicit);
+  EXPECT_THROW(firms.Add(orders, "FIRMID", rkImplicit), EStringListError);
+  const TfrSample* early = OpenAnother(orders);
+  firms.Filter().Batch([&] {
+    firms.Filter().Params().Put("FIRMID", "F1");
+    firms.Filter().SetActive(true);
+  });
+  TfrSample* late = OpenAnother(orders);
+  EXPECT_EQ(TextOf(early->Links), "CPFIRMID=F1");
+  EXPECT_EQ(TextOf(late->Links), "CPFIRMID=F1");
+  EXPECT_EQ(TextOf(OpenAnother(trades)->Links), "");
+
+  Free(late);
+  detail.SetFields({"OWNER"});
+  EXPECT_EQ(TextOf(early->Links), "OWNER=F1");
+  detail.Fakers().Put("STATUS", "A");
+  firms.Filter().SetActive(false);
+  EXPECT_EQ(TextOf(early->Links), "STATUS=A");
+  firms.Filter().SetActive(true);
+  EXPECT_EQ(TextOf(early->Links), "OWNER=F1");
+}
+
+TEST_F(Relations, ADroppedRowRetargetsOneExplicitDetail) {
+  TRelationsManager& relations = shell->RelationsManager();
+  TDetailPeer& detail = relations.RegisterRelation(module->Limits, "BOARD,CODE", orders, "SECBOARD,SECCODE", rkExplicit);
+  relations.RegisterRelation(module->Limits, "BOARD,CODE", trades, "B,C", rkExplicit);
+  orders->Params = {{"SECBOARD", "X"}, {"SECCODE", "USD"}, {"DEPTH", 5}};
+  TfrSample* target = OpenAnother(orders);
+  const TfrSample* other = OpenAnother(orders);
+
+  TVynFilter row;
+  row.SetParams({{"BOARD", "Y"}, {"CODE", "EUR"}});
+  detail.Update(uoForce, row, target);
+  EXPECT_EQ(TextOf(target->GetContext()->GetParams()), "SECBOARD=Y SECCODE=EUR DEPTH=5");
+  EXPECT_EQ(TextOf(other->GetContext()->GetParams()), "SECBOARD=X SECCODE=USD DEPTH=5");
+
+  trades->Table = "TRADES";
+  TVynParams params = orders->Params;
+  relations.MapLinkedParams(*other->GetContext(), *store.Tables().Add("Trades"), params);
+  EXPECT_EQ(TextOf(params), "C=USD B=X");
+}
+
+}  // namespace
+}  // namespace salvent
