@@ -1,8 +1,8 @@
 #pragma once
 
-#include <gmock/gmock.h>
-
 #include <QLineEdit>
+
+#include <gmock/gmock.h>
 
 #include "store/VynData.h"
 #include "store/criteria/RecordParams.h"

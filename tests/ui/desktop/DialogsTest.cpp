@@ -37,8 +37,9 @@ void Drag(TTextNodeTree* from, int row, TTextNodeTree* to, int targetRow) {
 
 TEST(Arrangement, TilesAndCascades) {
   const QRect sheet(0, 0, 1000, 700);
-  EXPECT_THAT(Tile(sheet, 5, false, 2), ElementsAre(QRect(0, 0, 500, 233), QRect(0, 233, 500, 234), QRect(0, 467, 500, 233),
-                                                    QRect(500, 0, 500, 350), QRect(500, 350, 500, 350)));
+  EXPECT_THAT(Tile(sheet, 5, false, 2),
+              ElementsAre(QRect(0, 0, 500, 233), QRect(0, 233, 500, 234), QRect(0, 467, 500, 233),
+                          QRect(500, 0, 500, 350), QRect(500, 350, 500, 350)));
   const std::vector<QRect> cascade = Cascade(sheet, 40);
   EXPECT_EQ(cascade.back(), QRect(0, 0, 520, 233));
   EXPECT_EQ(cascade.front().topLeft(), QPoint(300, 300));

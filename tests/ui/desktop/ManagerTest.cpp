@@ -202,7 +202,8 @@ TEST_F(DesktopFile, AHiddenBoardSurvivesTheLoadOfAModulesSheet) {
 TEST_F(DesktopFile, ASheetWithAnIdentityIsSkippedOrRefilled) {
   const auto sheet = [](const QString& id, const QString& code) {
     return ParseXml(Format(R"(<Layout><Board><Sheets><Sheet Name="M" ID="%s"><Table Code="%s"/></Sheet></Sheets></Board>
-                           </Layout>)", id, code));
+                           </Layout>)",
+                           id, code));
   };
   desktop.Load(sheet(SheetID, "Orders"), mdiSkipExisting);
   desktop.Load(sheet(SheetID, "Trades"), mdiSkipExisting);

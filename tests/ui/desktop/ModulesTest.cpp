@@ -90,7 +90,8 @@ TEST_F(Relations, ImplicitDetailsFollowTheMastersFilter) {
 
 TEST_F(Relations, ADroppedRowRetargetsOneExplicitDetail) {
   TRelationsManager& relations = shell->RelationsManager();
-  TDetailPeer& detail = relations.RegisterRelation(module->Limits, "BOARD,CODE", orders, "SECBOARD,SECCODE", rkExplicit);
+  TDetailPeer& detail =
+      relations.RegisterRelation(module->Limits, "BOARD,CODE", orders, "SECBOARD,SECCODE", rkExplicit);
   relations.RegisterRelation(module->Limits, "BOARD,CODE", trades, "B,C", rkExplicit);
   orders->Params = {{"SECBOARD", "X"}, {"SECCODE", "USD"}, {"DEPTH", 5}};
   TfrSample* target = OpenAnother(orders);

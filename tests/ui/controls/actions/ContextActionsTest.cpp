@@ -108,14 +108,16 @@ TEST_F(ContextActions, ABrowseContextOutlivesItsTableAndItsAction) {
 }
 
 TEST_F(ContextActions, AnEnablerGoesByTheWindowAndItsMarkedRecords) {
-  const auto action = [&](const TEnablerInfo& rule) { return host.Simple("A", {.activator = host.Enabler("E", {rule})}); };
+  const auto action = [&](const TEnablerInfo& rule) {
+    return host.Simple("A", {.activator = host.Enabler("E", {rule})});
+  };
   TAction* single = action({.sources = {"ORDERS"}, .options = aoSingleRecord});
   TAction* active = action({.sources = {"Orders"}, .options = aoMultiRecords, .filters = {{"STATUS", "O"}}});
   const struct {
     int row;
     std::vector<int> marked;
     bool single, active;
-  } cases[] = {{-1, {}, false, false}, {0, {}, true, true},      {2, {}, true, false},      {0, {0}, true, true},
+  } cases[] = {{-1, {}, false, false}, {0, {}, true, true},      {2, {}, true, false},     {0, {0}, true, true},
                {0, {1}, false, false}, {0, {0, 1}, false, true}, {0, {0, 2}, false, false}};
   for (const auto& test : cases) {
     SCOPED_TRACE(&test - cases);

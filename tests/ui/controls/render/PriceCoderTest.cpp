@@ -35,10 +35,8 @@ TEST(PriceCoder, WaitsForTheSecuritiesAndIsToldOnce) {
   EXPECT_EQ(chart.coder.GetDecimals(), session.Security()->Decimals());
 
   chart.coder.SetDecimals(1);
-  for (const auto& [price, text] : {std::pair{1e6, "1,000,000.0"},
-                                    {1'234'567, "1.23 mln"},
-                                    {12'345'678, "12.3 mln"},
-                                    {123'456'789, "123 mln"}}) {
+  for (const auto& [price, text] :
+       {std::pair{1e6, "1,000,000.0"}, {1'234'567, "1.23 mln"}, {12'345'678, "12.3 mln"}, {123'456'789, "123 mln"}}) {
     EXPECT_EQ(chart.coder.DisplayPrice(price), text);
   }
 }

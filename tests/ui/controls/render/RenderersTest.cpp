@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
-
 #include <QPainter>
+
+#include <gtest/gtest.h>
 
 #include "foundation/utils/MoneyFormat.h"
 #include "store/VynData.h"
@@ -112,9 +112,10 @@ TEST(Highlighting, EndsOnTheFifthTickAfterTheLastChange) {
 
 TEST(AccountCalculator, FindsTheClearingBankAccountOfASubAccount) {
   TestTable banks("BANKACCID key, CLEARINGBANKACCID", {{"B2", "CB"}});
-  TestTable accounts("TRDACCID key, FIRMID, CLEARINGTRDACCID, CLEARINGFIRMID, BANKACCID, CLEARINGBANKACCID text, "
-                     "FIRSTLEVEL char 1",
-                     {{"T1", "F", "T1", "F", "B1"}, {"T2", "F", "T1", "F", "B2"}, {"T3", "F", "T3", "G", "B3"}});
+  TestTable accounts(
+      "TRDACCID key, FIRMID, CLEARINGTRDACCID, CLEARINGFIRMID, BANKACCID, CLEARINGBANKACCID text, "
+      "FIRSTLEVEL char 1",
+      {{"T1", "F", "T1", "F", "B1"}, {"T2", "F", "T1", "F", "B2"}, {"T3", "F", "T3", "G", "B3"}});
   TTrdAccCalculator calculator;
   calculator.Initialize(*accounts, banks.get());
   QStringList results;
