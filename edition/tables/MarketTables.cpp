@@ -100,7 +100,7 @@ void TMarketTables::DeclareReferenceTables() {
 void TMarketTables::FormCreate() {
   TVynBrowseAction& securities = Main.BrowseAction("Secs");
   securities.Fields =
-      SplitCommaText("SECCODE,BIDDEPTH,BID,OFFER,OFFERDEPTH,LAST,CHANGE,QTY,TIME,LOW,HIGH,WAPRICE,NUMTRADES,VOLTODAY");
+      SplitCommaText(u"SECCODE,BIDDEPTH,BID,OFFER,OFFERDEPTH,LAST,CHANGE,QTY,TIME,LOW,HIGH,WAPRICE,NUMTRADES,VOLTODAY");
   TVynActionItems& offered = securities.Actions->Items;
   offered.insert(offered.begin(), {{Main.FindAction("Orderbook"), {aoRequireRecord, aoDefault}},
                                    {Main.FindAction("SecOrders"), aoRequireRecord},
