@@ -52,8 +52,6 @@ public:
   TVynGridBookmarks* VynCheckList() const { return fCheckList.get(); }
 
   QString GetCellText(QPoint cell) const;
-  /// Of a bound column.
-  QString GetRecordText(TVynGridColumn* column, TVynRecord* row) const;
   /// Copies every row under a line of names or captions, or only the focused cell. Numbers come without grouping.
   void CopyToClipboard(bool prettyNames, bool whole);
   /// Gives each visible column the width of its contents.
@@ -93,6 +91,7 @@ private:
 
   TVynColumn* BindingAt(int col) const;
   IVynRender* AllowedRenderer(const TVynColumn* column) const;
+  QString GetRecordText(TVynGridColumn* column, TVynRecord* row) const;
   void SortBy(int col, bool addKey);
 
   TVynGridOptions fOptionsEx;

@@ -1,36 +1,50 @@
 #include "ui/controls/vyngrid/VynGridExporter.h"
 
-#include <QStringList>
+#include <QBuffer>
 
 #include "foundation/prompts/ProgressIndicator.h"
 #include "store/VynData.h"
+#include "store/export/VynTextExporter.h"
 #include "ui/controls/vyngrid/VynGrid.h"
 
 namespace salvent {
 namespace {
 
-QString Line(QStringList cells) {
-  for (QString& cell : cells) cell.replace(u'\t', u' ').replace(u'\r', u' ').replace(u'\n', u' ');
-  return cells.join(u'\t') + u'\n';
-}
+/// Exports the texts that the grid shows in place of the stored values.
+class TVynGridTextExporter final : public TVynTextExporter {
+public:
+  TVynGridTextExporter(const TVynGrid& grid, TVynExportColumns fields, std::vector<int> cols)
+      : TVynTextExporter(std::move(fields), grid.View()), fGrid(grid), fCols(std::move(cols)) {}
+
+private:
+  void WriteValue(QPoint cell, const TVynColumn* column, const TVynRecord* /*record*/) override {
+    const QString text = fGrid.GetCellText({fCols[cell.x()], cell.y()});
+    Append(VynTextTypes.Has(column->DataType()) ? Escape(text) : text);
+  }
+
+  const TVynGrid& fGrid;
+  std::vector<int> fCols;  ///< The grid column of each field.
+};
 
 }  // namespace
 
 QString ExportGridText(TVynGrid& grid, bool prettyNames) {
-  std::vector<TVynGridColumn*> columns = grid.Columns().Items();
-  std::erase_if(columns, [](const TVynGridColumn* column) { return !column->Binding(); });
-
-  QStringList cells;
-  for (const TVynGridColumn* column : columns) cells.append(prettyNames ? column->ActualCaption() : column->Mapping());
-  QString text = Line(cells);
-  TProgressScope progress(FindProgress(&grid), {}, grid.RowCount());
-  for (TVynRecord* row : grid.View()->Records()) {
-    cells.clear();
-    for (TVynGridColumn* column : columns) cells.append(grid.GetRecordText(column, row));
-    text += Line(cells);
-    progress.Step();
+  TVynExportColumns fields;
+  std::vector<int> cols;
+  for (const TVynGridColumn* column : grid.Columns().Items()) {
+    if (!column->Binding()) continue;
+    fields.push_back(column->Binding());
+    cols.push_back(column->Index());
   }
-  return text;
+
+  TVynGridTextExporter exporter(grid, std::move(fields), std::move(cols));
+  exporter.SetPrettyNames(prettyNames);
+  exporter.SetDelimiter(u'\t');
+  exporter.Indicator = FindProgress(&grid);
+  QBuffer buffer;
+  buffer.open(QIODevice::WriteOnly);
+  exporter.SaveToStream(buffer);
+  return QString::fromUtf8(buffer.data());
 }
 
 }  // namespace salvent

@@ -1,0 +1,92 @@
+#include "ui/controls/gridedit/ColumnEditor.h"
+
+#include "platform/Text.h"
+#include "store/VynData.h"
+#include "ui/controls/edits/NumberEdit.h"
+#include "ui/controls/lookup/LookupCombo.h"
+
+namespace salvent {
+namespace {
+
+QLineEdit* CreateNumberEdit(const TVynColumn& column, QWidget* parent) {
+  auto* edit = new TKelmaNumberEdit(parent);
+  if (VynIntegerTypes.Has(column.DataType())) return edit;
+  edit->SetFormat(column.Decimals() < 0 ? nefFloat : nefFixed);
+  if (column.Decimals() >= 0) edit->SetIncrement(ValueToDouble({1, column.Decimals()}));
+  return edit;
+}
+
+QLineEdit* CreateCombo(const TVynColumn& column, QWidget* parent, const TVynAcceptRecordEvent& accept) {
+  const TVynColumn* key = column.SourceField() ? column.SourceField() : &column;
+  TVynTable& master = *key->MasterTable();
+  QStringList fields{key->MasterField()->Name()};
+  if (column.SourceField()) {
+    fields.prepend(column.TargetField()->Name());
+  } else if (column.TargetField()) {
+    fields.append(column.TargetField()->TargetField()->Name());
+  }
+
+  auto* combo = new TVynLookupCombo(parent);
+  const bool isEnumeration = StartsText(u"ENUM_", master.Name());
+  combo->AutoDropDownCount = true;
+  combo->SetSortable(!isEnumeration);
+  combo->SetColumnsHeader(!isEnumeration);
+  combo->SetStyle(SameText(column.Name(), "CLIENTCODE") ? lcsDropDown : lcsDropDownList);
+  combo->SetKeyField(key->MasterField()->Name());
+  combo->SetListFields(fields.join(u';'));
+  combo->SetListSource(master.Select(fields.first(), {}, accept));
+  return combo;
+}
+
+QLineEdit* CreateEdit(const TVynColumn& column, QWidget* parent, const TVynAcceptRecordEvent& accept) {
+  if (VynNumericTypes.Has(column.DataType())) return CreateNumberEdit(column, parent);
+  QLineEdit* edit =
+      column.SourceField() || column.MasterField() ? CreateCombo(column, parent, accept) : new QLineEdit(parent);
+  if (column.Length() > 0) edit->setMaxLength(column.Length());
+  return edit;
+}
+
+}  // namespace
+
+TColumnEditor::TColumnEditor(TVynColumn* column, QWidget* parent, const TVynAcceptRecordEvent& accept)
+    : fColumn(column), fEdit(CreateEdit(*column, parent, accept)) {
+  fEdit->setPlaceholderText(column->DisplayLabel());
+}
+
+TVynColumn* TColumnEditor::Target() const {
+  return fColumn && fColumn->SourceField() ? fColumn->SourceField() : fColumn.get();
+}
+
+TKelmaNumberEdit* TColumnEditor::Number() const {
+  return qobject_cast<TKelmaNumberEdit*>(fEdit);
+}
+
+TVynLookupCombo* TColumnEditor::Combo() const {
+  return qobject_cast<TVynLookupCombo*>(fEdit);
+}
+
+Variant TColumnEditor::Value() const {
+  if (Number()) return Number()->Valid() ? Variant(Number()->AsFixed()) : Variant();
+  const Variant value = Combo() ? Combo()->Value() : Variant(fEdit->text());
+  return VarToStr(value).isEmpty() ? Variant() : value;
+}
+
+void TColumnEditor::Load(const TVynRecord& row) const {
+  const Variant value = row.GetDataC(Combo() ? Target() : Column());
+  if (Combo()) {
+    Combo()->SetKeyValue(value);
+  } else if (Number() && value.Type() == varDouble) {
+    Number()->SetAsDouble(value.ToDouble());
+  } else {
+    fEdit->setText(VarToStr(value));
+  }
+}
+
+void TColumnEditor::Store(TVynRecord& row) const {
+  const TVynColumn* target = Target();
+  if (target->ReadOnly()) return;
+  const bool isTextKey = target->IsPrimaryKey() && VynTextTypes.Has(target->DataType());
+  row.SetDataC(target, IsEmpty() && isTextKey ? Variant(QString()) : Value());
+}
+
+}  // namespace salvent
