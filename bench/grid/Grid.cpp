@@ -6,8 +6,8 @@
 #include <QScrollBar>
 #include <QTableView>
 
-#include "bench/store/Workload.h"
 #include "bench/support/Timing.h"
+#include "bench/workload/Workload.h"
 #include "ui/controls/vyngrid/VynGrid.h"
 #include "ui/toolkit/look/Look.h"
 
@@ -79,7 +79,8 @@ void MeasureFrames(OrdersTable& orders) {
   table.verticalHeader()->hide();
   table.verticalHeader()->setMinimumSectionSize(1);
   table.verticalHeader()->setDefaultSectionSize(grid.DefaultRowHeight() + grid.LineWidth());
-  for (int col = 0; col < grid.ColCount(); ++col) table.setColumnWidth(col, grid.Columns()[col]->Width() + grid.LineWidth());
+  for (int col = 0; col < grid.ColCount(); ++col)
+    table.setColumnWidth(col, grid.Columns()[col]->Width() + grid.LineWidth());
   Show(table);
 
   std::vector<double> ours, ratios;

@@ -7,7 +7,7 @@
 #include <QHash>
 #include <QSortFilterProxyModel>
 
-#include "bench/store/Workload.h"
+#include "bench/workload/Workload.h"
 
 struct sqlite3;
 struct sqlite3_stmt;

@@ -1,11 +1,11 @@
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <malloc.h>
 #include <stdexcept>
 
 #include "bench/store/Peers.h"
-#include "bench/store/Workload.h"
+#include "bench/support/Timing.h"
+#include "bench/workload/Workload.h"
 
 namespace bench {
 namespace {
@@ -13,17 +13,6 @@ namespace {
 using namespace salvent;
 
 constexpr int kRounds = 5;
-
-double Seconds(const auto& work) {
-  const auto start = std::chrono::steady_clock::now();
-  work();
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-
-double Median(std::vector<double> values) {
-  std::ranges::sort(values);
-  return values[values.size() / 2];
-}
 
 double TicksPerSecond(auto& subject, const std::vector<Tick>& ticks) {
   return static_cast<double>(ticks.size()) / Seconds([&] {

@@ -181,7 +181,8 @@ void TfrmGridEdit::UpdateButtons(int editorsEnd) {
 
 void TfrmGridEdit::UpdateControls() {
   AddButton->setEnabled(CanAdd());
-  DeleteButton->setEnabled(fGrid && (fGrid->VynSelection() ? fGrid->VynSelection()->Count() > 0 : fGrid->RowCount() > 0));
+  DeleteButton->setEnabled(fGrid &&
+                           (fGrid->VynSelection() ? fGrid->VynSelection()->Count() > 0 : fGrid->RowCount() > 0));
 }
 
 bool TfrmGridEdit::CanAdd() const {

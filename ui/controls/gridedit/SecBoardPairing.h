@@ -8,8 +8,8 @@ namespace salvent {
 
 class TVynLookupCombo;
 
-/// Ties the board combos and the security combos of a row editor together: whichever is chosen first narrows the other's
-/// list to the pairs that the securities table has.
+/// Ties the board combos and the security combos of a row editor together: whichever is chosen first narrows the
+/// other's list to the pairs that the securities table has.
 class TSecBoardPairing {
 public:
   explicit TSecBoardPairing(TVynTable* securities) : fSecsTable(securities) {}

@@ -69,10 +69,11 @@ void TVynLookupCombo::DropDown() {
 QRect TVynLookupCombo::PopupBounds() const {
   const QRect combo(mapToGlobal(QPoint()), size());
   const QRect screenArea = screen()->availableGeometry();
-  const int wholeHeight = fPopupGrid->GetDesiredHeight(std::max(ListCount(), 1));
-  const int height = std::min(wholeHeight, GreatestPopupHeight);
+  int rows = 1;
+  while (rows < ListCount() && fPopupGrid->GetDesiredHeight(rows + 1) <= GreatestPopupHeight) ++rows;
+  const int height = fPopupGrid->GetDesiredHeight(rows);
 
-  const int scrollBar = wholeHeight > height ? fPopupGrid->verticalScrollBar()->sizeHint().width() : 0;
+  const int scrollBar = rows < ListCount() ? fPopupGrid->verticalScrollBar()->sizeHint().width() : 0;
   const int needed = fPopupGrid->GetActualRowBounds(-1).width() + 2 * fPopupGrid->frameWidth() + scrollBar;
   const int wanted = DropDownWidth > 0 ? DropDownWidth : std::max(combo.width(), DropDownWidth < 0 ? needed : 0);
   const int width = std::min(wanted, screenArea.width());

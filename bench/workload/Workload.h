@@ -84,15 +84,7 @@ private:
 /// The workload in the store: a view by price, and one of the buy side by balance.
 class OrdersTable {
 public:
-  explicit OrdersTable(const Workload& workload) {
-    for (const auto& [name, type, length] : kColumns) table_.Columns().Add(name, type)->SetLength(length);
-    table_.SetPrimaryKey("ORDERNO");
-    byPrice_ = table_.Select("PRICE");
-    buysByBalance_ = table_.Select("BALANCE", "BUYSELL = 'B'");
-
-    const salvent::TVynLoadScope load(table_, salvent::vtsMassive);
-    workload.ForEachRow([this](const auto& values) { table_.Insert(values); });
-  }
+  explicit OrdersTable(const Workload& workload);
 
   salvent::TVynTable& Table() { return table_; }
   salvent::TVynView* ByPrice() const { return byPrice_.get(); }

@@ -1,0 +1,130 @@
+#include <random>
+
+#include <QTest>
+
+#include "tests/ui/toolkit/support/WindowTest.h"
+#include "ui/controls/edits/NumberEdit.h"
+#include "ui/toolkit/helpers/Screen.h"
+
+namespace salvent {
+namespace {
+
+using test::Press;
+
+class NumberEdit : public test::WindowTest {
+protected:
+  NumberEdit() {
+    Edit.SetFormat(nefFixed);
+    Edit.SetPrecision(2);
+    test::ShowActive(&Window);
+    Edit.setFocus();
+  }
+
+  QString Typed(const QString& keys) {
+    Edit.Clear();
+    test::Type(&Edit, keys);
+    return Edit.text();
+  }
+
+  QWidget Window;
+  TKelmaNumberEdit Edit{&Window};
+  QLineEdit Other{&Window};
+};
+
+TEST_F(NumberEdit, TakesOnlyKeysThatLeaveANumber) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"1,5", "1.5"},    {"1/2.34", "1.23"}, {"-+a 7", "7"},           {"t", "000"},
+      {"2.5h", "200.5"}, {"3ь", "3000000"},  {"1mmm", "1000000000000"}};
+  for (const auto& [keys, text] : cases) EXPECT_EQ(Typed(keys), text) << keys;
+  EXPECT_TRUE(Edit.Modified);
+
+  Edit.SetMaxLength(4);
+  EXPECT_EQ(Typed("123.456"), "12.45");
+  Edit.SetOptions({neoSignRequired, neoNegativeAllowed});
+  EXPECT_EQ(Typed("12"), "1");
+  EXPECT_EQ(Typed("-12.3"), "-1.3");
+}
+
+TEST_F(NumberEdit, PastesOnlyWhatCouldBeTyped) {
+  for (const auto& [pasted, text] : {std::pair{"1,5", ""}, {"1e3", ""}, {"1.234", ""}, {"12.5", "12.5"}}) {
+    ClipboardCopy(pasted);
+    Press(&Edit, "Ctrl+V");
+    EXPECT_EQ(Edit.Text(), text) << pasted;
+  }
+}
+
+TEST_F(NumberEdit, AlwaysShowsTheValueThatItAnswers) {
+  Edit.SetMaxLength(6);
+  Edit.SetOptions(neoNegativeAllowed);
+  Edit.SetThousands(true);
+  const char* const keys[] = {"1",    "9",    "0",           ".",  "-",      "T",      "Backspace", "Del",
+                              "Left", "Home", "Shift+Right", "Up", "Ctrl+Z", "Ctrl+X", "Ctrl+V"};
+  std::mt19937 random(1);
+  for (int step = 0; step < 3000; ++step) {
+    Edit.setFocus();
+    Press(&Edit, keys[random() % std::size(keys)]);
+    if (step % 9 == 0) Other.setFocus();
+    const auto shown = TextToValue(Edit.text().remove(u','));
+    ASSERT_EQ(shown.has_value(), Edit.Valid()) << step;
+    if (shown) ASSERT_EQ(CompareValue(*shown, Edit.AsValue()), 0) << step;
+  }
+}
+
+TEST_F(NumberEdit, GroupsDigitsOnlyWithoutTheFocusAndReportsOnlyNewNumbers) {
+  Edit.SetThousands(true);
+  Typed("01234567.5");
+  int changes = 0;
+  QObject::connect(&Edit, &TKelmaNumberEdit::OnChange, [&] { ++changes; });
+  Other.setFocus();
+  EXPECT_EQ(Edit.text(), "1,234,567.50");
+  Edit.setFocus();
+  EXPECT_EQ(Edit.text(), "1234567.50");
+  EXPECT_EQ(changes, 0);
+
+  Edit.clear();
+  EXPECT_EQ(changes, 1);
+  EXPECT_THROW(Edit.AsFixed(), EInvalidOperation);
+}
+
+TEST_F(NumberEdit, RoundsAndClampsWhatItIsGiven) {
+  Edit.SetAsDouble(0.285);
+  EXPECT_EQ(Edit.Text(), "0.29");
+  Edit.SetAsFixed({5, -2});
+  EXPECT_EQ(Edit.Text(), "500.00");
+  Edit.SetAsDouble(1e30);
+  EXPECT_EQ(Edit.Text(), "9999999999999999.99");
+  Edit.SetAsInteger(-1);
+  EXPECT_EQ(Edit.Text(), "0.00");
+  Edit.SetText("-2.5");
+  EXPECT_EQ(Edit.AsInteger(), -3);
+  Edit.SetText("1.00005");
+  EXPECT_EQ(Edit.AsCurrency().Units, 10001);
+
+  Edit.SetFormat(nefFloat);
+  Edit.SetMaxLength(5);
+  Edit.SetAsDouble(3.14159);
+  EXPECT_EQ(Edit.Text(), "3.1416");
+  Edit.SetOptions(neoSignRequired);
+  EXPECT_EQ(Edit.Text(), "+3.142");
+}
+
+TEST_F(NumberEdit, SpinsOntoItsGridAndStopsAtTheLimits) {
+  Edit.SetOptions({neoMultipleOfIncrement, neoNegativeAllowed});
+  Edit.SetIncrement(0.25);
+  Edit.OnGetSpinOrigin = [](TNumberEditValue& origin) { origin = {7, 0}; };
+  const std::tuple<const char*, const char*, const char*> cases[] = {
+      {"1.10", "Up", "1.25"},    {"1.10", "Down", "1.00"},   {"1.25", "Down", "1.00"},
+      {"-1.10", "Up", "-1.00"},  {"-1.10", "Down", "-1.25"}, {"1.00", "Shift+Up", "26.00"},
+      {"", "Ctrl+Down", "4.50"}, {"1.00", "Alt+Up", "1.00"}, {"9999999999999999.90", "Up", "9999999999999999.99"}};
+  for (const auto& [before, key, after] : cases) {
+    Edit.SetText(before);
+    Press(&Edit, key);
+    EXPECT_EQ(Edit.Text(), after) << before << key;
+  }
+
+  const TNumberRules fine{.Format = nefFloat, .Increment = 0.001};
+  EXPECT_EQ(fine.ValueToText(fine.Spin({900'000'000'000'000'000, 0}, 1000)), "900000000000000001");
+}
+
+}  // namespace
+}  // namespace salvent

@@ -1,0 +1,258 @@
+#include <random>
+
+#include <QApplication>
+#include <QClipboard>
+#include <QScrollBar>
+#include <QTest>
+
+#include "store/views/VynBookmarks.h"
+#include "tests/store/support/TestTable.h"
+#include "tests/ui/toolkit/support/WindowTest.h"
+#include "ui/controls/grid/ColumnFit.h"
+#include "ui/controls/vyngrid/VynGrid.h"
+
+namespace salvent {
+namespace {
+
+using test::Press;
+using testing::ElementsAre;
+using testing::IsEmpty;
+
+class StoreGrid : public test::WindowTest {
+protected:
+  StoreGrid() {
+    for (int i = 0; i < 100; ++i) Prices->Insert({i, i * 10, QString("N%1").arg(i)});
+    Grid.SetOption(tgoMultiSelect, true);
+    Grid.SetView(ByPrice);
+    Grid.resize(500, 300);
+    test::ShowActive(&Grid);
+  }
+
+  QPoint Center(int col, int row) const { return Grid.GetActualCellBounds({col, row}).center(); }
+  void ClickAt(QPoint point, Qt::KeyboardModifiers modifiers = {}, Qt::MouseButton button = Qt::LeftButton) {
+    QTest::mouseClick(Grid.viewport(), button, modifiers, point);
+  }
+  void Drag(QPoint from, QPoint to) {
+    QTest::mousePress(Grid.viewport(), Qt::LeftButton, {}, from);
+    QTest::mouseMove(Grid.viewport(), to);
+    QTest::mouseRelease(Grid.viewport(), Qt::LeftButton, {}, to);
+  }
+  std::vector<int> IdsOf(bool (TTavroGrid::*marked)(int) const) const {
+    std::vector<int> ids;
+    for (int row = 0; row < Grid.RowCount(); ++row) {
+      if ((Grid.*marked)(row)) ids.push_back(Grid.RecordAt(row)->AsInteger("ID"));
+    }
+    return ids;
+  }
+  std::vector<int> SelectedIds() const { return IdsOf(&TTavroGrid::Selected); }
+  std::vector<int> CheckedIds() const { return IdsOf(&TTavroGrid::Checked); }
+
+  TestTable Prices{"ID key int, PRICE int, NAME text 8"};
+  TVynView* ByPrice = Prices.View("PRICE", "PRICE >= 0");
+  TVynGrid Grid;
+};
+
+TEST_F(StoreGrid, SelectsWithTheMouse) {
+  ClickAt(Center(0, 5));
+  ClickAt(Center(0, 8), Qt::ShiftModifier);
+  EXPECT_THAT(SelectedIds(), ElementsAre(5, 6, 7, 8));
+  ClickAt(Center(0, 10), Qt::ShiftModifier | Qt::ControlModifier);
+  ClickAt(Center(0, 6), Qt::ControlModifier);
+  ClickAt(Center(1, 9), {}, Qt::RightButton);
+  EXPECT_THAT(SelectedIds(), ElementsAre(5, 7, 8, 9, 10));
+  ClickAt(Center(1, 2), {}, Qt::RightButton);
+  EXPECT_THAT(SelectedIds(), ElementsAre(2));
+}
+
+TEST_F(StoreGrid, SelectsAndScrollsWithTheKeys) {
+  Press(&Grid, "Down, Shift+Down, Ctrl+Down, Ctrl+Down");
+  Press(&Grid, "Ctrl+Space");
+  EXPECT_THAT(SelectedIds(), ElementsAre(1, 2, 4));
+
+  Grid.Columns()[1]->SetVisible(false);
+  Press(&Grid, "End, Right");
+  EXPECT_EQ(Grid.Current(), QPoint(2, 99));
+  EXPECT_EQ(Grid.verticalScrollBar()->value(), 100 - Grid.VisibleRowCount());
+
+  Grid.OnRowSelecting = [](int row, bool& allow) { allow = row % 2 == 1; };
+  Press(&Grid, "Ctrl+A");
+  EXPECT_EQ(Grid.VynSelection()->Count(), 50);
+}
+
+TEST_F(StoreGrid, KeepsFocusAndMarksOnTheirRecordsWhileTheViewTicks) {
+  Grid.SetOption(tgoCheckboxes, true);
+  ClickAt(Center(1, 3));
+  Press(&Grid, "Space");
+  ClickAt(Center(1, 7), Qt::ControlModifier);
+
+  std::mt19937 random(1);
+  for (int tick = 0; tick < 2000; ++tick) {
+    std::optional<TVynLoadScope> frozen;
+    if (tick % 7 == 0) frozen.emplace(*Prices);
+    const int id = static_cast<int>(random() % 120);
+    id >= 100 && tick % 2 == 0 ? void(Prices->Delete({id}))
+                               : void(Prices->Upsert({id, static_cast<int>(random() % 999)}));
+    frozen.reset();
+    ASSERT_EQ(Grid.RecordAt(Grid.Current().y()), Prices.Row(7));
+    ASSERT_EQ(Grid.FocusedRow(), Prices.Row(7));
+    ASSERT_EQ(Grid.RowCount(), ByPrice->Records().Count());
+  }
+  EXPECT_THAT(SelectedIds(), testing::UnorderedElementsAre(3, 7));
+  EXPECT_THAT(CheckedIds(), ElementsAre(3));
+}
+
+TEST_F(StoreGrid, ForgetsRecordsThatLeave) {
+  ClickAt(Center(0, 3));
+  ClickAt(Center(0, 5), Qt::ShiftModifier);
+  Prices.Row(5)->Delete();
+  EXPECT_EQ(Grid.FocusedRow(), Prices.Row(6));
+  {
+    const TVynLoadScope frozen(*Prices);
+    Prices.Set(4, "PRICE", -1);
+  }
+  EXPECT_EQ(Grid.VynSelection()->Count(), 1);
+  ByPrice->SetFilter("PRICE > 5000");
+  EXPECT_EQ(Grid.VynSelection()->Count(), 0);
+  EXPECT_EQ(Grid.FocusedRow(), nullptr);
+
+  {
+    const TestTable other("CODE key", {{"a"}});
+    Grid.SetView(other.View());
+    EXPECT_EQ(Grid.FocusedRow(), other.Row("a"));
+    EXPECT_EQ(Grid.ColCount(), 1);
+  }
+  EXPECT_EQ(Grid.RowCount(), 0);
+  EXPECT_EQ(Grid.FocusedRow(), nullptr);
+}
+
+TEST_F(StoreGrid, RepaintsAChangedRow) {
+  struct TPaintCount : QObject {
+    bool eventFilter(QObject*, QEvent* event) override {
+      if (event->type() == QEvent::Paint) Areas.push_back(static_cast<QPaintEvent*>(event)->rect());
+      return false;
+    }
+    std::vector<QRect> Areas;
+  } paints;
+  test::Settle();
+  Grid.viewport()->installEventFilter(&paints);
+
+  Prices.Set(90, "NAME", "far");
+  test::Settle();
+  EXPECT_THAT(paints.Areas, IsEmpty());
+  for (const char* name : {"x", "y"}) {
+    Prices.Set(2, "NAME", name);
+    test::Settle();
+  }
+  const QRect row = Grid.GetActualRowBounds(2).adjusted(0, 0, 0, 1);
+  EXPECT_THAT(paints.Areas, ElementsAre(row, row));
+}
+
+TEST_F(StoreGrid, FollowsNewRowsOnlyFromTheLast) {
+  Grid.SetOption(tgoKeepOnLast, true);
+  Press(&Grid, "End");
+  Prices->Insert({100, 5000});
+  EXPECT_THAT(SelectedIds(), ElementsAre(100));
+  EXPECT_EQ(Grid.TopRow(), 101 - Grid.VisibleRowCount());
+
+  Grid.FocusRow(50);
+  const QRect place = Grid.GetActualRowBounds(50);
+  Prices->Insert({101, 1});
+  EXPECT_EQ(Grid.FocusedRow(), Prices.Row(50));
+  EXPECT_EQ(Grid.GetActualRowBounds(51), place);
+}
+
+TEST_F(StoreGrid, ChecksTheWholeSelectionFromOneOfItsBoxes) {
+  Grid.SetOption(tgoCheckboxes, true);
+  const auto box = [&](int row) { return QPoint(Grid.GetActualColBounds(0).left() + 9, Center(0, row).y()); };
+  ClickAt(Center(1, 1));
+  ClickAt(Center(1, 2), Qt::ShiftModifier);
+  ClickAt(box(1));
+  ClickAt(box(5));
+  Drag(box(7), box(8));
+  EXPECT_THAT(CheckedIds(), ElementsAre(1, 2, 5));
+}
+
+TEST_F(StoreGrid, SortsByHeaderClicks) {
+  Grid.FocusRow(1);
+  const std::tuple<int, Qt::KeyboardModifiers, const char*> clicks[] = {{1, {}, "PRICE desc"},
+                                                                        {2, Qt::ControlModifier, "PRICE desc,NAME"},
+                                                                        {1, Qt::ControlModifier, "NAME"},
+                                                                        {0, Qt::ControlModifier, "NAME,ID"},
+                                                                        {2, {}, "NAME"},
+                                                                        {2, {}, "NAME desc"},
+                                                                        {2, {}, ""}};
+  for (const auto& [col, modifiers, order] : clicks) {
+    ClickAt(Center(col, -1), modifiers);
+    EXPECT_EQ(ByPrice->OrderBy().toLower(), QString(order).toLower());
+    EXPECT_EQ(Grid.RecordAt(Grid.Current().y()), Prices.Row(1));
+  }
+}
+
+TEST_F(StoreGrid, SizesAndMovesColumnsByTheirHeaders) {
+  TVynGridColumn* id = Grid.Columns()[0];
+  const int width = id->Width();
+  const auto edge = [&] { return QPoint(Grid.GetActualColBounds(0).right() + 1, 5); };
+  Drag(edge(), edge() + QPoint(30, 0));
+  EXPECT_EQ(id->Width(), width + 30);
+  QTest::mouseDClick(Grid.viewport(), Qt::LeftButton, {}, edge());
+  EXPECT_EQ(id->Width(), id->OptimalWidth(0));
+  EXPECT_LT(id->Width(), width);
+
+  Drag(Center(0, -1), Center(2, -1));
+  EXPECT_EQ(id->Index(), 2);
+  EXPECT_EQ(Grid.Current().x(), 2);
+  EXPECT_EQ(ByPrice->OrderBy(), "PRICE");
+}
+
+TEST_F(StoreGrid, DoesNotScrollFixedColumns) {
+  for (TVynGridColumn* column : Grid.Columns().Items()) column->SetWidth(200);
+  Grid.Columns()[0]->SetOptions({tcoVisible, tcoFixed});
+  Press(&Grid, "Right, Right");
+  EXPECT_EQ(Grid.GetActualColBounds(0).left(), 12);
+  EXPECT_EQ(Grid.GetActualColBounds(2).right() + 2, Grid.viewport()->width());
+  EXPECT_EQ(Grid.GetColAtPoint(212), 0);
+  EXPECT_EQ(Grid.GetColAtPoint(213), 1);
+}
+
+TEST_F(StoreGrid, FitsTheColumnsOnce) {
+  Grid.SetOption(tgoFitWidth, true);
+  test::Settle();
+  EXPECT_EQ(Grid.GetActualRowBounds(0).width(), Grid.viewport()->width());
+  Grid.Columns()[0]->SetWidth(20);
+  Grid.UpdateLayout();
+  EXPECT_EQ(Grid.Columns()[0]->Width(), 20);
+
+  TFittedColumn columns[] = {{100, 11}, {20, 11}, {100, 11}};
+  FitWidths(columns, 56);
+  EXPECT_THAT((std::vector{columns[0].Width, columns[1].Width, columns[2].Width}), ElementsAre(23, 11, 22));
+  FitWidths({}, 56);
+}
+
+TEST_F(StoreGrid, FindsRowsByTypingAndDropsLettersThatFindNothing) {
+  Grid.SetOption(tgoSearchable, true);
+  ClickAt(Center(2, 0));
+  test::Type(&Grid, "n4x2");
+  EXPECT_THAT(SelectedIds(), ElementsAre(42));
+}
+
+TEST_F(StoreGrid, CopiesTheTextsItShows) {
+  ByPrice->SetFilter("ID < 2");
+  Prices.Set(1, "PRICE", 1234567);
+  Prices.Column("PRICE")->SetDisplayMask("#,##0");
+  Grid.Columns()[2]->SetIndex(0);
+  Grid.OnGetText = [](TVynGridColumn*, TVynRecord*, QString& text) { text.replace("N1", "a\tb"); };
+  Grid.CopyToClipboard(false, true);
+  EXPECT_EQ(QApplication::clipboard()->text(), "NAME\tID\tPRICE\nN0\t0\t0\n\"a\tb\"\t1\t1234567\n");
+  EXPECT_EQ(Grid.GetCellText({2, 1}), "1,234,567");
+}
+
+TEST_F(StoreGrid, ReportsAnErrorOfPaintingOnce) {
+  Grid.OnGetText = [](TVynGridColumn*, TVynRecord*, QString&) { throw Exception("Broken"); };
+  Grid.viewport()->repaint();
+  Grid.viewport()->repaint();
+  test::Settle();
+  EXPECT_THAT(TakeErrors(), ElementsAre("Broken"));
+}
+
+}  // namespace
+}  // namespace salvent
