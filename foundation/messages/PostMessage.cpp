@@ -12,6 +12,15 @@
 namespace salvent {
 namespace {
 
+/// Has the main thread's event loop deliver the queue.
+class TDispatcher final : public QObject {
+public:
+  TDispatcher() { moveToThread(QCoreApplication::instance()->thread()); }
+
+private:
+  void customEvent(QEvent*) override { ProcessPostedMessages(); }
+};
+
 /// The process-wide queue. Deliveries are run and destroyed outside its lock, since either may post.
 class TMessageQueue {
 public:
@@ -22,13 +31,13 @@ public:
   }
 
   void Add(const IPostMessageListener* listener, std::function<void()> deliver) {
-    {
-      const std::scoped_lock lock(fMutex);
-      fQueue.push_back({listener, std::move(deliver)});
-    }
-    // One call for each message, so that the event loop of a handler's modal dialog goes on delivering.
-    if (QCoreApplication* application = QCoreApplication::instance()) {
-      QMetaObject::invokeMethod(application, ProcessPostedMessages, Qt::QueuedConnection);
+    // Held over the event below as well, whose own synchronisation the thread sanitizer can't see.
+    const std::scoped_lock lock(fMutex);
+    fQueue.push_back({listener, std::move(deliver)});
+    // One event for each message, so that the event loop of a handler's modal dialog goes on delivering.
+    if (QCoreApplication::instance()) {
+      static auto* dispatcher = new TDispatcher;
+      QCoreApplication::postEvent(dispatcher, new QEvent(QEvent::User));
     }
   }
 
