@@ -160,6 +160,9 @@ public:
   TIterationOrder IterationOrder = ioCreate;
 
 protected:
+  /// Leaves room for the caption in the title bar.
+  static constexpr int MinWidthInDigits = 48;
+
   /// Lays the dialog out as `content` above its buttons.
   virtual void SetContent(const TLayoutItem& content);
   /// Frees a frame that this dialog turns out not to need, and clears the pointer.

@@ -1,0 +1,343 @@
+#include "ui/transactions/framework/BaseTEDialog.h"
+
+#include "engine/UlmarManager.h"
+#include "engine/model/KelmaIface.h"
+#include "engine/session/TransactionResult.h"
+#include "foundation/translation/Texts.h"
+#include "foundation/utils/Utils.h"
+#include "settings/Settings.h"
+#include "settings/profile/TEProfile.h"
+#include "settings/storage/NamedStorages.h"
+#include "settings/valuesets/ExternalValueSet.h"
+#include "settings/valuesets/ValueSets.h"
+#include "ui/controls/edits/NumberEdit.h"
+#include "ui/desktop/shell/ShellServices.h"
+#include "ui/framework/dialogs/TaskDialogs.h"
+#include "ui/transactions/frames/TransElemBuySellFrame.h"
+#include "ui/transactions/framework/TransConfirmation.h"
+#include "ui/transactions/framework/ValueSetEditors.h"
+#include "ui/transactions/validation/LotSizeHistory.h"
+
+namespace salvent {
+namespace {
+
+constexpr TText CpEditHintCpNotWd{"CpEditHintCpNotWd", "WARNING! Counterparty order is not withdrawn!"};
+constexpr TText CpEditHintCpWd{"CpEditHintCpWd", "WARNING! Counterparty order is already withdrawn!"};
+constexpr TText CpEditHintWd{"CpEditHintWd", "Counterparty order is withdrawn"};
+constexpr TText NoOrderSecsMain{"NoOrderSecsMain", "There are no boards suitable for this operation"};
+constexpr TText NoOrderSecsText{"NoOrderSecsText",
+                                "Perhaps, the corresponding board is not selected on logon, or excluded from value "
+                                "set, or you don't have permissions on it."};
+
+bool IsDealActive(const TVynStore& store, const Variant& dealNo) {
+  const TVynTable* deals = store.Tables().Find("NEGDEALS");
+  const TVynRecord* deal = deals ? deals->Records().Find({dealNo}) : nullptr;
+  return deal && QStringView(u"EOQT").contains(deal->AsChar("STATUS"));
+}
+
+TPriceInput PriceInputOf(const TfrmBaseTransaction* frame) {
+  const auto* element = qobject_cast<const TfrmBaseTransElem*>(frame);
+  return element ? element->PriceInput() : TPriceInput();
+}
+
+}  // namespace
+
+TdlgBaseTE::TdlgBaseTE(const TTransDialogArgs& args)
+    : TdlgBaseTransaction(args), fManager(args.manager), fValueSets(args.valueSets) {
+  IterationOrder = ioTabOrder;
+}
+
+TTransDialogOptions TdlgBaseTE::GetDialogOptions() {
+  const TTEProfile& profile = Settings().Profile();
+  TTransDialogOptions options;
+  options.Set(tdoMultipleDialogs, profile.MultipleOrderDialog);
+  options.Set(tdoBlendInactive, profile.BlendInactiveOrders);
+  options.Set(tdoAsyncTransactions, profile.AsyncTransactions);
+  options.Set(tdoConfirmTransactions, profile.ConfirmTransactions);
+  return options;
+}
+
+int TdlgBaseTE::GetBlendingValue() {
+  return Settings().Profile().BlendingValue;
+}
+
+bool TdlgBaseTE::ValueSetsUsed() {
+  return Settings().Profile().UseValueSets;
+}
+
+void TdlgBaseTE::NoSuitableBoardsError() {
+  MessageDlg(NoOrderSecsMain(), mtInformation, {mrClose}, {.contentText = NoOrderSecsText()});
+}
+
+TKelmaIface* TdlgBaseTE::Market() const {
+  return fManager->Market();
+}
+
+bool TdlgBaseTE::IsConnected() const {
+  return fManager->State() == kcsConnected;
+}
+
+bool TdlgBaseTE::HasTransactionField(const QString& name) const {
+  const TKelmaMessage* transaction = fManager->FindTransaction(TransactionName);
+  return transaction && transaction->Input.Find(name);
+}
+
+TVynMarketType TdlgBaseTE::GetMarketType() const {
+  return SupportedMarketTypes.Count() < 2 ? mktAnything : TdlgBaseTransaction::GetMarketType();
+}
+
+QString TdlgBaseTE::WithMarketName(const QString& name) const {
+  return GetMarketType() == mktAnything ? name : name + u':' + NameOfMarket(GetMarketType());
+}
+
+QString TdlgBaseTE::InstanceName() const {
+  return WithMarketName(ClassName());
+}
+
+QString TdlgBaseTE::StorageName() const {
+  const QString name = ClassName();
+  return WithMarketName(name.endsWith(u'A') ? name.chopped(1) : name);
+}
+
+QString TdlgBaseTE::WindowMenuCaption() const {
+  QString caption = TdlgBaseTransaction::WindowMenuCaption();
+  for (const TfrmBaseTransaction* frame : Frames()) {
+    const auto* element = qobject_cast<const TfrmBaseTransElem*>(frame);
+    const QStringList texts = element ? element->WindowMenuTexts() : QStringList();
+    for (const QString& text : texts) {
+      if (!text.trimmed().isEmpty()) caption += " - " + text.trimmed();
+    }
+    if (!texts.isEmpty()) break;
+  }
+  return caption;
+}
+
+void TdlgBaseTE::NotifyElements(TFrameCode code, const std::function<void(TfrmBaseTransElem&)>& notify) const {
+  NotifyFrames(code, [&](TfrmBaseTransaction& frame) {
+    if (auto* element = qobject_cast<TfrmBaseTransElem*>(&frame)) notify(*element);
+  });
+}
+
+TVynRecord* TdlgBaseTE::CurrentBoardRow() const {
+  return fBoards ? fBoards->Records().Find({fCurrentBoard}) : nullptr;
+}
+
+TVynRecord* TdlgBaseTE::CurrentSecRow() const {
+  return fSecurities ? fSecurities->Records().Find({fCurrentSecBoard, fCurrentSec}) : nullptr;
+}
+
+QString TdlgBaseTE::EffectiveBoard() const {
+  const TVynRecord* row = EffectiveSecRow();
+  return row ? row->AsString("SECBOARD") : QString();
+}
+
+QString TdlgBaseTE::EffectiveSec() const {
+  const TVynRecord* row = EffectiveSecRow();
+  return row ? row->AsString("SECCODE") : QString();
+}
+
+void TdlgBaseTE::BoardChanged(TVynRecord* boardRow) {
+  if (boardRow ? boardRow == CurrentBoardRow() : fCurrentBoard.isEmpty()) return;
+  fBoards = boardRow ? boardRow->Table() : nullptr;
+  fCurrentBoard = boardRow ? boardRow->AsString("BOARDID") : QString();
+  fCurrentOrderMethods = boardRow ? Market()->GetBoardOrderMethods(fCurrentBoard) : 0;
+  NotifyElements(TFrameCode::BoardChanged, [&](auto& frame) { frame.BoardChanged(boardRow); });
+}
+
+void TdlgBaseTE::SecurityChanged(TVynRecord* secRow) {
+  if (secRow ? secRow == CurrentSecRow() : fCurrentSec.isEmpty()) return;
+  fSecurities = secRow ? secRow->Table() : nullptr;
+  fCurrentSecBoard = secRow ? secRow->AsString("SECBOARD") : QString();
+  fCurrentSec = secRow ? secRow->AsString("SECCODE") : QString();
+  NotifyElements(TFrameCode::SecurityChanged,
+                 [&](auto& frame) { frame.SecurityChanged(secRow, fCurrentOrderMethods); });
+}
+
+void TdlgBaseTE::SecurityModified() {
+  NotifyElements(TFrameCode::SecurityModified, &TfrmBaseTransElem::SecurityModified);
+}
+
+void TdlgBaseTE::AnnounceBuySell(QChar direction) {
+  fBuySell = direction;
+  NotifyElements(TFrameCode::BuySellChanged, [&](auto& frame) { frame.BuySellChanged(direction); });
+}
+
+void TdlgBaseTE::ValueSetsChanged(bool used, TValueSetTypes types) {
+  NotifyElements(TFrameCode::ValueSetChanged, [&](auto& frame) { frame.ValueSetChanged(used, types); });
+}
+
+bool TdlgBaseTE::FilterSecsByBoards(const TVynRecord* row) const {
+  return row->AsString("SECBOARD") == fCurrentBoard;
+}
+
+bool TdlgBaseTE::MayEditValueSets() const {
+  return ValueSetEditors && ValueSetsUsed() && !Settings().Datasets().ReadOnly();
+}
+
+void TdlgBaseTE::EditValueSet(TValueSet* valueSet) {
+  if (!MayEditValueSets() || !valueSet || fCurrentBoard.isEmpty()) return;
+  if (dynamic_cast<TExternalValueSet*>(valueSet)) return EditValueSets(valueSet);
+
+  TBoardValues values;
+  values.board = fCurrentBoard;
+  if (const TValueList* list = valueSet->Values().GetList(values.board)) values.list.Assign(*list);
+  values.empty = values.list.Empty();
+  values.defaultValue = valueSet->Defaults().GetDefault(values.board);
+
+  TVynAcceptRecordEvent onBoard;
+  if (valueSet->BoardDependent()) {
+    onBoard = [this](TVynView*, TVynRecord* row, bool& accept) { accept = accept && FilterSecsByBoards(row); };
+  }
+  const TValueSetInfo& info = valueSet->Info();
+  TVynTable* table = Store()->Tables().GetTable(info.table);
+  const TVynViewPtr offered = table->Select(info.displayFields.join(u','), info.filter, onBoard);
+  TValueSets* valueSets = fValueSets;
+  if (!ValueSetEditors->EditList(this, *valueSet, *offered, values)) return;
+
+  valueSet->Values().SetList(values.board, &values.list);
+  valueSet->Defaults().SetDefault(values.board, values.defaultValue);
+  valueSet->CheckDefault(values.board);
+  if (valueSets->Modified()) valueSets->Changed();
+}
+
+void TdlgBaseTE::EditValueSets(const TValueSet* valueSet) {
+  if (!MayEditValueSets()) return;
+  TVynParams params;
+  if (!fCurrentBoard.isEmpty()) params.Put("BOARDID", fCurrentBoard);
+  if (valueSet) params.Put("VALUESET", valueSet->IdAsText());
+  ValueSetEditors->EditSets(this, *fValueSets, *fManager, *Store(), params);
+}
+
+bool TdlgBaseTE::KeyDown(const TKeyStroke& stroke) {
+  if (!Executing() && (IsShortCut(stroke) || (stroke.Is(Qt::Key_Return) && DispatchEnter()))) return true;
+  return TdlgBaseTransaction::KeyDown(stroke);
+}
+
+bool TdlgBaseTE::IsShortCut(const TKeyStroke& stroke) {
+  const TTEProfile& profile = Settings().Profile();
+  if (profile.GrayPlusAddsPrice && !stroke.modifiers && (stroke.character == u'+' || stroke.character == u'-')) {
+    TKelmaNumberEdit* edit = PriceEdit();
+    if (edit) edit->HandleSpin({}, stroke.character == u'+' ? 1 : -1);
+    return edit != nullptr;
+  }
+  if (profile.SpaceTogglesBuySell && stroke.character == u' ' && HasBuySell()) {
+    if (CanToggleBuySell()) ToggleBuySell();
+    return true;
+  }
+  return false;
+}
+
+TKelmaNumberEdit* TdlgBaseTE::PriceEdit() const {
+  const auto enabledEdit = [this](const QWidget* start, TPriceInput::TKind kind) -> TKelmaNumberEdit* {
+    const auto* frame = FindFrameWhere(start, [&](auto& candidate) { return PriceInputOf(&candidate).kind == kind; });
+    TKelmaNumberEdit* edit = PriceInputOf(frame).edit;
+    return edit && edit->isEnabled() ? edit : nullptr;
+  };
+  using enum TPriceInput::TKind;
+  if (TKelmaNumberEdit* nearest = enabledEdit(focusWidget(), Price)) return nearest;
+  for (const auto kind : {Price, Yield, Condition}) {
+    if (TKelmaNumberEdit* edit = enabledEdit(nullptr, kind)) return edit;
+  }
+  return nullptr;
+}
+
+bool TdlgBaseTE::DispatchEnter() {
+  for (QWidget* control = focusWidget(); control; control = control->parentWidget()) {
+    if (auto* frame = qobject_cast<TfrmBaseTransElem*>(control)) return frame->EnterPressed(focusWidget());
+  }
+  return false;
+}
+
+bool TdlgBaseTE::HasBuySell() const {
+  return FindFrame<TfrmTransElemBuySell>() != nullptr;
+}
+
+bool TdlgBaseTE::CanToggleBuySell() const {
+  const auto* frame = FindFrame<TfrmTransElemBuySell>();
+  return frame && frame->CanToggle();
+}
+
+void TdlgBaseTE::ToggleBuySell() {
+  if (auto* frame = FindFrame<TfrmTransElemBuySell>()) frame->Toggle();
+}
+
+bool TdlgBaseTE::CanClose() const {
+  return TdlgBaseTransaction::CanClose() || !IsConnected();
+}
+
+Variant TdlgBaseTE::GetOrderNumber(const TVynParams& params) const {
+  for (const char* name : {"ORDERNO", "QUOTENO", "DEALNO", "TRADENO", "REPORTNO", "CPREPORTNO"}) {
+    if (Variant number = params.Get(name); VarAssigned(number)) return number;
+  }
+  return Null;
+}
+
+QString TdlgBaseTE::PrepareAmend(TVynParams& params) {
+  params.Put("ORDERNO", OrdinalNumber());
+  return "AMEND_ORDER";
+}
+
+QString TdlgBaseTE::PrepareCpEdit(TVynParams& params) {
+  params.Put("DEALNO", OriginalParams() ? OriginalParams()->Get("DEALNO") : Null);
+  if (!HasShellServices() || !ShellServices().IsAdministrator()) params.Put("SENTRECV", "R").SetVisible(false);
+  return "WD_NEGDEAL";
+}
+
+bool TdlgBaseTE::ValidateParams(TVynParams& params) {
+  return TdlgBaseTransaction::ValidateParams(params) && LotSizeHistory().CheckLotSize(this, params);
+}
+
+bool TdlgBaseTE::Validate(TVynParams& params) {
+  if (!TdlgBaseTransaction::Validate(params)) return false;
+  return Mode() == dmPacket ||
+         fManager->ValidateTransaction(this, TransactionName, params, tvmInteractive, false) == mrYes;
+}
+
+bool TdlgBaseTE::ValidateParameter(const QString& name, TFixed value, const TVynParams& params) {
+  const TVynTable* table = Store()->Tables().Find("SYS_VALIDATION");
+  TVynRecord* criteria = table ? table->Records().Find({fCurrentBoard, fCurrentSec, name}) : nullptr;
+  const QChar direction = fBuySell.isNull() ? First(params.Get("BUYSELL")) : fBuySell;
+  return fManager->ValidateParameter(this, TransactionName, name, value, direction, criteria, CurrentSecRow(), false,
+                                     &params) == mrYes;
+}
+
+bool TdlgBaseTE::DoConfirmTransaction(const QString& prompt, const QString& transName, const TVynParams& params,
+                                      TConfirmFlags flags) {
+  return ConfirmTransaction(this, prompt, transName, params, flags);
+}
+
+void TdlgBaseTE::DoExecute(const QString& transName, const TVynParams& params, bool multi) {
+  const auto done = [this, multi](TKelmaJob& job) {
+    if (!IsDestroying()) multi ? OnMultiDone(job) : OnTransactionExecuted(job);
+  };
+  fManager->Execute(transName, params, {this, done}, 0, multi ? TKelmaJobFlags() : kjfEmergentRefresh);
+}
+
+void TdlgBaseTE::OnTransactionExecuted(TKelmaJob& job) {
+  ExecuteDone(job.Success);
+  const bool reportsSuccess = ShowSuccess && !DialogClass().GetDialogOptions().Has(tdoAsyncTransactions);
+  if (job.Success ? reportsSuccess : IsConnected()) ShowResult(job);
+}
+
+void TdlgBaseTE::OnMultiDone(TKelmaJob& job) {
+  const TVynParams& params = *job.As<TKelmaExecuteJob>().Params();
+  if (Mode() == dmCpEdit) {
+    const TText& failure = IsDealActive(*Store(), params.Get("DEALNO")) ? CpEditHintCpNotWd : CpEditHintCpWd;
+    ShowHint(job.Success ? CpEditHintWd() : failure());
+    SetMode(dmEdit);
+  }
+  if (!job.Success) {
+    if (!params.Find("$GoOnIfError")) return OnTransactionExecuted(job);
+    const QPointer<TdlgBaseTE> alive = this;
+    if (!params.Find("$SilentError") && IsConnected()) ShowResult(job);
+    if (!alive || IsDestroying()) return;
+  }
+  ExecuteNext();
+}
+
+void TdlgBaseTE::ShowResult(TKelmaJob& job) {
+  raise();
+  ShowTransactionResult(this, job, {});
+}
+
+}  // namespace salvent
