@@ -9,7 +9,7 @@
 #include <QWidget>
 
 #include "engine/ValidationManager.h"
-#include "store/import/VynImport.h"
+#include "store/import/ImportTypes.h"
 #include "store/model/VynPointer.h"
 #include "store/tables/VynTable.h"
 

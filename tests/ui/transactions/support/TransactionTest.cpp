@@ -1,0 +1,66 @@
+#include "tests/ui/transactions/support/TransactionTest.h"
+
+#include "settings/Settings.h"
+#include "settings/profile/TEProfile.h"
+#include "ui/toolkit/forms/Application.h"
+#include "ui/transactions/validation/ValidationManager.h"
+
+namespace test {
+
+using namespace salvent;
+
+namespace {
+
+TSessionOptions WithValidation(TSessionOptions options) {
+  RegisterValidation();
+  return options;
+}
+
+}  // namespace
+
+TransactionTest::TransactionTest(TSessionOptions options) : Session(WithValidation(std::move(options))) {
+  TTEProfile& profile = Settings().Profile();
+  profile.ConfirmTransactions = false;
+  profile.AsyncTransactions = true;
+  profile.UseValueSets = false;
+}
+
+void TransactionTest::TearDown() {
+  WindowTest::TearDown();
+  FreeFormsOwnedBy(&fOwner);
+  Settle();
+}
+
+TTransDialogArgs TransactionTest::DialogArgs(TDialogMode mode) {
+  return {.owner = &fOwner,
+          .manager = &Session.Manager(),
+          .store = &Session.Store,
+          .valueSets = &Session.ValueSets,
+          .mode = mode};
+}
+
+void TransactionTest::Present(TdlgBaseTransaction& dialog, const TVynParams& params) {
+  dialog.RestoreParams(params);
+  ShowActive(&dialog);
+  Settle();
+}
+
+void TransactionTest::ChooseSecurity(TdlgBaseTE* dialog, const QString& secCode, const QString& board) {
+  dialog->BoardChanged(Session.Store.Tables().GetTable("BOARDS")->Records().Find({board}));
+  dialog->SecurityChanged(Session.Security(secCode, board));
+  Settle();
+}
+
+TVynParams TransactionTest::Gathered(TdlgBaseTransaction* dialog) {
+  TVynParams params;
+  dialog->GatherParams(params);
+  return params;
+}
+
+void TransactionTest::Send(TdlgBaseTransaction* dialog) {
+  const QPointer<TdlgBaseTransaction> alive = dialog;
+  Click(dialog, "Ok");
+  ASSERT_TRUE(WaitFor([&] { return !alive || !alive->Executing(); }));
+}
+
+}  // namespace test

@@ -1,0 +1,78 @@
+#pragma once
+
+#include <functional>
+#include <vector>
+
+#include "tests/engine/support/TestSession.h"
+#include "tests/ui/toolkit/support/WindowTest.h"
+#include "ui/transactions/framework/BaseTEDialog.h"
+
+namespace test {
+
+/// A dialog for frames that a test chooses. Unless `build` lays them out itself, they lie one below the other.
+template <class Base = salvent::TdlgBaseTE>
+class FrameHost : public Base {
+public:
+  using TBuild = std::function<void(FrameHost&)>;
+
+  FrameHost(const salvent::TTransDialogArgs& args, const TBuild& build) : Base(args) {
+    this->SetCaption("Enter Order");
+    this->TransactionName = "ORDER";
+    build(*this);
+    if (this->layout()) return;
+    salvent::TLayoutItems frames;
+    for (QObject* component : this->Components()) {
+      if (auto* frame = qobject_cast<salvent::TFrame*>(component)) frames.emplace_back(frame);
+    }
+    SetContent(salvent::Column(frames));
+  }
+
+  using Base::SetContent, Base::Validate;
+};
+
+/// The fixture of transaction dialogs and their frames: a user logged on to the simulator, with the validation manager.
+/// The profile asks for no confirmations, reports no successes and uses no value sets, until a test says otherwise.
+class TransactionTest : public WindowTest {
+protected:
+  explicit TransactionTest(salvent::TSessionOptions options = {});
+
+  salvent::TTransDialogArgs DialogArgs(salvent::TDialogMode mode = salvent::dmEnter);
+
+  /// Makes a dialog, fills it and shows it without waiting. CanShow() isn't asked.
+  template <class T>
+  T* OpenDialog(const salvent::TVynParams& params = {}, salvent::TDialogMode mode = salvent::dmEnter) {
+    T* dialog = salvent::OpenDialog<T>(DialogArgs(mode));
+    Present(*dialog, params);
+    return dialog;
+  }
+
+  /// The same for a host: `OpenHost([&](auto& host) { price = host.template Add<TfrmTransElemPrice>("frmPrice"); })`.
+  template <class Base = salvent::TdlgBaseTE>
+  FrameHost<Base>* OpenHost(const typename FrameHost<Base>::TBuild& build, const salvent::TVynParams& params = {},
+                            salvent::TDialogMode mode = salvent::dmEnter) {
+    auto args = DialogArgs(mode);
+    args.dialogClass = &salvent::ClassOf<Base>();
+    auto* host = salvent::Create<FrameHost<Base>>(args, build);
+    Present(*host, params);
+    return host;
+  }
+
+  /// Does for a host without a security frame what that frame would.
+  void ChooseSecurity(salvent::TdlgBaseTE* dialog, const QString& secCode = "USDRUB_TOM",
+                      const QString& board = "DVNQ");
+  /// What the dialog's frames give now.
+  static salvent::TVynParams Gathered(salvent::TdlgBaseTransaction* dialog);
+  /// Clicks OK and waits until the dialog has the engine's answer, if it sent anything.
+  static void Send(salvent::TdlgBaseTransaction* dialog);
+
+  void TearDown() override;
+
+  salvent::TestSession Session;
+
+private:
+  static void Present(salvent::TdlgBaseTransaction& dialog, const salvent::TVynParams& params);
+
+  QObject fOwner;
+};
+
+}  // namespace test

@@ -1,0 +1,112 @@
+#include "engine/import/VynUlmarImporter.h"
+#include "engine/model/KelmaIface.h"
+#include "foundation/translation/Texts.h"
+#include "store/helpers/VynHelpers.h"
+#include "ui/transactions/validation/ValidationManager.h"
+
+namespace salvent {
+namespace {
+
+constexpr TText ValidationPrompt{"ValidationPrompt", "order validation parameters"};
+constexpr TText BadValidationParams{"BadValidationParams", "validation criteria does not match board"};
+constexpr TText BadValidationValues{"BadValidationValues", "validation parameters are incorrect"};
+constexpr TText ValidationDecimOvf{"ValidationDecimOvf", "too many digits after decimal separator in column \"%s\""};
+
+constexpr int PercentDecimals = 2;
+constexpr int MaxDecimals = 14;
+
+/// Replaces the rows of SYS_VALIDATION with those of a text file that the manager's rules allow.
+class TTransactionValidationLoader : private TNamedTableHelper, private IVynTextImporter {
+public:
+  explicit TTransactionValidationLoader(TValidationManager& manager)
+      : TNamedTableHelper(manager.Store(), "SYS_VALIDATION"), fManager(manager) {}
+
+  TVynImportResult LoadFromFile(QObject* popupParent, const QString& fileName, TVynImportMode mode,
+                                TVynImportOptions options) {
+    return TVynUlmarImporter(Table(), fManager.Market())
+        .LoadFromFile(popupParent, fileName, ValidationPrompt(), mktAnything, mode, options, this);
+  }
+
+private:
+  void BeforeLoading(const TImportColumns&) override {
+    while (!IsEmpty()) {
+      TVynRecord* row = Table()->Records().Last();
+      fManager.UpdateSecsValidationFlag(nullptr, row, true);
+      row->Delete();
+    }
+  }
+
+  void RecordLoaded(TVynRecord* row) override {
+    CheckCondition(*row);
+    SetDefault(*row, cOrderTypes, "A");
+    SetDefault(*row, cUrgent, "N");
+    SetDefault(*row, cProhibitBreach, "N");
+    if (cUserStatus) row->SetDataC(cUserStatus, true);
+
+    const TVynRecord* security = fManager.Market()->FindSecurity(row);
+    const int boundDecimals = fManager.ParameterDecimals(row->AsString(cParameter), security);
+    CheckDecimals(*row, cPercent, PercentDecimals);
+    if (security) CheckDecimals(*row, cValue, security->Decimals());
+    CheckDecimals(*row, cMinimum, boundDecimals);
+    CheckDecimals(*row, cMaximum, boundDecimals);
+    fManager.UpdateSecsValidationFlag(nullptr, row, false);
+  }
+
+  void CheckCondition(const TVynRecord& row) const {
+    const QString board = row.AsString(cSecBoard);
+    const QString parameter = row.AsString(cParameter);
+    const QString condition = row.AsString(cValidation);
+    if (!fManager.AcceptParameter(parameter, fManager.Market()->GetBoardOrderMethods(board), board) ||
+        !fManager.AcceptCondition(parameter, condition)) {
+      throw EImportLineError(BadValidationParams());
+    }
+    for (const auto& [argument, column] :
+         {std::pair{vaValue, cValue}, {vaPercent, cPercent}, {vaMinimum, cMinimum}, {vaMaximum, cMaximum}}) {
+      if (row.GetIsNullC(column) == fManager.AcceptArgument(condition, argument)) {
+        throw EImportLineError(BadValidationValues());
+      }
+    }
+  }
+
+  static void SetDefault(TVynRecord& row, const TVynColumn* column, const char* value) {
+    if (column && row.GetIsNullC(column)) row.SetDataC(column, value);
+  }
+
+  static void CheckDecimals(const TVynRecord& row, const TVynColumn* column, int limit) {
+    if (row.GetIsNullC(column)) return;
+    if (FixedCompact(row.GetDataC(column).ToFixed()).Scale > (limit < 0 ? MaxDecimals : limit)) {
+      throw EImportLineError(ValidationDecimOvf(column->Name()));
+    }
+  }
+
+  TValidationManager& fManager;
+  TVynColumn* cSecBoard = Bind("SECBOARD");
+  TVynColumn* cParameter = Bind("PARAMETER");
+  TVynColumn* cValidation = Bind("VALIDATION");
+  TVynColumn* cValue = Bind("VALUE");
+  TVynColumn* cPercent = Bind("PERCENT");
+  TVynColumn* cMinimum = Bind("MINIMUM");
+  TVynColumn* cMaximum = Bind("MAXIMUM");
+  TVynColumn* cOrderTypes = Bind("ORDERTYPES", caOptional);
+  TVynColumn* cUrgent = Bind("URGENT", caOptional);
+  TVynColumn* cProhibitBreach = Bind("PROHIBITBREACH", caOptional);
+  TVynColumn* cUserStatus = Bind("SYS_USERSTATUS", caOptional);
+};
+
+}  // namespace
+
+TVynImportResult TValidationManager::LoadParams(QObject* popupParent, const QString& fileName, TVynImportMode mode,
+                                                TVynImportOptions options) {
+  return TTransactionValidationLoader(*this).LoadFromFile(popupParent, fileName, mode, options);
+}
+
+bool TValidationManager::LoadProfileParams(const QString& fileName, bool readOnly) {
+  const auto options = readOnly ? TVynImportOptions{ioRaiseErrors, ioIgnoreWrongContent} : TVynImportOptions();
+  return LoadParams(nullptr, fileName, imVerboose, options) != irFailed;
+}
+
+void TValidationManager::LoadCachedParams(const QString& fileName) {
+  LoadParams(nullptr, fileName, imSilent);
+}
+
+}  // namespace salvent
