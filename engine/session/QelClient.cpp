@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 
+#include "engine/settlement/SettleCodes.h"
 #include "engine/UlmarManager.h"
 #include "engine/cache/TableCache.h"
 #include "engine/executor/QelExecutor.h"
@@ -189,7 +190,7 @@ TKelmaMessage* TQelClient::FindQelTable(const QString& name) {
 }
 
 std::shared_ptr<ISecSettleCodes> TQelClient::CreateSecSettleCodes(TVynStore& store) {
-  return SecSettleCodesFactory ? SecSettleCodesFactory(store) : nullptr;
+  return salvent::CreateSecSettleCodes(store);
 }
 
 }  // namespace salvent

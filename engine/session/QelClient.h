@@ -30,9 +30,6 @@ struct TSupportInfo {
 
 /// Keeps the sessions made from now on from asking the server for the list of updates.
 inline bool TurnOffAutoUpdate = false;
-/// Makes the settlement-code service of each interface; without it they have none.
-inline std::shared_ptr<ISecSettleCodes> (*SecSettleCodesFactory)(TVynStore& store) = nullptr;
-
 /// One engine session as the main thread sees it. It owns the worker, turns its messages into changes of the store and
 /// into events, and builds the model of the engine's interface at each logon. Tables and transactions are asked for
 /// through TUlmarManager, to which every client belongs.

@@ -1,0 +1,371 @@
+#include <QLineEdit>
+#include <QTest>
+#include <QTreeWidget>
+
+#include "settings/Settings.h"
+#include "settings/profile/TEProfile.h"
+#include "settings/valuesets/ValueSets.h"
+#include "tests/ui/transactions/support/TransactionTest.h"
+#include "ui/controls/edits/NumberEdit.h"
+#include "ui/toolkit/forms/Application.h"
+#include "ui/toolkit/helpers/Controls.h"
+#include "ui/transactions/frames/TransElemBuySellFrame.h"
+#include "ui/transactions/framework/BaseTEBuySellDialog.h"
+#include "ui/transactions/framework/FrameUtils.h"
+#include "ui/transactions/framework/TransConfirmation.h"
+
+namespace test {
+namespace {
+
+using namespace salvent;
+using simulator::Fault;
+using testing::ElementsAre;
+using testing::IsEmpty;
+using testing::SizeIs;
+
+/// Edits the price, and keeps the other parameters as they were displayed.
+struct OrderFrame : TfrmBaseTransElem {
+  explicit OrderFrame(QWidget* owner) : TfrmBaseTransElem(owner) {
+    Price->SetFormat(nefFixed);
+    Price->SetPrecision(4);
+    Price->SetIncrement(0.0025);
+    Info->setReadOnly(true);
+    SetLayout(Column{Field(Add<QLabel>("Label", "Price:"), Price), Field(Add<QLabel>("Note", "Account:"), Info)});
+  }
+
+  void DisplayParams(TVynParams& params) override {
+    Rest = params;
+    InitNumberEdit(Price, params.Get("PRICE"));
+  }
+  void GatherParams(TVynParams& params) override {
+    for (const TVynParam& param : Rest) {
+      if (!params.Find(param.Name())) params.Put(param.Name(), param.Value());
+    }
+    params.Put("PRICE", Price->AsFixed());
+  }
+  bool InputAccepted() const override { return Price->Valid(); }
+  bool Validate(TVynParams&) override {
+    ++Validations;
+    return Valid;
+  }
+  void BuySellChanged(QChar direction) override { Directions += direction; }
+  TPriceInput PriceInput() const override { return {TPriceInput::TKind::Price, Price}; }
+
+  using TfrmBaseTransElem::ValueSet, TfrmBaseTransElem::ValueSetColumn, TfrmBaseTransElem::ValueSetFilter;
+
+  TKelmaNumberEdit* Price = Add<TKelmaNumberEdit>("edPrice");
+  QLineEdit* Info = Add<QLineEdit>("Info");
+  TVynParams Rest;
+  QString Directions;
+  bool Valid = true;
+  int Validations = 0;
+};
+
+struct TransDialog : TransactionTest {
+  TransDialog() {
+    Profile.ModalDialogs = false;
+    RegisterNonModalDialogs<TdlgBaseTEBuySell>();
+  }
+
+  QPointer<FrameHost<TdlgBaseTEBuySell>> OpenOrder(const TVynParams& params, TDialogMode mode = dmEnter) {
+    return OpenHost<TdlgBaseTEBuySell>([this](auto& host) { Frame = host.template Add<OrderFrame>("frmOrder"); },
+                                       params, mode);
+  }
+  auto Sent(const std::string& name = "ORDER") { return Session.Simulator.Transactions(name); }
+
+  TTEProfile& Profile = Settings().Profile();
+  TVynParams Order = Session.Order("S", 95, 3);
+  OrderFrame* Frame = nullptr;
+};
+
+QStringList Rows(const TForm& confirmation) {
+  QStringList rows;
+  for (QTreeWidgetItemIterator item(Child<QTreeWidget>(&confirmation, "ParamList")); *item; ++item) {
+    rows.append((*item)->text(0) + "=" + (*item)->text(1));
+  }
+  return rows;
+}
+
+TEST_F(TransDialog, SendsWhatItsConfirmationListsAndCloses) {
+  Profile.ConfirmTransactions = true;
+  Profile.AsyncTransactions = false;
+  const auto dialog = OpenOrder(Order);
+  dialog->ConfirmMessage = "enter order";
+  Fill(dialog, "edPrice", "94.5");
+
+  Modals.Drive([](TForm& form) { Press(&form, "Return"); });
+  Send(dialog);
+  EXPECT_THAT(Sent(), IsEmpty());
+  EXPECT_EQ(dialog->focusWidget(), Frame->Price);
+
+  Modals.Drive([](TForm& form) {
+    EXPECT_EQ(TextOf(&form, "reSubject"), "Do you really want to enter order with the following parameters?");
+    EXPECT_THAT(Rows(form), testing::IsSupersetOf({"Buy/Sell=Sell", "Price=94.5000"}));
+    Click(&form, "Ok");
+  });
+  Modals.Answer(mrClose);
+  Send(dialog);
+  ASSERT_TRUE(WaitFor([&] { return !dialog; }));
+  ASSERT_THAT(Sent(), SizeIs(1));
+  EXPECT_EQ(Sent()[0].params.at("PRICE"), "94.5");
+  EXPECT_EQ(Sent()[0].params.at("BUYSELL"), "S");
+  EXPECT_EQ(Modals.Shown().size(), 3u);
+}
+
+TEST_F(TransDialog, IsLockedWhileItSendsAndKeepsItsInputAfterARefusal) {
+  Order.Put("ACCOUNT", "NOBODY");
+  const auto dialog = OpenOrder(Order);
+  Session.Simulator.Trading().Inject(Fault::Stall().On(simulator::Request::Transaction));
+
+  Press(dialog, "Return, Return, Escape");
+  dialog->Close();
+  EXPECT_TRUE(dialog->Executing() && dialog->isVisible());
+  EXPECT_FALSE(Frame->Price->isEnabled());
+
+  Modals.Answer(mrClose);
+  ASSERT_TRUE(WaitFor([&] {
+    Session.Simulator.Trading().Resume();
+    return !Modals.Shown().empty();
+  }));
+  Settle();
+  EXPECT_THAT(Sent(), SizeIs(1));
+  EXPECT_TRUE(Frame->Price->isEnabled() && Child(dialog, "Ok")->isEnabled());
+  EXPECT_EQ(Frame->Price->AsDouble(), 95);
+}
+
+TEST_F(TransDialog, IgnoresTheSecondClickOfADoubleOne) {
+  const auto dialog = OpenOrder(Order);
+  dialog->CloseOnSuccess = false;
+  Send(dialog);
+  Settle();
+  QTest::mouseDClick(Child(dialog, "Ok"), Qt::LeftButton);
+  QTest::mouseRelease(Child(dialog, "Ok"), Qt::LeftButton);
+
+  EXPECT_FALSE(dialog->Executing());
+  EXPECT_THAT(Sent(), SizeIs(1));
+}
+
+TEST_F(TransDialog, SendsNothingOnceItWasClosedUnderItsQuestion) {
+  Profile.ConfirmTransactions = true;
+  const auto dialog = OpenOrder(Order);
+  Modals.Drive([&](TForm& form) {
+    dialog->Close();
+    Settle();
+    Click(&form, "Ok");
+  });
+  Send(dialog);
+
+  ASSERT_TRUE(WaitFor([&] { return !dialog; }));
+  EXPECT_THAT(Sent(), IsEmpty());
+}
+
+TEST_F(TransDialog, AsksItsFramesInTheOrderOfItsLayoutUpToTheFirstRefusal) {
+  OrderFrame* upper = nullptr;
+  auto* dialog = OpenHost(
+      [&](auto& host) {
+        Frame = host.template Add<OrderFrame>("Lower");
+        upper = host.template Add<OrderFrame>("Upper");
+        host.SetContent(Column{upper, Frame});
+      },
+      Order);
+  upper->HideAndAdjustRest();
+  upper->Valid = false;
+  Send(dialog);
+
+  EXPECT_EQ(dialog->FindFrame<OrderFrame>(), upper);
+  EXPECT_EQ(std::pair(upper->Validations, Frame->Validations), std::pair(1, 0));
+  EXPECT_THAT(Sent(), IsEmpty());
+
+  Frame->SetEnabled(false);
+  EXPECT_TRUE(!OwnEnabled(Frame->Price) && OwnEnabled(Frame->Info));
+}
+
+TEST_F(TransDialog, SwitchesItsDirectionOnlyWhileEntering) {
+  Profile.SpaceTogglesBuySell = true;
+  Profile.GrayPlusAddsPrice = true;
+  auto dialog = OpenOrder(Order);
+  Press(dialog, "Ctrl+Tab, Space, Space");
+  Type(Frame->Price, "++-");
+  EXPECT_EQ(Frame->Directions, "SBSB");
+  EXPECT_EQ(Gathered(dialog).Get("BUYSELL"), Variant("B"));
+  EXPECT_EQ(Frame->Price->AsFixed(), TFixed(950025, 4));
+  EXPECT_EQ(dialog->WindowMenuCaption(), "Enter Order - Buy");
+
+  Order.Put("ORDERNO", 7);
+  dialog = OpenOrder(Order, dmAccept);
+  Press(dialog, "Ctrl+Tab, Space");
+  EXPECT_EQ(dialog->Caption(), "Accept Order # 7");
+  EXPECT_EQ(Child<QTabBar>(dialog, "BuySell")->count(), 1);
+  EXPECT_EQ(Frame->Directions, "S");
+}
+
+TEST_F(TransDialog, RepeatsWhatItSentLast) {
+  auto dialog = OpenOrder(Order);
+  EXPECT_FALSE(Child(dialog, "RepeatLink")->isEnabled());
+  Send(dialog);
+
+  dialog = OpenOrder({});
+  EXPECT_FALSE(Child(dialog, "Ok")->isEnabled());
+  Press(dialog, "Ctrl+R");
+  EXPECT_EQ(dialog->GetDirection(), u'S');
+  EXPECT_EQ(Frame->Price->AsDouble(), 95);
+}
+
+TEST_F(TransDialog, RestoresTheWithdrawnOrderOnEscapeWithoutChecks) {
+  Profile.ConfirmTransactions = true;
+  const auto dialog = OpenOrder(Order, dmEdit);
+  EXPECT_EQ(dialog->Caption(), "Change Order");
+  Frame->Valid = false;
+  Fill(dialog, "edPrice", "96");
+  Press(dialog, "Escape");
+
+  ASSERT_TRUE(WaitFor([&] { return !dialog; }));
+  ASSERT_THAT(Sent(), SizeIs(1));
+  EXPECT_EQ(Sent()[0].params.at("PRICE"), "95");
+}
+
+TEST_F(TransDialog, KeepsAPacketRowInsteadOfSendingIt) {
+  const auto dialog = OpenOrder(Order, dmPacket);
+  EXPECT_EQ(TextOf(dialog, "Ok"), "To packet");
+  Modals.Drive([](TForm& form) { Click(&form, "Ok"); });
+
+  EXPECT_EQ(dialog->ShowModal(), mrOk);
+  EXPECT_EQ(dialog->OriginalParams()->Get("QUANTITY"), Variant(3));
+  EXPECT_THAT(Sent(), IsEmpty());
+}
+
+TEST_F(TransDialog, IsReusedOrNumberedAsTheProfileSays) {
+  const auto open = [&] {
+    auto* dialog = salvent::OpenDialog<TdlgBaseTEBuySell>(DialogArgs());
+    if (dialog->Caption().isEmpty()) dialog->SetCaption("Quote #12");
+    EXPECT_EQ(dialog->ShowModal(), mrNonModal);
+    return dialog;
+  };
+  std::vector copies{open()};
+  EXPECT_EQ(open(), copies[0]);
+
+  Profile.MultipleOrderDialog = true;
+  while (copies.size() < 5) copies.push_back(open());
+  EXPECT_EQ(open(), copies[0]);
+  EXPECT_EQ(copies[0]->Caption(), "Quote #12: 1");
+
+  for (int i = 0; i < 3; ++i) copies[i]->Close();
+  EXPECT_EQ(copies[4]->Caption(), "Quote #12: 2");
+  copies[3]->Close();
+  EXPECT_EQ(copies[4]->Caption(), "Quote #12");
+}
+
+TEST_F(TransDialog, WithdrawsTheCounterpartysDealOnlyOnce) {
+  struct Host : TdlgBaseTEBuySell {
+    using TdlgBaseTEBuySell::TdlgBaseTEBuySell;
+    QString PrepareCpEdit(TVynParams& params) override {
+      params.Put("LANGUAGEID", "E");
+      return "CHANGE_LANGUAGE";
+    }
+  };
+  Order.Put("ACCOUNT", "NOBODY");
+  auto args = DialogArgs(dmCpEdit);
+  args.dialogClass = &ClassOf<TdlgBaseTEBuySell>();
+  const auto dialog =
+      CreateOwned<FrameHost<Host>>(args, [](auto& host) { host.template Add<OrderFrame>("frmOrder"); });
+  dialog->RestoreParams(Order);
+  ShowActive(dialog.Get());
+  const auto before = Sent("").size();
+
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    Settle();
+    Modals.Answer(mrClose);
+    Send(dialog.Get());
+  }
+
+  std::vector<std::string> names;
+  for (const auto& transaction : Sent("")) names.push_back(transaction.name);
+  names.erase(names.begin(), names.begin() + static_cast<std::ptrdiff_t>(before));
+  EXPECT_THAT(names, ElementsAre("CHANGE_LANGUAGE", "ORDER", "ORDER"));
+  EXPECT_EQ(TextOf(dialog.Get(), "ModeHint"), "Counterparty order is withdrawn");
+}
+
+TEST_F(TransDialog, RestrictsALookupToTheValueSetOfTheBoard) {
+  Profile.UseValueSets = true;
+  TValueSet set({.id = vstSecs, .table = "SECURITIES", .idFields = {"SECCODE"}});
+  set.Values().Ensure("DVNQ").Include("EURRUB_TOM");
+  const auto dialog = OpenOrder(Order);
+  Frame->ValueSet = &set;
+  Frame->ValueSetColumn = Session.Security()->Table()->Columns().GetName("SECCODE");
+
+  ChooseSecurity(dialog);
+  EXPECT_FALSE(Frame->ValueSetFilter(Session.Security()));
+  EXPECT_TRUE(Frame->ValueSetFilter(Session.Security("EURRUB_TOM")));
+  dialog->ValueSetsChanged(false, vstSecs);
+  EXPECT_TRUE(Frame->ValueSetFilter(Session.Security()));
+}
+
+TEST_F(TransDialog, HoldsPricesToTheirStep) {
+  const auto dialog = OpenOrder(Order);
+  TKelmaNumberEdit* edit = Frame->Price;
+  edit->SetOptions(neoNegativeAllowed);
+  for (const auto& [value, up, expected] :
+       {std::tuple{10.001, false, 10.0}, {10.001, true, 10.0025}, {-10.001, true, -10.0025}, {10.005, true, 10.005}}) {
+    edit->SetAsDouble(value);
+    NormalizePrice(edit, true, up);
+    EXPECT_DOUBLE_EQ(edit->AsDouble(), expected);
+  }
+
+  EXPECT_TRUE(IsPriceMinStepMultiple(dialog, edit, Session.Security(), true));
+  edit->SetAsDouble(10.001);
+  Modals.Answer(mrNo);
+  EXPECT_FALSE(IsPriceMinStepMultiple(dialog, edit, Session.Security(), true));
+  EXPECT_TRUE(Modals.LastText().contains("step: 0.0025"));
+
+  TVynRecord* security = Session.Security();
+  security->Modify([&] { security->SetNullN("MINSTEP"); });
+  EXPECT_TRUE(IsPriceMinStepMultiple(dialog, edit, security, true));
+  edit->SetIncrement(0);
+  NormalizePrice(edit, true, true);
+  EXPECT_DOUBLE_EQ(edit->AsDouble(), 10.001);
+  EXPECT_EQ(Frame->FormatPrices(security, std::array{12.5, -5.0}), "0.0000 - 12.5000");
+}
+
+TEST_F(TransDialog, TakesItsDirectionFromABuySellFrame) {
+  Profile.SpaceTogglesBuySell = true;
+  const auto build = [](auto& host) { host.template Add<TfrmTransElemBuySell>("frmBuySell"); };
+  for (const auto& [mode, shown, gathered] : {std::tuple{dmEnter, "S", "B"}, {dmEnter, "X", "S"}, {dmEdit, "S", "S"}}) {
+    auto* dialog = OpenHost(build, {{"BUYSELL", shown}}, mode);
+    Press(dialog, "Space");
+    EXPECT_EQ(Gathered(dialog).Get("BUYSELL"), Variant(gathered));
+  }
+}
+
+TEST_F(TransDialog, ConfirmationFollowsItsFlags) {
+  for (const auto& [profile, flags, asks] : {std::tuple{false, TConfirmFlags{cfAlways, cfBreak}, true},
+                                             {true, cfNever, false},
+                                             {false, {cfNever, cfForce}, true},
+                                             {false, cfConfirm, false}}) {
+    Profile.ConfirmTransactions = profile;
+    if (asks) Modals.Answer(mrNo);
+    EXPECT_EQ(ConfirmTransaction(nullptr, "go", "ORDER", {}, flags), !asks);
+  }
+
+  Modals.Drive([](TForm& form) {
+    EXPECT_THAT(Rows(form), ElementsAre("Current password=****", "New password=****"));
+    EXPECT_FALSE(Child(&form, "Ok")->isEnabled());
+    Click(&form, "DoubleCheck");
+    Click(&form, "Ok");
+  });
+  EXPECT_TRUE(ConfirmTransaction(nullptr, "go", "CHANGE_PASSWORD", {{"CURRENTPW", "a"}, {"NEWPW", "b"}, {"X", 1}},
+                                 {cfForce, cfConfirm}));
+}
+
+TEST_F(TransDialog, SummarySaysWhenItLeavesParametersOut) {
+  TVynParams params{{"ORDERNO", 7},       {"BUYSELL", "B"},          {"QUANTITY", 3},
+                    {"SECBOARD", "DVNQ"}, {"SECCODE", "USDRUB_TOM"}, {"PRICE", 92.5}};
+  const QString summary = MainTransactionParams("AMEND_ORDER", params);
+  EXPECT_THAT(summary.toStdString(), testing::MatchesRegex("№ 7 Buy 3 .+:USDRUB_TOM x 92.5000 "));
+
+  params.Put("BROKERREF", "a");
+  EXPECT_EQ(MainTransactionParams("AMEND_ORDER", params), summary + "...");
+  EXPECT_EQ(MainTransactionParams("UNKNOWN", params), "...");
+}
+
+}  // namespace
+}  // namespace test

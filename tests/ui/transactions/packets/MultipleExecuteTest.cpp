@@ -1,0 +1,74 @@
+#include "tests/ui/transactions/support/TransactionTest.h"
+#include "ui/transactions/packets/MultipleExecuteDialog.h"
+
+namespace test {
+namespace {
+
+using namespace salvent;
+using testing::HasSubstr;
+using testing::SizeIs;
+
+struct MultipleExecute : TransactionTest {
+  TOwned<TdlgMultipleExecute> Orders(int count) {
+    auto dialog = CreateOwned<TdlgMultipleExecute>(nullptr, Session.Manager());
+    for (int lots = 1; lots <= count; ++lots) dialog->Add(Session.Order("B", 90, lots));
+    return dialog;
+  }
+  void LetItRun() {
+    Modals.Drive([](TForm&) {});
+  }
+  auto Sent() { return Session.Simulator.Transactions("ORDER"); }
+};
+
+TEST_F(MultipleExecute, GoesOnAfterAFailureAndListsIt) {
+  LetItRun();
+  EXPECT_TRUE(Orders(2)->Execute("ORDER", false));
+  EXPECT_THAT(Modals.Shown(), SizeIs(1));
+
+  const auto dialog = Orders(3);
+  std::next(dialog->TransList.begin())->Put("ACCOUNT", "NOBODY");
+  LetItRun();
+  Modals.Answer(mrClose);
+  EXPECT_FALSE(dialog->Execute("ORDER", false));
+  EXPECT_THAT(Sent(), SizeIs(5));
+  EXPECT_THAT(Modals.LastText().toStdString(),
+              AllOf(HasSubstr("Executed with errors"), HasSubstr("3 of 3"), HasSubstr("#2: ")));
+}
+
+TEST_F(MultipleExecute, StopsAfterTheAnswerOnItsWay) {
+  Session.Simulator.Trading().Inject(simulator::Fault::Stall().On(simulator::Request::Transaction).After(1));
+  Modals.Drive([&](TForm& form) {
+    ASSERT_TRUE(WaitFor([&] { return TextOf(&form, "SuccessNum") == "1"; }));
+    Press(&form, "Escape");
+    Session.Simulator.Trading().Resume();
+  });
+  Modals.Answer(mrClose);
+
+  EXPECT_FALSE(Orders(5)->Execute("ORDER", false));
+  EXPECT_THAT(Sent(), SizeIs(2));
+  EXPECT_THAT(Modals.LastText().toStdString(), AllOf(HasSubstr("Interrupted"), HasSubstr("2 of 5")));
+}
+
+TEST_F(MultipleExecute, SendsOneTransactionForEachAcceptedRowInOrder) {
+  const TVynViewPtr view = Session.Security()->Table()->Select({}, "SECBOARD='DVNQ' AND FACEUNIT='CNY'");
+  Modals.Drive([](TForm& form) {
+    EXPECT_EQ(TextOf(&form, "reSubject"), "Do you really want to enter 2 orders?");
+    Click(&form, "Ok");
+  });
+  LetItRun();
+  Modals.Answer(mrClose);
+
+  TdlgMultipleExecute::MassExecute(
+      nullptr, {.transName = "ORDER",
+                .params = Session.Order("B", 12, 1, "%SECCODE"),
+                .prompt = "enter %d %[order;orders]",
+                .confirmFlags = cfAlways,
+                .view = view.get(),
+                .compare = [](auto& a, auto& b) { return VarCompareValue(b.Get("SECCODE"), a.Get("SECCODE")); }});
+
+  ASSERT_THAT(Sent(), SizeIs(2));
+  EXPECT_EQ(Sent()[0].params.at("SECCODE"), "CNYRUB_TOM");
+}
+
+}  // namespace
+}  // namespace test
