@@ -92,10 +92,10 @@ std::vector<TLibraryFunction> TQELLibrary::Functions(TQELLibrary* self) {
       {"ToValuePct", two, ToValuePct},
       {"TeDate", nothing, [self](Args) { return FormatDateTime("YYYYMMDD", self->EngineTime()); }},
       {"TeTime", nothing, [self](Args) { return FormatDateTime("HHNNSS", self->EngineTime()); }},
-      {"Exists", name, [self](Args arguments) { return self->ColumnOself->fRecord(arguments[0]) != nullptr; }},
+      {"Exists", name, [self](Args arguments) { return self->ColumnOfRecord(arguments[0]) != nullptr; }},
       {"GetIfExists", name,
        [self](Args arguments) {
-         const TVynColumn* column = self->ColumnOself->fRecord(arguments[0]);
+         const TVynColumn* column = self->ColumnOfRecord(arguments[0]);
          return column ? self->fRecord->GetDataC(column) : Null;
        }},
       {"LookupSecs", name, [self](Args arguments) { return self->LookupSecs(arguments[0].ToString()); }},

@@ -204,7 +204,7 @@ void TdlgMultipleExecute::DisplayResult(TMultiResult outcome) const {
               .text = ResultText(ExecCount(), Count(), fOkCount, fBadCount),
               .icon = icon,
               .buttons = {mrClose},
-              .alwaysVisibleParameter = fBadCount > 0 ? std::make_unique<TdpMemo>(fDetails) : nullptr});
+              .alwaysVisibleParameter = fBadCount > 0 ? std::make_unique<TdpMemo>(fDetails, true) : nullptr});
 }
 
 }  // namespace salvent

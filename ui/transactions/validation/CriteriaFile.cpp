@@ -1,3 +1,5 @@
+#include <QRegularExpression>
+
 #include "engine/import/VynUlmarImporter.h"
 #include "engine/model/KelmaIface.h"
 #include "foundation/translation/Texts.h"
@@ -34,6 +36,13 @@ private:
       fManager.UpdateSecsValidationFlag(nullptr, row, true);
       row->Delete();
     }
+  }
+
+  /// The importer would count trailing zeros as decimals.
+  void ValueRead(const TVynColumn* column, Variant& value, bool&) override {
+    static const QRegularExpression trailingZeros(R"(^([-+]?\d*[.,]\d+?)0+$)");
+    const bool isArgument = column == cValue || column == cPercent || column == cMinimum || column == cMaximum;
+    if (isArgument && value.IsString()) value = value.ToString().replace(trailingZeros, "\\1");
   }
 
   void RecordLoaded(TVynRecord* row) override {

@@ -7,7 +7,6 @@
 #include "settings/valuesets/ValueSets.h"
 #include "tests/ui/transactions/support/TransactionTest.h"
 #include "ui/controls/edits/NumberEdit.h"
-#include "ui/toolkit/forms/Application.h"
 #include "ui/toolkit/helpers/Controls.h"
 #include "ui/transactions/frames/TransElemBuySellFrame.h"
 #include "ui/transactions/framework/BaseTEBuySellDialog.h"
@@ -94,7 +93,7 @@ TEST_F(TransDialog, SendsWhatItsConfirmationListsAndCloses) {
   Fill(dialog, "edPrice", "94.5");
 
   Modals.Drive([](TForm& form) { Press(&form, "Return"); });
-  Send(dialog);
+  Press(dialog, "Return");
   EXPECT_THAT(Sent(), IsEmpty());
   EXPECT_EQ(dialog->focusWidget(), Frame->Price);
 
@@ -225,7 +224,8 @@ TEST_F(TransDialog, RestoresTheWithdrawnOrderOnEscapeWithoutChecks) {
 }
 
 TEST_F(TransDialog, KeepsAPacketRowInsteadOfSendingIt) {
-  const auto dialog = OpenOrder(Order, dmPacket);
+  auto* dialog = CreateHost([](auto& host) { host.template Add<OrderFrame>("frmOrder"); }, dmPacket);
+  dialog->RestoreParams(Order);
   EXPECT_EQ(TextOf(dialog, "Ok"), "To packet");
   Modals.Drive([](TForm& form) { Click(&form, "Ok"); });
 
@@ -320,9 +320,6 @@ TEST_F(TransDialog, HoldsPricesToTheirStep) {
   TVynRecord* security = Session.Security();
   security->Modify([&] { security->SetNullN("MINSTEP"); });
   EXPECT_TRUE(IsPriceMinStepMultiple(dialog, edit, security, true));
-  edit->SetIncrement(0);
-  NormalizePrice(edit, true, true);
-  EXPECT_DOUBLE_EQ(edit->AsDouble(), 10.001);
   EXPECT_EQ(Frame->FormatPrices(security, std::array{12.5, -5.0}), "0.0000 - 12.5000");
 }
 

@@ -50,7 +50,7 @@ TEST_F(MultipleExecute, StopsAfterTheAnswerOnItsWay) {
 }
 
 TEST_F(MultipleExecute, SendsOneTransactionForEachAcceptedRowInOrder) {
-  const TVynViewPtr view = Session.Security()->Table()->Select({}, "SECBOARD='DVNQ' AND FACEUNIT='CNY'");
+  const TVynViewPtr view = Session.Security()->Table()->Select({}, "FACEUNIT='CNY'");
   Modals.Drive([](TForm& form) {
     EXPECT_EQ(TextOf(&form, "reSubject"), "Do you really want to enter 2 orders?");
     Click(&form, "Ok");

@@ -2,6 +2,7 @@
 
 #include "settings/Settings.h"
 #include "settings/profile/TEProfile.h"
+#include "ui/framework/dialogs/TaskDialogs.h"
 #include "ui/toolkit/forms/Application.h"
 #include "ui/transactions/validation/ValidationManager.h"
 
@@ -18,7 +19,13 @@ TSessionOptions WithValidation(TSessionOptions options) {
 
 }  // namespace
 
-TransactionTest::TransactionTest(TSessionOptions options) : Session(WithValidation(std::move(options))) {
+TransactionTest::TransactionTest(TSessionOptions options) : Session(WithValidation(std::move(options))), Shell(Create<FakeShell>(&Session.Store, &Session.Manager())) {
+  Shell->Sets = &Session.ValueSets;
+  // The lower layers' prompts become windows, and errors still fail the test.
+  TExceptionHandler handler = SetExceptionHandler({});
+  RegisterTaskDialogs();
+  SetExceptionHandler(std::move(handler));
+
   TTEProfile& profile = Settings().Profile();
   profile.ConfirmTransactions = false;
   profile.AsyncTransactions = true;
@@ -27,12 +34,12 @@ TransactionTest::TransactionTest(TSessionOptions options) : Session(WithValidati
 
 void TransactionTest::TearDown() {
   WindowTest::TearDown();
-  FreeFormsOwnedBy(&fOwner);
+  FreeFormsOwnedBy(Shell.Get());
   Settle();
 }
 
 TTransDialogArgs TransactionTest::DialogArgs(TDialogMode mode) {
-  return {.owner = &fOwner,
+  return {.owner = Shell.Get(),
           .manager = &Session.Manager(),
           .store = &Session.Store,
           .valueSets = &Session.ValueSets,

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "tests/engine/support/TestSession.h"
+#include "tests/ui/desktop/support/FakeShell.h"
 #include "tests/ui/toolkit/support/WindowTest.h"
 #include "ui/transactions/framework/BaseTEDialog.h"
 
@@ -50,11 +51,16 @@ protected:
   template <class Base = salvent::TdlgBaseTE>
   FrameHost<Base>* OpenHost(const typename FrameHost<Base>::TBuild& build, const salvent::TVynParams& params = {},
                             salvent::TDialogMode mode = salvent::dmEnter) {
-    auto args = DialogArgs(mode);
-    args.dialogClass = &salvent::ClassOf<Base>();
-    auto* host = salvent::Create<FrameHost<Base>>(args, build);
+    auto* host = CreateHost<Base>(build, mode);
     Present(*host, params);
     return host;
+  }
+  /// Neither filled nor shown.
+  template <class Base = salvent::TdlgBaseTE>
+  FrameHost<Base>* CreateHost(const typename FrameHost<Base>::TBuild& build, salvent::TDialogMode mode) {
+    auto args = DialogArgs(mode);
+    args.dialogClass = &salvent::ClassOf<Base>();
+    return salvent::Create<FrameHost<Base>>(args, build);
   }
 
   /// Does for a host without a security frame what that frame would.
@@ -68,11 +74,11 @@ protected:
   void TearDown() override;
 
   salvent::TestSession Session;
+  /// It owns the dialogs, and isn't shown.
+  salvent::TOwned<salvent::FakeShell> Shell;
 
 private:
   static void Present(salvent::TdlgBaseTransaction& dialog, const salvent::TVynParams& params);
-
-  QObject fOwner;
 };
 
 }  // namespace test

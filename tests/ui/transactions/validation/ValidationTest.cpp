@@ -110,12 +110,12 @@ TEST_F(Validation, LetsTheUserConfirmABreachUnlessItIsProhibited) {
 }
 
 TEST_F(Validation, LoadsTheSoundLinesOfACriteriaFile) {
-  const auto load = [&](const QByteArray& lines, TVynImportMode mode = imSilent) {
+  const auto load = [&](const QByteArray& lines) {
     QTemporaryFile file;
     file.open();
     file.write("SECBOARD,SECCODE,PARAMETER,VALIDATION,VALUE,PERCENT,MINIMUM,MAXIMUM\nDVNQ,USDRUB_TOM," + lines);
     file.close();
-    return Manager.LoadParams(nullptr, file.fileName(), mode);
+    return Manager.LoadParams(nullptr, file.fileName(), imSilent);
   };
   EXPECT_EQ(load("PRICE,WAPRICE,,1.250,,\nDVNQ,USDRUB_TOM,AMOUNT,MIN,,,10.5,"), irSuccess);
   EXPECT_EQ(Criteria.Records().Count(), 2);
