@@ -15,9 +15,10 @@ namespace {
 
 using Args = const TExpressionArguments&;
 
-constexpr std::array FirmKindNames{"Unknown",     "TechCenter",  "Investor",  "CentralBank", "Exchange", "Member",
-                                   "Corporate",   "FinInst",     "AuctionOwner", "FoMember", "FoMemberICM",
-                                   "FoMemberGCM", "FoMemberITM", "FoMemberGTM", "FoWatcher", "FoClrHouse"};
+constexpr std::array FirmKindNames{"Unknown",      "TechCenter",  "Investor",    "CentralBank",
+                                   "Exchange",     "Member",      "Corporate",   "FinInst",
+                                   "AuctionOwner", "FoMember",    "FoMemberICM", "FoMemberGCM",
+                                   "FoMemberITM",  "FoMemberGTM", "FoWatcher",   "FoClrHouse"};
 
 std::uint32_t ToMask(const Variant& value) {
   return static_cast<std::uint32_t>(value.ToInt64());
@@ -111,7 +112,8 @@ std::vector<TLibraryFunction> TQELLibrary::Functions(TQELLibrary* self) {
       {"SecondsBetween", two, SpansBetween<std::int64_t, 1000>},
       {"DaysBetween", two, SpansBetween<int, MSecsPerDay>},
   };
-  // Reading a calculated column of another row positions the library there, and the rest of the expression needs it back.
+  // Reading a calculated column of another row positions the library there, and the rest of the expression needs it
+  // back.
   for (TLibraryFunction& function : functions) {
     function.Evaluate = [self, evaluate = std::move(function.Evaluate)](Args arguments) {
       const auto restore = qScopeGuard([self, record = self->fRecord] {

@@ -2,11 +2,11 @@
 
 #include <QCoreApplication>
 
-#include "engine/settlement/SettleCodes.h"
 #include "engine/UlmarManager.h"
 #include "engine/cache/TableCache.h"
 #include "engine/executor/QelExecutor.h"
 #include "engine/session/ClientTimers.h"
+#include "engine/settlement/SettleCodes.h"
 #include "engine/worker/QELThread.h"
 #include "engine/worker/SessionMessages.h"
 #include "foundation/prompts/StatusIndicator.h"

@@ -1,7 +1,6 @@
-#include "engine/expressions/QELLibrary.h"
-
 #include <gmock/gmock.h>
 
+#include "engine/expressions/QELLibrary.h"
 #include "tests/engine/support/TestSession.h"
 #include "tests/platform/support/Values.h"
 
@@ -25,20 +24,13 @@ struct EngineFunctions : testing::Test {
 
 TEST_F(EngineFunctions, ConvertValues) {
   const std::vector<std::pair<QString, Variant>> cases{
-      {"ToValuePct(105, 100)", 5},
-      {"ToValuePct(1, 3)", -66.67},
-      {"ToValuePct('a', 1)", Null},
-      {"ToValue(7, 2)", 5},
-      {"ToValue(7, 0)", Null},
-      {"StrToIntDef('-42', 5)", -42},
-      {"StrToIntDef('42x', 5)", 5},
-      {"ToFixed(12345, 2)", TFixed(12345, 2)},
-      {"ToYesNo(1 = 1)", "Y"},
-      {"FirmTypeToStr('1')", Null},
-      {"DateDiff(SystemDate())", 0},
-      {"SecondsBetween(1.5, 1.25)", 21600},
-      {"DaysBetween(1.5, 4.25)", 2},
-      {"TeDate()", FormatDateTime("yyyymmdd", Session->SystemDateTime())},
+      {"ToValuePct(105, 100)", 5},   {"ToValuePct(1, 3)", -66.67},
+      {"ToValuePct('a', 1)", Null},  {"ToValue(7, 2)", 5},
+      {"ToValue(7, 0)", Null},       {"StrToIntDef('-42', 5)", -42},
+      {"StrToIntDef('42x', 5)", 5},  {"ToFixed(12345, 2)", TFixed(12345, 2)},
+      {"ToYesNo(1 = 1)", "Y"},       {"FirmTypeToStr('1')", Null},
+      {"DateDiff(SystemDate())", 0}, {"SecondsBetween(1.5, 1.25)", 21600},
+      {"DaysBetween(1.5, 4.25)", 2}, {"TeDate()", FormatDateTime("yyyymmdd", Session->SystemDateTime())},
   };
   for (const auto& [text, expected] : cases) EXPECT_EQ(Value(text), expected) << text.toStdString();
   for (const char* text : {"TeDate(1)", "UserTypeToStr(1)", "Lookup(1, 'A', 'B')"}) {

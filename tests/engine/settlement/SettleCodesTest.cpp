@@ -1,8 +1,7 @@
-#include "engine/settlement/SettleCodes.h"
-
 #include <gmock/gmock.h>
 
 #include "engine/model/KelmaIface.h"
+#include "engine/settlement/SettleCodes.h"
 #include "tests/engine/support/TestSession.h"
 
 namespace salvent {

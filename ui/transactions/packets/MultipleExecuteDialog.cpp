@@ -18,7 +18,8 @@ namespace {
 constexpr char Section[] = "MultipleExecute";
 constexpr TText ResultText{Section, "Result", "Executed:\t%d of %d\r\nOk:\t%d\r\nBad:\t%d"};
 constexpr TText EmptyPkt{Section, "MassExecEmptyPkt", "No records found to process"};
-constexpr TText TooBigPktM{Section, "MassExecTooBigPktM", "Not more than %d %[record;records] can be processed at once"};
+constexpr TText TooBigPktM{Section, "MassExecTooBigPktM",
+                           "Not more than %d %[record;records] can be processed at once"};
 constexpr TText TooBigPktT{Section, "MassExecTooBigPktT",
                            "You've selected %d %[record;records]. Whould you like to process first %d ones"};
 

@@ -266,8 +266,7 @@ TEST_F(TransDialog, WithdrawsTheCounterpartysDealOnlyOnce) {
   Order.Put("ACCOUNT", "NOBODY");
   auto args = DialogArgs(dmCpEdit);
   args.dialogClass = &ClassOf<TdlgBaseTEBuySell>();
-  const auto dialog =
-      CreateOwned<FrameHost<Host>>(args, [](auto& host) { host.template Add<OrderFrame>("frmOrder"); });
+  const auto dialog = CreateOwned<FrameHost<Host>>(args, [](auto& host) { host.template Add<OrderFrame>("frmOrder"); });
   dialog->RestoreParams(Order);
   ShowActive(dialog.Get());
   const auto before = Sent("").size();

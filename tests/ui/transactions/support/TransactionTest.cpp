@@ -19,7 +19,8 @@ TSessionOptions WithValidation(TSessionOptions options) {
 
 }  // namespace
 
-TransactionTest::TransactionTest(TSessionOptions options) : Session(WithValidation(std::move(options))), Shell(Create<FakeShell>(&Session.Store, &Session.Manager())) {
+TransactionTest::TransactionTest(TSessionOptions options)
+    : Session(WithValidation(std::move(options))), Shell(Create<FakeShell>(&Session.Store, &Session.Manager())) {
   Shell->Sets = &Session.ValueSets;
   // The lower layers' prompts become windows, and errors still fail the test.
   TExceptionHandler handler = SetExceptionHandler({});

@@ -74,7 +74,9 @@ TEST_F(Validation, HoldsAnOrderToTheUsersCriteria) {
       {{{"PARAMETER", "PRICE"}, {"VALIDATION", "LAST"}, {"PERCENT", 10}}, "B", "from 72.0000 to 88.0000"},
       {{{"PARAMETER", "PRICE"}, {"VALIDATION", "BIDOFFER"}, {"PERCENT", 1}}, "B", "from 89.1000 to 90.9000"},
       {{{"PARAMETER", "PRICE"}, {"VALIDATION", "BIDOFFER"}, {"PERCENT", 1}}, "S", "(no reference value)"},
-      {{{"PARAMETER", "QTY"}, {"VALIDATION", "MIN"}, {"MINIMUM", 15.5}}, "B", "(15) of the order breaks allowed range (minimum 16)"},
+      {{{"PARAMETER", "QTY"}, {"VALIDATION", "MIN"}, {"MINIMUM", 15.5}},
+       "B",
+       "(15) of the order breaks allowed range (minimum 16)"},
       {{{"PARAMETER", "AMOUNT"}, {"VALIDATION", "MAX"}, {"MAXIMUM", 14000}}, "B", "(15,000)"},
       {{{"PARAMETER", "VALUE"}, {"VALIDATION", "MAX"}, {"MAXIMUM", 1000}}, "B", "(1,500,000.00)"},
   };
