@@ -143,8 +143,8 @@ TEST_F(Validation, WarnsOfAChangedLotSizeUntilItIsConfirmedForGood) {
   EXPECT_TRUE(history.CheckLotSize(nullptr, Session.Order("B", 90, 0)));
   Modals.Drive([](TForm& form) { TickAndClick(form, mrNo); });
   EXPECT_FALSE(history.CheckLotSize(nullptr, order));
-  EXPECT_THAT(Modals.LastText().toStdString(),
-              AllOf(HasSubstr("from 500 to 1,000"), HasSubstr(": 180,000.00"), HasSubstr(": 2,000")));
+  EXPECT_THAT(Modals.LastText().toStdString(), AllOf(HasSubstr("from 500 to 1,000"), HasSubstr(": 180,000.00"),
+                                                     HasSubstr("\nValue in the currency of instrument: 2,000")));
   EXPECT_TRUE(history.CheckLotSize(nullptr, order));
 
   SetSecurity({{"PREVLOTSIZE", 100}});
