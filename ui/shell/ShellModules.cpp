@@ -1,6 +1,7 @@
 #include "ui/shell/BaseMainForm.h"
 #include "ui/shell/actions/ActionHost.h"
 #include "ui/shell/actions/ActionRights.h"
+#include "ui/shell/frame/EngineFunctions.h"
 #include "ui/shell/frame/FrameCommands.h"
 
 namespace salvent {
@@ -10,6 +11,7 @@ void TfmBaseMain::CreateModules() {
   // The window itself.
   AddModule<TActionHost>();
   AddModule<TActionRights>();
+  AddModule<TEngineFunctions>();
   AddModule<TFrameCommands>();
 
   // The logon and the session.

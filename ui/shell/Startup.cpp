@@ -9,6 +9,7 @@
 #include "ui/controls/render/Renderers.h"
 #include "ui/framework/dialogs/TaskDialogs.h"
 #include "ui/shell/ShellOptions.h"
+#include "ui/transactions/validation/ValidationManager.h"
 
 namespace salvent {
 namespace {
@@ -32,6 +33,7 @@ QString StoredLanguage() {
 void RegisterShell() {
   RegisterInterfaceOverlays();
   RegisterRenderers();
+  RegisterValidation();
 }
 
 bool AllowApplicationStart(TShellOptions& options) {
