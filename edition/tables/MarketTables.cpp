@@ -113,8 +113,7 @@ void TMarketTables::FormCreate() {
 }
 
 void TMarketTables::InitializeDataHandlers(TUlmarManager&, TVynStore&) {
-  for (TAction* action : Actions())
-    Main.Module<TActionHost>().CheckActionPresence(qobject_cast<TVynContextAction*>(action));
+  Main.Module<TActionHost>().CheckActionPresence(Actions());
 }
 
 void TMarketTables::UpdateSecurityAction(TAction& action) const {

@@ -1,6 +1,7 @@
 #include "ui/shell/BaseMainForm.h"
 #include "ui/shell/actions/ActionHost.h"
 #include "ui/shell/actions/ActionRights.h"
+#include "ui/shell/commands/TableCommands.h"
 #include "ui/shell/frame/EngineFunctions.h"
 #include "ui/shell/frame/FrameCommands.h"
 
@@ -17,6 +18,7 @@ void TfmBaseMain::CreateModules() {
   // The logon and the session.
 
   // The session's data.
+  AddModule<TTableCommands>();
 
   // The desktop and its commands.
 

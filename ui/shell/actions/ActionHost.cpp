@@ -171,6 +171,12 @@ void TActionHost::CheckActionPresence(TVynContextAction* action, bool present) {
   if (action) AccessManager().UpdateAccessible(action, present);
 }
 
+void TActionHost::CheckActionPresence(const std::vector<TAction*>& actions) {
+  for (TAction* action : actions) {
+    if (auto* context = qobject_cast<TVynContextAction*>(action)) CheckActionPresence(context);
+  }
+}
+
 void TActionHost::CheckActionPresence(TVynBrowseAction* action, const QStringList& columns) {
   TVynTable* table = action ? Main.MainStore().Tables().Find(action->Table) : nullptr;
   const auto hasColumn = [table](const QString& name) { return table->Columns().Find(name) != nullptr; };

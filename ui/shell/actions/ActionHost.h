@@ -23,6 +23,8 @@ public:
 
   /// Takes the action away from every role unless `present` is set and the session has its table or transaction.
   void CheckActionPresence(TVynContextAction* action, bool present = true);
+  /// Of every context action in the list.
+  void CheckActionPresence(const std::vector<TAction*>& actions);
   /// The table must have these columns too.
   void CheckActionPresence(TVynBrowseAction* action, const QStringList& columns);
 

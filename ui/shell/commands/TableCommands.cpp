@@ -1,0 +1,99 @@
+#include "ui/shell/commands/TableCommands.h"
+
+#include "ui/shell/BaseMainForm.h"
+#include "ui/shell/actions/ActionHost.h"
+
+namespace salvent {
+namespace {
+
+constexpr QRgb Alarm = 0xFFFF2B05;
+constexpr QRgb White = 0xFFFFFFFF;
+
+constexpr TVynActionRoles Supervisors = {apTechAdmin, apDavuzi, apClearingAdmin, apRegDavuzi, apCentralBank};
+
+}  // namespace
+
+TTableCommands::TTableCommands(TfmBaseMain& main) : TShellModule(main) {
+  DeclareMarketData();
+  DeclareSessionTables();
+}
+
+void TTableCommands::DeclareMarketData() {
+  Browse("Secs",
+         {.caption = "&Securities",
+          .category = "Tables",
+          .image = imgSecurities,
+          .params = {{.name = "SYS_EXTERNALSECURITY", .relation = prEN, .visible = false}}},
+         {.table = "SECURITIES",
+          .options = {boRowHilight, boMultiSelect},
+          .actions = ctxSecs,
+          .colors = {{.name = "Up", .caption = "Last Up", .back = 0xFF00FB9E, .fore = 0xFF000000},
+                     {.name = "Down", .caption = "Last Down", .back = Alarm, .fore = White}}});
+
+  Browse("Boards", {.caption = "Boards", .category = "Tables.MarketData"}, {.table = "BOARDS", .actions = ctxBoards});
+  Browse("Firms", {.caption = "&Firms", .category = "Tables.MarketData", .image = imgFirms},
+         {.table = "FIRMS", .actions = ctxFirms});
+  Browse("RiskFirms", {.caption = "Firms (clear. sys.)", .category = "Tables.Clearing", .roles = Supervisors},
+         {.table = "RISK_FIRMS",
+          .fields = "FIRMNAME,FIRMID,TYPESTR,TYPE,STATUS,FULLCOVEREDFLAG",
+          .order = "FIRMNAME",
+          .actions = ctxFirms});
+  Browse("AllTrades",
+         {.caption = "All Trades",
+          .category = "Tables.MarketData",
+          .image = imgAllTrades,
+          .roles = {apFirmManager, apTrader, apInvestor}},
+         {.table = "ALL_TRADES",
+          .fields = "TRADENO,TRADETIME,SECCODE,SECBOARD,PERIOD,BUYSELL,PRICE,QUANTITY,VALUE",
+          .options = {boKeepOnLast, boRowHilight}});
+  Browse("Currs",
+         {.caption = "Currency Rates",
+          .category = "Tables.MarketData",
+          .image = imgMoney,
+          .roles = Supervisors + TVynActionRoles{apFirmManager, apTrader, apInvestor, apClearingManager}},
+         {.table = "CURRENCY", .fields = "CURRCODE,CURRENCYNAME,CROSSRATE,QUANTITY"});
+  Browse("TradingStatuses",
+         {.caption = "Trade Time History",
+          .category = "Tables.MarketData",
+          .roles = Supervisors + TVynActionRoles{apFirmManager, apTrader}},
+         {.table = "TRADINGSTATUS",
+          .fields = "TIME,SECCODE,SECBOARD,TRADINGSTATUS,EVENTTYPE",
+          .order = "TIME,SECCODE,SECBOARD"});
+  Browse("TradeTime",
+         {.caption = "Trade Time",
+          .category = "Tables.MarketData",
+          .image = imgClock,
+          .helpContext = 10300,
+          .params = {{.name = "SYS_MARKETID",
+                      .value = "%%MARKETID",
+                      .relation = prEE,
+                      .options = {poStorable, poCriteria},
+                      .visible = false},
+                     {.name = "STATUS", .value = "D", .relation = prNE, .visible = false}}},
+         {.table = "TRADETIME",
+          .fields = "TIME,RECID,GROUPTYPE,TYPE,STATUS,MARKETID,BOARDID,INSTRID,SECCODE",
+          .hiddenFields = "CONFIRMATION",
+          .order = "TIME,RECID",
+          .actions = ctxTradeTime,
+          .colors = {{.name = "Confirm", .caption = "Confirmation required", .back = Alarm, .fore = White}}});
+}
+
+void TTableCommands::DeclareSessionTables() {
+  Browse("TransLog", {.caption = "&Transaction Log", .category = "Session", .image = imgTransactionLog},
+         {.table = "SYS_TRANSLOG",
+          .hiddenFields = "TIMESTAMP",
+          .options = {boKeepOnLast, boRowHilight},
+          .actions = ctxTransLog,
+          .colors = {{.name = "Errors", .back = Alarm, .fore = White}}});
+  Browse("BCMessages", {.caption = "&Messages", .category = "Tables", .image = imgMessages},
+         {.table = "BCMESSAGES",
+          .options = {boKeepOnLast, boRowHilight},
+          .actions = ctxBCMessages,
+          .colors = {{.name = "SentMessages", .caption = "Sent Messages", .back = 0xFFFFFF99}}});
+}
+
+void TTableCommands::InitializeDataHandlers(TUlmarManager&, TVynStore&) {
+  Main.Module<TActionHost>().CheckActionPresence(Actions());
+}
+
+}  // namespace salvent
