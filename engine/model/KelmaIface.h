@@ -98,6 +98,8 @@ public:
   void UnlockTables();
   /// Starts the own-order books of a trader. It may be called again.
   void UserTypeKnown();
+  /// The books hold the user's own orders, which the orders table brings.
+  bool BuildsOwnOrderBook() const { return fBuildOwnOrderBook; }
   /// Takes the balance bars off their columns.
   void HideNotAdminRenderers();
 

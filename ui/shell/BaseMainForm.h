@@ -136,6 +136,11 @@ public:
 
   // A session's life. An override calls its base.
 
+  /// Opens the session once the boards are selected and the user's type is known.
+  void InitializationDone(TInitMilestone milestone);
+  /// isNone begins the logon anew.
+  void SetInitState(TInitializationState state);
+
   virtual void SetupConnectParams(QStringList& /*params*/) {}
   virtual void OnKelmaStoreCreate(TVynStore& store);
   virtual void TradeEngineReady();
@@ -144,6 +149,9 @@ public:
   virtual void AfterSelectBoards() {}
   virtual void CreateValueSets(TValueSets& sets);
   virtual void OnKelmaUserTypeKnown();
+  /// Whether this edition serves the user; false has ended the session.
+  virtual bool IsValidUserType() { return true; }
+  virtual void StartKelmaSession();
   virtual void KelmaSessionOpened();
   virtual void SetupActionOptions();
   virtual void InitializeDataHandlers(TUlmarManager& manager, TVynStore& store);
@@ -262,6 +270,7 @@ private:
   void BindStatusBar();
   void FreeManagers();
   void ResetStore();
+  void OpenSession();
   bool ConfirmQuit();
 
   TAction* GetGoToWindowAction() override { return FindAction("GoToWindow"); }

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include "platform/FlagSet.h"
+
 namespace salvent {
 
 /// How far a logon has come.
@@ -13,9 +15,16 @@ enum class TInitializationState {
 };
 using enum TInitializationState;
 
+/// What a logon waits for before the session opens, in whichever order they come.
+enum class TInitMilestone { imBoardsSelected, imUserTypeKnown };
+using enum TInitMilestone;
+using TInitMilestones = FlagSet<TInitMilestone>;
+
 /// What the main window's modules share of the user's session.
 struct TSessionState {
   TInitializationState InitState = isNone;
+  /// Of this logon: the user's type comes again with every load of the users, and counts once.
+  TInitMilestones Reached;
   bool Opened = false;
   /// The opening ran to its end.
   bool Good = false;

@@ -1,19 +1,28 @@
 #include "engine/UlmarManager.h"
 #include "engine/session/TransactionResult.h"
 #include "foundation/messages/PostMessage.h"
+#include "foundation/translation/Texts.h"
 #include "settings/Settings.h"
+#include "settings/access/AccessManager.h"
 #include "settings/connections/Globals.h"
 #include "settings/profile/TEProfile.h"
+#include "settings/storage/NamedStorages.h"
 #include "settings/storage/Options.h"
 #include "settings/valuesets/ValueSets.h"
 #include "ui/controls/render/ShaderManager.h"
 #include "ui/desktop/modules/Broadcasts.h"
+#include "ui/framework/dialogs/TaskDialogs.h"
 #include "ui/framework/forms/BaseDialog.h"
 #include "ui/shell/BaseMainForm.h"
 #include "ui/toolkit/forms/Application.h"
 
 // The order in which a session's steps reach the window's modules and the data modules.
 namespace salvent {
+namespace {
+
+constexpr TText SessionOpeningFailed{"SessionOpeningFailed", "KelmaSessionOpened() raised %s exception."};
+
+}  // namespace
 
 bool TfmBaseMain::AllowedToOpenTables() const {
   return Session.InitState == isInitialized && fUlmarManager->State() == kcsConnected;
@@ -28,8 +37,54 @@ void TfmBaseMain::TradeEngineReady() {
   Notify(&TShellModule::TradeEngineReady);
 }
 
+void TfmBaseMain::SetInitState(TInitializationState state) {
+  if (state == isNone) Session.Reached = {};
+  Session.InitState = state;
+}
+
+void TfmBaseMain::InitializationDone(TInitMilestone milestone) {
+  if (Session.Reached.Has(milestone) || Session.InitState == isInitialized) return;
+  Session.Reached.Include(milestone);
+  if (!Session.Reached.HasAll({imBoardsSelected, imUserTypeKnown})) return SetInitState(isInitializingStep2);
+
+  try {
+    OpenSession();
+  } catch (const std::exception& error) {
+    if (TAction* disconnect = FindAction("Disconnect")) {
+      disconnect->Execute();
+    } else {
+      fUlmarManager->Disconnect();
+    }
+    if (!dynamic_cast<const EAbort*>(&error)) {
+      MessageDlg(this, ExceptionMessage(error), mtError, {mrClose},
+                 {.contentText = SessionOpeningFailed(ExceptionClassName(error))});
+    }
+  }
+}
+
+void TfmBaseMain::OpenSession() {
+  if (!IsValidUserType()) return;
+  if (!Options.UserRoleOverride.isEmpty()) AccessManager().OverrideUserRole(Options.UserRoleOverride);
+  CreateValueSets(*fValueSets);
+  fValueSets->Load(Settings().Datasets().Document());
+  OnKelmaUserTypeKnown();
+  if (const TKelmaIface* market = fUlmarManager->Market(); market && market->BuildsOwnOrderBook()) {
+    fUlmarManager->LoadTable(market->OrdersTable->Name);
+  }
+  SetInitState(isInitialized);
+  UpdateStatusText({});
+  Session.Opened = true;
+  StartKelmaSession();
+  Session.Good = true;
+}
+
+void TfmBaseMain::StartKelmaSession() {
+  KelmaSessionOpened();
+  fBrdMgr->Broadcast(irKelmaSessionOpened);
+}
+
 void TfmBaseMain::DoSelectBoards(const QStringList& boards) {
-  Session.InitState = isInitializing;
+  SetInitState(isInitializing);
   fUlmarManager->SelectBoards(boards);
 }
 

@@ -82,6 +82,44 @@ TEST_F(MainWindow, RestoresTheColoursThatItStartedWith) {
   EXPECT_FALSE(Main->EntryScheme().Modified);
 }
 
+/// Counts the openings of its session, which it never connects.
+class TCountingMain : public TfmBaseMain {
+public:
+  using TfmBaseMain::TfmBaseMain;
+
+  void StartKelmaSession() override { ++Openings; }
+
+  int Openings = 0;
+};
+
+class SessionOpening : public ShellTest {
+protected:
+  TfmBaseMain* CreateMainForm() override { return Create<TCountingMain>(nullptr, Options); }
+  int Openings() const { return static_cast<TCountingMain&>(*Main).Openings; }
+};
+
+TEST_F(SessionOpening, WaitsForTheBoardsAndTheUsersTypeAndOpensOnce) {
+  Start();
+  int openings = 0;
+  for (const auto& first : {imBoardsSelected, imUserTypeKnown}) {
+    const TInitMilestone second = first == imBoardsSelected ? imUserTypeKnown : imBoardsSelected;
+    Main->SetInitState(isNone);
+
+    Main->InitializationDone(first);
+    Main->InitializationDone(first);
+    EXPECT_EQ(Main->Session.InitState, isInitializingStep2);
+    EXPECT_EQ(Openings(), openings);
+
+    Main->InitializationDone(second);
+    Main->InitializationDone(first);
+    Main->InitializationDone(second);
+    EXPECT_EQ(Main->Session.InitState, isInitialized);
+    EXPECT_TRUE(Main->Session.Opened);
+    EXPECT_TRUE(Main->Session.Good);
+    EXPECT_EQ(Openings(), ++openings);
+  }
+}
+
 TEST(VersionText, LeavesOutAReleaseOrBuildOfZero) {
   for (const auto& [version, shown] : {std::pair{"1.0.0.0", "1.0"},
                                        {"1.2.0.345", "1.2  (build 345)"},
