@@ -9,6 +9,7 @@
 #include "ui/controls/render/Renderers.h"
 #include "ui/framework/dialogs/TaskDialogs.h"
 #include "ui/shell/ShellOptions.h"
+#include "ui/tables/Registration.h"
 #include "ui/transactions/validation/ValidationManager.h"
 
 namespace salvent {
@@ -31,6 +32,7 @@ QString StoredLanguage() {
 }  // namespace
 
 void RegisterShell() {
+  RegisterTables();
   RegisterInterfaceOverlays();
   RegisterRenderers();
   RegisterValidation();

@@ -1,0 +1,88 @@
+#include <QTest>
+
+#include "store/VynData.h"
+#include "store/criteria/VynFilter.h"
+#include "tests/ui/tables/support/TablesTest.h"
+#include "tests/ui/toolkit/support/Input.h"
+#include "ui/desktop/manager/MDIManager.h"
+
+namespace salvent {
+namespace {
+
+using test::WaitFor;
+using testing::ElementsAre;
+using testing::Gt;
+
+class Browse : public test::TablesTest {};
+
+TEST_F(Browse, OpensFromABrowseActionWithLiveRowsAndTheirCount) {
+  TVynBrowseAction* action = Declare(
+      "Instruments", {.table = "SECURITIES", .fields = "SECCODE,SECBOARD,BID,OFFER,LAST"}, {.caption = "&Instruments"});
+
+  TfrBaseBrowse* window = Open(action);
+
+  ASSERT_THAT(window->Grid->RowCount(), Gt(0));
+  EXPECT_EQ(window->Grid->ColCount(), 5);
+  EXPECT_NE(window->GetViewID(), 0);
+  EXPECT_EQ(window->GetDataSet()->Info(), window->GetViewID());
+  EXPECT_TRUE(
+      WaitFor([&] { return window->Frame()->Caption() == Format("Instruments (%d)", window->Grid->RowCount()); }));
+  Picture(window->Frame(), "instruments");
+}
+
+std::vector<double> PricesOf(const TfrBaseBrowse& window) {
+  std::vector<double> prices;
+  for (const TVynRecord* row : window.GetDataSet()->Records()) prices.push_back(row->GetDataN("PREVPRICE").ToDouble());
+  return prices;
+}
+
+TEST_F(Browse, SortsByTheHeaderUpDownAndBack) {
+  TfrBaseBrowse* window = Open(Declare("Instruments", {.table = "SECURITIES", .fields = "SECCODE,PREVPRICE"}));
+  TVynGrid& grid = *window->Grid;
+
+  ClickHeader(grid, "PREVPRICE");
+  EXPECT_EQ(window->GetDataSet()->OrderBy(), "PREVPRICE");
+  EXPECT_TRUE(std::ranges::is_sorted(PricesOf(*window)));
+
+  ClickHeader(grid, "PREVPRICE");
+  EXPECT_TRUE(std::ranges::is_sorted(PricesOf(*window), std::greater()));
+
+  ClickHeader(grid, "PREVPRICE");
+  EXPECT_EQ(window->GetDataSet()->OrderBy(), "");
+}
+
+TEST_F(Browse, KeepsItsColumnsOrderAndFilterInTheLayout) {
+  TVynBrowseAction* action = Declare("Instruments", {.table = "SECURITIES", .fields = "SECCODE,SECBOARD,SHORTNAME"});
+  TfrBaseBrowse* window = Open(action);
+  ClickHeader(*window->Grid, "SHORTNAME");
+  ClickHeader(*window->Grid, "SHORTNAME");
+  window->Grid->Columns().Find("SECBOARD")->SetVisible(false);
+  window->Grid->Columns().Find("SHORTNAME")->SetIndex(0);
+  window->Grid->Columns().Find("SECCODE")->SetWidth(140);
+  TVynFilter& filter = window->GetBrowseContext()->GetFilter();
+  filter.Batch([&] {
+    filter.Params().Add("SECCODE", window->GetCurrent()->Format("SECCODE"));
+    filter.Params().Add("SECBOARD", window->GetCurrent()->Format("SECBOARD"));
+    filter.SetActive(true);
+  });
+  EXPECT_EQ(window->Grid->RowCount(), 1);
+  const QString name = window->Grid->GetCellText({0, 0});
+
+  const TXmlNode layout = TXmlNode::Create("Table");
+  window->SaveLayout(layout, lmComplete);
+  auto* copy =
+      qobject_cast<TfrBaseBrowse*>(Shell->MDIManager().AppendChild(&window->Class(), action->Prepare(), layout, true));
+  ASSERT_TRUE(copy);
+  copy->Display();
+
+  ASSERT_TRUE(WaitFor([&] { return copy->Grid->RowCount() == 1; }));
+  EXPECT_EQ(copy->GetDataSet()->OrderBy(), "SHORTNAME desc");
+  EXPECT_FALSE(copy->Grid->Columns().Find("SECBOARD")->Visible());
+  EXPECT_EQ(copy->Grid->Columns().Find("SHORTNAME")->Index(), 0);
+  EXPECT_EQ(copy->Grid->Columns().Find("SECCODE")->Width(), 140);
+  EXPECT_EQ(copy->Grid->GetCellText({0, 0}), name);
+  EXPECT_TRUE(copy->GetBrowseContext()->GetFilter().Active());
+}
+
+}  // namespace
+}  // namespace salvent

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "tests/engine/support/TestSession.h"
+#include "tests/ui/desktop/support/FakeShell.h"
+#include "tests/ui/toolkit/support/WindowTest.h"
+#include "ui/tables/browse/BaseBrowse.h"
+
+namespace test {
+
+/// A desktop whose table windows show the tables of a trader logged on to the simulator.
+class TablesTest : public WindowTest {
+protected:
+  TablesTest();
+
+  /// A browse action of the desktop's window; its name is its code.
+  salvent::TVynBrowseAction* Declare(const QString& code, const salvent::TBrowseInfo& browse,
+                                     const salvent::TContextInfo& info = {});
+  /// Runs the action and gives the window that it opened, once that shows rows.
+  template <class T = salvent::TfrBaseBrowse>
+  T* Open(salvent::TVynBrowseAction* action) {
+    return dynamic_cast<T*>(OpenWindow(action));
+  }
+  /// The texts of a column, top down.
+  static QStringList ColumnTexts(salvent::TVynGrid& grid, const QString& column);
+  /// Clicks the header of the column of that mapping.
+  static void ClickHeader(salvent::TVynGrid& grid, const QString& column,
+                          Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+  /// Saves a picture of the widget into the folder that TEST_PICTURES names, if it names one.
+  static void Picture(QWidget* widget, const QString& name);
+
+  salvent::TestSession Session;
+  salvent::FakeShell* Shell;
+
+private:
+  salvent::TfrBaseBrowse* OpenWindow(salvent::TVynBrowseAction* action);
+};
+
+}  // namespace test

@@ -1,0 +1,333 @@
+#include "ui/tables/browse/BaseBrowse.h"
+
+#include <QTimer>
+
+#include "engine/UlmarManager.h"
+#include "engine/model/KelmaIface.h"
+#include "platform/Format.h"
+#include "platform/Text.h"
+#include "settings/Settings.h"
+#include "settings/profile/TEProfile.h"
+#include "settings/valuesets/ValueSets.h"
+#include "store/VynData.h"
+#include "store/criteria/RecordParams.h"
+#include "store/criteria/VynFilter.h"
+#include "ui/controls/actions/BrowseAction.h"
+#include "ui/controls/styles/KelmaGridStyle.h"
+#include "ui/desktop/shell/ShellServices.h"
+#include "ui/framework/menus/MenuUtils.h"
+#include "ui/tables/browse/BrowseCriteria.h"
+
+namespace salvent {
+namespace {
+
+/// The view that keeps the engine's table loaded when the window shows another; it holds no rows.
+TVynViewPtr KeepLoaded(TVynTable& table) {
+  return table.Select({}, {}, [](TVynView*, TVynRecord*, bool& accept) { accept = false; }, true);
+}
+
+/// The user's set of securities narrows the tables that the engine marks, once the user has put something in it.
+bool ValueSetsApply() {
+  if (!Settings().Profile().UseValueSets || !HasShellServices()) return false;
+  const TValueSets& sets = ShellServices().ValueSets();
+  return std::ranges::any_of(std::array{vstSecs, vstFoSecTypes}, [&](TValueSetType type) {
+    const TValueSet* set = sets.GetSet(type);
+    return set && set->Values().Count() > 0;
+  });
+}
+
+}  // namespace
+
+TfrBaseBrowse::TfrBaseBrowse(QWidget* owner) : TfrBaseDisplay(owner) {
+  SetLayout(Column{Grid});
+  Grid->setContextMenuPolicy(Qt::CustomContextMenu);
+  Grid->SetHeaderPopupMenu(HeaderMenu);
+  On(Grid, &QWidget::customContextMenuRequested, [this](QPoint point) {
+    const QPoint cell = Grid->GetCellAtPoint(point);
+    if (cell.y() >= 0 && cell.x() >= 0 && Grid->Current().y() != cell.y()) Grid->MoveFocusTo(cell);
+    UpdatePopupMenu();
+    if (!RowMenu->isEmpty()) RowMenu->popup(Grid->viewport()->mapToGlobal(point));
+  });
+  On(Grid, &TTavroGrid::OnDblClick, [this] { RunDefaultAction(); });
+  On(Grid, &TTavroGrid::OnRowNoChange, [this] { RowCountChanged(); });
+  On(Grid, &TTavroGrid::OnFocusCell, [this] { FocusChanged(); });
+  Grid->OnKeyDown = [this](const TKeyStroke& key) { return HandleKey(key); };
+
+  On(HeaderMenu, &QMenu::aboutToShow, [this] {
+    HeaderMenu->clear();
+    AddItems(HeaderMenu, {OptimizeColumns});
+  });
+  FilterActive->OnExecute = [this] {
+    if (fBrowseContext) fBrowseContext->GetFilter().SetActive(FilterActive->isChecked());
+  };
+  CheckMarks->OnExecute = [this] { Grid->SetOption(tgoCheckboxes, CheckMarks->isChecked()); };
+  fLinkParams.AppendHandler(this, [this](TVynParam*) { Refilter(); });
+}
+
+TfrBaseBrowse::~TfrBaseBrowse() {
+  if (const PVynContext context = GetContext()) {
+    if (auto* styled = dynamic_cast<IVynStyledContext*>(context.get())) styled->GetStyler().SetTarget(nullptr);
+    context->GetParams().RemoveHandler(this);
+    if (fBrowseContext) fBrowseContext->GetFilter().OnChange = nullptr;
+  }
+  Grid->SetView(nullptr);
+}
+
+void TfrBaseBrowse::SetContext(const PVynContext& context) {
+  auto* browse = dynamic_cast<IVynBrowseContext*>(context.get());
+  if (!browse) throw EInvalidOperation("A table window needs a table's context");
+  fBrowseContext = browse;
+  TfrBaseDisplay::SetContext(context);
+
+  TKelmaCustomStyler& styler = browse->GetStyler();
+  if (HasShellServices()) styler.SetScheme(&ShellServices().TableScheme());
+  styler.SetTarget(Grid);
+  ApplyOptions();
+  BindColumns();
+  context->GetParams().AppendHandler(this, [this](TVynParam*) { ContextParamsChanged(); });
+  browse->GetFilter().OnChange = [this] { Refilter(); };
+}
+
+void TfrBaseBrowse::ApplyOptions() {
+  const TVynBrowseOptions options = fBrowseContext->GetOptions();
+  TTavroGridOptions grid = Grid->Options() + TTavroGridOptions{tgoSearchable, tgoColLines, tgoRowLines};
+  grid.Set(tgoHideSort, options.Has(boNoSorting));
+  grid.Set(tgoKeepOnLast, options.Has(boKeepOnLast));
+  grid.Set(tgoRowHilight, options.Has(boRowHilight));
+  grid.Set(tgoMultiSelect, options.Has(boMultiSelect));
+  Grid->SetOptions(grid);
+  TTavroHeaderOptions header = Grid->Header().Options + thoVisible;
+  header.Set(thoWordWrap, options.Has(boMaxHeaderSpace));
+  Grid->SetHeaderOptions(header);
+}
+
+/// The fields of the action in their order, or else every column that the table shows; never the hidden fields.
+void TfrBaseBrowse::BindColumns() {
+  const TVynTable* table = SourceTable();
+  QStringList fields = fBrowseContext->GetFields();
+  if (fields.isEmpty() && table) {
+    for (const TVynColumn* column : table->Columns()) {
+      if (column->Visible()) fields.append(column->Name());
+    }
+  }
+  const QStringList& hidden = fBrowseContext->GetHiddenFields();
+  Grid->BatchLayout([&] {
+    Grid->Columns().Clear();
+    for (const QString& field : fields) {
+      if (IsFieldVisible(hidden, field)) Grid->Columns().Add(field);
+    }
+  });
+}
+
+TVynTable* TfrBaseBrowse::SourceTable() const {
+  return fBrowseContext ? fBrowseContext->GetTable() : nullptr;
+}
+
+void TfrBaseBrowse::Display() {
+  if (!fPrepared && fBrowseContext) {
+    fPrepared = true;
+    Prepare();
+  }
+  TfrBaseDisplay::Display();
+}
+
+void TfrBaseBrowse::Prepare() {
+  TVynTable* table = SourceTable();
+  if (!table) return;
+  if (Grid->ColCount() == 0) BindColumns();
+  fCriteria = std::make_unique<TBrowseCriteria>(table);
+  Guarded([this] { Refilter(); });
+  fView = table->Select(fBrowseContext->GetOrder(), {},
+                        [this](TVynView*, TVynRecord* row, bool& accept) { accept = accept && fCriteria->Match(row); });
+  fView->SetInfo(fViewID);
+  Grid->SetView(fView.get());
+  LoadTable();
+  UpdateCaption(false);
+}
+
+void TfrBaseBrowse::LoadTable() {
+  if (fBrowseContext->GetOptions().Has(boNoLoadTable) || !TUlmarManager::Instance()) return;
+  TUlmarManager& manager = *TUlmarManager::Instance();
+  TVynTable* table = fBrowseContext->GetTableToLoad();
+  TQelClient* session = table ? manager.FindStore(table->Store()) : nullptr;
+  if (!session) return;
+  const QString name = session == &manager.Principal() ? table->Name() : session->ID() + ':' + table->Name();
+  const TVynParams params = GetContext()->GetParams();
+  const TTableHandle handle = manager.LoadTable(name, &params);
+  if (handle == 0) return;
+  if (table != SourceTable()) {
+    if (!fLoadView) fLoadView = KeepLoaded(*table);
+    fLoadView->SetInfo(handle);
+  }
+  SetViewID(handle);
+}
+
+void TfrBaseBrowse::SetViewID(std::int64_t id) {
+  fViewID = id;
+  if (fView) fView->SetInfo(id);
+}
+
+void TfrBaseBrowse::Refilter() {
+  if (!fCriteria || !fBrowseContext) return;
+  fCriteria->Setup(GetContext()->GetParams(), fLinkParams, fBrowseContext->GetFilter(), ValueSetsApply());
+  if (fView) fView->Refresh();
+  FilterActive->setChecked(fBrowseContext->GetFilter().Active());
+}
+
+void TfrBaseBrowse::ContextParamsChanged() {
+  UpdateCaption(true);
+  if (fReloadLock || !fPrepared) return;
+  Refilter();
+  LoadTable();
+}
+
+void TfrBaseBrowse::ValueSetsChanged(bool /*used*/, TValueSetTypes /*types*/) {
+  Refilter();
+}
+
+void TfrBaseBrowse::SettingsChanged() {
+  TfrBaseDisplay::SettingsChanged();
+  Grid->Invalidate();
+}
+
+QString TfrBaseBrowse::FormatCaption(bool full) {
+  QString caption = TfrBaseDisplay::FormatCaption(full);
+  if (fBrowseContext && !fBrowseContext->GetOptions().Has(boNoRowCount) && fView) {
+    caption += Format(" (%d)", Grid->RowCount());
+  }
+  return caption;
+}
+
+/// The caption follows the row count once per pass of the event loop, however many rows a refresh brings.
+void TfrBaseBrowse::RowCountChanged() {
+  if (std::exchange(fCaptionDue, true)) return;
+  QTimer::singleShot(0, this, [this] {
+    fCaptionDue = false;
+    if (fShownCount != Grid->RowCount()) {
+      fShownCount = Grid->RowCount();
+      UpdateCaption(false);
+    }
+  });
+}
+
+void TfrBaseBrowse::FocusChanged() {
+  if (std::exchange(fMasterDue, true)) return;
+  QTimer::singleShot(0, this, [this] {
+    fMasterDue = false;
+    Guarded([this] { UpdateMaster(); });
+  });
+}
+
+/// The key values of the focused row become the criteria of the detail windows.
+void TfrBaseBrowse::UpdateMaster() {
+  if (!HasShellServices() || !GetContext()) return;
+  TMasterPeer* master = ShellServices().RelationsManager().FindMaster(*GetContext());
+  if (!master) return;
+  const TVynRecord* row = GetCurrent();
+  TVynFilter& filter = master->Filter();
+  filter.Batch([&] {
+    TVynParams params;
+    for (const QString& field : master->Fields()) {
+      const TVynColumn* column = row ? row->Table()->Columns().Find(field) : nullptr;
+      params.Put(field, column ? GetVynVariant(row, column, false) : Variant(Null));
+    }
+    filter.SetParams(params);
+    filter.SetActive(row != nullptr);
+  });
+}
+
+TVynActionItems TfrBaseBrowse::RowItems() const {
+  return fBrowseContext ? fBrowseContext->GetItems() : TVynActionItems();
+}
+
+void TfrBaseBrowse::UpdatePopupMenu() {
+  RowMenu->clear();
+  const TVynActionItems items = RowItems();
+  items.UpdateActions();
+  bool separator = false;
+  for (const TVynActionItem& item : items) {
+    if (!item.Action) {
+      separator = !RowMenu->isEmpty();
+      continue;
+    }
+    if (!item.Action->isVisible()) continue;
+    if (separator) RowMenu->addSeparator();
+    separator = false;
+    RowMenu->addAction(item.Action);
+    if (item.Options.Has(aoRequireRecord) && !GetCurrent()) item.Action->setEnabled(false);
+    if (item.Options.Has(aoDefault)) RowMenu->setDefaultAction(item.Action);
+  }
+  if (!RowMenu->isEmpty()) RowMenu->addSeparator();
+
+  const bool rows = Grid->RowCount() > 0;
+  const bool filters = !fBrowseContext || !fBrowseContext->GetOptions().Has(boNoFilters);
+  CopyCell->setEnabled(rows);
+  CopyTable->setEnabled(rows);
+  FilterActive->setEnabled(filters && fBrowseContext && fBrowseContext->GetFilter().Filled());
+  FilterActive->setChecked(fBrowseContext && fBrowseContext->GetFilter().Active());
+  CheckMarks->setChecked(Grid->Options().Has(tgoCheckboxes));
+  AddItems(RowMenu, {CopyCell, CopyTable, nullptr, FilterActive, nullptr, CheckMarks, OptimizeColumns});
+}
+
+/// A double click runs the row's default command, if it may run now.
+void TfrBaseBrowse::RunDefaultAction() {
+  for (const TVynActionItem& item : RowItems()) {
+    if (!item.Action || !item.Options.Has(aoDefault)) continue;
+    if (item.Options.Has(aoRequireRecord) && !GetCurrent()) return;
+    item.Action->Update();
+    if (item.Action->isEnabled() && item.Action->isVisible()) item.Action->Execute();
+    return;
+  }
+}
+
+bool TfrBaseBrowse::HandleKey(const TKeyStroke& key) {
+  if (key.Is(Qt::Key_Menu) || key.Is(Qt::Key_F10, Qt::ShiftModifier)) {
+    UpdatePopupMenu();
+    const QRect cell = Grid->GetActualCellBounds(Grid->Current());
+    RowMenu->popup(Grid->viewport()->mapToGlobal(cell.isValid() ? cell.bottomLeft() : QPoint()));
+    return true;
+  }
+  return false;
+}
+
+void TfrBaseBrowse::CopyToClipboard(bool whole) {
+  Grid->CopyToClipboard(true, whole);
+}
+
+void TfrBaseBrowse::FillParams(TVynParams& params) {
+  FillParamsFromRecord(params, GetCurrent(), false);
+  TfrBaseDisplay::FillParams(params);
+}
+
+std::int64_t TfrBaseBrowse::GetMethods() const {
+  const TKelmaIface* market = HasShellServices() ? ShellServices().TradingInterface() : nullptr;
+  if (market && GetCurrent()) return market->GetBoardOrderMethods(GetCurrent());
+  return TfrBaseDisplay::GetMethods();
+}
+
+bool TfrBaseBrowse::CanFilter(const TVynColumn* column) const {
+  if (!fBrowseContext || fBrowseContext->GetOptions().Has(boNoFilters)) return false;
+  if (column) return true;
+  const TVynGridColumn* current = Grid->ColumnByCell(Grid->Current().x());
+  return current && current->Binding();
+}
+
+void TfrBaseBrowse::ShowCheckMarkColumn() {
+  Grid->SetOption(tgoCheckboxes, true);
+}
+
+void TfrBaseBrowse::SetDefaultLayout() {
+  Grid->SetOption(tgoFitWidth, false);
+}
+
+bool IsFieldVisible(const QStringList& hiddenFields, const QString& column) {
+  return IndexText(column, hiddenFields) < 0;
+}
+
+QStringList GetColumnNameMapping(const TVynTable& table) {
+  QStringList mapping;
+  for (const TVynColumn* column : table.Columns()) mapping.append(column->Name() + '=' + column->DisplayLabel());
+  return mapping;
+}
+
+}  // namespace salvent

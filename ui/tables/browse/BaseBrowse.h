@@ -1,0 +1,124 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+
+#include "settings/valuesets/ValueSetObserver.h"
+#include "store/model/VynPointer.h"
+#include "ui/controls/vyngrid/VynGrid.h"
+#include "ui/desktop/windows/Relations.h"
+#include "ui/tables/display/BaseDisplay.h"
+
+namespace salvent {
+
+class TBrowseCriteria;
+class TMasterPeer;
+
+/// A table window: a live grid over one table of a store, as a browse action describes it. The user sorts it by the
+/// header, filters it, searches a column, marks rows, runs the row commands, shapes its columns and styles, and all of
+/// that is kept in the desktop layout. Master windows narrow it through its link criteria.
+class TfrBaseBrowse : public TfrBaseDisplay, public IVynBrowser, public ILinkTarget, public IValueSetObserver {
+  Q_OBJECT
+
+public:
+  explicit TfrBaseBrowse(QWidget* owner);
+  ~TfrBaseBrowse() override;
+
+  static QString LayoutName() { return "Table"; }
+  static TChildBehaviour Behaviour() { return {cbContextRequired, cbDuplicatable}; }
+
+  // IVynDisplay
+  void SetContext(const PVynContext& context) override;
+  void CopyToClipboard(bool whole) override;
+  void FillParams(TVynParams& params) override;
+  std::int64_t GetMethods() const override;
+
+  // IVynBrowser
+  IVynBrowseContext* GetBrowseContext() const override { return fBrowseContext; }
+  TVynRecord* GetCurrent() const override { return Grid->FocusedRow(); }
+  TVynView* GetDataSet() const override { return fView.get(); }
+  TVynView* GetGridView() const override { return Grid->View(); }
+  bool CanFilter(const TVynColumn* column) const override;
+  QPoint GetFocused() const override { return Grid->Current(); }
+  void SetFocused(QPoint cell) override { Grid->MoveFocusTo(cell); }
+  TVynGridBookmarks* GetSelection() const override { return Grid->VynSelection(); }
+
+  TVynParams& LinkParams() override { return fLinkParams; }
+  void ValueSetsChanged(bool used, TValueSetTypes types) override;
+  void SettingsChanged() override;
+
+  std::int64_t GetViewID() const override { return fViewID; }
+  void SetViewID(std::int64_t id) override;
+  void Display() override;
+  void SetDefaultLayout() override;
+
+  /// Shows the column of check marks, by which rows are marked for the row commands.
+  void ShowCheckMarkColumn();
+
+  /// The column and the row are those of the grid.
+  TVynGrid* Grid = Add<TVynGrid>("Grid");
+
+protected:
+  /// The first showing: the window's view, and the engine's load of its table.
+  virtual void Prepare();
+  /// The row menu: the commands that the context offers, then the window's own.
+  virtual void UpdatePopupMenu();
+  /// The table whose rows the window selects; that of the context.
+  virtual TVynTable* SourceTable() const;
+  /// Compiles the criteria anew and selects the rows again.
+  void Refilter();
+  /// Loads the engine's table with the context's parameters, unless the context forbids it.
+  void LoadTable();
+  /// Set while the window changes what would otherwise make it reload.
+  bool fReloadLock = false;
+  /// "Z-Mode" for books; what the grid shows otherwise.
+  QString fBrowseMode;
+
+  const TVynTable* CaptionTable() const override { return SourceTable(); }
+  QString FormatCaption(bool full) override;
+  void DoSaveLayout(const TXmlNode& node, TLayoutMode mode) override;
+  void DoLoadLayout(const TXmlNode& node, TLayoutMode mode) override;
+  /// The columns, their order and widths, the sort order and the look of the grid: what a template holds.
+  virtual void SaveTemplate(const TXmlNode& node) const;
+  virtual void LoadTemplate(const TXmlNode& node);
+
+private:
+  void ApplyOptions();
+  void BindColumns();
+  void RowCountChanged();
+  void FocusChanged();
+  void UpdateMaster();
+  void RunDefaultAction();
+  bool HandleKey(const TKeyStroke& key);
+  void ContextParamsChanged();
+  TVynActionItems RowItems() const;
+
+  IVynBrowseContext* fBrowseContext = nullptr;
+  TVynViewPtr fView;
+  TVynViewPtr fLoadView;
+  std::unique_ptr<TBrowseCriteria> fCriteria;
+  std::int64_t fViewID = 0;
+  TVynParams fLinkParams;
+  bool fPrepared = false;
+  bool fCaptionDue = false;
+  bool fMasterDue = false;
+  int fShownCount = -1;
+
+  QMenu* RowMenu = Add<QMenu>("RowMenu");
+  QMenu* HeaderMenu = Add<QMenu>("HeaderMenu");
+  // The main window's commands carry the shortcuts; these only serve the menus.
+  TAction* CopyCell = AddAction("CopyCell", {.caption = "&Copy"}, [this] { CopyToClipboard(false); });
+  TAction* CopyTable = AddAction("CopyTable", {.caption = "Copy &Table"}, [this] { CopyToClipboard(true); });
+  TAction* FilterActive = AddAction("FilterActive", {.caption = "Filter &Active", .autoCheck = true});
+  TAction* CheckMarks = AddAction("CheckMarks", {.caption = "Check &Marks", .autoCheck = true});
+  TAction* OptimizeColumns =
+      AddAction("OptimizeColumns", {.caption = "&Fit Columns"}, [this] { Grid->OptimizeColumns(); });
+};
+
+/// Whether the column is shown: it is not among the hidden fields of the window's action.
+bool IsFieldVisible(const QStringList& hiddenFields, const QString& column);
+
+/// The translated captions of the table's columns, as "NAME=Caption" lines, for exporters to name them.
+QStringList GetColumnNameMapping(const TVynTable& table);
+
+}  // namespace salvent

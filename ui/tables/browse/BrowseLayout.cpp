@@ -1,0 +1,92 @@
+#include "store/VynData.h"
+#include "store/criteria/ParamsXml.h"
+#include "store/criteria/VynFilter.h"
+#include "ui/tables/browse/BaseBrowse.h"
+
+// How a table window keeps itself in a layout: the template (columns, order, look) and the user's filter.
+namespace salvent {
+namespace {
+
+QString AlignmentName(TColumnAlignment alignment) {
+  switch (alignment) {
+    case caLeft: return "left";
+    case caRight: return "right";
+    case caCenter: return "center";
+    case caDefault: return {};
+  }
+  return {};
+}
+
+TColumnAlignment AlignmentOf(const QString& name) {
+  if (name == "left") return caLeft;
+  if (name == "right") return caRight;
+  return name == "center" ? caCenter : caDefault;
+}
+
+}  // namespace
+
+void TfrBaseBrowse::DoSaveLayout(const TXmlNode& node, TLayoutMode mode) {
+  TfrBaseDisplay::DoSaveLayout(node, mode);
+  SaveTemplate(node.AppendElement("Template"));
+  if (mode != lmTemplate && fBrowseContext) SaveFilter(node, "Filter", fBrowseContext->GetFilter(), true);
+}
+
+void TfrBaseBrowse::DoLoadLayout(const TXmlNode& node, TLayoutMode mode) {
+  TfrBaseDisplay::DoLoadLayout(node, mode);
+  if (const TXmlNode pattern = node.Child("Template")) LoadTemplate(pattern);
+  if (mode != lmTemplate && fBrowseContext && node.Child("Filter")) {
+    LoadFilter(node, "Filter", fBrowseContext->GetFilter(), false);
+  }
+}
+
+void TfrBaseBrowse::SaveTemplate(const TXmlNode& node) const {
+  const QString order = fView ? fView->OrderBy() : fBrowseContext ? fBrowseContext->GetOrder() : QString();
+  if (!order.isEmpty()) node.SetAttr("Order", order);
+  if (Grid->Options().Has(tgoCheckboxes)) node.SetBoolAttr("CheckMarks", true);
+  if (Grid->HiliteStep() != 0) node.SetIntAttr("Bands", Grid->HiliteStep());
+  if (!Grid->Options().Has(tgoRowLines)) node.SetBoolAttr("RowLines", false);
+  if (!Grid->Options().Has(tgoColLines)) node.SetBoolAttr("ColLines", false);
+  if (Grid->font() != Grid->parentWidget()->font()) node.SetAttr("Font", Grid->font().toString());
+  for (const TVynGridColumn* column : Grid->Columns().Items()) {
+    const TXmlNode element = node.AppendElement("Column");
+    element.SetAttr("Name", column->Mapping());
+    if (!column->Visible()) element.SetBoolAttr("Visible", false);
+    if (column->CustomWidth()) element.SetIntAttr("Width", column->Width());
+    if (!column->Caption().isEmpty()) element.SetAttr("Caption", column->Caption());
+    if (const QString align = AlignmentName(column->Alignment()); !align.isEmpty()) element.SetAttr("Align", align);
+  }
+}
+
+/// The columns that the template lists come first, in its order; a column that it doesn't know stays, hidden.
+void TfrBaseBrowse::LoadTemplate(const TXmlNode& node) {
+  const QStringList& hidden = fBrowseContext ? fBrowseContext->GetHiddenFields() : QStringList();
+  Grid->BatchLayout([&] {
+    const std::vector<TXmlNode> listed = node.Children("Column");
+    if (!listed.empty()) {
+      for (TVynGridColumn* column : Grid->Columns().Items()) column->SetVisible(false);
+    }
+    int place = 0;
+    for (const TXmlNode& element : listed) {
+      const QString name = element.GetAttr("Name");
+      if (name.isEmpty() || !IsFieldVisible(hidden, name)) continue;
+      TVynGridColumn* column = Grid->Columns().Find(name);
+      if (!column) column = Grid->Columns().Add(name);
+      column->SetIndex(place++);
+      column->SetVisible(element.GetBoolAttr("Visible", true));
+      column->SetWidth(element.GetIntAttr("Width"));
+      column->SetCaption(element.GetAttr("Caption"));
+      column->SetAlignment(AlignmentOf(element.GetAttr("Align")));
+    }
+    Grid->SetOption(tgoCheckboxes, node.GetBoolAttr("CheckMarks"));
+    Grid->SetHiliteStep(node.GetIntAttr("Bands"));
+    Grid->SetOption(tgoRowLines, node.GetBoolAttr("RowLines", true));
+    Grid->SetOption(tgoColLines, node.GetBoolAttr("ColLines", true));
+    if (QFont font; node.HasAttr("Font") && font.fromString(node.GetAttr("Font"))) Grid->setFont(font);
+  });
+  if (!node.HasAttr("Order") || !fBrowseContext || fBrowseContext->GetOptions().Has(boNoSorting)) return;
+  const QString order = node.GetAttr("Order");
+  fBrowseContext->SetOrder(order);
+  if (fView) Guarded([&] { fView->SetOrderBy(order); });
+}
+
+}  // namespace salvent
