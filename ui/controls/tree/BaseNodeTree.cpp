@@ -196,6 +196,34 @@ TTreeNode* TBaseNodeTree::GetLast(TTreeNode* parent) {
   return below ? below : last;
 }
 
+TTreeNode* TBaseNodeTree::GetLastChild(TTreeNode* parent) {
+  NeedChildren(parent);
+  return Initialized(Child(parent, ChildCount(parent) - 1));
+}
+
+int TBaseNodeTree::TotalCount() const {
+  int count = 0;
+  Walk(nullptr, [&](TTreeNode*) {
+    ++count;
+    return true;
+  });
+  return count;
+}
+
+int TBaseNodeTree::CompareNodePositions(const TTreeNode* first, const TTreeNode* second) {
+  if (first == second) return 0;
+  if (first->HasAsParent(second)) return 1;
+  if (second->HasAsParent(first)) return -1;
+  int firstLevel = first->Level(), secondLevel = second->Level();
+  for (; firstLevel > secondLevel; --firstLevel) first = first->Parent();
+  for (; secondLevel > firstLevel; --secondLevel) second = second->Parent();
+  while (first->Parent() != second->Parent()) {
+    first = first->Parent();
+    second = second->Parent();
+  }
+  return first->Index() - second->Index();
+}
+
 TTreeNode* TBaseNodeTree::GetNext(TTreeNode* node) {
   if (TTreeNode* child = GetChild(node, 0)) return child;
   for (; node; node = node->Parent()) {

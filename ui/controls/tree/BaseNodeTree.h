@@ -62,6 +62,8 @@ public:
   void EndUpdate();
   /// Asks for the texts, images and colours again.
   void Invalidate() { viewport()->update(); }
+  /// Asks for one row's texts, images and colours again.
+  void InvalidateNode(const TTreeNode* node);
 
   int RootNodeCount() const { return ChildCount(nullptr); }
   void SetRootNodeCount(int count) { SetChildCount(nullptr, count); }
@@ -83,12 +85,38 @@ public:
   TTreeNode* GetLast(TTreeNode* parent = nullptr);
   TTreeNode* GetNext(TTreeNode* node);
   TTreeNode* GetPrevious(TTreeNode* node);
+  TTreeNode* GetFirstChild(TTreeNode* parent) { return GetChild(parent, 0); }
+  TTreeNode* GetLastChild(TTreeNode* parent);
   TTreeNode* GetNextSibling(TTreeNode* node) { return Initialized(node->NextSibling()); }
+  TTreeNode* GetPreviousSibling(TTreeNode* node) { return Initialized(node->PrevSibling()); }
+  /// The number of nodes that exist, at every level.
+  int TotalCount() const;
+  /// Below 0 when the first node comes first in tree order, 0 for the same node.
+  static int CompareNodePositions(const TTreeNode* first, const TTreeNode* second);
+
+  // Walk the rows as they are shown. From a node that is no row they give the nearest row after or before it in
+  // tree order.
+  /// The first row below `parent`, or null.
+  TTreeNode* GetFirstVisible(TTreeNode* parent = nullptr);
+  /// The last row below `parent`, or null.
+  TTreeNode* GetLastVisible(TTreeNode* parent = nullptr);
+  TTreeNode* GetNextVisible(TTreeNode* node);
+  TTreeNode* GetPreviousVisible(TTreeNode* node);
+  TTreeNode* GetNextVisibleSibling(TTreeNode* node);
+  TTreeNode* GetPreviousVisibleSibling(TTreeNode* node);
+  /// The nearest ancestor that is a row; null for the top level.
+  TTreeNode* GetVisibleParent(const TTreeNode* node) const;
 
   /// The number of rows: nodes that are visible and whose ancestors are all visible and expanded.
   int VisibleCount() const { return static_cast<int>(Rows().size()); }
   /// The node's row, or -1 when it is not one.
   int VisibleIndex(const TTreeNode* node) const;
+  /// Whether the node is a row.
+  bool FullyVisible(const TTreeNode* node) const { return VisibleIndex(node) >= 0; }
+  /// Whether all the node's ancestors are expanded rows, so that the node is a row whenever it is visible itself.
+  bool VisiblePath(const TTreeNode* node) const;
+  /// The rows below an expanded node; the whole tree's for null.
+  int CountVisibleChildren(const TTreeNode* node) const;
   /// The node of a row, or null.
   TTreeNode* GetNode(int row);
   /// The node at a point of the viewport, or null.
@@ -113,6 +141,9 @@ public:
   /// The selected nodes in tree order; with `topLevelOnly`, less those below another selected one.
   std::vector<TTreeNode*> GetSortedSelection(bool topLevelOnly = false);
   TTreeNode* GetFirstSelected();
+  /// The selected node after `node` in tree order, or null.
+  TTreeNode* GetNextSelected(const TTreeNode* node);
+  void ToggleSelection(TTreeNode* node) { SetSelected(node, !Selected(node)); }
   void ClearSelection() { clearSelection(); }
   /// Only with `toMultiSelect`.
   void SelectAll(bool visibleOnly);
@@ -175,6 +206,8 @@ private:
   void NeedChildren(TTreeNode* node);
 
   const std::vector<TTreeNode*>& Rows() const;
+  /// The first existing node after the node's subtree in tree order.
+  static TTreeNode* NextPastChildren(const TTreeNode* node);
   void Expand(TTreeNode* node);
   void Collapse(TTreeNode* node);
 

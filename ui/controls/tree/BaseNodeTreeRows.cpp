@@ -21,6 +21,93 @@ int TBaseNodeTree::VisibleIndex(const TTreeNode* node) const {
   return node && node->fRow < std::ssize(rows) && rows[node->fRow] == node ? node->fRow : -1;
 }
 
+bool TBaseNodeTree::VisiblePath(const TTreeNode* node) const {
+  const TTreeNode* parent = node ? node->Parent() : nullptr;
+  return !parent || (Expanded(parent) && FullyVisible(parent));
+}
+
+int TBaseNodeTree::CountVisibleChildren(const TTreeNode* node) const {
+  if (!node) return VisibleCount();
+  if (!Expanded(node)) return 0;
+  int count = 0;
+  for (int index = 0; index < ChildCount(node); ++index) {
+    const TTreeNode* child = Child(node, index);
+    if (IsVisible(child)) count += 1 + CountVisibleChildren(child);
+  }
+  return count;
+}
+
+TTreeNode* TBaseNodeTree::NextPastChildren(const TTreeNode* node) {
+  for (; node; node = node->Parent()) {
+    if (TTreeNode* sibling = node->NextSibling()) return sibling;
+  }
+  return nullptr;
+}
+
+TTreeNode* TBaseNodeTree::GetFirstVisible(TTreeNode* parent) {
+  if (!parent) return GetNode(0);
+  for (TTreeNode* child = GetFirstChild(parent); child; child = GetNextSibling(child)) {
+    if (FullyVisible(child)) return child;
+  }
+  return nullptr;
+}
+
+TTreeNode* TBaseNodeTree::GetLastVisible(TTreeNode* parent) {
+  if (!parent) return GetNode(VisibleCount() - 1);
+  for (TTreeNode* child = GetLastChild(parent); child; child = GetPreviousSibling(child)) {
+    if (!FullyVisible(child)) continue;
+    TTreeNode* below = GetLastVisible(child);
+    return below ? below : child;
+  }
+  return nullptr;
+}
+
+TTreeNode* TBaseNodeTree::GetNextVisible(TTreeNode* node) {
+  if (!node) return nullptr;
+  if (const int row = VisibleIndex(node); row >= 0) return GetNode(row + 1);
+  // Nothing below a node that is no row is a row either.
+  for (TTreeNode* next = NextPastChildren(node); next; next = NextPastChildren(next)) {
+    if (FullyVisible(next)) return Initialized(next);
+  }
+  return nullptr;
+}
+
+TTreeNode* TBaseNodeTree::GetPreviousVisible(TTreeNode* node) {
+  if (!node) return nullptr;
+  if (const int row = VisibleIndex(node); row >= 0) return GetNode(row - 1);
+  for (; node; node = node->Parent()) {
+    for (TTreeNode* sibling = node->PrevSibling(); sibling; sibling = sibling->PrevSibling()) {
+      if (!FullyVisible(sibling)) continue;
+      const int last = VisibleIndex(sibling) + CountVisibleChildren(sibling);
+      return GetNode(last);
+    }
+    if (FullyVisible(node->Parent())) return Initialized(node->Parent());
+  }
+  return nullptr;
+}
+
+TTreeNode* TBaseNodeTree::GetNextVisibleSibling(TTreeNode* node) {
+  do node = GetNextSibling(node);
+  while (node && !IsVisible(node));
+  return node;
+}
+
+TTreeNode* TBaseNodeTree::GetPreviousVisibleSibling(TTreeNode* node) {
+  do node = GetPreviousSibling(node);
+  while (node && !IsVisible(node));
+  return node;
+}
+
+TTreeNode* TBaseNodeTree::GetVisibleParent(const TTreeNode* node) const {
+  TTreeNode* parent = node ? node->Parent() : nullptr;
+  while (parent && !FullyVisible(parent)) parent = parent->Parent();
+  return parent;
+}
+
+void TBaseNodeTree::InvalidateNode(const TTreeNode* node) {
+  if (FullyVisible(node)) viewport()->update(visualItemRect(node));
+}
+
 TTreeNode* TBaseNodeTree::GetNode(int row) {
   return row >= 0 && row < VisibleCount() ? Initialized(Rows()[row]) : nullptr;
 }

@@ -31,6 +31,13 @@ TTreeNode* TBaseNodeTree::GetFirstSelected() {
   return nodes.empty() ? nullptr : nodes.front();
 }
 
+TTreeNode* TBaseNodeTree::GetNextSelected(const TTreeNode* node) {
+  for (TTreeNode* selected : GetSortedSelection()) {
+    if (CompareNodePositions(selected, node) > 0) return selected;
+  }
+  return nullptr;
+}
+
 void TBaseNodeTree::SelectAll(bool visibleOnly) {
   if (!Has(toMultiSelect)) return;
   QItemSelection all;

@@ -120,7 +120,7 @@ int TTextNodeTree::DefaultNodeHeight() const {
 }
 
 void TTextNodeTree::SetDefaultNodeHeight(int height) {
-  fNodeHeight = height;
+  fNodeHeight = height > 0 ? height : StandardNodeHeight;
   scheduleDelayedItemsLayout();
 }
 

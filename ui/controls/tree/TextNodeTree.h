@@ -58,7 +58,9 @@ public:
   QStringList ColumnTexts() const;
   void SetColumnTexts(const QStringList& texts);
 
-  /// The height of the rows, which are never lower than their font needs.
+  static constexpr int StandardNodeHeight = 18;
+
+  /// The height of the rows, which are never lower than their font needs; 0 sets the standard one.
   int DefaultNodeHeight() const;
   void SetDefaultNodeHeight(int height);
 
@@ -119,7 +121,7 @@ private:
   void EndDrag();
   void SetDropTarget(TTextNodeTree* tree, TTreeNode* node);
 
-  int fNodeHeight = 18;
+  int fNodeHeight = StandardNodeHeight;
   std::optional<TEdit> fEdit;
 
   QString fSearch;

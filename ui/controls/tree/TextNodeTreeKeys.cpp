@@ -79,8 +79,7 @@ bool TTextNodeTree::MoveSideways(const QKeyEvent& event) {
   } else if ((key == Qt::Key_Left && Expanded(node)) || (key == Qt::Key_Right && !Expanded(node))) {
     if (node->HasChildren()) ToggleNode(node);
   } else if (key == Qt::Key_Right) {
-    TTreeNode* below = GetNode(VisibleIndex(node) + 1);
-    if (below && below->Parent() == node) FocusAndSelect(below);
+    if (TTreeNode* below = GetFirstVisible(node)) FocusAndSelect(below);
   } else if (key == Qt::Key_Left || key == Qt::Key_Backspace) {
     if (node->Parent()) FocusAndSelect(node->Parent());
   } else {

@@ -97,6 +97,49 @@ TEST_F(NodeTree, MakesChildrenWhenOpenedAndHonoursARefusalToCollapse) {
   EXPECT_EQ(Rows(), "p0* p1");
 }
 
+TEST_F(NodeTree, WalksTheRowsAsShownPastHiddenAndClosedNodes) {
+  // a (open: a1, a2 hidden, a3)  b (closed: b1)  c
+  Add({"a", "b", "c"});
+  TTreeNode* a = tree->GetNode(0);
+  TTreeNode* b = tree->GetNode(1);
+  Add({"a1", "a2", "a3"}, a);
+  Add({"b1"}, b);
+  tree->SetExpanded(a, true);
+  TTreeNode* a2 = tree->GetChild(a, 1);
+  tree->SetVisible(a2, false);
+  TTreeNode* b1 = tree->GetChild(b, 0);
+  ASSERT_EQ(Rows(), "a a1 a3 b c");
+
+  auto name = [&](TTreeNode* node) { return node ? tree->Text(node, 0).toStdString() : "-"; };
+  struct Step {
+    TTreeNode* from;
+    std::string next, previous;
+  };
+  for (const Step& step : {Step{a, "a1", "-"}, Step{a2, "a3", "a1"}, Step{b, "c", "a3"}, Step{b1, "c", "b"}}) {
+    SCOPED_TRACE(name(step.from));
+    EXPECT_EQ(name(tree->GetNextVisible(step.from)), step.next);
+    EXPECT_EQ(name(tree->GetPreviousVisible(step.from)), step.previous);
+  }
+  EXPECT_EQ(name(tree->GetFirstVisible(a)), "a1");
+  EXPECT_EQ(name(tree->GetLastVisible(a)), "a3");
+  EXPECT_EQ(name(tree->GetFirstVisible(b)), "-");
+  EXPECT_EQ(name(tree->GetLastVisible()), "c");
+  EXPECT_EQ(name(tree->GetNextVisibleSibling(tree->GetChild(a, 0))), "a3");
+  EXPECT_EQ(name(tree->GetVisibleParent(b1)), "b");
+  EXPECT_FALSE(tree->FullyVisible(b1));
+  EXPECT_FALSE(tree->VisiblePath(b1));
+  EXPECT_EQ(tree->CountVisibleChildren(a), 2);
+  EXPECT_EQ(tree->TotalCount(), 7);
+
+  EXPECT_LT(TTree::CompareNodePositions(a2, b), 0);
+  EXPECT_GT(TTree::CompareNodePositions(b1, b), 0);
+  tree->SetTreeOptions(toMultiSelect);
+  tree->SetSelected(a, true);
+  tree->SetSelected(b1, true);
+  EXPECT_EQ(tree->GetNextSelected(a), b1);
+  EXPECT_EQ(tree->GetNextSelected(b1), nullptr);
+}
+
 TEST_F(NodeTree, ReportsChangesOnceAtTheEndOfAnUpdateAndNeverAFreedNode) {
   std::vector<std::pair<TTreeNode*, TChangeReason>> changes;
   tree->OnStructureChange = [&](TTreeNode* node, TChangeReason reason) { changes.emplace_back(node, reason); };
