@@ -39,8 +39,9 @@ endfunction()
 
 # The tests of one layer: tests/store builds store_tests. Its sub-folder "support", if any, becomes store_test_support,
 # which the tests of higher layers may link. RUNS names the targets that the tests load or start. QT turns on moc.
+# AT_DOUBLE_SCALE is a filter of tests to run a second time at a scale of 200%.
 function(salvent_tests)
-  cmake_parse_arguments(test "QT" "PCH" "DEPENDS;EXCLUDE;RUNS" ${ARGN})
+  cmake_parse_arguments(test "QT" "PCH;AT_DOUBLE_SCALE" "DEPENDS;EXCLUDE;RUNS" ${ARGN})
   file(RELATIVE_PATH layer ${PROJECT_SOURCE_DIR}/tests ${CMAKE_CURRENT_SOURCE_DIR})
   string(REPLACE "/" "_" layer ${layer})
   set(arg_PCH ${test_PCH}_test)
@@ -61,6 +62,11 @@ function(salvent_tests)
   _salvent_runs(${test_RUNS})
   gtest_discover_tests(${name} TEST_PREFIX ${layer}. DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES
     PROPERTIES TIMEOUT 300)
+  if(test_AT_DOUBLE_SCALE)
+    # The tests that the filter names run once more with every window drawn at twice the size.
+    gtest_discover_tests(${name} TEST_PREFIX ${layer}.x2. TEST_FILTER ${test_AT_DOUBLE_SCALE} DISCOVERY_MODE PRE_TEST
+      DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES PROPERTIES TIMEOUT 300 ENVIRONMENT QT_SCALE_FACTOR=2)
+  endif()
 endfunction()
 
 # A program that prints one "name value" line per figure: bench/store builds bench_store.

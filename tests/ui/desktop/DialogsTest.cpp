@@ -3,6 +3,7 @@
 
 #include "settings/storage/NamedStorages.h"
 #include "tests/ui/desktop/DesktopFixture.h"
+#include "tests/ui/toolkit/support/Legibility.h"
 #include "ui/desktop/dialogs/DesktopNameDialog.h"
 #include "ui/desktop/dialogs/LayerEditDialog.h"
 #include "ui/desktop/dialogs/SetupSheetsDialog.h"
@@ -174,6 +175,25 @@ TEST_F(DesktopDialogs, SavingOverADesktopIsConfirmed) {
   });
   EXPECT_EQ(dialog->ShowModal(), mrOk);
   EXPECT_THAT(saved, ElementsAre("Morning"));
+}
+
+TEST_F(DesktopDialogs, ShowEveryTextWhole) {
+  AddSheet("Quotes and order books of the main board");
+  for (TVynBrowseAction* action : {orders, trades, module->Limits}) OpenAnother(action);
+  const std::vector<std::function<void()>> dialogs = {
+      [&] { CreateOwned<TdlgWindowsRearrange>()->Display(*board.Item(1)); },
+      [&] { CreateOwned<TdlgLayerEdit>(nullptr, desktop.PageImages())->Edit(board.Item(1)); },
+      [&] { desktop.ShowWindowList(); },
+      [&] { CreateOwned<TdlgSetupSheets>(desktop)->ShowModal(); },
+      [&] { CreateOwned<TdlgDesktopName>()->ShowModal(); },
+  };
+  for (const auto& open : dialogs) {
+    Modals.Drive([](TForm& form) {
+      EXPECT_THAT(ClippedTexts(form), testing::IsEmpty()) << form.Caption().toStdString();
+      form.Close();
+    });
+    open();
+  }
 }
 
 }  // namespace

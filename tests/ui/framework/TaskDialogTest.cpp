@@ -1,5 +1,6 @@
 #include <QCheckBox>
 
+#include "tests/ui/toolkit/support/Legibility.h"
 #include "tests/ui/toolkit/support/WindowTest.h"
 #include "ui/framework/dialogs/DialogTexts.h"
 #include "ui/framework/dialogs/TaskDialogs.h"
@@ -99,6 +100,31 @@ TEST_F(MessageBox, CopiesItsTextAndWritesParametersBackOnNo) {
   EXPECT_EQ(copied.replace(QString(27, u'-'), "=="),
             "==\nOrders\nR&D\n\nBody\n\n [X] Keep\r\n==\nNote\n==\nYes to All   No   ");
   EXPECT_TRUE(keep);
+}
+
+TEST_F(MessageBox, ShowsEveryTextWhole) {
+  const QString sentence = "The order can't be entered while the trading session is closed. ";
+  bool dontAsk = false;
+  bool keep = false;
+  std::vector<TTaskDialogInfo> boxes;
+  boxes.push_back({.mainInstruction = sentence.repeated(3), .icon = mtError, .buttons = {mrAbort, mrRetry, mrIgnore}});
+  boxes.push_back({.caption = "Orders",
+                   .mainInstruction = "Withdraw all orders?",
+                   .text = sentence.repeated(6),
+                   .icon = mtConfirmation,
+                   .buttons = {mrYesToAll, mrYes, mrNoToAll, mrNo, mrCancel},
+                   .moreParameter = std::make_unique<TdpCheckbox>("Keep the orders of other firms", &keep),
+                   .dontShowAgain = &dontAsk,
+                   .footnote = "The exchange answers each order on its own."});
+  boxes.push_back({.mainInstruction = "Cancel the trade?", .icon = mtDoubleConfirmation, .buttons = {mrYes, mrNo}});
+  for (TTaskDialogInfo& box : boxes) {
+    Modals.Drive([](TForm& shown) {
+      if (auto* more = shown.findChild<QWidget*>("cbMore"); more->isVisible()) Click(more);
+      EXPECT_THAT(ClippedTexts(shown), testing::IsEmpty()) << VisibleTexts(&shown).join(u' ').toStdString();
+      shown.Close();
+    });
+    TaskDialog(std::move(box));
+  }
 }
 
 TEST(DialogTexts, AreTidied) {

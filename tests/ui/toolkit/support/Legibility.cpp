@@ -1,0 +1,72 @@
+#include "tests/ui/toolkit/support/Legibility.h"
+
+#include <QAbstractButton>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QStyle>
+#include <QStyleOption>
+#include <QToolButton>
+
+namespace test {
+namespace {
+
+QString NameOf(const QWidget& control) {
+  return control.objectName().isEmpty() ? control.metaObject()->className() : control.objectName();
+}
+
+bool ShowsText(const QWidget& control) {
+  if (const auto* label = qobject_cast<const QLabel*>(&control)) return !label->text().isEmpty();
+  if (const auto* button = qobject_cast<const QAbstractButton*>(&control)) return !button->text().isEmpty();
+  if (const auto* group = qobject_cast<const QGroupBox*>(&control)) return !group->title().isEmpty();
+  return false;
+}
+
+/// The size that the text needs; a wrapped label needs the height of its text at its own width. A push or tool button
+/// is held to its text and icon, not to the style's least width for buttons.
+QSize Needed(const QWidget& control) {
+  if (const auto* label = qobject_cast<const QLabel*>(&control)) {
+    return label->wordWrap() ? QSize(0, label->heightForWidth(label->width())) : label->sizeHint();
+  }
+  if (const auto* group = qobject_cast<const QGroupBox*>(&control)) {
+    QStyleOptionGroupBox option;
+    option.initFrom(group);
+    option.text = group->title();
+    option.subControls = QStyle::SC_GroupBoxLabel | QStyle::SC_GroupBoxCheckBox;
+    const QRect title = group->style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel, group);
+    return {title.right() + 1, 0};
+  }
+  const auto* button = qobject_cast<const QAbstractButton*>(&control);
+  if (qobject_cast<const QPushButton*>(button) || qobject_cast<const QToolButton*>(button)) {
+    QString text = button->text();
+    text.remove(QRegularExpression("&(?!&)"));
+    const int icon = button->icon().isNull() ? 0 : button->iconSize().width() + 4;
+    return {button->fontMetrics().horizontalAdvance(text) + icon + 8, button->fontMetrics().height()};
+  }
+  return control.minimumSizeHint();
+}
+
+}  // namespace
+
+QStringList ClippedTexts(const QWidget& window) {
+  QStringList clipped;
+  const QRect inside = window.rect();
+  for (const QWidget* control : window.findChildren<QWidget*>()) {
+    if (!control->isVisibleTo(&window) || !ShowsText(*control)) continue;
+    const QSize needed = Needed(*control);
+    if (control->width() < needed.width() || control->height() < needed.height()) {
+      clipped << QStringLiteral("%1 is %2 x %3 for a text of %4 x %5")
+                     .arg(NameOf(*control))
+                     .arg(control->width())
+                     .arg(control->height())
+                     .arg(needed.width())
+                     .arg(needed.height());
+    }
+    const QRect place(control->mapTo(&window, QPoint()), control->size());
+    if (!inside.contains(place)) clipped << NameOf(*control) + " reaches past the window's edge";
+  }
+  return clipped;
+}
+
+}  // namespace test
