@@ -2,6 +2,7 @@
 
 #include "tests/ui/toolkit/support/Legibility.h"
 #include "tests/ui/toolkit/support/WindowTest.h"
+#include "ui/framework/about/AboutDialog.h"
 #include "ui/framework/dialogs/DialogTexts.h"
 #include "ui/framework/dialogs/TaskDialogs.h"
 #include "ui/toolkit/helpers/Screen.h"
@@ -117,14 +118,22 @@ TEST_F(MessageBox, ShowsEveryTextWhole) {
                    .dontShowAgain = &dontAsk,
                    .footnote = "The exchange answers each order on its own."});
   boxes.push_back({.mainInstruction = "Cancel the trade?", .icon = mtDoubleConfirmation, .buttons = {mrYes, mrNo}});
-  for (TTaskDialogInfo& box : boxes) {
+  const auto checkNext = [this] {
     Modals.Drive([](TForm& shown) {
-      if (auto* more = shown.findChild<QWidget*>("cbMore"); more->isVisible()) Click(more);
+      if (auto* more = shown.findChild<QWidget*>("cbMore"); more && more->isVisible()) Click(more);
       EXPECT_THAT(ClippedTexts(shown), testing::IsEmpty()) << VisibleTexts(&shown).join(u' ').toStdString();
       shown.Close();
     });
+  };
+  for (TTaskDialogInfo& box : boxes) {
+    checkNext();
     TaskDialog(std::move(box));
   }
+  QString name = "Quotes and order books of the main board";
+  checkNext();
+  InputQuery("Sheet", "Name of the new sheet:", name);
+  checkNext();
+  TdlgAbout::Display(nullptr, "12.4.1.2093", "MU0001234567");
 }
 
 TEST(DialogTexts, AreTidied) {

@@ -44,6 +44,11 @@ void TTextNodeTree::KeyDown(QKeyEvent* event) {
   if (MoveSideways(*event)) return;
   if (OnIncrementalSearch && TypesCharacter(*event)) return keyboardSearch(event->text());
 
+  if (!FocusedNode() && event->key() == Qt::Key_End) {
+    // Qt would start at the first row, as it does for every other move.
+    if (TTreeNode* last = GetLastVisible()) FocusAndSelect(last);
+    return;
+  }
   TTreeNode* target = NavigationTarget(*event);
   MoveFocus(target ? target : FocusedNode(), FocusedColumn(), [&] { TBaseNodeTree::keyPressEvent(event); });
 }

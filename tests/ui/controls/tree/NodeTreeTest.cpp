@@ -72,6 +72,18 @@ TEST_F(NodeTree, InitialisesOnlyTheNodesThatAreShownOrAskedFor) {
   EXPECT_THAT(initialised.size(), testing::AllOf(testing::Gt(8u), testing::Lt(20u)));
 }
 
+TEST_F(NodeTree, HitsTheRightRowFarDownALongTree) {
+  tree->SetRootNodeCount(200'000);
+  tree->OnGetText = [](TTreeNode* node, int) { return QString::number(node->Index()); };
+  Press(Qt::Key_End);
+  Press(Qt::Key_PageUp);
+  const int row = tree->VisibleIndex(tree->FocusedNode());
+  ASSERT_GT(row, 70'000);
+  Click(At(row - 1));
+  EXPECT_EQ(tree->FocusedNode()->Index(), row - 1);
+  EXPECT_EQ(tree->GetNodeAt(At(row - 1)), tree->FocusedNode());
+}
+
 TEST_F(NodeTree, MakesChildrenWhenOpenedAndHonoursARefusalToCollapse) {
   tree->OnInitNode = [](TTreeNode* node, TTreeNodeInitStates& states) {
     TTree::GetNodeData(node) = (node->Parent() ? "c" : "p") + QString::number(node->Index());
