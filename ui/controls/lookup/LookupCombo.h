@@ -131,6 +131,7 @@ Q_SIGNALS:
   void OnChange();
   void OnDropDown();
   void OnCloseUp(bool accept);
+  void OnDblClick();
 
 protected:
   void keyPressEvent(QKeyEvent* event) override;

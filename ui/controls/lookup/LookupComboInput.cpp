@@ -181,6 +181,7 @@ void TVynLookupCombo::mouseReleaseEvent(QMouseEvent* event) {
 
 void TVynLookupCombo::mouseDoubleClickEvent(QMouseEvent* event) {
   if (fStyle == lcsDropDown) QLineEdit::mouseDoubleClickEvent(event);
+  Q_EMIT OnDblClick();
 }
 
 void TVynLookupCombo::wheelEvent(QWheelEvent* event) {

@@ -1,0 +1,73 @@
+#include "ui/transactions/frames/FrameLookups.h"
+
+#include <algorithm>
+
+#include "settings/Settings.h"
+#include "settings/storage/NamedStorages.h"
+#include "settings/valuesets/ValueSets.h"
+#include "store/VynData.h"
+#include "store/model/VynErrors.h"
+#include "ui/controls/lookup/LookupCombo.h"
+#include "ui/transactions/framework/BaseTEDialog.h"
+
+namespace salvent {
+
+TVynTable* NeedTable(const TVynStore& store, const QString& name) {
+  TVynTable* table = store.Tables().Find(name);
+  if (!table) VynError("NameNotFound", name);
+  return table;
+}
+
+TVynColumn* NeedColumn(const TVynTable* table, const QString& name) {
+  TVynColumn* column = table->Columns().Find(name);
+  if (!column) VynError("NameNotFound", table->Name() + u'.' + name);
+  return column;
+}
+
+TVynColumn* FindColumn(const TVynTable* table, const QString& name) {
+  return table ? table->Columns().Find(name) : nullptr;
+}
+
+int ListCount(const TVynLookupCombo* combo) {
+  const TVynView* view = combo->ListSource();
+  return view ? view->Records().Count() : 0;
+}
+
+bool ListHolds(const TVynLookupCombo* combo, const Variant& value, const QString& field) {
+  const TVynView* view = combo->ListSource();
+  const TVynColumn* column = view ? view->Table()->Columns().Find(field.isEmpty() ? combo->KeyField() : field) : nullptr;
+  if (!column || !VarAssigned(value)) return false;
+  const QString wanted = VarToStr(value);
+  return std::ranges::any_of(view->Records(), [&](const TVynRecord* row) { return row->AsString(column) == wanted; });
+}
+
+Variant OnlyKey(const TVynLookupCombo* combo) {
+  const TVynView* view = combo->ListSource();
+  if (!view || view->Records().Count() != 1) return {};
+  return view->Records()[0]->GetDataN(combo->KeyField());
+}
+
+void FitDropDownCount(TVynLookupCombo* combo, int least) {
+  combo->SetDropDownCount(std::max(ListCount(combo), least));
+}
+
+Variant ValueSetDefault(const TdlgBaseTE& dialog, const TValueSet* valueSet) {
+  if (!valueSet || !valueSet->HasDefaults()) return {};
+  return valueSet->Defaults().GetDefault(dialog.CurrentBoard());
+}
+
+bool MayExtendValueSet(const TdlgBaseTE& dialog, const TValueSet* valueSet) {
+  return valueSet && !dialog.CurrentBoard().isEmpty() && TdlgBaseTE::ValueSetsUsed() &&
+         !Settings().Datasets().ReadOnly();
+}
+
+bool ExtendValueSet(TdlgBaseTE& dialog, TValueSet* valueSet, const QString& key) {
+  if (!MayExtendValueSet(dialog, valueSet)) return false;
+  TValueList* list = valueSet->Values().GetList(dialog.CurrentBoard());
+  if (!list || list->Contains(key)) return false;
+  list->Include(key);
+  if (TValueSets* sets = dialog.ValueSets(); sets && sets->Modified()) sets->Changed();
+  return true;
+}
+
+}  // namespace salvent
