@@ -40,11 +40,21 @@ void ReadOrderBook(Market& market, const Call& call, Table& result) {
   }
 }
 
+/// A security settles by its own code; a negotiated deal in a spot instrument by any code of one leg too.
+constexpr char kNegotiatedBoard[] = "CNGD";
+
 void ReadSettleCodes(Market& market, const Call&, Table& result) {
   for (const Row& security : market["SECURITIES"].Rows()) {
     Record values;
     for (const Field& field : result.Definition().outputs) values.Put(field.name, security[field.name]);
     result.Put(values);
+    if (security["SECBOARD"] != kNegotiatedBoard || !security["SETTLEDATE2"].IsNull()) continue;
+    for (const Row& terms : market["SETTLECODES"].Rows()) {
+      if (!terms["SETTLEDATE2"].IsNull() || terms["SETTLECODE"] == security["SETTLECODE"]) continue;
+      values.Put("SETTLECODE", terms["SETTLECODE"]);
+      values.Put("SETTLEDATE", terms["SETTLEDATE"]);
+      result.Put(values);
+    }
   }
 }
 

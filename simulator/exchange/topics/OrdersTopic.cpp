@@ -69,11 +69,28 @@ const Row& CheckAccount(Market& market, const Row& trader, const Value& id) {
   return *account;
 }
 
+/// A client must be one of the firm's, and one that the account serves.
+void CheckClient(Market& market, const Row& account, const Value& client) {
+  if (client.IsNull()) return;
+  if (!market["CLIENTCODES"].Find({client, account["FIRMID"]}))
+    Refuse(Code::BadAccount, "The firm has no client '" + client.Text() + "'");
+  bool linked = false;
+  for (const Row& link : market["TRDACC_CLIENTCODE"].Rows()) {
+    if (link["ACCOUNT"] != account["TRDACCID"]) continue;
+    if (link["CLIENTCODE"] == client) return;
+    linked = true;
+  }
+  if (linked)
+    Refuse(Code::BadAccount,
+           "Trading account '" + account["TRDACCID"].Text() + "' does not serve client '" + client.Text() + "'");
+}
+
 CheckedOrder CheckOrder(Market& market, const Call& call, const Row& trader) {
   if (trader["TRADINGSTATUS"] != "A") Refuse(Code::NotAllowed, trader["USERID"].Text() + " may not trade");
   Row& security = CheckSecurity(market, call);
   const OrderTerms terms = CheckTerms(security, call);
   const Row& account = CheckAccount(market, trader, call["ACCOUNT"]);
+  CheckClient(market, account, call["CLIENTCODE"]);
   Record details = {{"USERID", trader["USERID"]},
                     {"FIRMID", trader["FIRMID"]},
                     {"BANKACCID", account["BANKACCID"]},

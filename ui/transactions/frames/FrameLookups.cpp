@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "settings/Settings.h"
+#include "settings/profile/TEProfile.h"
 #include "settings/storage/NamedStorages.h"
 #include "settings/valuesets/ValueSets.h"
 #include "store/VynData.h"
@@ -35,7 +36,8 @@ int ListCount(const TVynLookupCombo* combo) {
 
 bool ListHolds(const TVynLookupCombo* combo, const Variant& value, const QString& field) {
   const TVynView* view = combo->ListSource();
-  const TVynColumn* column = view ? view->Table()->Columns().Find(field.isEmpty() ? combo->KeyField() : field) : nullptr;
+  const TVynColumn* column =
+      view ? view->Table()->Columns().Find(field.isEmpty() ? combo->KeyField() : field) : nullptr;
   if (!column || !VarAssigned(value)) return false;
   const QString wanted = VarToStr(value);
   return std::ranges::any_of(view->Records(), [&](const TVynRecord* row) { return row->AsString(column) == wanted; });
@@ -49,6 +51,15 @@ Variant OnlyKey(const TVynLookupCombo* combo) {
 
 void FitDropDownCount(TVynLookupCombo* combo, int least) {
   combo->SetDropDownCount(std::max(ListCount(combo), least));
+}
+
+TFirmListLayout FirmListLayout() {
+  static const TFirmListLayout layouts[] = {{"FIRMID;FIRMNAME", "FIRMID"},
+                                            {"FIRMCODE;FIRMNAME", "FIRMCODE"},
+                                            {"FIRMNAME;FIRMID", "FIRMNAME"},
+                                            {"FIRMNAME;FIRMCODE", "FIRMNAME"}};
+  const TTEProfile& profile = Settings().Profile();
+  return layouts[(profile.ShowCpFirmName ? 2 : 0) + (profile.ShortFirmID ? 1 : 0)];
 }
 
 Variant ValueSetDefault(const TdlgBaseTE& dialog, const TValueSet* valueSet) {

@@ -27,6 +27,13 @@ Variant OnlyKey(const TVynLookupCombo* combo);
 /// Shows all rows of the list in the drop-down, but at least `least`.
 void FitDropDownCount(TVynLookupCombo* combo, int least = 8);
 
+/// The columns and the order of a list of firms, as the profile's options "ShowCpFirmName" and "ShortFirmID" ask.
+struct TFirmListLayout {
+  QString fields;
+  QString order;
+};
+TFirmListLayout FirmListLayout();
+
 /// The set's default for the dialog's current board; Empty without one.
 Variant ValueSetDefault(const TdlgBaseTE& dialog, const TValueSet* valueSet);
 /// Whether a value that the dialog shows may join the set's list for the current board, where the user's data sets

@@ -109,15 +109,15 @@ void TfrmTransElemSec::InitializeControls() {
   TUlmarManager& manager = *dialog->Manager();
   manager.LoadTable("BOARDS");
   manager.LoadTable("SECURITIES");
-  if (TValueSets* sets = dialog->ValueSets()) ValueSet = sets->GetSet(UsesFoSecTypes(manager) ? vstFoSecTypes : vstSecs);
+  if (TValueSets* sets = dialog->ValueSets())
+    ValueSet = sets->GetSet(UsesFoSecTypes(manager) ? vstFoSecTypes : vstSecs);
 
   TVynTable* boards = NeedTable(*dialog->Store(), "BOARDS");
   cBoardsID = NeedColumn(boards, "BOARDID");
   fBoardsFilter = std::make_unique<TParamsFilter>(boards);
   fBoardsFilter->Setup(fBoardsParams);
-  lcBoard->SetListSource(boards->Select("BOARDNAME", {}, [this](TVynView* view, TVynRecord* row, bool& accept) {
-    BoardAccepted(view, row, accept);
-  }));
+  lcBoard->SetListSource(boards->Select(
+      "BOARDNAME", {}, [this](TVynView* view, TVynRecord* row, bool& accept) { BoardAccepted(view, row, accept); }));
   UpdateList(lcBoard, false);
 
   TVynTable* securities = NeedTable(*dialog->Store(), "SECURITIES");
@@ -148,11 +148,10 @@ void TfrmTransElemSec::InitializeControls() {
 
   fObserved = ObservableSecs ? ObservableSecs : manager.FindTable("SECURITIES");
   if (fObserved) {
-    fObserver = std::make_shared<TMessageObserver>(
-        [this](TKelmaMessage*, TVynRecord* row, TUpdateReason, TUpdateMoment moment, std::uint32_t) {
-          SecsRowUpdated(row, moment);
-        },
-        true);
+    fObserver =
+        std::make_shared<TMessageObserver>([this](TKelmaMessage*, TVynRecord* row, TUpdateReason, TUpdateMoment moment,
+                                                  std::uint32_t) { SecsRowUpdated(row, moment); },
+                                           true);
     fObserved->AppendObserver(fObserver);
   }
 
@@ -363,8 +362,9 @@ void TfrmTransElemSec::DisplayParams(TVynParams& params) {
   if (boardParam && MayExtendValueSet(*dialog, ValueSet)) {
     const TVynTable* securities = Securities();
     const TVynRecord* row = securities ? securities->Records().Find({board, secCode}) : nullptr;
-    const QString key = !row ? QString() : ValueSet->Id() == vstFoSecTypes ? row->AsString("FOSECTYPEID")
-                                                                          : VarToStr(secCode);
+    const QString key = !row                              ? QString()
+                        : ValueSet->Id() == vstFoSecTypes ? row->AsString("FOSECTYPEID")
+                                                          : VarToStr(secCode);
     if (row && ExtendValueSet(*dialog, ValueSet, key)) {
       dialog->Manager()->UpdateValueSetFlags();
       UpdateSecurityFilter();
@@ -435,10 +435,9 @@ void TfrmTransElemSec::SecsRowUpdated(TVynRecord* row, TUpdateMoment moment) {
   TdlgBaseTE* dialog = Dialog();
   const TVynRecord* current = dialog->CurrentSecRow();
   if (moment != umAfter || !current) return;
-  const bool same = row->Table() == current->Table()
-                        ? row == current
-                        : row->AsString("SECBOARD") == dialog->CurrentBoard() &&
-                              row->AsString("SECCODE") == dialog->CurrentSec();
+  const bool same = row->Table() == current->Table() ? row == current
+                                                     : row->AsString("SECBOARD") == dialog->CurrentBoard() &&
+                                                           row->AsString("SECCODE") == dialog->CurrentSec();
   if (same) dialog->SecurityModified();
 }
 

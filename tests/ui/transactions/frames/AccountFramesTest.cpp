@@ -1,0 +1,265 @@
+#include "settings/Settings.h"
+#include "settings/profile/TEProfile.h"
+#include "tests/ui/transactions/support/TransactionTest.h"
+#include "ui/controls/lookup/LookupCombo.h"
+#include "ui/toolkit/helpers/Controls.h"
+#include "ui/transactions/frames/FrameLookups.h"
+#include "ui/transactions/frames/TransElemAccountFrames.h"
+#include "ui/transactions/frames/TransElemCpFirmFrame.h"
+#include "ui/transactions/frames/TransElemFirmFrame.h"
+#include "ui/transactions/frames/TransElemTrdAccGroupFrame.h"
+
+namespace test {
+namespace {
+
+using namespace salvent;
+using testing::ElementsAre;
+using testing::UnorderedElementsAre;
+
+constexpr char OwnAccount[] = "NRTH001CURR0";
+/// The account that serves the clients C1 and C2 only.
+constexpr char ClientsAccount[] = "NRTH001CURR1";
+
+QStringList Keys(const TVynLookupCombo* lookup) {
+  QStringList keys;
+  for (const TVynRecord* row : lookup->ListSource()->Records()) keys << row->AsString(lookup->KeyField());
+  return keys;
+}
+
+struct AccountFrames : TransactionTest {
+  AccountFrames() {
+    for (const char* table : {"FIRMS", "TRDACC", "CLIENTCODES", "TRDACC_CLIENTCODE"}) Session.Open(table);
+  }
+
+  template <class T>
+  T* OpenFrame(const TVynParams& params = {}, TDialogMode mode = dmEnter,
+               const std::function<void(FrameHost<>&, T&)>& setUp = {}) {
+    T* frame = nullptr;
+    Host = OpenHost(
+        [&](auto& host) {
+          frame = host.template Add<T>("frmUnderTest");
+          if (setUp) setUp(host, *frame);
+        },
+        params, mode);
+    return frame;
+  }
+
+  FrameHost<>* Host = nullptr;
+};
+
+TEST_F(AccountFrames, OfferTheFirmsAccountsWithTheirBankAccounts) {
+  auto* frame = OpenFrame<TfrmTransElemTrdAcc>();
+  ASSERT_TRUE(WaitFor([&] { return ListCount(frame->Lookup()) == 2; }));
+  // The only default is none, and there are two accounts.
+  EXPECT_FALSE(frame->InputAccepted());
+
+  frame->Lookup()->SetKeyValue(ClientsAccount);
+  EXPECT_EQ(TextOf(frame, "edPosCode"), "NRTH00100002");
+  EXPECT_EQ(Gathered(Host).Get("ACCOUNT"), Variant(ClientsAccount));
+  EXPECT_TRUE(frame->InputAccepted());
+
+  frame->SetFirmID("HRBR00200000");
+  EXPECT_TRUE(WaitFor([&] { return ListCount(frame->Lookup()) == 0; }));
+}
+
+TEST_F(AccountFrames, KeepTheAccountOfAnAmendedOrder) {
+  auto* frame = OpenFrame<TfrmTransElemTrdAcc>({{"ACCOUNT", OwnAccount}}, dmAmend);
+  EXPECT_EQ(frame->Lookup()->KeyValue(), Variant(OwnAccount));
+  EXPECT_FALSE(frame->Lookup()->isEnabled());
+}
+
+TEST_F(AccountFrames, LinkTheClientAndTheAccountThatServesIt) {
+  auto* frame = OpenFrame<TfrmTransElemTrdAccGroup>({{"ACCOUNT", OwnAccount}});
+  ASSERT_TRUE(WaitFor([&] { return ListCount(frame->ClientLookup()) == 3; }));
+  EXPECT_EQ(frame->BrokerRefsDefined(), lmTE);
+  EXPECT_TRUE(frame->DedicatedClientCode());
+
+  frame->Lookup()->SetKeyValue(ClientsAccount);
+  EXPECT_THAT(Keys(frame->ClientLookup()), ElementsAre("C1", "C2"));
+
+  frame->Lookup()->SetKeyValue(OwnAccount);
+  Fill(frame->ClientLookup(), "C2");
+  Settle();
+  EXPECT_EQ(frame->Lookup()->KeyValue(), Variant(ClientsAccount));
+
+  Fill(frame->ReferenceLookup(), "for tomorrow");
+  const TVynParams gathered = Gathered(Host);
+  EXPECT_EQ(gathered.Get("CLIENTCODE"), Variant("C2"));
+  EXPECT_EQ(gathered.Get("BROKERREF"), Variant("for tomorrow"));
+  EXPECT_EQ(gathered.Get("ACCOUNT"), Variant(ClientsAccount));
+}
+
+TEST_F(AccountFrames, ListAClientCodeOfTwoFirmsOnce) {
+  Session.Simulator.Put("CLIENTCODES", {{"CLIENTCODE", "C3"}, {"FIRMID", "HRBR00200000"}, {"STATUS", "A"}});
+  auto* frame = OpenFrame<TfrmTransElemTrdAccGroup>();
+  ASSERT_TRUE(WaitFor([&] { return ListCount(frame->ClientLookup()) >= 3; }));
+  frame->Lookup()->SetKeyValue(OwnAccount);
+  EXPECT_THAT(Keys(frame->ClientLookup()), ElementsAre("C1", "C2", "C3"));
+}
+
+TEST_F(AccountFrames, PackTheClientIntoTheReferenceForATransactionWithoutClients) {
+  struct Case {
+    const char* client;
+    const char* reference;
+    const char* packed;
+  };
+  for (const auto [client, reference, packed] : {Case{"C1", "R1", "C1/R1"}, {"", "A/B", "//A/B"}, {"", "", ""}}) {
+    auto* frame = OpenFrame<TfrmTransElemTrdAccGroup>(
+        {}, dmEnter, [](auto& host, auto&) { host.TransactionName = "USER_HEARTBEAT"; });
+    Fill(frame->ClientLookup(), client);
+    Fill(frame->ReferenceLookup(), reference);
+    const TVynParams gathered = Gathered(Host);
+    EXPECT_EQ(VarToStr(gathered.Get("BROKERREF")), packed) << client << reference;
+    EXPECT_EQ(gathered.Find("BROKERREF")->Visible(), *packed != 0);
+    EXPECT_FALSE(gathered.Find("CLIENTCODE"));
+
+    TVynParams shown{{"BROKERREF", packed}};
+    Host->RestoreParams(shown);
+    EXPECT_EQ(frame->ClientLookup()->Text(), client);
+    EXPECT_EQ(frame->ReferenceLookup()->Text(), reference);
+    Host->Close();
+  }
+}
+
+TEST_F(AccountFrames, LimitTheReferenceToWhatTheClientLeaves) {
+  auto* frame = OpenFrame<TfrmTransElemTrdAccGroup>({}, dmEnter,
+                                                    [](auto& host, auto&) { host.TransactionName = "USER_HEARTBEAT"; });
+  Fill(frame->ClientLookup(), "ABCDEFGHIJKL");
+  EXPECT_EQ(frame->ReferenceLookup()->maxLength(), 7);
+  Fill(frame->ClientLookup(), "");
+  EXPECT_EQ(frame->ReferenceLookup()->maxLength(), 14);
+  Host->Close();
+
+  Settings().Profile().SlashInBrokerRef = false;
+  frame = OpenFrame<TfrmTransElemTrdAccGroup>();
+  Fill(frame->ClientLookup(), "C1");
+  EXPECT_EQ(frame->ReferenceLookup()->maxLength(), 20);
+}
+
+TEST_F(AccountFrames, SendTheClientThatTheAccountServes) {
+  auto* frame = OpenFrame<TfrmTransElemTrdAccGroup>({{"ACCOUNT", ClientsAccount}});
+  ASSERT_TRUE(WaitFor([&] { return ListCount(frame->ClientLookup()) == 2; }));
+  Fill(frame->ClientLookup(), "C1");
+  TVynParams order = Session.Order("B", 92, 1);
+  for (const TVynParam& param : Gathered(Host)) order.Put(param.Name(), param.Value());
+  const auto accepted = Session.Execute("ORDER", order);
+  EXPECT_TRUE(accepted->Success) << accepted->ErrorMsg.toStdString();
+
+  order.Put("CLIENTCODE", "C3");
+  const auto refused = Session.Execute("ORDER", order);
+  EXPECT_FALSE(refused->Success);
+  EXPECT_TRUE(refused->ErrorMsg.contains("does not serve client 'C3'")) << refused->ErrorMsg.toStdString();
+}
+
+TEST_F(AccountFrames, OfferNoCentralCounterpartyAsAFirm) {
+  auto* frame = OpenFrame<TfrmTransElemFirm>({{"FIRMID", "KLZ000100000"}});
+  // The exchange is a firm too.
+  ASSERT_TRUE(WaitFor([&] { return ListCount(frame->Lookup()) == 4; }));
+  EXPECT_TRUE(frame->GetFirmID().isEmpty());
+  EXPECT_FALSE(frame->InputAccepted());
+
+  Host->RestoreParams({{"FIRMID", "UNKNOWN"}});
+  EXPECT_EQ(frame->Lookup()->Text(), "");
+  frame->SetFirmID("HRBR00200000");
+  EXPECT_EQ(Gathered(Host).Get("FIRMID"), Variant("HRBR00200000"));
+}
+
+TEST_F(AccountFrames, NarrowTheFirmsToAClearingFirm) {
+  auto* frame = OpenFrame<TfrmTransElemFirm>();
+  frame->SetClearingFirmID("NRTH00100000");
+  EXPECT_THAT(Keys(frame->Lookup()), ElementsAre("NRTH00100000"));
+  frame->SetExcludeClearingFirm(true);
+  EXPECT_TRUE(Keys(frame->Lookup()).isEmpty());
+  frame->SetExcludeClearingFirm(false);
+  frame->SetFirmID("NRTH00100000");
+  // The only firm, already chosen, leaves nothing to choose; the transaction on the clearing firm carries it hidden.
+  EXPECT_FALSE(frame->Lookup()->isEnabled());
+  EXPECT_FALSE(Gathered(Host).Find("FIRMID")->Visible());
+}
+
+TEST_F(AccountFrames, OfferTheAccountsOfTheChosenFirm) {
+  auto* frame = OpenFrame<TfrmTransElemFirmTrdAcc>();
+  EXPECT_EQ(ListCount(frame->AccountLookup()), 0);
+  EXPECT_FALSE(frame->InputAccepted());
+  frame->TfrmTransElemFirm::SetFirmID("NRTH00100000");
+  ASSERT_TRUE(WaitFor([&] { return ListCount(frame->AccountLookup()) == 2; }));
+  frame->AccountLookup()->SetKeyValue(OwnAccount);
+  const TVynParams gathered = Gathered(Host);
+  EXPECT_EQ(gathered.Get("TRDACCID"), Variant(OwnAccount));
+  EXPECT_EQ(gathered.Get("FIRMID"), Variant("NRTH00100000"));
+}
+
+TEST_F(AccountFrames, OfferTheCounterpartiesOfTheDialogsTypes) {
+  auto* frame = OpenFrame<TfrmTransElemCpFirm>({{"CPFIRMID", "LRCH00300000"}}, dmEnter,
+                                               [](auto&, auto& cpFirm) { cpFirm.SetFirmTypeMask(1); });
+  ASSERT_TRUE(WaitFor([&] { return ListCount(frame->Lookup()) == 3; }));
+  EXPECT_EQ(frame->Lookup()->KeyValue(), Variant("LRCH00300000"));
+  EXPECT_EQ(Gathered(Host).Get("CPFIRMID"), Variant("LRCH00300000"));
+
+  frame->SetFirmTypeMask(0x4000);
+  EXPECT_THAT(Keys(frame->Lookup()), ElementsAre("KLZ000100000"));
+  ChooseSecurity(Host, "USDRUB_TOM", "CNGD");
+  // A negotiated-deal board that admits no central counterparty.
+  EXPECT_EQ(frame->FirmTypeNotMask(), 0x6000u);
+  EXPECT_EQ(ListCount(frame->Lookup()), 0);
+  EXPECT_FALSE(frame->InputAccepted());
+}
+
+TEST_F(AccountFrames, OfferTheCounterpartysAccountsThatTheUserKeeps) {
+  TVynTable* accounts = Session.Store.Tables().GetTable("SYS_CPTRDACC");
+  accounts->Records().Add({"CNGD", "HRBR00200000", "HRBR002CURR0"});
+  accounts->Records().Add({"", "LRCH00300000", "LRCH003CURR0"});
+  accounts->Records().Add({"", "LRCH00300000", "LRCH003CURR9"});
+  TfrmTransElemCpFirm* cpFirm = nullptr;
+  TfrmTransElemCpTrdAcc* frame = nullptr;
+  Host = OpenHost([&](auto& host) {
+    cpFirm = host.template Add<TfrmTransElemCpFirm>("frmCpFirm");
+    frame = host.template Add<TfrmTransElemCpTrdAcc>("frmCpTrdAcc");
+  });
+  EXPECT_FALSE(frame->InputAccepted());
+  ChooseSecurity(Host, "USDRUB_TOM", "CNGD");
+  ASSERT_TRUE(WaitFor([&] { return ListCount(cpFirm->Lookup()) > 0; }));
+
+  cpFirm->Lookup()->SetKeyValue("HRBR00200000");
+  EXPECT_EQ(frame->Lookup()->KeyValue(), Variant("HRBR002CURR0"));
+  cpFirm->Lookup()->SetKeyValue("LRCH00300000");
+  EXPECT_THAT(Keys(frame->Lookup()), ElementsAre("LRCH003CURR0", "LRCH003CURR9"));
+  EXPECT_FALSE(frame->InputAccepted());
+  Fill(frame->Lookup(), "LRCH003CURR7");
+  EXPECT_EQ(Gathered(Host).Get("CPACCOUNT"), Variant("LRCH003CURR7"));
+}
+
+TEST_F(AccountFrames, SendOnlyTheBankAccountFieldsThatWereFilled) {
+  auto* frame = OpenFrame<TfrmTransElemBankAccId>({{"TAG", "EQTV"}, {"BANKACCID", "NRTH00100001"}});
+  EXPECT_EQ(TextOf(frame, "edTag"), "EQTV");
+  Type(Child<QWidget>(frame, "edCurrCode"), "USDRUB");
+  EXPECT_EQ(TextOf(frame, "edCurrCode"), "USDR");
+  Fill(frame, "edCurrCode", "");
+  const TVynParams gathered = Gathered(Host);
+  EXPECT_FALSE(gathered.Find("CURRCODE"));
+  EXPECT_EQ(gathered.Get("BANKACCID"), Variant("NRTH00100001"));
+}
+
+TEST_F(AccountFrames, NameATraderOnlyWhenOneIsChosen) {
+  auto* frame = OpenFrame<TfrmTransElemTrader>({{"USERID", "NOBODY"}});
+  ASSERT_TRUE(WaitFor([&] { return ListCount(frame->Lookup()) > 0; }));
+  EXPECT_FALSE(Gathered(Host).Find("USERID"));
+
+  Host->RestoreParams({{"USERID", "MANAGER"}});
+  Host->RestoreParams({});
+  EXPECT_EQ(Gathered(Host).Get("USERID"), Variant("MANAGER"));
+}
+
+TEST_F(AccountFrames, RequireNoBareAccount) {
+  auto* frame = OpenFrame<TfrmTransElemTrdAccJust>();
+  ASSERT_TRUE(WaitFor([&] { return ListCount(frame->Lookup()) > 0; }));
+  EXPECT_TRUE(frame->InputAccepted());
+  EXPECT_FALSE(Gathered(Host).Find("ACCOUNT"));
+
+  frame->SetTrdAccFilter("TRDACCID = 'NRTH001CURR1'");
+  frame->DisplayDefaults(false);
+  EXPECT_EQ(Gathered(Host).Get("ACCOUNT"), Variant(ClientsAccount));
+}
+
+}  // namespace
+}  // namespace test

@@ -1,0 +1,124 @@
+#include <QLabel>
+#include <QLineEdit>
+
+#include "platform/DateTime.h"
+#include "tests/ui/transactions/support/TransactionTest.h"
+#include "ui/controls/lookup/LookupCombo.h"
+#include "ui/toolkit/helpers/Controls.h"
+#include "ui/transactions/frames/FrameLookups.h"
+#include "ui/transactions/frames/TransElemSecSettlFrame.h"
+#include "ui/transactions/frames/TransElemSettleCodeAFrame.h"
+#include "ui/transactions/frames/TransElemSettleInfoFrame.h"
+
+namespace test {
+namespace {
+
+using namespace salvent;
+using testing::ElementsAre;
+
+QStringList Keys(const TVynLookupCombo* lookup) {
+  QStringList keys;
+  for (const TVynRecord* row : lookup->ListSource()->Records()) keys << row->AsString(lookup->KeyField());
+  return keys;
+}
+
+struct SettlementFrames : TransactionTest {
+  SettlementFrames() { Session.Open("SETTLECODES"); }
+
+  /// A dialog of orders and negotiated deals, whose securities the test chooses in its security frame.
+  template <class Frame = TfrmTransElemSettleCodeA, class SecFrame = TfrmTransElemSec>
+  Frame* OpenWith(TDialogMode mode = dmEnter, bool withCode = true) {
+    Frame* frame = nullptr;
+    Host = OpenHost(
+        [&](auto& host) {
+          Sec = host.template Add<SecFrame>("frmSec");
+          Sec->OrderMethods().Add(0x6, mmAnyBitSet);
+          if (withCode) frame = host.template Add<Frame>("frmSettleCode");
+        },
+        {}, mode);
+    return frame;
+  }
+  void Choose(const QString& board, const QString& security) {
+    Sec->BoardLookup()->SetKeyValue(board);
+    Sec->SecLookup()->SetKeyValue(security);
+    Settle();
+  }
+  QString DateOf(const QString& code) const {
+    return DateToStr(Session.Store.Tables().GetTable("SETTLECODES")->Records().Find({code})->AsDate("SETTLEDATE"));
+  }
+
+  FrameHost<>* Host = nullptr;
+  TfrmTransElemSec* Sec = nullptr;
+};
+
+TEST_F(SettlementFrames, OfferTheSecuritysOwnCodesOnceTheyAreKnown) {
+  auto* frame = OpenWith();
+  Choose("CNGD", "USDRUB_TOM");
+  ASSERT_TRUE(WaitFor([&] { return ListCount(frame->Lookup()) == 3; }));
+  EXPECT_THAT(Keys(frame->Lookup()), ElementsAre("T0", "T1", "T2"));
+  EXPECT_FALSE(frame->InputAccepted());
+  frame->Lookup()->SetKeyValue("T2");
+  EXPECT_EQ(TextOf(frame, "SettleDate"), "Settlement date: " + DateOf("T2"));
+  EXPECT_EQ(Gathered(Host).Get("SETTLECODE"), Variant("T2"));
+
+  Choose("DVNQ", "USDRUB_TOM");
+  ASSERT_TRUE(WaitFor([&] { return ListCount(frame->Lookup()) == 1; }));
+  EXPECT_EQ(frame->Lookup()->KeyValue(), Variant("T1"));
+  EXPECT_TRUE(frame->InputAccepted());
+}
+
+TEST_F(SettlementFrames, ShowBothDatesOfASwap) {
+  auto* frame = OpenWith();
+  Choose("DVNQ", "USD_TODTOM");
+  ASSERT_TRUE(WaitFor([&] { return frame->Lookup()->KeyValue() == Variant("T0T1"); }));
+  const TVynRecord* swap = Session.Security("USD_TODTOM");
+  EXPECT_EQ(TextOf(frame, "SettleDate"),
+            "Settl. date: " + DateToStr(swap->AsDate("SETTLEDATE1")) + " / " + DateOf("T0T1"));
+}
+
+TEST_F(SettlementFrames, TakeAnyTypedCodeIntoAPacket) {
+  auto* frame = OpenWith(dmPacket);
+  Fill(frame->Lookup(), " T9 ");
+  EXPECT_EQ(Gathered(Host).Get("SETTLECODE"), Variant("T9"));
+  EXPECT_TRUE(frame->InputAccepted());
+  Host->Close();
+
+  frame = OpenWith(dmAccept);
+  EXPECT_FALSE(frame->Lookup()->isEnabled());
+}
+
+TEST_F(SettlementFrames, DescribeTheSettlementOfTheChosenSecurity) {
+  auto* info = OpenWith<TfrmTransElemSettleInfo>();
+  Choose("DVNQ", "USDRUB_TOM");
+  ASSERT_TRUE(WaitFor([&] { return !TextOf(info, "SettleInfo").isEmpty(); }));
+  EXPECT_EQ(TextOf(info, "SettleInfo"), "Settlement code: T1, settlement date: " + DateOf("T1"));
+  EXPECT_TRUE(Child<QLabel>(info, "FixingInfo")->isHidden());
+
+  info->SetReplaceSettleCodeWithSecurityName(true);
+  EXPECT_EQ(TextOf(info, "SettleInfo"), "USDRUB_TOM, settlement date: " + DateOf("T1"));
+}
+
+TEST_F(SettlementFrames, ShowTheSecuritysCodeBesideIt) {
+  OpenWith<TfrmTransElemSettleCode, TfrmTransElemSecSettl>(dmEnter, false);
+  Choose("DVNQ", "USDRUB_TOD");
+  EXPECT_EQ(TextOf(Sec, "edSettlecode"), "T0");
+}
+
+TEST_F(SettlementFrames, LineUpWhatTheSecurityIsWhereItIsNotPlain) {
+  OpenWith<TfrmTransElemSettleCode, TfrmTransElemSecSettlA>(dmEnter, false);
+  auto* sec = static_cast<TfrmTransElemSecSettlA*>(Sec);
+  Choose("DVNQ", "EURUSD_SPT");
+  EXPECT_EQ(TextOf(sec, "SettleCode"), "Settle code: T2");
+  sec->SetShowNominal(true);
+  sec->SetShowCurrencyID(true);
+  EXPECT_EQ(TextOf(sec, "SettleCode"), "Face value: 1 Euro, Settle code: T2, Settle currency: US dollar");
+
+  sec->SetShowNominal(false);
+  sec->SetShowCurrencyID(false);
+  // The board of negotiated deals says the settlement with each deal.
+  Choose("CNGD", "EURRUB_TOM");
+  EXPECT_EQ(TextOf(sec, "SettleCode"), "");
+}
+
+}  // namespace
+}  // namespace test

@@ -1,0 +1,73 @@
+#include "ui/transactions/frames/TransElemSettleCodeAFrame.h"
+
+#include "engine/model/KelmaIface.h"
+#include "engine/tables/SecuritiesTable.h"
+#include "foundation/utils/Utils.h"
+#include "platform/DateTime.h"
+#include "store/VynData.h"
+#include "ui/toolkit/helpers/Controls.h"
+#include "ui/transactions/framework/FrameUtils.h"
+
+namespace salvent {
+
+TfrmTransElemSettleCodeA::TfrmTransElemSettleCodeA(QWidget* owner) : TfrmTransElemSettleCode(owner) {
+  SetLayout(Column{Field(SettleCode, Row{Width(lcSettleCode, 16), QuerySecSettleCodes}), Field(nullptr, SettleDate)});
+}
+
+void TfrmTransElemSettleCodeA::InitializeColors() {
+  TfrmTransElemSettleCode::InitializeColors();
+  SetTextColor(SettleDate, InfoFontColor());
+}
+
+void TfrmTransElemSettleCodeA::InitializeControls() {
+  TfrmTransElemSettleCode::InitializeControls();
+  fSpotDatePrompt = ExtractStrHalf(SettleDate->text(), false);
+  fSwapDatePrompt = ExtractStrHalf(SettleDate->text(), true);
+  SettleDate->clear();
+}
+
+void TfrmTransElemSettleCodeA::AfterDisplayParams() {
+  TfrmTransElemSettleCode::AfterDisplayParams();
+  UpdateSecSettleDate();
+}
+
+void TfrmTransElemSettleCodeA::FrameChanged(TfrmBaseTransaction* frame, QObject* sender) {
+  TfrmTransElemSettleCode::FrameChanged(frame, sender);
+  const bool term = frame == RepoTermFrame() && sender && sender->objectName() == "lcTerm";
+  if (term || (frame == this && sender == lcSettleCode)) UpdateSecSettleDate();
+}
+
+void TfrmTransElemSettleCodeA::SecurityChanged(TVynRecord* secRow, std::int64_t orderMethods) {
+  TfrmTransElemSettleCode::SecurityChanged(secRow, orderMethods);
+  UpdateSecSettleDate();
+}
+
+void TfrmTransElemSettleCodeA::UpdateSecSettleDate() {
+  TdlgBaseTE* dialog = Dialog();
+  if (dialog->Initializing()) return;
+  const TVynRecord* sec = dialog->EffectiveSecRow();
+  QString text;
+  if (const TfrmBaseTransElem* repo = RepoTermFrame()) {
+    const auto* termCombo = repo->findChild<const TVynLookupCombo*>("lcTerm");
+    bool number = false;
+    const int term = termCombo ? VarToStr(termCombo->Value()).toInt(&number) : -1;
+    const ISecSettleCodes* service = dialog->Market() ? dialog->Market()->SecSettleCodes.get() : nullptr;
+    const TVynTable* table = service ? service->SSCTable() : nullptr;
+    const Variant code = lcSettleCode->KeyValue();
+    if (sec && VarAssigned(code) && number && term >= 0 && table && !table->Records().IsEmpty()) {
+      const TVynRecord* row = service->Find(dialog->EffectiveBoard(), dialog->EffectiveSec(), code, term);
+      if (row) text = Format(fSpotDatePrompt, row->Format(SecondLegSettleDate ? "SETTLEDATE2" : "SETTLEDATE"));
+    }
+  } else if (const TVynRecord* row = CurrentRow()) {
+    const QString date = DateToStr(row->AsDate("SETTLEDATE"));
+    const TSecuritiesTable* securities = dialog->Market() ? dialog->Market()->SecuritiesTable.get() : nullptr;
+    if (sec && securities && securities->InstrType(sec) == u'W') {
+      text = Format(fSwapDatePrompt, DateToStr(sec->AsDate("SETTLEDATE1")), date);
+    } else {
+      text = Format(fSpotDatePrompt, date);
+    }
+  }
+  SettleDate->setText(text);
+}
+
+}  // namespace salvent
