@@ -1,0 +1,74 @@
+# The practice exchange and a terminal logged on to it, for scripts/run and the test of the program.
+# The caller sets `bin` (the folder of built programs), `scratch` (a folder that goes at the end) and `practice_home`.
+
+fail() {
+  echo "$*" >&2
+  exit 1
+}
+
+# Runs the command until it succeeds, for up to `wait_seconds` (20 unless set).
+await() {
+  local tries=$((${wait_seconds:-20} * 10))
+  for ((try = 0; try < tries; ++try)); do
+    "$@" && return
+    sleep 0.1
+  done
+  return 1
+}
+
+# Ends what the caller started in the background, and its scratch folder.
+clean_up() {
+  local running
+  running=$(jobs -pr)
+  # shellcheck disable=SC2086
+  [[ -z $running ]] || kill $running 2>/dev/null || true
+  wait
+  rm -rf "$scratch"
+}
+
+start_simulator() {
+  "$bin/salvent-simulator" --tls "$scratch/simulator.pem" --colleague MANAGER "$@" >"$scratch/ports" &
+  await grep -qs '^clearing' "$scratch/ports" || fail "The simulator didn't start."
+}
+
+gateway_of() {
+  echo "<hosts>127.0.0.1:$(sed -n "s/^$1 //p" "$scratch/ports")</hosts>"
+}
+
+# The ports differ from run to run. The user's options, profile and desktops stay; `options` is the first start's.
+write_settings() {
+  local folder=$practice_home/KELMA/Salvent options=${1-}
+  local profile=$folder/Profiles/TRADER/profile.xml
+  mkdir -p "$(dirname "$profile")"
+  [[ -f $profile ]] || echo '<profile><Boards><Board>DVNQ</Board></Boards></profile>' >"$profile"
+  [[ ! -f $folder/config.xml ]] || options=$(sed -n '/<options>/,/<\/options>/p' "$folder/config.xml")
+  cat >"$folder/config.xml" <<END
+<config>
+  $options
+  <network name="Practice" active="1">
+    <bridge active="1" confirmconnection="0">$(gateway_of trading)</bridge>
+    <risk><bridge>$(gateway_of clearing)</bridge></risk>
+  </network>
+</config>
+END
+}
+
+start_terminal() {
+  XAUTHORITY=${XAUTHORITY:-$HOME/.Xauthority} HOME=$practice_home \
+    SSL_CERT_FILE=$scratch/simulator.pem "$bin/salvent" -nss -noselectboards -user TRADER -password trader "$@" &
+  terminal=$!
+}
+
+start_display() {
+  Xvfb -displayfd 3 -screen 0 1440x900x24 -nolisten tcp 3>"$scratch/display" 2>/dev/null &
+  await test -s "$scratch/display" || fail "The virtual display didn't start."
+  DISPLAY=:$(<"$scratch/display")
+  export DISPLAY QT_QPA_PLATFORM=xcb
+}
+
+# Fills the screen with the terminal once its session is open: the caption then says what data the session has.
+await_session() {
+  await xdotool search --onlyvisible --name 'Salvent.*\[' >"$scratch/window" || fail "The terminal didn't log on."
+  window=$(head -1 "$scratch/window")
+  xdotool windowmove "$window" 0 0 windowsize "$window" 100% 100% windowfocus "$window" mousemove 1439 0
+}
