@@ -1,0 +1,268 @@
+// The terminal on the simulator, as a trader uses it all day. Each phase runs in a process of its own, so that its
+// start is a true one.
+#include <cstdio>
+#include <cstdlib>
+#include <sys/resource.h>
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QTimer>
+
+#include "edition/Edition.h"
+#include "edition/MainForm.h"
+#include "engine/UlmarManager.h"
+#include "foundation/utils/Utils.h"
+#include "market/settings/CXSettings.h"
+#include "platform/CommandLine.h"
+#include "settings/connections/Globals.h"
+#include "settings/profile/TEProfile.h"
+#include "ui/shell/Startup.h"
+#include "ui/toolkit/forms/Application.h"
+#include "ui/toolkit/look/Look.h"
+
+namespace bench {
+namespace {
+
+using namespace salvent;
+
+constexpr int kWindows = 20;
+constexpr int kRowChangesPerSecond = 20'000;
+constexpr int kTimerMs = 5;
+constexpr qint64 kLoadMs = 60'000;
+constexpr qint64 kIdleMs = 20'000;
+constexpr qint64 kSettleMs = 5'000;
+constexpr qint64 kStartLimitMs = 60'000;
+
+/// The tables of the shipped desktop, which have rows once it is live.
+const QStringList kDesktopTables = {"SECURITIES", "EXT_ORDERBOOK", "ORDERS", "POSITIONS"};
+/// Windows that a trader may open beside the desktop, until there are enough.
+const QStringList kMoreWindows = {"AllTrades", "Boards",   "Currs",      "Firms",       "Users",
+                                  "BankAcc",   "TrdAcc",   "Markets",    "Instruments", "SettleCodes",
+                                  "TradeTime", "TransLog", "BCMessages", "SecOrders",   "SecTrades"};
+
+[[noreturn]] void Fail(const QString& message) {
+  std::fprintf(stderr, "bench_terminal: %s\n", qPrintable(message));
+  std::exit(EXIT_FAILURE);
+}
+
+/// The practice exchange, in a process of its own.
+class Exchange {
+public:
+  explicit Exchange(const QStringList& arguments) {
+    process_.setProgram(MainExecutablePath() + "salvent-simulator");
+    process_.setArguments(arguments + QStringList{"--colleague", "MANAGER"});
+    process_.start();
+    while (trading_.isEmpty() || clearing_.isEmpty()) {
+      if (!process_.waitForReadyRead(20'000)) Fail("the simulator didn't start");
+      while (process_.canReadLine()) {
+        const QStringList words = QString::fromUtf8(process_.readLine()).split(' ');
+        (words.value(0) == "trading" ? trading_ : clearing_) = "127.0.0.1:" + words.value(1).trimmed();
+      }
+    }
+  }
+  ~Exchange() {
+    process_.terminate();
+    process_.waitForFinished();
+  }
+
+  const QString& Trading() const { return trading_; }
+  const QString& Clearing() const { return clearing_; }
+
+private:
+  QProcess process_;
+  QString trading_;
+  QString clearing_;
+};
+
+void Wait(qint64 ms) {
+  QElapsedTimer clock;
+  clock.start();
+  while (clock.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+}
+
+bool WaitFor(const std::function<bool()>& condition, qint64 limitMs) {
+  QElapsedTimer clock;
+  clock.start();
+  while (!condition()) {
+    if (clock.elapsed() > limitMs) return false;
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+  }
+  return true;
+}
+
+/// The settings of a trader who has used the terminal before: the gateway, every board, the desktop.
+void PrepareSettings(const Exchange& exchange) {
+  InstallSettings(std::make_unique<TCXSettingsManager>());
+  TTEGlobals& globals = Settings().Globals();
+  globals.AutoLogon = true;
+  globals.ConfirmQuit = false;
+  TTEConnection& profile = globals.Connections().Current();
+  profile.Kind = dllBridge;
+  profile.Ulmar.Bridge.SetHosts(exchange.Trading());
+  profile.Ulmar.Bridge.SetConfirmConnection(false);
+  profile.Risk.Bridge.SetHosts(exchange.Clearing());
+  globals.Connections().Flush();
+
+  Settings().SetUserID("TRADER");
+  Settings().Profile().SelectedBoards = {"DVNQ", "SDBP", "CNGD", "LOAD"};
+  Settings().SetUserID({});
+  Settings().Save();
+}
+
+TOwned<TfmMain> StartTerminal() {
+  SetCommandLine({"-nss", "-noselectboards", "-user", "TRADER", "-password", "trader"});
+  InstallLook();
+  RegisterEdition();
+  TShellOptions options = EditionOptions();
+  if (!AllowApplicationStart(options)) Fail("the terminal refused to start");
+  auto main = CreateOwned<TfmMain>(nullptr, std::move(options));
+  SetMainForm(main.Get());
+  main->Show();
+  return main;
+}
+
+bool DesktopLive(TfmMain& main) {
+  if (!main.AllowedToOpenTables() || std::ssize(main.MDIManager().Children()) < 5) return false;
+  for (const QString& name : kDesktopTables) {
+    const TVynTable* table = main.MainStore().Tables().Find(name);
+    if (!table || table->Records().Count() == 0) return false;
+  }
+  return true;
+}
+
+TOwned<TfmMain> LogOnToDesktop() {
+  TOwned<TfmMain> main = StartTerminal();
+  if (!WaitFor([&] { return DesktopLive(*main); }, kStartLimitMs)) Fail("the desktop didn't come alive");
+  return main;
+}
+
+void OpenMoreWindows(TfmMain& main) {
+  for (const QString& code : kMoreWindows) {
+    if (std::ssize(main.MDIManager().Children()) >= kWindows) break;
+    if (TAction* action = main.FindAction(code); action && action->isVisible() && action->isEnabled()) {
+      action->Execute();
+      Wait(100);
+    }
+  }
+  std::fprintf(stderr, "bench_terminal: %zd table windows\n", std::ssize(main.MDIManager().Children()));
+}
+
+double ResidentMegabytes() {
+  long pages = 0;
+  if (std::FILE* statm = std::fopen("/proc/self/statm", "r")) {
+    if (std::fscanf(statm, "%*ld %ld", &pages) != 1) pages = 0;
+    std::fclose(statm);
+  }
+  return static_cast<double>(pages) * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
+}
+
+double CpuSeconds() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  const auto seconds = [](const timeval& time) { return static_cast<double>(time.tv_sec) + time.tv_usec / 1e6; };
+  return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
+/// How late each tick of a 5 ms timer is, in milliseconds, while the terminal works for `ms`.
+std::vector<double> TimerLateness(qint64 ms, const std::function<void()>& onHalfTime) {
+  std::vector<double> late;
+  QElapsedTimer total;
+  QElapsedTimer sinceTick;
+  QTimer timer;
+  timer.setTimerType(Qt::PreciseTimer);
+  timer.setInterval(kTimerMs);
+  bool halfTime = false;
+  QObject::connect(&timer, &QTimer::timeout, [&] {
+    late.push_back(std::max(0.0, static_cast<double>(sinceTick.nsecsElapsed()) / 1e6 - kTimerMs));
+    sinceTick.start();
+    if (!halfTime && total.elapsed() > ms / 2) {
+      halfTime = true;
+      onHalfTime();
+    }
+  });
+  total.start();
+  sinceTick.start();
+  timer.start();
+  Wait(ms);
+  return late;
+}
+
+double Percentile(std::vector<double> values, double share) {
+  if (values.empty()) return 0;
+  const auto index = static_cast<std::ptrdiff_t>(share * static_cast<double>(values.size() - 1));
+  std::ranges::nth_element(values, values.begin() + index);
+  return values[index];
+}
+
+/// From the launch to the live desktop, then a minute of heavy trading in 20 windows.
+void UnderLoad() {
+  const Exchange exchange({"--load", QString::number(kRowChangesPerSecond)});
+  PrepareSettings(exchange);
+  const TOwned<TfmMain> main = LogOnToDesktop();
+  std::printf("ready %lld\n", QDateTime::currentMSecsSinceEpoch());
+  std::fflush(stdout);
+
+  OpenMoreWindows(*main);
+  double halfTimeRss = 0;
+  const std::vector<double> late = TimerLateness(kLoadMs, [&] { halfTimeRss = ResidentMegabytes(); });
+  const double rss = ResidentMegabytes();
+  std::printf("terminal.lag_p99_ms %.1f\n", Percentile(late, 0.99));
+  std::printf("terminal.rss_mb %.0f\n", rss);
+  std::fprintf(stderr, "bench_terminal: %.0f MB after half a minute, %zu ticks\n", halfTimeRss, late.size());
+}
+
+/// Logged on to a market where nothing moves.
+void Idle() {
+  const Exchange exchange({"--rate", "0"});
+  PrepareSettings(exchange);
+  const TOwned<TfmMain> main = LogOnToDesktop();
+  Wait(kSettleMs);
+  QElapsedTimer clock;
+  clock.start();
+  const double before = CpuSeconds();
+  Wait(kIdleMs);
+  const double busy = CpuSeconds() - before;
+  std::printf("terminal.idle_cpu_percent %.1f\n", 100.0 * busy / (static_cast<double>(clock.elapsed()) / 1000.0));
+}
+
+/// Runs a phase in a fresh process and passes its figures on; "ready" comes back as the time since the launch.
+void RunPhase(const QString& phase) {
+  QProcess child;
+  child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+  const qint64 launched = QDateTime::currentMSecsSinceEpoch();
+  child.start(QCoreApplication::applicationFilePath(), {phase});
+  if (!child.waitForStarted()) Fail("can't start " + phase);
+  while (child.state() != QProcess::NotRunning || child.canReadLine()) {
+    if (!child.canReadLine() && !child.waitForReadyRead(-1) && !child.canReadLine()) break;
+    while (child.canReadLine()) {
+      const QStringList words = QString::fromUtf8(child.readLine()).trimmed().split(' ');
+      if (words.value(0) == "ready") {
+        std::printf("terminal.start_ms %lld\n", words.value(1).toLongLong() - launched);
+      } else {
+        std::printf("%s\n", qPrintable(words.join(' ')));
+      }
+      std::fflush(stdout);
+    }
+  }
+  child.waitForFinished(-1);
+  if (child.exitStatus() != QProcess::NormalExit || child.exitCode() != 0) Fail(phase + " failed");
+}
+
+}  // namespace
+}  // namespace bench
+
+int main(int argc, char** argv) {
+  const QString phase = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString();
+  const salvent::TApplication application(argc, argv);
+  if (phase == "load") {
+    bench::UnderLoad();
+  } else if (phase == "idle") {
+    bench::Idle();
+  } else {
+    bench::RunPhase("load");
+    bench::RunPhase("idle");
+  }
+  return EXIT_SUCCESS;
+}
