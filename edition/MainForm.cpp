@@ -1,6 +1,7 @@
 #include "edition/MainForm.h"
 
 #include "edition/tables/MarketTables.h"
+#include "edition/tables/SecurityPairs.h"
 #include "engine/UlmarManager.h"
 #include "foundation/translation/Texts.h"
 #include "settings/access/AccessManager.h"
@@ -54,6 +55,7 @@ void TfmMain::CreateValueSets(TValueSets& sets) {
 void TfmMain::CreateModules() {
   TfmBaseMain::CreateModules();
   AddModule<TMarketTables>();
+  AddModule<TSecurityPairs>();
 }
 
 void TfmMain::PlanMenus(TMenuPlan& plan) {
