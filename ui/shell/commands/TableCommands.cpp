@@ -1,5 +1,7 @@
 #include "ui/shell/commands/TableCommands.h"
 
+#include "platform/Text.h"
+#include "store/views/VynView.h"
 #include "ui/shell/BaseMainForm.h"
 #include "ui/shell/actions/ActionHost.h"
 
@@ -23,7 +25,8 @@ void TTableCommands::DeclareMarketData() {
          {.caption = "&Securities",
           .category = "Tables",
           .image = imgSecurities,
-          .params = {{.name = "SYS_EXTERNALSECURITY", .relation = prEN, .visible = false}}},
+          .params = {{.name = "SYS_EXTERNALSECURITY", .relation = prEN, .visible = false}},
+          .onExecute = [this](const PVynContext& context) { OpenSecurities(context); }},
          {.table = "SECURITIES",
           .options = {boRowHilight, boMultiSelect},
           .actions = ctxSecs,
@@ -90,6 +93,26 @@ void TTableCommands::DeclareSessionTables() {
           .options = {boKeepOnLast, boRowHilight},
           .actions = ctxBCMessages,
           .colors = {{.name = "SentMessages", .caption = "Sent Messages", .back = 0xFFFFFF99}}});
+}
+
+void TTableCommands::OpenSecurities(const PVynContext& context) {
+  TVynParams shown;
+  const IVynDisplay* from = Main.GetActiveDisplay();
+  if (from && from->GetContext() && !SameText(from->GetContext()->GetSource(), context->GetSource())) {
+    shown = MakeParams({{"SECBOARD", "%SECBOARD"}, {"SECCODE", "%SECCODE"}});
+    Main.GetActiveDisplay()->FillParams(shown);
+    Main.Module<TActionHost>().MergeParams(shown, Main.GlobalParams);
+  }
+  Main.Execute(context);
+
+  const TVynParam* board = shown.Find("SECBOARD");
+  const TVynParam* code = shown.Find("SECCODE");
+  auto* securities = dynamic_cast<IVynBrowser*>(Main.GetActiveDisplay());
+  if (!board || !code || !securities || !SameText(securities->GetContext()->GetSource(), context->GetSource())) return;
+  const Variant key[] = {board->Value(), code->Value()};
+  if (const int row = securities->GetGridView()->Find(key, "SECBOARD,SECCODE"); row >= 0) {
+    securities->SetFocused({securities->GetFocused().x(), row});
+  }
 }
 
 void TTableCommands::InitializeDataHandlers(TUlmarManager&, TVynStore&) {

@@ -23,6 +23,8 @@ public:
   TVynActionGroup* const ctxTradeTime = Group("ctxTradeTime");
 
 private:
+  /// Opens the instruments on the one that the user comes from.
+  void OpenSecurities(const PVynContext& context);
   void DeclareMarketData();
   void DeclareSessionTables();
 };
