@@ -59,6 +59,8 @@ public:
 
   /// Takes a context action away from every role, or gives it back its market. Other actions are left alone.
   void UpdateAccessible(QObject* action, bool enabled);
+  /// In the order of the role file.
+  const std::deque<TUserRole>& Roles() const { return fFile.Roles(); }
   /// Whether access to the action can depend on the role or the market.
   bool Sensitive(const QObject* action) const;
 

@@ -2,6 +2,7 @@
 #include "ui/shell/actions/ActionHost.h"
 #include "ui/shell/actions/ActionRights.h"
 #include "ui/shell/commands/TableCommands.h"
+#include "ui/shell/desktop/DesktopKeeper.h"
 #include "ui/shell/frame/EngineFunctions.h"
 #include "ui/shell/frame/FrameCommands.h"
 
@@ -21,6 +22,7 @@ void TfmBaseMain::CreateModules() {
   AddModule<TTableCommands>();
 
   // The desktop and its commands.
+  AddModule<TDesktopKeeper>();
 
   // The user's options.
 }

@@ -1,0 +1,99 @@
+#include <QDir>
+#include <QFile>
+
+#include "settings/access/AccessManager.h"
+#include "tests/support/Sandbox.h"
+#include "tests/ui/shell/support/ShellTest.h"
+#include "ui/desktop/manager/Boards.h"
+#include "ui/shell/desktop/DesktopKeeper.h"
+
+namespace salvent {
+namespace {
+
+using namespace test;
+using namespace testing;
+/// A desktop whose boards are shown without a session, as those of the session's market are.
+class Desktop : public ShellTest {
+protected:
+  TDesktopKeeper& Keeper() {
+    if (!Main) Start();
+    Main->MDIManager().OnGetBoardVisible = [](TVynMarketType) { return true; };
+    return Main->Module<TDesktopKeeper>();
+  }
+};
+
+QStringList SheetNames(TfmBaseMain& main) {
+  QStringList names;
+  const TQRABoard& board = *main.MDIManager().Board(0);
+  for (int index = 1; index < board.Count(); ++index) names << board.Layer(index)->Caption();
+  return names;
+}
+
+QString WriteFile(const QByteArray& content, QString name = {}) {
+  if (name.isEmpty()) name = QString::fromStdString(NewFolder()) + "/desktop.xml";
+  QFile file(name);
+  EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write(content);
+  return name;
+}
+
+TEST_F(Desktop, ComesBackFromAFileWithItsSheetsAndColour) {
+  TDesktopKeeper& keeper = Keeper();
+  Main->MDIManager().Board(0)->Append("Dollars", -1, {});
+  Main->SetDesktopColor(Qt::white);
+  const QString file = QString::fromStdString(NewFolder()) + "/saved.xml";
+  keeper.SaveLayoutToFile(file);
+
+  keeper.LoadDefaultLayout();
+  Main->SetDesktopColor(Qt::gray);
+  ASSERT_THAT(SheetNames(*Main), Not(Contains("Dollars")));
+
+  EXPECT_TRUE(keeper.SecureLoadLayout(TDesktopKeeper::LoadXMLDocumentElement(file)));
+  EXPECT_THAT(SheetNames(*Main), Contains("Dollars"));
+  EXPECT_EQ(Main->MDIManager().GetColor(), QColor(Qt::white));
+}
+
+TEST_F(Desktop, RefusesWhatIsNoLayoutAndKeepsTheDesktopThatWasThere) {
+  TDesktopKeeper& keeper = Keeper();
+  Main->MDIManager().Board(0)->Append("Dollars", -1, {});
+
+  for (const QByteArray& content : {QByteArray("<Desktop/>"), QByteArray("<Layout><Desktop>"), QByteArray()}) {
+    EXPECT_FALSE(keeper.SecureLoadLayout(TDesktopKeeper::LoadXMLDocumentElement(WriteFile(content))));
+    EXPECT_EQ(Modals.LastText(), "Invalid desktop file format") << content.toStdString();
+    EXPECT_THAT(SheetNames(*Main), Contains("Dollars"));
+  }
+}
+
+TEST_F(Desktop, IsEmptyForALayoutWithoutItsDesktopPart) {
+  TDesktopKeeper& keeper = Keeper();
+
+  EXPECT_TRUE(keeper.SecureLoadLayout(TDesktopKeeper::LoadXMLDocumentElement(
+      WriteFile(R"(<layout><Board><Sheets><Sheet Name="Dollars"/></Sheets></Board></layout>)"))));
+
+  EXPECT_THAT(SheetNames(*Main), Not(Contains("Dollars")));
+}
+
+TEST_F(Desktop, StartsANewUserOnTheLayoutOfTheRoleOrElseOnTheOnlyOther) {
+  const QString program = QString::fromStdString(NewFolder()) + '/';
+  ASSERT_TRUE(QDir(program).mkdir("Layouts"));
+  const auto supply = [&](const QString& file, const QString& sheet) {
+    WriteFile(
+        QString(R"(<Layout><Desktop/><Board><Sheets><Sheet Name="%1"/></Sheets></Board></Layout>)").arg(sheet).toUtf8(),
+        program + "Layouts/" + file);
+  };
+  supply("trader.xml", "Dealing");
+  supply("Everyone.xml", "Market");
+
+  for (const auto& [role, sheet] : {std::pair{"Trader", "Dealing"}, {"FirmManager", "Market"}}) {
+    Main = TOwned<TfmBaseMain>();
+    TestSettings.Restart({}, program);
+    AccessManager().SetupUserRole(0, 0, role);
+
+    Keeper().LoadSessionLayout(true);
+
+    EXPECT_THAT(SheetNames(*Main), ElementsAre(sheet)) << role;
+  }
+}
+
+}  // namespace
+}  // namespace salvent

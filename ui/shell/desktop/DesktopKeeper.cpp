@@ -1,0 +1,199 @@
+#include "ui/shell/desktop/DesktopKeeper.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include "foundation/translation/Texts.h"
+#include "foundation/xml/XmlUtils.h"
+#include "platform/CommandLine.h"
+#include "platform/Text.h"
+#include "settings/Settings.h"
+#include "settings/access/AccessManager.h"
+#include "settings/storage/NamedStorages.h"
+#include "settings/valuesets/SecurityMarks.h"
+#include "store/model/VynStore.h"
+#include "ui/controls/basic/FileDialogs.h"
+#include "ui/controls/styles/KelmaScheme.h"
+#include "ui/controls/styles/StylesXml.h"
+#include "ui/framework/dialogs/TaskDialogs.h"
+#include "ui/framework/forms/DialogPositions.h"
+#include "ui/shell/BaseMainForm.h"
+
+namespace salvent {
+namespace {
+
+constexpr TText InvalidDesktopFile{"InvalidDesktopFile", "Invalid desktop file format"};
+constexpr TText LoadDefaultDesktop{"LoadDefaultDesktop", "Choose default desktop layout"};
+constexpr TText ImportLayoutFiles{"ImportLayoutFiles", "XML Files (*.xml)|*.xml|Any Files (*.*)|*"};
+
+/// Black and the three colours above it, and any transparent one, stand for no colour of its own.
+constexpr QRgb LastReservedColor = 0xFF000003;
+
+TXmlNode NewLayout() {
+  return TXmlNode::Create("Layout");
+}
+
+}  // namespace
+
+TDesktopKeeper::TDesktopKeeper(TfmBaseMain& main) : TShellModule(main) {
+  DesktopLoad = Command("DesktopLoad", {.caption = "&Load Desktop...", .hint = "Load desktop layout"},
+                        [this] { ImportFileLayout({}); });
+  DesktopSave =
+      Command("DesktopSave", {.caption = "&Save Desktop...", .hint = "Save desktop layout", .image = imgSave}, [this] {
+        TKelmaSaveDialog dialog(&Main);
+        dialog.Filter = ImportLayoutFiles();
+        dialog.DefaultExt = "*.xml";
+        if (dialog.Execute()) SaveLayoutToFile(dialog.FileName);
+      });
+  for (TAction* action : {DesktopLoad, DesktopSave}) action->setVisible(false);
+}
+
+TXmlNode TDesktopKeeper::LoadXMLDocumentElement(const QString& fileName) {
+  try {
+    return LoadXmlFile(fileName);
+  } catch (const std::exception&) {
+    return {};
+  }
+}
+
+void TDesktopKeeper::SaveLayout(const TXmlNode& layout) const {
+  layout.RemoveAllChildren();
+  SaveDesktop(layout.AppendElement("Desktop"));
+  Main.MDIManager().Save(layout);
+  SaveDialogs(layout);
+  if (TVynTable* securities = Main.MainStore().Tables().Find(Main.BrowseAction("Secs").Table)) {
+    Main.SecurityConfig().Save(layout, *securities);
+  }
+}
+
+void TDesktopKeeper::SaveDesktop(const TXmlNode& desktop) const {
+  SaveValue(desktop.AppendElement("DesktopColor"), static_cast<qint64>(Main.MDIManager().GetColor().rgba()));
+  desktop.AppendElement("Bars");
+  for (const TfmBaseMain::TNamedScheme& named : Main.Schemes()) {
+    if (!named.Scheme->Modified) continue;
+    const TXmlNode scheme = desktop.AppendElement("Scheme");
+    scheme.SetAttr("Name", named.Name);
+    SaveStyles(scheme, named.Scheme->Styles());
+  }
+}
+
+void TDesktopKeeper::LoadLayout(const TXmlNode& layout) {
+  Main.CloseAllWindows(false, false, false);
+  Main.RestoreUIDefaults();
+  const TXmlNode desktop = layout ? layout.Child("Desktop") : TXmlNode();
+  if (!desktop) return LoadDefaultLayout();
+
+  LoadDesktop(desktop);
+  Main.SwitchCurrentMarket(false);
+  Main.SecurityConfig().Load(layout);
+  Main.MDIManager().Load(layout, mdiNormal);
+  LoadDialogs(layout);
+}
+
+void TDesktopKeeper::LoadDesktop(const TXmlNode& desktop) {
+  const QRgb current = Main.MDIManager().GetColor().rgba();
+  QRgb color = current;
+  Guarded([&] { color = static_cast<QRgb>(LoadValue(desktop.Child("DesktopColor"), current).ToInt64()); });
+  if (color > LastReservedColor) Main.SetDesktopColor(QColor::fromRgba(color));
+  for (const TfmBaseMain::TNamedScheme& named : Main.Schemes()) {
+    if (const TXmlNode scheme = desktop.FindChild("Scheme", "Name", named.Name)) {
+      LoadStyles(scheme, named.Scheme->Styles());
+    }
+  }
+}
+
+void TDesktopKeeper::LoadDefaultLayout() {
+  Main.CloseAllWindows(false, false, false);
+  Main.MDIManager().Load(NewLayout(), mdiNormal);
+}
+
+bool TDesktopKeeper::SecureLoadLayout(const TXmlNode& layout) {
+  const TXmlNode backup = NewLayout();
+  SaveLayout(backup);
+  try {
+    if (!layout || !SameText(layout.Name(), "Layout")) throw Exception(InvalidDesktopFile());
+    LoadLayout(layout);
+    return true;
+  } catch (const std::exception& error) {
+    if (!Guarded([&] { LoadLayout(backup); })) Guarded([this] { LoadDefaultLayout(); });
+    if (!dynamic_cast<const EAbort*>(&error)) MessageDlg(&Main, ExceptionMessage(error), mtError, {mrClose});
+    return false;
+  }
+}
+
+void TDesktopKeeper::SaveLayoutToFile(const QString& fileName) const {
+  const TXmlNode layout = NewLayout();
+  SaveLayout(layout);
+  SaveXmlFile(layout, fileName);
+}
+
+void TDesktopKeeper::LoadSessionLayout(bool allowSupplied) {
+  const std::optional<QString> file = FindCmdLineValue("layout");
+  if (Main.Session.WantOffline) {
+    SecureLoadLayout(LoadXMLDocumentElement(QDir(Main.Session.OfflinePath).filePath("layout.xml")));
+  } else if (!Main.Session.LastUsedLayout) {
+    LoadDefaultLayout();
+  } else if (file) {
+    SecureLoadLayout(LoadXMLDocumentElement(*file));
+  } else if (const TXmlNode stored = Settings().Layouts().Find({}, false)) {
+    // A window that can't come back must not cost the user the logon, nor the rest of the desktop.
+    SecureLoadLayout(stored);
+  } else if (!allowSupplied || !LoadSuppliedLayout()) {
+    LoadDefaultLayout();
+  }
+}
+
+bool TDesktopKeeper::LoadSuppliedLayout() {
+  const QFileInfoList files = QDir(SuppliedFolder()).entryInfoList({"*.xml"}, QDir::Files, QDir::Unsorted);
+  if (files.isEmpty()) return false;
+
+  QStringList special;
+  for (const TUserRole& known : AccessManager().Roles()) special << known.Name;
+  const QString role = AccessManager().UserRoleSafe();
+  const auto named = [&files](const QString& name) {
+    const auto found = std::ranges::find_if(
+        files, [&](const QFileInfo& file) { return !name.isEmpty() && SameText(file.completeBaseName(), name); });
+    return found == files.end() ? QString() : found->filePath();
+  };
+  QString chosen = named(role);
+  if (chosen.isEmpty()) {
+    QStringList general;
+    for (const QFileInfo& file : files) {
+      if (!special.contains(file.completeBaseName(), Qt::CaseInsensitive)) general << file.filePath();
+    }
+    if (general.size() == 1) chosen = general.front();
+  }
+  return chosen.isEmpty() ? ImportFileLayout(SuppliedFolder()) : SecureLoadLayout(LoadXMLDocumentElement(chosen));
+}
+
+bool TDesktopKeeper::ImportFileLayout(const QString& folder) {
+  TKelmaOpenDialog dialog(&Main);
+  if (!folder.isEmpty()) dialog.Title = LoadDefaultDesktop();
+  dialog.Filter = ImportLayoutFiles();
+  dialog.DefaultExt = "*.xml";
+  dialog.InitialDir = folder;
+  return dialog.Execute() && SecureLoadLayout(LoadXMLDocumentElement(dialog.FileName));
+}
+
+QString TDesktopKeeper::SuppliedFolder() const {
+  return Settings().ProgramFolder() + "Layouts";
+}
+
+void TDesktopKeeper::SaveSessionLayout() const {
+  SaveLayout(Settings().Layouts().Find({}, true));
+}
+
+void TDesktopKeeper::ProfileValuesLoaded() {
+  LoadSessionLayout(true);
+  for (TAction* action : {DesktopLoad, DesktopSave}) action->setVisible(true);
+}
+
+void TDesktopKeeper::SaveProfileValues(TXmlNode&) {
+  if (!Main.Session.WantOffline) SaveSessionLayout();
+}
+
+void TDesktopKeeper::SessionClosed() {
+  for (TAction* action : {DesktopLoad, DesktopSave}) action->setVisible(false);
+}
+
+}  // namespace salvent

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "ui/shell/ShellModule.h"
+
+namespace salvent {
+
+/// Keeps the user's desktop: the windows, sheets, colours, dialog places and marks of securities, saved with the
+/// session and restored at the next logon, in named desktops and in files. A new user starts on a layout supplied in
+/// the folder "Layouts" beside the program: the one named after the user's role, or else the only other one.
+class TDesktopKeeper : public TShellModule {
+  Q_OBJECT
+
+public:
+  explicit TDesktopKeeper(TfmBaseMain& main);
+
+  /// Replaces the children of the "Layout" element.
+  void SaveLayout(const TXmlNode& layout) const;
+  /// Replaces the desktop; one without "Desktop" is the empty desktop. Errors are the caller's.
+  void LoadLayout(const TXmlNode& layout);
+  /// Every board with its default sheet alone.
+  void LoadDefaultLayout();
+  /// Loads the layout, or else says why and puts back the desktop that was there. A null one is refused.
+  bool SecureLoadLayout(const TXmlNode& layout);
+  void SaveLayoutToFile(const QString& fileName) const;
+  /// Chooses and loads the desktop of a new session.
+  void LoadSessionLayout(bool allowSupplied);
+  void SaveSessionLayout() const;
+
+  /// The root of the file, or null when it can't be read.
+  static TXmlNode LoadXMLDocumentElement(const QString& fileName);
+
+  void ProfileValuesLoaded() override;
+  void SaveProfileValues(TXmlNode& profile) override;
+  void SessionClosed() override;
+
+private:
+  bool LoadSuppliedLayout();
+  /// Asks for a file in the folder. True when one was loaded.
+  bool ImportFileLayout(const QString& folder);
+  void SaveDesktop(const TXmlNode& desktop) const;
+  void LoadDesktop(const TXmlNode& desktop);
+  QString SuppliedFolder() const;
+
+  TAction* DesktopLoad;
+  TAction* DesktopSave;
+};
+
+}  // namespace salvent
