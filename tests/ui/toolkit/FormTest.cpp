@@ -1,6 +1,8 @@
+#include <QApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QToolTip>
 
 #include "tests/ui/toolkit/support/WindowTest.h"
 #include "ui/toolkit/forms/Application.h"
@@ -128,6 +130,15 @@ TEST_F(Form, ShowsMarkupAsPlainText) {
   label->show();
 
   EXPECT_EQ(label->textFormat(), Qt::PlainText);
+
+  for (const char* hint : {"<b>SBER</b>", "<i>GAZP</i>"}) {
+    QToolTip::showText(form->mapToGlobal(QPoint(5, 5)), hint, form);
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    const auto tip = std::ranges::find_if(windows, [](QWidget* window) { return window->inherits("QTipLabel"); });
+    ASSERT_NE(tip, windows.end());
+    EXPECT_EQ(static_cast<QLabel*>(*tip)->textFormat(), Qt::PlainText) << hint;
+  }
+  QToolTip::hideText();
 }
 
 TEST(KeyStroke, IsACharacterOrAShortcut) {
