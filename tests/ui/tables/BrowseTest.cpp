@@ -1,3 +1,4 @@
+#include <QMenu>
 #include <QTest>
 
 #include "store/VynData.h"
@@ -82,6 +83,51 @@ TEST_F(Browse, KeepsItsColumnsOrderAndFilterInTheLayout) {
   EXPECT_EQ(copy->Grid->Columns().Find("SECCODE")->Width(), 140);
   EXPECT_EQ(copy->Grid->GetCellText({0, 0}), name);
   EXPECT_TRUE(copy->GetBrowseContext()->GetFilter().Active());
+}
+
+}  // namespace
+}  // namespace salvent
+
+namespace salvent {
+namespace {
+
+TEST_F(Browse, OffersTheRowCommandsAndRunsTheDefaultOneOnADoubleClick) {
+  QStringList ran;
+  TAction* details = Shell->Command("Details", {.caption = "&Details..."}, [&] { ran << "Details"; });
+  TAction* refresh = Shell->Command("Refresh", {.caption = "&Refresh"}, [&] { ran << "Refresh"; });
+  TVynActionGroup* group = Shell->Group("ctxInstruments", {{details, {aoDefault, aoRequireRecord}}, nullptr, refresh});
+  TfrBaseBrowse* window = Open(Declare("Instruments", {.table = "SECURITIES", .fields = "SECCODE", .actions = group}));
+  window->Grid->FocusRow(2);
+
+  auto* menu = window->findChild<QMenu*>("RowMenu");
+  QMetaObject::invokeMethod(window, [window] { window->Grid->customContextMenuRequested({5, 5}); });
+  test::Settle();
+  QStringList items;
+  for (const QAction* item : menu->actions()) items << (item->isSeparator() ? "-" : item->text());
+  menu->close();
+  EXPECT_THAT(items.mid(0, 5), ElementsAre("&Details...", "-", "&Refresh", "-", "&Copy"));
+  EXPECT_EQ(menu->defaultAction(), details);
+
+  const QRect cell = window->Grid->GetActualCellBounds({0, 2});
+  QTest::mouseDClick(window->Grid->viewport(), Qt::LeftButton, {}, cell.center());
+  test::Settle();
+  EXPECT_THAT(ran, ElementsAre("Details"));
+}
+
+TEST_F(Browse, FollowsTheFocusedRowOfItsMaster) {
+  TVynBrowseAction* masters = Declare("Instruments", {.table = "SECURITIES", .fields = "SECBOARD,SECCODE"});
+  TVynBrowseAction* details = Declare("Boards", {.table = "SECURITIES", .fields = "SECBOARD,SECCODE,SHORTNAME"});
+  Shell->RelationsManager().RegisterRelation(masters, "SECBOARD,SECCODE", details, "SECBOARD,SECCODE", rkImplicit);
+  TfrBaseBrowse* master = Open(masters);
+  TfrBaseBrowse* detail = Open(details);
+
+  master->Grid->FocusRow(3);
+  const TVynRecord* focused = master->GetCurrent();
+
+  ASSERT_TRUE(WaitFor([&] {
+    return detail->Grid->RowCount() == 1 && detail->GetCurrent()->Format("SECCODE") == focused->Format("SECCODE");
+  }));
+  EXPECT_EQ(detail->GetCurrent()->Format("SECBOARD"), focused->Format("SECBOARD"));
 }
 
 }  // namespace

@@ -55,7 +55,8 @@ TfrBaseBrowse::TfrBaseBrowse(QWidget* owner) : TfrBaseDisplay(owner) {
 
   On(HeaderMenu, &QMenu::aboutToShow, [this] {
     HeaderMenu->clear();
-    AddItems(HeaderMenu, {OptimizeColumns});
+    FieldFilter->setEnabled(CanFilter(nullptr));
+    AddItems(HeaderMenu, {OptimizeColumns, FieldFilter, nullptr, Setup});
   });
   FilterActive->OnExecute = [this] {
     if (fBrowseContext) fBrowseContext->GetFilter().SetActive(FilterActive->isChecked());
@@ -261,12 +262,20 @@ void TfrBaseBrowse::UpdatePopupMenu() {
 
   const bool rows = Grid->RowCount() > 0;
   const bool filters = !fBrowseContext || !fBrowseContext->GetOptions().Has(boNoFilters);
+  const bool checks = Grid->Options().Has(tgoCheckboxes);
   CopyCell->setEnabled(rows);
   CopyTable->setEnabled(rows);
+  Export->setEnabled(rows);
+  Find->setEnabled(rows);
+  TableFilter->setEnabled(filters);
+  FieldFilter->setEnabled(CanFilter(nullptr));
+  CheckAll->setVisible(checks);
+  UncheckAll->setVisible(checks);
   FilterActive->setEnabled(filters && fBrowseContext && fBrowseContext->GetFilter().Filled());
   FilterActive->setChecked(fBrowseContext && fBrowseContext->GetFilter().Active());
   CheckMarks->setChecked(Grid->Options().Has(tgoCheckboxes));
-  AddItems(RowMenu, {CopyCell, CopyTable, nullptr, FilterActive, nullptr, CheckMarks, OptimizeColumns});
+  AddItems(RowMenu, {CopyCell, CopyTable, Export, nullptr, Find, TableFilter, FieldFilter, FilterActive, nullptr,
+                     CheckMarks, CheckAll, UncheckAll, OptimizeColumns, Setup});
 }
 
 /// A double click runs the row's default command, if it may run now.
@@ -314,6 +323,11 @@ bool TfrBaseBrowse::CanFilter(const TVynColumn* column) const {
 
 void TfrBaseBrowse::ShowCheckMarkColumn() {
   Grid->SetOption(tgoCheckboxes, true);
+}
+
+void TfrBaseBrowse::SetAllChecked(bool checked) {
+  if (!Grid->Options().Has(tgoCheckboxes) || Grid->RowCount() == 0) return;
+  for (int row = 0; row < Grid->RowCount(); ++row) Grid->SetChecked(row, checked);
 }
 
 void TfrBaseBrowse::SetDefaultLayout() {

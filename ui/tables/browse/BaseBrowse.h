@@ -54,6 +54,18 @@ public:
 
   /// Shows the column of check marks, by which rows are marked for the row commands.
   void ShowCheckMarkColumn();
+  /// The editor of the window's filter.
+  void ShowTableFilter();
+  /// The editor of the filter's criterion on the column of that cell.
+  void ShowFieldFilter(QPoint cell);
+  /// Asks for a text and finds the next row whose current column holds it.
+  void ColumnSearch();
+  /// The set-up dialog, on the page of that name or on the first one.
+  void ShowSetup(const QString& page = {});
+  /// Writes the rows that the window shows into a file that the user chooses.
+  void ExportTable();
+  /// Writes them in the format that the file's extension names: csv or txt, xls, xml or dbf.
+  void ExportTo(const QString& fileName);
 
   /// The column and the row are those of the grid.
   TVynGrid* Grid = Add<TVynGrid>("Grid");
@@ -78,17 +90,29 @@ protected:
   QString FormatCaption(bool full) override;
   void DoSaveLayout(const TXmlNode& node, TLayoutMode mode) override;
   void DoLoadLayout(const TXmlNode& node, TLayoutMode mode) override;
+  /// The page that the kind of window adds to the set-up dialog; null for none.
+  virtual const TFrame::TClass* GetPropertySheetClass() const { return nullptr; }
+  /// Fills the page, once the set-up dialog has it.
+  virtual void InitPropertySheets(IKelmaPropertySheets& sheets);
+  /// Takes what the user chose there, after OK.
+  virtual void SavePropertySheets() {}
+  /// The window's page in the set-up dialog while that is open; null otherwise.
+  QPointer<TFrame> fSetupPage;
+
   /// The columns, their order and widths, the sort order and the look of the grid: what a template holds.
   virtual void SaveTemplate(const TXmlNode& node) const;
   virtual void LoadTemplate(const TXmlNode& node);
 
 private:
+  friend class TdlgBrowseSetup;
+
   void ApplyOptions();
   void BindColumns();
   void RowCountChanged();
   void FocusChanged();
   void UpdateMaster();
   void RunDefaultAction();
+  void SetAllChecked(bool checked);
   bool HandleKey(const TKeyStroke& key);
   void ContextParamsChanged();
   TVynActionItems RowItems() const;
@@ -109,11 +133,22 @@ private:
   // The main window's commands carry the shortcuts; these only serve the menus.
   TAction* CopyCell = AddAction("CopyCell", {.caption = "&Copy"}, [this] { CopyToClipboard(false); });
   TAction* CopyTable = AddAction("CopyTable", {.caption = "Copy &Table"}, [this] { CopyToClipboard(true); });
+  TAction* Export = AddAction("Export", {.caption = "&Export..."}, [this] { ExportTable(); });
+  TAction* Find = AddAction("Find", {.caption = "F&ind..."}, [this] { ColumnSearch(); });
+  TAction* TableFilter = AddAction("TableFilter", {.caption = "&Filter..."}, [this] { ShowTableFilter(); });
+  TAction* FieldFilter =
+      AddAction("FieldFilter", {.caption = "C&olumn Filter..."}, [this] { ShowFieldFilter(GetFocused()); });
   TAction* FilterActive = AddAction("FilterActive", {.caption = "Filter &Active", .autoCheck = true});
   TAction* CheckMarks = AddAction("CheckMarks", {.caption = "Check &Marks", .autoCheck = true});
+  TAction* CheckAll = AddAction("CheckAll", {.caption = "Check A&ll"}, [this] { SetAllChecked(true); });
+  TAction* UncheckAll = AddAction("UncheckAll", {.caption = "&Uncheck All"}, [this] { SetAllChecked(false); });
   TAction* OptimizeColumns =
       AddAction("OptimizeColumns", {.caption = "&Fit Columns"}, [this] { Grid->OptimizeColumns(); });
+  TAction* Setup = AddAction("Setup", {.caption = "&Set Up..."}, [this] { ShowSetup(); });
 };
+
+/// Opens the set-up dialog of the window on the page of that name, if the window has one.
+void SetupDisplay(TfrBaseChild* window, const QString& page);
 
 /// Whether the column is shown: it is not among the hidden fields of the window's action.
 bool IsFieldVisible(const QStringList& hiddenFields, const QString& column);
