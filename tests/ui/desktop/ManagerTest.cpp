@@ -1,3 +1,8 @@
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QMenu>
+#include <QTest>
+
 #include "settings/profile/TEProfile.h"
 #include "tests/ui/desktop/DesktopFixture.h"
 #include "ui/desktop/manager/SheetNames.h"
@@ -102,6 +107,35 @@ TEST_F(DesktopManager, MovesWindowsBetweenSheets) {
   menu.actions()[1]->trigger();
   EXPECT_EQ(frame->Layer(), second);
   EXPECT_EQ(desktop.GetActiveFrame(), nullptr);
+}
+
+TEST_F(DesktopManager, MovesAWindowToAnotherSheetFromItsCaptionMenu) {
+  AddSheet("R&D");
+  board.SetActive(1);
+  TMDIFrame* frame = shell->OpenWindow(orders)->Frame();
+  const auto openMenu = [](QWidget* owner, QPoint at) {
+    QContextMenuEvent event(QContextMenuEvent::Mouse, at, owner->mapToGlobal(at));
+    QCoreApplication::sendEvent(owner, &event);
+    return qobject_cast<QMenu*>(QApplication::activePopupWidget());
+  };
+  const auto choose = [](QMenu* menu, const QString& text) {
+    const QList<QAction*> items = menu->actions();
+    const auto item = std::ranges::find(items, text, &QAction::text);
+    ASSERT_NE(item, items.end()) << text.toStdString();
+    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(*item).center());
+  };
+
+  QMenu* menu = openMenu(frame, {60, 10});
+  ASSERT_TRUE(menu);
+  choose(menu, "Move To Sheet");
+  ASSERT_TRUE(WaitFor([&] { return QApplication::activePopupWidget() != menu; })) << menu->isVisible();
+  auto* sheets = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+  ASSERT_TRUE(sheets);
+  choose(sheets, "R&&D");
+  Settle();
+
+  EXPECT_THAT(Sheets(), ElementsAre("Default: ", "R&D: Orders"));
+  EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
 }
 
 TEST_F(DesktopManager, SheetButtonsFollowTheSheets) {
