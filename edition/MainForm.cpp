@@ -7,7 +7,9 @@
 #include "settings/access/AccessManager.h"
 #include "settings/valuesets/ExternalValueSet.h"
 #include "settings/valuesets/ValueSets.h"
+#include "store/model/VynStore.h"
 #include "ui/shell/menus/MenuPlan.h"
+#include "ui/transactions/frames/TransElemTrdAccFrame.h"
 
 namespace salvent {
 namespace {
@@ -50,6 +52,40 @@ void TfmMain::CreateValueSets(TValueSets& sets) {
   AddExternalSet(sets, vstMatchRefs, ValueSetMatchRefs(), "SYS_MATCHREFS", {"MATCHREF"}, {});
   if (hasClients)
     AddExternalSet(sets, vstCpTrdAccs, ValueSetCpTrdAccs(), "SYS_CPTRDACC", {"FIRMID", "ACCOUNT"}, {"FIRMS"});
+}
+
+void TfmMain::FormCreate() {
+  TfmBaseMain::FormCreate();
+  TfrmTransElemTrdAcc::LoadOwnTrdAccWithParam = true;
+  TfrmTransElemTrdAcc::ShowClearingBankAccID = true;
+  TfrmTransElemTrdAcc::OnGetDefaultAccount = std::bind_front(&TfmMain::GetDefaultAccount, this);
+}
+
+void TfmMain::BeforeDestruction() {
+  TfrmTransElemTrdAcc::OnGetDefaultAccount = nullptr;
+  TfmBaseMain::BeforeDestruction();
+}
+
+void TfmMain::GetDefaultAccount(const QString& /*board*/, const QString& firm, Variant& account) {
+  const auto tableOf = [this](const QString& action) { return MainStore().Tables().Find(BrowseAction(action).Table); };
+  const TVynTable* bankAccounts = tableOf("BankAcc");
+  const TVynTable* tradingAccounts = tableOf("TrdAcc");
+  if (!bankAccounts || !tradingAccounts) return;
+
+  QString bankAccount;
+  for (const TVynRecord* row : bankAccounts->Records()) {
+    if (row->AsString("FIRMID") != firm) continue;
+    // Only the firm's single settlement account says which trading account is meant.
+    if (!bankAccount.isEmpty()) return;
+    bankAccount = row->AsString("BANKACCID");
+  }
+  if (bankAccount.isEmpty()) return;
+  for (const TVynRecord* row : tradingAccounts->Records()) {
+    if (row->AsString("FIRMID") == firm && row->AsString("BANKACCID") == bankAccount) {
+      account = row->GetDataN("TRDACCID");
+      return;
+    }
+  }
 }
 
 void TfmMain::CreateModules() {

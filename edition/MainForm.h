@@ -12,9 +12,13 @@ public:
   using TfmBaseMain::TfmBaseMain;
 
   bool IsAdministrator() const override;
+  /// The trading account of the firm's only settlement account, for a transaction that names none.
+  void GetDefaultAccount(const QString& board, const QString& firm, Variant& account);
   void CreateValueSets(TValueSets& sets) override;
 
 protected:
+  void FormCreate() override;
+  void BeforeDestruction() override;
   void CreateModules() override;
   void PlanMenus(TMenuPlan& plan) override;
   void RegisterToolbars() override;
