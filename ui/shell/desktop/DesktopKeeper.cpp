@@ -172,7 +172,9 @@ bool TDesktopKeeper::ImportFileLayout(const QString& folder) {
   dialog.Filter = ImportLayoutFiles();
   dialog.DefaultExt = "*.xml";
   dialog.InitialDir = folder;
-  return dialog.Execute() && SecureLoadLayout(LoadXMLDocumentElement(dialog.FileName));
+  const bool loaded = dialog.Execute() && SecureLoadLayout(LoadXMLDocumentElement(dialog.FileName));
+  Main.UpdateStatusText({});
+  return loaded;
 }
 
 QString TDesktopKeeper::SuppliedFolder() const {
@@ -185,6 +187,8 @@ void TDesktopKeeper::SaveSessionLayout() const {
 
 void TDesktopKeeper::ProfileValuesLoaded() {
   LoadSessionLayout(true);
+  // The status bar said that the desktop was loading.
+  Main.UpdateStatusText({});
   for (TAction* action : {DesktopLoad, DesktopSave}) action->setVisible(true);
 }
 
