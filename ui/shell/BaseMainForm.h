@@ -144,13 +144,14 @@ public:
   virtual void SetupConnectParams(QStringList& /*params*/) {}
   virtual void OnKelmaStoreCreate(TVynStore& store);
   virtual void TradeEngineReady();
-  virtual void BeforeSelectBoards() {}
+  /// May clear `allowBoardSelect` when the choice is at hand without asking.
+  virtual void BeforeSelectBoards(bool& allowBoardSelect);
   virtual void DoSelectBoards(const QStringList& boards);
   virtual void AfterSelectBoards() {}
   virtual void CreateValueSets(TValueSets& sets);
   virtual void OnKelmaUserTypeKnown();
   /// Whether this edition serves the user; false has ended the session.
-  virtual bool IsValidUserType() { return true; }
+  virtual bool IsValidUserType();
   virtual void StartKelmaSession();
   virtual void KelmaSessionOpened();
   virtual void SetupActionOptions();

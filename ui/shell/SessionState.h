@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include <QString>
 
 #include "platform/FlagSet.h"
@@ -39,6 +41,9 @@ struct TSessionState {
   bool LastUsedLayout = true;
   bool LoggingTurnedOn = false;
   QString LoggingFolder;
+
+  /// The tick of the last refresh error shown; 0 at every logon.
+  std::int64_t LastRefreshErrorTime = 0;
 
   /// The window closes as soon as the session has ended. Never cleared.
   bool QuitPending = false;

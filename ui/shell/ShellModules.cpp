@@ -5,6 +5,11 @@
 #include "ui/shell/desktop/DesktopKeeper.h"
 #include "ui/shell/frame/EngineFunctions.h"
 #include "ui/shell/frame/FrameCommands.h"
+#include "ui/shell/session/BoardSelection.h"
+#include "ui/shell/session/Connecting.h"
+#include "ui/shell/session/ConnectionInfo.h"
+#include "ui/shell/session/SessionFlow.h"
+#include "ui/shell/session/Snapshots.h"
 
 namespace salvent {
 
@@ -17,6 +22,11 @@ void TfmBaseMain::CreateModules() {
   AddModule<TFrameCommands>();
 
   // The logon and the session.
+  AddModule<TSessionFlow>();
+  AddModule<TConnecting>();
+  AddModule<TBoardSelection>();
+  AddModule<TSnapshots>();
+  AddModule<TConnectionInfo>();
 
   // The session's data.
   AddModule<TTableCommands>();

@@ -2,6 +2,7 @@
 #include "engine/session/TransactionResult.h"
 #include "foundation/messages/PostMessage.h"
 #include "foundation/translation/Texts.h"
+#include "foundation/xml/XmlObjects.h"
 #include "settings/Settings.h"
 #include "settings/access/AccessManager.h"
 #include "settings/connections/Globals.h"
@@ -14,6 +15,8 @@
 #include "ui/framework/dialogs/TaskDialogs.h"
 #include "ui/framework/forms/BaseDialog.h"
 #include "ui/shell/BaseMainForm.h"
+#include "ui/shell/session/BoardSelection.h"
+#include "ui/shell/session/SessionFlow.h"
 #include "ui/toolkit/forms/Application.h"
 
 // The order in which a session's steps reach the window's modules and the data modules.
@@ -21,6 +24,7 @@ namespace salvent {
 namespace {
 
 constexpr TText SessionOpeningFailed{"SessionOpeningFailed", "KelmaSessionOpened() raised %s exception."};
+constexpr TText SelectingBoards{"SelectingBoards", "Selecting boards..."};
 
 }  // namespace
 
@@ -78,13 +82,24 @@ void TfmBaseMain::OpenSession() {
   Session.Good = true;
 }
 
+bool TfmBaseMain::IsValidUserType() {
+  return Module<TSessionFlow>().IsValidUserType();
+}
+
 void TfmBaseMain::StartKelmaSession() {
+  Module<TSessionFlow>().RegisterRelations();
   KelmaSessionOpened();
   fBrdMgr->Broadcast(irKelmaSessionOpened);
+  if (Session.WantOffline) fUlmarManager->GoOffline();
+}
+
+void TfmBaseMain::BeforeSelectBoards(bool& allowBoardSelect) {
+  Module<TBoardSelection>().PrepareSelection(allowBoardSelect);
 }
 
 void TfmBaseMain::DoSelectBoards(const QStringList& boards) {
   SetInitState(isInitializing);
+  UpdateStatusText(SelectingBoards());
   fUlmarManager->SelectBoards(boards);
 }
 
@@ -133,7 +148,7 @@ void TfmBaseMain::PrepareDrawing() {
 
 void TfmBaseMain::LoadProfileValues() {
   const TXmlNode profile = Settings().Profile().Document();
-  LoadOptionValues(profile.Child("Snapping"), fMDIManager->Snapping().Published());
+  LoadObject(profile.Child("Snapping"), fMDIManager->Snapping().Published());
   Notify(&TShellModule::LoadProfileValues, profile);
   fBrdMgr->Broadcast(TOperateProfileValuesBroadcast(profile, pvLoad));
   Notify(&TShellModule::ProfileValuesLoaded);

@@ -87,6 +87,7 @@ class TCountingMain : public TfmBaseMain {
 public:
   using TfmBaseMain::TfmBaseMain;
 
+  bool IsValidUserType() override { return true; }
   void StartKelmaSession() override { ++Openings; }
 
   int Openings = 0;

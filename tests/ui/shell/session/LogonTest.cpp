@@ -1,0 +1,127 @@
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+
+#include "engine/UlmarManager.h"
+#include "settings/Settings.h"
+#include "settings/connections/Globals.h"
+#include "settings/profile/TEProfile.h"
+#include "simulator/gateway/Fault.h"
+#include "tests/ui/shell/support/ShellTest.h"
+#include "ui/shell/dialogs/LogonDialog.h"
+
+namespace salvent {
+namespace {
+
+using namespace test;
+using namespace testing;
+using Logon = ShellTest;
+
+void Await(const std::function<bool()>& condition) {
+  ASSERT_TRUE(WaitFor(condition));
+}
+
+/// Answers the logon dialog with the password.
+void EnterPassword(ModalDialogs& modals, const QString& user, const QString& password) {
+  modals.Drive([=](TForm& logon) {
+    Child<QComboBox>(&logon, "cbUser")->setEditText(user);
+    Fill(&logon, "edPassword", password);
+    Press(&logon, "Return");
+  });
+}
+
+TEST_F(Logon, OpensTheSessionAndLogsOffAndOnAgain) {
+  LogOn();
+
+  EXPECT_EQ(Main->Session.InitState, isInitialized);
+  EXPECT_TRUE(Main->AllowedToOpenTables());
+  EXPECT_EQ(Main->GlobalParams.Find("USERID")->Value().ToString(), "TRADER");
+  EXPECT_THAT(Main->Caption().toStdString(), HasSubstr("Practice trader"));
+  EXPECT_EQ(Settings().Globals().LastUser, "TRADER");
+  EXPECT_EQ(LogonDialog(false), nullptr);
+  Main->UpdateActions();
+  EXPECT_FALSE(Action("Connect").isEnabled());
+  EXPECT_TRUE(Action("Disconnect").isEnabled());
+
+  LogOff();
+  EXPECT_FALSE(Main->Session.Opened);
+  EXPECT_EQ(Main->Session.InitState, isNone);
+  Main->UpdateActions();
+  EXPECT_TRUE(Action("Connect").isEnabled());
+
+  LogOn();
+  EXPECT_TRUE(Main->Session.Good);
+}
+
+TEST_F(Logon, AWrongPasswordIsReportedAndTheDialogComesBackForAnotherTry) {
+  Start();
+  EnterPassword(Modals, "TRADER", "wrong");
+  Modals.Answer(mrClose);
+  EnterPassword(Modals, "TRADER", "trader");
+  Modals.Answer(mrOk);
+
+  Action("Connect").Execute();
+
+  Await([this] { return Main->Session.Good; });
+  ASSERT_THAT(Modals.Shown(), SizeIs(4));
+  EXPECT_THAT(Modals.Shown()[1].text.toStdString(), HasSubstr("Invalid user or password"));
+  EXPECT_EQ(Modals.Shown()[2].className, "TdlgTELogon");
+  EXPECT_EQ(Modals.Shown()[3].className, "TdlgSelectBoards");
+}
+
+TEST_F(Logon, AnUnreachableGatewayIsReportedAndLeavesTheTerminalUsable) {
+  TTEConnection& profile = Settings().Globals().Connections().Current();
+  profile.Ulmar.Bridge.SetHosts("127.0.0.1:1");
+  Start();
+  EnterPassword(Modals, "TRADER", "trader");
+  Modals.Answer(mrClose);
+  Modals.Answer(mrCancel);
+
+  Action("Connect").Execute();
+
+  Await([this] { return Modals.Shown().size() == 3; });
+  EXPECT_EQ(Modals.Shown()[2].className, "TdlgTELogon");
+  EXPECT_EQ(Main->UlmarManager().State(), kcsDisconnected);
+  Main->UpdateActions();
+  EXPECT_TRUE(Action("Connect").isEnabled());
+  EXPECT_TRUE(Main->isVisible());
+}
+
+TEST_F(Logon, AVanishingGatewayOffersToKeepTheWindowsUntilLogout) {
+  LogOn();
+  bool asked = false;
+  Modals.Drive([&](TForm& question) {
+    asked = question.findChild<QCheckBox*>() != nullptr;
+    Press(&question, "Escape");
+  });
+
+  Simulator.Trading().Inject(
+      simulator::Fault::Refuse(simulator::Status::SystemUnavailable).On(simulator::Request::Refresh));
+
+  Await([this] { return Main->Session.OfflineMode; });
+  EXPECT_TRUE(asked);
+  EXPECT_THAT(Main->Caption().toStdString(), HasSubstr("Practice trader"));
+  Main->UpdateActions();
+  EXPECT_TRUE(Action("Disconnect").isEnabled());
+  EXPECT_FALSE(Action("Connect").isEnabled());
+
+  Action("Disconnect").Execute();
+  Await([this] { return Main->MainStore().Tables().Count() == 0; });
+  EXPECT_FALSE(Main->Session.OfflineMode);
+}
+
+TEST_F(Logon, CancellingTheDialogStartsNothingAndKeepsWhatWasTyped) {
+  Start();
+  Modals.Drive([](TForm& logon) {
+    Child<QComboBox>(&logon, "cbUser")->setEditText("SOMEONE");
+    Press(&logon, "Escape");
+  });
+  Action("Connect").Execute();
+
+  EXPECT_EQ(Main->UlmarManager().State(), kcsDisconnected);
+  ASSERT_NE(LogonDialog(false), nullptr);
+  EXPECT_EQ(LogonDialog(false)->UserID(), "SOMEONE");
+}
+
+}  // namespace
+}  // namespace salvent

@@ -1,0 +1,368 @@
+#include "ui/shell/dialogs/LogonDialog.h"
+
+#include <QDir>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QValidator>
+
+#include "foundation/translation/Texts.h"
+#include "foundation/translation/Translator.h"
+#include "platform/CommandLine.h"
+#include "platform/Text.h"
+#include "settings/Settings.h"
+#include "settings/connections/Globals.h"
+#include "ui/framework/dialogs/TaskDialogs.h"
+#include "ui/shell/BaseMainForm.h"
+#include "ui/toolkit/forms/Application.h"
+#include "ui/toolkit/helpers/Controls.h"
+#include "ui/toolkit/images/ImageList.h"
+
+namespace salvent {
+namespace {
+
+constexpr TText ConfirmDeleteUser{"ConfirmDeleteUser", "Delete user profile?"};
+constexpr TText DeleteUserDetails{"DeleteUserDetails", "Warning! All settings for \"%s\" user will be deleted."};
+constexpr TText SelectSnapshotPath{"SelectSnapshotPath", "Saved session folder"};
+
+constexpr int MaxUserIdLength = 12;
+constexpr int MaxPasswordLength = 10;
+constexpr int LimitedPasswordLength = 8;
+constexpr int ComboItems = 30;
+constexpr int LogonImageSize = 48;
+constexpr QRgb LinkColor = 0xFF0000FF;
+
+TdlgBaseLogon* gInstance = nullptr;
+const TdlgBaseLogon::TClass* LogonDialogClass = nullptr;
+int LogonCount = 0;
+QString LogonInterfaceID;
+QString LogonRiskIfaceID;
+
+/// Shapes what is typed or pasted into a user id: a blank becomes "_", a Latin letter its capital, and any character
+/// that can't be part of an id refuses the whole input.
+class TUserIdValidator : public QValidator {
+public:
+  using QValidator::QValidator;
+
+  State validate(QString& input, int& /*position*/) const override {
+    for (QChar& c : input) {
+      if (c == ' ') c = '_';
+      if (c >= 'a' && c <= 'z') c = c.toUpper();
+      if (!c.isLetterOrNumber() && c != '_') return Invalid;
+    }
+    return input.size() <= MaxUserIdLength ? Acceptable : Invalid;
+  }
+};
+
+bool StartsWithIdLetter(QChar c) {
+  c = c.toUpper();
+  return (c >= 'A' && c <= 'Z') || c == '_';
+}
+
+TAction* MainAction(const QString& name) {
+  TfmBaseMain* main = TfmBaseMain::MainForm();
+  return main ? main->FindAction(name) : nullptr;
+}
+
+/// The hourglass for the time of a scope.
+struct TBusyCursor {
+  TBusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+  ~TBusyCursor() { QApplication::restoreOverrideCursor(); }
+  Q_DISABLE_COPY_MOVE(TBusyCursor)
+};
+
+}  // namespace
+
+// The base.
+
+TdlgBaseLogon::TdlgBaseLogon(QObject* owner) : TdlgBaseMoreOptions(owner) {
+  gInstance = this;
+  SetCaption("Login");
+  cbProfile->setMaxVisibleItems(ComboItems);
+  SetupConn->setToolTip("Setup connection options");
+  SetupConn->setIcon(Images().Icon(imgSetup));
+  SetupConn->setAutoRaise(true);
+  FootnoteIcon->setPixmap(Images().Icon(imgHelp).pixmap(16, 16));
+  FootnoteIcon->setCursor(Qt::PointingHandCursor);
+  FootnoteText->setCursor(Qt::PointingHandCursor);
+  Image->setFixedSize(LogonImageSize, LogonImageSize);
+  lbConnectTo->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+  FootnoteLine->setFrameShape(QFrame::HLine);
+  FootnoteLine->setFrameShadow(QFrame::Sunken);
+  Image->setAlignment(Qt::AlignTop);
+  InstallLayout(FootnotePane, Row{FootnoteIcon, Grow(FootnoteText)}, 0);
+
+  On(cbProfile, &QComboBox::currentIndexChanged, [this] {
+    if (TTEConnection* profile = SelectedProfile()) Settings().Globals().Connections().SetCurrent(*profile);
+    if (!fUpdatingProfiles) UpdateConnectTo();
+  });
+  WhenClicked(SetupConn, &TdlgBaseLogon::SetupConnClick);
+}
+
+TdlgBaseLogon::~TdlgBaseLogon() {
+  if (gInstance == this) gInstance = nullptr;
+}
+
+void TdlgBaseLogon::FormCreate() {
+  TdlgBaseMoreOptions::FormCreate();
+  SetBold(lbConnectTo);
+  const TAction* support = MainAction("HelpSupport");
+  FootnotePane->setVisible(support);
+  FootnoteLine->setVisible(support);
+  if (support) FootnoteText->setText(support->text());
+  SetupConn->setVisible(MainAction("Preferences"));
+
+  if (Prepare()) {
+    SetModalResult(mrOk);
+  } else {
+    SetOptionsHidden(true);
+    Image->setPixmap(LoadPicture("pictures/LogonImage"));
+  }
+}
+
+void TdlgBaseLogon::SetOptionsHidden(bool hidden) {
+  if (hidden == OptionsHidden()) return;
+  cbProfile->setVisible(!hidden);
+  SetupConn->setVisible(!hidden && MainAction("Preferences"));
+  lbConnectTo->setVisible(hidden);
+  TdlgBaseMoreOptions::SetOptionsHidden(hidden);
+}
+
+void TdlgBaseLogon::UpdateConnectTo() {
+  const TTEConnection* profile = SelectedProfile();
+  lbConnectTo->setText(profile ? profile->Name : QString());
+}
+
+TTEConnection* TdlgBaseLogon::SelectedProfile() const {
+  const int index = cbProfile->currentIndex();
+  if (index < 0) return nullptr;
+  TTEConnections& profiles = Settings().Globals().Connections();
+  return profiles.Find(cbProfile->itemText(index));
+}
+
+void TdlgBaseLogon::UpdateActions() {
+  TdlgBaseMoreOptions::UpdateActions();
+  Ok->setEnabled(OkEnabled());
+}
+
+void TdlgBaseLogon::InitProfileCombo() {
+  if (IsTerminating()) return;
+  fUpdatingProfiles = true;
+  cbProfile->clear();
+  const TTEConnections& profiles = Settings().Globals().Connections();
+  QStringList names;
+  for (int i = 0; i < profiles.Count(); ++i) names << profiles[i].Name;
+  std::ranges::sort(names, [](const QString& a, const QString& b) { return CompareText(a, b) < 0; });
+  cbProfile->addItems(names);
+  const QString current = profiles.Current().Name;
+  cbProfile->setCurrentIndex(static_cast<int>(
+      std::ranges::find_if(names, [&](const QString& name) { return SameText(name, current); }) - names.begin()));
+  if (cbProfile->currentIndex() >= names.size()) cbProfile->setCurrentIndex(-1);
+  fUpdatingProfiles = false;
+  UpdateConnectTo();
+}
+
+void TdlgBaseLogon::SetupConnClick() {
+  TAction* preferences = MainAction("Preferences");
+  if (!preferences) return;
+  preferences->Execute();
+  InitProfileCombo();
+  if (Translator().Language() != Settings().Globals().Language) SetModalResult(mrCancel);
+}
+
+// The trading engine's.
+
+TdlgTELogon::TdlgTELogon(QObject* owner) : TdlgBaseLogon(owner) {
+  cbUser->setEditable(true);
+  cbUser->setInsertPolicy(QComboBox::NoInsert);
+  cbUser->setMaxVisibleItems(ComboItems);
+  cbUser->lineEdit()->setValidator(new TUserIdValidator(cbUser));
+  cbUser->lineEdit()->setMaxLength(MaxUserIdLength);
+  DeleteUser->setToolTip("Delete user profile");
+  DeleteUser->setIcon(Images().Icon(imgDelete));
+  DeleteUser->setAutoRaise(true);
+  LoadOffline->setCursor(Qt::PointingHandCursor);
+  LoadOffline->setFlat(true);
+
+  SetContent(
+      Row{Aligned(Image, Qt::AlignTop),
+          Grow(Column{Field(ConnectTo, Row{Grow(cbProfile), Grow(lbConnectTo), SetupConn}),
+                      Field(UserId, Row{Grow(cbUser), DeleteUser}), Field(PasswordLabel, MinWidth(edPassword, 18))})},
+      Row{Space(LogonImageSize), Column{NoCache, NoLayout, TurnOnLogging, Indent(LoadOffline)}},
+      Column{FootnoteLine, FootnotePane});
+
+  WhenClicked(DeleteUser, &TdlgTELogon::DeleteUserClick);
+  WhenClicked(LoadOffline, &TdlgTELogon::LoadOfflineClick);
+}
+
+bool TdlgTELogon::Prepare() {
+  InitProfileCombo();
+  const auto [userGiven, passwordGiven] = LogonCount == 0 ? ReadCommandLine() : std::pair{false, false};
+  ++LogonCount;
+
+  const bool maxOrders = FindCmdLineSwitch("maxorders", "-");
+  NoCache->setChecked(maxOrders || FindCmdLineSwitch("noloadcache", "-"));
+  NoCache->setEnabled(!maxOrders);
+  TurnOnLogging->setChecked(FindCmdLineSwitch("logging", "-"));
+  const TfmBaseMain* main = TfmBaseMain::MainForm();
+  LoadOffline->setVisible(main && main->Options.AllowSnapshot);
+  if (!LoadOffline->isHidden()) {
+    LoadOffline->setStyleSheet(
+        QString("color: %1; text-decoration: underline; border: none; text-align: left; padding: 0")
+            .arg(QColor::fromRgba(LinkColor).name()));
+  }
+  edPassword->setMaxLength(main && main->Behaves(ibLimitPasswordLength) ? LimitedPasswordLength : MaxPasswordLength);
+
+  if (!userGiven) cbUser->setEditText(Settings().Globals().LastUser);
+  if (userGiven && passwordGiven) return true;
+  const QString shown = cbUser->currentText();
+  cbUser->setCurrentIndex(cbUser->findText(shown, Qt::MatchFixedString));
+  cbUser->setEditText(shown);
+  SetOptionsHidden(true);
+  return false;
+}
+
+std::pair<bool, bool> TdlgTELogon::ReadCommandLine() {
+  bool userGiven = false;
+  bool passwordGiven = false;
+  const QStringList& arguments = CommandLine();
+  for (qsizetype i = 0; i + 1 < arguments.size(); ++i) {
+    const QString& argument = arguments[i];
+    if (argument.isEmpty() || (argument[0] != '-' && argument[0] != '/')) continue;
+    const QString name = argument.mid(1);
+    const QString& value = arguments[i + 1];
+    if (SameText(name, u"user")) {
+      cbUser->setEditText(value);
+      userGiven = true;
+    } else if (SameText(name, u"password")) {
+      const bool quoted = value.startsWith('"') || value.startsWith('\'');
+      edPassword->setText(quoted ? DequotedStr(value, value[0]) : value);
+      passwordGiven = true;
+    } else if (SameText(name, u"interface")) {
+      LogonInterfaceID = value;
+    } else if (SameText(name, u"riskiface")) {
+      LogonRiskIfaceID = value;
+    } else if (SameText(name, u"config")) {
+      if (const int index = cbProfile->findText(value, Qt::MatchFixedString); index >= 0)
+        cbProfile->setCurrentIndex(index);
+    }
+  }
+  return {userGiven, passwordGiven};
+}
+
+void TdlgTELogon::SetOptionsHidden(bool hidden) {
+  if (hidden == OptionsHidden()) return;
+  DeleteUser->setVisible(!hidden);
+  cbUser->lineEdit()->deselect();
+  TdlgBaseLogon::SetOptionsHidden(hidden);
+}
+
+void TdlgTELogon::UpdateConnectTo() {
+  TdlgBaseLogon::UpdateConnectTo();
+  PopulateUserList();
+}
+
+QString TdlgTELogon::UserID() const {
+  return cbUser->currentText();
+}
+
+QString TdlgTELogon::Password() const {
+  return edPassword->text();
+}
+
+QString TdlgTELogon::InterfaceID() {
+  return LogonInterfaceID;
+}
+
+QString TdlgTELogon::RiskIfaceID() {
+  return LogonRiskIfaceID;
+}
+
+bool TdlgTELogon::ValidUserId(const QString& id) {
+  if (id.isEmpty() || id.size() > MaxUserIdLength || !StartsWithIdLetter(id[0])) return false;
+  if (id.contains('/') || id.contains('\\') || id.contains("..")) return false;
+  return Settings().Globals().Connections().Current().HasUser(id);
+}
+
+void TdlgTELogon::PopulateUserList() {
+  const QString kept = cbUser->currentText();
+  const QDir folder(Settings().UserPath(Settings().BasePath(), {}));
+  QStringList users;
+  for (const QString& name : folder.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+    if (ValidUserId(name)) users << name;
+  }
+  std::ranges::sort(users, [](const QString& a, const QString& b) { return CompareText(a, b) < 0; });
+  cbUser->clear();
+  cbUser->addItems(users);
+  cbUser->setCurrentIndex(static_cast<int>(users.indexOf(kept)));
+  cbUser->setEditText(kept);
+}
+
+void TdlgTELogon::DoShow() {
+  TdlgBaseLogon::DoShow();
+  fOfflinePath.clear();
+  edPassword->clear();
+  if (!cbUser->currentText().isEmpty()) edPassword->setFocus();
+  setTabOrder(DeleteUser, edPassword);
+}
+
+bool TdlgTELogon::KeyDown(const TKeyStroke& stroke) {
+  if (stroke.key == Qt::Key_Return && stroke.modifiers == Qt::NoModifier && cbUser->hasFocus() &&
+      !cbUser->view()->isVisible()) {
+    edPassword->setFocus();
+  }
+  return TdlgBaseLogon::KeyDown(stroke);
+}
+
+void TdlgTELogon::UpdateActions() {
+  TdlgBaseLogon::UpdateActions();
+  DeleteUser->setEnabled(cbUser->currentIndex() >= 0 &&
+                         cbUser->itemText(cbUser->currentIndex()) == cbUser->currentText());
+  LoadOffline->setEnabled(!cbUser->currentText().isEmpty());
+}
+
+void TdlgTELogon::DeleteUserClick() {
+  const int index = cbUser->currentIndex();
+  if (index < 0) return;
+  // Only a listed user, whose name came from a folder that passed ValidUserId, is deleted.
+  const QString id = cbUser->itemText(index);
+  if (MessageDlg(this, ConfirmDeleteUser(), mtWarning, {mrYes, mrNo},
+                 {.contentText = DeleteUserDetails(id), .activeButton = mrNo}) == mrYes) {
+    DeleteUserProfile(id);
+  }
+}
+
+void TdlgTELogon::DeleteUserProfile(const QString& id) {
+  cbUser->setFocus();
+  const TBusyCursor busy;
+  if (QDir settings(Settings().UserPath(Settings().BasePath(), id)); settings.exists()) settings.removeRecursively();
+  if (QDir local(Settings().UserPath(Settings().GetAppDataFolder(upfLocal), id)); local.exists())
+    local.removeRecursively();
+  TTEGlobals& globals = Settings().Globals();
+  if (globals.LastUser == id) globals.LastUser.clear();
+  globals.Connections().DeleteUser(id);
+  if (const int index = cbUser->findText(id); index >= 0) cbUser->removeItem(index);
+  cbUser->setCurrentIndex(cbUser->findText(globals.LastUser));
+  if (cbUser->currentIndex() < 0) cbUser->setEditText({});
+}
+
+void TdlgTELogon::LoadOfflineClick() {
+  const QString folder = QFileDialog::getExistingDirectory(this, SelectSnapshotPath(), Settings().Globals().OfflineDir);
+  fOfflinePath = folder;
+  if (!folder.isEmpty()) SetModalResult(mrOk);
+}
+
+// The one dialog.
+
+TdlgBaseLogon* LogonDialog(bool obligatory) {
+  if (!gInstance && obligatory) {
+    const TdlgBaseLogon::TClass& dialogClass = LogonDialogClass ? *LogonDialogClass : ClassOf<TdlgTELogon>();
+    dialogClass.Create(MainForm());
+  }
+  return gInstance;
+}
+
+void RegisterLogonDialogClass(const TdlgBaseLogon::TClass* dialogClass) {
+  if (dialogClass) LogonDialogClass = dialogClass;
+}
+
+}  // namespace salvent

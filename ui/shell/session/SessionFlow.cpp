@@ -1,0 +1,422 @@
+#include "ui/shell/session/SessionFlow.h"
+
+#include "engine/UlmarManager.h"
+#include "engine/jobs/ConnectJob.h"
+#include "engine/jobs/MessageJobs.h"
+#include "foundation/messages/PostMessage.h"
+#include "foundation/translation/Texts.h"
+#include "platform/Clock.h"
+#include "platform/Exceptions.h"
+#include "platform/Text.h"
+#include "settings/Settings.h"
+#include "settings/access/AccessManager.h"
+#include "settings/profile/TEProfile.h"
+#include "settings/storage/NamedStorages.h"
+#include "settings/valuesets/ValueSets.h"
+#include "store/model/VynStore.h"
+#include "ui/desktop/modules/Broadcasts.h"
+#include "ui/desktop/windows/Relations.h"
+#include "ui/framework/dialogs/TaskDialogs.h"
+#include "ui/framework/forms/BaseDialog.h"
+#include "ui/shell/BaseMainForm.h"
+#include "ui/shell/dialogs/LogonDialog.h"
+#include "ui/shell/dialogs/ServerInfoDialog.h"
+#include "ui/shell/session/Connecting.h"
+#include "ui/shell/status/StatusPanel.h"
+#include "ui/toolkit/forms/Application.h"
+
+namespace salvent {
+namespace {
+
+constexpr TText ShowLogButton{"ShowLogButton", "Show Log..."};
+constexpr TText PwdChangeNow{"PwdChangeNow", "Change Password Now..."};
+constexpr TText PwdChangeLater{"PwdChangeLater", "Later"};
+constexpr TText LoadTableError{"LoadTableError", "Error loading table \"%s\" for \"%s\" security"};
+constexpr TText SecNotFoundError{"SecNotFoundError", "Probably, security has expired."};
+constexpr TText TableLowMemCaption{"TableLowMemCaption", "Number of records in the \"%s\" table reached the limit"};
+constexpr TText TableLowMemDescrip{"TableLowMemDescrip",
+                                   "Obsolete records will be replaced with new ones as long as possible. Then addition "
+                                   "of the new records will be stopped."};
+constexpr TText TableOverflowCaption{"TableOverflowCaption", "'%s' table overflow"};
+constexpr TText TableOverflowDescrip{"TableOverflowDescrip",
+                                     "Number of records exceeded %d. New records can not be added, but existing ones "
+                                     "will be updated."};
+constexpr TText InvalidUserTypeMain{"InvalidUserTypeMain", "Unable to recognize user role"};
+constexpr TText InvalidUserTypeText{"InvalidUserTypeText",
+                                    "User ID: %s\nFirm ID: %s\nUser type: 0x%s\nFirm type: 0x%s\nEngine role: %s"};
+constexpr TText NotSuppUserTypeMain{"NotSuppUserTypeMain", "User role is not supported by %s"};
+constexpr TText NotSuppUserTypeText{"NotSuppUserTypeText",
+                                    "You're trying to logon as a \"%s\" while this version of the terminal supports "
+                                    "only the following roles: %s"};
+constexpr TText ServerUnavailText{"ServerUnavailText", "Server unavailable at %s"};
+constexpr TText ServerUnavailFoot{"ServerUnavailFoot",
+                                  "Perhaps, trading session has ended or network problems caused connection with the "
+                                  "server to break."};
+constexpr TText ServerUnavailMain{"ServerUnavailMain", "Would you like to save windows opened so far?"};
+
+constexpr TQELResult QEL_QUITREQUESTED = -101;
+constexpr TQELResult QEL_NOTSUPPORTED = -34;
+constexpr TQELResult QEL_LIBRARYERROR = -16;
+constexpr TQELResult QEL_ENGINEERROR = -8;
+constexpr std::int64_t RefreshErrorPauseMs = 60000;
+constexpr TModalResult mrKeep = mrYes;
+constexpr TModalResult mrDiscard = mrNo;
+
+bool IsInsignificant(const TKelmaJob& job) {
+  if (job.JobType != kjtExecute) return false;
+  const QString& name = static_cast<const TKelmaParamedJob&>(job).MessageName;
+  return SameText(name, u"CHANGE_LANGUAGE") || SameText(name, u"USER_HEARTBEAT");
+}
+
+bool IsBadSecurityCode(const TKelmaJob& job) {
+  const int code = job.ErrorMsgCode();
+  return code == 76 || code == 305;
+}
+
+/// The security that a failed load names after its last colon, board and code apart.
+QString SecurityCodeOf(const TKelmaJob& job, bool singleBoard) {
+  const qsizetype colon = job.ErrorMsg.lastIndexOf(':');
+  if (colon < 0) return {};
+  QString code = job.ErrorMsg.mid(colon + 1).trimmed();
+  if (code.startsWith('0') || code.startsWith('1')) code.remove(0, 1);
+  if (code.size() > 4) {
+    if (singleBoard) {
+      code.remove(0, 4);
+    } else {
+      code.insert(4, ' ');
+    }
+  }
+  return code;
+}
+
+/// The failed table load, when the engine refused it for a security that it doesn't know.
+const TKelmaLoadTableJob* BadSecurityLoad(const TKelmaJob& job) {
+  if (job.JobType != kjtLoadTable || job.ErrorCode != QEL_ENGINEERROR || !IsBadSecurityCode(job)) return nullptr;
+  const auto& load = static_cast<const TKelmaLoadTableJob&>(job);
+  return load.KelmaMsg ? &load : nullptr;
+}
+
+QString BeforeBlankLine(const QString& text) {
+  const qsizetype blank = text.indexOf("\r\n\r\n");
+  return blank < 0 ? text : text.left(blank);
+}
+
+}  // namespace
+
+TSessionFlow::TSessionFlow(TfmBaseMain& main) : TShellModule(main) {}
+
+void TSessionFlow::FormCreate() {
+  TQelClient& principal = UlmarManager().Principal();
+  principal.OnStateChanged = [this](TQelClient& sender, TKelmaClientState state, TKelmaJob* job) {
+    OnKelmaStateChanged(sender, state, job);
+  };
+  principal.OnJobDone = [this](TQelClient& sender, TKelmaJob& job) { OnKelmaJobDone(sender, job); };
+  principal.OnStoreReset = [this](TQelClient&, TVynStore& store) { Main.OnKelmaStoreReset(store); };
+  principal.OnStoreCreate = [this](TQelClient&, TVynStore& store) { Main.OnKelmaStoreCreate(store); };
+  principal.OnUserTypeKnown = [this](TQelClient&) { Main.InitializationDone(imUserTypeKnown); };
+  principal.OnProblems = [this](TQelClient& sender) { ColorizeSysTime(sender, *Main.SysTime); };
+  principal.OnSessionUIDChange = [this](TQelClient& sender) { Main.OnKelmaSessionUIDChange(sender); };
+  principal.OnCanConnect = [](TQelClient& sender) { return ConfirmBridgeConnection(sender); };
+  principal.OnTableOverflow = [this](TKelmaMessage* table) {
+    // The table is looked up again when the message comes: the interface may be gone by then.
+    PostMessage(this, [this, name = table->Name, overflow = table->Flags.Has(kmfOverflow)] {
+      ShowTableOverflow(name, overflow);
+    });
+  };
+}
+
+// States.
+
+void TSessionFlow::OnKelmaStateChanged(TQelClient& sender, TKelmaClientState state, TKelmaJob* job) {
+  TSessionState& session = Main.Session;
+  Main.UpdateStatusText({});
+  ColorizeSysTime(sender, *Main.SysTime);
+  switch (state) {
+    case kcsConnecting:
+    case kcsLoadingMetadata:
+    case kcsRestoringSeqNums:
+    case kcsDisconnecting: Main.SetInitState(isInitializing); break;
+
+    case kcsConnected:
+      if (session.QuitPending) UlmarManager().Disconnect();
+      Main.GlobalParams.Put("FIRMID", sender.FirmID());
+      Main.GlobalParams.Put("USERID", sender.UserID());
+      Main.KelmaSessionOnline(true, false);
+      break;
+
+    case kcsDisconnected: {
+      const bool byError = !(job && job->JobType == kjtDisconnect);
+      Main.SetInitState(isNone);
+      Main.KelmaSessionOnline(false, byError);
+      if (session.Opened) {
+        session.Opened = false;
+        if (byError && !session.QuitPending && PreserveOpenedTables(job) != mrDiscard) {
+          session.OfflineMode = true;
+          CancelModalForms(session.Good, false);
+          Main.ModifyMainFormCaption(true);
+        } else {
+          CloseKelmaSession(byError);
+        }
+        session.Good = false;
+      } else {
+        Main.ValueSets().Clear();
+        if (session.QuitPending) {
+          fAppClosed = true;
+        } else {
+          CancelModalForms(false, true);
+        }
+        CloseKelmaConnection();
+      }
+      break;
+    }
+  }
+}
+
+// Jobs.
+
+void TSessionFlow::OnKelmaJobDone(TQelClient& sender, TKelmaJob& job) {
+  TSessionState& session = Main.Session;
+  if (job.Success && !session.QuitPending) {
+    switch (job.JobType) {
+      case kjtConnect:
+        if (PasswordExpires(job.As<TKelmaConnectJob>())) {
+          Main.Module<TConnecting>().Disconnect();
+          fRelogonPending = true;
+        } else {
+          Main.TradeEngineReady();
+        }
+        break;
+      case kjtSelectBoards: Main.InitializationDone(imBoardsSelected); break;
+      case kjtLoadTable: {
+        const auto& load = job.As<TKelmaLoadTableJob>();
+        if (load.TEAccessed && load.KelmaMsg && load.KelmaMsg->Flags.Has(kmfLookup)) session.ChildrenUpdate = true;
+        break;
+      }
+      default: break;
+    }
+  } else if (!job.Success && !session.QuitPending) {
+    ReportJobFailure(sender, job);
+  }
+
+  if (job.JobType == kjtDisconnect) {
+    Settings().SetUserID({});
+    if (session.QuitPending) {
+      CloseMainWindow();
+    } else if (fRelogonPending) {
+      Main.ShowLogonDialog();
+    }
+    fRelogonPending = false;
+  } else if (&sender == &UlmarManager().Principal() && fAppClosed) {
+    CloseMainWindow();
+  }
+}
+
+void TSessionFlow::ReportJobFailure(TQelClient& sender, TKelmaJob& job) {
+  TSessionState& session = Main.Session;
+  if (job.ErrorCode == QEL_QUITREQUESTED) session.QuitPending = true;
+  if (&sender == &UlmarManager().Principal() && session.InitState != isInitialized && !session.OfflineMode &&
+      !IsInsignificant(job)) {
+    Main.Module<TConnecting>().Disconnect();
+  }
+
+  const bool refresh = job.JobType == kjtRefresh;
+  const bool shown =
+      !fAbnormalTerminationJob && job.ErrorCode != QEL_REJECTEDBYUSER && job.ErrorCode != QEL_QUITREQUESTED &&
+      (!refresh || (!fDisplayingRefreshError && TickCount() - session.LastRefreshErrorTime > RefreshErrorPauseMs));
+  if (!shown) return;
+  if (job.JobType == kjtLoadTable) {
+    if (const TTableHandle view = job.As<TKelmaLoadTableJob>().ViewId) Main.MDIManager().FailViews(view);
+  }
+  fDisplayingRefreshError = refresh;
+  if (!job.Silent) DisplayJobError(job);
+  if (refresh) session.LastRefreshErrorTime = TickCount();
+  fDisplayingRefreshError = false;
+  if (job.JobType == kjtConnect && job.ErrorCode != QEL_NOTSUPPORTED && job.ErrorCode != QEL_LIBRARYERROR) {
+    Main.ShowLogonDialog();
+  }
+}
+
+void TSessionFlow::DisplayJobError(TKelmaJob& job) {
+  QString instruction = job.ErrorClass;
+  QString content = job.ErrorMsg == job.ErrorClass ? QString() : job.ErrorMsg;
+  if (const TKelmaLoadTableJob* load = BadSecurityLoad(job)) {
+    const QString code = SecurityCodeOf(job, UlmarManager().SingleBoardMarket());
+    instruction = LoadTableError(load->TableCaption(), code);
+    if (!code.isEmpty()) content = SecNotFoundError();
+  }
+
+  const TQelClient& client = UlmarManager().Principal();
+  bool warning = IsBadSecurityCode(job);
+  if (job.JobType == kjtRefresh && job.ErrorMsgCode() == 998) {
+    const TQelClient* session = UlmarManager().Sessions().at(0);
+    for (TQelClient* candidate : UlmarManager().Sessions()) {
+      if (candidate->SystemIndex() == job.SystemIndex) session = candidate;
+    }
+    warning = warning || (session->Market() && session->Market()->MarketType.Has(mktFO));
+  }
+
+  TTaskDialogInfo info{.mainInstruction = instruction,
+                       .text = BeforeBlankLine(content),
+                       .icon = warning ? mtWarning : mtError,
+                       .buttons = Main.Module<TConnecting>().MsgDlgButtons(),
+                       .buttonNames = {{}, ShowLogButton()},
+                       .moreParameter = std::make_unique<TdpMemo>(job.ErrorDetails())};
+  if (job.JobType == kjtConnect) {
+    info.footnote = client.SupportInfo.HelpText;
+    info.helpContext = client.SupportInfo.HelpCtx;
+    if (!client.SupportInfo.HelpIcon.isEmpty()) info.footnoteIcon = QIcon(client.SupportInfo.HelpIcon);
+  }
+  if (TaskDialog(std::move(info)) == mrOk) UlmarManager().OpenLoggingFolder();
+}
+
+bool TSessionFlow::PasswordExpires(const TKelmaConnectJob& job) {
+  if (job.PwdExpIn < 0) return false;
+  bool expired = job.PwdExpIn == 0;
+  const qsizetype start = std::max(job.ErrorMsg.lastIndexOf("(11"), job.ErrorMsg.lastIndexOf("(12"));
+  const QString text = start < 0 ? job.ErrorMsg : job.ErrorMsg.mid(start);
+
+  // The password can be changed here only where the edition has the dialog for it.
+  const auto* changePassword = FindClass<TForm>("TdlgChangePwd");
+  TTaskDialogInfo info{.mainInstruction = text, .icon = expired ? mtWarning : mtInformation};
+  if (changePassword) {
+    info.buttons = {mrOk, mrCancel};
+    info.buttonNames = {PwdChangeNow(), expired ? QString() : PwdChangeLater()};
+  } else {
+    info.buttons = {mrClose};
+  }
+  if (TaskDialog(std::move(info)) == mrOk && changePassword) {
+    const TOwned<TForm> dialog(changePassword->Create(&Main));
+    if (dialog->ShowModal() != mrOk) expired = true;
+  }
+  return expired;
+}
+
+void TSessionFlow::ShowTableOverflow(const QString& table, bool overflow) {
+  Main.Session.ChildrenUpdate = true;
+  const TKelmaMessage* message = UlmarManager().FindTable(table);
+  if (!message || !message->VynTable) return;
+  const QString caption = message->VynTable->Caption();
+  if (overflow) {
+    MessageDlg(&Main, TableOverflowCaption(caption), mtWarning, {mrClose},
+               {.contentText = TableOverflowDescrip(message->VynTable->MaxRecords())});
+  } else {
+    MessageDlg(&Main, TableLowMemCaption(caption), mtWarning, {mrClose}, {.contentText = TableLowMemDescrip()});
+  }
+}
+
+void TSessionFlow::CloseMainWindow() {
+  PostMessage(this, [this] { Main.Close(); });
+}
+
+// The opening.
+
+void TSessionFlow::TradeEngineReady() {
+  TTEProfile& profile = Settings().Profile();
+  if (!Main.Session.LastUsedLayout) profile.UseValueSets = false;
+  if (Settings().Datasets().ReadOnly()) profile.UseValueSets = true;
+  if (TdlgBaseLogon* dialog = LogonDialog(false)) dialog->Release();
+}
+
+void TSessionFlow::RequestUserType() {
+  TUlmarManager& manager = UlmarManager();
+  TVynParams params;
+  params.Put("FIRMID", manager.FirmID());
+  manager.LoadTable("USERS", params, manager.MarketType().Has(mktFO));
+  if (const TKelmaIface* market = manager.Market()) {
+    for (const TKelmaMessage* table : market->Tables) {
+      if (table->SystemIndex != 0 && SameText(table->GetIfaceName(), u"USERS")) manager.LoadTable(table->Name, params);
+    }
+  }
+}
+
+bool TSessionFlow::IsValidUserType() {
+  const TAccessManager& access = AccessManager();
+  const QString& role = access.UserRoleSafe();
+  if (role.isEmpty()) {
+    const TUlmarManager& manager = UlmarManager();
+    ReportUserType(InvalidUserTypeMain(),
+                   InvalidUserTypeText(manager.UserID(), manager.FirmID(), QString::number(access.UserType(), 16),
+                                       QString::number(access.FirmType(), 16), access.RawRole()));
+    return false;
+  }
+  if (UserRoleAllowed(role)) return true;
+  ReportUserType(NotSuppUserTypeMain(Settings().ApplicationTitle()),
+                 NotSuppUserTypeText(role, Main.Options.AllowedUserRoles));
+  return false;
+}
+
+bool TSessionFlow::UserRoleAllowed(const QString& role) {
+  TShellOptions& options = Main.Options;
+  if (const qsizetype colon = options.AllowedUserRoles.indexOf(':'); colon >= 0) {
+    options.UserRoleOverride = options.AllowedUserRoles.mid(colon + 1);
+    options.AllowedUserRoles.truncate(colon);
+  }
+  const QStringList allowed = options.AllowedUserRoles.split(',', Qt::SkipEmptyParts);
+  return allowed.isEmpty() || IndexText(role, allowed) >= 0;
+}
+
+void TSessionFlow::ReportUserType(const QString& instruction, const QString& details) {
+  Main.Module<TConnecting>().Disconnect();
+  const TSupportInfo& support = UlmarManager().Principal().SupportInfo;
+  TTaskDialogInfo info{.mainInstruction = instruction,
+                       .icon = mtError,
+                       .buttons = Main.Module<TConnecting>().MsgDlgButtons(),
+                       .buttonNames = {{}, ShowLogButton()},
+                       .moreParameter = std::make_unique<TdpMemo>(details, true),
+                       .footnote = support.HelpText,
+                       .helpContext = support.HelpCtx};
+  if (!support.HelpIcon.isEmpty()) info.footnoteIcon = QIcon(support.HelpIcon);
+  if (TaskDialog(std::move(info)) == mrOk) UlmarManager().OpenLoggingFolder();
+  Main.ShowLogonDialog();
+}
+
+void TSessionFlow::RegisterRelations() {
+  TMasterPeer* firmMaster = nullptr;
+  if (Main.IsAdministrator() || Main.Behaves(ibClearingFirmFilter)) {
+    if (TVynContextAction* firms = Main.FindContextAction("Firms"))
+      firmMaster = &Main.RelationsManager().RegisterMaster(firms, "FIRMID");
+  }
+  Main.BroadcastManager().Broadcast(
+      TRegisterRelationsBroadcast(Main.RelationsManager(), Main.IsAdministrator(), firmMaster));
+}
+
+// The closing.
+
+TModalResult TSessionFlow::PreserveOpenedTables(TKelmaJob* job) {
+  fAbnormalTerminationJob = job ? job->shared_from_this() : nullptr;
+  bool keep = true;
+  if (job && job->JobType == kjtGoOffline) return mrKeep;
+  TTaskDialogInfo info{.mainInstruction = ServerUnavailText(QDateTime::currentDateTime().toString()),
+                       .icon = mtError,
+                       .buttons = Main.Module<TConnecting>().MsgDlgButtons(),
+                       .buttonNames = {{}, ShowLogButton()},
+                       .alwaysVisibleParameter = std::make_unique<TdpCheckbox>(ServerUnavailMain(), &keep),
+                       .moreParameter = job ? std::make_unique<TdpMemo>(job->ErrorDetails()) : nullptr,
+                       .footnote = ServerUnavailFoot()};
+  if (TaskDialog(std::move(info)) == mrOk) UlmarManager().OpenLoggingFolder();
+  return keep ? mrKeep : mrDiscard;
+}
+
+void TSessionFlow::CloseOfflineMode() {
+  if (!std::exchange(Main.Session.OfflineMode, false)) return;
+  CloseKelmaSession(true);
+  Main.Session.WantOffline = false;
+}
+
+void TSessionFlow::CloseKelmaSession(bool byError) {
+  Main.KelmaSessionClosed(byError);
+  Main.RelationsManager().ClearRelations();
+  Main.BroadcastManager().Broadcast(TKelmaSessionClosedBroadcast(byError));
+  fAbnormalTerminationJob.reset();
+  if (byError) {
+    Settings().SetUserID({});
+    if (Main.Session.QuitPending) CloseMainWindow();
+  }
+  CloseKelmaConnection();
+}
+
+void TSessionFlow::CloseKelmaConnection() {
+  Main.KelmaConnectionClosed();
+}
+
+}  // namespace salvent
