@@ -18,6 +18,13 @@ QString NameOf(const QWidget& control) {
 
 bool ShowsText(const QWidget& control) {
   if (const auto* label = qobject_cast<const QLabel*>(&control)) return !label->text().isEmpty();
+  if (const auto* tool = qobject_cast<const QToolButton*>(&control)) {
+    auto style = tool->toolButtonStyle();
+    if (style == Qt::ToolButtonFollowStyle) {
+      style = static_cast<Qt::ToolButtonStyle>(tool->style()->styleHint(QStyle::SH_ToolButtonStyle, nullptr, tool));
+    }
+    return !tool->text().isEmpty() && (style != Qt::ToolButtonIconOnly || tool->icon().isNull());
+  }
   if (const auto* button = qobject_cast<const QAbstractButton*>(&control)) return !button->text().isEmpty();
   if (const auto* group = qobject_cast<const QGroupBox*>(&control)) return !group->title().isEmpty();
   return false;
