@@ -1,3 +1,5 @@
+#include <random>
+
 #include <QLineEdit>
 #include <QTest>
 
@@ -150,6 +152,65 @@ TEST_F(NodeTree, WalksTheRowsAsShownPastHiddenAndClosedNodes) {
   tree->SetSelected(b1, true);
   EXPECT_EQ(tree->GetNextSelected(a), b1);
   EXPECT_EQ(tree->GetNextSelected(b1), nullptr);
+}
+
+TEST_F(NodeTree, KeepsItsRowsWalksAndFocusWholeThroughRandomChanges) {
+  tree->SetTreeOptions({toMultiSelect, toAutoSort});
+  tree->OnCompareNodes = [](const TTreeNode* a, const TTreeNode* b, int) {
+    return QString::compare(TTree::GetNodeData(a), TTree::GetNodeData(b));
+  };
+  tree->Header().SetSort(0);
+  std::vector<TTreeNode*> freed;
+  tree->OnFreeNode = [&](TTreeNode* node) { freed.push_back(node); };
+  std::mt19937 random(7);
+  const auto any = [&]() -> TTreeNode* {
+    const int total = tree->TotalCount();
+    TTreeNode* node = tree->GetFirst();
+    for (int steps = total ? static_cast<int>(random() % total) : 0; node && steps > 0; --steps)
+      node = tree->GetNext(node);
+    return node;
+  };
+  for (int step = 0; step < 1500; ++step) {
+    TTreeNode* node = any();
+    switch (random() % 7) {
+      case 0:
+      case 1: tree->AddChild(random() % 3 ? node : nullptr, QString::number(random() % 50)); break;
+      case 2:
+        if (node) tree->DeleteNode(node);
+        break;
+      case 3:
+        if (node) tree->ToggleNode(node);
+        break;
+      case 4:
+        if (node) tree->SetVisible(node, !tree->IsVisible(node));
+        break;
+      case 5:
+        if (node) tree->FocusAndSelect(node);
+        break;
+      case 6:
+        if (node) tree->SetSelected(node, !tree->Selected(node));
+        break;
+    }
+    SCOPED_TRACE(step);
+    std::vector<TTreeNode*> walked;
+    for (TTreeNode* row = tree->GetFirstVisible(); row; row = tree->GetNextVisible(row)) walked.push_back(row);
+    ASSERT_EQ(std::ssize(walked), tree->VisibleCount());
+    for (int row = 0; row < tree->VisibleCount(); ++row) {
+      ASSERT_EQ(walked[row], tree->GetNode(row));
+      ASSERT_EQ(tree->VisibleIndex(walked[row]), row);
+      ASSERT_EQ(tree->GetPreviousVisible(walked[row]), row > 0 ? walked[row - 1] : nullptr);
+    }
+    ASSERT_EQ(tree->CountVisibleChildren(nullptr), tree->VisibleCount());
+    if (TTreeNode* other = any(); other && !tree->FullyVisible(other)) {
+      const auto after =
+          std::ranges::find_if(walked, [&](TTreeNode* row) { return TTree::CompareNodePositions(row, other) > 0; });
+      ASSERT_EQ(tree->GetNextVisible(other), after == walked.end() ? nullptr : *after);
+      ASSERT_EQ(tree->GetPreviousVisible(other), after == walked.begin() ? nullptr : *std::prev(after));
+    }
+    ASSERT_EQ(std::ranges::count(freed, tree->FocusedNode()), 0);
+    for (TTreeNode* selected : tree->GetSortedSelection()) ASSERT_EQ(std::ranges::count(freed, selected), 0);
+    freed.clear();
+  }
 }
 
 TEST_F(NodeTree, ReportsChangesOnceAtTheEndOfAnUpdateAndNeverAFreedNode) {
