@@ -1,0 +1,148 @@
+#include "store/VynData.h"
+#include "tests/ui/tables/support/TablesTest.h"
+#include "tests/ui/toolkit/support/Input.h"
+#include "ui/tables/quotes/BrowseQuotes.h"
+
+namespace salvent {
+namespace {
+
+using test::WaitFor;
+using testing::ElementsAre;
+using testing::Field;
+using testing::Gt;
+
+TQuoteLevel Level(char side, double price, std::int64_t quantity) {
+  return {.Direction = QChar(side), .Price = price, .Quantity = quantity, .Value = price * quantity, .HasValue = true};
+}
+
+TEST(QuoteIndex, AscendsByPriceWithinEachSideAndSumsFromTheBest) {
+  const std::vector levels{Level('S', 93.0, 5), Level('B', 92.0, 1), Level('S', 92.5, 2),
+                           Level('B', 91.5, 4), Level('X', 90.0, 9), Level('S', 94.0, 1)};
+
+  const TQuoteIndices index = BuildQuoteIndex(levels);
+
+  EXPECT_THAT(index,
+              ElementsAre(Field(&TQuoteIndex::RecNo, 3), Field(&TQuoteIndex::RecNo, 1), Field(&TQuoteIndex::RecNo, 2),
+                          Field(&TQuoteIndex::RecNo, 0), Field(&TQuoteIndex::RecNo, 5)));
+  std::vector<std::int64_t> sums;
+  for (const TQuoteIndex& entry : index) sums.push_back(entry.RunningSum);
+  // The buys from 92 down, the sells from 92.5 up.
+  EXPECT_THAT(sums, ElementsAre(5, 1, 2, 7, 8));
+  EXPECT_DOUBLE_EQ(index[0].RunningVal, 92.0 + 91.5 * 4);
+}
+
+TEST(QuoteIndex, OrdersEqualPricesByTheFurtherKeys) {
+  std::vector levels{Level('B', 92.0, 1), Level('B', 92.0, 2), Level('B', 92.0, 3)};
+  levels[0].Keys = {20260105};
+  levels[1].Keys = {20260101};
+  levels[2].Keys = {20260103};
+
+  EXPECT_THAT(BuildQuoteIndex(levels),
+              ElementsAre(Field(&TQuoteIndex::RecNo, 1), Field(&TQuoteIndex::RecNo, 2), Field(&TQuoteIndex::RecNo, 0)));
+}
+
+class Book : public test::TablesTest {
+protected:
+  Book() {
+    ClassOf<TfrBaseBrowse>().RegisterChild("Orderbook", ClassOf<TfrBrowseOrderbook>());
+    action = Declare("Orderbook", {.table = "EXT_ORDERBOOK"},
+                     {.caption = "Order Book", .params = {{"SECCODE", "USDRUB_TOM"}, {"SECBOARD", "DVNQ"}}});
+  }
+
+  std::vector<double> Prices(const QString& column) const {
+    std::vector<double> prices;
+    for (const TVynRecord* row : window->Quotes->PrimaryView()->Records()) {
+      if (!row->GetIsNullN(column)) prices.push_back(row->AsDouble(column));
+    }
+    return prices;
+  }
+  QString Sides() const {
+    QString sides;
+    for (const TVynRecord* row : window->Quotes->PrimaryView()->Records()) sides += row->AsChar("BUYSELL");
+    return sides;
+  }
+
+  TVynBrowseAction* action;
+  TfrBrowseOrderbook* window = nullptr;
+};
+
+TEST_F(Book, ShowsTheSellsAboveTheBuysInOneList) {
+  window = Open<TfrBrowseOrderbook>(action);
+  ASSERT_TRUE(window);
+
+  const QString sides = Sides();
+  ASSERT_THAT(sides.size(), Gt(2));
+  EXPECT_EQ(sides, QString(sides.count('S'), u'S') + QString(sides.count('B'), u'B'));
+  EXPECT_TRUE(std::ranges::is_sorted(Prices("PRICE"), std::greater()));
+  EXPECT_EQ(window->GetDataSet()->Info(), window->GetViewID());
+  EXPECT_EQ(window->Frame()->Caption(), "Order Book: USDRUB_TOM, DVNQ");
+
+  const TVynView& source = *window->GetDataSet();
+  const TVynRecord* best = source.Records()[window->BestRecNoS];
+  EXPECT_EQ(best->AsDouble("PRICE"), Prices("PRICE")[sides.count('S') - 1]);
+  Picture(window->Frame(), "book-one-list");
+}
+
+TEST_F(Book, ShowsTheBestOfEachSideAtTheTopSideBySide) {
+  window = Open<TfrBrowseOrderbook>(action);
+  window->SetMode(qmSideBySide);
+
+  const std::vector<double> buys = Prices("B_PRICE");
+  const std::vector<double> sells = Prices("S_PRICE");
+  ASSERT_FALSE(buys.empty());
+  ASSERT_FALSE(sells.empty());
+  EXPECT_TRUE(std::ranges::is_sorted(buys, std::greater()));
+  EXPECT_TRUE(std::ranges::is_sorted(sells));
+  EXPECT_LT(buys.front(), sells.front());
+  EXPECT_EQ(window->Grid->Columns().Find("B_QUANTITY")->ActualCaption(), "(B) Lots");
+  EXPECT_EQ(window->GetDirection(window->GetOriginIndex({window->Grid->Columns().Find("S_PRICE")->Index(), 0})), u'S');
+  Picture(window->Frame(), "book-side-by-side");
+}
+
+TEST_F(Book, FollowsEachRefreshAndShowsTheUsersOwnOrders) {
+  window = Open<TfrBrowseOrderbook>(action);
+  const double bestBuy = Prices("PRICE")[Sides().count('S')];
+  const QPoint focus{0, 1};
+  window->Grid->MoveFocusTo(focus);
+
+  const auto order = Session.Execute("ORDER", Session.Order("B", bestBuy, 7));
+  ASSERT_TRUE(order->Success) << order->ErrorMsg.toStdString();
+  Session.Open("ORDERS");
+
+  const TVynColumn* own = window->Quotes->Columns().Find("MYORDERS");
+  ASSERT_TRUE(own);
+  ASSERT_TRUE(WaitFor([&] {
+    for (const TVynRecord* row : window->Quotes->PrimaryView()->Records()) {
+      if (row->AsDouble("PRICE") == bestBuy && row->AsInt64(own) > 0) return true;
+    }
+    return false;
+  }));
+  EXPECT_EQ(window->Grid->Current(), focus);
+  const auto best = std::ranges::find(window->Indices(), window->BestRecNoB, &TQuoteIndex::RecNo);
+  ASSERT_NE(best, window->Indices().end());
+  EXPECT_EQ(best->RunningSum, window->GetDataSet()->Records()[best->RecNo]->AsInt64("QUANTITY"));
+  Picture(window->Frame(), "book-own-orders");
+}
+
+TEST_F(Book, KeepsItsLayoutAndDepth) {
+  window = Open<TfrBrowseOrderbook>(action);
+  window->SetMode(qmSideBySide);
+  window->SetDepth(3);
+  window->Grid->Columns().Find("S_QUANTITY")->SetWidth(90);
+  ASSERT_TRUE(WaitFor([&] { return window->Quotes->Records().Count() == 3; }));
+
+  const TXmlNode layout = TXmlNode::Create("Table");
+  window->SaveLayout(layout, lmComplete);
+  auto* copy = qobject_cast<TfrBrowseOrderbook*>(
+      Shell->MDIManager().AppendChild(&window->Class(), action->Prepare(), layout, true));
+  ASSERT_TRUE(copy);
+  copy->Display();
+
+  ASSERT_TRUE(WaitFor([&] { return copy->Quotes && copy->Quotes->Records().Count() == 3; }));
+  EXPECT_EQ(copy->Mode(), qmSideBySide);
+  EXPECT_EQ(copy->Depth(), 3);
+  EXPECT_EQ(copy->Grid->Columns().Find("S_QUANTITY")->Width(), 90);
+}
+
+}  // namespace
+}  // namespace salvent

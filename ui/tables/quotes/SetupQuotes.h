@@ -1,0 +1,48 @@
+#pragma once
+
+#include <functional>
+
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QRadioButton>
+#include <QSpinBox>
+
+#include "ui/framework/forms/BaseFrame.h"
+
+namespace salvent {
+
+/// The page of a book's options in the window's set-up dialog: the layout of its sides and the price information.
+class TfrSetupQuotes : public TfrBase {
+  Q_OBJECT
+
+public:
+  explicit TfrSetupQuotes(QWidget* owner);
+
+  /// Told of every change that the user makes on the page.
+  std::function<void()> OnChanged;
+
+  QGroupBox* gbLayout = Add<QGroupBox>("gbLayout", "Layout");
+  QRadioButton* rbOneList = Add<QRadioButton>("rbOneList", "&One list, the sells above the buys");
+  QRadioButton* rbSideBySide = Add<QRadioButton>("rbSideBySide", "Buys and sells &side by side");
+  QCheckBox* cbPriceInfo = Add<QCheckBox>("cbPriceInfo", "&Price information above the book");
+
+protected:
+  /// Lays the page out with the descendant's own options below.
+  void SetContent(const TLayoutItems& more = {});
+  void Changed();
+};
+
+/// The order book's page: the number of prices on each side too.
+class TfrSetupOrderbook : public TfrSetupQuotes {
+  Q_OBJECT
+
+public:
+  explicit TfrSetupOrderbook(QWidget* owner);
+
+  QGroupBox* gbDepth = Add<QGroupBox>("gbDepth", "Depth");
+  QRadioButton* rbDefaultDepth = Add<QRadioButton>("rbDefaultDepth", "As the &exchange sends it");
+  QRadioButton* rbDepth = Add<QRadioButton>("rbDepth", "&Prices on each side:");
+  QSpinBox* seDepth = Add<QSpinBox>("seDepth");
+};
+
+}  // namespace salvent
