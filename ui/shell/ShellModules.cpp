@@ -5,6 +5,9 @@
 #include "ui/shell/desktop/DesktopKeeper.h"
 #include "ui/shell/frame/EngineFunctions.h"
 #include "ui/shell/frame/FrameCommands.h"
+#include "ui/shell/messages/MessageCommands.h"
+#include "ui/shell/packets/PacketCommands.h"
+#include "ui/shell/passwords/PasswordCommands.h"
 #include "ui/shell/session/BoardSelection.h"
 #include "ui/shell/session/Connecting.h"
 #include "ui/shell/session/ConnectionInfo.h"
@@ -27,9 +30,12 @@ void TfmBaseMain::CreateModules() {
   AddModule<TBoardSelection>();
   AddModule<TSnapshots>();
   AddModule<TConnectionInfo>();
+  AddModule<TPasswordCommands>();
 
   // The session's data.
   AddModule<TTableCommands>();
+  AddModule<TPacketCommands>();
+  AddModule<TMessageCommands>();
 
   // The desktop and its commands.
   AddModule<TDesktopKeeper>();

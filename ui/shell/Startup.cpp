@@ -9,6 +9,7 @@
 #include "ui/controls/render/Renderers.h"
 #include "ui/framework/dialogs/TaskDialogs.h"
 #include "ui/shell/ShellOptions.h"
+#include "ui/shell/passwords/PasswordCommands.h"
 #include "ui/tables/Registration.h"
 #include "ui/transactions/validation/ValidationManager.h"
 
@@ -36,6 +37,7 @@ void RegisterShell() {
   RegisterInterfaceOverlays();
   RegisterRenderers();
   RegisterValidation();
+  RegisterPasswordDialogs();
 }
 
 bool AllowApplicationStart(TShellOptions& options) {

@@ -21,6 +21,7 @@
 #include "ui/shell/BaseMainForm.h"
 #include "ui/shell/dialogs/LogonDialog.h"
 #include "ui/shell/dialogs/ServerInfoDialog.h"
+#include "ui/shell/passwords/PasswordCommands.h"
 #include "ui/shell/session/Connecting.h"
 #include "ui/shell/status/StatusPanel.h"
 #include "ui/toolkit/forms/Application.h"
@@ -275,8 +276,8 @@ bool TSessionFlow::PasswordExpires(const TKelmaConnectJob& job) {
   const qsizetype start = std::max(job.ErrorMsg.lastIndexOf("(11"), job.ErrorMsg.lastIndexOf("(12"));
   const QString text = start < 0 ? job.ErrorMsg : job.ErrorMsg.mid(start);
 
-  // The password can be changed here only where the edition has the dialog for it.
-  const auto* changePassword = FindClass<TForm>("TdlgChangePwd");
+  // The password can be changed here only where the window has the command for it.
+  auto* changePassword = Main.FindModule<TPasswordCommands>();
   TTaskDialogInfo info{.mainInstruction = text, .icon = expired ? mtWarning : mtInformation};
   if (changePassword) {
     info.buttons = {mrOk, mrCancel};
@@ -284,9 +285,8 @@ bool TSessionFlow::PasswordExpires(const TKelmaConnectJob& job) {
   } else {
     info.buttons = {mrClose};
   }
-  if (TaskDialog(std::move(info)) == mrOk && changePassword) {
-    const TOwned<TForm> dialog(changePassword->Create(&Main));
-    if (dialog->ShowModal() != mrOk) expired = true;
+  if (TaskDialog(std::move(info)) == mrOk && changePassword && changePassword->ChangePwdExecute() != mrOk) {
+    expired = true;
   }
   return expired;
 }

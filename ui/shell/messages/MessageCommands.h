@@ -1,0 +1,19 @@
+#pragma once
+
+#include "ui/shell/ShellModule.h"
+
+namespace salvent {
+
+/// Text messages to other members of the market.
+class TMessageCommands : public TShellModule {
+  Q_OBJECT
+
+public:
+  explicit TMessageCommands(TfmBaseMain& main);
+
+  /// Opens the message dialog, prefilled with the parameters if there are any.
+  void SendBCMessage(const TVynParams* params) override;
+  void OnKelmaStoreReset(TVynStore& store) override;
+};
+
+}  // namespace salvent

@@ -1,0 +1,62 @@
+#include "ui/shell/passwords/ChangePwdDialog.h"
+
+#include <QLabel>
+
+#include "foundation/translation/Texts.h"
+#include "ui/desktop/shell/ShellServices.h"
+#include "ui/framework/dialogs/TaskDialogs.h"
+
+namespace salvent {
+namespace {
+
+constexpr TText PwdRepeat{"PwdRepeat", "New password cannot repeat your previous one"};
+constexpr TText PwdMismatch{"PwdMismatch", "The entered passwords do not match. Enter the same password twice."};
+constexpr TText PwdBadChars{"PwdBadChars", "New password cannot contain spaces or '=' and ';' symbols."};
+
+constexpr int MaxPasswordLength = 10;
+constexpr int MaxNewPasswordLength = 8;
+
+void Refuse(QWidget* popupParent, const TText& message) {
+  MessageDlg(popupParent, message(), mtWarning, {mrClose});
+}
+
+}  // namespace
+
+bool CheckPasswordValidChars(QWidget* popupParent, const QString& password) {
+  const bool valid = std::ranges::all_of(password, [](QChar c) { return c.unicode() >= 33 && c != u';' && c != u'='; });
+  if (!valid) Refuse(popupParent, PwdBadChars);
+  return valid;
+}
+
+TdlgChangePwd::TdlgChangePwd(const TTransDialogArgs& args) : TdlgBaseTE(args) {
+  SetCaption("Change password");
+  Ok->setText("OK");
+  Cancel->setText("Cancel");
+  edOld->setMaxLength(MaxPasswordLength);
+  edNew->setMaxLength(MaxNewPasswordLength);
+  edRepeat->setMaxLength(MaxNewPasswordLength);
+  SetContent(Column{Field(OldPwd, edOld), Field(NewPwd, edNew), Field(RepeatPwd, edRepeat)});
+}
+
+void TdlgChangePwd::FormCreate() {
+  TdlgBaseTE::FormCreate();
+  TransactionName = DefaultTransName();
+  if (HasShellServices() && ShellServices().GUIBehaviour().Has(ibLimitPasswordLength)) {
+    edOld->setMaxLength(MaxNewPasswordLength);
+  }
+}
+
+void TdlgChangePwd::GatherParams(TVynParams& params) {
+  TdlgBaseTE::GatherParams(params);
+  params.Put("CURRENTPW", edOld->text());
+  params.Put("NEWPW", edNew->text());
+}
+
+void TdlgChangePwd::OkClick() {
+  if (edOld->text() == edNew->text()) return Refuse(this, PwdRepeat);
+  if (!CheckPasswordValidChars(this, edNew->text())) return;
+  if (edNew->text() != edRepeat->text()) return Refuse(this, PwdMismatch);
+  TdlgBaseTE::OkClick();
+}
+
+}  // namespace salvent
