@@ -41,7 +41,8 @@ TPublished Published(TTradingOptions& options) {
           {"CheckGWSlowdown", options.CheckGWSlowdown},
           {"ThousandSeparators", options.ThousandSeparators},
           {"ShortFirmID", options.ShortFirmID},
-          {"MyOrderbookPerUser", options.MyOrderbookPerUser}};
+          {"MyOrderbookPerUser", options.MyOrderbookPerUser},
+          {"NamesInsteadOfIds", options.NamesInsteadOfIds}};
 }
 
 QStringList ToList(const auto& set) {
@@ -91,9 +92,9 @@ void TTEProfile::SaveOptions(const TXmlNode& node) {
   TKelmaProfile::SaveOptions(node);
   SaveOptionValues(node, Published(*this));
   TTradingOptions defaults;
-  DropDefaultOptions(
-      node, Published(defaults),
-      {"ConfirmLongMessages", "CheckGWSlowdown", "ThousandSeparators", "ShortFirmID", "MyOrderbookPerUser"});
+  DropDefaultOptions(node, Published(defaults),
+                     {"ConfirmLongMessages", "CheckGWSlowdown", "ThousandSeparators", "ShortFirmID",
+                      "MyOrderbookPerUser", "NamesInsteadOfIds"});
 }
 
 void TTEProfile::LoadMainSettings(const TXmlNode& root) {

@@ -56,6 +56,7 @@ struct TTradingOptions {
   bool ThousandSeparators = true;
   bool ShortFirmID = false;
   bool MyOrderbookPerUser = false;
+  bool NamesInsteadOfIds = false;  ///< Lists of firms and traders show and sort by names.
 };
 
 /// The current user's profile in a terminal that talks to the trading engine.

@@ -58,6 +58,7 @@ TdlgExecutePacket::TdlgExecutePacket(QObject* owner, TUlmarManager& manager, Tfr
   CloseDone->setChecked(settings.CloseDone);
   ValidateParams->setChecked(settings.ValidateParams);
   fTotalsPrompt = TotalsNum->text();
+  fEnterPrompt = StartStop->text();
 
   fTotalCount = executeAll ? frame.Grid->RowCount() : frame.Grid->VynSelection()->Count();
   ProgressBar->setMaximum(fTotalCount);
@@ -87,7 +88,7 @@ TdlgExecutePacket::TdlgExecutePacket(QObject* owner, TUlmarManager& manager, Tfr
     ShowSuccess->setChecked(false);
   });
   On(ProgressTimer, &QTimer::timeout, [this] {
-    if (fProgressPending) ShowProgress();
+    if (fProgressPending) ShowProgress(true);
   });
   ProgressTimer->start(ProgressInterval);
 }
@@ -103,20 +104,20 @@ TdlgExecutePacket::~TdlgExecutePacket() {
   settings.ValidateParams = ValidateParams->isChecked();
 }
 
-TVynRecord* TdlgExecutePacket::Row(std::uint32_t rowId) const {
-  return rowId && fTable ? fTable->Records().FindRowID(rowId) : nullptr;
+TVynRecord* TdlgExecutePacket::Row(std::optional<std::uint32_t> rowId) const {
+  return rowId && fTable ? fTable->Records().FindRowID(*rowId) : nullptr;
 }
 
-std::uint32_t TdlgExecutePacket::GetNextRecord(const TVynRecord* after) const {
+std::optional<std::uint32_t> TdlgExecutePacket::GetNextRecord(const TVynRecord* after) const {
   const TVynView* view = fFrame.Grid->View();
-  if (!view) return 0;
+  if (!view) return {};
   const TVynViewRecords& records = view->Records();
   for (int index = after ? view->IndexOf(after) + 1 : 0; index < records.Count(); ++index) {
     TVynRecord* row = records[index];
     const bool chosen = fExecuteAll || fFrame.Grid->VynSelection()->Contains(row);
     if (chosen && !(fEntryStatusColumn && row->AsChar(fEntryStatusColumn.get()) == u'C')) return row->RowID();
   }
-  return 0;
+  return {};
 }
 
 bool TdlgExecutePacket::AlreadyExecuted(const TVynRecord* row) const {
@@ -161,7 +162,7 @@ void TdlgExecutePacket::ExecuteNext() {
       }
       return;
     }
-    const std::uint32_t rowId = fNextRecord;
+    const std::uint32_t rowId = row->RowID();
     fNextRecord = GetNextRecord(row);
     TVynParams params;
     for (TVynColumn* column : fTable->Columns()) {
@@ -269,6 +270,8 @@ void TdlgExecutePacket::Pause() {
   StartStop->setEnabled(Row(fNextRecord) != nullptr);
   Delete();
   unsetCursor();
+  ShowProgress(true);
+  UpdateActions();
 }
 
 void TdlgExecutePacket::Delete() {
@@ -298,8 +301,8 @@ void TdlgExecutePacket::Finish() {
   Status->setText(DonePrompt);
   Status->show();
   ProgressBar->hide();
-  fProgressPending = true;
-  ShowProgress();
+  StartStop->setText(fEnterPrompt);
+  ShowProgress(true);
   UpdateActions();
   if (CloseDone->isChecked()) {
     SetModalResult(mrCancel);
@@ -308,8 +311,8 @@ void TdlgExecutePacket::Finish() {
   }
 }
 
-void TdlgExecutePacket::ShowProgress() {
-  if (fProgressUpdate.isValid() && fProgressUpdate.elapsed() < ProgressInterval && !fProgressPending) {
+void TdlgExecutePacket::ShowProgress(bool now) {
+  if (!now && fProgressUpdate.isValid() && fProgressUpdate.elapsed() < ProgressInterval) {
     fProgressPending = true;
     return;
   }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include <QCheckBox>
@@ -42,9 +43,8 @@ protected:
   bool CloseQuery() override;
 
 private:
-  TVynRecord* Row(std::uint32_t rowId) const;
-  /// 0 when none is left.
-  std::uint32_t GetNextRecord(const TVynRecord* after) const;
+  TVynRecord* Row(std::optional<std::uint32_t> rowId) const;
+  std::optional<std::uint32_t> GetNextRecord(const TVynRecord* after) const;
   bool AlreadyExecuted(const TVynRecord* row) const;
   void StartStopClick();
   void Start();
@@ -57,7 +57,8 @@ private:
   void Pause();
   void Delete();
   void Finish();
-  void ShowProgress();
+  /// At most five times a second, unless `now`.
+  void ShowProgress(bool now = false);
   bool Idle() const { return !fRunning && fExecuting == 0; }
   bool BatchModeOn() const { return BatchMode->isChecked(); }
 
@@ -96,6 +97,7 @@ private:
   QString fTransName;
   QString fConfirmPrompt;
   QString fTotalsPrompt;
+  QString fEnterPrompt;
   bool fExecuteAll;
   int fTotalCount = 0;
   int fSuccessCount = 0;
@@ -103,8 +105,8 @@ private:
   int fExecutedCount = 0;
   /// Transactions on their way.
   int fExecuting = 0;
-  /// Rows are known by their ids, since they may go during the run. 0 for none.
-  std::uint32_t fNextRecord = 0;
+  /// Rows are known by their ids, since they may go during the run.
+  std::optional<std::uint32_t> fNextRecord;
   bool fRunning = false;
   bool fFinished = false;
   TModalResult fContinueAnswer = mrNone;
