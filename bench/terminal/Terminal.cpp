@@ -38,9 +38,11 @@ constexpr qint64 kStartLimitMs = 60'000;
 /// The tables of the shipped desktop, which have rows once it is live.
 const QStringList kDesktopTables = {"SECURITIES", "EXT_ORDERBOOK", "ORDERS", "POSITIONS"};
 /// Windows that a trader may open beside the desktop, until there are enough.
-const QStringList kMoreWindows = {"AllTrades", "Boards",   "Currs",      "Firms",       "Users",
-                                  "BankAcc",   "TrdAcc",   "Markets",    "Instruments", "SettleCodes",
-                                  "TradeTime", "TransLog", "BCMessages", "SecOrders",   "SecTrades"};
+const QStringList kMoreWindows = {"AllTrades", "Boards",   "Currs",     "Firms",       "Users",
+                                  "BankAcc",   "TrdAcc",   "Markets",   "Instruments", "SettleCodes",
+                                  "TradeTime", "TransLog", "BCMessages"};
+/// Windows of the instrument that the instruments' window points at.
+const QStringList kInstrumentWindows = {"SecOrders", "SecTrades"};
 
 [[noreturn]] void Fail(const QString& message) {
   std::fprintf(stderr, "bench_terminal: %s\n", qPrintable(message));
@@ -76,10 +78,11 @@ private:
   QString clearing_;
 };
 
+/// Runs the event loop, which sleeps while there is nothing to do.
 void Wait(qint64 ms) {
-  QElapsedTimer clock;
-  clock.start();
-  while (clock.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+  QEventLoop loop;
+  QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+  loop.exec();
 }
 
 bool WaitFor(const std::function<bool()>& condition, qint64 limitMs) {
@@ -87,7 +90,7 @@ bool WaitFor(const std::function<bool()>& condition, qint64 limitMs) {
   clock.start();
   while (!condition()) {
     if (clock.elapsed() > limitMs) return false;
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    Wait(10);
   }
   return true;
 }
@@ -138,13 +141,26 @@ TOwned<TfmMain> LogOnToDesktop() {
   return main;
 }
 
+bool EnoughWindows(TfmMain& main) {
+  return std::ssize(main.MDIManager().Children()) >= kWindows;
+}
+
+void Open(TfmMain& main, const QString& code) {
+  if (TAction* action = main.FindAction(code); action && action->isVisible() && action->isEnabled()) {
+    action->Execute();
+    Wait(100);
+  }
+}
+
+/// The tables that a trader keeps an eye on.
 void OpenMoreWindows(TfmMain& main) {
+  for (const QString& code : kInstrumentWindows) {
+    main.FindAction("Secs")->Execute();
+    if (auto* securities = dynamic_cast<IVynBrowser*>(main.GetActiveDisplay())) securities->SetFocused({0, 0});
+    Open(main, code);
+  }
   for (const QString& code : kMoreWindows) {
-    if (std::ssize(main.MDIManager().Children()) >= kWindows) break;
-    if (TAction* action = main.FindAction(code); action && action->isVisible() && action->isEnabled()) {
-      action->Execute();
-      Wait(100);
-    }
+    if (!EnoughWindows(main)) Open(main, code);
   }
   std::fprintf(stderr, "bench_terminal: %zd table windows\n", std::ssize(main.MDIManager().Children()));
 }
@@ -165,7 +181,8 @@ double CpuSeconds() {
   return seconds(usage.ru_utime) + seconds(usage.ru_stime);
 }
 
-/// How late each tick of a 5 ms timer is, in milliseconds, while the terminal works for `ms`.
+/// How late each tick of a 5 ms timer is, in milliseconds, while the terminal works for `ms`. A tick that comes after
+/// a long wait counts once, as the timer fires once.
 std::vector<double> TimerLateness(qint64 ms, const std::function<void()>& onHalfTime) {
   std::vector<double> late;
   QElapsedTimer total;
@@ -210,7 +227,15 @@ void UnderLoad() {
   const double rss = ResidentMegabytes();
   std::printf("terminal.lag_p99_ms %.1f\n", Percentile(late, 0.99));
   std::printf("terminal.rss_mb %.0f\n", rss);
-  std::fprintf(stderr, "bench_terminal: %.0f MB after half a minute, %zu ticks\n", halfTimeRss, late.size());
+  // A timer set at any moment would wait for the rest of the stall that it falls into.
+  std::vector<double> anyMoment;
+  for (const double lateness : late) {
+    for (double rest = lateness; rest > 0; rest -= kTimerMs) anyMoment.push_back(rest);
+  }
+  anyMoment.resize(std::max(anyMoment.size(), static_cast<std::size_t>(kLoadMs / kTimerMs)));
+  std::fprintf(stderr, "bench_terminal: %zu ticks of %lld expected, longest wait %.1f ms, p99 at any moment %.1f ms\n",
+               late.size(), kLoadMs / kTimerMs, std::ranges::max(late), Percentile(anyMoment, 0.99));
+  std::fprintf(stderr, "bench_terminal: %.0f MB after half a minute\n", halfTimeRss);
 }
 
 /// Logged on to a market where nothing moves.
