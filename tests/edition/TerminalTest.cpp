@@ -1,0 +1,57 @@
+#include "edition/MainForm.h"
+#include "edition/tables/SecurityPairs.h"
+#include "engine/UlmarManager.h"
+#include "store/model/VynStore.h"
+#include "tests/edition/support/EditionTest.h"
+#include "ui/desktop/windows/BaseChild.h"
+
+namespace salvent {
+namespace {
+
+using namespace test;
+using namespace testing;
+using Terminal = EditionTest;
+
+QStringList WindowCodes(TfmBaseMain& main) {
+  QStringList codes;
+  for (const auto& child : main.MDIManager().Children()) {
+    if (child) codes << child->LayoutCode();
+  }
+  return codes;
+}
+
+TEST_F(Terminal, LandsANewTraderOnTheShippedDesktop) {
+  LogOn();
+
+  EXPECT_THAT(WindowCodes(*Main), UnorderedElementsAre("Secs", "Orderbook", "Orders", "Trades", "Positions"))
+      << WindowCodes(*Main).join(',').toStdString();
+}
+
+TEST_F(Terminal, NamesThePairAndTheSettlementOfEveryInstrument) {
+  LogOn();
+  ASSERT_TRUE(WaitFor([&] { return Main->MainStore().Tables().Find("SECURITIES")->Records().Count() > 0; }));
+
+  const TVynTable& securities = *Main->MainStore().Tables().Find("SECURITIES");
+  for (const TVynRecord* row : securities.Records()) {
+    const QString code = row->AsString("SECCODE");
+    if (code == "USDRUB_TOM") EXPECT_EQ(row->AsString("PAIR_CODE"), "USDRUB");
+    if (code == "USD_TODTOM") EXPECT_EQ(row->AsString("PAIR_CODE"), "USDRUB");
+    EXPECT_EQ(row->AsString("PAIR_SUFFIX"), code.section('_', 1)) << code.toStdString();
+  }
+}
+
+TEST_F(Terminal, OffersTheTradingAccountOfTheFirmsOnlySettlementAccount) {
+  LogOn(simulator::kOperator);
+  auto& main = static_cast<TfmMain&>(*Main);
+  for (const char* table : {"BANKACC", "TRDACC"}) Main->UlmarManager().LoadTable(table);
+  ASSERT_TRUE(WaitFor([&] { return Main->MainStore().Tables().Find("TRDACC")->Records().Count() > 0; }));
+
+  Variant account = "unchanged";
+  main.GetDefaultAccount({}, simulator::kTrader.firm, account);
+  EXPECT_EQ(account.ToString(), "unchanged") << "The firm has two settlement accounts";
+  main.GetDefaultAccount({}, simulator::kRival.firm, account);
+  EXPECT_EQ(account.ToString(), simulator::kRival.account);
+}
+
+}  // namespace
+}  // namespace salvent

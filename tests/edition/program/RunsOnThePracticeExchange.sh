@@ -1,0 +1,41 @@
+#!/usr/bin/env bash
+# usage: RunsOnThePracticeExchange.sh PROGRAM_FOLDER
+# The terminal, started as a user starts it, logs on to the practice exchange, shows rows that move, and quits when
+# asked without an error.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/../../.." && pwd)
+# shellcheck source=scripts/lib/practice.sh
+source "$root/scripts/lib/practice.sh"
+
+bin=${1:?the folder of the built programs}
+scratch=$(mktemp -d)
+trap clean_up EXIT
+practice_home=$scratch/home
+wait_seconds=120 # Also with the sanitizers.
+
+# The part of the screen below the menu and above the status bar, whose clock ticks by itself.
+picture_of_desktop() {
+  import -window root -crop 1440x760+0+60 +repage "$scratch/$1.png"
+}
+
+start_display
+start_simulator --rate 200
+write_settings '<options><ConfirmQuit>0</ConfirmQuit></options>'
+start_terminal
+await_session
+
+await test "$(xdotool getwindowname "$window")" != "" || fail "The window has no caption."
+sleep 4
+picture_of_desktop before
+sleep 4
+picture_of_desktop after
+colours=$(identify -format %k "$scratch/after.png")
+((colours > 100)) || fail "The desktop shows no tables ($colours colours)."
+changed=$(compare -metric AE "$scratch/before.png" "$scratch/after.png" null: 2>&1 || true)
+((${changed%% *} > 0)) || fail "Nothing on the desktop moved."
+
+xdotool key --window "$window" alt+s x
+status=0
+wait_seconds=60 await bash -c "! kill -0 $terminal 2>/dev/null" || fail "The terminal didn't quit."
+wait "$terminal" || status=$?
+((status == 0)) || fail "The terminal ended with status $status."
