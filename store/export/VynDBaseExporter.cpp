@@ -12,6 +12,7 @@ namespace {
 
 constexpr int MaxNameLength = 10;
 constexpr int MaxFieldLength = 255;
+constexpr int MaxDecimals = 15;
 
 struct TDbfHeader {
   std::uint8_t Version = 3;
@@ -77,6 +78,15 @@ void TVynDBaseExporter::StructureDB() {
   for (const TVynRecord* record : fSource->Records()) rowDecimals = std::max(rowDecimals, record->Decimals());
   for (const TVynColumn* column : fFields) {
     TDbfField field = FieldFor(*column, rowDecimals);
+    // A decimal column that shows each value with its own digits gets a field wide enough for the longest, so that
+    // no digit is rounded away.
+    if (column->DataType() == dtFixed && column->Decimals() < 0) {
+      int decimals = field.Decimals;
+      for (const TVynRecord* record : fSource->Records()) {
+        if (!record->GetIsNullC(column)) decimals = std::max<int>(decimals, record->AsFixed(column).Scale);
+      }
+      field.Decimals = static_cast<std::uint8_t>(std::max(0, std::min({decimals, MaxDecimals, field.Length - 2})));
+    }
     field.Name = UniqueDbfFieldName(column->Name());
     fDbfFields.push_back(field);
   }

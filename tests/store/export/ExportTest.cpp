@@ -85,6 +85,20 @@ TEST(DBaseExport, WritesTheHeaderTheFieldsAndTheRowsExported) {
   EXPECT_EQ(file.substr(128), "\r \x9F    1.5020240131 abc******        \x1A");
 }
 
+TEST(DBaseExport, GivesADecimalColumnThePlacesOfItsLongestValue) {
+  const TestTable table("PRICE fixed, QTY fixed", {{TFixed(-105, 2), TFixed(1500, 2)}, {TFixed(12345, 4), Null}});
+  table.Column("QTY")->SetDecimals(1);
+  TVynDBaseExporter exporter(table.View());
+  exporter.Options = {};
+
+  const std::string file = Export(std::move(exporter));
+
+  EXPECT_EQ(file.substr(32 + 16, 2), Hex("14 04"));
+  EXPECT_EQ(file.substr(64 + 16, 2), Hex("14 01"));
+  const auto field = [](const std::string& text) { return std::string(20 - text.size(), ' ') + text; };
+  EXPECT_EQ(file.substr(97), " " + field("-1.0500") + field("15.0") + " " + field("1.2345") + field("") + "\x1A");
+}
+
 TEST(ExcelExport, WritesLabelsIntegersAndNumbers) {
   const TestTable table("A, B int64, C text", {{7, 1 << 30, "Я"}});
   EXPECT_EQ(Export(TVynExcelExporter(table.View())),
