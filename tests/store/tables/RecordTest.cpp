@@ -87,6 +87,19 @@ TEST(Table, ReportsDuplicateKeysWhenABulkLoadEnds) {
   EXPECT_EQ(view->Records().Count(), 2);
 }
 
+TEST(Table, HoldsNoMoreRecordsThanItsMaximumAndNoLimitAtZero) {
+  TestTable table("ID key", {{1}, {2}});
+  EXPECT_EQ(VynErrorOf([&] { table->SetMaxRecords(1); }), "Current capacity exceeds Maximum");
+  table->SetMaxRecords(3);
+  table->Insert({3});
+  EXPECT_EQ(VynErrorOf([&] { table->Insert({4}); }), "List size limit exceeded");
+  EXPECT_EQ(table->Records().Count(), 3);
+
+  table->SetMaxRecords(0);
+  table->Insert({4});
+  EXPECT_EQ(table->Records().Count(), 4);
+}
+
 TEST(Table, FindsRecordsByKeyAndRowIdAndRestartsTheIdsWhenCleared) {
   TestTable table("ID key, QTY", {{5, 0}, {6, 0}, {7, 0}});
   EXPECT_EQ(table->Upsert({7, 1})->RowID(), 2u);
