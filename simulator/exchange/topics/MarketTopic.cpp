@@ -58,6 +58,17 @@ void ReadSettleCodes(Market& market, const Call&, Table& result) {
   }
 }
 
+void ReadPriceMoveLimits(Market& market, const Call&, Table& result) {
+  for (const Row& security : market["SECURITIES"].Rows()) {
+    if (const auto limits = PriceMoveLimits(security)) {
+      result.Put({{"SECBOARD", security["SECBOARD"]},
+                  {"SECCODE", security["SECCODE"]},
+                  {"LOWERLIMIT", limits->lower},
+                  {"UPPERLIMIT", limits->upper}});
+    }
+  }
+}
+
 /// Fills in what follows from the values that the data file gives.
 void CompleteSecurity(Market& market, Row& security) {
   const Row* terms = market["SETTLECODES"].Find({security["SETTLECODE"]});
@@ -82,6 +93,16 @@ void InstallMarket(Market& market) {
   market.Compute("RESYSTIME", ReadClock);
   market.Compute("EXT_ORDERBOOK", ReadOrderBook);
   market.Compute("SEC_SETTLECODE", ReadSettleCodes);
+  market.Compute("PRICEMOVELIMIT", ReadPriceMoveLimits);
+}
+
+std::optional<PriceLimits> PriceMoveLimits(const Row& security) {
+  const Decimal step = security["MINSTEP"].Number();
+  const Value& previous = security["PREVPRICE"];
+  if (security["INSTRTYPE"] == "W" || previous.IsNull() || step <= Decimal()) return {};
+  const Decimal band = previous.Number() * Decimal::FromDigits(15, 2);
+  const auto onStep = [&](Decimal price) { return step * Decimal((price / step).Digits(0)); };
+  return PriceLimits{onStep(previous.Number() - band), onStep(previous.Number() + band)};
 }
 
 }  // namespace simulator

@@ -35,6 +35,9 @@ std::optional<Decimal> CheckPrice(const Row& security, const Call& call) {
   if (!price.IsMultipleOf(security["MINSTEP"].Number())) {
     Refuse(Code::BadPrice, "The price is not a multiple of the price step " + security["MINSTEP"].Text());
   }
+  if (const auto limits = PriceMoveLimits(security); limits && (price < limits->lower || price > limits->upper)) {
+    Refuse(Code::BadPrice, "The price is outside the limits " + limits->lower.Text() + " - " + limits->upper.Text());
+  }
   return price;
 }
 

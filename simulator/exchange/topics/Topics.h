@@ -1,8 +1,21 @@
 #pragma once
 
+#include <optional>
+
+#include "simulator/exchange/model/Decimal.h"
+
 namespace simulator {
 
 class Market;
+class Row;
+
+/// The prices between which an order for the security must lie.
+struct PriceLimits {
+  Decimal lower;
+  Decimal upper;
+};
+/// None for a swap, whose price is a rate, and for a security without a previous price.
+std::optional<PriceLimits> PriceMoveLimits(const Row& security);
 
 // Each topic attaches its code to the tables and transactions of the data file of the same name.
 void InstallMarket(Market& market);

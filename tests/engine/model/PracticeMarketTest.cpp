@@ -48,7 +48,7 @@ TEST_F(PracticeMarket, EveryTableLoadsUnderTheShippedOverlays) {
   EXPECT_EQ(market.Table("SECUNIQ")->Records().Count(), 13);
   EXPECT_EQ(market.Table("ALL_TRADES")->Records().Last()->AsString("SECCODE.TEXT").isEmpty(), false);
   EXPECT_EQ(market->SystemCount, 2);
-  EXPECT_EQ(market->GetBoardOrderMethods(&dollars), 0x1'010023A3);
+  EXPECT_EQ(market->GetBoardOrderMethods(&dollars), 0x1'010223A3);
   EXPECT_EQ(market->GetBoardMarketID(dollar), "CURR");
   EXPECT_EQ(market->SecuritiesTable->InstrType(market.Security("USD_TODTOM")), u'W');
 }

@@ -69,7 +69,9 @@ void TfrmBaseTransaction::FinalizeControls() {
 }
 
 void TfrmBaseTransaction::ReportChange(QObject* sender) {
-  Dialog()->FrameChanged(this, sender);
+  // An edit may still reformat its text as the focus leaves it while the dialog is being destroyed.
+  auto* dialog = qobject_cast<TdlgBaseTransaction*>(ParentForm());
+  if (dialog && !dialog->IsDestroying()) dialog->FrameChanged(this, sender);
 }
 
 }  // namespace salvent

@@ -1,0 +1,199 @@
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QTimeEdit>
+
+#include "tests/platform/support/Values.h"
+#include "tests/ui/transactions/support/TransactionTest.h"
+#include "ui/toolkit/helpers/Controls.h"
+#include "ui/transactions/frames/TransElemCondPriceFrame.h"
+#include "ui/transactions/frames/TransElemPriceBaseFrame.h"
+#include "ui/transactions/frames/TransElemPriceOptionFrames.h"
+#include "ui/transactions/frames/TransElemQtyFrame.h"
+#include "ui/transactions/frames/TransElemSwapFrames.h"
+#include "ui/transactions/frames/TransElemTimeFrames.h"
+
+namespace test {
+namespace {
+
+using namespace salvent;
+
+struct OptionFrames : TransactionTest {
+  template <class T>
+  T* OpenFrame(const TVynParams& params = {}, const std::function<void(T&)>& setUp = {}) {
+    T* frame = nullptr;
+    Host = OpenHost(
+        [&](auto& host) {
+          frame = host.template Add<T>("frmUnderTest");
+          if (setUp) setUp(*frame);
+        },
+        params);
+    return frame;
+  }
+
+  FrameHost<>* Host = nullptr;
+};
+
+TEST_F(OptionFrames, SendALifeTimeInSeconds) {
+  auto* frame = OpenFrame<TfrmTransElemLifeTime>({{"LIFETIME", 5400}});
+  EXPECT_EQ(Child<QTimeEdit>(frame, "dtTime")->time(), QTime(1, 30));
+  EXPECT_EQ(Gathered(Host).Get("LIFETIME"), Variant(5400));
+  Host->RestoreParams({{"LIFETIME", 0}});
+  EXPECT_FALSE(Gathered(Host).Find("LIFETIME"));
+}
+
+TEST_F(OptionFrames, ActivateAnOrderOnlyWhereTheBoardAllows) {
+  auto* frame = OpenFrame<TfrmTransElemActivationTime>({{"ACTIVATIONTIME", Variant::Date(EncodeTime(12, 30, 0))}});
+  ChooseSecurity(Host);
+  // The order book takes no orders that wait for their time.
+  EXPECT_FALSE(Child<QCheckBox>(frame, "Check")->isChecked());
+  EXPECT_FALSE(frame->isEnabled());
+  EXPECT_FALSE(Gathered(Host).Find("ACTIVATIONTIME"));
+}
+
+TEST_F(OptionFrames, WriteANumberAsItsEditsFormatSays) {
+  struct Case {
+    TNumberEditFormat format;
+    const char* typed;
+    Variant gathered;
+  };
+  for (const auto& [format, typed, gathered] :
+       {Case{nefInteger, "12", Variant(std::int64_t{12})}, {nefFixed, "1.5", TFixed(15, 1)}, {nefFloat, "1.5", 1.5}}) {
+    auto* frame = OpenFrame<TfrmTransElemNumeric>({}, [&](auto& numeric) {
+      numeric.ValueParamName = "LIMIT";
+      numeric.NumericEdit()->SetFormat(format);
+      if (format == nefFixed) numeric.NumericEdit()->SetPrecision(1);
+    });
+    Fill(frame->NumericEdit(), typed);
+    EXPECT_EQ(Gathered(Host).Get("LIMIT"), gathered);
+    Host->Close();
+  }
+  auto* frame = OpenFrame<TfrmTransElemNumeric>({}, [](auto& numeric) {
+    numeric.ValueParamName = "LIMIT";
+    numeric.SaveNullAsZero = true;
+  });
+  EXPECT_FALSE(Gathered(Host).Find("LIMIT")->Visible());
+  Fill(frame->NumericEdit(), "0");
+  EXPECT_TRUE(Gathered(Host).Find("LIMIT")->Visible());
+}
+
+TEST_F(OptionFrames, AskForAPriceConditionOnceASecurityIsChosen) {
+  auto* frame = OpenFrame<TfrmTransElemCondPrice>({{"RELATION", ">"}, {"PRICE", "92.5"}});
+  EXPECT_FALSE(Child<QComboBox>(frame, "cbRelation")->isEnabled());
+  EXPECT_FALSE(Gathered(Host).Find("CONDITION"));
+
+  ChooseSecurity(Host);
+  Host->RestoreParams({{"RELATION", ">"}, {"PRICE", "92.501"}});
+  ChooseSecurity(Host, "EURRUB_TOM");
+  // Put on the step of the security chosen.
+  EXPECT_EQ(TextOf(frame, "nePrice"), "92.5000");
+  const TVynParams gathered = Gathered(Host);
+  EXPECT_EQ(gathered.Get("CONDITION"), Variant(">"));
+  EXPECT_EQ(gathered.Get("PRICE"), Variant(92.5));
+
+  Child<QComboBox>(frame, "cbRelation")->setCurrentIndex(0);
+  EXPECT_FALSE(Child<QWidget>(frame, "nePrice")->isEnabled());
+  EXPECT_FALSE(Gathered(Host).Find("CONDITION"));
+}
+
+TEST_F(OptionFrames, LeaveOutAPriceForTheCounterpartys) {
+  TfrmTransElemByCpPrice* byCp = nullptr;
+  TfrmTransElemPriceBase* price = nullptr;
+  Host = OpenHost(
+      [&](auto& host) {
+        price = host.template Add<TfrmTransElemPriceBase>("frmPrice");
+        byCp = host.template Add<TfrmTransElemByCpPrice>("frmByCpPrice");
+      },
+      {{"QUANTITY", 1}});
+  ChooseSecurity(Host);
+  EXPECT_TRUE(byCp->Checked());
+  EXPECT_FALSE(price->PriceEdit()->isEnabled());
+  EXPECT_FALSE(Gathered(Host).Find("PRICE"));
+}
+
+TEST_F(OptionFrames, DropARefundRateOfZero) {
+  TVynParams params{{"REFUNDRATE", "0"}};
+  TfrmTransElemRefund::BeforeExecute(params);
+  EXPECT_FALSE(params.Find("REFUNDRATE"));
+  auto* frame = OpenFrame<TfrmTransElemRefund>({{"REFUNDRATE", "0"}});
+  EXPECT_EQ(TextOf(frame, "edRefund"), "");
+  Fill(frame, "edRefund", "0.5");
+  EXPECT_EQ(Gathered(Host).Get("REFUNDRATE"), Variant(0.5));
+}
+
+TEST_F(OptionFrames, ShowWhatASwapDoesToThePositions) {
+  TfrmTransElemPositionSWAP* position = nullptr;
+  Host = OpenHost(
+      [&](auto& host) {
+        host.template Add<TfrmTransElemPriceBase>("frmPrice");
+        host.template Add<TfrmTransElemQtyBase>("frmQty");
+        position = host.template Add<TfrmTransElemPositionSWAP>("frmPosition");
+      },
+      {{"QUANTITY", 2}, {"PRICE", 0.0325}});
+  EXPECT_EQ(TextOf(position, "laOriginPrice"), "0.00");
+  EXPECT_TRUE(Child<QLabel>(position, "laOriginRoubles")->isHidden());
+
+  ChooseSecurity(Host, "USD_TODTOM");
+  Host->RestoreParams({{"QUANTITY", 2}, {"PRICE", 0.0325}});
+  // A sell of 2 lots of 100,000 dollars at the base price 92.5 and the swap price 0.0325.
+  EXPECT_EQ(TextOf(position, "laOriginCurrency"), "200,000.00");
+  EXPECT_EQ(TextOf(position, "laOriginRoubles"), "-18,500,000.00");
+  EXPECT_EQ(TextOf(position, "laEffectCurrency"), "-200,000.00");
+  EXPECT_EQ(TextOf(position, "laEffectRoubles"), "18,506,500.00");
+  EXPECT_EQ(TextOf(position, "laEffectPrice"), "92.5325");
+  position->SetDirection(u'B');
+  EXPECT_EQ(TextOf(position, "laOriginCurrency"), "-200,000.00");
+}
+
+TEST_F(OptionFrames, ShortenANumberButKeepADigit) {
+  QLabel text;
+  text.setFixedWidth(QFontMetrics(text.font()).horizontalAdvance("12,345"));
+  FitValue(&text, "-18,506,500.25");
+  EXPECT_EQ(text.toolTip(), "-18,506,500.25");
+  EXPECT_LE(QFontMetrics(text.font()).horizontalAdvance(text.text()), text.width());
+  EXPECT_TRUE(text.text().contains(u'E'));
+
+  text.setFixedWidth(1);
+  FitValue(&text, "18,506,500.25");
+  EXPECT_EQ(text.text(), "1E7");
+  FitValue(&text, "7");
+  EXPECT_EQ(text.text(), "7");
+}
+
+/// Rates are a tenth of the price, in percent.
+struct TenthConverter : ISwapYieldConverter {
+  Variant SwapPriceToYield(double price, const Variant&, const Variant&, const TVynRecord*) override {
+    return price * 10;
+  }
+  Variant SwapYieldToPrice(double yield, const Variant&, const Variant&, const TVynRecord*) override {
+    return yield / 10;
+  }
+  double GetAssetCBRate(const TVynRecord*) override { return 16.5; }
+};
+
+TEST_F(OptionFrames, KeepARateAndThePriceInStep) {
+  TenthConverter converter;
+  SwapYieldConverter = &converter;
+  TfrmTransElemSwapYield* yield = nullptr;
+  TfrmTransElemPriceBase* price = nullptr;
+  Host = OpenHost([&](auto& host) {
+    price = host.template Add<TfrmTransElemPriceBase>("frmPrice");
+    yield = host.template Add<TfrmTransElemSwapYield>("frmYield");
+  });
+  ChooseSecurity(Host, "USD_TODTOM");
+  Fill(yield->YieldEdit(), "0.325");
+  EXPECT_EQ(price->PriceEdit()->AsFixed(), TFixed(325, 4));
+  Fill(price->PriceEdit(), "0.05");
+  EXPECT_EQ(yield->YieldEdit()->AsFixed(), TFixed(5, 1));
+  EXPECT_EQ(TextOf(yield, "CurrRate"), "Rate (USD):");
+  EXPECT_EQ(TextOf(yield, "lbCurrRate"), "16.5%");
+
+  yield->DisplayLimit(false, Null);
+  yield->DisplayLimit(true, 0.1);
+  EXPECT_EQ(TextOf(yield, "lbLower"), "not defined");
+  EXPECT_EQ(TextOf(yield, "lbUpper"), "1.0000");
+  SwapYieldConverter = nullptr;
+}
+
+}  // namespace
+}  // namespace test
