@@ -1,3 +1,5 @@
+#include <random>
+
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QMenu>
@@ -203,6 +205,56 @@ TEST_F(DesktopFile, ADesktopComesBackTheSame) {
   EXPECT_THAT(Sheets(), ElementsAre("Top: Orders: 3", "Default: Orders: 1, Orders: 2, Limits", "Second: Trades"));
   EXPECT_TRUE(desktop.LayerWasDeleted(SheetID));
   EXPECT_EQ(desktop.GetActiveChild()->LayoutCode(), "Trades");
+}
+
+TEST_F(DesktopFile, AnyDesktopComesBackTheSame) {
+  std::mt19937 random(3);
+  const auto pick = [&](int count) { return static_cast<int>(random() % count); };
+  TVynBrowseAction* const actions[] = {orders, trades, module->Limits};
+  for (int step = 0; step < 60; ++step) {
+    TMDIFrame* active = desktop.GetActiveFrame(false);
+    switch (pick(6)) {
+      case 0: AddSheet(QString("Sheet %1").arg(step)); break;
+      case 1:
+      case 2:
+        OpenAnother(actions[pick(3)])->Frame()->setGeometry(pick(500), pick(400), 150 + pick(300), 100 + pick(200));
+        break;
+      case 3:
+        if (active) pick(2) ? active->Minimize() : active->Maximize();
+        break;
+      case 4:
+        if (active) desktop.MoveToLayer(active, board.Item(pick(board.Count())));
+        break;
+      case 5: board.SetActive(1 + pick(board.Count() - 1)); break;
+    }
+  }
+  // The file keeps the order in which a sheet's windows were last used, not the one in which they opened.
+  const auto windows = [&] {
+    QStringList sheets;
+    for (int index = 0; index < board.Count(); ++index) {
+      QStringList captions;
+      for (const TMDIFrame* frame : board.Item(index)->Frames()) captions.append(frame->Caption());
+      captions.sort();
+      sheets.append(board.Item(index)->Caption() + ": " + captions.join(", "));
+    }
+    return sheets.join("; ").toStdString();
+  };
+  const QString before = XmlToText(Saved());
+  const std::string opened = windows();
+  const auto activeWindow = [&] {
+    const TMDILayer* sheet = board.Item(board.Active());
+    return sheet->ActiveFrame() ? sheet->ActiveFrame()->Caption() : QString();
+  };
+  const int activeSheet = board.Active();
+  const QString activeCaption = activeWindow();
+
+  desktop.Clear();
+  desktop.Load(ParseXml(before), mdiNormal);
+
+  EXPECT_EQ(XmlToText(Saved()), before);
+  EXPECT_EQ(windows(), opened);
+  EXPECT_EQ(board.Active(), activeSheet);
+  EXPECT_EQ(activeWindow(), activeCaption);
 }
 
 TEST_F(DesktopFile, AnOldDesktopLoadsWithoutWhatCannotOpen) {
