@@ -1,6 +1,9 @@
 #include <QMenu>
 #include <QTest>
 
+#include "settings/Settings.h"
+#include "settings/profile/TEProfile.h"
+#include "settings/valuesets/ValueSets.h"
 #include "store/VynData.h"
 #include "store/criteria/VynFilter.h"
 #include "tests/ui/tables/support/TablesTest.h"
@@ -128,6 +131,29 @@ TEST_F(Browse, FollowsTheFocusedRowOfItsMaster) {
     return detail->Grid->RowCount() == 1 && detail->GetCurrent()->Format("SECCODE") == focused->Format("SECCODE");
   }));
   EXPECT_EQ(detail->GetCurrent()->Format("SECBOARD"), focused->Format("SECBOARD"));
+}
+
+}  // namespace
+}  // namespace salvent
+
+namespace salvent {
+namespace {
+
+TEST_F(Browse, KeepsToTheUsersSecuritiesWhileTheyAreUsed) {
+  TValueSet& set = Session.ValueSets.Add(std::make_unique<TValueSet>(TValueSetInfo{vstSecs}));
+  set.Values().Ensure("DVNQ").Include("USDRUB_TOM");
+  Session.Manager().UpdateValueSetFlags();
+  TfrBaseBrowse* window = Open(Declare("Instruments", {.table = "SECURITIES", .fields = "SECBOARD,SECCODE"}));
+
+  QStringList dollarBoard;
+  for (const TVynRecord* row : window->GetDataSet()->Records()) {
+    if (row->AsString("SECBOARD") == "DVNQ") dollarBoard << row->AsString("SECCODE");
+  }
+  EXPECT_THAT(dollarBoard, ElementsAre("USDRUB_TOM"));
+
+  Settings().Profile().UseValueSets = false;
+  window->ValueSetsChanged(false, vstSecs);
+  EXPECT_EQ(window->Grid->RowCount(), Session.Store.Tables().GetTable("SECURITIES")->Records().Count());
 }
 
 }  // namespace

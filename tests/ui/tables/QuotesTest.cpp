@@ -1,3 +1,5 @@
+#include <QTabWidget>
+
 #include "store/VynData.h"
 #include "tests/ui/tables/support/TablesTest.h"
 #include "tests/ui/toolkit/support/Input.h"
@@ -142,6 +144,36 @@ TEST_F(Book, KeepsItsLayoutAndDepth) {
   EXPECT_EQ(copy->Mode(), qmSideBySide);
   EXPECT_EQ(copy->Depth(), 3);
   EXPECT_EQ(copy->Grid->Columns().Find("S_QUANTITY")->Width(), 90);
+}
+
+}  // namespace
+}  // namespace salvent
+
+namespace salvent {
+namespace {
+
+TEST_F(Book, TakesItsLayoutAndDepthFromTheSetupPage) {
+  window = Open<TfrBrowseOrderbook>(action);
+  Modals.Drive([](TForm& dialog) {
+    auto* pages = test::Child<QTabWidget>(&dialog, "Pages");
+    pages->setCurrentIndex(pages->count() - 1);
+    test::Click(&dialog, "rbSideBySide");
+    test::Click(&dialog, "cbPriceInfo");
+    test::Click(&dialog, "rbDepth");
+    test::Fill(&dialog, "seDepth", "5");
+    Picture(&dialog, "book-setup");
+    test::Click(&dialog, "Ok");
+  });
+
+  window->ShowSetup();
+
+  EXPECT_EQ(window->Mode(), qmSideBySide);
+  EXPECT_EQ(window->Depth(), 5);
+  ASSERT_TRUE(WaitFor([&] { return window->Quotes->Records().Count() == 5; }));
+  EXPECT_TRUE(test::Child(window, "PriceInfo")->isVisible());
+  EXPECT_EQ(window->Frame()->Caption(), "Order Book: USDRUB_TOM, DVNQ");
+  EXPECT_TRUE(test::TextOf(window, "PriceInfo").startsWith("USDRUB_TOM"));
+  Picture(window->Frame(), "book-depth");
 }
 
 }  // namespace

@@ -20,6 +20,7 @@ const QStringList DefaultFields{"BUYSELL", "PRICE", "QUANTITY", "NUMORDERS", "MY
 const QStringList SharedFields{"BUYSELL", "PRICE"};
 
 constexpr char RowNo[] = "ROWNO";
+constexpr int MostDigits = 10;
 
 bool SameText(const QString& a, const QString& b) {
   return a.compare(b, Qt::CaseInsensitive) == 0;
@@ -106,7 +107,8 @@ std::vector<TVynColumn*> TfrBrowseQuotes::SideColumns() const {
 
 TVynColumn* TfrBrowseQuotes::CopyColumn(const TVynColumn& source, const QString& name, const QString& caption) {
   TVynColumn* copy = Quotes->Columns().Add(name, source.DataType());
-  copy->SetLength(source.Length());
+  // Numbers of a book are a few digits, whatever room the exchange gives them.
+  copy->SetLength(VynNumericTypes.Has(source.DataType()) ? std::min(source.Length(), MostDigits) : source.Length());
   copy->SetPrecision(source.Precision());
   copy->SetDecimals(source.Decimals());
   copy->SetDisplayMask(source.DisplayMask());
@@ -343,10 +345,6 @@ void TfrBrowseQuotes::GridFormatCell(TCellCanvas& canvas, QRect& /*rect*/, QPoin
   if (cMyOrders && row->AsInt64(cMyOrders) > 0) canvas.Font.setBold(true);
 }
 
-void TfrBrowseQuotes::SetViewID(std::int64_t id) {
-  TfrBaseBrowse::SetViewID(id);
-}
-
 void TfrBrowseQuotes::SettingsChanged() {
   TfrBaseBrowse::SettingsChanged();
   UpdatePriceInfo();
@@ -462,8 +460,14 @@ void TfrBrowseOrderbook::SetDepth(int depth) {
   ChangeInputParams(params);
 }
 
-void TfrBrowseOrderbook::FindSecurity(bool force) {
-  TfrBrowseQuotes::FindSecurity(force);
+/// The depth is no part of what the book shows.
+QString TfrBrowseOrderbook::FormatCaption(bool full) {
+  const PVynContext context = GetContext();
+  if (!context || (!full && !fCaption.isEmpty())) return fCaption;
+  TVynParams params = context->GetParams();
+  params.Delete("DEPTH");
+  fCaption = context->GetCaption() + DisplayParams(CaptionTable(), params, psBefore);
+  return fCaption;
 }
 
 void TfrBrowseOrderbook::DoSaveExtra(const TXmlNode& node) const {

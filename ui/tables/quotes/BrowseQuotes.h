@@ -31,7 +31,6 @@ public:
 
   /// The source row under the focused cell.
   TVynRecord* GetCurrent() const override;
-  void SetViewID(std::int64_t id) override;
   void SettingsChanged() override;
 
   TQuotesMode Mode() const { return fMode; }
@@ -144,9 +143,9 @@ public:
   void SetDepth(int depth);
 
 protected:
+  QString FormatCaption(bool full) override;
   void DoLoadExtra(const TXmlNode& node) override;
   void DoSaveExtra(const TXmlNode& node) const override;
-  void FindSecurity(bool force) override;
   const TFrame::TClass* GetPropertySheetClass() const override;
   void InitPropertySheets(IKelmaPropertySheets& sheets) override;
   void SavePropertySheets() override;
