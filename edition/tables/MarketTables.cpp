@@ -8,8 +8,7 @@
 namespace salvent {
 namespace {
 
-constexpr char OrderFields[] =
-    "ORDERNO,ORDERTIME,SECCODE,BUYSELL,PRICE,QUANTITY,BALANCE,STATUS,VALUE,ACCOUNT,CLIENTCODE,BROKERREF,USERID";
+constexpr char OrderFields[] = "ORDERNO,ORDERTIME,SECCODE,BUYSELL,PRICE,QUANTITY,BALANCE,STATUS,VALUE,ACCOUNT,USERID";
 constexpr char TradeFields[] =
     "TRADENO,TRADETIME,SECCODE,BUYSELL,PRICE,QUANTITY,VALUE,SETTLEDATE,ORDERNO,ACCOUNT,USERID";
 
@@ -53,7 +52,12 @@ void TMarketTables::DeclareOrderBook() {
           .shortcut = "F4",
           .params = SecurityParams(),
           .onUpdate = std::bind_front(&TMarketTables::UpdateSecurityAction, this)},
-         {.table = "EXT_ORDERBOOK", .actions = ctxOrderbook});
+         {.table = "EXT_ORDERBOOK",
+          .fields = "BUYSELL,PRICE,QUANTITY,NUMORDERS,MYORDERS",
+          .order = "PRICE desc",
+          .actions = ctxOrderbook,
+          .colors = BookColors(),
+          .onFormat = FormatSide});
 }
 
 void TMarketTables::DeclareOwnTables() {
@@ -61,8 +65,8 @@ void TMarketTables::DeclareOwnTables() {
   Browse("Trades", {.caption = "&Trades", .category = "Tables", .image = imgTrades}, TradesOf(ctxTrades));
   Browse("Positions", {.caption = "&Positions", .category = "Tables", .image = imgPositions},
          {.table = "POSITIONS",
-          .fields = "BANKACCID,CURRCODE,OPENBAL,NETOBL,CURRENTPOS,ORDERBUY,ORDERSELL,PLANNEDPOS",
-          .order = "BANKACCID,CURRCODE",
+          .fields = "CURRCODE,BANKACCID,OPENBAL,CURRENTPOS,PLANNEDPOS,ORDERBUY,ORDERSELL,NETOBL",
+          .order = "CURRCODE,BANKACCID",
           .actions = ctxPositions});
 
   const auto ofSecurity = [this](const char* caption, int image) {

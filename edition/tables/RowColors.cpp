@@ -21,6 +21,11 @@ std::vector<TKelmaColorsInfo> SideColors() {
   return {{.name = "Buy", .fore = PositiveColor}, {.name = "Sell", .fore = NegativeColor}};
 }
 
+std::vector<TKelmaColorsInfo> BookColors() {
+  return {{.name = "Buy", .back = BuyTint, .fore = PositiveColor},
+          {.name = "Sell", .back = SellTint, .fore = NegativeColor}};
+}
+
 void FormatSide(const TVynCell& cell) {
   const QChar side = CharOf(cell, "BUYSELL");
   if (side == u'B' || side == u'S') cell.ApplyColors(side == u'B' ? "Buy" : "Sell");

@@ -11,6 +11,9 @@ namespace salvent {
 std::vector<TKelmaColorsInfo> SideColors();
 void FormatSide(const TVynCell& cell);
 
+/// Tints the bids and the offers of a book; they go with FormatSide.
+std::vector<TKelmaColorsInfo> BookColors();
+
 /// Tints an active order by its direction; a matched one only has its text coloured, and any other is grey.
 std::vector<TKelmaColorsInfo> OrderColors();
 void FormatOrder(const TVynCell& cell);

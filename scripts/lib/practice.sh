@@ -19,6 +19,11 @@ await() {
 # Ends what the caller started in the background, and its scratch folder.
 clean_up() {
   local running
+  # The terminal first, so that it doesn't see its display go.
+  if [[ -n ${terminal-} ]]; then
+    kill "$terminal" 2>/dev/null || true
+    wait "$terminal" 2>/dev/null || true
+  fi
   running=$(jobs -pr)
   # shellcheck disable=SC2086
   [[ -z $running ]] || kill $running 2>/dev/null || true
