@@ -1,5 +1,6 @@
 #include "ui/tables/browse/BaseBrowse.h"
 
+#include <QCursor>
 #include <QTimer>
 
 #include "engine/UlmarManager.h"
@@ -54,6 +55,9 @@ TfrBaseBrowse::TfrBaseBrowse(QWidget* owner) : TfrBaseDisplay(owner) {
   Grid->OnKeyDown = [this](const TKeyStroke& key) { return HandleKey(key); };
 
   On(HeaderMenu, &QMenu::aboutToShow, [this] {
+    // The column filter is that of the column whose header was clicked.
+    const int col = Grid->GetColAtPoint(Grid->viewport()->mapFromGlobal(QCursor::pos()).x());
+    if (Grid->IsCellValid({col, std::max(Grid->Current().y(), 0)})) Grid->MoveFocusTo({col, Grid->Current().y()});
     HeaderMenu->clear();
     FieldFilter->setEnabled(CanFilter(nullptr));
     AddItems(HeaderMenu, {OptimizeColumns, FieldFilter, nullptr, Setup});
@@ -208,6 +212,10 @@ void TfrBaseBrowse::RowCountChanged() {
       fShownCount = Grid->RowCount();
       UpdateCaption(false);
     }
+    if (fFitDue && Grid->RowCount() > 0) {
+      fFitDue = false;
+      Grid->OptimizeColumns();
+    }
   });
 }
 
@@ -330,8 +338,9 @@ void TfrBaseBrowse::SetAllChecked(bool checked) {
   for (int row = 0; row < Grid->RowCount(); ++row) Grid->SetChecked(row, checked);
 }
 
+/// A window that no layout shapes fits its columns to the first rows that it shows.
 void TfrBaseBrowse::SetDefaultLayout() {
-  Grid->SetOption(tgoFitWidth, false);
+  fFitDue = true;
 }
 
 bool IsFieldVisible(const QStringList& hiddenFields, const QString& column) {

@@ -126,6 +126,7 @@ private:
   bool fPrepared = false;
   bool fCaptionDue = false;
   bool fMasterDue = false;
+  bool fFitDue = false;
   int fShownCount = -1;
 
   QMenu* RowMenu = Add<QMenu>("RowMenu");
