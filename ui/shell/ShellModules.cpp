@@ -8,6 +8,7 @@
 #include "ui/shell/messages/MessageCommands.h"
 #include "ui/shell/packets/PacketCommands.h"
 #include "ui/shell/passwords/PasswordCommands.h"
+#include "ui/shell/schedule/ScheduleCommands.h"
 #include "ui/shell/session/BoardSelection.h"
 #include "ui/shell/session/Connecting.h"
 #include "ui/shell/session/ConnectionInfo.h"
@@ -36,6 +37,7 @@ void TfmBaseMain::CreateModules() {
   AddModule<TTableCommands>();
   AddModule<TPacketCommands>();
   AddModule<TMessageCommands>();
+  AddModule<TScheduleCommands>();
 
   // The desktop and its commands.
   AddModule<TDesktopKeeper>();

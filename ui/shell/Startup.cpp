@@ -10,6 +10,7 @@
 #include "ui/framework/dialogs/TaskDialogs.h"
 #include "ui/shell/ShellOptions.h"
 #include "ui/shell/passwords/PasswordCommands.h"
+#include "ui/shell/schedule/ScheduleCommands.h"
 #include "ui/tables/Registration.h"
 #include "ui/transactions/validation/ValidationManager.h"
 
@@ -38,6 +39,7 @@ void RegisterShell() {
   RegisterRenderers();
   RegisterValidation();
   RegisterPasswordDialogs();
+  RegisterScheduleDialogs();
 }
 
 bool AllowApplicationStart(TShellOptions& options) {

@@ -85,6 +85,82 @@ void CompleteSecurity(Market& market, Row& security) {
                 {"PREVSETTLEPRICE", security["PREVPRICE"]}});
 }
 
+constexpr const char* kScope[] = {"MARKETID", "BOARDID", "INSTRID", "SECCODE"};
+/// "C" alone sets an event this many seconds from now.
+constexpr int kCurrentDelay = 3;
+
+int AddSeconds(int hhmmss, int seconds) {
+  const int total = (hhmmss / 10000 * 3600 + hhmmss / 100 % 100 * 60 + hhmmss % 100 + seconds) % 86400;
+  return total / 3600 * 10000 + total / 60 % 60 * 100 + total % 60;
+}
+
+/// The narrowest level that the call names.
+const char* GroupOf(const Call& call) {
+  if (!call["SECCODE"].IsNull()) return "S";
+  if (!call["INSTRID"].IsNull()) return "I";
+  return call["BOARDID"].IsNull() ? "M" : "B";
+}
+
+bool SameScope(const Row& event, const Call& call) {
+  for (const char* field : kScope) {
+    if (event[field] != call[field]) return false;
+  }
+  return event["TYPE"] == call["TYPE"];
+}
+
+Row* FindEvent(Market& market, const Call& call, const std::string& status) {
+  for (Row& event : market["TRADETIME"].Rows()) {
+    if (SameScope(event, call) && event["STATUS"].Text() == status) return &event;
+  }
+  return nullptr;
+}
+
+std::string SetTime(Market& market, const Call& call) {
+  const Row* type = market["TRDTIMETYPES"].Find({call["TYPE"]});
+  if (!type) Refuse(Code::BadParameter, "Unknown event type '" + call["TYPE"].Text() + "'");
+  const std::string time = call["TIME"].Text();
+  const int now = market.Time().Now().time;
+
+  // An unconfirmed event that is set again is confirmed.
+  if (Row* waiting = FindEvent(market, call, "U"); waiting && (time == "U" || time.starts_with('C'))) {
+    waiting->Set({{"TIME", now}, {"STATUS", "A"}});
+    return Answer(Code::Done, "Time event confirmed");
+  }
+  const bool confirm = (*type)["CONFIRMATION"] == "Y";
+  Value at;
+  if (time == "C") {
+    at = AddSeconds(now, kCurrentDelay);
+  } else if (time.starts_with('C')) {
+    at = AddSeconds(now, std::stoi(time.substr(1)));
+  } else if (time == "U") {
+    at = 0;
+  } else {
+    at = call["TIME"];
+  }
+  Table& schedule = market["TRADETIME"];
+  Record event = {{"RECID", schedule.Rows().size() + 1},
+                  {"TIME", at},
+                  {"TYPE", call["TYPE"]},
+                  {"STATUS", confirm ? "U" : "A"},
+                  {"GROUPTYPE", GroupOf(call)},
+                  {"CONFIRMATION", confirm ? "Y" : "N"}};
+  for (const char* field : kScope) event.Put(field, call[field]);
+  schedule.Put(event);
+  return Answer(Code::Done, "Time event set");
+}
+
+std::string ResetTime(Market& market, const Call& call) {
+  for (Row& event : market["TRADETIME"].Rows()) {
+    const std::string status = event["STATUS"].Text();
+    if (!SameScope(event, call) || status == "D") continue;
+    if (call["TIME"].Text() != "U" && event["TIME"] != call["TIME"]) continue;
+    if (status == "L") Refuse(Code::NotAllowed, "The event has already taken place");
+    event.Set({{"STATUS", "D"}});
+    return Answer(Code::Done, "Time event deleted");
+  }
+  Refuse(Code::BadParameter, "There is no such time event");
+}
+
 }  // namespace
 
 void InstallMarket(Market& market) {
@@ -94,6 +170,8 @@ void InstallMarket(Market& market) {
   market.Compute("EXT_ORDERBOOK", ReadOrderBook);
   market.Compute("SEC_SETTLECODE", ReadSettleCodes);
   market.Compute("PRICEMOVELIMIT", ReadPriceMoveLimits);
+  market.Handle("OPR_TIME_SET", SetTime);
+  market.Handle("OPR_TIME_RESET", ResetTime);
 }
 
 std::optional<PriceLimits> PriceMoveLimits(const Row& security) {

@@ -1,0 +1,94 @@
+#include <QTimeEdit>
+
+#include "store/tables/VynTable.h"
+#include "store/views/VynBookmarks.h"
+#include "store/views/VynView.h"
+#include "tests/ui/shell/support/ShellTest.h"
+
+namespace salvent {
+namespace {
+
+using namespace test;
+using namespace testing;
+
+/// An operator in front of the trading schedule, which holds two more events at noon.
+struct ScheduleCommands : ShellTest {
+  void SetUp() override {
+    for (const char* recId : {"21", "22"}) {
+      Simulator.Put("TRADETIME", {{"RECID", recId},
+                                  {"TIME", "120000"},
+                                  {"TYPE", "G"},
+                                  {"STATUS", "A"},
+                                  {"GROUPTYPE", "B"},
+                                  {"BOARDID", recId == std::string("21") ? "DVNQ" : "SDBP"},
+                                  {"CONFIRMATION", "N"}});
+    }
+    LogOn(simulator::kOperator);
+    Action("TradeTime").Execute();
+    ASSERT_TRUE(WaitFor([this] {
+      const IVynBrowser* browser = Main->GetActiveBrowser();
+      return browser && browser->GetGridView() && browser->GetGridView()->Records().Count() == 4;
+    }));
+  }
+
+  IVynBrowser& Schedule() const { return *Main->GetActiveBrowser(); }
+  void Mark(std::initializer_list<int> recIds) {
+    const auto row = [this](int recId) { return Schedule().GetGridView()->Find({recId}, "RECID"); };
+    Schedule().SetFocused({0, row(*recIds.begin())});
+    for (const int recId : recIds) Schedule().GetSelection()->Append(Schedule().GetGridView()->Records()[row(recId)]);
+    Main->UpdateActions();
+  }
+  std::string Status(const std::string& recId) {
+    return Simulator.Select("TRADETIME", {{"RECID", recId}}).at(0).at("STATUS");
+  }
+};
+
+TEST_F(ScheduleCommands, DeleteMarkedEventsAfterOneQuestion) {
+  Mark({21, 22});
+  ASSERT_TRUE(Action("AdminTimeReset").isEnabled());
+  EXPECT_FALSE(Action("AdminTimeEdit").isEnabled());
+
+  Modals.Answer(mrYes);
+  Modals.Drive([](TForm&) {});
+  Modals.Answer(mrClose);
+  Action("AdminTimeReset").Execute();
+
+  ASSERT_TRUE(WaitFor([this] { return Status("22") == "D"; }));
+  EXPECT_EQ(Status("21"), "D");
+  EXPECT_THAT(Modals.Texts().join('\n').toStdString(), HasSubstr("delete 2 time events"));
+}
+
+TEST_F(ScheduleCommands, KeepAnEventThatHasTakenPlace) {
+  Mark({1});
+  EXPECT_FALSE(Action("AdminTimeEdit").isEnabled());
+  EXPECT_FALSE(Action("AdminTimeReset").isEnabled());
+  EXPECT_TRUE(Action("AdminTimeSet").isEnabled());
+}
+
+TEST_F(ScheduleCommands, RefuseToMoveEventsOfDifferentTimes) {
+  Mark({2, 21});
+  Modals.Answer(mrClose);
+  Action("AdminTimeChangeTime").Execute();
+  EXPECT_EQ(Modals.LastText(), "All selected events must have the same time");
+  EXPECT_THAT(Simulator.Transactions("OPR_TIME_RESET"), IsEmpty());
+}
+
+TEST_F(ScheduleCommands, MoveEventsByDeletingAndSettingThemAgain) {
+  Mark({21, 22});
+  Modals.Drive([](TForm& dialog) {
+    Child<QTimeEdit>(&dialog, "dtNewTime")->setTime(QTime(16, 0));
+    Click(&dialog, "Ok");
+  });
+  Modals.Answer(mrYes);
+  Modals.Drive([](TForm&) {});
+  Modals.Drive([](TForm&) {});
+  Modals.Answer(mrClose);
+  Action("AdminTimeChangeTime").Execute();
+
+  ASSERT_TRUE(WaitFor([this] { return Simulator.Transactions("OPR_TIME_SET").size() == 2; }));
+  EXPECT_THAT(Simulator.Transactions("OPR_TIME_RESET"), SizeIs(2));
+  EXPECT_THAT(Simulator.Select("TRADETIME", {{"TIME", "160000"}, {"STATUS", "A"}}), SizeIs(2));
+}
+
+}  // namespace
+}  // namespace salvent

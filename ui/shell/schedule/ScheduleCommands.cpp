@@ -1,0 +1,210 @@
+#include "ui/shell/schedule/ScheduleCommands.h"
+
+#include "engine/UlmarManager.h"
+#include "engine/model/KelmaIface.h"
+#include "engine/session/TransactionResult.h"
+#include "engine/tables/QELTables.h"
+#include "foundation/translation/Texts.h"
+#include "platform/Text.h"
+#include "store/tables/VynTable.h"
+#include "store/views/VynBookmarks.h"
+#include "store/views/VynView.h"
+#include "ui/controls/actions/RecordChecks.h"
+#include "ui/framework/dialogs/TaskDialogs.h"
+#include "ui/shell/BaseMainForm.h"
+#include "ui/shell/actions/ActionHost.h"
+#include "ui/shell/commands/TableCommands.h"
+#include "ui/transactions/dialogs/ChangeEventTimeDialog.h"
+#include "ui/transactions/dialogs/TimeSetDialog.h"
+#include "ui/transactions/framework/TransConfirmation.h"
+#include "ui/transactions/packets/MultipleExecuteDialog.h"
+
+namespace salvent {
+namespace {
+
+constexpr TText ConfirmTimeResetPkt{"ConfirmTimeResetPkt", "delete %d time %[event;events]"};
+constexpr TText NeedSameEventTime{"NeedSameEventTime", "All selected events must have the same time"};
+
+constexpr char SetupConfirmation[] = "setup time event";
+constexpr TVynActionRoles Schedulers = {apTechAdmin, apDavuzi, apClearingAdmin, apCentralBank};
+constexpr TVynActionRoles Movers = {apTechAdmin, apDavuzi, apClearingAdmin};
+
+std::vector<TParamInfo> EventParams(bool storeNulls) {
+  const TVynParamOptions scope = storeNulls ? TVynParamOptions{poStorable, poStoreNull} : TVynParamOptions{poStorable};
+  std::vector<TParamInfo> params = {{"TIME", "%TIME"}, {"TYPE", "%TYPE"}};
+  const char* names[] = {"MARKETID", "BOARDID", "INSTRID", "SECCODE"};
+  const char* moved[] = {"INSTRID", "BOARDID", "SECCODE", "MARKETID"};
+  for (const char* name : storeNulls ? moved : names) {
+    params.push_back({.name = name, .value = "%" + QString(name), .options = scope});
+  }
+  params.push_back({.name = "CONFIRMATION", .value = "%CONFIRMATION", .visible = false});
+  return params;
+}
+
+void PrepareEvent(const PVynContext& context) {
+  TTradeTimeTable::PrepareEventTime(context->GetParams());
+}
+
+}  // namespace
+
+TScheduleCommands::TScheduleCommands(TfmBaseMain& main) : TShellModule(main) {
+  AdminTimeSet = Transact("AdminTimeSet",
+                          {.caption = "&New Time Event...",
+                           .category = "Admin.Admin",
+                           .params = {{.name = "BOARDID", .items = {"%SECBOARD", "%BOARDID"}}, {"SECCODE", "%SECCODE"}},
+                           .roles = Schedulers,
+                           .onUpdate =
+                               [this](TAction& action) {
+                                 const IVynBrowser* browser = Main.GetActiveBrowser();
+                                 action.setEnabled(browser && (AdminSecOperationsEnabled(browser) || InTradeTime()));
+                               },
+                           .onPrepare =
+                               [this](const PVynContext& context) {
+                                 if (!AdminSecOperationsEnabled(Main.GetActiveBrowser())) context->GetParams().Clear();
+                               }},
+                          {.transaction = "TdlgTimeSet", .confirmation = SetupConfirmation, .options = {eoDialog}});
+  AdminTimeEdit = Transact("AdminTimeEdit",
+                           {.caption = "&Edit Time Event...",
+                            .category = "Admin.Admin",
+                            .params = EventParams(false),
+                            .roles = Schedulers,
+                            .onUpdate = [this](TAction& action) { action.setEnabled(EditableEvent()); },
+                            .onPrepare = PrepareEvent},
+                           {.transaction = "OPR_TIME_RESET",
+                            .confirmation = "edit time event",
+                            .onExecuted = {this, &TScheduleCommands::AdminTimeEditExecuted}});
+  AdminTimeChangeTime =
+      Transact("AdminTimeChangeTime",
+               {.caption = "&Change Time/Sequence for Events...",
+                .category = "Admin.Admin",
+                .params = EventParams(true),
+                .roles = Movers,
+                .onUpdate =
+                    [this](TAction& action) {
+                      const IVynBrowser* browser = Main.GetActiveBrowser();
+                      action.setEnabled(InTradeTime() && browser->GetCurrent());
+                    },
+                .onExecute = [this](const PVynContext& context) { AdminTimeChangeTimeExecute(context); }},
+               {.confirmation = "change time/sequence for %d %[event;events]", .options = {eoDialog}});
+  AdminTimeConfirm = Transact("AdminTimeConfirm",
+                              {.caption = "Con&firm Time Event",
+                               .category = "Admin.Admin",
+                               .params = EventParams(false),
+                               .roles = {apTechAdmin, apDavuzi, apCentralBank},
+                               .onUpdate =
+                                   [this](TAction& action) {
+                                     const IVynBrowser* browser = Main.GetActiveBrowser();
+                                     action.setEnabled(InTradeTime() && SingleRecOpEnabled(browser) &&
+                                                       browser->GetCurrent()->AsChar("STATUS") == u'U');
+                                   },
+                               .onPrepare = PrepareEvent},
+                              {.transaction = "OPR_TIME_SET", .confirmation = "confirm time event"});
+  AdminTimeReset = Transact(
+      "AdminTimeReset",
+      {.caption = "&Delete Time Event",
+       .category = "Admin.Admin",
+       .params = EventParams(false),
+       .roles = Schedulers,
+       .onUpdate =
+           [this](TAction& action) {
+             const auto* browser = Main.GetActiveBrowser();
+             action.setEnabled(EditableEvent() ||
+                               (InTradeTime() && MultiRecOpEnabled(browser, true) && !SingleRecOpEnabled(browser)));
+           },
+       .onPrepare = PrepareEvent,
+       .onExecute = [this](const PVynContext& context) { AdminTimeResetExecute(context); }},
+      {.transaction = "OPR_TIME_RESET", .confirmation = "delete time event"});
+  const auto session = [this](const char* name, const char* caption, const char* type) {
+    return Transact(
+        name,
+        {.caption = caption,
+         .category = "Admin.Admin",
+         .params = {{"BOARDID", "%SECBOARD"}, {"SECCODE", "%SECCODE"}, {"TYPE", type}},
+         .roles = Movers,
+         .onUpdate =
+             [this](TAction& action) { action.setEnabled(AdminSecOperationsEnabled(Main.GetActiveBrowser())); }},
+        {.transaction = "TdlgTimeSet", .options = {eoDialog}});
+  };
+  AdminTimeSecNormal = session("AdminTimeSecNormal", "Open Trading Session", "4");
+  AdminTimeSecClose = session("AdminTimeSecClose", "Close Trading Session", "G");
+}
+
+void TScheduleCommands::FormCreate() {
+  auto* schedule = qobject_cast<TVynBrowseAction*>(Main.FindAction("TradeTime"));
+  if (!schedule) return;
+  for (TVynExecuteAction* action : {AdminTimeEdit, AdminTimeReset}) action->Browsers = {{schedule, aoRequireRecord}};
+  if (auto* tables = Main.FindModule<TTableCommands>()) {
+    tables->ctxTradeTime->Items = {
+        AdminTimeSet, {AdminTimeEdit, aoDefault}, AdminTimeChangeTime, AdminTimeConfirm, AdminTimeReset};
+  }
+}
+
+void TScheduleCommands::InitializeDataHandlers(TUlmarManager& manager, TVynStore&) {
+  Main.Module<TActionHost>().CheckActionPresence(Actions());
+  const TKelmaIface* market = manager.Market();
+  const bool confirmations = market && market->TradeTimeTable && market->TradeTimeTable->cConfirmation;
+  Main.Module<TActionHost>().CheckActionPresence(AdminTimeConfirm, confirmations);
+}
+
+bool TScheduleCommands::AdminSecOperationsEnabled(const IVynBrowser* browser) {
+  if (!browser || IndexText(SourceOf(browser), {"Secs", "FoundSecurities"}) < 0) return false;
+  const TVynRecord* security = browser->GetCurrent();
+  return security && SingleRecOpEnabled(browser) && ShellServices().FindSecurity(const_cast<TVynRecord*>(security));
+}
+
+bool TScheduleCommands::InTradeTime() const {
+  return SameText(SourceOf(Main.GetActiveBrowser()), "TradeTime");
+}
+
+bool TScheduleCommands::EditableEvent() const {
+  const IVynBrowser* browser = Main.GetActiveBrowser();
+  return InTradeTime() && SingleRecOpEnabled(browser) && browser->GetCurrent()->AsChar("STATUS") != u'L';
+}
+
+void TScheduleCommands::AdminTimeEditExecuted(TKelmaJob& job) {
+  const auto& execute = job.As<TKelmaExecuteJob>();
+  if (!job.Success || !execute.Params()) return ShowTransactionResult(&Main, job, {});
+  Main.ShowDialog(&ClassOf<TdlgTimeSet>(), *execute.Params(), dmEdit, SetupConfirmation);
+}
+
+void TScheduleCommands::AdminTimeResetExecute(const PVynContext& context) {
+  const IVynBrowser* browser = Main.GetActiveBrowser();
+  if (!browser) return;
+  const TVynGridBookmarks* marks = browser->GetSelection();
+  if (!marks || marks->Count() <= 1) return Main.Execute(context);
+  const auto deletion = CreateOwned<TdlgMultipleExecute>(&Main, UlmarManager());
+  deletion->Add(*AdminTimeReset, *context, *marks);
+  if (ConfirmTransaction(&Main, ConfirmTimeResetPkt.Plural(deletion->Count()), "OPR_TIME_RESET", {}, {})) {
+    deletion->Execute("OPR_TIME_RESET", true);
+  }
+}
+
+void TScheduleCommands::AdminTimeChangeTimeExecute(const PVynContext& context) {
+  const IVynBrowser* browser = Main.GetActiveBrowser();
+  const TVynGridBookmarks* marks = browser ? browser->GetSelection() : nullptr;
+  if (!marks || marks->Count() == 0) return;
+  for (int index = 1; index < marks->Count(); ++index) {
+    if (marks->GetItem(index)->GetDataN("TIME") != marks->GetItem(index - 1)->GetDataN("TIME")) {
+      MessageDlg(&Main, NeedSameEventTime(), mtInformation, {mrClose});
+      return;
+    }
+  }
+  const auto deletion = CreateOwned<TdlgMultipleExecute>(&Main, UlmarManager());
+  deletion->Add(*AdminTimeChangeTime, *context, *marks);
+  const auto creation = CreateOwned<TdlgMultipleExecute>(&Main, UlmarManager());
+
+  const auto dialog = CreateOwned<TdlgChangeEventTime>(&Main);
+  dialog->Confirmation = AdminTimeChangeTime->Confirmation;
+  dialog->SetEvents(UlmarManager(), deletion->TransList);
+  if (dialog->ShowModal() != mrOk) return;
+  for (TVynRecord* event : dialog->Events()) creation->Add(AdminTimeChangeTime->Params, &context->GetParams(), event);
+  creation->Put("TIME", dialog->Time());
+  deletion->Execute("OPR_TIME_RESET", false);
+  if (UlmarManager().State() == kcsConnected) creation->Execute("OPR_TIME_SET", true);
+}
+
+void RegisterScheduleDialogs() {
+  RegisterClasses<TdlgTimeSet>();
+}
+
+}  // namespace salvent
