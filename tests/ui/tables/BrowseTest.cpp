@@ -158,3 +158,27 @@ TEST_F(Browse, KeepsToTheUsersSecuritiesWhileTheyAreUsed) {
 
 }  // namespace
 }  // namespace salvent
+
+namespace salvent {
+namespace {
+
+TEST_F(Browse, TintsARecordThatHasJustChanged) {
+  TfrBaseBrowse* window = Open(Declare("Instruments", {.table = "SECURITIES", .fields = "SECCODE,PREVPRICE"}));
+  TVynGrid& grid = *window->Grid;
+  grid.FocusRow(0);
+  const auto colourAt = [&](int row) {
+    const QRect cell = grid.GetActualCellBounds({1, row});
+    return grid.viewport()->grab().toImage().pixel(cell.left() + 4, cell.center().y());
+  };
+  const QRgb plain = colourAt(3);
+
+  Shell->ShaderManager().Highlight(window->GetDataSet()->Records()[3]);
+  test::Settle();
+
+  EXPECT_NE(colourAt(3), plain);
+  EXPECT_EQ(colourAt(4), plain);
+  Picture(window->Frame(), "highlighted");
+}
+
+}  // namespace
+}  // namespace salvent

@@ -6,6 +6,9 @@
 namespace salvent {
 namespace {
 
+/// The tint of a record that has just changed, unless the window's colour set "Highlight" gives another.
+constexpr QRgb HighlightTint = 0xFFFFE066;
+
 class TVynGridPainter final : public TTavroGridPainter {
 public:
   TVynGridPainter(TVynBrowseAction* action, TKelmaGridStyles& styles) : fAction(action), fStyles(styles) {}
@@ -14,6 +17,7 @@ protected:
   bool FormatDataCell(QRect& rect, QPoint cell) override {
     if (!TTavroGridPainter::FormatDataCell(rect, cell)) return false;
     if (fAction && fAction->OnFormat) fAction->OnFormat(Describe(rect, cell));
+    Highlight(cell);
     return true;
   }
 
@@ -23,6 +27,16 @@ protected:
   }
 
 private:
+  /// A changed record stands out over whatever colours the action gave it.
+  void Highlight(QPoint cell) const {
+    const auto& grid = static_cast<const TVynGrid&>(Grid());
+    const TVynRecord* row = grid.RecordAt(cell.y());
+    if (!row || !row->RowFlags().Has(rfHighlight)) return;
+    const TKelmaColors* own = fStyles.Items().Find("Highlight");
+    const QRgb tint = own && own->HasBackColor() ? own->ActualBack() : HighlightTint;
+    Canvas().Fill = MixColors(Canvas().Fill, tint);
+  }
+
   TVynCell Describe(QRect& rect, QPoint cell) const {
     return {static_cast<TVynGrid&>(Grid()), fStyles, Canvas(), rect, cell, States()};
   }
