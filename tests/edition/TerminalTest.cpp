@@ -3,6 +3,7 @@
 #include "engine/UlmarManager.h"
 #include "store/model/VynStore.h"
 #include "tests/edition/support/EditionTest.h"
+#include "ui/controls/actions/ActionList.h"
 #include "ui/desktop/windows/BaseChild.h"
 
 namespace salvent {
@@ -25,6 +26,25 @@ TEST_F(Terminal, LandsANewTraderOnTheShippedDesktop) {
 
   EXPECT_THAT(WindowCodes(*Main), UnorderedElementsAre("Secs", "Orderbook", "Orders", "Trades", "Positions"))
       << WindowCodes(*Main).join(',').toStdString();
+}
+
+TEST_F(Terminal, OpensEveryTableThatItOffersTheTrader) {
+  LogOn();
+  QStringList offered;
+  for (const TActionList* list : Main->BroadcastManager().ActionLists()) {
+    for (TAction* action : list->Actions()) {
+      // As from the instruments' window, for the commands that need an instrument.
+      Main->FindAction("Secs")->Execute();
+      Main->UpdateActions();
+      auto* browse = qobject_cast<TVynBrowseAction*>(action);
+      if (!browse || !browse->isVisible() || !browse->isEnabled()) continue;
+      offered << browse->Code();
+      browse->Execute();
+      EXPECT_TRUE(WindowCodes(*Main).contains(browse->Code())) << browse->Code().toStdString();
+    }
+  }
+  EXPECT_THAT(offered.join(',').toStdString(), AllOf(HasSubstr("AllTrades"), HasSubstr("Currs"), HasSubstr("TradeTime"),
+                                                     HasSubstr("BCMessages"), HasSubstr("TrdAcc")));
 }
 
 TEST_F(Terminal, NamesThePairAndTheSettlementOfEveryInstrument) {
