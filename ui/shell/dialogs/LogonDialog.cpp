@@ -151,7 +151,7 @@ void TdlgBaseLogon::InitProfileCombo() {
   const TTEConnections& profiles = Settings().Globals().Connections();
   QStringList names;
   for (int i = 0; i < profiles.Count(); ++i) names << profiles[i].Name;
-  std::ranges::sort(names, [](const QString& a, const QString& b) { return CompareText(a, b) < 0; });
+  std::ranges::sort(names, [](const QString& a, const QString& b) { return AnsiCompareText(a, b) < 0; });
   cbProfile->addItems(names);
   const QString current = profiles.Current().Name;
   cbProfile->setCurrentIndex(static_cast<int>(
@@ -290,7 +290,7 @@ void TdlgTELogon::PopulateUserList() {
   for (const QString& name : folder.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
     if (ValidUserId(name)) users << name;
   }
-  std::ranges::sort(users, [](const QString& a, const QString& b) { return CompareText(a, b) < 0; });
+  std::ranges::sort(users, [](const QString& a, const QString& b) { return AnsiCompareText(a, b) < 0; });
   cbUser->clear();
   cbUser->addItems(users);
   cbUser->setCurrentIndex(static_cast<int>(users.indexOf(kept)));

@@ -1,5 +1,6 @@
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFile>
 #include <QLineEdit>
 
 #include "engine/UlmarManager.h"
@@ -9,6 +10,7 @@
 #include "simulator/gateway/Fault.h"
 #include "tests/ui/shell/support/ShellTest.h"
 #include "ui/shell/dialogs/LogonDialog.h"
+#include "ui/shell/session/Connecting.h"
 
 namespace salvent {
 namespace {
@@ -121,6 +123,57 @@ TEST_F(Logon, CancellingTheDialogStartsNothingAndKeepsWhatWasTyped) {
   EXPECT_EQ(Main->UlmarManager().State(), kcsDisconnected);
   ASSERT_NE(LogonDialog(false), nullptr);
   EXPECT_EQ(LogonDialog(false)->UserID(), "SOMEONE");
+}
+
+}  // namespace
+}  // namespace salvent
+
+namespace salvent {
+namespace {
+
+using namespace test;
+using namespace testing;
+
+TEST_F(Logon, AnUntrustedCertificateIsReportedAndTheDialogComesBack) {
+  simulator::Simulator secure({}, {.tls = simulator::TlsIdentity::Generate()});
+  Settings().Globals().Connections().Current().Ulmar.Bridge.SetHosts(QString::fromStdString(secure.Trading().Host()));
+  Start();
+  const QString ini = QString::fromStdString(NewFolder()) + "/salvent.ini";
+  QFile file(ini);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write("[GATE]\nEncrypt=OpenSSL\n");
+  file.close();
+  Main->Module<TConnecting>().SettingsFileName = ini;
+  EnterPassword(Modals, "TRADER", "trader");
+  Modals.Answer(mrClose);
+  Modals.Answer(mrCancel);
+
+  Action("Connect").Execute();
+
+  ASSERT_TRUE(WaitFor([this] { return Modals.Shown().size() == 3; }));
+  EXPECT_THAT(Modals.Shown()[1].text.toStdString(), HasSubstr("certificate verify failed"));
+  EXPECT_EQ(Modals.Shown()[2].className, "TdlgTELogon");
+  EXPECT_EQ(Main->UlmarManager().State(), kcsDisconnected);
+}
+
+TEST_F(Logon, AsksBeforeUsingAGatewayUntilToldNotTo) {
+  TTEConnection& profile = Settings().Globals().Connections().Current();
+  profile.Ulmar.Bridge.SetConfirmConnection(true);
+  Start();
+  QStringList texts;
+  EnterPassword(Modals, "TRADER", "trader");
+  Modals.Drive([&](TForm& confirmation) {
+    texts << confirmation.Caption();
+    Click(confirmation.findChild<QCheckBox*>("DontAsk"));
+    Click(&confirmation, "Ok");
+  });
+  Modals.Answer(mrOk);
+
+  Action("Connect").Execute();
+
+  ASSERT_TRUE(WaitFor([this] { return Main->Session.Good; }));
+  EXPECT_THAT(texts, ElementsAre("Connection Confirmation"));
+  EXPECT_FALSE(profile.Ulmar.Bridge.ConfirmConnection());
 }
 
 }  // namespace
