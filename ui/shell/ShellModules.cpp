@@ -11,6 +11,7 @@
 #include "ui/shell/schedule/ScheduleCommands.h"
 #include "ui/shell/session/BoardSelection.h"
 #include "ui/shell/session/Connecting.h"
+#include "ui/shell/session/ClearingWatch.h"
 #include "ui/shell/session/ConnectionInfo.h"
 #include "ui/shell/session/SessionFlow.h"
 #include "ui/shell/session/Snapshots.h"
@@ -31,6 +32,7 @@ void TfmBaseMain::CreateModules() {
   AddModule<TBoardSelection>();
   AddModule<TSnapshots>();
   AddModule<TConnectionInfo>();
+  AddModule<TClearingWatch>();
   AddModule<TPasswordCommands>();
 
   // The session's data.

@@ -118,12 +118,14 @@ void TSessionFlow::FormCreate() {
   principal.OnProblems = [this](TQelClient& sender) { ColorizeSysTime(sender, *Main.SysTime); };
   principal.OnSessionUIDChange = [this](TQelClient& sender) { Main.OnKelmaSessionUIDChange(sender); };
   principal.OnCanConnect = [](TQelClient& sender) { return ConfirmBridgeConnection(sender); };
-  principal.OnTableOverflow = [this](TKelmaMessage* table) {
-    // The table is looked up again when the message comes: the interface may be gone by then.
-    PostMessage(this, [this, name = table->Name, overflow = table->Flags.Has(kmfOverflow)] {
-      ShowTableOverflow(name, overflow);
-    });
-  };
+  principal.OnTableOverflow = [this](TKelmaMessage* table) { OnKelmaTableOverflow(table); };
+}
+
+void TSessionFlow::OnKelmaTableOverflow(const TKelmaMessage* table) {
+  // The table is looked up again when the message comes: the interface may be gone by then.
+  PostMessage(this, [this, name = table->Name, overflow = table->Flags.Has(kmfOverflow)] {
+    ShowTableOverflow(name, overflow);
+  });
 }
 
 // States.

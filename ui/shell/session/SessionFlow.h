@@ -8,6 +8,7 @@
 namespace salvent {
 
 class TKelmaConnectJob;
+class TKelmaMessage;
 class TQelClient;
 
 /// Follows the principal session as the user sees it: its states and failed jobs, the steps of the opening from the
@@ -24,6 +25,8 @@ public:
   void OnKelmaStateChanged(TQelClient& sender, TKelmaClientState state, TKelmaJob* job);
   /// Also for the failed jobs of other sessions and modules.
   void OnKelmaJobDone(TQelClient& sender, TKelmaJob& job);
+  /// Warns, after the current event, of a table that has reached its limit of rows.
+  void OnKelmaTableOverflow(const TKelmaMessage* table);
   /// The one form in which the failure of a job is shown.
   void DisplayJobError(TKelmaJob& job);
 

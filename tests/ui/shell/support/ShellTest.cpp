@@ -42,6 +42,7 @@ ShellTest::ShellTest()
   profile.Ulmar.Bridge.SetHosts(QString::fromStdString(Simulator.Trading().Host()));
   profile.Ulmar.Bridge.SetConfirmConnection(false);
   profile.Risk.Bridge.SetHosts(QString::fromStdString(Simulator.Clearing().Host()));
+  profile.Risk.Bridge.SetServer("PRACTICE");
   globals.Connections().Flush();
 }
 
