@@ -15,6 +15,7 @@
 #include "ui/shell/session/ConnectionInfo.h"
 #include "ui/shell/session/SessionFlow.h"
 #include "ui/shell/session/Snapshots.h"
+#include "ui/shell/session/SystemClock.h"
 
 namespace salvent {
 
@@ -33,6 +34,7 @@ void TfmBaseMain::CreateModules() {
   AddModule<TSnapshots>();
   AddModule<TConnectionInfo>();
   AddModule<TClearingWatch>();
+  AddModule<TSystemClock>();
   AddModule<TPasswordCommands>();
 
   // The session's data.

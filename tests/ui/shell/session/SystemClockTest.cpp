@@ -1,0 +1,56 @@
+#include <QTest>
+
+#include "engine/UlmarManager.h"
+#include "platform/Clock.h"
+#include "platform/DateTime.h"
+#include "tests/ui/shell/support/ShellTest.h"
+#include "ui/shell/dialogs/ServerInfoDialog.h"
+#include "ui/shell/session/SystemClock.h"
+#include "ui/toolkit/forms/Application.h"
+
+namespace salvent {
+namespace {
+
+using namespace test;
+using namespace testing;
+using namespace std::chrono_literals;
+using SystemClock = ShellTest;
+
+TEST_F(SystemClock, ShowsTheEnginesDateForAMomentAfterAClick) {
+  TManualClock clock(Now());
+  LogOn();
+  TSystemClock& shown = Main->Module<TSystemClock>();
+  const TUlmarManager& manager = Main->UlmarManager();
+  ASSERT_TRUE(WaitFor([&] { return manager.SystemDateTime() != 0; }));
+
+  shown.ShowSystemTime();
+  EXPECT_EQ(Main->SysTime->text(), TimeToStr(manager.SystemDateTime()));
+  EXPECT_THAT(Main->SysTime->toolTip().toStdString(),
+              StartsWith(FormatDateTime(FormatSettings().LongDateFormat, manager.SystemDateTime()).toStdString()));
+
+  Click(Main->SysTime);
+  EXPECT_EQ(Main->SysTime->text(), DateToStr(manager.SystemDateTime()));
+  clock.Advance(2499ms);
+  shown.ShowSystemTime();
+  EXPECT_EQ(Main->SysTime->text(), DateToStr(manager.SystemDateTime()));
+  clock.Advance(1ms);
+  shown.ShowSystemTime();
+  EXPECT_EQ(Main->SysTime->text(), TimeToStr(manager.SystemDateTime()));
+
+  Click(Main->SysTime);
+  QTest::mouseDClick(Main->SysTime, Qt::LeftButton);
+  EXPECT_EQ(Main->SysTime->text(), TimeToStr(manager.SystemDateTime()));
+  const auto forms = Forms();
+  EXPECT_TRUE(std::ranges::any_of(forms, [](const QPointer<TForm>& form) {
+    return form && qobject_cast<TdlgServerInfo*>(form.data()) && form->isVisible();
+  }));
+}
+
+TEST(LongDateFormat, EndsWithAPointWhereItEndedWithASlash) {
+  EXPECT_EQ(TSystemClock::FixLongDateFormat("dd mmmm yyyy '/'"), "dd mmmm yyyy '.'");
+  EXPECT_EQ(TSystemClock::FixLongDateFormat("dd/mm/yyyy"), "dd/mm/yyyy");
+  EXPECT_EQ(TSystemClock::FixLongDateFormat("/'"), "/'");
+}
+
+}  // namespace
+}  // namespace salvent
