@@ -52,7 +52,7 @@ write_settings() {
   $options
   <network name="Practice" active="1">
     <bridge active="1" confirmconnection="0">$(gateway_of trading)</bridge>
-    <risk><bridge>$(gateway_of clearing)</bridge></risk>
+    <risk><bridge>$(gateway_of clearing)<server>PRACTICE</server></bridge></risk>
   </network>
 </config>
 END
