@@ -34,21 +34,40 @@ TCaptionButton::TCaptionButton(TCaptionPanel* panel, THeaderButton style)
 
 void TCaptionButton::paintEvent(QPaintEvent* /*event*/) {
   QPainter painter(this);
-  painter.setRenderHint(QPainter::Antialiasing);
-  const bool tiny = fPanel->Header().TinySize;
-  const bool close = fStyle == hbClose;
-  if (tiny) {
-    painter.fillRect(rect(), TinyColors[static_cast<int>(fStyle)]);
-  } else {
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(Background());
-    painter.drawRoundedRect(rect().adjusted(1, 1, -1, -1), 3, 3);
-  }
+  if (fPanel->Header().TinySize) return PaintTiny(painter);
 
-  const QColor color = tiny ? QColor(Qt::white) : QColor(close && isEnabled() ? CloseFigureColor : FigureColor);
-  const double scale = tiny ? 0.45 : 1;
+  painter.setRenderHint(QPainter::Antialiasing);
+  painter.setPen(Qt::NoPen);
+  painter.setBrush(Background());
+  painter.drawRoundedRect(rect().adjusted(1, 1, -1, -1), 3, 3);
+  const bool close = fStyle == hbClose;
   painter.translate(QRectF(rect()).center());
-  painter.strokePath(QTransform::fromScale(scale, scale).map(Figure()), QPen(color, close && !tiny ? 1.6 : 1));
+  painter.strokePath(Figure(), QPen(QColor(close && isEnabled() ? CloseFigureColor : FigureColor), close ? 1.6 : 1));
+}
+
+/// A coloured block with a white figure of whole pixels, five high around the centre, as the header is thin.
+void TCaptionButton::PaintTiny(QPainter& painter) const {
+  painter.fillRect(rect(), TinyColors[static_cast<int>(fStyle)]);
+  painter.setPen(QPen(Qt::white, 1));
+  const QPoint c = rect().center();
+  const auto line = [&](int x1, int y1, int x2, int y2) { painter.drawLine(c + QPoint(x1, y1), c + QPoint(x2, y2)); };
+  const auto restore = [&] {
+    painter.drawRect(QRect(c + QPoint(-2, -1), c + QPoint(1, 2)).adjusted(0, 0, -1, -1));
+    line(-1, -2, 2, -2);
+    line(2, -2, 2, 1);
+  };
+  const TWindowState own = fStyle == hbMaximize ? TWindowState::wsMaximized : TWindowState::wsMinimized;
+  if (fStyle == hbClose) {
+    line(-2, -2, 2, 2);
+    line(-2, 2, 2, -2);
+  } else if (fPanel->Status() == own) {
+    restore();
+  } else if (fStyle == hbMaximize) {
+    painter.drawRect(QRect(c + QPoint(-2, -2), c + QPoint(2, 2)).adjusted(0, 0, -1, -1));
+    line(-2, -1, 2, -1);
+  } else {
+    painter.fillRect(QRect(c + QPoint(-2, 1), c + QPoint(2, 2)), Qt::white);
+  }
 }
 
 QColor TCaptionButton::Background() const {

@@ -19,6 +19,7 @@ protected:
 private:
   QColor Background() const;
   QPainterPath Figure() const;
+  void PaintTiny(QPainter& painter) const;
 
   TCaptionPanel* fPanel;
   THeaderButton fStyle;
