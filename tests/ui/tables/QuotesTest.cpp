@@ -1,4 +1,6 @@
+#include <QFile>
 #include <QTabWidget>
+#include <QTemporaryDir>
 
 #include "store/VynData.h"
 #include "tests/ui/tables/support/TablesTest.h"
@@ -174,6 +176,29 @@ TEST_F(Book, TakesItsLayoutAndDepthFromTheSetupPage) {
   EXPECT_EQ(window->Frame()->Caption(), "Order Book: USDRUB_TOM, DVNQ");
   EXPECT_TRUE(test::TextOf(window, "PriceInfo").startsWith("USDRUB_TOM"));
   Picture(window->Frame(), "book-depth");
+}
+
+}  // namespace
+}  // namespace salvent
+
+namespace salvent {
+namespace {
+
+TEST_F(Book, ExportsWhatItShowsAndOffersNoFilter) {
+  window = Open<TfrBrowseOrderbook>(action);
+  window->SetMode(qmSideBySide);
+  const QTemporaryDir folder;
+  const QString fileName = folder.filePath("book.csv");
+
+  window->ExportTo(fileName);
+
+  QFile file(fileName);
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  const QStringList lines = QString::fromUtf8(file.readAll()).split('\n', Qt::SkipEmptyParts);
+  ASSERT_EQ(lines.size(), window->Grid->RowCount() + 1);
+  EXPECT_TRUE(lines[0].contains("(B) Price;(S) Price") || lines[0].contains("(B) Price,(S) Price"))
+      << lines[0].toStdString();
+  EXPECT_FALSE(window->CanFilter(nullptr));
 }
 
 }  // namespace

@@ -269,7 +269,7 @@ void TfrBaseBrowse::UpdatePopupMenu() {
   if (!RowMenu->isEmpty()) RowMenu->addSeparator();
 
   const bool rows = Grid->RowCount() > 0;
-  const bool filters = !fBrowseContext || !fBrowseContext->GetOptions().Has(boNoFilters);
+  const bool filters = Filterable();
   const bool checks = Grid->Options().Has(tgoCheckboxes);
   CopyCell->setEnabled(rows);
   CopyTable->setEnabled(rows);
@@ -322,8 +322,12 @@ std::int64_t TfrBaseBrowse::GetMethods() const {
   return TfrBaseDisplay::GetMethods();
 }
 
+bool TfrBaseBrowse::Filterable() const {
+  return fBrowseContext && !fBrowseContext->GetOptions().Has(boNoFilters);
+}
+
 bool TfrBaseBrowse::CanFilter(const TVynColumn* column) const {
-  if (!fBrowseContext || fBrowseContext->GetOptions().Has(boNoFilters)) return false;
+  if (!Filterable()) return false;
   if (column) return true;
   const TVynGridColumn* current = Grid->ColumnByCell(Grid->Current().x());
   return current && current->Binding();

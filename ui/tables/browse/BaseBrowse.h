@@ -39,6 +39,8 @@ public:
   TVynView* GetDataSet() const override { return fView.get(); }
   TVynView* GetGridView() const override { return Grid->View(); }
   bool CanFilter(const TVynColumn* column) const override;
+  /// Whether the user may filter the window's rows at all.
+  virtual bool Filterable() const;
   QPoint GetFocused() const override { return Grid->Current(); }
   void SetFocused(QPoint cell) override { Grid->MoveFocusTo(cell); }
   TVynGridBookmarks* GetSelection() const override { return Grid->VynSelection(); }

@@ -39,7 +39,7 @@ std::unique_ptr<TVynExporter> ExporterFor(const QString& fileName, TVynView* vie
 
 void TfrBaseBrowse::ShowTableFilter() {
   TVynTable* table = SourceTable();
-  if (!table || fBrowseContext->GetOptions().Has(boNoFilters)) return;
+  if (!table || !Filterable()) return;
   std::vector<std::pair<QString, QString>> columns;
   for (const TVynGridColumn* column : Grid->Columns().Items()) {
     if (column->Binding() && column->Binding()->Table() == table) {
@@ -92,21 +92,23 @@ void TfrBaseBrowse::InitPropertySheets(IKelmaPropertySheets& sheets) {
 }
 
 void TfrBaseBrowse::ExportTable() {
-  if (!fView || Grid->RowCount() == 0) return;
+  const TVynView* shown = GetGridView();
+  if (!shown || Grid->RowCount() == 0) return;
   auto* dialog = Add<TKelmaSaveDialog>("ExportDialog");
   dialog->Title = "Export Table";
   dialog->Filter = ExportFilter;
   dialog->DefaultExt = "csv";
-  dialog->FileName = SourceTable()->Name().toLower();
+  dialog->FileName = shown->Table()->Name().toLower();
   const bool chosen = dialog->Execute();
   const QString fileName = dialog->FileName;
   dialog->deleteLater();
   if (chosen) Guarded([&] { ExportTo(fileName); });
 }
 
-/// The columns that the window shows, in its order and under its titles.
+/// The rows and the columns that the window shows, in its order and under its titles.
 void TfrBaseBrowse::ExportTo(const QString& fileName) {
-  if (!fView) return;
+  TVynView* shown = GetGridView();
+  if (!shown) return;
   QStringList fields;
   QStringList naming;
   for (const TVynGridColumn* column : Grid->Columns().Items()) {
@@ -115,7 +117,7 @@ void TfrBaseBrowse::ExportTo(const QString& fileName) {
     naming.append(column->Mapping() + '=' + column->ActualCaption());
   }
   const TWaitCursor wait;
-  const std::unique_ptr<TVynExporter> exporter = ExporterFor(fileName, fView.get(), fields, naming);
+  const std::unique_ptr<TVynExporter> exporter = ExporterFor(fileName, shown, fields, naming);
   exporter->Options = {eoColumnNames, eoPrettyNames};
   exporter->DisplayName = Caption();
   exporter->SaveToFile(fileName);

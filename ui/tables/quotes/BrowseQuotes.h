@@ -31,6 +31,8 @@ public:
 
   /// The source row under the focused cell.
   TVynRecord* GetCurrent() const override;
+  /// A book is the exchange's: its rows are never filtered.
+  bool Filterable() const override { return false; }
   void SettingsChanged() override;
 
   TQuotesMode Mode() const { return fMode; }
