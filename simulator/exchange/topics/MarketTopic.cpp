@@ -44,9 +44,12 @@ void ReadOrderBook(Market& market, const Call& call, Table& result) {
 constexpr char kNegotiatedBoard[] = "CNGD";
 
 void ReadSettleCodes(Market& market, const Call&, Table& result) {
-  for (const Row& security : market["SECURITIES"].Rows()) {
+  const Table& securities = market["SECURITIES"];
+  for (const Row& security : securities.Rows()) {
     Record values;
-    for (const Field& field : result.Definition().outputs) values.Put(field.name, security[field.name]);
+    for (const Field& field : result.Definition().outputs) {
+      if (securities.Has(field.name)) values.Put(field.name, security[field.name]);
+    }
     result.Put(values);
     if (security["SECBOARD"] != kNegotiatedBoard || !security["SETTLEDATE2"].IsNull()) continue;
     for (const Row& terms : market["SETTLECODES"].Rows()) {

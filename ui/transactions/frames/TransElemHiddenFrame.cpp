@@ -14,6 +14,7 @@
 #include "ui/transactions/frames/FrameLookups.h"
 #include "ui/transactions/frames/TransElemPriceBaseFrame.h"
 #include "ui/transactions/frames/TransElemQtyFrame.h"
+#include "ui/transactions/frames/TransElemYieldFrame.h"
 #include "ui/transactions/framework/FrameUtils.h"
 
 namespace salvent {
@@ -34,6 +35,7 @@ TfrmTransElemHidden::TfrmTransElemHidden(QWidget* owner) : TfrmBaseTransElem(own
   Total->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
   SetLayout(Column{Field(Hidden, Width(edHidden, 12)), Field(nullptr, Total)});
   WhenChanged({edHidden}, [this] {
+    if (!OnLiveDialog()) return;
     ReportChange(edHidden);
     UpdateControls();
     SetBold(Hidden, edHidden->Valid() && !edHidden->IsZero());
@@ -172,12 +174,7 @@ void TfrmTransElemOrderValue::InitializeControls() {
   TfrmBaseTransElem::InitializeControls();
   TdlgBaseTE* dialog = Dialog();
   fPriceFrame = dialog->FindFrame<TfrmTransElemPriceBase>();
-  for (TfrmBaseTransaction* frame : dialog->Frames()) {
-    if (!fYieldFrame && frame->inherits("salvent::TfrmTransElemYield")) {
-      fYieldFrame = qobject_cast<TfrmBaseTransElem*>(frame);
-      fYieldEdit = frame->findChild<TKelmaNumberEdit*>("edYield");
-    }
-  }
+  fYieldFrame = dialog->FindFrame<TfrmTransElemYield>();
   fQtyFrame = dialog->FindFrame<TfrmTransElemQtyBase>();
   fHiddenFrame = dialog->FindFrame<TfrmTransElemHidden>();
   sMoneyValuePrompt = OrderValue->text();
@@ -186,8 +183,9 @@ void TfrmTransElemOrderValue::InitializeControls() {
 }
 
 bool TfrmTransElemOrderValue::IsDisabled() const {
-  return !FrameEnabled() || (fPriceFrame && fPriceFrame->PriceEdit()->Valid()) || (fYieldEdit && fYieldEdit->Valid()) ||
-         (fQtyFrame && fQtyFrame->QtyEdit()->Valid()) || (fHiddenFrame && fHiddenFrame->HiddenEdit()->Valid());
+  return !FrameEnabled() || (fPriceFrame && fPriceFrame->PriceEdit()->Valid()) ||
+         (fYieldFrame && fYieldFrame->YieldEdit()->Valid()) || (fQtyFrame && fQtyFrame->QtyEdit()->Valid()) ||
+         (fHiddenFrame && fHiddenFrame->HiddenEdit()->Valid());
 }
 
 void TfrmTransElemOrderValue::UpdateEnabledState() {

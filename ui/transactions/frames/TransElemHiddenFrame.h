@@ -10,6 +10,7 @@ namespace salvent {
 
 class TfrmTransElemPriceBase;
 class TfrmTransElemQtyBase;
+class TfrmTransElemYield;
 
 /// Edits the hidden part of an iceberg order, and shows the whole quantity in lots and in securities.
 class TfrmTransElemHidden : public TfrmBaseTransElem {
@@ -82,8 +83,7 @@ protected:
 
 private:
   TfrmTransElemPriceBase* fPriceFrame = nullptr;
-  TfrmBaseTransElem* fYieldFrame = nullptr;
-  TKelmaNumberEdit* fYieldEdit = nullptr;
+  TfrmTransElemYield* fYieldFrame = nullptr;
   TfrmTransElemQtyBase* fQtyFrame = nullptr;
   TfrmTransElemHidden* fHiddenFrame = nullptr;
   QString sMoneyValuePrompt;

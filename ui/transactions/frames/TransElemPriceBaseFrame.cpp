@@ -16,6 +16,7 @@
 #include "ui/transactions/frames/TransElemMktLimitFrame.h"
 #include "ui/transactions/frames/TransElemPriceOptionFrames.h"
 #include "ui/transactions/frames/TransElemSettleCodeFrame.h"
+#include "ui/transactions/frames/TransElemYieldFrame.h"
 #include "ui/transactions/framework/BaseTEBuySellDialog.h"
 #include "ui/transactions/framework/FrameUtils.h"
 
@@ -81,12 +82,7 @@ void TfrmTransElemPriceBase::InitializeControls() {
   SetPriceMaxLength(edPrice);
   TdlgBaseTE* dialog = Dialog();
   fOrderValueFrame = dialog->FindFrame<TfrmTransElemOrderValue>();
-  for (TfrmBaseTransaction* frame : dialog->Frames()) {
-    if (!fYieldFrame && frame->inherits("salvent::TfrmTransElemYield")) {
-      fYieldFrame = qobject_cast<TfrmBaseTransElem*>(frame);
-      fYieldEdit = frame->findChild<TKelmaNumberEdit*>("edYield");
-    }
-  }
+  fYieldFrame = dialog->FindFrame<TfrmTransElemYield>();
   fMarketLimitFrame = dialog->FindFrame<TfrmTransElemMktLimit>();
   fWaPriceFrame = dialog->FindFrame<TfrmTransElemWaPrice>();
   fByCpPriceFrame = dialog->FindFrame<TfrmTransElemByCpPrice>();
@@ -124,7 +120,7 @@ void TfrmTransElemPriceBase::SecurityChanged(TVynRecord* secRow, std::int64_t or
 bool TfrmTransElemPriceBase::IsDisabled() const {
   if (!FrameEnabled()) return true;
   if (fOrderValueFrame && fOrderValueFrame->ValueEdit()->Valid()) return true;
-  if (fYieldEdit && fYieldEdit->Valid()) return true;
+  if (fYieldFrame && fYieldFrame->YieldEdit()->Valid()) return true;
   if (fWaPriceFrame && fWaPriceFrame->Checked()) return true;
   if (fByCpPriceFrame && fByCpPriceFrame->Checked()) return true;
   return !OnMarket(mktGko) && !OnMarket(mktDeposits) && IsOrderType(u'M');

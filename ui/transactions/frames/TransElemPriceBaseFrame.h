@@ -15,6 +15,7 @@ class TfrmTransElemMktLimit;
 class TfrmTransElemOrderValue;
 class TfrmTransElemSettleCode;
 class TfrmTransElemWaPrice;
+class TfrmTransElemYield;
 
 /// Edits the price of a transaction on the security's step, checks it, and gives way to whatever replaces it: a
 /// market order, an order at the average price or the counterparty's, a price that follows from a yield or a value.
@@ -73,9 +74,8 @@ protected:
   TfrmTransElemMktLimit* fMarketLimitFrame = nullptr;
   TfrmTransElemWaPrice* fWaPriceFrame = nullptr;
   TfrmTransElemByCpPrice* fByCpPriceFrame = nullptr;
-  /// The frame whose yield gives the price, and its edit.
-  TfrmBaseTransElem* fYieldFrame = nullptr;
-  TKelmaNumberEdit* fYieldEdit = nullptr;
+  /// The frame whose yield gives the price.
+  TfrmTransElemYield* fYieldFrame = nullptr;
   TfrmTransElemOrderValue* fOrderValueFrame = nullptr;
   TfrmTransElemSettleCode* SettleCodeFrame = nullptr;
 

@@ -6,6 +6,7 @@
 #include "platform/DateTime.h"
 #include "store/VynData.h"
 #include "ui/toolkit/helpers/Controls.h"
+#include "ui/transactions/frames/TransElemRepoFrames.h"
 #include "ui/transactions/framework/FrameUtils.h"
 
 namespace salvent {
@@ -24,6 +25,7 @@ void TfrmTransElemSettleCodeA::InitializeControls() {
   fSpotDatePrompt = ExtractStrHalf(SettleDate->text(), false);
   fSwapDatePrompt = ExtractStrHalf(SettleDate->text(), true);
   SettleDate->clear();
+  SettleDate->hide();
 }
 
 void TfrmTransElemSettleCodeA::AfterDisplayParams() {
@@ -33,7 +35,7 @@ void TfrmTransElemSettleCodeA::AfterDisplayParams() {
 
 void TfrmTransElemSettleCodeA::FrameChanged(TfrmBaseTransaction* frame, QObject* sender) {
   TfrmTransElemSettleCode::FrameChanged(frame, sender);
-  const bool term = frame == RepoTermFrame() && sender && sender->objectName() == "lcTerm";
+  const bool term = RepoTermFrame() && frame == RepoTermFrame() && sender == RepoTermFrame()->TermLookup();
   if (term || (frame == this && sender == lcSettleCode)) UpdateSecSettleDate();
 }
 
@@ -47,10 +49,9 @@ void TfrmTransElemSettleCodeA::UpdateSecSettleDate() {
   if (dialog->Initializing()) return;
   const TVynRecord* sec = dialog->EffectiveSecRow();
   QString text;
-  if (const TfrmBaseTransElem* repo = RepoTermFrame()) {
-    const auto* termCombo = repo->findChild<const TVynLookupCombo*>("lcTerm");
+  if (const TfrmTransElemRepo2* repo = RepoTermFrame()) {
     bool number = false;
-    const int term = termCombo ? VarToStr(termCombo->Value()).toInt(&number) : -1;
+    const int term = VarToStr(repo->TermLookup()->Value()).toInt(&number);
     const ISecSettleCodes* service = dialog->Market() ? dialog->Market()->SecSettleCodes.get() : nullptr;
     const TVynTable* table = service ? service->SSCTable() : nullptr;
     const Variant code = lcSettleCode->KeyValue();
@@ -68,6 +69,7 @@ void TfrmTransElemSettleCodeA::UpdateSecSettleDate() {
     }
   }
   SettleDate->setText(text);
+  SettleDate->setVisible(!text.isEmpty());
 }
 
 }  // namespace salvent

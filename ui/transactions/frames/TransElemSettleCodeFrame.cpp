@@ -9,6 +9,7 @@
 #include "ui/toolkit/helpers/Controls.h"
 #include "ui/toolkit/images/ImageList.h"
 #include "ui/transactions/frames/FrameLookups.h"
+#include "ui/transactions/frames/TransElemRepoFrames.h"
 
 namespace salvent {
 namespace {
@@ -69,9 +70,7 @@ void TfrmTransElemSettleCode::SetOnAccept(TVynAcceptRecordEvent onAccept) {
 void TfrmTransElemSettleCode::InitializeControls() {
   TfrmBaseTransElem::InitializeControls();
   TdlgBaseTE* dialog = Dialog();
-  for (TfrmBaseTransaction* frame : dialog->Frames()) {
-    if (frame->inherits("salvent::TfrmTransElemRepo2")) fRepoTermFrame = qobject_cast<TfrmBaseTransElem*>(frame);
-  }
+  fRepoTermFrame = dialog->FindFrame<TfrmTransElemRepo2>();
   fUseSecSettleCodeSource = !fRepoTermFrame;
   dialog->Manager()->LoadTable("SETTLECODES");
   if (ISecSettleCodes* service = Service()) fSecSettleCodes = service->SSCTable();

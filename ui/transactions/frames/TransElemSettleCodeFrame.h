@@ -14,6 +14,8 @@
 
 namespace salvent {
 
+class TfrmTransElemRepo2;
+
 /// Edits the settlement code of a transaction. Once the codes of the chosen security are known, only those are
 /// offered: by default the security's own rows with their dates, or, beside a repo terms frame, the codes of the
 /// exchange's list that the security has.
@@ -49,7 +51,7 @@ protected:
   bool ValueSetFilter(const TVynRecord* row) override;
   bool Editable() const;
   /// The dialog's repo terms frame, if it has one.
-  TfrmBaseTransElem* RepoTermFrame() const { return fRepoTermFrame; }
+  TfrmTransElemRepo2* RepoTermFrame() const { return fRepoTermFrame; }
 
   QLabel* SettleCode = Add<QLabel>("SettleCode", "Settlement code:");
   TVynLookupCombo* lcSettleCode = Add<TVynLookupCombo>("lcSettleCode");
@@ -72,7 +74,7 @@ private:
   /// Lists the security's own rows instead of the exchange's list.
   bool fUseSecSettleCodeSource = false;
   TVynTable* fSecSettleCodes = nullptr;
-  QPointer<TfrmBaseTransElem> fRepoTermFrame;
+  TfrmTransElemRepo2* fRepoTermFrame = nullptr;
   TVynViewPtr vSettleCodes;
   TVynViewPtr vSecStlCodes;
 };

@@ -100,6 +100,7 @@ TfrmTransElemPositionSWAP::TfrmTransElemPositionSWAP(QWidget* owner) : TfrmBaseT
                                   laEffectPrice)}));
   WhenClicked(cbOriginPrice, &TfrmTransElemPositionSWAP::OriginPriceClick);
   WhenChanged({edOriginPrice}, [this] {
+    if (!OnLiveDialog()) return;
     UpdateLabels(false);
     ReportChange(edOriginPrice);
   });
@@ -303,12 +304,12 @@ TfrmTransElemSwapYield::TfrmTransElemSwapYield(QWidget* owner) : TfrmBaseTransEl
   SetLayout(
       Column{Field(Max, lbUpper), Field(Yield, Width(edYield, 12)), Field(Min, lbLower), Field(CurrRate, lbCurrRate)});
   WhenChanged({edYield}, [this] {
-    if (fYieldChanging) return;
+    if (fYieldChanging || !OnLiveDialog()) return;
     ReportChange(edYield);
     YieldToPrice();
   });
   On(qApp, &QApplication::focusChanged, [this](QWidget* old, QWidget*) {
-    if (old == edYield && Dialog()->ControlsInitialized()) PriceToYield();
+    if (old == edYield && OnLiveDialog() && Dialog()->ControlsInitialized()) PriceToYield();
   });
 }
 

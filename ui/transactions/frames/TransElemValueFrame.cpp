@@ -206,7 +206,9 @@ TfrmTransElemValue::TfrmTransElemValue(QWidget* owner) : TfrmTransElemValueBase(
   WhenClicked(ValueToQty, &TfrmTransElemValue::ValueToQtyClick);
   On(qApp, &QApplication::focusChanged, [this](QWidget* old, QWidget* now) {
     // A typed value that was not turned into a quantity or price gives way to the computed one.
-    if (old == edValue && now != ValueToQty && now != edValue && Dialog()->ControlsInitialized()) QuantityToValue();
+    if (old == edValue && now != ValueToQty && now != edValue && OnLiveDialog() && Dialog()->ControlsInitialized()) {
+      QuantityToValue();
+    }
   });
 }
 

@@ -68,10 +68,13 @@ void TfrmBaseTransaction::FinalizeControls() {
   if (IsActionClient) UnregisterAsActionClient();
 }
 
+bool TfrmBaseTransaction::OnLiveDialog() const {
+  const auto* dialog = qobject_cast<const TdlgBaseTransaction*>(ParentForm());
+  return dialog && !dialog->IsDestroying();
+}
+
 void TfrmBaseTransaction::ReportChange(QObject* sender) {
-  // An edit may still reformat its text as the focus leaves it while the dialog is being destroyed.
-  auto* dialog = qobject_cast<TdlgBaseTransaction*>(ParentForm());
-  if (dialog && !dialog->IsDestroying()) dialog->FrameChanged(this, sender);
+  if (OnLiveDialog()) Dialog()->FrameChanged(this, sender);
 }
 
 }  // namespace salvent

@@ -63,6 +63,8 @@ public:
 protected:
   /// Tells all frames of the dialog that `sender` has changed.
   void ReportChange(QObject* sender);
+  /// False while the dialog is being destroyed, when an edit may still reformat its text as the focus leaves it.
+  bool OnLiveDialog() const;
   /// Enables or disables everything on `container` but read-only edits.
   static void DoEnable(QWidget* container, bool enabled);
 

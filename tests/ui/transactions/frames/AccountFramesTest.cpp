@@ -97,6 +97,16 @@ TEST_F(AccountFrames, ListAClientCodeOfTwoFirmsOnce) {
   EXPECT_THAT(Keys(frame->ClientLookup()), ElementsAre("C1", "C2", "C3"));
 }
 
+TEST_F(AccountFrames, KeepAListedClientWhoseRowIsUpdated) {
+  auto* frame = OpenFrame<TfrmTransElemTrdAccGroup>({{"ACCOUNT", OwnAccount}});
+  ASSERT_TRUE(WaitFor([&] { return ListCount(frame->ClientLookup()) == 3; }));
+  Session.Simulator.Put("CLIENTCODES", {{"CLIENTCODE", "C2"}, {"FIRMID", "NRTH00100000"}, {"DETAILS", "Larch plc"}});
+  const TVynTable* clients = Session.Store.Tables().GetTable("CLIENTCODES");
+  ASSERT_TRUE(
+      WaitFor([&] { return clients->Records().Find({"C2", "NRTH00100000"})->AsString("DETAILS") == "Larch plc"; }));
+  EXPECT_THAT(Keys(frame->ClientLookup()), ElementsAre("C1", "C2", "C3"));
+}
+
 TEST_F(AccountFrames, PackTheClientIntoTheReferenceForATransactionWithoutClients) {
   struct Case {
     const char* client;
