@@ -10,9 +10,10 @@
 #include "ui/shell/passwords/PasswordCommands.h"
 #include "ui/shell/schedule/ScheduleCommands.h"
 #include "ui/shell/session/BoardSelection.h"
-#include "ui/shell/session/Connecting.h"
 #include "ui/shell/session/ClearingWatch.h"
+#include "ui/shell/session/Connecting.h"
 #include "ui/shell/session/ConnectionInfo.h"
+#include "ui/shell/session/DataHandlers.h"
 #include "ui/shell/session/SessionFlow.h"
 #include "ui/shell/session/Snapshots.h"
 #include "ui/shell/session/SystemClock.h"
@@ -38,6 +39,7 @@ void TfmBaseMain::CreateModules() {
   AddModule<TPasswordCommands>();
 
   // The session's data.
+  AddModule<TDataHandlers>();
   AddModule<TTableCommands>();
   AddModule<TPacketCommands>();
   AddModule<TMessageCommands>();

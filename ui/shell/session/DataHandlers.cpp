@@ -1,0 +1,215 @@
+#include "ui/shell/session/DataHandlers.h"
+
+#include "engine/UlmarManager.h"
+#include "engine/tables/QELTables.h"
+#include "engine/tables/SecuritiesTable.h"
+#include "store/helpers/VynHelpers.h"
+#include "store/model/VynStore.h"
+#include "store/tables/VynTable.h"
+#include "ui/controls/actions/BrowseAction.h"
+#include "ui/controls/render/Formatters.h"
+#include "ui/controls/render/ShaderManager.h"
+#include "ui/shell/BaseMainForm.h"
+#include "ui/shell/actions/ActionHost.h"
+#include "ui/transactions/framework/TransConfirmation.h"
+
+namespace salvent {
+namespace {
+
+// The change indexes that the interface gives the fields of the securities.
+constexpr std::uint32_t WarnPriceChanged = 1;
+constexpr std::uint32_t LastChanged = 2;
+constexpr std::uint32_t ValTodayChanged = 4;
+
+/// SENTRECV of a message that the user sent, and of one that came from somebody else.
+constexpr std::array Directions = {u'S', u'R'};
+
+TVynTable* TableOf(TfmBaseMain& main, const QString& action) {
+  auto* browse = qobject_cast<TVynBrowseAction*>(main.FindAction(action));
+  return browse ? main.MainStore().Tables().GetTable(browse->Table) : nullptr;
+}
+
+bool IsEmptyText(const TVynRecord& row, const TVynColumn* column) {
+  return !column || row.AsString(column).trimmed().isEmpty();
+}
+
+}  // namespace
+
+TDataHandlers::TDataHandlers(TfmBaseMain& main) : TShellModule(main) {}
+
+void TDataHandlers::FormCreate() {
+  const auto bind = [this](const char* action, void (TDataHandlers::*format)(const TVynCell&) const) {
+    auto* browse = qobject_cast<TVynBrowseAction*>(Main.FindAction(action));
+    if (browse && !browse->OnFormat) browse->OnFormat = [this, format](const TVynCell& cell) { (this->*format)(cell); };
+  };
+  bind("Secs", &TDataHandlers::SecsFormat);
+  bind("BCMessages", &TDataHandlers::BCMessagesFormat);
+  bind("TransLog", &TDataHandlers::TransLogFormat);
+}
+
+void TDataHandlers::PrepareDrawing() {
+  fColumns = {};
+  if (TVynTable* log = TableOf(Main, "TransLog")) {
+    fColumns.TransLogErrors = log->Columns().GetName("STATUS");
+    log->Columns().GetName("PARAMS")->SetFormatter(
+        std::make_shared<TTranslogFormatter>(log->Columns().GetName("TRANSACTION"), MainTransactionParams));
+  }
+  if (TVynTable* securities = TableOf(Main, "Secs")) {
+    fColumns.SecsChange = securities->Columns().Find("LASTCHANGE");
+    fColumns.SecsSecBoard = securities->Columns().GetName("SECBOARD");
+    fColumns.SecsValToday = securities->Columns().Find("VALTODAY");
+    fColumns.SecsCrossRate = securities->Columns().Find("CROSSRATE");
+    fColumns.SecsCurrId = securities->Columns().Find("CURRENCYID");
+  }
+  if (TVynTable* messages = Main.Behaves(ibNoBCMessages) ? nullptr : TableOf(Main, "BCMessages")) {
+    const TVynColumnList& columns = messages->Columns();
+    fColumns.BcMsgFrom = columns.GetName("FROMUSER");
+    fColumns.BcMsgUrgency = columns.GetName("URGENCY");
+    fColumns.BcMsgSentRecv = columns.GetName("SENTRECV");
+    fColumns.BcMsgToUser = columns.GetName("TOUSER");
+    fColumns.BcMsgToFirm = columns.GetName("TOFIRM");
+    fColumns.BcMsgToExchange = columns.Find("TOEXCHANGE");
+    fColumns.BcMsgToAll = columns.GetName("TOALL");
+    columns.GetName("MSGTEXT")->SetFormatter(std::make_shared<TBCMessageTextFormatter>());
+    if (TVynTable* send = Main.MainStore().Tables().GetTable("SYS_PKT_MESSAGE_SEND"))
+      send->Columns().GetName("MESSAGE")->SetFormatter(std::make_shared<TMultilineFormatter>());
+  }
+  if (TVynTable* schedule = TableOf(Main, "Schedule"))
+    schedule->Columns().GetName("MESSAGE")->SetFormatter(std::make_shared<TMultilineFormatter>());
+  if ((fColumns.Boards = TableOf(Main, "Boards")))
+    fColumns.BoardsValToday = fColumns.Boards->Columns().Find("VALTODAY");
+}
+
+void TDataHandlers::InitializeDataHandlers(TUlmarManager& manager, TVynStore& store) {
+  TActionHost& host = Main.Module<TActionHost>();
+  const bool messages = !Main.Behaves(ibNoBCMessages);
+  for (const char* action : {"BCMessages", "SendMsg", "AdminMsgPacket"}) {
+    if (auto* found = Main.FindContextAction(action)) host.CheckActionPresence(found, messages);
+  }
+
+  const auto observe = [&manager](const QString& action, TUpdateEvent handler) {
+    auto* browse = qobject_cast<TVynBrowseAction*>(TfmBaseMain::MainForm()->FindAction(action));
+    if (TKelmaMessage* table = browse ? manager.FindTable(browse->Table) : nullptr)
+      table->AppendObserver(std::make_shared<TMessageObserver>(std::move(handler), true));
+  };
+  observe("Secs", [this](TKelmaMessage*, TVynRecord* row, TUpdateReason reason, TUpdateMoment moment,
+                         std::uint32_t changed) { OnSecsRowChanged(row, reason, moment, changed); });
+  if (messages) {
+    observe("BCMessages", [this](TKelmaMessage*, TVynRecord* row, TUpdateReason reason, TUpdateMoment moment,
+                                 std::uint32_t) { OnBCMessagesRowChanged(row, reason, moment); });
+  }
+  ObserveAccounts(store, "TRDACC", fUlmarTrdAccCalculator);
+  ObserveAccounts(store, "RISK_TRDACC", fRiskTrdAccCalculator);
+}
+
+void TDataHandlers::ObserveAccounts(TVynStore& store, const QString& table, TTrdAccCalculator& calculator) {
+  TVynTable* bankAccounts = store.Tables().GetTable("BANKACC");
+  TKelmaMessage* accounts = UlmarManager().FindTable(table);
+  if (!bankAccounts || !accounts || !accounts->VynTable) return;
+  calculator.Initialize(*accounts->VynTable, bankAccounts);
+  accounts->AppendObserver(std::make_shared<TMessageObserver>(
+      [&calculator](TKelmaMessage*, TVynRecord* row, TUpdateReason reason, TUpdateMoment moment, std::uint32_t) {
+        if (reason == urInsert && moment == umBefore) calculator.Calculate(row);
+      },
+      false));
+}
+
+void TDataHandlers::OnKelmaStoreReset(TVynStore& /*store*/) {
+  fColumns = {};
+}
+
+// Securities.
+
+void TDataHandlers::OnSecsRowChanged(TVynRecord* row, TUpdateReason reason, TUpdateMoment moment,
+                                     std::uint32_t changed) {
+  if (reason == urUpdate && moment == umBefore && (changed & WarnPriceChanged))
+    UlmarManager().UpdateSecsValidationFlag(row, nullptr, false);
+  if (reason == urUpdate && moment == umAfter && (changed & LastChanged) && fColumns.SecsChange &&
+      !row->GetIsNullC(fColumns.SecsChange)) {
+    Main.Shader().Highlight(row);
+  }
+  if (reason == urInsert && (moment == umAfter || moment == umCache)) IncrementValToday(*row, false);
+  if (reason == urUpdate && moment == umBefore && (changed & ValTodayChanged)) IncrementValToday(*row, true);
+  if (reason == urInsert && moment == umBefore) {
+    if (const TKelmaIface* market = UlmarManager().Market(); market && market->SecuritiesTable)
+      market->SecuritiesTable->UpdateLotSize(row);
+  }
+}
+
+void TDataHandlers::IncrementValToday(TVynRecord& row, bool isUpdate) {
+  const TVynColumn* valToday = fColumns.SecsValToday;
+  if (!valToday || row.GetIsNullC(valToday)) return;
+  std::int64_t delta = row.GetDataC(valToday).ToInt64();
+  if (isUpdate && !row.GetOldC(valToday).IsNull()) delta -= row.GetOldC(valToday).ToInt64();
+  // A turnover that went down, as after a correction, takes nothing from the board's.
+  if (delta <= 0) return;
+
+  const double rate = CrossRate(row);
+  TVynRecord* board = nullptr;
+  if (fColumns.SecsSecBoard->IsLookupKey()) {
+    board = row.GetAsRowC(fColumns.SecsSecBoard);
+  } else if (fColumns.Boards) {
+    board = fColumns.Boards->Records().Find({row.GetDataC(fColumns.SecsSecBoard)});
+  }
+  if (!board || !fColumns.BoardsValToday) return;
+  board->Modify([&] {
+    board->SetDataC(fColumns.BoardsValToday,
+                    board->GetDataC(fColumns.BoardsValToday).ToDouble() + static_cast<double>(delta) * rate);
+  });
+}
+
+double TDataHandlers::CrossRate(TVynRecord& row) const {
+  const TVynColumn* crossRate = fColumns.SecsCrossRate;
+  if (crossRate && !row.GetIsNullC(crossRate)) return row.GetDataC(crossRate).ToDouble();
+  double rate = 1;
+  if (const TVynColumn* currency = fColumns.SecsCurrId) {
+    const TKelmaIface* market = UlmarManager().Market();
+    const TCurrencyTable* currencies = market ? market->CurrencyTable.get() : nullptr;
+    if (currencies) {
+      const TVynRecord* currencyRow =
+          currency->IsLookupKey() ? row.GetAsRowC(currency) : currencies->Find(row.GetDataC(currency));
+      rate = currencies->GetRate(currencyRow);
+    }
+  }
+  if (crossRate) WriteToRow(row, [&] { row.SetDataC(crossRate, rate); });
+  return rate;
+}
+
+// Messages.
+
+void TDataHandlers::OnBCMessagesRowChanged(TVynRecord* row, TUpdateReason reason, TUpdateMoment moment) {
+  if (reason != urInsert || !fColumns.BcMsgFrom) return;
+  const bool fromOther = row->AsString(fColumns.BcMsgFrom) != UlmarManager().UserID();
+  if (moment == umBefore) {
+    row->SetDataC(fColumns.BcMsgSentRecv, QString(Directions[fromOther ? 1 : 0]));
+    const bool toAll = IsEmptyText(*row, fColumns.BcMsgToUser) && IsEmptyText(*row, fColumns.BcMsgToFirm) &&
+                       IsEmptyText(*row, fColumns.BcMsgToExchange);
+    row->SetDataC(fColumns.BcMsgToAll, QString(toAll ? u'Y' : u'N'));
+  } else if (moment == umAfter && fromOther) {
+    row->SetRowFlags(row->RowFlags() + rfHighlight);
+  }
+}
+
+// Colours.
+
+void TDataHandlers::SecsFormat(const TVynCell& cell) const {
+  const TVynRecord* row = cell.Record();
+  if (!row || !row->RowFlags().Has(rfHighlight) || !fColumns.SecsChange || row->GetIsNullC(fColumns.SecsChange)) return;
+  const double change = row->GetDataC(fColumns.SecsChange).ToDouble();
+  if (change > 0) cell.ApplyColors("Up");
+  if (change < 0) cell.ApplyColors("Down");
+}
+
+void TDataHandlers::BCMessagesFormat(const TVynCell& cell) const {
+  const TVynRecord* row = cell.Record();
+  if (!row || !fColumns.BcMsgFrom) return;
+  if (row->AsString(fColumns.BcMsgFrom) == UlmarManager().UserID()) cell.ApplyColors("SentMessages");
+  if (row->RowFlags().Has(rfHighlight)) cell.Canvas.Font.setBold(true);
+}
+
+void TDataHandlers::TransLogFormat(const TVynCell& cell) const {
+  const TVynRecord* row = cell.Record();
+  if (row && fColumns.TransLogErrors && row->AsString(fColumns.TransLogErrors) == "N") cell.ApplyColors("Errors");
+}
+
+}  // namespace salvent

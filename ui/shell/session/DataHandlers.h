@@ -1,0 +1,64 @@
+#pragma once
+
+#include <cstdint>
+
+#include "engine/model/MessageObserver.h"
+#include "store/tables/VynColumn.h"
+#include "ui/controls/values/TrdAccCalculator.h"
+#include "ui/shell/ShellModule.h"
+
+namespace salvent {
+
+struct TVynCell;
+
+/// Keeps the session's securities, exchange messages and trading accounts in shape as their rows arrive: the
+/// validation text, the highlight of a new last price, the turnover of each board, the direction of a message and
+/// whether it went to all, the unread mark, and the calculated columns of the accounts. It also colours their windows.
+class TDataHandlers : public TShellModule {
+  Q_OBJECT
+
+public:
+  explicit TDataHandlers(TfmBaseMain& main);
+
+  void FormCreate() override;
+  void PrepareDrawing() override;
+  void InitializeDataHandlers(TUlmarManager& manager, TVynStore& store) override;
+  void OnKelmaStoreReset(TVynStore& store) override;
+
+  void OnSecsRowChanged(TVynRecord* row, TUpdateReason reason, TUpdateMoment moment, std::uint32_t changed);
+  void OnBCMessagesRowChanged(TVynRecord* row, TUpdateReason reason, TUpdateMoment moment);
+
+private:
+  /// What the handlers and the colouring read, looked up once a session.
+  struct TColumns {
+    TVynColumn* SecsChange = nullptr;
+    TVynColumn* SecsSecBoard = nullptr;
+    TVynColumn* SecsValToday = nullptr;
+    TVynColumn* SecsCrossRate = nullptr;
+    TVynColumn* SecsCurrId = nullptr;
+    TVynColumn* BcMsgFrom = nullptr;
+    TVynColumn* BcMsgUrgency = nullptr;
+    TVynColumn* BcMsgSentRecv = nullptr;
+    TVynColumn* BcMsgToUser = nullptr;
+    TVynColumn* BcMsgToFirm = nullptr;
+    TVynColumn* BcMsgToExchange = nullptr;
+    TVynColumn* BcMsgToAll = nullptr;
+    TVynTable* Boards = nullptr;
+    TVynColumn* BoardsValToday = nullptr;
+    TVynColumn* TransLogErrors = nullptr;
+  };
+
+  void IncrementValToday(TVynRecord& row, bool isUpdate);
+  double CrossRate(TVynRecord& row) const;
+  void ObserveAccounts(TVynStore& store, const QString& table, TTrdAccCalculator& calculator);
+
+  void SecsFormat(const TVynCell& cell) const;
+  void BCMessagesFormat(const TVynCell& cell) const;
+  void TransLogFormat(const TVynCell& cell) const;
+
+  TColumns fColumns;
+  TTrdAccCalculator fUlmarTrdAccCalculator;
+  TTrdAccCalculator fRiskTrdAccCalculator;
+};
+
+}  // namespace salvent
