@@ -42,7 +42,7 @@ void Recheck(QWidget* group) {
 }
 
 /// A choice that the board doesn't allow gives way to the first that it does.
-void DisplayChoice(QWidget* group, const QString& choices, const TVynParams& params, const char* name) {
+void DisplayChoice(QWidget* group, const QString& choices, const TVynParams& params, const QString& name) {
   SetupRadioGroup(group, choices, params.Find(name), FirstEnabledRadioButton(group));
   Recheck(group);
 }
@@ -169,47 +169,84 @@ void TfrmTransElemMktLimitWLIM::UpdateWLIMButtons(std::int64_t orderMethods) {
   TdlgBase::SetRadioGroupItemIndex(WLIM, enabled ? std::max(CheckedRadioButton(WLIM), 0) : 0);
 }
 
-TfrmTransElemImmCancel::TfrmTransElemImmCancel(QWidget* owner) : TfrmBaseTransElem(owner) {
-  OptionQueue->setChecked(true);
-  SetLayout(Inside(ImmCancel, Column{OptionQueue, OptionWithdraw, OptionImmCancel, OptionBookCancel}));
-  for (QRadioButton* button : {OptionQueue, OptionWithdraw, OptionImmCancel, OptionBookCancel}) {
+TfrmTransElemOrderOption::TfrmTransElemOrderOption(QWidget* owner, QString paramName, QString choices)
+    : TfrmBaseTransElem(owner), fChoices(std::move(choices)), fParamName(std::move(paramName)) {}
+
+void TfrmTransElemOrderOption::SetButtons(QGroupBox* group, std::initializer_list<QRadioButton*> buttons) {
+  fGroup = group;
+  (*buttons.begin())->setChecked(true);
+  SetLayout(Inside(group, Column(TLayoutItems(buttons.begin(), buttons.end()))));
+  for (QRadioButton* button : buttons) {
     On(button, &QRadioButton::toggled, [this, button](bool checked) {
       if (checked) ReportChange(button);
     });
   }
 }
 
-void TfrmTransElemImmCancel::SetButtonEnabled(int index, bool enabled) {
+void TfrmTransElemOrderOption::SetButtonEnabled(int index, bool enabled) {
   fButtonDisabled.at(index) = !enabled;
   UpdateButtons();
 }
 
-QChar TfrmTransElemImmCancel::OrderType() const {
-  return CheckedChoice(ImmCancel, ShowBOC ? RemainderChoicesBOC : RemainderChoices);
+QChar TfrmTransElemOrderOption::OrderType() const {
+  return CheckedChoice(fGroup, fChoices);
 }
 
-void TfrmTransElemImmCancel::UpdateEnabledState() {
+void TfrmTransElemOrderOption::UpdateEnabledState() {
   TfrmBaseTransElem::UpdateEnabledState();
   SetEnabled(FrameEnabled() && Dialog()->IsEntering());
   UpdateButtons();
 }
 
-void TfrmTransElemImmCancel::InitializeControls() {
+void TfrmTransElemOrderOption::InitializeControls() {
   TfrmBaseTransElem::InitializeControls();
   fMarketLimitFrame = Dialog()->FindFrame<TfrmTransElemMktLimit>();
-  if (!ShowBOC && OptionBookCancel) {
-    delete std::exchange(OptionBookCancel, nullptr);
-  }
   UpdateEnabledState();
 }
 
-void TfrmTransElemImmCancel::UpdateButtons() {
+void TfrmTransElemOrderOption::UpdateButtons() {
   TdlgBaseTE* dialog = Dialog();
   if (dialog->Executing() || !dialog->ControlsInitialized()) return;
-  const std::int64_t methods = dialog->CurrentOrderMethods();
-  const QChar type = fMarketLimitFrame ? fMarketLimitFrame->OrderType() : QChar(u' ');
+  DoUpdateButtons(dialog->CurrentOrderMethods(), fMarketLimitFrame ? fMarketLimitFrame->OrderType() : QChar());
+  Recheck(fGroup);
+}
+
+void TfrmTransElemOrderOption::DisplayParams(TVynParams& params) {
+  TfrmBaseTransElem::DisplayParams(params);
+  DisplayChoice(fGroup, fChoices, params, fParamName);
+}
+
+void TfrmTransElemOrderOption::GatherParams(TVynParams& params) {
+  TfrmBaseTransElem::GatherParams(params);
+  params.Add(fParamName, QString(OrderType()));
+}
+
+void TfrmTransElemOrderOption::FrameChanged(TfrmBaseTransaction* frame, QObject* sender) {
+  TfrmBaseTransElem::FrameChanged(frame, sender);
+  if (frame && frame == fMarketLimitFrame) UpdateButtons();
+}
+
+void TfrmTransElemOrderOption::BoardChanged(TVynRecord* boardRow) {
+  TfrmBaseTransElem::BoardChanged(boardRow);
+  UpdateButtons();
+}
+
+TfrmTransElemImmCancel::TfrmTransElemImmCancel(QWidget* owner)
+    : TfrmTransElemOrderOption(owner, "IMMCANCEL", RemainderChoicesBOC) {
+  SetButtons(ImmCancel, {OptionQueue, OptionWithdraw, OptionImmCancel, OptionBookCancel});
+}
+
+void TfrmTransElemImmCancel::InitializeControls() {
+  if (!ShowBOC && OptionBookCancel) {
+    delete std::exchange(OptionBookCancel, nullptr);
+    fChoices = RemainderChoices;
+  }
+  TfrmTransElemOrderOption::InitializeControls();
+}
+
+void TfrmTransElemImmCancel::DoUpdateButtons(std::int64_t methods, QChar type) {
   const bool isMarket = type == u'M';
-  const bool isAvgCurrency = type == u'W' && HasMarket(*dialog, mktCurrency);
+  const bool isAvgCurrency = type == u'W' && HasMarket(*Dialog(), mktCurrency);
   const bool enabled = Enabled();
   OptionQueue->setEnabled(enabled && KeepRemainderEnabled() && Allows(methods, QueueRemainder) && !isAvgCurrency);
   OptionWithdraw->setEnabled(enabled && WithdrawRemainderEnabled() && Allows(methods, WithdrawRemainder) && !isMarket);
@@ -217,89 +254,18 @@ void TfrmTransElemImmCancel::UpdateButtons() {
   if (OptionBookCancel) {
     OptionBookCancel->setEnabled(enabled && BOCEnabled() && Allows(methods, BookOrCancel) && !isMarket);
   }
-  Recheck(ImmCancel);
 }
 
-void TfrmTransElemImmCancel::DisplayParams(TVynParams& params) {
-  TfrmBaseTransElem::DisplayParams(params);
-  DisplayChoice(ImmCancel, ShowBOC ? RemainderChoicesBOC : RemainderChoices, params, "IMMCANCEL");
+TfrmTransElemSplitFlag::TfrmTransElemSplitFlag(QWidget* owner)
+    : TfrmTransElemOrderOption(owner, "SPLITFLAG", SplitChoices) {
+  SetButtons(Split, {OptionSplit, OptionOnePrice});
 }
 
-void TfrmTransElemImmCancel::GatherParams(TVynParams& params) {
-  TfrmBaseTransElem::GatherParams(params);
-  params.Add("IMMCANCEL", QString(OrderType()));
-}
-
-void TfrmTransElemImmCancel::FrameChanged(TfrmBaseTransaction* frame, QObject* sender) {
-  TfrmBaseTransElem::FrameChanged(frame, sender);
-  if (frame && frame == fMarketLimitFrame) UpdateButtons();
-}
-
-void TfrmTransElemImmCancel::BoardChanged(TVynRecord* boardRow) {
-  TfrmBaseTransElem::BoardChanged(boardRow);
-  UpdateButtons();
-}
-
-TfrmTransElemSplitFlag::TfrmTransElemSplitFlag(QWidget* owner) : TfrmBaseTransElem(owner) {
-  OptionSplit->setChecked(true);
-  SetLayout(Inside(Split, Column{OptionSplit, OptionOnePrice}));
-  for (QRadioButton* button : {OptionSplit, OptionOnePrice}) {
-    On(button, &QRadioButton::toggled, [this, button](bool checked) {
-      if (checked) ReportChange(button);
-    });
-  }
-}
-
-void TfrmTransElemSplitFlag::SetButtonEnabled(int index, bool enabled) {
-  fButtonDisabled.at(index) = !enabled;
-  UpdateButtons();
-}
-
-QChar TfrmTransElemSplitFlag::OrderType() const {
-  return CheckedChoice(Split, SplitChoices);
-}
-
-void TfrmTransElemSplitFlag::UpdateEnabledState() {
-  TfrmBaseTransElem::UpdateEnabledState();
-  SetEnabled(FrameEnabled() && Dialog()->IsEntering());
-  UpdateButtons();
-}
-
-void TfrmTransElemSplitFlag::InitializeControls() {
-  TfrmBaseTransElem::InitializeControls();
-  fMarketLimitFrame = Dialog()->FindFrame<TfrmTransElemMktLimit>();
-  UpdateEnabledState();
-}
-
-void TfrmTransElemSplitFlag::UpdateButtons() {
-  TdlgBaseTE* dialog = Dialog();
-  if (dialog->Executing() || !dialog->ControlsInitialized()) return;
-  const std::int64_t methods = dialog->CurrentOrderMethods();
-  const QChar type = fMarketLimitFrame ? fMarketLimitFrame->OrderType() : QChar(u'L');
-  const bool suitable = type == u'L' || (type == u'W' && HasMarket(*dialog, mktEquities));
+void TfrmTransElemSplitFlag::DoUpdateButtons(std::int64_t methods, QChar type) {
+  // Without a market/limit frame the order is a limit one.
+  const bool suitable = type.isNull() || type == u'L' || (type == u'W' && HasMarket(*Dialog(), mktEquities));
   OptionSplit->setEnabled(Enabled() && SplitEnabled() && Allows(methods, SplitPrice));
   OptionOnePrice->setEnabled(Enabled() && OnePriceEnabled() && Allows(methods, OnePrice) && suitable);
-  Recheck(Split);
-}
-
-void TfrmTransElemSplitFlag::DisplayParams(TVynParams& params) {
-  TfrmBaseTransElem::DisplayParams(params);
-  DisplayChoice(Split, SplitChoices, params, "SPLITFLAG");
-}
-
-void TfrmTransElemSplitFlag::GatherParams(TVynParams& params) {
-  TfrmBaseTransElem::GatherParams(params);
-  params.Add("SPLITFLAG", QString(OrderType()));
-}
-
-void TfrmTransElemSplitFlag::FrameChanged(TfrmBaseTransaction* frame, QObject* sender) {
-  TfrmBaseTransElem::FrameChanged(frame, sender);
-  if (frame && frame == fMarketLimitFrame) UpdateButtons();
-}
-
-void TfrmTransElemSplitFlag::BoardChanged(TVynRecord* boardRow) {
-  TfrmBaseTransElem::BoardChanged(boardRow);
-  UpdateButtons();
 }
 
 }  // namespace salvent

@@ -80,8 +80,44 @@ protected:
   QRadioButton* OptionAverage = Add<QRadioButton>("OptionAverage", "Average");
 };
 
+/// A group of radio buttons for a one-character option of an order, each enabled by the board's order methods, by a
+/// switch of the dialog and by the order type.
+class TfrmTransElemOrderOption : public TfrmBaseTransElem {
+  Q_OBJECT
+
+public:
+  /// `choices` has the blank of no choice, then the character of each button.
+  TfrmTransElemOrderOption(QWidget* owner, QString paramName, QString choices);
+
+  QChar OrderType() const;
+  void UpdateButtons();
+
+  void UpdateEnabledState() override;
+  void InitializeControls() override;
+  void DisplayParams(TVynParams& params) override;
+  void GatherParams(TVynParams& params) override;
+  void FrameChanged(TfrmBaseTransaction* frame, QObject* sender) override;
+  void BoardChanged(TVynRecord* boardRow) override;
+
+protected:
+  /// Enables the buttons for the board's order methods, and the order type of the dialog's market/limit frame.
+  virtual void DoUpdateButtons(std::int64_t orderMethods, QChar orderType) = 0;
+  bool ButtonEnabled(int index) const { return !fButtonDisabled.at(index); }
+  void SetButtonEnabled(int index, bool enabled);
+  /// Lays the buttons out in the group, and reports their changes.
+  void SetButtons(QGroupBox* group, std::initializer_list<QRadioButton*> buttons);
+
+  QString fChoices;
+
+private:
+  QString fParamName;
+  QGroupBox* fGroup = nullptr;
+  TfrmTransElemMktLimit* fMarketLimitFrame = nullptr;
+  std::array<bool, 4> fButtonDisabled{};
+};
+
 /// What becomes of the part of an order that does not trade at once.
-class TfrmTransElemImmCancel : public TfrmBaseTransElem {
+class TfrmTransElemImmCancel : public TfrmTransElemOrderOption {
   Q_OBJECT
 
 public:
@@ -89,71 +125,45 @@ public:
 
   /// Offers "Book or cancel" too; set it before the frame is initialised.
   bool ShowBOC = false;
-  bool KeepRemainderEnabled() const { return !fButtonDisabled[0]; }
+  bool KeepRemainderEnabled() const { return ButtonEnabled(0); }
   void SetKeepRemainderEnabled(bool enabled) { SetButtonEnabled(0, enabled); }
-  bool WithdrawRemainderEnabled() const { return !fButtonDisabled[1]; }
+  bool WithdrawRemainderEnabled() const { return ButtonEnabled(1); }
   void SetWithdrawRemainderEnabled(bool enabled) { SetButtonEnabled(1, enabled); }
-  bool FillOrKillEnabled() const { return !fButtonDisabled[2]; }
+  bool FillOrKillEnabled() const { return ButtonEnabled(2); }
   void SetFillOrKillEnabled(bool enabled) { SetButtonEnabled(2, enabled); }
-  bool BOCEnabled() const { return !fButtonDisabled[3]; }
+  bool BOCEnabled() const { return ButtonEnabled(3); }
   void SetBOCEnabled(bool enabled) { SetButtonEnabled(3, enabled); }
 
-  QChar OrderType() const;
-  void UpdateButtons();
-
-  void UpdateEnabledState() override;
   void InitializeControls() override;
-  void DisplayParams(TVynParams& params) override;
-  void GatherParams(TVynParams& params) override;
-  void FrameChanged(TfrmBaseTransaction* frame, QObject* sender) override;
-  void BoardChanged(TVynRecord* boardRow) override;
 
 protected:
-  void SetButtonEnabled(int index, bool enabled);
+  void DoUpdateButtons(std::int64_t orderMethods, QChar orderType) override;
 
   QGroupBox* ImmCancel = Add<QGroupBox>("ImmCancel", "Remainder processing mode");
   QRadioButton* OptionQueue = Add<QRadioButton>("OptionQueue", "Put into queue");
   QRadioButton* OptionWithdraw = Add<QRadioButton>("OptionWithdraw", "Withdraw");
   QRadioButton* OptionImmCancel = Add<QRadioButton>("OptionImmCancel", "Immediately or cancel");
   QRadioButton* OptionBookCancel = Add<QRadioButton>("OptionBookCancel", "Book or cancel");
-
-private:
-  TfrmTransElemMktLimit* fMarketLimitFrame = nullptr;
-  std::array<bool, 4> fButtonDisabled{};
 };
 
 /// Whether an order that meets several counter orders trades at each one's price or at one price.
-class TfrmTransElemSplitFlag : public TfrmBaseTransElem {
+class TfrmTransElemSplitFlag : public TfrmTransElemOrderOption {
   Q_OBJECT
 
 public:
   explicit TfrmTransElemSplitFlag(QWidget* owner);
 
-  bool SplitEnabled() const { return !fButtonDisabled[0]; }
+  bool SplitEnabled() const { return ButtonEnabled(0); }
   void SetSplitEnabled(bool enabled) { SetButtonEnabled(0, enabled); }
-  bool OnePriceEnabled() const { return !fButtonDisabled[1]; }
+  bool OnePriceEnabled() const { return ButtonEnabled(1); }
   void SetOnePriceEnabled(bool enabled) { SetButtonEnabled(1, enabled); }
 
-  QChar OrderType() const;
-  void UpdateButtons();
-
-  void UpdateEnabledState() override;
-  void InitializeControls() override;
-  void DisplayParams(TVynParams& params) override;
-  void GatherParams(TVynParams& params) override;
-  void FrameChanged(TfrmBaseTransaction* frame, QObject* sender) override;
-  void BoardChanged(TVynRecord* boardRow) override;
-
 protected:
-  void SetButtonEnabled(int index, bool enabled);
+  void DoUpdateButtons(std::int64_t orderMethods, QChar orderType) override;
 
   QGroupBox* Split = Add<QGroupBox>("Split", "Price mode");
   QRadioButton* OptionSplit = Add<QRadioButton>("OptionSplit", "Split price");
   QRadioButton* OptionOnePrice = Add<QRadioButton>("OptionOnePrice", "One price");
-
-private:
-  TfrmTransElemMktLimit* fMarketLimitFrame = nullptr;
-  std::array<bool, 2> fButtonDisabled{};
 };
 
 }  // namespace salvent
