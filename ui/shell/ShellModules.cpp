@@ -1,4 +1,5 @@
 #include "ui/shell/BaseMainForm.h"
+#include "ui/shell/access/AddressCommands.h"
 #include "ui/shell/actions/ActionHost.h"
 #include "ui/shell/actions/ActionRights.h"
 #include "ui/shell/commands/TableCommands.h"
@@ -44,6 +45,7 @@ void TfmBaseMain::CreateModules() {
   AddModule<TPacketCommands>();
   AddModule<TMessageCommands>();
   AddModule<TScheduleCommands>();
+  AddModule<TAddressCommands>();
 
   // The desktop and its commands.
   AddModule<TDesktopKeeper>();

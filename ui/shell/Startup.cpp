@@ -9,8 +9,7 @@
 #include "ui/controls/render/Renderers.h"
 #include "ui/framework/dialogs/TaskDialogs.h"
 #include "ui/shell/ShellOptions.h"
-#include "ui/shell/passwords/PasswordCommands.h"
-#include "ui/shell/schedule/ScheduleCommands.h"
+#include "ui/shell/access/AddressCommands.h"
 #include "ui/tables/Registration.h"
 #include "ui/transactions/validation/ValidationManager.h"
 
@@ -38,8 +37,7 @@ void RegisterShell() {
   RegisterInterfaceOverlays();
   RegisterRenderers();
   RegisterValidation();
-  RegisterPasswordDialogs();
-  RegisterScheduleDialogs();
+  RegisterEngineDialogs();
 }
 
 bool AllowApplicationStart(TShellOptions& options) {

@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include "simulator/exchange/Market.h"
 #include "simulator/exchange/topics/Topics.h"
 
@@ -24,11 +26,50 @@ std::string SetUserPassword(Market& market, const Call& call) {
   return Answer(Code::Done, "Password set");
 }
 
+std::string SetIpAddress(Market& market, const Call& call) {
+  const bool user = call["USERORFIRM"] == "U";
+  Table& ranges = market[user ? "USER_IPADDR" : "FIRM_IPADDR"];
+  const char* owner = user ? "USERID" : "FIRMID";
+  const Value& id = call["USERFIRMID"];
+  if (user) {
+    market.User(id);
+  } else if (!market["FIRMS"].Find({id})) {
+    Refuse(Code::UnknownUser, "Unknown firm '" + id.Text() + "'");
+  }
+  const std::string action = call["ACTION"].Text();
+  auto old = ranges.Rows().end();
+  if (action != "A") {
+    old = std::ranges::find_if(ranges.Rows(), [&](const Row& range) {
+      return range[owner] == id && range["IPFROM"] == call["OLDIPFROM"] && range["IPTO"] == call["OLDIPTO"] &&
+             range["DELETED"] != "Y";
+    });
+    if (old == ranges.Rows().end()) Refuse(Code::BadParameter, "There is no such address range");
+  }
+  if (action == "D" || action == "M") {
+    // Rows stay, so that the others keep their places; a deleted one is no longer shown.
+    old->Set({{"DELETED", "Y"}});
+    if (action == "D") return Answer(Code::Done, "Address range deleted");
+  } else if (action != "A") {
+    Refuse(Code::BadParameter, "Unknown action '" + action + "'");
+  }
+  if (call["NEWIPFROM"].IsNull()) Refuse(Code::BadParameter, "The range has no first address");
+  ranges.Put({{owner, id},
+              {"IPFROM", call["NEWIPFROM"]},
+              {"IPTO", call["NEWIPTO"].IsNull() ? call["NEWIPFROM"] : call["NEWIPTO"]},
+              {"EXTIPFLAG", call["EXTIPFLAG"].IsNull() ? Value("N") : call["EXTIPFLAG"]},
+              {"DELETED", "N"}});
+  return Answer(Code::Done, action == "A" ? "Address range added" : "Address range changed");
+}
+
 }  // namespace
 
 void InstallMembers(Market& market) {
   market.Handle("CHANGE_PASSWORD", ChangePassword);
   market.Handle("OPR_USER_PASSWORD", SetUserPassword);
+  market.Handle("OPR_SET_IPADDR", SetIpAddress);
+  for (const char* table : {"FIRM_IPADDR", "USER_IPADDR"}) {
+    market.Restrict(table, [](const Call&, const Row& range) { return range["DELETED"] != "Y"; });
+  }
 }
 
 }  // namespace simulator

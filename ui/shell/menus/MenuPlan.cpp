@@ -36,7 +36,7 @@ TMenuPlan TMenuPlan::Standard() {
         "BCMessages", "Schedule"}},
 
       {"ActionMenu", "&Action", {"OrderPacket", "SaveToPacket", "-", "SendMsg"}},
-      {"AdminMenu", "&Admin", {"AdminTimeMenu", "-", "SendMsg", "AdminMsgPacket"}},
+      {"AdminMenu", "&Admin", {"AdminTimeMenu", "AdminFirmIpAddr", "-", "SendMsg", "AdminMsgPacket"}},
       {"AdminTimeMenu",
        "Trading &Schedule",
        {"AdminTimeSet", "AdminTimeEdit", "AdminTimeChangeTime", "AdminTimeConfirm", "AdminTimeReset", "-",

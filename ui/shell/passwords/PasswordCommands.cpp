@@ -2,7 +2,6 @@
 
 #include "ui/shell/BaseMainForm.h"
 #include "ui/shell/passwords/ChangePwdDialog.h"
-#include "ui/shell/passwords/UserPwdDialog.h"
 
 namespace salvent {
 
@@ -21,10 +20,6 @@ TModalResult TPasswordCommands::ChangePwdExecute() {
                                                            .market = mktAnything});
   dialog->RestoreParams({});
   return dialog->ShowModal();
-}
-
-void RegisterPasswordDialogs() {
-  RegisterClasses<TdlgUserPwd>();
 }
 
 }  // namespace salvent

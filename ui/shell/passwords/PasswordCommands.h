@@ -4,7 +4,7 @@
 
 namespace salvent {
 
-/// Changing the user's own password, and registering the dialog in which administrators set other users' ones.
+/// Changing the user's own password.
 class TPasswordCommands : public TShellModule {
   Q_OBJECT
 
@@ -14,8 +14,5 @@ public:
   /// Opens the dialog in which the user changes their own password; OK once it is changed.
   TModalResult ChangePwdExecute();
 };
-
-/// The dialogs that actions of form resources open by name.
-void RegisterPasswordDialogs();
 
 }  // namespace salvent

@@ -203,8 +203,4 @@ void TScheduleCommands::AdminTimeChangeTimeExecute(const PVynContext& context) {
   if (UlmarManager().State() == kcsConnected) creation->Execute("OPR_TIME_SET", true);
 }
 
-void RegisterScheduleDialogs() {
-  RegisterClasses<TdlgTimeSet>();
-}
-
 }  // namespace salvent

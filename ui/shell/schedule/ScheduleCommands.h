@@ -37,7 +37,4 @@ private:
   TVynExecuteAction* AdminTimeSecClose;
 };
 
-/// The dialogs that the schedule's actions open by name.
-void RegisterScheduleDialogs();
-
 }  // namespace salvent

@@ -1,0 +1,110 @@
+#include <QCheckBox>
+#include <QLineEdit>
+
+#include "settings/Settings.h"
+#include "settings/profile/TEProfile.h"
+#include "tests/ui/transactions/support/TransactionTest.h"
+#include "ui/transactions/dialogs/IpAddrDialog.h"
+#include "ui/transactions/dialogs/IpAddrRangeDialog.h"
+
+namespace test {
+namespace {
+
+using namespace salvent;
+using testing::HasSubstr;
+using testing::IsEmpty;
+using testing::SizeIs;
+
+TEST(IPv4, AcceptsThreeDotsAndGroupsUpTo255) {
+  for (const char* text : {"192.168.1.10", "010.000.1.02", ".1.2.3", "...", "1.2.3."}) EXPECT_TRUE(IsValidIPv4(text)) << text;
+  for (const char* text : {"", "256.1.1.1", "1.2.3", "1.2.3.4.5", "1.2.3.a", "1.2.3.-1"}) {
+    EXPECT_FALSE(IsValidIPv4(text)) << text;
+  }
+}
+
+TEST(IPv4, IsWrittenWithoutLeadingZeros) {
+  EXPECT_EQ(NormalizeIPv4("010.000.1.02"), "10.0.1.2");
+  EXPECT_EQ(NormalizeIPv4(".1.2.3"), "0.1.2.3");
+  EXPECT_EQ(NormalizeIPv4("1.2.3."), "1.2.3.0");
+  EXPECT_EQ(NormalizeIPv4("100.20.3.0"), "100.20.3.0");
+  EXPECT_EQ(NormalizeIPv4(""), "");
+}
+
+/// An operator in front of the addresses of the practice bank, which may connect from 127.0.0.1 to 127.0.0.255.
+struct FirmAddresses : TransactionTest {
+  FirmAddresses() : TransactionTest({.user = simulator::kOperator}) {
+    Settings().Profile().ConfirmTransactions = true;
+    Settings().Profile().AsyncTransactions = false;
+    Dialog = OpenDialog<TdlgIpAddr>({{"FIRMID", "NRTH00100000"}});
+    // As the action that opens it does.
+    Dialog->ConfirmMessage = "delete ip-address range";
+    Grid = Child<TVynGrid>(Dialog, "IpAddr");
+    EXPECT_TRUE(WaitFor([&] { return Grid->RowCount() == 1; }));
+  }
+  auto Ranges() { return Session.Simulator.Select("FIRM_IPADDR", {{"FIRMID", "NRTH00100000"}, {"DELETED", "N"}}); }
+
+  TdlgIpAddr* Dialog;
+  TVynGrid* Grid;
+};
+
+TEST_F(FirmAddresses, AddsARangeOfOneAddressWrittenWithZeros) {
+  EXPECT_EQ(TextOf(Dialog, "lbId"), "NRTH00100000");
+  Modals.Drive([](TForm& range) {
+    Fill(&range, "edFrom", "192.168.001.010");
+    Click(&range, "ExternalIP");
+    Click(&range, "Ok");
+  });
+  Modals.Answer(mrClose);
+  Click(Dialog, "Add");
+  ASSERT_TRUE(WaitFor([&] { return Grid->RowCount() == 2; }));
+
+  const auto sent = Session.Simulator.Transactions("OPR_SET_IPADDR");
+  ASSERT_THAT(sent, SizeIs(1));
+  EXPECT_EQ(sent[0].params.at("ACTION"), "A");
+  EXPECT_EQ(sent[0].params.at("USERORFIRM"), "F");
+  EXPECT_EQ(sent[0].params.at("NEWIPFROM"), "192.168.1.10");
+  EXPECT_EQ(sent[0].params.at("NEWIPTO"), "192.168.1.10");
+  EXPECT_EQ(sent[0].params.at("EXTIPFLAG"), "Y");
+  EXPECT_THAT(Ranges(), SizeIs(2));
+}
+
+TEST_F(FirmAddresses, ChangesAndDeletesTheFocusedRange) {
+  Grid->FocusRow(0);
+  Modals.Drive([](TForm& range) {
+    EXPECT_EQ(TextOf(&range, "edFrom"), "127.0.0.1");
+    EXPECT_FALSE(Child<QCheckBox>(&range, "ExternalIP")->isEnabled());
+    Fill(&range, "edTo", "127.0.0.9");
+    Click(&range, "Ok");
+  });
+  Modals.Answer(mrClose);
+  Click(Dialog, "Modify");
+  ASSERT_THAT(Ranges(), SizeIs(1));
+  EXPECT_EQ(Ranges()[0].at("IPTO"), "127.0.0.9");
+  EXPECT_EQ(Session.Simulator.Transactions("OPR_SET_IPADDR").at(0).params.at("OLDIPTO"), "127.0.0.255");
+
+  ASSERT_TRUE(WaitFor([&] { return Grid->RowCount() == 1 && Grid->RecordAt(0)->AsString("IPTO") == "127.0.0.9"; }));
+  Grid->FocusRow(0);
+  Modals.Answer(mrYes);
+  Modals.Answer(mrClose);
+  Click(Dialog, "Delete");
+  EXPECT_THAT(Modals.Texts().join('\n').toStdString(), HasSubstr("delete ip-address range"));
+  EXPECT_THAT(Ranges(), IsEmpty());
+}
+
+TEST_F(FirmAddresses, AcceptsOnlyValidAddresses) {
+  Modals.Drive([](TForm& range) {
+    for (const char* text : {"256.1.1.1", "1.2.3"}) {
+      Fill(&range, "edFrom", text);
+      EXPECT_FALSE(Child<QWidget>(&range, "Ok")->isEnabled()) << text;
+    }
+    Fill(&range, "edFrom", "10.0.0.1");
+    Fill(&range, "edTo", "10.0.0.");
+    EXPECT_TRUE(Child<QWidget>(&range, "Ok")->isEnabled());
+    Press(&range, "Escape");
+  });
+  Click(Dialog, "Add");
+  EXPECT_THAT(Session.Simulator.Transactions("OPR_SET_IPADDR"), IsEmpty());
+}
+
+}  // namespace
+}  // namespace test

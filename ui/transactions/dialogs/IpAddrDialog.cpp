@@ -1,0 +1,144 @@
+#include "ui/transactions/dialogs/IpAddrDialog.h"
+
+#include "engine/UlmarManager.h"
+#include "engine/jobs/KelmaJob.h"
+#include "foundation/utils/Utils.h"
+#include "platform/Exceptions.h"
+#include "settings/Settings.h"
+#include "settings/profile/TEProfile.h"
+#include "store/model/VynStore.h"
+#include "store/tables/VynTable.h"
+#include "ui/transactions/dialogs/IpAddrRangeDialog.h"
+
+namespace salvent {
+namespace {
+
+/// The gateway passes a change on to the trading system with a delay.
+constexpr int GatewayDelay = 1000;
+
+QString VarToIp(const Variant& value) {
+  const QString text = VarToStr(value).trimmed();
+  return text.isEmpty() ? "0.0.0.0" : text;
+}
+
+}  // namespace
+
+TdlgIpAddr::TdlgIpAddr(const TTransDialogArgs& args) : TdlgBaseTE(args) {
+  SetCaption("Firm Network Addresses|User Network Addresses");
+  Ok->hide();
+  Cancel->setText("Close");
+  SetDefaultButton(Cancel);
+  IpAddr->SetOptions({tgoColLines, tgoRowLines, tgoRowHilight, tgoColRibbon});
+  GWDelayTimer->setSingleShot(true);
+  GWDelayTimer->setInterval(GatewayDelay);
+  QFont bold = lbId->font();
+  bold.setBold(true);
+  lbId->setFont(bold);
+  lbId->setTextFormat(Qt::PlainText);
+  SetLayout(Column{Field(Id, lbId), PermAddr,
+                   Grow(salvent::Row{Grow(MinSize(IpAddr, 64, 14)), Column{btAdd, btModify, btDelete, Stretch()}}),
+                   Buttons{Stretch(), Cancel}});
+  WhenClicked(btAdd, [this] { EditAddress(false); });
+  WhenClicked(btModify, [this] { EditAddress(true); });
+  WhenClicked(btDelete, &TdlgIpAddr::DeleteClick);
+  On(IpAddr, &TVynGrid::OnDblClick, [this] {
+    if (btModify->isEnabled()) btModify->click();
+  });
+  On(GWDelayTimer, &QTimer::timeout, &TdlgIpAddr::UpdateIpAddr);
+}
+
+void TdlgIpAddr::FormCreate() {
+  TdlgBaseTE::FormCreate();
+  CloseOnSuccess = false;
+  SaveLastUsedParams = false;
+}
+
+TVynTable* TdlgIpAddr::Addresses() const {
+  return Store()->Tables().GetTable(fUserIdMode ? "USER_IPADDR" : "FIRM_IPADDR");
+}
+
+void TdlgIpAddr::DisplayParams(TVynParams& params) {
+  TdlgBaseTE::DisplayParams(params);
+  const TVynParam* id = params.Find("FIRMID");
+  if (!id) {
+    fUserIdMode = true;
+    id = params.Find("USERID");
+  }
+  if (!id) throw Exception("ID not specified!");
+  fId = VarToStr(id->Value());
+  QString shown = fId;
+  if (Settings().Profile().NamesInsteadOfIds) {
+    const TVynTable* trades = Store()->Tables().Find("TRADES");
+    const TVynColumn* column = trades ? trades->Columns().Find(fUserIdMode ? "USERID" : "FIRMID") : nullptr;
+    const TVynColumn* text = column && column->IsLookupKey() ? column->TargetField() : nullptr;
+    const TVynRecord* row = text ? text->Table()->Records().Find({fId}) : nullptr;
+    if (row) shown = row->AsString(text);
+  }
+  lbId->setText(shown);
+  SetCaption(ExtractStrHalf(Caption(), fUserIdMode));
+  Id->setText(ExtractStrHalf(Id->text(), fUserIdMode));
+  TVynTable* addresses = Addresses();
+  addresses->Clear();
+  cExternalIp = addresses->Columns().Find("EXTIPFLAG");
+  IpAddr->SetView(addresses->GetDefaultView());
+  UpdateIpAddr();
+}
+
+void TdlgIpAddr::UpdateIpAddr() {
+  const TVynParams owner{{fUserIdMode ? "USERID" : "FIRMID", fId}};
+  Manager()->LoadTable(Addresses()->Name(), owner, false, {}, tltInfoRequest);
+}
+
+void TdlgIpAddr::UpdateActions() {
+  TdlgBaseTE::UpdateActions();
+  btAdd->setEnabled(!Executing());
+  btModify->setEnabled(!Executing() && IpAddr->FocusedRow());
+  btDelete->setEnabled(!Executing() && IpAddr->FocusedRow());
+}
+
+TVynParams TdlgIpAddr::Target(QChar action) const {
+  return {{"USERFIRMID", fId}, {"USERORFIRM", fUserIdMode ? "U" : "F"}, {"ACTION", QString(action)}};
+}
+
+void TdlgIpAddr::EditAddress(bool modify) {
+  const TVynRecord* row = modify ? IpAddr->FocusedRow() : nullptr;
+  if (modify && !row) return;
+  const auto range = CreateOwned<TdlgIpAddrRange>(this);
+  range->SetModify(modify);
+  range->ExternalIP->setVisible(cExternalIp);
+  TVynParams params = Target(modify ? u'M' : u'A');
+  if (row) {
+    params.Put("OLDIPFROM", VarToIp(row->GetDataN("IPFROM")));
+    params.Put("OLDIPTO", VarToIp(row->GetDataN("IPTO")));
+    range->edFrom->setText(VarToIp(row->GetDataN("IPFROM")));
+    range->edTo->setText(VarToIp(row->GetDataN("IPTO")));
+    if (cExternalIp) range->ExternalIP->setChecked(row->AsChar(cExternalIp.get()) == u'Y');
+    range->ExternalIP->setEnabled(false);
+  }
+  if (range->ShowModal() != mrOk) return;
+  params.Put("NEWIPFROM", range->From());
+  params.Put("NEWIPTO", range->To());
+  if (cExternalIp) params.Put("EXTIPFLAG", range->ExternalIP->isChecked() ? "Y" : "N");
+  Execute(TransactionName, params, true);
+}
+
+void TdlgIpAddr::DeleteClick() {
+  const TVynRecord* row = IpAddr->FocusedRow();
+  if (!row) return;
+  TVynParams params = Target(u'D');
+  params.Put("OLDIPFROM", VarToIp(row->GetDataN("IPFROM")));
+  params.Put("OLDIPTO", VarToIp(row->GetDataN("IPTO")));
+  if (cExternalIp) params.Put("EXTIPFLAG", row->GetDataC(cExternalIp.get()));
+  Execute(TransactionName, params, true);
+}
+
+bool TdlgIpAddr::Confirm(const TVynParams& params) {
+  return VarToStr(params.Get("ACTION")) != "D" || TdlgBaseTE::Confirm({});
+}
+
+void TdlgIpAddr::OnTransactionExecuted(TKelmaJob& job) {
+  if (job.Success) GWDelayTimer->start();
+  TdlgBaseTE::OnTransactionExecuted(job);
+}
+
+}  // namespace salvent

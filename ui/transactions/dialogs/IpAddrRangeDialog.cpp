@@ -1,0 +1,95 @@
+#include "ui/transactions/dialogs/IpAddrRangeDialog.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QRegularExpressionValidator>
+
+#include "foundation/utils/Utils.h"
+
+namespace salvent {
+namespace {
+
+constexpr int MaxAddressLength = 15;
+
+}  // namespace
+
+bool IsValidIPv4(const QString& text) {
+  int dots = 0;
+  int group = 0;
+  for (const QChar c : text) {
+    if (c == u'.') {
+      ++dots;
+      group = 0;
+    } else if (c.isDigit() && c.unicode() < 128) {
+      group = group * 10 + c.digitValue();
+      if (group > 255) return false;
+    } else {
+      return false;
+    }
+  }
+  return dots == 3;
+}
+
+QString NormalizeIPv4(const QString& text) {
+  QString result;
+  bool zeros = true;
+  for (const QChar c : text) {
+    if (c == u'.') {
+      if (zeros) result += u'0';
+      result += c;
+      zeros = true;
+    } else if (c == u'0' && zeros) {
+      continue;
+    } else {
+      result += c;
+      zeros = false;
+    }
+  }
+  if (zeros && !text.isEmpty()) result += u'0';
+  return result;
+}
+
+TdlgIpAddrRange::TdlgIpAddrRange(QObject* owner) : TdlgBaseOkCancel(owner) {
+  SetModify(false);
+  for (QLineEdit* edit : {edFrom, edTo}) {
+    edit->setMaxLength(MaxAddressLength);
+    // Digits and dots only; the check of the groups waits for the whole address.
+    edit->setValidator(new QRegularExpressionValidator(QRegularExpression("[0-9.]*"), edit));
+    edit->installEventFilter(this);
+  }
+  SetLayout(Column{Field(IpFrom, Width(edFrom, 16)), Field(IpTo, Width(edTo, 16)), ExternalIP, Buttons{Ok, Cancel}});
+}
+
+void TdlgIpAddrRange::SetModify(bool modify) {
+  SetCaption(ExtractStrHalf(fCaptions, modify));
+}
+
+bool TdlgIpAddrRange::eventFilter(QObject* watched, QEvent* event) {
+  auto* edit = qobject_cast<QLineEdit*>(watched);
+  if (edit && event->type() == QEvent::FocusOut) edit->setText(NormalizeIPv4(edit->text()));
+  if (edit == edTo && event->type() == QEvent::FocusIn) ToEntered();
+  return TdlgBaseOkCancel::eventFilter(watched, event);
+}
+
+void TdlgIpAddrRange::ToEntered() {
+  if (!edTo->text().isEmpty() || !IsValidIPv4(edFrom->text())) return;
+  edTo->setText(edFrom->text());
+  edTo->selectAll();
+}
+
+void TdlgIpAddrRange::UpdateActions() {
+  TdlgBaseOkCancel::UpdateActions();
+  const bool from = !edFrom->text().isEmpty() && IsValidIPv4(edFrom->text());
+  Ok->setEnabled(from && (edTo->text().isEmpty() || IsValidIPv4(edTo->text())));
+}
+
+bool TdlgIpAddrRange::CloseQuery() {
+  if (ModalResult() == mrOk) {
+    edFrom->setText(NormalizeIPv4(edFrom->text()));
+    edTo->setText(NormalizeIPv4(edTo->text()));
+    ToEntered();
+  }
+  return TdlgBaseOkCancel::CloseQuery();
+}
+
+}  // namespace salvent

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+
+#include "ui/framework/forms/BaseDialog.h"
+
+namespace salvent {
+
+/// Four groups of digits between three dots, none above 255; empty groups count as 0.
+bool IsValidIPv4(const QString& text);
+/// Drops the leading zeros of each group, and writes an empty group as 0.
+QString NormalizeIPv4(const QString& text);
+
+/// Enters one range of IPv4 addresses. A range without its last address is the first one alone.
+class TdlgIpAddrRange : public TdlgBaseOkCancel {
+  Q_OBJECT
+
+public:
+  explicit TdlgIpAddrRange(QObject* owner);
+
+  /// Chooses the caption of adding or of changing.
+  void SetModify(bool modify);
+  QString From() const { return edFrom->text(); }
+  QString To() const { return edTo->text(); }
+
+  void UpdateActions() override;
+
+  QLineEdit* const edFrom = Add<QLineEdit>("edFrom");
+  QLineEdit* const edTo = Add<QLineEdit>("edTo");
+  QCheckBox* const ExternalIP = Add<QCheckBox>("ExternalIP", "External client IP");
+
+protected:
+  bool CloseQuery() override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+  void ToEntered();
+
+  QLabel* IpFrom = Add<QLabel>("IpFrom", "From:");
+  QLabel* IpTo = Add<QLabel>("IpTo", "To:");
+  QString fCaptions = "Add Network Addresses|Modify Network Addresses";
+};
+
+}  // namespace salvent
