@@ -89,6 +89,23 @@ TEST_F(AccountFrames, LinkTheClientAndTheAccountThatServesIt) {
   EXPECT_EQ(gathered.Get("ACCOUNT"), Variant(ClientsAccount));
 }
 
+TEST_F(AccountFrames, TakeTheAccountAndReferenceOfAClientFromTheUsersFile) {
+  Settings().Profile().UseValueSets = true;
+  TVynTable* references = Session.Store.Tables().GetTable("SYS_BROKERREFS");
+  references->Records().Add({"", ClientsAccount, "K1", "R1"});
+  references->Records().Add({"", ClientsAccount, "K1", "R2"});
+  references->Records().Add({"DVNQ", OwnAccount, "K2", "R3"});
+  auto* frame = OpenFrame<TfrmTransElemTrdAccGroup>({{"ACCOUNT", ClientsAccount}});
+  ChooseSecurity(Host);
+  EXPECT_EQ(frame->BrokerRefsDefined(), lmFile);
+  EXPECT_THAT(Keys(frame->ClientLookup()), ElementsAre("K1"));
+
+  Fill(frame->ClientLookup(), "K2");
+  Settle();
+  EXPECT_EQ(frame->Lookup()->KeyValue(), Variant(OwnAccount));
+  EXPECT_EQ(frame->ReferenceLookup()->Text(), "R3");
+}
+
 TEST_F(AccountFrames, ListAClientCodeOfTwoFirmsOnce) {
   Session.Simulator.Put("CLIENTCODES", {{"CLIENTCODE", "C3"}, {"FIRMID", "HRBR00200000"}, {"STATUS", "A"}});
   auto* frame = OpenFrame<TfrmTransElemTrdAccGroup>();

@@ -2,6 +2,7 @@
 
 #include "settings/Settings.h"
 #include "settings/profile/TEProfile.h"
+#include "settings/valuesets/ValueSets.h"
 #include "tests/ui/transactions/support/TransactionTest.h"
 #include "ui/controls/lookup/LookupCombo.h"
 #include "ui/toolkit/helpers/Controls.h"
@@ -136,6 +137,21 @@ TEST_F(SecurityFrame, TellsTheFramesOfUpdatesOfTheChosenSecurityOnly) {
   ASSERT_TRUE(WaitFor([&] { return Session.Security()->AsDouble("WARNPRICEPCT") == 4; }));
   Settle();
   EXPECT_EQ(Probe->Modifications, 1);
+}
+
+TEST_F(SecurityFrame, AddsADisplayedSecurityToTheUsersSet) {
+  Settings().Profile().UseValueSets = true;
+  TValueSet& set = Session.ValueSets.Add(std::make_unique<TValueSet>(TValueSetInfo{vstSecs}));
+  set.Values().Ensure("DVNQ").Include("USDRUB_TOM");
+  set.Values().Ensure("SDBP");
+  Session.Manager().UpdateValueSetFlags();
+
+  OpenSec(LimitOrders, {{"SECBOARD", "DVNQ"}, {"SECCODE", "EURRUB_TOM"}});
+  EXPECT_TRUE(set.Values().GetList("DVNQ")->Contains("EURRUB_TOM"));
+  EXPECT_EQ(Sec->Dialog()->CurrentSec(), "EURRUB_TOM");
+  EXPECT_THAT(Keys(Sec->SecLookup()), UnorderedElementsAre("USDRUB_TOM", "EURRUB_TOM"));
+  // A board whose list the user has emptied is offered no more.
+  EXPECT_THAT(Keys(Sec->BoardLookup()), ElementsAre("DVNQ"));
 }
 
 TEST_F(SecurityFrame, FallsBackOnTheShortNameForAStoredOrderOfNoColumn) {
