@@ -53,17 +53,18 @@ QIcon StatusIcon(TVandrelDllType kind, TConnectionStatus status) {
   }
 }
 
-/// The prompt of an encrypted channel that isn't verified: revoked and expired certificates have their own, and
-/// every other status, an unknown one too, is an invalid certificate.
-int SecureErrorPrompt(TKelmaChannelStatus channel) {
+}  // namespace
+
+int StatusPromptIndex(TConnectionStatus status, TKelmaChannelStatus channel) {
+  if (status != csSecureErrors) return static_cast<int>(status);
+  // Revoked and expired certificates have prompts of their own; any other status that isn't verified, an unknown one
+  // too, is an invalid certificate.
   switch (channel) {
     case kchCertRevoked: return CertificateNotValidPrompt + 1;
     case kchCertExpired: return CertificateNotValidPrompt + 2;
     default: return CertificateNotValidPrompt;
   }
 }
-
-}  // namespace
 
 QString ServerNameOf(const TQELConnStats& stats) {
   const QString name = QString::fromLatin1(stats.ServerName, qstrnlen(stats.ServerName, sizeof stats.ServerName));
@@ -151,9 +152,7 @@ void TfrmConnectionInfo::UpdateInfo() {
   }
 
   SetTextColor(SecureHint, QColor::fromRgba(StatusColor(client.DllKind(), fSecureConnect)));
-  const int index =
-      fSecureConnect == csSecureErrors ? SecureErrorPrompt(client.ChannelStatus()) : static_cast<int>(fSecureConnect);
-  QString text = StatusPrompt(index);
+  QString text = StatusPrompt(StatusPromptIndex(fSecureConnect, client.ChannelStatus()));
   if (fDigitalSignature) text = Format("%s, %s", text, UsingDigitalSignature->text());
   if (fSecureConnect == csError) {
     if (!client.IsPrincipal() && !client.IsConnectParamsConfigured()) {

@@ -4,6 +4,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 
+#include "engine/jobs/ConnectJob.h"
 #include "libvandrel/common/vandrel.h"
 #include "ui/framework/forms/BaseFrame.h"
 
@@ -53,6 +54,9 @@ private:
   QStringList fStatusPrompts;
   QString sUnknownServer;
 };
+
+/// The line of the frame's state texts for the state: 0 "No connection" to 6 "Server certificate is expired".
+int StatusPromptIndex(TConnectionStatus status, TKelmaChannelStatus channel);
 
 /// The server's name in the statistics, or the engine's own name when they give none.
 QString ServerNameOf(const TQELConnStats& stats);

@@ -21,7 +21,6 @@ namespace {
 constexpr TText NoBoardsError{"NoBoardsError", "You are not permitted to connect"};
 constexpr TText NoBoardsText{"NoBoardsText",
                              "User ID is suspended or there are no available boards in the trading system."};
-constexpr TText ShowLogButton{"ShowLogButton", "Show Log..."};
 
 QStringList ToList(const std::set<QString>& boards) {
   return {boards.begin(), boards.end()};
@@ -146,17 +145,8 @@ void TBoardSelection::CheckBoardPresence(std::set<QString>& wanted, std::set<QSt
 
 void TBoardSelection::ReportNoBoards() {
   Main.Module<TConnecting>().Disconnect();
-  const TSupportInfo& support = UlmarManager().Principal().SupportInfo;
-  TTaskDialogInfo info{.mainInstruction = NoBoardsError(),
-                       .text = NoBoardsText(),
-                       .icon = mtError,
-                       .buttons = Main.Module<TConnecting>().MsgDlgButtons(),
-                       .buttonNames = {{}, ShowLogButton()},
-                       .activeButton = mrClose,
-                       .footnote = support.HelpText,
-                       .helpContext = support.HelpCtx};
-  if (!support.HelpIcon.isEmpty()) info.footnoteIcon = QIcon(support.HelpIcon);
-  if (TaskDialog(std::move(info)) == mrOk) UlmarManager().OpenLoggingFolder();
+  Main.Module<TSessionFlow>().ShowSessionReport(
+      {.mainInstruction = NoBoardsError(), .text = NoBoardsText(), .icon = mtError, .activeButton = mrClose}, true);
   Main.ShowLogonDialog();
 }
 

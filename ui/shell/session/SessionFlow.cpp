@@ -248,7 +248,6 @@ void TSessionFlow::DisplayJobError(TKelmaJob& job) {
     if (!code.isEmpty()) content = SecNotFoundError();
   }
 
-  const TQelClient& client = UlmarManager().Principal();
   bool warning = IsBadSecurityCode(job);
   if (job.JobType == kjtRefresh && job.ErrorMsgCode() == 998) {
     const TQelClient* session = UlmarManager().Sessions().at(0);
@@ -258,18 +257,25 @@ void TSessionFlow::DisplayJobError(TKelmaJob& job) {
     warning = warning || (session->Market() && session->Market()->MarketType.Has(mktFO));
   }
 
-  TTaskDialogInfo info{.mainInstruction = instruction,
-                       .text = BeforeBlankLine(content),
-                       .icon = warning ? mtWarning : mtError,
-                       .buttons = Main.Module<TConnecting>().MsgDlgButtons(),
-                       .buttonNames = {{}, ShowLogButton()},
-                       .moreParameter = std::make_unique<TdpMemo>(job.ErrorDetails())};
-  if (job.JobType == kjtConnect) {
-    info.footnote = client.SupportInfo.HelpText;
-    info.helpContext = client.SupportInfo.HelpCtx;
-    if (!client.SupportInfo.HelpIcon.isEmpty()) info.footnoteIcon = QIcon(client.SupportInfo.HelpIcon);
+  ShowSessionReport({.mainInstruction = instruction,
+                     .text = BeforeBlankLine(content),
+                     .icon = warning ? mtWarning : mtError,
+                     .moreParameter = std::make_unique<TdpMemo>(job.ErrorDetails())},
+                    job.JobType == kjtConnect);
+}
+
+TModalResult TSessionFlow::ShowSessionReport(TTaskDialogInfo info, bool withSupport) {
+  info.buttons = Main.Module<TConnecting>().MsgDlgButtons();
+  info.buttonNames = {{}, ShowLogButton()};
+  if (withSupport) {
+    const TSupportInfo& support = UlmarManager().Principal().SupportInfo;
+    info.footnote = support.HelpText;
+    info.helpContext = support.HelpCtx;
+    if (!support.HelpIcon.isEmpty()) info.footnoteIcon = QIcon(support.HelpIcon);
   }
-  if (TaskDialog(std::move(info)) == mrOk) UlmarManager().OpenLoggingFolder();
+  const TModalResult answer = TaskDialog(std::move(info));
+  if (answer == mrOk) UlmarManager().OpenLoggingFolder();
+  return answer;
 }
 
 bool TSessionFlow::PasswordExpires(const TKelmaConnectJob& job) {
@@ -359,16 +365,9 @@ bool TSessionFlow::UserRoleAllowed(const QString& role) {
 
 void TSessionFlow::ReportUserType(const QString& instruction, const QString& details) {
   Main.Module<TConnecting>().Disconnect();
-  const TSupportInfo& support = UlmarManager().Principal().SupportInfo;
-  TTaskDialogInfo info{.mainInstruction = instruction,
-                       .icon = mtError,
-                       .buttons = Main.Module<TConnecting>().MsgDlgButtons(),
-                       .buttonNames = {{}, ShowLogButton()},
-                       .moreParameter = std::make_unique<TdpMemo>(details, true),
-                       .footnote = support.HelpText,
-                       .helpContext = support.HelpCtx};
-  if (!support.HelpIcon.isEmpty()) info.footnoteIcon = QIcon(support.HelpIcon);
-  if (TaskDialog(std::move(info)) == mrOk) UlmarManager().OpenLoggingFolder();
+  ShowSessionReport(
+      {.mainInstruction = instruction, .icon = mtError, .moreParameter = std::make_unique<TdpMemo>(details, true)},
+      true);
   Main.ShowLogonDialog();
 }
 
@@ -388,14 +387,14 @@ TModalResult TSessionFlow::PreserveOpenedTables(TKelmaJob* job) {
   fAbnormalTerminationJob = job ? job->shared_from_this() : nullptr;
   bool keep = true;
   if (job && job->JobType == kjtGoOffline) return mrKeep;
-  TTaskDialogInfo info{.mainInstruction = ServerUnavailText(QDateTime::currentDateTime().toString()),
-                       .icon = mtError,
-                       .buttons = Main.Module<TConnecting>().MsgDlgButtons(),
-                       .buttonNames = {{}, ShowLogButton()},
-                       .alwaysVisibleParameter = std::make_unique<TdpCheckbox>(ServerUnavailMain(), &keep),
-                       .moreParameter = job ? std::make_unique<TdpMemo>(job->ErrorDetails()) : nullptr,
-                       .footnote = ServerUnavailFoot()};
-  if (TaskDialog(std::move(info)) == mrOk) UlmarManager().OpenLoggingFolder();
+  // A link that broke by itself comes without a job: the client's last error tells why.
+  const QString details = job ? job->ErrorDetails() : UlmarManager().Principal().ErrorMessage();
+  ShowSessionReport({.mainInstruction = ServerUnavailText(QDateTime::currentDateTime().toString()),
+                     .icon = mtError,
+                     .alwaysVisibleParameter = std::make_unique<TdpCheckbox>(ServerUnavailMain(), &keep),
+                     .moreParameter = std::make_unique<TdpMemo>(details),
+                     .footnote = ServerUnavailFoot()},
+                    false);
   return keep ? mrKeep : mrDiscard;
 }
 

@@ -3,6 +3,7 @@
 #include "engine/jobs/KelmaJob.h"
 #include "engine/worker/ClientState.h"
 #include "foundation/prompts/ModalResult.h"
+#include "ui/framework/dialogs/TaskDialogs.h"
 #include "ui/shell/ShellModule.h"
 
 namespace salvent {
@@ -37,6 +38,10 @@ public:
   void RegisterRelations();
   /// Whether the role is among those that the terminal accepts. The first call takes a role override off the list.
   bool UserRoleAllowed(const QString& role);
+
+  /// Shows a report in the form of the session's error messages: Close, and with logging on "Show Log...", which opens
+  /// the log folder. `withSupport` adds the session's support text as the footnote.
+  TModalResult ShowSessionReport(TTaskDialogInfo info, bool withSupport);
 
   /// 6 keeps the windows of the lost session, 7 closes them.
   TModalResult PreserveOpenedTables(TKelmaJob* job);
