@@ -124,6 +124,8 @@ void TdlgCertificateInfo::ShowCertificate(const TKelmaCertificate& cert) {
     edits.Name->setText(party ? party->Surname : QString());
     edits.Descr->setText(party ? party->Description : QString());
     edits.Subject->setText(party ? party->Subject : QString());
+    // A long text is read from its start.
+    for (QLineEdit* edit : {edits.Firm, edits.Name, edits.Descr, edits.Subject}) edit->setCursorPosition(0);
   };
 
   if (present) {

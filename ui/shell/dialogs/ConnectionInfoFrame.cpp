@@ -77,6 +77,8 @@ TfrmConnectionInfo::TfrmConnectionInfo(QWidget* owner) : TfrBase(owner) {
   palette.setColor(QPalette::Window, Qt::white);
   setPalette(palette);
   SecureIcon->setFixedSize(IconSize, IconSize);
+  // Enter belongs to the dialog that the frame heads.
+  ShowCerts->setAutoDefault(false);
   SetBold(ServerName);
   SecureHint->setPlainText(StatusPrompts);
   fStatusPrompts = QString(StatusPrompts).split('\n');

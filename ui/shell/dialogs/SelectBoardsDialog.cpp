@@ -206,6 +206,7 @@ void TdlgSelectBoards::DoShow() {
   InitializeBoardList();
   FitBoards();
   UpdateActions();
+  (BoardList->selectedItems().isEmpty() ? lbMarkets : BoardList)->setFocus();
 }
 
 QString TdlgSelectBoards::MarketName(const QString& marketId) const {

@@ -60,13 +60,13 @@ TdlgServerInfo::TdlgServerInfo(QObject* owner) : TdlgBaseMoreOptions(owner) {
     fTabSessions.erase(fTabSessions.begin() + dropped);
   }
 
-  SetContent(Column{Sessions, MsgPanel, frmConnInfo, Buttons{btnConnSetup, Stretch()}},
+  SetContent(Column{Sessions, MsgPanel, frmConnInfo, Buttons{btnConnSetup, Stretch()}, DontAsk},
              Column{Grid{{ServerIp, lbServerIp, BytesSent, lbBytesSent},
                          {ConnectionTime, lbConnectionTime, BytesRead, lbBytesRead},
                          {UserID, lbUserID, Reconnects, lbReconnects},
                          {DllVersion, Span(lbDllVersion, 3)}},
                     TrafficHint},
-             DontAsk, {ShowLog, Ok, Cancel, Close});
+             nullptr, {ShowLog, Ok, Cancel, Close});
   SetTextColor(TrafficHint, QColor::fromRgba(HintColor));
   QFont small = TrafficHint->font();
   small.setPointSizeF(small.pointSizeF() - 1);
