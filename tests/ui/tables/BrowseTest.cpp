@@ -74,6 +74,7 @@ TEST_F(Browse, KeepsItsColumnsOrderAndFilterInTheLayout) {
 
   const TXmlNode layout = TXmlNode::Create("Table");
   window->SaveLayout(layout, lmComplete);
+  layout.Child("Template").AppendElement("Column").SetAttr("Name", "DROPPEDSINCE");
   auto* copy =
       qobject_cast<TfrBaseBrowse*>(Shell->MDIManager().AppendChild(&window->Class(), action->Prepare(), layout, true));
   ASSERT_TRUE(copy);
@@ -86,6 +87,7 @@ TEST_F(Browse, KeepsItsColumnsOrderAndFilterInTheLayout) {
   EXPECT_EQ(copy->Grid->Columns().Find("SECCODE")->Width(), 140);
   EXPECT_EQ(copy->Grid->GetCellText({0, 0}), name);
   EXPECT_TRUE(copy->GetBrowseContext()->GetFilter().Active());
+  EXPECT_FALSE(copy->Grid->Columns().Find("DROPPEDSINCE"));
 }
 
 }  // namespace

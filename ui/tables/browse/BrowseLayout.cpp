@@ -65,10 +65,13 @@ void TfrBaseBrowse::LoadTemplate(const TXmlNode& node) {
     if (!listed.empty()) {
       for (TVynGridColumn* column : Grid->Columns().Items()) column->SetVisible(false);
     }
+    // A column that the table has lost since is left out.
+    const TVynTable* shown = GetGridView() ? GetGridView()->Table() : SourceTable();
     int place = 0;
     for (const TXmlNode& element : listed) {
       const QString name = element.GetAttr("Name");
       if (name.isEmpty() || !IsFieldVisible(hidden, name)) continue;
+      if (shown && !shown->Columns().Find(name)) continue;
       TVynGridColumn* column = Grid->Columns().Find(name);
       if (!column) column = Grid->Columns().Add(name);
       column->SetIndex(place++);

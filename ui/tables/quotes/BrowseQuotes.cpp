@@ -202,12 +202,12 @@ void TfrBrowseQuotes::MakeQuotes() {
     for (const TVynColumn* column : shown) Grid->Columns().Add(column->Name());
     Grid->SetView(Quotes->PrimaryView());
   });
-  if (fPendingTemplate) TfrBaseBrowse::LoadTemplate(fPendingTemplate);
+  if (fPendingTemplate) TfrBaseBrowse::LoadTemplate(std::exchange(fPendingTemplate, {}));
 }
 
 void TfrBrowseQuotes::LoadTemplate(const TXmlNode& node) {
+  if (Quotes) return TfrBaseBrowse::LoadTemplate(node);
   fPendingTemplate = node.Clone();
-  if (Quotes) TfrBaseBrowse::LoadTemplate(fPendingTemplate);
 }
 
 void TfrBrowseQuotes::ScheduleRebuild() {
