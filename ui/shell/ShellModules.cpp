@@ -1,5 +1,6 @@
 #include "ui/shell/BaseMainForm.h"
 #include "ui/shell/access/AddressCommands.h"
+#include "ui/shell/access/FirmLimitCommands.h"
 #include "ui/shell/actions/ActionHost.h"
 #include "ui/shell/actions/ActionRights.h"
 #include "ui/shell/commands/TableCommands.h"
@@ -46,6 +47,7 @@ void TfmBaseMain::CreateModules() {
   AddModule<TMessageCommands>();
   AddModule<TScheduleCommands>();
   AddModule<TAddressCommands>();
+  AddModule<TFirmLimitCommands>();
 
   // The desktop and its commands.
   AddModule<TDesktopKeeper>();

@@ -39,9 +39,21 @@ void Move(Market& market, const Row& deal, const Value& currency, const std::str
   Balance(market, position);
 }
 
+std::string SetLimit1(Market& market, const Call& call) {
+  Row* position = market["POSITIONS"].Find({call["FIRMID"], call["CURRCODE"], call["TAG"], call["BANKACCID"]});
+  if (!position) Refuse(Code::BadAccount, "The firm has no such position");
+  if (call["LIMIT1"].IsNull()) Refuse(Code::BadParameter, "The limit is missing");
+  const bool checked = call["LIMIT1SET"] != "N";
+  position->Set({{"LIMIT1", call["LIMIT1"]},
+                 {"LIMIT1SET", checked ? "Y" : "N"},
+                 {"EFFLIMIT1", checked ? call["LIMIT1"] : Value()}});
+  return Answer(Code::Done, "Limit set");
+}
+
 }  // namespace
 
 void InstallPositions(Market& market) {
+  market.Handle("SET_LIMIT1", SetLimit1);
   for (Row& position : market["POSITIONS"].Rows()) Balance(market, position);
   market.Desk().OnOrder([&market](const Row& security, const Row& order, int64_t change) {
     for (const Flow& flow : FlowsOf(security, order, change)) {

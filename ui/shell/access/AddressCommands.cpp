@@ -8,6 +8,7 @@
 #include "ui/shell/passwords/UserPwdDialog.h"
 #include "ui/transactions/dialogs/IpAddrDialog.h"
 #include "ui/transactions/dialogs/IpAddrRangeDialog.h"
+#include "ui/transactions/dialogs/SetFirmLimitExternalDialog.h"
 #include "ui/transactions/dialogs/TimeSetDialog.h"
 
 namespace salvent {
@@ -37,7 +38,7 @@ void TAddressCommands::InitializeDataHandlers(TUlmarManager&, TVynStore&) {
 }
 
 void RegisterEngineDialogs() {
-  RegisterClasses<TdlgUserPwd, TdlgIpAddr, TdlgTimeSet>();
+  RegisterClasses<TdlgUserPwd, TdlgIpAddr, TdlgTimeSet, TdlgTransSetFirmLimitExternal>();
   RegisterClasses<TdlgIpAddrRange>();
 }
 

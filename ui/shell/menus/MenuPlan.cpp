@@ -36,7 +36,9 @@ TMenuPlan TMenuPlan::Standard() {
         "BCMessages", "Schedule"}},
 
       {"ActionMenu", "&Action", {"OrderPacket", "SaveToPacket", "-", "SendMsg"}},
-      {"AdminMenu", "&Admin", {"AdminTimeMenu", "AdminFirmIpAddr", "-", "SendMsg", "AdminMsgPacket"}},
+      {"AdminMenu",
+       "&Admin",
+       {"AdminTimeMenu", "AdminFirmIpAddr", "AdminFirmLimitExt", "-", "SendMsg", "AdminMsgPacket"}},
       {"AdminTimeMenu",
        "Trading &Schedule",
        {"AdminTimeSet", "AdminTimeEdit", "AdminTimeChangeTime", "AdminTimeConfirm", "AdminTimeReset", "-",

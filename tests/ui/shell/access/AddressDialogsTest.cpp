@@ -16,7 +16,8 @@ using testing::IsEmpty;
 using testing::SizeIs;
 
 TEST(IPv4, AcceptsThreeDotsAndGroupsUpTo255) {
-  for (const char* text : {"192.168.1.10", "010.000.1.02", ".1.2.3", "...", "1.2.3."}) EXPECT_TRUE(IsValidIPv4(text)) << text;
+  for (const char* text : {"192.168.1.10", "010.000.1.02", ".1.2.3", "...", "1.2.3."})
+    EXPECT_TRUE(IsValidIPv4(text)) << text;
   for (const char* text : {"", "256.1.1.1", "1.2.3", "1.2.3.4.5", "1.2.3.a", "1.2.3.-1"}) {
     EXPECT_FALSE(IsValidIPv4(text)) << text;
   }

@@ -1,0 +1,76 @@
+#include "ui/transactions/frames/TransElemSetLimitFrame.h"
+
+#include "store/tables/VynTable.h"
+#include "ui/transactions/framework/FrameUtils.h"
+
+namespace salvent {
+namespace {
+
+constexpr int MaxLimitLength = 17;
+
+QString YesNo(bool yes) {
+  return yes ? "Y" : "N";
+}
+
+}  // namespace
+
+TfrmTransElemSetLimit::TfrmTransElemSetLimit(QWidget* owner) : TfrmBaseTransElem(owner) {
+  RequireValue = rvNotNull;
+  for (TKelmaNumberEdit* edit : {edLimit, edExtLimit}) {
+    edit->SetMaxLength(MaxLimitLength);
+    edit->SetOptions({neoNegativeAllowed, neoSignRequired});
+  }
+  edExtLimit->setEnabled(false);
+  SetLayout(Column{Field(ExtLimit, Width(edExtLimit, 20)), Field(Limit, Width(edLimit, 20)), Check, AllowBreach});
+}
+
+void TfrmTransElemSetLimit::SetExternalLimit(bool external) {
+  if (external == fExternalLimit) return;
+  fExternalLimit = external;
+  fActiveEdit = external ? edExtLimit : edLimit;
+  edExtLimit->setEnabled(external);
+  edLimit->setEnabled(!external);
+}
+
+void TfrmTransElemSetLimit::SetFormat(TNumberEditFormat format) {
+  for (TKelmaNumberEdit* edit : {edLimit, edExtLimit}) {
+    edit->SetFormat(format);
+    if (format == nefFixed) edit->SetPrecision(2);
+  }
+}
+
+void TfrmTransElemSetLimit::DisplayParams(TVynParams& params) {
+  TfrmBaseTransElem::DisplayParams(params);
+  InitNumberEdit(edExtLimit, params.Get(Limit1Name));
+  InitNumberEdit(edLimit, params.Get(Limit2Name));
+  Check->setChecked(VarToStr(params.Get(SetLimitName)) == "Y");
+  AllowBreach->setChecked(VarToStr(params.Get("ALLOWBREACH")) == "Y");
+}
+
+void TfrmTransElemSetLimit::DisplayRow(const TVynRecord* row) {
+  edExtLimit->PutValueOrClear(row ? row->GetDataN(Limit1Name) : Variant());
+  edLimit->PutValueOrClear(row ? row->GetDataN(Limit2Name) : Variant());
+  Check->setChecked(row && row->AsString(SetLimitName) == "Y");
+}
+
+void TfrmTransElemSetLimit::GatherParams(TVynParams& params) {
+  TfrmBaseTransElem::GatherParams(params);
+  if (fActiveEdit->Valid()) {
+    const QString& name = fExternalLimit ? Limit1Name : Limit2Name;
+    switch (fActiveEdit->Format()) {
+      case nefInteger: params.Put(name, fActiveEdit->AsInteger()); break;
+      case nefFloat: params.Put(name, fActiveEdit->AsDouble()); break;
+      case nefFixed: params.Put(name, fActiveEdit->AsFixed()); break;
+    }
+  }
+  params.Put(SetLimitName, YesNo(Check->isChecked()));
+  params.Put("ALLOWBREACH", YesNo(AllowBreach->isChecked()));
+}
+
+bool TfrmTransElemSetLimit::InputAccepted() const {
+  if (!TfrmBaseTransElem::InputAccepted()) return false;
+  if (RequireValue == rvAny) return true;
+  return fActiveEdit->Valid() && (RequireValue != rvNotNullOrZero || !fActiveEdit->IsZero());
+}
+
+}  // namespace salvent

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QCheckBox>
+#include <QLabel>
+
+#include "ui/controls/edits/NumberEdit.h"
+#include "ui/transactions/framework/BaseTransElem.h"
+
+namespace salvent {
+
+/// Edits a firm's money limit, the external or the internal one, whether it is checked, and whether planned positions
+/// may break it.
+class TfrmTransElemSetLimit : public TfrmBaseTransElem {
+  Q_OBJECT
+
+public:
+  explicit TfrmTransElemSetLimit(QWidget* owner);
+
+  void DisplayParams(TVynParams& params) override;
+  void GatherParams(TVynParams& params) override;
+  bool InputAccepted() const override;
+
+  /// Shows a row of limits; null clears the frame.
+  void DisplayRow(const TVynRecord* row);
+  void SetFormat(TNumberEditFormat format);
+  bool ExternalLimit() const { return fExternalLimit; }
+  void SetExternalLimit(bool external);
+  TKelmaNumberEdit* ActiveEdit() const { return fActiveEdit; }
+
+  QString SetLimitName = "SETLIMIT";
+  QString Limit1Name = "LIMIT1";
+  QString Limit2Name = "LIMIT2";
+
+  QLabel* const Limit = Add<QLabel>("Limit", "Limit:");
+
+private:
+  QLabel* ExtLimit = Add<QLabel>("ExtLimit", "External limit:");
+  TKelmaNumberEdit* edLimit = Add<TKelmaNumberEdit>("edLimit");
+  TKelmaNumberEdit* edExtLimit = Add<TKelmaNumberEdit>("edExtLimit");
+  QCheckBox* Check = Add<QCheckBox>("Check", "Check");
+  QCheckBox* AllowBreach = Add<QCheckBox>("AllowBreach", "The planned positions can break limits");
+
+  bool fExternalLimit = false;
+  TKelmaNumberEdit* fActiveEdit = edLimit;
+};
+
+}  // namespace salvent
