@@ -83,6 +83,7 @@ TfrmConnectionInfo::TfrmConnectionInfo(QWidget* owner) : TfrBase(owner) {
   SecureHint->setPlainText(StatusPrompts);
   fStatusPrompts = QString(StatusPrompts).split('\n');
   SecureHint->setReadOnly(true);
+  SecureHint->document()->setDocumentMargin(0);
   SecureHint->setFrameShape(QFrame::NoFrame);
   SecureHint->setFocusPolicy(Qt::NoFocus);
   SecureHint->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

@@ -115,6 +115,7 @@ TdlgSelectBoards::TdlgSelectBoards(QObject* owner, TUlmarManager& manager, TVynS
   }
   BoardList->addItem(ChooseMarketsFirst->text());
   Markets->setBuddy(lbMarkets);
+  for (QLabel* label : {Markets, Boards, Summary}) label->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
   Boards->setBuddy(BoardList);
   BoardList->setEnabled(false);
   SelectionHint->setWordWrap(true);
@@ -129,14 +130,13 @@ TdlgSelectBoards::TdlgSelectBoards(QObject* owner, TUlmarManager& manager, TVynS
   WarningTimer->setInterval(WarningTimerMs);
 
   frmConnInfo->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
-  SetLayout(
-      Column{frmConnInfo, pnWarnings,
-             Grow(Inside(Add<QWidget>("pnContent"),
-                         Column{Grow(Grid{{Markets, Boards},
-                                          {Grow(MinSize(lbMarkets, 24, 12)), Grow(MinSize(BoardList, 36, 12), 3)}}),
-                                Summary, MinWidth(SelectionHint, 60), Buttons{Ok, Cancel}},
-                         FormMargin))},
-      0);
+  SetLayout(Column{frmConnInfo, pnWarnings,
+                   Grow(Inside(Add<QWidget>("pnContent"),
+                               Column{Grow(Row{Grow(Column{Markets, MinSize(lbMarkets, 24, 8)}, 2),
+                                               Grow(Column{Boards, MinSize(BoardList, 36, 8)}, 3)}),
+                                      Summary, MinWidth(SelectionHint, 60), Buttons{Ok, Cancel}},
+                               FormMargin))},
+            0);
 
   On(lbMarkets, &QListWidget::itemSelectionChanged, [this] {
     if (fFilling) return;
@@ -439,6 +439,8 @@ void TdlgSelectBoards::FitBoards() {
   layout()->invalidate();
   layout()->activate();
   resize(size().expandedTo(layout()->sizeHint()));
+  // The controls take their places now, not once the resize has come round.
+  layout()->setGeometry(rect());
 }
 
 }  // namespace salvent

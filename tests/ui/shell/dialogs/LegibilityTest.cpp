@@ -1,0 +1,61 @@
+#include <QApplication>
+#include <QComboBox>
+
+#include "engine/UlmarManager.h"
+#include "platform/CommandLine.h"
+#include "settings/Settings.h"
+#include "settings/connections/Globals.h"
+#include "tests/ui/shell/support/ShellTest.h"
+#include "tests/ui/toolkit/support/Legibility.h"
+#include "ui/shell/dialogs/ServerInfoDialog.h"
+#include "ui/toolkit/forms/Application.h"
+
+namespace salvent {
+namespace {
+
+using namespace test;
+using namespace testing;
+using LogonDialogs = ShellTest;
+
+void ExpectLegible(const TForm& form) {
+  QApplication::processEvents();
+  EXPECT_THAT(ClippedTexts(form), IsEmpty()) << form.Caption().toStdString();
+}
+
+TEST_F(LogonDialogs, ShowEveryTextWhole) {
+  SetCommandLine({"-nss"});
+  Options.AllowSnapshot = true;
+  Settings().Globals().Connections().Current().Ulmar.Bridge.SetConfirmConnection(true);
+  Start();
+  Modals.Drive([](TForm& logon) {
+    ExpectLegible(logon);
+    Click(&logon, "OptionsButton");
+    ExpectLegible(logon);
+    Child<QComboBox>(&logon, "cbUser")->setEditText("TRADER");
+    Fill(&logon, "edPassword", "trader");
+    Press(&logon, "Return");
+  });
+  Modals.Drive([](TForm& confirmation) {
+    ExpectLegible(confirmation);
+    Click(&confirmation, "Ok");
+  });
+  Modals.Drive([](TForm& boards) {
+    ExpectLegible(boards);
+    Press(&boards, "Return");
+  });
+  Action("Connect").Execute();
+  ASSERT_TRUE(WaitFor([this] { return Main->Session.Good; }));
+
+  ShowConnectionInfo(Main->UlmarManager().Principal());
+  const auto forms = Forms();
+  const auto info = std::ranges::find_if(
+      forms, [](const QPointer<TForm>& form) { return qobject_cast<TdlgServerInfo*>(form.data()) != nullptr; });
+  ASSERT_NE(info, forms.end());
+  ExpectLegible(**info);
+  Click(info->data(), "OptionsButton");
+  ExpectLegible(**info);
+  (*info)->Close();
+}
+
+}  // namespace
+}  // namespace salvent
