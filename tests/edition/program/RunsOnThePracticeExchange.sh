@@ -12,6 +12,7 @@ scratch=$(mktemp -d)
 trap clean_up EXIT
 practice_home=$scratch/home
 wait_seconds=120 # Also with the sanitizers.
+export LSAN_OPTIONS=suppressions=$root/tests/edition/program/SystemLeaks.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}
 
 # The part of the screen below the menu and above the status bar, whose clock ticks by itself.
 picture_of_desktop() {
