@@ -47,6 +47,12 @@ void TDataHandlers::FormCreate() {
   bind("TransLog", &TDataHandlers::TransLogFormat);
 }
 
+void TDataHandlers::SessionOpening() {
+  if (Main.Behaves(ibNoBCMessages)) return;
+  if (const auto* messages = qobject_cast<TVynBrowseAction*>(Main.FindAction("BCMessages")))
+    UlmarManager().LoadTable(messages->Table);
+}
+
 void TDataHandlers::PrepareDrawing() {
   fColumns = {};
   if (TVynTable* log = TableOf(Main, "TransLog")) {

@@ -21,6 +21,8 @@ public:
   explicit TDataHandlers(TfmBaseMain& main);
 
   void FormCreate() override;
+  /// Loads the exchange's messages, whose rows are marked and signalled as they come.
+  void SessionOpening() override;
   void PrepareDrawing() override;
   void InitializeDataHandlers(TUlmarManager& manager, TVynStore& store) override;
   void OnKelmaStoreReset(TVynStore& store) override;

@@ -178,3 +178,44 @@ TEST_F(Logon, AsksBeforeUsingAGatewayUntilToldNotTo) {
 
 }  // namespace
 }  // namespace salvent
+
+namespace salvent {
+namespace {
+
+using namespace test;
+using namespace testing;
+
+class PasswordExpiry : public ShellTest {
+protected:
+  /// Logs on, with the boards chosen before, and answers the expiry notice with `answer`.
+  void LogOnAnswering(int daysLeft, TModalResult answer) {
+    Simulator.Put("USERS", {{"USERID", "TRADER"}, {"PASSWORDDAYS", std::to_string(daysLeft)}});
+    Settings().SetUserID("TRADER");
+    Settings().Profile().SelectedBoards = {"DVNQ"};
+    Settings().SetUserID({});
+    Start();
+    EnterPassword(Modals, "TRADER", "trader");
+    Modals.Answer(answer);
+    Action("Connect").Execute();
+  }
+};
+
+TEST_F(PasswordExpiry, AnExpiredPasswordEndsTheLogonUnlessItIsChanged) {
+  LogOnAnswering(0, mrCancel);
+  Modals.Answer(mrCancel);
+
+  ASSERT_TRUE(WaitFor([this] { return Modals.Shown().size() == 3; }));
+  EXPECT_EQ(Modals.Shown()[2].className, "TdlgTELogon");
+  EXPECT_EQ(Main->UlmarManager().State(), kcsDisconnected);
+  EXPECT_FALSE(Main->Session.Opened);
+}
+
+TEST_F(PasswordExpiry, APasswordThatExpiresLaterMayBeChangedLater) {
+  LogOnAnswering(5, mrCancel);
+
+  ASSERT_TRUE(WaitFor([this] { return Main->Session.Good; }));
+  EXPECT_THAT(Modals.Shown(), SizeIs(2));
+}
+
+}  // namespace
+}  // namespace salvent
