@@ -1,8 +1,10 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QRadioButton>
 
+#include "tests/ui/toolkit/support/Legibility.h"
 #include "tests/ui/toolkit/support/WindowTest.h"
 #include "ui/toolkit/forms/Frame.h"
 #include "ui/toolkit/helpers/Controls.h"
@@ -33,6 +35,24 @@ struct TFieldsForm : TForm {
   QRadioButton* Buy = Add<QRadioButton>("Buy", "Buy");
   QWidget* Account = Add<TFieldFrame>("Account", "Account:");
   QWidget* Price = Add<TFieldFrame>("Price", "Price:");
+};
+
+/// Two titled lists over a line that wraps, as a dialog of choices has them.
+struct TListsForm : TForm {
+  TListsForm() {
+    SetBorderStyle(TFormBorderStyle::Single);
+    for (QListWidget* list : {Left, Right}) list->setMinimumHeight(300);
+    SetLayout(
+        Column{Grow(Grid{{LeftTitle, RightTitle}, {Grow(MinSize(Left, 24, 12)), Grow(MinSize(Right, 36, 12), 3)}}),
+               Wrapped(Hint, 60)});
+  }
+
+  QLabel* LeftTitle = Add<QLabel>("LeftTitle", "Markets:");
+  QLabel* RightTitle = Add<QLabel>("RightTitle", "Boards:");
+  QListWidget* Left = Add<QListWidget>("Left");
+  QListWidget* Right = Add<QListWidget>("Right");
+  QLabel* Hint =
+      Add<QLabel>("Hint", "Select markets from the market list first. Then select boards from the board list.");
 };
 
 using Layout = WindowTest;
@@ -84,6 +104,12 @@ TEST_F(Layout, OwnFlagsAndRadioPositionsHoldBeforeTheFormShows) {
   EXPECT_FALSE(CanFocus(form->Buy));
   EXPECT_TRUE(form->Sell->isChecked());
   EXPECT_EQ(GetItemIndex(form->Box), 1);
+}
+
+TEST_F(Layout, AFixedDialogHasRoomForTitlesAboveGrowingLists) {
+  auto* form = Open<TListsForm>();
+  EXPECT_EQ(ClippedTexts(*form).join("; ").toStdString(), "");
+  EXPECT_LE(form->Left->geometry().bottom(), form->Hint->y());
 }
 
 }  // namespace

@@ -35,6 +35,13 @@ public:
 
   QSize maximumSize() const override { return {QLAYOUTSIZE_MAX, QLAYOUTSIZE_MAX}; }
 
+  // Qt takes the hint of a control whose size policy is Ignored for nothing, and so asks less than the least size
+  // of a layout that holds one, above all for the height at a width; a fixed-size dialog would squeeze its texts.
+  QSize sizeHint() const override { return Base::sizeHint().expandedTo(Base::minimumSize()); }
+  int heightForWidth(int width) const override {
+    return std::max(Base::heightForWidth(width), Base::minimumSize().height());
+  }
+
   void setGeometry(const QRect& rect) override {
     const Qt::Orientations packed = fPacked & ~this->expandingDirections();
     QRect used = rect;
@@ -80,7 +87,12 @@ void AddCell(QGridLayout& grid, const TLayoutItem& cell, int row, int column) {
   if (cell.widget) grid.addWidget(cell.widget, row, column, 1, cell.columnSpan, cell.alignment);
   if (cell.layout) grid.addLayout(cell.layout, row, column, 1, cell.columnSpan, cell.alignment);
   if (cell.spacer) grid.addItem(cell.spacer, row, column, 1, cell.columnSpan);
-  if (cell.stretch > 0) grid.setColumnStretch(column, cell.stretch);
+  if (cell.stretch <= 0) return;
+  grid.setColumnStretch(column, cell.stretch);
+  // Without a stretch of its own, the row of a control that grows only by its size policy shares the spare height
+  // with the rows above and below it, and an Ignored policy even leaves the control less than its least height.
+  const auto grows = QSizePolicy::ExpandFlag | QSizePolicy::IgnoreFlag;
+  if (cell.widget && (cell.widget->sizePolicy().verticalPolicy() & grows)) grid.setRowStretch(row, cell.stretch);
 }
 
 void HideWidgetsOf(const QLayout& layout) {

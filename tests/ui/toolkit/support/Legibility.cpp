@@ -1,5 +1,8 @@
 #include "tests/ui/toolkit/support/Legibility.h"
 
+#include <utility>
+#include <vector>
+
 #include <QAbstractButton>
 #include <QGroupBox>
 #include <QLabel>
@@ -59,6 +62,7 @@ QSize Needed(const QWidget& control) {
 QStringList ClippedTexts(const QWidget& window) {
   QStringList clipped;
   const QRect inside = window.rect();
+  std::vector<std::pair<const QWidget*, QRect>> placed;
   for (const QWidget* control : window.findChildren<QWidget*>()) {
     if (!control->isVisibleTo(&window) || !ShowsText(*control)) continue;
     const QSize needed = Needed(*control);
@@ -72,6 +76,11 @@ QStringList ClippedTexts(const QWidget& window) {
     }
     const QRect place(control->mapTo(&window, QPoint()), control->size());
     if (!inside.contains(place)) clipped << NameOf(*control) + " reaches past the window's edge";
+    for (const auto& [other, otherPlace] : placed) {
+      const bool nested = control->isAncestorOf(other) || other->isAncestorOf(control);
+      if (!nested && place.intersects(otherPlace)) clipped << NameOf(*control) + " overlaps " + NameOf(*other);
+    }
+    placed.emplace_back(control, place);
   }
   return clipped;
 }
