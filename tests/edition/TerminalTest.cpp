@@ -5,6 +5,7 @@
 #include "tests/edition/support/EditionTest.h"
 #include "ui/controls/actions/ActionList.h"
 #include "ui/desktop/windows/BaseChild.h"
+#include "ui/framework/mdi/MDIFrame.h"
 
 namespace salvent {
 namespace {
@@ -25,6 +26,21 @@ TEST_F(Terminal, LandsANewTraderOnTheShippedDesktop) {
   LogOn();
 
   EXPECT_THAT(WindowCodes(*Main), UnorderedElementsAre("Secs", "Orderbook", "Orders", "Trades", "Positions"))
+      << WindowCodes(*Main).join(',').toStdString();
+}
+
+TEST_F(Terminal, FindsTheDesktopAsItWasLeftAtTheNextStart) {
+  LogOn();
+  Main->FindAction("AllTrades")->Execute();
+  for (const auto& child : Main->MDIManager().Children()) {
+    if (child && child->LayoutCode() == "Positions") child->Frame()->Close();
+  }
+  LogOff();
+  Restart();
+
+  LogOn();
+
+  EXPECT_THAT(WindowCodes(*Main), UnorderedElementsAre("Secs", "Orderbook", "Orders", "Trades", "AllTrades"))
       << WindowCodes(*Main).join(',').toStdString();
 }
 
