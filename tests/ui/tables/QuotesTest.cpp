@@ -78,6 +78,8 @@ TEST_F(Book, ShowsTheSellsAboveTheBuysInOneList) {
   ASSERT_THAT(sides.size(), Gt(2));
   EXPECT_EQ(sides, QString(sides.count('S'), u'S') + QString(sides.count('B'), u'B'));
   EXPECT_TRUE(std::ranges::is_sorted(Prices("PRICE"), std::greater()));
+  // With the security's four decimals, so that the points line up.
+  for (const QString& price : ColumnTexts(*window->Grid, "PRICE")) EXPECT_EQ(price.size() - price.indexOf('.'), 5);
   EXPECT_EQ(window->GetDataSet()->Info(), window->GetViewID());
   EXPECT_EQ(window->Frame()->Caption(), "Order Book: USDRUB_TOM, DVNQ");
 

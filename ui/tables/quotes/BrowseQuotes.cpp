@@ -5,6 +5,7 @@
 #include <QTimer>
 
 #include "engine/UlmarManager.h"
+#include "engine/model/KelmaIface.h"
 #include "platform/Format.h"
 #include "store/VynData.h"
 #include "ui/controls/styles/KelmaGridStyle.h"
@@ -68,6 +69,25 @@ void TfrBrowseQuotes::Prepare() {
 TVynRecord* TfrBrowseQuotes::Security() const {
   if (!HasShellServices() || fSecCode.isEmpty()) return nullptr;
   return ShellServices().FindSecurity(TVynParams{{"SECBOARD", fSecBoard}, {"SECCODE", fSecCode}});
+}
+
+/// Prices line up by their decimal points with the decimals of the security, once the session or the securities
+/// know them.
+void TfrBrowseQuotes::ApplyPriceDecimals() {
+  if (fDecimals > 0) return;
+  const TUlmarManager* manager = TUlmarManager::Instance();
+  const TKelmaIface* market = manager ? manager->Market() : nullptr;
+  const PSecurityAttributes attributes = market ? market->GetSecurityAttributes(fSecBoard, fSecCode) : nullptr;
+  fDecimals = attributes ? attributes->Props.Decimals : 0;
+  if (const TVynRecord* security = fDecimals > 0 ? nullptr : Security()) {
+    if (const TVynColumn* decimals = security->Table()->Columns().Find("DECIMALS")) {
+      fDecimals = security->AsInteger(decimals);
+    }
+  }
+  if (fDecimals <= 0) return;
+  for (TVynColumn* price : {QuotesPrice, QuotesPrice2}) {
+    if (price) price->SetDecimals(fDecimals);
+  }
 }
 
 void TfrBrowseQuotes::FindSecurity(bool force) {
@@ -187,13 +207,8 @@ void TfrBrowseQuotes::MakeQuotes() {
     shown.insert(shown.end(), sells.begin(), sells.end());
   }
   qDirection = fMode == qmOneList && cDirection ? Quotes->Columns().Find(cDirection->Name()) : nullptr;
-  // Prices line up by their decimal points with the decimals of the security.
-  if (const TVynRecord* security = Security(); security && security->Table()->Columns().Find("DECIMALS")) {
-    const int decimals = security->AsInteger(security->Table()->Columns().Find("DECIMALS"));
-    for (TVynColumn* price : {QuotesPrice, QuotesPrice2}) {
-      if (price && decimals > 0) price->SetDecimals(decimals);
-    }
-  }
+  fDecimals = 0;
+  ApplyPriceDecimals();
   fCentred = false;
   Quotes->SetPrimaryKey(RowNo);
 
@@ -259,6 +274,7 @@ void TfrBrowseQuotes::Rebuild() {
       fOrigins.emplace_back(buy, sell);
     }
   }
+  ApplyPriceDecimals();
   FillQuotes();
   if (!fCentred && !fOrigins.empty()) {
     // A new book opens on its best prices.

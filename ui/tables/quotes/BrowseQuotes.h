@@ -107,6 +107,7 @@ private:
   void Rebuild();
   void FillQuotes();
   void UpdatePriceInfo();
+  void ApplyPriceDecimals();
   TVynColumn* CopyColumn(const TVynColumn& source, const QString& name, const QString& caption);
   std::vector<TVynColumn*> SideColumns() const;
 
@@ -119,6 +120,7 @@ private:
   TVynViewHandler fSourceLink;
   bool fRebuildDue = false;
   bool fCentred = false;
+  int fDecimals = 0;
   TVynColumn* cDirection = nullptr;
   TVynColumn* cPrice = nullptr;
   TVynColumn* cQuantity = nullptr;
