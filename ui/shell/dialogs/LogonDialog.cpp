@@ -306,9 +306,11 @@ void TdlgTELogon::DoShow() {
 }
 
 bool TdlgTELogon::KeyDown(const TKeyStroke& stroke) {
+  // Enter in the user id leads on to the password rather than logging on without one.
   if (stroke.key == Qt::Key_Return && stroke.modifiers == Qt::NoModifier && cbUser->hasFocus() &&
       !cbUser->view()->isVisible()) {
     edPassword->setFocus();
+    return true;
   }
   return TdlgBaseLogon::KeyDown(stroke);
 }

@@ -104,6 +104,20 @@ TEST_F(LogonDialog, DeletesOnlyTheListedUserThatIsSelected) {
   EXPECT_EQ(Users()->currentIndex(), -1);
 }
 
+TEST_F(LogonDialog, GoesOnFromTheUserToThePassword) {
+  Start();
+  TdlgTELogon& dialog = Dialog();
+  ShowActive(&dialog);
+  Users()->setFocus();
+  Type(Users(), "TRADER");
+
+  Press(Users(), "Return");
+
+  EXPECT_TRUE(Child<QWidget>(&dialog, "edPassword")->hasFocus());
+  EXPECT_EQ(dialog.ModalResult(), mrNone);
+  dialog.hide();
+}
+
 TEST_F(LogonDialog, FoldsItsOptionsToTheProfileName) {
   Start();
   TdlgTELogon& dialog = Dialog();
