@@ -1,0 +1,8 @@
+#pragma once
+
+// The figures of the road of one order. Each prints its "name value" lines.
+namespace bench {
+
+void MaxQty();
+
+}  // namespace bench

@@ -1,0 +1,5 @@
+#include "bench/order/Figures.h"
+
+int main() {
+  bench::MaxQty();
+}
