@@ -4,6 +4,7 @@
 #include "edition/tables/SecurityPairs.h"
 #include "engine/UlmarManager.h"
 #include "foundation/translation/Texts.h"
+#include "risk/positions/PositionsModule.h"
 #include "settings/access/AccessManager.h"
 #include "settings/valuesets/ExternalValueSet.h"
 #include "settings/valuesets/ValueSets.h"
@@ -92,6 +93,7 @@ void TfmMain::CreateModules() {
   TfmBaseMain::CreateModules();
   AddModule<TMarketTables>();
   AddModule<TSecurityPairs>();
+  AddModule<TmdlPositions>();
 }
 
 void TfmMain::PlanMenus(TMenuPlan& plan) {

@@ -1,0 +1,209 @@
+#include "risk/positions/Positions.h"
+
+#include <cmath>
+
+#include "engine/tables/QELTables.h"
+#include "foundation/prompts/UserPrompts.h"
+#include "foundation/translation/Texts.h"
+#include "foundation/utils/BaseCurrency.h"
+#include "foundation/utils/Utils.h"
+#include "platform/Exceptions.h"
+#include "risk/calculator/Money.h"
+#include "store/criteria/VynParams.h"
+#include "store/tables/VynRecord.h"
+
+namespace salvent {
+namespace {
+
+constexpr TText UnifiedLimitNegative{"UnifiedLimitNegative", "You have a margin call pending"};
+constexpr TText UnifiedLimitWdActive{"UnifiedLimitWdActive", "All of your active orders should be withdrawn."};
+constexpr TText UnifiedLimitWrongBS{
+    "UnifiedLimitWrongBS",
+    "A close position order should have an opposite direction. If you see this message for both buy and sell orders "
+    "choose another security which has open position."};
+constexpr TText UnifiedLimitMinCloseQty{"UnifiedLimitMinCloseQty",
+                                        "A close position order at the specified price fully closes a margin call at "
+                                        "%d lots. The Unified limit value will be %s ${curr_sname}"};
+constexpr TText UnifiedLimitCantClose{
+    "UnifiedLimitCantClose",
+    "A close position order at the specified price increases the Unified limit to %s ${curr_sname} with %d lots. To "
+    "fully close a margin call try increase the price for sell order or decrease the price for buy order."};
+constexpr TText CalcLackOfData{"CalcLackOfData",
+                               "Could not perform calculations|Data needed to perform the requested calculations not "
+                               "loaded from the trading system yet. Try again later."};
+
+QString Text(const TVynParams& params, const char* name) {
+  const TVynParam* param = params.Find(name);
+  return param && VarAssigned(param->Value()) ? param->Value().ToString() : QString();
+}
+
+double Number(const TVynParams& params, const char* name) {
+  const TVynParam* param = params.Find(name);
+  return param && VarAssigned(param->Value()) ? param->Value().ToDouble() : 0;
+}
+
+void ShowMarginCall(QObject* popupParent, const QString& content) {
+  UserPrompts().Show(
+      {.kind = mtInformation, .message = UnifiedLimitNegative(), .content = content, .parent = popupParent});
+}
+
+}  // namespace
+
+TPositions::TPositions(TVynStore& store, TSession session) : fTables(store), fSession(std::move(session)) {}
+
+TPositions::~TPositions() = default;
+
+bool TPositions::ConsiderSettleCode(const QString& settleCode) {
+  const QString code = settleCode.toUpper();
+  return code != "M0" && code != "M1" && code != "M2";
+}
+
+void TPositions::ShowLackOfDataError(QObject* popupParent, const ELackOfData& error) {
+  const QString text = CalcLackOfData();
+  UserPrompts().Show({.kind = mtWarning,
+                      .message = ExtractStrHalf(text, false),
+                      .content = ExtractStrHalf(text, true),
+                      .report = error.Message(),
+                      .parent = popupParent});
+}
+
+TUTLMarket TPositions::Market() const {
+  return {.Today = fSession.Today,
+          .ConsiderSettleCode = &TPositions::ConsiderSettleCode,
+          .CentralRate = [this](const QString& asset) -> std::optional<double> {
+            if (asset == BASE_CURR) return 1.0;
+            const TVynRecord* row = fTables.Assets.Exists() ? fTables.Assets.Find(asset) : nullptr;
+            if (!row || row->GetIsNullC(fTables.Assets.cCentralRate)) return std::nullopt;
+            return row->AsDouble(fTables.Assets.cCentralRate) / fTables.Assets.FaceValue(*row, 1);
+          },
+          .CommissionAffects = [this](const TRMOrder& order) { return AffectsTPlusCommission(order); }};
+}
+
+std::unique_ptr<TUTLProvider> TPositions::NewProvider() const {
+  return std::make_unique<TUTLProvider>(fTables, fSession.Today ? fSession.Today() : 0, Market());
+}
+
+void TPositions::NeedReady() const {
+  if (fSession.Ready && !fSession.Ready()) throw ELackOfData("The risk tables are not loaded yet");
+}
+
+std::optional<TRMOrder> TPositions::CreateOrder(const TVynParams& params) const {
+  const auto security = fTables.Security(Text(params, "SECBOARD"), Text(params, "SECCODE"));
+  if (!security) return std::nullopt;
+  TRMOrder order{.Security = *security,
+                 .FirmID = Text(params, "FIRMID"),
+                 .Account = Text(params, "ACCOUNT"),
+                 .BankAccID = Text(params, "BANKACCID")};
+  if (order.BankAccID.isEmpty() && !order.Account.isEmpty()) {
+    if (const TVynTable* accounts = fTables.Store.Tables().Find("TRDACC")) {
+      if (const TVynRecord* row = accounts->Records().Find({order.Account, order.FirmID})) {
+        order.BankAccID = row->AsString("BANKACCID");
+      }
+    }
+  }
+  const QString side = Text(params, "BUYSELL");
+  order.BuySell = side.isEmpty() ? QChar() : side.front();
+  order.Qty = static_cast<std::int64_t>(Number(params, "QUANTITY"));
+  order.Price = Number(params, "PRICE");
+  order.BasePrice = Number(params, "BASEPRICE");
+  order.SettleCode = Text(params, "SETTLECODE");
+  order.SettleDate = fSession.Today ? std::floor(fSession.Today()) : 0;
+  if (const TVynRecord* row = fTables.Securities->Find(security->SecBoard, security->SecCode)) {
+    if (fTables.Securities->cSettleDate && !row->GetIsNullC(fTables.Securities->cSettleDate)) {
+      order.SettleDate = row->AsDate(fTables.Securities->cSettleDate);
+    }
+    if (order.SettleCode.isEmpty()) order.SettleCode = row->AsString(fTables.Securities->cSettleCode);
+  }
+  return order;
+}
+
+bool TPositions::CalculateOrderSingleLimit(QObject* popupParent, const TRMOrder& order, TOrderLimits& limits) {
+  UserPrompts().SetBusyCursor(true);
+  try {
+    NeedReady();
+    const auto provider = NewProvider();
+    TRMCalculator calculator = provider->NewCalculator(order.FirmID, order.BankAccID);
+    limits.Current = calculator.Calculate();
+    provider->GetHandler().AlterOrder(calculator, uamAppend, order);
+    limits.Planned = calculator.Calculate();
+    limits.CommissionAffects = AffectsTPlusCommission(order);
+    UserPrompts().SetBusyCursor(false);
+    return true;
+  } catch (const ELackOfData& error) {
+    UserPrompts().SetBusyCursor(false);
+    ShowLackOfDataError(popupParent, error);
+  } catch (...) {
+    UserPrompts().SetBusyCursor(false);
+    throw;
+  }
+  return false;
+}
+
+bool TPositions::CalculateMaxOrderQty(QObject* popupParent, TRMOrder& order, std::int64_t& maxQty) {
+  maxQty = 0;
+  try {
+    NeedReady();
+    if (order.BuySell != u'B' && order.BuySell != u'S') throw ELackOfData("SecRow = nil or invalid BuySell");
+    const TRMOrderSecurity& security = order.Security;
+    if (security.Asset1.isEmpty() || security.LotSize == TFixed::Zero() || security.FaceValue == 0) return false;
+    const double planned = fTables.Position(order.FirmID, order.BankAccID, "UTSL", fTables.Positions.cPlanned);
+    const double maxLimit = fTables.Position(order.FirmID, order.BankAccID, "UTSL", fTables.Positions.cMaxLimit);
+    const auto provider = NewProvider();
+    const TUTLOrderHandler& handler = provider->GetHandler();
+    TRMCalculator calculator = provider->NewCalculator(order.FirmID, order.BankAccID);
+    if (maxLimit <= planned) {
+      maxQty = handler.CalculateMaxQty(calculator, order, order.Price);
+    } else {
+      // A margin call: only an order that closes it may be sent, and only once no other order is active.
+      const double current = fTables.Position(order.FirmID, order.BankAccID, "UTSL", fTables.Positions.cCurrent);
+      if (current != planned) {
+        ShowMarginCall(popupParent, UnifiedLimitWdActive());
+        return false;
+      }
+      order.Qty = 1;
+      const double trial =
+          calculator.CalculateWith([&](TRMCalculator& copy) { handler.AlterOrder(copy, uamAppend, order); });
+      if (planned > trial) {
+        ShowMarginCall(popupParent, UnifiedLimitWrongBS());
+        return false;
+      }
+      double limit = 0;
+      maxQty = handler.CalculateClosePositionQty(calculator, order, order.Price, limit);
+      const QString shown = MoneyToDisplayStr(limit, true, 2);
+      ShowMarginCall(popupParent,
+                     maxLimit > limit ? UnifiedLimitCantClose(shown, maxQty) : UnifiedLimitMinCloseQty(maxQty, shown));
+    }
+    return true;
+  } catch (const ELackOfData& error) {
+    maxQty = 0;
+    ShowLackOfDataError(popupParent, error);
+    return false;
+  } catch (const EMathError&) {
+  } catch (const EIntError&) {
+  }
+  maxQty = MAX_QTY;
+  return true;
+}
+
+bool TPositions::AffectsTPlusCommission(const TRMOrder& order) const {
+  QString bankAcc = order.BankAccID;
+  const TBankAccTable& bankAccs = fTables.BankAccs;
+  if (bankAccs.Exists() && bankAccs.cCommissionBankAcc) {
+    if (const TVynRecord* row = bankAccs.Find(order.BankAccID)) {
+      bankAcc = row->AsString(bankAccs.cCommissionBankAcc);
+      if (bankAcc != order.BankAccID) return false;
+    }
+  }
+  return fTables.FindPosition(order.FirmID, bankAcc, "COMT", fTables.Positions.cCurrent).has_value();
+}
+
+bool TPositions::CanQueryCommission(bool negdeal) const {
+  return fSession.CanQueryCommission && fSession.CanQueryCommission(negdeal);
+}
+
+bool TPositions::QueryCommission(TCcpRepoFlag repoFlag, bool negdeal, const TVynParams& params, const QObject* receiver,
+                                 std::function<void(std::optional<double>)> done) {
+  return fSession.QueryCommission && fSession.QueryCommission(repoFlag, negdeal, params, receiver, std::move(done));
+}
+
+}  // namespace salvent

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+
+#include "risk/calculator/LackOfData.h"
+#include "risk/positions/OrderRisk.h"
+#include "risk/positions/Provider.h"
+
+namespace salvent {
+
+/// Answers the order dialogs' questions about the single limit from the risk tables of a store. Each answer builds a
+/// provider and a calculator afresh, so that it sees the store as it is.
+class TPositions : public IOrderRisk {
+public:
+  struct TSession {
+    std::function<TDateTime()> Today;
+    /// Whether every risk table has loaded and been refreshed since; until then the data counts as missing.
+    std::function<bool()> Ready;
+    std::function<bool(TCcpRepoFlag, bool, const TVynParams&, const QObject*,
+                       std::function<void(std::optional<double>)>)>
+        QueryCommission;
+    std::function<bool(bool negdeal)> CanQueryCommission;
+  };
+
+  TPositions(TVynStore& store, TSession session);
+  ~TPositions() override;
+
+  std::optional<TRMOrder> CreateOrder(const TVynParams& params) const override;
+  bool CalculateOrderSingleLimit(QObject* popupParent, const TRMOrder& order, TOrderLimits& limits) override;
+  bool CalculateMaxOrderQty(QObject* popupParent, TRMOrder& order, std::int64_t& maxQty) override;
+  bool AffectsTPlusCommission(const TRMOrder& order) const override;
+  bool CanQueryCommission(bool negdeal) const override;
+  bool QueryCommission(TCcpRepoFlag repoFlag, bool negdeal, const TVynParams& params, const QObject* receiver,
+                       std::function<void(std::optional<double>)> done) override;
+
+  /// Whether orders of the settlement code count towards the limit.
+  static bool ConsiderSettleCode(const QString& settleCode);
+  /// The lack-of-data message, with the missing data in its report.
+  static void ShowLackOfDataError(QObject* popupParent, const ELackOfData& error);
+
+  const TRiskTables& Tables() const { return fTables; }
+  /// A provider of this moment's data; the caller keeps it while it uses its calculators.
+  std::unique_ptr<TUTLProvider> NewProvider() const;
+
+private:
+  TUTLMarket Market() const;
+  void NeedReady() const;
+
+  TRiskTables fTables;
+  TSession fSession;
+};
+
+}  // namespace salvent

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "risk/positions/Positions.h"
+#include "ui/shell/ShellModule.h"
+
+namespace salvent {
+
+class TKelmaJob;
+
+/// Keeps the risk and position tables loaded while a session is open, and answers the order dialogs' questions about
+/// the single limit through the installed IOrderRisk.
+class TmdlPositions : public TShellModule {
+  Q_OBJECT
+
+public:
+  explicit TmdlPositions(TfmBaseMain& main);
+  ~TmdlPositions() override;
+
+  void OnKelmaStoreCreate(TVynStore& store) override;
+  void SessionOpened() override;
+  void SessionClosed() override;
+  void OnKelmaStoreReset(TVynStore& store) override;
+
+  /// Null while no store is bound.
+  TPositions* Positions() const { return fPositions.get(); }
+
+private:
+  struct TLoad {
+    QString Table;
+    int SystemIndex = 0;
+    bool Done = false;
+    int RefreshCount = 0;  ///< The session's count when the load finished.
+  };
+
+  bool Ready() const;
+  void TableLoaded(std::size_t index, const TKelmaJob& job);
+  bool QueryCommission(TCcpRepoFlag repoFlag, bool negdeal, const TVynParams& params, const QObject* receiver,
+                       std::function<void(std::optional<double>)> done);
+
+  std::unique_ptr<TPositions> fPositions;
+  std::vector<TLoad> fLoads;
+  std::uint64_t fSession = 0;  ///< Counts the sessions, so that the loads of a closed one are dropped.
+};
+
+}  // namespace salvent

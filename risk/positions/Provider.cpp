@@ -1,0 +1,324 @@
+#include "risk/positions/Provider.h"
+
+#include <cmath>
+
+#include "engine/tables/QELTables.h"
+#include "engine/tables/SecuritiesTable.h"
+#include "foundation/utils/BaseCurrency.h"
+#include "platform/DateTime.h"
+#include "risk/calculator/LackOfData.h"
+#include "risk/calculator/Money.h"
+#include "store/model/VynStore.h"
+#include "store/tables/VynRecord.h"
+#include "store/tables/VynTable.h"
+
+namespace salvent {
+namespace {
+
+/// Position groups of deposits and of transferred collateral, and the tags of the latter that count.
+constexpr QChar DepositGroup = u'D';
+constexpr QChar TransferGroup = u'I';
+const QStringList RiskTransferTags = {"EURE", "EURR", "USRD", "USRR"};
+
+double Money(const TVynRecord& row, const TVynColumn* column, double fallback = 0) {
+  return column && !row.GetIsNullC(column) ? row.AsDouble(column) : fallback;
+}
+
+QChar CharOf(const TVynRecord& row, const TVynColumn* column, QChar fallback = {}) {
+  return column && !row.GetIsNullC(column) ? row.AsChar(column) : fallback;
+}
+
+}  // namespace
+
+TRiskTables::TRiskTables(TVynStore& store)
+    : Store(store),
+      Positions(store),
+      RmPosn(store),
+      Assets(store),
+      MarketRisk(store),
+      PercentRisk(store),
+      BankAccs(store),
+      Orders(store.Tables().Find("ORDERS")) {
+  if (store.Tables().Find("SECURITIES") || store.Tables().Find("SECS"))
+    Securities = std::make_unique<TSecuritiesTable>(store);
+  if (store.Tables().Find("CURRENCY")) Currencies = std::make_unique<TCurrencyTable>(store, taOptional);
+}
+
+TRiskTables::~TRiskTables() = default;
+
+std::optional<TRMOrderSecurity> TRiskTables::Security(const QString& secBoard, const QString& secCode) const {
+  const TVynRecord* row = Securities ? Securities->Find(secBoard, secCode) : nullptr;
+  if (!row) return std::nullopt;
+  const TSecuritiesTable& secs = *Securities;
+  TRMOrderSecurity security{.SecBoard = secBoard,
+                            .SecCode = secCode,
+                            .Asset1 = row->AsString(secs.cAsset),
+                            .Asset2 = row->AsString(secs.cCurrencyID),
+                            .LotSize = secs.LotSize(row),
+                            .FaceValue = Money(*row, secs.cFaceValue, 1),
+                            .Decimals = row->AsInteger(secs.cDecimals)};
+  if (Currencies && Currencies->cAsset) {
+    if (const TVynRecord* currency = Currencies->Find(security.Asset2)) {
+      security.Asset2 = currency->AsString(Currencies->cAsset);
+    }
+  }
+  const QChar type = CharOf(*row, secs.cInstrType);
+  security.IsSwap = type == u'W';
+  security.IsFixing = type == u'F';
+  security.BasePrice = Money(*row, secs.cBasePrice);
+  if (const TVynColumn* near = row->Table()->Columns().Find("SETTLEDATE1"); near && !row->GetIsNullC(near)) {
+    security.FirstLegDate = row->AsDate(near);
+  }
+  return security;
+}
+
+std::optional<double> TRiskTables::FindPosition(const QString& firm, const QString& bankAcc, const QString& tag,
+                                                const TVynColumn* column) const {
+  const TVynRecord* row = Positions.Exists() ? Positions.Find(firm, bankAcc, tag, BASE_CURR) : nullptr;
+  if (!row) return std::nullopt;
+  return Money(*row, column);
+}
+
+double TRiskTables::Position(const QString& firm, const QString& bankAcc, const QString& tag, const TVynColumn* column,
+                             bool* hasValue) const {
+  const TVynRecord* row = Positions.Exists() ? Positions.Find(firm, bankAcc, tag, BASE_CURR) : nullptr;
+  if (!row) {
+    throw ELackOfData(
+        QString("Position not found (firm=%1, bankacc=%2, tag=%3, curr=%4)").arg(firm, bankAcc, tag, BASE_CURR));
+  }
+  if (column == Positions.cMaxLimit && (Positions.cLimit1Set || Positions.cLimit2Set)) {
+    const auto limit = Positions.MaxLimit(*row);
+    if (hasValue) *hasValue = limit.has_value();
+    return limit.value_or(0);
+  }
+  if (hasValue) *hasValue = column && !row->GetIsNullC(column);
+  return Money(*row, column);
+}
+
+TUTLProvider::TUTLProvider(const TRiskTables& tables, TDateTime today, TUTLMarket market)
+    : fTables(tables), fToday(std::floor(today)), fHandler(std::move(market)) {}
+
+const TRMDomain& TUTLProvider::GetDomain() {
+  if (!fDomain) {
+    auto domain = std::make_unique<TRMDomain>();
+    BuildDomain(*domain);
+    fDomain = std::move(domain);
+  }
+  return *fDomain;
+}
+
+const TRMWealth& TUTLProvider::GetWealth(const QString& firm, const QString& number) {
+  std::unique_ptr<TRMWealth>& wealth = fWealth[number];
+  if (!wealth) {
+    auto built = std::make_unique<TRMWealth>(firm, number);
+    BuildWealth(*built);
+    wealth = std::move(built);
+  }
+  return *wealth;
+}
+
+int TUTLProvider::DaysFromToday(const QString& table, const QString& asset, TDateTime date) const {
+  const double days = std::floor(date) - fToday;
+  if (days < 0) {
+    throw ELackOfData(QString("%1 table contains a record for %2 with a date %3 in the past, but today is %4")
+                          .arg(table, asset, DateToStr(date), DateToStr(fToday)));
+  }
+  return static_cast<int>(days);
+}
+
+void TUTLProvider::BuildDomain(TRMDomain& domain) const {
+  const TAssetsTable& assets = fTables.Assets;
+  if (!assets.Exists()) throw ELackOfData("ASSETS table not found");
+  std::map<QString, QString> parents;  // A member of a group, or a group of a parent group.
+  std::map<QString, std::vector<QString>> spreadMembers;
+  std::set<QString> pseudoSpreads;
+  for (const TVynRecord* row : assets.Table()->Records()) {
+    const QString code = row->AsString(assets.cAsset);
+    const QChar type = CharOf(*row, assets.cType, u'C');
+    const QString group = assets.cGroupAsset ? row->AsString(assets.cGroupAsset) : QString();
+    if (type == u'K') {
+      domain.SpreadGroups.Add(code, Money(*row, assets.cRC));
+    } else if (type == u'L') {
+      pseudoSpreads.insert(code);
+    } else {
+      const double faceValue = assets.FaceValue(*row, 1);
+      if (faceValue == 0) throw ELackOfData(QString("Asset %1 has a face value of 0").arg(code));
+      double rate = Money(*row, assets.cCentralRate);
+      if (rate == 0) rate = Money(*row, assets.cRC);
+      const double collateralPercent = Money(*row, assets.cCollateralPercent, 100);
+      domain.Assets.Add({.Asset = code,
+                         .AssetType = type,
+                         .Decimals = row->AsInteger(assets.cDecimals),
+                         .FaceValue = faceValue,
+                         .CentralRate = rate,
+                         .IsCollateral = !assets.cCollateral || row->AsChar(assets.cCollateral) == u'Y',
+                         .CollateralPercent = collateralPercent,
+                         .PoolCollateralPercent = Money(*row, assets.cPoolCollateralPercent, collateralPercent),
+                         .FloatingRatePercent = Money(*row, assets.cFloatingRatePercent, 100),
+                         .SpecialDelivery = CharOf(*row, assets.cSpecialSettleMode),
+                         .CoveredSales = CharOf(*row, assets.cCoveredSales),
+                         .ExternalSettlement = CharOf(*row, assets.cExternalSettlement) == u'Y'});
+    }
+    if (!group.isEmpty()) {
+      parents[code] = group;
+      spreadMembers[group].push_back(code);
+    }
+  }
+  for (const QString& spread : pseudoSpreads) {
+    std::vector<QString>& members = spreadMembers[spread];
+    std::ranges::sort(members);
+    if (members.size() != 2) continue;
+    const TVynRecord* row = assets.Find(spread);
+    domain.ProductSpreads.Add(members[0], members[1], Money(*row, assets.cRC) / 100);
+  }
+  for (const auto& [child, parent] : parents) {
+    if (pseudoSpreads.contains(parent)) continue;
+    const TRMGroup* group = domain.SpreadGroups.Find(parent);
+    if (!group) throw ELackOfData(QString("No asset group %1").arg(parent));
+    if (TRMAsset* asset = domain.Assets.Find(child)) asset->SpreadGroup = group;
+    if (TRMGroup* subgroup = domain.SpreadGroups.Find(child)) subgroup->Parent = group;
+  }
+
+  const TMarketRiskTable& risk = fTables.MarketRisk;
+  if (!risk.Exists()) throw ELackOfData("RM_PRICERANGE table not found");
+  for (const TVynRecord* row : risk.Table()->Records()) {
+    const QString code = row->AsString(risk.cAsset);
+    TRMAsset* asset = domain.Assets.Find(code);
+    if (!asset) {
+      throw ELackOfData(QString("RM_PRICERANGE contains a record for asset %1 which is not found").arg(code));
+    }
+    asset->PriceRanges.Add(row->AsInteger(risk.cLevel), Money(*row, risk.cLimitEnd, MAX_MONEY_VALUE),
+                           Money(*row, risk.cRTL), Money(*row, risk.cRcRub), Money(*row, risk.cRTH));
+  }
+
+  const TPercentRiskTable& rates = fTables.PercentRisk;
+  if (!rates.Exists()) return;
+  for (const TVynRecord* row : rates.Table()->Records()) {
+    if (row->GetIsNullC(rates.cDate) || row->GetIsNullC(rates.cLRateRub) || row->GetIsNullC(rates.cCRateRub) ||
+        row->GetIsNullC(rates.cHRateRub)) {
+      continue;
+    }
+    const QString code = row->AsString(rates.cAsset);
+    TRMAsset* asset = domain.Assets.Find(code);
+    if (!asset) {
+      throw ELackOfData(QString("RM_INDICATIVE contains a record for asset %1 which is not found").arg(code));
+    }
+    const int days = DaysFromToday("RM_INDICATIVE", code, row->AsDate(rates.cDate));
+    TRMIndicativeRange& range = asset->Indicatives.Add(days).AddRange(row->AsInteger(rates.cLevel));
+    range.Limit = Money(*row, rates.cLimitEnd, MAX_MONEY_VALUE);
+    const auto given = [&](const TVynColumn* column) { return column && !row->GetIsNullC(column); };
+    if (given(rates.cCRate)) range.SetCRate(row->AsDouble(rates.cCRate));
+    range.CRateRub = row->AsDouble(rates.cCRateRub);
+    if (given(rates.cDiscountL) && given(rates.cCRate)) {
+      range.SetDiscountL(row->AsDouble(rates.cDiscountL));
+    } else if (given(rates.cLRate)) {
+      range.SetLRate(row->AsDouble(rates.cLRate));
+    }
+    range.LRateRub = row->AsDouble(rates.cLRateRub);
+    if (given(rates.cDiscountH) && given(rates.cCRate)) {
+      range.SetDiscountH(row->AsDouble(rates.cDiscountH));
+    } else if (given(rates.cHRate)) {
+      range.SetHRate(row->AsDouble(rates.cHRate));
+    }
+    range.HRateRub = row->AsDouble(rates.cHRateRub);
+  }
+}
+
+void TUTLProvider::BuildWealth(TRMWealth& wealth) const {
+  // A firm without rows has nothing to walk; its wealth is what POSITIONS says it holds.
+  if (const TRmPosnTable& posn = fTables.RmPosn; posn.Exists()) {
+    for (const TVynRecord* row : posn.Table()->Records()) {
+      if (row->AsString(posn.cFirmID) != wealth.FirmID || row->AsString(posn.cBankAccID) != wealth.Number) continue;
+      const double netto = Money(*row, posn.cNetto);
+      if (netto == 0) continue;
+      const QString asset = row->AsString(posn.cAsset);
+      const int days = DaysFromToday("RM_POSN", asset, row->AsDate(posn.cDate));
+      wealth.AlterCurrent(DefaultRiskAccount, asset, days, netto, CharOf(*row, posn.cPosType, PosTypeDated));
+    }
+  }
+  const TPositionsTable& positions = fTables.Positions;
+  if (!positions.Exists()) return;
+  for (const TVynRecord* row : positions.Table()->Records()) {
+    if (row->AsString(positions.cFirmID) != wealth.FirmID || row->AsString(positions.cBankAccID) != wealth.Number) {
+      continue;
+    }
+    const QChar group = row->AsChar(positions.cPosnGroup);
+    const bool transfer = group == TransferGroup && RiskTransferTags.contains(row->AsString(positions.cTag));
+    if (group != DepositGroup && !transfer) continue;
+    QString asset = row->AsString(positions.cCurrency);
+    if (fTables.Currencies && fTables.Currencies->cAsset) {
+      if (const TVynRecord* currency = fTables.Currencies->Find(asset)) {
+        asset = currency->AsString(fTables.Currencies->cAsset);
+      }
+    }
+    wealth.AddDeposit(DefaultRiskAccount, asset, Money(*row, positions.cCurrent), Money(*row, positions.cPlanned),
+                      transfer ? wctTransfer : wctRegular);
+  }
+}
+
+TRMCalculator TUTLProvider::NewCalculator(const QString& firm, const QString& number, const TRMHandlingParams& params) {
+  TRMCalculator calculator(GetDomain(), firm, number);
+  const TBankAccTable& bankAccs = fTables.BankAccs;
+  if (bankAccs.Exists() && bankAccs.cCalcPercent) {
+    const TVynRecord* row = bankAccs.Find(number);
+    if (!row) throw ELackOfData(QString("BankAccId %1 not found").arg(number));
+    calculator.DisablePercentRisk = row->AsChar(bankAccs.cCalcPercent) == u'N';
+  }
+  const TPositionsTable& positions = fTables.Positions;
+  bool maxLimitSet = false;
+  calculator.ProvidedUTSF = fTables.FindPosition(firm, number, "UTSF", positions.cCurrent).value_or(0);
+  calculator.ProvidedUTSL = fTables.Position(firm, number, "UTSL", positions.cCurrent);
+  calculator.ProvidedUTST = fTables.FindPosition(firm, number, "UTST", positions.cCurrent).value_or(0);
+  calculator.UTSLMaxLimit = fTables.Position(firm, number, "UTSL", positions.cMaxLimit, &maxLimitSet);
+  calculator.UTSLMaxLimitSet = maxLimitSet;
+  calculator.AddExtraEffect("UTSF", calculator.ProvidedUTSF);
+  calculator.AddExtraEffect("MFWD", fTables.FindPosition(firm, number, "MFWD", positions.cCurrent).value_or(0));
+  const double commission = fTables.FindPosition(firm, number, "COMT", positions.cCurrent).value_or(0);
+  calculator.AddExtraEffect("COMT", commission);
+  calculator.UpdateComputedUL(fTables.FindPosition(firm, number, "COMT", positions.cPlanned).value_or(0) - commission);
+  calculator.Populate(GetWealth(firm, number), params);
+  if (!params.IgnoreOrders) calculator.ActiveOrders = GatherOrders(calculator);
+  return calculator;
+}
+
+int TUTLProvider::GatherOrders(TRMCalculator& calculator) {
+  const TVynTable* orders = fTables.Orders;
+  if (!orders) return 0;
+  const TVynColumnList& columns = orders->Columns();
+  const auto column = [&](const char* name) { return columns.Find(name); };
+  const TVynColumn* status = column("STATUS");
+  const TVynColumn* bankAcc = column("BANKACCID");
+  const TVynColumn* balance = column("BALANCE") ? column("BALANCE") : column("QUANTITY");
+  const TVynColumn* hidden = column("HIDDEN");
+  const TVynColumn* price = column("PRICE");
+  const TVynColumn* basePrice = column("BASEPRICE");
+  const TVynColumn* settleCode = column("SETTLECODE");
+  const TVynColumn* settleDate = column("SETTLEDATE");
+  const TVynColumn* value = column("VALUE");
+  if (!status || !balance) return 0;
+  int fed = 0;
+  for (const TVynRecord* row : orders->Records()) {
+    if (row->AsChar(status) != u'O' || row->GetIsNullC(balance)) continue;
+    if (bankAcc && row->AsString(bankAcc) != calculator.Number) continue;
+    const auto security = fTables.Security(row->AsString("SECBOARD"), row->AsString("SECCODE"));
+    if (!security) continue;
+    TRMOrder order{.Security = *security, .FirmID = row->AsString("FIRMID"), .Account = row->AsString("ACCOUNT")};
+    order.BankAccID = bankAcc ? row->AsString(bankAcc) : calculator.Number;
+    order.BuySell = row->AsChar("BUYSELL");
+    order.Qty = row->AsInt64(balance);
+    if (hidden && !row->GetIsNullC(hidden)) order.Qty += row->AsInt64(hidden);
+    if (price && !row->GetIsNullC(price)) {
+      order.Price = row->AsDouble(price);
+    } else if (value && order.Qty == 0) {
+      order.Value = Money(*row, value);
+    }
+    order.BasePrice = Money(*row, basePrice);
+    order.SettleCode = settleCode ? row->AsString(settleCode) : QString();
+    order.SettleDate = settleDate && !row->GetIsNullC(settleDate) ? row->AsDate(settleDate) : fToday;
+    fHandler.AlterOrder(calculator, uamAppend, order);
+    ++fed;
+  }
+  return fed;
+}
+
+}  // namespace salvent
