@@ -80,7 +80,12 @@ TEST_F(Terminal, OffersTheTradingAccountOfTheFirmsOnlySettlementAccount) {
   LogOn(simulator::kOperator);
   auto& main = static_cast<TfmMain&>(*Main);
   for (const char* table : {"BANKACC", "TRDACC"}) Main->UlmarManager().LoadTable(table);
-  ASSERT_TRUE(WaitFor([&] { return Main->MainStore().Tables().Find("TRDACC")->Records().Count() > 0; }));
+  ASSERT_TRUE(WaitFor([&] {
+    const auto loaded = [&](const char* table) {
+      return Main->MainStore().Tables().Find(table)->Records().Count() > 0;
+    };
+    return loaded("BANKACC") && loaded("TRDACC");
+  }));
 
   Variant account = "unchanged";
   main.GetDefaultAccount({}, simulator::kTrader.firm, account);
