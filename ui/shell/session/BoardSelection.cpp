@@ -65,7 +65,7 @@ void TBoardSelection::SelectBoards() {
   if (manager.State() != kcsConnected) return;
   const TVynTable* boards = Main.MainStore().Tables().GetTable("BOARDS");
   if (!boards || boards->Records().IsEmpty()) return ReportNoBoards();
-  if (AccessManager().UserType() != 0 && AccessManager().FirmType() != 0 && !flow.IsValidUserType()) return;
+  if (AccessManager().UserType() != 0 && AccessManager().FirmType() != 0 && !Main.IsValidUserType()) return;
 
   if (Main.Behaves(ibNoSelectBoards)) {
     Main.InitializationDone(imBoardsSelected);
@@ -147,7 +147,7 @@ void TBoardSelection::ReportNoBoards() {
   Main.Module<TConnecting>().Disconnect();
   Main.Module<TSessionFlow>().ShowSessionReport(
       {.mainInstruction = NoBoardsError(), .text = NoBoardsText(), .icon = mtError, .activeButton = mrClose}, true);
-  Main.ShowLogonDialog();
+  Main.Module<TSessionFlow>().LogOnAgain();
 }
 
 }  // namespace salvent

@@ -368,7 +368,16 @@ void TSessionFlow::ReportUserType(const QString& instruction, const QString& det
   ShowSessionReport(
       {.mainInstruction = instruction, .icon = mtError, .moreParameter = std::make_unique<TdpMemo>(details, true)},
       true);
-  Main.ShowLogonDialog();
+  LogOnAgain();
+}
+
+void TSessionFlow::LogOnAgain() {
+  // Logging on is offered only once the principal session has ended.
+  if (UlmarManager().State() == kcsDisconnected) {
+    Main.ShowLogonDialog();
+  } else {
+    fRelogonPending = true;
+  }
 }
 
 void TSessionFlow::RegisterRelations() {

@@ -43,6 +43,9 @@ public:
   /// the log folder. `withSupport` adds the session's support text as the footnote.
   TModalResult ShowSessionReport(TTaskDialogInfo info, bool withSupport);
 
+  /// Shows the logon dialog again, once the session that is being ended has gone.
+  void LogOnAgain();
+
   /// 6 keeps the windows of the lost session, 7 closes them.
   TModalResult PreserveOpenedTables(TKelmaJob* job);
   void CloseOfflineMode();

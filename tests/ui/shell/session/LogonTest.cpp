@@ -5,6 +5,7 @@
 
 #include "engine/UlmarManager.h"
 #include "settings/Settings.h"
+#include "settings/access/AccessManager.h"
 #include "settings/connections/Globals.h"
 #include "settings/profile/TEProfile.h"
 #include "simulator/gateway/Fault.h"
@@ -215,6 +216,41 @@ TEST_F(PasswordExpiry, APasswordThatExpiresLaterMayBeChangedLater) {
 
   ASSERT_TRUE(WaitFor([this] { return Main->Session.Good; }));
   EXPECT_THAT(Modals.Shown(), SizeIs(2));
+}
+
+}  // namespace
+}  // namespace salvent
+
+namespace salvent {
+namespace {
+
+using namespace test;
+using namespace testing;
+
+TEST_F(Logon, ARoleThatTheTerminalDoesNotServeIsRefused) {
+  Options.AllowedUserRoles = "Analytic,FirmAdmin";
+  Start();
+  EnterPassword(Modals, "TRADER", "trader");
+  Modals.Answer(mrClose);
+  Modals.Answer(mrCancel);
+
+  Action("Connect").Execute();
+
+  ASSERT_TRUE(WaitFor([this] { return Modals.Shown().size() == 3; }));
+  EXPECT_THAT(Modals.Shown()[1].text.toStdString(), HasSubstr("User role is not supported by Salvent"));
+  EXPECT_EQ(Modals.Shown()[2].className, "TdlgTELogon");
+  EXPECT_FALSE(Main->Session.Opened);
+  EXPECT_TRUE(WaitFor([this] { return Main->UlmarManager().State() == kcsDisconnected; }));
+}
+
+TEST_F(Logon, AnAcceptedRoleMayBeGivenAnother) {
+  Options.AllowedUserRoles = "analytic,TRADER:FirmManager";
+
+  LogOn();
+
+  EXPECT_EQ(Main->Options.AllowedUserRoles, "analytic,TRADER");
+  EXPECT_EQ(Main->Options.UserRoleOverride, "FirmManager");
+  EXPECT_EQ(AccessManager().UserRoleSafe(), "FirmManager");
 }
 
 }  // namespace
