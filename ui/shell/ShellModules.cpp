@@ -10,6 +10,7 @@
 #include "ui/shell/messages/MessageCommands.h"
 #include "ui/shell/packets/PacketCommands.h"
 #include "ui/shell/passwords/PasswordCommands.h"
+#include "ui/shell/query/TotalsCommands.h"
 #include "ui/shell/schedule/ScheduleCommands.h"
 #include "ui/shell/session/BoardSelection.h"
 #include "ui/shell/session/ClearingWatch.h"
@@ -48,6 +49,7 @@ void TfmBaseMain::CreateModules() {
   AddModule<TScheduleCommands>();
   AddModule<TAddressCommands>();
   AddModule<TFirmLimitCommands>();
+  AddModule<TTotalsCommands>();
 
   // The desktop and its commands.
   AddModule<TDesktopKeeper>();

@@ -6,6 +6,7 @@
 #include "ui/shell/actions/ActionHost.h"
 #include "ui/shell/commands/TableCommands.h"
 #include "ui/shell/passwords/UserPwdDialog.h"
+#include "ui/transactions/dialogs/BoardTotalsDialog.h"
 #include "ui/transactions/dialogs/IpAddrDialog.h"
 #include "ui/transactions/dialogs/IpAddrRangeDialog.h"
 #include "ui/transactions/dialogs/SetFirmLimitExternalDialog.h"
@@ -40,6 +41,7 @@ void TAddressCommands::InitializeDataHandlers(TUlmarManager&, TVynStore&) {
 void RegisterEngineDialogs() {
   RegisterClasses<TdlgUserPwd, TdlgIpAddr, TdlgTimeSet, TdlgTransSetFirmLimitExternal>();
   RegisterClasses<TdlgIpAddrRange>();
+  RegisterNonModalDialogs<TdlgBoardTotals, TdlgSecTotals>();
 }
 
 }  // namespace salvent
