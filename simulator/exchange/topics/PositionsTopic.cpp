@@ -34,9 +34,46 @@ void Move(Market& market, const Row& deal, const Value& currency, const std::str
                                            {"CURRCODE", currency},
                                            {"TAG", "CASH"},
                                            {"BANKACCID", deal["BANKACCID"]},
-                                           {"POSNGROUP", "C"}});
+                                           {"POSNGROUP", "D"}});
   position.Add(field, amount);
   Balance(market, position);
+}
+
+/// A holding at its worst price of the first level: the lowest when it is long, the highest when it is short.
+Decimal WorstValue(Market& market, const Value& currency, Decimal units) {
+  if (currency == "RUB") return units;
+  const Row* level = market["RM_PRICERANGE"].Find({currency, 1});
+  if (!level) return 0;
+  return (units * (*level)[units < Decimal() ? "RTH_RUB" : "RTL_RUB"].Number()).Rounded(2);
+}
+
+/// The account's single limit: its currencies at their worst prices, now and once its active orders have paid out.
+void UpdateSingleLimit(Market& market, const Value& firm, const Value& bankAcc) {
+  Row* limit = market["POSITIONS"].Find({firm, "RUB", "UTSL", bankAcc});
+  if (!limit) return;
+  Decimal current;
+  Decimal planned;
+  for (const Row& position : market["POSITIONS"].Rows()) {
+    if (position["FIRMID"] != firm || position["BANKACCID"] != bankAcc || position["POSNGROUP"] != "D") continue;
+    current = current + WorstValue(market, position["CURRCODE"], position["CURRENTPOS"].Number());
+    planned = planned + WorstValue(market, position["CURRCODE"], position["PLANNEDPOS"].Number());
+  }
+  const bool limited = (*limit)["LIMIT1SET"] == "Y";
+  limit->Set({{"OPENBAL", current},
+              {"CURRENTPOS", current},
+              {"PLANNEDPOS", planned},
+              {"MAXLIMIT", limited ? (*limit)["LIMIT1"] : Value()}});
+}
+
+/// A hundredth of a percent of the order's value in roubles, at least a rouble.
+void ReadCommission(Market& market, const Call& call, Table& result) {
+  const Row* security = market["SECURITIES"].Find({call["SECBOARD"], call["SECCODE"]});
+  if (!security || call["EXTREF"].IsNull()) return;
+  const Decimal cost = Cost(*security, call["PRICE"].Number(), call["QUANTITY"].Int());
+  const Decimal fee =
+      (WorstValue(market, (*security)["CURRENCYID"], cost < Decimal() ? -cost : cost) * Decimal::FromDigits(1, 4))
+          .Rounded(2);
+  result.Put({{"EXTREF", call["EXTREF"]}, {"COMMISSION", fee < Decimal(1) ? Decimal(1) : fee}});
 }
 
 std::string SetLimit1(Market& market, const Call& call) {
@@ -47,6 +84,7 @@ std::string SetLimit1(Market& market, const Call& call) {
   position->Set({{"LIMIT1", call["LIMIT1"]},
                  {"LIMIT1SET", checked ? "Y" : "N"},
                  {"EFFLIMIT1", checked ? call["LIMIT1"] : Value()}});
+  UpdateSingleLimit(market, call["FIRMID"], call["BANKACCID"]);
   return Answer(Code::Done, "Limit set");
 }
 
@@ -54,16 +92,22 @@ std::string SetLimit1(Market& market, const Call& call) {
 
 void InstallPositions(Market& market) {
   market.Handle("SET_LIMIT1", SetLimit1);
+  market.Compute("COMMISSION_ORDER", ReadCommission);
   for (Row& position : market["POSITIONS"].Rows()) Balance(market, position);
+  for (const Row& position : market["POSITIONS"].Rows()) {
+    if (position["TAG"] == "UTSL") UpdateSingleLimit(market, position["FIRMID"], position["BANKACCID"]);
+  }
   market.Desk().OnOrder([&market](const Row& security, const Row& order, int64_t change) {
     for (const Flow& flow : FlowsOf(security, order, change)) {
       const bool incoming = (flow.amount > 0) == (change > 0);
       Move(market, order, flow.currency, incoming ? "ORDERBUY" : "ORDERSELL", incoming ? flow.amount : -flow.amount);
     }
+    UpdateSingleLimit(market, order["FIRMID"], order["BANKACCID"]);
   });
   market.Desk().OnTrade([&market](const Row& security, const Row& trade) {
     for (const Flow& flow : FlowsOf(security, trade, trade["QUANTITY"].Int()))
       Move(market, trade, flow.currency, "NETOBL", flow.amount);
+    UpdateSingleLimit(market, trade["FIRMID"], trade["BANKACCID"]);
   });
 }
 

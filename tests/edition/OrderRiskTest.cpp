@@ -1,0 +1,64 @@
+#include "edition/MainForm.h"
+#include "risk/calculator/Money.h"
+#include "risk/positions/OrderRisk.h"
+#include "store/criteria/VynParams.h"
+#include "tests/edition/support/EditionTest.h"
+
+namespace salvent {
+namespace {
+
+using namespace test;
+using namespace testing;
+using OrderRiskOfTheTerminal = EditionTest;
+
+TVynParams OrderParams(const char* side, const char* price) {
+  TVynParams params;
+  params.Add("SECBOARD", "DVNQ");
+  params.Add("SECCODE", "USDRUB_TOM");
+  params.Add("BUYSELL", side);
+  params.Add("PRICE", QString(price).toDouble());
+  params.Add("QUANTITY", 1);
+  params.Add("FIRMID", simulator::kTrader.firm);
+  params.Add("ACCOUNT", simulator::kTrader.account);
+  return params;
+}
+
+TEST_F(OrderRiskOfTheTerminal, SizesAnOrderByTheSimulatorsRiskTablesAndAsksItsCommission) {
+  LogOn();
+  IOrderRisk* risk = OrderRisk();
+  ASSERT_NE(risk, nullptr);
+  auto order = risk->CreateOrder(OrderParams("B", "92.5"));
+  ASSERT_TRUE(order);
+  EXPECT_EQ(order->BankAccID, "NRTH00100001");
+
+  // Until the tables have loaded and been refreshed once, nothing is known, and nothing is taken for no limit.
+  std::int64_t qty = -1;
+  ASSERT_TRUE(WaitFor([&] {
+    std::int64_t found = 0;
+    return risk->CalculateMaxOrderQty(nullptr, *order, found) && (qty = found) >= 0;
+  }));
+  EXPECT_GT(qty, 0);
+  EXPECT_LT(qty, MAX_QTY);
+
+  TOrderLimits limits;
+  order->Qty = qty;
+  ASSERT_TRUE(risk->CalculateOrderSingleLimit(nullptr, *order, limits));
+  EXPECT_GE(limits.Planned, 0);
+  order->Qty = qty + 1;
+  ASSERT_TRUE(risk->CalculateOrderSingleLimit(nullptr, *order, limits));
+  EXPECT_LT(limits.Planned, 0);
+
+  ASSERT_TRUE(risk->CanQueryCommission(false));
+  std::optional<double> commission;
+  bool answered = false;
+  ASSERT_TRUE(
+      risk->QueryCommission(rfNormal, false, OrderParams("B", "92.5"), Main.Get(), [&](std::optional<double> fee) {
+        commission = fee;
+        answered = true;
+      }));
+  ASSERT_TRUE(WaitFor([&] { return answered; }));
+  EXPECT_EQ(commission, 92.5 * 1000 / 10'000);
+}
+
+}  // namespace
+}  // namespace salvent
