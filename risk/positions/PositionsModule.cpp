@@ -4,6 +4,7 @@
 
 #include "engine/UlmarManager.h"
 #include "engine/jobs/KelmaJob.h"
+#include "engine/model/KelmaIface.h"
 #include "engine/model/KelmaMessage.h"
 #include "store/criteria/VynParams.h"
 #include "store/model/VynStore.h"
@@ -54,6 +55,18 @@ void TmdlPositions::OnKelmaStoreCreate(TVynStore& store) {
                  .CanQueryCommission =
                      [&store](bool negdeal) { return store.Tables().Find(CommissionTable(negdeal)) != nullptr; }});
   InstallOrderRisk(fPositions.get());
+
+  // Rows that name a trading account but no bank account get that of the account.
+  TKelmaIface* market = manager.Market();
+  if (!market || !store.Tables().Find("TRDACC")) return;
+  for (TVynTable* table : store.Tables()) {
+    const TVynColumnList& columns = table->Columns();
+    if (!columns.Find("FIRMID") || !columns.Find("ACCOUNT") || !columns.Find("BANKACCID")) continue;
+    if (table->Name() == "TRDACC" || !market->Tables.Find(table->Name())) continue;
+    if (TBankAccIDCalculator::NeededForTable(*market, table->Name())) {
+      fBankAccIDs.push_back(std::make_unique<TBankAccIDCalculator>(*market, *table));
+    }
+  }
 }
 
 void TmdlPositions::SessionOpened() {
@@ -100,6 +113,7 @@ void TmdlPositions::OnKelmaStoreReset(TVynStore& /*store*/) {
   SessionClosed();
   if (OrderRisk() == fPositions.get()) InstallOrderRisk(nullptr);
   fPositions.reset();
+  fBankAccIDs.clear();
 }
 
 bool TmdlPositions::QueryCommission(TCcpRepoFlag repoFlag, bool negdeal, const TVynParams& params,

@@ -3,6 +3,7 @@
 #include <memory>
 #include <vector>
 
+#include "risk/positions/BankAccIDCalculator.h"
 #include "risk/positions/Positions.h"
 #include "ui/shell/ShellModule.h"
 
@@ -41,6 +42,7 @@ private:
                        std::function<void(std::optional<double>)> done);
 
   std::unique_ptr<TPositions> fPositions;
+  std::vector<std::unique_ptr<TBankAccIDCalculator>> fBankAccIDs;
   std::vector<TLoad> fLoads;
   std::uint64_t fSession = 0;  ///< Counts the sessions, so that the loads of a closed one are dropped.
 };
