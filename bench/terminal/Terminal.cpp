@@ -106,6 +106,7 @@ void PrepareSettings(const Exchange& exchange) {
   profile.Ulmar.Bridge.SetHosts(exchange.Trading());
   profile.Ulmar.Bridge.SetConfirmConnection(false);
   profile.Risk.Bridge.SetHosts(exchange.Clearing());
+  profile.Risk.Bridge.SetServer("PRACTICE");
   globals.Connections().Flush();
 
   Settings().SetUserID("TRADER");
