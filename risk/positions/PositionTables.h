@@ -66,6 +66,8 @@ struct TAssetsTable : TNamedTableHelper {
   TVynColumn* cSpecialSettleMode = Bind("SPECSETTLEMODE", caOptional);
   TVynColumn* cCoveredSales = Bind("COVEREDSELL", caOptional);
   TVynColumn* cExternalSettlement = Bind("EXTERNALSETTLEMENT", caOptional);
+  TVynColumn* cFullCovered = Bind("FULLCOVEREDFLAG", caOptional);
+  TVynColumn* cFullCoveredLimit = Bind("FULLCOVEREDLIMIT", caOptional);
 };
 
 /// Market-risk price levels of the assets.
@@ -107,6 +109,21 @@ struct TBankAccTable : TNamedTableHelper {
   TVynColumn* cFirm = Bind("FIRMID");
   TVynColumn* cCommissionBankAcc = Bind("COMMBANKACCID", caOptional);
   TVynColumn* cCalcPercent = Bind("CALC_PERCENT", caOptional);
+  TVynColumn* cFullCovered = Bind("FULLCOVEREDBUY", caOptional);
+};
+
+/// The least that a bank account's planned covered amount of an asset may fall to under full pre-funding.
+struct TBankaccFCLimitsTable : TNamedTableHelper {
+  explicit TBankaccFCLimitsTable(TVynStore& store)
+      : TNamedTableHelper(store, "FULLCOVERED_LIMITS,BANKACC_FULLCOVERED_LIMITS", taOptional) {}
+
+  TVynRecord* Find(const QString& firm, const QString& bankAcc, const QString& asset) const {
+    return FindByKey({firm, bankAcc, asset});
+  }
+
+  TVynColumn* cBankAccID = Bind("BANKACCID");
+  TVynColumn* cAsset = Bind("ASSET");
+  TVynColumn* cMaxLimit = Bind("MAXLIMIT");
 };
 
 }  // namespace salvent

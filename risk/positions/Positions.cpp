@@ -173,6 +173,7 @@ bool TPositions::CalculateMaxOrderQty(QObject* popupParent, TRMOrder& order, std
       ShowMarginCall(popupParent,
                      maxLimit > limit ? UnifiedLimitCantClose(shown, maxQty) : UnifiedLimitMinCloseQty(maxQty, shown));
     }
+    if (maxQty > 0) maxQty = LimitByFullCovered(order, maxQty);
     return true;
   } catch (const ELackOfData& error) {
     maxQty = 0;
@@ -183,6 +184,139 @@ bool TPositions::CalculateMaxOrderQty(QObject* popupParent, TRMOrder& order, std
   }
   maxQty = MAX_QTY;
   return true;
+}
+
+TFullCoveredParams TPositions::GatherFullCovered(const QString& firm, const QString& bankAcc, const QString& asset,
+                                                 TDateTime date1, TDateTime date2) const {
+  TFullCoveredParams params;
+  const auto yes = [](const TVynRecord* row, const TVynColumn* column) {
+    return row && column && row->AsChar(column) == u'Y';
+  };
+  double assetLimit = 0;
+  const TAssetsTable& assets = fTables.Assets;
+  if (assets.Exists() && assets.cFullCovered) {
+    const TVynRecord* row = assets.Find(asset);
+    params.SecFullCovered = yes(row, assets.cFullCovered) && !yes(row, assets.cSpecialSettleMode);
+    if (row && assets.cFullCoveredLimit) assetLimit = row->AsDouble(assets.cFullCoveredLimit);
+  } else if (fTables.Securities && fTables.Securities->cFullCovered) {
+    for (const TVynRecord* row : fTables.Securities->Table()->Records()) {
+      if (row->AsString(fTables.Securities->cAsset) != asset) continue;
+      params.SecFullCovered = yes(row, fTables.Securities->cFullCovered);
+      break;
+    }
+  }
+  const TVynTable* firms = fTables.Store.Tables().Find("RISK_FIRMS");
+  if (!firms) firms = fTables.Store.Tables().Find("FIRMS");
+  if (const TVynColumn* flag = firms ? firms->Columns().Find("FULLCOVEREDFLAG") : nullptr) {
+    params.FirmsFullCovered = yes(firms->Records().Find({firm}), flag);
+  }
+  if (fTables.BankAccs.Exists())
+    params.BankaccFullCovered = yes(fTables.BankAccs.Find(bankAcc), fTables.BankAccs.cFullCovered);
+  if (const TVynRecord* row = fTables.FullCoveredLimits.Find(firm, bankAcc, asset)) {
+    if (!row->GetIsNullC(fTables.FullCoveredLimits.cMaxLimit)) {
+      params.BankaccAssetFullCovered = true;
+      params.FullCoveredLimit = row->AsDouble(fTables.FullCoveredLimits.cMaxLimit);
+    }
+  }
+  params.FullCovered =
+      params.SecFullCovered || params.FirmsFullCovered || params.BankaccFullCovered || params.BankaccAssetFullCovered;
+  if (params.SecFullCovered) {
+    params.FullCoveredLimit = params.BankaccFullCovered || params.BankaccAssetFullCovered
+                                  ? std::max(params.FullCoveredLimit, assetLimit)
+                                  : assetLimit;
+  }
+  if (params.FirmsFullCovered && params.FullCoveredLimit < 0) params.FullCoveredLimit = 0;
+  if (!params.FullCovered) return params;
+
+  // The risk rows of the asset, newest first. A firm without any has nothing to walk, and falls back on its deposit.
+  std::optional<double> first;
+  std::optional<double> second;
+  const TRmPosnTable& posn = fTables.RmPosn;
+  if (posn.Exists() && posn.cPlannedCovered) {
+    std::vector<const TVynRecord*> rows;
+    for (const TVynRecord* row : posn.Table()->Records()) {
+      if (row->AsString(posn.cFirmID) == firm && row->AsString(posn.cBankAccID) == bankAcc &&
+          row->AsString(posn.cAsset) == asset) {
+        rows.push_back(row);
+      }
+    }
+    std::ranges::sort(rows, std::greater{}, [&](const TVynRecord* row) { return row->AsDate(posn.cDate); });
+    for (const TVynRecord* row : rows) {
+      const TDateTime date = row->AsDate(posn.cDate);
+      const double value = row->AsDouble(posn.cPlannedCovered);
+      const auto least = [&](std::optional<double>& found) { found = found ? std::min(*found, value) : value; };
+      if (date >= date2) {
+        least(second);
+      } else if (date >= date1) {
+        least(first);
+        if (!second) second = value;
+      } else {
+        if (!first) first = value;
+        if (!second) second = value;
+        break;
+      }
+    }
+  }
+  params.HasRmPosn = first || second;
+  if (!first || !second) {
+    const double deposit = DepositPlanned(firm, bankAcc, asset);
+    if (!first) first = deposit;
+    if (!second) second = deposit;
+  }
+  params.PlannedCovered1 = *first;
+  params.PlannedCovered2 = *second;
+  return params;
+}
+
+double TPositions::DepositPlanned(const QString& firm, const QString& bankAcc, const QString& asset) const {
+  const TPositionsTable& positions = fTables.Positions;
+  if (positions.Exists()) {
+    for (const TVynRecord* row : positions.Table()->Records()) {
+      if (row->AsString(positions.cFirmID) == firm && row->AsString(positions.cBankAccID) == bankAcc &&
+          row->AsString(positions.cCurrency) == asset && row->AsChar(positions.cPosnGroup) == u'D') {
+        return row->AsDouble(positions.cPlanned);
+      }
+    }
+  }
+  throw ELackOfData(
+      QString("Position not found (firm=%1, bankacc=%2, tag=%3, curr=%4)").arg(firm, bankAcc, "D", asset));
+}
+
+std::int64_t TPositions::LimitByFullCovered(const TRMOrder& order, std::int64_t maxQty) const {
+  constexpr TDateTime FarFuture = 2147483647.0;
+  const TRMOrderSecurity& security = order.Security;
+  const bool swap = security.IsSwap;
+  const QChar side = !swap ? order.BuySell : order.BuySell == u'B' ? u'S' : u'B';
+  const TDateTime date1 = swap && security.FirstLegDate != 0 ? security.FirstLegDate : order.SettleDate;
+  const TDateTime date2 = swap ? order.SettleDate : FarFuture;
+  const double price = !swap ? order.Price : order.BasePrice != 0 ? order.BasePrice : security.BasePrice;
+  // Lots whose cost in the paying asset stays within the amount; none when the price gives no bound.
+  const auto lotsFor = [&](double amount, double perUnit) -> std::optional<std::int64_t> {
+    if (perUnit == 0) return std::nullopt;
+    const double units = DecimalRoundMoney(MultiplyMoneyByPrice(amount, security.FaceValue, 2) / perUnit, 0, drRndDown);
+    return FixedDiv(ToFixed(static_cast<std::int64_t>(units)), security.LotSize);
+  };
+  const auto cut = [&](std::optional<std::int64_t> lots) {
+    if (lots) maxQty = std::max<std::int64_t>(0, std::min(maxQty, *lots));
+  };
+
+  const QString given = side == u'S' ? security.Asset1 : security.Asset2;
+  const TFullCoveredParams near = GatherFullCovered(order.FirmID, order.BankAccID, given, date1, date2);
+  if (near.FullCovered) {
+    const double room = near.PlannedCovered1 - near.FullCoveredLimit;
+    if (side == u'S') {
+      const double units = DecimalRoundMoney(room, 0, drRndDown);
+      cut(FixedDiv(ToFixed(static_cast<std::int64_t>(units)), security.LotSize));
+    } else {
+      // A buy at a price of 0 costs nothing, so it sets no bound here.
+      cut(lotsFor(room, price));
+    }
+  }
+  if ((swap && order.BuySell == u'B' && order.Price > 0) || (order.BuySell == u'S' && order.Price < 0)) {
+    const TFullCoveredParams far = GatherFullCovered(order.FirmID, order.BankAccID, security.Asset2, date2, FarFuture);
+    if (far.FullCovered) cut(lotsFor(far.PlannedCovered2 - far.FullCoveredLimit, std::abs(order.Price)));
+  }
+  return maxQty;
 }
 
 bool TPositions::AffectsTPlusCommission(const TRMOrder& order) const {

@@ -9,6 +9,19 @@
 
 namespace salvent {
 
+/// What full pre-funding asks of a firm's bank account and asset.
+struct TFullCoveredParams {
+  bool SecFullCovered = false;  ///< The asset itself is traded with full pre-funding.
+  bool FirmsFullCovered = false;
+  bool BankaccFullCovered = false;
+  bool BankaccAssetFullCovered = false;  ///< The bank account has a limit for the asset.
+  bool FullCovered = false;              ///< Any of the four.
+  bool HasRmPosn = false;                ///< Risk positions of the asset were found.
+  double FullCoveredLimit = 0;           ///< What the planned covered amount must stay above.
+  double PlannedCovered1 = 0;            ///< The least planned covered amount up to the first date.
+  double PlannedCovered2 = 0;            ///< The least from the second date on.
+};
+
 /// Answers the order dialogs' questions about the single limit from the risk tables of a store. Each answer builds a
 /// provider and a calculator afresh, so that it sees the store as it is.
 class TPositions : public IOrderRisk {
@@ -39,6 +52,10 @@ public:
   /// The lack-of-data message, with the missing data in its report.
   static void ShowLackOfDataError(QObject* popupParent, const ELackOfData& error);
 
+  /// Throws ELackOfData when the asset's deposit position, which stands in for missing risk rows, is missing too.
+  TFullCoveredParams GatherFullCovered(const QString& firm, const QString& bankAcc, const QString& asset,
+                                       TDateTime date1, TDateTime date2) const;
+
   const TRiskTables& Tables() const { return fTables; }
   /// A provider of this moment's data; the caller keeps it while it uses its calculators.
   std::unique_ptr<TUTLProvider> NewProvider() const;
@@ -46,6 +63,10 @@ public:
 private:
   TUTLMarket Market() const;
   void NeedReady() const;
+  /// Cuts the quantity down to what full pre-funding of the assets that the order gives away allows.
+  std::int64_t LimitByFullCovered(const TRMOrder& order, std::int64_t maxQty) const;
+  /// The planned amount of the asset's deposit position.
+  double DepositPlanned(const QString& firm, const QString& bankAcc, const QString& asset) const;
 
   TRiskTables fTables;
   TSession fSession;

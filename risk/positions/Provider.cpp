@@ -38,6 +38,7 @@ TRiskTables::TRiskTables(TVynStore& store)
       MarketRisk(store),
       PercentRisk(store),
       BankAccs(store),
+      FullCoveredLimits(store),
       Orders(store.Tables().Find("ORDERS")) {
   if (store.Tables().Find("SECURITIES") || store.Tables().Find("SECS"))
     Securities = std::make_unique<TSecuritiesTable>(store);

@@ -34,6 +34,7 @@ struct TRiskTables {
   TMarketRiskTable MarketRisk;
   TPercentRiskTable PercentRisk;
   TBankAccTable BankAccs;
+  TBankaccFCLimitsTable FullCoveredLimits;
   std::unique_ptr<TSecuritiesTable> Securities;  ///< Null without the table.
   std::unique_ptr<TCurrencyTable> Currencies;
   TVynTable* Orders;

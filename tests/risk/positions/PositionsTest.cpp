@@ -58,8 +58,12 @@ protected:
       store, "TRDACC", "TRDACCID key char 12, FIRMID key char 12, BANKACCID char 12", {{"ACC1", "FIRM", "BANK1"}}};
   TestTable assets{store,
                    "ASSETS",
-                   "ASSET key char 3, DECIMALS int, RCRUB double, ASSETTYPE char 1",
-                   {{"RUB", 2, 1.0, "C"}, {"USD", 4, 100.0, "C"}}};
+                   "ASSET key char 3, DECIMALS int, RCRUB double, ASSETTYPE char 1, FULLCOVEREDFLAG char 1, "
+                   "FULLCOVEREDLIMIT double",
+                   {{"RUB", 2, 1.0, "C", "N", 0.0}, {"USD", 4, 100.0, "C", "N", 0.0}}};
+  TestTable risks{store, "RM_POSN",
+                  "FIRMID key char 12, BANKACCID key char 12, ASSET key char 3, DATE key date, VALUE double, "
+                  "PLANNEDCOVERED double"};
   TestTable priceRanges{store,
                         "RM_PRICERANGE",
                         "ASSET key char 3, NUM key int, LIMITEND double, RTL_RUB double, RTH_RUB double, RCRUB double",
@@ -69,7 +73,8 @@ protected:
                       "FIRMID key char 12, CURRCODE key char 3, TAG key char 4, BANKACCID key char 12, "
                       "POSNGROUP char 1, CURRENTPOS double, PLANNEDPOS double, LIMIT1SET char 1, LIMIT1 double",
                       {{"FIRM", "RUB", "UTSL", "BANK1", "L", 1e6, 1e6, "N", 0.0},
-                       {"FIRM", "RUB", "CASH", "BANK1", "D", 1e6, 1e6, "N", 0.0}}};
+                       {"FIRM", "RUB", "CASH", "BANK1", "D", 1e6, 1e6, "N", 0.0},
+                       {"FIRM", "USD", "CASH", "BANK1", "D", 0.0, 30'500.0, "N", 0.0}}};
   TestTable orders{store,
                    "ORDERS",
                    "ORDERNO key int, STATUS char 1, FIRMID char 12, ACCOUNT char 12, BANKACCID char 12, "
@@ -126,6 +131,23 @@ TEST_F(OrderRisk, UnderAMarginCallOnlyAClosingOrderIsAllowed) {
   TRMOrder buy = Order("B");
   EXPECT_FALSE(risk.CalculateMaxOrderQty(nullptr, buy, qty));
   EXPECT_EQ(prompts.Shown.back().content, "All of your active orders should be withdrawn.");
+}
+
+TEST_F(OrderRisk, FullPreFundingCutsTheQuantityToWhatIsHeld) {
+  assets.Set("USD", "FULLCOVEREDFLAG", "Y");
+  assets.Set("RUB", "FULLCOVEREDFLAG", "Y");
+  // Without risk rows the deposit's planned amount counts: 30,500 dollars are 30 lots.
+  EXPECT_EQ(MaxQty(Order("S")), 30);
+  risks->Records().Add({"FIRM", "BANK1", "USD", Variant::Date(Today + 2), 0.0, 12'000.0});
+  risks->Records().Add({"FIRM", "BANK1", "USD", Variant::Date(Today + 1), 0.0, 20'000.0});
+  risks->Records().Add({"FIRM", "BANK1", "USD", Variant::Date(Today), 0.0, 5000.0});
+  EXPECT_EQ(MaxQty(Order("S")), 12);
+  assets.Set("USD", "FULLCOVEREDLIMIT", 11'500.0);
+  EXPECT_EQ(MaxQty(Order("S")), 0);
+
+  // 1,000,000 roubles buy 10 lots at 100; at a price of 0 the roubles set no bound, and the limit's stays.
+  EXPECT_EQ(MaxQty(Order("B")), 10);
+  EXPECT_EQ(MaxQty(Order("B", 0)), 100);
 }
 
 }  // namespace
