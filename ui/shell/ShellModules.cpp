@@ -10,6 +10,7 @@
 #include "ui/shell/messages/MessageCommands.h"
 #include "ui/shell/packets/PacketCommands.h"
 #include "ui/shell/passwords/PasswordCommands.h"
+#include "ui/shell/query/OrderQueryCommands.h"
 #include "ui/shell/query/TotalsCommands.h"
 #include "ui/shell/schedule/ScheduleCommands.h"
 #include "ui/shell/session/BoardSelection.h"
@@ -50,6 +51,7 @@ void TfmBaseMain::CreateModules() {
   AddModule<TAddressCommands>();
   AddModule<TFirmLimitCommands>();
   AddModule<TTotalsCommands>();
+  AddModule<TOrderQueryCommands>();
 
   // The desktop and its commands.
   AddModule<TDesktopKeeper>();

@@ -144,6 +144,13 @@ Row& ActiveOrder(Market& market, const Call& call) {
 }
 
 void InstallOrders(Market& market) {
+  market.Compute("ONEORDER", [](Market& market, const Call& call, Table& result) {
+    const Row* order = market["ORDERS"].Find({call["ORDERNO"]});
+    if (!order) return;
+    Record values;
+    for (const Field& field : result.Definition().outputs) values.Put(field.name, (*order)[field.name]);
+    result.Put(values);
+  });
   market.Handle("ORDER", EnterOrder(false));
   market.Handle("OPR_ORDER", EnterOrder(false));
   market.Handle("ORDER_SWAP", EnterOrder(true));

@@ -1,0 +1,47 @@
+#include "store/tables/VynTable.h"
+#include "store/views/VynView.h"
+#include "tests/ui/shell/support/ShellTest.h"
+#include "ui/desktop/windows/BaseChild.h"
+
+namespace salvent {
+namespace {
+
+using namespace test;
+using namespace testing;
+
+using OrderQuery = ShellTest;
+
+TEST_F(OrderQuery, ShowsTheOrderOfAnotherFirmByItsNumber) {
+  Simulator.Execute("RIVAL", "ORDER",
+                    {{"ACCOUNT", simulator::kRival.account},
+                     {"BUYSELL", "S"},
+                     {"MKTLIMIT", "L"},
+                     {"SECBOARD", "DVNQ"},
+                     {"SECCODE", "USDRUB_TOM"},
+                     {"PRICE", "95"},
+                     {"QUANTITY", "4"}});
+  const std::string orderNo = Simulator.Select("ORDERS", {{"FIRMID", simulator::kRival.firm}}).back().at("ORDERNO");
+  LogOn(simulator::kOperator);
+
+  Modals.Drive([&](TForm& dialog) {
+    EXPECT_FALSE(Child<QWidget>(&dialog, "Ok")->isEnabled());
+    Fill(&dialog, "edOrderNo", "0");
+    EXPECT_FALSE(Child<QWidget>(&dialog, "Ok")->isEnabled());
+    Fill(&dialog, "edOrderNo", QString::fromStdString(orderNo));
+    Click(&dialog, "Ok");
+  });
+  Action("OneOrderInfo").Execute();
+
+  const auto order = [this]() -> IVynBrowser* {
+    for (TfrBaseChild* child : Main->MDIManager().Children()) {
+      auto* browser = dynamic_cast<IVynBrowser*>(child);
+      if (browser && SourceOf(browser) == "OneOrderBrowse" && browser->GetGridView()) return browser;
+    }
+    return nullptr;
+  };
+  ASSERT_TRUE(WaitFor([&] { return order() && order()->GetGridView()->Records().Count() == 1; }));
+  EXPECT_EQ(order()->GetGridView()->Records()[0]->AsString("ORDERNO").toStdString(), orderNo);
+}
+
+}  // namespace
+}  // namespace salvent
