@@ -18,6 +18,7 @@
 #include "store/views/VynBookmarks.h"
 #include "store/views/VynView.h"
 #include "ui/desktop/shell/ShellServices.h"
+#include "ui/framework/dialogs/TaskDialogs.h"
 #include "ui/toolkit/helpers/Controls.h"
 #include "ui/toolkit/images/ImageList.h"
 #include "ui/transactions/framework/TransConfirmation.h"
@@ -27,6 +28,7 @@ namespace salvent {
 namespace {
 
 constexpr TText ConfirmSendMessage{"ConfirmSendMessage", "send message to %d %[firm;firms]"};
+constexpr TText MessageTooLong{"MessageTooLong", "The message is too long: %d characters, while at most %d fit"};
 
 constexpr int DefaultSplitThreshold = 256;
 /// The room that a part's header "[01/02]" takes.
@@ -292,7 +294,8 @@ void TdlgSendMessage::UpdateTextLength() {
   const int limit = fMaxLength;
   TextLength->setText(Format("%d/%d", length, tooLong ? limit : fMessageSplitThreshold));
   SetTextColor(TextLength, tooLong ? LongTextColor : fTextLengthDefFontColor);
-  if (limit > 0 && length > limit) {
+  // A text that comes with the parameters is kept whole, so that nothing of it is lost unseen.
+  if (limit > 0 && length > limit && !Initializing()) {
     QTextCursor cursor = edMessage->textCursor();
     edMessage->setPlainText(edMessage->toPlainText().left(limit));
     cursor.setPosition(limit);
@@ -478,6 +481,11 @@ bool TdlgSendMessage::SplitMessageIfNeeded(QStringList& texts) {
 }
 
 void TdlgSendMessage::OkClick() {
+  const int length = static_cast<int>(edMessage->toPlainText().length());
+  if (Mode() == dmPacket && length > fMessageSplitThreshold) {
+    MessageDlg(this, MessageTooLong(length, fMessageSplitThreshold), mtWarning, {mrClose});
+    return;
+  }
   QStringList texts;
   if (!SplitMessageIfNeeded(texts)) return;
   const int group = GroupOfFirms->isChecked() ? CheckedFirmCount() : 0;
