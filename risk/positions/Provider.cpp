@@ -257,8 +257,66 @@ void TUTLProvider::BuildWealth(TRMWealth& wealth) const {
   }
 }
 
+void TUTLProvider::LoadIndividuals(TRMCalculator& calculator) const {
+  // Two tables give a firm's own coefficients; for the currency market all of them belong to the account DEFAULT.
+  for (const char* name : {"RM_PRICERANGE_FIRM", "RM_TRDACC"}) {
+    const TVynTable* table = fTables.Store.Tables().Find(name);
+    if (!table) continue;
+    const TVynColumnList& columns = table->Columns();
+    const auto column = [&](const char* field) { return columns.Find(field); };
+    const TVynColumn* collateral = QString(name) == "RM_TRDACC" ? column("COLLATERAL") : nullptr;
+    const TVynColumn* spread = column("SPREAD");
+    const TVynColumn* spreadStatus = column("SPREAD_STATUS");
+    for (const TVynRecord* row : table->Records()) {
+      if (row->AsString("FIRMID") != calculator.FirmID || row->AsString("BANKACCID") != calculator.Number) continue;
+      TRMIndividual individual{.Account = DefaultRiskAccount,
+                               .Asset = row->AsString("ASSET"),
+                               .KExch = Money(*row, column("K_EXCH"), 1),
+                               .KUser = Money(*row, column("K_USER"), 1),
+                               .ZeroRtL = CharOf(*row, column("ZERO_RTL")) == u'Y',
+                               .CollateralPercent = Money(*row, column("COLLATERALPERCENT"), -1)};
+      if (collateral) {
+        const QChar flag = CharOf(*row, collateral);
+        individual.IsCollateral = flag == u'Y';
+        individual.IsCollateralActive = flag == u'Y' || flag == u'N';
+      }
+      if (spread) {
+        individual.Spread = Money(*row, spread);
+        individual.SpreadActive = spreadStatus ? CharOf(*row, spreadStatus) == u'A' : !row->GetIsNullC(spread);
+      }
+      calculator.Individuals().Add(individual);
+    }
+  }
+
+  // The custom ranges of an asset, from its highest level down: each one ends where the one above it begins.
+  const TVynTable* custom = fTables.Store.Tables().Find("RM_TRDACC_PRICERANGE");
+  if (!custom) return;
+  const TVynColumnList& columns = custom->Columns();
+  const TVynColumn* begin = columns.Find("LIMITBEGIN") ? columns.Find("LIMITBEGIN") : columns.Find("LIMIT");
+  std::vector<const TVynRecord*> rows;
+  for (const TVynRecord* row : custom->Records()) {
+    if (row->AsString("FIRMID") == calculator.FirmID && row->AsString("BANKACCID") == calculator.Number &&
+        row->AsString("STATUS") == "A" && calculator.Domain().Assets.Find(row->AsString("ASSET"))) {
+      rows.push_back(row);
+    }
+  }
+  std::ranges::sort(rows, std::greater{},
+                    [](const TVynRecord* row) { return std::pair(row->AsString("ASSET"), row->AsInteger("NUM")); });
+  QString asset;
+  double end = MAX_MONEY_VALUE;
+  for (const TVynRecord* row : rows) {
+    const QString code = row->AsString("ASSET");
+    if (code != asset) end = MAX_MONEY_VALUE;
+    asset = code;
+    calculator.CustomRanges().Add(calculator.Domain().Assets.Get(code), row->AsInteger("NUM"), end,
+                                  Money(*row, columns.Find("RTL_RUB")), Money(*row, columns.Find("RTH_RUB")));
+    end = Money(*row, begin, MAX_MONEY_VALUE);
+  }
+}
+
 TRMCalculator TUTLProvider::NewCalculator(const QString& firm, const QString& number, const TRMHandlingParams& params) {
   TRMCalculator calculator(GetDomain(), firm, number);
+  LoadIndividuals(calculator);
   const TBankAccTable& bankAccs = fTables.BankAccs;
   if (bankAccs.Exists() && bankAccs.cCalcPercent) {
     const TVynRecord* row = bankAccs.Find(number);

@@ -60,6 +60,8 @@ public:
 private:
   void BuildDomain(TRMDomain& domain) const;
   void BuildWealth(TRMWealth& wealth) const;
+  /// The firm's own risk coefficients and price ranges.
+  void LoadIndividuals(TRMCalculator& calculator) const;
   int DaysFromToday(const QString& table, const QString& asset, TDateTime date) const;
 
   const TRiskTables& fTables;

@@ -133,6 +133,20 @@ TEST_F(OrderRisk, UnderAMarginCallOnlyAClosingOrderIsAllowed) {
   EXPECT_EQ(prompts.Shown.back().content, "All of your active orders should be withdrawn.");
 }
 
+TEST_F(OrderRisk, TakesTheFirmsOwnCoefficientsAndPriceRanges) {
+  TestTable coefficients(store, "RM_PRICERANGE_FIRM",
+                         "FIRMID key char 12, BANKACCID key char 12, ASSET key char 3, K_EXCH double, K_USER double",
+                         {{"FIRM", "BANK1", "USD", 1.0, 2.0}});
+  EXPECT_EQ(MaxQty(Order("B")), 50) << "a band twice as wide";
+  TestTable ranges(store, "RM_TRDACC_PRICERANGE",
+                   "FIRMID key char 12, BANKACCID key char 12, ASSET key char 3, NUM key int, LIMITBEGIN double, "
+                   "RTL_RUB double, RTH_RUB double, STATUS char 1",
+                   {{"FIRM", "BANK1", "USD", 1, 0.0, 95.0, 110.0, "A"}});
+  EXPECT_EQ(MaxQty(Order("B")), 200) << "the firm's own band, which the coefficients don't widen";
+  ranges.Set("FIRM", "STATUS", "N");
+  EXPECT_EQ(MaxQty(Order("B")), 50);
+}
+
 TEST_F(OrderRisk, FullPreFundingCutsTheQuantityToWhatIsHeld) {
   assets.Set("USD", "FULLCOVEREDFLAG", "Y");
   assets.Set("RUB", "FULLCOVEREDFLAG", "Y");
