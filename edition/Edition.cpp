@@ -1,11 +1,14 @@
 #include "edition/Edition.h"
 
+#include "edition/books/OrderbookCX.h"
 #include "engine/QELConsts.h"
 #include "ui/shell/Startup.h"
 
 namespace salvent {
 
 void RegisterEdition() {
+  ClassOf<TfrBaseBrowse>().RegisterChild("Orderbook", ClassOf<TfrBrowseOrderbookCX>());
+  RegisterClasses<TfrBrowseOrderbookCX, TfrSetupOrderbookCX, TfrTurboOrder>();
   RegisterShell();
   DefaultCpFirmTypeMask = 129;
 }

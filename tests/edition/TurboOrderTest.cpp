@@ -1,0 +1,224 @@
+#include <QTest>
+
+#include "edition/books/OrderbookCX.h"
+#include "engine/UlmarManager.h"
+#include "store/model/VynStore.h"
+#include "tests/edition/support/EditionTest.h"
+#include "tests/ui/toolkit/support/Input.h"
+#include "ui/desktop/windows/BaseChild.h"
+#include "ui/framework/mdi/MDIFrame.h"
+#include "ui/toolkit/images/ImageIndex.h"
+
+namespace salvent {
+namespace {
+
+using namespace test;
+using namespace testing;
+
+TQuoteIndices Book(const std::vector<std::tuple<char, double, std::int64_t>>& levels) {
+  std::vector<TQuoteLevel> rows;
+  for (const auto& [side, price, quantity] : levels) {
+    rows.push_back({.Direction = QChar(side), .Price = price, .Quantity = quantity});
+  }
+  return BuildQuoteIndex(rows);
+}
+
+struct FillCase {
+  const char* what;
+  std::int64_t qty;
+  bool fullAmount;
+  double price;
+  double waPrice;
+  std::int64_t quantity;
+};
+
+TEST(TurboFill, WalksTheOtherSideFromItsBestPrice) {
+  // Buys at 89 and 90 lie below the sells of 5 lots each at 91, 92 and 93.
+  const TQuoteIndices book = Book({{'S', 93, 5}, {'S', 91, 5}, {'B', 90, 4}, {'S', 92, 5}, {'B', 89, 7}});
+  const FillCase cases[] = {
+      {"within the book", 12, false, 93, (5 * 91 + 5 * 92 + 2 * 93) / 12.0, 15},
+      {"past the book", 20, false, 93, (5 * 91 + 5 * 92 + 5 * 93) / 15.0, 15},
+      {"at the best level", 3, false, 91, 91, 5},
+  };
+  for (const FillCase& c : cases) {
+    TQuoteFill fill;
+    ASSERT_TRUE(ScanQuotes(book, u'S', c.qty, c.fullAmount, fill)) << c.what;
+    EXPECT_DOUBLE_EQ(fill.Price, c.price) << c.what;
+    EXPECT_DOUBLE_EQ(fill.WaPrice, c.waPrice) << c.what;
+    EXPECT_EQ(fill.Quantity, c.quantity) << c.what;
+  }
+
+  TQuoteFill sold;
+  ASSERT_TRUE(ScanQuotes(book, u'B', 6, false, sold));
+  EXPECT_DOUBLE_EQ(sold.Price, 89);
+  EXPECT_DOUBLE_EQ(sold.WaPrice, (4 * 90 + 2 * 89) / 6.0);
+  EXPECT_EQ(sold.Quantity, 11);
+}
+
+TEST(TurboFill, TakesOnAFullAmountBoardTheFirstLevelThatCoversTheOrder) {
+  const TQuoteIndices book = Book({{'S', 91, 3}, {'S', 92, 2}, {'S', 93, 6}, {'S', 94, 9}});
+  TQuoteFill fill;
+  ASSERT_TRUE(ScanQuotes(book, u'S', 5, true, fill));
+  EXPECT_DOUBLE_EQ(fill.Price, 93);
+  EXPECT_DOUBLE_EQ(fill.WaPrice, 93);
+  EXPECT_EQ(fill.Quantity, 6);
+
+  // None covers 20: the largest level is taken.
+  ASSERT_TRUE(ScanQuotes(book, u'S', 20, true, fill));
+  EXPECT_DOUBLE_EQ(fill.Price, 94);
+  EXPECT_EQ(fill.Quantity, 9);
+}
+
+TEST(TurboFill, FindsNothingOnAnEmptySide) {
+  TQuoteFill fill;
+  EXPECT_FALSE(ScanQuotes(Book({{'B', 90, 4}}), u'S', 1, false, fill));
+  EXPECT_FALSE(ScanQuotes({}, u'B', 1, true, fill));
+}
+
+/// The shipped desktop's order book, with its turbo panel shown as the set-up page shows it.
+class TurboOrder : public EditionTest {
+protected:
+  void OpenBook(const simulator::PracticeUser& user = simulator::kTrader) {
+    LogOn(user);
+    for (const auto& child : Main->MDIManager().Children()) {
+      if (auto* found = qobject_cast<TfrBrowseOrderbookCX*>(child.data())) book = found;
+    }
+    ASSERT_TRUE(book);
+    panel = book->frmTurboOrder;
+    panel->TickCount = [this] { return now; };
+    panel->LastInputTime = [this] { return lastInput; };
+    panel->show();
+    ASSERT_TRUE(WaitFor([&] { return !book->Indices().empty(); }));
+  }
+
+  /// The rival's firm has one settlement account, whose trading account is then the default.
+  void OpenBookWithDefaultAccount() {
+    OpenBook(simulator::kRival);
+    for (const char* table : {"BANKACC", "TRDACC"}) Main->UlmarManager().LoadTable(table);
+    ASSERT_TRUE(WaitFor([&] {
+      return std::ranges::all_of(std::initializer_list<const char*>{"BANKACC", "TRDACC"}, [&](const char* table) {
+        return Main->MainStore().Tables().Find(table)->Records().Count() > 0;
+      });
+    }));
+  }
+
+  void TurnTurboOn(const QString& lots) {
+    Fill(panel->neOrderValue, lots);
+    Modals.Answer(mrClose);
+    Click(panel->cbTurboMode);
+    ASSERT_TRUE(panel->TurboMode());
+  }
+
+  /// Clicks where the control lies on the screen, on whatever covers it there.
+  static void ClickOnScreen(QWidget* control) {
+    QWidget* window = control->window();
+    const QPoint at = control->mapTo(window, control->rect().center());
+    QWidget* target = window->childAt(at);
+    ASSERT_TRUE(target);
+    QTest::mouseClick(target, Qt::LeftButton, {}, target->mapFrom(window, at));
+    Settle();
+  }
+
+  double BestPrice(QChar side) const {
+    const TQuoteIndices& index = book->Indices();
+    const auto best = side == u'S'
+                          ? std::ranges::find(index, side, &TQuoteIndex::Direction)
+                          : std::ranges::find(index | std::views::reverse, side, &TQuoteIndex::Direction).base() - 1;
+    return best->Price;
+  }
+
+  std::vector<simulator::ReceivedTransaction> Orders() { return Simulator.Transactions("ORDER"); }
+
+  TfrBrowseOrderbookCX* book = nullptr;
+  TfrTurboOrder* panel = nullptr;
+  std::uint32_t now = 100'000;
+  std::uint32_t lastInput = 100'000;
+};
+
+TEST_F(TurboOrder, SendsAnOrderAtTheOtherSidesPriceWithOneClick) {
+  OpenBookWithDefaultAccount();
+  TurnTurboOn("1");
+  EXPECT_TRUE(book->Frame()->RedFrame());
+  EXPECT_EQ(book->Frame()->ImageIndex(), imgTurbo);
+
+  ClickOnScreen(panel->BuyButton);
+  ASSERT_TRUE(WaitFor([&] { return Orders().size() == 1; }));
+  const auto buy = Orders()[0].params;
+  EXPECT_EQ(buy.at("BUYSELL"), "B");
+  EXPECT_EQ(buy.at("SECCODE"), "USDRUB_TOM");
+  EXPECT_EQ(buy.at("QUANTITY"), "1");
+  EXPECT_DOUBLE_EQ(std::stod(buy.at("PRICE")), BestPrice(u'S'));
+  EXPECT_EQ(buy.at("ACCOUNT"), simulator::kRival.account);
+  EXPECT_EQ(buy.at("MKTLIMIT"), "L");
+
+  // A bounce within half a second is the same click; later, the sell goes.
+  now += 400;
+  ClickOnScreen(panel->SellButton);
+  now += 200;
+  Fill(panel->neOrderValue, "3");
+  ClickOnScreen(panel->SellButton);
+  ASSERT_TRUE(WaitFor([&] { return Orders().size() == 2; }));
+  const auto sell = Orders()[1].params;
+  EXPECT_EQ(sell.at("BUYSELL"), "S");
+  EXPECT_EQ(sell.at("QUANTITY"), "3");
+  EXPECT_DOUBLE_EQ(std::stod(sell.at("PRICE")), panel->Side(u'S').Price);
+  EXPECT_LE(std::stod(sell.at("PRICE")), BestPrice(u'B'));
+}
+
+TEST_F(TurboOrder, SendsNothingFromALockedBookOrAnEmptySide) {
+  OpenBookWithDefaultAccount();
+  TurnTurboOn("1");
+
+  // A minute without input locks the book under a shade that takes the click.
+  lastInput = now - 60'000;
+  ASSERT_TRUE(WaitFor([&] { return panel->TurboLocked(); }));
+  EXPECT_EQ(book->Frame()->ImageIndex(), imgTurboLocked);
+  ClickOnScreen(panel->BuyButton);
+  ClickOnScreen(panel->SellButton);
+
+  // The header's icon unlocks it.
+  lastInput = now;
+  book->Frame()->OnIconClick();
+  ASSERT_FALSE(panel->TurboLocked());
+
+  // A book without sells gives the Buy button nothing to show or send.
+  TQuoteIndices buysOnly = book->Indices();
+  std::erase_if(buysOnly, [](const TQuoteIndex& entry) { return entry.Direction == u'S'; });
+  panel->UpdateQuotes(buysOnly);
+  EXPECT_FALSE(panel->BuyButton->isEnabled());
+  EXPECT_TRUE(panel->SellButton->isEnabled());
+  EXPECT_TRUE(panel->Spread->isHidden());
+  ClickOnScreen(panel->BuyButton);
+  Settle();
+  EXPECT_THAT(Orders(), IsEmpty());
+}
+
+TEST_F(TurboOrder, SwitchesItselfOffAfterItsTimeWhateverTheUserDoes) {
+  OpenBookWithDefaultAccount();
+  TurnTurboOn("1");
+
+  now += 300'000;
+  lastInput = now;
+  Settle();
+  EXPECT_TRUE(panel->TurboMode()) << "Not before the time is past";
+  now += 1;
+  ASSERT_TRUE(WaitFor([&] { return !panel->TurboMode(); }));
+  EXPECT_FALSE(panel->cbTurboMode->isChecked());
+  EXPECT_FALSE(book->Frame()->RedFrame());
+  EXPECT_NE(book->Frame()->ImageIndex(), imgTurbo);
+}
+
+TEST_F(TurboOrder, SaysSoAndSendsNothingWithoutADefaultAccount) {
+  // The trader's firm has two settlement accounts, so none is the default.
+  OpenBook();
+  TurnTurboOn("1");
+
+  Modals.Answer(mrClose);
+  ClickOnScreen(panel->BuyButton);
+
+  EXPECT_THAT(Modals.LastText().toStdString(), HasSubstr("No default account specified"));
+  EXPECT_THAT(Orders(), IsEmpty());
+}
+
+}  // namespace
+}  // namespace salvent
