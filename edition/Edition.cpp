@@ -7,9 +7,9 @@
 namespace salvent {
 
 void RegisterEdition() {
+  RegisterShell();
   ClassOf<TfrBaseBrowse>().RegisterChild("Orderbook", ClassOf<TfrBrowseOrderbookCX>());
   RegisterClasses<TfrBrowseOrderbookCX, TfrSetupOrderbookCX, TfrTurboOrder>();
-  RegisterShell();
   DefaultCpFirmTypeMask = 129;
 }
 
