@@ -26,6 +26,9 @@ class IOrderRisk {
 public:
   virtual ~IOrderRisk() = default;
 
+  /// Whether the risk tables have loaded and been refreshed since; until then every answer is the lack-of-data one.
+  virtual bool Ready() const = 0;
+
   /// The order that the dialog's parameters describe (SECBOARD, SECCODE, BUYSELL, QUANTITY, PRICE, FIRMID, ACCOUNT,
   /// BANKACCID, SETTLECODE, and for swaps BASEPRICE); none for an instrument that the store doesn't know.
   virtual std::optional<TRMOrder> CreateOrder(const TVynParams& params) const = 0;

@@ -2,6 +2,9 @@
 
 #include <cmath>
 
+#include <QEventLoop>
+#include <QTimer>
+
 #include "engine/tables/QELTables.h"
 #include "foundation/prompts/UserPrompts.h"
 #include "foundation/translation/Texts.h"
@@ -14,6 +17,9 @@
 
 namespace salvent {
 namespace {
+
+/// How long a search waits for the engine's commission before it goes on without it.
+constexpr int CommissionTimeoutMs = 5000;
 
 constexpr TText UnifiedLimitNegative{"UnifiedLimitNegative", "You have a margin call pending"};
 constexpr TText UnifiedLimitWdActive{"UnifiedLimitWdActive", "All of your active orders should be withdrawn."};
@@ -76,7 +82,55 @@ TUTLMarket TPositions::Market() const {
             if (!row || row->GetIsNullC(fTables.Assets.cCentralRate)) return std::nullopt;
             return row->AsDouble(fTables.Assets.cCentralRate) / fTables.Assets.FaceValue(*row, 1);
           },
-          .CommissionAffects = [this](const TRMOrder& order) { return AffectsTPlusCommission(order); }};
+          .CommissionAffects = [this](const TRMOrder& order) { return AffectsTPlusCommission(order); },
+          .Commission = [this](const TRMOrder& order) { return WaitForCommission(order); }};
+}
+
+double TPositions::WaitForCommission(const TRMOrder& order) const {
+  if (!fSession.QueryCommission || !CanQueryCommission(order.IsNegdeal)) return 0;
+  const bool repo = order.RepoFlag != rfNormal;
+  TVynParams params;
+  params.Add("FIRMID", order.FirmID);
+  params.Add("ACCOUNT", order.Account);
+  params.Add("BUYSELL", QString(order.BuySell));
+  for (const auto& [name, value] : {std::pair{"MKTLIMIT", order.MktLimit},
+                                    {"SPLITFLAG", order.SplitFlag},
+                                    {"IMMCANCEL", order.ImmCancel},
+                                    {"PRICEYIELDENTERTYPE", order.PriceEnterType},
+                                    {"MMORDER", order.MMOrder},
+                                    {"ACTIVATIONTYPE", order.ActivationType}}) {
+    if (!value.isNull()) params.Add(name, QString(value));
+  }
+  params.Add("SECBOARD", order.Security.SecBoard);
+  params.Add("SECCODE", order.Security.SecCode);
+  if (!order.CpFirmID.isEmpty()) params.Add("CPFIRMID", order.CpFirmID);
+  params.Add("PRICE", repo ? order.RepoRate : order.Price);
+  if (order.BasePrice != 0) params.Add("BASEPRICE", order.BasePrice);
+  if (order.Qty != 0) params.Add("QUANTITY", order.Qty);
+  if (order.Value != 0) params.Add("VALUE", order.Value);
+  if (!order.SettleCode.isEmpty()) params.Add("SETTLECODE", order.SettleCode);
+  if (repo) params.Add("REPOTERM", order.RepoTerm);
+  if (order.Discount != 0) params.Add("DISCOUNT", order.Discount);
+  if (order.OpenRepo) params.Add("ISOPENREPO", "Y");
+  if (order.PercentPeriod > 0) params.Add("PERCENTPERIOD", order.PercentPeriod);
+
+  // Other handlers of the main thread go on while it waits; a session that drops takes the answer with it.
+  QObject receiver;
+  QEventLoop wait;
+  std::optional<double> answer;
+  bool answered = false;
+  const bool sent = fSession.QueryCommission(order.RepoFlag, order.IsNegdeal, params, &receiver,
+                                             [&](std::optional<double> commission) {
+                                               answer = commission;
+                                               answered = true;
+                                               wait.quit();
+                                             });
+  if (!sent) return 0;
+  if (!answered) {
+    QTimer::singleShot(CommissionTimeoutMs, &wait, &QEventLoop::quit);
+    wait.exec();
+  }
+  return answer.value_or(0);
 }
 
 std::unique_ptr<TUTLProvider> TPositions::NewProvider() const {

@@ -39,6 +39,7 @@ public:
   TPositions(TVynStore& store, TSession session);
   ~TPositions() override;
 
+  bool Ready() const override { return !fSession.Ready || fSession.Ready(); }
   std::optional<TRMOrder> CreateOrder(const TVynParams& params) const override;
   bool CalculateOrderSingleLimit(QObject* popupParent, const TRMOrder& order, TOrderLimits& limits) override;
   bool CalculateMaxOrderQty(QObject* popupParent, TRMOrder& order, std::int64_t& maxQty) override;
@@ -62,6 +63,8 @@ public:
 
 private:
   TUTLMarket Market() const;
+  /// Asks the engine and waits for its answer; 0 when none comes.
+  double WaitForCommission(const TRMOrder& order) const;
   void NeedReady() const;
   /// Cuts the quantity down to what full pre-funding of the assets that the order gives away allows.
   std::int64_t LimitByFullCovered(const TRMOrder& order, std::int64_t maxQty) const;

@@ -133,6 +133,32 @@ TEST_F(OrderRisk, UnderAMarginCallOnlyAClosingOrderIsAllowed) {
   EXPECT_EQ(prompts.Shown.back().content, "All of your active orders should be withdrawn.");
 }
 
+TEST_F(OrderRisk, TakesTheCommissionOutOfTheLimitWhereTheFirmPaysIt) {
+  std::vector<QString> asked;
+  TPositions charged(store, {.Today = [] { return Today; },
+                             .QueryCommission =
+                                 [&](TCcpRepoFlag flag, bool, const TVynParams& params, const QObject*,
+                                     std::function<void(std::optional<double>)> done) {
+                                   asked.push_back(params.Find("QUANTITY")->Value().ToString());
+                                   done(flag == rfNormal
+                                            ? std::optional(5000.0 * params.Find("QUANTITY")->Value().ToDouble())
+                                            : std::nullopt);
+                                   return true;
+                                 },
+                             .CanQueryCommission = [](bool negdeal) { return !negdeal; }});
+  TRMOrder order = Order("B");
+  std::int64_t qty = 0;
+  ASSERT_TRUE(charged.CalculateMaxOrderQty(nullptr, order, qty));
+  EXPECT_EQ(qty, 100) << "no commission position, no commission";
+  EXPECT_THAT(asked, IsEmpty());
+
+  positions->Records().Add({"FIRM", "RUB", "COMT", "BANK1", "L", 0.0, 0.0, "N", 0.0});
+  order = Order("B");
+  ASSERT_TRUE(charged.CalculateMaxOrderQty(nullptr, order, qty));
+  EXPECT_EQ(qty, 1'000'000 / 15'000);
+  EXPECT_THAT(asked, Not(IsEmpty()));
+}
+
 TEST_F(OrderRisk, TakesTheFirmsOwnCoefficientsAndPriceRanges) {
   TestTable coefficients(store, "RM_PRICERANGE_FIRM",
                          "FIRMID key char 12, BANKACCID key char 12, ASSET key char 3, K_EXCH double, K_USER double",
