@@ -17,10 +17,6 @@ namespace {
 constexpr int SecondsPerDay = 24 * 60 * 60;
 constexpr const char* EventKey[] = {"TYPE", "MARKETID", "BOARDID", "INSTRID", "SECCODE"};
 
-QTime TimeOfDay(TDateTime value) {
-  return QTime(0, 0).addSecs(static_cast<int>(std::lround(TimeOf(value) * SecondsPerDay)) % SecondsPerDay);
-}
-
 /// The event is the one that the parameters name: a null parameter stands for an empty column.
 bool Matches(const TVynRecord* row, const TVynParams& params) {
   return std::ranges::all_of(EventKey, [&](const char* name) {
@@ -81,7 +77,7 @@ void TdlgChangeEventTime::SetEvents(TUlmarManager& manager, const std::list<TVyn
   fSchedule = manager.Market()->TradeTimeTable.get();
   if (!events.empty()) {
     fOldTime = events.front().Get(fSchedule->cTime->Name()).ToDouble();
-    dtNewTime->setTime(TimeOfDay(fOldTime));
+    dtNewTime->setTime(ToQTime(fOldTime));
   }
   TVynTable& table = *fSchedule->Table();
   cRecID = table.Columns().Find("RECID");
@@ -166,7 +162,7 @@ void TdlgChangeEventTime::UpdateActions() {
 
 Variant TdlgChangeEventTime::Time() const {
   if (TPlus5->isChecked()) return QString("C");
-  return Variant::Date(dtNewTime->time().msecsSinceStartOfDay() / 1000.0 / SecondsPerDay);
+  return Variant::Date(ToDateTime({}, dtNewTime->time()));
 }
 
 std::vector<TVynRecord*> TdlgChangeEventTime::Events() const {

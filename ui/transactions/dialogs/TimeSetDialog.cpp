@@ -15,17 +15,8 @@
 namespace salvent {
 namespace {
 
-constexpr int SecondsPerDay = 24 * 60 * 60;
 /// How long an event that needs a confirmation waits for it, in seconds.
 constexpr int ConfirmationDelay = 900;
-
-TDateTime DayFraction(QTime time) {
-  return time.msecsSinceStartOfDay() / 1000.0 / SecondsPerDay;
-}
-
-QTime TimeOfDay(TDateTime value) {
-  return QTime(0, 0).addSecs(static_cast<int>(std::lround(TimeOf(value) * SecondsPerDay)) % SecondsPerDay);
-}
 
 }  // namespace
 
@@ -171,10 +162,10 @@ void TdlgTimeSet::DisplayParams(TVynParams& params) {
     if (text.startsWith(u'C') || text.startsWith(u'U')) {
       TPlus5->setChecked(true);
     } else {
-      dtTime->setTime(TimeOfDay(time->Value().ToDouble()));
+      dtTime->setTime(ToQTime(time->Value().ToDouble()));
     }
   } else {
-    dtTime->setTime(TimeOfDay(RoundTimeToMinutes(Manager()->SystemDateTime())));
+    dtTime->setTime(ToQTime(RoundTimeToMinutes(Manager()->SystemDateTime())));
   }
 }
 
@@ -184,7 +175,7 @@ bool TdlgTimeSet::InputAccepted() const {
 
 void TdlgTimeSet::GatherParams(TVynParams& params) {
   if (!TPlus5->isChecked() && !NeedsConfirmation()) {
-    params.Put("TIME", DayFraction(dtTime->time()));
+    params.Put("TIME", ToDateTime({}, dtTime->time()));
   } else {
     params.Put("TIME", TPlus5->isChecked() ? QString("C") : Format("C%.5d", ConfirmationDelay));
   }
