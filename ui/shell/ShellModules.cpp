@@ -8,6 +8,7 @@
 #include "ui/shell/frame/EngineFunctions.h"
 #include "ui/shell/frame/FrameCommands.h"
 #include "ui/shell/messages/MessageCommands.h"
+#include "ui/shell/options/OptionsCommands.h"
 #include "ui/shell/packets/PacketCommands.h"
 #include "ui/shell/passwords/PasswordCommands.h"
 #include "ui/shell/query/OrderQueryCommands.h"
@@ -57,6 +58,7 @@ void TfmBaseMain::CreateModules() {
   AddModule<TDesktopKeeper>();
 
   // The user's options.
+  AddModule<TOptionsCommands>();
 }
 
 }  // namespace salvent

@@ -13,6 +13,7 @@
 #include "settings/connections/Globals.h"
 #include "ui/framework/dialogs/TaskDialogs.h"
 #include "ui/shell/BaseMainForm.h"
+#include "ui/shell/options/SetupDialog.h"
 #include "ui/toolkit/forms/Application.h"
 #include "ui/toolkit/helpers/Controls.h"
 #include "ui/toolkit/images/ImageList.h"
@@ -164,6 +165,7 @@ void TdlgBaseLogon::InitProfileCombo() {
 void TdlgBaseLogon::SetupConnClick() {
   TAction* preferences = MainAction("Preferences");
   if (!preferences) return;
+  InitialSetupPage = "GeneralPage";
   preferences->Execute();
   InitProfileCombo();
   if (Translator().Language() != Settings().Globals().Language) SetModalResult(mrCancel);

@@ -1,0 +1,163 @@
+#include "ui/shell/options/KeyMaps.h"
+
+#include <QKeySequence>
+#include <QMenu>
+#include <QMenuBar>
+
+#include "ui/toolkit/actions/Action.h"
+
+namespace salvent {
+namespace {
+
+bool IsModifierKey(Qt::Key key) {
+  return key == Qt::Key_Shift || key == Qt::Key_Control || key == Qt::Key_Alt || key == Qt::Key_Meta ||
+         key == Qt::Key_AltGr;
+}
+
+void ScanItem(QAction* item, const QString& path, TKeyMap& map) {
+  if (item->isSeparator()) return;
+  const QString text = StripHotkey(item->text());
+  const QString own = path.isEmpty() ? text : QString("%1\u00A0/ %2").arg(path, text);
+  if (QMenu* menu = item->menu()) {
+    for (QAction* sub : menu->actions()) ScanItem(sub, own, map);
+    return;
+  }
+  auto* action = qobject_cast<TAction*>(item);
+  if (!action || action->objectName().isEmpty()) return;
+  TKey& key = map.Need(action->objectName());
+  key.shortCut = action->shortcut().isEmpty() ? TShortCut() : action->shortcut()[0];
+  key.visible = action->isVisible();
+  key.caption = own == key.name ? QString() : own;
+}
+
+}  // namespace
+
+QString ShortCutToTextEx(TShortCut shortCut) {
+  if (IsShortCutValid(shortCut)) return QKeySequence(shortCut).toString(QKeySequence::PortableText);
+  QString text;
+  const Qt::KeyboardModifiers modifiers = shortCut.keyboardModifiers();
+  if (modifiers & Qt::ShiftModifier) text += "Shift+";
+  if (modifiers & Qt::ControlModifier) text += "Ctrl+";
+  if (modifiers & Qt::AltModifier) text += "Alt+";
+  return text;
+}
+
+TShortCut TextToShortCut(const QString& text) {
+  const QKeySequence sequence(text, QKeySequence::PortableText);
+  if (sequence.count() != 1 || !IsShortCutValid(sequence[0])) return {};
+  return sequence[0];
+}
+
+bool IsShortCutEmpty(TShortCut shortCut) {
+  return shortCut.toCombined() == 0;
+}
+
+bool IsShortCutValid(TShortCut shortCut) {
+  const Qt::Key key = shortCut.key();
+  return key != 0 && key != Qt::Key_unknown && !IsModifierKey(key);
+}
+
+QString StripHotkey(const QString& text) {
+  QString result;
+  result.reserve(text.size());
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    if (text[i] != '&') {
+      result += text[i];
+    } else if (i + 1 < text.size() && text[i + 1] == '&') {
+      result += '&';
+      ++i;
+    }
+  }
+  return result;
+}
+
+TKey* TKeyMap::Find(const QString& name) {
+  const auto found = std::ranges::find(fKeys, name, &TKey::name);
+  return found == fKeys.end() ? nullptr : &*found;
+}
+
+const TKey* TKeyMap::Find(const QString& name) const {
+  return const_cast<TKeyMap*>(this)->Find(name);
+}
+
+TKey& TKeyMap::Need(const QString& name) {
+  if (TKey* key = Find(name)) return *key;
+  return fKeys.emplace_back(TKey{.name = name});
+}
+
+void BuildKeyMap(const QMenuBar& menuBar, TKeyMap& map) {
+  map.Keys().clear();
+  for (QAction* item : menuBar.actions()) ScanItem(item, {}, map);
+}
+
+TAction* FindKeyAction(const QMenuBar& menuBar, const QString& name) {
+  if (name.isEmpty() || !menuBar.parent()) return nullptr;
+  for (auto* action : menuBar.parent()->findChildren<TAction*>(name)) {
+    if (action->objectName() == name) return action;
+  }
+  return nullptr;
+}
+
+void ApplyKeyMap(const QMenuBar& menuBar, const TKeyMap& map) {
+  for (const TKey& key : map.Keys()) {
+    if (!key.visible) continue;
+    if (TAction* action = FindKeyAction(menuBar, key.name)) {
+      action->setShortcut(IsShortCutValid(key.shortCut) ? QKeySequence(key.shortCut) : QKeySequence());
+    }
+  }
+}
+
+void TKeyMapManager::SetMainMenu(QMenuBar* menuBar) {
+  if (menuBar == fMainMenu) return;
+  fMainMenu = menuBar;
+  if (!menuBar) return;
+  BuildKeyMap(*menuBar, fDefaultMap);
+  ResetToDefault();
+}
+
+void TKeyMapManager::ResetToDefault() {
+  fCurrentMap = fDefaultMap;
+  fCustomized = false;
+}
+
+void TKeyMapManager::ReloadFromMenu() {
+  if (!fMainMenu) return;
+  BuildKeyMap(*fMainMenu, fCurrentMap);
+  fCustomized = true;
+}
+
+void TKeyMapManager::Load(const TXmlNode& element) {
+  ResetToDefault();
+  // The keys that an earlier user of this program run chose must not stay.
+  TKeyMap designed = fDefaultMap;
+  for (TKey& key : designed.Keys()) key.visible = true;
+  if (fMainMenu) ApplyKeyMap(*fMainMenu, designed);
+  if (!element) return;
+  const auto items = element.Children("item");
+  if (items.empty()) return;
+  fCustomized = true;
+  for (const TXmlNode& item : items) {
+    TKey& key = fCurrentMap.Need(item.GetAttr("name"));
+    key.shortCut = TextToShortCut(item.GetAttr("keys"));
+    key.visible = true;
+  }
+  if (fMainMenu) ApplyKeyMap(*fMainMenu, fCurrentMap);
+}
+
+void TKeyMapManager::Save(const TXmlNode& element) const {
+  if (!element) return;
+  element.RemoveAllChildren();
+  if (!fCustomized) return;
+  for (const TKey& key : fCurrentMap.Keys()) {
+    if (!key.visible || key.name.isEmpty()) continue;
+    const bool valid = IsShortCutValid(key.shortCut);
+    // An empty "keys" records a designed key that the user cleared; a command that never had one needs no item.
+    const TKey* designed = fDefaultMap.Find(key.name);
+    if (!valid && !(designed && IsShortCutValid(designed->shortCut))) continue;
+    TXmlNode item = element.AppendElement("item");
+    item.SetAttr("name", key.name);
+    item.SetAttr("keys", valid ? ShortCutToTextEx(key.shortCut) : QString());
+  }
+}
+
+}  // namespace salvent

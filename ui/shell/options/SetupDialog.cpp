@@ -1,0 +1,268 @@
+#include "ui/shell/options/SetupDialog.h"
+
+#include "foundation/translation/Translator.h"
+#include "settings/Settings.h"
+#include "settings/access/AccessManager.h"
+#include "settings/connections/Globals.h"
+#include "settings/profile/TEProfile.h"
+#include "ui/shell/BaseMainForm.h"
+#include "ui/shell/options/KeyMaps.h"
+
+namespace salvent {
+namespace {
+
+const QString SupportedLanguages = "English,Russian";
+
+/// Pages whose options belong to a user's profile.
+bool IsUserPage(const QWidget* page) {
+  return page->property("UserPage").toBool();
+}
+
+}  // namespace
+
+QString InitialSetupPage;
+QString InitialUlmarSession;
+
+TdlgBaseSetup::TdlgBaseSetup(QObject* owner, TfmBaseMain& main, TKeyMapManager* keyMaps)
+    : TdlgBaseOkCancel(owner),
+      Main(main),
+      fConnectionsCopy(Settings().Globals().Connections().EditingCopy()),
+      fKeyMaps(keyMaps) {
+  SetCaption("Options");
+  const std::pair<QWidget*, const char*> pages[] = {{GeneralPage, "Connection"}, {ToolsPage, "Tools"},
+                                                    {ViewPage, "View"},          {ActionsPage, "Actions"},
+                                                    {TablesPage, "Tables"},      {KeyboardPage, "Hot Keys"}};
+  for (const auto& [page, caption] : pages) page->setWindowTitle(caption);
+  for (QWidget* page : {ViewPage, ActionsPage, TablesPage, KeyboardPage}) page->setProperty("UserPage", true);
+
+  Profile->setBuddy(cbProfile);
+  lbLang->setBuddy(cbLang);
+  lbRefresh->setBuddy(neRefresh);
+  lbSecsLifeTime->setBuddy(neSecsLifeTime);
+  lbGridX->setBuddy(GridSizeX);
+  lbSnapX->setBuddy(SnapDistX);
+  lbLangNote->setEnabled(false);
+  for (QSpinBox* size : {GridSizeX, GridSizeY, SnapDistX, SnapDistY}) size->setRange(1, 128);
+  neRefresh->setDecimals(1);
+  neRefresh->setSingleStep(0.1);
+  neRefresh->setRange(0.1, 9.9);
+  neSecsLifeTime->setRange(0, 999);
+  TitleConstUp->setAutoDefault(false);
+  TitleConstDown->setAutoDefault(false);
+
+  const int indent = ControlSpacing * 2;
+  // Each page lines its own fields up: the pages are apart, so their labels needn't share one column.
+  const auto sizes = [](QLabel* label, QLabel* xLabel, QSpinBox* x, QLabel* yLabel, QSpinBox* y) -> TLayoutItems {
+    return {Indent(MinWidth(label, 14)), xLabel, Width(x, 4), Space(), yLabel, Width(y, 4), Stretch()};
+  };
+  SetContent(Grow(Tabs(
+      pcSetup,
+      {{GeneralPage, Column{Row{Profile, Grow(MinWidth(cbProfile, 30))}, Space(), SyncTime, Stretch()}},
+       {ToolsPage,
+        Column{Row{lbLang, Width(cbLang, 14), lbLangNote}, Space(), AutoLogon, ConfirmQuit, Space(),
+               Grow(Inside(ShowInTitle,
+                           Row{Grow(MinSize(vtTitleConsts, 30, 6)), Column{TitleConstUp, TitleConstDown, Stretch()}},
+                           indent))}},
+       {ViewPage,
+        Column{Inside(Windows,
+                      Column{KeepInsideCb, Space(), SnapToGridCb,
+                             Grid{sizes(lbGridSize, lbGridX, GridSizeX, lbGridY, GridSizeY)}, Space(), SnapToParent,
+                             SnapToChild, Grid{sizes(lbSnapDist, lbSnapX, SnapDistX, lbSnapY, SnapDistY)}},
+                      indent),
+               Stretch()}},
+       {ActionsPage,
+        Column{ConfirmTrans, SyncTrans, NotModalOrderWindows, Indent(AllowMultipleOrdersAtOneTime), Space(),
+               Inside(ActionOrder,
+                      Column{ShowCpFirmName, BestSumAsQuantity, GrayPlusChangesPrice, SpaceTogglesBuySell,
+                             ThousandSeparators},
+                      indent),
+               Stretch()}},
+       {TablesPage, Column{Grid{{lbRefresh, Width(neRefresh, 5), lbRefreshUnit, Stretch()},
+                                {lbSecsLifeTime, Width(neSecsLifeTime, 5), lbSecsLifeTimeUnit, Stretch()}},
+                           Space(), ClassicMenu, Stretch()}},
+       {KeyboardPage, Grow(frmKeyMap)}})));
+
+  WhenClicked(TitleConstUp, [this] { MoveTitleConst(-1); });
+  WhenClicked(TitleConstDown, [this] { MoveTitleConst(1); });
+}
+
+TdlgBaseSetup::~TdlgBaseSetup() = default;
+
+void TdlgBaseSetup::AddCustomSheet(const QString& name, const QString& caption, QWidget* control) {
+  auto* page = new QWidget(pcSetup);
+  page->setObjectName(name);
+  page->setWindowTitle(caption);
+  InstallLayout(page, control, FormMargin);
+  pcSetup->addTab(page, caption);
+}
+
+void TdlgBaseSetup::DoShow() {
+  TdlgBaseOkCancel::DoShow();
+  if (std::exchange(fInitialized, true)) return;
+  Init();
+  ShowPages();
+  if (QWidget* page = pcSetup->findChild<QWidget*>(InitialSetupPage); page && pcSetup->indexOf(page) >= 0) {
+    if (pcSetup->isTabVisible(pcSetup->indexOf(page))) pcSetup->setCurrentWidget(page);
+  }
+}
+
+void TdlgBaseSetup::ShowPages() {
+  for (int index = 0; index < pcSetup->count(); ++index) {
+    pcSetup->setTabVisible(index, FShowUserOptions || !IsUserPage(pcSetup->widget(index)));
+  }
+}
+
+void TdlgBaseSetup::Init() {
+  TTEGlobals& globals = Settings().Globals();
+  QStringList names;
+  for (int index = 0; index < fConnectionsCopy->Count(); ++index) names << (*fConnectionsCopy)[index].Name;
+  names.sort(Qt::CaseInsensitive);
+  cbProfile->addItems(names);
+  cbProfile->setCurrentIndex(static_cast<int>(names.indexOf(fConnectionsCopy->Current().Name)));
+  SyncTime->setChecked(globals.SyncTETime);
+
+  const QStringList supported = SupportedLanguages.split(',');
+  for (const QString& language : Translator().Enumerate()) {
+    if (supported.contains(language)) cbLang->addItem(language);
+  }
+  cbLang->setCurrentIndex(cbLang->findText(globals.Language));
+  AutoLogon->setChecked(globals.AutoLogon);
+  ConfirmQuit->setChecked(globals.ConfirmQuit);
+
+  if (!FShowUserOptions) {
+    vtTitleConsts->addItem("User not registered");
+    vtTitleConsts->setEnabled(false);
+    for (QPushButton* button : {TitleConstUp, TitleConstDown}) button->setEnabled(false);
+    return;
+  }
+  TTEProfile& profile = Settings().Profile();
+  fAppTitleConstsCopy = profile.AppTitleConstants;
+  FillTitleConsts();
+
+  const TSnapping& snapping = Main.MDIManager().Snapping();
+  KeepInsideCb->setChecked(snapping.KeepInside);
+  SnapToGridCb->setChecked(snapping.SnapToGrid);
+  GridSizeX->setValue(snapping.GridSize().x());
+  GridSizeY->setValue(snapping.GridSize().y());
+  SnapToParent->setChecked(snapping.ParentSnap);
+  SnapToChild->setChecked(snapping.FriendSnap);
+  SnapDistX->setValue(snapping.SnapSize().x());
+  SnapDistY->setValue(snapping.SnapSize().y());
+
+  ConfirmTrans->setChecked(profile.ConfirmTransactions);
+  SyncTrans->setChecked(!profile.AsyncTransactions);
+  NotModalOrderWindows->setChecked(!profile.ModalDialogs);
+  AllowMultipleOrdersAtOneTime->setChecked(profile.MultipleOrderDialog);
+  ShowCpFirmName->setChecked(profile.ShowCpFirmName);
+  BestSumAsQuantity->setChecked(profile.BestSumAsQuantity);
+  GrayPlusChangesPrice->setChecked(profile.GrayPlusAddsPrice);
+  SpaceTogglesBuySell->setChecked(profile.SpaceTogglesBuySell);
+  ThousandSeparators->setChecked(profile.ThousandSeparators);
+
+  neRefresh->setValue(profile.RefreshInterval);
+  neSecsLifeTime->setValue(static_cast<int>(profile.ShaderSettings.LifeTime / 1000));
+  const bool classicGroup = AccessManager().MemberOf("ClassicTableMenu");
+  ClassicMenu->setChecked(profile.SimpleTablesMenu || classicGroup);
+  ClassicMenu->setEnabled(!classicGroup);
+
+  if (fKeyMaps) {
+    frmKeyMap->SetDefaults(&fKeyMaps->DefaultMap());
+    frmKeyMap->SetMainMenu(Main.MainMenu);
+  }
+}
+
+void TdlgBaseSetup::FillTitleConsts() {
+  const int current = vtTitleConsts->currentRow();
+  vtTitleConsts->clear();
+  for (const TAppTitleConstant& item : fAppTitleConstsCopy.Items) {
+    auto* row = new QListWidgetItem(item.Name(), vtTitleConsts);
+    row->setFlags(row->flags() | Qt::ItemIsUserCheckable);
+    row->setCheckState(item.Visible ? Qt::Checked : Qt::Unchecked);
+  }
+  vtTitleConsts->setCurrentRow(current);
+}
+
+void TdlgBaseSetup::MoveTitleConst(int delta) {
+  auto& items = fAppTitleConstsCopy.Items;
+  for (int index = 0; index < vtTitleConsts->count(); ++index) {
+    items[index].Visible = vtTitleConsts->item(index)->checkState() == Qt::Checked;
+  }
+  const int from = vtTitleConsts->currentRow();
+  const int to = from + delta;
+  if (from < 0 || to < 0 || to >= static_cast<int>(items.size())) return;
+  std::swap(items[from], items[to]);
+  vtTitleConsts->setCurrentRow(to);
+  FillTitleConsts();
+  vtTitleConsts->setCurrentRow(to);
+}
+
+void TdlgBaseSetup::UpdateActions() {
+  TdlgBaseOkCancel::UpdateActions();
+  const bool multipleAllowed = NotModalOrderWindows->isEnabled() && NotModalOrderWindows->isChecked();
+  AllowMultipleOrdersAtOneTime->setEnabled(multipleAllowed);
+  for (QWidget* control : std::initializer_list<QWidget*>{lbGridSize, lbGridX, GridSizeX, lbGridY, GridSizeY}) {
+    control->setEnabled(SnapToGridCb->isChecked());
+  }
+  const bool snapping = SnapToParent->isChecked() || SnapToChild->isChecked();
+  for (QWidget* control : std::initializer_list<QWidget*>{lbSnapDist, lbSnapX, SnapDistX, lbSnapY, SnapDistY}) {
+    control->setEnabled(snapping);
+  }
+  const int row = vtTitleConsts->currentRow();
+  TitleConstUp->setEnabled(FShowUserOptions && row > 0);
+  TitleConstDown->setEnabled(FShowUserOptions && row >= 0 && row + 1 < vtTitleConsts->count());
+}
+
+void TdlgBaseSetup::Save() {
+  TTEGlobals& globals = Settings().Globals();
+  if (TTEConnection* chosen = fConnectionsCopy->Find(cbProfile->currentText())) fConnectionsCopy->SetCurrent(*chosen);
+  globals.Connections().Assign(*fConnectionsCopy);
+  globals.Connections().Flush();
+  globals.SyncTETime = SyncTime->isChecked();
+  if (cbLang->currentIndex() >= 0) globals.Language = cbLang->currentText();
+  globals.AutoLogon = AutoLogon->isChecked();
+  globals.ConfirmQuit = ConfirmQuit->isChecked();
+
+  if (!FShowUserOptions) return;
+  TTEProfile& profile = Settings().Profile();
+  for (int index = 0; index < vtTitleConsts->count(); ++index) {
+    fAppTitleConstsCopy.Items[index].Visible = vtTitleConsts->item(index)->checkState() == Qt::Checked;
+  }
+  profile.AppTitleConstants = fAppTitleConstsCopy;
+
+  TSnapping& snapping = Main.MDIManager().Snapping();
+  snapping.KeepInside = KeepInsideCb->isChecked();
+  snapping.SnapToGrid = SnapToGridCb->isChecked();
+  snapping.SetGridSize({GridSizeX->value(), GridSizeY->value()});
+  snapping.ParentSnap = SnapToParent->isChecked();
+  snapping.FriendSnap = SnapToChild->isChecked();
+  snapping.SetSnapSize({SnapDistX->value(), SnapDistY->value()});
+
+  profile.ConfirmTransactions = ConfirmTrans->isChecked();
+  profile.AsyncTransactions = !SyncTrans->isChecked();
+  profile.ModalDialogs = !NotModalOrderWindows->isChecked();
+  profile.MultipleOrderDialog = AllowMultipleOrdersAtOneTime->isChecked();
+  profile.ShowCpFirmName = ShowCpFirmName->isChecked();
+  profile.BestSumAsQuantity = BestSumAsQuantity->isChecked();
+  profile.GrayPlusAddsPrice = GrayPlusChangesPrice->isChecked();
+  profile.SpaceTogglesBuySell = SpaceTogglesBuySell->isChecked();
+  profile.ThousandSeparators = ThousandSeparators->isChecked();
+
+  profile.RefreshInterval = neRefresh->value();
+  profile.ShaderSettings.LifeTime = static_cast<std::uint32_t>(neSecsLifeTime->value()) * 1000;
+  if (ClassicMenu->isEnabled()) profile.SimpleTablesMenu = ClassicMenu->isChecked();
+
+  if (fKeyMaps && frmKeyMap->Save()) fKeyMaps->ReloadFromMenu();
+}
+
+bool TdlgBaseSetup::CloseQuery() {
+  if (ModalResult() == mrOk || ModalResult() == mrYes) Save();
+  return TdlgBaseOkCancel::CloseQuery();
+}
+
+void TdlgBaseSetup::BeforeDestruction() {
+  if (fInitialized) InitialSetupPage = pcSetup->currentWidget() ? pcSetup->currentWidget()->objectName() : QString();
+  InitialUlmarSession.clear();
+  TdlgBaseOkCancel::BeforeDestruction();
+}
+
+}  // namespace salvent

@@ -1,0 +1,138 @@
+#pragma once
+
+#include <memory>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTabWidget>
+
+#include "settings/profile/AppTitleConstants.h"
+#include "ui/framework/forms/BaseDialog.h"
+#include "ui/framework/forms/BaseFrame.h"
+#include "ui/shell/options/HotKeyEditor.h"
+
+namespace salvent {
+
+class TTEConnections;
+class TfmBaseMain;
+class TKeyMapManager;
+
+/// The page that the next opening shows: the component name of the page shown when the dialog last closed.
+extern QString InitialSetupPage;
+/// The session whose tab the connection page shows next ("TE", "RE"); cleared whenever the dialog closes.
+extern QString InitialUlmarSession;
+
+/// The preferences dialog, "Options": it copies the options into its controls when it is shown, and the controls back
+/// into the settings and the desktop when it is closed with OK. Only the connection profiles are written to their file
+/// there; the main window applies the rest.
+class TdlgBaseSetup : public TdlgBaseOkCancel, public IKelmaPropertySheets {
+  Q_OBJECT
+
+public:
+  TdlgBaseSetup(QObject* owner, TfmBaseMain& main, TKeyMapManager* keyMaps);
+  ~TdlgBaseSetup() override;
+
+  void AddCustomSheet(const QString& name, const QString& caption, QWidget* control) override;
+
+  /// Set before the dialog is shown: a user is known, so the pages and options of their profile are shown too.
+  bool FShowUserOptions = false;
+
+  QTabWidget* pcSetup = Add<QTabWidget>("pcSetup");
+  QWidget* GeneralPage = Add<QWidget>("GeneralPage");
+  QWidget* ToolsPage = Add<QWidget>("ToolsPage");
+  QWidget* ViewPage = Add<QWidget>("ViewPage");
+  QWidget* ActionsPage = Add<QWidget>("ActionsPage");
+  QWidget* TablesPage = Add<QWidget>("TablesPage");
+  QWidget* KeyboardPage = Add<QWidget>("KeyboardPage");
+
+  // Connection.
+  QLabel* Profile = Add<QLabel>("Profile", "Active &profile:");
+  QComboBox* cbProfile = Add<QComboBox>("cbProfile");
+  QCheckBox* SyncTime = Add<QCheckBox>("SyncTime", "&Synchronize local PC time with the trading system");
+
+  // Tools.
+  QLabel* lbLang = Add<QLabel>("lbLang", "Application &language:");
+  QComboBox* cbLang = Add<QComboBox>("cbLang");
+  QLabel* lbLangNote = Add<QLabel>("lbLangNote", "(activates at next program start)");
+  QCheckBox* AutoLogon = Add<QCheckBox>("AutoLogon", "Show Login &dialog at program startup");
+  QCheckBox* ConfirmQuit = Add<QCheckBox>("ConfirmQuit", "Request &quit confirmation");
+  QGroupBox* ShowInTitle = Add<QGroupBox>("ShowInTitle", "Show in main window caption");
+  QListWidget* vtTitleConsts = Add<QListWidget>("vtTitleConsts");
+  QPushButton* TitleConstUp = Add<QPushButton>("TitleConstUp", "&Up");
+  QPushButton* TitleConstDown = Add<QPushButton>("TitleConstDown", "&Down");
+
+  // View.
+  QGroupBox* Windows = Add<QGroupBox>("Windows", "Windows");
+  QCheckBox* KeepInsideCb = Add<QCheckBox>("KeepInsideCb", "&Keep windows inside");
+  QCheckBox* SnapToGridCb = Add<QCheckBox>("SnapToGridCb", "Snap to &grid");
+  QLabel* lbGridSize = Add<QLabel>("lbGridSize", "Grid size:");
+  QLabel* lbGridX = Add<QLabel>("lbGridX", "X:");
+  QSpinBox* GridSizeX = Add<QSpinBox>("GridSizeX");
+  QLabel* lbGridY = Add<QLabel>("lbGridY", "Y:");
+  QSpinBox* GridSizeY = Add<QSpinBox>("GridSizeY");
+  QCheckBox* SnapToParent = Add<QCheckBox>("SnapToParent", "Snap to &borders");
+  QCheckBox* SnapToChild = Add<QCheckBox>("SnapToChild", "Snap to &neighbors");
+  QLabel* lbSnapDist = Add<QLabel>("lbSnapDist", "Snap distance:");
+  QLabel* lbSnapX = Add<QLabel>("lbSnapX", "X:");
+  QSpinBox* SnapDistX = Add<QSpinBox>("SnapDistX");
+  QLabel* lbSnapY = Add<QLabel>("lbSnapY", "Y:");
+  QSpinBox* SnapDistY = Add<QSpinBox>("SnapDistY");
+
+  // Actions.
+  QCheckBox* ConfirmTrans = Add<QCheckBox>("ConfirmTrans", "Request &confirmation before transaction execution");
+  QCheckBox* SyncTrans = Add<QCheckBox>("SyncTrans", "Show &successful transaction execution results");
+  QCheckBox* NotModalOrderWindows = Add<QCheckBox>("NotModalOrderWindows", "&Non-modal transaction dialogs");
+  QCheckBox* AllowMultipleOrdersAtOneTime = Add<QCheckBox>(
+      "AllowMultipleOrdersAtOneTime", "Allow &multiple transaction dialogs at one time (five copies maximum)");
+  QGroupBox* ActionOrder = Add<QGroupBox>("ActionOrder", "Transaction entry dialog");
+  QCheckBox* ShowCpFirmName = Add<QCheckBox>("ShowCpFirmName", "Show &firm name before identifier in firm lists");
+  QCheckBox* BestSumAsQuantity =
+      Add<QCheckBox>("BestSumAsQuantity", "&Take the total quantity of the best quotes when entering from orderbook");
+  QCheckBox* GrayPlusChangesPrice = Add<QCheckBox>("GrayPlusChangesPrice", "Use \"+\" and \"-\" to change &price");
+  QCheckBox* SpaceTogglesBuySell =
+      Add<QCheckBox>("SpaceTogglesBuySell", "Use \"Space\" to toggle order &direction (buy/sell)");
+  QCheckBox* ThousandSeparators = Add<QCheckBox>("ThousandSeparators", "Show t&housand separators in numeric fields");
+
+  // Tables.
+  QLabel* lbRefresh = Add<QLabel>("lbRefresh", "Table &refresh rate:");
+  QDoubleSpinBox* neRefresh = Add<QDoubleSpinBox>("neRefresh");
+  QLabel* lbRefreshUnit = Add<QLabel>("lbRefreshUnit", "sec.");
+  QLabel* lbSecsLifeTime = Add<QLabel>("lbSecsLifeTime", "&Highlight changes in securities and indices for:");
+  QSpinBox* neSecsLifeTime = Add<QSpinBox>("neSecsLifeTime");
+  QLabel* lbSecsLifeTimeUnit = Add<QLabel>("lbSecsLifeTimeUnit", "sec.");
+  QCheckBox* ClassicMenu = Add<QCheckBox>("ClassicMenu", "Show \"Table\" menu &without subitems");
+
+  // Hot keys.
+  TfrKeyMapEditor* frmKeyMap = Add<TfrKeyMapEditor>("frmKeyMap");
+
+protected:
+  /// Copies the options into the controls; an override calls this first.
+  virtual void Init();
+  /// Copies the controls into the options; an override calls this first.
+  virtual void Save();
+
+  void DoShow() override;
+  bool CloseQuery() override;
+  void BeforeDestruction() override;
+  void UpdateActions() override;
+
+  TfmBaseMain& Main;
+  std::unique_ptr<TTEConnections> fConnectionsCopy;
+  TAppTitleConstants fAppTitleConstsCopy;
+
+private:
+  void FillTitleConsts();
+  void MoveTitleConst(int delta);
+  void ShowPages();
+
+  TKeyMapManager* fKeyMaps;
+  bool fInitialized = false;
+};
+
+}  // namespace salvent
