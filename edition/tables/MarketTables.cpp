@@ -65,8 +65,8 @@ void TMarketTables::DeclareOwnTables() {
   Browse("Trades", {.caption = "&Trades", .category = "Tables", .image = imgTrades}, TradesOf(ctxTrades));
   Browse("Positions", {.caption = "&Positions", .category = "Tables", .image = imgPositions},
          {.table = "POSITIONS",
-          .fields = "CURRCODE,BANKACCID,OPENBAL,CURRENTPOS,PLANNEDPOS,ORDERBUY,ORDERSELL,NETOBL",
-          .order = "CURRCODE,BANKACCID",
+          .fields = "CURRCODE,TAG,BANKACCID,OPENBAL,CURRENTPOS,PLANNEDPOS,ORDERBUY,ORDERSELL,NETOBL",
+          .order = "CURRCODE,TAG,BANKACCID",
           .actions = ctxPositions});
 
   const auto ofSecurity = [this](const char* caption, int image) {
