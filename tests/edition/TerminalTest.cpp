@@ -1,6 +1,8 @@
 #include "edition/MainForm.h"
 #include "edition/tables/SecurityPairs.h"
 #include "engine/UlmarManager.h"
+#include "settings/Settings.h"
+#include "settings/storage/NamedStorages.h"
 #include "store/model/VynStore.h"
 #include "tests/edition/support/EditionTest.h"
 #include "ui/controls/actions/ActionList.h"
@@ -42,6 +44,21 @@ TEST_F(Terminal, FindsTheDesktopAsItWasLeftAtTheNextStart) {
 
   EXPECT_THAT(WindowCodes(*Main), UnorderedElementsAre("Secs", "Orderbook", "Orders", "Trades", "AllTrades"))
       << WindowCodes(*Main).join(',').toStdString();
+}
+
+TEST_F(Terminal, LogsOnWhenTheStoredDesktopIsDamaged) {
+  Settings().SetUserID(simulator::kTrader.id);
+  const TXmlNode stored = Settings().Layouts().Find({}, true);
+  stored.AppendElement("Desktop");
+  stored.AppendElement("Board").AppendElement("Active").SetText("the third");
+  Settings().Layouts().Save();
+  Settings().SetUserID({});
+
+  LogOn();
+
+  EXPECT_TRUE(Main->AllowedToOpenTables());
+  EXPECT_THAT(Modals.LastText().toStdString(), Not(IsEmpty()));
+  EXPECT_THAT(WindowCodes(*Main), IsEmpty());
 }
 
 TEST_F(Terminal, OpensEveryTableThatItOffersTheTrader) {
