@@ -1,6 +1,7 @@
 #include "edition/Edition.h"
 
 #include "edition/books/OrderbookCX.h"
+#include "edition/orders/OrderCommands.h"
 #include "engine/QELConsts.h"
 #include "ui/shell/Startup.h"
 
@@ -10,6 +11,7 @@ void RegisterEdition() {
   RegisterShell();
   ClassOf<TfrBaseBrowse>().RegisterChild("Orderbook", ClassOf<TfrBrowseOrderbookCX>());
   RegisterClasses<TfrBrowseOrderbookCX, TfrSetupOrderbookCX, TfrTurboOrder>();
+  RegisterOrderDialogs();
   DefaultCpFirmTypeMask = 129;
 }
 

@@ -1,5 +1,6 @@
 #include "edition/MainForm.h"
 
+#include "edition/orders/OrderCommands.h"
 #include "edition/tables/MarketTables.h"
 #include "edition/tables/SecurityPairs.h"
 #include "engine/UlmarManager.h"
@@ -94,6 +95,7 @@ void TfmMain::CreateModules() {
   AddModule<TMarketTables>();
   AddModule<TSecurityPairs>();
   AddModule<TmdlPositions>();
+  AddModule<TOrderCommands>();
 }
 
 void TfmMain::PlanMenus(TMenuPlan& plan) {
@@ -111,6 +113,9 @@ void TfmMain::PlanMenus(TMenuPlan& plan) {
   plan.InsertAfter("ClassicTableMenu", "Boards", reference);
   plan.InsertAfter("ClassicTableMenu", "Firms", accounts);
   plan.InsertAfter("ClassicTableMenu", "RiskFirms", clearing);
+
+  plan.Prepend("ActionMenu", {"OrderFromMenu", "OrderBuy", "OrderSell", "-", "EditOrder", "CopyOrder", "WdOrders",
+                              "WdOrdersOwn", "-"});
 
   plan.InsertAfter("StandardToolbar", "Secs", {"Orderbook", "Orders", "Trades", "Positions"});
 }

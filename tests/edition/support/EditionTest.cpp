@@ -2,6 +2,7 @@
 
 #include "edition/Edition.h"
 #include "edition/MainForm.h"
+#include "market/settings/CXSettings.h"
 
 namespace test {
 
@@ -10,6 +11,10 @@ using namespace salvent;
 EditionTest::EditionTest() {
   RegisterEdition();
   Options = EditionOptions();
+  TestSettings.MakeManager = [](const QString& programFolder) {
+    return std::make_unique<TCXSettingsManager>("Salvent", programFolder);
+  };
+  TestSettings.Restart();
 }
 
 TfmBaseMain* EditionTest::CreateMainForm() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 
 #include <QString>
@@ -27,10 +28,14 @@ public:
 
   /// Saves the settings and reads them again, as the next start of the program would.
   void Restart(const QString& user = {}, const QString& programFolder = {}) {
-    InstallSettings(std::make_unique<TKelmaSettingsManager>("Salvent", programFolder));
+    InstallSettings(MakeManager(programFolder));
     Settings().SetFolder(Folder);
     Settings().SetUserID(user);
   }
+
+  /// Makes the settings that Restart() installs; an edition's test makes those of its edition.
+  std::function<std::unique_ptr<TKelmaSettingsManager>(const QString& programFolder)> MakeManager =
+      [](const QString& programFolder) { return std::make_unique<TKelmaSettingsManager>("Salvent", programFolder); };
 
   const QString Folder = QString::fromStdString(test::NewFolder()) + '/';
 };

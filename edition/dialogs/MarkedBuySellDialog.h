@@ -1,0 +1,30 @@
+#pragma once
+
+#include "ui/transactions/framework/BaseTEBuySellDialog.h"
+
+namespace salvent {
+
+/// The base of the currency market's one-sided transaction dialogs. It closes after a success as the profile says, lets
+/// the profile override the confirmation for the chosen security, and marks the chosen direction's tab with its
+/// picture.
+class TdlgMarkedBuySell : public TdlgBaseTEBuySell {
+  Q_OBJECT
+
+public:
+  using TdlgBaseTEBuySell::TdlgBaseTEBuySell;
+
+  void SettingsChanged() override;
+  TConfirmFlags GetConfirmFlags() const override;
+
+protected:
+  void FormCreate() override;
+  void IndicateBuySell() override;
+
+  /// The profile's override of the confirmation for the current security applies.
+  bool ConfirmationOverridable = false;
+
+private:
+  void UpdateTabImages();
+};
+
+}  // namespace salvent

@@ -1,0 +1,149 @@
+#include "edition/dialogs/OrderDialog.h"
+
+#include "foundation/translation/Texts.h"
+#include "store/tables/VynTable.h"
+#include "ui/desktop/shell/ShellServices.h"
+#include "ui/transactions/frames/TransElemHiddenFrame.h"
+#include "ui/transactions/frames/TransElemMktLimitFrame.h"
+#include "ui/transactions/frames/TransElemPriceOptionFrames.h"
+#include "ui/transactions/frames/TransElemPricePMLFrame.h"
+#include "ui/transactions/frames/TransElemQtyFrame.h"
+#include "ui/transactions/frames/TransElemSecFrame.h"
+#include "ui/transactions/frames/TransElemSettleInfoFrame.h"
+#include "ui/transactions/frames/TransElemSwapFrames.h"
+#include "ui/transactions/frames/TransElemTrdAccGroupFrame.h"
+#include "ui/transactions/frames/TransElemValueFrame.h"
+
+namespace salvent {
+namespace {
+
+constexpr TText ConfirmOrder{"ConfirmOrder", "order"};
+constexpr TText ConfirmOrderSWAP{"ConfirmOrderSWAP", "SWAP order"};
+
+/// The board methods of market and limit orders, and that of the orders at the auction's price.
+constexpr std::int64_t OrderMethodsMask = 0x1000003;
+constexpr std::int64_t SwapOrderMethodsMask = 0x3;
+
+/// A fixing security has a fixing date; one whose code ends with "_WAPV" trades at a price of its own, with hidden
+/// quotes.
+struct TFixing {
+  bool fixing = false;
+  bool wapv = false;
+};
+
+TFixing FixingOf(const TVynRecord* security) {
+  if (!security) return {};
+  const TVynColumn* date = security->Table()->Columns().Find("FIXINGDATE");
+  if (!date || security->GetIsNullC(date)) return {};
+  return {true, security->AsString("SECCODE").endsWith("_WAPV")};
+}
+
+TFixing FixingOf(const TVynParams& params) {
+  return HasShellServices() ? FixingOf(ShellServices().FindSecurity(params)) : TFixing{};
+}
+
+bool IsSwapInstrument(const TVynRecord* security) {
+  return HasShellServices() && ShellServices().GetSecInstrType(security) == u'W';
+}
+
+/// Invisible, so that the confirmation doesn't list it.
+void PutHidden(TVynParams& params, const QString& name, const Variant& value) {
+  params.Put(name, value).SetVisible(false);
+}
+
+void PutZeroIfAbsent(TVynParams& params) {
+  for (const char* name : {"PRICE", "QUANTITY", "HIDDEN"}) {
+    if (!params.Find(name)) PutHidden(params, name, 0);
+  }
+}
+
+bool IsAdministrator() {
+  return HasShellServices() && ShellServices().IsAdministrator();
+}
+
+}  // namespace
+
+TdlgTransOrder::TdlgTransOrder(const TTransDialogArgs& args) : TdlgMarkedBuySell(args) {
+  SetCaption("Enter Order");
+  TransactionName = TransactionFor(IsAdministrator());
+  SetContent(Column{frmSec, frmMktLimit, frmPrice, frmWaPrice, frmQty, frmHidden, frmValue, frmImmCancel, frmSplitFlag,
+                    frmTrdAcc, frmSettleInfo});
+}
+
+QString TdlgTransOrder::ConfirmPrompt() {
+  return ConfirmOrder();
+}
+
+void TdlgTransOrder::FormCreate() {
+  frmSec->OrderMethods().Add(OrderMethodsMask, mmAnyBitSet);
+  frmSec->SecurityAccept = [](TVynView*, TVynRecord* row, bool& accept) { accept = accept && !IsSwapInstrument(row); };
+  frmSec->DefaultBoard = "DVNQ";
+  frmQty->ShowFaceValue = true;
+  frmImmCancel->ShowBOC = true;
+  TdlgMarkedBuySell::FormCreate();
+  ConfirmationOverridable = true;
+}
+
+void TdlgTransOrder::SecurityChanged(TVynRecord* secRow) {
+  TdlgMarkedBuySell::SecurityChanged(secRow);
+  const auto [fixing, wapv] = FixingOf(secRow);
+  // A fixing trades at the fixing's price, unless the security has a price of its own.
+  frmPrice->SetEnabled(!fixing || wapv);
+  frmPrice->RequireValue = !fixing ? rvNotNullOrZero : wapv ? rvNotNull : rvAny;
+  frmPrice->SetNegativeAllowed(fixing && wapv);
+  frmValue->SetEnabled(!fixing);
+}
+
+void TdlgTransOrder::GatherParams(TVynParams& params) {
+  TdlgMarkedBuySell::GatherParams(params);
+  params.Put("PRICEYIELDENTERTYPE", frmWaPrice->Checked() ? "W" : "P");
+}
+
+void TdlgTransOrder::BeforeExecute(TVynParams& params) {
+  const QString type = VarToStr(params.Get("MKTLIMIT"));
+  const QChar kind = type.isEmpty() ? QChar() : type.front();
+  const TFixing fixing = FixingOf(params);
+  if ((fixing.fixing && !fixing.wapv) || kind == u'M' || kind == u'W') {
+    PutHidden(params, "PRICEYIELDENTERTYPE", "P");
+    params.Put("SPLITFLAG", "S");
+  }
+  if (VarToStr(params.Get("PRICEYIELDENTERTYPE")) == "W") params.Delete("PRICE");
+  PutZeroIfAbsent(params);
+}
+
+TdlgTransOrderSwap::TdlgTransOrderSwap(const TTransDialogArgs& args) : TdlgMarkedBuySell(args) {
+  SetCaption("Enter SWAP Order");
+  TransactionName = TransactionFor(IsAdministrator());
+  IterationOrder = ioTabOrder;
+  // The near leg of a swap sells what the far leg buys back.
+  BuyTab->setText("Sell/Buy");
+  SellTab->setText("Buy/Sell");
+  SetContent(Column{frmSec, frmPrice, frmYield, frmQty, frmHidden, frmPositionSWAP, frmTrdAcc, frmSettleInfo});
+}
+
+QString TdlgTransOrderSwap::ConfirmPrompt() {
+  return ConfirmOrderSWAP();
+}
+
+void TdlgTransOrderSwap::FormCreate() {
+  frmSec->OrderMethods().Add(SwapOrderMethodsMask, mmAnyBitSet);
+  frmSec->SecurityAccept = [](TVynView*, TVynRecord* row, bool& accept) { accept = accept && IsSwapInstrument(row); };
+  frmPrice->RequireValue = rvNotNull;
+  frmPrice->SetNegativeAllowed(true);
+  if (!HasTransactionField("HIDDEN")) frmHidden->HideAndAdjustRest();
+  TdlgMarkedBuySell::FormCreate();
+  ConfirmationOverridable = true;
+}
+
+void TdlgTransOrderSwap::BeforeExecute(TVynParams& params) {
+  PutHidden(params, "PRICEYIELDENTERTYPE", "P");
+  PutHidden(params, "MKTLIMIT", "L");
+  PutHidden(params, "SPLITFLAG", "S");
+  PutZeroIfAbsent(params);
+}
+
+const TTransactionDialogClass& OrderDialogClass(QChar instrumentType) {
+  return instrumentType == u'W' ? ClassOf<TdlgTransOrderSwap>() : ClassOf<TdlgTransOrder>();
+}
+
+}  // namespace salvent

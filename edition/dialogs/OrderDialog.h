@@ -1,0 +1,88 @@
+#pragma once
+
+#include "edition/dialogs/MarkedBuySellDialog.h"
+
+namespace salvent {
+
+class TfrmTransElemHidden;
+class TfrmTransElemImmCancel;
+class TfrmTransElemMktLimitVWAP;
+class TfrmTransElemPositionSWAP;
+class TfrmTransElemPricePML;
+class TfrmTransElemQtyA;
+class TfrmTransElemSec;
+class TfrmTransElemSettleInfo;
+class TfrmTransElemSplitFlag;
+class TfrmTransElemSwapYield;
+class TfrmTransElemTrdAccGroup;
+class TfrmTransElemValue;
+class TfrmTransElemWaPrice;
+
+/// Enters one order on an instrument of the currency market: its type, price, quantity, what becomes of its remainder,
+/// and the account. An administrator enters it for a member.
+class TdlgTransOrder : public TdlgMarkedBuySell {
+  Q_OBJECT
+
+public:
+  explicit TdlgTransOrder(const TTransDialogArgs& args);
+
+  static QString DefaultTransName() { return "ORDER"; }
+  static QString ConfirmPrompt();
+  /// Completes an order's parameters for the engine: the entry type, the price mode of orders without a price of
+  /// their own, and 0 for a price, quantity or hidden part that was not given. Also used for an order sent without a
+  /// dialog.
+  static void BeforeExecute(TVynParams& params);
+  /// ORDER, or OPR_ORDER for an exchange administrator.
+  static QString TransactionFor(bool administrator) { return administrator ? "OPR_ORDER" : "ORDER"; }
+
+  void GatherParams(TVynParams& params) override;
+  void SecurityChanged(TVynRecord* secRow) override;
+
+protected:
+  void FormCreate() override;
+
+private:
+  TfrmTransElemSec* frmSec = Add<TfrmTransElemSec>("frmSec");
+  TfrmTransElemMktLimitVWAP* frmMktLimit = Add<TfrmTransElemMktLimitVWAP>("frmMktLimit");
+  TfrmTransElemPricePML* frmPrice = Add<TfrmTransElemPricePML>("frmPrice");
+  TfrmTransElemWaPrice* frmWaPrice = Add<TfrmTransElemWaPrice>("frmWaPrice");
+  TfrmTransElemQtyA* frmQty = Add<TfrmTransElemQtyA>("frmQty");
+  TfrmTransElemHidden* frmHidden = Add<TfrmTransElemHidden>("frmHidden");
+  TfrmTransElemValue* frmValue = Add<TfrmTransElemValue>("frmValue");
+  TfrmTransElemImmCancel* frmImmCancel = Add<TfrmTransElemImmCancel>("frmImmCancel");
+  TfrmTransElemSplitFlag* frmSplitFlag = Add<TfrmTransElemSplitFlag>("frmSplitFlag");
+  TfrmTransElemTrdAccGroup* frmTrdAcc = Add<TfrmTransElemTrdAccGroup>("frmTrdAcc");
+  TfrmTransElemSettleInfo* frmSettleInfo = Add<TfrmTransElemSettleInfo>("frmSettleInfo");
+};
+
+/// Enters a swap order: a swap instrument, its price in points, its rate and what it does to the positions.
+class TdlgTransOrderSwap : public TdlgMarkedBuySell {
+  Q_OBJECT
+
+public:
+  explicit TdlgTransOrderSwap(const TTransDialogArgs& args);
+
+  static QString DefaultTransName() { return "ORDER_SWAP"; }
+  static QString ConfirmPrompt();
+  /// A swap order is always a limit order at split prices, entered by its price.
+  static void BeforeExecute(TVynParams& params);
+  static QString TransactionFor(bool administrator) { return administrator ? "OPR_ORDER_SWAP" : "ORDER_SWAP"; }
+
+protected:
+  void FormCreate() override;
+
+private:
+  TfrmTransElemSec* frmSec = Add<TfrmTransElemSec>("frmSec");
+  TfrmTransElemPricePML* frmPrice = Add<TfrmTransElemPricePML>("frmPrice");
+  TfrmTransElemSwapYield* frmYield = Add<TfrmTransElemSwapYield>("frmYield");
+  TfrmTransElemQtyA* frmQty = Add<TfrmTransElemQtyA>("frmQty");
+  TfrmTransElemHidden* frmHidden = Add<TfrmTransElemHidden>("frmHidden");
+  TfrmTransElemPositionSWAP* frmPositionSWAP = Add<TfrmTransElemPositionSWAP>("frmPositionSWAP");
+  TfrmTransElemTrdAccGroup* frmTrdAcc = Add<TfrmTransElemTrdAccGroup>("frmTrdAcc");
+  TfrmTransElemSettleInfo* frmSettleInfo = Add<TfrmTransElemSettleInfo>("frmSettleInfo");
+};
+
+/// The order dialog for an instrument: that of swap orders for a swap ("W"), else that of orders.
+const TTransactionDialogClass& OrderDialogClass(QChar instrumentType);
+
+}  // namespace salvent

@@ -1,0 +1,156 @@
+#include "edition/orders/OrderCommands.h"
+
+#include "edition/dialogs/OrderDialog.h"
+#include "edition/tables/MarketTables.h"
+#include "engine/UlmarManager.h"
+#include "engine/jobs/KelmaJob.h"
+#include "store/tables/VynTable.h"
+#include "ui/controls/actions/RecordChecks.h"
+#include "ui/shell/BaseMainForm.h"
+#include "ui/shell/actions/ActionHost.h"
+#include "ui/shell/commands/TableCommands.h"
+
+namespace salvent {
+namespace {
+
+constexpr TVynActionRoles Traders = {apTechAdmin, apDavuzi, apClearingAdmin, apRegDavuzi, apFirmManager, apTrader};
+
+std::vector<TParamInfo> SecurityParams() {
+  return {{"SECBOARD", "%SECBOARD"}, {"SECCODE", "%SECCODE"}};
+}
+
+/// What an order's row gives a new order; `remainder` takes the quantity that is still in the book.
+std::vector<TParamInfo> OrderRowParams(bool remainder) {
+  std::vector<TParamInfo> params = SecurityParams();
+  params.push_back({"ORDERNO", "%ORDERNO"});
+  params.push_back({"BUYSELL", "%BUYSELL"});
+  params.push_back({"PRICE", "%PRICE"});
+  params.push_back({"QUANTITY", remainder ? "%BALANCE" : "%QUANTITY"});
+  for (const char* name : {"HIDDEN", "MKTLIMIT", "IMMCANCEL", "SPLITFLAG", "ACCOUNT", "CLIENTCODE", "BROKERREF"}) {
+    params.push_back({name, "%" + QString(name)});
+  }
+  return params;
+}
+
+}  // namespace
+
+TOrderCommands::TOrderCommands(TfmBaseMain& main) : TShellModule(main) {
+  const auto enter = [this](const char* name, const char* caption, const char* shortcut, int image, QChar direction) {
+    std::vector<TParamInfo> params = SecurityParams();
+    if (!direction.isNull()) params.push_back({"BUYSELL", QString(direction)});
+    return Simple(name, {.caption = caption,
+                         .category = "Orders",
+                         .image = image,
+                         .shortcut = shortcut,
+                         .params = params,
+                         .roles = Traders,
+                         .onUpdate = [this](TAction& action) { UpdateSecurityAction(action); },
+                         .onExecute = [this](const PVynContext& context) { EnterOrder(context); }});
+  };
+  OrderFromMenu = enter("OrderFromMenu", "&Enter...", "F2", imgOrders, {});
+  OrderBuy = enter("OrderBuy", "&Buy...", "", imgBuy, u'B');
+  OrderSell = enter("OrderSell", "&Sell...", "", imgSell, u'S');
+
+  const auto onOrder = [this](TAction& action) { action.setEnabled(ActiveOrderChosen()); };
+  WdOrders = Transact("WdOrders",
+                      {.caption = "&Withdraw Order",
+                       .category = "Orders",
+                       .image = imgWithdraw,
+                       .shortcut = "Ctrl+Del",
+                       .params = {{"ORDERNO", "%ORDERNO"}},
+                       .roles = Traders,
+                       .onUpdate = onOrder},
+                      {.transaction = "WD_ORDER", .confirmation = "withdraw order #<ORDERNO>"});
+  WdOrdersOwn = Transact(
+      "WdOrdersOwn",
+      {.caption = "Withdraw &All My Orders",
+       .category = "Orders",
+       .image = imgWithdrawAll,
+       .roles = Traders,
+       .onPrepare = [](const PVynContext& context) { context->GetParams().Put("TRADERID", UlmarManager().UserID()); }},
+      {.transaction = "WD_ORDERS", .confirmation = "withdraw all your active orders"});
+  EditOrderAction = Simple("EditOrder", {.caption = "&Change Order...",
+                                         .category = "Orders",
+                                         .image = imgEditOrder,
+                                         .params = OrderRowParams(true),
+                                         .roles = Traders,
+                                         .onUpdate = onOrder,
+                                         .onExecute = [this](const PVynContext& context) { EditOrder(context); }});
+  CopyOrderAction = Simple("CopyOrder", {.caption = "C&opy Order...",
+                                         .category = "Orders",
+                                         .image = imgCopy,
+                                         .params = OrderRowParams(false),
+                                         .roles = Traders,
+                                         .onUpdate =
+                                             [this](TAction& action) {
+                                               const IVynBrowser* browser = Main.GetActiveBrowser();
+                                               const TVynRecord* row = browser ? browser->GetCurrent() : nullptr;
+                                               action.setEnabled(row && row->Table()->Name() == "ORDERS");
+                                             },
+                                         .onExecute = [this](const PVynContext& context) { CopyOrder(context); }});
+}
+
+void TOrderCommands::FormCreate() {
+  if (auto* tables = Main.FindModule<TTableCommands>()) {
+    TVynActionItems& offered = tables->ctxSecs->Items;
+    offered.insert(
+        offered.begin(),
+        {{OrderFromMenu, aoRequireRecord}, {OrderBuy, aoRequireRecord}, {OrderSell, aoRequireRecord}, nullptr});
+  }
+  if (auto* market = Main.FindModule<TMarketTables>()) {
+    market->ctxOrders->Items = {{EditOrderAction, {aoRequireRecord, aoDefault}},
+                                {CopyOrderAction, aoRequireRecord},
+                                {WdOrders, aoRequireRecord},
+                                nullptr,
+                                WdOrdersOwn};
+    TVynActionItems& book = market->ctxOrderbook->Items;
+    book.insert(book.begin(), {{OrderBuy, aoRequireRecord}, {OrderSell, aoRequireRecord}, nullptr});
+  }
+}
+
+void TOrderCommands::InitializeDataHandlers(TUlmarManager&, TVynStore&) {
+  Main.Module<TActionHost>().CheckActionPresence(Actions());
+}
+
+void TOrderCommands::ShowOrderDialog(const TVynParams& params, TDialogMode mode) {
+  const QChar type = Main.GetSecInstrType(Main.FindSecurity(params));
+  Main.ShowDialog(&OrderDialogClass(type), params, mode);
+}
+
+void TOrderCommands::EnterOrder(const PVynContext& context) {
+  ShowOrderDialog(context->GetParams());
+}
+
+void TOrderCommands::CopyOrder(const PVynContext& context) {
+  TVynParams params = context->GetParams();
+  params.Delete("ORDERNO");
+  ShowOrderDialog(params);
+}
+
+void TOrderCommands::EditOrder(const PVynContext& context) {
+  const TVynParams order = context->GetParams();
+  TVynParams withdrawal;
+  withdrawal.Put("ORDERNO", order.Get("ORDERNO"));
+  Main.ExecuteNoUI("WD_ORDER", withdrawal, {this, [this, order](TKelmaJob& job) {
+                                              if (job.Success) ShowOrderDialog(order, dmEdit);
+                                            }});
+}
+
+void TOrderCommands::UpdateSecurityAction(TAction& action) const {
+  const IVynBrowser* browser = Main.GetActiveBrowser();
+  action.setEnabled(browser && (Main.FindSecurity(browser->GetCurrent()) ||
+                                Main.FindSecurity(browser->GetBrowseContext()->GetParams())));
+}
+
+bool TOrderCommands::ActiveOrderChosen() const {
+  const IVynBrowser* browser = Main.GetActiveBrowser();
+  const TVynRecord* row = browser ? browser->GetCurrent() : nullptr;
+  return row && row->Table()->Name() == "ORDERS" && row->AsChar("STATUS") == u'O';
+}
+
+void RegisterOrderDialogs() {
+  RegisterClasses<TdlgTransOrder, TdlgTransOrderSwap>();
+  RegisterNonModalDialogs<TdlgTransOrder, TdlgTransOrderSwap>();
+}
+
+}  // namespace salvent

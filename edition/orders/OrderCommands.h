@@ -1,0 +1,43 @@
+#pragma once
+
+#include "ui/shell/ShellModule.h"
+
+namespace salvent {
+
+/// The road of an order: entering one on an instrument, and withdrawing, changing and copying one from its row.
+///
+/// Changing an order withdraws it first and then opens its dialog in the mode of change, filled with it: OK enters the
+/// changed order, Restore enters the withdrawn one again.
+class TOrderCommands : public TShellModule {
+  Q_OBJECT
+
+public:
+  explicit TOrderCommands(TfmBaseMain& main);
+
+  void FormCreate() override;
+  void InitializeDataHandlers(TUlmarManager& manager, TVynStore& store) override;
+
+  /// Opens the order dialog of the instrument that the parameters name, filled with them.
+  void ShowOrderDialog(const TVynParams& params, TDialogMode mode = dmEnter);
+
+private:
+  void EnterOrder(const PVynContext& context);
+  void EditOrder(const PVynContext& context);
+  void CopyOrder(const PVynContext& context);
+  void UpdateSecurityAction(TAction& action) const;
+  /// An order of the active window's current row that is still in the book.
+  bool ActiveOrderChosen() const;
+
+  TVynSimpleAction* OrderFromMenu;
+  TVynSimpleAction* OrderBuy;
+  TVynSimpleAction* OrderSell;
+  TVynExecuteAction* WdOrders;
+  TVynExecuteAction* WdOrdersOwn;
+  TVynSimpleAction* EditOrderAction;
+  TVynSimpleAction* CopyOrderAction;
+};
+
+/// The order dialogs that actions open by name.
+void RegisterOrderDialogs();
+
+}  // namespace salvent

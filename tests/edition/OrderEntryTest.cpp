@@ -1,0 +1,146 @@
+#include "edition/dialogs/OrderDialog.h"
+#include "store/tables/VynTable.h"
+#include "store/views/VynView.h"
+#include "tests/edition/support/EditionTest.h"
+#include "ui/controls/lookup/LookupCombo.h"
+#include "ui/transactions/frames/TransElemPricePMLFrame.h"
+#include "ui/transactions/frames/TransElemQtyFrame.h"
+
+namespace salvent {
+namespace {
+
+using namespace test;
+using namespace testing;
+
+/// A trader in front of the instruments.
+struct OrderEntry : EditionTest {
+  void SetUp() override {
+    LogOn();
+    Action("Secs").Execute();
+    ASSERT_TRUE(WaitFor([this] {
+      return Focus({{"SECBOARD", "DVNQ"}, {"SECCODE", "USDRUB_TOM"}}) && Action("OrderFromMenu").isEnabled();
+    }));
+  }
+
+  /// Focuses the row of the active table window that has those values.
+  bool Focus(const std::map<QString, QString>& values) {
+    IVynBrowser* browser = Main->GetActiveBrowser();
+    TVynView* view = browser ? browser->GetGridView() : nullptr;
+    for (int row = 0; view && row < view->Records().Count(); ++row) {
+      const TVynRecord* record = view->Records()[row];
+      if (!std::ranges::all_of(values,
+                               [&](const auto& value) { return record->AsString(value.first) == value.second; }))
+        continue;
+      browser->SetFocused({0, row});
+      Main->UpdateActions();
+      return true;
+    }
+    return false;
+  }
+
+  /// Presses F2 in the focused window, and at the dialog types the price and the quantity and presses OK, which the
+  /// confirmation follows.
+  void EnterOrder(const char* price, const char* quantity, const std::function<void(TdlgTransOrder&)>& check = {}) {
+    Modals.Drive([=](TForm& form) {
+      auto& dialog = dynamic_cast<TdlgTransOrder&>(form);
+      if (check) check(dialog);
+      Fill(dialog.FindFrame<TfrmTransElemPricePML>()->PriceEdit(), price);
+      Fill(dialog.FindFrame<TfrmTransElemQtyA>()->QtyEdit(), quantity);
+      // The trader's firm has two settlement accounts, so that the account is the trader's choice.
+      Child<TVynLookupCombo>(&dialog, "frmTrdAcc.lcTrdAcc")->SetKeyValue(simulator::kTrader.account);
+      Click(&dialog, "Ok");
+    });
+    Modals.Answer(mrYes);
+    Press(Main->focusWidget(), "F2");
+  }
+
+  /// Enters an order on the focused instrument and opens the orders window on its row.
+  std::string PlaceOrder(const char* price, const char* quantity) {
+    EnterOrder(price, quantity);
+    if (!WaitFor([this] { return ActiveOrders().size() == 1; })) return {};
+    const std::string number = ActiveOrders()[0].at("ORDERNO");
+    ShowActive(Main.Get());
+    Action("Orders").Execute();
+    const bool shown = WaitFor([&] { return Focus({{"ORDERNO", QString::fromStdString(number)}}); });
+    return shown ? number : std::string();
+  }
+
+  std::vector<simulator::TextRecord> ActiveOrders() {
+    return Simulator.Select("ORDERS", {{"STATUS", "O"}, {"USERID", simulator::kTrader.id}});
+  }
+};
+
+TEST_F(OrderEntry, SendsTheOrderOfTheInstrumentAfterTheConfirmation) {
+  QString security;
+  EnterOrder("92", "3", [&](TdlgTransOrder& dialog) { security = dialog.CurrentSec(); });
+
+  ASSERT_TRUE(WaitFor([this] { return Simulator.Transactions("ORDER").size() == 1; }));
+  EXPECT_EQ(security, "USDRUB_TOM");
+  const auto sent = Simulator.Transactions("ORDER")[0].params;
+  EXPECT_EQ(sent.at("SECBOARD"), "DVNQ");
+  EXPECT_EQ(sent.at("SECCODE"), "USDRUB_TOM");
+  EXPECT_EQ(sent.at("BUYSELL"), "B");
+  EXPECT_EQ(sent.at("PRICE"), "92");
+  EXPECT_EQ(sent.at("QUANTITY"), "3");
+  EXPECT_EQ(sent.at("HIDDEN"), "0");
+  EXPECT_EQ(sent.at("MKTLIMIT"), "L");
+  EXPECT_EQ(sent.at("PRICEYIELDENTERTYPE"), "P");
+  EXPECT_EQ(sent.at("ACCOUNT"), simulator::kTrader.account);
+  EXPECT_THAT(Modals.Texts().join('\n').toStdString(), HasSubstr("enter order"));
+  EXPECT_THAT(ActiveOrders(), SizeIs(1));
+}
+
+TEST_F(OrderEntry, WithdrawsAnOrderFromItsRow) {
+  const std::string number = PlaceOrder("92", "2");
+  ASSERT_FALSE(number.empty());
+  ASSERT_TRUE(WaitFor([this] { return Action("WdOrders").isEnabled(); }));
+
+  Modals.Answer(mrYes);
+  Press(Main->focusWidget(), "Ctrl+Del");
+
+  ASSERT_TRUE(WaitFor([this] { return ActiveOrders().empty(); }));
+  EXPECT_EQ(Simulator.Select("ORDERS", {{"ORDERNO", number}}).at(0).at("STATUS"), "W");
+  EXPECT_THAT(Modals.Texts().join('\n').toStdString(), HasSubstr("withdraw order #" + number));
+  EXPECT_TRUE(WaitFor([this] { return !Action("WdOrders").isEnabled(); }));
+}
+
+TEST_F(OrderEntry, ChangesAnOrderByWithdrawingItAndEnteringTheChangedOne) {
+  const std::string number = PlaceOrder("92", "2");
+  ASSERT_TRUE(WaitFor([this] { return Action("EditOrder").isEnabled(); }));
+
+  QString caption;
+  Modals.Drive([&](TForm& form) {
+    caption = form.windowTitle();
+    EXPECT_EQ(TextOf(&form, "frmQty.edQty"), "2");
+    Fill(form.findChild<TfrmTransElemPricePML*>()->PriceEdit(), "91.5");
+    Click(&form, "Ok");
+  });
+  Modals.Answer(mrYes);
+  Action("EditOrder").Execute();
+
+  ASSERT_TRUE(WaitFor([this] { return Simulator.Transactions("ORDER").size() == 2; }));
+  EXPECT_THAT(caption.toStdString(), HasSubstr(number));
+  EXPECT_EQ(Simulator.Select("ORDERS", {{"ORDERNO", number}}).at(0).at("STATUS"), "W");
+  ASSERT_THAT(ActiveOrders(), SizeIs(1));
+  EXPECT_EQ(ActiveOrders()[0].at("PRICE"), "91.5");
+  EXPECT_EQ(ActiveOrders()[0].at("QUANTITY"), "2");
+}
+
+TEST_F(OrderEntry, CopiesAnOrderIntoANewOne) {
+  const std::string number = PlaceOrder("92", "2");
+  ASSERT_TRUE(WaitFor([this] { return Action("CopyOrder").isEnabled(); }));
+
+  Modals.Drive([](TForm& form) { Click(&form, "Ok"); });
+  Modals.Answer(mrYes);
+  Action("CopyOrder").Execute();
+
+  ASSERT_TRUE(WaitFor([this] { return ActiveOrders().size() == 2; }));
+  for (const auto& order : ActiveOrders()) {
+    EXPECT_EQ(order.at("PRICE"), "92");
+    EXPECT_EQ(order.at("QUANTITY"), "2");
+    EXPECT_EQ(order.at("ACCOUNT"), simulator::kTrader.account);
+  }
+}
+
+}  // namespace
+}  // namespace salvent
