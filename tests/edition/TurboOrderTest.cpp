@@ -214,9 +214,12 @@ TEST_F(TurboOrder, SaysSoAndSendsNothingWithoutADefaultAccount) {
   TurnTurboOn("1");
 
   Modals.Answer(mrClose);
+  // Then the order dialog opens, filled in, for the trader to choose the account; the trader closes it.
+  Modals.Answer(mrCancel);
   ClickOnScreen(panel->BuyButton);
 
-  EXPECT_THAT(Modals.LastText().toStdString(), HasSubstr("No default account specified"));
+  EXPECT_THAT(Modals.Texts().join('\n').toStdString(), HasSubstr("No default account specified"));
+  EXPECT_THAT(Modals.LastText().toStdString(), HasSubstr("Trading account:"));
   EXPECT_THAT(Orders(), IsEmpty());
 }
 
