@@ -1,5 +1,6 @@
 #include "edition/dialogs/OrderDialog.h"
 
+#include "edition/dialogs/OrderLimitFrame.h"
 #include "foundation/translation/Texts.h"
 #include "store/tables/VynTable.h"
 #include "ui/desktop/shell/ShellServices.h"
@@ -66,8 +67,8 @@ bool IsAdministrator() {
 TdlgTransOrder::TdlgTransOrder(const TTransDialogArgs& args) : TdlgMarkedBuySell(args) {
   SetCaption("Enter Order");
   TransactionName = TransactionFor(IsAdministrator());
-  SetContent(Column{frmSec, frmMktLimit, frmPrice, frmWaPrice, frmQty, frmHidden, frmValue, frmImmCancel, frmSplitFlag,
-                    frmTrdAcc, frmSettleInfo});
+  SetContent(Column{frmSec, frmMktLimit, frmPrice, frmWaPrice, frmQty, frmHidden, frmValue, frmCommission, frmImmCancel,
+                    frmSplitFlag, frmTrdAcc, frmSettleInfo});
 }
 
 QString TdlgTransOrder::ConfirmPrompt() {
@@ -118,7 +119,8 @@ TdlgTransOrderSwap::TdlgTransOrderSwap(const TTransDialogArgs& args) : TdlgMarke
   // The near leg of a swap sells what the far leg buys back.
   BuyTab->setText("Sell/Buy");
   SellTab->setText("Buy/Sell");
-  SetContent(Column{frmSec, frmPrice, frmYield, frmQty, frmHidden, frmPositionSWAP, frmTrdAcc, frmSettleInfo});
+  SetContent(
+      Column{frmSec, frmPrice, frmYield, frmQty, frmHidden, frmPositionSWAP, frmCommission, frmTrdAcc, frmSettleInfo});
 }
 
 QString TdlgTransOrderSwap::ConfirmPrompt() {

@@ -4,6 +4,7 @@
 
 namespace salvent {
 
+class TfrmTransElemCommission;
 class TfrmTransElemHidden;
 class TfrmTransElemImmCancel;
 class TfrmTransElemMktLimitVWAP;
@@ -49,6 +50,7 @@ private:
   TfrmTransElemQtyA* frmQty = Add<TfrmTransElemQtyA>("frmQty");
   TfrmTransElemHidden* frmHidden = Add<TfrmTransElemHidden>("frmHidden");
   TfrmTransElemValue* frmValue = Add<TfrmTransElemValue>("frmValue");
+  TfrmTransElemCommission* frmCommission = Add<TfrmTransElemCommission>("frmCommission");
   TfrmTransElemImmCancel* frmImmCancel = Add<TfrmTransElemImmCancel>("frmImmCancel");
   TfrmTransElemSplitFlag* frmSplitFlag = Add<TfrmTransElemSplitFlag>("frmSplitFlag");
   TfrmTransElemTrdAccGroup* frmTrdAcc = Add<TfrmTransElemTrdAccGroup>("frmTrdAcc");
@@ -78,6 +80,7 @@ private:
   TfrmTransElemQtyA* frmQty = Add<TfrmTransElemQtyA>("frmQty");
   TfrmTransElemHidden* frmHidden = Add<TfrmTransElemHidden>("frmHidden");
   TfrmTransElemPositionSWAP* frmPositionSWAP = Add<TfrmTransElemPositionSWAP>("frmPositionSWAP");
+  TfrmTransElemCommission* frmCommission = Add<TfrmTransElemCommission>("frmCommission");
   TfrmTransElemTrdAccGroup* frmTrdAcc = Add<TfrmTransElemTrdAccGroup>("frmTrdAcc");
   TfrmTransElemSettleInfo* frmSettleInfo = Add<TfrmTransElemSettleInfo>("frmSettleInfo");
 };

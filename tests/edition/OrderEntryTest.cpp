@@ -142,5 +142,28 @@ TEST_F(OrderEntry, CopiesAnOrderIntoANewOne) {
   }
 }
 
+TEST_F(OrderEntry, ShowsTheSingleLimitBeforeAndAfterAndFillsTheLargestQuantity) {
+  QString before, after, maximum;
+  Modals.Drive([&](TForm& form) {
+    Child<TVynLookupCombo>(&form, "frmTrdAcc.lcTrdAcc")->SetKeyValue(simulator::kTrader.account);
+    Fill(form.findChild<TfrmTransElemPricePML*>()->PriceEdit(), "92");
+    Fill(&form, "frmQty.edQty", "1");
+    // The risk tables come in after the logon; until then the figures are unknown, not unlimited.
+    EXPECT_TRUE(WaitFor([&] {
+      const QString text = TextOf(&form, "frmCommission.laLimitAfter");
+      return !text.isEmpty();
+    }));
+    before = TextOf(&form, "frmCommission.laLimitBefore");
+    after = TextOf(&form, "frmCommission.laLimitAfter");
+    Click(&form, "frmCommission.MaxQty");
+    maximum = TextOf(&form, "frmQty.edQty");
+    Click(&form, "Cancel");
+  });
+  Press(Main->focusWidget(), "F2");
+
+  EXPECT_NE(before, after) << before.toStdString();
+  EXPECT_GT(maximum.remove(',').toLongLong(), 1) << maximum.toStdString();
+}
+
 }  // namespace
 }  // namespace salvent
