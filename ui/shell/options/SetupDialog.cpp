@@ -1,10 +1,13 @@
 #include "ui/shell/options/SetupDialog.h"
 
+#include "foundation/prompts/UserPrompts.h"
 #include "foundation/translation/Translator.h"
+#include "platform/Format.h"
 #include "settings/Settings.h"
 #include "settings/access/AccessManager.h"
 #include "settings/connections/Globals.h"
 #include "settings/profile/TEProfile.h"
+#include "ui/framework/dialogs/TaskDialogs.h"
 #include "ui/shell/BaseMainForm.h"
 #include "ui/shell/options/KeyMaps.h"
 
@@ -57,7 +60,9 @@ TdlgBaseSetup::TdlgBaseSetup(QObject* owner, TfmBaseMain& main, TKeyMapManager* 
   };
   SetContent(Grow(Tabs(
       pcSetup,
-      {{GeneralPage, Column{Row{Profile, Grow(MinWidth(cbProfile, 30))}, Space(), SyncTime, Stretch()}},
+      {{GeneralPage,
+        Column{Row{Profile, Grow(MinWidth(cbProfile, 24)), ConnectionModify, ConnectionAppend, ConnectionDelete},
+               Space(), Grow(frmConnection), Space(), SyncTime}},
        {ToolsPage,
         Column{Row{lbLang, Width(cbLang, 14), lbLangNote}, Space(), AutoLogon, ConfirmQuit, Space(),
                Grow(Inside(ShowInTitle,
@@ -82,6 +87,32 @@ TdlgBaseSetup::TdlgBaseSetup(QObject* owner, TfmBaseMain& main, TKeyMapManager* 
                            Space(), ClassicMenu, Stretch()}},
        {KeyboardPage, Grow(frmKeyMap)}})));
 
+  frmConnection->SetEditable(false);
+  for (QPushButton* button : {ConnectionModify, ConnectionAppend, ConnectionDelete}) button->setAutoDefault(false);
+  On(cbProfile, &QComboBox::currentIndexChanged, [this] {
+    if (!fUpdatingProfiles) ProfileChosen();
+  });
+  WhenClicked(ConnectionModify, [this] {
+    TTEConnection* profile = ChosenProfile();
+    if (profile && EditProfile(*profile, false)) FillProfiles(profile->Name);
+  });
+  WhenClicked(ConnectionAppend, [this] {
+    frmConnection->SaveChanges();
+    TTEConnection fresh;
+    if (!EditProfile(fresh, true)) return;
+    fConnectionsCopy->Add().Assign(fresh);
+    FillProfiles(fresh.Name);
+  });
+  WhenClicked(ConnectionDelete, [this] {
+    TTEConnection* profile = ChosenProfile();
+    if (!profile) return;
+    if (MessageDlg(this, Format("Delete the connection profile \"%s\"?", profile->Name), mtConfirmation,
+                   {mrYes, mrNo}) != mrYes)
+      return;
+    frmConnection->Save(*profile);
+    fConnectionsCopy->Remove(*profile);
+    FillProfiles(fConnectionsCopy->Current().Name);
+  });
   WhenClicked(TitleConstUp, [this] { MoveTitleConst(-1); });
   WhenClicked(TitleConstDown, [this] { MoveTitleConst(1); });
 }
@@ -114,11 +145,8 @@ void TdlgBaseSetup::ShowPages() {
 
 void TdlgBaseSetup::Init() {
   TTEGlobals& globals = Settings().Globals();
-  QStringList names;
-  for (int index = 0; index < fConnectionsCopy->Count(); ++index) names << (*fConnectionsCopy)[index].Name;
-  names.sort(Qt::CaseInsensitive);
-  cbProfile->addItems(names);
-  cbProfile->setCurrentIndex(static_cast<int>(names.indexOf(fConnectionsCopy->Current().Name)));
+  FillProfiles(fConnectionsCopy->Current().Name);
+  frmConnection->SelectSession(InitialUlmarSession);
   SyncTime->setChecked(globals.SyncTETime);
 
   const QStringList supported = SupportedLanguages.split(',');
@@ -171,6 +199,58 @@ void TdlgBaseSetup::Init() {
   }
 }
 
+void TdlgBaseSetup::FillProfiles(const QString& current) {
+  QStringList names;
+  for (int index = 0; index < fConnectionsCopy->Count(); ++index) names << (*fConnectionsCopy)[index].Name;
+  names.sort(Qt::CaseInsensitive);
+  fUpdatingProfiles = true;
+  cbProfile->clear();
+  cbProfile->addItems(names);
+  cbProfile->setCurrentIndex(static_cast<int>(names.indexOf(current)));
+  fUpdatingProfiles = false;
+  ProfileChosen();
+}
+
+TTEConnection* TdlgBaseSetup::ChosenProfile() const {
+  return cbProfile->currentIndex() < 0 ? nullptr : fConnectionsCopy->Find(cbProfile->currentText());
+}
+
+void TdlgBaseSetup::ProfileChosen() {
+  frmConnection->SaveChanges();
+  TTEConnection* profile = ChosenProfile();
+  if (profile) {
+    fConnectionsCopy->SetCurrent(*profile);
+    frmConnection->Load(*profile);
+  }
+  frmConnection->setVisible(profile != nullptr);
+  ConnectionModify->setEnabled(profile != nullptr);
+  ConnectionDelete->setEnabled(profile != nullptr);
+}
+
+bool TdlgBaseSetup::EditProfile(TTEConnection& profile, bool adding) {
+  frmConnection->SaveChanges();
+  TTEConnection edited;
+  edited.Assign(profile);
+  TOwned<TdlgEditConnection> dialog(Create<TdlgEditConnection>(this, adding));
+  dialog->frmConnection->Load(edited);
+  while (dialog->ShowModal() == mrOk) {
+    dialog->frmConnection->Save(edited);
+    edited.Name = edited.Name.trimmed();
+    const TTEConnection* same = fConnectionsCopy->Find(edited.Name);
+    if (!same || same == &profile) {
+      const bool shown = frmConnection->Shown() == &profile;
+      if (shown) frmConnection->Save(profile);
+      profile.Assign(edited);
+      if (shown) frmConnection->Load(profile);
+      return true;
+    }
+    MessageDlg(dialog.Get(), Format("A connection profile named \"%s\" exists already.", edited.Name), mtWarning,
+               {mrOk});
+    dialog->frmConnection->Load(edited);
+  }
+  return false;
+}
+
 void TdlgBaseSetup::FillTitleConsts() {
   const int current = vtTitleConsts->currentRow();
   vtTitleConsts->clear();
@@ -214,7 +294,8 @@ void TdlgBaseSetup::UpdateActions() {
 
 void TdlgBaseSetup::Save() {
   TTEGlobals& globals = Settings().Globals();
-  if (TTEConnection* chosen = fConnectionsCopy->Find(cbProfile->currentText())) fConnectionsCopy->SetCurrent(*chosen);
+  frmConnection->SaveChanges();
+  if (TTEConnection* chosen = ChosenProfile()) fConnectionsCopy->SetCurrent(*chosen);
   globals.Connections().Assign(*fConnectionsCopy);
   globals.Connections().Flush();
   globals.SyncTETime = SyncTime->isChecked();

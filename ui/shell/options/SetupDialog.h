@@ -15,6 +15,7 @@
 #include "settings/profile/AppTitleConstants.h"
 #include "ui/framework/forms/BaseDialog.h"
 #include "ui/framework/forms/BaseFrame.h"
+#include "ui/shell/options/ConnectionFrame.h"
 #include "ui/shell/options/HotKeyEditor.h"
 
 namespace salvent {
@@ -54,6 +55,10 @@ public:
   // Connection.
   QLabel* Profile = Add<QLabel>("Profile", "Active &profile:");
   QComboBox* cbProfile = Add<QComboBox>("cbProfile");
+  QPushButton* ConnectionModify = Add<QPushButton>("ConnectionModify", "&Modify...");
+  QPushButton* ConnectionAppend = Add<QPushButton>("ConnectionAppend", "&Add...");
+  QPushButton* ConnectionDelete = Add<QPushButton>("ConnectionDelete", "De&lete");
+  TfrmConnection* frmConnection = Add<TfrmConnection>("frmConnection");
   QCheckBox* SyncTime = Add<QCheckBox>("SyncTime", "&Synchronize local PC time with the trading system");
 
   // Tools.
@@ -127,11 +132,17 @@ protected:
   TAppTitleConstants fAppTitleConstsCopy;
 
 private:
+  void FillProfiles(const QString& current);
+  TTEConnection* ChosenProfile() const;
+  void ProfileChosen();
+  /// Edits a copy of the profile in its own dialog; true when the user confirmed a valid one.
+  bool EditProfile(TTEConnection& profile, bool adding);
   void FillTitleConsts();
   void MoveTitleConst(int delta);
   void ShowPages();
 
   TKeyMapManager* fKeyMaps;
+  bool fUpdatingProfiles = false;
   bool fInitialized = false;
 };
 

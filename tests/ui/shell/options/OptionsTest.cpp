@@ -6,11 +6,14 @@
 #include <QTreeWidget>
 
 #include "settings/Settings.h"
+#include "settings/connections/ConnectionText.h"
 #include "settings/connections/Globals.h"
 #include "settings/profile/TEProfile.h"
 #include "tests/ui/shell/support/ShellTest.h"
 #include "tests/ui/toolkit/support/Legibility.h"
 #include "ui/controls/render/ShaderManager.h"
+#include "ui/shell/options/ConnectionFrame.h"
+#include "ui/shell/options/SetupDialog.h"
 
 namespace salvent {
 namespace {
@@ -95,7 +98,7 @@ TEST_F(Options, ChangedThroughTheDialogAreAsTheyWereLeftAfterARestart) {
 
 TEST_F(Options, ShowEveryTextWhole) {
   LogOn();
-  WithPreferences([](TForm& dialog) {
+  WithPreferences([this](TForm& dialog) {
     auto* pages = Child<QTabWidget>(&dialog, "pcSetup");
     for (int index = 0; index < pages->count(); ++index) {
       pages->setCurrentIndex(index);
@@ -104,8 +107,87 @@ TEST_F(Options, ShowEveryTextWhole) {
       if (const QByteArray folder = qgetenv("PICTURES"); !folder.isEmpty())
         dialog.grab().save(QString("%1/page%2.png").arg(folder).arg(index));
     }
+    Modals.Drive([](TForm& edit) {
+      for (const char* kind : {"frmConnection.rbtnDirect", "frmConnection.rbtnBridge"}) {
+        Click(&edit, kind);
+        QApplication::processEvents();
+        EXPECT_THAT(ClippedTexts(edit), IsEmpty()) << kind;
+        if (const QByteArray folder = qgetenv("PICTURES"); !folder.isEmpty())
+          edit.grab().save(QString("%1/%2.png").arg(folder, kind));
+      }
+      Click(&edit, "Cancel");
+    });
+    Click(&dialog, "ConnectionModify");
     Click(&dialog, "Cancel");
   });
+}
+
+TEST_F(Options, EditAConnectionProfileThatTheNextStartUses) {
+  Start();
+  const QString name = Settings().Globals().Connections().Current().Name;
+  Modals.Drive([this](TForm& dialog) {
+    EXPECT_FALSE(Child<TfrmConnection>(&dialog, "frmConnection")->Editable()) << "the name is changed by Modify";
+    Modals.Drive([](TForm& edit) {
+      Fill(&edit, "frmConnection.edName", "Backup");
+      Click(&edit, "frmConnection.rbtnBridge");
+      Fill(&edit, "frmConnection.edBridgeHosts", "127.0.0.1:9");
+      Click(&edit, "Ok");
+    });
+    Click(&dialog, "ConnectionModify");
+    EXPECT_EQ(TextOf(&dialog, "cbProfile"), "Backup");
+    EXPECT_EQ(TextOf(&dialog, "frmConnection.edBridgeHosts"), "127.0.0.1:9");
+    Click(&dialog, "Ok");
+  });
+  ASSERT_TRUE(Action("Preferences").Execute());
+  Restart();
+  const TTEConnection& profile = Settings().Globals().Connections().Current();
+  EXPECT_EQ(profile.Name, "Backup");
+  EXPECT_EQ(profile.Kind, dllBridge);
+  EXPECT_EQ(profile.Ulmar.Bridge.Hosts(), "127.0.0.1:9");
+  EXPECT_FALSE(Settings().Globals().Connections().Find(name));
+}
+
+TEST(ConnectionText, ReadsBackWhatItWroteAndRefusesTextInTheWrongOrder) {
+  const TConnectionTextSessions sessions{{"TE"}, {"RE"}};
+  TTEConnection profile;
+  profile.Name = "Practice";
+  profile.Kind = dllBridge;
+  profile.Ulmar.Bridge.SetHosts("127.0.0.1:7001,127.0.0.1:7002");
+  profile.Ulmar.Bridge.SetServer("GATE");
+  const QString text = ConnectionToText(profile, sessions);
+  EXPECT_EQ(text.toStdString(),
+            "Config=Practice\n\nEngine=TE\n-----------\nHost=127.0.0.1:7001,127.0.0.1:7002\nServer=GATE\n\n"
+            "Engine=RE\n-----------\nHost=\nServer=\n");
+
+  const TParsedConnection parsed = ParseConnectionText(text, sessions);
+  ASSERT_TRUE(parsed.valid);
+  TTEConnection pasted;
+  ApplyConnectionText(text, parsed, true, {"TE"}, sessions, pasted);
+  EXPECT_EQ(pasted.Name, "Practice");
+  EXPECT_EQ(pasted.Kind, dllBridge);
+  EXPECT_EQ(pasted.Ulmar.Bridge.Hosts(), "127.0.0.1:7001,127.0.0.1:7002");
+  EXPECT_EQ(pasted.Ulmar.Bridge.Server(), "GATE");
+
+  for (const char* wrong : {"", "Config=A\nEngine=XX\nHost=h", "Config=A\nEngine=TE\nConfig=B",
+                            "Config=A\nHost=h\nEngine=TE", "Engine=TE\nConfig=A"}) {
+    EXPECT_FALSE(ParseConnectionText(wrong, sessions).valid) << wrong;
+  }
+}
+
+TEST_F(Options, OpenFromTheLogonDialogOnTheConnectionPage) {
+  Start();
+  InitialSetupPage = "TablesPage";
+  Modals.Drive([this](TForm& logon) {
+    Modals.Drive([](TForm& dialog) {
+      EXPECT_EQ(Child<QTabWidget>(&dialog, "pcSetup")->currentWidget()->objectName(), "GeneralPage");
+      Click(&dialog, "Cancel");
+    });
+    Click(&logon, "SetupConn");
+    Click(&logon, "Cancel");
+  });
+  Action("Connect").Execute();
+  Settle();
+  EXPECT_EQ(Modals.Shown().size(), 2u);
 }
 
 TEST_F(Options, WithoutAUserShowOnlyTheSharedPagesAndCancelChangesNothing) {

@@ -1,0 +1,244 @@
+#include "ui/shell/options/ConnectionFrame.h"
+
+#include "engine/UlmarManager.h"
+#include "foundation/prompts/UserPrompts.h"
+#include "settings/Edition.h"
+#include "ui/framework/dialogs/TaskDialogs.h"
+#include "ui/toolkit/helpers/Screen.h"
+#include "ui/toolkit/images/ImageList.h"
+
+namespace salvent {
+
+TfrmConnection::TfrmConnection(QWidget* owner) : TfrBase(owner) {
+  Profile->setBuddy(edName);
+  edName->setMaxLength(30);
+  for (auto [edit, length] : {std::pair{edDirectServer, 32},
+                              {edDirectService, 32},
+                              {edDirectBroadcast, 1024},
+                              {edDirectPrefBcast, 255},
+                              {edBridgeHosts, 1024},
+                              {edBridgeServer, 32}}) {
+    edit->setMaxLength(length);
+  }
+  for (auto [label, edit] : {std::pair{DirectServer, edDirectServer},
+                             {DirectService, edDirectService},
+                             {DirectBroadcast, edDirectBroadcast},
+                             {DirectPrefBcast, edDirectPrefBcast},
+                             {BridgeHosts, edBridgeHosts},
+                             {BridgeServer, edBridgeServer}}) {
+    label->setBuddy(edit);
+  }
+  // The router's names are upper case, and its services lower case.
+  On(edDirectServer, &QLineEdit::textEdited, [this](const QString& text) {
+    if (text != text.toUpper()) edDirectServer->setText(text.toUpper());
+  });
+  On(edDirectService, &QLineEdit::textEdited, [this](const QString& text) {
+    if (text != text.toLower()) edDirectService->setText(text.toLower());
+  });
+  Sessions->setFocusPolicy(Qt::NoFocus);
+  Sessions->setExpanding(false);
+  PasteError->hide();
+  CopyConfig->setToolTip("Copy connection settings to the clipboard");
+  CopyConfig->setIcon(Images().Icon(imgCopy));
+  PasteConfig->setToolTip("Paste connection settings from the clipboard");
+  PasteConfig->setIcon(Images().Icon(imgPaste));
+  for (QToolButton* button : {CopyConfig, PasteConfig}) button->setAutoRaise(true);
+  rbtnDirect->setChecked(true);
+  gbBridge->hide();
+
+  InstallLayout(
+      paName,
+      Column{Row{Profile, Grow(edName)}, Space(),
+             Inside(DllKind, Row{rbtnDirect, Space(ControlSpacing * 3), rbtnBridge, Stretch()}, ControlSpacing * 2)},
+      0);
+  InstallLayout(gbDirect,
+                Grid{{DirectServer, Grow(edDirectServer)},
+                     {DirectService, Grow(edDirectService)},
+                     {DirectBroadcast, Grow(edDirectBroadcast)},
+                     {DirectPrefBcast, Grow(edDirectPrefBcast)}},
+                0);
+  InstallLayout(
+      gbBridge,
+      Column{Grid{{BridgeHosts, Grow(edBridgeHosts)}, {BridgeServer, Grow(edBridgeServer)}}, ConfirmConnection}, 0);
+  InstallLayout(pnContent, Column{ConnectEnabled, gbDirect, gbBridge}, FormMargin);
+  pnContent->setObjectName("pnContent");
+  pnContent->setAutoFillBackground(false);
+  SetLayout(Column{paName, Row{Grow(Sessions), CopyConfig, PasteConfig}, Grow(pnContent), Stretch()});
+  pnContent->setStyleSheet("#pnContent { border: 1px solid palette(mid); }");
+
+  SetSessions({{"TE"}, {"RE"}}, {"Trading System", "Clearing System"});
+
+  On(rbtnDirect, &QRadioButton::toggled, [this](bool direct) {
+    gbDirect->setVisible(direct);
+    gbBridge->setVisible(!direct);
+  });
+  On(Sessions, &QTabBar::currentChanged, [this] { ShowSession(); });
+  WhenClicked(ConnectEnabled, [this] { EnabledConnection(ConnectEnabled->isChecked()); });
+  WhenClicked(CopyConfig, &TfrmConnection::CopyToClipboard);
+  WhenClicked(PasteConfig, &TfrmConnection::PasteFromClipboard);
+}
+
+void TfrmConnection::SetSessions(const TConnectionTextSessions& sessions, const QStringList& captions) {
+  TConnectionTextSessions list = sessions;
+  QStringList names = captions;
+  // Without a clearing session beside the trading one, a profile has only the session that this edition uses.
+  if (!MultiConnectSupport && list.size() >= 2) {
+    const int dropped = SupportedMarketTypes.Has(mktClearing) ? 0 : 1;
+    list.erase(list.begin() + dropped);
+    names.removeAt(dropped);
+  }
+  const QSignalBlocker blocker(Sessions);
+  while (Sessions->count() > 0) Sessions->removeTab(Sessions->count() - 1);
+  for (const QString& name : names) Sessions->addTab(name);
+  fSessions = list;
+  Sessions->setCurrentIndex(0);
+  fShownTab = 0;
+  if (fConnection) Load(*fConnection);
+}
+
+const TConnectionTextSession& TfrmConnection::Selected() const {
+  return fSessions.at(std::max(0, fShownTab));
+}
+
+void TfrmConnection::SelectSession(const QString& id) {
+  for (int index = 0; index < static_cast<int>(fSessions.size()); ++index) {
+    if (fSessions[index].id.compare(id, Qt::CaseInsensitive) == 0) Sessions->setCurrentIndex(index);
+  }
+}
+
+void TfrmConnection::ShowSession() {
+  SaveChanges();
+  fShownTab = Sessions->currentIndex();
+  if (fConnection) Load(*fConnection);
+}
+
+void TfrmConnection::SetProfileName(const QString& name) {
+  if (edName->text() != name) edName->setText(name);
+}
+
+void TfrmConnection::SetConnectDllKind(TVandrelDllType kind) {
+  (kind == dllLocal ? rbtnDirect : rbtnBridge)->setChecked(true);
+  gbDirect->setVisible(kind == dllLocal);
+  gbBridge->setVisible(kind == dllBridge);
+}
+
+void TfrmConnection::EnabledConnection(bool enabled) {
+  for (QWidget* panel : {gbDirect, gbBridge}) {
+    panel->setEnabled(enabled);
+  }
+}
+
+void TfrmConnection::Load(TTEConnection& profile) {
+  fConnection = &profile;
+  edName->setText(profile.Name);
+  SetConnectDllKind(profile.Kind);
+  const TConnectionTextSession& session = Selected();
+  ConfirmConnection->setVisible(fShownTab == 0);
+  ConnectEnabled->setVisible(session.auxiliary);
+  const TTESessionConfig& config = SessionConfig(profile, session);
+  ConnectEnabled->setChecked(config.Enabled);
+  EnabledConnection(!session.auxiliary || config.Enabled);
+  edDirectServer->setText(config.KAVR.Server());
+  edDirectService->setText(config.KAVR.Service());
+  edDirectBroadcast->setText(config.KAVR.Broadcast());
+  edDirectPrefBcast->setText(config.KAVR.PrefBroadcast());
+  edBridgeHosts->setText(config.Bridge.Hosts());
+  edBridgeServer->setText(config.Bridge.Server());
+  ConfirmConnection->setChecked(config.Bridge.ConfirmConnection());
+}
+
+void TfrmConnection::Save(TTEConnection& profile) {
+  fConnection = nullptr;
+  profile.Name = edName->text();
+  profile.Kind = ConnectDllKind();
+  const TConnectionTextSession& session = Selected();
+  TTESessionConfig& config = SessionConfig(profile, session);
+  if (session.auxiliary) config.Enabled = ConnectEnabled->isChecked();
+  config.KAVR.SetServer(edDirectServer->text());
+  config.KAVR.SetService(edDirectService->text());
+  config.KAVR.SetBroadcast(edDirectBroadcast->text().replace('?', ','));
+  config.KAVR.SetPrefBroadcast(edDirectPrefBcast->text().replace('?', ','));
+  config.Bridge.SetHosts(edBridgeHosts->text());
+  config.Bridge.SetServer(edBridgeServer->text());
+  config.Bridge.SetConfirmConnection(ConfirmConnection->isChecked());
+}
+
+void TfrmConnection::SaveChanges() {
+  if (TTEConnection* shown = fConnection) {
+    Save(*shown);
+    fConnection = shown;
+  }
+}
+
+void TfrmConnection::CopyToClipboard() {
+  SaveChanges();
+  if (!fConnection) return QApplication::beep();
+  ClipboardCopy(ConnectionToText(*fConnection, fSessions));
+}
+
+void TfrmConnection::PasteFromClipboard() {
+  SaveChanges();
+  QString text;
+  if (fConnection) ClipboardPaste(text);
+  const TParsedConnection parsed = ParseConnectionText(text, fSessions);
+  if (!fConnection || !parsed.valid) {
+    MessageDlg(this, PasteError->text(), mtInformation, {mrClose});
+    return;
+  }
+  bool takeName = false;
+  QStringList engines = parsed.engines;
+  TOwned<TdlgPasteConnection> dialog(Create<TdlgPasteConnection>(this));
+  if (!dialog->Execute(Editable() && !parsed.name.isEmpty(), takeName, engines)) return;
+  ApplyConnectionText(text, parsed, takeName, engines, fSessions, *fConnection);
+  Load(*fConnection);
+}
+
+TdlgPasteConnection::TdlgPasteConnection(QObject* owner) : TdlgBaseOkCancel(owner) {
+  SetCaption("Paste Connection Settings");
+}
+
+void TdlgPasteConnection::Loaded() {
+  TdlgBaseOkCancel::Loaded();
+  fPastePrompt = PasteEngine->text();
+}
+
+bool TdlgPasteConnection::Execute(bool canPasteName, bool& doPasteName, QStringList& pasteEngines) {
+  PasteName->setEnabled(canPasteName);
+  PasteName->setChecked(canPasteName);
+  TLayoutItems boxes{PasteOptions, Space(), PasteName};
+  for (int index = 0; index < pasteEngines.size(); ++index) {
+    QCheckBox* box = index == 0 ? PasteEngine : Add<QCheckBox>(QString("PasteEngine%1").arg(index));
+    box->setText(QString(fPastePrompt).replace("%s", pasteEngines[index]));
+    box->setChecked(true);
+    fEngines.push_back(box);
+    boxes.push_back(box);
+  }
+  PasteEngine->setVisible(!pasteEngines.isEmpty());
+  SetContent(Column(boxes));
+  if (ShowModal() != mrOk) return false;
+  doPasteName = PasteName->isChecked();
+  QStringList chosen;
+  for (int index = 0; index < static_cast<int>(fEngines.size()); ++index) {
+    if (fEngines[index]->isChecked()) chosen << pasteEngines[index];
+  }
+  pasteEngines = chosen;
+  return true;
+}
+
+TdlgEditConnection::TdlgEditConnection(QObject* owner, bool adding) : TdlgBaseOkCancel(owner) {
+  SetCaption(adding ? "New Connection Profile" : "Edit Connection Profile");
+  frmConnection->SetEditable(true);
+  frmConnection->setMinimumWidth(fontMetrics().averageCharWidth() * 72);
+  SetContent(Grow(frmConnection));
+}
+
+bool TdlgEditConnection::CloseQuery() {
+  if (ModalResult() == mrOk && frmConnection->ProfileName().trimmed().isEmpty()) {
+    MessageDlg(this, "Enter the profile name.", mtWarning, {mrOk});
+    frmConnection->edName->setFocus();
+    return false;
+  }
+  return TdlgBaseOkCancel::CloseQuery();
+}
+
+}  // namespace salvent
