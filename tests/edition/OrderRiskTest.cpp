@@ -31,12 +31,15 @@ TEST_F(OrderRiskOfTheTerminal, SizesAnOrderByTheSimulatorsRiskTablesAndAsksItsCo
   ASSERT_TRUE(order);
   EXPECT_EQ(order->BankAccID, "NRTH00100001");
 
-  // Until the tables have loaded and been refreshed once, nothing is known, and nothing is taken for no limit.
+  // Until the tables have loaded and a refresh has come since, which may take a while on a busy machine, nothing is
+  // known, and nothing is taken for no limit.
   std::int64_t qty = -1;
-  ASSERT_TRUE(WaitFor([&] {
-    std::int64_t found = 0;
-    return risk->CalculateMaxOrderQty(nullptr, *order, found) && (qty = found) >= 0;
-  }));
+  ASSERT_TRUE(WaitFor(
+      [&] {
+        std::int64_t found = 0;
+        return risk->CalculateMaxOrderQty(nullptr, *order, found) && (qty = found) >= 0;
+      },
+      30'000));
   EXPECT_GT(qty, 0);
   EXPECT_LT(qty, MAX_QTY);
 
