@@ -1,5 +1,6 @@
 #include "ui/shell/options/SetupDialog.h"
 
+#include "engine/UlmarManager.h"
 #include "foundation/prompts/UserPrompts.h"
 #include "foundation/translation/Translator.h"
 #include "platform/Format.h"
@@ -32,11 +33,12 @@ TdlgBaseSetup::TdlgBaseSetup(QObject* owner, TfmBaseMain& main, TKeyMapManager* 
       fConnectionsCopy(Settings().Globals().Connections().EditingCopy()),
       fKeyMaps(keyMaps) {
   SetCaption("Options");
-  const std::pair<QWidget*, const char*> pages[] = {{GeneralPage, "Connection"}, {ToolsPage, "Tools"},
-                                                    {ViewPage, "View"},          {ActionsPage, "Actions"},
-                                                    {TablesPage, "Tables"},      {KeyboardPage, "Hot Keys"}};
+  const std::pair<QWidget*, const char*> pages[] = {
+      {GeneralPage, "Connection"},    {ToolsPage, "Tools"},   {ViewPage, "View"},        {ActionsPage, "Actions"},
+      {AdvancedPage, "Adv. Options"}, {TablesPage, "Tables"}, {KeyboardPage, "Hot Keys"}};
   for (const auto& [page, caption] : pages) page->setWindowTitle(caption);
-  for (QWidget* page : {ViewPage, ActionsPage, TablesPage, KeyboardPage}) page->setProperty("UserPage", true);
+  for (QWidget* page : {ViewPage, ActionsPage, AdvancedPage, TablesPage, KeyboardPage})
+    page->setProperty("UserPage", true);
 
   Profile->setBuddy(cbProfile);
   lbLang->setBuddy(cbLang);
@@ -64,7 +66,7 @@ TdlgBaseSetup::TdlgBaseSetup(QObject* owner, TfmBaseMain& main, TKeyMapManager* 
         Column{Row{Profile, Grow(MinWidth(cbProfile, 24)), ConnectionModify, ConnectionAppend, ConnectionDelete},
                Space(), Grow(frmConnection), Space(), SyncTime}},
        {ToolsPage,
-        Column{Row{lbLang, Width(cbLang, 14), lbLangNote}, Space(), AutoLogon, ConfirmQuit, Space(),
+        Column{Row{lbLang, Width(cbLang, 14), lbLangNote}, Space(), AutoLogon, ConfirmQuit, CheckGWSlowdown, Space(),
                Grow(Inside(ShowInTitle,
                            Row{Grow(MinSize(vtTitleConsts, 30, 6)), Column{TitleConstUp, TitleConstDown, Stretch()}},
                            indent))}},
@@ -82,6 +84,7 @@ TdlgBaseSetup::TdlgBaseSetup(QObject* owner, TfmBaseMain& main, TKeyMapManager* 
                              ThousandSeparators},
                       indent),
                Stretch()}},
+       {AdvancedPage, Column{MyOrderbookPerUser, Stretch()}},
        {TablesPage, Column{Grid{{lbRefresh, Width(neRefresh, 5), lbRefreshUnit, Stretch()},
                                 {lbSecsLifeTime, Width(neSecsLifeTime, 5), lbSecsLifeTimeUnit, Stretch()}},
                            Space(), ClassicMenu, Stretch()}},
@@ -157,6 +160,11 @@ void TdlgBaseSetup::Init() {
   AutoLogon->setChecked(globals.AutoLogon);
   ConfirmQuit->setChecked(globals.ConfirmQuit);
 
+  // The engine tells whether it can measure the gateway's delays.
+  const bool canCheckDelays = FShowUserOptions && Main.UlmarManager().Principal().SystemDateTime().CanGWSlowdown();
+  CheckGWSlowdown->setVisible(canCheckDelays);
+  CheckGWSlowdown->setChecked(canCheckDelays && Settings().Profile().CheckGWSlowdown);
+
   if (!FShowUserOptions) {
     vtTitleConsts->addItem("User not registered");
     vtTitleConsts->setEnabled(false);
@@ -186,6 +194,9 @@ void TdlgBaseSetup::Init() {
   GrayPlusChangesPrice->setChecked(profile.GrayPlusAddsPrice);
   SpaceTogglesBuySell->setChecked(profile.SpaceTogglesBuySell);
   ThousandSeparators->setChecked(profile.ThousandSeparators);
+
+  MyOrderbookPerUser->setChecked(profile.MyOrderbookPerUser);
+  MyOrderbookPerUser->setEnabled(AccessManager().MemberOf("Traders"));
 
   neRefresh->setValue(profile.RefreshInterval);
   neSecsLifeTime->setValue(static_cast<int>(profile.ShaderSettings.LifeTime / 1000));
@@ -327,6 +338,9 @@ void TdlgBaseSetup::Save() {
   profile.GrayPlusAddsPrice = GrayPlusChangesPrice->isChecked();
   profile.SpaceTogglesBuySell = SpaceTogglesBuySell->isChecked();
   profile.ThousandSeparators = ThousandSeparators->isChecked();
+
+  if (!CheckGWSlowdown->isHidden()) profile.CheckGWSlowdown = CheckGWSlowdown->isChecked();
+  if (MyOrderbookPerUser->isEnabled()) profile.MyOrderbookPerUser = MyOrderbookPerUser->isChecked();
 
   profile.RefreshInterval = neRefresh->value();
   profile.ShaderSettings.LifeTime = static_cast<std::uint32_t>(neSecsLifeTime->value()) * 1000;

@@ -49,6 +49,7 @@ public:
   QWidget* ToolsPage = Add<QWidget>("ToolsPage");
   QWidget* ViewPage = Add<QWidget>("ViewPage");
   QWidget* ActionsPage = Add<QWidget>("ActionsPage");
+  QWidget* AdvancedPage = Add<QWidget>("AdvancedPage");
   QWidget* TablesPage = Add<QWidget>("TablesPage");
   QWidget* KeyboardPage = Add<QWidget>("KeyboardPage");
 
@@ -67,6 +68,7 @@ public:
   QLabel* lbLangNote = Add<QLabel>("lbLangNote", "(activates at next program start)");
   QCheckBox* AutoLogon = Add<QCheckBox>("AutoLogon", "Show Login &dialog at program startup");
   QCheckBox* ConfirmQuit = Add<QCheckBox>("ConfirmQuit", "Request &quit confirmation");
+  QCheckBox* CheckGWSlowdown = Add<QCheckBox>("CheckGWSlowdown", "&Monitor gateway delays");
   QGroupBox* ShowInTitle = Add<QGroupBox>("ShowInTitle", "Show in main window caption");
   QListWidget* vtTitleConsts = Add<QListWidget>("vtTitleConsts");
   QPushButton* TitleConstUp = Add<QPushButton>("TitleConstUp", "&Up");
@@ -103,6 +105,10 @@ public:
   QCheckBox* SpaceTogglesBuySell =
       Add<QCheckBox>("SpaceTogglesBuySell", "Use \"Space\" to toggle order &direction (buy/sell)");
   QCheckBox* ThousandSeparators = Add<QCheckBox>("ThousandSeparators", "Show t&housand separators in numeric fields");
+
+  // Adv. Options.
+  QCheckBox* MyOrderbookPerUser = Add<QCheckBox>(
+      "MyOrderbookPerUser", "Highlight &user's orderbooks instead of firm's ones (activates at next logon)");
 
   // Tables.
   QLabel* lbRefresh = Add<QLabel>("lbRefresh", "Table &refresh rate:");

@@ -62,7 +62,8 @@ TEST_F(Options, ChangedThroughTheDialogAreAsTheyWereLeftAfterARestart) {
   ASSERT_EQ(Keys("Preferences"), "Ctrl+O");
   ASSERT_EQ(Keys("Secs"), "");
   WithPreferences([](TForm& dialog) {
-    EXPECT_THAT(TabTexts(dialog), ElementsAre("Connection", "Tools", "View", "Actions", "Tables", "Hot Keys"));
+    EXPECT_THAT(TabTexts(dialog),
+                ElementsAre("Connection", "Tools", "View", "Actions", "Adv. Options", "Tables", "Hot Keys"));
     ShowPage(dialog, "ToolsPage");
     Click(&dialog, "ConfirmQuit");
     ShowPage(dialog, "ActionsPage");
