@@ -165,5 +165,28 @@ TEST_F(OrderEntry, ShowsTheSingleLimitBeforeAndAfterAndFillsTheLargestQuantity) 
   EXPECT_GT(maximum.remove(',').toLongLong(), 1) << maximum.toStdString();
 }
 
+TEST_F(OrderEntry, SendsASwapOrderAsALimitOrderAtSplitPrices) {
+  ASSERT_TRUE(WaitFor([this] { return Focus({{"SECBOARD", "DVNQ"}, {"SECCODE", "USD_TODTOM"}}); }));
+  QString caption;
+  Modals.Drive([&](TForm& form) {
+    caption = form.windowTitle();
+    Child<TVynLookupCombo>(&form, "frmTrdAcc.lcTrdAcc")->SetKeyValue(simulator::kTrader.account);
+    Fill(form.findChild<TfrmTransElemPricePML*>()->PriceEdit(), "-0.01");
+    Fill(&form, "frmQty.edQty", "2");
+    Click(&form, "Ok");
+  });
+  Modals.Answer(mrYes);
+  Press(Main->focusWidget(), "F2");
+
+  ASSERT_TRUE(WaitFor([this] { return Simulator.Transactions("ORDER_SWAP").size() == 1; }));
+  EXPECT_EQ(caption, "Enter SWAP Order");
+  const auto sent = Simulator.Transactions("ORDER_SWAP")[0].params;
+  EXPECT_EQ(sent.at("SECCODE"), "USD_TODTOM");
+  EXPECT_EQ(sent.at("PRICE"), "-0.01");
+  EXPECT_EQ(sent.at("MKTLIMIT"), "L");
+  EXPECT_EQ(sent.at("SPLITFLAG"), "S");
+  EXPECT_EQ(sent.at("PRICEYIELDENTERTYPE"), "P");
+}
+
 }  // namespace
 }  // namespace salvent
