@@ -1,7 +1,11 @@
 #include "ui/shell/messages/MessageCommands.h"
 
+#include "store/views/VynView.h"
 #include "tools/messages/SendMessageDialog.h"
+#include "tools/viewers/MessageViewer.h"
 #include "ui/shell/BaseMainForm.h"
+#include "ui/shell/commands/TableCommands.h"
+#include "ui/toolkit/images/ImageIndex.h"
 
 namespace salvent {
 
@@ -12,6 +16,24 @@ TMessageCommands::TMessageCommands(TfmBaseMain& main) : TShellModule(main) {
                                   .params = {{.name = "TOUSER", .items = {"%FROMUSER", "%%USERID"}},
                                              {.name = "TOFIRM", .items = {"%%FIRMID"}}}});
   send->OnExecute = [this](const PVynContext& context) { SendBCMessage(&context->GetParams()); };
+  auto* view = Simple("MessageView", {.caption = "&View Message...", .category = "Action", .image = imgMessages});
+  view->OnExecute = [this](const PVynContext&) { ViewCurrentMessage(); };
+}
+
+void TMessageCommands::FormCreate() {
+  auto* tables = Main.FindModule<TTableCommands>();
+  auto* view = Main.FindAction("MessageView");
+  auto* send = Main.FindAction("SendMsg");
+  if (tables && view && send)
+    tables->ctxBCMessages->Items = {{view, TVynActionOptions{aoRequireRecord, aoDefault}}, send};
+}
+
+void TMessageCommands::ViewCurrentMessage() {
+  IVynBrowser* browser = Main.GetActiveBrowser();
+  const TVynView* view = browser ? browser->GetGridView() : nullptr;
+  const int row = browser ? browser->GetFocused().y() : -1;
+  if (!view || row < 0 || row >= view->Records().Count()) return;
+  TdlgViewMessage::Instance()->Display(view->Records()[row], true);
 }
 
 void TMessageCommands::SendBCMessage(const TVynParams* params) {

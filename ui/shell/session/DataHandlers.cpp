@@ -3,9 +3,13 @@
 #include "engine/UlmarManager.h"
 #include "engine/tables/QELTables.h"
 #include "engine/tables/SecuritiesTable.h"
+#include "settings/Settings.h"
+#include "settings/profile/TEProfile.h"
 #include "store/helpers/VynHelpers.h"
 #include "store/model/VynStore.h"
 #include "store/tables/VynTable.h"
+#include "store/views/VynView.h"
+#include "tools/viewers/MessageViewer.h"
 #include "ui/controls/actions/BrowseAction.h"
 #include "ui/controls/render/Formatters.h"
 #include "ui/controls/render/ShaderManager.h"
@@ -38,6 +42,7 @@ bool IsEmptyText(const TVynRecord& row, const TVynColumn* column) {
 TDataHandlers::TDataHandlers(TfmBaseMain& main) : TShellModule(main) {}
 
 void TDataHandlers::FormCreate() {
+  fPendingWatch.OnHandle = [this](TVynView*, const TVynEvent& event) { PendingMessageChanged(event); };
   const auto bind = [this](const char* action, void (TDataHandlers::*format)(const TVynCell&) const) {
     auto* browse = qobject_cast<TVynBrowseAction*>(Main.FindAction(action));
     if (browse && !browse->OnFormat) browse->OnFormat = [this, format](const TVynCell& cell) { (this->*format)(cell); };
@@ -122,6 +127,17 @@ void TDataHandlers::ObserveAccounts(TVynStore& store, const QString& table, TTrd
 
 void TDataHandlers::OnKelmaStoreReset(TVynStore& /*store*/) {
   fColumns = {};
+  SetPendingUrgentMessage(nullptr);
+}
+
+void TDataHandlers::SessionClosed() {
+  SetPendingUrgentMessage(nullptr);
+}
+
+void TDataHandlers::HalfSecondTimer(unsigned /*tick*/) {
+  TVynRecord* row = std::exchange(fPendingUrgentMessage, nullptr);
+  fPendingWatch.SetView(nullptr);
+  if (row) TdlgViewMessage::Instance()->Display(row, false);
 }
 
 // Securities.
@@ -193,7 +209,25 @@ void TDataHandlers::OnBCMessagesRowChanged(TVynRecord* row, TUpdateReason reason
     row->SetDataC(fColumns.BcMsgToAll, QString(toAll ? u'Y' : u'N'));
   } else if (moment == umAfter && fromOther) {
     row->SetRowFlags(row->RowFlags() + rfHighlight);
+    const bool urgent = fColumns.BcMsgUrgency && row->AsString(fColumns.BcMsgUrgency) == "U";
+    if (urgent && !IsMultiPartMessageContinuation(row) && Settings().Profile().ShowUrgentMessages &&
+        !fPendingUrgentMessage)
+      SetPendingUrgentMessage(row);
   }
+}
+
+void TDataHandlers::SetPendingUrgentMessage(TVynRecord* row) {
+  fPendingUrgentMessage = nullptr;
+  fPendingWatch.SetView(row && row->Table() ? row->Table()->PrimaryView() : nullptr);
+  fPendingUrgentMessage = row;
+}
+
+void TDataHandlers::PendingMessageChanged(const TVynEvent& event) {
+  if (!fPendingUrgentMessage) return;
+  const bool gone = event.Reason == evSourceChange ||
+                    (event.Reason == evRecordDelete && event.Origin == fPendingUrgentMessage) ||
+                    (event.Reason == evStatusChange && PositionOf(fPendingWatch.View(), fPendingUrgentMessage) < 0);
+  if (gone) SetPendingUrgentMessage(nullptr);
 }
 
 // Colours.

@@ -4,6 +4,7 @@
 
 #include "engine/model/MessageObserver.h"
 #include "store/tables/VynColumn.h"
+#include "store/views/VynViewLink.h"
 #include "ui/controls/values/TrdAccCalculator.h"
 #include "ui/shell/ShellModule.h"
 
@@ -26,6 +27,9 @@ public:
   void PrepareDrawing() override;
   void InitializeDataHandlers(TUlmarManager& manager, TVynStore& store) override;
   void OnKelmaStoreReset(TVynStore& store) override;
+  /// Pops the urgent message that came last up in the message viewer.
+  void HalfSecondTimer(unsigned tick) override;
+  void SessionClosed() override;
 
   void OnSecsRowChanged(TVynRecord* row, TUpdateReason reason, TUpdateMoment moment, std::uint32_t changed);
   void OnBCMessagesRowChanged(TVynRecord* row, TUpdateReason reason, TUpdateMoment moment);
@@ -58,7 +62,13 @@ private:
   void BCMessagesFormat(const TVynCell& cell) const;
   void TransLogFormat(const TVynCell& cell) const;
 
+  void SetPendingUrgentMessage(TVynRecord* row);
+  void PendingMessageChanged(const TVynEvent& event);
+
   TColumns fColumns;
+  /// An urgent message waiting for the next tick; forgotten as soon as it leaves its table.
+  TVynRecord* fPendingUrgentMessage = nullptr;
+  TVynViewHandler fPendingWatch;
   TTrdAccCalculator fUlmarTrdAccCalculator;
   TTrdAccCalculator fRiskTrdAccCalculator;
 };
