@@ -4,5 +4,6 @@
 namespace bench {
 
 void MaxQty();
+void ClickToWire();
 
 }  // namespace bench

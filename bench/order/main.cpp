@@ -2,4 +2,5 @@
 
 int main() {
   bench::MaxQty();
+  bench::ClickToWire();
 }

@@ -10,11 +10,8 @@
 namespace bench {
 namespace {
 
-constexpr int kBlocks = 100;
-constexpr int kTripsPerBlock = 200;
-
-void TimeBlock(const std::function<void()>& trip, std::vector<double>& microseconds) {
-  for (int i = 0; i < kTripsPerBlock; ++i) {
+void TimeBlock(const std::function<void()>& trip, int trips, std::vector<double>& microseconds) {
+  for (int i = 0; i < trips; ++i) {
     const auto start = std::chrono::steady_clock::now();
     trip();
     microseconds.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());
@@ -30,13 +27,13 @@ double Median(std::vector<double>& values) {
 }  // namespace
 
 void CompareWithLoopback(const std::string& name, std::size_t requestSize, std::size_t replySize,
-                         const std::function<void()>& trip) {
+                         const std::function<void()>& trip, int blocks, int tripsPerBlock) {
   LoopbackPeer peer(requestSize, replySize);
   std::vector<double> ours;
   std::vector<double> bare;
-  for (int block = 0; block < kBlocks; ++block) {
-    TimeBlock(trip, ours);
-    TimeBlock([&peer] { peer.RoundTrip(); }, bare);
+  for (int block = 0; block < blocks; ++block) {
+    TimeBlock(trip, tripsPerBlock, ours);
+    TimeBlock([&peer] { peer.RoundTrip(); }, tripsPerBlock, bare);
   }
   std::printf("%s.us %.1f\n", name.c_str(), Median(ours));
   std::printf("%s.vs_loopback %.2f\n", name.c_str(), Median(ours) / Median(bare));

@@ -7,8 +7,9 @@
 namespace bench {
 
 /// Prints the median time of a round trip, and its ratio to that of a bare TCP exchange of the given sizes. The two
-/// take turns, so that both meet the same load on the machine.
+/// take turns, so that both meet the same load on the machine. A trip that leaves traces, such as an order, may be
+/// timed fewer times.
 void CompareWithLoopback(const std::string& name, std::size_t requestSize, std::size_t replySize,
-                         const std::function<void()>& trip);
+                         const std::function<void()>& trip, int blocks = 100, int tripsPerBlock = 200);
 
 }  // namespace bench

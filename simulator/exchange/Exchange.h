@@ -1,6 +1,7 @@
 #pragma once
 
 #include <chrono>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -38,6 +39,8 @@ struct ExchangeOptions {
   std::map<std::string, std::string> externalFiles{};
   /// Keeps the clients' transactions for `Exchange::Transactions`.
   bool recordTransactions = true;
+  /// Told of each client's transaction by name as it arrives, before it runs; on the gateway's thread.
+  std::function<void(const std::string& name)> onArrival{};
   Clock::Source clock = std::chrono::system_clock::now;
 };
 

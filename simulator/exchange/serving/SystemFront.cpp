@@ -66,6 +66,7 @@ public:
   }
 
   std::string Execute(const std::string& name, const std::string& params) override {
+    if (exchange_.Options().onArrival) exchange_.Options().onArrival(name);
     const auto market = exchange_.Lock();
     ReceivedTransaction received{user_["USERID"].Text(), name, params};
     try {

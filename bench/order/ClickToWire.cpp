@@ -1,0 +1,157 @@
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QMouseEvent>
+#include <QTimer>
+
+#include "bench/order/Figures.h"
+#include "bench/support/RoundTrips.h"
+#include "edition/Edition.h"
+#include "edition/MainForm.h"
+#include "edition/books/OrderbookCX.h"
+#include "engine/UlmarManager.h"
+#include "market/settings/CXSettings.h"
+#include "platform/CommandLine.h"
+#include "settings/connections/Globals.h"
+#include "simulator/exchange/Simulator.h"
+#include "store/model/VynStore.h"
+#include "ui/shell/Startup.h"
+#include "ui/toolkit/forms/Application.h"
+#include "ui/toolkit/look/Look.h"
+
+// A trader with the shipped desktop live on a moving market clicks the turbo panel's buttons, buying and selling a lot
+// in turn; each trip ends when the order reaches the simulator's gateway.
+namespace bench {
+namespace {
+
+using namespace salvent;
+
+constexpr int kBlocks = 20;
+constexpr int kClicksPerBlock = 10;
+constexpr qint64 kStartLimitMs = 60'000;
+constexpr qint64 kArrivalLimitMs = 10'000;
+/// About the size of an order transaction and its reply on the wire.
+constexpr std::size_t kRequestBytes = 300;
+constexpr std::size_t kReplyBytes = 100;
+
+[[noreturn]] void Fail(const char* message) {
+  std::fprintf(stderr, "bench_order: %s\n", message);
+  std::exit(EXIT_FAILURE);
+}
+
+bool WaitFor(const std::function<bool()>& condition, qint64 limitMs) {
+  QElapsedTimer clock;
+  clock.start();
+  while (!condition()) {
+    if (clock.elapsed() > limitMs) return false;
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+  }
+  return true;
+}
+
+/// The rival's firm has one settlement account, which gives the default trading account.
+void PrepareSettings(simulator::Simulator& exchange) {
+  InstallSettings(std::make_unique<TCXSettingsManager>());
+  TTEGlobals& globals = Settings().Globals();
+  globals.AutoLogon = true;
+  globals.ConfirmQuit = false;
+  TTEConnection& profile = globals.Connections().Current();
+  profile.Kind = dllBridge;
+  profile.Ulmar.Bridge.SetHosts(QString::fromStdString(exchange.Trading().Host()));
+  profile.Ulmar.Bridge.SetConfirmConnection(false);
+  profile.Risk.Bridge.SetHosts(QString::fromStdString(exchange.Clearing().Host()));
+  profile.Risk.Bridge.SetServer("PRACTICE");
+  globals.Connections().Flush();
+
+  Settings().SetUserID("RIVAL");
+  Settings().Profile().SelectedBoards = {"DVNQ", "SDBP", "CNGD"};
+  // One who trades with a click reads the results in the orders, not in a box after each.
+  Settings().Profile().AsyncTransactions = true;
+  auto& turbo = dynamic_cast<TCXProfile&>(Settings().Profile());
+  turbo.TurboModeWarningFired = true;
+  turbo.TurboModeLockTimeout = 0;
+  turbo.TurboModeOffTimeout = 0;
+  Settings().SetUserID({});
+  Settings().Save();
+}
+
+bool DesktopLive(TfmMain& main) {
+  if (!main.AllowedToOpenTables()) return false;
+  for (const char* name : {"SECURITIES", "EXT_ORDERBOOK", "BANKACC", "TRDACC"}) {
+    const TVynTable* table = main.MainStore().Tables().Find(name);
+    if (!table || table->Records().Count() == 0) return false;
+  }
+  return true;
+}
+
+TfrBrowseOrderbookCX* FindBook(TfmMain& main) {
+  for (const auto& child : main.MDIManager().Children()) {
+    if (auto* book = qobject_cast<TfrBrowseOrderbookCX*>(child.data())) return book;
+  }
+  return nullptr;
+}
+
+void ClickOn(QWidget* button) {
+  const QPointF at = QRectF(button->rect()).center();
+  const QPointF global = button->mapToGlobal(at);
+  QMouseEvent press(QEvent::MouseButtonPress, at, global, Qt::LeftButton, Qt::LeftButton, {});
+  QMouseEvent release(QEvent::MouseButtonRelease, at, global, Qt::LeftButton, Qt::NoButton, {});
+  QApplication::sendEvent(button, &press);
+  QApplication::sendEvent(button, &release);
+}
+
+}  // namespace
+
+void ClickToWire() {
+  int argc = 1;
+  char name[] = "bench_order";
+  char* argv[] = {name, nullptr};
+  const TApplication application(argc, argv);
+
+  std::atomic<int> arrivals = 0;
+  simulator::Simulator exchange({.rate = 50, .recordTransactions = false, .onArrival = [&](const std::string& call) {
+                                   if (call == "ORDER") ++arrivals;
+                                 }});
+  PrepareSettings(exchange);
+  SetCommandLine({"-nss", "-noselectboards", "-user", "RIVAL", "-password", "rival"});
+  InstallLook();
+  RegisterEdition();
+  TShellOptions options = EditionOptions();
+  if (!AllowApplicationStart(options)) Fail("the terminal refused to start");
+  auto main = CreateOwned<TfmMain>(nullptr, std::move(options));
+  SetMainForm(main.Get());
+  main->Show();
+  if (!WaitFor([&] { return main->Session.Good && FindBook(*main); }, kStartLimitMs)) Fail("no session or no book");
+  for (const char* table : {"BANKACC", "TRDACC"}) main->UlmarManager().LoadTable(table);
+  TfrBrowseOrderbookCX* book = FindBook(*main);
+  TfrTurboOrder* panel = book->frmTurboOrder;
+  panel->show();
+  if (!WaitFor([&] { return DesktopLive(*main) && !book->Indices().empty(); }, kStartLimitMs)) {
+    Fail("the desktop didn't come alive");
+  }
+  // A click every second on the panel's clock, so that none is taken for a bounce.
+  panel->TickCount = [tick = 0u]() mutable { return tick += 1000; };
+  panel->neOrderValue->SetText("1");
+  panel->cbTurboMode->click();
+  if (!panel->TurboMode()) Fail("turbo mode didn't come on");
+
+  bool buy = true;
+  CompareWithLoopback(
+      "order.click_to_wire", kRequestBytes, kReplyBytes,
+      [&] {
+        const int before = arrivals;
+        QPushButton* button = buy ? panel->BuyButton : panel->SellButton;
+        buy = !buy;
+        if (!WaitFor([&] { return button->isEnabled(); }, kArrivalLimitMs)) Fail("a side of the book stayed empty");
+        ClickOn(button);
+        if (!WaitFor([&] { return arrivals > before; }, kArrivalLimitMs)) Fail("an order didn't arrive");
+      },
+      kBlocks, kClicksPerBlock);
+  main = TOwned<TfmMain>();
+  SetMainForm(nullptr);
+}
+
+}  // namespace bench
