@@ -26,6 +26,7 @@
 #include "ui/tables/quotes/BrowseQuotes.h"
 #include "ui/toolkit/helpers/Screen.h"
 #include "ui/toolkit/images/ImageIndex.h"
+#include "ui/transactions/frames/TransElemQtyFrame.h"
 #include "ui/transactions/frames/TransElemTrdAccFrame.h"
 
 namespace salvent {
@@ -175,7 +176,13 @@ TfrTurboOrder::TfrTurboOrder(QWidget* owner) : TfrBase(owner) {
   Color = QColor::fromRgba(FrameColor);
   setAutoFillBackground(false);
 
-  SetLayout(Column{Row{OrderValue, neOrderValue, cbTurboMode, VwapMode, Stretch()}, LotSize,
+  QuickButtons->setToolTip("Volume of the order, currency");
+  QuickButtons->setArrowType(Qt::DownArrow);
+  QuickButtons->setMenu(QuickMenu);
+  QuickButtons->setPopupMode(QToolButton::InstantPopup);
+  On(QuickMenu, &QMenu::aboutToShow, [this] { PopulateQuickButtons(); });
+
+  SetLayout(Column{Row{OrderValue, neOrderValue, QuickButtons, cbTurboMode, VwapMode, Stretch()}, LotSize,
                    Row{Stretch(), SellButton, Spread, BuyButton, Stretch()}},
             4);
 
@@ -466,6 +473,34 @@ void TfrTurboOrder::DrawButton(QPainter& painter, const TBuySellSide& side) cons
 void TfrTurboOrder::showEvent(QShowEvent* event) {
   Calculate(false);
   TfrBase::showEvent(event);
+  UpdateConstraints();
+}
+
+void TfrTurboOrder::UpdateConstraints() {
+  TfrBaseBrowse* host = Container();
+  TMDIFrame* frame = host ? host->Frame() : nullptr;
+  if (!frame || isHidden()) return;
+  // The panel and a few rows of the book under it.
+  const int needed = sizeHint().height() + 4 * host->Grid->fontMetrics().height();
+  if (frame->ClientRect().height() < needed) frame->SetClientSize({frame->ClientRect().width(), needed});
+}
+
+/// The common quantities of the order dialog's buttons, for the book's security.
+void TfrTurboOrder::PopulateQuickButtons() {
+  QuickMenu->clear();
+  for (int index = 0; index < 6; ++index) {
+    bool allowed = true;
+    const QString caption = TfrmTransElemQtyA::FormatButtonCaption(fSecurity, index, allowed);
+    if (caption.isEmpty() || !allowed) continue;
+    const std::int64_t lots = TfrmTransElemQtyA::GetButtonLots(fSecurity, index);
+    QuickMenu->addAction(caption, this, [this, lots] {
+      if (!fSecurity) return neOrderValue->Clear();
+      neOrderValue->SetAsInteger(lots);
+      neOrderValue->setFocus();
+      neOrderValue->deselect();
+      neOrderValue->end(false);
+    });
+  }
 }
 
 void TfrTurboOrder::hideEvent(QHideEvent* event) {

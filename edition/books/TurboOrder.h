@@ -5,9 +5,11 @@
 
 #include <QCheckBox>
 #include <QLabel>
+#include <QMenu>
 #include <QPointer>
 #include <QPushButton>
 #include <QTimer>
+#include <QToolButton>
 
 #include "platform/Fixed.h"
 #include "ui/controls/edits/NumberEdit.h"
@@ -81,6 +83,8 @@ public:
   TKelmaNumberEdit* neOrderValue = Add<TKelmaNumberEdit>("neOrderValue");
   QCheckBox* cbTurboMode = Add<QCheckBox>("cbTurboMode", "Turbo");
   QCheckBox* VwapMode = Add<QCheckBox>("VwapMode", "VWAP");
+  QToolButton* QuickButtons = Add<QToolButton>("QuickButtons");
+  QMenu* QuickMenu = Add<QMenu>("QuickMenu");
   QLabel* LotSize = Add<QLabel>("LotSize", "Lot size: %s, total: %s %s");
   QPushButton* SellButton = Add<QPushButton>("SellButton", "Sell");
   QLabel* Spread = Add<QLabel>("Spread");
@@ -101,6 +105,9 @@ private:
   void CalculateSpread();
   void UpdateLotSize();
   void UpdateCursor();
+  void PopulateQuickButtons();
+  /// Keeps the book's window tall enough to show the panel whole.
+  void UpdateConstraints();
   void LayoutSides();
   void DrawSide(QPainter& painter, const TBuySellSide& side) const;
   void DrawButton(QPainter& painter, const TBuySellSide& side) const;

@@ -208,6 +208,18 @@ TEST_F(TurboOrder, SwitchesItselfOffAfterItsTimeWhateverTheUserDoes) {
   EXPECT_NE(book->Frame()->ImageIndex(), imgTurbo);
 }
 
+TEST_F(TurboOrder, TakesTheQuantityFromTheCommonQuantitiesOfTheOrderDialog) {
+  OpenBook();
+  Q_EMIT panel->QuickMenu->aboutToShow();
+  const QList<QAction*> items = panel->QuickMenu->actions();
+  ASSERT_THAT(items.size(), Gt(2));
+  EXPECT_EQ(items[1]->text(), "10");
+
+  items[1]->trigger();
+  EXPECT_EQ(panel->neOrderValue->AsInteger(), 10);
+  EXPECT_THAT(panel->LotSize->text().toStdString(), HasSubstr("total: 10,000"));
+}
+
 TEST_F(TurboOrder, SaysSoAndSendsNothingWithoutADefaultAccount) {
   // The trader's firm has two settlement accounts, so none is the default.
   OpenBook();
