@@ -208,6 +208,31 @@ TEST_F(TurboOrder, SwitchesItselfOffAfterItsTimeWhateverTheUserDoes) {
   EXPECT_NE(book->Frame()->ImageIndex(), imgTurbo);
 }
 
+TEST_F(TurboOrder, IsShownFromTheSetUpPageAndKeptInTheLayout) {
+  OpenBook();
+  panel->hide();
+  Modals.Drive([](TForm& dialog) {
+    Click(&dialog, "BuySellButtons");
+    Click(&dialog, "MarkBestQuotes");
+    Click(&dialog, "Ok");
+  });
+  book->ShowSetup();
+  EXPECT_FALSE(panel->isHidden());
+  EXPECT_TRUE(book->MarkBestQuotes());
+
+  const TXmlNode layout = TXmlNode::Create("Table");
+  book->SaveLayout(layout, lmComplete);
+  EXPECT_EQ(layout.GetAttr("BuySellButtons"), "True");
+  EXPECT_EQ(layout.GetAttr("MarkBestQuotes"), "True");
+
+  for (const auto& [value, shown] :
+       {std::pair{"yes", false}, {"Y", true}, {"y", true}, {"TRUE", true}, {"1", true}, {"0", false}}) {
+    layout.SetAttr("BuySellButtons", value);
+    book->LoadLayout(layout, lmComplete);
+    EXPECT_EQ(!panel->isHidden(), shown) << value;
+  }
+}
+
 TEST_F(TurboOrder, TakesTheQuantityFromTheCommonQuantitiesOfTheOrderDialog) {
   OpenBook();
   Q_EMIT panel->QuickMenu->aboutToShow();
