@@ -7,6 +7,7 @@
 #include <QPainterPath>
 #include <QScopedValueRollback>
 
+#include "edition/dialogs/OrderDialog.h"
 #include "engine/UlmarManager.h"
 #include "engine/tables/SecuritiesTable.h"
 #include "foundation/translation/Texts.h"
@@ -28,6 +29,7 @@
 #include "ui/toolkit/images/ImageIndex.h"
 #include "ui/transactions/frames/TransElemQtyFrame.h"
 #include "ui/transactions/frames/TransElemTrdAccFrame.h"
+#include "ui/transactions/framework/TransDialogClass.h"
 
 namespace salvent {
 namespace {
@@ -229,9 +231,9 @@ TfrBaseBrowse* TfrTurboOrder::Container() const {
 
 bool TfrTurboOrder::OrderAllowed() const {
   if (!HasShellServices()) return false;
-  // Before the order entry is there, the role's right to trade is that of the order book's own actions.
+  // The role's right to trade is that to the main window's order entry, which hides it otherwise.
   const TAction* action = ShellServices().FindAction("OrderFromMenu");
-  return !action || action->isVisible();
+  return action && action->isVisible();
 }
 
 void TfrTurboOrder::SettingsChanged() {
@@ -651,20 +653,26 @@ void TfrTurboOrder::EnterTurboOrder(const TBuySellSide& side, bool negdeal) {
   params.Add("PRICEYIELDENTERTYPE", "P");
 
   static const char* const transactions[] = {"ORDER", "ORDER_SWAP", "NEGDEAL", "NEGDEAL_SWAP"};
-  const QString transaction = transactions[2 * int(negdeal) + int(fIsSwap)];
+  QString transaction = transactions[2 * int(negdeal) + int(fIsSwap)];
+  // A deal goes to its dialog by name, as the deal dialogs may be absent.
+  const TClassDescriptor* dialog =
+      negdeal ? FindClass(fIsSwap ? "TdlgTransNegdealSwap" : "TdlgTransNegdeal") : &OrderDialogClass(fInstrType);
+  const auto* transactionDialog = dynamic_cast<const TTransactionDialogClass*>(dialog);
   if (fTurboMode && fOrderQty > 0) {
     if (!account.isEmpty()) {
+      // The parameters that the dialog would send, checked as a batch is, which asks nothing.
+      if (!transactionDialog) return;
+      TVynParams sent = params;
+      transactionDialog->BeforeExecuteEx(transaction, sent, dmEnter);
       TUlmarManager* manager = TUlmarManager::Instance();
-      if (!manager || manager->ValidateTransaction(ParentForm(), transaction, params, tvmBatch, false) != mrYes) return;
-      ShellServices().ExecuteNoUI(transaction, params);
+      if (!manager || manager->ValidateTransaction(ParentForm(), transaction, sent, tvmBatch, false) != mrYes) return;
+      ShellServices().ExecuteNoUI(transaction, sent);
       return;
     }
     MessageDlg(ParentForm(), NoDefaultAccount(), mtInformation, {mrClose});
   }
   // The ordinary dialog, filled in; it takes a copy.
-  const QString dialog = negdeal ? (fIsSwap ? "TdlgTransNegdealSwap" : "TdlgTransNegdeal")
-                                 : (fIsSwap ? "TdlgTransOrderSwap" : "TdlgTransOrder");
-  if (const TClassDescriptor* dialogClass = FindClass(dialog)) ShellServices().ShowDialog(dialogClass, params, dmEnter);
+  if (dialog) ShellServices().ShowDialog(dialog, params, dmEnter);
 }
 
 }  // namespace salvent
