@@ -56,7 +56,7 @@ TEST_F(FirmAddresses, AddsARangeOfOneAddressWrittenWithZeros) {
     Click(&range, "Ok");
   });
   Modals.Answer(mrClose);
-  Click(Dialog, "Add");
+  Send(Dialog, "Add");
   ASSERT_TRUE(WaitFor([&] { return Grid->RowCount() == 2; }));
 
   const auto sent = Session.Simulator.Transactions("OPR_SET_IPADDR");
@@ -78,7 +78,7 @@ TEST_F(FirmAddresses, ChangesAndDeletesTheFocusedRange) {
     Click(&range, "Ok");
   });
   Modals.Answer(mrClose);
-  Click(Dialog, "Modify");
+  Send(Dialog, "Modify");
   ASSERT_THAT(Ranges(), SizeIs(1));
   EXPECT_EQ(Ranges()[0].at("IPTO"), "127.0.0.9");
   EXPECT_EQ(Session.Simulator.Transactions("OPR_SET_IPADDR").at(0).params.at("OLDIPTO"), "127.0.0.255");
@@ -87,7 +87,7 @@ TEST_F(FirmAddresses, ChangesAndDeletesTheFocusedRange) {
   Grid->FocusRow(0);
   Modals.Answer(mrYes);
   Modals.Answer(mrClose);
-  Click(Dialog, "Delete");
+  Send(Dialog, "Delete");
   EXPECT_THAT(Modals.Texts().join('\n').toStdString(), HasSubstr("delete ip-address range"));
   EXPECT_THAT(Ranges(), IsEmpty());
 }

@@ -65,9 +65,9 @@ TVynParams TransactionTest::Gathered(TdlgBaseTransaction* dialog) {
   return params;
 }
 
-void TransactionTest::Send(TdlgBaseTransaction* dialog) {
+void TransactionTest::Send(TdlgBaseTransaction* dialog, const QString& button) {
   const QPointer<TdlgBaseTransaction> alive = dialog;
-  Click(dialog, "Ok");
+  Click(dialog, button);
   ASSERT_TRUE(WaitFor([&] { return !alive || !alive->Executing(); }));
 }
 

@@ -68,8 +68,8 @@ protected:
                       const QString& board = "DVNQ");
   /// What the dialog's frames give now.
   static salvent::TVynParams Gathered(salvent::TdlgBaseTransaction* dialog);
-  /// Clicks OK and waits until the dialog has the engine's answer, if it sent anything.
-  static void Send(salvent::TdlgBaseTransaction* dialog);
+  /// Clicks the button (OK by default) and waits until the dialog has the engine's answer, if it sent anything.
+  static void Send(salvent::TdlgBaseTransaction* dialog, const QString& button = "Ok");
 
   void TearDown() override;
 
