@@ -358,6 +358,8 @@ void TdlgTELogon::LoadOfflineClick() {
 // The one dialog.
 
 TdlgBaseLogon* LogonDialog(bool obligatory) {
+  // A released dialog waits for its deletion, and would close as soon as it were shown.
+  if (gInstance && gInstance->IsDestroying()) gInstance = nullptr;
   if (!gInstance && obligatory) {
     const TdlgBaseLogon::TClass& dialogClass = LogonDialogClass ? *LogonDialogClass : ClassOf<TdlgTELogon>();
     dialogClass.Create(MainForm());
