@@ -284,7 +284,8 @@ void TdlgSendMessage::IncrementalFilter() {
   const QString text = lcTo->text();
   fToSubstr = (lcTo->hasSelectedText() ? text.left(lcTo->selectionStart()) : text).trimmed();
   lcTo->ListSource()->Refresh();
-  if (!fToSubstr.isEmpty() && !lcTo->IsDropped()) lcTo->DropDown();
+  // The search runs a moment after the typing: by then the user may have gone on to another control or window.
+  if (!fToSubstr.isEmpty() && !lcTo->IsDropped() && lcTo->hasFocus()) lcTo->DropDown();
   fToLocked = false;
 }
 
