@@ -207,6 +207,19 @@ std::vector<double> TimerLateness(qint64 ms, const std::function<void()>& onHalf
   return late;
 }
 
+/// How late a 5 ms timer is at each of its due times. A tick that comes after a long wait was due at every 5 ms step of
+/// that wait, and each of those due times waits for the rest of the stall: so a stall weighs by its length, as it does
+/// for a timer armed at any moment, and can't hide among the many quick ticks around it.
+std::vector<double> DueTimeLateness(const std::vector<double>& ticks) {
+  std::vector<double> due;
+  due.reserve(ticks.size());
+  for (const double lateness : ticks) {
+    due.push_back(lateness);
+    for (double rest = lateness - kTimerMs; rest > 0; rest -= kTimerMs) due.push_back(rest);
+  }
+  return due;
+}
+
 double Percentile(std::vector<double> values, double share) {
   if (values.empty()) return 0;
   const auto index = static_cast<std::ptrdiff_t>(share * static_cast<double>(values.size() - 1));
@@ -226,16 +239,10 @@ void UnderLoad() {
   double halfTimeRss = 0;
   const std::vector<double> late = TimerLateness(kLoadMs, [&] { halfTimeRss = ResidentMegabytes(); });
   const double rss = ResidentMegabytes();
-  std::printf("terminal.lag_p99_ms %.1f\n", Percentile(late, 0.99));
+  std::printf("terminal.lag_p99_ms %.1f\n", Percentile(DueTimeLateness(late), 0.99));
   std::printf("terminal.rss_mb %.0f\n", rss);
-  // A timer set at any moment would wait for the rest of the stall that it falls into.
-  std::vector<double> anyMoment;
-  for (const double lateness : late) {
-    for (double rest = lateness; rest > 0; rest -= kTimerMs) anyMoment.push_back(rest);
-  }
-  anyMoment.resize(std::max(anyMoment.size(), static_cast<std::size_t>(kLoadMs / kTimerMs)));
-  std::fprintf(stderr, "bench_terminal: %zu ticks of %lld expected, longest wait %.1f ms, p99 at any moment %.1f ms\n",
-               late.size(), kLoadMs / kTimerMs, std::ranges::max(late), Percentile(anyMoment, 0.99));
+  std::fprintf(stderr, "bench_terminal: %zu ticks of %lld expected, longest wait %.1f ms, p99 of the ticks %.1f ms\n",
+               late.size(), kLoadMs / kTimerMs, std::ranges::max(late), Percentile(late, 0.99));
   std::fprintf(stderr, "bench_terminal: %.0f MB after half a minute\n", halfTimeRss);
 }
 
