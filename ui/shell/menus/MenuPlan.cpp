@@ -35,7 +35,7 @@ TMenuPlan TMenuPlan::Standard() {
        {"Secs", "AllTrades", "-", "Boards", "Currs", "TradeTime", "TradingStatuses", "-", "Firms", "RiskFirms", "-",
         "BCMessages", "Schedule"}},
 
-      {"ActionMenu", "&Action", {"OrderPacket", "SaveToPacket", "-", "MessageView", "SendMsg"}},
+      {"ActionMenu", "&Action", {"OrderPacket", "SaveToPacket", "AcceptPacket", "-", "MessageView", "SendMsg"}},
       {"AdminMenu",
        "&Admin",
        {"AdminTimeMenu", "AdminFirmIpAddr", "AdminFirmLimitExt", "-", "SendMsg", "AdminMsgPacket"}},

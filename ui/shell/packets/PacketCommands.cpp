@@ -1,10 +1,18 @@
 #include "ui/shell/packets/PacketCommands.h"
 
 #include "engine/UlmarManager.h"
+#include "engine/model/KelmaIface.h"
 #include "foundation/translation/Texts.h"
+#include "store/criteria/VynParams.h"
+#include "store/model/VynStore.h"
+#include "store/tables/VynTable.h"
+#include "store/views/VynBookmarks.h"
+#include "store/views/VynView.h"
 #include "tools/messages/SendMessageDialog.h"
 #include "tools/messages/SendMessagePacketFrame.h"
+#include "ui/framework/dialogs/TaskDialogs.h"
 #include "ui/shell/BaseMainForm.h"
+#include "ui/shell/actions/ActionHost.h"
 #include "ui/transactions/packets/OrderPacket.h"
 #include "ui/transactions/packets/OrderPacketDialog.h"
 
@@ -14,6 +22,39 @@ namespace {
 constexpr TText PktMessages{"PktMessages", "Messages"};
 constexpr int MessagesPosition = 100;
 
+constexpr TText AcceptPacketError{"AcceptPacketError", "Can't create accept packet for selected orders"};
+constexpr TText SaveToPacketError{"SaveToPacketError", "Can't create packet for selected orders"};
+constexpr TText AcceptPacketMismatch{"AcceptPacketMismatch",
+                                     "Select compatible order (of the same board, type etc). The securities in all "
+                                     "chosen orders should be in primary mode or in secondary mode."};
+constexpr TText AcceptPacketErrState{"AcceptPacketErrState", "Choose only active orders"};
+constexpr TText AcceptPacketWrnSec{"AcceptPacketWrnSec", "Create accept packet for different security?"};
+constexpr TText AcceptPacketWrnSecHint{
+    "AcceptPacketWrnSecHint",
+    "The chosen orders contain different securities and/or direction. Partial negotiation will be disabled"};
+constexpr TText AcceptPacketBadType{"AcceptPacketBadType", "Order packet for selected orders is not supported"};
+constexpr TText AcceptOrderBadQtyT{"AcceptOrderBadQtyT", "Save not all selected orders?"};
+constexpr TText AcceptNoOrder{"AcceptNoOrder", "There are no orders that can be saved"};
+constexpr TText AcceptOrderUnsuitW{"AcceptOrderUnsuitW",
+                                   "Can't accept %d %[order;orders]: unable to handle in batch mode."};
+constexpr TText SaveToOrderUnsuitW{"SaveToOrderUnsuitW",
+                                   "Can't save %d %[order;orders]: unable to handle in batch mode."};
+
+/// Board methods of a board that negotiates quotes.
+constexpr std::int64_t QuoteNegotiation = 0x8000000;
+
+/// The text of the column; empty for a missing row or column.
+QString GetAsString(const TVynRecord* row, const QString& column) {
+  if (!row) return {};
+  const TVynColumn* found = row->Table()->Columns().Find(column);
+  return found ? row->AsString(found) : QString();
+}
+
+QString QualifiedTableName(const TVynTable& table, const TVynStore& mainStore) {
+  if (table.Store() == &mainStore) return table.Name();
+  return QString("%1:%2").arg(table.Store()->Name(), table.Name());
+}
+
 }  // namespace
 
 TPacketCommands::TPacketCommands(TfmBaseMain& main) : TShellModule(main) {
@@ -21,6 +62,17 @@ TPacketCommands::TPacketCommands(TfmBaseMain& main) : TShellModule(main) {
   const auto available = [this](TAction& action) { action.setEnabled(Main.HasSessionData()); };
   Command("OrderPacket", {.caption = "Enter Order &Packet...", .category = "Action", .shortcut = "Ctrl+F2"}, open,
           available);
+  const auto marked = [this](TAction& action) {
+    const IVynBrowser* browser = Main.HasSessionData() ? Main.GetActiveBrowser() : nullptr;
+    const TVynGridBookmarks* marks = browser ? browser->GetSelection() : nullptr;
+    action.setEnabled(marks && marks->Count() > 0);
+  };
+  Command(
+      "SaveToPacket", {.caption = "Sa&ve to Order Packet...", .category = "Action", .shortcut = "Ctrl+Shift+F2"},
+      [this] { MakeAPacket(false); }, marked);
+  Command(
+      "AcceptPacket", {.caption = "Accept Order &Packet...", .category = "Action"}, [this] { MakeAPacket(true); },
+      marked);
   Command("AdminMsgPacket", {.caption = "Enter Message &Packet...", .category = "Admin", .shortcut = "Ctrl+F2"}, open,
           available);
 }
@@ -47,6 +99,90 @@ void TPacketCommands::OrderPacketExecute() {
                                 .mode = dmEnter,
                                 .market = Main.GetCurrentMarket()},
                                packets);
+}
+
+void TPacketCommands::MakeAPacket(bool accept) {
+  const IVynBrowser* browser = Main.GetActiveBrowser();
+  TPacketSource source;
+  if (!browser || !CanCreatePacket(*browser, accept, source)) return;
+  TOrderPacketManager packets(Main.MainStore(), UlmarManager());
+  Main.GetOrderPackets(packets);
+  const TAcceptMode mode = accept ? amAccept : amStoreOwn;
+  const TOrderPacket* kind = packets.Find(source.transaction);
+  if (!kind || !kind->GetAction(mode) || !kind->GetAcceptClass(mode)) {
+    MessageDlg(&Main, (accept ? AcceptPacketError : SaveToPacketError)(), mtInformation, {mrClose},
+               {.contentText = AcceptPacketBadType()});
+    return;
+  }
+  TVynParams params;
+  const TVynTable* table = browser->GetDataSet()->Table();
+  params.Put("$TableId", QualifiedTableName(*table, Main.MainStore()));
+  params.Put("$TableName", table->Caption());
+  if (Main.ShowDialog(kind->GetAcceptClass(mode), params, dmEnter) != mrOk) return;
+  TdlgOrderPacket::ActiveSheetIndex = kind->Index();
+  OrderPacketExecute();
+}
+
+bool TPacketCommands::CanCreatePacket(const IVynBrowser& browser, bool accept, TPacketSource& source) {
+  const TVynGridBookmarks* marks = browser.GetSelection();
+  TVynView* view = browser.GetDataSet();
+  if (!marks || marks->Count() == 0 || !view) return false;
+  const QString error = (accept ? AcceptPacketError : SaveToPacketError)();
+  const auto refuse = [&](const QString& text) {
+    MessageDlg(&Main, error, mtWarning, {mrClose}, {.contentText = text});
+    return false;
+  };
+
+  const TVynRecord* first = marks->GetItem(0);
+  const TVynColumnList& columns = view->Table()->Columns();
+  const QString board = GetAsString(first, "SECBOARD");
+  const QString code = GetAsString(first, "SECCODE");
+  const QString directionColumn = columns.Find("LONGSHORT") ? "LONGSHORT" : "BUYSELL";
+  const QString direction = GetAsString(first, directionColumn);
+  for (const char* name : {"ORDERNO", "DEALNO", "QUOTENO", "TRADENO"}) {
+    if (columns.Find(name)) {
+      source.recNoColumn = name;
+      break;
+    }
+  }
+  const TVynColumn* status = accept ? columns.GetName("STATUS") : nullptr;
+
+  QStringList types;
+  Main.EnumOrderTypes(types, const_cast<TVynRecord*>(first), const_cast<IVynBrowser*>(&browser));
+  if (types.size() != 1) return refuse(AcceptPacketMismatch());
+  source.transaction = types.front();
+
+  TActionHost& host = Main.Module<TActionHost>();
+  source.rows.reserve(marks->Count());
+  for (TVynRecord* row : view->Records()) {
+    if (!marks->Contains(row)) continue;
+    if (host.ExecuteHostAction(accept ? "AcceptPacket" : "SavePacket", row)) continue;
+    if (status && !QStringList{"E", "O", "T"}.contains(row->AsString(status))) return refuse(AcceptPacketErrState());
+    const bool sameSecurity = GetAsString(row, "SECBOARD") == board && GetAsString(row, "SECCODE") == code;
+    if (!sameSecurity) {
+      QStringList rowTypes;
+      Main.EnumOrderTypes(rowTypes, row, const_cast<IVynBrowser*>(&browser));
+      if (!rowTypes.contains(source.transaction, Qt::CaseInsensitive)) return refuse(AcceptPacketMismatch());
+    }
+    source.singleSec = source.singleSec && sameSecurity && GetAsString(row, directionColumn) == direction;
+    source.rows.push_back(row->RowID());
+  }
+
+  if (const int leftOut = marks->Count() - static_cast<int>(source.rows.size()); leftOut > 0) {
+    const QString text = (accept ? AcceptOrderUnsuitW : SaveToOrderUnsuitW).Plural(leftOut);
+    if (source.rows.empty()) {
+      MessageDlg(&Main, AcceptNoOrder(), mtWarning, {mrClose}, {.contentText = text});
+      return false;
+    }
+    if (MessageDlg(&Main, AcceptOrderBadQtyT(), mtWarning, {mrYes, mrCancel}, {.contentText = text}) == mrCancel) {
+      return false;
+    }
+  }
+  if (!source.singleSec && accept && (UlmarManager().Market()->GetBoardOrderMethods(first) & QuoteNegotiation) != 0) {
+    return MessageDlg(&Main, AcceptPacketWrnSec(), mtConfirmation, {mrYes, mrNo},
+                      {.contentText = AcceptPacketWrnSecHint()}) == mrYes;
+  }
+  return true;
 }
 
 }  // namespace salvent
