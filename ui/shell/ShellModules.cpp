@@ -3,8 +3,10 @@
 #include "ui/shell/access/FirmLimitCommands.h"
 #include "ui/shell/actions/ActionHost.h"
 #include "ui/shell/actions/ActionRights.h"
+#include "ui/shell/commands/DataCommands.h"
 #include "ui/shell/commands/TableCommands.h"
 #include "ui/shell/desktop/DesktopKeeper.h"
+#include "ui/shell/desktop/WindowCommands.h"
 #include "ui/shell/frame/EngineFunctions.h"
 #include "ui/shell/frame/FrameCommands.h"
 #include "ui/shell/messages/MessageCommands.h"
@@ -46,6 +48,7 @@ void TfmBaseMain::CreateModules() {
   // The session's data.
   AddModule<TDataHandlers>();
   AddModule<TTableCommands>();
+  AddModule<TDataCommands>();
   AddModule<TPacketCommands>();
   AddModule<TMessageCommands>();
   AddModule<TScheduleCommands>();
@@ -56,6 +59,7 @@ void TfmBaseMain::CreateModules() {
 
   // The desktop and its commands.
   AddModule<TDesktopKeeper>();
+  AddModule<TWindowCommands>();
 
   // The user's options.
   AddModule<TOptionsCommands>();

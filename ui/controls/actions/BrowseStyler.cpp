@@ -16,8 +16,10 @@ public:
 protected:
   bool FormatDataCell(QRect& rect, QPoint cell) override {
     if (!TTavroGridPainter::FormatDataCell(rect, cell)) return false;
+    const QRgb before = Canvas().Fill;
     if (fAction && fAction->OnFormat) fAction->OnFormat(Describe(rect, cell));
-    Highlight(cell);
+    // An action that colours the change itself, as the prices' rise and fall, needs no tint over it.
+    if (Canvas().Fill == before) Highlight(cell);
     return true;
   }
 
@@ -27,7 +29,7 @@ protected:
   }
 
 private:
-  /// A changed record stands out over whatever colours the action gave it.
+  /// A changed record stands out by a light tint over whatever text colours the action gave it.
   void Highlight(QPoint cell) const {
     const auto& grid = static_cast<const TVynGrid&>(Grid());
     const TVynRecord* row = grid.RecordAt(cell.y());

@@ -1,15 +1,31 @@
 #include "ui/shell/commands/TableCommands.h"
 
+#include "foundation/translation/Texts.h"
 #include "platform/Text.h"
+#include "store/criteria/ParamsXml.h"
+#include "store/views/VynBookmarks.h"
 #include "store/views/VynView.h"
+#include "ui/controls/actions/RecordChecks.h"
+#include "ui/framework/dialogs/TaskDialogs.h"
 #include "ui/shell/BaseMainForm.h"
 #include "ui/shell/actions/ActionHost.h"
+#include "ui/transactions/framework/TransConfirmation.h"
 
 namespace salvent {
 namespace {
 
 constexpr QRgb Alarm = 0xFFFF2B05;
 constexpr QRgb White = 0xFFFFFFFF;
+// A price that has just moved: a pale tint for the few seconds of the change, the direction in the text.
+constexpr QRgb RiseTint = 0xFFDDF3E3;
+constexpr QRgb RiseText = 0xFF0B6B33;
+constexpr QRgb FallTint = 0xFFFBE3E0;
+constexpr QRgb FallText = 0xFFA8231A;
+
+constexpr TText CantLocateSecMsg{"CantLocateSecMsg", "Can't locate security"};
+constexpr TText CantLocateSecText{"CantLocateSecText",
+                                  "Perhaps, the \"Securities\" table is filtered. Remove the filter and repeat your "
+                                  "search."};
 
 constexpr TVynActionRoles Supervisors = {apTechAdmin, apDavuzi, apClearingAdmin, apRegDavuzi, apCentralBank};
 
@@ -18,6 +34,16 @@ constexpr TVynActionRoles Supervisors = {apTechAdmin, apDavuzi, apClearingAdmin,
 TTableCommands::TTableCommands(TfmBaseMain& main) : TShellModule(main) {
   DeclareMarketData();
   DeclareSessionTables();
+  ctxTransLog->Items = {
+      {Command(
+           "ViewTransParams", {.caption = "&Details...", .category = "Session"}, [this] { ViewTransParams(); },
+           [this](TAction& action) {
+             const IVynBrowser* browser = Main.GetActiveBrowser();
+             action.setEnabled(
+                 browser && browser->GetCurrent() &&
+                 MatchSource(browser->GetBrowseContext()->GetSource(), {Main.FindContextAction("TransLog")}));
+           }),
+       TVynActionOptions{aoRequireRecord, aoDefault}}};
 }
 
 void TTableCommands::DeclareMarketData() {
@@ -30,8 +56,8 @@ void TTableCommands::DeclareMarketData() {
          {.table = "SECURITIES",
           .options = {boRowHilight, boMultiSelect},
           .actions = ctxSecs,
-          .colors = {{.name = "Up", .caption = "Last Up", .back = 0xFF00FB9E, .fore = 0xFF000000},
-                     {.name = "Down", .caption = "Last Down", .back = Alarm, .fore = White}}});
+          .colors = {{.name = "Up", .caption = "Last Up", .back = RiseTint, .fore = RiseText},
+                     {.name = "Down", .caption = "Last Down", .back = FallTint, .fore = FallText}}});
 
   Browse("Boards", {.caption = "Boards", .category = "Tables.MarketData"}, {.table = "BOARDS", .actions = ctxBoards});
   Browse("Firms", {.caption = "&Firms", .category = "Tables.MarketData", .image = imgFirms},
@@ -111,8 +137,29 @@ void TTableCommands::OpenSecurities(const PVynContext& context) {
   if (!board || !code || !securities || !SameText(securities->GetContext()->GetSource(), context->GetSource())) return;
   const Variant key[] = {board->Value(), code->Value()};
   if (const int row = securities->GetGridView()->Find(key, "SECBOARD,SECCODE"); row >= 0) {
+    if (TVynGridBookmarks* selection = securities->GetSelection()) {
+      selection->Clear();
+      selection->Append(securities->GetGridView()->Records()[row]);
+    }
     securities->SetFocused({securities->GetFocused().x(), row});
+  } else if (SecMustBeShown) {
+    MessageDlg(&Main, CantLocateSecMsg(), mtInformation, {mrClose}, {.contentText = CantLocateSecText()});
   }
+}
+
+void TTableCommands::ViewTransParams() {
+  const IVynBrowser* browser = Main.GetActiveBrowser();
+  const TVynRecord* row = browser ? browser->GetCurrent() : nullptr;
+  if (!row) return;
+  TVynParams params;
+  if (!row->GetIsNullN("PARAMS")) StrToParams(row->AsString("PARAMS"), params);
+  const TDateTime time = row->GetIsNullN("TIME") ? TDateTime() : row->GetDataN("TIME").ToDateTime();
+  const QString status = row->AsString("STATUS");
+  ShowTransaction(&Main, time, row->AsString("TRANSACTION"), params,
+                  status == "N"   ? tsError
+                  : status == "Y" ? tsSuccess
+                                  : tsUnknown,
+                  row->AsString("MESSAGE"));
 }
 
 void TTableCommands::InitializeDataHandlers(TUlmarManager&, TVynStore&) {

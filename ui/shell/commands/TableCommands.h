@@ -22,9 +22,15 @@ public:
   TVynActionGroup* const ctxBCMessages = Group("ctxBCMessages");
   TVynActionGroup* const ctxTradeTime = Group("ctxTradeTime");
 
+  /// Set while a command opens the securities to show the one that the user has chosen: a security that the window
+  /// doesn't show is then reported.
+  bool SecMustBeShown = false;
+
 private:
   /// Opens the instruments on the one that the user comes from.
   void OpenSecurities(const PVynContext& context);
+  /// What the logged transaction of the focused row sent, and what became of it.
+  void ViewTransParams();
   void DeclareMarketData();
   void DeclareSessionTables();
 };

@@ -15,9 +15,11 @@
 #include "ui/controls/basic/FileDialogs.h"
 #include "ui/controls/styles/KelmaScheme.h"
 #include "ui/controls/styles/StylesXml.h"
+#include "ui/desktop/dialogs/DesktopNameDialog.h"
 #include "ui/framework/dialogs/TaskDialogs.h"
 #include "ui/framework/forms/DialogPositions.h"
 #include "ui/shell/BaseMainForm.h"
+#include "ui/shell/commands/DataCommands.h"
 
 namespace salvent {
 namespace {
@@ -25,6 +27,7 @@ namespace {
 constexpr TText InvalidDesktopFile{"InvalidDesktopFile", "Invalid desktop file format"};
 constexpr TText LoadDefaultDesktop{"LoadDefaultDesktop", "Choose default desktop layout"};
 constexpr TText ImportLayoutFiles{"ImportLayoutFiles", "XML Files (*.xml)|*.xml|Any Files (*.*)|*"};
+constexpr TText ExportLayoutFiles{"ExportLayoutFiles", "XML Files (*.xml)|*.xml|Any Files (*.*)|*"};
 
 /// Black and the three colours above it, and any transparent one, stand for no colour of its own.
 constexpr QRgb LastReservedColor = 0xFF000003;
@@ -36,16 +39,45 @@ TXmlNode NewLayout() {
 }  // namespace
 
 TDesktopKeeper::TDesktopKeeper(TfmBaseMain& main) : TShellModule(main) {
-  DesktopLoad = Command("DesktopLoad", {.caption = "&Load Desktop...", .hint = "Load desktop layout"},
-                        [this] { ImportFileLayout({}); });
-  DesktopSave =
-      Command("DesktopSave", {.caption = "&Save Desktop...", .hint = "Save desktop layout", .image = imgSave}, [this] {
-        TKelmaSaveDialog dialog(&Main);
-        dialog.Filter = ImportLayoutFiles();
-        dialog.DefaultExt = "*.xml";
-        if (dialog.Execute()) SaveLayoutToFile(dialog.FileName);
-      });
+  DesktopLoad = Command(
+      "DesktopLoad", {.caption = "&Load Desktop...", .hint = "Load desktop layout"},
+      [this] { DesktopLoadExecute(false); },
+      [this](TAction& action) { action.setEnabled(Main.AllowedToOpenTables()); });
+  DesktopSave = Command("DesktopSave", {.caption = "&Save Desktop...", .hint = "Save desktop layout", .image = imgSave},
+                        [this] { DesktopLoadExecute(true); });
   for (TAction* action : {DesktopLoad, DesktopSave}) action->setVisible(false);
+}
+
+void TDesktopKeeper::DesktopLoadExecute(bool save) {
+  const auto dialog = CreateOwned<TdlgDesktopName>();
+  dialog->SaveMode = save;
+  dialog->OnAppend = [this](const QString& name) { return SaveCustomLayout(name); };
+  dialog->OnDelete = [](const QString& name) {
+    Settings().Layouts().Drop(name);
+    return true;
+  };
+  dialog->OnSelect = [this](const QString& name) { return LoadCustomLayout(name); };
+  dialog->OnExport = [this] { return ExportFileLayout(); };
+  dialog->OnImport = [this](const QString& folder) { return ImportFileLayout(folder, false); };
+  dialog->ShowModal();
+}
+
+bool TDesktopKeeper::SaveCustomLayout(const QString& name) const {
+  SaveLayout(Settings().Layouts().Find(name, true));
+  return true;
+}
+
+bool TDesktopKeeper::LoadCustomLayout(const QString& name) {
+  return SecureLoadLayout(Settings().Layouts().Find(name, false));
+}
+
+bool TDesktopKeeper::ExportFileLayout() const {
+  TKelmaSaveDialog dialog(&Main);
+  dialog.Filter = ExportLayoutFiles();
+  dialog.DefaultExt = "*.xml";
+  if (!dialog.Execute()) return false;
+  SaveLayoutToFile(dialog.FileName);
+  return true;
 }
 
 TXmlNode TDesktopKeeper::LoadXMLDocumentElement(const QString& fileName) {
@@ -113,6 +145,7 @@ bool TDesktopKeeper::SecureLoadLayout(const TXmlNode& layout) {
   try {
     if (!layout || !SameText(layout.Name(), "Layout")) throw Exception(InvalidDesktopFile());
     LoadLayout(layout);
+    Main.Module<TDataCommands>().UpdateSecurityMarks();
     return true;
   } catch (const std::exception& error) {
     if (!Guarded([&] { LoadLayout(backup); })) Guarded([this] { LoadDefaultLayout(); });
@@ -163,12 +196,12 @@ bool TDesktopKeeper::LoadSuppliedLayout() {
     }
     if (general.size() == 1) chosen = general.front();
   }
-  return chosen.isEmpty() ? ImportFileLayout(SuppliedFolder()) : SecureLoadLayout(LoadXMLDocumentElement(chosen));
+  return chosen.isEmpty() ? ImportFileLayout(SuppliedFolder(), true) : SecureLoadLayout(LoadXMLDocumentElement(chosen));
 }
 
-bool TDesktopKeeper::ImportFileLayout(const QString& folder) {
+bool TDesktopKeeper::ImportFileLayout(const QString& folder, bool atStart) {
   TKelmaOpenDialog dialog(&Main);
-  if (!folder.isEmpty()) dialog.Title = LoadDefaultDesktop();
+  if (atStart) dialog.Title = LoadDefaultDesktop();
   dialog.Filter = ImportLayoutFiles();
   dialog.DefaultExt = "*.xml";
   dialog.InitialDir = folder;

@@ -26,6 +26,14 @@ public:
   void LoadSessionLayout(bool allowSupplied);
   void SaveSessionLayout() const;
 
+  /// The named desktops, saved under a name and loaded again; the empty name is the previous session's.
+  bool SaveCustomLayout(const QString& name) const;
+  bool LoadCustomLayout(const QString& name);
+  /// Asks for a file and saves the desktop into it. False when the user declined.
+  bool ExportFileLayout() const;
+  /// Asks for a file, starting in the folder, and loads it. True when one was loaded.
+  bool ImportFileLayout(const QString& folder, bool atStart);
+
   /// The root of the file, or null when it can't be read.
   static TXmlNode LoadXMLDocumentElement(const QString& fileName);
 
@@ -34,9 +42,9 @@ public:
   void SessionClosed() override;
 
 private:
+  /// The dialog of the named desktops, to save one or to load one.
+  void DesktopLoadExecute(bool save);
   bool LoadSuppliedLayout();
-  /// Asks for a file in the folder. True when one was loaded.
-  bool ImportFileLayout(const QString& folder);
   void SaveDesktop(const TXmlNode& desktop) const;
   void LoadDesktop(const TXmlNode& desktop);
   QString SuppliedFolder() const;

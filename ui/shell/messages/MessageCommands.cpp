@@ -1,5 +1,6 @@
 #include "ui/shell/messages/MessageCommands.h"
 
+#include "platform/Text.h"
 #include "store/views/VynView.h"
 #include "tools/messages/SendMessageDialog.h"
 #include "tools/viewers/MessageViewer.h"
@@ -15,6 +16,13 @@ TMessageCommands::TMessageCommands(TfmBaseMain& main) : TShellModule(main) {
                                   .image = 3,
                                   .params = {{.name = "TOUSER", .items = {"%FROMUSER", "%%USERID"}},
                                              {.name = "TOFIRM", .items = {"%%FIRMID"}}}});
+  send->OnPrepare = [this](const PVynContext& context) {
+    // An answer to a message that went to everybody would otherwise go back to its sender alone.
+    const IVynBrowser* browser = Main.GetActiveBrowser();
+    if (browser && SameText(browser->GetBrowseContext()->GetSource(), "BCMessages") &&
+        IsBroadcastMessage(browser->GetCurrent()))
+      context->GetParams().Clear();
+  };
   send->OnExecute = [this](const PVynContext& context) { SendBCMessage(&context->GetParams()); };
   auto* view = Simple("MessageView", {.caption = "&View Message...", .category = "Action", .image = imgMessages});
   view->OnExecute = [this](const PVynContext&) { ViewCurrentMessage(); };

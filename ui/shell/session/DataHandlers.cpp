@@ -15,6 +15,7 @@
 #include "ui/controls/render/ShaderManager.h"
 #include "ui/shell/BaseMainForm.h"
 #include "ui/shell/actions/ActionHost.h"
+#include "ui/shell/commands/DataCommands.h"
 #include "ui/transactions/framework/TransConfirmation.h"
 
 namespace salvent {
@@ -71,6 +72,7 @@ void TDataHandlers::PrepareDrawing() {
     fColumns.SecsValToday = securities->Columns().Find("VALTODAY");
     fColumns.SecsCrossRate = securities->Columns().Find("CROSSRATE");
     fColumns.SecsCurrId = securities->Columns().Find("CURRENCYID");
+    fColumns.SecsCheckMark = securities->Columns().Find("SYS_CHECKMARK");
   }
   if (TVynTable* messages = Main.Behaves(ibNoBCMessages) ? nullptr : TableOf(Main, "BCMessages")) {
     const TVynColumnList& columns = messages->Columns();
@@ -152,6 +154,8 @@ void TDataHandlers::OnSecsRowChanged(TVynRecord* row, TUpdateReason reason, TUpd
   }
   if (reason == urInsert && (moment == umAfter || moment == umCache)) IncrementValToday(*row, false);
   if (reason == urUpdate && moment == umBefore && (changed & ValTodayChanged)) IncrementValToday(*row, true);
+  if (reason == urInsert && (moment == umBefore || moment == umCache) && fColumns.SecsCheckMark)
+    Main.Module<TDataCommands>().SetupSecurityMark(row);
   if (reason == urInsert && moment == umBefore) {
     if (const TKelmaIface* market = UlmarManager().Market(); market && market->SecuritiesTable)
       market->SecuritiesTable->UpdateLotSize(row);

@@ -42,6 +42,7 @@ private:
     TVynColumn* SecsValToday = nullptr;
     TVynColumn* SecsCrossRate = nullptr;
     TVynColumn* SecsCurrId = nullptr;
+    TVynColumn* SecsCheckMark = nullptr;
     TVynColumn* BcMsgFrom = nullptr;
     TVynColumn* BcMsgUrgency = nullptr;
     TVynColumn* BcMsgSentRecv = nullptr;

@@ -22,6 +22,9 @@
 namespace salvent {
 namespace {
 
+/// The securities' coloured marks.
+constexpr char CheckMarkColumn[] = "SYS_CHECKMARK";
+
 /// The view that keeps the engine's table loaded when the window shows another; it holds no rows.
 TVynViewPtr KeepLoaded(TVynTable& table) {
   return table.Select({}, {}, [](TVynView*, TVynRecord*, bool& accept) { accept = false; }, true);
@@ -334,7 +337,11 @@ bool TfrBaseBrowse::CanFilter(const TVynColumn* column) const {
 }
 
 void TfrBaseBrowse::ShowCheckMarkColumn() {
-  Grid->SetOption(tgoCheckboxes, true);
+  const TVynTable* table = SourceTable();
+  if (!table || !table->Columns().Find(CheckMarkColumn)) return;
+  TVynGridColumn* column = Grid->Columns().Find(CheckMarkColumn);
+  if (!column) column = Grid->Columns().Add(CheckMarkColumn);
+  column->SetVisible(true);
 }
 
 void TfrBaseBrowse::SetAllChecked(bool checked) {

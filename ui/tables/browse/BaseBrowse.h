@@ -54,7 +54,7 @@ public:
   void Display() override;
   void SetDefaultLayout() override;
 
-  /// Shows the column of check marks, by which rows are marked for the row commands.
+  /// Shows the column of the coloured marks that the user puts on securities, if the table has it.
   void ShowCheckMarkColumn();
   /// The editor of the window's filter.
   void ShowTableFilter();

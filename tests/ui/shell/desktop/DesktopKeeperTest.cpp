@@ -1,7 +1,9 @@
 #include <QDir>
 #include <QFile>
 
+#include "settings/Settings.h"
 #include "settings/access/AccessManager.h"
+#include "settings/storage/NamedStorages.h"
 #include "tests/support/Sandbox.h"
 #include "tests/ui/shell/support/ShellTest.h"
 #include "ui/desktop/manager/Boards.h"
@@ -93,6 +95,23 @@ TEST_F(Desktop, StartsANewUserOnTheLayoutOfTheRoleOrElseOnTheOnlyOther) {
 
     EXPECT_THAT(SheetNames(*Main), ElementsAre(sheet)) << role;
   }
+}
+
+TEST_F(Desktop, IsKeptUnderANameAndLoadedAgainFromTheDesktopsDialog) {
+  LogOn();
+  TDesktopKeeper& keeper = Keeper();
+  Main->MDIManager().Board(0)->Append("Dollars", -1, {});
+  Modals.Drive([](TForm& form) {
+    Fill(&form, "Preset", "Morning");
+    Click(&form, "btnAppend");
+  });
+  ASSERT_TRUE(Action("DesktopSave").Execute());
+  ASSERT_THAT(Settings().Layouts().Enum(), ElementsAre("Morning"));
+
+  keeper.LoadDefaultLayout();
+  Modals.Drive([](TForm& form) { Click(&form, "btnSelect"); });
+  ASSERT_TRUE(Action("DesktopLoad").Execute());
+  EXPECT_THAT(SheetNames(*Main), Contains("Dollars"));
 }
 
 }  // namespace

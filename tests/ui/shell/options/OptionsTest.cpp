@@ -231,7 +231,7 @@ TEST_F(Options, CapturedKeysWarnOfReservedAndTakenCombinations) {
         {"Alt+F4", "Alt+F4", "Hot key reserved by operating system"},
         {"Ctrl+O", "Ctrl+O", "Hot key already assigned to \"Tools\u00A0/ Options...\""},
         {"Escape", "Ctrl+O", "Hot key already assigned to \"Tools\u00A0/ Options...\""},
-        {"F11", "F11", nullptr},
+        {"Ctrl+F12", "Ctrl+F12", nullptr},
     };
     for (const auto& [keys, shown, warning] : cases) {
       Press(field, keys);

@@ -1,0 +1,99 @@
+#include "tests/ui/shell/support/ShellTest.h"
+#include "ui/desktop/manager/Boards.h"
+#include "ui/framework/mdi/MDIFrame.h"
+#include "ui/shell/desktop/WindowCommands.h"
+
+namespace salvent {
+namespace {
+
+using namespace test;
+using namespace testing;
+
+/// A trader's desktop with two table windows on its first sheet.
+struct WindowCommands : ShellTest {
+  void SetUp() override {
+    LogOn();
+    for (const char* table : {"Secs", "Boards"}) {
+      Action(table).Execute();
+      ASSERT_TRUE(WaitFor(
+          [&] { return ActiveFrame() && ActiveFrame()->Caption().contains(Action(table).text().remove('&')); }));
+    }
+  }
+
+  TMDIFrame* ActiveFrame() const { return Main->MDIManager().GetActiveFrame(true); }
+  TQRABoard& Board() const { return *Main->MDIManager().GetActiveBoard(); }
+  /// The texts of the Window menu's items after its last fixed one.
+  std::vector<std::string> WindowList() const {
+    Main->Module<TWindowCommands>().UpdateWinMenu();
+    const QList<QAction*> items = Main->Menu("WinMenu").actions();
+    std::vector<std::string> texts;
+    bool listed = false;
+    for (const QAction* item : items) {
+      if (listed && item->isVisible() && !item->isSeparator())
+        texts.push_back(item->text().section('\t', 0, 0).toStdString());
+      listed = listed || item->objectName() == "miLastWindowMenuItem";
+    }
+    return texts;
+  }
+};
+
+TEST_F(WindowCommands, ListTheWindowsOfTheSheetInTheWindowMenu) {
+  EXPECT_THAT(WindowList(), ElementsAre(StartsWith("&1. Securities"), StartsWith("&2. Boards"), "&Go to Window..."));
+}
+
+TEST_F(WindowCommands, PutTheActiveWindowOnTopOfAllSheetsAndCloseIt) {
+  EXPECT_FALSE(Action("AlwaysOnTop").isChecked());
+  ASSERT_TRUE(Action("AlwaysOnTop").Execute());
+  Action("AlwaysOnTop").Update();
+  EXPECT_TRUE(Action("AlwaysOnTop").isChecked());
+  EXPECT_EQ(Board().Item(0)->Count(), 1);
+
+  const QPointer<TMDIFrame> closed = ActiveFrame();
+  ASSERT_TRUE(Action("CloseWindow").Execute());
+  EXPECT_TRUE(WaitFor([&] { return !closed; }));
+  EXPECT_EQ(Board().Item(0)->Count(), 0);
+}
+
+TEST_F(WindowCommands, CopyAWindowAndGoFromSheetToSheet) {
+  const int windows = Main->MDIManager().GetActiveLayer()->Count();
+  ASSERT_TRUE(Action("CopyWindow").Execute());
+  EXPECT_TRUE(WaitFor([&] { return Main->MDIManager().GetActiveLayer()->Count() == windows + 1; }));
+
+  const int sheets = Board().Count();
+  Board().Append("Second", -1, {});
+  Board().SetActive(1);
+  Action("NextSheet").Update();
+  ASSERT_TRUE(Action("NextSheet").isEnabled());
+  ASSERT_TRUE(Action("NextSheet").Execute());
+  EXPECT_EQ(Board().Active(), sheets);
+  Action("NextSheet").Update();
+  EXPECT_FALSE(Action("NextSheet").isEnabled());
+  ASSERT_TRUE(Action("BackSheet").Execute());
+  EXPECT_EQ(Board().Active(), 1);
+
+  // An empty sheet has nothing to arrange.
+  Action("TileWindows").Update();
+  EXPECT_TRUE(Action("TileWindows").isEnabled());
+  Board().SetActive(sheets);
+  Action("TileWindows").Update();
+  EXPECT_FALSE(Action("TileWindows").isEnabled());
+}
+
+TEST_F(WindowCommands, TileTheWindowsSideBySide) {
+  ASSERT_TRUE(Action("TileWindows").Execute());
+  const std::vector<TMDIFrame*>& frames = Main->MDIManager().GetActiveLayer()->Frames();
+  ASSERT_EQ(frames.size(), 2u);
+  EXPECT_FALSE(frames[0]->geometry().intersects(frames[1]->geometry()));
+}
+
+TEST_F(WindowCommands, SwitchTheFullScreenOnAndOff) {
+  ASSERT_TRUE(Action("Full_Screen").Execute());
+  EXPECT_TRUE(Main->Module<TWindowCommands>().FullScreenMode());
+  EXPECT_TRUE(Main->findChild<QWidget*>("FullScreenToolbar")->isVisibleTo(Main.Get()));
+  ASSERT_TRUE(Action("FullScreenRestore").Execute());
+  EXPECT_FALSE(Main->Module<TWindowCommands>().FullScreenMode());
+  EXPECT_FALSE(Main->findChild<QWidget*>("FullScreenToolbar")->isVisibleTo(Main.Get()));
+}
+
+}  // namespace
+}  // namespace salvent
