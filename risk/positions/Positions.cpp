@@ -59,7 +59,9 @@ TPositions::TPositions(TVynStore& store, TSession session) : fTables(store), fSe
 
 TPositions::~TPositions() = default;
 
-bool TPositions::ConsiderSettleCode(const QString& settleCode) {
+bool TPositions::ConsiderSettleCode(const QString& settleCode) const {
+  const TSettleCodesTable* codes = fTables.SettleCodes.get();
+  if (codes && codes->cNoSettle) return !codes->IsNoSettle(settleCode);
   const QString code = settleCode.toUpper();
   return code != "M0" && code != "M1" && code != "M2";
 }
@@ -75,7 +77,7 @@ void TPositions::ShowLackOfDataError(QObject* popupParent, const ELackOfData& er
 
 TUTLMarket TPositions::Market() const {
   return {.Today = fSession.Today,
-          .ConsiderSettleCode = &TPositions::ConsiderSettleCode,
+          .ConsiderSettleCode = [this](const QString& code) { return ConsiderSettleCode(code); },
           .CentralRate = [this](const QString& asset) -> std::optional<double> {
             if (asset == BASE_CURR) return 1.0;
             const TVynRecord* row = fTables.Assets.Exists() ? fTables.Assets.Find(asset) : nullptr;

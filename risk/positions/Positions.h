@@ -48,8 +48,8 @@ public:
   bool QueryCommission(TCcpRepoFlag repoFlag, bool negdeal, const TVynParams& params, const QObject* receiver,
                        std::function<void(std::optional<double>)> done) override;
 
-  /// Whether orders of the settlement code count towards the limit.
-  static bool ConsiderSettleCode(const QString& settleCode);
+  /// Whether orders of the settlement code count towards the limit: not those that the engine doesn't settle.
+  bool ConsiderSettleCode(const QString& settleCode) const;
   /// The lack-of-data message, with the missing data in its report.
   static void ShowLackOfDataError(QObject* popupParent, const ELackOfData& error);
 

@@ -7,6 +7,7 @@
 #include "engine/model/KelmaIface.h"
 #include "engine/model/KelmaMessage.h"
 #include "store/criteria/VynParams.h"
+#include "store/expressions/ExpressionLibrary.h"
 #include "store/model/VynStore.h"
 #include "store/tables/VynRecord.h"
 #include "store/tables/VynTable.h"
@@ -14,9 +15,50 @@
 namespace salvent {
 namespace {
 
-/// What the single limit is built from, in the order of their loads. The first name that the session has is loaded.
-const QStringList RiskTables = {"RISK_ASSETS,ASSETS",   "RM_PRICERANGE", "RM_INDICATIVE", "POSITIONS", "RM_POSN",
-                                "RISK_BANKACC,BANKACC", "TRDACC"};
+/// What the single limit and the positions' lookups are built from, in the order of their loads. The first name that
+/// the session has is loaded.
+const QStringList RiskTables = {"RISK_FIRMS",
+                                "RISK_BANKACC,BANKACC",
+                                "BANKUSE",
+                                "CURRENCY",
+                                "POSTYPE",
+                                "RISK_ASSETS,ASSETS",
+                                "BENCHMARKS",
+                                "GCPOOL",
+                                "GCPOOLASSET",
+                                "RM_PRICERANGE",
+                                "RM_INDICATIVE",
+                                "RM_PRODUCT_SPREAD",
+                                "SECACCINT",
+                                "RM_PRICERANGE_FIRM",
+                                "RM_TRDACC",
+                                "RM_TRDACC_PRICERANGE",
+                                "FULLCOVERED_LIMITS,BANKACC_FULLCOVERED_LIMITS",
+                                "RM_FULLCOVERED_RANGE",
+                                "POSITIONS",
+                                "RM_POSN",
+                                "RM_HOLD",
+                                "TRDACC"};
+
+/// The expression function CentralRate, of the security that an expression is evaluated on.
+class TCentralRateLibrary final : public TExpressionLibrary {
+public:
+  explicit TCentralRateLibrary(const TmdlPositions& module)
+      : TExpressionLibrary({{"CentralRate", Takes({}), [this](const TExpressionArguments&) { return Rate(); }}}),
+        fModule(&module) {}
+
+  void Position(const TVynRecord* record) override { fRecord = record; }
+  void Detach() { fModule = nullptr; }
+
+private:
+  Variant Rate() const {
+    const TPositionsData* data = fModule ? fModule->Data() : nullptr;
+    return data ? data->GetCentralRate(fRecord) : Variant(Null);
+  }
+
+  const TmdlPositions* fModule;
+  const TVynRecord* fRecord = nullptr;
+};
 
 QString RepoFlagText(TCcpRepoFlag flag) {
   switch (flag) {
@@ -35,9 +77,16 @@ QString CommissionTable(bool negdeal) {
 
 }  // namespace
 
-TmdlPositions::TmdlPositions(TfmBaseMain& main) : TShellModule(main) {}
+TmdlPositions::TmdlPositions(TfmBaseMain& main)
+    : TShellModule(main), fLibrary(std::make_shared<TCentralRateLibrary>(*this)) {
+  AppendLibrary(fLibrary);
+}
 
 TmdlPositions::~TmdlPositions() {
+  // Expressions parsed with the library keep it.
+  static_cast<TCentralRateLibrary&>(*fLibrary).Detach();
+  RemoveLibrary(*fLibrary);
+  if (fData && SwapYieldConverter == fData.get()) SwapYieldConverter = nullptr;
   if (fPositions && OrderRisk() == fPositions.get()) InstallOrderRisk(nullptr);
 }
 
@@ -55,6 +104,10 @@ void TmdlPositions::OnKelmaStoreCreate(TVynStore& store) {
                  .CanQueryCommission =
                      [&store](bool negdeal) { return store.Tables().Find(CommissionTable(negdeal)) != nullptr; }});
   InstallOrderRisk(fPositions.get());
+  fData = std::make_unique<TPositionsData>(
+      fPositions->Tables(), TPositionsData::TSession{.IsAdministrator = [this] { return IsAdministrator(); },
+                                                     .FirmID = [&manager] { return manager.FirmID(); }});
+  SwapYieldConverter = fData.get();
 
   // Rows that name a trading account but no bank account get that of the account.
   TKelmaIface* market = manager.Market();
@@ -71,6 +124,8 @@ void TmdlPositions::OnKelmaStoreCreate(TVynStore& store) {
 
 void TmdlPositions::SessionOpened() {
   TUlmarManager& manager = UlmarManager();
+  const TDateTime now = manager.SystemDateTime();
+  if (fData) fData->Open(now != 0 ? now : manager.TradeSessionDate());
   fLoads.clear();
   const std::uint64_t session = ++fSession;
   for (const QString& names : RiskTables) {
@@ -107,11 +162,14 @@ bool TmdlPositions::Ready() const {
 void TmdlPositions::SessionClosed() {
   ++fSession;
   fLoads.clear();
+  if (fData) fData->Close();
 }
 
 void TmdlPositions::OnKelmaStoreReset(TVynStore& /*store*/) {
   SessionClosed();
   if (OrderRisk() == fPositions.get()) InstallOrderRisk(nullptr);
+  if (SwapYieldConverter == fData.get()) SwapYieldConverter = nullptr;
+  fData.reset();
   fPositions.reset();
   fBankAccIDs.clear();
 }

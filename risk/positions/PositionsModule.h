@@ -5,14 +5,18 @@
 
 #include "risk/positions/BankAccIDCalculator.h"
 #include "risk/positions/Positions.h"
+#include "risk/positions/PositionsData.h"
 #include "ui/shell/ShellModule.h"
 
 namespace salvent {
 
+class TExpressionLibrary;
 class TKelmaJob;
 
 /// Keeps the risk and position tables loaded while a session is open, and answers the order dialogs' questions about
-/// the single limit through the installed IOrderRisk.
+/// the single limit through the installed IOrderRisk. It also keeps the central rates that the expression function
+/// CentralRate gives, the settlement balances of the positions and the swaps' annual rates (the installed
+/// ISwapYieldConverter).
 class TmdlPositions : public TShellModule {
   Q_OBJECT
 
@@ -27,6 +31,8 @@ public:
 
   /// Null while no store is bound.
   TPositions* Positions() const { return fPositions.get(); }
+  /// Null while no store is bound.
+  TPositionsData* Data() const { return fData.get(); }
 
 private:
   struct TLoad {
@@ -42,6 +48,8 @@ private:
                        std::function<void(std::optional<double>)> done);
 
   std::unique_ptr<TPositions> fPositions;
+  std::unique_ptr<TPositionsData> fData;
+  std::shared_ptr<TExpressionLibrary> fLibrary;
   std::vector<std::unique_ptr<TBankAccIDCalculator>> fBankAccIDs;
   std::vector<TLoad> fLoads;
   std::uint64_t fSession = 0;  ///< Counts the sessions, so that the loads of a closed one are dropped.

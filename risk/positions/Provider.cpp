@@ -43,6 +43,7 @@ TRiskTables::TRiskTables(TVynStore& store)
   if (store.Tables().Find("SECURITIES") || store.Tables().Find("SECS"))
     Securities = std::make_unique<TSecuritiesTable>(store);
   if (store.Tables().Find("CURRENCY")) Currencies = std::make_unique<TCurrencyTable>(store, taOptional);
+  if (store.Tables().Find("SETTLECODES")) SettleCodes = std::make_unique<TSettleCodesTable>(store);
 }
 
 TRiskTables::~TRiskTables() = default;

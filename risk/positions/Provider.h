@@ -11,6 +11,7 @@ namespace salvent {
 
 struct TSecuritiesTable;
 struct TCurrencyTable;
+struct TSettleCodesTable;
 
 /// The risk and position tables of a store, bound once.
 struct TRiskTables {
@@ -37,6 +38,7 @@ struct TRiskTables {
   TBankaccFCLimitsTable FullCoveredLimits;
   std::unique_ptr<TSecuritiesTable> Securities;  ///< Null without the table.
   std::unique_ptr<TCurrencyTable> Currencies;
+  std::unique_ptr<TSettleCodesTable> SettleCodes;  ///< Null without the table.
   TVynTable* Orders;
 };
 

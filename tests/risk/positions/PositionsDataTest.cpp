@@ -1,0 +1,264 @@
+#include <gmock/gmock.h>
+
+#include "risk/calculator/LackOfData.h"
+#include "risk/positions/Positions.h"
+#include "risk/positions/PositionsData.h"
+#include "store/model/VynStore.h"
+#include "store/tables/VynRecord.h"
+#include "tests/store/support/TestTable.h"
+
+namespace salvent {
+namespace {
+
+using namespace testing;
+
+constexpr TDateTime Today = 46'000;  // 9 December 2025
+
+Variant Day(int days) {
+  return Variant::Date(Today + days);
+}
+
+/// A firm with a deposit in dollars and a settlement position in roubles, a dollar spot and a dollar swap.
+class PositionsData : public Test {
+protected:
+  PositionsData() {
+    securities->Insert({"CETS", "USD_TOM", "RUB", "USD", "C", Variant(), Day(1), Day(1)});
+    securities->Insert({"CETS", "USDRUB_SW", "RUB", "USD", "W", 100.0, Day(0), Day(365)});
+    securities->Insert({"AUCB", "USDRUB_SW", "RUB", "USD", "W", 100.0, Day(0), Day(365)});
+    securities->Insert({"CETS", "EURUSD", "USD", "EUR", "C", Variant(), Day(1), Day(1)});
+    assets->Insert({"RUB", "C", 1.0, Variant()});
+    assets->Insert({"USD", "C", 92.5, 10.0});
+    assets->Insert({"EUR", "C", 100.25, Variant()});
+    trdAcc->Insert({"ACC1", "FIRM", "BANK1"});
+    trdAcc->Insert({"ACC2", "FIRM", "BANK1"});
+    trdAcc->Insert({"OTHER", "RIVAL", "BANK9"});
+    bankAcc->Insert({"BANK1", "FIRM"});
+    bankAcc->Insert({"BANK9", "RIVAL"});
+    postype->Insert({"USD", "D", "CASH"});
+    postype->Insert({"RUB", "D", "CASH"});
+    postype->Insert({"EUR", "D", "CASH"});
+    data.Open(Today + 0.4);
+  }
+
+  TVynStore store{"risk"};
+  TestTable securities{store, "SECURITIES",
+                       "SECBOARD key char 4, SECCODE key char 12, CURRENCYID char 3, ASSET char 3, INSTRTYPE char 1, "
+                       "BASEPRICE double, SETTLEDATE1 date, SETTLEDATE2 date, SHORTNAME char 12, FACEVALUE double, "
+                       "FACEUNIT char 3, SETTLECODE char 4, LOTSIZE int, QUOTEBASIS char 1, DECIMALS int, "
+                       "MINSTEP double, SETTLEDATE date"};
+  TestTable assets{store, "ASSETS", "ASSET key char 3, ASSETTYPE char 1, RCRUB double, CBRATE double, DECIMALS int"};
+  TestTable trdAcc{store, "TRDACC", "TRDACCID key char 12, FIRMID key char 12, BANKACCID char 12"};
+  TestTable bankAcc{store, "BANKACC", "BANKACCID key char 12, FIRMID char 12"};
+  TestTable postype{store, "POSTYPE", "CURRCODE key char 3, POSNGROUP key char 1, POSITIONTAG char 4"};
+  TestTable orders{store, "ORDERS", "ORDERNO key int"};
+  TestTable negdeals{store, "NEGDEALS", "DEALNO key int"};
+  TestTable positions{store, "POSITIONS",
+                      "FIRMID key char 12, CURRCODE key char 3, TAG key char 4, BANKACCID key char 12, "
+                      "POSNGROUP char 1, CURRENTPOS double, PLANNEDPOS double, BALANCE double, LIMIT1SET char 1, "
+                      "LIMIT1 double, EFFLIMIT1 double, LIMIT2SET char 1, LIMIT2 double, EFFLIMIT2 double, "
+                      "MAXLIMIT double"};
+  TestTable risks{store, "RM_POSN",
+                  "FIRMID key char 12, BANKACCID key char 12, ASSET key char 3, DATE key date, VALUE double, "
+                  "BALANCE double"};
+  TestTable trades{store, "TRADES",
+                   "TRADENO key int, SECBOARD char 4, SECCODE char 12, PRICE double, SWAPYIELD double"};
+  TRiskTables tables{store};
+  bool administrator = false;
+  TPositionsData data{tables, {.IsAdministrator = [this] { return administrator; }, .FirmID = [] { return "FIRM"; }}};
+};
+
+TEST_F(PositionsData, KeepsTheCentralRatesOfSecuritiesQuotedInRoubles) {
+  const TVynRecord* spot = securities->Records().Find({"CETS", "USD_TOM"});
+  EXPECT_EQ(data.GetCentralRate(spot), Variant(92.5));
+  EXPECT_TRUE(data.GetCentralRate(securities->Records().Find({"CETS", "EURUSD"})).IsNull()) << "quoted in dollars";
+  EXPECT_TRUE(data.GetCentralRate(assets->Records().Find({"USD"})).IsNull()) << "not a security";
+
+  assets.Set("USD", "RCRUB", 93.0);
+  EXPECT_EQ(data.GetCentralRate(spot), Variant(93.0));
+  assets->GetDefaultView()->SetActive(false);
+  EXPECT_TRUE(data.GetCentralRate(spot).IsNull()) << "the assets' view holds no data";
+  assets->GetDefaultView()->SetActive(true);
+  EXPECT_EQ(data.GetCentralRate(spot), Variant(93.0));
+}
+
+TEST_F(PositionsData, ConvertsASwapsPriceToAnAnnualRateAndBack) {
+  TVynRecord* swap = securities->Records().Find({"CETS", "USDRUB_SW"});
+  // One point on a base of 100 over a year of 365 days, without the central bank's rate.
+  EXPECT_DOUBLE_EQ(data.SwapPriceToYield(1, Null, Null, swap).ToDouble(), 1.0);
+  EXPECT_DOUBLE_EQ(data.SwapYieldToPrice(1, Null, Null, swap).ToDouble(), 1.0);
+  EXPECT_NEAR(data.SwapPriceToYield(1, 50.0, Day(183), swap).ToDouble(), 2.0 * 365 / 183, 1e-12);
+
+  // On the central bank's board its rate for the asset counts too.
+  TVynRecord* auction = securities->Records().Find({"AUCB", "USDRUB_SW"});
+  EXPECT_EQ(data.GetAssetCBRate(auction), 10);
+  EXPECT_EQ(data.GetAssetCBRate(swap), 0);
+  const double yield = data.SwapPriceToYield(1, Null, Null, auction).ToDouble();
+  EXPECT_NEAR(yield, (1.01 * (0.1 * 365 / 360 + 1) - 1) * 100, 1e-9);
+  EXPECT_NEAR(data.SwapYieldToPrice(yield, Null, Null, auction).ToDouble(), 1, 1e-9);
+
+  EXPECT_TRUE(data.SwapPriceToYield(1, 0.0, Null, swap).IsNull()) << "a base price of 0";
+  EXPECT_TRUE(data.SwapPriceToYield(1, Null, Day(0), swap).IsNull()) << "the far leg on the near leg's date";
+  EXPECT_EQ(data.SwapYieldToPrice(1, 0.0, Null, swap), Variant(0.0));
+  EXPECT_EQ(data.SwapYieldToPrice(0, Null, Day(0), swap), Variant(0.0));
+  const TVynRecord* spot = securities->Records().Find({"CETS", "USD_TOM"});
+  EXPECT_TRUE(data.SwapPriceToYield(1, 100.0, Day(30), spot).IsNull()) << "not a swap";
+  EXPECT_TRUE(data.SwapYieldToPrice(1, 100.0, Day(30), spot).IsNull());
+}
+
+TEST_F(PositionsData, ShowsTheAnnualRateOfEachSwapTrade) {
+  trades->Insert({1, "CETS", "USDRUB_SW", 1.0});
+  trades->Insert({2, "CETS", "USD_TOM", 92.0});
+  trades->Insert({3, "CETS", "GONE", 92.0});
+  EXPECT_DOUBLE_EQ(trades.Get(1, "SWAPYIELD").ToDouble(), 1.0);
+  EXPECT_TRUE(trades.Get(2, "SWAPYIELD").IsNull());
+  EXPECT_TRUE(trades.Get(3, "SWAPYIELD").IsNull());
+}
+
+TEST_F(PositionsData, SplitsDaysBetweenOrdinaryAndLeapYears) {
+  const auto split = [](QDate from, QDate to) {
+    const TYearDays days = SplitDaysByYear(ToDateTime(from), ToDateTime(to));
+    return std::pair(days.Days365, days.Days366);
+  };
+  EXPECT_EQ(split({2023, 12, 30}, {2024, 1, 2}), std::pair(2, 1));
+  EXPECT_EQ(split({2024, 2, 1}, {2025, 2, 1}), std::pair(31, 335));
+  EXPECT_EQ(split({2025, 2, 1}, {2025, 2, 1}), std::pair(0, 0));
+  EXPECT_EQ(split({2025, 2, 1}, {2025, 1, 1}), std::pair(0, 0));
+}
+
+TEST_F(PositionsData, GivesASettlementPositionTheBalanceOfTodaysRiskPosition) {
+  positions->Insert({"FIRM", "RUB", "SETL", "BANK1", "S"});
+  EXPECT_TRUE(positions.Get("FIRM", "BALANCE").IsNull()) << "no risk row yet";
+  risks->Insert({"FIRM", "BANK1", "RUB", Day(1), 0.0, 7.0});
+  EXPECT_TRUE(positions.Get("FIRM", "BALANCE").IsNull()) << "a risk row of another day";
+  risks->Insert({"FIRM", "BANK1", "RUB", Day(0), 0.0, 5.0});
+  EXPECT_EQ(positions.Get("FIRM", "BALANCE"), Variant(5.0));
+
+  risks->Insert({"FIRM", "BANK1", "USD", Day(0), 0.0, 3.0});
+  positions->Insert({"FIRM", "USD", "SETL", "BANK1", "S"});
+  EXPECT_EQ(positions->Records().Find({"FIRM", "USD", "SETL", "BANK1"})->GetDataN("BALANCE"), Variant(3.0));
+  positions->Insert({"FIRM", "USD", "CASH", "BANK1", "D"});
+  EXPECT_TRUE(positions->Records().Find({"FIRM", "USD", "CASH", "BANK1"})->GetDataN("BALANCE").IsNull());
+}
+
+TEST_F(PositionsData, WorksOutTheEffectiveLimitsAndTheLargestOfThem) {
+  const auto limits = [&](const Variant& set1, const Variant& set2) {
+    positions->Records().Clear();
+    positions->Insert({"FIRM", "RUB", "UTSL", "BANK1", "L", 0.0, 0.0, Variant(), set1, 100.0, Variant(), set2, 80.0});
+    const TVynRecord* row = positions->Records().Find({"FIRM", "RUB", "UTSL", "BANK1"});
+    return std::vector{row->GetDataN("EFFLIMIT1"), row->GetDataN("EFFLIMIT2"), row->GetDataN("MAXLIMIT")};
+  };
+  EXPECT_THAT(limits("Y", "Y"), ElementsAre(Variant(100.0), Variant(80.0), Variant(100.0)));
+  EXPECT_THAT(limits("N", "Y"), ElementsAre(Variant(Null), Variant(80.0), Variant(80.0)));
+  EXPECT_THAT(limits("N", "N"), ElementsAre(Variant(Null), Variant(Null), Variant(Null)));
+}
+
+TEST_F(PositionsData, ListsTheCurrenciesOfABankAccountInTheirCustomaryOrder) {
+  assets->Insert({"GLD", "P", 5000.0});
+  assets->Insert({"CNY", "C", 12.75});
+  assets->Insert({"PRT", "K", 0.0});
+  for (const char* asset : {"GLD", "CNY", "PRT"}) postype->Insert({asset, "D", "CASH"});
+  for (const char* asset : {"GLD", "CNY", "USD", "EUR", "PRT"})
+    positions->Insert({"FIRM", asset, "CASH", "BANK1", "D"});
+  EXPECT_THAT(data.GetCurrencyList("FIRM", "BANK1"), ElementsAre("EUR", "USD", "CNY", "GLD"));
+  EXPECT_THAT(data.GetCurrencyList("FIRM", "BANK9"), IsEmpty());
+}
+
+TEST_F(PositionsData, LetsTheUserWorkOutTheLimitsOfTheOwnFirmAlone) {
+  const TVynRecord* own = bankAcc->Records().Find({"BANK1"});
+  const TVynRecord* rival = bankAcc->Records().Find({"BANK9"});
+  EXPECT_TRUE(data.CanCalculateBankAcc(own, false));
+  EXPECT_TRUE(data.CanCalculateBankAcc(trdAcc->Records().Find({"ACC1", "FIRM"}), false));
+  EXPECT_FALSE(data.CanCalculateBankAcc(rival, false));
+  EXPECT_FALSE(data.CanCalculateBankAcc(securities->Records().Find({"CETS", "USD_TOM"}), false));
+  EXPECT_FALSE(data.CanCalculateBankAcc(own, true)) << "no single-limit position";
+  positions->Insert({"FIRM", "RUB", "UTSL", "BANK1", "L"});
+  EXPECT_TRUE(data.CanCalculateBankAcc(own, true));
+  administrator = true;
+  EXPECT_TRUE(data.CanCalculateBankAcc(rival, false));
+}
+
+TEST_F(PositionsData, LooksUpAccountsAndSaysWhatIsMissing) {
+  EXPECT_THAT(data.GetAccountList("FIRM", "BANK1"), ElementsAre("ACC1", "ACC2"));
+  const auto missing = [](const std::function<void()>& lookup) {
+    try {
+      lookup();
+    } catch (const ELackOfData& error) {
+      return error.Message();
+    }
+    return QString();
+  };
+  EXPECT_EQ(missing([&] { data.GetAccountList("FIRM", "BANK2"); }), "No trading accounts found (bankacc=BANK2)");
+  EXPECT_EQ(missing([&] { data.FindBankAcc(Null); }), "Empty BankAccId specified");
+  EXPECT_EQ(missing([&] { data.FindBankAcc("BANK2"); }), "BankAccId BANK2 not found");
+  EXPECT_EQ(data.FindBankAcc("BANK1"), bankAcc->Records().Find({"BANK1"}));
+  EXPECT_EQ(data.GetPosnTag("USD", "D"), "CASH");
+  EXPECT_EQ(data.GetPosnTag("USD", "L"), "");
+}
+
+TEST(PositionsSettleCodes, LeaveOutThoseThatTheEngineDoesNotSettle) {
+  TVynStore store{"risk"};
+  TPositions without(store, {});
+  EXPECT_FALSE(without.ConsiderSettleCode("m1"));
+  EXPECT_TRUE(without.ConsiderSettleCode("T1"));
+  TestTable codes(store, "SETTLECODES", "SETTLECODE key char 4, SETTLEDATE date, NOSETTLE char 1",
+                  {{"M1", Day(0), "N"}, {"T1", Day(1), "Y"}});
+  TPositions with(store, {});
+  EXPECT_TRUE(with.ConsiderSettleCode("M1"));
+  EXPECT_FALSE(with.ConsiderSettleCode("T1"));
+}
+
+TEST(IndicativeRates, InterpolateBetweenBasePointsAndStopAtTheLast) {
+  TVynStore store{"risk"};
+  TestTable table(store, "RM_INDICATIVE",
+                  "ASSET key char 3, DATE key date, NUM key int, LIMITEND double, LRATE_RUB double, "
+                  "CRATE_RUB double, HRATE_RUB double, RCRUB fixed",
+                  {{"EUR", Day(5), 1, Variant(), 0.0, 0.0, 0.0, TFixed(900, 2)},
+                   {"USD", Day(10), 1, Variant(), 0.0, 0.0, 0.0, TFixed(100, 2)},
+                   {"USD", Day(20), 1, Variant(), 0.0, 0.0, 0.0, TFixed(200, 2)},
+                   {"USD", Day(30), 1, Variant(), 0.0, 0.0, 0.0, Variant()}});
+  TPercentRiskTable helper(store);
+  TIndicativeRates rates(helper);
+  EXPECT_EQ(rates.GetRcRub("USD", Today + 10), 1.0);
+  EXPECT_THROW(rates.GetRcRub("USD", Today + 15), ELackOfData) << "only base points interpolate";
+  rates.SetBasePointsOnly(true);
+  EXPECT_EQ(rates.GetRcRub("USD", Today + 15), 1.5);
+  EXPECT_EQ(rates.GetRcRub("USD", Today + 13.9), 1.3);
+  EXPECT_EQ(rates.GetRcRub("USD", Today + 1), 1.0) << "before the first point";
+  EXPECT_THROW(rates.GetRcRub("USD", Today + 25), ELackOfData) << "a point without a rate";
+  EXPECT_EQ(rates.GetRcRub("EUR", Today + 40), 9.0) << "after the last point of its own asset";
+  EXPECT_THROW(rates.GetRcRub("CNY", Today), ELackOfData);
+  EXPECT_THROW(rates.GetValue("USD", Today + 15, helper.cPurePrice, true), ELackOfData);
+}
+
+TEST(FullCoveredRanges, CoverTheDatesOfTheirOwnAssetOnly) {
+  TVynStore store{"risk"};
+  TestTable table(store, "RM_FULLCOVERED_RANGE", "ASSET key char 3, NUM key int, STARTDATE date, ENDDATE date",
+                  {{"EUR", 1, Day(0), Day(10)}, {"USD", 1, Variant(), Day(2)}, {"USD", 2, Day(5), Variant()}});
+  TFullCoveredRangeTable ranges(store);
+  EXPECT_TRUE(ranges.Contains("USD"));
+  EXPECT_FALSE(ranges.Contains("CNY"));
+  EXPECT_TRUE(ranges.Contains("USD", Today - 100));
+  EXPECT_FALSE(ranges.Contains("USD", Today + 3)) << "EUR's range covers it, USD's don't";
+  EXPECT_TRUE(ranges.Contains("USD", Today + 5));
+  EXPECT_FALSE(ranges.Contains("CNY", Today + 3));
+}
+
+TEST(Holdings, AreFoundByTheTradingAccountsDepositoryAccount) {
+  TVynStore store{"risk"};
+  TestTable trdAcc(store, "TRDACC", "TRDACCID key char 12, FIRMID key char 12, DEPACCID char 12, FIRMUSE char 1",
+                   {{"ACC1", "FIRM", "DEPO1", "O"}});
+  TestTable balances(store, "ACCOUNT_BALANCE",
+                     "FIRMID key char 12, DEPACCID key char 12, SECCODE key char 12, FIRMUSE key char 1, "
+                     "PLANNED double, CURRENTPOS double, LIMITSELL double, LIMIT2 double, LIMIT2SET char 1, "
+                     "SETTLEBAL double, MAXLIMIT double",
+                     {{"FIRM", "DEPO1", "GLD", "O", 5.0}});
+  THoldingsTable holdings(store);
+  const TVynRecord* account = nullptr;
+  EXPECT_EQ(holdings.Find("FIRM", "GLD", "ACC1", &account), balances->Records().Find({"FIRM", "DEPO1", "GLD", "O"}));
+  EXPECT_EQ(account, trdAcc->Records().Find({"ACC1", "FIRM"}));
+  EXPECT_EQ(holdings.Find("FIRM", "GLD", "NONE", &account), nullptr);
+  EXPECT_EQ(account, nullptr);
+}
+
+}  // namespace
+}  // namespace salvent
