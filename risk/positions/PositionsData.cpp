@@ -5,6 +5,7 @@
 
 #include "engine/tables/QELTables.h"
 #include "engine/tables/SecuritiesTable.h"
+#include "foundation/translation/Texts.h"
 #include "foundation/utils/BaseCurrency.h"
 #include "market/boards/AuctionBoards.h"
 #include "platform/Exceptions.h"
@@ -28,6 +29,13 @@ int AssetRank(const QString& asset) {
   static const QStringList first = {"RUB", "USD", "EUR"};
   static const QStringList last = {"GLD", "SLV", "PLD", "PLT"};
   return first.contains(asset) ? 1 : last.contains(asset) ? 3 : 2;
+}
+
+constexpr TText PseudoSpread{"PseudoSpread", "Interprod. spread %s/%s"};
+
+/// The text, cut to the width of a text column.
+QString Fit(const QString& text, const TVynColumn* column) {
+  return column->Length() > 0 ? text.left(column->Length()) : text;
 }
 
 bool InsertedOrUpdated(const TVynEvent& event) {
@@ -68,6 +76,8 @@ TPositionsData::TPositionsData(const TRiskTables& tables, TSession session)
   for (const QString& name : SwapYieldTables) BindSwapYield(store.Tables().Find(name));
   fAssetsHandler.SetCall(ctAlways);
   fAssetsHandler.OnHandle = [this](TVynView*, const TVynEvent& event) { HandleAssets(event); };
+  fSpreadsHandler.SetCall(ctAlways);
+  fSpreadsHandler.OnHandle = [this](TVynView*, const TVynEvent& event) { HandleSpreads(event); };
   fPositionsHandler.SetCall(ctAlways);
   fPositionsHandler.OnHandle = [this](TVynView*, const TVynEvent& event) { HandlePositions(event); };
   fRmPosnHandler.SetCall(ctAlways);
@@ -104,6 +114,9 @@ void TPositionsData::BindSwapYield(TVynTable* table) {
 void TPositionsData::Open(TDateTime today) {
   fToday = std::floor(today);
   if (fTables.Assets.Exists()) fAssetsHandler.SetView(fTables.Assets.Table()->GetDefaultView());
+  if (TVynTable* spreads = fTables.Store.Tables().Find("RM_PRODUCT_SPREAD")) {
+    fSpreadsHandler.SetView(spreads->GetDefaultView());
+  }
   const TPositionsTable& positions = fTables.Positions;
   if (positions.Exists()) {
     fPositionsView =
@@ -124,6 +137,7 @@ void TPositionsData::Close() {
   fRmPosnHandler.SetView(nullptr);
   fRmPosnView.reset();
   fAssetsHandler.SetView(nullptr);
+  fSpreadsHandler.SetView(nullptr);
   fPositionsHandler.SetView(nullptr);
   fPositionsView.reset();
 }
@@ -151,6 +165,40 @@ void TPositionsData::HandleAssets(const TVynEvent& event) {
   if (!changed || !fTables.Securities || !fTables.Securities->Exists()) return;
   // The securities' calculated columns may read the rates.
   for (TVynRecord* row : fTables.Securities->Table()->Records()) WriteToRow(*row, [] {});
+}
+
+void TPositionsData::HandleSpreads(const TVynEvent& event) {
+  const TVynView* spreads = fSpreadsHandler.View();
+  const TAssetsTable& assets = fTables.Assets;
+  if (event.Reason != evStatusChange || !spreads || !spreads->Actual() || !assets.Exists() || !assets.cType) return;
+  TVynTable& table = *assets.Table();
+  for (const TVynRecord* spread : spreads->Records()) {
+    const QString first = spread->AsString("ASSET");
+    const QString second = spread->AsString("ASSET2");
+    const QString id = Fit(first + u'_' + second, assets.cAsset);
+    const TFixed coefficient = spread->AsFixed("COEF");
+    const auto fill = [&](TVynRecord& row) {
+      row.SetDataC(assets.cAsset, id);
+      if (assets.cShortName) row.SetDataC(assets.cShortName, Fit(id, assets.cShortName));
+      if (assets.cName) row.SetDataC(assets.cName, Fit(PseudoSpread(first, second), assets.cName));
+      row.SetDataC(assets.cType, "L");
+      if (assets.cRC) row.SetDataC(assets.cRC, TFixed(coefficient.Value * 100, coefficient.Scale));
+      row.SetDataC(assets.cDecimals, static_cast<int>(coefficient.Scale));
+    };
+    if (TVynRecord* row = assets.Find(id)) {
+      WriteToRow(*row, [&] { fill(*row); });
+    } else {
+      std::unique_ptr<TVynRecord> added = table.NewRow();
+      fill(*added);
+      table.Records().Add(std::move(added));
+    }
+    if (!assets.cGroupAsset) continue;
+    for (const QString& member : {first, second}) {
+      if (TVynRecord* row = assets.Find(member)) {
+        WriteToRow(*row, [&] { row->SetDataC(assets.cGroupAsset, Fit(id, assets.cGroupAsset)); });
+      }
+    }
+  }
 }
 
 bool TPositionsData::UpdateCentralRate(const TVynRecord& row) {

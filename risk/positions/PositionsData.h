@@ -88,6 +88,8 @@ private:
   void BindSwapYield(TVynTable* table);
   void HandleAssets(const TVynEvent& event);
   bool UpdateCentralRate(const TVynRecord& row);
+  /// Makes a pseudo asset of each product spread, whose members it groups.
+  void HandleSpreads(const TVynEvent& event);
   void HandlePositions(const TVynEvent& event);
   void HandleRmPosn(const TVynEvent& event);
   void CopyBalance(const TVynRecord& from, TVynRecord& to) const;
@@ -110,6 +112,7 @@ private:
   /// The calculations of the tables' columns hold this, so that those that come after this is gone do nothing.
   std::shared_ptr<TPositionsData*> fSelf;
   TVynViewHandler fAssetsHandler;
+  TVynViewHandler fSpreadsHandler;
   TVynViewHandler fPositionsHandler;
   TVynViewHandler fRmPosnHandler;
   TVynViewPtr fPositionsView;

@@ -39,7 +39,10 @@ TRiskTables::TRiskTables(TVynStore& store)
       PercentRisk(store),
       BankAccs(store),
       FullCoveredLimits(store),
-      Orders(store.Tables().Find("ORDERS")) {
+      RmHold(store),
+      Orders(store.Tables().Find("ORDERS")),
+      Negdeals(store.Tables().Find("NEGDEALS")),
+      SecTransfers(store.Tables().Find("SECTRANSFERS")) {
   if (store.Tables().Find("SECURITIES") || store.Tables().Find("SECS"))
     Securities = std::make_unique<TSecuritiesTable>(store);
   if (store.Tables().Find("CURRENCY")) Currencies = std::make_unique<TCurrencyTable>(store, taOptional);
@@ -131,6 +134,7 @@ int TUTLProvider::DaysFromToday(const QString& table, const QString& asset, TDat
 void TUTLProvider::BuildDomain(TRMDomain& domain) const {
   const TAssetsTable& assets = fTables.Assets;
   if (!assets.Exists()) throw ELackOfData("ASSETS table not found");
+  BuildPools(domain);
   std::map<QString, QString> parents;  // A member of a group, or a group of a parent group.
   std::map<QString, std::vector<QString>> spreadMembers;
   std::set<QString> pseudoSpreads;
@@ -172,6 +176,9 @@ void TUTLProvider::BuildDomain(TRMDomain& domain) const {
     if (members.size() != 2) continue;
     const TVynRecord* row = assets.Find(spread);
     domain.ProductSpreads.Add(members[0], members[1], Money(*row, assets.cRC) / 100);
+    // A spread of a group puts both its members into that group.
+    const QString group = assets.cGroupAsset ? row->AsString(assets.cGroupAsset) : QString();
+    if (!group.isEmpty()) parents[members[0]] = parents[members[1]] = group;
   }
   for (const auto& [child, parent] : parents) {
     if (pseudoSpreads.contains(parent)) continue;
@@ -193,6 +200,7 @@ void TUTLProvider::BuildDomain(TRMDomain& domain) const {
                            Money(*row, risk.cRTL), Money(*row, risk.cRcRub), Money(*row, risk.cRTH));
   }
 
+  BuildSecAccInt(domain);
   const TPercentRiskTable& rates = fTables.PercentRisk;
   if (!rates.Exists()) return;
   for (const TVynRecord* row : rates.Table()->Records()) {
@@ -226,18 +234,59 @@ void TUTLProvider::BuildDomain(TRMDomain& domain) const {
   }
 }
 
-void TUTLProvider::BuildWealth(TRMWealth& wealth) const {
-  // A firm without rows has nothing to walk; its wealth is what POSITIONS says it holds.
-  if (const TRmPosnTable& posn = fTables.RmPosn; posn.Exists()) {
-    for (const TVynRecord* row : posn.Table()->Records()) {
-      if (row->AsString(posn.cFirmID) != wealth.FirmID || row->AsString(posn.cBankAccID) != wealth.Number) continue;
-      const double netto = Money(*row, posn.cNetto);
-      if (netto == 0) continue;
-      const QString asset = row->AsString(posn.cAsset);
-      const int days = DaysFromToday("RM_POSN", asset, row->AsDate(posn.cDate));
-      wealth.AlterCurrent(DefaultRiskAccount, asset, days, netto, CharOf(*row, posn.cPosType, PosTypeDated));
+void TUTLProvider::BuildPools(TRMDomain& domain) const {
+  const TVynTableList& tables = fTables.Store.Tables();
+  if (const TVynTable* benchmarks = tables.Find("BENCHMARKS")) {
+    const TVynColumn* asset = benchmarks->Columns().Find("ASSET");
+    for (const TVynRecord* row : benchmarks->Records()) {
+      const QString id = row->AsString("BENCHMARK");
+      domain.Benchmarks.Add(id, asset ? row->AsString(asset) : id, row->AsDouble("VALUE"));
     }
   }
+  if (const TVynTable* pools = tables.Find("GCPOOL")) {
+    const TVynColumn* force = pools->Columns().Find("COLLATERALFORCE");
+    const TVynColumn* issuer = pools->Columns().Find("SECCODE");
+    for (const TVynRecord* row : pools->Records()) {
+      domain.Pools.Add(row->AsString("GCPOOLID"), CharOf(*row, force) == u'Y',
+                       issuer && !row->AsString(issuer).isEmpty());
+    }
+  }
+  if (const TVynTable* members = tables.Find("GCPOOLASSET")) {
+    for (const TVynRecord* row : members->Records()) {
+      if (TRMPool* pool = domain.Pools.Find(row->AsString("GCPOOLID"))) pool->Assets.insert(row->AsString("ASSET"));
+    }
+  }
+}
+
+void TUTLProvider::BuildSecAccInt(TRMDomain& domain) const {
+  const TVynTable* interest = fTables.Store.Tables().Find("SECACCINT");
+  if (!interest) return;
+  for (const TVynRecord* row : interest->Records()) {
+    const QString code = row->AsString("SECCODE");
+    TRMAsset* asset = domain.Assets.Find(code);
+    if (!asset) throw ELackOfData(QString("SECACCINT contains a record for asset %1 which is not found").arg(code));
+    asset->SecAccInts.Add(row->AsInteger("DAYNO"), Money(*row, interest->Columns().Find("ACCINT")),
+                          Money(*row, interest->Columns().Find("FACEVALUE")));
+  }
+}
+
+void TUTLProvider::BuildLiabilities(const TRmBaseTable& source, TRMWealth& wealth) const {
+  if (!source.Exists() || !source.cBankAccID) return;
+  for (const TVynRecord* row : source.Table()->Records()) {
+    if (row->AsString(source.cFirmID) != wealth.FirmID || row->AsString(source.cBankAccID) != wealth.Number) continue;
+    const double netto = Money(*row, source.cNetto);
+    if (netto == 0) continue;
+    const QString asset = row->AsString(source.cAsset);
+    const int days = DaysFromToday(source.Table()->Name(), asset, row->AsDate(source.cDate));
+    // The currency market books every liability on one account.
+    wealth.AlterCurrent(DefaultRiskAccount, asset, days, netto, CharOf(*row, source.cPosType, PosTypeDated));
+  }
+}
+
+void TUTLProvider::BuildWealth(TRMWealth& wealth) const {
+  // A firm without rows has nothing to walk; its wealth is what POSITIONS says it holds.
+  if (!fTables.RmPosn.Exists()) BuildLiabilities(fTables.RmHold, wealth);
+  BuildLiabilities(fTables.RmPosn, wealth);
   const TPositionsTable& positions = fTables.Positions;
   if (!positions.Exists()) return;
   for (const TVynRecord* row : positions.Table()->Records()) {
@@ -337,24 +386,34 @@ TRMCalculator TUTLProvider::NewCalculator(const QString& firm, const QString& nu
   calculator.AddExtraEffect("COMT", commission);
   calculator.UpdateComputedUL(fTables.FindPosition(firm, number, "COMT", positions.cPlanned).value_or(0) - commission);
   calculator.Populate(GetWealth(firm, number), params);
-  if (!params.IgnoreOrders) calculator.ActiveOrders = GatherOrders(calculator);
+  if (!params.IgnoreOrders) {
+    calculator.ActiveOrders = GatherOrders(calculator, fTables.Orders, false);
+    calculator.ActiveNegdeals = GatherOrders(calculator, fTables.Negdeals, true);
+    calculator.ActiveSecTransfers = GatherOrders(calculator, fTables.SecTransfers, true);
+  }
   return calculator;
 }
 
-int TUTLProvider::GatherOrders(TRMCalculator& calculator) {
-  const TVynTable* orders = fTables.Orders;
+int TUTLProvider::GatherOrders(TRMCalculator& calculator, const TVynTable* orders, bool negdeal) {
   if (!orders) return 0;
   const TVynColumnList& columns = orders->Columns();
   const auto column = [&](const char* name) { return columns.Find(name); };
   const TVynColumn* status = column("STATUS");
+  const TVynColumn* firm = column("FIRMID");
   const TVynColumn* bankAcc = column("BANKACCID");
   const TVynColumn* balance = column("BALANCE") ? column("BALANCE") : column("QUANTITY");
+  const TVynColumn* quantity = column("QUANTITY");
   const TVynColumn* hidden = column("HIDDEN");
   const TVynColumn* price = column("PRICE");
   const TVynColumn* basePrice = column("BASEPRICE");
   const TVynColumn* settleCode = column("SETTLECODE");
   const TVynColumn* settleDate = column("SETTLEDATE");
   const TVynColumn* value = column("VALUE");
+  const TVynColumn* mktLimit = column("MKTLIMIT");
+  const TVynColumn* repoRate = column("REPORATE");
+  const TVynColumn* discount = column("DISCOUNT") ? column("DISCOUNT") : column("STARTDISCOUNT");
+  const TVynColumn* repoTerm = column("REPOTERM");
+  const TVynColumn* cpFirm = column("CPFIRMID");
   if (!status || !balance) return 0;
   int fed = 0;
   for (const TVynRecord* row : orders->Records()) {
@@ -362,19 +421,40 @@ int TUTLProvider::GatherOrders(TRMCalculator& calculator) {
     if (bankAcc && row->AsString(bankAcc) != calculator.Number) continue;
     const auto security = fTables.Security(row->AsString("SECBOARD"), row->AsString("SECCODE"));
     if (!security) continue;
-    TRMOrder order{.Security = *security, .FirmID = row->AsString("FIRMID"), .Account = row->AsString("ACCOUNT")};
+    TRMOrder order{.Security = *security,
+                   .IsNegdeal = negdeal,
+                   .FirmID = firm ? row->AsString(firm) : calculator.FirmID,
+                   .Account = row->AsString("ACCOUNT")};
     order.BankAccID = bankAcc ? row->AsString(bankAcc) : calculator.Number;
     order.BuySell = row->AsChar("BUYSELL");
+    order.CpFirmID = cpFirm ? row->AsString(cpFirm) : QString();
+    order.MktLimit = CharOf(*row, mktLimit);
+    order.SplitFlag = CharOf(*row, column("SPLITFLAG"));
+    order.ImmCancel = CharOf(*row, column("IMMCANCEL"));
+    order.PriceEnterType = CharOf(*row, column("ENTRYTYPE"));
+    order.MMOrder = CharOf(*row, column("MARKETMAKER"));
+    order.ActivationType = CharOf(*row, column("ACTIVATIONTYPE"));
+    order.RepoRate = Money(*row, repoRate);
+    order.Discount = Money(*row, discount);
+    order.RepoTerm = repoTerm ? row->AsInteger(repoTerm) : 0;
     order.Qty = row->AsInt64(balance);
     if (hidden && !row->GetIsNullC(hidden)) order.Qty += row->AsInt64(hidden);
-    if (price && !row->GetIsNullC(price)) {
+    // An order for a sum of money names its value; its price is what a unit of the quantity costs.
+    if ((order.MktLimit == u'C' || order.MktLimit == u'M') && value && quantity) {
+      order.Qty = row->AsInt64(quantity);
+      if (order.Qty != 0 && order.Amount() != 0) order.Price = Money(*row, value) / order.Amount();
+    } else if (price && !row->GetIsNullC(price)) {
       order.Price = row->AsDouble(price);
     } else if (value && order.Qty == 0) {
       order.Value = Money(*row, value);
     }
     order.BasePrice = Money(*row, basePrice);
-    order.SettleCode = settleCode ? row->AsString(settleCode) : QString();
-    order.SettleDate = settleDate && !row->GetIsNullC(settleDate) ? row->AsDate(settleDate) : fToday;
+    // Without their own, the security's settlement code and near-leg date.
+    const TVynRecord* secRow = fTables.Securities->Find(security->SecBoard, security->SecCode);
+    order.SettleCode = settleCode ? row->AsString(settleCode) : secRow->AsString(fTables.Securities->cSettleCode);
+    const TVynRecord* dated = settleDate ? row : secRow;
+    const TVynColumn* dateColumn = settleDate ? settleDate : fTables.Securities->cSettleDate1();
+    order.SettleDate = dated->GetIsNullC(dateColumn) ? fToday : dated->AsDate(dateColumn);
     fHandler.AlterOrder(calculator, uamAppend, order);
     ++fed;
   }

@@ -39,7 +39,10 @@ struct TRiskTables {
   std::unique_ptr<TSecuritiesTable> Securities;  ///< Null without the table.
   std::unique_ptr<TCurrencyTable> Currencies;
   std::unique_ptr<TSettleCodesTable> SettleCodes;  ///< Null without the table.
+  TRmHoldTable RmHold;
   TVynTable* Orders;
+  TVynTable* Negdeals;
+  TVynTable* SecTransfers;
 };
 
 /// Builds calculators of the currency market from the store as it is: the exchange's risk parameters (kept for the
@@ -56,12 +59,16 @@ public:
                               const TRMHandlingParams& params = DefaultHandlingParams);
   const TUTLOrderHandler& GetHandler() const { return fHandler; }
 
-  /// Feeds the open orders of the calculator's bank account; returns how many.
-  int GatherOrders(TRMCalculator& calculator);
+  /// Feeds the open orders of the table that belong to the calculator's bank account; returns how many.
+  int GatherOrders(TRMCalculator& calculator, const TVynTable* orders, bool negdeal);
 
 private:
   void BuildDomain(TRMDomain& domain) const;
+  /// Benchmarks, collateral pools and their assets.
+  void BuildPools(TRMDomain& domain) const;
+  void BuildSecAccInt(TRMDomain& domain) const;
   void BuildWealth(TRMWealth& wealth) const;
+  void BuildLiabilities(const TRmBaseTable& source, TRMWealth& wealth) const;
   /// The firm's own risk coefficients and price ranges.
   void LoadIndividuals(TRMCalculator& calculator) const;
   int DaysFromToday(const QString& table, const QString& asset, TDateTime date) const;

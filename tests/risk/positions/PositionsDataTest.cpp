@@ -260,5 +260,85 @@ TEST(Holdings, AreFoundByTheTradingAccountsDepositoryAccount) {
   EXPECT_EQ(account, nullptr);
 }
 
+/// The exchange's reference data of a provider, without the positions of any firm.
+class RiskDomain : public Test {
+protected:
+  const TRMDomain& Domain() {
+    provider = std::make_unique<TUTLProvider>(tables, Today, TUTLMarket{});
+    return provider->GetDomain();
+  }
+
+  TVynStore store{"risk"};
+  TestTable assets{store,
+                   "ASSETS",
+                   "ASSET key char 8, ASSETTYPE char 1, RCRUB double, DECIMALS int, RC fixed, GROUPASSET char 8, "
+                   "NAME char 40",
+                   {{"RUB", "C", 1.0, 2}, {"USD", "C", 92.5, 4}, {"EUR", "C", 100.25, 4}, {"GLD", "P", 8000.0, 2}}};
+  TestTable priceRanges{store, "RM_PRICERANGE",
+                        "ASSET key char 8, NUM key int, LIMITEND double, RTL_RUB double, RTH_RUB double, RCRUB double"};
+  TestTable spreads{store, "RM_PRODUCT_SPREAD", "ASSET key char 8, ASSET2 key char 8, COEF fixed"};
+  TRiskTables tables{store};
+  std::unique_ptr<TUTLProvider> provider;
+};
+
+TEST_F(RiskDomain, MakesAPseudoAssetOfEachProductSpread) {
+  TPositionsData data(tables, {});
+  data.Open(Today);
+  {
+    TVynLoadScope load(*spreads);
+    spreads->Insert({"EUR", "USD", TFixed(35, 2)});
+  }
+  const TVynRecord* pseudo = assets->Records().Find({"EUR_USD"});
+  ASSERT_NE(pseudo, nullptr);
+  EXPECT_EQ(pseudo->AsString("ASSETTYPE"), "L");
+  EXPECT_EQ(pseudo->AsDouble("RC"), 35);
+  EXPECT_EQ(pseudo->AsString("NAME"), "Interprod. spread EUR/USD");
+  EXPECT_EQ(assets.Get("EUR", "GROUPASSET"), Variant("EUR_USD"));
+  EXPECT_EQ(assets.Get("USD", "GROUPASSET"), Variant("EUR_USD"));
+
+  const TRMDomain& domain = Domain();
+  const TRMProductSpread* spread = domain.ProductSpreads.Find({"EUR", "USD"});
+  ASSERT_NE(spread, nullptr);
+  EXPECT_DOUBLE_EQ(spread->Discount, 0.35);
+  EXPECT_EQ(domain.Assets.Find("EUR_USD"), nullptr);
+}
+
+TEST_F(RiskDomain, TakesThePoolsAndTheAccruedInterest) {
+  TestTable pools(store, "GCPOOL", "GCPOOLID key char 8, COLLATERALFORCE char 1", {{"POOL1", "Y"}, {"POOL2", "N"}});
+  TestTable members(store, "GCPOOLASSET", "GCPOOLID key char 8, ASSET key char 8",
+                    {{"POOL1", "USD"}, {"POOL1", "EUR"}, {"POOL9", "GLD"}});
+  TestTable interest(store, "SECACCINT", "SECCODE key char 8, DAYNO key int, ACCINT double, FACEVALUE double",
+                     {{"GLD", 3, 1.5, 100.0}});
+  const TRMDomain& domain = Domain();
+  const TRMPool* pool = domain.Pools.Find("POOL1");
+  ASSERT_NE(pool, nullptr);
+  EXPECT_TRUE(pool->CollateralForce);
+  EXPECT_THAT(pool->Assets, ElementsAre("EUR", "USD"));
+  EXPECT_FALSE(domain.Pools.Find("POOL2")->CollateralForce);
+  EXPECT_EQ(domain.Pools.Find("POOL9"), nullptr);
+  EXPECT_NE(domain.Assets.Find("GLD")->SecAccInts.Find(3), nullptr);
+
+  interest->Insert({"XXX", 1, 0.0, 0.0});
+  try {
+    Domain();
+    ADD_FAILURE() << "an unknown security";
+  } catch (const ELackOfData& error) {
+    EXPECT_EQ(error.Message(), "SECACCINT contains a record for asset XXX which is not found");
+  }
+}
+
+TEST_F(RiskDomain, BooksTheOlderRiskPositionsWithoutTheNewer) {
+  TestTable hold(store, "RM_HOLD",
+                 "FIRMID key char 12, BANKACCID key char 12, ASSET key char 8, DATE key date, NETTO double",
+                 {{"FIRM", "BANK1", "USD", Day(1), 1000.0},
+                  {"FIRM", "BANK1", "EUR", Day(1), 0.0},
+                  {"FIRM", "BANK2", "USD", Day(1), 7.0}});
+  TRiskTables older(store);
+  TUTLProvider holding(older, Today, TUTLMarket{});
+  const TRMWealth::TAccount& account = holding.GetWealth("FIRM", "BANK1").GetAccount(DefaultRiskAccount);
+  EXPECT_THAT(account, ElementsAre(Key("USD"))) << "nothing of euros, whose netto is 0";
+  EXPECT_EQ(account.at("USD").TotalCurrent(0, true), 1000);
+}
+
 }  // namespace
 }  // namespace salvent
