@@ -141,6 +141,11 @@ void TmdlPositions::SessionOpened() {
       break;
     }
   }
+  // The positions by firm; the risk positions of the older table only where the newer is missing.
+  const QStringList positions = {"POSITIONS", manager.FindTable("RM_POSN") ? "RM_POSN" : "RM_HOLD"};
+  fPositionLoader = std::make_unique<TPositionLoader>(manager, positions, [this] { return IsAdministrator(); });
+  // An administrator sizes the orders of every firm.
+  fOwnPositions = fPositionLoader->LoadPositions(IsAdministrator() ? QString() : manager.FirmID(), true);
 }
 
 void TmdlPositions::TableLoaded(std::size_t index, const TKelmaJob& job) {
@@ -151,7 +156,7 @@ void TmdlPositions::TableLoaded(std::size_t index, const TKelmaJob& job) {
 }
 
 bool TmdlPositions::Ready() const {
-  if (fLoads.empty()) return false;
+  if (fLoads.empty() || !fOwnPositions || !fOwnPositions->Ready()) return false;
   const TUlmarManager& manager = UlmarManager();
   return std::ranges::all_of(fLoads, [&](const TLoad& load) {
     return load.Done && manager.RefreshCount(load.SystemIndex) > load.RefreshCount &&
@@ -162,6 +167,8 @@ bool TmdlPositions::Ready() const {
 void TmdlPositions::SessionClosed() {
   ++fSession;
   fLoads.clear();
+  fOwnPositions.reset();
+  fPositionLoader.reset();
   if (fData) fData->Close();
 }
 

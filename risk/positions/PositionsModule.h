@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "risk/positions/BankAccIDCalculator.h"
+#include "risk/positions/PositionLoader.h"
 #include "risk/positions/Positions.h"
 #include "risk/positions/PositionsData.h"
 #include "ui/shell/ShellModule.h"
@@ -33,6 +34,8 @@ public:
   TPositions* Positions() const { return fPositions.get(); }
   /// Null while no store is bound.
   TPositionsData* Data() const { return fData.get(); }
+  /// Null while no session is open.
+  TPositionLoader* GetPositionLoader() const { return fPositionLoader.get(); }
 
 private:
   struct TLoad {
@@ -52,6 +55,9 @@ private:
   std::shared_ptr<TExpressionLibrary> fLibrary;
   std::vector<std::unique_ptr<TBankAccIDCalculator>> fBankAccIDs;
   std::vector<TLoad> fLoads;
+  std::unique_ptr<TPositionLoader> fPositionLoader;
+  /// The positions that the user's own orders are sized by.
+  std::shared_ptr<IPositionFutures> fOwnPositions;
   std::uint64_t fSession = 0;  ///< Counts the sessions, so that the loads of a closed one are dropped.
 };
 

@@ -1,6 +1,7 @@
 #include "edition/MainForm.h"
 #include "risk/calculator/Money.h"
 #include "risk/positions/OrderRisk.h"
+#include "risk/positions/PositionsModule.h"
 #include "store/criteria/VynParams.h"
 #include "tests/edition/support/EditionTest.h"
 
@@ -61,6 +62,23 @@ TEST_F(OrderRiskOfTheTerminal, SizesAnOrderByTheSimulatorsRiskTablesAndAsksItsCo
       }));
   ASSERT_TRUE(WaitFor([&] { return answered; }));
   EXPECT_EQ(commission, 92.5 * 1000 / 10'000);
+}
+
+TEST_F(OrderRiskOfTheTerminal, SharesALoadOfAFirmsPositionsAndForgetsItWithTheSession) {
+  LogOn();
+  TPositionLoader* loader = Main->Module<TmdlPositions>().GetPositionLoader();
+  ASSERT_NE(loader, nullptr);
+  const auto own = loader->LoadPositions(simulator::kTrader.firm, true);
+  const auto other = loader->LoadPositions("HRBR00200000", true);
+  EXPECT_FALSE(own->Ready()) << "no refresh has come since";
+  ASSERT_TRUE(WaitFor([&] { return own->Ready() && other->Ready(); }, 30'000));
+
+  const auto again = loader->LoadPositions(simulator::kTrader.firm, false);
+  EXPECT_TRUE(again->Ready()) << "the load that is under way is shared";
+
+  LogOff();
+  EXPECT_EQ(Main->Module<TmdlPositions>().GetPositionLoader(), nullptr);
+  EXPECT_FALSE(own->Ready());
 }
 
 }  // namespace
