@@ -28,6 +28,18 @@ void Balance(Market& market, Row& position) {
   if (currency && position["DESCRIPTION"].IsNull()) position.Set({{"DESCRIPTION", (*currency)["CURRENCYNAME"]}});
 }
 
+/// The day's risk position of a deposit.
+void UpdateRiskPosition(Market& market, const Row& position) {
+  if (position["POSNGROUP"] != "D") return;
+  market["RM_POSN"].Put({{"FIRMID", position["FIRMID"]},
+                         {"BANKACCID", position["BANKACCID"]},
+                         {"ASSET", position["CURRCODE"]},
+                         {"DATE", Value(market.Time().SessionDate())},
+                         {"VALUE", Decimal()},
+                         {"BALANCE", position["CURRENTPOS"]},
+                         {"PLANNEDCOVERED", position["PLANNEDPOS"]}});
+}
+
 void Move(Market& market, const Row& deal, const Value& currency, const std::string& field, Decimal amount) {
   if (amount == 0) return;
   Row& position = market["POSITIONS"].Put({{"FIRMID", deal["FIRMID"]},
@@ -37,6 +49,7 @@ void Move(Market& market, const Row& deal, const Value& currency, const std::str
                                            {"POSNGROUP", "D"}});
   position.Add(field, amount);
   Balance(market, position);
+  UpdateRiskPosition(market, position);
 }
 
 /// A holding at its worst price of the first level: the lowest when it is long, the highest when it is short.
@@ -93,7 +106,10 @@ std::string SetLimit1(Market& market, const Call& call) {
 void InstallPositions(Market& market) {
   market.Handle("SET_LIMIT1", SetLimit1);
   market.Compute("COMMISSION_ORDER", ReadCommission);
-  for (Row& position : market["POSITIONS"].Rows()) Balance(market, position);
+  for (Row& position : market["POSITIONS"].Rows()) {
+    Balance(market, position);
+    UpdateRiskPosition(market, position);
+  }
   for (const Row& position : market["POSITIONS"].Rows()) {
     if (position["TAG"] == "UTSL") UpdateSingleLimit(market, position["FIRMID"], position["BANKACCID"]);
   }

@@ -145,6 +145,9 @@ TEST_F(Trading, PositionsFollowOrdersAndTrades) {
 
   exchange.Execute(kTrader.id, "WD_ORDER", {{"ORDERNO", "100001"}});
   EXPECT_EQ(position("RUB"), "499630000  0 499630000");
+  // Nothing is left to settle: the day's risk positions hold what the deposits do.
+  EXPECT_THAT(Show("RM_POSN", {"ASSET", "VALUE", "BALANCE", "PLANNEDCOVERED"}, {{"BANKACCID", "NRTH00100001"}}),
+              testing::IsSupersetOf({"RUB 0 499630000 499630000", "USD 0 2004000 2004000"}));
 }
 
 TEST(Crowd, TheSameSeedGivesTheSameMarketAndItStaysSound) {
