@@ -10,6 +10,7 @@
 #include "ui/framework/dialogs/TaskDialogs.h"
 #include "ui/shell/ShellOptions.h"
 #include "ui/shell/access/AddressCommands.h"
+#include "ui/shell/options/ValidataFrame.h"
 #include "ui/tables/Registration.h"
 #include "ui/transactions/validation/ValidationManager.h"
 
@@ -38,6 +39,7 @@ void RegisterShell() {
   RegisterRenderers();
   RegisterValidation();
   RegisterEngineDialogs();
+  RegisterCryptoSettings();
 }
 
 bool AllowApplicationStart(TShellOptions& options) {

@@ -1,5 +1,7 @@
 #include "ui/shell/options/ConnectionFrame.h"
 
+#include <QKeyEvent>
+
 #include "engine/UlmarManager.h"
 #include "foundation/prompts/UserPrompts.h"
 #include "settings/Edition.h"
@@ -8,6 +10,43 @@
 #include "ui/toolkit/images/ImageList.h"
 
 namespace salvent {
+namespace {
+
+/// Filters what is typed into one of the frame's edits: a blank becomes "_", and a character outside the edit's set
+/// is refused with a beep. Keys that type no character, and control characters, always pass.
+class TConnectionKeyFilter final : public QObject {
+public:
+  TConnectionKeyFilter(QLineEdit* edit, QString allowed, bool commaForQuestion)
+      : QObject(edit), fAllowed(std::move(allowed)), fCommaForQuestion(commaForQuestion) {
+    edit->installEventFilter(this);
+  }
+
+protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() != QEvent::KeyPress) return false;
+    const auto* key = static_cast<QKeyEvent*>(event);
+    if (key->text().size() != 1 || key->text()[0].unicode() < u' ') return false;
+    QChar typed = key->text()[0];
+    if (typed == u' ') typed = u'_';
+    if (fCommaForQuestion && typed == u'?') typed = u',';
+    const QChar tested = typed >= u'a' && typed <= u'z' ? typed.toUpper() : typed;
+    if (!fAllowed.isEmpty() && !fAllowed.contains(tested)) {
+      QApplication::beep();
+      return true;
+    }
+    if (typed == key->text()[0]) return false;
+    static_cast<QLineEdit*>(watched)->insert(typed);
+    return true;
+  }
+
+private:
+  QString fAllowed;
+  bool fCommaForQuestion;
+};
+
+const QString RouterNameCharacters = "/0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ_";
+
+}  // namespace
 
 TfrmConnection::TfrmConnection(QWidget* owner) : TfrBase(owner) {
   Profile->setBuddy(edName);
@@ -28,6 +67,9 @@ TfrmConnection::TfrmConnection(QWidget* owner) : TfrBase(owner) {
                              {BridgeServer, edBridgeServer}}) {
     label->setBuddy(edit);
   }
+  for (QLineEdit* edit : {edDirectServer, edDirectService}) new TConnectionKeyFilter(edit, RouterNameCharacters, false);
+  for (QLineEdit* edit : {edDirectBroadcast, edDirectPrefBcast}) new TConnectionKeyFilter(edit, {}, true);
+  for (QLineEdit* edit : {edBridgeHosts, edBridgeServer}) new TConnectionKeyFilter(edit, {}, false);
   // The router's names are upper case, and its services lower case.
   On(edDirectServer, &QLineEdit::textEdited, [this](const QString& text) {
     if (text != text.toUpper()) edDirectServer->setText(text.toUpper());
@@ -51,15 +93,20 @@ TfrmConnection::TfrmConnection(QWidget* owner) : TfrBase(owner) {
       Column{Row{Profile, Grow(edName)}, Space(),
              Inside(DllKind, Row{rbtnDirect, Space(ControlSpacing * 3), rbtnBridge, Stretch()}, ControlSpacing * 2)},
       0);
+  frmKavrCryptoConfig = CreateCryptoFrame(dllLocal, "KavrCryptoConfig");
+  frmBridgeCryptoConfig = CreateCryptoFrame(dllBridge, "BridgeCryptoConfig");
   InstallLayout(gbDirect,
-                Grid{{DirectServer, Grow(edDirectServer)},
-                     {DirectService, Grow(edDirectService)},
-                     {DirectBroadcast, Grow(edDirectBroadcast)},
-                     {DirectPrefBcast, Grow(edDirectPrefBcast)}},
+                Column{Grid{{DirectServer, Grow(edDirectServer)},
+                            {DirectService, Grow(edDirectService)},
+                            {DirectBroadcast, Grow(edDirectBroadcast)},
+                            {DirectPrefBcast, Grow(edDirectPrefBcast)}},
+                       frmKavrCryptoConfig ? Column{Space(), frmKavrCryptoConfig} : TLayoutItem()},
                 0);
   InstallLayout(
       gbBridge,
-      Column{Grid{{BridgeHosts, Grow(edBridgeHosts)}, {BridgeServer, Grow(edBridgeServer)}}, ConfirmConnection}, 0);
+      Column{Grid{{BridgeHosts, Grow(edBridgeHosts)}, {BridgeServer, Grow(edBridgeServer)}}, ConfirmConnection,
+             frmBridgeCryptoConfig ? Column{Space(), frmBridgeCryptoConfig} : TLayoutItem()},
+      0);
   InstallLayout(pnContent, Column{ConnectEnabled, gbDirect, gbBridge}, FormMargin);
   pnContent->setObjectName("pnContent");
   pnContent->setAutoFillBackground(false);
@@ -76,6 +123,23 @@ TfrmConnection::TfrmConnection(QWidget* owner) : TfrBase(owner) {
   WhenClicked(ConnectEnabled, [this] { EnabledConnection(ConnectEnabled->isChecked()); });
   WhenClicked(CopyConfig, &TfrmConnection::CopyToClipboard);
   WhenClicked(PasteConfig, &TfrmConnection::PasteFromClipboard);
+}
+
+TFrame* TfrmConnection::CreateCryptoFrame(TVandrelDllType kind, const QString& name) {
+  if (!CryptoConfigFrameClass || !CryptoConfigEnabledDll.Has(kind)) return nullptr;
+  TFrame* frame = CryptoConfigFrameClass->Create(kind == dllLocal ? gbDirect : gbBridge);
+  frame->setObjectName(name);
+  return frame;
+}
+
+void TfrmConnection::ShowCrypto(TFrame* frame, const TCryptoConfig& settings) {
+  if (!frame) return;
+  frame->setVisible(fShownTab == 0);
+  if (auto* editor = dynamic_cast<ICryptoConfig*>(frame)) editor->Load(settings);
+}
+
+void TfrmConnection::SaveCrypto(TFrame* frame, TCryptoConfig& settings) {
+  if (auto* editor = dynamic_cast<ICryptoConfig*>(frame)) editor->Save(settings);
 }
 
 void TfrmConnection::SetSessions(const TConnectionTextSessions& sessions, const QStringList& captions) {
@@ -145,6 +209,8 @@ void TfrmConnection::Load(TTEConnection& profile) {
   edBridgeHosts->setText(config.Bridge.Hosts());
   edBridgeServer->setText(config.Bridge.Server());
   ConfirmConnection->setChecked(config.Bridge.ConfirmConnection());
+  ShowCrypto(frmKavrCryptoConfig, config.KAVR.CryptoConfig());
+  ShowCrypto(frmBridgeCryptoConfig, config.Bridge.CryptoConfig());
 }
 
 void TfrmConnection::Save(TTEConnection& profile) {
@@ -161,6 +227,8 @@ void TfrmConnection::Save(TTEConnection& profile) {
   config.Bridge.SetHosts(edBridgeHosts->text());
   config.Bridge.SetServer(edBridgeServer->text());
   config.Bridge.SetConfirmConnection(ConfirmConnection->isChecked());
+  SaveCrypto(frmKavrCryptoConfig, config.KAVR.CryptoConfig());
+  SaveCrypto(frmBridgeCryptoConfig, config.Bridge.CryptoConfig());
 }
 
 void TfrmConnection::SaveChanges() {

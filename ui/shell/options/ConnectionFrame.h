@@ -8,13 +8,29 @@
 #include <QTabBar>
 #include <QToolButton>
 
+#include "platform/FlagSet.h"
 #include "settings/connections/ConnectionText.h"
 #include "ui/framework/forms/BaseDialog.h"
 #include "ui/framework/forms/BaseFrame.h"
 
 namespace salvent {
 
+class TCryptoConfig;
 class TUlmarManager;
+
+/// A frame that edits a transport's crypto settings.
+class ICryptoConfig {
+public:
+  virtual ~ICryptoConfig() = default;
+
+  virtual void Load(const TCryptoConfig& settings) = 0;
+  virtual void Save(TCryptoConfig& settings) = 0;
+};
+
+/// When set, the class of the frames that edit the transports' crypto settings; it must implement ICryptoConfig.
+inline const TFrame::TClass* CryptoConfigFrameClass = nullptr;
+/// The builds whose transports get such a frame.
+inline FlagSet<TVandrelDllType> CryptoConfigEnabledDll{dllLocal, dllBridge};
 
 /// Edits one connection profile: its name, the build of the client library, and where each session connects, one tab
 /// a session. It copies the profile to the clipboard as text, and pastes such text back.
@@ -78,7 +94,15 @@ public:
   QToolButton* CopyConfig = Add<QToolButton>("CopyConfig");
   QToolButton* PasteConfig = Add<QToolButton>("PasteConfig");
 
+  /// Null without such a frame.
+  TFrame* frmKavrCryptoConfig = nullptr;
+  TFrame* frmBridgeCryptoConfig = nullptr;
+
 private:
+  TFrame* CreateCryptoFrame(TVandrelDllType kind, const QString& name);
+  void ShowCrypto(TFrame* frame, const TCryptoConfig& settings);
+  void SaveCrypto(TFrame* frame, TCryptoConfig& settings);
+
   const TConnectionTextSession& Selected() const;
   void EnabledConnection(bool enabled);
   void ShowSession();

@@ -58,7 +58,7 @@ TEST_F(ConnectParams, ComeInTheirOrderWithoutASettingsFile) {
   Profile().Kind = dllBridge;
   const QStringList bridge = Build({}, {});
   EXPECT_THAT(Names(bridge).mid(Names(bridge).indexOf("Host")),
-              ElementsAre("Host", "Server", "Timeout", "UserId", "Password", "Feedback", "Language"));
+              ElementsAre("Host", "Server", "Encrypt", "Timeout", "UserId", "Password", "Feedback", "Language"));
   EXPECT_TRUE(HasParam(bridge, "UserId") && GetValue(bridge, "UserId").isEmpty());
   EXPECT_TRUE(GetValue(bridge, "Feedback").endsWith(" x64"));
 }

@@ -11,6 +11,7 @@
 #include "simulator/gateway/Fault.h"
 #include "tests/ui/shell/support/ShellTest.h"
 #include "ui/shell/dialogs/LogonDialog.h"
+#include "ui/shell/options/ValidataFrame.h"
 #include "ui/shell/session/Connecting.h"
 
 namespace salvent {
@@ -137,7 +138,9 @@ using namespace testing;
 
 TEST_F(Logon, AnUntrustedCertificateIsReportedAndTheDialogComesBack) {
   simulator::Simulator secure({}, {.tls = simulator::TlsIdentity::Generate()});
-  Settings().Globals().Connections().Current().Ulmar.Bridge.SetHosts(QString::fromStdString(secure.Trading().Host()));
+  TKelmaBridgeConfig& gateway = Settings().Globals().Connections().Current().Ulmar.Bridge;
+  gateway.SetHosts(QString::fromStdString(secure.Trading().Host()));
+  dynamic_cast<TValidataConfig&>(gateway.CryptoConfig()).Secure = true;
   Start();
   const QString ini = QString::fromStdString(NewFolder()) + "/salvent.ini";
   QFile file(ini);

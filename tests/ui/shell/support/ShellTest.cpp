@@ -7,6 +7,7 @@
 #include "settings/connections/Globals.h"
 #include "settings/profile/TEProfile.h"
 #include "ui/shell/Startup.h"
+#include "ui/shell/options/ValidataFrame.h"
 #include "ui/toolkit/forms/Application.h"
 
 namespace test {
@@ -43,6 +44,10 @@ ShellTest::ShellTest()
   profile.Ulmar.Bridge.SetConfirmConnection(false);
   profile.Risk.Bridge.SetHosts(QString::fromStdString(Simulator.Clearing().Host()));
   profile.Risk.Bridge.SetServer("PRACTICE");
+  // This exchange speaks without TLS.
+  for (TKelmaBridgeConfig* bridge : {&profile.Ulmar.Bridge, &profile.Risk.Bridge}) {
+    dynamic_cast<TValidataConfig&>(bridge->CryptoConfig()).Secure = false;
+  }
   globals.Connections().Flush();
 }
 
