@@ -8,10 +8,10 @@ namespace {
 /// In the order of the extent.
 const TKelmaColorsInfo& DefaultColors(std::size_t index) {
   static const TKelmaColorsInfo defaults[] = {
-      {.name = "Title", .back = 0xFFD3D3D3, .fore = 0xFF000000, .available = kcvForeColor},
-      {.name = "Fixed", .back = 0xFFD3D3D3, .fore = 0xFFA9A9A9, .available = kcvBackColor},
-      {.name = "Focus", .back = 0xFF5DA9F2, .fore = 0xFF000000},
-      {.name = "Current", .back = 0xFFAAD5FF, .fore = 0xFF000000},
+      {.name = "Title", .caption = "Column titles", .back = 0xFFD3D3D3, .fore = 0xFF000000, .available = kcvForeColor},
+      {.name = "Fixed", .caption = "Banded rows", .back = 0xFFD3D3D3, .fore = 0xFFA9A9A9, .available = kcvBackColor},
+      {.name = "Focus", .caption = "Focused cell", .back = 0xFF5DA9F2, .fore = 0xFF000000},
+      {.name = "Current", .caption = "Current and marked rows", .back = 0xFFAAD5FF, .fore = 0xFF000000},
   };
   return defaults[index];
 }

@@ -13,6 +13,8 @@ public:
   /// The styler's scheme supplies the colours after a Reset().
   explicit TKelmaGridStyles(const TKelmaGridStyler* styler = nullptr);
 
+  std::unique_ptr<TKelmaStyles> CreateLike() const override { return std::make_unique<TKelmaGridStyles>(fStyler); }
+  TKelmaStyleValues Published() const override { return {ksvColor, ksvFont}; }
   void Reset() override;
 
   TKelmaColors Title;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include <QFont>
@@ -20,7 +21,12 @@ public:
   TKelmaStyles(const TKelmaStyles&) = delete;
   virtual ~TKelmaStyles() = default;
 
+  /// An empty style set of the same class.
+  virtual std::unique_ptr<TKelmaStyles> CreateLike() const { return std::make_unique<TKelmaStyles>(); }
   void Assign(const TKelmaStyles& source);
+
+  /// Which of the colour and the font mean something for the controls of this class.
+  virtual TKelmaStyleValues Published() const { return {}; }
 
   QRgb Color() const { return fColor; }
   /// Makes the colour the set's own; 0 gives it up.

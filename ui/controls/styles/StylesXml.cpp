@@ -1,5 +1,6 @@
 #include "ui/controls/styles/StylesXml.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "ui/controls/styles/ColorText.h"
@@ -44,7 +45,13 @@ void SaveStyles(const TXmlNode& node, const TKelmaStyles& styles) {
   node.RemoveAllChildren();
   node.RemoveAllAttrs();
   if (styles.HasColor()) node.AppendElement("Color").SetText(ColorToString(styles.Color()));
-  if (styles.HasFont()) node.AppendElement("Font");
+  if (styles.HasFont()) {
+    const TXmlNode font = node.AppendElement("Font");
+    font.SetAttr("Name", styles.Font().family());
+    font.SetIntAttr("Size", styles.Font().pointSize());
+    if (styles.Font().bold()) font.SetBoolAttr("Bold", true);
+    if (styles.Font().italic()) font.SetBoolAttr("Italic", true);
+  }
   for (const TKelmaColors* colors : styles.Extent()) SaveColors(node, "Extent", *colors);
   for (const TKelmaColors& colors : styles.Items()) SaveColors(node, "Items", colors);
 }
@@ -56,8 +63,18 @@ void LoadStyles(const TXmlNode& node, TKelmaStyles& styles) {
   owns.Set(ksvColor, color != 0);
   owns.Set(ksvFont, static_cast<bool>(node.Child("Font")));
 
+  const TXmlNode fontNode = node.Child("Font");
+  QFont font = styles.Font();
+  if (fontNode && fontNode.HasAttr("Name")) {
+    font.setFamily(fontNode.GetAttr("Name"));
+    font.setPointSize(std::clamp(fontNode.GetIntAttr("Size", font.pointSize()), 4, 72));
+    font.setBold(fontNode.GetBoolAttr("Bold"));
+    font.setItalic(fontNode.GetBoolAttr("Italic"));
+  }
+
   styles.Batch([&] {
     if (color != 0) styles.SetColor(color);
+    if (owns.Has(ksvFont)) styles.SetFont(font);
     styles.SetOwns(owns);
     for (const auto& [target, back, fore] : loaded) {
       target->SetValue(kcvBackColor, back);

@@ -55,11 +55,16 @@ TEST_F(Styles, StoreOnlyWhatTheUserChanged) {
   saved.Items().Find("Down")->SetValue(kcvForeColor, 0xFF010203);
   saved.Title.SetValue(kcvForeColor, 0xFF000080);
   saved.Title.SetValue(kcvBackColor, 0xFF000080);
+  QFont font("Sans", 11);
+  font.setBold(true);
+  saved.SetFont(font);
 
   const TXmlNode node = TXmlNode::Create("S");
   SaveStyles(node, saved);
-  EXPECT_EQ(XmlToText(node), R"(<S><Extent><Item Name="Title"><ForeColor>Navy</ForeColor></Item></Extent>)"
-                             R"(<Items><Item Name="Down"><ForeColor>#FF010203</ForeColor></Item></Items></S>)");
+  EXPECT_EQ(
+      XmlToText(node),
+      R"(<S><Font Name="Sans" Size="11" Bold="1"/><Extent><Item Name="Title"><ForeColor>Navy</ForeColor></Item></Extent>)"
+      R"(<Items><Item Name="Down"><ForeColor>#FF010203</ForeColor></Item></Items></S>)");
 
   int changes = 0;
   loaded.Focus.SetValue(kcvBackColor, 0xFF000001);
@@ -70,6 +75,10 @@ TEST_F(Styles, StoreOnlyWhatTheUserChanged) {
   EXPECT_FALSE(loaded.Focus.Customized());
   EXPECT_EQ(loaded.Items().Find("Down")->ActualFore(), 0xFF010203);
   EXPECT_EQ(loaded.Items().Find("Down")->ActualBack(), 0xFFFF0000);
+  EXPECT_TRUE(loaded.HasFont());
+  EXPECT_EQ(loaded.Font().family(), "Sans");
+  EXPECT_EQ(loaded.Font().pointSize(), 11);
+  EXPECT_TRUE(loaded.Font().bold());
 }
 
 TEST_F(Styles, StayAsTheyWereAfterADamagedFile) {
