@@ -17,6 +17,9 @@ namespace {
 
 const QString SupportedLanguages = "English,Russian";
 
+int LastSchemeIndex = 0;
+int LastStyleIndex = 0;
+
 /// Pages whose options belong to a user's profile.
 bool IsUserPage(const QWidget* page) {
   return page->property("UserPage").toBool();
@@ -26,6 +29,14 @@ bool IsUserPage(const QWidget* page) {
 
 QString InitialSetupPage;
 QString InitialUlmarSession;
+
+void CheckIfEnabled(QCheckBox* box, bool value) {
+  if (box->isEnabled()) box->setChecked(value);
+}
+
+bool SaveIfChecked(const QCheckBox* box, bool stored) {
+  return box->isEnabled() ? box->isChecked() : stored;
+}
 
 TdlgBaseSetup::TdlgBaseSetup(QObject* owner, TfmBaseMain& main, TKeyMapManager* keyMaps)
     : TdlgBaseOkCancel(owner),
@@ -46,6 +57,11 @@ TdlgBaseSetup::TdlgBaseSetup(QObject* owner, TfmBaseMain& main, TKeyMapManager* 
   lbSecsLifeTime->setBuddy(neSecsLifeTime);
   lbGridX->setBuddy(GridSizeX);
   lbSnapX->setBuddy(SnapDistX);
+  lbDesktopColor->setBuddy(clDesktopColor);
+  lbSchemes->setBuddy(cbSchemes);
+  for (const TfmBaseMain::TNamedScheme& named : Main.Schemes()) cbSchemes->addItem(named.Scheme->Caption());
+  cbSchemes->setCurrentIndex(0);
+  tbBlendingAmount->setRange(10, 40);
   lbLangNote->setEnabled(false);
   for (QSpinBox* size : {GridSizeX, GridSizeY, SnapDistX, SnapDistY}) size->setRange(1, 128);
   neRefresh->setDecimals(1);
@@ -64,26 +80,28 @@ TdlgBaseSetup::TdlgBaseSetup(QObject* owner, TfmBaseMain& main, TKeyMapManager* 
       pcSetup,
       {{GeneralPage,
         Column{Row{Profile, Grow(MinWidth(cbProfile, 24)), ConnectionModify, ConnectionAppend, ConnectionDelete},
-               Space(), Grow(frmConnection), Space(), SyncTime}},
+               Space(), Grow(frmConnection), UnknownDLL, Space(), SyncTime}},
        {ToolsPage,
         Column{Row{lbLang, Width(cbLang, 14), lbLangNote}, Space(), AutoLogon, ConfirmQuit, CheckGWSlowdown, Space(),
                Grow(Inside(ShowInTitle,
                            Row{Grow(MinSize(vtTitleConsts, 30, 6)), Column{TitleConstUp, TitleConstDown, Stretch()}},
                            indent))}},
        {ViewPage,
-        Column{Inside(Windows,
+        Column{Row{lbDesktopColor, Width(clDesktopColor, 18)}, Space(),
+               Inside(Windows,
                       Column{KeepInsideCb, Space(), SnapToGridCb,
                              Grid{sizes(lbGridSize, lbGridX, GridSizeX, lbGridY, GridSizeY)}, Space(), SnapToParent,
                              SnapToChild, Grid{sizes(lbSnapDist, lbSnapX, SnapDistX, lbSnapY, SnapDistY)}},
                       indent),
-               Stretch()}},
-       {ActionsPage,
-        Column{ConfirmTrans, SyncTrans, NotModalOrderWindows, Indent(AllowMultipleOrdersAtOneTime), Space(),
-               Inside(ActionOrder,
-                      Column{ShowCpFirmName, BestSumAsQuantity, GrayPlusChangesPrice, SpaceTogglesBuySell,
-                             ThousandSeparators},
-                      indent),
-               Stretch()}},
+               Space(),
+               Grow(Inside(Colors, Column{Row{lbSchemes, Width(cbSchemes, 18)}, Space(), Grow(frmStyles)}, indent))}},
+       {ActionsPage, Column{ConfirmTrans, SyncTrans, NotModalOrderWindows, Indent(AllowMultipleOrdersAtOneTime),
+                            BlendOrders, Indent(Row{Width(tbBlendingAmount, 16), lPercentBlending}), Space(),
+                            Inside(ActionOrder,
+                                   Column{ShowCpFirmName, BestSumAsQuantity, GrayPlusChangesPrice, SpaceTogglesBuySell,
+                                          ThousandSeparators},
+                                   indent),
+                            Stretch()}},
        {AdvancedPage, Column{MyOrderbookPerUser, Stretch()}},
        {TablesPage, Column{Grid{{lbRefresh, Width(neRefresh, 5), lbRefreshUnit, Stretch()},
                                 {lbSecsLifeTime, Width(neSecsLifeTime, 5), lbSecsLifeTimeUnit, Stretch()}},
@@ -116,6 +134,9 @@ TdlgBaseSetup::TdlgBaseSetup(QObject* owner, TfmBaseMain& main, TKeyMapManager* 
     fConnectionsCopy->Remove(*profile);
     FillProfiles(fConnectionsCopy->Current().Name);
   });
+  On(cbSchemes, &QComboBox::currentIndexChanged, &TdlgBaseSetup::BindScheme);
+  On(tbBlendingAmount, &QSlider::valueChanged, &TdlgBaseSetup::ShowBlending);
+  On(NotModalOrderWindows, &QCheckBox::toggled, &TdlgBaseSetup::ShowBlending);
   WhenClicked(TitleConstUp, [this] { MoveTitleConst(-1); });
   WhenClicked(TitleConstDown, [this] { MoveTitleConst(1); });
 }
@@ -169,6 +190,7 @@ void TdlgBaseSetup::Init() {
     vtTitleConsts->addItem("User not registered");
     vtTitleConsts->setEnabled(false);
     for (QPushButton* button : {TitleConstUp, TitleConstDown}) button->setEnabled(false);
+    GrantPermissions();
     return;
   }
   TTEProfile& profile = Settings().Profile();
@@ -184,19 +206,28 @@ void TdlgBaseSetup::Init() {
   SnapToChild->setChecked(snapping.FriendSnap);
   SnapDistX->setValue(snapping.SnapSize().x());
   SnapDistY->setValue(snapping.SnapSize().y());
+  InitLooks();
 
-  ConfirmTrans->setChecked(profile.ConfirmTransactions);
-  SyncTrans->setChecked(!profile.AsyncTransactions);
+  CheckIfEnabled(ConfirmTrans, profile.ConfirmTransactions);
+  CheckIfEnabled(SyncTrans, !profile.AsyncTransactions);
   NotModalOrderWindows->setChecked(!profile.ModalDialogs);
   AllowMultipleOrdersAtOneTime->setChecked(profile.MultipleOrderDialog);
   ShowCpFirmName->setChecked(profile.ShowCpFirmName);
-  BestSumAsQuantity->setChecked(profile.BestSumAsQuantity);
-  GrayPlusChangesPrice->setChecked(profile.GrayPlusAddsPrice);
-  SpaceTogglesBuySell->setChecked(profile.SpaceTogglesBuySell);
-  ThousandSeparators->setChecked(profile.ThousandSeparators);
+  CheckIfEnabled(BestSumAsQuantity, profile.BestSumAsQuantity);
+  CheckIfEnabled(GrayPlusChangesPrice, profile.GrayPlusAddsPrice);
+  CheckIfEnabled(SpaceTogglesBuySell, profile.SpaceTogglesBuySell);
+  CheckIfEnabled(ThousandSeparators, profile.ThousandSeparators);
+  // Blending isn't offered: the box shows the stored choice, and the amount goes back as the track bar rounds it.
+  BlendOrders->setEnabled(false);
+  BlendOrders->setChecked(profile.BlendInactiveOrders);
+  for (QWidget* control : std::initializer_list<QWidget*>{tbBlendingAmount, lPercentBlending}) {
+    control->setVisible(BlendOrders->isEnabled());
+  }
+  tbBlendingAmount->setValue((255 - profile.BlendingValue) * 50 / 255);
+  ShowBlending();
 
-  MyOrderbookPerUser->setChecked(profile.MyOrderbookPerUser);
   MyOrderbookPerUser->setEnabled(AccessManager().MemberOf("Traders"));
+  CheckIfEnabled(MyOrderbookPerUser, profile.MyOrderbookPerUser);
 
   neRefresh->setValue(profile.RefreshInterval);
   neSecsLifeTime->setValue(static_cast<int>(profile.ShaderSettings.LifeTime / 1000));
@@ -208,6 +239,45 @@ void TdlgBaseSetup::Init() {
     frmKeyMap->SetDefaults(&fKeyMaps->DefaultMap());
     frmKeyMap->SetMainMenu(Main.MainMenu);
   }
+  GrantPermissions();
+}
+
+void TdlgBaseSetup::InitLooks() {
+  clDesktopColor->SetSelected(Main.MDIManager().GetColor().rgba());
+  if (LastSchemeIndex >= 0 && LastSchemeIndex < cbSchemes->count()) {
+    const QSignalBlocker quiet(cbSchemes);
+    cbSchemes->setCurrentIndex(LastSchemeIndex);
+  }
+  BindScheme();
+  if (LastStyleIndex >= 0 && LastStyleIndex < frmStyles->lbItems->count()) {
+    frmStyles->lbItems->setCurrentRow(LastStyleIndex);
+  }
+}
+
+void TdlgBaseSetup::BindScheme() {
+  const int index = cbSchemes->currentIndex();
+  if (index < 0 || index >= static_cast<int>(Main.Schemes().size())) return;
+  TKelmaCustomScheme& scheme = *Main.Schemes()[index].Scheme;
+  frmStyles->Init(scheme, scheme.Styles(), false);
+}
+
+void TdlgBaseSetup::SaveLooks() {
+  Main.SetDesktopColor(QColor::fromRgba(clDesktopColor->Selected()));
+  frmStyles->Save();
+}
+
+void TdlgBaseSetup::ShowBlending() {
+  lPercentBlending->setText(Format("%d %%", tbBlendingAmount->value() * 100 / 50));
+}
+
+void TdlgBaseSetup::GrantPermissions() {
+  const bool allowed = FShowUserOptions && AccessManager().MemberOf("TransactionsAllowed");
+  for (QCheckBox* box : {SyncTrans, ConfirmTrans}) box->setEnabled(allowed);
+  const bool trades = allowed && !(Main.IsAdministrator() && !Main.AdminMightTrade());
+  for (QCheckBox* box : {BestSumAsQuantity, GrayPlusChangesPrice, SpaceTogglesBuySell, ThousandSeparators}) {
+    box->setEnabled(trades);
+  }
+  ClassicMenu->setEnabled(FShowUserOptions && !AccessManager().MemberOf("ClassicTableMenu"));
 }
 
 void TdlgBaseSetup::FillProfiles(const QString& current) {
@@ -234,6 +304,7 @@ void TdlgBaseSetup::ProfileChosen() {
     frmConnection->Load(*profile);
   }
   frmConnection->setVisible(profile != nullptr);
+  UnknownDLL->setVisible(profile == nullptr);
   ConnectionModify->setEnabled(profile != nullptr);
   ConnectionDelete->setEnabled(profile != nullptr);
 }
@@ -328,19 +399,22 @@ void TdlgBaseSetup::Save() {
   snapping.ParentSnap = SnapToParent->isChecked();
   snapping.FriendSnap = SnapToChild->isChecked();
   snapping.SetSnapSize({SnapDistX->value(), SnapDistY->value()});
+  SaveLooks();
 
-  profile.ConfirmTransactions = ConfirmTrans->isChecked();
-  profile.AsyncTransactions = !SyncTrans->isChecked();
+  profile.ConfirmTransactions = SaveIfChecked(ConfirmTrans, profile.ConfirmTransactions);
+  profile.AsyncTransactions = !SaveIfChecked(SyncTrans, !profile.AsyncTransactions);
   profile.ModalDialogs = !NotModalOrderWindows->isChecked();
   profile.MultipleOrderDialog = AllowMultipleOrdersAtOneTime->isChecked();
   profile.ShowCpFirmName = ShowCpFirmName->isChecked();
-  profile.BestSumAsQuantity = BestSumAsQuantity->isChecked();
-  profile.GrayPlusAddsPrice = GrayPlusChangesPrice->isChecked();
-  profile.SpaceTogglesBuySell = SpaceTogglesBuySell->isChecked();
-  profile.ThousandSeparators = ThousandSeparators->isChecked();
+  profile.BestSumAsQuantity = SaveIfChecked(BestSumAsQuantity, profile.BestSumAsQuantity);
+  profile.GrayPlusAddsPrice = SaveIfChecked(GrayPlusChangesPrice, profile.GrayPlusAddsPrice);
+  profile.SpaceTogglesBuySell = SaveIfChecked(SpaceTogglesBuySell, profile.SpaceTogglesBuySell);
+  profile.ThousandSeparators = SaveIfChecked(ThousandSeparators, profile.ThousandSeparators);
+  profile.BlendInactiveOrders = SaveIfChecked(BlendOrders, profile.BlendInactiveOrders);
+  profile.BlendingValue = (50 - tbBlendingAmount->value()) * 255 / 50;
 
   if (!CheckGWSlowdown->isHidden()) profile.CheckGWSlowdown = CheckGWSlowdown->isChecked();
-  if (MyOrderbookPerUser->isEnabled()) profile.MyOrderbookPerUser = MyOrderbookPerUser->isChecked();
+  profile.MyOrderbookPerUser = SaveIfChecked(MyOrderbookPerUser, profile.MyOrderbookPerUser);
 
   profile.RefreshInterval = neRefresh->value();
   profile.ShaderSettings.LifeTime = static_cast<std::uint32_t>(neSecsLifeTime->value()) * 1000;
@@ -355,7 +429,11 @@ bool TdlgBaseSetup::CloseQuery() {
 }
 
 void TdlgBaseSetup::BeforeDestruction() {
-  if (fInitialized) InitialSetupPage = pcSetup->currentWidget() ? pcSetup->currentWidget()->objectName() : QString();
+  if (fInitialized) {
+    InitialSetupPage = pcSetup->currentWidget() ? pcSetup->currentWidget()->objectName() : QString();
+    LastSchemeIndex = cbSchemes->currentIndex();
+    LastStyleIndex = frmStyles->lbItems->currentRow();
+  }
   InitialUlmarSession.clear();
   TdlgBaseOkCancel::BeforeDestruction();
 }

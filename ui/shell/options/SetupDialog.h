@@ -9,10 +9,13 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QSlider>
 #include <QSpinBox>
 #include <QTabWidget>
 
 #include "settings/profile/AppTitleConstants.h"
+#include "ui/controls/styles/ColorBox.h"
+#include "ui/controls/styles/StyleSchemeFrame.h"
 #include "ui/framework/forms/BaseDialog.h"
 #include "ui/framework/forms/BaseFrame.h"
 #include "ui/shell/options/ConnectionFrame.h"
@@ -28,6 +31,14 @@ class TKeyMapManager;
 extern QString InitialSetupPage;
 /// The session whose tab the connection page shows next ("TE", "RE"); cleared whenever the dialog closes.
 extern QString InitialUlmarSession;
+
+// For options that the user's rights may lock: the dialog's boxes are enabled until its rights are applied, so a locked
+// box keeps the stored value.
+
+/// Shows the value only in a box that is enabled.
+void CheckIfEnabled(QCheckBox* box, bool value);
+/// The box's state when it is enabled, else the stored value.
+bool SaveIfChecked(const QCheckBox* box, bool stored);
 
 /// The preferences dialog, "Options": it copies the options into its controls when it is shown, and the controls back
 /// into the settings and the desktop when it is closed with OK. Only the connection profiles are written to their file
@@ -60,6 +71,7 @@ public:
   QPushButton* ConnectionAppend = Add<QPushButton>("ConnectionAppend", "&Add...");
   QPushButton* ConnectionDelete = Add<QPushButton>("ConnectionDelete", "De&lete");
   TfrmConnection* frmConnection = Add<TfrmConnection>("frmConnection");
+  QLabel* UnknownDLL = Add<QLabel>("UnknownDLL", "Unknown type of Vandrel.dll");
   QCheckBox* SyncTime = Add<QCheckBox>("SyncTime", "&Synchronize local PC time with the trading system");
 
   // Tools.
@@ -75,6 +87,8 @@ public:
   QPushButton* TitleConstDown = Add<QPushButton>("TitleConstDown", "&Down");
 
   // View.
+  QLabel* lbDesktopColor = Add<QLabel>("lbDesktopColor", "Backgro&und color:");
+  TfrmColorBox* clDesktopColor = Add<TfrmColorBox>("clDesktopColor");
   QGroupBox* Windows = Add<QGroupBox>("Windows", "Windows");
   QCheckBox* KeepInsideCb = Add<QCheckBox>("KeepInsideCb", "&Keep windows inside");
   QCheckBox* SnapToGridCb = Add<QCheckBox>("SnapToGridCb", "Snap to &grid");
@@ -90,6 +104,10 @@ public:
   QSpinBox* SnapDistX = Add<QSpinBox>("SnapDistX");
   QLabel* lbSnapY = Add<QLabel>("lbSnapY", "Y:");
   QSpinBox* SnapDistY = Add<QSpinBox>("SnapDistY");
+  QGroupBox* Colors = Add<QGroupBox>("Colors", "Colors");
+  QLabel* lbSchemes = Add<QLabel>("lbSchemes", "Sc&heme:");
+  QComboBox* cbSchemes = Add<QComboBox>("cbSchemes");
+  TfrStyleScheme* frmStyles = Add<TfrStyleScheme>("frmStyles");
 
   // Actions.
   QCheckBox* ConfirmTrans = Add<QCheckBox>("ConfirmTrans", "Request &confirmation before transaction execution");
@@ -97,6 +115,9 @@ public:
   QCheckBox* NotModalOrderWindows = Add<QCheckBox>("NotModalOrderWindows", "&Non-modal transaction dialogs");
   QCheckBox* AllowMultipleOrdersAtOneTime = Add<QCheckBox>(
       "AllowMultipleOrdersAtOneTime", "Allow &multiple transaction dialogs at one time (five copies maximum)");
+  QCheckBox* BlendOrders = Add<QCheckBox>("BlendOrders", "&Blend inactive transaction dialogs");
+  QSlider* tbBlendingAmount = Add<QSlider>("tbBlendingAmount", Qt::Horizontal);
+  QLabel* lPercentBlending = Add<QLabel>("lPercentBlending");
   QGroupBox* ActionOrder = Add<QGroupBox>("ActionOrder", "Transaction entry dialog");
   QCheckBox* ShowCpFirmName = Add<QCheckBox>("ShowCpFirmName", "Show &firm name before identifier in firm lists");
   QCheckBox* BestSumAsQuantity =
@@ -128,6 +149,9 @@ protected:
   /// Copies the controls into the options; an override calls this first.
   virtual void Save();
 
+  /// Applies the user's rights to the transaction options.
+  void GrantPermissions();
+
   void DoShow() override;
   bool CloseQuery() override;
   void BeforeDestruction() override;
@@ -146,6 +170,10 @@ private:
   void FillTitleConsts();
   void MoveTitleConst(int delta);
   void ShowPages();
+  void InitLooks();
+  void SaveLooks();
+  void BindScheme();
+  void ShowBlending();
 
   TKeyMapManager* fKeyMaps;
   bool fUpdatingProfiles = false;

@@ -1,6 +1,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTreeWidget>
@@ -12,6 +13,8 @@
 #include "tests/ui/shell/support/ShellTest.h"
 #include "tests/ui/toolkit/support/Legibility.h"
 #include "ui/controls/render/ShaderManager.h"
+#include "ui/controls/styles/KelmaGridStyle.h"
+#include "ui/desktop/manager/MDIManager.h"
 #include "ui/shell/options/ConnectionFrame.h"
 #include "ui/shell/options/SetupDialog.h"
 
@@ -242,6 +245,61 @@ TEST_F(Options, CapturedKeysWarnOfReservedAndTakenCombinations) {
     Click(&dialog, "Cancel");
   });
   EXPECT_EQ(Keys("Secs"), "");
+}
+
+TEST_F(Options, KeepTheStoredValuesOfTheBoxesThatTheUsersRoleLocks) {
+  ShellTest::Options.AllowedUserRoles = "TRADER:Investor";
+  LogOn();
+  TTEProfile& profile = Settings().Profile();
+  profile.ConfirmTransactions = false;
+  profile.BestSumAsQuantity = true;
+  profile.SimpleTablesMenu = false;
+  profile.BlendingValue = 111;
+  WithPreferences([](TForm& dialog) {
+    for (const char* name : {"ConfirmTrans", "SyncTrans", "BestSumAsQuantity", "ClassicMenu", "BlendOrders"}) {
+      EXPECT_FALSE(Child<QCheckBox>(&dialog, name)->isEnabled()) << name;
+    }
+    EXPECT_FALSE(Child<QCheckBox>(&dialog, "ConfirmTrans")->isChecked());
+    EXPECT_TRUE(Child<QCheckBox>(&dialog, "BestSumAsQuantity")->isChecked());
+    EXPECT_TRUE(Child<QCheckBox>(&dialog, "ClassicMenu")->isChecked()) << "the role's members have the plain menu";
+    EXPECT_FALSE(Child<QWidget>(&dialog, "tbBlendingAmount")->isVisibleTo(&dialog));
+    Click(&dialog, "Ok");
+  });
+  EXPECT_FALSE(profile.ConfirmTransactions);
+  EXPECT_TRUE(profile.BestSumAsQuantity);
+  EXPECT_FALSE(profile.SimpleTablesMenu);
+  EXPECT_EQ(profile.BlendingValue, 112) << "as the track bar rounds it";
+}
+
+TEST_F(Options, PaintTheDesktopAndTheTablesAndReopenWhereTheyWereLeft) {
+  LogOn();
+  const QRgb focus = Main->TableScheme().Styles().Focus.ActualBack();
+  WithPreferences([](TForm& dialog) {
+    ShowPage(dialog, "ViewPage");
+    Child<TfrmColorBox>(&dialog, "clDesktopColor")->SetSelected(0xFF008080);
+    auto* items = Child<QListWidget>(&dialog, "frmStyles.lbItems");
+    items->setCurrentItem(items->findItems("Focused cell", Qt::MatchExactly).value(0));
+    Child<TfrmColorBox>(&dialog, "frmStyles.clBackColor")->SetSelected(0xFFFF0000);
+    auto* schemes = Child<QComboBox>(&dialog, "cbSchemes");
+    schemes->setCurrentIndex(schemes->findText("Dialogs"));
+    schemes->setCurrentIndex(schemes->findText("Tables"));
+    EXPECT_EQ(Child<TfrmColorBox>(&dialog, "frmStyles.clColor")->Selected(), 0xFFFFFFFF);
+    items->setCurrentRow(3);
+    EXPECT_EQ(Child<TfrmColorBox>(&dialog, "frmStyles.clBackColor")->Selected(), 0xFFFF0000)
+        << "the edits stay while another scheme is shown";
+    Click(&dialog, "Ok");
+  });
+  EXPECT_EQ(Main->MDIManager().GetColor().rgba(), 0xFF008080);
+  EXPECT_EQ(Main->TableScheme().Styles().Focus.ActualBack(), 0xFFFF0000);
+  EXPECT_NE(focus, 0xFFFF0000);
+  EXPECT_TRUE(Main->TableScheme().Modified) << "so the desktop keeps it";
+
+  WithPreferences([](TForm& dialog) {
+    EXPECT_EQ(Child<QTabWidget>(&dialog, "pcSetup")->currentWidget()->objectName(), "ViewPage");
+    EXPECT_EQ(Child<QListWidget>(&dialog, "frmStyles.lbItems")->currentItem()->text(), "Focused cell");
+    EXPECT_EQ(Child<TfrmColorBox>(&dialog, "clDesktopColor")->Selected(), 0xFF008080);
+    Click(&dialog, "Cancel");
+  });
 }
 
 }  // namespace
