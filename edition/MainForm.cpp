@@ -5,6 +5,8 @@
 #include "edition/tables/SecurityPairs.h"
 #include "engine/UlmarManager.h"
 #include "foundation/translation/Texts.h"
+#include "market/members/MembersModule.h"
+#include "market/netting/LiquidationNetting.h"
 #include "risk/positions/PositionsModule.h"
 #include "settings/access/AccessManager.h"
 #include "settings/valuesets/ExternalValueSet.h"
@@ -20,6 +22,10 @@ constexpr TText ValueSetFirms{"ValueSetFirms", "Counterparty"};
 constexpr TText ValueSetBrokerRefs{"ValueSetBrokerRefs", "BrokerRef"};
 constexpr TText ValueSetMatchRefs{"ValueSetMatchRefs", "MatchRef"};
 constexpr TText ValueSetCpTrdAccs{"ValueSetCpTrdAccs", "Cp. Account"};
+
+/// The central counterparty, in whose name liquidation netting enters its orders.
+constexpr char CentralCounterpartyFirm[] = "KLZ000100000";
+constexpr char CentralCounterpartyAccount[] = "KLZ0001CURR0";
 
 void AddExternalSet(TValueSets& sets, TValueSetType type, const QString& caption, const QString& table,
                     const QStringList& fields, const QStringList& linkedTables) {
@@ -61,6 +67,13 @@ void TfmMain::FormCreate() {
   TfrmTransElemTrdAcc::LoadOwnTrdAccWithParam = true;
   TfrmTransElemTrdAcc::ShowClearingBankAccID = true;
   TfrmTransElemTrdAcc::OnGetDefaultAccount = std::bind_front(&TfmMain::GetDefaultAccount, this);
+  TLiquidationNetting::CentralCounterpartyFirmID = CentralCounterpartyFirm;
+  TLiquidationNetting::CentralCounterpartyAccount = CentralCounterpartyAccount;
+}
+
+void TfmMain::UpdateCaption(QString& addendum) {
+  TfmBaseMain::UpdateCaption(addendum);
+  addendum += TLiquidationNetting::StatusMessage();
 }
 
 void TfmMain::BeforeDestruction() {
@@ -92,6 +105,7 @@ void TfmMain::GetDefaultAccount(const QString& /*board*/, const QString& firm, V
 
 void TfmMain::CreateModules() {
   TfmBaseMain::CreateModules();
+  AddModule<TMembersModule>();
   AddModule<TMarketTables>();
   AddModule<TSecurityPairs>();
   AddModule<TmdlPositions>();

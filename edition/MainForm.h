@@ -19,6 +19,7 @@ public:
 protected:
   void FormCreate() override;
   void BeforeDestruction() override;
+  void UpdateCaption(QString& addendum) override;
   void CreateModules() override;
   void PlanMenus(TMenuPlan& plan) override;
   void RegisterToolbars() override;

@@ -1,14 +1,16 @@
 #include "edition/dialogs/OrderDialog.h"
 
 #include "edition/dialogs/OrderLimitFrame.h"
+#include "edition/dialogs/elements/TransElemPriceCFrame.h"
+#include "edition/dialogs/elements/TransElemQtyCFrame.h"
 #include "foundation/translation/Texts.h"
+#include "market/members/TransElemCalcProvisionFrame.h"
+#include "market/members/TransElemMemberFrame.h"
 #include "store/tables/VynTable.h"
 #include "ui/desktop/shell/ShellServices.h"
 #include "ui/transactions/frames/TransElemHiddenFrame.h"
 #include "ui/transactions/frames/TransElemMktLimitFrame.h"
 #include "ui/transactions/frames/TransElemPriceOptionFrames.h"
-#include "ui/transactions/frames/TransElemPricePMLFrame.h"
-#include "ui/transactions/frames/TransElemQtyFrame.h"
 #include "ui/transactions/frames/TransElemSecFrame.h"
 #include "ui/transactions/frames/TransElemSettleInfoFrame.h"
 #include "ui/transactions/frames/TransElemSwapFrames.h"
@@ -62,13 +64,18 @@ bool IsAdministrator() {
   return HasShellServices() && ShellServices().IsAdministrator();
 }
 
+/// The order's account follows the member an administrator enters it for; an empty firm is the user's own.
+void MemberFirmChanged(const TfrmTransElemMember* member, const QObject* sender, TOrderAccount& account) {
+  if (member && sender == member->FirmLookup()) account.SetFirmID(member->FirmID());
+}
+
 }  // namespace
 
 TdlgTransOrder::TdlgTransOrder(const TTransDialogArgs& args) : TdlgMarkedBuySell(args) {
   SetCaption("Enter Order");
   TransactionName = TransactionFor(IsAdministrator());
   SetContent(Column{frmSec, frmMktLimit, frmPrice, frmWaPrice, frmQty, frmHidden, frmValue, frmCommission, frmImmCancel,
-                    frmSplitFlag, frmTrdAcc, frmSettleInfo});
+                    frmSplitFlag, frmMember, frmTrdAcc, frmSettleInfo, frmCalcProvision});
 }
 
 QString TdlgTransOrder::ConfirmPrompt() {
@@ -81,8 +88,19 @@ void TdlgTransOrder::FormCreate() {
   frmSec->DefaultBoard = "DVNQ";
   frmQty->ShowFaceValue = true;
   frmImmCancel->ShowBOC = true;
+  if (Account.Prepare(*this, frmTrdAcc)) frmTrdAcc = nullptr;
   TdlgMarkedBuySell::FormCreate();
+  Account.Start(*this);
   ConfirmationOverridable = true;
+}
+
+bool TdlgTransOrder::InputAccepted() const {
+  return Account.Ready() && TdlgMarkedBuySell::InputAccepted();
+}
+
+void TdlgTransOrder::FrameChanged(TfrmBaseTransaction* frame, QObject* sender) {
+  TdlgMarkedBuySell::FrameChanged(frame, sender);
+  MemberFirmChanged(frmMember, sender, Account);
 }
 
 void TdlgTransOrder::SecurityChanged(TVynRecord* secRow) {
@@ -98,6 +116,7 @@ void TdlgTransOrder::SecurityChanged(TVynRecord* secRow) {
 void TdlgTransOrder::GatherParams(TVynParams& params) {
   TdlgMarkedBuySell::GatherParams(params);
   params.Put("PRICEYIELDENTERTYPE", frmWaPrice->Checked() ? "W" : "P");
+  Account.GatherParams(params);
 }
 
 void TdlgTransOrder::BeforeExecute(TVynParams& params) {
@@ -110,6 +129,7 @@ void TdlgTransOrder::BeforeExecute(TVynParams& params) {
   }
   if (VarToStr(params.Get("PRICEYIELDENTERTYPE")) == "W") params.Delete("PRICE");
   PutZeroIfAbsent(params);
+  TOrderAccount::BeforeExecute(params);
 }
 
 TdlgTransOrderSwap::TdlgTransOrderSwap(const TTransDialogArgs& args) : TdlgMarkedBuySell(args) {
@@ -119,8 +139,8 @@ TdlgTransOrderSwap::TdlgTransOrderSwap(const TTransDialogArgs& args) : TdlgMarke
   // The near leg of a swap sells what the far leg buys back.
   BuyTab->setText("Sell/Buy");
   SellTab->setText("Buy/Sell");
-  SetContent(
-      Column{frmSec, frmPrice, frmYield, frmQty, frmHidden, frmPositionSWAP, frmCommission, frmTrdAcc, frmSettleInfo});
+  SetContent(Column{frmSec, frmPrice, frmYield, frmQty, frmHidden, frmPositionSWAP, frmCommission, frmMember, frmTrdAcc,
+                    frmSettleInfo, frmCalcProvision});
 }
 
 QString TdlgTransOrderSwap::ConfirmPrompt() {
@@ -133,8 +153,24 @@ void TdlgTransOrderSwap::FormCreate() {
   frmPrice->RequireValue = rvNotNull;
   frmPrice->SetNegativeAllowed(true);
   if (!HasTransactionField("HIDDEN")) frmHidden->HideAndAdjustRest();
+  if (Account.Prepare(*this, frmTrdAcc)) frmTrdAcc = nullptr;
   TdlgMarkedBuySell::FormCreate();
+  Account.Start(*this);
   ConfirmationOverridable = true;
+}
+
+void TdlgTransOrderSwap::GatherParams(TVynParams& params) {
+  TdlgMarkedBuySell::GatherParams(params);
+  Account.GatherParams(params);
+}
+
+bool TdlgTransOrderSwap::InputAccepted() const {
+  return Account.Ready() && TdlgMarkedBuySell::InputAccepted();
+}
+
+void TdlgTransOrderSwap::FrameChanged(TfrmBaseTransaction* frame, QObject* sender) {
+  TdlgMarkedBuySell::FrameChanged(frame, sender);
+  MemberFirmChanged(frmMember, sender, Account);
 }
 
 void TdlgTransOrderSwap::BeforeExecute(TVynParams& params) {
@@ -142,6 +178,7 @@ void TdlgTransOrderSwap::BeforeExecute(TVynParams& params) {
   PutHidden(params, "MKTLIMIT", "L");
   PutHidden(params, "SPLITFLAG", "S");
   PutZeroIfAbsent(params);
+  TOrderAccount::BeforeExecute(params);
 }
 
 const TTransactionDialogClass& OrderDialogClass(QChar instrumentType) {

@@ -1,16 +1,19 @@
 #pragma once
 
 #include "edition/dialogs/MarkedBuySellDialog.h"
+#include "edition/dialogs/OrderAccount.h"
 
 namespace salvent {
 
+class TfrmTransElemCalcProvision;
 class TfrmTransElemCommission;
 class TfrmTransElemHidden;
 class TfrmTransElemImmCancel;
+class TfrmTransElemMember;
 class TfrmTransElemMktLimitVWAP;
 class TfrmTransElemPositionSWAP;
-class TfrmTransElemPricePML;
-class TfrmTransElemQtyA;
+class TfrmTransElemPriceC;
+class TfrmTransElemQtyC;
 class TfrmTransElemSec;
 class TfrmTransElemSettleInfo;
 class TfrmTransElemSplitFlag;
@@ -37,6 +40,8 @@ public:
   static QString TransactionFor(bool administrator) { return administrator ? "OPR_ORDER" : "ORDER"; }
 
   void GatherParams(TVynParams& params) override;
+  bool InputAccepted() const override;
+  void FrameChanged(TfrmBaseTransaction* frame, QObject* sender) override;
   void SecurityChanged(TVynRecord* secRow) override;
 
 protected:
@@ -45,16 +50,19 @@ protected:
 private:
   TfrmTransElemSec* frmSec = Add<TfrmTransElemSec>("frmSec");
   TfrmTransElemMktLimitVWAP* frmMktLimit = Add<TfrmTransElemMktLimitVWAP>("frmMktLimit");
-  TfrmTransElemPricePML* frmPrice = Add<TfrmTransElemPricePML>("frmPrice");
+  TfrmTransElemPriceC* frmPrice = Add<TfrmTransElemPriceC>("frmPrice");
   TfrmTransElemWaPrice* frmWaPrice = Add<TfrmTransElemWaPrice>("frmWaPrice");
-  TfrmTransElemQtyA* frmQty = Add<TfrmTransElemQtyA>("frmQty");
+  TfrmTransElemQtyC* frmQty = Add<TfrmTransElemQtyC>("frmQty");
   TfrmTransElemHidden* frmHidden = Add<TfrmTransElemHidden>("frmHidden");
   TfrmTransElemValue* frmValue = Add<TfrmTransElemValue>("frmValue");
   TfrmTransElemCommission* frmCommission = Add<TfrmTransElemCommission>("frmCommission");
   TfrmTransElemImmCancel* frmImmCancel = Add<TfrmTransElemImmCancel>("frmImmCancel");
   TfrmTransElemSplitFlag* frmSplitFlag = Add<TfrmTransElemSplitFlag>("frmSplitFlag");
+  TfrmTransElemMember* frmMember = Add<TfrmTransElemMember>("frmMember");
   TfrmTransElemTrdAccGroup* frmTrdAcc = Add<TfrmTransElemTrdAccGroup>("frmTrdAcc");
   TfrmTransElemSettleInfo* frmSettleInfo = Add<TfrmTransElemSettleInfo>("frmSettleInfo");
+  TfrmTransElemCalcProvision* frmCalcProvision = Add<TfrmTransElemCalcProvision>("frmCalcProvision");
+  TOrderAccount Account;
 };
 
 /// Enters a swap order: a swap instrument, its price in points, its rate and what it does to the positions.
@@ -70,19 +78,26 @@ public:
   static void BeforeExecute(TVynParams& params);
   static QString TransactionFor(bool administrator) { return administrator ? "OPR_ORDER_SWAP" : "ORDER_SWAP"; }
 
+  void GatherParams(TVynParams& params) override;
+  bool InputAccepted() const override;
+  void FrameChanged(TfrmBaseTransaction* frame, QObject* sender) override;
+
 protected:
   void FormCreate() override;
 
 private:
   TfrmTransElemSec* frmSec = Add<TfrmTransElemSec>("frmSec");
-  TfrmTransElemPricePML* frmPrice = Add<TfrmTransElemPricePML>("frmPrice");
+  TfrmTransElemPriceC* frmPrice = Add<TfrmTransElemPriceC>("frmPrice");
   TfrmTransElemSwapYield* frmYield = Add<TfrmTransElemSwapYield>("frmYield");
-  TfrmTransElemQtyA* frmQty = Add<TfrmTransElemQtyA>("frmQty");
+  TfrmTransElemQtyC* frmQty = Add<TfrmTransElemQtyC>("frmQty");
   TfrmTransElemHidden* frmHidden = Add<TfrmTransElemHidden>("frmHidden");
   TfrmTransElemPositionSWAP* frmPositionSWAP = Add<TfrmTransElemPositionSWAP>("frmPositionSWAP");
   TfrmTransElemCommission* frmCommission = Add<TfrmTransElemCommission>("frmCommission");
+  TfrmTransElemMember* frmMember = Add<TfrmTransElemMember>("frmMember");
   TfrmTransElemTrdAccGroup* frmTrdAcc = Add<TfrmTransElemTrdAccGroup>("frmTrdAcc");
   TfrmTransElemSettleInfo* frmSettleInfo = Add<TfrmTransElemSettleInfo>("frmSettleInfo");
+  TfrmTransElemCalcProvision* frmCalcProvision = Add<TfrmTransElemCalcProvision>("frmCalcProvision");
+  TOrderAccount Account;
 };
 
 /// The order dialog for an instrument: that of swap orders for a swap ("W"), else that of orders.

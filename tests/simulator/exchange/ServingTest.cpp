@@ -73,7 +73,7 @@ const std::string kBuyOrder =
     "0000000000";
 
 TEST_F(Serving, TheLogonNamesTheFirmAndFollowsAChangedPassword) {
-  EXPECT_THAT(trader->Greeting(), HasSubstr("\0FI=NRTH00100000;LN=E;UT=1;FT=1;"s));
+  EXPECT_THAT(trader->Greeting(), HasSubstr("\0FI=NRTH00100000;LN=E;UT=2097153;FT=1;"s));
   trader->Execute("CHANGE_PASSWORD", "trader    secret    ");
   EXPECT_THROW(LogOn(kTrader), Refusal);
   EXPECT_NO_THROW(LogOn({kTrader.id, "secret"}, System::Clearing));

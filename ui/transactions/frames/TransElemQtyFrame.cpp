@@ -259,7 +259,11 @@ std::int64_t TfrmTransElemQtyA::GetButtonLots(const TVynRecord* secRow, int inde
 QString TfrmTransElemQtyA::FormatButtonCaption(const TVynRecord* secRow, int index, bool& allowed) {
   allowed = true;
   QString suffix;
-  std::int64_t value = DoGetButtonValue(secRow, index, false, suffix, allowed);
+  const std::int64_t value = DoGetButtonValue(secRow, index, false, suffix, allowed);
+  return FormatButtonCaption(value, suffix, allowed);
+}
+
+QString TfrmTransElemQtyA::FormatButtonCaption(std::int64_t value, const QString& suffix, bool& allowed) {
   if (value < 1) {
     allowed = false;
     return {};
@@ -316,13 +320,18 @@ void TfrmTransElemQtyA::UpdateQuantity(const TVynRecord* secRow) {
 void TfrmTransElemQtyA::UpdateButtons() {
   const TVynRecord* secRow = Dialog()->CurrentSecRow();
   for (int index = 0; index < std::ssize(Buttons); ++index) {
-    Buttons[index]->setText(FormatButtonCaption(secRow, index, fAllowed[index]));
+    QString suffix;
+    fAllowed[index] = true;
+    const std::int64_t value = ButtonValue(secRow, index, false, suffix, fAllowed[index]);
+    Buttons[index]->setText(FormatButtonCaption(value, suffix, fAllowed[index]));
   }
 }
 
 void TfrmTransElemQtyA::QtyButtonClick(int index) {
   TKelmaNumberEdit* edit = Current();
-  edit->SetAsInteger(GetButtonLots(Dialog()->CurrentSecRow(), index));
+  QString suffix;
+  bool allowed = true;
+  edit->SetAsInteger(ButtonValue(Dialog()->CurrentSecRow(), index, true, suffix, allowed));
   edit->setFocus();
   edit->deselect();
   edit->setCursorPosition(static_cast<int>(edit->text().size()));

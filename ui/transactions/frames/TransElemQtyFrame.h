@@ -108,6 +108,8 @@ public:
   static std::int64_t GetButtonLots(const TVynRecord* secRow, int index);
   /// "1K" for 1000; empty, and not allowed, below 1.
   static QString FormatButtonCaption(const TVynRecord* secRow, int index, bool& allowed);
+  /// The caption of a value with its units.
+  static QString FormatButtonCaption(std::int64_t value, const QString& suffix, bool& allowed);
 
   /// Lets the buttons fill the edit, when it was the dialog's active control as the dialog was last activated.
   void RegisterEditor(TKelmaNumberEdit* edit);
@@ -118,6 +120,12 @@ public:
   void SecurityChanged(TVynRecord* secRow, std::int64_t orderMethods) override;
 
 protected:
+  /// The value of the button at `index` on this element's market, in lots or in the units that `suffix` names;
+  /// `allowed` is false where the lots don't make up the value exactly. The plain values here.
+  virtual std::int64_t ButtonValue(const TVynRecord* secRow, int index, bool inLots, QString& suffix,
+                                   bool& allowed) const {
+    return DoGetButtonValue(secRow, index, inLots, suffix, allowed);
+  }
   void UpdateQuantity(const TVynRecord* secRow) override;
   void UpdateButtons();
   bool eventFilter(QObject* watched, QEvent* event) override;

@@ -1,0 +1,58 @@
+#include "edition/dialogs/OrderAccount.h"
+
+#include "engine/UlmarManager.h"
+#include "engine/model/KelmaIface.h"
+#include "market/accounts/DefaultAccount.h"
+#include "store/criteria/VynParams.h"
+#include "ui/transactions/frames/TransElemTrdAccFrame.h"
+
+namespace salvent {
+namespace {
+
+bool ClientCodes(const TKelmaIface* market) {
+  return market && market->Options.Has(kmoClientCode);
+}
+
+}  // namespace
+
+bool TOrderAccount::ClientCodesInUse(const TdlgBaseTE& dialog) {
+  return ClientCodes(dialog.Market());
+}
+
+bool TOrderAccount::Prepare(TdlgBaseTE& dialog, TfrmTransElemTrdAcc* element) {
+  if (ClientCodesInUse(dialog) || !element) {
+    fElement = element;
+    return false;
+  }
+  element->HideAndAdjustRest();
+  delete element;
+  return true;
+}
+
+void TOrderAccount::Start(TdlgBaseTE& dialog) {
+  if (!ClientCodesInUse(dialog)) fDefault = new TDefaultAccount(dialog);
+}
+
+void TOrderAccount::SetFirmID(const QString& firm) {
+  if (fElement) {
+    fElement->SetFirmID(firm);
+  } else if (fDefault) {
+    fDefault->SetFirmID(firm);
+  }
+}
+
+bool TOrderAccount::Ready() const {
+  return !fDefault || fDefault->IsReady();
+}
+
+void TOrderAccount::GatherParams(TVynParams& params) const {
+  // An unknown account is left to BeforeExecute(), which names the firm's account.
+  if (fDefault && !fDefault->GetAccount().isEmpty()) params.Put("ACCOUNT", fDefault->GetAccount()).SetVisible(false);
+}
+
+void TOrderAccount::BeforeExecute(TVynParams& params) {
+  const TUlmarManager* manager = TUlmarManager::Instance();
+  if (manager && !ClientCodes(manager->Market())) EnsureAccount(params);
+}
+
+}  // namespace salvent

@@ -1,0 +1,279 @@
+#include "edition/dialogs/elements/TransElemQtyCFrame.h"
+
+#include "engine/UlmarManager.h"
+#include "engine/model/KelmaIface.h"
+#include "engine/tables/SecuritiesTable.h"
+#include "foundation/translation/Texts.h"
+#include "foundation/utils/Utils.h"
+#include "market/accounts/DefaultAccount.h"
+#include "market/members/TransElemMemberFrame.h"
+#include "market/rules/Boards.h"
+#include "market/rules/QuickQuantities.h"
+#include "risk/calculator/LackOfData.h"
+#include "risk/calculator/Money.h"
+#include "risk/positions/Positions.h"
+#include "store/VynData.h"
+#include "ui/toolkit/helpers/Controls.h"
+#include "ui/toolkit/images/ImageList.h"
+#include "ui/transactions/frames/ClickableText.h"
+#include "ui/transactions/frames/FrameLookups.h"
+#include "ui/transactions/frames/TransElemCpFirmFrame.h"
+#include "ui/transactions/frames/TransElemMktLimitFrame.h"
+#include "ui/transactions/frames/TransElemPriceBaseFrame.h"
+#include "ui/transactions/frames/TransElemPriceOptionFrames.h"
+#include "ui/transactions/frames/TransElemSettleCodeFrame.h"
+#include "ui/transactions/frames/TransElemSwapFrames.h"
+#include "ui/transactions/frames/TransElemTrdAccFrame.h"
+#include "ui/transactions/framework/BaseTEBuySellDialog.h"
+#include "ui/transactions/framework/FrameUtils.h"
+
+namespace salvent {
+namespace {
+
+constexpr TText GrammUnitsShort{"GrammUnitsShort", " gr"};
+constexpr TText GrammUnitsLong{"GrammUnitsLong", " grams"};
+constexpr TText KiloUnitsShort{"KiloUnitsShort", " kg"};
+constexpr TText OunceUnits{"OunceUnits", " oz"};
+constexpr TText CalcMaxQtyHint{"TransElemQtyC", "CalcMaxQty.Hint", "Calculate maximum order quantity"};
+constexpr TText MaxQtyHint{"TransElemQtyC", "MaxQty.Hint",
+                           "Maximum order quantity\nClick to fill Quantity field with this value"};
+constexpr TText LoadingPrompt{"TransElemQtyC", "LoadingPrompt", "calculating..."};
+
+const QColor MaxQtyColor(0xFF0066CC);
+
+constexpr QChar PreciousMetal = u'P';
+
+}  // namespace
+
+TfrmTransElemQtyC::TfrmTransElemQtyC(QWidget* owner) : TfrmTransElemQtyA(owner) {
+  CalcMaxQty->setIcon(Images().Icon(imgCalculator));
+  CalcMaxQty->setAutoRaise(true);
+  CalcMaxQty->setFocusPolicy(Qt::NoFocus);
+  CalcMaxQty->setToolTip(CalcMaxQtyHint());
+  CalcMaxQty->hide();
+  MaxQty->setToolTip(MaxQtyHint());
+  Max->hide();
+  MaxQty->hide();
+  const TLayoutItem buttons =
+      Spaced(Grid{{Buttons[0], Buttons[1], Buttons[2]}, {Buttons[3], Buttons[4], Buttons[5]}}, 1);
+  SetLayout(Row{Column{Field(Qty, Row{Width(edQty, 12), CalcMaxQty, Stretch()}), Field(nullptr, LotSize),
+                       Field(nullptr, Row{Max, MaxQty, Stretch()})},
+                Aligned(buttons, Qt::AlignTop)});
+  WhenClicked(CalcMaxQty, &TfrmTransElemQtyC::CalcMaxQtyClick);
+  CalcMaxQty->installEventFilter(this);
+}
+
+void TfrmTransElemQtyC::InitializeControls() {
+  TfrmTransElemQtyA::InitializeControls();
+  const TVynStore& store = *Dialog()->Store();
+  // Without these the calculator has nothing to work on.
+  constexpr const char* Needed[] = {"BANKACC", "RM_PRICERANGE", "TRDACC"};
+  const bool calculable =
+      std::ranges::all_of(Needed, [&](const char* table) { return store.Tables().Find(table) != nullptr; });
+  CalcMaxQty->setVisible(calculable);
+  // Each of the two quantities of a two-sided dialog works with the elements of its own side.
+  TdlgBaseTE* dialog = Dialog();
+  const QWidget* side = parentWidget();
+  fPriceFrame = dialog->FindNearestFrame<TfrmTransElemPriceBase>(side);
+  fFirmFrame = dialog->FindNearestFrame<TfrmTransElemMember>(side);
+  fTrdAccFrame = dialog->FindNearestFrame<TfrmTransElemTrdAcc>(side);
+  fSettleFrame = dialog->FindNearestFrame<TfrmTransElemSettleCode>(side);
+  fSwapPosn = dialog->FindNearestFrame<TfrmTransElemPositionSWAP>(side);
+  fCpFirmFrame = dialog->FindNearestFrame<TfrmTransElemCpFirm>(side);
+  fMktLimitFrame = dialog->FindNearestFrame<TfrmTransElemMktLimit>(side);
+  fImmCancelFrame = dialog->FindNearestFrame<TfrmTransElemImmCancel>(side);
+  fSplitFlagFrame = dialog->FindNearestFrame<TfrmTransElemSplitFlag>(side);
+  fWaPriceFrame = dialog->FindNearestFrame<TfrmTransElemWaPrice>(side);
+  SetTextColor(MaxQty, MaxQtyColor);
+  sNotLimited = MaxQty->text();
+  sSavedHint = MaxQty->toolTip();
+}
+
+void TfrmTransElemQtyC::InitializeColors() {
+  TfrmTransElemQtyA::InitializeColors();
+  SetTextColor(Max, InfoFontColor());
+}
+
+void TfrmTransElemQtyC::UpdateMaxQty(bool hide) {
+  CalcMaxQty->setEnabled(OwnVisible(CalcMaxQty) && CanCalculate(rmMaxQty));
+  if (!hide) return;
+  MaxQty->hide();
+  Max->hide();
+  fNeedToCalculate = false;
+}
+
+void TfrmTransElemQtyC::SecurityChanged(TVynRecord* secRow, std::int64_t orderMethods) {
+  TfrmTransElemQtyA::SecurityChanged(secRow, orderMethods);
+  UpdateMaxQty(true);
+}
+
+void TfrmTransElemQtyC::BuySellChanged(QChar direction) {
+  TfrmTransElemQtyA::BuySellChanged(direction);
+  UpdateMaxQty(true);
+}
+
+void TfrmTransElemQtyC::FrameChanged(TfrmBaseTransaction* frame, QObject* sender) {
+  TfrmTransElemQtyA::FrameChanged(frame, sender);
+  if (frame && (frame == fPriceFrame || frame == fFirmFrame)) UpdateMaxQty(true);
+}
+
+void TfrmTransElemQtyC::CalcMaxQtyClick() {
+  ClearMaxQty(LoadingPrompt());
+  MaxQty->show();
+  Max->show();
+  fNeedToCalculate = true;
+  UpdateActions();
+}
+
+void TfrmTransElemQtyC::UpdateActions() {
+  TfrmTransElemQtyA::UpdateActions();
+  UpdateMaxQty(false);
+  const IOrderRisk* risk = OrderRisk();
+  // The answer waits for the risk tables: until they are in, it would be the lack of data.
+  if (fNeedToCalculate && CalcMaxQty->isEnabled() && risk && risk->Ready()) CalculateMaxQty();
+}
+
+void TfrmTransElemQtyC::CalculateMaxQty() {
+  fNeedToCalculate = false;
+  std::optional<TRMOrder> order = CreateOrder(true);
+  std::int64_t quantity = 0;
+  double value = 0;
+  const bool ok = CalculateMaxQtyAndValue(order ? &*order : nullptr, quantity, value);
+  const std::int64_t editLimit = Factor(std::min(edQty->MaxLength(), 18));
+  if (quantity >= MAX_QTY || quantity >= editLimit) {
+    ClearMaxQty(sNotLimited);
+  } else {
+    MaxQty->setText(FormatFloat(",0", double(quantity)));
+    MaxQty->setToolTip(sSavedHint);
+    SetTextColor(MaxQty, MaxQtyColor);
+    MakeClickable(MaxQty, [this] { MaxQtyClick(); }, [this] { return edQty->isEnabled(); });
+  }
+  MaxQty->setVisible(ok);
+  Max->setVisible(ok);
+}
+
+void TfrmTransElemQtyC::ClearMaxQty(const QString& text) {
+  MakeClickable(MaxQty, {});
+  MaxQty->setText(text);
+  MaxQty->setToolTip({});
+  SetTextColor(MaxQty, InfoFontColor());
+}
+
+void TfrmTransElemQtyC::MaxQtyClick() {
+  if (!edQty->isEnabled()) return;
+  edQty->setText(CleanNumericString(MaxQty->text()));
+  ReportChange(edQty);
+}
+
+QChar TfrmTransElemQtyC::GetDirection() const {
+  if (const auto* dialog = dynamic_cast<const TdlgBaseTEBuySell*>(Dialog())) return dialog->GetDirection();
+  return fDirection;
+}
+
+const TVynRecord* TfrmTransElemQtyC::FindAccountRow() const {
+  const TKelmaIface* market = Dialog()->Market();
+  if (market && market->Options.Has(kmoClientCode))
+    return fTrdAccFrame ? fTrdAccFrame->Lookup()->CurrentRow() : nullptr;
+  const auto* account = Dialog()->findChild<TDefaultAccount*>({}, Qt::FindDirectChildrenOnly);
+  if (!account || !account->IsReady() || account->GetAccount().isEmpty()) return nullptr;
+  const TVynTable* accounts = Dialog()->Store()->Tables().Find("TRDACC");
+  return accounts ? accounts->Records().Find({Variant(account->GetAccount()), Variant(account->FirmID())}) : nullptr;
+}
+
+bool TfrmTransElemQtyC::CanCalculate(TRMCalculationType kind) const {
+  TdlgBaseTE* dialog = Dialog();
+  if (!dialog->CurrentSecRow() || !fPriceFrame || !fPriceFrame->PriceEdit()->Valid()) return false;
+  if (fFirmFrame && OwnVisible(fFirmFrame) && fFirmFrame->FirmID().isEmpty()) return false;
+  if (!FindAccountRow()) return false;
+  if (fSettleFrame && !fSettleFrame->Lookup()->CurrentRow()) return false;
+  const bool quantity = edQty->Valid() && edQty->AsInteger() > 0;
+  switch (kind) {
+    case rmMaxQty: return Enabled() && OrderRisk();
+    case rmMaxValue: return false;
+    case rmSingleLimit: return quantity && OrderRisk();
+    case rmCommission: return quantity;
+  }
+  return false;
+}
+
+TVynParams TfrmTransElemQtyC::OrderParams() const {
+  TdlgBaseTE* dialog = Dialog();
+  TVynParams params{
+      {"SECBOARD", dialog->CurrentBoard()}, {"SECCODE", dialog->CurrentSec()}, {"BUYSELL", QString(GetDirection())}};
+  if (fPriceFrame && fPriceFrame->PriceEdit()->Valid()) params.Put("PRICE", fPriceFrame->PriceEdit()->AsDouble());
+  if (fSwapPosn && fSwapPosn->CustomBasePrice() && fSwapPosn->BasePriceEdit()->Valid())
+    params.Put("BASEPRICE", fSwapPosn->BasePriceEdit()->AsDouble());
+  if (edQty->Valid()) params.Put("QUANTITY", Variant(TryGetQuantity().value_or(0)));
+  if (const TVynRecord* account = FindAccountRow()) {
+    params.Put("ACCOUNT", account->GetDataN("TRDACCID"));
+    params.Put("FIRMID", account->GetDataN("FIRMID"));
+    if (FindColumn(account->Table(), "BANKACCID")) params.Put("BANKACCID", account->GetDataN("BANKACCID"));
+  }
+  if (fSettleFrame) {
+    if (const TVynRecord* code = fSettleFrame->Lookup()->CurrentRow())
+      params.Put("SETTLECODE", code->GetDataN("SETTLECODE"));
+  }
+  return params;
+}
+
+std::optional<TRMOrder> TfrmTransElemQtyC::CreateOrder(bool raiseErrors) const {
+  IOrderRisk* risk = OrderRisk();
+  if (!risk) return std::nullopt;
+  try {
+    std::optional<TRMOrder> order = risk->CreateOrder(OrderParams());
+    if (!order) return order;
+    order->IsNegdeal = fCpFirmFrame != nullptr;
+    if (fCpFirmFrame && fCpFirmFrame->Lookup()->CurrentRow())
+      order->CpFirmID = VarToStr(fCpFirmFrame->Lookup()->KeyValue());
+    if (fMktLimitFrame) order->MktLimit = fMktLimitFrame->OrderType();
+    if (fSplitFlagFrame) order->SplitFlag = fSplitFlagFrame->OrderType();
+    if (fImmCancelFrame) order->ImmCancel = fImmCancelFrame->OrderType();
+    if (fWaPriceFrame) order->PriceEnterType = fWaPriceFrame->Checked() ? u'W' : u'P';
+    return order;
+  } catch (const ELackOfData& error) {
+    if (raiseErrors) throw;
+    TPositions::ShowLackOfDataError(Dialog(), error);
+    return std::nullopt;
+  }
+}
+
+bool TfrmTransElemQtyC::CalculateMaxQtyAndValue(TRMOrder* order, std::int64_t& quantity, double& /*value*/) {
+  IOrderRisk* risk = OrderRisk();
+  return order && risk && risk->CalculateMaxOrderQty(Dialog(), *order, quantity);
+}
+
+bool TfrmTransElemQtyC::CalculateSingleLimit(const TRMOrder* order, TOrderLimits& limits) {
+  IOrderRisk* risk = OrderRisk();
+  return order && risk && risk->CalculateOrderSingleLimit(Dialog(), *order, limits);
+}
+
+QString TfrmTransElemQtyC::GetAssetUnits(const TVynRecord* secRow) const {
+  if (IsOunce(secRow)) return OunceUnits();
+  const TKelmaIface* market = Dialog()->Market();
+  if (secRow && market && market->SecuritiesTable->AssetType(secRow) == PreciousMetal) return GrammUnitsLong();
+  return {};
+}
+
+std::int64_t TfrmTransElemQtyC::ButtonValue(const TVynRecord* secRow, int index, bool inLots, QString& suffix,
+                                            bool& exact) const {
+  const std::int64_t plain = TfrmTransElemQtyA::ButtonValue(secRow, index, inLots, suffix, exact);
+  const TKelmaIface* market = Dialog()->Market();
+  if (!secRow || !market) return plain;
+  const QString board = secRow->AsString("SECBOARD");
+  const TQuickAmount amount =
+      CurrencyQuickAmount({.board = board,
+                           .lotSize = market->SecuritiesTable->LotSize(secRow),
+                           .ounces = IsOunce(secRow),
+                           .preciousMetal = market->SecuritiesTable->AssetType(secRow) == PreciousMetal},
+                          index, plain);
+  switch (amount.units) {
+    case quNone: break;
+    case quOunces: suffix = OunceUnits(); break;
+    case quGrams: suffix = GrammUnitsShort(); break;
+    case quKilograms: suffix = KiloUnitsShort(); break;
+  }
+  exact = amount.exact;
+  return inLots ? amount.lots : amount.value;
+}
+
+}  // namespace salvent

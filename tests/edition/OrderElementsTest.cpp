@@ -1,0 +1,108 @@
+#include "edition/dialogs/OrderDialog.h"
+#include "market/members/TransElemMemberFrame.h"
+#include "store/views/VynView.h"
+#include "tests/edition/support/EditionTest.h"
+#include "ui/controls/lookup/LookupCombo.h"
+#include "ui/toolkit/helpers/Controls.h"
+#include "ui/transactions/frames/FrameLookups.h"
+#include "ui/transactions/frames/TransElemPriceBaseFrame.h"
+
+namespace salvent {
+namespace {
+
+using namespace test;
+using namespace testing;
+
+/// A user in front of the dollar's instrument.
+struct OrderElements : EditionTest {
+  void Open(const simulator::PracticeUser& user) {
+    LogOn(user);
+    Action("Secs").Execute();
+    ASSERT_TRUE(WaitFor([this] { return FocusDollar() && Action("OrderFromMenu").isEnabled(); }));
+  }
+
+  bool FocusDollar() {
+    IVynBrowser* browser = Main->GetActiveBrowser();
+    TVynView* view = browser ? browser->GetGridView() : nullptr;
+    for (int row = 0; view && row < view->Records().Count(); ++row) {
+      const TVynRecord* record = view->Records()[row];
+      if (record->AsString("SECBOARD") != "DVNQ" || record->AsString("SECCODE") != "USDRUB_TOM") continue;
+      browser->SetFocused({0, row});
+      Main->UpdateActions();
+      return true;
+    }
+    return false;
+  }
+
+  /// Opens the order dialog with F2 and hands it to `drive`.
+  void WithDialog(const std::function<void(TForm&)>& drive) {
+    Modals.Drive(drive);
+    Press(Main->focusWidget(), "F2");
+  }
+
+  static std::vector<Variant> Listed(const TVynLookupCombo* combo) {
+    std::vector<Variant> keys;
+    for (const TVynRecord* row : combo->ListSource()->Records()) keys.push_back(row->GetDataN(combo->KeyField()));
+    return keys;
+  }
+};
+
+TEST_F(OrderElements, LetAnOperatorEnterAnOrderForAMembersPreferredUser) {
+  Open(simulator::kOperator);
+  std::vector<Variant> firms;
+  QString user;
+  TVynParams sent;
+  bool accepted = true;
+  WithDialog([&](TForm& form) {
+    auto& dialog = dynamic_cast<TdlgTransOrder&>(form);
+    auto* member = form.findChild<TfrmTransElemMember*>();
+    ASSERT_TRUE(member && OwnVisible(member));
+    ASSERT_TRUE(WaitFor([&] { return ListCount(member->FirmLookup()) == 3; }));
+    firms = Listed(member->FirmLookup());
+    accepted = member->InputAccepted();
+    member->FirmLookup()->SetKeyValue(simulator::kRival.firm);
+    ASSERT_TRUE(WaitFor([&] { return member->UserID() == simulator::kRival.id; }));
+    user = TextOf(&form, "frmMember.txUser");
+    dialog.GatherParams(sent);
+    Click(&form, "Cancel");
+  });
+
+  // Central counterparties and the exchange have no user to act for.
+  EXPECT_THAT(firms, UnorderedElementsAre(simulator::kRival.firm, simulator::kTrader.firm, "LRCH00300000"));
+  EXPECT_FALSE(accepted) << "no member chosen yet";
+  EXPECT_EQ(user, "Harbour trader (RIVAL)");
+  EXPECT_EQ(VarToStr(sent.Get("USERFIRMID")), simulator::kRival.id);
+}
+
+TEST_F(OrderElements, FillTheQuantityWithTheLargestThatTheLimitAllows) {
+  Open(simulator::kTrader);
+  QStringList buttons;
+  bool memberShown = true;
+  QString maximum, filled;
+  WithDialog([&](TForm& form) {
+    memberShown = OwnVisible(form.findChild<TfrmTransElemMember*>());
+    for (const char* name : {"QtyButton", "QtyButton2", "QtyButton3", "QtyButton4", "QtyButton5", "QtyButton6"})
+      buttons << TextOf(&form, QString("frmQty.") + name);
+    Child<TVynLookupCombo>(&form, "frmTrdAcc.lcTrdAcc")->SetKeyValue(simulator::kTrader.account);
+    Fill(form.findChild<TfrmTransElemPriceBase*>()->PriceEdit(), "92");
+    auto* calculate = Child<QWidget>(&form, "frmQty.CalcMaxQty");
+    EXPECT_TRUE(WaitFor([&] { return calculate->isEnabled(); }));
+    Click(calculate);
+    auto* result = Child<QLabel>(&form, "frmQty.MaxQty");
+    EXPECT_TRUE(WaitFor([&] { return result->isVisible() && result->text().front().isDigit(); }));
+    maximum = result->text();
+    Click(result);
+    filled = TextOf(&form, "frmQty.edQty");
+    Fill(form.findChild<TfrmTransElemPriceBase*>()->PriceEdit(), "93");
+    EXPECT_FALSE(result->isVisible()) << "a changed price makes the figure stale";
+    Click(&form, "Cancel");
+  });
+
+  EXPECT_FALSE(memberShown) << "a trader enters orders for its own firm";
+  EXPECT_THAT(buttons, ElementsAre("1K", "10K", "50K", "100K", "500K", "1M"));
+  EXPECT_THAT(maximum.toStdString(), MatchesRegex("[0-9,]+"));
+  EXPECT_EQ(filled.remove(','), QString(maximum).remove(','));
+}
+
+}  // namespace
+}  // namespace salvent
