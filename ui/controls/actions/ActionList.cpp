@@ -3,6 +3,8 @@
 namespace salvent {
 
 bool TContainedAction::UpdateVisibility() {
+  // Hidden is what the role asked last time, or what the update handler answered then: ask the handler afresh.
+  setVisible(true);
   Update();
   return isVisible();
 }
