@@ -1,5 +1,8 @@
 #include "ui/shell/schedule/ScheduleCommands.h"
 
+#include <algorithm>
+#include <iterator>
+
 #include "engine/UlmarManager.h"
 #include "engine/model/KelmaIface.h"
 #include "engine/session/TransactionResult.h"
@@ -191,16 +194,29 @@ void TScheduleCommands::AdminTimeChangeTimeExecute(const PVynContext& context) {
   }
   const auto deletion = CreateOwned<TdlgMultipleExecute>(&Main, UlmarManager());
   deletion->Add(*AdminTimeChangeTime, *context, *marks);
+  // The deletion at each place of the list is that of the event marked at the same place.
+  std::vector<std::uint32_t> marked;
+  for (int index = 0; index < marks->Count(); ++index) marked.push_back(marks->GetItem(index)->RowID());
   const auto creation = CreateOwned<TdlgMultipleExecute>(&Main, UlmarManager());
 
   const auto dialog = CreateOwned<TdlgChangeEventTime>(&Main);
   dialog->Confirmation = AdminTimeChangeTime->Confirmation;
   dialog->SetEvents(UlmarManager(), deletion->TransList);
   if (dialog->ShowModal() != mrOk) return;
-  for (TVynRecord* event : dialog->Events()) creation->Add(AdminTimeChangeTime->Params, &context->GetParams(), event);
+  std::vector<int> deletions;
+  for (TVynRecord* event : dialog->Events()) {
+    const auto found = std::ranges::find(marked, event->RowID());
+    if (found == marked.end()) continue;
+    creation->Add(AdminTimeChangeTime->Params, &context->GetParams(), event);
+    deletions.push_back(static_cast<int>(found - marked.begin()));
+  }
   creation->Put("TIME", dialog->Time());
+  // A failed deletion is reported by its summary, and its event is not set again: it would be there twice.
   deletion->Execute("OPR_TIME_RESET", false);
-  if (UlmarManager().State() == kcsConnected) creation->Execute("OPR_TIME_SET", true);
+  auto next = creation->TransList.begin();
+  for (const int index : deletions)
+    next = deletion->Succeeded(index) ? std::next(next) : creation->TransList.erase(next);
+  if (creation->Count() > 0 && UlmarManager().State() == kcsConnected) creation->Execute("OPR_TIME_SET", true);
 }
 
 }  // namespace salvent

@@ -117,6 +117,7 @@ bool TdlgMultipleExecute::Execute(const QString& transName, bool showAlways) {
   if (const TKelmaMessage* transaction = fManager.FindTransaction(transName)) SetCaption(transaction->DisplayName());
   fTotalsPrompt = TotalsNum->text();
   fNext = TransList.begin();
+  fSucceeded.assign(TransList.size(), false);
   ProgressBar->setMaximum(Count());
   ShowProgress();
 
@@ -141,9 +142,9 @@ void TdlgMultipleExecute::DoShow() {
 void TdlgMultipleExecute::FillJobQueue() {
   const int maxUnanswered = Count() > BatchModeThreshold ? BatchQueueLength + 1 : 1;
   while (!fStopped && fNext != TransList.end() && fSentCount - ExecCount() < maxUnanswered) {
-    ++fSentCount;
-    const bool queued = Guarded([this] {
-      fManager.Execute(fTransName, *fNext++, {this, &TdlgMultipleExecute::OnExecuted}, 0,
+    const int index = fSentCount++;
+    const bool queued = Guarded([this, index] {
+      fManager.Execute(fTransName, *fNext++, {this, &TdlgMultipleExecute::OnExecuted}, index,
                        {kjfEmergentRefresh, kjfNotWaitable});
     });
     if (queued) continue;
@@ -157,6 +158,7 @@ void TdlgMultipleExecute::OnExecuted(TKelmaJob& job) {
   fLastReply = job.ErrorMsg;
   if (job.Success) {
     ++fOkCount;
+    if (job.UserRef >= 0 && job.UserRef < static_cast<std::int64_t>(fSucceeded.size())) fSucceeded[job.UserRef] = true;
   } else {
     NoteFailure(job);
   }

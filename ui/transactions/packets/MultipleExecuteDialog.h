@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <list>
+#include <vector>
 
 #include <QLabel>
 #include <QProgressBar>
@@ -69,6 +70,10 @@ public:
 
   /// True when every transaction succeeded, which is reported only with `showAlways`.
   bool Execute(const QString& transName, bool showAlways);
+  /// Whether the engine took the transaction at that place of the list, once Execute() has returned.
+  bool Succeeded(int index) const {
+    return index >= 0 && index < static_cast<int>(fSucceeded.size()) && fSucceeded[index];
+  }
 
   /// In the order of sending.
   std::list<TVynParams> TransList;
@@ -110,6 +115,7 @@ private:
   bool fStopped = false;
   QString fDetails;
   QString fLastReply;
+  std::vector<bool> fSucceeded;
 };
 
 }  // namespace salvent

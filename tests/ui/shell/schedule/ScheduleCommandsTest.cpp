@@ -90,5 +90,25 @@ TEST_F(ScheduleCommands, MoveEventsByDeletingAndSettingThemAgain) {
   EXPECT_THAT(Simulator.Select("TRADETIME", {{"TIME", "160000"}, {"STATUS", "A"}}), SizeIs(2));
 }
 
+TEST_F(ScheduleCommands, SetAgainOnlyTheEventsThatCouldBeDeleted) {
+  Mark({21, 22});
+  Modals.Drive([this](TForm& dialog) {
+    Simulator.Put("TRADETIME", {{"RECID", "22"}, {"STATUS", "D"}});
+    Child<QTimeEdit>(&dialog, "dtNewTime")->setTime(QTime(16, 0));
+    Click(&dialog, "Ok");
+  });
+  Modals.Answer(mrYes);
+  Modals.Drive([](TForm&) {});
+  Modals.Answer(mrClose);
+  Modals.Drive([](TForm&) {});
+  Modals.Answer(mrClose);
+  Action("AdminTimeChangeTime").Execute();
+
+  ASSERT_TRUE(WaitFor([this] { return Simulator.Transactions("OPR_TIME_SET").size() == 1; }));
+  EXPECT_THAT(Modals.Texts().join('\n').toStdString(), HasSubstr("Executed with errors"));
+  EXPECT_EQ(Simulator.Transactions("OPR_TIME_SET").at(0).params.at("BOARDID"), "DVNQ");
+  EXPECT_THAT(Simulator.Select("TRADETIME", {{"TIME", "160000"}, {"STATUS", "A"}}), SizeIs(1));
+}
+
 }  // namespace
 }  // namespace salvent
