@@ -200,7 +200,8 @@ public:
   void EnumOrderTypes(QStringList& list, TVynRecord* row, IVynDisplay* display) override;
   bool FirmAcceptedForFilter(const QString& /*firmId*/) const override { return IsAdministrator(); }
   void FirmPositionsUpdate(TAction& action) override { action.setEnabled(fFirmFilter.Enabled()); }
-  void GetOrderPackets(TOrderPacketManager& manager) override { Notify(&TShellModule::GetOrderPackets, manager); }
+  /// Lets the data modules add their kinds, then those of the window's own modules.
+  void GetOrderPackets(TOrderPacketManager& manager) override;
   void CalculateOrderPacketProvision(TVynRecord* /*row*/) override {}
 
   // The window's look and its stored values.

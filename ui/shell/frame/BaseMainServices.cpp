@@ -8,6 +8,7 @@
 #include "ui/shell/actions/ActionHost.h"
 #include "ui/shell/actions/ActionRights.h"
 #include "ui/toolkit/forms/Application.h"
+#include "ui/transactions/packets/OrderPacket.h"
 
 // What the modules and the layers below ask of the window.
 namespace salvent {
@@ -75,6 +76,12 @@ bool TfmBaseMain::ActionAccessible(TVynContextAction* action) const {
   if (!action || !market || AccessManager().UserRoleSafe().isEmpty()) return false;
   return AccessManager().Accessible(action, fUlmarManager->MarketType(),
                                     market->GetAvailableOrderMethods(action->Market()));
+}
+
+void TfmBaseMain::GetOrderPackets(TOrderPacketManager& manager) {
+  manager.Clear();
+  BroadcastManager().Broadcast(TGetOrderPacketsBroadcast(manager));
+  Notify(&TShellModule::GetOrderPackets, manager);
 }
 
 void TfmBaseMain::GrantActionPermissions(const QString& role, TVynMarketTypes markets, std::int64_t orderMethods) {

@@ -3,6 +3,7 @@
 #include "engine/UlmarManager.h"
 #include "engine/model/KelmaIface.h"
 #include "foundation/translation/Texts.h"
+#include "platform/Exceptions.h"
 #include "store/criteria/VynParams.h"
 #include "store/model/VynStore.h"
 #include "store/tables/VynTable.h"
@@ -13,6 +14,7 @@
 #include "ui/framework/dialogs/TaskDialogs.h"
 #include "ui/shell/BaseMainForm.h"
 #include "ui/shell/actions/ActionHost.h"
+#include "ui/transactions/packets/BaseAcceptPacketDialog.h"
 #include "ui/transactions/packets/OrderPacket.h"
 #include "ui/transactions/packets/OrderPacketDialog.h"
 
@@ -118,7 +120,20 @@ void TPacketCommands::MakeAPacket(bool accept) {
   const TVynTable* table = browser->GetDataSet()->Table();
   params.Put("$TableId", QualifiedTableName(*table, Main.MainStore()));
   params.Put("$TableName", table->Caption());
-  if (Main.ShowDialog(kind->GetAcceptClass(mode), params, dmEnter) != mrOk) return;
+  auto* dialog =
+      qobject_cast<TdlgBaseAcceptPacket*>(kind->GetAcceptClass(mode)->Open({.owner = &Main,
+                                                                            .manager = &UlmarManager(),
+                                                                            .store = &Main.MainStore(),
+                                                                            .valueSets = &Main.ValueSets(),
+                                                                            .mode = dmEnter,
+                                                                            .market = Main.GetCurrentMarket()}));
+  if (!dialog) throw Exception(Format("%s is not a dialog of accept packets", kind->GetAcceptClass(mode)->Name()));
+  dialog->RecNoColumnName = source.recNoColumn;
+  dialog->SetOrderPacket(*kind);
+  dialog->SingleSecMode = source.singleSec;
+  dialog->Deals = source.rows;
+  dialog->RestoreParams(params);
+  if (dialog->ShowModal() != mrOk) return;
   TdlgOrderPacket::ActiveSheetIndex = kind->Index();
   OrderPacketExecute();
 }
