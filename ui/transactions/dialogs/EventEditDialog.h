@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QTimeEdit>
+
+#include "store/VynFwd.h"
+#include "store/model/VynPointer.h"
+#include "ui/framework/forms/BaseDialog.h"
+
+namespace salvent {
+
+/// One reminder of the user's own schedule: a new one to enter, or an existing one to read. It sends nothing.
+class TdlgEventEdit : public TdlgBaseOkCancel {
+  Q_OBJECT
+
+public:
+  explicit TdlgEventEdit(QObject* owner);
+
+  /// Enters a new reminder into the table when `row` is null, and shows `row` otherwise. True when closed with OK.
+  static bool Execute(TVynTable& table, TVynRecord* row);
+
+  void SetTable(TVynTable* table) { fTable = table; }
+  void SetRow(TVynRecord* row) { fRow = row; }
+  bool ReadOnly() const { return fRow != nullptr; }
+
+  void UpdateActions() override;
+  bool KeyDown(const TKeyStroke& stroke) override;
+
+protected:
+  void DoShow() override;
+  void DoHide() override;
+
+private:
+  void Load();
+  void Save(TVynRecord& row, bool fresh) const;
+
+  QLabel* Time = Add<QLabel>("Time", "Time:");
+  QTimeEdit* edTime = Add<QTimeEdit>("edTime");
+  QLabel* Message = Add<QLabel>("Message", "Message:");
+  QPlainTextEdit* meMessage = Add<QPlainTextEdit>("meMessage");
+  QCheckBox* Urgent = Add<QCheckBox>("Urgent", "Urgent (display when fires)");
+
+  TVynPointer<TVynTable> fTable;
+  TVynRecord* fRow = nullptr;
+};
+
+}  // namespace salvent
