@@ -1,0 +1,76 @@
+#include <QCheckBox>
+#include <QLineEdit>
+
+#include "settings/Settings.h"
+#include "settings/profile/TEProfile.h"
+#include "store/views/VynView.h"
+#include "tests/ui/transactions/support/TransactionTest.h"
+#include "ui/transactions/dialogs/DualListDialog.h"
+
+namespace test {
+namespace {
+
+using namespace salvent;
+using testing::ElementsAre;
+using testing::IsEmpty;
+
+/// The five firms of the practice market, none of them chosen yet.
+struct FirmFilter : TransactionTest {
+  TdlgFirmFilter* Open() {
+    auto* dialog = OpenDialog<TdlgFirmFilter>();
+    EXPECT_TRUE(WaitFor(
+        [&] { return Grid(dialog, "grAvailable")->RowCount() + Grid(dialog, "grSelection")->RowCount() == 5; }));
+    return dialog;
+  }
+  static TVynGrid* Grid(TForm* dialog, const char* name) { return Child<TVynGrid>(dialog, name); }
+  /// The first column of each row the grid shows.
+  static QStringList Shown(TForm* dialog, const char* name) {
+    QStringList firms;
+    const TVynColumn* first = Grid(dialog, name)->Columns()[0]->Binding();
+    for (const TVynRecord* row : Grid(dialog, name)->View()->Records()) firms << row->Format(first);
+    return firms;
+  }
+  static QCheckBox* Enabled(TForm* dialog) { return Child<QCheckBox>(dialog, "FilterEnabled"); }
+  TEnabledStringList& Profile() { return Settings().Profile().FirmFilterList; }
+};
+
+TEST_F(FirmFilter, NarrowsTheAvailableFirmsToThoseThatContainTheText) {
+  auto* dialog = Open();
+  Type(Child<QLineEdit>(dialog, "edAvailable"), "bank");
+  EXPECT_THAT(Shown(dialog, "grAvailable"), ElementsAre("NRTH00100000"));
+
+  Child<QLineEdit>(dialog, "edAvailable")->setText("ar");
+  Click(dialog, "AppendAll");
+  EXPECT_THAT(Shown(dialog, "grSelection"), ElementsAre("HRBR00200000", "KLZ000100000", "LRCH00300000"));
+  EXPECT_TRUE(Enabled(dialog)->isChecked());
+  Send(dialog);
+
+  EXPECT_THAT(Profile().Items(), ElementsAre("HRBR00200000", "KLZ000100000", "LRCH00300000"));
+  EXPECT_TRUE(Profile().Enabled());
+}
+
+TEST_F(FirmFilter, StopsFilteringWhenTheLastFirmIsRemoved) {
+  Profile().SetItems({"HRBR00200000"});
+  Profile().SetEnabled(true);
+  auto* dialog = Open();
+  EXPECT_THAT(Shown(dialog, "grSelection"), ElementsAre("HRBR00200000"));
+
+  Click(dialog, "RemoveAll");
+  EXPECT_THAT(Shown(dialog, "grSelection"), IsEmpty());
+  EXPECT_FALSE(Enabled(dialog)->isChecked());
+  EXPECT_FALSE(Enabled(dialog)->isEnabled());
+  Click(dialog, "Cancel");
+
+  EXPECT_THAT(Profile().Items(), ElementsAre("HRBR00200000"));
+}
+
+TEST_F(FirmFilter, ShowsAndSortsTheFirmsByNameWhenTheProfileAsks) {
+  Settings().Profile().NamesInsteadOfIds = true;
+  auto* dialog = Open();
+  EXPECT_THAT(Shown(dialog, "grAvailable"),
+              ElementsAre("Clearing centre", "Exchange", "Harbour Brokers", "Larchfield Trust", "Northwick Bank"));
+  Click(dialog, "Cancel");
+}
+
+}  // namespace
+}  // namespace test
