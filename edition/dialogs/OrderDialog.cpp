@@ -3,6 +3,7 @@
 #include "edition/dialogs/OrderLimitFrame.h"
 #include "edition/dialogs/elements/TransElemPriceCFrame.h"
 #include "edition/dialogs/elements/TransElemQtyCFrame.h"
+#include "edition/dialogs/elements/TransElemSecCFrame.h"
 #include "foundation/translation/Texts.h"
 #include "market/members/TransElemCalcProvisionFrame.h"
 #include "market/members/TransElemMemberFrame.h"

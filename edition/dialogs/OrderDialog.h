@@ -14,7 +14,7 @@ class TfrmTransElemMktLimitVWAP;
 class TfrmTransElemPositionSWAP;
 class TfrmTransElemPriceC;
 class TfrmTransElemQtyC;
-class TfrmTransElemSec;
+class TfrmTransElemSecC;
 class TfrmTransElemSettleInfo;
 class TfrmTransElemSplitFlag;
 class TfrmTransElemSwapYield;
@@ -48,7 +48,7 @@ protected:
   void FormCreate() override;
 
 private:
-  TfrmTransElemSec* frmSec = Add<TfrmTransElemSec>("frmSec");
+  TfrmTransElemSecC* frmSec = Add<TfrmTransElemSecC>("frmSec");
   TfrmTransElemMktLimitVWAP* frmMktLimit = Add<TfrmTransElemMktLimitVWAP>("frmMktLimit");
   TfrmTransElemPriceC* frmPrice = Add<TfrmTransElemPriceC>("frmPrice");
   TfrmTransElemWaPrice* frmWaPrice = Add<TfrmTransElemWaPrice>("frmWaPrice");
@@ -86,7 +86,7 @@ protected:
   void FormCreate() override;
 
 private:
-  TfrmTransElemSec* frmSec = Add<TfrmTransElemSec>("frmSec");
+  TfrmTransElemSecC* frmSec = Add<TfrmTransElemSecC>("frmSec");
   TfrmTransElemPriceC* frmPrice = Add<TfrmTransElemPriceC>("frmPrice");
   TfrmTransElemSwapYield* frmYield = Add<TfrmTransElemSwapYield>("frmYield");
   TfrmTransElemQtyC* frmQty = Add<TfrmTransElemQtyC>("frmQty");

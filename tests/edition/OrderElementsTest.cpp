@@ -1,4 +1,5 @@
 #include "edition/dialogs/OrderDialog.h"
+#include "edition/dialogs/elements/TransElemSecCFrame.h"
 #include "market/members/TransElemMemberFrame.h"
 #include "store/views/VynView.h"
 #include "tests/edition/support/EditionTest.h"
@@ -102,6 +103,35 @@ TEST_F(OrderElements, FillTheQuantityWithTheLargestThatTheLimitAllows) {
   EXPECT_THAT(buttons, ElementsAre("1K", "10K", "50K", "100K", "500K", "1M"));
   EXPECT_THAT(maximum.toStdString(), MatchesRegex("[0-9,]+"));
   EXPECT_EQ(filled.remove(','), QString(maximum).remove(','));
+}
+
+TEST_F(OrderElements, ChooseTheInstrumentByItsPairAndSettlementAndReopenThatWay) {
+  Open(simulator::kTrader);
+  std::vector<Variant> pairs, settlements;
+  QString chosen;
+  WithDialog([&](TForm& form) {
+    auto* element = form.findChild<TfrmTransElemSecC*>();
+    Click(&form, "frmSec.ToggleMode");
+    EXPECT_TRUE(OwnVisible(element->PairLookup()) && !OwnVisible(element->SecLookup()));
+    EXPECT_EQ(VarToStr(element->PairLookup()->KeyValue()), "USDRUB") << "the pair of the focused instrument";
+    pairs = Listed(element->PairLookup());
+    element->PairLookup()->SetKeyValue("EURRUB");
+    settlements = Listed(element->CodeLookup());
+    element->CodeLookup()->SetKeyValue("TOD");
+    chosen = dynamic_cast<TdlgBaseTE&>(form).CurrentSec();
+    Click(&form, "Cancel");
+  });
+  bool reopenedInPairs = false;
+  WithDialog([&](TForm& form) {
+    reopenedInPairs = OwnVisible(form.findChild<TfrmTransElemSecC*>()->PairLookup());
+    Click(&form, "Cancel");
+  });
+
+  // Swaps are not this dialog's, and the pairs are each listed once, in order.
+  EXPECT_THAT(pairs, ElementsAre("CHFRUB", "CNYRUB", "EURRUB", "EURUSD", "GBPRUB", "JPYRUB", "USDRUB"));
+  EXPECT_THAT(settlements, ElementsAre("TOD", "TOM"));
+  EXPECT_EQ(chosen, "EURRUB_TOD");
+  EXPECT_TRUE(reopenedInPairs);
 }
 
 }  // namespace

@@ -58,10 +58,8 @@ TfrmTransElemSec::TfrmTransElemSec(QWidget* owner) : TfrmBaseTransElem(owner) {
   lcSec->installEventFilter(this);
   SetLayout(Column{Field(Board, Width(lcBoard, 20)), Field(Sec, Width(lcSec, 20))});
 
-  WhenChanged({lcBoard}, [this] {
-    if (fListUnderUpdate != lcBoard) Dialog()->BoardChanged(lcBoard->CurrentRow());
-  });
-  WhenChanged({lcSec}, &TfrmTransElemSec::DoSecurityChanged);
+  WhenChanged({lcBoard}, [this] { lcBoardChange(); });
+  WhenChanged({lcSec}, [this] { lcSecChange(); });
   On(lcBoard, &TVynLookupCombo::OnDblClick, [this] { Dialog()->EditValueSets(ValueSet); });
   On(lcSec, &TVynLookupCombo::OnDblClick, [this] {
     if (ValueSet) Dialog()->EditValueSet(ValueSet);
@@ -69,6 +67,10 @@ TfrmTransElemSec::TfrmTransElemSec(QWidget* owner) : TfrmBaseTransElem(owner) {
   On(lcSec, &TVynLookupCombo::OnCloseUp, [this](bool accepted) {
     if (accepted) TryAssignBoard();
   });
+}
+
+void TfrmTransElemSec::lcBoardChange() {
+  if (fListUnderUpdate != lcBoard) Dialog()->BoardChanged(lcBoard->CurrentRow());
 }
 
 TfrmTransElemSec::~TfrmTransElemSec() {

@@ -88,6 +88,19 @@ public:
 
 protected:
   virtual void BoardAccepted(TVynView* view, TVynRecord* row, bool& accept);
+  /// The board's test by everything but the chosen security.
+  bool BoardAcceptedModeless(TVynView* view, TVynRecord* row);
+  /// The user has chosen another board, or another security.
+  virtual void lcBoardChange();
+  virtual void lcSecChange() { DoSecurityChanged(); }
+  /// Tells the dialog of the security that the lookups name.
+  void DoSecurityChanged();
+  /// Chooses the board when the security leaves one, else opens the board's list.
+  void TryAssignBoard();
+  /// Whether the dialog lets the user choose at all.
+  bool SelfEnabled() const { return fSelfEnabled; }
+  bool SingleSecLookupEnabled() const { return EnableSingleSecLookup || EnableEmptyLookups; }
+  bool eventFilter(QObject* watched, QEvent* event) override;
   /// False without a list.
   virtual bool UpdateList(TVynLookupCombo* lookup, bool refresh);
   /// Derives the mode from the lookups and returns the former one.
@@ -100,16 +113,11 @@ protected:
   TVynLookupCombo* lcSec = Add<TVynLookupCombo>("lcSec");
 
 private:
-  bool BoardAcceptedModeless(TVynView* view, TVynRecord* row);
   void FilterChanged();
-  void DoSecurityChanged();
-  void TryAssignBoard();
   void SecsRowUpdated(TVynRecord* row, TUpdateMoment moment);
   bool SingleBoardLookupEnabled() const { return EnableSingleBoardLookup || EnableEmptyLookups; }
-  bool SingleSecLookupEnabled() const { return EnableSingleSecLookup || EnableEmptyLookups; }
   void EnableSec(bool enabled);
   TVynTable* Securities() const;
-  bool eventFilter(QObject* watched, QEvent* event) override;
 
   TVynColumn* cBoardsID = nullptr;
   TVynColumn* cSecsSettleCode = nullptr;
