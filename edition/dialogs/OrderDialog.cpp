@@ -1,12 +1,15 @@
 #include "edition/dialogs/OrderDialog.h"
 
-#include "edition/dialogs/OrderLimitFrame.h"
+#include "edition/dialogs/elements/TransElemClientRefFrame.h"
+#include "edition/dialogs/elements/TransElemCommissionFrame.h"
 #include "edition/dialogs/elements/TransElemPriceCFrame.h"
 #include "edition/dialogs/elements/TransElemQtyCFrame.h"
 #include "edition/dialogs/elements/TransElemSecCFrame.h"
 #include "foundation/translation/Texts.h"
+#include "market/elements/TransElemRmCheckFrames.h"
 #include "market/members/TransElemCalcProvisionFrame.h"
 #include "market/members/TransElemMemberFrame.h"
+#include "market/rules/Boards.h"
 #include "store/tables/VynTable.h"
 #include "ui/desktop/shell/ShellServices.h"
 #include "ui/transactions/frames/TransElemHiddenFrame.h"
@@ -28,22 +31,8 @@ constexpr TText ConfirmOrderSWAP{"ConfirmOrderSWAP", "SWAP order"};
 constexpr std::int64_t OrderMethodsMask = 0x1000003;
 constexpr std::int64_t SwapOrderMethodsMask = 0x3;
 
-/// A fixing security has a fixing date; one whose code ends with "_WAPV" trades at a price of its own, with hidden
-/// quotes.
-struct TFixing {
-  bool fixing = false;
-  bool wapv = false;
-};
-
-TFixing FixingOf(const TVynRecord* security) {
-  if (!security) return {};
-  const TVynColumn* date = security->Table()->Columns().Find("FIXINGDATE");
-  if (!date || security->GetIsNullC(date)) return {};
-  return {true, security->AsString("SECCODE").endsWith("_WAPV")};
-}
-
 TFixing FixingOf(const TVynParams& params) {
-  return HasShellServices() ? FixingOf(ShellServices().FindSecurity(params)) : TFixing{};
+  return HasShellServices() ? IsFixingSecurity(ShellServices().FindSecurity(params)) : TFixing{};
 }
 
 bool IsSwapInstrument(const TVynRecord* security) {
@@ -75,8 +64,8 @@ void MemberFirmChanged(const TfrmTransElemMember* member, const QObject* sender,
 TdlgTransOrder::TdlgTransOrder(const TTransDialogArgs& args) : TdlgMarkedBuySell(args) {
   SetCaption("Enter Order");
   TransactionName = TransactionFor(IsAdministrator());
-  SetContent(Column{frmSec, frmMktLimit, frmPrice, frmWaPrice, frmQty, frmHidden, frmValue, frmCommission, frmImmCancel,
-                    frmSplitFlag, frmMember, frmTrdAcc, frmSettleInfo, frmCalcProvision});
+  SetContent(Column{frmSec, frmMktLimit, frmPrice, frmWaPrice, frmQty, frmHidden, frmValue, frmImmCancel, frmSplitFlag,
+                    frmMember, frmClientRef, frmTrdAcc, frmSettleInfo, frmCalcProvision, frmRmCheck, frmCommission});
 }
 
 QString TdlgTransOrder::ConfirmPrompt() {
@@ -90,6 +79,8 @@ void TdlgTransOrder::FormCreate() {
   frmQty->ShowFaceValue = true;
   frmImmCancel->ShowBOC = true;
   if (Account.Prepare(*this, frmTrdAcc)) frmTrdAcc = nullptr;
+  // Where orders name clients, the broker's reference holds none.
+  if (TOrderAccount::ClientCodesInUse(*this)) RemoveFrame(frmClientRef);
   TdlgMarkedBuySell::FormCreate();
   Account.Start(*this);
   ConfirmationOverridable = true;
@@ -106,7 +97,7 @@ void TdlgTransOrder::FrameChanged(TfrmBaseTransaction* frame, QObject* sender) {
 
 void TdlgTransOrder::SecurityChanged(TVynRecord* secRow) {
   TdlgMarkedBuySell::SecurityChanged(secRow);
-  const auto [fixing, wapv] = FixingOf(secRow);
+  const auto [fixing, wapv] = IsFixingSecurity(secRow);
   // A fixing trades at the fixing's price, unless the security has a price of its own.
   frmPrice->SetEnabled(!fixing || wapv);
   frmPrice->RequireValue = !fixing ? rvNotNullOrZero : wapv ? rvNotNull : rvAny;
@@ -124,7 +115,7 @@ void TdlgTransOrder::BeforeExecute(TVynParams& params) {
   const QString type = VarToStr(params.Get("MKTLIMIT"));
   const QChar kind = type.isEmpty() ? QChar() : type.front();
   const TFixing fixing = FixingOf(params);
-  if ((fixing.fixing && !fixing.wapv) || kind == u'M' || kind == u'W') {
+  if ((fixing.Fixing && !fixing.Wapv) || kind == u'M' || kind == u'W') {
     PutHidden(params, "PRICEYIELDENTERTYPE", "P");
     params.Put("SPLITFLAG", "S");
   }
@@ -140,8 +131,8 @@ TdlgTransOrderSwap::TdlgTransOrderSwap(const TTransDialogArgs& args) : TdlgMarke
   // The near leg of a swap sells what the far leg buys back.
   BuyTab->setText("Sell/Buy");
   SellTab->setText("Buy/Sell");
-  SetContent(Column{frmSec, frmPrice, frmYield, frmQty, frmHidden, frmPositionSWAP, frmCommission, frmMember, frmTrdAcc,
-                    frmSettleInfo, frmCalcProvision});
+  SetContent(Column{frmSec, frmPrice, frmYield, frmQty, frmHidden, frmPositionSWAP, frmMember, frmClientRef, frmTrdAcc,
+                    frmSettleInfo, frmCalcProvision, frmRmCheck, frmCommission});
 }
 
 QString TdlgTransOrderSwap::ConfirmPrompt() {
@@ -155,6 +146,8 @@ void TdlgTransOrderSwap::FormCreate() {
   frmPrice->SetNegativeAllowed(true);
   if (!HasTransactionField("HIDDEN")) frmHidden->HideAndAdjustRest();
   if (Account.Prepare(*this, frmTrdAcc)) frmTrdAcc = nullptr;
+  // Where orders name clients, the broker's reference holds none.
+  if (TOrderAccount::ClientCodesInUse(*this)) RemoveFrame(frmClientRef);
   TdlgMarkedBuySell::FormCreate();
   Account.Start(*this);
   ConfirmationOverridable = true;

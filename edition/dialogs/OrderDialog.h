@@ -6,6 +6,7 @@
 namespace salvent {
 
 class TfrmTransElemCalcProvision;
+class TfrmTransElemClientRef;
 class TfrmTransElemCommission;
 class TfrmTransElemHidden;
 class TfrmTransElemImmCancel;
@@ -14,6 +15,7 @@ class TfrmTransElemMktLimitVWAP;
 class TfrmTransElemPositionSWAP;
 class TfrmTransElemPriceC;
 class TfrmTransElemQtyC;
+class TfrmTransElemRmCheck;
 class TfrmTransElemSecC;
 class TfrmTransElemSettleInfo;
 class TfrmTransElemSplitFlag;
@@ -55,13 +57,15 @@ private:
   TfrmTransElemQtyC* frmQty = Add<TfrmTransElemQtyC>("frmQty");
   TfrmTransElemHidden* frmHidden = Add<TfrmTransElemHidden>("frmHidden");
   TfrmTransElemValue* frmValue = Add<TfrmTransElemValue>("frmValue");
-  TfrmTransElemCommission* frmCommission = Add<TfrmTransElemCommission>("frmCommission");
   TfrmTransElemImmCancel* frmImmCancel = Add<TfrmTransElemImmCancel>("frmImmCancel");
   TfrmTransElemSplitFlag* frmSplitFlag = Add<TfrmTransElemSplitFlag>("frmSplitFlag");
   TfrmTransElemMember* frmMember = Add<TfrmTransElemMember>("frmMember");
+  TfrmTransElemClientRef* frmClientRef = Add<TfrmTransElemClientRef>("frmClientRef");
   TfrmTransElemTrdAccGroup* frmTrdAcc = Add<TfrmTransElemTrdAccGroup>("frmTrdAcc");
   TfrmTransElemSettleInfo* frmSettleInfo = Add<TfrmTransElemSettleInfo>("frmSettleInfo");
   TfrmTransElemCalcProvision* frmCalcProvision = Add<TfrmTransElemCalcProvision>("frmCalcProvision");
+  TfrmTransElemRmCheck* frmRmCheck = Add<TfrmTransElemRmCheck>("frmRmCheck");
+  TfrmTransElemCommission* frmCommission = Add<TfrmTransElemCommission>("frmCommission");
   TOrderAccount Account;
 };
 
@@ -92,11 +96,13 @@ private:
   TfrmTransElemQtyC* frmQty = Add<TfrmTransElemQtyC>("frmQty");
   TfrmTransElemHidden* frmHidden = Add<TfrmTransElemHidden>("frmHidden");
   TfrmTransElemPositionSWAP* frmPositionSWAP = Add<TfrmTransElemPositionSWAP>("frmPositionSWAP");
-  TfrmTransElemCommission* frmCommission = Add<TfrmTransElemCommission>("frmCommission");
   TfrmTransElemMember* frmMember = Add<TfrmTransElemMember>("frmMember");
+  TfrmTransElemClientRef* frmClientRef = Add<TfrmTransElemClientRef>("frmClientRef");
   TfrmTransElemTrdAccGroup* frmTrdAcc = Add<TfrmTransElemTrdAccGroup>("frmTrdAcc");
   TfrmTransElemSettleInfo* frmSettleInfo = Add<TfrmTransElemSettleInfo>("frmSettleInfo");
   TfrmTransElemCalcProvision* frmCalcProvision = Add<TfrmTransElemCalcProvision>("frmCalcProvision");
+  TfrmTransElemRmCheck* frmRmCheck = Add<TfrmTransElemRmCheck>("frmRmCheck");
+  TfrmTransElemCommission* frmCommission = Add<TfrmTransElemCommission>("frmCommission");
   TOrderAccount Account;
 };
 

@@ -1,3 +1,5 @@
+#include <QTabBar>
+
 #include "edition/dialogs/OrderDialog.h"
 #include "store/tables/VynTable.h"
 #include "store/views/VynView.h"
@@ -142,27 +144,33 @@ TEST_F(OrderEntry, CopiesAnOrderIntoANewOne) {
   }
 }
 
-TEST_F(OrderEntry, ShowsTheSingleLimitBeforeAndAfterAndFillsTheLargestQuantity) {
-  QString before, after, maximum;
+TEST_F(OrderEntry, ShowsTheOrdersCommissionAndSingleLimitOnRequest) {
+  QString before, delta, after, commission, cleared;
   Modals.Drive([&](TForm& form) {
     Child<TVynLookupCombo>(&form, "frmTrdAcc.lcTrdAcc")->SetKeyValue(simulator::kTrader.account);
     Fill(form.findChild<TfrmTransElemPricePML*>()->PriceEdit(), "92");
     Fill(&form, "frmQty.edQty", "1");
+    before = TextOf(&form, "frmCommission.lbLimitAfter");
+    Click(&form, "frmCommission.CalcCommission");
     // The risk tables come in after the logon; until then the figures are unknown, not unlimited.
-    EXPECT_TRUE(WaitFor([&] {
-      const QString text = TextOf(&form, "frmCommission.laLimitAfter");
-      return !text.isEmpty();
-    }));
-    before = TextOf(&form, "frmCommission.laLimitBefore");
-    after = TextOf(&form, "frmCommission.laLimitAfter");
-    Click(&form, "frmCommission.MaxQty");
-    maximum = TextOf(&form, "frmQty.edQty");
+    EXPECT_TRUE(WaitFor(
+        [&] {
+          after = TextOf(&form, "frmCommission.lbLimitAfter");
+          commission = TextOf(&form, "frmCommission.lbCommission");
+          return after.front().isDigit() && commission.front().isDigit();
+        },
+        30'000));
+    delta = TextOf(&form, "frmCommission.lbLimitDelta");
+    Child<QTabBar>(&form, "BuySell")->setCurrentIndex(1);
+    cleared = TextOf(&form, "frmCommission.lbLimitAfter");
     Click(&form, "Cancel");
   });
   Press(Main->focusWidget(), "F2");
 
-  EXPECT_NE(before, after) << before.toStdString();
-  EXPECT_GT(maximum.remove(',').toLongLong(), 1) << maximum.toStdString();
+  EXPECT_EQ(before, "-");
+  EXPECT_NE(delta, "0.00") << delta.toStdString();
+  EXPECT_EQ(commission, "9.20");
+  EXPECT_EQ(cleared, "-");
 }
 
 TEST_F(OrderEntry, SendsASwapOrderAsALimitOrderAtSplitPrices) {

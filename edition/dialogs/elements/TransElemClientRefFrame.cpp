@@ -1,0 +1,50 @@
+#include "edition/dialogs/elements/TransElemClientRefFrame.h"
+
+#include <algorithm>
+
+namespace salvent {
+namespace {
+
+constexpr int MaxClientLength = 12;
+constexpr int MaxReferenceLength = 14;
+/// Of the client code, the slash and the reference together.
+constexpr int MaxJoinedLength = 20;
+/// A client code up to this long leaves the reference its whole length.
+constexpr int ShortClientLength = 5;
+
+}  // namespace
+
+TfrmTransElemClientRef::TfrmTransElemClientRef(QWidget* owner) : TfrmBaseTransElem(owner) {
+  edClient->setMaxLength(MaxClientLength);
+  edReference->setMaxLength(MaxReferenceLength);
+  SetLayout(salvent::Row{Field(Client, Width(edClient, MaxClientLength)),
+                         Field(Reference, Width(edReference, MaxReferenceLength))});
+  WhenChanged({edClient}, [this] { edClientChange(); });
+}
+
+void TfrmTransElemClientRef::edClientChange() {
+  const int client = static_cast<int>(edClient->text().trimmed().size());
+  const int room = MaxJoinedLength - 1 - std::max(client, ShortClientLength);
+  edReference->setMaxLength(room);
+  if (edReference->text().trimmed().size() > room) edReference->setText(edReference->text().left(room));
+}
+
+void TfrmTransElemClientRef::DisplayParams(TVynParams& params) {
+  TfrmBaseTransElem::DisplayParams(params);
+  const TVynParam* param = params.Find(ElementName);
+  const QString value = param ? VarToStr(param->Value()) : QString();
+  const auto slash = value.indexOf(u'/');
+  if (value.isEmpty() || value == "/" || slash < 0) return;
+  edClient->setText(value.left(std::min<qsizetype>(slash, edClient->maxLength())));
+  edReference->setText(value.mid(slash + 1, edReference->maxLength()));
+}
+
+void TfrmTransElemClientRef::GatherParams(TVynParams& params) {
+  TfrmBaseTransElem::GatherParams(params);
+  QString joined = edClient->text().trimmed().left(edClient->maxLength()) + u'/';
+  const int room = std::min(MaxJoinedLength - static_cast<int>(joined.size()), edReference->maxLength());
+  joined += edReference->text().trimmed().left(room);
+  if (joined != "/") params.Put(ElementName, joined);
+}
+
+}  // namespace salvent
