@@ -4,11 +4,15 @@
 #include "edition/tables/MarketTables.h"
 #include "engine/UlmarManager.h"
 #include "engine/jobs/KelmaJob.h"
+#include "foundation/translation/Texts.h"
 #include "store/tables/VynTable.h"
+#include "store/views/VynBookmarks.h"
+#include "store/views/VynView.h"
 #include "ui/controls/actions/RecordChecks.h"
 #include "ui/shell/BaseMainForm.h"
 #include "ui/shell/actions/ActionHost.h"
 #include "ui/shell/commands/TableCommands.h"
+#include "ui/transactions/packets/MultipleExecuteDialog.h"
 
 namespace salvent {
 namespace {
@@ -61,6 +65,17 @@ TOrderCommands::TOrderCommands(TfmBaseMain& main) : TShellModule(main) {
                        .roles = Traders,
                        .onUpdate = onOrder},
                       {.transaction = "WD_ORDER", .confirmation = "withdraw order #<ORDERNO>"});
+  WdOrdersPkt =
+      Simple("WdOrdersPkt", {.caption = "Withdraw &Marked Orders",
+                             .category = "Orders",
+                             .image = imgWithdraw,
+                             .roles = Traders,
+                             .onUpdate =
+                                 [this](TAction& action) {
+                                   const IVynBrowser* browser = Main.GetActiveBrowser();
+                                   action.setEnabled(OrdersShown(browser) && MultiRecOpEnabled(browser, false));
+                                 },
+                             .onExecute = [this](const PVynContext&) { WithdrawMarkedOrders(); }});
   WdOrdersOwn = Transact(
       "WdOrdersOwn",
       {.caption = "Withdraw &All My Orders",
@@ -101,6 +116,7 @@ void TOrderCommands::FormCreate() {
     market->ctxOrders->Items = {{EditOrderAction, {aoRequireRecord, aoDefault}},
                                 {CopyOrderAction, aoRequireRecord},
                                 {WdOrders, aoRequireRecord},
+                                WdOrdersPkt,
                                 nullptr,
                                 WdOrdersOwn};
     TVynActionItems& book = market->ctxOrderbook->Items;
@@ -146,6 +162,35 @@ bool TOrderCommands::ActiveOrderChosen() const {
   const IVynBrowser* browser = Main.GetActiveBrowser();
   const TVynRecord* row = browser ? browser->GetCurrent() : nullptr;
   return row && row->Table()->Name() == "ORDERS" && row->AsChar("STATUS") == u'O';
+}
+
+bool TOrderCommands::OrdersShown(const IVynBrowser* browser) {
+  const TVynView* view = browser ? browser->GetGridView() : nullptr;
+  return view && view->Table()->Name() == "ORDERS";
+}
+
+void TOrderCommands::WithdrawMarkedOrders() {
+  const IVynBrowser* browser = Main.GetActiveBrowser();
+  const TVynGridBookmarks* marked = browser ? browser->GetSelection() : nullptr;
+  if (!OrdersShown(browser) || !marked || marked->Count() == 0) return;
+  // Those who may withdraw every order of the firm send no more than this many at once.
+  constexpr int MaxOrdersAtOnce = 32;
+  TdlgMultipleExecute::MassExecute(
+      &Main, {.transName = "WD_ORDER",
+              .params = {{"ORDERNO", "%ORDERNO"}, {"SECCODE", "%SECCODE"}},
+              .prompt = TranslateConst("ConfirmWdOrdersPkt"),
+              .view = browser->GetGridView(),
+              .bookmarks = marked,
+              .filter = [](TVynRecord* row, const TVynParams*) { return row->AsChar("STATUS") == u'O'; },
+              .compare = [](const TVynParams& a,
+                            const TVynParams& b) { return VarCompareValue(a.Get("ORDERNO"), b.Get("ORDERNO")); },
+              .transId =
+                  [](const TVynParams& params) {
+                    return Format("#%s (%s)", VarToStr(params.Get("ORDERNO")), VarToStr(params.Get("SECCODE")));
+                  },
+              .emptyText = TranslateConst("EmptyWdOrdersPkt"),
+              .limit = TMassExecuteLimit{MaxOrdersAtOnce, TranslateConst("TooManyWdOrdersPktM"),
+                                         TranslateConst("TooManyWdOrdersPktT")}});
 }
 
 void RegisterOrderDialogs() {

@@ -4,7 +4,8 @@
 
 namespace salvent {
 
-/// The road of an order: entering one on an instrument, and withdrawing, changing and copying one from its row.
+/// The road of an order: entering one on an instrument, and withdrawing, changing and copying one from its row. The
+/// marked orders of an orders window are withdrawn one by one in a single run.
 ///
 /// Changing an order withdraws it first and then opens its dialog in the mode of change, filled with it: OK enters the
 /// changed order, Restore enters the withdrawn one again.
@@ -27,11 +28,14 @@ private:
   void UpdateSecurityAction(TAction& action) const;
   /// An order of the active window's current row that is still in the book.
   bool ActiveOrderChosen() const;
+  static bool OrdersShown(const IVynBrowser* browser);
+  void WithdrawMarkedOrders();
 
   TVynSimpleAction* OrderFromMenu;
   TVynSimpleAction* OrderBuy;
   TVynSimpleAction* OrderSell;
   TVynExecuteAction* WdOrders;
+  TVynSimpleAction* WdOrdersPkt;
   TVynExecuteAction* WdOrdersOwn;
   TVynSimpleAction* EditOrderAction;
   TVynSimpleAction* CopyOrderAction;

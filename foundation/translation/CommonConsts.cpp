@@ -22,6 +22,7 @@ constexpr TConsts::TDefault CommonConsts[] = {
     {"ConfirmSetLimit2", "change firm internal limit"},
     {"PktMessages", "Messages"},
     {"PktSetLimit1", "Limit by Money"},
+    {"EmptyWdOrdersPkt", "No active orders in the selection to withdraw"},
     {"TooManyWdOrdersPktM", "Not more than %d %[order;orders] can be withdrawn at once"},
     {"TooManyWdOrdersPktT", "You've selected %d %[order;orders]. Whould you like to withdraw first %d ones"},
     {"ConfirmTimeResetPkt", "delete %d time %[event;events]"},

@@ -2,6 +2,7 @@
 
 #include "edition/dialogs/OrderDialog.h"
 #include "store/tables/VynTable.h"
+#include "store/views/VynBookmarks.h"
 #include "store/views/VynView.h"
 #include "tests/edition/support/EditionTest.h"
 #include "ui/controls/lookup/LookupCombo.h"
@@ -104,6 +105,44 @@ TEST_F(OrderEntry, WithdrawsAnOrderFromItsRow) {
   EXPECT_EQ(Simulator.Select("ORDERS", {{"ORDERNO", number}}).at(0).at("STATUS"), "W");
   EXPECT_THAT(Modals.Texts().join('\n').toStdString(), HasSubstr("withdraw order #" + number));
   EXPECT_TRUE(WaitFor([this] { return !Action("WdOrders").isEnabled(); }));
+}
+
+TEST_F(OrderEntry, WithdrawsTheMarkedOrdersOneByOneInOneRun) {
+  const std::string kept = PlaceOrder("92", "2");
+  ASSERT_FALSE(kept.empty());
+  for (const double price : {90.0, 91.0}) {
+    Main->ExecuteNoUI("ORDER",
+                      {{"SECBOARD", "DVNQ"},
+                       {"SECCODE", "USDRUB_TOM"},
+                       {"BUYSELL", "B"},
+                       {"PRICE", price},
+                       {"QUANTITY", 1},
+                       {"ACCOUNT", simulator::kTrader.account}},
+                      {Main.Get(), [](TKelmaJob&) {}});
+  }
+  IVynBrowser* orders = Main->GetActiveBrowser();
+  ASSERT_TRUE(WaitFor([&] { return orders->GetGridView()->Records().Count() == 3; }));
+  EXPECT_FALSE(Action("WdOrdersPkt").isEnabled());
+  // The two orders other than the one just placed are marked, and one of them is focused.
+  const TVynViewRecords& rows = orders->GetGridView()->Records();
+  std::vector<TVynRecord*> marked;
+  for (int row = 0; row < rows.Count(); ++row) {
+    if (rows[row]->AsString("ORDERNO") == QString::fromStdString(kept)) continue;
+    orders->SetFocused({0, row});
+    marked.push_back(rows[row]);
+  }
+  for (TVynRecord* row : marked) orders->GetSelection()->Append(row);
+  ASSERT_TRUE(WaitFor([this] { return Action("WdOrdersPkt").isEnabled(); }));
+
+  Modals.Answer(mrYes);
+  Modals.Drive([](TForm&) {});
+  Modals.Answer(mrClose);
+  Action("WdOrdersPkt").Execute();
+
+  ASSERT_TRUE(WaitFor([this] { return ActiveOrders().size() == 1; }));
+  EXPECT_EQ(ActiveOrders()[0].at("ORDERNO"), kept);
+  EXPECT_THAT(Simulator.Transactions("WD_ORDER"), SizeIs(2));
+  EXPECT_THAT(Modals.Texts().join('\n').toStdString(), HasSubstr("withdraw multiple orders (2)"));
 }
 
 TEST_F(OrderEntry, ChangesAnOrderByWithdrawingItAndEnteringTheChangedOne) {

@@ -59,10 +59,10 @@ void TdlgMultipleExecute::MassExecute(QObject* owner, const TMassExecuteInfo& in
   }
   if (info.compare) dialog->SortTransactions(info.compare);
   if (dialog->TransList.empty()) {
-    MessageDlg(EmptyPkt(), mtInformation, {mrClose});
+    MessageDlg(info.emptyText.isEmpty() ? EmptyPkt() : info.emptyText, mtInformation, {mrClose});
     return;
   }
-  if (!dialog->LimitCount()) return;
+  if (!dialog->LimitCount(info.limit)) return;
   if (info.transId) {
     for (TVynParams& params : dialog->TransList) params.Put(TransIdParam, info.transId(params)).SetVisible(false);
   }
@@ -73,11 +73,12 @@ void TdlgMultipleExecute::MassExecute(QObject* owner, const TMassExecuteInfo& in
 }
 
 /// False when the user would rather send nothing than a part.
-bool TdlgMultipleExecute::LimitCount() {
-  if (Count() <= MaxMassRecords || !AccessManager().MemberOf("WdAllTeOrders")) return true;
-  const TMessageOptions options{.contentText = TooBigPktT.Plural(Count(), MaxMassRecords)};
-  TransList.resize(MaxMassRecords);
-  return MessageDlg(TooBigPktM.Plural(MaxMassRecords), mtWarning, {mrYes, mrNo}, options) == mrYes;
+bool TdlgMultipleExecute::LimitCount(const std::optional<TMassExecuteLimit>& limit) {
+  const auto [most, message, question] = limit.value_or(TMassExecuteLimit{MaxMassRecords, TooBigPktM(), TooBigPktT()});
+  if (Count() <= most || !AccessManager().MemberOf("WdAllTeOrders")) return true;
+  const TMessageOptions options{.contentText = Format(Pluralize(question, Count()), Count(), most)};
+  TransList.resize(most);
+  return MessageDlg(Format(Pluralize(message, most), most), mtWarning, {mrYes, mrNo}, options) == mrYes;
 }
 
 void TdlgMultipleExecute::Add(const TVynContextAction& action, IVynContext& context, const TVynGridBookmarks& bookmarks,

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <list>
+#include <optional>
 #include <vector>
 
 #include <QLabel>
@@ -26,6 +27,15 @@ using TRecordFilter = std::function<bool(TVynRecord* record, const TVynParams* c
 /// Negative, zero or positive.
 using TParamsComparer = std::function<int(const TVynParams& a, const TVynParams& b)>;
 
+/// How many transactions of one run a user who may withdraw the whole firm's orders sends at most, and what he is told
+/// when he has chosen more: the message with a plural group for the limit, and the question with one for the count,
+/// followed by the limit.
+struct TMassExecuteLimit {
+  int count;
+  QString message;
+  QString question;
+};
+
 /// One transaction for each of a view's rows.
 struct TMassExecuteInfo {
   QString transName;
@@ -38,6 +48,10 @@ struct TMassExecuteInfo {
   TParamsComparer compare = {};
   /// What names a transaction in the list of failures.
   std::function<QString(const TVynParams&)> transId = {};
+  /// What is said when no row is left to process; the dialog's own text by default.
+  QString emptyText = {};
+  /// The dialog's own limit by default.
+  std::optional<TMassExecuteLimit> limit = {};
 };
 
 enum class TMultiResult { murInterrupt, murOk, murSoso, murBad };
@@ -85,7 +99,7 @@ protected:
 private:
   void AddMarked(const TVynParams& params, const TVynParams* contextParams, const TVynGridBookmarks& bookmarks,
                  const TRecordFilter& filter);
-  bool LimitCount();
+  bool LimitCount(const std::optional<TMassExecuteLimit>& limit);
   void FillJobQueue();
   void OnExecuted(TKelmaJob& job);
   void NoteFailure(TKelmaJob& job);
