@@ -24,6 +24,7 @@
 #include "ui/shell/session/SessionFlow.h"
 #include "ui/shell/session/Snapshots.h"
 #include "ui/shell/session/SystemClock.h"
+#include "ui/shell/validation/ValidationCommands.h"
 
 namespace salvent {
 
@@ -56,6 +57,7 @@ void TfmBaseMain::CreateModules() {
   AddModule<TFirmLimitCommands>();
   AddModule<TTotalsCommands>();
   AddModule<TOrderQueryCommands>();
+  AddModule<TValidationCommands>();
 
   // The desktop and its commands.
   AddModule<TDesktopKeeper>();

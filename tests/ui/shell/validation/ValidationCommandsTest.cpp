@@ -1,0 +1,121 @@
+#include "settings/Settings.h"
+#include "settings/profile/TEProfile.h"
+#include "store/model/VynStore.h"
+#include "store/tables/VynTable.h"
+#include "store/views/VynBookmarks.h"
+#include "store/views/VynView.h"
+#include "tests/ui/shell/support/ShellTest.h"
+#include "ui/controls/edits/NumberEdit.h"
+#include "ui/controls/lookup/LookupCombo.h"
+
+namespace salvent {
+namespace {
+
+using namespace test;
+using namespace testing;
+
+/// A trader in front of the securities.
+struct ValidationCommands : ShellTest {
+  void SetUp() override {
+    LogOn();
+    Action("Secs").Execute();
+    ASSERT_TRUE(WaitFor([this] {
+      const IVynBrowser* browser = Main->GetActiveBrowser();
+      return browser && browser->GetGridView() && browser->GetGridView()->Find({"USDRUB_TOM"}, "SECCODE") >= 0;
+    }));
+    IVynBrowser& securities = *Main->GetActiveBrowser();
+    securities.SetFocused({0, securities.GetGridView()->Find({"USDRUB_TOM"}, "SECCODE")});
+    Board = securities.GetCurrent()->AsString("SECBOARD");
+    Main->UpdateActions();
+  }
+
+  QString Board;
+
+  TVynTable& Criteria() const { return *Main->MainStore().Tables().GetTable("SYS_VALIDATION"); }
+  void AddCriterion(const QString& code, const QString& parameter) const {
+    std::unique_ptr<TVynRecord> row = Criteria().NewRow();
+    row->SetDataN("SECBOARD", "DVNQ");
+    row->SetDataN("SECCODE", code);
+    row->SetDataN("PARAMETER", parameter);
+    row->SetDataN("VALIDATION", "VALUE");
+    Criteria().Records().Add(std::move(row));
+  }
+  static void Range(TForm& dialog, double minimum, double maximum) {
+    Child<TVynLookupCombo>(&dialog, "lcValType")->SetKeyValue("RANGE");
+    Child<TKelmaNumberEdit>(&dialog, "edMinimum")->SetAsDouble(minimum);
+    Child<TKelmaNumberEdit>(&dialog, "edMaximum")->SetAsDouble(maximum);
+    dialog.UpdateActions();
+  }
+};
+
+TEST_F(ValidationCommands, SetsAPriceRangeForTheChosenSecurity) {
+  EXPECT_THAT(VisibleItems(Main->Menu("ValidationMenu")), ElementsAre("ValidationSetup", "ValidationView"));
+  Modals.Drive([this](TForm& dialog) {
+    EXPECT_EQ(Child<TVynLookupCombo>(&dialog, "lcParam")->KeyValue().ToString(), "PRICE");
+    Range(dialog, 100, 90);
+    EXPECT_FALSE(Child<TKelmaNumberEdit>(&dialog, "edValue")->isEnabled());
+    Modals.Answer(mrClose);
+    Click(&dialog, "Setup");
+    EXPECT_EQ(Criteria().Records().Count(), 0);
+
+    Range(dialog, 80, 95);
+    Click(&dialog, "Setup");
+    Click(&dialog, "Cancel");
+  });
+  Action("ValidationSetup").Execute();
+
+  EXPECT_THAT(Modals.Texts().join('\n').toStdString(), HasSubstr("Minimum <= Maximum"));
+  ASSERT_EQ(Criteria().Records().Count(), 1);
+  const TVynRecord* criterion = Criteria().Records()[0];
+  EXPECT_EQ(criterion->AsString("SECBOARD"), Board);
+  EXPECT_EQ(criterion->AsString("SECCODE"), "USDRUB_TOM");
+  EXPECT_EQ(criterion->AsString("VALIDATION"), "RANGE");
+  EXPECT_EQ(criterion->AsDouble("MINIMUM"), 80);
+  EXPECT_EQ(criterion->AsDouble("MAXIMUM"), 95);
+  EXPECT_TRUE(criterion->GetDataN("VALUE").IsNull());
+}
+
+TEST_F(ValidationCommands, OffersToApplyPendingChangesOnClosing) {
+  Modals.Drive([this](TForm& dialog) {
+    Range(dialog, 80, 95);
+    Child<TKelmaNumberEdit>(&dialog, "edMaximum")->SetText("96");
+    Modals.Answer(mrCancel);
+    Click(&dialog, "Cancel");
+    EXPECT_TRUE(dialog.isVisible());
+    Modals.Answer(mrYes);
+    Click(&dialog, "Cancel");
+  });
+  Action("ValidationSetup").Execute();
+
+  EXPECT_THAT(Modals.Texts().join('\n').toStdString(), HasSubstr("Apply changes in order validation parameters?"));
+  ASSERT_EQ(Criteria().Records().Count(), 1);
+  EXPECT_EQ(Criteria().Records()[0]->AsDouble("MAXIMUM"), 96);
+}
+
+TEST_F(ValidationCommands, DeleteTheMarkedCriteriaOrAllAfterAsking) {
+  for (const char* code : {"USDRUB_TOM", "EURRUB_TOM", "CNYRUB_TOM"}) AddCriterion(code, "PRICE");
+  Action("ValidationView").Execute();
+  IVynBrowser* window = nullptr;
+  ASSERT_TRUE(WaitFor([&] {
+    window = Main->GetActiveBrowser();
+    return window && window->GetGridView() && window->GetGridView()->Records().Count() == 3;
+  }));
+  window->SetFocused({0, 0});
+  for (int row : {0, 1}) window->GetSelection()->Append(window->GetGridView()->Records()[row]);
+  Main->UpdateActions();
+  const QString kept = window->GetGridView()->Records()[2]->AsString("SECCODE");
+
+  Action("ValidationDelete").Execute();
+  ASSERT_EQ(Criteria().Records().Count(), 1);
+  EXPECT_EQ(Criteria().Records()[0]->AsString("SECCODE"), kept);
+
+  Settings().Profile().ConfirmTransactions = false;
+  Main->UpdateActions();
+  Modals.Answer(mrYes);
+  Action("ValidationDeleteAll").Execute();
+  EXPECT_EQ(Criteria().Records().Count(), 0);
+  EXPECT_THAT(Modals.LastText().toStdString(), HasSubstr("delete all records"));
+}
+
+}  // namespace
+}  // namespace salvent
