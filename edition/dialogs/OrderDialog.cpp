@@ -1,5 +1,6 @@
 #include "edition/dialogs/OrderDialog.h"
 
+#include "edition/dialogs/DualOrderDialogs.h"
 #include "edition/dialogs/elements/TransElemClientRefFrame.h"
 #include "edition/dialogs/elements/TransElemCommissionFrame.h"
 #include "edition/dialogs/elements/TransElemPriceCFrame.h"
@@ -10,6 +11,7 @@
 #include "market/members/TransElemCalcProvisionFrame.h"
 #include "market/members/TransElemMemberFrame.h"
 #include "market/rules/Boards.h"
+#include "market/settings/CXSettings.h"
 #include "store/tables/VynTable.h"
 #include "ui/desktop/shell/ShellServices.h"
 #include "ui/transactions/frames/TransElemHiddenFrame.h"
@@ -175,8 +177,12 @@ void TdlgTransOrderSwap::BeforeExecute(TVynParams& params) {
   TOrderAccount::BeforeExecute(params);
 }
 
-const TTransactionDialogClass& OrderDialogClass(QChar instrumentType) {
-  return instrumentType == u'W' ? ClassOf<TdlgTransOrderSwap>() : ClassOf<TdlgTransOrder>();
+const TTransactionDialogClass& OrderDialogClass(QChar instrumentType, TDialogMode mode) {
+  const bool swap = instrumentType == u'W';
+  if (mode == dmEnter && CXProfile().DualOrderDialogs) {
+    return swap ? ClassOf<TdlgDualOrderSwap>() : ClassOf<TdlgDualOrder>();
+  }
+  return swap ? ClassOf<TdlgTransOrderSwap>() : ClassOf<TdlgTransOrder>();
 }
 
 }  // namespace salvent

@@ -106,7 +106,8 @@ private:
   TOrderAccount Account;
 };
 
-/// The order dialog for an instrument: that of swap orders for a swap ("W"), else that of orders.
-const TTransactionDialogClass& OrderDialogClass(QChar instrumentType);
+/// The order dialog for an instrument: that of swap orders for a swap ("W"), else that of orders. A new order is
+/// entered in the two-sided dialog when the profile asks for it.
+const TTransactionDialogClass& OrderDialogClass(QChar instrumentType, TDialogMode mode = dmEnter);
 
 }  // namespace salvent

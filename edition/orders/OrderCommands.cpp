@@ -1,5 +1,6 @@
 #include "edition/orders/OrderCommands.h"
 
+#include "edition/dialogs/DualOrderDialogs.h"
 #include "edition/dialogs/OrderDialog.h"
 #include "edition/tables/MarketTables.h"
 #include "engine/UlmarManager.h"
@@ -130,7 +131,7 @@ void TOrderCommands::InitializeDataHandlers(TUlmarManager&, TVynStore&) {
 
 void TOrderCommands::ShowOrderDialog(const TVynParams& params, TDialogMode mode) {
   const QChar type = Main.GetSecInstrType(Main.FindSecurity(params));
-  Main.ShowDialog(&OrderDialogClass(type), params, mode);
+  Main.ShowDialog(&OrderDialogClass(type, mode), params, mode);
 }
 
 void TOrderCommands::EnterOrder(const PVynContext& context) {
@@ -194,8 +195,8 @@ void TOrderCommands::WithdrawMarkedOrders() {
 }
 
 void RegisterOrderDialogs() {
-  RegisterClasses<TdlgTransOrder, TdlgTransOrderSwap>();
-  RegisterNonModalDialogs<TdlgTransOrder, TdlgTransOrderSwap>();
+  RegisterClasses<TdlgTransOrder, TdlgTransOrderSwap, TdlgDualOrder, TdlgDualOrderSwap>();
+  RegisterNonModalDialogs<TdlgTransOrder, TdlgTransOrderSwap, TdlgDualOrder, TdlgDualOrderSwap>();
 }
 
 }  // namespace salvent

@@ -1,6 +1,8 @@
 #include <QTabBar>
 
+#include "edition/dialogs/DualOrderDialogs.h"
 #include "edition/dialogs/OrderDialog.h"
+#include "market/settings/CXSettings.h"
 #include "store/tables/VynTable.h"
 #include "store/views/VynBookmarks.h"
 #include "store/views/VynView.h"
@@ -210,6 +212,50 @@ TEST_F(OrderEntry, ShowsTheOrdersCommissionAndSingleLimitOnRequest) {
   EXPECT_NE(delta, "0.00") << delta.toStdString();
   EXPECT_EQ(commission, "9.20");
   EXPECT_EQ(cleared, "-");
+}
+
+TEST_F(OrderEntry, EntersBothSidesOfATwoSidedOrderWithdrawingTheActiveBuyOrdersFirst) {
+  const std::string withdrawn = PlaceOrder("91", "1");
+  ASSERT_FALSE(withdrawn.empty());
+  ASSERT_TRUE(WaitFor([this] { return Focus({{"SECBOARD", "DVNQ"}, {"SECCODE", "USDRUB_TOM"}}); }));
+  CXProfile().DualOrderDialogs = true;
+  bool buyAlone = false, okAlone = true, okBoth = false;
+  Modals.Drive([&](TForm& form) {
+    ASSERT_NE(dynamic_cast<TdlgDualOrder*>(&form), nullptr);
+    const auto fill = [&](const QString& side, const char* price, const char* quantity) {
+      Child<TVynLookupCombo>(&form, "frmTrdAcc" + side + ".lcTrdAcc")->SetKeyValue(simulator::kTrader.account);
+      Fill(&form, "frmPrice" + side + ".edPrice", price);
+      Fill(&form, "frmQty" + side + ".edQty", quantity);
+      dynamic_cast<TdlgDualOrder&>(form).UpdateActions();
+    };
+    fill("Buy", "92", "2");
+    buyAlone = Child<QWidget>(&form, "Buy")->isEnabled() && !Child<QWidget>(&form, "Sell")->isEnabled();
+    okAlone = Child<QWidget>(&form, "Ok")->isEnabled();
+    fill("Sell", "93", "1");
+    okBoth = Child<QWidget>(&form, "Ok")->isEnabled();
+    Click(&form, "WithdrawBuy");
+    Click(&form, "Ok");
+  });
+  Modals.Answer(mrYes);
+  Modals.Answer(mrYes);
+  Press(Main->focusWidget(), "F2");
+
+  ASSERT_TRUE(WaitFor([this] { return Simulator.Transactions("ORDER").size() == 3; }));
+  EXPECT_TRUE(buyAlone);
+  EXPECT_FALSE(okAlone);
+  EXPECT_TRUE(okBoth);
+  std::vector<std::string> sent;
+  for (const auto& transaction : Simulator.Transactions()) {
+    if (transaction.name == "WD_ORDERS" || transaction.name == "ORDER") {
+      sent.push_back(transaction.name + " " + transaction.params.at("BUYSELL"));
+    }
+  }
+  EXPECT_THAT(sent, ElementsAre("ORDER B", "WD_ORDERS B", "ORDER B", "ORDER S"));
+  const auto withdrawal = Simulator.Transactions("WD_ORDERS").at(0).params;
+  EXPECT_EQ(withdrawal.at("SECCODE"), "USDRUB_TOM");
+  EXPECT_EQ(Simulator.Select("ORDERS", {{"ORDERNO", withdrawn}}).at(0).at("STATUS"), "W");
+  EXPECT_EQ(Simulator.Transactions("ORDER")[2].params.at("PRICE"), "93");
+  EXPECT_EQ(Simulator.Transactions("ORDER")[2].params.at("PRICEYIELDENTERTYPE"), "P");
 }
 
 TEST_F(OrderEntry, SendsASwapOrderAsALimitOrderAtSplitPrices) {
