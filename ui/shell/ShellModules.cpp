@@ -1,5 +1,6 @@
 #include "ui/shell/BaseMainForm.h"
 #include "ui/shell/access/AddressCommands.h"
+#include "ui/shell/access/BrokerRefs.h"
 #include "ui/shell/access/FirmLimitCommands.h"
 #include "ui/shell/actions/ActionHost.h"
 #include "ui/shell/actions/ActionRights.h"
@@ -55,6 +56,7 @@ void TfmBaseMain::CreateModules() {
   AddModule<TScheduleCommands>();
   AddModule<TAddressCommands>();
   AddModule<TFirmLimitCommands>();
+  AddModule<TBrokerRefs>();
   AddModule<TTotalsCommands>();
   AddModule<TOrderQueryCommands>();
   AddModule<TValidationCommands>();

@@ -19,6 +19,7 @@
 #include "ui/framework/dialogs/TaskDialogs.h"
 #include "ui/framework/forms/BaseDialog.h"
 #include "ui/shell/BaseMainForm.h"
+#include "ui/shell/access/BrokerRefs.h"
 #include "ui/shell/dialogs/LogonDialog.h"
 #include "ui/shell/dialogs/ServerInfoDialog.h"
 #include "ui/shell/passwords/PasswordCommands.h"
@@ -386,6 +387,7 @@ void TSessionFlow::RegisterRelations() {
     if (TVynContextAction* firms = Main.FindContextAction("Firms"))
       firmMaster = &Main.RelationsManager().RegisterMaster(firms, "FIRMID");
   }
+  Main.Module<TBrokerRefs>().FirmMaster = firmMaster;
   Main.BroadcastManager().Broadcast(
       TRegisterRelationsBroadcast(Main.RelationsManager(), Main.IsAdministrator(), firmMaster));
 }
