@@ -179,10 +179,13 @@ void TdlgBaseTE::EditValueSet(TValueSet* valueSet) {
   if (dynamic_cast<TExternalValueSet*>(valueSet)) return EditValueSets(valueSet);
 
   TBoardValues values;
-  values.board = fCurrentBoard;
-  if (const TValueList* list = valueSet->Values().GetList(values.board)) values.list.Assign(*list);
-  values.empty = values.list.Empty();
-  values.defaultValue = valueSet->Defaults().GetDefault(values.board);
+  values.boards = {fCurrentBoard};
+  if (const TValueList* list = valueSet->Values().GetList(fCurrentBoard)) {
+    values.list = std::make_unique<TValueList>();
+    values.list->Assign(*list);
+    values.allowEmptyPrompt = list->Empty();
+  }
+  values.defaultValue = valueSet->Defaults().GetDefault(fCurrentBoard);
 
   TVynAcceptRecordEvent onBoard;
   if (valueSet->BoardDependent()) {
@@ -190,13 +193,18 @@ void TdlgBaseTE::EditValueSet(TValueSet* valueSet) {
   }
   const TValueSetInfo& info = valueSet->Info();
   TVynTable* table = Store()->Tables().GetTable(info.table);
-  const TVynViewPtr offered = table->Select(info.displayFields.join(u','), info.filter, onBoard);
+  TVynViewPtr offered = table->Select(info.displayFields.join(u','), info.filter, onBoard);
   TValueSets* valueSets = fValueSets;
-  if (!ValueSetEditors->EditList(this, *valueSet, *offered, values)) return;
+  const QString board = fCurrentBoard;
+  const TValueSetType type = valueSet->Id();
+  if (!ValueSetEditors->EditList(this, *valueSets, *valueSet, std::move(offered), values)) return;
+  // A session that ended meanwhile has taken the sets with it.
+  valueSet = valueSets->GetSet(type);
+  if (!valueSet) return;
 
-  valueSet->Values().SetList(values.board, &values.list);
-  valueSet->Defaults().SetDefault(values.board, values.defaultValue);
-  valueSet->CheckDefault(values.board);
+  valueSet->Values().SetList(board, values.list.get());
+  valueSet->Defaults().SetDefault(board, values.defaultValue);
+  valueSet->CheckDefault(board);
   if (valueSets->Modified()) valueSets->Changed();
 }
 
