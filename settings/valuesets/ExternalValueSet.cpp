@@ -49,7 +49,7 @@ void TExternalValueSet::CopyFrom(const TValueSet& source) {
 }
 
 std::unique_ptr<TValueSet> TExternalValueSet::CreateAlike() const {
-  return std::make_unique<TExternalValueSet>(Info());
+  return std::make_unique<TExternalValueSet>(Info(), fLinkedTables);
 }
 
 }  // namespace salvent

@@ -47,6 +47,8 @@ public:
   Q_DISABLE_COPY_MOVE(TValueSet)
 
   const TValueSetInfo& Info() const { return fInfo; }
+  /// The collection that holds the set; null before it is added to one.
+  TValueSets* Owner() const { return fOwner; }
   TValueSetType Id() const { return fInfo.id; }
   /// The type's name without its prefix.
   QString IdAsText() const;

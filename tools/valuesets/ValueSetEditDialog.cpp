@@ -4,6 +4,8 @@
 
 #include <QGuiApplication>
 #include <QScreen>
+#include <QTextDocument>
+#include <QTextOption>
 
 #include "engine/UlmarManager.h"
 #include "foundation/translation/Texts.h"
@@ -79,6 +81,7 @@ TdlgValueSetEdit::TdlgValueSetEdit(QObject* owner) : TdlgBaseOkCancel(owner) {
   new TDefaultGridStyler(SelList);
   InfoMemo->setReadOnly(true);
   InfoMemo->setEnabled(false);
+  InfoMemo->document()->setDefaultTextOption(QTextOption(Qt::AlignHCenter));
   InfoMemo->hide();
   SetTextColor(InfoMemo, QColor::fromRgba(MemoTextColor));
   lcDefault->SetStyle(lcsDropDownList);

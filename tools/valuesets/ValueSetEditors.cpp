@@ -1,6 +1,8 @@
 #include "tools/valuesets/ValueSetEditors.h"
 
+#include "settings/valuesets/ValueSets.h"
 #include "tools/valuesets/ValueSetEditDialog.h"
+#include "tools/valuesets/ValueSetsDialog.h"
 #include "ui/transactions/framework/ValueSetEditors.h"
 
 namespace salvent {
@@ -24,10 +26,29 @@ public:
     return true;
   }
 
-  void EditSets(QWidget*, TValueSets&, TUlmarManager&, TVynStore&, const TVynParams&) override {}
+  void EditSets(QWidget* form, TValueSets& valueSets, TUlmarManager& manager, TVynStore& store,
+                const TVynParams& params) override {
+    EditValueSets(form, valueSets, manager, store, params);
+  }
 };
 
 }  // namespace
+
+TModalResult EditValueSets(QWidget* form, TValueSets& valueSets, TUlmarManager& manager, TVynStore& store,
+                           const TVynParams& params) {
+  const auto dialog = CreateOwned<TdlgValueSets>(form, valueSets, manager, store, params);
+  const TModalResult result = dialog->ShowModal();
+  const TValueSets& edited = dialog->ValueSets();
+  if (!edited.Modified()) return result;
+  if (result == mrOk) {
+    valueSets.CopyFrom(edited);
+    valueSets.Changed();
+  } else {
+    // Files that the dialog loaded or unloaded have changed the shared tables already.
+    valueSets.Refresh(form, store, edited);
+  }
+  return result;
+}
 
 void RegisterValueSetEditors() {
   static TValueSetEditors editors;

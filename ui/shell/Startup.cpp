@@ -6,6 +6,7 @@
 #include "foundation/translation/Translator.h"
 #include "platform/CommandLine.h"
 #include "settings/Settings.h"
+#include "tools/valuesets/ValueSetEditors.h"
 #include "ui/controls/render/Renderers.h"
 #include "ui/framework/dialogs/TaskDialogs.h"
 #include "ui/shell/ShellOptions.h"
@@ -40,6 +41,7 @@ void RegisterShell() {
   RegisterValidation();
   RegisterEngineDialogs();
   RegisterCryptoSettings();
+  RegisterValueSetEditors();
 }
 
 bool AllowApplicationStart(TShellOptions& options) {
