@@ -26,6 +26,7 @@
 #include "ui/shell/session/Snapshots.h"
 #include "ui/shell/session/SystemClock.h"
 #include "ui/shell/validation/ValidationCommands.h"
+#include "ui/shell/valuesets/ValueSetCommands.h"
 
 namespace salvent {
 
@@ -51,6 +52,7 @@ void TfmBaseMain::CreateModules() {
   AddModule<TDataHandlers>();
   AddModule<TTableCommands>();
   AddModule<TDataCommands>();
+  AddModule<TValueSetCommands>();
   AddModule<TPacketCommands>();
   AddModule<TMessageCommands>();
   AddModule<TScheduleCommands>();

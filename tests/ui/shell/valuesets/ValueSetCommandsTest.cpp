@@ -1,0 +1,81 @@
+#include <QTreeWidget>
+
+#include "engine/UlmarManager.h"
+#include "settings/Settings.h"
+#include "settings/profile/TEProfile.h"
+#include "settings/storage/NamedStorages.h"
+#include "settings/valuesets/ValueSets.h"
+#include "store/tables/VynTable.h"
+#include "store/views/VynView.h"
+#include "tests/ui/shell/support/ShellTest.h"
+#include "tools/valuesets/ValueSetsDialog.h"
+
+namespace salvent {
+namespace {
+
+using namespace test;
+using namespace testing;
+
+/// A trader with the securities window open.
+struct ValueSetCommands : ShellTest {
+  void SetUp() override {
+    LogOn();
+    Action("Secs").Execute();
+    ASSERT_TRUE(WaitFor([this] {
+      Browser = Main->GetActiveBrowser();
+      return Browser && Browser->GetGridView() && Browser->GetGridView()->Records().Count() >= 2;
+    }));
+  }
+
+  TVynRecord* Row(int index) const { return Browser->GetGridView()->Records()[index]; }
+  TValueSet& Secs() const { return *Main->ValueSets().GetSet(vstSecs); }
+
+  IVynBrowser* Browser = nullptr;
+};
+
+TEST_F(ValueSetCommands, OfferTheStandardSetsOfATrader) {
+  ASSERT_TRUE(Main->ValueSets().GetSet(vstSecs));
+  EXPECT_TRUE(Main->ValueSets().GetSet(vstFirms));
+  EXPECT_THAT(VisibleItems(*Main->findChild<QWidget*>("ToolsMenu")),
+              IsSupersetOf({"ExcludeSecsFromValueSet", "EditValueSets", "UseValueSets"}));
+}
+
+TEST_F(ValueSetCommands, HideASecurityOnItsBoardAndSwitchTheSetsOn) {
+  Settings().Profile().UseValueSets = false;
+  Browser->SetFocused({0, 0});
+  const QString board = Row(0)->AsString("SECBOARD");
+  const QString code = Row(0)->AsString("SECCODE");
+  Modals.Answer(mrClose);
+
+  Action("ExcludeSecsFromValueSet").Execute();
+
+  const TValueList* list = Secs().Values().GetList(board);
+  ASSERT_TRUE(list);
+  EXPECT_TRUE(list->ExcludeMode());
+  EXPECT_THAT(list->Values(), ElementsAre(code));
+  EXPECT_TRUE(Settings().Profile().UseValueSets);
+  EXPECT_THAT(Modals.LastText().toStdString(), HasSubstr("Data Sets activated"));
+  const TXmlNode stored = Settings().Datasets().Document().FindChild("Set", "Id", "Secs");
+  EXPECT_TRUE(stored) << "the sets are stored as soon as they change";
+}
+
+TEST_F(ValueSetCommands, OpenTheDataSetsOnTheBoardOfTheCurrentSecurity) {
+  Browser->SetFocused({0, 0});
+  const QString board = Row(0)->AsString("SECBOARD");
+  Modals.Drive([&](TForm& form) {
+    auto& dialog = static_cast<TdlgValueSets&>(form);
+    const QList<QTreeWidgetItem*> chosen = Child<QTreeWidget>(&dialog, "BoardList")->selectedItems();
+    ASSERT_THAT(chosen, SizeIs(1));
+    ASSERT_TRUE(WaitFor([&] { return !dialog.LoadsPending(); }));
+    dialog.ValueSets().GetSet(vstSecs)->Values().Ensure(board).Include("USDRUB_TOM");
+    Click(&dialog, "Ok");
+  });
+
+  Action("EditValueSets").Execute();
+
+  ASSERT_TRUE(Secs().Values().GetList(board));
+  EXPECT_THAT(Secs().Values().GetList(board)->Values(), ElementsAre("USDRUB_TOM"));
+}
+
+}  // namespace
+}  // namespace salvent
