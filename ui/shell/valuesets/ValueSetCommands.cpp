@@ -46,6 +46,11 @@ TValueSetInfo SetOf(TValueSetType id, const QString& name, const QString& table,
           .filter = filter};
 }
 
+/// A logon that is repeated without a session closing in between finds the sets there already.
+void AddSet(TValueSets& sets, TValueSetInfo info) {
+  if (!sets.GetSet(info.id)) sets.Add(std::make_unique<TValueSet>(std::move(info)));
+}
+
 }  // namespace
 
 TValueSetCommands::TValueSetCommands(TfmBaseMain& main) : TShellModule(main) {
@@ -90,11 +95,11 @@ void TValueSetCommands::FormCreate() {
 }
 
 void TValueSetCommands::CreateValueSets(TValueSets& sets) {
-  sets.Add(std::make_unique<TValueSet>(
-      SetOf(vstSecs, ValueSetSecs(), Main.BrowseAction("Secs").Table, "SECCODE", "SHORTNAME", "SHORTNAME,SECCODE")));
-  if (!AccessManager().MemberOf("Traders")) return;
-  sets.Add(std::make_unique<TValueSet>(SetOf(vstFirms, ValueSetFirms(), "FIRMS", "FIRMID", "FIRMNAME",
-                                             "FIRMNAME,FIRMID", Format("TYPE & %d != 0", DefaultCpFirmTypeMask))));
+  AddSet(sets,
+         SetOf(vstSecs, ValueSetSecs(), Main.BrowseAction("Secs").Table, "SECCODE", "SHORTNAME", "SHORTNAME,SECCODE"));
+  if (AccessManager().UserRoleSafe().isEmpty() || !AccessManager().MemberOf("Traders")) return;
+  AddSet(sets, SetOf(vstFirms, ValueSetFirms(), "FIRMS", "FIRMID", "FIRMNAME", "FIRMNAME,FIRMID",
+                     Format("TYPE & %d != 0", DefaultCpFirmTypeMask)));
 
   const TKelmaIface* market = UlmarManager().Market();
   const bool clientMarket =
@@ -102,16 +107,15 @@ void TValueSetCommands::CreateValueSets(TValueSets& sets) {
   if (!clientMarket) return;
   const TVynTableList& tables = Main.MainStore().Tables();
   if (tables.Find("SETTLECODES")) {
-    sets.Add(std::make_unique<TValueSet>(SetOf(vstSettleCodes, ValueSetSettleCodes(), "SETTLECODES", "SETTLECODE",
-                                               "SETTLECODE", "SETTLECODE,SETTLEDATE,SETTLEDATE2")));
+    AddSet(sets, SetOf(vstSettleCodes, ValueSetSettleCodes(), "SETTLECODES", "SETTLECODE", "SETTLECODE",
+                       "SETTLECODE,SETTLEDATE,SETTLEDATE2"));
   }
   if (tables.Find("TRDACC")) {
-    sets.Add(std::make_unique<TValueSet>(
-        SetOf(vstTrdAccs, ValueSetTrdAccs(), "TRDACC", "TRDACCID", "TRDACCID", "TRDACCID")));
+    AddSet(sets, SetOf(vstTrdAccs, ValueSetTrdAccs(), "TRDACC", "TRDACCID", "TRDACCID", "TRDACCID"));
   }
   if (tables.Find("CLIENTCODES") && AccessManager().FirmKind() != fkCorporate) {
-    sets.Add(std::make_unique<TValueSet>(SetOf(vstClientCodes, ValueSetClients(), "CLIENTCODES", "CLIENTCODE",
-                                               "CLIENTCODE,DETAILS", "CLIENTCODE,DETAILS")));
+    AddSet(sets, SetOf(vstClientCodes, ValueSetClients(), "CLIENTCODES", "CLIENTCODE", "CLIENTCODE,DETAILS",
+                       "CLIENTCODE,DETAILS"));
   }
 }
 
