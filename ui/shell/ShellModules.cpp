@@ -5,6 +5,7 @@
 #include "ui/shell/actions/ActionHost.h"
 #include "ui/shell/actions/ActionRights.h"
 #include "ui/shell/commands/DataCommands.h"
+#include "ui/shell/commands/ExportCommands.h"
 #include "ui/shell/commands/TableCommands.h"
 #include "ui/shell/desktop/DesktopKeeper.h"
 #include "ui/shell/desktop/WindowCommands.h"
@@ -52,6 +53,7 @@ void TfmBaseMain::CreateModules() {
   AddModule<TDataHandlers>();
   AddModule<TTableCommands>();
   AddModule<TDataCommands>();
+  AddModule<TExportCommands>();
   AddModule<TValueSetCommands>();
   AddModule<TPacketCommands>();
   AddModule<TMessageCommands>();

@@ -69,6 +69,9 @@ public:
   /// Writes them in the format that the file's extension names: csv or txt, xls, xml or dbf.
   void ExportTo(const QString& fileName);
 
+  /// "Z-Mode" for books; what the grid shows otherwise.
+  const QString& BrowseMode() const { return fBrowseMode; }
+
   /// The column and the row are those of the grid.
   TVynGrid* Grid = Add<TVynGrid>("Grid");
 

@@ -10,6 +10,7 @@
 #include "store/export/VynTextExporter.h"
 #include "store/export/VynXmlExporter.h"
 #include "ui/controls/basic/FileDialogs.h"
+#include "ui/desktop/shell/ShellServices.h"
 #include "ui/tables/browse/BaseBrowse.h"
 #include "ui/tables/dialogs/BrowseSetupDialog.h"
 #include "ui/tables/dialogs/ColumnSearchDialog.h"
@@ -94,6 +95,12 @@ void TfrBaseBrowse::InitPropertySheets(IKelmaPropertySheets& sheets) {
 void TfrBaseBrowse::ExportTable() {
   const TVynView* shown = GetGridView();
   if (!shown || Grid->RowCount() == 0) return;
+  // The main window's command offers every kind of file, and the columns and names that the user has chosen.
+  if (TAction* shared = HasShellServices() ? ShellServices().FindAction("ExportToFile") : nullptr;
+      shared && ShellServices().GetActiveBrowser() == this) {
+    shared->Execute();
+    return;
+  }
   auto* dialog = Add<TKelmaSaveDialog>("ExportDialog");
   dialog->Title = "Export Table";
   dialog->Filter = ExportFilter;
