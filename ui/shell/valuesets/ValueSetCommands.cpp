@@ -22,6 +22,7 @@
 #include "ui/controls/actions/VynContext.h"
 #include "ui/framework/dialogs/TaskDialogs.h"
 #include "ui/shell/BaseMainForm.h"
+#include "ui/shell/commands/TableCommands.h"
 #include "ui/toolkit/helpers/Screen.h"
 
 namespace salvent {
@@ -232,6 +233,10 @@ void TValueSetCommands::IncludeSecurity() {
   const QString marketSecs = "Secs" + NameOfMarket(Main.GetCurrentMarket());
   TAction* secs = SupportedMarketTypes.Count() > 1 ? Main.FindAction(marketSecs) : nullptr;
   if (!secs) secs = Main.FindAction("Secs");
+  // The securities window says so when the security can't be shown there.
+  TTableCommands& tables = Main.Module<TTableCommands>();
+  tables.SecMustBeShown = true;
+  const auto shown = qScopeGuard([&tables] { tables.SecMustBeShown = false; });
   if (secs) secs->Execute();
 }
 
