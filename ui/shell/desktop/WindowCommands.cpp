@@ -141,6 +141,8 @@ void TWindowCommands::FormCreate() {
   Connect(WinMenu, &QMenu::aboutToShow, WinMenu, [this] { UpdateWinMenu(); });
 
   for (const char* name : {"ToolbarsMenu", "ToolbarPopup"}) Main.Menu(name).OnPopup = [this] { ToolbarPopupPopup(); };
+  TCmdSubmenuItem& moveTo = Main.Menu("MoveToSheet");
+  moveTo.OnPopup = [this, &moveTo] { Main.MDIManager().PopulateMoveToLayerMenu(&moveTo); };
 
   // It goes to the far end of the top strip, where a window's own buttons are, and shows only in full screen.
   FullScreenToolbar = Main.Add<TCmdToolbar>("FullScreenToolbar");
@@ -174,8 +176,13 @@ void TWindowCommands::CloseActiveWindow() {
 }
 
 void TWindowCommands::UpdateActions() {
-  if (SessionWindows()) return;
-  Main.Menu("MoveToSheet").clear();
+  // Filled only as it opens, the submenu would otherwise count as empty and be hidden.
+  QMenu& moveTo = Main.Menu("MoveToSheet");
+  const bool ok = SessionWindows();
+  moveTo.menuAction()->setVisible(ok);
+  moveTo.menuAction()->setEnabled(ok && ActiveFrame());
+  if (ok) return;
+  moveTo.clear();
   ClearWinMenu();
 }
 

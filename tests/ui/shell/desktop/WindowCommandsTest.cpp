@@ -1,6 +1,7 @@
 #include "tests/ui/shell/support/ShellTest.h"
 #include "ui/desktop/manager/Boards.h"
 #include "ui/framework/mdi/MDIFrame.h"
+#include "ui/framework/menus/MenuItems.h"
 #include "ui/shell/desktop/WindowCommands.h"
 
 namespace salvent {
@@ -52,6 +53,21 @@ TEST_F(WindowCommands, PutTheActiveWindowOnTopOfAllSheetsAndCloseIt) {
   ASSERT_TRUE(Action("CloseWindow").Execute());
   EXPECT_TRUE(WaitFor([&] { return !closed; }));
   EXPECT_EQ(Board().Item(0)->Count(), 0);
+}
+
+TEST_F(WindowCommands, MoveTheActiveWindowToAnotherSheetFromTheWindowMenu) {
+  Board().Append("Second", -1, {});
+  const QPointer<TMDIFrame> moved = ActiveFrame();
+  Main->UpdateActions();
+  TCmdSubmenuItem& moveTo = Main->Menu("MoveToSheet");
+  ASSERT_TRUE(moveTo.menuAction()->isEnabled());
+  moveTo.DoPopup();
+  const QList<QAction*> items = moveTo.actions();
+  const auto second = std::ranges::find(items, "Second", &QAction::text);
+  ASSERT_NE(second, items.end());
+  (*second)->trigger();
+  ASSERT_TRUE(moved);
+  EXPECT_EQ(moved->Layer()->Caption(), "Second");
 }
 
 TEST_F(WindowCommands, CopyAWindowAndGoFromSheetToSheet) {
