@@ -198,8 +198,9 @@ public:
   TVynRecord* FindSecurity(const TVynParams& params) const override;
   QChar GetSecInstrType(const TVynRecord* security) const override;
   void EnumOrderTypes(QStringList& list, TVynRecord* row, IVynDisplay* display) override;
-  bool FirmAcceptedForFilter(const QString& /*firmId*/) const override { return IsAdministrator(); }
-  void FirmPositionsUpdate(TAction& action) override { action.setEnabled(fFirmFilter.Enabled()); }
+  /// An administrator may filter by any firm; another user by the own firm and those that it clears for.
+  bool FirmAcceptedForFilter(const QString& firmId) const override;
+  void FirmPositionsUpdate(TAction& action) override;
   /// Lets the data modules add their kinds, then those of the window's own modules.
   void GetOrderPackets(TOrderPacketManager& manager) override;
   void CalculateOrderPacketProvision(TVynRecord* /*row*/) override {}

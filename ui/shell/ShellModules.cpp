@@ -9,6 +9,7 @@
 #include "ui/shell/commands/TableCommands.h"
 #include "ui/shell/desktop/DesktopKeeper.h"
 #include "ui/shell/desktop/WindowCommands.h"
+#include "ui/shell/firms/FirmFilter.h"
 #include "ui/shell/frame/EngineFunctions.h"
 #include "ui/shell/frame/FrameCommands.h"
 #include "ui/shell/messages/MessageCommands.h"
@@ -61,6 +62,7 @@ void TfmBaseMain::CreateModules() {
   AddModule<TAddressCommands>();
   AddModule<TFirmLimitCommands>();
   AddModule<TBrokerRefs>();
+  AddModule<TFirmFilter>();
   AddModule<TTotalsCommands>();
   AddModule<TOrderQueryCommands>();
   AddModule<TValidationCommands>();

@@ -7,6 +7,7 @@
 #include "ui/shell/BaseMainForm.h"
 #include "ui/shell/actions/ActionHost.h"
 #include "ui/shell/actions/ActionRights.h"
+#include "ui/shell/firms/FirmFilter.h"
 #include "ui/toolkit/forms/Application.h"
 #include "ui/transactions/packets/OrderPacket.h"
 
@@ -69,6 +70,14 @@ void TfmBaseMain::ExecuteNoUI(const QString& transaction, const TVynParams& para
 
 bool TfmBaseMain::ContextActionUpdate(TVynContextAction& action, const TActionEnabledEvent& enabled) {
   return Module<TActionHost>().ContextActionUpdate(action, enabled);
+}
+
+bool TfmBaseMain::FirmAcceptedForFilter(const QString& firmId) const {
+  return IsAdministrator() || Module<TFirmFilter>().IsLowerLevelFirm(firmId);
+}
+
+void TfmBaseMain::FirmPositionsUpdate(TAction& action) {
+  Module<TFirmFilter>().FirmPositionsUpdate(action);
 }
 
 bool TfmBaseMain::ActionAccessible(TVynContextAction* action) const {
