@@ -1,4 +1,5 @@
 #include "store/criteria/VynFilter.h"
+#include "store/model/VynStore.h"
 #include "store/tables/VynTable.h"
 #include "store/views/VynBookmarks.h"
 #include "store/views/VynView.h"
@@ -71,6 +72,19 @@ TEST_F(DataCommands, BringTheMarksBackWithTheDesktop) {
 
   ASSERT_TRUE(Main->Module<TDesktopKeeper>().SecureLoadLayout(layout));
   EXPECT_EQ(marked->AsString("SYS_CHECKMARK"), "A");
+}
+
+TEST_F(DataCommands, KeepTheMarksFromSessionToSession) {
+  Browser->SetFocused({0, 0});
+  const QString code = Row(0)->AsString("SECCODE");
+  const QString board = Row(0)->AsString("SECBOARD");
+  MarkWith("&Cyan");
+  LogOff();
+  LogOn();
+
+  const TVynRecord* security = Main->MainStore().Tables().GetTable("SECURITIES")->Records().Find({board, code});
+  ASSERT_TRUE(security);
+  EXPECT_EQ(security->AsString("SYS_CHECKMARK"), "E");
 }
 
 TEST_F(DataCommands, SwitchTheFilterOfTheWindowOnAndOff) {
