@@ -147,6 +147,25 @@ TEST_F(DataSets, MergeTheListsOfSeveralBoardsAndStoreTheEditForEach) {
   }
 }
 
+TEST_F(DataSets, ShowNoDefaultForBoardsThatDifferAndGiveTheChosenOneToEach) {
+  ASSERT_GE(Firms.size(), 2);
+  TValueSet& firms = *Sets.GetSet(vstFirms);
+  firms.Defaults().SetDefault("DVNQ", Firms[0]);
+  firms.Defaults().SetDefault("SDBP", Firms[1]);
+  TdlgValueSets* dialog = Open({{"VALUESET", "Firms"}});
+  ChooseBoards(dialog, {BoardName("DVNQ"), BoardName("SDBP")});
+  auto* combo = Child<TVynLookupCombo>(dialog, "lcDefault");
+  EXPECT_TRUE(combo->KeyValue().IsEmpty());
+
+  combo->SetKeyValue(Firms[1]);
+  Settle();
+
+  for (const char* board : {"DVNQ", "SDBP"}) {
+    EXPECT_EQ(VarToStr(dialog->ValueSets().GetSet(vstFirms)->Defaults().GetDefault(board)), Firms[1]) << board;
+  }
+  EXPECT_EQ(Marker(dialog, BoardName("DVNQ")), "") << "a default alone puts no list on the board";
+}
+
 TEST_F(DataSets, ShowOnlyTheSecuritiesOfTheFirstBoardThatTheOtherBoardHasToo) {
   for (const char* board : {"DVNQ", "SDBP"}) Sets.GetSet(vstSecs)->Values().Ensure(board).SetExcludeMode(true);
   TdlgValueSets* dialog = Open();

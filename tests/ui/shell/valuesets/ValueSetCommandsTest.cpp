@@ -9,6 +9,7 @@
 #include "store/views/VynView.h"
 #include "tests/ui/shell/support/ShellTest.h"
 #include "tools/valuesets/ValueSetsDialog.h"
+#include "ui/shell/valuesets/ValueSetCommands.h"
 
 namespace salvent {
 namespace {
@@ -33,9 +34,13 @@ struct ValueSetCommands : ShellTest {
   IVynBrowser* Browser = nullptr;
 };
 
-TEST_F(ValueSetCommands, OfferTheStandardSetsOfATrader) {
+TEST_F(ValueSetCommands, OfferTheStandardSetsOfATraderAndDropTheListsOfBoardsThatAreGone) {
   ASSERT_TRUE(Main->ValueSets().GetSet(vstSecs));
   EXPECT_TRUE(Main->ValueSets().GetSet(vstFirms));
+  Secs().Values().Ensure("GONE").Include("USDRUB_TOM");
+  Secs().Values().Ensure("SDBP").Include("USDRUB_TOM");
+  Main->Module<TValueSetCommands>().OnKelmaUserTypeKnown();
+  EXPECT_THAT(Secs().Values().Boards(), ElementsAre("SDBP"));
   EXPECT_THAT(VisibleItems(*Main->findChild<QWidget*>("ToolsMenu")),
               IsSupersetOf({"ExcludeSecsFromValueSet", "EditValueSets", "UseValueSets"}));
 }
