@@ -1,8 +1,12 @@
+#include "settings/Settings.h"
+#include "settings/profile/TEProfile.h"
 #include "tests/ui/shell/support/ShellTest.h"
 #include "ui/desktop/manager/Boards.h"
 #include "ui/framework/mdi/MDIFrame.h"
 #include "ui/framework/menus/MenuItems.h"
 #include "ui/shell/desktop/WindowCommands.h"
+#include "ui/toolkit/forms/Application.h"
+#include "ui/transactions/framework/BaseTransDialog.h"
 
 namespace salvent {
 namespace {
@@ -40,6 +44,24 @@ struct WindowCommands : ShellTest {
 
 TEST_F(WindowCommands, ListTheWindowsOfTheSheetInTheWindowMenu) {
   EXPECT_THAT(WindowList(), ElementsAre(StartsWith("&1. Securities"), StartsWith("&2. Boards"), "&Go to Window..."));
+}
+
+TEST_F(WindowCommands, ListTheOpenTransactionDialogsUnlessTheyBlockTheWindow) {
+  Settings().Profile().ModalDialogs = false;
+  ASSERT_TRUE(Action("BoardTotals").Execute());
+  QPointer<TForm> dialog;
+  ASSERT_TRUE(WaitFor([&] {
+    for (const QPointer<TForm>& form : Forms()) {
+      if (qobject_cast<TdlgBaseTransaction*>(form.data()) && form->isVisible()) dialog = form;
+    }
+    return dialog;
+  }));
+  const std::string caption = dialog->Caption().toStdString();
+  EXPECT_THAT(WindowList(), Contains(caption));
+
+  Settings().Profile().ModalDialogs = true;
+  EXPECT_THAT(WindowList(), Not(Contains(caption)));
+  dialog->Close();
 }
 
 TEST_F(WindowCommands, PutTheActiveWindowOnTopOfAllSheetsAndCloseIt) {
