@@ -2,6 +2,7 @@
 
 #include <QBoxLayout>
 
+#include "edition/dialogs/elements/TransElemCcpTradeTypeFrame.h"
 #include "edition/dialogs/elements/TransElemClientRefFrame.h"
 #include "edition/dialogs/elements/TransElemPriceCFrame.h"
 #include "edition/dialogs/elements/TransElemQtyCFrame.h"
@@ -72,7 +73,7 @@ void TdlgDualBase::SetSides(const TLayoutItem& above, const TLayoutItems& buyExt
                                                      WithdrawBuy, Buy)),
                                  Inside(SellBox, side(frmPriceSell, frmQtySell, sellExtras, frmClientRefSell,
                                                       frmTrdAccSell, WithdrawSell, Sell))},
-                    below});
+                    frmCcpTradeType, below});
 }
 
 void TdlgDualBase::FormCreate() {
@@ -88,6 +89,7 @@ void TdlgDualBase::FormCreate() {
     RemoveFrame(frmClientRefBuy);
     RemoveFrame(frmClientRefSell);
   }
+  if (!frmCcpTradeType->Supported()) RemoveFrame(frmCcpTradeType);
   if (AccountBuy.Prepare(*this, frmTrdAccBuy)) frmTrdAccBuy = nullptr;
   if (AccountSell.Prepare(*this, frmTrdAccSell)) frmTrdAccSell = nullptr;
   TdlgBaseTE::FormCreate();

@@ -8,6 +8,7 @@
 
 namespace salvent {
 
+class TfrmTransElemCcpTradeType;
 class TfrmTransElemClientRef;
 class TfrmTransElemMember;
 class TfrmTransElemPriceC;
@@ -79,6 +80,7 @@ protected:
   TfrmTransElemTrdAccGroup* frmTrdAccBuy = Add<TfrmTransElemTrdAccGroup>("frmTrdAccBuy");
   TfrmTransElemTrdAccGroup* frmTrdAccSell = Add<TfrmTransElemTrdAccGroup>("frmTrdAccSell");
   TfrmTransElemRmCheck* frmRmCheck = Add<TfrmTransElemRmCheck>("frmRmCheck");
+  TfrmTransElemCcpTradeType* frmCcpTradeType = Add<TfrmTransElemCcpTradeType>("frmCcpTradeType");
 
 private:
   void BuyClick(QPushButton* sender);

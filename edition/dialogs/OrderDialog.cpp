@@ -1,6 +1,7 @@
 #include "edition/dialogs/OrderDialog.h"
 
 #include "edition/dialogs/DualOrderDialogs.h"
+#include "edition/dialogs/elements/TransElemCcpTradeTypeFrame.h"
 #include "edition/dialogs/elements/TransElemClientRefFrame.h"
 #include "edition/dialogs/elements/TransElemCommissionFrame.h"
 #include "edition/dialogs/elements/TransElemPriceCFrame.h"
@@ -67,7 +68,8 @@ TdlgTransOrder::TdlgTransOrder(const TTransDialogArgs& args) : TdlgMarkedBuySell
   SetCaption("Enter Order");
   TransactionName = TransactionFor(IsAdministrator());
   SetContent(Column{frmSec, frmMktLimit, frmPrice, frmWaPrice, frmQty, frmHidden, frmValue, frmImmCancel, frmSplitFlag,
-                    frmMember, frmClientRef, frmTrdAcc, frmSettleInfo, frmCalcProvision, frmRmCheck, frmCommission});
+                    frmMember, frmClientRef, frmTrdAcc, frmSettleInfo, frmCalcProvision, frmCcpTradeType, frmRmCheck,
+                    frmCommission});
 }
 
 QString TdlgTransOrder::ConfirmPrompt() {
@@ -83,6 +85,7 @@ void TdlgTransOrder::FormCreate() {
   if (Account.Prepare(*this, frmTrdAcc)) frmTrdAcc = nullptr;
   // Where orders name clients, the broker's reference holds none.
   if (TOrderAccount::ClientCodesInUse(*this)) RemoveFrame(frmClientRef);
+  if (!frmCcpTradeType->Supported()) RemoveFrame(frmCcpTradeType);
   TdlgMarkedBuySell::FormCreate();
   Account.Start(*this);
   ConfirmationOverridable = true;
@@ -134,7 +137,7 @@ TdlgTransOrderSwap::TdlgTransOrderSwap(const TTransDialogArgs& args) : TdlgMarke
   BuyTab->setText("Sell/Buy");
   SellTab->setText("Buy/Sell");
   SetContent(Column{frmSec, frmPrice, frmYield, frmQty, frmHidden, frmPositionSWAP, frmMember, frmClientRef, frmTrdAcc,
-                    frmSettleInfo, frmCalcProvision, frmRmCheck, frmCommission});
+                    frmSettleInfo, frmCalcProvision, frmCcpTradeType, frmRmCheck, frmCommission});
 }
 
 QString TdlgTransOrderSwap::ConfirmPrompt() {
@@ -150,6 +153,7 @@ void TdlgTransOrderSwap::FormCreate() {
   if (Account.Prepare(*this, frmTrdAcc)) frmTrdAcc = nullptr;
   // Where orders name clients, the broker's reference holds none.
   if (TOrderAccount::ClientCodesInUse(*this)) RemoveFrame(frmClientRef);
+  if (!frmCcpTradeType->Supported()) RemoveFrame(frmCcpTradeType);
   TdlgMarkedBuySell::FormCreate();
   Account.Start(*this);
   ConfirmationOverridable = true;

@@ -6,6 +6,7 @@
 namespace salvent {
 
 class TfrmTransElemCalcProvision;
+class TfrmTransElemCcpTradeType;
 class TfrmTransElemClientRef;
 class TfrmTransElemCommission;
 class TfrmTransElemHidden;
@@ -64,6 +65,7 @@ private:
   TfrmTransElemTrdAccGroup* frmTrdAcc = Add<TfrmTransElemTrdAccGroup>("frmTrdAcc");
   TfrmTransElemSettleInfo* frmSettleInfo = Add<TfrmTransElemSettleInfo>("frmSettleInfo");
   TfrmTransElemCalcProvision* frmCalcProvision = Add<TfrmTransElemCalcProvision>("frmCalcProvision");
+  TfrmTransElemCcpTradeType* frmCcpTradeType = Add<TfrmTransElemCcpTradeType>("frmCcpTradeType");
   TfrmTransElemRmCheck* frmRmCheck = Add<TfrmTransElemRmCheck>("frmRmCheck");
   TfrmTransElemCommission* frmCommission = Add<TfrmTransElemCommission>("frmCommission");
   TOrderAccount Account;
@@ -101,6 +103,7 @@ private:
   TfrmTransElemTrdAccGroup* frmTrdAcc = Add<TfrmTransElemTrdAccGroup>("frmTrdAcc");
   TfrmTransElemSettleInfo* frmSettleInfo = Add<TfrmTransElemSettleInfo>("frmSettleInfo");
   TfrmTransElemCalcProvision* frmCalcProvision = Add<TfrmTransElemCalcProvision>("frmCalcProvision");
+  TfrmTransElemCcpTradeType* frmCcpTradeType = Add<TfrmTransElemCcpTradeType>("frmCcpTradeType");
   TfrmTransElemRmCheck* frmRmCheck = Add<TfrmTransElemRmCheck>("frmRmCheck");
   TfrmTransElemCommission* frmCommission = Add<TfrmTransElemCommission>("frmCommission");
   TOrderAccount Account;

@@ -1,12 +1,14 @@
 #include <QCheckBox>
 #include <QLineEdit>
 
+#include "edition/dialogs/elements/TransElemCcpTradeTypeFrame.h"
 #include "edition/dialogs/elements/TransElemClientRefFrame.h"
 #include "edition/dialogs/elements/TransElemCpUserAliasFrame.h"
 #include "edition/dialogs/elements/TransElemCuFirmFrame.h"
 #include "market/elements/TransElemRmCheckFrames.h"
 #include "market/rules/Boards.h"
 #include "settings/access/AccessManager.h"
+#include "store/views/VynView.h"
 #include "tests/ui/transactions/support/TransactionTest.h"
 #include "ui/controls/lookup/LookupCombo.h"
 
@@ -135,6 +137,17 @@ TEST_F(ParameterElements, LetATransferSkipOneKindOfLimitCheckAtATime) {
   frame->SetFrameEnabled(false);
   frame->UpdateEnabledState();
   EXPECT_FALSE(all->isChecked() || singleLimit->isChecked());
+}
+
+TEST_F(ParameterElements, LeaveTheTradeTypeBlankForUsersWhoMayNotChooseIt) {
+  Session.Open("CCPTRADETYPES");
+  auto* frame = OpenFrame<TfrmTransElemCcpTradeType>({{"CCPTRADETYPE", "M"}});
+  ASSERT_TRUE(frame->Supported());
+  EXPECT_FALSE(frame->Lookup()->isEnabled());
+  ASSERT_NE(frame->Lookup()->CurrentRow(), nullptr);
+  EXPECT_EQ(frame->Lookup()->CurrentRow()->AsString("SHORTDESCRIPTION"), "Ordinary");
+  EXPECT_EQ(Gathered(Host).Find("CCPTRADETYPE"), nullptr);
+  EXPECT_TRUE(frame->InputAccepted());
 }
 
 struct CounterpartyElement : ParameterElements {
