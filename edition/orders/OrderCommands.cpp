@@ -2,6 +2,7 @@
 
 #include "edition/dialogs/DualOrderDialogs.h"
 #include "edition/dialogs/OrderDialog.h"
+#include "edition/orders/OrderPacketFrame.h"
 #include "edition/tables/MarketTables.h"
 #include "engine/UlmarManager.h"
 #include "engine/jobs/KelmaJob.h"
@@ -123,6 +124,29 @@ void TOrderCommands::FormCreate() {
     TVynActionItems& book = market->ctxOrderbook->Items;
     book.insert(book.begin(), {{OrderBuy, aoRequireRecord}, {OrderSell, aoRequireRecord}, nullptr});
   }
+}
+
+void TOrderCommands::GetOrderPackets(TOrderPacketManager& manager) {
+  // After the messages' packets and before the firms' limits.
+  constexpr int OrdersPosition = 110;
+  constexpr int SwapOrdersPosition = 120;
+  constexpr char Columns[] =
+      "SECBOARD,SECCODE,BUYSELL,PRICE,QUANTITY,HIDDEN,MKTLIMIT,IMMCANCEL,SPLITFLAG,PRICEYIELDENTERTYPE,ACCOUNT,"
+      "CLIENTCODE,BROKERREF";
+  const bool administrator = IsAdministrator();
+  const QString columns = administrator ? QString("USERFIRMID,TRDACCFIRMID,") + Columns : QString(Columns);
+  manager.Add(OrdersPosition, {.caption = TranslateConst("PktOrders"),
+                               .transName = TdlgTransOrder::TransactionFor(administrator),
+                               .tableName = administrator ? "SYS_PKT_OPR_ORDER" : "SYS_PKT_ORDER",
+                               .dialogClass = &ClassOf<TdlgTransOrder>(),
+                               .columns = columns,
+                               .frame = &TfrmBaseOrderPacket::Make<TfrmOrderPacket>});
+  manager.Add(SwapOrdersPosition, {.caption = TranslateConst("PktSwapOrders"),
+                                   .transName = TdlgTransOrderSwap::TransactionFor(administrator),
+                                   .tableName = administrator ? "SYS_PKT_OPR_ORDER_SWAP" : "SYS_PKT_ORDER_SWAP",
+                                   .dialogClass = &ClassOf<TdlgTransOrderSwap>(),
+                                   .columns = columns,
+                                   .frame = &TfrmBaseOrderPacket::Make<TfrmOrderPacket>});
 }
 
 void TOrderCommands::InitializeDataHandlers(TUlmarManager&, TVynStore&) {

@@ -16,6 +16,8 @@ public:
   explicit TOrderCommands(TfmBaseMain& main);
 
   void FormCreate() override;
+  /// The packets of orders and of swap orders, which an administrator enters for members.
+  void GetOrderPackets(TOrderPacketManager& manager) override;
   void InitializeDataHandlers(TUlmarManager& manager, TVynStore& store) override;
 
   /// Opens the order dialog of the instrument that the parameters name, filled with them.

@@ -20,6 +20,8 @@ constexpr TConsts::TDefault CommonConsts[] = {
     {"ConfirmSendMessage", "send message to %d %[firm;firms]"},
     {"ConfirmSetLimit1", "change firm external limit by money"},
     {"ConfirmSetLimit2", "change firm internal limit"},
+    {"PktOrders", "Orders"},
+    {"PktSwapOrders", "SWAP orders"},
     {"PktMessages", "Messages"},
     {"PktSetLimit1", "Limit by Money"},
     {"EmptyWdOrdersPkt", "No active orders in the selection to withdraw"},

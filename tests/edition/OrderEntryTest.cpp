@@ -2,6 +2,7 @@
 
 #include "edition/dialogs/DualOrderDialogs.h"
 #include "edition/dialogs/OrderDialog.h"
+#include "edition/orders/OrderPacketFrame.h"
 #include "market/settings/CXSettings.h"
 #include "store/tables/VynTable.h"
 #include "store/views/VynBookmarks.h"
@@ -256,6 +257,19 @@ TEST_F(OrderEntry, EntersBothSidesOfATwoSidedOrderWithdrawingTheActiveBuyOrdersF
   EXPECT_EQ(Simulator.Select("ORDERS", {{"ORDERNO", withdrawn}}).at(0).at("STATUS"), "W");
   EXPECT_EQ(Simulator.Transactions("ORDER")[2].params.at("PRICE"), "93");
   EXPECT_EQ(Simulator.Transactions("ORDER")[2].params.at("PRICEYIELDENTERTYPE"), "P");
+}
+
+TEST_F(OrderEntry, KeepsOrdersAndSwapOrdersInPacketsOfTheirOwn) {
+  std::vector<std::string> pages;
+  Modals.Drive([&](TForm& form) {
+    for (const TfrmOrderPacket* page : form.findChildren<TfrmOrderPacket*>()) {
+      pages.push_back(page->TransName().toStdString());
+    }
+    Click(&form, "Cancel");
+  });
+  Action("OrderPacket").Execute();
+
+  EXPECT_THAT(pages, UnorderedElementsAre("ORDER", "ORDER_SWAP"));
 }
 
 TEST_F(OrderEntry, SendsASwapOrderAsALimitOrderAtSplitPrices) {

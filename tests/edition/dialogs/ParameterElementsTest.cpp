@@ -5,9 +5,11 @@
 #include "edition/dialogs/elements/TransElemClientRefFrame.h"
 #include "edition/dialogs/elements/TransElemCpUserAliasFrame.h"
 #include "edition/dialogs/elements/TransElemCuFirmFrame.h"
+#include "edition/orders/OrderPacketFrame.h"
 #include "market/elements/TransElemRmCheckFrames.h"
 #include "market/rules/Boards.h"
 #include "settings/access/AccessManager.h"
+#include "store/tables/VynTable.h"
 #include "store/views/VynView.h"
 #include "tests/ui/transactions/support/TransactionTest.h"
 #include "ui/controls/lookup/LookupCombo.h"
@@ -148,6 +150,29 @@ TEST_F(ParameterElements, LeaveTheTradeTypeBlankForUsersWhoMayNotChooseIt) {
   EXPECT_EQ(frame->Lookup()->CurrentRow()->AsString("SHORTDESCRIPTION"), "Ordinary");
   EXPECT_EQ(Gathered(Host).Find("CCPTRADETYPE"), nullptr);
   EXPECT_TRUE(frame->InputAccepted());
+}
+
+TEST_F(ParameterElements, SplitTheClientCodeOutOfAnOlderPacketFilesReference) {
+  TVynTable* packet = Session.Store.Tables().Find("SYS_PKT_ORDER");
+  ASSERT_NE(packet, nullptr);
+  const TVynColumn* client = packet->Columns().Find("CLIENTCODE");
+  const TVynColumn* reference = packet->Columns().Find("BROKERREF");
+  ASSERT_TRUE(client && reference);
+  struct Case {
+    const char* loaded;
+    const char* client;
+    const char* reference;
+  };
+  for (const Case& c :
+       {Case{"CLIENT/REF1", "CLIENT", "REF1"}, Case{"ABCDEFGHIJKLMNO", "ABCDEFGHIJKL", ""},
+        Case{"ABCDEFGHIJKLMN/12345", "ABCDEFGHIJKL", "12345"}, Case{"ABC/0123456789ABCDEF", "ABC", "0123456789ABCD"}}) {
+    std::vector<Variant> values(packet->Columns().Count());
+    values[reference->Index()] = c.loaded;
+    TVynRecord* row = packet->Insert(values);
+    SplitBrokerRef(*row, *client, *reference);
+    EXPECT_EQ(row->AsString(client), c.client) << c.loaded;
+    EXPECT_EQ(row->AsString(reference), c.reference) << c.loaded;
+  }
 }
 
 struct CounterpartyElement : ParameterElements {
