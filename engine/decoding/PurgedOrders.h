@@ -14,6 +14,8 @@ public:
 
   /// Deletes up to `count` orders and returns how many. None goes that should be logged and can't be.
   int Purge(int count);
+  /// The file that the purged orders went to; empty while none has been written.
+  QString LogFileName() const { return fLog.isOpen() ? fLog.fileName() : QString(); }
 
 private:
   bool OrderCanBePurged(const TVynRecord* row) const;

@@ -4,7 +4,8 @@
 
 namespace salvent {
 
-/// The information on one order of any firm, looked up by its number.
+/// The information on one order of any firm, looked up by its number, and the file of the orders that the terminal
+/// dropped to make room for new ones.
 class TOrderQueryCommands : public TShellModule {
   Q_OBJECT
 
@@ -15,6 +16,8 @@ public:
 
 private:
   void OneOrderInfoExecute(const PVynContext& context);
+  /// Opens the folder of that file, or says that none was needed.
+  void ViewPurgedOrders();
 
   TVynBrowseAction* OneOrderBrowse;
 };

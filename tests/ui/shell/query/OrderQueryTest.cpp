@@ -43,5 +43,13 @@ TEST_F(OrderQuery, ShowsTheOrderOfAnotherFirmByItsNumber) {
   EXPECT_EQ(order()->GetGridView()->Records()[0]->AsString("ORDERNO").toStdString(), orderNo);
 }
 
+TEST_F(OrderQuery, SaysSoWhenNoOrderHadToBePurged) {
+  LogOn(simulator::kOperator);
+
+  Modals.Answer(mrClose);
+  ASSERT_TRUE(Action("ViewPurgedOrders").Execute());
+  EXPECT_THAT(Modals.LastText().toStdString(), HasSubstr("No purged orders"));
+}
+
 }  // namespace
 }  // namespace salvent
