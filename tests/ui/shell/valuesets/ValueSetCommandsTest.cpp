@@ -1,9 +1,11 @@
 #include <QTreeWidget>
 
 #include "engine/UlmarManager.h"
+#include "platform/Streams.h"
 #include "settings/Settings.h"
 #include "settings/profile/TEProfile.h"
 #include "settings/storage/NamedStorages.h"
+#include "settings/valuesets/ExternalValueSet.h"
 #include "settings/valuesets/ValueSets.h"
 #include "store/tables/VynTable.h"
 #include "store/views/VynView.h"
@@ -80,6 +82,29 @@ TEST_F(ValueSetCommands, OpenTheDataSetsOnTheBoardOfTheCurrentSecurity) {
 
   ASSERT_TRUE(Secs().Values().GetList(board));
   EXPECT_THAT(Secs().Values().GetList(board)->Values(), ElementsAre("USDRUB_TOM"));
+}
+
+TEST_F(ValueSetCommands, LoadTheFilesOfExternalSetsOnceTheProfileIsLoadedAndReportOnlyRefusedLines) {
+  const QStringList fields{"MATCHREF"};
+  auto& refs = static_cast<TExternalValueSet&>(Main->ValueSets().Add(std::make_unique<TExternalValueSet>(
+      TValueSetInfo{vstMatchRefs, "MatchRef", "SYS_MATCHREFS", fields, fields, fields})));
+  const TVynTable& table = *Main->MainStore().Tables().GetTable("SYS_MATCHREFS");
+  const QString good = TestSettings.Folder + "good.txt";
+  WriteFile(good, "DVNQ\tM1\n\tM2\n");
+  refs.SetFileName(good);
+  const std::size_t shown = Modals.Shown().size();
+
+  Main->Module<TValueSetCommands>().ProfileValuesLoaded();
+  EXPECT_EQ(table.Records().Count(), 2);
+  EXPECT_EQ(Modals.Shown().size(), shown);
+
+  const QString bad = TestSettings.Folder + "bad.txt";
+  WriteFile(bad, "DVNQ\tM1\nDVNQ\tMUCH_TOO_LONG_REF\n");
+  refs.SetFileName(bad);
+  Modals.Answer(mrClose);
+  Main->Module<TValueSetCommands>().ProfileValuesLoaded();
+  EXPECT_EQ(table.Records().Count(), 1);
+  EXPECT_THAT(Modals.LastText().toStdString(), HasSubstr("2 records read, 1 record loaded."));
 }
 
 }  // namespace
