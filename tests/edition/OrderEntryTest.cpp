@@ -259,6 +259,23 @@ TEST_F(OrderEntry, EntersBothSidesOfATwoSidedOrderWithdrawingTheActiveBuyOrdersF
   EXPECT_EQ(Simulator.Transactions("ORDER")[2].params.at("PRICEYIELDENTERTYPE"), "P");
 }
 
+TEST_F(OrderEntry, PutsTheQuantityAboveThePriceInBothBoxesWhenTheProfileAsks) {
+  CXProfile().DualOrderDialogs = true;
+  CXProfile().ShowQuantityFirst = true;
+  std::vector<bool> quantityFirst;
+  Modals.Drive([&](TForm& form) {
+    for (const char* side : {"Buy", "Sell"}) {
+      const QWidget* price = Child<QWidget>(&form, QString("frmPrice") + side);
+      const QWidget* quantity = Child<QWidget>(&form, QString("frmQty") + side);
+      quantityFirst.push_back(quantity->y() < price->y());
+    }
+    Click(&form, "Cancel");
+  });
+  Press(Main->focusWidget(), "F2");
+
+  EXPECT_THAT(quantityFirst, ElementsAre(true, true));
+}
+
 TEST_F(OrderEntry, KeepsOrdersAndSwapOrdersInPacketsOfTheirOwn) {
   std::vector<std::string> pages;
   Modals.Drive([&](TForm& form) {
