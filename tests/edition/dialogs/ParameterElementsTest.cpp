@@ -5,8 +5,11 @@
 #include "edition/dialogs/elements/TransElemClientRefFrame.h"
 #include "edition/dialogs/elements/TransElemCpUserAliasFrame.h"
 #include "edition/dialogs/elements/TransElemCuFirmFrame.h"
+#include "edition/dialogs/elements/TransElemIDSwitcherFrame.h"
 #include "edition/orders/OrderPacketFrame.h"
 #include "market/elements/TransElemRmCheckFrames.h"
+#include "market/members/TransElemMemberFrame.h"
+#include "market/members/UserFirmJunction.h"
 #include "market/rules/Boards.h"
 #include "settings/access/AccessManager.h"
 #include "store/tables/VynTable.h"
@@ -173,6 +176,46 @@ TEST_F(ParameterElements, SplitTheClientCodeOutOfAnOlderPacketFilesReference) {
     EXPECT_EQ(row->AsString(client), c.client) << c.loaded;
     EXPECT_EQ(row->AsString(reference), c.reference) << c.loaded;
   }
+}
+
+/// An administrator, who enters deals for members.
+struct MemberElements : ParameterElements {
+  MemberElements() {
+    for (const char* table : {"USERS", "FIRMS"}) Session.Open(table);
+    Junction.SetStore(&Session.Store);
+    Shell->Administrator = true;
+  }
+
+  /// It outlives the dialogs, which the fixture frees first.
+  TUserFirmJunction Junction;
+};
+
+TEST_F(MemberElements, SwapTheMemberAndTheCounterpartyWhileADealIsEntered) {
+  TfrmTransElemMember* member = nullptr;
+  TfrmTransElemCpFirm* counterparty = nullptr;
+  TfrmTransElemIDSwitcher* switcher = nullptr;
+  const auto open = [&](TDialogMode mode) {
+    Host = OpenHost(
+        [&](auto& host) {
+          member = host.template Add<TfrmTransElemMember>("frmMember");
+          counterparty = host.template Add<TfrmTransElemCpFirm>("frmCpFirm");
+          switcher = host.template Add<TfrmTransElemIDSwitcher>("frmIDSwitcher");
+        },
+        {}, mode);
+  };
+  open(dmEdit);
+  EXPECT_FALSE(switcher->isVisible());
+  Host->Release();
+
+  open(dmEnter);
+  ASSERT_TRUE(switcher->isVisible());
+  member->FirmLookup()->SetKeyValue("NRTH00100000");
+  counterparty->Lookup()->SetKeyValue("HRBR00200000");
+  switcher->UpdateEnabledState();
+  ASSERT_TRUE(switcher->isEnabled());
+  switcher->SwitchIDClick();
+  EXPECT_EQ(member->FirmID(), "HRBR00200000");
+  EXPECT_EQ(counterparty->Lookup()->KeyValue(), Variant("NRTH00100000"));
 }
 
 struct CounterpartyElement : ParameterElements {
