@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "engine/model/KelmaObject.h"
@@ -27,6 +28,7 @@ public:
   void AddConst(const QString& text);
   /// By the exact value; an empty one stands for `Size` spaces. Null when there is none.
   const TKelmaEnumConst* Find(const QString& value) const;
+  TKelmaEnumConst* Find(const QString& value) { return const_cast<TKelmaEnumConst*>(std::as_const(*this).Find(value)); }
 
   /// "YesNo" for "TYesNo".
   QString SimpleName() const;

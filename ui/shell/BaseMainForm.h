@@ -150,6 +150,9 @@ public:
   virtual void AfterSelectBoards() {}
   virtual void CreateValueSets(TValueSets& sets);
   virtual void OnKelmaUserTypeKnown();
+  /// Adapts the interface to the user's role; OnCustomizeUI() follows when something was applied.
+  void CustomizeUI();
+  virtual void OnCustomizeUI() {}
   /// Whether this edition serves the user; false has ended the session.
   virtual bool IsValidUserType();
   virtual void StartKelmaSession();

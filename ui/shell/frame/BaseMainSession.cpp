@@ -15,6 +15,7 @@
 #include "ui/framework/dialogs/TaskDialogs.h"
 #include "ui/framework/forms/BaseDialog.h"
 #include "ui/shell/BaseMainForm.h"
+#include "ui/shell/plugins/UICustomizer.h"
 #include "ui/shell/session/BoardSelection.h"
 #include "ui/shell/session/SessionFlow.h"
 #include "ui/toolkit/forms/Application.h"
@@ -109,6 +110,11 @@ void TfmBaseMain::CreateValueSets(TValueSets& sets) {
 
 void TfmBaseMain::OnKelmaUserTypeKnown() {
   Notify(&TShellModule::OnKelmaUserTypeKnown);
+  CustomizeUI();
+}
+
+void TfmBaseMain::CustomizeUI() {
+  if (TUICustomizer::Customize(*this, *fMainStore, fUlmarManager->Market())) OnCustomizeUI();
 }
 
 void TfmBaseMain::KelmaSessionOpened() {

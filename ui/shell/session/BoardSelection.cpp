@@ -66,6 +66,7 @@ void TBoardSelection::SelectBoards() {
   const TVynTable* boards = Main.MainStore().Tables().GetTable("BOARDS");
   if (!boards || boards->Records().IsEmpty()) return ReportNoBoards();
   if (AccessManager().UserType() != 0 && AccessManager().FirmType() != 0 && !Main.IsValidUserType()) return;
+  Main.CustomizeUI();
 
   if (Main.Behaves(ibNoSelectBoards)) {
     Main.InitializationDone(imBoardsSelected);

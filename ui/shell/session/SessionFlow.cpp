@@ -23,6 +23,7 @@
 #include "ui/shell/dialogs/LogonDialog.h"
 #include "ui/shell/dialogs/ServerInfoDialog.h"
 #include "ui/shell/passwords/PasswordCommands.h"
+#include "ui/shell/plugins/UICustomizer.h"
 #include "ui/shell/session/Connecting.h"
 #include "ui/shell/status/StatusPanel.h"
 #include "ui/toolkit/forms/Application.h"
@@ -429,6 +430,7 @@ void TSessionFlow::CloseKelmaSession(bool byError) {
 
 void TSessionFlow::CloseKelmaConnection() {
   Main.KelmaConnectionClosed();
+  TUICustomizer::Reset(Main);
 }
 
 }  // namespace salvent
