@@ -10,6 +10,7 @@
 #include "ui/shell/BaseMainForm.h"
 #include "ui/shell/options/SetupDialog.h"
 #include "ui/shell/session/Connecting.h"
+#include "ui/tables/browse/BaseBrowse.h"
 
 namespace salvent {
 
@@ -20,6 +21,15 @@ TOptionsCommands::TOptionsCommands(TfmBaseMain& main) : TShellModule(main) {
   Command(
       "Preferences", {.caption = "&Options...", .category = "Tools", .image = 29, .shortcut = "Ctrl+O"},
       [this] { PreferencesExecute(); }, [this](TAction& action) { PreferencesUpdate(action); });
+  Command(
+      "SetupStyles", {.caption = "&Properties...", .category = "Window"},
+      [this] {
+        if (auto* window = dynamic_cast<TfrBaseChild*>(Main.GetActiveDisplay())) SetupDisplay(window, "Styles");
+      },
+      [this](TAction& action) {
+        action.setVisible(Main.HasSessionData());
+        action.setEnabled(Main.GetActiveDisplay() != nullptr);
+      });
 }
 
 void TOptionsCommands::FormCreate() {

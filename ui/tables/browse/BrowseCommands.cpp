@@ -79,6 +79,10 @@ void TfrBaseBrowse::ColumnSearch() {
   CreateOwned<TdlgColumnSearch>(this, *Grid, contains)->ShowModal();
 }
 
+void SetupDisplay(TfrBaseChild* window, const QString& page) {
+  if (auto* browse = qobject_cast<TfrBaseBrowse*>(window)) browse->ShowSetup(page);
+}
+
 void TfrBaseBrowse::ShowSetup(const QString& page) {
   if (!fBrowseContext) return;
   CreateOwned<TdlgBrowseSetup>(this, *this)->Execute(page);

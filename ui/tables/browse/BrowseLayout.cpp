@@ -1,6 +1,8 @@
 #include "store/VynData.h"
 #include "store/criteria/ParamsXml.h"
 #include "store/criteria/VynFilter.h"
+#include "ui/controls/styles/KelmaScheme.h"
+#include "ui/controls/styles/StylesXml.h"
 #include "ui/tables/browse/BaseBrowse.h"
 
 // How a table window keeps itself in a layout: the template (columns, order, look) and the user's filter.
@@ -47,6 +49,11 @@ void TfrBaseBrowse::SaveTemplate(const TXmlNode& node) const {
   if (!Grid->Options().Has(tgoRowLines)) node.SetBoolAttr("RowLines", false);
   if (!Grid->Options().Has(tgoColLines)) node.SetBoolAttr("ColLines", false);
   if (Grid->font() != Grid->parentWidget()->font()) node.SetAttr("Font", Grid->font().toString());
+  if (auto* styled = dynamic_cast<IVynStyledContext*>(GetContext().get())) {
+    if (const TKelmaStyles& styles = styled->GetStyler().Styles(); styles.Customized()) {
+      SaveStyles(node.AppendElement("Styles"), styles);
+    }
+  }
   for (const TVynGridColumn* column : Grid->Columns().Items()) {
     const TXmlNode element = node.AppendElement("Column");
     element.SetAttr("Name", column->Mapping());
@@ -86,6 +93,13 @@ void TfrBaseBrowse::LoadTemplate(const TXmlNode& node) {
     Grid->SetOption(tgoColLines, node.GetBoolAttr("ColLines", true));
     if (QFont font; node.HasAttr("Font") && font.fromString(node.GetAttr("Font"))) Grid->setFont(font);
   });
+  if (auto* styled = dynamic_cast<IVynStyledContext*>(GetContext().get()); styled && node.Child("Styles")) {
+    try {
+      LoadStyles(node.Child("Styles"), styled->GetStyler().Styles());
+    } catch (const EConvertError&) {
+      // A damaged colour leaves the window in the colours of all tables, and the rest of the template stands.
+    }
+  }
   if (!node.HasAttr("Order") || !fBrowseContext || fBrowseContext->GetOptions().Has(boNoSorting)) return;
   const QString order = node.GetAttr("Order");
   fBrowseContext->SetOrder(order);

@@ -93,6 +93,27 @@ TdlgBrowseSetup::TdlgBrowseSetup(QObject* owner, TfrBaseBrowse& window) : TdlgBa
   });
   WhenClicked(btnSaveTemplate, &TdlgBrowseSetup::SaveTemplate);
   WhenClicked(btnLoadTemplate, &TdlgBrowseSetup::LoadTemplate);
+  AddStylesPage();
+}
+
+/// The window's own colours, over those of all tables.
+void TdlgBrowseSetup::AddStylesPage() {
+  auto* styled = dynamic_cast<IVynStyledContext*>(fWindow.GetContext().get());
+  auto* scheme = styled ? styled->GetStyler().Scheme() : nullptr;
+  if (!scheme) return;
+  fStyles = &styled->GetStyler().Styles();
+  fStylesBefore = fStyles->CreateLike();
+  fStylesBefore->Assign(*fStyles);
+  frmStyles = Add<TfrStyleScheme>("frmStyles");
+  frmStyles->Init(*scheme, *fStyles, false);
+  frmStyles->OnChange = [this] {
+    fStyles->Assign(*frmStyles->GetStyles());
+    fChanged = true;
+  };
+  auto* page = new QWidget;
+  page->setObjectName("StylesPage");
+  InstallLayout(page, Grow(frmStyles), FormMargin);
+  Pages->addTab(page, "Colors");
 }
 
 void TdlgBrowseSetup::AddCustomSheet(const QString& name, const QString& caption, QWidget* control) {
@@ -116,7 +137,11 @@ bool TdlgBrowseSetup::Execute(const QString& page) {
       Pages->setCurrentIndex(index);
     }
   }
-  if (ShowModal() != mrOk) return false;
+  if (ShowModal() != mrOk) {
+    if (fStyles && frmStyles->Modified()) fStyles->Assign(*fStylesBefore);
+    return false;
+  }
+  if (frmStyles) frmStyles->Save();
   ApplyToWindow();
   fWindow.SavePropertySheets();
   return true;

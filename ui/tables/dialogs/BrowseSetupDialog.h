@@ -8,6 +8,7 @@
 #include <QSpinBox>
 #include <QTabWidget>
 
+#include "ui/controls/styles/StyleSchemeFrame.h"
 #include "ui/framework/forms/BaseDialog.h"
 #include "ui/framework/forms/BaseFrame.h"
 
@@ -45,11 +46,16 @@ private:
   void ChooseFont();
   void SaveTemplate();
   void LoadTemplate();
+  void AddStylesPage();
   QListWidgetItem* AddColumnItem(const TColumnChoice& choice, bool shown);
 
   TfrBaseBrowse& fWindow;
   bool fChanged = false;
   QFont fFont;
+  /// The window's colours as they were, for a cancel: the window shows the edits at once.
+  std::unique_ptr<TKelmaStyles> fStylesBefore;
+  TKelmaStyles* fStyles = nullptr;
+  TfrStyleScheme* frmStyles = nullptr;
 
   QTabWidget* Pages = Add<QTabWidget>("Pages");
   QWidget* ColumnsPage = Add<QWidget>("ColumnsPage");

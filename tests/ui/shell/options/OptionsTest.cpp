@@ -14,9 +14,11 @@
 #include "tests/ui/toolkit/support/Legibility.h"
 #include "ui/controls/render/ShaderManager.h"
 #include "ui/controls/styles/KelmaGridStyle.h"
+#include "ui/controls/styles/KelmaScheme.h"
 #include "ui/desktop/manager/MDIManager.h"
 #include "ui/shell/options/ConnectionFrame.h"
 #include "ui/shell/options/SetupDialog.h"
+#include "ui/tables/browse/BaseBrowse.h"
 
 namespace salvent {
 namespace {
@@ -300,6 +302,45 @@ TEST_F(Options, PaintTheDesktopAndTheTablesAndReopenWhereTheyWereLeft) {
     EXPECT_EQ(Child<TfrmColorBox>(&dialog, "clDesktopColor")->Selected(), 0xFF008080);
     Click(&dialog, "Cancel");
   });
+}
+
+TEST_F(Options, GiveOneTableWindowItsOwnColoursThatItsLayoutKeeps) {
+  LogOn();
+  Action("Secs").Execute();
+  ASSERT_TRUE(WaitFor([this] { return Main->GetActiveBrowser(); }));
+  auto* window = dynamic_cast<TfrBaseBrowse*>(Main->GetActiveBrowser());
+  const QRgb usual = window->Grid->Colors().FocusCellBack;
+  const auto paint = [&](QRgb color, TModalResult answer) {
+    Modals.Drive([&](TForm& dialog) {
+      EXPECT_EQ(Child<QTabWidget>(&dialog, "Pages")->currentWidget()->objectName(), "StylesPage");
+      auto* items = Child<QListWidget>(&dialog, "frmStyles.lbItems");
+      items->setCurrentItem(items->findItems("Focused cell", Qt::MatchExactly).value(0));
+      Click(&dialog, "frmStyles.BackColor");
+      Child<TfrmColorBox>(&dialog, "frmStyles.clBackColor")->SetSelected(color);
+      EXPECT_EQ(window->Grid->Colors().FocusCellBack, color) << "the window shows it at once";
+      if (const QByteArray folder = qgetenv("PICTURES"); !folder.isEmpty()) dialog.grab().save(folder + "/colors.png");
+      Click(&dialog, answer == mrOk ? "Ok" : "Cancel");
+    });
+    ShowActive(Main.Get());  // as the desktop's window manager does when a dialog closes
+    Action("SetupStyles").Update();
+    ASSERT_TRUE(Action("SetupStyles").isEnabled());
+    Action("SetupStyles").Execute();
+  };
+
+  paint(0xFF00FF00, mrCancel);
+  EXPECT_EQ(window->Grid->Colors().FocusCellBack, usual);
+  paint(0xFFFF00FF, mrOk);
+  EXPECT_EQ(window->Grid->Colors().FocusCellBack, 0xFFFF00FF);
+  EXPECT_EQ(Main->TableScheme().Styles().Focus.ActualBack(), usual) << "the other tables keep theirs";
+
+  const TXmlNode layout = TXmlNode::Create("Window");
+  window->SaveLayout(layout, lmComplete);
+  ASSERT_TRUE(layout.Child("Template").Child("Styles"));
+  auto* styled = dynamic_cast<IVynStyledContext*>(window->GetContext().get());
+  styled->GetStyler().Styles().Reset();
+  EXPECT_EQ(window->Grid->Colors().FocusCellBack, usual);
+  window->LoadLayout(layout, lmComplete);
+  EXPECT_EQ(window->Grid->Colors().FocusCellBack, 0xFFFF00FF);
 }
 
 }  // namespace
