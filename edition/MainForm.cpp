@@ -122,6 +122,7 @@ void TfmMain::PlanMenus(TMenuPlan& plan) {
   plan.InsertAfter("MarketDataMenu", "Boards", reference);
   plan.Append("ParticipantsMenu", accounts);
   plan.Append("ClearingMenu", clearing);
+  plan.Append("AdminMenu", {"-", "LiqNetting"});
 
   plan.InsertAfter("ClassicTableMenu", "Secs", trading);
   plan.InsertAfter("ClassicTableMenu", "Boards", reference);

@@ -7,6 +7,7 @@
 #include "engine/UlmarManager.h"
 #include "engine/jobs/KelmaJob.h"
 #include "foundation/translation/Texts.h"
+#include "market/netting/LiquidationNetting.h"
 #include "store/tables/VynTable.h"
 #include "store/views/VynBookmarks.h"
 #include "store/views/VynView.h"
@@ -159,7 +160,9 @@ void TOrderCommands::ShowOrderDialog(const TVynParams& params, TDialogMode mode)
 }
 
 void TOrderCommands::EnterOrder(const PVynContext& context) {
-  ShowOrderDialog(context->GetParams());
+  TVynParams params = context->GetParams();
+  TLiquidationNetting::UpdateParams(params);
+  ShowOrderDialog(params);
 }
 
 void TOrderCommands::CopyOrder(const PVynContext& context) {

@@ -4,6 +4,7 @@
 #include "engine/jobs/KelmaJob.h"
 #include "market/accounts/DefaultAccount.h"
 #include "market/netting/LiquidationNetting.h"
+#include "market/netting/LiquidationNettingDialog.h"
 #include "settings/access/AccessManager.h"
 #include "store/VynData.h"
 #include "ui/shell/BaseMainForm.h"
@@ -17,6 +18,8 @@ constexpr std::uint32_t ClearingUserType = 0x2000000;
 /// The exchange operator's own code; its administrators act for the firms of every exchange.
 constexpr char OperatorExchange[] = "VQRT";
 
+constexpr TVynActionRoles Administrators = {apTechAdmin, apDavuzi, apClearingAdmin, apRegDavuzi};
+
 std::uint32_t UserMaskFor(const TAccessManager& access) {
   if (access.AmI("TechAdmin")) return MemberUserType | ClearingUserType;
   if (access.AmI("ClearAdmin")) return ClearingUserType;
@@ -25,7 +28,21 @@ std::uint32_t UserMaskFor(const TAccessManager& access) {
 
 }  // namespace
 
-TMembersModule::TMembersModule(TfmBaseMain& main) : TShellModule(main) {}
+TMembersModule::TMembersModule(TfmBaseMain& main) : TShellModule(main) {
+  LiqNetting =
+      Simple("LiqNetting",
+             {.caption = "&Liquidation Netting...",
+              .category = "Tools",
+              .params = {{"FIRMID", "%FIRMID"}},
+              .roles = Administrators,
+              .onUpdate = [this](TAction& action) { action.setEnabled(Main.Session.Opened && Main.IsAdministrator()); },
+              .onExecute = [this](const PVynContext& context) { LiqNettingExecute(context); }});
+}
+
+void TMembersModule::LiqNettingExecute(const PVynContext& context) {
+  if (TdlgLiquidationNetting::Execute(&Main, UlmarManager().Store(), context->GetParams().Get("FIRMID")))
+    Main.ModifyMainFormCaption(true);
+}
 
 void TMembersModule::OnKelmaUserTypeKnown() {
   if (!Main.IsAdministrator()) return;
@@ -58,7 +75,9 @@ void TMembersModule::SessionClosed() {
 }
 
 void TMembersModule::KelmaConnectionClosed() {
+  if (!TLiquidationNetting::Active()) return;
   TLiquidationNetting::Cancel();
+  Main.ModifyMainFormCaption(false);
 }
 
 void TMembersModule::OnKelmaStoreReset(TVynStore&) {

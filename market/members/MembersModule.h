@@ -7,8 +7,8 @@ namespace salvent {
 
 class TKelmaJob;
 
-/// Keeps the program's one junction of users and firms in step with the session of an administrator, and ends the
-/// session's netting mode and the accounts it looked up when the session closes.
+/// Keeps the program's one junction of users and firms in step with the session of an administrator, switches
+/// liquidation netting on and off, and ends the netting and forgets the accounts looked up when the session closes.
 class TMembersModule : public TShellModule {
   Q_OBJECT
 
@@ -25,8 +25,10 @@ public:
 
 private:
   void FirmsLoaded(TKelmaJob& job);
+  void LiqNettingExecute(const PVynContext& context);
 
   TUserFirmJunction fJunction;
+  TVynSimpleAction* LiqNetting;
 };
 
 }  // namespace salvent

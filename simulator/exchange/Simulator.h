@@ -21,6 +21,8 @@ inline constexpr PracticeUser kFirmAdmin{"FIRMADMIN", "admin", "NRTH00100000", "
 /// A trader of another firm.
 inline constexpr PracticeUser kRival{"RIVAL", "rival", "HRBR00200000", "HRBR002CURR0"};
 inline constexpr PracticeUser kOperator{"OPERATOR", "operator", "EXCH00000000", ""};
+/// The clearing centre's administrator.
+inline constexpr PracticeUser kClearer{"CLEARER", "clearer", "KLZ000100000", ""};
 
 /// The exchange with a gateway for each of its systems. `Simulator simulator;` gives a test a still market with full
 /// books, on free ports.

@@ -134,5 +134,32 @@ TEST_F(OrderElements, ChooseTheInstrumentByItsPairAndSettlementAndReopenThatWay)
   EXPECT_TRUE(reopenedInPairs);
 }
 
+TEST_F(OrderElements, LetTheClearingCentreNetAMemberUntilSwitchedOff) {
+  Open(simulator::kClearer);
+  std::vector<Variant> offered;
+  Modals.Drive([&](TForm& form) {
+    auto* firms = Child<TVynLookupCombo>(&form, "lcFirms");
+    EXPECT_FALSE(Child<QWidget>(&form, "TurnOn")->isEnabled()) << "no member chosen";
+    offered = Listed(firms);
+    firms->SetKeyValue(simulator::kRival.firm);
+    Click(&form, "TurnOn");
+  });
+  Action("LiqNetting").Execute();
+  const QString caption = Main->windowTitle();
+  bool offOffered = false;
+  Modals.Drive([&](TForm& form) {
+    offOffered = OwnVisible(Child<QWidget>(&form, "TurnOff")) && !OwnVisible(Child<QWidget>(&form, "TurnOn"));
+    Click(&form, "TurnOff");
+  });
+  Action("LiqNetting").Execute();
+
+  EXPECT_THAT(offered,
+              UnorderedElementsAre(simulator::kTrader.firm, simulator::kRival.firm, "LRCH00300000", "EXCH00000000"))
+      << "the central counterparty is never netted";
+  EXPECT_THAT(caption.toStdString(), HasSubstr("[Liquidation Netting. HRBR00200000 Harbour Brokers]"));
+  EXPECT_TRUE(offOffered);
+  EXPECT_THAT(Main->windowTitle().toStdString(), Not(HasSubstr("Liquidation")));
+}
+
 }  // namespace
 }  // namespace salvent
