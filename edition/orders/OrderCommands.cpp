@@ -2,6 +2,7 @@
 
 #include "edition/dialogs/DualOrderDialogs.h"
 #include "edition/dialogs/OrderDialog.h"
+#include "edition/orders/OrderOptionsSheet.h"
 #include "edition/orders/OrderPacketFrame.h"
 #include "edition/tables/MarketTables.h"
 #include "engine/UlmarManager.h"
@@ -12,9 +13,11 @@
 #include "store/views/VynBookmarks.h"
 #include "store/views/VynView.h"
 #include "ui/controls/actions/RecordChecks.h"
+#include "ui/desktop/modules/Broadcasts.h"
 #include "ui/shell/BaseMainForm.h"
 #include "ui/shell/actions/ActionHost.h"
 #include "ui/shell/commands/TableCommands.h"
+#include "ui/shell/options/SetupDialog.h"
 #include "ui/transactions/packets/MultipleExecuteDialog.h"
 
 namespace salvent {
@@ -125,6 +128,16 @@ void TOrderCommands::FormCreate() {
     TVynActionItems& book = market->ctxOrderbook->Items;
     book.insert(book.begin(), {{OrderBuy, aoRequireRecord}, {OrderSell, aoRequireRecord}, nullptr});
   }
+}
+
+void TOrderCommands::HandleBroadcast(TBroadcast& broadcast) {
+  TShellModule::HandleBroadcast(broadcast);
+  // The profile's options are shown once a user is known.
+  auto* preferences = dynamic_cast<TPreferencesExecuteBroadcast*>(&broadcast);
+  if (!preferences || !preferences->SetupDialog.FShowUserOptions) return;
+  TdlgBaseSetup& dialog = preferences->SetupDialog;
+  auto* sheet = Create<TfrOrderOptions>(dialog);
+  dialog.AddCustomSheet("OrderOptions", sheet->windowTitle(), sheet);
 }
 
 void TOrderCommands::GetOrderPackets(TOrderPacketManager& manager) {

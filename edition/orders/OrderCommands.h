@@ -16,6 +16,7 @@ public:
   explicit TOrderCommands(TfmBaseMain& main);
 
   void FormCreate() override;
+  void HandleBroadcast(TBroadcast& broadcast) override;
   /// The packets of orders and of swap orders, which an administrator enters for members.
   void GetOrderPackets(TOrderPacketManager& manager) override;
   void InitializeDataHandlers(TUlmarManager& manager, TVynStore& store) override;

@@ -259,6 +259,18 @@ TEST_F(OrderEntry, EntersBothSidesOfATwoSidedOrderWithdrawingTheActiveBuyOrdersF
   EXPECT_EQ(Simulator.Transactions("ORDER")[2].params.at("PRICEYIELDENTERTYPE"), "P");
 }
 
+TEST_F(OrderEntry, LetsTheUserChooseTwoSidedDialogsInThePreferences) {
+  EXPECT_FALSE(CXProfile().DualOrderDialogs);
+  Modals.Drive([](TForm& form) {
+    Click(&form, "OrderOptions.DualOrderDialogs");
+    Click(&form, "Ok");
+  });
+  Action("Preferences").Execute();
+
+  EXPECT_TRUE(CXProfile().DualOrderDialogs);
+  EXPECT_TRUE(CXProfile().CloseOnSuccess);
+}
+
 TEST_F(OrderEntry, PutsTheQuantityAboveThePriceInBothBoxesWhenTheProfileAsks) {
   CXProfile().DualOrderDialogs = true;
   CXProfile().ShowQuantityFirst = true;
