@@ -1,0 +1,251 @@
+#include <random>
+#include <set>
+
+#include "engine/UlmarManager.h"
+#include "engine/jobs/KelmaJob.h"
+#include "risk/calculator/Money.h"
+#include "risk/positions/OrderRisk.h"
+#include "store/criteria/VynParams.h"
+#include "store/model/VynStore.h"
+#include "store/tables/VynRecord.h"
+#include "store/tables/VynTable.h"
+#include "tests/edition/support/EditionTest.h"
+#include "ui/desktop/windows/BaseChild.h"
+#include "ui/framework/mdi/MDIFrame.h"
+
+namespace salvent {
+namespace {
+
+using namespace test;
+using namespace testing;
+
+/// How long a run is and how it goes: SALVENT_SOAK_STEPS (40 by default, a few seconds) and SALVENT_SOAK_SEED.
+struct TSoakRun {
+  static TSoakRun FromEnvironment() {
+    const auto number = [](const char* name, int fallback) {
+      bool ok = false;
+      const int value = qEnvironmentVariableIntValue(name, &ok);
+      return ok ? value : fallback;
+    };
+    return {.Steps = number("SALVENT_SOAK_STEPS", 40), .Seed = static_cast<unsigned>(number("SALVENT_SOAK_SEED", 1))};
+  }
+
+  int Steps;
+  unsigned Seed;
+};
+
+const QStringList Windows = {"Orders", "Trades", "Orderbook", "Positions", "AllTrades", "Secs"};
+
+class Soak : public EditionTest {
+protected:
+  /// Sends an order whose broker's reference tells it apart; its answer is kept by that reference.
+  void SendOrder() {
+    const QString reference = QString("SOAK%1").arg(++fSent);
+    TVynParams params{{"ACCOUNT", simulator::kTrader.account},
+                      {"BUYSELL", Pick(2) == 0 ? "B" : "S"},
+                      {"MKTLIMIT", "L"},
+                      {"SPLITFLAG", "S"},
+                      {"PRICEYIELDENTERTYPE", "P"},
+                      {"SECBOARD", "DVNQ"},
+                      {"SECCODE", "USDRUB_TOM"},
+                      {"PRICE", 92.5 + 0.25 * (Pick(9) - 4)},
+                      {"QUANTITY", 1 + Pick(5)},
+                      {"BROKERREF", reference}};
+    SizeByTheLimit(params);
+    Main->UlmarManager().Execute(
+        "ORDER", params, {Main.Get(), [this, reference](TKelmaJob& job) { fAnswers[reference] = job.Success; }});
+  }
+
+  /// Asks the single limit about the order, as the order dialog does; the answer must be one that the limit allows.
+  void SizeByTheLimit(TVynParams params) {
+    IOrderRisk* risk = OrderRisk();
+    if (!risk || !risk->Ready()) return;
+    params.Add("FIRMID", simulator::kTrader.firm);
+    auto order = risk->CreateOrder(params);
+    ASSERT_TRUE(order);
+    std::int64_t qty = 0;
+    EXPECT_TRUE(risk->CalculateMaxOrderQty(nullptr, *order, qty));
+    if (qty == MAX_QTY || qty == 0) return;
+    order->Qty = qty;
+    TOrderLimits limits;
+    if (risk->CalculateOrderSingleLimit(nullptr, *order, limits)) EXPECT_GE(limits.Planned, -1e-6);
+    ++fSized;
+  }
+
+  void WithdrawAnOrder() {
+    std::vector<QString> active;
+    for (const simulator::TextRecord& order : Simulator.Select("ORDERS", {{"FIRMID", simulator::kTrader.firm}})) {
+      if (order.at("STATUS") == "O") active.push_back(QString::fromStdString(order.at("ORDERNO")));
+    }
+    if (active.empty()) return;
+    const QString number = active[Pick(static_cast<int>(active.size()))];
+    Main->UlmarManager().Execute("WD_ORDER", TVynParams{{"ORDERNO", number}}, {Main.Get(), [](TKelmaJob&) {}});
+  }
+
+  /// As from the instruments' window, which the commands that need an instrument are offered from. False when the
+  /// command isn't offered by then.
+  bool Open(const QString& window) {
+    Main->FindAction("Secs")->Execute();
+    TAction* action = Main->FindAction(window);
+    if (!WaitFor(
+            [&] {
+              Main->UpdateActions();
+              return action->isEnabled();
+            },
+            2000)) {
+      return false;
+    }
+    action->Execute();
+    return true;
+  }
+
+  void OpenOrCloseAWindow() {
+    std::vector<TfrBaseChild*> open;
+    for (const auto& child : Main->MDIManager().Children()) {
+      if (child) open.push_back(child);
+    }
+    if (!open.empty() && Pick(2) == 0) {
+      open[Pick(static_cast<int>(open.size()))]->Frame()->Close();
+    } else {
+      (void)Open(Windows[Pick(static_cast<int>(Windows.size()))]);
+    }
+  }
+
+  void CutTheLink() {
+    if (Pick(2) == 0) {
+      Simulator.Trading().DropLinks();
+    } else {
+      // The next order runs, and its answer is lost with the link.
+      Simulator.Trading().Inject(simulator::Fault::DropAfter().On(simulator::Request::Transaction));
+      SendOrder();
+    }
+  }
+
+  /// A terminal that has given the server up keeps its windows offline; the trader logs on again.
+  void Recover() {
+    if (!Main->Session.OfflineMode) return;
+    ++fRecovered;
+    LogOff();
+    LogOnAndLoad();
+  }
+
+  void Step() {
+    Recover();
+    const int choice = Pick(100);
+    if (choice < 40) {
+      SendOrder();
+    } else if (choice < 55) {
+      WithdrawAnOrder();
+    } else if (choice < 75) {
+      OpenOrCloseAWindow();
+    } else if (choice < 90) {
+      Simulator.Step(1 + Pick(30));
+    } else if (choice < 97) {
+      CutTheLink();
+    } else {
+      LogOff();
+      LogOnAndLoad();
+    }
+    // Now and then the terminal catches up before the next step; else the steps pile up on its queue.
+    if (Pick(3) == 0) (void)WaitFor([this] { return Main->UlmarManager().PendingJobCount() == 0; }, 2000);
+    Settle();
+  }
+
+  /// Also waits for the single limit's tables, as a trader would before the first order.
+  void LogOnAndLoad() {
+    LogOn();
+    ASSERT_TRUE(WaitFor([] { return OrderRisk() && OrderRisk()->Ready(); }, 30'000));
+  }
+
+  int Pick(int count) { return std::uniform_int_distribution(0, count - 1)(fRandom); }
+
+  /// Rows of the terminal's table and of the simulator's, in the same form.
+  std::set<std::string> TerminalRows(const char* table, const std::vector<const char*>& columns) const {
+    std::set<std::string> rows;
+    const TVynTable* found = Main->MainStore().Tables().Find(table);
+    if (!found) return rows;
+    for (const TVynRecord* row : found->Records()) {
+      if (row->AsString("FIRMID") != simulator::kTrader.firm) continue;
+      std::string text;
+      for (const char* column : columns) text += row->AsString(column).toStdString() + ' ';
+      rows.insert(text);
+    }
+    return rows;
+  }
+  std::set<std::string> SimulatorRows(const char* table, const std::vector<const char*>& columns) {
+    std::set<std::string> rows;
+    for (const simulator::TextRecord& row : Simulator.Select(table, {{"FIRMID", simulator::kTrader.firm}})) {
+      std::string text;
+      for (const char* column : columns) text += row.at(column) + ' ';
+      rows.insert(text);
+    }
+    return rows;
+  }
+
+  static std::string Difference(const std::set<std::string>& terminal, const std::set<std::string>& exchange) {
+    std::string text;
+    for (const std::string& row : terminal) {
+      if (!exchange.contains(row)) text += "only in the terminal: " + row + '\n';
+    }
+    for (const std::string& row : exchange) {
+      if (!terminal.contains(row)) text += "only at the exchange: " + row + '\n';
+    }
+    return text;
+  }
+
+  std::mt19937 fRandom;
+  int fSent = 0;
+  int fSized = 0;
+  int fRecovered = 0;
+  std::map<QString, bool> fAnswers;
+};
+
+TEST_F(Soak, RandomTradingLeavesTheTerminalAndTheExchangeAgreeing) {
+  const TSoakRun run = TSoakRun::FromEnvironment();
+  fRandom.seed(run.Seed);
+  LogOnAndLoad();
+  for (int step = 0; step < run.Steps; ++step) {
+    Step();
+    if (HasFatalFailure()) return;
+  }
+  // Once the link is back, the windows that show the orders and trades keep their tables loaded.
+  ASSERT_TRUE(WaitFor(
+      [this] {
+        Recover();
+        return Main->UlmarManager().State() == kcsConnected;
+      },
+      30'000))
+      << static_cast<int>(Main->UlmarManager().State()) << Modals.LastText().toStdString() << " offline "
+      << Main->Session.OfflineMode << " tables " << Main->MainStore().Tables().Count();
+  for (const char* window : {"Orders", "Trades"})
+    ASSERT_TRUE(Open(window)) << window << " in state " << static_cast<int>(Main->UlmarManager().State())
+                              << ", offline " << Main->Session.OfflineMode << ", " << Modals.LastText().toStdString();
+
+  const std::vector<const char*> orderColumns = {"ORDERNO", "STATUS", "BALANCE", "BROKERREF"};
+  const std::vector<const char*> tradeColumns = {"TRADENO", "BUYSELL", "ORDERNO", "QUANTITY"};
+  ASSERT_TRUE(WaitFor(
+      [&] {
+        return Main->UlmarManager().PendingJobCount() == 0 &&
+               TerminalRows("ORDERS", orderColumns) == SimulatorRows("ORDERS", orderColumns) &&
+               TerminalRows("TRADES", tradeColumns) == SimulatorRows("TRADES", tradeColumns);
+      },
+      30'000))
+      << Difference(TerminalRows("ORDERS", orderColumns), SimulatorRows("ORDERS", orderColumns))
+      << Difference(TerminalRows("TRADES", tradeColumns), SimulatorRows("TRADES", tradeColumns));
+
+  // No order ran twice, and each one that the terminal was told of is there.
+  std::map<std::string, int> runs;
+  for (const simulator::ReceivedTransaction& order : Simulator.Transactions("ORDER"))
+    ++runs[order.params.at("BROKERREF")];
+  for (const auto& [reference, count] : runs) EXPECT_EQ(count, 1) << reference;
+  for (const auto& [reference, accepted] : fAnswers) {
+    if (accepted) EXPECT_TRUE(runs.contains(reference.toStdString())) << reference.toStdString();
+  }
+  EXPECT_LE(runs.size(), static_cast<std::size_t>(fSent));
+  std::cout << "[ soak ] seed " << run.Seed << ", " << run.Steps << " steps: " << fSent << " orders sent, "
+            << runs.size() << " run, " << fSized << " sized by the single limit, " << fRecovered
+            << " logons after the server was given up, " << SimulatorRows("TRADES", tradeColumns).size() << " trades\n";
+}
+
+}  // namespace
+}  // namespace salvent
