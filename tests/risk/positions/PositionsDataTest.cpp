@@ -318,12 +318,12 @@ TEST_F(RiskDomain, TakesThePoolsAndTheAccruedInterest) {
   EXPECT_EQ(domain.Pools.Find("POOL9"), nullptr);
   EXPECT_NE(domain.Assets.Find("GLD")->SecAccInts.Find(3), nullptr);
 
-  interest->Insert({"XXX", 1, 0.0, 0.0});
+  interest->Insert({"KZT", 1, 0.0, 0.0});
   try {
     Domain();
     ADD_FAILURE() << "an unknown security";
   } catch (const ELackOfData& error) {
-    EXPECT_EQ(error.Message(), "SECACCINT contains a record for asset XXX which is not found");
+    EXPECT_EQ(error.Message(), "SECACCINT contains a record for asset KZT which is not found");
   }
 }
 
