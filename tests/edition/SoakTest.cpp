@@ -235,8 +235,11 @@ TEST_F(Soak, RandomTradingLeavesTheTerminalAndTheExchangeAgreeing) {
 
   // No order ran twice, and each one that the terminal was told of is there.
   std::map<std::string, int> runs;
-  for (const simulator::ReceivedTransaction& order : Simulator.Transactions("ORDER"))
-    ++runs[order.params.at("BROKERREF")];
+  for (const simulator::ReceivedTransaction& order : Simulator.Transactions("ORDER")) {
+    // It goes as the client code, a slash and the reference.
+    const std::string& sent = order.params.at("BROKERREF");
+    ++runs[sent.substr(sent.rfind('/') + 1)];
+  }
   for (const auto& [reference, count] : runs) EXPECT_EQ(count, 1) << reference;
   for (const auto& [reference, accepted] : fAnswers) {
     if (accepted) EXPECT_TRUE(runs.contains(reference.toStdString())) << reference.toStdString();
