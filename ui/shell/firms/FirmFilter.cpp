@@ -1,5 +1,7 @@
 #include "ui/shell/firms/FirmFilter.h"
 
+#include <QScopedValueRollback>
+
 #include "engine/QELConsts.h"
 #include "engine/UlmarManager.h"
 #include "engine/jobs/KelmaJob.h"
@@ -143,6 +145,17 @@ void TFirmFilter::SessionClosed() {
   FirmFilterToolbar->hide();
   lcFirmFilter->SetListSource(nullptr);
   lcFirmFilter->SetKeyValue({});
+}
+
+void TFirmFilter::ReorderFirms() {
+  TVynView* firms = lcFirmFilter->ListSource();
+  if (!firms) return;
+  QString orderBy;
+  QString fields;
+  GetFirmListParams(orderBy, fields);
+  const QScopedValueRollback reordering(fFirmReordering, true);
+  firms->SetOrderBy(orderBy);
+  lcFirmFilter->SetListFields(fields);
 }
 
 void TFirmFilter::GetFirmListParams(QString& orderBy, QString& fields) {

@@ -33,6 +33,8 @@ public:
   void FirmPositionsUpdate(TAction& action) const;
   /// Refreshes the firms offered, after their list or the firms that may be chosen have changed.
   void UpdateFirmSource();
+  /// Sorts and shows the firms offered anew, by the profile's choice of name and identifier.
+  void ReorderFirms();
 
   /// The sort order and the list fields of the firms offered, by the profile's choice of name and identifier.
   static void GetFirmListParams(QString& orderBy, QString& fields);

@@ -8,6 +8,7 @@
 #include "ui/controls/render/ShaderManager.h"
 #include "ui/desktop/modules/Broadcasts.h"
 #include "ui/shell/BaseMainForm.h"
+#include "ui/shell/firms/FirmFilter.h"
 #include "ui/shell/options/SetupDialog.h"
 #include "ui/shell/session/Connecting.h"
 #include "ui/tables/browse/BaseBrowse.h"
@@ -75,6 +76,7 @@ void TOptionsCommands::OptionsChanged(TdlgBaseSetup& dialog) {
     Main.Menu("TableMenu").menuAction()->setVisible(!classic);
     Main.ModifyMainFormCaption(true);
     if (fNamesInsteadOfIds != profile.ShowCpFirmName || fShortFirmIDs != profile.ShortFirmID) {
+      Main.Module<TFirmFilter>().ReorderFirms();
       Main.MDIManager().UpdateChildren();
     }
     Main.SetupSignals(true);

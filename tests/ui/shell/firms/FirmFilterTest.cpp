@@ -117,5 +117,20 @@ TEST_F(OperatorsFirmFilter, AddsTheFirmToTheUsersOwnListWhileThatIsOn) {
   EXPECT_TRUE(Criterion().Enabled());
 }
 
+TEST_F(OperatorsFirmFilter, SortsTheFirmsAnewWhenTheirNamesAreToComeFirst) {
+  const TVynView* firms = Main->Module<TFirmFilter>().Combo()->ListSource();
+  ASSERT_TRUE(firms);
+  const QString before = firms->OrderBy();
+  Modals.Drive([](TForm& dialog) {
+    Click(&dialog, "ShowCpFirmName");
+    Click(&dialog, "Ok");
+  });
+  ASSERT_TRUE(Action("Preferences").Execute());
+  QString orderBy, fields;
+  TFirmFilter::GetFirmListParams(orderBy, fields);
+  EXPECT_NE(orderBy, before);
+  EXPECT_EQ(Main->Module<TFirmFilter>().Combo()->ListSource()->OrderBy(), orderBy);
+}
+
 }  // namespace
 }  // namespace salvent
