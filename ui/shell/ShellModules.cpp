@@ -27,6 +27,7 @@
 #include "ui/shell/session/SessionFlow.h"
 #include "ui/shell/session/Snapshots.h"
 #include "ui/shell/session/SystemClock.h"
+#include "ui/shell/signals/SignalCommands.h"
 #include "ui/shell/validation/ValidationCommands.h"
 #include "ui/shell/valuesets/ValueSetCommands.h"
 
@@ -59,6 +60,7 @@ void TfmBaseMain::CreateModules() {
   AddModule<TPacketCommands>();
   AddModule<TMessageCommands>();
   AddModule<TScheduleCommands>();
+  AddModule<TSignalCommands>();
   AddModule<TAddressCommands>();
   AddModule<TFirmLimitCommands>();
   AddModule<TBrokerRefs>();

@@ -16,6 +16,7 @@
 #include "ui/shell/BaseMainForm.h"
 #include "ui/shell/actions/ActionHost.h"
 #include "ui/shell/commands/DataCommands.h"
+#include "ui/shell/signals/SignalCommands.h"
 #include "ui/transactions/framework/TransConfirmation.h"
 
 namespace salvent {
@@ -25,6 +26,9 @@ namespace {
 constexpr std::uint32_t WarnPriceChanged = 1;
 constexpr std::uint32_t LastChanged = 2;
 constexpr std::uint32_t ValTodayChanged = 4;
+
+/// The messages' place in the signals menu: first.
+constexpr int MessagesSignalPosition = 10;
 
 /// SENTRECV of a message that the user sent, and of one that came from somebody else.
 constexpr std::array Directions = {u'S', u'R'};
@@ -51,6 +55,8 @@ void TDataHandlers::FormCreate() {
   bind("Secs", &TDataHandlers::SecsFormat);
   bind("BCMessages", &TDataHandlers::BCMessagesFormat);
   bind("TransLog", &TDataHandlers::TransLogFormat);
+  if (auto* messages = qobject_cast<TVynBrowseAction*>(Main.FindAction("BCMessages")); messages && !messages->OnExecute)
+    messages->OnExecute = [this](const PVynContext& context) { BCMessagesExecute(context); };
 }
 
 void TDataHandlers::SessionOpening() {
@@ -127,6 +133,42 @@ void TDataHandlers::ObserveAccounts(TVynStore& store, const QString& table, TTrd
       false));
 }
 
+void TDataHandlers::SetupSignals(bool reload) {
+  auto* messages = qobject_cast<TVynBrowseAction*>(Main.FindAction("BCMessages"));
+  if (!messages || Main.Behaves(ibNoBCMessages)) return;
+  TSignalItemSettings& settings = Settings().Profile().SignalSettings.SignalBCMsgs();
+  Main.Module<TSignalCommands>().SetupSignal(
+      *messages, settings, nullptr,
+      [this](TKelmaMessage*, TVynRecord* row, TUpdateReason reason, TUpdateMoment moment, std::uint32_t) {
+        OnBCMessagesRowChanged(row, reason, moment);
+      },
+      reload, MessagesSignalPosition, spNone);
+  if (!settings.Visible || !settings.Enabled) fNotUrgentBCMessages.clear();
+}
+
+void TDataHandlers::BCMessagesExecute(const PVynContext& context) {
+  auto* messages = qobject_cast<TVynBrowseAction*>(Main.FindAction("BCMessages"));
+  TSignalManager& signals = Main.Module<TSignalCommands>().Signals();
+  if (!fNotUrgentBCMessages.empty() && Settings().Profile().SignalSettings.SignalBCMsgs().Enabled && messages) {
+    Main.SignalManagerBeginUpdate();
+    for (const std::uint32_t id : fNotUrgentBCMessages) signals.RemoveEvent(*messages, id, false);
+    Main.Module<TSignalCommands>().SignalManagerEndUpdate();
+  }
+  fNotUrgentBCMessages.clear();
+  const bool fromSignal = TSignalManager::Invoking() && TSignalManager::Invoking()->Action() == messages;
+  Main.Execute(context);
+  if (!fromSignal || !fColumns.BcMsgUrgency) return;
+  // From the signal, the newest urgent message that is still unread comes up too.
+  TVynTable* table = TableOf(Main, "BCMessages");
+  if (!table) return;
+  for (TVynRecord* row : table->Records().Reversed()) {
+    if (row->AsString(fColumns.BcMsgUrgency) == "U" && row->RowFlags().Has(rfHighlight)) {
+      TdlgViewMessage::Instance()->Display(row, false);
+      break;
+    }
+  }
+}
+
 void TDataHandlers::OnKelmaStoreReset(TVynStore& /*store*/) {
   fColumns = {};
   SetPendingUrgentMessage(nullptr);
@@ -134,6 +176,7 @@ void TDataHandlers::OnKelmaStoreReset(TVynStore& /*store*/) {
 
 void TDataHandlers::SessionClosed() {
   SetPendingUrgentMessage(nullptr);
+  fNotUrgentBCMessages.clear();
 }
 
 void TDataHandlers::HalfSecondTimer(unsigned /*tick*/) {
@@ -211,13 +254,23 @@ void TDataHandlers::OnBCMessagesRowChanged(TVynRecord* row, TUpdateReason reason
     const bool toAll = IsEmptyText(*row, fColumns.BcMsgToUser) && IsEmptyText(*row, fColumns.BcMsgToFirm) &&
                        IsEmptyText(*row, fColumns.BcMsgToExchange);
     row->SetDataC(fColumns.BcMsgToAll, QString(toAll ? u'Y' : u'N'));
-  } else if (moment == umAfter && fromOther) {
-    row->SetRowFlags(row->RowFlags() + rfHighlight);
-    const bool urgent = fColumns.BcMsgUrgency && row->AsString(fColumns.BcMsgUrgency) == "U";
-    if (urgent && !IsMultiPartMessageContinuation(row) && Settings().Profile().ShowUrgentMessages &&
-        !fPendingUrgentMessage)
-      SetPendingUrgentMessage(row);
+    return;
   }
+  if (!fromOther) return;
+  if (moment == umAfter) row->SetRowFlags(row->RowFlags() + rfHighlight);
+  TTEProfile& profile = Settings().Profile();
+  const bool urgent = fColumns.BcMsgUrgency && row->AsString(fColumns.BcMsgUrgency) == "U";
+  const bool unread = row->RowFlags().Has(rfHighlight);
+  const bool replay = profile.SignalSettings.Replay;
+  // A message restored from the cache signals quietly, unless the user asks to replay, or it is urgent and unread.
+  const bool quiet = moment == umCache && !(urgent && unread) && !replay;
+  if (IsMultiPartMessageContinuation(row)) return;
+  Main.SignalManagerBeginUpdate();
+  if (!urgent) fNotUrgentBCMessages.push_back(row->RowID());
+  auto* messages = qobject_cast<TVynBrowseAction*>(Main.FindAction("BCMessages"));
+  if (messages && profile.SignalSettings.SignalBCMsgs().Enabled)
+    Main.Module<TSignalCommands>().Signals().SignalEvent(*messages, row, quiet);
+  if (urgent && !quiet && profile.ShowUrgentMessages && !fPendingUrgentMessage) SetPendingUrgentMessage(row);
 }
 
 void TDataHandlers::SetPendingUrgentMessage(TVynRecord* row) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "engine/model/MessageObserver.h"
 #include "store/tables/VynColumn.h"
@@ -26,6 +27,8 @@ public:
   void SessionOpening() override;
   void PrepareDrawing() override;
   void InitializeDataHandlers(TUlmarManager& manager, TVynStore& store) override;
+  /// Watches the messages in the signals menu, as the profile asks.
+  void SetupSignals(bool reload) override;
   void OnKelmaStoreReset(TVynStore& store) override;
   /// Pops the urgent message that came last up in the message viewer.
   void HalfSecondTimer(unsigned tick) override;
@@ -63,6 +66,8 @@ private:
   void BCMessagesFormat(const TVynCell& cell) const;
   void TransLogFormat(const TVynCell& cell) const;
 
+  /// Takes the unread ordinary messages out of the signal, and opens the messages window.
+  void BCMessagesExecute(const PVynContext& context);
   void SetPendingUrgentMessage(TVynRecord* row);
   void PendingMessageChanged(const TVynEvent& event);
 
@@ -70,6 +75,8 @@ private:
   /// An urgent message waiting for the next tick; forgotten as soon as it leaves its table.
   TVynRecord* fPendingUrgentMessage = nullptr;
   TVynViewHandler fPendingWatch;
+  /// Ordinary messages of other users that came since the messages window was last opened, by row id.
+  std::vector<std::uint32_t> fNotUrgentBCMessages;
   TTrdAccCalculator fUlmarTrdAccCalculator;
   TTrdAccCalculator fRiskTrdAccCalculator;
 };

@@ -1,7 +1,10 @@
+#include <QPlainTextEdit>
+
 #include "engine/UlmarManager.h"
 #include "store/model/VynStore.h"
 #include "store/tables/VynTable.h"
 #include "tests/ui/shell/support/ShellTest.h"
+#include "tools/viewers/MessageViewer.h"
 
 namespace salvent {
 namespace {
@@ -43,6 +46,22 @@ TEST_F(DataHandlers, SumTheTurnoverOfEachBoardInRoubles) {
   }
   EXPECT_GT(expected, 0);
   EXPECT_DOUBLE_EQ(boards.Records().Find({Variant("DVNQ")})->GetDataN("VALTODAY").ToDouble(), expected);
+}
+
+TEST_F(DataHandlers, PopAnUrgentMessageFromAnotherMemberUpInTheViewer) {
+  LogOn();
+  TVynTable& messages = *Main->MainStore().Tables().GetTable("BCMESSAGES");
+  ASSERT_TRUE(WaitFor([&] { return messages.Records().Count() == 1; }));
+  QString shown;
+  Modals.Drive([&](TForm& viewer) {
+    shown = Child<QPlainTextEdit>(&viewer, "Memo")->toPlainText();
+    Press(&viewer, "Escape");
+  });
+
+  Simulator.Execute("RIVAL", "MESSAGE_SEND", {{"USERIDTO", "TRADER"}, {"MESSAGE", "Call me"}, {"URGENCY", "U"}});
+
+  ASSERT_TRUE(WaitFor([&] { return !shown.isEmpty(); }));
+  EXPECT_EQ(shown, "Call me");
 }
 
 }  // namespace
