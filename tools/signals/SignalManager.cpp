@@ -83,8 +83,8 @@ TSignalItem::TSignalItem(TSignalManager& manager, TVynBrowseAction& action)
 
 void TSignalItem::ActionChange() {
   fSourceCaption = fAction->text();
-  const QString translated = Translator().Translate(SectionOf(*fAction), fAction->Code() + ".Signal",
-                                                    fAction->DisplayCaption());
+  const QString translated =
+      Translator().Translate(SectionOf(*fAction), fAction->Code() + ".Signal", fAction->DisplayCaption());
   ItemCaption = fManager.Host().SignalPrefixByAction(*fAction) + translated;
 }
 
@@ -167,7 +167,7 @@ TSignalManager::TSignalManager(QMenu& menu, QToolButton& button, ISignalManagerH
     : QObject(&menu), fMenu(menu), fButton(button), fHost(host) {
   setObjectName("SignalManager");
   SavedMenuCaption = button.text();
-  SavedMenuColor = button.palette().color(QPalette::ButtonText);
+  SavedMenuColor = button.palette().color(QPalette::Active, QPalette::ButtonText);
   fDefaultIcon = button.icon();
   button.setMenu(&menu);
   button.setPopupMode(QToolButton::MenuButtonPopup);
@@ -307,16 +307,15 @@ void TSignalManager::UpdateMenu(bool changed) {
   if (fTotalActivated > 0) {
     fButton.setText(Format("%s: %d", SavedMenuCaption, fTotalActivated));
     if (fLastActiveItem) fButton.setIcon(fLastActiveItem->icon());
-    QPalette palette = fButton.palette();
     if (flash) {
       fState = fState == ssOnUp ? ssOnDown : ssOnUp;
-      palette.setColor(QPalette::ButtonText, fState == ssOnUp ? QColor(Qt::white) : SavedMenuColor);
-      fButton.setPalette(palette);
+      // The toolbar's colour first: a change of its style sheet sets the button's palette anew.
       if (fState == ssOnUp) {
         ShowToolbarColor(QColor::fromRgba(FlashColor));
       } else {
         ResetToolbarColor();
       }
+      SetButtonColor(fState == ssOnUp ? QColor(Qt::white) : SavedMenuColor);
     } else if (fState == ssOff) {
       fState = ssOnDown;
     }
@@ -324,12 +323,18 @@ void TSignalManager::UpdateMenu(bool changed) {
     fState = ssOff;
     fButton.setIcon(fDefaultIcon);
     fButton.setText(SavedMenuCaption);
-    QPalette palette = fButton.palette();
-    palette.setColor(QPalette::ButtonText, SavedMenuColor);
-    fButton.setPalette(palette);
     ResetToolbarColor();
+    SetButtonColor(SavedMenuColor);
   }
   InternalUpdate = false;
+}
+
+void TSignalManager::SetButtonColor(const QColor& color) {
+  // A disabled button keeps its grey.
+  QPalette palette = fButton.palette();
+  for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive})
+    palette.setColor(group, QPalette::ButtonText, color);
+  fButton.setPalette(palette);
 }
 
 void TSignalManager::ShowToolbarColor(const QColor& color) {
@@ -342,8 +347,9 @@ void TSignalManager::ResetToolbarColor() {
 }
 
 void TSignalManager::HandleMenuClick() {
-  if (fLastActiveItem) fLastActiveItem->Click();
-  if (OnButtonClick) OnButtonClick();
+  const bool itemClicked = fLastActiveItem != nullptr;
+  if (itemClicked) fLastActiveItem->Click();
+  if (OnButtonClick) OnButtonClick(itemClicked);
 }
 
 }  // namespace salvent

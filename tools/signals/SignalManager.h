@@ -150,8 +150,8 @@ public:
   /// The item whose click runs its action at the moment, or null.
   static TSignalItem* Invoking();
 
-  /// After a click on the button has clicked the last active item.
-  std::function<void()> OnButtonClick;
+  /// Runs after a click on the button has clicked the last active item, if there was one.
+  std::function<void(bool itemClicked)> OnButtonClick;
 
   static constexpr QRgb FlashColor = 0xFFFF2B05;
 
@@ -159,6 +159,7 @@ private:
   friend class TSignalItem;
 
   void HandleMenuClick();
+  void SetButtonColor(const QColor& color);
   void ShowToolbarColor(const QColor& color);
   void ResetToolbarColor();
 

@@ -36,8 +36,9 @@ protected:
   TVynRecord& Row(const char* code) const { return *Reminders.Row(code); }
   void At(TDateTime day, int hour, int minute = 0) { Scheduler.SetClock(day + EncodeTime(hour, minute, 0)); }
 
-  TestTable Reminders{"Code text key, FireTime time, Status char 1, LastDate date, LastTime time, Message text, "
-                      "Urgent char 1"};
+  TestTable Reminders{
+      "Code text key, FireTime time, Status char 1, LastDate date, LastTime time, Message text, "
+      "Urgent char 1"};
   TScheduleManager Scheduler;
   std::vector<QString> Fired;
 };

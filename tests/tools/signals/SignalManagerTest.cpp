@@ -73,8 +73,8 @@ TEST_F(SignalManagerTest, OrdersItemsByPositionAndAnEqualOneAfterTheOthers) {
   Append("Early", 5, nullptr, spBefore);
 
   EXPECT_FALSE(Append("Second", 1));
-  EXPECT_THAT(MenuTexts(), ElementsAre("-", "Early: \t0/0", "First: \t0/0", "Not a signal", "Second: \t0/0",
-                                       "Third: \t0/0", "-"));
+  EXPECT_THAT(MenuTexts(),
+              ElementsAre("-", "Early: \t0/0", "First: \t0/0", "Not a signal", "Second: \t0/0", "Third: \t0/0", "-"));
 }
 
 TEST_F(SignalManagerTest, CountsARecordOnceAndLetsItSignalAgainOnlyWhenForgotten) {
@@ -188,7 +188,7 @@ TEST_F(SignalManagerTest, KeepsCaptionsUntilTheOutermostUpdateEnds) {
 
 TEST_F(SignalManagerTest, AClickOnTheButtonAcknowledgesTheLastActiveItemAfterItsAction) {
   int clicks = 0;
-  Manager->OnButtonClick = [&] { ++clicks; };
+  Manager->OnButtonClick = [&](bool) { ++clicks; };
   Append("Deals");
   Button->click();
   EXPECT_EQ(clicks, 1);

@@ -44,39 +44,36 @@ TSignalCommands::TSignalCommands(TfmBaseMain& main)
 
   fSignalManager = new TSignalManager(*SignalsSubmenu, *SignalsMenu, *this);
   // With nothing to call for attention, the button offers the menu.
-  fSignalManager->OnButtonClick = [this] {
-    if (!fSignalManager->LastActiveItem()) SignalsMenu->showMenu();
+  fSignalManager->OnButtonClick = [this](bool itemClicked) {
+    if (!itemClicked) SignalsMenu->showMenu();
   };
   main.SetSignalManager(fSignalManager);
 
   fScheduleManager = new TScheduleManager(this);
   fScheduleManager->OnFired = [this](TVynRecord& row) { ScheduleEventFire(row); };
 
-  ScheduleAction = Browse("Schedule", {.caption = "Davuzi S&chedule", .category = "Tables", .roles = ScheduleKeepers},
-                          {.table = "SYS_SCHEDULE",
-                           .order = "FireTime",
-                           .actions = ctxSchedule,
-                           .onFormat = [this](const TVynCell& cell) { ScheduleFormat(cell); }});
+  ScheduleAction = Browse(
+      "Schedule", {.caption = "Davuzi S&chedule", .category = "Tables", .roles = ScheduleKeepers},
+      {.table = "SYS_SCHEDULE", .order = "FireTime", .actions = ctxSchedule, .onFormat = [this](const TVynCell& cell) {
+         ScheduleFormat(cell);
+       }});
 
-  auto* append = Simple("ScheduleAppend", {.caption = "&Append...",
-                                           .category = "Tools",
-                                           .shortcut = "Ins",
-                                           .onUpdate = [this](TAction& action) {
-                                             action.setEnabled(ScheduleWindowActive(false));
-                                           }});
+  auto* append =
+      Simple("ScheduleAppend",
+             {.caption = "&Append...", .category = "Tools", .shortcut = "Ins", .onUpdate = [this](TAction& action) {
+                action.setEnabled(ScheduleWindowActive(false));
+              }});
   append->OnExecute = [this](const PVynContext&) { ScheduleAppendExecute(); };
-  auto* modify = Simple("ScheduleModify", {.caption = "&Display...",
-                                           .category = "Tools",
-                                           .onUpdate = [this](TAction& action) {
-                                             action.setEnabled(ScheduleWindowActive(true));
-                                           }});
+  auto* modify =
+      Simple("ScheduleModify", {.caption = "&Display...", .category = "Tools", .onUpdate = [this](TAction& action) {
+                                  action.setEnabled(ScheduleWindowActive(true));
+                                }});
   modify->OnExecute = [this](const PVynContext&) { ScheduleModifyExecute(); };
-  auto* remove = Simple("ScheduleRemove", {.caption = "&Remove...",
-                                           .category = "Tools",
-                                           .shortcut = "Del",
-                                           .onUpdate = [this](TAction& action) {
-                                             action.setEnabled(ScheduleWindowActive(true));
-                                           }});
+  auto* remove =
+      Simple("ScheduleRemove",
+             {.caption = "&Remove...", .category = "Tools", .shortcut = "Del", .onUpdate = [this](TAction& action) {
+                action.setEnabled(ScheduleWindowActive(true));
+              }});
   remove->OnExecute = [this](const PVynContext&) { ScheduleRemoveExecute(); };
   ctxSchedule->Items = {append, {modify, TVynActionOptions{aoRequireRecord, aoDefault}}, {remove, aoRequireRecord}};
 }
