@@ -45,11 +45,13 @@ TdlgBaseSetup::TdlgBaseSetup(QObject* owner, TfmBaseMain& main, TKeyMapManager* 
       fKeyMaps(keyMaps) {
   SetCaption("Options");
   const std::pair<QWidget*, const char*> pages[] = {
-      {GeneralPage, "Connection"},    {ToolsPage, "Tools"},   {ViewPage, "View"},        {ActionsPage, "Actions"},
-      {AdvancedPage, "Adv. Options"}, {TablesPage, "Tables"}, {KeyboardPage, "Hot Keys"}};
+      {GeneralPage, "Connection"},    {ToolsPage, "Tools"},   {ViewPage, "View"},       {ActionsPage, "Actions"},
+      {AdvancedPage, "Adv. Options"}, {TablesPage, "Tables"}, {SignalsPage, "Signals"}, {KeyboardPage, "Hot Keys"}};
   for (const auto& [page, caption] : pages) page->setWindowTitle(caption);
-  for (QWidget* page : {ViewPage, ActionsPage, AdvancedPage, TablesPage, KeyboardPage})
+  for (QWidget* page : {ViewPage, ActionsPage, AdvancedPage, TablesPage, SignalsPage, KeyboardPage})
     page->setProperty("UserPage", true);
+  // Every tab in sight: the dialog is as wide as its tabs.
+  pcSetup->setUsesScrollButtons(false);
 
   Profile->setBuddy(cbProfile);
   lbLang->setBuddy(cbLang);
@@ -82,7 +84,8 @@ TdlgBaseSetup::TdlgBaseSetup(QObject* owner, TfmBaseMain& main, TKeyMapManager* 
         Column{Row{Profile, Grow(MinWidth(cbProfile, 24)), ConnectionModify, ConnectionAppend, ConnectionDelete},
                Space(), Grow(frmConnection), UnknownDLL, Space(), SyncTime}},
        {ToolsPage,
-        Column{Row{lbLang, Width(cbLang, 14), lbLangNote}, Space(), AutoLogon, ConfirmQuit, CheckGWSlowdown, Space(),
+        Column{Row{lbLang, Width(cbLang, 14), lbLangNote}, Space(), AutoLogon, ConfirmQuit, Telemetry, CheckGWSlowdown,
+               Space(),
                Grow(Inside(ShowInTitle,
                            Row{Grow(MinSize(vtTitleConsts, 30, 6)), Column{TitleConstUp, TitleConstDown, Stretch()}},
                            indent))}},
@@ -106,6 +109,7 @@ TdlgBaseSetup::TdlgBaseSetup(QObject* owner, TfmBaseMain& main, TKeyMapManager* 
        {TablesPage, Column{Grid{{lbRefresh, Width(neRefresh, 5), lbRefreshUnit, Stretch()},
                                 {lbSecsLifeTime, Width(neSecsLifeTime, 5), lbSecsLifeTimeUnit, Stretch()}},
                            Space(), ClassicMenu, Stretch()}},
+       {SignalsPage, Grow(frmSignals)},
        {KeyboardPage, Grow(frmKeyMap)}})));
 
   frmConnection->SetEditable(false);
@@ -180,6 +184,9 @@ void TdlgBaseSetup::Init() {
   cbLang->setCurrentIndex(cbLang->findText(globals.Language));
   AutoLogon->setChecked(globals.AutoLogon);
   ConfirmQuit->setChecked(globals.ConfirmQuit);
+  // Statistics are gathered only by a test build.
+  Telemetry->setVisible(TestVersionTerminal());
+  Telemetry->setChecked(globals.GetAnalyticsEnabled());
 
   // The engine tells whether it can measure the gateway's delays.
   const bool canCheckDelays = FShowUserOptions && Main.UlmarManager().Principal().SystemDateTime().CanGWSlowdown();
@@ -234,6 +241,8 @@ void TdlgBaseSetup::Init() {
   const bool classicGroup = AccessManager().MemberOf("ClassicTableMenu");
   ClassicMenu->setChecked(profile.SimpleTablesMenu || classicGroup);
   ClassicMenu->setEnabled(!classicGroup);
+
+  frmSignals->Init();
 
   if (fKeyMaps) {
     frmKeyMap->SetDefaults(&fKeyMaps->DefaultMap());
@@ -384,6 +393,7 @@ void TdlgBaseSetup::Save() {
   if (cbLang->currentIndex() >= 0) globals.Language = cbLang->currentText();
   globals.AutoLogon = AutoLogon->isChecked();
   globals.ConfirmQuit = ConfirmQuit->isChecked();
+  if (!Telemetry->isHidden()) globals.AnalyticsEnabled = Telemetry->isChecked();
 
   if (!FShowUserOptions) return;
   TTEProfile& profile = Settings().Profile();
@@ -419,6 +429,7 @@ void TdlgBaseSetup::Save() {
   profile.RefreshInterval = neRefresh->value();
   profile.ShaderSettings.LifeTime = static_cast<std::uint32_t>(neSecsLifeTime->value()) * 1000;
   if (ClassicMenu->isEnabled()) profile.SimpleTablesMenu = ClassicMenu->isChecked();
+  frmSignals->Save();
 
   if (fKeyMaps && frmKeyMap->Save()) fKeyMaps->ReloadFromMenu();
 }

@@ -20,6 +20,7 @@
 #include "ui/framework/forms/BaseFrame.h"
 #include "ui/shell/options/ConnectionFrame.h"
 #include "ui/shell/options/HotKeyEditor.h"
+#include "ui/shell/options/SignalsFrame.h"
 
 namespace salvent {
 
@@ -62,6 +63,7 @@ public:
   QWidget* ActionsPage = Add<QWidget>("ActionsPage");
   QWidget* AdvancedPage = Add<QWidget>("AdvancedPage");
   QWidget* TablesPage = Add<QWidget>("TablesPage");
+  QWidget* SignalsPage = Add<QWidget>("SignalsPage");
   QWidget* KeyboardPage = Add<QWidget>("KeyboardPage");
 
   // Connection.
@@ -80,6 +82,7 @@ public:
   QLabel* lbLangNote = Add<QLabel>("lbLangNote", "(activates at next program start)");
   QCheckBox* AutoLogon = Add<QCheckBox>("AutoLogon", "Show Login &dialog at program startup");
   QCheckBox* ConfirmQuit = Add<QCheckBox>("ConfirmQuit", "Request &quit confirmation");
+  QCheckBox* Telemetry = Add<QCheckBox>("Telemetry", "Allow gathering anonymous s&tatistics on the application usage");
   QCheckBox* CheckGWSlowdown = Add<QCheckBox>("CheckGWSlowdown", "&Monitor gateway delays");
   QGroupBox* ShowInTitle = Add<QGroupBox>("ShowInTitle", "Show in main window caption");
   QListWidget* vtTitleConsts = Add<QListWidget>("vtTitleConsts");
@@ -139,6 +142,9 @@ public:
   QSpinBox* neSecsLifeTime = Add<QSpinBox>("neSecsLifeTime");
   QLabel* lbSecsLifeTimeUnit = Add<QLabel>("lbSecsLifeTimeUnit", "sec.");
   QCheckBox* ClassicMenu = Add<QCheckBox>("ClassicMenu", "Show \"Table\" menu &without subitems");
+
+  // Signals.
+  TfrSetupSignals* frmSignals = Add<TfrSetupSignals>("frmSignals");
 
   // Hot keys.
   TfrKeyMapEditor* frmKeyMap = Add<TfrKeyMapEditor>("frmKeyMap");

@@ -18,6 +18,7 @@
 #include "ui/desktop/manager/MDIManager.h"
 #include "ui/shell/options/ConnectionFrame.h"
 #include "ui/shell/options/SetupDialog.h"
+#include "ui/shell/signals/SignalCommands.h"
 #include "ui/tables/browse/BaseBrowse.h"
 
 namespace salvent {
@@ -68,7 +69,7 @@ TEST_F(Options, ChangedThroughTheDialogAreAsTheyWereLeftAfterARestart) {
   ASSERT_EQ(Keys("Secs"), "");
   WithPreferences([](TForm& dialog) {
     EXPECT_THAT(TabTexts(dialog),
-                ElementsAre("Connection", "Tools", "View", "Actions", "Adv. Options", "Tables", "Hot Keys"));
+                ElementsAre("Connection", "Tools", "View", "Actions", "Adv. Options", "Tables", "Signals", "Hot Keys"));
     ShowPage(dialog, "ToolsPage");
     Click(&dialog, "ConfirmQuit");
     ShowPage(dialog, "ActionsPage");
@@ -341,6 +342,34 @@ TEST_F(Options, GiveOneTableWindowItsOwnColoursThatItsLayoutKeeps) {
   EXPECT_EQ(window->Grid->Colors().FocusCellBack, usual);
   window->LoadLayout(layout, lmComplete);
   EXPECT_EQ(window->Grid->Colors().FocusCellBack, 0xFFFF00FF);
+}
+
+TEST_F(Options, TheSignalsPageSwitchesASignalOffAndSetsItsReminder) {
+  LogOn();
+  TVynBrowseAction& messages = Main->BrowseAction("BCMessages");
+  ASSERT_NE(Main->Module<TSignalCommands>().Signals().Item(messages), nullptr);
+
+  WithPreferences([](TForm& dialog) {
+    ShowPage(dialog, "SignalsPage");
+    auto* events = Child<QTreeWidget>(&dialog, "frmSignals.lvEvents");
+    const auto rows = events->findItems("Received messages", Qt::MatchExactly);
+    ASSERT_THAT(rows, SizeIs(1));
+    EXPECT_EQ(rows[0]->text(1), "No");
+    events->setCurrentItem(rows[0]);
+    rows[0]->setCheckState(0, Qt::Unchecked);
+    Child<QCheckBox>(&dialog, "frmSignals.cbRemind")->setChecked(true);
+    Child<QSpinBox>(&dialog, "frmSignals.seInterval")->setValue(5);
+    EXPECT_EQ(rows[0]->text(1), "After 17:00 every 5 min.");
+    Child<QCheckBox>(&dialog, "frmSignals.ShowUrgentMessages")->setChecked(false);
+    Click(&dialog, "Ok");
+  });
+
+  const TSignalItemSettings& signal = Settings().Profile().SignalSettings.SignalBCMsgs();
+  EXPECT_FALSE(signal.Enabled);
+  EXPECT_TRUE(signal.Remind);
+  EXPECT_EQ(signal.Interval, 300);
+  EXPECT_FALSE(Settings().Profile().ShowUrgentMessages);
+  EXPECT_EQ(Main->Module<TSignalCommands>().Signals().Item(messages), nullptr);
 }
 
 }  // namespace
