@@ -8,7 +8,9 @@
 #include "engine/UlmarManager.h"
 #include "engine/jobs/KelmaJob.h"
 #include "foundation/translation/Texts.h"
+#include "market/members/UserFirmJunction.h"
 #include "market/netting/LiquidationNetting.h"
+#include "store/criteria/RecordParams.h"
 #include "store/tables/VynTable.h"
 #include "store/views/VynBookmarks.h"
 #include "store/views/VynView.h"
@@ -38,6 +40,21 @@ std::vector<TParamInfo> OrderRowParams(bool remainder) {
   params.push_back({"QUANTITY", remainder ? "%BALANCE" : "%QUANTITY"});
   for (const char* name : {"HIDDEN", "MKTLIMIT", "IMMCANCEL", "SPLITFLAG", "ACCOUNT", "CLIENTCODE", "BROKERREF"}) {
     params.push_back({name, "%" + QString(name)});
+  }
+  params.push_back({"USERFIRMID", "%USERID"});
+  return params;
+}
+
+/// What an order's row gives the order that replaces or copies it. An administrator enters that in the name of the
+/// row's user, and is asked first when it isn't the one that the firm's orders are entered by; throws EAbort when the
+/// administrator refuses, or the firm has no such user.
+TVynParams FromOrderRow(const PVynContext& context, bool administrator) {
+  TVynParams params = context->GetParams();
+  const Variant user = params.Get("USERFIRMID");
+  if (!administrator || IsReference(user) || VarToStr(user).isEmpty()) {
+    params.Delete("USERFIRMID");
+  } else if (TUserFirmJunction* junction = TUserFirmJunction::Instance()) {
+    junction->CheckUser(VarToStr(user));
   }
   return params;
 }
@@ -179,13 +196,13 @@ void TOrderCommands::EnterOrder(const PVynContext& context) {
 }
 
 void TOrderCommands::CopyOrder(const PVynContext& context) {
-  TVynParams params = context->GetParams();
+  TVynParams params = FromOrderRow(context, IsAdministrator());
   params.Delete("ORDERNO");
   ShowOrderDialog(params);
 }
 
 void TOrderCommands::EditOrder(const PVynContext& context) {
-  const TVynParams order = context->GetParams();
+  const TVynParams order = FromOrderRow(context, IsAdministrator());
   TVynParams withdrawal;
   withdrawal.Put("ORDERNO", order.Get("ORDERNO"));
   Main.ExecuteNoUI("WD_ORDER", withdrawal, {this, [this, order](TKelmaJob& job) {

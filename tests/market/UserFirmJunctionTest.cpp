@@ -1,8 +1,14 @@
+#include <QCheckBox>
+#include <QPushButton>
+
 #include <gmock/gmock.h>
 
 #include "market/members/UserFirmJunction.h"
+#include "platform/Exceptions.h"
 #include "store/model/VynStore.h"
 #include "tests/store/support/TestTable.h"
+#include "tests/ui/toolkit/support/Input.h"
+#include "tests/ui/toolkit/support/ModalDialogs.h"
 
 namespace salvent {
 namespace {
@@ -91,6 +97,31 @@ TEST_F(UserFirmJunction, NarrowsAUserListToTheActiveUsersOfOneFirm) {
   junction.UpdateUsers(view.get(), "");
   EXPECT_THAT(ValuesOf(view.get(), "USERID"), ElementsAre("E1", "GHOST", "N10", "N9", "NCLR"));
   junction.RemoveUsers(view);
+}
+
+TEST_F(UserFirmJunction, AsksBeforeActingForAUserWhoIsNotTheFirmsOwn) {
+  test::ModalDialogs modals;
+  EXPECT_NO_THROW(junction.CheckUser("N10")) << "the firm's own user needs no question";
+
+  modals.Answer(mrClose);
+  EXPECT_THROW(junction.CheckUser("LPLAIN"), EAbort) << "its firm has no user to act for";
+  EXPECT_THAT(modals.LastText().toStdString(), HasSubstr("introduced by a firm LRCH with no special user"));
+
+  modals.Answer(mrAbort);
+  EXPECT_THROW(junction.CheckUser("NOLD"), EAbort);
+  EXPECT_THAT(modals.LastText().toStdString(), HasSubstr("user NOLD different from special firm user N10"));
+
+  modals.Drive([](TForm& question) {
+    test::Click(question.findChild<QCheckBox*>());
+    for (QPushButton* button : question.findChildren<QPushButton*>()) {
+      if (button->text().remove(u'&') == "Yes") return test::Click(button);
+    }
+  });
+  EXPECT_NO_THROW(junction.CheckUser("NOLD"));
+  EXPECT_TRUE(junction.DontAskUserMismatch);
+  const std::size_t asked = modals.Shown().size();
+  EXPECT_NO_THROW(junction.CheckUser("NOLD")) << "not asked again";
+  EXPECT_EQ(modals.Shown().size(), asked);
 }
 
 TEST_F(UserFirmJunction, AnswersNothingWithoutAStore) {
