@@ -3,7 +3,9 @@
 #include "market/netting/LiquidationNetting.h"
 #include "store/VynData.h"
 #include "ui/toolkit/forms/ComponentOwner.h"
+#include "ui/toolkit/helpers/Controls.h"
 #include "ui/transactions/frames/FrameLookups.h"
+#include "ui/transactions/framework/FrameUtils.h"
 
 namespace salvent {
 namespace {
@@ -23,7 +25,14 @@ TdlgLiquidationNetting::TdlgLiquidationNetting(QObject* owner, TVynStore& store,
   lcFirms->AutoDropDownCount = true;
   Firm->setBuddy(lcFirms);
   SetCancelButton(Close);
-  SetLayout(Column{Field(Firm, Width(lcFirms, 24)), Buttons{TurnOn, TurnOff, Close}});
+  SetTextColor(FirmName, InfoFontColor());
+  SetLayout(Column{Field(Firm, Width(lcFirms, 24)), Field(nullptr, FirmName), Buttons{TurnOn, TurnOff, Close}});
+  WhenChanged({lcFirms}, [this] { ShowFirmName(); });
+}
+
+void TdlgLiquidationNetting::ShowFirmName() {
+  const TVynRecord* row = lcFirms->CurrentRow();
+  FirmName->setText(row ? row->AsString("FIRMNAME") : QString());
 }
 
 bool TdlgLiquidationNetting::Execute(QObject* owner, TVynStore& store, const Variant& firmId) {
@@ -49,6 +58,7 @@ void TdlgLiquidationNetting::DoShow() {
   const bool active = TLiquidationNetting::Active();
   lcFirms->SetKeyValue(active ? Variant(TLiquidationNetting::FirmID()) : fFirmID);
   if (active && !lcFirms->CurrentRow()) lcFirms->setText(TLiquidationNetting::FirmID());
+  ShowFirmName();
   lcFirms->setEnabled(!active);
   TurnOn->setVisible(!active);
   TurnOff->setVisible(active);

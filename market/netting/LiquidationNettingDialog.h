@@ -23,11 +23,15 @@ protected:
   void UpdateActions() override;
 
 private:
+  void ShowFirmName();
+
   TVynStore& fStore;
   Variant fFirmID;
 
   QLabel* Firm = Add<QLabel>("Firm", "Clearing Member:");
   TVynLookupCombo* lcFirms = Add<TVynLookupCombo>("lcFirms");
+  /// The chosen member's name, which the combo's text, its id, doesn't show.
+  QLabel* FirmName = Add<QLabel>("FirmName");
   QPushButton* TurnOn = AddButton("TurnOn", "Turn On", mrYes);
   QPushButton* TurnOff = AddButton("TurnOff", "Turn Off", mrNo);
   QPushButton* Close = AddButton("Close", "Close", mrCancel);

@@ -137,11 +137,13 @@ TEST_F(OrderElements, ChooseTheInstrumentByItsPairAndSettlementAndReopenThatWay)
 TEST_F(OrderElements, LetTheClearingCentreNetAMemberUntilSwitchedOff) {
   Open(simulator::kClearer);
   std::vector<Variant> offered;
+  QString named;
   Modals.Drive([&](TForm& form) {
     auto* firms = Child<TVynLookupCombo>(&form, "lcFirms");
     EXPECT_FALSE(Child<QWidget>(&form, "TurnOn")->isEnabled()) << "no member chosen";
     offered = Listed(firms);
     firms->SetKeyValue(simulator::kRival.firm);
+    named = TextOf(&form, "FirmName");
     Click(&form, "TurnOn");
   });
   Action("LiqNetting").Execute();
@@ -156,6 +158,7 @@ TEST_F(OrderElements, LetTheClearingCentreNetAMemberUntilSwitchedOff) {
   EXPECT_THAT(offered,
               UnorderedElementsAre(simulator::kTrader.firm, simulator::kRival.firm, "LRCH00300000", "EXCH00000000"))
       << "the central counterparty is never netted";
+  EXPECT_EQ(named, "Harbour Brokers") << "the combo shows the id only";
   EXPECT_THAT(caption.toStdString(), HasSubstr("[Liquidation Netting. HRBR00200000 Harbour Brokers]"));
   EXPECT_TRUE(offOffered);
   EXPECT_THAT(Main->windowTitle().toStdString(), Not(HasSubstr("Liquidation")));
