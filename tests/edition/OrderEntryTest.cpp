@@ -187,7 +187,7 @@ TEST_F(OrderEntry, CopiesAnOrderIntoANewOne) {
 }
 
 TEST_F(OrderEntry, ShowsTheOrdersCommissionAndSingleLimitOnRequest) {
-  QString before, delta, after, commission, cleared;
+  QString before, delta, after, commission, requantified, cleared;
   Modals.Drive([&](TForm& form) {
     Child<TVynLookupCombo>(&form, "frmTrdAcc.lcTrdAcc")->SetKeyValue(simulator::kTrader.account);
     Fill(form.findChild<TfrmTransElemPricePML*>()->PriceEdit(), "92");
@@ -203,6 +203,9 @@ TEST_F(OrderEntry, ShowsTheOrdersCommissionAndSingleLimitOnRequest) {
         },
         30'000));
     delta = TextOf(&form, "frmCommission.lbLimitDelta");
+    Fill(&form, "frmQty.edQty", "2");
+    requantified = TextOf(&form, "frmCommission.lbCommission") + TextOf(&form, "frmCommission.lbLimitAfter");
+    Click(&form, "frmCommission.CalcCommission");
     Child<QTabBar>(&form, "BuySell")->setCurrentIndex(1);
     cleared = TextOf(&form, "frmCommission.lbLimitAfter");
     Click(&form, "Cancel");
@@ -212,6 +215,7 @@ TEST_F(OrderEntry, ShowsTheOrdersCommissionAndSingleLimitOnRequest) {
   EXPECT_EQ(before, "-");
   EXPECT_NE(delta, "0.00") << delta.toStdString();
   EXPECT_EQ(commission, "9.20");
+  EXPECT_EQ(requantified, "--") << "another quantity outdates both figures";
   EXPECT_EQ(cleared, "-");
 }
 

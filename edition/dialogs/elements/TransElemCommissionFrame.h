@@ -36,6 +36,8 @@ public:
   void UpdateActions() override;
 
   void CalcCommissionClick();
+  /// Brings the button in step with the order; `clear` also wipes the figures, which the order has outdated.
+  void UpdateCommission(bool clear);
 
 protected:
   QGroupBox* CommissionBox = Add<QGroupBox>("CommissionBox", "Commission and Single Limit for the Order");
@@ -50,7 +52,6 @@ protected:
 private:
   /// The dialog's order as its quantity element describes it; null for none.
   IRMOrderCalculator* Calculator() const;
-  void UpdateCommission(bool clear);
   void CalculateCommission();
   void CalculateSingleLimit();
   void CommissionLoaded(std::optional<double> commission);

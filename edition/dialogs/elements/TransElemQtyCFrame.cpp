@@ -1,5 +1,6 @@
 #include "edition/dialogs/elements/TransElemQtyCFrame.h"
 
+#include "edition/dialogs/elements/TransElemCommissionFrame.h"
 #include "engine/UlmarManager.h"
 #include "engine/model/KelmaIface.h"
 #include "engine/tables/SecuritiesTable.h"
@@ -18,6 +19,7 @@
 #include "ui/transactions/frames/ClickableText.h"
 #include "ui/transactions/frames/FrameLookups.h"
 #include "ui/transactions/frames/TransElemCpFirmFrame.h"
+#include "ui/transactions/frames/TransElemHiddenFrame.h"
 #include "ui/transactions/frames/TransElemMktLimitFrame.h"
 #include "ui/transactions/frames/TransElemPriceBaseFrame.h"
 #include "ui/transactions/frames/TransElemPriceOptionFrames.h"
@@ -84,6 +86,7 @@ void TfrmTransElemQtyC::InitializeControls() {
   fImmCancelFrame = dialog->FindNearestFrame<TfrmTransElemImmCancel>(side);
   fSplitFlagFrame = dialog->FindNearestFrame<TfrmTransElemSplitFlag>(side);
   fWaPriceFrame = dialog->FindNearestFrame<TfrmTransElemWaPrice>(side);
+  fCommissionFrame = dialog->FindNearestFrame<TfrmTransElemCommission>(side);
   SetTextColor(MaxQty, MaxQtyColor);
   sNotLimited = MaxQty->text();
   sSavedHint = MaxQty->toolTip();
@@ -115,6 +118,12 @@ void TfrmTransElemQtyC::BuySellChanged(QChar direction) {
 void TfrmTransElemQtyC::FrameChanged(TfrmBaseTransaction* frame, QObject* sender) {
   TfrmTransElemQtyA::FrameChanged(frame, sender);
   if (frame && (frame == fPriceFrame || frame == fFirmFrame)) UpdateMaxQty(true);
+  // Any change of what the order is made of outdates its commission and limits.
+  const TfrmBaseTransaction* const parts[] = {
+      fPriceFrame,  fFirmFrame,   this,           fTrdAccFrame,    fSettleFrame,    fSwapPosn,
+      fHiddenFrame, fCpFirmFrame, fMktLimitFrame, fImmCancelFrame, fSplitFlagFrame, fWaPriceFrame};
+  if (fCommissionFrame && frame && std::ranges::find(parts, frame) != std::end(parts))
+    fCommissionFrame->UpdateCommission(true);
 }
 
 void TfrmTransElemQtyC::CalcMaxQtyClick() {

@@ -7,6 +7,7 @@
 
 namespace salvent {
 
+class TfrmTransElemCommission;
 class TfrmTransElemCpFirm;
 class TfrmTransElemImmCancel;
 class TfrmTransElemMember;
@@ -75,6 +76,7 @@ private:
   TfrmTransElemImmCancel* fImmCancelFrame = nullptr;
   TfrmTransElemSplitFlag* fSplitFlagFrame = nullptr;
   TfrmTransElemWaPrice* fWaPriceFrame = nullptr;
+  TfrmTransElemCommission* fCommissionFrame = nullptr;
   QChar fDirection = u'B';
   bool fNeedToCalculate = false;
   QString sNotLimited;
