@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "risk/calculator/orders/Order.h"
+#include "store/VynFwd.h"
 
 class QObject;
 
@@ -39,6 +40,11 @@ public:
   /// answer: an instrument that can't be valued, missing data, or a margin call that the order can't close (each
   /// but the first explained to the user). Under a margin call the answer is the closing quantity.
   virtual bool CalculateMaxOrderQty(QObject* popupParent, TRMOrder& order, std::int64_t& maxQty) = 0;
+
+  /// Whether the single limit of a trading or settlement account's firm can be worked out here, and by this user.
+  virtual bool CanCalculateBankAcc(const TVynRecord* account) const = 0;
+  /// Whether orders of the settlement code count towards the limit: not those that the engine doesn't settle.
+  virtual bool ConsiderSettleCode(const QString& settleCode) const = 0;
 
   /// Whether the engine takes the order's commission out of the single limit.
   virtual bool AffectsTPlusCommission(const TRMOrder& order) const = 0;

@@ -59,6 +59,10 @@ TPositions::TPositions(TVynStore& store, TSession session) : fTables(store), fSe
 
 TPositions::~TPositions() = default;
 
+bool TPositions::CanCalculateBankAcc(const TVynRecord* account) const {
+  return !fSession.CanCalculateBankAcc || fSession.CanCalculateBankAcc(account);
+}
+
 bool TPositions::ConsiderSettleCode(const QString& settleCode) const {
   const TSettleCodesTable* codes = fTables.SettleCodes.get();
   if (codes && codes->cNoSettle) return !codes->IsNoSettle(settleCode);

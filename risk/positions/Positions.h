@@ -34,6 +34,8 @@ public:
                        std::function<void(std::optional<double>)>)>
         QueryCommission;
     std::function<bool(bool negdeal)> CanQueryCommission;
+    /// None lets every account's limit be worked out.
+    std::function<bool(const TVynRecord* account)> CanCalculateBankAcc;
   };
 
   TPositions(TVynStore& store, TSession session);
@@ -43,13 +45,13 @@ public:
   std::optional<TRMOrder> CreateOrder(const TVynParams& params) const override;
   bool CalculateOrderSingleLimit(QObject* popupParent, const TRMOrder& order, TOrderLimits& limits) override;
   bool CalculateMaxOrderQty(QObject* popupParent, TRMOrder& order, std::int64_t& maxQty) override;
+  bool CanCalculateBankAcc(const TVynRecord* account) const override;
+  bool ConsiderSettleCode(const QString& settleCode) const override;
   bool AffectsTPlusCommission(const TRMOrder& order) const override;
   bool CanQueryCommission(bool negdeal) const override;
   bool QueryCommission(TCcpRepoFlag repoFlag, bool negdeal, const TVynParams& params, const QObject* receiver,
                        std::function<void(std::optional<double>)> done) override;
 
-  /// Whether orders of the settlement code count towards the limit: not those that the engine doesn't settle.
-  bool ConsiderSettleCode(const QString& settleCode) const;
   /// The lack-of-data message, with the missing data in its report.
   static void ShowLackOfDataError(QObject* popupParent, const ELackOfData& error);
 

@@ -102,7 +102,16 @@ void TmdlPositions::OnKelmaStoreCreate(TVynStore& store) {
                        return QueryCommission(flag, negdeal, params, receiver, std::move(done));
                      },
                  .CanQueryCommission =
-                     [&store](bool negdeal) { return store.Tables().Find(CommissionTable(negdeal)) != nullptr; }});
+                     [&store](bool negdeal) { return store.Tables().Find(CommissionTable(negdeal)) != nullptr; },
+                 .CanCalculateBankAcc =
+                     [this](const TVynRecord* account) {
+                       try {
+                         return fData && fData->CanCalculateBankAcc(account, false);
+                       } catch (const ELackOfData&) {
+                         // A trading account that names no settlement account the store can find.
+                         return false;
+                       }
+                     }});
   InstallOrderRisk(fPositions.get());
   fData = std::make_unique<TPositionsData>(
       fPositions->Tables(), TPositionsData::TSession{.IsAdministrator = [this] { return IsAdministrator(); },

@@ -193,13 +193,18 @@ bool TfrmTransElemQtyC::CanCalculate(TRMCalculationType kind) const {
   TdlgBaseTE* dialog = Dialog();
   if (!dialog->CurrentSecRow() || !fPriceFrame || !fPriceFrame->PriceEdit()->Valid()) return false;
   if (fFirmFrame && OwnVisible(fFirmFrame) && fFirmFrame->FirmID().isEmpty()) return false;
-  if (!FindAccountRow()) return false;
-  if (fSettleFrame && !fSettleFrame->Lookup()->CurrentRow()) return false;
+  const TVynRecord* account = FindAccountRow();
+  const IOrderRisk* risk = OrderRisk();
+  if (!account || !risk) return false;
+  if (fSettleFrame) {
+    const TVynLookupCombo* codes = fSettleFrame->Lookup();
+    if (!codes->CurrentRow() || !risk->ConsiderSettleCode(VarToStr(codes->KeyValue()))) return false;
+  }
   const bool quantity = edQty->Valid() && edQty->AsInteger() > 0;
   switch (kind) {
-    case rmMaxQty: return Enabled() && OrderRisk();
+    case rmMaxQty: return Enabled() && risk->CanCalculateBankAcc(account);
     case rmMaxValue: return false;
-    case rmSingleLimit: return quantity && OrderRisk();
+    case rmSingleLimit: return quantity && risk->CanCalculateBankAcc(account);
     case rmCommission: return quantity;
   }
   return false;
