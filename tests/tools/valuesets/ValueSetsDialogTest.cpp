@@ -8,6 +8,7 @@
 #include "settings/profile/TEProfile.h"
 #include "settings/valuesets/ExternalValueSet.h"
 #include "settings/valuesets/ValueSets.h"
+#include "simulator/gateway/Fault.h"
 #include "store/tables/VynTable.h"
 #include "store/views/VynView.h"
 #include "tests/ui/toolkit/support/Legibility.h"
@@ -252,6 +253,30 @@ TEST_F(DataSets, ReportTheRefusedLinesOfAnExternalFileAndKeepTheListsWhenItCantB
   Press(Child<QWidget>(dialog, "edFileName"), "Delete");
   EXPECT_EQ(TextOf(dialog, "edFileName"), "");
   EXPECT_EQ(MatchRefRows(), 0);
+}
+
+TEST_F(DataSets, RefuseOkUntilTheTablesHaveComeButCloseOnCancel) {
+  // Accounts are a table that nothing has loaded yet.
+  Sets.Add(std::make_unique<TValueSet>(TValueSetInfo{vstTrdAccs, "Account", "TRDACC", {"TRDACCID"}, {"TRDACCID"}}));
+  Session.Simulator.Trading().Inject(simulator::Fault::Stall().On(simulator::Request::OpenTable));
+  TVynParams params;
+  auto* dialog = WindowTest::Open<TdlgValueSets>(nullptr, Sets, Session.Manager(), Session.Store, params);
+  ASSERT_TRUE(dialog->LoadsPending());
+
+  Click(dialog, "Ok");
+  dialog->Close();
+  EXPECT_TRUE(dialog->isVisible()) << "OK while the tables are still loading";
+
+  Click(dialog, "Cancel");
+  dialog->Close();
+  EXPECT_FALSE(dialog->isVisible());
+
+  auto* again = WindowTest::Open<TdlgValueSets>(nullptr, Sets, Session.Manager(), Session.Store, params);
+  Session.Simulator.Trading().Resume();
+  ASSERT_TRUE(WaitFor([&] { return !again->LoadsPending(); }));
+  Click(again, "Ok");
+  again->Close();
+  EXPECT_FALSE(again->isVisible());
 }
 
 TEST_F(DataSets, ShowEveryTextWhole) {

@@ -7,7 +7,9 @@
 #include "store/criteria/VynFilter.h"
 #include "store/tables/VynTable.h"
 #include "store/views/VynView.h"
+#include "tests/store/support/TestTable.h"
 #include "tests/ui/shell/support/ShellTest.h"
+#include "ui/controls/actions/BrowseAction.h"
 #include "ui/controls/lookup/LookupCombo.h"
 #include "ui/desktop/windows/Relations.h"
 #include "ui/shell/access/BrokerRefs.h"
@@ -59,6 +61,37 @@ TEST_F(FirmFilter, HandsTheAppliedFirmToTheLinkedWindows) {
   Click(Child<QToolButton>(Main.Get(), "FirmApply"));
   EXPECT_FALSE(Criterion().Enabled());
   EXPECT_FALSE(master->Filter().Active());
+}
+
+TEST_F(FirmFilter, TakesInTheFirmsClearedByTheChosenOneUntilTheFirmChanges) {
+  // A window linked to the firm filter whose table knows the clearing firm of each row.
+  TestTable cleared(Main->MainStore(), "CLEAREDFIRMS", "FIRMID key, CLEARINGFIRMID char 12");
+  auto* action = new TVynBrowseAction(Main.Get(), {.caption = "Cleared"}, {.table = "CLEAREDFIRMS"});
+  action->setObjectName("ClearedFirms");
+  TMasterPeer* master = Main->Module<TBrokerRefs>().FirmMaster;
+  ASSERT_TRUE(master);
+  const TDetailPeer& detail = master->Add(action, "FIRMID", rkImplicit);
+  auto* apply = Child<QToolButton>(Main.Get(), "FirmApply");
+  auto* lowerLevel = Child<QToolButton>(Main.Get(), "FirmLowerLevel");
+  EXPECT_FALSE(lowerLevel->isEnabled()) << "before the filter is applied";
+
+  Click(apply);
+  ASSERT_TRUE(lowerLevel->isEnabled());
+  Click(lowerLevel);
+
+  EXPECT_TRUE(lowerLevel->isChecked());
+  EXPECT_THAT(detail.Fields(), ElementsAre("FIRMID;CLEARINGFIRMID"));
+  EXPECT_EQ(Main->Module<TBrokerRefs>().FirmFilterParams, "FIRMID;CLEARINGFIRMID");
+  if (const QString folder = qEnvironmentVariable("TEST_PICTURES"); !folder.isEmpty()) {
+    QDir().mkpath(folder);
+    Main->findChild<QWidget*>("FirmFilterToolbar")->grab().save(folder + "/firm-filter-lower-level.png");
+  }
+
+  Click(apply);
+  EXPECT_FALSE(lowerLevel->isChecked());
+  EXPECT_FALSE(lowerLevel->isEnabled());
+  EXPECT_THAT(detail.Fields(), ElementsAre("FIRMID"));
+  EXPECT_EQ(Main->Module<TBrokerRefs>().FirmFilterParams, "FIRMID");
 }
 
 /// An exchange operator, who may filter by any firm.
