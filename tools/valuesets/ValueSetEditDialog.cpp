@@ -166,8 +166,7 @@ void TdlgValueSetEdit::Setup(TVynViewPtr view, const TValueSet& set, const QStri
     lcDefault->SetListFields(info.displayFields.join(u';'));
     lcDefault->SetKeyField(info.idFields.join(u','));
   }
-  UpdateControls();
-  if (set.HasDefaults()) lcDefault->SetKeyValue(defaultValue);
+  UpdateControls(defaultValue);
   CheckDefault();
 }
 
@@ -287,10 +286,10 @@ void TdlgValueSetEdit::ExcludeModeClick() {
   fValues = std::move(chosen);
   InitValueList(*rebuilt, &TdlgValueSetEdit::SelectedFilter);
   fValues = std::move(rebuilt);
-  UpdateControls();
+  UpdateControls(GetDefaultValue());
 }
 
-void TdlgValueSetEdit::UpdateControls() {
+void TdlgValueSetEdit::UpdateControls(const Variant& defaultValue) {
   const bool showList = fValues && (!fValues->Empty() || !FAllowEmptyPrompt);
   SelList->setVisible(showList);
   InfoMemo->setVisible(!showList);
@@ -303,18 +302,23 @@ void TdlgValueSetEdit::UpdateControls() {
   if (fValues) {
     lcDefault->SetListSource(FSelectedView.get());
   } else {
-    fDefaultView = FView->Table()->Select(FSet->Info().displayFields.join(u','), FSet->Info().filter, fSavedFilter);
+    fDefaultView = FView->Table()->Select(
+        FSet->Info().displayFields.join(u','), FSet->Info().filter,
+        [this](TVynView* view, TVynRecord* row, bool& accept) { accept = accept && ApplySavedFilter(view, row); });
     lcDefault->SetListSource(fDefaultView.get());
   }
+  lcDefault->SetKeyValue(defaultValue);
 }
 
 void TdlgValueSetEdit::UpdateSelList() {
   // The views change only under the grids; the focus stays where it was, or on the last row when that has gone.
   const QPoint allFocus = AllList->Current();
   const QPoint selFocus = SelList->Current();
-  UpdateControls();
+  // The combo would drop a default that its list doesn't show until it is rebuilt.
+  const Variant defaultValue = GetDefaultValue();
   FView->Refresh();
   FSelectedView->Refresh();
+  UpdateControls(defaultValue);
   for (const auto& [grid, cell] : {std::pair{AllList, allFocus}, {SelList, selFocus}}) {
     if (grid->RowCount() == 0 || cell.y() < 0) continue;
     grid->MoveFocusTo({std::max(cell.x(), 0), std::min(cell.y(), grid->RowCount() - 1)});

@@ -58,7 +58,9 @@ private:
   void EnsureValues();
   /// Without a filter every offered row is excluded; with one, every row that it accepts is included.
   void InitValueList(TValueList& list, bool (TdlgValueSetEdit::*filter)(TVynView*, TVynRecord*) const = nullptr);
-  void UpdateControls();
+  /// Shows the chosen rows or why there are none, and offers them for the default, which stays `defaultValue` while
+  /// CheckDefault doesn't clear it.
+  void UpdateControls(const Variant& defaultValue);
   void UpdateSelList();
   void CheckDefault();
 

@@ -125,6 +125,19 @@ TEST_F(ValueSetEdit, ClearsADefaultThatLeavesTheSet) {
   EXPECT_THAT(editor->Values()->Values(), ElementsAre("EURRUB_TOM"));
 }
 
+TEST_F(ValueSetEdit, KeepsTheDefaultWhileTheSetHoldsIt) {
+  auto editor = Editor(nullptr, false, "USDRUB_TOM");
+  Click(editor.Get(), "ExcludeMode");
+  Choose(editor.Get(), "AllList", {"USDRUB_TOM"});
+  Click(editor.Get(), "Add");
+  EXPECT_EQ(editor->GetDefaultValue().ToString(), "USDRUB_TOM") << "once the board has a list";
+
+  Click(editor.Get(), "Clear");
+  EXPECT_EQ(editor->GetDefaultValue().ToString(), "USDRUB_TOM") << "once the board has none";
+  Click(editor.Get(), "AddAll");
+  EXPECT_EQ(editor->GetDefaultValue().ToString(), "USDRUB_TOM") << "once every row is chosen";
+}
+
 TEST_F(ValueSetEdit, SaysThatAnEmptyListShowsNothingAndForgetsTheListOnClear) {
   auto editor = Editor(std::make_unique<TValueList>(), true);
   EXPECT_TRUE(TextOf(editor.Get(), "InfoMemo").contains("Data set contains 0 records"));
