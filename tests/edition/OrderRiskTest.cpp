@@ -70,7 +70,9 @@ TEST_F(OrderRiskOfTheTerminal, SharesALoadOfAFirmsPositionsAndForgetsItWithTheSe
   ASSERT_NE(loader, nullptr);
   const auto own = loader->LoadPositions(simulator::kTrader.firm, true);
   const auto other = loader->LoadPositions("HRBR00200000", true);
-  EXPECT_FALSE(own->Ready()) << "no refresh has come since";
+  // The own firm's load is the one that the session started at the logon, and may be ready already; another firm's
+  // has just been asked for.
+  EXPECT_FALSE(other->Ready()) << "no refresh has come since";
   ASSERT_TRUE(WaitFor([&] { return own->Ready() && other->Ready(); }, 30'000));
 
   const auto again = loader->LoadPositions(simulator::kTrader.firm, false);
