@@ -75,6 +75,54 @@ TEST_F(OrderElements, LetAnOperatorEnterAnOrderForAMembersPreferredUser) {
   EXPECT_EQ(VarToStr(sent.Get("USERFIRMID")), simulator::kRival.id);
 }
 
+TEST_F(OrderElements, AskAnOperatorBeforeCopyingAnOrderOfAUserWhoDoesntEnterTheFirmsOrders) {
+  Simulator.Execute(simulator::kManager.id, "ORDER",
+                    {{"ACCOUNT", simulator::kManager.account},
+                     {"BUYSELL", "B"},
+                     {"MKTLIMIT", "L"},
+                     {"SECBOARD", "DVNQ"},
+                     {"SECCODE", "USDRUB_TOM"},
+                     {"PRICE", "90"},
+                     {"QUANTITY", "2"}});
+  Open(simulator::kOperator);
+  Action("Orders").Execute();
+  ASSERT_TRUE(WaitFor([this] {
+    IVynBrowser* browser = Main->GetActiveBrowser();
+    TVynView* view = browser ? browser->GetGridView() : nullptr;
+    for (int row = 0; view && row < view->Records().Count(); ++row) {
+      if (view->Records()[row]->AsString("USERID") != simulator::kManager.id) continue;
+      browser->SetFocused({0, row});
+      Main->UpdateActions();
+      return Action("CopyOrder").isEnabled();
+    }
+    return false;
+  }));
+
+  Modals.Answer(mrAbort);
+  Action("CopyOrder").trigger();
+  const QString question = Modals.LastText();
+  Modals.Answer(mrYes);
+  QString firm, user;
+  Modals.Drive([&](TForm& form) {
+    auto* member = form.findChild<TfrmTransElemMember*>();
+    (void)WaitFor([&] { return !member->UserID().isEmpty(); });
+    firm = member->FirmID();
+    user = member->UserID();
+    Click(&form, "Cancel");
+  });
+  ShowActive(Main.Get());
+  ASSERT_TRUE(WaitFor([this] {
+    Main->UpdateActions();
+    return Action("CopyOrder").isEnabled();
+  }));
+  Action("CopyOrder").Execute();
+
+  EXPECT_THAT(question.toStdString(), HasSubstr("user MANAGER different from special firm user TRADER"));
+  EXPECT_THAT(Modals.Texts(), Contains(question).Times(2)) << "asked again, and no dialog after the first refusal";
+  EXPECT_EQ(firm, simulator::kTrader.firm);
+  EXPECT_EQ(user, simulator::kTrader.id) << "the copy is entered for the firm's own user";
+}
+
 TEST_F(OrderElements, FillTheQuantityWithTheLargestThatTheLimitAllows) {
   Open(simulator::kTrader);
   QStringList buttons;
