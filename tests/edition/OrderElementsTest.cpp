@@ -1,6 +1,9 @@
 #include "edition/dialogs/OrderDialog.h"
 #include "edition/dialogs/elements/TransElemSecCFrame.h"
+#include "engine/UlmarManager.h"
+#include "market/accounts/DefaultAccount.h"
 #include "market/members/TransElemMemberFrame.h"
+#include "store/tables/VynTable.h"
 #include "store/views/VynView.h"
 #include "tests/edition/support/EditionTest.h"
 #include "ui/controls/lookup/LookupCombo.h"
@@ -121,6 +124,31 @@ TEST_F(OrderElements, AskAnOperatorBeforeCopyingAnOrderOfAUserWhoDoesntEnterTheF
   EXPECT_THAT(Modals.Texts(), Contains(question).Times(2)) << "asked again, and no dialog after the first refusal";
   EXPECT_EQ(firm, simulator::kTrader.firm);
   EXPECT_EQ(user, simulator::kTrader.id) << "the copy is entered for the firm's own user";
+}
+
+TEST_F(OrderElements, FindTheDefaultAccountOfAFirmWhoseAccountsTheStoreLacks) {
+  Open(simulator::kOperator);
+  TUlmarManager& manager = Main->UlmarManager();
+  TVynTable* accounts = manager.Store().Tables().Find("TRDACC");
+  ASSERT_NE(accounts, nullptr);
+  accounts->DiscardRecords();
+
+  QObject owner;
+  TDefaultAccount account(&owner, manager, true);
+  account.SetFirmID(simulator::kRival.firm);
+  const bool waited = !account.IsReady();
+  // The firm changes while the first load is on its way: the last one wins, whichever load completes first.
+  account.SetFirmID("LRCH00300000");
+  ASSERT_TRUE(WaitFor([&] {
+    return account.IsReady() && !account.GetAccount().isEmpty() &&
+           !DefaultAccountOf(*accounts, simulator::kRival.firm).isEmpty();
+  }));
+
+  EXPECT_TRUE(waited) << "the accounts were asked for";
+  EXPECT_EQ(account.GetAccount(), "LRCH003CURR0");
+  TVynParams order{{"USERFIRMID", simulator::kRival.id}};
+  EnsureAccount(order);
+  EXPECT_EQ(VarToStr(order.Get("ACCOUNT")), simulator::kRival.account) << "the member's own, from the loaded rows";
 }
 
 TEST_F(OrderElements, FillTheQuantityWithTheLargestThatTheLimitAllows) {
