@@ -58,41 +58,48 @@ TValueSetCommands::TValueSetCommands(TfmBaseMain& main) : TShellModule(main) {
   const auto sessionData = [this] { return Main.HasSessionData(); };
   const auto writable = [] { return !Settings().Datasets().ReadOnly(); };
 
-  auto* exclude = Simple("ExcludeSecsFromValueSet",
-                         {.caption = "&Hide Security(s)", .category = "Tools", .onUpdate = [=, this](TAction& action) {
-                            const bool usable = sessionData() && writable() &&
-                                                !Main.UlmarManager().MarketType().HasAny({mktFO, mktCommodity}) &&
-                                                BrowsesSecurities({"Secs"});
-                            action.setEnabled(usable && Main.GetActiveBrowser()->GetCurrent());
-                          }});
-  exclude->OnExecute = [this](const PVynContext&) { ExcludeSecurities(); };
-  auto* include = Simple("IncludeSecsInValueSet",
-                         {.caption = "&Show Security", .category = "Tools", .onUpdate = [=, this](TAction& action) {
-                            action.setEnabled(sessionData() && writable() && BrowsesSecurities({"FoundSecurities"}));
-                          }});
-  include->OnExecute = [this](const PVynContext&) { IncludeSecurity(); };
-  auto* edit = Simple("EditValueSets", {.caption = "&Data Sets...",
-                                        .category = "Tools",
-                                        .params = {{.name = "BOARDID", .items = {"%BOARDID", "%SECBOARD"}}},
-                                        .onUpdate = [=](TAction& action) { action.setEnabled(sessionData()); }});
-  edit->OnExecute = [this](const PVynContext& context) {
+  ExcludeSecs = Command(
+      "ExcludeSecsFromValueSet", {.caption = "&Hide Security(s)", .category = "Tools"}, [this] { ExcludeSecurities(); },
+      [=, this](TAction& action) {
+        const bool usable = sessionData() && writable() &&
+                            !Main.UlmarManager().MarketType().HasAny({mktFO, mktCommodity}) &&
+                            BrowsesSecurities({"Secs"});
+        action.setVisible(usable);
+        action.setEnabled(usable && Main.GetActiveBrowser()->GetCurrent());
+      });
+  IncludeSec = Command(
+      "IncludeSecsInValueSet", {.caption = "&Show Security", .category = "Tools"}, [this] { IncludeSecurity(); },
+      [=, this](TAction& action) {
+        // Only the found securities may hold one that the sets hide.
+        action.setVisible(sessionData() && writable() && BrowsesSecurities({"FoundSecurities"}));
+      });
+  DataSets = Simple("EditValueSets", {.caption = "&Data Sets...",
+                                      .category = "Tools",
+                                      .params = {{.name = "BOARDID", .items = {"%BOARDID", "%SECBOARD"}}},
+                                      .onUpdate = [=](TAction& action) { action.setEnabled(sessionData()); }});
+  DataSets->OnExecute = [this](const PVynContext& context) {
     TVynParams params = context->GetParams();
     if (!BrowsesSecurities({"Secs", "Boards"})) params.Clear();
     EditValueSets(params);
   };
-  auto* use = Simple("UseValueSets", {.caption = "A&pply Data Sets",
-                                      .category = "Tools",
-                                      .shortcut = "Ctrl+Shift+Space",
-                                      .onUpdate = [=](TAction& action) {
-                                        const bool available = sessionData();
-                                        action.SetChecked(available && Settings().Profile().UseValueSets);
-                                        action.setEnabled(available && writable());
-                                      }});
-  use->OnExecute = [this](const PVynContext&) { ToggleUseValueSets(); };
+  UseValueSets = Command(
+      "UseValueSets", {.caption = "A&pply Data Sets", .category = "Tools", .shortcut = "Ctrl+Shift+Space"},
+      [this] { ToggleUseValueSets(); },
+      [=](TAction& action) {
+        const bool available = sessionData();
+        action.setVisible(available);
+        action.SetChecked(available && Settings().Profile().UseValueSets);
+        action.setEnabled(available && writable());
+      });
 }
 
 void TValueSetCommands::FormCreate() {
   Main.ValueSets().OnChange = [this](TValueSets& sets) { ValueSetsChanged(sets); };
+  // The rows of the securities and of the boards offer the sets first.
+  if (auto* tables = Main.FindModule<TTableCommands>()) {
+    tables->ctxSecs->Items.insert(tables->ctxSecs->Items.end(), {ExcludeSecs, IncludeSec, DataSets, UseValueSets});
+    tables->ctxBoards->Items.push_back(DataSets);
+  }
 }
 
 void TValueSetCommands::CreateValueSets(TValueSets& sets) {
@@ -176,7 +183,7 @@ void TValueSetCommands::ValueSetsChanged(TValueSets& sets) {
     if (sets.GetByIndex(index).Modified()) types.Include(sets.GetByIndex(index).Id());
   }
   if (types.HasAny({vstSecs, vstFoSecTypes})) UlmarManager().UpdateValueSetFlags();
-  if (Settings().Profile().UseValueSets && sets.Count() > 0) Main.NotifyValueSetsChanged(types);
+  if (Settings().Profile().UseValueSets && !types.IsEmpty()) Main.NotifyValueSetsChanged(types);
   if (!Settings().Datasets().ReadOnly()) {
     sets.Save(Settings().Datasets().Document());
     Settings().Datasets().Save();

@@ -30,6 +30,11 @@ private:
   void IncludeSecurity();
   bool BrowsesSecurities(const QStringList& sources) const;
 
+  TAction* ExcludeSecs;
+  TAction* IncludeSec;
+  TVynSimpleAction* DataSets;
+  TAction* UseValueSets;
+
   int fLinkedTableCount = 0;
   bool fDontWarnValueSetActivation = false;
 };

@@ -1,3 +1,4 @@
+#include <QMenu>
 #include <QTreeWidget>
 
 #include "engine/UlmarManager.h"
@@ -11,7 +12,9 @@
 #include "store/views/VynView.h"
 #include "tests/ui/shell/support/ShellTest.h"
 #include "tools/valuesets/ValueSetsDialog.h"
+#include "ui/controls/actions/VynContext.h"
 #include "ui/shell/valuesets/ValueSetCommands.h"
+#include "ui/tables/browse/BaseBrowse.h"
 
 namespace salvent {
 namespace {
@@ -45,6 +48,29 @@ TEST_F(ValueSetCommands, OfferTheStandardSetsOfATraderAndDropTheListsOfBoardsTha
   EXPECT_THAT(Secs().Values().Boards(), ElementsAre("SDBP"));
   EXPECT_THAT(VisibleItems(*Main->findChild<QWidget*>("ToolsMenu")),
               IsSupersetOf({"ExcludeSecsFromValueSet", "EditValueSets", "UseValueSets"}));
+}
+
+TEST_F(ValueSetCommands, AreOfferedOnTheRowsOfTheSecuritiesAndOfTheBoards) {
+  const auto rowCommands = [this] {
+    auto* browse = dynamic_cast<TfrBaseBrowse*>(Main->GetActiveBrowser());
+    QMetaObject::invokeMethod(browse, [browse] { browse->Grid->customContextMenuRequested({5, 5}); });
+    Settle();
+    auto* menu = browse->findChild<QMenu*>("RowMenu");
+    const QStringList items = VisibleItems(*menu);
+    menu->close();
+    return items;
+  };
+  EXPECT_THAT(rowCommands(), IsSupersetOf({"ExcludeSecsFromValueSet", "EditValueSets", "UseValueSets"}));
+  // Only the found securities can show a security that the sets hide.
+  EXPECT_THAT(rowCommands(), Not(Contains("IncludeSecsInValueSet")));
+  Main->UpdateActions();
+  EXPECT_THAT(VisibleItems(*Main->findChild<QWidget*>("ToolsMenu")), Not(Contains("IncludeSecsInValueSet")));
+
+  Action("Boards").Execute();
+  ASSERT_TRUE(WaitFor([this] { return SourceOf(Main->GetActiveBrowser()) == "Boards"; }));
+  EXPECT_THAT(rowCommands(), AllOf(Contains("EditValueSets"), Not(Contains("ExcludeSecsFromValueSet"))));
+  Main->UpdateActions();
+  EXPECT_THAT(VisibleItems(*Main->findChild<QWidget*>("ToolsMenu")), Not(Contains("ExcludeSecsFromValueSet")));
 }
 
 TEST_F(ValueSetCommands, HideASecurityOnItsBoardAndSwitchTheSetsOn) {
