@@ -183,6 +183,8 @@ TEST_F(DesktopManager, SheetNamesDifferInMoreThanCaseAndSpacing) {
   EXPECT_TRUE(CanSheetBeRenamed(board, board.Item(2), "MY SHEET"));
   EXPECT_EQ(StripRecordCount("*[12 - Orders - USD]"), "*[Orders - USD]");
   EXPECT_EQ(StripRecordCount("12 Orders - USD"), "12 Orders - USD");
+  EXPECT_EQ(StripRecordCount("Orders: USD (12)"), "Orders: USD");
+  EXPECT_EQ(StripRecordCount("Orders (USD)"), "Orders (USD)");
 }
 
 TEST_F(DesktopFile, ADesktopComesBackTheSame) {

@@ -159,8 +159,12 @@ int TMDIManager::LayerIndexOf(TLayerChoice choice) const {
 }
 
 bool TMDIManager::CanChooseLayer(TLayerChoice choice) const {
-  if (!GetActiveBoard()) return false;
-  return choice == TLayerChoice::Back ? GetActiveBoard()->CanGoBack() : LayerIndexOf(choice) > 0;
+  const TMDIBoard* board = GetActiveBoard();
+  if (!board) return false;
+  if (choice == TLayerChoice::Back) return board->CanGoBack();
+  // The first or the last sheet while it is shown is no move.
+  const int index = LayerIndexOf(choice);
+  return index > 0 && index != board->Active();
 }
 
 void TMDIManager::ChooseLayer(TLayerChoice choice) {

@@ -31,7 +31,9 @@ QString GetUniqueSheetName(const TMDIBoard& board, const TMDILayer* layer, const
 QString StripRecordCount(QString caption) {
   // The digits may be grouped by any locale's separator.
   static const QRegularExpression count(R"(^([ *\[{]*)\d+(?:[ \x{A0},.]\d{3})* - )");
-  return caption.replace(count, "\\1");
+  // As the table windows write it.
+  static const QRegularExpression trailingCount(R"( \(\d+\)$)");
+  return caption.replace(count, "\\1").remove(trailingCount);
 }
 
 QString EscapeMnemonics(QString text) {

@@ -22,7 +22,7 @@ bool CanSheetBeRenamed(const TMDIBoard& board, const TMDILayer* layer, const QSt
 /// The name itself, or the first free one of "name (1)", "name (2)" and so on.
 QString GetUniqueSheetName(const TMDIBoard& board, const TMDILayer* layer, const QString& name);
 
-/// A window's caption without the leading count of its records: "12 - Orders" gives "Orders".
+/// A window's caption without the count of its records: "12 - Orders" and "Orders (12)" give "Orders".
 QString StripRecordCount(QString caption);
 /// A text that a menu item or a button shows as it is, with no mnemonic.
 QString EscapeMnemonics(QString text);

@@ -11,6 +11,7 @@
 #include "ui/desktop/manager/SheetNames.h"
 #include "ui/framework/menus/MenuItems.h"
 #include "ui/shell/BaseMainForm.h"
+#include "ui/shell/access/BrokerRefs.h"
 #include "ui/toolkit/forms/Application.h"
 #include "ui/transactions/framework/BaseTransDialog.h"
 
@@ -235,7 +236,7 @@ void TWindowCommands::ToolbarPopupPopup() {
       auto* toggle = qobject_cast<TCmdVisibilityToggleItem*>(item);
       const QString toolbar = toggle && toggle->Control() ? toggle->Control()->objectName() : QString();
       if (toolbar == "FirmFilterToolbar") {
-        toggle->setVisible(SessionWindows() && (Main.IsAdministrator() || Main.Behaves(ibClearingFirmFilter)));
+        toggle->setVisible(SessionWindows() && Main.Module<TBrokerRefs>().FirmMaster);
       } else if (toolbar == "SecFinderToolbar") {
         toggle->setVisible(Main.Behaves(ibSecFinderToolbar));
       } else if (toolbar == "ChartsToolbar") {

@@ -43,7 +43,7 @@ struct WindowCommands : ShellTest {
 };
 
 TEST_F(WindowCommands, ListTheWindowsOfTheSheetInTheWindowMenu) {
-  EXPECT_THAT(WindowList(), ElementsAre(StartsWith("&1. Securities"), StartsWith("&2. Boards"), "&Go to Window..."));
+  EXPECT_THAT(WindowList(), ElementsAre("&1. Securities", "&2. Boards", "&Go to Window..."));
 }
 
 TEST_F(WindowCommands, ListTheOpenTransactionDialogsUnlessTheyBlockTheWindow) {
@@ -97,9 +97,19 @@ TEST_F(WindowCommands, CopyAWindowAndGoFromSheetToSheet) {
   ASSERT_TRUE(Action("CopyWindow").Execute());
   EXPECT_TRUE(WaitFor([&] { return Main->MDIManager().GetActiveLayer()->Count() == windows + 1; }));
 
+  const auto enabled = [this](const char* name) {
+    Action(name).Update();
+    return Action(name).isEnabled();
+  };
+  // A lone sheet is the first and the last one.
+  EXPECT_FALSE(enabled("FirstSheet"));
+  EXPECT_FALSE(enabled("LastSheet"));
+
   const int sheets = Board().Count();
   Board().Append("Second", -1, {});
   Board().SetActive(1);
+  EXPECT_FALSE(enabled("FirstSheet"));
+  EXPECT_TRUE(enabled("LastSheet"));
   Action("NextSheet").Update();
   ASSERT_TRUE(Action("NextSheet").isEnabled());
   ASSERT_TRUE(Action("NextSheet").Execute());
