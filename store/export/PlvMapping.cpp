@@ -62,8 +62,8 @@ bool IsComplete(const TPLVFieldMapping& mapping) {
 
 }  // namespace
 
-QString PLVMappingFile() {
-  return MainExecutablePath() + "compatibility.xml";
+QString PLVMappingFile(const QString& programFolder) {
+  return (programFolder.isEmpty() ? MainExecutablePath() : programFolder) + "compatibility.xml";
 }
 
 std::optional<TPLVTableMapping> FindPLVTableMapping(const QString& name, const QString& version,

@@ -21,8 +21,8 @@ struct TPLVTableMapping {
   std::vector<TPLVFieldMapping> FieldMap;
 };
 
-/// "compatibility.xml" beside the program.
-QString PLVMappingFile();
+/// "compatibility.xml" in the folder, which ends with a delimiter; by default the program's.
+QString PLVMappingFile(const QString& programFolder = {});
 
 /// The layout for a browse action's code; nothing when the file is unreadable, lacks it, or has it incomplete.
 std::optional<TPLVTableMapping> FindPLVTableMapping(const QString& name, const QString& version,

@@ -1,11 +1,17 @@
+#include <QDir>
+
 #include "edition/MainForm.h"
 #include "edition/tables/SecurityPairs.h"
 #include "engine/UlmarManager.h"
+#include "platform/Streams.h"
 #include "settings/Settings.h"
+#include "settings/profile/TEProfile.h"
 #include "settings/storage/NamedStorages.h"
 #include "store/model/VynStore.h"
+#include "store/views/VynView.h"
 #include "tests/edition/support/EditionTest.h"
 #include "ui/controls/actions/ActionList.h"
+#include "ui/controls/actions/VynContext.h"
 #include "ui/desktop/windows/BaseChild.h"
 #include "ui/framework/mdi/MDIFrame.h"
 
@@ -78,6 +84,50 @@ TEST_F(Terminal, OpensEveryTableThatItOffersTheTrader) {
   }
   EXPECT_THAT(offered.join(',').toStdString(), AllOf(HasSubstr("AllTrades"), HasSubstr("Currs"), HasSubstr("TradeTime"),
                                                      HasSubstr("BCMessages"), HasSubstr("TrdAcc")));
+}
+
+TEST_F(Terminal, SavesATableInACompatibleLayoutButNotTheBookSideBySide) {
+  const QString program = TestSettings.Folder + "program/";
+  QDir().mkpath(program);
+  WriteFile(program + "compatibility.xml", R"(<Map><Types/>
+    <Tables><Table Name="Secs" Version="1" Count="1" Fields="F"/><Table Name="Orderbook" Version="1" Count="1" Fields="F"/></Tables>
+    <Fields Name="F"><Field Name="CODE" Type="C" Length="12" Expression="SECCODE"/></Fields></Map>)");
+  TestSettings.Restart({}, program);
+  LogOn();
+  Settings().Profile().PlvCompatibility = "1";
+  const auto open = [this](const char* code, bool rows = true) {
+    // The file dialog has taken the activation.
+    ShowActive(Main.Get());
+    Main->FindAction(code)->Execute();
+    return WaitFor([&] {
+      const IVynBrowser* browser = Main->GetActiveBrowser();
+      return SourceOf(browser) == code && browser->GetGridView() &&
+             (!rows || browser->GetGridView()->Records().Count() > 0);
+    });
+  };
+
+  ASSERT_TRUE(open("Secs"));
+  const TVynView& shown = *Main->GetActiveBrowser()->GetGridView();
+  const QString secs = TestSettings.Folder + "secs.txt";
+  Modals.ChooseFile(secs, 6);
+  ASSERT_TRUE(Main->FindAction("ExportToFile")->Execute());
+  const QStringList lines = QString::fromUtf8(ReadFile(secs)).split('\n', Qt::SkipEmptyParts);
+  ASSERT_EQ(lines.size(), shown.Records().Count());
+  EXPECT_EQ(lines.front(), shown.Records()[0]->AsString("SECCODE"));
+
+  ASSERT_TRUE(open("Orderbook", false));
+  const QString book = TestSettings.Folder + "book.txt";
+  Modals.ChooseFile(book, 6);
+  ASSERT_TRUE(Main->FindAction("ExportToFile")->Execute());
+  EXPECT_THAT(Modals.LastText().toStdString(), HasSubstr("PLV-compatible format switch table to"));
+  EXPECT_FALSE(QFile::exists(book));
+
+  // Without a layout of its own, a window is saved in the first kind instead.
+  ASSERT_TRUE(open("AllTrades"));
+  const QString trades = TestSettings.Folder + "trades.txt";
+  Modals.ChooseFile(trades, 6);
+  ASSERT_TRUE(Main->FindAction("ExportToFile")->Execute());
+  EXPECT_THAT(QString::fromUtf8(ReadFile(trades)).section('\n', 0, 0).toStdString(), HasSubstr(","));
 }
 
 TEST_F(Terminal, NamesThePairAndTheSettlementOfEveryInstrument) {

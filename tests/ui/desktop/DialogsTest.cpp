@@ -1,6 +1,7 @@
 #include <QListWidget>
 #include <QTest>
 
+#include "settings/Settings.h"
 #include "settings/storage/NamedStorages.h"
 #include "tests/ui/desktop/DesktopFixture.h"
 #include "tests/ui/toolkit/support/Legibility.h"
@@ -158,6 +159,25 @@ TEST_F(DesktopDialogs, ThePreviousSessionIsFirstAndOnlyLoads) {
   EXPECT_EQ(dialog->ShowModal(), mrOk);
   EXPECT_THAT(selected, ElementsAre("", "Night"));
   EXPECT_THAT(Settings().Layouts().Enum(), ElementsAre("Morning", "Night"));
+}
+
+TEST_F(DesktopDialogs, OfferFilesToLoadFromInLoadModeAndToSaveToInSaveMode) {
+  for (const bool save : {false, true}) {
+    const auto dialog = CreateOwned<TdlgDesktopName>();
+    dialog->SaveMode = save;
+    QStringList folders;
+    dialog->OnImport = [&](const QString& folder) { return !(folders << folder).isEmpty(); };
+    dialog->OnExport = [] { return false; };
+    Modals.Drive([&](TForm& form) {
+      EXPECT_EQ(Child(&form, "Export")->isVisible(), save);
+      EXPECT_EQ(Child(&form, "Import")->isVisible(), !save);
+      EXPECT_EQ(Child(&form, "Samples")->isVisible(), !save);
+      if (save) return Click(&form, "btnClose");
+      Click(&form, "Samples");
+    });
+    EXPECT_EQ(dialog->ShowModal(), mrCancel) << "a file that was loaded closes the dialog";
+    if (!save) EXPECT_THAT(folders, ElementsAre(Settings().ProgramFolder() + "Layouts"));
+  }
 }
 
 TEST_F(DesktopDialogs, SavingOverADesktopIsConfirmed) {

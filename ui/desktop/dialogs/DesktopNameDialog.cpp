@@ -1,6 +1,5 @@
 #include "ui/desktop/dialogs/DesktopNameDialog.h"
 
-#include "foundation/utils/Utils.h"
 #include "settings/Settings.h"
 #include "settings/storage/NamedStorages.h"
 
@@ -20,7 +19,7 @@ TdlgDesktopName::TdlgDesktopName(QObject* owner) : TdlgBasePresets(owner) {
 
   WhenClicked(Export, [this] { CloseIf(OnExport()); });
   WhenClicked(Import, [this] { CloseIf(OnImport({})); });
-  WhenClicked(Samples, [this] { CloseIf(OnImport(MainExecutablePath() + "Layouts")); });
+  WhenClicked(Samples, [this] { CloseIf(OnImport(Settings().ProgramFolder() + "Layouts")); });
 }
 
 void TdlgDesktopName::DoShow() {

@@ -106,7 +106,9 @@ void TExportCommands::ExportTableToFile(IVynBrowser& browser) {
   const QString caption = action ? action->DisplayCaption() : view->Table()->Caption();
   const QStringList hidden = action ? action->HiddenFields : QStringList();
   const std::optional<TPLVTableMapping> mapping =
-      action ? FindPLVTableMapping(action->Code(), Settings().Profile().PlvCompatibility) : std::nullopt;
+      action ? FindPLVTableMapping(action->Code(), Settings().Profile().PlvCompatibility,
+                                   PLVMappingFile(Settings().ProgramFolder()))
+             : std::nullopt;
 
   TKelmaSaveDialog dialog(&Main);
   dialog.Title = "Save";
