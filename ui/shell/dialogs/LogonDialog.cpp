@@ -34,7 +34,10 @@ constexpr QRgb LinkColor = 0xFF0000FF;
 
 TdlgBaseLogon* gInstance = nullptr;
 const TdlgBaseLogon::TClass* LogonDialogClass = nullptr;
+/// The logon dialogs of the main window so far: the first takes the logon arguments of the command line. The program
+/// has one main window; a test run makes many, one after another.
 int LogonCount = 0;
+QPointer<const QObject> LogonCountWindow;
 QString LogonInterfaceID;
 QString LogonRiskIfaceID;
 
@@ -198,6 +201,11 @@ TdlgTELogon::TdlgTELogon(QObject* owner) : TdlgBaseLogon(owner) {
 
 bool TdlgTELogon::Prepare() {
   InitProfileCombo();
+  const TfmBaseMain* main = TfmBaseMain::MainForm();
+  if (LogonCountWindow != main) {
+    LogonCountWindow = main;
+    LogonCount = 0;
+  }
   const auto [userGiven, passwordGiven] = LogonCount == 0 ? ReadCommandLine() : std::pair{false, false};
   ++LogonCount;
 
@@ -205,7 +213,6 @@ bool TdlgTELogon::Prepare() {
   NoCache->setChecked(maxOrders || FindCmdLineSwitch("noloadcache", "-"));
   NoCache->setEnabled(!maxOrders);
   TurnOnLogging->setChecked(FindCmdLineSwitch("logging", "-"));
-  const TfmBaseMain* main = TfmBaseMain::MainForm();
   LoadOffline->setVisible(main && main->Options.AllowSnapshot);
   if (!LoadOffline->isHidden()) {
     LoadOffline->setStyleSheet(
