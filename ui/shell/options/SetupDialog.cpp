@@ -16,6 +16,9 @@ namespace salvent {
 namespace {
 
 const QString SupportedLanguages = "English,Russian";
+/// The refresh interval in seconds that the Tables page allows.
+constexpr double LeastRefresh = 0.2;
+constexpr double MostRefresh = 60;
 
 int LastSchemeIndex = 0;
 int LastStyleIndex = 0;
@@ -66,9 +69,11 @@ TdlgBaseSetup::TdlgBaseSetup(QObject* owner, TfmBaseMain& main, TKeyMapManager* 
   tbBlendingAmount->setRange(10, 40);
   lbLangNote->setEnabled(false);
   for (QSpinBox* size : {GridSizeX, GridSizeY, SnapDistX, SnapDistY}) size->setRange(1, 128);
-  neRefresh->setDecimals(1);
-  neRefresh->setSingleStep(0.1);
-  neRefresh->setRange(0.1, 9.9);
+  neRefresh->SetFormat(nefFixed);
+  neRefresh->SetPrecision(1);
+  neRefresh->SetMaxLength(3);
+  neRefresh->SetIncrement(0.1);
+  vtTitleConsts->setSelectionMode(QAbstractItemView::ExtendedSelection);
   neSecsLifeTime->setRange(0, 999);
   TitleConstUp->setAutoDefault(false);
   TitleConstDown->setAutoDefault(false);
@@ -124,25 +129,34 @@ TdlgBaseSetup::TdlgBaseSetup(QObject* owner, TfmBaseMain& main, TKeyMapManager* 
   WhenClicked(ConnectionAppend, [this] {
     frmConnection->SaveChanges();
     TTEConnection fresh;
+    fresh.Name = "<new>";
     if (!EditProfile(fresh, true)) return;
     fConnectionsCopy->Add().Assign(fresh);
     FillProfiles(fresh.Name);
   });
+  // Nothing is lost before OK, so a profile goes without a question; the one after it, or else before it, is shown.
   WhenClicked(ConnectionDelete, [this] {
+    const int index = cbProfile->currentIndex();
     TTEConnection* profile = ChosenProfile();
-    if (!profile) return;
-    if (MessageDlg(this, Format("Delete the connection profile \"%s\"?", profile->Name), mtConfirmation,
-                   {mrYes, mrNo}) != mrYes)
-      return;
-    frmConnection->Save(*profile);
+    if (!profile || cbProfile->count() < 2) return;
+    fUpdatingProfiles = true;
+    cbProfile->removeItem(index);
+    cbProfile->setCurrentIndex(std::min(index, cbProfile->count() - 1));
+    fUpdatingProfiles = false;
+    ProfileChosen();
     fConnectionsCopy->Remove(*profile);
-    FillProfiles(fConnectionsCopy->Current().Name);
   });
   On(cbSchemes, &QComboBox::currentIndexChanged, &TdlgBaseSetup::BindScheme);
   On(tbBlendingAmount, &QSlider::valueChanged, &TdlgBaseSetup::ShowBlending);
   On(NotModalOrderWindows, &QCheckBox::toggled, &TdlgBaseSetup::ShowBlending);
-  WhenClicked(TitleConstUp, [this] { MoveTitleConst(-1); });
-  WhenClicked(TitleConstDown, [this] { MoveTitleConst(1); });
+  WhenClicked(TitleConstUp, [this] {
+    if (const std::vector<int> rows = SelectedTitleRows(); !rows.empty()) RepositionSelection(rows.front() - 1);
+  });
+  WhenClicked(TitleConstDown, [this] {
+    if (const std::vector<int> rows = SelectedTitleRows(); !rows.empty()) RepositionSelection(rows.back() + 2);
+  });
+  On(neRefresh, &TKelmaNumberEdit::OnChange, [this] { KeepRefreshInRange(false); });
+  On(neRefresh, &QLineEdit::editingFinished, [this] { KeepRefreshInRange(true); });
 }
 
 TdlgBaseSetup::~TdlgBaseSetup() = default;
@@ -236,7 +250,10 @@ void TdlgBaseSetup::Init() {
   MyOrderbookPerUser->setEnabled(AccessManager().MemberOf("Traders"));
   CheckIfEnabled(MyOrderbookPerUser, profile.MyOrderbookPerUser);
 
-  neRefresh->setValue(profile.RefreshInterval);
+  {
+    const QSignalBlocker quiet(neRefresh);
+    neRefresh->SetAsDouble(profile.RefreshInterval);
+  }
   neSecsLifeTime->setValue(static_cast<int>(profile.ShaderSettings.LifeTime / 1000));
   const bool classicGroup = AccessManager().MemberOf("ClassicTableMenu");
   ClassicMenu->setChecked(profile.SimpleTablesMenu || classicGroup);
@@ -279,6 +296,21 @@ void TdlgBaseSetup::ShowBlending() {
   lPercentBlending->setText(Format("%d %%", tbBlendingAmount->value() * 100 / 50));
 }
 
+/// While typing, a value above nought that is too small or any that is too large is put in range; an edit that is
+/// left puts any value in range, and falls back to a second.
+void TdlgBaseSetup::KeepRefreshInRange(bool leaving) {
+  if (!neRefresh->Valid()) {
+    if (leaving) neRefresh->SetAsDouble(1);
+    return;
+  }
+  const double seconds = neRefresh->AsDouble();
+  if (seconds > MostRefresh) {
+    neRefresh->SetAsDouble(MostRefresh);
+  } else if (seconds < LeastRefresh && (leaving || seconds > 0)) {
+    neRefresh->SetAsDouble(LeastRefresh);
+  }
+}
+
 void TdlgBaseSetup::GrantPermissions() {
   const bool allowed = FShowUserOptions && AccessManager().MemberOf("TransactionsAllowed");
   for (QCheckBox* box : {SyncTrans, ConfirmTrans}) box->setEnabled(allowed);
@@ -314,8 +346,6 @@ void TdlgBaseSetup::ProfileChosen() {
   }
   frmConnection->setVisible(profile != nullptr);
   UnknownDLL->setVisible(profile == nullptr);
-  ConnectionModify->setEnabled(profile != nullptr);
-  ConnectionDelete->setEnabled(profile != nullptr);
 }
 
 bool TdlgBaseSetup::EditProfile(TTEConnection& profile, bool adding) {
@@ -343,28 +373,54 @@ bool TdlgBaseSetup::EditProfile(TTEConnection& profile, bool adding) {
 }
 
 void TdlgBaseSetup::FillTitleConsts() {
-  const int current = vtTitleConsts->currentRow();
   vtTitleConsts->clear();
   for (const TAppTitleConstant& item : fAppTitleConstsCopy.Items) {
     auto* row = new QListWidgetItem(item.Name(), vtTitleConsts);
     row->setFlags(row->flags() | Qt::ItemIsUserCheckable);
     row->setCheckState(item.Visible ? Qt::Checked : Qt::Unchecked);
   }
-  vtTitleConsts->setCurrentRow(current);
 }
 
-void TdlgBaseSetup::MoveTitleConst(int delta) {
+void TdlgBaseSetup::StoreTitleChecks() {
   auto& items = fAppTitleConstsCopy.Items;
-  for (int index = 0; index < vtTitleConsts->count(); ++index) {
+  for (int index = 0; index < vtTitleConsts->count() && index < static_cast<int>(items.size()); ++index) {
     items[index].Visible = vtTitleConsts->item(index)->checkState() == Qt::Checked;
   }
-  const int from = vtTitleConsts->currentRow();
-  const int to = from + delta;
-  if (from < 0 || to < 0 || to >= static_cast<int>(items.size())) return;
-  std::swap(items[from], items[to]);
-  vtTitleConsts->setCurrentRow(to);
+}
+
+std::vector<int> TdlgBaseSetup::SelectedTitleRows() const {
+  std::vector<int> rows;
+  for (int index = 0; index < vtTitleConsts->count(); ++index) {
+    if (vtTitleConsts->item(index)->isSelected()) rows.push_back(index);
+  }
+  return rows;
+}
+
+/// The selected items leave their places and go in as one block, so a selection with gaps closes up.
+void TdlgBaseSetup::RepositionSelection(int position) {
+  StoreTitleChecks();
+  auto& items = fAppTitleConstsCopy.Items;
+  const std::vector<int> selected = SelectedTitleRows();
+  if (selected.empty() || vtTitleConsts->count() != static_cast<int>(items.size())) return;
+  position = std::clamp(position, 0, static_cast<int>(items.size()));
+  const TAppTitleKind* focused = items[std::max(0, vtTitleConsts->currentRow())].Kind;
+  std::vector<TAppTitleConstant> moved;
+  std::vector<TAppTitleConstant> kept;
+  for (int index = 0; index < static_cast<int>(items.size()); ++index) {
+    (std::ranges::binary_search(selected, index) ? moved : kept).push_back(items[index]);
+  }
+  position -= static_cast<int>(std::ranges::count_if(selected, [position](int index) { return index <= position; }));
+  position = std::clamp(position, 0, static_cast<int>(kept.size()));
+  kept.insert(kept.begin() + position, moved.begin(), moved.end());
+  items = std::move(kept);
+
   FillTitleConsts();
-  vtTitleConsts->setCurrentRow(to);
+  for (int index = 0; index < static_cast<int>(items.size()); ++index) {
+    if (items[index].Kind == focused) vtTitleConsts->setCurrentRow(index, QItemSelectionModel::NoUpdate);
+  }
+  for (int index = position; index < position + static_cast<int>(moved.size()); ++index) {
+    vtTitleConsts->item(index)->setSelected(true);
+  }
 }
 
 void TdlgBaseSetup::UpdateActions() {
@@ -378,9 +434,14 @@ void TdlgBaseSetup::UpdateActions() {
   for (QWidget* control : std::initializer_list<QWidget*>{lbSnapDist, lbSnapX, SnapDistX, lbSnapY, SnapDistY}) {
     control->setEnabled(snapping);
   }
-  const int row = vtTitleConsts->currentRow();
-  TitleConstUp->setEnabled(FShowUserOptions && row > 0);
-  TitleConstDown->setEnabled(FShowUserOptions && row >= 0 && row + 1 < vtTitleConsts->count());
+  ConnectionModify->setEnabled(cbProfile->currentIndex() >= 0);
+  ConnectionDelete->setEnabled(cbProfile->count() > 1);
+  // A selection with a gap can always close up, even at the edge.
+  const std::vector<int> rows = FShowUserOptions ? SelectedTitleRows() : std::vector<int>();
+  const int selected = static_cast<int>(rows.size());
+  TitleConstUp->setEnabled(selected > 0 && (rows.front() > 0 || rows.back() >= selected));
+  TitleConstDown->setEnabled(selected > 0 &&
+                             (rows.back() < vtTitleConsts->count() - 1 || rows.back() - selected >= rows.front()));
 }
 
 void TdlgBaseSetup::Save() {
@@ -397,9 +458,7 @@ void TdlgBaseSetup::Save() {
 
   if (!FShowUserOptions) return;
   TTEProfile& profile = Settings().Profile();
-  for (int index = 0; index < vtTitleConsts->count(); ++index) {
-    fAppTitleConstsCopy.Items[index].Visible = vtTitleConsts->item(index)->checkState() == Qt::Checked;
-  }
+  StoreTitleChecks();
   profile.AppTitleConstants = fAppTitleConstsCopy;
 
   TSnapping& snapping = Main.MDIManager().Snapping();
@@ -426,7 +485,7 @@ void TdlgBaseSetup::Save() {
   if (!CheckGWSlowdown->isHidden()) profile.CheckGWSlowdown = CheckGWSlowdown->isChecked();
   profile.MyOrderbookPerUser = SaveIfChecked(MyOrderbookPerUser, profile.MyOrderbookPerUser);
 
-  profile.RefreshInterval = neRefresh->value();
+  if (neRefresh->Valid()) profile.RefreshInterval = neRefresh->AsDouble();
   profile.ShaderSettings.LifeTime = static_cast<std::uint32_t>(neSecsLifeTime->value()) * 1000;
   if (ClassicMenu->isEnabled()) profile.SimpleTablesMenu = ClassicMenu->isChecked();
   frmSignals->Save();

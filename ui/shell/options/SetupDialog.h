@@ -4,7 +4,6 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDoubleSpinBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QListWidget>
@@ -14,6 +13,7 @@
 #include <QTabWidget>
 
 #include "settings/profile/AppTitleConstants.h"
+#include "ui/controls/edits/NumberEdit.h"
 #include "ui/controls/styles/ColorBox.h"
 #include "ui/controls/styles/StyleSchemeFrame.h"
 #include "ui/framework/forms/BaseDialog.h"
@@ -136,7 +136,7 @@ public:
 
   // Tables.
   QLabel* lbRefresh = Add<QLabel>("lbRefresh", "Table &refresh rate:");
-  QDoubleSpinBox* neRefresh = Add<QDoubleSpinBox>("neRefresh");
+  TKelmaNumberEdit* neRefresh = Add<TKelmaNumberEdit>("neRefresh");
   QLabel* lbRefreshUnit = Add<QLabel>("lbRefreshUnit", "sec.");
   QLabel* lbSecsLifeTime = Add<QLabel>("lbSecsLifeTime", "&Highlight changes in securities and indices for:");
   QSpinBox* neSecsLifeTime = Add<QSpinBox>("neSecsLifeTime");
@@ -157,6 +157,8 @@ protected:
 
   /// Applies the user's rights to the transaction options.
   void GrantPermissions();
+  /// Moves the selected caption items, in their order, to start at `position` among the items as they are now.
+  void RepositionSelection(int position);
 
   void DoShow() override;
   bool CloseQuery() override;
@@ -174,7 +176,10 @@ private:
   /// Edits a copy of the profile in its own dialog; true when the user confirmed a valid one.
   bool EditProfile(TTEConnection& profile, bool adding);
   void FillTitleConsts();
-  void MoveTitleConst(int delta);
+  void StoreTitleChecks();
+  /// The rows selected, top to bottom.
+  std::vector<int> SelectedTitleRows() const;
+  void KeepRefreshInRange(bool leaving);
   void ShowPages();
   void InitLooks();
   void SaveLooks();

@@ -2,12 +2,14 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPushButton>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTreeWidget>
 
 #include "settings/Settings.h"
 #include "settings/connections/ConnectionText.h"
+#include "settings/connections/Connections.h"
 #include "settings/connections/Globals.h"
 #include "settings/profile/TEProfile.h"
 #include "tests/ui/shell/support/ShellTest.h"
@@ -207,6 +209,101 @@ TEST_F(Options, WithoutAUserShowOnlyTheSharedPagesAndCancelChangesNothing) {
     Click(&dialog, "Cancel");
   });
   EXPECT_EQ(Settings().Globals().ConfirmQuit, confirmQuit);
+}
+
+TEST_F(Options, DeleteAConnectionProfileWithoutAQuestionButNeverTheLast) {
+  Start();
+  TTEConnections& profiles = Settings().Globals().Connections();
+  const QString first = profiles.Current().Name;
+  profiles.Add().Name = "Zulu";
+  ASSERT_TRUE(profiles.Flush());
+  WithPreferences([&](TForm& dialog) {
+    ShowPage(dialog, "GeneralPage");
+    auto* combo = Child<QComboBox>(&dialog, "cbProfile");
+    ASSERT_EQ(combo->count(), 2);
+    combo->setCurrentIndex(combo->findText("Zulu"));
+    Settle();
+    ASSERT_TRUE(Child<QWidget>(&dialog, "ConnectionDelete")->isEnabled());
+    Click(&dialog, "ConnectionDelete");
+    EXPECT_EQ(combo->currentText(), first) << "the last entry gives way to the one before it";
+    EXPECT_EQ(TextOf(&dialog, "frmConnection.edName"), first);
+    EXPECT_FALSE(Child<QWidget>(&dialog, "ConnectionDelete")->isEnabled()) << "one profile stays";
+    EXPECT_TRUE(Child<QWidget>(&dialog, "ConnectionModify")->isEnabled());
+    Click(&dialog, "Ok");
+  });
+  EXPECT_FALSE(Settings().Globals().Connections().Find("Zulu"));
+  Restart();
+  EXPECT_EQ(Settings().Globals().Connections().Count(), 1);
+}
+
+TEST_F(Options, MoveTheSelectedCaptionItemsAsOneBlock) {
+  LogOn();
+  QStringList keys;
+  for (const TAppTitleConstant& item : Settings().Profile().AppTitleConstants.Items) keys << item.Key();
+  ASSERT_EQ(keys.size(), 4);
+  WithPreferences([&](TForm& dialog) {
+    ShowPage(dialog, "ToolsPage");
+    auto* list = Child<QListWidget>(&dialog, "vtTitleConsts");
+    QStringList names;
+    for (int row = 0; row < list->count(); ++row) names << list->item(row)->text();
+    // The items as they were at first are A to D.
+    const auto letters = [&](bool selectedOnly) {
+      QString text;
+      for (int row = 0; row < list->count(); ++row) {
+        if (!selectedOnly || list->item(row)->isSelected())
+          text += QChar(static_cast<char16_t>(u'A' + names.indexOf(list->item(row)->text())));
+      }
+      return text;
+    };
+    const struct {
+      const char* selected;
+      const char* button;
+      bool enabled;
+      const char* order;
+    } cases[] = {
+        {"BD", "TitleConstUp", true, "BDAC"},   {"B", "TitleConstDown", true, "DBAC"},
+        {"DC", "TitleConstUp", true, "DCBA"},   {"A", "TitleConstDown", false, "DCBA"},
+        {"CA", "TitleConstDown", true, "DBCA"}, {"D", "TitleConstUp", false, "DBCA"},
+    };
+    for (const auto& [selected, button, enabled, order] : cases) {
+      list->clearSelection();
+      for (const QChar letter : QString(selected)) list->item(letters(false).indexOf(letter))->setSelected(true);
+      Settle();
+      auto* pressed = Child<QPushButton>(&dialog, button);
+      EXPECT_EQ(pressed->isEnabled(), enabled) << selected << " " << button;
+      if (enabled) Click(pressed);
+      EXPECT_EQ(letters(false), order) << selected << " " << button;
+      QString block(selected);
+      std::ranges::sort(block, [&](QChar a, QChar b) { return letters(false).indexOf(a) < letters(false).indexOf(b); });
+      EXPECT_EQ(letters(true), block) << "the moved items stay selected";
+    }
+    Click(&dialog, "Ok");
+  });
+  QStringList stored;
+  for (const TAppTitleConstant& item : Settings().Profile().AppTitleConstants.Items) stored << item.Key();
+  EXPECT_EQ(stored, QStringList({keys[3], keys[1], keys[2], keys[0]}));
+}
+
+TEST_F(Options, KeepTheRefreshIntervalBetweenAFifthOfASecondAndAMinute) {
+  LogOn();
+  WithPreferences([](TForm& dialog) {
+    ShowPage(dialog, "TablesPage");
+    auto* edit = Child<TKelmaNumberEdit>(&dialog, "neRefresh");
+    const struct {
+      const char* typed;
+      const char* whileTyping;
+      const char* left;
+    } cases[] = {
+        {"0.1", "0.2", "0.2"}, {"0", "0", "0.2"}, {"75", "60.0", "60.0"}, {"", "", "1.0"}, {"2.5", "2.5", "2.5"}};
+    for (const auto& [typed, whileTyping, left] : cases) {
+      Fill(edit, typed);
+      EXPECT_EQ(edit->Text(), whileTyping) << typed;
+      Press(edit, "Tab");
+      EXPECT_EQ(edit->Text(), left) << typed;
+    }
+    Click(&dialog, "Ok");
+  });
+  EXPECT_EQ(Settings().Profile().RefreshInterval, 2.5);
 }
 
 TEST_F(Options, AnotherUsersKeysDoNotCarryOverToTheNext) {
