@@ -19,6 +19,7 @@
 #include "simulator/exchange/Simulator.h"
 #include "store/model/VynStore.h"
 #include "ui/shell/Startup.h"
+#include "ui/shell/options/ValidataFrame.h"
 #include "ui/toolkit/forms/Application.h"
 #include "ui/toolkit/look/Look.h"
 
@@ -64,6 +65,10 @@ void PrepareSettings(simulator::Simulator& exchange) {
   profile.Ulmar.Bridge.SetConfirmConnection(false);
   profile.Risk.Bridge.SetHosts(QString::fromStdString(exchange.Clearing().Host()));
   profile.Risk.Bridge.SetServer("PRACTICE");
+  // This exchange speaks without TLS.
+  for (TKelmaBridgeConfig* bridge : {&profile.Ulmar.Bridge, &profile.Risk.Bridge}) {
+    dynamic_cast<TValidataConfig&>(bridge->CryptoConfig()).Secure = false;
+  }
   globals.Connections().Flush();
 
   Settings().SetUserID("RIVAL");
@@ -115,10 +120,10 @@ void ClickToWire() {
   simulator::Simulator exchange({.rate = 50, .recordTransactions = false, .onArrival = [&](const std::string& call) {
                                    if (call == "ORDER") ++arrivals;
                                  }});
+  RegisterEdition();
   PrepareSettings(exchange);
   SetCommandLine({"-nss", "-noselectboards", "-user", "RIVAL", "-password", "rival"});
   InstallLook();
-  RegisterEdition();
   TShellOptions options = EditionOptions();
   if (!AllowApplicationStart(options)) Fail("the terminal refused to start");
   auto main = CreateOwned<TfmMain>(nullptr, std::move(options));

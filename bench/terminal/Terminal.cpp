@@ -19,6 +19,7 @@
 #include "settings/connections/Globals.h"
 #include "settings/profile/TEProfile.h"
 #include "ui/shell/Startup.h"
+#include "ui/shell/options/ValidataFrame.h"
 #include "ui/toolkit/forms/Application.h"
 #include "ui/toolkit/look/Look.h"
 
@@ -95,8 +96,10 @@ bool WaitFor(const std::function<bool()>& condition, qint64 limitMs) {
   return true;
 }
 
-/// The settings of a trader who has used the terminal before: the gateway, every board, the desktop.
+/// The settings of a trader who has used the terminal before: the gateway, every board, the desktop. The edition is
+/// registered first, so that the profile has the crypto settings that the terminal uses.
 void PrepareSettings(const Exchange& exchange) {
+  RegisterEdition();
   InstallSettings(std::make_unique<TCXSettingsManager>());
   TTEGlobals& globals = Settings().Globals();
   globals.AutoLogon = true;
@@ -107,6 +110,10 @@ void PrepareSettings(const Exchange& exchange) {
   profile.Ulmar.Bridge.SetConfirmConnection(false);
   profile.Risk.Bridge.SetHosts(exchange.Clearing());
   profile.Risk.Bridge.SetServer("PRACTICE");
+  // This exchange speaks without TLS.
+  for (TKelmaBridgeConfig* bridge : {&profile.Ulmar.Bridge, &profile.Risk.Bridge}) {
+    dynamic_cast<TValidataConfig&>(bridge->CryptoConfig()).Secure = false;
+  }
   globals.Connections().Flush();
 
   Settings().SetUserID("TRADER");
@@ -118,7 +125,6 @@ void PrepareSettings(const Exchange& exchange) {
 TOwned<TfmMain> StartTerminal() {
   SetCommandLine({"-nss", "-noselectboards", "-user", "TRADER", "-password", "trader"});
   InstallLook();
-  RegisterEdition();
   TShellOptions options = EditionOptions();
   if (!AllowApplicationStart(options)) Fail("the terminal refused to start");
   auto main = CreateOwned<TfmMain>(nullptr, std::move(options));
