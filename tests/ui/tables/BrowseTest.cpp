@@ -113,10 +113,17 @@ TEST_F(Browse, OffersTheRowCommandsAndRunsTheDefaultOneOnADoubleClick) {
   EXPECT_THAT(items.mid(0, 5), ElementsAre("&Details...", "-", "&Refresh", "-", "&Copy"));
   EXPECT_EQ(menu->defaultAction(), details);
 
+  Settings().Profile().ShowCtxActions = false;
+  QMetaObject::invokeMethod(window, [window] { window->Grid->customContextMenuRequested({5, 5}); });
+  test::Settle();
+  EXPECT_EQ(menu->actions().value(0)->text(), "&Copy") << "the user keeps the row menu to the window's own commands";
+  menu->close();
+
   const QRect cell = window->Grid->GetActualCellBounds({0, 2});
   QTest::mouseDClick(window->Grid->viewport(), Qt::LeftButton, {}, cell.center());
   test::Settle();
   EXPECT_THAT(ran, ElementsAre("Details"));
+  Settings().Profile().ShowCtxActions = true;
 }
 
 TEST_F(Browse, FollowsTheFocusedRowOfItsMaster) {

@@ -3,11 +3,13 @@
 #include "engine/UlmarManager.h"
 #include "foundation/prompts/UserPrompts.h"
 #include "foundation/translation/Translator.h"
+#include "platform/CommandLine.h"
 #include "platform/Format.h"
 #include "settings/Settings.h"
 #include "settings/access/AccessManager.h"
 #include "settings/connections/Globals.h"
 #include "settings/profile/TEProfile.h"
+#include "store/export/PlvMapping.h"
 #include "ui/framework/dialogs/TaskDialogs.h"
 #include "ui/shell/BaseMainForm.h"
 #include "ui/shell/options/KeyMaps.h"
@@ -26,6 +28,11 @@ int LastStyleIndex = 0;
 /// Pages whose options belong to a user's profile.
 bool IsUserPage(const QWidget* page) {
   return page->property("UserPage").toBool();
+}
+
+/// Started with this switch, the terminal stores no tables for the next start, whatever the profile says.
+bool CacheLocked() {
+  return FindCmdLineSwitch("nosavecache");
 }
 
 }  // namespace
@@ -60,6 +67,11 @@ TdlgBaseSetup::TdlgBaseSetup(QObject* owner, TfmBaseMain& main, TKeyMapManager* 
   lbLang->setBuddy(cbLang);
   lbRefresh->setBuddy(neRefresh);
   lbSecsLifeTime->setBuddy(neSecsLifeTime);
+  lbPrettyColumnNames->setBuddy(cbPrettyColumnNames);
+  lbReferenceMode->setBuddy(cbReferenceMode);
+  PlvCompatibility->setBuddy(cbPlvVersion);
+  cbPrettyColumnNames->addItems({"Identifier", "Caption"});
+  cbReferenceMode->addItems({"Name", "Code", "Both"});
   lbGridX->setBuddy(GridSizeX);
   lbSnapX->setBuddy(SnapDistX);
   lbDesktopColor->setBuddy(clDesktopColor);
@@ -111,9 +123,16 @@ TdlgBaseSetup::TdlgBaseSetup(QObject* owner, TfmBaseMain& main, TKeyMapManager* 
                                    indent),
                             Stretch()}},
        {AdvancedPage, Column{MyOrderbookPerUser, Stretch()}},
-       {TablesPage, Column{Grid{{lbRefresh, Width(neRefresh, 5), lbRefreshUnit, Stretch()},
-                                {lbSecsLifeTime, Width(neSecsLifeTime, 5), lbSecsLifeTimeUnit, Stretch()}},
-                           Space(), ClassicMenu, Stretch()}},
+       {TablesPage,
+        Column{Grid{{lbRefresh, Width(neRefresh, 5), lbRefreshUnit, Stretch()},
+                    {lbSecsLifeTime, Width(neSecsLifeTime, 5), lbSecsLifeTimeUnit, Stretch()}},
+               Space(), ClassicMenu, cbShowActionsInCtx, cbCacheTables, Space(),
+               Inside(ExportBox,
+                      Column{Grid{{lbPrettyColumnNames, Width(cbPrettyColumnNames, 12), Stretch()}}, FieldsFromWindow,
+                             Indent(Row{lbReferenceMode, Width(cbReferenceMode, 10), Stretch()}),
+                             Row{PlvCompatibility, Width(cbPlvVersion, 8), Stretch()}},
+                      indent),
+               Stretch()}},
        {SignalsPage, Grow(frmSignals)},
        {KeyboardPage, Grow(frmKeyMap)}})));
 
@@ -258,6 +277,17 @@ void TdlgBaseSetup::Init() {
   const bool classicGroup = AccessManager().MemberOf("ClassicTableMenu");
   ClassicMenu->setChecked(profile.SimpleTablesMenu || classicGroup);
   ClassicMenu->setEnabled(!classicGroup);
+  cbShowActionsInCtx->setChecked(profile.ShowCtxActions);
+  cbCacheTables->setChecked(!CacheLocked() && profile.CacheTables);
+  cbCacheTables->setEnabled(!CacheLocked());
+  cbPrettyColumnNames->setCurrentIndex(profile.PrettyColumnNames ? 1 : 0);
+  FieldsFromWindow->setChecked(profile.FieldsFromWindow);
+  cbReferenceMode->setCurrentIndex(static_cast<int>(profile.ReferenceKeyMode));
+  // A version that is no longer known gives way to the newest.
+  cbPlvVersion->addItems(EnumPLVVersions());
+  cbPlvVersion->setEnabled(cbPlvVersion->count() > 0);
+  const int version = cbPlvVersion->findText(profile.PlvCompatibility);
+  cbPlvVersion->setCurrentIndex(version >= 0 ? version : cbPlvVersion->count() - 1);
 
   frmSignals->Init();
 
@@ -434,6 +464,9 @@ void TdlgBaseSetup::UpdateActions() {
   for (QWidget* control : std::initializer_list<QWidget*>{lbSnapDist, lbSnapX, SnapDistX, lbSnapY, SnapDistY}) {
     control->setEnabled(snapping);
   }
+  for (QWidget* control : std::initializer_list<QWidget*>{lbReferenceMode, cbReferenceMode}) {
+    control->setEnabled(FieldsFromWindow->isChecked());
+  }
   ConnectionModify->setEnabled(cbProfile->currentIndex() >= 0);
   ConnectionDelete->setEnabled(cbProfile->count() > 1);
   // A selection with a gap can always close up, even at the edge.
@@ -488,6 +521,14 @@ void TdlgBaseSetup::Save() {
   if (neRefresh->Valid()) profile.RefreshInterval = neRefresh->AsDouble();
   profile.ShaderSettings.LifeTime = static_cast<std::uint32_t>(neSecsLifeTime->value()) * 1000;
   if (ClassicMenu->isEnabled()) profile.SimpleTablesMenu = ClassicMenu->isChecked();
+  profile.ShowCtxActions = cbShowActionsInCtx->isChecked();
+  if (!CacheLocked()) profile.CacheTables = cbCacheTables->isChecked();
+  profile.PrettyColumnNames = cbPrettyColumnNames->currentIndex() > 0;
+  profile.FieldsFromWindow = FieldsFromWindow->isChecked();
+  if (cbReferenceMode->currentIndex() >= 0)
+    profile.ReferenceKeyMode = static_cast<TRefKeyMode>(cbReferenceMode->currentIndex());
+  if (cbPlvVersion->isEnabled() && cbPlvVersion->currentIndex() >= 0)
+    profile.PlvCompatibility = cbPlvVersion->currentText();
   frmSignals->Save();
 
   if (fKeyMaps && frmKeyMap->Save()) fKeyMaps->ReloadFromMenu();

@@ -142,6 +142,16 @@ public:
   QSpinBox* neSecsLifeTime = Add<QSpinBox>("neSecsLifeTime");
   QLabel* lbSecsLifeTimeUnit = Add<QLabel>("lbSecsLifeTimeUnit", "sec.");
   QCheckBox* ClassicMenu = Add<QCheckBox>("ClassicMenu", "Show \"Table\" menu &without subitems");
+  QCheckBox* cbShowActionsInCtx = Add<QCheckBox>("cbShowActionsInCtx", "Show a&ctions in context menus for tables");
+  QCheckBox* cbCacheTables = Add<QCheckBox>("cbCacheTables", "Cache tables loaded from the &Trading System");
+  QGroupBox* ExportBox = Add<QGroupBox>("ExportBox", "Export");
+  QLabel* lbPrettyColumnNames = Add<QLabel>("lbPrettyColumnNames", "Column h&eaders:");
+  QComboBox* cbPrettyColumnNames = Add<QComboBox>("cbPrettyColumnNames");
+  QCheckBox* FieldsFromWindow = Add<QCheckBox>("FieldsFromWindow", "Use &field ordering of current window");
+  QLabel* lbReferenceMode = Add<QLabel>("lbReferenceMode", "Display reference c&olumns as:");
+  QComboBox* cbReferenceMode = Add<QComboBox>("cbReferenceMode");
+  QLabel* PlvCompatibility = Add<QLabel>("PlvCompatibility", "Export &PLV compatible data according to version:");
+  QComboBox* cbPlvVersion = Add<QComboBox>("cbPlvVersion");
 
   // Signals.
   TfrSetupSignals* frmSignals = Add<TfrSetupSignals>("frmSignals");

@@ -254,7 +254,8 @@ TVynActionItems TfrBaseBrowse::RowItems() const {
 
 void TfrBaseBrowse::UpdatePopupMenu() {
   RowMenu->clear();
-  const TVynActionItems items = RowItems();
+  // The user may keep the row menu to the window's own commands.
+  const TVynActionItems items = Settings().Profile().ShowCtxActions ? RowItems() : TVynActionItems();
   items.UpdateActions();
   bool separator = false;
   for (const TVynActionItem& item : items) {

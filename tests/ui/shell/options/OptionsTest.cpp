@@ -7,6 +7,7 @@
 #include <QTabWidget>
 #include <QTreeWidget>
 
+#include "platform/CommandLine.h"
 #include "settings/Settings.h"
 #include "settings/connections/ConnectionText.h"
 #include "settings/connections/Connections.h"
@@ -304,6 +305,40 @@ TEST_F(Options, KeepTheRefreshIntervalBetweenAFifthOfASecondAndAMinute) {
     Click(&dialog, "Ok");
   });
   EXPECT_EQ(Settings().Profile().RefreshInterval, 2.5);
+}
+
+TEST_F(Options, TheTablesPageSetsTheExportTheRowMenuAndTheCache) {
+  LogOn();
+  TTEProfile& profile = Settings().Profile();
+  profile.CacheTables = true;
+  WithPreferences([](TForm& dialog) {
+    ShowPage(dialog, "TablesPage");
+    EXPECT_EQ(TextOf(&dialog, "cbPrettyColumnNames"), "Caption");
+    EXPECT_FALSE(Child<QWidget>(&dialog, "cbReferenceMode")->isEnabled());
+    Click(&dialog, "FieldsFromWindow");
+    auto* mode = Child<QComboBox>(&dialog, "cbReferenceMode");
+    EXPECT_TRUE(mode->isEnabled());
+    mode->setCurrentIndex(mode->findText("Both"));
+    auto* headers = Child<QComboBox>(&dialog, "cbPrettyColumnNames");
+    headers->setCurrentIndex(headers->findText("Identifier"));
+    Click(&dialog, "cbShowActionsInCtx");
+    Click(&dialog, "cbCacheTables");
+    Click(&dialog, "Ok");
+  });
+  EXPECT_EQ(std::tie(profile.FieldsFromWindow, profile.ReferenceKeyMode, profile.PrettyColumnNames,
+                     profile.ShowCtxActions, profile.CacheTables),
+            std::make_tuple(true, kmBoth, false, false, false));
+
+  profile.CacheTables = true;
+  SetCommandLine({"-nss", "-noselectboards", "-nosavecache"});
+  WithPreferences([](TForm& dialog) {
+    ShowPage(dialog, "TablesPage");
+    auto* cache = Child<QCheckBox>(&dialog, "cbCacheTables");
+    EXPECT_FALSE(cache->isEnabled());
+    EXPECT_FALSE(cache->isChecked());
+    Click(&dialog, "Ok");
+  });
+  EXPECT_TRUE(profile.CacheTables) << "the switch leaves the stored choice alone";
 }
 
 TEST_F(Options, AnotherUsersKeysDoNotCarryOverToTheNext) {
