@@ -2,6 +2,7 @@
 
 #include "edition/dialogs/DualOrderDialogs.h"
 #include "edition/dialogs/OrderDialog.h"
+#include "edition/dialogs/elements/TransElemCommissionFrame.h"
 #include "edition/orders/OrderPacketFrame.h"
 #include "market/settings/CXSettings.h"
 #include "store/tables/VynTable.h"
@@ -205,9 +206,12 @@ TEST_F(OrderEntry, ShowsTheOrdersCommissionAndSingleLimitOnRequest) {
     delta = TextOf(&form, "frmCommission.lbLimitDelta");
     Fill(&form, "frmQty.edQty", "2");
     requantified = TextOf(&form, "frmCommission.lbCommission") + TextOf(&form, "frmCommission.lbLimitAfter");
-    Click(&form, "frmCommission.CalcCommission");
+    // Asked again and changed before the answer comes: the answer is for the former order and is not shown.
+    form.findChild<TfrmTransElemCommission*>()->CalcCommissionClick();
+    dynamic_cast<TdlgBaseTE&>(form).UpdateActions();
     Child<QTabBar>(&form, "BuySell")->setCurrentIndex(1);
-    cleared = TextOf(&form, "frmCommission.lbLimitAfter");
+    (void)WaitFor([] { return false; }, 1'500);
+    cleared = TextOf(&form, "frmCommission.lbCommission") + " " + TextOf(&form, "frmCommission.lbLimitAfter");
     Click(&form, "Cancel");
   });
   Press(Main->focusWidget(), "F2");
@@ -216,7 +220,7 @@ TEST_F(OrderEntry, ShowsTheOrdersCommissionAndSingleLimitOnRequest) {
   EXPECT_NE(delta, "0.00") << delta.toStdString();
   EXPECT_EQ(commission, "9.20");
   EXPECT_EQ(requantified, "--") << "another quantity outdates both figures";
-  EXPECT_EQ(cleared, "-");
+  EXPECT_EQ(cleared, "- -");
 }
 
 TEST_F(OrderEntry, EntersBothSidesOfATwoSidedOrderWithdrawingTheActiveBuyOrdersFirst) {
