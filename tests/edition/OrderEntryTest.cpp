@@ -317,6 +317,7 @@ TEST_F(OrderEntry, SendsASwapOrderAsALimitOrderAtSplitPrices) {
     Child<TVynLookupCombo>(&form, "frmTrdAcc.lcTrdAcc")->SetKeyValue(simulator::kTrader.account);
     Fill(form.findChild<TfrmTransElemPricePML*>()->PriceEdit(), "-0.01");
     Fill(&form, "frmQty.edQty", "2");
+    if (const QByteArray folder = qgetenv("PICTURES"); !folder.isEmpty()) form.grab().save(folder + "/swap.png");
     Click(&form, "Ok");
   });
   Modals.Answer(mrYes);

@@ -56,6 +56,8 @@ TfrmTransElemQtyC::TfrmTransElemQtyC(QWidget* owner) : TfrmTransElemQtyA(owner) 
   MaxQty->setToolTip(MaxQtyHint());
   Max->hide();
   MaxQty->hide();
+  // The value of a large quantity in a long currency name doesn't fit beside the quick quantities in one line.
+  LotSize->setWordWrap(true);
   const TLayoutItem buttons =
       Spaced(Grid{{Buttons[0], Buttons[1], Buttons[2]}, {Buttons[3], Buttons[4], Buttons[5]}}, 1);
   SetLayout(Row{Column{Field(Qty, Row{Width(edQty, 12), CalcMaxQty, Stretch()}), Field(nullptr, LotSize),
