@@ -147,6 +147,7 @@ TModalResult TForm::ShowModal() {
   hide();
 
   const QPointer<TForm> alive = this;
+  const QPointer<QWidget> previous = QApplication::activeWindow();
   QEventLoop loop;
   fModalLoop = &loop;
   fModalResult = mrNone;
@@ -164,6 +165,9 @@ TModalResult TForm::ShowModal() {
   fModalLoop = nullptr;
   hide();
   setWindowModality(Qt::NonModal);
+  // Without a window manager that hands the focus back, the window that opened the dialog would stay inactive, and
+  // with it its active child and the commands that work on that child.
+  if (previous && previous->isVisible() && !QApplication::activeWindow()) previous->activateWindow();
   PerformClose(action);
   return fModalResult;
 }

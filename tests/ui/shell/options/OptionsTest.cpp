@@ -454,9 +454,10 @@ TEST_F(Options, GiveOneTableWindowItsOwnColoursThatItsLayoutKeeps) {
       if (const QByteArray folder = qgetenv("PICTURES"); !folder.isEmpty()) dialog.grab().save(folder + "/colors.png");
       Click(&dialog, answer == mrOk ? "Ok" : "Cancel");
     });
-    ShowActive(Main.Get());  // as the desktop's window manager does when a dialog closes
-    Action("SetupStyles").Update();
-    ASSERT_TRUE(Action("SetupStyles").isEnabled());
+    ASSERT_TRUE(WaitFor([this] {
+      Action("SetupStyles").Update();
+      return Action("SetupStyles").isEnabled();
+    })) << "the window that opened a dialog is active again when it closes";
     Action("SetupStyles").Execute();
   };
 
