@@ -11,6 +11,7 @@
 #include "ui/controls/actions/ContextAction.h"
 #include "ui/desktop/modules/Broadcasts.h"
 #include "ui/shell/packets/PacketCommands.h"
+#include "ui/transactions/packets/BaseAcceptPacketDialog.h"
 #include "ui/transactions/packets/OrderPacket.h"
 #include "ui/transactions/packets/OrdersToPacketDialog.h"
 
@@ -136,7 +137,9 @@ public:
     packets->Manager.Add(300, {.caption = "Orders",
                                .transName = "ORDER",
                                .tableName = "SYS_PKT_ORDER",
+                               .acceptAction = &Store,
                                .storeAction = &Store,
+                               .acceptClass = &ClassOf<TdlgBaseAcceptPacket>(),
                                .storeClass = &ClassOf<TdlgStoreOrdersToPacket>(),
                                .columns = "SECBOARD,SECCODE,BUYSELL,PRICE,QUANTITY,HIDDEN"});
   }
@@ -291,6 +294,28 @@ TEST_F(StoreOrders, HaveNothingToSaveWhenNoOrderHasABalance) {
 
   EXPECT_THAT(Modals.Texts().join('\n').toStdString(), HasSubstr("There are no orders that can be saved"));
   EXPECT_EQ(Packet().Records().Count(), 0);
+}
+
+TEST_F(StoreOrders, AcceptOnlyTheOrdersThatAreStillActive) {
+  MarkAll();
+  Modals.Drive([this](TForm& dialog) {
+    Simulator.Put("ORDERS", {{"ORDERNO", "902"}, {"STATUS", "W"}});
+    ASSERT_TRUE(WaitFor([this] {
+      const auto& rows = Browser->GetGridView()->Records();
+      return std::ranges::any_of(rows, [](const TVynRecord* row) {
+        return row->AsString("ORDERNO") == "902" && row->AsString("STATUS") == "W";
+      });
+    }));
+    Modals.Answer(mrIgnore);
+    Modals.Answer(mrClose);
+    Click(&dialog, "Ok");
+  });
+  Main->Module<TPacketCommands>().MakeAPacket(true);
+
+  const std::string texts = Modals.Texts().join('\n').toStdString();
+  EXPECT_THAT(texts, HasSubstr("Incoming order #902 is not active"));
+  EXPECT_THAT(texts, HasSubstr("1 order added to packet"));
+  EXPECT_THAT(Quantities(), ElementsAre(Pair(10, 0)));
 }
 
 }  // namespace
