@@ -7,6 +7,7 @@
 #include "store/views/VynBookmarks.h"
 #include "store/views/VynView.h"
 #include "ui/desktop/shell/ShellServices.h"
+#include "ui/toolkit/images/ImageList.h"
 
 namespace salvent {
 namespace {
@@ -25,6 +26,7 @@ TdlgDualList::TdlgDualList(const TTransDialogArgs& args) : TdlgBaseTE(args) {
     search->setMaxLength(MaxSearchLength);
     search->setPlaceholderText("Search...");
     search->setClearButtonEnabled(true);
+    search->addAction(Images().Icon(imgFind), QLineEdit::LeadingPosition);
   }
   for (TVynGrid* grid : {grAvailable, grSelection}) {
     grid->SetOptions({tgoIndicator, tgoColLines, tgoRowLines, tgoHideFocus, tgoSearchable, tgoMultiSelect});
