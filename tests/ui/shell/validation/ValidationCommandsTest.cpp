@@ -1,3 +1,5 @@
+#include <QCheckBox>
+
 #include "settings/Settings.h"
 #include "settings/profile/TEProfile.h"
 #include "store/model/VynStore.h"
@@ -32,9 +34,9 @@ struct ValidationCommands : ShellTest {
   QString Board;
 
   TVynTable& Criteria() const { return *Main->MainStore().Tables().GetTable("SYS_VALIDATION"); }
-  void AddCriterion(const QString& code, const QString& parameter) const {
+  void AddCriterion(const QString& code, const QString& parameter, const QString& board = "DVNQ") const {
     std::unique_ptr<TVynRecord> row = Criteria().NewRow();
-    row->SetDataN("SECBOARD", "DVNQ");
+    row->SetDataN("SECBOARD", board);
     row->SetDataN("SECCODE", code);
     row->SetDataN("PARAMETER", parameter);
     row->SetDataN("VALIDATION", "VALUE");
@@ -73,6 +75,30 @@ TEST_F(ValidationCommands, SetsAPriceRangeForTheChosenSecurity) {
   EXPECT_EQ(criterion->AsDouble("MINIMUM"), 80);
   EXPECT_EQ(criterion->AsDouble("MAXIMUM"), 95);
   EXPECT_TRUE(criterion->GetDataN("VALUE").IsNull());
+}
+
+TEST_F(ValidationCommands, SetsAWholeBoardButLeavesTheOtherSecuritiesCriteriaAlone) {
+  QStringList codes;
+  const TVynTable& securities = *Main->MainStore().Tables().GetTable("SECURITIES");
+  for (int index = 0; index < securities.Records().Count(); ++index) {
+    if (securities.Records()[index]->AsString("SECBOARD") == Board)
+      codes << securities.Records()[index]->AsString("SECCODE");
+  }
+  ASSERT_GE(codes.size(), 2);
+  const QString other = codes.value(codes.indexOf("USDRUB_TOM") == 0 ? 1 : 0);
+  AddCriterion("USDRUB_TOM", "PRICE", Board);
+  AddCriterion(other, "PRICE", Board);
+  Modals.Drive([](TForm& dialog) {
+    Click(Child<QCheckBox>(&dialog, "WholeBoard"));
+    Range(dialog, 80, 95);
+    Click(&dialog, "Setup");
+    Click(&dialog, "Cancel");
+  });
+  Action("ValidationSetup").Execute();
+
+  EXPECT_EQ(Criteria().Records().Count(), codes.size());
+  EXPECT_EQ(Criteria().Records().Find({Board, "USDRUB_TOM", "PRICE"})->AsString("VALIDATION"), "RANGE");
+  EXPECT_EQ(Criteria().Records().Find({Board, other, "PRICE"})->AsString("VALIDATION"), "VALUE");
 }
 
 TEST_F(ValidationCommands, OffersToApplyPendingChangesOnClosing) {
