@@ -21,6 +21,7 @@
 #include "ui/shell/commands/TableCommands.h"
 #include "ui/shell/options/SetupDialog.h"
 #include "ui/transactions/packets/MultipleExecuteDialog.h"
+#include "ui/transactions/packets/OrdersToPacketDialog.h"
 
 namespace salvent {
 namespace {
@@ -149,6 +150,10 @@ void TOrderCommands::FormCreate() {
 
 void TOrderCommands::HandleBroadcast(TBroadcast& broadcast) {
   TShellModule::HandleBroadcast(broadcast);
+  if (auto* types = dynamic_cast<TEnumOrderTypesBroadcast*>(&broadcast)) {
+    EnumOrderTypes(*types);
+    return;
+  }
   // The profile's options are shown once a user is known.
   auto* preferences = dynamic_cast<TPreferencesExecuteBroadcast*>(&broadcast);
   if (!preferences || !preferences->SetupDialog.FShowUserOptions) return;
@@ -170,14 +175,27 @@ void TOrderCommands::GetOrderPackets(TOrderPacketManager& manager) {
                                .transName = TdlgTransOrder::TransactionFor(administrator),
                                .tableName = administrator ? "SYS_PKT_OPR_ORDER" : "SYS_PKT_ORDER",
                                .dialogClass = &ClassOf<TdlgTransOrder>(),
+                               .storeAction = CopyOrderAction,
+                               .storeClass = &ClassOf<TdlgStoreOrdersToPacket>(),
                                .columns = columns,
                                .frame = &TfrmBaseOrderPacket::Make<TfrmOrderPacket>});
   manager.Add(SwapOrdersPosition, {.caption = TranslateConst("PktSwapOrders"),
                                    .transName = TdlgTransOrderSwap::TransactionFor(administrator),
                                    .tableName = administrator ? "SYS_PKT_OPR_ORDER_SWAP" : "SYS_PKT_ORDER_SWAP",
                                    .dialogClass = &ClassOf<TdlgTransOrderSwap>(),
+                                   .storeAction = CopyOrderAction,
+                                   .storeClass = &ClassOf<TdlgStoreOrdersToPacket>(),
                                    .columns = columns,
                                    .frame = &TfrmBaseOrderPacket::Make<TfrmOrderPacket>});
+}
+
+void TOrderCommands::EnumOrderTypes(TEnumOrderTypesBroadcast& types) const {
+  // An own order is entered again as an order of the same kind: a swap order for a swap.
+  if (!types.Row || types.Row->Table()->Name() != "ORDERS") return;
+  const bool swap = Main.GetInstrumentType(types.Row) == u'W';
+  const bool administrator = IsAdministrator();
+  types.List.append(swap ? TdlgTransOrderSwap::TransactionFor(administrator)
+                         : TdlgTransOrder::TransactionFor(administrator));
 }
 
 void TOrderCommands::InitializeDataHandlers(TUlmarManager&, TVynStore&) {

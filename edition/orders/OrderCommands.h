@@ -4,6 +4,8 @@
 
 namespace salvent {
 
+struct TEnumOrderTypesBroadcast;
+
 /// The road of an order: entering one on an instrument, and withdrawing, changing and copying one from its row. The
 /// marked orders of an orders window are withdrawn one by one in a single run.
 ///
@@ -29,6 +31,8 @@ private:
   void EditOrder(const PVynContext& context);
   void CopyOrder(const PVynContext& context);
   void UpdateSecurityAction(TAction& action) const;
+  /// The packet kind of an own order's row, for storing marked orders into a packet.
+  void EnumOrderTypes(TEnumOrderTypesBroadcast& types) const;
   /// An order of the active window's current row that is still in the book.
   bool ActiveOrderChosen() const;
   static bool OrdersShown(const IVynBrowser* browser);

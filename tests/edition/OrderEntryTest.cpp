@@ -1,10 +1,13 @@
 #include <QTabBar>
+#include <QTabWidget>
 
 #include "edition/dialogs/DualOrderDialogs.h"
 #include "edition/dialogs/OrderDialog.h"
 #include "edition/dialogs/elements/TransElemCommissionFrame.h"
 #include "edition/orders/OrderPacketFrame.h"
+#include "foundation/translation/Texts.h"
 #include "market/settings/CXSettings.h"
+#include "store/model/VynStore.h"
 #include "store/tables/VynTable.h"
 #include "store/views/VynBookmarks.h"
 #include "store/views/VynView.h"
@@ -307,6 +310,48 @@ TEST_F(OrderEntry, KeepsOrdersAndSwapOrdersInPacketsOfTheirOwn) {
   Action("OrderPacket").Execute();
 
   EXPECT_THAT(pages, UnorderedElementsAre("ORDER", "ORDER_SWAP"));
+}
+
+TEST_F(OrderEntry, SavesTheMarkedOwnOrdersToTheirPacketAndOpensItsPage) {
+  const std::string first = PlaceOrder("92", "2");
+  ASSERT_FALSE(first.empty());
+  Main->ExecuteNoUI("ORDER",
+                    {{"SECBOARD", "DVNQ"},
+                     {"SECCODE", "USDRUB_TOM"},
+                     {"BUYSELL", "S"},
+                     {"PRICE", 93.0},
+                     {"QUANTITY", 3},
+                     {"ACCOUNT", simulator::kTrader.account}},
+                    {Main.Get(), [](TKelmaJob&) {}});
+  IVynBrowser* orders = Main->GetActiveBrowser();
+  ASSERT_TRUE(WaitFor([&] { return orders->GetGridView()->Records().Count() == 2; }));
+  for (TVynRecord* row : orders->GetGridView()->Records()) orders->GetSelection()->Append(row);
+  ASSERT_TRUE(WaitFor([this] { return Action("SaveToPacket").isEnabled(); }));
+
+  QString dialogClass, page;
+  std::vector<std::string> rows;
+  Modals.Drive([&](TForm& form) {
+    dialogClass = form.metaObject()->className();
+    Click(&form, "Ok");
+  });
+  Modals.Answer(mrClose);
+  Modals.Drive([&](TForm& form) {
+    const auto* pages = Child<QTabWidget>(&form, "Packets");
+    page = pages->tabText(pages->currentIndex());
+    Click(&form, "Cancel");
+  });
+  Press(Main->focusWidget(), "Ctrl+Shift+F2");
+
+  EXPECT_EQ(dialogClass, "salvent::TdlgStoreOrdersToPacket");
+  EXPECT_THAT(Modals.Texts().join('\n').toStdString(), HasSubstr("2 orders added to packet"));
+  EXPECT_EQ(page, TranslateConst("PktOrders"));
+  const TVynTable& packet = *Main->MainStore().Tables().GetTable("SYS_PKT_ORDER");
+  for (const TVynRecord* row : packet.Records()) {
+    rows.push_back(QStringList{row->AsString("BUYSELL"), row->AsString("PRICE"), row->AsString("QUANTITY")}
+                       .join(' ')
+                       .toStdString());
+  }
+  EXPECT_THAT(rows, UnorderedElementsAre("B 92 2", "S 93 3"));
 }
 
 TEST_F(OrderEntry, SendsASwapOrderAsALimitOrderAtSplitPrices) {
