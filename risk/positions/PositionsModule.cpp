@@ -40,6 +40,9 @@ const QStringList RiskTables = {"RISK_FIRMS",
                                 "RM_HOLD",
                                 "TRDACC"};
 
+/// The orders of the currency market that the single limit takes off the positions.
+const QStringList OrderTables = {"ORDERS", "NEGDEALS"};
+
 /// The expression function CentralRate, of the security that an expression is evaluated on.
 class TCentralRateLibrary final : public TExpressionLibrary {
 public:
@@ -137,19 +140,24 @@ void TmdlPositions::SessionOpened() {
   if (fData) fData->Open(now != 0 ? now : manager.TradeSessionDate());
   fLoads.clear();
   const std::uint64_t session = ++fSession;
-  for (const QString& names : RiskTables) {
-    for (const QString& name : names.split(',')) {
+  // Each load is kept refreshed through the table's default view.
+  const auto load = [&](const QStringList& names, bool complete) {
+    for (const QString& name : names) {
       const TKelmaMessage* table = manager.FindTable(name);
       if (!table || !table->VynTable) continue;
       const std::size_t index = fLoads.size();
       fLoads.push_back({.Table = name, .SystemIndex = table->SystemIndex});
-      const TTableHandle handle = manager.LoadTable(name, {}, true, {this, [this, index, session](TKelmaJob& job) {
-                                                                       if (session == fSession) TableLoaded(index, job);
-                                                                     }});
+      const TTableHandle handle = manager.LoadTable(name, {}, complete, {this, [this, index, session](TKelmaJob& job) {
+                                                                           if (session == fSession)
+                                                                             TableLoaded(index, job);
+                                                                         }});
       table->VynTable->GetDefaultView()->SetInfo(handle);
-      break;
+      return;
     }
-  }
+  };
+  for (const QString& names : RiskTables) load(names.split(','), true);
+  // The single limit counts the firm's active orders and negotiated deals, whether or not a window shows them.
+  for (const QString& name : OrderTables) load({name}, false);
   // The positions by firm; the risk positions of the older table only where the newer is missing.
   const QStringList positions = {"POSITIONS", manager.FindTable("RM_POSN") ? "RM_POSN" : "RM_HOLD"};
   fPositionLoader = std::make_unique<TPositionLoader>(manager, positions, [this] { return IsAdministrator(); });

@@ -1,4 +1,6 @@
 #include "edition/MainForm.h"
+#include "engine/UlmarManager.h"
+#include "engine/jobs/KelmaJob.h"
 #include "risk/calculator/Money.h"
 #include "risk/positions/OrderRisk.h"
 #include "risk/positions/PositionsModule.h"
@@ -62,6 +64,33 @@ TEST_F(OrderRiskOfTheTerminal, SizesAnOrderByTheSimulatorsRiskTablesAndAsksItsCo
       }));
   ASSERT_TRUE(WaitFor([&] { return answered; }));
   EXPECT_EQ(commission, 92.5 * 1000 / 10'000);
+}
+
+TEST_F(OrderRiskOfTheTerminal, TakesTheFirmsActiveOrdersOffTheLimitWithNoWindowShowingThem) {
+  LogOn();
+  IOrderRisk* risk = OrderRisk();
+  ASSERT_TRUE(WaitFor([&] { return risk && risk->Ready(); }, 30'000));
+  auto order = risk->CreateOrder(OrderParams("B", "92"));
+  ASSERT_TRUE(order);
+  std::int64_t before = 0;
+  ASSERT_TRUE(risk->CalculateMaxOrderQty(nullptr, *order, before));
+  ASSERT_GT(before, 3);
+
+  // Below the offers, so that it stays in the book.
+  TVynParams params = OrderParams("B", "92");
+  params.Put("QUANTITY", 3);
+  params.Add("MKTLIMIT", "L");
+  params.Add("SPLITFLAG", "S");
+  params.Add("PRICEYIELDENTERTYPE", "P");
+  std::optional<bool> sent;
+  Main->UlmarManager().Execute("ORDER", params, {Main.Get(), [&](TKelmaJob& job) { sent = job.Success; }});
+  ASSERT_TRUE(WaitFor([&] { return sent.has_value(); }));
+  ASSERT_TRUE(*sent);
+  ASSERT_EQ(Simulator.Select("ORDERS", {{"FIRMID", simulator::kTrader.firm}, {"STATUS", "O"}}).size(), 1u);
+
+  std::int64_t after = before;
+  EXPECT_TRUE(WaitFor([&] { return risk->CalculateMaxOrderQty(nullptr, *order, after) && after < before; }, 30'000))
+      << "still " << after;
 }
 
 TEST_F(OrderRiskOfTheTerminal, SharesALoadOfAFirmsPositionsAndForgetsItWithTheSession) {
