@@ -193,8 +193,11 @@ void TdlgBaseSetup::DoShow() {
   if (std::exchange(fInitialized, true)) return;
   Init();
   ShowPages();
-  if (QWidget* page = pcSetup->findChild<QWidget*>(InitialSetupPage); page && pcSetup->indexOf(page) >= 0) {
-    if (pcSetup->isTabVisible(pcSetup->indexOf(page))) pcSetup->setCurrentWidget(page);
+  if (InitialSetupPage.isEmpty()) return;
+  for (int index = 0; index < pcSetup->count(); ++index) {
+    if (pcSetup->widget(index)->objectName().compare(InitialSetupPage, Qt::CaseInsensitive) != 0) continue;
+    if (pcSetup->isTabVisible(index)) pcSetup->setCurrentIndex(index);
+    return;
   }
 }
 

@@ -203,8 +203,10 @@ TEST_F(Options, OpenFromTheLogonDialogOnTheConnectionPage) {
 TEST_F(Options, WithoutAUserShowOnlyTheSharedPagesAndCancelChangesNothing) {
   Start();
   const bool confirmQuit = Settings().Globals().ConfirmQuit;
+  InitialSetupPage = "toolspage";
   WithPreferences([](TForm& dialog) {
     EXPECT_THAT(TabTexts(dialog), ElementsAre("Connection", "Tools"));
+    EXPECT_EQ(Child<QTabWidget>(&dialog, "pcSetup")->currentWidget()->objectName(), "ToolsPage");
     ShowPage(dialog, "ToolsPage");
     Click(&dialog, "ConfirmQuit");
     Click(&dialog, "Cancel");
