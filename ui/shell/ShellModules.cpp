@@ -9,6 +9,7 @@
 #include "ui/shell/commands/TableCommands.h"
 #include "ui/shell/desktop/DesktopKeeper.h"
 #include "ui/shell/desktop/WindowCommands.h"
+#include "ui/shell/finder/SecurityFinder.h"
 #include "ui/shell/firms/FirmFilter.h"
 #include "ui/shell/frame/EngineFunctions.h"
 #include "ui/shell/frame/FrameCommands.h"
@@ -55,6 +56,7 @@ void TfmBaseMain::CreateModules() {
   AddModule<TDataHandlers>();
   AddModule<TTableCommands>();
   AddModule<TDataCommands>();
+  AddModule<TSecurityFinder>();
   AddModule<TExportCommands>();
   AddModule<TValueSetCommands>();
   AddModule<TPacketCommands>();

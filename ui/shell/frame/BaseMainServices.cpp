@@ -7,6 +7,7 @@
 #include "ui/shell/BaseMainForm.h"
 #include "ui/shell/actions/ActionHost.h"
 #include "ui/shell/actions/ActionRights.h"
+#include "ui/shell/finder/SecurityFinder.h"
 #include "ui/shell/firms/FirmFilter.h"
 #include "ui/toolkit/forms/Application.h"
 #include "ui/transactions/packets/OrderPacket.h"
@@ -112,18 +113,11 @@ void TfmBaseMain::HandleEvent(const TMDIEvent& event) {
 }
 
 TVynRecord* TfmBaseMain::FindSecurity(TVynRecord* row) const {
-  const TKelmaIface* market = fUlmarManager->Market();
-  if (!row || !market) return nullptr;
-  if (market->SecTable && row->Table() == market->SecTable->VynTable) return row;
-
-  const TVynColumn* board = row->Table()->Columns().Find("SECBOARD");
-  const TVynColumn* code = row->Table()->Columns().Find("SECCODE");
-  return board && code ? market->FindSecurity(row, board, code) : nullptr;
+  return Module<TSecurityFinder>().FindSecurity(row, {});
 }
 
 TVynRecord* TfmBaseMain::FindSecurity(const TVynParams& params) const {
-  const TKelmaIface* market = fUlmarManager->Market();
-  return market ? market->FindSecurity(params) : nullptr;
+  return Module<TSecurityFinder>().FindSecurity(params, {});
 }
 
 QChar TfmBaseMain::GetSecInstrType(const TVynRecord* security) const {

@@ -17,6 +17,7 @@
 #include "ui/shell/BaseMainForm.h"
 #include "ui/shell/actions/ActionHost.h"
 #include "ui/shell/commands/TableCommands.h"
+#include "ui/shell/finder/SecurityFinder.h"
 #include "ui/transactions/dialogs/ChangeEventTimeDialog.h"
 #include "ui/transactions/dialogs/TimeSetDialog.h"
 #include "ui/transactions/framework/TransConfirmation.h"
@@ -151,8 +152,8 @@ void TScheduleCommands::InitializeDataHandlers(TUlmarManager& manager, TVynStore
 
 bool TScheduleCommands::AdminSecOperationsEnabled(const IVynBrowser* browser) {
   if (!browser || IndexText(SourceOf(browser), {"Secs", "FoundSecurities"}) < 0) return false;
-  const TVynRecord* security = browser->GetCurrent();
-  return security && SingleRecOpEnabled(browser) && ShellServices().FindSecurity(const_cast<TVynRecord*>(security));
+  return TfmBaseMain::MainForm()->Module<TSecurityFinder>().SecuritiesSource(browser).HasAll(
+      {ssFoundInVyn, ssSingleRec});
 }
 
 bool TScheduleCommands::InTradeTime() const {

@@ -82,6 +82,8 @@ protected:
   virtual void UpdatePopupMenu();
   /// The table whose rows the window selects; that of the context.
   virtual TVynTable* SourceTable() const;
+  /// The commands of the row menu and the keys; those of the context.
+  virtual TVynActionItems RowItems() const;
   /// Compiles the criteria anew and selects the rows again.
   void Refilter();
   /// Loads the engine's table with the context's parameters, unless the context forbids it.
@@ -120,7 +122,6 @@ private:
   void SetAllChecked(bool checked);
   bool HandleKey(const TKeyStroke& key);
   void ContextParamsChanged();
-  TVynActionItems RowItems() const;
 
   IVynBrowseContext* fBrowseContext = nullptr;
   TVynViewPtr fView;

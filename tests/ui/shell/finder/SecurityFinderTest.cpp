@@ -1,0 +1,139 @@
+#include "settings/valuesets/ValueSets.h"
+#include "store/model/VynStore.h"
+#include "store/tables/VynTable.h"
+#include "store/views/VynView.h"
+#include "tests/ui/shell/support/ShellTest.h"
+#include "ui/shell/finder/FoundSecurities.h"
+#include "ui/shell/finder/SecurityFinder.h"
+
+namespace salvent {
+namespace {
+
+using namespace test;
+using namespace testing;
+
+/// A trader whose search has found one security of the engine and one that only the information server knows.
+struct SecurityFinder : ShellTest {
+  void SetUp() override {
+    LogOn();
+    Action("Secs").Execute();
+    ASSERT_TRUE(WaitFor([this] {
+      const IVynBrowser* browser = Main->GetActiveBrowser();
+      return browser && browser->GetGridView() && browser->GetGridView()->Records().Count() > 0;
+    }));
+    Security = Main->GetActiveBrowser()->GetGridView()->Records()[0];
+    Board = Security->AsString("SECBOARD");
+    Code = Security->AsString("SECCODE");
+    Results = Main->MainStore().Tables().GetTable("SYS_SEARCHRESULTS");
+    InEngine = Found(Board, Code, "3", true);
+    OnlyOutside = Found("WEBX", "OUTSIDE", "2", false);
+  }
+
+  /// A search result; the columns that look up its names are left to the table.
+  TVynRecord* Found(const QString& board, const QString& code, const QString& location, bool traded) const {
+    const std::vector<std::pair<const char*, Variant>> fields = {{"SECBOARD", board},
+                                                                 {"SECCODE", code},
+                                                                 {"NAME", code.toLower()},
+                                                                 {"LOCATION", location},
+                                                                 {"IS_TRADED", traded}};
+    std::vector<Variant> values(Results->Columns().Count());
+    for (const auto& [name, value] : fields) values[Results->Columns().GetName(name)->Index()] = value;
+    values[Results->Columns().GetName("OPVMARKET")->Index()] = QString();
+    return Results->Insert(values);
+  }
+
+  TSecurityFinder& Finder() const { return Main->Module<TSecurityFinder>(); }
+
+  /// The found-securities window, active, with its rows shown.
+  IVynBrowser* OpenFound() {
+    Action("FoundSecurities").Execute();
+    IVynBrowser* browser = nullptr;
+    EXPECT_TRUE(WaitFor([&] {
+      browser = Main->GetActiveBrowser();
+      return browser && SourceOf(browser) == "FoundSecurities" && browser->GetGridView() &&
+             browser->GetGridView()->Records().Count() == 2;
+    }));
+    return browser;
+  }
+
+  void Focus(IVynBrowser& browser, const TVynRecord* row) {
+    const TVynView& view = *browser.GetGridView();
+    for (int index = 0; index < view.Records().Count(); ++index) {
+      if (view.Records()[index] == row) browser.SetFocused({0, index});
+    }
+    ASSERT_EQ(browser.GetCurrent(), row);
+  }
+
+  TVynRecord* Security = nullptr;
+  QString Board;
+  QString Code;
+  TVynTable* Results = nullptr;
+  TVynRecord* InEngine = nullptr;
+  TVynRecord* OnlyOutside = nullptr;
+};
+
+TEST_F(SecurityFinder, FindsTheSecurityBehindARowAsItsOptionsSay) {
+  struct Case {
+    TVynRecord* SecurityFinder::* row;
+    TFindSecurityOptions options;
+    TVynRecord* SecurityFinder::* expected;
+  };
+  TVynRecord* SecurityFinder::* none = nullptr;
+  const std::vector<Case> cases = {
+      {&SecurityFinder::Security, {}, &SecurityFinder::Security},
+      {&SecurityFinder::InEngine, {}, &SecurityFinder::Security},
+      {&SecurityFinder::OnlyOutside, {}, none},
+      {&SecurityFinder::OnlyOutside, {fsoOPV}, &SecurityFinder::OnlyOutside},
+      {&SecurityFinder::InEngine, {fsoButVyn}, none},
+      {&SecurityFinder::InEngine, {fsoButVyn, fsoOPV}, &SecurityFinder::InEngine},
+      {&SecurityFinder::OnlyOutside, {fsoButVyn, fsoOPV}, &SecurityFinder::OnlyOutside},
+  };
+  for (const Case& test : cases) {
+    TVynRecord* expected = test.expected ? this->*test.expected : nullptr;
+    EXPECT_EQ(Finder().FindSecurity(this->*test.row, test.options), expected)
+        << (this->*test.row)->AsString("SECCODE").toStdString() << " with options " << test.options.Bits();
+  }
+
+  Found("WEBY", "ENGINEONLY", "1", true);
+  EXPECT_EQ(Finder().FindSecurity("WEBY", "ENGINEONLY", {fsoButVyn, fsoOPV}), nullptr);
+  EXPECT_EQ(Finder().FindSecurity(TVynParams{{"SECBOARD", Board}}, {}), nullptr);
+  EXPECT_EQ(Finder().FindSecurity(TVynParams{{"SECBOARD", Board}, {"SECCODE", Code}}, {}), Security);
+  EXPECT_EQ(Finder().FindSecurity(static_cast<TVynRecord*>(nullptr), {fsoOPV}), nullptr);
+}
+
+TEST_F(SecurityFinder, ShowsTheFoundSecuritiesInOneWindowThatTellsWhereEachComesFrom) {
+  IVynBrowser* found = OpenFound();
+  ASSERT_TRUE(found);
+  EXPECT_EQ(OpenFound(), found) << "the window of the market is brought back";
+  EXPECT_THAT(Main->findChildren<TfrFoundSecsBrowse*>(), SizeIs(1));
+
+  Focus(*found, OnlyOutside);
+  EXPECT_TRUE(Finder().SecuritiesSource(found).HasAll({ssFoundInWeb, ssSingleRec}));
+  EXPECT_FALSE(Finder().SecuritiesSource(found).Has(ssFoundInVyn));
+  Focus(*found, InEngine);
+  EXPECT_TRUE(Finder().SecuritiesSource(found).HasAll({ssFoundInVyn, ssSingleRec}));
+  EXPECT_FALSE(Finder().SecuritiesSource(found).Has(ssFoundInWeb));
+}
+
+TEST_F(SecurityFinder, OffersShowSecurityOnlyInTheFoundSecuritiesAndAddsItToTheBoardsList) {
+  Main->UpdateActions();
+  EXPECT_FALSE(Action("IncludeSecsInValueSet").isVisible());
+  EXPECT_TRUE(Action("ExcludeSecsFromValueSet").isVisible());
+
+  IVynBrowser* found = OpenFound();
+  ASSERT_TRUE(found);
+  Main->UpdateActions();
+  EXPECT_TRUE(Action("IncludeSecsInValueSet").isVisible());
+  EXPECT_FALSE(Action("ExcludeSecsFromValueSet").isVisible());
+
+  TValueSet& secs = *Main->ValueSets().GetSet(vstSecs);
+  secs.Values().Ensure(Board).Exclude(Code);
+  Focus(*found, InEngine);
+  Action("IncludeSecsInValueSet").Execute();
+
+  EXPECT_TRUE(secs.Contains(Board, Code));
+  ASSERT_TRUE(WaitFor([this] { return SourceOf(Main->GetActiveBrowser()) == "Secs"; }));
+}
+
+}  // namespace
+}  // namespace salvent

@@ -1,0 +1,58 @@
+#include "ui/shell/finder/FoundSecurities.h"
+
+#include <map>
+
+#include "ui/desktop/shell/ShellServices.h"
+
+namespace salvent {
+
+namespace {
+
+/// The open window of each market type.
+std::map<TVynMarketType, QPointer<TfrFoundSecsBrowse>>& Windows() {
+  static std::map<TVynMarketType, QPointer<TfrFoundSecsBrowse>> windows;
+  return windows;
+}
+
+}  // namespace
+
+TfrFoundSecsBrowse::TfrFoundSecsBrowse(QWidget* owner)
+    : TfrBaseBrowse(owner), aMarket(ShellServices().GetCurrentMarket()) {
+  resize(450, 304);
+  // The search's client fills the table; its rows are never loaded from the engine.
+  fReloadLock = true;
+  Windows()[aMarket] = this;
+}
+
+TfrFoundSecsBrowse::~TfrFoundSecsBrowse() {
+  auto& windows = Windows();
+  if (auto found = windows.find(aMarket); found != windows.end() && (!found->second || found->second == this))
+    windows.erase(found);
+}
+
+TfrBaseChild* TfrFoundSecsBrowse::Singleton() {
+  const auto& windows = Windows();
+  const auto found = windows.find(ShellServices().GetCurrentMarket());
+  return found == windows.end() ? nullptr : found->second.data();
+}
+
+void TfrFoundSecsBrowse::UpdateContext(const Variant& secCode) {
+  if (!GetBrowseContext()) return;
+  TVynParams& params = GetBrowseContext()->GetParams();
+  if (TVynParam* param = params.Find("SECCODE")) {
+    param->SetValue(secCode);
+  } else {
+    params.Add("SECCODE", secCode);
+  }
+}
+
+TVynActionItems TfrFoundSecsBrowse::RowItems() const {
+  TVynActionItems items = TfrBaseBrowse::RowItems();
+  // A found security is brought into the data sets by its own command.
+  std::erase_if(items, [](const TVynActionItem& item) {
+    return item.Action && (item.Action->objectName() == "EditValueSets" || item.Action->objectName() == "UseValueSets");
+  });
+  return items;
+}
+
+}  // namespace salvent
