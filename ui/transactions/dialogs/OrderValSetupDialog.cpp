@@ -190,6 +190,8 @@ void TdlgOrderValidationSetup::FormCreate() {
 }
 
 void TdlgOrderValidationSetup::BeforeDestruction() {
+  // Releasing the lists empties the editors, which is no change of the user's to ask about while closing.
+  const TFilling filling(*this);
   for (TVynLookupCombo* combo : {lcOrderType, lcValType, lcParam}) FreeVynLookup(combo);
   ParamList->SetView(nullptr);
   FView.reset();

@@ -1,4 +1,6 @@
 #include <QCheckBox>
+#include <QDir>
+#include <QFile>
 
 #include "settings/Settings.h"
 #include "settings/profile/TEProfile.h"
@@ -116,6 +118,36 @@ TEST_F(ValidationCommands, OffersToApplyPendingChangesOnClosing) {
   EXPECT_THAT(Modals.Texts().join('\n').toStdString(), HasSubstr("Apply changes in order validation parameters?"));
   ASSERT_EQ(Criteria().Records().Count(), 1);
   EXPECT_EQ(Criteria().Records()[0]->AsDouble("MAXIMUM"), 96);
+}
+
+TEST_F(ValidationCommands, LoadsACriteriaFileChosenWithBrowseAndRemembersItForTheNextStart) {
+  const QString path = QDir(QString::fromStdString(NewFolder())).filePath("criteria.csv");
+  QFile file(path);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write(
+      "SECBOARD,SECCODE,PARAMETER,VALIDATION,VALUE,PERCENT,MINIMUM,MAXIMUM\n"
+      "DVNQ,EURRUB_TOM,PRICE,RANGE,,,80,95\nDVNQ,USDRUB_TOM,PRICE,WAPRICE,,1.5,,\n");
+  file.close();
+  QString shownFile, board, security;
+  bool autoLoad = false;
+  Modals.Drive([&](TForm& dialog) {
+    Modals.ChooseFile(path, 1);
+    Click(&dialog, "BrowseFile");
+    shownFile = TextOf(&dialog, "edFileName");
+    autoLoad = Child<QCheckBox>(&dialog, "AutoLoad")->isChecked();
+    board = Child<TVynLookupCombo>(&dialog, "frmSec.lcBoard")->KeyValue().ToString();
+    security = Child<TVynLookupCombo>(&dialog, "frmSec.lcSec")->KeyValue().ToString();
+    Click(&dialog, "Cancel");
+  });
+  Action("ValidationSetup").Execute();
+
+  EXPECT_EQ(shownFile, path);
+  EXPECT_TRUE(autoLoad);
+  EXPECT_EQ(board, "DVNQ");
+  EXPECT_EQ(security, "EURRUB_TOM");
+  EXPECT_EQ(Criteria().Records().Count(), 2);
+  EXPECT_EQ(Settings().Profile().TransValidationFile, path);
+  EXPECT_THAT(Modals.Texts().join('\n').toStdString(), Not(HasSubstr("Apply changes")));
 }
 
 TEST_F(ValidationCommands, DeleteTheMarkedCriteriaOrAllAfterAsking) {
