@@ -3,6 +3,7 @@
 
 #include "engine/UlmarManager.h"
 #include "engine/jobs/KelmaJob.h"
+#include "engine/session/QelClient.h"
 #include "risk/calculator/Money.h"
 #include "risk/positions/OrderRisk.h"
 #include "store/criteria/VynParams.h"
@@ -121,10 +122,13 @@ protected:
     }
   }
 
-  /// A terminal that has given the server up keeps its windows offline; the trader logs on again.
+  /// A terminal that has given the server up keeps its windows offline; the trader logs on again. A single cut is
+  /// mended by the client library's reconnect: the server is given up only when the link broke again after it.
   void Recover() {
     if (!Main->Session.OfflineMode) return;
     ++fRecovered;
+    EXPECT_TRUE(Main->UlmarManager().Principal().ErrorMessage().startsWith(QString("(%1)").arg(QEL_TOOSLOW)))
+        << Main->UlmarManager().Principal().ErrorMessage().toStdString();
     LogOff();
     LogOnAndLoad();
   }
