@@ -60,6 +60,11 @@ TfrmTransElemMember::~TfrmTransElemMember() {
   DoneFirmLookup();
 }
 
+TUserFirmJunction* TfrmTransElemMember::BrokerJoin() const {
+  // The junction goes with its module, which the main window frees before the dialogs that it still owns.
+  return fJunction && fJunction == TUserFirmJunction::Instance() ? fJunction : nullptr;
+}
+
 bool TfrmTransElemMember::Shown() const {
   return OwnVisible(this);
 }
@@ -72,7 +77,7 @@ void TfrmTransElemMember::InitializeControls() {
   TfrmBaseTransElem::InitializeControls();
   if (Shown()) {
     if (Dialog()->Mode() == dmPacket) fCalcProvisionFrame = Dialog()->FindFrame<TfrmTransElemCalcProvision>();
-    fBrokerJoin = TUserFirmJunction::Instance();
+    fJunction = TUserFirmJunction::Instance();
     InitFirmLookup();
     InitUserLookup();
   }
@@ -82,32 +87,32 @@ void TfrmTransElemMember::InitializeControls() {
 }
 
 void TfrmTransElemMember::InitFirmLookup() {
-  if (!fBrokerJoin) return;
+  if (!BrokerJoin()) return;
   const TFirmListLayout layout = FirmListLayout();
   TVynViewPtr former = std::move(fFirms);
   lcFirm->SetListFields(layout.fields);
-  fFirms = fBrokerJoin->SelectFirms(layout.order);
+  fFirms = BrokerJoin()->SelectFirms(layout.order);
   lcFirm->SetListSource(fFirms.get());
   FitDropDownCount(lcFirm);
-  fBrokerJoin->RemoveFirms(former);
+  BrokerJoin()->RemoveFirms(former);
 }
 
 void TfrmTransElemMember::InitUserLookup() {
-  if (!fBrokerJoin) return;
-  fUsers = fBrokerJoin->SelectUsers({}, "USERNAME");
+  if (!BrokerJoin()) return;
+  fUsers = BrokerJoin()->SelectUsers({}, "USERNAME");
   lcUser->SetListSource(fUsers.get());
   FitDropDownCount(lcUser);
 }
 
 void TfrmTransElemMember::DoneUserLookup() {
   lcUser->SetListSource(static_cast<TVynView*>(nullptr));
-  if (fBrokerJoin) fBrokerJoin->RemoveUsers(fUsers);
+  if (BrokerJoin()) BrokerJoin()->RemoveUsers(fUsers);
   fUsers.reset();
 }
 
 void TfrmTransElemMember::DoneFirmLookup() {
   lcFirm->SetListSource(static_cast<TVynView*>(nullptr));
-  if (fBrokerJoin) fBrokerJoin->RemoveFirms(fFirms);
+  if (BrokerJoin()) BrokerJoin()->RemoveFirms(fFirms);
   fFirms.reset();
 }
 
@@ -129,13 +134,13 @@ void TfrmTransElemMember::InitializeColors() {
 }
 
 void TfrmTransElemMember::DisplayParams(TVynParams& params) {
-  if (!Shown() || !fBrokerJoin) return;
+  if (!Shown() || !BrokerJoin()) return;
   const TVynParam* filter = HasShellServices() ? &ShellServices().FirmFilter() : nullptr;
   const bool filtering = filter && filter->Enabled() && VarAssigned(filter->Value());
   const QString filterFirm = filtering ? VarToStr(filter->Value()) : QString();
   if (const TVynParam* param = params.Find(ParamName)) {
     const QString user = VarToStr(param->Value());
-    const QString firm = fBrokerJoin->FirmOfUser(user);
+    const QString firm = BrokerJoin()->FirmOfUser(user);
     if (Dialog()->Repeating() && !AllowMemberRepeating && !(filtering && firm == filterFirm)) {
       lcFirm->SetKeyValue(Variant(Null));
       lcUser->SetKeyValue(Variant(Null));
@@ -147,7 +152,7 @@ void TfrmTransElemMember::DisplayParams(TVynParams& params) {
   } else if (ListCount(lcUser) == 1) {
     const Variant user = OnlyKey(lcUser);
     lcUser->SetKeyValue(user);
-    lcFirm->SetKeyValue(fBrokerJoin->FirmOfUser(VarToStr(user)));
+    lcFirm->SetKeyValue(BrokerJoin()->FirmOfUser(VarToStr(user)));
   } else if (filtering) {
     lcFirm->SetKeyValue(filterFirm);
   }
@@ -155,16 +160,16 @@ void TfrmTransElemMember::DisplayParams(TVynParams& params) {
 }
 
 void TfrmTransElemMember::FirmChange() {
-  if (Shown() && fBrokerJoin && fUsers) {
+  if (Shown() && BrokerJoin() && fUsers) {
     const QString firm = FirmID();
     if (firm.isEmpty()) {
       lcUser->hide();
       lcUser->SetKeyValue(Variant(Null));
-      fBrokerJoin->UpdateUsers(fUsers.get(), {});
+      BrokerJoin()->UpdateUsers(fUsers.get(), {});
       txUser->clear();
       ShowUserLink(false);
     } else {
-      fBrokerJoin->UpdateUsers(fUsers.get(), firm);
+      BrokerJoin()->UpdateUsers(fUsers.get(), firm);
       if (!fChangeHandler) {
         fChangeHandler = true;
         const auto reset = qScopeGuard([this] { fChangeHandler = false; });
@@ -172,7 +177,7 @@ void TfrmTransElemMember::FirmChange() {
         const int rows = fUsers->Records().Count();
         // A firm change that follows from the choice of its user, even a late one, keeps that user.
         if (!ListHolds(lcUser, lcUser->KeyValue())) {
-          const TVynRecord* best = fBrokerJoin->ChoosePreferredUser(*fUsers, 0, rows - 1);
+          const TVynRecord* best = BrokerJoin()->ChoosePreferredUser(*fUsers, 0, rows - 1);
           lcUser->SetKeyValue(best ? best->GetDataN("USERID") : Variant(Null));
         }
         ShowUserLink(rows > 1);
@@ -185,12 +190,12 @@ void TfrmTransElemMember::FirmChange() {
 }
 
 void TfrmTransElemMember::UserChange() {
-  if (Shown() && !fChangeHandler && fBrokerJoin) {
+  if (Shown() && !fChangeHandler && BrokerJoin()) {
     const QString user = UserID();
     if (user.isEmpty()) return;
     fChangeHandler = true;
     const auto reset = qScopeGuard([this] { fChangeHandler = false; });
-    lcFirm->SetKeyValue(fBrokerJoin->FirmOfUser(user));
+    lcFirm->SetKeyValue(BrokerJoin()->FirmOfUser(user));
   }
   ShowUserName();
   ReportChange(lcUser);
@@ -248,9 +253,9 @@ bool TfrmTransElemMember::InputAccepted() const {
 bool TfrmTransElemMember::Validate(TVynParams& params) {
   if (!TfrmBaseTransElem::Validate(params)) return false;
   if (!Shown() || Dialog()->Mode() != dmPacket || !fCalcProvisionFrame || fCalcProvisionFrame->Checked() ||
-      !fBrokerJoin)
+      !BrokerJoin())
     return true;
-  if (fBrokerJoin->GetValidUser(UserID()) == UserID()) return true;
+  if (BrokerJoin()->GetValidUser(UserID()) == UserID()) return true;
   MessageDlg(Dialog(), UserFirmMismatchPktEnter(), mtWarning, {mrClose});
   return false;
 }

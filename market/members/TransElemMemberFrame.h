@@ -64,9 +64,10 @@ private:
   void UserChange();
   void UserClick();
   bool Shown() const;
+  TUserFirmJunction* BrokerJoin() const;
 
   bool fChangeHandler = false;
-  TUserFirmJunction* fBrokerJoin = nullptr;
+  TUserFirmJunction* fJunction = nullptr;
   TfrmTransElemCalcProvision* fCalcProvisionFrame = nullptr;
   TVynViewPtr fFirms;
   TVynViewPtr fUsers;
