@@ -7,6 +7,7 @@
 #include "market/settings/CXSettings.h"
 #include "platform/CommandLine.h"
 #include "platform/FormatSettings.h"
+#include "tools/signals/SignalOutput.h"
 #include "ui/framework/about/SplashForm.h"
 #include "ui/framework/dialogs/TaskDialogs.h"
 #include "ui/shell/Startup.h"
@@ -30,6 +31,9 @@ bool Run() {
   RegisterTaskDialogs();
   InstallClockSetter(SetComputerClock);
   RegisterEdition();
+  TSystemSignalOutput signalOutput;
+  InstallSignalOutput(&signalOutput);
+  const auto uninstallSignalOutput = qScopeGuard([] { InstallSignalOutput(nullptr); });
 
   InstallSettings(std::make_unique<TCXSettingsManager>());
   const auto closeSettings = qScopeGuard([] { Guarded(CloseSettings); });

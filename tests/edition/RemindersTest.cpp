@@ -6,6 +6,7 @@
 #include "store/tables/VynTable.h"
 #include "store/views/VynView.h"
 #include "tests/edition/support/EditionTest.h"
+#include "tests/tools/support/SignalOutputLog.h"
 #include "ui/shell/signals/SignalCommands.h"
 
 namespace salvent {
@@ -20,11 +21,15 @@ struct Reminders : EditionTest {
     LogOn(simulator::kOperator);
     Action("Schedule").Execute();
     ASSERT_TRUE(WaitFor([this] { return Browser() && Browser()->GetGridView(); }));
+    // The exchange's welcome has been signalled, and heard.
+    const TSignalItem* messages = Signals().Item(Main->BrowseAction("BCMessages"));
+    ASSERT_TRUE(WaitFor([&] { return messages->TotalCount() == 1 && !Signals().Updating(); }));
   }
 
   IVynBrowser* Browser() const { return Main->GetActiveBrowser(); }
   TVynTable& Table() const { return *Main->Module<TSignalCommands>().Schedule().Table(); }
-  TSignalItem& Item() const { return *Main->Module<TSignalCommands>().Signals().Item(Main->BrowseAction("Schedule")); }
+  TSignalManager& Signals() const { return Main->Module<TSignalCommands>().Signals(); }
+  TSignalItem& Item() const { return *Signals().Item(Main->BrowseAction("Schedule")); }
   /// Enters a reminder that is due at once; `fired` handles the dialog that an urgent one opens.
   void Append(const QString& message, bool urgent, std::function<void(TForm&)> fired = {}) {
     Modals.Drive([&](TForm& dialog) {
@@ -48,10 +53,14 @@ struct Reminders : EditionTest {
 };
 
 TEST_F(Reminders, AnOrdinaryReminderIsSignalledUntilItIsDisplayed) {
+  SignalOutputLog output;
   Append("Call the bank", false);
   ASSERT_NE(Row("Call the bank"), nullptr);
 
-  ASSERT_TRUE(WaitFor([this] { return Item().ActiveCount() == 1; }));
+  ASSERT_TRUE(WaitFor([this] { return Item().ActiveCount() == 1 && !Signals().Updating(); }));
+  EXPECT_THAT(output.Calls, ElementsAre("play", "flash"));
+  if (const QString folder = qEnvironmentVariable("PICTURES"); !folder.isEmpty())
+    Main->grab().save(folder + "/reminders.png");
   EXPECT_EQ(Row("Call the bank")->AsString("Status"), "L");
   EXPECT_TRUE(Row("Call the bank")->RowFlags().Has(rfHighlight));
 
@@ -71,13 +80,17 @@ TEST_F(Reminders, AnOrdinaryReminderIsSignalledUntilItIsDisplayed) {
 }
 
 TEST_F(Reminders, AnUrgentReminderShowsItselfWhenItFiresAndARemovedOneIsGone) {
+  SignalOutputLog output;
   QString shown;
+  QStringList heard;
   Append("Fix the limit", true, [&](TForm& dialog) {
     shown = Child<QPlainTextEdit>(&dialog, "meMessage")->toPlainText();
+    heard = output.Calls;
     Press(&dialog, "Escape");
   });
   ASSERT_TRUE(WaitFor([&] { return !shown.isEmpty(); }));
   EXPECT_EQ(shown, "Fix the limit");
+  EXPECT_THAT(heard, ElementsAre("play", "flash")) << "Before the dialog waits for the user";
   EXPECT_EQ(Item().TotalCount(), 0);
   ShowActive(Main.Get());
 

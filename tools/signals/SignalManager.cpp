@@ -1,6 +1,7 @@
 #include "tools/signals/SignalManager.h"
 
 #include <algorithm>
+#include <utility>
 
 #include <QTimer>
 #include <QToolBar>
@@ -105,11 +106,13 @@ void TSignalItem::UpdateEvent(std::uint32_t id, bool enable, bool silent) {
       // A delay that the next reminder check ends at once: counted in the total, but not active.
       ActiveDelayed = IncMilliSecond(0, 1);
     } else {
-      if (CurrentActive.IndexOf(id) < 0) {
+      const bool fresh = CurrentActive.IndexOf(id) < 0;
+      if (fresh) {
         CurrentActive.Add(id);
         LastActivated = fManager.Host().SystemDateTime();
       }
       ActiveDelayed = 0;
+      if (fresh) fManager.Signalled();
     }
     UpdateItem();
     return;
@@ -263,6 +266,15 @@ void TSignalManager::ClearEvents() {
 void TSignalManager::EndUpdate() {
   if (fUpdateCounter == 0 || --fUpdateCounter != 0) return;
   for (TSignalItem* item : Items()) item->UpdateItem();
+  if (std::exchange(fSignalledInUpdate, false) && OnSignalled) OnSignalled();
+}
+
+void TSignalManager::Signalled() {
+  if (Updating()) {
+    fSignalledInUpdate = true;
+  } else if (OnSignalled) {
+    OnSignalled();
+  }
 }
 
 void TSignalManager::SetOrderMethods(std::int64_t methods) {
@@ -279,6 +291,7 @@ void TSignalManager::UpdateMenu(bool changed) {
   const TDateTime now = fHost.SystemDateTime();
   const std::vector<TSignalItem*> items = Items();
 
+  bool reminded = false;
   for (auto item = items.rbegin(); item != items.rend(); ++item) {
     const TSignalItemSettings* settings = (*item)->fSettings;
     if (settings && settings->Remind && settings->Interval >= 1 && StartupPassed(*settings, now) &&
@@ -286,6 +299,7 @@ void TSignalManager::UpdateMenu(bool changed) {
       (*item)->ActiveDelayed = 0;
       (*item)->UpdateItem();
       changed = true;
+      reminded = reminded || (*item)->HasSignals();
     }
   }
 
@@ -327,6 +341,7 @@ void TSignalManager::UpdateMenu(bool changed) {
     SetButtonColor(SavedMenuColor);
   }
   InternalUpdate = false;
+  if (reminded) Signalled();
 }
 
 void TSignalManager::SetButtonColor(const QColor& color) {

@@ -152,6 +152,9 @@ public:
 
   /// Runs after a click on the button has clicked the last active item, if there was one.
   std::function<void(bool itemClicked)> OnButtonClick;
+  /// Runs when an event calls for attention anew: a new event that isn't silent, or the events of an item whose
+  /// reminder has come round. Within an update it runs once, at the outermost EndUpdate().
+  std::function<void()> OnSignalled;
 
   static constexpr QRgb FlashColor = 0xFFFF2B05;
 
@@ -159,6 +162,7 @@ private:
   friend class TSignalItem;
 
   void HandleMenuClick();
+  void Signalled();
   void SetButtonColor(const QColor& color);
   void ShowToolbarColor(const QColor& color);
   void ResetToolbarColor();
@@ -176,6 +180,7 @@ private:
   bool InternalUpdate = false;
   QPointer<TSignalItem> fLastActiveItem;
   int fTotalActivated = 0;
+  bool fSignalledInUpdate = false;
 };
 
 }  // namespace salvent

@@ -203,6 +203,42 @@ TEST_F(SignalManagerTest, AClickOnTheButtonAcknowledgesTheLastActiveItemAfterIts
   EXPECT_EQ(Item("Deals").TotalCount(), 1);
 }
 
+TEST_F(SignalManagerTest, CallsForAttentionOnceForEachNewEventOrBatchAndWhenAReminderComesRound) {
+  int calls = 0;
+  Manager->OnSignalled = [&] { ++calls; };
+  TSignalItemSettings settings("Deals", "Deals");
+  settings.Remind = true;
+  settings.Interval = 900;
+  Append("Deals", 10, &settings);
+  TVynBrowseAction& deals = Action("Deals");
+
+  Manager->SignalEvent(deals, Row("a"), false);
+  Manager->SignalEvent(deals, Row("a"), false);
+  Manager->SignalEvent(deals, Row("b"), true);
+  EXPECT_EQ(calls, 1) << "Neither a repeated nor a silent event";
+
+  Manager->BeginUpdate();
+  Manager->BeginUpdate();
+  Manager->SignalEvent(deals, Row("c"), false);
+  Manager->RemoveEvent(deals, Row("a"), true);
+  Manager->SignalEvent(deals, Row("a"), false);
+  Manager->EndUpdate();
+  EXPECT_EQ(calls, 1);
+  Manager->EndUpdate();
+  EXPECT_EQ(calls, 2);
+
+  At(17, 30);
+  Item("Deals").ResetEvents();
+  At(17, 44, 59);
+  Manager->UpdateMenu(false);
+  EXPECT_EQ(calls, 2);
+  At(17, 45);
+  Manager->UpdateMenu(false);
+  EXPECT_EQ(calls, 3) << "The reminder";
+  Manager->UpdateMenu(false);
+  EXPECT_EQ(calls, 3);
+}
+
 TEST_F(SignalManagerTest, ForgetsADeletedItemThatWasLastActiveOrHadAResetQueued) {
   Append("Deals");
   Manager->SignalEvent(Action("Deals"), Row("a"), false);

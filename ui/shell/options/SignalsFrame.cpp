@@ -5,6 +5,7 @@
 #include "platform/Format.h"
 #include "settings/Settings.h"
 #include "settings/profile/TEProfile.h"
+#include "tools/signals/SignalOutput.h"
 #include "ui/toolkit/layout/Layout.h"
 
 namespace salvent {
@@ -83,17 +84,20 @@ TfrSetupSignals::TfrSetupSignals(QWidget* owner) : TfrBase(owner) {
   connect(edStartup, &QTimeEdit::timeChanged, this, [this] { EventEdited(); });
   connect(seInterval, &QSpinBox::valueChanged, this, [this] { EventEdited(); });
   connect(BrowseSound, &QToolButton::clicked, this, [this] {
-    OpenWavDialog->FileName = SoundFileName->text() == fStandardSoundStr ? QString() : SoundFileName->text();
+    OpenWavDialog->FileName = SoundName();
     if (OpenWavDialog->Execute()) SetSoundName(OpenWavDialog->FileName);
   });
   connect(StandardSound, &QToolButton::clicked, this, [this] { SetSoundName(fStandardSoundStr); });
-  // The dialog plays nothing itself; the sound is heard with the next signal.
-  connect(PlaySound, &QToolButton::clicked, this, [this] { fSoundModified = true; });
+  connect(PlaySound, &QToolButton::clicked, this, [this] {
+    fSoundModified = true;
+    SignalOutput().PlaySound(SoundName());
+  });
   RegisterAsActionClient();
 }
 
 TfrSetupSignals::~TfrSetupSignals() {
   UnregisterAsActionClient();
+  if (fSoundModified) StopSound();
 }
 
 void TfrSetupSignals::Init() {
@@ -113,7 +117,7 @@ void TfrSetupSignals::Save() {
   TSignalSettings& signals = profile.SignalSettings;
   profile.ShowUrgentMessages = ShowUrgentMessages->isChecked();
   signals.SoundOn = SignalSoundOn->isChecked();
-  signals.SoundWav = SoundFileName->text() == fStandardSoundStr ? QString() : SoundFileName->text();
+  signals.SoundWav = SoundName();
   signals.FlashOn = SignalTaskButton->isChecked();
   signals.Replay = RepeatSignalsOnReconnect->isChecked();
   fEventList.Save();
@@ -128,6 +132,15 @@ void TfrSetupSignals::SetSoundName(const QString& fileName) {
   if (SoundFileName->text() == fileName) return;
   fSoundModified = true;
   SoundFileName->setText(fileName);
+  StopSound();
+}
+
+void TfrSetupSignals::StopSound() {
+  SignalOutput().StopSound();
+}
+
+QString TfrSetupSignals::SoundName() const {
+  return SoundFileName->text() == fStandardSoundStr ? QString() : SoundFileName->text();
 }
 
 void TfrSetupSignals::FillEvents() {

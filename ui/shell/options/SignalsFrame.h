@@ -49,8 +49,11 @@ public:
 
   /// "After 17:00 every 15 min.", or "No".
   QString RepeatText(const TSignalItemSettings& signal) const;
-  /// Puts the name into the sound edit, the standard sound's text for none.
+  /// Puts the name into the sound edit, the standard sound's text for none, and silences the sound played.
   void SetSoundName(const QString& fileName);
+  void StopSound();
+  /// The file that the sound edit shows; empty for the standard sound.
+  QString SoundName() const;
 
   QCheckBox* const ShowUrgentMessages = Add<QCheckBox>("ShowUrgentMessages", "&Interrupt when urgent message received");
   QGroupBox* const gbEvents = Add<QGroupBox>("gbEvents", "Signals");

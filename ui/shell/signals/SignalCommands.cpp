@@ -5,11 +5,14 @@
 #include "engine/model/KelmaIface.h"
 #include "foundation/translation/Texts.h"
 #include "settings/Edition.h"
+#include "settings/Settings.h"
 #include "settings/profile/SignalSettings.h"
+#include "settings/profile/TEProfile.h"
 #include "store/filters/VynFilters.h"
 #include "store/model/VynStore.h"
 #include "store/tables/VynRecord.h"
 #include "store/tables/VynTable.h"
+#include "tools/signals/SignalOutput.h"
 #include "ui/controls/actions/BrowseAction.h"
 #include "ui/controls/actions/RecordChecks.h"
 #include "ui/controls/vyngrid/VynGrid.h"
@@ -47,6 +50,7 @@ TSignalCommands::TSignalCommands(TfmBaseMain& main)
   fSignalManager->OnButtonClick = [this](bool itemClicked) {
     if (!itemClicked) SignalsMenu->showMenu();
   };
+  fSignalManager->OnSignalled = [this] { AnnounceSignal(Settings().Profile().SignalSettings, Main); };
   main.SetSignalManager(fSignalManager);
 
   fScheduleManager = new TScheduleManager(this);
@@ -223,6 +227,8 @@ void TSignalCommands::ScheduleFormat(const TVynCell& cell) const {
 
 void TSignalCommands::ScheduleEventFire(TVynRecord& row) {
   if (row.AsString("Urgent") == "Y") {
+    // It calls for attention as a signal does, before its dialog holds the window.
+    AnnounceSignal(Settings().Profile().SignalSettings, Main);
     if (TVynTable* table = row.Table()) TdlgEventEdit::Execute(*table, &row);
     return;
   }

@@ -13,6 +13,7 @@
 #include "settings/connections/Connections.h"
 #include "settings/connections/Globals.h"
 #include "settings/profile/TEProfile.h"
+#include "tests/tools/support/SignalOutputLog.h"
 #include "tests/ui/shell/support/ShellTest.h"
 #include "tests/ui/toolkit/support/Legibility.h"
 #include "ui/controls/render/ShaderManager.h"
@@ -505,6 +506,32 @@ TEST_F(Options, TheSignalsPageSwitchesASignalOffAndSetsItsReminder) {
   EXPECT_EQ(signal.Interval, 300);
   EXPECT_FALSE(Settings().Profile().ShowUrgentMessages);
   EXPECT_EQ(Main->Module<TSignalCommands>().Signals().Item(messages), nullptr);
+}
+
+TEST_F(Options, TheSignalsPagePlaysTheSoundThatItShowsAndSilencesItWhenItChangesOrCloses) {
+  LogOn();
+  TSignalSettings& settings = Settings().Profile().SignalSettings;
+  settings.SoundWav = "/sounds/ding.wav";
+  SignalOutputLog output;
+
+  WithPreferences([&](TForm& dialog) {
+    ShowPage(dialog, "SignalsPage");
+    auto* name = Child<QLineEdit>(&dialog, "frmSignals.SoundFileName");
+    EXPECT_EQ(name->text(), "/sounds/ding.wav");
+    Click(&dialog, "frmSignals.PlaySound");
+    EXPECT_THAT(output.Calls, ElementsAre("play /sounds/ding.wav"));
+
+    Click(&dialog, "frmSignals.StandardSound");
+    EXPECT_EQ(name->text(), "< Standard >");
+    Click(&dialog, "frmSignals.PlaySound");
+    EXPECT_THAT(output.Calls, ElementsAre("play /sounds/ding.wav", "stop", "play"));
+    Click(&dialog, "frmSignals.SignalSoundOn");
+    Click(&dialog, "Ok");
+  });
+
+  EXPECT_EQ(output.Calls.last(), "stop");
+  EXPECT_FALSE(settings.SoundOn);
+  EXPECT_TRUE(settings.SoundWav.isEmpty()) << "The standard sound";
 }
 
 }  // namespace

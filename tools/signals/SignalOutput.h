@@ -1,0 +1,60 @@
+#pragma once
+
+#include <memory>
+
+#include <QString>
+#include <QUrl>
+
+class QSoundEffect;
+class QWidget;
+
+namespace salvent {
+
+class TSignalSettings;
+
+/// Where a signal reaches a user who isn't looking at the signals button: the speaker and the taskbar.
+class ISignalOutput {
+public:
+  virtual ~ISignalOutput() = default;
+
+  /// Plays a WAV file once, or the standard sound for an empty name, in place of a sound still playing.
+  virtual void PlaySound(const QString& fileName) = 0;
+  virtual void StopSound() = 0;
+  /// While the application is inactive, flashes the window's taskbar button until the window is activated.
+  virtual void FlashTaskbar(QWidget& window) = 0;
+};
+
+/// The installed output. Without one, signals are neither heard nor flashed.
+ISignalOutput& SignalOutput();
+/// Installs `output` (not owned; null for none) and returns the one installed before.
+ISignalOutput* InstallSignalOutput(ISignalOutput* output);
+
+/// Tells of a signal that calls for attention with the sound and the flash of `window` that the settings ask for.
+void AnnounceSignal(const TSignalSettings& settings, QWidget& window);
+
+/// The machine's sound output and the desktop's taskbar. On a machine without a sound device the sounds are lost;
+/// nothing waits for them.
+class TSystemSignalOutput final : public ISignalOutput {
+public:
+  TSystemSignalOutput();
+  ~TSystemSignalOutput() override;
+
+  void PlaySound(const QString& fileName) override;
+  void StopSound() override;
+  void FlashTaskbar(QWidget& window) override;
+
+  /// What plays, or played last: a file, or the standard sound, which stands in for a file that can't be read.
+  QUrl Source() const;
+
+  static QUrl StandardSound();
+
+private:
+  void Play(QUrl source);
+
+  /// Made on the first sound, so that a terminal that plays none never opens the sound device.
+  std::unique_ptr<QSoundEffect> fEffect;
+  /// A sound was asked for and not stopped since.
+  bool fWanted = false;
+};
+
+}  // namespace salvent
