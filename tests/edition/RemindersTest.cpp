@@ -7,7 +7,9 @@
 #include "store/views/VynView.h"
 #include "tests/edition/support/EditionTest.h"
 #include "tests/tools/support/SignalOutputLog.h"
+#include "ui/controls/vyngrid/VynGridColumn.h"
 #include "ui/shell/signals/SignalCommands.h"
+#include "ui/tables/browse/BaseBrowse.h"
 
 namespace salvent {
 namespace {
@@ -59,6 +61,19 @@ TEST_F(Reminders, AnOrdinaryReminderIsSignalledUntilItIsDisplayed) {
 
   ASSERT_TRUE(WaitFor([this] { return Item().ActiveCount() == 1 && !Signals().Updating(); }));
   EXPECT_THAT(output.Calls, ElementsAre("play", "flash"));
+  // The window has fitted its columns to its first reminder, now bold.
+  Settle();
+  TVynGrid& grid = *dynamic_cast<TfrBaseBrowse&>(*Browser()).Grid;
+  const int line = Browser()->GetGridView()->IndexOf(Row("Call the bank"));
+  QFont bold = grid.font();
+  bold.setBold(true);
+  for (const TVynGridColumn* column : grid.Columns().Items()) {
+    if (!column->Visible()) continue;
+    const int room = (grid.GetActualCellBounds({column->Index(), line}) - TTavroGrid::CellPadding).width();
+    EXPECT_LE(QFontMetrics(grid.font()).horizontalAdvance(column->ActualCaption()), room);
+    EXPECT_LE(QFontMetrics(bold).horizontalAdvance(grid.GetCellText({column->Index(), line})), room)
+        << column->ActualCaption().toStdString();
+  }
   if (const QString folder = qEnvironmentVariable("PICTURES"); !folder.isEmpty())
     Main->grab().save(folder + "/reminders.png");
   EXPECT_EQ(Row("Call the bank")->AsString("Status"), "L");
