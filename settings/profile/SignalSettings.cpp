@@ -76,8 +76,8 @@ void TSignalSettings::Load(const TXmlNode& node) {
 
 void TSignalSettings::Save(const TXmlNode& node) {
   SaveObject(node, Published());
-  for (const TSignalItemSettings& signal : fSignals) signal.Save(node.EnsureChild(signal.Name));
   SaveParams(node, "Params", Params);
+  for (const TSignalItemSettings& signal : fSignals) signal.Save(node.EnsureChild(signal.Name));
 }
 
 TPublished TSignalSettings::Published() {

@@ -260,6 +260,8 @@ void TSignalManager::ClearEvents(TVynBrowseAction& action) {
 }
 
 void TSignalManager::ClearEvents() {
+  // Nothing is left to call for attention.
+  fSignalledInUpdate = false;
   for (TSignalItem* item : Items()) item->ClearEvents();
 }
 

@@ -226,17 +226,25 @@ TEST_F(SignalManagerTest, CallsForAttentionOnceForEachNewEventOrBatchAndWhenARem
   EXPECT_EQ(calls, 1);
   Manager->EndUpdate();
   EXPECT_EQ(calls, 2);
+  Manager->BeginUpdate();
+  Manager->RemoveEvent(deals, Row("c"), true);
+  Manager->SignalEvent(deals, Row("c"), false);
+  Manager->ClearEvents();
+  Manager->EndUpdate();
+  EXPECT_EQ(calls, 2) << "Nothing is left to hear of";
+  Manager->SignalEvent(deals, Row("a"), false);
+  EXPECT_EQ(calls, 3);
 
   At(17, 30);
   Item("Deals").ResetEvents();
   At(17, 44, 59);
   Manager->UpdateMenu(false);
-  EXPECT_EQ(calls, 2);
+  EXPECT_EQ(calls, 3);
   At(17, 45);
   Manager->UpdateMenu(false);
-  EXPECT_EQ(calls, 3) << "The reminder";
+  EXPECT_EQ(calls, 4) << "The reminder";
   Manager->UpdateMenu(false);
-  EXPECT_EQ(calls, 3);
+  EXPECT_EQ(calls, 4);
 }
 
 TEST_F(SignalManagerTest, ForgetsADeletedItemThatWasLastActiveOrHadAResetQueued) {
