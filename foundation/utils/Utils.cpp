@@ -1,5 +1,6 @@
 #include "foundation/utils/Utils.h"
 
+#include <QFile>
 #include <QFileInfo>
 
 #include "platform/CommandLine.h"
@@ -34,8 +35,10 @@ QString ExtractStrHalf(const QString& text, bool second) {
 }
 
 QString MainExecutablePath() {
-  // Not from QCoreApplication, since settings are located before it exists.
-  return QFileInfo("/proc/self/exe").canonicalPath() + u'/';
+  // Not from QCoreApplication, since settings are located before it exists. The link's target is read rather than
+  // resolved: once the program file is replaced (an update, a rebuild) the target ends in " (deleted)" and doesn't
+  // resolve, and the folder would become the current one.
+  return QFileInfo(QFile::symLinkTarget("/proc/self/exe")).absolutePath() + u'/';
 }
 
 QString NormalizeFileName(QString name) {
