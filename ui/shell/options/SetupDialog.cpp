@@ -4,6 +4,7 @@
 #include "foundation/prompts/UserPrompts.h"
 #include "foundation/translation/Translator.h"
 #include "platform/CommandLine.h"
+#include "platform/Exceptions.h"
 #include "platform/Format.h"
 #include "settings/Settings.h"
 #include "settings/access/AccessManager.h"
@@ -209,6 +210,12 @@ void TdlgBaseSetup::ShowPages() {
 
 void TdlgBaseSetup::Init() {
   TTEGlobals& globals = Settings().Globals();
+  // Another terminal may have changed the profiles since they were read; a file that can't be read leaves them be.
+  try {
+    globals.Connections().Reload();
+  } catch (const Exception&) {
+  }
+  fConnectionsCopy->Assign(globals.Connections());
   FillProfiles(fConnectionsCopy->Current().Name);
   frmConnection->SelectSession(InitialUlmarSession);
   SyncTime->setChecked(globals.SyncTETime);

@@ -8,6 +8,8 @@
 #include <QTreeWidget>
 
 #include "platform/CommandLine.h"
+#include "platform/Streams.h"
+#include "platform/Xml.h"
 #include "settings/Settings.h"
 #include "settings/connections/ConnectionText.h"
 #include "settings/connections/Connections.h"
@@ -238,6 +240,45 @@ TEST_F(Options, DeleteAConnectionProfileWithoutAQuestionButNeverTheLast) {
   EXPECT_FALSE(Settings().Globals().Connections().Find("Zulu"));
   Restart();
   EXPECT_EQ(Settings().Globals().Connections().Count(), 1);
+}
+
+TEST_F(Options, OfferTheProfilesThatAnotherTerminalWroteMeanwhileAndCancelWritesNone) {
+  Start();
+  const QString file = Settings().Globals().FullName();
+  const auto profileNames = [](TForm& dialog) {
+    QStringList names;
+    auto* combo = Child<QComboBox>(&dialog, "cbProfile");
+    for (int index = 0; index < combo->count(); ++index) names << combo->itemText(index);
+    return names;
+  };
+  const QString first = Settings().Globals().Connections().Current().Name;
+  WithPreferences([&](TForm& dialog) {
+    EXPECT_THAT(profileNames(dialog), ElementsAre(first));
+    Click(&dialog, "Cancel");
+  });
+
+  // Another terminal of the same user adds a profile to the shared file.
+  const TXmlNode root = LoadXmlFile(file);
+  const TXmlNode added = root.Child("network").Clone();
+  added.SetAttr("name", "Reserve");
+  added.RemoveAttr("active");
+  root.AppendChild(added);
+  SaveXmlFile(root, file);
+  const QByteArray written = ReadFile(file);
+
+  WithPreferences([&](TForm& dialog) {
+    ShowPage(dialog, "GeneralPage");
+    EXPECT_THAT(profileNames(dialog), ElementsAre(first, "Reserve"));
+    EXPECT_EQ(TextOf(&dialog, "cbProfile"), first) << "the current profile stays current";
+    auto* combo = Child<QComboBox>(&dialog, "cbProfile");
+    combo->setCurrentIndex(combo->findText("Reserve"));
+    Settle();
+    Click(&dialog, "ConnectionDelete");
+    Click(&dialog, "Cancel");
+  });
+  EXPECT_EQ(ReadFile(file), written);
+  EXPECT_TRUE(Settings().Globals().Connections().Find("Reserve"));
+  EXPECT_EQ(Settings().Globals().Connections().Current().Name, first);
 }
 
 TEST_F(Options, MoveTheSelectedCaptionItemsAsOneBlock) {
