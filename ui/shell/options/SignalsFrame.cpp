@@ -6,6 +6,7 @@
 #include "settings/Settings.h"
 #include "settings/profile/TEProfile.h"
 #include "tools/signals/SignalOutput.h"
+#include "ui/toolkit/images/ImageList.h"
 #include "ui/toolkit/layout/Layout.h"
 
 namespace salvent {
@@ -50,11 +51,15 @@ TfrSetupSignals::TfrSetupSignals(QWidget* owner) : TfrBase(owner) {
   lbInterval->setBuddy(seInterval);
   SoundFileName->setReadOnly(true);
   SoundFileName->setText(fStandardSoundStr);
+  // The buttons show the pictures of their texts.
   BrowseSound->setText("...");
+  BrowseSound->setIcon(Images().Icon(imgOpen));
   BrowseSound->setToolTip("Choose special sound");
   StandardSound->setText("X");
+  StandardSound->setIcon(Images().Icon(imgDelete));
   StandardSound->setToolTip("Standard sound");
   PlaySound->setText(">");
+  PlaySound->setIcon(Images().Icon(imgPlay));
   PlaySound->setToolTip("Play sound");
   OpenWavDialog->DefaultExt = "wav";
   OpenWavDialog->Filter = "Sound files (*.wav)|*.wav";
