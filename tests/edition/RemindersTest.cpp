@@ -116,5 +116,28 @@ TEST_F(Reminders, AnUrgentReminderShowsItselfWhenItFiresAndARemovedOneIsGone) {
   EXPECT_EQ(Row("Fix the limit"), nullptr);
 }
 
+TEST_F(Reminders, TheScheduleWindowAppendsOnInsDisplaysOnEnterAndRemovesOnDel) {
+  QWidget& grid = *dynamic_cast<TfrBaseBrowse&>(*Browser()).Grid;
+  Modals.Drive([](TForm& dialog) {
+    Child<QTimeEdit>(&dialog, "edTime")->setTime(QTime(23, 59, 59));
+    Type(Child<QPlainTextEdit>(&dialog, "meMessage"), "Close the day");
+    Click(&dialog, "Ok");
+  });
+  Press(&grid, "Ins");
+  ASSERT_NE(Row("Close the day"), nullptr);
+
+  QString shown;
+  Modals.Drive([&](TForm& dialog) {
+    shown = Child<QPlainTextEdit>(&dialog, "meMessage")->toPlainText();
+    Press(&dialog, "Escape");
+  });
+  Press(&grid, "Return");
+  EXPECT_EQ(shown, "Close the day");
+
+  Modals.Answer(mrYes);
+  Press(&grid, "Del");
+  EXPECT_EQ(Row("Close the day"), nullptr);
+}
+
 }  // namespace
 }  // namespace salvent

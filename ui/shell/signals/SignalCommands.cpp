@@ -74,9 +74,10 @@ TSignalCommands::TSignalCommands(TfmBaseMain& main)
               }});
   append->OnExecute = [this](const PVynContext&) { ScheduleAppendExecute(); };
   auto* modify =
-      Simple("ScheduleModify", {.caption = "&Display...", .category = "Tools", .onUpdate = [this](TAction& action) {
-                                  action.setEnabled(ScheduleWindowActive(true));
-                                }});
+      Simple("ScheduleModify",
+             {.caption = "&Display...", .category = "Tools", .shortcut = "Return", .onUpdate = [this](TAction& action) {
+                action.setEnabled(ScheduleWindowActive(true));
+              }});
   modify->OnExecute = [this](const PVynContext&) { ScheduleModifyExecute(); };
   auto* remove =
       Simple("ScheduleRemove",
