@@ -74,8 +74,14 @@ TEST_F(Reminders, AnOrdinaryReminderIsSignalledUntilItIsDisplayed) {
     EXPECT_LE(QFontMetrics(bold).horizontalAdvance(grid.GetCellText({column->Index(), line})), room)
         << column->ActualCaption().toStdString();
   }
-  if (const QString folder = qEnvironmentVariable("PICTURES"); !folder.isEmpty())
+  if (const QString folder = qEnvironmentVariable("PICTURES"); !folder.isEmpty()) {
     Main->grab().save(folder + "/reminders.png");
+    QMenu& menu = *Main->Module<TSignalCommands>().SignalsSubmenu;
+    menu.popup(Main->mapToGlobal(QPoint(0, 0)));
+    QApplication::processEvents();
+    menu.grab().save(folder + "/reminders-menu.png");
+    menu.hide();
+  }
   EXPECT_EQ(Row("Call the bank")->AsString("Status"), "L");
   EXPECT_TRUE(Row("Call the bank")->RowFlags().Has(rfHighlight));
 
@@ -121,6 +127,8 @@ TEST_F(Reminders, TheScheduleWindowAppendsOnInsDisplaysOnEnterAndRemovesOnDel) {
   Modals.Drive([](TForm& dialog) {
     Child<QTimeEdit>(&dialog, "edTime")->setTime(QTime(23, 59, 59));
     Type(Child<QPlainTextEdit>(&dialog, "meMessage"), "Close the day");
+    if (const QString folder = qEnvironmentVariable("PICTURES"); !folder.isEmpty())
+      dialog.grab().save(folder + "/reminder.png");
     Click(&dialog, "Ok");
   });
   Press(&grid, "Ins");

@@ -57,15 +57,15 @@ TSignalCommands::TSignalCommands(TfmBaseMain& main)
   fScheduleManager = new TScheduleManager(this);
   fScheduleManager->OnFired = [this](TVynRecord& row) { ScheduleEventFire(row); };
 
-  ScheduleAction =
-      Browse("Schedule", {.caption = "Davuzi S&chedule", .category = "Tables", .roles = ScheduleKeepers},
-             {.table = "SYS_SCHEDULE",
-              .order = "FireTime",
-              .actions = ctxSchedule,
-              .onFormat = [this](const TVynCell& cell) { ScheduleFormat(cell); },
-              // Fitted to a few short reminders, the columns would clip their captions and the bold of a fired one.
-              .onOptimize = [](const TVynGridColumn* column,
-                               int& width) { width = std::max(width, column->DefaultWidth()); }});
+  ScheduleAction = Browse(
+      "Schedule", {.caption = "Davuzi S&chedule", .category = "Tables", .image = imgCalendar, .roles = ScheduleKeepers},
+      {.table = "SYS_SCHEDULE",
+       .order = "FireTime",
+       .actions = ctxSchedule,
+       .onFormat = [this](const TVynCell& cell) { ScheduleFormat(cell); },
+       // Fitted to a few short reminders, the columns would clip their captions and the bold of a fired one.
+       .onOptimize = [](const TVynGridColumn* column,
+                        int& width) { width = std::max(width, column->DefaultWidth()); }});
 
   auto* append =
       Simple("ScheduleAppend",
