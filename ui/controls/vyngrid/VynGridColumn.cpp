@@ -69,8 +69,12 @@ int TVynGridColumn::MeasureWidth() const {
   const bool isCode = VynTextTypes.Has(fBinding->DataType()) && fBinding->Length() <= LongestCode;
   int width = TextWidth(QString(fBinding->DisplayWidth(), isCode ? u'O' : u'0'));
   if (HasCheckBox()) width += TTavroGrid::CheckBoxSize + 2;
-  if (!Grid().Header().Options.Has(thoVisible)) return width;
-  return std::max(width, std::min(TextWidth(ActualCaption()), CaptionRoom));
+  return std::max(width, CaptionWidth());
+}
+
+int TVynGridColumn::CaptionWidth() const {
+  if (!Grid().Header().Options.Has(thoVisible)) return 0;
+  return std::min(TextWidth(ActualCaption()), CaptionRoom);
 }
 
 int TVynGridColumn::OptimalWidth(int milliseconds) const {

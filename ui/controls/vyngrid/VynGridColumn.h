@@ -29,6 +29,9 @@ public:
 
   int GetSortMode() const override;
   int OptimalWidth(int milliseconds) const override;
+  /// The width that shows the caption whole, up to a limit that keeps a long one from taking the grid; 0 without a
+  /// header.
+  int CaptionWidth() const;
 
   TTextShortenStyle Shorten = tsAuto;
 

@@ -2,7 +2,10 @@
 
 #include <map>
 
+#include "ui/desktop/manager/Boards.h"
+#include "ui/desktop/manager/MDIManager.h"
 #include "ui/desktop/shell/ShellServices.h"
+#include "ui/framework/mdi/MDIFrame.h"
 
 namespace salvent {
 
@@ -44,6 +47,16 @@ void TfrFoundSecsBrowse::UpdateContext(const Variant& secCode) {
   } else {
     params.Add("SECCODE", secCode);
   }
+}
+
+void TfrFoundSecsBrowse::FrameSetup() {
+  TfrBaseBrowse::FrameSetup();
+  // The frame joins its sheet after this, and a new window's sheet is one of the active board's; a layout that is
+  // loaded later puts it where the layout says.
+  const TQRALayer* layer = ShellServices().MDIManager().GetActiveLayer();
+  if (!layer) return;
+  const QRect sheet = layer->SheetRect();
+  Frame()->SetLocation({std::max(sheet.right() + 1 - Frame()->width(), sheet.left()), sheet.top()});
 }
 
 TVynActionItems TfrFoundSecsBrowse::RowItems() const {

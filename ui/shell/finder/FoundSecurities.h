@@ -6,6 +6,9 @@ namespace salvent {
 
 /// The window of the securities that a search found. There is one per market type; it stays on top, belongs to no
 /// market, and its row menu leaves out the commands that edit or apply the data sets.
+///
+/// The search's client fills the table, and the names that its rows show: those of boards in SYS_EXTBOARDS and those
+/// of securities in SYS_EXTSECUNIQ. A row finds its names when it is written, so the names come first.
 class TfrFoundSecsBrowse : public TfrBaseBrowse {
   Q_OBJECT
 
@@ -22,6 +25,8 @@ public:
   void UpdateContext(const Variant& secCode);
 
 protected:
+  /// The window opens in the top right corner of its sheet, clear of the windows that cascade from the other one.
+  void FrameSetup() override;
   TVynActionItems RowItems() const override;
 
 private:

@@ -3,8 +3,12 @@
 #include "store/tables/VynTable.h"
 #include "store/views/VynView.h"
 #include "tests/ui/shell/support/ShellTest.h"
+#include "ui/controls/vyngrid/VynGridColumn.h"
+#include "ui/framework/mdi/MDIFrame.h"
+#include "ui/framework/mdi/MDILayer.h"
 #include "ui/shell/finder/FoundSecurities.h"
 #include "ui/shell/finder/SecurityFinder.h"
+#include "ui/tables/browse/BaseBrowse.h"
 
 namespace salvent {
 namespace {
@@ -25,11 +29,20 @@ struct SecurityFinder : ShellTest {
     Board = Security->AsString("SECBOARD");
     Code = Security->AsString("SECCODE");
     Results = Main->MainStore().Tables().GetTable("SYS_SEARCHRESULTS");
+    // The search gives the names of what it found before its rows.
+    Name("SYS_EXTBOARDS", Board, "Currency board");
+    Name("SYS_EXTBOARDS", "WEBX", "Bonds of the information server");
+    Name("SYS_EXTSECUNIQ", Code, Security->AsString("SHORTNAME"));
+    Name("SYS_EXTSECUNIQ", "OUTSIDE", "Outside bond 2031");
     InEngine = Found(Board, Code, "3", true);
     OnlyOutside = Found("WEBX", "OUTSIDE", "2", false);
   }
 
-  /// A search result; the columns that look up its names are left to the table.
+  void Name(const QString& table, const QString& key, const QString& name) const {
+    Main->MainStore().Tables().GetTable(table)->Insert(std::vector<Variant>{key, name});
+  }
+
+  /// A search result.
   TVynRecord* Found(const QString& board, const QString& code, const QString& location, bool traded) const {
     const std::vector<std::pair<const char*, Variant>> fields = {{"SECBOARD", board},
                                                                  {"SECCODE", code},
@@ -113,6 +126,43 @@ TEST_F(SecurityFinder, ShowsTheFoundSecuritiesInOneWindowThatTellsWhereEachComes
   Focus(*found, InEngine);
   EXPECT_TRUE(Finder().SecuritiesSource(found).HasAll({ssFoundInVyn, ssSingleRec}));
   EXPECT_FALSE(Finder().SecuritiesSource(found).Has(ssFoundInWeb));
+}
+
+TEST_F(SecurityFinder, ShowsTheFoundSecuritiesByNameWithWholeCaptionsInTheTopRightCornerFromTheTablesMenu) {
+  Main->UpdateActions();
+  EXPECT_THAT(VisibleItems(Main->Menu("MarketDataMenu")), Contains("FoundSecurities"));
+  EXPECT_TRUE(Action("FoundSecurities").isEnabled());
+  auto* found = dynamic_cast<TfrBaseBrowse*>(OpenFound());
+  ASSERT_TRUE(found);
+  Settle();
+
+  TVynGrid& grid = *found->Grid;
+  QStringList columns;
+  for (const TVynGridColumn* column : grid.Columns().Items()) {
+    if (column->Visible()) columns << column->Mapping();
+  }
+  EXPECT_THAT(columns, ElementsAre("SECCODE.TEXT", "SECBOARD.TEXT", "SECBOARD"));
+  const int outside = found->GetGridView()->IndexOf(OnlyOutside);
+  EXPECT_EQ(grid.GetCellText({0, outside}), "Outside bond 2031");
+  EXPECT_EQ(grid.GetCellText({1, outside}), "Bonds of the information server");
+  EXPECT_EQ(grid.GetCellText({2, outside}), "WEBX");
+  const int inEngine = found->GetGridView()->IndexOf(InEngine);
+  EXPECT_EQ(grid.GetCellText({0, inEngine}), Security->AsString("SHORTNAME"));
+  for (const TVynGridColumn* column : grid.Columns().Items()) {
+    if (!column->Visible()) continue;
+    const int room = (grid.GetActualCellBounds({column->Index(), 0}) - TTavroGrid::CellPadding).width();
+    EXPECT_LE(grid.fontMetrics().horizontalAdvance(column->ActualCaption()), room) << column->Mapping().toStdString();
+    for (const int row : {inEngine, outside}) {
+      EXPECT_LE(grid.fontMetrics().horizontalAdvance(grid.GetCellText({column->Index(), row})), room)
+          << column->Mapping().toStdString();
+    }
+  }
+
+  const TMDIFrame& frame = *found->Frame();
+  const QRect sheet = frame.Layer()->SheetRect();
+  EXPECT_EQ(frame.geometry().topRight(), sheet.topRight());
+  if (const QString folder = qEnvironmentVariable("PICTURES"); !folder.isEmpty())
+    Main->grab().save(folder + "/found-securities.png");
 }
 
 TEST_F(SecurityFinder, OffersShowSecurityOnlyInTheFoundSecuritiesAndAddsItToTheBoardsList) {
