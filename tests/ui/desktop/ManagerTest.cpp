@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QMenu>
+#include <QMenuBar>
 #include <QTest>
 
 #include "settings/profile/TEProfile.h"
@@ -91,6 +92,25 @@ TEST_F(DesktopManager, RefusesMoreWindowsThanASheetHolds) {
   Modals.Answer(mrClose);
   EXPECT_FALSE(desktop.MoveToLayer(spare->Frame(), full));
   EXPECT_TRUE(Modals.LastText().contains("Window can't be moved to specified sheet"));
+}
+
+TEST_F(DesktopManager, AMenuOpenedByTheKeyboardServesTheWindowThatHadTheFocus) {
+  auto* bar = new QMenuBar(shell);
+  QMenu* menu = bar->addMenu("&Action");
+  menu->addAction("Enter");
+  bar->show();
+  shell->OpenWindow(orders);
+  TfrBaseChild* trades = shell->OpenWindow(this->trades);
+  Child<QLineEdit>(trades, "Edit")->setFocus();
+  ASSERT_EQ(desktop.GetActiveChild(), trades);
+
+  Press(shell->focusWidget(), "Alt+A");
+  ASSERT_EQ(shell->focusWidget(), bar);
+  EXPECT_EQ(desktop.GetActiveChild(), trades);
+
+  Press(menu, "Escape");
+  Press(bar, "Escape");
+  EXPECT_EQ(desktop.GetActiveChild(), trades);
 }
 
 TEST_F(DesktopManager, MovesWindowsBetweenSheets) {

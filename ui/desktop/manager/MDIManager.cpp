@@ -1,5 +1,7 @@
 #include "ui/desktop/manager/MDIManager.h"
 
+#include <QApplication>
+
 #include "settings/Edition.h"
 #include "ui/desktop/dialogs/LayerEditDialog.h"
 #include "ui/desktop/manager/Curtain.h"
@@ -20,6 +22,10 @@ TMDIManager::TMDIManager(IMDIManagerHost& host, QWidget* parent, QToolBar* toolb
     board->Market = market;
     board->Panel()->hide();
   }
+  Connect(qApp, &QApplication::focusChanged, parent, [this](QWidget*, QWidget* now) {
+    TQRAFrame* frame = FrameAround(now);
+    if (frame && frame->window() == fParent->window()) fFocusedFrame = frame;
+  });
 }
 
 TMDIManager::~TMDIManager() {

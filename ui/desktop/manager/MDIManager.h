@@ -6,6 +6,8 @@
 #include <set>
 #include <vector>
 
+#include <QPointer>
+
 #include "ui/desktop/manager/Boards.h"
 #include "ui/desktop/manager/PageImages.h"
 #include "ui/desktop/windows/BaseChild.h"
@@ -153,6 +155,8 @@ private:
   void FrameClosed(TMDIFrame* frame);
   int LayerIndexOf(TLayerChoice choice) const;
   void Inform(const QString& message, const QString& details) const;
+  /// The frame that holds the control, if any.
+  static TQRAFrame* FrameAround(QWidget* control);
 
   TQRALayer* LayerForNewChild(const TChildClass& childClass, bool hasLayout) const;
   TfrBaseChild* OpenChild(const TChildClass* childClass, const PVynContext& context, const TXmlNode& layout,
@@ -178,6 +182,8 @@ private:
   int fCurrentBoard = -1;
   /// Null unless a sheet is being filled.
   TQRALayer* fLoadingLayer = nullptr;
+  /// The frame that last had the keyboard focus, for the commands of a menu that the keyboard opens.
+  QPointer<TQRAFrame> fFocusedFrame;
 };
 
 /// Keeps the desktop covered for a scope.

@@ -1,5 +1,7 @@
 #include <algorithm>
 
+#include <QMenuBar>
+
 #include "foundation/translation/Texts.h"
 #include "foundation/xml/XmlUtils.h"
 #include "settings/Settings.h"
@@ -254,8 +256,15 @@ void TMDIManager::SelectFrame(TMDIFrame* frame) {
 TMDIFrame* TMDIManager::GetActiveFrame(bool ifFormActive) const {
   const QWidget* form = fParent->window();
   if (ifFormActive && !form->isActiveWindow()) return nullptr;
-  for (QWidget* control = form->focusWidget(); control; control = control->parentWidget()) {
-    if (auto* frame = qobject_cast<TQRAFrame*>(control)) return frame->isVisibleTo(form) ? frame : nullptr;
+  // The menu bar holds the focus while the keyboard opens its menus, whose commands are for the window left.
+  TQRAFrame* frame =
+      qobject_cast<const QMenuBar*>(form->focusWidget()) ? fFocusedFrame.data() : FrameAround(form->focusWidget());
+  return frame && frame->isVisibleTo(form) ? frame : nullptr;
+}
+
+TQRAFrame* TMDIManager::FrameAround(QWidget* control) {
+  for (; control; control = control->parentWidget()) {
+    if (auto* frame = qobject_cast<TQRAFrame*>(control)) return frame;
   }
   return nullptr;
 }
