@@ -71,6 +71,19 @@ TEST_F(Form, EndsModallyByEnterEscapeOrTheFocusedButton) {
   }
 }
 
+TEST_F(Form, ClosesByItsCancelButtonOrEscapeWhenShownWithoutAModalLoop) {
+  auto* pressed = Open<TSampleForm>(nullptr);
+  Press(pressed, "Esc");
+  EXPECT_FALSE(pressed->isVisible());
+
+  auto* clicked = Open<TSampleForm>(nullptr);
+  Click(clicked->Cancel);
+  EXPECT_FALSE(clicked->isVisible());
+  auto* accepted = Open<TSampleForm>(nullptr);
+  Click(accepted->Ok);
+  EXPECT_TRUE(accepted->isVisible());
+}
+
 TEST_F(Form, StaysModalWhileItRefusesToClose) {
   const auto form = CreateOwned<TSampleForm>(nullptr);
   form->MayClose = false;

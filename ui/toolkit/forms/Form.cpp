@@ -81,7 +81,10 @@ QPushButton* TForm::AddButton(const QString& name, const QString& caption, TModa
   SetButtonResult(button, result);
   WhenClicked(button, [this, button] {
     const auto chosen = ButtonResult(button);
-    if (chosen != mrNone) SetModalResult(chosen);
+    if (chosen == mrNone) return;
+    SetModalResult(chosen);
+    // Without a modal showing nobody waits for the answer, so the button that would cancel one closes the form.
+    if (!IsModal() && (chosen == mrCancel || chosen == mrClose)) Close();
   });
   return button;
 }
