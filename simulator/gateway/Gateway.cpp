@@ -49,6 +49,9 @@ bool Gateway::WaitFor(Request type, int count, std::chrono::milliseconds timeout
 std::vector<ReceivedRequest> Gateway::Requests() const {
   return state_->Requests();
 }
+int Gateway::BrokenResends() const {
+  return state_->brokenResends;
+}
 
 void Gateway::AcceptLinks() {
   while (auto socket = listener_->Accept()) {

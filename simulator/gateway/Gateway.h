@@ -92,6 +92,10 @@ public:
   /// Waits until `Count` reaches the number; false when the time runs out.
   bool WaitFor(Request type, int count = 1, std::chrono::milliseconds timeout = std::chrono::seconds(20)) const;
   std::vector<ReceivedRequest> Requests() const;
+  /// How many links were cut after a client had logged on again over them and before the reply to its next request
+  /// went out whole. That request is the one whose cut made the client reconnect, sent once more; the client gives
+  /// the server up when it breaks again. (A client that found another server sends no transaction again.)
+  int BrokenResends() const;
 
 private:
   void AcceptLinks();

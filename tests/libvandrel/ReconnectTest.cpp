@@ -40,6 +40,7 @@ TEST_F(Reconnect, ATransactionCutAtAnyPointRunsOnceAndGivesItsTrueResult) {
     EXPECT_EQ(client.Execute("REJECT", "No funds"), (Outcome{QEL_TSREJECTED, "No funds"}));
     EXPECT_EQ(client.Stats().ReconnectCount, std::ssize(Cuts()) + 1);
   }
+  EXPECT_EQ(gateway.BrokenResends(), 0);
 }
 
 TEST_F(Reconnect, ATransactionIsNotSentAgainToAnotherServer) {
@@ -72,6 +73,7 @@ TEST_F(Reconnect, ACutDuringTheRecoveryGivesAnErrorAndNoSecondRun) {
       {Fault::Refuse(Status::SystemUnavailable).On(Request::Relogon), QEL_TSUNAVAIL},
       {Fault::DropAfter().On(Request::Transaction), QEL_TOOSLOW},
   };
+  int brokenResends = 0;
   for (const auto& [second, result] : cases) {
     const Client client(gateway.Host(), tls);
     const std::string order = NewOrder();
@@ -80,6 +82,8 @@ TEST_F(Reconnect, ACutDuringTheRecoveryGivesAnErrorAndNoSecondRun) {
     EXPECT_EQ(client.Execute("ORDER", order).result, result);
     EXPECT_EQ(Runs(order), 1);
     EXPECT_EQ(QELConnectionStatus(client), result == QEL_TSUNAVAIL ? QEL_TSUNAVAIL : QEL_CONNREJECTED);
+    if (result == QEL_TOOSLOW) ++brokenResends;
+    EXPECT_EQ(gateway.BrokenResends(), brokenResends) << "only a cut after the relogon strikes a resent request";
   }
 }
 

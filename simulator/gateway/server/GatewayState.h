@@ -38,6 +38,8 @@ public:
   ITradingSystem& system;
   const GatewayOptions options;
   std::atomic<uint32_t> loggedOn = 0;
+  /// Links cut after a relogon and before the reply to the request that followed it went out whole.
+  std::atomic<int> brokenResends = 0;
 
   std::string ServerId() const;
   void BecomeAnotherServer();

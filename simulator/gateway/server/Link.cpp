@@ -33,6 +33,8 @@ void Link::Run() {
     // After a packet that can't be decoded the streams are out of step, so there is no way to answer.
   }
   dialogue_.EndSession();
+  // Counted before this end closes, so that a client cut by a fault can't see the cut before the count.
+  if (resendDue_) ++state_.brokenResends;
   Drop();
   finished_ = true;
 }
@@ -50,10 +52,12 @@ bool Link::Serve(const ReceivedRequest& request) {
                               : dialogue_.Answer(request);
   const bool last = request.type == Request::Logoff || reply.status == Status::Terminating ||
                     reply.status == Status::SystemUnavailable;
+  const bool loggedOnAgain = request.type == Request::Relogon && reply.status == Status::Ok;
   if (fault.editData) fault.editData(reply.data);
   const auto elapsed = duration_cast<microseconds>(steady_clock::now() - arrival);
   if (!Send(codec_.Encode(request.type, std::move(reply), elapsed), fault)) return false;
   dialogue_.ReplyDelivered();
+  resendDue_ = loggedOnAgain;
   return !last;
 }
 

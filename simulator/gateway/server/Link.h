@@ -29,6 +29,8 @@ private:
   const std::unique_ptr<Socket> socket_;
   Codec codec_;
   Dialogue dialogue_;
+  /// The last reply that went out logged the client on again, so its next request is most likely a resent one.
+  bool resendDue_ = false;
   std::atomic<bool> finished_ = false;
   std::thread thread_;
 };
