@@ -20,7 +20,8 @@ namespace {
 using namespace test;
 using namespace testing;
 
-/// How long a run is and how it goes: SALVENT_SOAK_STEPS (40 by default, a few seconds) and SALVENT_SOAK_SEED.
+/// How long a run is and how it goes: SALVENT_SOAK_STEPS (40 by default, a few seconds) and SALVENT_SOAK_SEED. A seed
+/// names one sequence of actions; which order a withdrawal finds and which request a cut strikes follow the timing.
 struct TSoakRun {
   static TSoakRun FromEnvironment() {
     const auto number = [](const char* name, int fallback) {
@@ -36,6 +37,12 @@ struct TSoakRun {
 };
 
 const QStringList Windows = {"Orders", "Trades", "Orderbook", "Positions", "AllTrades", "Secs"};
+
+/// What the terminal was told of an order.
+struct TAnswer {
+  bool Success;
+  TQELResult Code;
+};
 
 class Soak : public EditionTest {
 protected:
@@ -53,8 +60,9 @@ protected:
                       {"QUANTITY", 1 + Pick(5)},
                       {"BROKERREF", reference}};
     SizeByTheLimit(params);
-    Main->UlmarManager().Execute(
-        "ORDER", params, {Main.Get(), [this, reference](TKelmaJob& job) { fAnswers[reference] = job.Success; }});
+    Main->UlmarManager().Execute("ORDER", params, {Main.Get(), [this, reference](TKelmaJob& job) {
+                                                     fAnswers[reference] = {job.Success, job.ErrorCode};
+                                                   }});
   }
 
   /// Asks the single limit about the order, as the order dialog does; the answer must be one that the limit allows.
@@ -73,14 +81,18 @@ protected:
     ++fSized;
   }
 
+  /// Each order is withdrawn once at most, so that a withdrawal that ran twice shows.
   void WithdrawAnOrder() {
-    std::vector<QString> active;
+    const std::uint32_t draw = fRandom();
+    std::vector<std::string> active;
     for (const simulator::TextRecord& order : Simulator.Select("ORDERS", {{"FIRMID", simulator::kTrader.firm}})) {
-      if (order.at("STATUS") == "O") active.push_back(QString::fromStdString(order.at("ORDERNO")));
+      if (order.at("STATUS") == "O" && !fWithdrawn.contains(order.at("ORDERNO"))) active.push_back(order.at("ORDERNO"));
     }
     if (active.empty()) return;
-    const QString number = active[Pick(static_cast<int>(active.size()))];
-    Main->UlmarManager().Execute("WD_ORDER", TVynParams{{"ORDERNO", number}}, {Main.Get(), [](TKelmaJob&) {}});
+    const std::string& number = active[draw % active.size()];
+    fWithdrawn.insert(number);
+    Main->UlmarManager().Execute("WD_ORDER", TVynParams{{"ORDERNO", QString::fromStdString(number)}},
+                                 {Main.Get(), [](TKelmaJob&) {}});
   }
 
   /// As from the instruments' window, which the commands that need an instrument are offered from. False when the
@@ -101,14 +113,16 @@ protected:
   }
 
   void OpenOrCloseAWindow() {
+    const bool close = Pick(2) == 0;
+    const std::uint32_t draw = fRandom();
     std::vector<TfrBaseChild*> open;
     for (const auto& child : Main->MDIManager().Children()) {
       if (child) open.push_back(child);
     }
-    if (!open.empty() && Pick(2) == 0) {
-      open[Pick(static_cast<int>(open.size()))]->Frame()->Close();
+    if (close && !open.empty()) {
+      open[draw % open.size()]->Frame()->Close();
     } else {
-      (void)Open(Windows[Pick(static_cast<int>(Windows.size()))]);
+      (void)Open(Windows[static_cast<int>(draw % Windows.size())]);
     }
   }
 
@@ -122,17 +136,20 @@ protected:
     }
   }
 
-  /// A terminal that has given the server up keeps its windows offline; the trader logs on again. A single cut is
-  /// mended by the client library's reconnect: the server is given up only when the link broke again after it.
+  /// A terminal that has given the server up keeps its windows offline; the trader logs on again. A cut is mended by
+  /// the client library: it reconnects, logs on again and sends the interrupted request once more. The server is
+  /// given up only when that request breaks again, struck by a second cut (a fault waiting for the next order, or
+  /// links dropped meanwhile), and the gateway counts each such time.
   void Recover() {
     if (!Main->Session.OfflineMode) return;
-    ++fRecovered;
+    ++fGivenUp;
     EXPECT_TRUE(Main->UlmarManager().Principal().ErrorMessage().startsWith(QString("(%1)").arg(QEL_TOOSLOW)))
         << Main->UlmarManager().Principal().ErrorMessage().toStdString();
     LogOff();
     LogOnAndLoad();
   }
 
+  /// Every kind of step draws the same random numbers whatever it finds, so that a seed names one run of steps.
   void Step() {
     Recover();
     const int choice = Pick(100);
@@ -163,9 +180,9 @@ protected:
 
   int Pick(int count) { return std::uniform_int_distribution(0, count - 1)(fRandom); }
 
-  /// Rows of the terminal's table and of the simulator's, in the same form.
-  std::set<std::string> TerminalRows(const char* table, const std::vector<const char*>& columns) const {
-    std::set<std::string> rows;
+  /// Rows of the terminal's table and of the simulator's, in the same form; a row that is there twice shows.
+  std::multiset<std::string> TerminalRows(const char* table, const std::vector<const char*>& columns) const {
+    std::multiset<std::string> rows;
     const TVynTable* found = Main->MainStore().Tables().Find(table);
     if (!found) return rows;
     for (const TVynRecord* row : found->Records()) {
@@ -176,8 +193,8 @@ protected:
     }
     return rows;
   }
-  std::set<std::string> SimulatorRows(const char* table, const std::vector<const char*>& columns) {
-    std::set<std::string> rows;
+  std::multiset<std::string> SimulatorRows(const char* table, const std::vector<const char*>& columns) {
+    std::multiset<std::string> rows;
     for (const simulator::TextRecord& row : Simulator.Select(table, {{"FIRMID", simulator::kTrader.firm}})) {
       std::string text;
       for (const char* column : columns) text += row.at(column) + ' ';
@@ -186,32 +203,39 @@ protected:
     return rows;
   }
 
-  static std::string Difference(const std::set<std::string>& terminal, const std::set<std::string>& exchange) {
+  static std::string Difference(const std::multiset<std::string>& terminal,
+                                const std::multiset<std::string>& exchange) {
     std::string text;
-    for (const std::string& row : terminal) {
-      if (!exchange.contains(row)) text += "only in the terminal: " + row + '\n';
-    }
-    for (const std::string& row : exchange) {
-      if (!terminal.contains(row)) text += "only at the exchange: " + row + '\n';
-    }
+    const auto list = [&text](const auto& rows, const auto& others, const char* where) {
+      std::vector<std::string> extra;
+      std::ranges::set_difference(rows, others, std::back_inserter(extra));
+      for (const std::string& row : extra) text += where + row + '\n';
+    };
+    list(terminal, exchange, "only in the terminal: ");
+    list(exchange, terminal, "only at the exchange: ");
     return text;
   }
 
   std::mt19937 fRandom;
   int fSent = 0;
   int fSized = 0;
-  int fRecovered = 0;
-  std::map<QString, bool> fAnswers;
+  int fGivenUp = 0;
+  std::map<QString, TAnswer> fAnswers;
+  std::set<std::string> fWithdrawn;
 };
 
 TEST_F(Soak, RandomTradingLeavesTheTerminalAndTheExchangeAgreeing) {
   const TSoakRun run = TSoakRun::FromEnvironment();
+  const auto start = std::chrono::steady_clock::now();
   fRandom.seed(run.Seed);
   LogOnAndLoad();
   for (int step = 0; step < run.Steps; ++step) {
     Step();
     if (HasFatalFailure()) return;
   }
+  // A cut that waits for the next order would strike a request of the comparison below.
+  Simulator.Trading().ClearFaults();
+
   // Once the link is back, the windows that show the orders and trades keep their tables loaded.
   ASSERT_TRUE(WaitFor(
       [this] {
@@ -225,8 +249,9 @@ TEST_F(Soak, RandomTradingLeavesTheTerminalAndTheExchangeAgreeing) {
     ASSERT_TRUE(Open(window)) << window << " in state " << static_cast<int>(Main->UlmarManager().State())
                               << ", offline " << Main->Session.OfflineMode << ", " << Modals.LastText().toStdString();
 
-  const std::vector<const char*> orderColumns = {"ORDERNO", "STATUS", "BALANCE", "BROKERREF"};
-  const std::vector<const char*> tradeColumns = {"TRADENO", "BUYSELL", "ORDERNO", "QUANTITY"};
+  const std::vector<const char*> orderColumns = {"ORDERNO",  "STATUS",  "BUYSELL",  "PRICE",
+                                                 "QUANTITY", "BALANCE", "BROKERREF"};
+  const std::vector<const char*> tradeColumns = {"TRADENO", "ORDERNO", "BUYSELL", "PRICE", "QUANTITY"};
   ASSERT_TRUE(WaitFor(
       [&] {
         return Main->UlmarManager().PendingJobCount() == 0 &&
@@ -237,21 +262,46 @@ TEST_F(Soak, RandomTradingLeavesTheTerminalAndTheExchangeAgreeing) {
       << Difference(TerminalRows("ORDERS", orderColumns), SimulatorRows("ORDERS", orderColumns))
       << Difference(TerminalRows("TRADES", tradeColumns), SimulatorRows("TRADES", tradeColumns));
 
-  // No order ran twice, and each one that the terminal was told of is there.
-  std::map<std::string, int> runs;
+  EXPECT_EQ(fGivenUp, Simulator.Trading().BrokenResends());
+
+  // No order ran twice, and each ran as the terminal was told: accepted, refused, or not at all when the terminal
+  // dropped it unsent. Only an order whose answer was lost with the link may have run either way.
+  std::map<std::string, std::vector<bool>> runs;
   for (const simulator::ReceivedTransaction& order : Simulator.Transactions("ORDER")) {
     // It goes as the client code, a slash and the reference.
     const std::string& sent = order.params.at("BROKERREF");
-    ++runs[sent.substr(sent.rfind('/') + 1)];
+    runs[sent.substr(sent.rfind('/') + 1)].push_back(order.accepted);
   }
-  for (const auto& [reference, count] : runs) EXPECT_EQ(count, 1) << reference;
-  for (const auto& [reference, accepted] : fAnswers) {
-    if (accepted) EXPECT_TRUE(runs.contains(reference.toStdString())) << reference.toStdString();
+  for (const auto& [reference, outcomes] : runs) EXPECT_THAT(outcomes, SizeIs(1)) << reference << " ran";
+  int accepted = 0;
+  for (int number = 1; number <= fSent; ++number) {
+    const QString reference = QString("SOAK%1").arg(number);
+    const auto found = runs.find(reference.toStdString());
+    const std::vector<bool> outcomes = found == runs.end() ? std::vector<bool>{} : found->second;
+    const auto answer = fAnswers.find(reference);
+    if (answer == fAnswers.end()) {
+      EXPECT_THAT(outcomes, IsEmpty()) << reference.toStdString() << " was dropped unanswered";
+    } else if (answer->second.Success) {
+      EXPECT_THAT(outcomes, ElementsAre(true)) << reference.toStdString();
+      ++accepted;
+    } else if (answer->second.Code == QEL_TSREJECTED) {
+      EXPECT_THAT(outcomes, ElementsAre(false)) << reference.toStdString();
+    } else {
+      EXPECT_THAT(outcomes, SizeIs(Le(1u))) << reference.toStdString() << " failed with " << answer->second.Code;
+    }
   }
-  EXPECT_LE(runs.size(), static_cast<std::size_t>(fSent));
-  std::cout << "[ soak ] seed " << run.Seed << ", " << run.Steps << " steps: " << fSent << " orders sent, "
-            << runs.size() << " run, " << fSized << " sized by the single limit, " << fRecovered
-            << " logons after the server was given up, " << SimulatorRows("TRADES", tradeColumns).size() << " trades\n";
+  std::map<std::string, int> withdrawals;
+  for (const simulator::ReceivedTransaction& withdrawal : Simulator.Transactions("WD_ORDER"))
+    ++withdrawals[withdrawal.params.at("ORDERNO")];
+  for (const auto& [number, count] : withdrawals) EXPECT_EQ(count, 1) << "order " << number << " withdrawn";
+
+  const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - start);
+  std::cout << "[ soak ] seed " << run.Seed << ", " << run.Steps << " steps, " << seconds.count() << " s: " << fSent
+            << " orders sent, " << runs.size() << " run, " << accepted << " accepted, " << fSized
+            << " sized by the single limit, " << withdrawals.size() << " withdrawals, "
+            << SimulatorRows("TRADES", tradeColumns).size() << " trades; "
+            << Simulator.Trading().Count(simulator::Request::Relogon) << " reconnects, " << fGivenUp
+            << " times the server was given up\n";
 }
 
 }  // namespace
