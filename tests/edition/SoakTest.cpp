@@ -164,18 +164,44 @@ protected:
     } else if (choice < 97) {
       CutTheLink();
     } else {
-      LogOff();
-      LogOnAndLoad();
+      LogOnAgain();
     }
     // Now and then the terminal catches up before the next step; else the steps pile up on its queue.
     if (Pick(3) == 0) (void)WaitFor([this] { return Main->UlmarManager().PendingJobCount() == 0; }, 2000);
     Settle();
   }
 
-  /// Also waits for the single limit's tables, as a trader would before the first order.
+  /// Also waits for the single limit's tables, as a trader would before the first order. Cuts that still wait for an
+  /// order may give the server up meanwhile.
   void LogOnAndLoad() {
     LogOn();
-    ASSERT_TRUE(WaitFor([] { return OrderRisk() && OrderRisk()->Ready(); }, 30'000));
+    ASSERT_TRUE(WaitFor([this] { return Main->Session.OfflineMode || (OrderRisk() && OrderRisk()->Ready()); }, 30'000))
+        << SessionsState();
+    Recover();
+  }
+
+  /// The trader logs off and on again. A cut that breaks a resent request before the logoff's turn gives the server
+  /// up instead.
+  void LogOnAgain() {
+    Action("Disconnect").Execute();
+    ASSERT_TRUE(WaitFor([this] {
+      return Main->Session.OfflineMode ||
+             (Main->UlmarManager().State() == kcsDisconnected && Main->MainStore().Tables().Count() == 0);
+    })) << SessionsState();
+    if (Main->Session.OfflineMode) return Recover();
+    LogOnAndLoad();
+  }
+
+  /// For the message of a failure.
+  std::string SessionsState() const {
+    const TUlmarManager& manager = Main->UlmarManager();
+    std::ostringstream text;
+    text << "principal " << static_cast<int>(manager.Principal().State()) << ", refreshed " << manager.RefreshCount(0)
+         << " large " << manager.LargeRefresh(0) << "; clearing " << static_cast<int>(manager.Clearing().State())
+         << ", refreshed " << manager.RefreshCount(1) << " large " << manager.LargeRefresh(1) << "; offline "
+         << Main->Session.OfflineMode << ", tables " << Main->MainStore().Tables().Count() << ", jobs "
+         << manager.PendingJobCount() << ", " << Modals.LastText().toStdString();
+    return text.str();
   }
 
   int Pick(int count) { return std::uniform_int_distribution(0, count - 1)(fRandom); }
@@ -243,11 +269,8 @@ TEST_F(Soak, RandomTradingLeavesTheTerminalAndTheExchangeAgreeing) {
         return Main->UlmarManager().State() == kcsConnected;
       },
       30'000))
-      << static_cast<int>(Main->UlmarManager().State()) << Modals.LastText().toStdString() << " offline "
-      << Main->Session.OfflineMode << " tables " << Main->MainStore().Tables().Count();
-  for (const char* window : {"Orders", "Trades"})
-    ASSERT_TRUE(Open(window)) << window << " in state " << static_cast<int>(Main->UlmarManager().State())
-                              << ", offline " << Main->Session.OfflineMode << ", " << Modals.LastText().toStdString();
+      << SessionsState();
+  for (const char* window : {"Orders", "Trades"}) ASSERT_TRUE(Open(window)) << window << ": " << SessionsState();
 
   const std::vector<const char*> orderColumns = {"ORDERNO",  "STATUS",  "BUYSELL",  "PRICE",
                                                  "QUANTITY", "BALANCE", "BROKERREF"};
@@ -273,7 +296,7 @@ TEST_F(Soak, RandomTradingLeavesTheTerminalAndTheExchangeAgreeing) {
     runs[sent.substr(sent.rfind('/') + 1)].push_back(order.accepted);
   }
   for (const auto& [reference, outcomes] : runs) EXPECT_THAT(outcomes, SizeIs(1)) << reference << " ran";
-  int accepted = 0;
+  int accepted = 0, refused = 0, lost = 0, dropped = 0;
   for (int number = 1; number <= fSent; ++number) {
     const QString reference = QString("SOAK%1").arg(number);
     const auto found = runs.find(reference.toStdString());
@@ -281,13 +304,16 @@ TEST_F(Soak, RandomTradingLeavesTheTerminalAndTheExchangeAgreeing) {
     const auto answer = fAnswers.find(reference);
     if (answer == fAnswers.end()) {
       EXPECT_THAT(outcomes, IsEmpty()) << reference.toStdString() << " was dropped unanswered";
+      ++dropped;
     } else if (answer->second.Success) {
       EXPECT_THAT(outcomes, ElementsAre(true)) << reference.toStdString();
       ++accepted;
     } else if (answer->second.Code == QEL_TSREJECTED) {
       EXPECT_THAT(outcomes, ElementsAre(false)) << reference.toStdString();
+      ++refused;
     } else {
       EXPECT_THAT(outcomes, SizeIs(Le(1u))) << reference.toStdString() << " failed with " << answer->second.Code;
+      ++lost;
     }
   }
   std::map<std::string, int> withdrawals;
@@ -297,9 +323,9 @@ TEST_F(Soak, RandomTradingLeavesTheTerminalAndTheExchangeAgreeing) {
 
   const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - start);
   std::cout << "[ soak ] seed " << run.Seed << ", " << run.Steps << " steps, " << seconds.count() << " s: " << fSent
-            << " orders sent, " << runs.size() << " run, " << accepted << " accepted, " << fSized
-            << " sized by the single limit, " << withdrawals.size() << " withdrawals, "
-            << SimulatorRows("TRADES", tradeColumns).size() << " trades; "
+            << " orders sent, " << runs.size() << " run; " << accepted << " accepted, " << refused << " refused, "
+            << lost << " answers lost, " << dropped << " dropped unsent; " << fSized << " sized by the single limit, "
+            << withdrawals.size() << " withdrawals, " << SimulatorRows("TRADES", tradeColumns).size() << " trades; "
             << Simulator.Trading().Count(simulator::Request::Relogon) << " reconnects, " << fGivenUp
             << " times the server was given up\n";
 }
