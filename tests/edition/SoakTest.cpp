@@ -287,8 +287,8 @@ TEST_F(Soak, RandomTradingLeavesTheTerminalAndTheExchangeAgreeing) {
 
   EXPECT_EQ(fGivenUp, Simulator.Trading().BrokenResends());
 
-  // No order ran twice, and each ran as the terminal was told: accepted, refused, or not at all when the terminal
-  // dropped it unsent. Only an order whose answer was lost with the link may have run either way.
+  // No order ran twice, and each ran as the terminal was told: accepted, refused, or not at all when it never left
+  // the terminal. Only an order whose answer was lost with the link may have run either way.
   std::map<std::string, std::vector<bool>> runs;
   for (const simulator::ReceivedTransaction& order : Simulator.Transactions("ORDER")) {
     // It goes as the client code, a slash and the reference.
@@ -296,24 +296,29 @@ TEST_F(Soak, RandomTradingLeavesTheTerminalAndTheExchangeAgreeing) {
     runs[sent.substr(sent.rfind('/') + 1)].push_back(order.accepted);
   }
   for (const auto& [reference, outcomes] : runs) EXPECT_THAT(outcomes, SizeIs(1)) << reference << " ran";
-  int accepted = 0, refused = 0, lost = 0, dropped = 0;
+  int accepted = 0, refused = 0, unanswered = 0;
+  std::map<TQELResult, int> failures;
   for (int number = 1; number <= fSent; ++number) {
-    const QString reference = QString("SOAK%1").arg(number);
-    const auto found = runs.find(reference.toStdString());
-    const std::vector<bool> outcomes = found == runs.end() ? std::vector<bool>{} : found->second;
-    const auto answer = fAnswers.find(reference);
+    const std::string reference = "SOAK" + std::to_string(number);
+    const std::vector<bool> outcomes = runs.contains(reference) ? runs.at(reference) : std::vector<bool>{};
+    const auto answer = fAnswers.find(QString::fromStdString(reference));
+    const TQELResult code = answer == fAnswers.end() ? QEL_OK : answer->second.Code;
     if (answer == fAnswers.end()) {
-      EXPECT_THAT(outcomes, IsEmpty()) << reference.toStdString() << " was dropped unanswered";
-      ++dropped;
+      ++unanswered;
+      EXPECT_THAT(outcomes, IsEmpty()) << reference << " was dropped unanswered";
     } else if (answer->second.Success) {
-      EXPECT_THAT(outcomes, ElementsAre(true)) << reference.toStdString();
       ++accepted;
-    } else if (answer->second.Code == QEL_TSREJECTED) {
-      EXPECT_THAT(outcomes, ElementsAre(false)) << reference.toStdString();
+      EXPECT_THAT(outcomes, ElementsAre(true)) << reference;
+    } else if (code == QEL_TSREJECTED || code == QEL_TSERROR) {
       ++refused;
+      EXPECT_THAT(outcomes, ElementsAre(false)) << reference;
     } else {
-      EXPECT_THAT(outcomes, SizeIs(Le(1u))) << reference.toStdString() << " failed with " << answer->second.Code;
-      ++lost;
+      ++failures[code];
+      if (code == QEL_TOOSLOW) {
+        EXPECT_THAT(outcomes, SizeIs(Le(1u))) << reference;
+      } else {
+        EXPECT_THAT(outcomes, IsEmpty()) << reference << " failed with " << code;
+      }
     }
   }
   std::map<std::string, int> withdrawals;
@@ -322,9 +327,12 @@ TEST_F(Soak, RandomTradingLeavesTheTerminalAndTheExchangeAgreeing) {
   for (const auto& [number, count] : withdrawals) EXPECT_EQ(count, 1) << "order " << number << " withdrawn";
 
   const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - start);
+  std::string failed;
+  for (const auto& [code, count] : failures)
+    failed += ", " + std::to_string(count) + " failed with " + std::to_string(code);
   std::cout << "[ soak ] seed " << run.Seed << ", " << run.Steps << " steps, " << seconds.count() << " s: " << fSent
             << " orders sent, " << runs.size() << " run; " << accepted << " accepted, " << refused << " refused, "
-            << lost << " answers lost, " << dropped << " dropped unsent; " << fSized << " sized by the single limit, "
+            << unanswered << " unanswered" << failed << "; " << fSized << " sized by the single limit, "
             << withdrawals.size() << " withdrawals, " << SimulatorRows("TRADES", tradeColumns).size() << " trades; "
             << Simulator.Trading().Count(simulator::Request::Relogon) << " reconnects, " << fGivenUp
             << " times the server was given up\n";
