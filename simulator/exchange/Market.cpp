@@ -1,5 +1,6 @@
 #include "simulator/exchange/Market.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "simulator/exchange/model/PlainText.h"
@@ -39,6 +40,19 @@ Row& Market::User(const Value& id) {
   return *user;
 }
 
+bool Market::ClearsFor(const Value& clearer, const Value& firm) const {
+  const auto accounts = tables_.find("BANKACC");
+  if (accounts == tables_.end()) return false;
+  const auto& rows = accounts->second.Rows();
+  return std::ranges::any_of(rows, [&](const Row& account) {
+    return account["FIRMID"] == firm && account["FIRSTLEVEL"] == "N" && account["CLEARINGFIRMID"] == clearer;
+  });
+}
+
+bool Market::ActsFor(const Row& user, const Value& firm) const {
+  return user["FIRMID"] == firm || ClearsFor(user["FIRMID"], firm);
+}
+
 void Market::Handle(const std::string& transaction, Handler handler) {
   if (!FindNamed(schema_.Transactions(), transaction)) throw std::logic_error("There is no transaction " + transaction);
   handlers_[transaction] = std::move(handler);
@@ -65,7 +79,9 @@ const Market::Query* Market::QueryOf(const Message& table) const {
 }
 
 bool Market::Shows(const Message& table, const Row& row, const Call& call) const {
-  const bool closed = table.operatorsOnly || (!table.owner.empty() && row[table.owner] != call.user["FIRMID"]);
+  const bool owned = table.owner.empty() || row[table.owner] == call.user["FIRMID"] ||
+                     (table.clearerSees && ActsFor(call.user, row[table.owner]));
+  const bool closed = table.operatorsOnly || !owned;
   if (closed && !call.ByOperator()) return false;
   const auto restriction = restrictions_.find(table.name);
   return row.Matches(call.params) && (restriction == restrictions_.end() || restriction->second(call, row));

@@ -46,6 +46,10 @@ public:
   Row& Security(const Value& board, const Value& code);
   /// The row of USERS; refuses an unknown one.
   Row& User(const Value& id);
+  /// Whether `clearer` clears for `firm`: one of the firm's settlement accounts is a second-level one of the clearer's.
+  bool ClearsFor(const Value& clearer, const Value& firm) const;
+  /// Whether the user's firm is `firm`, or clears for it.
+  bool ActsFor(const Row& user, const Value& firm) const;
 
   void Handle(const std::string& transaction, Handler handler);
   void Compute(const std::string& table, Query query);

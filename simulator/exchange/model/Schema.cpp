@@ -37,11 +37,10 @@ bool ReadOption(const std::string& word, const std::string& name, std::string& v
 }
 
 void ReadMessageWord(Message& message, const Word& word) {
-  static const std::map<std::string, bool Message::*> kFlags = {{"updateable", &Message::updateable},
-                                                                {"clear-on-update", &Message::clearOnUpdate},
-                                                                {"book", &Message::orderBook},
-                                                                {"operators", &Message::operatorsOnly},
-                                                                {"both", &Message::onBothSystems}};
+  static const std::map<std::string, bool Message::*> kFlags = {
+      {"updateable", &Message::updateable}, {"clear-on-update", &Message::clearOnUpdate},
+      {"book", &Message::orderBook},        {"operators", &Message::operatorsOnly},
+      {"clearer", &Message::clearerSees},   {"both", &Message::onBothSystems}};
   if (word.quoted) {
     message.caption = word.text;
   } else if (const auto flag = kFlags.find(word.text); flag != kFlags.end()) {

@@ -58,6 +58,8 @@ struct Message {
   bool orderBook = false;
   /// The field that names the only firm that sees a row. Operators see all.
   std::string owner;
+  /// The firm that clears for the owner sees its rows too.
+  bool clearerSees = false;
   bool operatorsOnly = false;
 
   System system = System::Trading;

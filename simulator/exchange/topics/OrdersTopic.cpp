@@ -65,9 +65,21 @@ OrderTerms CheckTerms(const Row& security, const Call& call) {
   return terms;
 }
 
-const Row& CheckAccount(Market& market, const Row& trader, const Value& id) {
-  const Row* account = market["TRDACC"].Find({id, trader["FIRMID"]});
-  if (!account) Refuse(Code::BadAccount, "The firm has no trading account '" + id.Text() + "'");
+/// The firm whose account an order names, TRDACCFIRMID: the trader's own unless given, or one that it clears for.
+const Value& CheckAccountFirm(const Market& market, const Row& trader, const Value& named) {
+  const Value& own = trader["FIRMID"];
+  if (named.IsNull()) return own;
+  if (!market.ActsFor(trader, named)) {
+    Refuse(Code::BadAccount, "Firm " + own.Text() + " does not clear for firm " + named.Text());
+  }
+  return named;
+}
+
+const Row& CheckAccount(Market& market, const Row& trader, const Call& call) {
+  const Value& firm = CheckAccountFirm(market, trader, call["TRDACCFIRMID"]);
+  const Value& id = call["ACCOUNT"];
+  const Row* account = market["TRDACC"].Find({id, firm});
+  if (!account) Refuse(Code::BadAccount, "Firm " + firm.Text() + " has no trading account '" + id.Text() + "'");
   if ((*account)["STATUS"] != "A") Refuse(Code::BadAccount, "Trading account '" + id.Text() + "' is suspended");
   return *account;
 }
@@ -92,10 +104,11 @@ CheckedOrder CheckOrder(Market& market, const Call& call, const Row& trader) {
   if (trader["TRADINGSTATUS"] != "A") Refuse(Code::NotAllowed, trader["USERID"].Text() + " may not trade");
   Row& security = CheckSecurity(market, call);
   const OrderTerms terms = CheckTerms(security, call);
-  const Row& account = CheckAccount(market, trader, call["ACCOUNT"]);
+  const Row& account = CheckAccount(market, trader, call);
   CheckClient(market, account, call["CLIENTCODE"]);
+  // The order is the account's firm's, whose positions it changes.
   Record details = {{"USERID", trader["USERID"]},
-                    {"FIRMID", trader["FIRMID"]},
+                    {"FIRMID", account["FIRMID"]},
                     {"BANKACCID", account["BANKACCID"]},
                     {"MKTLIMIT", call["MKTLIMIT"].IsNull() ? "L" : call["MKTLIMIT"]},
                     {"SPLITFLAG", terms.onePrice ? "O" : "S"},
@@ -137,7 +150,7 @@ std::string AmendOrder(Market& market, const Call& call) {
 Row& ActiveOrder(Market& market, const Call& call) {
   Row* order = market["ORDERS"].Find({call["ORDERNO"]});
   const std::string name = "Order #" + call["ORDERNO"].Text();
-  if (!order || ((*order)["FIRMID"] != call.user["FIRMID"] && !call.ByOperator()))
+  if (!order || (!market.ActsFor(call.user, (*order)["FIRMID"]) && !call.ByOperator()))
     Refuse(Code::UnknownOrder, name + " is unknown");
   if ((*order)["STATUS"] != "O") Refuse(Code::UnknownOrder, name + " is not active");
   return *order;

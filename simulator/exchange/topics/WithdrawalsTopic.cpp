@@ -29,7 +29,7 @@ std::string WithdrawOrders(Market& market, const Call& call) {
   int count = 0;
   std::string lines;
   for (Row& order : market["ORDERS"].Rows()) {
-    const bool allowed = order["FIRMID"] == call.user["FIRMID"] || call.ByOperator();
+    const bool allowed = market.ActsFor(call.user, order["FIRMID"]) || call.ByOperator();
     if (!allowed || !order.Matches(conditions) || !MeetsPriceCondition(order, call)) continue;
     lines += "\n" + Withdraw(market, order);
     ++count;

@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "simulator/exchange/Market.h"
 #include "simulator/exchange/Simulator.h"
 
 namespace simulator {
@@ -122,6 +123,47 @@ TEST_F(Trading, WithdrawsOnlyTheFirmsOrdersThatMeetTheConditions) {
 
   EXPECT_THAT(exchange.Execute(kOperator.id, "WD_ORDERS", {}), StartsWith("(102) Orders withdrawn: 3\n"));
   EXPECT_THAT(BookLevels(), IsEmpty());
+}
+
+TEST_F(Trading, LetsAFirmTradeOnTheAccountsOfTheFirmsThatItClears) {
+  const TextRecord larchfield = {{"TRDACCFIRMID", "LRCH00300000"}, {"ACCOUNT", "LRCH003CURR0"}};
+  EXPECT_THAT(Order(kRival, "B", "92.4", "1", larchfield), StartsWith("(101)"));
+  EXPECT_THAT(Order(kRival, "B", "92.3", "1", {{"TRDACCFIRMID", kRival.firm}}), StartsWith("(101)"));
+  const std::pair<const PracticeUser*, TextRecord> refused[] = {
+      {&kRival, {{"TRDACCFIRMID", "LRCH00300000"}}},
+      {&kRival, {{"TRDACCFIRMID", kTrader.firm}, {"ACCOUNT", kTrader.account}}},
+      {&kTrader, larchfield},
+  };
+  std::vector<std::string> answers;
+  for (const auto& [user, change] : refused) {
+    try {
+      Order(*user, "B", "92.5", "1", change);
+    } catch (const Refusal& refusal) {
+      answers.push_back(refusal.what());
+    }
+  }
+
+  EXPECT_THAT(answers, ElementsAre(HasSubstr("(309) Firm LRCH00300000 has no trading account 'HRBR002CURR0'"),
+                                   HasSubstr("(309) Firm HRBR00200000 does not clear for firm NRTH00100000"),
+                                   HasSubstr("(309) Firm NRTH00100000 does not clear for firm LRCH00300000")));
+  // The order is the cleared firm's, and the firm that clears for it sees it and the firm's accounts.
+  EXPECT_THAT(
+      Show("ORDERS", {"USERID", "FIRMID", "ACCOUNT", "BANKACCID"}),
+      ElementsAre("RIVAL LRCH00300000 LRCH003CURR0 LRCH00300001", "RIVAL HRBR00200000 HRBR002CURR0 HRBR00200001"));
+  const auto market = exchange.Lock();
+  const auto seen = [&](const PracticeUser& user, const char* table) {
+    const Call call{market->User(user.id), {}};
+    const Table& rows = (*market)[table];
+    std::vector<std::string> firms;
+    for (const Row& row : rows.Rows()) {
+      if (market->Shows(rows.Definition(), row, call)) firms.push_back(row["FIRMID"].Text());
+    }
+    return firms;
+  };
+  EXPECT_THAT(seen(kRival, "TRDACC"), ElementsAre(kRival.firm, "LRCH00300000"));
+  EXPECT_THAT(seen(kRival, "ORDERS"), ElementsAre("LRCH00300000", kRival.firm));
+  EXPECT_THAT(seen(kTrader, "TRDACC"), ElementsAre(kTrader.firm, kTrader.firm));
+  EXPECT_THAT(seen(kTrader, "ORDERS"), IsEmpty());
 }
 
 TEST_F(Trading, KeepsTheOldOrderWhenItsAmendmentIsRefused) {
