@@ -17,6 +17,7 @@
 #include "ui/desktop/shell/ShellServices.h"
 #include "ui/toolkit/helpers/Controls.h"
 #include "ui/toolkit/layout/ReadingOrder.h"
+#include "ui/transactions/frames/TransElemFirmFrame.h"
 #include "ui/transactions/frames/TransElemTrdAccGroupFrame.h"
 
 namespace salvent {
@@ -61,18 +62,18 @@ TdlgDualBase::TdlgDualBase(const TTransDialogArgs& args) : TdlgBaseTE(args) {
 
 void TdlgDualBase::SetSides(const TLayoutItem& above, const TLayoutItems& buyExtras, const TLayoutItems& sellExtras,
                             const TLayoutItem& below) {
-  const auto side = [](TFrame* price, TFrame* qty, const TLayoutItems& extras, TFrame* clientRef, TFrame* trdAcc,
-                       QCheckBox* withdraw, QPushButton* send) {
+  const auto side = [](TFrame* price, TFrame* qty, const TLayoutItems& extras, TFrame* firm, TFrame* clientRef,
+                       TFrame* trdAcc, QCheckBox* withdraw, QPushButton* send) {
     TLayoutItems items{price, qty};
     items.insert(items.end(), extras.begin(), extras.end());
-    items.insert(items.end(), {clientRef, trdAcc, Stretch(), salvent::Row{withdraw, Stretch(), send}});
+    items.insert(items.end(), {firm, clientRef, trdAcc, Stretch(), salvent::Row{withdraw, Stretch(), send}});
     return Column(items);
   };
   SetContent(Column{above,
-                    salvent::Row{Inside(BuyBox, side(frmPriceBuy, frmQtyBuy, buyExtras, frmClientRefBuy, frmTrdAccBuy,
-                                                     WithdrawBuy, Buy)),
-                                 Inside(SellBox, side(frmPriceSell, frmQtySell, sellExtras, frmClientRefSell,
-                                                      frmTrdAccSell, WithdrawSell, Sell))},
+                    salvent::Row{Inside(BuyBox, side(frmPriceBuy, frmQtyBuy, buyExtras, frmTrdAccFirmBuy,
+                                                     frmClientRefBuy, frmTrdAccBuy, WithdrawBuy, Buy)),
+                                 Inside(SellBox, side(frmPriceSell, frmQtySell, sellExtras, frmTrdAccFirmSell,
+                                                      frmClientRefSell, frmTrdAccSell, WithdrawSell, Sell))},
                     frmCcpTradeType, below});
 }
 
@@ -90,8 +91,8 @@ void TdlgDualBase::FormCreate() {
     RemoveFrame(frmClientRefSell);
   }
   if (!frmCcpTradeType->Supported()) RemoveFrame(frmCcpTradeType);
-  if (AccountBuy.Prepare(*this, frmTrdAccBuy)) frmTrdAccBuy = nullptr;
-  if (AccountSell.Prepare(*this, frmTrdAccSell)) frmTrdAccSell = nullptr;
+  if (AccountBuy.Prepare(*this, frmTrdAccBuy, frmTrdAccFirmBuy)) frmTrdAccBuy = nullptr;
+  if (AccountSell.Prepare(*this, frmTrdAccSell, frmTrdAccFirmSell)) frmTrdAccSell = nullptr;
   TdlgBaseTE::FormCreate();
   AccountBuy.Start(*this);
   AccountSell.Start(*this);
@@ -152,10 +153,11 @@ bool TdlgDualBase::InputAccepted() const {
 
 void TdlgDualBase::FrameChanged(TfrmBaseTransaction* frame, QObject* sender) {
   TdlgBaseTE::FrameChanged(frame, sender);
-  // The accounts follow the member an administrator enters the orders for; an empty firm is the user's own.
-  if (sender != frmMember->FirmLookup()) return;
-  AccountBuy.SetFirmID(frmMember->FirmID());
-  AccountSell.SetFirmID(frmMember->FirmID());
+  // The member an administrator enters the orders for clears the accounts of both sides; each side chooses its firm.
+  for (TOrderAccount* account : {&AccountBuy, &AccountSell}) {
+    if (sender == frmMember->FirmLookup()) account->SetMemberFirm(frmMember->FirmID());
+    account->FrameChanged(sender);
+  }
 }
 
 bool TdlgDualBase::InputAcceptedFor(TBuySellMode mode) const {

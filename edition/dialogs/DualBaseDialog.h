@@ -10,6 +10,7 @@ namespace salvent {
 
 class TfrmTransElemCcpTradeType;
 class TfrmTransElemClientRef;
+class TfrmTransElemFirm;
 class TfrmTransElemMember;
 class TfrmTransElemPriceC;
 class TfrmTransElemQtyC;
@@ -18,8 +19,8 @@ class TfrmTransElemSecC;
 class TfrmTransElemTrdAccGroup;
 
 /// The base of the two-sided dialogs: one instrument, and a Buy and a Sell box side by side, each with its own price,
-/// quantity and account. Each side is sent by its own button, or both, the buy side first, by OK. A side may first
-/// withdraw the user's active orders on that side.
+/// quantity, and account of its own firm. Each side is sent by its own button, or both, the buy side first, by OK. A
+/// side may first withdraw the user's active orders on that side.
 class TdlgDualBase : public TdlgBaseTE {
   Q_OBJECT
 
@@ -79,6 +80,8 @@ protected:
   QCheckBox* WithdrawSell = Add<QCheckBox>("WithdrawSell", "Cancel Active Orders");
   TfrmTransElemTrdAccGroup* frmTrdAccBuy = Add<TfrmTransElemTrdAccGroup>("frmTrdAccBuy");
   TfrmTransElemTrdAccGroup* frmTrdAccSell = Add<TfrmTransElemTrdAccGroup>("frmTrdAccSell");
+  TfrmTransElemFirm* frmTrdAccFirmBuy = Add<TfrmTransElemFirm>("frmTrdAccFirmBuy");
+  TfrmTransElemFirm* frmTrdAccFirmSell = Add<TfrmTransElemFirm>("frmTrdAccFirmSell");
   TfrmTransElemRmCheck* frmRmCheck = Add<TfrmTransElemRmCheck>("frmRmCheck");
   TfrmTransElemCcpTradeType* frmCcpTradeType = Add<TfrmTransElemCcpTradeType>("frmCcpTradeType");
 

@@ -4,6 +4,7 @@
 #include "engine/model/KelmaIface.h"
 #include "market/accounts/DefaultAccount.h"
 #include "store/criteria/VynParams.h"
+#include "ui/transactions/frames/TransElemFirmFrame.h"
 #include "ui/transactions/frames/TransElemTrdAccFrame.h"
 
 namespace salvent {
@@ -19,7 +20,13 @@ bool TOrderAccount::ClientCodesInUse(const TdlgBaseTE& dialog) {
   return ClientCodes(dialog.Market());
 }
 
-bool TOrderAccount::Prepare(TdlgBaseTE& dialog, TfrmTransElemTrdAcc* element) {
+bool TOrderAccount::Prepare(TdlgBaseTE& dialog, TfrmTransElemTrdAcc* element, TfrmTransElemFirm* firm) {
+  fOwnFirm = dialog.Manager()->FirmID();
+  fFirm = firm;
+  if (firm) {
+    firm->FirmIDName = "TRDACCFIRMID";
+    firm->SetClearingFirmID(fOwnFirm);
+  }
   if (ClientCodesInUse(dialog) || !element) {
     fElement = element;
     return false;
@@ -31,6 +38,20 @@ bool TOrderAccount::Prepare(TdlgBaseTE& dialog, TfrmTransElemTrdAcc* element) {
 
 void TOrderAccount::Start(TdlgBaseTE& dialog) {
   if (!ClientCodesInUse(dialog)) fDefault = new TDefaultAccount(dialog);
+}
+
+void TOrderAccount::SetMemberFirm(const QString& firm) {
+  if (!fFirm) {
+    SetFirmID(firm);
+    return;
+  }
+  const QString member = firm.isEmpty() ? fOwnFirm : firm;
+  fFirm->SetClearingFirmID(member);
+  fFirm->SetFirmID(member);
+}
+
+void TOrderAccount::FrameChanged(const QObject* sender) {
+  if (fFirm && sender == fFirm->Lookup()) SetFirmID(fFirm->GetFirmID());
 }
 
 void TOrderAccount::SetFirmID(const QString& firm) {

@@ -15,6 +15,7 @@
 #include "market/settings/CXSettings.h"
 #include "store/tables/VynTable.h"
 #include "ui/desktop/shell/ShellServices.h"
+#include "ui/transactions/frames/TransElemFirmFrame.h"
 #include "ui/transactions/frames/TransElemHiddenFrame.h"
 #include "ui/transactions/frames/TransElemMktLimitFrame.h"
 #include "ui/transactions/frames/TransElemPriceOptionFrames.h"
@@ -47,29 +48,50 @@ void PutHidden(TVynParams& params, const QString& name, const Variant& value) {
   params.Put(name, value).SetVisible(false);
 }
 
-void PutZeroIfAbsent(TVynParams& params) {
-  for (const char* name : {"PRICE", "QUANTITY", "HIDDEN"}) {
-    if (!params.Find(name)) PutHidden(params, name, 0);
-  }
-}
-
 bool IsAdministrator() {
   return HasShellServices() && ShellServices().IsAdministrator();
 }
 
-/// The order's account follows the member an administrator enters it for; an empty firm is the user's own.
-void MemberFirmChanged(const TfrmTransElemMember* member, const QObject* sender, TOrderAccount& account) {
-  if (member && sender == member->FirmLookup()) account.SetFirmID(member->FirmID());
-}
-
 }  // namespace
 
-TdlgTransOrder::TdlgTransOrder(const TTransDialogArgs& args) : TdlgMarkedBuySell(args) {
+void TdlgOrderBase::FormCreate() {
+  if (Account.Prepare(*this, frmTrdAcc, frmTrdAccFirm)) frmTrdAcc = nullptr;
+  // Where orders name clients, the broker's reference holds none.
+  if (TOrderAccount::ClientCodesInUse(*this)) RemoveFrame(frmClientRef);
+  if (!frmCcpTradeType->Supported()) RemoveFrame(frmCcpTradeType);
+  TdlgMarkedBuySell::FormCreate();
+  Account.Start(*this);
+  ConfirmationOverridable = true;
+}
+
+bool TdlgOrderBase::InputAccepted() const {
+  return Account.Ready() && TdlgMarkedBuySell::InputAccepted();
+}
+
+void TdlgOrderBase::GatherParams(TVynParams& params) {
+  TdlgMarkedBuySell::GatherParams(params);
+  Account.GatherParams(params);
+}
+
+void TdlgOrderBase::FrameChanged(TfrmBaseTransaction* frame, QObject* sender) {
+  TdlgMarkedBuySell::FrameChanged(frame, sender);
+  if (frmMember && sender == frmMember->FirmLookup()) Account.SetMemberFirm(frmMember->FirmID());
+  Account.FrameChanged(sender);
+}
+
+void TdlgOrderBase::CompleteOrder(TVynParams& params) {
+  for (const char* name : {"PRICE", "QUANTITY", "HIDDEN"}) {
+    if (!params.Find(name)) PutHidden(params, name, 0);
+  }
+  TOrderAccount::BeforeExecute(params);
+}
+
+TdlgTransOrder::TdlgTransOrder(const TTransDialogArgs& args) : TdlgOrderBase(args) {
   SetCaption("Enter Order");
   TransactionName = TransactionFor(IsAdministrator());
   SetContent(Column{frmSec, frmMktLimit, frmPrice, frmWaPrice, frmQty, frmHidden, frmValue, frmImmCancel, frmSplitFlag,
-                    frmMember, frmClientRef, frmTrdAcc, frmSettleInfo, frmCalcProvision, frmCcpTradeType, frmRmCheck,
-                    frmCommission});
+                    frmMember, frmTrdAccFirm, frmClientRef, frmTrdAcc, frmSettleInfo, frmCalcProvision, frmCcpTradeType,
+                    frmRmCheck, frmCommission});
 }
 
 QString TdlgTransOrder::ConfirmPrompt() {
@@ -82,26 +104,11 @@ void TdlgTransOrder::FormCreate() {
   frmSec->DefaultBoard = "DVNQ";
   frmQty->ShowFaceValue = true;
   frmImmCancel->ShowBOC = true;
-  if (Account.Prepare(*this, frmTrdAcc)) frmTrdAcc = nullptr;
-  // Where orders name clients, the broker's reference holds none.
-  if (TOrderAccount::ClientCodesInUse(*this)) RemoveFrame(frmClientRef);
-  if (!frmCcpTradeType->Supported()) RemoveFrame(frmCcpTradeType);
-  TdlgMarkedBuySell::FormCreate();
-  Account.Start(*this);
-  ConfirmationOverridable = true;
-}
-
-bool TdlgTransOrder::InputAccepted() const {
-  return Account.Ready() && TdlgMarkedBuySell::InputAccepted();
-}
-
-void TdlgTransOrder::FrameChanged(TfrmBaseTransaction* frame, QObject* sender) {
-  TdlgMarkedBuySell::FrameChanged(frame, sender);
-  MemberFirmChanged(frmMember, sender, Account);
+  TdlgOrderBase::FormCreate();
 }
 
 void TdlgTransOrder::SecurityChanged(TVynRecord* secRow) {
-  TdlgMarkedBuySell::SecurityChanged(secRow);
+  TdlgOrderBase::SecurityChanged(secRow);
   const auto [fixing, wapv] = IsFixingSecurity(secRow);
   // A fixing trades at the fixing's price, unless the security has a price of its own.
   frmPrice->SetEnabled(!fixing || wapv);
@@ -111,9 +118,8 @@ void TdlgTransOrder::SecurityChanged(TVynRecord* secRow) {
 }
 
 void TdlgTransOrder::GatherParams(TVynParams& params) {
-  TdlgMarkedBuySell::GatherParams(params);
+  TdlgOrderBase::GatherParams(params);
   params.Put("PRICEYIELDENTERTYPE", frmWaPrice->Checked() ? "W" : "P");
-  Account.GatherParams(params);
 }
 
 void TdlgTransOrder::BeforeExecute(TVynParams& params) {
@@ -125,19 +131,19 @@ void TdlgTransOrder::BeforeExecute(TVynParams& params) {
     params.Put("SPLITFLAG", "S");
   }
   if (VarToStr(params.Get("PRICEYIELDENTERTYPE")) == "W") params.Delete("PRICE");
-  PutZeroIfAbsent(params);
-  TOrderAccount::BeforeExecute(params);
+  CompleteOrder(params);
 }
 
-TdlgTransOrderSwap::TdlgTransOrderSwap(const TTransDialogArgs& args) : TdlgMarkedBuySell(args) {
+TdlgTransOrderSwap::TdlgTransOrderSwap(const TTransDialogArgs& args) : TdlgOrderBase(args) {
   SetCaption("Enter SWAP Order");
   TransactionName = TransactionFor(IsAdministrator());
   IterationOrder = ioTabOrder;
   // The near leg of a swap sells what the far leg buys back.
   BuyTab->setText("Sell/Buy");
   SellTab->setText("Buy/Sell");
-  SetContent(Column{frmSec, frmPrice, frmYield, frmQty, frmHidden, frmPositionSWAP, frmMember, frmClientRef, frmTrdAcc,
-                    frmSettleInfo, frmCalcProvision, frmCcpTradeType, frmRmCheck, frmCommission});
+  SetContent(Column{frmSec, frmPrice, frmYield, frmQty, frmHidden, frmPositionSWAP, frmMember, frmTrdAccFirm,
+                    frmClientRef, frmTrdAcc, frmSettleInfo, frmCalcProvision, frmCcpTradeType, frmRmCheck,
+                    frmCommission});
 }
 
 QString TdlgTransOrderSwap::ConfirmPrompt() {
@@ -150,35 +156,14 @@ void TdlgTransOrderSwap::FormCreate() {
   frmPrice->RequireValue = rvNotNull;
   frmPrice->SetNegativeAllowed(true);
   if (!HasTransactionField("HIDDEN")) frmHidden->HideAndAdjustRest();
-  if (Account.Prepare(*this, frmTrdAcc)) frmTrdAcc = nullptr;
-  // Where orders name clients, the broker's reference holds none.
-  if (TOrderAccount::ClientCodesInUse(*this)) RemoveFrame(frmClientRef);
-  if (!frmCcpTradeType->Supported()) RemoveFrame(frmCcpTradeType);
-  TdlgMarkedBuySell::FormCreate();
-  Account.Start(*this);
-  ConfirmationOverridable = true;
-}
-
-void TdlgTransOrderSwap::GatherParams(TVynParams& params) {
-  TdlgMarkedBuySell::GatherParams(params);
-  Account.GatherParams(params);
-}
-
-bool TdlgTransOrderSwap::InputAccepted() const {
-  return Account.Ready() && TdlgMarkedBuySell::InputAccepted();
-}
-
-void TdlgTransOrderSwap::FrameChanged(TfrmBaseTransaction* frame, QObject* sender) {
-  TdlgMarkedBuySell::FrameChanged(frame, sender);
-  MemberFirmChanged(frmMember, sender, Account);
+  TdlgOrderBase::FormCreate();
 }
 
 void TdlgTransOrderSwap::BeforeExecute(TVynParams& params) {
   PutHidden(params, "PRICEYIELDENTERTYPE", "P");
   PutHidden(params, "MKTLIMIT", "L");
   PutHidden(params, "SPLITFLAG", "S");
-  PutZeroIfAbsent(params);
-  TOrderAccount::BeforeExecute(params);
+  CompleteOrder(params);
 }
 
 const TTransactionDialogClass& OrderDialogClass(QChar instrumentType, TDialogMode mode) {

@@ -9,6 +9,7 @@ class TfrmTransElemCalcProvision;
 class TfrmTransElemCcpTradeType;
 class TfrmTransElemClientRef;
 class TfrmTransElemCommission;
+class TfrmTransElemFirm;
 class TfrmTransElemHidden;
 class TfrmTransElemImmCancel;
 class TfrmTransElemMember;
@@ -25,9 +26,47 @@ class TfrmTransElemTrdAccGroup;
 class TfrmTransElemValue;
 class TfrmTransElemWaPrice;
 
+/// What the order and swap-order dialogs share: the instrument, its price and quantity, the member an administrator
+/// enters the order for, the firm whose trading accounts are offered, the account, and the risk checks and commission.
+/// The member's firm clears the accounts offered: the firm element lists it and the firms it clears for, and the
+/// account follows the firm chosen there.
+class TdlgOrderBase : public TdlgMarkedBuySell {
+  Q_OBJECT
+
+public:
+  void GatherParams(TVynParams& params) override;
+  bool InputAccepted() const override;
+  void FrameChanged(TfrmBaseTransaction* frame, QObject* sender) override;
+
+protected:
+  using TdlgMarkedBuySell::TdlgMarkedBuySell;
+
+  /// After the dialog's own set-up of its elements: drops those that the interface has no use for.
+  void FormCreate() override;
+  /// 0 for a price, quantity or hidden part that was not given, and the firm's account where orders name no client.
+  static void CompleteOrder(TVynParams& params);
+
+  TfrmTransElemSecC* frmSec = Add<TfrmTransElemSecC>("frmSec");
+  TfrmTransElemPriceC* frmPrice = Add<TfrmTransElemPriceC>("frmPrice");
+  TfrmTransElemQtyC* frmQty = Add<TfrmTransElemQtyC>("frmQty");
+  TfrmTransElemHidden* frmHidden = Add<TfrmTransElemHidden>("frmHidden");
+  TfrmTransElemMember* frmMember = Add<TfrmTransElemMember>("frmMember");
+  TfrmTransElemFirm* frmTrdAccFirm = Add<TfrmTransElemFirm>("frmTrdAccFirm");
+  TfrmTransElemClientRef* frmClientRef = Add<TfrmTransElemClientRef>("frmClientRef");
+  TfrmTransElemTrdAccGroup* frmTrdAcc = Add<TfrmTransElemTrdAccGroup>("frmTrdAcc");
+  TfrmTransElemSettleInfo* frmSettleInfo = Add<TfrmTransElemSettleInfo>("frmSettleInfo");
+  TfrmTransElemCalcProvision* frmCalcProvision = Add<TfrmTransElemCalcProvision>("frmCalcProvision");
+  TfrmTransElemCcpTradeType* frmCcpTradeType = Add<TfrmTransElemCcpTradeType>("frmCcpTradeType");
+  TfrmTransElemRmCheck* frmRmCheck = Add<TfrmTransElemRmCheck>("frmRmCheck");
+  TfrmTransElemCommission* frmCommission = Add<TfrmTransElemCommission>("frmCommission");
+
+private:
+  TOrderAccount Account;
+};
+
 /// Enters one order on an instrument of the currency market: its type, price, quantity, what becomes of its remainder,
 /// and the account. An administrator enters it for a member.
-class TdlgTransOrder : public TdlgMarkedBuySell {
+class TdlgTransOrder : public TdlgOrderBase {
   Q_OBJECT
 
 public:
@@ -43,36 +82,21 @@ public:
   static QString TransactionFor(bool administrator) { return administrator ? "OPR_ORDER" : "ORDER"; }
 
   void GatherParams(TVynParams& params) override;
-  bool InputAccepted() const override;
-  void FrameChanged(TfrmBaseTransaction* frame, QObject* sender) override;
   void SecurityChanged(TVynRecord* secRow) override;
 
 protected:
   void FormCreate() override;
 
 private:
-  TfrmTransElemSecC* frmSec = Add<TfrmTransElemSecC>("frmSec");
   TfrmTransElemMktLimitVWAP* frmMktLimit = Add<TfrmTransElemMktLimitVWAP>("frmMktLimit");
-  TfrmTransElemPriceC* frmPrice = Add<TfrmTransElemPriceC>("frmPrice");
   TfrmTransElemWaPrice* frmWaPrice = Add<TfrmTransElemWaPrice>("frmWaPrice");
-  TfrmTransElemQtyC* frmQty = Add<TfrmTransElemQtyC>("frmQty");
-  TfrmTransElemHidden* frmHidden = Add<TfrmTransElemHidden>("frmHidden");
   TfrmTransElemValue* frmValue = Add<TfrmTransElemValue>("frmValue");
   TfrmTransElemImmCancel* frmImmCancel = Add<TfrmTransElemImmCancel>("frmImmCancel");
   TfrmTransElemSplitFlag* frmSplitFlag = Add<TfrmTransElemSplitFlag>("frmSplitFlag");
-  TfrmTransElemMember* frmMember = Add<TfrmTransElemMember>("frmMember");
-  TfrmTransElemClientRef* frmClientRef = Add<TfrmTransElemClientRef>("frmClientRef");
-  TfrmTransElemTrdAccGroup* frmTrdAcc = Add<TfrmTransElemTrdAccGroup>("frmTrdAcc");
-  TfrmTransElemSettleInfo* frmSettleInfo = Add<TfrmTransElemSettleInfo>("frmSettleInfo");
-  TfrmTransElemCalcProvision* frmCalcProvision = Add<TfrmTransElemCalcProvision>("frmCalcProvision");
-  TfrmTransElemCcpTradeType* frmCcpTradeType = Add<TfrmTransElemCcpTradeType>("frmCcpTradeType");
-  TfrmTransElemRmCheck* frmRmCheck = Add<TfrmTransElemRmCheck>("frmRmCheck");
-  TfrmTransElemCommission* frmCommission = Add<TfrmTransElemCommission>("frmCommission");
-  TOrderAccount Account;
 };
 
 /// Enters a swap order: a swap instrument, its price in points, its rate and what it does to the positions.
-class TdlgTransOrderSwap : public TdlgMarkedBuySell {
+class TdlgTransOrderSwap : public TdlgOrderBase {
   Q_OBJECT
 
 public:
@@ -84,29 +108,12 @@ public:
   static void BeforeExecute(TVynParams& params);
   static QString TransactionFor(bool administrator) { return administrator ? "OPR_ORDER_SWAP" : "ORDER_SWAP"; }
 
-  void GatherParams(TVynParams& params) override;
-  bool InputAccepted() const override;
-  void FrameChanged(TfrmBaseTransaction* frame, QObject* sender) override;
-
 protected:
   void FormCreate() override;
 
 private:
-  TfrmTransElemSecC* frmSec = Add<TfrmTransElemSecC>("frmSec");
-  TfrmTransElemPriceC* frmPrice = Add<TfrmTransElemPriceC>("frmPrice");
   TfrmTransElemSwapYield* frmYield = Add<TfrmTransElemSwapYield>("frmYield");
-  TfrmTransElemQtyC* frmQty = Add<TfrmTransElemQtyC>("frmQty");
-  TfrmTransElemHidden* frmHidden = Add<TfrmTransElemHidden>("frmHidden");
   TfrmTransElemPositionSWAP* frmPositionSWAP = Add<TfrmTransElemPositionSWAP>("frmPositionSWAP");
-  TfrmTransElemMember* frmMember = Add<TfrmTransElemMember>("frmMember");
-  TfrmTransElemClientRef* frmClientRef = Add<TfrmTransElemClientRef>("frmClientRef");
-  TfrmTransElemTrdAccGroup* frmTrdAcc = Add<TfrmTransElemTrdAccGroup>("frmTrdAcc");
-  TfrmTransElemSettleInfo* frmSettleInfo = Add<TfrmTransElemSettleInfo>("frmSettleInfo");
-  TfrmTransElemCalcProvision* frmCalcProvision = Add<TfrmTransElemCalcProvision>("frmCalcProvision");
-  TfrmTransElemCcpTradeType* frmCcpTradeType = Add<TfrmTransElemCcpTradeType>("frmCcpTradeType");
-  TfrmTransElemRmCheck* frmRmCheck = Add<TfrmTransElemRmCheck>("frmRmCheck");
-  TfrmTransElemCommission* frmCommission = Add<TfrmTransElemCommission>("frmCommission");
-  TOrderAccount Account;
 };
 
 /// The order dialog for an instrument: that of swap orders for a swap ("W"), else that of orders. A new order is

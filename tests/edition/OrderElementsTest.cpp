@@ -1,8 +1,10 @@
 #include "edition/dialogs/OrderDialog.h"
 #include "edition/dialogs/elements/TransElemSecCFrame.h"
 #include "engine/UlmarManager.h"
+#include "engine/jobs/KelmaJob.h"
 #include "market/accounts/DefaultAccount.h"
 #include "market/members/TransElemMemberFrame.h"
+#include "market/settings/CXSettings.h"
 #include "store/tables/VynTable.h"
 #include "store/views/VynView.h"
 #include "tests/edition/support/EditionTest.h"
@@ -38,9 +40,10 @@ struct OrderElements : EditionTest {
     return false;
   }
 
-  /// Opens the order dialog with F2 and hands it to `drive`.
-  void WithDialog(const std::function<void(TForm&)>& drive) {
+  /// Opens the order dialog with F2 and hands it to `drive`, then gives the answers to the questions that follow.
+  void WithDialog(const std::function<void(TForm&)>& drive, std::initializer_list<TModalResult> answers = {}) {
     Modals.Drive(drive);
+    for (const TModalResult answer : answers) Modals.Answer(answer);
     Press(Main->focusWidget(), "F2");
   }
 
@@ -49,7 +52,33 @@ struct OrderElements : EditionTest {
     for (const TVynRecord* row : combo->ListSource()->Records()) keys.push_back(row->GetDataN(combo->KeyField()));
     return keys;
   }
+
+  /// Chooses the member and waits until the firm element offers it and the firms it clears for, each side's account
+  /// element the member's accounts.
+  static void ChooseMember(TForm& form, const simulator::PracticeUser& user, const QStringList& sides = {""}) {
+    auto* member = form.findChild<TfrmTransElemMember*>();
+    ASSERT_TRUE(WaitFor([&] { return ListCount(member->FirmLookup()) == 3; }));
+    member->FirmLookup()->SetKeyValue(user.firm);
+    ASSERT_TRUE(WaitFor([&] {
+      return member->UserID() == user.id && std::ranges::all_of(sides, [&](const QString& side) {
+               const auto* firm = Child<TVynLookupCombo>(&form, "frmTrdAccFirm" + side + ".lcFirm");
+               return VarToStr(firm->KeyValue()) == user.firm && ListCount(firm) == 2 &&
+                      Listed(Child<TVynLookupCombo>(&form, "frmTrdAcc" + side + ".lcTrdAcc")) ==
+                          std::vector<Variant>{user.account};
+             });
+    }));
+  }
+
+  static void SavePicture(QWidget& form, const QString& name) {
+    if (const QString folder = qEnvironmentVariable("PICTURES"); !folder.isEmpty()) {
+      form.grab().save(folder + "/" + name + ".png");
+    }
+  }
 };
+
+/// A firm that Harbour Brokers clears for, and its account.
+constexpr const char* kLarchfield = "LRCH00300000";
+constexpr const char* kLarchfieldAccount = "LRCH003CURR0";
 
 TEST_F(OrderElements, LetAnOperatorEnterAnOrderForAMembersPreferredUser) {
   Open(simulator::kOperator);
@@ -76,6 +105,77 @@ TEST_F(OrderElements, LetAnOperatorEnterAnOrderForAMembersPreferredUser) {
   EXPECT_FALSE(accepted) << "no member chosen yet";
   EXPECT_EQ(user, "Harbour trader (RIVAL)");
   EXPECT_EQ(VarToStr(sent.Get("USERFIRMID")), simulator::kRival.id);
+}
+
+TEST_F(OrderElements, OfferAnOperatorTheAccountsOfTheMemberOrOfAFirmThatItClearsFor) {
+  Open(simulator::kOperator);
+  std::vector<Variant> firms, accounts;
+  bool memberAccountKept = true, sendable = true;
+  WithDialog(
+      [&](TForm& form) {
+        ChooseMember(form, simulator::kRival);
+        auto* firm = Child<TVynLookupCombo>(&form, "frmTrdAccFirm.lcFirm");
+        auto* account = Child<TVynLookupCombo>(&form, "frmTrdAcc.lcTrdAcc");
+        account->SetKeyValue(simulator::kRival.account);
+        firms = Listed(firm);
+        EXPECT_TRUE(firm->isEnabled());
+        firm->SetKeyValue(kLarchfield);
+        memberAccountKept = ListHolds(account, simulator::kRival.account);
+        dynamic_cast<TdlgBaseTE&>(form).UpdateActions();
+        sendable = Child<QWidget>(&form, "Ok")->isEnabled();
+        EXPECT_TRUE(WaitFor([&] { return Listed(account) == std::vector<Variant>{kLarchfieldAccount}; }));
+        accounts = Listed(account);
+        account->SetKeyValue(kLarchfieldAccount);
+        Fill(form.findChild<TfrmTransElemPriceBase*>()->PriceEdit(), "92");
+        Fill(&form, "frmQty.edQty", "1");
+        SavePicture(form, "order-operator");
+        Click(&form, "Ok");
+      },
+      {mrYes});
+
+  ASSERT_TRUE(WaitFor([this] { return !Simulator.Select("ORDERS", {{"ACCOUNT", kLarchfieldAccount}}).empty(); }));
+  EXPECT_THAT(firms, UnorderedElementsAre(simulator::kRival.firm, kLarchfield));
+  EXPECT_THAT(accounts, ElementsAre(kLarchfieldAccount));
+  const auto sent = Simulator.Transactions("OPR_ORDER").at(0).params;
+  EXPECT_EQ(sent.at("USERFIRMID"), simulator::kRival.id);
+  EXPECT_EQ(sent.at("TRDACCFIRMID"), kLarchfield);
+  EXPECT_EQ(sent.at("ACCOUNT"), kLarchfieldAccount);
+  EXPECT_FALSE(memberAccountKept) << "the member's accounts went with the firm change";
+  EXPECT_FALSE(sendable) << "no account of the chosen firm yet";
+
+  // The exchange refuses an account that is not one of the firm named with it.
+  QString refusal;
+  Main->ExecuteNoUI("OPR_ORDER",
+                    {{"USERFIRMID", simulator::kRival.id},
+                     {"TRDACCFIRMID", kLarchfield},
+                     {"ACCOUNT", simulator::kRival.account},
+                     {"SECBOARD", "DVNQ"},
+                     {"SECCODE", "USDRUB_TOM"},
+                     {"BUYSELL", "B"},
+                     {"PRICE", 92.0},
+                     {"QUANTITY", 1}},
+                    {Main.Get(), [&](TKelmaJob& job) { refusal = job.Success ? "accepted" : job.ErrorMsg; }});
+  ASSERT_TRUE(WaitFor([&] { return !refusal.isEmpty(); }));
+  EXPECT_THAT(refusal.toStdString(), HasSubstr("Firm LRCH00300000 has no trading account 'HRBR002CURR0'"));
+}
+
+TEST_F(OrderElements, LetEachSideOfATwoSidedOrderTakeTheAccountOfItsOwnFirm) {
+  Open(simulator::kOperator);
+  CXProfile().DualOrderDialogs = true;
+  std::vector<Variant> buyAccounts, sellAccounts;
+  WithDialog([&](TForm& form) {
+    ChooseMember(form, simulator::kRival, {"Buy", "Sell"});
+    Child<TVynLookupCombo>(&form, "frmTrdAccFirmBuy.lcFirm")->SetKeyValue(kLarchfield);
+    auto* buy = Child<TVynLookupCombo>(&form, "frmTrdAccBuy.lcTrdAcc");
+    EXPECT_TRUE(WaitFor([&] { return Listed(buy) == std::vector<Variant>{kLarchfieldAccount}; }));
+    buyAccounts = Listed(buy);
+    sellAccounts = Listed(Child<TVynLookupCombo>(&form, "frmTrdAccSell.lcTrdAcc"));
+    SavePicture(form, "dual-operator");
+    Click(&form, "Cancel");
+  });
+
+  EXPECT_THAT(buyAccounts, ElementsAre(kLarchfieldAccount));
+  EXPECT_THAT(sellAccounts, ElementsAre(simulator::kRival.account));
 }
 
 TEST_F(OrderElements, AskAnOperatorBeforeCopyingAnOrderOfAUserWhoDoesntEnterTheFirmsOrders) {

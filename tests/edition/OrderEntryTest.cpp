@@ -81,8 +81,15 @@ struct OrderEntry : EditionTest {
 };
 
 TEST_F(OrderEntry, SendsTheOrderOfTheInstrumentAfterTheConfirmation) {
-  QString security;
-  EnterOrder("92", "3", [&](TdlgTransOrder& dialog) { security = dialog.CurrentSec(); });
+  QString security, firm;
+  bool firmChoosable = true;
+  EnterOrder("92", "3", [&](TdlgTransOrder& dialog) {
+    security = dialog.CurrentSec();
+    const auto* firms = Child<TVynLookupCombo>(&dialog, "frmTrdAccFirm.lcFirm");
+    firm = VarToStr(firms->KeyValue());
+    firmChoosable = firms->isEnabled();
+    if (const QByteArray folder = qgetenv("PICTURES"); !folder.isEmpty()) dialog.grab().save(folder + "/order.png");
+  });
 
   ASSERT_TRUE(WaitFor([this] { return Simulator.Transactions("ORDER").size() == 1; }));
   EXPECT_EQ(security, "USDRUB_TOM");
@@ -96,7 +103,12 @@ TEST_F(OrderEntry, SendsTheOrderOfTheInstrumentAfterTheConfirmation) {
   EXPECT_EQ(sent.at("MKTLIMIT"), "L");
   EXPECT_EQ(sent.at("PRICEYIELDENTERTYPE"), "P");
   EXPECT_EQ(sent.at("ACCOUNT"), simulator::kTrader.account);
+  // The trader's firm clears for no other, so its own accounts are the only ones to choose from.
+  EXPECT_EQ(firm, simulator::kTrader.firm);
+  EXPECT_FALSE(firmChoosable);
+  EXPECT_EQ(sent.at("TRDACCFIRMID"), simulator::kTrader.firm);
   EXPECT_THAT(Modals.Texts().join('\n').toStdString(), HasSubstr("enter order"));
+  EXPECT_THAT(Modals.Texts().join('\n').toStdString(), Not(HasSubstr(simulator::kTrader.firm)));
   EXPECT_THAT(ActiveOrders(), SizeIs(1));
 }
 

@@ -27,7 +27,6 @@ TfrmTransElemFirm::TfrmTransElemFirm(QWidget* owner) : TfrmBaseTransElem(owner) 
   lcFirm->SetStyle(lcsDropDownList);
   lcFirm->SetKeyField("FIRMID");
   lcFirm->SetListFields("FIRMNAME;FIRMID");
-  lcFirm->setMaxLength(12);
   lcFirm->AutoDropDownCount = true;
   lcFirm->ChangeDelay = 200;
   lcFirm->SetSortable(true);

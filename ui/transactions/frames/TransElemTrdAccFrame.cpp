@@ -111,7 +111,8 @@ void TfrmTransElemTrdAcc::SetFirmID(const QString& firm) {
     // Nothing was opened, so no completion will come.
     if (!loading) --fLoadLevel;
   }
-  if (!loading) UpdateTrdAccFilter();
+  // The former firm's accounts go at once, so that none is sent with the new firm while its own accounts load.
+  UpdateTrdAccFilter();
   FirmIdChanged();
 }
 
