@@ -15,7 +15,6 @@
 #include "ui/controls/lookup/LookupCombo.h"
 #include "ui/desktop/shell/ShellServices.h"
 #include "ui/toolkit/helpers/Controls.h"
-#include "ui/toolkit/helpers/TextFitting.h"
 #include "ui/transactions/frames/ClickableText.h"
 #include "ui/transactions/frames/FrameLookups.h"
 #include "ui/transactions/frames/TransElemHiddenFrame.h"
@@ -40,13 +39,9 @@ TFixed RoundCents(TFixed value) {
   return {RoundToInt(value.Value, value.Scale - 2, rmHalfUp), 2};
 }
 
-/// The caption of a label of fixed width, shortened with an ellipsis when need be.
-void FitCaption(QLabel* label, const QString& caption) {
-  const QFontMetrics metrics(label->font());
-  const QRect room(0, 0, std::max(label->width() - 8, 1), label->height());
-  const QString shortened = ModifyStringWithEndEllipses(caption, metrics, room);
-  label->setText(shortened + u':');
-  label->setToolTip(shortened == caption ? QString() : caption);
+/// A currency's caption in full: the layout gives its label the room that it needs.
+void SetCaption(QLabel* label, const QString& caption) {
+  label->setText(caption + u':');
 }
 
 }  // namespace
@@ -236,8 +231,8 @@ void TfrmTransElemPositionSWAP::UpdateLabels(bool update) {
     fOrderValue2 = RoundCents(amount * ToFixed(effectPrice / face));
     FitValue(laEffectRoubles, Money(fOrderValue2));
     for (QWidget* control : std::initializer_list<QWidget*>{laOriginCurrency, laOriginRoubles}) control->show();
-    FitCaption(OriginCurrency, row->Format("FACEUNIT.TEXT"));
-    FitCaption(OriginRoubles, row->Format("CURRENCYID.TEXT"));
+    SetCaption(OriginCurrency, row->Format("FACEUNIT.TEXT"));
+    SetCaption(OriginRoubles, row->Format("CURRENCYID.TEXT"));
     OriginCurrency->show();
     OriginRoubles->show();
     const TSecuritiesTable& securities = *dialog->Market()->SecuritiesTable;
