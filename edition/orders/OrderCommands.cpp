@@ -28,6 +28,12 @@ namespace {
 
 constexpr TVynActionRoles Traders = {apTechAdmin, apDavuzi, apClearingAdmin, apRegDavuzi, apFirmManager, apTrader};
 
+/// The packet table of the orders of one kind.
+QString OrderPacketTable(bool swap, bool administrator) {
+  return "SYS_PKT_" +
+         (swap ? TdlgTransOrderSwap::TransactionFor(administrator) : TdlgTransOrder::TransactionFor(administrator));
+}
+
 std::vector<TParamInfo> SecurityParams() {
   return {{"SECBOARD", "%SECBOARD"}, {"SECCODE", "%SECCODE"}};
 }
@@ -173,7 +179,7 @@ void TOrderCommands::GetOrderPackets(TOrderPacketManager& manager) {
   const QString columns = administrator ? QString("USERFIRMID,TRDACCFIRMID,") + Columns : QString(Columns);
   manager.Add(OrdersPosition, {.caption = TranslateConst("PktOrders"),
                                .transName = TdlgTransOrder::TransactionFor(administrator),
-                               .tableName = administrator ? "SYS_PKT_OPR_ORDER" : "SYS_PKT_ORDER",
+                               .tableName = OrderPacketTable(false, administrator),
                                .dialogClass = &ClassOf<TdlgTransOrder>(),
                                .storeAction = CopyOrderAction,
                                .storeClass = &ClassOf<TdlgStoreOrdersToPacket>(),
@@ -181,7 +187,7 @@ void TOrderCommands::GetOrderPackets(TOrderPacketManager& manager) {
                                .frame = &TfrmBaseOrderPacket::Make<TfrmOrderPacket>});
   manager.Add(SwapOrdersPosition, {.caption = TranslateConst("PktSwapOrders"),
                                    .transName = TdlgTransOrderSwap::TransactionFor(administrator),
-                                   .tableName = administrator ? "SYS_PKT_OPR_ORDER_SWAP" : "SYS_PKT_ORDER_SWAP",
+                                   .tableName = OrderPacketTable(true, administrator),
                                    .dialogClass = &ClassOf<TdlgTransOrderSwap>(),
                                    .storeAction = CopyOrderAction,
                                    .storeClass = &ClassOf<TdlgStoreOrdersToPacket>(),
@@ -190,10 +196,15 @@ void TOrderCommands::GetOrderPackets(TOrderPacketManager& manager) {
 }
 
 void TOrderCommands::EnumOrderTypes(TEnumOrderTypesBroadcast& types) const {
-  // An own order is entered again as an order of the same kind: a swap order for a swap.
-  if (!types.Row || types.Row->Table()->Name() != "ORDERS") return;
-  const bool swap = Main.GetInstrumentType(types.Row) == u'W';
+  // An own order, or an order packet's row, is entered as an order of the kind of its instrument: a swap order for a
+  // swap.
+  if (!types.Row) return;
+  const QString table = types.Row->Table()->Name();
   const bool administrator = IsAdministrator();
+  if (table != "ORDERS" && table != OrderPacketTable(false, administrator) &&
+      table != OrderPacketTable(true, administrator))
+    return;
+  const bool swap = Main.GetInstrumentType(types.Row) == u'W';
   types.List.append(swap ? TdlgTransOrderSwap::TransactionFor(administrator)
                          : TdlgTransOrder::TransactionFor(administrator));
 }

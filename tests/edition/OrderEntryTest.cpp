@@ -1,3 +1,4 @@
+#include <QFile>
 #include <QTabBar>
 #include <QTabWidget>
 
@@ -322,6 +323,32 @@ TEST_F(OrderEntry, KeepsOrdersAndSwapOrdersInPacketsOfTheirOwn) {
   Action("OrderPacket").Execute();
 
   EXPECT_THAT(pages, UnorderedElementsAre("ORDER", "ORDER_SWAP"));
+}
+
+TEST_F(OrderEntry, GivesALoadedPacketRowTheUsersFirmAsTheFirmOfItsAccount) {
+  const QString path = TestSettings.Folder + "orders.txt";
+  QFile file(path);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write(
+      "SECBOARD\tSECCODE\tBUYSELL\tPRICE\tQUANTITY\tMKTLIMIT\tSPLITFLAG\tPRICEYIELDENTERTYPE\tACCOUNT\n"
+      "DVNQ\tUSDRUB_TOM\tB\t92\t1\tL\tS\tP\tNRTH001CURR0\n");
+  file.close();
+  QStringList firms;
+  Modals.Drive([&](TForm& editor) {
+    const auto pages = editor.findChildren<TfrmOrderPacket*>();
+    const auto page = std::ranges::find(pages, QString("ORDER"), &TfrmOrderPacket::TransName);
+    ASSERT_NE(page, pages.end());
+    Child<QTabWidget>(&editor, "Packets")->setCurrentWidget(*page);
+    Modals.ChooseFile(path, 2);
+    Click(Child<QPushButton>(*page, "Load"));
+    for (const TVynRecord* row : Main->MainStore().Tables().GetTable("SYS_PKT_ORDER")->Records()) {
+      firms << row->AsString("TRDACCFIRMID");
+    }
+    Click(&editor, "Cancel");
+  });
+  Action("OrderPacket").Execute();
+
+  EXPECT_THAT(firms, ElementsAre(simulator::kTrader.firm));
 }
 
 TEST_F(OrderEntry, SavesTheMarkedOwnOrdersToTheirPacketAndOpensItsPage) {
