@@ -2,6 +2,7 @@
 
 #include <QBoxLayout>
 
+#include "edition/dialogs/MarkedBuySellDialog.h"
 #include "edition/dialogs/elements/TransElemCcpTradeTypeFrame.h"
 #include "edition/dialogs/elements/TransElemClientRefFrame.h"
 #include "edition/dialogs/elements/TransElemPriceCFrame.h"
@@ -187,18 +188,7 @@ void TdlgDualBase::GatherParams(TVynParams& params) {
 }
 
 TConfirmFlags TdlgDualBase::GetConfirmFlags() const {
-  TConfirmFlags flags = TdlgBaseTE::GetConfirmFlags();
-  flags.Exclude(cfAlways);
-  flags.Exclude(cfNever);
-  TVynParams security;
-  security.Put("SECBOARD", CurrentBoard());
-  security.Put("SECCODE", CurrentSec());
-  switch (CXProfile().IsConfirmationOverridden(security)) {
-    case coAlways: flags.Include(cfAlways); break;
-    case coNever: flags.Include(cfNever); break;
-    case coDefault: break;
-  }
-  return flags;
+  return OverriddenConfirmFlags(TdlgBaseTE::GetConfirmFlags(), CurrentBoard(), CurrentSec());
 }
 
 void TdlgDualBase::PreExecute(const QString& transName, TVynParams& params) {

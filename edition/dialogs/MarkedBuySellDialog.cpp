@@ -15,19 +15,25 @@ void TdlgMarkedBuySell::SettingsChanged() {
   CloseOnSuccess = CXProfile().CloseOnSuccess;
 }
 
-TConfirmFlags TdlgMarkedBuySell::GetConfirmFlags() const {
-  TConfirmFlags flags = TdlgBaseTEBuySell::GetConfirmFlags();
+TConfirmFlags OverriddenConfirmFlags(TConfirmFlags flags, const QString& board, const QString& security) {
   flags.Exclude(cfAlways);
   flags.Exclude(cfNever);
-  if (!ConfirmationOverridable) return flags;
-  TVynParams security;
-  security.Put("SECBOARD", CurrentBoard());
-  security.Put("SECCODE", CurrentSec());
-  switch (CXProfile().IsConfirmationOverridden(security)) {
+  TVynParams params;
+  params.Put("SECBOARD", board);
+  params.Put("SECCODE", security);
+  switch (CXProfile().IsConfirmationOverridden(params)) {
     case coAlways: flags.Include(cfAlways); break;
     case coNever: flags.Include(cfNever); break;
     case coDefault: break;
   }
+  return flags;
+}
+
+TConfirmFlags TdlgMarkedBuySell::GetConfirmFlags() const {
+  TConfirmFlags flags = TdlgBaseTEBuySell::GetConfirmFlags();
+  if (ConfirmationOverridable) return OverriddenConfirmFlags(flags, CurrentBoard(), CurrentSec());
+  flags.Exclude(cfAlways);
+  flags.Exclude(cfNever);
   return flags;
 }
 

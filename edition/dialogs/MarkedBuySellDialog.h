@@ -4,6 +4,10 @@
 
 namespace salvent {
 
+/// The confirmation flags of a dialog on the security of `board` and `security`, with what the profile says of its
+/// confirmation in place of the dialog's "always" and "never".
+TConfirmFlags OverriddenConfirmFlags(TConfirmFlags flags, const QString& board, const QString& security);
+
 /// The base of the currency market's one-sided transaction dialogs. It closes after a success as the profile says, lets
 /// the profile override the confirmation for the chosen security, and marks the chosen direction's tab with its
 /// picture.

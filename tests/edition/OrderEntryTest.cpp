@@ -8,6 +8,8 @@
 #include "edition/orders/OrderPacketFrame.h"
 #include "foundation/translation/Texts.h"
 #include "market/settings/CXSettings.h"
+#include "settings/Settings.h"
+#include "settings/profile/TEProfile.h"
 #include "store/model/VynStore.h"
 #include "store/tables/VynTable.h"
 #include "store/views/VynBookmarks.h"
@@ -111,6 +113,35 @@ TEST_F(OrderEntry, SendsTheOrderOfTheInstrumentAfterTheConfirmation) {
   EXPECT_THAT(Modals.Texts().join('\n').toStdString(), HasSubstr("enter order"));
   EXPECT_THAT(Modals.Texts().join('\n').toStdString(), Not(HasSubstr(simulator::kTrader.firm)));
   EXPECT_THAT(ActiveOrders(), SizeIs(1));
+}
+
+TEST_F(OrderEntry, ConfirmsTheOrdersOfAnInstrumentAsTheProfileSaysForIt) {
+  const TVynParams dollar{{"SECBOARD", "DVNQ"}, {"SECCODE", "USDRUB_TOM"}};
+  /// Enters an order on the side's button, OK for none, and answers a confirmation if there is one to answer.
+  const auto enter = [&](const char* side, bool confirmed) {
+    Modals.Drive([=](TForm& form) {
+      Child<TVynLookupCombo>(&form, QString("frmTrdAcc%1.lcTrdAcc").arg(side))->SetKeyValue(simulator::kTrader.account);
+      Fill(&form, QString("frmPrice%1.edPrice").arg(side), "92");
+      Fill(&form, QString("frmQty%1.edQty").arg(side), "1");
+      Click(&form, *side ? side : "Ok");
+    });
+    if (confirmed) Modals.Answer(mrYes);
+    Press(Main->focusWidget(), "F2");
+  };
+  CXProfile().OverrideConfirmation(dollar, coNever);
+  enter("", false);
+  ASSERT_TRUE(WaitFor([this] { return Simulator.Transactions("ORDER").size() == 1; }));
+  const QStringList unconfirmed = Modals.Texts();
+
+  // Asked for although the user has switched confirmations off, in a two-sided dialog too.
+  Settings().Profile().ConfirmTransactions = false;
+  CXProfile().DualOrderDialogs = true;
+  CXProfile().OverrideConfirmation(dollar, coAlways);
+  enter("Buy", true);
+  ASSERT_TRUE(WaitFor([this] { return Simulator.Transactions("ORDER").size() == 2; }));
+
+  EXPECT_THAT(unconfirmed.join('\n').toStdString(), Not(HasSubstr("Do you really")));
+  EXPECT_THAT(Modals.Texts().join('\n').toStdString(), HasSubstr("Do you really want to enter order"));
 }
 
 TEST_F(OrderEntry, WithdrawsAnOrderFromItsRow) {
