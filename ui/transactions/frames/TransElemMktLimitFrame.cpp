@@ -51,7 +51,7 @@ void DisplayChoice(QWidget* group, const QString& choices, const TVynParams& par
 
 TfrmTransElemMktLimit::TfrmTransElemMktLimit(QWidget* owner) : TfrmBaseTransElem(owner) {
   OptionLimit->setChecked(true);
-  SetLayout(Inside(MktLimit, Column{OptionLimit, OptionMarket}));
+  SetLayout(Inside(MktLimit, Row{OptionLimit, OptionMarket}));
   for (QRadioButton* button : {OptionLimit, OptionMarket}) {
     On(button, &QRadioButton::toggled, [this, button](bool checked) {
       if (checked) ReportChange(button);
@@ -106,7 +106,7 @@ void TfrmTransElemMktLimit::GatherParams(TVynParams& params) {
 }
 
 TfrmTransElemMktLimitVWAP::TfrmTransElemMktLimitVWAP(QWidget* owner) : TfrmTransElemMktLimit(owner) {
-  SetLayout(Inside(MktLimit, Column{OptionLimit, OptionMarket, OptionWaPrice}));
+  SetLayout(Inside(MktLimit, Row{OptionLimit, OptionMarket, OptionWaPrice}));
   On(OptionWaPrice, &QRadioButton::toggled, [this](bool checked) {
     if (checked) ReportChange(OptionWaPrice);
   });
@@ -175,7 +175,13 @@ TfrmTransElemOrderOption::TfrmTransElemOrderOption(QWidget* owner, QString param
 void TfrmTransElemOrderOption::SetButtons(QGroupBox* group, std::initializer_list<QRadioButton*> buttons) {
   fGroup = group;
   (*buttons.begin())->setChecked(true);
-  SetLayout(Inside(group, Column(TLayoutItems(buttons.begin(), buttons.end()))));
+  // Two to a row keeps the order dialogs low enough for a laptop's screen.
+  std::vector<TLayoutItems> rows;
+  for (QRadioButton* button : buttons) {
+    if (rows.empty() || rows.back().size() == 2) rows.emplace_back();
+    rows.back().push_back(button);
+  }
+  SetLayout(Inside(group, Grid(rows)));
   for (QRadioButton* button : buttons) {
     On(button, &QRadioButton::toggled, [this, button](bool checked) {
       if (checked) ReportChange(button);
