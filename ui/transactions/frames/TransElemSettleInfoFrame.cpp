@@ -10,6 +10,15 @@
 #include "ui/transactions/framework/FrameUtils.h"
 
 namespace salvent {
+namespace {
+
+/// A swap ends on its second leg's date, where the security has one.
+TDateTime SecondLegDate(const TVynRecord& security, TDateTime settleDate) {
+  const TVynColumn* column = security.Table()->Columns().Find("SETTLEDATE2");
+  return column && !security.GetIsNullC(column) ? security.AsDate(column) : settleDate;
+}
+
+}  // namespace
 
 TfrmTransElemSettleInfo::TfrmTransElemSettleInfo(QWidget* owner) : TfrmBaseTransElem(owner) {
   SetLayout(Column{Field(nullptr, FixingInfo), Field(nullptr, SettleInfo)});
@@ -71,7 +80,8 @@ void TfrmTransElemSettleInfo::UpdateSettleCodeInfo(const TVynRecord* row) {
     if (result == scFound) {
       fixingRow = row;
       QString line = market->SecuritiesTable->InstrType(row) == u'W'
-                         ? Format(fSwapPrompt, VarToStr(code), DateToStr(row->AsDate("SETTLEDATE1")), DateToStr(date))
+                         ? Format(fSwapPrompt, VarToStr(code), DateToStr(row->AsDate("SETTLEDATE1")),
+                                  DateToStr(SecondLegDate(*row, date)))
                          : Format(fSpotPrompt, VarToStr(code), DateToStr(date));
       if (fReplaceSettleCodeWithSecurityName) {
         const qsizetype comma = line.indexOf(u',');

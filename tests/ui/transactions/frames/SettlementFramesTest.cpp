@@ -43,8 +43,8 @@ struct SettlementFrames : TransactionTest {
     Sec->SecLookup()->SetKeyValue(security);
     Settle();
   }
-  QString DateOf(const QString& code) const {
-    return DateToStr(Session.Store.Tables().GetTable("SETTLECODES")->Records().Find({code})->AsDate("SETTLEDATE"));
+  QString DateOf(const QString& code, const char* column = "SETTLEDATE") const {
+    return DateToStr(Session.Store.Tables().GetTable("SETTLECODES")->Records().Find({code})->AsDate(column));
   }
 
   FrameHost<>* Host = nullptr;
@@ -68,12 +68,19 @@ TEST_F(SettlementFrames, OfferTheSecuritysOwnCodesOnceTheyAreKnown) {
 }
 
 TEST_F(SettlementFrames, ShowBothDatesOfASwap) {
+  const TVynRecord* swap = Session.Security("USD_TODTOM");
+  const QString legs = DateToStr(swap->AsDate("SETTLEDATE1")) + " / " + DateOf("T0T1", "SETTLEDATE2");
+  ASSERT_NE(DateOf("T0T1"), DateOf("T0T1", "SETTLEDATE2"));
   auto* frame = OpenWith();
   Choose("DVNQ", "USD_TODTOM");
   ASSERT_TRUE(WaitFor([&] { return frame->Lookup()->KeyValue() == Variant("T0T1"); }));
-  const TVynRecord* swap = Session.Security("USD_TODTOM");
-  EXPECT_EQ(TextOf(frame, "SettleDate"),
-            "Settl. date: " + DateToStr(swap->AsDate("SETTLEDATE1")) + " / " + DateOf("T0T1"));
+  EXPECT_EQ(TextOf(frame, "SettleDate"), "Settl. date: " + legs);
+  Host->Close();
+
+  auto* info = OpenWith<TfrmTransElemSettleInfo>();
+  Choose("DVNQ", "USD_TODTOM");
+  ASSERT_TRUE(WaitFor([&] { return !TextOf(info, "SettleInfo").isEmpty(); }));
+  EXPECT_EQ(TextOf(info, "SettleInfo"), "Settl. code: T0T1, settl. date: " + legs);
 }
 
 TEST_F(SettlementFrames, TakeAnyTypedCodeIntoAPacket) {
