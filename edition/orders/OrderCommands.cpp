@@ -166,6 +166,7 @@ void TOrderCommands::HandleBroadcast(TBroadcast& broadcast) {
   TdlgBaseSetup& dialog = preferences->SetupDialog;
   auto* sheet = Create<TfrOrderOptions>(dialog);
   dialog.AddCustomSheet("OrderOptions", sheet->windowTitle(), sheet);
+  dialog.AddToSheet("AdvancedPage", sheet->TurboOptions());
 }
 
 void TOrderCommands::GetOrderPackets(TOrderPacketManager& manager) {

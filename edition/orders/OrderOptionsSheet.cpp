@@ -2,10 +2,25 @@
 
 #include <QEvent>
 
+#include "foundation/translation/Texts.h"
 #include "market/settings/CXSettings.h"
 #include "ui/toolkit/forms/Form.h"
 
 namespace salvent {
+namespace {
+
+constexpr int LongestTimeout = 24 * 60 * 60;
+constexpr TText NoTimeout{"NoTurboTimeout", "Never"};
+
+void SetUpTimeout(QSpinBox* edit, int seconds) {
+  edit->setRange(0, LongestTimeout);
+  // Zero switches the step off.
+  edit->setSpecialValueText(NoTimeout());
+  edit->setAlignment(Qt::AlignRight);
+  edit->setValue(seconds);
+}
+
+}  // namespace
 
 TfrOrderOptions::TfrOrderOptions(TForm& setupDialog) : TfrBase(nullptr), fDialog(setupDialog) {
   setWindowTitle("Orders");
@@ -13,7 +28,13 @@ TfrOrderOptions::TfrOrderOptions(TForm& setupDialog) : TfrBase(nullptr), fDialog
   CloseOnSuccess->setChecked(options.CloseOnSuccess);
   DualOrderDialogs->setChecked(options.DualOrderDialogs);
   ShowQuantityFirst->setChecked(options.ShowQuantityFirst);
+  SetUpTimeout(edLockTimeout, options.TurboModeLockTimeout);
+  SetUpTimeout(edOffTimeout, options.TurboModeOffTimeout);
   SetLayout(Column{CloseOnSuccess, DualOrderDialogs, Indent(ShowQuantityFirst), Stretch()});
+  Inside(Turbo, Grid{{LockTimeout, Width(edLockTimeout, 7), LockTimeoutUnit, Stretch()},
+                     {OffTimeout, Width(edOffTimeout, 7), OffTimeoutUnit, Stretch()}});
+  LockTimeout->setBuddy(edLockTimeout);
+  OffTimeout->setBuddy(edOffTimeout);
   WhenChanged({DualOrderDialogs}, [this] { ShowQuantityFirst->setEnabled(DualOrderDialogs->isChecked()); });
   ShowQuantityFirst->setEnabled(DualOrderDialogs->isChecked());
   // The dialog hides before its owner applies the options and tells the windows of them.
@@ -30,6 +51,8 @@ void TfrOrderOptions::Save() {
   options.CloseOnSuccess = CloseOnSuccess->isChecked();
   options.DualOrderDialogs = DualOrderDialogs->isChecked();
   options.ShowQuantityFirst = ShowQuantityFirst->isChecked();
+  options.TurboModeLockTimeout = edLockTimeout->value();
+  options.TurboModeOffTimeout = edOffTimeout->value();
 }
 
 }  // namespace salvent

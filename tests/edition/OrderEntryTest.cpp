@@ -1,4 +1,5 @@
 #include <QFile>
+#include <QSpinBox>
 #include <QTabBar>
 #include <QTabWidget>
 
@@ -324,6 +325,23 @@ TEST_F(OrderEntry, LetsTheUserChooseTwoSidedDialogsInThePreferences) {
 
   EXPECT_TRUE(CXProfile().DualOrderDialogs);
   EXPECT_TRUE(CXProfile().CloseOnSuccess);
+}
+
+TEST_F(OrderEntry, LetsTheUserSetTheTurboTimeoutsAmongTheAdvancedOptions) {
+  QStringList shown;
+  Modals.Drive([&](TForm& form) {
+    auto* lock = Child<QSpinBox>(&form, "edLockTimeout");
+    if (Child<QWidget>(&form, "AdvancedPage")->isAncestorOf(lock))
+      shown << lock->text() << TextOf(&form, "edOffTimeout");
+    Fill(lock, "0");
+    Fill(&form, "edOffTimeout", "120");
+    Click(&form, "Ok");
+  });
+  Action("Preferences").Execute();
+
+  EXPECT_THAT(shown, ElementsAre("60", "300"));
+  EXPECT_EQ(CXProfile().TurboModeLockTimeout, 0);
+  EXPECT_EQ(CXProfile().TurboModeOffTimeout, 120);
 }
 
 TEST_F(OrderEntry, PutsTheQuantityAboveThePriceInBothBoxesWhenTheProfileAsks) {

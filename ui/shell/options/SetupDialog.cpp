@@ -1,5 +1,7 @@
 #include "ui/shell/options/SetupDialog.h"
 
+#include <QBoxLayout>
+
 #include "engine/UlmarManager.h"
 #include "foundation/prompts/UserPrompts.h"
 #include "foundation/translation/Translator.h"
@@ -187,6 +189,17 @@ void TdlgBaseSetup::AddCustomSheet(const QString& name, const QString& caption, 
   page->setWindowTitle(caption);
   InstallLayout(page, control, FormMargin);
   pcSetup->addTab(page, caption);
+}
+
+void TdlgBaseSetup::AddToSheet(const QString& name, QWidget* control) {
+  const auto* page = pcSetup->findChild<QWidget*>(name);
+  auto* box = page ? qobject_cast<QBoxLayout*>(page->layout()) : nullptr;
+  if (!box) throw Exception(QString("The options have no page \"%1\"").arg(name));
+  // The room at the end keeps the options at the top of the page.
+  const int last = box->count() - 1;
+  const int at = last >= 0 && box->itemAt(last)->spacerItem() ? last : box->count();
+  if (at > 0) box->insertSpacing(at, ControlSpacing);
+  box->insertWidget(at + (at > 0 ? 1 : 0), control);
 }
 
 void TdlgBaseSetup::DoShow() {

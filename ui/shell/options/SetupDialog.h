@@ -52,6 +52,8 @@ public:
   ~TdlgBaseSetup() override;
 
   void AddCustomSheet(const QString& name, const QString& caption, QWidget* control) override;
+  /// Puts the control below the options of one of the dialog's own pages, such as "AdvancedPage".
+  void AddToSheet(const QString& name, QWidget* control);
 
   /// Set before the dialog is shown: a user is known, so the pages and options of their profile are shown too.
   bool FShowUserOptions = false;
