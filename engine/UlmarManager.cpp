@@ -165,11 +165,6 @@ TTableHandle TUlmarManager::ReloadTable(TTableHandle handle, TParamsRef params) 
   return ExecutorOf(handle).ReloadTable(handle, params, false);
 }
 
-TTableHandle TUlmarManager::SetQuotesInputParams(QString tableName, const QString& fieldName, TParamsRef params) {
-  TQelExecutor& executor = DeriveExecutor(tableName);
-  return executor.ReloadQuotesWithParams(tableName, fieldName, params);
-}
-
 Variant TUlmarManager::GetOpenedTableParam(TTableHandle handle, const QString& paramName) const {
   const TOpenedTable* opening = ExecutorOf(handle).OpenedTables().FindByID(handle);
   return opening ? opening->GetParamValue(paramName) : Variant();

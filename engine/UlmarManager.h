@@ -82,8 +82,6 @@ public:
   bool LoadTableFromCache(TVynTable& table);
   /// Opens the same table with other parameters.
   TTableHandle ReloadTable(TTableHandle handle, TParamsRef params);
-  /// Replaces the order book whose parameters agree up to the field; 0 when there is none.
-  TTableHandle SetQuotesInputParams(QString tableName, const QString& fieldName, TParamsRef params);
   /// Empty for an unknown handle or name.
   Variant GetOpenedTableParam(TTableHandle handle, const QString& paramName) const;
   static void ClearTableForParams(TVynTable& table, TParamsRef params);

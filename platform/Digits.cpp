@@ -38,12 +38,6 @@ QChar TDigits::At(int position) const {
   return QLatin1Char(position >= 0 && position < Count() ? Digits[position] : '0');
 }
 
-QString TDigits::Slice(int position, int count) const {
-  QString slice;
-  for (int i = 0; i < count; ++i) slice += At(position + i);
-  return slice;
-}
-
 void TDigits::RoundTo(int count) {
   if (count >= Count()) return;
   const bool up = At(count) >= u'5';

@@ -18,8 +18,6 @@ struct TDigits {
   int Count() const { return static_cast<int>(Digits.size()); }
   /// The digit at a position counted from the first significant one; "0" on either side of the digits.
   QChar At(int position) const;
-  /// The `count` digits from that position on.
-  QString Slice(int position, int count) const;
   /// Keeps `count` significant digits, a half rounding away from zero.
   void RoundTo(int count);
   void RoundToDecimals(int decimals) { RoundTo(Exponent + decimals); }

@@ -159,10 +159,6 @@ std::int64_t TXmlNode::GetInt64Attr(QAnyStringView name, std::int64_t fallback) 
   return StrToInt64Def(GetAttr(name), fallback);
 }
 
-double TXmlNode::GetFloatAttr(QAnyStringView name, double fallback) const {
-  return StrToFloatDef(GetAttr(name), fallback, TFormatSettings::Invariant());
-}
-
 QString TXmlNode::NeedAttr(QAnyStringView name) const {
   if (const QString* value = FindAttr(name)) return *value;
   throw EXmlError(Format("Attribute \"%s\" not found in element \"%s\"", name.toString(), Name()));
@@ -184,10 +180,6 @@ void TXmlNode::SetBoolAttr(const QString& name, bool value) const {
 
 void TXmlNode::SetIntAttr(const QString& name, std::int64_t value) const {
   SetAttr(name, QString::number(value));
-}
-
-void TXmlNode::SetFloatAttr(const QString& name, double value) const {
-  SetAttr(name, VarToText(value));
 }
 
 void TXmlNode::RemoveAttr(QAnyStringView name) const {

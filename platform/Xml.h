@@ -63,13 +63,11 @@ public:
   bool GetBoolAttr(QAnyStringView name, bool fallback = false) const;
   int GetIntAttr(QAnyStringView name, int fallback = 0) const;
   std::int64_t GetInt64Attr(QAnyStringView name, std::int64_t fallback = 0) const;
-  double GetFloatAttr(QAnyStringView name, double fallback = 0) const;
   /// Throws EXmlError when the attribute is absent.
   QString NeedAttr(QAnyStringView name) const;
   void SetAttr(const QString& name, const QString& value) const;
   void SetBoolAttr(const QString& name, bool value) const;  ///< "1" or "0"
   void SetIntAttr(const QString& name, std::int64_t value) const;
-  void SetFloatAttr(const QString& name, double value) const;
   void RemoveAttr(QAnyStringView name) const;
   void RemoveAllAttrs() const;
 

@@ -90,10 +90,6 @@ void TKelmaSettingsManager::SetUserID(const QString& id) {
   if (!id.isEmpty()) Globals().Connections().Current().AddUser(id);
 }
 
-QString TKelmaSettingsManager::ApplicationID() const {
-  return fTestVersion ? fTitle + " (test)" : fTitle;
-}
-
 QString TKelmaSettingsManager::ApplicationTitle() const {
   return fTestVersion ? Format("%s (%s)", fTitle, TestVersion()) : fTitle;
 }

@@ -42,7 +42,6 @@ public:
   /// Also adds the user to those of the current connection profile.
   void SetUserID(const QString& id) override;
 
-  QString ApplicationID() const;
   QString ApplicationTitle() const;
   bool IsTestVersion() const { return fTestVersion; }
   bool IsDemoMode() const { return fDemoMode; }

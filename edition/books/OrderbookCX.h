@@ -39,7 +39,6 @@ protected:
 
 private:
   void UpdateTurboFrame();
-  void ApplySideCaptions();
 
   bool fIsSwap = false;
   bool fMarkBestQuotes = false;

@@ -60,7 +60,6 @@ public:
   void CloseTable(TTableHandle handle, bool preservePosition);
   /// The old opening is closed only with `force`, or when there are very many; and never while others use it.
   TTableHandle ReloadTable(TTableHandle handle, const TVynParams* params, bool force);
-  TTableHandle ReloadQuotesWithParams(const QString& name, const QString& fieldName, const TVynParams* params);
   static void ClearTableForParams(TVynTable& table, const TVynParams* params);
   /// The opening that a load is for; null for an information request, or when it has been closed since.
   TOpenedTable* OpeningOf(const TKelmaLoadTableJob& job) const;

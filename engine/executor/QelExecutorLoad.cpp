@@ -235,18 +235,6 @@ TTableHandle TQelExecutor::ReloadTable(TTableHandle handle, const TVynParams* pa
   return LoadTable(table.Name, {.params = params});
 }
 
-TTableHandle TQelExecutor::ReloadQuotesWithParams(const QString& name, const QString& fieldName,
-                                                  const TVynParams* params) {
-  const TKelmaIface* market = Principal().Market();
-  const TKelmaMessage* table = market ? market->Tables.Find(name) : nullptr;
-  const TKelmaField* field = table ? table->Input.Find(fieldName) : nullptr;
-  if (!field) return 0;
-  const TOpenedTable* opening = fOpenedTables.Find(*table, table->ConstructParamString(params).left(field->Offset));
-  if (!opening) return 0;
-  CloseTable(opening->ID, false);
-  return LoadTable(name, {.params = params});
-}
-
 void TQelExecutor::ClearTableForParams(TVynTable& table, const TVynParams* params) {
   TParamsFilter filter(&table);
   if (params) filter.Setup(*params);

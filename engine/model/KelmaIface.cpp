@@ -65,9 +65,4 @@ bool TKelmaIface::HasTransactionField(const QString& transactionName, const QStr
   return transaction && transaction->Input.Find(fieldName);
 }
 
-bool TKelmaIface::HasTableInputField(const QString& tableName, const QString& fieldName) const {
-  const TKelmaMessage* table = Tables.Find(tableName);
-  return table && table->Input.Find(fieldName);
-}
-
 }  // namespace salvent

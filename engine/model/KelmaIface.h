@@ -81,7 +81,6 @@ public:
   /// What the overlays map a dictionary's name to, or else the name.
   QString GetDictionary(const QString& name) const { return Dictionaries.value(name, name); }
   bool HasTransactionField(const QString& transactionName, const QString& fieldName) const;
-  bool HasTableInputField(const QString& tableName, const QString& fieldName) const;
 
   // The store.
 

@@ -103,12 +103,6 @@ TQELResult TQelClient::GetConnectionStats(TQELConnStats& stats, bool raiseOnErro
   return answer.Code;
 }
 
-bool TQelClient::ProcessMessages() const {
-  if (fState != kcsConnected) return false;
-  QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-  return true;
-}
-
 void TQelClient::ResetErrors(bool resetStats) {
   fConnectCount = 0;
   fFatalError = false;

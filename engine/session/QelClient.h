@@ -66,8 +66,6 @@ public:
 
   /// Answers at once. After QEL_CONNREJECTED and QEL_TSUNAVAIL the figures are good, and nothing is thrown.
   TQELResult GetConnectionStats(TQELConnStats& stats, bool raiseOnError) const;
-  /// One turn of the event loop, for code that waits for a job. False, at once, unless the session is connected.
-  bool ProcessMessages() const;
   void ResetErrors(bool resetStats);
 
   // The connection parameters in which a secondary session differs from the principal one.

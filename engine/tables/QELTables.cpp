@@ -42,33 +42,11 @@ void TTradeTimeTable::PrepareEventTime(TVynParams& params) {
   if (isZero && First(params.Get("CONFIRMATION")) == u'Y') params.Put("TIME", "U");
 }
 
-void TTradeTimeTable::UpdateLifeTime() const {
-  if (!UnconfirmedView || UnconfirmedView->Records().Count() == 0) return;
-  const TVynLoadScope frozen(*Table());
-  for (TVynRecord* row : UnconfirmedView->Records()) row->Modify([] {});
-}
-
-TDateTime TTradeTimeTable::GetEventLifeTime(TDateTime current, const TVynRecord* row) const {
-  return row ? std::max(row->AsTime(cTime) - TimeOf(WithoutMilliseconds(current)), 0.0) : 0;
-}
-
 TVynRecord* TTradeTimeTable::FindEvent(QChar type, QChar status) const {
   if (!Exists()) return nullptr;
   const TVynView* view = Table()->GetDefaultView();
   const int index = view->Find({type, status}, cType->Name() + ",STATUS");
   return index < 0 ? nullptr : view->Records()[index];
-}
-
-QString TUniqueSecsTable::GetAsset(const QString& secCode) const {
-  const TVynRecord* row = cAsset ? FindByKey({secCode}) : nullptr;
-  return row ? row->AsString(cAsset) : secCode;
-}
-
-bool TTrdAccTypesTable::IsDepositAccount(const TVynRecord* trdAccRow, const TVynColumn* trdAccType) const {
-  if (!trdAccRow || !trdAccType) return false;
-  if (!cDeposit || !trdAccType->IsLookupKey()) return QStringView(u"DQU").contains(trdAccRow->AsChar(trdAccType));
-  const TVynRecord* type = trdAccRow->GetAsRowC(trdAccType);
-  return type && type->AsChar(cDeposit) == u'Y';
 }
 
 QChar TSettleCodesTable::CharOf(const Variant& settleCode, const TVynColumn* column) const {

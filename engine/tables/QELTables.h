@@ -102,10 +102,6 @@ struct TTradeTimeTable : TNamedTableHelper {
   bool IsEventUnconfirmed(const TVynRecord* row) const { return row && row->AsChar(cStatus) == u'U'; }
   /// Replaces a zero time that is still to be confirmed by the engine's mark for it.
   static void PrepareEventTime(TVynParams& params);
-  /// Has the windows draw the unconfirmed events again.
-  void UpdateLifeTime() const;
-  /// The time left until the event, in whole seconds.
-  TDateTime GetEventLifeTime(TDateTime current, const TVynRecord* row) const;
   TVynRecord* FindEvent(QChar type, QChar status) const;
 
   TVynColumn* cTime = Bind("TIME");
@@ -124,17 +120,12 @@ struct TTradeTimeTable : TNamedTableHelper {
 struct TUniqueSecsTable : TNamedTableHelper {
   explicit TUniqueSecsTable(TVynStore& store) : TNamedTableHelper(store, "SECUNIQ") {}
 
-  /// The code itself when the asset is unknown.
-  QString GetAsset(const QString& secCode) const;
-
   TVynColumn* cSecCode = Bind("SECCODE");
   TVynColumn* cAsset = Bind("ASSET", caOptional);
 };
 
 struct TTrdAccTypesTable : TNamedTableHelper {
   explicit TTrdAccTypesTable(TVynStore& store) : TNamedTableHelper(store, "TRDACCTYPES", taOptional) {}
-
-  bool IsDepositAccount(const TVynRecord* trdAccRow, const TVynColumn* trdAccType) const;
 
   TVynColumn* cType = Bind("TRDACCTYPE");
   TVynColumn* cName = Bind("NAME");

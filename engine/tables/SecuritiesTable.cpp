@@ -98,10 +98,6 @@ std::optional<TFloatingRate> TSecuritiesTable::IsFloatingRateBoard(const Variant
   return IsFloatingRateBoard(boards ? boards->Records().Find({boardId}) : nullptr);
 }
 
-std::optional<TFloatingRate> TSecuritiesTable::IsFloatingRateSecurity(const TVynRecord* row) const {
-  return IsFloatingRateBoard(MasterRow(row, cSecBoard));
-}
-
 std::optional<TFixed> TSecuritiesTable::HasCounterPrice(const TVynRecord* row) const {
   if (!row || !cCounterPrice || row->GetIsNullC(cCounterPrice)) return std::nullopt;
   return row->AsFixed(cCounterPrice);

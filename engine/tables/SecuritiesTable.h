@@ -41,7 +41,6 @@ struct TSecuritiesTable : TNamedTableHelper {
   QChar InstrType(const TVynRecord* row) const;
   static std::optional<TFloatingRate> IsFloatingRateBoard(const TVynRecord* boardRow);
   std::optional<TFloatingRate> IsFloatingRateBoard(const Variant& boardId) const;
-  std::optional<TFloatingRate> IsFloatingRateSecurity(const TVynRecord* row) const;
   std::optional<TFixed> HasCounterPrice(const TVynRecord* row) const;
 
   /// These two fall back on SETTLEDATE, and throw NameNotFound without it.

@@ -100,10 +100,6 @@ double TRMCalculator::GetCorrectedPrice(const QString& asset, int days, double f
   return found ? found->GetCorrectedPrice(days, factor) : 0;
 }
 
-double TRMCalculator::ComputeAssetValue(const QString& asset, int days, double units, double factor) const {
-  return asset == BASE_CURR ? units : units * GetCorrectedPrice(asset, days, factor);
-}
-
 TRMAccount& TRMCalculator::GetAccount(const QString& account) {
   return fAccounts.try_emplace(account, *fTerms, account).first->second;
 }

@@ -58,7 +58,6 @@ public:
 
   /// An unknown asset has the price 0.
   double GetCorrectedPrice(const QString& asset, int days, double factor) const;
-  double ComputeAssetValue(const QString& asset, int days, double units, double factor) const;
 
   /// Finds or creates the account.
   TRMAccount& GetAccount(const QString& account);

@@ -303,24 +303,6 @@ const TVynRecord* TPositionsData::FindBankAcc(const Variant& bankAcc) const {
   return row;
 }
 
-TSecurityAssets TPositionsData::GetSecurityAssets(const TVynRecord& secRow) const {
-  const TSecuritiesTable& secs = *fTables.Securities;
-  TSecurityAssets assets{.Asset1 = secRow.AsString(secs.cAsset), .Asset2 = secRow.AsString(secs.cCurrencyID)};
-  const TCurrencyTable* currencies = fTables.Currencies.get();
-  if (currencies && currencies->cAsset) {
-    if (const TVynRecord* currency = currencies->Find(assets.Asset2)) {
-      assets.Asset2 = currency->AsString(currencies->cAsset);
-    }
-  }
-  const QChar type = secs.cInstrType && !secRow.GetIsNullC(secs.cInstrType) ? secRow.AsChar(secs.cInstrType) : QChar();
-  if (type == u'W') assets.Flags += sifSwap;
-  if (type == u'F') assets.Flags += sifFixing;
-  if (secs.cInstrFwd && !secRow.GetIsNullC(secs.cInstrFwd) && secRow.AsChar(secs.cInstrFwd) == u'Y') {
-    assets.Flags += sifForward;
-  }
-  return assets;
-}
-
 double TPositionsData::GetAssetCBRate(const TVynRecord* secRow) {
   const TAssetsTable& assets = fTables.Assets;
   if (!secRow || !assets.Exists() || !assets.cCBRate || !fTables.Securities) return 0;

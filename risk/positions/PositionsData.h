@@ -20,17 +20,6 @@ struct TYearDays {
 /// From the first date up to the second, which doesn't count; none when the second isn't later.
 TYearDays SplitDaysByYear(TDateTime from, TDateTime to);
 
-/// How a security trades, as the single limit sees it.
-enum class TSecInstrFlag { sifSwap, sifForward, sifFixing };
-using enum TSecInstrFlag;
-using TSecInstrFlags = FlagSet<TSecInstrFlag>;
-
-struct TSecurityAssets {
-  QString Asset1;  ///< What is bought or sold.
-  QString Asset2;  ///< What it is paid in.
-  TSecInstrFlags Flags;
-};
-
 /// The positions module's work on one store: the central rates of the assets, the settlement balances of the
 /// positions, the swaps' annual rates in the books, deals and trades, and what the risk dialogs look up. Main thread
 /// only.
@@ -64,7 +53,6 @@ public:
   QStringList GetAccountList(const QString& firm, const QString& bankAcc) const;
   /// Throws ELackOfData for none.
   const TVynRecord* FindBankAcc(const Variant& bankAcc) const;
-  TSecurityAssets GetSecurityAssets(const TVynRecord& secRow) const;
 
   Variant SwapPriceToYield(double price, const Variant& basePrice, const Variant& settleDate,
                            const TVynRecord* secRow) override;

@@ -65,14 +65,6 @@ void TSettingsStorage::EnsureLoaded() {
   if (!fDocument && CanLoad()) Load();
 }
 
-void TSettingsStorage::LoadComponent(const TPublished& object, const QString& elementName, const QString& propNames) {
-  LoadObject(Document().Child(elementName), object, propNames);
-}
-
-void TSettingsStorage::SaveComponent(const TPublished& object, const QString& elementName, const QString& propNames) {
-  SaveObject(Document().EnsureChild(elementName), object, propNames);
-}
-
 TXmlNode TSettingsStorage::ReadDocument() const {
   const TXmlNode root = LoadXmlFile(FullName());
   if (!SameText(root.Name(), fRootName)) throw EReadError("Invalid stream format");

@@ -42,9 +42,6 @@ public:
   void EnsureLoaded();
   void Unload() { fDocument = {}; }
 
-  void LoadComponent(const TPublished& object, const QString& elementName, const QString& propNames = {});
-  void SaveComponent(const TPublished& object, const QString& elementName, const QString& propNames = {});
-
 protected:
   /// The file as it is on disk now. Throws unless it is XML with this storage's root.
   TXmlNode ReadDocument() const;

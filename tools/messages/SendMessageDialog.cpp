@@ -183,13 +183,6 @@ void TdlgSendMessage::SettingsChanged() {
   if (ControlsInitialized()) PopulateToList(true);
 }
 
-QRadioButton* TdlgSendMessage::CheckedRecipient() const {
-  for (QRadioButton* radio : {Firm, User, Exchange, All, GroupOfFirms}) {
-    if (radio->isChecked()) return radio;
-  }
-  return nullptr;
-}
-
 QString TdlgSendMessage::FirmOrder(bool showName) const {
   return showName ? "FIRMNAME" : Settings().Profile().ShortFirmID ? "FIRMCODE" : "FIRMID";
 }

@@ -63,7 +63,6 @@ protected:
   bool KeyDown(const TKeyStroke& stroke) override;
 
 private:
-  QRadioButton* CheckedRecipient() const;
   void InitRecipient(QRadioButton* radio, const Variant& value);
   void PopulateToList(bool preserveSelectedFirms);
   bool FirmVisible(const TVynRecord* row) const;

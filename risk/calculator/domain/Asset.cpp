@@ -36,9 +36,4 @@ const TRMAsset& TRMAssets::Get(const QString& asset) const {
   throw ELackOfData(Format("Asset %s is not defined", asset));
 }
 
-double TRMAssets::GetFaceValueReciprocal(const QString& asset) const {
-  const TRMAsset* found = Find(asset);
-  return found ? found->FaceValueReciprocal : 1;
-}
-
 }  // namespace salvent

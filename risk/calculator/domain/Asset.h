@@ -72,9 +72,6 @@ public:
 
   /// Throws ELackOfData for an unknown asset.
   const TRMAsset& Get(const QString& asset) const;
-
-  /// 1 for an unknown asset.
-  double GetFaceValueReciprocal(const QString& asset) const;
 };
 
 }  // namespace salvent

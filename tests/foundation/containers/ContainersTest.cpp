@@ -8,9 +8,6 @@
 #include "foundation/containers/AnsiStringList.h"
 #include "foundation/containers/CardinalHash.h"
 #include "foundation/containers/CartesianTree.h"
-#include "foundation/containers/Deque.h"
-#include "foundation/containers/PointerSet.h"
-#include "foundation/containers/RedBlackTree.h"
 #include "foundation/containers/SmartList.h"
 #include "platform/CodePages.h"
 
@@ -18,7 +15,6 @@ namespace salvent {
 namespace {
 
 using testing::ElementsAre;
-using testing::ElementsAreArray;
 
 int CompareInts(int a, int b) {
   return a - b;
@@ -33,7 +29,6 @@ std::vector<int> Enumerated(const TSmartList<int>& list) {
 TEST(Sequences, AgreeWithAVectorUnderRandomChanges) {
   std::mt19937 random(1);
   std::vector<int> expected;
-  TDeque<int> deque;
   TSmartList<int> list(8, 2);
   TCartesianTree<int> tree;
 
@@ -42,12 +37,10 @@ TEST(Sequences, AgreeWithAVectorUnderRandomChanges) {
     if (expected.empty() || random() % 4 < (growing ? 3u : 1u)) {
       const int index = static_cast<int>(random() % (expected.size() + 1));
       expected.insert(expected.begin() + index, step);
-      deque.Insert(index, step);
       list.Insert(index, step);
       ASSERT_EQ(tree.IndexOf(tree.Insert(index, step)), index);
     } else {
       const int index = static_cast<int>(random() % expected.size());
-      ASSERT_EQ(deque.Delete(index), expected[index]);
       ASSERT_EQ(tree.Delete(index), expected[index]);
       ASSERT_EQ(list[index], expected[index]);
       list.Delete(index);
@@ -64,22 +57,6 @@ TEST(Sequences, AgreeWithAVectorUnderRandomChanges) {
   }
   EXPECT_THROW(tree.Insert(tree.Count() + 1, 0), EListError);
   EXPECT_THROW(list.Delete(list.Count()), EListError);
-}
-
-TEST(Deque, SortsSearchesAndMoves) {
-  TDeque<int> deque;
-  for (const int item : {20, 10, 30}) deque.AddFirst(item);
-  deque.Sort(CompareInts);
-
-  int index = -1;
-  EXPECT_TRUE(deque.Find(20, index, CompareInts));
-  EXPECT_EQ(index, 1);
-  EXPECT_FALSE(deque.Find(25, index, CompareInts));
-  EXPECT_EQ(index, 2);
-
-  deque.Move(0, 2);
-  EXPECT_EQ(deque.Remove(99), -1);
-  EXPECT_THAT(std::vector(deque.begin(), deque.end()), ElementsAre(20, 30, 10));
 }
 
 TEST(SmartList, EnumeratorsGoOnWhenTheirItemIsDeleted) {
@@ -101,14 +78,11 @@ TEST(SmartList, EnumeratorsGoOnWhenTheirItemIsDeleted) {
   }
 }
 
-TEST(Sets, AgreeWithAStandardSetUnderRandomChanges) {
+TEST(CardinalHash, AgreesWithAStandardSetUnderRandomChanges) {
   std::mt19937 random(2);
   std::vector<int> objects(200);
   std::set<int*> expected;
-  TPointerSet<int> set;
   TCardinalHash<int> hash;
-  TRedBlackTree<int*> tree;
-  tree.Duplicates = dupIgnore;
 
   for (int step = 0; step < 5000; ++step) {
     const auto index = static_cast<std::uint32_t>(random() % objects.size());
@@ -116,22 +90,13 @@ TEST(Sets, AgreeWithAStandardSetUnderRandomChanges) {
     int* object = &objects[index];
     ASSERT_EQ(hash.Get(code), expected.contains(object) ? object : nullptr);
     if (random() % 2) {
-      ASSERT_EQ(set.Append(object), expected.insert(object).second);
+      expected.insert(object);
       hash.Put(code, object);
-      tree.Insert(object);
     } else {
-      ASSERT_EQ(set.Remove(object), expected.erase(object) == 1);
+      expected.erase(object);
       hash.Remove(code);
-      tree.Remove(object);
     }
   }
-  EXPECT_EQ(std::set(set.begin(), set.end()), expected);
-  EXPECT_THAT(std::vector(tree.begin(), tree.end()), ElementsAreArray(expected));
-
-  tree.Duplicates = dupError;
-  EXPECT_THROW(tree.Insert(set[0]), EListError);
-  set.ForEach([&](int* object) { EXPECT_TRUE(set.Remove(object)); });
-  EXPECT_THROW(set[0], Exception);
 }
 
 TEST(AnsiStringList, KeepsDictionaryOrderAndItsDuplicatesPolicy) {

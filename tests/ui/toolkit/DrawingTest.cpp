@@ -6,7 +6,6 @@
 
 #include "platform/CommandLine.h"
 #include "platform/Exceptions.h"
-#include "ui/toolkit/drawing/Canvas.h"
 #include "ui/toolkit/helpers/Colors.h"
 #include "ui/toolkit/helpers/Screen.h"
 #include "ui/toolkit/helpers/TextFitting.h"
@@ -77,23 +76,6 @@ TEST(DefaultFont, FollowsTheSwitchesAndThenWhatIsInstalled) {
     EXPECT_EQ(font.GetDefaultFontSize(), size);
   }
   SetCommandLine({});
-}
-
-TEST(Canvas, DrawsSharpLinesInsideItsTargetOnly) {
-  QImage image(10, 10, QImage::Format_RGB32);
-  image.fill(Qt::white);
-  QPainter painter(&image);
-  TPXOCanvas canvas(painter, {0, 0, 5, 10});
-
-  canvas.BeginDraw();
-  canvas.InitPen(Qt::red);
-  canvas.Line(0, 3, 9, 3);
-  canvas.EndDraw();
-
-  EXPECT_EQ(image.pixelColor(4, 3), Qt::red);
-  EXPECT_EQ(image.pixelColor(4, 2), Qt::white);
-  EXPECT_EQ(image.pixelColor(5, 3), Qt::white);
-  EXPECT_EQ(canvas.PenPos(), QPoint(9, 3));
 }
 
 }  // namespace

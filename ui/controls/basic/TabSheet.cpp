@@ -13,13 +13,4 @@ QTabWidget* TKelmaTabSheet::TabControl() const {
   return parent() ? qobject_cast<QTabWidget*>(parent()->parent()) : nullptr;
 }
 
-bool TKelmaTabSheet::TabVisible() const {
-  const QTabWidget* tabs = TabControl();
-  return tabs && tabs->isTabVisible(tabs->indexOf(this));
-}
-
-void TKelmaTabSheet::SetTabVisible(bool visible) {
-  if (QTabWidget* tabs = TabControl()) tabs->setTabVisible(tabs->indexOf(this), visible);
-}
-
 }  // namespace salvent

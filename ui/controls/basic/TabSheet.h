@@ -19,9 +19,6 @@ public:
 
   /// The tab control that has the page, or null.
   QTabWidget* TabControl() const;
-
-  bool TabVisible() const;
-  void SetTabVisible(bool visible);
 };
 
 // Tabs without pages, each of which keeps a value or a pointer that it doesn't own.

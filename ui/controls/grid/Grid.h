@@ -227,8 +227,6 @@ private:
   bool HandleMarkKey(const TKeyStroke& key);
   void TypeAhead(const TKeyStroke& key);
   bool Navigate(const TKeyStroke& key);
-  void PressCell(const QMouseEvent& event);
-  void ReleaseCell(const QMouseEvent& event);
   bool IsOnCheckBox(QPoint cell, QPoint point) const;
   void ShowHint(const QHelpEvent& event);
 

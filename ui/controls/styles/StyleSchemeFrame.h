@@ -70,7 +70,6 @@ private:
   void Display(const TKelmaStyles& styles);
   void Display(const TKelmaColors& colors);
   void UpdateSample(const TKelmaColors* colors);
-  TKelmaColors* TargetColors() const;
   /// Runs an edit of the user's, unless the frame is filling its controls.
   void Edit(const std::function<void()>& change);
   void ChooseFont();

@@ -232,13 +232,6 @@ TTreeNode* TBaseNodeTree::GetNext(TTreeNode* node) {
   return nullptr;
 }
 
-TTreeNode* TBaseNodeTree::GetPrevious(TTreeNode* node) {
-  TTreeNode* sibling = node->PrevSibling();
-  if (!sibling) return node->Parent();
-  TTreeNode* below = GetLast(sibling);
-  return below ? below : sibling;
-}
-
 QTreeWidgetItem* TBaseNodeTree::Item(const TTreeNode* node) const {
   return node ? const_cast<TTreeNode*>(node) : invisibleRootItem();
 }

@@ -84,7 +84,6 @@ public:
   TTreeNode* GetFirst() { return GetChild(nullptr, 0); }
   TTreeNode* GetLast(TTreeNode* parent = nullptr);
   TTreeNode* GetNext(TTreeNode* node);
-  TTreeNode* GetPrevious(TTreeNode* node);
   TTreeNode* GetFirstChild(TTreeNode* parent) { return GetChild(parent, 0); }
   TTreeNode* GetLastChild(TTreeNode* parent);
   TTreeNode* GetNextSibling(TTreeNode* node) { return Initialized(node->NextSibling()); }

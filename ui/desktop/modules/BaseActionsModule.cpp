@@ -52,12 +52,6 @@ bool TmdlBaseActions::ActionsUpdate(TVynContextAction& action) {
   return true;
 }
 
-void TmdlBaseActions::SetActionDefaultMarket(std::initializer_list<TVynContextAction*> actions) {
-  for (TVynContextAction* action : actions) {
-    if (action->Market() == mktAnything) action->SetMarket(GetFirstMarket(KnownMarketTypes));
-  }
-}
-
 IActionsModuleHost& TmdlBaseActions::Host() const {
   if (!fHost) throw EInvalidOperation(Format("%s has no host yet", ClassName()));
   return *fHost;

@@ -37,9 +37,6 @@ public:
   TVynStore* GetMainStore() const { return Host().GetMainStore(); }
   bool ActionAccessible(TVynContextAction* action) const { return Host().ActionAccessible(action); }
 
-  /// Gives the actions that have no market the first one that the edition knows.
-  static void SetActionDefaultMarket(std::initializer_list<TVynContextAction*> actions);
-
 protected:
   /// Throws EInvalidOperation before irFormCreate.
   IActionsModuleHost& Host() const;

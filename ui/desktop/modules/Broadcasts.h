@@ -67,10 +67,6 @@ struct TInitializeDataHandlersBroadcast : TBroadcast {
   TInitializeDataHandlersBroadcast(TUlmarManager& manager, TVynStore& store)
       : TBroadcast(irInitializeDataHandlers), Manager(manager), Store(store) {}
 
-  /// Attaches the handlers, either of which may be empty, to the action's table in its session. False when the action
-  /// is not accessible or there is no such table.
-  bool AddTableHandler(TVynBrowseAction* action, TUpdateEvent handler, TRefreshEvent refresher = {}) const;
-
   TUlmarManager& Manager;
   TVynStore& Store;
 };

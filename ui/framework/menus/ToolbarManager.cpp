@@ -11,8 +11,4 @@ void TToolbarManager::Register(const QWidget* toolbar, const TToolbarProperties&
   fToolbars.insert(toolbar, properties);
 }
 
-QString TToolbarManager::ToolbarCaption(const QWidget* toolbar) const {
-  return fToolbars.value(toolbar, {.Caption = toolbar->objectName()}).Caption;
-}
-
 }  // namespace salvent

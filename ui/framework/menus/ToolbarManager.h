@@ -18,8 +18,6 @@ class TToolbarManager {
 public:
   /// Throws EListError for a toolbar that is registered already.
   void Register(const QWidget* toolbar, const TToolbarProperties& properties);
-  /// The toolbar's component name, when it isn't registered.
-  QString ToolbarCaption(const QWidget* toolbar) const;
 
 private:
   QHash<const QWidget*, TToolbarProperties> fToolbars;

@@ -45,12 +45,6 @@ bool TBrokerRefs::Active() const {
   return market && market->Options.Has(kmoClientCode) && Settings().Profile().SlashInBrokerRef;
 }
 
-void TBrokerRefs::PrepareClientCode(TVynParams& params) const {
-  if (!Active()) return;
-  SplitBrokerRef(params, "BROKERREF", "CLIENTCODE");
-  SplitBrokerRef(params, "CPBROKERREF", "CPCLIENTCODE");
-}
-
 void TBrokerRefs::SplitBrokerRef(TVynParams& params, const QString& refName, const QString& codeName) {
   const TVynParam* reference = params.Find(refName);
   if (!reference) return;

@@ -20,8 +20,6 @@ public:
   void InitializeDataHandlers(TUlmarManager& manager, TVynStore& store) override;
   void SessionClosed() override;
 
-  /// Splits the combined references of the parameters into their client codes and references.
-  void PrepareClientCode(TVynParams& params) const;
   /// A value formatter of the transactions that carry a broker reference: writes the combined text into the field.
   void FormatBrokerRef(const TKelmaMessage& message, const TKelmaField& field, const Variant& value, int decimals,
                        const TVynParams* params, QString& text) const;

@@ -200,8 +200,4 @@ bool TActionHost::ExecuteHostAction(const QString& command, TVynRecord* row) {
   return Ask(Main.BroadcastManager(), TExecuteActionBroadcast(command, nullptr, row));
 }
 
-bool TActionHost::HostActionEnabled(const QString& command) {
-  return Ask(Main.BroadcastManager(), TActionEnabledBroadcast(command));
-}
-
 }  // namespace salvent

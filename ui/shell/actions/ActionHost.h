@@ -31,7 +31,6 @@ public:
   // These answer whether a data module has taken, or offers, the command.
   bool ExecuteHostAction(const QString& command, const TVynParams& params);
   bool ExecuteHostAction(const QString& command, TVynRecord* row);
-  bool HostActionEnabled(const QString& command);
 
 private:
   bool Resolve(TVynParam& param, const TVynParams& source);

@@ -14,9 +14,6 @@
 namespace salvent {
 namespace {
 
-/// The user types that may withdraw the orders of a firm's other traders.
-constexpr std::uint32_t ManagerUserTypes = 0x08080002;
-
 /// Lets through only the rows that the user has selected.
 void FilterByUserStatus(TVynAccept& filter, TVynTable* table) {
   const TVynColumn* status = table->Columns().GetName("SYS_USERSTATUS");
@@ -95,10 +92,6 @@ void TActionRights::SwitchCurrentMarket(bool reset) {
   if (hadMarket) Main.NotifySettingsChanged();
 }
 
-void TActionRights::PrepareTraderWithdrawParams(TVynParams& params, const QString& name) const {
-  if (!Main.IsAdministrator() && (AccessManager().UserType() & ManagerUserTypes) == 0) params.Delete(name);
-}
-
 QChar TActionRights::GetInstrumentType(const IVynDisplay* display) const {
   const auto* browser = dynamic_cast<const IVynBrowser*>(display);
   const TVynRecord* security = browser ? Main.FindSecurity(browser->GetCurrent()) : nullptr;
@@ -120,10 +113,6 @@ bool TActionRights::HasAnyOrderMethod(const TVynParams& params, std::int64_t mas
 
 bool TActionRights::HasAnyOrderMethod(const TVynRecord* row, std::int64_t mask) {
   return (UlmarManager().Market()->GetBoardOrderMethods(row) & mask) != 0;
-}
-
-bool TActionRights::BrowserOpened(const TVynTable* table) {
-  return table && std::ranges::any_of(table->Views(), [](const TVynView* view) { return view->Info() != 0; });
 }
 
 void TActionRights::SetupActionOptions() {

@@ -16,8 +16,6 @@ public:
   void UpdateActionPermissions(bool force);
   void SwitchCurrentMarket(bool reset);
 
-  /// Drops the parameter that names a trader, unless the user may withdraw other traders' orders.
-  void PrepareTraderWithdrawParams(TVynParams& params, const QString& name) const;
   /// The type of the security that the window points at; '?' when there is none.
   QChar GetInstrumentType(const IVynDisplay* display) const;
   std::int64_t AvailableOrderMethods(TVynMarketType market) const;
@@ -25,8 +23,6 @@ public:
   static bool HasAnyOrderMethod(const IVynDisplay* display, std::int64_t mask);
   static bool HasAnyOrderMethod(const TVynParams& params, std::int64_t mask);
   static bool HasAnyOrderMethod(const TVynRecord* row, std::int64_t mask);
-  /// Whether a window keeps the table open.
-  static bool BrowserOpened(const TVynTable* table);
 
   void SetupActionOptions() override;
   void SessionOpening() override;

@@ -42,11 +42,6 @@ void TPluginManager::Register(std::unique_ptr<TPlugin> plugin) {
   fPlugins.push_back({std::move(plugin), fLoading});
 }
 
-TPlugin* TPluginManager::GetPlugin(const QString& name) const {
-  const TEntry* entry = Find(name);
-  return entry ? entry->Plugin.get() : nullptr;
-}
-
 bool TPluginManager::PluginSetup(const QString& name, const QString& params) const {
   const TEntry* entry = Find(name);
   if (entry) NeedExport<void(const QString&)>(entry->Package, "PluginsSetup")(params);

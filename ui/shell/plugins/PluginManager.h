@@ -25,8 +25,6 @@ public:
   void LoadPlugins(const QString& folder);
 
   void Register(std::unique_ptr<TPlugin> plugin) override;
-  /// The first of that name, or null.
-  TPlugin* GetPlugin(const QString& name) const;
   /// Hands the text to the plug-in's package. False when there is no such plug-in.
   bool PluginSetup(const QString& name, const QString& params) const;
   /// Tells the plug-ins, from the last to the first.

@@ -366,18 +366,6 @@ void TfrBrowseQuotes::SettingsChanged() {
   UpdatePriceInfo();
 }
 
-void TfrBrowseQuotes::SyncInputParam(const QString& name, bool enabled, TVynParamOptions options) {
-  const TUlmarManager* manager = TUlmarManager::Instance();
-  const Variant value = manager && GetViewID() ? manager->GetOpenedTableParam(GetViewID(), name) : Variant();
-  TVynParams& params = GetContext()->GetParams();
-  const QScopedValueRollback locked(fReloadLock, true);
-  if (!enabled || !VarAssigned(value) || VarToStr(value).isEmpty()) {
-    params.Delete(name);
-  } else {
-    params.Put(name, value).SetOptions(options);
-  }
-}
-
 void TfrBrowseQuotes::ChangeInputParams(const TVynParams& params) {
   {
     const QScopedValueRollback locked(fReloadLock, true);

@@ -46,8 +46,6 @@ public:
   /// The book's security, if the securities have it.
   TVynRecord* Security() const;
 
-  /// Copies a parameter with which the engine opened the book into the window's; an empty or null value removes it.
-  void SyncInputParam(const QString& name, bool enabled, TVynParamOptions options);
   /// Requests the book again with other input parameters, which become the window's.
   void ChangeInputParams(const TVynParams& params);
 

@@ -90,16 +90,6 @@ QString TfrmTransElemSec::CurrentSettleCode() const {
   return row && cSecsSettleCode ? row->AsString(cSecsSettleCode) : QString();
 }
 
-TDateTime TfrmTransElemSec::CurrentSettleDate1() const {
-  const TVynRecord* row = Dialog()->CurrentSecRow();
-  return row && cSecsSettleDate1 ? row->AsDate(cSecsSettleDate1) : 0;
-}
-
-TDateTime TfrmTransElemSec::CurrentSettleDate2() const {
-  const TVynRecord* row = Dialog()->CurrentSecRow();
-  return row && cSecsSettleDate2 ? row->AsDate(cSecsSettleDate2) : 0;
-}
-
 void TfrmTransElemSec::InitializeControls() {
   TdlgBaseTE* dialog = Dialog();
   if (const TVynMarketType market = dialog->GetMarketType(); market != mktAnything) {

@@ -57,8 +57,6 @@ public:
 
   // The settlement of the dialog's current security; empty or 0 without one.
   QString CurrentSettleCode() const;
-  TDateTime CurrentSettleDate1() const;
-  TDateTime CurrentSettleDate2() const;
 
   TVynLookupCombo* BoardLookup() const { return lcBoard; }
   TVynLookupCombo* SecLookup() const { return lcSec; }

@@ -47,12 +47,6 @@ void TfrmTransElemSetLimit::DisplayParams(TVynParams& params) {
   AllowBreach->setChecked(VarToStr(params.Get("ALLOWBREACH")) == "Y");
 }
 
-void TfrmTransElemSetLimit::DisplayRow(const TVynRecord* row) {
-  edExtLimit->PutValueOrClear(row ? row->GetDataN(Limit1Name) : Variant());
-  edLimit->PutValueOrClear(row ? row->GetDataN(Limit2Name) : Variant());
-  Check->setChecked(row && row->AsString(SetLimitName) == "Y");
-}
-
 void TfrmTransElemSetLimit::GatherParams(TVynParams& params) {
   TfrmBaseTransElem::GatherParams(params);
   if (fActiveEdit->Valid()) {

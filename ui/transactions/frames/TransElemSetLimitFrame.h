@@ -20,8 +20,6 @@ public:
   void GatherParams(TVynParams& params) override;
   bool InputAccepted() const override;
 
-  /// Shows a row of limits; null clears the frame.
-  void DisplayRow(const TVynRecord* row);
   void SetFormat(TNumberEditFormat format);
   bool ExternalLimit() const { return fExternalLimit; }
   void SetExternalLimit(bool external);
