@@ -160,11 +160,11 @@ TdlgViewMessage::TdlgViewMessage(QObject* owner) : TdlgViewRecord(owner) {
   }
   Memo->setReadOnly(true);
   Memo->setLineWrapMode(QPlainTextEdit::WidgetWidth);
-  connect(WordWrap, &QCheckBox::clicked, this, [this] {
+  WhenClicked(WordWrap, [this] {
     Memo->setLineWrapMode(WordWrap->isChecked() ? QPlainTextEdit::WidgetWidth : QPlainTextEdit::NoWrap);
   });
-  connect(Reply, &QPushButton::clicked, this, [this] { SendWith("TOUSER", TextOf(CurrentRow(), "FROMUSER")); });
-  connect(Forward, &QPushButton::clicked, this, [this] { SendWith("MESSAGE", fAggregator.Text()); });
+  WhenClicked(Reply, [this] { SendWith("TOUSER", TextOf(CurrentRow(), "FROMUSER")); });
+  WhenClicked(Forward, [this] { SendWith("MESSAGE", fAggregator.Text()); });
 
   SetContent(Column{Row{MailImage, Grid{{Sender, laSender}, {Reader, laReader}, {Time, laTime}}, Stretch(), Urgency},
                     Grow(MinSize(Memo, 60, 14)), WordWrap},

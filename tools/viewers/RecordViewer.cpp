@@ -26,17 +26,16 @@ int PositionOf(const TVynView* view, const TVynRecord* row) {
 TdlgViewRecord::TdlgViewRecord(QObject* owner) : TdlgBase(owner) {
   setObjectName("dlgViewRecord");
   SetCaption("Record");
-  UnmarkTimer->setObjectName("UnmarkTimer");
   UnmarkTimer->setSingleShot(true);
   UnmarkTimer->setInterval(UnmarkDelay);
-  connect(UnmarkTimer, &QTimer::timeout, this, [this] {
+  On(UnmarkTimer, &QTimer::timeout, [this] {
     if (fInteractive) MarkAsRead(fCurrentRow);
   });
-  connect(Back, &QPushButton::clicked, this, [this] {
+  WhenClicked(Back, [this] {
     GoInteractive();
     StepTo(GetPrevIndex(fIndexOfRow));
   });
-  connect(Next, &QPushButton::clicked, this, [this] {
+  WhenClicked(Next, [this] {
     GoInteractive();
     StepTo(GetNextIndex(fIndexOfRow));
   });

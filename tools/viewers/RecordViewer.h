@@ -52,7 +52,7 @@ protected:
   QPushButton* Back = AddButton("Back", "< &Back");
   QPushButton* Next = AddButton("Next", "&Next >");
   QPushButton* Close = AddButton("Close", "&Close", mrCancel);
-  QTimer* UnmarkTimer = new QTimer(this);
+  QTimer* UnmarkTimer = Add<QTimer>("UnmarkTimer");
 
 private:
   void ProcessChanges(const TVynEvent& event);

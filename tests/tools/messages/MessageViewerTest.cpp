@@ -1,7 +1,7 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QTest>
+#include <QTimer>
 
 #include "settings/Settings.h"
 #include "settings/profile/TEProfile.h"
@@ -115,7 +115,8 @@ TEST_F(MessageViewer, MarksAllPartsReadOnlyOnceTheUserWorksWithIt) {
   TdlgViewMessage* viewer = TdlgViewMessage::Instance();
   viewer->Display(Row(0), false);
   Settle();
-  QTest::qWait(700);
+  const auto* unmark = Child<QTimer>(viewer, "UnmarkTimer");
+  ASSERT_TRUE(WaitFor([&] { return !unmark->isActive(); }));
   EXPECT_TRUE(Row(1)->RowFlags().Has(rfHighlight));
 
   viewer->GoInteractive();

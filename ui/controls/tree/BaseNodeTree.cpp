@@ -5,6 +5,7 @@
 #include <QScrollBar>
 
 #include "platform/Exceptions.h"
+#include "ui/toolkit/forms/Handlers.h"
 
 namespace salvent {
 
@@ -22,8 +23,8 @@ TBaseNodeTree::TBaseNodeTree(QWidget* owner) : QTreeWidget(owner), fHeader(new T
   setUniformRowHeights(true);
   setSelectionBehavior(SelectRows);
   SetTreeOptions(toShowRoot);
-  connect(this, &QTreeWidget::itemSelectionChanged, this, [this] { Guarded([this] { Change(); }); });
-  connect(fHeader, &TNodeTreeHeader::SortChanged, this, [this] { Guarded([this] { AutoSort(); }); });
+  Connect(this, &QTreeWidget::itemSelectionChanged, this, [this] { Change(); });
+  Connect(fHeader, &TNodeTreeHeader::SortChanged, this, [this] { AutoSort(); });
 }
 
 void TBaseNodeTree::SetTreeOptions(TTreeOptions options) {

@@ -8,6 +8,7 @@
 #include <QStyledItemDelegate>
 
 #include "platform/Exceptions.h"
+#include "ui/toolkit/forms/Handlers.h"
 
 namespace salvent {
 
@@ -80,10 +81,10 @@ TTextNodeTree::TTextNodeTree(QWidget* owner) : TBaseNodeTree(owner) {
   setEditTriggers(NoEditTriggers);
   setIconSize({16, 16});
   setIndentation(14);
-  connect(&Header(), &QHeaderView::sectionClicked, this, [this](int column) {
+  Connect(&Header(), &QHeaderView::sectionClicked, this, [this](int column) {
     // The click has flipped Qt's sort mark, which is the handler's to decide.
     Header().SetSort(Header().SortColumn(), Header().SortDirection());
-    if (OnHeaderClick) Guarded([&] { OnHeaderClick(column); });
+    if (OnHeaderClick) OnHeaderClick(column);
   });
 }
 

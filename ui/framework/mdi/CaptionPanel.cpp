@@ -8,6 +8,7 @@
 #include "platform/Exceptions.h"
 #include "ui/framework/mdi/CaptionButton.h"
 #include "ui/toolkit/forms/Form.h"
+#include "ui/toolkit/forms/Handlers.h"
 
 namespace salvent {
 
@@ -20,7 +21,7 @@ TCaptionPanel::TCaptionPanel(QWidget* owner) : TCustomActiveControl(owner), fCli
   fClientArea->setCursor(Qt::ArrowCursor);
   for (const THeaderButton style : {hbClose, hbMaximize, hbMinimize}) {
     QAbstractButton* button = fButtons[static_cast<int>(style)] = new TCaptionButton(this, style);
-    connect(button, &QAbstractButton::clicked, this, [this, style] { Guarded([&] { ButtonClick(style); }); });
+    Connect(button, &QAbstractButton::clicked, this, [this, style] { ButtonClick(style); });
   }
   fFlashTimer.setInterval(200);
   connect(&fFlashTimer, &QTimer::timeout, this, &TCaptionPanel::FlashStep);
