@@ -1,5 +1,4 @@
 #include <QCheckBox>
-#include <QDir>
 #include <QPlainTextEdit>
 
 #include "settings/Settings.h"
@@ -155,10 +154,7 @@ TEST_F(ValueSetEdit, ShowsEveryTextWhole) {
   Choose(editor.Get(), "AllList", {"USDRUB_TOM"});
   Click(editor.Get(), "Add");
   EXPECT_THAT(ClippedTexts(*editor), IsEmpty());
-  if (const QString folder = qEnvironmentVariable("TEST_PICTURES"); !folder.isEmpty()) {
-    QDir().mkpath(folder);
-    editor->grab().save(folder + "/value-set-edit.png");
-  }
+  Picture(editor.Get(), "value-set-edit");
 }
 
 TEST_F(ValueSetEdit, RefusesClientCodesWhileBrokerReferencesComeFromAFile) {

@@ -1,4 +1,3 @@
-#include <QDir>
 #include <QTabBar>
 #include <QTreeWidget>
 
@@ -285,12 +284,9 @@ TEST_F(DataSets, ShowEveryTextWhole) {
   EXPECT_THAT(ClippedTexts(*dialog), IsEmpty());
   ChooseTab(dialog, 2);
   EXPECT_THAT(ClippedTexts(*dialog), IsEmpty());
-  if (const QString folder = qEnvironmentVariable("TEST_PICTURES"); !folder.isEmpty()) {
-    QDir().mkpath(folder);
-    dialog->grab().save(folder + "/data-sets-file.png");
-    ChooseTab(dialog, 0);
-    dialog->grab().save(folder + "/data-sets.png");
-  }
+  Picture(dialog, "data-sets-file");
+  ChooseTab(dialog, 0);
+  Picture(dialog, "data-sets");
 }
 
 /// The Data Sets command of a transaction dialog.

@@ -31,7 +31,7 @@ TEST_F(Browse, OpensFromABrowseActionWithLiveRowsAndTheirCount) {
   EXPECT_EQ(window->GetDataSet()->Info(), window->GetViewID());
   EXPECT_TRUE(
       WaitFor([&] { return window->Frame()->Caption() == Format("Instruments (%d)", window->Grid->RowCount()); }));
-  Picture(window->Frame(), "instruments");
+  test::Picture(window->Frame(), "instruments");
 }
 
 std::vector<double> PricesOf(const TfrBaseBrowse& window) {
@@ -186,7 +186,7 @@ TEST_F(Browse, TintsARecordThatHasJustChanged) {
 
   EXPECT_NE(colourAt(3), plain);
   EXPECT_EQ(colourAt(4), plain);
-  Picture(window->Frame(), "highlighted");
+  test::Picture(window->Frame(), "highlighted");
 }
 
 }  // namespace

@@ -48,7 +48,7 @@ TEST_F(BrowseDialogs, TableFilterKeepsTheRowsOfItsCriteriaAndCanBeSwitchedOff) {
     Fill(&dialog, "CriterionSECBOARD.Value", "CNGD");
     Fill(&dialog, "CriterionSHORTNAME.Value", "USD");
     Child<QComboBox>(&dialog, "CriterionSHORTNAME.Relation")->setCurrentText("contains");
-    Picture(&dialog, "table-filter");
+    test::Picture(&dialog, "table-filter");
     Press(&dialog, "Return");
   });
 
@@ -87,7 +87,7 @@ TEST_F(BrowseDialogs, ColumnFilterOffersTheValuesOfTheColumnToTick) {
     for (int row = 0; row < values->count(); ++row) offered.append(values->item(row)->text());
     values->findItems("SDBP", Qt::MatchExactly).front()->setCheckState(Qt::Checked);
     values->findItems("CNGD", Qt::MatchExactly).front()->setCheckState(Qt::Checked);
-    Picture(&dialog, "column-filter");
+    test::Picture(&dialog, "column-filter");
     Press(&dialog, "Return");
   });
 
@@ -139,7 +139,7 @@ TEST_F(BrowseDialogs, ColumnSearchFindsTheNextRowAndGoesRoundToTheTop) {
   Focus("SECCODE", 0);
   Modals.Drive([](TForm& dialog) {
     Fill(&dialog, "edText", "USDRUB_TOM");
-    Picture(&dialog, "column-search");
+    test::Picture(&dialog, "column-search");
     Press(&dialog, "Return");
     Press(&dialog, "Escape");
   });
@@ -155,9 +155,9 @@ TEST_F(BrowseDialogs, SetupChangesTheColumnsTheirTitlesAndTheLook) {
     Click(&dialog, "btnUp");
     Fill(&dialog, "edTitle", "Yesterday");
     Click(&dialog, "cbCheckMarks");
-    Picture(&dialog, "setup-columns");
+    test::Picture(&dialog, "setup-columns");
     Child<QTabWidget>(&dialog, "Pages")->setCurrentIndex(1);
-    Picture(&dialog, "setup-style");
+    test::Picture(&dialog, "setup-style");
     Press(&dialog, "Return");
   });
 
@@ -178,7 +178,7 @@ TEST_F(BrowseDialogs, NamedTemplatesKeepTheShapeOfTheWindow) {
     Modals.Drive([](TForm& presets) {
       Fill(&presets, "Preset", "Short");
       Click(&presets, "AsDefault");
-      Picture(&presets, "template-save");
+      test::Picture(&presets, "template-save");
       Press(&presets, "Return");
     });
     Click(&dialog, "btnSaveTemplate");

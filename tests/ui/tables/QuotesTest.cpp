@@ -86,7 +86,7 @@ TEST_F(Book, ShowsTheSellsAboveTheBuysInOneList) {
   const TVynView& source = *window->GetDataSet();
   const TVynRecord* best = source.Records()[window->BestRecNoS];
   EXPECT_EQ(best->AsDouble("PRICE"), Prices("PRICE")[sides.count('S') - 1]);
-  Picture(window->Frame(), "book-one-list");
+  test::Picture(window->Frame(), "book-one-list");
 }
 
 TEST_F(Book, ShowsTheBestOfEachSideAtTheTopSideBySide) {
@@ -102,7 +102,7 @@ TEST_F(Book, ShowsTheBestOfEachSideAtTheTopSideBySide) {
   EXPECT_LT(buys.front(), sells.front());
   EXPECT_EQ(window->Grid->Columns().Find("B_QUANTITY")->ActualCaption(), "(B) Lots");
   EXPECT_EQ(window->GetDirection(window->GetOriginIndex({window->Grid->Columns().Find("S_PRICE")->Index(), 0})), u'S');
-  Picture(window->Frame(), "book-side-by-side");
+  test::Picture(window->Frame(), "book-side-by-side");
 }
 
 TEST_F(Book, FollowsEachRefreshAndShowsTheUsersOwnOrders) {
@@ -127,7 +127,7 @@ TEST_F(Book, FollowsEachRefreshAndShowsTheUsersOwnOrders) {
   const auto best = std::ranges::find(window->Indices(), window->BestRecNoB, &TQuoteIndex::RecNo);
   ASSERT_NE(best, window->Indices().end());
   EXPECT_EQ(best->RunningSum, window->GetDataSet()->Records()[best->RecNo]->AsInt64("QUANTITY"));
-  Picture(window->Frame(), "book-own-orders");
+  test::Picture(window->Frame(), "book-own-orders");
 }
 
 TEST_F(Book, KeepsItsLayoutAndDepth) {
@@ -165,7 +165,7 @@ TEST_F(Book, TakesItsLayoutAndDepthFromTheSetupPage) {
     test::Click(&dialog, "cbPriceInfo");
     test::Click(&dialog, "rbDepth");
     test::Fill(&dialog, "seDepth", "5");
-    Picture(&dialog, "book-setup");
+    test::Picture(&dialog, "book-setup");
     test::Click(&dialog, "Ok");
   });
 
@@ -177,7 +177,7 @@ TEST_F(Book, TakesItsLayoutAndDepthFromTheSetupPage) {
   EXPECT_TRUE(test::Child(window, "PriceInfo")->isVisible());
   EXPECT_EQ(window->Frame()->Caption(), "Order Book: USDRUB_TOM, DVNQ");
   EXPECT_TRUE(test::TextOf(window, "PriceInfo").startsWith("USDRUB_TOM"));
-  Picture(window->Frame(), "book-depth");
+  test::Picture(window->Frame(), "book-depth");
 }
 
 }  // namespace

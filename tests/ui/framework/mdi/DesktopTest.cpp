@@ -5,6 +5,7 @@
 #include <gmock/gmock.h>
 
 #include "platform/Exceptions.h"
+#include "tests/ui/toolkit/support/Input.h"
 #include "ui/framework/mdi/MDIBoard.h"
 #include "ui/framework/mdi/MDIFrame.h"
 #include "ui/framework/mdi/MDILayer.h"
@@ -132,7 +133,7 @@ TEST_F(Desktop, ClosingAFrameEndsItsChildAndActivatesTheOneUsedBefore) {
 
   EXPECT_THAT(events, testing::IsSupersetOf({mdiFrameClosed, mdiFrameRemove, mdiFrameSwitch}));
   EXPECT_EQ(first->Activity(), TActivity::acComplete);
-  EXPECT_TRUE(QTest::qWaitFor([&] { return !child; }));
+  EXPECT_TRUE(test::WaitFor([&] { return !child; }));
 
   delete first->Child()->Interior();
   EXPECT_EQ(board->Item(1)->Count(), 1);

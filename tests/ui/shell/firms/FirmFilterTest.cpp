@@ -1,4 +1,3 @@
-#include <QDir>
 #include <QToolButton>
 
 #include "engine/UlmarManager.h"
@@ -9,6 +8,7 @@
 #include "store/views/VynView.h"
 #include "tests/store/support/TestTable.h"
 #include "tests/ui/shell/support/ShellTest.h"
+#include "tests/ui/toolkit/support/Legibility.h"
 #include "ui/controls/actions/BrowseAction.h"
 #include "ui/controls/lookup/LookupCombo.h"
 #include "ui/desktop/windows/Relations.h"
@@ -82,10 +82,7 @@ TEST_F(FirmFilter, TakesInTheFirmsClearedByTheChosenOneUntilTheFirmChanges) {
   EXPECT_TRUE(lowerLevel->isChecked());
   EXPECT_THAT(detail.Fields(), ElementsAre("FIRMID;CLEARINGFIRMID"));
   EXPECT_EQ(Main->Module<TBrokerRefs>().FirmFilterParams, "FIRMID;CLEARINGFIRMID");
-  if (const QString folder = qEnvironmentVariable("TEST_PICTURES"); !folder.isEmpty()) {
-    QDir().mkpath(folder);
-    Main->findChild<QWidget*>("FirmFilterToolbar")->grab().save(folder + "/firm-filter-lower-level.png");
-  }
+  Picture(Main->findChild<QWidget*>("FirmFilterToolbar"), "firm-filter-lower-level");
 
   Click(apply);
   EXPECT_FALSE(lowerLevel->isChecked());
@@ -130,10 +127,7 @@ TEST_F(OperatorsFirmFilter, AppliesAndRemovesTheFirmOfTheCurrentRowByF8) {
   Action("FilterByFirm").Update();
   EXPECT_THAT(Action("FilterByFirm").text().toStdString(), StartsWith("Apply &Firm Filter "));
 
-  if (const QString folder = qEnvironmentVariable("TEST_PICTURES"); !folder.isEmpty()) {
-    QDir().mkpath(folder);
-    Main->findChild<QWidget*>("FirmFilterToolbar")->grab().save(folder + "/firm-filter.png");
-  }
+  Picture(Main->findChild<QWidget*>("FirmFilterToolbar"), "firm-filter");
 
   Action("FilterByFirm").Execute();
   EXPECT_FALSE(Criterion().Enabled());

@@ -1,6 +1,5 @@
 #include "tests/ui/tables/support/TablesTest.h"
 
-#include <QDir>
 #include <QTest>
 
 #include "tests/ui/toolkit/support/Input.h"
@@ -45,13 +44,6 @@ void TablesTest::ClickHeader(TVynGrid& grid, const QString& column, Qt::Keyboard
   const QRect bounds = grid.GetActualCellBounds({found->Index(), -1});
   QTest::mouseClick(grid.viewport(), Qt::LeftButton, modifiers, bounds.center());
   Settle();
-}
-
-void TablesTest::Picture(QWidget* widget, const QString& name) {
-  const QString folder = qEnvironmentVariable("TEST_PICTURES");
-  if (folder.isEmpty()) return;
-  QDir().mkpath(folder);
-  widget->grab().save(folder + '/' + name + ".png");
 }
 
 }  // namespace test

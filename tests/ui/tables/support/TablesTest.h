@@ -2,6 +2,7 @@
 
 #include "tests/engine/support/TestSession.h"
 #include "tests/ui/desktop/support/FakeShell.h"
+#include "tests/ui/toolkit/support/Legibility.h"
 #include "tests/ui/toolkit/support/WindowTest.h"
 #include "ui/tables/browse/BaseBrowse.h"
 
@@ -25,8 +26,6 @@ protected:
   /// Clicks the header of the column of that mapping.
   static void ClickHeader(salvent::TVynGrid& grid, const QString& column,
                           Qt::KeyboardModifiers modifiers = Qt::NoModifier);
-  /// Saves a picture of the widget into the folder that TEST_PICTURES names, if it names one.
-  static void Picture(QWidget* widget, const QString& name);
 
   salvent::TestSession Session;
   salvent::FakeShell* Shell;

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include <QAbstractButton>
+#include <QDir>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
@@ -83,6 +84,13 @@ QStringList ClippedTexts(const QWidget& window) {
     placed.emplace_back(control, place);
   }
   return clipped;
+}
+
+void Picture(QWidget* widget, const QString& name) {
+  const QString folder = qEnvironmentVariable("PICTURES");
+  if (folder.isEmpty()) return;
+  QDir().mkpath(folder);
+  widget->grab().save(folder + '/' + name + ".png");
 }
 
 }  // namespace test

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QString>
 #include <QStringList>
 
 class QWidget;
@@ -9,5 +10,9 @@ namespace test {
 /// The shown texts of a window that a user can't read whole: a label, button, check box or group box smaller than its
 /// text needs, reaching past the window's edge or lying over another. Each entry names the control and what is wrong.
 QStringList ClippedTexts(const QWidget& window);
+
+/// Saves a picture of the widget as `name`.png into the folder that PICTURES names, when it names one, so that a
+/// developer can look at what a test has shown.
+void Picture(QWidget* widget, const QString& name);
 
 }  // namespace test
