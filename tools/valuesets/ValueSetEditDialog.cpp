@@ -9,7 +9,6 @@
 
 #include "engine/UlmarManager.h"
 #include "foundation/translation/Texts.h"
-#include "settings/access/AccessManager.h"
 #include "settings/valuesets/ExternalValueSet.h"
 #include "settings/valuesets/ValueSetRows.h"
 #include "settings/valuesets/ValueSets.h"
@@ -17,6 +16,7 @@
 #include "store/tables/VynTable.h"
 #include "store/views/VynBookmarks.h"
 #include "store/views/VynView.h"
+#include "tools/valuesets/DefaultLookup.h"
 #include "ui/desktop/shell/DefaultGridStyler.h"
 #include "ui/framework/dialogs/TaskDialogs.h"
 #include "ui/toolkit/helpers/Controls.h"
@@ -39,7 +39,6 @@ constexpr TText EmptySetShortPrompt{"ValueSetConsts", "EmptySetShortPrompt",
                                     "Press \"Delete\" or \"Delete All\" button to choose records"};
 
 constexpr QRgb MemoTextColor = 0xFF808080;
-constexpr int MinDropDownCount = 8;
 
 void SetGridColumns(TVynGrid* grid, const QStringList& fields) {
   grid->BatchLayout([&] {
@@ -156,16 +155,12 @@ void TdlgValueSetEdit::Setup(TVynViewPtr view, const TValueSet& set, const QStri
   SelList->SetOption(tgoFitWidth, true);
   FView->SetOnAccept([this](TVynView* v, TVynRecord* row, bool& accept) { accept = NotSelectedFilter(v, row); });
 
-  if (set.Id() == vstClientCodes && AccessManager().UserRoleSafe() == "UserTrdAcc") {
+  if (DefaultIsTyped(set)) {
     lcDefault->SetStyle(lcsDropDown);
     lcDefault->setMaxLength(12);
   }
   DefaultPanel->setVisible(set.HasDefaults());
-  if (set.HasDefaults()) {
-    lcDefault->SetColumnsHeader(info.displayFields.size() > 1);
-    lcDefault->SetListFields(info.displayFields.join(u';'));
-    lcDefault->SetKeyField(info.idFields.join(u','));
-  }
+  if (set.HasDefaults()) ListDefaultsOf(*lcDefault, info);
   UpdateControls(defaultValue);
   CheckDefault();
 }
@@ -204,10 +199,7 @@ QString TdlgValueSetEdit::GetRowKey(const TVynRecord* row) const {
 }
 
 Variant TdlgValueSetEdit::GetDefaultValue() const {
-  if (lcDefault->Style() == lcsDropDown && lcDefault->KeyValue().IsEmpty() && !lcDefault->Text().isEmpty()) {
-    return lcDefault->Text();
-  }
-  return lcDefault->KeyValue();
+  return DefaultIn(*lcDefault);
 }
 
 std::vector<TVynRecord*> TdlgValueSetEdit::ChosenRows(const TVynGrid* grid) const {
@@ -330,9 +322,7 @@ void TdlgValueSetEdit::CheckDefault() {
   if (!FSet || !FSet->HasDefaults()) return;
   const Variant value = GetDefaultValue();
   if (fValues && !value.IsEmpty() && !fValues->Contains(VarToStr(value))) lcDefault->SetKeyValue({});
-  if (const TVynView* list = lcDefault->ListSource()) {
-    lcDefault->SetDropDownCount(std::max(list->Records().Count(), MinDropDownCount));
-  }
+  FitDefaultsList(*lcDefault);
 }
 
 void TdlgValueSetEdit::UpdateActions() {

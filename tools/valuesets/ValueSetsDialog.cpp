@@ -14,7 +14,6 @@
 #include "foundation/translation/Texts.h"
 #include "platform/Streams.h"
 #include "settings/Settings.h"
-#include "settings/access/AccessManager.h"
 #include "settings/storage/NamedStorages.h"
 #include "settings/valuesets/ExternalValueSet.h"
 #include "settings/valuesets/ValueSetRows.h"
@@ -22,6 +21,7 @@
 #include "store/model/VynStore.h"
 #include "store/tables/VynTable.h"
 #include "store/views/VynView.h"
+#include "tools/valuesets/DefaultLookup.h"
 #include "tools/valuesets/ValueSetEditDialog.h"
 #include "ui/desktop/shell/DefaultGridStyler.h"
 #include "ui/framework/dialogs/DialogParams.h"
@@ -53,7 +53,6 @@ constexpr TText FileLoadError{"ValueSetConsts", "FileLoadError", "Error loading 
 constexpr QRgb MemoTextColor = 0xFF808080;
 constexpr QRgb UnassignedBoardColor = 0xFF808080;
 constexpr QRgb AssignedBoardColor = 0xFF000000;
-constexpr int MinDropDownCount = 8;
 constexpr char RootName[] = "datasets";
 
 /// The caption of a set's file in the messages: "FileName" followed by the set's id, or the set's caption.
@@ -499,21 +498,17 @@ void TdlgValueSets::CreateViews() {
     Selected->SetOption(tgoFitWidth, true);
   }
   if (FDefaultsListActive && chosen) {
-    lcDefault->SetColumnsHeader(info.displayFields.size() > 1);
-    lcDefault->SetListFields(info.displayFields.join(u';'));
-    lcDefault->SetKeyField(info.idFields.join(u','));
+    ListDefaultsOf(*lcDefault, info);
     if (FValueList) {
       lcDefault->SetListSource(FSelectedView.get());
     } else {
       FDefaultsView = FCurrentTable->Select(info.displayFields.join(u','), info.filter, BoardFilter());
       lcDefault->SetListSource(FDefaultsView.get());
     }
-    const bool typed = FValueSet->Id() == vstClientCodes && AccessManager().UserRoleSafe() == "UserTrdAcc";
+    const bool typed = DefaultIsTyped(*FValueSet);
     lcDefault->SetStyle(typed ? lcsDropDown : lcsDropDownList);
     lcDefault->setMaxLength(typed ? 12 : 32767);
-    if (const TVynView* list = lcDefault->ListSource()) {
-      lcDefault->SetDropDownCount(std::max(list->Records().Count(), MinDropDownCount));
-    }
+    FitDefaultsList(*lcDefault);
   }
   lcDefault->SetKeyValue(FDefaultValue);
   if (const TExternalValueSet* external = ExternalSet()) AutoLoad->setChecked(external->AutoLoad());
@@ -657,10 +652,8 @@ void TdlgValueSets::ClearAllValueSets() {
 
 void TdlgValueSets::DefaultChanged() {
   if (fCreatingViews || !FValueSet) return;
-  const QString text = lcDefault->Style() == lcsDropDown && lcDefault->KeyValue().IsEmpty()
-                           ? lcDefault->Text()
-                           : VarToStr(lcDefault->KeyValue());
-  FDefaultValue = text.isEmpty() ? Variant() : lcDefault->KeyValue().IsEmpty() ? Variant(text) : lcDefault->KeyValue();
+  const Variant value = DefaultIn(*lcDefault);
+  FDefaultValue = VarToStr(value).isEmpty() ? Variant() : value;
   for (const QString& board : FSelectedBoards) FValueSet->Defaults().SetDefault(board, FDefaultValue);
   UpdateTabImages();
   InvalidateBoardList();
