@@ -11,7 +11,6 @@
 #include "foundation/prompts/ProgressIndicator.h"
 #include "foundation/translation/Texts.h"
 #include "platform/Exceptions.h"
-#include "platform/FormatSettings.h"
 #include "store/criteria/RecordParams.h"
 #include "store/model/VynStore.h"
 #include "store/tables/VynTable.h"
@@ -42,9 +41,6 @@ constexpr TText AcceptNoOrder{"AcceptNoOrder", "There are no orders that can be 
 constexpr TText AcceptPacketClearQ{"AcceptPacketClearQ", "Clear packet before adding accept orders?"};
 constexpr TText SaveToPacketClearQ{"SaveToPacketClearQ", "Clear packet before saving orders?"};
 constexpr TText AcceptPacketClearT{"AcceptPacketClearT", "Order packet already contains %d %[order;orders]."};
-
-constexpr int CsvFilter = 1;
-constexpr int TextFilter = 2;
 
 /// Set for the order book of quotes, whose rows are accepted by their quote numbers.
 constexpr std::int64_t QuoteNegotiation = 0x8000000;
@@ -236,13 +232,9 @@ bool TdlgBaseAcceptPacket::OverwritePacket() {
 bool TdlgBaseAcceptPacket::ChooseFile(QString& fileName, QChar& delimiter) {
   SaveDialog->FileName.clear();
   if (!SaveDialog->Execute()) return false;
-  if (SaveDialog->FilterIndex() == CsvFilter) {
-    delimiter = FormatSettings().ListSeparator;
-  } else if (SaveDialog->FilterIndex() == TextFilter) {
-    delimiter = u'\t';
-  } else {
-    return false;
-  }
+  const std::optional<QChar> chosen = PacketDelimiter(SaveDialog->FilterIndex());
+  if (!chosen) return false;
+  delimiter = *chosen;
   fileName = SaveDialog->FileName;
   return true;
 }

@@ -51,6 +51,14 @@ protected:
 
 }  // namespace
 
+std::optional<QChar> PacketDelimiter(int filterIndex) {
+  switch (filterIndex) {
+    case CsvFilter: return FormatSettings().ListSeparator;
+    case TextFilter: return u'\t';
+    default: return std::nullopt;
+  }
+}
+
 void SavePacketFile(const QString& fileName, TVynView& view, const QStringList& columns, QChar delimiter) {
   TPacketExporter exporter(&view, columns);
   exporter.SetDelimiter(delimiter);
@@ -284,16 +292,10 @@ void TfrmBaseOrderPacket::SaveClick() {
   if (!dialog->Execute()) return;
   QStringList columns;
   GetColumns(columns);
-  QChar delimiter;
-  if (dialog->FilterIndex() == CsvFilter) {
-    delimiter = FormatSettings().ListSeparator;
-  } else if (dialog->FilterIndex() == TextFilter) {
-    delimiter = u'\t';
-  } else {
-    return;
-  }
+  const std::optional<QChar> delimiter = PacketDelimiter(dialog->FilterIndex());
+  if (!delimiter) return;
   const TWaitCursor wait;
-  SavePacketFile(dialog->FileName, *Grid->View(), columns, delimiter);
+  SavePacketFile(dialog->FileName, *Grid->View(), columns, *delimiter);
 }
 
 void TfrmBaseOrderPacket::LoadClick() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <vector>
 
 #include <QPushButton>
@@ -104,6 +105,9 @@ private:
   TVynPointer<TVynTable> fTable;
 };
 
+/// The delimiter of the kind of packet file chosen by its 1-based index in a file dialog that offers CSV first and tab
+/// separated text second: the list separator, or a TAB; none for any other kind.
+std::optional<QChar> PacketDelimiter(int filterIndex);
 /// Writes a packet's rows, leaving out those of the provision calculation.
 void SavePacketFile(const QString& fileName, TVynView& view, const QStringList& columns, QChar delimiter);
 
