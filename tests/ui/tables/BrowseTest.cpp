@@ -34,6 +34,15 @@ TEST_F(Browse, OpensFromABrowseActionWithLiveRowsAndTheirCount) {
   test::Picture(window->Frame(), "instruments");
 }
 
+TEST_F(Browse, ShowsEveryColumnTitleWholeAndNoColumnThatTheTableLacks) {
+  TfrBaseBrowse* window = Open(Declare("Boards", {.table = "BOARDS", .fields = "BOARDID,PERIOD,MARKETID,STATUS"}));
+  EXPECT_EQ(window->Grid->ColCount(), 3);
+  for (const TVynGridColumn* column : window->Grid->Columns().Items()) {
+    const QString title = column->ActualCaption();
+    EXPECT_GE(column->Width(), window->Grid->fontMetrics().horizontalAdvance(title)) << title.toStdString();
+  }
+}
+
 std::vector<double> PricesOf(const TfrBaseBrowse& window) {
   std::vector<double> prices;
   for (const TVynRecord* row : window.GetDataSet()->Records()) prices.push_back(row->GetDataN("PREVPRICE").ToDouble());

@@ -81,7 +81,7 @@ int TVynGridColumn::OptimalWidth(int milliseconds) const {
   TVynGrid& grid = VynGrid();
   int width = DefaultWidth();
   if (fBinding) {
-    width = WidestCell(milliseconds > 0 ? milliseconds : UsualBudget);
+    width = std::max(WidestCell(milliseconds > 0 ? milliseconds : UsualBudget), CaptionWidth());
     if (IVynRender* renderer = grid.AllowedRenderer(fBinding)) renderer->Adjust(width);
   }
   if (grid.OnOptimize) grid.OnOptimize(this, width);

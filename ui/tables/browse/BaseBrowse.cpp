@@ -109,7 +109,8 @@ void TfrBaseBrowse::ApplyOptions() {
   Grid->SetHeaderOptions(header);
 }
 
-/// The fields of the action in their order, or else every column that the table shows; never the hidden fields.
+/// The fields of the action in their order, or else every column that the table shows; never the hidden fields, nor
+/// those that the exchange's table lacks.
 void TfrBaseBrowse::BindColumns() {
   const TVynTable* table = SourceTable();
   QStringList fields = fBrowseContext->GetFields();
@@ -122,7 +123,7 @@ void TfrBaseBrowse::BindColumns() {
   Grid->BatchLayout([&] {
     Grid->Columns().Clear();
     for (const QString& field : fields) {
-      if (IsFieldVisible(hidden, field)) Grid->Columns().Add(field);
+      if (IsFieldVisible(hidden, field) && (!table || table->Columns().Find(field))) Grid->Columns().Add(field);
     }
   });
 }
