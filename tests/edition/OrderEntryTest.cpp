@@ -1,4 +1,5 @@
 #include <QFile>
+#include <QLabel>
 #include <QSpinBox>
 #include <QTabBar>
 #include <QTabWidget>
@@ -16,6 +17,7 @@
 #include "store/views/VynBookmarks.h"
 #include "store/views/VynView.h"
 #include "tests/edition/support/EditionTest.h"
+#include "tests/ui/toolkit/support/Legibility.h"
 #include "ui/controls/lookup/LookupCombo.h"
 #include "ui/transactions/frames/TransElemPricePMLFrame.h"
 #include "ui/transactions/frames/TransElemQtyFrame.h"
@@ -464,6 +466,42 @@ TEST_F(OrderEntry, SendsASwapOrderAsALimitOrderAtSplitPrices) {
   EXPECT_EQ(sent.at("MKTLIMIT"), "L");
   EXPECT_EQ(sent.at("SPLITFLAG"), "S");
   EXPECT_EQ(sent.at("PRICEYIELDENTERTYPE"), "P");
+}
+
+TEST_F(OrderEntry, ShowsASwapsValueOnOneLineAndKeepsTheRowsOfTheTwoBoxesInLine) {
+  ASSERT_TRUE(WaitFor([this] { return Focus({{"SECBOARD", "DVNQ"}, {"SECCODE", "USD_TODTOM"}}); }));
+  QString value;
+  std::vector<int> lines;
+  QStringList clipped;
+  std::vector<int> offsets;
+  for (const QString side : {"", "Buy"}) {
+    CXProfile().DualOrderDialogs = !side.isEmpty();
+    Modals.Drive([&](TForm& form) {
+      // The sell side of the two-sided dialog is left empty, so its information is a line shorter.
+      Fill(&form, "frmQty" + side + ".edQty", "250");
+      QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+      const auto* info = Child<QLabel>(&form, "frmQty" + side + ".LotSize");
+      value = info->text().section(u'\n', 1);
+      const QFontMetrics metrics(info->font());
+      const int flags = int(info->alignment()) | (info->wordWrap() ? Qt::TextWordWrap : 0);
+      lines.push_back(metrics.boundingRect(info->contentsRect(), flags, info->text()).height() / metrics.lineSpacing());
+      clipped += ClippedTexts(*Child<QWidget>(&form, "frmQty" + side));
+      if (!side.isEmpty()) {
+        for (const char* row : {"frmHidden%1", "frmPosition%1", "frmTrdAccFirm%1"}) {
+          const auto top = [&](const char* box) { return Child<QWidget>(&form, QString(row).arg(box))->y(); };
+          offsets.push_back(top("Sell") - top("Buy"));
+        }
+      }
+      Picture(&form, side.isEmpty() ? "swap-value" : "swap-dual");
+      Click(&form, "Cancel");
+    });
+    Press(Main->focusWidget(), "F2");
+  }
+
+  EXPECT_EQ(value, "Value: 25,000,000 US dollar");
+  EXPECT_THAT(lines, Each(2)) << "the lot size, and the value with its currency";
+  EXPECT_THAT(clipped.join("\n").toStdString(), IsEmpty());
+  EXPECT_THAT(offsets, Each(0));
 }
 
 }  // namespace

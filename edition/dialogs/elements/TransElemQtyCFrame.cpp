@@ -56,12 +56,14 @@ TfrmTransElemQtyC::TfrmTransElemQtyC(QWidget* owner) : TfrmTransElemQtyA(owner) 
   MaxQty->setToolTip(MaxQtyHint());
   Max->hide();
   MaxQty->hide();
-  // The value of a large quantity in a long currency name doesn't fit beside the quick quantities in one line.
-  LotSize->setWordWrap(true);
-  const TLayoutItem buttons =
-      Spaced(Grid{{Buttons[0], Buttons[1], Buttons[2]}, {Buttons[3], Buttons[4], Buttons[5]}}, 1);
-  SetLayout(Row{Column{Field(Qty, Row{Width(edQty, 12), CalcMaxQty, Stretch()}), Field(nullptr, LotSize),
-                       Field(nullptr, Row{Max, MaxQty, Stretch()})},
+  // The quick quantities are only as wide as their amounts, so that the order's value and its currency keep to one
+  // line beside them. The value's line is kept while there is no quantity: the rows below stay where they are, and
+  // those of the two boxes of a two-sided dialog in line.
+  LotSize->setMinimumHeight(2 * LotSize->fontMetrics().lineSpacing());
+  const auto button = [this](int index) { return Width(Buttons[index], 6); };
+  const TLayoutItem buttons = Spaced(Grid{{button(0), button(1), button(2)}, {button(3), button(4), button(5)}}, 1);
+  SetLayout(Row{Grow(Column{Field(Qty, Row{Width(edQty, 12), CalcMaxQty, Stretch()}),
+                            Field(nullptr, MinWidth(LotSize, 28)), Field(nullptr, Row{Max, MaxQty, Stretch()})}),
                 Aligned(buttons, Qt::AlignTop)});
   WhenClicked(CalcMaxQty, &TfrmTransElemQtyC::CalcMaxQtyClick);
   CalcMaxQty->installEventFilter(this);
