@@ -32,8 +32,11 @@ TTEGlobals::TTEGlobals(TKelmaSettingsManager& manager)
       fAnalyticsID(NewGuid()) {}
 
 void TTEGlobals::Load() {
-  if (FindCmdLineSwitch("resetconfig", "-") || !TryReadDocument()) GetDefaultConfig(fSettings.ProgramFolder());
-  TSettingsStorage::Load();
+  // A damaged file is set aside by the first load, and the shipped one takes its place.
+  if (FindCmdLineSwitch("resetconfig", "-") || !DoLoad(true)) {
+    GetDefaultConfig(fSettings.ProgramFolder());
+    TSettingsStorage::Load();
+  }
 
   const TXmlNode options = Document().EnsureChild("options");
   AutoLogon = AnalyticsEnabled = true;

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include <QFile>
 #include <QFileInfo>
 
 #include "foundation/prompts/UserPrompts.h"
@@ -16,6 +17,15 @@ namespace {
 
 constexpr TText SettingsLoadError{"SettingsLoadError", "Error loading application settings from file \"%s\": %s"};
 constexpr TText SettingsSaveError{"SettingsSaveError", "Error saving application settings into file"};
+constexpr TText SettingsDamaged{"SettingsDamaged", "Some of your settings could not be read"};
+constexpr TText SettingsSetAside{
+    "SettingsSetAside",
+    "The file \"%s\" is damaged, so the terminal goes on without what it held. The file has been kept as \"%s\": to "
+    "get those settings back, repair it and give it its old name while the terminal is closed."};
+constexpr TText SettingsLeftAlone{
+    "SettingsLeftAlone",
+    "The file \"%s\" is damaged, so the terminal goes on without what it held, and it won't save your settings into "
+    "that file. To get them back, repair it while the terminal is closed; to start afresh, move it away."};
 
 bool AskToRetry(const QString& failure) {
   if (UserPrompts().Terminating()) return false;
@@ -57,8 +67,21 @@ bool TSettingsStorage::DoLoad(bool createIfBad) {
   } catch (const Exception& error) {
     if (!createIfBad) throw Exception(SettingsLoadError(FullName(), error.Message()));
     fDocument = EmptyDocument();
+    if (!fKeepFile && FileExists()) SetAside(error.Message());
     return false;
   }
+}
+
+void TSettingsStorage::SetAside(const QString& failure) {
+  const QString file = FullName();
+  QString aside = file + ".damaged";
+  for (int copy = 2; QFileInfo::exists(aside); ++copy) aside = file + ".damaged-" + QString::number(copy);
+  fKeepFile = !QFile::rename(file, aside);
+  if (UserPrompts().Terminating()) return;
+  UserPrompts().Show({.kind = mtWarning,
+                      .message = SettingsDamaged(),
+                      .content = fKeepFile ? SettingsLeftAlone(file) : SettingsSetAside(file, aside),
+                      .report = failure});
 }
 
 void TSettingsStorage::EnsureLoaded() {
@@ -72,6 +95,7 @@ TXmlNode TSettingsStorage::ReadDocument() const {
 }
 
 bool TSettingsStorage::WriteDocument(const TXmlNode& root) const {
+  if (fKeepFile) return false;
   while (true) {
     try {
       SaveXmlFile(root, FullName());
@@ -83,6 +107,7 @@ bool TSettingsStorage::WriteDocument(const TXmlNode& root) const {
 }
 
 void TSettingsStorage::GetDefaultConfig(const QString& folder) const {
+  if (fKeepFile) return;
   WriteFile(FullName(), ReadFile(WithTrailingSlash(folder) + fFileName));
 }
 

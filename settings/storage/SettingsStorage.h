@@ -32,7 +32,7 @@ public:
   /// A storage that was never loaded nor asked for its document has nothing to save.
   bool CanSave(bool relativeOnly = false) const { return fDocument && CanLoad(relativeOnly); }
 
-  /// A missing, damaged or foreign file gives an empty document.
+  /// A missing, damaged or foreign file gives an empty document; one that is there is first set aside.
   virtual void Load() { DoLoad(true); }
   /// Replaces the file atomically. A failure is put to the user, who may retry; it is never thrown.
   virtual void Save() { WriteDocument(Document()); }
@@ -40,24 +40,32 @@ public:
   bool DoLoad(bool createIfBad);
   /// Loads the file unless that has been done or isn't possible yet.
   void EnsureLoaded();
-  void Unload() { fDocument = {}; }
+  void Unload() {
+    fDocument = {};
+    fKeepFile = false;
+  }
 
 protected:
   /// The file as it is on disk now. Throws unless it is XML with this storage's root.
   TXmlNode ReadDocument() const;
-  /// Returns false when the user gave up on a failure.
+  /// Returns false when the user gave up on a failure, or when the file is a damaged one that has to stay.
   bool WriteDocument(const TXmlNode& root) const;
-  /// Copies the file of this name in `folder` over the storage's own.
+  /// Copies the file of this name in `folder` over the storage's own, unless that is a damaged one that has to stay.
   void GetDefaultConfig(const QString& folder) const;
   TXmlNode EmptyDocument() const { return TXmlNode::Create(fRootName); }
   bool FileExists() const;
 
 private:
+  /// Renames a file that can't be read, so that what it holds is never written over, and tells the user where it is.
+  /// One that can't be renamed stays, and is then not written.
+  void SetAside(const QString& failure);
+
   TSettingsManager& fManager;
   QString fFileName;
   QString fRootName;
   TStorageScope fScope;
   TXmlNode fDocument;
+  bool fKeepFile = false;
 };
 
 }  // namespace salvent

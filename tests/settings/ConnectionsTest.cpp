@@ -25,6 +25,8 @@ TEST_F(Connections, StartFromTheShippedFileWhenDamagedOrReset) {
   Plant("config.xml", "<config><network name=");
   EXPECT_THAT(Names(), ElementsAre("Default"));
   EXPECT_EQ(List().Current().Kind, dllBridge);
+  EXPECT_EQ(ReadFile(settings.Folder + "config.xml.damaged"), "<config><network name=");
+  EXPECT_EQ(prompts.Shown.size(), 1u);
 
   Settings().Globals().LastUser = "0042";
   const QString id = Settings().Globals().AnalyticsID();

@@ -9,6 +9,7 @@ namespace {
 using testing::ElementsAre;
 using testing::HasSubstr;
 using testing::IsEmpty;
+using testing::Not;
 using testing::ThrowsMessage;
 
 using Storages = SettingsTest;
@@ -51,13 +52,35 @@ TEST_F(Storages, EachUserHasOwnLayoutsAndAllShareTheFilters) {
   EXPECT_EQ(Settings().Filters().Document().ChildCount(), 0);
 }
 
-TEST_F(Storages, AForeignFileGivesAnEmptyDocument) {
-  Plant("filters.xml", "<other><Table/></other>");
-  TKelmaFilters& filters = Settings().Filters();
+TEST_F(Storages, ADamagedOrForeignFileIsKeptAsideAndNeverWrittenOver) {
+  for (const QByteArray& content : {QByteArray("<layouts><Layout Name='Morning'>"),
+                                    QByteArray("<other><Layout/></other>"), QByteArray("\0\1binary", 8)}) {
+    Plant("Profiles/ann/layout.xml", content);
+    Settings().SetUserID("ann");
+    TKelmaLayouts& layouts = Settings().Layouts();
+    const QString file = layouts.FullName();
 
-  EXPECT_EQ(filters.Document().Name(), "filters");
-  EXPECT_EQ(filters.Document().ChildCount(), 0);
-  EXPECT_THAT([&] { filters.DoLoad(false); }, ThrowsMessage<Exception>(HasSubstr("Invalid stream format")));
+    EXPECT_EQ(layouts.Document().Name(), "layouts");
+    EXPECT_EQ(layouts.Document().ChildCount(), 0);
+    layouts.Find("Evening", true);
+    Settings().SetUserID({});
+
+    EXPECT_EQ(ReadFile(file + ".damaged"), content);
+    EXPECT_TRUE(Stored("Profiles/ann/layout.xml").FindChild("Layout", "Name", "Evening"));
+    ASSERT_EQ(prompts.Shown.size(), 1u);
+    EXPECT_EQ(prompts.Shown[0].message, "Some of your settings could not be read");
+    EXPECT_THAT(prompts.Shown[0].content.toStdString(), HasSubstr(file.toStdString() + ".damaged"));
+    EXPECT_THAT(prompts.Shown[0].report.toStdString(), Not(IsEmpty()));
+    QFile::remove(file + ".damaged");
+    prompts.Shown.clear();
+  }
+
+  // An earlier damaged copy stays too.
+  Plant("filters.xml", "<filters>");
+  Plant("filters.xml.damaged", "earlier");
+  Settings().Filters().Document();
+  EXPECT_EQ(ReadFile(settings.Folder + "filters.xml.damaged"), "earlier");
+  EXPECT_EQ(ReadFile(settings.Folder + "filters.xml.damaged-2"), "<filters>");
 }
 
 TEST_F(Storages, AFailedSaveIsRetriedWhenTheUserAsks) {
