@@ -52,19 +52,27 @@ TEST_F(Terminal, FindsTheDesktopAsItWasLeftAtTheNextStart) {
       << WindowCodes(*Main).join(',').toStdString();
 }
 
-TEST_F(Terminal, LogsOnWhenTheStoredDesktopIsDamaged) {
+TEST_F(Terminal, LogsOnWhenTheStoredDesktopIsDamagedAndKeepsItUnderAName) {
   Settings().SetUserID(simulator::kTrader.id);
   const TXmlNode stored = Settings().Layouts().Find({}, true);
   stored.AppendElement("Desktop");
   stored.AppendElement("Board").AppendElement("Active").SetText("the third");
+  const QString damaged = XmlToText(stored.Child("Board"));
   Settings().Layouts().Save();
   Settings().SetUserID({});
 
   LogOn();
 
   EXPECT_TRUE(Main->AllowedToOpenTables());
-  EXPECT_THAT(Modals.LastText().toStdString(), Not(IsEmpty()));
+  EXPECT_THAT(Modals.LastText().toStdString(), HasSubstr("kept among your saved desktops"));
+  EXPECT_THAT(Modals.LastText().toStdString(), HasSubstr("Last session (not loaded)"));
   EXPECT_THAT(WindowCodes(*Main), IsEmpty());
+
+  LogOff();
+  Settings().SetUserID(simulator::kTrader.id);
+  EXPECT_THAT(Settings().Layouts().Enum(), ElementsAre("Last session (not loaded)"));
+  EXPECT_EQ(XmlToText(Settings().Layouts().Find("Last session (not loaded)", false).Child("Board")), damaged);
+  EXPECT_TRUE(Settings().Layouts().Find({}, false));
 }
 
 TEST_F(Terminal, OpensEveryTableThatItOffersTheTrader) {

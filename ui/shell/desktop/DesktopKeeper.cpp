@@ -6,6 +6,7 @@
 #include "foundation/translation/Texts.h"
 #include "foundation/xml/XmlUtils.h"
 #include "platform/CommandLine.h"
+#include "platform/Format.h"
 #include "platform/Text.h"
 #include "settings/Settings.h"
 #include "settings/access/AccessManager.h"
@@ -28,6 +29,11 @@ constexpr TText InvalidDesktopFile{"InvalidDesktopFile", "Invalid desktop file f
 constexpr TText LoadDefaultDesktop{"LoadDefaultDesktop", "Choose default desktop layout"};
 constexpr TText ImportLayoutFiles{"ImportLayoutFiles", "XML Files (*.xml)|*.xml|Any Files (*.*)|*"};
 constexpr TText ExportLayoutFiles{"ExportLayoutFiles", "XML Files (*.xml)|*.xml|Any Files (*.*)|*"};
+constexpr TText UnloadedDesktop{"UnloadedDesktop", "Last session (not loaded)"};
+constexpr TText UnloadedDesktopTitle{"UnloadedDesktopTitle", "The desktop of your last session could not be loaded"};
+constexpr TText UnloadedDesktopKept{
+    "UnloadedDesktopKept",
+    "It is kept among your saved desktops as \"%s\", and the terminal starts on an empty one. The reason: %%s"};
 
 /// Black and the three colours above it, and any transparent one, stand for no colour of its own.
 constexpr QRgb LastReservedColor = 0xFF000003;
@@ -139,7 +145,7 @@ void TDesktopKeeper::LoadDefaultLayout() {
   Main.MDIManager().Load(NewLayout(), mdiNormal);
 }
 
-bool TDesktopKeeper::SecureLoadLayout(const TXmlNode& layout) {
+bool TDesktopKeeper::SecureLoadLayout(const TXmlNode& layout, const QString& headline, const QString& aftermath) {
   const TXmlNode backup = NewLayout();
   SaveLayout(backup);
   try {
@@ -149,7 +155,12 @@ bool TDesktopKeeper::SecureLoadLayout(const TXmlNode& layout) {
     return true;
   } catch (const std::exception& error) {
     if (!Guarded([&] { LoadLayout(backup); })) Guarded([this] { LoadDefaultLayout(); });
-    if (!dynamic_cast<const EAbort*>(&error)) MessageDlg(&Main, ExceptionMessage(error), mtError, {mrClose});
+    if (dynamic_cast<const EAbort*>(&error)) return false;
+    if (headline.isEmpty()) {
+      MessageDlg(&Main, ExceptionMessage(error), mtError, {mrClose});
+    } else {
+      MessageDlg(&Main, headline, mtError, {mrClose}, {.contentText = Format(aftermath, ExceptionMessage(error))});
+    }
     return false;
   }
 }
@@ -169,8 +180,15 @@ void TDesktopKeeper::LoadSessionLayout(bool allowSupplied) {
   } else if (file) {
     SecureLoadLayout(LoadXMLDocumentElement(*file));
   } else if (const TXmlNode stored = Settings().Layouts().Find({}, false)) {
-    // A window that can't come back must not cost the user the logon, nor the rest of the desktop.
-    SecureLoadLayout(stored);
+    // A window that can't come back must not cost the user the logon, nor the rest of the desktop. A desktop that
+    // can't come back at all is kept under a name, so that saving this session's doesn't replace it.
+    QString keptAs = UnloadedDesktop();
+    for (int copy = 2; Settings().Layouts().Find(keptAs, false); ++copy)
+      keptAs = UnloadedDesktop() + ' ' + QString::number(copy);
+    if (!SecureLoadLayout(stored, UnloadedDesktopTitle(), UnloadedDesktopKept(keptAs))) {
+      stored.SetAttr("Type", "custom");
+      stored.SetAttr("Name", keptAs);
+    }
   } else if (!allowSupplied || !LoadSuppliedLayout()) {
     LoadDefaultLayout();
   }
