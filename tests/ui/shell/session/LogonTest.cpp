@@ -114,6 +114,22 @@ TEST_F(Logon, AVanishingGatewayOffersToKeepTheWindowsUntilLogout) {
   EXPECT_FALSE(Main->Session.OfflineMode);
 }
 
+TEST_F(Logon, RefusesAUserIdThatWouldLeadOutOfItsFolder) {
+  Start();
+  EnterPassword(Modals, "../TRADER", "trader");
+  Modals.Answer(mrClose);
+  Modals.Answer(mrCancel);
+
+  Action("Connect").Execute();
+
+  Await([this] { return Modals.Shown().size() == 3; });
+  EXPECT_THAT(Modals.Shown()[1].text.toStdString(), HasSubstr("../TRADER"));
+  EXPECT_THAT(Modals.Shown()[1].text.toStdString(), HasSubstr("is not valid"));
+  EXPECT_EQ(Modals.Shown()[2].className, "TdlgTELogon");
+  EXPECT_EQ(Main->UlmarManager().State(), kcsDisconnected);
+  EXPECT_NE(Settings().Globals().LastUser, "../TRADER");
+}
+
 TEST_F(Logon, CancellingTheDialogStartsNothingAndKeepsWhatWasTyped) {
   Start();
   Modals.Drive([](TForm& logon) {
