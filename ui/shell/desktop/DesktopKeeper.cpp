@@ -177,8 +177,8 @@ void TDesktopKeeper::LoadSessionLayout(bool allowSupplied) {
     SecureLoadLayout(LoadXMLDocumentElement(QDir(Main.Session.OfflinePath).filePath("layout.xml")));
   } else if (!Main.Session.LastUsedLayout) {
     LoadDefaultLayout();
-  } else if (file) {
-    SecureLoadLayout(LoadXMLDocumentElement(*file));
+  } else if (file && SecureLoadLayout(LoadXMLDocumentElement(*file))) {
+    // A file that can't be loaded leaves the user's own desktop to come back, as it would without one.
   } else if (const TXmlNode stored = Settings().Layouts().Find({}, false)) {
     // A window that can't come back must not cost the user the logon, nor the rest of the desktop. A desktop that
     // can't come back at all is kept under a name, so that saving this session's doesn't replace it.

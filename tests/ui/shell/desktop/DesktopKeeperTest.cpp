@@ -1,6 +1,8 @@
 #include <QDir>
 #include <QFile>
+#include <QScopeGuard>
 
+#include "platform/CommandLine.h"
 #include "settings/Settings.h"
 #include "settings/access/AccessManager.h"
 #include "settings/storage/NamedStorages.h"
@@ -64,6 +66,20 @@ TEST_F(Desktop, RefusesWhatIsNoLayoutAndKeepsTheDesktopThatWasThere) {
     EXPECT_EQ(Modals.LastText(), "Invalid desktop file format") << content.toStdString();
     EXPECT_THAT(SheetNames(*Main), Contains("Dollars"));
   }
+}
+
+TEST_F(Desktop, ComesBackAsTheUserLeftItWhenTheFileOfTheCommandLineIsDamaged) {
+  TDesktopKeeper& keeper = Keeper();
+  Main->MDIManager().Board(0)->Append("Dollars", -1, {});
+  keeper.SaveSessionLayout();
+  keeper.LoadDefaultLayout();
+  SetCommandLine({"-layout", WriteFile("<Layout><Board><Sheets><Sheet Name=")});
+  const auto restore = qScopeGuard([] { SetCommandLine({}); });
+
+  keeper.LoadSessionLayout(false);
+
+  EXPECT_EQ(Modals.LastText(), "Invalid desktop file format");
+  EXPECT_THAT(SheetNames(*Main), Contains("Dollars"));
 }
 
 TEST_F(Desktop, IsEmptyForALayoutWithoutItsDesktopPart) {
