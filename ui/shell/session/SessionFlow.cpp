@@ -36,6 +36,11 @@ constexpr TText PwdChangeNow{"PwdChangeNow", "Change Password Now..."};
 constexpr TText PwdChangeLater{"PwdChangeLater", "Later"};
 constexpr TText LoadTableError{"LoadTableError", "Error loading table \"%s\" for \"%s\" security"};
 constexpr TText SecNotFoundError{"SecNotFoundError", "Probably, security has expired."};
+constexpr TText UntrustedCertificate{"UntrustedCertificate", "The server's certificate is not trusted"};
+constexpr TText UntrustedCertificateHint{
+    "UntrustedCertificateHint",
+    "The terminal did not connect, as it can't confirm that the server is the one it should be. Ask your administrator "
+    "to install the certificate of the authority that signed the server's on this computer, then log in again."};
 constexpr TText TableLowMemCaption{"TableLowMemCaption", "Number of records in the \"%s\" table reached the limit"};
 constexpr TText TableLowMemDescrip{"TableLowMemDescrip",
                                    "Obsolete records will be replaced with new ones as long as possible. Then addition "
@@ -244,6 +249,13 @@ void TSessionFlow::ReportJobFailure(TQelClient& sender, TKelmaJob& job) {
 void TSessionFlow::DisplayJobError(TKelmaJob& job) {
   QString instruction = job.ErrorClass;
   QString content = job.ErrorMsg == job.ErrorClass ? QString() : job.ErrorMsg;
+  QString details = job.ErrorDetails();
+  // The cipher's own words go to the details; the user is told what they mean.
+  if (job.JobType == kjtConnect && job.ErrorMsg.contains("certificate verify failed")) {
+    instruction = UntrustedCertificate();
+    content = UntrustedCertificateHint();
+    details = job.ErrorMsg + '\n' + details;
+  }
   if (const TKelmaLoadTableJob* load = BadSecurityLoad(job)) {
     const QString code = SecurityCodeOf(job, UlmarManager().SingleBoardMarket());
     instruction = LoadTableError(load->TableCaption(), code);
@@ -262,7 +274,7 @@ void TSessionFlow::DisplayJobError(TKelmaJob& job) {
   ShowSessionReport({.mainInstruction = instruction,
                      .text = BeforeBlankLine(content),
                      .icon = warning ? mtWarning : mtError,
-                     .moreParameter = std::make_unique<TdpMemo>(job.ErrorDetails())},
+                     .moreParameter = std::make_unique<TdpMemo>(details)},
                     job.JobType == kjtConnect);
 }
 

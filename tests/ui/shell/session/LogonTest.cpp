@@ -171,7 +171,8 @@ TEST_F(Logon, AnUntrustedCertificateIsReportedAndTheDialogComesBack) {
   Action("Connect").Execute();
 
   ASSERT_TRUE(WaitFor([this] { return Modals.Shown().size() == 3; }));
-  EXPECT_THAT(Modals.Shown()[1].text.toStdString(), HasSubstr("certificate verify failed"));
+  EXPECT_THAT(Modals.Shown()[1].text.toStdString(), HasSubstr("The server's certificate is not trusted"));
+  EXPECT_THAT(Modals.Shown()[1].text.toStdString(), HasSubstr("Ask your administrator"));
   EXPECT_EQ(Modals.Shown()[2].className, "TdlgTELogon");
   EXPECT_EQ(Main->UlmarManager().State(), kcsDisconnected);
 }
