@@ -36,6 +36,10 @@ constexpr TText PwdChangeNow{"PwdChangeNow", "Change Password Now..."};
 constexpr TText PwdChangeLater{"PwdChangeLater", "Later"};
 constexpr TText LoadTableError{"LoadTableError", "Error loading table \"%s\" for \"%s\" security"};
 constexpr TText SecNotFoundError{"SecNotFoundError", "Probably, security has expired."};
+constexpr TText MissingLibraryHint{
+    "MissingLibraryHint",
+    "The terminal can't reach the exchange without this part of it. Install the terminal again, or ask your "
+    "administrator to, then log in again."};
 constexpr TText UntrustedCertificate{"UntrustedCertificate", "The server's certificate is not trusted"};
 constexpr TText UntrustedCertificateHint{
     "UntrustedCertificateHint",
@@ -250,8 +254,11 @@ void TSessionFlow::DisplayJobError(TKelmaJob& job) {
   QString instruction = job.ErrorClass;
   QString content = job.ErrorMsg == job.ErrorClass ? QString() : job.ErrorMsg;
   QString details = job.ErrorDetails();
-  // The cipher's own words go to the details; the user is told what they mean.
-  if (job.JobType == kjtConnect && job.ErrorMsg.contains("certificate verify failed")) {
+  // The system's and the cipher's own words go to the details; the user is told what they mean.
+  if (job.ErrorSource == "LoadQELApi") {
+    content = MissingLibraryHint();
+    details = job.ErrorMsg + '\n' + details;
+  } else if (job.JobType == kjtConnect && job.ErrorMsg.contains("certificate verify failed")) {
     instruction = UntrustedCertificate();
     content = UntrustedCertificateHint();
     details = job.ErrorMsg + '\n' + details;

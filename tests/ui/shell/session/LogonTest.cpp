@@ -4,6 +4,7 @@
 #include <QLineEdit>
 
 #include "engine/UlmarManager.h"
+#include "engine/jobs/ConnectJob.h"
 #include "settings/Settings.h"
 #include "settings/access/AccessManager.h"
 #include "settings/connections/Globals.h"
@@ -13,6 +14,7 @@
 #include "ui/shell/dialogs/LogonDialog.h"
 #include "ui/shell/options/ValidataFrame.h"
 #include "ui/shell/session/Connecting.h"
+#include "ui/shell/session/SessionFlow.h"
 
 namespace salvent {
 namespace {
@@ -128,6 +130,19 @@ TEST_F(Logon, RefusesAUserIdThatWouldLeadOutOfItsFolder) {
   EXPECT_EQ(Modals.Shown()[2].className, "TdlgTELogon");
   EXPECT_EQ(Main->UlmarManager().State(), kcsDisconnected);
   EXPECT_NE(Settings().Globals().LastUser, "../TRADER");
+}
+
+TEST_F(Logon, AMissingClientLibraryIsExplainedWithTheSystemsWordsInTheDetails) {
+  Start();
+  TKelmaConnectJob job({}, dllBridge, 0, true);
+  job.Failed(QEL_NOTSUPPORTED, R"(Error loading module "/opt/bridge/libvandrel.so")",
+             "/opt/bridge/libvandrel.so: cannot open shared object file", "LoadQELApi");
+  Modals.Answer(mrClose);
+
+  Main->Module<TSessionFlow>().DisplayJobError(job);
+
+  EXPECT_THAT(Modals.LastText().toStdString(), HasSubstr("Error loading module"));
+  EXPECT_THAT(Modals.LastText().toStdString(), HasSubstr("Install the terminal again"));
 }
 
 TEST_F(Logon, CancellingTheDialogStartsNothingAndKeepsWhatWasTyped) {
