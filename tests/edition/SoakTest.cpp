@@ -22,6 +22,8 @@ using namespace testing;
 
 /// How long a run is and how it goes: SALVENT_SOAK_STEPS (40 by default, a few seconds) and SALVENT_SOAK_SEED. A seed
 /// names one sequence of actions; which order a withdrawal finds and which request a cut strikes follow the timing.
+/// In the default run a cut waits for an order that finds its link already dropped, so the order's resend breaks and
+/// the server is given up once.
 struct TSoakRun {
   static TSoakRun FromEnvironment() {
     const auto number = [](const char* name, int fallback) {
@@ -29,7 +31,7 @@ struct TSoakRun {
       const int value = qEnvironmentVariableIntValue(name, &ok);
       return ok ? value : fallback;
     };
-    return {.Steps = number("SALVENT_SOAK_STEPS", 40), .Seed = static_cast<unsigned>(number("SALVENT_SOAK_SEED", 1))};
+    return {.Steps = number("SALVENT_SOAK_STEPS", 40), .Seed = static_cast<unsigned>(number("SALVENT_SOAK_SEED", 4))};
   }
 
   int Steps;
