@@ -10,6 +10,7 @@
 #include "edition/orders/OrderPacketFrame.h"
 #include "foundation/translation/Texts.h"
 #include "market/settings/CXSettings.h"
+#include "risk/positions/OrderRisk.h"
 #include "settings/Settings.h"
 #include "settings/profile/TEProfile.h"
 #include "store/model/VynStore.h"
@@ -17,6 +18,7 @@
 #include "store/views/VynBookmarks.h"
 #include "store/views/VynView.h"
 #include "tests/edition/support/EditionTest.h"
+#include "tests/foundation/support/ScriptedPrompts.h"
 #include "tests/ui/toolkit/support/Legibility.h"
 #include "ui/controls/lookup/LookupCombo.h"
 #include "ui/transactions/frames/TransElemPricePMLFrame.h"
@@ -271,6 +273,35 @@ TEST_F(OrderEntry, ShowsTheOrdersCommissionAndSingleLimitOnRequest) {
   EXPECT_EQ(commission, "9.20");
   EXPECT_EQ(requantified, "--") << "another quantity outdates both figures";
   EXPECT_EQ(cleared, "- -");
+}
+
+TEST_F(OrderEntry, SaysSoWhereTheRiskDataIsMissingAndNeverShowsNoLimit) {
+  ScriptedPrompts prompts;
+  QString figures;
+  bool maxQtyShown = true;
+  Modals.Drive([&](TForm& form) {
+    Child<TVynLookupCombo>(&form, "frmTrdAcc.lcTrdAcc")->SetKeyValue(simulator::kTrader.account);
+    Fill(form.findChild<TfrmTransElemPricePML*>()->PriceEdit(), "92");
+    Fill(&form, "frmQty.edQty", "1");
+    ASSERT_TRUE(WaitFor([] { return OrderRisk() && OrderRisk()->Ready(); }, 30'000));
+    // The firm's single limit drops out of the store.
+    TVynTable& positions = *Main->MainStore().Tables().Find("POSITIONS");
+    for (int row = positions.Records().Count() - 1; row >= 0; --row) {
+      if (positions.Records()[row]->AsString("TAG") == "UTSL") positions.Records()[row]->Delete();
+    }
+    Click(&form, "frmCommission.CalcCommission");
+    EXPECT_TRUE(WaitFor([&] { return prompts.Shown.size() == 1; }));
+    figures = TextOf(&form, "frmCommission.lbLimitDelta") + " | " + TextOf(&form, "frmCommission.lbLimitAfter");
+    Click(&form, "frmQty.CalcMaxQty");
+    EXPECT_TRUE(WaitFor([&] { return prompts.Shown.size() == 2; }));
+    maxQtyShown = Child<QLabel>(&form, "frmQty.MaxQty")->isVisible();
+    Click(&form, "Cancel");
+  });
+  Press(Main->focusWidget(), "F2");
+
+  EXPECT_EQ(figures, "calculation n/a | calculation n/a");
+  EXPECT_FALSE(maxQtyShown);
+  for (const TUserPrompt& shown : prompts.Shown) EXPECT_EQ(shown.message, "Could not perform calculations");
 }
 
 TEST_F(OrderEntry, EntersBothSidesOfATwoSidedOrderWithdrawingTheActiveBuyOrdersFirst) {
