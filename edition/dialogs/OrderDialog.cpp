@@ -22,6 +22,7 @@
 #include "ui/transactions/frames/TransElemSecFrame.h"
 #include "ui/transactions/frames/TransElemSettleInfoFrame.h"
 #include "ui/transactions/frames/TransElemSwapFrames.h"
+#include "ui/transactions/frames/TransElemTimeFrames.h"
 #include "ui/transactions/frames/TransElemTrdAccGroupFrame.h"
 #include "ui/transactions/frames/TransElemValueFrame.h"
 
@@ -59,6 +60,8 @@ void TdlgOrderBase::FormCreate() {
   // Where orders name clients, the broker's reference holds none.
   if (TOrderAccount::ClientCodesInUse(*this)) RemoveFrame(frmClientRef);
   if (!frmCcpTradeType->Supported()) RemoveFrame(frmCcpTradeType);
+  // An exchange whose orders don't expire by themselves takes no lifetime.
+  if (!HasTransactionField("LIFETIME")) RemoveFrame(frmLifeTime);
   TdlgMarkedBuySell::FormCreate();
   Account.Start(*this);
   ConfirmationOverridable = true;
@@ -89,9 +92,9 @@ void TdlgOrderBase::CompleteOrder(TVynParams& params) {
 TdlgTransOrder::TdlgTransOrder(const TTransDialogArgs& args) : TdlgOrderBase(args) {
   SetCaption("Enter Order");
   TransactionName = TransactionFor(IsAdministrator());
-  SetContent(Column{frmSec, frmMktLimit, frmPrice, frmWaPrice, frmQty, frmHidden, frmValue, frmImmCancel, frmSplitFlag,
-                    frmMember, frmTrdAccFirm, frmClientRef, frmTrdAcc, frmSettleInfo, frmCalcProvision, frmCcpTradeType,
-                    frmRmCheck, frmCommission});
+  SetContent(Column{frmSec, frmMktLimit, frmPrice, frmWaPrice, frmQty, frmHidden, frmValue, frmLifeTime, frmImmCancel,
+                    frmSplitFlag, frmMember, frmTrdAccFirm, frmClientRef, frmTrdAcc, frmSettleInfo, frmCalcProvision,
+                    frmCcpTradeType, frmRmCheck, frmCommission});
 }
 
 QString TdlgTransOrder::ConfirmPrompt() {
@@ -141,9 +144,9 @@ TdlgTransOrderSwap::TdlgTransOrderSwap(const TTransDialogArgs& args) : TdlgOrder
   // The near leg of a swap sells what the far leg buys back.
   BuyTab->setText("Sell/Buy");
   SellTab->setText("Buy/Sell");
-  SetContent(Column{frmSec, frmPrice, frmYield, frmQty, frmHidden, frmPositionSWAP, frmMember, frmTrdAccFirm,
-                    frmClientRef, frmTrdAcc, frmSettleInfo, frmCalcProvision, frmCcpTradeType, frmRmCheck,
-                    frmCommission});
+  SetContent(Column{frmSec, frmPrice, frmYield, frmQty, frmHidden, frmLifeTime, frmPositionSWAP, frmMember,
+                    frmTrdAccFirm, frmClientRef, frmTrdAcc, frmSettleInfo, frmCalcProvision, frmCcpTradeType,
+                    frmRmCheck, frmCommission});
 }
 
 QString TdlgTransOrderSwap::ConfirmPrompt() {

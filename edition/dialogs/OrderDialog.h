@@ -12,6 +12,7 @@ class TfrmTransElemCommission;
 class TfrmTransElemFirm;
 class TfrmTransElemHidden;
 class TfrmTransElemImmCancel;
+class TfrmTransElemLifeTime;
 class TfrmTransElemMember;
 class TfrmTransElemMktLimitVWAP;
 class TfrmTransElemPositionSWAP;
@@ -50,6 +51,7 @@ protected:
   TfrmTransElemPriceC* frmPrice = Add<TfrmTransElemPriceC>("frmPrice");
   TfrmTransElemQtyC* frmQty = Add<TfrmTransElemQtyC>("frmQty");
   TfrmTransElemHidden* frmHidden = Add<TfrmTransElemHidden>("frmHidden");
+  TfrmTransElemLifeTime* frmLifeTime = Add<TfrmTransElemLifeTime>("frmLifeTime");
   TfrmTransElemMember* frmMember = Add<TfrmTransElemMember>("frmMember");
   TfrmTransElemFirm* frmTrdAccFirm = Add<TfrmTransElemFirm>("frmTrdAccFirm");
   TfrmTransElemClientRef* frmClientRef = Add<TfrmTransElemClientRef>("frmClientRef");
