@@ -433,6 +433,32 @@ TEST_F(OrderEntry, GivesALoadedPacketRowTheUsersFirmAsTheFirmOfItsAccount) {
   EXPECT_THAT(firms, ElementsAre(simulator::kTrader.firm));
 }
 
+TEST_F(OrderEntry, LoadsSwapPacketRowsWithoutTheModesThatASwapOrderAlwaysHas) {
+  // Neither kind of packet needs the account, which may come from the firm.
+  const QByteArray modeless = "SECBOARD\tSECCODE\tBUYSELL\tPRICE\tQUANTITY\n";
+  std::map<std::string, int> loaded;
+  for (const auto& [kind, security] : {std::pair{"ORDER_SWAP", "USD_TODTOM"}, std::pair{"ORDER", "USDRUB_TOM"}}) {
+    const QString path = TestSettings.Folder + kind + ".txt";
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(modeless + "DVNQ\t" + security + "\tB\t0.03\t1\n");
+    file.close();
+    Modals.Drive([&](TForm& editor) {
+      const auto pages = editor.findChildren<TfrmOrderPacket*>();
+      const auto page = std::ranges::find(pages, QString(kind), &TfrmOrderPacket::TransName);
+      ASSERT_NE(page, pages.end());
+      Child<QTabWidget>(&editor, "Packets")->setCurrentWidget(*page);
+      Modals.ChooseFile(path, 2);
+      Click(Child<QPushButton>(*page, "Load"));
+      loaded[kind] = Main->MainStore().Tables().GetTable(QString("SYS_PKT_") + kind)->Records().Count();
+      Click(&editor, "Cancel");
+    });
+    Action("OrderPacket").Execute();
+  }
+
+  EXPECT_THAT(loaded, ElementsAre(Pair("ORDER", 0), Pair("ORDER_SWAP", 1)));
+}
+
 TEST_F(OrderEntry, SavesTheMarkedOwnOrdersToTheirPacketAndOpensItsPage) {
   const std::string first = PlaceOrder("92", "2");
   ASSERT_FALSE(first.empty());
