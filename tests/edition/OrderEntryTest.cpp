@@ -348,6 +348,32 @@ TEST_F(OrderEntry, EntersBothSidesOfATwoSidedOrderWithdrawingTheActiveBuyOrdersF
   EXPECT_EQ(Simulator.Transactions("ORDER")[2].params.at("PRICEYIELDENTERTYPE"), "P");
 }
 
+TEST_F(OrderEntry, FillsOnlyTheSideOfACopiedOrderInTheTwoSidedDialog) {
+  Main->ExecuteNoUI("ORDER",
+                    {{"SECBOARD", "DVNQ"},
+                     {"SECCODE", "USDRUB_TOM"},
+                     {"BUYSELL", "S"},
+                     {"PRICE", 93.0},
+                     {"QUANTITY", 3},
+                     {"ACCOUNT", simulator::kTrader.account}},
+                    {Main.Get(), [](TKelmaJob&) {}});
+  ASSERT_TRUE(WaitFor([this] { return ActiveOrders().size() == 1; }));
+  ShowActive(Main.Get());
+  Action("Orders").Execute();
+  ASSERT_TRUE(WaitFor([this] { return Focus({{"BUYSELL", "S"}}) && Action("CopyOrder").isEnabled(); }));
+  CXProfile().DualOrderDialogs = true;
+  QStringList shown;
+  Modals.Drive([&](TForm& form) {
+    for (const char* field : {"frmPriceBuy.edPrice", "frmQtyBuy.edQty", "frmPriceSell.edPrice", "frmQtySell.edQty"}) {
+      shown << TextOf(&form, field);
+    }
+    Click(&form, "Cancel");
+  });
+  Action("CopyOrder").Execute();
+
+  EXPECT_THAT(shown, ElementsAre("", "", "93.0000", "3"));
+}
+
 TEST_F(OrderEntry, LetsTheUserChooseTwoSidedDialogsInThePreferences) {
   EXPECT_FALSE(CXProfile().DualOrderDialogs);
   Modals.Drive([](TForm& form) {
