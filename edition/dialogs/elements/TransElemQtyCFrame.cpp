@@ -66,7 +66,6 @@ TfrmTransElemQtyC::TfrmTransElemQtyC(QWidget* owner) : TfrmTransElemQtyA(owner) 
                             Field(nullptr, MinWidth(LotSize, 28)), Field(nullptr, Row{Max, MaxQty, Stretch()})}),
                 Aligned(buttons, Qt::AlignTop)});
   WhenClicked(CalcMaxQty, &TfrmTransElemQtyC::CalcMaxQtyClick);
-  CalcMaxQty->installEventFilter(this);
 }
 
 void TfrmTransElemQtyC::InitializeControls() {
