@@ -2,6 +2,7 @@
 #include "edition/dialogs/elements/TransElemSecCFrame.h"
 #include "engine/UlmarManager.h"
 #include "engine/jobs/KelmaJob.h"
+#include "engine/model/KelmaIface.h"
 #include "market/accounts/DefaultAccount.h"
 #include "market/members/TransElemMemberFrame.h"
 #include "market/settings/CXSettings.h"
@@ -176,6 +177,33 @@ TEST_F(OrderElements, LetEachSideOfATwoSidedOrderTakeTheAccountOfItsOwnFirm) {
 
   EXPECT_THAT(buyAccounts, ElementsAre(kLarchfieldAccount));
   EXPECT_THAT(sellAccounts, ElementsAre(simulator::kRival.account));
+}
+
+TEST_F(OrderElements, SendTheFirmsDefaultAccountWhereOrdersNameNoClient) {
+  Open(simulator::kRival);
+  Main->UlmarManager().Market()->Options.Exclude(kmoClientCode);
+  bool accountChoosable = true, clientRefOffered = false;
+  WithDialog(
+      [&](TForm& form) {
+        accountChoosable = form.findChild<QWidget*>("frmTrdAcc") != nullptr;
+        clientRefOffered = form.findChild<QWidget*>("frmClientRef") != nullptr;
+        Fill(form.findChild<TfrmTransElemPriceBase*>()->PriceEdit(), "92");
+        Fill(&form, "frmQty.edQty", "1");
+        // The firm's accounts load first.
+        ASSERT_TRUE(WaitFor([&] {
+          dynamic_cast<TdlgBaseTE&>(form).UpdateActions();
+          return Child<QWidget>(&form, "Ok")->isEnabled();
+        }));
+        Click(&form, "Ok");
+      },
+      {mrYes});
+
+  ASSERT_TRUE(WaitFor([this] { return Simulator.Transactions("ORDER").size() == 1; }));
+  EXPECT_FALSE(accountChoosable);
+  EXPECT_TRUE(clientRefOffered) << "the broker's reference names the client";
+  EXPECT_EQ(Simulator.Transactions("ORDER")[0].params.at("ACCOUNT"), simulator::kRival.account);
+  EXPECT_THAT(Modals.Texts().join('\n').toStdString(), Not(HasSubstr(simulator::kRival.account)))
+      << "the account is not the user's to confirm";
 }
 
 TEST_F(OrderElements, AskAnOperatorBeforeCopyingAnOrderOfAUserWhoDoesntEnterTheFirmsOrders) {
