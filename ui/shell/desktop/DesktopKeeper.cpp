@@ -29,6 +29,8 @@ constexpr TText InvalidDesktopFile{"InvalidDesktopFile", "Invalid desktop file f
 constexpr TText LoadDefaultDesktop{"LoadDefaultDesktop", "Choose default desktop layout"};
 constexpr TText ImportLayoutFiles{"ImportLayoutFiles", "XML Files (*.xml)|*.xml|Any Files (*.*)|*"};
 constexpr TText ExportLayoutFiles{"ExportLayoutFiles", "XML Files (*.xml)|*.xml|Any Files (*.*)|*"};
+constexpr TText DesktopLeftAsItWas{"DesktopLeftAsItWas",
+                                   "Your desktop is left as it was. Choose another desktop or file to load."};
 constexpr TText UnloadedDesktop{"UnloadedDesktop", "Last session (not loaded)"};
 constexpr TText UnloadedDesktopTitle{"UnloadedDesktopTitle", "The desktop of your last session could not be loaded"};
 constexpr TText UnloadedDesktopKept{
@@ -157,7 +159,7 @@ bool TDesktopKeeper::SecureLoadLayout(const TXmlNode& layout, const QString& hea
     if (!Guarded([&] { LoadLayout(backup); })) Guarded([this] { LoadDefaultLayout(); });
     if (dynamic_cast<const EAbort*>(&error)) return false;
     if (headline.isEmpty()) {
-      MessageDlg(&Main, ExceptionMessage(error), mtError, {mrClose});
+      MessageDlg(&Main, ExceptionMessage(error), mtError, {mrClose}, {.contentText = DesktopLeftAsItWas()});
     } else {
       MessageDlg(&Main, headline, mtError, {mrClose}, {.contentText = Format(aftermath, ExceptionMessage(error))});
     }

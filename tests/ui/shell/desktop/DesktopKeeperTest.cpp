@@ -63,7 +63,9 @@ TEST_F(Desktop, RefusesWhatIsNoLayoutAndKeepsTheDesktopThatWasThere) {
 
   for (const QByteArray& content : {QByteArray("<Desktop/>"), QByteArray("<Layout><Desktop>"), QByteArray()}) {
     EXPECT_FALSE(keeper.SecureLoadLayout(TDesktopKeeper::LoadXMLDocumentElement(WriteFile(content))));
-    EXPECT_EQ(Modals.LastText(), "Invalid desktop file format") << content.toStdString();
+    EXPECT_EQ(Modals.LastText(),
+              "Invalid desktop file format\nYour desktop is left as it was. Choose another desktop or file to load.")
+        << content.toStdString();
     EXPECT_THAT(SheetNames(*Main), Contains("Dollars"));
   }
 }
@@ -78,7 +80,8 @@ TEST_F(Desktop, ComesBackAsTheUserLeftItWhenTheFileOfTheCommandLineIsDamaged) {
 
   keeper.LoadSessionLayout(false);
 
-  EXPECT_EQ(Modals.LastText(), "Invalid desktop file format");
+  EXPECT_EQ(Modals.LastText(),
+            "Invalid desktop file format\nYour desktop is left as it was. Choose another desktop or file to load.");
   EXPECT_THAT(SheetNames(*Main), Contains("Dollars"));
 }
 
