@@ -11,6 +11,43 @@ using namespace testing;
 
 using OrderQuery = ShellTest;
 
+TEST_F(OrderQuery, ShowsATraderTheOrdersOfTheirOwnFirmOnly) {
+  const auto enter = [this](const simulator::PracticeUser& user) {
+    Simulator.Execute(user.id, "ORDER",
+                      {{"ACCOUNT", user.account},
+                       {"BUYSELL", "S"},
+                       {"MKTLIMIT", "L"},
+                       {"SECBOARD", "DVNQ"},
+                       {"SECCODE", "USDRUB_TOM"},
+                       {"PRICE", "95"},
+                       {"QUANTITY", "4"}});
+    return Simulator.Select("ORDERS", {{"FIRMID", user.firm}}).back().at("ORDERNO");
+  };
+  const std::string rival = enter(simulator::kRival);
+  const std::string own = enter(simulator::kTrader);
+  LogOn();
+
+  // The rival's order is asked for first, so that its answer is in once that of the own order is.
+  for (const std::string& number : {rival, own}) {
+    Modals.Drive([&](TForm& dialog) {
+      Fill(&dialog, "edOrderNo", QString::fromStdString(number));
+      Click(&dialog, "Ok");
+    });
+    Action("OneOrderInfo").Execute();
+  }
+  const auto rows = [this](const std::string& number) {
+    for (TfrBaseChild* child : Main->MDIManager().Children()) {
+      const auto* browser = dynamic_cast<IVynBrowser*>(child);
+      if (!browser || SourceOf(browser) != "OneOrderBrowse" || !browser->GetGridView()) continue;
+      const Variant shown = child->DisplayContext()->GetParams().Get("ORDERNO");
+      if (VarToStr(shown).toStdString() == number) return browser->GetGridView()->Records().Count();
+    }
+    return -1;
+  };
+  ASSERT_TRUE(WaitFor([&] { return rows(own) == 1; }));
+  EXPECT_EQ(rows(rival), 0);
+}
+
 TEST_F(OrderQuery, ShowsTheOrderOfAnotherFirmByItsNumber) {
   Simulator.Execute("RIVAL", "ORDER",
                     {{"ACCOUNT", simulator::kRival.account},
