@@ -2,6 +2,7 @@
 
 #include "platform/Xml.h"
 #include "ui/desktop/modules/TEBaseActionsModule.h"
+#include "ui/transactions/framework/TransDialogClass.h"
 
 namespace salvent {
 
@@ -65,6 +66,10 @@ public:
   virtual void GetOrderPackets(TOrderPacketManager&) {}
 
 protected:
+  /// What a transaction dialog that the module opens is given: the main window owns it, and the window's session,
+  /// main store and value sets serve it in the current market.
+  TTransDialogArgs DialogArgs(TDialogMode mode = dmEnter) const;
+
   TfmBaseMain& Main;
 };
 

@@ -114,12 +114,9 @@ TModalResult TActionHost::ShowDialog(const TClassDescriptor* dialogClass, TVynSt
   const auto* transactionClass = dynamic_cast<const TTransactionDialogClass*>(dialogClass);
   if (!transactionClass) throw Exception(Format("Transaction dialog class is not supported (%s)", dialogClass->Name()));
 
-  TdlgBaseTransaction* dialog = transactionClass->Open({.owner = &Main,
-                                                        .manager = &UlmarManager(),
-                                                        .store = &store,
-                                                        .valueSets = &Main.ValueSets(),
-                                                        .mode = mode,
-                                                        .market = Main.GetCurrentMarket()});
+  TTransDialogArgs args = DialogArgs(mode);
+  args.store = &store;
+  TdlgBaseTransaction* dialog = transactionClass->Open(args);
   if (!confirmation.isEmpty()) dialog->ConfirmMessage = confirmation;
   dialog->RestoreParams(params);
   return dialog->ShowModal();

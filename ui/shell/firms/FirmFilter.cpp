@@ -287,12 +287,7 @@ void TFirmFilter::FilterByFirmExecute() {
 }
 
 void TFirmFilter::FirmFilterListExecute() {
-  TdlgBaseTransaction* dialog = OpenDialog<TdlgFirmFilter>({.owner = &Main,
-                                                            .manager = &UlmarManager(),
-                                                            .store = &Main.MainStore(),
-                                                            .valueSets = &Main.ValueSets(),
-                                                            .mode = dmEnter,
-                                                            .market = Main.GetCurrentMarket()});
+  TdlgBaseTransaction* dialog = OpenDialog<TdlgFirmFilter>(DialogArgs());
   if (dialog->ShowModal() == mrOk) UpdateFirmSource();
 }
 

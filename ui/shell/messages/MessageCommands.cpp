@@ -45,12 +45,7 @@ void TMessageCommands::ViewCurrentMessage() {
 }
 
 void TMessageCommands::SendBCMessage(const TVynParams* params) {
-  TdlgBaseTransaction* dialog = OpenDialog<TdlgSendMessage>({.owner = &Main,
-                                                             .manager = &UlmarManager(),
-                                                             .store = &Main.MainStore(),
-                                                             .valueSets = &Main.ValueSets(),
-                                                             .mode = dmEnter,
-                                                             .market = Main.GetCurrentMarket()});
+  TdlgBaseTransaction* dialog = OpenDialog<TdlgSendMessage>(DialogArgs());
   if (params) dialog->RestoreParams(*params);
   dialog->ShowModal();
 }

@@ -94,13 +94,7 @@ void TPacketCommands::GetOrderPackets(TOrderPacketManager& manager) {
 void TPacketCommands::OrderPacketExecute() {
   TOrderPacketManager packets(Main.MainStore(), UlmarManager());
   Main.GetOrderPackets(packets);
-  TdlgOrderPacket::ShowPackets({.owner = &Main,
-                                .manager = &UlmarManager(),
-                                .store = &Main.MainStore(),
-                                .valueSets = &Main.ValueSets(),
-                                .mode = dmEnter,
-                                .market = Main.GetCurrentMarket()},
-                               packets);
+  TdlgOrderPacket::ShowPackets(DialogArgs(), packets);
 }
 
 void TPacketCommands::MakeAPacket(bool accept) {
@@ -120,13 +114,7 @@ void TPacketCommands::MakeAPacket(bool accept) {
   const TVynTable* table = browser->GetDataSet()->Table();
   params.Put("$TableId", QualifiedTableName(*table, Main.MainStore()));
   params.Put("$TableName", table->Caption());
-  auto* dialog =
-      qobject_cast<TdlgBaseAcceptPacket*>(kind->GetAcceptClass(mode)->Open({.owner = &Main,
-                                                                            .manager = &UlmarManager(),
-                                                                            .store = &Main.MainStore(),
-                                                                            .valueSets = &Main.ValueSets(),
-                                                                            .mode = dmEnter,
-                                                                            .market = Main.GetCurrentMarket()}));
+  auto* dialog = qobject_cast<TdlgBaseAcceptPacket*>(kind->GetAcceptClass(mode)->Open(DialogArgs()));
   if (!dialog) throw Exception(Format("%s is not a dialog of accept packets", kind->GetAcceptClass(mode)->Name()));
   dialog->RecNoColumnName = source.recNoColumn;
   dialog->SetOrderPacket(*kind);

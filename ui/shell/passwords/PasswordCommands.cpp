@@ -12,12 +12,9 @@ TPasswordCommands::TPasswordCommands(TfmBaseMain& main) : TShellModule(main) {
 }
 
 TModalResult TPasswordCommands::ChangePwdExecute() {
-  TdlgBaseTransaction* dialog = OpenDialog<TdlgChangePwd>({.owner = &Main,
-                                                           .manager = &UlmarManager(),
-                                                           .store = &Main.MainStore(),
-                                                           .valueSets = &Main.ValueSets(),
-                                                           .mode = dmEnter,
-                                                           .market = mktAnything});
+  TTransDialogArgs args = DialogArgs();
+  args.market = mktAnything;
+  TdlgBaseTransaction* dialog = OpenDialog<TdlgChangePwd>(args);
   dialog->RestoreParams({});
   return dialog->ShowModal();
 }

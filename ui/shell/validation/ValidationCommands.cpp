@@ -107,12 +107,7 @@ IVynBrowser* TValidationCommands::ValidationWindow() const {
 }
 
 void TValidationCommands::ValidationSetupExecute(const PVynContext& context) {
-  auto* dialog = OpenDialog<TdlgOrderValidationSetup>({.owner = &Main,
-                                                       .manager = &UlmarManager(),
-                                                       .store = &Main.MainStore(),
-                                                       .valueSets = &Main.ValueSets(),
-                                                       .mode = dmEnter,
-                                                       .market = Main.GetCurrentMarket()});
+  auto* dialog = OpenDialog<TdlgOrderValidationSetup>(DialogArgs());
   const IVynBrowser* browser = Main.GetActiveBrowser();
   const TVynView* view = browser ? browser->GetDataSet() : nullptr;
   if (view && SameText(view->Table()->Name(), "SECURITIES")) context->GetParams().Put("PARAMETER", "PRICE");
