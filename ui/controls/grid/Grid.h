@@ -127,6 +127,8 @@ public:
   virtual void RenderCell(TCellCanvas& canvas, QRect& rect, QPoint cell, TKelmaDrawStates states);
   /// Measures and draws one-line texts the way the cells do.
   TCellTextWriter& TextWriter() const { return *fTextWriter; }
+  /// The font that the painter gives a cell's text, as the cell is now; row -1 is the header.
+  QFont TextFont(QPoint cell) { return fPainter->TextFont(*this, cell); }
 
   QSize sizeHint() const override;
 

@@ -1,6 +1,7 @@
 #include "ui/controls/grid/GridPainter.h"
 
 #include <QPainter>
+#include <QScopedValueRollback>
 #include <QStyleOption>
 
 #include "ui/controls/grid/CellTextWriter.h"
@@ -36,6 +37,17 @@ void TTavroGridPainter::Draw(const TKelmaDrawInfo& info, const QRect& rect) {
   }
 }
 
+QFont TTavroGridPainter::TextFont(TTavroGrid& grid, QPoint cell) {
+  if (cell.y() < 0) return grid.font();
+  // Formatting sets colours and the font, and draws nothing.
+  QPainter idle;
+  TCellCanvas canvas{idle};
+  const QScopedValueRollback drawing(fInfo, {&grid, &canvas, kdpIndex, cell, {}});
+  QRect content = grid.GetActualCellBounds(cell) - TTavroGrid::CellPadding;
+  FormatDataCell(content, cell);
+  return canvas.Font;
+}
+
 QRect TTavroGridPainter::CheckBoxRect(const QRect& cell) {
   const QRect content = cell - TTavroGrid::CellPadding;
   const int height = std::min(content.height(), TTavroGrid::CheckBoxSize);
@@ -62,7 +74,7 @@ void TTavroGridPainter::DrawHeaderCell(const QRect& rect, int col) {
   if (States().Has(kdsSkipRendering)) return DrawTitleCombo(rect);
 
   const TTavroGridColumn& column = *Grid().Columns()[col];
-  Canvas().Font = Grid().font();
+  Canvas().Font = TextFont(Grid(), {col, -1});
   Canvas().Stroke = Grid().Header().TextColor;
   DrawHeaderBack(rect, column);
   if (Grid().Header().Options.Has(thoTinySize)) return;

@@ -10,6 +10,8 @@ class TTavroGridColumn;
 class TTavroGridPainter : public IKelmaPainter {
 public:
   void Draw(const TKelmaDrawInfo& info, const QRect& rect) override;
+  /// Formats the cell as for painting, and keeps only the font.
+  QFont TextFont(TTavroGrid& grid, QPoint cell) override;
 
   /// Where the check box lies in a cell of the first column.
   static QRect CheckBoxRect(const QRect& cell);

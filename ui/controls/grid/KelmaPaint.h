@@ -42,6 +42,8 @@ class IKelmaPainter {
 public:
   virtual ~IKelmaPainter() = default;
   virtual void Draw(const TKelmaDrawInfo& info, const QRect& rect) = 0;
+  /// The font that the text of a cell is drawn in; row -1 is the header.
+  virtual QFont TextFont(TTavroGrid& grid, QPoint cell) = 0;
 };
 
 /// `part` in `whole` of the first colour and the rest of the second. A true blend is opaque.

@@ -16,6 +16,9 @@ constexpr int TextMargin = 8;
 constexpr int UsualBudget = 32;
 /// A caption widens its column up to this.
 constexpr int CaptionRoom = 100;
+/// Fitted to its contents, a column grows to as many digits at most: a long text is cut short rather than take the
+/// window.
+constexpr int WidestFit = 80;
 /// Texts up to this length are codes, mostly in capitals.
 constexpr int LongestCode = 12;
 
@@ -56,8 +59,8 @@ int TVynGridColumn::GetSortMode() const {
   return view && fBinding ? view->GetSortMode(fBinding) : 0;
 }
 
-int TVynGridColumn::TextWidth(const QString& text) const {
-  return Grid().TextWriter().Width(Grid().font(), text) + TextMargin;
+int TVynGridColumn::TextWidth(const QFont& font, const QString& text) const {
+  return Grid().TextWriter().Width(font, text) + TextMargin;
 }
 
 bool TVynGridColumn::HasCheckBox() const {
@@ -67,35 +70,51 @@ bool TVynGridColumn::HasCheckBox() const {
 int TVynGridColumn::MeasureWidth() const {
   if (!fBinding) return TTavroGridColumn::MeasureWidth();
   const bool isCode = VynTextTypes.Has(fBinding->DataType()) && fBinding->Length() <= LongestCode;
-  int width = TextWidth(QString(fBinding->DisplayWidth(), isCode ? u'O' : u'0'));
+  int width = TextWidth(Grid().font(), QString(fBinding->DisplayWidth(), isCode ? u'O' : u'0'));
   if (HasCheckBox()) width += TTavroGrid::CheckBoxSize + 2;
   return std::max(width, CaptionWidth());
 }
 
+/// A caption that the header wraps needs room for its longest word only.
 int TVynGridColumn::CaptionWidth() const {
-  if (!Grid().Header().Options.Has(thoVisible)) return 0;
-  return std::min(TextWidth(ActualCaption()), CaptionRoom);
+  const TTavroHeaderOptions options = Grid().Header().Options;
+  if (!options.Has(thoVisible)) return 0;
+  const QFont font = Grid().TextFont({Index(), -1});
+  int width = 0;
+  if (options.Has(thoWordWrap)) {
+    for (const QString& word : ActualCaption().split(u' ')) width = std::max(width, TextWidth(font, word));
+  } else {
+    width = TextWidth(font, ActualCaption());
+  }
+  return std::min(width, CaptionRoom);
 }
 
+/// The widest of the cells, within a limit, and the caption.
 int TVynGridColumn::OptimalWidth(int milliseconds) const {
   TVynGrid& grid = VynGrid();
   int width = DefaultWidth();
   if (fBinding) {
-    width = std::max(WidestCell(milliseconds > 0 ? milliseconds : UsualBudget), CaptionWidth());
+    const int widestFit = TextWidth(grid.font(), QString(WidestFit, u'0'));
+    width = std::min(WidestCell(milliseconds > 0 ? milliseconds : UsualBudget), widestFit);
     if (IVynRender* renderer = grid.AllowedRenderer(fBinding)) renderer->Adjust(width);
+    width = std::max(width, CaptionWidth());
   }
   if (grid.OnOptimize) grid.OnOptimize(this, width);
   return CheckWidth(width);
 }
 
-/// Measures the rows on screen, then those below and those above them while there is time.
+/// Measures the rows on screen, then those below and those above them while there is time. Each text is measured in
+/// the font that its cell is drawn in, such as the bold of a row that stands out.
 int TVynGridColumn::WidestCell(int milliseconds) const {
-  const TVynGrid& grid = VynGrid();
+  TVynGrid& grid = VynGrid();
   const QDeadlineTimer deadline(milliseconds);
   const int col = Index();
   const int checkBox = HasCheckBox() ? TTavroGrid::CheckBoxSize : 0;
   int widest = MinWidth();
-  const auto measure = [&](int row) { widest = std::max(widest, TextWidth(grid.GetCellText({col, row})) + checkBox); };
+  const auto measure = [&](int row) {
+    const QPoint cell{col, row};
+    widest = std::max(widest, TextWidth(grid.TextFont(cell), grid.GetCellText(cell)) + checkBox);
+  };
 
   const int lastVisible = grid.TopRow() + grid.VisibleRowCount();
   for (int row = grid.TopRow(); row < grid.RowCount() && (row <= lastVisible || !deadline.hasExpired()); ++row) {

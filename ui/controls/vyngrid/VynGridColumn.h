@@ -5,6 +5,8 @@
 #include "store/model/VynPointer.h"
 #include "ui/controls/grid/GridColumn.h"
 
+class QFont;
+
 namespace salvent {
 
 class TVynGrid;
@@ -28,10 +30,8 @@ public:
   bool Created() const { return fCreated; }
 
   int GetSortMode() const override;
+  /// At least as wide as the caption and as the texts of the cells, in the fonts that they are drawn in.
   int OptimalWidth(int milliseconds) const override;
-  /// The width that shows the caption whole, up to a limit that keeps a long one from taking the grid; 0 without a
-  /// header.
-  int CaptionWidth() const;
 
   TTextShortenStyle Shorten = tsAuto;
 
@@ -42,7 +42,10 @@ private:
   friend TVynGrid;
 
   TVynGrid& VynGrid() const;
-  int TextWidth(const QString& text) const;
+  int TextWidth(const QFont& font, const QString& text) const;
+  /// The width that shows the caption whole, up to a limit that keeps a long one from taking the grid; 0 without a
+  /// header.
+  int CaptionWidth() const;
   bool HasCheckBox() const;
   int WidestCell(int milliseconds) const;
 

@@ -7,7 +7,6 @@
 #include "settings/valuesets/ValueSets.h"
 #include "ui/controls/actions/BrowseAction.h"
 #include "ui/controls/actions/RecordChecks.h"
-#include "ui/controls/vyngrid/VynGridColumn.h"
 #include "ui/shell/BaseMainForm.h"
 #include "ui/shell/finder/FoundSecurities.h"
 
@@ -43,10 +42,7 @@ TSecurityFinder::TSecurityFinder(TfmBaseMain& main)
                               .order = "IS_TRADED DESC,SECBOARD.Text",
                               .options = {boRowHilight, boNoStore},
                               .colors = {{.name = "NotTraded", .caption = "Not Traded", .fore = NotTradedText}},
-                              .onFormat = [this](const TVynCell& cell) { FoundSecuritiesFormat(cell); },
-                              // Fitted to four-letter board codes, a column would clip its caption.
-                              .onOptimize = [](const TVynGridColumn* column,
-                                               int& width) { width = std::max(width, column->CaptionWidth()); }})),
+                              .onFormat = [this](const TVynCell& cell) { FoundSecuritiesFormat(cell); }})),
       fFinderGlobalFilter(
           [this](TVynView*, TVynRecord* row, bool& accept) { accept = !row || FinderGlobalFilterAccept(*row); }),
       fSearchGlobalFilter(

@@ -63,7 +63,7 @@ TSignalCommands::TSignalCommands(TfmBaseMain& main)
        .order = "FireTime",
        .actions = ctxSchedule,
        .onFormat = [this](const TVynCell& cell) { ScheduleFormat(cell); },
-       // Fitted to a few short reminders, the columns would clip their captions and the bold of a fired one.
+       // Fitted before a reminder fires, a column would clip the bold that the reminder then takes.
        .onOptimize = [](const TVynGridColumn* column,
                         int& width) { width = std::max(width, column->DefaultWidth()); }});
 

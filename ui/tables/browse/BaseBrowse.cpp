@@ -55,6 +55,8 @@ TfrBaseBrowse::TfrBaseBrowse(QWidget* owner) : TfrBaseDisplay(owner) {
   On(Grid, &TTavroGrid::OnDblClick, [this] { RunDefaultAction(); });
   On(Grid, &TTavroGrid::OnRowNoChange, [this] { RowCountChanged(); });
   On(Grid, &TTavroGrid::OnFocusCell, [this] { FocusChanged(); });
+  // The user has begun to shape the window before its first rows came; it stays as they made it.
+  On(Grid, &TTavroGrid::OnColumnSized, [this] { fFitDue = false; });
   Grid->OnKeyDown = [this](const TKeyStroke& key) { return HandleKey(key); };
 
   On(HeaderMenu, &QMenu::aboutToShow, [this] {
@@ -218,7 +220,7 @@ void TfrBaseBrowse::RowCountChanged() {
     }
     if (fFitDue && Grid->RowCount() > 0) {
       fFitDue = false;
-      Grid->OptimizeColumns();
+      Guarded([this] { Grid->OptimizeColumns(); });
     }
   });
 }

@@ -204,6 +204,42 @@ TEST_F(StoreGrid, SizesAndMovesColumnsByTheirHeaders) {
   EXPECT_EQ(ByPrice->OrderBy(), "PRICE");
 }
 
+TEST_F(StoreGrid, FitsEachColumnToItsCaptionAndToItsCellsInTheFontsThatTheyAreDrawnIn) {
+  Grid.Columns()[0]->SetCaption("Urgent");
+  Grid.Columns()[1]->SetCaption("Value of the day");
+  Prices.Set(7, "NAME", "WWWWWWWW");
+  Grid.OnFormatCell = [](TCellCanvas& canvas, QRect&, QPoint cell, TKelmaDrawStates) {
+    if (cell.y() == 7) canvas.Font.setBold(true);
+  };
+  const QString tooLong(300, u'x');
+  Grid.OnGetText = [&](TVynGridColumn* column, TVynRecord* row, QString& text) {
+    if (column->Mapping() == "PRICE" && row == Prices.Row(3)) text = tooLong;
+  };
+  QFont bold = Grid.font();
+  bold.setBold(true);
+  const auto room = [&](int col) { return (Grid.GetActualCellBounds({col, 0}) - TTavroGrid::CellPadding).width(); };
+  const auto advance = [&](const QString& text, const QFont& font) {
+    return QFontMetrics(font).horizontalAdvance(text);
+  };
+
+  Grid.OptimizeColumns();
+
+  EXPECT_LE(advance("Urgent", Grid.font()), room(0));
+  EXPECT_LE(advance("Value of the day", Grid.font()), room(1));
+  EXPECT_LE(advance("WWWWWWWW", bold), room(2));
+  EXPECT_GT(advance("WWWWWWWW", bold), advance("WWWWWWWW", Grid.font()));
+  // A text too long for any window is cut rather than widen its column past some eighty digits.
+  EXPECT_GE(room(1), advance(QString(80, u'0'), Grid.font()));
+  EXPECT_LT(room(1), advance(tooLong, Grid.font()) / 2);
+
+  // Wrapped, a caption needs room for its longest word.
+  Grid.SetHeaderOptions({thoVisible, thoWordWrap});
+  Grid.OnGetText = nullptr;
+  Grid.OptimizeColumns();
+  EXPECT_LE(advance("Value", Grid.font()), room(1));
+  EXPECT_LT(room(1), advance("Value of the day", Grid.font()));
+}
+
 TEST_F(StoreGrid, DoesNotScrollFixedColumns) {
   for (TVynGridColumn* column : Grid.Columns().Items()) column->SetWidth(200);
   Grid.Columns()[0]->SetOptions({tcoVisible, tcoFixed});
