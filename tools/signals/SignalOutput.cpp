@@ -1,8 +1,10 @@
 #include "tools/signals/SignalOutput.h"
 
+#include <chrono>
 #include <utility>
 
 #include <QApplication>
+#include <QEventLoop>
 #include <QFileInfo>
 #include <QSoundEffect>
 #include <QTimer>
@@ -20,6 +22,9 @@ public:
 };
 
 ISignalOutput* installedOutput = nullptr;
+
+/// How long the end of the program waits for a sound that is still loading.
+constexpr std::chrono::milliseconds LongestLoading{500};
 
 }  // namespace
 
@@ -45,7 +50,17 @@ QUrl TSystemSignalOutput::StandardSound() {
 
 TSystemSignalOutput::TSystemSignalOutput() = default;
 
-TSystemSignalOutput::~TSystemSignalOutput() = default;
+/// Qt loads a sound on a thread of its own, which must have taken up the work before the application goes: started
+/// later, it finds no application and complains.
+TSystemSignalOutput::~TSystemSignalOutput() {
+  if (!fEffect) return;
+  fEffect->stop();
+  if (fEffect->status() != QSoundEffect::Loading) return;
+  QEventLoop loading;
+  QObject::connect(fEffect.get(), &QSoundEffect::statusChanged, &loading, &QEventLoop::quit);
+  QTimer::singleShot(LongestLoading, &loading, &QEventLoop::quit);
+  loading.exec(QEventLoop::ExcludeUserInputEvents);
+}
 
 void TSystemSignalOutput::PlaySound(const QString& fileName) {
   const QFileInfo file(fileName);

@@ -37,6 +37,7 @@ void AnnounceSignal(const TSignalSettings& settings, QWidget& window);
 class TSystemSignalOutput final : public ISignalOutput {
 public:
   TSystemSignalOutput();
+  /// Waits a moment for a sound that is still loading. Goes before the application object.
   ~TSystemSignalOutput() override;
 
   void PlaySound(const QString& fileName) override;
