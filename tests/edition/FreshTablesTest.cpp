@@ -5,6 +5,7 @@
 #include "store/criteria/VynParams.h"
 #include "store/views/VynView.h"
 #include "tests/edition/support/EditionTest.h"
+#include "tests/ui/toolkit/support/Legibility.h"
 #include "ui/controls/actions/VynContext.h"
 #include "ui/controls/vyngrid/VynGridColumn.h"
 #include "ui/tables/browse/BaseBrowse.h"
@@ -85,8 +86,7 @@ TEST_F(FreshTables, ShowTheirCaptionsAndTheTextsOfTheirCellsWhole) {
             << code << ": " << column->ActualCaption().toStdString() << " " << text.toStdString();
       }
     }
-    if (const QString folder = qEnvironmentVariable("PICTURES"); !folder.isEmpty())
-      Main->grab().save(folder + "/fresh-" + code + ".png");
+    Picture(Main.Get(), QString("fresh-") + code);
   }
 }
 

@@ -6,6 +6,7 @@
 #include "settings/valuesets/ValueSets.h"
 #include "store/VynData.h"
 #include "store/criteria/VynFilter.h"
+#include "tests/store/support/TestTable.h"
 #include "tests/ui/tables/support/TablesTest.h"
 #include "tests/ui/toolkit/support/Input.h"
 #include "ui/desktop/manager/MDIManager.h"
@@ -13,6 +14,7 @@
 namespace salvent {
 namespace {
 
+using test::Settle;
 using test::WaitFor;
 using testing::ElementsAre;
 using testing::Gt;
@@ -40,6 +42,33 @@ TEST_F(Browse, ShowsEveryColumnTitleWholeAndNoColumnThatTheTableLacks) {
   for (const TVynGridColumn* column : window->Grid->Columns().Items()) {
     const QString title = column->ActualCaption();
     EXPECT_GE(column->Width(), window->Grid->fontMetrics().horizontalAdvance(title)) << title.toStdString();
+  }
+}
+
+TEST_F(Browse, FitsItsColumnsToTheFirstRowsUnlessTheUserHasSizedOneBefore) {
+  for (const bool sized : {false, true}) {
+    const QString name = sized ? "SIZEDNOTES" : "NOTES";
+    TestTable notes(Session.Store, name, "CODE key text 4, NOTE text 40");
+    auto* window =
+        qobject_cast<TfrBaseBrowse*>(Shell->OpenWindow(Declare(name, {.table = name, .options = {boNoLoadTable}})));
+    ASSERT_NE(window, nullptr);
+    Settle();
+    TVynGridColumn* note = window->Grid->Columns().Find("NOTE");
+    ASSERT_NE(note, nullptr);
+    // As a drag of the header's edge does.
+    if (sized) note->SetWidth(150);
+
+    notes->Insert({"a", "Short"});
+    ASSERT_TRUE(WaitFor([&] { return window->Grid->RowCount() == 1; }));
+    Settle();
+
+    if (sized) {
+      EXPECT_EQ(note->Width(), 150);
+    } else {
+      EXPECT_LT(note->Width(), note->DefaultWidth());
+    }
+    window->Frame()->Close();
+    Settle();
   }
 }
 
