@@ -551,6 +551,10 @@ TEST_F(Options, TheSignalsPageSwitchesASignalOffAndSetsItsReminder) {
 
 TEST_F(Options, TheSignalsPagePlaysTheSoundThatItShowsAndSilencesItWhenItChangesOrCloses) {
   LogOn();
+  // The exchange's welcome is signalled once; let that be over before the page is listened to.
+  TSignalManager& signals = Main->Module<TSignalCommands>().Signals();
+  ASSERT_TRUE(WaitFor(
+      [&] { return signals.Item(Main->BrowseAction("BCMessages"))->TotalCount() == 1 && !signals.Updating(); }));
   TSignalSettings& settings = Settings().Profile().SignalSettings;
   settings.SoundWav = "/sounds/ding.wav";
   SignalOutputLog output;
