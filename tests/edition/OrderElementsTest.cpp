@@ -298,6 +298,7 @@ TEST_F(OrderElements, FillTheQuantityWithTheLargestThatTheLimitAllows) {
     maximum = result->text();
     Click(result);
     filled = TextOf(&form, "frmQty.edQty");
+    SavePicture(form, "order-maximum");
     Fill(form.findChild<TfrmTransElemPriceBase*>()->PriceEdit(), "93");
     EXPECT_FALSE(result->isVisible()) << "a changed price makes the figure stale";
     Click(&form, "Cancel");
