@@ -134,6 +134,10 @@ void TForm::setVisible(bool visible) {
 void TForm::PrepareToShow() {
   const auto fitToLayout = [this] {
     AlignFieldLabels(this);
+    // Controls that the showing hid or showed inside pages that are out of sight would otherwise be laid out only
+    // after the form is on screen, which then changes size before the user's eyes.
+    for (QLayout* inner : findChildren<QLayout*>()) inner->invalidate();
+    for (QWidget* child : findChildren<QWidget*>()) child->updateGeometry();
     if (layout()) layout()->activate();
   };
   ensurePolished();
