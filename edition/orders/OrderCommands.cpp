@@ -164,7 +164,7 @@ void TOrderCommands::HandleBroadcast(TBroadcast& broadcast) {
   auto* preferences = dynamic_cast<TPreferencesExecuteBroadcast*>(&broadcast);
   if (!preferences || !preferences->SetupDialog.FShowUserOptions) return;
   TdlgBaseSetup& dialog = preferences->SetupDialog;
-  auto* sheet = Create<TfrOrderOptions>(dialog);
+  auto* sheet = Create<TfrOrderOptions>();
   dialog.AddCustomSheet("OrderOptions", sheet->windowTitle(), sheet);
   dialog.AddToSheet("AdvancedPage", sheet->TurboOptions());
 }

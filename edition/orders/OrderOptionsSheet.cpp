@@ -1,10 +1,7 @@
 #include "edition/orders/OrderOptionsSheet.h"
 
-#include <QEvent>
-
 #include "foundation/translation/Texts.h"
 #include "market/settings/CXSettings.h"
-#include "ui/toolkit/forms/Form.h"
 
 namespace salvent {
 namespace {
@@ -12,41 +9,38 @@ namespace {
 constexpr int LongestTimeout = 24 * 60 * 60;
 constexpr TText NoTimeout{"NoTurboTimeout", "Never"};
 
-void SetUpTimeout(QSpinBox* edit, int seconds) {
+void SetUpTimeout(QSpinBox* edit) {
   edit->setRange(0, LongestTimeout);
   // Zero switches the step off.
   edit->setSpecialValueText(NoTimeout());
   edit->setAlignment(Qt::AlignRight);
-  edit->setValue(seconds);
 }
 
 }  // namespace
 
-TfrOrderOptions::TfrOrderOptions(TForm& setupDialog) : TfrBase(nullptr), fDialog(setupDialog) {
+TfrOrderOptions::TfrOrderOptions(QWidget* owner) : TfrBase(owner) {
   setWindowTitle("Orders");
-  const TCXOptions& options = CXProfile();
-  CloseOnSuccess->setChecked(options.CloseOnSuccess);
-  DualOrderDialogs->setChecked(options.DualOrderDialogs);
-  ShowQuantityFirst->setChecked(options.ShowQuantityFirst);
-  SetUpTimeout(edLockTimeout, options.TurboModeLockTimeout);
-  SetUpTimeout(edOffTimeout, options.TurboModeOffTimeout);
+  SetUpTimeout(edLockTimeout);
+  SetUpTimeout(edOffTimeout);
   SetLayout(Column{CloseOnSuccess, DualOrderDialogs, Indent(ShowQuantityFirst), Stretch()});
   Inside(Turbo, Grid{{LockTimeout, Width(edLockTimeout, 7), LockTimeoutUnit, Stretch()},
                      {OffTimeout, Width(edOffTimeout, 7), OffTimeoutUnit, Stretch()}});
   LockTimeout->setBuddy(edLockTimeout);
   OffTimeout->setBuddy(edOffTimeout);
   WhenChanged({DualOrderDialogs}, [this] { ShowQuantityFirst->setEnabled(DualOrderDialogs->isChecked()); });
+}
+
+void TfrOrderOptions::InitSheet() {
+  const TCXOptions& options = CXProfile();
+  CloseOnSuccess->setChecked(options.CloseOnSuccess);
+  DualOrderDialogs->setChecked(options.DualOrderDialogs);
+  ShowQuantityFirst->setChecked(options.ShowQuantityFirst);
   ShowQuantityFirst->setEnabled(DualOrderDialogs->isChecked());
-  // The dialog hides before its owner applies the options and tells the windows of them.
-  fDialog.installEventFilter(this);
+  edLockTimeout->setValue(options.TurboModeLockTimeout);
+  edOffTimeout->setValue(options.TurboModeOffTimeout);
 }
 
-bool TfrOrderOptions::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == &fDialog && event->type() == QEvent::Hide && fDialog.ModalResult() == mrOk) Save();
-  return TfrBase::eventFilter(watched, event);
-}
-
-void TfrOrderOptions::Save() {
+void TfrOrderOptions::SaveSheet() {
   TCXOptions& options = CXProfile();
   options.CloseOnSuccess = CloseOnSuccess->isChecked();
   options.DualOrderDialogs = DualOrderDialogs->isChecked();

@@ -9,26 +9,21 @@
 
 namespace salvent {
 
-class TForm;
-
 /// The page of the preferences dialog with the currency market's options of the order dialogs, and the timeouts of the
-/// order book's turbo mode, which go on the page of advanced options. It takes the profile's values when it is made,
-/// and gives them back when the dialog closes with OK.
-class TfrOrderOptions : public TfrBase {
+/// order book's turbo mode, which go on the page of advanced options.
+class TfrOrderOptions : public TfrBase, public IKelmaPropertySheet {
   Q_OBJECT
 
 public:
-  explicit TfrOrderOptions(TForm& setupDialog);
+  explicit TfrOrderOptions(QWidget* owner = nullptr);
 
   /// For the page of advanced options.
   QGroupBox* TurboOptions() const { return Turbo; }
 
-protected:
-  bool eventFilter(QObject* watched, QEvent* event) override;
+  void InitSheet() override;
+  void SaveSheet() override;
 
 private:
-  void Save();
-
   QCheckBox* CloseOnSuccess = Add<QCheckBox>("CloseOnSuccess", "&Close the order dialog after a successful order");
   QCheckBox* DualOrderDialogs = Add<QCheckBox>("DualOrderDialogs", "Enter orders in &two-sided dialogs");
   QCheckBox* ShowQuantityFirst =
@@ -40,8 +35,6 @@ private:
   QLabel* OffTimeout = Add<QLabel>("OffTimeout", "Turn turbo mode &off after:");
   QSpinBox* edOffTimeout = Add<QSpinBox>("edOffTimeout");
   QLabel* OffTimeoutUnit = Add<QLabel>("OffTimeoutUnit", "sec.");
-
-  TForm& fDialog;
 };
 
 }  // namespace salvent

@@ -1,3 +1,4 @@
+#include <QCheckBox>
 #include <QFile>
 #include <QLabel>
 #include <QSpinBox>
@@ -384,6 +385,14 @@ TEST_F(OrderEntry, LetsTheUserChooseTwoSidedDialogsInThePreferences) {
 
   EXPECT_TRUE(CXProfile().DualOrderDialogs);
   EXPECT_TRUE(CXProfile().CloseOnSuccess);
+  Modals.Drive([](TForm& form) {
+    EXPECT_TRUE(Child<QCheckBox>(&form, "OrderOptions.DualOrderDialogs")->isChecked());
+    EXPECT_TRUE(Child<QCheckBox>(&form, "OrderOptions.ShowQuantityFirst")->isEnabled());
+    Click(&form, "OrderOptions.DualOrderDialogs");
+    Click(&form, "Cancel");
+  });
+  Action("Preferences").Execute();
+  EXPECT_TRUE(CXProfile().DualOrderDialogs) << "Cancel stores nothing";
 }
 
 TEST_F(OrderEntry, LetsTheUserSetTheTurboTimeoutsAmongTheAdvancedOptions) {

@@ -21,6 +21,17 @@ public:
   QColor Color;
 };
 
+/// A page contributed to a set-up dialog that reads and writes its own settings when the dialog does.
+class IKelmaPropertySheet {
+public:
+  virtual ~IKelmaPropertySheet() = default;
+
+  /// Shows the settings; called when the dialog fills its own pages.
+  virtual void InitSheet() = 0;
+  /// Stores them; called when the dialog is confirmed, after it has stored its own.
+  virtual void SaveSheet() = 0;
+};
+
 /// A set-up dialog to which table windows contribute pages.
 class IKelmaPropertySheets {
 public:

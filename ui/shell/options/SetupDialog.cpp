@@ -8,6 +8,7 @@
 #include "platform/CommandLine.h"
 #include "platform/Exceptions.h"
 #include "platform/Format.h"
+#include "platform/Text.h"
 #include "settings/Settings.h"
 #include "settings/access/AccessManager.h"
 #include "settings/connections/Globals.h"
@@ -189,6 +190,7 @@ void TdlgBaseSetup::AddCustomSheet(const QString& name, const QString& caption, 
   page->setWindowTitle(caption);
   InstallLayout(page, control, FormMargin);
   pcSetup->addTab(page, caption);
+  fAddedFrames.emplace_back(control);
 }
 
 void TdlgBaseSetup::AddToSheet(const QString& name, QWidget* control) {
@@ -215,9 +217,13 @@ void TdlgBaseSetup::DoShow() {
   }
 }
 
+/// A page that a derived dialog has emptied of controls goes too.
 void TdlgBaseSetup::ShowPages() {
   for (int index = 0; index < pcSetup->count(); ++index) {
-    pcSetup->setTabVisible(index, FShowUserOptions || !IsUserPage(pcSetup->widget(index)));
+    const QWidget* page = pcSetup->widget(index);
+    const QList<QWidget*> controls = page->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+    const bool filled = std::ranges::any_of(controls, [](const QWidget* control) { return !control->isHidden(); });
+    pcSetup->setTabVisible(index, (FShowUserOptions || !IsUserPage(page)) && filled);
   }
 }
 
@@ -249,13 +255,20 @@ void TdlgBaseSetup::Init() {
   CheckGWSlowdown->setVisible(canCheckDelays);
   CheckGWSlowdown->setChecked(canCheckDelays && Settings().Profile().CheckGWSlowdown);
 
-  if (!FShowUserOptions) {
+  if (FShowUserOptions) {
+    InitUserOptions();
+  } else {
     vtTitleConsts->addItem("User not registered");
-    vtTitleConsts->setEnabled(false);
-    for (QPushButton* button : {TitleConstUp, TitleConstDown}) button->setEnabled(false);
-    GrantPermissions();
-    return;
+    for (QWidget* control : std::initializer_list<QWidget*>{ShowInTitle, vtTitleConsts, TitleConstUp, TitleConstDown})
+      control->setEnabled(false);
   }
+  for (QWidget* frame : fAddedFrames) {
+    if (auto* sheet = dynamic_cast<IKelmaPropertySheet*>(frame)) sheet->InitSheet();
+  }
+  GrantPermissions();
+}
+
+void TdlgBaseSetup::InitUserOptions() {
   TTEProfile& profile = Settings().Profile();
   fAppTitleConstsCopy = profile.AppTitleConstants;
   FillTitleConsts();
@@ -318,7 +331,6 @@ void TdlgBaseSetup::Init() {
     frmKeyMap->SetDefaults(&fKeyMaps->DefaultMap());
     frmKeyMap->SetMainMenu(Main.MainMenu);
   }
-  GrantPermissions();
 }
 
 void TdlgBaseSetup::InitLooks() {
@@ -377,7 +389,7 @@ void TdlgBaseSetup::GrantPermissions() {
 void TdlgBaseSetup::FillProfiles(const QString& current) {
   QStringList names;
   for (int index = 0; index < fConnectionsCopy->Count(); ++index) names << (*fConnectionsCopy)[index].Name;
-  names.sort(Qt::CaseInsensitive);
+  std::ranges::sort(names, [](const QString& a, const QString& b) { return AnsiCompareText(a, b) < 0; });
   fUpdatingProfiles = true;
   cbProfile->clear();
   cbProfile->addItems(names);
@@ -511,8 +523,13 @@ void TdlgBaseSetup::Save() {
   globals.AutoLogon = AutoLogon->isChecked();
   globals.ConfirmQuit = ConfirmQuit->isChecked();
   if (!Telemetry->isHidden()) globals.AnalyticsEnabled = Telemetry->isChecked();
+  if (FShowUserOptions) SaveUserOptions();
+  for (QWidget* frame : fAddedFrames) {
+    if (auto* sheet = dynamic_cast<IKelmaPropertySheet*>(frame)) sheet->SaveSheet();
+  }
+}
 
-  if (!FShowUserOptions) return;
+void TdlgBaseSetup::SaveUserOptions() {
   TTEProfile& profile = Settings().Profile();
   StoreTitleChecks();
   profile.AppTitleConstants = fAppTitleConstsCopy;

@@ -7,6 +7,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QListWidget>
+#include <QPointer>
 #include <QPushButton>
 #include <QSlider>
 #include <QSpinBox>
@@ -51,6 +52,7 @@ public:
   TdlgBaseSetup(QObject* owner, TfmBaseMain& main, TKeyMapManager* keyMaps);
   ~TdlgBaseSetup() override;
 
+  /// A control that implements IKelmaPropertySheet is shown and stored with the dialog's own pages.
   void AddCustomSheet(const QString& name, const QString& caption, QWidget* control) override;
   /// Puts the control below the options of one of the dialog's own pages, such as "AdvancedPage".
   void AddToSheet(const QString& name, QWidget* control);
@@ -193,12 +195,15 @@ private:
   std::vector<int> SelectedTitleRows() const;
   void KeepRefreshInRange(bool leaving);
   void ShowPages();
+  void InitUserOptions();
+  void SaveUserOptions();
   void InitLooks();
   void SaveLooks();
   void BindScheme();
   void ShowBlending();
 
   TKeyMapManager* fKeyMaps;
+  std::vector<QPointer<QWidget>> fAddedFrames;
   bool fUpdatingProfiles = false;
   bool fInitialized = false;
 };

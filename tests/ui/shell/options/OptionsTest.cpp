@@ -35,6 +35,9 @@ using namespace testing;
 
 class Options : public ShellTest {
 protected:
+  // The dialog opens where the last one, of any test, was left.
+  Options() { InitialSetupPage.clear(); }
+
   /// Opens the preferences and hands them to `user`, who closes them.
   void WithPreferences(const std::function<void(TForm&)>& user) {
     Modals.Drive(user);
@@ -113,10 +116,12 @@ TEST_F(Options, ShowEveryTextWhole) {
   LogOn();
   WithPreferences([this](TForm& dialog) {
     auto* pages = Child<QTabWidget>(&dialog, "pcSetup");
+    const QSize opened = dialog.size();
     for (int index = 0; index < pages->count(); ++index) {
       pages->setCurrentIndex(index);
       QApplication::processEvents();
       EXPECT_THAT(ClippedTexts(dialog), IsEmpty()) << pages->tabText(index).toStdString();
+      EXPECT_EQ(dialog.size(), opened) << "the dialog keeps its size on " << pages->tabText(index).toStdString();
       if (const QByteArray folder = qgetenv("PICTURES"); !folder.isEmpty())
         dialog.grab().save(QString("%1/page%2.png").arg(folder).arg(index));
     }
@@ -133,6 +138,20 @@ TEST_F(Options, ShowEveryTextWhole) {
     Click(&dialog, "ConnectionModify");
     Click(&dialog, "Cancel");
   });
+}
+
+TEST_F(Options, EnterIsOkAndEscapeIsCancel) {
+  LogOn();
+  const bool confirmQuit = Settings().Globals().ConfirmQuit;
+  for (const auto& [key, result] : {std::pair{"Escape", mrCancel}, {"Return", mrOk}}) {
+    WithPreferences([key, result](TForm& dialog) {
+      ShowPage(dialog, "ToolsPage");
+      Click(&dialog, "ConfirmQuit");
+      Press(Child<QWidget>(&dialog, "ConfirmQuit"), key);
+      EXPECT_EQ(dialog.ModalResult(), result) << key;
+    });
+  }
+  EXPECT_EQ(Settings().Globals().ConfirmQuit, !confirmQuit);
 }
 
 TEST_F(Options, EditAConnectionProfileThatTheNextStartUses) {
@@ -210,7 +229,10 @@ TEST_F(Options, WithoutAUserShowOnlyTheSharedPagesAndCancelChangesNothing) {
   WithPreferences([](TForm& dialog) {
     EXPECT_THAT(TabTexts(dialog), ElementsAre("Connection", "Tools"));
     EXPECT_EQ(Child<QTabWidget>(&dialog, "pcSetup")->currentWidget()->objectName(), "ToolsPage");
-    ShowPage(dialog, "ToolsPage");
+    auto* items = Child<QListWidget>(&dialog, "vtTitleConsts");
+    ASSERT_EQ(items->count(), 1);
+    EXPECT_EQ(items->item(0)->text(), "User not registered");
+    EXPECT_FALSE(Child<QWidget>(&dialog, "ShowInTitle")->isEnabled());
     Click(&dialog, "ConfirmQuit");
     Click(&dialog, "Cancel");
   });
