@@ -321,7 +321,8 @@ void TdlgBaseSetup::InitUserOptions() {
   cbReferenceMode->setCurrentIndex(static_cast<int>(profile.ReferenceKeyMode));
   // A version that is no longer known gives way to the newest.
   cbPlvVersion->addItems(EnumPLVVersions());
-  cbPlvVersion->setEnabled(cbPlvVersion->count() > 0);
+  for (QWidget* control : std::initializer_list<QWidget*>{PlvCompatibility, cbPlvVersion})
+    control->setEnabled(cbPlvVersion->count() > 0);
   const int version = cbPlvVersion->findText(profile.PlvCompatibility);
   cbPlvVersion->setCurrentIndex(version >= 0 ? version : cbPlvVersion->count() - 1);
 
