@@ -5,6 +5,7 @@
 #include "settings/Settings.h"
 #include "settings/storage/NamedStorages.h"
 #include "settings/valuesets/ValueSets.h"
+#include "store/views/VynView.h"
 #include "ui/controls/actions/BrowseAction.h"
 #include "ui/controls/actions/RecordChecks.h"
 #include "ui/shell/BaseMainForm.h"
@@ -90,13 +91,14 @@ TVynRecord* TSecurityFinder::FindSecurity(const QString& board, const QString& c
     }
   }
   if (!options.Has(fsoOPV) || !fSearchTable || !cSearchSecBoard || !cSearchSecCode) return nullptr;
-  for (TVynRecord* row : fSearchTable->Records()) {
-    if (row->AsString(cSearchSecBoard) != board || row->AsString(cSearchSecCode) != code) continue;
-    if (!options.Has(fsoButVyn)) return row;
-    const QChar location = LocationOf(*row, fLocationColumn);
-    return location == FromInformationServer || location == FromBoth ? row : nullptr;
-  }
-  return nullptr;
+  // The view leaves out the results that the user's fixed data sets exclude.
+  const TVynView& results = *fSearchTable->GetDefaultView();
+  const int found = results.Find(std::vector<Variant>{board, code}, "SECBOARD,SECCODE");
+  if (found < 0) return nullptr;
+  TVynRecord* row = results.Records()[found];
+  if (!options.Has(fsoButVyn)) return row;
+  const QChar location = LocationOf(*row, fLocationColumn);
+  return location == FromInformationServer || location == FromBoth ? row : nullptr;
 }
 
 TVynRecord* TSecurityFinder::FindSecurity(TVynRecord* row, TFindSecurityOptions options) const {
