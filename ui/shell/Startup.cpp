@@ -11,6 +11,7 @@
 #include "ui/framework/dialogs/TaskDialogs.h"
 #include "ui/shell/ShellOptions.h"
 #include "ui/shell/access/AddressCommands.h"
+#include "ui/shell/finder/FoundSecurities.h"
 #include "ui/shell/options/ValidataFrame.h"
 #include "ui/tables/Registration.h"
 #include "ui/transactions/validation/ValidationManager.h"
@@ -38,6 +39,7 @@ void RegisterShell() {
   RegisterTables();
   RegisterInterfaceOverlays();
   RegisterRenderers();
+  RegisterFoundSecurities();
   RegisterValidation();
   RegisterEngineDialogs();
   RegisterCryptoSettings();

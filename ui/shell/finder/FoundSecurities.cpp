@@ -2,6 +2,8 @@
 
 #include <map>
 
+#include "store/render/VynInterfaces.h"
+#include "store/tables/VynTable.h"
 #include "ui/desktop/manager/Boards.h"
 #include "ui/desktop/manager/MDIManager.h"
 #include "ui/desktop/shell/ShellServices.h"
@@ -66,6 +68,16 @@ TVynActionItems TfrFoundSecsBrowse::RowItems() const {
     return item.Action && (item.Action->objectName() == "EditValueSets" || item.Action->objectName() == "UseValueSets");
   });
   return items;
+}
+
+bool TOPVLocationRenderer::Render(TCellCanvas& /*canvas*/, const TVynColumn* /*column*/, const TVynRecord* row,
+                                  QRect& /*rect*/) {
+  return row && row->Table()->Columns().Find("LOCATION");
+}
+
+void RegisterFoundSecurities() {
+  for (const char* name : {"OPVLocation", "SearchRowLocation"})
+    RegisterVynInterface(name, {.Renderer = std::make_shared<TOPVLocationRenderer>()});
 }
 
 }  // namespace salvent

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/controls/render/BaseRenderer.h"
 #include "ui/tables/browse/BaseBrowse.h"
 
 namespace salvent {
@@ -32,5 +33,15 @@ protected:
 private:
   TVynMarketType aMarket;
 };
+
+/// The renderer of a search result's LOCATION: a narrow column that shows no text.
+class TOPVLocationRenderer : public TBaseRenderer {
+public:
+  void Adjust(int& width) override { width = 40; }
+  bool Render(TCellCanvas& canvas, const TVynColumn* column, const TVynRecord* row, QRect& rect) override;
+};
+
+/// Registers TOPVLocationRenderer under the two names that the interface's fields use.
+void RegisterFoundSecurities();
 
 }  // namespace salvent

@@ -1,8 +1,12 @@
+#include <QPainter>
+
 #include "settings/valuesets/ValueSets.h"
 #include "store/model/VynStore.h"
+#include "store/render/VynInterfaces.h"
 #include "store/tables/VynTable.h"
 #include "store/views/VynView.h"
 #include "tests/ui/shell/support/ShellTest.h"
+#include "ui/controls/render/VynRender.h"
 #include "ui/controls/vyngrid/VynGridColumn.h"
 #include "ui/framework/mdi/MDIFrame.h"
 #include "ui/framework/mdi/MDILayer.h"
@@ -126,6 +130,24 @@ TEST_F(SecurityFinder, ShowsTheFoundSecuritiesInOneWindowThatTellsWhereEachComes
   Focus(*found, InEngine);
   EXPECT_TRUE(Finder().SecuritiesSource(found).HasAll({ssFoundInVyn, ssSingleRec}));
   EXPECT_FALSE(Finder().SecuritiesSource(found).Has(ssFoundInWeb));
+}
+
+TEST_F(SecurityFinder, ShowsTheLocationOfAFoundSecurityAsANarrowColumnWithNoText) {
+  const TVynColumn* location = Results->Columns().GetName("LOCATION");
+  EXPECT_TRUE(dynamic_cast<TOPVLocationRenderer*>(location->Renderer().get())) << "named by the interface";
+  for (const char* name : {"OPVLocation", "SearchRowLocation"}) {
+    const std::shared_ptr<IVynRender> renderer = FindVynInterface(name).Renderer;
+    ASSERT_TRUE(renderer) << name;
+    EXPECT_TRUE(dynamic_cast<TOPVLocationRenderer*>(renderer.get())) << name;
+    int width = 120;
+    renderer->Adjust(width);
+    EXPECT_EQ(width, 40);
+    QImage picture(40, 18, QImage::Format_ARGB32);
+    QPainter painter(&picture);
+    TCellCanvas canvas{painter, 0xFFFFFFFF, 0xFF000000};
+    QRect rect = picture.rect();
+    EXPECT_TRUE(renderer->Render(canvas, location, InEngine, rect)) << "the cell is drawn, so it shows no text";
+  }
 }
 
 TEST_F(SecurityFinder, ShowsTheFoundSecuritiesByNameWithWholeCaptionsInTheTopRightCornerFromTheTablesMenu) {
