@@ -67,7 +67,7 @@ bool TSettingsStorage::DoLoad(bool createIfBad) {
   } catch (const Exception& error) {
     if (!createIfBad) throw Exception(SettingsLoadError(FullName(), error.Message()));
     fDocument = EmptyDocument();
-    if (!fKeepFile && FileExists()) SetAside(error.Message());
+    if (!fKeepFile && HoldsAnything()) SetAside(error.Message());
     return false;
   }
 }
@@ -113,6 +113,14 @@ void TSettingsStorage::GetDefaultConfig(const QString& folder) const {
 
 bool TSettingsStorage::FileExists() const {
   return QFileInfo::exists(FullName());
+}
+
+bool TSettingsStorage::HoldsAnything() const {
+  try {
+    return !ReadFile(FullName()).trimmed().isEmpty();
+  } catch (const Exception&) {
+    return FileExists();
+  }
 }
 
 }  // namespace salvent

@@ -32,7 +32,7 @@ public:
   /// A storage that was never loaded nor asked for its document has nothing to save.
   bool CanSave(bool relativeOnly = false) const { return fDocument && CanLoad(relativeOnly); }
 
-  /// A missing, damaged or foreign file gives an empty document; one that is there is first set aside.
+  /// A missing, empty, damaged or foreign file gives an empty document; a damaged or foreign one is first set aside.
   virtual void Load() { DoLoad(true); }
   /// Replaces the file atomically. A failure is put to the user, who may retry; it is never thrown.
   virtual void Save() { WriteDocument(Document()); }
@@ -56,6 +56,8 @@ protected:
   bool FileExists() const;
 
 private:
+  /// False for a missing file and for one of blanks only, which hold no settings to lose.
+  bool HoldsAnything() const;
   /// Renames a file that can't be read, so that what it holds is never written over, and tells the user where it is.
   /// One that can't be renamed stays, and is then not written.
   void SetAside(const QString& failure);

@@ -83,6 +83,40 @@ TEST_F(Storages, ADamagedOrForeignFileIsKeptAsideAndNeverWrittenOver) {
   EXPECT_EQ(ReadFile(settings.Folder + "filters.xml.damaged-2"), "<filters>");
 }
 
+TEST_F(Storages, AMissingEmptyOrValidFileIsNeverTakenForADamagedOne) {
+  const struct {
+    const char* kind;
+    QByteArray content;
+    QStringList names;
+  } cases[] = {
+      {"missing", {}, {}},
+      {"empty", "", {}},
+      {"blanks", "\n  \n", {}},
+      {"newer, in other letters",
+       "<LAYOUTS Version='9'><Extra/><Layout Type='Custom' Name='Morning' Mode='wide'><Future/></Layout></LAYOUTS>",
+       {"Morning"}},
+      {"with a byte order mark",
+       "\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<layouts><Layout Type='custom' "
+       "Name='Morning'/></layouts>",
+       {"Morning"}},
+      {"in an older code page",
+       "<?xml version=\"1.0\" encoding=\"windows-1251\"?><layouts><Layout Type='custom' "
+       "Name='\xD3\xF2\xF0\xEE'/></layouts>",
+       {QString::fromUtf8("Утро")}},
+  };
+  for (const auto& [kind, content, names] : cases) {
+    const QString file = settings.Folder + "Profiles/ann/layout.xml";
+    QFile::remove(file);
+    if (!content.isNull()) Plant("Profiles/ann/layout.xml", content);
+    Settings().SetUserID("ann");
+
+    EXPECT_EQ(Settings().Layouts().Enum(), names) << kind;
+    Settings().SetUserID({});
+    EXPECT_THAT(prompts.Shown, IsEmpty()) << kind;
+    EXPECT_THAT(QDir(settings.Folder + "Profiles/ann").entryList(QDir::Files), ElementsAre("layout.xml")) << kind;
+  }
+}
+
 TEST_F(Storages, AFailedSaveIsRetriedWhenTheUserAsks) {
   TKelmaFilters& filters = Settings().Filters();
   filters.Find("T", "f", true);
