@@ -20,8 +20,8 @@ constexpr TText SettingsSaveError{"SettingsSaveError", "Error saving application
 constexpr TText SettingsDamaged{"SettingsDamaged", "Some of your settings could not be read"};
 constexpr TText SettingsSetAside{
     "SettingsSetAside",
-    "The file \"%s\" is damaged, so the terminal goes on without what it held. The file has been kept as \"%s\": to "
-    "get those settings back, repair it and give it its old name while the terminal is closed."};
+    "The file \"%s\" is damaged, so the terminal goes on without what it held. The file is kept beside it as "
+    "\"%s\": to get those settings back, repair that file and give it its old name while the terminal is closed."};
 constexpr TText SettingsLeftAlone{
     "SettingsLeftAlone",
     "The file \"%s\" is damaged, so the terminal goes on without what it held, and it won't save your settings into "
@@ -78,10 +78,11 @@ void TSettingsStorage::SetAside(const QString& failure) {
   for (int copy = 2; QFileInfo::exists(aside); ++copy) aside = file + ".damaged-" + QString::number(copy);
   fKeepFile = !QFile::rename(file, aside);
   if (UserPrompts().Terminating()) return;
-  UserPrompts().Show({.kind = mtWarning,
-                      .message = SettingsDamaged(),
-                      .content = fKeepFile ? SettingsLeftAlone(file) : SettingsSetAside(file, aside),
-                      .report = failure});
+  UserPrompts().Show(
+      {.kind = mtWarning,
+       .message = SettingsDamaged(),
+       .content = fKeepFile ? SettingsLeftAlone(file) : SettingsSetAside(file, QFileInfo(aside).fileName()),
+       .report = failure});
 }
 
 void TSettingsStorage::EnsureLoaded() {

@@ -69,7 +69,8 @@ TEST_F(Storages, ADamagedOrForeignFileIsKeptAsideAndNeverWrittenOver) {
     EXPECT_TRUE(Stored("Profiles/ann/layout.xml").FindChild("Layout", "Name", "Evening"));
     ASSERT_EQ(prompts.Shown.size(), 1u);
     EXPECT_EQ(prompts.Shown[0].message, "Some of your settings could not be read");
-    EXPECT_THAT(prompts.Shown[0].content.toStdString(), HasSubstr(file.toStdString() + ".damaged"));
+    EXPECT_THAT(prompts.Shown[0].content.toStdString(), HasSubstr('"' + file.toStdString() + '"'));
+    EXPECT_THAT(prompts.Shown[0].content.toStdString(), HasSubstr("beside it as \"layout.xml.damaged\""));
     EXPECT_THAT(prompts.Shown[0].report.toStdString(), Not(IsEmpty()));
     QFile::remove(file + ".damaged");
     prompts.Shown.clear();
