@@ -1,12 +1,13 @@
 #include "ui/shell/desktop/DesktopKeeper.h"
 
+#include <memory>
+
 #include <QDir>
 #include <QFileInfo>
 
 #include "foundation/translation/Texts.h"
 #include "foundation/xml/XmlUtils.h"
 #include "platform/CommandLine.h"
-#include "platform/Format.h"
 #include "platform/Text.h"
 #include "settings/Settings.h"
 #include "settings/access/AccessManager.h"
@@ -17,6 +18,7 @@
 #include "ui/controls/styles/KelmaScheme.h"
 #include "ui/controls/styles/StylesXml.h"
 #include "ui/desktop/dialogs/DesktopNameDialog.h"
+#include "ui/framework/dialogs/DialogParams.h"
 #include "ui/framework/dialogs/TaskDialogs.h"
 #include "ui/framework/forms/DialogPositions.h"
 #include "ui/shell/BaseMainForm.h"
@@ -35,7 +37,7 @@ constexpr TText UnloadedDesktop{"UnloadedDesktop", "Last session (not loaded)"};
 constexpr TText UnloadedDesktopTitle{"UnloadedDesktopTitle", "The desktop of your last session could not be loaded"};
 constexpr TText UnloadedDesktopKept{
     "UnloadedDesktopKept",
-    "It is kept among your saved desktops as \"%s\", and the terminal starts on an empty one. The reason: %%s"};
+    "It is kept among your saved desktops as \"%s\" (Tools, Load Desktop), and the terminal starts on an empty one."};
 
 /// Black and the three colours above it, and any transparent one, stand for no colour of its own.
 constexpr QRgb LastReservedColor = 0xFF000003;
@@ -161,7 +163,12 @@ bool TDesktopKeeper::SecureLoadLayout(const TXmlNode& layout, const QString& hea
     if (headline.isEmpty()) {
       MessageDlg(&Main, ExceptionMessage(error), mtError, {mrClose}, {.contentText = DesktopLeftAsItWas()});
     } else {
-      MessageDlg(&Main, headline, mtError, {mrClose}, {.contentText = Format(aftermath, ExceptionMessage(error))});
+      TaskDialog({.popupParent = &Main,
+                  .mainInstruction = headline,
+                  .text = aftermath,
+                  .icon = mtWarning,
+                  .buttons = {mrClose},
+                  .moreParameter = std::make_unique<TdpMemo>(ExceptionMessage(error), true)});
     }
     return false;
   }

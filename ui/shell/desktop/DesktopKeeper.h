@@ -19,8 +19,8 @@ public:
   void LoadLayout(const TXmlNode& layout);
   /// Every board with its default sheet alone.
   void LoadDefaultLayout();
-  /// Loads the layout, or else puts back the desktop that was there and says why: in `headline` with the reason in
-  /// `aftermath` (a "%s"), when they are given. A null one is refused.
+  /// Loads the layout, or else puts back the desktop that was there and says why: when a `headline` is given, over
+  /// `aftermath` and with the reason in the details. A null one is refused.
   bool SecureLoadLayout(const TXmlNode& layout, const QString& headline = {}, const QString& aftermath = {});
   void SaveLayoutToFile(const QString& fileName) const;
   /// Chooses and loads the desktop of a new session.
