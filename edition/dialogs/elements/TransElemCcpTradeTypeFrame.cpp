@@ -23,7 +23,14 @@ TfrmTransElemCcpTradeType::TfrmTransElemCcpTradeType(QWidget* owner) : TfrmBaseT
   lcList->SetKeyField(FieldName);
   lcList->SetListFields("SHORTDESCRIPTION");
   SetLayout(Field(Text, Width(lcList, 20)));
-  WhenChanged({lcList}, [this] { ReportChange(lcList); });
+  WhenChanged({lcList}, [this] {
+    if (lcList->CurrentRow()) fType = lcList->KeyValue();
+    ReportChange(lcList);
+  });
+  // A list that can only show its rows forgets a type it doesn't have yet, and the table may still be loading.
+  fListWatch.OnHandle = [this](TVynView*, const TVynEvent& event) {
+    if (event.Reason != evRecordSignal) ShowTypeWhenListed();
+  };
 }
 
 bool TfrmTransElemCcpTradeType::Supported() const {
@@ -45,7 +52,10 @@ void TfrmTransElemCcpTradeType::InitializeControls() {
       RequireValue = rvNotNull;
     }
   }
-  if (fTable && Supported()) lcList->SetListSource(fTable->Select(lcList->KeyField()));
+  if (fTable && Supported()) {
+    lcList->SetListSource(fTable->Select(lcList->KeyField()));
+    fListWatch.SetView(lcList->ListSource());
+  }
   UpdateEnabledState();
 }
 
@@ -55,7 +65,7 @@ void TfrmTransElemCcpTradeType::UpdateEnabledState() {
   const bool enabled =
       FrameEnabled() && user && (static_cast<std::uint32_t>(user->AsInt64("USERTYPE")) & TradeTypeUserType) != 0;
   SetEnabled(enabled);
-  if (!enabled) lcList->SetKeyValue(BlankType);
+  if (!enabled) ShowType(BlankType);
 }
 
 void TfrmTransElemCcpTradeType::FrameChanged(TfrmBaseTransaction* frame, QObject* sender) {
@@ -67,7 +77,16 @@ void TfrmTransElemCcpTradeType::DisplayParams(TVynParams& params) {
   TfrmBaseTransElem::DisplayParams(params);
   // A disabled element keeps the blank.
   const Variant type = params.Get(FieldName);
-  lcList->SetKeyValue(Enabled() && VarAssigned(type) ? type : BlankType);
+  ShowType(Enabled() && VarAssigned(type) ? type : BlankType);
+}
+
+void TfrmTransElemCcpTradeType::ShowType(const Variant& type) {
+  fType = type;
+  lcList->SetKeyValue(type);
+}
+
+void TfrmTransElemCcpTradeType::ShowTypeWhenListed() {
+  if (!lcList->CurrentRow() && !fType.IsEmpty()) lcList->SetKeyValue(fType);
 }
 
 void TfrmTransElemCcpTradeType::GatherParams(TVynParams& params) {
@@ -81,6 +100,7 @@ bool TfrmTransElemCcpTradeType::InputAccepted() const {
 
 void TfrmTransElemCcpTradeType::FinalizeControls() {
   TfrmBaseTransElem::FinalizeControls();
+  fListWatch.SetView(nullptr);
   FreeVynLookup(lcList);
 }
 

@@ -2,6 +2,7 @@
 
 #include <QLabel>
 
+#include "store/views/VynViewLink.h"
 #include "ui/controls/lookup/LookupCombo.h"
 #include "ui/transactions/framework/BaseTransElem.h"
 
@@ -35,8 +36,15 @@ protected:
   TVynLookupCombo* lcList = Add<TVynLookupCombo>("lcList");
 
 private:
+  /// Chooses the type, and chooses it again when the list gets its rows only later.
+  void ShowType(const Variant& type);
+  void ShowTypeWhenListed();
+
   TfrmTransElemMember* fMemberFrame = nullptr;
   TVynTable* fTable = nullptr;
+  /// The type that the element shows: the one last displayed or chosen.
+  Variant fType;
+  TVynViewHandler fListWatch;
 };
 
 }  // namespace salvent

@@ -155,6 +155,15 @@ TEST_F(ParameterElements, LeaveTheTradeTypeBlankForUsersWhoMayNotChooseIt) {
   EXPECT_TRUE(frame->InputAccepted());
 }
 
+TEST_F(ParameterElements, ShowTheBlankTradeTypeOnceItsTableHasLoaded) {
+  // The element asks for the table itself, and its rows come after the dialog is shown.
+  auto* frame = OpenFrame<TfrmTransElemCcpTradeType>();
+  ASSERT_TRUE(frame->Supported());
+  ASSERT_TRUE(RunUntil([&] { return frame->Lookup()->CurrentRow() != nullptr; }));
+  EXPECT_EQ(frame->Lookup()->CurrentRow()->AsString("SHORTDESCRIPTION"), "Ordinary");
+  EXPECT_EQ(frame->Lookup()->Text(), "Ordinary");
+}
+
 TEST_F(ParameterElements, SplitTheClientCodeOutOfAnOlderPacketFilesReference) {
   TVynTable* packet = Session.Store.Tables().Find("SYS_PKT_ORDER");
   ASSERT_NE(packet, nullptr);
