@@ -45,6 +45,15 @@ TEST_F(Browse, ShowsEveryColumnTitleWholeAndNoColumnThatTheTableLacks) {
   }
 }
 
+TEST_F(Browse, ShowsTheNamesOfAnEnumerationsConstantsWhereItsFieldsAreListed) {
+  TfrBaseBrowse* window = Open(
+      Declare("Schedule", {.table = "TRADETIME", .fields = "RECID,GROUPTYPE,TYPE,STATUS,MARKETID", .order = "RECID"}));
+  ASSERT_THAT(window->Grid->RowCount(), Gt(0));
+  QStringList shown;
+  for (int column = 0; column < window->Grid->ColCount(); ++column) shown << window->Grid->GetCellText({column, 0});
+  EXPECT_EQ(shown, QStringList({"1", "Market", "Trading opens", "Done", "CURR"}));
+}
+
 TEST_F(Browse, FitsItsColumnsToTheFirstRowsUnlessTheUserHasSizedOneBefore) {
   for (const bool sized : {false, true}) {
     const QString name = sized ? "SIZEDNOTES" : "NOTES";

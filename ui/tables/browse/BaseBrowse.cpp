@@ -124,8 +124,9 @@ void TfrBaseBrowse::BindColumns() {
   const QStringList& hidden = fBrowseContext->GetHiddenFields();
   Grid->BatchLayout([&] {
     Grid->Columns().Clear();
-    for (const QString& field : fields) {
-      if (IsFieldVisible(hidden, field) && (!table || table->Columns().Find(field))) Grid->Columns().Add(field);
+    for (const QString& listed : fields) {
+      const QString field = ShownField(table, listed);
+      if (IsFieldVisible(hidden, listed) && (!table || table->Columns().Find(field))) Grid->Columns().Add(field);
     }
   });
 }
@@ -360,6 +361,14 @@ void TfrBaseBrowse::SetDefaultLayout() {
 
 bool IsFieldVisible(const QStringList& hiddenFields, const QString& column) {
   return IndexText(column, hiddenFields) < 0;
+}
+
+QString ShownField(const TVynTable* table, const QString& field) {
+  const TVynColumn* column = table ? table->Columns().Find(field) : nullptr;
+  // A code with a renderer of its own draws itself.
+  if (!column || column->Visible() || column->Renderer() || !column->IsLookupKey() || !column->TargetField())
+    return field;
+  return column->TargetField()->Name();
 }
 
 QStringList GetColumnNameMapping(const TVynTable& table) {

@@ -160,6 +160,10 @@ void SetupDisplay(TfrBaseChild* window, const QString& page);
 /// Whether the column is shown: it is not among the hidden fields of the window's action.
 bool IsFieldVisible(const QStringList& hiddenFields, const QString& column);
 
+/// The column that shows a listed field: a code that its table shows only through its lookup, such as an enumeration's
+/// constant whose name is shown, is shown by that lookup; unless the code has a renderer of its own.
+QString ShownField(const TVynTable* table, const QString& field);
+
 /// The translated captions of the table's columns, as "NAME=Caption" lines, for exporters to name them.
 QStringList GetColumnNameMapping(const TVynTable& table);
 

@@ -76,8 +76,9 @@ void TfrBaseBrowse::LoadTemplate(const TXmlNode& node) {
     const TVynTable* shown = GetGridView() ? GetGridView()->Table() : SourceTable();
     int place = 0;
     for (const TXmlNode& element : listed) {
-      const QString name = element.GetAttr("Name");
-      if (name.isEmpty() || !IsFieldVisible(hidden, name)) continue;
+      const QString listed = element.GetAttr("Name");
+      if (listed.isEmpty() || !IsFieldVisible(hidden, listed)) continue;
+      const QString name = ShownField(shown, listed);
       if (shown && !shown->Columns().Find(name)) continue;
       TVynGridColumn* column = Grid->Columns().Find(name);
       if (!column) column = Grid->Columns().Add(name);
