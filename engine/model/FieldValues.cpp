@@ -2,6 +2,7 @@
 #include "engine/model/KelmaIface.h"
 #include "engine/model/ParamStrings.h"
 #include "foundation/translation/Texts.h"
+#include "platform/Format.h"
 #include "settings/Settings.h"
 #include "settings/storage/NamedStorages.h"
 #include "settings/valuesets/ValueSets.h"
@@ -61,6 +62,8 @@ QString UnpaddedText(const TKelmaField& field, const Variant& value, int decimal
 
 Variant DisplayValue(const TKelmaField& field, const Variant& value, int decimals) {
   if (IsNumberType(field.Type)) {
+    // A number shows through its mask as it does in the tables, such as an order number without digit grouping.
+    if (!field.DisplayMask.isEmpty()) return FormatFixed(field.DisplayMask, ToDecimal(value));
     const bool bySecurity = field.Type == ftFloat && field.GetPrecision() < 0 && !field.Flags.Has(kffMinStepDecimals);
     const int precision = std::max(bySecurity ? decimals : field.GetPrecision(), OwnDecimals);
     const bool general = value.Type() == varCurrency && precision < 0;

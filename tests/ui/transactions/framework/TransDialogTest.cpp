@@ -5,6 +5,8 @@
 #include "settings/Settings.h"
 #include "settings/profile/TEProfile.h"
 #include "settings/valuesets/ValueSets.h"
+#include "store/tables/VynColumn.h"
+#include "store/tables/VynTable.h"
 #include "tests/ui/transactions/support/TransactionTest.h"
 #include "ui/controls/edits/NumberEdit.h"
 #include "ui/toolkit/helpers/Controls.h"
@@ -350,6 +352,21 @@ TEST_F(TransDialog, ConfirmationFollowsItsFlags) {
   });
   EXPECT_TRUE(ConfirmTransaction(nullptr, "go", "CHANGE_PASSWORD", {{"CURRENTPW", "a"}, {"NEWPW", "b"}, {"X", 1}},
                                  {cfForce, cfConfirm}));
+}
+
+TEST_F(TransDialog, ShowsOrderAndTradeNumbersWithoutDigitGroupingAndQuantitiesWithIt) {
+  Modals.Drive([](TForm& form) {
+    EXPECT_THAT(Rows(form), testing::IsSupersetOf({"Order no.=120365", "Lots=1,500"}));
+    Click(&form, "Ok");
+  });
+  EXPECT_TRUE(ConfirmTransaction(nullptr, "go", "AMEND_ORDER", {{"ORDERNO", 120365}, {"QUANTITY", 1500}}, cfAlways));
+
+  for (const auto& [table, field] : {std::pair{"ORDERS", "ORDERNO"}, {"TRADES", "TRADENO"}, {"TRADES", "ORDERNO"}}) {
+    const TVynColumn* column = Session.Store.Tables().Find(table)->Columns().Find(field);
+    ASSERT_NE(column, nullptr) << table << "." << field;
+    EXPECT_EQ(column->FormatValue(120365), "120365") << table << "." << field;
+  }
+  EXPECT_EQ(Session.Store.Tables().Find("ORDERS")->Columns().Find("QUANTITY")->FormatValue(1500), "1,500");
 }
 
 TEST_F(TransDialog, SummarySaysWhenItLeavesParametersOut) {
