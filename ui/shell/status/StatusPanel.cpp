@@ -41,7 +41,8 @@ void TStatusPanel::SetColors(const QColor& fill, const QColor& text) {
 }
 
 void TStatusPanel::paintEvent(QPaintEvent* event) {
-  {
+  // A field with nothing to tell, such as the clock before the server has sent its time, stays plain.
+  if (!text().isEmpty()) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);

@@ -8,7 +8,7 @@ namespace salvent {
 
 class TQelClient;
 
-/// A small field of the status bar whose colour tells the state of a session.
+/// A small field of the status bar whose colour tells the state of a session; without a text it shows no colour.
 class TStatusPanel : public QLabel {
   Q_OBJECT
 

@@ -6,6 +6,7 @@
 #include "tests/ui/shell/support/ShellTest.h"
 #include "ui/shell/dialogs/ServerInfoDialog.h"
 #include "ui/shell/session/SystemClock.h"
+#include "ui/shell/status/StatusPanel.h"
 #include "ui/toolkit/forms/Application.h"
 
 namespace salvent {
@@ -44,6 +45,16 @@ TEST_F(SystemClock, ShowsTheEnginesDateForAMomentAfterAClick) {
   EXPECT_TRUE(std::ranges::any_of(forms, [](const QPointer<TForm>& form) {
     return form && qobject_cast<TdlgServerInfo*>(form.data()) && form->isVisible();
   }));
+}
+
+TEST_F(SystemClock, ShowsNoStateColourBeforeTheServerHasSentItsTime) {
+  TStatusPanel panel({}, {}, nullptr);
+  panel.resize(80, 20);
+  panel.SetColors(QColor(0xFFFF2B05), Qt::white);
+  const QPoint edge(4, 10);
+  EXPECT_NE(panel.grab().toImage().pixelColor(edge), QColor(0xFFFF2B05));
+  panel.setText("12:00:00");
+  EXPECT_EQ(panel.grab().toImage().pixelColor(edge), QColor(0xFFFF2B05));
 }
 
 TEST(LongDateFormat, EndsWithAPointWhereItEndedWithASlash) {
