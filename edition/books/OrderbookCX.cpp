@@ -58,7 +58,7 @@ void TfrBrowseOrderbookCX::FindSecurity(bool force) {
   if (first && !fSecCode.isEmpty()) {
     TVynRecord* security = Security();
     frmTurboOrder->SetSecurity(security);
-    fIsSwap = security && HasShellServices() && ShellServices().GetSecInstrType(security) == u'W';
+    fIsSwap = security && IsSwapInstrument(security);
     BuyShortFormat = fIsSwap ? SwapBuyShortFormat() : ::salvent::BuyShortFormat();
     SellShortFormat = fIsSwap ? SwapSellShortFormat() : ::salvent::SellShortFormat();
   }

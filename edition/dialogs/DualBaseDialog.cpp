@@ -81,7 +81,7 @@ void TdlgDualBase::SetSides(const TLayoutItem& above, const TLayoutItems& buyExt
 void TdlgDualBase::FormCreate() {
   fCloseOnSuccess = CloseOnSuccess = CXProfile().CloseOnSuccess;
   fFutureShowSuccess = !CXProfile().AsyncTransactions;
-  const bool administrator = HasShellServices() && ShellServices().IsAdministrator();
+  const bool administrator = IsAdministrator();
   WithdrawParamNames = {"BUYSELL", "SECBOARD", "SECCODE", administrator ? "USERFIRMID=FIRMID" : "FIRMID"};
   for (TfrmTransElemQtyC* qty : {frmQtyBuy, frmQtySell}) qty->ShowFaceValue = true;
   frmQtyBuy->SetDirection(u'B');

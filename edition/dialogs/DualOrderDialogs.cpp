@@ -22,14 +22,6 @@ namespace {
 constexpr std::int64_t OrderMethodsMask = 0x1000003;
 constexpr std::int64_t SwapOrderMethodsMask = 0x3;
 
-bool IsSwapInstrument(const TVynRecord* security) {
-  return HasShellServices() && ShellServices().GetSecInstrType(security) == u'W';
-}
-
-bool IsAdministrator() {
-  return HasShellServices() && ShellServices().IsAdministrator();
-}
-
 }  // namespace
 
 TdlgDualOrder::TdlgDualOrder(const TTransDialogArgs& args) : TdlgDualBase(args) {

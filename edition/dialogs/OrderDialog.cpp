@@ -40,17 +40,9 @@ TFixing FixingOf(const TVynParams& params) {
   return HasShellServices() ? IsFixingSecurity(ShellServices().FindSecurity(params)) : TFixing{};
 }
 
-bool IsSwapInstrument(const TVynRecord* security) {
-  return HasShellServices() && ShellServices().GetSecInstrType(security) == u'W';
-}
-
 /// Invisible, so that the confirmation doesn't list it.
 void PutHidden(TVynParams& params, const QString& name, const Variant& value) {
   params.Put(name, value).SetVisible(false);
-}
-
-bool IsAdministrator() {
-  return HasShellServices() && ShellServices().IsAdministrator();
 }
 
 }  // namespace

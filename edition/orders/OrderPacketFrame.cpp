@@ -24,10 +24,6 @@ constexpr int MaxJoinedLength = 20;
 constexpr TText UserFirmMismatchPktLoad{"UserFirmMismatchPktLoad",
                                         "Order entered by a user different from special firm user"};
 
-bool IsAdministrator() {
-  return HasShellServices() && ShellServices().IsAdministrator();
-}
-
 bool HasColumn(const TImportColumns& columns, const QString& name) {
   return std::ranges::any_of(
       columns, [&](const TImportColumn& column) { return column.Id.compare(name, Qt::CaseInsensitive) == 0; });

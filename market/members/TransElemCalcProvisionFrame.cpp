@@ -15,7 +15,7 @@ TfrmTransElemCalcProvision::TfrmTransElemCalcProvision(QWidget* owner) : TfrmBas
 }
 
 void TfrmTransElemCalcProvision::InitializeControls() {
-  const bool administrator = HasShellServices() && ShellServices().IsAdministrator();
+  const bool administrator = IsAdministrator();
   setVisible(administrator && Dialog()->Mode() == dmPacket);
   TfrmBaseTransElem::InitializeControls();
 }

@@ -28,10 +28,6 @@ constexpr TText UserFirmMismatchPktEnter{
 constexpr int FirmComboWidth = 20;
 const QColor LinkColor(0xFF000080);
 
-bool IsAdministrator() {
-  return HasShellServices() && ShellServices().IsAdministrator();
-}
-
 }  // namespace
 
 TfrmTransElemMember::TfrmTransElemMember(QWidget* owner)

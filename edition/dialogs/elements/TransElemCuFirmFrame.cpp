@@ -6,13 +6,6 @@
 #include "ui/desktop/shell/ShellServices.h"
 
 namespace salvent {
-namespace {
-
-bool IsAdministrator() {
-  return HasShellServices() && ShellServices().IsAdministrator();
-}
-
-}  // namespace
 
 bool TfrmTransElemCuFirm::RulesApply() const {
   return RequireValue != rvAny && !IsAdministrator();

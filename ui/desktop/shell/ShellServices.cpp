@@ -46,6 +46,14 @@ bool HasShellServices() {
   return Installed != nullptr;
 }
 
+bool IsAdministrator() {
+  return Installed && Installed->IsAdministrator();
+}
+
+bool IsSwapInstrument(const TVynRecord* security) {
+  return Installed && Installed->GetSecInstrType(security) == u'W';
+}
+
 void InstallShellServices(IShellServices* services) {
   Installed = services;
   InstallRenderHost(services);

@@ -101,6 +101,10 @@ public:
 /// Throws EInvalidOperation while none are installed.
 IShellServices& ShellServices();
 bool HasShellServices();
+/// Whether the user is an administrator; false while no main window serves.
+bool IsAdministrator();
+/// Whether the security is a swap, of instrument type "W"; false while no main window serves.
+bool IsSwapInstrument(const TVynRecord* security);
 /// Not owned; null for none. They serve the cell renderers too.
 void InstallShellServices(IShellServices* services);
 

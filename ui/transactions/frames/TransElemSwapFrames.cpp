@@ -101,10 +101,6 @@ TfrmTransElemPositionSWAP::TfrmTransElemPositionSWAP(QWidget* owner) : TfrmBaseT
   });
 }
 
-bool TfrmTransElemPositionSWAP::IsAdministrator() const {
-  return HasShellServices() && ShellServices().IsAdministrator();
-}
-
 QChar TfrmTransElemPositionSWAP::Direction() const {
   if (const auto* buySell = qobject_cast<const TdlgBaseTEBuySell*>(Dialog())) return buySell->GetDirection();
   return fDirection;

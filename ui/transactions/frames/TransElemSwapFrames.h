@@ -89,8 +89,6 @@ protected:
   QLabel* laEffectPrice = Add<QLabel>("laEffectPrice", "0.0000");
 
 private:
-  bool IsAdministrator() const;
-
   QChar fDirection;
   TfrmTransElemPriceBase* fPrice = nullptr;
   TfrmTransElemQtyBase* fQty = nullptr;

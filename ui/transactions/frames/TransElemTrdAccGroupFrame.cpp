@@ -26,10 +26,6 @@ constexpr int PackedReferenceLimit = 14;
 /// The account types of the firm's own trading.
 constexpr QStringView OwnTrdAccTypes = u"CMR";
 
-bool IsAdministrator() {
-  return HasShellServices() && ShellServices().IsAdministrator();
-}
-
 }  // namespace
 
 TfrmTransElemTrdAccGroup::TfrmTransElemTrdAccGroup(QWidget* owner) : TfrmTransElemTrdAcc(owner) {
