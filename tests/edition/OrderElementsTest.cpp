@@ -9,6 +9,7 @@
 #include "store/tables/VynTable.h"
 #include "store/views/VynView.h"
 #include "tests/edition/support/EditionTest.h"
+#include "tests/ui/toolkit/support/Legibility.h"
 #include "ui/controls/lookup/LookupCombo.h"
 #include "ui/toolkit/helpers/Controls.h"
 #include "ui/transactions/frames/FrameLookups.h"
@@ -69,12 +70,6 @@ struct OrderElements : EditionTest {
              });
     }));
   }
-
-  static void SavePicture(QWidget& form, const QString& name) {
-    if (const QString folder = qEnvironmentVariable("PICTURES"); !folder.isEmpty()) {
-      form.grab().save(folder + "/" + name + ".png");
-    }
-  }
 };
 
 /// A firm that Harbour Brokers clears for, and its account.
@@ -129,7 +124,7 @@ TEST_F(OrderElements, OfferAnOperatorTheAccountsOfTheMemberOrOfAFirmThatItClears
         account->SetKeyValue(kLarchfieldAccount);
         Fill(form.findChild<TfrmTransElemPriceBase*>()->PriceEdit(), "92");
         Fill(&form, "frmQty.edQty", "1");
-        SavePicture(form, "order-operator");
+        Picture(&form, "order-operator");
         Click(&form, "Ok");
       },
       {mrYes});
@@ -171,7 +166,7 @@ TEST_F(OrderElements, LetEachSideOfATwoSidedOrderTakeTheAccountOfItsOwnFirm) {
     EXPECT_TRUE(WaitFor([&] { return Listed(buy) == std::vector<Variant>{kLarchfieldAccount}; }));
     buyAccounts = Listed(buy);
     sellAccounts = Listed(Child<TVynLookupCombo>(&form, "frmTrdAccSell.lcTrdAcc"));
-    SavePicture(form, "dual-operator");
+    Picture(&form, "dual-operator");
     Click(&form, "Cancel");
   });
 
@@ -298,7 +293,7 @@ TEST_F(OrderElements, FillTheQuantityWithTheLargestThatTheLimitAllows) {
     maximum = result->text();
     Click(result);
     filled = TextOf(&form, "frmQty.edQty");
-    SavePicture(form, "order-maximum");
+    Picture(&form, "order-maximum");
     Fill(form.findChild<TfrmTransElemPriceBase*>()->PriceEdit(), "93");
     EXPECT_FALSE(result->isVisible()) << "a changed price makes the figure stale";
     Click(&form, "Cancel");

@@ -97,7 +97,7 @@ TEST_F(OrderEntry, SendsTheOrderOfTheInstrumentAfterTheConfirmation) {
     const auto* firms = Child<TVynLookupCombo>(&dialog, "frmTrdAccFirm.lcFirm");
     firm = VarToStr(firms->KeyValue());
     firmChoosable = firms->isEnabled();
-    if (const QByteArray folder = qgetenv("PICTURES"); !folder.isEmpty()) dialog.grab().save(folder + "/order.png");
+    Picture(&dialog, "order");
   });
 
   ASSERT_TRUE(WaitFor([this] { return Simulator.Transactions("ORDER").size() == 1; }));
@@ -544,7 +544,7 @@ TEST_F(OrderEntry, SendsASwapOrderAsALimitOrderAtSplitPrices) {
     Child<TVynLookupCombo>(&form, "frmTrdAcc.lcTrdAcc")->SetKeyValue(simulator::kTrader.account);
     Fill(form.findChild<TfrmTransElemPricePML*>()->PriceEdit(), "-0.01");
     Fill(&form, "frmQty.edQty", "2");
-    if (const QByteArray folder = qgetenv("PICTURES"); !folder.isEmpty()) form.grab().save(folder + "/swap.png");
+    Picture(&form, "swap");
     Click(&form, "Ok");
   });
   Modals.Answer(mrYes);

@@ -7,6 +7,7 @@
 #include "store/views/VynView.h"
 #include "tests/edition/support/EditionTest.h"
 #include "tests/tools/support/SignalOutputLog.h"
+#include "tests/ui/toolkit/support/Legibility.h"
 #include "ui/controls/vyngrid/VynGridColumn.h"
 #include "ui/shell/signals/SignalCommands.h"
 #include "ui/tables/browse/BaseBrowse.h"
@@ -127,8 +128,7 @@ TEST_F(Reminders, TheScheduleWindowAppendsOnInsDisplaysOnEnterAndRemovesOnDel) {
   Modals.Drive([](TForm& dialog) {
     Child<QTimeEdit>(&dialog, "edTime")->setTime(QTime(23, 59, 59));
     Type(Child<QPlainTextEdit>(&dialog, "meMessage"), "Close the day");
-    if (const QString folder = qEnvironmentVariable("PICTURES"); !folder.isEmpty())
-      dialog.grab().save(folder + "/reminder.png");
+    Picture(&dialog, "reminder");
     Click(&dialog, "Ok");
   });
   Press(&grid, "Ins");

@@ -6,6 +6,7 @@
 #include "store/tables/VynTable.h"
 #include "store/views/VynView.h"
 #include "tests/ui/shell/support/ShellTest.h"
+#include "tests/ui/toolkit/support/Legibility.h"
 #include "ui/controls/render/VynRender.h"
 #include "ui/controls/vyngrid/VynGridColumn.h"
 #include "ui/framework/mdi/MDIFrame.h"
@@ -183,8 +184,7 @@ TEST_F(SecurityFinder, ShowsTheFoundSecuritiesByNameWithWholeCaptionsInTheTopRig
   const TMDIFrame& frame = *found->Frame();
   const QRect sheet = frame.Layer()->SheetRect();
   EXPECT_EQ(frame.geometry().topRight(), sheet.topRight());
-  if (const QString folder = qEnvironmentVariable("PICTURES"); !folder.isEmpty())
-    Main->grab().save(folder + "/found-securities.png");
+  Picture(Main.Get(), "found-securities");
 }
 
 TEST_F(SecurityFinder, OffersShowSecurityOnlyInTheFoundSecuritiesAndAddsItToTheBoardsList) {

@@ -122,16 +122,14 @@ TEST_F(Options, ShowEveryTextWhole) {
       QApplication::processEvents();
       EXPECT_THAT(ClippedTexts(dialog), IsEmpty()) << pages->tabText(index).toStdString();
       EXPECT_EQ(dialog.size(), opened) << "the dialog keeps its size on " << pages->tabText(index).toStdString();
-      if (const QByteArray folder = qgetenv("PICTURES"); !folder.isEmpty())
-        dialog.grab().save(QString("%1/page%2.png").arg(folder).arg(index));
+      Picture(&dialog, QString("page%1").arg(index));
     }
     Modals.Drive([](TForm& edit) {
       for (const char* kind : {"frmConnection.rbtnDirect", "frmConnection.rbtnBridge"}) {
         Click(&edit, kind);
         QApplication::processEvents();
         EXPECT_THAT(ClippedTexts(edit), IsEmpty()) << kind;
-        if (const QByteArray folder = qgetenv("PICTURES"); !folder.isEmpty())
-          edit.grab().save(QString("%1/%2.png").arg(folder, kind));
+        Picture(&edit, kind);
       }
       Click(&edit, "Cancel");
     });
@@ -517,7 +515,7 @@ TEST_F(Options, GiveOneTableWindowItsOwnColoursThatItsLayoutKeeps) {
       Click(&dialog, "frmStyles.BackColor");
       Child<TfrmColorBox>(&dialog, "frmStyles.clBackColor")->SetSelected(color);
       EXPECT_EQ(window->Grid->Colors().FocusCellBack, color) << "the window shows it at once";
-      if (const QByteArray folder = qgetenv("PICTURES"); !folder.isEmpty()) dialog.grab().save(folder + "/colors.png");
+      Picture(&dialog, "colors");
       Click(&dialog, answer == mrOk ? "Ok" : "Cancel");
     });
     ASSERT_TRUE(WaitFor([this] {
