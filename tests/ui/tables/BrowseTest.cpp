@@ -37,11 +37,15 @@ TEST_F(Browse, OpensFromABrowseActionWithLiveRowsAndTheirCount) {
 }
 
 TEST_F(Browse, ShowsEveryColumnTitleWholeAndNoColumnThatTheTableLacks) {
-  TfrBaseBrowse* window = Open(Declare("Boards", {.table = "BOARDS", .fields = "BOARDID,PERIOD,MARKETID,STATUS"}));
-  EXPECT_EQ(window->Grid->ColCount(), 3);
-  for (const TVynGridColumn* column : window->Grid->Columns().Items()) {
-    const QString title = column->ActualCaption();
-    EXPECT_GE(column->Width(), window->Grid->fontMetrics().horizontalAdvance(title)) << title.toStdString();
+  TfrBaseBrowse* boards = Open(Declare("Boards", {.table = "BOARDS", .fields = "BOARDID,PERIOD,MARKETID,STATUS"}));
+  EXPECT_EQ(boards->Grid->ColCount(), 3);
+  // A long title over a column of one-letter codes.
+  TfrBaseBrowse* users = Open(Declare("Users", {.table = "USERS", .fields = "USERID,CODMODESUBSCR"}));
+  for (const TfrBaseBrowse* window : {boards, users}) {
+    for (const TVynGridColumn* column : window->Grid->Columns().Items()) {
+      const QString title = column->ActualCaption();
+      EXPECT_GE(column->Width(), window->Grid->fontMetrics().horizontalAdvance(title)) << title.toStdString();
+    }
   }
 }
 
