@@ -9,7 +9,7 @@ namespace {
 /// Stands in for the grids: a renderer is only a text that says how it was made.
 class Renderers : public testing::Test, IVynRendererFactory {
 protected:
-  static constexpr const char* Registered[] = {"PlusMinus", "Quantity", "EntryStatus", "BuySell"};
+  static constexpr const char* Registered[] = {"PlusMinus", "Quantity", "EntryStatus", "BuySell", "OPVLocation"};
 
   Renderers() {
     for (const char* name : Registered) RegisterVynInterface(name, {Make(name)});
