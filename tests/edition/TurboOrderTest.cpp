@@ -5,6 +5,7 @@
 #include "store/model/VynStore.h"
 #include "tests/edition/support/EditionTest.h"
 #include "tests/ui/toolkit/support/Input.h"
+#include "tests/ui/toolkit/support/Legibility.h"
 #include "ui/desktop/windows/BaseChild.h"
 #include "ui/framework/mdi/MDIFrame.h"
 #include "ui/toolkit/images/ImageIndex.h"
@@ -140,6 +141,8 @@ TEST_F(TurboOrder, SendsAnOrderAtTheOtherSidesPriceWithOneClick) {
   TurnTurboOn("1");
   EXPECT_TRUE(book->Frame()->RedFrame());
   EXPECT_EQ(book->Frame()->ImageIndex(), imgTurbo);
+  EXPECT_THAT(ClippedTexts(*panel), IsEmpty());
+  Picture(book->Frame(), "turbo");
 
   ClickOnScreen(panel->BuyButton);
   ASSERT_TRUE(WaitFor([&] { return Orders().size() == 1; }));

@@ -228,7 +228,8 @@ TEST_F(Browse, TintsARecordThatHasJustChanged) {
   grid.FocusRow(0);
   const auto colourAt = [&](int row) {
     const QRect cell = grid.GetActualCellBounds({1, row});
-    return grid.viewport()->grab().toImage().pixel(cell.left() + 4, cell.center().y());
+    const QImage picture = grid.viewport()->grab().toImage();
+    return picture.pixel(QPoint(cell.left() + 4, cell.center().y()) * picture.devicePixelRatio());
   };
   const QRgb plain = colourAt(3);
 

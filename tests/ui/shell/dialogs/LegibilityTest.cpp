@@ -17,9 +17,11 @@ using namespace test;
 using namespace testing;
 using LogonDialogs = ShellTest;
 
-void ExpectLegible(const TForm& form) {
+/// Also saves a picture of the form under the name.
+void ExpectLegible(TForm& form, const QString& picture) {
   QApplication::processEvents();
   EXPECT_THAT(ClippedTexts(form), IsEmpty()) << form.Caption().toStdString();
+  Picture(&form, picture);
 }
 
 TEST_F(LogonDialogs, ShowEveryTextWhole) {
@@ -28,19 +30,19 @@ TEST_F(LogonDialogs, ShowEveryTextWhole) {
   Settings().Globals().Connections().Current().Ulmar.Bridge.SetConfirmConnection(true);
   Start();
   Modals.Drive([](TForm& logon) {
-    ExpectLegible(logon);
+    ExpectLegible(logon, "logon");
     Click(&logon, "OptionsButton");
-    ExpectLegible(logon);
+    ExpectLegible(logon, "logon-options");
     Child<QComboBox>(&logon, "cbUser")->setEditText("TRADER");
     Fill(&logon, "edPassword", "trader");
     Press(&logon, "Return");
   });
   Modals.Drive([](TForm& confirmation) {
-    ExpectLegible(confirmation);
+    ExpectLegible(confirmation, "confirmation");
     Click(&confirmation, "Ok");
   });
   Modals.Drive([](TForm& boards) {
-    ExpectLegible(boards);
+    ExpectLegible(boards, "boards");
     Press(&boards, "Return");
   });
   Action("Connect").Execute();
@@ -51,9 +53,9 @@ TEST_F(LogonDialogs, ShowEveryTextWhole) {
   const auto info = std::ranges::find_if(
       forms, [](const QPointer<TForm>& form) { return qobject_cast<TdlgServerInfo*>(form.data()) != nullptr; });
   ASSERT_NE(info, forms.end());
-  ExpectLegible(**info);
+  ExpectLegible(**info, "server-info");
   Click(info->data(), "OptionsButton");
-  ExpectLegible(**info);
+  ExpectLegible(**info, "server-info-options");
   (*info)->Close();
 }
 
