@@ -21,11 +21,14 @@ void TfrmColorBox::SetSelected(QRgb color) {
 }
 
 void TfrmColorBox::AddColor(QRgb color) {
-  QPixmap swatch(ColorBox->iconSize() * devicePixelRatio());
-  swatch.fill(QColor::fromRgba(color));
+  const QSize size = ColorBox->iconSize();
+  QPixmap swatch(size * devicePixelRatio());
+  swatch.setDevicePixelRatio(devicePixelRatio());
+  swatch.fill(palette().color(QPalette::Dark));
+  // The border is a pixel wide at 100% and grows with the scale.
   QPainter painter(&swatch);
-  painter.setPen(palette().color(QPalette::Dark));
-  painter.drawRect(swatch.rect().adjusted(0, 0, -1, -1));
+  painter.setCompositionMode(QPainter::CompositionMode_Source);
+  painter.fillRect(QRect({}, size).adjusted(1, 1, -1, -1), QColor::fromRgba(color));
   painter.end();
 
   QIcon icon(swatch);
