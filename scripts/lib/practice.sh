@@ -64,8 +64,10 @@ start_terminal() {
   terminal=$!
 }
 
+# The virtual screen is `screen_size` wide and high: 1440x900 unless set.
 start_display() {
-  Xvfb -displayfd 3 -screen 0 1440x900x24 -nolisten tcp 3>"$scratch/display" 2>/dev/null &
+  screen_size=${screen_size:-1440x900}
+  Xvfb -displayfd 3 -screen 0 "${screen_size}x24" -nolisten tcp 3>"$scratch/display" 2>/dev/null &
   await test -s "$scratch/display" || fail "The virtual display didn't start."
   DISPLAY=:$(<"$scratch/display")
   export DISPLAY QT_QPA_PLATFORM=xcb
@@ -75,5 +77,6 @@ start_display() {
 await_session() {
   await xdotool search --onlyvisible --name 'Salvent.*\[' >"$scratch/window" || fail "The terminal didn't log on."
   window=$(head -1 "$scratch/window")
-  xdotool windowmove "$window" 0 0 windowsize "$window" 100% 100% windowfocus "$window" mousemove 1439 0
+  xdotool windowmove "$window" 0 0 windowsize "$window" 100% 100% windowfocus "$window" \
+    mousemove $((${screen_size%%x*} - 1)) 0
 }
