@@ -84,6 +84,18 @@ struct OrderEntry : EditionTest {
     return shown ? number : std::string();
   }
 
+  /// Sends a sell order of 3 lots at 93 as a no-dialog command does.
+  void SellWithoutADialog() {
+    Main->ExecuteNoUI("ORDER",
+                      {{"SECBOARD", "DVNQ"},
+                       {"SECCODE", "USDRUB_TOM"},
+                       {"BUYSELL", "S"},
+                       {"PRICE", 93.0},
+                       {"QUANTITY", 3},
+                       {"ACCOUNT", simulator::kTrader.account}},
+                      {Main.Get(), [](TKelmaJob&) {}});
+  }
+
   std::vector<simulator::TextRecord> ActiveOrders() {
     return Simulator.Select("ORDERS", {{"STATUS", "O"}, {"USERID", simulator::kTrader.id}});
   }
@@ -350,14 +362,7 @@ TEST_F(OrderEntry, EntersBothSidesOfATwoSidedOrderWithdrawingTheActiveBuyOrdersF
 }
 
 TEST_F(OrderEntry, FillsOnlyTheSideOfACopiedOrderInTheTwoSidedDialog) {
-  Main->ExecuteNoUI("ORDER",
-                    {{"SECBOARD", "DVNQ"},
-                     {"SECCODE", "USDRUB_TOM"},
-                     {"BUYSELL", "S"},
-                     {"PRICE", 93.0},
-                     {"QUANTITY", 3},
-                     {"ACCOUNT", simulator::kTrader.account}},
-                    {Main.Get(), [](TKelmaJob&) {}});
+  SellWithoutADialog();
   ASSERT_TRUE(WaitFor([this] { return ActiveOrders().size() == 1; }));
   ShowActive(Main.Get());
   Action("Orders").Execute();
@@ -497,14 +502,7 @@ TEST_F(OrderEntry, LoadsSwapPacketRowsWithoutTheModesThatASwapOrderAlwaysHas) {
 TEST_F(OrderEntry, SavesTheMarkedOwnOrdersToTheirPacketAndOpensItsPage) {
   const std::string first = PlaceOrder("92", "2");
   ASSERT_FALSE(first.empty());
-  Main->ExecuteNoUI("ORDER",
-                    {{"SECBOARD", "DVNQ"},
-                     {"SECCODE", "USDRUB_TOM"},
-                     {"BUYSELL", "S"},
-                     {"PRICE", 93.0},
-                     {"QUANTITY", 3},
-                     {"ACCOUNT", simulator::kTrader.account}},
-                    {Main.Get(), [](TKelmaJob&) {}});
+  SellWithoutADialog();
   IVynBrowser* orders = Main->GetActiveBrowser();
   ASSERT_TRUE(WaitFor([&] { return orders->GetGridView()->Records().Count() == 2; }));
   for (TVynRecord* row : orders->GetGridView()->Records()) orders->GetSelection()->Append(row);
