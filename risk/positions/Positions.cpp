@@ -2,9 +2,6 @@
 
 #include <cmath>
 
-#include <QEventLoop>
-#include <QTimer>
-
 #include "engine/tables/QELTables.h"
 #include "foundation/prompts/UserPrompts.h"
 #include "foundation/translation/Texts.h"
@@ -12,14 +9,12 @@
 #include "foundation/utils/Utils.h"
 #include "platform/Exceptions.h"
 #include "risk/calculator/Money.h"
+#include "risk/positions/InfoRequest.h"
 #include "store/criteria/VynParams.h"
 #include "store/tables/VynRecord.h"
 
 namespace salvent {
 namespace {
-
-/// How long a search waits for the engine's commission before it goes on without it.
-constexpr int CommissionTimeoutMs = 5000;
 
 constexpr TText UnifiedLimitNegative{"UnifiedLimitNegative", "You have a margin call pending"};
 constexpr TText UnifiedLimitWdActive{"UnifiedLimitWdActive", "All of your active orders should be withdrawn."};
@@ -120,22 +115,12 @@ double TPositions::WaitForCommission(const TRMOrder& order) const {
   if (order.OpenRepo) params.Add("ISOPENREPO", "Y");
   if (order.PercentPeriod > 0) params.Add("PERCENTPERIOD", order.PercentPeriod);
 
-  // Other handlers of the main thread go on while it waits; a session that drops takes the answer with it.
-  QObject receiver;
-  QEventLoop wait;
+  TInfoRequestWait wait(fSession.Connected);
   std::optional<double> answer;
-  bool answered = false;
-  const bool sent = fSession.QueryCommission(order.RepoFlag, order.IsNegdeal, params, &receiver,
-                                             [&](std::optional<double> commission) {
-                                               answer = commission;
-                                               answered = true;
-                                               wait.quit();
-                                             });
-  if (!sent) return 0;
-  if (!answered) {
-    QTimer::singleShot(CommissionTimeoutMs, &wait, &QEventLoop::quit);
-    wait.exec();
-  }
+  const bool sent =
+      fSession.QueryCommission(order.RepoFlag, order.IsNegdeal, params, wait.Receiver(),
+                               [&](std::optional<double> commission) { wait.Arrived([&] { answer = commission; }); });
+  if (!sent || !wait.Wait()) return 0;
   return answer.value_or(0);
 }
 

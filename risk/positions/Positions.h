@@ -30,6 +30,8 @@ public:
     std::function<TDateTime()> Today;
     /// Whether every risk table has loaded and been refreshed since; until then the data counts as missing.
     std::function<bool()> Ready;
+    /// Whether the session that answers the engine's questions is there; none takes it for connected.
+    std::function<bool()> Connected;
     std::function<bool(TCcpRepoFlag, bool, const TVynParams&, const QObject*,
                        std::function<void(std::optional<double>)>)>
         QueryCommission;

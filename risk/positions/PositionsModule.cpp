@@ -6,6 +6,7 @@
 #include "engine/jobs/KelmaJob.h"
 #include "engine/model/KelmaIface.h"
 #include "engine/model/KelmaMessage.h"
+#include "risk/positions/InfoRequest.h"
 #include "store/criteria/VynParams.h"
 #include "store/expressions/ExpressionLibrary.h"
 #include "store/model/VynStore.h"
@@ -99,6 +100,7 @@ void TmdlPositions::OnKelmaStoreCreate(TVynStore& store) {
       store, TPositions::TSession{
                  .Today = [&manager] { return manager.TradeSessionDate(); },
                  .Ready = [this] { return Ready(); },
+                 .Connected = [&manager] { return manager.State() == kcsConnected; },
                  .QueryCommission =
                      [this](TCcpRepoFlag flag, bool negdeal, const TVynParams& params, const QObject* receiver,
                             std::function<void(std::optional<double>)> done) {
@@ -209,19 +211,16 @@ bool TmdlPositions::QueryCommission(TCcpRepoFlag repoFlag, bool negdeal, const T
   TVynParams request = params;
   request.Put("REPOFLAG", RepoFlagText(repoFlag));
   const QString reference = QString::number(++references).left(12);
-  request.Put("EXTREF", reference);
-  manager.LoadTable(name, request, true,
-                    {receiver,
-                     [name, reference, done = std::move(done)](TKelmaJob& job) {
-                       // The table may have gone with its session; it is looked up again.
-                       std::optional<double> commission;
-                       const TVynTable* replies = UlmarManager().FindVynTable(name);
-                       const TVynRecord* row = job.Success && replies ? replies->Records().Find({reference}) : nullptr;
-                       const TVynColumn* column = row ? replies->Columns().Find("COMMISSION") : nullptr;
-                       if (column) commission = row->GetIsNullC(column) ? 0 : row->AsDouble(column);
-                       done(commission);
-                     }},
-                    tltInfoRequest);
+  SendInfoRequest(manager, name, std::move(request), reference,
+                  {receiver, [name, reference, done = std::move(done)](TKelmaJob& job) {
+                     // The table may have gone with its session; it is looked up again.
+                     std::optional<double> commission;
+                     const TVynTable* replies = UlmarManager().FindVynTable(name);
+                     const TVynRecord* row = job.Success && replies ? replies->Records().Find({reference}) : nullptr;
+                     const TVynColumn* column = row ? replies->Columns().Find("COMMISSION") : nullptr;
+                     if (column) commission = row->GetIsNullC(column) ? 0 : row->AsDouble(column);
+                     done(commission);
+                   }});
   return true;
 }
 
