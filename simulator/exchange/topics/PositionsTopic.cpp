@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <array>
 
 #include "simulator/exchange/Market.h"
@@ -89,6 +90,47 @@ void ReadCommission(Market& market, const Call& call, Table& result) {
   result.Put({{"EXTREF", call["EXTREF"]}, {"COMMISSION", fee < Decimal(1) ? Decimal(1) : fee}});
 }
 
+/// The interest of `days` at `rate` percent a year.
+Decimal Interest(Decimal value, Decimal rate, int64_t days) {
+  return (value * rate * Decimal(days) / Decimal(36'500)).Rounded(2);
+}
+
+/// The fixings and interim payments of a floating-rate repo, at the order's own rate throughout. The security must
+/// be known.
+void ReadRepoOrderParams(Market& market, const Call& call, Table& result) {
+  market.Security(call["SECBOARD"], call["SECCODE"]);
+  const int64_t term = call["REPOTERM"].Int();
+  if (call["EXTREF"].IsNull() || term <= 0) return;
+  const int64_t period = call["PERCENTPERIOD"].Int() > 0 ? std::min(call["PERCENTPERIOD"].Int(), term) : term;
+  const Decimal value = call["VALUE"].Number();
+  const Decimal rate = call["REPORATE"].Number();
+  const Clock& clock = market.Time();
+  Record point;
+  if (call["ISOPENREPO"] == "Y") {
+    point = {{"OPENREPO2VALUE", value + Interest(value, rate, term)},
+             {"OPENREPO3INCOME", Interest(value, rate, term)},
+             {"OPENREPO2DATE", clock.SessionDate(static_cast<int>(term))},
+             {"OPENREPO3DATE", clock.SessionDate(static_cast<int>(term) + 1)}};
+  }
+  point.Put("EXTREF", call["EXTREF"]);
+  // The interest of the last period is paid with the second part.
+  point.Put("REPO2VALUE", value + Interest(value, rate, term - (term - 1) / period * period));
+  int number = 0;
+  for (int64_t start = 0; start < term; start += period) {
+    point.Put("NUM", ++number);
+    point.Put("RM_DATE", clock.SessionDate(static_cast<int>(start)));
+    point.Put("RM_VALUE", rate);
+    point.Put("INTERIMPOSITIONTYPE", "B");
+    result.Put(point);
+    if (start + period >= term) break;
+    point.Put("NUM", ++number);
+    point.Put("RM_DATE", clock.SessionDate(static_cast<int>(start + period)));
+    point.Put("RM_VALUE", Interest(value, rate, period));
+    point.Put("INTERIMPOSITIONTYPE", "I");
+    result.Put(point);
+  }
+}
+
 std::string SetLimit1(Market& market, const Call& call) {
   Row* position = market["POSITIONS"].Find({call["FIRMID"], call["CURRCODE"], call["TAG"], call["BANKACCID"]});
   if (!position) Refuse(Code::BadAccount, "The firm has no such position");
@@ -106,6 +148,7 @@ std::string SetLimit1(Market& market, const Call& call) {
 void InstallPositions(Market& market) {
   market.Handle("SET_LIMIT1", SetLimit1);
   market.Compute("COMMISSION_ORDER", ReadCommission);
+  market.Compute("REPOORDER_PARAMS", ReadRepoOrderParams);
   for (Row& position : market["POSITIONS"].Rows()) {
     Balance(market, position);
     UpdateRiskPosition(market, position);
