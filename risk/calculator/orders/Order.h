@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include <QString>
 
@@ -25,6 +26,28 @@ using enum TCcpRepoFlag;
 struct TSLPoint {
   std::int64_t Qty = 0;
   double Limit = 0;
+};
+
+/// A fixing of a floating-rate repo's benchmark as the engine works it out for an order.
+struct TBenchmarkPoint {
+  TDateTime Date = 0;
+  int Days = 0;       ///< Whole days from the trade session date to Date; negative before it.
+  double Value1 = 0;  ///< RM_VALUE: the benchmark's value, or the amount paid.
+  double Value2 = 0;  ///< REPO2VALUE: the value of the repo's second part.
+};
+using TBenchmarkPoints = std::vector<TBenchmarkPoint>;
+
+/// An interim payment of a floating-rate repo; it carries the same figures as a fixing.
+using TPaymentPoint = TBenchmarkPoint;
+using TPaymentPoints = std::vector<TPaymentPoint>;
+
+/// The second and third parts of an open repo, as the engine works them out.
+struct TOpenRepoInfo {
+  bool HasOpenRepoInfo = false;
+  double OpenRepo2Value = 0;
+  double OpenRepo3Income = 0;
+  TDateTime OpenRepo2Date = 0;
+  TDateTime OpenRepo3Date = 0;
 };
 
 /// What the single limit needs of an order's instrument.
@@ -66,6 +89,11 @@ struct TRMOrder {
   int RepoTerm = 0;  ///< Days between the legs of a repo.
   int PercentPeriod = 0;
   bool OpenRepo = false;
+  QString Benchmark;  ///< Of a floating-rate repo; empty for a fixed rate.
+  bool BenchmarkOvernight = false;
+  TBenchmarkPoints BenchmarkPoints;
+  TPaymentPoints PaymentPoints;
+  TOpenRepoInfo OpenRepoInfo;
   QString CpFirmID;
   // As the engine codes them; null when not given.
   QChar MktLimit;
