@@ -1,0 +1,100 @@
+#include "simulator/exchange/topics/OrderChecks.h"
+
+#include "simulator/exchange/topics/Topics.h"
+#include "simulator/exchange/trading/Instrument.h"
+
+namespace simulator {
+namespace {
+
+constexpr int64_t kMaxLots = 1'000'000;
+constexpr int64_t kMaxValue = 100'000'000'000;
+
+/// The firm whose account an order names, TRDACCFIRMID: the trader's own unless given, or one that it clears for.
+const Value& CheckAccountFirm(const Market& market, const Row& trader, const Value& named) {
+  const Value& own = trader["FIRMID"];
+  if (named.IsNull()) return own;
+  if (!market.ActsFor(trader, named)) {
+    Refuse(Code::BadAccount, "Firm " + own.Text() + " does not clear for firm " + named.Text());
+  }
+  return named;
+}
+
+/// A client must be one of the firm's, and one that the account serves.
+void CheckClient(Market& market, const Row& account, const Value& client) {
+  if (client.IsNull()) return;
+  if (!market["CLIENTCODES"].Find({client, account["FIRMID"]}))
+    Refuse(Code::BadAccount, "The firm has no client '" + client.Text() + "'");
+  bool linked = false;
+  for (const Row& link : market["TRDACC_CLIENTCODE"].Rows()) {
+    if (link["ACCOUNT"] != account["TRDACCID"]) continue;
+    if (link["CLIENTCODE"] == client) return;
+    linked = true;
+  }
+  if (linked)
+    Refuse(Code::BadAccount,
+           "Trading account '" + account["TRDACCID"].Text() + "' does not serve client '" + client.Text() + "'");
+}
+
+}  // namespace
+
+const Row& TraderOf(Market& market, const Call& call) {
+  return call["USERFIRMID"].IsNull() ? call.user : market.User(call["USERFIRMID"]);
+}
+
+void CheckMayTrade(const Row& trader) {
+  if (trader["TRADINGSTATUS"] != "A") Refuse(Code::NotAllowed, trader["USERID"].Text() + " may not trade");
+}
+
+Row& CheckSecurity(Market& market, const Call& call, int64_t methods, const std::string& what) {
+  Row& security = market.Security(call["SECBOARD"], call["SECCODE"]);
+  const Row* board = market["BOARDS"].Find({call["SECBOARD"]});
+  if (!board || ((*board)["ORDERMETHODS"].Int() & methods) == 0)
+    Refuse(Code::NotTrading, "This board takes no " + what);
+  if (security["STATUS"] != "A" || (*board)["STATUS"] != "A") {
+    Refuse(Code::NotTrading, "Trading in " + security["SECCODE"].Text() + " is suspended");
+  }
+  return security;
+}
+
+void CheckSwap(const Row& security, bool swap) {
+  if (IsSwap(security) != swap)
+    Refuse(Code::BadParameter, swap ? "The instrument is no swap" : "The instrument is a swap");
+}
+
+Side CheckSide(const Call& call) {
+  if (call["BUYSELL"] != "B" && call["BUYSELL"] != "S") Refuse(Code::BadParameter, "The order needs a direction");
+  return call["BUYSELL"] == "B" ? Side::Buy : Side::Sell;
+}
+
+std::optional<Decimal> CheckPrice(const Row& security, const Call& call) {
+  if (call["MKTLIMIT"] == "M") return {};
+  const Decimal price = call["PRICE"].Number();
+  if (call["PRICE"].IsNull() || (price <= 0 && !IsSwap(security))) Refuse(Code::BadPrice, "The order needs a price");
+  if (!price.IsMultipleOf(security["MINSTEP"].Number())) {
+    Refuse(Code::BadPrice, "The price is not a multiple of the price step " + security["MINSTEP"].Text());
+  }
+  if (const auto limits = PriceMoveLimits(security); limits && (price < limits->lower || price > limits->upper)) {
+    Refuse(Code::BadPrice, "The price is outside the limits " + limits->lower.Text() + " - " + limits->upper.Text());
+  }
+  return price;
+}
+
+void CheckQuantity(const Row& security, Decimal price, int64_t quantity, int64_t hidden) {
+  if (quantity < 1 || hidden < 0 || quantity + hidden > kMaxLots) {
+    Refuse(Code::BadQuantity, "The quantity must be from 1 to " + std::to_string(kMaxLots) + " lots");
+  }
+  if (TradeValue(security, price, quantity + hidden) > kMaxValue)
+    Refuse(Code::BadQuantity, "The order's value is too large");
+}
+
+const Row& CheckAccount(Market& market, const Row& trader, const Call& call) {
+  const Value& firm = CheckAccountFirm(market, trader, call["TRDACCFIRMID"]);
+  const Value& id = call["ACCOUNT"];
+  const Row* account = market["TRDACC"].Find({id, firm});
+  if (!account) Refuse(Code::BadAccount, "Firm " + firm.Text() + " has no trading account '" + id.Text() + "'");
+  if ((*account)["STATUS"] != "A") Refuse(Code::BadAccount, "Trading account '" + id.Text() + "' is suspended");
+  CheckClient(market, *account, call["CLIENTCODE"]);
+  return *account;
+}
+
+}  // namespace simulator

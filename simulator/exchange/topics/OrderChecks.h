@@ -1,0 +1,32 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "simulator/exchange/Market.h"
+
+// The checks that orders and negotiated deals share. Each refuses what it finds wrong with a numbered text.
+namespace simulator {
+
+/// The bits of a board's ORDERMETHODS for market and limit orders, and for negotiated deals.
+inline constexpr int64_t kOrderMethods = 0x3;
+inline constexpr int64_t kDealMethods = 0x4;
+
+/// The user in whose name the call trades: the caller, or the member's user whom an operator names in USERFIRMID.
+const Row& TraderOf(Market& market, const Call& call);
+void CheckMayTrade(const Row& trader);
+
+/// The security of SECBOARD and SECCODE, trading on a board with one of the order `methods`; `what` names what they
+/// enter, for the refusal of another board.
+Row& CheckSecurity(Market& market, const Call& call, int64_t methods, const std::string& what);
+/// A transaction for swaps takes only swaps, and the others none.
+void CheckSwap(const Row& security, bool swap);
+Side CheckSide(const Call& call);
+/// None for a market order.
+std::optional<Decimal> CheckPrice(const Row& security, const Call& call);
+void CheckQuantity(const Row& security, Decimal price, int64_t quantity, int64_t hidden = 0);
+
+/// The trading account of ACCOUNT, which must belong to the firm of TRDACCFIRMID and serve CLIENTCODE.
+const Row& CheckAccount(Market& market, const Row& trader, const Call& call);
+
+}  // namespace simulator
