@@ -79,8 +79,9 @@ const Market::Query* Market::QueryOf(const Message& table) const {
 }
 
 bool Market::Shows(const Message& table, const Row& row, const Call& call) const {
-  const bool owned = table.owner.empty() || row[table.owner] == call.user["FIRMID"] ||
-                     (table.clearerSees && ActsFor(call.user, row[table.owner]));
+  const bool owned = table.owners.empty() || std::ranges::any_of(table.owners, [&](const std::string& owner) {
+                       return table.clearerSees ? ActsFor(call.user, row[owner]) : row[owner] == call.user["FIRMID"];
+                     });
   const bool closed = table.operatorsOnly || !owned;
   if (closed && !call.ByOperator()) return false;
   const auto restriction = restrictions_.find(table.name);

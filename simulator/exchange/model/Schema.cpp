@@ -1,6 +1,7 @@
 #include "simulator/exchange/model/Schema.h"
 
 #include <algorithm>
+#include <sstream>
 #include <stdexcept>
 
 namespace simulator {
@@ -49,7 +50,10 @@ void ReadMessageWord(Message& message, const Word& word) {
     message.system = System::Clearing;
   } else if (ReadOption(word.text, "mirror", message.mirror)) {
     message.onBothSystems = true;
-  } else if (!ReadOption(word.text, "owner", message.owner)) {
+  } else if (std::string owners; ReadOption(word.text, "owner", owners)) {
+    std::istringstream list(owners);
+    for (std::string owner; std::getline(list, owner, ',');) message.owners.push_back(owner);
+  } else {
     throw std::runtime_error("unknown attribute " + word.text);
   }
 }

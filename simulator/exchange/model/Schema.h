@@ -56,9 +56,9 @@ struct Message {
   /// Every reply replaces all rows.
   bool clearOnUpdate = false;
   bool orderBook = false;
-  /// The field that names the only firm that sees a row. Operators see all.
-  std::string owner;
-  /// The firm that clears for the owner sees its rows too.
+  /// The fields that name the only firms that see a row. Operators see all.
+  std::vector<std::string> owners;
+  /// The firm that clears for an owner sees its rows too.
   bool clearerSees = false;
   bool operatorsOnly = false;
 
