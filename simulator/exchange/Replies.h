@@ -11,6 +11,7 @@ enum class Code {
   Done = 100,
   OrderAccepted = 101,
   OrdersWithdrawn = 102,
+  DealEntered = 103,
   LoggedOn = 206,
   BadLogon = 301,
   UnknownName = 302,
@@ -24,6 +25,8 @@ enum class Code {
   UnknownOrder = 310,
   UnknownUser = 311,
   BadPassword = 312,
+  NotAddressed = 313,
+  NoMatch = 314,
 };
 
 /// One line of a reply, "(101) text", with the parameters that a client reads from behind the text.

@@ -21,12 +21,14 @@ std::optional<PriceLimits> PriceMoveLimits(const Row& security);
 void InstallMarket(Market& market);
 void InstallMembers(Market& market);
 void InstallMessages(Market& market);
+void InstallNegdeals(Market& market);
 void InstallOrders(Market& market);
 void InstallPositions(Market& market);
 void InstallWithdrawals(Market& market);
 
 inline constexpr void (*kTopics[])(Market&) = {
-    InstallMarket, InstallMembers, InstallMessages, InstallOrders, InstallPositions, InstallWithdrawals,
+    InstallMarket, InstallMembers,   InstallMessages,    InstallNegdeals,
+    InstallOrders, InstallPositions, InstallWithdrawals,
 };
 
 }  // namespace simulator

@@ -8,6 +8,9 @@
 namespace simulator {
 namespace {
 
+/// The other side of every trade in the order book.
+constexpr char kCentralCounterparty[] = "KLZ000100000";
+
 /// How many lots of the fills can be taken before their average gets worse than the order's price.
 int64_t LotsWithinAverage(const std::vector<Book::Fill>& fills, const OrderTerms& terms) {
   int64_t lots = 0;
@@ -98,12 +101,7 @@ int64_t OrderDesk::Match(Row& security, const OrderTerms& terms, int64_t number,
 }
 
 void OrderDesk::Trade(Row& security, Side aggressor, Row* incoming, const Book::Fill& fill) {
-  const Record trade = {{"TRADENO", ++lastTradeNumber_},    {"TRADETIME", market_.Time().Now().time},
-                        {"SECBOARD", security["SECBOARD"]}, {"SECCODE", security["SECCODE"]},
-                        {"BUYSELL", Letter(aggressor)},     {"PRICE", fill.price},
-                        {"QUANTITY", fill.quantity},        {"VALUE", TradeValue(security, fill.price, fill.quantity)}};
-  market_["ALL_TRADES"].Put(trade);
-  CountTrade(security, fill, trade["TRADETIME"]);
+  const Record trade = PublishTrade(security, aggressor, fill.price, fill.quantity);
   if (Row* resting = market_["ORDERS"].Find({fill.number})) {
     FillOrder(security, *resting, trade);
     NotifyResting(security, *resting, -fill.quantity);
@@ -114,31 +112,88 @@ void OrderDesk::Trade(Row& security, Side aggressor, Row* incoming, const Book::
 void OrderDesk::FillOrder(const Row& security, Row& order, const Record& trade) {
   order.Add("BALANCE", -trade["QUANTITY"].Number());
   if (order["BALANCE"] == 0) order.Set({{"STATUS", "M"}});
+  PutTrade(security, order, trade, order["ORDERNO"], kCentralCounterparty);
+}
 
-  Record own = trade;
+Row& OrderDesk::EnterDeal(Row& security, Side side, Decimal price, int64_t lots, Record details) {
+  Row& deal = PutDeal(security, side, price, lots, std::move(details));
+  NotifyResting(security, deal, lots);
+  return deal;
+}
+
+Row& OrderDesk::AcceptDeal(Row& security, Row& offer, Record details) {
+  const Side side = Opposite(SideOf(offer));
+  const Decimal price = offer["PRICE"].Number();
+  const int64_t lots = offer["QUANTITY"].Int();
+  Row& acceptance = PutDeal(security, side, price, lots, std::move(details));
+  offer.Set({{"STATUS", "M"}});
+  acceptance.Set({{"STATUS", "M"}});
+  NotifyResting(security, offer, -lots);
+  const Record trade = PublishTrade(security, side, price, lots);
+  PutTrade(security, offer, trade, offer["DEALNO"], offer["CPFIRMID"]);
+  PutTrade(security, acceptance, trade, acceptance["DEALNO"], acceptance["CPFIRMID"]);
+  return acceptance;
+}
+
+void OrderDesk::WithdrawDeal(Row& deal) {
+  deal.Set({{"STATUS", "W"}, {"WITHDRAWTIME", market_.Time().Now().time}});
+  NotifyResting(market_.Security(deal["SECBOARD"], deal["SECCODE"]), deal, -deal["QUANTITY"].Int());
+}
+
+Row& OrderDesk::PutDeal(Row& security, Side side, Decimal price, int64_t lots, Record details) {
+  details.Put("DEALNO", ++lastOrderNumber_);
+  Row& deal = market_["NEGDEALS"].Put(details);
+  deal.Set({{"DEALTIME", market_.Time().Now().time},
+            {"STATUS", "O"},
+            {"BUYSELL", Letter(side)},
+            {"SECBOARD", security["SECBOARD"]},
+            {"SECCODE", security["SECCODE"]},
+            {"PRICE", price},
+            {"QUANTITY", lots},
+            {"VALUE", TradeValue(security, price, lots)},
+            {"SETTLECODE", security["SETTLECODE"]}});
+  return deal;
+}
+
+Record OrderDesk::PublishTrade(Row& security, Side aggressor, Decimal price, int64_t lots) {
+  const Record trade = {{"TRADENO", ++lastTradeNumber_},
+                        {"TRADETIME", market_.Time().Now().time},
+                        {"SECBOARD", security["SECBOARD"]},
+                        {"SECCODE", security["SECCODE"]},
+                        {"BUYSELL", Letter(aggressor)},
+                        {"PRICE", price},
+                        {"QUANTITY", lots},
+                        {"VALUE", TradeValue(security, price, lots)}};
+  market_["ALL_TRADES"].Put(trade);
+  CountTrade(security, price, lots, trade["TRADETIME"]);
+  return trade;
+}
+
+void OrderDesk::PutTrade(const Row& security, const Row& party, Record trade, const Value& number,
+                         const Value& counterparty) {
   for (const char* field :
-       {"ORDERNO", "BUYSELL", "USERID", "FIRMID", "ACCOUNT", "BANKACCID", "CLIENTCODE", "BROKERREF", "SETTLECODE"}) {
-    own.Put(field, order[field]);
-  }
-  own.Put("SETTLEDATE", security["SETTLEDATE"]);
-  own.Put("CPFIRMID", "KLZ000100000");
-  const Row& row = market_["TRADES"].Put(own);
+       {"BUYSELL", "USERID", "FIRMID", "ACCOUNT", "BANKACCID", "CLIENTCODE", "BROKERREF", "SETTLECODE"})
+    trade.Put(field, party[field]);
+  trade.Put("ORDERNO", number);
+  trade.Put("SETTLEDATE", security["SETTLEDATE"]);
+  trade.Put("CPFIRMID", counterparty);
+  const Row& row = market_["TRADES"].Put(trade);
   for (const TradeListener& listener : tradeListeners_) listener(security, row);
 }
 
-void OrderDesk::CountTrade(Row& security, const Book::Fill& fill, const Value& time) {
-  if (security["OPEN"].IsNull()) security.Set({{"OPEN", fill.price}, {"HIGH", fill.price}, {"LOW", fill.price}});
+void OrderDesk::CountTrade(Row& security, Decimal price, int64_t lots, const Value& time) {
+  if (security["OPEN"].IsNull()) security.Set({{"OPEN", price}, {"HIGH", price}, {"LOW", price}});
   security.Add("NUMTRADES", 1);
-  security.Add("VOLTODAY", Amount(security, fill.quantity));
-  security.Add("VALTODAY", TradeValue(security, fill.price, fill.quantity).Rounded(0));
-  security.Add("PRICEVOLUME", fill.price * Amount(security, fill.quantity));
+  security.Add("VOLTODAY", Amount(security, lots));
+  security.Add("VALTODAY", TradeValue(security, price, lots).Rounded(0));
+  security.Add("PRICEVOLUME", price * Amount(security, lots));
   const Decimal average = security["PRICEVOLUME"].Number() / security["VOLTODAY"].Number();
-  security.Set({{"LAST", fill.price},
-                {"CHANGE", fill.price - security["PREVPRICE"].Number()},
-                {"QTY", fill.quantity},
+  security.Set({{"LAST", price},
+                {"CHANGE", price - security["PREVPRICE"].Number()},
+                {"QTY", lots},
                 {"TIME", time},
-                {"HIGH", std::max(security["HIGH"].Number(), fill.price)},
-                {"LOW", std::min(security["LOW"].Number(), fill.price)},
+                {"HIGH", std::max(security["HIGH"].Number(), price)},
+                {"LOW", std::min(security["LOW"].Number(), price)},
                 {"WAPRICE", average.Rounded(static_cast<int>(security["DECIMALS"].Int()))}});
 }
 

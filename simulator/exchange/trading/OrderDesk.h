@@ -36,10 +36,11 @@ struct OrderTerms {
   bool onePrice = false;
 };
 
-/// Matches orders that have been checked, and keeps ORDERS, TRADES, ALL_TRADES and the figures of SECURITIES.
+/// Matches orders and negotiated deals that have been checked, and keeps ORDERS, NEGDEALS, TRADES, ALL_TRADES and the
+/// figures of SECURITIES. Orders and deals are numbered in one series.
 class OrderDesk {
 public:
-  /// Told when the lots that an order has resting in the book change.
+  /// Told when the lots that an order has resting in the book change, or those of an active deal.
   using OrderListener = std::function<void(const Row& security, const Row& order, int64_t change)>;
   /// Told of each new row of TRADES.
   using TradeListener = std::function<void(const Row& security, const Row& trade)>;
@@ -55,6 +56,13 @@ public:
   Row& Enter(Row& security, const OrderTerms& terms, Record details);
   void Withdraw(Row& order);
 
+  /// Offers a negotiated deal: a row of NEGDEALS, active until it is accepted or withdrawn. `details` are the values of
+  /// its row that its terms don't decide, such as the account and the counterparty.
+  Row& EnterDeal(Row& security, Side side, Decimal price, int64_t lots, Record details);
+  /// Enters the deal that accepts an active one on its terms, from the other side, and trades the two.
+  Row& AcceptDeal(Row& security, Row& offer, Record details);
+  void WithdrawDeal(Row& deal);
+
   /// Enters an order of the crowd, which gets no row, and returns its number.
   int64_t EnterAnonymous(Row& security, const OrderTerms& terms);
   void WithdrawAnonymous(Row& security, Side side, Decimal price, int64_t number);
@@ -64,7 +72,12 @@ private:
   int64_t Match(Row& security, const OrderTerms& terms, int64_t number, Row* order);
   void Trade(Row& security, Side aggressor, Row* incoming, const Book::Fill& fill);
   void FillOrder(const Row& security, Row& order, const Record& trade);
-  void CountTrade(Row& security, const Book::Fill& fill, const Value& time);
+  Row& PutDeal(Row& security, Side side, Decimal price, int64_t lots, Record details);
+  /// Numbers a trade, adds it to ALL_TRADES and counts it in the security's figures.
+  Record PublishTrade(Row& security, Side aggressor, Decimal price, int64_t lots);
+  /// The row of TRADES of one side, whose order or deal is `party`.
+  void PutTrade(const Row& security, const Row& party, Record trade, const Value& number, const Value& counterparty);
+  void CountTrade(Row& security, Decimal price, int64_t lots, const Value& time);
   void PublishQuotes(Row& security);
   void NotifyResting(const Row& security, const Row& order, int64_t change) const;
 

@@ -3,6 +3,7 @@
 
 #include "simulator/exchange/Market.h"
 #include "simulator/exchange/Simulator.h"
+#include "tests/simulator/exchange/support/ExchangeRows.h"
 
 namespace simulator {
 namespace {
@@ -16,11 +17,6 @@ using testing::ThrowsMessage;
 
 const TextRecord kDollar = {{"SECBOARD", "DVNQ"}, {"SECCODE", "USDRUB_TOM"}};
 
-TextRecord With(TextRecord values, TextRecord changes) {
-  changes.merge(values);
-  return changes;
-}
-
 struct Trading : testing::Test {
   std::string Order(const PracticeUser& user, const char* side, const char* price, const char* lots,
                     const TextRecord& more = {}, const char* transaction = "ORDER") {
@@ -28,15 +24,9 @@ struct Trading : testing::Test {
     return exchange.Execute(user.id, transaction, With(With(kDollar, terms), more));
   }
 
-  /// Each row as its values of the fields, joined by blanks.
   std::vector<std::string> Show(const char* table, const std::vector<std::string>& fields,
                                 const TextRecord& where = {}) {
-    std::vector<std::string> lines;
-    for (const TextRecord& row : exchange.Select(table, where)) {
-      std::string& line = lines.emplace_back();
-      for (const std::string& field : fields) line += (&field == fields.data() ? "" : " ") + row.at(field);
-    }
-    return lines;
+    return simulator::Show(exchange, table, fields, where);
   }
 
   std::vector<std::string> BookLevels() { return Show("EXT_ORDERBOOK", {"BUYSELL", "PRICE", "QUANTITY"}, kDollar); }

@@ -46,7 +46,7 @@ TEST_F(BrowseDialogs, TableFilterKeepsTheRowsOfItsCriteriaAndCanBeSwitchedOff) {
   Modals.Drive([](TForm& dialog) {
     Child<QComboBox>(&dialog, "CriterionSECBOARD.Relation")->setCurrentText("=");
     Fill(&dialog, "CriterionSECBOARD.Value", "CNGD");
-    Fill(&dialog, "CriterionSHORTNAME.Value", "USD");
+    Fill(&dialog, "CriterionSHORTNAME.Value", "USDRUB");
     Child<QComboBox>(&dialog, "CriterionSHORTNAME.Relation")->setCurrentText("contains");
     test::Picture(&dialog, "table-filter");
     Press(&dialog, "Return");
@@ -57,7 +57,7 @@ TEST_F(BrowseDialogs, TableFilterKeepsTheRowsOfItsCriteriaAndCanBeSwitchedOff) {
   TVynFilter& filter = window->GetBrowseContext()->GetFilter();
   EXPECT_TRUE(filter.Active());
   EXPECT_THAT(Column("SECBOARD"), Each(QString("CNGD")));
-  EXPECT_THAT(Column("SHORTNAME"), Each(Truly([](const QString& name) { return name.contains("USD"); })));
+  EXPECT_THAT(Column("SHORTNAME"), Each(Truly([](const QString& name) { return name.contains("USDRUB"); })));
   ASSERT_THAT(Column("SECBOARD"), SizeIs(1));
   filter.SetActive(false);
   EXPECT_EQ(window->Grid->RowCount(), all);

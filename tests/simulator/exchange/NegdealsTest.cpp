@@ -1,0 +1,151 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "simulator/exchange/Market.h"
+#include "simulator/exchange/Simulator.h"
+#include "tests/simulator/exchange/support/ExchangeRows.h"
+
+namespace simulator {
+namespace {
+
+using testing::ElementsAre;
+using testing::HasSubstr;
+using testing::IsSupersetOf;
+using testing::SizeIs;
+using testing::StartsWith;
+
+constexpr PracticeUser kTrustee{"TRUSTEE", "trustee", "LRCH00300000", "LRCH003CURR0"};
+
+struct Negdeals : testing::Test {
+  /// A deal of 1000 dollars at 92.5 with the counterparty's firm, on the user's own account.
+  std::string Deal(const PracticeUser& user, const char* side, const PracticeUser& counterparty,
+                   const TextRecord& more = {}, const char* transaction = "NEGDEAL") {
+    const TextRecord terms = {{"SECBOARD", "CNGD"}, {"SECCODE", "USDRUB_TOM"}, {"BUYSELL", side},
+                              {"PRICE", "92.5"},    {"QUANTITY", "1000"},      {"CPFIRMID", counterparty.firm},
+                              {"ACCOUNT", user.account}};
+    return exchange.Execute(user.id, transaction, With(terms, more));
+  }
+
+  std::vector<std::string> Show(const char* table, const std::vector<std::string>& fields,
+                                const TextRecord& where = {}) {
+    return simulator::Show(exchange, table, fields, where);
+  }
+
+  /// The numbers of the deals that the user's firm sees.
+  std::vector<std::string> Seen(const PracticeUser& user) {
+    const auto market = exchange.Lock();
+    const Table& deals = (*market)["NEGDEALS"];
+    std::vector<std::string> numbers;
+    for (const Row& deal : deals.Rows()) {
+      if (market->Shows(deals.Definition(), deal, {market->User(user.id), {}})) numbers.push_back(deal["DEALNO"].Text());
+    }
+    return numbers;
+  }
+
+  std::string Position(const char* firm, const char* currency) {
+    return Show("POSITIONS", {"CURRENTPOS", "ORDERBUY", "ORDERSELL", "PLANNEDPOS"},
+                {{"FIRMID", firm}, {"TAG", "CASH"}, {"CURRCODE", currency}})
+        .at(0);
+  }
+
+  std::chrono::system_clock::time_point now{std::chrono::hours(500'000)};
+  Exchange exchange{{.emptyBooks = true, .clock = [this] { return now; }}};
+};
+
+TEST_F(Negdeals, ReachTheFirmsOnBothSidesAndTheFirmsThatClearForThem) {
+  EXPECT_THAT(Deal(kTrader, "S", kRival, {{"BROKERREF", "to Harbour"}}),
+              StartsWith("(103) Sell negotiated deal #100001 offered to firm HRBR00200000"));
+  Deal(kTrader, "B", kTrustee);
+
+  EXPECT_THAT(Show("NEGDEALS", {"DEALNO", "STATUS", "SECBOARD", "SECCODE", "BUYSELL", "PRICE", "QUANTITY", "VALUE",
+                                "USERID", "FIRMID", "CPFIRMID", "ACCOUNT", "BANKACCID", "BROKERREF"}),
+              ElementsAre("100001 O CNGD USDRUB_TOM S 92.5 1000 92500 TRADER NRTH00100000 HRBR00200000 NRTH001CURR0 "
+                          "NRTH00100001 to Harbour",
+                          "100002 O CNGD USDRUB_TOM B 92.5 1000 92500 TRADER NRTH00100000 LRCH00300000 NRTH001CURR0 "
+                          "NRTH00100001 "));
+  EXPECT_THAT(Seen(kTrader), ElementsAre("100001", "100002"));
+  EXPECT_THAT(Seen(kRival), ElementsAre("100001", "100002")) << "Harbour clears for Larchfield";
+  EXPECT_THAT(Seen(kTrustee), ElementsAre("100002"));
+  EXPECT_THAT(Seen(kOperator), SizeIs(2));
+  // What an active deal would pay out is set aside, as for an order.
+  EXPECT_EQ(Position(kTrader.firm, "USD"), "2000000 1000 1000 1999000");
+  EXPECT_EQ(Position(kRival.firm, "USD"), "1500000   1500000") << "an offer sets nothing aside at its addressee";
+}
+
+TEST_F(Negdeals, TradeBothSidesWhenTheAddresseeAccepts) {
+  Deal(kTrader, "S", kRival);
+  EXPECT_THAT(Deal(kRival, "B", kTrader, {{"ACCEPTEDORDERNO", "100001"}}),
+              StartsWith("(103) Buy negotiated deal #100002 accepts #100001 and is matched"));
+
+  EXPECT_THAT(Show("NEGDEALS", {"DEALNO", "STATUS", "BUYSELL", "FIRMID", "CPFIRMID"}),
+              ElementsAre("100001 M S NRTH00100000 HRBR00200000", "100002 M B HRBR00200000 NRTH00100000"));
+  EXPECT_THAT(Show("TRADES", {"TRADENO", "ORDERNO", "BUYSELL", "FIRMID", "CPFIRMID", "ACCOUNT", "PRICE", "QUANTITY",
+                              "VALUE", "SETTLECODE"}),
+              ElementsAre("500001 100001 S NRTH00100000 HRBR00200000 NRTH001CURR0 92.5 1000 92500 T1",
+                          "500001 100002 B HRBR00200000 NRTH00100000 HRBR002CURR0 92.5 1000 92500 T1"));
+  EXPECT_THAT(Show("ALL_TRADES", {"SECBOARD", "BUYSELL", "QUANTITY"}), ElementsAre("CNGD B 1000"));
+  EXPECT_THAT(Show("SECURITIES", {"LAST", "NUMTRADES", "VOLTODAY"}, {{"SECBOARD", "CNGD"}, {"SECCODE", "USDRUB_TOM"}}),
+              ElementsAre("92.5 1 1000"));
+  EXPECT_EQ(Position(kTrader.firm, "USD"), "1999000  0 1999000");
+  EXPECT_EQ(Position(kTrader.firm, "RUB"), "500092500 0  500092500");
+  EXPECT_EQ(Position(kRival.firm, "USD"), "1501000   1501000");
+  EXPECT_EQ(Position(kRival.firm, "RUB"), "299907500   299907500");
+  EXPECT_THAT(Show("RM_POSN", {"FIRMID", "ASSET", "BALANCE"}, {{"ASSET", "USD"}}),
+              IsSupersetOf({"NRTH00100000 USD 1999000", "HRBR00200000 USD 1501000"}));
+}
+
+TEST_F(Negdeals, RefuseWhatDoesNotFitWithANumberedTextAndChangeNothing) {
+  Deal(kTrader, "S", kRival);
+  const TextRecord accept = {{"ACCEPTEDORDERNO", "100001"}};
+  const TextRecord onLarchfield = {{"TRDACCFIRMID", kTrustee.firm}, {"ACCOUNT", kTrustee.account}};
+  struct Case {
+    const PracticeUser& user;
+    const char* side;
+    const PracticeUser& counterparty;
+    TextRecord changes;
+    const char* refusal;
+  };
+  const Case cases[] = {
+      {kRival, "B", kTrader, {{"ACCEPTEDORDERNO", "99"}}, "(310) Negotiated deal #99 is unknown"},
+      {kTrustee, "B", kTrader, accept, "(310) Negotiated deal #100001 is unknown"},
+      {kTrader, "B", kRival, accept, "(313) Negotiated deal #100001 is not addressed to your firm"},
+      {kRival, "B", kTrader, With(accept, onLarchfield), "(313) Negotiated deal #100001 is not addressed to firm LRCH"},
+      {kRival, "S", kTrader, accept, "(314) Negotiated deal #100001 does not match: it sells as well"},
+      {kRival, "B", kTrader, With(accept, {{"SECCODE", "EURRUB_TOM"}}), "does not match: it is for CNGD USDRUB_TOM"},
+      {kRival, "B", kTrader, With(accept, {{"PRICE", "92.51"}, {"QUANTITY", "999"}}),
+       "does not match: its price is 92.5, its quantity is 1000 lots"},
+      {kRival, "B", kTrustee, accept, "does not match: it comes from firm NRTH00100000"},
+      {kRival, "B", kTrader, With(accept, {{"ACCOUNT", kTrader.account}}), "(309) Firm HRBR00200000 has no trading"},
+      {kRival, "B", kTrader, {{"SECBOARD", "DVNQ"}}, "(306) This board takes no negotiated deals"},
+      {kRival, "B", kTrader, {{"SECCODE", "USD_TODTOM"}, {"PRICE", "0.03"}}, "(303) The instrument is a swap"},
+      {kRival, "B", kRival, {}, "(303) Firm HRBR00200000 cannot deal with itself"},
+      {kRival, "B", kOperator, {}, "(304) Firm EXCH00000000 does not trade"},
+      {kRival, "B", kTrader, {{"CPFIRMID", "NOSUCH"}}, "(311) Unknown firm 'NOSUCH'"},
+      {kRival, "B", kTrader, {{"PRICE", "92.50005"}}, "(307)"},
+      {kRival, "B", kTrader, {{"QUANTITY", "0"}}, "(308)"},
+  };
+  for (const Case& test : cases) {
+    try {
+      Deal(test.user, test.side, test.counterparty, test.changes);
+      ADD_FAILURE() << test.refusal << " was accepted";
+    } catch (const Refusal& refusal) {
+      EXPECT_THAT(refusal.what(), HasSubstr(test.refusal));
+    }
+  }
+  EXPECT_THAT(
+      [&] { Deal(kTrader, "S", kRival, {{"SECCODE", "USD_TODTOM"}, {"PRICE", "0.03"}}, "OPR_NEGDEAL_SWAP"); },
+      testing::ThrowsMessage<Refusal>(HasSubstr("(304)")));
+  EXPECT_THAT(Show("NEGDEALS", {"STATUS"}), ElementsAre("O"));
+  EXPECT_THAT(exchange.Select("TRADES"), testing::IsEmpty());
+
+  // The operator accepts in the name of the addressee's user; a second acceptance finds the deal matched.
+  const TextRecord forRival = With(accept, {{"USERFIRMID", kRival.id}});
+  EXPECT_THAT(Deal(kOperator, "B", kTrader, With(forRival, {{"ACCOUNT", kRival.account}}), "OPR_NEGDEAL"),
+              StartsWith("(103)"));
+  EXPECT_THAT([&] { Deal(kRival, "B", kTrader, accept); },
+              testing::ThrowsMessage<Refusal>(HasSubstr("(310) Negotiated deal #100001 is not active")));
+  EXPECT_THAT(Show("TRADES", {"USERID"}), ElementsAre("TRADER", "RIVAL"));
+}
+
+}  // namespace
+}  // namespace simulator
