@@ -8,6 +8,7 @@
 #include "simulator/exchange/topics/Topics.h"
 #include "simulator/exchange/trading/Colleague.h"
 #include "simulator/exchange/trading/Crowd.h"
+#include "simulator/exchange/trading/Dealers.h"
 #include "simulator/exchange/trading/LoadBoard.h"
 
 namespace simulator {
@@ -43,6 +44,7 @@ Exchange::Exchange(ExchangeOptions options)
       crowd_(std::make_unique<Crowd>(*market_, options_.seed)) {
   if (!options_.emptyBooks) crowd_->OpenMarket();
   if (!options_.colleague.empty()) colleague_ = std::make_unique<Colleague>(*this, options_.colleague, options_.seed);
+  dealers_ = std::make_unique<Dealers>(*market_, options_.seed, options_.emptyBooks);
   SetRates(options_.rate, options_.loadRate);
 }
 
@@ -54,6 +56,7 @@ void Exchange::Step(int moves) {
     crowd_->Step();
     if (colleague_) colleague_->Step();
   }
+  dealers_->Follow();
 }
 
 void Exchange::ChangeLoadRows(int count) {

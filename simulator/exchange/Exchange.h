@@ -15,6 +15,7 @@ namespace simulator {
 
 class Colleague;
 class Crowd;
+class Dealers;
 class LoadBoard;
 class Market;
 
@@ -22,7 +23,8 @@ struct ExchangeOptions {
   uint64_t seed = 1;
   /// Moves of the background traders a second. At 0 the market stands still between calls of `Exchange::Step`.
   int rate = 0;
-  /// Opens with no orders and no trades, where otherwise the background traders have filled the books.
+  /// Opens with no orders, trades or negotiated deals, where otherwise the background traders have filled the books and
+  /// the dealers have offered deals.
   bool emptyBooks = false;
   /// A user who trades along with the background traders, so that the firm has orders, trades and moving positions.
   std::string colleague{};
@@ -76,7 +78,7 @@ public:
   /// Differs from run to run, so that no client resumes from what it kept of another.
   int32_t SessionId() const { return sessionId_; }
 
-  /// Lets the background traders make that many moves.
+  /// Lets the background traders make that many moves, and the dealers do what the clock has made due.
   void Step(int moves = 1);
   /// Changes that many rows of the board "LOAD".
   void ChangeLoadRows(int count);
@@ -105,6 +107,7 @@ private:
   std::unique_ptr<LoadBoard> loadBoard_;
   std::unique_ptr<Crowd> crowd_;
   std::unique_ptr<Colleague> colleague_;
+  std::unique_ptr<Dealers> dealers_;
   std::vector<ReceivedTransaction> transactions_;
   int rate_ = 0;
   int loadRate_ = 0;

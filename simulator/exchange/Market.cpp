@@ -53,6 +53,11 @@ bool Market::ActsFor(const Row& user, const Value& firm) const {
   return user["FIRMID"] == firm || ClearsFor(user["FIRMID"], firm);
 }
 
+bool Market::Attended(const Value& firm) const {
+  const auto sessions = sessions_.find(firm);
+  return sessions != sessions_.end() && sessions->second > 0;
+}
+
 void Market::Handle(const std::string& transaction, Handler handler) {
   if (!FindNamed(schema_.Transactions(), transaction)) throw std::logic_error("There is no transaction " + transaction);
   handlers_[transaction] = std::move(handler);

@@ -51,6 +51,11 @@ public:
   /// Whether the user's firm is `firm`, or clears for it.
   bool ActsFor(const Row& user, const Value& firm) const;
 
+  /// Counts the trading system's sessions of each firm, as they open (1) and end (-1).
+  void Attend(const Value& firm, int change) { sessions_[firm] += change; }
+  /// Whether a user of the firm is logged on to the trading system.
+  bool Attended(const Value& firm) const;
+
   void Handle(const std::string& transaction, Handler handler);
   void Compute(const std::string& table, Query query);
   void Restrict(const std::string& table, Restriction restriction);
@@ -72,6 +77,7 @@ private:
   std::map<std::string, Handler> handlers_;
   std::map<std::string, Query> queries_;
   std::map<std::string, Restriction> restrictions_;
+  std::map<Value, int> sessions_;
 };
 
 }  // namespace simulator

@@ -20,6 +20,8 @@ inline constexpr PracticeUser kManager{"MANAGER", "manager", "NRTH00100000", "NR
 inline constexpr PracticeUser kFirmAdmin{"FIRMADMIN", "admin", "NRTH00100000", "NRTH001CURR0"};
 /// A trader of another firm.
 inline constexpr PracticeUser kRival{"RIVAL", "rival", "HRBR00200000", "HRBR002CURR0"};
+/// A trader of the firm that Harbour Brokers clears for.
+inline constexpr PracticeUser kTrustee{"TRUSTEE", "trustee", "LRCH00300000", "LRCH003CURR0"};
 inline constexpr PracticeUser kOperator{"OPERATOR", "operator", "EXCH00000000", ""};
 /// The clearing centre's administrator.
 inline constexpr PracticeUser kClearer{"CLEARER", "clearer", "KLZ000100000", ""};

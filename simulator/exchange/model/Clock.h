@@ -19,6 +19,7 @@ public:
   explicit Clock(Source source);
 
   Reading Now() const;
+  std::chrono::system_clock::time_point Instant() const { return source_(); }
   /// The date that many days after the one on which the session began. The market has no days off.
   int SessionDate(int daysLater = 0) const;
 

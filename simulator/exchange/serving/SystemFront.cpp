@@ -28,7 +28,14 @@ std::set<std::string> SplitBoards(const std::string& list) {
 class Session : public ISession {
 public:
   Session(Exchange& exchange, System system, const Row& user, const std::string& boards)
-      : exchange_(exchange), system_(system), user_(user), boards_(SplitBoards(boards)) {}
+      : exchange_(exchange), system_(system), user_(user), boards_(SplitBoards(boards)) {
+    if (system_ == System::Trading) exchange_.Lock()->Attend(user_["FIRMID"], 1);
+  }
+  ~Session() override {
+    if (system_ == System::Trading) exchange_.Lock()->Attend(user_["FIRMID"], -1);
+  }
+  Session(const Session&) = delete;
+  Session& operator=(const Session&) = delete;
 
   std::string Greeting() override {
     const auto market = exchange_.Lock();

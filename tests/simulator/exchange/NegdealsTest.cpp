@@ -8,20 +8,28 @@
 namespace simulator {
 namespace {
 
+using namespace std::chrono_literals;
+using testing::AllOf;
+using testing::AnyOf;
+using testing::Contains;
+using testing::Each;
 using testing::ElementsAre;
+using testing::Ge;
 using testing::HasSubstr;
+using testing::IsEmpty;
 using testing::IsSupersetOf;
+using testing::Le;
+using testing::Ne;
 using testing::SizeIs;
 using testing::StartsWith;
-
-constexpr PracticeUser kTrustee{"TRUSTEE", "trustee", "LRCH00300000", "LRCH003CURR0"};
+using testing::ThrowsMessage;
 
 struct Negdeals : testing::Test {
   /// A deal of 1000 dollars at 92.5 with the counterparty's firm, on the user's own account.
   std::string Deal(const PracticeUser& user, const char* side, const PracticeUser& counterparty,
                    const TextRecord& more = {}, const char* transaction = "NEGDEAL") {
-    const TextRecord terms = {{"SECBOARD", "CNGD"}, {"SECCODE", "USDRUB_TOM"}, {"BUYSELL", side},
-                              {"PRICE", "92.5"},    {"QUANTITY", "1000"},      {"CPFIRMID", counterparty.firm},
+    const TextRecord terms = {{"SECBOARD", "CNGD"},     {"SECCODE", "USDRUB_TOM"}, {"BUYSELL", side},
+                              {"PRICE", "92.5"},        {"QUANTITY", "1000"},      {"CPFIRMID", counterparty.firm},
                               {"ACCOUNT", user.account}};
     return exchange.Execute(user.id, transaction, With(terms, more));
   }
@@ -37,7 +45,8 @@ struct Negdeals : testing::Test {
     const Table& deals = (*market)["NEGDEALS"];
     std::vector<std::string> numbers;
     for (const Row& deal : deals.Rows()) {
-      if (market->Shows(deals.Definition(), deal, {market->User(user.id), {}})) numbers.push_back(deal["DEALNO"].Text());
+      if (market->Shows(deals.Definition(), deal, {market->User(user.id), {}}))
+        numbers.push_back(deal["DEALNO"].Text());
     }
     return numbers;
   }
@@ -132,19 +141,70 @@ TEST_F(Negdeals, RefuseWhatDoesNotFitWithANumberedTextAndChangeNothing) {
       EXPECT_THAT(refusal.what(), HasSubstr(test.refusal));
     }
   }
-  EXPECT_THAT(
-      [&] { Deal(kTrader, "S", kRival, {{"SECCODE", "USD_TODTOM"}, {"PRICE", "0.03"}}, "OPR_NEGDEAL_SWAP"); },
-      testing::ThrowsMessage<Refusal>(HasSubstr("(304)")));
+  EXPECT_THAT([&] { Deal(kTrader, "S", kRival, {{"SECCODE", "USD_TODTOM"}, {"PRICE", "0.03"}}, "OPR_NEGDEAL_SWAP"); },
+              ThrowsMessage<Refusal>(HasSubstr("(304)")));
   EXPECT_THAT(Show("NEGDEALS", {"STATUS"}), ElementsAre("O"));
-  EXPECT_THAT(exchange.Select("TRADES"), testing::IsEmpty());
+  EXPECT_THAT(exchange.Select("TRADES"), IsEmpty());
 
   // The operator accepts in the name of the addressee's user; a second acceptance finds the deal matched.
   const TextRecord forRival = With(accept, {{"USERFIRMID", kRival.id}});
   EXPECT_THAT(Deal(kOperator, "B", kTrader, With(forRival, {{"ACCOUNT", kRival.account}}), "OPR_NEGDEAL"),
               StartsWith("(103)"));
   EXPECT_THAT([&] { Deal(kRival, "B", kTrader, accept); },
-              testing::ThrowsMessage<Refusal>(HasSubstr("(310) Negotiated deal #100001 is not active")));
+              ThrowsMessage<Refusal>(HasSubstr("(310) Negotiated deal #100001 is not active")));
   EXPECT_THAT(Show("TRADES", {"USERID"}), ElementsAre("TRADER", "RIVAL"));
+}
+
+TEST(Dealers, OfferEachMemberABuyAndASellAtTheStartAlikeUnderOneSeed) {
+  const auto clock = [] { return std::chrono::system_clock::time_point(std::chrono::hours(500'000)); };
+  Exchange first({.seed = 7, .clock = clock});
+  Exchange second({.seed = 7, .clock = clock});
+  EXPECT_EQ(first.Select("NEGDEALS"), second.Select("NEGDEALS"));
+
+  for (const PracticeUser& member : {kTrader, kRival, kTrustee}) {
+    const auto offered = Show(first, "NEGDEALS", {"STATUS", "BUYSELL"}, {{"CPFIRMID", member.firm}});
+    EXPECT_THAT(offered, AllOf(SizeIs(AllOf(Ge(2), Le(3))), Contains("O B"), Contains("O S"))) << member.firm;
+    const auto senders = Show(first, "NEGDEALS", {"FIRMID"}, {{"CPFIRMID", member.firm}});
+    EXPECT_THAT(senders, Each(AnyOf("HRBR00200000", "LRCH00300000")));
+    EXPECT_THAT(senders, Each(Ne(member.firm)));
+  }
+  // Near the market: the order book's middle for the dollar.
+  const TextRecord book = first.Select("SECURITIES", {{"SECBOARD", "DVNQ"}, {"SECCODE", "USDRUB_TOM"}}).at(0);
+  const double middle = (std::stod(book.at("BID")) + std::stod(book.at("OFFER"))) / 2;
+  for (const TextRecord& deal : first.Select("NEGDEALS", {{"SECCODE", "USDRUB_TOM"}}))
+    EXPECT_NEAR(std::stod(deal.at("PRICE")), middle, 0.021);
+}
+
+TEST_F(Negdeals, ComeAndGoByTheClockAndAFirmWithNobodyLoggedOnAcceptsWhatUsersSendIt) {
+  Deal(kTrader, "S", kRival);
+  Deal(kTrader, "S", kTrustee);
+  auto larchfield =
+      SystemFront(exchange, System::Trading).LogOn({{{"USERID", kTrustee.id}, {"PASSWORD", kTrustee.password}}});
+  exchange.Step(0);
+  now += 999ms;
+  exchange.Step(0);
+  EXPECT_THAT(Show("NEGDEALS", {"STATUS"}), ElementsAre("O", "O"));
+
+  now += 1ms;
+  exchange.Step(0);
+  EXPECT_THAT(
+      Show("NEGDEALS", {"DEALNO", "STATUS", "USERID", "CPFIRMID"}),
+      ElementsAre("100001 M TRADER HRBR00200000", "100002 O TRADER LRCH00300000", "100003 M RIVAL NRTH00100000"));
+  EXPECT_THAT(Show("TRADES", {"ORDERNO", "FIRMID"}), ElementsAre("100001 NRTH00100000", "100003 HRBR00200000"));
+  larchfield.reset();
+
+  // A dealer's offer comes within a minute, and is withdrawn five minutes later unless someone accepts it.
+  now += 60s;
+  exchange.Step(0);
+  const auto offers = [&] { return Show("NEGDEALS", {"STATUS", "WITHDRAWTIME"}, {{"DEALNO", "100004"}}); };
+  ASSERT_THAT(offers(), ElementsAre("O "));
+  now += 5min - 1s;
+  exchange.Step(0);
+  EXPECT_THAT(offers(), ElementsAre("O "));
+  now += 1s;
+  exchange.Step(0);
+  EXPECT_THAT(offers(), ElementsAre(StartsWith("W ")));
+  EXPECT_THAT(Show("NEGDEALS", {"STATUS"}, {{"DEALNO", "100002"}}), ElementsAre("O")) << "a user's deal stays";
 }
 
 }  // namespace
