@@ -4,7 +4,11 @@
 #include "risk/calculator/Money.h"
 #include "risk/positions/OrderRisk.h"
 #include "risk/positions/PositionsModule.h"
+#include "simulator/exchange/Market.h"
 #include "store/criteria/VynParams.h"
+#include "store/model/VynStore.h"
+#include "store/tables/VynRecord.h"
+#include "store/tables/VynTable.h"
 #include "tests/edition/support/EditionTest.h"
 
 namespace salvent {
@@ -87,6 +91,52 @@ TEST_F(OrderRiskOfTheTerminal, TakesTheFirmsActiveOrdersOffTheLimitWithNoWindowS
   ASSERT_TRUE(WaitFor([&] { return sent.has_value(); }));
   ASSERT_TRUE(*sent);
   ASSERT_EQ(Simulator.Select("ORDERS", {{"FIRMID", simulator::kTrader.firm}, {"STATUS", "O"}}).size(), 1u);
+
+  std::int64_t after = before;
+  EXPECT_TRUE(WaitFor([&] { return risk->CalculateMaxOrderQty(nullptr, *order, after) && after < before; }, 30'000))
+      << "still " << after;
+}
+
+TEST_F(OrderRiskOfTheTerminal, TakesTheFirmsActiveDealsOffTheLimitButNotTheDealsOfferedToIt) {
+  LogOn();
+  IOrderRisk* risk = OrderRisk();
+  ASSERT_TRUE(WaitFor([&] { return risk && risk->Ready(); }, 30'000));
+  auto order = risk->CreateOrder(OrderParams("B", "92"));
+  ASSERT_TRUE(order);
+  const auto offered = [&] {
+    int active = 0;
+    for (const TVynRecord* deal : Main->MainStore().Tables().Find("NEGDEALS")->Records())
+      active += deal->AsString("CPFIRMID") == simulator::kTrader.firm && deal->AsString("STATUS") == "O";
+    return active;
+  };
+  ASSERT_TRUE(WaitFor([&] { return offered() > 0; }));
+  std::int64_t before = 0;
+  ASSERT_TRUE(risk->CalculateMaxOrderQty(nullptr, *order, before));
+
+  // The deals offered to the firm are the other firms' until it accepts them: their going changes nothing.
+  {
+    const auto market = Simulator.Lock();
+    for (simulator::Row& deal : (*market)["NEGDEALS"].Rows()) {
+      if (deal["CPFIRMID"] == simulator::kTrader.firm) market->Desk().WithdrawDeal(deal);
+    }
+  }
+  ASSERT_TRUE(WaitFor([&] { return offered() == 0; }));
+  std::int64_t withoutOffers = 0;
+  ASSERT_TRUE(risk->CalculateMaxOrderQty(nullptr, *order, withoutOffers));
+  EXPECT_EQ(withoutOffers, before);
+
+  // A million dollars bought from Harbour, whose worst price is well below what they cost.
+  const TVynParams deal{{"SECBOARD", "CNGD"},
+                        {"SECCODE", "USDRUB_TOM"},
+                        {"BUYSELL", "B"},
+                        {"PRICE", 92.5},
+                        {"QUANTITY", 1'000'000},
+                        {"CPFIRMID", simulator::kRival.firm},
+                        {"ACCOUNT", simulator::kTrader.account}};
+  std::optional<bool> sent;
+  Main->UlmarManager().Execute("NEGDEAL", deal, {Main.Get(), [&](TKelmaJob& job) { sent = job.Success; }});
+  ASSERT_TRUE(WaitFor([&] { return sent.has_value(); }));
+  ASSERT_TRUE(*sent);
 
   std::int64_t after = before;
   EXPECT_TRUE(WaitFor([&] { return risk->CalculateMaxOrderQty(nullptr, *order, after) && after < before; }, 30'000))
