@@ -5,8 +5,6 @@
 namespace simulator {
 namespace {
 
-constexpr int64_t kMemberType = 0x1;
-
 /// A deal that has passed every check but those of the deal that it accepts.
 struct CheckedDeal {
   Row& security;
@@ -23,8 +21,7 @@ void CheckCounterparty(Market& market, const Value& counterparty, const Value& f
   const Row* row = market["FIRMS"].Find({counterparty});
   if (!row) Refuse(Code::UnknownUser, "Unknown firm '" + counterparty.Text() + "'");
   if (counterparty == firm) Refuse(Code::BadParameter, "Firm " + firm.Text() + " cannot deal with itself");
-  if (((*row)["TYPE"].Int() & kMemberType) == 0 || (*row)["STATUS"] != "A")
-    Refuse(Code::NotAllowed, "Firm " + counterparty.Text() + " does not trade");
+  if (!IsTradingMember(*row)) Refuse(Code::NotAllowed, "Firm " + counterparty.Text() + " does not trade");
 }
 
 CheckedDeal CheckDeal(Market& market, const Call& call, bool swap) {

@@ -6,6 +6,7 @@
 namespace simulator {
 namespace {
 
+constexpr int64_t kMemberType = 0x1;
 constexpr int64_t kMaxLots = 1'000'000;
 constexpr int64_t kMaxValue = 100'000'000'000;
 
@@ -36,6 +37,10 @@ void CheckClient(Market& market, const Row& account, const Value& client) {
 }
 
 }  // namespace
+
+bool IsTradingMember(const Row& firm) {
+  return (firm["TYPE"].Int() & kMemberType) != 0 && firm["STATUS"] == "A";
+}
 
 const Row& TraderOf(Market& market, const Call& call) {
   return call["USERFIRMID"].IsNull() ? call.user : market.User(call["USERFIRMID"]);

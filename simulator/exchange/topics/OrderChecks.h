@@ -12,6 +12,9 @@ namespace simulator {
 inline constexpr int64_t kOrderMethods = 0x3;
 inline constexpr int64_t kDealMethods = 0x4;
 
+/// Whether a row of FIRMS is an active member of the exchange, which trades.
+bool IsTradingMember(const Row& firm);
+
 /// The user in whose name the call trades: the caller, or the member's user whom an operator names in USERFIRMID.
 const Row& TraderOf(Market& market, const Call& call);
 void CheckMayTrade(const Row& trader);

@@ -11,7 +11,6 @@ namespace {
 
 using namespace std::chrono_literals;
 
-constexpr int64_t kMemberType = 0x1;
 constexpr int64_t kTraderType = 0x1;
 constexpr auto kAcceptPause = 1s;
 constexpr auto kOfferLife = 5min;
@@ -29,7 +28,7 @@ const Row* FirstRow(const Table& table, const Record& values) {
 
 Dealers::Dealers(Market& market, uint64_t seed, bool quiet) : market_(market), random_(seed) {
   for (const Row& firm : market["FIRMS"].Rows()) {
-    if ((firm["TYPE"].Int() & kMemberType) == 0 || firm["STATUS"] != "A") continue;
+    if (!IsTradingMember(firm)) continue;
     const auto trader = std::ranges::find_if(market["USERS"].Rows(), [&](const Row& user) {
       return user["FIRMID"] == firm["FIRMID"] && user["STATUS"] == "A" && (user["USERTYPE"].Int() & kTraderType) != 0;
     });
