@@ -16,7 +16,21 @@ namespace {
 
 using namespace test;
 using namespace testing;
-using OrderRiskOfTheTerminal = EditionTest;
+class OrderRiskOfTheTerminal : public EditionTest {
+protected:
+  /// Logs on and waits until the single limit has its tables; null when it doesn't come to answer.
+  IOrderRisk* LogOnAndWaitForTheLimit() {
+    LogOn();
+    return WaitFor([] { return OrderRisk() && OrderRisk()->Ready(); }, 30'000) ? OrderRisk() : nullptr;
+  }
+
+  /// Sends the transaction as the order dialogs do; whether the exchange accepted it.
+  bool Send(const QString& transaction, const TVynParams& params) {
+    std::optional<bool> accepted;
+    Main->UlmarManager().Execute(transaction, params, {Main.Get(), [&](TKelmaJob& job) { accepted = job.Success; }});
+    return WaitFor([&] { return accepted.has_value(); }) && *accepted;
+  }
+};
 
 TVynParams OrderParams(const char* side, const char* price) {
   TVynParams params;
@@ -71,9 +85,8 @@ TEST_F(OrderRiskOfTheTerminal, SizesAnOrderByTheSimulatorsRiskTablesAndAsksItsCo
 }
 
 TEST_F(OrderRiskOfTheTerminal, TakesTheFirmsActiveOrdersOffTheLimitWithNoWindowShowingThem) {
-  LogOn();
-  IOrderRisk* risk = OrderRisk();
-  ASSERT_TRUE(WaitFor([&] { return risk && risk->Ready(); }, 30'000));
+  IOrderRisk* risk = LogOnAndWaitForTheLimit();
+  ASSERT_TRUE(risk);
   auto order = risk->CreateOrder(OrderParams("B", "92"));
   ASSERT_TRUE(order);
   std::int64_t before = 0;
@@ -86,10 +99,7 @@ TEST_F(OrderRiskOfTheTerminal, TakesTheFirmsActiveOrdersOffTheLimitWithNoWindowS
   params.Add("MKTLIMIT", "L");
   params.Add("SPLITFLAG", "S");
   params.Add("PRICEYIELDENTERTYPE", "P");
-  std::optional<bool> sent;
-  Main->UlmarManager().Execute("ORDER", params, {Main.Get(), [&](TKelmaJob& job) { sent = job.Success; }});
-  ASSERT_TRUE(WaitFor([&] { return sent.has_value(); }));
-  ASSERT_TRUE(*sent);
+  ASSERT_TRUE(Send("ORDER", params));
   ASSERT_EQ(Simulator.Select("ORDERS", {{"FIRMID", simulator::kTrader.firm}, {"STATUS", "O"}}).size(), 1u);
 
   std::int64_t after = before;
@@ -98,9 +108,8 @@ TEST_F(OrderRiskOfTheTerminal, TakesTheFirmsActiveOrdersOffTheLimitWithNoWindowS
 }
 
 TEST_F(OrderRiskOfTheTerminal, TakesTheFirmsActiveDealsOffTheLimitButNotTheDealsOfferedToIt) {
-  LogOn();
-  IOrderRisk* risk = OrderRisk();
-  ASSERT_TRUE(WaitFor([&] { return risk && risk->Ready(); }, 30'000));
+  IOrderRisk* risk = LogOnAndWaitForTheLimit();
+  ASSERT_TRUE(risk);
   auto order = risk->CreateOrder(OrderParams("B", "92"));
   ASSERT_TRUE(order);
   const auto offered = [&] {
@@ -133,10 +142,7 @@ TEST_F(OrderRiskOfTheTerminal, TakesTheFirmsActiveDealsOffTheLimitButNotTheDeals
                         {"QUANTITY", 1'000'000},
                         {"CPFIRMID", simulator::kRival.firm},
                         {"ACCOUNT", simulator::kTrader.account}};
-  std::optional<bool> sent;
-  Main->UlmarManager().Execute("NEGDEAL", deal, {Main.Get(), [&](TKelmaJob& job) { sent = job.Success; }});
-  ASSERT_TRUE(WaitFor([&] { return sent.has_value(); }));
-  ASSERT_TRUE(*sent);
+  ASSERT_TRUE(Send("NEGDEAL", deal));
 
   std::int64_t after = before;
   EXPECT_TRUE(WaitFor([&] { return risk->CalculateMaxOrderQty(nullptr, *order, after) && after < before; }, 30'000))
