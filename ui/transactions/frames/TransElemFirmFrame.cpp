@@ -87,8 +87,13 @@ void TfrmTransElemFirm::InitializeControls() {
     cBankAccFirstLevel = FindColumn(BankAccTable, "FIRSTLEVEL");
     cBankAccClearingFirmID = FindColumn(BankAccTable, "CLEARINGFIRMID");
     manager.LoadTable(BankAccTable->Name(), {}, true, {this, [this](TKelmaJob& job) {
-                                                         if (job.Success) UpdateFirms();
+                                                         if (!job.Success) return;
+                                                         fFirmsLoaded = true;
+                                                         fNamedFirm.clear();
+                                                         UpdateFirms();
                                                        }});
+  } else {
+    fFirmsLoaded = true;
   }
   BuildSecondLevelFirmList();
   InitFirmLookup();
@@ -122,6 +127,7 @@ bool TfrmTransElemFirm::BuildSecondLevelFirmList() {
   QSet<QString> firms;
   if (!fClearingFirmID.isEmpty()) {
     if (!fExcludeClearingFirm) firms.insert(fClearingFirmID);
+    if (!fNamedFirm.isEmpty()) firms.insert(fNamedFirm);
     AcquireBankAccView();
     if (fView) {
       for (const TVynRecord* row : fView->Records()) firms.insert(row->AsString("FIRMID"));
@@ -149,6 +155,10 @@ void TfrmTransElemFirm::DisplayParams(TVynParams& params) {
   TfrmBaseTransElem::DisplayParams(params);
   const TVynParam* param = params.Find(FirmIDName);
   if (param && param->Enabled() && ValidFirm(param->Value())) {
+    if (!fFirmsLoaded) {
+      fNamedFirm = VarToStr(param->Value());
+      UpdateFirms();
+    }
     SetFirmID(VarToStr(param->Value()));
   } else if (!fClearingFirmID.isEmpty()) {
     SetFirmID(fClearingFirmID);

@@ -15,7 +15,8 @@ namespace salvent {
 class TKelmaJob;
 
 /// Picks a firm. Central counterparties and the exchange are never offered; once a dialog names a clearing firm, only
-/// that firm and the firms it clears for are.
+/// that firm and the firms it clears for are. Until those have loaded, the firm that the parameters name is offered
+/// too, so that it isn't lost before them.
 class TfrmTransElemFirm : public TfrmBaseTransElem {
   Q_OBJECT
 
@@ -68,6 +69,9 @@ private:
   TVynColumn* cBankAccClearingFirmID = nullptr;
   Variant fSelectedFirm;
   std::optional<QSet<QString>> fSecondLevelFirms;
+  /// The firm that the parameters named while the firms that the clearing firm clears for were loading.
+  QString fNamedFirm;
+  bool fFirmsLoaded = false;
   QString fClearingFirmID;
   bool fExcludeClearingFirm = false;
   std::unique_ptr<TParamsFilter> fFilter;
