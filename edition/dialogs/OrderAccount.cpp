@@ -4,11 +4,15 @@
 #include "engine/model/KelmaIface.h"
 #include "market/accounts/DefaultAccount.h"
 #include "store/criteria/VynParams.h"
+#include "store/model/VynStore.h"
 #include "ui/transactions/frames/TransElemFirmFrame.h"
 #include "ui/transactions/frames/TransElemTrdAccFrame.h"
 
 namespace salvent {
 namespace {
+
+/// The parameter of the firm whose account the order names.
+constexpr char AccountFirm[] = "TRDACCFIRMID";
 
 bool ClientCodes(const TKelmaIface* market) {
   return market && market->Options.Has(kmoClientCode);
@@ -24,7 +28,7 @@ bool TOrderAccount::Prepare(TdlgBaseTE& dialog, TfrmTransElemTrdAcc* element, Tf
   fOwnFirm = dialog.Manager()->FirmID();
   fFirm = firm;
   if (firm) {
-    firm->FirmIDName = "TRDACCFIRMID";
+    firm->FirmIDName = AccountFirm;
     firm->SetClearingFirmID(fOwnFirm);
   }
   if (ClientCodesInUse(dialog) || !element) {
@@ -74,6 +78,14 @@ void TOrderAccount::GatherParams(TVynParams& params) const {
 void TOrderAccount::BeforeExecute(TVynParams& params) {
   const TUlmarManager* manager = TUlmarManager::Instance();
   if (manager && !ClientCodes(manager->Market())) EnsureAccount(params);
+}
+
+void TOrderAccount::NameAccountFirm(TVynParams& params) {
+  const TUlmarManager* manager = TUlmarManager::Instance();
+  const TVynTable* accounts = manager ? manager->Store().Tables().Find("TRDACC") : nullptr;
+  if (!accounts || params.Find(AccountFirm)) return;
+  const QString firm = FirmOfAccount(*accounts, VarToStr(params.Get("ACCOUNT")));
+  if (!firm.isEmpty()) params.Put(AccountFirm, firm);
 }
 
 }  // namespace salvent

@@ -40,6 +40,9 @@ public:
   void GatherParams(TVynParams& params) const;
   /// Completes the account of an order sent with or without a dialog.
   static void BeforeExecute(TVynParams& params);
+  /// Names the firm of the parameters' ACCOUNT, where they name none, for the firm element to choose: an order's row
+  /// doesn't carry it.
+  static void NameAccountFirm(TVynParams& params);
 
 private:
   QPointer<TfrmTransElemTrdAcc> fElement;

@@ -1,6 +1,7 @@
 #include "edition/orders/OrderCommands.h"
 
 #include "edition/dialogs/DualOrderDialogs.h"
+#include "edition/dialogs/OrderAccount.h"
 #include "edition/dialogs/OrderDialog.h"
 #include "edition/orders/OrderOptionsSheet.h"
 #include "edition/orders/OrderPacketFrame.h"
@@ -52,11 +53,12 @@ std::vector<TParamInfo> OrderRowParams(bool remainder) {
   return params;
 }
 
-/// What an order's row gives the order that replaces or copies it. An administrator enters that in the name of the
-/// row's user, and is asked first when it isn't the one that the firm's orders are entered by; throws EAbort when the
-/// administrator refuses, or the firm has no such user.
+/// What an order's row gives the order that replaces or copies it, with the firm of its account. An administrator
+/// enters that in the name of the row's user, and is asked first when it isn't the one that the firm's orders are
+/// entered by; throws EAbort when the administrator refuses, or the firm has no such user.
 TVynParams FromOrderRow(const PVynContext& context, bool administrator) {
   TVynParams params = context->GetParams();
+  TOrderAccount::NameAccountFirm(params);
   const Variant user = params.Get("USERFIRMID");
   if (!administrator || IsReference(user) || VarToStr(user).isEmpty()) {
     params.Delete("USERFIRMID");

@@ -60,6 +60,15 @@ QString DefaultAccountOf(const TVynTable& table, const QString& firm) {
   return {};
 }
 
+QString FirmOfAccount(const TVynTable& table, const QString& account) {
+  const TVynColumn* firm = NeedColumn(&table, "FIRMID");
+  const TVynColumn* id = NeedColumn(&table, "TRDACCID");
+  for (const TVynRecord* row : table.Records()) {
+    if (row->AsString(id) == account) return row->AsString(firm);
+  }
+  return {};
+}
+
 TDefaultAccount::TDefaultAccount(TdlgBaseTE& dialog)
     : TDefaultAccount(&dialog, *dialog.Manager(), OnCurrencyMarket(dialog)) {}
 

@@ -48,6 +48,8 @@ private:
 
 /// The default trading account of the firm in `table`, a TRDACC; empty when it has none.
 QString DefaultAccountOf(const TVynTable& table, const QString& firm);
+/// The firm whose trading account `account` is in `table`, a TRDACC; empty when the table lacks the account.
+QString FirmOfAccount(const TVynTable& table, const QString& account);
 
 /// Gives the parameters a hidden ACCOUNT when they have none: the default account of the firm of USERFIRMID, else of
 /// FIRMID, else of the user's own firm; without one, the firm's account name built from USERFIRMID or FIRMID.

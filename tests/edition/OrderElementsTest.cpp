@@ -49,6 +49,34 @@ struct OrderElements : EditionTest {
     Press(Main->focusWidget(), "F2");
   }
 
+  /// Has the exchange take a buy order of two lots at 90 from the user, with `more` of its parameters.
+  void PlaceOrderAs(const simulator::PracticeUser& user, simulator::TextRecord more) {
+    more.insert({{"BUYSELL", "B"},
+                 {"MKTLIMIT", "L"},
+                 {"SECBOARD", "DVNQ"},
+                 {"SECCODE", "USDRUB_TOM"},
+                 {"PRICE", "90"},
+                 {"QUANTITY", "2"}});
+    Simulator.Execute(user.id, "ORDER", more);
+  }
+
+  /// Waits until the orders window shows an active order whose `column` is `value`, focuses it, and the command is
+  /// enabled on it.
+  bool FocusOrder(const QString& column, const QString& value, const char* command) {
+    return WaitFor([&] {
+      IVynBrowser* browser = Main->GetActiveBrowser();
+      TVynView* view = browser ? browser->GetGridView() : nullptr;
+      for (int row = 0; view && row < view->Records().Count(); ++row) {
+        const TVynRecord* order = view->Records()[row];
+        if (order->AsString(column) != value || order->AsString("STATUS") != "O") continue;
+        browser->SetFocused({0, row});
+        Main->UpdateActions();
+        return Action(command).isEnabled();
+      }
+      return false;
+    });
+  }
+
   static std::vector<Variant> Listed(const TVynLookupCombo* combo) {
     std::vector<Variant> keys;
     for (const TVynRecord* row : combo->ListSource()->Records()) keys.push_back(row->GetDataN(combo->KeyField()));
@@ -202,27 +230,10 @@ TEST_F(OrderElements, SendTheFirmsDefaultAccountWhereOrdersNameNoClient) {
 }
 
 TEST_F(OrderElements, AskAnOperatorBeforeCopyingAnOrderOfAUserWhoDoesntEnterTheFirmsOrders) {
-  Simulator.Execute(simulator::kManager.id, "ORDER",
-                    {{"ACCOUNT", simulator::kManager.account},
-                     {"BUYSELL", "B"},
-                     {"MKTLIMIT", "L"},
-                     {"SECBOARD", "DVNQ"},
-                     {"SECCODE", "USDRUB_TOM"},
-                     {"PRICE", "90"},
-                     {"QUANTITY", "2"}});
+  PlaceOrderAs(simulator::kManager, {{"ACCOUNT", simulator::kManager.account}});
   Open(simulator::kOperator);
   Action("Orders").Execute();
-  ASSERT_TRUE(WaitFor([this] {
-    IVynBrowser* browser = Main->GetActiveBrowser();
-    TVynView* view = browser ? browser->GetGridView() : nullptr;
-    for (int row = 0; view && row < view->Records().Count(); ++row) {
-      if (view->Records()[row]->AsString("USERID") != simulator::kManager.id) continue;
-      browser->SetFocused({0, row});
-      Main->UpdateActions();
-      return Action("CopyOrder").isEnabled();
-    }
-    return false;
-  }));
+  ASSERT_TRUE(FocusOrder("USERID", simulator::kManager.id, "CopyOrder"));
 
   Modals.Answer(mrAbort);
   Action("CopyOrder").trigger();
@@ -247,6 +258,38 @@ TEST_F(OrderElements, AskAnOperatorBeforeCopyingAnOrderOfAUserWhoDoesntEnterTheF
   EXPECT_THAT(Modals.Texts(), Contains(question).Times(2)) << "asked again, and no dialog after the first refusal";
   EXPECT_EQ(firm, simulator::kTrader.firm);
   EXPECT_EQ(user, simulator::kTrader.id) << "the copy is entered for the firm's own user";
+}
+
+TEST_F(OrderElements, CopyOrChangeAnOrderOnTheAccountOfAFirmThatTheUsersFirmClearsFor) {
+  PlaceOrderAs(simulator::kRival, {{"TRDACCFIRMID", kLarchfield}, {"ACCOUNT", kLarchfieldAccount}});
+  Open(simulator::kRival);
+  Action("Orders").Execute();
+
+  for (const char* command : {"CopyOrder", "EditOrder"}) {
+    SCOPED_TRACE(command);
+    ASSERT_TRUE(FocusOrder("ACCOUNT", kLarchfieldAccount, command));
+    QString firm, account;
+    Modals.Drive([&](TForm& form) {
+      auto* accounts = Child<TVynLookupCombo>(&form, "frmTrdAcc.lcTrdAcc");
+      (void)WaitFor([&] { return !VarToStr(accounts->KeyValue()).isEmpty(); });
+      firm = VarToStr(Child<TVynLookupCombo>(&form, "frmTrdAccFirm.lcFirm")->KeyValue());
+      account = VarToStr(accounts->KeyValue());
+      Click(&form, "Ok");
+    });
+    Modals.Answer(mrYes);
+    const std::size_t sent = Simulator.Transactions("ORDER").size();
+    Action(command).Execute();
+    // A change withdraws the order first, and opens the dialog once that is done.
+    const bool entered = WaitFor([&] { return Simulator.Transactions("ORDER").size() == sent + 1; });
+
+    EXPECT_EQ(firm.toStdString(), kLarchfield);
+    EXPECT_EQ(account.toStdString(), kLarchfieldAccount);
+    ASSERT_TRUE(entered);
+    const auto order = Simulator.Transactions("ORDER").back().params;
+    EXPECT_EQ(order.at("TRDACCFIRMID"), kLarchfield);
+    EXPECT_EQ(order.at("ACCOUNT"), kLarchfieldAccount);
+    ShowActive(Main.Get());
+  }
 }
 
 TEST_F(OrderElements, FindTheDefaultAccountOfAFirmWhoseAccountsTheStoreLacks) {
