@@ -1,3 +1,8 @@
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+
 #include <QApplication>
 
 #include <gmock/gmock.h>
@@ -5,6 +10,17 @@
 #include "tests/support/Sandbox.h"
 
 namespace {
+
+/// A tall desktop screen that stays tall at 200%, and below it the short screen of a laptop, 1366 x 768 at any scale.
+/// The platform makes the screen whose name sorts first the primary one.
+std::string Screens() {
+  const char* factor = std::getenv("QT_SCALE_FACTOR");
+  const double scale = factor ? std::atof(factor) : 1;
+  return R"({"screens": [{"name": "Desktop", "x": 0, "y": 0, "width": 3840, "height": 2160},)"
+         R"({"name": "Laptop", "x": 0, "y": 2160, "width": )" +
+         std::to_string(std::lround(1366 * scale)) + R"(, "height": )" + std::to_string(std::lround(768 * scale)) +
+         "}]}";
+}
 
 QtMessageHandler defaultHandler = nullptr;
 
@@ -18,7 +34,9 @@ void DropPlatformRemarks(QtMsgType type, const QMessageLogContext& context, cons
 int main(int argc, char** argv) {
   testing::InitGoogleMock(&argc, argv);
   const test::Sandbox sandbox;
-  qputenv("QT_QPA_PLATFORM", "offscreen");
+  const std::string screens = std::string(std::getenv("HOME")) + "/screens.json";
+  std::ofstream(screens) << Screens();
+  qputenv("QT_QPA_PLATFORM", ("offscreen:configfile=" + screens).c_str());
   defaultHandler = qInstallMessageHandler(DropPlatformRemarks);
   const QApplication application(argc, argv);
   return RUN_ALL_TESTS();

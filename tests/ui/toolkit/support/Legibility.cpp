@@ -86,6 +86,14 @@ QStringList ClippedTexts(const QWidget& window) {
   return clipped;
 }
 
+bool InSight(const QWidget* control) {
+  for (const QWidget* area = control; !area->isWindow(); area = area->parentWidget()) {
+    const QWidget* container = area->parentWidget();
+    if (!container->rect().contains({control->mapTo(container, QPoint()), control->size()})) return false;
+  }
+  return true;
+}
+
 void Picture(QWidget* widget, const QString& name) {
   const QString folder = qEnvironmentVariable("PICTURES");
   if (folder.isEmpty()) return;

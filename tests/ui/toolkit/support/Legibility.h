@@ -11,6 +11,10 @@ namespace test {
 /// text needs, reaching past the window's edge or lying over another. Each entry names the control and what is wrong.
 QStringList ClippedTexts(const QWidget& window);
 
+/// Whether the control lies whole inside each of its containers, and so shows whole where its window does; a control
+/// scrolled out of a scroll area's view doesn't.
+bool InSight(const QWidget* control);
+
 /// Saves a picture of the widget as `name`.png into the folder that PICTURES names, when it names one, so that a
 /// developer can look at what a test has shown.
 void Picture(QWidget* widget, const QString& name);

@@ -1,6 +1,10 @@
 #include "tests/ui/toolkit/support/WindowTest.h"
 
 #include <mutex>
+#include <stdexcept>
+
+#include <QGuiApplication>
+#include <QScreen>
 
 #include "ui/toolkit/forms/Application.h"
 #include "ui/toolkit/look/Look.h"
@@ -8,6 +12,13 @@
 namespace test {
 
 using namespace salvent;
+
+QScreen& LaptopScreen() {
+  for (QScreen* screen : QGuiApplication::screens()) {
+    if (screen->name() == "Laptop") return *screen;
+  }
+  throw std::runtime_error("The test platform has no laptop screen");
+}
 
 WindowTest::WindowTest()
     : fFormerHandler(SetExceptionHandler([this](const std::exception& error) { fErrors += ExceptionMessage(error); })) {

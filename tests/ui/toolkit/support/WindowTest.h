@@ -6,7 +6,12 @@
 #include "tests/ui/toolkit/support/Input.h"
 #include "tests/ui/toolkit/support/ModalDialogs.h"
 
+class QScreen;
+
 namespace test {
+
+/// A laptop's short screen, 1366 x 768 at any scale, below the tall screen on which windows open.
+QScreen& LaptopScreen();
 
 /// The base fixture of window tests: the application's look, a stand-in for the user at modal windows, and a failure
 /// for every error that reaches the application's handler unexpectedly. Forms left open are freed afterwards.
