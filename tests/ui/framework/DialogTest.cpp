@@ -1,8 +1,14 @@
 #include <QComboBox>
 #include <QGroupBox>
+#include <QLabel>
 #include <QRadioButton>
+#include <QScreen>
+#include <QScrollBar>
+#include <QSpinBox>
+#include <QWheelEvent>
 
 #include "foundation/translation/Translator.h"
+#include "tests/ui/toolkit/support/Legibility.h"
 #include "tests/ui/toolkit/support/WindowTest.h"
 #include "ui/framework/dialogs/TaskDialogs.h"
 #include "ui/framework/dialogs/Wizard.h"
@@ -11,6 +17,7 @@
 #include "ui/framework/forms/ScreenPlacement.h"
 #include "ui/toolkit/forms/Application.h"
 #include "ui/toolkit/helpers/Controls.h"
+#include "ui/toolkit/layout/BodyScroller.h"
 
 namespace salvent {
 namespace {
@@ -33,6 +40,22 @@ struct TSampleDialog : TdlgBaseOkCancel {
   QRadioButton* Buy = Add<QRadioButton>("Buy", "Buy");
   QRadioButton* Sell = Add<QRadioButton>("Sell", "Sell");
   QRadioButton* Both = Add<QRadioButton>("Both", "Both");
+};
+
+/// Forty numbers one below the other, and their total: taller than a laptop's screen.
+struct TTallDialog : TdlgBaseOkCancel {
+  TTallDialog() : TdlgBaseOkCancel(MainForm()) {
+    TLayoutItems fields;
+    for (int i = 0; i < 40; ++i) {
+      Numbers.push_back(Add<QSpinBox>(QString("Number%1").arg(i)));
+      fields.push_back(Field(Add<QLabel>(QString("Label%1").arg(i), QString("Number %1:").arg(i)), Numbers.back()));
+    }
+    fields.push_back(Total);
+    SetContent(Column(fields));
+  }
+
+  std::vector<QSpinBox*> Numbers;
+  QLabel* Total = Add<QLabel>("Total", "Total: 0");
 };
 
 class Dialog : public WindowTest {
@@ -130,6 +153,39 @@ TEST_F(Dialog, LosingTheSessionClosesOnlyWhatNeedsIt) {
   EXPECT_EQ(MessageDlg("Hello", mtInformation), mrCancel);
   EXPECT_FALSE(offline->isVisible());
   EXPECT_TRUE(Main->isVisible());
+}
+
+TEST_F(Dialog, TallerThanItsScreenScrollsWhatLiesAboveItsButtons) {
+  const QRect workArea = LaptopScreen().availableGeometry();
+  Main->SetBounds({workArea.topLeft() + QPoint(100, 100), QSize(500, 400)});
+  auto* dialog = Open<TTallDialog>();
+  const TBodyScroller* scroller = TBodyScroller::Of(*dialog);
+  ASSERT_TRUE(scroller);
+  EXPECT_TRUE(workArea.contains(dialog->frameGeometry()));
+  EXPECT_TRUE(scroller->Scrolls());
+  for (const char* button : {"Ok", "Cancel"}) EXPECT_TRUE(InSight(Child(dialog, button))) << button;
+  EXPECT_EQ(dialog->focusWidget(), dialog->Numbers.front());
+  EXPECT_FALSE(InSight(dialog->Numbers.back()));
+
+  Press(Child(dialog, "Ok"), "Shift+Tab");
+  EXPECT_EQ(dialog->focusWidget(), dialog->Numbers.back());
+  EXPECT_TRUE(InSight(dialog->Numbers.back()));
+  EXPECT_TRUE(InSight(dialog->Total));
+
+  // A turn of the wheel over a number without the focus scrolls the form, and leaves the number alone.
+  QSpinBox* passed = dialog->Numbers[30];
+  ASSERT_TRUE(InSight(passed));
+  const int scrolled = scroller->verticalScrollBar()->value();
+  QWheelEvent up(QPointF(5, 5), passed->mapToGlobal(QPointF(5, 5)), {}, {0, 120}, Qt::NoButton, Qt::NoModifier,
+                 Qt::NoScrollPhase, false);
+  QApplication::sendEvent(passed, &up);
+  EXPECT_EQ(passed->value(), 0);
+  EXPECT_LT(scroller->verticalScrollBar()->value(), scrolled);
+  QApplication::sendEvent(dialog->Numbers.back(), &up);
+  EXPECT_EQ(dialog->Numbers.back()->value(), 1);
+
+  Press(dialog, "Escape");
+  EXPECT_FALSE(dialog->isVisible());
 }
 
 struct TLoggingWizard : TWizardProcess {

@@ -5,8 +5,10 @@
 
 #include "ui/framework/dialogs/TaskDialogForm.h"
 #include "ui/framework/forms/DialogPositions.h"
+#include "ui/framework/forms/ScreenPlacement.h"
 #include "ui/toolkit/forms/Application.h"
 #include "ui/toolkit/helpers/Controls.h"
+#include "ui/toolkit/layout/BodyScroller.h"
 
 namespace salvent {
 namespace {
@@ -33,6 +35,28 @@ void TdlgBase::DoShow() {
   fDesignedPosition = Position();
   const bool centred = Position() == TFormPosition::ScreenCenter || Position() == TFormPosition::MainFormCenter;
   if (centred && LoadDialogPosition(*this)) SetPosition(TFormPosition::Designed);
+}
+
+void TdlgBase::BeforeShown() {
+  TfmBase::BeforeShown();
+  KeepOnScreen();
+}
+
+/// Once the dialog is taller than the work area of its screen, its buttons stay in sight below a scrolling body, and
+/// the whole lies on the screen. A dialog that fits is left as it is.
+void TdlgBase::KeepOnScreen() {
+  if (IsSizeable()) return;
+  const QRect workArea = WorkAreaOf(Bounds());
+  const QMargins frame = WindowFrameOf(*this);
+  const bool scrolled = TBodyScroller::Of(*this);
+  const QRect before(pos(), size().grownBy(frame));
+  if (!TBodyScroller::FitToHeight(*this, workArea.height() - frame.top() - frame.bottom())) return;
+  if (!scrolled && !TBodyScroller::Of(*this)) return;
+
+  if (!scrolled) ArrangeTabOrder();
+  // One wider than the screen shows its left part.
+  const QRect inside = StayInsideRect(CenteredIn(size().grownBy(frame), before), workArea, false);
+  move(std::max(inside.x(), workArea.x()), std::max(inside.y(), workArea.y()));
 }
 
 void TdlgBase::StorePosition() const {

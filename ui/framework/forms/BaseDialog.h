@@ -5,7 +5,8 @@
 namespace salvent {
 
 /// The base of every dialog: of fixed size, centred on the main window, attached to the modal form that it opens over
-/// (or else to the main window), and able to remember its place.
+/// (or else to the main window), and able to remember its place. One too tall for its screen scrolls what lies above
+/// its buttons.
 class TdlgBase : public TfmBase {
   Q_OBJECT
 
@@ -28,9 +29,12 @@ public:
 
 protected:
   void DoShow() override;
+  void BeforeShown() override;
   void BeforeDestruction() override;
 
 private:
+  void KeepOnScreen();
+
   TFormPosition fDesignedPosition = TFormPosition::Default;
   bool fAlreadyShown = false;
 };

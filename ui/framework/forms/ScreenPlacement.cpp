@@ -4,6 +4,11 @@
 
 #include <QGuiApplication>
 #include <QScreen>
+#include <QStyle>
+#include <QWidget>
+
+#include "ui/toolkit/forms/Application.h"
+#include "ui/toolkit/forms/Form.h"
 
 namespace salvent {
 namespace {
@@ -18,6 +23,13 @@ TSpan StayInsideSpan(TSpan span, TSpan bounds, bool fit) {
   if (span.start + span.length > bounds.start + bounds.length) return {bounds.start + bounds.length - length, length};
   if (span.start < bounds.start) return {bounds.start, length};
   return span;
+}
+
+QMargins FrameAround(const QWidget& window) {
+  const QRect frame = window.frameGeometry();
+  const QRect inside = window.geometry();
+  return {inside.left() - frame.left(), inside.top() - frame.top(), frame.right() - inside.right(),
+          frame.bottom() - inside.bottom()};
 }
 
 }  // namespace
@@ -45,6 +57,13 @@ QScreen& DisplayAt(const QPoint& point) {
 
 QRect WorkAreaOf(const QRect& rect) {
   return DisplayAt(CenterOf(rect)).availableGeometry();
+}
+
+QMargins WindowFrameOf(const QWidget& window) {
+  QMargins frame = FrameAround(window);
+  if (frame.isNull() && MainForm()) frame = FrameAround(*MainForm());
+  frame.setTop(std::max(frame.top(), window.style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, &window)));
+  return frame;
 }
 
 QPoint CenterOf(const QRect& rect) {

@@ -1,8 +1,10 @@
 #pragma once
 
+#include <QMargins>
 #include <QRect>
 
 class QScreen;
+class QWidget;
 
 namespace salvent {
 
@@ -17,6 +19,10 @@ QRect StayOnScreen(const QRect& rect, const QPoint& point, bool fitToScreen);
 QScreen& DisplayAt(const QPoint& point);
 /// The work area of the display that holds the rectangle's centre.
 QRect WorkAreaOf(const QRect& rect);
+
+/// The frame that the window manager draws around a window: its own once it has shown, else the main window's, with
+/// a title bar at least as high as the style's. Until a window is shown, nobody knows its frame for sure.
+QMargins WindowFrameOf(const QWidget& window);
 
 /// The left plus half the width, and the top plus half the height; QRect::center() is up to a pixel less.
 QPoint CenterOf(const QRect& rect);

@@ -22,6 +22,8 @@ constexpr int PageMargin = 10;
 constexpr int CheckMarkIndent = 20;
 constexpr int EditorPadding = 12;
 constexpr int EditorButtonWidth = 18;
+constexpr char ButtonRowProperty[] = "buttonRow";
+constexpr char ScrollableProperty[] = "scrollable";
 
 /// A layout that leaves spare room at its end instead of spreading its items over it.
 template <class Base>
@@ -156,7 +158,22 @@ Buttons::Buttons(const TLayoutItems& items) {
     box->insertStretch(0, 1);
   }
   box->setContentsMargins(0, ControlSpacing, 0, 0);
+  box->setProperty(ButtonRowProperty, true);
   layout = box;
+}
+
+bool IsButtonRow(const QLayout* layout) {
+  return layout && layout->property(ButtonRowProperty).toBool();
+}
+
+TLayoutItem Scrollable(const TLayoutItem& item) {
+  QBoxLayout* box = NewBox(Qt::Vertical, {item});
+  box->setProperty(ScrollableProperty, true);
+  return box;
+}
+
+bool IsScrollable(const QLayout* layout) {
+  return layout && layout->property(ScrollableProperty).toBool();
 }
 
 TLayoutItem Field(QWidget* label, const TLayoutItem& editor) {

@@ -64,6 +64,14 @@ struct Buttons : TLayoutItem {
   Buttons(std::initializer_list<TLayoutItem> items) : Buttons(TLayoutItems(items)) {}
   explicit Buttons(const TLayoutItems& items);
 };
+/// Whether the layout is a row made by Buttons.
+bool IsButtonRow(const QLayout* layout);
+
+/// Marks what scrolls when the form is too tall for its screen. Without a mark, all that lies above the button row
+/// scrolls.
+TLayoutItem Scrollable(const TLayoutItem& item);
+/// Whether the layout was made by Scrollable.
+bool IsScrollable(const QLayout* layout);
 
 /// A label (or check box) and its editor. The editors of the fields that lie one below the other line up, across
 /// frames and group boxes. Without a label the item is indented to the editors' column.

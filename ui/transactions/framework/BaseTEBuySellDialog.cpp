@@ -45,7 +45,8 @@ void TdlgBaseTEBuySell::AddDirectionTab(QAction* text, QChar direction) {
 }
 
 void TdlgBaseTEBuySell::SetContent(const TLayoutItem& content) {
-  const Column tabs{Row{BuySell, Stretch(), RepeatLink}, Inside(BuySellPanel, content, FormMargin)};
+  // On a short screen the direction stays in sight above the elements.
+  const Column tabs{Row{BuySell, Stretch(), RepeatLink}, Inside(BuySellPanel, Scrollable(content), FormMargin)};
   TdlgBaseTERepeat::SetContent(Spaced(tabs, 0));
 }
 

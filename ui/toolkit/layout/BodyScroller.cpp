@@ -1,0 +1,184 @@
+#include "ui/toolkit/layout/BodyScroller.h"
+
+#include <algorithm>
+#include <utility>
+#include <vector>
+
+#include <QApplication>
+#include <QBoxLayout>
+#include <QPointer>
+#include <QScrollBar>
+#include <QStyle>
+#include <QWheelEvent>
+
+#include "ui/toolkit/forms/Handlers.h"
+#include "ui/toolkit/layout/Layout.h"
+#include "ui/toolkit/layout/ReadingOrder.h"
+
+namespace salvent {
+namespace {
+
+/// However short the screen, this many lines of the body stay in sight.
+constexpr int LeastLines = 3;
+
+/// The box at any depth of `layout`, or of the layouts of the controls in it, that Scrollable made.
+QBoxLayout* FindScrollable(QLayout* layout) {
+  if (!layout) return nullptr;
+  if (auto* box = qobject_cast<QBoxLayout*>(layout); box && IsScrollable(box)) return box;
+  for (int i = 0; i < layout->count(); ++i) {
+    const QWidget* control = layout->itemAt(i)->widget();
+    if (QBoxLayout* found = FindScrollable(control ? control->layout() : layout->itemAt(i)->layout())) return found;
+  }
+  return nullptr;
+}
+
+/// The vertical box at any depth of `layout` that holds a button row, and the row's place in it.
+std::pair<QBoxLayout*, int> FindButtonRow(QLayout* layout) {
+  if (!layout) return {nullptr, -1};
+  auto* box = qobject_cast<QBoxLayout*>(layout);
+  const bool vertical = box && box->direction() == QBoxLayout::TopToBottom;
+  for (int i = 0; i < layout->count(); ++i) {
+    QLayout* nested = layout->itemAt(i)->layout();
+    if (vertical && IsButtonRow(nested)) return {box, i};
+    if (const auto found = FindButtonRow(nested); found.first) return found;
+  }
+  return {nullptr, -1};
+}
+
+/// The box whose leading items scroll, and how many of them do.
+std::pair<QBoxLayout*, int> FindBody(QLayout* layout) {
+  if (QBoxLayout* marked = FindScrollable(layout)) return {marked, marked->count()};
+  return FindButtonRow(layout);
+}
+
+/// Moves the first `count` items of the box, with their shares of the spare room, into a new column.
+QBoxLayout* TakeItems(QBoxLayout& box, int count) {
+  auto* column = qobject_cast<QBoxLayout*>(Column(TLayoutItems{}).layout);
+  column->setSpacing(box.spacing());
+  for (int i = 0; i < count; ++i) {
+    const int stretch = box.stretch(0);
+    QLayoutItem* item = box.takeAt(0);
+    if (QLayout* nested = item->layout()) {
+      column->addLayout(nested, stretch);
+    } else if (QWidget* widget = item->widget()) {
+      column->addWidget(widget, stretch, item->alignment());
+      delete item;
+    } else {
+      column->addItem(item);
+      column->setStretch(column->count() - 1, stretch);
+    }
+  }
+  return column;
+}
+
+}  // namespace
+
+TBodyScroller::TBodyScroller(QWidget* form) : QScrollArea(form) {
+  setObjectName("BodyScroller");
+  setFrameShape(QFrame::NoFrame);
+  setFocusPolicy(Qt::NoFocus);
+  setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+  setWidgetResizable(true);
+  Connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* focused) {
+    if (focused && widget() && widget()->isAncestorOf(focused)) FollowFocus(focused);
+  });
+  qApp->installEventFilter(this);
+}
+
+bool TBodyScroller::FitToHeight(QWidget& form, int height) {
+  QLayout* layout = form.layout();
+  if (!layout) return false;
+  // Before the form first shows, its controls count as hidden, and their changes reach no layout by themselves.
+  const auto neededHeight = [layout] {
+    layout->invalidate();
+    layout->activate();
+    return layout->totalSizeHint().height();
+  };
+  TBodyScroller* scroller = Of(form);
+  if (!scroller) {
+    if (neededHeight() <= height) return true;
+    const auto [holder, count] = FindBody(layout);
+    if (!holder || count == 0) return false;
+
+    const QPointer<QWidget> focused = form.focusWidget();
+    auto* body = new QWidget;
+    body->setObjectName("Body");
+    // Never narrower or shorter than it asks: what doesn't fit scrolls.
+    body->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Minimum);
+    InstallLayout(body, TakeItems(*holder, count), 0);
+    scroller = new TBodyScroller(&form);
+    scroller->setWidget(body);
+    body->setAutoFillBackground(false);
+    holder->insertWidget(0, scroller);
+    if (focused) focused->setFocus();
+  }
+  scroller->SetHeightLimit(QWIDGETSIZE_MAX);
+  const int rest = neededHeight() - scroller->sizeHint().height();
+  scroller->SetHeightLimit(std::max(height - rest, LeastLines * scroller->fontMetrics().lineSpacing()));
+  neededHeight();
+  return true;
+}
+
+TBodyScroller* TBodyScroller::Of(const QWidget& form) {
+  return form.findChild<TBodyScroller*>();
+}
+
+bool TBodyScroller::Scrolls() const {
+  return widget() && widget()->sizeHint().height() > fHeightLimit;
+}
+
+QSize TBodyScroller::sizeHint() const {
+  if (!widget()) return {};
+  const QSize content = widget()->sizeHint();
+  if (!Scrolls()) return content;
+  int bar = verticalScrollBar()->sizeHint().width();
+  if (style()->styleHint(QStyle::SH_ScrollView_FrameOnlyAroundContents, nullptr, this)) {
+    bar += style()->pixelMetric(QStyle::PM_ScrollView_ScrollBarSpacing, nullptr, this);
+  }
+  return {content.width() + bar, fHeightLimit};
+}
+
+void TBodyScroller::SetHeightLimit(int height) {
+  fHeightLimit = height;
+  // The scroll bar keeps a little apart from the controls.
+  if (QLayout* content = widget() ? widget()->layout() : nullptr) {
+    content->setContentsMargins(0, 0, Scrolls() ? ControlSpacing : 0, 0);
+  }
+  updateGeometry();
+}
+
+void TBodyScroller::FollowFocus(QWidget* focused) {
+  std::vector<QWidget*> reachable;
+  for (QWidget* control : FocusableControls(widget())) {
+    if ((control->focusPolicy() & Qt::TabFocus) && control->isVisibleTo(widget()) && control->isEnabled()) {
+      reachable.push_back(control);
+    }
+  }
+  // The first and the last control that Tab reaches bring along what lies before or after them, such as figures
+  // that take no focus.
+  QScrollBar* bar = verticalScrollBar();
+  if (!reachable.empty() && focused == reachable.front()) bar->setValue(bar->minimum());
+  if (!reachable.empty() && focused == reachable.back()) bar->setValue(bar->maximum());
+  ensureWidgetVisible(focused);
+}
+
+bool TBodyScroller::TakesTheWheel(const QObject* target) const {
+  const auto* control = qobject_cast<const QWidget*>(target);
+  if (!control || !widget() || !widget()->isAncestorOf(control) || verticalScrollBar()->maximum() == 0) return false;
+  const QWidget* focused = control->window()->focusWidget();
+  return !focused || (focused != control && !focused->isAncestorOf(control));
+}
+
+bool TBodyScroller::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == widget() && event->type() == QEvent::LayoutRequest) updateGeometry();
+  // A turn of the wheel that scrolls the form must not change the values that pass under the pointer. The focused
+  // control still takes it.
+  if (event->type() == QEvent::Wheel && TakesTheWheel(watched)) {
+    wheelEvent(static_cast<QWheelEvent*>(event));
+    return true;
+  }
+  return QScrollArea::eventFilter(watched, event);
+}
+
+}  // namespace salvent
