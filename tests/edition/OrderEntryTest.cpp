@@ -1,6 +1,8 @@
 #include <QCheckBox>
 #include <QFile>
 #include <QLabel>
+#include <QScreen>
+#include <QScrollBar>
 #include <QSpinBox>
 #include <QTabBar>
 #include <QTabWidget>
@@ -22,6 +24,7 @@
 #include "tests/foundation/support/ScriptedPrompts.h"
 #include "tests/ui/toolkit/support/Legibility.h"
 #include "ui/controls/lookup/LookupCombo.h"
+#include "ui/toolkit/layout/BodyScroller.h"
 #include "ui/transactions/frames/TransElemPricePMLFrame.h"
 #include "ui/transactions/frames/TransElemQtyFrame.h"
 
@@ -592,6 +595,61 @@ TEST_F(OrderEntry, ShowsASwapsValueOnOneLineAndKeepsTheRowsOfTheTwoBoxesInLine) 
   EXPECT_THAT(lines, Each(2)) << "the lot size, and the value with its currency";
   EXPECT_THAT(clipped.join("\n").toStdString(), IsEmpty());
   EXPECT_THAT(offsets, Each(0));
+}
+
+TEST_F(OrderEntry, KeepsEveryControlOfItsDialogsWithinReachOnAShortScreen) {
+  const struct {
+    QScreen* screen;
+    const char* security;
+    bool dual;
+  } cases[] = {{QGuiApplication::primaryScreen(), "USDRUB_TOM", false},
+               {&LaptopScreen(), "USDRUB_TOM", false},
+               {&LaptopScreen(), "USD_TODTOM", false},
+               {&LaptopScreen(), "USDRUB_TOM", true}};
+  QStringList faults;
+  for (const auto& [screen, security, dual] : cases) {
+    const QRect workArea = screen->availableGeometry();
+    Main->SetBounds(workArea);
+    ASSERT_TRUE(WaitFor([&] { return Focus({{"SECBOARD", "DVNQ"}, {"SECCODE", security}}); }));
+    CXProfile().DualOrderDialogs = dual;
+    const bool tall = screen == QGuiApplication::primaryScreen();
+    const bool sent = !tall && !dual && security == QString("USDRUB_TOM");
+    Modals.Drive([&](TForm& form) {
+      const QString name = QString("%1 on %2: ").arg(form.metaObject()->className(), screen->name());
+      if (!workArea.contains(form.frameGeometry())) faults << name + "off the screen";
+      if (tall && TBodyScroller::Of(form)) faults << name + "scrolls";
+      for (const char* button : {"Ok", "Cancel"}) {
+        if (!InSight(Child(&form, button))) faults << name + button + " out of sight";
+      }
+      // The focus goes through every control to the buttons, and each shows as the focus reaches it. The last one
+      // brings the figures below it along.
+      const TBodyScroller* scroller = TBodyScroller::Of(form);
+      bool endShown = true;
+      QWidget* cancel = Child(&form, "Cancel");
+      for (int tab = 0; tab < 100 && form.focusWidget() != cancel; ++tab) {
+        Press(&form, "Tab");
+        QWidget* focused = form.focusWidget();
+        if (!InSight(focused)) faults << name + focused->objectName() + " out of sight";
+        if (scroller && scroller->isAncestorOf(focused)) {
+          endShown = scroller->verticalScrollBar()->value() == scroller->verticalScrollBar()->maximum();
+        }
+      }
+      if (!endShown) faults << name + "the end out of sight";
+      Picture(&form, QString("fit-%1-%2%3").arg(screen->name(), security, dual ? "-dual" : ""));
+      if (!sent) return Press(&form, "Escape");
+
+      Child<TVynLookupCombo>(&form, "frmTrdAcc.lcTrdAcc")->SetKeyValue(simulator::kTrader.account);
+      Fill(form.findChild<TfrmTransElemPricePML*>()->PriceEdit(), "92");
+      Fill(&form, "frmQty.edQty", "3");
+      Press(Child(&form, "frmQty.edQty"), "Return");
+    });
+    if (sent) Modals.Answer(mrYes);
+    Press(Main->focusWidget(), "F2");
+    ASSERT_TRUE(WaitFor([&] { return !QApplication::activeModalWidget(); }));
+  }
+
+  EXPECT_THAT(faults.join("\n").toStdString(), IsEmpty());
+  EXPECT_TRUE(WaitFor([this] { return Simulator.Transactions("ORDER").size() == 1; }));
 }
 
 }  // namespace
