@@ -40,6 +40,12 @@ void TfrmTransElemTrdAcc::LayOut(const TLayoutItems& more) {
   SetLayout(Inside(TrdAccBox, Column(rows)));
 }
 
+void TfrmTransElemTrdAcc::HideAccount() {
+  RequireValue = rvAny;
+  for (QWidget* control : std::initializer_list<QWidget*>{TrdAcc, lcTrdAcc, PosCode, edPosCode, lbPosCode})
+    control->hide();
+}
+
 void TfrmTransElemTrdAcc::Loaded() {
   fFirmID = Dialog()->Manager()->FirmID();
   TfrmBaseTransElem::Loaded();

@@ -62,6 +62,11 @@ public:
   void ShowTrdAccHint(const QString& text);
 
   TVynLookupCombo* Lookup() const { return lcTrdAcc; }
+  /// The box around the frame's rows, without a caption until a dialog gives it one.
+  QGroupBox* Box() const { return TrdAccBox; }
+  /// For a dialog that takes the account from elsewhere: the account and its settlement account are neither shown nor
+  /// required, and the rows below them stay.
+  void HideAccount();
   const QString& PosCodeName() const { return fPosCodeName; }
 
   void InitializeColors() override;
