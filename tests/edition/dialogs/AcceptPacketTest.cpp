@@ -1,6 +1,7 @@
 #include "edition/dialogs/AcceptPacketDialog.h"
 #include "market/members/UserFirmJunction.h"
 #include "store/views/VynView.h"
+#include "tests/ui/toolkit/support/Legibility.h"
 #include "tests/ui/transactions/support/TransactionTest.h"
 #include "ui/toolkit/helpers/Controls.h"
 
@@ -82,6 +83,8 @@ TEST_P(AcceptPacketSettings, ChooseTheTraderAndTheAccountOfTheAcceptingDeals) {
   ASSERT_TRUE(RunUntil([&] { return !c.defaultAccount || Gathered(dialog).Find("ACCOUNT"); }));
   TfrmTransElemTrdAccGroup* accounts = Accounts(dialog);
 
+  Picture(dialog, QString("accept-packet-") + c.name);
+  EXPECT_THAT(ClippedTexts(*dialog), IsEmpty());
   EXPECT_EQ(accounts->Box()->title(), "Create accept orders using");
   EXPECT_EQ(OwnVisible(accounts->Lookup()), !c.defaultAccount);
   if (!c.defaultAccount) {
