@@ -55,7 +55,6 @@ TUserFirmJunction* TdlgAcceptPacket::Junction() const {
 
 void TdlgAcceptPacket::FormCreate() {
   TdlgBaseAcceptPacket::FormCreate();
-  frmTrdAcc->Lookup()->setFocus();
   const bool administrator = IsAdministrator();
   // Where deals name no client, the firm's default account is the account, and there is nothing to choose; an
   // administrator without a firm filter chooses one, since no firm is known.
@@ -63,6 +62,7 @@ void TdlgAcceptPacket::FormCreate() {
     Account = new TDefaultAccount(*this);
     if (!FilteredFirm().isEmpty() || !administrator) frmTrdAcc->HideAccount();
   }
+  if (OwnVisible(frmTrdAcc->Lookup())) frmTrdAcc->Lookup()->setFocus();
 
   fJunction = TUserFirmJunction::Instance();
   const QString firm = FilteredFirm();
@@ -111,7 +111,7 @@ bool TdlgAcceptPacket::CanShow() {
 }
 
 void TdlgAcceptPacket::TraderChanged() {
-  if (Account || !FilteredFirm().isEmpty() || !OwnEnabled(lcTrader) || !Junction()) return;
+  if (!FilteredFirm().isEmpty() || !OwnEnabled(lcTrader) || !Junction()) return;
   const QString user = VarToStr(lcTrader->KeyValue());
   if (!user.isEmpty()) frmTrdAcc->SetFirmID(Junction()->FirmOfUser(user));
 }

@@ -45,7 +45,7 @@ private:
   bool ClientCodes() const;
   /// The junction while it is the main window's.
   TUserFirmJunction* Junction() const;
-  /// The trading accounts offered follow the firm of the chosen trader, where no filter fixes the firm.
+  /// The trading accounts offered follow the firm of the trader chosen, where no filter fixes the firm.
   void TraderChanged();
 
   QPointer<TDefaultAccount> Account;

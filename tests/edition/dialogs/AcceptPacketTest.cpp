@@ -87,10 +87,8 @@ TEST_P(AcceptPacketSettings, ChooseTheTraderAndTheAccountOfTheAcceptingDeals) {
   EXPECT_THAT(ClippedTexts(*dialog), IsEmpty());
   EXPECT_EQ(accounts->Box()->title(), "Create accept orders using");
   EXPECT_EQ(OwnVisible(accounts->Lookup()), !c.defaultAccount);
-  if (!c.defaultAccount) {
-    EXPECT_EQ(dialog->focusWidget(), accounts->Lookup());
-    EXPECT_EQ(accounts->FirmID(), c.accountFirm);
-  }
+  EXPECT_EQ(dialog->focusWidget(), c.defaultAccount ? accounts->ClientLookup() : accounts->Lookup());
+  if (!c.defaultAccount) EXPECT_EQ(accounts->FirmID(), c.accountFirm);
   EXPECT_EQ(Traders(dialog), c.traders);
   EXPECT_EQ(OwnEnabled(Trader(dialog)), c.traderChoosable);
   EXPECT_EQ(dialog->UserID(), c.user);
