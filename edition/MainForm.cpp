@@ -1,5 +1,6 @@
 #include "edition/MainForm.h"
 
+#include "edition/negdeals/NegdealCommands.h"
 #include "edition/orders/OrderCommands.h"
 #include "edition/tables/MarketTables.h"
 #include "edition/tables/SecurityPairs.h"
@@ -110,10 +111,11 @@ void TfmMain::CreateModules() {
   AddModule<TSecurityPairs>();
   AddModule<TmdlPositions>();
   AddModule<TOrderCommands>();
+  AddModule<TNegdealCommands>();
 }
 
 void TfmMain::PlanMenus(TMenuPlan& plan) {
-  const QStringList trading = {"Orderbook", "-", "Orders", "Trades", "Positions"};
+  const QStringList trading = {"Orderbook", "-", "Orders", "Negdeals", "Trades", "Positions"};
   const QStringList reference = {"Markets", "Instruments", "SettleCodes"};
   const QStringList accounts = {"Users", "BankAcc", "TrdAcc"};
   const QStringList clearing = {"RiskUsers", "RiskBankAcc", "RiskTrdAcc"};

@@ -9,6 +9,9 @@ namespace salvent {
 namespace {
 
 constexpr char OrderFields[] = "ORDERNO,ORDERTIME,SECCODE,BUYSELL,PRICE,QUANTITY,BALANCE,STATUS,VALUE,ACCOUNT,USERID";
+/// A received deal names the offering firm in FIRMID and the receiving one in CPFIRMID.
+constexpr char NegdealFields[] =
+    "DEALNO,DEALTIME,SECCODE,BUYSELL,PRICE,QUANTITY,STATUS,VALUE,FIRMID,CPFIRMID,SETTLECODE,ACCOUNT,USERID";
 constexpr char TradeFields[] =
     "TRADENO,TRADETIME,SECCODE,BUYSELL,PRICE,QUANTITY,VALUE,SETTLEDATE,ORDERNO,ACCOUNT,USERID";
 
@@ -62,6 +65,14 @@ void TMarketTables::DeclareOrderBook() {
 
 void TMarketTables::DeclareOwnTables() {
   Browse("Orders", {.caption = "&Orders", .category = "Tables", .image = imgOrders}, OrdersOf(ctxOrders));
+  Browse("Negdeals", {.caption = "&Negotiated Deals", .category = "Tables", .image = imgDeals},
+         {.table = "NEGDEALS",
+          .fields = NegdealFields,
+          .order = "DEALNO",
+          .options = {boRowHilight, boMultiSelect, boKeepOnLast},
+          .actions = ctxNegdeals,
+          .colors = OrderColors(),
+          .onFormat = FormatOrder});
   Browse("Trades", {.caption = "&Trades", .category = "Tables", .image = imgTrades}, TradesOf(ctxTrades));
   Browse("Positions", {.caption = "&Positions", .category = "Tables", .image = imgPositions},
          {.table = "POSITIONS",

@@ -4,8 +4,8 @@
 
 namespace salvent {
 
-/// The table windows of the currency market: the order book, the firm's orders, trades and positions, and the
-/// reference tables.
+/// The table windows of the currency market: the order book, the firm's orders, negotiated deals, trades and positions,
+/// and the reference tables.
 class TMarketTables : public TShellModule {
   Q_OBJECT
 
@@ -18,6 +18,7 @@ public:
   // What the rows offer; the modules that trade add to these.
   TVynActionGroup* const ctxOrderbook = Group("ctxOrderbook");
   TVynActionGroup* const ctxOrders = Group("ctxOrders");
+  TVynActionGroup* const ctxNegdeals = Group("ctxNegdeals");
   TVynActionGroup* const ctxTrades = Group("ctxTrades");
   TVynActionGroup* const ctxPositions = Group("ctxPositions");
 

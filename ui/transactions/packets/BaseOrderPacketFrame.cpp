@@ -74,6 +74,9 @@ TfrmBaseOrderPacket::TfrmBaseOrderPacket(TdlgBaseTE& parentDialog, const TTransa
       fImporter(std::move(importer)) {
   Grid->SetOptions({tgoIndicator, tgoColLines, tgoRowLines, tgoHideFocus, tgoHideSort, tgoMultiSelect, tgoColRibbon});
   SetLayout(Column{Grow(Grid), Buttons{btAdd, btEdit, btDelete, btClear, Stretch(), btSave, btLoad}}, 6);
+  // Without a dialog nothing can be added or edited here.
+  btAdd->setVisible(dialogClass);
+  btEdit->setVisible(dialogClass);
   WhenClicked(btAdd, &TfrmBaseOrderPacket::AddClick);
   WhenClicked(btEdit, &TfrmBaseOrderPacket::EditClick);
   WhenClicked(btDelete, &TfrmBaseOrderPacket::DeleteClick);
