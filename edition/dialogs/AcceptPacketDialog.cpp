@@ -88,10 +88,10 @@ void TdlgAcceptPacket::FormCreate() {
     own->Setup({{"USERID", fUserID}});
     fTraders = users->Select("USERNAME", {},
                              [own](TVynView*, TVynRecord* row, bool& accept) { accept = accept && own->Match(row); });
-    lcTrader->SetListSource(fTraders.get());
-    lcTrader->SetKeyValue(fUserID);
     lcTrader->setEnabled(false);
     Trader->setEnabled(false);
+    lcTrader->SetListSource(fTraders.get());
+    lcTrader->SetKeyValue(fUserID);
   }
   FitDropDownCount(lcTrader);
 }
@@ -111,9 +111,9 @@ bool TdlgAcceptPacket::CanShow() {
 }
 
 void TdlgAcceptPacket::TraderChanged() {
-  if (!FilteredFirm().isEmpty() || !OwnEnabled(lcTrader) || !Junction()) return;
-  const QString user = VarToStr(lcTrader->KeyValue());
-  if (!user.isEmpty()) frmTrdAcc->SetFirmID(Junction()->FirmOfUser(user));
+  if (!IsAdministrator() || !FilteredFirm().isEmpty() || !Junction()) return;
+  const QString firm = Junction()->FirmOfUser(VarToStr(lcTrader->KeyValue()));
+  if (!firm.isEmpty()) frmTrdAcc->SetFirmID(firm);
 }
 
 void TdlgAcceptPacket::GatherParams(TVynParams& params) {
