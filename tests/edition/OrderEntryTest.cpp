@@ -437,17 +437,45 @@ TEST_F(OrderEntry, PutsTheQuantityAboveThePriceInBothBoxesWhenTheProfileAsks) {
   EXPECT_THAT(quantityFirst, ElementsAre(true, true));
 }
 
-TEST_F(OrderEntry, KeepsOrdersAndSwapOrdersInPacketsOfTheirOwn) {
+TEST_F(OrderEntry, KeepsOrdersDealsAndTheirSwapsInPacketsOfTheirOwn) {
   std::vector<std::string> pages;
   Modals.Drive([&](TForm& form) {
-    for (const TfrmOrderPacket* page : form.findChildren<TfrmOrderPacket*>()) {
-      pages.push_back(page->TransName().toStdString());
+    const auto* tabs = Child<QTabWidget>(&form, "Packets");
+    for (int index = 0; index < tabs->count(); ++index) {
+      const auto* page = qobject_cast<const TfrmOrderPacket*>(tabs->widget(index));
+      pages.push_back(page ? page->TransName().toStdString() : "");
     }
     Click(&form, "Cancel");
   });
   Action("OrderPacket").Execute();
 
-  EXPECT_THAT(pages, UnorderedElementsAre("ORDER", "ORDER_SWAP"));
+  EXPECT_THAT(pages, ElementsAre("ORDER", "ORDER_SWAP", "NEGDEAL", "NEGDEAL_SWAP"));
+}
+
+TEST_F(OrderEntry, LoadsIntoADealsPacketOnlyTheDealsOfItsKind) {
+  const QString path = TestSettings.Folder + "deals.txt";
+  QFile file(path);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write(
+      "SECBOARD\tSECCODE\tBUYSELL\tPRICE\tQUANTITY\tCPFIRMID\n"
+      "CNGD\tUSD_TODTOM\tB\t0.03\t10\tHRBR00200000\n"
+      "CNGD\tUSDRUB_TOM\tS\t92.5\t10\tHRBR00200000\n");
+  file.close();
+  QStringList loaded;
+  Modals.Drive([&](TForm& editor) {
+    const auto pages = editor.findChildren<TfrmOrderPacket*>();
+    const auto page = std::ranges::find(pages, QString("NEGDEAL_SWAP"), &TfrmOrderPacket::TransName);
+    ASSERT_NE(page, pages.end());
+    Child<QTabWidget>(&editor, "Packets")->setCurrentWidget(*page);
+    Modals.ChooseFile(path, 2);
+    Click(Child<QPushButton>(*page, "Load"));
+    for (const TVynRecord* row : (*page)->Table()->Records()) loaded << row->AsString("SECCODE");
+    Click(&editor, "Cancel");
+  });
+  Action("OrderPacket").Execute();
+
+  // The spot deal is refused.
+  EXPECT_THAT(loaded, ElementsAre("USD_TODTOM"));
 }
 
 TEST_F(OrderEntry, GivesALoadedPacketRowTheUsersFirmAsTheFirmOfItsAccount) {
