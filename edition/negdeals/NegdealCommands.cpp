@@ -2,9 +2,9 @@
 
 #include "edition/dialogs/AcceptPacketDialog.h"
 #include "edition/negdeals/NegdealPacketFrame.h"
+#include "edition/orders/OrderCommands.h"
 #include "edition/tables/MarketTables.h"
 #include "foundation/translation/Texts.h"
-#include "store/tables/VynTable.h"
 #include "ui/desktop/modules/Broadcasts.h"
 #include "ui/shell/BaseMainForm.h"
 #include "ui/shell/actions/ActionHost.h"
@@ -17,10 +17,6 @@ constexpr TText PktNegdeals{"PktNegdeals", "Negdeals"};
 constexpr TText PktSwapNegdeals{"PktSwapNegdeals", "SWAP negdeals"};
 
 constexpr TVynActionRoles Traders = {apTechAdmin, apDavuzi, apClearingAdmin, apRegDavuzi, apFirmManager, apTrader};
-
-QString PacketTable(bool swap, bool administrator) {
-  return "SYS_PKT_" + TNegdealCommands::TransactionFor(swap, administrator);
-}
 
 /// The side of the deal that accepts one.
 void TakeOtherSide(const PVynContext& context) {
@@ -75,7 +71,7 @@ void TNegdealCommands::GetOrderPackets(TOrderPacketManager& manager) {
     manager.Add(swap ? SwapNegdealsPosition : NegdealsPosition,
                 {.caption = (swap ? PktSwapNegdeals : PktNegdeals)(),
                  .transName = TransactionFor(swap, administrator),
-                 .tableName = PacketTable(swap, administrator),
+                 .tableName = "SYS_PKT_" + TransactionFor(swap, administrator),
                  .acceptAction = accepting ? NegdealAccept : nullptr,
                  .acceptClass = accepting ? &ClassOf<TdlgAcceptPacket>() : nullptr,
                  .columns = columns,
@@ -84,12 +80,8 @@ void TNegdealCommands::GetOrderPackets(TOrderPacketManager& manager) {
 }
 
 void TNegdealCommands::EnumOrderTypes(TEnumOrderTypesBroadcast& types) const {
-  if (!types.Row) return;
-  const QString table = types.Row->Table()->Name();
   const bool administrator = IsAdministrator();
-  if (table != "NEGDEALS" && table != PacketTable(false, administrator) && table != PacketTable(true, administrator))
-    return;
-  types.List.append(TransactionFor(Main.GetInstrumentType(types.Row) == u'W', administrator));
+  EnumPacketKind(types, "NEGDEALS", [administrator](bool swap) { return TransactionFor(swap, administrator); });
 }
 
 void TNegdealCommands::InitializeDataHandlers(TUlmarManager&, TVynStore&) {

@@ -201,15 +201,10 @@ void TOrderCommands::GetOrderPackets(TOrderPacketManager& manager) {
 void TOrderCommands::EnumOrderTypes(TEnumOrderTypesBroadcast& types) const {
   // An own order, or an order packet's row, is entered as an order of the kind of its instrument: a swap order for a
   // swap.
-  if (!types.Row) return;
-  const QString table = types.Row->Table()->Name();
   const bool administrator = IsAdministrator();
-  if (table != "ORDERS" && table != OrderPacketTable(false, administrator) &&
-      table != OrderPacketTable(true, administrator))
-    return;
-  const bool swap = Main.GetInstrumentType(types.Row) == u'W';
-  types.List.append(swap ? TdlgTransOrderSwap::TransactionFor(administrator)
-                         : TdlgTransOrder::TransactionFor(administrator));
+  EnumPacketKind(types, "ORDERS", [administrator](bool swap) {
+    return swap ? TdlgTransOrderSwap::TransactionFor(administrator) : TdlgTransOrder::TransactionFor(administrator);
+  });
 }
 
 void TOrderCommands::InitializeDataHandlers(TUlmarManager&, TVynStore&) {
@@ -281,6 +276,16 @@ void TOrderCommands::WithdrawMarkedOrders() {
               .emptyText = TranslateConst("EmptyWdOrdersPkt"),
               .limit = TMassExecuteLimit{MaxOrdersAtOnce, TranslateConst("TooManyWdOrdersPktM"),
                                          TranslateConst("TooManyWdOrdersPktT")}});
+}
+
+void EnumPacketKind(TEnumOrderTypesBroadcast& types, const QString& table,
+                    const std::function<QString(bool swap)>& transactionFor) {
+  if (!types.Row) return;
+  const QString rowTable = types.Row->Table()->Name();
+  if (rowTable != table && rowTable != "SYS_PKT_" + transactionFor(false) &&
+      rowTable != "SYS_PKT_" + transactionFor(true))
+    return;
+  types.List.append(transactionFor(IsSwapInstrument(ShellServices().FindSecurity(types.Row))));
 }
 
 void RegisterOrderDialogs() {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include "ui/shell/ShellModule.h"
 
 namespace salvent {
@@ -50,5 +52,11 @@ private:
 
 /// The order dialogs that actions open by name.
 void RegisterOrderDialogs();
+
+/// Answers for a row of `table`, or of the packet table of either kind, the kind that its instrument asks for:
+/// `transactionFor(true)` for a swap, else `transactionFor(false)`. A kind's packet table is "SYS_PKT_" and its
+/// transaction.
+void EnumPacketKind(TEnumOrderTypesBroadcast& types, const QString& table,
+                    const std::function<QString(bool swap)>& transactionFor);
 
 }  // namespace salvent

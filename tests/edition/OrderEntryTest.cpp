@@ -99,6 +99,29 @@ struct OrderEntry : EditionTest {
                       {Main.Get(), [](TKelmaJob&) {}});
   }
 
+  /// Loads a file of that content into the packet page of that kind, and returns the rows of the kind's table.
+  std::vector<const TVynRecord*> LoadPacket(const QString& kind, const QByteArray& content) {
+    const QString path = TestSettings.Folder + kind + ".txt";
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(content);
+    file.close();
+    Modals.Drive([&](TForm& editor) {
+      const auto pages = editor.findChildren<TfrmOrderPacket*>();
+      const auto page = std::ranges::find(pages, kind, &TfrmOrderPacket::TransName);
+      EXPECT_NE(page, pages.end());
+      if (page != pages.end()) {
+        Child<QTabWidget>(&editor, "Packets")->setCurrentWidget(*page);
+        Modals.ChooseFile(path, 2);
+        Click(Child<QPushButton>(*page, "Load"));
+      }
+      Click(&editor, "Cancel");
+    });
+    Action("OrderPacket").Execute();
+    const TVynTable& packet = *Main->MainStore().Tables().GetTable("SYS_PKT_" + kind);
+    return {packet.Records().begin(), packet.Records().end()};
+  }
+
   std::vector<simulator::TextRecord> ActiveOrders() {
     return Simulator.Select("ORDERS", {{"STATUS", "O"}, {"USERID", simulator::kTrader.id}});
   }
@@ -453,78 +476,32 @@ TEST_F(OrderEntry, KeepsOrdersDealsAndTheirSwapsInPacketsOfTheirOwn) {
 }
 
 TEST_F(OrderEntry, LoadsIntoADealsPacketOnlyTheDealsOfItsKind) {
-  const QString path = TestSettings.Folder + "deals.txt";
-  QFile file(path);
-  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-  file.write(
-      "SECBOARD\tSECCODE\tBUYSELL\tPRICE\tQUANTITY\tCPFIRMID\n"
-      "CNGD\tUSD_TODTOM\tB\t0.03\t10\tHRBR00200000\n"
-      "CNGD\tUSDRUB_TOM\tS\t92.5\t10\tHRBR00200000\n");
-  file.close();
-  QStringList loaded;
-  Modals.Drive([&](TForm& editor) {
-    const auto pages = editor.findChildren<TfrmOrderPacket*>();
-    const auto page = std::ranges::find(pages, QString("NEGDEAL_SWAP"), &TfrmOrderPacket::TransName);
-    ASSERT_NE(page, pages.end());
-    Child<QTabWidget>(&editor, "Packets")->setCurrentWidget(*page);
-    Modals.ChooseFile(path, 2);
-    Click(Child<QPushButton>(*page, "Load"));
-    for (const TVynRecord* row : (*page)->Table()->Records()) loaded << row->AsString("SECCODE");
-    Click(&editor, "Cancel");
-  });
-  Action("OrderPacket").Execute();
+  const auto rows = LoadPacket("NEGDEAL_SWAP",
+                               "SECBOARD\tSECCODE\tBUYSELL\tPRICE\tQUANTITY\tCPFIRMID\n"
+                               "CNGD\tUSD_TODTOM\tB\t0.03\t10\tHRBR00200000\n"
+                               "CNGD\tUSDRUB_TOM\tS\t92.5\t10\tHRBR00200000\n");
 
   // The spot deal is refused.
-  EXPECT_THAT(loaded, ElementsAre("USD_TODTOM"));
+  ASSERT_THAT(rows, SizeIs(1));
+  EXPECT_EQ(rows[0]->AsString("SECCODE"), "USD_TODTOM");
 }
 
 TEST_F(OrderEntry, GivesALoadedPacketRowTheUsersFirmAsTheFirmOfItsAccount) {
-  const QString path = TestSettings.Folder + "orders.txt";
-  QFile file(path);
-  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-  file.write(
-      "SECBOARD\tSECCODE\tBUYSELL\tPRICE\tQUANTITY\tMKTLIMIT\tSPLITFLAG\tPRICEYIELDENTERTYPE\tACCOUNT\n"
-      "DVNQ\tUSDRUB_TOM\tB\t92\t1\tL\tS\tP\tNRTH001CURR0\n");
-  file.close();
-  QStringList firms;
-  Modals.Drive([&](TForm& editor) {
-    const auto pages = editor.findChildren<TfrmOrderPacket*>();
-    const auto page = std::ranges::find(pages, QString("ORDER"), &TfrmOrderPacket::TransName);
-    ASSERT_NE(page, pages.end());
-    Child<QTabWidget>(&editor, "Packets")->setCurrentWidget(*page);
-    Modals.ChooseFile(path, 2);
-    Click(Child<QPushButton>(*page, "Load"));
-    for (const TVynRecord* row : Main->MainStore().Tables().GetTable("SYS_PKT_ORDER")->Records()) {
-      firms << row->AsString("TRDACCFIRMID");
-    }
-    Click(&editor, "Cancel");
-  });
-  Action("OrderPacket").Execute();
+  const auto rows =
+      LoadPacket("ORDER",
+                 "SECBOARD\tSECCODE\tBUYSELL\tPRICE\tQUANTITY\tMKTLIMIT\tSPLITFLAG\tPRICEYIELDENTERTYPE\tACCOUNT\n"
+                 "DVNQ\tUSDRUB_TOM\tB\t92\t1\tL\tS\tP\tNRTH001CURR0\n");
 
-  EXPECT_THAT(firms, ElementsAre(simulator::kTrader.firm));
+  ASSERT_THAT(rows, SizeIs(1));
+  EXPECT_EQ(rows[0]->AsString("TRDACCFIRMID"), simulator::kTrader.firm);
 }
 
 TEST_F(OrderEntry, LoadsSwapPacketRowsWithoutTheModesThatASwapOrderAlwaysHas) {
   // Neither kind of packet needs the account, which may come from the firm.
   const QByteArray modeless = "SECBOARD\tSECCODE\tBUYSELL\tPRICE\tQUANTITY\n";
-  std::map<std::string, int> loaded;
+  std::map<std::string, size_t> loaded;
   for (const auto& [kind, security] : {std::pair{"ORDER_SWAP", "USD_TODTOM"}, std::pair{"ORDER", "USDRUB_TOM"}}) {
-    const QString path = TestSettings.Folder + kind + ".txt";
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(modeless + "DVNQ\t" + security + "\tB\t0.03\t1\n");
-    file.close();
-    Modals.Drive([&](TForm& editor) {
-      const auto pages = editor.findChildren<TfrmOrderPacket*>();
-      const auto page = std::ranges::find(pages, QString(kind), &TfrmOrderPacket::TransName);
-      ASSERT_NE(page, pages.end());
-      Child<QTabWidget>(&editor, "Packets")->setCurrentWidget(*page);
-      Modals.ChooseFile(path, 2);
-      Click(Child<QPushButton>(*page, "Load"));
-      loaded[kind] = Main->MainStore().Tables().GetTable(QString("SYS_PKT_") + kind)->Records().Count();
-      Click(&editor, "Cancel");
-    });
-    Action("OrderPacket").Execute();
+    loaded[kind] = LoadPacket(kind, modeless + "DVNQ\t" + security + "\tB\t0.03\t1\n").size();
   }
 
   EXPECT_THAT(loaded, ElementsAre(Pair("ORDER", 0), Pair("ORDER_SWAP", 1)));
