@@ -9,9 +9,9 @@ namespace salvent {
 namespace {
 
 constexpr char OrderFields[] = "ORDERNO,ORDERTIME,SECCODE,BUYSELL,PRICE,QUANTITY,BALANCE,STATUS,VALUE,ACCOUNT,USERID";
-/// A received deal names the offering firm in FIRMID and the receiving one in CPFIRMID.
+/// A received deal names the offering firm in FIRMID and the receiving one in CPFIRMID; both are shown by name.
 constexpr char NegdealFields[] =
-    "DEALNO,DEALTIME,SECCODE,BUYSELL,PRICE,QUANTITY,STATUS,VALUE,FIRMID,CPFIRMID,SETTLECODE,ACCOUNT,USERID";
+    "DEALNO,DEALTIME,SECCODE,BUYSELL,PRICE,QUANTITY,STATUS,VALUE,FIRMID.TEXT,CPFIRMID.TEXT,SETTLECODE,ACCOUNT,USERID";
 constexpr char TradeFields[] =
     "TRADENO,TRADETIME,SECCODE,BUYSELL,PRICE,QUANTITY,VALUE,SETTLEDATE,ORDERNO,ACCOUNT,USERID";
 
