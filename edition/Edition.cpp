@@ -4,14 +4,33 @@
 #include "edition/orders/OrderCommands.h"
 #include "engine/QELConsts.h"
 #include "ui/shell/Startup.h"
+#include "ui/transactions/validation/ValidationManager.h"
+#include "ui/transactions/validation/Validators.h"
 
 namespace salvent {
+namespace {
+
+/// An administrator's orders and deals for members answer to the criteria as the members' own do. The value of a deal
+/// and of a transfer is checked, and the quantity of a transfer isn't.
+void RegisterValidators() {
+  using Manager = TValidationManager;
+  Manager::ValidateValueForQuotesAndNegdeals = true;
+  Manager::ValidateQtyForTransfers = false;
+  Manager::ValidateValueForTransfers = true;
+  if (!Manager::FindValidator("OPR_ORDER").empty()) return;
+  Manager::Register({"OPR_ORDER", "OPR_ORDER_SWAP"}, std::make_shared<TOrderValidator>(vcrIncludePrice));
+  Manager::Register({"OPR_NEGDEAL", "OPR_NEGDEAL_SWAP"}, std::make_shared<TNegdealValidator>());
+  Manager::Register({"OPR_COMPLEX_TRANSFER"}, std::make_shared<TTransferTradeValidator>());
+}
+
+}  // namespace
 
 void RegisterEdition() {
   RegisterShell();
   ClassOf<TfrBaseBrowse>().RegisterChild("Orderbook", ClassOf<TfrBrowseOrderbookCX>());
   RegisterClasses<TfrBrowseOrderbookCX, TfrSetupOrderbookCX, TfrTurboOrder>();
   RegisterOrderDialogs();
+  RegisterValidators();
   DefaultCpFirmTypeMask = 129;
 }
 

@@ -3,6 +3,7 @@
 #include <QTest>
 
 #include "edition/negdeals/NegdealPacketFrame.h"
+#include "store/criteria/RecordParams.h"
 #include "store/model/VynStore.h"
 #include "store/tables/VynTable.h"
 #include "store/views/VynBookmarks.h"
@@ -59,6 +60,16 @@ TEST_F(AcceptNegdeals, AcceptAReceivedDealThroughAPacketAndTradeIt) {
   const QString side = offer->AsString("BUYSELL");
   const std::string terms =
       (offer->AsString("SECCODE") + ' ' + offer->AsString("PRICE") + ' ' + offer->AsString("QUANTITY")).toStdString();
+  // The trader holds deals in the instrument to a price that this one breaks.
+  TVynTable& criteria = *Main->MainStore().Tables().GetTable("SYS_VALIDATION");
+  auto criterion = criteria.NewRow();
+  ParamsToRecord({{"SECBOARD", "CNGD"},
+                  {"SECCODE", offer->AsString("SECCODE")},
+                  {"PARAMETER", "PRICE"},
+                  {"VALIDATION", "MAX"},
+                  {"MAXIMUM", 1}},
+                 criterion.get());
+  criteria.Records().Add(std::move(criterion));
   const QRect cell = Window->Grid->GetActualCellBounds({0, Window->GetGridView()->IndexOf(offer)});
   QTest::mouseClick(Window->Grid->viewport(), Qt::LeftButton, {}, cell.center());
   ASSERT_EQ(Window->GetSelection()->Count(), 1);
@@ -86,7 +97,8 @@ TEST_F(AcceptNegdeals, AcceptAReceivedDealThroughAPacketAndTradeIt) {
     EXPECT_FALSE(Child(frame, "Add")->isVisible());
     Picture(&editor, "negdeal-packet");
     Modals.Drive([&](TForm& run) {
-      Modals.Answer(mrYes);
+      Modals.Answer(mrYes);  // The price breaks the criterion.
+      Modals.Answer(mrYes);  // The deal is entered.
       Click(&run, "StartStop");
       ASSERT_TRUE(WaitFor([&] { return TextOf(&run, "Status") == "Packet entered."; }));
       EXPECT_EQ(TextOf(&run, "SuccessNum"), "1");
@@ -99,6 +111,7 @@ TEST_F(AcceptNegdeals, AcceptAReceivedDealThroughAPacketAndTradeIt) {
 
   const std::string texts = Modals.Texts().join('\n').toStdString();
   EXPECT_THAT(texts, HasSubstr("1 order added to packet"));
+  EXPECT_THAT(texts, HasSubstr("breaks allowed range (maximum 1.0000)"));
   EXPECT_THAT(texts, HasSubstr("enter negdeal"));
   EXPECT_EQ(page, "Negdeals");
   const auto sent = Simulator.Transactions("NEGDEAL");

@@ -58,6 +58,9 @@ public:
   /// For a kind without a dialog: the confirmation of sending, and the last change of a row's parameters.
   virtual QString ConfirmPrompt() { return {}; }
   virtual void BeforeExecute(TVynParams&) {}
+  /// Whether a row is checked against the exchange's criteria and the user's before it is sent, as those of a kind with
+  /// a dialog are.
+  virtual bool ValidatesRows() const { return fDialogClass != nullptr; }
 
   void UpdateActions() override;
 

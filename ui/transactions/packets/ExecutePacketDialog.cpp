@@ -198,7 +198,7 @@ TModalResult TdlgExecutePacket::Check(const QString& transName, const TVynParams
   if (BatchModeOn()) return mrYes;
   if (!LotSizeHistory().CheckLotSize(this, params)) return mrNo;
   TModalResult answer = mrYes;
-  if (fDialogClass && ValidateParams->isChecked() && !fDontValidateAgain) {
+  if (fFrame.ValidatesRows() && ValidateParams->isChecked() && !fDontValidateAgain) {
     answer = fManager.ValidateTransaction(this, transName, params, tvmBatch, true);
     if (answer == mrYesToAll || answer == mrNoToAll) {
       fDontValidateAgain = true;
