@@ -58,7 +58,7 @@ TEST_F(Browse, ShowsTheNamesOfAnEnumerationsConstantsWhereItsFieldsAreListed) {
   EXPECT_EQ(shown, QStringList({"1", "Market", "Trading opens", "Done", "CURR"}));
 }
 
-TEST_F(Browse, FitsItsColumnsToTheFirstRowsUnlessTheUserHasSizedOneBefore) {
+TEST_F(Browse, FitsItsColumnsToItsRowsAsTheyComeAndChangeUnlessTheUserHasSizedOne) {
   for (const bool sized : {false, true}) {
     const QString name = sized ? "SIZEDNOTES" : "NOTES";
     TestTable notes(Session.Store, name, "CODE key text 4, NOTE text 40");
@@ -75,10 +75,28 @@ TEST_F(Browse, FitsItsColumnsToTheFirstRowsUnlessTheUserHasSizedOneBefore) {
     ASSERT_TRUE(WaitFor([&] { return window->Grid->RowCount() == 1; }));
     Settle();
 
+    const int first = note->Width();
+    if (sized) {
+      EXPECT_EQ(first, 150);
+    } else {
+      EXPECT_LT(first, note->DefaultWidth());
+    }
+
+    // Later rows, and later values of a row, are shown whole.
+    const auto room = [&] {
+      return (window->Grid->GetActualColBounds(note->Index()) - TTavroGrid::CellPadding).width();
+    };
+    const auto advance = [&](const QString& text) { return window->Grid->fontMetrics().horizontalAdvance(text); };
+    notes->Insert({"b", "A longer note"});
+    Settle();
+    if (!sized) EXPECT_GE(room(), advance("A longer note"));
+    notes.Set("a", "NOTE", "The longest note of them all");
+    notes.Set("b", "NOTE", "Short");
+    Settle();
     if (sized) {
       EXPECT_EQ(note->Width(), 150);
     } else {
-      EXPECT_LT(note->Width(), note->DefaultWidth());
+      EXPECT_GE(room(), advance("The longest note of them all"));
     }
     window->Frame()->Close();
     Settle();

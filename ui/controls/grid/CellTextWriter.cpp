@@ -108,13 +108,15 @@ int TCellTextWriter::Width(const QFont& font, const QString& text) {
   return static_cast<int>(std::ceil(Face(font).Width(text)));
 }
 
-void TCellTextWriter::Draw(TCellCanvas& canvas, const QRect& rect, const QString& text, Qt::Alignment alignment,
+bool TCellTextWriter::Draw(TCellCanvas& canvas, const QRect& rect, const QString& text, Qt::Alignment alignment,
                            TOverflow overflow) {
-  if (text.isEmpty() || rect.width() <= 0) return;
+  if (text.isEmpty()) return false;
+  if (rect.width() <= 0) return true;
   TFace& face = Face(canvas.Font);
   QString shown = text;
   qreal width = face.Width(shown);
-  if (width > rect.width()) {
+  const bool shortened = width > rect.width();
+  if (shortened) {
     shown = face.Shortened(text, rect.width(), overflow);
     width = face.Width(shown);
   }
@@ -123,6 +125,7 @@ void TCellTextWriter::Draw(TCellCanvas& canvas, const QRect& rect, const QString
   const int indent = alignment.testFlag(Qt::AlignRight) ? spare : alignment.testFlag(Qt::AlignHCenter) ? spare / 2 : 0;
   if (canvas.Painter.pen().color().rgba() != canvas.Stroke) canvas.Painter.setPen(QColor::fromRgba(canvas.Stroke));
   face.Draw(canvas.Painter, {rect.left() + indent, face.Baseline(rect)}, shown);
+  return shortened;
 }
 
 }  // namespace salvent

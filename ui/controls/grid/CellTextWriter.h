@@ -23,7 +23,8 @@ public:
 
   int Width(const QFont& font, const QString& text);
   /// In the canvas's font and stroke colour, centred vertically. Nothing is drawn left or right of the rectangle.
-  void Draw(TCellCanvas& canvas, const QRect& rect, const QString& text, Qt::Alignment alignment,
+  /// Answers whether the text had to be shortened.
+  bool Draw(TCellCanvas& canvas, const QRect& rect, const QString& text, Qt::Alignment alignment,
             TOverflow overflow = TOverflow::Ellipsis);
 
 private:

@@ -96,7 +96,10 @@ void TTavroGridPainter::DrawHeaderText(const QRect& rect, const TTavroGridColumn
   TCellCanvas& canvas = Canvas();
   const bool wraps = Grid().Header().Options.Has(thoWordWrap) && text.contains(u' ') &&
                      Grid().TextWriter().Width(canvas.Font, text) > rect.width();
-  if (!wraps) return Grid().TextWriter().Draw(canvas, rect, text, column.ActualAlignment());
+  if (!wraps) {
+    Grid().TextWriter().Draw(canvas, rect, text, column.ActualAlignment());
+    return;
+  }
   canvas.Painter.setFont(canvas.Font);
   canvas.Painter.setPen(QColor::fromRgba(canvas.Stroke));
   canvas.Painter.drawText(rect, (column.ActualAlignment() | Qt::AlignVCenter).toInt() | Qt::TextWordWrap, text);

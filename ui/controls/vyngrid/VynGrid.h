@@ -3,6 +3,8 @@
 #include <functional>
 #include <memory>
 
+#include <QSet>
+
 #include "store/views/VynViewLink.h"
 #include "ui/controls/grid/Grid.h"
 #include "ui/controls/vyngrid/VynGridColumn.h"
@@ -61,6 +63,8 @@ public:
   void RenderCell(TCellCanvas& canvas, QRect& rect, QPoint cell, TKelmaDrawStates states) override;
 
   TVynSearchMode SearchMode = vsmGrid;
+  /// Set, a column widens to the rows in sight whenever one of its cells shows a text shortened.
+  bool GrowToFit = false;
   /// The last word on every cell text.
   TVynGridTextEvent OnGetText;
   /// The last word on an optimal width.
@@ -84,6 +88,7 @@ private:
   void SourceChanged();
   void StatusChanged();
   void RecordMoved(const TVynEvent& event);
+  void GrowColumns();
   void RebindColumns();
   void SetTable(TVynTable* table);
   void SubjectDestroyed(TVynItem* subject) override;
@@ -100,6 +105,8 @@ private:
   TVynRecord* fFocusedRow = nullptr;
   std::unique_ptr<TVynGridBookmarks> fSelection;
   std::unique_ptr<TVynGridBookmarks> fCheckList;
+  /// The cell indexes of the columns to widen, once painting is over.
+  QSet<int> fGrowing;
 };
 
 }  // namespace salvent

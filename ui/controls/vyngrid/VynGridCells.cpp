@@ -1,6 +1,8 @@
 #include <algorithm>
+#include <utility>
 
 #include <QScopedValueRollback>
+#include <QTimer>
 
 #include "platform/FormatSettings.h"
 #include "store/VynData.h"
@@ -15,6 +17,8 @@ namespace {
 
 /// The milliseconds that all columns share.
 constexpr int OptimizeBudget = 500;
+/// Time to measure rows out of sight for a column that grows, in milliseconds.
+constexpr int GrowBudget = 1;
 
 TCellTextWriter::TOverflow OverflowOf(TTextShortenStyle style, TVynDataType type) {
   const bool asterisks = style == tsAuto ? (VynNumericTypes + VynDateTimeTypes).Has(type) : style == tsAsterisk;
@@ -60,8 +64,25 @@ void TVynGrid::RenderCell(TCellCanvas& canvas, QRect& rect, QPoint cell, TKelmaD
   if (IVynRender* renderer = AllowedRenderer(source); renderer && renderer->Render(canvas, source, row, rect)) return;
 
   TVynGridColumn* column = ColumnByCell(cell.x());
-  TextWriter().Draw(canvas, rect, GetRecordText(column, row), column->CellAlignment(),
-                    OverflowOf(column->Shorten, source->DataType()));
+  const bool shortened = TextWriter().Draw(canvas, rect, GetRecordText(column, row), column->CellAlignment(),
+                                           OverflowOf(column->Shorten, source->DataType()));
+  if (shortened && GrowToFit && column->Visible()) {
+    if (fGrowing.isEmpty()) QTimer::singleShot(0, this, [this] { GrowColumns(); });
+    fGrowing.insert(cell.x());
+  }
+}
+
+/// The widths change outside painting. A column that can grow no more asks again only when it is painted again.
+void TVynGrid::GrowColumns() {
+  const QSet<int> growing = std::exchange(fGrowing, {});
+  if (!GrowToFit) return;
+  BatchLayout([&] {
+    for (const int col : growing) {
+      if (col >= ColCount()) continue;
+      TVynGridColumn* column = ColumnByCell(col);
+      if (const int width = column->OptimalWidth(GrowBudget); width > column->Width()) column->SetWidth(width);
+    }
+  });
 }
 
 /// What the column's renderer or formatter has to say; else the cell's text, if that doesn't fit.

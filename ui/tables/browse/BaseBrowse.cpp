@@ -55,8 +55,11 @@ TfrBaseBrowse::TfrBaseBrowse(QWidget* owner) : TfrBaseDisplay(owner) {
   On(Grid, &TTavroGrid::OnDblClick, [this] { RunDefaultAction(); });
   On(Grid, &TTavroGrid::OnRowNoChange, [this] { RowCountChanged(); });
   On(Grid, &TTavroGrid::OnFocusCell, [this] { FocusChanged(); });
-  // The user has begun to shape the window before its first rows came; it stays as they made it.
-  On(Grid, &TTavroGrid::OnColumnSized, [this] { fFitDue = false; });
+  // The user has begun to shape the window; it stays as they made it.
+  On(Grid, &TTavroGrid::OnColumnSized, [this] {
+    fFitDue = false;
+    Grid->GrowToFit = false;
+  });
   Grid->OnKeyDown = [this](const TKeyStroke& key) { return HandleKey(key); };
 
   On(HeaderMenu, &QMenu::aboutToShow, [this] {
@@ -222,6 +225,8 @@ void TfrBaseBrowse::RowCountChanged() {
     if (fFitDue && Grid->RowCount() > 0) {
       fFitDue = false;
       Guarded([this] { Grid->OptimizeColumns(); });
+      // Rows that come later, and the changes of these, may be wider: a status that moves on, a higher price.
+      Grid->GrowToFit = true;
     }
   });
 }
@@ -354,7 +359,7 @@ void TfrBaseBrowse::SetAllChecked(bool checked) {
   for (int row = 0; row < Grid->RowCount(); ++row) Grid->SetChecked(row, checked);
 }
 
-/// A window that no layout shapes fits its columns to the first rows that it shows.
+/// A window that no layout shapes fits its columns to the first rows that it shows, and widens them for later ones.
 void TfrBaseBrowse::SetDefaultLayout() {
   fFitDue = true;
 }
