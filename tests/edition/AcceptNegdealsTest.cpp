@@ -95,6 +95,9 @@ TEST_F(AcceptNegdeals, AcceptAReceivedDealThroughAPacketAndTradeIt) {
     auto* frame = qobject_cast<TfrmNegdealPacket*>(pages->currentWidget());
     ASSERT_NE(frame, nullptr);
     EXPECT_FALSE(Child(frame, "Add")->isVisible());
+    // The editor opens wide enough for every column of the deal.
+    Settle();
+    EXPECT_LE(frame->Grid->GetDesiredWidth(), frame->Grid->width());
     Picture(&editor, "negdeal-packet");
     Modals.Drive([&](TForm& run) {
       Modals.Answer(mrYes);  // The price breaks the criterion.

@@ -117,6 +117,11 @@ bool LoadDialogPosition(TdlgBase& dialog) {
   return center && UncoverPreviousDialogs(CenteredIn(dialog.size(), *center), dialog);
 }
 
+bool HasStoredSize(const TdlgBase& dialog) {
+  const TXmlNode node = FindLayoutNode(dialog, false);
+  return dialog.IsSizeable() && node && node.HasAttr("w") && node.HasAttr("h");
+}
+
 void SaveDialogPosition(const TdlgBase& dialog, TFormPosition designedPosition) {
   const bool centred = IsWhereDesigned(dialog, designedPosition);
   const TXmlNode node = FindLayoutNode(dialog, !centred);

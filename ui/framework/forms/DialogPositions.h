@@ -17,6 +17,8 @@ void SaveDialogs(const TXmlNode& target);
 /// Moves the dialog to its stored place, or beside an open dialog of its name. False leaves the placing to its
 /// position.
 bool LoadDialogPosition(TdlgBase& dialog);
+/// Whether the user has given the dialog a size of their own, which its next showing takes.
+bool HasStoredSize(const TdlgBase& dialog);
 /// Stores the dialog's place, or forgets it when the dialog is just where `designedPosition` would put it.
 void SaveDialogPosition(const TdlgBase& dialog, TFormPosition designedPosition);
 

@@ -1,9 +1,14 @@
 #include "ui/transactions/packets/OrderPacketDialog.h"
 
+#include <utility>
+
+#include <QTimer>
+
 #include "engine/UlmarManager.h"
 #include "settings/access/AccessManager.h"
 #include "store/views/VynBookmarks.h"
 #include "ui/desktop/shell/ShellServices.h"
+#include "ui/framework/forms/DialogPositions.h"
 #include "ui/transactions/packets/BaseOrderPacketFrame.h"
 #include "ui/transactions/packets/ExecutePacketDialog.h"
 #include "ui/transactions/packets/OrderPacket.h"
@@ -83,6 +88,18 @@ TfrmBaseOrderPacket* TdlgOrderPacket::ActiveFrame() const {
 void TdlgOrderPacket::DoShow() {
   TdlgBaseTE::DoShow();
   DisplayPage(ActiveSheetIndex);
+  if (!std::exchange(fFitted, true) && !HasStoredSize(*this)) {
+    // Once its pages are laid out, the editor widens to show the columns of the page, within the screen.
+    QTimer::singleShot(0, this, [this] {
+      TfrmBaseOrderPacket* frame = ActiveFrame();
+      if (!frame) return;
+      const QPoint center = frameGeometry().center();
+      ExpandFormToFitGrid(this, frame->Grid);
+      QRect bounds = frameGeometry();
+      bounds.moveCenter(center);
+      move(bounds.topLeft());
+    });
+  }
 }
 
 void TdlgOrderPacket::DoHide() {

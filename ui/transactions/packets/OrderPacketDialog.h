@@ -49,6 +49,7 @@ private:
   QTabWidget* Packets = Add<QTabWidget>("Packets");
   QPushButton* ExecuteAll = AddButton("ExecuteAll", "Enter Whole Packet");
   QPushButton* ExecuteSel = AddButton("ExecuteSel", "Enter Selected Orders");
+  bool fFitted = false;
 };
 
 }  // namespace salvent
