@@ -1,11 +1,11 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
+#include <QListWidget>
 #include <QRadioButton>
 #include <QScreen>
 #include <QScrollBar>
 #include <QSpinBox>
-#include <QWheelEvent>
 
 #include "foundation/translation/Translator.h"
 #include "tests/ui/toolkit/support/Legibility.h"
@@ -42,19 +42,22 @@ struct TSampleDialog : TdlgBaseOkCancel {
   QRadioButton* Both = Add<QRadioButton>("Both", "Both");
 };
 
-/// Forty numbers one below the other, and their total: taller than a laptop's screen.
+/// Forty numbers one below the other, a list of them halfway, and their total: taller than a laptop's screen.
 struct TTallDialog : TdlgBaseOkCancel {
   TTallDialog() : TdlgBaseOkCancel(MainForm()) {
     TLayoutItems fields;
     for (int i = 0; i < 40; ++i) {
+      if (i == 20) fields.push_back(Names);
       Numbers.push_back(Add<QSpinBox>(QString("Number%1").arg(i)));
       fields.push_back(Field(Add<QLabel>(QString("Label%1").arg(i), QString("Number %1:").arg(i)), Numbers.back()));
+      Names->addItem(QString("Number %1").arg(i));
     }
     fields.push_back(Total);
     SetContent(Column(fields));
   }
 
   std::vector<QSpinBox*> Numbers;
+  QListWidget* Names = Add<QListWidget>("Names");
   QLabel* Total = Add<QLabel>("Total", "Total: 0");
 };
 
@@ -159,7 +162,7 @@ TEST_F(Dialog, TallerThanItsScreenScrollsWhatLiesAboveItsButtons) {
   const QRect workArea = LaptopScreen().availableGeometry();
   Main->SetBounds({workArea.topLeft() + QPoint(100, 100), QSize(500, 400)});
   auto* dialog = Open<TTallDialog>();
-  const TBodyScroller* scroller = TBodyScroller::Of(*dialog);
+  TBodyScroller* scroller = TBodyScroller::Of(*dialog);
   ASSERT_TRUE(scroller);
   EXPECT_TRUE(workArea.contains(dialog->frameGeometry()));
   EXPECT_TRUE(scroller->Scrolls());
@@ -172,17 +175,23 @@ TEST_F(Dialog, TallerThanItsScreenScrollsWhatLiesAboveItsButtons) {
   EXPECT_TRUE(InSight(dialog->Numbers.back()));
   EXPECT_TRUE(InSight(dialog->Total));
 
-  // A turn of the wheel over a number without the focus scrolls the form, and leaves the number alone.
+  // A turn of the wheel over a number without the focus scrolls the form, and leaves the number and the focus alone.
   QSpinBox* passed = dialog->Numbers[30];
   ASSERT_TRUE(InSight(passed));
-  const int scrolled = scroller->verticalScrollBar()->value();
-  QWheelEvent up(QPointF(5, 5), passed->mapToGlobal(QPointF(5, 5)), {}, {0, 120}, Qt::NoButton, Qt::NoModifier,
-                 Qt::NoScrollPhase, false);
-  QApplication::sendEvent(passed, &up);
+  const QScrollBar* form = scroller->verticalScrollBar();
+  const int scrolled = form->value();
+  Wheel(passed, 1);
   EXPECT_EQ(passed->value(), 0);
-  EXPECT_LT(scroller->verticalScrollBar()->value(), scrolled);
-  QApplication::sendEvent(dialog->Numbers.back(), &up);
+  EXPECT_EQ(dialog->focusWidget(), dialog->Numbers.back());
+  EXPECT_LT(form->value(), scrolled);
+  Wheel(dialog->Numbers.back(), 1);
   EXPECT_EQ(dialog->Numbers.back()->value(), 1);
+  // A list scrolls itself.
+  scroller->ensureWidgetVisible(dialog->Names);
+  const int listShown = form->value();
+  Wheel(dialog->Names, -1);
+  EXPECT_GT(dialog->Names->verticalScrollBar()->value(), 0);
+  EXPECT_EQ(form->value(), listShown);
 
   Press(dialog, "Escape");
   EXPECT_FALSE(dialog->isVisible());

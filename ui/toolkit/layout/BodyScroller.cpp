@@ -71,6 +71,14 @@ QBoxLayout* TakeItems(QBoxLayout& box, int count) {
   return column;
 }
 
+/// Qt gives the focus to a spin box or combo box that the wheel turns over before any event filter sees the turn, which
+/// then changes its value. In a body that scrolls, Tab and a click give the focus.
+void KeepTheWheelFromFocusing(QWidget& body) {
+  for (QWidget* control : body.findChildren<QWidget*>()) {
+    if (control->focusPolicy() == Qt::WheelFocus) control->setFocusPolicy(Qt::StrongFocus);
+  }
+}
+
 }  // namespace
 
 TBodyScroller::TBodyScroller(QWidget* form) : QScrollArea(form) {
@@ -107,6 +115,7 @@ bool TBodyScroller::FitToHeight(QWidget& form, int height) {
     // Never narrower or shorter than it asks: what doesn't fit scrolls.
     body->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Minimum);
     InstallLayout(body, TakeItems(*holder, count), 0);
+    KeepTheWheelFromFocusing(*body);
     scroller = new TBodyScroller(&form);
     scroller->setWidget(body);
     body->setAutoFillBackground(false);
@@ -166,6 +175,10 @@ void TBodyScroller::FollowFocus(QWidget* focused) {
 bool TBodyScroller::TakesTheWheel(const QObject* target) const {
   const auto* control = qobject_cast<const QWidget*>(target);
   if (!control || !widget() || !widget()->isAncestorOf(control) || verticalScrollBar()->maximum() == 0) return false;
+  // A list or a text scrolls itself, as anywhere; at its end Qt passes the turn on to the form.
+  for (const QWidget* inner = control; inner != widget(); inner = inner->parentWidget()) {
+    if (qobject_cast<const QAbstractScrollArea*>(inner)) return false;
+  }
   const QWidget* focused = control->window()->focusWidget();
   return !focused || (focused != control && !focused->isAncestorOf(control));
 }

@@ -7,7 +7,9 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QRadioButton>
+#include <QSpontaneKeyEvent>
 #include <QTest>
+#include <QWheelEvent>
 
 #include <gtest/gtest.h>
 
@@ -73,6 +75,19 @@ void Click(QWidget* control) {
 
 void Click(const QObject* root, const QString& path) {
   Click(Child(root, path));
+}
+
+void Wheel(QWidget* control, int notches) {
+  salvent::RunActionCycle();
+  const QPoint middle = control->rect().center();
+  QWidget* under = control->childAt(middle) ? control->childAt(middle) : control;
+  const QPointF position = under->mapFrom(control, middle);
+  QWheelEvent turn(position, under->mapToGlobal(position), {}, {0, notches * QWheelEvent::DefaultDeltasPerStep},
+                   Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+  // Sent as QTest sends keys, since sendEvent() would make it an event of the program's own.
+  QSpontaneKeyEvent::setSpontaneous(&turn);
+  qApp->notify(under, &turn);
+  Settle();
 }
 
 void Type(QWidget* control, const QString& text) {

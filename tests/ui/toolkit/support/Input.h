@@ -34,6 +34,10 @@ void Settle();
 void Click(QWidget* control);
 void Click(const QObject* root, const QString& path);
 
+/// Turns the mouse wheel over the middle of the control by `notches`, away from the user when positive, as the window
+/// system does: Qt may give the control the focus first, and passes a turn that nobody takes on to the parents.
+void Wheel(QWidget* control, int notches);
+
 /// Focuses the control and types the text, in any alphabet, at its caret.
 void Type(QWidget* control, const QString& text);
 /// Types the text in place of the one that the control has.
