@@ -48,15 +48,13 @@ void TdlgBase::KeepOnScreen() {
   if (IsSizeable()) return;
   const QRect workArea = WorkAreaOf(Bounds());
   const QMargins frame = WindowFrameOf(*this);
-  const bool scrolled = TBodyScroller::Of(*this);
+  const bool hadScroller = TBodyScroller::Of(*this);
   const QRect before(pos(), size().grownBy(frame));
   if (!TBodyScroller::FitToHeight(*this, workArea.height() - frame.top() - frame.bottom())) return;
-  if (!scrolled && !TBodyScroller::Of(*this)) return;
 
-  if (!scrolled) ArrangeTabOrder();
-  // One wider than the screen shows its left part.
-  const QRect inside = StayInsideRect(CenteredIn(size().grownBy(frame), before), workArea, false);
-  move(std::max(inside.x(), workArea.x()), std::max(inside.y(), workArea.y()));
+  // The controls have moved into the scroller.
+  if (!hadScroller) ArrangeTabOrder();
+  move(PlaceInside(CenteredIn(size().grownBy(frame), before), workArea));
 }
 
 void TdlgBase::StorePosition() const {

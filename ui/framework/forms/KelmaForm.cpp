@@ -1,7 +1,5 @@
 #include "ui/framework/forms/KelmaForm.h"
 
-#include <algorithm>
-
 #include <QScreen>
 #include <QWindow>
 
@@ -38,9 +36,7 @@ void TKelmaForm::FormShowingChanged(bool showing) {
 }
 
 void TKelmaForm::CenterOn(const QRect& area) {
-  const QRect workArea = WorkAreaOf(area);
-  const QRect inside = StayInsideRect(CenteredIn(size(), area), workArea, false);
-  move(std::max(inside.x(), workArea.x()), std::max(inside.y(), workArea.y()));
+  move(PlaceInside(CenteredIn(size(), area), WorkAreaOf(area)));
   SetPosition(TFormPosition::Designed);
 }
 

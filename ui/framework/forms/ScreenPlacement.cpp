@@ -40,6 +40,11 @@ QRect StayInsideRect(const QRect& rect, const QRect& bounds, bool fitToRect) {
   return {across.start, down.start, across.length, down.length};
 }
 
+QPoint PlaceInside(const QRect& rect, const QRect& workArea) {
+  const QRect inside = StayInsideRect(rect, workArea, false);
+  return {std::max(inside.x(), workArea.x()), std::max(inside.y(), workArea.y())};
+}
+
 QRect StayOnMonitor(const QRect& rect, const QScreen& display, bool fitToMonitor) {
   return StayInsideRect(rect, display.availableGeometry(), fitToMonitor);
 }

@@ -9,8 +9,11 @@ class QWidget;
 namespace salvent {
 
 /// The rectangle moved so that it lies inside `bounds`. One that is too large is shrunk with `fitToRect`, and
-/// otherwise sticks out on the far side.
+/// otherwise sticks out at one side: at the left or top when it reached past the right or bottom edge.
 QRect StayInsideRect(const QRect& rect, const QRect& bounds, bool fitToRect);
+/// Where a window of the rectangle goes to lie inside the work area. One larger than the work area keeps its top and
+/// left edges, with its caption and labels, on the screen.
+QPoint PlaceInside(const QRect& rect, const QRect& workArea);
 QRect StayOnMonitor(const QRect& rect, const QScreen& display, bool fitToMonitor);
 /// Keeps the rectangle in the work area of the display that holds the point.
 QRect StayOnScreen(const QRect& rect, const QPoint& point, bool fitToScreen);

@@ -94,9 +94,9 @@ TBodyScroller::TBodyScroller(QWidget* form) : QScrollArea(form) {
   qApp->installEventFilter(this);
 }
 
-bool TBodyScroller::FitToHeight(QWidget& form, int height) {
+TBodyScroller* TBodyScroller::FitToHeight(QWidget& form, int height) {
   QLayout* layout = form.layout();
-  if (!layout) return false;
+  if (!layout) return nullptr;
   // Before the form first shows, its controls count as hidden, and their changes reach no layout by themselves.
   const auto neededHeight = [layout] {
     layout->invalidate();
@@ -105,9 +105,9 @@ bool TBodyScroller::FitToHeight(QWidget& form, int height) {
   };
   TBodyScroller* scroller = Of(form);
   if (!scroller) {
-    if (neededHeight() <= height) return true;
+    if (neededHeight() <= height) return nullptr;
     const auto [holder, count] = FindBody(layout);
-    if (!holder || count == 0) return false;
+    if (!holder || count == 0) return nullptr;
 
     const QPointer<QWidget> focused = form.focusWidget();
     auto* body = new QWidget;
@@ -126,7 +126,7 @@ bool TBodyScroller::FitToHeight(QWidget& form, int height) {
   const int rest = neededHeight() - scroller->sizeHint().height();
   scroller->SetHeightLimit(std::max(height - rest, LeastLines * scroller->fontMetrics().lineSpacing()));
   neededHeight();
-  return true;
+  return scroller;
 }
 
 TBodyScroller* TBodyScroller::Of(const QWidget& form) {

@@ -12,8 +12,8 @@ class TBodyScroller : public QScrollArea {
 
 public:
   /// Keeps the form within `height` by moving what scrolls into a scroller, once the form is taller or has one
-  /// already. False when it is taller and has nothing to scroll.
-  static bool FitToHeight(QWidget& form, int height);
+  /// already. The form's scroller, or null while the form fits or has nothing to scroll.
+  static TBodyScroller* FitToHeight(QWidget& form, int height);
   /// The form's scroller, or null while it has none.
   static TBodyScroller* Of(const QWidget& form);
 
