@@ -164,10 +164,14 @@ TEST_F(OrderFrames, ShowThePriceLimitsOfTheSecurityAskedFor) {
 TEST_F(OrderFrames, ShowNoLateLimitsUnderAnotherSecurity) {
   OpenOrder();
   auto* lower = Child<QLabel>(Price, "lbLower");
-  Session.Simulator.Trading().Inject(simulator::Fault::Stall().On(simulator::Request::OpenTable).Times(1));
+  auto& gateway = Session.Simulator.Trading();
+  const int opened = gateway.Count(simulator::Request::OpenTable);
+  gateway.Inject(simulator::Fault::Stall().On(simulator::Request::OpenTable).Times(1));
   Click(Host, "frmPrice.PriceLimits");
+  // Resuming frees only a request that has arrived: one still on its way would stall for good.
+  ASSERT_TRUE(gateway.WaitFor(simulator::Request::OpenTable, opened + 1));
   ChooseSecurity(Host, "EURRUB_TOM");
-  Session.Simulator.Trading().Resume();
+  gateway.Resume();
   ASSERT_TRUE(WaitFor([&] { return Session->PendingJobCount() == 0; }));
   Settle();
   EXPECT_TRUE(lower->isHidden());
