@@ -151,9 +151,13 @@ TEST_F(BenchmarkRequests, AsksTheEngineAndWaitsForTheRepoPoints) {
 }
 
 TEST_F(BenchmarkRequests, DropsAReplyThatComesAfterTheWaitHasEnded) {
-  session.Simulator.Trading().Inject(simulator::Fault::Stall().On(simulator::Request::OpenTable).Times(1));
+  auto& gateway = session.Simulator.Trading();
+  const int opened = gateway.Count(simulator::Request::OpenTable);
+  gateway.Inject(simulator::Fault::Stall().On(simulator::Request::OpenTable).Times(1));
   EXPECT_FALSE(TBenchmarkManager::QueryBenchmark(Manager(), Repo(30, 10), 50ms));
-  session.Simulator.Trading().Resume();
+  // Resuming frees only a request that has arrived: one still on its way would stall for good.
+  ASSERT_TRUE(gateway.WaitFor(simulator::Request::OpenTable, opened + 1));
+  gateway.Resume();
   // Its rows come in, and nobody is left to read them.
   ASSERT_TRUE(RunUntil([&] { return Replies().Records().Count() == 5; }));
 
