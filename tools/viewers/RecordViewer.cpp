@@ -108,7 +108,17 @@ void TdlgViewRecord::SetCurrentRow(TVynRecord* row) {
     }
     fIndexOfRow = GetSourceView() ? GetSourceView()->IndexOf(row) : -1;
   }
-  UpdateContents();
+  try {
+    UpdateContents();
+  } catch (...) {
+    // A row that can't be shown must leave nothing behind: its table's later changes would fail again, in the middle
+    // of whatever delivered them.
+    fCurrentRow = nullptr;
+    fIndexOfRow = -1;
+    fHandler.SetView(nullptr);
+    fSourceView = nullptr;
+    throw;
+  }
   if (!UnmarkTimer->isActive()) UnmarkTimer->start();
 }
 

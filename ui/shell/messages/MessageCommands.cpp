@@ -4,6 +4,7 @@
 #include "store/views/VynView.h"
 #include "tools/messages/SendMessageDialog.h"
 #include "tools/viewers/MessageViewer.h"
+#include "ui/controls/actions/RecordChecks.h"
 #include "ui/shell/BaseMainForm.h"
 #include "ui/shell/commands/TableCommands.h"
 #include "ui/toolkit/images/ImageIndex.h"
@@ -26,6 +27,12 @@ TMessageCommands::TMessageCommands(TfmBaseMain& main) : TShellModule(main) {
   send->OnExecute = [this](const PVynContext& context) { SendBCMessage(&context->GetParams()); };
   auto* view = Simple("MessageView", {.caption = "&View Message...", .category = "Action", .image = imgMessages});
   view->OnExecute = [this](const PVynContext&) { ViewCurrentMessage(); };
+  // Only the messages window has rows that the viewer can show.
+  view->OnUpdate = [this](TAction& action) {
+    const IVynBrowser* browser = Main.GetActiveBrowser();
+    action.setEnabled(browser && browser->GetCurrent() &&
+                      MatchSource(browser->GetBrowseContext()->GetSource(), {Main.FindContextAction("BCMessages")}));
+  };
 }
 
 void TMessageCommands::FormCreate() {
