@@ -25,12 +25,9 @@ using namespace testing;
 struct SecurityFinder : ShellTest {
   void SetUp() override {
     LogOn();
-    Action("Secs").Execute();
-    ASSERT_TRUE(WaitFor([this] {
-      const IVynBrowser* browser = Main->GetActiveBrowser();
-      return browser && browser->GetGridView() && browser->GetGridView()->Records().Count() > 0;
-    }));
-    Security = Main->GetActiveBrowser()->GetGridView()->Records()[0];
+    const IVynBrowser* securities = OpenTable("Secs");
+    ASSERT_TRUE(securities);
+    Security = securities->GetGridView()->Records()[0];
     Board = Security->AsString("SECBOARD");
     Code = Security->AsString("SECCODE");
     Results = Main->MainStore().Tables().GetTable("SYS_SEARCHRESULTS");

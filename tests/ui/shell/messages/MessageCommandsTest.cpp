@@ -14,12 +14,9 @@ using namespace testing;
 struct MessageCommands : ShellTest {
   void SetUp() override {
     LogOn();
-    Action("Secs").Execute();
-    ASSERT_TRUE(WaitFor([this] {
-      const IVynBrowser* browser = Main->GetActiveBrowser();
-      return browser && browser->GetGridView() && browser->GetGridView()->Records().Count() > 0;
-    }));
-    Security = Main->GetActiveBrowser()->GetGridView()->Records()[0];
+    const IVynBrowser* securities = OpenTable("Secs");
+    ASSERT_TRUE(securities);
+    Security = securities->GetGridView()->Records()[0];
   }
 
   TVynRecord* Security = nullptr;
@@ -29,12 +26,9 @@ TEST_F(MessageCommands, ViewMessageIsForTheMessagesWindowOnly) {
   Main->UpdateActions();
   EXPECT_FALSE(Action("MessageView").isEnabled());
 
-  Action("BCMessages").Execute();
-  ASSERT_TRUE(WaitFor([this] {
-    const IVynBrowser* browser = Main->GetActiveBrowser();
-    return browser && browser->GetGridView() && browser->GetGridView()->Records().Count() > 0 &&
-           browser->GetCurrent() && browser->GetCurrent()->Table() != Security->Table();
-  }));
+  const IVynBrowser* messages = OpenTable("BCMessages");
+  ASSERT_TRUE(messages);
+  ASSERT_TRUE(WaitFor([messages] { return messages->GetCurrent(); }));
   Main->UpdateActions();
   EXPECT_TRUE(Action("MessageView").isEnabled());
 }

@@ -4,8 +4,10 @@
 
 #include "engine/UlmarManager.h"
 #include "platform/CommandLine.h"
+#include "platform/Text.h"
 #include "settings/connections/Globals.h"
 #include "settings/profile/TEProfile.h"
+#include "store/views/VynView.h"
 #include "ui/shell/Startup.h"
 #include "ui/shell/options/ValidataFrame.h"
 #include "ui/toolkit/forms/Application.h"
@@ -100,6 +102,17 @@ TAction& ShellTest::Action(const QString& name) const {
   TAction* action = Main->FindAction(name);
   if (!action) throw std::runtime_error("No action " + name.toStdString());
   return *action;
+}
+
+IVynBrowser* ShellTest::OpenTable(const QString& action) {
+  Action(action).Execute();
+  IVynBrowser* browser = nullptr;
+  const bool shown = WaitFor([&] {
+    browser = Main->GetActiveBrowser();
+    return browser && SameText(browser->GetBrowseContext()->GetSource(), action) && browser->GetGridView() &&
+           browser->GetGridView()->Records().Count() > 0;
+  });
+  return shown ? browser : nullptr;
 }
 
 QStringList ShellTest::VisibleItems(const QWidget& menu) {

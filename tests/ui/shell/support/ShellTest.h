@@ -25,6 +25,9 @@ protected:
 
   /// Throws for an unknown name.
   salvent::TAction& Action(const QString& name) const;
+  /// Runs a table's browse action and waits until its window is the active one and shows a row. Null after the
+  /// time-out.
+  salvent::IVynBrowser* OpenTable(const QString& action);
   /// The action names of the menu's visible items, and the names of its visible submenus.
   static QStringList VisibleItems(const QWidget& menu);
 
