@@ -1,5 +1,8 @@
 #include "edition/tables/SecurityPairs.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "engine/UlmarManager.h"
 #include "engine/model/KelmaIface.h"
 #include "engine/model/MessageObserver.h"
@@ -9,6 +12,8 @@ namespace {
 
 constexpr int PairSize = 9;
 constexpr int SuffixSize = 12;
+/// What the pair and the suffix are made of.
+constexpr const char* NamingColumns[] = {"FACEUNIT", "CURRENCYID", "SECCODE"};
 
 QString TextOf(const TVynRecord& row, const char* column) {
   return row.Table()->Columns().Find(column) ? row.AsString(column).trimmed() : QString();
@@ -35,9 +40,16 @@ void TSecurityPairs::OnKelmaStoreCreate(TVynStore&) {
   TVynColumn* suffix = securities->VynTable->Columns().Find("PAIR_SUFFIX");
   if (!pair || !suffix) return;
 
-  const auto name = [pair, suffix](TKelmaMessage*, TVynRecord* row, TUpdateReason, TUpdateMoment moment,
-                                   std::uint32_t) {
+  std::vector<const TVynColumn*> sources;
+  for (const char* source : NamingColumns) {
+    if (const TVynColumn* column = securities->VynTable->Columns().Find(source)) sources.push_back(column);
+  }
+  // A named row keeps its names until an update changes what they are made of; most updates carry prices only.
+  const auto name = [pair, suffix, sources](TKelmaMessage*, TVynRecord* row, TUpdateReason reason, TUpdateMoment moment,
+                                            std::uint32_t) {
     if (moment == umAfter || !row) return;
+    const auto changed = [row](const TVynColumn* column) { return row->IsChanged(column); };
+    if (reason == urUpdate && !row->GetIsNullC(pair) && std::ranges::none_of(sources, changed)) return;
     row->SetDataC(pair, PairOf(*row));
     row->SetDataC(suffix, SuffixOf(*row));
   };
