@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "risk/calculator/LackOfData.h"
 #include "risk/calculator/Money.h"
 
 namespace salvent {
@@ -36,6 +37,8 @@ std::int64_t TUTLOrderHandler::EstimateMaxQty(const TRMOrder& order, double hint
 
 void TUTLOrderHandler::Alter(TRMCalculator& calculator, TUTLAlterMode mode, const TRMOrder& order, bool trade) const {
   if (fMarket.ConsiderSettleCode && !fMarket.ConsiderSettleCode(order.SettleCode)) return;
+  // Day 0 stands for a settlement date that isn't known yet, which would make a term of some 46,000 days.
+  if (order.SettleDate == 0) throw ELackOfData("The settlement date of the order is unknown");
   const TRMOrderSecurity& security = order.Security;
   double units = order.Qty >= 1 ? order.Amount() : order.Value;
   if (order.BuySell == u'S') units = -units;

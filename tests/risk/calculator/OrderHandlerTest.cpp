@@ -225,6 +225,13 @@ TEST_F(CurrencyOrders, BuyAndSellTheirLotsAgainstRoubles) {
   EXPECT_EQ(trial.Calculate(), 1'000'000);
 }
 
+TEST_F(CurrencyOrders, WithoutAKnownSettlementDateLackData) {
+  TRMOrder order = Order(u'B', 1, 100);
+  order.SettleDate = 0;
+  EXPECT_THROW(After(order), ELackOfData);
+  EXPECT_THROW(After(order, true), ELackOfData);
+}
+
 TEST_F(CurrencyOrders, ASwapHasANearAndAFarLeg) {
   calculator.AddCollateral("DEFAULT", "RUB", 1'000'000);
   TRMOrder swap = Order(u'B', 1, 0.5);
