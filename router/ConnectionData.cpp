@@ -45,14 +45,14 @@ void ConnectionData::DoConnect(Attempt attempt) {
       if (TryRouter(route, attempt, budget, failures)) return;
       if (budget.IsOverdue()) break;
     }
-    if (!budget.IsSpent()) host.Poll({}, std::min(host.Now() + kPauseBetweenPasses, budget.Deadline()));
-  } while (!budget.IsSpent());
+    if (!budget.IsOverdue()) host.Poll({}, std::min(host.Now() + kPauseBetweenPasses, budget.Deadline()));
+  } while (!budget.IsOverdue());
 
   if (failures.lastCode) throw ConnException(*failures.lastCode, failures.text);
   throw ConnException(context_.dialect.codes.unavailable, "Got UDP replies but none are available\n");
 }
 
-bool ConnectionData::TryRouter(const DiscoveredAddr& route, Attempt attempt, ConnectBudget& budget,
+bool ConnectionData::TryRouter(const DiscoveredAddr& route, Attempt attempt, const ConnectBudget& budget,
                                LogonFailures& failures) {
   const Log& log = context_.log;
   const std::string dest = route.dest.Text();
@@ -103,13 +103,12 @@ Socket ConnectionData::OpenSocket(const DiscoveredAddr& route) const {
   return socket;
 }
 
-int ConnectionData::ConnectSocket(const Socket& socket, Address router, ConnectBudget& budget) const {
+int ConnectionData::ConnectSocket(const Socket& socket, Address router, const ConnectBudget& budget) const {
   const sockaddr_in to = Endpoint{router, discovery_.GetTcpPort()}.Native();
   if (connect(socket.Descriptor(), reinterpret_cast<const sockaddr*>(&to), sizeof to) == 0) return 0;
   if (errno != EINPROGRESS) return errno;
 
-  budget.Charge(kConnectWait);
-  int error = socket.Await(context_.host, POLLOUT, context_.host.Now() + kConnectWait);
+  int error = socket.Await(context_.host, POLLOUT, std::min(context_.host.Now() + kConnectWait, budget.Deadline()));
   socklen_t size = sizeof error;
   if (error == 0 && getsockopt(socket.Descriptor(), SOL_SOCKET, SO_ERROR, &error, &size) != 0) return errno;
   return error;

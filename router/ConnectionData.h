@@ -58,9 +58,9 @@ private:
   };
 
   void DoConnect(Attempt attempt);
-  bool TryRouter(const DiscoveredAddr& route, Attempt attempt, ConnectBudget& budget, LogonFailures& failures);
+  bool TryRouter(const DiscoveredAddr& route, Attempt attempt, const ConnectBudget& budget, LogonFailures& failures);
   Socket OpenSocket(const DiscoveredAddr& route) const;
-  int ConnectSocket(const Socket& socket, Address router, ConnectBudget& budget) const;
+  int ConnectSocket(const Socket& socket, Address router, const ConnectBudget& budget) const;
 
   ConnectionParameters parameters_;
   DiscoveryInfo discovery_;

@@ -32,10 +32,9 @@ public:
     }
   }
 
-  Candidates Run(std::int64_t rounds, ConnectBudget& budget) {
+  Candidates Run(std::int64_t rounds, const ConnectBudget& budget) {
     while (--rounds > 0 && !IsSteady() && !budget.IsOverdue()) {
       log_.Write(Level::Event, "Attempts to go: %d\n", static_cast<int>(rounds));
-      budget.Charge(kRoundTime);
       for (const Probe& probe : probes_) {
         if (probe.answers < context_.dialect.enoughAnswers || sent_ < context_.dialect.enoughRounds) Send(probe);
       }
@@ -150,7 +149,7 @@ private:
 
 }  // namespace
 
-Candidates RunBroadcastRounds(const Context& context, const Query& query, ConnectBudget& budget) {
+Candidates RunBroadcastRounds(const Context& context, const Query& query, const ConnectBudget& budget) {
   const std::int64_t rounds = budget.Remaining() / kRoundTime;
   if (rounds == 0) return {};
   Candidates candidates = Rounds(context, query).Run(rounds, budget);

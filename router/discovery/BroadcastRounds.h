@@ -21,6 +21,6 @@ struct Query {
 
 /// Sends the query in rounds and collects the answers, until they have been steady for a while or the budget is spent.
 /// Throws `ConnException` when a socket can't be set up or nobody answers.
-Candidates RunBroadcastRounds(const Context& context, const Query& query, ConnectBudget& budget);
+Candidates RunBroadcastRounds(const Context& context, const Query& query, const ConnectBudget& budget);
 
 }  // namespace router

@@ -7,23 +7,21 @@
 
 namespace router {
 
-/// The time that a connect may take. Each step is charged a fixed price, whatever it really took; the deadline ends
-/// the loops that the charges alone would not.
+/// The time that a connect may take, on the host's monotonic clock.
 class ConnectBudget {
 public:
-  ConnectBudget(Host& host, std::chrono::seconds total)
-      : host_(host), remaining_(std::max(total, {})), deadline_(host.Now() + remaining_) {}
+  ConnectBudget(Host& host, std::chrono::seconds total) : host_(host), deadline_(host.Now() + std::max(total, {})) {}
 
-  std::chrono::milliseconds Remaining() const { return remaining_; }
-  void Charge(std::chrono::milliseconds price) { remaining_ -= std::min(price, remaining_); }
+  /// What is left of the time, in whole milliseconds.
+  std::chrono::milliseconds Remaining() const {
+    return std::max(std::chrono::floor<std::chrono::milliseconds>(deadline_ - host_.Now()), {});
+  }
 
   Instant Deadline() const { return deadline_; }
   bool IsOverdue() const { return host_.Now() >= deadline_; }
-  bool IsSpent() const { return remaining_.count() == 0 || IsOverdue(); }
 
 private:
   Host& host_;
-  std::chrono::milliseconds remaining_;
   Instant deadline_;
 };
 

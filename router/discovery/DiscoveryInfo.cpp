@@ -77,7 +77,7 @@ void DiscoveryInfo::CheckSourcesAreLocal() const {
   }
 }
 
-Candidates DiscoveryInfo::Lookup(ConnectBudget& budget) const {
+Candidates DiscoveryInfo::Lookup(const ConnectBudget& budget) const {
   const Log& log = context_.log;
   log.Write(Level::Event, "Timeout: %ld ms\n", budget.Remaining().count());
   LogList(log, "Broadcast", broadcast_);
@@ -98,7 +98,7 @@ Candidates DiscoveryInfo::ListedCandidates() const {
   return candidates;
 }
 
-Candidates DiscoveryInfo::DoLookup(ConnectBudget& budget) const {
+Candidates DiscoveryInfo::DoLookup(const ConnectBudget& budget) const {
   LogInterfaces(context_.log, interfaces_);
   const Query query{.text = parameters_.server + "," + std::to_string(parameters_.bufsize),
                     .destinations = Destinations(),

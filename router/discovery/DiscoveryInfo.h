@@ -19,14 +19,14 @@ public:
   DiscoveryInfo(const Context& context, const ConnectionParameters& parameters);
 
   /// The routers to try, best first. Throws `ConnException`.
-  Candidates Lookup(ConnectBudget& budget) const;
+  Candidates Lookup(const ConnectBudget& budget) const;
 
   std::uint16_t GetTcpPort() const { return ports_.tcp; }
 
 private:
   void CheckSourcesAreLocal() const;
   Candidates ListedCandidates() const;
-  Candidates DoLookup(ConnectBudget& budget) const;
+  Candidates DoLookup(const ConnectBudget& budget) const;
   std::vector<Address> Destinations() const;
   std::vector<Address> Sources() const;
 

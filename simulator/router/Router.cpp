@@ -60,12 +60,8 @@ Router::Descriptor::~Descriptor() {
 }
 
 Router::Router(RouterOptions options)
-    : options_(std::move(options)),
-      listener_(NewSocket(SOCK_STREAM)),
-      discovery_(NewSocket(SOCK_DGRAM)),
-      broadcasts_(NewSocket(SOCK_DGRAM)) {
-  options_.tcpPort = Bind(listener_, options_.address, options_.tcpPort);
-  Checked(listen(listener_, SOMAXCONN));
+    : options_(std::move(options)), discovery_(NewSocket(SOCK_DGRAM)), broadcasts_(NewSocket(SOCK_DGRAM)) {
+  Listen();
   options_.udpPort = Bind(discovery_, options_.address, options_.udpPort);
   Enable(broadcasts_, SOL_SOCKET, SO_REUSEADDR);
   Bind(broadcasts_, "127.255.255.255", options_.udpPort);
@@ -77,7 +73,8 @@ bool Router::Step(std::chrono::milliseconds wait) {
   for (const Client& client : clients_) {
     sockets.push_back({client.socket, static_cast<short>(client.output.empty() ? POLLIN : POLLIN | POLLOUT)});
   }
-  sockets.insert(sockets.end(), {{listener_, POLLIN}, {discovery_, POLLIN}, {broadcasts_, POLLIN}});
+  // poll ignores a negative descriptor.
+  sockets.insert(sockets.end(), {{listener_ ? *listener_ : -1, POLLIN}, {discovery_, POLLIN}, {broadcasts_, POLLIN}});
   if (options_.floodsDiscovery) AnswerQuestion();
   if (poll(sockets.data(), sockets.size(), static_cast<int>(wait.count())) <= 0) return false;
 
@@ -103,6 +100,22 @@ std::string Router::Service() const {
   return std::to_string(options_.tcpPort) + "/" + std::to_string(options_.udpPort);
 }
 
+void Router::Leave() {
+  clients_.clear();
+  listener_.reset();
+}
+
+void Router::Return() {
+  if (!listener_) Listen();
+}
+
+void Router::Listen() {
+  listener_.emplace(NewSocket(SOCK_STREAM));
+  Enable(*listener_, SOL_SOCKET, SO_REUSEADDR);
+  options_.tcpPort = Bind(*listener_, options_.address, options_.tcpPort);
+  Checked(listen(*listener_, SOMAXCONN));
+}
+
 void Router::Script(const std::vector<Misbehaviour>& steps) {
   const std::lock_guard lock(mutex_);
   script_.insert(script_.end(), steps.begin(), steps.end());
@@ -124,7 +137,7 @@ std::vector<std::string> Router::Questions() const {
 }
 
 void Router::Accept() {
-  const int accepted = accept4(listener_, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
+  const int accepted = accept4(*listener_, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
   if (accepted >= 0) Enable(clients_.emplace_back(accepted).socket, IPPROTO_TCP, TCP_NODELAY);
 }
 

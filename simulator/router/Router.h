@@ -54,6 +54,12 @@ public:
   /// The ports as the `service` of a connection string.
   std::string Service() const;
 
+  /// Hangs up on every client and stops listening, as a router that goes away; discovery is still answered. Call it
+  /// and Return where Step is called.
+  void Leave();
+  /// Listens on the same port again.
+  void Return();
+
   /// Queues the treatment of the next packets, logons included, in the order of their arrival.
   void Script(const std::vector<Misbehaviour>& steps);
   void SetPolicy(const Policy& policy);
@@ -85,6 +91,7 @@ private:
     std::deque<std::string> output;
   };
 
+  void Listen();
   void Accept();
   void HearQuestion(int socket);
   void AnswerQuestion() const;
@@ -94,7 +101,7 @@ private:
   static bool Write(Client& client);
 
   RouterOptions options_;
-  Descriptor listener_;
+  std::optional<Descriptor> listener_;  ///< None while the router is away.
   Descriptor discovery_;
   Descriptor broadcasts_;
   std::list<Client> clients_;

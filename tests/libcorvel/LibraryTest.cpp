@@ -173,6 +173,22 @@ TEST_F(Corvel, WaitsTheWholeOfAOneSecondTimeOutAndReportsEachStepOfTheRecovery) 
   EXPECT_EQ(server.Packets().at(5), server.Packets().at(1));
 }
 
+TEST_F(Corvel, KeepsReconnectingUntilTheConnectTimeOutHasPassed) {
+  Connect("directconnect=1\nbroadcast=127.0.0.1\nconnecttimeout=8");
+  server.Leave();
+  host.At(host.elapsed + 2s, [this] { server.Return(); });
+  Send("later");
+  EXPECT_EQ(Receive(), "later");
+  EXPECT_GE(host.elapsed, 2s);
+
+  server.Leave();
+  const auto left = host.elapsed;
+  ASSERT_EQ(library.SndpktNew(cidx, 0, &handle), 0);
+  ASSERT_EQ(Add("never"), 0);
+  EXPECT_EQ(library.SndpktSend(handle), 5);
+  EXPECT_GE(host.elapsed - left, 8s);
+}
+
 TEST_F(Corvel, CanOnlyBeDestroyedAfterAThirdLostReply) {
   Connect();
   server.Script({Fault::Drop, Fault::None, Fault::Drop, Fault::None, Fault::Drop});

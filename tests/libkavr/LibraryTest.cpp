@@ -162,6 +162,21 @@ TEST_F(Kavr, RecoversFromAFailedSendUnlessTheLogonIsRefused) {
   }
 }
 
+TEST_F(Kavr, KeepsReconnectingUntilTheConnectTimeOutHasPassed) {
+  Connect("directconnect=1\nbroadcast=127.0.0.1\nconnecttimeout=8");
+  server.Leave();
+  host.At(host.elapsed + 2s, [this] { server.Return(); });
+  Send("later");
+  EXPECT_EQ(Receive(), "later");
+  EXPECT_GE(host.elapsed, 2s);
+
+  server.Leave();
+  const auto left = host.elapsed;
+  ASSERT_EQ(Start("never"), 0);
+  EXPECT_EQ(library.EndPacket(idx), 2000);
+  EXPECT_GE(host.elapsed - left, 8s);
+}
+
 TEST_F(Kavr, KeepsAConnectionWhoseSocketIsNumberZero) {
   const std::string settings = "directconnect=1\nbroadcast=127.0.0.1\nwriteuserlog=0\nloglevel=0";
   const int input = dup(0);

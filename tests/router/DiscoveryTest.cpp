@@ -93,9 +93,12 @@ TEST_F(Discovery, ReportsAFailedLogonWithEachLibrarysCode) {
       {overrunning, 1018, 34, invalid},
       {Fault::Split, 0, 0, "Welcome"},
   };
-  const std::string direct = "directconnect=1\nbroadcast=127.0.0.1\nconnecttimeout=2";
+  int address = 1;
   for (const auto& [step, kavrCode, corvelCode, reply] : cases) {
-    server.Script({step, step});
+    // Each library tries again until the time is up, a few times a second.
+    const std::string router = "127.0.0." + std::to_string(++address);
+    AddRouter({.address = router}).Script(std::vector<simulator::routing::Misbehaviour>(40, step));
+    const std::string direct = "directconnect=1\nbroadcast=" + router + "\nconnecttimeout=2";
     EXPECT_EQ(ConnectKavr(direct), kavrCode);
     EXPECT_EQ(text, reply);
     EXPECT_EQ(ConnectCorvel(direct), corvelCode);

@@ -18,18 +18,26 @@ router::WallTime SimulatedHost::WallClock() {
 }
 
 int SimulatedHost::Poll(std::span<pollfd> sockets, router::Instant deadline) {
-  // A little real time must pass in silence, in case the kernel has yet to deliver something.
-  constexpr int kQuietPasses = 3;
-  for (int quiet = 0; quiet < kQuietPasses;) {
-    bool busy = false;
-    for (Router& each : routers) busy |= each.Step();
-    quiet = busy ? 0 : quiet + 1;
-    if (const int ready = poll(sockets.data(), sockets.size(), quiet)) {
-      elapsed += 1ms;
-      return ready;
+  const auto end = std::chrono::ceil<std::chrono::milliseconds>(deadline.time_since_epoch());
+  for (;;) {
+    // A little real time must pass in silence, in case the kernel has yet to deliver something.
+    constexpr int kQuietPasses = 3;
+    for (int quiet = 0; quiet < kQuietPasses;) {
+      bool busy = false;
+      for (Router& each : routers) busy |= each.Step();
+      quiet = busy ? 0 : quiet + 1;
+      if (const int ready = poll(sockets.data(), sockets.size(), quiet)) {
+        elapsed += 1ms;
+        return ready;
+      }
     }
+    if (planned.empty() || planned.begin()->first > end) break;
+    elapsed = std::max(elapsed, planned.begin()->first);
+    const auto action = std::move(planned.begin()->second);
+    planned.erase(planned.begin());
+    action();
   }
-  elapsed = std::max(elapsed, std::chrono::ceil<std::chrono::milliseconds>(deadline.time_since_epoch()));
+  elapsed = std::max(elapsed, end);
   return 0;
 }
 

@@ -2,7 +2,9 @@
 
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <list>
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -18,7 +20,7 @@ namespace test {
 using simulator::routing::Fault;
 
 /// A machine with loopback as its broadcast network. While a client waits, the stand-in routers work; when they have
-/// nothing left to do, the clock jumps to the end of the wait.
+/// nothing left to do, the clock jumps to the end of the wait, or to the next thing planned with `At`.
 class SimulatedHost final : public router::Host {
 public:
   SimulatedHost();
@@ -28,10 +30,13 @@ public:
   /// Always 1700000000.123456.
   router::WallTime WallClock() override;
   int Poll(std::span<pollfd> sockets, router::Instant deadline) override;
+  /// Does `action` when the clock reaches `when`.
+  void At(std::chrono::milliseconds when, std::function<void()> action) { planned.emplace(when, std::move(action)); }
 
   std::vector<router::NetworkIface> interfaces;
   std::list<simulator::routing::Router> routers;
   std::chrono::milliseconds elapsed{};
+  std::multimap<std::chrono::milliseconds, std::function<void()>> planned;
 };
 
 /// A simulated machine with one router, at 127.0.0.1.
