@@ -1,5 +1,6 @@
 #include "edition/Edition.h"
 
+#include "admin/modules/AdministrationModule.h"
 #include "edition/books/OrderbookCX.h"
 #include "edition/orders/OrderCommands.h"
 #include "engine/QELConsts.h"
@@ -30,6 +31,7 @@ void RegisterEdition() {
   ClassOf<TfrBaseBrowse>().RegisterChild("Orderbook", ClassOf<TfrBrowseOrderbookCX>());
   RegisterClasses<TfrBrowseOrderbookCX, TfrSetupOrderbookCX, TfrTurboOrder>();
   RegisterOrderDialogs();
+  RegisterAdministrationDialogs();
   RegisterValidators();
   DefaultCpFirmTypeMask = 129;
 }

@@ -1,5 +1,6 @@
 #include "edition/MainForm.h"
 
+#include "admin/modules/AdministrationModule.h"
 #include "edition/negdeals/NegdealCommands.h"
 #include "edition/orders/OrderCommands.h"
 #include "edition/tables/MarketTables.h"
@@ -112,6 +113,7 @@ void TfmMain::CreateModules() {
   AddModule<TmdlPositions>();
   AddModule<TOrderCommands>();
   AddModule<TNegdealCommands>();
+  AddModule<TmdlAdministration>();
 }
 
 void TfmMain::PlanMenus(TMenuPlan& plan) {
@@ -125,6 +127,7 @@ void TfmMain::PlanMenus(TMenuPlan& plan) {
   plan.Append("ParticipantsMenu", accounts);
   plan.Append("ClearingMenu", clearing);
   plan.Append("AdminMenu", {"-", "LiqNetting"});
+  PlanAdministration(plan);
 
   plan.InsertAfter("ClassicTableMenu", "Secs", trading);
   plan.InsertAfter("ClassicTableMenu", "Boards", reference);

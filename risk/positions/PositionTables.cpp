@@ -65,6 +65,29 @@ TPositionsTable::TPositionsTable(TVynStore& store, const TBankUseTable* bankUse)
   }
 }
 
+void TBankaccFCLimitsTable::CalculateLimits() {
+  if (!Exists() || !IsEmpty() || !cLimit1Set || !cLimit1 || !cLimit2Set || !cLimit2) return;
+  for (auto [effective, flag, limit] :
+       {std::tuple{cEffLimit1, cLimit1Set, cLimit1}, {cEffLimit2, cLimit2Set, cLimit2}}) {
+    if (!effective) continue;
+    effective->SetOnGetValue([flag, limit](const TVynColumn*, const TVynRecord* row, Variant& value) {
+      value = IsSet(*row, flag) ? row->GetDataC(limit) : Variant(Null);
+    });
+  }
+  cMaxLimit->SetOnGetValue([limits = std::array{cLimit1Set, cLimit1, cLimit2Set, cLimit2}](
+                               const TVynColumn*, const TVynRecord* row, Variant& value) {
+    // A single limit is shown as it is stored; of two the larger one.
+    const bool first = IsSet(*row, limits[0]);
+    const bool second = IsSet(*row, limits[2]);
+    if (first != second) {
+      value = row->GetDataC(first ? limits[1] : limits[3]);
+      return;
+    }
+    const auto limit = LargerLimit(*row, limits[0], limits[1], limits[2], limits[3]);
+    value = limit ? Variant(*limit) : Variant(Null);
+  });
+}
+
 std::optional<double> TPositionsTable::MaxLimit(const TVynRecord& row) const {
   return LargerLimit(row, cLimit1Set, cLimit1, cLimit2Set, cLimit2);
 }

@@ -290,8 +290,18 @@ struct TBankaccFCLimitsTable : TNamedTableHelper {
     return FindByKey({firm, bankAcc, asset});
   }
 
+  /// Works the effective limits, and the larger of those that are set, out of the limits; for a table without rows.
+  void CalculateLimits();
+
+  TVynColumn* cFirmID = Bind("FIRMID", caOptional);
   TVynColumn* cBankAccID = Bind("BANKACCID");
   TVynColumn* cAsset = Bind("ASSET");
+  TVynColumn* cLimit1Set = Bind("LIMIT1SET", caOptional);
+  TVynColumn* cLimit1 = Bind("LIMIT1", caOptional);
+  TVynColumn* cEffLimit1 = Bind("EFFLIMIT1", caOptional);
+  TVynColumn* cLimit2Set = Bind("LIMIT2SET", caOptional);
+  TVynColumn* cLimit2 = Bind("LIMIT2", caOptional);
+  TVynColumn* cEffLimit2 = Bind("EFFLIMIT2", caOptional);
   TVynColumn* cMaxLimit = Bind("MAXLIMIT");
 };
 

@@ -1,5 +1,6 @@
 # The practice exchange and a terminal logged on to it, for scripts/run and the test of the program.
-# The caller sets `bin` (the folder of built programs), `scratch` (a folder that goes at the end) and `practice_home`.
+# The caller sets `bin` (the folder of built programs), `scratch` (a folder that goes at the end) and `practice_home`,
+# and may set `user`, the practice user to log on as (TRADER unless set).
 
 fail() {
   echo "$*" >&2
@@ -31,8 +32,27 @@ clean_up() {
   rm -rf "$scratch"
 }
 
+# The password of a practice user of simulator/data/members.txt, or nothing for a user who isn't one.
+password_of() {
+  awk -v user="$1" '
+    /^rows USERS/ { users = 1; next }
+    users && !/^ / { users = 0 }
+    users && $1 == user { print $2 }
+  ' "$root/simulator/data/members.txt"
+}
+
+# Checks `user` and sets `password` to the user's.
+choose_user() {
+  user=${user:-TRADER}
+  password=$(password_of "$user")
+  [[ -n $password ]] || fail "$user is not a practice user; simulator/data/members.txt lists them."
+}
+
+# A colleague of the firm trades beside the user: the manager, or the trader when the user is the manager.
 start_simulator() {
-  "$bin/salvent-simulator" --tls "$scratch/simulator.pem" --colleague MANAGER "$@" >"$scratch/ports" &
+  local colleague=MANAGER
+  [[ ${user:-TRADER} != MANAGER ]] || colleague=TRADER
+  "$bin/salvent-simulator" --tls "$scratch/simulator.pem" --colleague "$colleague" "$@" >"$scratch/ports" &
   await grep -qs '^clearing' "$scratch/ports" || fail "The simulator didn't start."
 }
 
@@ -44,7 +64,7 @@ gateway_of() {
 # a first start chooses the boards of the order book and of the negotiated deals.
 write_settings() {
   local folder=$practice_home/KELMA/Salvent options=${1-}
-  local profile=$folder/Profiles/TRADER/profile.xml
+  local profile=$folder/Profiles/${user:-TRADER}/profile.xml
   mkdir -p "$(dirname "$profile")"
   [[ -f $profile ]] || echo '<profile><Boards><Board>DVNQ</Board><Board>CNGD</Board></Boards></profile>' >"$profile"
   [[ ! -f $folder/config.xml ]] || options=$(sed -n '/<options>/,/<\/options>/p' "$folder/config.xml")
@@ -60,8 +80,9 @@ END
 }
 
 start_terminal() {
+  choose_user
   XAUTHORITY=${XAUTHORITY:-$HOME/.Xauthority} HOME=$practice_home \
-    SSL_CERT_FILE=$scratch/simulator.pem "$bin/salvent" -nss -noselectboards -user TRADER -password trader "$@" &
+    SSL_CERT_FILE=$scratch/simulator.pem "$bin/salvent" -nss -noselectboards -user "$user" -password "$password" "$@" &
   terminal=$!
 }
 

@@ -58,6 +58,11 @@ bool Market::Attended(const Value& firm) const {
   return sessions != sessions_.end() && sessions->second > 0;
 }
 
+int Market::LogOffs(const Value& user) const {
+  const auto found = logoffs_.find(user);
+  return found == logoffs_.end() ? 0 : found->second;
+}
+
 void Market::Handle(const std::string& transaction, Handler handler) {
   if (!FindNamed(schema_.Transactions(), transaction)) throw std::logic_error("There is no transaction " + transaction);
   handlers_[transaction] = std::move(handler);

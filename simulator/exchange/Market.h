@@ -55,6 +55,10 @@ public:
   void Attend(const Value& firm, int change) { sessions_[firm] += change; }
   /// Whether a user of the firm is logged on to the trading system.
   bool Attended(const Value& firm) const;
+  /// Ends the user's sessions of both systems: the user must log on again.
+  void LogOff(const Value& user) { ++logoffs_[user]; }
+  /// How often the user has been logged off, so that a session can tell whether it still stands.
+  int LogOffs(const Value& user) const;
 
   void Handle(const std::string& transaction, Handler handler);
   void Compute(const std::string& table, Query query);
@@ -78,6 +82,7 @@ private:
   std::map<std::string, Query> queries_;
   std::map<std::string, Restriction> restrictions_;
   std::map<Value, int> sessions_;
+  std::map<Value, int> logoffs_;
 };
 
 }  // namespace simulator

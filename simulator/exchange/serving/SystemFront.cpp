@@ -29,7 +29,9 @@ class Session : public ISession {
 public:
   Session(Exchange& exchange, System system, const Row& user, const std::string& boards)
       : exchange_(exchange), system_(system), user_(user), boards_(SplitBoards(boards)) {
-    if (system_ == System::Trading) exchange_.Lock()->Attend(user_["FIRMID"], 1);
+    const auto market = exchange_.Lock();
+    logoffs_ = market->LogOffs(user_["USERID"]);
+    if (system_ == System::Trading) market->Attend(user_["FIRMID"], 1);
   }
   ~Session() override {
     if (system_ == System::Trading) exchange_.Lock()->Attend(user_["FIRMID"], -1);
@@ -64,6 +66,7 @@ public:
 
   Rows Read(Cursor& cursor, bool complete) override {
     const auto market = exchange_.Lock();
+    CheckLoggedOn(*market);
     const Message& table = market->Interface().Tables().at(cursor.table);
     Bookmark bookmark = Bookmark::FromCookie(cursor.cookie);
     TableReader reader(*market, table, DecodeCall(*market, user_, table, bookmark.params), boards_);
@@ -75,6 +78,7 @@ public:
   std::string Execute(const std::string& name, const std::string& params) override {
     if (exchange_.Options().onArrival) exchange_.Options().onArrival(name);
     const auto market = exchange_.Lock();
+    CheckLoggedOn(*market);
     ReceivedTransaction received{user_["USERID"].Text(), name, params};
     try {
       const Message& transaction = Served(market->Interface().Transactions(), name);
@@ -104,6 +108,11 @@ public:
   }
 
 private:
+  /// An administrator may have logged the user off since the logon.
+  void CheckLoggedOn(const Market& market) const {
+    if (market.LogOffs(user_["USERID"]) != logoffs_) throw Refusal("You have been logged off", Status::Terminating);
+  }
+
   const Message& Served(const std::vector<Message>& messages, const std::string& name) const {
     const auto found = std::ranges::find_if(messages, [&](const Message& message) {
       const bool mirrored = system_ == System::Clearing && !name.empty() && message.mirror == name;
@@ -117,6 +126,7 @@ private:
   const System system_;
   const Row& user_;
   std::set<std::string> boards_;
+  int logoffs_ = 0;
 };
 
 }  // namespace

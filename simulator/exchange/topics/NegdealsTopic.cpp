@@ -26,7 +26,7 @@ void CheckCounterparty(Market& market, const Value& counterparty, const Value& f
 
 CheckedDeal CheckDeal(Market& market, const Call& call, bool swap) {
   const Row& trader = TraderOf(market, call);
-  CheckMayTrade(trader);
+  CheckMayTrade(market, trader);
   Row& security = CheckSecurity(market, call, kDealMethods, "negotiated deals");
   CheckSwap(security, swap);
   const Side side = CheckSide(call);

@@ -46,8 +46,11 @@ const Row& TraderOf(Market& market, const Call& call) {
   return call["USERFIRMID"].IsNull() ? call.user : market.User(call["USERFIRMID"]);
 }
 
-void CheckMayTrade(const Row& trader) {
+void CheckMayTrade(Market& market, const Row& trader) {
+  if (trader["STATUS"] != "A") Refuse(Code::NotAllowed, trader["USERID"].Text() + " is suspended");
   if (trader["TRADINGSTATUS"] != "A") Refuse(Code::NotAllowed, trader["USERID"].Text() + " may not trade");
+  const Row* firm = market["FIRMS"].Find({trader["FIRMID"]});
+  if (firm && (*firm)["STATUS"] != "A") Refuse(Code::NotAllowed, "Firm " + trader["FIRMID"].Text() + " is suspended");
 }
 
 Row& CheckSecurity(Market& market, const Call& call, int64_t methods, const std::string& what) {
@@ -98,6 +101,9 @@ const Row& CheckAccount(Market& market, const Row& trader, const Call& call) {
   const Row* account = market["TRDACC"].Find({id, firm});
   if (!account) Refuse(Code::BadAccount, "Firm " + firm.Text() + " has no trading account '" + id.Text() + "'");
   if ((*account)["STATUS"] != "A") Refuse(Code::BadAccount, "Trading account '" + id.Text() + "' is suspended");
+  const Row* settlement = market["BANKACC"].Find({(*account)["BANKACCID"]});
+  if (settlement && (*settlement)["STATUS"] != "A")
+    Refuse(Code::BadAccount, "Settlement account '" + (*account)["BANKACCID"].Text() + "' is suspended");
   CheckClient(market, *account, call["CLIENTCODE"]);
   return *account;
 }

@@ -17,7 +17,8 @@ bool IsTradingMember(const Row& firm);
 
 /// The user in whose name the call trades: the caller, or the member's user whom an operator names in USERFIRMID.
 const Row& TraderOf(Market& market, const Call& call);
-void CheckMayTrade(const Row& trader);
+/// The trader, and the trader's firm, must be active, and the trader's trading too.
+void CheckMayTrade(Market& market, const Row& trader);
 
 /// The security of SECBOARD and SECCODE, trading on a board with one of the order `methods`; `what` names what they
 /// enter, for the refusal of another board.

@@ -32,7 +32,7 @@ OrderTerms CheckTerms(const Row& security, const Call& call) {
 }
 
 CheckedOrder CheckOrder(Market& market, const Call& call, const Row& trader) {
-  CheckMayTrade(trader);
+  CheckMayTrade(market, trader);
   Row& security = CheckSecurity(market, call, kOrderMethods, "orders");
   const OrderTerms terms = CheckTerms(security, call);
   const Row& account = CheckAccount(market, trader, call);

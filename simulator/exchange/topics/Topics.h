@@ -18,6 +18,7 @@ struct PriceLimits {
 std::optional<PriceLimits> PriceMoveLimits(const Row& security);
 
 // Each topic attaches its code to the tables and transactions of the data file of the same name.
+void InstallAdmin(Market& market);
 void InstallMarket(Market& market);
 void InstallMembers(Market& market);
 void InstallMessages(Market& market);
@@ -27,8 +28,8 @@ void InstallPositions(Market& market);
 void InstallWithdrawals(Market& market);
 
 inline constexpr void (*kTopics[])(Market&) = {
-    InstallMarket, InstallMembers,   InstallMessages,    InstallNegdeals,
-    InstallOrders, InstallPositions, InstallWithdrawals,
+    InstallAdmin,    InstallMarket, InstallMembers,   InstallMessages,
+    InstallNegdeals, InstallOrders, InstallPositions, InstallWithdrawals,
 };
 
 }  // namespace simulator

@@ -1,6 +1,6 @@
 #include "ui/transactions/frames/TransElemSetLimitFrame.h"
 
-#include "store/tables/VynTable.h"
+#include "store/VynData.h"
 #include "ui/transactions/framework/FrameUtils.h"
 
 namespace salvent {
@@ -45,6 +45,20 @@ void TfrmTransElemSetLimit::DisplayParams(TVynParams& params) {
   InitNumberEdit(edLimit, params.Get(Limit2Name));
   Check->setChecked(VarToStr(params.Get(SetLimitName)) == "Y");
   AllowBreach->setChecked(VarToStr(params.Get("ALLOWBREACH")) == "Y");
+}
+
+void TfrmTransElemSetLimit::DisplayRow(const TVynRecord* row) {
+  const auto value = [row](const QString& name) {
+    const TVynColumn* column = row ? row->Table()->Columns().Find(name) : nullptr;
+    return column ? row->GetDataC(column) : Variant();
+  };
+  InitNumberEdit(edExtLimit, value(Limit1Name));
+  InitNumberEdit(edLimit, value(Limit2Name));
+  if (!row) {
+    edExtLimit->Clear();
+    edLimit->Clear();
+  }
+  Check->setChecked(VarToStr(value(SetLimitName)) == "Y");
 }
 
 void TfrmTransElemSetLimit::GatherParams(TVynParams& params) {

@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QLabel>
 
+#include "store/VynFwd.h"
 #include "ui/controls/edits/NumberEdit.h"
 #include "ui/transactions/framework/BaseTransElem.h"
 
@@ -19,6 +20,9 @@ public:
   void DisplayParams(TVynParams& params) override;
   void GatherParams(TVynParams& params) override;
   bool InputAccepted() const override;
+
+  /// Shows the limits that a row of a limits table holds in the frame's columns; null empties the edits and the box.
+  void DisplayRow(const TVynRecord* row);
 
   void SetFormat(TNumberEditFormat format);
   bool ExternalLimit() const { return fExternalLimit; }

@@ -1,0 +1,202 @@
+#include "admin/dialogs/FirmLimitDialogs.h"
+
+#include "engine/UlmarManager.h"
+#include "foundation/translation/Texts.h"
+#include "settings/Settings.h"
+#include "settings/profile/TEProfile.h"
+#include "store/VynData.h"
+#include "ui/toolkit/helpers/Controls.h"
+#include "ui/transactions/framework/FrameUtils.h"
+
+namespace salvent {
+namespace {
+
+constexpr TText ConfirmSetLimit2{"ConfirmSetLimit2", "change firm internal limit"};
+constexpr TText ConfirmOprLoadPosn{"ConfirmOprLoadPosn", "change firm limits by money"};
+constexpr int OrderTypeDigits = 16;
+
+QString YesNo(bool yes) {
+  return yes ? "Y" : "N";
+}
+
+void MakeBold(QLabel* label) {
+  QFont bold = label->font();
+  bold.setBold(true);
+  label->setFont(bold);
+  label->setTextFormat(Qt::PlainText);
+}
+
+bool UsesFixedLimits(const TUlmarManager& manager) {
+  const TVynMarketTypes markets = manager.MarketType();
+  return markets.Has(mktEquities) || markets.Has(mktCurrency) || markets.Has(mktClearing);
+}
+
+}  // namespace
+
+QString FirmShownName(const TVynStore& store, const QString& firm) {
+  if (!Settings().Profile().ShowCpFirmName) return firm;
+  const TVynTable* positions = store.Tables().Find("POSITIONS");
+  const TVynColumn* column = positions ? positions->Columns().Find("FIRMID") : nullptr;
+  const TVynColumn* name = column && column->IsLookupKey() ? column->TargetField() : nullptr;
+  const TVynRecord* row = name ? name->Table()->Records().Find({firm}) : nullptr;
+  return row ? row->AsString(name) : firm;
+}
+
+TdlgTransSetFirmLimitInternal::TdlgTransSetFirmLimitInternal(const TTransDialogArgs& args) : TdlgBaseTE(args) {
+  SetCaption("Set Internal Firm Limit");
+  Limit->Limit->setText("Internal limit:");
+  MakeBold(edFirm);
+  SetContent(Column{Field(Firm, edFirm), frmBankAccId, Limit});
+}
+
+QString TdlgTransSetFirmLimitInternal::ConfirmPrompt() {
+  return ConfirmSetLimit2();
+}
+
+void TdlgTransSetFirmLimitInternal::FormCreate() {
+  TdlgBaseTE::FormCreate();
+  Limit->SetLimitName = "LIMIT2SET";
+  if (UsesFixedLimits(*Manager())) Limit->SetFormat(nefFixed);
+}
+
+void TdlgTransSetFirmLimitInternal::DisplayParams(TVynParams& params) {
+  TdlgBaseTE::DisplayParams(params);
+  fFirmId = VarToStr(params.Get("FIRMID"));
+  if (fFirmId.isEmpty()) fFirmId = Manager()->FirmID();
+  edFirm->setText(FirmShownName(*Store(), fFirmId));
+}
+
+void TdlgTransSetFirmLimitInternal::GatherParams(TVynParams& params) {
+  params.Add("FIRMID", fFirmId);
+  TdlgBaseTE::GatherParams(params);
+}
+
+void TdlgTransSetFirmLimitInternal::SetupFocus() {
+  TdlgBaseTE::SetupFocus();
+  Limit->ActiveEdit()->setFocus();
+}
+
+TdlgTransSetUserLimit::TdlgTransSetUserLimit(const TTransDialogArgs& args) : TdlgBaseTE(args) {
+  SetCaption("Set User Limit");
+  edUser->setMaxLength(12);
+  edUser->setReadOnly(true);
+  SetContent(Column{Field(User, Width(edUser, 20)), frmBankAccId, frmLimit});
+}
+
+void TdlgTransSetUserLimit::FormCreate() {
+  TdlgBaseTE::FormCreate();
+  TransactionName = DefaultTransName();
+  frmLimit->Limit2Name = "CASHLIMIT";
+  frmLimit->SetLimitName = "CHECKLIMIT";
+  if (UsesFixedLimits(*Manager())) frmLimit->SetFormat(nefFixed);
+}
+
+void TdlgTransSetUserLimit::DisplayParams(TVynParams& params) {
+  TdlgBaseTE::DisplayParams(params);
+  edUser->setText(VarToStr(params.Get("USERID")));
+}
+
+void TdlgTransSetUserLimit::GatherParams(TVynParams& params) {
+  TdlgBaseTE::GatherParams(params);
+  if (!edUser->text().isEmpty()) params.Put("USERID", edUser->text());
+}
+
+void TdlgTransSetUserLimit::SetupFocus() {
+  TdlgBaseTE::SetupFocus();
+  frmLimit->ActiveEdit()->setFocus();
+}
+
+TdlgTrdAccOrderType::TdlgTrdAccOrderType(const TTransDialogArgs& args) : TdlgBaseTE(args) {
+  SetCaption("Trading Account Order Types");
+  SetContent(Column{frmTrdAcc, Inside(OrderType, Column{Buy, Sell, WaPrice})});
+}
+
+void TdlgTrdAccOrderType::FormCreate() {
+  TdlgBaseTE::FormCreate();
+  TransactionName = DefaultTransName();
+  CloseOnSuccess = false;
+  SaveLastUsedParams = false;
+}
+
+void TdlgTrdAccOrderType::DisplayParams(TVynParams& params) {
+  TdlgBaseTE::DisplayParams(params);
+  const TVynParam* type = params.Find("ORDERTYPE");
+  if (!type || !VarAssigned(type->Value())) return;
+  // The table holds the bits as a number; the value of a packet row may be the digits that were sent.
+  const QString text = VarToStr(type->Value());
+  bool number = false;
+  std::int64_t bits = text.toLongLong(&number);
+  if (text.size() == OrderTypeDigits) bits = text.toLongLong(&number, 2);
+  if (!number) return;
+  Buy->setChecked(bits & 1);
+  Sell->setChecked(bits & 2);
+  WaPrice->setChecked(bits & 4);
+}
+
+void TdlgTrdAccOrderType::GatherParams(TVynParams& params) {
+  TdlgBaseTE::GatherParams(params);
+  const auto digit = [](const QCheckBox* box) { return box->isChecked() ? u'1' : u'0'; };
+  params.Put("ORDERTYPE", QString(OrderTypeDigits - 3, u'0') + digit(WaPrice) + digit(Sell) + digit(Buy));
+}
+
+TdlgTransOprLoadPosn::TdlgTransOprLoadPosn(const TTransDialogArgs& args) : TdlgBaseTE(args) {
+  SetCaption("Set Firm Limits by Money");
+  MakeBold(edFirm);
+  for (TKelmaNumberEdit* edit : {edExtLimit, edUpperLimit}) {
+    edit->SetFormat(nefFixed);
+    edit->SetPrecision(2);
+    edit->SetOptions({neoNegativeAllowed, neoSignRequired});
+  }
+  SetContent(Column{Field(Firm, edFirm), frmFirm, frmBankAccId,
+                    Field(ExtLimit, Row{Width(edExtLimit, 20), CheckExtLimit}),
+                    Field(UpperLimit, Row{Width(edUpperLimit, 20), CheckUpperLimit}), AllowBreach});
+  WhenChanged({edExtLimit, edUpperLimit}, [this] { UpdateActions(); });
+}
+
+QString TdlgTransOprLoadPosn::ConfirmPrompt() {
+  return ConfirmOprLoadPosn();
+}
+
+void TdlgTransOprLoadPosn::FormCreate() {
+  const bool packet = Mode() == dmPacket;
+  Firm->setVisible(!packet);
+  edFirm->setVisible(!packet);
+  frmFirm->setVisible(packet);
+  TdlgBaseTE::FormCreate();
+  CloseOnSuccess = false;
+  SaveLastUsedParams = false;
+}
+
+void TdlgTransOprLoadPosn::DisplayParams(TVynParams& params) {
+  TdlgBaseTE::DisplayParams(params);
+  if (Mode() != dmPacket) {
+    fFirmId = VarToStr(params.Get("FIRMID"));
+    edFirm->setText(FirmShownName(*Store(), fFirmId));
+  }
+  InitNumberEdit(edExtLimit, params.Get("LIMIT1"));
+  InitNumberEdit(edUpperLimit, params.Get("UPPERLIMIT"));
+  CheckExtLimit->setChecked(VarToStr(params.Get("LIMIT1SET")).startsWith(u'Y'));
+  CheckUpperLimit->setChecked(VarToStr(params.Get("UPPERLIMITSET")).startsWith(u'Y'));
+  AllowBreach->setChecked(VarToStr(params.Get("ALLOWBREACH")) == "Y");
+}
+
+void TdlgTransOprLoadPosn::GatherParams(TVynParams& params) {
+  if (Mode() != dmPacket) params.Add("FIRMID", fFirmId);
+  TdlgBaseTE::GatherParams(params);
+  if (edExtLimit->Valid()) params.Add("LIMIT1", edExtLimit->AsFixed());
+  params.Add("LIMIT1SET", YesNo(CheckExtLimit->isChecked()));
+  if (edUpperLimit->Valid()) params.Add("UPPERLIMIT", edUpperLimit->AsFixed());
+  params.Add("UPPERLIMITSET", YesNo(CheckUpperLimit->isChecked()));
+  params.Add("ALLOWBREACH", YesNo(AllowBreach->isChecked()));
+}
+
+bool TdlgTransOprLoadPosn::InputAccepted() const {
+  return TdlgBaseTE::InputAccepted() && edExtLimit->Valid() && edUpperLimit->Valid();
+}
+
+void TdlgTransOprLoadPosn::SetupFocus() {
+  TdlgBaseTE::SetupFocus();
+  edExtLimit->setFocus();
+}
+
+}  // namespace salvent

@@ -1,0 +1,191 @@
+#include "admin/dialogs/FullCoveredLimitDialogs.h"
+
+#include "engine/UlmarManager.h"
+#include "risk/positions/PositionTables.h"
+#include "settings/access/AccessManager.h"
+#include "store/VynData.h"
+#include "ui/desktop/shell/ShellServices.h"
+#include "ui/toolkit/helpers/Controls.h"
+#include "ui/transactions/framework/FrameUtils.h"
+
+namespace salvent {
+namespace {
+
+constexpr int MaxLimitLength = 16;
+
+QString YesNo(bool yes) {
+  return yes ? "Y" : "N";
+}
+
+TVynValues ValuesOf(std::initializer_list<const char*> texts) {
+  TVynValues values;
+  for (const char* text : texts) values.push_back({QString(text)});
+  return values;
+}
+
+}  // namespace
+
+const TVynRecord* THoldingsManager::FindHolding(const TVynStore& store, const QString& firm, const QString& account,
+                                                const QString& security) {
+  const THoldingsTable holdings(const_cast<TVynStore&>(store));
+  return holdings.Table() ? holdings.Find(firm, security, account) : nullptr;
+}
+
+void THoldingsManager::ShowHoldingLimit(const TVynStore& store, const QString& firm, const QString& account,
+                                        const QString& security, TfrmTransElemSetLimit& limit) {
+  limit.DisplayRow(FindHolding(store, firm, account, security));
+}
+
+void THoldingsManager::SetHoldingAssetFilter(TfrmTransElemAsset& asset) {
+  TVynParams params = asset.AssetParams();
+  TVynParam& type = params.Put("ASSETTYPE", Variant());
+  type.SetRelation(prNE);
+  // Assets of these types are no securities.
+  type.SetItems(ValuesOf({"C", "P", "G", "H", "K", "L"}));
+  asset.SetAssetParams(params);
+}
+
+void ShowBankaccFCLimitParams(const TVynStore& store, const Variant& firm, const QString& bankAccount,
+                              const QString& asset, TfrmTransElemSetLimit& limit) {
+  const TVynTable* limits = store.Tables().Find("BANKACC_FULLCOVERED_LIMITS");
+  if (!limits) return;
+  limit.DisplayRow(limits->Records().Find({firm, bankAccount, asset}));
+}
+
+TdlgTransSetBankaccFCLimit::TdlgTransSetBankaccFCLimit(const TTransDialogArgs& args, bool external)
+    : TdlgBaseTE(args), fExternal(external) {
+  SetCaption(external ? "Set External ${Bankacc} Account Limit" : "Set Internal ${Bankacc} Account Limit");
+  Limit->Limit->setText("Internal limit:");
+  Limit->SetFormat(nefFixed);
+  SetContent(Column{frmBankAcc, frmAsset, Limit});
+}
+
+void TdlgTransSetBankaccFCLimit::FormCreate() {
+  if (fExternal) {
+    CloseOnSuccess = false;
+    SaveLastUsedParams = false;
+  }
+  Limit->SetExternalLimit(fExternal);
+  Limit->SetLimitName = fExternal ? "LIMIT1SET" : "LIMIT2SET";
+  TVynParams assets;
+  TVynParam& type = assets.Put("ASSETTYPE", Variant());
+  type.SetItems(ValuesOf({"C", "P"}));
+  frmAsset->SetAssetParams(assets);
+  TdlgBaseTE::FormCreate();
+}
+
+void TdlgTransSetBankaccFCLimit::FrameChanged(TfrmBaseTransaction* frame, QObject* sender) {
+  TdlgBaseTE::FrameChanged(frame, sender);
+  if (Initializing() || (frame != frmBankAcc && frame != frmAsset)) return;
+  ShowBankaccFCLimitParams(*Store(), frmBankAcc->CurrentFirmID(), VarToStr(frmBankAcc->Lookup()->KeyValue()),
+                           VarToStr(frmAsset->Lookup()->KeyValue()), *Limit);
+}
+
+TdlgTransSetHoldFCLimit::TdlgTransSetHoldFCLimit(const TTransDialogArgs& args, bool external)
+    : TdlgBaseTE(args), fExternal(external) {
+  SetCaption(external ? "Change External Short Selling Limit" : "Change Internal Short Selling Limit");
+  frmLimit->Limit->setText("User's uncovered sell limit:");
+  frmLimit->findChild<QLabel*>("ExtLimit")->setText("CC's uncovered sell limit:");
+  SetContent(external ? Column{frmTrdAcc, frmAsset, frmLimit} : Column{frmLimit, frmTrdAcc, frmAsset});
+}
+
+void TdlgTransSetHoldFCLimit::FormCreate() {
+  if (fExternal) {
+    CloseOnSuccess = false;
+    SaveLastUsedParams = false;
+  } else {
+    frmTrdAcc->SetClearingFirmID(Manager()->FirmID());
+  }
+  frmAsset->ParamName = "SECCODE";
+  frmAsset->findChild<QLabel*>("Asset")->setText("Security:");
+  frmLimit->SetExternalLimit(fExternal);
+  frmLimit->SetLimitName = fExternal ? "LIMIT1SET" : "LIMIT2SET";
+  THoldingsManager::SetHoldingAssetFilter(*frmAsset);
+  TdlgBaseTE::FormCreate();
+}
+
+void TdlgTransSetHoldFCLimit::FrameChanged(TfrmBaseTransaction* frame, QObject* sender) {
+  TdlgBaseTE::FrameChanged(frame, sender);
+  if (Initializing() || (frame != frmTrdAcc && frame != frmAsset)) return;
+  THoldingsManager::ShowHoldingLimit(*Store(), frmTrdAcc->GetFirmID(), VarToStr(frmTrdAcc->AccountLookup()->KeyValue()),
+                                     VarToStr(frmAsset->Lookup()->KeyValue()), *frmLimit);
+}
+
+void TdlgTransSetHoldFCLimit::SetupFocus() {
+  TdlgBaseTE::SetupFocus();
+  frmLimit->ActiveEdit()->setFocus();
+}
+
+TdlgTransSetHoldLimits::TdlgTransSetHoldLimits(const TTransDialogArgs& args) : TdlgBaseTE(args) {
+  SetCaption("Change External Limit by Securities");
+  edLimit->SetMaxLength(MaxLimitLength);
+  edLimit->SetOptions({neoNegativeAllowed, neoSignRequired});
+  SetContent(Column{frmAsset, frmTrdAcc, Field(Limit, Row{Width(edLimit, 20), Check}), AllowBreach, SoftLimit});
+}
+
+void TdlgTransSetHoldLimits::FormCreate() {
+  if (IsAdministrator()) {
+    CloseOnSuccess = false;
+    SaveLastUsedParams = false;
+  } else {
+    frmTrdAcc->SetClearingFirmID(Manager()->FirmID());
+  }
+  frmAsset->ParamName = "SECCODE";
+  frmAsset->findChild<QLabel*>("Asset")->setText("Security:");
+  THoldingsManager::SetHoldingAssetFilter(*frmAsset);
+  TdlgBaseTE::FormCreate();
+}
+
+void TdlgTransSetHoldLimits::DisplayParams(TVynParams& params) {
+  TdlgBaseTE::DisplayParams(params);
+  InitNumberEdit(edLimit, params.Get(fLimitName));
+  Check->setChecked(edLimit->Valid());
+}
+
+void TdlgTransSetHoldLimits::FrameChanged(TfrmBaseTransaction* frame, QObject* sender) {
+  TdlgBaseTE::FrameChanged(frame, sender);
+  if (Initializing() || (frame != frmTrdAcc && frame != frmAsset)) return;
+  const TVynRecord* holding =
+      THoldingsManager::FindHolding(*Store(), frmTrdAcc->GetFirmID(), VarToStr(frmTrdAcc->AccountLookup()->KeyValue()),
+                                    VarToStr(frmAsset->Lookup()->KeyValue()));
+  if (holding) {
+    InitNumberEdit(edLimit, holding->GetDataN("LIMITSELL"));
+  } else {
+    edLimit->Clear();
+  }
+  Check->setChecked(edLimit->Valid());
+}
+
+void TdlgTransSetHoldLimits::GatherParams(TVynParams& params) {
+  TdlgBaseTE::GatherParams(params);
+  if (edLimit->Valid()) params.Put(fLimitName, static_cast<qint64>(edLimit->AsInteger()));
+  params.Put("LIMITSELLSET", YesNo(Check->isChecked()));
+  params.Put("SOFTLIMITSELL", YesNo(SoftLimit->isChecked()));
+  params.Put("ALLOWBREACHSELL", YesNo(AllowBreach->isChecked()));
+}
+
+TdlgTransTrdAccCheckHoldings::TdlgTransTrdAccCheckHoldings(const TTransDialogArgs& args) : TdlgBaseTE(args) {
+  SetCaption("Holdings Check for Trading Account");
+  SetContent(Column{frmTrdAcc, CheckHoldings});
+}
+
+void TdlgTransTrdAccCheckHoldings::FormCreate() {
+  fAdminMode = AccessManager().MemberOf("Admins");
+  CloseOnSuccess = false;
+  SaveLastUsedParams = false;
+  if (!fAdminMode) frmTrdAcc->SetClearingFirmID(Manager()->FirmID());
+  TdlgBaseTE::FormCreate();
+}
+
+void TdlgTransTrdAccCheckHoldings::DisplayParams(TVynParams& params) {
+  TdlgBaseTE::DisplayParams(params);
+  CheckHoldings->setChecked(VarToStr(params.Get("CHECK_HOLDINGS")).startsWith(u'Y'));
+}
+
+void TdlgTransTrdAccCheckHoldings::GatherParams(TVynParams& params) {
+  TdlgBaseTE::GatherParams(params);
+  if (!OwnVisible(frmTrdAcc->Lookup())) params.Delete("FIRMID");
+  params.Put("CHECK_HOLDINGS", YesNo(CheckHoldings->isChecked()));
+}
+
+}  // namespace salvent

@@ -1,0 +1,295 @@
+#include <algorithm>
+
+#include "simulator/exchange/Market.h"
+#include "simulator/exchange/topics/Topics.h"
+
+namespace simulator {
+namespace {
+
+constexpr int64_t kFirmAdministratorBit = 0x8000000;
+constexpr int kPermissionDigits = 17;
+
+/// Withdraws the active orders that match, and says how many.
+std::string WithdrawOrdersOf(Market& market, const Record& owner) {
+  int count = 0;
+  for (Row& order : market["ORDERS"].Rows()) {
+    if (order["STATUS"] != "O" || !order.Matches(owner)) continue;
+    market.Desk().Withdraw(order);
+    ++count;
+  }
+  return count == 0 ? std::string() : ", " + std::to_string(count) + " orders withdrawn";
+}
+
+Row& Firm(Market& market, const Value& id) {
+  Row* firm = market["FIRMS"].Find({id});
+  if (!firm) Refuse(Code::UnknownUser, "Unknown firm '" + id.Text() + "'");
+  return *firm;
+}
+
+/// A firm's administrator acts on the users of the firm only.
+Row& UserOfFirm(Market& market, const Call& call) {
+  Row& user = market.User(call["USERID"]);
+  const bool administrator = (call.user["USERTYPE"].Int() & kFirmAdministratorBit) != 0;
+  if (!call.ByOperator() && !(administrator && user["FIRMID"] == call.user["FIRMID"]))
+    Refuse(Code::NotAllowed, "Only the firm's administrator may do this for " + user["USERID"].Text());
+  return user;
+}
+
+Market::Handler SuspendFirm(const char* status) {
+  return [status](Market& market, const Call& call) {
+    Row& firm = Firm(market, call["FIRMID"]);
+    firm.Set({{"STATUS", status}});
+    const std::string withdrawn = call["WITHDRAW"] == "Y" ? WithdrawOrdersOf(market, {{"FIRMID", firm["FIRMID"]}}) : "";
+    return Answer(Code::Done,
+                  std::string(status == std::string("S") ? "Firm suspended" : "Firm unsuspended") + withdrawn);
+  };
+}
+
+Market::Handler SuspendUser(const char* status) {
+  return [status](Market& market, const Call& call) {
+    Row& user = market.User(call["USERID"]);
+    user.Set({{"STATUS", status}});
+    const std::string withdrawn = call["WITHDRAW"] == "Y" ? WithdrawOrdersOf(market, {{"USERID", user["USERID"]}}) : "";
+    return Answer(Code::Done,
+                  std::string(status == std::string("S") ? "User suspended" : "User unsuspended") + withdrawn);
+  };
+}
+
+Market::Handler SuspendUserTrading(const char* status) {
+  return [status](Market& market, const Call& call) {
+    Row& user = UserOfFirm(market, call);
+    user.Set({{"TRADINGSTATUS", status}});
+    const std::string withdrawn = call["WITHDRAW"] == "Y" ? WithdrawOrdersOf(market, {{"USERID", user["USERID"]}}) : "";
+    return Answer(Code::Done,
+                  std::string(status == std::string("S") ? "Trading suspended" : "Trading unsuspended") + withdrawn);
+  };
+}
+
+/// Sets STATUS of the rows that match, of which there must be one at least.
+Market::Handler SetStatus(const char* table, std::vector<const char*> keys, const char* status, const char* what) {
+  return [=](Market& market, const Call& call) {
+    Record wanted;
+    for (const char* key : keys) wanted.Put(key, call[key]);
+    int count = 0;
+    for (Row& row : market[table].Rows()) {
+      if (!row.Matches(wanted)) continue;
+      row.Set({{"STATUS", status ? Value(status) : call["STATUS"]}});
+      ++count;
+    }
+    if (count == 0) Refuse(Code::BadParameter, std::string("Unknown ") + what);
+    return Answer(Code::Done, std::string(what) + (status && std::string(status) == "A" ? " unsuspended" : " changed"));
+  };
+}
+
+std::string SetOrderType(Market& market, const Call& call) {
+  Row* account = market["TRDACC"].Find({call["TRDACCID"], call["FIRMID"]});
+  if (!account) Refuse(Code::BadAccount, "Unknown trading account '" + call["TRDACCID"].Text() + "'");
+  const std::string digits = call["ORDERTYPE"].Text();
+  if (digits.empty() || digits.find_first_not_of("01") != std::string::npos)
+    Refuse(Code::BadParameter, "The order types must be digits 0 and 1");
+  account->Set({{"TRDACCORDERTYPE", static_cast<int64_t>(std::stoll(digits, nullptr, 2))}});
+  return Answer(Code::Done, "Order types set");
+}
+
+std::string SetCheckHoldings(Market& market, const Call& call) {
+  const Value firm = call["FIRMID"].IsNull() ? call.user["FIRMID"] : call["FIRMID"];
+  Row* account = market["TRDACC"].Find({call["TRDACCID"], firm});
+  if (!account || (!market.ActsFor(call.user, firm) && !call.ByOperator()))
+    Refuse(Code::BadAccount, "Unknown trading account '" + call["TRDACCID"].Text() + "'");
+  account->Set({{"CHECK_HOLDINGS", call["CHECK_HOLDINGS"] == "Y" ? "Y" : "N"}});
+  return Answer(Code::Done, "Holdings check set");
+}
+
+std::string EnableSetLimit(Market& market, const Call& call) {
+  market.User(call["USERID"]).Set({{"SETLIMITS", call["YESNO"] == "Y" ? "Y" : "N"}});
+  return Answer(Code::Done, call["YESNO"] == "Y" ? "Setting limits enabled" : "Setting limits disabled");
+}
+
+std::string LogOff(Market& market, const Call& call) {
+  const Row& user = market.User(call["USERID"]);
+  market.LogOff(user["USERID"]);
+  return Answer(Code::Done, "User " + user["USERID"].Text() + " logged off");
+}
+
+std::string LogOffFirmUser(Market& market, const Call& call) {
+  const Row& user = UserOfFirm(market, call);
+  market.LogOff(user["USERID"]);
+  return Answer(Code::Done, "User " + user["USERID"].Text() + " logged off");
+}
+
+std::string ForcePasswordChange(Market& market, const Call& call) {
+  market.User(call["USERID"]).Set({{"PASSWORDDAYS", 0}});
+  return Answer(Code::Done, "The user must change the password at the next logon");
+}
+
+std::string SetFirmUserPassword(Market& market, const Call& call) {
+  Row& user = UserOfFirm(market, call);
+  if (call["NEWPW"].IsNull()) Refuse(Code::BadPassword, "The new password is empty");
+  user.Set({{"PASSWORD", call["NEWPW"]}, {"PASSWORDDAYS", call["CHANGEPWDLOGON"] == "Y" ? Value(0) : Value()}});
+  return Answer(Code::Done, "Password set");
+}
+
+/// The key of a permission row: the firm or the user, then board, market, group, instrument and unique instrument.
+std::vector<Value> PermsKey(const Call& call, const char* owner) {
+  return {call[owner], call["BOARDID"], call["MARKETID"], call["INSTRID"], call["SECCODE"], call["SECUNIQ"]};
+}
+
+Market::Handler SetPermissions(const char* table, const char* owner) {
+  return [=](Market& market, const Call& call) {
+    if (std::string(owner) == "FIRMID") {
+      Firm(market, call[owner]);
+    } else {
+      market.User(call[owner]);
+    }
+    const std::string digits = call["PERMISSION"].Text();
+    if (digits.empty() || digits.size() > kPermissionDigits || digits.find_first_not_of("01") != std::string::npos)
+      Refuse(Code::BadParameter, "The permissions must be at most 17 digits 0 and 1");
+    const std::vector<Value> key = PermsKey(call, owner);
+    market[table].Put({{owner, key[0]},
+                       {"BOARDID", key[1]},
+                       {"MARKETID", key[2]},
+                       {"INSTRID", key[3]},
+                       {"SECCODE", key[4]},
+                       {"SECUNIQ", key[5]},
+                       {"PERMSCODE", static_cast<int64_t>(std::stoll(digits, nullptr, 2))}});
+    return Answer(Code::Done, "Permissions set");
+  };
+}
+
+const Row& BankAccount(Market& market, const Value& id) {
+  const Row* account = market["BANKACC"].Find({id});
+  if (!account) Refuse(Code::BadAccount, "Unknown settlement account '" + id.Text() + "'");
+  return *account;
+}
+
+/// The larger of the limits that are set, as the terminal shows it.
+Value LargerLimit(const Row& row) {
+  const bool first = row["LIMIT1SET"] == "Y";
+  const bool second = row["LIMIT2SET"] == "Y";
+  if (first && second) return std::max(row["LIMIT1"].Number(), row["LIMIT2"].Number());
+  if (first) return row["LIMIT1"];
+  return second ? row["LIMIT2"] : Value();
+}
+
+Market::Handler SetFullCoveredLimit(const char* which) {
+  return [which](Market& market, const Call& call) {
+    const std::string limit = std::string("LIMIT") + which;
+    const Row& account = BankAccount(market, call["BANKACCID"]);
+    if (!call.ByOperator() && account["FIRMID"] != call.user["FIRMID"])
+      Refuse(Code::NotAllowed, "The settlement account is another firm's");
+    if (call[limit].IsNull()) Refuse(Code::BadParameter, "The limit is missing");
+    const bool set = call[limit + "SET"] == "Y";
+    Row& row = market["BANKACC_FULLCOVERED_LIMITS"].Put({{"FIRMID", account["FIRMID"]},
+                                                         {"BANKACCID", account["BANKACCID"]},
+                                                         {"ASSET", call["ASSET"]},
+                                                         {limit, call[limit]},
+                                                         {limit + "SET", set ? "Y" : "N"},
+                                                         {"EFF" + limit, set ? call[limit] : Value()}});
+    row.Set({{"MAXLIMIT", LargerLimit(row)}});
+    return Answer(Code::Done, "Limit set");
+  };
+}
+
+std::string SetBankAccMode(Market& market, const Call& call) {
+  Row& account = const_cast<Row&>(BankAccount(market, call["BANKACCID"]));
+  const bool set = call["BANKACCFLAG"] == "S";
+  if (!set && call["BANKACCFLAG"] != "R") Refuse(Code::BadParameter, "BANKACCFLAG must be S or R");
+  switch (call["MODE"].Int()) {
+    case 1: account.Set({{"DEFAULTER", set ? "Y" : "N"}}); break;
+    case 4: account.Set({{"STATUS", set ? "S" : "A"}}); break;
+    case 2: break;
+    default: Refuse(Code::BadParameter, "Unknown mode " + call["MODE"].Text());
+  }
+  return Answer(Code::Done, set ? "Mode set" : "Mode reset");
+}
+
+std::string SetBankAccChecks(Market& market, const Call& call) {
+  Row& account = const_cast<Row&>(BankAccount(market, call["BANKACCID"]));
+  for (const char* flag : {"ALLOWUTSLBREACH", "ALLOWDEFAULTPROC"}) {
+    if (!call[flag].IsNull()) account.Set({{flag, call[flag] == "Y" ? "Y" : "N"}});
+  }
+  return Answer(Code::Done, "Checks set");
+}
+
+std::string SetUserCashLimit(Market& market, const Call& call) {
+  const Row& user = UserOfFirm(market, call);
+  if (call["CASHLIMIT"].IsNull()) Refuse(Code::BadParameter, "The limit is missing");
+  market["USERCASH"].Put({{"USERID", user["USERID"]},
+                          {"CURRCODE", call["CURRCODE"]},
+                          {"TAG", call["TAG"]},
+                          {"BANKACCID", call["BANKACCID"]},
+                          {"FIRMID", user["FIRMID"]},
+                          {"CASHLIMIT", call["CASHLIMIT"]},
+                          {"CHECKLIMIT", call["CHECKLIMIT"] == "Y" ? "Y" : "N"}});
+  return Answer(Code::Done, "Cash limit set");
+}
+
+Row& Position(Market& market, const Call& call, const Value& firm) {
+  Row* position = market["POSITIONS"].Find({firm, call["CURRCODE"], call["TAG"], call["BANKACCID"]});
+  if (!position) Refuse(Code::BadAccount, "The firm has no such position");
+  return *position;
+}
+
+std::string SetLimit2(Market& market, const Call& call) {
+  const Value firm = call["FIRMID"].IsNull() ? call.user["FIRMID"] : call["FIRMID"];
+  if (!call.ByOperator() && firm != call.user["FIRMID"]) Refuse(Code::NotAllowed, "The position is another firm's");
+  Row& position = Position(market, call, firm);
+  if (call["LIMIT2"].IsNull()) Refuse(Code::BadParameter, "The limit is missing");
+  const bool set = call["LIMIT2SET"] == "Y";
+  position.Set(
+      {{"LIMIT2", call["LIMIT2"]}, {"LIMIT2SET", set ? "Y" : "N"}, {"EFFLIMIT2", set ? call["LIMIT2"] : Value()}});
+  return Answer(Code::Done, "Limit set");
+}
+
+std::string LoadPosition(Market& market, const Call& call) {
+  Row& position = Position(market, call, call["FIRMID"]);
+  const bool first = call["LIMIT1SET"] == "Y";
+  const bool upper = call["UPPERLIMITSET"] == "Y";
+  position.Set({{"LIMIT1", call["LIMIT1"]},
+                {"LIMIT1SET", first ? "Y" : "N"},
+                {"EFFLIMIT1", first ? call["LIMIT1"] : Value()},
+                {"UPPERLIMIT", call["UPPERLIMIT"]},
+                {"UPPERLIMITSET", upper ? "Y" : "N"},
+                {"EFFUPPERLIMIT", upper ? call["UPPERLIMIT"] : Value()}});
+  return Answer(Code::Done, "Limits set");
+}
+
+}  // namespace
+
+void InstallAdmin(Market& market) {
+  market.Handle("OPR_FIRM_SUSP", SuspendFirm("S"));
+  market.Handle("OPR_FIRM_UNSUSP", SuspendFirm("A"));
+  market.Handle("OPR_USER_SUSP", SuspendUser("S"));
+  market.Handle("OPR_USER_UNSUSP", SuspendUser("A"));
+  market.Handle("USER_TRADE_SUSP", SuspendUserTrading("S"));
+  market.Handle("USER_TRADE_UNSUSP", SuspendUserTrading("A"));
+  market.Handle("OPR_BANKACC_SUSP", SetStatus("BANKACC", {"BANKACCID"}, "S", "Settlement account"));
+  market.Handle("OPR_BANKACC_UNSUSP", SetStatus("BANKACC", {"BANKACCID"}, "A", "Settlement account"));
+  market.Handle("OPR_TRDACC_SUSP", SetStatus("TRDACC", {"FIRMID", "TRDACCID"}, "S", "Trading account"));
+  market.Handle("OPR_TRDACC_UNSUSP", SetStatus("TRDACC", {"FIRMID", "TRDACCID"}, "A", "Trading account"));
+  market.Handle("OPR_BOARD_SUSP", SetStatus("BOARDS", {"BOARDID"}, "S", "Board"));
+  market.Handle("OPR_BOARD_UNSUSP", SetStatus("BOARDS", {"BOARDID"}, "A", "Board"));
+  market.Handle("OPR_SEC_SUSP", SetStatus("SECURITIES", {"SECCODE"}, "S", "Instrument"));
+  market.Handle("OPR_SEC_UNSUSP", SetStatus("SECURITIES", {"SECCODE"}, "A", "Instrument"));
+  market.Handle("OPR_SEC_STATUS", SetStatus("SECURITIES", {"SECCODE"}, nullptr, "Instrument"));
+  market.Handle("OPR_ENABLE_SET_LIMIT", EnableSetLimit);
+  market.Handle("OPR_TRDACC_ORDERTYPE", SetOrderType);
+  market.Handle("SET_TRDACC_CHECK_HOLDINGS", SetCheckHoldings);
+  market.Handle("OPR_USER_LOGOFF", LogOff);
+  market.Handle("RISK_OPR_USER_LOGOFF", LogOff);
+  market.Handle("USER_LOGOFF", LogOffFirmUser);
+  market.Handle("RISK_USER_LOGOFF", LogOffFirmUser);
+  market.Handle("FORCE_USER_CHANGE_PASSWORD", ForcePasswordChange);
+  market.Handle("SET_USER_PASSWORD", SetFirmUserPassword);
+  market.Handle("OPR_FIRM_PERMS", SetPermissions("FIRM_PERMS", "FIRMID"));
+  market.Handle("OPR_USER_PERMS", SetPermissions("USER_PERMS", "USERID"));
+  market.Handle("SET_BANKACC_FCLIMIT1", SetFullCoveredLimit("1"));
+  market.Handle("SET_BANKACC_FCLIMIT2", SetFullCoveredLimit("2"));
+  market.Handle("OPR_SET_BANKACCMODE", SetBankAccMode);
+  market.Handle("OPR_SET_BANKACC_RMCHECK", SetBankAccChecks);
+  market.Handle("USERCASHLIMIT", SetUserCashLimit);
+  market.Handle("SET_LIMIT2", SetLimit2);
+  market.Handle("OPR_LOAD_POSN", LoadPosition);
+}
+
+}  // namespace simulator
