@@ -4,6 +4,7 @@
 #include "edition/books/OrderbookCX.h"
 #include "edition/orders/OrderCommands.h"
 #include "engine/QELConsts.h"
+#include "risk/whatif/WhatIfCommands.h"
 #include "ui/shell/Startup.h"
 #include "ui/transactions/validation/ValidationManager.h"
 #include "ui/transactions/validation/Validators.h"
@@ -32,6 +33,7 @@ void RegisterEdition() {
   RegisterClasses<TfrBrowseOrderbookCX, TfrSetupOrderbookCX, TfrTurboOrder>();
   RegisterOrderDialogs();
   RegisterAdministrationDialogs();
+  RegisterWhatIfDialogs();
   RegisterValidators();
   DefaultCpFirmTypeMask = 129;
 }

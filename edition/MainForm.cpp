@@ -10,6 +10,7 @@
 #include "market/members/MembersModule.h"
 #include "market/netting/LiquidationNetting.h"
 #include "risk/positions/PositionsModule.h"
+#include "risk/whatif/WhatIfCommands.h"
 #include "settings/access/AccessManager.h"
 #include "settings/valuesets/ExternalValueSet.h"
 #include "settings/valuesets/ValueSets.h"
@@ -114,6 +115,7 @@ void TfmMain::CreateModules() {
   AddModule<TOrderCommands>();
   AddModule<TNegdealCommands>();
   AddModule<TmdlAdministration>();
+  AddModule<TWhatIfCommands>();
 }
 
 void TfmMain::PlanMenus(TMenuPlan& plan) {
@@ -128,6 +130,7 @@ void TfmMain::PlanMenus(TMenuPlan& plan) {
   plan.Append("ClearingMenu", clearing);
   plan.Append("AdminMenu", {"-", "LiqNetting"});
   PlanAdministration(plan);
+  plan.Append("QueryMenu", QStringList{"-"} + TWhatIfCommands::ActionNames() + QStringList{"-", "FirmPosBySettle"});
 
   plan.InsertAfter("ClassicTableMenu", "Secs", trading);
   plan.InsertAfter("ClassicTableMenu", "Boards", reference);

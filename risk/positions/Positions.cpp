@@ -87,8 +87,7 @@ TUTLMarket TPositions::Market() const {
           .Commission = [this](const TRMOrder& order) { return WaitForCommission(order); }};
 }
 
-double TPositions::WaitForCommission(const TRMOrder& order) const {
-  if (!fSession.QueryCommission || !CanQueryCommission(order.IsNegdeal)) return 0;
+TVynParams TPositions::CommissionParams(const TRMOrder& order) {
   const bool repo = order.RepoFlag != rfNormal;
   TVynParams params;
   params.Add("FIRMID", order.FirmID);
@@ -114,7 +113,12 @@ double TPositions::WaitForCommission(const TRMOrder& order) const {
   if (order.Discount != 0) params.Add("DISCOUNT", order.Discount);
   if (order.OpenRepo) params.Add("ISOPENREPO", "Y");
   if (order.PercentPeriod > 0) params.Add("PERCENTPERIOD", order.PercentPeriod);
+  return params;
+}
 
+double TPositions::WaitForCommission(const TRMOrder& order) const {
+  if (!fSession.QueryCommission || !CanQueryCommission(order.IsNegdeal)) return 0;
+  const TVynParams params = CommissionParams(order);
   TInfoRequestWait wait(fSession.Connected);
   std::optional<double> answer;
   const bool sent =

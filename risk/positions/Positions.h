@@ -61,6 +61,9 @@ public:
   TFullCoveredParams GatherFullCovered(const QString& firm, const QString& bankAcc, const QString& asset,
                                        TDateTime date1, TDateTime date2) const;
 
+  /// What the engine is asked about the commission of an order.
+  static TVynParams CommissionParams(const TRMOrder& order);
+
   const TRiskTables& Tables() const { return fTables; }
   /// A provider of this moment's data; the caller keeps it while it uses its calculators.
   std::unique_ptr<TUTLProvider> NewProvider() const;

@@ -86,6 +86,13 @@ TmdlPositions::TmdlPositions(TfmBaseMain& main)
   AppendLibrary(fLibrary);
 }
 
+TmdlPositions* TmdlPositions::Find() {
+  for (TmdlBaseActions* module : All()) {
+    if (auto* positions = dynamic_cast<TmdlPositions*>(module)) return positions;
+  }
+  return nullptr;
+}
+
 TmdlPositions::~TmdlPositions() {
   // Expressions parsed with the library keep it.
   static_cast<TCentralRateLibrary&>(*fLibrary).Detach();

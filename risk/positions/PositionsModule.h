@@ -25,6 +25,9 @@ public:
   explicit TmdlPositions(TfmBaseMain& main);
   ~TmdlPositions() override;
 
+  /// The module of the main window; null when there is none.
+  static TmdlPositions* Find();
+
   void OnKelmaStoreCreate(TVynStore& store) override;
   void SessionOpened() override;
   void SessionClosed() override;

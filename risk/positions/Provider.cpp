@@ -112,6 +112,10 @@ const TRMDomain& TUTLProvider::GetDomain() {
   return *fDomain;
 }
 
+void TUTLProvider::DropWealth(const QString& number) {
+  fWealth.erase(number);
+}
+
 const TRMWealth& TUTLProvider::GetWealth(const QString& firm, const QString& number) {
   std::unique_ptr<TRMWealth>& wealth = fWealth[number];
   if (!wealth) {
@@ -394,71 +398,102 @@ TRMCalculator TUTLProvider::NewCalculator(const QString& firm, const QString& nu
   return calculator;
 }
 
-int TUTLProvider::GatherOrders(TRMCalculator& calculator, const TVynTable* orders, bool negdeal) {
-  if (!orders) return 0;
-  const TVynColumnList& columns = orders->Columns();
+TRMOrdersColumns::TRMOrdersColumns(const TVynTable* table, bool negdeal) : Table(table), Negdeal(negdeal) {
+  if (!table) return;
+  const TVynColumnList& columns = table->Columns();
   const auto column = [&](const char* name) { return columns.Find(name); };
-  const TVynColumn* status = column("STATUS");
-  const TVynColumn* firm = column("FIRMID");
-  const TVynColumn* bankAcc = column("BANKACCID");
-  const TVynColumn* balance = column("BALANCE") ? column("BALANCE") : column("QUANTITY");
-  const TVynColumn* quantity = column("QUANTITY");
-  const TVynColumn* hidden = column("HIDDEN");
-  const TVynColumn* price = column("PRICE");
-  const TVynColumn* basePrice = column("BASEPRICE");
-  const TVynColumn* settleCode = column("SETTLECODE");
-  const TVynColumn* settleDate = column("SETTLEDATE");
-  const TVynColumn* value = column("VALUE");
-  const TVynColumn* mktLimit = column("MKTLIMIT");
-  const TVynColumn* repoRate = column("REPORATE");
-  const TVynColumn* discount = column("DISCOUNT") ? column("DISCOUNT") : column("STARTDISCOUNT");
-  const TVynColumn* repoTerm = column("REPOTERM");
-  const TVynColumn* cpFirm = column("CPFIRMID");
-  if (!status || !balance) return 0;
+  Status = column("STATUS");
+  FirmID = column("FIRMID");
+  BankAccID = column("BANKACCID");
+  Account = column("ACCOUNT");
+  Balance = column("BALANCE") ? column("BALANCE") : column("QUANTITY");
+  Quantity = column("QUANTITY");
+  Hidden = column("HIDDEN");
+  Price = column("PRICE");
+  BasePrice = column("BASEPRICE");
+  SettleCode = column("SETTLECODE");
+  SettleDate = column("SETTLEDATE");
+  Value = column("VALUE");
+  MktLimit = column("MKTLIMIT");
+  RepoRate = column("REPORATE");
+  Discount = column("DISCOUNT") ? column("DISCOUNT") : column("STARTDISCOUNT");
+  RepoTerm = column("REPOTERM");
+  CpFirmID = column("CPFIRMID");
+  Commission = column("COMMISSION");
+  SplitFlag = column("SPLITFLAG");
+  ImmCancel = column("IMMCANCEL");
+  EntryType = column("ENTRYTYPE") ? column("ENTRYTYPE") : column("PRICEYIELDENTERTYPE");
+  MarketMaker = column("MARKETMAKER") ? column("MARKETMAKER") : column("MMORDER");
+  ActivationType = column("ACTIVATIONTYPE");
+}
+
+std::optional<TRMOrder> TUTLProvider::OrderOfRow(const TRMCalculator& calculator, const TVynRecord& row,
+                                                 const TRMOrdersColumns& columns) const {
+  if (!columns.Balance || row.GetIsNullC(columns.Balance) || !fTables.Securities) return std::nullopt;
+  const auto security = fTables.Security(row.AsString("SECBOARD"), row.AsString("SECCODE"));
+  if (!security) return std::nullopt;
+  TRMOrder order{.Security = *security,
+                 .IsNegdeal = columns.Negdeal,
+                 .FirmID = columns.FirmID ? row.AsString(columns.FirmID) : calculator.FirmID,
+                 .Account = columns.Account ? row.AsString(columns.Account) : QString()};
+  order.BankAccID = columns.BankAccID ? row.AsString(columns.BankAccID) : calculator.Number;
+  order.BuySell = row.AsChar("BUYSELL");
+  order.CpFirmID = columns.CpFirmID ? row.AsString(columns.CpFirmID) : QString();
+  order.MktLimit = CharOf(row, columns.MktLimit);
+  order.SplitFlag = CharOf(row, columns.SplitFlag);
+  order.ImmCancel = CharOf(row, columns.ImmCancel);
+  order.PriceEnterType = CharOf(row, columns.EntryType);
+  order.MMOrder = CharOf(row, columns.MarketMaker);
+  order.ActivationType = CharOf(row, columns.ActivationType);
+  order.RepoRate = Money(row, columns.RepoRate);
+  order.Discount = Money(row, columns.Discount);
+  order.RepoTerm = columns.RepoTerm ? row.AsInteger(columns.RepoTerm) : 0;
+  order.Commission = Money(row, columns.Commission);
+  order.Qty = row.AsInt64(columns.Balance);
+  if (columns.Hidden && !row.GetIsNullC(columns.Hidden)) order.Qty += row.AsInt64(columns.Hidden);
+  // An order for a sum of money names its value; its price is what a unit of the quantity costs.
+  if ((order.MktLimit == u'C' || order.MktLimit == u'M') && columns.Value && columns.Quantity) {
+    order.Qty = row.AsInt64(columns.Quantity);
+    if (order.Qty != 0 && order.Amount() != 0) order.Price = Money(row, columns.Value) / order.Amount();
+  } else if (columns.Price && !row.GetIsNullC(columns.Price)) {
+    order.Price = row.AsDouble(columns.Price);
+  } else if (columns.Value && order.Qty == 0) {
+    order.Value = Money(row, columns.Value);
+  }
+  order.BasePrice = Money(row, columns.BasePrice);
+  // Without their own, the security's settlement code and near-leg date.
+  const TVynRecord* secRow = fTables.Securities->Find(security->SecBoard, security->SecCode);
+  order.SettleCode =
+      columns.SettleCode ? row.AsString(columns.SettleCode) : secRow->AsString(fTables.Securities->cSettleCode);
+  const TVynRecord* dated = columns.SettleDate ? &row : secRow;
+  const TVynColumn* dateColumn = columns.SettleDate ? columns.SettleDate : fTables.Securities->cSettleDate1();
+  order.SettleDate = !dateColumn || dated->GetIsNullC(dateColumn) ? fToday : dated->AsDate(dateColumn);
+  return order;
+}
+
+int TUTLProvider::GatherOrders(TRMCalculator& calculator, const TVynTable* orders, bool negdeal) {
+  const TRMOrdersColumns columns(orders, negdeal);
+  if (!orders || !columns.Status || !columns.Balance) return 0;
   int fed = 0;
   for (const TVynRecord* row : orders->Records()) {
-    if (row->AsChar(status) != u'O' || row->GetIsNullC(balance)) continue;
-    if (bankAcc && row->AsString(bankAcc) != calculator.Number) continue;
-    const auto security = fTables.Security(row->AsString("SECBOARD"), row->AsString("SECCODE"));
-    if (!security) continue;
-    TRMOrder order{.Security = *security,
-                   .IsNegdeal = negdeal,
-                   .FirmID = firm ? row->AsString(firm) : calculator.FirmID,
-                   .Account = row->AsString("ACCOUNT")};
-    order.BankAccID = bankAcc ? row->AsString(bankAcc) : calculator.Number;
-    order.BuySell = row->AsChar("BUYSELL");
-    order.CpFirmID = cpFirm ? row->AsString(cpFirm) : QString();
-    order.MktLimit = CharOf(*row, mktLimit);
-    order.SplitFlag = CharOf(*row, column("SPLITFLAG"));
-    order.ImmCancel = CharOf(*row, column("IMMCANCEL"));
-    order.PriceEnterType = CharOf(*row, column("ENTRYTYPE"));
-    order.MMOrder = CharOf(*row, column("MARKETMAKER"));
-    order.ActivationType = CharOf(*row, column("ACTIVATIONTYPE"));
-    order.RepoRate = Money(*row, repoRate);
-    order.Discount = Money(*row, discount);
-    order.RepoTerm = repoTerm ? row->AsInteger(repoTerm) : 0;
-    order.Qty = row->AsInt64(balance);
-    if (hidden && !row->GetIsNullC(hidden)) order.Qty += row->AsInt64(hidden);
-    // An order for a sum of money names its value; its price is what a unit of the quantity costs.
-    if ((order.MktLimit == u'C' || order.MktLimit == u'M') && value && quantity) {
-      order.Qty = row->AsInt64(quantity);
-      if (order.Qty != 0 && order.Amount() != 0) order.Price = Money(*row, value) / order.Amount();
-    } else if (price && !row->GetIsNullC(price)) {
-      order.Price = row->AsDouble(price);
-    } else if (value && order.Qty == 0) {
-      order.Value = Money(*row, value);
-    }
-    order.BasePrice = Money(*row, basePrice);
-    // Without their own, the security's settlement code and near-leg date.
-    const TVynRecord* secRow = fTables.Securities->Find(security->SecBoard, security->SecCode);
-    order.SettleCode = settleCode ? row->AsString(settleCode) : secRow->AsString(fTables.Securities->cSettleCode);
-    const TVynRecord* dated = settleDate ? row : secRow;
-    const TVynColumn* dateColumn = settleDate ? settleDate : fTables.Securities->cSettleDate1();
-    order.SettleDate = dated->GetIsNullC(dateColumn) ? fToday : dated->AsDate(dateColumn);
-    fHandler.AlterOrder(calculator, uamAppend, order);
-    ++fed;
+    if (row->AsChar(columns.Status) != u'O') continue;
+    if (columns.BankAccID && row->AsString(columns.BankAccID) != calculator.Number) continue;
+    if (FeedOrder(calculator, *row, columns, false)) ++fed;
   }
   return fed;
+}
+
+bool TUTLProvider::FeedOrder(TRMCalculator& calculator, const TVynRecord& row, const TRMOrdersColumns& columns,
+                             bool asTrade, const std::function<void(TRMOrder&)>& complete) const {
+  auto order = OrderOfRow(calculator, row, columns);
+  if (!order) return false;
+  if (complete) complete(*order);
+  if (asTrade) {
+    fHandler.AlterTrade(calculator, uamAppend, *order);
+  } else {
+    fHandler.AlterOrder(calculator, uamAppend, *order);
+  }
+  return true;
 }
 
 }  // namespace salvent

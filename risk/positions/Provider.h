@@ -1,7 +1,9 @@
 #pragma once
 
+#include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 
 #include "risk/calculator/Calculator.h"
 #include "risk/calculator/orders/UTLOrderHandler.h"
@@ -45,6 +47,38 @@ struct TRiskTables {
   TVynTable* SecTransfers;
 };
 
+/// The columns of a table of orders, negotiated deals or rows of a packet that make an order of the calculator; null
+/// for those that the table lacks.
+struct TRMOrdersColumns {
+  TRMOrdersColumns(const TVynTable* table, bool negdeal);
+
+  const TVynTable* Table;
+  bool Negdeal;
+  const TVynColumn* Status = nullptr;
+  const TVynColumn* FirmID = nullptr;
+  const TVynColumn* BankAccID = nullptr;
+  const TVynColumn* Account = nullptr;
+  const TVynColumn* Balance = nullptr;  ///< The quantity that is still active; QUANTITY where there is none.
+  const TVynColumn* Quantity = nullptr;
+  const TVynColumn* Hidden = nullptr;
+  const TVynColumn* Price = nullptr;
+  const TVynColumn* BasePrice = nullptr;
+  const TVynColumn* SettleCode = nullptr;
+  const TVynColumn* SettleDate = nullptr;
+  const TVynColumn* Value = nullptr;
+  const TVynColumn* MktLimit = nullptr;
+  const TVynColumn* RepoRate = nullptr;
+  const TVynColumn* Discount = nullptr;
+  const TVynColumn* RepoTerm = nullptr;
+  const TVynColumn* CpFirmID = nullptr;
+  const TVynColumn* Commission = nullptr;
+  const TVynColumn* SplitFlag = nullptr;
+  const TVynColumn* ImmCancel = nullptr;
+  const TVynColumn* EntryType = nullptr;
+  const TVynColumn* MarketMaker = nullptr;
+  const TVynColumn* ActivationType = nullptr;
+};
+
 /// Builds calculators of the currency market from the store as it is: the exchange's risk parameters (kept for the
 /// provider's life), the firm's wealth, the engine's own figures and the open orders. Throws ELackOfData for what is
 /// missing or contradicts itself.
@@ -54,15 +88,27 @@ public:
   TUTLProvider(const TRiskTables& tables, TDateTime today, TUTLMarket market);
 
   const TRMDomain& GetDomain();
+  /// The domain, for a what-if calculation that changes the exchange's parameters before its calculators are made.
+  TRMDomain& CustomizeDomain() { return const_cast<TRMDomain&>(GetDomain()); }
+  /// Built once and kept, until DropWealth().
   const TRMWealth& GetWealth(const QString& firm, const QString& number);
+  /// Forgets the kept wealth of the bank account, so that the next calculation reads the positions afresh. A
+  /// calculator that was made from it must be gone.
+  void DropWealth(const QString& number);
   TRMCalculator NewCalculator(const QString& firm, const QString& number,
                               const TRMHandlingParams& params = DefaultHandlingParams);
   const TUTLOrderHandler& GetHandler() const { return fHandler; }
 
   /// Feeds the open orders of the table that belong to the calculator's bank account; returns how many.
   int GatherOrders(TRMCalculator& calculator, const TVynTable* orders, bool negdeal);
+  /// Books a row of a table of orders or of a packet as an order, or with `asTrade` as a trade. `complete` may change
+  /// the order first. False for a row whose security or quantity is unknown.
+  bool FeedOrder(TRMCalculator& calculator, const TVynRecord& row, const TRMOrdersColumns& columns, bool asTrade,
+                 const std::function<void(TRMOrder&)>& complete = {}) const;
 
 private:
+  std::optional<TRMOrder> OrderOfRow(const TRMCalculator& calculator, const TVynRecord& row,
+                                     const TRMOrdersColumns& columns) const;
   void BuildDomain(TRMDomain& domain) const;
   /// Benchmarks, collateral pools and their assets.
   void BuildPools(TRMDomain& domain) const;

@@ -29,9 +29,26 @@ void Balance(Market& market, Row& position) {
   if (currency && position["DESCRIPTION"].IsNull()) position.Set({{"DESCRIPTION", (*currency)["CURRENCYNAME"]}});
 }
 
-/// The day's risk position of a deposit.
+/// The day's risk position of a deposit, and its position for settlement today: deals settle at once here, so it has
+/// the deposit's figures.
 void UpdateRiskPosition(Market& market, const Row& position) {
   if (position["POSNGROUP"] != "D") return;
+  market["POSITIONS"].Put({{"FIRMID", position["FIRMID"]},
+                           {"CURRCODE", position["CURRCODE"]},
+                           {"TAG", "SETL"},
+                           {"BANKACCID", position["BANKACCID"]},
+                           {"POSNGROUP", "S"},
+                           {"DESCRIPTION", position["DESCRIPTION"]},
+                           {"OPENBAL", position["OPENBAL"]},
+                           {"NETOBL", position["NETOBL"]},
+                           {"CURRENTPOS", position["CURRENTPOS"]},
+                           {"ORDERBUY", position["ORDERBUY"]},
+                           {"ORDERSELL", position["ORDERSELL"]},
+                           {"PLANNEDPOS", position["PLANNEDPOS"]},
+                           {"LIMIT1SET", "N"},
+                           {"LIMIT2SET", "N"},
+                           {"UPPERLIMITSET", "N"},
+                           {"USERLIMITSET", "N"}});
   market["RM_POSN"].Put({{"FIRMID", position["FIRMID"]},
                          {"BANKACCID", position["BANKACCID"]},
                          {"ASSET", position["CURRCODE"]},
@@ -148,11 +165,14 @@ std::string SetLimit1(Market& market, const Call& call) {
 void InstallPositions(Market& market) {
   market.Handle("SET_LIMIT1", SetLimit1);
   market.Compute("COMMISSION_ORDER", ReadCommission);
+  market.Compute("COMMISSION_NEGDEAL", ReadCommission);
   market.Compute("REPOORDER_PARAMS", ReadRepoOrderParams);
+  std::vector<Row*> deposits;
   for (Row& position : market["POSITIONS"].Rows()) {
     Balance(market, position);
-    UpdateRiskPosition(market, position);
+    deposits.push_back(&position);
   }
+  for (const Row* position : deposits) UpdateRiskPosition(market, *position);
   for (const Row& position : market["POSITIONS"].Rows()) {
     if (position["TAG"] == "UTSL") UpdateSingleLimit(market, position["FIRMID"], position["BANKACCID"]);
   }
