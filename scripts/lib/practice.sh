@@ -60,14 +60,14 @@ gateway_of() {
   echo "<hosts>127.0.0.1:$(sed -n "s/^$1 //p" "$scratch/ports")</hosts>"
 }
 
-# The ports differ from run to run. The user's options, profile and desktops stay; `options` is the first start's, and
-# a first start chooses the boards of the order book and of the negotiated deals.
+# The ports differ from run to run. The user's options, profile, desktops and the window's place stay; `options` is the
+# first start's, and a first start chooses the boards of the order book and of the negotiated deals.
 write_settings() {
   local folder=$practice_home/KELMA/Salvent options=${1-}
   local profile=$folder/Profiles/${user:-TRADER}/profile.xml
   mkdir -p "$(dirname "$profile")"
   [[ -f $profile ]] || echo '<profile><Boards><Board>DVNQ</Board><Board>CNGD</Board></Boards></profile>' >"$profile"
-  [[ ! -f $folder/config.xml ]] || options=$(sed -n '/<options>/,/<\/options>/p' "$folder/config.xml")
+  [[ ! -f $folder/config.xml ]] || options=$(sed -n -e '/<options>/,/<\/options>/p' -e '/<Bounds /p' "$folder/config.xml")
   cat >"$folder/config.xml" <<END
 <config>
   $options

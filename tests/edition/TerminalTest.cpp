@@ -5,6 +5,7 @@
 #include "engine/UlmarManager.h"
 #include "platform/Streams.h"
 #include "settings/Settings.h"
+#include "settings/connections/Globals.h"
 #include "settings/profile/TEProfile.h"
 #include "settings/storage/NamedStorages.h"
 #include "store/model/VynStore.h"
@@ -14,6 +15,7 @@
 #include "ui/controls/actions/VynContext.h"
 #include "ui/desktop/windows/BaseChild.h"
 #include "ui/framework/mdi/MDIFrame.h"
+#include "ui/framework/menus/MenuItems.h"
 
 namespace salvent {
 namespace {
@@ -50,6 +52,69 @@ TEST_F(Terminal, FindsTheDesktopAsItWasLeftAtTheNextStart) {
 
   EXPECT_THAT(WindowCodes(*Main), UnorderedElementsAre("Secs", "Orderbook", "Orders", "Trades", "AllTrades"))
       << WindowCodes(*Main).join(',').toStdString();
+}
+
+TfrBaseChild* WindowOf(TfmBaseMain& main, const QString& code) {
+  for (const auto& child : main.MDIManager().Children()) {
+    if (child && child->LayoutCode() == code) return child;
+  }
+  return nullptr;
+}
+
+TEST_F(Terminal, KeepsItsWindowsSizePlaceAndStateBetweenRuns) {
+  Start();
+  Main->setGeometry(40, 30, 1700, 1000);
+  Quit();
+  Restart();
+  EXPECT_EQ(Main->geometry(), QRect(40, 30, 1700, 1000));
+
+  Main->showMaximized();
+  ASSERT_TRUE(WaitFor([&] { return Main->isMaximized(); }));
+  Quit();
+  Restart();
+  EXPECT_TRUE(Main->isMaximized());
+
+  // The size from before it was maximised stays for the run after.
+  Quit();
+  const TXmlNode stored = Settings().Globals().Document().Child("Bounds");
+  EXPECT_EQ(QSize(stored.GetIntAttr("w"), stored.GetIntAttr("h")), QSize(1700, 1000));
+}
+
+TEST_F(Terminal, OpensADesktopAsItWasSavedInTheSameLargeWindow) {
+  Start();
+  Main->setGeometry(0, 0, 1920, 1080);
+  LogOn();
+  TfrBaseChild* book = WindowOf(*Main, "Orderbook");
+  ASSERT_TRUE(book);
+  book->Frame()->setGeometry(1380, 0, 540, 430);
+  LogOff();
+  Quit();
+  Restart();
+
+  LogOn();
+
+  book = WindowOf(*Main, "Orderbook");
+  ASSERT_TRUE(book);
+  EXPECT_EQ(book->Frame()->geometry(), QRect(1380, 0, 540, 430));
+}
+
+TEST_F(Terminal, ShowsOrHidesEachOfItsToolbarsFromTheViewMenuAndKeepsTheChoice) {
+  LogOn();
+  TCmdSubmenuItem& toolbars = Main->Menu("ToolbarsMenu");
+  toolbars.DoPopup();
+  ASSERT_THAT(VisibleItems(toolbars), Contains("TablesTBMenu"));
+  auto* tables = Main->findChild<QWidget*>("TablesToolbar");
+  ASSERT_TRUE(tables->isVisibleTo(Main.Get()));
+  ASSERT_TRUE(Action("TablesTBMenu").Execute());
+  EXPECT_FALSE(tables->isVisibleTo(Main.Get()));
+  LogOff();
+  Restart();
+
+  LogOn();
+
+  EXPECT_FALSE(Main->findChild<QWidget*>("TablesToolbar")->isVisibleTo(Main.Get()));
+  Action("TablesTBMenu").Update();
+  EXPECT_FALSE(Action("TablesTBMenu").isChecked());
 }
 
 TEST_F(Terminal, LogsOnWhenTheStoredDesktopIsDamagedAndKeepsItUnderAName) {

@@ -18,6 +18,7 @@
 #include "ui/desktop/windows/Relations.h"
 #include "ui/framework/about/SplashForm.h"
 #include "ui/framework/dialogs/TaskDialogs.h"
+#include "ui/framework/forms/ScreenPlacement.h"
 #include "ui/framework/status/StatusIndicator.h"
 #include "ui/shell/frame/WhatsNew.h"
 #include "ui/shell/menus/MenuBuilder.h"
@@ -107,6 +108,45 @@ void TfmBaseMain::FormCreate() {
   RestoreUIDefaults();
   ModifyMainFormCaption(false);
   GrantActionPermissions({}, {}, 0);
+  LoadWindowPlacement();
+}
+
+void TfmBaseMain::LoadWindowPlacement() {
+  const TXmlNode bounds = Settings().Globals().Document().Child("Bounds");
+  if (!bounds) return;
+  QRect rect(bounds.GetIntAttr("x", x()), bounds.GetIntAttr("y", y()), bounds.GetIntAttr("w", width()),
+             bounds.GetIntAttr("h", height()));
+  if (rect.width() < minimumWidth() || rect.height() < minimumHeight()) return;
+  // A window left on a display that is gone comes back onto the nearest one, moved no further than it takes.
+  const QScreen& display = DisplayAt(CenterOf(rect));
+  if (!display.availableGeometry().intersects(rect)) rect.moveTopLeft(PlaceInside(rect, display.availableGeometry()));
+  setGeometry(rect);
+  fNormalBounds = rect;
+  SetPosition(TFormPosition::Designed);
+  if (bounds.GetBoolAttr("maximized", false)) setWindowState(windowState() | Qt::WindowMaximized);
+}
+
+void TfmBaseMain::moveEvent(QMoveEvent* event) {
+  TfmBase::moveEvent(event);
+  if (!(windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized))) fNormalBounds = geometry();
+}
+
+void TfmBaseMain::resizeEvent(QResizeEvent* event) {
+  TfmBase::resizeEvent(event);
+  if (!(windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized))) fNormalBounds = geometry();
+}
+
+void TfmBaseMain::SaveWindowPlacement() const {
+  const TXmlNode root = Settings().Globals().Document();
+  root.RemoveChild(root.Child("Bounds"));
+  const TXmlNode bounds = root.AppendElement("Bounds");
+  const bool normalState = !(windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized));
+  const QRect normal = normalState || !fNormalBounds.isValid() ? geometry() : fNormalBounds;
+  bounds.SetIntAttr("x", normal.x());
+  bounds.SetIntAttr("y", normal.y());
+  bounds.SetIntAttr("w", normal.width());
+  bounds.SetIntAttr("h", normal.height());
+  if (isMaximized()) bounds.SetBoolAttr("maximized", true);
 }
 
 std::unique_ptr<TPluginManager> TfmBaseMain::CreatePluginManager() {
@@ -164,6 +204,11 @@ bool TfmBaseMain::CloseQuery() {
     if (fUlmarManager->State() == kcsConnected) fUlmarManager->Disconnect();
   }
   return fUlmarManager->State() == kcsDisconnected;
+}
+
+void TfmBaseMain::DoClose(TCloseAction& action) {
+  TfmBase::DoClose(action);
+  if (action != caNone) SaveWindowPlacement();
 }
 
 bool TfmBaseMain::ConfirmQuit() {

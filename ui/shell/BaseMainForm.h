@@ -112,6 +112,9 @@ public:
   /// Puts a toolbar into a dock, hidden. With a `toggle`, the toolbar menus get an item of that name for it.
   TCmdToolbar* AddToolbar(const QString& name, const QString& caption, TCmdDock* dock, const QString& toggle = {},
                           const QString& toggleCaption = {});
+  /// The same for a toolbar that the window already has, such as one that the menu plan fills.
+  void OfferToolbar(TCmdToolbar* toolbar, const QString& caption, TCmdDock* dock, const QString& toggle = {},
+                    const QString& toggleCaption = {});
 
   /// Adds a plug-in's panel to the status bar, hidden.
   TStatusPanel* CreateStatusPanel(const QString& name, const QString& description);
@@ -255,7 +258,10 @@ protected:
   void FormCreate() override;
   void FormShowingChanged(bool showing) override;
   bool CloseQuery() override;
+  void DoClose(TCloseAction& action) override;
   void BeforeDestruction() override;
+  void moveEvent(QMoveEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
 
   TToolbarManager fToolbarManager;
   std::vector<TNamedScheme> fSchemes;
@@ -278,6 +284,9 @@ private:
   void ResetStore();
   void OpenSession();
   bool ConfirmQuit();
+  /// The window's size, place and state, kept among the settings that all users share.
+  void LoadWindowPlacement();
+  void SaveWindowPlacement() const;
 
   TAction* GetGoToWindowAction() override { return FindAction("GoToWindow"); }
   int GetToolBarStartIndex() const override;
@@ -291,6 +300,8 @@ private:
   QWidget* fStatusPanels = nullptr;
   unsigned fIntervalCounter = 0;
   bool fAlreadyVisible = false;
+  /// The bounds of the window when it was last neither maximised nor full screen; not every window system tells.
+  QRect fNormalBounds;
   bool fProfileValuesLoaded = false;
   TVynParam fFirmFilter;
   TExceptionHandler fOldExceptionHandler;

@@ -92,6 +92,13 @@ void ShellTest::LogOff() {
         "the session to end");
 }
 
+void ShellTest::Quit() {
+  Settings().Globals().ConfirmQuit = false;
+  SetMainForm(nullptr);
+  Main->Close();
+  if (Main->isVisible()) throw std::runtime_error("The window refused to close");
+}
+
 void ShellTest::Restart() {
   Main = TOwned<TfmBaseMain>();
   ReloadSettings();

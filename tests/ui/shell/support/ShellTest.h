@@ -20,6 +20,8 @@ protected:
   void LogOn(const simulator::PracticeUser& user = simulator::kTrader);
   /// Waits until the session's store is gone.
   void LogOff();
+  /// Closes the window as its user does, once logged off, but leaves the program running.
+  void Quit();
   /// Frees the window, saves the settings and starts anew.
   void Restart();
 
