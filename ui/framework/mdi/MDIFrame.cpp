@@ -3,11 +3,26 @@
 #include <utility>
 
 #include "platform/Exceptions.h"
+#include "ui/framework/mdi/MDIBoard.h"
 #include "ui/framework/mdi/MDILayer.h"
 #include "ui/framework/mdi/Snapping.h"
 #include "ui/toolkit/forms/ComponentOwner.h"
 
 namespace salvent {
+namespace {
+
+/// The frame used last on the sheet takes the focus; on a sheet left empty, the one used last on the sheet that shows
+/// with it, which for the sheet above all others is the active one.
+void FocusNextFrame(const TMDILayer& layer) {
+  TMDIFrame* next = layer.Count() > 0 ? layer.MRU(0) : nullptr;
+  if (const TMDIBoard* board = layer.Owner(); !next && board) {
+    const int other = layer.Index() == 0 ? board->Active() : 0;
+    if (other >= 0 && other < board->Count() && board->Item(other)->Count() > 0) next = board->Item(other)->MRU(0);
+  }
+  if (next && next->isVisible() && !next->HoldsFocus()) next->SetFocus();
+}
+
+}  // namespace
 
 TMDIFrame::TMDIFrame() : TCaptionPanel(nullptr) {
   using enum THeaderButton;
@@ -78,7 +93,9 @@ void TMDIFrame::Release() {
 /// A failing observer must not leave the frame on its sheet, so each step is guarded by itself.
 void TMDIFrame::Leave() {
   // Hiding would hand the focus to the next frame in tab order; the sheet gives it to the one used last.
-  if (HoldsFocus()) window()->focusWidget()->clearFocus();
+  const bool focused = HoldsFocus();
+  if (focused) window()->focusWidget()->clearFocus();
+  TMDILayer* const layer = fLayer;
   if (!isHidden()) {
     hide();
     if (fLayer) Guarded([this] { fLayer->Notify(TMDIEventType::mdiFrameClosed, fLayer->IndexOf(this)); });
@@ -87,6 +104,7 @@ void TMDIFrame::Leave() {
   auto* content = dynamic_cast<TComponentOwner*>(fChild && !fStandsIn ? fChild->Interior() : nullptr);
   Guarded([this] { SetChild(nullptr); });
   if (content) Guarded([content] { content->Finalize(); });
+  if (focused && layer) Guarded([layer] { FocusNextFrame(*layer); });
 }
 
 void TMDIFrame::AdjustBounds(QRect& bounds) {

@@ -77,6 +77,20 @@ TEST_F(WindowCommands, PutTheActiveWindowOnTopOfAllSheetsAndCloseIt) {
   EXPECT_EQ(Board().Item(0)->Count(), 0);
 }
 
+TEST_F(WindowCommands, CloseOneWindowAfterAnotherWithCtrlF4) {
+  // The found securities open above all sheets.
+  ASSERT_TRUE(Action("FoundSecurities").Execute());
+  ASSERT_TRUE(WaitFor([&] { return Main->MDIManager().Children().size() == 3; }));
+
+  for (int left = 2; left >= 0; --left) {
+    ASSERT_TRUE(WaitFor([&] { return ActiveFrame(); })) << left + 1 << " windows, none active";
+    Main->UpdateActions();
+    ASSERT_TRUE(Action("CloseWindow").isEnabled());
+    Press(Main.Get(), "Ctrl+F4");
+    ASSERT_TRUE(WaitFor([&] { return std::ssize(Main->MDIManager().Children()) == left; }));
+  }
+}
+
 TEST_F(WindowCommands, MoveTheActiveWindowToAnotherSheetFromTheWindowMenu) {
   Board().Append("Second", -1, {});
   const QPointer<TMDIFrame> moved = ActiveFrame();
