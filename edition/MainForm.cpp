@@ -140,12 +140,14 @@ void TfmMain::PlanMenus(TMenuPlan& plan) {
   plan.Prepend("ActionMenu", {"OrderFromMenu", "OrderBuy", "OrderSell", "-", "EditOrder", "CopyOrder", "WdOrders",
                               "WdOrdersOwn", "-"});
 
-  plan.InsertAfter("StandardToolbar", "Secs", {"Orderbook", "Orders", "Trades", "Positions"});
+  plan.Add({"TablesToolbar", {}, {"Orderbook", "Orders", "Trades", "Positions"}});
 }
 
 void TfmMain::RegisterToolbars() {
   TfmBaseMain::RegisterToolbars();
   StandardToolbar->show();
+  OfferToolbar(TablesToolbar, "Market Tables", dkTop, "TablesTBMenu", "&Market Tables");
+  TablesToolbar->show();
 }
 
 }  // namespace salvent

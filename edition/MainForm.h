@@ -23,6 +23,10 @@ protected:
   void CreateModules() override;
   void PlanMenus(TMenuPlan& plan) override;
   void RegisterToolbars() override;
+
+private:
+  /// The market's own tables, one click away.
+  TCmdToolbar* const TablesToolbar = Add<TCmdToolbar>("TablesToolbar");
 };
 
 }  // namespace salvent

@@ -2,6 +2,7 @@
 
 #include <QActionGroup>
 #include <QBoxLayout>
+#include <QToolBar>
 
 #include "engine/UlmarManager.h"
 #include "settings/Settings.h"
@@ -243,6 +244,25 @@ void TWindowCommands::ToolbarPopupPopup() {
         toggle->setVisible(false);
       }
     }
+  }
+}
+
+void TWindowCommands::LoadProfileValues(const TXmlNode& profile) {
+  for (const TXmlNode& stored : profile.Child("Toolbars").Children("Toolbar")) {
+    auto* toolbar = qobject_cast<QToolBar*>(Main.FindComponent(stored.GetAttr("Name")));
+    if (toolbar) toolbar->setVisible(stored.GetBoolAttr("Visible", true));
+  }
+}
+
+void TWindowCommands::SaveProfileValues(TXmlNode& profile) {
+  ToolbarPopupPopup();
+  const TXmlNode toolbars = profile.EnsureChild("Toolbars");
+  for (QAction* item : Main.Menu("ToolbarsMenu").actions()) {
+    auto* toggle = qobject_cast<TCmdVisibilityToggleItem*>(item);
+    if (!toggle || !toggle->isVisible() || !toggle->Control()) continue;
+    const TXmlNode stored = toolbars.AppendElement("Toolbar");
+    stored.SetAttr("Name", toggle->Control()->objectName());
+    stored.SetBoolAttr("Visible", toggle->Control()->isVisibleTo(&Main));
   }
 }
 

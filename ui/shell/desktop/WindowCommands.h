@@ -20,6 +20,9 @@ public:
   explicit TWindowCommands(TfmBaseMain& main);
 
   void FormCreate() override;
+  /// The toolbars that the user may show or hide come back as they were left.
+  void LoadProfileValues(const TXmlNode& profile) override;
+  void SaveProfileValues(TXmlNode& profile) override;
   void UpdateActions() override;
   void HalfSecondTimer(unsigned tick) override;
 

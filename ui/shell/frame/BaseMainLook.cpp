@@ -38,15 +38,19 @@ void TfmBaseMain::RegisterToolbars() {
 TCmdToolbar* TfmBaseMain::AddToolbar(const QString& name, const QString& caption, TCmdDock* dock, const QString& toggle,
                                      const QString& toggleCaption) {
   auto* toolbar = Add<TCmdToolbar>(name);
-  DockToolbar(toolbar, caption, dock);
-  if (!toggle.isEmpty()) {
-    auto* item = Add<TCmdVisibilityToggleItem>(toggle);
-    item->setText(toggleCaption);
-    item->SetControl(toolbar);
-    Menu("ToolbarsMenu").addAction(item);
-    Menu("ToolbarPopup").addAction(item);
-  }
+  OfferToolbar(toolbar, caption, dock, toggle, toggleCaption);
   return toolbar;
+}
+
+void TfmBaseMain::OfferToolbar(TCmdToolbar* toolbar, const QString& caption, TCmdDock* dock, const QString& toggle,
+                               const QString& toggleCaption) {
+  DockToolbar(toolbar, caption, dock);
+  if (toggle.isEmpty()) return;
+  auto* item = Add<TCmdVisibilityToggleItem>(toggle);
+  item->setText(toggleCaption);
+  item->SetControl(toolbar);
+  Menu("ToolbarsMenu").addAction(item);
+  Menu("ToolbarPopup").addAction(item);
 }
 
 void TfmBaseMain::DockToolbar(TCmdToolbar* toolbar, const QString& caption, TCmdDock* dock) {
