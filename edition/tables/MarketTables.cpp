@@ -35,8 +35,8 @@ TBrowseInfo TradesOf(TVynActionGroup* actions) {
           .order = "TRADENO",
           .options = {boRowHilight, boMultiSelect, boKeepOnLast},
           .actions = actions,
-          .colors = SideColors(),
-          .onFormat = FormatSide};
+          .colors = TradeColors(),
+          .onFormat = FormatTrade};
 }
 
 }  // namespace

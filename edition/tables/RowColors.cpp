@@ -1,6 +1,9 @@
 #include "edition/tables/RowColors.h"
 
+#include "engine/UlmarManager.h"
+#include "platform/Text.h"
 #include "store/VynData.h"
+#include "ui/desktop/shell/ShellServices.h"
 #include "ui/toolkit/look/Look.h"
 
 namespace salvent {
@@ -8,11 +11,20 @@ namespace {
 
 constexpr QRgb BuyTint = 0xFFE3F6E3;
 constexpr QRgb SellTint = 0xFFFDE6E6;
+constexpr QRgb OwnBack = 0xFFFFFF99;
 
 /// The null character for a table without that column.
 QChar CharOf(const TVynCell& cell, const char* column) {
   const TVynRecord* row = cell.Record();
   return row ? row->AsChar(column, QChar()) : QChar();
+}
+
+/// Entered by the user of the session, not by a colleague of the same firm.
+bool IsOwn(const TVynCell& cell) {
+  const TVynRecord* row = cell.Record();
+  const TVynColumn* user = row ? row->Table()->Columns().Find("USERID") : nullptr;
+  return user && !row->AsString(user).isEmpty() &&
+         SameText(row->AsString(user).trimmed(), ShellServices().UlmarManager().UserID());
 }
 
 }  // namespace
@@ -36,6 +48,7 @@ std::vector<TKelmaColorsInfo> OrderColors() {
   colors.push_back({.name = "ActiveBuy", .caption = "Active Buy", .back = BuyTint});
   colors.push_back({.name = "ActiveSell", .caption = "Active Sell", .back = SellTint});
   colors.push_back({.name = "Withdrawn", .fore = SecondaryTextColor});
+  colors.push_back({.name = "Own", .caption = "Own Orders", .back = OwnBack});
   return colors;
 }
 
@@ -48,6 +61,18 @@ void FormatOrder(const TVynCell& cell) {
   } else {
     cell.ApplyColors("Withdrawn");
   }
+  if (IsOwn(cell)) cell.ApplyColors("Own");
+}
+
+std::vector<TKelmaColorsInfo> TradeColors() {
+  std::vector<TKelmaColorsInfo> colors = SideColors();
+  colors.push_back({.name = "Own", .caption = "Own Trades", .back = OwnBack});
+  return colors;
+}
+
+void FormatTrade(const TVynCell& cell) {
+  FormatSide(cell);
+  if (IsOwn(cell)) cell.ApplyColors("Own");
 }
 
 std::vector<TKelmaColorsInfo> StatusColors() {

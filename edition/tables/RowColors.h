@@ -14,9 +14,14 @@ void FormatSide(const TVynCell& cell);
 /// Tints the bids and the offers of a book; they go with FormatSide.
 std::vector<TKelmaColorsInfo> BookColors();
 
-/// Tints an active order by its direction; a matched one only has its text coloured, and any other is grey.
+/// Tints an active order by its direction; a matched one only has its text coloured, and any other is grey. The
+/// user's own orders stand out from the firm's on a back of their own.
 std::vector<TKelmaColorsInfo> OrderColors();
 void FormatOrder(const TVynCell& cell);
+
+/// Colours a trade's text by its direction, and the user's own trades' back.
+std::vector<TKelmaColorsInfo> TradeColors();
+void FormatTrade(const TVynCell& cell);
 
 /// Marks what is suspended.
 std::vector<TKelmaColorsInfo> StatusColors();
