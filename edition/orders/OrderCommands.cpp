@@ -73,7 +73,11 @@ TVynParams FromOrderRow(const PVynContext& context, bool administrator) {
 TOrderCommands::TOrderCommands(TfmBaseMain& main) : TShellModule(main) {
   const auto enter = [this](const char* name, const char* caption, const char* shortcut, int image, QChar direction) {
     std::vector<TParamInfo> params = SecurityParams();
-    if (!direction.isNull()) params.push_back({"BUYSELL", QString(direction)});
+    if (!direction.isNull()) {
+      params.push_back({"BUYSELL", QString(direction)});
+      // A level of the book offers its price; an instrument has none to offer.
+      params.push_back({"PRICE", "%PRICE"});
+    }
     return Simple(name, {.caption = caption,
                          .category = "Orders",
                          .image = image,
@@ -218,6 +222,7 @@ void TOrderCommands::ShowOrderDialog(const TVynParams& params, TDialogMode mode)
 
 void TOrderCommands::EnterOrder(const PVynContext& context) {
   TVynParams params = context->GetParams();
+  if (const TVynParam* price = params.Find("PRICE"); price && IsReference(price->Value())) params.Delete("PRICE");
   TLiquidationNetting::UpdateParams(params);
   ShowOrderDialog(params);
 }

@@ -1,14 +1,17 @@
 #include <QTest>
 
 #include "edition/books/OrderbookCX.h"
+#include "edition/dialogs/OrderDialog.h"
 #include "engine/UlmarManager.h"
 #include "store/model/VynStore.h"
+#include "store/views/VynView.h"
 #include "tests/edition/support/EditionTest.h"
 #include "tests/ui/toolkit/support/Input.h"
 #include "tests/ui/toolkit/support/Legibility.h"
 #include "ui/desktop/windows/BaseChild.h"
 #include "ui/framework/mdi/MDIFrame.h"
 #include "ui/toolkit/images/ImageIndex.h"
+#include "ui/transactions/frames/TransElemPriceBaseFrame.h"
 
 namespace salvent {
 namespace {
@@ -166,6 +169,28 @@ TEST_F(TurboOrder, SendsAnOrderAtTheOtherSidesPriceWithOneClick) {
   EXPECT_EQ(sell.at("QUANTITY"), "3");
   EXPECT_DOUBLE_EQ(std::stod(sell.at("PRICE")), panel->Side(u'S').Price);
   EXPECT_LE(std::stod(sell.at("PRICE")), BestPrice(u'B'));
+}
+
+TEST_F(TurboOrder, LetsBuyAndSellOnALevelOfTheBookTakeItsPrice) {
+  OpenBook();
+  for (const QChar side : {u'S', u'B'}) {
+    const double level = BestPrice(side);
+    const TVynView& shown = *book->GetGridView();
+    int row = 0;
+    while (row < shown.Records().Count() && shown.Records()[row]->AsDouble("PRICE") != level) ++row;
+    ASSERT_LT(row, shown.Records().Count());
+    book->Frame()->SetFocus();
+    book->SetFocused({0, row});
+    ASSERT_TRUE(WaitFor([&] { return Main->GetActiveBrowser() == book; }));
+
+    double price = 0;
+    Modals.Drive([&](TForm& form) {
+      price = dynamic_cast<TdlgTransOrder&>(form).FindFrame<TfrmTransElemPriceBase>()->PriceEdit()->AsDouble();
+      Press(&form, "Escape");
+    });
+    ASSERT_TRUE(Action(side == u'S' ? "OrderBuy" : "OrderSell").Execute());
+    EXPECT_DOUBLE_EQ(price, level) << QString(side).toStdString();
+  }
 }
 
 TEST_F(TurboOrder, SendsNothingFromALockedBookOrAnEmptySide) {
