@@ -1,5 +1,9 @@
 #include "ui/shell/commands/ExportCommands.h"
 
+#include <QDir>
+#include <QFileInfo>
+#include <QStandardPaths>
+
 #include "foundation/translation/Texts.h"
 #include "foundation/utils/Utils.h"
 #include "settings/Settings.h"
@@ -113,11 +117,13 @@ void TExportCommands::ExportTableToFile(IVynBrowser& browser) {
   TKelmaSaveDialog dialog(&Main);
   dialog.Title = "Save";
   dialog.DefaultExt = "*.txt";
+  dialog.InitialDir = ExportFolder();
   dialog.FileName = NormalizeFileName(caption);
   dialog.Filter = (mapping ? ExportFilters : ExportFilters.first(ExportFilters.size() - PlvKinds)).join(u'|');
   dialog.SetFilterIndex(mapping || fFilterIndex < ekPlvText ? fFilterIndex : ekCsv);
   if (!dialog.Execute()) return;
   const int kind = fFilterIndex = dialog.FilterIndex();
+  fLastFolder = QFileInfo(dialog.FileName).absolutePath();
 
   auto* browse = dynamic_cast<TfrBaseBrowse*>(&browser);
   const TTEProfile& profile = Settings().Profile();
@@ -151,6 +157,13 @@ void TExportCommands::ExportTableToFile(IVynBrowser& browser) {
   exporter->DisplayName = caption;
   exporter->Indicator = &Main;
   exporter->SaveToFile(dialog.FileName);
+}
+
+/// Where the user saved last, else the documents folder: never the folder that the program happened to start in.
+QString TExportCommands::ExportFolder() const {
+  if (!fLastFolder.isEmpty() && QDir(fLastFolder).exists()) return fLastFolder;
+  const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+  return QDir(documents).exists() ? documents : QDir::homePath();
 }
 
 QStringList TExportCommands::CreateFieldList(TfrBaseBrowse& browse, TRefKeyMode mode) {

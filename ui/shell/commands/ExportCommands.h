@@ -27,6 +27,9 @@ public:
 private:
   /// Tables may be opened, or the windows of a lost session were kept.
   bool Available() const;
+  QString ExportFolder() const;
+
+  QString fLastFolder;
   /// The filter index of the last file chosen, which the next dialog offers first.
   int fFilterIndex = 1;
 };

@@ -1,5 +1,6 @@
 #include <QApplication>
 #include <QClipboard>
+#include <QDir>
 #include <QFile>
 
 #include "settings/Settings.h"
@@ -43,6 +44,27 @@ TEST_F(ExportCommands, WriteTheColumnsOfTheWindowUnderTheirCaptions) {
   EXPECT_EQ(lines.size(), Browse->GetDataSet()->Records().Count() + 1);
   const QString caption = Browse->GetDataSet()->Table()->Columns().Find("TRADENO")->DisplayLabel();
   EXPECT_TRUE(lines.value(0).startsWith(caption)) << lines.value(0).toStdString();
+}
+
+TEST_F(ExportCommands, OfferTheDocumentsFolderFirstAndThenTheFolderLastSavedIn) {
+  const QString documents = QDir::homePath() + "/Documents";
+  ASSERT_TRUE(QDir().mkpath(documents));
+  QString shown;
+  Modals.ChooseFile("trades.csv", 1, &shown);
+  ASSERT_TRUE(Action("ExportToFile").Execute());
+  EXPECT_EQ(shown, documents);
+  EXPECT_TRUE(QFile::exists(documents + "/trades.csv"));
+
+  // Each file dialog takes the activation from the window.
+  const QString elsewhere = QString::fromStdString(NewFolder());
+  ShowActive(Main.Get());
+  Modals.ChooseFile(elsewhere + "/trades.csv", 1);
+  ASSERT_TRUE(Action("ExportToFile").Execute());
+  ShowActive(Main.Get());
+  Modals.ChooseFile("again.csv", 1, &shown);
+  ASSERT_TRUE(Action("ExportToFile").Execute());
+  EXPECT_EQ(QDir(shown), QDir(elsewhere));
+  EXPECT_TRUE(QFile::exists(elsewhere + "/again.csv"));
 }
 
 TEST_F(ExportCommands, TakeTheCodeOfALookupBeforeOrInsteadOfItsText) {

@@ -59,9 +59,10 @@ void ModalDialogs::Drive(std::function<void(TForm&)> user) {
   fUsers.emplace_back([user = std::move(user)](QWidget& window) { user(dynamic_cast<TForm&>(window)); });
 }
 
-void ModalDialogs::ChooseFile(const QString& path, int filterIndex) {
-  fUsers.emplace_back([path, filterIndex](QWidget& window) {
+void ModalDialogs::ChooseFile(const QString& path, int filterIndex, QString* folder) {
+  fUsers.emplace_back([path, filterIndex, folder](QWidget& window) {
     auto& dialog = dynamic_cast<QFileDialog&>(window);
+    if (folder) *folder = dialog.directory().absolutePath();
     if (filterIndex > 0) dialog.selectNameFilter(dialog.nameFilters().value(filterIndex - 1));
     Child<QLineEdit>(&dialog, "fileNameEdit")->setText(path);
     static_cast<QDialog&>(dialog).accept();

@@ -30,8 +30,9 @@ public:
   void Answer(salvent::TModalResult result);
   /// Hands the next dialog to `user`, who must see that it closes.
   void Drive(std::function<void(salvent::TForm&)> user);
-  /// Enters the path in the next file dialog; `filterIndex` counts from 1, and 0 leaves the filter alone.
-  void ChooseFile(const QString& path, int filterIndex = 0);
+  /// Enters the path in the next file dialog; `filterIndex` counts from 1, and 0 leaves the filter alone. `folder`
+  /// learns the folder in which the dialog opened; a path without one lands there.
+  void ChooseFile(const QString& path, int filterIndex = 0, QString* folder = nullptr);
 
   const std::vector<ShownDialog>& Shown() const { return fShown; }
   /// The text of each window shown so far.
