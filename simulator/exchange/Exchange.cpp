@@ -10,6 +10,7 @@
 #include "simulator/exchange/trading/Crowd.h"
 #include "simulator/exchange/trading/Dealers.h"
 #include "simulator/exchange/trading/LoadBoard.h"
+#include "simulator/exchange/trading/Reporters.h"
 
 namespace simulator {
 namespace {
@@ -45,6 +46,7 @@ Exchange::Exchange(ExchangeOptions options)
   if (!options_.emptyBooks) crowd_->OpenMarket();
   if (!options_.colleague.empty()) colleague_ = std::make_unique<Colleague>(*this, options_.colleague, options_.seed);
   dealers_ = std::make_unique<Dealers>(*market_, options_.seed, options_.emptyBooks);
+  reporters_ = std::make_unique<Reporters>(*market_, options_.emptyBooks);
   SetRates(options_.rate, options_.loadRate);
 }
 
@@ -57,6 +59,7 @@ void Exchange::Step(int moves) {
     if (colleague_) colleague_->Step();
   }
   dealers_->Follow();
+  reporters_->Follow();
 }
 
 void Exchange::ChangeLoadRows(int count) {

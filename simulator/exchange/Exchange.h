@@ -16,6 +16,7 @@ namespace simulator {
 class Colleague;
 class Crowd;
 class Dealers;
+class Reporters;
 class LoadBoard;
 class Market;
 
@@ -108,6 +109,7 @@ private:
   std::unique_ptr<Crowd> crowd_;
   std::unique_ptr<Colleague> colleague_;
   std::unique_ptr<Dealers> dealers_;
+  std::unique_ptr<Reporters> reporters_;
   std::vector<ReceivedTransaction> transactions_;
   int rate_ = 0;
   int loadRate_ = 0;

@@ -25,11 +25,12 @@ void InstallMessages(Market& market);
 void InstallNegdeals(Market& market);
 void InstallOrders(Market& market);
 void InstallPositions(Market& market);
+void InstallReports(Market& market);
 void InstallWithdrawals(Market& market);
 
 inline constexpr void (*kTopics[])(Market&) = {
-    InstallAdmin,    InstallMarket, InstallMembers,   InstallMessages,
-    InstallNegdeals, InstallOrders, InstallPositions, InstallWithdrawals,
+    InstallAdmin,    InstallMarket,    InstallMembers,  InstallMessages,    InstallNegdeals,
+    InstallOrders,   InstallPositions, InstallReports,  InstallWithdrawals,
 };
 
 }  // namespace simulator

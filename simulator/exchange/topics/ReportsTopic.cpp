@@ -1,0 +1,312 @@
+#include <algorithm>
+#include <set>
+
+#include "simulator/exchange/topics/OrderChecks.h"
+#include "simulator/exchange/topics/Topics.h"
+#include "simulator/exchange/trading/Instrument.h"
+
+namespace simulator {
+namespace {
+
+/// The bit of USERTYPE of a firm's manager, who settles the firm's trades.
+constexpr int64_t kManagerType = 0x2;
+/// The trades of the days before the session are numbered below those of the session.
+constexpr int64_t kFirstEarlierTrade = 400001;
+constexpr int64_t kFirstReport = 4501;
+/// What each practice firm holds of each currency at the start.
+constexpr int64_t kStartingHolding = 5'000'000;
+constexpr char kCentralCounterparty[] = "KLZ000100000";
+
+Value OtherSide(const Value& side) {
+  return side == "B" ? "S" : "B";
+}
+
+/// The status of a trade that nobody has reported.
+Value Unreported(const Row& trade) {
+  return trade["URGENCYFLAG"] == "Y" ? "M" : "F";
+}
+
+const Row* DefaultAccount(Market& market, const Value& firm) {
+  for (const Row& account : market["TRDACC"].Rows()) {
+    if (account["FIRMID"] == firm && account["TYPE"] == "D" && account["STATUS"] == "A") return &account;
+  }
+  return nullptr;
+}
+
+Value InstrumentType(Market& market, const Row& security) {
+  if (!security["INSTRTYPE"].IsNull()) return security["INSTRTYPE"];
+  const Row* group = market["INSTRUMENTS"].Find({security["INSTRID"]});
+  return group ? (*group)["INSTRTYPE"] : Value("C");
+}
+
+/// One side of a trade for USTRADES, of `firm` on `account`, with `counterparty` on the other side.
+Record UnsettledSide(Market& market, const Row& security, const Value& tradeNo, const Value& side, int64_t lots,
+              const Value& amount, const Value& firm, const Value& account, const Value& counterparty,
+              const Value& cpAccount, const Value& settleDate) {
+  const Row* trdAcc = account.IsNull() ? nullptr : market["TRDACC"].Find({account, firm});
+  const bool today = settleDate == Value(market.Time().SessionDate());
+  return {{"TRADENO", tradeNo},
+          {"BUYSELL", side},
+          {"TYPE", "N"},
+          {"STATUS", today ? "M" : "F"},
+          {"URGENCYFLAG", today ? "Y" : "N"},
+          {"SECBOARD", security["SECBOARD"]},
+          {"SECCODE", security["SECCODE"]},
+          {"INSTRTYPE", InstrumentType(market, security)},
+          {"SETTLECODE", security["SETTLECODE"]},
+          {"SETTLEDATE", settleDate},
+          {"BALANCE", lots},
+          {"PRECISEBALANCE", Amount(security, lots)},
+          {"AMOUNT", amount},
+          {"CURRENCYID", security["CURRENCYID"]},
+          {"FIRMID", firm},
+          {"TRDACCID", account},
+          {"BANKACCID", trdAcc ? (*trdAcc)["BANKACCID"] : Value()},
+          {"BANKID", "KLZ"},
+          {"CPFIRMID", counterparty},
+          {"CPTRDACCID", cpAccount}};
+}
+
+/// Both sides of a trade of `firm`, which buys or sells, with `counterparty`.
+void PutBothSides(Market& market, const Row& security, const Value& tradeNo, Side side, int64_t lots,
+                  const Value& firm, const Value& counterparty, const Value& settleDate) {
+  const Value amount = TradeValue(security, security["PREVPRICE"].Number(), lots);
+  const Row* account = DefaultAccount(market, firm);
+  const Row* cpAccount = DefaultAccount(market, counterparty);
+  const Value accountId = account ? (*account)["TRDACCID"] : Value();
+  const Value cpAccountId = cpAccount ? (*cpAccount)["TRDACCID"] : Value();
+  market["USTRADES"].Put(UnsettledSide(market, security, tradeNo, Letter(side), lots, amount, firm, accountId, counterparty,
+                                cpAccountId, settleDate));
+  market["USTRADES"].Put(UnsettledSide(market, security, tradeNo, OtherSide(Letter(side)), lots, amount, counterparty,
+                                cpAccountId, firm, accountId, settleDate));
+}
+
+/// A trade that has not settled yet joins USTRADES, and so does the central counterparty's side of a trade in the
+/// order book, which TRADES doesn't show.
+void FollowTrade(Market& market, const Row& security, const Row& trade) {
+  Table& trades = market["USTRADES"];
+  const Value& counterparty = trade["CPFIRMID"];
+  const Row* cpAccount = DefaultAccount(market, counterparty);
+  const Value cpAccountId = cpAccount ? (*cpAccount)["TRDACCID"] : Value();
+  trades.Put(UnsettledSide(market, security, trade["TRADENO"], trade["BUYSELL"], trade["QUANTITY"].Int(), trade["VALUE"],
+                    trade["FIRMID"], trade["ACCOUNT"], counterparty, cpAccountId, trade["SETTLEDATE"]));
+  if (trades.Find({trade["TRADENO"], OtherSide(trade["BUYSELL"])})) return;
+  trades.Put(UnsettledSide(market, security, trade["TRADENO"], OtherSide(trade["BUYSELL"]), trade["QUANTITY"].Int(),
+                    trade["VALUE"], counterparty, cpAccountId, trade["FIRMID"], trade["ACCOUNT"],
+                    trade["SETTLEDATE"]));
+}
+
+/// The practice firms come with trades of the days before, two with each other member and the central counterparty,
+/// and a margin call of the central counterparty.
+void PutEarlierTrades(Market& market) {
+  std::vector<Value> members;
+  for (const Row& firm : market["FIRMS"].Rows()) {
+    if (IsTradingMember(firm)) members.push_back(firm["FIRMID"]);
+  }
+  const Row& dollar = market.Security("DVNQ", "USDRUB_TOM");
+  const Row& euro = market.Security("DVNQ", "EURRUB_TOD");
+  const Value today = market.Time().SessionDate();
+  const Value tomorrow = market.Time().SessionDate(1);
+  int64_t number = kFirstEarlierTrade;
+  for (size_t i = 0; i < members.size(); ++i) {
+    for (size_t j = i + 1; j < members.size(); ++j) {
+      PutBothSides(market, dollar, number++, Side::Buy, 5 + static_cast<int64_t>(i + j), members[i], members[j],
+                   tomorrow);
+      PutBothSides(market, euro, number++, Side::Sell, 3, members[i], members[j], today);
+    }
+    PutBothSides(market, dollar, number++, Side::Sell, 2, members[i], kCentralCounterparty, tomorrow);
+    PutBothSides(market, euro, number, Side::Buy, 1, members[i], kCentralCounterparty, today);
+    for (const Value& side : {Value("B"), Value("S")}) {
+      market["USTRADES"].Find({number, side})->Set({{"TYPE", "D"}});
+    }
+    ++number;
+  }
+}
+
+/// The firm in whose name the call reports: the caller's, or for an operator the member of FIRMID.
+Value ReportingFirm(Market& market, const Call& call) {
+  if (!call.ByOperator()) {
+    if ((call.user["USERTYPE"].Int() & kManagerType) == 0)
+      Refuse(Code::NotAllowed, "Only a manager of the firm reports its trades");
+    return call.user["FIRMID"];
+  }
+  if (call["FIRMID"].IsNull()) Refuse(Code::BadParameter, "The report needs the member's firm");
+  if (!market["FIRMS"].Find({call["FIRMID"]})) Refuse(Code::UnknownUser, "Unknown firm '" + call["FIRMID"].Text() + "'");
+  return call["FIRMID"];
+}
+
+/// The sides that the call names, TRADENO and BUYSELL once or in each repeat.
+std::vector<Row*> NamedTrades(Market& market, const Call& call, const Value& firm) {
+  std::vector<Record> named;
+  if (!call["TRADENO"].IsNull()) named.push_back({{"TRADENO", call["TRADENO"]}, {"BUYSELL", call["BUYSELL"]}});
+  for (const Record& repeat : call.repeats) named.push_back(repeat);
+  if (named.empty()) Refuse(Code::BadParameter, "The report names no trades");
+  if (!call["NUMTRADES"].IsNull() && call["NUMTRADES"].Int() != std::ssize(named)) {
+    Refuse(Code::BadParameter, "The report names " + std::to_string(named.size()) + " trades, not " +
+                                   call["NUMTRADES"].Text());
+  }
+  std::vector<Row*> trades;
+  std::set<Value> numbers;
+  for (const Record& side : named) {
+    const std::string name = "Trade #" + side["TRADENO"].Text() + " (" + side["BUYSELL"].Text() + ")";
+    Row* trade = market["USTRADES"].Find({side["TRADENO"], side["BUYSELL"]});
+    if (!trade || (*trade)["FIRMID"] != firm) Refuse(Code::UnknownOrder, name + " is not an unsettled trade of the firm");
+    if ((*trade)["STATUS"] == "S") Refuse(Code::NoMatch, name + " is settled already");
+    if ((*trade)["STATUS"] == "P")
+      Refuse(Code::NoMatch, name + " is in report #" + (*trade)["REPORTNO"].Text() + " already");
+    if (!numbers.insert(side["TRADENO"]).second) Refuse(Code::NoMatch, "Both sides of trade #" + side["TRADENO"].Text() + " are named");
+    if (!trades.empty() && (*trade)["CPFIRMID"] != (*trades.front())["CPFIRMID"])
+      Refuse(Code::NoMatch, "The trades are with more than one counterparty");
+    trades.push_back(trade);
+  }
+  return trades;
+}
+
+/// The report of the counterparty that names exactly the other sides of `trades`, or null.
+Row* MatchingReport(Market& market, const std::vector<Row*>& trades, const Value& type) {
+  Table& ustrades = market["USTRADES"];
+  Value number;
+  for (const Row* trade : trades) {
+    const Row* other = ustrades.Find({(*trade)["TRADENO"], OtherSide((*trade)["BUYSELL"])});
+    if (!other) return nullptr;
+    const Value& reported = type == "E" ? (*other)["EARLYSETTLEREPORTNO"] : (*other)["REPORTNO"];
+    if (reported.IsNull() || (!number.IsNull() && reported != number)) return nullptr;
+    number = reported;
+  }
+  Row* report = market["REPORTS"].Find({number});
+  if (!report || (*report)["STATUS"] != "O" || (*report)["REPORTTYPE"] != type) return nullptr;
+  const auto named = std::ranges::count_if(ustrades.Rows(), [&](const Row& row) {
+    return (type == "E" ? row["EARLYSETTLEREPORTNO"] : row["REPORTNO"]) == number;
+  });
+  return named == std::ssize(trades) ? report : nullptr;
+}
+
+std::string Enter(Market& market, const Call& call, const Value& type) {
+  const Value firm = ReportingFirm(market, call);
+  const std::vector<Row*> trades = NamedTrades(market, call, firm);
+  Table& reports = market["REPORTS"];
+  const int64_t number = kFirstReport + std::ssize(reports.Rows());
+  const std::string kind = call["CLEARINGTYPE"] == "S" ? "S" : trades.size() == 1 ? "1" : "N";
+  Decimal value;
+  for (const Row* trade : trades) value += (*trade)["AMOUNT"].Number();
+  const Row& first = *trades.front();
+  Row& report = reports.Put({{"REPORTNO", number},
+                             {"REPORTTIME", market.Time().Now().time},
+                             {"STATUS", "O"},
+                             {"REPORTTYPE", type},
+                             {"REPORTKIND", kind},
+                             {"VALUE", value},
+                             {"FIRMID", firm},
+                             {"TRDACCID", first["TRDACCID"]},
+                             {"CPFIRMID", first["CPFIRMID"]},
+                             {"CPTRDACCID", first["CPTRDACCID"]},
+                             {"USERID", call.ByOperator() && !call["USERFIRMID"].IsNull() ? call["USERFIRMID"]
+                                                                                          : call.user["USERID"]},
+                             {"COMMISSION", Decimal()},
+                             {"COMPBS", call["COMPBS"]},
+                             {"COMPVAL", call["COMPVAL"]}});
+  Row* matched = MatchingReport(market, trades, type);
+  const std::string reportField = type == "E" ? "EARLYSETTLEREPORTNO" : "REPORTNO";
+  const std::string cpReportField = type == "E" ? "EARLYSETTLECPREPORTNO" : "CPREPORTNO";
+  for (Row* trade : trades) {
+    trade->Set({{reportField, number}, {"STATUS", matched ? "S" : "P"}});
+    Row& other = *market["USTRADES"].Find({(*trade)["TRADENO"], OtherSide((*trade)["BUYSELL"])});
+    other.Set({{cpReportField, number}});
+    if (matched) {
+      other.Set({{"STATUS", "S"}});
+    } else if (other["STATUS"] != "P") {
+      other.Set({{"STATUS", "U"}});
+    }
+  }
+  const std::string trades_ = std::to_string(trades.size()) + (trades.size() == 1 ? " trade" : " trades");
+  if (!matched) return Answer(Code::Done, "Report on " + trades_ + " entered as #" + std::to_string(number));
+  matched->Set({{"STATUS", "M"}});
+  report.Set({{"STATUS", "M"}});
+  return Answer(Code::Done, "Report matches #" + (*matched)["REPORTNO"].Text() + ", " + trades_ +
+                                " settled; entered as #" + std::to_string(number));
+}
+
+Market::Handler EnterReport(const Value& type) {
+  return [type](Market& market, const Call& call) { return Enter(market, call, type); };
+}
+
+/// A report no longer stands: its trades may be reported again.
+void Withdraw(Market& market, Row& report) {
+  const Value& number = report["REPORTNO"];
+  const bool early = report["REPORTTYPE"] == "E";
+  for (Row& trade : market["USTRADES"].Rows()) {
+    if (trade[early ? "EARLYSETTLEREPORTNO" : "REPORTNO"] == number) {
+      trade.Set({{early ? "EARLYSETTLEREPORTNO" : "REPORTNO", Value()}});
+      if (!early) trade.Set({{"STATUS", trade["CPREPORTNO"].IsNull() ? Unreported(trade) : Value("U")}});
+    } else if (trade[early ? "EARLYSETTLECPREPORTNO" : "CPREPORTNO"] == number) {
+      trade.Set({{early ? "EARLYSETTLECPREPORTNO" : "CPREPORTNO", Value()}});
+      if (!early && trade["STATUS"] == "U") trade.Set({{"STATUS", Unreported(trade)}});
+    }
+  }
+  report.Set({{"STATUS", "W"}, {"WITHDRAWTIME", market.Time().Now().time}});
+}
+
+std::string WithdrawReports(Market& market, const Call& call) {
+  const Value firm = call.ByOperator() ? call["FIRMID"] : call.user["FIRMID"];
+  std::vector<Row*> chosen;
+  if (!call["REPORTNO"].IsNull()) {
+    const std::string name = "Report #" + call["REPORTNO"].Text();
+    Row* report = market["REPORTS"].Find({call["REPORTNO"]});
+    if (!report || (!call.ByOperator() && (*report)["FIRMID"] != firm)) Refuse(Code::UnknownOrder, name + " is unknown");
+    if ((*report)["STATUS"] != "O") Refuse(Code::UnknownOrder, name + " is not active");
+    chosen.push_back(report);
+  } else {
+    for (Row& report : market["REPORTS"].Rows()) {
+      if (report["STATUS"] == "O" && (firm.IsNull() || report["FIRMID"] == firm) &&
+          (call["TRADERID"].IsNull() || report["USERID"] == call["TRADERID"]))
+        chosen.push_back(&report);
+    }
+  }
+  for (Row* report : chosen) Withdraw(market, *report);
+  return Answer(Code::Done,
+                std::to_string(chosen.size()) + (chosen.size() == 1 ? " report withdrawn" : " reports withdrawn"));
+}
+
+/// What the firm holds: its holding at the start, with what its settled trades brought and took.
+void ReadHoldings(Market& market, const Call&, Table& result) {
+  std::map<std::vector<Value>, Decimal> settled;
+  std::map<std::vector<Value>, Value> bankAccounts;
+  for (const Row& trade : market["USTRADES"].Rows()) {
+    if (trade["TYPE"] != "N" || trade["TRDACCID"].IsNull()) continue;
+    const std::vector<Value> key = {trade["FIRMID"], trade["SECCODE"], trade["TRDACCID"]};
+    Decimal& change = settled[key];
+    bankAccounts[key] = trade["BANKACCID"];
+    if (trade["STATUS"] != "S") continue;
+    const Decimal quantity = trade["PRECISEBALANCE"].Number();
+    change += trade["BUYSELL"] == "B" ? quantity : -quantity;
+  }
+  for (const auto& [key, change] : settled) {
+    const Decimal holding = Decimal(kStartingHolding) + change;
+    result.Put({{"FIRMID", key[0]},
+                {"SECCODE", key[1]},
+                {"ACCOUNT", key[2]},
+                {"BANKACCID", bankAccounts[key]},
+                {"PLANNED", holding},
+                {"CURRENTPOS", holding},
+                {"SETTLEBAL", holding},
+                {"LIMITSELL", Decimal()},
+                {"LIMIT2", Decimal()},
+                {"LIMIT2SET", "N"},
+                {"MAXLIMIT", Decimal()}});
+  }
+}
+
+}  // namespace
+
+void InstallReports(Market& market) {
+  PutEarlierTrades(market);
+  market.Desk().OnTrade([&market](const Row& security, const Row& trade) { FollowTrade(market, security, trade); });
+  for (const char* name : {"REPORT", "COMPLEX_REPORT", "OPR_REPORT", "OPR_COMPLEX_REPORT"})
+    market.Handle(name, EnterReport("S"));
+  for (const char* name : {"CANCEL_TRADE", "OPR_CANCEL_USTRADE"}) market.Handle(name, EnterReport("C"));
+  for (const char* name : {"EARLY_SETTLE", "OPR_EARLY_SETTLE"}) market.Handle(name, EnterReport("E"));
+  market.Handle("WD_REPORT", WithdrawReports);
+  market.Compute("ACCOUNT_BALANCE", ReadHoldings);
+}
+
+}  // namespace simulator

@@ -1,0 +1,160 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "simulator/exchange/Market.h"
+#include "simulator/exchange/Simulator.h"
+#include "tests/simulator/exchange/support/ExchangeRows.h"
+
+namespace simulator {
+namespace {
+
+using namespace std::chrono_literals;
+using testing::ElementsAre;
+using testing::EndsWith;
+using testing::HasSubstr;
+using testing::IsEmpty;
+using testing::StartsWith;
+using testing::ThrowsMessage;
+
+/// The practice firms with their trades of the days before, and the reports that the counterparties sent first.
+struct Reports : testing::Test {
+  std::string Report(const PracticeUser& user, const std::vector<std::pair<std::string, std::string>>& sides,
+                     const TextRecord& more = {}, const char* transaction = "REPORT") {
+    const auto market = exchange.Lock();
+    const Message* definition = nullptr;
+    for (const Message& message : market->Interface().Transactions()) {
+      if (message.name == transaction) definition = &message;
+    }
+    Call call{market->User(user.id)};
+    for (const auto& [name, value] : more) {
+      const std::optional<Decimal> number = Decimal::Parse(value);
+      call.params.Put(name, number ? Value(*number) : Value(value));
+    }
+    for (const auto& [number, side] : sides) {
+      call.repeats.push_back({{"TRADENO", Decimal::Parse(number).value()}, {"BUYSELL", Value(side)}});
+    }
+    return market->Execute(*definition, call);
+  }
+
+  std::vector<std::string> Trades(const char* firm) {
+    return Show(exchange, "USTRADES", {"TRADENO", "BUYSELL", "TYPE", "STATUS", "CPFIRMID", "REPORTNO", "CPREPORTNO"},
+                {{"FIRMID", firm}});
+  }
+
+  std::vector<std::string> Reported(const TextRecord& where = {}) {
+    return Show(exchange, "REPORTS", {"REPORTNO", "STATUS", "REPORTKIND", "FIRMID", "CPFIRMID", "USERID"}, where);
+  }
+
+  /// Lets the practice counterparties do what has come due.
+  void Wait(std::chrono::seconds time) {
+    now += time;
+    exchange.Step(0);
+  }
+
+  std::chrono::system_clock::time_point now{std::chrono::hours(500'000)};
+  Exchange exchange{{.clock = [this] { return now; }}};
+};
+
+TEST_F(Reports, StartWithTheTradesOfTheDaysBeforeSomeReportedByTheCounterparty) {
+  EXPECT_THAT(Trades(kManager.firm),
+              ElementsAre("400001 B N U HRBR00200000  4501", "400002 S N M HRBR00200000  ",
+                          "400003 B N U LRCH00300000  4502", "400004 S N U LRCH00300000  4502",
+                          "400005 S N F KLZ000100000  ", "400006 B D M KLZ000100000  "));
+  EXPECT_THAT(Trades(kRival.firm).at(0), StartsWith("400001 S N P NRTH00100000 4501 "));
+  EXPECT_THAT(Reported(), ElementsAre("4501 O 1 HRBR00200000 NRTH00100000 RIVAL",
+                                      "4502 O N LRCH00300000 NRTH00100000 TRUSTEE"));
+}
+
+TEST_F(Reports, SettleTheTradesWhenTheyMatchTheCounterpartysReport) {
+  EXPECT_EQ(Report(kManager, {{"400003", "B"}, {"400004", "S"}}, {{"CLEARINGTYPE", "M"}}),
+            "(100) Report matches #4502, 2 trades settled; entered as #4503");
+
+  EXPECT_THAT(Trades(kManager.firm).at(2), StartsWith("400003 B N S LRCH00300000 4503 4502"));
+  EXPECT_THAT(Trades(kTrustee.firm).at(1), StartsWith("400004 B N S NRTH00100000 4502 4503"));
+  EXPECT_THAT(Reported({{"STATUS", "M"}}), ElementsAre("4502 M N LRCH00300000 NRTH00100000 TRUSTEE",
+                                                       "4503 M N NRTH00100000 LRCH00300000 MANAGER"));
+  // The settled dollars have left the account that sold them.
+  EXPECT_THAT(Show(exchange, "ACCOUNT_BALANCE", {"PLANNED"},
+                   {{"FIRMID", kManager.firm}, {"SECCODE", "EURRUB_TOD"}, {"ACCOUNT", kManager.account}}),
+              ElementsAre("4997000"));
+}
+
+TEST_F(Reports, AreAnsweredByTheCounterpartyAMomentLater) {
+  EXPECT_EQ(Report(kManager, {{"400002", "S"}}), "(100) Report on 1 trade entered as #4503");
+  EXPECT_THAT(Trades(kManager.firm).at(1), StartsWith("400002 S N P HRBR00200000 4503 "));
+  EXPECT_THAT(Trades(kRival.firm).at(1), StartsWith("400002 B N U NRTH00100000  4503"));
+
+  Wait(1s);
+  EXPECT_THAT(Reported({{"STATUS", "O"}, {"FIRMID", kRival.firm}}), ElementsAre(StartsWith("4501 ")));
+  Wait(2s);
+  EXPECT_THAT(Trades(kManager.firm).at(1), StartsWith("400002 S N S"));
+  EXPECT_THAT(Reported({{"REPORTNO", "4504"}}), ElementsAre("4504 M 1 HRBR00200000 NRTH00100000 RIVAL"));
+}
+
+TEST_F(Reports, AreWithdrawnSinglyOrAllOfAUser) {
+  Report(kManager, {{"400002", "S"}});
+  Report(kManager, {{"400005", "S"}});
+  EXPECT_EQ(exchange.Execute(kManager.id, "WD_REPORT", {{"REPORTNO", "4503"}}), "(100) 1 report withdrawn");
+  EXPECT_THAT(Trades(kManager.firm).at(1), StartsWith("400002 S N M HRBR00200000  "));
+  EXPECT_THAT(Trades(kRival.firm).at(1), StartsWith("400002 B N M NRTH00100000  "));
+  EXPECT_THAT(Reported({{"REPORTNO", "4503"}}), ElementsAre(StartsWith("4503 W ")));
+
+  EXPECT_EQ(exchange.Execute(kManager.id, "WD_REPORT", {{"TRADERID", "MANAGER"}}), "(100) 1 report withdrawn");
+  EXPECT_THAT([&] { exchange.Execute(kManager.id, "WD_REPORT", {{"REPORTNO", "4504"}}); },
+              ThrowsMessage<std::runtime_error>(HasSubstr("(310) Report #4504 is not active")));
+  EXPECT_THAT([&] { exchange.Execute(kManager.id, "WD_REPORT", {{"REPORTNO", "4501"}}); },
+              ThrowsMessage<std::runtime_error>(HasSubstr("(310) Report #4501 is unknown")))
+      << "the counterparty's";
+}
+
+TEST_F(Reports, AreRefusedWithTheReason) {
+  const auto refusal = [&](const PracticeUser& user, const std::vector<std::pair<std::string, std::string>>& sides,
+                           const TextRecord& more = {}) {
+    try {
+      Report(user, sides, more);
+    } catch (const std::exception& error) {
+      return std::string(error.what());
+    }
+    return std::string();
+  };
+  EXPECT_THAT(refusal(kTrader, {{"400002", "S"}}), HasSubstr("(304) Only a manager of the firm reports its trades"));
+  EXPECT_THAT(refusal(kManager, {}), HasSubstr("(303) The report names no trades"));
+  EXPECT_THAT(refusal(kManager, {{"400002", "S"}}, {{"NUMTRADES", "2"}}),
+              HasSubstr("(303) The report names 1 trades, not 2"));
+  EXPECT_THAT(refusal(kManager, {{"400002", "B"}}), HasSubstr("(310) Trade #400002 (B) is not an unsettled trade"));
+  EXPECT_THAT(refusal(kManager, {{"400002", "S"}, {"400005", "S"}}),
+              HasSubstr("(314) The trades are with more than one counterparty"));
+  Report(kManager, {{"400003", "B"}, {"400004", "S"}});
+  EXPECT_THAT(refusal(kManager, {{"400003", "B"}}), HasSubstr("(314) Trade #400003 (B) is settled already"));
+  Report(kManager, {{"400002", "S"}});
+  EXPECT_THAT(refusal(kManager, {{"400002", "S"}}), HasSubstr("(314) Trade #400002 (S) is in report #4504 already"));
+  EXPECT_THAT(Reported({{"FIRMID", kManager.firm}}), ElementsAre(StartsWith("4503 M"), StartsWith("4504 O")));
+}
+
+TEST_F(Reports, AcceptARejectionWithTheCompensationTheOtherWay) {
+  EXPECT_THAT(Report(kManager, {}, {{"NUMTRADES", "1"}, {"TRADENO", "400005"}, {"BUYSELL", "S"}, {"COMPBS", "B"},
+                                    {"COMPVAL", "1500"}},
+                     "CANCEL_TRADE"),
+              EndsWith("entered as #4503"));
+  Wait(1s);
+  Wait(2s);
+  EXPECT_THAT(Show(exchange, "REPORTS", {"REPORTNO", "STATUS", "REPORTTYPE", "FIRMID", "COMPBS", "COMPVAL"},
+                   {{"REPORTTYPE", "C"}}),
+              ElementsAre("4503 M C NRTH00100000 B 1500", "4504 M C KLZ000100000 S 1500"));
+}
+
+TEST_F(Reports, FollowTheNewTradesOfBothSides) {
+  exchange.Execute(kTrader.id, "NEGDEAL",
+                   {{"SECBOARD", "CNGD"}, {"SECCODE", "USDRUB_TOM"}, {"BUYSELL", "B"}, {"PRICE", "92.5"},
+                    {"QUANTITY", "1000"}, {"CPFIRMID", kRival.firm}, {"ACCOUNT", kTrader.account}});
+  Wait(1s);
+  Wait(1s);
+  const std::vector<std::string> traded = Show(exchange, "TRADES", {"TRADENO"}, {{"FIRMID", kTrader.firm}});
+  ASSERT_THAT(traded, testing::SizeIs(1));
+  EXPECT_THAT(Show(exchange, "USTRADES", {"BUYSELL", "STATUS", "FIRMID", "CPFIRMID", "BALANCE", "AMOUNT"},
+                   {{"TRADENO", traded[0]}}),
+              ElementsAre("B F NRTH00100000 HRBR00200000 1000 92500", "S F HRBR00200000 NRTH00100000 1000 92500"));
+}
+
+}  // namespace
+}  // namespace simulator
