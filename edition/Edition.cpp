@@ -4,6 +4,7 @@
 #include "edition/books/OrderbookCX.h"
 #include "edition/orders/OrderCommands.h"
 #include "engine/QELConsts.h"
+#include "reports/dialogs/ReportDialog.h"
 #include "risk/whatif/WhatIfCommands.h"
 #include "ui/shell/Startup.h"
 #include "ui/transactions/validation/ValidationManager.h"
@@ -34,6 +35,8 @@ void RegisterEdition() {
   RegisterOrderDialogs();
   RegisterAdministrationDialogs();
   RegisterWhatIfDialogs();
+  RegisterClasses<TdlgTransReport>();
+  RegisterNonModalDialogs<TdlgTransReport>();
   RegisterValidators();
   DefaultCpFirmTypeMask = 129;
 }

@@ -3,6 +3,7 @@
 #include "admin/modules/AdministrationModule.h"
 #include "edition/negdeals/NegdealCommands.h"
 #include "edition/orders/OrderCommands.h"
+#include "edition/reports/ReportsCur.h"
 #include "edition/tables/MarketTables.h"
 #include "edition/tables/SecurityPairs.h"
 #include "engine/UlmarManager.h"
@@ -112,6 +113,7 @@ void TfmMain::CreateModules() {
   AddModule<TMarketTables>();
   AddModule<TSecurityPairs>();
   AddModule<TmdlPositions>();
+  AddModule<TmdlReportsCur>();
   AddModule<TOrderCommands>();
   AddModule<TNegdealCommands>();
   AddModule<TmdlAdministration>();
@@ -123,8 +125,9 @@ void TfmMain::PlanMenus(TMenuPlan& plan) {
   const QStringList reference = {"Markets", "Instruments", "SettleCodes"};
   const QStringList accounts = {"Users", "BankAcc", "TrdAcc"};
   const QStringList clearing = {"RiskUsers", "RiskBankAcc", "RiskTrdAcc"};
+  const QStringList reports = {"-", "UsTrades", "MarginCalls", "SentReports", "ReceivedReports", "Reports"};
 
-  plan.InsertAfter("TableMenu", "Secs", trading);
+  plan.InsertAfter("TableMenu", "Secs", trading + reports);
   plan.InsertAfter("MarketDataMenu", "Boards", reference);
   plan.Append("ParticipantsMenu", accounts);
   plan.Append("ClearingMenu", clearing);
@@ -132,13 +135,15 @@ void TfmMain::PlanMenus(TMenuPlan& plan) {
   PlanAdministration(plan);
   plan.Append("QueryMenu", QStringList{"-"} + TWhatIfCommands::ActionNames() + QStringList{"-", "FirmPosBySettle"});
 
-  plan.InsertAfter("ClassicTableMenu", "Secs", trading);
+  plan.InsertAfter("ClassicTableMenu", "Secs", trading + reports);
   plan.InsertAfter("ClassicTableMenu", "Boards", reference);
   plan.InsertAfter("ClassicTableMenu", "Firms", accounts);
   plan.InsertAfter("ClassicTableMenu", "RiskFirms", clearing);
 
   plan.Prepend("ActionMenu", {"OrderFromMenu", "OrderBuy", "OrderSell", "-", "EditOrder", "CopyOrder", "WdOrders",
-                              "WdOrdersOwn", "-"});
+                              "WdOrdersOwn", "-", "Report", "ReportComplex", "SimpleReportIntermidiate",
+                              "SimpleReport", "ReportAcceptGroup", "ReportEdit", "ReportWdGroup", "ReportWdOwn",
+                              "ReportWdAll", "ReportViewGroup", "CancelTradeGroup", "-"});
 
   plan.Add({"TablesToolbar", {}, {"Orderbook", "Orders", "Trades", "Positions"}});
 }

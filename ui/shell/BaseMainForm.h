@@ -206,6 +206,9 @@ public:
   void EnumOrderTypes(QStringList& list, TVynRecord* row, IVynDisplay* display) override;
   /// An administrator may filter by any firm; another user by the own firm and those that it clears for.
   bool FirmAcceptedForFilter(const QString& firmId) const override;
+  /// Drops the parameter that names the trader whose orders or reports a withdrawal takes, unless the user is an
+  /// administrator or of an engine user type that may name one.
+  void PrepareTraderWithdrawParams(TVynParams& params, const QString& name) const;
   void FirmPositionsUpdate(TAction& action) override;
   /// Lets the data modules add their kinds, then those of the window's own modules.
   void GetOrderPackets(TOrderPacketManager& manager) override;

@@ -77,6 +77,12 @@ bool TfmBaseMain::FirmAcceptedForFilter(const QString& firmId) const {
   return IsAdministrator() || Module<TFirmFilter>().IsLowerLevelFirm(firmId);
 }
 
+void TfmBaseMain::PrepareTraderWithdrawParams(TVynParams& params, const QString& name) const {
+  // The firm's managers and administrators, and the operators' own users.
+  constexpr std::uint32_t MayNameTrader = 0x08080002;
+  if (!IsAdministrator() && (AccessManager().UserType() & MayNameTrader) == 0) params.Delete(name);
+}
+
 void TfmBaseMain::FirmPositionsUpdate(TAction& action) {
   Module<TFirmFilter>().FirmPositionsUpdate(action);
 }

@@ -1,0 +1,63 @@
+#pragma once
+
+#include <vector>
+
+#include <QString>
+
+#include "platform/Variant.h"
+#include "store/VynFwd.h"
+
+class QWidget;
+
+namespace salvent {
+
+class TVynParams;
+
+/// The kind of a counterparty's report that is being accepted, which decides how it is accepted.
+enum class TReportType {
+  rtInvalid,
+  rtSingleTrade,
+  rtMultiTrade,
+  rtSimple,
+  rtCancelMarginCall,
+  rtCancelUsTrade,
+  rtEarlySettle,
+  rtOpenRepo,
+};
+using enum TReportType;
+
+/// The unsettled trades carry a settlement account: reports may hold more trades, and the report dialog shows what
+/// they do to the firm's holdings.
+bool IsEnhancedReportsMode(const TVynStore& store);
+
+/// The rows of USTRADES, in the table's order, whose `column` holds the report number. Throws when the table or the
+/// column is missing.
+std::vector<TVynRecord*> GetUsTradesForReport(const TVynStore& store, const QString& column, const Variant& reportNo);
+std::vector<TVynRecord*> GetUsTradesForReport(const TVynStore& store, const Variant& reportNo);
+
+/// A trade that the central counterparty confirms by a transfer (the sell side only), or any trade of a table that
+/// doesn't tell the kind of transaction.
+bool IsConfirmTranType(const TVynRecord& usTrade);
+/// Whether a report of that kind may name the unsettled trade.
+bool CanSendReportForUsTrade(const TVynRecord* usTrade, bool simpleClearing, bool complex);
+/// Whether a report of any kind may name it.
+bool CanSendReportForUsTrade(const TVynRecord* usTrade);
+
+// The questions before a report goes out; each answers whether to go on, and asks nothing where nothing is in doubt.
+bool SureToClearNotUrgentTrade(QWidget* parent, const Variant& urgencyFlag, bool checkDates);
+bool SureToOverwriteCpReport(QWidget* parent, const Variant& cpReportNo, int tradeCount);
+bool SureToMultipleCounterparties(QWidget* parent, int cpCount);
+bool SureToSendMultipleOrdinaryReports(QWidget* parent, int reportCount);
+
+/// The order of a packet: by trade number, the sell side first; or by report number.
+int CompareByTradeNo(const TVynParams& a, const TVynParams& b);
+int CompareByReportNo(const TVynParams& a, const TVynParams& b);
+
+/// The report number at the end of the engine's reply: the last run of digits, or Unassigned.
+Variant ExtractReportNo(const QString& text);
+
+/// A buy of an instrument other than a currency pays the amount and gets the balance, a sell the reverse; of type "C"
+/// the other way round. One of the two is negated.
+void UpdateBalanceAndAmount(const TVynRecord& usTrade, TFixed& balance, double& amount);
+
+}  // namespace salvent

@@ -1,0 +1,205 @@
+#include <QFile>
+#include <QMenu>
+#include <QTest>
+
+#include "engine/overlay/XmlResources.h"
+#include "settings/Settings.h"
+#include "store/model/VynStore.h"
+#include "store/tables/VynTable.h"
+#include "store/views/VynView.h"
+#include "tests/edition/support/EditionTest.h"
+#include "tests/ui/toolkit/support/Legibility.h"
+#include "ui/controls/vyngrid/VynGrid.h"
+#include "ui/shell/Startup.h"
+#include "ui/tables/browse/BaseBrowse.h"
+
+namespace salvent {
+namespace {
+
+using namespace test;
+using namespace testing;
+
+/// The practice firm's manager, whose firm's role file lets him settle the firm's trades. At the start the firm has
+/// trades of the days before with two members and the central counterparty, and one member has reported a trade
+/// first and another two.
+struct ClearingReports : EditionTest {
+  void SetUp() override {
+    const QString folder = Settings().GetAppDataFolder(upfRoaming);
+    QFile::remove(folder + "UserRoles.xml");
+    ASSERT_TRUE(QFile::copy(PRACTICE_ROLES, folder + "UserRoles.xml"));
+    ASSERT_TRUE(AllowApplicationStart(Options));
+    LogOn(simulator::kManager);
+  }
+
+  void TearDown() override {
+    EditionTest::TearDown();
+    UnregisterXMLResource("UserRolesOfFirm");
+  }
+
+  /// Opens the window and focuses the row whose column has the value.
+  TfrBaseBrowse* OpenOn(const QString& action, const char* column, const QString& value) {
+    Action(action).trigger();
+    TfrBaseBrowse* window = nullptr;
+    EXPECT_TRUE(WaitFor([&] {
+      window = dynamic_cast<TfrBaseBrowse*>(Main->GetActiveBrowser());
+      return window && window->GetBrowseContext()->GetSource() == action && Focus(window, column, value);
+    })) << action.toStdString() << " has no row of " << value.toStdString();
+    return window;
+  }
+
+  bool Focus(TfrBaseBrowse* window, const char* column, const QString& value) {
+    const TVynView* view = window->GetGridView();
+    for (int row = 0; view && row < view->Records().Count(); ++row) {
+      if (view->Records()[row]->AsString(column) != value) continue;
+      window->SetFocused({0, row});
+      Main->UpdateActions();
+      return true;
+    }
+    return false;
+  }
+
+  /// Opens the row menu of the focused row and chooses the item with that text.
+  void ChooseFromRowMenu(TfrBaseBrowse* window, const QString& text) {
+    auto* menu = window->findChild<QMenu*>("RowMenu");
+    QMetaObject::invokeMethod(window, [window] { window->Grid->customContextMenuRequested({5, 5}); });
+    Settle();
+    const QList<QAction*> items = menu->actions();
+    const auto item = std::ranges::find(items, text, &QAction::text);
+    QStringList texts;
+    for (const QAction* each : items) texts << each->text() + (each->isEnabled() ? "" : " (disabled)");
+    ASSERT_NE(item, items.end()) << texts.join(", ").toStdString();
+    ASSERT_TRUE((*item)->isEnabled()) << text.toStdString();
+    menu->setActiveAction(*item);
+    Press(menu, "Return");
+  }
+
+  /// The status of the firm's side of the trade in the terminal's store.
+  QString TradeStatus(const QString& number) const {
+    const TVynTable* trades = Main->MainStore().Tables().Find("USTRADES");
+    if (!trades) return {};
+    for (const TVynRecord* row : trades->Records()) {
+      if (row->AsString("TRADENO") == number && row->AsString("FIRMID") == simulator::kManager.firm)
+        return row->AsString("STATUS");
+    }
+    return {};
+  }
+
+  QString ReportStatus(const QString& number) const {
+    const TVynTable* reports = Main->MainStore().Tables().Find("REPORTS");
+    const TVynRecord* row = reports ? reports->Records().Find({number.toLongLong()}) : nullptr;
+    return row ? row->AsString("STATUS") : QString();
+  }
+
+  /// Lets the practice counterparties answer until the condition holds.
+  bool AnswersUntil(const std::function<bool()>& condition) {
+    return WaitFor([&] {
+      Simulator.Step(0);
+      return condition();
+    });
+  }
+
+  /// Checks the row of the trade in the report dialog's grid, by a click on its check box.
+  static void CheckTrade(TForm& dialog, const QString& number) {
+    auto* grid = Child<TVynGrid>(&dialog, "gridUsTrades");
+    const TVynView* view = grid->View();
+    ASSERT_TRUE(WaitFor([&] {
+      return std::ranges::any_of(view->Records(), [&](const TVynRecord* row) { return row->AsString("TRADENO") == number; });
+    })) << number.toStdString();
+    int row = 0;
+    while (view->Records()[row]->AsString("TRADENO") != number) ++row;
+    const QRect cell = grid->GetActualCellBounds({0, row});
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, {cell.left() + TVynGrid::CheckBoxSize / 2, cell.center().y()});
+    ASSERT_TRUE(grid->Checked(row));
+  }
+};
+
+TEST_F(ClearingReports, AcceptAReceivedReportAndSettleItsTrades) {
+  TfrBaseBrowse* received = OpenOn("ReceivedReports", "REPORTNO", "4502");
+  // The window brings the unsettled trades.
+  ASSERT_TRUE(WaitFor([&] { return TradeStatus("400003") == "U"; }));
+  Picture(received, "received-reports");
+
+  Modals.Drive([&](TForm& dialog) {
+    // The counterparty's trades are checked and locked, and what they do to the holdings is shown.
+    auto* grid = Child<TVynGrid>(&dialog, "gridUsTrades");
+    ASSERT_TRUE(WaitFor([&] { return grid->View()->Records().Count() == 2; }));
+    EXPECT_TRUE(grid->Checked(0) && grid->Checked(1));
+    EXPECT_FALSE(Child(&dialog, "pnFilters")->isVisible());
+    EXPECT_TRUE(Child(&dialog, "CreateOwnReport")->isVisible());
+    EXPECT_EQ(TextOf(&dialog, "lblSelectedValue"), "2");
+    EXPECT_TRUE(WaitFor([&] { return Child<TVynGrid>(&dialog, "gridHoldings")->View()->Records().Count() == 2; }));
+    Settle();
+    Picture(&dialog, "report-accept");
+    EXPECT_THAT(ClippedTexts(dialog), IsEmpty());
+    Click(&dialog, "Ok");
+  });
+  Modals.Answer(mrYes);
+  ChooseFromRowMenu(received, "Accept...");
+
+  EXPECT_THAT(Modals.Texts().join('\n').toStdString(), HasSubstr("accept report"));
+  const auto sent = Simulator.Transactions("REPORT");
+  ASSERT_THAT(sent, SizeIs(1));
+  EXPECT_TRUE(sent[0].accepted) << sent[0].reply;
+  EXPECT_THAT(sent[0].repeats, ElementsAre(Contains(Pair("TRADENO", "400003")), Contains(Pair("TRADENO", "400004"))));
+  EXPECT_TRUE(WaitFor([&] { return ReportStatus("4502") == "M"; }));
+  // The unsettled trades window shows them settled.
+  OpenOn("UsTrades", "TRADENO", "400003");
+  EXPECT_TRUE(WaitFor([&] { return TradeStatus("400003") == "S" && TradeStatus("400004") == "S"; }));
+}
+
+TEST_F(ClearingReports, ReportATradeWithdrawTheReportAndHaveTheCounterpartyMatchItAgain) {
+  const auto enterReport = [&] {
+    TfrBaseBrowse* trades = OpenOn("UsTrades", "TRADENO", "400001");
+    Modals.Drive([&](TForm& dialog) {
+      CheckTrade(dialog, "400002");
+      EXPECT_EQ(TextOf(&dialog, "Ok"), "Enter Ordinary Report");
+      Settle();
+      Picture(&dialog, "report-enter");
+      EXPECT_THAT(ClippedTexts(dialog), IsEmpty());
+      ASSERT_TRUE(WaitFor([&] { return Child(&dialog, "Ok")->isEnabled(); }));
+      Click(&dialog, "Ok");
+    });
+    Modals.Answer(mrYes);
+    ChooseFromRowMenu(trades, "Execution Report...");
+  };
+
+  enterReport();
+  ASSERT_TRUE(WaitFor([&] { return TradeStatus("400002") == "P" && ReportStatus("4503") == "O"; }));
+  TfrBaseBrowse* sent = OpenOn("SentReports", "REPORTNO", "4503");
+  Picture(sent, "sent-reports");
+  Modals.Answer(mrYes);
+  Press(sent->Grid, "Del");
+  EXPECT_THAT(Modals.Texts().join('\n').toStdString(), HasSubstr("withdraw report #4503"));
+  ASSERT_TRUE(WaitFor([&] { return ReportStatus("4503") == "W" && TradeStatus("400002") == "M"; }));
+
+  enterReport();
+  ASSERT_TRUE(WaitFor([&] { return ReportStatus("4504") == "O"; }));
+  EXPECT_TRUE(AnswersUntil([&] { return TradeStatus("400002") == "S" && ReportStatus("4504") == "M"; }));
+  const auto reports = Simulator.Transactions("REPORT");
+  ASSERT_THAT(reports, SizeIs(2));
+  EXPECT_EQ(reports[1].params.at("CLEARINGTYPE"), "M");
+  EXPECT_THAT(reports[1].repeats, ElementsAre(AllOf(Contains(Pair("TRADENO", "400002")), Contains(Pair("BUYSELL", "S")))));
+  EXPECT_THAT(Simulator.Transactions("WD_REPORT"), ElementsAre(testing::Field(&simulator::ReceivedTransaction::accepted, true)));
+}
+
+TEST_F(ClearingReports, RefuseBeforeSendingATradeThatSettledMeanwhileAndKeepTheDialog) {
+  TfrBaseBrowse* trades = OpenOn("UsTrades", "TRADENO", "400001");
+  Modals.Drive([&](TForm& dialog) {
+    CheckTrade(dialog, "400002");
+    Simulator.Put("USTRADES", {{"TRADENO", "400002"}, {"BUYSELL", "S"}, {"STATUS", "S"}});
+    auto* grid = Child<TVynGrid>(&dialog, "gridUsTrades");
+    ASSERT_TRUE(WaitFor([&] { return grid->View()->Records().Count() == 0; }));
+    Modals.Answer(mrClose);
+    ASSERT_TRUE(WaitFor([&] { return Child(&dialog, "Ok")->isEnabled(); }));
+    Click(&dialog, "Ok");
+    EXPECT_THAT(Modals.LastText().toStdString(), HasSubstr("Trade #400002 can no longer be reported: it has settled"));
+    EXPECT_TRUE(dialog.isVisible());
+    EXPECT_FALSE(Child(&dialog, "Ok")->isEnabled()) << "nothing is left to report";
+    Click(&dialog, "Cancel");
+  });
+  ChooseFromRowMenu(trades, "Execution Report...");
+  EXPECT_THAT(Simulator.Transactions("REPORT"), IsEmpty());
+}
+
+}  // namespace
+}  // namespace salvent
