@@ -140,10 +140,27 @@ void TfmMain::PlanMenus(TMenuPlan& plan) {
   plan.InsertAfter("ClassicTableMenu", "Firms", accounts);
   plan.InsertAfter("ClassicTableMenu", "RiskFirms", clearing);
 
-  plan.Prepend("ActionMenu", {"OrderFromMenu", "OrderBuy", "OrderSell", "-", "EditOrder", "CopyOrder", "WdOrders",
-                              "WdOrdersOwn", "-", "Report", "ReportComplex", "SimpleReportIntermidiate",
-                              "SimpleReport", "ReportAcceptGroup", "ReportEdit", "ReportWdGroup", "ReportWdOwn",
-                              "ReportWdAll", "ReportViewGroup", "CancelTradeGroup", "-"});
+  plan.Prepend("ActionMenu", {"OrderFromMenu",
+                              "OrderBuy",
+                              "OrderSell",
+                              "-",
+                              "EditOrder",
+                              "CopyOrder",
+                              "WdOrders",
+                              "WdOrdersOwn",
+                              "-",
+                              "Report",
+                              "ReportComplex",
+                              "SimpleReportIntermidiate",
+                              "SimpleReport",
+                              "ReportAcceptGroup",
+                              "ReportEdit",
+                              "ReportWdGroup",
+                              "ReportWdOwn",
+                              "ReportWdAll",
+                              "ReportViewGroup",
+                              "CancelTradeGroup",
+                              "-"});
 
   plan.Add({"TablesToolbar", {}, {"Orderbook", "Orders", "Trades", "Positions"}});
 }

@@ -63,9 +63,12 @@ TmdlReportsCur::TmdlReportsCur(TfmBaseMain& main) : TmdlReports(main) {
                         nullptr,
                         CustodianConfirmGroup,
                         CustodianDeclineGroup};
-  ctxMarginCalls->Items = {{Report, aoRequireRecord},        {ReportComplex, aoRequireRecord},
-                           {CancelMarginCall, aoRequireRecord}, nullptr,
-                           {UsTradesAccept, {aoRequireRecord, aoDefault}}, {ReportEdit, aoRequireRecord},
+  ctxMarginCalls->Items = {{Report, aoRequireRecord},
+                           {ReportComplex, aoRequireRecord},
+                           {CancelMarginCall, aoRequireRecord},
+                           nullptr,
+                           {UsTradesAccept, {aoRequireRecord, aoDefault}},
+                           {ReportEdit, aoRequireRecord},
                            {ReportWd, aoRequireRecord}};
 }
 

@@ -17,8 +17,8 @@
 #include "store/views/VynView.h"
 #include "ui/controls/actions/BrowseAction.h"
 #include "ui/desktop/shell/ShellServices.h"
-#include "ui/framework/forms/DialogPositions.h"
 #include "ui/framework/dialogs/TaskDialogs.h"
+#include "ui/framework/forms/DialogPositions.h"
 #include "ui/transactions/packets/MultipleExecuteDialog.h"
 
 namespace salvent {
@@ -39,7 +39,8 @@ constexpr TText EnterSpecialReport{"EnterSpecialReport", "Enter Special Report"}
 constexpr TText EnterUrgentReport{"EnterUrgentReport", "Enter Urgent Report"};
 constexpr TText ConfirmReport{"ConfirmReport", "report"};
 constexpr TText ConfirmComplexReport{"ConfirmComplexReport", "complex report"};
-constexpr TText UsTradeLimitExceed{"UsTradeLimitExceed", "Maximum number of trades allowed to include in one report is %d"};
+constexpr TText UsTradeLimitExceed{"UsTradeLimitExceed",
+                                   "Maximum number of trades allowed to include in one report is %d"};
 constexpr TText ReportEditHint{"ReportEditHint", "Your report is withdrawn. Press \"Restore\" to restore it"};
 
 constexpr char RowPtrParam[] = "$ROWPTR$";
@@ -102,12 +103,24 @@ TdlgTransReport::TdlgTransReport(const TTransDialogArgs& args) : TdlgBaseTERepea
     value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
 
   gridUsTrades->SetOptions({tgoColLines, tgoRowLines, tgoHideSort, tgoCheckboxes, tgoRowHilight, tgoColRibbon});
-  for (const auto& [mapping, width] : std::initializer_list<std::pair<const char*, int>>{
-           {"TRADENO", 100}, {"SECBOARD.TEXT", 120}, {"SECCODE.TEXT", 64}, {"TYPE.TEXT", 40},
-           {"URGENCYFLAG.TEXT", 44}, {"SETTLEDATE", 71}, {"BALANCE", 80}, {"PRECISEBALANCE", 80}, {"AMOUNT", 64},
-           {"FIRMID.TEXT", 90}, {"CLEARINGFIRMID.TEXT", 90}, {"TRDACCID", 90}, {"CLEARINGTRDACCID", 90},
-           {"BANKACCID", 90}, {"CLEARINGBANKACCID", 90}, {"CPFIRMID.TEXT", 90}, {"REPOTRADENO", 90},
-           {"BROKERREF", 120}}) {
+  for (const auto& [mapping, width] : std::initializer_list<std::pair<const char*, int>>{{"TRADENO", 100},
+                                                                                         {"SECBOARD.TEXT", 120},
+                                                                                         {"SECCODE.TEXT", 64},
+                                                                                         {"TYPE.TEXT", 40},
+                                                                                         {"URGENCYFLAG.TEXT", 44},
+                                                                                         {"SETTLEDATE", 71},
+                                                                                         {"BALANCE", 80},
+                                                                                         {"PRECISEBALANCE", 80},
+                                                                                         {"AMOUNT", 64},
+                                                                                         {"FIRMID.TEXT", 90},
+                                                                                         {"CLEARINGFIRMID.TEXT", 90},
+                                                                                         {"TRDACCID", 90},
+                                                                                         {"CLEARINGTRDACCID", 90},
+                                                                                         {"BANKACCID", 90},
+                                                                                         {"CLEARINGBANKACCID", 90},
+                                                                                         {"CPFIRMID.TEXT", 90},
+                                                                                         {"REPOTRADENO", 90},
+                                                                                         {"BROKERREF", 120}}) {
     gridUsTrades->Columns().Add(mapping)->SetWidth(width);
   }
   // The hint lies over the empty grid.
@@ -119,18 +132,16 @@ TdlgTransReport::TdlgTransReport(const TTransDialogArgs& args) : TdlgBaseTERepea
 
   fPreview = std::make_unique<THoldingsPreview>(*this, pnAddons);
   SetContent(Column{
-      Inside(pnHeader, salvent::Row{Field(Firm, lblFirmIdValue), Space(16), CpFirm, lblCpFirmValue, lblAnonymous,
-                                    Space(16), Field(TrdAcc, lblTrdAccValue), Space(16),
-                                    Field(CpTrdAcc, lblCpTrdAccValue), Stretch()},
+      Inside(pnHeader,
+             salvent::Row{Field(Firm, lblFirmIdValue), Space(16), CpFirm, lblCpFirmValue, lblAnonymous, Space(16),
+                          Field(TrdAcc, lblTrdAccValue), Space(16), Field(CpTrdAcc, lblCpTrdAccValue), Stretch()},
              0),
-      Inside(pnFilters, salvent::Row{OnlyUrgent, CallerFilter, AllCpFirms, Stretch()}, 0),
-      UsTrades,
+      Inside(pnFilters, salvent::Row{OnlyUrgent, CallerFilter, AllCpFirms, Stretch()}, 0), UsTrades,
       Grow(MinSize(gridUsTrades, 110, 10), 3),
       salvent::Row{CheckAll, ClearAll, CheckSelectedButton, ClearSelectedButton, Stretch(), Total, lblTotalValue,
                    Space(16), Selected, lblSelectedValue, Space(16), NetQty, lblNetQtyValue, Space(16), NetAmount,
                    lblNetSumValue},
-      Grow(pnAddons, 2),
-      salvent::Row{UrgentFlag, OrdinaryReportFlag, Stretch(), frmRmCheck, CreateOwnReport}});
+      Grow(pnAddons, 2), salvent::Row{UrgentFlag, OrdinaryReportFlag, Stretch(), frmRmCheck, CreateOwnReport}});
 
   WhenClicked(CheckAll, [this] { CheckEverything(true); });
   WhenClicked(ClearAll, [this] { CheckEverything(false); });
@@ -327,8 +338,8 @@ void TdlgTransReport::HandleParams(TVynParams& params) {
     params.Delete("TRDACCID");
     params.Delete("CPTRDACCID");
   }
-  fUrgentReport = VarToStr(params.Get("CLEARINGTYPE")).startsWith(u'S') ||
-                  VarToStr(params.Get("REPORTKIND")).startsWith(u'S');
+  fUrgentReport =
+      VarToStr(params.Get("CLEARINGTYPE")).startsWith(u'S') || VarToStr(params.Get("REPORTKIND")).startsWith(u'S');
   params.Delete("CLEARINGTYPE");
   params.Delete("REPORTKIND");
   if (Mode() == dmEdit) {
@@ -374,7 +385,8 @@ QString TdlgTransReport::DisplayOf(const TVynColumn* column, const Variant& valu
 }
 
 void TdlgTransReport::SetupControls() {
-  if (fCaller != ctMarginCalls) OnlyUrgent->SetState(TmdlReports::Instance().GetUrgentUsTrades() ? cbChecked : cbUnchecked);
+  if (fCaller != ctMarginCalls)
+    OnlyUrgent->SetState(TmdlReports::Instance().GetUrgentUsTrades() ? cbChecked : cbUnchecked);
   fPrevUrgentState = OnlyUrgent->State();
   lblFirmIdValue->setText(DisplayOf(fColClearingFirmID, fFirmID));
   lblCpFirmValue->setText(VarAssigned(fCpFirmID) ? DisplayOf(fColCpFirmID, fCpFirmID) : fAllCounterparties);
@@ -389,8 +401,8 @@ void TdlgTransReport::SetupControls() {
   pnFilters->setVisible(!accepting);
   CreateOwnReport->setVisible(accepting && fEnhancedMode);
   const TVynContextAction* urgent = FindContextAction(&TmdlReports::Instance(), "SimpleReport");
-  const bool urgentOffered = fCaller != ctMarginCalls && urgent && TmdlReports::Instance().ActionAccessible(
-                                                                        const_cast<TVynContextAction*>(urgent));
+  const bool urgentOffered = fCaller != ctMarginCalls && urgent &&
+                             TmdlReports::Instance().ActionAccessible(const_cast<TVynContextAction*>(urgent));
   UrgentFlag->setVisible(urgentOffered);
   UrgentFlag->setEnabled(urgentOffered && !accepting);
   UrgentFlag->setChecked(urgentOffered && fUrgentReport);
@@ -570,7 +582,7 @@ void TdlgTransReport::UpdateOkButtonCaption(bool updatePositions) {
 }
 
 void TdlgTransReport::UpdateCaption() {
-  const QString counterparty = AllCpFirms->isChecked()    ? fAllCounterparties
+  const QString counterparty = AllCpFirms->isChecked()  ? fAllCounterparties
                                : VarAssigned(fCpFirmID) ? lblCpFirmValue->text()
                                                         : lblAnonymous->text();
   if (!AccessManager().UserRoleSafe().isEmpty() && AccessManager().MemberOf("WdAllTeOrders")) {
@@ -753,8 +765,9 @@ void TdlgTransReport::OkClick() {
     for (const TVynRecord* row : checked) {
       TVynParams& params = packet.TransList.emplace_back();
       FillParams(params, row);
-      params.Put(TdlgMultipleExecute::TransIdParam,
-                 Format("%s (%s)", row->AsString(fColTradeNo), row->AsString(fColBuySell)))
+      params
+          .Put(TdlgMultipleExecute::TransIdParam,
+               Format("%s (%s)", row->AsString(fColTradeNo), row->AsString(fColBuySell)))
           .SetVisible(false);
     }
   } else {

@@ -119,8 +119,9 @@ private:
   TKelmaCheckBox* AllCpFirms = Add<TKelmaCheckBox>("AllCpFirms", "Show all counterparties' trades");
   QLabel* UsTrades = Add<QLabel>("UsTrades", "Unsettled trades and margin calls:");
   TVynGrid* gridUsTrades = Add<TVynGrid>("gridUsTrades");
-  QLabel* NoUrgentHint = Add<QLabel>("NoUrgentHint", "No urgent trades exist.\n\nClear \"Show only urgent trades\" "
-                                                     "flag to see other trades.");
+  QLabel* NoUrgentHint = Add<QLabel>("NoUrgentHint",
+                                     "No urgent trades exist.\n\nClear \"Show only urgent trades\" "
+                                     "flag to see other trades.");
   QPushButton* CheckAll = Add<QPushButton>("CheckAll", "Check All");
   QPushButton* ClearAll = Add<QPushButton>("ClearAll", "Clear All");
   QPushButton* CheckSelectedButton = Add<QPushButton>("CheckSelected", "Check Selected");

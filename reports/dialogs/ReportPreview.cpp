@@ -16,8 +16,7 @@ namespace salvent {
 namespace {
 
 constexpr TText HoldingsLabel{"TransReport", "lbHoldings.Caption", "Holdings:"};
-constexpr TText BreachText{"TransReport", "HoldingsBreach.Caption",
-                           "(not enough assets for %d %[position;positions])"};
+constexpr TText BreachText{"TransReport", "HoldingsBreach.Caption", "(not enough assets for %d %[position;positions])"};
 constexpr TText TooManyTrades{"TransReport", "AddonsText.Caption",
                               "Too many unsettled trades selected. Can't show position changes for more then %d "
                               "trades."};
@@ -54,9 +53,13 @@ THoldingsPreview::THoldingsPreview(TdlgTransReport& dialog, QWidget* panel)
   AddonsText->setWordWrap(true);
   AddonsText->hide();
   gridHoldings->SetOptions({tgoColLines, tgoRowLines, tgoHideFocus, tgoFitWidth, tgoRowHilight, tgoColRibbon});
-  for (const auto& [mapping, width] : std::initializer_list<std::pair<const char*, int>>{
-           {"BANKACCID", 139}, {"ACCOUNT", 65}, {"SECCODE.TEXT", 65}, {"BANKACCNETTO", 65}, {"EXPECTEDPOS", 65},
-           {"EXPECTEDBAL", 65}, {"LIMITSELL", 50}}) {
+  for (const auto& [mapping, width] : std::initializer_list<std::pair<const char*, int>>{{"BANKACCID", 139},
+                                                                                         {"ACCOUNT", 65},
+                                                                                         {"SECCODE.TEXT", 65},
+                                                                                         {"BANKACCNETTO", 65},
+                                                                                         {"EXPECTEDPOS", 65},
+                                                                                         {"EXPECTEDBAL", 65},
+                                                                                         {"LIMITSELL", 50}}) {
     gridHoldings->Columns().Add(mapping)->SetWidth(width);
   }
   gridHoldings->OnFormatCell = [this](TCellCanvas& canvas, QRect&, QPoint cell, TKelmaDrawStates) {
@@ -68,10 +71,9 @@ THoldingsPreview::THoldingsPreview(TdlgTransReport& dialog, QWidget* panel)
     const TVynRecord* row = view->Records()[cell.y()];
     if (!row->GetIsNullC(bound) && row->AsDouble(bound) < 0) canvas.Stroke = ShortageColor;
   };
-  InstallLayout(panel,
-                Column{salvent::Row{lbHoldings, HoldingsBreach, Stretch()}, Grow(MinSize(gridHoldings, 80, 4)),
-                       AddonsText},
-                0);
+  InstallLayout(
+      panel,
+      Column{salvent::Row{lbHoldings, HoldingsBreach, Stretch()}, Grow(MinSize(gridHoldings, 80, 4)), AddonsText}, 0);
 }
 
 THoldingsPreview::~THoldingsPreview() {
@@ -99,7 +101,7 @@ void THoldingsPreview::Show() {
   }
   fHoldingsView = hHoldings->Table()->Select({}, {}, [this](TVynView*, TVynRecord* row, bool& accept) {
     accept = fKeys && row->AsString("FIRMID") == VarToStr(fDialog.FirmID()) &&
-           fKeys->contains(KeyOf(row->AsString("ACCOUNT"), row->AsString("SECCODE")));
+             fKeys->contains(KeyOf(row->AsString("ACCOUNT"), row->AsString("SECCODE")));
   });
   if (TUlmarManager* manager = fDialog.Manager()) manager->LoadTable(hHoldings->Table()->Name());
   fHoldings = std::make_unique<TSynchroVynTable>("$HOLDINGS$", fHoldingsView.get(), Copied);

@@ -37,11 +37,22 @@ TdlgViewReport::TdlgViewReport(QObject* owner, TArgs args) : TdlgBase(owner) {
   Accept->setEnabled(args.active && !args.fromSentReports && access.Accessible(module.ReportAccept));
 
   gridTrades->SetOptions({tgoColLines, tgoRowLines, tgoHideFocus, tgoHideSort, tgoRowHilight, tgoColRibbon});
-  for (const auto& [mapping, width] : std::initializer_list<std::pair<const char*, int>>{
-           {"TRADENO", 108}, {"SECBOARD.TEXT", 100}, {"SECCODE.TEXT", 80}, {"TYPE.TEXT", 40},
-           {"URGENCYFLAG.TEXT", 24}, {"SETTLEDATE", 80}, {"BALANCE", 84}, {"PRECISEBALANCE", 100}, {"AMOUNT", 100},
-           {"FIRMID.TEXT", 80}, {"TRDACCID", 80}, {"BANKACCID", 80}, {"REPOTRADENO", 100}, {"CPFIRMID.TEXT", 80},
-           {"CPTRDACCID", 80}, {"BROKERREF", 80}}) {
+  for (const auto& [mapping, width] : std::initializer_list<std::pair<const char*, int>>{{"TRADENO", 108},
+                                                                                         {"SECBOARD.TEXT", 100},
+                                                                                         {"SECCODE.TEXT", 80},
+                                                                                         {"TYPE.TEXT", 40},
+                                                                                         {"URGENCYFLAG.TEXT", 24},
+                                                                                         {"SETTLEDATE", 80},
+                                                                                         {"BALANCE", 84},
+                                                                                         {"PRECISEBALANCE", 100},
+                                                                                         {"AMOUNT", 100},
+                                                                                         {"FIRMID.TEXT", 80},
+                                                                                         {"TRDACCID", 80},
+                                                                                         {"BANKACCID", 80},
+                                                                                         {"REPOTRADENO", 100},
+                                                                                         {"CPFIRMID.TEXT", 80},
+                                                                                         {"CPTRDACCID", 80},
+                                                                                         {"BROKERREF", 80}}) {
     gridTrades->Columns().Add(mapping)->SetWidth(width);
   }
   SetLayout(Column{Grow(MinSize(gridTrades, 100, 10)), Buttons{Edit, Withdraw, Accept, Stretch(), CloseButton}});
@@ -73,9 +84,8 @@ TdlgViewReport::TdlgViewReport(QObject* owner, TArgs args) : TdlgBase(owner) {
     criteria[0].SetName(ReportColumn(args.fromSentReports, args.reportType));
     fFilter->Setup(criteria);
   }
-  fView = trades->Select({}, {}, [this](TVynView*, TVynRecord* row, bool& accept) {
-    accept = fFilter->Active() && fFilter->Match(row);
-  });
+  fView = trades->Select(
+      {}, {}, [this](TVynView*, TVynRecord* row, bool& accept) { accept = fFilter->Active() && fFilter->Match(row); });
   gridTrades->SetView(fView.get());
   gridTrades->OnGetText = [](TVynGridColumn* column, TVynRecord* row, QString& text) {
     const QString& mapping = column->Mapping();

@@ -79,9 +79,8 @@ bool CanSendReportForUsTrade(const TVynRecord* usTrade, bool /*simpleClearing*/,
   if (!usTrade) return false;
   const QChar type = usTrade->AsChar("TYPE", QChar());
   if (complex && !IsAdministratorUser()) {
-    return type == u'D' ||
-           (type == u'r' && usTrade->AsChar("BUYSELL", QChar()) == u'B' &&
-            HasShellServices() && ShellServices().GetInstrumentType(const_cast<TVynRecord*>(usTrade)) == u'Z');
+    return type == u'D' || (type == u'r' && usTrade->AsChar("BUYSELL", QChar()) == u'B' && HasShellServices() &&
+                            ShellServices().GetInstrumentType(const_cast<TVynRecord*>(usTrade)) == u'Z');
   }
   if (type == u'F') return !IsConfirmTranType(*usTrade) || usTrade->AsChar("BUYSELL", QChar()) == u'S';
   return type != u'H' && type != u'h';

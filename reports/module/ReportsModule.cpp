@@ -47,8 +47,8 @@ constexpr TText EmptyReportAcceptPkt{"EmptyReportAcceptPkt", "No active reports 
 constexpr TText MixedReportAcceptPkt{"MixedReportAcceptPkt", "Select reports of the same type please"};
 constexpr TText TooManyReportAcceptPktM{"TooManyReportAcceptPktM",
                                         "Not more than %d %[report;reports] can be accepted at once"};
-constexpr TText TooManyReportAcceptPktT{"TooManyReportAcceptPktT",
-                                        "You've selected %d %[report;reports]. Whould you like to accept first %d ones"};
+constexpr TText TooManyReportAcceptPktT{
+    "TooManyReportAcceptPktT", "You've selected %d %[report;reports]. Whould you like to accept first %d ones"};
 constexpr TText ConfirmReportAcceptPkt{"ConfirmReportAcceptPkt", "accept %d execution %[report;reports]"};
 constexpr TText ConfirmReportCancelPkt{"ConfirmReportCancelPkt", "accept %d cancellation %[report;reports]"};
 constexpr TText ConfirmEarlySettlePkt{"ConfirmEarlySettlePkt", "accept %d early settlement %[report;reports]"};
@@ -144,21 +144,22 @@ void TmdlReports::DeclareActions() {
   std::vector<TParamInfo> received = reportsCriteria;
   received.push_back({.name = "CPFIRMID", .value = "%%FIRMID", .visible = false});
   received.push_back({.name = "STATUS", .value = "O", .visible = false});
-  ReceivedReports = Browse("ReceivedReports",
-                           {.caption = "Recei&ved Reports",
-                            .category = "Tables",
-                            .image = imgReceivedReports,
-                            .helpContext = 10260,
-                            .params = received,
-                            .orderMethods = ReportOrderMethods,
-                            .onPrepare = [this](const PVynContext&) { Main.PendingTables << GetUsTradesAction()->Table; }},
-                           {.table = "REPORTS",
-                            .fields = "REPORTNO,REPORTTIME,VALUE,CPTRDACCID,FIRMID.TEXT,TRDACCID,COMMISSION,REPORTTYPE,"
-                                      "REPORTKIND,COMPBS,COMPVAL",
-                            .hiddenFields = "CPFIRMID,CPFIRMID.TEXT,WITHDRAWTIME,STATUS,USERID,USERID.TEXT,COMMISSION,"
-                                            "ACCURATE",
-                            .options = {boKeepOnLast, boRowHilight, boMultiSelect},
-                            .actions = ctxRecvReports});
+  ReceivedReports =
+      Browse("ReceivedReports",
+             {.caption = "Recei&ved Reports",
+              .category = "Tables",
+              .image = imgReceivedReports,
+              .helpContext = 10260,
+              .params = received,
+              .orderMethods = ReportOrderMethods,
+              .onPrepare = [this](const PVynContext&) { Main.PendingTables << GetUsTradesAction()->Table; }},
+             {.table = "REPORTS",
+              .fields = "REPORTNO,REPORTTIME,VALUE,CPTRDACCID,FIRMID.TEXT,TRDACCID,COMMISSION,REPORTTYPE,"
+                        "REPORTKIND,COMPBS,COMPVAL",
+              .hiddenFields = "CPFIRMID,CPFIRMID.TEXT,WITHDRAWTIME,STATUS,USERID,USERID.TEXT,COMMISSION,"
+                              "ACCURATE",
+              .options = {boKeepOnLast, boRowHilight, boMultiSelect},
+              .actions = ctxRecvReports});
   Reports = Browse("Reports",
                    {.caption = "&Reports",
                     .category = "Tables",
@@ -181,50 +182,54 @@ void TmdlReports::DeclareActions() {
   ReportComplex->OnUpdate = [this](TAction& action) { ReportUpdate(action, true); };
   std::vector<TParamInfo> urgent = reportOfRow;
   urgent.insert(urgent.begin(), {"CLEARINGTYPE", "S"});
-  SimpleReportIntermidiate = simple("SimpleReportIntermidiate", {.caption = "Urgent Report...", .params = urgent},
-                                    &TmdlReports::SimpleReportUpdate,
-                                    [this](const PVynContext& context) { ReportExecute(context, false); });
+  SimpleReportIntermidiate =
+      simple("SimpleReportIntermidiate", {.caption = "Urgent Report...", .params = urgent},
+             &TmdlReports::SimpleReportUpdate, [this](const PVynContext& context) { ReportExecute(context, false); });
   SimpleReport = simple("SimpleReport",
                         {.caption = "Urgent Report",
-                         .params = {FirmOfRow(), {"NUMTRADES", "1"}, {"CLEARINGTYPE", "S"}, FromRow("TRADENO"),
-                                    FromRow("BUYSELL"), FromRow("URGENCYFLAG"), FromRow("CPREPORTNO"),
+                         .params = {FirmOfRow(),
+                                    {"NUMTRADES", "1"},
+                                    {"CLEARINGTYPE", "S"},
+                                    FromRow("TRADENO"),
+                                    FromRow("BUYSELL"),
+                                    FromRow("URGENCYFLAG"),
+                                    FromRow("CPREPORTNO"),
                                     FromRow("TYPE")}},
                         &TmdlReports::SimpleReportUpdate, execute(&TmdlReports::SimpleReportExecute));
-  CancelMarginCall = simple("CancelMarginCall",
-                            {.caption = "&Cancellation Report",
-                             .params = {FirmOfRow(), {"NUMTRADES", "1"}, FromRow("TRADENO"), FromRow("BUYSELL"),
-                                        FromRow("CPREPORTNO")}},
-                            &TmdlReports::CancelMarginCallUpdate, execute(&TmdlReports::CancelMarginCallExecute));
-  ReportEdit = simple("ReportEdit",
-                      {.caption = "&Edit...",
-                       .image = imgEditOrder,
-                       .params = {FromRow("REPORTNO"), FromRow("SECBOARD"), FirmOfRow(), FromRow("TRDACCID"),
-                                  FromRow("CPFIRMID"), FromRow("CPTRDACCID"), FromRow("CLEARINGTYPE"),
-                                  FromRow("REPORTKIND")}},
-                      &TmdlReports::ReportEditUpdate, execute(&TmdlReports::ReportEditExecute));
+  CancelMarginCall = simple(
+      "CancelMarginCall",
+      {.caption = "&Cancellation Report",
+       .params = {FirmOfRow(), {"NUMTRADES", "1"}, FromRow("TRADENO"), FromRow("BUYSELL"), FromRow("CPREPORTNO")}},
+      &TmdlReports::CancelMarginCallUpdate, execute(&TmdlReports::CancelMarginCallExecute));
+  ReportEdit =
+      simple("ReportEdit",
+             {.caption = "&Edit...",
+              .image = imgEditOrder,
+              .params = {FromRow("REPORTNO"), FromRow("SECBOARD"), FirmOfRow(), FromRow("TRDACCID"),
+                         FromRow("CPFIRMID"), FromRow("CPTRDACCID"), FromRow("CLEARINGTYPE"), FromRow("REPORTKIND")}},
+             &TmdlReports::ReportEditUpdate, execute(&TmdlReports::ReportEditExecute));
   ReportWd = simple("ReportWd",
                     {.caption = "&Withdraw",
                      .image = imgWithdraw,
                      .shortcut = "Del",
                      .params = {FromRow("REPORTNO"), FromRow("EARLYSETTLEREPORTNO")}},
                     &TmdlReports::ReportWdUpdate, execute(&TmdlReports::ReportWdExecute));
-  ReportWdPkt = simple("ReportWdPkt",
-                       {.caption = "&Withdraw",
-                        .image = imgWithdraw,
-                        .shortcut = "Del",
-                        .params = {FromRow("REPORTNO"), {.name = "CPFIRMID.TEXT", .value = "%CPFIRMID.TEXT",
-                                                         .visible = false}}},
-                       nullptr, execute(&TmdlReports::ReportWdPktExecute));
+  ReportWdPkt =
+      simple("ReportWdPkt",
+             {.caption = "&Withdraw",
+              .image = imgWithdraw,
+              .shortcut = "Del",
+              .params = {FromRow("REPORTNO"), {.name = "CPFIRMID.TEXT", .value = "%CPFIRMID.TEXT", .visible = false}}},
+             nullptr, execute(&TmdlReports::ReportWdPktExecute));
   ReportWdPkt->OnUpdate = [this](TAction& action) { action.setEnabled(SeveralRows(fReportWdAllUpdateSet)); };
-  ReportWdOwn = simple("ReportWdOwn",
-                       {.caption = "Withdraw All &Own",
-                        .params = {{"TRADERID", "%%USERID"}},
-                        .roles = {apFirmManager},
-                        .onPrepare =
-                            [this](const PVynContext& context) {
-                              Main.PrepareTraderWithdrawParams(context->GetParams(), "TRADERID");
-                            }},
-                       &TmdlReports::ReportWdAllUpdate, execute(&TmdlReports::ReportWdOwnExecute));
+  ReportWdOwn = simple(
+      "ReportWdOwn",
+      {.caption = "Withdraw All &Own",
+       .params = {{"TRADERID", "%%USERID"}},
+       .roles = {apFirmManager},
+       .onPrepare =
+           [this](const PVynContext& context) { Main.PrepareTraderWithdrawParams(context->GetParams(), "TRADERID"); }},
+      &TmdlReports::ReportWdAllUpdate, execute(&TmdlReports::ReportWdOwnExecute));
   ReportWdAll = simple("ReportWdAll", {.caption = "Withdraw A&ll...", .roles = {apTechAdmin, apFirmManager}},
                        &TmdlReports::ReportWdAllUpdate, execute(&TmdlReports::ReportWdAllExecute));
   AdminWdFirmReports = Transact("AdminWdFirmReports",
@@ -239,8 +244,8 @@ void TmdlReports::DeclareActions() {
                                  .browsers = {{Reports, aoRequireRecord}, SentReports}});
 
   const auto viewParams = [](bool sent) {
-    std::vector<TParamInfo> params = {FromRow("REPORTNO"), FromRow("SECCODE"), FromRow("FIRMID"), FromRow("TRDACCID"),
-                                      FromRow("CPFIRMID"), FromRow("CPTRDACCID")};
+    std::vector<TParamInfo> params = {FromRow("REPORTNO"), FromRow("SECCODE"),  FromRow("FIRMID"),
+                                      FromRow("TRDACCID"), FromRow("CPFIRMID"), FromRow("CPTRDACCID")};
     if (sent) params.erase(params.begin() + 1);
     if (sent) params.insert(params.end(), {FromRow("CLEARINGTYPE"), FromRow("REPORTKIND")});
     return params;
@@ -257,11 +262,10 @@ void TmdlReports::DeclareActions() {
                        .roles = {apTechAdmin, apDavuzi, apRegDavuzi},
                        .onUpdate = viewable(&fReportsSet)},
                       nullptr, [this](const PVynContext& context) { ReportViewExecute(context, true); });
-  ReportViewSent = simple("ReportViewSent",
-                          {.caption = "&View Report Trades...",
-                           .params = viewParams(true),
-                           .onUpdate = viewable(&fSentReportsSet)},
-                          nullptr, [this](const PVynContext& context) { ReportViewExecute(context, true); });
+  ReportViewSent =
+      simple("ReportViewSent",
+             {.caption = "&View Report Trades...", .params = viewParams(true), .onUpdate = viewable(&fSentReportsSet)},
+             nullptr, [this](const PVynContext& context) { ReportViewExecute(context, true); });
   const std::vector<TParamInfo> counterparts = {{"CPREPORTNO", "%REPORTNO"},
                                                 {"FIRMID", "%CPFIRMID"},
                                                 {"TRDACCID", "%CPTRDACCID"},
@@ -309,33 +313,34 @@ void TmdlReports::DeclareActions() {
   CustodianConfirm = custodian("CustodianConfirm", "confirm the trade #<TRADENO>", "A");
   CustodianDecline = custodian("CustodianDecline", "decline the trade #<TRADENO>", "D");
   const auto custodianPkt = [this](const char* name, const char* letter) {
-    TVynSimpleAction* action =
-        Simple(name, {.caption = name,
-                      .category = "Actions",
-                      .params = {FromRow("TRADENO"), FromRow("BUYSELL"), {"ACCEPTDECLINE", letter}},
-                      .roles = Settlers,
-                      .orderMethods = ReportOrderMethods,
-                      .onUpdate = [this](TAction& action) { action.setEnabled(SeveralRows({GetUsTradesAction()})); },
-                      .onExecute = [this, letter](const PVynContext& context) {
-                        CustodianConfirmPktExecute(context, letter);
-                      }});
+    TVynSimpleAction* action = Simple(
+        name,
+        {.caption = name,
+         .category = "Actions",
+         .params = {FromRow("TRADENO"), FromRow("BUYSELL"), {"ACCEPTDECLINE", letter}},
+         .roles = Settlers,
+         .orderMethods = ReportOrderMethods,
+         .onUpdate = [this](TAction& action) { action.setEnabled(SeveralRows({GetUsTradesAction()})); },
+         .onExecute = [this, letter](const PVynContext& context) { CustodianConfirmPktExecute(context, letter); }});
     return action;
   };
   CustodianConfirmPkt = custodianPkt("CustodianConfirmPkt", "A");
   CustodianDeclinePkt = custodianPkt("CustodianDeclinePkt", "D");
 
-  TVynMultiAction* wdGroup = ReportWdGroup =
-      Multi("ReportWdGroup", {.caption = "ReportWdGroup", .image = imgWithdraw},
-            {.items = {ReportWd, ReportWdPkt}, .defaultAction = ReportWd});
-  TVynMultiAction* acceptGroup = Multi("ReportAcceptGroup", {.caption = "Accept...", .image = imgAccept},
-                                       {.items = {ReportAccept, ReportAcceptPkt, UsTradesAccept}, .options = maCaption});
+  TVynMultiAction* wdGroup = ReportWdGroup = Multi("ReportWdGroup", {.caption = "ReportWdGroup", .image = imgWithdraw},
+                                                   {.items = {ReportWd, ReportWdPkt}, .defaultAction = ReportWd});
+  TVynMultiAction* acceptGroup =
+      Multi("ReportAcceptGroup", {.caption = "Accept...", .image = imgAccept},
+            {.items = {ReportAccept, ReportAcceptPkt, UsTradesAccept}, .options = maCaption});
   Multi("ReportViewGroup", {.caption = "View Report Trades..."},
         {.items = {ReportViewRecv, ReportViewSent, ReportView}});
   Multi("CancelTradeGroup", {.caption = "CancelTradeGroup"}, {.items = {CancelMarginCall}});
-  CustodianConfirmGroup = Multi("CustodianConfirmGroup", {.caption = "Confirm the Trade"},
-        {.items = {CustodianConfirm, CustodianConfirmPkt}, .options = maCaption, .defaultAction = CustodianConfirm});
-  CustodianDeclineGroup = Multi("CustodianDeclineGroup", {.caption = "Decline the Trade"},
-        {.items = {CustodianDecline, CustodianDeclinePkt}, .options = maCaption, .defaultAction = CustodianDecline});
+  CustodianConfirmGroup = Multi(
+      "CustodianConfirmGroup", {.caption = "Confirm the Trade"},
+      {.items = {CustodianConfirm, CustodianConfirmPkt}, .options = maCaption, .defaultAction = CustodianConfirm});
+  CustodianDeclineGroup = Multi(
+      "CustodianDeclineGroup", {.caption = "Decline the Trade"},
+      {.items = {CustodianDecline, CustodianDeclinePkt}, .options = maCaption, .defaultAction = CustodianDecline});
 
   ctxSentReports->Items = {ReportEdit, wdGroup, AdminWdFirmReports, ReportWdOwn, nullptr, ReportViewSent};
   ctxRecvReports->Items = {{acceptGroup, aoDefault}, nullptr, ReportViewRecv};
@@ -373,11 +378,10 @@ void TmdlReports::InitializeDataHandlers(TUlmarManager& manager, TVynStore& stor
   TVynMarketTypes markets = manager.MarketType();
   markets.Set(mktClearing, false);
   const bool trading = !markets.IsEmpty() && reportsThere;
-  for (TVynContextAction* action :
-       std::initializer_list<TVynContextAction*>{ReportView, ReportViewSent, ReportViewRecv, Report, ReportComplex,
-                                                 SimpleReport, CancelMarginCall, ReportEdit, ReportAccept,
-                                                 UsTradesAccept, SimpleReportIntermidiate, ReportAcceptPkt, ReportWd,
-                                                 ReportWdOwn, ReportWdAll, ReportWdPkt}) {
+  for (TVynContextAction* action : std::initializer_list<TVynContextAction*>{
+           ReportView, ReportViewSent, ReportViewRecv, Report, ReportComplex, SimpleReport, CancelMarginCall,
+           ReportEdit, ReportAccept, UsTradesAccept, SimpleReportIntermidiate, ReportAcceptPkt, ReportWd, ReportWdOwn,
+           ReportWdAll, ReportWdPkt}) {
     host.CheckActionPresence(action, trading);
   }
   host.CheckActionPresence(AdminWdFirmReports, true);
@@ -611,8 +615,7 @@ void TmdlReports::ReportEditExecute(const PVynContext& context) {
 
 void TmdlReports::ReportWdUpdate(TAction& action) {
   const TVynRecord* row = SingleRow(fReportUpdateSet);
-  bool enabled =
-      row && (OneOf(Letter(row, "STATUS", u'C'), "NP") || Letter(row, "EARLYSETTLESTATUS", u'N') == u'P');
+  bool enabled = row && (OneOf(Letter(row, "STATUS", u'C'), "NP") || Letter(row, "EARLYSETTLESTATUS", u'N') == u'P');
   if (!enabled && (row = SingleRow(fSentReportsSet))) enabled = Letter(row, "STATUS", u'C') == u'O';
   if (!enabled && (row = SingleRow(fReportsSet))) enabled = Letter(row, "STATUS", u'C') == u'O';
   action.setEnabled(enabled);
@@ -677,8 +680,7 @@ void TmdlReports::ReportAcceptExecute(const PVynContext& context) {
   TVynParams& params = context->GetParams();
   if (type == rtSingleTrade || type == rtCancelMarginCall) {
     const bool single = type == rtSingleTrade;
-    if (single && !SureToClearNotUrgentTrade(nullptr, usTrade->GetDataN("URGENCYFLAG"), GetCheckUsTradeDates()))
-      return;
+    if (single && !SureToClearNotUrgentTrade(nullptr, usTrade->GetDataN("URGENCYFLAG"), GetCheckUsTradeDates())) return;
     const QString transaction = single ? "REPORT" : "CANCEL_TRADE";
     const QString number = usTrade->AsString("TRADENO");
     const QString prompt = single ? ConfirmAcceptReport(number) : ConfirmAcceptCancelReport(number);
@@ -717,12 +719,11 @@ void TmdlReports::ReportViewExecute(const PVynContext& context, bool fromSent) {
   const IVynBrowser* window = Window();
   const TVynRecord* row = window ? window->GetCurrent() : nullptr;
   if (!row) return;
-  const TModalResult result =
-      TdlgViewReport::Execute({.fromSentReports = fromSent,
-                               .active = Letter(row, "STATUS") == u'O',
-                               .reportType = Letter(row, "REPORTTYPE"),
-                               .store = *GetMainStore(),
-                               .params = context->GetParams()});
+  const TModalResult result = TdlgViewReport::Execute({.fromSentReports = fromSent,
+                                                       .active = Letter(row, "STATUS") == u'O',
+                                                       .reportType = Letter(row, "REPORTTYPE"),
+                                                       .store = *GetMainStore(),
+                                                       .params = context->GetParams()});
   if (result == TdlgViewReport::EditResult) {
     ReportEditExecute(context);
   } else if (result == TdlgViewReport::AcceptResult) {
@@ -788,10 +789,9 @@ void TmdlReports::ReportAcceptPktExecute(const PVynContext&) {
   }
   if (IsWdAllMember() && packet.Count() > MaxReportsAtOnce) {
     const QString message = TooManyReportAcceptPktM.Plural(MaxReportsAtOnce);
-    const QString question = Format(Pluralize(TooManyReportAcceptPktT(), packet.Count()), packet.Count(),
-                                    MaxReportsAtOnce);
-    if (MessageDlg(message, mtWarning, {mrYes, mrNo}, {.contentText = question, .activeButton = mrNo}) != mrYes)
-      return;
+    const QString question =
+        Format(Pluralize(TooManyReportAcceptPktT(), packet.Count()), packet.Count(), MaxReportsAtOnce);
+    if (MessageDlg(message, mtWarning, {mrYes, mrNo}, {.contentText = question, .activeButton = mrNo}) != mrYes) return;
     packet.TransList.resize(MaxReportsAtOnce);
   }
   const QString prefix = type == u'E' ? "EARLYSETTLE" : "";

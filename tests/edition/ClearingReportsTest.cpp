@@ -43,7 +43,8 @@ struct ClearingReports : EditionTest {
     EXPECT_TRUE(WaitFor([&] {
       window = dynamic_cast<TfrBaseBrowse*>(Main->GetActiveBrowser());
       return window && window->GetBrowseContext()->GetSource() == action && Focus(window, column, value);
-    })) << action.toStdString() << " has no row of " << value.toStdString();
+    })) << action.toStdString()
+        << " has no row of " << value.toStdString();
     return window;
   }
 
@@ -103,12 +104,14 @@ struct ClearingReports : EditionTest {
     auto* grid = Child<TVynGrid>(&dialog, "gridUsTrades");
     const TVynView* view = grid->View();
     ASSERT_TRUE(WaitFor([&] {
-      return std::ranges::any_of(view->Records(), [&](const TVynRecord* row) { return row->AsString("TRADENO") == number; });
+      return std::ranges::any_of(view->Records(),
+                                 [&](const TVynRecord* row) { return row->AsString("TRADENO") == number; });
     })) << number.toStdString();
     int row = 0;
     while (view->Records()[row]->AsString("TRADENO") != number) ++row;
     const QRect cell = grid->GetActualCellBounds({0, row});
-    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, {cell.left() + TVynGrid::CheckBoxSize / 2, cell.center().y()});
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {},
+                      {cell.left() + TVynGrid::CheckBoxSize / 2, cell.center().y()});
     ASSERT_TRUE(grid->Checked(row));
   }
 };
@@ -178,8 +181,10 @@ TEST_F(ClearingReports, ReportATradeWithdrawTheReportAndHaveTheCounterpartyMatch
   const auto reports = Simulator.Transactions("REPORT");
   ASSERT_THAT(reports, SizeIs(2));
   EXPECT_EQ(reports[1].params.at("CLEARINGTYPE"), "M");
-  EXPECT_THAT(reports[1].repeats, ElementsAre(AllOf(Contains(Pair("TRADENO", "400002")), Contains(Pair("BUYSELL", "S")))));
-  EXPECT_THAT(Simulator.Transactions("WD_REPORT"), ElementsAre(testing::Field(&simulator::ReceivedTransaction::accepted, true)));
+  EXPECT_THAT(reports[1].repeats,
+              ElementsAre(AllOf(Contains(Pair("TRADENO", "400002")), Contains(Pair("BUYSELL", "S")))));
+  EXPECT_THAT(Simulator.Transactions("WD_REPORT"),
+              ElementsAre(testing::Field(&simulator::ReceivedTransaction::accepted, true)));
 }
 
 TEST_F(ClearingReports, RefuseBeforeSendingATradeThatSettledMeanwhileAndKeepTheDialog) {

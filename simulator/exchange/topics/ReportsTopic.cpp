@@ -41,8 +41,8 @@ Value InstrumentType(Market& market, const Row& security) {
 
 /// One side of a trade for USTRADES, of `firm` on `account`, with `counterparty` on the other side.
 Record UnsettledSide(Market& market, const Row& security, const Value& tradeNo, const Value& side, int64_t lots,
-              const Value& amount, const Value& firm, const Value& account, const Value& counterparty,
-              const Value& cpAccount, const Value& settleDate) {
+                     const Value& amount, const Value& firm, const Value& account, const Value& counterparty,
+                     const Value& cpAccount, const Value& settleDate) {
   const Row* trdAcc = account.IsNull() ? nullptr : market["TRDACC"].Find({account, firm});
   const bool today = settleDate == Value(market.Time().SessionDate());
   return {{"TRADENO", tradeNo},
@@ -68,17 +68,17 @@ Record UnsettledSide(Market& market, const Row& security, const Value& tradeNo, 
 }
 
 /// Both sides of a trade of `firm`, which buys or sells, with `counterparty`.
-void PutBothSides(Market& market, const Row& security, const Value& tradeNo, Side side, int64_t lots,
-                  const Value& firm, const Value& counterparty, const Value& settleDate) {
+void PutBothSides(Market& market, const Row& security, const Value& tradeNo, Side side, int64_t lots, const Value& firm,
+                  const Value& counterparty, const Value& settleDate) {
   const Value amount = TradeValue(security, security["PREVPRICE"].Number(), lots);
   const Row* account = DefaultAccount(market, firm);
   const Row* cpAccount = DefaultAccount(market, counterparty);
   const Value accountId = account ? (*account)["TRDACCID"] : Value();
   const Value cpAccountId = cpAccount ? (*cpAccount)["TRDACCID"] : Value();
-  market["USTRADES"].Put(UnsettledSide(market, security, tradeNo, Letter(side), lots, amount, firm, accountId, counterparty,
-                                cpAccountId, settleDate));
+  market["USTRADES"].Put(UnsettledSide(market, security, tradeNo, Letter(side), lots, amount, firm, accountId,
+                                       counterparty, cpAccountId, settleDate));
   market["USTRADES"].Put(UnsettledSide(market, security, tradeNo, OtherSide(Letter(side)), lots, amount, counterparty,
-                                cpAccountId, firm, accountId, settleDate));
+                                       cpAccountId, firm, accountId, settleDate));
 }
 
 /// A trade that has not settled yet joins USTRADES, and so does the central counterparty's side of a trade in the
@@ -88,12 +88,13 @@ void FollowTrade(Market& market, const Row& security, const Row& trade) {
   const Value& counterparty = trade["CPFIRMID"];
   const Row* cpAccount = DefaultAccount(market, counterparty);
   const Value cpAccountId = cpAccount ? (*cpAccount)["TRDACCID"] : Value();
-  trades.Put(UnsettledSide(market, security, trade["TRADENO"], trade["BUYSELL"], trade["QUANTITY"].Int(), trade["VALUE"],
-                    trade["FIRMID"], trade["ACCOUNT"], counterparty, cpAccountId, trade["SETTLEDATE"]));
+  trades.Put(UnsettledSide(market, security, trade["TRADENO"], trade["BUYSELL"], trade["QUANTITY"].Int(),
+                           trade["VALUE"], trade["FIRMID"], trade["ACCOUNT"], counterparty, cpAccountId,
+                           trade["SETTLEDATE"]));
   if (trades.Find({trade["TRADENO"], OtherSide(trade["BUYSELL"])})) return;
   trades.Put(UnsettledSide(market, security, trade["TRADENO"], OtherSide(trade["BUYSELL"]), trade["QUANTITY"].Int(),
-                    trade["VALUE"], counterparty, cpAccountId, trade["FIRMID"], trade["ACCOUNT"],
-                    trade["SETTLEDATE"]));
+                           trade["VALUE"], counterparty, cpAccountId, trade["FIRMID"], trade["ACCOUNT"],
+                           trade["SETTLEDATE"]));
 }
 
 /// The practice firms come with trades of the days before, two with each other member and the central counterparty,
@@ -131,7 +132,8 @@ Value ReportingFirm(Market& market, const Call& call) {
     return call.user["FIRMID"];
   }
   if (call["FIRMID"].IsNull()) Refuse(Code::BadParameter, "The report needs the member's firm");
-  if (!market["FIRMS"].Find({call["FIRMID"]})) Refuse(Code::UnknownUser, "Unknown firm '" + call["FIRMID"].Text() + "'");
+  if (!market["FIRMS"].Find({call["FIRMID"]}))
+    Refuse(Code::UnknownUser, "Unknown firm '" + call["FIRMID"].Text() + "'");
   return call["FIRMID"];
 }
 
@@ -142,19 +144,21 @@ std::vector<Row*> NamedTrades(Market& market, const Call& call, const Value& fir
   for (const Record& repeat : call.repeats) named.push_back(repeat);
   if (named.empty()) Refuse(Code::BadParameter, "The report names no trades");
   if (!call["NUMTRADES"].IsNull() && call["NUMTRADES"].Int() != std::ssize(named)) {
-    Refuse(Code::BadParameter, "The report names " + std::to_string(named.size()) + " trades, not " +
-                                   call["NUMTRADES"].Text());
+    Refuse(Code::BadParameter,
+           "The report names " + std::to_string(named.size()) + " trades, not " + call["NUMTRADES"].Text());
   }
   std::vector<Row*> trades;
   std::set<Value> numbers;
   for (const Record& side : named) {
     const std::string name = "Trade #" + side["TRADENO"].Text() + " (" + side["BUYSELL"].Text() + ")";
     Row* trade = market["USTRADES"].Find({side["TRADENO"], side["BUYSELL"]});
-    if (!trade || (*trade)["FIRMID"] != firm) Refuse(Code::UnknownOrder, name + " is not an unsettled trade of the firm");
+    if (!trade || (*trade)["FIRMID"] != firm)
+      Refuse(Code::UnknownOrder, name + " is not an unsettled trade of the firm");
     if ((*trade)["STATUS"] == "S") Refuse(Code::NoMatch, name + " is settled already");
     if ((*trade)["STATUS"] == "P")
       Refuse(Code::NoMatch, name + " is in report #" + (*trade)["REPORTNO"].Text() + " already");
-    if (!numbers.insert(side["TRADENO"]).second) Refuse(Code::NoMatch, "Both sides of trade #" + side["TRADENO"].Text() + " are named");
+    if (!numbers.insert(side["TRADENO"]).second)
+      Refuse(Code::NoMatch, "Both sides of trade #" + side["TRADENO"].Text() + " are named");
     if (!trades.empty() && (*trade)["CPFIRMID"] != (*trades.front())["CPFIRMID"])
       Refuse(Code::NoMatch, "The trades are with more than one counterparty");
     trades.push_back(trade);
@@ -190,21 +194,21 @@ std::string Enter(Market& market, const Call& call, const Value& type) {
   Decimal value;
   for (const Row* trade : trades) value += (*trade)["AMOUNT"].Number();
   const Row& first = *trades.front();
-  Row& report = reports.Put({{"REPORTNO", number},
-                             {"REPORTTIME", market.Time().Now().time},
-                             {"STATUS", "O"},
-                             {"REPORTTYPE", type},
-                             {"REPORTKIND", kind},
-                             {"VALUE", value},
-                             {"FIRMID", firm},
-                             {"TRDACCID", first["TRDACCID"]},
-                             {"CPFIRMID", first["CPFIRMID"]},
-                             {"CPTRDACCID", first["CPTRDACCID"]},
-                             {"USERID", call.ByOperator() && !call["USERFIRMID"].IsNull() ? call["USERFIRMID"]
-                                                                                          : call.user["USERID"]},
-                             {"COMMISSION", Decimal()},
-                             {"COMPBS", call["COMPBS"]},
-                             {"COMPVAL", call["COMPVAL"]}});
+  Row& report = reports.Put(
+      {{"REPORTNO", number},
+       {"REPORTTIME", market.Time().Now().time},
+       {"STATUS", "O"},
+       {"REPORTTYPE", type},
+       {"REPORTKIND", kind},
+       {"VALUE", value},
+       {"FIRMID", firm},
+       {"TRDACCID", first["TRDACCID"]},
+       {"CPFIRMID", first["CPFIRMID"]},
+       {"CPTRDACCID", first["CPTRDACCID"]},
+       {"USERID", call.ByOperator() && !call["USERFIRMID"].IsNull() ? call["USERFIRMID"] : call.user["USERID"]},
+       {"COMMISSION", Decimal()},
+       {"COMPBS", call["COMPBS"]},
+       {"COMPVAL", call["COMPVAL"]}});
   Row* matched = MatchingReport(market, trades, type);
   const std::string reportField = type == "E" ? "EARLYSETTLEREPORTNO" : "REPORTNO";
   const std::string cpReportField = type == "E" ? "EARLYSETTLECPREPORTNO" : "CPREPORTNO";
@@ -252,7 +256,8 @@ std::string WithdrawReports(Market& market, const Call& call) {
   if (!call["REPORTNO"].IsNull()) {
     const std::string name = "Report #" + call["REPORTNO"].Text();
     Row* report = market["REPORTS"].Find({call["REPORTNO"]});
-    if (!report || (!call.ByOperator() && (*report)["FIRMID"] != firm)) Refuse(Code::UnknownOrder, name + " is unknown");
+    if (!report || (!call.ByOperator() && (*report)["FIRMID"] != firm))
+      Refuse(Code::UnknownOrder, name + " is unknown");
     if ((*report)["STATUS"] != "O") Refuse(Code::UnknownOrder, name + " is not active");
     chosen.push_back(report);
   } else {

@@ -29,8 +29,8 @@ void InstallReports(Market& market);
 void InstallWithdrawals(Market& market);
 
 inline constexpr void (*kTopics[])(Market&) = {
-    InstallAdmin,    InstallMarket,    InstallMembers,  InstallMessages,    InstallNegdeals,
-    InstallOrders,   InstallPositions, InstallReports,  InstallWithdrawals,
+    InstallAdmin,  InstallMarket,    InstallMembers, InstallMessages,    InstallNegdeals,
+    InstallOrders, InstallPositions, InstallReports, InstallWithdrawals,
 };
 
 }  // namespace simulator

@@ -59,8 +59,7 @@ void Reporters::Answer(const Row& report) {
     const Value paid = report["COMPBS"].IsNull() ? Value() : OtherSide(report["COMPBS"]);
     Report(trades, "CANCEL_TRADE", {{"NUMTRADES", 1}, {"COMPBS", paid}, {"COMPVAL", report["COMPVAL"]}});
   } else {
-    Report(trades, early ? "EARLY_SETTLE" : "REPORT",
-           {{"CLEARINGTYPE", report["REPORTKIND"] == "S" ? "S" : "M"}});
+    Report(trades, early ? "EARLY_SETTLE" : "REPORT", {{"CLEARINGTYPE", report["REPORTKIND"] == "S" ? "S" : "M"}});
   }
 }
 
@@ -69,9 +68,8 @@ bool Reporters::Report(const std::vector<const Row*>& trades, const std::string&
   // The practice firm's back office acts through the exchange's operator, in the name of the firm and its user.
   const Value& firm = (*trades.front())["CPFIRMID"];
   Table& users = market_["USERS"];
-  const auto user = std::ranges::find_if(users.Rows(), [&](const Row& row) {
-    return row["FIRMID"] == firm && row["STATUS"] == "A";
-  });
+  const auto user =
+      std::ranges::find_if(users.Rows(), [&](const Row& row) { return row["FIRMID"] == firm && row["STATUS"] == "A"; });
   const std::string name = (transaction == "CANCEL_TRADE" ? "OPR_CANCEL_USTRADE" : "OPR_" + transaction);
   const Message* definition = nullptr;
   for (const Message& message : market_.Interface().Transactions()) {

@@ -56,13 +56,12 @@ struct Reports : testing::Test {
 };
 
 TEST_F(Reports, StartWithTheTradesOfTheDaysBeforeSomeReportedByTheCounterparty) {
-  EXPECT_THAT(Trades(kManager.firm),
-              ElementsAre("400001 B N U HRBR00200000  4501", "400002 S N M HRBR00200000  ",
-                          "400003 B N U LRCH00300000  4502", "400004 S N U LRCH00300000  4502",
-                          "400005 S N F KLZ000100000  ", "400006 B D M KLZ000100000  "));
+  EXPECT_THAT(Trades(kManager.firm), ElementsAre("400001 B N U HRBR00200000  4501", "400002 S N M HRBR00200000  ",
+                                                 "400003 B N U LRCH00300000  4502", "400004 S N U LRCH00300000  4502",
+                                                 "400005 S N F KLZ000100000  ", "400006 B D M KLZ000100000  "));
   EXPECT_THAT(Trades(kRival.firm).at(0), StartsWith("400001 S N P NRTH00100000 4501 "));
-  EXPECT_THAT(Reported(), ElementsAre("4501 O 1 HRBR00200000 NRTH00100000 RIVAL",
-                                      "4502 O N LRCH00300000 NRTH00100000 TRUSTEE"));
+  EXPECT_THAT(Reported(),
+              ElementsAre("4501 O 1 HRBR00200000 NRTH00100000 RIVAL", "4502 O N LRCH00300000 NRTH00100000 TRUSTEE"));
 }
 
 TEST_F(Reports, SettleTheTradesWhenTheyMatchTheCounterpartysReport) {
@@ -71,8 +70,8 @@ TEST_F(Reports, SettleTheTradesWhenTheyMatchTheCounterpartysReport) {
 
   EXPECT_THAT(Trades(kManager.firm).at(2), StartsWith("400003 B N S LRCH00300000 4503 4502"));
   EXPECT_THAT(Trades(kTrustee.firm).at(1), StartsWith("400004 B N S NRTH00100000 4502 4503"));
-  EXPECT_THAT(Reported({{"STATUS", "M"}}), ElementsAre("4502 M N LRCH00300000 NRTH00100000 TRUSTEE",
-                                                       "4503 M N NRTH00100000 LRCH00300000 MANAGER"));
+  EXPECT_THAT(Reported({{"STATUS", "M"}}),
+              ElementsAre("4502 M N LRCH00300000 NRTH00100000 TRUSTEE", "4503 M N NRTH00100000 LRCH00300000 MANAGER"));
   // The settled dollars have left the account that sold them.
   EXPECT_THAT(Show(exchange, "ACCOUNT_BALANCE", {"PLANNED"},
                    {{"FIRMID", kManager.firm}, {"SECCODE", "EURRUB_TOD"}, {"ACCOUNT", kManager.account}}),
@@ -132,10 +131,11 @@ TEST_F(Reports, AreRefusedWithTheReason) {
 }
 
 TEST_F(Reports, AcceptARejectionWithTheCompensationTheOtherWay) {
-  EXPECT_THAT(Report(kManager, {}, {{"NUMTRADES", "1"}, {"TRADENO", "400005"}, {"BUYSELL", "S"}, {"COMPBS", "B"},
-                                    {"COMPVAL", "1500"}},
-                     "CANCEL_TRADE"),
-              EndsWith("entered as #4503"));
+  EXPECT_THAT(
+      Report(kManager, {},
+             {{"NUMTRADES", "1"}, {"TRADENO", "400005"}, {"BUYSELL", "S"}, {"COMPBS", "B"}, {"COMPVAL", "1500"}},
+             "CANCEL_TRADE"),
+      EndsWith("entered as #4503"));
   Wait(1s);
   Wait(2s);
   EXPECT_THAT(Show(exchange, "REPORTS", {"REPORTNO", "STATUS", "REPORTTYPE", "FIRMID", "COMPBS", "COMPVAL"},
@@ -145,8 +145,13 @@ TEST_F(Reports, AcceptARejectionWithTheCompensationTheOtherWay) {
 
 TEST_F(Reports, FollowTheNewTradesOfBothSides) {
   exchange.Execute(kTrader.id, "NEGDEAL",
-                   {{"SECBOARD", "CNGD"}, {"SECCODE", "USDRUB_TOM"}, {"BUYSELL", "B"}, {"PRICE", "92.5"},
-                    {"QUANTITY", "1000"}, {"CPFIRMID", kRival.firm}, {"ACCOUNT", kTrader.account}});
+                   {{"SECBOARD", "CNGD"},
+                    {"SECCODE", "USDRUB_TOM"},
+                    {"BUYSELL", "B"},
+                    {"PRICE", "92.5"},
+                    {"QUANTITY", "1000"},
+                    {"CPFIRMID", kRival.firm},
+                    {"ACCOUNT", kTrader.account}});
   Wait(1s);
   Wait(1s);
   const std::vector<std::string> traded = Show(exchange, "TRADES", {"TRADENO"}, {{"FIRMID", kTrader.firm}});
