@@ -1,5 +1,7 @@
 #include <algorithm>
 #include <array>
+#include <optional>
+#include <vector>
 
 #include "simulator/exchange/Market.h"
 #include "simulator/exchange/topics/Topics.h"
@@ -70,12 +72,81 @@ void Move(Market& market, const Row& deal, const Value& currency, const std::str
   UpdateRiskPosition(market, position);
 }
 
-/// A holding at its worst price of the first level: the lowest when it is long, the highest when it is short.
-Decimal WorstValue(Market& market, const Value& currency, Decimal units) {
+/// A band of the price of a unit for the holdings up to a volume; no end for the last one.
+struct Band {
+  std::optional<Decimal> end;
+  Decimal low;
+  Decimal central;
+  Decimal high;
+};
+
+/// The firm's own bands of the asset, when it has active ones, by range.
+std::vector<Band> OwnBands(Market& market, const Value& firm, const Value& bankAcc, const Value& currency) {
+  std::vector<Band> bands;
+  for (const Row& range : market["RM_TRDACC_PRICERANGE"].Rows()) {
+    if (range["FIRMID"] != firm || range["BANKACCID"] != bankAcc || range["ASSET"] != currency) continue;
+    if (range["STATUS"] != "A") continue;
+    const size_t number = static_cast<size_t>(range["NUM"].Int());
+    if (number == 0) continue;
+    if (bands.size() < number) bands.resize(number);
+    bands[number - 1] = {range["LIMIT"].IsNull() ? std::nullopt : std::optional(range["LIMIT"].Number()),
+                         range["RTL_RUB"].Number(), Decimal(), range["RTH_RUB"].Number()};
+  }
+  return bands;
+}
+
+/// The exchange's bands of the asset, by level.
+std::vector<Band> ExchangeBands(Market& market, const Value& currency) {
+  std::vector<Band> bands;
+  for (const Row& level : market["RM_PRICERANGE"].Rows()) {
+    if (level["ASSET"] != currency) continue;
+    const size_t number = static_cast<size_t>(level["NUM"].Int());
+    if (bands.size() < number) bands.resize(number);
+    bands[number - 1] = {level["LIMITEND"].IsNull() ? std::nullopt : std::optional(level["LIMITEND"].Number()),
+                         level["RTL_RUB"].Number(), level["RCRUB"].Number(), level["RTH_RUB"].Number()};
+  }
+  return bands;
+}
+
+/// The factor by which the firm's coefficients of today widen the exchange's bands of the asset.
+Decimal Widening(Market& market, const Value& firm, const Value& bankAcc, const Value& currency) {
+  for (const Row& own : market["RM_PRICERANGE_FIRM"].Rows()) {
+    if (own["FIRMID"] != firm || own["BANKACCID"] != bankAcc || own["ASSET"] != currency) continue;
+    const Decimal user = own["K_USER"].IsNull() ? Decimal(1) : own["K_USER"].Number();
+    const Decimal exchange = own["K_EXCH"].IsNull() ? Decimal(1) : own["K_EXCH"].Number();
+    return user * exchange;
+  }
+  return 1;
+}
+
+/// A holding at its worst prices, band by band: the lowest when it is long, the highest when it is short. The firm's
+/// own bands replace the exchange's; otherwise its coefficients widen them.
+Decimal WorstValue(Market& market, const Value& firm, const Value& bankAcc, const Value& currency, Decimal units) {
   if (currency == "RUB") return units;
-  const Row* level = market["RM_PRICERANGE"].Find({currency, 1});
-  if (!level) return 0;
-  return (units * (*level)[units < Decimal() ? "RTH_RUB" : "RTL_RUB"].Number()).Rounded(2);
+  const std::vector<Band> exchange = ExchangeBands(market, currency);
+  if (exchange.empty()) return 0;
+  std::vector<Band> bands = OwnBands(market, firm, bankAcc, currency);
+  const bool own = !bands.empty();
+  if (!own) bands = exchange;
+  const Decimal k = own ? Decimal(1) : Widening(market, firm, bankAcc, currency);
+  const bool isLong = units > Decimal();
+  const Decimal volume = isLong ? units : -units;
+  Decimal value;
+  Decimal taken;
+  for (size_t index = 0; index < bands.size() && taken < volume; ++index) {
+    const Band& band = bands[index];
+    const Decimal central = exchange[std::min(index, exchange.size() - 1)].central;
+    const Decimal part = band.end && *band.end - taken < volume - taken ? *band.end - taken : volume - taken;
+    const Decimal price = isLong ? central - k * (central - band.low) : central + k * (band.high - central);
+    value += part * price;
+    taken += part;
+  }
+  return (isLong ? value : -value).Rounded(2);
+}
+
+/// The collateral of the asset without the firm's own terms: the single limit's commission is worked out from it.
+Decimal WorstValue(Market& market, const Value& currency, Decimal units) {
+  return WorstValue(market, Value(), Value(), currency, units);
 }
 
 /// The account's single limit: its currencies at their worst prices, now and once its active orders have paid out.
@@ -86,8 +157,8 @@ void UpdateSingleLimit(Market& market, const Value& firm, const Value& bankAcc) 
   Decimal planned;
   for (const Row& position : market["POSITIONS"].Rows()) {
     if (position["FIRMID"] != firm || position["BANKACCID"] != bankAcc || position["POSNGROUP"] != "D") continue;
-    current = current + WorstValue(market, position["CURRCODE"], position["CURRENTPOS"].Number());
-    planned = planned + WorstValue(market, position["CURRCODE"], position["PLANNEDPOS"].Number());
+    current += WorstValue(market, firm, bankAcc, position["CURRCODE"], position["CURRENTPOS"].Number());
+    planned += WorstValue(market, firm, bankAcc, position["CURRCODE"], position["PLANNEDPOS"].Number());
   }
   const bool limited = (*limit)["LIMIT1SET"] == "Y";
   limit->Set({{"OPENBAL", current},
@@ -160,12 +231,132 @@ std::string SetLimit1(Market& market, const Call& call) {
   return Answer(Code::Done, "Limit set");
 }
 
+/// The trading account's settlement account, or the one that the request names.
+Value BankAccOf(Market& market, const Call& call) {
+  if (!call["BANKACCID"].IsNull()) return call["BANKACCID"];
+  const Row* account = market["TRDACC"].Find({call["TRDACCID"], call["FIRMID"]});
+  if (!account) Refuse(Code::BadAccount, "Unknown trading account '" + call["TRDACCID"].Text() + "'");
+  return (*account)["BANKACCID"];
+}
+
+/// The firm's row of its own terms: that of the trading account when there is one, else that of the settlement
+/// account, else a new one of the trading account.
+Row& OwnTerms(Market& market, const char* table, const Call& call) {
+  if (call["FIRMID"].IsNull() || call["ASSET"].IsNull()) Refuse(Code::BadParameter, "The firm or the asset is missing");
+  if (!call.ByOperator() && call["FIRMID"] != call.user["FIRMID"])
+    Refuse(Code::NotAllowed, "The terms of another firm are the clearing system's to set");
+  const Value bankAcc = BankAccOf(market, call);
+  if (Row* own = market[table].Find({call["FIRMID"], call["TRDACCID"], bankAcc, call["ASSET"]})) return *own;
+  if (Row* shared = market[table].Find({call["FIRMID"], Value(), bankAcc, call["ASSET"]})) return *shared;
+  return market[table].Put(
+      {{"FIRMID", call["FIRMID"]}, {"ACCOUNT", call["TRDACCID"]}, {"BANKACCID", bankAcc}, {"ASSET", call["ASSET"]}});
+}
+
+/// The coefficient for tomorrow: the firm's own K_USER, or the clearing system's K_EXCH.
+std::string SetOwnCoefficient(Market& market, const Call& call) {
+  const bool exchange = !call["K_EXCH"].IsNull();
+  const Value k = exchange ? call["K_EXCH"] : call["K_USER"];
+  if (k.IsNull() || k.Number() <= Decimal()) Refuse(Code::BadParameter, "The coefficient must be above 0");
+  if (exchange && !call.ByOperator()) Refuse(Code::NotAllowed, "K_EXCH is the clearing system's to set");
+  OwnTerms(market, "RM_PRICERANGE_FIRM", call).Set({{exchange ? "K_EXCH_SET" : "K_USER_SET", k}});
+  return Answer(Code::Done, "Individual risk coefficient for tomorrow set");
+}
+
+/// Sets the firm's term of RM_TRDACC to the request's parameter, or clears it.
+Market::Handler SetTrdAccTerm(const char* field, const char* parameter, const char* status, bool set) {
+  return [field, parameter, status, set](Market& market, const Call& call) {
+    Row& terms = OwnTerms(market, "RM_TRDACC", call);
+    const Value value = set ? call[parameter] : Value();
+    if (set && value.IsNull()) Refuse(Code::BadParameter, std::string(parameter) + " is missing");
+    terms.Set({{field, value}});
+    if (status) terms.Set({{status, set ? "A" : "D"}});
+    return Answer(Code::Done, set ? "Individual risk parameter set" : "Individual risk parameter cleared");
+  };
+}
+
+/// The firm's own bands of an asset in three ranges, from the discounts of the central rate; clearing them makes
+/// the exchange's apply again at once.
+Market::Handler SetOwnBands(bool set) {
+  return [set](Market& market, const Call& call) {
+    if (call["FIRMID"].IsNull() || call["ASSET"].IsNull())
+      Refuse(Code::BadParameter, "The firm or the asset is missing");
+    const Value bankAcc = BankAccOf(market, call);
+    const Row* level = market["RM_PRICERANGE"].Find({call["ASSET"], 1});
+    if (!level) Refuse(Code::BadParameter, "The asset has no market risk");
+    const Decimal central = (*level)["RCRUB"].Number();
+    Table& ranges = market["RM_TRDACC_PRICERANGE"];
+    const Value account = call["TRDACCID"];
+    if (!set) {
+      int cleared = 0;
+      for (Row& range : ranges.Rows()) {
+        if (range["FIRMID"] == call["FIRMID"] && range["BANKACCID"] == bankAcc && range["ASSET"] == call["ASSET"]) {
+          range.Set({{"STATUS", "D"}});
+          ++cleared;
+        }
+      }
+      if (cleared == 0) Refuse(Code::BadParameter, "The firm has no market individual risk parameters of the asset");
+    } else {
+      const std::array<Value, 4> bounds{Value(Decimal()), call["LIMIT1"], call["LIMIT2"], Value()};
+      if (bounds[1].IsNull() || bounds[2].IsNull() || bounds[2].Number() <= bounds[1].Number())
+        Refuse(Code::BadParameter, "The ranges must grow: LIMIT1 below LIMIT2");
+      for (int number = 1; number <= 3; ++number) {
+        const Value low = call["DISCOUNT_L" + std::to_string(number)];
+        const Value high = call["DISCOUNT_H" + std::to_string(number)];
+        if (low.IsNull() || high.IsNull()) Refuse(Code::BadParameter, "A risk rate is missing");
+        ranges.Put({{"FIRMID", call["FIRMID"]},
+                    {"ACCOUNT", account},
+                    {"BANKACCID", bankAcc},
+                    {"ASSET", call["ASSET"]},
+                    {"NUM", number},
+                    {"LIMITBEGIN", bounds[number - 1]},
+                    {"LIMIT", bounds[number]},
+                    {"DISCOUNT_L", low},
+                    {"DISCOUNT_H", high},
+                    {"RTL_RUB", (central - central * low.Number() / Decimal(100)).Rounded(6)},
+                    {"RTH_RUB", (central + central * high.Number() / Decimal(100)).Rounded(6)},
+                    {"STATUS", "A"}});
+      }
+    }
+    UpdateSingleLimit(market, call["FIRMID"], bankAcc);
+    return Answer(Code::Done,
+                  set ? "Market individual risk parameters set" : "Market individual risk parameters removed");
+  };
+}
+
+/// Sets a flag of a row of a table, which the request's key names.
+Market::Handler SetFlag(const char* table, std::vector<const char*> key, const char* flag, bool operators) {
+  return [table, key, flag, operators](Market& market, const Call& call) {
+    if (operators && !call.ByOperator()) Refuse(Code::NotAllowed, "Only the clearing system may do this");
+    std::vector<Value> values;
+    for (const char* field : key) values.push_back(call[field]);
+    Row* row = market[table].Find(values);
+    if (!row) Refuse(Code::BadParameter, std::string("Unknown ") + table + " row");
+    if (call[flag] != "Y" && call[flag] != "N") Refuse(Code::BadParameter, std::string(flag) + " must be Y or N");
+    row->Set({{flag, call[flag]}});
+    return Answer(Code::Done, "Flag set");
+  };
+}
+
 }  // namespace
 
 void InstallPositions(Market& market) {
   market.Handle("SET_LIMIT1", SetLimit1);
   market.Compute("COMMISSION_ORDER", ReadCommission);
   market.Compute("COMMISSION_NEGDEAL", ReadCommission);
+  market.Handle("SET_RM_PRICERANGE_FIRM", SetOwnCoefficient);
+  market.Handle("SET_RM_COLLATERAL", SetTrdAccTerm("COLLATERAL_TOM", "COLLATERAL", nullptr, true));
+  market.Handle("CLEAR_RM_COLLATERAL", SetTrdAccTerm("COLLATERAL_TOM", "COLLATERAL", nullptr, false));
+  market.Handle("SET_RM_PRODUCT_SPREAD", SetTrdAccTerm("SPREAD", "SPREAD", "SPREAD_STATUS", true));
+  market.Handle("CLEAR_RM_PRODUCT_SPREAD", SetTrdAccTerm("SPREAD", "SPREAD", "SPREAD_STATUS", false));
+  market.Handle("SET_RM_COLLATERALPERCENT", SetTrdAccTerm("COLLATERALPERCENT_TOM", "COLLATERALPERCENT", nullptr, true));
+  market.Handle("CLEAR_RM_COLLATERALPERCENT",
+                SetTrdAccTerm("COLLATERALPERCENT_TOM", "COLLATERALPERCENT", nullptr, false));
+  market.Handle("SET_RM_TRDACC_PRICERANGE", SetOwnBands(true));
+  market.Handle("CLEAR_RM_TRDACC_PRICERANGE", SetOwnBands(false));
+  market.Handle("SET_RM_CALC_PERCENT", SetFlag("BANKACC", {"BANKACCID"}, "CALC_PERCENT", false));
+  market.Handle("OPR_SET_FIRM_FULLCOVERED", SetFlag("FIRMS", {"FIRMID"}, "FULLCOVEREDFLAG", true));
+  market.Handle("SET_BANKACC_FULLCOVERED", SetFlag("BANKACC", {"BANKACCID"}, "FULLCOVEREDBUY", false));
+  market.Handle("SET_TRDACC_FULLCOVERED", SetFlag("TRDACC", {"TRDACCID", "FIRMID"}, "FULLCOVEREDSELL", false));
   market.Compute("REPOORDER_PARAMS", ReadRepoOrderParams);
   std::vector<Row*> deposits;
   for (Row& position : market["POSITIONS"].Rows()) {
