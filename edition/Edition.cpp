@@ -1,6 +1,7 @@
 #include "edition/Edition.h"
 
 #include "admin/modules/AdministrationModule.h"
+#include "admin/modules/RiskParamsModule.h"
 #include "edition/books/OrderbookCX.h"
 #include "edition/orders/OrderCommands.h"
 #include "engine/QELConsts.h"
@@ -34,6 +35,7 @@ void RegisterEdition() {
   RegisterClasses<TfrBrowseOrderbookCX, TfrSetupOrderbookCX, TfrTurboOrder>();
   RegisterOrderDialogs();
   RegisterAdministrationDialogs();
+  RegisterRiskParamsDialogs();
   RegisterWhatIfDialogs();
   RegisterClasses<TdlgTransReport>();
   RegisterNonModalDialogs<TdlgTransReport>();

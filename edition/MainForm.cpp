@@ -1,6 +1,7 @@
 #include "edition/MainForm.h"
 
 #include "admin/modules/AdministrationModule.h"
+#include "admin/modules/RiskParamsModule.h"
 #include "edition/negdeals/NegdealCommands.h"
 #include "edition/orders/OrderCommands.h"
 #include "edition/reports/ReportsCur.h"
@@ -117,6 +118,7 @@ void TfmMain::CreateModules() {
   AddModule<TOrderCommands>();
   AddModule<TNegdealCommands>();
   AddModule<TmdlAdministration>();
+  AddModule<TmdlRiskParams>();
   AddModule<TWhatIfCommands>();
 }
 
@@ -133,6 +135,7 @@ void TfmMain::PlanMenus(TMenuPlan& plan) {
   plan.Append("ClearingMenu", clearing);
   plan.Append("AdminMenu", {"-", "LiqNetting"});
   PlanAdministration(plan);
+  PlanRiskParams(plan);
   plan.Append("QueryMenu", QStringList{"-"} + TWhatIfCommands::ActionNames() + QStringList{"-", "FirmPosBySettle"});
 
   plan.InsertAfter("ClassicTableMenu", "Secs", trading + reports);

@@ -1,0 +1,65 @@
+#include "admin/dialogs/BankAccFlagDialog.h"
+
+#include "engine/UlmarManager.h"
+#include "store/model/VynStore.h"
+#include "store/tables/VynRecord.h"
+#include "store/tables/VynTable.h"
+#include "ui/transactions/frames/FrameLookups.h"
+
+namespace salvent {
+
+void TdlgBankAccFlag::BindFlag(QCheckBox* check, const QString& flag) {
+  fCheck = check;
+  fFlag = flag;
+}
+
+void TdlgBankAccFlag::FormCreate() {
+  fBankAccTable = Store()->Tables().Find("RISK_BANKACC");
+  if (!fBankAccTable) fBankAccTable = NeedTable(*Store(), "BANKACC");
+  TdlgBaseTE::FormCreate();
+  // The accounts that the frame offers.
+  Manager()->LoadTable("BANKACC", {}, true);
+  CloseOnSuccess = false;
+  SaveLastUsedParams = false;
+}
+
+void TdlgBankAccFlag::DisplayParams(TVynParams& params) {
+  TdlgBaseTE::DisplayParams(params);
+  fNamed = VarToStr(params.Get("BANKACCID"));
+  UpdateControls();
+  // What the action passed holds over the store, once the frame shows the account.
+  const TVynParam* flag = params.Find(fFlag);
+  if (flag && VarAssigned(flag->Value())) fCheck->setChecked(VarToStr(flag->Value()).startsWith('Y'));
+}
+
+void TdlgBankAccFlag::FrameChanged(TfrmBaseTransaction* frame, QObject* sender) {
+  TdlgBaseTE::FrameChanged(frame, sender);
+  if (frame == frmBankAcc && !Initializing()) UpdateControls();
+}
+
+void TdlgBankAccFlag::UpdateActions() {
+  TdlgBaseTE::UpdateActions();
+  // The accounts may come in after the dialog has named one.
+  TVynLookupCombo* lookup = frmBankAcc->Lookup();
+  if (!fNamed.isEmpty() && VarToStr(lookup->KeyValue()).isEmpty() && ListHolds(lookup, fNamed)) {
+    lookup->SetKeyValue(std::exchange(fNamed, {}));
+  }
+  const TVynRecord* current = lookup->CurrentRow();
+  if (ControlsInitialized() && current && current->AsString("BANKACCID") != fShown) UpdateControls();
+}
+
+void TdlgBankAccFlag::UpdateControls() {
+  const TVynRecord* current = frmBankAcc->Lookup()->CurrentRow();
+  fShown = current ? current->AsString("BANKACCID") : QString();
+  const TVynRecord* row = current ? fBankAccTable->Records().Find({current->GetDataN("BANKACCID")}) : nullptr;
+  const TVynColumn* column = fBankAccTable->Columns().Find(fFlag);
+  fCheck->setChecked(row && column && row->AsString(column) == "Y");
+  fCheck->setEnabled(current != nullptr);
+}
+
+void TdlgBankAccFlag::GatherParams(TVynParams& params) {
+  TdlgBaseTE::GatherParams(params);
+  params.Put(fFlag, fCheck->isChecked() ? "Y" : "N");
+}
+
+}  // namespace salvent

@@ -1,0 +1,154 @@
+#include <QCheckBox>
+
+#include "admin/dialogs/FullCoveredDialogs.h"
+#include "admin/dialogs/RiskParamDialogs.h"
+#include "risk/positions/OrderRisk.h"
+#include "risk/positions/PositionsModule.h"
+#include "risk/positions/Provider.h"
+#include "store/model/VynStore.h"
+#include "store/tables/VynRecord.h"
+#include "store/tables/VynTable.h"
+#include "tests/edition/support/EditionTest.h"
+#include "tests/ui/toolkit/support/Legibility.h"
+#include "ui/controls/edits/NumberEdit.h"
+#include "ui/controls/lookup/LookupCombo.h"
+
+namespace salvent {
+namespace {
+
+using namespace test;
+using namespace testing;
+
+/// The trader's own funds: 500,000,000 roubles, 2,000,000 dollars at the lowest price of 87.875, 1,000,000 euros at
+/// 95.2375 and 10,000,000 yuan at 12.1125 give a single limit of 892,112,500.
+constexpr char Firm[] = "NRTH00100000";
+constexpr char BankAcc[] = "NRTH00100001";
+constexpr char TrdAcc[] = "NRTH001CURR0";
+
+class RiskParams : public EditionTest {
+protected:
+  /// The single limit that the exchange reports for the trader's own funds.
+  double ExchangesLimit() {
+    const auto rows = Simulator.Select("POSITIONS", {{"FIRMID", Firm}, {"BANKACCID", BankAcc}, {"TAG", "UTSL"}});
+    return rows.empty() ? -1 : std::stod(rows.front().at("CURRENTPOS"));
+  }
+
+  /// The single limit that the terminal works out for them; none while its data is missing.
+  std::optional<double> TerminalsLimit() {
+    const TPositions* risk = Main->Module<TmdlPositions>().Positions();
+    if (!risk || !risk->Ready()) return std::nullopt;
+    try {
+      const auto provider = risk->NewProvider();
+      return provider->NewCalculator(Firm, BankAcc).Calculate();
+    } catch (const ELackOfData&) {
+      return std::nullopt;
+    }
+  }
+
+  /// Opens the dialog on the parameters, lets `user` fill it and press OK, answers the confirmation and waits until the
+  /// exchange has the transaction; then closes the dialog.
+  template <class T>
+  void Send(const TVynParams& params, const std::string& transaction, const std::function<void(TForm&)>& user) {
+    const std::size_t before = Simulator.Transactions(transaction).size();
+    Modals.Drive([&](TForm& form) {
+      ASSERT_TRUE(WaitFor([&] { return Child<TVynLookupCombo>(&form, "lcAsset")->CurrentRow() != nullptr; }, 30'000));
+      user(form);
+      Picture(&form, form.metaObject()->className());
+      EXPECT_THAT(ClippedTexts(form), IsEmpty());
+      ASSERT_TRUE(Child<QWidget>(&form, "Ok")->isEnabled());
+      Modals.Answer(mrYes);
+      Click(&form, "Ok");
+      EXPECT_TRUE(WaitFor([&] { return Simulator.Transactions(transaction).size() > before; }, 30'000));
+      Click(&form, "Cancel");
+    });
+    Main->ShowDialog(&ClassOf<T>(), params);
+  }
+};
+
+TEST_F(RiskParams, TheFirmsOwnBandsOfMarketRiskChangeBothSingleLimitsAlike) {
+  LogOn(simulator::kClearer);
+  ASSERT_TRUE(WaitFor([&] { return TerminalsLimit().has_value(); }, 30'000));
+  EXPECT_EQ(*TerminalsLimit(), 892'112'500);
+  EXPECT_EQ(ExchangesLimit(), 892'112'500);
+
+  const TVynParams params{{"FIRMID", Firm}, {"TRDACCID", TrdAcc}, {"BANKACCID", BankAcc}, {"ASSET", "USD"}};
+  Send<TdlgTransSetRmTrdAccPriceRange>(params, "SET_RM_TRDACC_PRICERANGE", [](TForm& form) {
+    EXPECT_FALSE(Child<QWidget>(&form, "neL1Limit")->isEnabled()) << "nothing is set yet";
+    Click(&form, "ParamsSet");
+    const std::pair<const char*, const char*> values[] = {
+        {"neL1Limit", "1000000"},   {"neL2Limit", "5000000"}, {"neL1DiscountDown", "10"}, {"neL1DiscountUp", "10"},
+        {"neL2DiscountDown", "20"}, {"neL2DiscountUp", "20"}, {"neL3DiscountDown", "30"}, {"neL3DiscountUp", "30"}};
+    for (const auto& [edit, value] : values) Fill(&form, edit, value);
+  });
+  const auto sent = Simulator.Transactions("SET_RM_TRDACC_PRICERANGE").back().params;
+  EXPECT_EQ(sent.at("LIMIT1"), "1000000");
+  EXPECT_EQ(sent.at("LIMIT2"), "5000000");
+  EXPECT_EQ(sent.at("DISCOUNT_L2"), "20");
+  EXPECT_EQ(sent.at("ASSET"), "USD");
+
+  // The first million dollars at 92.5 less 10% is 83,250,000, the second less 20% is 74,000,000: 18,500,000 less than
+  // the 175,750,000 of the exchange's band.
+  constexpr double Limit = 892'112'500 - 175'750'000 + 83'250'000 + 74'000'000;
+  EXPECT_EQ(ExchangesLimit(), Limit);
+  EXPECT_TRUE(WaitFor([&] { return TerminalsLimit() == Limit; }, 30'000)) << TerminalsLimit().value_or(-1);
+
+  // Cleared, the exchange's band applies again.
+  Send<TdlgTransSetRmTrdAccPriceRange>(params, "CLEAR_RM_TRDACC_PRICERANGE", [](TForm& form) {
+    auto* set = Child<QCheckBox>(&form, "ParamsSet");
+    EXPECT_TRUE(set->isChecked()) << "the ranges read back";
+    EXPECT_EQ(TextOf(&form, "neL1Limit"), "1,000,000");
+    Click(set);
+  });
+  EXPECT_EQ(ExchangesLimit(), 892'112'500);
+  EXPECT_TRUE(WaitFor([&] { return TerminalsLimit() == 892'112'500; }, 30'000)) << TerminalsLimit().value_or(-1);
+}
+
+TEST_F(RiskParams, AFirmManagerSetsTheOwnCoefficientForTomorrowUnderTodaysName) {
+  LogOn(simulator::kManager);
+  // As the row menu of the settlement account's row gives it, with a trading account of the settlement account.
+  Send<TdlgTransSetRmPriceRange>({{"FIRMID", Firm}, {"TRDACCID", TrdAcc}, {"BANKACCID", BankAcc}, {"ASSET", "USD"}},
+                                 "SET_RM_PRICERANGE_FIRM", [](TForm& form) {
+                                   EXPECT_EQ(TextOf(&form, "neKTOD"), "1.00");
+                                   Fill(&form, "neKTOM", "1.5");
+                                 });
+  const auto sent = Simulator.Transactions("SET_RM_PRICERANGE_FIRM").back().params;
+  EXPECT_EQ(sent.at("K_USER"), "1.5");
+  EXPECT_FALSE(sent.contains("K_USER_SET"));
+  const auto rows = Simulator.Select("RM_PRICERANGE_FIRM", {{"FIRMID", Firm}, {"BANKACCID", BankAcc}});
+  ASSERT_EQ(rows.size(), 1u);
+  EXPECT_EQ(rows.front().at("K_USER_SET"), "1.5");
+  EXPECT_EQ(rows.front().at("K_USER"), "1") << "today's stays";
+}
+
+TEST_F(RiskParams, TheClearingAdministratorProhibitsPurchasesWithoutFullPrefunding) {
+  LogOn(simulator::kClearer);
+  const std::size_t before = Simulator.Transactions("SET_BANKACC_FULLCOVERED").size();
+  Modals.Drive([&](TForm& form) {
+    auto* flag = Child<QCheckBox>(&form, "FullCoveredBuy");
+    ASSERT_TRUE(WaitFor([&] { return flag->isEnabled(); }, 30'000));
+    EXPECT_FALSE(flag->isChecked());
+    Click(flag);
+    Picture(&form, "BankAccFullCovered");
+    EXPECT_THAT(ClippedTexts(form), IsEmpty());
+    Modals.Answer(mrYes);
+    Click(&form, "Ok");
+    EXPECT_TRUE(WaitFor([&] { return Simulator.Transactions("SET_BANKACC_FULLCOVERED").size() > before; }, 30'000));
+    Click(&form, "Cancel");
+  });
+  Main->ShowDialog(&ClassOf<TdlgBankAccFullCovered>(), {{"BANKACCID", BankAcc}});
+  EXPECT_EQ(Simulator.Transactions("SET_BANKACC_FULLCOVERED").back().params.at("FULLCOVEREDBUY"), "Y");
+  EXPECT_EQ(Simulator.Select("BANKACC", {{"BANKACCID", BankAcc}}).at(0).at("FULLCOVEREDBUY"), "Y");
+  // The terminal's copy follows at the next refresh.
+  const TVynTable* accounts = Main->MainStore().Tables().Find("RISK_BANKACC");
+  if (!accounts) accounts = Main->MainStore().Tables().Find("BANKACC");
+  ASSERT_TRUE(accounts);
+  EXPECT_TRUE(WaitFor(
+      [&] {
+        const TVynRecord* row = accounts->Records().Find({Variant(BankAcc)});
+        return row && row->AsString("FULLCOVEREDBUY") == "Y";
+      },
+      30'000));
+}
+
+}  // namespace
+}  // namespace salvent
