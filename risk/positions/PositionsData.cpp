@@ -46,13 +46,18 @@ bool InsertedOrUpdated(const TVynEvent& event) {
 
 TYearDays SplitDaysByYear(TDateTime from, TDateTime to) {
   TYearDays days;
-  QDate day = ToQDate(std::floor(from));
+  const auto add = [&days](const QDate& day, qint64 count) {
+    (QDate::isLeapYear(day.year()) ? days.Days366 : days.Days365) += static_cast<int>(count);
+  };
+  QDate last = ToQDate(std::floor(from));
   const QDate end = ToQDate(std::floor(to));
-  while (day < end) {
-    const QDate nextYear(day.year() + 1, 1, 1);
-    const int count = static_cast<int>(day.daysTo(std::min(nextYear, end)));
-    (QDate::isLeapYear(day.year()) ? days.Days366 : days.Days365) += count;
-    day = nextYear;
+  // An end before the start counts back, all in the year of the day after the start.
+  if (end < last) add(last.addDays(1), last.daysTo(end));
+  while (last < end) {
+    const QDate yearEnd(last.addDays(1).year(), 12, 31);
+    const QDate counted = std::min(yearEnd, end);
+    add(yearEnd, last.daysTo(counted));
+    last = counted;
   }
   return days;
 }

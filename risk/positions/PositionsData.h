@@ -17,7 +17,8 @@ struct TYearDays {
   int Days365 = 0;
   int Days366 = 0;
 };
-/// From the first date up to the second, which doesn't count; none when the second isn't later.
+/// The days after the first date up to and including the second, by the year each falls in; a second date before
+/// the first gives a negative count.
 TYearDays SplitDaysByYear(TDateTime from, TDateTime to);
 
 /// The positions module's work on one store: the central rates of the assets, the settlement balances of the

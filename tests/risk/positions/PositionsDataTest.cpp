@@ -119,10 +119,23 @@ TEST_F(PositionsData, SplitsDaysBetweenOrdinaryAndLeapYears) {
     const TYearDays days = SplitDaysByYear(ToDateTime(from), ToDateTime(to));
     return std::pair(days.Days365, days.Days366);
   };
-  EXPECT_EQ(split({2023, 12, 30}, {2024, 1, 2}), std::pair(2, 1));
-  EXPECT_EQ(split({2024, 2, 1}, {2025, 2, 1}), std::pair(31, 335));
+  // The start doesn't count, the end does.
+  EXPECT_EQ(split({2023, 12, 30}, {2024, 1, 2}), std::pair(1, 2));
+  EXPECT_EQ(split({2024, 2, 1}, {2025, 2, 1}), std::pair(32, 334));
+  EXPECT_EQ(split({2023, 12, 31}, {2024, 12, 31}), std::pair(0, 366));
+  EXPECT_EQ(split({2024, 12, 31}, {2025, 1, 1}), std::pair(1, 0));
   EXPECT_EQ(split({2025, 2, 1}, {2025, 2, 1}), std::pair(0, 0));
-  EXPECT_EQ(split({2025, 2, 1}, {2025, 1, 1}), std::pair(0, 0));
+  EXPECT_EQ(split({2025, 2, 1}, {2025, 1, 1}), std::pair(-31, 0));
+  EXPECT_EQ(split({2024, 12, 31}, {2024, 12, 1}), std::pair(-30, 0)) << "counted in the year of the next day";
+}
+
+TEST_F(PositionsData, RatesASwapWhoseLegsStraddleNewYear) {
+  securities->Insert({"CETS", "USDRUB_NY", "RUB", "USD", "W", 90.0, Variant::Date(ToDateTime(QDate(2027, 12, 30))),
+                      Variant::Date(ToDateTime(QDate(2028, 1, 2)))});
+  const TVynRecord* swap = securities->Records().Find({"CETS", "USDRUB_NY"});
+  // 0.1% over one day of 2027 and two of 2028.
+  EXPECT_NEAR(data.SwapPriceToYield(0.09, Null, Null, swap).ToDouble(), 12.18887, 5e-6);
+  EXPECT_NEAR(data.SwapYieldToPrice(12.18887, Null, Null, swap).ToDouble(), 0.09, 1e-7);
 }
 
 TEST_F(PositionsData, GivesASettlementPositionTheBalanceOfTodaysRiskPosition) {
