@@ -1,3 +1,5 @@
+#include <ranges>
+
 #include <QRegularExpression>
 
 #include "engine/import/VynUlmarImporter.h"
@@ -25,17 +27,47 @@ public:
 
   TVynImportResult LoadFromFile(QObject* popupParent, const QString& fileName, TVynImportMode mode,
                                 TVynImportOptions options) {
-    return TVynUlmarImporter(Table(), fManager.Market())
-        .LoadFromFile(popupParent, fileName, ValidationPrompt(), mktAnything, mode, options, this);
+    try {
+      return TVynUlmarImporter(Table(), fManager.Market())
+          .LoadFromFile(popupParent, fileName, ValidationPrompt(), mktAnything, mode, options, this);
+    } catch (...) {
+      if (IsEmpty()) RestoreKept();
+      throw;
+    }
   }
 
 private:
+  /// A load replaces the criteria; they are kept aside until it is known whether any row of the file loads.
   void BeforeLoading(const TImportColumns&) override {
     while (!IsEmpty()) {
       TVynRecord* row = Table()->Records().Last();
+      auto kept = Table()->NewRow(false);
+      for (const TVynColumn* column : Table()->Columns()) {
+        if (column->IsPlain()) kept->CopyValueC(column, row, column);
+      }
+      fKept.push_back(std::move(kept));
       fManager.UpdateSecsValidationFlag(nullptr, row, true);
       row->Delete();
     }
+  }
+
+  /// A file of which no row loads leaves the criteria as they were.
+  void LoadingFinished(TVynImportMode, TVynImportOptions, TVynImportResult, int readCount, int loadCount) override {
+    if (readCount > 0 && loadCount == 0) RestoreKept();
+  }
+
+  void RestoreKept() {
+    for (auto& kept : fKept | std::views::reverse) {
+      if (TVynRecord* row = Table()->Records().Add(std::move(kept))) {
+        fManager.UpdateSecsValidationFlag(nullptr, row, false);
+      }
+    }
+    fKept.clear();
+  }
+
+  /// An empty cell of an optional column takes the column's default.
+  bool NullsAllowed(const TVynColumn* column) override {
+    return column && (column == cOrderTypes || column == cUrgent || column == cProhibitBreach);
   }
 
   /// The importer would count trailing zeros as decimals.
@@ -100,6 +132,7 @@ private:
   TVynColumn* cUrgent = Bind("URGENT", caOptional);
   TVynColumn* cProhibitBreach = Bind("PROHIBITBREACH", caOptional);
   TVynColumn* cUserStatus = Bind("SYS_USERSTATUS", caOptional);
+  std::vector<std::unique_ptr<TVynRecord>> fKept;
 };
 
 }  // namespace

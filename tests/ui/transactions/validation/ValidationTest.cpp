@@ -112,10 +112,11 @@ TEST_F(Validation, LetsTheUserConfirmABreachUnlessItIsProhibited) {
 }
 
 TEST_F(Validation, LoadsTheSoundLinesOfACriteriaFile) {
-  const auto load = [&](const QByteArray& lines) {
+  const auto load = [&](const QByteArray& lines, const QByteArray& extraColumns = "") {
     QTemporaryFile file;
     file.open();
-    file.write("SECBOARD,SECCODE,PARAMETER,VALIDATION,VALUE,PERCENT,MINIMUM,MAXIMUM\nDVNQ,USDRUB_TOM," + lines);
+    file.write("SECBOARD,SECCODE,PARAMETER,VALIDATION,VALUE,PERCENT,MINIMUM,MAXIMUM" + extraColumns +
+               "\nDVNQ,USDRUB_TOM," + lines);
     file.close();
     return Manager.LoadParams(nullptr, file.fileName(), imSilent);
   };
@@ -124,12 +125,29 @@ TEST_F(Validation, LoadsTheSoundLinesOfACriteriaFile) {
   EXPECT_EQ(Criteria.Records().First()->AsString("PROHIBITBREACH"), "N");
   EXPECT_EQ(SecurityText(), "Own: from WA ± 1.25%");
 
+  // Empty cells of the optional columns take their defaults.
+  EXPECT_EQ(
+      load("PRICE,WAPRICE,,1.5,,,,,\nDVNQ,USDRUB_TOM,AMOUNT,MIN,,,10.5,,O,Y,Y", ",ORDERTYPES,URGENT,PROHIBITBREACH"),
+      irSuccess);
+  ASSERT_EQ(Criteria.Records().Count(), 2);
+  const TVynRecord* price = Criteria.Records().First();
+  EXPECT_EQ(price->AsString("ORDERTYPES") + price->AsString("URGENT") + price->AsString("PROHIBITBREACH"), "ANN");
+  const TVynRecord* amount = Criteria.Records().Last();
+  EXPECT_EQ(amount->AsString("ORDERTYPES") + amount->AsString("URGENT") + amount->AsString("PROHIBITBREACH"), "OYY");
+  EXPECT_EQ(SecurityText(), "Own: from WA ± 1.50%");
+
+  // A file of which no line loads leaves the criteria as they were.
   for (const char* line : {"PRICE,RANGE,,1,1,2", "PRICE,WAPRICE,,,,", "PRICE,WAPRICE,,1.255,,", "QTY,MIN,,,10.5,",
                            "PRICE,MKTPRICE,,1,,", "PRICE,VALUE,1.00001,1,,", "PRICE,MAX,,,,1.00001"}) {
-    EXPECT_NE(load(line), irSuccess) << line;
-    EXPECT_TRUE(Criteria.Records().IsEmpty()) << line;
+    EXPECT_EQ(load(line), irPartial) << line;
+    EXPECT_EQ(Criteria.Records().Count(), 2) << line;
+    EXPECT_EQ(SecurityText(), "Own: from WA ± 1.50%") << line;
   }
-  EXPECT_EQ(SecurityText(), "");
+  EXPECT_EQ(Criteria.Records().First()->AsString("PARAMETER"), "PRICE") << "in the order they had";
+
+  // One sound line replaces them all.
+  EXPECT_EQ(load("PRICE,MAX,,,,2\nDVNQ,USDRUB_TOM,PRICE,RANGE,,1,1,2"), irPartial);
+  EXPECT_EQ(Criteria.Records().Count(), 1);
 }
 
 TEST_F(Validation, WarnsOfAChangedLotSizeUntilItIsConfirmedForGood) {
