@@ -170,8 +170,8 @@ TModalResult TValidationManager::ValidateParameter(QObject* popupParent, const Q
   const int decimals = ParameterDecimals(name, secRow);
   QString description = Format(TranslateQELConst("ValidationError"), ParameterCaption(name),
                                LowerValue(value, decimals), band.Text(decimals));
-  // What can't be confirmed loses the closing question.
-  if (criterion.ProhibitBreach()) description = description.left(description.lastIndexOf(u'\r')).trimmed();
+  // What can't be confirmed loses the closing question, and keeps the line break before it.
+  if (criterion.ProhibitBreach()) description = description.left(description.lastIndexOf(u'\r'));
   const char* reason = criterion.Type() == tvtKelmaParam ? "ValidationRules" : "ValidationFailure";
   return ParameterValidationWarning(popupParent, {.Reason = TranslateQELConst(reason),
                                                   .Description = description,

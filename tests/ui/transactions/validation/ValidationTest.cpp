@@ -109,6 +109,7 @@ TEST_F(Validation, LetsTheUserConfirmABreachUnlessItIsProhibited) {
   Modals.Answer(mrClose);
   EXPECT_EQ(check(false), mrNo);
   EXPECT_FALSE(Modals.LastText().contains("Are you sure"));
+  EXPECT_THAT(Warning(Session.Order("B", 2, 1)), testing::EndsWith("breaks allowed range (maximum 1.0000).\r"));
 }
 
 TEST_F(Validation, LoadsTheSoundLinesOfACriteriaFile) {
