@@ -187,6 +187,15 @@ TEST_F(DesktopManager, TheWindowMenuListsTenWindows) {
   OpenAnother(trades)->SetCaption("1 234 - Trades");
   desktop.PopulateLayerFramesMenu(&menu);
   EXPECT_THAT(TextsOf(&menu), ElementsAre("&1. Trades", "Go To Window..."));
+  // Only the count that a window adds to its caption is left out.
+  TfrSample* bonds = OpenAnother(shell->Browse("Bonds", {.caption = "Bonds"}, {}));
+  bonds->SetCaption("Bonds (2030)");
+  TfrSample* notes = OpenAnother(shell->Browse("Notes", {.caption = "Notes"}, {}));
+  notes->SetCaption("Notes (2030) (12)", "Notes (2030)");
+  desktop.PopulateLayerFramesMenu(&menu);
+  EXPECT_THAT(TextsOf(&menu).mid(1, 2), ElementsAre("&2. Bonds (2030)", "&3. Notes (2030)"));
+  bonds->Frame()->Close();
+  notes->Frame()->Close();
 
   for (int count = 0; count < 11; ++count) OpenAnother(orders);
   desktop.PopulateLayerFramesMenu(&menu);
@@ -203,7 +212,7 @@ TEST_F(DesktopManager, SheetNamesDifferInMoreThanCaseAndSpacing) {
   EXPECT_TRUE(CanSheetBeRenamed(board, board.Item(2), "MY SHEET"));
   EXPECT_EQ(StripRecordCount("*[12 - Orders - USD]"), "*[Orders - USD]");
   EXPECT_EQ(StripRecordCount("12 Orders - USD"), "12 Orders - USD");
-  EXPECT_EQ(StripRecordCount("Orders: USD (12)"), "Orders: USD");
+  EXPECT_EQ(StripRecordCount("Orders: USD (12)"), "Orders: USD (12)");
   EXPECT_EQ(StripRecordCount("Orders (USD)"), "Orders (USD)");
 }
 

@@ -76,7 +76,8 @@ void TdlgSetupSheets::SetUpChildList() {
   SetUpColumns(ChildList);
   ChildList->SetTreeOptions({toFullRowSelect, toMultiSelect, toAutoDrag});
   ChildList->OnGetText = [this](TTreeNode* node, int column) {
-    return column == NameColumn && FrameByNode(node) ? StripRecordCount(FrameByNode(node)->Caption()) : QString();
+    return column == NameColumn && FrameByNode(node) ? StripRecordCount(FrameByNode(node)->UncountedCaption())
+                                                     : QString();
   };
   ChildList->OnGetImage = [this, isOnTop](TTreeNode* node, int column) {
     if (column == IconColumn) return Images().Icon(isOnTop(node) ? imgStar : imgSheets);

@@ -114,7 +114,7 @@ void TdlgWindowList::FillList() {
     if (index > 0 && !chosen.isNull() && layer->LayerID() != chosen) continue;
     for (TMDIFrame* frame : layer->Frames()) {
       TTreeNode* node =
-          WinList->AddChild(nullptr, {frame, StripRecordCount(frame->Caption()), WinList->RootNodeCount()});
+          WinList->AddChild(nullptr, {frame, StripRecordCount(frame->UncountedCaption()), WinList->RootNodeCount()});
       if (frame == selected) WinList->FocusAndSelect(node);
     }
   }

@@ -63,7 +63,7 @@ void TMDIManager::PopulateLayerFramesMenu(QMenu* menu) {
   TMDIFrame* active = GetActiveFrame(false);
   int number = 0;
   for (const QPointer<TMDIFrame> frame : std::as_const(frames)) {
-    const QString text = Format("&%d. %s", ++number % 10, EscapeMnemonics(StripRecordCount(frame->Caption())));
+    const QString text = Format("&%d. %s", ++number % 10, EscapeMnemonics(StripRecordCount(frame->UncountedCaption())));
     QAction* item = AddItem(menu, items, text, Images().Icon(frame->ImageIndex()), frame == active,
                             [this, frame] { SelectFrame(frame); });
     // Menu items have no colour of their own, so the always-on-top windows stand out by their weight.

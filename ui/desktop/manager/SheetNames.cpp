@@ -31,9 +31,7 @@ QString GetUniqueSheetName(const TMDIBoard& board, const TMDILayer* layer, const
 QString StripRecordCount(QString caption) {
   // The digits may be grouped by any locale's separator.
   static const QRegularExpression count(R"(^([ *\[{]*)\d+(?:[ \x{A0},.]\d{3})* - )");
-  // As the table windows write it.
-  static const QRegularExpression trailingCount(R"( \(\d+\)$)");
-  return caption.replace(count, "\\1").remove(trailingCount);
+  return caption.replace(count, "\\1");
 }
 
 QString EscapeMnemonics(QString text) {

@@ -22,7 +22,8 @@ bool CanSheetBeRenamed(const TMDIBoard& board, const TMDILayer* layer, const QSt
 /// The name itself, or the first free one of "name (1)", "name (2)" and so on.
 QString GetUniqueSheetName(const TMDIBoard& board, const TMDILayer* layer, const QString& name);
 
-/// A window's caption without the count of its records: "12 - Orders" and "Orders (12)" give "Orders".
+/// A caption without the count of records that leads it: "12 - Orders" gives "Orders". The count that a table window
+/// adds after its caption is left out of the frame's UncountedCaption.
 QString StripRecordCount(QString caption);
 /// A text that a menu item or a button shows as it is, with no mnemonic.
 QString EscapeMnemonics(QString text);

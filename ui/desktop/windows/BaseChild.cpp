@@ -85,7 +85,12 @@ PVynContext TfrBaseChild::DisplayContext() const {
 }
 
 void TfrBaseChild::SetCaption(const QString& caption) {
-  if (std::exchange(fCaption, caption) != caption) UpdateCaption();
+  SetCaption(caption, caption);
+}
+
+void TfrBaseChild::SetCaption(const QString& caption, const QString& uncounted) {
+  const bool changed = std::exchange(fUncountedCaption, uncounted) != uncounted;
+  if (std::exchange(fCaption, caption) != caption || changed) UpdateCaption();
 }
 
 void TfrBaseChild::SetInstanceIndex(int index) {
@@ -95,7 +100,11 @@ void TfrBaseChild::SetInstanceIndex(int index) {
 void TfrBaseChild::UpdateCaption() {
   if (!fFrame) return;
   const bool numbered = fInstanceIndex != 0 && !Class().Behaviour.Has(cbNoInstanceIndex);
-  fFrame->SetCaption(numbered ? Format("%s: %d", fCaption, fInstanceIndex) : fCaption);
+  const auto number = [&](const QString& caption) {
+    return numbered ? Format("%s: %d", caption, fInstanceIndex) : caption;
+  };
+  fFrame->SetCaption(number(fCaption));
+  fFrame->SetUncountedCaption(number(fUncountedCaption));
 }
 
 TVynMarketType TfrBaseChild::Market() const {

@@ -82,6 +82,8 @@ public:
 
   const QString& Caption() const { return fCaption; }
   void SetCaption(const QString& caption);
+  /// The caption of a window that adds the count of its records to it, and the caption without the count.
+  void SetCaption(const QString& caption, const QString& uncounted);
   /// The window's number among those of the same kind and context; 0 for none.
   int InstanceIndex() const { return fInstanceIndex; }
   void SetInstanceIndex(int index);
@@ -143,6 +145,7 @@ private:
   const TChildClass* fClass = nullptr;
   TMDIFrame* fFrame = nullptr;
   QString fCaption;
+  QString fUncountedCaption;
   int fInstanceIndex = 0;
   int fDisplayCount = 0;
 };

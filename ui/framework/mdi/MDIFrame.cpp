@@ -60,6 +60,7 @@ void TMDIFrame::StandFor(const TMDIFrame& original) {
   fChild = original.Child();
   fStandsIn = true;
   SetCaption(original.Caption());
+  SetUncountedCaption(original.UncountedCaption());
   SetImages(original.Images());
   SetImageIndex(original.ImageIndex());
 }

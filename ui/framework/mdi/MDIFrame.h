@@ -23,6 +23,11 @@ public:
   /// Makes this frame of a working copy stand for `original`, whose child stays where it is.
   void StandFor(const TMDIFrame& original);
 
+  /// The caption without the count of records that the window adds to it, as lists of windows show it; the caption
+  /// itself until one is set.
+  QString UncountedCaption() const { return fUncountedCaption.isNull() ? Caption() : fUncountedCaption; }
+  void SetUncountedCaption(const QString& caption) { fUncountedCaption = caption; }
+
   TMDILayer* Layer() const { return fLayer; }
   /// Moves the frame to the end of another sheet.
   void SetLayer(TMDILayer* layer);
@@ -52,6 +57,7 @@ private:
   bool fStandsIn = false;
   QMetaObject::Connection fInteriorWatch;
   TMDILayer* fLayer = nullptr;
+  QString fUncountedCaption;
   std::optional<QPoint> fLocation;
   /// The sheet's edges that the frame follows.
   Qt::Edges fAnchors;

@@ -205,12 +205,9 @@ void TfrBaseBrowse::SettingsChanged() {
   Grid->Invalidate();
 }
 
-QString TfrBaseBrowse::FormatCaption(bool full) {
-  QString caption = TfrBaseDisplay::FormatCaption(full);
-  if (fBrowseContext && !fBrowseContext->GetOptions().Has(boNoRowCount) && fView) {
-    caption += Format(" (%d)", Grid->RowCount());
-  }
-  return caption;
+QString TfrBaseBrowse::RecordCountText() const {
+  const bool counted = fBrowseContext && !fBrowseContext->GetOptions().Has(boNoRowCount) && fView;
+  return counted ? Format(" (%d)", Grid->RowCount()) : QString();
 }
 
 /// The caption follows the row count once per pass of the event loop, however many rows a refresh brings.

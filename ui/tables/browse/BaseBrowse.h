@@ -94,7 +94,7 @@ protected:
   QString fBrowseMode;
 
   const TVynTable* CaptionTable() const override { return SourceTable(); }
-  QString FormatCaption(bool full) override;
+  QString RecordCountText() const override;
   void DoSaveLayout(const TXmlNode& node, TLayoutMode mode) override;
   void DoLoadLayout(const TXmlNode& node, TLayoutMode mode) override;
   /// The page that the kind of window adds to the set-up dialog; null for none.

@@ -42,7 +42,8 @@ void TfrBaseDisplay::RequestUpdate() {
 }
 
 void TfrBaseDisplay::UpdateCaption(bool full) {
-  SetCaption(FormatCaption(full));
+  const QString caption = FormatCaption(full);
+  SetCaption(caption + RecordCountText(), caption);
 }
 
 QString TfrBaseDisplay::FormatCaption(bool full) {

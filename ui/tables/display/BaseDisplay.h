@@ -36,6 +36,8 @@ public:
 protected:
   /// The caption of the context, and the texts of its visible parameters. `full` recomputes the cached part.
   virtual QString FormatCaption(bool full);
+  /// What the window adds to its caption after FormatCaption's text to count its records; none by default.
+  virtual QString RecordCountText() const { return {}; }
   /// Asked of each parameter that a layout brings; false drops it.
   virtual void ParamLoaded(TVynParam& param, bool& accept);
   /// The table whose lookups name the parameters in the caption.

@@ -98,10 +98,6 @@ void TfrBrowseQuotes::FindSecurity(bool force) {
   fSecCode = VarToStr(context->GetParams().Get("SECCODE"));
 }
 
-QString TfrBrowseQuotes::FormatCaption(bool full) {
-  return TfrBaseDisplay::FormatCaption(full);
-}
-
 TfrBrowseQuotes::TSortEncoder TfrBrowseQuotes::GetSortEncoder(int /*index*/) const {
   return {};
 }

@@ -83,7 +83,8 @@ protected:
   void SavePropertySheets() override;
   /// The grid has another font.
   virtual void GridFontChanged() {}
-  QString FormatCaption(bool full) override;
+  /// The caption counts no rows of quotes.
+  QString RecordCountText() const override { return {}; }
   bool eventFilter(QObject* watched, QEvent* event) override;
   /// Whether the price information above the grid shows.
   bool PriceInfoVisible() const;
