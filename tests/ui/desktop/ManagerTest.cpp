@@ -8,7 +8,9 @@
 
 #include "settings/profile/TEProfile.h"
 #include "tests/ui/desktop/DesktopFixture.h"
+#include "tests/ui/toolkit/support/Legibility.h"
 #include "ui/desktop/manager/SheetNames.h"
+#include "ui/toolkit/look/FlatStyle.h"
 
 namespace salvent {
 namespace {
@@ -203,6 +205,18 @@ TEST_F(DesktopManager, TheWindowMenuListsTenWindows) {
   EXPECT_TRUE(menu.actions().last()->isChecked());
   menu.actions().first()->trigger();
   EXPECT_EQ(desktop.GetActiveChild()->LayoutCode(), "Trades");
+}
+
+TEST_F(DesktopManager, TheWindowMenuListsTheAlwaysOnTopWindowsFirstInBlue) {
+  TMDIFrame* onTop = OpenAnother(trades)->Frame();
+  OpenAnother(orders);
+  ASSERT_TRUE(desktop.MoveToLayer(onTop, board.Item(0)));
+  QMenu menu;
+  desktop.PopulateLayerFramesMenu(&menu);
+  ASSERT_THAT(TextsOf(&menu), ElementsAre("&1. Trades", "&2. Orders", "Go To Window..."));
+  EXPECT_EQ(MenuItemColor(menu.actions()[0]), QColor(0, 0, 255));
+  EXPECT_FALSE(MenuItemColor(menu.actions()[1]).isValid());
+  test::Picture(&menu, "window-menu");
 }
 
 TEST_F(DesktopManager, SheetNamesDifferInMoreThanCaseAndSpacing) {

@@ -1,5 +1,6 @@
 #include <QApplication>
 #include <QDir>
+#include <QMenu>
 #include <QSvgRenderer>
 
 #include <gmock/gmock.h>
@@ -11,6 +12,7 @@
 #include "ui/toolkit/helpers/TextFitting.h"
 #include "ui/toolkit/images/ImageList.h"
 #include "ui/toolkit/look/DefaultFont.h"
+#include "ui/toolkit/look/FlatStyle.h"
 
 namespace salvent {
 namespace {
@@ -23,6 +25,35 @@ TEST(Colors, SurviveTheWayThroughHsv) {
   EXPECT_EQ(HSVToRGB({360, 1, 300}), 0xFF0000U);
   EXPECT_EQ(Saturate(0x80C08040, 0), 0xFFC0C0C0);
   EXPECT_EQ(Saturate(0xFFFFC0C0, 2), 0xFFFF8181);
+}
+
+TEST(MenuItems, ShowTheColourGivenThemUnlessDisabled) {
+  TFlatStyle style;
+  QMenu menu;
+  menu.setStyle(&style);
+  QAction* coloured = menu.addAction("Coloured");
+  QAction* plain = menu.addAction("Plain");
+  QAction* disabled = menu.addAction("Disabled");
+  for (QAction* item : {coloured, disabled}) SetMenuItemColor(item, Qt::blue);
+  disabled->setEnabled(false);
+  const QImage image = menu.grab().toImage();
+  const auto bluePixels = [&](QAction* item) {
+    const QRect area = menu.actionGeometry(item);
+    const qreal scale = image.devicePixelRatio();
+    int count = 0;
+    for (int y = qRound(area.top() * scale); y < qRound((area.bottom() + 1) * scale); ++y) {
+      for (int x = qRound(area.left() * scale); x < qRound((area.right() + 1) * scale); ++x) {
+        const QColor pixel = image.pixelColor(x, y);
+        count += pixel.blue() > 160 && pixel.red() < 90 && pixel.green() < 90;
+      }
+    }
+    return count;
+  };
+  EXPECT_GT(bluePixels(coloured), 10);
+  EXPECT_EQ(bluePixels(plain), 0);
+  EXPECT_EQ(bluePixels(disabled), 0);
+  EXPECT_EQ(MenuItemColor(coloured), QColor(Qt::blue));
+  EXPECT_FALSE(MenuItemColor(plain).isValid());
 }
 
 TEST(TextFitting, KeepsTheLongestBeginningThatFits) {

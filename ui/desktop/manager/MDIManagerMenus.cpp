@@ -3,6 +3,7 @@
 #include "ui/desktop/dialogs/WindowListDialog.h"
 #include "ui/desktop/manager/MDIManager.h"
 #include "ui/desktop/manager/SheetNames.h"
+#include "ui/toolkit/look/FlatStyle.h"
 
 namespace salvent {
 namespace {
@@ -66,10 +67,8 @@ void TMDIManager::PopulateLayerFramesMenu(QMenu* menu) {
     const QString text = Format("&%d. %s", ++number % 10, EscapeMnemonics(StripRecordCount(frame->UncountedCaption())));
     QAction* item = AddItem(menu, items, text, Images().Icon(frame->ImageIndex()), frame == active,
                             [this, frame] { SelectFrame(frame); });
-    // Menu items have no colour of their own, so the always-on-top windows stand out by their weight.
-    QFont font = menu->font();
-    font.setBold(frame->Layer() == onTop);
-    item->setFont(font);
+    // The windows of the always-on-top sheet stand out in opaque blue.
+    if (frame->Layer() == onTop) SetMenuItemColor(item, Qt::blue);
   }
 
   // The shortcut is only shown: a second action with it would make it ambiguous.

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include <QAction>
+#include <QMenu>
 #include <QPainter>
 #include <QStyleOption>
 
@@ -14,6 +16,7 @@ constexpr qreal CornerRadius = 3;
 constexpr int ButtonPadding = 12;
 constexpr int GroupTitleIndent = 9;
 constexpr int GroupTitleGap = 3;
+constexpr char MenuItemColorProperty[] = "menuItemColor";
 
 void DrawPanel(QPainter& painter, const QRect& rect, const QColor& border, const QBrush& fill) {
   painter.save();
@@ -47,6 +50,14 @@ int ControlHeight(const QStyleOption& option) {
 
 }  // namespace
 
+void SetMenuItemColor(QAction* item, const QColor& color) {
+  item->setProperty(MenuItemColorProperty, color);
+}
+
+QColor MenuItemColor(const QAction* item) {
+  return item ? item->property(MenuItemColorProperty).value<QColor>() : QColor();
+}
+
 TFlatStyle::TFlatStyle() : QProxyStyle("Fusion") {}
 
 void TFlatStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
@@ -61,7 +72,21 @@ void TFlatStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* opt
 
 void TFlatStyle::drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
                              const QWidget* widget) const {
-  if (element != CE_ToolBar) QProxyStyle::drawControl(element, option, painter, widget);
+  if (element == CE_ToolBar) return;
+  const auto* item = qstyleoption_cast<const QStyleOptionMenuItem*>(option);
+  const auto* menu = qobject_cast<const QMenu*>(widget);
+  if (element == CE_MenuItem && item && menu && item->state.testFlag(State_Enabled) &&
+      !item->state.testFlag(State_Selected)) {
+    // The option doesn't name its action; the menu's items don't overlap.
+    if (const QColor color = MenuItemColor(menu->actionAt(item->rect.center())); color.isValid()) {
+      QStyleOptionMenuItem colored = *item;
+      for (const auto role : {QPalette::Text, QPalette::WindowText, QPalette::ButtonText}) {
+        colored.palette.setColor(role, color);
+      }
+      return QProxyStyle::drawControl(element, &colored, painter, widget);
+    }
+  }
+  QProxyStyle::drawControl(element, option, painter, widget);
 }
 
 void TFlatStyle::drawComplexControl(ComplexControl control, const QStyleOptionComplex* option, QPainter* painter,

@@ -2,7 +2,14 @@
 
 #include <QProxyStyle>
 
+class QAction;
+
 namespace salvent {
+
+/// Gives a menu item a text colour of its own, which the style draws while the item is enabled and not highlighted.
+void SetMenuItemColor(QAction* item, const QColor& color);
+/// The colour given to the item; an invalid one when it has none.
+QColor MenuItemColor(const QAction* item);
 
 /// Fusion with flat buttons, group boxes and toolbars. It takes every colour from the control's palette, so that
 /// tinted dialogs and coloured buttons need no style sheet.
