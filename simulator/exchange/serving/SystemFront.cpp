@@ -1,6 +1,7 @@
 #include "simulator/exchange/serving/SystemFront.h"
 
 #include <algorithm>
+#include <cctype>
 #include <sstream>
 
 #include "simulator/exchange/Exchange.h"
@@ -16,19 +17,31 @@ namespace {
 /// A client takes a shorter reply for the last one.
 constexpr size_t kShortestPage = 15000;
 
-std::set<std::string> SplitBoards(const std::string& list) {
-  std::set<std::string> boards;
-  std::istringstream items(list);
-  for (std::string item; std::getline(items, item, ',');) {
-    if (!Trimmed(item).empty()) boards.insert(Trimmed(item));
+std::set<std::string> SplitList(const std::string& list) {
+  std::set<std::string> items;
+  std::istringstream text(list);
+  for (std::string item; std::getline(text, item, ',');) {
+    if (!Trimmed(item).empty()) items.insert(Trimmed(item));
   }
-  return boards;
+  return items;
+}
+
+bool SameText(std::string_view a, std::string_view b) {
+  return std::ranges::equal(a, b, [](unsigned char x, unsigned char y) { return std::toupper(x) == std::toupper(y); });
+}
+
+/// A logon may name several interfaces, of which the system loads the first that it has.
+void CheckInterface(const std::string& named, System system) {
+  const std::string served = InterfaceName(system);
+  if (std::ranges::none_of(SplitList(named), [&](const std::string& item) { return SameText(item, served); })) {
+    throw Refusal("Unable to load interface '" + named + "'", Status::InterfaceNotLoaded);
+  }
 }
 
 class Session : public ISession {
 public:
   Session(Exchange& exchange, System system, const Row& user, const std::string& boards)
-      : exchange_(exchange), system_(system), user_(user), boards_(SplitBoards(boards)) {
+      : exchange_(exchange), system_(system), user_(user), boards_(SplitList(boards)) {
     const auto market = exchange_.Lock();
     logoffs_ = market->LogOffs(user_["USERID"]);
     if (system_ == System::Trading) market->Attend(user_["FIRMID"], 1);
@@ -61,14 +74,16 @@ public:
   Cursor Open(const std::string& name, const std::string& params) override {
     const auto market = exchange_.Lock();
     const auto& tables = market->Interface().Tables();
-    return {static_cast<uint8_t>(&Served(tables, name) - tables.data()), Bookmark{.params = params}.Cookie()};
+    const auto index = static_cast<uint8_t>(&Served(tables, name) - tables.data());
+    return {index, Bookmark{.table = index, .params = params}.Cookie()};
   }
 
   Rows Read(Cursor& cursor, bool complete) override {
     const auto market = exchange_.Lock();
     CheckLoggedOn(*market);
-    const Message& table = market->Interface().Tables().at(cursor.table);
     Bookmark bookmark = Bookmark::FromCookie(cursor.cookie);
+    if (bookmark.table != cursor.table) Refuse(Code::BadParameter, "The table cookie belongs to another table");
+    const Message& table = market->Interface().Tables().at(cursor.table);
     TableReader reader(*market, table, DecodeCall(*market, user_, table, bookmark.params), boards_);
     Rows rows = reader.Read(bookmark, complete ? SIZE_MAX : std::max(exchange_.Options().pageBytes, kShortestPage));
     cursor.cookie = bookmark.Cookie();
@@ -96,7 +111,7 @@ public:
   }
 
   std::string SelectBoards(const std::string& list) override {
-    boards_ = SplitBoards(list);
+    boards_ = SplitList(list);
     return Answer(Code::Done, "Boards selected");
   }
 
@@ -142,6 +157,7 @@ std::unique_ptr<ISession> SystemFront::LogOn(const LogonParams& params) {
     Refuse(Code::BadLogon, "Invalid user or password");
   }
   if ((*user)["STATUS"] != "A") Refuse(Code::BadLogon, "The user is suspended");
+  CheckInterface(params["INTERFACE"], system_);
   return std::make_unique<Session>(exchange_, system_, *user, params["BOARDS"]);
 }
 

@@ -10,15 +10,19 @@ namespace simulator {
 Bookmark Bookmark::FromCookie(const std::string& cookie) {
   Bookmark bookmark;
   std::istringstream text(cookie);
-  if (!(text >> bookmark.known >> bookmark.passStart >> bookmark.nextRow) || text.get() != ':') {
+  unsigned table = 0;
+  if (!(text >> table >> bookmark.known >> bookmark.passStart >> bookmark.nextRow) || text.get() != ':' ||
+      table > UINT8_MAX) {
     Refuse(Code::BadParameter, "Invalid table cookie");
   }
+  bookmark.table = static_cast<uint8_t>(table);
   std::getline(text, bookmark.params, '\0');
   return bookmark;
 }
 
 std::string Bookmark::Cookie() const {
-  return std::to_string(known) + " " + std::to_string(passStart) + " " + std::to_string(nextRow) + ":" + params;
+  return std::to_string(table) + " " + std::to_string(known) + " " + std::to_string(passStart) + " " +
+         std::to_string(nextRow) + ":" + params;
 }
 
 Rows TableReader::Read(Bookmark& bookmark, size_t pageBytes) {

@@ -10,6 +10,8 @@ namespace simulator {
 
 /// Where a client stands in a table. It travels in the cookie, so the exchange keeps nothing about opened tables.
 struct Bookmark {
+  /// The index of the table that the cookie was issued for.
+  uint8_t table = 0;
   /// The client has every change up to this version. For a computed table: a hash of the rows it has.
   Version known = 0;
   /// A pass over the rows that a full reply cut short: the version at which it began, and its next row.

@@ -1,3 +1,4 @@
+#include <QRegularExpression>
 #include <QScopeGuard>
 
 #include "engine/jobs/ServiceJobs.h"
@@ -87,6 +88,14 @@ TEST(Logon, ReportsAMalformedStructureAndDisconnects) {
   ASSERT_TRUE(RunUntil([&] { return !prompts.Shown.empty() && session->State() == kcsDisconnected; }));
   EXPECT_TRUE(prompts.Shown[0].report.contains("EQELError"));
   session.LogOn();
+}
+
+TEST(Logon, AnInterfaceThatTheExchangeLacksIsNotLoaded) {
+  TestSession session({.logOn = false});
+  session.Params.replaceInStrings(QRegularExpression("^Interface=.*$"), "Interface=IFC_Nothing");
+  const TKelmaJobPtr job = session.Connect();
+  EXPECT_EQ(job->ErrorCode, QEL_IFACELOAD);
+  EXPECT_THAT(job->ErrorMsg.toStdString(), testing::HasSubstr("IFC_Nothing"));
 }
 
 TEST(Logon, BringsTheCertificateOfASecureChannel) {

@@ -48,7 +48,7 @@ TEST(AuxiliarySession, IsReachedByItsPrefixAndHasAStoreOfItsOwn) {
                                                   std::make_unique<TVynStore>("ALGO"));
   algo.RegisterConnectParam("Host", QString::fromStdString(session.Simulator.Trading().Host()));
   algo.RegisterConnectParam("Server", "PRACTICE");
-  algo.RegisterConnectParam("Interface", "IFC_Algo");
+  algo.RegisterConnectParam("Interface", "IFC_Trade9");
 
   session->SessionTimer();
   ASSERT_TRUE(RunUntil([&] { return algo.ConnectEstablished() || algo.FatalError(); }));

@@ -8,7 +8,7 @@ PracticeInterface::PracticeInterface(simulator::ExchangeOptions options, TValueS
                                      const simulator::PracticeUser& user)
     : TestHost("TE", valueSets),
       Exchange(std::move(options)),
-      fSession(fFront.LogOn({{{"USERID", user.id}, {"PASSWORD", user.password}}})) {
+      fSession(fFront.LogOn({{{"USERID", user.id}, {"PASSWORD", user.password}, {"INTERFACE", "IFC_Trade9"}}})) {
   RegisterInterfaceOverlays();
   Iface.MarketType = mktCurrency;
   Iface.LoadFromBuf(QByteArray::fromStdString(fSession->Structure(3)), 3);

@@ -179,7 +179,8 @@ TEST_F(Negdeals, ComeAndGoByTheClockAndAFirmWithNobodyLoggedOnAcceptsWhatUsersSe
   Deal(kTrader, "S", kRival);
   Deal(kTrader, "S", kTrustee);
   auto larchfield =
-      SystemFront(exchange, System::Trading).LogOn({{{"USERID", kTrustee.id}, {"PASSWORD", kTrustee.password}}});
+      SystemFront(exchange, System::Trading)
+          .LogOn({{{"USERID", kTrustee.id}, {"PASSWORD", kTrustee.password}, {"INTERFACE", "IFC_Trade9"}}});
   exchange.Step(0);
   now += 999ms;
   exchange.Step(0);

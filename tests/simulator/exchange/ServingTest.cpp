@@ -51,8 +51,11 @@ std::vector<WireRow> Split(const Rows& rows) {
 }
 
 struct Serving : testing::Test {
-  std::unique_ptr<ISession> LogOn(const PracticeUser& user, System system = System::Trading) {
-    return SystemFront(exchange, system).LogOn({{{"USERID", user.id}, {"PASSWORD", user.password}}});
+  std::unique_ptr<ISession> LogOn(const PracticeUser& user, System system = System::Trading,
+                                  const std::string& interface = "") {
+    const std::string named = !interface.empty() ? interface : system == System::Trading ? "IFC_Trade9" : "IFC_Trade9R";
+    return SystemFront(exchange, system)
+        .LogOn({{{"USERID", user.id}, {"PASSWORD", user.password}, {"INTERFACE", named}}});
   }
 
   static std::vector<WireRow> Load(ISession& session, const std::string& table, const std::string& params = "") {
@@ -78,6 +81,35 @@ TEST_F(Serving, TheLogonNamesTheFirmAndFollowsAChangedPassword) {
   EXPECT_THROW(LogOn(kTrader), Refusal);
   EXPECT_NO_THROW(LogOn({kTrader.id, "secret"}, System::Clearing));
   for (const WireRow& user : Load(*trader, "USERS")) EXPECT_THAT(user.second, Not(HasSubstr("secret")));
+}
+
+TEST_F(Serving, LoadsOnlyTheInterfaceOfTheSystem) {
+  const auto refusal = [&](System system, const std::string& interface) -> std::optional<Status> {
+    try {
+      LogOn(kTrader, system, interface);
+      return {};
+    } catch (const Refusal& refused) {
+      return refused.StatusOr(Status::Ok);
+    }
+  };
+  EXPECT_EQ(refusal(System::Trading, "IFC_Nothing"), Status::InterfaceNotLoaded);
+  EXPECT_EQ(refusal(System::Trading, "IFC_Trade9R"), Status::InterfaceNotLoaded);
+  EXPECT_EQ(refusal(System::Clearing, "IFC_Trade9"), Status::InterfaceNotLoaded);
+  EXPECT_EQ(refusal(System::Trading, ","), Status::InterfaceNotLoaded);
+  EXPECT_EQ(refusal(System::Trading, "ifc_trade9"), std::nullopt);
+  EXPECT_EQ(refusal(System::Trading, "IFC_Trade10,IFC_Trade9"), std::nullopt) << "the first that it has";
+  EXPECT_EQ(refusal(System::Clearing, "IFC_Trade9R"), std::nullopt);
+}
+
+TEST_F(Serving, RefusesACookieOfAnotherTable) {
+  Cursor sample = trader->Open("SAMPLE", "");
+  Cursor users = trader->Open("USERS", "");
+  ASSERT_NE(sample.table, users.table);
+  std::swap(sample.cookie, users.cookie);
+  EXPECT_THROW(trader->Read(sample, false), Refusal);
+  EXPECT_THROW(trader->Read(users, false), Refusal);
+  std::swap(sample.cookie, users.cookie);
+  EXPECT_THAT(Split(trader->Read(sample, false)), SizeIs(1));
 }
 
 TEST_F(Serving, DescribesATableAndATransaction) {

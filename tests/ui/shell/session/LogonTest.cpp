@@ -21,8 +21,6 @@ namespace {
 
 using namespace test;
 using namespace testing;
-using Logon = ShellTest;
-
 void Await(const std::function<bool()>& condition) {
   ASSERT_TRUE(WaitFor(condition));
 }
@@ -35,6 +33,25 @@ void EnterPassword(ModalDialogs& modals, const QString& user, const QString& pas
     Press(&logon, "Return");
   });
 }
+
+struct Logon : ShellTest {
+  /// Starts the terminal and logs on as `user`, which fails, and cancels the logon dialog that comes back. Returns the
+  /// text of the failure.
+  std::string FailedLogonText(const QString& user = "TRADER") {
+    Start();
+    EnterPassword(Modals, user, "trader");
+    Modals.Answer(mrClose);
+    Modals.Answer(mrCancel);
+    Action("Connect").Execute();
+    if (!WaitFor([this] { return Modals.Shown().size() == 3; })) {
+      ADD_FAILURE() << "The logon dialog didn't come back";
+      return {};
+    }
+    EXPECT_EQ(Modals.Shown()[2].className, "TdlgTELogon");
+    EXPECT_EQ(Main->UlmarManager().State(), kcsDisconnected);
+    return Modals.Shown()[1].text.toStdString();
+  }
+};
 
 TEST_F(Logon, OpensTheSessionAndLogsOffAndOnAgain) {
   LogOn();
@@ -75,19 +92,18 @@ TEST_F(Logon, AWrongPasswordIsReportedAndTheDialogComesBackForAnotherTry) {
   EXPECT_EQ(Modals.Shown()[3].className, "TdlgSelectBoards");
 }
 
+TEST_F(Logon, AnInterfaceThatTheExchangeCannotLoadIsReported) {
+  Options.InterfaceID = "IFC_Nothing";
+  Options.InterfaceVersion = -1;
+  const std::string text = FailedLogonText();
+  EXPECT_THAT(text, HasSubstr("Error loading interface from the trading system"));
+  EXPECT_THAT(text, HasSubstr("IFC_Nothing"));
+}
+
 TEST_F(Logon, AnUnreachableGatewayIsReportedAndLeavesTheTerminalUsable) {
   TTEConnection& profile = Settings().Globals().Connections().Current();
   profile.Ulmar.Bridge.SetHosts("127.0.0.1:1");
-  Start();
-  EnterPassword(Modals, "TRADER", "trader");
-  Modals.Answer(mrClose);
-  Modals.Answer(mrCancel);
-
-  Action("Connect").Execute();
-
-  Await([this] { return Modals.Shown().size() == 3; });
-  EXPECT_EQ(Modals.Shown()[2].className, "TdlgTELogon");
-  EXPECT_EQ(Main->UlmarManager().State(), kcsDisconnected);
+  FailedLogonText();
   Main->UpdateActions();
   EXPECT_TRUE(Action("Connect").isEnabled());
   EXPECT_TRUE(Main->isVisible());
@@ -117,18 +133,9 @@ TEST_F(Logon, AVanishingGatewayOffersToKeepTheWindowsUntilLogout) {
 }
 
 TEST_F(Logon, RefusesAUserIdThatWouldLeadOutOfItsFolder) {
-  Start();
-  EnterPassword(Modals, "../TRADER", "trader");
-  Modals.Answer(mrClose);
-  Modals.Answer(mrCancel);
-
-  Action("Connect").Execute();
-
-  Await([this] { return Modals.Shown().size() == 3; });
-  EXPECT_THAT(Modals.Shown()[1].text.toStdString(), HasSubstr("../TRADER"));
-  EXPECT_THAT(Modals.Shown()[1].text.toStdString(), HasSubstr("is not valid"));
-  EXPECT_EQ(Modals.Shown()[2].className, "TdlgTELogon");
-  EXPECT_EQ(Main->UlmarManager().State(), kcsDisconnected);
+  const std::string text = FailedLogonText("../TRADER");
+  EXPECT_THAT(text, HasSubstr("../TRADER"));
+  EXPECT_THAT(text, HasSubstr("is not valid"));
   EXPECT_NE(Settings().Globals().LastUser, "../TRADER");
 }
 
