@@ -52,7 +52,7 @@ choose_user() {
 start_simulator() {
   local colleague=MANAGER
   [[ ${user:-TRADER} != MANAGER ]] || colleague=TRADER
-  "$bin/salvent-simulator" --tls "$scratch/simulator.pem" --colleague "$colleague" "$@" >"$scratch/ports" &
+  "$bin/salvent-simulator" --tls-only "$scratch/simulator.pem" --colleague "$colleague" "$@" >"$scratch/ports" &
   await grep -qs '^clearing' "$scratch/ports" || fail "The simulator didn't start."
 }
 

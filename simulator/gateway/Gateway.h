@@ -48,6 +48,9 @@ struct GatewayOptions {
 
   /// Offers TLS.
   std::optional<TlsIdentity> tls{};
+  /// With `tls`, logs on only clients that encrypt with it, as the exchange's gateways do. Tests may leave plain
+  /// clients in too.
+  bool tlsOnly = false;
   /// Serves encryption providers other than TLS, by the name in the set-up record; null for an unknown one.
   std::function<std::unique_ptr<ICipher>(const std::string& provider)> makeCipher{};
   /// Takes the content out of a signed bridge request, or throws. Without it signed requests are refused.

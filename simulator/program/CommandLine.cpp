@@ -62,6 +62,11 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& arguments) {
       {"--classic-user", Text(line.gateways.classicUser)},
       {"--classic-password", Text(line.gateways.classicPassword)},
       {"--tls", Text(line.certificateOutput)},
+      {"--tls-only",
+       [&line](const std::string& file) {
+         line.certificateOutput = file;
+         line.gateways.tlsOnly = true;
+       }},
       {"--tls-cert", Text(certificate)},
       {"--tls-key", Text(key)},
   };
@@ -98,6 +103,7 @@ Runs a practice exchange on 127.0.0.1 until it is interrupted. Prints "trading P
   --data FILE            more definitions and rows
   --compression NAME     none, zlib (default) or bzip2
   --tls FILE             offer TLS with a throw-away certificate, which is written to FILE
+  --tls-only FILE        the same, and refuse clients that don't encrypt with it
   --tls-cert FILE        offer TLS with this certificate...
   --tls-key FILE         ...and this key
   --classic-user ID      let clients in classic mode, which name no user, in as this user...

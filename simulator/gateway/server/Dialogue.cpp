@@ -49,6 +49,10 @@ std::string ExtensionBlock(uint32_t type, const std::string& content) {
 
 Reply Dialogue::Answer(const ReceivedRequest& request) {
   try {
+    const bool logon = request.type == Logon || request.type == Relogon;
+    if (logon && options_.tls && options_.tlsOnly && !(tlsChannel_ && request.encrypted)) {
+      throw Refusal("This gateway serves only clients that encrypt with TLS");
+    }
     if (!request.isSigned) return Dispatch(request.type, ByteReader(request.body));
     if (!options_.unwrapSigned) throw Refusal("This gateway does not check signatures");
     return Dispatch(request.type, ByteReader(options_.unwrapSigned(request.body)));

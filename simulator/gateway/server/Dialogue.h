@@ -57,6 +57,7 @@ private:
   GatewayState& state_;
   const GatewayOptions& options_;
   Codec& codec_;
+  bool tlsChannel_ = false;
   std::unique_ptr<ISession> session_;
   std::string clientKey_;
   std::shared_ptr<Client> client_;

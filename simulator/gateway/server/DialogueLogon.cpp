@@ -14,6 +14,7 @@ constexpr uint32_t kMajorVersion = kProtocolVersion >> 16;
 constexpr size_t kCipherListSize = 96;
 constexpr size_t kEncryptProviderOffset = 256;
 constexpr size_t kProviderNameSize = 32;
+constexpr std::string_view kTlsProvider = "OpenSsl.SessionEncrypt";
 
 LogonParams ParseLogonText(const std::string& text) {
   LogonParams params;
@@ -76,15 +77,17 @@ Reply Dialogue::SetUpChannel(std::string_view body, size_t recordSize) {
   if (!message.empty()) {
     const std::string_view record = body.substr(message.size());
     const bool named = recordSize > kEncryptProviderOffset;
-    codec_.SetCipher(
-        MakeCipher(named ? ByteReader(record.substr(kEncryptProviderOffset)).Chars(kProviderNameSize) : ""));
+    const std::string provider =
+        named ? ByteReader(record.substr(kEncryptProviderOffset)).Chars(kProviderNameSize) : "";
+    codec_.SetCipher(MakeCipher(provider));
+    tlsChannel_ = provider == kTlsProvider && options_.tls;
     answer = codec_.Cipher()->Handshake(message);
   }
   return {Status::Data, answer + TimeBlock(Now())};
 }
 
 std::unique_ptr<ICipher> Dialogue::MakeCipher(const std::string& provider) const {
-  if (provider == "OpenSsl.SessionEncrypt" && options_.tls) return MakeTlsCipher(*options_.tls);
+  if (provider == kTlsProvider && options_.tls) return MakeTlsCipher(*options_.tls);
   auto cipher = options_.makeCipher ? options_.makeCipher(provider) : nullptr;
   if (!cipher) throw Refusal("Encryption provider '" + provider + "' is not supported by this gateway");
   return cipher;

@@ -100,7 +100,8 @@ TEST(Logon, AnInterfaceThatTheExchangeLacksIsNotLoaded) {
 
 TEST(Logon, BringsTheCertificateOfASecureChannel) {
   const auto identity = simulator::TlsIdentity::Generate();
-  TestSession session({.gateways = {.tls = identity}, .logOn = false});
+  TestSession session({.gateways = {.tls = identity, .tlsOnly = true}, .logOn = false});
+  EXPECT_THAT(session.Connect()->ErrorMsg.toStdString(), testing::HasSubstr("only clients that encrypt with TLS"));
   const QString anchors = session.TestSettings.Folder + "anchors.pem";
   WriteFile(anchors, QByteArray::fromStdString(identity.certificate));
   session.Params << "Encrypt=OpenSSL" << "OpenSSL.TrustAnchors=" + anchors;
