@@ -109,8 +109,9 @@ void TfrmOrderPacket::SetupGrid(TVynTable& table) {
 
 void TfrmOrderPacket::SetupColumns(const QStringList& columns) {
   TfrmClientCodeOrderPacket::SetupColumns(columns);
-  // The account comes from the firm when it is missing, and a swap order's mode is always the same.
-  RemoveColumn(NotNullColumns, "ACCOUNT");
+  // The account comes from the firm when it is missing, and a swap order's mode is always the same. A deal settles by
+  // its instrument's code unless it names another, and needs no match reference.
+  for (const char* name : {"ACCOUNT", "SETTLECODE", "MATCHREF"}) RemoveColumn(NotNullColumns, name);
   if (TransName().contains("SWAP", Qt::CaseInsensitive)) {
     for (const char* name : {"PRICEYIELDENTERTYPE", "MKTLIMIT", "SPLITFLAG"}) RemoveColumn(NotNullColumns, name);
   }

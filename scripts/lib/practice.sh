@@ -68,7 +68,7 @@ write_settings() {
   local profile=$folder/Profiles/${user:-TRADER}/profile.xml
   mkdir -p "$(dirname "$profile")"
   cp "$root/scripts/lib/PracticeRoles.xml" "$folder/UserRoles.xml"
-  [[ -f $profile ]] || echo '<profile><Boards><Board>DVNQ</Board><Board>CNGD</Board></Boards></profile>' >"$profile"
+  [[ -f $profile ]] || echo '<profile><Boards><Board>DVNQ</Board><Board>CNGD</Board><Board>TRAN</Board></Boards></profile>' >"$profile"
   [[ ! -f $folder/config.xml ]] || options=$(sed -n -e '/<options>/,/<\/options>/p' -e '/<Bounds /p' "$folder/config.xml")
   cat >"$folder/config.xml" <<END
 <config>

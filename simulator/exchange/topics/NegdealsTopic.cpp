@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include "simulator/exchange/topics/OrderChecks.h"
 #include "simulator/exchange/topics/Topics.h"
 #include "simulator/exchange/trading/Instrument.h"
@@ -24,6 +26,15 @@ void CheckCounterparty(Market& market, const Value& counterparty, const Value& f
   if (!IsTradingMember(*row)) Refuse(Code::NotAllowed, "Firm " + counterparty.Text() + " does not trade");
 }
 
+/// A deal settles by its instrument's code, or by another code of one leg where the instrument is no swap.
+Value CheckSettleCode(Market& market, const Row& security, const Value& code) {
+  if (code.IsNull() || code == security["SETTLECODE"]) return code;
+  const Row* terms = market["SETTLECODES"].Find({code});
+  if (!terms || IsSwap(security) || !(*terms)["SETTLEDATE2"].IsNull())
+    Refuse(Code::BadParameter, "The instrument does not settle by '" + code.Text() + "'");
+  return code;
+}
+
 CheckedDeal CheckDeal(Market& market, const Call& call, bool swap) {
   const Row& trader = TraderOf(market, call);
   CheckMayTrade(market, trader);
@@ -39,7 +50,8 @@ CheckedDeal CheckDeal(Market& market, const Call& call, bool swap) {
                     {"FIRMID", account["FIRMID"]},
                     {"BANKACCID", account["BANKACCID"]},
                     {"CPFIRMID", call["CPFIRMID"]}};
-  for (const char* field : {"ACCOUNT", "CLIENTCODE", "BROKERREF"}) details.Put(field, call[field]);
+  for (const char* field : {"ACCOUNT", "CLIENTCODE", "BROKERREF", "MATCHREF"}) details.Put(field, call[field]);
+  details.Put("SETTLECODE", CheckSettleCode(market, security, call["SETTLECODE"]));
   return {security, side, price, lots, details};
 }
 
@@ -91,9 +103,130 @@ Market::Handler EnterDeal(bool swap) {
   };
 }
 
+/// Both sides are the firm's own accounts, or one of the firm's and one of a firm that it clears for.
+Market::Handler EnterComplexDeal(bool swap) {
+  return [swap](Market& market, const Call& call) {
+    const Row& trader = TraderOf(market, call);
+    CheckMayTrade(market, trader);
+    Row& security = CheckSecurity(market, call, kDealMethods, "negotiated deals");
+    CheckSwap(security, swap);
+    const Side side = CheckSide(call);
+    const Decimal price = CheckPrice(security, call).value();
+    const int64_t lots = call["QUANTITY"].Int();
+    CheckQuantity(security, price, lots);
+    const Row& account = CheckAccount(market, trader, call);
+    const Value target = call["CPFIRMID"].IsNull() ? account["FIRMID"] : call["CPFIRMID"];
+    if (!market["FIRMS"].Find({target})) Refuse(Code::UnknownUser, "Unknown firm '" + target.Text() + "'");
+    if (!market.ActsFor(trader, target))
+      Refuse(Code::BadAccount, "Firm " + trader["FIRMID"].Text() + " does not clear for firm " + target.Text());
+    const Row& other = CheckAccountOf(market, target, call["CPACCOUNT"], call["CPCLIENTCODE"]);
+    if (other["TRDACCID"] == account["TRDACCID"] && other["FIRMID"] == account["FIRMID"])
+      Refuse(Code::BadAccount, "A deal needs two different trading accounts");
+    const Value settleCode = CheckSettleCode(market, security, call["SETTLECODE"]);
+    const auto sideOf = [&](const Row& row, const Value& client, const Value& reference, const Value& counterparty) {
+      return Record{{"USERID", trader["USERID"]}, {"FIRMID", row["FIRMID"]},      {"BANKACCID", row["BANKACCID"]},
+                    {"ACCOUNT", row["TRDACCID"]}, {"CLIENTCODE", client},         {"BROKERREF", reference},
+                    {"CPFIRMID", counterparty},   {"MATCHREF", call["MATCHREF"]}, {"SETTLECODE", settleCode}};
+    };
+    const Row& deal = market.Desk().EnterComplexDeal(
+        security, side, price, lots, sideOf(account, call["CLIENTCODE"], call["BROKERREF"], other["FIRMID"]),
+        sideOf(other, call["CPCLIENTCODE"], call["CPBROKERREF"], account["FIRMID"]));
+    return Answer(Code::DealEntered,
+                  std::string(side == Side::Buy ? "Buy" : "Sell") + " complex negotiated deal #" +
+                      deal["DEALNO"].Text() + " between " + account["TRDACCID"].Text() + " and " +
+                      other["TRDACCID"].Text() + " is matched",
+                  {{"DEALNO", deal["DEALNO"]}});
+  };
+}
+
+/// Whether an active deal meets the conditions of WD_NEGDEAL. A blank condition is none.
+bool MeetsConditions(Market& market, const Call& call, const Row& deal) {
+  const auto given = [&](const char* name) { return call[name].Text().find_first_not_of(' ') != std::string::npos; };
+  const auto same = [&](const char* condition, const char* field) {
+    return !given(condition) || deal[field] == call[condition];
+  };
+  const Value& firm = FirmNamed(market, call, call["FIRMID"]);
+  return same("BUYSELL", "BUYSELL") && same("SECBOARD", "SECBOARD") && same("SECCODE", "SECCODE") &&
+         same("BOARDID", "SECBOARD") && same("USERID", "USERID") && (!given("FIRMID") || deal["FIRMID"] == firm);
+}
+
+/// The firm withdraws a deal that it sent and rejects one offered to it; an operator withdraws any.
+std::string Cancel(Market& market, const Call& call, Row& deal, const std::string& sentRecv) {
+  const bool sent = call.ByOperator() || market.ActsFor(call.user, deal["FIRMID"]);
+  const std::string name = "Negotiated deal #" + deal["DEALNO"].Text();
+  if (sent && sentRecv != "R") {
+    market.Desk().WithdrawDeal(deal);
+    return Answer(Code::OrdersWithdrawn, name + " withdrawn", {{"DEALNO", deal["DEALNO"]}});
+  }
+  market.Desk().RejectDeal(deal);
+  return Answer(Code::OrdersWithdrawn, name + " rejected", {{"DEALNO", deal["DEALNO"]}});
+}
+
+/// One deal by DEALNO, or all that the conditions pick: a summary, then a line for each deal.
+std::string WithdrawDeals(Market& market, const Call& call) {
+  Table& deals = market["NEGDEALS"];
+  const std::string sentRecv = call["SENTRECV"].Text();
+  if (!call["DEALNO"].IsNull()) {
+    Row* deal = deals.Find({call["DEALNO"]});
+    const std::string name = "Negotiated deal #" + call["DEALNO"].Text();
+    if (!deal || !market.Shows(deals.Definition(), *deal, {call.user, {}}))
+      Refuse(Code::UnknownOrder, name + " is unknown");
+    if ((*deal)["STATUS"] != "O") Refuse(Code::UnknownOrder, name + " is not active");
+    return Cancel(market, call, *deal, sentRecv);
+  }
+  int count = 0;
+  std::string lines;
+  for (Row& deal : deals.Rows()) {
+    if (deal["STATUS"] != "O" || !MeetsConditions(market, call, deal)) continue;
+    const bool sent = call.ByOperator() || market.ActsFor(call.user, deal["FIRMID"]);
+    const bool received = call.ByOperator() || market.ActsFor(call.user, deal["CPFIRMID"]);
+    if (sentRecv == "S" ? !sent : sentRecv == "R" ? !received : !sent && !received) continue;
+    lines += "\n" + Cancel(market, call, deal, sentRecv);
+    ++count;
+  }
+  if (count == 0) Refuse(Code::UnknownOrder, "No active negotiated deal meets the conditions");
+  return Answer(Code::OrdersWithdrawn, "Negotiated deals withdrawn: " + std::to_string(count)) + lines;
+}
+
+/// The active deals of an instrument that the caller sees, sells above buys and each side by price.
+void ReadDealBook(Market& market, const Call& call, Table& result) {
+  market.Security(call["SECBOARD"], call["SECCODE"]);
+  const Table& deals = market["NEGDEALS"];
+  std::vector<const Row*> book;
+  for (const Row& deal : deals.Rows()) {
+    if (deal["STATUS"] != "O" || deal["SECBOARD"] != call["SECBOARD"] || deal["SECCODE"] != call["SECCODE"]) continue;
+    if (!call["SETTLECODE"].IsNull() && deal["SETTLECODE"] != call["SETTLECODE"]) continue;
+    if (!call["FIRMID"].IsNull() && deal["FIRMID"] != call["FIRMID"]) continue;
+    if (market.Shows(deals.Definition(), deal, {call.user, {}})) book.push_back(&deal);
+  }
+  std::ranges::sort(book, [](const Row* a, const Row* b) {
+    if ((*a)["BUYSELL"] != (*b)["BUYSELL"]) return (*a)["BUYSELL"] == "S";
+    if ((*a)["PRICE"] != (*b)["PRICE"]) return (*a)["PRICE"].Number() > (*b)["PRICE"].Number();
+    return (*a)["DEALNO"].Int() < (*b)["DEALNO"].Int();
+  });
+  for (const Row* deal : book) {
+    const Row* terms = market["SETTLECODES"].Find({(*deal)["SETTLECODE"]});
+    result.Put({{"SECBOARD", (*deal)["SECBOARD"]},
+                {"SECCODE", (*deal)["SECCODE"]},
+                {"ORDERNO", (*deal)["DEALNO"]},
+                {"BUYSELL", (*deal)["BUYSELL"]},
+                {"PRICE", (*deal)["PRICE"]},
+                {"QUANTITY", (*deal)["QUANTITY"]},
+                {"VALUE", (*deal)["VALUE"]},
+                {"SETTLECODE", (*deal)["SETTLECODE"]},
+                {"SETTLEDATE", terms ? (*terms)["SETTLEDATE"] : Value()},
+                {"FIRMID", (*deal)["FIRMID"]},
+                {"CPFIRMID", (*deal)["CPFIRMID"]}});
+  }
+}
+
 }  // namespace
 
 void InstallNegdeals(Market& market) {
+  market.Handle("COMPLEX_NEGDEAL", EnterComplexDeal(false));
+  market.Handle("COMPLEX_NEGDEAL_SWAP", EnterComplexDeal(true));
+  market.Handle("WD_NEGDEAL", WithdrawDeals);
+  market.Compute("NEGDEALBOOK", ReadDealBook);
   market.Handle("NEGDEAL", EnterDeal(false));
   market.Handle("OPR_NEGDEAL", EnterDeal(false));
   market.Handle("NEGDEAL_SWAP", EnterDeal(true));

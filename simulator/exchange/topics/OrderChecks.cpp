@@ -96,16 +96,25 @@ void CheckQuantity(const Row& security, Decimal price, int64_t quantity, int64_t
 }
 
 const Row& CheckAccount(Market& market, const Row& trader, const Call& call) {
-  const Value& firm = CheckAccountFirm(market, trader, call["TRDACCFIRMID"]);
-  const Value& id = call["ACCOUNT"];
+  return CheckAccountOf(market, CheckAccountFirm(market, trader, call["TRDACCFIRMID"]), call["ACCOUNT"],
+                        call["CLIENTCODE"]);
+}
+
+const Row& CheckAccountOf(Market& market, const Value& firm, const Value& id, const Value& client) {
   const Row* account = market["TRDACC"].Find({id, firm});
   if (!account) Refuse(Code::BadAccount, "Firm " + firm.Text() + " has no trading account '" + id.Text() + "'");
   if ((*account)["STATUS"] != "A") Refuse(Code::BadAccount, "Trading account '" + id.Text() + "' is suspended");
   const Row* settlement = market["BANKACC"].Find({(*account)["BANKACCID"]});
   if (settlement && (*settlement)["STATUS"] != "A")
     Refuse(Code::BadAccount, "Settlement account '" + (*account)["BANKACCID"].Text() + "' is suspended");
-  CheckClient(market, *account, call["CLIENTCODE"]);
+  CheckClient(market, *account, client);
   return *account;
+}
+
+const Value& FirmNamed(Market& market, const Call& call, const Value& named) {
+  if (named.IsNull() || market["FIRMS"].Find({named}) || !call.ByOperator()) return named;
+  const Row* user = market["USERS"].Find({named});
+  return user ? (*user)["FIRMID"] : named;
 }
 
 }  // namespace simulator

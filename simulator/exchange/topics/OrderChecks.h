@@ -32,5 +32,10 @@ void CheckQuantity(const Row& security, Decimal price, int64_t quantity, int64_t
 
 /// The trading account of ACCOUNT, which must belong to the firm of TRDACCFIRMID and serve CLIENTCODE.
 const Row& CheckAccount(Market& market, const Row& trader, const Call& call);
+/// The active trading account `id` of `firm`, which must serve `client` when one is given.
+const Row& CheckAccountOf(Market& market, const Value& firm, const Value& id, const Value& client);
+
+/// The firm of a withdrawal's FIRMID: an operator may name a member's user there for that user's firm.
+const Value& FirmNamed(Market& market, const Call& call, const Value& named);
 
 }  // namespace simulator

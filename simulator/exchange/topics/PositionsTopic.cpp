@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "simulator/exchange/Market.h"
+#include "simulator/exchange/topics/OrderChecks.h"
 #include "simulator/exchange/topics/Topics.h"
 #include "simulator/exchange/trading/Instrument.h"
 
@@ -60,13 +61,11 @@ void UpdateRiskPosition(Market& market, const Row& position) {
                          {"PLANNEDCOVERED", position["PLANNEDPOS"]}});
 }
 
-void Move(Market& market, const Row& deal, const Value& currency, const std::string& field, Decimal amount) {
+void Move(Market& market, const Value& firm, const Value& bankAcc, const Value& currency, const std::string& field,
+          Decimal amount) {
   if (amount == 0) return;
-  Row& position = market["POSITIONS"].Put({{"FIRMID", deal["FIRMID"]},
-                                           {"CURRCODE", currency},
-                                           {"TAG", "CASH"},
-                                           {"BANKACCID", deal["BANKACCID"]},
-                                           {"POSNGROUP", "D"}});
+  Row& position = market["POSITIONS"].Put(
+      {{"FIRMID", firm}, {"CURRCODE", currency}, {"TAG", "CASH"}, {"BANKACCID", bankAcc}, {"POSNGROUP", "D"}});
   position.Add(field, amount);
   Balance(market, position);
   UpdateRiskPosition(market, position);
@@ -337,9 +336,129 @@ Market::Handler SetFlag(const char* table, std::vector<const char*> key, const c
   };
 }
 
+/// The bit of a board's ORDERMETHODS for transfers.
+constexpr int64_t kTransferMethods = 0x8;
+
+/// What a settlement account may give away of a currency: its position less what its active orders would pay out.
+Decimal Available(Market& market, const Row& account, const Value& currency) {
+  const Row* position = market["POSITIONS"].Find({account["FIRMID"], currency, "CASH", account["BANKACCID"]});
+  return position ? (*position)["PLANNEDPOS"].Number() : Decimal();
+}
+
+/// The account on the other side: one of CPFIRMID, which is the trader's firm unless given.
+const Row& CheckTarget(Market& market, const Call& call, const Value& ownFirm) {
+  const Value firm = call["CPFIRMID"].IsNull() ? ownFirm : call["CPFIRMID"];
+  if (!market["FIRMS"].Find({firm})) Refuse(Code::UnknownUser, "Unknown firm '" + firm.Text() + "'");
+  return CheckAccountOf(market, firm, call["CPACCOUNT"], call["CPCLIENTCODE"]);
+}
+
+Row& PutTransfer(Market& market, const Row& trader, const Row& from, const Row& to, Record details) {
+  Table& transfers = market["SECTRANSFERS"];
+  details.Put("TRANSFERNO", static_cast<int64_t>(transfers.Rows().size()) + 700001);
+  Row& transfer = transfers.Put(details);
+  transfer.Set({{"TRANSFERTIME", market.Time().Now().time},
+                {"STATUS", "D"},
+                {"USERID", trader["USERID"]},
+                {"FIRMID", from["FIRMID"]},
+                {"ACCOUNT", from["TRDACCID"]},
+                {"BANKACCID", from["BANKACCID"]},
+                {"CPFIRMID", to["FIRMID"]},
+                {"CPACCOUNT", to["TRDACCID"]},
+                {"CPBANKACCID", to["BANKACCID"]}});
+  return transfer;
+}
+
+/// Moves VALUE of the instrument's currency between two accounts that the trader's firm acts for.
+std::string Transfer(Market& market, const Call& call) {
+  const Row& trader = TraderOf(market, call);
+  CheckMayTrade(market, trader);
+  const Row& security = CheckSecurity(market, call, kTransferMethods, "transfers");
+  const Side side = CheckSide(call);
+  const Row& account = CheckAccount(market, trader, call);
+  const Row& target = CheckTarget(market, call, account["FIRMID"]);
+  if (!market.ActsFor(trader, target["FIRMID"]))
+    Refuse(Code::BadAccount, "Firm " + trader["FIRMID"].Text() + " does not clear for firm " + target["FIRMID"].Text());
+  if (target["TRDACCID"] == account["TRDACCID"] && target["FIRMID"] == account["FIRMID"])
+    Refuse(Code::BadAccount, "A transfer needs two different trading accounts");
+  const Decimal asked = call["VALUE"].Number();
+  if (call["VALUE"].IsNull() || asked <= Decimal()) Refuse(Code::BadQuantity, "The transfer needs an amount");
+
+  const Row& from = side == Side::Sell ? account : target;
+  const Row& to = side == Side::Sell ? target : account;
+  const Value& currency = security["FACEUNIT"];
+  const Decimal available = Available(market, from, currency);
+  const bool upTo = call["TRANSFERTYPE"] == "F";
+  const Decimal amount = upTo ? std::min(asked, std::max(available, Decimal())) : asked;
+  if (amount <= Decimal() || amount > available) {
+    Refuse(Code::BadQuantity, "Trading account '" + from["TRDACCID"].Text() + "' has " + available.Text() + " " +
+                                  currency.Text() + " available");
+  }
+  std::string info =
+      amount.Text() + " " + currency.Text() + " from " + from["TRDACCID"].Text() + " to " + to["TRDACCID"].Text();
+  if (amount < asked) info += ", of " + asked.Text() + " asked";
+  for (const auto& [row, sign] : {std::pair{&from, -1}, std::pair{&to, 1}}) {
+    Move(market, (*row)["FIRMID"], (*row)["BANKACCID"], currency, "NETOBL", amount * Decimal(sign));
+    UpdateSingleLimit(market, (*row)["FIRMID"], (*row)["BANKACCID"]);
+  }
+  const Row& transfer = PutTransfer(market, trader, account, target,
+                                    {{"KIND", "T"},
+                                     {"SECBOARD", security["SECBOARD"]},
+                                     {"SECCODE", security["SECCODE"]},
+                                     {"BUYSELL", Letter(side)},
+                                     {"VALUE", amount},
+                                     {"TRANSFERTYPE", upTo ? Value("F") : Value()},
+                                     {"TRANINFO", "Transferred " + info}});
+  return Answer(Code::Done, "Transfer #" + transfer["TRANSFERNO"].Text() + ": " + info,
+                {{"TRANSFERNO", transfer["TRANSFERNO"]}});
+}
+
+/// Both accounts trade the quantity at the instrument's price: the trader's on BUYSELL, the counterparty's on the
+/// other side.
+std::string RiskTransfer(Market& market, const Call& call) {
+  const Row& trader = TraderOf(market, call);
+  CheckMayTrade(market, trader);
+  Row& security = CheckSecurity(market, call, kDealMethods, "risk transfers");
+  CheckSwap(security, false);
+  const Side side = CheckSide(call);
+  const Decimal price = (security["LAST"].IsNull() ? security["PREVPRICE"] : security["LAST"]).Number();
+  const int64_t lots = call["QUANTITY"].Int();
+  CheckQuantity(security, price, lots);
+  const Row& account = CheckAccount(market, trader, call);
+  const Row* firm = market["FIRMS"].Find({call["CPFIRMID"]});
+  if (call["CPFIRMID"].IsNull()) Refuse(Code::BadParameter, "The risk transfer needs a counterparty firm");
+  if (!firm) Refuse(Code::UnknownUser, "Unknown firm '" + call["CPFIRMID"].Text() + "'");
+  if (call["CPFIRMID"] == account["FIRMID"])
+    Refuse(Code::BadParameter, "Firm " + account["FIRMID"].Text() + " cannot transfer risk to itself");
+  if (!IsTradingMember(*firm)) Refuse(Code::NotAllowed, "Firm " + call["CPFIRMID"].Text() + " does not trade");
+  const Row& target = CheckAccountOf(market, call["CPFIRMID"], call["CPACCOUNT"], {});
+  const auto party = [&](const Row& row, const Value& client, const Value& reference, const Value& counterparty) {
+    return Record{{"USERID", trader["USERID"]}, {"FIRMID", row["FIRMID"]}, {"BANKACCID", row["BANKACCID"]},
+                  {"ACCOUNT", row["TRDACCID"]}, {"CLIENTCODE", client},    {"BROKERREF", reference},
+                  {"CPFIRMID", counterparty}};
+  };
+  market.Desk().EnterComplexDeal(security, side, price, lots,
+                                 party(account, call["CLIENTCODE"], call["BROKERREF"], target["FIRMID"]),
+                                 party(target, {}, {}, account["FIRMID"]));
+  const std::string info = std::string(side == Side::Buy ? "Bought " : "Sold ") + std::to_string(lots) + " " +
+                           security["SECCODE"].Text() + " at " + price.Text() + " to " + target["TRDACCID"].Text();
+  const Row& transfer = PutTransfer(market, trader, account, target,
+                                    {{"KIND", "R"},
+                                     {"SECBOARD", security["SECBOARD"]},
+                                     {"SECCODE", security["SECCODE"]},
+                                     {"BUYSELL", Letter(side)},
+                                     {"QUANTITY", lots},
+                                     {"VALUE", TradeValue(security, price, lots)},
+                                     {"TRANINFO", info}});
+  return Answer(Code::Done, "Risk transfer #" + transfer["TRANSFERNO"].Text() + ": " + info,
+                {{"TRANSFERNO", transfer["TRANSFERNO"]}});
+}
+
 }  // namespace
 
 void InstallPositions(Market& market) {
+  market.Handle("COMPLEX_TRANSFER", Transfer);
+  market.Handle("OPR_COMPLEX_TRANSFER", Transfer);
+  market.Handle("RISK_TRANSFER", RiskTransfer);
   market.Handle("SET_LIMIT1", SetLimit1);
   market.Compute("COMMISSION_ORDER", ReadCommission);
   market.Compute("COMMISSION_NEGDEAL", ReadCommission);
@@ -370,13 +489,14 @@ void InstallPositions(Market& market) {
   market.Desk().OnOrder([&market](const Row& security, const Row& order, int64_t change) {
     for (const Flow& flow : FlowsOf(security, order, change)) {
       const bool incoming = (flow.amount > 0) == (change > 0);
-      Move(market, order, flow.currency, incoming ? "ORDERBUY" : "ORDERSELL", incoming ? flow.amount : -flow.amount);
+      Move(market, order["FIRMID"], order["BANKACCID"], flow.currency, incoming ? "ORDERBUY" : "ORDERSELL",
+           incoming ? flow.amount : -flow.amount);
     }
     UpdateSingleLimit(market, order["FIRMID"], order["BANKACCID"]);
   });
   market.Desk().OnTrade([&market](const Row& security, const Row& trade) {
     for (const Flow& flow : FlowsOf(security, trade, trade["QUANTITY"].Int()))
-      Move(market, trade, flow.currency, "NETOBL", flow.amount);
+      Move(market, trade["FIRMID"], trade["BANKACCID"], flow.currency, "NETOBL", flow.amount);
     UpdateSingleLimit(market, trade["FIRMID"], trade["BANKACCID"]);
   });
 }

@@ -1,3 +1,4 @@
+#include "simulator/exchange/topics/OrderChecks.h"
 #include "simulator/exchange/topics/OrdersTopic.h"
 #include "simulator/exchange/topics/Topics.h"
 
@@ -20,10 +21,11 @@ bool MeetsPriceCondition(const Row& order, const Call& call) {
   return call["CONDITION"].IsNull() || order["PRICE"] == call["PRICE"];
 }
 
-/// Answers with a summary, then a line for each order.
+/// Answers with a summary, then a line for each order; refuses conditions that pick none.
 std::string WithdrawOrders(Market& market, const Call& call) {
   Record conditions = call.params;
   conditions.Put("USERID", call["TRADERID"]);
+  conditions.Put("FIRMID", FirmNamed(market, call, call["FIRMID"]));
   conditions.Put("PRICE", {});
   conditions.Put("STATUS", "O");
   int count = 0;
@@ -34,6 +36,7 @@ std::string WithdrawOrders(Market& market, const Call& call) {
     lines += "\n" + Withdraw(market, order);
     ++count;
   }
+  if (count == 0) Refuse(Code::UnknownOrder, "No active order meets the conditions");
   return Answer(Code::OrdersWithdrawn, "Orders withdrawn: " + std::to_string(count)) + lines;
 }
 

@@ -140,6 +140,22 @@ void OrderDesk::WithdrawDeal(Row& deal) {
   NotifyResting(market_.Security(deal["SECBOARD"], deal["SECCODE"]), deal, -deal["QUANTITY"].Int());
 }
 
+void OrderDesk::RejectDeal(Row& deal) {
+  deal.Set({{"STATUS", "R"}, {"WITHDRAWTIME", market_.Time().Now().time}});
+  NotifyResting(market_.Security(deal["SECBOARD"], deal["SECCODE"]), deal, -deal["QUANTITY"].Int());
+}
+
+Row& OrderDesk::EnterComplexDeal(Row& security, Side side, Decimal price, int64_t lots, Record own, Record other) {
+  Row& first = PutDeal(security, side, price, lots, std::move(own));
+  Row& second = PutDeal(security, Opposite(side), price, lots, std::move(other));
+  first.Set({{"STATUS", "M"}});
+  second.Set({{"STATUS", "M"}});
+  const Record trade = PublishTrade(security, side, price, lots);
+  PutTrade(security, first, trade, first["DEALNO"], first["CPFIRMID"]);
+  PutTrade(security, second, trade, second["DEALNO"], second["CPFIRMID"]);
+  return first;
+}
+
 Row& OrderDesk::PutDeal(Row& security, Side side, Decimal price, int64_t lots, Record details) {
   details.Put("DEALNO", ++lastOrderNumber_);
   Row& deal = market_["NEGDEALS"].Put(details);
@@ -150,8 +166,9 @@ Row& OrderDesk::PutDeal(Row& security, Side side, Decimal price, int64_t lots, R
             {"SECCODE", security["SECCODE"]},
             {"PRICE", price},
             {"QUANTITY", lots},
-            {"VALUE", TradeValue(security, price, lots)},
-            {"SETTLECODE", security["SETTLECODE"]}});
+            {"VALUE", TradeValue(security, price, lots)}});
+  // A deal may settle by a code of its own.
+  if (deal["SETTLECODE"].IsNull()) deal.Set({{"SETTLECODE", security["SETTLECODE"]}});
   return deal;
 }
 

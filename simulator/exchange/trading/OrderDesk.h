@@ -62,6 +62,11 @@ public:
   /// Enters the deal that accepts an active one on its terms, from the other side, and trades the two.
   Row& AcceptDeal(Row& security, Row& offer, Record details);
   void WithdrawDeal(Row& deal);
+  /// The counterparty turns an active deal down.
+  void RejectDeal(Row& deal);
+  /// Enters a deal between two accounts that needs no acceptance: a matched deal on each side, `own` on `side` and
+  /// `other` on the opposite one, and their trade. Returns the first.
+  Row& EnterComplexDeal(Row& security, Side side, Decimal price, int64_t lots, Record own, Record other);
 
   /// Enters an order of the crowd, which gets no row, and returns its number.
   int64_t EnterAnonymous(Row& security, const OrderTerms& terms);

@@ -40,7 +40,7 @@ struct AdminFrames : TransactionTest {
 
 TEST_F(AdminFrames, OfferOnlyTheBoardsWhoseOrderMethodsMatch) {
   auto* frame = OpenFrame<TfrmTransElemBoard>({{"BOARDID", "SDBP"}});
-  EXPECT_THAT(Keys(frame->Lookup()), ElementsAre("SDBP", "CNGD", "DVNQ"));
+  EXPECT_THAT(Keys(frame->Lookup()), ElementsAre("SDBP", "CNGD", "DVNQ", "TRAN"));
   EXPECT_EQ(Gathered(Host).Get("BOARDID"), Variant("SDBP"));
 
   frame->OrderMethods().Add(0x4, mmAllBitsSet);

@@ -155,6 +155,105 @@ TEST_F(Negdeals, RefuseWhatDoesNotFitWithANumberedTextAndChangeNothing) {
   EXPECT_THAT(Show("TRADES", {"USERID"}), ElementsAre("TRADER", "RIVAL"));
 }
 
+TEST_F(Negdeals, TradeAComplexDealBetweenTwoAccountsAtOnceAndSettleByACodeOfTheirOwn) {
+  const TextRecord complex = {{"SECBOARD", "CNGD"},
+                              {"SECCODE", "USDRUB_TOM"},
+                              {"BUYSELL", "S"},
+                              {"PRICE", "92.5"},
+                              {"QUANTITY", "1000"},
+                              {"ACCOUNT", kTrader.account},
+                              {"CPACCOUNT", "NRTH001CURR1"},
+                              {"MATCHREF", "M1"},
+                              {"SETTLECODE", "T0"}};
+  EXPECT_THAT(
+      exchange.Execute(kTrader.id, "COMPLEX_NEGDEAL", complex),
+      StartsWith("(103) Sell complex negotiated deal #100001 between NRTH001CURR0 and NRTH001CURR1 is matched"));
+  EXPECT_THAT(
+      Show("NEGDEALS", {"DEALNO", "STATUS", "BUYSELL", "ACCOUNT", "BANKACCID", "CPFIRMID", "MATCHREF", "SETTLECODE"}),
+      ElementsAre("100001 M S NRTH001CURR0 NRTH00100001 NRTH00100000 M1 T0",
+                  "100002 M B NRTH001CURR1 NRTH00100002 NRTH00100000 M1 T0"));
+  EXPECT_THAT(Show("TRADES", {"TRADENO", "ORDERNO", "BUYSELL", "BANKACCID"}),
+              ElementsAre("500001 100001 S NRTH00100001", "500001 100002 B NRTH00100002"));
+  EXPECT_EQ(Show("POSITIONS", {"CURRENTPOS"}, {{"BANKACCID", "NRTH00100002"}, {"CURRCODE", "USD"}}).at(0), "1000");
+
+  // Harbour clears for Larchfield, so it deals between its own account and Larchfield's.
+  EXPECT_THAT(exchange.Execute(kRival.id, "COMPLEX_NEGDEAL_SWAP",
+                               With(complex, {{"SECCODE", "USD_TODTOM"},
+                                              {"PRICE", "0.03"},
+                                              {"SETTLECODE", ""},
+                                              {"ACCOUNT", kRival.account},
+                                              {"CPFIRMID", kTrustee.firm},
+                                              {"CPACCOUNT", kTrustee.account}})),
+              StartsWith("(103)"));
+  struct Case {
+    const PracticeUser& user;
+    TextRecord changes;
+    const char* refusal;
+  };
+  const Case cases[] = {
+      {kTrader, {{"CPACCOUNT", "NRTH001CURR9"}}, "(309) Firm NRTH00100000 has no trading account 'NRTH001CURR9'"},
+      {kTrader,
+       {{"CPFIRMID", kRival.firm}, {"CPACCOUNT", kRival.account}},
+       "(309) Firm NRTH00100000 does not clear for firm HRBR00200000"},
+      {kTrader, {{"CPFIRMID", "NOSUCH"}}, "(311) Unknown firm 'NOSUCH'"},
+      {kTrader, {{"CPACCOUNT", kTrader.account}}, "(309) A deal needs two different trading accounts"},
+      {kTrader, {{"SETTLECODE", "T0T1"}}, "(303) The instrument does not settle by 'T0T1'"},
+      {kTrader, {{"SECCODE", "USD_TODTOM"}}, "(303) The instrument is a swap"},
+  };
+  for (const Case& test : cases) {
+    EXPECT_THAT([&] { exchange.Execute(test.user.id, "COMPLEX_NEGDEAL", With(complex, test.changes)); },
+                ThrowsMessage<Refusal>(HasSubstr(test.refusal)));
+  }
+  EXPECT_THAT(Show("NEGDEALS", {"STATUS"}), ElementsAre("M", "M", "M", "M"));
+}
+
+TEST_F(Negdeals, AreWithdrawnByTheirSenderAndRejectedByTheirAddresseeOneByOneOrByCondition) {
+  Deal(kTrader, "S", kRival);
+  Deal(kTrader, "B", kRival);
+  Deal(kTrader, "B", kTrustee, {{"SECCODE", "EURRUB_TOM"}, {"PRICE", "100.25"}});
+  Deal(kRival, "S", kTrader);
+  Deal(kTrustee, "B", kTrader);
+
+  EXPECT_THAT(exchange.Execute(kTrader.id, "WD_NEGDEAL", {{"DEALNO", "100001"}}),
+              StartsWith("(102) Negotiated deal #100001 withdrawn"));
+  EXPECT_THAT(exchange.Execute(kTrader.id, "WD_NEGDEAL", {{"DEALNO", "100004"}}),
+              StartsWith("(102) Negotiated deal #100004 rejected"));
+  EXPECT_THAT([&] { exchange.Execute(kTrader.id, "WD_NEGDEAL", {{"DEALNO", "100001"}}); },
+              ThrowsMessage<Refusal>(HasSubstr("(310) Negotiated deal #100001 is not active")));
+  EXPECT_THAT([&] { exchange.Execute(kTrustee.id, "WD_NEGDEAL", {{"DEALNO", "100002"}}); },
+              ThrowsMessage<Refusal>(HasSubstr("(310) Negotiated deal #100002 is unknown")));
+
+  // The sent deals of one board, and the received ones from one firm.
+  EXPECT_THAT([&] { exchange.Execute(kTrader.id, "WD_NEGDEAL", {{"SENTRECV", "S"}, {"BOARDID", "DVNQ"}}); },
+              ThrowsMessage<Refusal>(HasSubstr("(310) No active negotiated deal meets the conditions")));
+  EXPECT_THAT(exchange.Execute(kTrader.id, "WD_NEGDEAL",
+                               {{"SENTRECV", "S"}, {"BOARDID", "CNGD"}, {"USERID", kTrader.id}, {"BUYSELL", " "}}),
+              AllOf(StartsWith("(102) Negotiated deals withdrawn: 2\n"), HasSubstr("#100002 withdrawn"),
+                    HasSubstr("#100003 withdrawn")));
+  EXPECT_THAT(exchange.Execute(kTrader.id, "WD_NEGDEAL", {{"SENTRECV", "R"}, {"FIRMID", kTrustee.firm}}),
+              AllOf(StartsWith("(102) Negotiated deals withdrawn: 1\n"), HasSubstr("#100005 rejected")));
+  EXPECT_THAT(Show("NEGDEALS", {"DEALNO", "STATUS"}),
+              ElementsAre("100001 W", "100002 W", "100003 W", "100004 R", "100005 R"));
+  EXPECT_EQ(Position(kTrader.firm, "USD"), "2000000 0 0 2000000") << "nothing is set aside any more";
+}
+
+TEST_F(Negdeals, OfferABookOfTheActiveDealsNarrowedBySettleCodeAndOfferingFirm) {
+  Deal(kRival, "S", kTrader, {{"PRICE", "92.6"}});
+  Deal(kRival, "S", kTrader, {{"PRICE", "92.7"}, {"SETTLECODE", "T0"}});
+  Deal(kTrustee, "B", kTrader, {{"PRICE", "92.4"}});
+  Deal(kRival, "B", kTrustee, {{"PRICE", "92.45"}});
+  Deal(kRival, "B", kTrader, {{"PRICE", "92.3"}});
+  exchange.Execute(kTrader.id, "WD_NEGDEAL", {{"DEALNO", "100005"}});
+  const auto book = [&](const TextRecord& query) {
+    return simulator::Show(exchange, "NEGDEALBOOK", {"ORDERNO", "BUYSELL", "PRICE", "SETTLECODE", "FIRMID"},
+                           With({{"SECBOARD", "CNGD"}, {"SECCODE", "USDRUB_TOM"}}, query));
+  };
+  EXPECT_THAT(book({}), ElementsAre("100002 S 92.7 T0 HRBR00200000", "100001 S 92.6 T1 HRBR00200000",
+                                    "100004 B 92.45 T1 HRBR00200000", "100003 B 92.4 T1 LRCH00300000"));
+  EXPECT_THAT(book({{"SETTLECODE", "T1"}, {"FIRMID", kRival.firm}}),
+              ElementsAre("100001 S 92.6 T1 HRBR00200000", "100004 B 92.45 T1 HRBR00200000"));
+}
+
 TEST(Dealers, OfferEachMemberABuyAndASellAtTheStartAlikeUnderOneSeed) {
   const auto clock = [] { return std::chrono::system_clock::time_point(std::chrono::hours(500'000)); };
   Exchange first({.seed = 7, .clock = clock});

@@ -93,7 +93,7 @@ TEST_F(BrowseDialogs, ColumnFilterOffersTheValuesOfTheColumnToTick) {
 
   window->ShowFieldFilter(window->GetFocused());
 
-  EXPECT_THAT(offered, ElementsAre("CNGD", "DVNQ", "SDBP"));
+  EXPECT_THAT(offered, ElementsAre("CNGD", "DVNQ", "SDBP", "TRAN"));
   QStringList boards = Column("SECBOARD");
   boards.removeDuplicates();
   EXPECT_THAT(boards, ElementsAre("CNGD", "SDBP"));

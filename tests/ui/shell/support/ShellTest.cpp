@@ -24,7 +24,7 @@ void Await(const std::function<bool()>& condition, const std::string& what) {
 
 void SelectAllBoards(const QString& user) {
   Settings().SetUserID(user);
-  if (auto& boards = Settings().Profile().SelectedBoards; boards.empty()) boards = {"DVNQ", "SDBP", "CNGD"};
+  if (auto& boards = Settings().Profile().SelectedBoards; boards.empty()) boards = {"DVNQ", "SDBP", "CNGD", "TRAN"};
   Settings().Profile().RefreshInterval = Minimum_RefreshInterval;
   Settings().SetUserID({});
 }
