@@ -2,8 +2,12 @@
 
 #include "admin/modules/AdministrationModule.h"
 #include "admin/modules/RiskParamsModule.h"
+#include "edition/books/NegdealbookCX.h"
 #include "edition/books/OrderbookCX.h"
+#include "edition/dialogs/TransConfirmDialog.h"
+#include "edition/negdeals/NegdealCommands.h"
 #include "edition/orders/OrderCommands.h"
+#include "edition/transfers/TransferCommands.h"
 #include "engine/QELConsts.h"
 #include "reports/dialogs/ReportDialog.h"
 #include "risk/whatif/WhatIfCommands.h"
@@ -32,13 +36,18 @@ void RegisterValidators() {
 void RegisterEdition() {
   RegisterShell();
   ClassOf<TfrBaseBrowse>().RegisterChild("Orderbook", ClassOf<TfrBrowseOrderbookCX>());
-  RegisterClasses<TfrBrowseOrderbookCX, TfrSetupOrderbookCX, TfrTurboOrder>();
+  ClassOf<TfrBaseBrowse>().RegisterChild("Negdealbook", ClassOf<TfrBrowseNegdealbookCX>());
+  RegisterClasses<TfrBrowseOrderbookCX, TfrSetupOrderbookCX, TfrTurboOrder, TfrBrowseNegdealbook,
+                  TfrBrowseNegdealbookCX, TfrSetupNegdealbook>();
   RegisterOrderDialogs();
   RegisterAdministrationDialogs();
   RegisterRiskParamsDialogs();
   RegisterWhatIfDialogs();
   RegisterClasses<TdlgTransReport>();
   RegisterNonModalDialogs<TdlgTransReport>();
+  RegisterNegdealDialogs();
+  RegisterTransferDialogs();
+  RegisterTransConfirmation();
   RegisterValidators();
   DefaultCpFirmTypeMask = 129;
 }

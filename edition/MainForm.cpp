@@ -4,9 +4,11 @@
 #include "admin/modules/RiskParamsModule.h"
 #include "edition/negdeals/NegdealCommands.h"
 #include "edition/orders/OrderCommands.h"
+#include "edition/orders/OrderInfoCommands.h"
 #include "edition/reports/ReportsCur.h"
 #include "edition/tables/MarketTables.h"
 #include "edition/tables/SecurityPairs.h"
+#include "edition/transfers/TransferCommands.h"
 #include "engine/UlmarManager.h"
 #include "foundation/translation/Texts.h"
 #include "market/members/MembersModule.h"
@@ -120,10 +122,13 @@ void TfmMain::CreateModules() {
   AddModule<TmdlAdministration>();
   AddModule<TmdlRiskParams>();
   AddModule<TWhatIfCommands>();
+  AddModule<TTransferCommands>();
+  AddModule<TOrderInfoCommands>();
 }
 
 void TfmMain::PlanMenus(TMenuPlan& plan) {
-  const QStringList trading = {"Orderbook", "-", "Orders", "Negdeals", "Trades", "Positions"};
+  const QStringList trading = {"Orderbook", "Negdealbook",    "-",      "Orders",
+                               "Negdeals",  "TransferOrders", "Trades", "Positions"};
   const QStringList reference = {"Markets", "Instruments", "SettleCodes"};
   const QStringList accounts = {"Users", "BankAcc", "TrdAcc"};
   const QStringList clearing = {"RiskUsers", "RiskBankAcc", "RiskTrdAcc"};
@@ -143,27 +148,26 @@ void TfmMain::PlanMenus(TMenuPlan& plan) {
   plan.InsertAfter("ClassicTableMenu", "Firms", accounts);
   plan.InsertAfter("ClassicTableMenu", "RiskFirms", clearing);
 
-  plan.Prepend("ActionMenu", {"OrderFromMenu",
-                              "OrderBuy",
-                              "OrderSell",
-                              "-",
-                              "EditOrder",
-                              "CopyOrder",
-                              "WdOrders",
-                              "WdOrdersOwn",
-                              "-",
-                              "Report",
-                              "ReportComplex",
-                              "SimpleReportIntermidiate",
-                              "SimpleReport",
-                              "ReportAcceptGroup",
-                              "ReportEdit",
-                              "ReportWdGroup",
-                              "ReportWdOwn",
-                              "ReportWdAll",
-                              "ReportViewGroup",
-                              "CancelTradeGroup",
-                              "-"});
+  const QStringList orders = {"OrderFromMenu", "OrderBuy", "OrderSell",         "-",           "EditOrder",
+                              "CopyOrder",     "WdOrders", "WdOrdersCondition", "WdOrdersOwn", "-"};
+  const QStringList executionReports = {"Report",          "ReportComplex",     "SimpleReportIntermidiate",
+                                        "SimpleReport",    "ReportAcceptGroup", "ReportEdit",
+                                        "ReportWdGroup",   "ReportWdOwn",       "ReportWdAll",
+                                        "ReportViewGroup", "CancelTradeGroup",  "-"};
+  const QStringList deals = {"NegdealComplex",
+                             "NegdealComplexCP",
+                             "NegdealSwapComplex",
+                             "NegdealSwapComplexCP",
+                             "NegdealEdit",
+                             "NegdealCopy",
+                             "NegdealWd",
+                             "NegdealReject",
+                             "NegdealWdCondition",
+                             "NegdealRejectCondition",
+                             "-"};
+  const QStringList transfers = {"Transfer", "TransferComplex", "RiskTransfer", "-"};
+  plan.Prepend("ActionMenu", orders + executionReports + deals + transfers);
+  plan.InsertAfter("QueryMenu", "OneOrderInfo", {"OrderInfo", "PriceLimits"});
 
   plan.Add({"TablesToolbar", {}, {"Orderbook", "Orders", "Trades", "Positions"}});
 }

@@ -1,18 +1,21 @@
 #include "edition/dialogs/OrderDialog.h"
 
 #include "edition/dialogs/DualOrderDialogs.h"
+#include "edition/dialogs/NegdealDialogs.h"
 #include "edition/dialogs/elements/TransElemCcpTradeTypeFrame.h"
 #include "edition/dialogs/elements/TransElemClientRefFrame.h"
 #include "edition/dialogs/elements/TransElemCommissionFrame.h"
 #include "edition/dialogs/elements/TransElemPriceCFrame.h"
 #include "edition/dialogs/elements/TransElemQtyCFrame.h"
 #include "edition/dialogs/elements/TransElemSecCFrame.h"
+#include "engine/UlmarManager.h"
 #include "foundation/translation/Texts.h"
 #include "market/elements/TransElemRmCheckFrames.h"
 #include "market/members/TransElemCalcProvisionFrame.h"
 #include "market/members/TransElemMemberFrame.h"
 #include "market/rules/Boards.h"
 #include "market/settings/CXSettings.h"
+#include "store/model/VynStore.h"
 #include "store/tables/VynTable.h"
 #include "ui/desktop/shell/ShellServices.h"
 #include "ui/transactions/frames/TransElemFirmFrame.h"
@@ -167,6 +170,22 @@ const TTransactionDialogClass& OrderDialogClass(QChar instrumentType, TDialogMod
     return swap ? ClassOf<TdlgDualOrderSwap>() : ClassOf<TdlgDualOrder>();
   }
   return swap ? ClassOf<TdlgTransOrderSwap>() : ClassOf<TdlgTransOrder>();
+}
+
+}  // namespace salvent
+
+namespace salvent {
+
+const TTransactionDialogClass& EntryDialogClass(const TVynRecord* security, TDialogMode mode) {
+  const QChar type = security && HasShellServices() ? ShellServices().GetSecInstrType(security) : QChar(u'?');
+  const TUlmarManager* manager = TUlmarManager::Instance();
+  const TVynTable* boards = manager ? manager->Store().Tables().Find("BOARDS") : nullptr;
+  const TVynRecord* board = boards && security ? boards->Records().Find({security->GetDataN("SECBOARD")}) : nullptr;
+  // A board of orders may take deals too; it is one of deals when it takes no orders.
+  constexpr std::int64_t OrderMethods = 0x3;
+  const std::int64_t methods = board ? board->AsInt64("ORDERMETHODS") : 0;
+  if (IsNegdealBoard(methods) && (methods & OrderMethods) == 0) return NegdealDialogClass(type, mode);
+  return OrderDialogClass(type, mode);
 }
 
 }  // namespace salvent

@@ -122,4 +122,8 @@ private:
 /// entered in the two-sided dialog when the profile asks for it.
 const TTransactionDialogClass& OrderDialogClass(QChar instrumentType, TDialogMode mode = dmEnter);
 
+/// The dialog that enters an order or a deal on the security: the negotiated deal's on a board that takes deals rather
+/// than orders, else the order's, each by the instrument's type and the profile.
+const TTransactionDialogClass& EntryDialogClass(const TVynRecord* security, TDialogMode mode = dmEnter);
+
 }  // namespace salvent

@@ -1,10 +1,18 @@
 #include "edition/negdeals/NegdealCommands.h"
 
 #include "edition/dialogs/AcceptPacketDialog.h"
+#include "edition/dialogs/DualNegdealDialogs.h"
+#include "edition/dialogs/NegdealDialogs.h"
+#include "edition/dialogs/OrderAccount.h"
+#include "edition/dialogs/OrderDialog.h"
+#include "edition/dialogs/WdConditionDialogs.h"
 #include "edition/negdeals/NegdealPacketFrame.h"
 #include "edition/orders/OrderCommands.h"
 #include "edition/tables/MarketTables.h"
+#include "engine/UlmarManager.h"
+#include "engine/jobs/KelmaJob.h"
 #include "foundation/translation/Texts.h"
+#include "store/tables/VynTable.h"
 #include "ui/desktop/modules/Broadcasts.h"
 #include "ui/shell/BaseMainForm.h"
 #include "ui/shell/actions/ActionHost.h"
@@ -26,9 +34,88 @@ void TakeOtherSide(const PVynContext& context) {
   if (offered == "B" || offered == "S") side->SetValue(offered == "B" ? "S" : "B");
 }
 
+/// What a deal's row gives the deal that replaces or copies it.
+std::vector<TParamInfo> DealRowParams() {
+  std::vector<TParamInfo> params;
+  for (const char* name : {"DEALNO", "SECBOARD", "SECCODE", "BUYSELL", "PRICE", "QUANTITY", "CPFIRMID", "ACCOUNT",
+                           "CLIENTCODE", "BROKERREF", "MATCHREF", "SETTLECODE"}) {
+    params.push_back({name, "%" + QString(name)});
+  }
+  return params;
+}
+
 }  // namespace
 
 TNegdealCommands::TNegdealCommands(TfmBaseMain& main) : TShellModule(main) {
+  const auto complex = [this](const char* name, const char* caption, const TTransactionDialogClass& dialog) {
+    Simple(name, {.caption = caption,
+                  .category = "Negdeals",
+                  .image = imgDeals,
+                  .params = {{"SECBOARD", "%SECBOARD"}, {"SECCODE", "%SECCODE"}},
+                  .roles = Traders,
+                  .onExecute = [this, &dialog](const PVynContext& context) {
+                    Main.ShowDialog(&dialog, context->GetParams());
+                  }});
+  };
+  complex("NegdealComplex", "Enter &Complex Negdeal...", ClassOf<TdlgTransNegdealComplex>());
+  complex("NegdealComplexCP", "Enter Complex Negdeal &with Member...", ClassOf<TdlgTransNegdealComplexCP>());
+  complex("NegdealSwapComplex", "Enter SWAP Complex Negdeal...", ClassOf<TdlgTransNegdealSwapComplex>());
+  complex("NegdealSwapComplexCP", "Enter SWAP Complex Negdeal with Member...",
+          ClassOf<TdlgTransNegdealSwapComplexCP>());
+
+  NegdealWd = Transact("NegdealWd",
+                       {.caption = "&Withdraw Negdeal",
+                        .category = "Negdeals",
+                        .image = imgWithdraw,
+                        .params = {{"DEALNO", "%DEALNO"}, {"SENTRECV", "S"}},
+                        .roles = Traders,
+                        .onUpdate = [this](TAction& action) { action.setEnabled(ActiveDealChosen(true)); }},
+                       {.transaction = "WD_NEGDEAL", .confirmation = "withdraw negdeal #<DEALNO>"});
+  NegdealReject = Transact("NegdealReject",
+                           {.caption = "&Reject Negdeal",
+                            .category = "Negdeals",
+                            .image = imgWithdraw,
+                            .params = {{"DEALNO", "%DEALNO"}, {"SENTRECV", "R"}},
+                            .roles = Traders,
+                            .onUpdate = [this](TAction& action) { action.setEnabled(ActiveDealChosen(false)); }},
+                           {.transaction = "WD_NEGDEAL", .confirmation = "reject negdeal #<DEALNO>"});
+  NegdealEdit =
+      Simple("NegdealEdit", {.caption = "C&hange Negdeal...",
+                             .category = "Negdeals",
+                             .image = imgEditOrder,
+                             .params = DealRowParams(),
+                             .roles = Traders,
+                             .onUpdate = [this](TAction& action) { action.setEnabled(ActiveDealChosen(true)); },
+                             .onExecute = [this](const PVynContext& context) { EditNegdeal(context); }});
+  NegdealCopy = Simple("NegdealCopy", {.caption = "Cop&y Negdeal...",
+                                       .category = "Negdeals",
+                                       .image = imgCopy,
+                                       .params = DealRowParams(),
+                                       .roles = Traders,
+                                       .onUpdate =
+                                           [this](TAction& action) {
+                                             const IVynBrowser* browser = Main.GetActiveBrowser();
+                                             const TVynRecord* row = browser ? browser->GetCurrent() : nullptr;
+                                             action.setEnabled(row && row->Table()->Name() == "NEGDEALS");
+                                           },
+                                       .onExecute = [this](const PVynContext& context) { CopyNegdeal(context); }});
+  // The sent deals are withdrawn, the received ones rejected.
+  const auto byCondition = [this](const char* name, const char* caption, const char* sentRecv,
+                                  const TTransactionDialogClass& dialog) {
+    return Simple(
+        name,
+        {.caption = caption,
+         .category = "Negdeals",
+         .image = imgWithdrawAll,
+         .params =
+             {{"SECBOARD", "%SECBOARD"}, {"SECCODE", "%SECCODE"}, {"BUYSELL", "%BUYSELL"}, {"SENTRECV", sentRecv}},
+         .roles = Traders,
+         .onExecute = [this, &dialog](const PVynContext& context) { Main.ShowDialog(&dialog, context->GetParams()); }});
+  };
+  NegdealWdCondition =
+      byCondition("NegdealWdCondition", "Withdraw Negdeals by Co&ndition...", "S", ClassOf<TdlgTransWdNegdeals>());
+  NegdealRejectCondition = byCondition("NegdealRejectCondition", "Reject Negdeals by Con&dition...", "R",
+                                       ClassOf<TdlgTransRejectNegdeals>());
   NegdealAccept = Simple("NegdealAccept", {.caption = "Accept Negdeal",
                                            .category = "Negdeals",
                                            .image = imgAccept,
@@ -48,8 +135,50 @@ QString TNegdealCommands::TransactionFor(bool swap, bool administrator) {
 
 void TNegdealCommands::FormCreate() {
   if (auto* market = Main.FindModule<TMarketTables>()) {
-    market->ctxNegdeals->Items.push_back({Main.FindAction("AcceptPacket"), aoRequireRecord});
+    TVynActionItems& offered = market->ctxNegdeals->Items;
+    offered.insert(offered.end(), {{NegdealEdit, {aoRequireRecord, aoDefault}},
+                                   {NegdealCopy, aoRequireRecord},
+                                   {NegdealWd, aoRequireRecord},
+                                   {NegdealReject, aoRequireRecord},
+                                   nullptr,
+                                   NegdealWdCondition,
+                                   NegdealRejectCondition,
+                                   nullptr,
+                                   {Main.FindAction("AcceptPacket"), aoRequireRecord}});
   }
+}
+
+bool TNegdealCommands::ActiveDealChosen(bool sent) const {
+  const IVynBrowser* browser = Main.GetActiveBrowser();
+  const TVynRecord* row = browser ? browser->GetCurrent() : nullptr;
+  if (!row || row->Table()->Name() != "NEGDEALS" || row->AsChar("STATUS") != u'O') return false;
+  // A deal is offered to the firm when the firm is its counterparty; any other that the firm sees it sent, or a firm
+  // that it clears for did.
+  const bool offered = row->AsString("CPFIRMID") == UlmarManager().FirmID();
+  return sent ? !offered : offered;
+}
+
+void TNegdealCommands::ShowNegdealDialog(const TVynParams& params, TDialogMode mode) {
+  const QChar type = Main.GetSecInstrType(Main.FindSecurity(params));
+  Main.ShowDialog(&NegdealDialogClass(type, mode), params, mode);
+}
+
+void TNegdealCommands::CopyNegdeal(const PVynContext& context) {
+  TVynParams params = context->GetParams();
+  params.Delete("DEALNO");
+  TOrderAccount::NameAccountFirm(params);
+  ShowNegdealDialog(params, dmEnter);
+}
+
+void TNegdealCommands::EditNegdeal(const PVynContext& context) {
+  TVynParams deal = context->GetParams();
+  TOrderAccount::NameAccountFirm(deal);
+  TVynParams withdrawal;
+  withdrawal.Put("DEALNO", deal.Get("DEALNO"));
+  withdrawal.Put("SENTRECV", "S");
+  Main.ExecuteNoUI("WD_NEGDEAL", withdrawal, {this, [this, deal](TKelmaJob& job) {
+                                                if (job.Success) ShowNegdealDialog(deal, dmEdit);
+                                              }});
 }
 
 void TNegdealCommands::HandleBroadcast(TBroadcast& broadcast) {
@@ -86,6 +215,15 @@ void TNegdealCommands::EnumOrderTypes(TEnumOrderTypesBroadcast& types) const {
 
 void TNegdealCommands::InitializeDataHandlers(TUlmarManager&, TVynStore&) {
   Main.Module<TActionHost>().CheckActionPresence(Actions());
+}
+
+void RegisterNegdealDialogs() {
+  RegisterClasses<TdlgTransNegdeal, TdlgTransNegdealSwap, TdlgTransNegdealComplex, TdlgTransNegdealComplexCP,
+                  TdlgTransNegdealSwapComplex, TdlgTransNegdealSwapComplexCP, TdlgDualNegdeal, TdlgDualNegdealSwap,
+                  TdlgTransWdOrders, TdlgTransWdNegdeals, TdlgTransRejectNegdeals>();
+  RegisterNonModalDialogs<TdlgTransNegdeal, TdlgTransNegdealSwap, TdlgTransNegdealComplex, TdlgTransNegdealComplexCP,
+                          TdlgTransNegdealSwapComplex, TdlgTransNegdealSwapComplexCP, TdlgDualNegdeal,
+                          TdlgDualNegdealSwap, TdlgTransWdOrders, TdlgTransWdNegdeals, TdlgTransRejectNegdeals>();
 }
 
 }  // namespace salvent

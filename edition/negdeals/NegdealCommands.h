@@ -6,9 +6,12 @@ namespace salvent {
 
 struct TEnumOrderTypesBroadcast;
 
-/// The negotiated deals: the packets of deals and of swap deals, and the accepting of received deals through them. The
-/// deals marked in a table window become a packet of deals that accept them, on the opposite side, with the offering
-/// firm as the counterparty.
+/// The negotiated deals: the complex deals between two accounts, withdrawing, rejecting, changing and copying a deal
+/// from its row, withdrawing and rejecting deals by condition, and the packets of deals and of swap deals, through
+/// which received deals are accepted. The deals marked in a table window become a packet of deals that accept them,
+/// on the opposite side, with the offering firm as the counterparty.
+///
+/// Changing a deal withdraws it first and then opens its dialog in the mode of change, filled with it.
 class TNegdealCommands : public TShellModule {
   Q_OBJECT
 
@@ -26,10 +29,24 @@ public:
 private:
   /// The packet kind of a deal's row, or of a row of a deal packet, by its instrument.
   void EnumOrderTypes(TEnumOrderTypesBroadcast& types) const;
+  /// The active deal of the active window's current row, sent by the firm (`sent`) or offered to it.
+  bool ActiveDealChosen(bool sent) const;
+  void ShowNegdealDialog(const TVynParams& params, TDialogMode mode);
+  void EditNegdeal(const PVynContext& context);
+  void CopyNegdeal(const PVynContext& context);
 
   /// Turns a received deal into the parameters of the deal that accepts it. No menu offers it: it serves the accept
   /// packet.
   TVynSimpleAction* NegdealAccept;
+  TVynExecuteAction* NegdealWd;
+  TVynExecuteAction* NegdealReject;
+  TVynSimpleAction* NegdealEdit;
+  TVynSimpleAction* NegdealCopy;
+  TVynSimpleAction* NegdealWdCondition;
+  TVynSimpleAction* NegdealRejectCondition;
 };
+
+/// The deal dialogs that actions open by name.
+void RegisterNegdealDialogs();
 
 }  // namespace salvent

@@ -4,8 +4,8 @@
 
 namespace salvent {
 
-/// The page of a packet of negotiated deals, which no dialog of this terminal enters yet: its rows come from the
-/// accept packet or from a file, and the page completes each one for sending as a deal dialog would.
+/// The page of a packet of negotiated deals: its rows come from the accept packet or from a file, and the page
+/// completes each one for sending as the deal dialog would.
 class TfrmNegdealPacket : public TfrmOrderPacket {
   Q_OBJECT
 

@@ -3,6 +3,7 @@
 #include "edition/dialogs/DualOrderDialogs.h"
 #include "edition/dialogs/OrderAccount.h"
 #include "edition/dialogs/OrderDialog.h"
+#include "edition/dialogs/WdConditionDialogs.h"
 #include "edition/orders/OrderOptionsSheet.h"
 #include "edition/orders/OrderPacketFrame.h"
 #include "edition/tables/MarketTables.h"
@@ -120,6 +121,15 @@ TOrderCommands::TOrderCommands(TfmBaseMain& main) : TShellModule(main) {
        .roles = Traders,
        .onPrepare = [](const PVynContext& context) { context->GetParams().Put("TRADERID", UlmarManager().UserID()); }},
       {.transaction = "WD_ORDERS", .confirmation = "withdraw all your active orders"});
+  WdOrdersCondition = Simple("WdOrdersCondition",
+                             {.caption = "Withdraw Orders by Co&ndition...",
+                              .category = "Orders",
+                              .image = imgWithdrawAll,
+                              .params = {{"SECBOARD", "%SECBOARD"}, {"SECCODE", "%SECCODE"}, {"BUYSELL", "%BUYSELL"}},
+                              .roles = Traders,
+                              .onExecute = [this](const PVynContext& context) {
+                                Main.ShowDialog(&ClassOf<TdlgTransWdOrders>(), context->GetParams());
+                              }});
   EditOrderAction = Simple("EditOrder", {.caption = "&Change Order...",
                                          .category = "Orders",
                                          .image = imgEditOrder,
@@ -154,6 +164,7 @@ void TOrderCommands::FormCreate() {
                                 {WdOrders, aoRequireRecord},
                                 WdOrdersPkt,
                                 nullptr,
+                                WdOrdersCondition,
                                 WdOrdersOwn};
     TVynActionItems& book = market->ctxOrderbook->Items;
     book.insert(book.begin(), {{OrderBuy, aoRequireRecord}, {OrderSell, aoRequireRecord}, nullptr});
@@ -216,8 +227,7 @@ void TOrderCommands::InitializeDataHandlers(TUlmarManager&, TVynStore&) {
 }
 
 void TOrderCommands::ShowOrderDialog(const TVynParams& params, TDialogMode mode) {
-  const QChar type = Main.GetSecInstrType(Main.FindSecurity(params));
-  Main.ShowDialog(&OrderDialogClass(type, mode), params, mode);
+  Main.ShowDialog(&EntryDialogClass(Main.FindSecurity(params), mode), params, mode);
 }
 
 void TOrderCommands::EnterOrder(const PVynContext& context) {

@@ -25,7 +25,8 @@ public:
   void GetOrderPackets(TOrderPacketManager& manager) override;
   void InitializeDataHandlers(TUlmarManager& manager, TVynStore& store) override;
 
-  /// Opens the order dialog of the instrument that the parameters name, filled with them.
+  /// Opens the order dialog of the instrument that the parameters name, filled with them: that of a negotiated deal on
+  /// a board of deals.
   void ShowOrderDialog(const TVynParams& params, TDialogMode mode = dmEnter);
 
 private:
@@ -46,6 +47,7 @@ private:
   TVynExecuteAction* WdOrders;
   TVynSimpleAction* WdOrdersPkt;
   TVynExecuteAction* WdOrdersOwn;
+  TVynSimpleAction* WdOrdersCondition;
   TVynSimpleAction* EditOrderAction;
   TVynSimpleAction* CopyOrderAction;
 };

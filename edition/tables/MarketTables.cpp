@@ -61,6 +61,17 @@ void TMarketTables::DeclareOrderBook() {
           .actions = ctxOrderbook,
           .colors = BookColors(),
           .onFormat = FormatSide});
+  Browse("Negdealbook",
+         {.caption = "Negotiated Deal Boo&k",
+          .category = "Tables",
+          .image = imgDeals,
+          .params = SecurityParams(),
+          .onUpdate = std::bind_front(&TMarketTables::UpdateSecurityAction, this)},
+         {.table = "NEGDEALBOOK",
+          .fields = "BUYSELL,PRICE,QUANTITY,SETTLECODE,SETTLEDATE,FIRMID.TEXT,ORDERNO",
+          .order = "PRICE desc",
+          .colors = BookColors(),
+          .onFormat = FormatSide});
 }
 
 void TMarketTables::DeclareOwnTables() {
@@ -118,6 +129,7 @@ void TMarketTables::FormCreate() {
       SplitCommaText(u"SECCODE,BIDDEPTH,BID,OFFER,OFFERDEPTH,LAST,CHANGE,QTY,TIME,LOW,HIGH,WAPRICE,NUMTRADES,VOLTODAY");
   TVynActionItems& offered = securities.Actions->Items;
   offered.insert(offered.begin(), {{Main.FindAction("Orderbook"), {aoRequireRecord, aoDefault}},
+                                   {Main.FindAction("Negdealbook"), aoRequireRecord},
                                    {Main.FindAction("SecOrders"), aoRequireRecord},
                                    {Main.FindAction("SecTrades"), aoRequireRecord},
                                    nullptr});

@@ -38,18 +38,6 @@ struct AcceptNegdeals : EditionTest {
     return nullptr;
   }
 
-  /// Opens the row menu of the focused row and chooses the item with that text.
-  void ChooseFromRowMenu(const QString& text) {
-    auto* menu = Window->findChild<QMenu*>("RowMenu");
-    QMetaObject::invokeMethod(Window, [this] { Window->Grid->customContextMenuRequested({5, 5}); });
-    Settle();
-    const QList<QAction*> items = menu->actions();
-    const auto item = std::ranges::find(items, text, &QAction::text);
-    ASSERT_NE(item, items.end()) << text.toStdString();
-    menu->setActiveAction(*item);
-    Press(menu, "Return");
-  }
-
   TfrBaseBrowse* Window = nullptr;
 };
 
@@ -110,7 +98,7 @@ TEST_F(AcceptNegdeals, AcceptAReceivedDealThroughAPacketAndTradeIt) {
     Click(&editor, "ExecuteAll");
     Press(&editor, "Escape");
   });
-  ChooseFromRowMenu("Accept Order &Packet...");
+  ChooseFromRowMenu(Window, "Accept Order &Packet...");
 
   const std::string texts = Modals.Texts().join('\n').toStdString();
   EXPECT_THAT(texts, HasSubstr("1 order added to packet"));

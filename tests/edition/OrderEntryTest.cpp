@@ -44,22 +44,6 @@ struct OrderEntry : EditionTest {
     }));
   }
 
-  /// Focuses the row of the active table window that has those values.
-  bool Focus(const std::map<QString, QString>& values) {
-    IVynBrowser* browser = Main->GetActiveBrowser();
-    TVynView* view = browser ? browser->GetGridView() : nullptr;
-    for (int row = 0; view && row < view->Records().Count(); ++row) {
-      const TVynRecord* record = view->Records()[row];
-      if (!std::ranges::all_of(values,
-                               [&](const auto& value) { return record->AsString(value.first) == value.second; }))
-        continue;
-      browser->SetFocused({0, row});
-      Main->UpdateActions();
-      return true;
-    }
-    return false;
-  }
-
   /// Presses F2 in the focused window, and at the dialog types the price and the quantity and presses OK, which the
   /// confirmation follows.
   void EnterOrder(const char* price, const char* quantity, const std::function<void(TdlgTransOrder&)>& check = {}) {

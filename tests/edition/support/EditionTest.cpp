@@ -1,12 +1,30 @@
 #include "tests/edition/support/EditionTest.h"
 
+#include <QMenu>
+
 #include "edition/Edition.h"
 #include "edition/MainForm.h"
 #include "market/settings/CXSettings.h"
+#include "store/views/VynView.h"
+#include "ui/tables/browse/BaseBrowse.h"
 
 namespace test {
 
 using namespace salvent;
+
+namespace {
+
+QAction* RowMenuItem(TfrBaseBrowse* window, const QString& text) {
+  auto* menu = window->findChild<QMenu*>("RowMenu");
+  QMetaObject::invokeMethod(window, [window] { window->Grid->customContextMenuRequested({5, 5}); });
+  Settle();
+  const QList<QAction*> items = menu->actions();
+  const auto item = std::ranges::find(items, text, &QAction::text);
+  if (item == items.end()) throw std::runtime_error("No row menu item " + text.toStdString());
+  return *item;
+}
+
+}  // namespace
 
 EditionTest::EditionTest() {
   RegisterEdition();
@@ -19,6 +37,33 @@ EditionTest::EditionTest() {
 
 TfmBaseMain* EditionTest::CreateMainForm() {
   return Create<TfmMain>(nullptr, Options);
+}
+
+bool EditionTest::Focus(const std::map<QString, QString>& values) {
+  IVynBrowser* browser = Main->GetActiveBrowser();
+  TVynView* view = browser ? browser->GetGridView() : nullptr;
+  for (int row = 0; view && row < view->Records().Count(); ++row) {
+    const TVynRecord* record = view->Records()[row];
+    if (!std::ranges::all_of(values, [&](const auto& value) { return record->AsString(value.first) == value.second; }))
+      continue;
+    browser->SetFocused({0, row});
+    Main->UpdateActions();
+    return true;
+  }
+  return false;
+}
+
+void EditionTest::ChooseFromRowMenu(TfrBaseBrowse* window, const QString& text) {
+  QAction* item = RowMenuItem(window, text);
+  auto* menu = window->findChild<QMenu*>("RowMenu");
+  menu->setActiveAction(item);
+  Press(menu, "Return");
+}
+
+bool EditionTest::RowMenuItemEnabled(TfrBaseBrowse* window, const QString& text) {
+  const bool enabled = RowMenuItem(window, text)->isEnabled();
+  Press(window->findChild<QMenu*>("RowMenu"), "Escape");
+  return enabled;
 }
 
 }  // namespace test

@@ -73,4 +73,10 @@ void TfrmTransElemCondPrice::SetupFocus() {
   }
 }
 
+void TfrmTransElemCondPrice::SetNegativeAllowed(bool allowed) {
+  TNumberEditOptions options = nePrice->Options();
+  options.Set(neoNegativeAllowed, allowed);
+  nePrice->SetOptions(options);
+}
+
 }  // namespace salvent

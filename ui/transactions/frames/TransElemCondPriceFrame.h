@@ -23,6 +23,9 @@ public:
   void SetupFocus() override;
   TPriceInput PriceInput() const override { return {TPriceInput::TKind::Condition, nePrice}; }
 
+  /// A swap's price, or a fixing's of its own, may be negative.
+  void SetNegativeAllowed(bool allowed);
+
   /// The parameter that takes the relation.
   QString ConditionName = "CONDITION";
 

@@ -104,6 +104,7 @@ void TfrmTransElemPricePML::PriceLimitsClick() {
                     }
                   }},
                  0);
+  if (OnShowPriceLimits) OnShowPriceLimits(LastSB, LastSC, LastSE);
 }
 
 void TfrmTransElemPricePML::PriceLimitsLoaded() {

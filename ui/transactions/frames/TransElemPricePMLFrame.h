@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include <QToolButton>
 
 #include "ui/transactions/frames/PriceMoveLimit.h"
@@ -16,6 +18,11 @@ class TfrmTransElemPricePML : public TfrmTransElemPriceA {
 
 public:
   explicit TfrmTransElemPricePML(QWidget* owner);
+
+  /// Opens the window of the limits of a security and settlement code, which the button opens too once the limits are
+  /// shown in the frame; none where nobody installed it.
+  static inline std::function<void(const Variant& board, const Variant& code, const Variant& settleCode)>
+      OnShowPriceLimits;
 
   void InitializeColors() override;
   void UpdateEnabledState() override;

@@ -1,0 +1,518 @@
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTreeWidget>
+
+#include "edition/books/NegdealbookCX.h"
+#include "edition/dialogs/DualNegdealDialogs.h"
+#include "edition/dialogs/NegdealDialogs.h"
+#include "edition/dialogs/OrderInfoDialogs.h"
+#include "edition/dialogs/TransferDialogs.h"
+#include "edition/dialogs/WdConditionDialogs.h"
+#include "market/settings/CXSettings.h"
+#include "store/model/VynStore.h"
+#include "store/tables/VynTable.h"
+#include "store/views/VynView.h"
+#include "tests/edition/support/EditionTest.h"
+#include "tests/foundation/support/ScriptedPrompts.h"
+#include "tests/ui/toolkit/support/Legibility.h"
+#include "ui/controls/lookup/LookupCombo.h"
+#include "ui/tables/browse/BaseBrowse.h"
+
+namespace salvent {
+namespace {
+
+using namespace test;
+using namespace testing;
+
+/// The trader's two trading accounts.
+constexpr char OwnAccount[] = "NRTH001CURR0";
+constexpr char ClientsAccount[] = "NRTH001CURR1";
+
+/// A trader in front of the instruments of the board of negotiated deals.
+struct NegdealEntry : EditionTest {
+  void SetUp() override {
+    LogOn();
+    Instruments = OpenTable("Secs");
+    ASSERT_TRUE(WaitFor([this] {
+      return Focus({{"SECBOARD", "CNGD"}, {"SECCODE", "USDRUB_TOM"}}) && Action("OrderFromMenu").isEnabled();
+    }));
+  }
+
+  /// Waits for the active table window of that action to show a row with those values, and focuses it.
+  TfrBaseBrowse* ShowRow(const QString& action, const std::map<QString, QString>& values) {
+    ShowActive(Main.Get());
+    auto* window = dynamic_cast<TfrBaseBrowse*>(OpenTable(action));
+    if (!window || !WaitFor([&] { return Focus(values); })) return nullptr;
+    return window;
+  }
+
+  static void ChooseAccount(TForm& dialog, const QString& path, const QString& account) {
+    auto* combo = Child<TVynLookupCombo>(&dialog, path);
+    EXPECT_TRUE(WaitFor([&] {
+      combo->SetKeyValue(account);
+      return combo->KeyValue() == Variant(account);
+    }));
+  }
+
+  /// A deal of the simulator's: `user` offers `counterparty` 10 dollars at 92.5.
+  std::string Offer(const simulator::PracticeUser& user, const char* side, const char* counterparty) {
+    const std::string reply = Simulator.Execute(user.id, "NEGDEAL",
+                                                {{"SECBOARD", "CNGD"},
+                                                 {"SECCODE", "USDRUB_TOM"},
+                                                 {"BUYSELL", side},
+                                                 {"PRICE", "92.5"},
+                                                 {"QUANTITY", "10"},
+                                                 {"CPFIRMID", counterparty},
+                                                 {"ACCOUNT", user.account}});
+    const auto start = reply.find('#') + 1;
+    return reply.substr(start, reply.find(' ', start) - start);
+  }
+
+  std::string StatusOf(const std::string& deal) {
+    return Simulator.Select("NEGDEALS", {{"DEALNO", deal}}).at(0).at("STATUS");
+  }
+
+  std::string AllTexts() const { return Modals.Texts().join('\n').toStdString(); }
+
+  /// Answers the next confirmation with Yes, and keeps its listing, a "name: value" line for each parameter.
+  void Confirm() {
+    Modals.Drive([this](TForm& dialog) {
+      const auto* list = Child<QTreeWidget>(&dialog, "ParamList");
+      for (int row = 0; row < list->topLevelItemCount(); ++row)
+        Listing += list->topLevelItem(row)->text(0) + ": " + list->topLevelItem(row)->text(1);
+      Picture(&dialog, "confirmation");
+      Click(&dialog, "Ok");
+    });
+  }
+
+  static std::string Messages(const ScriptedPrompts& prompts) {
+    QStringList texts;
+    for (const TUserPrompt& prompt : prompts.Shown) texts += prompt.message;
+    return texts.join('\n').toStdString();
+  }
+
+  QStringList Listing;
+
+  IVynBrowser* Instruments = nullptr;
+};
+
+TEST_F(NegdealEntry, EntersADealOnTheBoardOfDealsWithF2AndTradesWhenTheCounterpartyAccepts) {
+  QString caption;
+  Modals.Drive([&](TForm& dialog) {
+    caption = dialog.windowTitle();
+    EXPECT_NE(dynamic_cast<TdlgTransNegdeal*>(&dialog), nullptr);
+    Child<TVynLookupCombo>(&dialog, "frmCpFirm.lcCpFirm")->SetKeyValue(simulator::kRival.firm);
+    Fill(&dialog, "frmPrice.edPrice", "92.51");
+    Fill(&dialog, "frmQty.edQty", "7");
+    ChooseAccount(dialog, "frmTrdAcc.lcTrdAcc", OwnAccount);
+    ChooseAccount(dialog, "frmSettleCode.lcSettleCode", "T0");
+    Settle();
+    Picture(&dialog, "negdeal");
+    EXPECT_THAT(ClippedTexts(dialog), IsEmpty());
+    Click(&dialog, "Ok");
+  });
+  Modals.Answer(mrYes);
+  Press(Main->focusWidget(), "F2");
+
+  ASSERT_TRUE(WaitFor([this] { return Simulator.Transactions("NEGDEAL").size() == 1; }));
+  const auto sent = Simulator.Transactions("NEGDEAL")[0];
+  EXPECT_TRUE(sent.accepted) << sent.reply;
+  EXPECT_EQ(caption, "Enter Negdeal / OTC Negdeal");
+  EXPECT_EQ(sent.params.at("SECBOARD"), "CNGD");
+  EXPECT_EQ(sent.params.at("BUYSELL"), "B");
+  EXPECT_EQ(sent.params.at("CPFIRMID"), simulator::kRival.firm);
+  EXPECT_EQ(sent.params.at("PRICE"), "92.51");
+  EXPECT_EQ(sent.params.at("QUANTITY"), "7");
+  EXPECT_EQ(sent.params.at("ACCOUNT"), OwnAccount);
+  EXPECT_EQ(sent.params.at("SETTLECODE"), "T0");
+  EXPECT_THAT(AllTexts(), HasSubstr("enter negdeal / OTC negdeal"));
+  EXPECT_THAT(Simulator.Transactions("ORDER"), IsEmpty());
+
+  // Harbour, with nobody logged on, accepts a second after it sees the deal.
+  const std::string deal = Simulator.Select("NEGDEALS", {{"USERID", "TRADER"}}).at(0).at("DEALNO");
+  ASSERT_TRUE(WaitFor([&] {
+    Simulator.Step(0);
+    const TVynRecord* row =
+        Main->MainStore().Tables().GetTable("NEGDEALS")->Records().Find({QString::fromStdString(deal)});
+    return row && row->AsString("STATUS") == "M";
+  }));
+  EXPECT_THAT(Simulator.Select("TRADES", {{"ORDERNO", deal}}), SizeIs(1));
+}
+
+TEST_F(NegdealEntry, WithdrawsRejectsChangesAndCopiesADealFromItsRow) {
+  const std::string sent = Offer(simulator::kTrader, "S", simulator::kRival.firm);
+  const std::string offered = Offer(simulator::kRival, "B", simulator::kTrader.firm);
+  TfrBaseBrowse* deals = ShowRow("Negdeals", {{"DEALNO", QString::fromStdString(offered)}});
+  ASSERT_NE(deals, nullptr);
+  EXPECT_FALSE(RowMenuItemEnabled(deals, "&Withdraw Negdeal"));
+  Modals.Answer(mrYes);
+  ChooseFromRowMenu(deals, "&Reject Negdeal");
+  ASSERT_TRUE(WaitFor([&] { return StatusOf(offered) == "R"; }));
+  EXPECT_THAT(AllTexts(), HasSubstr("reject negdeal #" + offered));
+
+  // The copy opens the deal's dialog filled with it, and enters a deal of its own.
+  ASSERT_TRUE(WaitFor([&] { return Focus({{"DEALNO", QString::fromStdString(sent)}}); }));
+  EXPECT_FALSE(RowMenuItemEnabled(deals, "&Reject Negdeal"));
+  QString copiedPrice, copiedSide;
+  Modals.Drive([&](TForm& dialog) {
+    copiedPrice = TextOf(&dialog, "frmPrice.edPrice");
+    copiedSide = Child<QTabBar>(&dialog, "BuySell")->tabText(Child<QTabBar>(&dialog, "BuySell")->currentIndex());
+    Click(&dialog, "Cancel");
+  });
+  ChooseFromRowMenu(deals, "Cop&y Negdeal...");
+  EXPECT_EQ(copiedPrice, "92.5000");
+  EXPECT_EQ(copiedSide, "Sell");
+
+  // A change withdraws the deal, and enters it again with the changes.
+  Modals.Drive([&](TForm& dialog) {
+    EXPECT_THAT(dialog.windowTitle().toStdString(), HasSubstr(sent));
+    Fill(&dialog, "frmQty.edQty", "12");
+    Click(&dialog, "Ok");
+  });
+  Modals.Answer(mrYes);
+  ChooseFromRowMenu(deals, "C&hange Negdeal...");
+  ASSERT_TRUE(WaitFor([this] { return Simulator.Transactions("NEGDEAL").size() == 1; }));
+  EXPECT_EQ(StatusOf(sent), "W");
+  EXPECT_EQ(Simulator.Transactions("NEGDEAL")[0].params.at("QUANTITY"), "12");
+  EXPECT_EQ(Simulator.Transactions("NEGDEAL")[0].params.at("CPFIRMID"), simulator::kRival.firm);
+
+  // The new one is withdrawn in turn, by Withdraw.
+  const std::string changed = Simulator.Select("NEGDEALS", {{"QUANTITY", "12"}}).at(0).at("DEALNO");
+  ASSERT_TRUE(WaitFor([&] { return Focus({{"DEALNO", QString::fromStdString(changed)}}); }));
+  Modals.Answer(mrYes);
+  ChooseFromRowMenu(deals, "&Withdraw Negdeal");
+  ASSERT_TRUE(WaitFor([&] { return StatusOf(changed) == "W"; }));
+  const auto withdrawals = Simulator.Transactions("WD_NEGDEAL");
+  ASSERT_THAT(withdrawals, SizeIs(3));
+  EXPECT_EQ(withdrawals[0].params.at("SENTRECV"), "R");
+  EXPECT_EQ(withdrawals[2].params.at("DEALNO"), changed);
+}
+
+TEST_F(NegdealEntry, TradesAComplexDealBetweenTwoAccountsOfTheFirmFromTheActionMenu) {
+  int tabs = 0;
+  QString source, target;
+  Modals.Drive([&](TForm& dialog) {
+    tabs = Child<QTabBar>(&dialog, "BuySell")->count();
+    Fill(&dialog, "frmPrice.edPrice", "92.5");
+    Fill(&dialog, "frmQty.edQty", "20");
+    ChooseAccount(dialog, "frmSource.lcTrdAcc", OwnAccount);
+    ChooseAccount(dialog, "frmTarget.lcTrdAcc", ClientsAccount);
+    ChooseAccount(dialog, "frmSettleCode.lcSettleCode", "T1");
+    source = Child<QGroupBox>(&dialog, "frmSource.TrdAccBox")->title();
+    target = Child<QGroupBox>(&dialog, "frmTarget.TrdAccBox")->title();
+    Settle();
+    Picture(&dialog, "negdeal-complex");
+    EXPECT_THAT(ClippedTexts(dialog), IsEmpty());
+    Click(&dialog, "Ok");
+  });
+  Confirm();
+  Action("NegdealComplex").trigger();
+
+  ASSERT_TRUE(WaitFor([this] { return Simulator.Transactions("COMPLEX_NEGDEAL").size() == 1; }));
+  const auto sent = Simulator.Transactions("COMPLEX_NEGDEAL")[0];
+  EXPECT_TRUE(sent.accepted) << sent.reply;
+  EXPECT_EQ(tabs, 1) << "only the sale from the source is entered between the firm's own accounts";
+  EXPECT_EQ(source, " Sell from account");
+  EXPECT_EQ(target, " Buy to account");
+  EXPECT_EQ(sent.params.at("BUYSELL"), "S");
+  EXPECT_EQ(sent.params.at("ACCOUNT"), OwnAccount);
+  EXPECT_EQ(sent.params.at("CPACCOUNT"), ClientsAccount);
+  EXPECT_EQ(sent.params.at("CPFIRMID"), simulator::kTrader.firm);
+  // The confirmation tells which position is withdrawn and which assigned, and keeps the hidden firm to itself.
+  EXPECT_THAT(Listing.join('\n').toStdString(),
+              AllOf(HasSubstr("Position to withdraw: NRTH001CURR0"), HasSubstr("Position to assign to: NRTH001CURR1"),
+                    Not(HasSubstr(simulator::kTrader.firm))));
+  ASSERT_TRUE(WaitFor([this] { return Main->MainStore().Tables().GetTable("TRADES")->Records().Count() >= 2; }));
+}
+
+TEST_F(NegdealEntry, OpensTheTwoSidedDealDialogWhenTheProfileAsksAndSendsOneSide) {
+  CXProfile().DualOrderDialogs = true;
+  Modals.Drive([&](TForm& dialog) {
+    EXPECT_NE(dynamic_cast<TdlgDualNegdeal*>(&dialog), nullptr);
+    Child<TVynLookupCombo>(&dialog, "frmCpFirm.lcCpFirm")->SetKeyValue(simulator::kTrustee.firm);
+    ChooseAccount(dialog, "frmTrdAccSell.lcTrdAcc", OwnAccount);
+    Fill(&dialog, "frmPriceSell.edPrice", "92.6");
+    Fill(&dialog, "frmQtySell.edQty", "3");
+    EXPECT_FALSE(Child<QCheckBox>(&dialog, "WithdrawSell")->isEnabled());
+    Settle();
+    Picture(&dialog, "negdeal-dual");
+    EXPECT_THAT(ClippedTexts(dialog), IsEmpty());
+    Click(&dialog, "Sell");
+    ASSERT_TRUE(WaitFor([this] { return Simulator.Transactions("NEGDEAL").size() == 1; }));
+    Click(&dialog, "Cancel");
+  });
+  Modals.Answer(mrYes);
+  Press(Main->focusWidget(), "F2");
+
+  const auto sent = Simulator.Transactions("NEGDEAL").at(0);
+  EXPECT_TRUE(sent.accepted) << sent.reply;
+  EXPECT_EQ(sent.params.at("BUYSELL"), "S");
+  EXPECT_EQ(sent.params.at("CPFIRMID"), simulator::kTrustee.firm);
+  EXPECT_THAT(Simulator.Transactions("WD_NEGDEAL"), IsEmpty());
+}
+
+TEST_F(NegdealEntry, RejectsTheOfferedDealsThatAConditionPicksAndSaysSoWhenItPicksNone) {
+  const std::string fromHarbour = Offer(simulator::kRival, "S", simulator::kTrader.firm);
+  const std::string fromLarchfield = Offer(simulator::kTrustee, "B", simulator::kTrader.firm);
+  TfrBaseBrowse* deals = ShowRow("Negdeals", {{"DEALNO", QString::fromStdString(fromHarbour)}});
+  ASSERT_NE(deals, nullptr);
+  ScriptedPrompts prompts;
+  const auto reject = [&](const QString& firm, size_t sent) {
+    Modals.Drive([=, this, &prompts](TForm& dialog) {
+      EXPECT_NE(dynamic_cast<TdlgTransRejectNegdeals*>(&dialog), nullptr);
+      EXPECT_EQ(TextOf(&dialog, "Ok"), "Reject Orders");
+      Child<QCheckBox>(&dialog, "WdBuySell")->setChecked(true);
+      Child<TVynLookupCombo>(&dialog, "frmCpFirm.lcCpFirm")->SetKeyValue(firm);
+      Settle();
+      Picture(&dialog, "reject-negdeals");
+      EXPECT_THAT(ClippedTexts(dialog), IsEmpty());
+      Click(&dialog, "Ok");
+      // A refusal leaves the dialog open.
+      EXPECT_TRUE(WaitFor([&] { return Simulator.Transactions("WD_NEGDEAL").size() == sent; }));
+      if (sent > 1) EXPECT_TRUE(WaitFor([&] { return Messages(prompts).find("(310)") != std::string::npos; }));
+      if (dialog.isVisible()) Click(&dialog, "Cancel");
+    });
+    Modals.Answer(mrYes);
+    ChooseFromRowMenu(deals, "Reject Negdeals by Con&dition...");
+  };
+  reject(simulator::kRival.firm, 1);
+  ASSERT_TRUE(WaitFor([&] { return StatusOf(fromHarbour) == "R"; }));
+  EXPECT_EQ(StatusOf(fromLarchfield), "O");
+  const auto condition = Simulator.Transactions("WD_NEGDEAL").at(0).params;
+  EXPECT_EQ(condition.at("SENTRECV"), "R");
+  EXPECT_EQ(condition.at("FIRMID"), simulator::kRival.firm);
+  EXPECT_EQ(condition.at("USERID"), "") << "received deals have no trader of the firm's";
+
+  // Nothing is left from Harbour: the exchange says so, and nothing is sent again.
+  reject(simulator::kRival.firm, 2);
+  EXPECT_THAT(Messages(prompts), HasSubstr("No active negotiated deal meets the conditions"));
+  EXPECT_EQ(StatusOf(fromLarchfield), "O");
+  EXPECT_THAT(Simulator.Transactions("WD_NEGDEAL"), SizeIs(2));
+}
+
+TEST_F(NegdealEntry, WithdrawsTheOrdersThatAConditionPicksFromTheOrdersRow) {
+  for (const auto& [side, price] : {std::pair{"B", "92"}, std::pair{"B", "91"}, std::pair{"S", "95"}}) {
+    Simulator.Execute("TRADER", "ORDER",
+                      {{"SECBOARD", "DVNQ"},
+                       {"SECCODE", "USDRUB_TOM"},
+                       {"BUYSELL", side},
+                       {"PRICE", price},
+                       {"QUANTITY", "1"},
+                       {"ACCOUNT", OwnAccount}});
+  }
+  const std::string first = Simulator.Select("ORDERS", {{"PRICE", "92"}}).at(0).at("ORDERNO");
+  TfrBaseBrowse* orders = ShowRow("Orders", {{"ORDERNO", QString::fromStdString(first)}});
+  ASSERT_NE(orders, nullptr);
+  bool both = true;
+  Modals.Drive([&](TForm& dialog) {
+    EXPECT_NE(dynamic_cast<TdlgTransWdOrders*>(&dialog), nullptr);
+    both = Child<QCheckBox>(&dialog, "WdBuySell")->isChecked();
+    Settle();
+    Picture(&dialog, "wd-orders");
+    EXPECT_THAT(ClippedTexts(dialog), IsEmpty());
+    Click(&dialog, "Ok");
+  });
+  Modals.Answer(mrYes);
+  ChooseFromRowMenu(orders, "Withdraw Orders by Co&ndition...");
+
+  ASSERT_TRUE(WaitFor([this] { return Simulator.Select("ORDERS", {{"STATUS", "W"}}).size() == 2; }));
+  EXPECT_FALSE(both) << "a buy order's row withdraws buy orders";
+  const auto condition = Simulator.Transactions("WD_ORDERS").at(0).params;
+  EXPECT_EQ(condition.at("BUYSELL"), "B");
+  EXPECT_EQ(condition.at("SECCODE"), "USDRUB_TOM");
+  EXPECT_EQ(condition.at("FIRMID"), "") << "a member withdraws its own firm's orders";
+  EXPECT_THAT(Simulator.Select("ORDERS", {{"STATUS", "O"}, {"BUYSELL", "S"}}), SizeIs(1));
+  EXPECT_THAT(AllTexts(), HasSubstr("withdraw orders"));
+}
+
+TEST_F(NegdealEntry, TransfersAnAmountBetweenTheFirmsAccountsAndShowsWhatTheExchangeDid) {
+  bool withdrawing = false;
+  Modals.Drive([&](TForm& dialog) {
+    EXPECT_NE(dynamic_cast<TdlgTransTransfer*>(&dialog), nullptr);
+    const auto* tabs = Child<QTabBar>(&dialog, "BuySell");
+    withdrawing = tabs->tabText(tabs->currentIndex()) == "Withdraw";
+    Child<TVynLookupCombo>(&dialog, "frmSec.lcBoard")->SetKeyValue("TRAN");
+    Child<TVynLookupCombo>(&dialog, "frmSec.lcSec")->SetKeyValue("USD");
+    Fill(&dialog, "frmValue.edOrderValue", "5000");
+    Child<QCheckBox>(&dialog, "TransferType")->setChecked(true);
+    ChooseAccount(dialog, "frmSource.lcTrdAcc", OwnAccount);
+    ChooseAccount(dialog, "frmTarget.lcTrdAcc", ClientsAccount);
+    Settle();
+    Picture(&dialog, "transfer");
+    EXPECT_THAT(ClippedTexts(dialog), IsEmpty());
+    Click(&dialog, "Ok");
+  });
+  Confirm();
+  Action("Transfer").trigger();
+
+  ASSERT_TRUE(WaitFor([this] { return Simulator.Transactions("COMPLEX_TRANSFER").size() == 1; }));
+  const auto sent = Simulator.Transactions("COMPLEX_TRANSFER")[0];
+  EXPECT_TRUE(sent.accepted) << sent.reply;
+  EXPECT_TRUE(withdrawing);
+  EXPECT_EQ(sent.params.at("BUYSELL"), "S");
+  EXPECT_EQ(sent.params.at("VALUE"), "5000");
+  EXPECT_EQ(sent.params.at("TRANSFERTYPE"), "F");
+  EXPECT_EQ(sent.params.at("ACCOUNT"), OwnAccount);
+  EXPECT_EQ(sent.params.at("CPACCOUNT"), ClientsAccount);
+  EXPECT_THAT(AllTexts(), HasSubstr("transfer order"));
+  EXPECT_THAT(Listing.join('\n').toStdString(),
+              AllOf(HasSubstr("Position to withdraw: NRTH001CURR0"), HasSubstr("Position to assign to: NRTH001CURR1"),
+                    HasSubstr("Up to: F")));
+
+  TfrBaseBrowse* transfers = ShowRow("TransferOrders", {{"SECCODE", "USD"}});
+  ASSERT_NE(transfers, nullptr);
+  QString info;
+  Modals.Drive([&](TForm& dialog) {
+    info = Child<QPlainTextEdit>(&dialog, "Info")->toPlainText();
+    Picture(&dialog, "transfer-info");
+    Press(Child<QPlainTextEdit>(&dialog, "Info"), "Escape");
+  });
+  ChooseFromRowMenu(transfers, "Transfer &Information...");
+  EXPECT_EQ(info, "Transferred 5000 USD from NRTH001CURR0 to NRTH001CURR1");
+  EXPECT_EQ(Simulator.Select("POSITIONS", {{"BANKACCID", "NRTH00100002"}, {"CURRCODE", "USD"}, {"TAG", "CASH"}})
+                .at(0)
+                .at("CURRENTPOS"),
+            "5000");
+}
+
+TEST_F(NegdealEntry, RefusesARiskTransferToAnAccountThatTheCounterpartyLacksOnce) {
+  ScriptedPrompts prompts;
+  QString hint;
+  Modals.Drive([&](TForm& dialog) {
+    Child<TVynLookupCombo>(&dialog, "frmCpFirm.lcCpFirm")->SetKeyValue(simulator::kRival.firm);
+    Fill(&dialog, "frmQty.edQty", "4");
+    ChooseAccount(dialog, "frmSource.lcTrdAcc", OwnAccount);
+    hint = Child<QLineEdit>(&dialog, "edCpTrdAcc")->placeholderText();
+    EXPECT_FALSE(Child<QWidget>(&dialog, "Ok")->isEnabled()) << "no account of the counterparty yet";
+    Type(Child<QLineEdit>(&dialog, "edCpTrdAcc"), "hrbr002curr9");
+    Settle();
+    Picture(&dialog, "risk-transfer");
+    EXPECT_THAT(ClippedTexts(dialog), IsEmpty());
+    Click(&dialog, "Ok");
+    ASSERT_TRUE(WaitFor([this] { return Simulator.Transactions("RISK_TRANSFER").size() == 1; }));
+    EXPECT_TRUE(WaitFor([&] { return !prompts.Shown.empty(); }));
+    Click(&dialog, "Cancel");
+  });
+  Modals.Answer(mrYes);
+  Action("RiskTransfer").trigger();
+
+  EXPECT_EQ(hint, "HRBR002");
+  const auto sent = Simulator.Transactions("RISK_TRANSFER");
+  ASSERT_THAT(sent, SizeIs(1));
+  EXPECT_EQ(sent[0].params.at("CPACCOUNT"), "HRBR002CURR9");
+  EXPECT_THAT(Messages(prompts), HasSubstr("(309) Firm HRBR00200000 has no trading account"));
+  EXPECT_THAT(Simulator.Select("SECTRANSFERS"), IsEmpty());
+}
+
+TEST_F(NegdealEntry, ShowsAnOrdersAndADealsInformationAndAnInstrumentsPriceLimits) {
+  QString lower, upper;
+  Modals.Drive([&](TForm& dialog) {
+    EXPECT_EQ(dialog.windowTitle(), "Price Limits");
+    ASSERT_TRUE(WaitFor([&] { return !TextOf(&dialog, "edLimitLo").isEmpty(); }));
+    lower = TextOf(&dialog, "edLimitLo");
+    upper = TextOf(&dialog, "edLimitHi");
+    Picture(&dialog, "price-limits");
+    EXPECT_THAT(ClippedTexts(dialog), IsEmpty());
+    Click(&dialog, "Close");
+  });
+  ASSERT_TRUE(WaitFor([this] { return Focus({{"SECBOARD", "DVNQ"}, {"SECCODE", "USDRUB_TOM"}}); }));
+  ChooseFromRowMenu(dynamic_cast<TfrBaseBrowse*>(Instruments), "&Price Limits...");
+  EXPECT_EQ(lower, "78.6250");
+  EXPECT_EQ(upper, "106.3750");
+
+  const std::string deal = Offer(simulator::kRival, "S", simulator::kTrader.firm);
+  TfrBaseBrowse* deals = ShowRow("Negdeals", {{"DEALNO", QString::fromStdString(deal)}});
+  ASSERT_NE(deals, nullptr);
+  QString caption, counterparty;
+  bool typeShown = true;
+  Modals.Drive([&](TForm& dialog) {
+    caption = dialog.windowTitle();
+    counterparty = TextOf(&dialog, "edCpFirm");
+    typeShown = Child<QWidget>(&dialog, "edMktLimit")->isEnabled();
+    Picture(&dialog, "negdeal-info");
+    EXPECT_THAT(ClippedTexts(dialog), IsEmpty());
+    Click(&dialog, "Close");
+  });
+  ChooseFromRowMenu(deals, "Order &Information...");
+  EXPECT_EQ(caption, "Negotiated Deal");
+  EXPECT_EQ(counterparty, "Northwick Bank (NRTH00100000)");
+  EXPECT_FALSE(typeShown);
+
+  // The Query menu finds an order by its number.
+  Simulator.Execute("TRADER", "ORDER",
+                    {{"SECBOARD", "DVNQ"},
+                     {"SECCODE", "USDRUB_TOM"},
+                     {"BUYSELL", "S"},
+                     {"PRICE", "95"},
+                     {"QUANTITY", "2"},
+                     {"ACCOUNT", OwnAccount}});
+  const std::string order = Simulator.Select("ORDERS").at(0).at("ORDERNO");
+  QString number, type;
+  Modals.Drive([&](TForm& ask) {
+    Fill(&ask, "edOrderNo", QString::fromStdString(order));
+    Click(&ask, "Ok");
+  });
+  Modals.Drive([&](TForm& dialog) {
+    caption = dialog.windowTitle();
+    number = TextOf(&dialog, "edNumber");
+    type = TextOf(&dialog, "edMktLimit");
+    counterparty = TextOf(&dialog, "edCpFirm");
+    Picture(&dialog, "order-info");
+    Click(&dialog, "Close");
+  });
+  Action("OneOrderInfo").trigger();
+  ASSERT_TRUE(WaitFor([&] { return !number.isEmpty(); }));
+  EXPECT_EQ(caption, "Order Information");
+  EXPECT_EQ(number.toStdString(), order);
+  EXPECT_EQ(type, "Limit");
+  EXPECT_TRUE(counterparty.isEmpty());
+}
+
+TEST_F(NegdealEntry, ShowsTheDealBookOfAnInstrumentAndNarrowsItToTheDealsOfOneFirm) {
+  Offer(simulator::kRival, "S", simulator::kTrader.firm);
+  Offer(simulator::kTrustee, "B", simulator::kTrader.firm);
+  ChooseFromRowMenu(dynamic_cast<TfrBaseBrowse*>(Instruments), "Negotiated Deal Boo&k");
+  TfrBrowseNegdealbookCX* book = nullptr;
+  ASSERT_TRUE(WaitFor([&] {
+    book = dynamic_cast<TfrBrowseNegdealbookCX*>(Main->GetActiveBrowser());
+    return book && !book->Indices().empty();
+  }));
+  const auto firms = [&] {
+    QSet<QString> offering;
+    for (const TVynRecord* deal : book->GetDataSet()->Records()) offering.insert(deal->AsString("FIRMID"));
+    return offering;
+  };
+  ASSERT_TRUE(WaitFor([&] { return firms().size() == 2; }));
+  Settle();
+  Picture(book, "negdeal-book");
+
+  bool disabledAtFirst = false;
+  Modals.Drive([&](TForm& dialog) {
+    auto* page = dialog.findChild<TfrSetupNegdealbook*>();
+    ASSERT_NE(page, nullptr);
+    disabledAtFirst = !page->lcFirm->isEnabled();
+    Click(page->ExtraParams);
+    page->lcFirm->SetKeyValue(simulator::kRival.firm);
+    auto* pages = Child<QTabWidget>(&dialog, "Pages");
+    for (int index = 0; index < pages->count(); ++index) {
+      if (pages->widget(index)->isAncestorOf(page)) pages->setCurrentIndex(index);
+    }
+    Picture(&dialog, "negdeal-book-setup");
+    EXPECT_THAT(ClippedTexts(dialog), IsEmpty());
+    Click(&dialog, "Ok");
+  });
+  book->ShowSetup();
+
+  EXPECT_TRUE(disabledAtFirst);
+  ASSERT_TRUE(WaitFor([&] { return firms() == QSet<QString>{simulator::kRival.firm}; }));
+  EXPECT_EQ(VarToStr(book->GetBrowseContext()->GetParams().Get("FIRMID")), simulator::kRival.firm);
+  EXPECT_TRUE(book->HasCustomParams());
+}
+
+}  // namespace
+}  // namespace salvent
