@@ -38,7 +38,8 @@ struct TSoakRun {
   unsigned Seed;
 };
 
-const QStringList Windows = {"Orders", "Trades", "Orderbook", "Positions", "AllTrades", "Secs"};
+const QStringList Windows = {"Orders",    "Trades", "Orderbook", "Positions",
+                             "AllTrades", "Secs",   "Negdeals",  "TransferOrders"};
 
 /// What the terminal was told of an order.
 struct TAnswer {
@@ -81,6 +82,51 @@ protected:
     TOrderLimits limits;
     if (risk->CalculateOrderSingleLimit(nullptr, *order, limits)) EXPECT_GE(limits.Planned, -1e-6);
     ++fSized;
+  }
+
+  /// A deal offered to Harbour, which accepts it a second later, or a transfer of dollars between the trader's two
+  /// accounts, told apart by its broker's reference; or a withdrawal of orders or deals by a condition, which the
+  /// exchange refuses when it picks none.
+  void SendDealOrTransfer() {
+    const int kind = Pick(4);
+    const QString side = Pick(2) == 0 ? "B" : "S";
+    const TKelmaJobDoneEvent ignored{Main.Get(), [](TKelmaJob&) {}};
+    if (kind == 0) {
+      Main->UlmarManager().Execute("NEGDEAL",
+                                   TVynParams{{"SECBOARD", "CNGD"},
+                                              {"SECCODE", "USDRUB_TOM"},
+                                              {"BUYSELL", side},
+                                              {"PRICE", 92.5},
+                                              {"QUANTITY", 1 + Pick(5)},
+                                              {"CPFIRMID", simulator::kRival.firm},
+                                              {"ACCOUNT", simulator::kTrader.account},
+                                              {"BROKERREF", QString("SOAKD%1").arg(++fDeals)}},
+                                   ignored);
+    } else if (kind == 1) {
+      Main->UlmarManager().Execute("COMPLEX_TRANSFER",
+                                   TVynParams{{"SECBOARD", "TRAN"},
+                                              {"SECCODE", "USD"},
+                                              {"BUYSELL", side},
+                                              {"VALUE", 10 * (1 + Pick(5))},
+                                              {"TRANSFERTYPE", "F"},
+                                              {"ACCOUNT", simulator::kTrader.account},
+                                              {"CPACCOUNT", "NRTH001CURR1"},
+                                              {"BROKERREF", QString("SOAKT%1").arg(++fTransfers)}},
+                                   ignored);
+    } else if (kind == 2) {
+      ++fConditions["WD_ORDERS"];
+      Main->UlmarManager().Execute("WD_ORDERS",
+                                   TVynParams{{"SECBOARD", "DVNQ"},
+                                              {"SECCODE", "USDRUB_TOM"},
+                                              {"BUYSELL", side},
+                                              {"CONDITION", side == "B" ? "<" : ">"},
+                                              {"PRICE", side == "B" ? 92.0 : 93.0}},
+                                   ignored);
+    } else {
+      ++fConditions["WD_NEGDEAL"];
+      Main->UlmarManager().Execute("WD_NEGDEAL", TVynParams{{"SENTRECV", "S"}, {"BUYSELL", side}, {"BOARDID", "CNGD"}},
+                                   ignored);
+    }
   }
 
   /// Each order is withdrawn once at most, so that a withdrawal that ran twice shows.
@@ -155,8 +201,10 @@ protected:
   void Step() {
     Recover();
     const int choice = Pick(100);
-    if (choice < 40) {
+    if (choice < 35) {
       SendOrder();
+    } else if (choice < 45) {
+      SendDealOrTransfer();
     } else if (choice < 55) {
       WithdrawAnOrder();
     } else if (choice < 75) {
@@ -250,6 +298,9 @@ protected:
   int fGivenUp = 0;
   std::map<QString, TAnswer> fAnswers;
   std::set<std::string> fWithdrawn;
+  int fDeals = 0;
+  int fTransfers = 0;
+  std::map<std::string, int> fConditions;
 };
 
 TEST_F(Soak, RandomTradingLeavesTheTerminalAndTheExchangeAgreeing) {
@@ -272,20 +323,27 @@ TEST_F(Soak, RandomTradingLeavesTheTerminalAndTheExchangeAgreeing) {
       },
       30'000))
       << SessionsState();
-  for (const char* window : {"Orders", "Trades"}) ASSERT_TRUE(Open(window)) << window << ": " << SessionsState();
+  for (const char* window : {"Orders", "Trades", "Negdeals", "TransferOrders"})
+    ASSERT_TRUE(Open(window)) << window << ": " << SessionsState();
 
   const std::vector<const char*> orderColumns = {"ORDERNO",  "STATUS",  "BUYSELL",  "PRICE",
                                                  "QUANTITY", "BALANCE", "BROKERREF"};
   const std::vector<const char*> tradeColumns = {"TRADENO", "ORDERNO", "BUYSELL", "PRICE", "QUANTITY"};
+  const std::vector<const char*> dealColumns = {"DEALNO", "STATUS", "BUYSELL", "PRICE", "QUANTITY", "BROKERREF"};
+  const std::vector<const char*> transferColumns = {"TRANSFERNO", "KIND", "BUYSELL", "ACCOUNT", "CPACCOUNT"};
+  const auto same = [&](const char* table, const std::vector<const char*>& columns) {
+    return TerminalRows(table, columns) == SimulatorRows(table, columns);
+  };
   ASSERT_TRUE(WaitFor(
       [&] {
-        return Main->UlmarManager().PendingJobCount() == 0 &&
-               TerminalRows("ORDERS", orderColumns) == SimulatorRows("ORDERS", orderColumns) &&
-               TerminalRows("TRADES", tradeColumns) == SimulatorRows("TRADES", tradeColumns);
+        return Main->UlmarManager().PendingJobCount() == 0 && same("ORDERS", orderColumns) &&
+               same("TRADES", tradeColumns) && same("NEGDEALS", dealColumns) && same("SECTRANSFERS", transferColumns);
       },
       30'000))
       << Difference(TerminalRows("ORDERS", orderColumns), SimulatorRows("ORDERS", orderColumns))
-      << Difference(TerminalRows("TRADES", tradeColumns), SimulatorRows("TRADES", tradeColumns));
+      << Difference(TerminalRows("TRADES", tradeColumns), SimulatorRows("TRADES", tradeColumns))
+      << Difference(TerminalRows("NEGDEALS", dealColumns), SimulatorRows("NEGDEALS", dealColumns))
+      << Difference(TerminalRows("SECTRANSFERS", transferColumns), SimulatorRows("SECTRANSFERS", transferColumns));
 
   EXPECT_EQ(fGivenUp, Simulator.Trading().BrokenResends());
 
@@ -327,6 +385,16 @@ TEST_F(Soak, RandomTradingLeavesTheTerminalAndTheExchangeAgreeing) {
   for (const simulator::ReceivedTransaction& withdrawal : Simulator.Transactions("WD_ORDER"))
     ++withdrawals[withdrawal.params.at("ORDERNO")];
   for (const auto& [number, count] : withdrawals) EXPECT_EQ(count, 1) << "order " << number << " withdrawn";
+  // Deals and transfers ran once at most each, and no withdrawal by condition ran more often than it was sent.
+  std::map<std::string, int> others;
+  for (const char* name : {"NEGDEAL", "COMPLEX_TRANSFER"}) {
+    for (const simulator::ReceivedTransaction& sent : Simulator.Transactions(name)) {
+      const std::string& reference = sent.params.at("BROKERREF");
+      ++others[reference.substr(reference.rfind('/') + 1)];
+    }
+  }
+  for (const auto& [reference, count] : others) EXPECT_EQ(count, 1) << reference << " ran";
+  for (const auto& [name, count] : fConditions) EXPECT_LE(Simulator.Transactions(name).size(), size_t(count)) << name;
 
   const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - start);
   std::string failed;
@@ -335,7 +403,9 @@ TEST_F(Soak, RandomTradingLeavesTheTerminalAndTheExchangeAgreeing) {
   std::cout << "[ soak ] seed " << run.Seed << ", " << run.Steps << " steps, " << seconds.count() << " s: " << fSent
             << " orders sent, " << runs.size() << " run; " << accepted << " accepted, " << refused << " refused, "
             << unanswered << " unanswered" << failed << "; " << fSized << " sized by the single limit, "
-            << withdrawals.size() << " withdrawals, " << SimulatorRows("TRADES", tradeColumns).size() << " trades; "
+            << withdrawals.size() << " withdrawals, " << fDeals << " deals, " << fTransfers << " transfers, "
+            << fConditions["WD_ORDERS"] + fConditions["WD_NEGDEAL"] << " withdrawals by condition, "
+            << SimulatorRows("TRADES", tradeColumns).size() << " trades; "
             << Simulator.Trading().Count(simulator::Request::Relogon) << " reconnects, " << fGivenUp
             << " times the server was given up\n";
 }
