@@ -230,6 +230,60 @@ TEST_F(NegdealEntry, TradesAComplexDealBetweenTwoAccountsOfTheFirmFromTheActionM
   ASSERT_TRUE(WaitFor([this] { return Main->MainStore().Tables().GetTable("TRADES")->Records().Count() >= 2; }));
 }
 
+TEST_F(NegdealEntry, EntersASwapDealAndAComplexDealWithAMembersAccount) {
+  ASSERT_TRUE(WaitFor([this] { return Focus({{"SECBOARD", "CNGD"}, {"SECCODE", "USD_TODTOM"}}); }));
+  QStringList tabs;
+  Modals.Drive([&](TForm& dialog) {
+    EXPECT_NE(dynamic_cast<TdlgTransNegdealSwap*>(&dialog), nullptr);
+    const auto* bar = Child<QTabBar>(&dialog, "BuySell");
+    for (int index = 0; index < bar->count(); ++index) tabs += bar->tabText(index);
+    Child<TVynLookupCombo>(&dialog, "frmCpFirm.lcCpFirm")->SetKeyValue(simulator::kRival.firm);
+    Fill(&dialog, "frmPrice.edPrice", "0.03");
+    Fill(&dialog, "frmQty.edQty", "2");
+    ChooseAccount(dialog, "frmTrdAcc.lcTrdAcc", OwnAccount);
+    ChooseAccount(dialog, "frmSettleCode.lcSettleCode", "T0T1");
+    Settle();
+    Picture(&dialog, "negdeal-swap");
+    EXPECT_THAT(ClippedTexts(dialog), IsEmpty());
+    Click(&dialog, "Ok");
+  });
+  Modals.Answer(mrYes);
+  Press(Main->focusWidget(), "F2");
+  ASSERT_TRUE(WaitFor([this] { return Simulator.Transactions("NEGDEAL_SWAP").size() == 1; }));
+  EXPECT_TRUE(Simulator.Transactions("NEGDEAL_SWAP")[0].accepted) << Simulator.Transactions("NEGDEAL_SWAP")[0].reply;
+  EXPECT_THAT(tabs, ElementsAre("Sell/Buy", "Buy/Sell"));
+
+  // With a member's account both directions are offered, and the member's firm is listed.
+  ASSERT_TRUE(WaitFor([this] { return Focus({{"SECBOARD", "CNGD"}, {"SECCODE", "USDRUB_TOM"}}); }));
+  int directions = 0;
+  Modals.Drive([&](TForm& dialog) {
+    auto* bar = Child<QTabBar>(&dialog, "BuySell");
+    directions = bar->count();
+    bar->setCurrentIndex(0);
+    Fill(&dialog, "frmPrice.edPrice", "92.5");
+    Fill(&dialog, "frmQty.edQty", "3");
+    Child<TVynLookupCombo>(&dialog, "frmTrdAccFirm.lcFirm")->SetKeyValue(simulator::kTrader.firm);
+    ChooseAccount(dialog, "frmSource.lcTrdAcc", OwnAccount);
+    ChooseAccount(dialog, "frmTarget.lcTrdAcc", ClientsAccount);
+    ChooseAccount(dialog, "frmSettleCode.lcSettleCode", "T1");
+    Settle();
+    Picture(&dialog, "negdeal-complex-member");
+    EXPECT_THAT(ClippedTexts(dialog), IsEmpty());
+    Click(&dialog, "Ok");
+  });
+  Confirm();
+  Action("NegdealComplexCP").trigger();
+  ASSERT_TRUE(WaitFor([this] { return Simulator.Transactions("COMPLEX_NEGDEAL").size() == 1; }));
+  const auto sent = Simulator.Transactions("COMPLEX_NEGDEAL")[0];
+  EXPECT_TRUE(sent.accepted) << sent.reply;
+  EXPECT_EQ(directions, 2);
+  EXPECT_EQ(sent.params.at("BUYSELL"), "B");
+  EXPECT_EQ(sent.params.at("CPFIRMID"), simulator::kTrader.firm);
+  // The source buys: its position is assigned, the target's withdrawn.
+  EXPECT_THAT(Listing.join('\n').toStdString(),
+              AllOf(HasSubstr("Position to assign to: NRTH001CURR0"), HasSubstr("Position to withdraw: NRTH001CURR1")));
+}
+
 TEST_F(NegdealEntry, OpensTheTwoSidedDealDialogWhenTheProfileAsksAndSendsOneSide) {
   CXProfile().DualOrderDialogs = true;
   Modals.Drive([&](TForm& dialog) {

@@ -235,6 +235,13 @@ TEST_F(Negdeals, AreWithdrawnByTheirSenderAndRejectedByTheirAddresseeOneByOneOrB
   EXPECT_THAT(Show("NEGDEALS", {"DEALNO", "STATUS"}),
               ElementsAre("100001 W", "100002 W", "100003 W", "100004 R", "100005 R"));
   EXPECT_EQ(Position(kTrader.firm, "USD"), "2000000 0 0 2000000") << "nothing is set aside any more";
+
+  // An operator names the member's user for the member's firm, as a two-sided dialog sends it.
+  Deal(kTrader, "B", kRival);
+  Deal(kRival, "B", kTrustee);
+  EXPECT_THAT(exchange.Execute(kOperator.id, "WD_NEGDEAL", {{"SENTRECV", "S"}, {"FIRMID", kTrader.id}}),
+              StartsWith("(102) Negotiated deals withdrawn: 1\n"));
+  EXPECT_THAT(Show("NEGDEALS", {"DEALNO", "STATUS"}, {{"STATUS", "O"}}), ElementsAre("100007 O"));
 }
 
 TEST_F(Negdeals, OfferABookOfTheActiveDealsNarrowedBySettleCodeAndOfferingFirm) {
