@@ -3,6 +3,7 @@
 #include "admin/modules/AdministrationModule.h"
 #include "admin/modules/RiskParamsModule.h"
 #include "edition/books/NegdealbookCX.h"
+#include "admin/modules/FirmAdminModule.h"
 #include "edition/books/OrderbookCX.h"
 #include "edition/dialogs/TransConfirmDialog.h"
 #include "edition/negdeals/NegdealCommands.h"
@@ -48,6 +49,7 @@ void RegisterEdition() {
   RegisterNegdealDialogs();
   RegisterTransferDialogs();
   RegisterTransConfirmation();
+  RegisterFirmAdminDialogs();
   RegisterValidators();
   DefaultCpFirmTypeMask = 129;
 }

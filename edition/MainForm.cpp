@@ -2,6 +2,7 @@
 
 #include "admin/modules/AdministrationModule.h"
 #include "admin/modules/RiskParamsModule.h"
+#include "admin/modules/FirmAdminModule.h"
 #include "edition/negdeals/NegdealCommands.h"
 #include "edition/orders/OrderCommands.h"
 #include "edition/orders/OrderInfoCommands.h"
@@ -124,6 +125,7 @@ void TfmMain::CreateModules() {
   AddModule<TWhatIfCommands>();
   AddModule<TTransferCommands>();
   AddModule<TOrderInfoCommands>();
+  AddModule<TmdlFirmAdmin>();
 }
 
 void TfmMain::PlanMenus(TMenuPlan& plan) {
@@ -142,6 +144,7 @@ void TfmMain::PlanMenus(TMenuPlan& plan) {
   PlanAdministration(plan);
   PlanRiskParams(plan);
   plan.Append("QueryMenu", QStringList{"-"} + TWhatIfCommands::ActionNames() + QStringList{"-", "FirmPosBySettle"});
+  PlanFirmAdmin(plan);
 
   plan.InsertAfter("ClassicTableMenu", "Secs", trading + reports);
   plan.InsertAfter("ClassicTableMenu", "Boards", reference);

@@ -166,16 +166,23 @@ void TAdminModule::InitializeDataHandlers(TUlmarManager&, TVynStore&) {
 
 void TAdminModule::ExecuteForMarkedRows(const TVynExecuteAction& action, const PVynContext& context) {
   IVynBrowser* browser = Main.GetActiveBrowser();
-  TVynGridBookmarks* marked = browser ? browser->GetSelection() : nullptr;
-  if (!marked) return;
-  if (TVynRecord* current = browser->GetCurrent(); current && !marked->Contains(current)) marked->Append(current);
-  const int count = marked->Count();
+  if (!browser) return;
+  TVynGridBookmarks* marked = browser->GetSelection();
+  TVynRecord* current = browser->GetCurrent();
+  if (marked && current && !marked->Contains(current)) marked->Append(current);
+  std::vector<TVynRecord*> rows;
+  if (marked) {
+    for (int i = 0; i < marked->Count(); ++i) rows.push_back(marked->GetItem(i));
+  } else if (current) {
+    rows.push_back(current);
+  }
+  const int count = static_cast<int>(rows.size());
   if (count == 0) return;
   TVynParams extra;
   const QString prompt = Format(Pluralize(action.Confirmation, count), count);
   if (!ConfirmMass(action, prompt, *context, extra)) return;
   const auto dialog = CreateOwned<TdlgMultipleExecute>(this, UlmarManager());
-  dialog->Add(action, *context, *marked);
+  for (TVynRecord* row : rows) dialog->Add(action.Params, &context->GetParams(), row);
   for (const TVynParam& param : extra) dialog->Put(param.Name(), param.Value());
   dialog->Execute(action.Transaction, true);
 }

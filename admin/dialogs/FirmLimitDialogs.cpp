@@ -44,6 +44,8 @@ QString FirmShownName(const TVynStore& store, const QString& firm) {
 
 TdlgTransSetFirmLimitInternal::TdlgTransSetFirmLimitInternal(const TTransDialogArgs& args) : TdlgBaseTE(args) {
   SetCaption("Set Internal Firm Limit");
+  Ok->setText("OK");
+  Cancel->setText("Close");
   Limit->Limit->setText("Internal limit:");
   MakeBold(edFirm);
   SetContent(Column{Field(Firm, edFirm), frmBankAccId, Limit});
@@ -78,6 +80,8 @@ void TdlgTransSetFirmLimitInternal::SetupFocus() {
 
 TdlgTransSetUserLimit::TdlgTransSetUserLimit(const TTransDialogArgs& args) : TdlgBaseTE(args) {
   SetCaption("Set User Limit");
+  Ok->setText("OK");
+  Cancel->setText("Close");
   edUser->setMaxLength(12);
   edUser->setReadOnly(true);
   SetContent(Column{Field(User, Width(edUser, 20)), frmBankAccId, frmLimit});
@@ -108,6 +112,8 @@ void TdlgTransSetUserLimit::SetupFocus() {
 
 TdlgTrdAccOrderType::TdlgTrdAccOrderType(const TTransDialogArgs& args) : TdlgBaseTE(args) {
   SetCaption("Trading Account Order Types");
+  Ok->setText("OK");
+  Cancel->setText("Close");
   SetContent(Column{frmTrdAcc, Inside(OrderType, Column{Buy, Sell, WaPrice})});
 }
 
@@ -141,6 +147,8 @@ void TdlgTrdAccOrderType::GatherParams(TVynParams& params) {
 
 TdlgTransOprLoadPosn::TdlgTransOprLoadPosn(const TTransDialogArgs& args) : TdlgBaseTE(args) {
   SetCaption("Set Firm Limits by Money");
+  Ok->setText("OK");
+  Cancel->setText("Close");
   MakeBold(edFirm);
   for (TKelmaNumberEdit* edit : {edExtLimit, edUpperLimit}) {
     edit->SetFormat(nefFixed);

@@ -55,6 +55,8 @@ void ShowBankaccFCLimitParams(const TVynStore& store, const Variant& firm, const
 TdlgTransSetBankaccFCLimit::TdlgTransSetBankaccFCLimit(const TTransDialogArgs& args, bool external)
     : TdlgBaseTE(args), fExternal(external) {
   SetCaption(external ? "Set External ${Bankacc} Account Limit" : "Set Internal ${Bankacc} Account Limit");
+  Ok->setText("OK");
+  Cancel->setText("Close");
   Limit->Limit->setText("Internal limit:");
   Limit->SetFormat(nefFixed);
   SetContent(Column{frmBankAcc, frmAsset, Limit});
@@ -84,6 +86,8 @@ void TdlgTransSetBankaccFCLimit::FrameChanged(TfrmBaseTransaction* frame, QObjec
 TdlgTransSetHoldFCLimit::TdlgTransSetHoldFCLimit(const TTransDialogArgs& args, bool external)
     : TdlgBaseTE(args), fExternal(external) {
   SetCaption(external ? "Change External Short Selling Limit" : "Change Internal Short Selling Limit");
+  Ok->setText("OK");
+  Cancel->setText("Close");
   frmLimit->Limit->setText("User's uncovered sell limit:");
   frmLimit->findChild<QLabel*>("ExtLimit")->setText("CC's uncovered sell limit:");
   SetContent(external ? Column{frmTrdAcc, frmAsset, frmLimit} : Column{frmLimit, frmTrdAcc, frmAsset});
@@ -118,6 +122,8 @@ void TdlgTransSetHoldFCLimit::SetupFocus() {
 
 TdlgTransSetHoldLimits::TdlgTransSetHoldLimits(const TTransDialogArgs& args) : TdlgBaseTE(args) {
   SetCaption("Change External Limit by Securities");
+  Ok->setText("OK");
+  Cancel->setText("Close");
   edLimit->SetMaxLength(MaxLimitLength);
   edLimit->SetOptions({neoNegativeAllowed, neoSignRequired});
   SetContent(Column{frmAsset, frmTrdAcc, Field(Limit, Row{Width(edLimit, 20), Check}), AllowBreach, SoftLimit});
@@ -166,6 +172,8 @@ void TdlgTransSetHoldLimits::GatherParams(TVynParams& params) {
 
 TdlgTransTrdAccCheckHoldings::TdlgTransTrdAccCheckHoldings(const TTransDialogArgs& args) : TdlgBaseTE(args) {
   SetCaption("Holdings Check for Trading Account");
+  Ok->setText("OK");
+  Cancel->setText("Close");
   SetContent(Column{frmTrdAcc, CheckHoldings});
 }
 

@@ -42,6 +42,8 @@ TVynMarketType LowestKnownMarket() {
 
 TdlgFirmUserPerms::TdlgFirmUserPerms(const TTransDialogArgs& args) : TdlgBaseTE(args) {
   SetCaption("Change Firm Permissions");
+  Ok->setText("OK");
+  Cancel->setText("Close");
   fGrid = new QGridLayout(Perms);
   for (const char* text : PermTexts) {
     auto* box = new QCheckBox(text, Perms);

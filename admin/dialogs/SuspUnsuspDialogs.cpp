@@ -45,6 +45,7 @@ TdlgBaseTESuspUnsusp::TdlgBaseTESuspUnsusp(const TTransDialogArgs& args) : TdlgB
   SuspUnsusp->addTab("Suspend");
   SuspUnsusp->addTab("Unsuspend");
   On(SuspUnsusp, &QTabBar::currentChanged, [this] { SuspUnsuspChange(); });
+  Cancel->setText("Close");
 }
 
 void TdlgBaseTESuspUnsusp::SetTabTexts(const QString& first, const QString& second) {
@@ -73,6 +74,7 @@ void TdlgBaseTESuspUnsusp::IndicateSuspUnsusp() {
   const int index = Direction();
   const QColor neutral(0xD3, 0xD3, 0xD3);
   SetBackColor(SuspUnsuspPanel, index == 0 || index == 1 ? EntryColor(DirectionColors[index], neutral) : neutral);
+  Ok->setText(SuspUnsusp->tabText(index));
 }
 
 bool TdlgBaseTESuspUnsusp::Confirm(const TVynParams& params) {

@@ -1,6 +1,7 @@
 #include "admin/frames/AdminInputFrames.h"
 
 #include "engine/UlmarManager.h"
+#include "engine/jobs/KelmaJob.h"
 #include "engine/model/KelmaIface.h"
 #include "engine/tables/QELTables.h"
 #include "store/VynData.h"
@@ -106,6 +107,13 @@ Variant TfrmTransElemBankAcc::CurrentFirmID() const {
 void TfrmTransElemBankAcc::InitializeControls() {
   TfrmBaseTransElem::InitializeControls();
   TVynTable* accounts = NeedTable(*Dialog()->Store(), "BANKACC");
+  // The account that the parameters name is chosen once it has come.
+  Dialog()->Manager()->LoadTable("BANKACC", {}, true,
+                                 {this, [this](TKelmaJob& job) {
+                                    if (!job.Success || fNamed.isEmpty() || lcBankAcc->CurrentRow()) return;
+                                    lcBankAcc->SetKeyValue(fNamed);
+                                    FitDropDownCount(lcBankAcc);
+                                  }});
   QString fields = "BANKACCID";
   if (IsAdministrator()) {
     fields += ";FIRMID.TEXT;FIRMID";
@@ -125,6 +133,7 @@ void TfrmTransElemBankAcc::FinalizeControls() {
 
 void TfrmTransElemBankAcc::DisplayParams(TVynParams& params) {
   TfrmBaseTransElem::DisplayParams(params);
+  fNamed = VarToStr(params.Get("BANKACCID"));
   ShowParam(lcBankAcc, params, "BANKACCID");
 }
 

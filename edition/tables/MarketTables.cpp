@@ -119,7 +119,10 @@ void TMarketTables::DeclareReferenceTables() {
   };
   for (const auto& table : tables) {
     Browse(table.code, {.caption = table.caption, .category = table.category, .image = table.image},
-           {.table = table.table, .colors = StatusColors(), .onFormat = FormatStatus});
+           {.table = table.table,
+            .options = {boRowHilight, boMultiSelect},
+            .colors = StatusColors(),
+            .onFormat = FormatStatus});
   }
 }
 

@@ -118,7 +118,7 @@ std::string LogOffFirmUser(Market& market, const Call& call) {
 }
 
 std::string ForcePasswordChange(Market& market, const Call& call) {
-  market.User(call["USERID"]).Set({{"PASSWORDDAYS", 0}});
+  UserOfFirm(market, call).Set({{"PASSWORDDAYS", 0}});
   return Answer(Code::Done, "The user must change the password at the next logon");
 }
 
@@ -254,9 +254,53 @@ std::string LoadPosition(Market& market, const Call& call) {
   return Answer(Code::Done, "Limits set");
 }
 
+/// The holding of a trading account in a security; the firm's own unless an operator names another.
+Row& Holding(Market& market, const Call& call) {
+  const Value firm = call["FIRMID"].IsNull() ? call.user["FIRMID"] : call["FIRMID"];
+  if (!call.ByOperator() && !market.ActsFor(call.user, firm)) Refuse(Code::NotAllowed, "The account is another firm's");
+  const Row* account = market["TRDACC"].Find({call["TRDACCID"], firm});
+  if (!account) Refuse(Code::BadAccount, "Unknown trading account '" + call["TRDACCID"].Text() + "'");
+  if (Row* holding = market["ACCOUNT_BALANCE"].Find({firm, call["SECCODE"], call["TRDACCID"]})) return *holding;
+  return market["ACCOUNT_BALANCE"].Put({{"FIRMID", firm},
+                                        {"SECCODE", call["SECCODE"]},
+                                        {"ACCOUNT", call["TRDACCID"]},
+                                        {"BANKACCID", (*account)["BANKACCID"]},
+                                        {"LIMIT1SET", "N"},
+                                        {"LIMIT2SET", "N"}});
+}
+
+Market::Handler SetHoldingLimit(const char* which) {
+  return [which](Market& market, const Call& call) {
+    const std::string limit = std::string("LIMIT") + which;
+    if (call[limit].IsNull()) Refuse(Code::BadParameter, "The limit is missing");
+    Row& holding = Holding(market, call);
+    holding.Set({{limit, call[limit]}, {limit + "SET", call[limit + "SET"] == "Y" ? "Y" : "N"}});
+    holding.Set({{"MAXLIMIT", LargerLimit(holding)}});
+    return Answer(Code::Done, "Limit set");
+  };
+}
+
+std::string SetSellLimit(Market& market, const Call& call) {
+  Row& holding = Holding(market, call);
+  holding.Set({{"LIMITSELL", call["LIMITSELLSET"] == "Y" ? call["QTYLIMITSELL"] : Value()}});
+  return Answer(Code::Done, "Sell limit set");
+}
+
+Market::Handler SetSession(const char* status) {
+  return [status](Market& market, const Call& call) {
+    market.Security(call["SECBOARD"], call["SECCODE"]).Set({{"STATUS", status}});
+    return Answer(Code::Done, status == std::string("A") ? "Trading session opened" : "Trading session closed");
+  };
+}
+
 }  // namespace
 
 void InstallAdmin(Market& market) {
+  market.Handle("SET_HOLD_FCLIMIT1", SetHoldingLimit("1"));
+  market.Handle("SET_HOLD_FCLIMIT2", SetHoldingLimit("2"));
+  market.Handle("SET_HOLD_LIMITS", SetSellLimit);
+  market.Handle("OPR_SEC_NORMAL", SetSession("A"));
+  market.Handle("OPR_SEC_CLOSE", SetSession("S"));
   market.Handle("OPR_FIRM_SUSP", SuspendFirm("S"));
   market.Handle("OPR_FIRM_UNSUSP", SuspendFirm("A"));
   market.Handle("OPR_USER_SUSP", SuspendUser("S"));

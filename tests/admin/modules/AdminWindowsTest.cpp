@@ -1,0 +1,443 @@
+#include <QCheckBox>
+#include <QMenu>
+#include <QTabBar>
+
+#include "settings/Settings.h"
+#include "settings/profile/TEProfile.h"
+#include "store/model/VynStore.h"
+#include "store/tables/VynTable.h"
+#include "store/views/VynBookmarks.h"
+#include "store/views/VynView.h"
+#include "tests/edition/support/EditionTest.h"
+#include "tests/ui/toolkit/support/Legibility.h"
+#include "ui/controls/edits/NumberEdit.h"
+#include "ui/controls/lookup/LookupCombo.h"
+#include "ui/tables/browse/BaseBrowse.h"
+
+namespace salvent {
+namespace {
+
+using namespace test;
+using namespace testing;
+
+/// An administrator in front of the table windows of the practice exchange.
+struct AdminWindows : EditionTest {
+  void LogOnAs(const simulator::PracticeUser& user) {
+    LogOn(user);
+    Settings().Profile().ConfirmTransactions = false;
+  }
+
+  /// Opens the table window and focuses the row that has the values.
+  TfrBaseBrowse* OpenAt(const QString& action, const simulator::TextRecord& values) {
+    auto* window = dynamic_cast<TfrBaseBrowse*>(OpenTable(action));
+    EXPECT_NE(window, nullptr) << action.toStdString();
+    if (!window) return nullptr;
+    const bool found = WaitFor([&] {
+      const TVynView* view = window->GetGridView();
+      for (int row = 0; view && row < view->Records().Count(); ++row) {
+        const TVynRecord* record = view->Records()[row];
+        if (!std::ranges::all_of(values, [&](const auto& value) {
+              return record->AsString(QString::fromStdString(value.first)) == QString::fromStdString(value.second);
+            }))
+          continue;
+        window->SetFocused({0, row});
+        Main->UpdateActions();
+        return true;
+      }
+      return false;
+    });
+    EXPECT_TRUE(found) << action.toStdString();
+    return window;
+  }
+
+  /// Opens the row menu of the focused row and chooses the item of that action.
+  void ChooseFromRowMenu(TfrBaseBrowse* window, const QString& action) {
+    ASSERT_NE(window, nullptr);
+    auto* menu = window->findChild<QMenu*>("RowMenu");
+    QMetaObject::invokeMethod(window, [window] { window->Grid->customContextMenuRequested({5, 5}); });
+    Settle();
+    const QList<QAction*> items = menu->actions();
+    const auto item = std::ranges::find(items, action, &QAction::objectName);
+    ASSERT_NE(item, items.end()) << action.toStdString();
+    ASSERT_TRUE((*item)->isEnabled()) << action.toStdString();
+    menu->setActiveAction(*item);
+    Press(menu, "Return");
+  }
+
+  /// The value that the store shows in the row of that key.
+  QString Shown(const QString& table, const std::vector<Variant>& key, const QString& column) const {
+    const TVynTable* rows = Main->MainStore().Tables().Find(table);
+    const TVynRecord* row = rows ? rows->Records().Find(key) : nullptr;
+    return row ? row->AsString(column) : QString();
+  }
+
+  /// The exchange's only transaction of that name, which it must have taken.
+  simulator::TextRecord Received(const std::string& name) {
+    const auto sent = Simulator.Transactions(name);
+    EXPECT_THAT(sent, SizeIs(1)) << name;
+    if (sent.empty()) return {};
+    EXPECT_TRUE(sent[0].accepted) << sent[0].reply;
+    return sent[0].params;
+  }
+
+  bool Arrived(const std::string& name) { return !Simulator.Transactions(name).empty(); }
+
+  /// Looks at the dialog and sends it with OK; a dialog that stays open after a success is then closed.
+  void Send(TForm& dialog, const char* picture, const std::string& transaction, bool staysOpen = true) {
+    Settle();
+    Picture(&dialog, picture);
+    EXPECT_THAT(ClippedTexts(dialog), IsEmpty());
+    Click(&dialog, "Ok");
+    ASSERT_TRUE(WaitFor([&] { return Arrived(transaction); })) << transaction;
+    if (staysOpen) Press(&dialog, "Escape");
+  }
+};
+
+constexpr char Harbour[] = "HRBR00200000";
+
+simulator::TextRecord DollarOrder() {
+  return {{"BUYSELL", "B"},       {"MKTLIMIT", "L"},   {"SECBOARD", "DVNQ"}, {"SECCODE", "USDRUB_TOM"},
+          {"PRICE", "90"},        {"QUANTITY", "2"},   {"ACCOUNT", "HRBR002CURR0"}};
+}
+
+TEST_F(AdminWindows, SuspendAFirmWhoseOrdersTheExchangeThenRefuses) {
+  LogOnAs(simulator::kOperator);
+  TfrBaseBrowse* firms = OpenAt("Firms", {{"FIRMID", Harbour}});
+
+  Modals.Drive([&](TForm& dialog) {
+    EXPECT_EQ(dialog.windowTitle(), "Suspend/Unsuspend Firm");
+    EXPECT_EQ(Child<QTabBar>(&dialog, "SuspUnsusp")->currentIndex(), 0);
+    Click(&dialog, "WdOrders");
+    Send(dialog, "firm-suspension", "OPR_FIRM_SUSP");
+  });
+  ChooseFromRowMenu(firms, "AdminFirmSusp");
+
+  const simulator::TextRecord sent = Received("OPR_FIRM_SUSP");
+  EXPECT_EQ(sent.at("FIRMID"), Harbour);
+  EXPECT_EQ(sent.at("WITHDRAW"), "Y");
+  EXPECT_TRUE(WaitFor([&] { return Shown("FIRMS", {Harbour}, "STATUS") == "S"; }));
+  EXPECT_THAT([&] { Simulator.Execute(simulator::kRival.id, "ORDER", DollarOrder()); },
+              ThrowsMessage<simulator::Refusal>(HasSubstr("suspended")));
+
+  Modals.Drive([&](TForm& dialog) {
+    Press(&dialog, "Ctrl+Tab");
+    EXPECT_FALSE(Child<QCheckBox>(&dialog, "WdOrders")->isVisible());
+    Send(dialog, "firm-unsuspension", "OPR_FIRM_UNSUSP");
+  });
+  ChooseFromRowMenu(firms, "AdminFirmSusp");
+  EXPECT_EQ(Received("OPR_FIRM_UNSUSP").count("WITHDRAW"), 0);
+  EXPECT_TRUE(WaitFor([&] { return Shown("FIRMS", {Harbour}, "STATUS") == "A"; }));
+  EXPECT_NO_THROW(Simulator.Execute(simulator::kRival.id, "ORDER", DollarOrder()));
+}
+
+TEST_F(AdminWindows, BlockAnInstrumentForTradingOperationsOnly) {
+  LogOnAs(simulator::kOperator);
+  TfrBaseBrowse* securities = OpenAt("Secs", {{"SECBOARD", "DVNQ"}, {"SECCODE", "USDRUB_TOM"}});
+
+  Modals.Drive([&](TForm& dialog) {
+    EXPECT_EQ(Child<TVynLookupCombo>(&dialog, "lcSec")->KeyValue(), Variant("USDRUB_TOM"));
+    Click(&dialog, "BlockTrading");
+    Send(dialog, "security-block", "OPR_SEC_STATUS");
+  });
+  ChooseFromRowMenu(securities, "AdminSecBlock");
+
+  const simulator::TextRecord sent = Received("OPR_SEC_STATUS");
+  EXPECT_EQ(sent.at("SECCODE"), "USDRUB_TOM");
+  EXPECT_EQ(sent.at("STATUS"), "N");
+  EXPECT_TRUE(WaitFor([&] { return Shown("SECURITIES", {"DVNQ", "USDRUB_TOM"}, "STATUS") == "N"; }));
+  EXPECT_THAT([&] { Simulator.Execute(simulator::kRival.id, "ORDER", DollarOrder()); },
+              ThrowsMessage<simulator::Refusal>(HasSubstr("suspended")));
+}
+
+TEST_F(AdminWindows, AllowOnlyTheOperationsThatAreTicked) {
+  LogOnAs(simulator::kOperator);
+  TfrBaseBrowse* accounts = OpenAt("TrdAcc", {{"TRDACCID", "NRTH001CURR1"}});
+
+  Modals.Drive([&](TForm& dialog) {
+    EXPECT_TRUE(Child<QCheckBox>(&dialog, "Sell")->isChecked());
+    Click(&dialog, "Sell");
+    Send(dialog, "order-types", "OPR_TRDACC_ORDERTYPE");
+  });
+  ChooseFromRowMenu(accounts, "AdminTrdAccOrderType");
+
+  EXPECT_EQ(Received("OPR_TRDACC_ORDERTYPE").at("ORDERTYPE"), "0000000000000101");
+  EXPECT_TRUE(WaitFor([&] { return Shown("TRDACC", {"NRTH001CURR1", "NRTH00100000"}, "TRDACCORDERTYPE") == "5"; }));
+}
+
+TEST_F(AdminWindows, GrantAFirmAPermissionAndReadItBack) {
+  LogOnAs(simulator::kOperator);
+  TfrBaseBrowse* permissions = OpenAt("FirmPerms", {{"FIRMID", Harbour}});
+
+  Modals.Drive([&](TForm& dialog) {
+    EXPECT_EQ(dialog.windowTitle(), "Change Firm Permissions");
+    EXPECT_TRUE(Child<QCheckBox>(&dialog, "Perm3")->isChecked());
+    EXPECT_FALSE(Child<QCheckBox>(&dialog, "Perm5")->isEnabled());
+    Click(&dialog, "Perm6");
+    Send(dialog, "firm-permissions", "OPR_FIRM_PERMS");
+  });
+  ChooseFromRowMenu(permissions, "AdminFirmPerms");
+
+  // Seventeen positions, bit 0 last: viewing prices, the book and the firm, trading, and now reports.
+  EXPECT_EQ(Received("OPR_FIRM_PERMS").at("PERMISSION"), "00000000001001111");
+  EXPECT_TRUE(WaitFor([&] { return Shown("FIRM_PERMS", {Harbour, "", "", "", "", ""}, "PERMSCODE") == "79"; }));
+}
+
+TEST_F(AdminWindows, TurnTheSingleLimitCheckOffForTheChosenAccount) {
+  LogOnAs(simulator::kOperator);
+  TfrBaseBrowse* accounts = OpenAt("BankAcc", {{"BANKACCID", "NRTH00100002"}});
+
+  Modals.Drive([&](TForm& confirmation) {
+    EXPECT_THAT(VisibleTexts(&confirmation).join('\n').toStdString(), HasSubstr("turn OFF single limit check for 1 "));
+    Click(&confirmation, "DoubleCheck");
+    Click(&confirmation, "Ok");
+  });
+  ChooseFromRowMenu(accounts, "SetBankAccRmCheck");
+
+  ASSERT_TRUE(WaitFor([&] { return Arrived("OPR_SET_BANKACC_RMCHECK"); }));
+  const simulator::TextRecord sent = Received("OPR_SET_BANKACC_RMCHECK");
+  EXPECT_EQ(sent.at("BANKACCID"), "NRTH00100002");
+  EXPECT_EQ(sent.at("ALLOWUTSLBREACH"), "Y");
+  EXPECT_TRUE(WaitFor([&] { return Shown("BANKACC", {"NRTH00100002"}, "ALLOWUTSLBREACH") == "Y"; }));
+}
+
+TEST_F(AdminWindows, ChangeTheLimitWithoutFullPrefundingOfAnAccount) {
+  LogOnAs(simulator::kOperator);
+  TfrBaseBrowse* limits = OpenAt("BankaccFCLimits", {{"BANKACCID", "NRTH00100001"}, {"ASSET", "USD"}});
+  EXPECT_EQ(Shown("BANKACC_FULLCOVERED_LIMITS", {"NRTH00100000", "NRTH00100001", "USD"}, "MAXLIMIT"), "1000000");
+
+  Modals.Drive([&](TForm& dialog) {
+    auto* edit = Child<TKelmaNumberEdit>(&dialog, "Limit.edExtLimit");
+    EXPECT_EQ(edit->AsFixed(), TFixed(1000000));
+    Fill(edit, "2500000");
+    Send(dialog, "fullcovered-limit", "SET_BANKACC_FCLIMIT1");
+  });
+  ChooseFromRowMenu(limits, "SetBankaccFCLimit1");
+
+  EXPECT_EQ(Received("SET_BANKACC_FCLIMIT1").at("LIMIT1"), "2500000");
+  EXPECT_TRUE(WaitFor([&] {
+    return Shown("BANKACC_FULLCOVERED_LIMITS", {"NRTH00100000", "NRTH00100001", "USD"}, "MAXLIMIT") == "2500000";
+  }));
+}
+
+TEST_F(AdminWindows, SuspendTheTradingOfAFirmsUserAndWithdrawHisOrders) {
+  LogOnAs(simulator::kFirmAdmin);
+  TfrBaseBrowse* users = OpenAt("Users", {{"USERID", "TRADER"}});
+
+  Modals.Drive([&](TForm& confirmation) {
+    EXPECT_THAT(VisibleTexts(&confirmation).join('\n').toStdString(), HasSubstr("suspend 1 user trading"));
+    Click(&confirmation, "DontShow");
+    Click(&confirmation, "Ok");
+  });
+  ChooseFromRowMenu(users, "UserTradeSuspend");
+
+  ASSERT_TRUE(WaitFor([&] { return Arrived("USER_TRADE_SUSP"); }));
+  const simulator::TextRecord sent = Received("USER_TRADE_SUSP");
+  EXPECT_EQ(sent.at("USERID"), "TRADER");
+  EXPECT_EQ(sent.at("WITHDRAW"), "Y");
+  EXPECT_TRUE(WaitFor([&] { return Shown("USERS", {"TRADER"}, "TRADINGSTATUS") == "S"; }));
+}
+
+}  // namespace
+}  // namespace salvent
+
+namespace salvent {
+namespace {
+
+/// An action of a row, the dialog that it opens, what the exchange then receives and what the windows then show.
+struct DialogCase {
+  const char* name;
+  const simulator::PracticeUser* user;
+  const char* window;
+  simulator::TextRecord row;
+  const char* action;
+  /// What the user does in the dialog before OK.
+  std::function<void(TForm&)> fill;
+  const char* transaction;
+  simulator::TextRecord sent;
+  /// The table, the key of its row, the column and the value that it then shows.
+  const char* table;
+  std::vector<Variant> key;
+  const char* column;
+  const char* shown;
+  bool staysOpen = true;
+};
+
+void PrintTo(const DialogCase& test, std::ostream* out) {
+  *out << test.name;
+}
+
+struct AdminDialogs : AdminWindows, WithParamInterface<DialogCase> {};
+
+TEST_P(AdminDialogs, SendTheirTransactionAndShowWhatTheExchangeThenHolds) {
+  const DialogCase& test = GetParam();
+  LogOnAs(*test.user);
+  TfrBaseBrowse* window = OpenAt(test.window, test.row);
+
+  Modals.Drive([&](TForm& dialog) {
+    if (test.fill) test.fill(dialog);
+    Send(dialog, test.name, test.transaction, test.staysOpen);
+  });
+  ChooseFromRowMenu(window, test.action);
+
+  const simulator::TextRecord sent = Received(test.transaction);
+  for (const auto& [name, value] : test.sent) EXPECT_EQ(sent.count(name) ? sent.at(name) : "(none)", value) << name;
+  EXPECT_TRUE(WaitFor([&] { return Shown(test.table, test.key, test.column) == test.shown; }))
+      << Shown(test.table, test.key, test.column).toStdString();
+}
+
+void Choose(TForm& dialog, const QString& combo, const QString& key) {
+  auto* lookup = Child<TVynLookupCombo>(&dialog, combo);
+  EXPECT_TRUE(WaitFor([&] {
+    lookup->SetKeyValue(key);
+    return lookup->KeyValue() == Variant(key);
+  }));
+  Settle();
+}
+
+const DialogCase DialogCases[] = {
+    {.name = "board-suspension",
+     .user = &simulator::kOperator,
+     .window = "Boards",
+     .row = {{"BOARDID", "SDBP"}},
+     .action = "AdminBoardSusp",
+     .transaction = "OPR_BOARD_SUSP",
+     .sent = {{"BOARDID", "SDBP"}},
+     .table = "BOARDS",
+     .key = {"SDBP"},
+     .column = "STATUS",
+     .shown = "S"},
+    {.name = "security-suspension",
+     .user = &simulator::kOperator,
+     .window = "Secs",
+     .row = {{"SECBOARD", "DVNQ"}, {"SECCODE", "EURRUB_TOM"}},
+     .action = "AdminSecSusp",
+     .fill = [](TForm& dialog) { Choose(dialog, "frmSec.lcSec", "EURRUB_TOM"); },
+     .transaction = "OPR_SEC_SUSP",
+     .sent = {{"SECCODE", "EURRUB_TOM"}},
+     .table = "SECURITIES",
+     .key = {"DVNQ", "EURRUB_TOM"},
+     .column = "STATUS",
+     .shown = "S"},
+    {.name = "bankacc-suspension",
+     .user = &simulator::kOperator,
+     .window = "BankAcc",
+     .row = {{"BANKACCID", "HRBR00200001"}},
+     .action = "AdminBankAccSusp",
+     .transaction = "OPR_BANKACC_SUSP",
+     .sent = {{"BANKACCID", "HRBR00200001"}},
+     .table = "BANKACC",
+     .key = {"HRBR00200001"},
+     .column = "STATUS",
+     .shown = "S",
+     .staysOpen = false},
+    {.name = "trdacc-suspension",
+     .user = &simulator::kOperator,
+     .window = "TrdAcc",
+     .row = {{"TRDACCID", "HRBR002CURR0"}},
+     .action = "AdminTrdAccSusp",
+     .transaction = "OPR_TRDACC_SUSP",
+     .sent = {{"FIRMID", "HRBR00200000"}, {"TRDACCID", "HRBR002CURR0"}},
+     .table = "TRDACC",
+     .key = {"HRBR002CURR0", "HRBR00200000"},
+     .column = "STATUS",
+     .shown = "S"},
+    {.name = "user-suspension",
+     .user = &simulator::kOperator,
+     .window = "Users",
+     .row = {{"USERID", "RIVAL"}},
+     .action = "AdminUserSusp",
+     .transaction = "OPR_USER_SUSP",
+     .sent = {{"USERID", "RIVAL"}, {"WITHDRAW", "N"}},
+     .table = "USERS",
+     .key = {"RIVAL"},
+     .column = "STATUS",
+     .shown = "S"},
+    {.name = "user-password",
+     .user = &simulator::kOperator,
+     .window = "Users",
+     .row = {{"USERID", "RIVAL"}},
+     .action = "AdminUserPwd",
+     .fill = [](TForm& dialog) { Fill(&dialog, "edPwd", "harbour7"); },
+     .transaction = "OPR_USER_PASSWORD",
+     .sent = {{"USERID", "RIVAL"}, {"NEWPW", "harbour7"}},
+     .table = "USERS",
+     .key = {"RIVAL"},
+     .column = "USERID",
+     .shown = "RIVAL"},
+    {.name = "user-permissions",
+     .user = &simulator::kOperator,
+     .window = "UserPerms",
+     .row = {{"USERID", "MANAGER"}},
+     .action = "AdminUserPerms",
+     .fill = [](TForm& dialog) { Click(&dialog, "Perm2"); },
+     .transaction = "OPR_USER_PERMS",
+     .sent = {{"USERID", "MANAGER"}, {"PERMISSION", "00000000000001011"}},
+     .table = "USER_PERMS",
+     .key = {"MANAGER", "", "", "", "", ""},
+     .column = "PERMSCODE",
+     .shown = "11"},
+    {.name = "holdings-check",
+     .user = &simulator::kOperator,
+     .window = "TrdAcc",
+     .row = {{"TRDACCID", "LRCH003CURR0"}},
+     .action = "SetTrdAccCheckHoldings",
+     .fill = [](TForm& dialog) { Click(&dialog, "CheckHoldings"); },
+     .transaction = "SET_TRDACC_CHECK_HOLDINGS",
+     .sent = {{"TRDACCID", "LRCH003CURR0"}, {"CHECK_HOLDINGS", "Y"}},
+     .table = "TRDACC",
+     .key = {"LRCH003CURR0", "LRCH00300000"},
+     .column = "CHECK_HOLDINGS",
+     .shown = "Y"},
+    {.name = "firm-user-password",
+     .user = &simulator::kFirmAdmin,
+     .window = "Users",
+     .row = {{"USERID", "MANAGER"}},
+     .action = "SetUserPassword",
+     .fill = [](TForm& dialog) { Fill(&dialog, "edPwd", "north42"); },
+     .transaction = "SET_USER_PASSWORD",
+     .sent = {{"USERID", "MANAGER"}, {"NEWPW", "north42"}},
+     .table = "USERS",
+     .key = {"MANAGER"},
+     .column = "USERID",
+     .shown = "MANAGER",
+     .staysOpen = false},
+    {.name = "user-cash-limit",
+     .user = &simulator::kFirmAdmin,
+     .window = "UserCash",
+     .row = {{"USERID", "TRADER"}},
+     .action = "SetUserCashLimit",
+     .fill = [](TForm& dialog) { Fill(&dialog, "frmLimit.edLimit", "12000000"); },
+     .transaction = "USERCASHLIMIT",
+     .sent = {{"USERID", "TRADER"}, {"CASHLIMIT", "12000000"}, {"BANKACCID", "NRTH00100001"}},
+     .table = "USERCASH",
+     .key = {"TRADER", "RUB", "CASH", "NRTH00100001"},
+     .column = "CASHLIMIT",
+     .shown = "12000000",
+     .staysOpen = false},
+    {.name = "internal-firm-limit",
+     .user = &simulator::kFirmAdmin,
+     .window = "Positions",
+     .row = {{"BANKACCID", "NRTH00100002"}, {"CURRCODE", "RUB"}, {"TAG", "CASH"}},
+     .action = "SetFirmLimitInternal",
+     .fill =
+         [](TForm& dialog) {
+           Fill(&dialog, "Limit.edLimit", "70000000");
+           Click(&dialog, "Limit.Check");
+         },
+     .transaction = "SET_LIMIT2",
+     .sent = {{"FIRMID", "NRTH00100000"}, {"LIMIT2", "70000000"}, {"LIMIT2SET", "Y"}},
+     .table = "POSITIONS",
+     .key = {"NRTH00100000", "RUB", "CASH", "NRTH00100002"},
+     .column = "LIMIT2",
+     .shown = "70000000",
+     .staysOpen = false},
+};
+
+INSTANTIATE_TEST_SUITE_P(Each, AdminDialogs, ValuesIn(DialogCases),
+                         [](const TestParamInfo<DialogCase>& info) {
+                           QString name = info.param.name;
+                           return name.remove('-').toStdString();
+                         });
+
+}  // namespace
+}  // namespace salvent
