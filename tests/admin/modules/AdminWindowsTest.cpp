@@ -13,6 +13,7 @@
 #include "ui/controls/edits/NumberEdit.h"
 #include "ui/controls/lookup/LookupCombo.h"
 #include "ui/tables/browse/BaseBrowse.h"
+#include "ui/transactions/framework/BaseTransDialog.h"
 
 namespace salvent {
 namespace {
@@ -89,15 +90,19 @@ struct AdminWindows : EditionTest {
     EXPECT_THAT(ClippedTexts(dialog), IsEmpty());
     Click(&dialog, "Ok");
     ASSERT_TRUE(WaitFor([&] { return Arrived(transaction); })) << transaction;
-    if (staysOpen) Press(&dialog, "Escape");
+    if (!staysOpen) return;
+    // The answer comes back after the exchange has the transaction.
+    const auto* sending = dynamic_cast<const TdlgBaseTransaction*>(&dialog);
+    ASSERT_TRUE(WaitFor([&] { return sending && !sending->Executing(); }));
+    Press(&dialog, "Escape");
   }
 };
 
 constexpr char Harbour[] = "HRBR00200000";
 
 simulator::TextRecord DollarOrder() {
-  return {{"BUYSELL", "B"},       {"MKTLIMIT", "L"},   {"SECBOARD", "DVNQ"}, {"SECCODE", "USDRUB_TOM"},
-          {"PRICE", "90"},        {"QUANTITY", "2"},   {"ACCOUNT", "HRBR002CURR0"}};
+  return {{"BUYSELL", "B"}, {"MKTLIMIT", "L"}, {"SECBOARD", "DVNQ"},       {"SECCODE", "USDRUB_TOM"},
+          {"PRICE", "90"},  {"QUANTITY", "2"}, {"ACCOUNT", "HRBR002CURR0"}};
 }
 
 TEST_F(AdminWindows, SuspendAFirmWhoseOrdersTheExchangeThenRefuses) {
@@ -433,11 +438,10 @@ const DialogCase DialogCases[] = {
      .staysOpen = false},
 };
 
-INSTANTIATE_TEST_SUITE_P(Each, AdminDialogs, ValuesIn(DialogCases),
-                         [](const TestParamInfo<DialogCase>& info) {
-                           QString name = info.param.name;
-                           return name.remove('-').toStdString();
-                         });
+INSTANTIATE_TEST_SUITE_P(Each, AdminDialogs, ValuesIn(DialogCases), [](const TestParamInfo<DialogCase>& info) {
+  QString name = info.param.name;
+  return name.remove('-').toStdString();
+});
 
 }  // namespace
 }  // namespace salvent

@@ -1,0 +1,134 @@
+#include <map>
+
+#include "admin/modules/AdministrationModule.h"
+#include "admin/modules/FirmAdminModule.h"
+#include "platform/Format.h"
+
+namespace salvent {
+namespace {
+
+using namespace testing;
+
+/// What the administration's specification says of an action: its roles, its windows ("*" when it needs a row), its
+/// options and what it sends.
+struct Expected {
+  TVynActionRoles roles;
+  QString browsers;
+  TVynExecuteOptions options;
+  QString transaction;
+};
+
+constexpr TVynActionRoles Ops = {apTechAdmin, apDavuzi, apClearingAdmin};
+constexpr TVynActionRoles Clear = {apTechAdmin, apClearingAdmin};
+constexpr TVynActionRoles Log = {apTechAdmin, apDavuzi, apRegDavuzi};
+constexpr TVynActionRoles Pwd = {apTechAdmin, apDavuzi, apClearingAdmin, apRegDavuzi};
+constexpr TVynActionRoles Manager = {apFirmManager};
+const TVynExecuteOptions Dialog = {eoDialog};
+const TVynExecuteOptions Twice = {eoForceConfirm, eoDoubleConfirm};
+const TVynExecuteOptions TwiceHidden = {eoForceConfirm, eoHideParams, eoDoubleConfirm};
+const QString Users = "Users*,FirmUsers*,RiskUsers*,RiskFirmUsers*";
+
+const std::map<QString, Expected> Administration = {
+    {"SetBankaccFCLimit1", {Ops, "", Dialog, "TdlgTransSetBankaccFCLimit1"}},
+    {"SetBankaccFCLimit2", {Manager, "", Dialog, "TdlgTransSetBankaccFCLimit2"}},
+    {"SetHoldFCLimit1", {Ops, "", Dialog, "TdlgTransSetHoldFCLimit1"}},
+    {"SetHoldFCLimit2", {Manager, "", Dialog, "TdlgTransSetHoldFCLimit2"}},
+    {"EnableSetLimit", {{apTechAdmin}, "", Dialog, "TdlgTransEnableSetLimit"}},
+    {"SetHoldLimits", {{apTechAdmin, apDavuzi, apClearingAdmin, apFirmManager}, "", Dialog, "TdlgTransSetHoldLimits"}},
+    {"AdminBankAccSusp", {Clear, "BankAcc*,FirmBankAcc*", Dialog, "TdlgBankAccSusp"}},
+    {"AdminSecSusp", {Ops, "", Dialog, "TdlgSecSusp"}},
+    {"AdminSecBlock", {Ops, "", Dialog, "TdlgSecBlock"}},
+    {"AdminBoardSusp", {Ops, "Boards*", Dialog, "TdlgBoardSusp"}},
+    {"AdminFirmSusp", {Ops, "Firms*,RiskFirms*,FirmPerms*,Permissions*", Dialog, "TdlgFirmUserSusp"}},
+    {"AdminUserSusp", {Ops, "FirmUsers*,UserPerms*,Users*,RiskUsers*,RiskFirmUsers*", Dialog, "TdlgFirmUserSusp"}},
+    {"AdminFirmPerms", {Ops, "FirmPerms,Permissions", Dialog, "TdlgFirmUserPerms"}},
+    {"AdminUserPerms", {Ops, "UserPerms", Dialog, "TdlgFirmUserPerms"}},
+    {"AdminTrdAccSusp", {Clear, "TrdAcc*,FirmTrdAcc*", Dialog, "TdlgTrdAccSusp"}},
+    {"AdminTrdAccOrderType", {Clear, "TrdAcc*,FirmTrdAcc*", Dialog, "TdlgTrdAccOrderType"}},
+    {"AdminOprLoadPosn", {Ops, "", Dialog, "TdlgTransOprLoadPosn"}},
+    {"AdminUserPwd", {Pwd, Users, Dialog, "TdlgUserPwd"}},
+    {"AdminUserIpAddr", {Pwd, Users, Dialog, "TdlgIpAddr"}},
+    {"SetTrdAccCheckHoldings", {{apTechAdmin, apClearingAdmin, apClearingManager}, "", Dialog, "TdlgTransTrdAccCheckHoldings"}},
+    {"CheckSingleLimit", {{}, "BankAcc*,FirmBankAcc*", Twice, "CHECK_SINGLE_LIMIT"}},
+    {"AdminSecNormal", {Ops, "", {}, "OPR_SEC_NORMAL"}},
+    {"AdminSecClose", {Ops, "", {}, "OPR_SEC_CLOSE"}},
+    {"AdminCancelTrade", {{apTechAdmin}, "Trades*,SecTrades*,RiskTrades*", Twice, "OPR_CANCEL_TRADE"}},
+    {"AdminCancelTransfer", {{apTechAdmin}, "Transfers*", Twice, "OPR_CANCEL_TRADE"}},
+    {"AdminRiskUserLogoff", {Log, "RiskUsers*,RiskFirmUsers*", {}, "RISK_OPR_USER_LOGOFF"}},
+    {"AdminUserLogoff", {Log, "Users*,FirmUsers*", {}, "OPR_USER_LOGOFF"}},
+    {"AdminForcePwdChange", {Log, "Users*,FirmUsers*", {}, "FORCE_USER_CHANGE_PASSWORD"}},
+    {"SetBankAccRmCheck", {Clear, "", TwiceHidden, "OPR_SET_BANKACC_RMCHECK"}},
+    {"ResetBankAccRmCheck", {Clear, "", {eoHideParams}, "OPR_SET_BANKACC_RMCHECK"}},
+    {"AdminSetDefaulter", {Clear, "", TwiceHidden, "OPR_SET_BANKACCMODE"}},
+    {"AdminResetDefaulter", {Clear, "", {eoHideParams}, "OPR_SET_BANKACCMODE"}},
+    {"AdminSetEarlySettle", {Clear, "", {}, "OPR_SET_BANKACCMODE"}},
+    {"AdminResetEarlySettle", {Clear, "", {}, "OPR_SET_BANKACCMODE"}},
+    {"AdminSetTradingClose", {Clear, "", {}, "OPR_SET_BANKACCMODE"}},
+    {"AdminResetTradingClose", {Clear, "", {}, "OPR_SET_BANKACCMODE"}},
+    {"AdminAllowDefaultProc", {{}, "", TwiceHidden, "OPR_SET_BANKACC_RMCHECK"}},
+    {"AdminDisableDefaultProc", {{}, "", {eoHideParams}, "OPR_SET_BANKACC_RMCHECK"}},
+};
+
+const std::map<QString, Expected> FirmAdministration = {
+    {"UserLogoff", {Manager, "Users*,FirmUsers*", {eoForceConfirm}, "USER_LOGOFF"}},
+    {"RiskUserLogoff", {Manager, "RiskUsers*,RiskFirmUsers*", {eoForceConfirm}, "RISK_USER_LOGOFF"}},
+    {"SetUserPassword", {Manager, Users, Dialog, "TdlgSetUserPassword"}},
+    {"UserTradeSuspend", {{apTechAdmin, apDavuzi, apClearingAdmin, apFirmManager}, "", {eoForceConfirm}, "USER_TRADE_SUSP"}},
+    {"UserTradeUnsuspend",
+     {{apTechAdmin, apDavuzi, apClearingAdmin, apFirmManager}, "", {eoForceConfirm}, "USER_TRADE_UNSUSP"}},
+    {"UserTradeSusp", {Ops, "", Dialog, "TdlgUserTradeSusp"}},
+    {"ForcePwdChange", {Manager, "Users*,FirmUsers*", {}, "FORCE_USER_CHANGE_PASSWORD"}},
+    {"SetFirmLimitInternal", {Manager, "", Dialog, "TdlgTransSetFirmLimitInternal"}},
+    {"SetUserCashLimit", {Manager, "UserCash*", Dialog, "TdlgTransSetUserLimit"}},
+};
+
+QString BrowsersOf(const TAdminAction& action) {
+  QStringList codes;
+  for (const TAdminBrowser& browser : action.browsers) codes << QString(browser.code) + (browser.requireRecord ? "*" : "");
+  return codes.join(',');
+}
+
+void ExpectTable(const std::vector<TAdminAction>& table, const std::map<QString, Expected>& expected) {
+  std::map<QString, int> seen;
+  for (const TAdminAction& action : table) {
+    const QString name = action.name;
+    ++seen[name];
+    const auto wanted = expected.find(name);
+    ASSERT_NE(wanted, expected.end()) << name.toStdString();
+    EXPECT_EQ(action.roles, wanted->second.roles) << name.toStdString();
+    EXPECT_EQ(BrowsersOf(action), wanted->second.browsers) << name.toStdString();
+    EXPECT_EQ(action.options, wanted->second.options) << name.toStdString();
+    EXPECT_EQ(QString(action.transaction), wanted->second.transaction) << name.toStdString();
+    // An action that names its windows is enabled in them alone, and a mass action on marked rows.
+    if (!action.browsers.empty()) EXPECT_EQ(action.rule, arBrowsers) << name.toStdString();
+    EXPECT_EQ(action.mass, action.rule == arMarkedOrCurrent || action.rule == arMarked || action.rule == arMarkedUsers)
+        << name.toStdString();
+  }
+  EXPECT_EQ(seen.size(), expected.size());
+  for (const auto& [name, count] : seen) EXPECT_EQ(count, 1) << name.toStdString();
+}
+
+TEST(AdminActions, StandWhereTheirRolesAndWindowsPutThem) {
+  ExpectTable(TmdlAdministration::Table(), Administration);
+  ExpectTable(TmdlFirmAdmin::Table(), FirmAdministration);
+}
+
+TEST(AdminActions, AreThereOnlyForTheUserTypesThatServeThem) {
+  const auto presenceOf = [](const std::vector<TAdminAction>& table, const QString& name) {
+    const auto found = std::ranges::find(table, name, [](const TAdminAction& action) { return QString(action.name); });
+    return found == table.end() ? apNever : found->presence;
+  };
+  const auto table = TmdlAdministration::Table();
+  EXPECT_EQ(presenceOf(table, "SetBankAccRmCheck"), apUserType100);
+  EXPECT_EQ(presenceOf(table, "ResetBankAccRmCheck"), apUserType100);
+  EXPECT_EQ(presenceOf(table, "SetTrdAccCheckHoldings"), apUserType800008);
+  for (const char* name : {"AdminSetDefaulter", "AdminResetDefaulter", "AdminAllowDefaultProc", "AdminDisableDefaultProc"})
+    EXPECT_EQ(presenceOf(table, name), apUserType800100) << name;
+  for (const char* name : {"AdminSetEarlySettle", "AdminResetEarlySettle", "AdminSetTradingClose", "AdminResetTradingClose"})
+    EXPECT_EQ(presenceOf(table, name), apNever) << name;
+  EXPECT_EQ(presenceOf(table, "AdminOprLoadPosn"), apFirmLimits);
+  EXPECT_EQ(presenceOf(TmdlFirmAdmin::Table(), "UserTradeSusp"), apMarketKnown);
+}
+
+}  // namespace
+}  // namespace salvent
