@@ -254,26 +254,25 @@ std::string LoadPosition(Market& market, const Call& call) {
   return Answer(Code::Done, "Limits set");
 }
 
-/// The holding of a trading account in a security; the firm's own unless an operator names another.
-Row& Holding(Market& market, const Call& call) {
+/// The limits of a trading account's holding of a security; the firm's own unless an operator names another.
+Row& HoldingLimits(Market& market, const Call& call) {
   const Value firm = call["FIRMID"].IsNull() ? call.user["FIRMID"] : call["FIRMID"];
   if (!call.ByOperator() && !market.ActsFor(call.user, firm)) Refuse(Code::NotAllowed, "The account is another firm's");
-  const Row* account = market["TRDACC"].Find({call["TRDACCID"], firm});
-  if (!account) Refuse(Code::BadAccount, "Unknown trading account '" + call["TRDACCID"].Text() + "'");
-  if (Row* holding = market["ACCOUNT_BALANCE"].Find({firm, call["SECCODE"], call["TRDACCID"]})) return *holding;
-  return market["ACCOUNT_BALANCE"].Put({{"FIRMID", firm},
-                                        {"SECCODE", call["SECCODE"]},
-                                        {"ACCOUNT", call["TRDACCID"]},
-                                        {"BANKACCID", (*account)["BANKACCID"]},
-                                        {"LIMIT1SET", "N"},
-                                        {"LIMIT2SET", "N"}});
+  if (!market["TRDACC"].Find({call["TRDACCID"], firm}))
+    Refuse(Code::BadAccount, "Unknown trading account '" + call["TRDACCID"].Text() + "'");
+  if (Row* limits = market["HOLDING_LIMITS"].Find({firm, call["SECCODE"], call["TRDACCID"]})) return *limits;
+  return market["HOLDING_LIMITS"].Put({{"FIRMID", firm},
+                                       {"SECCODE", call["SECCODE"]},
+                                       {"ACCOUNT", call["TRDACCID"]},
+                                       {"LIMIT1SET", "N"},
+                                       {"LIMIT2SET", "N"}});
 }
 
 Market::Handler SetHoldingLimit(const char* which) {
   return [which](Market& market, const Call& call) {
     const std::string limit = std::string("LIMIT") + which;
     if (call[limit].IsNull()) Refuse(Code::BadParameter, "The limit is missing");
-    Row& holding = Holding(market, call);
+    Row& holding = HoldingLimits(market, call);
     holding.Set({{limit, call[limit]}, {limit + "SET", call[limit + "SET"] == "Y" ? "Y" : "N"}});
     holding.Set({{"MAXLIMIT", LargerLimit(holding)}});
     return Answer(Code::Done, "Limit set");
@@ -281,7 +280,7 @@ Market::Handler SetHoldingLimit(const char* which) {
 }
 
 std::string SetSellLimit(Market& market, const Call& call) {
-  Row& holding = Holding(market, call);
+  Row& holding = HoldingLimits(market, call);
   holding.Set({{"LIMITSELL", call["LIMITSELLSET"] == "Y" ? call["QTYLIMITSELL"] : Value()}});
   return Answer(Code::Done, "Sell limit set");
 }

@@ -299,6 +299,14 @@ void ReadHoldings(Market& market, const Call&, Table& result) {
                 {"LIMIT2SET", "N"},
                 {"MAXLIMIT", Decimal()}});
   }
+  // The limits that administrators have set, on holdings of their own if need be.
+  for (const Row& limits : market["HOLDING_LIMITS"].Rows()) {
+    Record values;
+    for (const char* field :
+         {"FIRMID", "SECCODE", "ACCOUNT", "LIMITSELL", "LIMIT1", "LIMIT1SET", "LIMIT2", "LIMIT2SET", "MAXLIMIT"})
+      values.Put(field, limits[field]);
+    result.Put(values);
+  }
 }
 
 }  // namespace

@@ -48,7 +48,8 @@ const std::map<QString, Expected> Administration = {
     {"AdminOprLoadPosn", {Ops, "", Dialog, "TdlgTransOprLoadPosn"}},
     {"AdminUserPwd", {Pwd, Users, Dialog, "TdlgUserPwd"}},
     {"AdminUserIpAddr", {Pwd, Users, Dialog, "TdlgIpAddr"}},
-    {"SetTrdAccCheckHoldings", {{apTechAdmin, apClearingAdmin, apClearingManager}, "", Dialog, "TdlgTransTrdAccCheckHoldings"}},
+    {"SetTrdAccCheckHoldings",
+     {{apTechAdmin, apClearingAdmin, apClearingManager}, "", Dialog, "TdlgTransTrdAccCheckHoldings"}},
     {"CheckSingleLimit", {{}, "BankAcc*,FirmBankAcc*", Twice, "CHECK_SINGLE_LIMIT"}},
     {"AdminSecNormal", {Ops, "", {}, "OPR_SEC_NORMAL"}},
     {"AdminSecClose", {Ops, "", {}, "OPR_SEC_CLOSE"}},
@@ -73,7 +74,8 @@ const std::map<QString, Expected> FirmAdministration = {
     {"UserLogoff", {Manager, "Users*,FirmUsers*", {eoForceConfirm}, "USER_LOGOFF"}},
     {"RiskUserLogoff", {Manager, "RiskUsers*,RiskFirmUsers*", {eoForceConfirm}, "RISK_USER_LOGOFF"}},
     {"SetUserPassword", {Manager, Users, Dialog, "TdlgSetUserPassword"}},
-    {"UserTradeSuspend", {{apTechAdmin, apDavuzi, apClearingAdmin, apFirmManager}, "", {eoForceConfirm}, "USER_TRADE_SUSP"}},
+    {"UserTradeSuspend",
+     {{apTechAdmin, apDavuzi, apClearingAdmin, apFirmManager}, "", {eoForceConfirm}, "USER_TRADE_SUSP"}},
     {"UserTradeUnsuspend",
      {{apTechAdmin, apDavuzi, apClearingAdmin, apFirmManager}, "", {eoForceConfirm}, "USER_TRADE_UNSUSP"}},
     {"UserTradeSusp", {Ops, "", Dialog, "TdlgUserTradeSusp"}},
@@ -84,7 +86,8 @@ const std::map<QString, Expected> FirmAdministration = {
 
 QString BrowsersOf(const TAdminAction& action) {
   QStringList codes;
-  for (const TAdminBrowser& browser : action.browsers) codes << QString(browser.code) + (browser.requireRecord ? "*" : "");
+  for (const TAdminBrowser& browser : action.browsers)
+    codes << QString(browser.code) + (browser.requireRecord ? "*" : "");
   return codes.join(',');
 }
 
@@ -122,9 +125,11 @@ TEST(AdminActions, AreThereOnlyForTheUserTypesThatServeThem) {
   EXPECT_EQ(presenceOf(table, "SetBankAccRmCheck"), apUserType100);
   EXPECT_EQ(presenceOf(table, "ResetBankAccRmCheck"), apUserType100);
   EXPECT_EQ(presenceOf(table, "SetTrdAccCheckHoldings"), apUserType800008);
-  for (const char* name : {"AdminSetDefaulter", "AdminResetDefaulter", "AdminAllowDefaultProc", "AdminDisableDefaultProc"})
+  for (const char* name :
+       {"AdminSetDefaulter", "AdminResetDefaulter", "AdminAllowDefaultProc", "AdminDisableDefaultProc"})
     EXPECT_EQ(presenceOf(table, name), apUserType800100) << name;
-  for (const char* name : {"AdminSetEarlySettle", "AdminResetEarlySettle", "AdminSetTradingClose", "AdminResetTradingClose"})
+  for (const char* name :
+       {"AdminSetEarlySettle", "AdminResetEarlySettle", "AdminSetTradingClose", "AdminResetTradingClose"})
     EXPECT_EQ(presenceOf(table, name), apNever) << name;
   EXPECT_EQ(presenceOf(table, "AdminOprLoadPosn"), apFirmLimits);
   EXPECT_EQ(presenceOf(TmdlFirmAdmin::Table(), "UserTradeSusp"), apMarketKnown);

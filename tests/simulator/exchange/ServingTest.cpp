@@ -75,6 +75,20 @@ const std::string kBuyOrder =
     "0000000010"
     "0000000000";
 
+TEST_F(Serving, EndsTheSessionsOfAUserWhomAnAdministratorLogsOff) {
+  const auto clearing = LogOn(kTrader, System::Clearing);
+  const auto other = LogOn(kRival);
+  exchange.Execute(kOperator.id, "OPR_USER_LOGOFF", {{"USERID", kTrader.id}});
+
+  for (ISession* session : {trader.get(), clearing.get()}) {
+    EXPECT_THROW(session->Execute("USER_HEARTBEAT", ""), Refusal);
+    EXPECT_THROW(Load(*session, "USERS"), Refusal);
+  }
+  EXPECT_NO_THROW(Load(*other, "USERS"));
+  // Logging on again opens a session that stands.
+  EXPECT_NO_THROW(Load(*LogOn(kTrader), "USERS"));
+}
+
 TEST_F(Serving, TheLogonNamesTheFirmAndFollowsAChangedPassword) {
   EXPECT_THAT(trader->Greeting(), HasSubstr("\0FI=NRTH00100000;LN=E;UT=2097153;FT=1;"s));
   trader->Execute("CHANGE_PASSWORD", "trader    secret    ");
