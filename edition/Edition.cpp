@@ -1,9 +1,9 @@
 #include "edition/Edition.h"
 
 #include "admin/modules/AdministrationModule.h"
+#include "admin/modules/FirmAdminModule.h"
 #include "admin/modules/RiskParamsModule.h"
 #include "edition/books/NegdealbookCX.h"
-#include "admin/modules/FirmAdminModule.h"
 #include "edition/books/OrderbookCX.h"
 #include "edition/dialogs/TransConfirmDialog.h"
 #include "edition/negdeals/NegdealCommands.h"

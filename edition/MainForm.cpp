@@ -1,8 +1,8 @@
 #include "edition/MainForm.h"
 
 #include "admin/modules/AdministrationModule.h"
-#include "admin/modules/RiskParamsModule.h"
 #include "admin/modules/FirmAdminModule.h"
+#include "admin/modules/RiskParamsModule.h"
 #include "edition/negdeals/NegdealCommands.h"
 #include "edition/orders/OrderCommands.h"
 #include "edition/orders/OrderInfoCommands.h"
