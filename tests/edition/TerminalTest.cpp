@@ -13,16 +13,23 @@
 #include "tests/edition/support/EditionTest.h"
 #include "ui/controls/actions/ActionList.h"
 #include "ui/controls/actions/VynContext.h"
+#include "ui/controls/vyngrid/VynGrid.h"
+#include "ui/controls/vyngrid/VynGridColumn.h"
 #include "ui/desktop/windows/BaseChild.h"
 #include "ui/framework/mdi/MDIFrame.h"
 #include "ui/framework/menus/MenuItems.h"
+#include "ui/tables/browse/BaseBrowse.h"
 
 namespace salvent {
 namespace {
 
 using namespace test;
 using namespace testing;
-using Terminal = EditionTest;
+struct Terminal : EditionTest {
+  /// The shipped desktop in a window of that size: its windows cover the sheet without a gap or an overlap, and the
+  /// columns that tell rows apart are in sight.
+  void ExpectShippedDesktopFilling(QSize size);
+};
 
 QStringList WindowCodes(TfmBaseMain& main) {
   QStringList codes;
@@ -32,11 +39,54 @@ QStringList WindowCodes(TfmBaseMain& main) {
   return codes;
 }
 
+TfrBaseChild* WindowOf(TfmBaseMain& main, const QString& code) {
+  for (const auto& child : main.MDIManager().Children()) {
+    if (child && child->LayoutCode() == code) return child;
+  }
+  return nullptr;
+}
+
 TEST_F(Terminal, LandsANewTraderOnTheShippedDesktop) {
   LogOn();
 
   EXPECT_THAT(WindowCodes(*Main), UnorderedElementsAre("Secs", "Orderbook", "Orders", "Trades", "Positions"))
       << WindowCodes(*Main).join(',').toStdString();
+}
+
+void Terminal::ExpectShippedDesktopFilling(QSize size) {
+  Terminal& test = *this;
+  test.Start();
+  test.Main->setGeometry(QRect({0, 0}, size));
+  test.LogOn();
+  ASSERT_TRUE(WaitFor([&] { return test.Main->MDIManager().Children().size() == 5; }));
+
+  const QRect sheet = test.Main->MDIManager().GetActiveLayer()->SheetRect();
+  std::vector<QRect> frames;
+  for (const auto& child : test.Main->MDIManager().Children()) frames.push_back(child->Frame()->geometry());
+  qint64 covered = 0;
+  for (std::size_t i = 0; i < frames.size(); ++i) {
+    EXPECT_TRUE(sheet.contains(frames[i])) << i;
+    covered += qint64{frames[i].width()} * frames[i].height();
+    for (std::size_t j = 0; j < i; ++j) EXPECT_FALSE(frames[i].intersects(frames[j])) << i << " and " << j;
+  }
+  EXPECT_EQ(covered, qint64{sheet.width()} * sheet.height());
+
+  for (const auto& [table, column] : {std::pair{"Secs", "SECBOARD"}, {"Orders", "USERID"}, {"Trades", "USERID"}}) {
+    auto* window = dynamic_cast<TfrBaseBrowse*>(WindowOf(*test.Main, table));
+    ASSERT_TRUE(window) << table;
+    const TVynGridColumn* shown = window->Grid->Columns().Find(column);
+    ASSERT_TRUE(shown && shown->Visible()) << table;
+    const QRect bounds = window->Grid->GetActualColBounds(shown->Index());
+    EXPECT_LE(bounds.right(), window->Grid->viewport()->width()) << table;
+  }
+}
+
+TEST_F(Terminal, FillsALaptopsWindowWithTheShippedDesktop) {
+  ExpectShippedDesktopFilling(LaptopScreen().availableSize());
+}
+
+TEST_F(Terminal, FillsAWideWindowWithTheShippedDesktop) {
+  ExpectShippedDesktopFilling({1920, 1080});
 }
 
 TEST_F(Terminal, FindsTheDesktopAsItWasLeftAtTheNextStart) {
@@ -52,13 +102,6 @@ TEST_F(Terminal, FindsTheDesktopAsItWasLeftAtTheNextStart) {
 
   EXPECT_THAT(WindowCodes(*Main), UnorderedElementsAre("Secs", "Orderbook", "Orders", "Trades", "AllTrades"))
       << WindowCodes(*Main).join(',').toStdString();
-}
-
-TfrBaseChild* WindowOf(TfmBaseMain& main, const QString& code) {
-  for (const auto& child : main.MDIManager().Children()) {
-    if (child && child->LayoutCode() == code) return child;
-  }
-  return nullptr;
 }
 
 TEST_F(Terminal, KeepsItsWindowsSizePlaceAndStateBetweenRuns) {

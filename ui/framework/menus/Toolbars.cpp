@@ -75,6 +75,20 @@ void TCmdDock::SetPosition(TCmdDockPosition position) {
   }
 }
 
+QSize TCmdDock::sizeHint() const {
+  QSize hint = QWidget::sizeHint();
+  const bool across = fPosition == TCmdDockPosition::dpTop || fPosition == TCmdDockPosition::dpBottom;
+  for (const QToolBar* toolbar : findChildren<QToolBar*>(Qt::FindDirectChildrenOnly)) {
+    const QSize bar = toolbar->sizeHint();
+    if (across) {
+      hint.setHeight(std::max(hint.height(), bar.height()));
+    } else {
+      hint.setWidth(std::max(hint.width(), bar.width()));
+    }
+  }
+  return hint;
+}
+
 void TCmdDock::AddToolbar(QToolBar* toolbar) {
   static_cast<QBoxLayout*>(layout())->insertWidget(layout()->count() - 1, toolbar);
   SetPosition(fPosition);

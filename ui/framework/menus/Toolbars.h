@@ -47,6 +47,10 @@ public:
 
   void AddToolbar(QToolBar* toolbar);
 
+  /// As thick as its thickest toolbar, shown or not, so that what lies beside the strip keeps its size while the
+  /// toolbars of a session come and go.
+  QSize sizeHint() const override;
+
 private:
   TCmdDockPosition fPosition = TCmdDockPosition::dpTop;
 };
