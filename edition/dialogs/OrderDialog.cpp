@@ -87,9 +87,11 @@ void TdlgOrderBase::CompleteOrder(TVynParams& params) {
 TdlgTransOrder::TdlgTransOrder(const TTransDialogArgs& args) : TdlgOrderBase(args) {
   SetCaption("Enter Order");
   TransactionName = TransactionFor(IsAdministrator());
-  SetContent(Column{frmSec, frmMktLimit, frmPrice, frmWaPrice, frmQty, frmHidden, frmValue, frmLifeTime, frmImmCancel,
-                    frmSplitFlag, frmMember, frmTrdAccFirm, frmClientRef, frmTrdAcc, frmSettleInfo, frmCalcProvision,
-                    frmCcpTradeType, frmRmCheck, frmCommission});
+  // The order on the left, whose account and what it costs on the right: a laptop's screen holds it all.
+  SetContent(
+      salvent::Row{Column{frmSec, frmMktLimit, frmPrice, frmWaPrice, frmQty, frmHidden, frmValue, Stretch()}, Space(),
+                   Column{frmLifeTime, frmImmCancel, frmSplitFlag, frmMember, frmTrdAccFirm, frmClientRef, frmTrdAcc,
+                          frmSettleInfo, frmCalcProvision, frmCcpTradeType, frmRmCheck, frmCommission, Stretch()}});
 }
 
 QString TdlgTransOrder::ConfirmPrompt() {
@@ -139,9 +141,10 @@ TdlgTransOrderSwap::TdlgTransOrderSwap(const TTransDialogArgs& args) : TdlgOrder
   // The near leg of a swap sells what the far leg buys back.
   BuyTab->setText("Sell/Buy");
   SellTab->setText("Buy/Sell");
-  SetContent(Column{frmSec, frmPrice, frmYield, frmQty, frmHidden, frmLifeTime, frmPositionSWAP, frmMember,
-                    frmTrdAccFirm, frmClientRef, frmTrdAcc, frmSettleInfo, frmCalcProvision, frmCcpTradeType,
-                    frmRmCheck, frmCommission});
+  SetContent(salvent::Row{
+      Column{frmSec, frmPrice, frmYield, frmQty, frmHidden, frmLifeTime, frmPositionSWAP, Stretch()}, Space(),
+      Column{frmMember, frmTrdAccFirm, frmClientRef, frmTrdAcc, frmSettleInfo, frmCalcProvision, frmCcpTradeType,
+             frmRmCheck, frmCommission, Stretch()}});
 }
 
 QString TdlgTransOrderSwap::ConfirmPrompt() {

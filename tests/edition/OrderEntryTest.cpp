@@ -606,7 +606,8 @@ TEST_F(OrderEntry, KeepsEveryControlOfItsDialogsWithinReachOnAShortScreen) {
     Modals.Drive([&](TForm& form) {
       const QString name = QString("%1 on %2: ").arg(form.metaObject()->className(), screen->name());
       if (!workArea.contains(form.frameGeometry())) faults << name + "off the screen";
-      if (tall && TBodyScroller::Of(form)) faults << name + "scrolls";
+      // A laptop holds the one-sided dialogs whole.
+      if ((tall || !dual) && TBodyScroller::Of(form)) faults << name + "scrolls";
       for (const char* button : {"Ok", "Cancel"}) {
         if (!InSight(Child(&form, button))) faults << name + button + " out of sight";
       }
