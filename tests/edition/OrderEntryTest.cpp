@@ -263,12 +263,13 @@ TEST_F(OrderEntry, CopiesAnOrderIntoANewOne) {
 }
 
 TEST_F(OrderEntry, ShowsTheOrdersCommissionAndSingleLimitOnRequest) {
-  QString before, delta, after, commission, requantified, cleared;
+  QString before, hint, delta, after, commission, requantified, cleared;
   Modals.Drive([&](TForm& form) {
     Child<TVynLookupCombo>(&form, "frmTrdAcc.lcTrdAcc")->SetKeyValue(simulator::kTrader.account);
     Fill(form.findChild<TfrmTransElemPricePML*>()->PriceEdit(), "92");
     Fill(&form, "frmQty.edQty", "1");
     before = TextOf(&form, "frmCommission.lbLimitAfter");
+    hint = Child(&form, "frmCommission.CalcCommission")->toolTip();
     Click(&form, "frmCommission.CalcCommission");
     // The risk tables come in after the logon; until then the figures are unknown, not unlimited.
     EXPECT_TRUE(WaitFor(
@@ -292,6 +293,7 @@ TEST_F(OrderEntry, ShowsTheOrdersCommissionAndSingleLimitOnRequest) {
   Press(Main->focusWidget(), "F2");
 
   EXPECT_EQ(before, "-");
+  EXPECT_EQ(hint, "Calculate order commission and single limit required");
   EXPECT_NE(delta, "0.00") << delta.toStdString();
   EXPECT_EQ(commission, "9.20");
   EXPECT_EQ(requantified, "--") << "another quantity outdates both figures";
@@ -480,6 +482,18 @@ TEST_F(OrderEntry, GivesALoadedPacketRowTheUsersFirmAsTheFirmOfItsAccount) {
   EXPECT_EQ(rows[0]->AsString("TRDACCFIRMID"), simulator::kTrader.firm);
 }
 
+TEST_F(OrderEntry, ShowsThePricesOfAPacketWithTheDecimalsOfTheirInstruments) {
+  const auto rows =
+      LoadPacket("ORDER",
+                 "SECBOARD\tSECCODE\tBUYSELL\tPRICE\tQUANTITY\tMKTLIMIT\tSPLITFLAG\tPRICEYIELDENTERTYPE\tACCOUNT\n"
+                 "DVNQ\tUSDRUB_TOM\tB\t92.1\t1\tL\tS\tP\tNRTH001CURR0\n"
+                 "DVNQ\tEURUSD_SPT\tS\t1.08\t1\tL\tS\tP\tNRTH001CURR0\n");
+
+  ASSERT_THAT(rows, SizeIs(2));
+  EXPECT_EQ(rows[0]->Format("PRICE"), "92.1000");
+  EXPECT_EQ(rows[1]->Format("PRICE"), "1.08000");
+}
+
 TEST_F(OrderEntry, LoadsSwapPacketRowsWithoutTheModesThatASwapOrderAlwaysHas) {
   // Neither kind of packet needs the account, which may come from the firm.
   const QByteArray modeless = "SECBOARD\tSECCODE\tBUYSELL\tPRICE\tQUANTITY\n";
@@ -519,11 +533,10 @@ TEST_F(OrderEntry, SavesTheMarkedOwnOrdersToTheirPacketAndOpensItsPage) {
   EXPECT_EQ(page, TranslateConst("PktOrders"));
   const TVynTable& packet = *Main->MainStore().Tables().GetTable("SYS_PKT_ORDER");
   for (const TVynRecord* row : packet.Records()) {
-    rows.push_back(QStringList{row->AsString("BUYSELL"), row->AsString("PRICE"), row->AsString("QUANTITY")}
-                       .join(' ')
-                       .toStdString());
+    rows.push_back(
+        QStringList{row->AsString("BUYSELL"), row->Format("PRICE"), row->AsString("QUANTITY")}.join(' ').toStdString());
   }
-  EXPECT_THAT(rows, UnorderedElementsAre("B 92 2", "S 93 3"));
+  EXPECT_THAT(rows, UnorderedElementsAre("B 92.0000 2", "S 93.0000 3"));
 }
 
 TEST_F(OrderEntry, SendsASwapOrderAsALimitOrderAtSplitPrices) {
