@@ -174,6 +174,7 @@ void TdlgSecTotals::FormCreate() {
   });
   mgSelSecs->SetView(fSelView.get());
   fSecLink.OnHandle = [this](TVynView*, const TVynEvent& event) {
+    CallLater(this, [this] { FitFigures(); });
     if (Counts(event)) DisplayTotalSum();
   };
   fSecLink.SetView(fSelView.get());
@@ -183,6 +184,12 @@ void TdlgSecTotals::FormCreate() {
     for (QWidget* control : std::initializer_list<QWidget*>{Board, lcBoard, BoardSum, lbBoardSum}) control->hide();
   }
   DisplayTotalSum();
+}
+
+void TdlgSecTotals::FitFigures() {
+  for (TVynGridColumn* column : mgSelSecs->Columns().Items()) {
+    if (column->Visible()) column->SetMinWidth(std::max(column->MinWidth(), column->OptimalWidth(0)));
+  }
 }
 
 bool TdlgSecTotals::AcceptAllSec(const TVynRecord* row) const {

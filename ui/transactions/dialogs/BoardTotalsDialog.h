@@ -63,6 +63,8 @@ private:
   void BoardChange();
   void DetectMultipleValueCurrencies();
   void DisplayTotalSum();
+  /// Widens the columns of the marked securities to their figures; the grid scrolls rather than cut them.
+  void FitFigures();
   void DisplayBoardSum();
 
   QLabel* Board = Add<QLabel>("Board", "Board:");

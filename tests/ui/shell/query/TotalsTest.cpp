@@ -1,6 +1,7 @@
 #include "store/tables/VynTable.h"
 #include "store/views/VynView.h"
 #include "tests/ui/transactions/support/TransactionTest.h"
+#include "ui/controls/grid/CellTextWriter.h"
 #include "ui/transactions/dialogs/BoardTotalsDialog.h"
 
 namespace test {
@@ -50,6 +51,34 @@ TEST_F(Totals, AddUpTheMarkedSecuritiesOfTheBoard) {
   Settle();
   EXPECT_EQ(Child<TVynGrid>(dialog, "mgSelSecs")->RowCount(), 2);
   EXPECT_EQ(TextOf(dialog, "lbTotalSum"), "701,000");
+}
+
+TEST_F(Totals, WidenTheColumnsOfTheMarkedSecuritiesToShowTheirFiguresWhole) {
+  // Turnovers in two currencies are shown with their currency.
+  for (const char* code : {"USDRUB_TOM", "EURUSD_SPT"}) {
+    TVynRecord* row = Session.Security(code);
+    ASSERT_TRUE(row) << code;
+    row->Modify([&] {
+      row->SetDataN("VALTODAY", 987654321098.0);
+      row->SetDataN("VOLTODAY", 12345678901.0);
+    });
+  }
+  auto* dialog = OpenDialog<TdlgSecTotals>({{"SECBOARD", "DVNQ"}});
+  auto* all = Child<TVynGrid>(dialog, "mgAllSecs");
+  for (const char* code : {"USDRUB_TOM", "EURUSD_SPT"}) all->SetSelected(all->View()->Find({code}, "SECCODE"), true);
+  auto* selected = Child<TVynGrid>(dialog, "mgSelSecs");
+  ASSERT_TRUE(WaitFor([&] { return selected->RowCount() == 2; }));
+  // However narrow the user makes the dialog: the grid scrolls instead.
+  dialog->resize(dialog->minimumSizeHint());
+  Settle();
+
+  for (int row = 0; row < 2; ++row) {
+    for (int col = 0; col < selected->ColCount(); ++col) {
+      const QString text = selected->GetCellText({col, row});
+      const int room = (selected->GetActualCellBounds({col, row}) - TTavroGrid::CellPadding).width();
+      EXPECT_LE(selected->TextWriter().Width(selected->font(), text), room) << text.toStdString();
+    }
+  }
 }
 
 }  // namespace
