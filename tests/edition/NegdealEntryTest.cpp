@@ -101,6 +101,21 @@ struct NegdealEntry : EditionTest {
   IVynBrowser* Instruments = nullptr;
 };
 
+TEST_F(NegdealEntry, OffersTheDealsTransfersAndQueriesInTheMenusAndGreysWhatNoRowAllows) {
+  EXPECT_THAT(
+      VisibleItems(Main->Menu("ActionMenu")),
+      IsSupersetOf({"NegdealComplex", "NegdealComplexCP", "NegdealSwapComplex", "NegdealSwapComplexCP", "NegdealWd",
+                    "NegdealReject", "NegdealEdit", "NegdealCopy", "NegdealWdCondition", "NegdealRejectCondition",
+                    "WdOrdersCondition", "Transfer", "TransferComplex", "RiskTransfer"}));
+  EXPECT_THAT(VisibleItems(Main->Menu("QueryMenu")), IsSupersetOf({"OneOrderInfo", "OrderInfo", "PriceLimits"}));
+  EXPECT_THAT(VisibleItems(Main->Menu("TableMenu")), IsSupersetOf({"Negdealbook", "TransferOrders"}));
+  // On an instrument's row no deal, order or transfer is chosen.
+  Main->UpdateActions();
+  for (const char* name : {"NegdealWd", "NegdealReject", "NegdealEdit", "NegdealCopy", "OrderInfo", "TransferInfo"})
+    EXPECT_FALSE(Action(name).isEnabled()) << name;
+  EXPECT_TRUE(Action("PriceLimits").isEnabled());
+}
+
 TEST_F(NegdealEntry, EntersADealOnTheBoardOfDealsWithF2AndTradesWhenTheCounterpartyAccepts) {
   QString caption;
   Modals.Drive([&](TForm& dialog) {
