@@ -10,7 +10,7 @@
 #include "edition/orders/OrderCommands.h"
 #include "edition/transfers/TransferCommands.h"
 #include "engine/QELConsts.h"
-#include "reports/dialogs/ReportDialog.h"
+#include "reports/module/ReportsModule.h"
 #include "risk/whatif/WhatIfCommands.h"
 #include "ui/shell/Startup.h"
 #include "ui/transactions/validation/ValidationManager.h"
@@ -44,8 +44,7 @@ void RegisterEdition() {
   RegisterAdministrationDialogs();
   RegisterRiskParamsDialogs();
   RegisterWhatIfDialogs();
-  RegisterClasses<TdlgTransReport>();
-  RegisterNonModalDialogs<TdlgTransReport>();
+  RegisterReportDialogs();
   RegisterNegdealDialogs();
   RegisterTransferDialogs();
   RegisterTransConfirmation();

@@ -23,8 +23,8 @@ public:
   void GatherAdminParams(TVynParams& params, const Variant& firmId) const override;
 
 private:
-  TVynBrowseAction* UsTrades;
-  TVynBrowseAction* MarginCalls;
+  TVynBrowseAction* UsTrades = nullptr;
+  TVynBrowseAction* MarginCalls = nullptr;
 };
 
 }  // namespace salvent

@@ -43,7 +43,6 @@ constexpr TText UsTradeLimitExceed{"UsTradeLimitExceed",
                                    "Maximum number of trades allowed to include in one report is %d"};
 constexpr TText ReportEditHint{"ReportEditHint", "Your report is withdrawn. Press \"Restore\" to restore it"};
 
-constexpr char RowPtrParam[] = "$ROWPTR$";
 /// At most so many trades go into one report; more where the trades carry settlement accounts.
 constexpr int MaxTradeCount[] = {99, 2000};
 constexpr QRgb CounterpartyReportedColor = 0xFFD93600;
@@ -52,14 +51,6 @@ constexpr QRgb CounterpartyReportedColor = 0xFFD93600;
 std::optional<TVynParams>& DefaultCallerFilter() {
   static std::optional<TVynParams> criteria;
   return criteria;
-}
-
-TVynRecord* FindByRowId(const TVynTable* table, std::uint32_t id) {
-  if (!table) return nullptr;
-  for (TVynRecord* row : table->Records()) {
-    if (row->RowID() == id) return row;
-  }
-  return nullptr;
 }
 
 void MakeBold(std::initializer_list<QLabel*> labels) {
@@ -198,16 +189,6 @@ void TdlgTransReport::SetDefaultCallerFilter(const TVynParams* criteria) {
   if (criteria) DefaultCallerFilter().emplace(*criteria);
 }
 
-void TdlgTransReport::SetCallerRow(TVynParams& params, const TVynRecord* row) {
-  if (row) params.Put(RowPtrParam, static_cast<std::int64_t>(row->RowID())).SetVisible(false);
-}
-
-TVynRecord* TdlgTransReport::CallerRow(const TVynStore& store, const TVynParams& params) {
-  bool number = false;
-  const std::uint32_t id = VarToStr(params.Get(RowPtrParam)).toUInt(&number);
-  return number ? FindByRowId(store.Tables().Find("USTRADES"), id) : nullptr;
-}
-
 void TdlgTransReport::SetOriginalTrades(const std::vector<TVynRecord*>& trades) {
   fOriginalTrades.clear();
   for (const TVynRecord* trade : trades) fOriginalTrades.push_back(trade->RowID());
@@ -278,8 +259,9 @@ void TdlgTransReport::DoShow() {
   TdlgBaseTERepeat::DoShow();
   if (std::exchange(fFitted, true) || HasStoredSize(*this)) return;
   // Once laid out, the dialog widens to show the trades' columns, within the screen and around its centre.
+  gridUsTrades->OptimizeColumns();
+  if (fEnhancedMode) fPreview->FitColumns();
   QTimer::singleShot(0, this, [this] {
-    gridUsTrades->OptimizeColumns();
     const QPoint center = frameGeometry().center();
     ExpandFormToFitGrid(this, gridUsTrades);
     QRect bounds = frameGeometry();
@@ -347,8 +329,8 @@ void TdlgTransReport::HandleParams(TVynParams& params) {
     fReportNo = params.Get("REPORTNO");
     params.Delete("REPORTNO");
   }
-  if (const TVynRecord* caller = CallerRow(*Store(), params)) fCallerRow = caller->RowID();
-  params.Delete(RowPtrParam);
+  if (const TVynRecord* caller = FindUsTradeRef(*Store(), params)) fCallerRow = caller->RowID();
+  params.Delete("$ROWPTR$");
   if (params.Find("$COMPLEX$")) {
     fComplexReport = true;
     SetCaption(ComplexCaption());

@@ -37,11 +37,6 @@ public:
   static QString ConfirmPrompt();
   /// The criteria of the window that the next report is started from; null for none.
   static void SetDefaultCallerFilter(const TVynParams* criteria);
-  /// Names the row of the window that the report is started from, which the dialog then focuses. The row goes by its
-  /// row id, which stays good when the record has gone meanwhile.
-  static void SetCallerRow(TVynParams& params, const TVynRecord* row);
-  /// The row of USTRADES that the parameters name in this way, or null.
-  static TVynRecord* CallerRow(const TVynStore& store, const TVynParams& params);
 
   /// The trades handed in: those of a report withdrawn for editing, or of a counterparty's report. They are shown and
   /// checked.

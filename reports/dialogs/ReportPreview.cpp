@@ -52,7 +52,7 @@ THoldingsPreview::THoldingsPreview(TdlgTransReport& dialog, QWidget* panel)
   AddonsText->setText(TooManyTrades(TdlgTransReport::MaxPreviewTrades));
   AddonsText->setWordWrap(true);
   AddonsText->hide();
-  gridHoldings->SetOptions({tgoColLines, tgoRowLines, tgoHideFocus, tgoFitWidth, tgoRowHilight, tgoColRibbon});
+  gridHoldings->SetOptions({tgoColLines, tgoRowLines, tgoHideFocus, tgoRowHilight, tgoColRibbon});
   for (const auto& [mapping, width] : std::initializer_list<std::pair<const char*, int>>{{"BANKACCID", 139},
                                                                                          {"ACCOUNT", 65},
                                                                                          {"SECCODE.TEXT", 65},
@@ -121,6 +121,10 @@ void THoldingsPreview::Show() {
     if (!table.Columns().Find(column->Mapping())) column->SetVisible(false);
   }
   Update();
+}
+
+void THoldingsPreview::FitColumns() {
+  gridHoldings->OptimizeColumns();
 }
 
 bool THoldingsPreview::CanUpdate() const {

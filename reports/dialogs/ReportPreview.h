@@ -34,6 +34,8 @@ public:
   /// Follows the check marks.
   void Update();
   void RefreshViews();
+  /// Gives each column the width of its caption and values.
+  void FitColumns();
 
 private:
   void Calculate(const TVynRecord* source, TVynRecord* target);

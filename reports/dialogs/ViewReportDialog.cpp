@@ -110,8 +110,8 @@ TModalResult TdlgViewReport::Execute(TArgs args) {
 
 void TdlgViewReport::DoShow() {
   TdlgBase::DoShow();
+  gridTrades->OptimizeColumns();
   QTimer::singleShot(0, this, [this] {
-    gridTrades->OptimizeColumns();
     const QPoint center = frameGeometry().center();
     ExpandFormToFitGrid(this, gridTrades);
     QRect bounds = frameGeometry();

@@ -26,6 +26,7 @@ constexpr TText MultiReportWarning{"Reports", "MultiReportWarning",
                                    "per each trade.|Continue operation?"};
 constexpr TText ContinueBtn{"Reports", "ContinueBtn", "Enter Report"};
 constexpr TText ContinueBtn2{"Reports", "ContinueBtn2", "Enter Reports"};
+constexpr char UsTradeRefParam[] = "$ROWPTR$";
 
 /// The part of a question's text before "|", or after it.
 QString HalfOf(const QString& text, bool second) {
@@ -124,6 +125,24 @@ int CompareByReportNo(const TVynParams& a, const TVynParams& b) {
   const std::int64_t first = a.Get("REPORTNO").ToInt64();
   const std::int64_t second = b.Get("REPORTNO").ToInt64();
   return first == second ? 0 : first < second ? -1 : 1;
+}
+
+void PutUsTradeRef(TVynParams& params, const TVynRecord* row) {
+  if (row) params.Put(UsTradeRefParam, static_cast<std::int64_t>(row->RowID())).SetVisible(false);
+}
+
+TVynRecord* FindUsTradeRef(const TVynStore& store, const TVynParams& params) {
+  bool number = false;
+  const std::uint32_t id = VarToStr(params.Get(UsTradeRefParam)).toUInt(&number);
+  return number ? FindByRowId(store.Tables().Find("USTRADES"), id) : nullptr;
+}
+
+TVynRecord* FindByRowId(const TVynTable* table, std::uint32_t id) {
+  if (!table) return nullptr;
+  for (TVynRecord* row : table->Records()) {
+    if (row->RowID() == id) return row;
+  }
+  return nullptr;
 }
 
 Variant ExtractReportNo(const QString& text) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include <QString>
@@ -12,6 +13,7 @@ class QWidget;
 namespace salvent {
 
 class TVynParams;
+class TVynTable;
 
 /// The kind of a counterparty's report that is being accepted, which decides how it is accepted.
 enum class TReportType {
@@ -52,6 +54,14 @@ bool SureToSendMultipleOrdinaryReports(QWidget* parent, int reportCount);
 /// The order of a packet: by trade number, the sell side first; or by report number.
 int CompareByTradeNo(const TVynParams& a, const TVynParams& b);
 int CompareByReportNo(const TVynParams& a, const TVynParams& b);
+
+/// Names in the parameters the unsettled trade that a report is started from, by its row id, which stays good when the
+/// record has gone meanwhile; the name "$ROWPTR$" goes to no engine.
+void PutUsTradeRef(TVynParams& params, const TVynRecord* row);
+/// The row of USTRADES that the parameters name in this way, or null.
+TVynRecord* FindUsTradeRef(const TVynStore& store, const TVynParams& params);
+/// The record of the table with that row id, or null.
+TVynRecord* FindByRowId(const TVynTable* table, std::uint32_t id);
 
 /// The report number at the end of the engine's reply: the last run of digits, or Unassigned.
 Variant ExtractReportNo(const QString& text);

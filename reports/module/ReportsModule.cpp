@@ -5,6 +5,7 @@
 #include "engine/session/TransactionResult.h"
 #include "foundation/translation/Texts.h"
 #include "reports/dialogs/ReportDialog.h"
+#include "reports/dialogs/UsTradeDialogs.h"
 #include "reports/dialogs/ViewReportDialog.h"
 #include "settings/access/AccessManager.h"
 #include "store/criteria/VynFilter.h"
@@ -201,6 +202,55 @@ void TmdlReports::DeclareActions() {
       {.caption = "&Cancellation Report",
        .params = {FirmOfRow(), {"NUMTRADES", "1"}, FromRow("TRADENO"), FromRow("BUYSELL"), FromRow("CPREPORTNO")}},
       &TmdlReports::CancelMarginCallUpdate, execute(&TmdlReports::CancelMarginCallExecute));
+  const auto special = [this](const char* name, const char* caption, std::function<bool(const TVynRecord&)> allows,
+                              std::function<void(TVynRecord*, TVynParams&)> open, std::int64_t methods) {
+    return Simple(name, {.caption = caption,
+                         .category = "Actions",
+                         .params = {FromRow("TRADENO"), FromRow("BUYSELL")},
+                         .roles = Settlers,
+                         .orderMethods = methods,
+                         .onUpdate = [this, allows](TAction& action) { action.setEnabled(SpecialReportRow(allows)); },
+                         .onExecute =
+                             [this, allows, open](const PVynContext& context) {
+                               if (TVynRecord* row = SpecialReportRow(allows)) open(row, context->GetParams());
+                             }});
+  };
+  const auto letter = [](const TVynRecord& row, const char* column) { return row.AsChar(column, u' '); };
+  CancelUsTrade = special(
+      "CancelUsTrade", "Trade &Rejection Report...",
+      [letter](const TVynRecord& row) { return letter(row, "STATUS") == u'U' && OneOf(letter(row, "TYPE"), "JNRX"); },
+      [this](TVynRecord* row, TVynParams& params) { DoCancelUsTrade(row, params, dmEnter); }, ReportOrderMethods);
+  CancelUsTrade->Params.Clear();
+  EarlySettleUsTrade = special(
+      "EarlySettleUsTrade", "Trade Early Settlement Report...",
+      [letter](const TVynRecord& row) {
+        return letter(row, "URGENCYFLAG") != u'Y' && letter(row, "STATUS") == u'U' && OneOf(letter(row, "TYPE"), "jx");
+      },
+      [this](TVynRecord* row, TVynParams& params) { DoEarlySettleUsTrade(row, params, dmEnter); }, ReportOrderMethods);
+  OpenRepoSettleUsTrade = special(
+      "OpenRepoSettleUsTrade", "Open Date REPO Trade Finalization Report...",
+      [letter](const TVynRecord& row) {
+        return letter(row, "STATUS") == u'U' && letter(row, "OPENREPOSTATUS") == u'Y' &&
+               OneOf(letter(row, "TYPE"), "jrx");
+      },
+      [this](TVynRecord* row, TVynParams& params) {
+        PutUsTradeRef(params, row);
+        Main.ShowDialog(&ClassOf<TdlgTransOpenRepoSettleUsTrade>(), params, dmEnter);
+      },
+      0x1000200400);
+  TransferSettleUsTrade = special(
+      "TransferSettleUsTrade", "Confirmation Trade Settlement Report...",
+      [letter](const TVynRecord& row) {
+        return letter(row, "BUYSELL") == u'S' && letter(row, "STATUS") == u'U' && letter(row, "TYPE") == u'F' &&
+               IsConfirmTranType(row);
+      },
+      [this](TVynRecord* row, TVynParams& params) {
+        PutUsTradeRef(params, row);
+        Main.ShowDialog(&ClassOf<TdlgTransTransferSettleUsTrade>(), params, dmEnter);
+      },
+      0x8);
+  TransferSettleUsTrade->Roles = {};
+  TransferSettleUsTrade->Params.Put("NUMTRADES", "1");
   ReportEdit =
       simple("ReportEdit",
              {.caption = "&Edit...",
@@ -334,7 +384,8 @@ void TmdlReports::DeclareActions() {
             {.items = {ReportAccept, ReportAcceptPkt, UsTradesAccept}, .options = maCaption});
   Multi("ReportViewGroup", {.caption = "View Report Trades..."},
         {.items = {ReportViewRecv, ReportViewSent, ReportView}});
-  Multi("CancelTradeGroup", {.caption = "CancelTradeGroup"}, {.items = {CancelMarginCall}});
+  CancelTradeGroup =
+      Multi("CancelTradeGroup", {.caption = "CancelTradeGroup"}, {.items = {CancelMarginCall, CancelUsTrade}});
   CustodianConfirmGroup = Multi(
       "CustodianConfirmGroup", {.caption = "Confirm the Trade"},
       {.items = {CustodianConfirm, CustodianConfirmPkt}, .options = maCaption, .defaultAction = CustodianConfirm});
@@ -349,6 +400,12 @@ void TmdlReports::DeclareActions() {
 
 void TmdlReports::FormCreate() {
   SetupSets();
+}
+
+void RegisterReportDialogs() {
+  RegisterClasses<TdlgTransReport, TdlgTransCancelUsTrade, TdlgTransEarlySettleUsTrade, TdlgTransOpenRepoSettleUsTrade,
+                  TdlgTransTransferSettleUsTrade>();
+  RegisterNonModalDialogs<TdlgTransReport>();
 }
 
 void TmdlReports::SetupSets() {
@@ -384,7 +441,15 @@ void TmdlReports::InitializeDataHandlers(TUlmarManager& manager, TVynStore& stor
            ReportWdAll, ReportWdPkt}) {
     host.CheckActionPresence(action, trading);
   }
+  host.CheckActionPresence(CancelUsTrade, trading);
   host.CheckActionPresence(AdminWdFirmReports, true);
+  // A special report exists where the engine takes the transaction that its dialog sends.
+  const auto offers = [&manager](const QString& transaction) {
+    return manager.FindTransaction(transaction) != nullptr;
+  };
+  host.CheckActionPresence(EarlySettleUsTrade, offers(TdlgTransEarlySettleUsTrade::DefaultTransName()));
+  host.CheckActionPresence(OpenRepoSettleUsTrade, offers(TdlgTransOpenRepoSettleUsTrade::DefaultTransName()));
+  host.CheckActionPresence(TransferSettleUsTrade, offers(TdlgTransTransferSettleUsTrade::DefaultTransName()));
   const bool custodian = IsAdministrator() || (AccessManager().FirmType() & 0x4) != 0;
   host.CheckActionPresence(CustodianConfirm, custodian);
   host.CheckActionPresence(CustodianConfirmPkt, CustodianConfirm->Market() != mktNone);
@@ -488,7 +553,7 @@ void TmdlReports::PrepareReport(TVynParams& params, const TVynContextAction* act
     for (const TVynParam& own : action->Params) params.Put(own.Name(), Null).Assign(own);
     const IVynBrowser* window = Window();
     if (window && MatchSource(window->GetBrowseContext()->GetSource(), fReportEditUpdateSet, {GetMarginCalls()}))
-      TdlgTransReport::SetCallerRow(params, window->GetCurrent());
+      PutUsTradeRef(params, window->GetCurrent());
   }
   if (!IsAdministrator()) params.Delete("FIRMID");
 }
@@ -692,9 +757,15 @@ void TmdlReports::ReportAcceptExecute(const PVynContext& context) {
     Main.ExecuteNoUI(transaction, params);
     return;
   }
-  if (type == rtCancelUsTrade || type == rtEarlySettle) {
-    MessageDlg(TText("ReportKindNotServed", "Reports of this kind are accepted at the exchange's office.")(),
-               mtInformation, {mrClose});
+  if (type == rtCancelUsTrade) {
+    for (const char* column : {"COMPBS", "COMPVAL"}) {
+      if (report->Table()->Columns().Find(column)) params.Put(column, report->GetDataN(column));
+    }
+    DoCancelUsTrade(usTrade, params, dmAccept);
+    return;
+  }
+  if (type == rtEarlySettle) {
+    DoEarlySettleUsTrade(usTrade, params, dmAccept);
     return;
   }
   PrepareReport(params, GetUsTradesAction());
@@ -711,6 +782,28 @@ void TmdlReports::ReportAcceptExecute(const PVynContext& context) {
   own->SetOriginalTrades(GetUsTradesForReport(*GetMainStore(), "CPREPORTNO", params.Get("CPREPORTNO")));
   own->RestoreParams(copy);
   own->ShowModal();
+}
+
+// The special reports on one unsettled trade.
+
+TVynRecord* TmdlReports::SpecialReportRow(const std::function<bool(const TVynRecord&)>& allows) const {
+  TVynRecord* row = SingleRow({GetUsTradesAction()});
+  return row && allows(*row) ? row : nullptr;
+}
+
+void TmdlReports::DoCancelUsTrade(const TVynRecord* usTrade, TVynParams params, TDialogMode mode) {
+  if (mode != dmAccept && usTrade && !SureToOverwriteCpReport(nullptr, usTrade->GetDataN("CPREPORTNO"), 1)) return;
+  PutUsTradeRef(params, usTrade);
+  Main.ShowDialog(&ClassOf<TdlgTransCancelUsTrade>(), params, mode);
+}
+
+void TmdlReports::DoEarlySettleUsTrade(const TVynRecord* usTrade, TVynParams params, TDialogMode mode) {
+  if (mode != dmAccept && usTrade) {
+    const TVynColumn* number = usTrade->Table()->Columns().Find("EARLYSETTLECPREPORTNO");
+    if (number && !SureToOverwriteCpReport(nullptr, usTrade->GetDataC(number), 1)) return;
+  }
+  PutUsTradeRef(params, usTrade);
+  Main.ShowDialog(&ClassOf<TdlgTransEarlySettleUsTrade>(), params, mode);
 }
 
 // Viewing the trades of a report.

@@ -53,12 +53,12 @@ public:
   /// The module of the main window; throws while there is none.
   static TmdlReports& Instance();
 
-  TVynBrowseAction* SentReports;
-  TVynBrowseAction* ReceivedReports;
-  TVynBrowseAction* Reports;
-  TVynSimpleAction* ReportEdit;
-  TVynSimpleAction* ReportWd;
-  TVynSimpleAction* ReportAccept;
+  TVynBrowseAction* SentReports = nullptr;
+  TVynBrowseAction* ReceivedReports = nullptr;
+  TVynBrowseAction* Reports = nullptr;
+  TVynSimpleAction* ReportEdit = nullptr;
+  TVynSimpleAction* ReportWd = nullptr;
+  TVynSimpleAction* ReportAccept = nullptr;
 
 protected:
   using TActionSet = std::vector<const TVynContextAction*>;
@@ -96,33 +96,42 @@ protected:
   void ReportWdPktExecute(const PVynContext& context);
   void ReportAcceptPktExecute(const PVynContext& context);
   void CustodianConfirmPktExecute(const PVynContext& context, const QString& acceptDecline);
+  /// The unsettled-trades window's single row, when the rule allows the special report on it.
+  TVynRecord* SpecialReportRow(const std::function<bool(const TVynRecord&)>& allows) const;
+  void DoCancelUsTrade(const TVynRecord* usTrade, TVynParams params, TDialogMode mode);
+  void DoEarlySettleUsTrade(const TVynRecord* usTrade, TVynParams params, TDialogMode mode);
 
-  TVynSimpleAction* Report;
-  TVynSimpleAction* ReportComplex;
-  TVynSimpleAction* SimpleReportIntermidiate;
-  TVynSimpleAction* SimpleReport;
-  TVynSimpleAction* CancelMarginCall;
-  TVynSimpleAction* ReportWdPkt;
-  TVynSimpleAction* ReportWdOwn;
-  TVynSimpleAction* ReportWdAll;
-  TVynExecuteAction* AdminWdFirmReports;
-  TVynSimpleAction* ReportView;
-  TVynSimpleAction* ReportViewSent;
-  TVynSimpleAction* ReportViewRecv;
-  TVynSimpleAction* ReportAcceptPkt;
-  TVynSimpleAction* UsTradesAccept;
-  TVynExecuteAction* CustodianConfirm;
-  TVynExecuteAction* CustodianDecline;
-  TVynSimpleAction* CustodianConfirmPkt;
-  TVynSimpleAction* CustodianDeclinePkt;
+  TVynSimpleAction* Report = nullptr;
+  TVynSimpleAction* ReportComplex = nullptr;
+  TVynSimpleAction* SimpleReportIntermidiate = nullptr;
+  TVynSimpleAction* SimpleReport = nullptr;
+  TVynSimpleAction* CancelMarginCall = nullptr;
+  TVynSimpleAction* CancelUsTrade = nullptr;
+  TVynSimpleAction* EarlySettleUsTrade = nullptr;
+  TVynSimpleAction* OpenRepoSettleUsTrade = nullptr;
+  TVynSimpleAction* TransferSettleUsTrade = nullptr;
+  TVynMultiAction* CancelTradeGroup = nullptr;
+  TVynSimpleAction* ReportWdPkt = nullptr;
+  TVynSimpleAction* ReportWdOwn = nullptr;
+  TVynSimpleAction* ReportWdAll = nullptr;
+  TVynExecuteAction* AdminWdFirmReports = nullptr;
+  TVynSimpleAction* ReportView = nullptr;
+  TVynSimpleAction* ReportViewSent = nullptr;
+  TVynSimpleAction* ReportViewRecv = nullptr;
+  TVynSimpleAction* ReportAcceptPkt = nullptr;
+  TVynSimpleAction* UsTradesAccept = nullptr;
+  TVynExecuteAction* CustodianConfirm = nullptr;
+  TVynExecuteAction* CustodianDecline = nullptr;
+  TVynSimpleAction* CustodianConfirmPkt = nullptr;
+  TVynSimpleAction* CustodianDeclinePkt = nullptr;
 
-  TVynMultiAction* ReportWdGroup;
-  TVynMultiAction* CustodianConfirmGroup;
-  TVynMultiAction* CustodianDeclineGroup;
+  TVynMultiAction* ReportWdGroup = nullptr;
+  TVynMultiAction* CustodianConfirmGroup = nullptr;
+  TVynMultiAction* CustodianDeclineGroup = nullptr;
 
-  TVynActionGroup* ctxSentReports;
-  TVynActionGroup* ctxRecvReports;
-  TVynActionGroup* ctxReports;
+  TVynActionGroup* ctxSentReports = nullptr;
+  TVynActionGroup* ctxRecvReports = nullptr;
+  TVynActionGroup* ctxReports = nullptr;
 
   TVynTable* fUsTradesTable = nullptr;
   TActionSet fReportsSet;
@@ -134,5 +143,8 @@ protected:
   /// The USERID column of REPORTS, by which the user's own reports are coloured.
   TVynColumn* fReportsUserColumn = nullptr;
 };
+
+/// The report dialogs that actions and desktops open by name.
+void RegisterReportDialogs();
 
 }  // namespace salvent

@@ -1,5 +1,6 @@
 #include <QFile>
 #include <QMenu>
+#include <QRadioButton>
 #include <QTest>
 
 #include "engine/overlay/XmlResources.h"
@@ -167,7 +168,8 @@ TEST_F(ClearingReports, ReportATradeWithdrawTheReportAndHaveTheCounterpartyMatch
   };
 
   enterReport();
-  ASSERT_TRUE(WaitFor([&] { return TradeStatus("400002") == "P" && ReportStatus("4503") == "O"; }));
+  ASSERT_TRUE(WaitFor([&] { return TradeStatus("400002") == "P" && ReportStatus("4503") == "O"; }))
+      << TradeStatus("400002").toStdString() << ' ' << ReportStatus("4503").toStdString();
   TfrBaseBrowse* sent = OpenOn("SentReports", "REPORTNO", "4503");
   Picture(sent, "sent-reports");
   Modals.Answer(mrYes);
@@ -204,6 +206,61 @@ TEST_F(ClearingReports, RefuseBeforeSendingATradeThatSettledMeanwhileAndKeepTheD
   });
   ChooseFromRowMenu(trades, "Execution Report...");
   EXPECT_THAT(Simulator.Transactions("REPORT"), IsEmpty());
+}
+
+TEST_F(ClearingReports, RejectATradeThatTheCounterpartyReportedWithACompensation) {
+  TfrBaseBrowse* trades = OpenOn("UsTrades", "TRADENO", "400001");
+  Picture(trades, "unsettled-trades");
+  // The counterparty has reported the trade already.
+  Modals.Answer(mrYes);
+  Modals.Drive([&](TForm& dialog) {
+    EXPECT_EQ(TextOf(&dialog, "lbTradeNo"), "400001");
+    EXPECT_EQ(TextOf(&dialog, "lbCpFirm"), "Harbour Brokers");
+    EXPECT_TRUE(Child<QRadioButton>(&dialog, "rbPay")->isChecked());
+    Fill(&dialog, "neComp", "1500");
+    Settle();
+    Picture(&dialog, "trade-rejection");
+    EXPECT_THAT(ClippedTexts(dialog), IsEmpty());
+    Click(&dialog, "Ok");
+  });
+  Modals.Answer(mrYes);
+  ChooseFromRowMenu(trades, "Trade &Rejection Report...");
+
+  EXPECT_THAT(Modals.Texts().join('\n').toStdString(), HasSubstr("You have received counterparty report #4501"));
+  const auto sent = Simulator.Transactions("CANCEL_TRADE");
+  ASSERT_THAT(sent, SizeIs(1));
+  EXPECT_TRUE(sent[0].accepted) << sent[0].reply;
+  EXPECT_EQ(sent[0].params.at("TRADENO") + ' ' + sent[0].params.at("BUYSELL") + ' ' + sent[0].params.at("COMPBS") +
+                ' ' + sent[0].params.at("COMPVAL"),
+            "400001 B B 1500");
+  EXPECT_TRUE(WaitFor([&] { return ReportStatus("4503") == "O"; }));
+}
+
+TEST_F(ClearingReports, ViewTheTradesOfASentReport) {
+  TfrBaseBrowse* trades = OpenOn("UsTrades", "TRADENO", "400001");
+  Modals.Drive([&](TForm& dialog) {
+    CheckTrade(dialog, "400002");
+    ASSERT_TRUE(WaitFor([&] { return Child(&dialog, "Ok")->isEnabled(); }));
+    Click(&dialog, "Ok");
+  });
+  Modals.Answer(mrYes);
+  ChooseFromRowMenu(trades, "Execution Report...");
+  ASSERT_TRUE(WaitFor([&] { return ReportStatus("4503") == "O"; }));
+
+  TfrBaseBrowse* sent = OpenOn("SentReports", "REPORTNO", "4503");
+  Modals.Drive([&](TForm& dialog) {
+    EXPECT_EQ(dialog.Caption(), "Trades of report #4503");
+    auto* grid = Child<TVynGrid>(&dialog, "gridTrades");
+    ASSERT_TRUE(WaitFor([&] { return grid->View()->Records().Count() == 1; }));
+    EXPECT_EQ(grid->View()->Records()[0]->AsString("TRADENO"), "400002");
+    EXPECT_FALSE(Child(&dialog, "Accept")->isEnabled());
+    EXPECT_TRUE(Child(&dialog, "Withdraw")->isEnabled());
+    Settle();
+    Picture(&dialog, "report-trades");
+    EXPECT_THAT(ClippedTexts(dialog), IsEmpty());
+    Click(&dialog, "Close");
+  });
+  ChooseFromRowMenu(sent, "&View Report Trades...");
 }
 
 }  // namespace
