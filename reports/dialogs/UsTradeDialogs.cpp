@@ -14,7 +14,8 @@ namespace {
 
 constexpr TText ConfirmCancelUsTrade{"ConfirmCancelUsTrade", "report for trade rejection"};
 constexpr TText ConfirmEarlySettleUsTrade{"ConfirmEarlySettleUsTrade", "trade early settlement report"};
-constexpr TText ConfirmOpenRepoSettleUsTrade{"ConfirmOpenRepoSettleUsTrade", "open date REPO trade finalization report"};
+constexpr TText ConfirmOpenRepoSettleUsTrade{"ConfirmOpenRepoSettleUsTrade",
+                                             "open date REPO trade finalization report"};
 constexpr TText ConfirmTransferSettleUsTrade{"ConfirmTransferSettleUsTrade", "confirmation trade settlement report"};
 
 /// The compensation's direction letter of the two radio buttons; an accepted one is the counterparty's, mirrored.
@@ -51,8 +52,13 @@ TdlgTransBaseUsTrade::TdlgTransBaseUsTrade(const TTransDialogArgs& args) : TdlgB
 }
 
 TLayoutItem TdlgTransBaseUsTrade::TradeFields(std::initializer_list<TLayoutItem> more) {
-  TLayoutItems items = {frmMember,          Field(TradeNo, lbTradeNo), Field(Firm, lbFirm), Field(CpFirm, lbCpFirm),
-                        Field(Board, lbBoard), Field(Sec, lbSec),      Field(Balance, lbBalance),
+  TLayoutItems items = {frmMember,
+                        Field(TradeNo, lbTradeNo),
+                        Field(Firm, lbFirm),
+                        Field(CpFirm, lbCpFirm),
+                        Field(Board, lbBoard),
+                        Field(Sec, lbSec),
+                        Field(Balance, lbBalance),
                         Field(Amount, lbAmount)};
   items.insert(items.end(), more.begin(), more.end());
   return Column(items);

@@ -2,6 +2,8 @@
 
 #include "engine/UlmarManager.h"
 #include "engine/jobs/KelmaJob.h"
+#include "engine/model/KelmaMessage.h"
+#include "engine/model/MessageObserver.h"
 #include "engine/session/TransactionResult.h"
 #include "foundation/translation/Texts.h"
 #include "reports/dialogs/ReportDialog.h"
@@ -456,6 +458,12 @@ void TmdlReports::InitializeDataHandlers(TUlmarManager& manager, TVynStore& stor
   host.CheckActionPresence(CustodianDecline, custodian);
   host.CheckActionPresence(CustodianDeclinePkt, CustodianDecline->Market() != mktNone);
   fUsTradesTable = store.Tables().Find(GetUsTradesAction()->Table);
+  // The reports stay current while a window shows the unsettled trades, whose reports they are.
+  TKelmaMessage* reports = ActionAccessible(ReceivedReports) ? manager.FindTable(ReceivedReports->Table) : nullptr;
+  if (reports) {
+    reports->AppendObserver(std::make_shared<TMessageObserver>(
+        TUpdateEvent{}, [this](TKelmaMessage*, std::int64_t) { return GetSignalReportsEnabled() || UsTradesShown(); }));
+  }
   // Several unsettled trades are marked only for the custodian's packets.
   GetUsTradesAction()->Options.Set(boMultiSelect, CustodianConfirm->Market() != mktNone);
 }
@@ -478,6 +486,11 @@ void TmdlReports::PrepareDrawing() {
 void TmdlReports::SetupActionOptions() {}
 
 void TmdlReports::GatherAdminParams(TVynParams&, const Variant&) const {}
+
+bool TmdlReports::UsTradesShown() const {
+  return fUsTradesTable &&
+         std::ranges::any_of(fUsTradesTable->Views(), [](const TVynView* view) { return view->Info() != 0; });
+}
 
 IVynBrowser* TmdlReports::Window() const {
   return Main.GetActiveBrowser();

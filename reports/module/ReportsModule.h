@@ -74,6 +74,8 @@ protected:
   /// A window of the set in which several rows are marked, the focused one among them.
   bool SeveralRows(const TActionSet& set) const;
   bool InMarginCalls() const;
+  /// Whether a window shows the unsettled trades.
+  bool UsTradesShown() const;
 
   // The actions, by their names.
   void ReportUpdate(TAction& action, bool complex);
