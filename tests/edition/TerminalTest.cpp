@@ -3,6 +3,7 @@
 #include "edition/MainForm.h"
 #include "edition/tables/SecurityPairs.h"
 #include "engine/UlmarManager.h"
+#include "platform/CommandLine.h"
 #include "platform/Streams.h"
 #include "settings/Settings.h"
 #include "settings/connections/Globals.h"
@@ -78,6 +79,26 @@ void Terminal::ExpectShippedDesktopFilling(QSize size) {
     ASSERT_TRUE(shown && shown->Visible()) << table;
     const QRect bounds = window->Grid->GetActualColBounds(shown->Index());
     EXPECT_LE(bounds.right(), window->Grid->viewport()->width()) << table;
+  }
+}
+
+TEST_F(Terminal, ListsTheInstrumentsByCodeAndThenBoardInAWindowThatALayoutLeavesAsItIs) {
+  const QString file = TestSettings.Folder + "plain.xml";
+  WriteFile(file, R"(<Layout><Desktop/><Board Active="0"><Sheets><Sheet Name="Plain">
+    <Table Code="Secs"><Position x="0" y="0" w="900" h="400"/></Table></Sheet></Sheets></Board></Layout>)");
+  SetCommandLine({"-nss", "-noselectboards", "-layout", file});
+  LogOn();
+  auto* window = dynamic_cast<TfrBaseBrowse*>(WindowOf(*Main, "Secs"));
+  ASSERT_TRUE(window);
+  ASSERT_TRUE(WaitFor([&] { return window->GetGridView()->Records().Count() >= 17; }));
+
+  // The header marks the instrument, so an instrument on several boards comes on rows next to one another.
+  QStringList seen;
+  for (const TVynRecord* row : window->GetGridView()->Records()) {
+    const QString code = row->AsString("SECCODE");
+    if (!seen.isEmpty() && seen.back() == code) continue;
+    EXPECT_FALSE(seen.contains(code)) << code.toStdString() << " after " << seen.join(',').toStdString();
+    seen << code;
   }
 }
 

@@ -54,6 +54,7 @@ void TTableCommands::DeclareMarketData() {
           .params = {{.name = "SYS_EXTERNALSECURITY", .relation = prEN, .visible = false}},
           .onExecute = [this](const PVynContext& context) { OpenSecurities(context); }},
          {.table = "SECURITIES",
+          .order = "SECCODE,SECBOARD",
           .options = {boRowHilight, boMultiSelect},
           .actions = ctxSecs,
           .colors = {{.name = "Up", .caption = "Last Up", .back = RiseTint, .fore = RiseText},
