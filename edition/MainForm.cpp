@@ -14,6 +14,7 @@
 #include "foundation/translation/Texts.h"
 #include "market/members/MembersModule.h"
 #include "market/netting/LiquidationNetting.h"
+#include "plugins/base/EditionPlugins.h"
 #include "risk/positions/PositionsModule.h"
 #include "risk/whatif/WhatIfCommands.h"
 #include "settings/access/AccessManager.h"
@@ -126,6 +127,10 @@ void TfmMain::CreateModules() {
   AddModule<TTransferCommands>();
   AddModule<TOrderInfoCommands>();
   AddModule<TmdlFirmAdmin>();
+}
+
+std::unique_ptr<TPluginManager> TfmMain::CreatePluginManager() {
+  return std::make_unique<TCxPluginManager>();
 }
 
 void TfmMain::PlanMenus(TMenuPlan& plan) {

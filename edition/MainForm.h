@@ -21,6 +21,7 @@ protected:
   void BeforeDestruction() override;
   void UpdateCaption(QString& addendum) override;
   void CreateModules() override;
+  std::unique_ptr<TPluginManager> CreatePluginManager() override;
   void PlanMenus(TMenuPlan& plan) override;
   void RegisterToolbars() override;
 

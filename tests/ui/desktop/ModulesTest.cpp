@@ -64,6 +64,21 @@ TEST_F(ActionModule, BringsItsDefaultSheetOnce) {
   EXPECT_EQ(Modals.LastText(), "There is no default layout for the “Sample” module");
 }
 
+TEST_F(ActionModule, MovesItsOwnImagesBehindThoseOfTheMainWindow) {
+  const int before = Images().Count();
+  module->SetLimit->SetImageIndex(501);
+  module->Limits->SetImageIndex(imgDelete);
+  TImageList own;
+  own.Add(LoadIcon("add"));
+  own.Add(LoadIcon("add"));
+
+  module->MergeActionImages(own, 500);
+
+  EXPECT_EQ(Images().Count(), before + 2);
+  EXPECT_EQ(module->SetLimit->ImageIndex(), before + 1);
+  EXPECT_EQ(module->Limits->ImageIndex(), imgDelete);
+}
+
 TEST_F(Relations, ImplicitDetailsFollowTheMastersFilter) {
   TMasterPeer& firms = shell->RelationsManager().RegisterMaster(module->Limits, "FIRMID");
   TDetailPeer& detail = firms.Add(orders, "CPFIRMID", rkImplicit);

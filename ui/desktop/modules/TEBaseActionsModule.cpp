@@ -96,4 +96,12 @@ void TmdlTEBaseActions::DeleteDefaultLayoutSheet(const QString& resName, const Q
   Desktop().DeleteLayer(FindLoadedSheet(layout));
 }
 
+void TmdlTEBaseActions::MergeActionImages(const TImageList& source, int firstIndex) {
+  const int merged = Images().Count();
+  Images().AddImages(source);
+  for (TAction* action : Actions()) {
+    if (action->ImageIndex() >= firstIndex) action->SetImageIndex(action->ImageIndex() - firstIndex + merged);
+  }
+}
+
 }  // namespace salvent

@@ -3,6 +3,7 @@
 #include "platform/Xml.h"
 #include "ui/desktop/modules/BaseActionsModule.h"
 #include "ui/desktop/shell/ShellServices.h"
+#include "ui/toolkit/images/ImageList.h"
 
 namespace salvent {
 
@@ -28,6 +29,10 @@ public:
   void UpdateDefaultLayoutSheet(const QString& resName);
   /// For a module that is no longer supported.
   void DeleteDefaultLayoutSheet(const QString& resName, const QString& moduleName, bool silent);
+
+  /// Appends the module's own icons to Images(), and moves each action whose image is numbered from `firstIndex` on
+  /// onto its icon there. An action below `firstIndex` keeps its icon of Images().
+  void MergeActionImages(const TImageList& source, int firstIndex);
 
 protected:
   /// The `onUpdate` of a table action that depends on the firm filter.
