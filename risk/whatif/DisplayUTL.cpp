@@ -80,6 +80,11 @@ void Append(TVynTable& table, std::initializer_list<std::pair<const char*, Varia
   table.Records().Add(std::move(row));
 }
 
+/// A risk is shown as what it takes away; none is 0, not minus 0.
+double Taken(double risk) {
+  return risk == 0 ? 0 : -std::abs(risk);
+}
+
 QString AccountOf(const QString& account) {
   return account == DefaultAccount ? QString() : account;
 }
@@ -154,8 +159,8 @@ void TRMDisplaySet::FillAccount(TRMCalculator& calculator, const QString& name) 
                       {"POSITION", asset.TotalCurrent(0, true)},
                       {"ASSETVALUE", state.AssetValue},
                       {"ESTIMATION", position.GetUnitsValue()},
-                      {"MARKETRISK", -std::abs(state.MarketRisk)},
-                      {"PERCENTRISK", -std::abs(state.PercentRisk)},
+                      {"MARKETRISK", Taken(state.MarketRisk)},
+                      {"PERCENTRISK", Taken(state.PercentRisk)},
                       {"EFF_MKT_RATE", value != 0 ? Variant(std::abs(state.MarketRisk / value) * 100) : Variant()},
                       {"EFFECT", effect}});
     const double ringSpread = compound.GetState(0).RingSpread;
@@ -204,7 +209,7 @@ TdlgDisplayUTL::TdlgDisplayUTL(const TTransDialogArgs& args) : TdlgRiskBase(args
   }
   Extras->hide();
   grExtras->hide();
-  SetContent(Column{frmFirmBankAcc, Assets, Grow(MinSize(grAssets, 100, 8)), Groups, MinSize(grGroups, 60, 5), Extras,
+  SetContent(Column{frmFirmBankAcc, Assets, Grow(MinSize(grAssets, 150, 8)), Groups, MinSize(grGroups, 60, 5), Extras,
                     MinSize(grExtras, 40, 5), Field(Total, Width(edTotal, 20)),
                     Buttons{btnCalculate, btnSave, Stretch(), Cancel}});
 }
@@ -225,8 +230,8 @@ void TdlgDisplayUTL::UpdateActions() {
   }
   const bool ready = frmFirmBankAcc->IsReady(true);
   Calculate->setEnabled(ready);
-  SaveToFile->setEnabled(ready && !fIsDirty && fDisplaySet);
   if (fIsDirty && ready) Populate();
+  SaveToFile->setEnabled(ready && !fIsDirty && fDisplaySet);
 }
 
 void TdlgDisplayUTL::Populate() {

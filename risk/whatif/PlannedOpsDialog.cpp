@@ -88,7 +88,7 @@ TdlgPlannedOpsEx::TdlgPlannedOpsEx(const TTransDialogArgs& args) : TdlgRiskBase(
     Timer->stop();
     if (!fManualMode) fNeedToCalculate = true;
   });
-  TLayoutItems collateralRows;
+  std::vector<TLayoutItems> collateralRows;
   for (std::size_t row = 0; row < 3; ++row) {
     TLayoutItems fields;
     for (std::size_t column = 0; column < 3; ++column) {
@@ -101,13 +101,15 @@ TdlgPlannedOpsEx::TdlgPlannedOpsEx(const TTransDialogArgs& args) : TdlgRiskBase(
       edit->SetMaxLength(CollateralLengths[index]);
       edit->SetThousands(true);
       edit->SetOptions({neoNegativeAllowed, neoSignRequired, neoNoSpin});
+      edit->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
       On(edit, &TKelmaNumberEdit::OnChange, [this] { ScheduleCalculation(true); });
       On(edit, &TKelmaNumberEdit::editingFinished, [edit] {
         if (!edit->Valid()) edit->SetAsDouble(0);
       });
-      fields.push_back(Field(fAssetLabels[index], Width(edit, 14)));
+      fields.push_back(fAssetLabels[index]);
+      fields.push_back(Width(edit, 14));
     }
-    collateralRows.push_back(salvent::Row(fields));
+    collateralRows.push_back(fields);
   }
   for (QCheckBox* box : {cbOrders, cbSwapOrders, cbNegdeals, cbSwapNegdeals}) {
     On(box, &QCheckBox::clicked, [this] { UpdatePackets(); });
@@ -134,7 +136,7 @@ TdlgPlannedOpsEx::TdlgPlannedOpsEx(const TTransDialogArgs& args) : TdlgRiskBase(
       Inside(PlannedOps, Column{salvent::Row{cbOrders, cbSwapOrders, cbNegdeals, cbSwapNegdeals, Stretch(), btnEdit},
                                 Field(UnifiedLimit, Width(lbUnifiedLimit, 20))}),
       cbOrdersAsTrades,
-      Inside(CollateralCurr, Column{Column(collateralRows), Field(UnifiedLimitAfter, Width(lbUnifiedLimitAfter, 20))}),
+      Inside(CollateralCurr, Column{Grid(collateralRows), Field(UnifiedLimitAfter, Width(lbUnifiedLimitAfter, 20))}),
       salvent::Row{OrderCount, lblOrderCount, NegdealCount, lblNegdealCount, Stretch()},
       Buttons{btnCalculate, Stretch(), Cancel}});
 }
@@ -324,7 +326,8 @@ void TdlgPlannedOpsEx::ExecuteCalculate() {
       // The order of the assets decides nothing, but is kept as the engine books them.
       const std::size_t edit = static_cast<std::size_t>(
           std::ranges::find(CollateralOf, std::string_view(CollateralAssets[index])) - CollateralOf.begin());
-      if (!fAssetEdits[edit]->Valid()) continue;
+      // An amount of 0 adds nothing, whether or not the clearing system knows the asset.
+      if (fAssetEdits[edit]->IsZeroOrNull()) continue;
       TRMOrderHandler::AlterCollateral(calculator, uamAppend, DefaultRiskAccount, CollateralAssets[index],
                                        DecimalRoundMoney(fAssetEdits[edit]->AsDouble(), 2, drHalfUp));
     }

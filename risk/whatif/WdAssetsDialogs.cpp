@@ -75,6 +75,8 @@ TDateTime Today() {
 
 void TdlgWdAssetsBase::InitializeColors() {
   SetTextColor(Remarks, InfoFontColor());
+  // The remark takes two lines, which its place below the grid must leave it.
+  Remarks->setMinimumHeight(2 * Remarks->fontMetrics().lineSpacing() + 2);
 }
 
 void TdlgWdAssetsBase::InitializeList() {
@@ -122,7 +124,7 @@ TdlgWdAssetsMultipleCurrs::TdlgWdAssetsMultipleCurrs(const TTransDialogArgs& arg
   On(IncludeT0Collateral, &QCheckBox::toggled, [this] { fNeedToUpdateMaximum = true; });
   Remarks->setWordWrap(true);
   SetContent(Column{frmFirmBankAcc, IncludeT0Collateral,
-                    Grow(Inside(Withdraw, Column{Required, Grow(MinSize(vtCurrs, 80, 8)), Wrapped(Remarks)})),
+                    Grow(Inside(Withdraw, Column{Required, Grow(MinSize(vtCurrs, 80, 8)), Wrapped(Remarks, 80)})),
                     Buttons{btnCalculate, btnClear, Stretch(), Cancel}});
 }
 
@@ -297,7 +299,7 @@ TdlgWdAssetsSingleCurr::TdlgWdAssetsSingleCurr(const TTransDialogArgs& args) : T
   Calculate->OnExecute = [this] { fNeedToCalculate = true; };
   Clear->setVisible(false);
   On(IncludeT0Collateral, &QCheckBox::toggled, [this] { fNeedToCalculate = true; });
-  SetContent(Column{frmFirmBankAcc, IncludeT0Collateral, Available, Grow(MinSize(vtCurrs, 50, 8)), Wrapped(Remarks),
+  SetContent(Column{frmFirmBankAcc, IncludeT0Collateral, Available, Grow(MinSize(vtCurrs, 50, 8)), Wrapped(Remarks, 50),
                     Buttons{btnCalculate, Stretch(), Cancel}});
 }
 

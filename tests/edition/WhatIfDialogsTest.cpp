@@ -1,4 +1,5 @@
 #include <QApplication>
+#include <QFile>
 #include <QLineEdit>
 #include <QTemporaryDir>
 
@@ -79,6 +80,19 @@ TEST_F(WhatIfDialogs, ShowTheComponentsOfTheSingleLimitAsWorkedOutByHand) {
   EXPECT_EQ(Child<TVynLookupCombo>(dialog, "frmFirmBankAcc.lcBankAcc")->KeyValue().ToString(), "NRTH00100001");
   EXPECT_THAT(ClippedTexts(*dialog), IsEmpty());
   Picture(dialog, "DisplayUTL");
+
+  QTemporaryDir folder;
+  const QString file = folder.filePath("UTSL.txt");
+  dialog->SaveTo(file, false);
+  QFile saved(file);
+  ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+  const QStringList lines = QString::fromUtf8(saved.readAll()).split('\n');
+  ASSERT_GT(lines.size(), 6);
+  EXPECT_EQ(lines[0], "Firm:\tNRTH00100000");
+  EXPECT_EQ(lines[1], "Bank account:\tNRTH00100001");
+  EXPECT_EQ(lines[3], "Components by asset:");
+  EXPECT_TRUE(lines[4].startsWith("Asset\tAsset ID\tAccount\tBalance")) << lines[4].toStdString();
+  EXPECT_EQ(lines[lines.size() - 2], "Overall:\t892112500.00");
 }
 
 TEST_F(WhatIfDialogs, ShowTheNetPositionOfEachCurrencyAndNothingForTomorrowWithoutOrders) {
@@ -116,6 +130,110 @@ TEST_F(WhatIfDialogs, TellTheLargestWithdrawalOfRoublesAlone) {
   EXPECT_FALSE(roubles()->IsError);
   EXPECT_THAT(ClippedTexts(*dialog), IsEmpty());
   Picture(dialog, "WdAssetsSingleCurr");
+}
+
+TEST_F(WhatIfDialogs, WorkOutTheCollateralForAPlannedOrderAndThePlannedCollateral) {
+  // Ten lots of dollars for today at 92.5: should they be bought, 10,000 dollars worth 87.875 each at worst cost
+  // 925,000 roubles, and the limit falls by 46,250.
+  TVynTable& packet = *Main->MainStore().Tables().GetTable("SYS_PKT_ORDER");
+  auto row = packet.NewRow();
+  for (const auto& [name, value] : {std::pair<const char*, Variant>{"SECBOARD", "DVNQ"},
+                                    {"SECCODE", "USDRUB_TOD"},
+                                    {"BUYSELL", "B"},
+                                    {"PRICE", 92.5},
+                                    {"QUANTITY", 10},
+                                    {"ACCOUNT", simulator::kTrader.account}}) {
+    row->SetDataN(name, value);
+  }
+  packet.Records().Add(std::move(row));
+
+  auto* dialog = OpenFromMenu<TdlgPlannedOpsEx>("CalcPlannedOps");
+  ASSERT_TRUE(dialog);
+  EXPECT_FALSE(dialog->ManualMode());
+  EXPECT_EQ(FigureOf(dialog, "lbUnifiedLimitAfter"), MoneyToDisplayStr(SingleLimit - 46'250, true, 2));
+  EXPECT_EQ(Text(dialog, "lbUnifiedLimit"), "0.00") << "the limit stays above its minimum";
+  EXPECT_THAT(Text(dialog, "cbOrders").toStdString(), HasSubstr("(1 pcs)"));
+  EXPECT_EQ(Text(dialog, "lblOrderCount"), "0");
+
+  // A thousand dollars more of collateral are worth 87,875 at worst; the dialog works it out by itself.
+  Fill(dialog, "neAssetsUSD", "1000");
+  EXPECT_TRUE(WaitFor([&] {
+    return Text(dialog, "lbUnifiedLimitAfter") == MoneyToDisplayStr(SingleLimit - 46'250 + 87'875, true, 2);
+  })) << Text(dialog, "lbUnifiedLimitAfter").toStdString();
+  EXPECT_THAT(ClippedTexts(*dialog), IsEmpty());
+  Picture(dialog, "PlannedOps");
+}
+
+TEST_F(WhatIfDialogs, WorkOutTheCollateralWithTheDiscountsOfAFile) {
+  QTemporaryDir folder;
+  const QString file = folder.filePath("discounts.csv");
+  {
+    QFile csv(file);
+    ASSERT_TRUE(csv.open(QIODevice::WriteOnly));
+    // The second row breaks the range and is left out; the third names an asset that nothing holds.
+    csv.write("ASSET,DISCOUNT1,DISCOUNT2,DISCOUNT3\nUSD,10,20,30\nEUR,100.01,0,0\nXAU,5,5,5\n");
+  }
+  auto* dialog = OpenFromMenu<TdlgRiskChangeProvision>("CalcRiskChangeProvision");
+  ASSERT_TRUE(dialog);
+  EXPECT_FALSE(Child<QWidget>(dialog, "btnCalculate")->isEnabled()) << "no file is loaded";
+  Modals.ChooseFile(file);
+  Click(dialog, "BrowseFile");
+  // Dollars worth 92.5 less 10% at worst: 2,000,000 at 83.25 is 9,250,000 less than at 87.875.
+  EXPECT_EQ(FigureOf(dialog, "lbProvision"), MoneyToDisplayStr(SingleLimit - 9'250'000, true, 2));
+  EXPECT_EQ(Text(dialog, "edFileName"), file);
+  const TVynTable* loaded = Main->MainStore().Tables().Find("SYS_CUSTOMRISKPARAMS");
+  ASSERT_TRUE(loaded);
+  ASSERT_EQ(loaded->Records().Count(), 1) << "the row out of range stops the loading";
+  EXPECT_EQ(loaded->Records().First()->AsString("ASSET"), "USD");
+  EXPECT_THAT(ClippedTexts(*dialog), IsEmpty());
+  Picture(dialog, "RiskChangeProvision");
+}
+
+TEST_F(WhatIfDialogs, TellWhatIsLeftOfTheFreeCurrencyAfterTheAmountsTypedIn) {
+  auto* dialog = OpenFromMenu<TdlgWdAssetsMultipleCurrs>("CalcWdAssetsMultipleCurrs");
+  ASSERT_TRUE(dialog);
+  const auto currency = [&](const char* code) -> const TCurrency* {
+    for (const TCurrency& item : dialog->Currencies()) {
+      if (item.Asset == code) return &item;
+    }
+    return nullptr;
+  };
+  // The maxima are what the account holds or may give; every currency but roubles is to go whole by default.
+  // The account holds 2,000,000 dollars, but its limit without full pre-funding keeps 1,000,000 of them.
+  ASSERT_TRUE(WaitFor([&] { return currency("USD") && currency("USD")->Maximum == 1'000'000; }, 30'000));
+  EXPECT_EQ(currency("EUR")->Required, 1'000'000);
+  EXPECT_FALSE(currency("RUB")->Specified);
+
+  // The yuan stay: 5,000,000 typed as 5M in the grid's number editor.
+  auto* grid = Child<TTextNodeTree>(dialog, "vtCurrs");
+  const int yuan = static_cast<int>(currency("CNY") - dialog->Currencies().data());
+  grid->setFocus();
+  grid->SetFocusedNodeAndColumn(grid->GetChild(nullptr, yuan), 2);
+  Press(grid, "Delete");
+  EXPECT_FALSE(currency("CNY")->Specified);
+  Type(grid, "5");
+  ASSERT_TRUE(grid->Editor()) << "a digit starts the edit";
+  Type(grid->Editor(), "M");
+  EXPECT_EQ(grid->Editor()->text(), "5000000");
+  Press(grid->Editor(), "Return");
+  EXPECT_EQ(currency("CNY")->Required, 5'000'000);
+
+  Press(dialog, "F9");
+  // Without the euros, half the dollars and half the yuan the limit is 500,000,000 + 1,000,000 x 87.875 +
+  // 5,000,000 x 12.1125, but no more roubles than the account holds can go.
+  ASSERT_TRUE(WaitFor([&] { return currency("RUB")->Calced != 0; }, 30'000));
+  EXPECT_EQ(currency("RUB")->Calced, 500'000'000);
+  EXPECT_FALSE(currency("RUB")->IsError);
+  EXPECT_EQ(currency("USD")->Calced, 1'000'000);
+  EXPECT_THAT(ClippedTexts(*dialog), IsEmpty());
+  Picture(dialog, "WdAssetsMultipleCurrs");
+
+  // With two currencies left free nothing is worked out.
+  grid->SetFocusedNodeAndColumn(grid->GetChild(nullptr, yuan), 2);
+  Press(grid, "Delete");
+  Modals.Answer(mrClose);
+  Press(dialog, "F9");
+  EXPECT_TRUE(WaitFor([&] { return Modals.LastText().contains("all currencies except one"); }));
 }
 
 }  // namespace
