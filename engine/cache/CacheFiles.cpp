@@ -1,6 +1,8 @@
 #include "engine/cache/CacheFiles.h"
 
 #include <QBuffer>
+#include <QCryptographicHash>
+#include <QFile>
 #include <QtEndian>
 
 #include "engine/QELError.h"
@@ -16,6 +18,12 @@ namespace {
 constexpr int UserIDSize = 12;
 constexpr qint64 CompressAbove = 16384;
 constexpr char HeaderSource[] = "TQelTableCache.CheckCacheHeader";
+constexpr char DigestSource[] = "TQelTableCache.LoadCachedTable";
+constexpr char DigestSuffix[] = ".sha256";
+
+QByteArray DigestOf(QByteArrayView bytes) {
+  return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex();
+}
 
 // Qt puts a guess of the plain size before the zlib stream.
 
@@ -67,26 +75,53 @@ void CheckSameUser(const QString& stored, const QString& expected, const QString
   throw EQELError(Format("User ID has changed (%s -> %s). Cannot use cached data", stored, expected), source);
 }
 
+QString TableDigestFile(const QString& path) {
+  return path + DigestSuffix;
+}
+
+void SaveTableDigest(const QString& path) {
+  WriteFile(TableDigestFile(path), DigestOf(ReadFile(path)));
+}
+
+QByteArray ReadCheckedTableFile(const QString& path) {
+  QByteArray bytes = ReadFile(path);
+  QFile digest(TableDigestFile(path));
+  if (!digest.open(QIODevice::ReadOnly) || digest.read(256).trimmed() != DigestOf(bytes)) {
+    throw EQELError(Format("The cached table file %s is damaged. Cannot use cached data", path), DigestSource);
+  }
+  return bytes;
+}
+
+void RemoveTableFile(const QString& path) {
+  QFile::remove(path);
+  QFile::remove(TableDigestFile(path));
+}
+
 void SaveTableFile(const QString& path, const TCacheHeader& header, TVynTable& table, IProgressIndicator* progress) {
   const bool compressed = qint64{table.Records().Count()} * table.Columns().RecordSize() > CompressAbove;
   QBuffer rows;
   rows.open(QIODevice::WriteOnly);
   SaveToStream(table, rows, true, progress);
 
-  const auto file = CreateFile(path);
-  SaveCacheHeader(*file, header);
-  WriteValue<std::uint8_t>(*file, compressed);
-  WriteBytes(*file, compressed ? Compress(rows.data()) : rows.data());
-  CommitFile(*file);
+  QBuffer bytes;
+  bytes.open(QIODevice::WriteOnly);
+  SaveCacheHeader(bytes, header);
+  WriteValue<std::uint8_t>(bytes, compressed);
+  WriteBytes(bytes, compressed ? Compress(rows.data()) : rows.data());
+  // A file left without its new digest, by a kill between the two, is damaged and is loaded afresh.
+  WriteFile(path, bytes.data());
+  WriteFile(TableDigestFile(path), DigestOf(bytes.data()));
 }
 
 void LoadTableFile(const QString& path, const TCacheHeader& header, bool checkSession, TVynTable& table,
                    const TVynFilterRecordEvent& filter, IProgressIndicator* progress) {
-  const auto file = OpenFile(path);
-  CheckCacheHeader(*file, header, checkSession);
-  const bool compressed = ReadValue<std::uint8_t>(*file) == 1;
+  QBuffer file;
+  file.setData(ReadCheckedTableFile(path));
+  file.open(QIODevice::ReadOnly);
+  CheckCacheHeader(file, header, checkSession);
+  const bool compressed = ReadValue<std::uint8_t>(file) == 1;
   QBuffer rows;
-  rows.setData(compressed ? Decompress(file->readAll()) : file->readAll());
+  rows.setData(compressed ? Decompress(file.readAll()) : file.readAll());
   rows.open(QIODevice::ReadOnly);
   LoadFromStream(table, rows, filter, progress);
 }

@@ -28,6 +28,16 @@ std::int32_t CheckCacheHeader(QIODevice& stream, const TCacheHeader& expected, b
 void CheckSameSession(std::int32_t stored, std::int32_t expected, const QString& source);
 void CheckSameUser(const QString& stored, const QString& expected, const QString& source);
 
+/// A table file is kept with the digest of its bytes, in a file beside it, so that a damaged one is told from the
+/// exchange's data without changing the file's layout. A file without its digest counts as damaged.
+QString TableDigestFile(const QString& path);
+/// Writes the digest of the file as it now lies on disk.
+void SaveTableDigest(const QString& path);
+/// Reads the whole file, or throws EQELError when its bytes don't match their digest.
+QByteArray ReadCheckedTableFile(const QString& path);
+/// Deletes the file and its digest; missing files are no error.
+void RemoveTableFile(const QString& path);
+
 void SaveTableFile(const QString& path, const TCacheHeader& header, TVynTable& table, IProgressIndicator* progress);
 void LoadTableFile(const QString& path, const TCacheHeader& header, bool checkSession, TVynTable& table,
                    const TVynFilterRecordEvent& filter, IProgressIndicator* progress);

@@ -39,6 +39,7 @@ bool LoadValidationFile() {
 }
 
 void ImportTextTable(const QString& path, TKelmaMessage& table, IProgressIndicator* progress) {
+  ReadCheckedTableFile(path);
   IValidationManager* validator = TUlmarManager::Instance()->Validator();
   if (validator && table.TableType == kttValidation) return validator->LoadCachedParams(path);
   TVynUlmarImporter(table.VynTable, &table.Iface(), progress).LoadFromFile(nullptr, path, "???", mktAnything, imSilent);
@@ -52,6 +53,7 @@ void ExportTextTable(const QString& path, TVynTable& table, IProgressIndicator* 
   TVynTextExporter exporter(table.GetDefaultView(), fields);
   exporter.Indicator = progress;
   exporter.SaveToFile(path);
+  SaveTableDigest(path);
 }
 
 }  // namespace
@@ -80,8 +82,8 @@ bool TQelTableCache::LoadCachedTable(const TKelmaIface& market, TKelmaMessage* t
   } catch (const Exception&) {
     vynTable->Clear();
     if (fOfflineMode) return false;
-    QFile::remove(*path);
-    QFile::remove(*path + TextSuffix);
+    RemoveTableFile(*path);
+    RemoveTableFile(*path + TextSuffix);
     return false;
   }
 }
@@ -130,7 +132,7 @@ void TQelTableCache::SaveTables(const TKelmaIface& market, const QString& folder
     if ((table ? table->SystemIndex : 0) != fSystemIndex) continue;
 
     if (!offlineMode && type == sttSession && IsOverflowing(table, *vynTable)) {
-      QFile::remove(*path);
+      RemoveTableFile(*path);
     } else if (offlineMode || (vynTable->Modified() && StorableTypeOf(table, *vynTable) == type)) {
       SaveTable(*path, *vynTable, type == sttGlobal);
     }
@@ -142,13 +144,13 @@ void TQelTableCache::SaveTable(const QString& path, TVynTable& table, bool asTex
                                 table.Records().Count());
   if (!asText) return SaveTableFile(path, fHeader, table, fIndicator);
   ExportTextTable(path + TextSuffix, table, fIndicator);
-  QFile::remove(path);
+  RemoveTableFile(path);
 }
 
 void TQelTableCache::ClearSessionTables(const TKelmaIface& market, const QString& folder) const {
   for (const TKelmaMessage* table : market.Tables) {
     if (!table->VynTable || table->SystemIndex != fSystemIndex || table->Storable != sttSession) continue;
-    if (const auto path = TableFile(folder, *table->VynTable)) QFile::remove(*path);
+    if (const auto path = TableFile(folder, *table->VynTable)) RemoveTableFile(*path);
   }
   RemoveSnapshot(folder);
 }

@@ -54,6 +54,28 @@ TEST_F(Cache, ADamagedFileOnlyCostsADownload) {
   }
 }
 
+TEST_F(Cache, AFileChangedInOneByteIsLoadedAfreshAndSavedRight) {
+  session.LogOff();
+  QByteArray orders = ReadFile(Cached("ORDERS"));
+  ASSERT_TRUE(orders.contains("NRTH001CURR0"));
+  WriteFile(Cached("ORDERS"), orders.replace("NRTH001CURR0", "NRTH001CURR9"));
+  QByteArray trades = ReadFile(Cached("ALL_TRADES"));
+  trades[trades.size() - 40] = char(trades[trades.size() - 40] ^ 1);
+  WriteFile(Cached("ALL_TRADES"), trades);
+
+  session.LogOn(true);
+
+  EXPECT_TRUE(session.Load("ORDERS")->TEAccessed);
+  EXPECT_TRUE(session.Load("ALL_TRADES")->TEAccessed);
+  EXPECT_EQ(session.Open("ORDERS").Records().First()->AsString("ACCOUNT"), "NRTH001CURR0");
+  session.Open("ALL_TRADES");
+  EXPECT_TRUE(RunUntil([&] { return HasAllTrades(session); }));
+  session.LogOff();
+  EXPECT_FALSE(ReadFile(Cached("ORDERS")).contains("NRTH001CURR9"));
+  session.LogOn(true);
+  EXPECT_FALSE(session.Load("ORDERS")->TEAccessed);
+}
+
 TEST_F(Cache, LeavesOutTheBoardsThatWereDropped) {
   session.LogOff();
   session.Connect(true);
