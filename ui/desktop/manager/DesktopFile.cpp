@@ -90,6 +90,9 @@ class TDesktopReader {
 public:
   TDesktopReader(TMDIManager& manager, TMDILoadMode mode) : fManager(manager), fMode(mode) {}
 
+  /// The windows of a user's desktop that couldn't be opened; their elements stay on their sheets.
+  QStringList Unopened;
+
   void Read(const TXmlNode& root) {
     const TSnappingPause pause(fManager.Snapping());
     const QScopedValueRollback keepInside(fManager.Snapping().KeepInside, false);
@@ -182,23 +185,32 @@ private:
       fManager.fCurtain->Step();
       if (window.GetBoolAttr("Closed")) {
         layer.Storage.AppendChild(window.Clone());
-      } else {
-        OpenOrDropWindow(window);
+      } else if (!OpenOrDropWindow(window) && fMode == mdiNormal) {
+        // A desktop is the user's work: what this terminal, or this user, can't open now goes back into the file.
+        layer.Storage.AppendChild(window.Clone());
+        Unopened << WindowName(window);
       }
     }
   }
 
-  /// One window that fails doesn't cost the user the rest of the desktop.
-  void OpenOrDropWindow(const TXmlNode& node) {
+  static QString WindowName(const TXmlNode& node) {
+    const QString code = node.GetAttr("Code");
+    return code.isEmpty() ? node.Name() : QString("%1 \"%2\"").arg(node.Name(), code);
+  }
+
+  /// One window that fails doesn't cost the user the rest of the desktop. Whether it opened.
+  bool OpenOrDropWindow(const TXmlNode& node) {
     QPointer<TfrBaseChild> child;
     try {
       child = AppendWindow(node);
-      if (!child) return;
+      if (!child) return false;
       child->Display();
       if (child && child->Frame()) child->Frame()->Layer()->SetActive(child->Frame());
+      return child != nullptr;
     } catch (const std::exception& error) {
       fOutOfMemory = dynamic_cast<const std::bad_alloc*>(&error) != nullptr;
       Free(child);
+      return false;
     }
   }
 
@@ -230,9 +242,11 @@ void TMDIManager::Save(const TXmlNode& root) const {
   SaveStrings(root, {fDeletedLayers.begin(), fDeletedLayers.end()}, "DeletedLayers", "ID");
 }
 
-void TMDIManager::Load(const TXmlNode& root, TMDILoadMode mode) {
-  if (Count() == 0) return;
-  RunAndFinish([&] { TDesktopReader(*this, mode).Read(root); }, [&] { ActivateBoard(root.GetIntAttr("Board", -1)); });
+QStringList TMDIManager::Load(const TXmlNode& root, TMDILoadMode mode) {
+  if (Count() == 0) return {};
+  TDesktopReader reader(*this, mode);
+  RunAndFinish([&] { reader.Read(root); }, [&] { ActivateBoard(root.GetIntAttr("Board", -1)); });
+  return reader.Unopened;
 }
 
 void TMDIManager::CheckLayout(const TXmlNode& root) const {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include <QPointer>
+#include <QStringList>
 
 #include "ui/desktop/manager/Boards.h"
 #include "ui/desktop/manager/PageImages.h"
@@ -77,7 +78,9 @@ public:
   void Empty();
   /// Appends the boards to the root element of a desktop file.
   void Save(const TXmlNode& root) const;
-  void Load(const TXmlNode& root, TMDILoadMode mode);
+  /// Returns the windows of a desktop loaded in mode mdiNormal that couldn't be opened, by element name and code. Their
+  /// elements are kept on their sheets and saved with them.
+  QStringList Load(const TXmlNode& root, TMDILoadMode mode);
   /// Throws what would end Load half-way, so that a damaged file can be refused before the desktop is cleared.
   void CheckLayout(const TXmlNode& root) const;
   /// Whether the user has deleted the sheet with this identity.

@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QScopedValueRollback>
 
 #include "foundation/translation/Texts.h"
 #include "foundation/xml/XmlUtils.h"
@@ -38,6 +39,11 @@ constexpr TText UnloadedDesktopTitle{"UnloadedDesktopTitle", "The desktop of you
 constexpr TText UnloadedDesktopKept{
     "UnloadedDesktopKept",
     "It is kept among your saved desktops as \"%s\" (Tools, Load Desktop), and the terminal starts on an empty one."};
+
+constexpr TText UnopenedWindows{"UnopenedWindows", "Some windows of this desktop could not be opened"};
+constexpr TText UnopenedWindowsKept{
+    "UnopenedWindowsKept",
+    "This terminal does not know them, or you may not open them: %s. They are kept in the desktop and saved with it."};
 
 /// Black and the three colours above it, and any transparent one, stand for no colour of its own.
 constexpr QRgb LastReservedColor = 0xFF000003;
@@ -119,17 +125,21 @@ void TDesktopKeeper::SaveDesktop(const TXmlNode& desktop) const {
   }
 }
 
-void TDesktopKeeper::LoadLayout(const TXmlNode& layout) {
+QStringList TDesktopKeeper::LoadLayout(const TXmlNode& layout) {
   Main.CloseAllWindows(false, false, false);
   Main.RestoreUIDefaults();
   const TXmlNode desktop = layout ? layout.Child("Desktop") : TXmlNode();
-  if (!desktop) return LoadDefaultLayout();
+  if (!desktop) {
+    LoadDefaultLayout();
+    return {};
+  }
 
   LoadDesktop(desktop);
   Main.SwitchCurrentMarket(false);
   Main.SecurityConfig().Load(layout);
-  Main.MDIManager().Load(layout, mdiNormal);
+  QStringList unopened = Main.MDIManager().Load(layout, mdiNormal);
   LoadDialogs(layout);
+  return unopened;
 }
 
 void TDesktopKeeper::LoadDesktop(const TXmlNode& desktop) {
@@ -154,8 +164,12 @@ bool TDesktopKeeper::SecureLoadLayout(const TXmlNode& layout, const QString& hea
   SaveLayout(backup);
   try {
     if (!layout || !SameText(layout.Name(), "Layout")) throw Exception(InvalidDesktopFile());
-    LoadLayout(layout);
+    const QStringList unopened = LoadLayout(layout);
     Main.Module<TDataCommands>().UpdateSecurityMarks();
+    if (!unopened.isEmpty() && fNamesUnopened) {
+      MessageDlg(&Main, UnopenedWindows(), mtWarning, {mrClose},
+                 {.contentText = UnopenedWindowsKept(unopened.join(", "))});
+    }
     return true;
   } catch (const std::exception& error) {
     if (!Guarded([&] { LoadLayout(backup); })) Guarded([this] { LoadDefaultLayout(); });
@@ -204,6 +218,7 @@ void TDesktopKeeper::LoadSessionLayout(bool allowSupplied) {
 }
 
 bool TDesktopKeeper::LoadSuppliedLayout() {
+  const QScopedValueRollback quiet(fNamesUnopened, false);
   const QFileInfoList files = QDir(SuppliedFolder()).entryInfoList({"*.xml"}, QDir::Files, QDir::Unsorted);
   if (files.isEmpty()) return false;
 

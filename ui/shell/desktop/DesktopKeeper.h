@@ -15,8 +15,9 @@ public:
 
   /// Replaces the children of the "Layout" element.
   void SaveLayout(const TXmlNode& layout) const;
-  /// Replaces the desktop; one without "Desktop" is the empty desktop. Errors are the caller's.
-  void LoadLayout(const TXmlNode& layout);
+  /// Replaces the desktop; one without "Desktop" is the empty desktop. Errors are the caller's. Returns the windows
+  /// that couldn't be opened, which stay in the desktop.
+  QStringList LoadLayout(const TXmlNode& layout);
   /// Every board with its default sheet alone.
   void LoadDefaultLayout();
   /// Loads the layout, or else puts back the desktop that was there and says why: when a `headline` is given, over
@@ -52,6 +53,8 @@ private:
 
   TAction* DesktopLoad;
   TAction* DesktopSave;
+  /// A layout supplied beside the program is no user's work: its windows that can't be opened aren't worth a message.
+  bool fNamesUnopened = true;
 };
 
 }  // namespace salvent

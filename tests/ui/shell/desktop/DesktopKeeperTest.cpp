@@ -3,6 +3,7 @@
 #include <QScopeGuard>
 
 #include "platform/CommandLine.h"
+#include "platform/Streams.h"
 #include "settings/Settings.h"
 #include "settings/access/AccessManager.h"
 #include "settings/storage/NamedStorages.h"
@@ -92,6 +93,29 @@ TEST_F(Desktop, IsEmptyForALayoutWithoutItsDesktopPart) {
       WriteFile(R"(<layout><Board><Sheets><Sheet Name="Dollars"/></Sheets></Board></layout>)"))));
 
   EXPECT_THAT(SheetNames(*Main), Not(Contains("Dollars")));
+}
+
+TEST_F(Desktop, NamesTheWindowsItCannotOpenAndKeepsThemInTheFile) {
+  TDesktopKeeper& keeper = Keeper();
+  const QByteArray unknown = R"(<Gadget Code="G1"><Position x="10" y="20"/></Gadget>)";
+  const QByteArray uncoded = R"(<Table Code="NO_SUCH_ACTION"><Position x="30" y="40"/></Table>)";
+  const QString file = WriteFile("<Layout><Desktop/><Board><Sheets><Sheet Name=\"Dollars\">" + unknown + uncoded +
+                                 "</Sheet></Sheets><TopOne><Ticker/></TopOne></Board></Layout>");
+
+  ASSERT_TRUE(keeper.SecureLoadLayout(TDesktopKeeper::LoadXMLDocumentElement(file)));
+
+  EXPECT_EQ(Modals.LastText().toStdString(),
+            "Some windows of this desktop could not be opened\nThis terminal does not know them, or you may not open "
+            "them: Ticker, Gadget “G1”, Table “NO_SUCH_ACTION”. They are kept in the desktop and saved with it.");
+  EXPECT_THAT(SheetNames(*Main), Contains("Dollars"));
+  keeper.SaveLayoutToFile(file);
+  const QByteArray saved = ReadFile(file);
+  EXPECT_TRUE(saved.contains("Gadget Code=\"G1\"") && saved.contains("<Ticker")) << saved.toStdString();
+  EXPECT_TRUE(saved.contains("Table Code=\"NO_SUCH_ACTION\"")) << saved.toStdString();
+
+  Modals.Clear();
+  ASSERT_TRUE(keeper.SecureLoadLayout(TDesktopKeeper::LoadXMLDocumentElement(file)));
+  EXPECT_TRUE(Modals.LastText().contains("Gadget “G1”"));
 }
 
 TEST_F(Desktop, StartsANewUserOnTheLayoutOfTheRoleOrElseOnTheOnlyOther) {
