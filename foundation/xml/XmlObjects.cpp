@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "foundation/xml/XmlUtils.h"
+#include "platform/Exceptions.h"
 #include "platform/Text.h"
 
 namespace salvent {
@@ -28,12 +29,17 @@ void SaveProperty(const TXmlNode& node, const TPublishedProperty& property) {
   }
 }
 
-void LoadProperty(const TXmlNode& node, const TPublishedProperty& property) {
+/// A value that doesn't convert leaves the property as it was, and is added to `refused`.
+void LoadProperty(const TXmlNode& node, const TPublishedProperty& property, QStringList& refused) {
   const TXmlNode element = node.Child(property.name);
   if (!property.set) {
-    LoadObject(element, property.nested);
+    for (const QString& inner : LoadObject(element, property.nested)) refused << property.name + '/' + inner;
   } else if (const Variant value = LoadValue(element); !value.IsEmpty()) {
-    property.set(value);
+    try {
+      property.set(value);
+    } catch (const Exception&) {
+      refused << QString("%1 \"%2\"").arg(property.name, VarToStr(value));
+    }
   }
 }
 
@@ -47,8 +53,10 @@ void SaveObject(const TXmlNode& node, const TPublished& object, const QString& p
   }
 }
 
-void LoadObject(const TXmlNode& node, const TPublished& object, const QString& propNames) {
-  for (const TPublishedProperty& property : SelectProperties(object, propNames)) LoadProperty(node, property);
+QStringList LoadObject(const TXmlNode& node, const TPublished& object, const QString& propNames) {
+  QStringList refused;
+  for (const TPublishedProperty& property : SelectProperties(object, propNames)) LoadProperty(node, property, refused);
+  return refused;
 }
 
 void SaveStrings(const TXmlNode& node, const QStringList& lines, const QString& listName, const QString& itemName,

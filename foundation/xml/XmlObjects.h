@@ -51,8 +51,9 @@ private:
 /// Empties the node and writes one child per property: those of the comma-separated `propNames`, or else all but
 /// "Name" and "Tag".
 void SaveObject(const TXmlNode& node, const TPublished& object, const QString& propNames = {});
-/// Reads the named properties, or all. One without an element keeps its value.
-void LoadObject(const TXmlNode& node, const TPublished& object, const QString& propNames = {});
+/// Reads the named properties, or all. One without an element keeps its value, and so does one whose value doesn't
+/// convert: those are returned, each as its path of names and the text refused (`GridSize/X "abc"`).
+QStringList LoadObject(const TXmlNode& node, const TPublished& object, const QString& propNames = {});
 
 /// Writes the child `listName` with the list's own properties and one `itemName` per line; an empty list removes it.
 void SaveStrings(const TXmlNode& node, const QStringList& lines, const QString& listName, const QString& itemName,

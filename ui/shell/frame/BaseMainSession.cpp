@@ -26,6 +26,9 @@ namespace {
 
 constexpr TText SessionOpeningFailed{"SessionOpeningFailed", "KelmaSessionOpened() raised %s exception."};
 constexpr TText SelectingBoards{"SelectingBoards", "Selecting boards..."};
+constexpr TText ProfileValuesRefused{"ProfileValuesRefused", "Some values of your profile could not be read"};
+constexpr TText ProfileValuesDefaulted{"ProfileValuesDefaulted",
+                                       "They take their defaults, and the rest of the profile is loaded: %s."};
 
 }  // namespace
 
@@ -154,12 +157,21 @@ void TfmBaseMain::PrepareDrawing() {
 
 void TfmBaseMain::LoadProfileValues() {
   const TXmlNode profile = Settings().Profile().Document();
-  LoadObject(profile.Child("Snapping"), fMDIManager->Snapping().Published());
+  QStringList refused;
+  for (const QString& value : LoadObject(profile.Child("Snapping"), fMDIManager->Snapping().Published())) {
+    refused << "Snapping/" + value;
+  }
+  // The defaults replace what was refused at once, so that it is reported once.
+  if (!refused.isEmpty()) SaveObject(profile.EnsureChild("Snapping"), fMDIManager->Snapping().Published());
   Notify(&TShellModule::LoadProfileValues, profile);
   fBrdMgr->Broadcast(TOperateProfileValuesBroadcast(profile, pvLoad));
   Notify(&TShellModule::ProfileValuesLoaded);
   fShaderManager->LifeTime = Settings().Profile().ShaderSettings.LifeTime;
   fProfileValuesLoaded = true;
+  if (!refused.isEmpty()) {
+    MessageDlg(this, ProfileValuesRefused(), mtWarning, {mrClose},
+               {.contentText = ProfileValuesDefaulted(refused.join(", "))});
+  }
 }
 
 void TfmBaseMain::LoadSignalTables() {

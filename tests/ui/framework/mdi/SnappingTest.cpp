@@ -45,6 +45,27 @@ TEST(Snapping, ComesBackFromItsStoredForm) {
   EXPECT_EQ(loaded.SnapSize(), QPoint(7, 9));
 }
 
+TEST(Snapping, TakesTheDefaultOfAValueThatIsNoNumberAndReadsTheRest) {
+  for (const char* bad : {"abc", "NaN", ""}) {
+    SCOPED_TRACE(bad);
+    TSnapping saved;
+    saved.FriendSnap = false;
+    saved.SetSnapSize({7, 9});
+    const TXmlNode node = TXmlNode::Create("Snapping");
+    SaveObject(node, saved.Published());
+    node.Child("GridSize").Child("X").SetAttr("value", bad);
+    node.Child("Enabled").SetAttr("value", bad);
+
+    TSnapping loaded;
+    EXPECT_THAT(LoadObject(node, loaded.Published()),
+                testing::ElementsAre(QString("GridSize/X \"%1\"").arg(bad), QString("Enabled \"%1\"").arg(bad)));
+    EXPECT_EQ(loaded.GridSize(), TSnapping().GridSize());
+    EXPECT_TRUE(loaded.Enabled());
+    EXPECT_FALSE(loaded.FriendSnap);
+    EXPECT_EQ(loaded.SnapSize(), QPoint(7, 9));
+  }
+}
+
 TEST(Snapping, DoesNothingWhileOffAndNeverDividesByZero) {
   TSnapping snapping;
   snapping.SetGridSize({0, 500});

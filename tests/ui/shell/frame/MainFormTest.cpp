@@ -4,9 +4,12 @@
 
 #include "platform/CommandLine.h"
 #include "settings/Edition.h"
+#include "settings/Settings.h"
 #include "settings/connections/Globals.h"
+#include "settings/profile/TEProfile.h"
 #include "tests/ui/shell/support/ShellTest.h"
 #include "ui/controls/styles/KelmaScheme.h"
+#include "ui/desktop/manager/MDIManager.h"
 #include "ui/shell/Startup.h"
 #include "ui/shell/frame/FrameCommands.h"
 #include "ui/shell/frame/WhatsNew.h"
@@ -80,6 +83,32 @@ TEST_F(MainWindow, RestoresTheColoursThatItStartedWith) {
   EXPECT_EQ(Main->GetEntryColor(u'B'), QColor(0xFFD3F1D3));
   EXPECT_EQ(Main->GetEntryColor(u'S'), QColor(0xFFF9CCCC));
   EXPECT_FALSE(Main->EntryScheme().Modified);
+}
+
+TEST_F(MainWindow, LoadsTheRestOfAProfileWhoseSnappingValueIsNoNumberAndSaysSoOnce) {
+  LogOn();
+  LogOff();
+  Settings().SetUserID({});
+  const QString file = Settings().UserPath(Settings().BasePath(), "TRADER") + "profile.xml";
+  const TXmlNode profile = LoadXmlFile(file);
+  const TXmlNode snapping = profile.EnsureChild("Snapping");
+  snapping.EnsureChild("GridSize").EnsureChild("X").SetAttr("value", "abc");
+  snapping.EnsureChild("FriendSnap").SetAttr("value", "0");
+  SaveXmlFile(profile, file);
+  Modals.Clear();
+
+  LogOn();
+
+  EXPECT_THAT(Modals.Texts().join("\n--\n").toStdString(),
+              HasSubstr("Some values of your profile could not be read\nThey take their defaults, and the rest of the "
+                        "profile is loaded: Snapping/GridSize/X “abc”."));
+  EXPECT_FALSE(Main->MDIManager().Snapping().FriendSnap);
+  EXPECT_EQ(Main->MDIManager().Snapping().GridSize(), TSnapping().GridSize());
+  EXPECT_TRUE(Action("DesktopLoad").isVisible());
+  LogOff();
+  Modals.Clear();
+  LogOn();
+  EXPECT_FALSE(Modals.Texts().join('\n').contains("profile"));
 }
 
 /// Counts the openings of its session, which it never connects.
