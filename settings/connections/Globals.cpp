@@ -1,7 +1,12 @@
 #include "settings/connections/Globals.h"
 
+#include <algorithm>
+#include <utility>
+
 #include <QUuid>
 
+#include "foundation/prompts/UserPrompts.h"
+#include "foundation/translation/Texts.h"
 #include "foundation/translation/Translator.h"
 #include "platform/CommandLine.h"
 #include "platform/Exceptions.h"
@@ -16,6 +21,10 @@ constexpr int MaxRemindersOff = 10;
 QString NewGuid() {
   return QUuid::createUuid().toString().toUpper();
 }
+
+constexpr TText UnknownLanguage{"UnknownLanguage", "The interface language \"%s\" is not known"};
+constexpr TText UnknownLanguageReplaced{"UnknownLanguageReplaced",
+                                        "The terminal is shown in English, and the settings now name English."};
 
 QString InitialLanguage() {
   const QStringList offered = Translator().Enumerate();
@@ -44,6 +53,26 @@ void TTEGlobals::Load() {
   if (QUuid::fromString(fAnalyticsID).isNull()) fAnalyticsID = NewGuid();
   fReminderOff = LoadStrings(options, "ReminderOff", "SessionID");
   fConnections.Load(Document());
+  CheckLanguage();
+}
+
+/// A language that the translator doesn't offer would never be the one shown, and each start and logon would ask
+/// for a restart to change to it.
+void TTEGlobals::CheckLanguage() {
+  const QStringList offered = Translator().Enumerate();
+  const auto known = std::ranges::find_if(
+      offered, [this](const QString& name) { return name.compare(Language, Qt::CaseInsensitive) == 0; });
+  if (known != offered.end()) {
+    Language = *known;
+    return;
+  }
+  const QString unknown = std::exchange(Language, "English");
+  try {
+    Save();
+  } catch (const Exception&) {
+    // Then it is written with the next save.
+  }
+  UserPrompts().Show({.kind = mtWarning, .message = UnknownLanguage(unknown), .content = UnknownLanguageReplaced()});
 }
 
 void TTEGlobals::Save() {

@@ -43,6 +43,7 @@ private:
   friend class TTEConnections;
 
   TPublished Options();
+  void CheckLanguage();
   bool WriteConnections(const TTEConnections& connections);
   TXmlNode TryReadDocument() const;
 

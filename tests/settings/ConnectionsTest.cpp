@@ -40,6 +40,25 @@ TEST_F(Connections, StartFromTheShippedFileWhenDamagedOrReset) {
   EXPECT_EQ(Settings().Globals().LastUser, "");
 }
 
+TEST_F(Connections, AnUnknownLanguageBecomesEnglishIsReportedOnceAndIsWrittenBack) {
+  Plant("config.xml", "<config><options><Language>Klingon</Language><LastUser>0042</LastUser></options></config>");
+
+  EXPECT_EQ(Settings().Globals().Language, "English");
+  EXPECT_EQ(Settings().Globals().LastUser, "0042");
+  ASSERT_EQ(prompts.Shown.size(), 1u);
+  EXPECT_EQ(prompts.Shown[0].message, "The interface language \"Klingon\" is not known");
+  EXPECT_EQ(Stored("config.xml").Child("options").Child("Language").Text(), "English");
+
+  settings.Restart();
+  EXPECT_EQ(Settings().Globals().Language, "English");
+  EXPECT_EQ(prompts.Shown.size(), 1u);
+
+  Plant("config.xml", "<config><options><Language>english</Language></options></config>");
+  settings.Restart();
+  EXPECT_EQ(Settings().Globals().Language, "English");
+  EXPECT_EQ(prompts.Shown.size(), 1u);
+}
+
 TEST_F(Connections, ReadAndWriteAProfile) {
   TTEConnection profile;
   profile.Load(ParseXml(R"(<network name="Plain" en-name="English" ru-name="Russian">
