@@ -16,12 +16,12 @@ namespace {
 constexpr int LatestStructureVersion = 3;
 constexpr TQELConnStats NoStats{.Size = sizeof(TQELConnStats)};
 
-QString LibraryPath(TVandrelDllType kind, bool offline) {
+}  // namespace
+
+QString QELLibraryPath(TVandrelDllType kind, bool offline) {
   const char* folder = offline ? "offline/" : kind == dllBridge ? "bridge/" : "";
   return MainExecutablePath() + folder + "libvandrel.so";
 }
-
-}  // namespace
 
 QString GetKavrStr(TQELResult result, const TQELMsg* reply) {
   constexpr TQELResult WithText[] = {QEL_NOTSUPPORTED, QEL_TSUNAVAIL, QEL_TSREJECTED, QEL_CRITICAL, QEL_TSERROR};
@@ -64,7 +64,7 @@ QByteArray TUlmarBridge::CallForBytes(decltype(&QELGetSnapshot) function) {
 
 bool TUlmarBridge::LoadQELApi(TKelmaConnectJob& job) {
   const bool offline = !GetParam(job.ConnectParams, "OfflinePath").isEmpty();
-  const QString path = LibraryPath(job.DllKind, offline);
+  const QString path = QELLibraryPath(job.DllKind, offline);
   const std::scoped_lock lock(fQELApiGuard);
   // A library with a live connection stays, and the job is then refused for that reason.
   if (fQELApi && (path == fPath || HasHandle())) return true;

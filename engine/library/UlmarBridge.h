@@ -19,6 +19,10 @@ struct TQELAnswer {
   const TQELMsg* Reply = nullptr;  ///< After a success; good until the next call.
 };
 
+/// The file of the client library's build that a session of that kind loads: a direct connection's beside the
+/// program, a gateway's in "bridge/" and an offline session's in "offline/".
+QString QELLibraryPath(TVandrelDllType kind, bool offline);
+
 /// One session's connection through the engine client library: it loads the right build, converts the texts, stands in
 /// for missing add-ons and counts the time spent. Only the worker calls it, except where a member says otherwise.
 class TUlmarBridge {

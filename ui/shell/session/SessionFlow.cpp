@@ -1,8 +1,11 @@
 #include "ui/shell/session/SessionFlow.h"
 
+#include <QFileInfo>
+
 #include "engine/UlmarManager.h"
 #include "engine/jobs/ConnectJob.h"
 #include "engine/jobs/MessageJobs.h"
+#include "engine/library/UlmarBridge.h"
 #include "foundation/messages/PostMessage.h"
 #include "foundation/translation/Texts.h"
 #include "platform/Clock.h"
@@ -10,6 +13,7 @@
 #include "platform/Text.h"
 #include "settings/Settings.h"
 #include "settings/access/AccessManager.h"
+#include "settings/connections/Globals.h"
 #include "settings/profile/TEProfile.h"
 #include "settings/storage/NamedStorages.h"
 #include "settings/valuesets/ValueSets.h"
@@ -38,8 +42,13 @@ constexpr TText LoadTableError{"LoadTableError", "Error loading table \"%s\" for
 constexpr TText SecNotFoundError{"SecNotFoundError", "Probably, security has expired."};
 constexpr TText MissingLibraryHint{
     "MissingLibraryHint",
-    "The terminal can't reach the exchange without this part of it. Install the terminal again, or ask your "
-    "administrator to, then log in again."};
+    "The terminal looks for \"%s\" in \"%s\", and can't reach the exchange without this part of it. Install the "
+    "terminal again, or ask your administrator to, then log in again."};
+constexpr TText DirectLibraryHint{
+    "DirectLibraryHint",
+    "The connection profile \"%s\" in \"%s\" names no gateway server, so the terminal looked for the library of a "
+    "direct connection, \"%s\", in \"%s\". This terminal connects through a gateway, with the library in \"%s\". Give "
+    "the profile a gateway in Preferences, or ask your administrator for the connection settings, then log in again."};
 constexpr TText UntrustedCertificate{"UntrustedCertificate", "The server's certificate is not trusted"};
 constexpr TText UntrustedCertificateHint{
     "UntrustedCertificateHint",
@@ -106,6 +115,18 @@ const TKelmaLoadTableJob* BadSecurityLoad(const TKelmaJob& job) {
   if (job.JobType != kjtLoadTable || job.ErrorCode != QEL_ENGINEERROR || !IsBadSecurityCode(job)) return nullptr;
   const auto& load = static_cast<const TKelmaLoadTableJob&>(job);
   return load.KelmaMsg ? &load : nullptr;
+}
+
+/// Which file was looked for where, and, for a profile that names no gateway, what its settings lack.
+QString MissingLibraryText(const TKelmaJob& job) {
+  const auto* connect = dynamic_cast<const TKelmaConnectJob*>(&job);
+  const bool offline = connect && !GetParam(connect->ConnectParams, "OfflinePath").isEmpty();
+  const QFileInfo file(QELLibraryPath(connect ? connect->DllKind : dllBridge, offline));
+  const QString folder = file.path() + '/';
+  if (!connect || connect->DllKind != dllLocal || offline) return MissingLibraryHint(file.fileName(), folder);
+  const QString gateway = QFileInfo(QELLibraryPath(dllBridge, false)).path() + '/';
+  return DirectLibraryHint(Settings().Globals().Connections().Current().Name, Settings().Globals().FullName(),
+                           file.fileName(), folder, gateway);
 }
 
 QString BeforeBlankLine(const QString& text) {
@@ -256,7 +277,7 @@ void TSessionFlow::DisplayJobError(TKelmaJob& job) {
   QString details = job.ErrorDetails();
   // The system's and the cipher's own words go to the details; the user is told what they mean.
   if (job.ErrorSource == "LoadQELApi") {
-    content = MissingLibraryHint();
+    content = MissingLibraryText(job);
     details = job.ErrorMsg + '\n' + details;
   } else if (job.JobType == kjtConnect && job.ErrorMsg.contains("certificate verify failed")) {
     instruction = UntrustedCertificate();

@@ -5,6 +5,7 @@
 
 #include "engine/UlmarManager.h"
 #include "engine/jobs/ConnectJob.h"
+#include "foundation/utils/Utils.h"
 #include "settings/Settings.h"
 #include "settings/access/AccessManager.h"
 #include "settings/connections/Globals.h"
@@ -141,15 +142,32 @@ TEST_F(Logon, RefusesAUserIdThatWouldLeadOutOfItsFolder) {
 
 TEST_F(Logon, AMissingClientLibraryIsExplainedWithTheSystemsWordsInTheDetails) {
   Start();
-  TKelmaConnectJob job({}, dllBridge, 0, true);
-  job.Failed(QEL_NOTSUPPORTED, R"(Error loading module "/opt/bridge/libvandrel.so")",
-             "/opt/bridge/libvandrel.so: cannot open shared object file", "LoadQELApi");
-  Modals.Answer(mrClose);
+  const QString program = MainExecutablePath();
+  for (const TVandrelDllType kind : {dllBridge, dllLocal}) {
+    SCOPED_TRACE(static_cast<int>(kind));
+    TKelmaConnectJob job({}, kind, 0, true);
+    job.Failed(QEL_NOTSUPPORTED, R"(Error loading module "/opt/bridge/libvandrel.so")",
+               "/opt/bridge/libvandrel.so: cannot open shared object file", "LoadQELApi");
+    Modals.Answer(mrClose);
 
-  Main->Module<TSessionFlow>().DisplayJobError(job);
+    Main->Module<TSessionFlow>().DisplayJobError(job);
 
-  EXPECT_THAT(Modals.LastText().toStdString(), HasSubstr("Error loading module"));
-  EXPECT_THAT(Modals.LastText().toStdString(), HasSubstr("Install the terminal again"));
+    const std::string text = Modals.LastText().toStdString();
+    EXPECT_THAT(text, HasSubstr("Error loading module"));
+    if (kind == dllBridge) {
+      EXPECT_THAT(text, HasSubstr(QString("looks for “libvandrel.so” in “%1bridge/”").arg(program).toStdString()));
+      EXPECT_THAT(text, HasSubstr("Install the terminal again"));
+    } else {
+      const QString profile = Settings().Globals().Connections().Current().Name;
+      EXPECT_THAT(text, HasSubstr(QString("The connection profile “%1” in “%2” names no gateway server")
+                                      .arg(profile, Settings().Globals().FullName())
+                                      .toStdString()));
+      EXPECT_THAT(text, HasSubstr(QString("“libvandrel.so”, in “%1”. This terminal connects through a gateway, "
+                                          "with the library in “%1bridge/”.")
+                                      .arg(program)
+                                      .toStdString()));
+    }
+  }
 }
 
 TEST_F(Logon, CancellingTheDialogStartsNothingAndKeepsWhatWasTyped) {
