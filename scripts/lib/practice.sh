@@ -70,12 +70,13 @@ write_settings() {
   cp "$root/scripts/lib/PracticeRoles.xml" "$folder/UserRoles.xml"
   [[ -f $profile ]] || echo '<profile><Boards><Board>DVNQ</Board><Board>CNGD</Board><Board>TRAN</Board></Boards></profile>' >"$profile"
   [[ ! -f $folder/config.xml ]] || options=$(sed -n -e '/<options>/,/<\/options>/p' -e '/<Bounds /p' "$folder/config.xml")
+  # Both sessions ask for TLS only, so that a gateway without it is refused rather than given the password in the clear.
   cat >"$folder/config.xml" <<END
 <config>
   $options
   <network name="Practice" active="1">
-    <bridge active="1" confirmconnection="0">$(gateway_of trading)</bridge>
-    <risk><bridge>$(gateway_of clearing)<server>PRACTICE</server></bridge></risk>
+    <bridge active="1" confirmconnection="0" encrypt="OpenSSL">$(gateway_of trading)</bridge>
+    <risk><bridge encrypt="OpenSSL">$(gateway_of clearing)<server>PRACTICE</server></bridge></risk>
   </network>
 </config>
 END

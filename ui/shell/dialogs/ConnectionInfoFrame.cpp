@@ -14,6 +14,7 @@ namespace salvent {
 namespace {
 
 constexpr TText TestVersion{"TestVersion", "test version"};
+constexpr TText ChannelNotEncrypted{"ChannelNotEncrypted", "not encrypted"};
 constexpr char DefaultServerName[] = "KELMA Viviva";
 constexpr QRgb AlarmColor = 0xFF800000;
 constexpr QRgb CalmColor = 0xFF808080;
@@ -156,6 +157,9 @@ void TfrmConnectionInfo::UpdateInfo() {
 
   SetTextColor(SecureHint, QColor::fromRgba(StatusColor(client.DllKind(), fSecureConnect)));
   QString text = StatusPrompt(StatusPromptIndex(fSecureConnect, client.ChannelStatus()));
+  // A gateway reached over the public network in the clear is said to be so in as many words.
+  if (fSecureConnect == csNotSecure && client.DllKind() == dllBridge)
+    text = Format("%s: %s", text, ChannelNotEncrypted());
   if (fDigitalSignature) text = Format("%s, %s", text, UsingDigitalSignature->text());
   if (fSecureConnect == csError) {
     if (!client.IsPrincipal() && !client.IsConnectParamsConfigured()) {

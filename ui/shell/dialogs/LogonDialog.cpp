@@ -14,6 +14,7 @@
 #include "ui/framework/dialogs/TaskDialogs.h"
 #include "ui/shell/BaseMainForm.h"
 #include "ui/shell/options/SetupDialog.h"
+#include "ui/shell/session/Connecting.h"
 #include "ui/toolkit/forms/Application.h"
 #include "ui/toolkit/helpers/Controls.h"
 #include "ui/toolkit/images/ImageList.h"
@@ -24,6 +25,11 @@ namespace {
 constexpr TText ConfirmDeleteUser{"ConfirmDeleteUser", "Delete user profile?"};
 constexpr TText DeleteUserDetails{"DeleteUserDetails", "Warning! All settings for \"%s\" user will be deleted."};
 constexpr TText SelectSnapshotPath{"SelectSnapshotPath", "Saved session folder"};
+constexpr TText ChannelInTheClear{"ChannelInTheClear",
+                                  "This connection is not encrypted: your password and orders can be read on the way."};
+constexpr TText ChannelIfOffered{"ChannelIfOffered",
+                                 "This connection is encrypted only if the server offers it. A server that doesn't "
+                                 "gets your password and orders unencrypted."};
 
 constexpr int MaxUserIdLength = 12;
 constexpr int MaxPasswordLength = 10;
@@ -31,6 +37,7 @@ constexpr int LimitedPasswordLength = 8;
 constexpr int ComboItems = 30;
 constexpr int LogonImageSize = 48;
 constexpr QRgb LinkColor = 0xFF0000FF;
+constexpr QRgb WarningColor = 0xFF800000;
 
 TdlgBaseLogon* gInstance = nullptr;
 const TdlgBaseLogon::TClass* LogonDialogClass = nullptr;
@@ -187,13 +194,16 @@ TdlgTELogon::TdlgTELogon(QObject* owner) : TdlgBaseLogon(owner) {
   DeleteUser->setAutoRaise(true);
   LoadOffline->setCursor(Qt::PointingHandCursor);
   LoadOffline->setFlat(true);
+  ChannelWarning->setWordWrap(true);
+  SetTextColor(ChannelWarning, QColor::fromRgba(WarningColor));
+  ChannelWarning->hide();
 
-  SetContent(
-      Row{Aligned(Image, Qt::AlignTop),
-          Grow(Column{Field(ConnectTo, Row{Grow(cbProfile), Grow(lbConnectTo), SetupConn}),
-                      Field(UserId, Row{Grow(cbUser), DeleteUser}), Field(PasswordLabel, MinWidth(edPassword, 18))})},
-      Row{Space(LogonImageSize), Column{NoCache, NoLayout, TurnOnLogging, Indent(LoadOffline)}},
-      Column{FootnoteLine, FootnotePane});
+  SetContent(Row{Aligned(Image, Qt::AlignTop),
+                 Grow(Column{Field(ConnectTo, Row{Grow(cbProfile), Grow(lbConnectTo), SetupConn}),
+                             Field(UserId, Row{Grow(cbUser), DeleteUser}),
+                             Field(PasswordLabel, MinWidth(edPassword, 18)), ChannelWarning})},
+             Row{Space(LogonImageSize), Column{NoCache, NoLayout, TurnOnLogging, Indent(LoadOffline)}},
+             Column{FootnoteLine, FootnotePane});
 
   WhenClicked(DeleteUser, &TdlgTELogon::DeleteUserClick);
   WhenClicked(LoadOffline, &TdlgTELogon::LoadOfflineClick);
@@ -268,6 +278,26 @@ void TdlgTELogon::SetOptionsHidden(bool hidden) {
 void TdlgTELogon::UpdateConnectTo() {
   TdlgBaseLogon::UpdateConnectTo();
   PopulateUserList();
+  ShowChannelWarning();
+}
+
+/// The password goes to the gateway over the channel that the profile asks for, so the user learns before sending it
+/// when that may be one in the clear.
+void TdlgTELogon::ShowChannelWarning() {
+  const TfmBaseMain* main = TfmBaseMain::MainForm();
+  const TConnecting* connecting = main ? main->FindModule<TConnecting>() : nullptr;
+  const TTEConnection* profile = SelectedProfile();
+  QString warning;
+  if (connecting && profile && profile->Kind == dllBridge) {
+    const QString encryption = connecting->Encryption(*profile);
+    if (encryption.isEmpty()) {
+      warning = ChannelInTheClear();
+    } else if (encryption.compare("Any", Qt::CaseInsensitive) == 0) {
+      warning = ChannelIfOffered();
+    }
+  }
+  ChannelWarning->setText(warning);
+  ChannelWarning->setVisible(!warning.isEmpty());
 }
 
 QString TdlgTELogon::UserID() const {

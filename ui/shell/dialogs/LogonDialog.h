@@ -93,6 +93,7 @@ protected:
 
 private:
   void PopulateUserList();
+  void ShowChannelWarning();
   void DeleteUserClick();
   void DeleteUserProfile(const QString& id);
   void LoadOfflineClick();
@@ -106,6 +107,8 @@ private:
   QToolButton* DeleteUser = Add<QToolButton>("DeleteUser");
   QCheckBox* TurnOnLogging = Add<QCheckBox>("TurnOnLogging", "Turn on lo&gging");
   QPushButton* LoadOffline = Add<QPushButton>("LoadOffline", "Load Offline Session");
+  /// Says when the chosen profile's channel isn't sure to be encrypted.
+  QLabel* ChannelWarning = Add<QLabel>("ChannelWarning");
 
   QString fOfflinePath;
 };

@@ -26,6 +26,7 @@ void TValidataConfig::Load(const TXmlNode& element) {
   NoLdap = validata ? validata.GetBoolAttr("noldap", true) : true;
   NoCRLUpdate = validata && validata.GetBoolAttr("nocrlupdate", false);
   Secure = element.GetBoolAttr("secure", true);
+  Provider = element.GetAttr("encrypt");
 }
 
 void TValidataConfig::Save(const TXmlNode& element) const {
@@ -36,6 +37,7 @@ void TValidataConfig::Save(const TXmlNode& element) const {
     if (NoCRLUpdate) validata.SetBoolAttr("nocrlupdate", true);
   }
   if (!Secure) element.SetBoolAttr("secure", false);
+  if (!Provider.isEmpty()) element.SetAttr("encrypt", Provider);
 }
 
 void TValidataConfig::Exec(QStringList& params) const {
@@ -47,7 +49,9 @@ void TValidataConfig::Exec(QStringList& params) const {
   if (!Secure) return ReplaceParam(params, "Encrypt", {}, true);
   // A provider that the settings file names is stricter than taking whatever the server offers: it stays.
   const QString named = GetParam(params, "Encrypt");
-  if (named.isEmpty() || named.compare("Any", Qt::CaseInsensitive) == 0) ReplaceParam(params, "Encrypt", "Any");
+  if (named.isEmpty() || named.compare("Any", Qt::CaseInsensitive) == 0) {
+    ReplaceParam(params, "Encrypt", Provider.isEmpty() ? QString("Any") : Provider);
+  }
 }
 
 TfrmValidata::TfrmValidata(QWidget* owner) : TfrBase(owner) {

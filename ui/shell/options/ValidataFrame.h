@@ -28,6 +28,9 @@ public:
   bool NoCRLUpdate = false;
   /// Encrypt the channel.
   bool Secure = true;
+  /// The encryption provider that a secure channel must use, such as "OpenSSL". Empty takes whatever the server
+  /// offers, and so a server that offers none gets a channel in the clear.
+  QString Provider;
 };
 
 /// Edits a transport's TValidataConfig on the gateway page of a connection profile.

@@ -214,6 +214,12 @@ QStringList TConnecting::ConnectParams(const TTEConnection& profile, const QStri
   return params;
 }
 
+QString TConnecting::Encryption(const TTEConnection& profile) const {
+  QStringList params = ReadIniSection(SettingsFileName, profile.Kind == dllLocal ? "KAVR" : "GATE");
+  profile.Ulmar.Transport(profile.Kind).CryptoConfig().Exec(params);
+  return GetParam(params, "Encrypt");
+}
+
 QString TConnecting::InterfaceID(TIfaceType type) const {
   const TShellOptions& options = Main.Options;
   const bool trading = type == IfaceTE;

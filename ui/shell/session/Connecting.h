@@ -28,6 +28,9 @@ public:
   /// adds. Registers the clearing session's own as it goes.
   QStringList ConnectParams(const TTEConnection& profile, const QString& userId, const QString& password);
   QString InterfaceID(TIfaceType type) const;
+  /// What a logon through the profile asks of its channel: the value of its "Encrypt" parameter, empty for a channel
+  /// in the clear and "Any" for whatever the server offers.
+  QString Encryption(const TTEConnection& profile) const;
   /// The addresses in which the other sessions differ from the principal one.
   void RegisterSecondaryParams(const TTEConnection& profile);
   /// Those of the session's error messages: Close, and with logging on a second one whose result is mrOk.

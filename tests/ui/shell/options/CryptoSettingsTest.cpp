@@ -107,6 +107,16 @@ TEST(CryptoSettings, AnUnsecuredChannelSaysSoAndANamedProviderStays) {
   EXPECT_THAT(Executed(config), ElementsAre("Encrypt="));
 }
 
+TEST(CryptoSettings, AProfileThatNamesAProviderAsksForItOnly) {
+  TValidataConfig config;
+  config.Load(ParseXml(R"(<bridge encrypt="OpenSSL"/>)"));
+  EXPECT_THAT(Executed(config), ElementsAre("Encrypt=OpenSSL"));
+  EXPECT_THAT(Executed(config, {"Encrypt=Any"}), ElementsAre("Encrypt=OpenSSL"));
+  EXPECT_EQ(Saved(config), "<bridge encrypt=\"OpenSSL\"/>");
+  config.Secure = false;
+  EXPECT_THAT(Executed(config), ElementsAre("Encrypt="));
+}
+
 class CryptoFrame : public WindowTest {
 protected:
   CryptoFrame() { profile.Kind = dllBridge; }

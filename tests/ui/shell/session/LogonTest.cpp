@@ -1,6 +1,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 
 #include "engine/UlmarManager.h"
@@ -12,10 +13,15 @@
 #include "settings/profile/TEProfile.h"
 #include "simulator/gateway/Fault.h"
 #include "tests/ui/shell/support/ShellTest.h"
+#include "ui/shell/dialogs/ConnectionInfoFrame.h"
 #include "ui/shell/dialogs/LogonDialog.h"
+#include "ui/shell/dialogs/ServerInfoDialog.h"
 #include "ui/shell/options/ValidataFrame.h"
 #include "ui/shell/session/Connecting.h"
+#include "ui/shell/session/ConnectionInfo.h"
 #include "ui/shell/session/SessionFlow.h"
+#include "ui/shell/status/StatusPanel.h"
+#include "ui/toolkit/forms/Application.h"
 
 namespace salvent {
 namespace {
@@ -168,6 +174,59 @@ TEST_F(Logon, AMissingClientLibraryIsExplainedWithTheSystemsWordsInTheDetails) {
                                       .toStdString()));
     }
   }
+}
+
+TEST_F(Logon, SaysBeforeThePasswordGoesWhetherTheChannelMayBeInTheClear) {
+  Start();
+  auto& crypto =
+      dynamic_cast<TValidataConfig&>(Settings().Globals().Connections().Current().Ulmar.Bridge.CryptoConfig());
+  const struct {
+    bool secure;
+    const char* provider;
+    const char* warning;
+  } cases[] = {
+      {false, "", "This connection is not encrypted: your password and orders can be read on the way."},
+      {true, "",
+       "This connection is encrypted only if the server offers it. A server that doesn't gets your password and orders "
+       "unencrypted."},
+      {true, "OpenSSL", ""},
+  };
+  Modals.Drive([&](TForm& logon) {
+    auto& dialog = dynamic_cast<TdlgTELogon&>(logon);
+    const auto* label = Child<QLabel>(&logon, "ChannelWarning");
+    for (const auto& [secure, provider, warning] : cases) {
+      crypto.Secure = secure;
+      crypto.Provider = provider;
+      dialog.UpdateConnectTo();
+      EXPECT_EQ(label->isHidden() ? std::string() : label->text().toStdString(), warning) << provider;
+    }
+    Press(&logon, "Escape");
+  });
+  Action("Connect").Execute();
+  EXPECT_THAT(Modals.Shown(), SizeIs(1));
+}
+
+TEST_F(Logon, ShowsWhileTheSessionLastsThatItsChannelIsNotEncrypted) {
+  LogOn();
+  TConnectionInfo& info = Main->Module<TConnectionInfo>();
+  info.HalfSecondTimer(0);
+  ASSERT_FALSE(info.ChannelState()->isHidden());
+  EXPECT_EQ(info.ChannelState()->text(), "Not encrypted");
+  EXPECT_THAT(info.ChannelState()->toolTip().toStdString(),
+              HasSubstr(Main->UlmarManager().Principal().Name().toStdString()));
+
+  ShowConnectionInfo(Main->UlmarManager().Principal());
+  const auto forms = Forms();
+  const auto shown = std::ranges::find_if(
+      forms, [](const QPointer<TForm>& form) { return qobject_cast<TdlgServerInfo*>(form.data()) != nullptr; });
+  ASSERT_NE(shown, forms.end());
+  EXPECT_EQ(Child<TfrmConnectionInfo>(shown->data(), "frmConnInfo")->StateText(),
+            "Non-secure connection: not encrypted");
+  (*shown)->Close();
+
+  LogOff();
+  info.HalfSecondTimer(0);
+  EXPECT_TRUE(info.ChannelState()->isHidden());
 }
 
 TEST_F(Logon, CancellingTheDialogStartsNothingAndKeepsWhatWasTyped) {
