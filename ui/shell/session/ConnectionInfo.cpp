@@ -14,9 +14,10 @@ constexpr TText NotEncryptedHint{"NotEncryptedHint",
                                  "Not encrypted: %s. What you send, your password included, can be read on the way."};
 constexpr QRgb NotEncryptedColor = 0xFF800000;
 
-/// A connected gateway session whose channel carries everything in the clear.
+/// A gateway session connected over a channel that carries everything in the clear. An offline one has no channel.
 bool InTheClear(const TQelClient& client) {
-  return client.DllKind() == dllBridge && client.State() == kcsConnected && client.ChannelStatus() == kchNotSecure;
+  return client.DllKind() == dllBridge && client.State() == kcsConnected && !client.OfflineMode() &&
+         client.ChannelStatus() == kchNotSecure;
 }
 
 }  // namespace
