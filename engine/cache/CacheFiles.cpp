@@ -83,9 +83,10 @@ void SaveTableDigest(const QString& path) {
   WriteFile(TableDigestFile(path), DigestOf(ReadFile(path)));
 }
 
-QByteArray ReadCheckedTableFile(const QString& path) {
+QByteArray ReadCheckedTableFile(const QString& path, bool undigested) {
   QByteArray bytes = ReadFile(path);
   QFile digest(TableDigestFile(path));
+  if (undigested && !digest.exists()) return bytes;
   if (!digest.open(QIODevice::ReadOnly) || digest.read(256).trimmed() != DigestOf(bytes)) {
     throw EQELError(Format("The cached table file %s is damaged. Cannot use cached data", path), DigestSource);
   }
@@ -113,10 +114,10 @@ void SaveTableFile(const QString& path, const TCacheHeader& header, TVynTable& t
   WriteFile(TableDigestFile(path), DigestOf(bytes.data()));
 }
 
-void LoadTableFile(const QString& path, const TCacheHeader& header, bool checkSession, TVynTable& table,
-                   const TVynFilterRecordEvent& filter, IProgressIndicator* progress) {
+void LoadTableFile(const QString& path, const TCacheHeader& header, bool checkSession, bool undigested,
+                   TVynTable& table, const TVynFilterRecordEvent& filter, IProgressIndicator* progress) {
   QBuffer file;
-  file.setData(ReadCheckedTableFile(path));
+  file.setData(ReadCheckedTableFile(path, undigested));
   file.open(QIODevice::ReadOnly);
   CheckCacheHeader(file, header, checkSession);
   const bool compressed = ReadValue<std::uint8_t>(file) == 1;

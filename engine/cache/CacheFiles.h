@@ -33,13 +33,14 @@ void CheckSameUser(const QString& stored, const QString& expected, const QString
 QString TableDigestFile(const QString& path);
 /// Writes the digest of the file as it now lies on disk.
 void SaveTableDigest(const QString& path);
-/// Reads the whole file, or throws EQELError when its bytes don't match their digest.
-QByteArray ReadCheckedTableFile(const QString& path);
+/// Reads the whole file, or throws EQELError when its bytes don't match their digest. A file without one is taken only
+/// when `undigested` allows it: from an offline session, which has nothing to load it again from.
+QByteArray ReadCheckedTableFile(const QString& path, bool undigested = false);
 /// Deletes the file and its digest; missing files are no error.
 void RemoveTableFile(const QString& path);
 
 void SaveTableFile(const QString& path, const TCacheHeader& header, TVynTable& table, IProgressIndicator* progress);
-void LoadTableFile(const QString& path, const TCacheHeader& header, bool checkSession, TVynTable& table,
-                   const TVynFilterRecordEvent& filter, IProgressIndicator* progress);
+void LoadTableFile(const QString& path, const TCacheHeader& header, bool checkSession, bool undigested,
+                   TVynTable& table, const TVynFilterRecordEvent& filter, IProgressIndicator* progress);
 
 }  // namespace salvent

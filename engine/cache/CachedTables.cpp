@@ -38,8 +38,8 @@ bool LoadValidationFile() {
          validator->LoadProfileParams(profile.TransValidationFile, profile.TransValidationFileReadOnly());
 }
 
-void ImportTextTable(const QString& path, TKelmaMessage& table, IProgressIndicator* progress) {
-  ReadCheckedTableFile(path);
+void ImportTextTable(const QString& path, bool undigested, TKelmaMessage& table, IProgressIndicator* progress) {
+  ReadCheckedTableFile(path, undigested);
   IValidationManager* validator = TUlmarManager::Instance()->Validator();
   if (validator && table.TableType == kttValidation) return validator->LoadCachedParams(path);
   TVynUlmarImporter(table.VynTable, &table.Iface(), progress).LoadFromFile(nullptr, path, "???", mktAnything, imSilent);
@@ -72,7 +72,7 @@ bool TQelTableCache::LoadCachedTable(const TKelmaIface& market, TKelmaMessage* t
   try {
     const TProgressScope progress(fIndicator, Format(TranslateQELConst("LoadingCachedTable"), vynTable->Caption()), 0);
     if (asText) {
-      ImportTextTable(*path + TextSuffix, *table, fIndicator);
+      ImportTextTable(*path + TextSuffix, fOfflineMode, *table, fIndicator);
       vynTable->SetModified(false);
     } else {
       ReadTable(*path, type, table, *vynTable);
@@ -110,7 +110,7 @@ void TQelTableCache::ReadTable(const QString& path, TStorableTableType type, con
       if (!accept) someRecordsSkipped = true;
     };
   }
-  LoadTableFile(path, fHeader, type != sttGlobal, vynTable, filter, fIndicator);
+  LoadTableFile(path, fHeader, type != sttGlobal, fOfflineMode, vynTable, filter, fIndicator);
   vynTable.SetModified(someRecordsSkipped);
 }
 

@@ -108,6 +108,7 @@ TEST_F(Cache, ASavedSessionOpensOfflineAndLosesNoFile) {
   session.LogOff();
   WriteFile(folder + "/TRADES", "damaged");
   WriteFile(folder + "/Snapshot.bin", "?");
+  ASSERT_TRUE(QFile::remove(folder + "/ORDERS.sha256")) << "one saved before tables had digests";
   const QStringList files = QDir(folder).entryList();
   const int logons = session.Simulator.Trading().Count(Request::Logon);
 
