@@ -215,6 +215,8 @@ bool TdlgTELogon::Prepare() {
   if (LogonCountWindow != main) {
     LogonCountWindow = main;
     LogonCount = 0;
+    LogonInterfaceID.clear();
+    LogonRiskIfaceID.clear();
   }
   const auto [userGiven, passwordGiven] = LogonCount == 0 ? ReadCommandLine() : std::pair{false, false};
   ++LogonCount;
