@@ -67,6 +67,10 @@ protected:
 
 TEST_F(RiskParams, TheFirmsOwnBandsOfMarketRiskChangeBothSingleLimitsAlike) {
   LogOn(simulator::kClearer);
+  EXPECT_THAT(VisibleItems(Main->Menu("ClearingMenu")),
+              IsSupersetOf({"RmPriceRangeFirmGroup", "RmTrdAcc", "RmTrdAccPriceRange"}));
+  EXPECT_THAT(VisibleItems(Main->Menu("AdminRiskParamsMenu")),
+              IsSupersetOf({"SetRmTrdAccPriceRange", "AdminFirmFullCovered", "BankAccFullCovered"}));
   ASSERT_TRUE(WaitFor([&] { return TerminalsLimit().has_value(); }, 30'000));
   EXPECT_EQ(*TerminalsLimit(), 892'112'500);
   EXPECT_EQ(ExchangesLimit(), 892'112'500);
@@ -105,6 +109,8 @@ TEST_F(RiskParams, TheFirmsOwnBandsOfMarketRiskChangeBothSingleLimitsAlike) {
 
 TEST_F(RiskParams, AFirmManagerSetsTheOwnCoefficientForTomorrowUnderTodaysName) {
   LogOn(simulator::kManager);
+  EXPECT_THAT(VisibleItems(Main->Menu("AdminRiskParamsMenu")),
+              IsSupersetOf({"SetRmPriceRange", "SetRmCollateral", "SetRmProductSpread", "SetRmCollateralPercent"}));
   // As the row menu of the settlement account's row gives it, with a trading account of the settlement account.
   Send<TdlgTransSetRmPriceRange>({{"FIRMID", Firm}, {"TRDACCID", TrdAcc}, {"BANKACCID", BankAcc}, {"ASSET", "USD"}},
                                  "SET_RM_PRICERANGE_FIRM", [](TForm& form) {

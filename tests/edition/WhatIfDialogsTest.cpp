@@ -73,6 +73,12 @@ protected:
   }
 };
 
+TEST_F(WhatIfDialogs, StandInTheQueryMenu) {
+  EXPECT_THAT(VisibleItems(Main->Menu("QueryMenu")),
+              IsSupersetOf({"CalcTOMProvision", "CalcRiskChangeProvision", "DisplayUTL", "CalcPlannedOps",
+                            "CalcWdAssetsMultipleCurrs", "CalcWdAssetsSingleCurr", "CalcPosByCurr"}));
+}
+
 TEST_F(WhatIfDialogs, ShowTheComponentsOfTheSingleLimitAsWorkedOutByHand) {
   auto* dialog = OpenFromMenu<TdlgDisplayUTL>("DisplayUTL");
   ASSERT_TRUE(dialog);
