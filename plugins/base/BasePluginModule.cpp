@@ -50,6 +50,8 @@ TVynActionRoles TmdlBasePlugin::GetUserRole(const QString& role) {
   const auto named = std::ranges::find_if(NamedRoles, [&](const TNamedRole& each) { return role == each.name; });
   if (named != std::end(NamedRoles)) {
     fCachedRole = {named->role};
+  } else if (const std::optional<TVynActionRole> own = OwnRole(role)) {
+    fCachedRole = {*own};
   } else {
     fCachedRole = {IsAdministrator() ? apDavuzi : apTrader};
   }

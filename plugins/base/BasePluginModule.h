@@ -76,6 +76,8 @@ protected:
   /// The menu that the panel pops up; null for none.
   virtual QMenu* StatusPanelMenu() { return nullptr; }
   virtual void StatusPanelDoubleClick() {}
+  /// A role name of the module's own, tried after the common ones.
+  virtual std::optional<TVynActionRole> OwnRole(const QString& /*role*/) const { return std::nullopt; }
 
   // The session's steps, on the main thread.
 

@@ -5,6 +5,7 @@
 #include "foundation/utils/Utils.h"
 #include "platform/CommandLine.h"
 #include "platform/Format.h"
+#include "plugins/algo/AlgoModule.h"
 #include "settings/Edition.h"
 #include "settings/Settings.h"
 
@@ -46,8 +47,12 @@ QString PluginSettingsText(const QString& grantType, const QString& clientID, co
   return Format(R"("GrantType": "%s", "ClientID": "%s", "ClientSecret": "%s")", grantType, clientID, clientSecret);
 }
 
+TCxPluginManager::TCxPluginManager() = default;
+TCxPluginManager::~TCxPluginManager() = default;
+
 void TCxPluginManager::Prepare() {
   TPluginManager::Prepare();
+  if (!SupportedMarketTypes.Has(mktClearing)) fAlgo.reset(Create<TmdlAlgo>());
   AddKnownPlugin("qraAlgo.bpl");
   AddKnownPlugin("qraRFS.bpl");
   for (const char* name : {"qraKLZ.bpl", "qraOPVA.bpl", "qraChat.bpl"}) AddKnownPlugin(name);

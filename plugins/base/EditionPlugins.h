@@ -1,5 +1,7 @@
 #pragma once
 
+#include <memory>
+
 #include <QString>
 
 #include "ui/shell/plugins/PluginManager.h"
@@ -37,12 +39,24 @@ public:
 /// The text that a clearing or chat package is set up with.
 QString PluginSettingsText(const QString& grantType, const QString& clientID, const QString& clientSecret);
 
-/// The edition's plug-in manager: it makes the request-for-stream module, unless the edition trades on the clearing
-/// market, knows the packages that may be loaded, and hands each loaded one its settings.
+class TmdlAlgo;
+
+/// The edition's plug-in manager: it makes the built-in modules, unless the edition trades on the clearing market,
+/// knows the packages that may be loaded, and hands each loaded one its settings.
 class TCxPluginManager : public TPluginManager {
+public:
+  TCxPluginManager();
+  ~TCxPluginManager() override;
+
+  /// Null where the edition trades on the clearing market.
+  TmdlAlgo* Algo() const { return fAlgo.get(); }
+
 protected:
   void Prepare() override;
   void Setup() override;
+
+private:
+  std::unique_ptr<TmdlAlgo> fAlgo;
 };
 
 }  // namespace salvent
