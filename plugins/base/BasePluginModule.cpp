@@ -157,8 +157,12 @@ void TmdlBasePlugin::ColorizeStatus() {
 void TmdlBasePlugin::CheckStatusPanel() {
   if (!fClient) return;
   const bool configured = IsConfigured();
-  if (fStatusPanel) fStatusPanel->setVisible(configured);
-  if (!configured && fClient->State() != kcsDisconnected) fClient->Disconnect(false);
+  const TUlmarManager& sessions = UlmarManager();
+  if (fStatusPanel) {
+    fStatusPanel->setVisible(configured && sessions.State() == kcsConnected &&
+                             sessions.Principal().ConnectEstablished());
+  }
+  if (!configured && fClient->ConnectAttempted()) fClient->Disconnect(false);
   ColorizeStatus();
 }
 
