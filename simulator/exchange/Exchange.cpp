@@ -11,6 +11,7 @@
 #include "simulator/exchange/trading/Dealers.h"
 #include "simulator/exchange/trading/LoadBoard.h"
 #include "simulator/exchange/trading/Reporters.h"
+#include "simulator/exchange/trading/RfsMakers.h"
 
 namespace simulator {
 namespace {
@@ -47,6 +48,7 @@ Exchange::Exchange(ExchangeOptions options)
   if (!options_.colleague.empty()) colleague_ = std::make_unique<Colleague>(*this, options_.colleague, options_.seed);
   dealers_ = std::make_unique<Dealers>(*market_, options_.seed, options_.emptyBooks);
   reporters_ = std::make_unique<Reporters>(*market_, options_.emptyBooks);
+  rfsMakers_ = std::make_unique<RfsMakers>(*market_, options_.seed);
   SetRates(options_.rate, options_.loadRate);
 }
 
@@ -60,6 +62,7 @@ void Exchange::Step(int moves) {
   }
   dealers_->Follow();
   reporters_->Follow();
+  rfsMakers_->Follow();
 }
 
 void Exchange::ChangeLoadRows(int count) {

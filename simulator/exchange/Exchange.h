@@ -17,6 +17,7 @@ class Colleague;
 class Crowd;
 class Dealers;
 class Reporters;
+class RfsMakers;
 class LoadBoard;
 class Market;
 
@@ -110,6 +111,7 @@ private:
   std::unique_ptr<Colleague> colleague_;
   std::unique_ptr<Dealers> dealers_;
   std::unique_ptr<Reporters> reporters_;
+  std::unique_ptr<RfsMakers> rfsMakers_;
   std::vector<ReceivedTransaction> transactions_;
   int rate_ = 0;
   int loadRate_ = 0;

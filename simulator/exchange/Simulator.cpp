@@ -10,9 +10,10 @@ GatewayOptions WithPort(GatewayOptions options, uint16_t port) {
 
 }  // namespace
 
-Simulator::Simulator(ExchangeOptions options, const GatewayOptions& gateways, uint16_t clearingPort)
+Simulator::Simulator(ExchangeOptions options, const GatewayOptions& gateways, uint16_t clearingPort, uint16_t rfsPort)
     : Exchange(std::move(options)),
       trading_(tradingFront_, gateways),
-      clearing_(clearingFront_, WithPort(gateways, clearingPort)) {}
+      clearing_(clearingFront_, WithPort(gateways, clearingPort)),
+      rfs_(rfsFront_, WithPort(gateways, rfsPort)) {}
 
 }  // namespace simulator

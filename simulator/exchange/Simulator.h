@@ -30,17 +30,22 @@ inline constexpr PracticeUser kClearer{"CLEARER", "clearer", "KLZ000100000", ""}
 /// books, on free ports.
 class Simulator : public Exchange {
 public:
-  /// Both gateways take the same options, but for the port.
-  explicit Simulator(ExchangeOptions options = {}, const GatewayOptions& gateways = {}, uint16_t clearingPort = 0);
+  /// The gateways take the same options, but for the port.
+  explicit Simulator(ExchangeOptions options = {}, const GatewayOptions& gateways = {}, uint16_t clearingPort = 0,
+                     uint16_t rfsPort = 0);
 
   Gateway& Trading() { return trading_; }
   Gateway& Clearing() { return clearing_; }
+  /// The request-for-stream system.
+  Gateway& Rfs() { return rfs_; }
 
 private:
   SystemFront tradingFront_{*this, System::Trading};
   SystemFront clearingFront_{*this, System::Clearing};
+  SystemFront rfsFront_{*this, System::Rfs};
   Gateway trading_;
   Gateway clearing_;
+  Gateway rfs_;
 };
 
 }  // namespace simulator

@@ -52,6 +52,7 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& arguments) {
   const std::map<std::string, Setter> options = {
       {"--port", Number(line.gateways.port)},
       {"--clearing-port", Number(line.clearingPort)},
+      {"--rfs-port", Number(line.rfsPort)},
       {"--seed", Number(line.exchange.seed)},
       {"--rate", Number(line.exchange.rate)},
       {"--colleague", Text(line.exchange.colleague)},
@@ -95,6 +96,7 @@ Runs a practice exchange on 127.0.0.1 until it is interrupted. Prints "trading P
 
   --port N               the trading gateway's port (default 0: a free one)
   --clearing-port N      the clearing gateway's port (default 0: a free one)
+  --rfs-port N           the request-for-stream gateway's port (default 0: a free one)
   --seed N               the same seed gives the same market (default 1)
   --rate N               moves of the background traders a second (default 40; 0 for a still market)
   --colleague ID         let this user trade too, so that the firm has orders and trades

@@ -12,6 +12,7 @@ struct CommandLine {
   ExchangeOptions exchange{.rate = 40, .recordTransactions = false};
   GatewayOptions gateways{};
   uint16_t clearingPort = 0;
+  uint16_t rfsPort = 0;
   /// Where to write the certificate of the throw-away TLS identity.
   std::string certificateOutput{};
   bool help = false;

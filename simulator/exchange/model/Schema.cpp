@@ -48,6 +48,9 @@ void ReadMessageWord(Message& message, const Word& word) {
     message.*flag->second = true;
   } else if (word.text == "clearing") {
     message.system = System::Clearing;
+  } else if (word.text == "rfs") {
+    if (!message.name.starts_with(Message::kRfsPrefix)) throw std::runtime_error("an rfs name begins with RFS_");
+    message.system = System::Rfs;
   } else if (ReadOption(word.text, "mirror", message.mirror)) {
     message.onBothSystems = true;
   } else if (std::string owners; ReadOption(word.text, "owner", owners)) {

@@ -9,8 +9,9 @@
 
 namespace simulator {
 
-/// The two systems of the exchange, by their index in the interface.
-enum class System { Trading, Clearing };
+/// The systems of the exchange. Trading and clearing share one interface, in which this is their index; the
+/// request-for-stream system has an interface of its own.
+enum class System { Trading, Clearing, Rfs };
 
 /// The field types by their numbers in the interface. A `Price` has the decimals of its row's security.
 enum class FieldType { Char, Integer, Fixed, Price, Date, Time, Decimal, Bits };
@@ -67,7 +68,12 @@ struct Message {
   /// The name under which the trading interface lists the clearing system's copy.
   std::string mirror;
 
-  bool IsServedBy(System asked) const { return onBothSystems || system == asked; }
+  bool IsServedBy(System asked) const { return system == asked || (onBothSystems && asked != System::Rfs); }
+  /// The request-for-stream system's tables and transactions are defined as "RFS_NAME" and served as NAME, since
+  /// several of them share their names with the trading system's.
+  std::string ServedName() const { return system == System::Rfs ? name.substr(kRfsPrefix.size()) : name; }
+
+  static constexpr std::string_view kRfsPrefix = "RFS_";
 };
 
 /// The exchange's interface, as the data files define it.

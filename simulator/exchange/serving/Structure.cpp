@@ -32,7 +32,9 @@ public:
   std::string Write(const Schema& schema) const {
     List enumerations;
     for (const auto& [name, enumeration] : schema.Enumerations()) enumerations.Add(Write(name, enumeration));
-    const std::string caption = system_ == System::Trading ? "Currency market" : "Currency market clearing";
+    const std::string caption = system_ == System::Trading    ? "Currency market"
+                                : system_ == System::Clearing ? "Currency market clearing"
+                                                              : "Request for stream";
     return Names(InterfaceName(system_), caption, caption) + enumerations.Encoded() + Write(schema.Tables(), true) +
            Write(schema.Transactions(), false);
   }
@@ -59,8 +61,12 @@ private:
     List list;
     for (const Message& message : messages) {
       if (system_ == System::Trading) {
+        if (message.system == System::Rfs) continue;
         list.Add(Write(message, message.name, message.system, tables));
         if (!message.mirror.empty()) list.Add(Write(message, message.mirror, System::Clearing, tables));
+      } else if (system_ == System::Rfs && message.system == System::Rfs) {
+        // The system is the only one of its interface.
+        list.Add(Write(message, message.ServedName(), System::Trading, tables));
       } else if (message.IsServedBy(system_)) {
         list.Add(Write(message, message.name, system_, tables));
       }
@@ -94,7 +100,12 @@ private:
 }  // namespace
 
 std::string InterfaceName(System system) {
-  return system == System::Trading ? "IFC_Trade9" : "IFC_Trade9R";
+  switch (system) {
+    case System::Trading: return "IFC_Trade9";
+    case System::Clearing: return "IFC_Trade9R";
+    case System::Rfs: return "IFC_RFSCUR";
+  }
+  return {};
 }
 
 std::string EncodeStructure(const Schema& schema, System system, int version) {

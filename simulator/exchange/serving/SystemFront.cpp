@@ -41,7 +41,11 @@ void CheckInterface(const std::string& named, System system) {
 class Session : public ISession {
 public:
   Session(Exchange& exchange, System system, const Row& user, const std::string& boards)
-      : exchange_(exchange), system_(system), user_(user), boards_(SplitList(boards)) {
+      // The request-for-stream system has one board, whatever the trading session has chosen.
+      : exchange_(exchange),
+        system_(system),
+        user_(user),
+        boards_(system == System::Rfs ? std::set<std::string>() : SplitList(boards)) {
     const auto market = exchange_.Lock();
     logoffs_ = market->LogOffs(user_["USERID"]);
     if (system_ == System::Trading) market->Attend(user_["FIRMID"], 1);
@@ -61,7 +65,10 @@ public:
   }
 
   ServerInfo Info() override {
-    ServerInfo info{.connected = 2, .name = system_ == System::Trading ? "Practice trading" : "Practice clearing"};
+    ServerInfo info{.connected = 2,
+                    .name = system_ == System::Trading    ? "Practice trading"
+                            : system_ == System::Clearing ? "Practice clearing"
+                                                          : "Practice request for stream"};
     info.date = exchange_.Lock()->Time().SessionDate();
     for (const std::string& board : boards_) info.boards += (info.boards.empty() ? "" : ",") + board;
     return info;
@@ -111,7 +118,7 @@ public:
   }
 
   std::string SelectBoards(const std::string& list) override {
-    boards_ = SplitList(list);
+    if (system_ != System::Rfs) boards_ = SplitList(list);
     return Answer(Code::Done, "Boards selected");
   }
 
@@ -131,7 +138,7 @@ private:
   const Message& Served(const std::vector<Message>& messages, const std::string& name) const {
     const auto found = std::ranges::find_if(messages, [&](const Message& message) {
       const bool mirrored = system_ == System::Clearing && !name.empty() && message.mirror == name;
-      return mirrored || (message.name == name && message.IsServedBy(system_));
+      return mirrored || (message.ServedName() == name && message.IsServedBy(system_));
     });
     if (found == messages.end()) Refuse(Code::UnknownName, InterfaceName(system_) + " does not serve " + name);
     return *found;
@@ -153,10 +160,17 @@ int32_t SystemFront::SessionId() {
 std::unique_ptr<ISession> SystemFront::LogOn(const LogonParams& params) {
   const auto market = exchange_.Lock();
   const Row* user = (*market)["USERS"].Find({params["USERID"]});
-  if (!user || params["PASSWORD"].empty() || (*user)["PASSWORD"] != params["PASSWORD"]) {
-    Refuse(Code::BadLogon, "Invalid user or password");
+  if (system_ == System::Rfs) {
+    // A terminal logs on to it with an empty password beside its trading session, as a user of its own table.
+    const Row* member = (*market)["RFS_USERS"].Find({params["USERID"]});
+    if (!user || !member || !params["PASSWORD"].empty()) Refuse(Code::BadLogon, "Invalid user or password");
+    if ((*member)["STATUS"] != "A") Refuse(Code::BadLogon, "The user is suspended");
+  } else {
+    if (!user || params["PASSWORD"].empty() || (*user)["PASSWORD"] != params["PASSWORD"]) {
+      Refuse(Code::BadLogon, "Invalid user or password");
+    }
+    if ((*user)["STATUS"] != "A") Refuse(Code::BadLogon, "The user is suspended");
   }
-  if ((*user)["STATUS"] != "A") Refuse(Code::BadLogon, "The user is suspended");
   CheckInterface(params["INTERFACE"], system_);
   return std::make_unique<Session>(exchange_, system_, *user, params["BOARDS"]);
 }

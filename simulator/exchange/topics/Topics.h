@@ -26,11 +26,12 @@ void InstallNegdeals(Market& market);
 void InstallOrders(Market& market);
 void InstallPositions(Market& market);
 void InstallReports(Market& market);
+void InstallRfs(Market& market);
 void InstallWithdrawals(Market& market);
 
 inline constexpr void (*kTopics[])(Market&) = {
-    InstallAdmin,  InstallMarket,    InstallMembers, InstallMessages,    InstallNegdeals,
-    InstallOrders, InstallPositions, InstallReports, InstallWithdrawals,
+    InstallAdmin,  InstallMarket,    InstallMembers, InstallMessages, InstallNegdeals,
+    InstallOrders, InstallPositions, InstallReports, InstallRfs,      InstallWithdrawals,
 };
 
 }  // namespace simulator

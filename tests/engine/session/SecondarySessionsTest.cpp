@@ -1,3 +1,5 @@
+#include "engine/expressions/QELLibrary.h"
+#include "engine/overlay/XmlResources.h"
 #include "tests/engine/session/SessionTest.h"
 
 namespace salvent {
@@ -64,6 +66,35 @@ TEST(AuxiliarySession, IsReachedByItsPrefixAndHasAStoreOfItsOwn) {
   EXPECT_EQ(algo.State(), kcsDisconnected);
   session->ResetAuxiliaryStores();
   EXPECT_EQ(session->FindVynTable("algo:FIRMS"), nullptr);
+}
+
+TEST(AuxiliarySession, LogsOnToTheRequestForStreamSystemWithAnEmptyPassword) {
+  RegisterXMLResource("TEConfiguration20", ":/overlays/TEConfiguration20.xml");
+  TestSession session;
+  const auto functions = std::make_shared<TQELLibrary>(session.Manager());
+  AppendLibrary(functions);
+  TQelClient& rfs = session->AddAuxiliaryConnect(std::make_unique<TQelClient>("RFS", "RFS service", wgMale, nullptr),
+                                                 std::make_unique<TVynStore>("RFS"));
+  rfs.RegisterConnectParam("Host", QString::fromStdString(session.Simulator.Rfs().Host()));
+  rfs.RegisterConnectParam("Server", "PRACTICE");
+  rfs.RegisterConnectParam("Interface", "IFC_RFSCUR");
+  rfs.RegisterConnectParam("Password", {}, true);
+
+  session->SessionTimer();
+  ASSERT_TRUE(RunUntil([&] { return rfs.ConnectEstablished() || rfs.FatalError(); }));
+  ASSERT_FALSE(rfs.FatalError()) << rfs.ErrorMessage().toStdString();
+
+  const TVynTable& securities = session.Open("RFS:SECURITIES");
+  EXPECT_EQ(securities.Records().Count(), 4);
+  EXPECT_EQ(securities.Records().First()->AsString("SECBOARD"), "RFSP");
+  const TVynParams auction = {
+      {"SECBOARD", "RFSP"}, {"SECCODE", "USDRUB_TOM"}, {"DIRECTION", "B"}, {"QUANTITY", 1}, {"DURATION", 30}};
+  const auto started = session.Execute("RFS:AUCTION_START", auction);
+  ASSERT_TRUE(started->Success) << started->ErrorMsg.toStdString();
+  EXPECT_THAT(started->ErrorMsg.toStdString(), testing::HasSubstr("#5000000001"));
+  EXPECT_EQ(session->FindTable("AUCTIONS"), nullptr);
+  RemoveLibrary(*functions);
+  UnregisterXMLResource("TEConfiguration20");
 }
 
 TEST(ConnectParams, AreThoseOfThePrincipalWithTheOverrides) {

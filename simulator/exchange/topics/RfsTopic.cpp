@@ -1,0 +1,323 @@
+#include <ctime>
+#include <map>
+#include <tuple>
+
+#include "simulator/exchange/Market.h"
+#include "simulator/exchange/topics/Topics.h"
+
+namespace simulator {
+namespace {
+
+using namespace std::chrono;
+
+/// The largest amount that an auction may ask for, in units of the base currency.
+constexpr int64_t kLargestAmount = 10'000'000'000;
+/// The first auction's number needs more than 32 bits, as the real system's do.
+constexpr int64_t kFirstAuction = 5'000'000'001;
+
+int TimeOfDay(system_clock::time_point instant) {
+  const std::time_t whole = system_clock::to_time_t(instant);
+  std::tm local{};
+  localtime_r(&whole, &local);
+  return local.tm_hour * 10000 + local.tm_min * 100 + local.tm_sec;
+}
+
+const Row& RfsUser(Market& market, const Call& call) {
+  const Row* user = market["RFS_USERS"].Find({call.user["USERID"]});
+  if (!user) Refuse(Code::UnknownUser, "The user does not trade by request for stream");
+  if ((*user)["STATUS"] != "A" || (*user)["ACCESS"] == "N") Refuse(Code::NotAllowed, "The user is suspended");
+  const Row* firm = market["RFS_FIRMS"].Find({(*user)["FIRMID"]});
+  if (!firm || (*firm)["STATUS"] != "A" || (*firm)["ACCESS"] == "N") Refuse(Code::NotAllowed, "The firm is suspended");
+  return *user;
+}
+
+/// Refuses what the exchange's permissions deny: a firm's or a user's own denial of the instrument.
+void CheckPermitted(Market& market, const Row& user, const Value& code) {
+  for (const Row& perm : market["RFS_FIRM_PERMS"].Rows()) {
+    if (perm["FIRMID"] == user["FIRMID"] && perm["SECCODE"] == code && perm["ACCESS"] == "N")
+      Refuse(Code::NotAllowed, "The firm may not trade " + code.Text());
+  }
+  for (const Row& perm : market["RFS_USER_PERMS"].Rows()) {
+    if (perm["USERID"] == user["USERID"] && perm["SECCODE"] == code && perm["ACCESS"] == "N")
+      Refuse(Code::NotAllowed, "The user may not trade " + code.Text());
+  }
+}
+
+Row& ActiveAuction(Market& market, const Call& call) {
+  Row* auction = market["RFS_AUCTIONS"].Find({call["AUCTIONID"]});
+  if (!auction) Refuse(Code::UnknownOrder, "Unknown auction " + call["AUCTIONID"].Text());
+  if ((*auction)["USERID"] != call.user["USERID"]) Refuse(Code::NotAllowed, "The auction is another user's");
+  if ((*auction)["STATUS"] != "A") Refuse(Code::NotTrading, "The auction has ended");
+  return *auction;
+}
+
+void CloseQuotes(Market& market, const Value& auction, const Value& status) {
+  for (Row& quote : market["RFS_QUOTES"].Rows()) {
+    if (quote["AUCTIONID"] == auction && quote["STATUS"] == "O") quote.Set({{"STATUS", status}});
+  }
+}
+
+std::string StartAuction(Market& market, const Call& call) {
+  const Row& user = RfsUser(market, call);
+  const Row* security = market["RFS_SECURITIES"].Find({call["SECBOARD"], call["SECCODE"]});
+  if (!security) Refuse(Code::UnknownSecurity, "Unknown instrument " + call["SECCODE"].Text());
+  if ((*security)["STATUS"] != "A") Refuse(Code::NotTrading, "The instrument is suspended");
+  CheckPermitted(market, user, call["SECCODE"]);
+  const int64_t lots = call["QUANTITY"].Int();
+  const int64_t lot = (*security)["LOTSIZE"].Int();
+  if (lots <= 0 || lots > kLargestAmount / lot) Refuse(Code::BadQuantity, "Invalid amount");
+  const std::string direction = call["DIRECTION"].IsNull() ? " " : call["DIRECTION"].Text();
+  if (direction != "B" && direction != "S" && direction != " ") Refuse(Code::BadParameter, "Invalid direction");
+  const int64_t duration = call["DURATION"].IsNull() ? 30 : call["DURATION"].Int();
+  if (duration < 1 || duration > 300) Refuse(Code::BadParameter, "An auction lasts from 1 to 300 seconds");
+
+  Table& auctions = market["RFS_AUCTIONS"];
+  const int64_t number = kFirstAuction + static_cast<int64_t>(auctions.Rows().size());
+  const auto now = market.Time().Instant();
+  const bool anonymous = call["ANONYMOUS"] == "Y";
+  auctions.Put({{"AUCTIONID", number},
+                {"STATUS", "A"},
+                {"SECBOARD", call["SECBOARD"]},
+                {"SECCODE", call["SECCODE"]},
+                {"STARTTIME", TimeOfDay(now)},
+                {"ENDTIME", TimeOfDay(now + seconds(duration))},
+                {"DIRECTION", direction},
+                {"QUANTITY", lots},
+                {"ALIAS", anonymous ? Value("ANONYMOUS") : user["FIRMID"]},
+                {"FULLAMOUNT", call["FULLAMOUNT"].IsNull() ? Value("N") : call["FULLAMOUNT"]},
+                {"ANONYMOUS", anonymous ? "Y" : "N"},
+                {"FIRMID", user["FIRMID"]},
+                {"USERID", user["USERID"]},
+                {"ACCOUNT", call["ACCOUNT"]},
+                {"CLIENTCODE", call["CLIENTCODE"]},
+                {"BROKERREF", call["BROKERREF"]}});
+  return Answer(Code::Done, "RFS #" + std::to_string(number) + " started");
+}
+
+/// The taker buys at a maker's offer, or sells at its bid; the price must be one that an open quote stands at.
+std::string TakeQuote(Market& market, const Call& call) {
+  RfsUser(market, call);
+  Row& auction = ActiveAuction(market, call);
+  const bool buys = call["BUYSELL"] == "B";
+  if (!buys && call["BUYSELL"] != "S") Refuse(Code::BadParameter, "Invalid direction");
+  const std::string direction = auction["DIRECTION"].Text();
+  if (direction != " " && !direction.empty() && direction != call["BUYSELL"].Text())
+    Refuse(Code::BadParameter, "The auction is for the other side");
+  Row* taken = nullptr;
+  for (Row& quote : market["RFS_QUOTES"].Rows()) {
+    if (quote["AUCTIONID"] != auction["AUCTIONID"] || quote["STATUS"] != "O") continue;
+    if (quote[buys ? "SELLPRICE" : "BUYPRICE"] == Value(call["PRICE"].Number())) taken = &quote;
+  }
+  if (!taken) Refuse(Code::BadPrice, "No quote stands at " + call["PRICE"].Text() + " any more");
+
+  Table& trades = market["RFS_TRADES"];
+  const int64_t number = 1 + static_cast<int64_t>(trades.Rows().size() / 2);
+  const Row& security = *market["RFS_SECURITIES"].Find({auction["SECBOARD"], auction["SECCODE"]});
+  const Decimal price = call["PRICE"].Number();
+  const int64_t lots = auction["QUANTITY"].Int();
+  const Decimal value = price * Decimal(lots * security["LOTSIZE"].Int()) / security["FACEVALUE"].Number();
+  const Value time = market.Time().Now().time;
+  const auto side = [&](const Row& party, const Row& other, const char* buySell) {
+    trades.Put({{"TRADENO", number},
+                {"BUYSELL", buySell},
+                {"QUOTENO", (*taken)["QUOTENO"]},
+                {"TRADETIME", time},
+                {"AUCTIONID", auction["AUCTIONID"]},
+                {"SECBOARD", auction["SECBOARD"]},
+                {"SECCODE", auction["SECCODE"]},
+                {"PRICE", price},
+                {"QUANTITY", lots},
+                {"VALUE", value},
+                {"FIRMID", party["FIRMID"]},
+                {"USERID", party["USERID"]},
+                {"ACCOUNT", party["ACCOUNT"]},
+                {"CLIENTCODE", party["CLIENTCODE"]},
+                {"BROKERREF", party["BROKERREF"]},
+                {"CPFIRMID", other["FIRMID"]},
+                {"CPUSERID", other["USERID"]},
+                {"SETTLEDATE", security["SETTLEDATE"]},
+                {"CURRENCYID", security["CURRENCYID"]}});
+  };
+  side(auction, *taken, buys ? "B" : "S");
+  side(*taken, auction, buys ? "S" : "B");
+  taken->Set({{"STATUS", buys ? "S" : "B"}});
+  CloseQuotes(market, auction["AUCTIONID"], "F");
+  auction.Set({{"STATUS", "M"}, {"TRADENO", number}, {"TRADEBUYSELL", buys ? "B" : "S"}, {"TRADEPRICE", price}});
+  return Answer(Code::Done, "Trade " + std::to_string(number) + " made");
+}
+
+std::string CancelAuction(Market& market, const Call& call) {
+  Row& auction = ActiveAuction(market, call);
+  CloseQuotes(market, auction["AUCTIONID"], "C");
+  auction.Set({{"STATUS", "C"}});
+  return Answer(Code::Done, "RFS #" + auction["AUCTIONID"].Text() + " stopped");
+}
+
+std::string PlaceQuote(Market& market, const Call& call) {
+  const Row& maker = RfsUser(market, call);
+  if (maker["RFSLP"] != "Y") Refuse(Code::NotAllowed, "The user is no liquidity provider");
+  const Row* auction = market["RFS_AUCTIONS"].Find({call["AUCTIONID"]});
+  if (!auction || (*auction)["STATUS"] != "A") Refuse(Code::NotTrading, "The auction has ended");
+  if ((*auction)["FIRMID"] == maker["FIRMID"]) Refuse(Code::NotAllowed, "A firm does not quote its own auction");
+  if (call["BUYPRICE"].IsNull() && call["SELLPRICE"].IsNull()) Refuse(Code::BadPrice, "The quote has no price");
+  for (Row& quote : market["RFS_QUOTES"].Rows()) {
+    if (quote["AUCTIONID"] == (*auction)["AUCTIONID"] && quote["USERID"] == maker["USERID"] && quote["STATUS"] == "O")
+      quote.Set({{"STATUS", "W"}});
+  }
+  Table& quotes = market["RFS_QUOTES"];
+  quotes.Put({{"QUOTENO", static_cast<int64_t>(quotes.Rows().size()) + 1},
+              {"TIME", market.Time().Now().time},
+              {"STATUS", "O"},
+              {"AUCTIONID", (*auction)["AUCTIONID"]},
+              {"SECBOARD", (*auction)["SECBOARD"]},
+              {"SECCODE", (*auction)["SECCODE"]},
+              {"BUYPRICE", call["BUYPRICE"]},
+              {"SELLPRICE", call["SELLPRICE"]},
+              {"QUANTITY", (*auction)["QUANTITY"]},
+              {"FIRMID", maker["FIRMID"]},
+              {"USERID", maker["USERID"]},
+              {"ACCOUNT", call["ACCOUNT"]},
+              {"CLIENTCODE", call["CLIENTCODE"]},
+              {"BROKERREF", call["BROKERREF"]},
+              {"MAKERTAKERFLAG", "M"}});
+  return Answer(Code::Done, "Quote placed");
+}
+
+std::string WithdrawQuotes(Market& market, const Call& call) {
+  if (call["USERID"].IsNull() && call["FIRMID"].IsNull() && call["AUCTIONID"].IsNull() && !call.ByOperator())
+    Refuse(Code::NotAllowed, "Only operators withdraw every quote");
+  int withdrawn = 0;
+  for (Row& quote : market["RFS_QUOTES"].Rows()) {
+    if (quote["STATUS"] != "O") continue;
+    if (!call["AUCTIONID"].IsNull() && (quote["AUCTIONID"] != call["AUCTIONID"] || quote["USERID"] != call.user["USERID"]))
+      continue;
+    if (!call["USERID"].IsNull() && quote["USERID"] != call["USERID"]) continue;
+    if (!call["FIRMID"].IsNull() && quote["FIRMID"] != call["FIRMID"]) continue;
+    if (!call.ByOperator() && quote["FIRMID"] != call.user["FIRMID"]) continue;
+    quote.Set({{"STATUS", "W"}});
+    ++withdrawn;
+  }
+  return Answer(Code::Done, std::to_string(withdrawn) + " quotes withdrawn");
+}
+
+void NeedOperator(const Call& call) {
+  if (!call.ByOperator()) Refuse(Code::NotAllowed, "Only the exchange's operators may do that");
+}
+
+/// Sets a column of the row that the key finds, or refuses an unknown one.
+Market::Handler SetStatus(std::string table, std::string key, std::string field, Value value) {
+  return [=](Market& market, const Call& call) {
+    NeedOperator(call);
+    Row* row = nullptr;
+    for (Row& each : market[table].Rows()) {
+      if (each[key] == call[key]) row = &each;
+    }
+    if (!row) Refuse(Code::UnknownName, "Unknown " + call[key].Text());
+    row->Set({{field, value}});
+    return Answer(Code::Done, "Done");
+  };
+}
+
+std::string SetLiquidityProvider(Market& market, const Call& call) {
+  NeedOperator(call);
+  Row* user = market["RFS_USERS"].Find({call["USERID"]});
+  if (!user) Refuse(Code::UnknownUser, "Unknown user " + call["USERID"].Text());
+  if (call["RFSLP"] != "Y" && call["RFSLP"] != "N") Refuse(Code::BadParameter, "RFSLP is Y or N");
+  user->Set({{"RFSLP", call["RFSLP"]}});
+  return Answer(Code::Done, "Done");
+}
+
+std::string FirmPermission(Market& market, const Call& call) {
+  NeedOperator(call);
+  if (!market["RFS_FIRMS"].Find({call["FIRMID"]})) Refuse(Code::UnknownUser, "Unknown firm " + call["FIRMID"].Text());
+  if (call["ACCESS"].IsNull()) Refuse(Code::BadParameter, "The access is missing");
+  if (call["SECCODE"].IsNull()) {
+    market["RFS_FIRMS"].Find({call["FIRMID"]})->Set({{"ACCESS", call["ACCESS"]}});
+  } else {
+    market["RFS_FIRM_PERMS"].Put(
+        {{"FIRMID", call["FIRMID"]}, {"BOARDID", "RFSP"}, {"SECCODE", call["SECCODE"]}, {"ACCESS", call["ACCESS"]}});
+  }
+  return Answer(Code::Done, "Done");
+}
+
+std::string UserPermission(Market& market, const Call& call) {
+  NeedOperator(call);
+  Row* user = market["RFS_USERS"].Find({call["USERID"]});
+  if (!user) Refuse(Code::UnknownUser, "Unknown user " + call["USERID"].Text());
+  if (call["ACCESS"].IsNull()) Refuse(Code::BadParameter, "The access is missing");
+  if (call["SECCODE"].IsNull()) {
+    user->Set({{"ACCESS", call["ACCESS"]}});
+  } else {
+    market["RFS_USER_PERMS"].Put({{"USERID", call["USERID"]},
+                                  {"BOARDID", "RFSP"},
+                                  {"SECCODE", call["SECCODE"]},
+                                  {"FIRMID", (*user)["FIRMID"]},
+                                  {"ACCESS", call["ACCESS"]}});
+  }
+  return Answer(Code::Done, "Done");
+}
+
+Market::Handler TimeEvent(bool set) {
+  return [set](Market& market, const Call& call) {
+    NeedOperator(call);
+    if (call["TIME"].IsNull() || call["EVENTTYPE"].IsNull()) Refuse(Code::BadParameter, "The time and event are missing");
+    const Record key = {{"TIME", call["TIME"]},
+                        {"BOARDID", call["BOARDID"].IsNull() ? Value("RFSP") : call["BOARDID"]},
+                        {"SECCODE", call["SECCODE"]},
+                        {"EVENTTYPE", call["EVENTTYPE"]}};
+    Row* row = market["RFS_TRADETIME"].Find({key["TIME"], key["BOARDID"], key["SECCODE"], key["EVENTTYPE"]});
+    if (set) {
+      market["RFS_TRADETIME"].Put(key).Set({{"STATUS", "A"}});
+    } else {
+      if (!row) Refuse(Code::UnknownName, "There is no such time event");
+      row->Set({{"STATUS", "S"}});
+    }
+    return Answer(Code::Done, "Done");
+  };
+}
+
+/// A level of each side of the active auctions, with the lots quoted at it. A maker's bid is where the taker sells.
+void FillQuoteBook(Market& market, const Call& /*call*/, Table& book) {
+  std::map<std::tuple<Value, Value, Decimal>, int64_t> levels;
+  for (const Row& quote : market["RFS_QUOTES"].Rows()) {
+    if (quote["STATUS"] != "O") continue;
+    for (const auto& [field, side] : {std::pair{"BUYPRICE", "B"}, {"SELLPRICE", "S"}}) {
+      if (!quote[field].IsNull()) levels[{quote["AUCTIONID"], side, quote[field].Number()}] += quote["QUANTITY"].Int();
+    }
+  }
+  for (const auto& [level, lots] : levels) {
+    const auto& [number, side, price] = level;
+    const Row* auction = market["RFS_AUCTIONS"].Find({number});
+    if (!auction || (*auction)["STATUS"] != "A") continue;
+    book.Put({{"AUCTIONID", number},
+              {"BUYSELL", side},
+              {"PRICE", price},
+              {"SECBOARD", (*auction)["SECBOARD"]},
+              {"SECCODE", (*auction)["SECCODE"]},
+              {"QUANTITY", lots}});
+  }
+}
+
+}  // namespace
+
+void InstallRfs(Market& market) {
+  market.Compute("RFS_QUOTEBOOK", FillQuoteBook);
+  market.Handle("RFS_AUCTION_START", StartAuction);
+  market.Handle("RFS_AUCTION_TAKE", TakeQuote);
+  market.Handle("RFS_AUCTION_CANCEL", CancelAuction);
+  market.Handle("RFS_QUOTE_PLACE", PlaceQuote);
+  market.Handle("RFS_QUOTES_WD", WithdrawQuotes);
+  market.Handle("RFS_FIRM_PERM", FirmPermission);
+  market.Handle("RFS_USER_PERM", UserPermission);
+  market.Handle("RFS_OPR_FIRM_SUSP", SetStatus("RFS_FIRMS", "FIRMID", "STATUS", "S"));
+  market.Handle("RFS_OPR_FIRM_UNSUSP", SetStatus("RFS_FIRMS", "FIRMID", "STATUS", "A"));
+  market.Handle("RFS_OPR_USER_SUSP", SetStatus("RFS_USERS", "USERID", "STATUS", "S"));
+  market.Handle("RFS_OPR_USER_UNSUSP", SetStatus("RFS_USERS", "USERID", "STATUS", "A"));
+  market.Handle("RFS_OPR_SEC_SUSP", SetStatus("RFS_SECURITIES", "SECCODE", "STATUS", "S"));
+  market.Handle("RFS_OPR_SEC_UNSUSP", SetStatus("RFS_SECURITIES", "SECCODE", "STATUS", "A"));
+  market.Handle("RFS_SET_LIQUIDITY_PROVIDER", SetLiquidityProvider);
+  market.Handle("RFS_TRDTIME_SET", TimeEvent(true));
+  market.Handle("RFS_TRDTIME_RESET", TimeEvent(false));
+}
+
+}  // namespace simulator

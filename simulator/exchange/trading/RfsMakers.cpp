@@ -1,0 +1,120 @@
+#include "simulator/exchange/trading/RfsMakers.h"
+
+#include <algorithm>
+#include <ctime>
+
+namespace simulator {
+namespace {
+
+using namespace std::chrono;
+
+/// The moment of the day's time hhmmss, on the day of `near`; an auction doesn't span midnight.
+system_clock::time_point AtTimeOfDay(int hhmmss, system_clock::time_point near) {
+  const std::time_t whole = system_clock::to_time_t(near);
+  std::tm local{};
+  localtime_r(&whole, &local);
+  local.tm_hour = hhmmss / 10000;
+  local.tm_min = hhmmss / 100 % 100;
+  local.tm_sec = hhmmss % 100;
+  return system_clock::from_time_t(std::mktime(&local));
+}
+
+}  // namespace
+
+RfsMakers::RfsMakers(Market& market, uint64_t seed) : market_(market), random_(seed) {}
+
+void RfsMakers::Follow() {
+  const Time now = market_.Time().Instant();
+  std::deque<Row>& auctions = market_["RFS_AUCTIONS"].Rows();
+  for (; seen_ < auctions.size(); ++seen_) {
+    Row& row = auctions[seen_];
+    if (row["STATUS"] != "A") continue;
+    Auction& added = active_.emplace_back(Auction{&row, AtTimeOfDay(static_cast<int>(row["ENDTIME"].Int()), now), {}});
+    for (const Row& maker : market_["RFS_USERS"].Rows()) added.due[maker["USERID"]] = now + RollPause(150, 700);
+  }
+
+  for (Auction& auction : active_) {
+    Row& row = *auction.row;
+    if (row["STATUS"] == "A" && now >= auction.end) {
+      row.Set({{"STATUS", "F"}});
+      for (Row& quote : market_["RFS_QUOTES"].Rows()) {
+        if (quote["AUCTIONID"] == row["AUCTIONID"] && quote["STATUS"] == "O") quote.Set({{"STATUS", "E"}});
+      }
+    }
+    if (row["STATUS"] != "A") continue;
+    for (const Row& maker : market_["RFS_USERS"].Rows()) {
+      if (maker["RFSLP"] != "Y" || maker["STATUS"] != "A" || maker["FIRMID"] == row["FIRMID"]) continue;
+      Time& due = auction.due[maker["USERID"]];
+      if (now < due) continue;
+      Quote(auction, maker);
+      due = now + RollPause(600, 1400);
+    }
+  }
+  std::erase_if(active_, [](const Auction& auction) { return (*auction.row)["STATUS"] != "A"; });
+}
+
+void RfsMakers::Quote(Auction& auction, const Row& maker) {
+  const Row& row = *auction.row;
+  const Row* security = market_["RFS_SECURITIES"].Find({row["SECBOARD"], row["SECCODE"]});
+  if (!security) return;
+  const Decimal step = (*security)["MINSTEP"].Number();
+  const Decimal middle = MiddleOf(*security);
+  const auto roll = [&] { return Decimal(1 + static_cast<int64_t>(random_() % 5)); };
+  const Decimal bid = step * ((middle - step * roll()) / step).Digits(0);
+  const Decimal offer = step * ((middle + step * roll()) / step).Digits(0);
+  const Record prices = {{"TIME", market_.Time().Now().time}, {"BUYPRICE", bid}, {"SELLPRICE", offer}};
+
+  Table& quotes = market_["RFS_QUOTES"];
+  for (Row& quote : quotes.Rows()) {
+    if (quote["AUCTIONID"] == row["AUCTIONID"] && quote["USERID"] == maker["USERID"] && quote["STATUS"] == "O") {
+      quote.Set(prices);
+      UpdateBest(auction);
+      return;
+    }
+  }
+  const Row* account = nullptr;
+  for (const Row& each : market_["RFS_TRDACC"].Rows()) {
+    if (!account && each["FIRMID"] == maker["FIRMID"]) account = &each;
+  }
+  Row& quote = quotes.Put({{"QUOTENO", static_cast<int64_t>(quotes.Rows().size()) + 1},
+                           {"STATUS", "O"},
+                           {"AUCTIONID", row["AUCTIONID"]},
+                           {"SECBOARD", row["SECBOARD"]},
+                           {"SECCODE", row["SECCODE"]},
+                           {"QUANTITY", row["QUANTITY"]},
+                           {"FIRMID", maker["FIRMID"]},
+                           {"USERID", maker["USERID"]},
+                           {"ACCOUNT", account ? (*account)["TRDACCID"] : Value()},
+                           {"MAKERTAKERFLAG", "M"}});
+  quote.Set(prices);
+  UpdateBest(auction);
+}
+
+Decimal RfsMakers::MiddleOf(const Row& security) const {
+  if (!security["MARKETSEC"].IsNull()) {
+    if (const Row* market = market_["SECURITIES"].Find({"DVNQ", security["MARKETSEC"]})) {
+      const Row& quoted = *market;
+      if (!quoted["BID"].IsNull() && !quoted["OFFER"].IsNull())
+        return (quoted["BID"].Number() + quoted["OFFER"].Number()) / 2;
+      if (!quoted["LAST"].IsNull()) return quoted["LAST"].Number();
+      return quoted["PREVPRICE"].Number();
+    }
+  }
+  return security["BASEPRICE"].Number();
+}
+
+void RfsMakers::UpdateBest(Auction& auction) {
+  Row& row = *auction.row;
+  Value bid;
+  Value offer;
+  for (const Row& quote : market_["RFS_QUOTES"].Rows()) {
+    if (quote["AUCTIONID"] != row["AUCTIONID"] || quote["STATUS"] != "O") continue;
+    if (!quote["BUYPRICE"].IsNull() && (bid.IsNull() || quote["BUYPRICE"].Number() > bid.Number()))
+      bid = quote["BUYPRICE"];
+    if (!quote["SELLPRICE"].IsNull() && (offer.IsNull() || quote["SELLPRICE"].Number() < offer.Number()))
+      offer = quote["SELLPRICE"];
+  }
+  row.Set({{"BESTBID", bid}, {"BESTOFFER", offer}});
+}
+
+}  // namespace simulator

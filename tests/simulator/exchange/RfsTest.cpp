@@ -1,0 +1,117 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "simulator/exchange/Market.h"
+#include "simulator/exchange/Simulator.h"
+#include "tests/simulator/exchange/support/ExchangeRows.h"
+
+namespace simulator {
+namespace {
+
+using namespace std::chrono_literals;
+using testing::ElementsAre;
+using testing::Each;
+using testing::HasSubstr;
+using testing::IsEmpty;
+using testing::SizeIs;
+using testing::StartsWith;
+using testing::ThrowsMessage;
+
+struct Rfs : testing::Test {
+  /// 2000 dollars for the trader, for ten seconds.
+  std::string Start(const TextRecord& more = {}) {
+    const TextRecord terms = {{"SECBOARD", "RFSP"},  {"SECCODE", "USDRUB_TOM"}, {"DIRECTION", " "},
+                              {"QUANTITY", "2"},     {"DURATION", "10"},        {"ACCOUNT", kTrader.account},
+                              {"FULLAMOUNT", "N"}};
+    return exchange.Execute(kTrader.id, "RFS_AUCTION_START", With(terms, more));
+  }
+  /// Lets the makers do what is due in that time.
+  void Wait(std::chrono::milliseconds time) {
+    for (auto left = time; left > 0ms; left -= 100ms) {
+      now += 100ms;
+      exchange.Step(0);
+    }
+  }
+  std::vector<std::string> Show(const char* table, const std::vector<std::string>& fields,
+                                const TextRecord& where = {}) {
+    return simulator::Show(exchange, table, fields, where);
+  }
+
+  std::chrono::system_clock::time_point now = std::chrono::system_clock::time_point(std::chrono::hours(500'000));
+  Exchange exchange{{.emptyBooks = true, .clock = [this] { return now; }}};
+};
+
+TEST_F(Rfs, MakersStreamQuotesNearTheMarketAndTheTakerDealsOnTheBest) {
+  EXPECT_THAT(Start(), HasSubstr("#5000000001 "));
+  Wait(2s);
+  const auto quotes = exchange.Select("RFS_QUOTES", {{"AUCTIONID", "5000000001"}, {"STATUS", "O"}});
+  ASSERT_THAT(quotes, SizeIs(2));  // Harbour's and Larchfield's liquidity providers.
+  for (const auto& quote : quotes) {
+    EXPECT_GT(std::stod(quote.at("SELLPRICE")), std::stod(quote.at("BUYPRICE")));
+    EXPECT_NEAR(std::stod(quote.at("SELLPRICE")), 92.5, 0.05);
+  }
+  const std::string offer = exchange.Select("RFS_AUCTIONS").at(0).at("BESTOFFER");
+  EXPECT_THAT(exchange.Select("RFS_QUOTEBOOK", {{"BUYSELL", "S"}}), SizeIs(testing::Ge(1)));
+
+  exchange.Execute(kTrader.id, "RFS_AUCTION_TAKE",
+                   {{"AUCTIONID", "5000000001"}, {"SECBOARD", "RFSP"}, {"SECCODE", "USDRUB_TOM"},
+                    {"BUYSELL", "B"}, {"QUANTITY", "2"}, {"PRICE", offer}});
+
+  EXPECT_THAT(Show("RFS_AUCTIONS", {"STATUS", "TRADEBUYSELL", "TRADENO"}), ElementsAre("M B 1"));
+  EXPECT_THAT(Show("RFS_TRADES", {"BUYSELL", "FIRMID", "QUANTITY"}),
+              ElementsAre("B NRTH00100000 2", testing::MatchesRegex("S (HRBR00200000|LRCH00300000) 2")));
+  EXPECT_THAT(Show("RFS_QUOTES", {"STATUS"}), testing::UnorderedElementsAre("S", "F"));
+  EXPECT_THAT(exchange.Select("RFS_QUOTEBOOK"), IsEmpty());
+}
+
+TEST_F(Rfs, AnAuctionEndsOnTimeOrWhenTheTakerStopsIt) {
+  Start({{"DURATION", "2"}});
+  Wait(1500ms);
+  EXPECT_THAT(Show("RFS_AUCTIONS", {"STATUS"}), ElementsAre("A"));
+  Wait(1000ms);
+  EXPECT_THAT(Show("RFS_AUCTIONS", {"STATUS"}), ElementsAre("F"));
+  EXPECT_THAT(Show("RFS_QUOTES", {"STATUS"}), Each("E"));
+
+  Start();
+  Wait(1s);
+  exchange.Execute(kTrader.id, "RFS_AUCTION_CANCEL", {{"AUCTIONID", "5000000002"}});
+  EXPECT_THAT(Show("RFS_AUCTIONS", {"AUCTIONID", "STATUS"}), ElementsAre("5000000001 F", "5000000002 C"));
+  EXPECT_THAT(Show("RFS_QUOTES", {"STATUS"}, {{"AUCTIONID", "5000000002"}}), Each("C"));
+}
+
+TEST_F(Rfs, RefusesWhatCantBeTraded) {
+  EXPECT_THAT([&] { Start({{"QUANTITY", "10000001"}}); }, ThrowsMessage<Refusal>(HasSubstr("Invalid amount")));
+  EXPECT_THAT([&] { Start({{"QUANTITY", "0"}}); }, ThrowsMessage<Refusal>(HasSubstr("Invalid amount")));
+  EXPECT_THAT([&] { Start({{"SECCODE", "USDRUB_TOD"}}); }, ThrowsMessage<Refusal>(HasSubstr("Unknown instrument")));
+  exchange.Execute("OPERATOR", "RFS_FIRM_PERM", {{"FIRMID", kTrader.firm}, {"SECCODE", "EURRUB_TOM"}, {"ACCESS", "N"}});
+  EXPECT_THAT([&] { Start({{"SECCODE", "EURRUB_TOM"}}); }, ThrowsMessage<Refusal>(HasSubstr("may not trade")));
+
+  Start();
+  Wait(1s);
+  const auto take = [&](const char* price) {
+    exchange.Execute(kTrader.id, "RFS_AUCTION_TAKE", {{"AUCTIONID", "5000000001"}, {"BUYSELL", "B"}, {"PRICE", price}});
+  };
+  EXPECT_THAT([&] { take("1"); }, ThrowsMessage<Refusal>(HasSubstr("No quote stands at 1")));
+  EXPECT_THAT(Show("RFS_AUCTIONS", {"STATUS"}), ElementsAre("A"));
+  EXPECT_THAT([&] { exchange.Execute(kRival.id, "RFS_AUCTION_CANCEL", {{"AUCTIONID", "5000000001"}}); },
+              ThrowsMessage<Refusal>(HasSubstr("another user's")));
+  exchange.Execute(kTrader.id, "RFS_AUCTION_CANCEL", {{"AUCTIONID", "5000000001"}});
+  EXPECT_THAT([&] { take("92.5"); }, ThrowsMessage<Refusal>(HasSubstr("The auction has ended")));
+}
+
+TEST_F(Rfs, OperatorsAdministerProvidersSuspensionsAndTimes) {
+  EXPECT_THAT([&] { exchange.Execute(kTrader.id, "RFS_OPR_USER_SUSP", {{"USERID", "RIVAL"}}); },
+              ThrowsMessage<Refusal>(HasSubstr("Only the exchange's operators")));
+  exchange.Execute("OPERATOR", "RFS_SET_LIQUIDITY_PROVIDER", {{"USERID", "RIVAL"}, {"RFSLP", "N"}});
+  exchange.Execute("OPERATOR", "RFS_OPR_USER_SUSP", {{"USERID", "TRUSTEE"}});
+  Start();
+  Wait(2s);
+  EXPECT_THAT(exchange.Select("RFS_QUOTES"), IsEmpty());
+
+  exchange.Execute("OPERATOR", "RFS_TRDTIME_SET", {{"TIME", "120000"}, {"EVENTTYPE", "C"}, {"SECCODE", "GLDRUB_TOM"}});
+  EXPECT_THAT(Show("RFS_TRADETIME", {"TIME", "SECCODE", "EVENTTYPE", "STATUS"}, {{"SECCODE", "GLDRUB_TOM"}}),
+              ElementsAre("120000 GLDRUB_TOM C A"));
+}
+
+}  // namespace
+}  // namespace simulator
