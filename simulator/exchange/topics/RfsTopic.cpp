@@ -189,7 +189,8 @@ std::string WithdrawQuotes(Market& market, const Call& call) {
   int withdrawn = 0;
   for (Row& quote : market["RFS_QUOTES"].Rows()) {
     if (quote["STATUS"] != "O") continue;
-    if (!call["AUCTIONID"].IsNull() && (quote["AUCTIONID"] != call["AUCTIONID"] || quote["USERID"] != call.user["USERID"]))
+    if (!call["AUCTIONID"].IsNull() &&
+        (quote["AUCTIONID"] != call["AUCTIONID"] || quote["USERID"] != call.user["USERID"]))
       continue;
     if (!call["USERID"].IsNull() && quote["USERID"] != call["USERID"]) continue;
     if (!call["FIRMID"].IsNull() && quote["FIRMID"] != call["FIRMID"]) continue;
@@ -260,7 +261,8 @@ std::string UserPermission(Market& market, const Call& call) {
 Market::Handler TimeEvent(bool set) {
   return [set](Market& market, const Call& call) {
     NeedOperator(call);
-    if (call["TIME"].IsNull() || call["EVENTTYPE"].IsNull()) Refuse(Code::BadParameter, "The time and event are missing");
+    if (call["TIME"].IsNull() || call["EVENTTYPE"].IsNull())
+      Refuse(Code::BadParameter, "The time and event are missing");
     const Record key = {{"TIME", call["TIME"]},
                         {"BOARDID", call["BOARDID"].IsNull() ? Value("RFSP") : call["BOARDID"]},
                         {"SECCODE", call["SECCODE"]},

@@ -9,8 +9,8 @@ namespace simulator {
 namespace {
 
 using namespace std::chrono_literals;
-using testing::ElementsAre;
 using testing::Each;
+using testing::ElementsAre;
 using testing::HasSubstr;
 using testing::IsEmpty;
 using testing::SizeIs;
@@ -20,9 +20,8 @@ using testing::ThrowsMessage;
 struct Rfs : testing::Test {
   /// 2000 dollars for the trader, for ten seconds.
   std::string Start(const TextRecord& more = {}) {
-    const TextRecord terms = {{"SECBOARD", "RFSP"},  {"SECCODE", "USDRUB_TOM"}, {"DIRECTION", " "},
-                              {"QUANTITY", "2"},     {"DURATION", "10"},        {"ACCOUNT", kTrader.account},
-                              {"FULLAMOUNT", "N"}};
+    const TextRecord terms = {{"SECBOARD", "RFSP"}, {"SECCODE", "USDRUB_TOM"},    {"DIRECTION", " "}, {"QUANTITY", "2"},
+                              {"DURATION", "10"},   {"ACCOUNT", kTrader.account}, {"FULLAMOUNT", "N"}};
     return exchange.Execute(kTrader.id, "RFS_AUCTION_START", With(terms, more));
   }
   /// Lets the makers do what is due in that time.
@@ -54,8 +53,12 @@ TEST_F(Rfs, MakersStreamQuotesNearTheMarketAndTheTakerDealsOnTheBest) {
   EXPECT_THAT(exchange.Select("RFS_QUOTEBOOK", {{"BUYSELL", "S"}}), SizeIs(testing::Ge(1)));
 
   exchange.Execute(kTrader.id, "RFS_AUCTION_TAKE",
-                   {{"AUCTIONID", "5000000001"}, {"SECBOARD", "RFSP"}, {"SECCODE", "USDRUB_TOM"},
-                    {"BUYSELL", "B"}, {"QUANTITY", "2"}, {"PRICE", offer}});
+                   {{"AUCTIONID", "5000000001"},
+                    {"SECBOARD", "RFSP"},
+                    {"SECCODE", "USDRUB_TOM"},
+                    {"BUYSELL", "B"},
+                    {"QUANTITY", "2"},
+                    {"PRICE", offer}});
 
   EXPECT_THAT(Show("RFS_AUCTIONS", {"STATUS", "TRADEBUYSELL", "TRADENO"}), ElementsAre("M B 1"));
   EXPECT_THAT(Show("RFS_TRADES", {"BUYSELL", "FIRMID", "QUANTITY"}),
