@@ -263,5 +263,18 @@ TEST_F(ClearingReports, ViewTheTradesOfASentReport) {
   ChooseFromRowMenu(sent, "&View Report Trades...");
 }
 
+/// The role file that the program ships gives reporting to nobody: a firm's manager sees the firm's sent reports and
+/// its unsettled trades, and reports nothing.
+struct ClearingReportsByTheShippedRoles : EditionTest {};
+
+TEST_F(ClearingReportsByTheShippedRoles, LetAManagerSeeTheSentReportsAndReportNothing) {
+  LogOn(simulator::kManager);
+  for (const char* shown : {"UsTrades", "MarginCalls", "SentReports", "ReportViewSent"})
+    EXPECT_TRUE(Action(shown).isVisible()) << shown;
+  for (const char* hidden :
+       {"Report", "ReportComplex", "ReportAccept", "UsTradesAccept", "ReceivedReports", "ReportWd"})
+    EXPECT_FALSE(Action(hidden).isVisible()) << hidden;
+}
+
 }  // namespace
 }  // namespace salvent
