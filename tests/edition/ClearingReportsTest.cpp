@@ -263,6 +263,26 @@ TEST_F(ClearingReports, ViewTheTradesOfASentReport) {
   ChooseFromRowMenu(sent, "&View Report Trades...");
 }
 
+TEST_F(ClearingReports, AcceptTheCentralCounterpartysReportOnAMarginCall) {
+  Simulator.Execute("OPERATOR", "OPR_REPORT",
+                    {{"FIRMID", "KLZ000100000"}, {"TRADENO", "400006"}, {"BUYSELL", "S"}, {"CLEARINGTYPE", "M"}});
+  TfrBaseBrowse* calls = OpenOn("MarginCalls", "TRADENO", "400006");
+  ASSERT_TRUE(WaitFor([&] { return TradeStatus("400006") == "U" && ReportStatus("4503") == "O"; }));
+  Main->UpdateActions();
+  EXPECT_TRUE(Action("CancelMarginCall").isEnabled());
+  EXPECT_TRUE(Action("Report").isEnabled());
+  Picture(calls, "margin-calls");
+  Modals.Answer(mrYes);
+  ChooseFromRowMenu(calls, "Accept...");
+
+  EXPECT_THAT(Modals.LastText().toStdString(), HasSubstr("accept report for trade #400006"));
+  const auto sent = Simulator.Transactions("REPORT");
+  ASSERT_THAT(sent, SizeIs(1));
+  EXPECT_TRUE(sent[0].accepted) << sent[0].reply;
+  EXPECT_EQ(sent[0].params.at("NUMTRADES"), "1");
+  EXPECT_TRUE(WaitFor([&] { return TradeStatus("400006") == "S"; }));
+}
+
 /// The role file that the program ships gives reporting to nobody: a firm's manager sees the firm's sent reports and
 /// its unsettled trades, and reports nothing.
 struct ClearingReportsByTheShippedRoles : EditionTest {};
