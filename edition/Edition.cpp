@@ -10,6 +10,7 @@
 #include "edition/orders/OrderCommands.h"
 #include "edition/transfers/TransferCommands.h"
 #include "engine/QELConsts.h"
+#include "plugins/algo/AlgoFormat.h"
 #include "reports/module/ReportsModule.h"
 #include "risk/whatif/WhatIfCommands.h"
 #include "ui/shell/Startup.h"
@@ -50,6 +51,7 @@ void RegisterEdition() {
   RegisterTransConfirmation();
   RegisterFirmAdminDialogs();
   RegisterValidators();
+  RegisterAlgoFormats();
   DefaultCpFirmTypeMask = 129;
 }
 

@@ -31,28 +31,41 @@ TmdlAlgo::TmdlAlgo(QObject* owner) : TmdlBasePlugin(owner) {
 
   AlgoOrders =
       Browse("AlgoOrders", {.caption = "Order Algo-packets", .category = "Tables", .roles = R8, .market = mktCurrency},
-             {.table = "ALGOORDERS", .store = "ALGO", .order = "ALGOORDERNO", .options = BK, .actions = ctxOrders});
-  AlgoOrderIters =
-      Browse("AlgoOrderIters",
-             {.caption = "Order Algo-packet Iterations",
-              .category = "Tables",
-              .params = {{.name = "ALGOORDERNO", .value = "%ALGOORDERNO", .options = {poStorable, poNoCompare}}},
-              .roles = R8,
-              .market = mktCurrency,
-              .onUpdate = [this](TAction& action) { action.setEnabled(OneOrderRow()); },
-              .onPrepare =
-                  [](const PVynContext& context) {
-                    // Without an order row the placeholder stays unresolved, and the window opens empty.
-                    TVynParams& params = context->GetParams();
-                    for (int i = params.Count() - 1; i >= 0; --i) {
-                      const TVynParam& param = params[i];
-                      if (param.Value().ToString() != "%" + param.Name()) continue;
-                      params.Clear();
-                      params.Add("ALGOORDERNO", -1).SetOptions({poNoCompare});
-                      break;
-                    }
-                  }},
-             {.table = "ALGOITERATIONS", .store = "ALGO", .order = "ALGOITERATIONNO", .options = BK});
+             {.table = "ALGOORDERS",
+              .store = "ALGO",
+              .fields = "ALGOTYPEID,STATUS,ALGOORDERNO,ENTRYDATE,ENTRYTIME,STARTTIME,SECCODE.TEXT,QUANTITY,BALANCE,"
+                        "MATCHEDQUANTITY,WAPRICE,BUYSELL,FIRMID.TEXT,INTERVAL,ALGOITERATIONSCOUNT,ALGOITERATIONNO,"
+                        "PRICELIMIT,SECBOARD.TEXT,MKTLIMIT,PRICESHIFTENTRYTYPE,PRICESHIFT,RANDOMCOEF",
+              .order = "ALGOORDERNO",
+              .options = BK,
+              .actions = ctxOrders});
+  AlgoOrderIters = Browse(
+      "AlgoOrderIters",
+      {.caption = "Order Algo-packet Iterations",
+       .category = "Tables",
+       .params = {{.name = "ALGOORDERNO", .value = "%ALGOORDERNO", .options = {poStorable, poNoCompare}}},
+       .roles = R8,
+       .market = mktCurrency,
+       .onUpdate = [this](TAction& action) { action.setEnabled(OneOrderRow()); },
+       .onPrepare =
+           [](const PVynContext& context) {
+             // Without an order row the placeholder stays unresolved, and the window opens empty.
+             TVynParams& params = context->GetParams();
+             for (int i = params.Count() - 1; i >= 0; --i) {
+               const TVynParam& param = params[i];
+               if (param.Value().ToString() != "%" + param.Name()) continue;
+               params.Clear();
+               params.Add("ALGOORDERNO", -1).SetOptions({poNoCompare});
+               break;
+             }
+           }},
+      {.table = "ALGOITERATIONS",
+       .store = "ALGO",
+       .fields = "ALGOORDERNO,ALGOITERATIONNO,TYPE,STATUS,PLANNEDFIRETIME,SECBOARD,SECBOARD.TEXT,SECCODE,SECCODE.TEXT,"
+                 "MKTLIMIT,BUYSELL,PLANNEDQUANTITY,AMENDTIME,FIRETIME,SUCCESS,LINKEDORDERNO,QUANTITY,PRICE,RESULTCODE,"
+                 "RESULTMSG",
+       .order = "ALGOITERATIONNO",
+       .options = BK});
   AlgoSecs =
       Browse("AlgoSecs", {.caption = "Algo Securities", .category = "Tables", .roles = R5, .market = mktCurrency},
              {.table = "SECURITIES", .store = "ALGO", .order = "SECBOARD,SECCODE", .options = B2});

@@ -2,8 +2,11 @@
 
 #include <gmock/gmock.h>
 
+#include "plugins/algo/AlgoFormat.h"
 #include "plugins/algo/AlgoModule.h"
+#include "tests/store/support/TestTable.h"
 #include "tests/ui/shell/support/ShellTest.h"
+#include "ui/toolkit/images/ImageIndex.h"
 
 namespace salvent {
 namespace {
@@ -56,6 +59,26 @@ TEST_F(AlgoModule, OffersEachActionToItsRoles) {
                            {Module->AlgoOrders, "Investor", false}}) {
     EXPECT_EQ(Module->ActionAccessible(*each.action, each.role), each.accessible)
         << each.action->objectName().toStdString() << " " << each.role;
+  }
+}
+
+TEST(AlgoStatus, ShowsWaitingAndPausedOrdersAndIterationsByTheirOwnLetters) {
+  TestTable rows("N key, STATUS", {{1, "I"}, {2, "L"}, {3, "P"}, {4, "O"}, {5, "M"}, {6, "Z"}});
+  const TAlgoOrderStatusRenderer orders;
+  const TAlgoIterStatusRenderer iterations;
+  struct Case {
+    int row;
+    int order;
+    int iteration;
+  };
+  for (const Case& each : {Case{1, riWaiting, -1},
+                           {2, riPaused, riPaused},
+                           {3, -1, riWaiting},
+                           {4, riActive, riActive},
+                           {5, riMatched, riMatched},
+                           {6, -1, -1}}) {
+    EXPECT_EQ(orders.GetImageIndex(rows.Column("STATUS"), rows.Row(each.row)), each.order) << each.row;
+    EXPECT_EQ(iterations.GetImageIndex(rows.Column("STATUS"), rows.Row(each.row)), each.iteration) << each.row;
   }
 }
 
