@@ -1,0 +1,268 @@
+// Every text that the terminal shows must read in Russian when Russian is chosen. The tests list each text that is
+// still English, with its section and key, and say in which file its Russian belongs. Words that read the same in
+// both languages (codes, names, units) are listed in AllowedWords.txt beside this file.
+//
+// With SALVENT_UNTRANSLATED=FILE set, the lists are also written to FILE as language text, ready to be translated.
+
+#include <map>
+#include <set>
+
+#include <QAbstractButton>
+#include <QDirIterator>
+#include <QFile>
+#include <QGroupBox>
+#include <QLabel>
+#include <QMenu>
+#include <QRegularExpression>
+
+#include "foundation/translation/TextSources.h"
+#include "settings/connections/Globals.h"
+#include "tests/edition/support/EditionTest.h"
+#include "ui/toolkit/forms/ComponentOwner.h"
+
+namespace salvent {
+namespace {
+
+using namespace test;
+
+const QString SourceRoot = SALVENT_SOURCE_ROOT;
+const QString RussianFolder = "resources/lang/Russian_qraCurrency_lng/";
+
+QString ReadSource(const QString& path) {
+  QFile file(path);
+  return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+}
+
+const std::set<QString>& AllowedWords() {
+  static const std::set<QString> words = [] {
+    std::set<QString> allowed;
+    for (const QString& line : ReadSource(SourceRoot + "/tests/edition/russian/AllowedWords.txt").split('\n')) {
+      const QString word = line.section('#', 0, 0).trimmed();
+      if (!word.isEmpty()) allowed.insert(word);
+    }
+    return allowed;
+  }();
+  return words;
+}
+
+/// The English words of a text: runs of Latin letters outside format specifiers, variables, escapes and markup.
+QStringList EnglishWords(QString text) {
+  static const QRegularExpression markup(R"(\$\{[^}]*\}|%-?\d*(\.\d+)?[sdfgunx]|%\d+|\\[nrtNRT_]|<[^>]*>|&#?\w+;)");
+  static const QRegularExpression word("[A-Za-z]{2,}");
+  text.remove(markup);
+  QStringList words;
+  for (auto match = word.globalMatch(text.remove('&')); match.hasNext();) {
+    const QString found = match.next().captured();
+    if (!AllowedWords().contains(found)) words << found;
+  }
+  return words;
+}
+
+struct TUntranslated {
+  QString file;  ///< Where the Russian belongs, below the Russian resources.
+  QString section;
+  QString key;
+  QString text;
+};
+
+/// Fails with every text still English, grouped by the file that should hold their Russian.
+void ExpectRussian(const QList<TUntranslated>& found, const char* what) {
+  std::map<QString, std::map<QString, std::map<QString, QString>>> byFile;
+  for (const TUntranslated& text : found) byFile[text.file][text.section][text.key] = text.text;
+  QString report;
+  for (const auto& [file, sections] : byFile) {
+    report += "\n; Add their Russian to " + RussianFolder + file + " (or to the Russian file of their module):\n";
+    for (const auto& [section, keys] : sections) {
+      report += '[' + section + "]\n";
+      for (const auto& [key, text] : keys) report += key + '=' + text + '\n';
+    }
+  }
+  if (const QString dump = qEnvironmentVariable("SALVENT_UNTRANSLATED"); !dump.isEmpty() && !report.isEmpty()) {
+    QFile out(dump);
+    if (out.open(QIODevice::Append)) out.write(report.toUtf8());
+  }
+  EXPECT_TRUE(found.isEmpty()) << found.size() << ' ' << what
+                               << " still English. A word that reads the same in Russian (a code, a name) goes to "
+                                  "tests/edition/russian/AllowedWords.txt."
+                               << report.toStdString();
+}
+
+/// The Russian file for the texts declared in a source file: the one of its layer.
+QString FileOfLayer(const QString& sourcePath) {
+  const QString layer = sourcePath.section('/', 0, 0);
+  static const std::map<QString, QString> files{
+      {"admin", "Admin.lng"},     {"edition", "Edition.lng"}, {"engine", "Engine.lng"}, {"foundation", "Common.lng"},
+      {"market", "Market.lng"},   {"reports", "Reports.lng"}, {"risk", "Risk.lng"},     {"settings", "Settings.lng"},
+      {"store", "Store.lng"},     {"tools", "Tools.lng"},     {"ui", "Interface.lng"},  {"platform", "Common.lng"}};
+  const auto file = files.find(layer);
+  return file == files.end() ? "Common.lng" : file->second;
+}
+
+/// A C++ string literal, or several in a row, as the program sees it.
+QString Literal(const QString& source) {
+  static const QRegularExpression part(R"re("((?:[^"\\]|\\.)*)")re");
+  QString text;
+  for (auto match = part.globalMatch(source); match.hasNext();) text += match.next().captured(1);
+  return text.replace(R"(\")", R"(")").replace(R"(\\)", R"(\)");
+}
+
+struct TDeclared {
+  QString source;
+  QString section;
+  QString name;
+  QString english;
+};
+
+/// The texts that the terminal declares in its code: the named texts and the tables of named constants.
+QList<TDeclared> DeclaredTexts() {
+  static const QRegularExpression text(
+      R"re(TText\s+\w+\s*\{\s*"([^"]*)"\s*,\s*"([^"]*)"\s*(?:,\s*((?:"(?:[^"\\]|\\.)*"\s*)+))?\})re");
+  static const QRegularExpression table(R"re(TConsts\("(\w+)",\s*\w+\))re");
+  static const QRegularExpression constant(R"re(\{\s*"(\w+)"\s*,\s*((?:"(?:[^"\\]|\\.)*"\s*)+)\})re");
+  QList<TDeclared> declared;
+  for (const QString layer : {"admin", "edition", "engine", "foundation", "market", "reports", "risk", "settings",
+                              "store", "tools", "ui"}) {
+    for (QDirIterator it(SourceRoot + '/' + layer, {"*.cpp", "*.h"}, QDir::Files, QDirIterator::Subdirectories);
+         it.hasNext();) {
+      const QString path = it.next();
+      const QString relative = path.mid(SourceRoot.size() + 1);
+      const QString code = ReadSource(path);
+      for (auto match = text.globalMatch(code); match.hasNext();) {
+        const auto found = match.next();
+        if (found.captured(3).isEmpty()) {
+          declared << TDeclared{relative, "Consts", found.captured(1), Literal(found.captured(2))};
+        } else {
+          declared << TDeclared{relative, found.captured(1), found.captured(2), Literal(found.captured(3))};
+        }
+      }
+      if (const auto owner = table.match(code); owner.hasMatch()) {
+        for (auto match = constant.globalMatch(code); match.hasNext();) {
+          const auto found = match.next();
+          declared << TDeclared{relative, owner.captured(1), found.captured(1), Literal(found.captured(2))};
+        }
+      }
+    }
+  }
+  return declared;
+}
+
+/// The language texts of every module in one language.
+TKelmaTranslator& Texts(const QString& language) {
+  static std::map<QString, std::unique_ptr<TKelmaTranslator>> texts;
+  auto& translator = texts[language];
+  if (!translator) {
+    translator = std::make_unique<TKelmaResourceTranslator>();
+    translator->SetLanguage(language);
+  }
+  return *translator;
+}
+
+/// A text of the Russian resources that is missing or still holds English words.
+bool StillEnglish(const QString& section, const QString& key, const QString& english) {
+  if (EnglishWords(english).isEmpty()) return false;
+  const TKelmaTranslator& russian = Texts("Russian");
+  return !russian.Contains(section, key) || !EnglishWords(russian.Translate(section, key, english)).isEmpty();
+}
+
+TEST(RussianTexts, EveryTextDeclaredInCodeHasItsRussian) {
+  QList<TUntranslated> found;
+  const QList<TDeclared> declared = DeclaredTexts();
+  ASSERT_GT(declared.size(), 300);
+  for (const TDeclared& text : declared) {
+    if (StillEnglish(text.section, text.name, text.english))
+      found << TUntranslated{FileOfLayer(text.source), text.section, text.name, text.english};
+  }
+  ExpectRussian(found, "texts declared in code are");
+}
+
+TEST(RussianTexts, EveryTextOfTheEnglishResourcesHasItsRussian) {
+  QList<TUntranslated> found;
+  const QDir english(":/lang/English_qraCurrency_lng");
+  for (const QString& file : english.entryList(QDir::Files)) {
+    QFile text(english.filePath(file));
+    ASSERT_TRUE(text.open(QIODevice::ReadOnly));
+    const QString lines = QString::fromUtf8(text.readAll());
+    TKelmaTranslateSections sections;
+    sections.SetStrings(lines);
+    std::set<QString, TextLess> names;
+    for (const QString& line : lines.split('\n')) {
+      const QString trimmed = line.trimmed();
+      if (trimmed.startsWith('[') && trimmed.endsWith(']')) names.insert(trimmed.mid(1, trimmed.size() - 2));
+    }
+    for (const QString& name : names) {
+      for (const auto& [key, value] : *sections.FindSection(name)) {
+        if (StillEnglish(name, key, value)) found << TUntranslated{file, name, key, value};
+      }
+    }
+  }
+  ExpectRussian(found, "texts of the English resources are");
+}
+
+/// The texts of the main window, its menus, actions and whatever frames and forms are open, with Russian chosen.
+class RussianWindows : public EditionTest {
+protected:
+  void TearDown() override {
+    EditionTest::TearDown();
+    Translator().SetLanguage("English");
+  }
+
+  void Collect(const QString& owner, QObject& component, QList<TUntranslated>& found) {
+    const auto add = [&](const QString& property, const QString& text) {
+      if (!text.isEmpty() && !EnglishWords(text).isEmpty())
+        found << TUntranslated{"Forms.lng", owner, component.objectName() + '.' + property, text};
+    };
+    if (auto* action = qobject_cast<TAction*>(&component)) {
+      add("Caption", action->text());
+      add("Hint", action->Hint());
+    } else if (auto* button = qobject_cast<QAbstractButton*>(&component)) {
+      add("Caption", button->text());
+      add("Hint", button->toolTip());
+    } else if (auto* label = qobject_cast<QLabel*>(&component)) {
+      add("Caption", label->text());
+      add("Hint", label->toolTip());
+    } else if (auto* box = qobject_cast<QGroupBox*>(&component)) {
+      add("Caption", box->title());
+    } else if (auto* menu = qobject_cast<QMenu*>(&component)) {
+      add("Caption", menu->title());
+    } else if (auto* widget = qobject_cast<QWidget*>(&component)) {
+      add("Hint", widget->toolTip());
+    }
+  }
+
+  QList<TUntranslated> Walk() {
+    QList<TUntranslated> found;
+    std::set<const QObject*> seen;
+    const auto walkOwner = [&](QObject& object) {
+      auto* owner = dynamic_cast<TComponentOwner*>(&object);
+      if (!owner || !seen.insert(&object).second) return;
+      const QString section = TKelmaTranslator::StripPrefix(owner->ClassName());
+      if (auto* widget = qobject_cast<QWidget*>(&object); widget && widget->isWindow()) {
+        if (!widget->windowTitle().isEmpty() && !EnglishWords(widget->windowTitle()).isEmpty())
+          found << TUntranslated{"Forms.lng", section, "Caption", widget->windowTitle()};
+      }
+      for (QObject* component : owner->Components()) {
+        if (!component->objectName().isEmpty()) Collect(section, *component, found);
+      }
+    };
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+      walkOwner(*window);
+      for (QObject* child : window->findChildren<QObject*>()) walkOwner(*child);
+    }
+    for (const auto& action : TAction::All()) {
+      if (!action || seen.contains(action)) continue;
+      if (auto* owner = action->parent(); owner && dynamic_cast<TComponentOwner*>(owner)) walkOwner(*owner);
+    }
+    return found;
+  }
+};
+
+TEST_F(RussianWindows, TheMainWindowItsMenusAndActionsReadInRussian) {
+  Settings().Globals().Language = "Russian";
+  LogOn();
+  ASSERT_EQ(Translator().Language(), "Russian");
+
+  ExpectRussian(Walk(), "texts of the main window are");
+}
+
+}  // namespace
+}  // namespace salvent
