@@ -44,6 +44,7 @@ constexpr TText TurboModeHint{"TurboOrder", "TurboModeHint",
                               "\"Options\" dialog."};
 constexpr TText SwapSell{"TurboOrder", "SwapSell", "Buy/Sell"};
 constexpr TText SwapBuy{"TurboOrder", "SwapBuy", "Sell/Buy"};
+constexpr TText LotSizePrompt{"TurboOrder", "LotSizePrompt", "Lot size: %s, total: %s %s"};
 
 /// Clicks closer together than this are one.
 constexpr std::uint32_t BounceMs = 500;
@@ -215,7 +216,7 @@ void TfrTurboOrder::Loaded() {
   TfrBase::Loaded();
   fSpotSell = SellButton->text();
   fSpotBuy = BuyButton->text();
-  fLotSizePrompt = "Lot size: %s, total: %s %s";
+  fLotSizePrompt = LotSizePrompt();
   const bool mayTrade = HasShellServices() && !ShellServices().IsAdministrator() && OrderAllowed();
   cbTurboMode->setEnabled(mayTrade);
   SetButtonFont(font());

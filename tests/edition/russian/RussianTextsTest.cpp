@@ -113,26 +113,38 @@ struct TDeclared {
   QString english;
 };
 
+TDeclared Declared(const QString& source, const QRegularExpressionMatch& found) {
+  if (found.captured(3).isEmpty()) return {source, "Consts", found.captured(1), Literal(found.captured(2))};
+  return {source, found.captured(1), Literal(found.captured(2)), Literal(found.captured(3))};
+}
+
 /// The texts that the terminal declares in its code: the named texts and the tables of named constants.
 QList<TDeclared> DeclaredTexts() {
-  static const QRegularExpression text(
-      R"re(TText\s+\w+\s*\{\s*"([^"]*)"\s*,\s*"([^"]*)"\s*(?:,\s*((?:"(?:[^"\\]|\\.)*"\s*)+))?\})re");
+  // A text is a name and its English, or a section, a name and its English; the English may be split in parts.
+  static const QString literals = R"re(((?:"(?:[^"\\]|\\.)*"\s*)+))re";
+  static const QString item = R"re(\{\s*"([^"]*)"\s*,\s*)re" + literals + R"re((?:,\s*)re" + literals + R"re()?\})re";
+  static const QRegularExpression text(R"re(TText\s+\w+\s*)re" + item);
+  static const QRegularExpression list(R"re(TText\s+\w+\[\]\s*=\s*\{(.*?)\};)re",
+                                       QRegularExpression::DotMatchesEverythingOption);
+  static const QRegularExpression listed(item);
   static const QRegularExpression table(R"re(TConsts\("(\w+)",\s*\w+\))re");
   static const QRegularExpression constant(R"re(\{\s*"(\w+)"\s*,\s*((?:"(?:[^"\\]|\\.)*"\s*)+)\})re");
   QList<TDeclared> declared;
   for (const QString layer : {"admin", "edition", "engine", "foundation", "market", "reports", "risk", "settings",
                               "store", "tools", "ui"}) {
-    for (QDirIterator it(SourceRoot + '/' + layer, {"*.cpp", "*.h"}, QDir::Files, QDirIterator::Subdirectories);
+    for (QDirIterator it(SourceRoot + '/' + layer, {"*.cpp", "*.h"}, QDir::Files | QDir::AllDirs | QDir::NoDotAndDotDot,
+                         QDirIterator::Subdirectories);
          it.hasNext();) {
       const QString path = it.next();
+      if (!it.fileInfo().isFile()) continue;
       const QString relative = path.mid(SourceRoot.size() + 1);
       const QString code = ReadSource(path);
       for (auto match = text.globalMatch(code); match.hasNext();) {
-        const auto found = match.next();
-        if (found.captured(3).isEmpty()) {
-          declared << TDeclared{relative, "Consts", found.captured(1), Literal(found.captured(2))};
-        } else {
-          declared << TDeclared{relative, found.captured(1), found.captured(2), Literal(found.captured(3))};
+        declared << Declared(relative, match.next());
+      }
+      for (auto match = list.globalMatch(code); match.hasNext();) {
+        for (auto item = listed.globalMatch(match.next().captured(1)); item.hasNext();) {
+          declared << Declared(relative, item.next());
         }
       }
       if (const auto owner = table.match(code); owner.hasMatch()) {
@@ -236,7 +248,8 @@ protected:
       auto* owner = dynamic_cast<TComponentOwner*>(&object);
       if (!owner || !seen.insert(&object).second) return;
       const QString section = TKelmaTranslator::StripPrefix(owner->ClassName());
-      if (auto* widget = qobject_cast<QWidget*>(&object); widget && widget->isWindow()) {
+      // The main window's title is made of the user's name, role and the program's name.
+      if (auto* widget = qobject_cast<QWidget*>(&object); widget && widget->isWindow() && widget != Main.Get()) {
         if (!widget->windowTitle().isEmpty() && !EnglishWords(widget->windowTitle()).isEmpty())
           found << TUntranslated{"Forms.lng", section, "Caption", widget->windowTitle()};
       }

@@ -5,6 +5,7 @@
 #include "engine/QELConsts.h"
 #include "engine/UlmarManager.h"
 #include "engine/jobs/KelmaJob.h"
+#include "foundation/translation/Texts.h"
 #include "settings/Settings.h"
 #include "settings/profile/TEProfile.h"
 #include "store/criteria/VynFilter.h"
@@ -25,6 +26,16 @@
 
 namespace salvent {
 namespace {
+
+constexpr TText FilterToolbar{"TFirmFilter", "ToolbarCaption", "Firm Filter"};
+constexpr TText FilterMenu{"TFirmFilter", "MenuCaption", "&Firm Filter"};
+constexpr TText FilterCaption{"TFirmFilter", "FirmCaption", "Firm:"};
+constexpr TText NoFirm{"TFirmFilter", "NoFirm", "< not selected >"};
+constexpr TText ApplyCaption{"TFirmFilter", "ApplyCaption", "Apply"};
+constexpr TText ApplyHint{"TFirmFilter", "ApplyHint", "Apply/clear firm filter"};
+constexpr TText LowerLevelCaption{"TFirmFilter", "LowerLevelCaption", "Lower Level"};
+constexpr TText LowerLevelHint{"TFirmFilter", "LowerLevelHint",
+                               "Show/hide lower level firms (for which the selected one is a clearing firm)"};
 
 constexpr QRgb DisabledFilterColor = 0xFF808080;
 constexpr QRgb EnabledFilterColor = 0xFF000000;
@@ -63,31 +74,31 @@ TFirmFilter::TFirmFilter(TfmBaseMain& main) : TShellModule(main) {
 
 void TFirmFilter::FormCreate() {
   FirmFilterToolbar =
-      Main.AddToolbar("FirmFilterToolbar", "Firm Filter", Main.dkBottom, "FirmFilterTBMenu", "&Firm Filter");
-  FirmFilterCaption = Main.Add<QLabel>("FirmFilterCaption", "Firm:");
+      Main.AddToolbar("FirmFilterToolbar", FilterToolbar(), Main.dkBottom, "FirmFilterTBMenu", FilterMenu());
+  FirmFilterCaption = Main.Add<QLabel>("FirmFilterCaption", FilterCaption());
   lcFirmFilter = Main.Add<TVynLookupCombo>("lcFirmFilter");
   FirmApply = Main.Add<QToolButton>("FirmApply");
   FirmLowerLevel = Main.Add<QToolButton>("FirmLowerLevel");
   FirmFilterCaption->setContentsMargins(4, 0, 4, 0);
   lcFirmFilter->SetKeyField("FIRMID");
-  lcFirmFilter->setPlaceholderText("< not selected >");
+  lcFirmFilter->setPlaceholderText(NoFirm());
   lcFirmFilter->SetStyle(lcsDropDownList);
   lcFirmFilter->SetSortable(true);
   lcFirmFilter->AutoDropDownCount = true;
   lcFirmFilter->ChangeDelay = ChangeDelay;
   lcFirmFilter->setMinimumWidth(lcFirmFilter->fontMetrics().horizontalAdvance(u'0') * 20);
-  FirmApply->setText("Apply");
+  FirmApply->setText(ApplyCaption());
   FirmApply->setIcon(Images().Icon(imgFilter));
   FirmApply->setAutoRaise(true);
   FirmApply->setCheckable(true);
   FirmApply->setEnabled(false);
-  FirmApply->setToolTip("Apply/clear firm filter");
-  FirmLowerLevel->setText("Lower Level");
+  FirmApply->setToolTip(ApplyHint());
+  FirmLowerLevel->setText(LowerLevelCaption());
   FirmLowerLevel->setIcon(Images().Icon(imgFirms));
   FirmLowerLevel->setAutoRaise(true);
   FirmLowerLevel->setCheckable(true);
   FirmLowerLevel->setEnabled(false);
-  FirmLowerLevel->setToolTip("Show/hide lower level firms (for which the selected one is a clearing firm)");
+  FirmLowerLevel->setToolTip(LowerLevelHint());
   FirmFilterToolbar->addWidget(FirmFilterCaption);
   FirmFilterToolbar->addWidget(lcFirmFilter);
   FirmFilterToolbar->addWidget(FirmApply);
