@@ -91,9 +91,9 @@ void ExpectRussian(const QList<TUntranslated>& found, const char* what) {
 QString FileOfLayer(const QString& sourcePath) {
   const QString layer = sourcePath.section('/', 0, 0);
   static const std::map<QString, QString> files{
-      {"admin", "Admin.lng"},     {"edition", "Edition.lng"}, {"engine", "Engine.lng"}, {"foundation", "Common.lng"},
-      {"market", "Market.lng"},   {"reports", "Reports.lng"}, {"risk", "Risk.lng"},     {"settings", "Settings.lng"},
-      {"store", "Store.lng"},     {"tools", "Tools.lng"},     {"ui", "Interface.lng"},  {"platform", "Common.lng"}};
+      {"admin", "Admin.lng"},   {"edition", "Edition.lng"}, {"engine", "Engine.lng"}, {"foundation", "Common.lng"},
+      {"market", "Market.lng"}, {"reports", "Reports.lng"}, {"risk", "Risk.lng"},     {"settings", "Settings.lng"},
+      {"store", "Store.lng"},   {"tools", "Tools.lng"},     {"ui", "Interface.lng"},  {"platform", "Common.lng"}};
   const auto file = files.find(layer);
   return file == files.end() ? "Common.lng" : file->second;
 }
@@ -130,8 +130,8 @@ QList<TDeclared> DeclaredTexts() {
   static const QRegularExpression table(R"re(TConsts\("(\w+)",\s*\w+\))re");
   static const QRegularExpression constant(R"re(\{\s*"(\w+)"\s*,\s*((?:"(?:[^"\\]|\\.)*"\s*)+)\})re");
   QList<TDeclared> declared;
-  for (const QString layer : {"admin", "edition", "engine", "foundation", "market", "reports", "risk", "settings",
-                              "store", "tools", "ui"}) {
+  for (const QString layer :
+       {"admin", "edition", "engine", "foundation", "market", "reports", "risk", "settings", "store", "tools", "ui"}) {
     for (QDirIterator it(SourceRoot + '/' + layer, {"*.cpp", "*.h"}, QDir::Files | QDir::AllDirs | QDir::NoDotAndDotDot,
                          QDirIterator::Subdirectories);
          it.hasNext();) {
