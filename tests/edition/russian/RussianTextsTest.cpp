@@ -26,7 +26,7 @@ namespace {
 using namespace test;
 
 const QString SourceRoot = SALVENT_SOURCE_ROOT;
-const QString RussianFolder = "resources/lang/Russian_qraCurrency_lng/";
+const QString Edition = "Russian_qraCurrency_lng/";
 
 QString ReadSource(const QString& path) {
   QFile file(path);
@@ -59,7 +59,7 @@ QStringList EnglishWords(QString text) {
 }
 
 struct TUntranslated {
-  QString file;  ///< Where the Russian belongs, below the Russian resources.
+  QString file;  ///< Where the Russian belongs, below resources/lang.
   QString section;
   QString key;
   QString text;
@@ -71,7 +71,7 @@ void ExpectRussian(const QList<TUntranslated>& found, const char* what) {
   for (const TUntranslated& text : found) byFile[text.file][text.section][text.key] = text.text;
   QString report;
   for (const auto& [file, sections] : byFile) {
-    report += "\n; Add their Russian to " + RussianFolder + file + " (or to the Russian file of their module):\n";
+    report += "\n; Add their Russian to resources/lang/" + file + " (or to the Russian file of their module):\n";
     for (const auto& [section, keys] : sections) {
       report += '[' + section + "]\n";
       for (const auto& [key, text] : keys) report += key + '=' + text + '\n';
@@ -91,11 +91,13 @@ void ExpectRussian(const QList<TUntranslated>& found, const char* what) {
 QString FileOfLayer(const QString& sourcePath) {
   const QString layer = sourcePath.section('/', 0, 0);
   static const std::map<QString, QString> files{
-      {"admin", "Admin.lng"},   {"edition", "Edition.lng"}, {"engine", "Engine.lng"}, {"foundation", "Common.lng"},
-      {"market", "Market.lng"}, {"reports", "Reports.lng"}, {"risk", "Risk.lng"},     {"settings", "Settings.lng"},
-      {"store", "Store.lng"},   {"tools", "Tools.lng"},     {"ui", "Interface.lng"},  {"platform", "Common.lng"}};
+      {"admin", "Admin.lng"},       {"edition", "Edition.lng"}, {"engine", "Engine.lng"},
+      {"foundation", "Common.lng"}, {"market", "Market.lng"},   {"plugins", "Plugins.lng"},
+      {"reports", "Reports.lng"},   {"risk", "Risk.lng"},       {"settings", "Settings.lng"},
+      {"store", "Store.lng"},       {"tools", "Tools.lng"},     {"ui", "Interface.lng"},
+      {"platform", "Common.lng"}};
   const auto file = files.find(layer);
-  return file == files.end() ? "Common.lng" : file->second;
+  return Edition + (file == files.end() ? "Common.lng" : file->second);
 }
 
 /// A C++ string literal, or several in a row, as the program sees it.
@@ -130,8 +132,8 @@ QList<TDeclared> DeclaredTexts() {
   static const QRegularExpression table(R"re(TConsts\("(\w+)",\s*\w+\))re");
   static const QRegularExpression constant(R"re(\{\s*"(\w+)"\s*,\s*((?:"(?:[^"\\]|\\.)*"\s*)+)\})re");
   QList<TDeclared> declared;
-  for (const QString layer :
-       {"admin", "edition", "engine", "foundation", "market", "reports", "risk", "settings", "store", "tools", "ui"}) {
+  for (const QString layer : {"admin", "edition", "engine", "foundation", "market", "plugins", "reports", "risk",
+                              "settings", "store", "tools", "ui"}) {
     for (QDirIterator it(SourceRoot + '/' + layer, {"*.cpp", "*.h"}, QDir::Files | QDir::AllDirs | QDir::NoDotAndDotDot,
                          QDirIterator::Subdirectories);
          it.hasNext();) {
@@ -189,21 +191,24 @@ TEST(RussianTexts, EveryTextDeclaredInCodeHasItsRussian) {
 
 TEST(RussianTexts, EveryTextOfTheEnglishResourcesHasItsRussian) {
   QList<TUntranslated> found;
-  const QDir english(":/lang/English_qraCurrency_lng");
-  for (const QString& file : english.entryList(QDir::Files)) {
-    QFile text(english.filePath(file));
-    ASSERT_TRUE(text.open(QIODevice::ReadOnly));
-    const QString lines = QString::fromUtf8(text.readAll());
-    TKelmaTranslateSections sections;
-    sections.SetStrings(lines);
-    std::set<QString, TextLess> names;
-    for (const QString& line : lines.split('\n')) {
-      const QString trimmed = line.trimmed();
-      if (trimmed.startsWith('[') && trimmed.endsWith(']')) names.insert(trimmed.mid(1, trimmed.size() - 2));
-    }
-    for (const QString& name : names) {
-      for (const auto& [key, value] : *sections.FindSection(name)) {
-        if (StillEnglish(name, key, value)) found << TUntranslated{file, name, key, value};
+  for (const QString& module : QDir(":/lang").entryList({"English_*_lng"}, QDir::Dirs)) {
+    const QDir english(":/lang/" + module);
+    const QString russian = "Russian" + module.mid(QString("English").size()) + '/';
+    for (const QString& file : english.entryList(QDir::Files)) {
+      QFile text(english.filePath(file));
+      ASSERT_TRUE(text.open(QIODevice::ReadOnly));
+      const QString lines = QString::fromUtf8(text.readAll());
+      TKelmaTranslateSections sections;
+      sections.SetStrings(lines);
+      std::set<QString, TextLess> names;
+      for (const QString& line : lines.split('\n')) {
+        const QString trimmed = line.trimmed();
+        if (trimmed.startsWith('[') && trimmed.endsWith(']')) names.insert(trimmed.mid(1, trimmed.size() - 2));
+      }
+      for (const QString& name : names) {
+        for (const auto& [key, value] : *sections.FindSection(name)) {
+          if (StillEnglish(name, key, value)) found << TUntranslated{russian + file, name, key, value};
+        }
       }
     }
   }
@@ -221,7 +226,7 @@ protected:
   void Collect(const QString& owner, QObject& component, QList<TUntranslated>& found) {
     const auto add = [&](const QString& property, const QString& text) {
       if (!text.isEmpty() && !EnglishWords(text).isEmpty())
-        found << TUntranslated{"Forms.lng", owner, component.objectName() + '.' + property, text};
+        found << TUntranslated{Edition + "Forms.lng", owner, component.objectName() + '.' + property, text};
     };
     if (auto* action = qobject_cast<TAction*>(&component)) {
       add("Caption", action->text());
@@ -251,7 +256,7 @@ protected:
       // The main window's title is made of the user's name, role and the program's name.
       if (auto* widget = qobject_cast<QWidget*>(&object); widget && widget->isWindow() && widget != Main.Get()) {
         if (!widget->windowTitle().isEmpty() && !EnglishWords(widget->windowTitle()).isEmpty())
-          found << TUntranslated{"Forms.lng", section, "Caption", widget->windowTitle()};
+          found << TUntranslated{Edition + "Forms.lng", section, "Caption", widget->windowTitle()};
       }
       for (QObject* component : owner->Components()) {
         if (!component->objectName().isEmpty()) Collect(section, *component, found);
