@@ -53,7 +53,7 @@ start_simulator() {
   local colleague=MANAGER
   [[ ${user:-TRADER} != MANAGER ]] || colleague=TRADER
   "$bin/salvent-simulator" --tls-only "$scratch/simulator.pem" --colleague "$colleague" "$@" >"$scratch/ports" &
-  await grep -qs '^rfs' "$scratch/ports" || fail "The simulator didn't start."
+  await grep -qs '^algo' "$scratch/ports" || fail "The simulator didn't start."
 }
 
 gateway_of() {
@@ -78,6 +78,7 @@ write_settings() {
     <bridge active="1" confirmconnection="0" encrypt="OpenSSL">$(gateway_of trading)</bridge>
     <risk><bridge encrypt="OpenSSL">$(gateway_of clearing)<server>PRACTICE</server></bridge></risk>
     <RFS Enabled="1"><bridge encrypt="OpenSSL">$(gateway_of rfs)<server>PRACTICE</server></bridge></RFS>
+    <ALGO Enabled="1"><bridge encrypt="OpenSSL">$(gateway_of algo)<server>PRACTICE</server></bridge></ALGO>
   </network>
 </config>
 END

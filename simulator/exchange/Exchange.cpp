@@ -6,6 +6,7 @@
 
 #include "simulator/exchange/Market.h"
 #include "simulator/exchange/topics/Topics.h"
+#include "simulator/exchange/trading/AlgoDesk.h"
 #include "simulator/exchange/trading/Colleague.h"
 #include "simulator/exchange/trading/Crowd.h"
 #include "simulator/exchange/trading/Dealers.h"
@@ -49,6 +50,7 @@ Exchange::Exchange(ExchangeOptions options)
   dealers_ = std::make_unique<Dealers>(*market_, options_.seed, options_.emptyBooks);
   reporters_ = std::make_unique<Reporters>(*market_, options_.emptyBooks);
   rfsMakers_ = std::make_unique<RfsMakers>(*market_, options_.seed);
+  algoDesk_ = std::make_unique<AlgoDesk>(*market_);
   SetRates(options_.rate, options_.loadRate);
 }
 
@@ -63,6 +65,7 @@ void Exchange::Step(int moves) {
   dealers_->Follow();
   reporters_->Follow();
   rfsMakers_->Follow();
+  algoDesk_->Follow();
 }
 
 void Exchange::ChangeLoadRows(int count) {

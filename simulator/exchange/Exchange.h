@@ -13,6 +13,7 @@
 
 namespace simulator {
 
+class AlgoDesk;
 class Colleague;
 class Crowd;
 class Dealers;
@@ -112,6 +113,7 @@ private:
   std::unique_ptr<Dealers> dealers_;
   std::unique_ptr<Reporters> reporters_;
   std::unique_ptr<RfsMakers> rfsMakers_;
+  std::unique_ptr<AlgoDesk> algoDesk_;
   std::vector<ReceivedTransaction> transactions_;
   int rate_ = 0;
   int loadRate_ = 0;

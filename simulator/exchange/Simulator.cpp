@@ -10,10 +10,12 @@ GatewayOptions WithPort(GatewayOptions options, uint16_t port) {
 
 }  // namespace
 
-Simulator::Simulator(ExchangeOptions options, const GatewayOptions& gateways, uint16_t clearingPort, uint16_t rfsPort)
+Simulator::Simulator(ExchangeOptions options, const GatewayOptions& gateways, uint16_t clearingPort, uint16_t rfsPort,
+                     uint16_t algoPort)
     : Exchange(std::move(options)),
       trading_(tradingFront_, gateways),
       clearing_(clearingFront_, WithPort(gateways, clearingPort)),
-      rfs_(rfsFront_, WithPort(gateways, rfsPort)) {}
+      rfs_(rfsFront_, WithPort(gateways, rfsPort)),
+      algo_(algoFront_, WithPort(gateways, algoPort)) {}
 
 }  // namespace simulator

@@ -32,20 +32,24 @@ class Simulator : public Exchange {
 public:
   /// The gateways take the same options, but for the port.
   explicit Simulator(ExchangeOptions options = {}, const GatewayOptions& gateways = {}, uint16_t clearingPort = 0,
-                     uint16_t rfsPort = 0);
+                     uint16_t rfsPort = 0, uint16_t algoPort = 0);
 
   Gateway& Trading() { return trading_; }
   Gateway& Clearing() { return clearing_; }
   /// The request-for-stream system.
   Gateway& Rfs() { return rfs_; }
+  /// The algorithmic trading system.
+  Gateway& Algo() { return algo_; }
 
 private:
   SystemFront tradingFront_{*this, System::Trading};
   SystemFront clearingFront_{*this, System::Clearing};
   SystemFront rfsFront_{*this, System::Rfs};
+  SystemFront algoFront_{*this, System::Algo};
   Gateway trading_;
   Gateway clearing_;
   Gateway rfs_;
+  Gateway algo_;
 };
 
 }  // namespace simulator

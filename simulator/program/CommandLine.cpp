@@ -53,6 +53,7 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& arguments) {
       {"--port", Number(line.gateways.port)},
       {"--clearing-port", Number(line.clearingPort)},
       {"--rfs-port", Number(line.rfsPort)},
+      {"--algo-port", Number(line.algoPort)},
       {"--seed", Number(line.exchange.seed)},
       {"--rate", Number(line.exchange.rate)},
       {"--colleague", Text(line.exchange.colleague)},
@@ -97,6 +98,7 @@ Runs a practice exchange on 127.0.0.1 until it is interrupted. Prints "trading P
   --port N               the trading gateway's port (default 0: a free one)
   --clearing-port N      the clearing gateway's port (default 0: a free one)
   --rfs-port N           the request-for-stream gateway's port (default 0: a free one)
+  --algo-port N          the algorithmic trading gateway's port (default 0: a free one)
   --seed N               the same seed gives the same market (default 1)
   --rate N               moves of the background traders a second (default 40; 0 for a still market)
   --colleague ID         let this user trade too, so that the firm has orders and trades

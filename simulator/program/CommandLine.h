@@ -13,6 +13,7 @@ struct CommandLine {
   GatewayOptions gateways{};
   uint16_t clearingPort = 0;
   uint16_t rfsPort = 0;
+  uint16_t algoPort = 0;
   /// Where to write the certificate of the throw-away TLS identity.
   std::string certificateOutput{};
   bool help = false;

@@ -13,10 +13,10 @@ void Serve(const simulator::CommandLine& line) {
   pthread_sigmask(SIG_BLOCK, &endings, nullptr);
 
   if (!line.certificateOutput.empty()) line.gateways.tls->SaveCertificate(line.certificateOutput);
-  simulator::Simulator simulator(line.exchange, line.gateways, line.clearingPort, line.rfsPort);
+  simulator::Simulator simulator(line.exchange, line.gateways, line.clearingPort, line.rfsPort, line.algoPort);
   // The last line tells that all are ready.
   std::cout << "trading " << simulator.Trading().Port() << "\nclearing " << simulator.Clearing().Port() << "\nrfs "
-            << simulator.Rfs().Port() << std::endl;
+            << simulator.Rfs().Port() << "\nalgo " << simulator.Algo().Port() << std::endl;
 
   int received = 0;
   sigwait(&endings, &received);

@@ -51,6 +51,9 @@ void ReadMessageWord(Message& message, const Word& word) {
   } else if (word.text == "rfs") {
     if (!message.name.starts_with(Message::kRfsPrefix)) throw std::runtime_error("an rfs name begins with RFS_");
     message.system = System::Rfs;
+  } else if (word.text == "algo") {
+    if (!message.name.starts_with(Message::kAlgoPrefix)) throw std::runtime_error("an algo name begins with ALGO_");
+    message.system = System::Algo;
   } else if (ReadOption(word.text, "mirror", message.mirror)) {
     message.onBothSystems = true;
   } else if (std::string owners; ReadOption(word.text, "owner", owners)) {

@@ -11,7 +11,12 @@ namespace simulator {
 
 /// The systems of the exchange. Trading and clearing share one interface, in which this is their index; the
 /// request-for-stream system has an interface of its own.
-enum class System { Trading, Clearing, Rfs };
+enum class System { Trading, Clearing, Rfs, Algo };
+
+/// Whether the system has an interface of its own, rather than sharing the trading one.
+inline bool HasOwnInterface(System system) {
+  return system == System::Rfs || system == System::Algo;
+}
 
 /// The field types by their numbers in the interface. A `Price` has the decimals of its row's security.
 enum class FieldType { Char, Integer, Fixed, Price, Date, Time, Decimal, Bits };
@@ -68,12 +73,17 @@ struct Message {
   /// The name under which the trading interface lists the clearing system's copy.
   std::string mirror;
 
-  bool IsServedBy(System asked) const { return system == asked || (onBothSystems && asked != System::Rfs); }
+  bool IsServedBy(System asked) const { return system == asked || (onBothSystems && !HasOwnInterface(asked)); }
   /// The request-for-stream system's tables and transactions are defined as "RFS_NAME" and served as NAME, since
   /// several of them share their names with the trading system's.
-  std::string ServedName() const { return system == System::Rfs ? name.substr(kRfsPrefix.size()) : name; }
+  std::string ServedName() const {
+    return system == System::Rfs    ? name.substr(kRfsPrefix.size())
+           : system == System::Algo ? name.substr(kAlgoPrefix.size())
+                                    : name;
+  }
 
   static constexpr std::string_view kRfsPrefix = "RFS_";
+  static constexpr std::string_view kAlgoPrefix = "ALGO_";
 };
 
 /// The exchange's interface, as the data files define it.

@@ -34,7 +34,8 @@ public:
     for (const auto& [name, enumeration] : schema.Enumerations()) enumerations.Add(Write(name, enumeration));
     const std::string caption = system_ == System::Trading    ? "Currency market"
                                 : system_ == System::Clearing ? "Currency market clearing"
-                                                              : "Request for stream";
+                                : system_ == System::Rfs      ? "Request for stream"
+                                                              : "Algorithmic trading";
     return Names(InterfaceName(system_), caption, caption) + enumerations.Encoded() + Write(schema.Tables(), true) +
            Write(schema.Transactions(), false);
   }
@@ -61,10 +62,10 @@ private:
     List list;
     for (const Message& message : messages) {
       if (system_ == System::Trading) {
-        if (message.system == System::Rfs) continue;
+        if (HasOwnInterface(message.system)) continue;
         list.Add(Write(message, message.name, message.system, tables));
         if (!message.mirror.empty()) list.Add(Write(message, message.mirror, System::Clearing, tables));
-      } else if (system_ == System::Rfs && message.system == System::Rfs) {
+      } else if (HasOwnInterface(system_) && message.system == system_) {
         // The system is the only one of its interface.
         list.Add(Write(message, message.ServedName(), System::Trading, tables));
       } else if (message.IsServedBy(system_)) {
@@ -104,6 +105,7 @@ std::string InterfaceName(System system) {
     case System::Trading: return "IFC_Trade9";
     case System::Clearing: return "IFC_Trade9R";
     case System::Rfs: return "IFC_RFSCUR";
+    case System::Algo: return "IFC_AlgoCUR";
   }
   return {};
 }

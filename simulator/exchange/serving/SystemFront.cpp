@@ -41,11 +41,11 @@ void CheckInterface(const std::string& named, System system) {
 class Session : public ISession {
 public:
   Session(Exchange& exchange, System system, const Row& user, const std::string& boards)
-      // The request-for-stream system has one board, whatever the trading session has chosen.
+      // The request-for-stream and algo systems have boards of their own, whatever the trading session has chosen.
       : exchange_(exchange),
         system_(system),
         user_(user),
-        boards_(system == System::Rfs ? std::set<std::string>() : SplitList(boards)) {
+        boards_(HasOwnInterface(system) ? std::set<std::string>() : SplitList(boards)) {
     const auto market = exchange_.Lock();
     logoffs_ = market->LogOffs(user_["USERID"]);
     if (system_ == System::Trading) market->Attend(user_["FIRMID"], 1);
@@ -68,6 +68,7 @@ public:
     ServerInfo info{.connected = 2,
                     .name = system_ == System::Trading    ? "Practice trading"
                             : system_ == System::Clearing ? "Practice clearing"
+                            : system_ == System::Algo     ? "Practice algorithmic trading"
                                                           : "Practice request for stream"};
     info.date = exchange_.Lock()->Time().SessionDate();
     for (const std::string& board : boards_) info.boards += (info.boards.empty() ? "" : ",") + board;
@@ -118,7 +119,7 @@ public:
   }
 
   std::string SelectBoards(const std::string& list) override {
-    if (system_ != System::Rfs) boards_ = SplitList(list);
+    if (!HasOwnInterface(system_)) boards_ = SplitList(list);
     return Answer(Code::Done, "Boards selected");
   }
 
@@ -160,9 +161,9 @@ int32_t SystemFront::SessionId() {
 std::unique_ptr<ISession> SystemFront::LogOn(const LogonParams& params) {
   const auto market = exchange_.Lock();
   const Row* user = (*market)["USERS"].Find({params["USERID"]});
-  if (system_ == System::Rfs) {
+  if (HasOwnInterface(system_)) {
     // A terminal logs on to it with an empty password beside its trading session, as a user of its own table.
-    const Row* member = (*market)["RFS_USERS"].Find({params["USERID"]});
+    const Row* member = (*market)[system_ == System::Rfs ? "RFS_USERS" : "ALGO_USERS"].Find({params["USERID"]});
     if (!user || !member || !params["PASSWORD"].empty()) Refuse(Code::BadLogon, "Invalid user or password");
     if ((*member)["STATUS"] != "A") Refuse(Code::BadLogon, "The user is suspended");
   } else {

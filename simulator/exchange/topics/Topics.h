@@ -19,6 +19,7 @@ std::optional<PriceLimits> PriceMoveLimits(const Row& security);
 
 // Each topic attaches its code to the tables and transactions of the data file of the same name.
 void InstallAdmin(Market& market);
+void InstallAlgo(Market& market);
 void InstallMarket(Market& market);
 void InstallMembers(Market& market);
 void InstallMessages(Market& market);
@@ -30,8 +31,8 @@ void InstallRfs(Market& market);
 void InstallWithdrawals(Market& market);
 
 inline constexpr void (*kTopics[])(Market&) = {
-    InstallAdmin,  InstallMarket,    InstallMembers, InstallMessages, InstallNegdeals,
-    InstallOrders, InstallPositions, InstallReports, InstallRfs,      InstallWithdrawals,
+    InstallAdmin,  InstallAlgo,      InstallMarket,  InstallMembers, InstallMessages,    InstallNegdeals,
+    InstallOrders, InstallPositions, InstallReports, InstallRfs,     InstallWithdrawals,
 };
 
 }  // namespace simulator

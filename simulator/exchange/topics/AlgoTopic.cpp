@@ -1,0 +1,181 @@
+#include "simulator/exchange/topics/Topics.h"
+#include "simulator/exchange/trading/AlgoDesk.h"
+#include "simulator/gateway/TradingSystem.h"
+
+namespace simulator {
+namespace {
+
+/// How far from the market's price a limit may stand before the exchange asks the user to confirm it.
+constexpr int kConfirmPercent = 2;
+
+int Seconds(int hhmmss) {
+  return hhmmss / 10000 * 3600 + hhmmss / 100 % 100 * 60 + hhmmss % 100;
+}
+
+int TimeOfDay(int seconds) {
+  return seconds / 3600 * 10000 + seconds / 60 % 60 * 100 + seconds % 60;
+}
+
+/// The user's and the firm's rows of the algo system; refuses a suspended one.
+const Row& CheckMember(Market& market, const Call& call) {
+  const Row* user = market["ALGO_USERS"].Find({call.user["USERID"]});
+  if (!user) Refuse(Code::UnknownUser, "The user does not trade by algorithms");
+  if ((*user)["STATUS"] != "A") Refuse(Code::NotAllowed, "The user is suspended");
+  const Row* firm = market["ALGO_FIRMS"].Find({(*user)["FIRMID"]});
+  if (!firm || (*firm)["STATUS"] != "A") Refuse(Code::NotAllowed, "The firm is suspended");
+  return *user;
+}
+
+/// Refuses with a question: the same order is taken when it comes again with FORCE=Y.
+[[noreturn]] void AskToConfirm(const std::string& text) {
+  throw Refusal("ERROR: " + Answer(Code::BadPrice, text, {{"CONFIRM", "Y"}}));
+}
+
+void CheckLimitNearMarket(Market& market, const Call& call) {
+  if (call["MKTLIMIT"] != "L" || call["FORCE"] == "Y") return;
+  const Row* traded = market["SECURITIES"].Find({"DVNQ", call["SECCODE"]});
+  if (!traded) return;
+  const Value& last = (*traded)["LAST"].IsNull() ? (*traded)["PREVPRICE"] : (*traded)["LAST"];
+  if (last.IsNull()) return;
+  const Decimal distance = call["PRICELIMIT"].Number() - last.Number();
+  const Decimal bound = last.Number() * Decimal(kConfirmPercent) / Decimal(100);
+  if (distance > bound || Decimal() - distance > bound) {
+    AskToConfirm("The price limit is more than " + std::to_string(kConfirmPercent) + "% away from the market price " +
+                 last.Text());
+  }
+}
+
+std::string EnterTwap(Market& market, const Call& call) {
+  const Row& user = CheckMember(market, call);
+  const Row* security = market["ALGO_SECURITIES"].Find({call["SECBOARD"], call["SECCODE"]});
+  if (!security) Refuse(Code::UnknownSecurity, "Unknown instrument " + call["SECCODE"].Text());
+  if ((*security)["STATUS"] != "A") Refuse(Code::NotTrading, "The instrument is suspended");
+  if (call["BUYSELL"] != "B" && call["BUYSELL"] != "S") Refuse(Code::BadParameter, "Invalid direction");
+  const int64_t quantity = call["QUANTITY"].Int();
+  if (quantity <= 0 || quantity > 1'000'000'000) Refuse(Code::BadQuantity, "Invalid quantity");
+  const Value mktLimit = call["MKTLIMIT"].IsNull() ? Value("M") : call["MKTLIMIT"];
+  if (mktLimit != "L" && mktLimit != "M") Refuse(Code::BadParameter, "The order type is L or M");
+  if (mktLimit == "L" && (call["PRICELIMIT"].IsNull() || call["PRICELIMIT"].Number() <= Decimal()))
+    Refuse(Code::BadPrice, "A limit order needs its price limit");
+
+  const int now = Seconds(market.Time().Now().time);
+  const bool fromNow = call["STARTENTRYTYPE"] != "U";
+  const int start = fromNow ? now : Seconds(static_cast<int>(call["STARTTIME"].Int()));
+  const int stop = Seconds(static_cast<int>(call["STOPTIME"].Int()));
+  if (call["STOPTIME"].IsNull() || stop <= now) Refuse(Code::BadParameter, "The order's time window has passed");
+  if (stop <= start) Refuse(Code::BadParameter, "The order stops before it starts");
+  int64_t count = 0;
+  if (call["INTERVALENTRYTYPE"] == "T") {
+    const int interval = Seconds(static_cast<int>(call["INTERVAL"].Int()));
+    if (interval <= 0) Refuse(Code::BadParameter, "Invalid interval");
+    count = std::max(1, (stop - start) / interval);
+  } else {
+    count = call["ORDERSCOUNT"].Int();
+  }
+  if (count <= 0 || count > 10'000) Refuse(Code::BadParameter, "Invalid number of orders");
+  if (count > quantity) Refuse(Code::BadQuantity, "There are more orders than lots");
+  CheckLimitNearMarket(market, call);
+
+  Table& orders = market["ALGO_ALGOORDERS"];
+  const int64_t number = static_cast<int64_t>(orders.Rows().size()) + 1;
+  const auto reading = market.Time().Now();
+  orders.Put({{"ALGOORDERNO", number},
+              {"ALGOTYPEID", "TWAP"},
+              {"STATUS", start > now ? "I" : "O"},
+              {"ENTRYDATE", reading.date},
+              {"ENTRYTIME", reading.time},
+              {"STARTTIME", TimeOfDay(start)},
+              {"STOPTIME", TimeOfDay(stop)},
+              {"SECBOARD", call["SECBOARD"]},
+              {"SECCODE", call["SECCODE"]},
+              {"BUYSELL", call["BUYSELL"]},
+              {"ACCOUNT", call["ACCOUNT"]},
+              {"CLIENTCODE", call["CLIENTCODE"]},
+              {"BROKERREF", call["BROKERREF"]},
+              {"QUANTITY", quantity},
+              {"BALANCE", quantity},
+              {"FIRMID", user["FIRMID"]},
+              {"USERID", user["USERID"]},
+              {"INTERVALENTRYTYPE", call["INTERVALENTRYTYPE"].IsNull() ? Value("N") : call["INTERVALENTRYTYPE"]},
+              {"INTERVAL", TimeOfDay((stop - start) / static_cast<int>(count))},
+              {"ALGOITERATIONSCOUNT", count},
+              {"PRICELIMIT", call["PRICELIMIT"]},
+              {"MKTLIMIT", mktLimit},
+              {"PRICESHIFTENTRYTYPE", call["PRICESHIFTENTRYTYPE"]},
+              {"PRICESHIFT", call["PRICESHIFT"]},
+              {"STARTENTRYTYPE", fromNow ? "C" : "U"},
+              {"RANDOMCOEF", call["RANDOMCOEF"]}});
+  // The lots are shared out evenly, the first iterations taking what doesn't divide; the last one fires a little
+  // before the stop, so that its order has time to trade.
+  Table& iterations = market["ALGO_ALGOITERATIONS"];
+  const int step = (stop - start) / static_cast<int>(count);
+  for (int64_t i = 0; i < count; ++i) {
+    iterations.Put({{"ALGOORDERNO", number},
+                    {"ALGOITERATIONNO", i + 1},
+                    {"TYPE", "N"},
+                    {"STATUS", "P"},
+                    {"PLANNEDFIRETIME", TimeOfDay(start + static_cast<int>(i) * step)},
+                    {"SECBOARD", call["SECBOARD"]},
+                    {"SECCODE", call["SECCODE"]},
+                    {"MKTLIMIT", mktLimit},
+                    {"BUYSELL", call["BUYSELL"]},
+                    {"PLANNEDQUANTITY", quantity / count + (i < quantity % count ? 1 : 0)},
+                    {"FIRMID", user["FIRMID"]}});
+  }
+  return Answer(Code::Done, "TWAP order #" + std::to_string(number) + " entered", {{"ALGOORDERNO", number}});
+}
+
+void Withdraw(Market& market, Row& order) {
+  order.Set({{"STATUS", "W"}});
+  for (Row& iteration : market["ALGO_ALGOITERATIONS"].Rows()) {
+    if (iteration["ALGOORDERNO"] == order["ALGOORDERNO"] && iteration["STATUS"] == "P")
+      iteration.Set({{"STATUS", "W"}});
+  }
+  WithdrawChildren(market, order);
+}
+
+/// One order by ALGOORDERNO, a user's by USER, or without either all of the firm's (an operator's: all of them).
+std::string WithdrawAlgoOrders(Market& market, const Call& call) {
+  CheckMember(market, call);
+  int withdrawn = 0;
+  for (Row& order : market["ALGO_ALGOORDERS"].Rows()) {
+    if (!call.ByOperator() && order["FIRMID"] != call.user["FIRMID"]) continue;
+    if (!call["ALGOORDERNO"].IsNull() && order["ALGOORDERNO"] != call["ALGOORDERNO"]) continue;
+    if (!call["USER"].IsNull() && order["USERID"] != call["USER"]) continue;
+    if (order["STATUS"] != "O" && order["STATUS"] != "I" && order["STATUS"] != "L") continue;
+    Withdraw(market, order);
+    ++withdrawn;
+  }
+  if (withdrawn == 0) Refuse(Code::UnknownOrder, "No working algo order meets the conditions");
+  return Answer(Code::OrdersWithdrawn, "Algo orders withdrawn: " + std::to_string(withdrawn));
+}
+
+Market::Handler SetStatus(std::string table, std::string key, Value value) {
+  return [=](Market& market, const Call& call) {
+    if (!call.ByOperator()) Refuse(Code::NotAllowed, "Only the exchange's operators may do that");
+    Row* row = market[table].Find({call[key]});
+    if (!row) Refuse(Code::UnknownName, "Unknown " + call[key].Text());
+    row->Set({{"STATUS", value}});
+    // A suspended firm or user has its working algo orders withdrawn.
+    if (value != "A") {
+      for (Row& order : market["ALGO_ALGOORDERS"].Rows()) {
+        const bool working = order["STATUS"] == "O" || order["STATUS"] == "I" || order["STATUS"] == "L";
+        if (working && order[key] == call[key]) Withdraw(market, order);
+      }
+    }
+    return Answer(Code::Done, "Done");
+  };
+}
+
+}  // namespace
+
+void InstallAlgo(Market& market) {
+  market.Handle("ALGO_ALGOORDER_TWAP", EnterTwap);
+  market.Handle("ALGO_WD_ALGOORDERS", WithdrawAlgoOrders);
+  market.Handle("ALGO_OPR_FIRM_SUSP", SetStatus("ALGO_FIRMS", "FIRMID", "S"));
+  market.Handle("ALGO_OPR_FIRM_UNSUSP", SetStatus("ALGO_FIRMS", "FIRMID", "A"));
+  market.Handle("ALGO_OPR_USER_SUSP", SetStatus("ALGO_USERS", "USERID", "S"));
+  market.Handle("ALGO_OPR_USER_UNSUSP", SetStatus("ALGO_USERS", "USERID", "A"));
+}
+
+}  // namespace simulator

@@ -1,0 +1,123 @@
+#include "simulator/exchange/trading/AlgoDesk.h"
+
+#include "simulator/gateway/TradingSystem.h"
+
+namespace simulator {
+namespace {
+
+constexpr char kTradingBoard[] = "DVNQ";
+
+bool Working(const Row& order) {
+  return order["STATUS"] == "O" || order["STATUS"] == "I" || order["STATUS"] == "L";
+}
+
+/// The number that the reply's parameters carry after the text.
+Value ReplyParam(const std::string& reply, const std::string& name) {
+  const std::string key = std::string(1, '\0') + name + "=";
+  size_t at = reply.find(key);
+  if (at == std::string::npos) at = reply.find(";" + name + "=");
+  if (at == std::string::npos) return {};
+  at += key.size();
+  const size_t end = reply.find_first_of(std::string(";\0", 2), at);
+  const auto number = Decimal::Parse(reply.substr(at, end == std::string::npos ? std::string::npos : end - at));
+  return number ? Value(*number) : Value();
+}
+
+/// The code and text of an "ERROR: (307) text" reply.
+std::pair<int, std::string> ErrorOf(const std::string& reply) {
+  const size_t open = reply.find('(');
+  const size_t close = reply.find(')', open);
+  if (open == std::string::npos || close == std::string::npos) return {0, reply};
+  std::string text = reply.substr(close + 1);
+  text = text.substr(0, text.find('\0'));
+  if (!text.empty() && text.front() == ' ') text.erase(0, 1);
+  return {std::stoi(reply.substr(open + 1, close - open - 1)), text};
+}
+
+}  // namespace
+
+void WithdrawChildren(Market& market, const Row& order) {
+  for (const Row& iteration : market["ALGO_ALGOITERATIONS"].Rows()) {
+    if (iteration["ALGOORDERNO"] != order["ALGOORDERNO"] || iteration["LINKEDORDERNO"].IsNull()) continue;
+    for (Row& child : market["ORDERS"].Rows()) {
+      if (child["ORDERNO"] == iteration["LINKEDORDERNO"] && child["STATUS"] == "O") market.Desk().Withdraw(child);
+    }
+  }
+}
+
+void AlgoDesk::Follow() {
+  const int now = market_.Time().Now().time;
+  for (Row& order : market_["ALGO_ALGOORDERS"].Rows()) {
+    if (!Working(order)) continue;
+    if (order["STATUS"] == "I" && now >= order["STARTTIME"].Int()) order.Set({{"STATUS", "O"}});
+    if (order["STATUS"] == "O") {
+      for (Row& iteration : market_["ALGO_ALGOITERATIONS"].Rows()) {
+        if (iteration["ALGOORDERNO"] == order["ALGOORDERNO"] && iteration["STATUS"] == "P" &&
+            now >= iteration["PLANNEDFIRETIME"].Int()) {
+          Fire(order, iteration);
+        }
+      }
+    }
+    Settle(order, now);
+  }
+}
+
+void AlgoDesk::Fire(Row& order, Row& iteration) {
+  const Message* enter = FindNamed(market_.Interface().Transactions(), "ORDER");
+  Record params = {{"SECBOARD", kTradingBoard},
+                   {"SECCODE", order["SECCODE"]},
+                   {"BUYSELL", order["BUYSELL"]},
+                   {"MKTLIMIT", order["MKTLIMIT"]},
+                   {"QUANTITY", iteration["PLANNEDQUANTITY"]},
+                   {"ACCOUNT", order["ACCOUNT"]},
+                   {"CLIENTCODE", order["CLIENTCODE"]},
+                   {"BROKERREF", order["BROKERREF"]}};
+  if (order["MKTLIMIT"] == "L") params.Put("PRICE", order["PRICELIMIT"]);
+  Record result = {{"FIRETIME", market_.Time().Now().time}, {"TYPE", "N"}};
+  try {
+    const std::string reply = market_.Execute(*enter, {market_.User(order["USERID"]), params});
+    result.Put("STATUS", "F");
+    result.Put("SUCCESS", "Y");
+    result.Put("LINKEDORDERNO", ReplyParam(reply, "ORDERNO"));
+    result.Put("QUANTITY", iteration["PLANNEDQUANTITY"]);
+    result.Put("PRICE", order["PRICELIMIT"]);
+    result.Put("RESULTCODE", ErrorOf(reply).first);
+    result.Put("RESULTMSG", ErrorOf(reply).second);
+  } catch (const Refusal& refusal) {
+    const auto [code, text] = ErrorOf(refusal.what());
+    result.Put("STATUS", "R");
+    result.Put("SUCCESS", "N");
+    result.Put("RESULTCODE", code);
+    result.Put("RESULTMSG", text);
+  }
+  iteration.Set(result);
+  order.Set({{"ALGOITERATIONNO", iteration["ALGOITERATIONNO"]}});
+}
+
+void AlgoDesk::Settle(Row& order, int now) {
+  int64_t traded = 0;
+  Decimal value;
+  bool planned = false;
+  for (const Row& iteration : market_["ALGO_ALGOITERATIONS"].Rows()) {
+    if (iteration["ALGOORDERNO"] != order["ALGOORDERNO"]) continue;
+    planned = planned || iteration["STATUS"] == "P";
+    if (iteration["LINKEDORDERNO"].IsNull()) continue;
+    for (const Row& trade : market_["TRADES"].Rows()) {
+      if (trade["ORDERNO"] != iteration["LINKEDORDERNO"]) continue;
+      traded += trade["QUANTITY"].Int();
+      value = value + trade["PRICE"].Number() * Decimal(trade["QUANTITY"].Int());
+    }
+  }
+  const int64_t quantity = order["QUANTITY"].Int();
+  Record changes = {{"BALANCE", quantity - traded}};
+  if (traded > 0) changes.Put("WAPRICE", (value / Decimal(traded)).Rounded(4));
+  if (traded >= quantity) {
+    changes.Put("STATUS", "M");
+  } else if (!planned && now >= order["STOPTIME"].Int()) {
+    changes.Put("STATUS", "E");
+    WithdrawChildren(market_, order);
+  }
+  order.Set(changes);
+}
+
+}  // namespace simulator

@@ -1,0 +1,116 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "simulator/exchange/Simulator.h"
+#include "tests/simulator/exchange/support/ExchangeRows.h"
+
+namespace simulator {
+namespace {
+
+using namespace std::chrono_literals;
+using testing::AllOf;
+using testing::Each;
+using testing::ElementsAre;
+using testing::HasSubstr;
+using testing::IsEmpty;
+using testing::SizeIs;
+using testing::ThrowsMessage;
+
+struct Algo : testing::Test {
+  /// Four lots of dollars for the trader, in four orders over the next 40 seconds; the clock starts at 08:00:00.
+  std::string Twap(const TextRecord& more = {}) {
+    const TextRecord terms = {{"SECBOARD", "DVNQ"},    {"SECCODE", "USDRUB_TOM"},    {"BUYSELL", "B"},
+                              {"QUANTITY", "4"},       {"ACCOUNT", kTrader.account}, {"MKTLIMIT", "M"},
+                              {"STARTENTRYTYPE", "C"}, {"STOPTIME", "080040"},       {"INTERVALENTRYTYPE", "N"},
+                              {"ORDERSCOUNT", "4"}};
+    return exchange.Execute(kTrader.id, "ALGO_ALGOORDER_TWAP", With(terms, more));
+  }
+  void Offer(const char* price, const char* quantity = "10") {
+    exchange.Execute("RIVAL", "ORDER",
+                     {{"SECBOARD", "DVNQ"},
+                      {"SECCODE", "USDRUB_TOM"},
+                      {"BUYSELL", "S"},
+                      {"PRICE", price},
+                      {"QUANTITY", quantity},
+                      {"ACCOUNT", "HRBR002CURR0"}});
+  }
+  void Wait(std::chrono::milliseconds time) {
+    for (auto left = time; left > 0ms; left -= 500ms) {
+      now += 500ms;
+      exchange.Step(0);
+    }
+  }
+  std::vector<std::string> Show(const char* table, const std::vector<std::string>& fields,
+                                const TextRecord& where = {}) {
+    return simulator::Show(exchange, table, fields, where);
+  }
+  std::vector<std::string> ActiveChildren() {
+    std::vector<std::string> active;
+    for (const auto& order : exchange.Select("ORDERS", {{"USERID", kTrader.id}, {"STATUS", "O"}}))
+      active.push_back(order.at("ORDERNO"));
+    return active;
+  }
+
+  std::chrono::system_clock::time_point now = std::chrono::system_clock::time_point(std::chrono::hours(500'000));
+  Exchange exchange{{.emptyBooks = true, .clock = [this] { return now; }}};
+};
+
+TEST_F(Algo, ATwapOrderTradesInChildOrdersOfTheTradingSystemOneAtEachIteration) {
+  Offer("92.5");
+  EXPECT_THAT(Twap(), HasSubstr("TWAP order #1 entered"));
+  EXPECT_THAT(Show("ALGO_ALGOITERATIONS", {"ALGOITERATIONNO", "STATUS", "PLANNEDFIRETIME", "PLANNEDQUANTITY"}),
+              ElementsAre("1 P 80000 1", "2 P 80010 1", "3 P 80020 1", "4 P 80030 1"));
+
+  Wait(15s);
+  EXPECT_THAT(Show("ALGO_ALGOITERATIONS", {"STATUS", "SUCCESS"}), ElementsAre("F Y", "F Y", "P ", "P "));
+  EXPECT_THAT(Show("ALGO_ALGOORDERS", {"STATUS", "BALANCE", "ALGOITERATIONNO"}), ElementsAre("O 2 2"));
+  Wait(30s);
+
+  EXPECT_THAT(Show("ALGO_ALGOORDERS", {"STATUS", "BALANCE", "WAPRICE"}), ElementsAre("M 0 92.5"));
+  EXPECT_THAT(exchange.Select("TRADES", {{"USERID", kTrader.id}}), SizeIs(4));
+  const auto iterations = exchange.Select("ALGO_ALGOITERATIONS");
+  for (const auto& iteration : iterations) {
+    EXPECT_THAT(exchange.Select("ORDERS", {{"ORDERNO", iteration.at("LINKEDORDERNO")}}), SizeIs(1));
+  }
+}
+
+TEST_F(Algo, AsksToConfirmALimitFarFromTheMarketAndTakesItWhenForced) {
+  const TextRecord far = {{"MKTLIMIT", "L"}, {"PRICELIMIT", "80"}};
+  EXPECT_THAT([&] { Twap(far); }, ThrowsMessage<std::runtime_error>(AllOf(HasSubstr("(307)"), HasSubstr("2% away"))));
+  EXPECT_THAT(exchange.Select("ALGO_ALGOORDERS"), IsEmpty());
+  EXPECT_THAT(Twap(With(far, {{"FORCE", "Y"}})), HasSubstr("entered"));
+}
+
+TEST_F(Algo, RefusesAWindowThatHasPassedAndASuspendedUser) {
+  EXPECT_THAT([&] { Twap({{"STOPTIME", "075959"}}); },
+              ThrowsMessage<std::runtime_error>(HasSubstr("window has passed")));
+  exchange.Execute("OPERATOR", "ALGO_OPR_USER_SUSP", {{"USERID", kTrader.id}});
+  EXPECT_THAT([&] { Twap(); }, ThrowsMessage<std::runtime_error>(HasSubstr("suspended")));
+  exchange.Execute("OPERATOR", "ALGO_OPR_USER_UNSUSP", {{"USERID", kTrader.id}});
+  EXPECT_THAT(Twap(), HasSubstr("entered"));
+  EXPECT_THAT([&] { exchange.Execute(kTrader.id, "ALGO_OPR_FIRM_SUSP", {{"FIRMID", kTrader.firm}}); },
+              ThrowsMessage<std::runtime_error>(HasSubstr("operators")));
+}
+
+TEST_F(Algo, AWithdrawnOrderLeavesNoChildOrderBehind) {
+  Offer("93");
+  Twap({{"MKTLIMIT", "L"}, {"PRICELIMIT", "92.1"}});
+  Twap({{"MKTLIMIT", "L"}, {"PRICELIMIT", "92.2"}});
+  Wait(1s);
+  ASSERT_THAT(ActiveChildren(), SizeIs(2));
+
+  EXPECT_THAT(exchange.Execute(kTrader.id, "ALGO_WD_ALGOORDERS", {{"ALGOORDERNO", "1"}}), HasSubstr("withdrawn: 1"));
+  EXPECT_THAT(Show("ALGO_ALGOORDERS", {"ALGOORDERNO", "STATUS"}), ElementsAre("1 W", "2 O"));
+  EXPECT_THAT(Show("ALGO_ALGOITERATIONS", {"STATUS"}, {{"ALGOORDERNO", "1"}}), ElementsAre("F", "W", "W", "W"));
+  EXPECT_THAT(ActiveChildren(), SizeIs(1));
+
+  EXPECT_THAT(exchange.Execute(kTrader.id, "ALGO_WD_ALGOORDERS", {{"USER", kTrader.id}}), HasSubstr("withdrawn: 1"));
+  EXPECT_THAT(ActiveChildren(), IsEmpty());
+  Wait(45s);
+  EXPECT_THAT(ActiveChildren(), IsEmpty());
+  EXPECT_THAT([&] { exchange.Execute(kTrader.id, "ALGO_WD_ALGOORDERS", {}); },
+              ThrowsMessage<std::runtime_error>(HasSubstr("(310)")));
+}
+
+}  // namespace
+}  // namespace simulator
