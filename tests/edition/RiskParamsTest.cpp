@@ -59,6 +59,8 @@ protected:
       Modals.Answer(mrYes);
       Click(&form, "Ok");
       EXPECT_TRUE(WaitFor([&] { return Simulator.Transactions(transaction).size() > before; }, 30'000));
+      // The exchange has it before the terminal has its answer.
+      EXPECT_TRUE(WaitFor([&] { return !static_cast<TdlgBaseTransaction&>(form).Executing(); }, 30'000));
       Click(&form, "Cancel");
     });
     Main->ShowDialog(&ClassOf<T>(), params);
@@ -139,6 +141,7 @@ TEST_F(RiskParams, TheClearingAdministratorProhibitsPurchasesWithoutFullPrefundi
     Modals.Answer(mrYes);
     Click(&form, "Ok");
     EXPECT_TRUE(WaitFor([&] { return Simulator.Transactions("SET_BANKACC_FULLCOVERED").size() > before; }, 30'000));
+    EXPECT_TRUE(WaitFor([&] { return !static_cast<TdlgBaseTransaction&>(form).Executing(); }, 30'000));
     Click(&form, "Cancel");
   });
   Main->ShowDialog(&ClassOf<TdlgBankAccFullCovered>(), {{"BANKACCID", BankAcc}});
