@@ -11,6 +11,7 @@
 #include "edition/transfers/TransferCommands.h"
 #include "engine/QELConsts.h"
 #include "plugins/algo/AlgoFormat.h"
+#include "plugins/rfs/RfsModule.h"
 #include "reports/module/ReportsModule.h"
 #include "risk/whatif/WhatIfCommands.h"
 #include "ui/shell/Startup.h"
@@ -52,6 +53,7 @@ void RegisterEdition() {
   RegisterFirmAdminDialogs();
   RegisterValidators();
   RegisterAlgoFormats();
+  RegisterRfs();
   DefaultCpFirmTypeMask = 129;
 }
 

@@ -6,6 +6,7 @@
 #include "platform/CommandLine.h"
 #include "platform/Format.h"
 #include "plugins/algo/AlgoModule.h"
+#include "plugins/rfs/RfsModule.h"
 #include "settings/Edition.h"
 #include "settings/Settings.h"
 
@@ -54,6 +55,7 @@ void TCxPluginManager::Prepare() {
   TPluginManager::Prepare();
   if (!SupportedMarketTypes.Has(mktClearing)) fAlgo.reset(Create<TmdlAlgo>());
   AddKnownPlugin("qraAlgo.bpl");
+  if (!SupportedMarketTypes.Has(mktClearing)) fRfs.reset(Create<TmdlRFS>());
   AddKnownPlugin("qraRFS.bpl");
   for (const char* name : {"qraKLZ.bpl", "qraOPVA.bpl", "qraChat.bpl"}) AddKnownPlugin(name);
 }

@@ -40,6 +40,7 @@ public:
 QString PluginSettingsText(const QString& grantType, const QString& clientID, const QString& clientSecret);
 
 class TmdlAlgo;
+class TmdlRFS;
 
 /// The edition's plug-in manager: it makes the built-in modules, unless the edition trades on the clearing market,
 /// knows the packages that may be loaded, and hands each loaded one its settings.
@@ -50,6 +51,7 @@ public:
 
   /// Null where the edition trades on the clearing market.
   TmdlAlgo* Algo() const { return fAlgo.get(); }
+  TmdlRFS* Rfs() const { return fRfs.get(); }
 
 protected:
   void Prepare() override;
@@ -57,6 +59,7 @@ protected:
 
 private:
   std::unique_ptr<TmdlAlgo> fAlgo;
+  std::unique_ptr<TmdlRFS> fRfs;
 };
 
 }  // namespace salvent
