@@ -54,13 +54,12 @@ TmdlRFS::TmdlRFS(QObject* owner) : TmdlBasePlugin(owner) {
     browse.store = "RFS";
     return Browse(name, info, browse);
   };
-  RfsIncomingAuctions = table(
-      "RfsIncomingAuctions",
-      {.caption = "Active RFS Auctions",
-       .params = {{.name = "STATUS", .value = "A", .visible = false},
-                  {.name = "USERID", .value = "%%USERID", .relation = prNE, .visible = false}},
-       .roles = RF},
-      {.table = "AUCTIONS", .order = "STARTTIME", .options = BK, .actions = ctxAuctions});
+  RfsIncomingAuctions = table("RfsIncomingAuctions",
+                              {.caption = "Active RFS Auctions",
+                               .params = {{.name = "STATUS", .value = "A", .visible = false},
+                                          {.name = "USERID", .value = "%%USERID", .relation = prNE, .visible = false}},
+                               .roles = RF},
+                              {.table = "AUCTIONS", .order = "STARTTIME", .options = BK, .actions = ctxAuctions});
   RfsMyAuctions = table("RfsMyAuctions",
                         {.caption = "Initiated RFS Auctions",
                          .params = {{.name = "FIRMID", .value = "%%FIRMID", .options = {poFirmId}, .visible = false}},
@@ -68,17 +67,17 @@ TmdlRFS::TmdlRFS(QObject* owner) : TmdlBasePlugin(owner) {
                         {.table = "AUCTIONS", .order = "STARTTIME", .options = BK, .actions = ctxAuctions});
   RfsAllAuctions = table("RfsAllAuctions", {.caption = "RFS Auctions", .roles = R8},
                          {.table = "AUCTIONS", .order = "STARTTIME", .options = BK, .actions = ctxAuctions});
-  RfsQuotebook = table(
-      "RfsQuotebook",
-      {.caption = "RFS Quotebook",
-       .params = {{"AUCTIONID", "%AUCTIONID"}},
-       .roles = R8,
-       .onUpdate =
-           [this](TAction& action) {
-             const bool one = OneRowOf({RfsMyAuctions, RfsAllAuctions, RfsIncomingAuctions});
-             action.setEnabled(one && Host().GetActiveBrowser()->GetCurrent()->AsChar("STATUS") == u'A');
-           }},
-      {.table = "QUOTEBOOK", .options = BR});
+  RfsQuotebook =
+      table("RfsQuotebook",
+            {.caption = "RFS Quotebook",
+             .params = {{"AUCTIONID", "%AUCTIONID"}},
+             .roles = R8,
+             .onUpdate =
+                 [this](TAction& action) {
+                   const bool one = OneRowOf({RfsMyAuctions, RfsAllAuctions, RfsIncomingAuctions});
+                   action.setEnabled(one && Host().GetActiveBrowser()->GetCurrent()->AsChar("STATUS") == u'A');
+                 }},
+            {.table = "QUOTEBOOK", .options = BR});
   RfsQuotes = table("RfsQuotes", {.caption = "Sent RFS Quotes", .roles = R8},
                     {.table = "QUOTES", .order = "QUOTENO", .options = BK, .actions = ctxQuotes});
   RfsSecs = table("RfsSecs", {.caption = "RFS Securities", .roles = R8},
@@ -99,14 +98,13 @@ TmdlRFS::TmdlRFS(QObject* owner) : TmdlBasePlugin(owner) {
                        {.table = "TRADETIME", .order = "TIME", .options = B2, .actions = ctxTradeTime});
   RfsUsers = table("RfsUsers", {.caption = "RFS Users", .category = "Tables.Admin", .roles = RS},
                    {.table = "USERS", .order = "USERNAME", .options = B2, .actions = ctxUsers});
-  RfsUserPerms =
-      table("RfsUserPerms",
-            {.caption = "RFS User Permissions",
-             .category = "Tables.Admin",
-             .params = {{.name = "USERID", .value = "%USERID", .options = {poStorable, poNoCompare}}},
-             .roles = RA,
-             .onUpdate = [this](TAction& action) { action.setEnabled(OneRowOf({RfsUsers})); }},
-            {.table = "USER_PERMS", .order = "BOARDID.TEXT,SECCODE.TEXT", .options = BR});
+  RfsUserPerms = table("RfsUserPerms",
+                       {.caption = "RFS User Permissions",
+                        .category = "Tables.Admin",
+                        .params = {{.name = "USERID", .value = "%USERID", .options = {poStorable, poNoCompare}}},
+                        .roles = RA,
+                        .onUpdate = [this](TAction& action) { action.setEnabled(OneRowOf({RfsUsers})); }},
+                       {.table = "USER_PERMS", .order = "BOARDID.TEXT,SECCODE.TEXT", .options = BR});
 
   const auto transact = [this](const char* name, TContextInfo info, TExecuteInfo execute) {
     info.market = mktCurrency;
@@ -114,44 +112,41 @@ TmdlRFS::TmdlRFS(QObject* owner) : TmdlBasePlugin(owner) {
     execute.store = "RFS";
     return Transact(name, info, execute);
   };
-  RfsWdQuotes = transact("RfsWdQuotes",
-                         {.caption = "Withdraw Quotes",
-                          .category = "Actions",
-                          .shortcut = "Del",
-                          .params = {{"AUCTIONID", "%AUCTIONID"}},
-                          .roles = RW,
-                          .onUpdate =
-                              [this](TAction& action) {
-                                const bool one = OneRowOf({RfsQuotes});
-                                action.setEnabled(one && Host().GetActiveBrowser()->GetCurrent()->AsChar("STATUS") == u'O');
-                              }},
-                         {.transaction = "RFS:QUOTES_WD",
-                          .confirmation = "withdraw quotes for auction #<AUCTIONID>",
-                          .options = {eoHideParams}});
-  RfsWdOwnQuotes = transact("RfsWdOwnQuotes",
-                            {.caption = "Withdraw All Own Quotes",
-                             .category = "Actions",
-                             .params = {{"USERID", "%%USERID"}},
-                             .roles = RF},
-                            {.transaction = "RFS:QUOTES_WD",
-                             .confirmation = "withdraw all own RFS quotes",
-                             .options = {eoHideParams}});
-  RfsCancelAuction = transact(
-      "RfsCancelAuction",
-      {.caption = "Stop RFS",
-       .category = "Actions",
-       .params = {{"AUCTIONID", "%AUCTIONID"}},
-       .roles = RW,
-       .onUpdate =
-           [this](TAction& action) {
-             const bool one = OneRowOf({RfsAllAuctions, RfsMyAuctions});
-             const TVynRecord* row = one ? Host().GetActiveBrowser()->GetCurrent() : nullptr;
-             const bool mine = row && row->AsString("USERID") == Client()->UserID();
-             action.setEnabled(row && row->AsChar("STATUS") == u'A' && (IsAdministrator() || mine));
-           }},
-      {.transaction = "RFS:AUCTION_CANCEL",
-       .confirmation = "stop Request for Stream #<AUCTIONID>",
-       .options = {eoHideParams}});
+  RfsWdQuotes =
+      transact("RfsWdQuotes",
+               {.caption = "Withdraw Quotes",
+                .category = "Actions",
+                .shortcut = "Del",
+                .params = {{"AUCTIONID", "%AUCTIONID"}},
+                .roles = RW,
+                .onUpdate =
+                    [this](TAction& action) {
+                      const bool one = OneRowOf({RfsQuotes});
+                      action.setEnabled(one && Host().GetActiveBrowser()->GetCurrent()->AsChar("STATUS") == u'O');
+                    }},
+               {.transaction = "RFS:QUOTES_WD",
+                .confirmation = "withdraw quotes for auction #<AUCTIONID>",
+                .options = {eoHideParams}});
+  RfsWdOwnQuotes = transact(
+      "RfsWdOwnQuotes",
+      {.caption = "Withdraw All Own Quotes", .category = "Actions", .params = {{"USERID", "%%USERID"}}, .roles = RF},
+      {.transaction = "RFS:QUOTES_WD", .confirmation = "withdraw all own RFS quotes", .options = {eoHideParams}});
+  RfsCancelAuction =
+      transact("RfsCancelAuction",
+               {.caption = "Stop RFS",
+                .category = "Actions",
+                .params = {{"AUCTIONID", "%AUCTIONID"}},
+                .roles = RW,
+                .onUpdate =
+                    [this](TAction& action) {
+                      const bool one = OneRowOf({RfsAllAuctions, RfsMyAuctions});
+                      const TVynRecord* row = one ? Host().GetActiveBrowser()->GetCurrent() : nullptr;
+                      const bool mine = row && row->AsString("USERID") == Client()->UserID();
+                      action.setEnabled(row && row->AsChar("STATUS") == u'A' && (IsAdministrator() || mine));
+                    }},
+               {.transaction = "RFS:AUCTION_CANCEL",
+                .confirmation = "stop Request for Stream #<AUCTIONID>",
+                .options = {eoHideParams}});
 
   const auto status = [&](const char* name, const char* caption, const char* transaction, const char* id,
                           const char* title, TVynBrowseAction* browser, const char* confirmation) {
@@ -177,15 +172,15 @@ TmdlRFS::TmdlRFS(QObject* owner) : TmdlBasePlugin(owner) {
                       "suspend \"<SHORTNAME>\" (<SECCODE>) security");
   RfsSecUnsusp = status("RfsSecUnsusp", "Unsuspend Security", "RFS:OPR_SEC_UNSUSP", "SECCODE", "SHORTNAME", RfsSecs,
                         "unsuspend \"<SHORTNAME>\" (<SECCODE>) security");
-  RfsTimeReset = transact("RfsTimeReset",
-                          {.caption = "Reset RFS Time Event",
-                           .params = {{"TIME", "%TIME"}, {"BOARDID", "%BOARDID"}, {"SECCODE", "%SECCODE"},
-                                      {"EVENTTYPE", "%EVENTTYPE"}},
-                           .roles = R3,
-                           .onUpdate = VynExecuteActionUpdate()},
-                          {.transaction = "RFS:TRDTIME_RESET",
-                           .confirmation = "reset time event",
-                           .browsers = {{RfsTradeTime, {aoRequireRecord}}}});
+  RfsTimeReset = transact(
+      "RfsTimeReset",
+      {.caption = "Reset RFS Time Event",
+       .params = {{"TIME", "%TIME"}, {"BOARDID", "%BOARDID"}, {"SECCODE", "%SECCODE"}, {"EVENTTYPE", "%EVENTTYPE"}},
+       .roles = R3,
+       .onUpdate = VynExecuteActionUpdate()},
+      {.transaction = "RFS:TRDTIME_RESET",
+       .confirmation = "reset time event",
+       .browsers = {{RfsTradeTime, {aoRequireRecord}}}});
   const auto provider = [&](const char* name, const char* caption, const char* flag, const char* confirmation) {
     return transact(name,
                     {.caption = caption,
@@ -227,13 +222,14 @@ TmdlRFS::TmdlRFS(QObject* owner) : TmdlBasePlugin(owner) {
                             {.transaction = "RFS:QUOTES_WD",
                              .confirmation = "WITHDRAW ALL RFS QUOTES ON THE MARKET",
                              .options = {eoForceConfirm}});
-  RfsDefaultLayout = Command("RfsDefaultLayout", {.caption = "Default RFS Layout"}, [this] { LoadDefaultLayoutSheet(true); });
+  RfsDefaultLayout =
+      Command("RfsDefaultLayout", {.caption = "Default RFS Layout"}, [this] { LoadDefaultLayoutSheet(true); });
 
   ctxAuctions->Items = {RfsCancelAuction, {RfsQuotebook, {aoDefault}}, nullptr, RfsWdUserQuotes, RfsWdFirmQuotes};
   ctxQuotes->Items = {RfsWdQuotes, RfsWdUserQuotes, RfsWdFirmQuotes};
   ctxFirms->Items = {RfsFirmSusp, RfsFirmUnsusp, nullptr, RfsFirmPerms, RfsWdFirmQuotes};
-  ctxUsers->Items = {RfsUserSusp, RfsUserUnsusp, nullptr, RfsSetUserLP, RfsResetUserLP, nullptr, RfsUserPerms,
-                     RfsWdUserQuotes};
+  ctxUsers->Items = {RfsUserSusp,    RfsUserUnsusp, nullptr,      RfsSetUserLP,
+                     RfsResetUserLP, nullptr,       RfsUserPerms, RfsWdUserQuotes};
   ctxSecs->Items = {RfsSecSusp, RfsSecUnsusp};
   ctxTradeTime->Items = {RfsTimeReset};
 
@@ -256,9 +252,22 @@ QString TmdlRFS::StatusDescription() const {
 }
 
 std::vector<QAction*> TmdlRFS::SubMenuActions() {
-  return {RfsIncomingAuctions, RfsMyAuctions, RfsAllAuctions, RfsQuotes, RfsTrades, RfsSecs, nullptr,
-          RfsCancelAuction,    RfsWdOwnQuotes, RfsWdAllQuotes, nullptr,  RfsFirms,  RfsUsers, RfsTradeTime,
-          nullptr,             RfsDefaultLayout};
+  return {RfsIncomingAuctions,
+          RfsMyAuctions,
+          RfsAllAuctions,
+          RfsQuotes,
+          RfsTrades,
+          RfsSecs,
+          nullptr,
+          RfsCancelAuction,
+          RfsWdOwnQuotes,
+          RfsWdAllQuotes,
+          nullptr,
+          RfsFirms,
+          RfsUsers,
+          RfsTradeTime,
+          nullptr,
+          RfsDefaultLayout};
 }
 
 bool TmdlRFS::IsRfsDavuzi() const {

@@ -67,7 +67,8 @@ TEST_F(RfsModule, FollowsAnAuctionFromItsQuotesToItsTradeAndComesBackAfterALoss)
   bool started = false;
   const TVynParams auction = {
       {"SECBOARD", "RFSP"}, {"SECCODE", "USDRUB_TOM"}, {"DIRECTION", "B"}, {"QUANTITY", 3}, {"DURATION", 30}};
-  Main->UlmarManager().Execute("RFS:AUCTION_START", auction, {Main.Get(), [&](TKelmaJob& job) { started = job.Success; }});
+  Main->UlmarManager().Execute("RFS:AUCTION_START", auction,
+                               {Main.Get(), [&](TKelmaJob& job) { started = job.Success; }});
   ASSERT_TRUE(test::WaitFor([&] { return started; }));
   ASSERT_TRUE(test::WaitFor([&] {
     Simulator.Step(0);
@@ -84,7 +85,8 @@ TEST_F(RfsModule, FollowsAnAuctionFromItsQuotesToItsTradeAndComesBackAfterALoss)
   Main->UlmarManager().Execute("RFS:AUCTION_TAKE", take, {Main.Get(), [&](TKelmaJob& job) { taken = job.Success; }});
   ASSERT_TRUE(test::WaitFor([&] { return taken; }));
   ASSERT_NE(OpenTable("RfsTrades"), nullptr);
-  EXPECT_TRUE(test::WaitFor([&] { return Rows("TRADES", "BUYSELL", "B") == 1 && Rows("AUCTIONS", "STATUS", "M") == 1; }));
+  EXPECT_TRUE(
+      test::WaitFor([&] { return Rows("TRADES", "BUYSELL", "B") == 1 && Rows("AUCTIONS", "STATUS", "M") == 1; }));
 
   Simulator.Rfs().Inject(Fault::Refuse(simulator::Status::SystemUnavailable).On(Request::Refresh));
   ASSERT_TRUE(test::WaitFor([&] { return Module->Client()->State() == kcsDisconnected; }));
