@@ -1,0 +1,201 @@
+#include "platform/Fixed.h"
+#include "platform/Xml.h"
+#include "store/tables/VynColumn.h"
+#include "store/tables/VynRecord.h"
+#include "store/tables/VynTable.h"
+#include "tests/store/support/TestTable.h"
+#include "tools/alerts/AlertMonitor.h"
+
+namespace test {
+namespace {
+
+using namespace salvent;
+using testing::ElementsAre;
+using testing::IsEmpty;
+
+const TDateTime Today = EncodeDate(2026, 12, 28);
+
+/// Two instruments, and the alerts on them checked at a moment that the test sets.
+class AlertMonitorTest : public testing::Test {
+protected:
+  AlertMonitorTest() {
+    Securities.Column("LAST")->SetDisplayLabel("Last");
+    Monitor.Clock = [this] { return Moment; };
+    Monitor.OnLogged = [this](TVynRecord& row) { Logged.push_back(row.AsString("TEXT")); };
+    Monitor.Bind(Securities.get(), Alerts.get(), Log.get());
+  }
+
+  struct Alert {
+    QString relation = "GT";
+    Variant value = TFixed(100);
+    Variant limit{};
+    QString code = "USDRUB_TOM";
+    QString field = "LAST";
+    QString mode = " ";
+    TDateTime start = 0;
+    TDateTime stop = EncodeTime(23, 59, 59);
+  };
+  TVynRecord* Add(const QString& name, const Alert& alert) {
+    std::unique_ptr<TVynRecord> row = Alerts->NewRow();
+    row->SetDataN("NAME", name);
+    row->SetDataN("SECBOARD", QString("DVNQ"));
+    row->SetDataN("SECCODE", alert.code);
+    row->SetDataN("ENABLED", QString("Y"));
+    row->SetDataN("STARTTIME", Variant::Date(alert.start));
+    row->SetDataN("STOPTIME", Variant::Date(alert.stop));
+    row->SetDataN("FIREMODE", alert.mode);
+    row->SetDataN("URGENCY", QString(" "));
+    row->SetDataN("FIELD", alert.field);
+    row->SetDataN("RELATION", alert.relation);
+    if (!alert.value.IsEmpty()) row->SetDataN("VALUE", alert.value);
+    if (!alert.limit.IsEmpty()) row->SetDataN("LIMIT", alert.limit);
+    return Alerts->Records().Add(std::move(row));
+  }
+  void Last(const QString& code, const Variant& price) {
+    TVynRecord* row = Securities->Records().Find({QString("DVNQ"), code});
+    row->Modify([&] { row->SetDataN("LAST", price); });
+  }
+  QString Active(const QString& name) const { return Alerts.Row(name)->AsString("ISACTIVE"); }
+
+  TestTable Securities{"SECBOARD char 4 key, SECCODE char 12 key, LAST fixed, BID fixed",
+                       {{"DVNQ", "USDRUB_TOM", TFixed(90)}, {"DVNQ", "EURRUB_TOM", TFixed(95)}}};
+  TestTable Alerts{
+      "NAME char 32, SECBOARD char 4, SECCODE char 12, ENABLED char 1, STARTTIME time, STOPTIME time, FIREMODE char 1, "
+      "URGENCY char 1, ISACTIVE char 1, FIREDATE date, FIRETIME time, FIELD char 32, RELATION char 16, VALUE fixed, "
+      "LIMIT fixed"};
+  TestTable Log{"ALERT int64, TIME time, NAME char 32, SECBOARD char 4, SECCODE char 12, URGENCY char 1, TEXT char 256"};
+  TDateTime Moment = Today + EncodeTime(11, 0, 0);
+  TAlertMonitor Monitor;
+  std::vector<QString> Logged;
+};
+
+TEST_F(AlertMonitorTest, FiresOncePerCrossingAndAgainAfterTheConditionStopsHolding) {
+  Add("over", {});
+  EXPECT_THAT(Logged, IsEmpty());
+
+  Last("USDRUB_TOM", TFixed(101));
+  Last("USDRUB_TOM", TFixed(102));
+  EXPECT_THAT(Logged, ElementsAre("\"Last\" greater 100"));
+  EXPECT_EQ(Active("over"), "Y");
+  EXPECT_TRUE(Alerts.Row("over")->RowFlags().Has(TVynRecordFlag::rfHighlight));
+
+  Last("USDRUB_TOM", TFixed(99));
+  EXPECT_EQ(Active("over"), "N");
+  EXPECT_TRUE(Alerts.Row("over")->GetIsNullN("FIREDATE"));
+  Last("USDRUB_TOM", TFixed(103));
+  EXPECT_EQ(Logged.size(), 2u);
+  EXPECT_EQ(Log->Records().Count(), 2);
+  EXPECT_EQ(Log->Records()[0]->AsString("NAME"), "over");
+  EXPECT_EQ(Log->Records()[0]->AsInt64("ALERT"), Alerts.Row("over")->RowID());
+}
+
+TEST_F(AlertMonitorTest, DecidesEachRelationOnTheLiveRow) {
+  struct Case {
+    QString relation;
+    Variant value;
+    Variant limit;
+    Variant last;
+    bool holds;
+  };
+  const std::vector<Case> cases{
+      {"GT", TFixed(100), {}, TFixed(100), false},   {"GE", TFixed(100), {}, TFixed(100), true},
+      {"LT", TFixed(100), {}, TFixed(99), true},     {"EQ", TFixed(90), {}, TFixed(90), true},
+      {"NE", TFixed(90), {}, TFixed(90), false},     {"BW", TFixed(10), TFixed(20), TFixed(10), true},
+      {"BW", TFixed(10), TFixed(20), TFixed(20), true}, {"BW", TFixed(10), TFixed(20), TFixed(21), false},
+      {"EN", {}, {}, Variant(TNull{}), true},       {"EN", {}, {}, TFixed(1), false},
+      {"NN", {}, {}, TFixed(1), true},              {"XX", TFixed(5), {}, TFixed(5), true},
+  };
+  for (const Case& c : cases) {
+    Last("USDRUB_TOM", c.last);
+    TVynRecord* alert = Add("probe", {.relation = c.relation, .value = c.value, .limit = c.limit});
+    Monitor.CheckAlerts(Moment);
+    EXPECT_EQ(alert->AsString("ISACTIVE") == "Y", c.holds) << c.relation.toStdString() << " " << VarToText(c.last).toStdString();
+    alert->Delete();
+  }
+}
+
+TEST_F(AlertMonitorTest, NamesTheBoundsOfABetweenAlertInItsReason) {
+  Add("band", {.relation = "BW", .value = TFixed(10), .limit = TFixed(100)});
+  Last("USDRUB_TOM", TFixed(50));
+  EXPECT_THAT(Logged, ElementsAre("\"Last\" between 10 and  100"));
+}
+
+TEST_F(AlertMonitorTest, AConditionThatCannotBeCompiledNeverFires) {
+  Add("gone", {.field = "NOSUCH", .mode = "1"});
+  Add("no value", {.value = Variant(), .mode = "1"});
+  Add("no bound", {.relation = "BW", .value = TFixed(1), .mode = "1"});
+  Last("USDRUB_TOM", TFixed(500));
+  Monitor.CheckAlerts(Moment);
+  EXPECT_THAT(Logged, IsEmpty());
+  EXPECT_EQ(Alerts->Records().Count(), 3);
+}
+
+TEST_F(AlertMonitorTest, AnAlertThatFiresOnlyOnceGoesAndTheRestOfThePassIsChecked) {
+  Add("once", {.mode = "1"});
+  Add("after", {.value = TFixed(80)});
+  Add("other", {.value = TFixed(80), .code = "EURRUB_TOM"});
+  Last("USDRUB_TOM", TFixed(101));
+  EXPECT_THAT(ValuesOf(Alerts.get(), "NAME"), ElementsAre("after", "other"));
+  EXPECT_EQ(Logged.size(), 3u);
+}
+
+TEST_F(AlertMonitorTest, ChecksOnlyInsideTheDailyWindowAndFiresAgainOnANewDay) {
+  Moment = Today + EncodeTime(9, 0, 0);
+  Add("window", {.value = TFixed(80), .start = EncodeTime(10, 0, 0), .stop = EncodeTime(12, 0, 0)});
+  Monitor.CheckAlerts(Today + EncodeTime(9, 59, 59));
+  EXPECT_THAT(Logged, IsEmpty());
+  Monitor.CheckAlerts(Today + EncodeTime(10, 0, 0));
+  EXPECT_EQ(Logged.size(), 1u);
+  Monitor.CheckAlerts(Today + EncodeTime(12, 0, 1));
+  EXPECT_EQ(Active("window"), "N");
+  Monitor.CheckAlerts(Today + EncodeTime(11, 0, 0));
+  Monitor.CheckAlerts(Today + 1 + EncodeTime(11, 0, 0));
+  EXPECT_EQ(Logged.size(), 3u);
+}
+
+TEST_F(AlertMonitorTest, KeepsAlertsInTheProfileAndLosesOnlyOneWithABadValue) {
+  Add("over", {.relation = "BW", .value = TFixed(10), .limit = TFixed(205, 1)});
+  Add("null", {.relation = "EN", .value = Variant()});
+  Last("USDRUB_TOM", TFixed(15));
+  const TXmlNode saved = TXmlNode::Create("Alerts");
+  Monitor.SaveAlerts(saved);
+  ASSERT_EQ(saved.ChildCount(), 2);
+  const TXmlNode first = saved.Children()[0];
+  EXPECT_EQ(first.GetAttr("value"), "10");
+  EXPECT_EQ(first.GetAttr("limit"), "20.5");
+  EXPECT_EQ(first.GetAttr("active"), "1");
+  EXPECT_EQ(first.GetAttr("start"), "00:00:00");
+  EXPECT_EQ(first.GetAttr("stop"), "23:59:59");
+  EXPECT_FALSE(saved.Children()[1].HasAttr("value"));
+  EXPECT_FALSE(saved.Children()[1].HasAttr("active"));
+
+  const TXmlNode bad = saved.AppendElement("alert");
+  bad.SetAttr("name", "broken");
+  bad.SetAttr("board", "DVNQ");
+  bad.SetAttr("security", "USDRUB_TOM");
+  bad.SetAttr("value", "ten");
+  const TXmlNode bare = saved.AppendElement("alert");
+  bare.SetAttr("name", "bare");
+  bare.SetAttr("board", "DVNQ");
+  bare.SetAttr("security", "EURRUB_TOM");
+  const TXmlNode unknown = saved.AppendElement("alert");
+  unknown.SetAttr("board", "DVNQ");
+  unknown.SetAttr("security", "GONE");
+
+  Alerts->Clear();
+  const QStringList problems = Monitor.LoadAlerts(saved);
+  ASSERT_EQ(problems.size(), 1);
+  EXPECT_TRUE(problems[0].contains("broken"));
+  EXPECT_THAT(ValuesOf(Alerts.get(), "NAME"), ElementsAre("over", "null", "bare"));
+  const TVynRecord* over = Alerts.Row("over");
+  EXPECT_EQ(over->AsFixed("LIMIT"), TFixed(205, 1));
+  EXPECT_EQ(over->AsString("ISACTIVE"), "Y");
+  EXPECT_EQ(over->AsDate("FIREDATE"), Today);
+  EXPECT_TRUE(over->RowFlags().Has(TVynRecordFlag::rfHighlight));
+  const TVynRecord* loaded = Alerts.Row("bare");
+  EXPECT_EQ(loaded->AsString("ENABLED"), "N");
+  EXPECT_EQ(loaded->AsTime("STOPTIME"), EncodeTime(23, 59, 59));
+}
+
+}  // namespace
+}  // namespace test
