@@ -3,6 +3,7 @@
 #include "ui/shell/access/BrokerRefs.h"
 #include "ui/shell/access/FirmLimitCommands.h"
 #include "ui/shell/actions/ActionHost.h"
+#include "ui/shell/alerts/AlertCommands.h"
 #include "ui/shell/actions/ActionRights.h"
 #include "ui/shell/commands/DataCommands.h"
 #include "ui/shell/commands/ExportCommands.h"
@@ -63,6 +64,7 @@ void TfmBaseMain::CreateModules() {
   AddModule<TMessageCommands>();
   AddModule<TScheduleCommands>();
   AddModule<TSignalCommands>();
+  AddModule<TAlertCommands>();
   AddModule<TAddressCommands>();
   AddModule<TFirmLimitCommands>();
   AddModule<TBrokerRefs>();

@@ -1,0 +1,187 @@
+#include <QComboBox>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QTreeWidget>
+
+#include "store/tables/VynRecord.h"
+#include "store/tables/VynTable.h"
+#include "tests/edition/support/EditionTest.h"
+#include "tests/tools/support/SignalOutputLog.h"
+#include "tests/ui/toolkit/support/Legibility.h"
+#include "tools/alerts/AlertViewer.h"
+#include "ui/shell/alerts/AlertCommands.h"
+#include "ui/shell/signals/SignalCommands.h"
+#include "ui/tables/browse/BaseBrowse.h"
+
+namespace salvent {
+namespace {
+
+using namespace test;
+using namespace testing;
+
+/// A trader who watches the dollar's last price.
+struct Alerts : EditionTest {
+  void SetUp() override {
+    LogOn();
+    ASSERT_TRUE(Module().Monitor().Configured());
+  }
+
+  TAlertCommands& Module() const { return Main->Module<TAlertCommands>(); }
+  TVynTable& AlertTable() const { return *Module().Monitor().Alerts(); }
+  TVynTable& Log() const { return *Module().Monitor().Log(); }
+  TSignalItem& LogItem() const {
+    return *Main->Module<TSignalCommands>().Signals().Item(*Module().AlertLogAction());
+  }
+  void MoveLast(const char* price) {
+    Simulator.Put("SECURITIES", {{"SECBOARD", "DVNQ"}, {"SECCODE", "USDRUB_TOM"}, {"LAST", price}});
+  }
+  void WaitForLast(int price) const {
+    const TVynTable* securities = Module().Monitor().Securities();
+    ASSERT_TRUE(WaitFor([&] {
+      const TVynRecord* row = securities->Records().Find({QString("DVNQ"), QString("USDRUB_TOM")});
+      return row && row->AsFixed("LAST") == TFixed(price);
+    }));
+  }
+  /// Chooses an item of the combo box by its text, as the user does with the keyboard.
+  static void Choose(QWidget* dialog, const char* combo, const QString& text) {
+    auto* box = Child<QComboBox>(dialog, combo);
+    const int index = box->findText(text);
+    ASSERT_GE(index, 0) << combo << " has no " << text.toStdString();
+    box->setFocus();
+    box->setCurrentIndex(index);
+    QMetaObject::invokeMethod(box, [box, index] { box->activated(index); });
+  }
+};
+
+TEST_F(Alerts, FireWhenThePracticeMarketCrossesThemAndComeBackAfterARestart) {
+  SignalOutputLog output;
+  EXPECT_THAT(VisibleItems(Main->Menu("AlertsMenu")), ElementsAre("AlertAppend", "Alerts", "AlertLog"));
+  MoveLast("95");
+  WaitForLast(95);
+  auto* secs = dynamic_cast<TfrBaseBrowse*>(OpenTable("Secs"));
+  ASSERT_NE(secs, nullptr);
+  ASSERT_TRUE(WaitFor([&] { return Focus({{"SECBOARD", "DVNQ"}, {"SECCODE", "USDRUB_TOM"}}); }));
+
+  QString proposed;
+  Modals.Drive([&](TForm& dialog) {
+    proposed = Child<QLineEdit>(&dialog, "edName")->text();
+    EXPECT_EQ(Child<QComboBox>(&dialog, "cbSecurity")->currentText(), "USDRUB_TOM");
+    EXPECT_FALSE(Child<QPushButton>(&dialog, "Ok")->isEnabled()) << "No column is chosen yet";
+    Choose(&dialog, "cbField", "Last");
+    Choose(&dialog, "Relation", "greater (>)");
+    Type(Child<QLineEdit>(&dialog, "edValue"), "100");
+    EXPECT_EQ(Child<QPushButton>(&dialog, "valValue")->text(), "95.0000") << "The last price, to copy with a click";
+    EXPECT_THAT(ClippedTexts(dialog), IsEmpty());
+    Picture(&dialog, "alert-setup");
+    Click(&dialog, "Ok");
+  });
+  ChooseFromRowMenu(secs, "&Setup Alert...");
+  EXPECT_EQ(proposed, "<Alert 1>");
+  ASSERT_EQ(AlertTable().Records().Count(), 1);
+  const TVynRecord* alert = AlertTable().Records().First();
+  EXPECT_EQ(alert->AsString("FIELD"), "LAST");
+  EXPECT_EQ(alert->AsString("RELATION"), "GT");
+  EXPECT_EQ(alert->AsFixed("VALUE"), TFixed(100));
+  EXPECT_EQ(alert->AsString("ISACTIVE"), "N");
+
+  MoveLast("101");
+  ASSERT_TRUE(WaitFor([&] { return Log().Records().Count() == 1 && LogItem().ActiveCount() == 1; }));
+  EXPECT_EQ(Log().Records().First()->AsString("TEXT").trimmed(), "\"Last\" greater 100");
+  EXPECT_EQ(AlertTable().Records().First()->AsString("ISACTIVE"), "Y");
+  ASSERT_TRUE(WaitFor([&] { return !output.Calls.isEmpty(); }));
+  EXPECT_EQ(output.Calls.first(), "play");
+  MoveLast("102");
+  MoveLast("99");
+  ASSERT_TRUE(WaitFor([&] { return AlertTable().Records().First()->AsString("ISACTIVE") == "N"; }));
+  EXPECT_EQ(Log().Records().Count(), 1) << "Once per crossing";
+
+  IVynBrowser* log = OpenTable("AlertLog");
+  ASSERT_NE(log, nullptr);
+  Main->UpdateActions();
+  ASSERT_TRUE(Action("AlertDisplay").isEnabled());
+  bool shown = false;
+  Modals.Drive([&](TForm& viewer) {
+    EXPECT_TRUE(WaitFor([&] { return LogItem().ActiveCount() == 0; })) << "Read once on screen";
+    EXPECT_EQ(LogItem().TotalCount(), 1);
+    EXPECT_EQ(Child<QLabel>(&viewer, "laAlert")->text(), "<Alert 1>");
+    EXPECT_GE(Child<QTreeWidget>(&viewer, "lvAlert")->topLevelItemCount(), 3);
+    EXPECT_THAT(ClippedTexts(viewer), IsEmpty());
+    Picture(&viewer, "alert-viewer");
+    shown = true;
+    Press(&viewer, "Escape");
+  });
+  Action("AlertDisplay").Execute();
+  ASSERT_TRUE(WaitFor([&] { return shown; }));
+  EXPECT_FALSE(Log().Records().First()->RowFlags().Has(rfHighlight));
+  Picture(Main.Get(), "alert-log");
+
+  ShowActive(Main.Get());
+  Main->UpdateActions();
+  Modals.Answer(mrYes);
+  Action("AlertLogClear").Execute();
+  EXPECT_EQ(Log().Records().Count(), 0);
+  EXPECT_EQ(LogItem().TotalCount(), 0);
+
+  LogOff();
+  Restart();
+  LogOn();
+  ASSERT_TRUE(WaitFor([&] { return AlertTable().Records().Count() == 1; }));
+  const TVynRecord* back = AlertTable().Records().First();
+  EXPECT_EQ(back->AsString("NAME").trimmed(), "<Alert 1>");
+  EXPECT_EQ(back->AsString("SECCODE").trimmed(), "USDRUB_TOM");
+  EXPECT_EQ(back->AsFixed("VALUE"), TFixed(100));
+  MoveLast("105");
+  ASSERT_TRUE(WaitFor([&] { return Log().Records().Count() == 1; }));
+  OpenTable("Alerts");
+  Picture(Main.Get(), "alert-manager");
+}
+
+TEST_F(Alerts, AnAlertThatFiredOnlyOnceWhileItsDialogWasOpenIsEnteredAnew) {
+  MoveLast("95");
+  WaitForLast(95);
+  Modals.Drive([&](TForm& dialog) {
+    Choose(&dialog, "cbBoard", "DVNQ");
+    Choose(&dialog, "cbSecurity", "USDRUB_TOM");
+    Choose(&dialog, "cbField", "Last");
+    Choose(&dialog, "Relation", "less (<)");
+    Type(Child<QLineEdit>(&dialog, "edValue"), "200");
+    Choose(&dialog, "cbFireMode", "only once");
+    Click(&dialog, "Ok");
+  });
+  Action("AlertAppend").Execute();
+  ASSERT_TRUE(WaitFor([&] { return Log().Records().Count() == 1 && AlertTable().Records().IsEmpty(); }));
+
+  // The alert fires and goes while the user edits it; OK brings it back rather than writing to a freed row.
+  MoveLast("300");
+  WaitForLast(300);
+  Modals.Drive([&](TForm& dialog) {
+    Choose(&dialog, "cbBoard", "DVNQ");
+    Choose(&dialog, "cbSecurity", "USDRUB_TOM");
+    Choose(&dialog, "cbField", "Last");
+    Choose(&dialog, "Relation", "less (<)");
+    Type(Child<QLineEdit>(&dialog, "edValue"), "200");
+    Choose(&dialog, "cbFireMode", "only once");
+    Click(&dialog, "Ok");
+  });
+  Action("AlertAppend").Execute();
+  ASSERT_EQ(AlertTable().Records().Count(), 1);
+  const std::uint32_t id = AlertTable().Records().First()->RowID();
+  OpenTable("Alerts");
+  ASSERT_TRUE(Focus({{"SECCODE", "USDRUB_TOM"}}));
+  Modals.Drive([&](TForm& dialog) {
+    EXPECT_EQ(Child<QLineEdit>(&dialog, "edValue")->text(), "200");
+    MoveLast("150");
+    ASSERT_TRUE(WaitFor([&] { return AlertTable().Records().FindRowID(id) == nullptr; }));
+    Child<QLineEdit>(&dialog, "edValue")->clear();
+    Type(Child<QLineEdit>(&dialog, "edValue"), "100");
+    Click(&dialog, "Ok");
+  });
+  Action("AlertModify").Execute();
+  ASSERT_EQ(AlertTable().Records().Count(), 1);
+  EXPECT_EQ(AlertTable().Records().First()->AsFixed("VALUE"), TFixed(100));
+  EXPECT_EQ(Log().Records().Count(), 2);
+}
+
+}  // namespace
+}  // namespace salvent

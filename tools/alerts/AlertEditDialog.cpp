@@ -1,0 +1,275 @@
+#include "tools/alerts/AlertEditDialog.h"
+
+#include <set>
+
+#include "foundation/translation/Texts.h"
+#include "platform/FormatSettings.h"
+#include "store/tables/VynColumn.h"
+#include "store/tables/VynRecord.h"
+#include "store/tables/VynTable.h"
+#include "tools/alerts/AlertMonitor.h"
+#include "ui/framework/dialogs/TaskDialogs.h"
+#include "ui/toolkit/forms/Application.h"
+
+namespace salvent {
+namespace {
+
+constexpr TText WarningCaption{"AlertEdit", "WarningCaption", "Specify valid parameters"};
+constexpr TText BetweenWarning{"AlertEdit", "BetweenWarning",
+                               "For \"between\" condition second value should be greater than the first one."};
+constexpr TText BadTimeWarning{"AlertEdit", "BadTimeWarning",
+                               "End time of condition checking interval should be greater then begin time."};
+constexpr TText EditCaption{"Alerts", "EditCaption", "Edit Alert"};
+
+constexpr int MaxNameLength = 32;
+
+bool NeedsNoValue(TVynRelation relation) {
+  return relation == prEN || relation == prNN;
+}
+
+}  // namespace
+
+TdlgAlertEdit::TdlgAlertEdit(QObject* owner) : TdlgBaseOkCancel(owner) {
+  SetCaption("Setup Alert");
+  SetButtonResult(Ok, mrNone);
+  cbSecurity->setMinimumContentsLength(14);
+  cbField->setMinimumContentsLength(24);
+  cbFireMode->addItems({"every time", "only once"});
+  edName->setMaxLength(MaxNameLength);
+  for (QTimeEdit* edit : {edStartTime, edStopTime}) edit->setDisplayFormat("HH:mm:ss");
+  valValue->setCursor(Qt::PointingHandCursor);
+  valValue->setFlat(true);
+  valValue->setFocusPolicy(Qt::NoFocus);
+  valValue->setStyleSheet("color: #0066CC; text-align: left");
+  valValue->setToolTip("Click to copy the current value");
+  for (const TVynRelation relation : AlertRelations())
+    Relation->addItem(QString("%1 (%2)").arg(OperatorText(relation), RelationName(relation)),
+                      static_cast<int>(relation));
+
+  const TLayoutItem values =
+      salvent::Row{Width(edValue, 12), LimitLabel, Width(edLimit, 12), Space(), Current, valValue, Stretch()};
+  SetContent(Column{
+      Field(Board, salvent::Row{cbBoard, Security, Grow(cbSecurity)}),
+      Inside(Condition, Column{Field(Parameter, cbField), Field(Becomes, Relation), Field(ValueLabel, values)}),
+      Inside(Notification, Column{Field(FireMode, salvent::Row{cbFireMode, Stretch()}), Field(nullptr, Urgency)}),
+      Field(Enabler, salvent::Row{StartLabel, edStartTime, StopLabel, edStopTime, Stretch()}),
+      Field(Alert, Grow(edName)),
+  });
+
+  On(cbBoard, &QComboBox::currentIndexChanged, [this] { FillSecurities(); });
+  On(cbSecurity, &QComboBox::currentIndexChanged, [this] { UpdateValueDisplay(); });
+  On(cbField, &QComboBox::currentIndexChanged, [this] { UpdateValueDisplay(); });
+  On(Relation, &QComboBox::activated, [this] { RelationChanged(true); });
+  On(Relation, &QComboBox::currentIndexChanged, [this] { RelationChanged(false); });
+  On(Ok, &QPushButton::clicked, [this] { OkClick(); });
+  On(valValue, &QPushButton::clicked, [this] { CopyCurrentValue(); });
+}
+
+bool TdlgAlertEdit::Execute(TAlertMonitor& monitor, const TAlertSetup& setup) {
+  const auto dialog = CreateOwned<TdlgAlertEdit>(MainForm());
+  dialog->Setup(monitor, setup);
+  const TModalResult result = dialog->ShowModal();
+  return result == mrOk || result == mrYes;
+}
+
+void TdlgAlertEdit::Setup(TAlertMonitor& monitor, const TAlertSetup& setup) {
+  fMonitor = &monitor;
+  fSetup = setup;
+  FillBoards();
+  FillFields();
+  edStartTime->setTime(QTime(0, 0, 0));
+  edStopTime->setTime(QTime(23, 59, 59));
+  Enabler->setChecked(true);
+  cbFireMode->setCurrentIndex(0);
+  Relation->setCurrentIndex(0);
+  edName->setText(setup.Name);
+  cbBoard->setCurrentIndex(std::max(0, cbBoard->findText(setup.SecBoard)));
+  FillSecurities();
+  cbSecurity->setCurrentIndex(cbSecurity->findText(setup.SecCode));
+  const TVynTable* alerts = monitor.Alerts();
+  if (const TVynRecord* alert = alerts && setup.AlertID ? alerts->Records().FindRowID(setup.AlertID) : nullptr) {
+    SetCaption(EditCaption());
+    Load(*alert);
+  }
+  RelationChanged(false);
+}
+
+void TdlgAlertEdit::FillBoards() {
+  cbBoard->clear();
+  const TVynTable* securities = fMonitor ? fMonitor->Securities() : nullptr;
+  if (!securities) return;
+  std::set<QString> boards;
+  for (const TVynRecord* row : securities->Records()) boards.insert(row->AsString("SECBOARD").trimmed());
+  for (const QString& board : boards) cbBoard->addItem(board);
+}
+
+void TdlgAlertEdit::FillSecurities() {
+  const QString kept = cbSecurity->currentText();
+  const QSignalBlocker blocker(cbSecurity);
+  cbSecurity->clear();
+  const TVynTable* securities = fMonitor ? fMonitor->Securities() : nullptr;
+  if (!securities) return;
+  std::set<QString> codes;
+  for (const TVynRecord* row : securities->Records()) {
+    if (row->AsString("SECBOARD").trimmed() == cbBoard->currentText()) codes.insert(row->AsString("SECCODE").trimmed());
+  }
+  for (const QString& code : codes) cbSecurity->addItem(code);
+  cbSecurity->setCurrentIndex(cbSecurity->findText(kept));
+  UpdateValueDisplay();
+}
+
+void TdlgAlertEdit::FillFields() {
+  cbField->clear();
+  const TVynTable* securities = fMonitor ? fMonitor->Securities() : nullptr;
+  if (!securities) return;
+  const TVynColumnList& columns = securities->Columns();
+  for (int index = 0; index < columns.Count(); ++index) {
+    const TVynColumn* column = columns[index];
+    if (IsAlertField(column)) cbField->addItem(column->DisplayLabel(), column->Name());
+  }
+  cbField->setCurrentIndex(-1);
+}
+
+TVynRecord* TdlgAlertEdit::CurrentSecurity() const {
+  const TVynTable* securities = fMonitor ? fMonitor->Securities() : nullptr;
+  if (!securities || cbSecurity->currentIndex() < 0) return nullptr;
+  return securities->Records().Find({cbBoard->currentText(), cbSecurity->currentText()});
+}
+
+const TVynColumn* TdlgAlertEdit::SelectedColumn() const {
+  const TVynTable* securities = fMonitor ? fMonitor->Securities() : nullptr;
+  if (!securities || cbField->currentIndex() < 0) return nullptr;
+  return securities->Columns().Find(cbField->currentData().toString());
+}
+
+TVynRelation TdlgAlertEdit::SelectedRelation() const {
+  return Relation->currentIndex() < 0 ? prEQ : static_cast<TVynRelation>(Relation->currentData().toInt());
+}
+
+std::optional<TFixed> TdlgAlertEdit::ValueOf(const QLineEdit* edit) const {
+  const QString text = edit->text().trimmed();
+  TFixed value;
+  if (TryStrToFixed(text, value) || TryStrToFixed(text, value, TFormatSettings::Invariant())) return value;
+  return std::nullopt;
+}
+
+void TdlgAlertEdit::RelationChanged(bool byUser) {
+  const TVynRelation relation = SelectedRelation();
+  const bool valued = !NeedsNoValue(relation);
+  for (QWidget* control : std::initializer_list<QWidget*>{ValueLabel, edValue, Current, valValue})
+    control->setEnabled(valued);
+  LimitLabel->setEnabled(relation == prBW);
+  edLimit->setEnabled(relation == prBW);
+  if (!valued) {
+    edValue->clear();
+    edLimit->clear();
+  } else if (byUser) {
+    edValue->setFocus();
+  }
+  UpdateActions();
+}
+
+void TdlgAlertEdit::UpdateValueDisplay() {
+  const TVynColumn* column = SelectedColumn();
+  const TVynRecord* security = CurrentSecurity();
+  const TVynColumn* own = column && security ? security->Table()->Columns().Find(column->Name()) : nullptr;
+  valValue->setText(own ? security->Format(own) : QString());
+  valValue->setCursor(valValue->text().isEmpty() ? Qt::ArrowCursor : Qt::PointingHandCursor);
+}
+
+void TdlgAlertEdit::CopyCurrentValue() {
+  if (!edValue->isEnabled() || valValue->text().isEmpty()) return;
+  const TVynColumn* column = SelectedColumn();
+  const TVynRecord* security = CurrentSecurity();
+  if (!column || !security) return;
+  QLineEdit* target = edLimit->hasFocus() && edLimit->isEnabled() ? edLimit : edValue;
+  target->setText(security->GetIsNullC(column) ? QString() : FixedToStr(security->AsFixed(column)));
+  UpdateActions();
+}
+
+void TdlgAlertEdit::UpdateActions() {
+  TdlgBaseOkCancel::UpdateActions();
+  const TVynRelation relation = SelectedRelation();
+  bool accepted = CurrentSecurity() && SelectedColumn() && Relation->currentIndex() >= 0;
+  if (accepted && !NeedsNoValue(relation)) accepted = ValueOf(edValue).has_value();
+  if (accepted && relation == prBW) accepted = ValueOf(edLimit).has_value();
+  Ok->setEnabled(accepted);
+}
+
+void TdlgAlertEdit::DoShow() {
+  TdlgBaseOkCancel::DoShow();
+  UpdateActions();
+}
+
+void TdlgAlertEdit::Load(const TVynRecord& alert) {
+  cbBoard->setCurrentIndex(std::max(0, cbBoard->findText(alert.AsString("SECBOARD").trimmed())));
+  FillSecurities();
+  cbSecurity->setCurrentIndex(cbSecurity->findText(alert.AsString("SECCODE").trimmed()));
+  cbField->setCurrentIndex(cbField->findData(alert.AsString("FIELD").trimmed()));
+  const int relation = Relation->findData(static_cast<int>(Str2Rel(alert.AsString("RELATION").trimmed())));
+  Relation->setCurrentIndex(std::max(0, relation));
+  edValue->setText(alert.GetIsNullN("VALUE") ? QString() : FixedToStr(alert.AsFixed("VALUE")));
+  edLimit->setText(alert.GetIsNullN("LIMIT") ? QString() : FixedToStr(alert.AsFixed("LIMIT")));
+  Enabler->setChecked(alert.AsChar("ENABLED") == u'Y');
+  cbFireMode->setCurrentIndex(alert.AsChar("FIREMODE") == u'1' ? 1 : 0);
+  Urgency->setChecked(alert.AsChar("URGENCY") == u'U');
+  if (!alert.GetIsNullN("STARTTIME")) edStartTime->setTime(ToQTime(alert.AsTime("STARTTIME")));
+  if (!alert.GetIsNullN("STOPTIME")) edStopTime->setTime(ToQTime(alert.AsTime("STOPTIME")));
+  edName->setText(alert.AsString("NAME").trimmed());
+}
+
+void TdlgAlertEdit::OkClick() {
+  UpdateActions();
+  if (!Ok->isEnabled() || !fMonitor || !fMonitor->Alerts()) return;
+  if (SelectedRelation() == prBW && !(*ValueOf(edValue) < *ValueOf(edLimit))) {
+    edLimit->setFocus();
+    MessageDlg(this, WarningCaption(), mtWarning, {mrClose}, {.contentText = BetweenWarning()});
+    return;
+  }
+  if (!(edStartTime->time() < edStopTime->time())) {
+    edStopTime->setFocus();
+    MessageDlg(this, WarningCaption(), mtWarning, {mrClose}, {.contentText = BadTimeWarning()});
+    return;
+  }
+  TVynTable& alerts = *fMonitor->Alerts();
+  // The checks went on while the dialog was open: an alert that fires only once may be gone, and comes back.
+  TVynRecord* row = fSetup.AlertID ? alerts.Records().FindRowID(fSetup.AlertID) : nullptr;
+  if (row) {
+    row->SetRowFlags(row->RowFlags() - TVynRecordFlag::rfHighlight);
+    row->Modify([&] { Save(*row); });
+  } else {
+    std::unique_ptr<TVynRecord> fresh = alerts.NewRow();
+    Save(*fresh);
+    if (TVynRecord* added = alerts.Records().Add(std::move(fresh))) fSetup.AlertID = added->RowID();
+  }
+  SetModalResult(mrOk);
+}
+
+void TdlgAlertEdit::Save(TVynRecord& row) const {
+  const TVynRelation relation = SelectedRelation();
+  row.SetDataN("NAME", edName->text().trimmed());
+  row.SetDataN("SECBOARD", cbBoard->currentText());
+  row.SetDataN("SECCODE", cbSecurity->currentText());
+  row.SetDataN("ENABLED", QString(Enabler->isChecked() ? "Y" : "N"));
+  row.SetDataN("STARTTIME", Variant::Date(ToDateTime(edStartTime->time())));
+  row.SetDataN("STOPTIME", Variant::Date(ToDateTime(edStopTime->time())));
+  row.SetDataN("FIREMODE", QString(cbFireMode->currentIndex() == 1 ? "1" : " "));
+  row.SetDataN("URGENCY", QString(Urgency->isChecked() ? "U" : " "));
+  row.SetDataN("FIELD", SelectedColumn() ? SelectedColumn()->Name() : QString());
+  row.SetDataN("RELATION", Rel2Str(relation));
+  if (NeedsNoValue(relation)) {
+    row.SetNullN("VALUE");
+  } else {
+    row.SetDataN("VALUE", *ValueOf(edValue));
+  }
+  if (relation == prBW) {
+    row.SetDataN("LIMIT", *ValueOf(edLimit));
+  } else {
+    row.SetNullN("LIMIT");
+  }
+  row.SetDataN("ISACTIVE", QString("N"));
+  row.SetNullN("FIREDATE");
+  row.SetNullN("FIRETIME");
+}
+
+}  // namespace salvent

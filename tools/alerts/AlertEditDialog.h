@@ -1,0 +1,94 @@
+#pragma once
+
+#include <optional>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTimeEdit>
+
+#include "platform/Fixed.h"
+#include "store/VynFwd.h"
+#include "store/criteria/VynParams.h"
+#include "ui/framework/forms/BaseDialog.h"
+
+namespace salvent {
+
+class TAlertMonitor;
+
+/// What the alert dialog starts with: an instrument and a name for a new alert, or the alert to change.
+struct TAlertSetup {
+  QString SecBoard;
+  QString SecCode;
+  QString Name;
+  /// The row id of the alert to change; 0 for a new one.
+  std::uint32_t AlertID = 0;
+};
+
+/// "Setup Alert": one alert's instrument, watched column, relation and values, daily window, fire mode, urgency and
+/// name. OK writes the alert row itself; an alert changed meanwhile (one that fired only once is gone) is found again
+/// by its row id, or entered anew.
+class TdlgAlertEdit : public TdlgBaseOkCancel {
+  Q_OBJECT
+
+public:
+  explicit TdlgAlertEdit(QObject* owner);
+
+  /// True when closed with OK.
+  static bool Execute(TAlertMonitor& monitor, const TAlertSetup& setup);
+
+  void Setup(TAlertMonitor& monitor, const TAlertSetup& setup);
+  void UpdateActions() override;
+
+protected:
+  void DoShow() override;
+
+private:
+  void FillBoards();
+  void FillSecurities();
+  void FillFields();
+  void RelationChanged(bool byUser);
+  void UpdateValueDisplay();
+  void CopyCurrentValue();
+  TVynRecord* CurrentSecurity() const;
+  const TVynColumn* SelectedColumn() const;
+  TVynRelation SelectedRelation() const;
+  std::optional<TFixed> ValueOf(const QLineEdit* edit) const;
+  void Load(const TVynRecord& alert);
+  void OkClick();
+  void Save(TVynRecord& row) const;
+
+  QLabel* Board = Add<QLabel>("Board", "Board:");
+  QComboBox* cbBoard = Add<QComboBox>("cbBoard");
+  QLabel* Security = Add<QLabel>("Security", "Security:");
+  QComboBox* cbSecurity = Add<QComboBox>("cbSecurity");
+  QGroupBox* Condition = Add<QGroupBox>("Condition", " Condition ");
+  QLabel* Parameter = Add<QLabel>("Parameter", "Parameter:");
+  QComboBox* cbField = Add<QComboBox>("cbField");
+  QLabel* Becomes = Add<QLabel>("Becomes", "Becomes:");
+  QComboBox* Relation = Add<QComboBox>("Relation");
+  QLabel* ValueLabel = Add<QLabel>("ValueLabel", "Value:");
+  QLineEdit* edValue = Add<QLineEdit>("edValue");
+  QLabel* LimitLabel = Add<QLabel>("LimitLabel", "and");
+  QLineEdit* edLimit = Add<QLineEdit>("edLimit");
+  QLabel* Current = Add<QLabel>("Current", "Now:");
+  QPushButton* valValue = Add<QPushButton>("valValue");
+  QGroupBox* Notification = Add<QGroupBox>("Notification", " Notification ");
+  QLabel* FireMode = Add<QLabel>("FireMode", "Fire event:");
+  QComboBox* cbFireMode = Add<QComboBox>("cbFireMode");
+  QCheckBox* Urgency = Add<QCheckBox>("Urgency", "Interrupt me and show an information message");
+  QCheckBox* Enabler = Add<QCheckBox>("Enabler", "Check condition");
+  QLabel* StartLabel = Add<QLabel>("StartLabel", "from:");
+  QTimeEdit* edStartTime = Add<QTimeEdit>("edStartTime");
+  QLabel* StopLabel = Add<QLabel>("StopLabel", "to:");
+  QTimeEdit* edStopTime = Add<QTimeEdit>("edStopTime");
+  QLabel* Alert = Add<QLabel>("Alert", "Alert name:");
+  QLineEdit* edName = Add<QLineEdit>("edName");
+
+  TAlertMonitor* fMonitor = nullptr;
+  TAlertSetup fSetup;
+};
+
+}  // namespace salvent
