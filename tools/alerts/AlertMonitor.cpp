@@ -186,7 +186,8 @@ void TAlertMonitor::AlertsChanged(const TVynEvent& event) {
       break;
     case evRecordInsert:
     case evRecordUpdate:
-      if (!event.Origin) break;
+      // Firing and stopping change only the alert's state, never its condition.
+      if (!event.Origin || fChecking) break;
       Compile(*event.Origin);
       if (!fChecking) RequestCheck(event.Origin->RowID());
       break;
