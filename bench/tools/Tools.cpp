@@ -21,7 +21,8 @@ constexpr int AlertCount = 1000;
 constexpr int Checks = 101;
 const QStringList PriceColumns{"LAST", "BID", "OFFER", "HIGH", "LOW", "WAPRICE"};
 
-TVynOwned<TVynTable> NewTable(const QString& name, std::initializer_list<std::pair<const char*, TVynDataType>> columns) {
+TVynOwned<TVynTable> NewTable(const QString& name,
+                              std::initializer_list<std::pair<const char*, TVynDataType>> columns) {
   TVynOwned<TVynTable> table(new TVynTable(name));
   for (const auto& [column, type] : columns) {
     TVynColumn* added = table->Columns().Add(column, type);
@@ -32,7 +33,8 @@ TVynOwned<TVynTable> NewTable(const QString& name, std::initializer_list<std::pa
 
 /// The practice exchange's instruments with their prices, as the terminal holds them.
 TVynOwned<TVynTable> PracticeSecurities() {
-  auto table = NewTable("SECURITIES", {{"SECBOARD", TVynDataType::dtAnsiString}, {"SECCODE", TVynDataType::dtAnsiString}});
+  auto table =
+      NewTable("SECURITIES", {{"SECBOARD", TVynDataType::dtAnsiString}, {"SECCODE", TVynDataType::dtAnsiString}});
   for (const QString& column : PriceColumns) table->Columns().Add(column, TVynDataType::dtFixed);
   table->SetPrimaryKey("SECBOARD,SECCODE");
   simulator::Exchange exchange;
@@ -43,7 +45,8 @@ TVynOwned<TVynTable> PracticeSecurities() {
     for (const QString& column : PriceColumns) {
       const auto value = row.find(column.toStdString());
       TFixed price;
-      if (value != row.end() && TryStrToFixed(QString::fromStdString(value->second), price, TFormatSettings::Invariant()))
+      if (value != row.end() &&
+          TryStrToFixed(QString::fromStdString(value->second), price, TFormatSettings::Invariant()))
         record->SetDataN(column, price);
     }
     table->Records().Add(std::move(record));

@@ -30,9 +30,7 @@ struct Alerts : EditionTest {
   TAlertCommands& Module() const { return Main->Module<TAlertCommands>(); }
   TVynTable& AlertTable() const { return *Module().Monitor().Alerts(); }
   TVynTable& Log() const { return *Module().Monitor().Log(); }
-  TSignalItem& LogItem() const {
-    return *Main->Module<TSignalCommands>().Signals().Item(*Module().AlertLogAction());
-  }
+  TSignalItem& LogItem() const { return *Main->Module<TSignalCommands>().Signals().Item(*Module().AlertLogAction()); }
   void MoveLast(const char* price) {
     Simulator.Put("SECURITIES", {{"SECBOARD", "DVNQ"}, {"SECCODE", "USDRUB_TOM"}, {"LAST", price}});
   }

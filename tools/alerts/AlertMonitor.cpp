@@ -237,8 +237,7 @@ void TAlertMonitor::CheckAlert(std::uint32_t alertID, TDateTime when) {
   const QScopedValueRollback checking(fChecking, true);
   const bool fired =
       alert->AsChar(cIsActive) == u'Y' && !alert->GetIsNullC(cFireDate) && alert->AsDate(cFireDate) == DateOf(when);
-  const TVynRecord* security =
-      fSecurities->Records().Find({alert->GetDataC(cSecBoard), alert->GetDataC(cSecCode)});
+  const TVynRecord* security = fSecurities->Records().Find({alert->GetDataC(cSecBoard), alert->GetDataC(cSecCode)});
   const TDateTime time = TimeOf(when);
   bool holds = security && alert->AsChar(cEnabled) == u'Y';
   if (holds && !alert->GetIsNullC(cStartTime)) holds = TimeOf(alert->AsTime(cStartTime)) <= time;
@@ -375,8 +374,10 @@ void TAlertMonitor::SaveAlerts(const TXmlNode& node) const {
     stored.SetAttr("urgency", alert->AsString(cUrgency));
     stored.SetAttr("field", alert->AsString(cField));
     stored.SetAttr("relation", alert->AsString(cRelation));
-    if (!alert->GetIsNullC(cValue)) stored.SetAttr("value", FixedToStr(alert->AsFixed(cValue), TFormatSettings::Invariant()));
-    if (!alert->GetIsNullC(cLimit)) stored.SetAttr("limit", FixedToStr(alert->AsFixed(cLimit), TFormatSettings::Invariant()));
+    if (!alert->GetIsNullC(cValue))
+      stored.SetAttr("value", FixedToStr(alert->AsFixed(cValue), TFormatSettings::Invariant()));
+    if (!alert->GetIsNullC(cLimit))
+      stored.SetAttr("limit", FixedToStr(alert->AsFixed(cLimit), TFormatSettings::Invariant()));
     if (alert->AsChar(cIsActive) == u'Y') {
       stored.SetBoolAttr("active", true);
       const TDateTime last = alert->AsDate(cFireDate) + TimeOf(alert->AsTime(cFireTime));

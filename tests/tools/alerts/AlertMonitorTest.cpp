@@ -63,7 +63,8 @@ protected:
       "NAME char 32, SECBOARD char 4, SECCODE char 12, ENABLED char 1, STARTTIME time, STOPTIME time, FIREMODE char 1, "
       "URGENCY char 1, ISACTIVE char 1, FIREDATE date, FIRETIME time, FIELD char 32, RELATION char 16, VALUE fixed, "
       "LIMIT fixed"};
-  TestTable Log{"ALERT int64, TIME time, NAME char 32, SECBOARD char 4, SECCODE char 12, URGENCY char 1, TEXT char 256"};
+  TestTable Log{
+      "ALERT int64, TIME time, NAME char 32, SECBOARD char 4, SECCODE char 12, URGENCY char 1, TEXT char 256"};
   TDateTime Moment = Today + EncodeTime(11, 0, 0);
   TAlertMonitor Monitor;
   std::vector<QString> Logged;
@@ -98,18 +99,25 @@ TEST_F(AlertMonitorTest, DecidesEachRelationOnTheLiveRow) {
     bool holds;
   };
   const std::vector<Case> cases{
-      {"GT", TFixed(100), {}, TFixed(100), false},   {"GE", TFixed(100), {}, TFixed(100), true},
-      {"LT", TFixed(100), {}, TFixed(99), true},     {"EQ", TFixed(90), {}, TFixed(90), true},
-      {"NE", TFixed(90), {}, TFixed(90), false},     {"BW", TFixed(10), TFixed(20), TFixed(10), true},
-      {"BW", TFixed(10), TFixed(20), TFixed(20), true}, {"BW", TFixed(10), TFixed(20), TFixed(21), false},
-      {"EN", {}, {}, Variant(TNull{}), true},       {"EN", {}, {}, TFixed(1), false},
-      {"NN", {}, {}, TFixed(1), true},              {"XX", TFixed(5), {}, TFixed(5), true},
+      {"GT", TFixed(100), {}, TFixed(100), false},
+      {"GE", TFixed(100), {}, TFixed(100), true},
+      {"LT", TFixed(100), {}, TFixed(99), true},
+      {"EQ", TFixed(90), {}, TFixed(90), true},
+      {"NE", TFixed(90), {}, TFixed(90), false},
+      {"BW", TFixed(10), TFixed(20), TFixed(10), true},
+      {"BW", TFixed(10), TFixed(20), TFixed(20), true},
+      {"BW", TFixed(10), TFixed(20), TFixed(21), false},
+      {"EN", {}, {}, Variant(TNull{}), true},
+      {"EN", {}, {}, TFixed(1), false},
+      {"NN", {}, {}, TFixed(1), true},
+      {"XX", TFixed(5), {}, TFixed(5), true},
   };
   for (const Case& c : cases) {
     Last("USDRUB_TOM", c.last);
     TVynRecord* alert = Add("probe", {.relation = c.relation, .value = c.value, .limit = c.limit});
     Monitor.CheckAlerts(Moment);
-    EXPECT_EQ(alert->AsString("ISACTIVE") == "Y", c.holds) << c.relation.toStdString() << " " << VarToText(c.last).toStdString();
+    EXPECT_EQ(alert->AsString("ISACTIVE") == "Y", c.holds)
+        << c.relation.toStdString() << " " << VarToText(c.last).toStdString();
     alert->Delete();
   }
 }

@@ -55,37 +55,39 @@ TAlertCommands::TAlertCommands(TfmBaseMain& main) : TShellModule(main) {
                      .actions = ctxAlertLog,
                      .onFormat = &TAlertCommands::BoldUnread});
 
-  AlertAppend = Simple("AlertAppend", {.caption = "&Setup Alert...",
-                                       .category = "Alerts",
-                                       .image = imgAlerts,
-                                       .params = {{.name = "SECBOARD", .items = {"%SECBOARD"}},
-                                                  {.name = "SECCODE", .items = {"%SECCODE"}}},
-                                       .onUpdate = [this](TAction& action) {
-                                         action.setEnabled(fMonitor.Configured());
-                                       }});
+  AlertAppend =
+      Simple("AlertAppend",
+             {.caption = "&Setup Alert...",
+              .category = "Alerts",
+              .image = imgAlerts,
+              .params = {{.name = "SECBOARD", .items = {"%SECBOARD"}}, {.name = "SECCODE", .items = {"%SECCODE"}}},
+              .onUpdate = [this](TAction& action) { action.setEnabled(fMonitor.Configured()); }});
   // From the alert manager a new alert starts without an instrument.
   AlertAppend->OnPrepare = [this](const PVynContext& context) {
     if (BrowsingAlerts(false)) context->GetParams().Clear();
   };
   AlertAppend->OnExecute = [this](const PVynContext& context) { AppendExecute(context); };
-  AlertModify = Simple("AlertModify", {.caption = "&Edit...", .category = "Alerts", .onUpdate = [this](TAction& action) {
-                                         action.setEnabled(BrowsingAlerts(true));
-                                       }});
+  AlertModify =
+      Simple("AlertModify", {.caption = "&Edit...", .category = "Alerts", .onUpdate = [this](TAction& action) {
+                               action.setEnabled(BrowsingAlerts(true));
+                             }});
   AlertModify->OnExecute = [this](const PVynContext&) { ModifyExecute(); };
-  AlertDelete = Simple("AlertDelete", {.caption = "&Delete...",
-                                       .category = "Alerts",
-                                       .shortcut = "Ctrl+Del",
-                                       .onUpdate = [this](TAction& action) { action.setEnabled(BrowsingAlerts(true)); }});
+  AlertDelete = Simple(
+      "AlertDelete",
+      {.caption = "&Delete...", .category = "Alerts", .shortcut = "Ctrl+Del", .onUpdate = [this](TAction& action) {
+         action.setEnabled(BrowsingAlerts(true));
+       }});
   AlertDelete->OnExecute = [this](const PVynContext&) { DeleteExecute(); };
   AlertDisplay =
       Simple("AlertDisplay", {.caption = "D&isplay...", .category = "Alerts", .onUpdate = [this](TAction& action) {
-               action.setEnabled(BrowsingLog(true));
-             }});
+                                action.setEnabled(BrowsingLog(true));
+                              }});
   AlertDisplay->OnExecute = [this](const PVynContext&) { DisplayExecute(); };
   AlertLogClear =
-      Simple("AlertLogClear", {.caption = "&Clear...", .category = "Alerts", .onUpdate = [this](TAction& action) {
-               action.setEnabled(BrowsingLog(false) && fMonitor.Log() && !fMonitor.Log()->Records().IsEmpty());
-             }});
+      Simple("AlertLogClear",
+             {.caption = "&Clear...", .category = "Alerts", .onUpdate = [this](TAction& action) {
+                action.setEnabled(BrowsingLog(false) && fMonitor.Log() && !fMonitor.Log()->Records().IsEmpty());
+              }});
   AlertLogClear->OnExecute = [this](const PVynContext&) { LogClearExecute(); };
 
   ctxAlerts->Items = {AlertAppend,
@@ -109,7 +111,8 @@ TAlertCommands::~TAlertCommands() {
 }
 
 void TAlertCommands::FormCreate() {
-  if (auto* tables = Main.FindModule<TTableCommands>()) tables->ctxSecs->Items.push_back({AlertAppend, aoRequireRecord});
+  if (auto* tables = Main.FindModule<TTableCommands>())
+    tables->ctxSecs->Items.push_back({AlertAppend, aoRequireRecord});
 }
 
 TDateTime TAlertCommands::Now() const {
