@@ -17,9 +17,9 @@
 namespace salvent {
 namespace {
 
-constexpr TText ModuleName{"rsModuleName", "RFS service"};
-constexpr TText ModuleDescription{"rsModuleDescription", "Request for Stream FX service"};
-constexpr TText ModuleMenuCaption{"rsModuleMenuCaption", "RFS"};
+constexpr TText ModuleName{"RFS", "ModuleName", "RFS service"};
+constexpr TText ModuleDescription{"RFS", "ModuleDescription", "Request for Stream FX service"};
+constexpr TText ModuleMenuCaption{"RFS", "ModuleMenuCaption", "RFS"};
 
 constexpr TVynActionRoles R8 = {apTechAdmin,   apDavuzi,      apClearingAdmin, apRegDavuzi,
                                 apCentralBank, apFirmManager, apTrader,        apMarketWatch};
