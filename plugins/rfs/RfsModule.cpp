@@ -233,7 +233,7 @@ TmdlRFS::TmdlRFS(QObject* owner) : TmdlBasePlugin(owner) {
   ctxSecs->Items = {RfsSecSusp, RfsSecUnsusp};
   ctxTradeTime->Items = {RfsTimeReset};
 
-  fPanelMenu = new QMenu(this->objectName());
+  fPanelMenu = std::make_unique<QMenu>(this->objectName());
   fPanelMenu->setObjectName("StatusPanelMenu");
   fPanelMenu->addAction(RfsDefaultLayout);
   RegisterDefaults();

@@ -1,5 +1,9 @@
 #pragma once
 
+#include <memory>
+
+#include <QMenu>
+
 #include "plugins/base/BasePluginModule.h"
 #include "ui/controls/actions/ActionList.h"
 #include "ui/controls/actions/RecordChecks.h"
@@ -60,7 +64,7 @@ protected:
   QString StatusCaption() const override { return "RFS"; }
   QString StatusDescription() const override;
   std::vector<QAction*> SubMenuActions() override;
-  QMenu* StatusPanelMenu() override { return fPanelMenu; }
+  QMenu* StatusPanelMenu() override { return fPanelMenu.get(); }
   void StatusPanelDoubleClick() override;
   void SessionTimer() override;
 
@@ -77,7 +81,7 @@ private:
   TVynActionGroup* ctxUsers;
   TVynActionGroup* ctxSecs;
   TVynActionGroup* ctxTradeTime;
-  QMenu* fPanelMenu = nullptr;
+  std::unique_ptr<QMenu> fPanelMenu;
   TVynActionRoles fUserRole;
 };
 
