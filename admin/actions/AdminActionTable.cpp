@@ -67,11 +67,12 @@ TAdminModule::TAdminModule(TfmBaseMain& main, std::vector<TAdminAction> actions,
 
 void TAdminModule::Declare(const TAdminAction& row) {
   TContextInfo info{.caption = row.caption,
-                    .category = "Actions",
+                    .category = row.category,
                     .image = row.image,
                     .helpContext = row.helpContext,
                     .params = row.params,
-                    .roles = row.roles};
+                    .roles = row.roles,
+                    .orderMethods = row.orderMethods};
   const TAdminRule rule = row.rule;
   if (rule != arAnywhere) {
     info.onUpdate = [this, rule](TAction& action) {

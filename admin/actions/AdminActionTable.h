@@ -61,6 +61,9 @@ struct TAdminAction {
   TAdminPresence presence = apAlways;
   bool mass = false;
   int helpContext = 0;
+  /// The action is offered only on markets whose boards have one of these order methods.
+  std::int64_t orderMethods = 0;
+  const char* category = "Actions";
 };
 
 /// A button that stands for the first usable of several actions.

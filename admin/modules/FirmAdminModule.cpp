@@ -2,6 +2,7 @@
 
 #include "admin/dialogs/FirmLimitDialogs.h"
 #include "admin/dialogs/FirmUserDialogs.h"
+#include "admin/dialogs/PartnersDialog.h"
 #include "foundation/translation/Texts.h"
 #include "ui/shell/menus/MenuPlan.h"
 #include "ui/transactions/framework/TransConfirmation.h"
@@ -112,6 +113,13 @@ std::vector<TAdminAction> TmdlFirmAdmin::Table() {
        .confirmation = "change user cash limit",
        .options = dialog,
        .rule = arBrowsers},
+      {.name = "Partners",
+       .caption = "Partners...",
+       .transaction = "TdlgPartners",
+       .params = {{.name = "SECBOARD", .items = {"%BOARDID", "%SECBOARD"}}},
+       .options = dialog,
+       .orderMethods = 524288,
+       .category = "Tools"},
   };
 }
 
@@ -138,13 +146,14 @@ bool TmdlFirmAdmin::ConfirmMass(const TVynExecuteAction& action, const QString& 
 }
 
 void RegisterFirmAdminDialogs() {
-  RegisterClasses<TdlgSetUserPassword, TdlgUserTradeSusp>();
+  RegisterClasses<TdlgSetUserPassword, TdlgUserTradeSusp, TdlgPartners>();
 }
 
 void PlanFirmAdmin(TMenuPlan& plan) {
   plan.Append("ParticipantsMenu", {"UserCash"});
   plan.InsertAfter("ClassicTableMenu", "Firms", {"UserCash"});
   plan.Append("AdminMenu", {"-", "UserTradeSusp", "UserTradeSuspend", "UserTradeUnsuspend"});
+  plan.InsertAfter("ToolsMenu", "FilterByFirm", {"-", "Partners"});
   plan.Append("ActionMenu", {"-", "SetUserPassword", "ForcePwdChange", "UserLogoffGroup", "-", "UserTradeSuspend",
                              "UserTradeUnsuspend", "-", "SetFirmLimitInternal", "SetUserCashLimit"});
 }

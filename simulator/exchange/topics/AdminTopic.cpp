@@ -292,9 +292,28 @@ Market::Handler SetSession(const char* status) {
   };
 }
 
+Market::Handler SetRelation(const char* status) {
+  return [status](Market& market, const Call& call) {
+    if (call["FIRMID"] != call.user["FIRMID"]) Refuse(Code::NotAllowed, "A firm names its own partners only");
+    Firm(market, call["CPFIRMID"]);
+    if (call["CPFIRMID"] == call["FIRMID"]) Refuse(Code::BadParameter, "A firm can't be its own partner");
+    const Row* board = market["BOARDS"].Find({call["BOARDID"]});
+    if (!board || ((*board)["ORDERMETHODS"].Int() & 0x80000) == 0)
+      Refuse(Code::NotTrading, "Board " + call["BOARDID"].Text() + " has no partners");
+    market["FIRM_RELATIONS"].Put({{"FIRMID", call["FIRMID"]},
+                                  {"CPFIRMID", call["CPFIRMID"]},
+                                  {"BOARDID", call["BOARDID"]},
+                                  {"RELTYPE", call["RELTYPE"].IsNull() ? Value("P") : call["RELTYPE"]},
+                                  {"STATUS", status}});
+    return Answer(Code::Done, status == std::string("A") ? "Partner named" : "Partner taken back");
+  };
+}
+
 }  // namespace
 
 void InstallAdmin(Market& market) {
+  market.Handle("SET_FIRMRELATION", SetRelation("A"));
+  market.Handle("DEL_FIRMRELATION", SetRelation("S"));
   market.Handle("SET_HOLD_FCLIMIT1", SetHoldingLimit("1"));
   market.Handle("SET_HOLD_FCLIMIT2", SetHoldingLimit("2"));
   market.Handle("SET_HOLD_LIMITS", SetSellLimit);

@@ -82,6 +82,7 @@ const std::map<QString, Expected> FirmAdministration = {
     {"ForcePwdChange", {Manager, "Users*,FirmUsers*", {}, "FORCE_USER_CHANGE_PASSWORD"}},
     {"SetFirmLimitInternal", {Manager, "", Dialog, "TdlgTransSetFirmLimitInternal"}},
     {"SetUserCashLimit", {Manager, "UserCash*", Dialog, "TdlgTransSetUserLimit"}},
+    {"Partners", {{}, "", Dialog, "TdlgPartners"}},
 };
 
 QString BrowsersOf(const TAdminAction& action) {

@@ -2,6 +2,7 @@
 #include <QMenu>
 #include <QTabBar>
 
+#include "admin/dialogs/PartnersDialog.h"
 #include "settings/Settings.h"
 #include "settings/profile/TEProfile.h"
 #include "store/model/VynStore.h"
@@ -442,6 +443,50 @@ INSTANTIATE_TEST_SUITE_P(Each, AdminDialogs, ValuesIn(DialogCases), [](const Tes
   QString name = info.param.name;
   return name.remove('-').toStdString();
 });
+
+}  // namespace
+}  // namespace salvent
+
+namespace salvent {
+namespace {
+
+TEST_F(AdminWindows, NameAPartnerOnABoardOfPartnersAndShowWhoNamedTheFirm) {
+  LogOnAs(simulator::kTrader);
+  Modals.Drive([&](TForm& form) {
+    auto& dialog = dynamic_cast<TdlgPartners&>(form);
+    Choose(dialog, "frmBoard.lcBoard", "CNGD");
+    auto* available = Child<TVynGrid>(&dialog, "grAvailable");
+    auto* selected = Child<TVynGrid>(&dialog, "grSelection");
+    const auto rowOf = [](const TVynGrid* grid, const QString& firm) {
+      const TVynView* view = grid->View();
+      for (int row = 0; view && row < view->Records().Count(); ++row) {
+        if (view->Records()[row]->AsString("FIRMID") == firm) return row;
+      }
+      return -1;
+    };
+    ASSERT_TRUE(WaitFor([&] { return rowOf(available, "LRCH00300000") >= 0 && available->isEnabled(); }));
+    EXPECT_LT(rowOf(available, simulator::kTrader.firm), 0);
+    // Harbour Brokers has named the trader's firm.
+    EXPECT_TRUE(dialog.AmPartnerOf("HRBR00200000"));
+    EXPECT_FALSE(dialog.IsMyPartner("HRBR00200000"));
+
+    available->FocusRow(rowOf(available, "LRCH00300000"));
+    Settle();
+    Picture(&dialog, "partners");
+    EXPECT_THAT(ClippedTexts(dialog), IsEmpty());
+    Click(&dialog, "Append");
+    EXPECT_TRUE(WaitFor([&] { return rowOf(selected, "LRCH00300000") >= 0; }));
+    EXPECT_LT(rowOf(available, "LRCH00300000"), 0);
+    Press(&dialog, "Escape");
+  });
+  Action("Partners").Execute();
+
+  const simulator::TextRecord sent = Received("SET_FIRMRELATION");
+  EXPECT_EQ(sent.at("FIRMID"), simulator::kTrader.firm);
+  EXPECT_EQ(sent.at("CPFIRMID"), "LRCH00300000");
+  EXPECT_EQ(sent.at("BOARDID"), "CNGD");
+  EXPECT_EQ(sent.at("RELTYPE"), "P");
+}
 
 }  // namespace
 }  // namespace salvent

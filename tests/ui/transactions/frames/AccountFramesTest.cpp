@@ -226,8 +226,8 @@ TEST_F(AccountFrames, OfferTheCounterpartiesOfTheDialogsTypes) {
   frame->SetFirmTypeMask(0x4000);
   EXPECT_THAT(Keys(frame->Lookup()), ElementsAre("KLZ000100000"));
   ChooseSecurity(Host, "USDRUB_TOM", "CNGD");
-  // A negotiated-deal board that admits no central counterparty.
-  EXPECT_EQ(frame->FirmTypeNotMask(), 0x6000u);
+  // A negotiated-deal board that admits no central counterparty, though the exchange.
+  EXPECT_EQ(frame->FirmTypeNotMask(), 0x4000u);
   EXPECT_EQ(ListCount(frame->Lookup()), 0);
   EXPECT_FALSE(frame->InputAccepted());
 }
