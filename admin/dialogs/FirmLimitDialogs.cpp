@@ -84,6 +84,11 @@ TdlgTransSetUserLimit::TdlgTransSetUserLimit(const TTransDialogArgs& args) : Tdl
   Cancel->setText("Close");
   edUser->setMaxLength(12);
   edUser->setReadOnly(true);
+  // A user's limit is the firm's own: there is no external one to show.
+  frmLimit->Limit->setText("Cash limit:");
+  for (const char* name : {"ExtLimit", "edExtLimit"}) {
+    if (auto* control = frmLimit->findChild<QWidget*>(name)) control->hide();
+  }
   SetContent(Column{Field(User, Width(edUser, 20)), frmBankAccId, frmLimit});
 }
 
