@@ -266,6 +266,8 @@ struct DialogCase {
   const char* column;
   const char* shown;
   bool staysOpen = true;
+  /// The action stands in a menu of the main window, not in the row menu.
+  bool fromMenu = false;
 };
 
 void PrintTo(const DialogCase& test, std::ostream* out) {
@@ -283,7 +285,12 @@ TEST_P(AdminDialogs, SendTheirTransactionAndShowWhatTheExchangeThenHolds) {
     if (test.fill) test.fill(dialog);
     Send(dialog, test.name, test.transaction, test.staysOpen);
   });
-  ChooseFromRowMenu(window, test.action);
+  if (test.fromMenu) {
+    ASSERT_TRUE(Action(test.action).isEnabled());
+    Action(test.action).trigger();
+  } else {
+    ChooseFromRowMenu(window, test.action);
+  }
 
   const simulator::TextRecord sent = Received(test.transaction);
   for (const auto& [name, value] : test.sent) EXPECT_EQ(sent.count(name) ? sent.at(name) : "(none)", value) << name;
@@ -437,6 +444,30 @@ const DialogCase DialogCases[] = {
      .column = "LIMIT2",
      .shown = "70000000",
      .staysOpen = false},
+    {.name = "set-limits-disabling",
+     .user = &simulator::kOperator,
+     .window = "Users",
+     .row = {{"USERID", "MANAGER"}},
+     .action = "EnableSetLimit",
+     .transaction = "OPR_ENABLE_SET_LIMIT",
+     .sent = {{"USERID", "MANAGER"}, {"YESNO", "N"}},
+     .table = "USERS",
+     .key = {"MANAGER"},
+     .column = "SETLIMITS",
+     .shown = "N",
+     .fromMenu = true},
+    {.name = "user-trading-suspension",
+     .user = &simulator::kOperator,
+     .window = "Users",
+     .row = {{"USERID", "TRUSTEE"}},
+     .action = "UserTradeSusp",
+     .transaction = "USER_TRADE_SUSP",
+     .sent = {{"USERID", "TRUSTEE"}, {"WITHDRAW", "N"}},
+     .table = "USERS",
+     .key = {"TRUSTEE"},
+     .column = "TRADINGSTATUS",
+     .shown = "S",
+     .fromMenu = true},
 };
 
 INSTANTIATE_TEST_SUITE_P(Each, AdminDialogs, ValuesIn(DialogCases), [](const TestParamInfo<DialogCase>& info) {
