@@ -1,5 +1,7 @@
 #include "plugins/base/BasePluginModule.h"
 
+#include <algorithm>
+
 #include <QMenu>
 #include <QMenuBar>
 
@@ -118,6 +120,14 @@ void TmdlBasePlugin::CreateSession() {
 
 void TmdlBasePlugin::FreeSession() {
   if (!fClient) return;
+  // The session manager may have gone first, taking the client and its store with it.
+  const TUlmarManager* manager = TUlmarManager::Instance();
+  const auto sessions = manager ? manager->Sessions() : std::vector<TQelClient*>{};
+  if (std::ranges::find(sessions, fClient) == sessions.end()) {
+    fClient = nullptr;
+    fStore = nullptr;
+    return;
+  }
   OnStoreReset();
   // The session manager owns the client and its store; this only lets go of them.
   fClient->OnJobDone = nullptr;
