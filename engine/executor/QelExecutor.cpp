@@ -2,6 +2,7 @@
 
 #include "engine/UlmarManager.h"
 #include "engine/cache/TableCache.h"
+#include "engine/executor/LostReplies.h"
 #include "engine/executor/SessionCoordinator.h"
 #include "engine/worker/QELThread.h"
 #include "settings/valuesets/ValueSets.h"
@@ -17,8 +18,8 @@ TQelExecutor::TQelExecutor(TUlmarSessionCoordinator& coordinator, const std::vec
                            TQelClient* master)
     : fCoordinator(coordinator),
       fHasMaster(master),
-      fSecurityAttributes(master ? master->Executor().fSecurityAttributes
-                                 : std::make_shared<TSecurityAttributeList>()) {
+      fSecurityAttributes(master ? master->Executor().fSecurityAttributes : std::make_shared<TSecurityAttributeList>()),
+      fLostReplies(std::make_unique<TLostReplies>(*this)) {
   for (TQelClient* client : clients) fSessions.push_back({client});
   IStatusIndicator* mainIndicator = coordinator.Master().fIndicator;
   for (TQelClient* client : clients) client->SetExecutor(*this, mainIndicator ? mainIndicator : Principal().fIndicator);
@@ -26,6 +27,8 @@ TQelExecutor::TQelExecutor(TUlmarSessionCoordinator& coordinator, const std::vec
   fSlavesCheck.setInterval(SlavesCheckInterval);
   fSlavesCheck.callOnTimeout([this] { Guarded([this] { ReleasePrincipal(); }); });
 }
+
+TQelExecutor::~TQelExecutor() = default;
 
 TQelClient& TQelExecutor::GetClient(int systemIndex) const {
   if (systemIndex < 0 || systemIndex >= std::ssize(fSessions)) {
@@ -73,6 +76,7 @@ void TQelExecutor::ReleasePrincipal() {
 void TQelExecutor::Disconnected(const TQelClient& client) {
   SessionOf(client) = {SessionOf(client).Client};
   if (!client.IsPrincipal()) return;
+  fLostReplies->Disconnected();
   fOpenedTables.Clear();
   if (!fHasMaster) fSecurityAttributes->Clear();
   for (TQelClient* member : Clients()) member->JobQueue().Clear(true);

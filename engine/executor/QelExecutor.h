@@ -11,6 +11,7 @@
 
 namespace salvent {
 
+class TLostReplies;
 class TQelClient;
 class TUlmarSessionCoordinator;
 struct TCacheFolders;
@@ -31,6 +32,7 @@ class TQelExecutor {
 public:
   /// The clients are in the order of their system indexes. With a master, it shares that one's security attributes.
   TQelExecutor(TUlmarSessionCoordinator& coordinator, const std::vector<TQelClient*>& clients, TQelClient* master);
+  ~TQelExecutor();
   Q_DISABLE_COPY_MOVE(TQelExecutor)
 
   // Sessions.
@@ -94,6 +96,9 @@ public:
   void Execute(const QString& name, TParamsRef params, TKelmaJobDoneEvent onDone = {}, std::int64_t userRef = 0,
                TKelmaJobFlags flags = {}, TQelClient* client = nullptr);
   static void LogTransactionResult(const TKelmaExecuteJob& job);
+  /// The master session's transaction log, loaded.
+  TVynTable& TransLog() const;
+  TLostReplies& LostReplies() const { return *fLostReplies; }
   /// Passes the principal's new password on to the other sessions.
   void LogonChanged(const TQelClient& client, const QString& newPassword);
 
@@ -139,6 +144,7 @@ private:
   const bool fHasMaster;
   std::shared_ptr<TSecurityAttributeList> fSecurityAttributes;
   QTimer fSlavesCheck;
+  std::unique_ptr<TLostReplies> fLostReplies;
 };
 
 /// Reorders the tables of the n-th follow-up refresh, so that none is starved by those that fill each reply.

@@ -8,7 +8,7 @@ namespace salvent {
 namespace {
 
 constexpr char ExecuteSource[] = "TQelExecutor.Execute";
-constexpr char TransLog[] = "SYS_TRANSLOG";
+constexpr char TransLogName[] = "SYS_TRANSLOG";
 
 bool AllowedInDemoMode(const QString& transaction) {
   static const QStringList allowed = SplitCommaText(
@@ -70,11 +70,16 @@ void TQelExecutor::Execute(const QString& name, TParamsRef params, TKelmaJobDone
   sender.JobQueue().EnqueueJob(job);
 }
 
+TVynTable& TQelExecutor::TransLog() const {
+  TQelClient& master = fCoordinator.Master();
+  TVynTable& log = *master.Store()->Tables().GetTable(TransLogName);
+  if (!log.Options().Has(vtoOnceLoaded)) master.Executor().LoadTable(TransLogName);
+  return log;
+}
+
 void TQelExecutor::LogTransaction(TKelmaExecuteJob& job) const {
   TQelClient& master = fCoordinator.Master();
-  TVynTable& log = *master.Store()->Tables().GetTable(TransLog);
-  if (!log.Options().Has(vtoOnceLoaded)) master.Executor().LoadTable(TransLog);
-
+  TVynTable& log = TransLog();
   std::unique_ptr<TVynRecord> row = log.NewRow();
   row->SetDataN("TRANSNO", log.Records().Count() + 1);
   if (const TDateTime now = master.SystemDateTime().SystemDateTime()) row->SetDataN("TIME", Variant::Date(now));
@@ -88,8 +93,10 @@ void TQelExecutor::LogTransactionResult(const TKelmaExecuteJob& job) {
   if (!row) return;
   row->Modify([&] {
     row->SetDataN("EXECTIME", job.KavrExecTime);
-    row->SetDataN("STATUS", job.Success ? "Y" : "N");
-    SetText(*row, "MESSAGE", job.ErrorMsg);
+    // Until the exchange's tables tell, neither.
+    row->SetDataN("STATUS", job.OutcomeUnknown ? Variant(Null) : Variant(job.Success ? "Y" : "N"));
+    SetText(*row, "MESSAGE",
+            job.OutcomeUnknown ? Format(TranslateQELConst("OutcomeUnknownLog"), job.ErrorMsg) : job.ErrorMsg);
   });
 }
 

@@ -94,6 +94,9 @@ public:
 
   const TKelmaJobFlags Flags;
   const bool MultiReply;  ///< The answer is asked for as `Replies` too.
+  /// The request left, and the link was lost before its answer came: it may have run. Such a job has failed, but only
+  /// the exchange's tables can tell whether the transaction did.
+  bool OutcomeUnknown = false;
   std::vector<TKelmaExecuteReply> Replies;
 
 private:

@@ -171,6 +171,7 @@ private:
   void ApplyResult(TKelmaJob& job);
   void HandleJobRemoved(const TKelmaJobPtr& job);
   void HandleExecute(TKelmaExecuteJob& job);
+  void LogExecuteResult(const TKelmaExecuteJob& job);
   void JobHandlingDone(TKelmaJob& job);
   void SetErrorMessage(const TKelmaJob& job);
 

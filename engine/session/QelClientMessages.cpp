@@ -1,4 +1,5 @@
 #include "engine/UlmarManager.h"
+#include "engine/executor/LostReplies.h"
 #include "engine/executor/QelExecutor.h"
 #include "engine/session/ClientTimers.h"
 #include "engine/session/QelClient.h"
@@ -108,6 +109,7 @@ void TQelClient::HandleTimer(std::uint64_t timer) {
   if (!fConnectEstablished) return;
   if (timer == EmergentRefreshTimer) return fExecutor->RefreshTables(*this, true);
   fExecutor->RefreshTablesIfRequired(*this);
+  if (IsPrincipal()) fExecutor->LostReplies().SessionReady();
   if (++fRefreshTimerCounter % TicksPerParse == 0) ProcessRefreshPacketList();
 }
 
@@ -143,7 +145,7 @@ void TQelClient::ApplyState(TKelmaJob* job) {
   if (fState == kcsDisconnected) {
     if (!job->Success) SetErrorMessage(*job);
     Protected(JobSource(*job), [this] { ProcessRefreshPacketList(); });
-    if (job->JobType == kjtExecute) TQelExecutor::LogTransactionResult(job->As<TKelmaExecuteJob>());
+    if (job->JobType == kjtExecute) LogExecuteResult(job->As<TKelmaExecuteJob>());
     if (job->JobType != kjtDisconnect) JobDisconnected(!IsPrincipal());
   }
   if (OnStateChanged) OnStateChanged(*this, fState, job);
@@ -201,8 +203,14 @@ void TQelClient::HandleJobRemoved(const TKelmaJobPtr& job) {
   }
 }
 
-void TQelClient::HandleExecute(TKelmaExecuteJob& job) {
+/// Also while the store is still there for a transaction that ends the session.
+void TQelClient::LogExecuteResult(const TKelmaExecuteJob& job) {
   TQelExecutor::LogTransactionResult(job);
+  if (job.OutcomeUnknown) fExecutor->LostReplies().Add(job);
+}
+
+void TQelClient::HandleExecute(TKelmaExecuteJob& job) {
+  LogExecuteResult(job);
   if (fExecutor->EmergentRefreshRequired(*this, job)) fEmergentRefreshTimer->SetEnabled(true);
   if (job.Success && job.Params() && SameText(job.MessageName, "CHANGE_PASSWORD")) {
     fExecutor->LogonChanged(*this, VarToStr(job.Params()->Get("NEWPW")));

@@ -1,5 +1,7 @@
 #include "engine/session/TransactionResult.h"
 
+#include "engine/QELConsts.h"
+#include "engine/executor/LostReplies.h"
 #include "engine/jobs/MessageJobs.h"
 #include "engine/model/KelmaMessage.h"
 #include "foundation/prompts/UserPrompts.h"
@@ -38,10 +40,34 @@ void ShowFailure(QObject* form, const TKelmaJob& job, QString text) {
                       .parent = form});
 }
 
+/// Never as a failure: the user who believed that would send it again.
+void ShowUnknownOutcome(QObject* form, const TKelmaExecuteJob& job, const QString& caption) {
+  const QString text = UnknownOutcomeText(job);
+  UserPrompts().Show({.kind = mtWarning,
+                      .message = TranslateQELConst("OutcomeUnknown"),
+                      .content = caption.isEmpty() ? text : caption + "\n\n" + text,
+                      .report = job.ErrorDetails(),
+                      .activeButton = mrClose,
+                      .parent = form});
+}
+
 }  // namespace
 
+bool OutcomeUnknown(const TKelmaJob& job) {
+  const auto* transaction = dynamic_cast<const TKelmaExecuteJob*>(&job);
+  return transaction && transaction->OutcomeUnknown;
+}
+
+QString UnknownOutcomeText(const TKelmaJob& job) {
+  const auto* transaction = dynamic_cast<const TKelmaExecuteJob*>(&job);
+  const bool order = transaction && TLostReplies::EntersOrder(*transaction);
+  return TranslateQELConst(order ? "OutcomeUnknownOrder" : "OutcomeUnknownOther");
+}
+
 void ShowTransactionResult(QObject* form, TKelmaJob& job, const QString& caption) {
-  if (job.ErrorCode == QEL_OK || job.ErrorCode == QEL_TSERROR || job.ErrorCode == QEL_TSREJECTED) {
+  if (OutcomeUnknown(job)) {
+    ShowUnknownOutcome(form, job.As<TKelmaExecuteJob>(), caption);
+  } else if (job.ErrorCode == QEL_OK || job.ErrorCode == QEL_TSERROR || job.ErrorCode == QEL_TSREJECTED) {
     ShowAnswer(form, job, caption);
   } else if (job.ErrorCode != QEL_CANCELLED || !job.Silent) {
     ShowFailure(form, job, caption);

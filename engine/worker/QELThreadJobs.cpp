@@ -2,6 +2,15 @@
 #include "platform/Clock.h"
 
 namespace salvent {
+namespace {
+
+/// The library's answer once it has reconnected to another gateway, which can't know whether the former one ran the
+/// transaction.
+bool ReconnectedElsewhere(const QString& text) {
+  return text.startsWith(QLatin1String("[916]"));
+}
+
+}  // namespace
 
 /// Records a call's outcome. After a failure the job may be out of the worker's hands.
 void TQELThread::Conclude(TKelmaJob& job, const TQELAnswer& answer, const QString& source) {
@@ -69,9 +78,14 @@ void TQELThread::RemoveCompleteWait(const TKelmaRefreshJob& job) {
 }
 
 void TQELThread::ExecuteTransaction(TKelmaExecuteJob& job) {
+  // On a connection that is already down the library sends nothing.
+  const bool sent = fUlmarBridge.IsConnected(QEL_OK);
   const TQELAnswer answer = fUlmarBridge.ExecuteTransaction(job);
   fLastTransactionTime = TickCount();
   SetResult(job, answer, Format("QELExecTrans(%s)", job.MessageName));
+  const bool answered = answer.Code >= 0 || answer.Code == QEL_TSERROR || answer.Code == QEL_TSREJECTED;
+  job.OutcomeUnknown =
+      sent && (ReconnectedElsewhere(job.ErrorMsg) || (!answered && !fUlmarBridge.IsConnected(answer.Code)));
   // The library may have an answer, and yet have lost the connection over it.
   ValidateConnect(answer.Code, job);
 }

@@ -11,6 +11,7 @@
 #include "edition/dialogs/OrderDialog.h"
 #include "edition/dialogs/elements/TransElemCommissionFrame.h"
 #include "edition/orders/OrderPacketFrame.h"
+#include "engine/UlmarManager.h"
 #include "foundation/translation/Texts.h"
 #include "market/settings/CXSettings.h"
 #include "risk/positions/OrderRisk.h"
@@ -24,6 +25,7 @@
 #include "tests/foundation/support/ScriptedPrompts.h"
 #include "tests/ui/toolkit/support/Legibility.h"
 #include "ui/controls/lookup/LookupCombo.h"
+#include "ui/framework/dialogs/TaskDialogs.h"
 #include "ui/toolkit/layout/BodyScroller.h"
 #include "ui/transactions/frames/TransElemPricePMLFrame.h"
 #include "ui/transactions/frames/TransElemQtyFrame.h"
@@ -38,6 +40,10 @@ using namespace testing;
 struct OrderEntry : EditionTest {
   void SetUp() override {
     LogOn();
+    ChooseTheDollar();
+  }
+
+  void ChooseTheDollar() {
     Action("Secs").Execute();
     ASSERT_TRUE(WaitFor([this] {
       return Focus({{"SECBOARD", "DVNQ"}, {"SECCODE", "USDRUB_TOM"}}) && Action("OrderFromMenu").isEnabled();
@@ -104,6 +110,13 @@ struct OrderEntry : EditionTest {
     Action("OrderPacket").Execute();
     const TVynTable& packet = *Main->MainStore().Tables().GetTable("SYS_PKT_" + kind);
     return {packet.Records().begin(), packet.Records().end()};
+  }
+
+  /// What the terminal tells is then seen in its own dialogs, until the result goes.
+  static auto ShowPromptsInDialogs() {
+    IUserPrompts* const unattended = InstallUserPrompts(nullptr);
+    RegisterTaskDialogs();
+    return qScopeGuard([unattended] { InstallUserPrompts(unattended); });
   }
 
   std::vector<simulator::TextRecord> ActiveOrders() {
@@ -597,6 +610,91 @@ TEST_F(OrderEntry, ShowsASwapsValueOnOneLineAndKeepsTheRowsOfTheTwoBoxesInLine) 
   EXPECT_THAT(lines, Each(2)) << "the lot size, and the value with its currency";
   EXPECT_THAT(clipped.join("\n").toStdString(), IsEmpty());
   EXPECT_THAT(offsets, Each(0));
+}
+
+TEST_F(OrderEntry, SaysThatAnOrderWhoseAnswerWasLostMayHaveRunAndLaterWhetherItDid) {
+  using simulator::Fault;
+  using simulator::Request;
+  // The link is cut as the answer goes out, or before the order reaches the exchange; the client library logs on
+  // again and sends the order once more, and then the link fails again, so that the terminal gives the server up.
+  const struct {
+    const char* name;
+    std::vector<Fault> faults;
+    TQELResult code;
+    bool ran;
+  } cases[] = {
+      {"the resent order's link is cut too",
+       {Fault::DropAfter().On(Request::Transaction), Fault::DropAfter().On(Request::Transaction)},
+       QEL_TOOSLOW,
+       true},
+      {"the logon after the cut is refused",
+       {Fault::DropAfter().On(Request::Transaction), Fault::Refuse(simulator::Status::BadRequest).On(Request::Relogon)},
+       QEL_CONNREJECTED,
+       true},
+      {"neither try reaches the exchange",
+       {Fault::DropBefore().On(Request::Transaction), Fault::DropBefore().On(Request::Transaction)},
+       QEL_TOOSLOW,
+       false},
+  };
+  const auto restore = ShowPromptsInDialogs();
+  for (const auto& [name, faults, code, ran] : cases) {
+    SCOPED_TRACE(name);
+    const std::size_t runs = Simulator.Select("ORDERS", {{"USERID", simulator::kTrader.id}}).size();
+    for (const Fault& fault : faults) Simulator.Trading().Inject(fault);
+    Modals.Clear();
+    EnterOrder("92", "3");
+    ASSERT_TRUE(WaitFor([this] { return Main->Session.OfflineMode; }));
+    Settle();
+
+    EXPECT_EQ(Simulator.Select("ORDERS", {{"USERID", simulator::kTrader.id}}).size(), runs + (ran ? 1 : 0));
+    EXPECT_FALSE(QApplication::activeModalWidget());
+    const QString told = Modals.Texts().join('\n');
+    EXPECT_THAT(told.toStdString(), HasSubstr("Outcome unknown"));
+    EXPECT_THAT(told.toStdString(), HasSubstr("Don't send it again"));
+    EXPECT_THAT(told.toStdString(), HasSubstr(QString("Error Code:\t%1\n").arg(code).toStdString()));
+    const TVynTable& log = *Main->MainStore().Tables().GetTable("SYS_TRANSLOG");
+    const QString logged = log.Records().Last()->AsString("TRANSACTION");
+    EXPECT_EQ(log.Records().Last()->AsString("STATUS"), "");
+    EXPECT_THAT(log.Records().Last()->AsString("MESSAGE").toStdString(), StartsWith("Outcome unknown"));
+    const int number = log.Records().Last()->AsInteger("TRANSNO");
+
+    // Once the trader is back, the terminal finds the order by what it was sent with.
+    Modals.Clear();
+    LogOff();
+    LogOn();
+    // Unless the terminal has told it meanwhile.
+    if (!Modals.Texts().join('\n').contains("What became of the order")) {
+      Modals.Drive([=](TForm& form) {
+        Picture(&form, ran ? "lost-answer-found" : "lost-answer-found-not-run");
+        form.SetModalResult(mrClose);
+      });
+    }
+    ASSERT_TRUE(WaitFor([this] { return Modals.Texts().join('\n').contains("What became of the order"); }));
+    const std::vector<simulator::TextRecord> orders = Simulator.Select("ORDERS", {{"USERID", simulator::kTrader.id}});
+    EXPECT_THAT(Modals.LastText().toStdString(),
+                HasSubstr(ran ? "Buy 3 USDRUB_TOM at 92.0000 ran: it is order " + orders.back().at("ORDERNO")
+                              : "Buy 3 USDRUB_TOM at 92.0000 did not run. You may send it again."));
+    const TVynRecord* row = Main->MainStore().Tables().GetTable("SYS_TRANSLOG")->Records().Find({number});
+    ASSERT_TRUE(row);
+    EXPECT_EQ(row->AsString("TRANSACTION"), logged);
+    EXPECT_EQ(row->AsString("STATUS"), ran ? "Y" : "N");
+    ChooseTheDollar();
+  }
+}
+
+TEST_F(OrderEntry, FindsOutAtOnceWhetherAnOrderRanWhenItsLinkWasMadeAgainToAnotherGateway) {
+  const auto restore = ShowPromptsInDialogs();
+  Simulator.Trading().Inject(simulator::Fault::DropAfter().On(simulator::Request::Transaction).AsAnotherServer());
+  EnterOrder("92", "3");
+
+  ASSERT_TRUE(WaitFor([this] { return Modals.Texts().join('\n').contains("What became of the order"); }));
+  const QString told = Modals.Texts().join('\n');
+  EXPECT_THAT(told.toStdString(), HasSubstr("Outcome unknown"));
+  EXPECT_THAT(told.toStdString(), HasSubstr("[916]"));
+  EXPECT_THAT(told.toStdString(),
+              HasSubstr("Buy 3 USDRUB_TOM at 92.0000 ran: it is order " + ActiveOrders()[0].at("ORDERNO")));
+  EXPECT_EQ(Main->UlmarManager().State(), kcsConnected);
+  EXPECT_EQ(Main->MainStore().Tables().GetTable("SYS_TRANSLOG")->Records().Last()->AsString("STATUS"), "Y");
 }
 
 TEST_F(OrderEntry, KeepsEveryControlOfItsDialogsWithinReachOnAShortScreen) {

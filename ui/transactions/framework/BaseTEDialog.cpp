@@ -322,9 +322,14 @@ void TdlgBaseTE::DoExecute(const QString& transName, const TVynParams& params, b
 }
 
 void TdlgBaseTE::OnTransactionExecuted(TKelmaJob& job) {
-  ExecuteDone(job.Success);
+  // One that may have run closes as if it had, lest it be sent twice; the terminal tells later what became of it.
+  const bool unknown = OutcomeUnknown(job);
+  const QPointer<TdlgBaseTE> alive = this;
+  if (unknown) ShowResult(job);
+  if (!alive || IsDestroying()) return;
+  ExecuteDone(job.Success || unknown);
   const bool reportsSuccess = ShowSuccess && !DialogClass().GetDialogOptions().Has(tdoAsyncTransactions);
-  if (job.Success ? reportsSuccess : IsConnected()) ShowResult(job);
+  if (!unknown && (job.Success ? reportsSuccess : IsConnected())) ShowResult(job);
 }
 
 void TdlgBaseTE::OnMultiDone(TKelmaJob& job) {
@@ -335,7 +340,8 @@ void TdlgBaseTE::OnMultiDone(TKelmaJob& job) {
     SetMode(dmEdit);
   }
   if (!job.Success) {
-    if (!params.Find("$GoOnIfError")) return OnTransactionExecuted(job);
+    // The rest wait until the user knows what became of this one.
+    if (!params.Find("$GoOnIfError") || OutcomeUnknown(job)) return OnTransactionExecuted(job);
     const QPointer<TdlgBaseTE> alive = this;
     if (!params.Find("$SilentError") && IsConnected()) ShowResult(job);
     if (!alive || IsDestroying()) return;

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <array>
 
+#include "engine/QELConsts.h"
 #include "engine/UlmarManager.h"
+#include "engine/session/TransactionResult.h"
 #include "foundation/translation/Texts.h"
 #include "settings/Settings.h"
 #include "settings/profile/TEProfile.h"
@@ -216,14 +218,17 @@ TModalResult TdlgExecutePacket::Check(const QString& transName, const TVynParams
 void TdlgExecutePacket::OnExecuted(TKelmaJob& job) {
   --fExecuting;
   ++fExecutedCount;
-  ++(job.Success ? fSuccessCount : fErrorCount);
+  // One whose answer was lost may have run: it is neither.
+  const bool unknown = OutcomeUnknown(job);
+  if (!unknown) ++(job.Success ? fSuccessCount : fErrorCount);
   ShowProgress();
 
   const bool quiet = BatchModeOn() || (job.Success && !ShowSuccess->isChecked()) || fContinueAnswer == mrYesToAll;
   const bool shown = !quiet || CriticalError(job);
   TVynRecord* row = Row(static_cast<std::uint32_t>(job.UserRef));
   if (row && fEntryStatusColumn) {
-    row->Modify([&] { row->SetDataC(fEntryStatusColumn.get(), job.Success ? "Y" : "N"); });
+    row->Modify(
+        [&] { row->SetDataC(fEntryStatusColumn.get(), unknown ? Variant(Null) : Variant(job.Success ? "Y" : "N")); });
   }
   if (shown) {
     Delete();
@@ -243,8 +248,14 @@ TModalResult TdlgExecutePacket::ShowExecuteResult(TKelmaJob& job) {
   const bool critical = fManager.State() != kcsConnected || CriticalError(job);
   bool interrupt = false;
   bool dontShow = false;
+  const bool unknown = OutcomeUnknown(job);
   TTaskDialogInfo info{
-      .popupParent = this, .text = job.ErrorMsg, .icon = job.Success ? mtInformation : mtError, .buttons = {mrClose}};
+      .popupParent = this,
+      .text = unknown ? TranslateQELConst("OutcomeUnknown") + "\n\n" + UnknownOutcomeText(job) : job.ErrorMsg,
+      .icon = job.Success ? mtInformation
+              : unknown   ? mtWarning
+                          : mtError,
+      .buttons = {mrClose}};
   if (!critical) {
     info.alwaysVisibleParameter = std::make_unique<TDialogParameterArray>(
         std::make_unique<TdpCheckbox>(ErrorPrompt, &interrupt), std::make_unique<TdpCheckbox>(NoAskPrompt, &dontShow));
