@@ -2,8 +2,12 @@
 #include <set>
 
 #include "engine/UlmarManager.h"
+#include "engine/executor/LostReplies.h"
+#include "engine/executor/QelExecutor.h"
 #include "engine/jobs/KelmaJob.h"
+#include "engine/session/JobQueue.h"
 #include "engine/session/QelClient.h"
+#include "engine/session/TransactionResult.h"
 #include "risk/calculator/Money.h"
 #include "risk/positions/OrderRisk.h"
 #include "store/criteria/VynParams.h"
@@ -23,7 +27,7 @@ using namespace testing;
 /// How long a run is and how it goes: SALVENT_SOAK_STEPS (40 by default, a few seconds) and SALVENT_SOAK_SEED. A seed
 /// names one sequence of actions; which order a withdrawal finds and which request a cut strikes follow the timing.
 /// In the default run a cut waits for an order that finds its link already dropped, so the order's resend breaks and
-/// the server is given up once.
+/// the server is given up once; every run ends with one more give-up.
 struct TSoakRun {
   static TSoakRun FromEnvironment() {
     const auto number = [](const char* name, int fallback) {
@@ -45,6 +49,8 @@ const QStringList Windows = {"Orders",    "Trades", "Orderbook", "Positions",
 struct TAnswer {
   bool Success;
   TQELResult Code;
+  bool Unknown;     ///< It may have run, and the terminal is to find out.
+  int TransNo = 0;  ///< Its row of the transaction log.
 };
 
 class Soak : public EditionTest {
@@ -63,9 +69,12 @@ protected:
                       {"QUANTITY", 1 + Pick(5)},
                       {"BROKERREF", reference}};
     SizeByTheLimit(params);
-    Main->UlmarManager().Execute("ORDER", params, {Main.Get(), [this, reference](TKelmaJob& job) {
-                                                     fAnswers[reference] = {job.Success, job.ErrorCode};
-                                                   }});
+    Main->UlmarManager().Execute("ORDER", params,
+                                 {Main.Get(), [this, reference](TKelmaJob& job) {
+                                    const TVynRecord* logged = job.As<TKelmaExecuteJob>().TransLogRow();
+                                    fAnswers[reference] = {job.Success, job.ErrorCode, OutcomeUnknown(job),
+                                                           logged ? logged->AsInteger("TRANSNO") : 0};
+                                  }});
   }
 
   /// Asks the single limit about the order, as the order dialog does; the answer must be one that the limit allows.
@@ -221,6 +230,25 @@ protected:
     Settle();
   }
 
+  /// Cuts the link under an order and under its resend, so that the server is given up as the run ends. Unless the
+  /// terminal is let finish, that comes while the tables are compared, and the trader never logs on again.
+  void EndWithALostAnswer() {
+    using simulator::Fault;
+    using simulator::Request;
+    ASSERT_TRUE(WaitFor([this] { return CaughtUp(); }, 30'000)) << SessionsState();
+    const int sent = Simulator.Trading().Count(Request::Transaction);
+    for (int cut = 0; cut < 2; ++cut) Simulator.Trading().Inject(Fault::DropAfter().On(Request::Transaction));
+    SendOrder();
+    // Both cuts have struck, or the second found nothing to strike before the server was given up.
+    ASSERT_TRUE(WaitFor(
+        [&] {
+          return Simulator.Trading().Count(Request::Transaction) >= sent + 2 ||
+                 Main->UlmarManager().State() != kcsConnected;
+        },
+        30'000))
+        << SessionsState();
+  }
+
   /// Also waits for the single limit's tables, as a trader would before the first order. Cuts that still wait for an
   /// order may give the server up meanwhile.
   void LogOnAndLoad() {
@@ -240,6 +268,14 @@ protected:
     })) << SessionsState();
     if (Main->Session.OfflineMode) return Recover();
     LogOnAndLoad();
+  }
+
+  /// Whether the terminal is logged on and has done all that it was asked. It logs on again after a give-up.
+  bool CaughtUp() {
+    Recover();
+    const TUlmarManager& manager = Main->UlmarManager();
+    return manager.State() == kcsConnected && !manager.Principal().JobQueue().Waiting() &&
+           manager.PendingJobCount() == 0;
   }
 
   /// For the message of a failure.
@@ -312,17 +348,14 @@ TEST_F(Soak, RandomTradingLeavesTheTerminalAndTheExchangeAgreeing) {
     Step();
     if (HasFatalFailure()) return;
   }
+  EndWithALostAnswer();
+  if (HasFatalFailure()) return;
   // A cut that waits for the next order would strike a request of the comparison below.
   Simulator.Trading().ClearFaults();
 
-  // Once the link is back, the windows that show the orders and trades keep their tables loaded.
-  ASSERT_TRUE(WaitFor(
-      [this] {
-        Recover();
-        return Main->UlmarManager().State() == kcsConnected;
-      },
-      30'000))
-      << SessionsState();
+  // The terminal finishes what it was asked, giving the server up if a cut struck that, and the trader logs on again;
+  // then the windows that show the orders, trades, deals and transfers keep their tables loaded.
+  ASSERT_TRUE(WaitFor([this] { return CaughtUp(); }, 30'000)) << SessionsState();
   for (const char* window : {"Orders", "Trades", "Negdeals", "TransferOrders"})
     ASSERT_TRUE(Open(window)) << window << ": " << SessionsState();
 
@@ -336,8 +369,9 @@ TEST_F(Soak, RandomTradingLeavesTheTerminalAndTheExchangeAgreeing) {
   };
   ASSERT_TRUE(WaitFor(
       [&] {
-        return Main->UlmarManager().PendingJobCount() == 0 && same("ORDERS", orderColumns) &&
-               same("TRADES", tradeColumns) && same("NEGDEALS", dealColumns) && same("SECTRANSFERS", transferColumns);
+        return CaughtUp() && Main->UlmarManager().Principal().Executor().LostReplies().Empty() &&
+               same("ORDERS", orderColumns) && same("TRADES", tradeColumns) && same("NEGDEALS", dealColumns) &&
+               same("SECTRANSFERS", transferColumns);
       },
       30'000))
       << Difference(TerminalRows("ORDERS", orderColumns), SimulatorRows("ORDERS", orderColumns))
@@ -356,7 +390,8 @@ TEST_F(Soak, RandomTradingLeavesTheTerminalAndTheExchangeAgreeing) {
     runs[sent.substr(sent.rfind('/') + 1)].push_back(order.accepted);
   }
   for (const auto& [reference, outcomes] : runs) EXPECT_THAT(outcomes, SizeIs(1)) << reference << " ran";
-  int accepted = 0, refused = 0, unanswered = 0;
+  int accepted = 0, refused = 0, unanswered = 0, unknown = 0;
+  const TVynTable& log = Main->UlmarManager().Principal().Executor().TransLog();
   std::map<TQELResult, int> failures;
   for (int number = 1; number <= fSent; ++number) {
     const std::string reference = "SOAK" + std::to_string(number);
@@ -369,16 +404,19 @@ TEST_F(Soak, RandomTradingLeavesTheTerminalAndTheExchangeAgreeing) {
     } else if (answer->second.Success) {
       ++accepted;
       EXPECT_THAT(outcomes, ElementsAre(true)) << reference;
+    } else if (answer->second.Unknown) {
+      ++unknown;
+      EXPECT_THAT(outcomes, SizeIs(Le(1u))) << reference;
+      // Once the session was back, the terminal told from the orders whether it had run.
+      const TVynRecord* logged = log.Records().Find({answer->second.TransNo});
+      EXPECT_EQ(logged ? logged->AsString("STATUS").toStdString() : "no row", outcomes.empty() ? "N" : "Y")
+          << reference << " failed with " << code;
     } else if (code == QEL_TSREJECTED || code == QEL_TSERROR) {
       ++refused;
       EXPECT_THAT(outcomes, ElementsAre(false)) << reference;
     } else {
       ++failures[code];
-      if (code == QEL_TOOSLOW) {
-        EXPECT_THAT(outcomes, SizeIs(Le(1u))) << reference;
-      } else {
-        EXPECT_THAT(outcomes, IsEmpty()) << reference << " failed with " << code;
-      }
+      EXPECT_THAT(outcomes, IsEmpty()) << reference << " failed with " << code;
     }
   }
   std::map<std::string, int> withdrawals;
@@ -402,10 +440,10 @@ TEST_F(Soak, RandomTradingLeavesTheTerminalAndTheExchangeAgreeing) {
     failed += ", " + std::to_string(count) + " failed with " + std::to_string(code);
   std::cout << "[ soak ] seed " << run.Seed << ", " << run.Steps << " steps, " << seconds.count() << " s: " << fSent
             << " orders sent, " << runs.size() << " run; " << accepted << " accepted, " << refused << " refused, "
-            << unanswered << " unanswered" << failed << "; " << fSized << " sized by the single limit, "
-            << withdrawals.size() << " withdrawals, " << fDeals << " deals, " << fTransfers << " transfers, "
-            << fConditions["WD_ORDERS"] + fConditions["WD_NEGDEAL"] << " withdrawals by condition, "
-            << SimulatorRows("TRADES", tradeColumns).size() << " trades; "
+            << unanswered << " unanswered, " << unknown << " whose answer was lost" << failed << "; " << fSized
+            << " sized by the single limit, " << withdrawals.size() << " withdrawals, " << fDeals << " deals, "
+            << fTransfers << " transfers, " << fConditions["WD_ORDERS"] + fConditions["WD_NEGDEAL"]
+            << " withdrawals by condition, " << SimulatorRows("TRADES", tradeColumns).size() << " trades; "
             << Simulator.Trading().Count(simulator::Request::Relogon) << " reconnects, " << fGivenUp
             << " times the server was given up\n";
 }
