@@ -49,7 +49,7 @@ Exchange::Exchange(ExchangeOptions options)
   if (!options_.colleague.empty()) colleague_ = std::make_unique<Colleague>(*this, options_.colleague, options_.seed);
   dealers_ = std::make_unique<Dealers>(*market_, options_.seed, options_.emptyBooks);
   reporters_ = std::make_unique<Reporters>(*market_, options_.emptyBooks);
-  rfsMakers_ = std::make_unique<RfsMakers>(*market_, options_.seed);
+  rfsMakers_ = std::make_unique<RfsMakers>(*market_, options_.seed, !options_.emptyBooks);
   algoDesk_ = std::make_unique<AlgoDesk>(*market_);
   SetRates(options_.rate, options_.loadRate);
 }

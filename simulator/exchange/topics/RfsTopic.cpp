@@ -159,7 +159,17 @@ std::string PlaceQuote(Market& market, const Call& call) {
   const Row* auction = market["RFS_AUCTIONS"].Find({call["AUCTIONID"]});
   if (!auction || (*auction)["STATUS"] != "A") Refuse(Code::NotTrading, "The auction has ended");
   if ((*auction)["FIRMID"] == maker["FIRMID"]) Refuse(Code::NotAllowed, "A firm does not quote its own auction");
-  if (call["BUYPRICE"].IsNull() && call["SELLPRICE"].IsNull()) Refuse(Code::BadPrice, "The quote has no price");
+  const bool bid = !call["BUYPRICE"].IsNull();
+  const bool offer = !call["SELLPRICE"].IsNull();
+  if (!bid && !offer) Refuse(Code::BadPrice, "The quote has no price");
+  const std::string side = call["BUYSELL"].IsNull() ? (bid && offer ? " " : bid ? "B" : "S") : call["BUYSELL"].Text();
+  if ((side == "B" && !bid) || (side == "S" && !offer) || (side == " " && !(bid && offer)))
+    Refuse(Code::BadPrice, "The quote lacks the price of a side it quotes");
+  const std::string direction = (*auction)["DIRECTION"].Text();
+  if ((direction == "B" && side != "S") || (direction == "S" && side != "B"))
+    Refuse(Code::BadParameter, "The auction asks for the other side");
+  if (bid && offer && call["SELLPRICE"].Number() < call["BUYPRICE"].Number())
+    Refuse(Code::BadPrice, "The offer is below the bid");
   for (Row& quote : market["RFS_QUOTES"].Rows()) {
     if (quote["AUCTIONID"] == (*auction)["AUCTIONID"] && quote["USERID"] == maker["USERID"] && quote["STATUS"] == "O")
       quote.Set({{"STATUS", "W"}});
@@ -171,8 +181,9 @@ std::string PlaceQuote(Market& market, const Call& call) {
               {"AUCTIONID", (*auction)["AUCTIONID"]},
               {"SECBOARD", (*auction)["SECBOARD"]},
               {"SECCODE", (*auction)["SECCODE"]},
-              {"BUYPRICE", call["BUYPRICE"]},
-              {"SELLPRICE", call["SELLPRICE"]},
+              {"BUYSELL", side},
+              {"BUYPRICE", side == "S" ? Value() : call["BUYPRICE"]},
+              {"SELLPRICE", side == "B" ? Value() : call["SELLPRICE"]},
               {"QUANTITY", (*auction)["QUANTITY"]},
               {"FIRMID", maker["FIRMID"]},
               {"USERID", maker["USERID"]},

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <ctime>
 
+#include "simulator/gateway/TradingSystem.h"
+
 namespace simulator {
 namespace {
 
@@ -19,12 +21,20 @@ system_clock::time_point AtTimeOfDay(int hhmmss, system_clock::time_point near) 
   return system_clock::from_time_t(std::mktime(&local));
 }
 
+/// The robot taker, of a firm that the practice users don't belong to.
+constexpr const char* kTaker = "TRUSTEE";
+constexpr const char* kTakerAccount = "LRCH003CURR0";
+constexpr int kTakerSeconds = 30;
+
 }  // namespace
 
-RfsMakers::RfsMakers(Market& market, uint64_t seed) : market_(market), random_(seed) {}
+RfsMakers::RfsMakers(Market& market, uint64_t seed, bool takers)
+    : market_(market), random_(seed), takers_(takers), nextAuction_(market.Time().Instant() + RollPause(3000, 6000)) {}
 
 void RfsMakers::Follow() {
   const Time now = market_.Time().Instant();
+  if (takers_) FollowTaker(now);
+  SeeQuotes();
   std::deque<Row>& auctions = market_["RFS_AUCTIONS"].Rows();
   for (; seen_ < auctions.size(); ++seen_) {
     Row& row = auctions[seen_];
@@ -44,6 +54,7 @@ void RfsMakers::Follow() {
     if (row["STATUS"] != "A") continue;
     for (const Row& maker : market_["RFS_USERS"].Rows()) {
       if (maker["RFSLP"] != "Y" || maker["STATUS"] != "A" || maker["FIRMID"] == row["FIRMID"]) continue;
+      if (byHand_.contains({row["AUCTIONID"], maker["USERID"]})) continue;
       Time& due = auction.due[maker["USERID"]];
       if (now < due) continue;
       Quote(auction, maker);
@@ -62,7 +73,15 @@ void RfsMakers::Quote(Auction& auction, const Row& maker) {
   const auto roll = [&] { return Decimal(1 + static_cast<int64_t>(random_() % 5)); };
   const Decimal bid = step * ((middle - step * roll()) / step).Digits(0);
   const Decimal offer = step * ((middle + step * roll()) / step).Digits(0);
-  const Record prices = {{"TIME", market_.Time().Now().time}, {"BUYPRICE", bid}, {"SELLPRICE", offer}};
+  const std::string direction = row["DIRECTION"].Text();
+  const bool bids = direction != "B";
+  const bool offers = direction != "S";
+  const Record prices = {{"TIME", market_.Time().Now().time},
+                         {"BUYSELL", bids && offers ? " "
+                                     : bids         ? "B"
+                                                    : "S"},
+                         {"BUYPRICE", bids ? Value(bid) : Value()},
+                         {"SELLPRICE", offers ? Value(offer) : Value()}};
 
   Table& quotes = market_["RFS_QUOTES"];
   for (Row& quote : quotes.Rows()) {
@@ -87,7 +106,71 @@ void RfsMakers::Quote(Auction& auction, const Row& maker) {
                            {"ACCOUNT", account ? (*account)["TRDACCID"] : Value()},
                            {"MAKERTAKERFLAG", "M"}});
   quote.Set(prices);
+  robotQuotes_.insert(quote["QUOTENO"]);
   UpdateBest(auction);
+}
+
+void RfsMakers::SeeQuotes() {
+  const std::deque<Row>& quotes = market_["RFS_QUOTES"].Rows();
+  for (; quotesSeen_ < quotes.size(); ++quotesSeen_) {
+    const Row& quote = quotes[quotesSeen_];
+    if (!robotQuotes_.contains(quote["QUOTENO"])) byHand_.insert({quote["AUCTIONID"], quote["USERID"]});
+  }
+}
+
+void RfsMakers::FollowTaker(Time now) {
+  if (takerAuction_.IsNull()) {
+    if (now < nextAuction_) return;
+    nextAuction_ = now + RollPause(10'000, 20'000);
+    std::vector<const Row*> securities;
+    for (const Row& each : market_["RFS_SECURITIES"].Rows()) {
+      if (each["STATUS"] == "A") securities.push_back(&each);
+    }
+    if (securities.empty()) return;
+    const Row& security = *securities[random_() % securities.size()];
+    static constexpr const char* kDirections[] = {"B", "S", " "};
+    const size_t before = market_["RFS_AUCTIONS"].Rows().size();
+    RunAsTaker("RFS_AUCTION_START", {{"SECBOARD", security["SECBOARD"]},
+                                     {"SECCODE", security["SECCODE"]},
+                                     {"DIRECTION", kDirections[random_() % 3]},
+                                     {"QUANTITY", static_cast<int64_t>(1 + random_() % 5)},
+                                     {"DURATION", kTakerSeconds},
+                                     {"ACCOUNT", kTakerAccount},
+                                     {"FULLAMOUNT", "N"}});
+    const std::deque<Row>& auctions = market_["RFS_AUCTIONS"].Rows();
+    if (auctions.size() == before) return;
+    takerAuction_ = auctions.back()["AUCTIONID"];
+    takeAt_ = now + std::chrono::seconds(kTakerSeconds * 2 / 3);
+    return;
+  }
+  const Row* auction = market_["RFS_AUCTIONS"].Find({takerAuction_});
+  if (!auction || (*auction)["STATUS"] != "A") {
+    takerAuction_ = Value();
+    nextAuction_ = now + RollPause(5'000, 15'000);
+    return;
+  }
+  if (now < takeAt_) return;
+  takeAt_ = now + std::chrono::seconds(1);
+  std::string side = (*auction)["DIRECTION"].Text();
+  if (side != "B" && side != "S") side = random_() % 2 ? "B" : "S";
+  const Value& price = (*auction)[side == "B" ? "BESTOFFER" : "BESTBID"];
+  if (price.IsNull()) return;
+  RunAsTaker("RFS_AUCTION_TAKE", {{"AUCTIONID", takerAuction_},
+                                  {"SECBOARD", (*auction)["SECBOARD"]},
+                                  {"SECCODE", (*auction)["SECCODE"]},
+                                  {"BUYSELL", side},
+                                  {"QUANTITY", (*auction)["QUANTITY"]},
+                                  {"PRICE", price}});
+}
+
+void RfsMakers::RunAsTaker(const char* transaction, Record params) {
+  const Message* message = FindNamed(market_.Interface().Transactions(), transaction);
+  if (!message) return;
+  try {
+    market_.Execute(*message, {market_.User(kTaker), std::move(params)});
+  } catch (const Refusal&) {
+    // Outside the trading times, or the quote moved away: the robot tries again later.
+  }
 }
 
 Decimal RfsMakers::MiddleOf(const Row& security) const {

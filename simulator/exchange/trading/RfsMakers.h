@@ -3,6 +3,8 @@
 #include <chrono>
 #include <map>
 #include <random>
+#include <set>
+#include <utility>
 #include <vector>
 
 #include "simulator/exchange/Market.h"
@@ -12,10 +14,12 @@ namespace simulator {
 /// The liquidity providers of the request-for-stream system: every user marked RFSLP of a firm other than the taker's
 /// streams a two-way quote into each active auction, a little away from the trading system's price of the instrument,
 /// and moves it every second or so. An auction whose time is up ends without a trade, and its quotes expire. The
-/// auctions' best prices follow the open quotes.
+/// auctions' best prices follow the open quotes. A maker who quotes an auction by hand quotes it alone from then on.
+/// With `takers`, a robot taker of Larchfield starts an auction now and then, and takes the best quote of its side
+/// when two thirds of the auction's time have passed, so that a liquidity provider always has work.
 class RfsMakers {
 public:
-  RfsMakers(Market& market, uint64_t seed);
+  RfsMakers(Market& market, uint64_t seed, bool takers = false);
   /// Does what the exchange's clock has made due.
   void Follow();
 
@@ -29,6 +33,10 @@ private:
   };
 
   void Quote(Auction& auction, const Row& maker);
+  /// Notes the makers who have quoted by hand.
+  void SeeQuotes();
+  void FollowTaker(Time now);
+  void RunAsTaker(const char* transaction, Record params);
   Decimal MiddleOf(const Row& security) const;
   void UpdateBest(Auction& auction);
   std::chrono::milliseconds RollPause(int from, int to) {
@@ -39,6 +47,17 @@ private:
   std::mt19937_64 random_;
   std::vector<Auction> active_;
   size_t seen_ = 0;
+  size_t quotesSeen_ = 0;
+  /// QUOTENO of the quotes that the robots placed.
+  std::set<Value> robotQuotes_;
+  /// AUCTIONID and USERID of the makers who quote by hand.
+  std::set<std::pair<Value, Value>> byHand_;
+
+  bool takers_;
+  Time nextAuction_{};
+  /// The robot taker's running auction, and when it takes.
+  Value takerAuction_;
+  Time takeAt_{};
 };
 
 }  // namespace simulator

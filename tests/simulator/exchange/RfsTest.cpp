@@ -95,6 +95,15 @@ TEST_F(Rfs, RefusesWhatCantBeTraded) {
     exchange.Execute(kTrader.id, "RFS_AUCTION_TAKE", {{"AUCTIONID", "5000000001"}, {"BUYSELL", "B"}, {"PRICE", price}});
   };
   EXPECT_THAT([&] { take("1"); }, ThrowsMessage<Refusal>(HasSubstr("No quote stands at 1")));
+  const auto quote = [&](const TextRecord& sides) {
+    exchange.Execute(kRival.id, "RFS_QUOTE_PLACE", With({{"AUCTIONID", "5000000001"}, {"QUANTITY", "2"}}, sides));
+  };
+  EXPECT_THAT([&] { quote({{"BUYSELL", " "}, {"BUYPRICE", "92"}}); }, ThrowsMessage<Refusal>(HasSubstr("lacks")));
+  EXPECT_THAT([&] { quote({{"BUYSELL", " "}, {"BUYPRICE", "93"}, {"SELLPRICE", "92"}}); },
+              ThrowsMessage<Refusal>(HasSubstr("below the bid")));
+  quote({{"BUYSELL", "S"}, {"SELLPRICE", "92.6"}});
+  EXPECT_THAT(Show("RFS_QUOTES", {"BUYSELL", "SELLPRICE"}, {{"USERID", kRival.id}, {"STATUS", "O"}}),
+              ElementsAre("S 92.6"));
   EXPECT_THAT(Show("RFS_AUCTIONS", {"STATUS"}), ElementsAre("A"));
   EXPECT_THAT([&] { exchange.Execute(kRival.id, "RFS_AUCTION_CANCEL", {{"AUCTIONID", "5000000001"}}); },
               ThrowsMessage<Refusal>(HasSubstr("another user's")));
@@ -114,6 +123,51 @@ TEST_F(Rfs, OperatorsAdministerProvidersSuspensionsAndTimes) {
   exchange.Execute("OPERATOR", "RFS_TRDTIME_SET", {{"TIME", "120000"}, {"EVENTTYPE", "C"}, {"SECCODE", "GLDRUB_TOM"}});
   EXPECT_THAT(Show("RFS_TRADETIME", {"TIME", "SECCODE", "EVENTTYPE", "STATUS"}, {{"SECCODE", "GLDRUB_TOM"}}),
               ElementsAre("120000 GLDRUB_TOM C A"));
+}
+
+/// The robot taker of a market with full books, and the practice liquidity provider quoting its auction by hand.
+TEST(RfsTakers, StartAnAuctionNowAndThenAndTakeTheBestQuoteOfAMakerQuotingByHand) {
+  auto now = std::chrono::system_clock::time_point(std::chrono::hours(500'000));
+  Exchange exchange{{.clock = [&now] { return now; }}};
+  const auto wait = [&](std::chrono::milliseconds time) {
+    for (auto left = time; left > 0ms; left -= 100ms) {
+      now += 100ms;
+      exchange.Step(0);
+    }
+  };
+  wait(7s);
+  const auto auctions = exchange.Select("RFS_AUCTIONS");
+  ASSERT_THAT(auctions, SizeIs(1));
+  EXPECT_EQ(auctions[0].at("USERID"), "TRUSTEE");
+  EXPECT_EQ(auctions[0].at("STATUS"), "A");
+  const std::string number = auctions[0].at("AUCTIONID");
+  const auto robot = exchange.Select("RFS_QUOTES", {{"AUCTIONID", number}, {"USERID", "RIVAL"}, {"STATUS", "O"}});
+  ASSERT_THAT(robot, SizeIs(1));
+
+  exchange.Execute(kRival.id, "RFS_QUOTE_PLACE",
+                   {{"AUCTIONID", number},
+                    {"SECBOARD", auctions[0].at("SECBOARD")},
+                    {"SECCODE", auctions[0].at("SECCODE")},
+                    {"BUYSELL", robot[0].at("BUYSELL")},
+                    {"BUYPRICE", robot[0].at("BUYPRICE")},
+                    {"SELLPRICE", robot[0].at("SELLPRICE")},
+                    {"QUANTITY", auctions[0].at("QUANTITY")},
+                    {"ACCOUNT", kRival.account},
+                    {"BROKERREF", "by hand"}});
+  wait(3s);
+  const auto open = exchange.Select("RFS_QUOTES", {{"AUCTIONID", number}, {"STATUS", "O"}});
+  ASSERT_THAT(open, SizeIs(1));  // The robots leave the hand-made quote alone.
+  EXPECT_EQ(open[0].at("BROKERREF"), "by hand");
+
+  wait(20s);
+  EXPECT_EQ(exchange.Select("RFS_AUCTIONS", {{"AUCTIONID", number}}).at(0).at("STATUS"), "M");
+  const auto taken = exchange.Select("RFS_QUOTES", {{"QUOTENO", open[0].at("QUOTENO")}});
+  EXPECT_THAT(taken.at(0).at("STATUS"), testing::AnyOf("B", "S"));
+  EXPECT_THAT(Show(exchange, "RFS_TRADES", {"USERID", "CPUSERID"}, {}),
+              testing::UnorderedElementsAre("TRUSTEE RIVAL", "RIVAL TRUSTEE"));
+
+  wait(20s);  // And the next auction follows.
+  EXPECT_THAT(exchange.Select("RFS_AUCTIONS"), SizeIs(2));
 }
 
 }  // namespace
