@@ -19,6 +19,8 @@
 #include "settings/connections/Globals.h"
 #include "tests/edition/support/EditionTest.h"
 #include "ui/toolkit/forms/ComponentOwner.h"
+#include "ui/toolkit/forms/Form.h"
+#include "ui/toolkit/forms/Frame.h"
 
 namespace salvent {
 namespace {
@@ -280,6 +282,23 @@ TEST_F(RussianWindows, TheMainWindowItsMenusAndActionsReadInRussian) {
   ASSERT_EQ(Translator().Language(), "Russian");
 
   ExpectRussian(Walk(), "texts of the main window are");
+}
+
+TEST_F(RussianWindows, EveryFrameAndFormReadsInRussian) {
+  Settings().Globals().Language = "Russian";
+  LogOn();
+  QList<TUntranslated> found;
+  for (const TClassDescriptor* descriptor : RegisteredClasses()) {
+    if (qEnvironmentVariableIsSet("SALVENT_CLASSES")) qInfo("%s", qPrintable(descriptor->Name()));
+    if (const auto* frame = dynamic_cast<const TFrame::TClass*>(descriptor); frame && frame->Create) {
+      std::unique_ptr<TFrame> made(frame->Create(nullptr));
+      found << Walk();
+    } else if (const auto* form = dynamic_cast<const TForm::TClass*>(descriptor); form && form->Create) {
+      std::unique_ptr<TForm> made(form->Create(Main.Get()));
+      found << Walk();
+    }
+  }
+  ExpectRussian(found, "texts of frames and forms are");
 }
 
 }  // namespace

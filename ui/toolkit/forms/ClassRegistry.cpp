@@ -20,6 +20,11 @@ void RegisterClass(const TClassDescriptor& descriptor) {
   Registry().insert(descriptor.Name().toLower(), &descriptor);
 }
 
+std::vector<const TClassDescriptor*> RegisteredClasses() {
+  const auto& registry = Registry();
+  return {registry.cbegin(), registry.cend()};
+}
+
 const TClassDescriptor* FindClass(const QString& name) {
   return Registry().value(name.toLower());
 }

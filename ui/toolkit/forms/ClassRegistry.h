@@ -2,6 +2,7 @@
 
 #include <concepts>
 #include <functional>
+#include <vector>
 
 #include <QMetaObject>
 #include <QString>
@@ -65,6 +66,9 @@ template <class... T>
 void RegisterClasses() {
   (RegisterClass(ClassOf<T>()), ...);
 }
+
+/// Every registered class, in no particular order.
+std::vector<const TClassDescriptor*> RegisteredClasses();
 
 /// Ignores letter case. Null for a name that isn't registered.
 const TClassDescriptor* FindClass(const QString& name);
