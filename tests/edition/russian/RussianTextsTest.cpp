@@ -261,6 +261,8 @@ protected:
           found << TUntranslated{Edition + "Forms.lng", section, "Caption", widget->windowTitle()};
       }
       for (QObject* component : owner->Components()) {
+        // The clock's hint is today's date in the words of the system's locale.
+        if (component->objectName() == "SysTime") continue;
         if (!component->objectName().isEmpty()) Collect(section, *component, found);
       }
     };
