@@ -7,6 +7,8 @@
 #include "store/tables/VynTable.h"
 #include "store/views/VynView.h"
 #include "ui/controls/actions/BrowseAction.h"
+#include "ui/desktop/modules/Broadcasts.h"
+#include "ui/desktop/windows/Relations.h"
 #include "ui/shell/BaseMainForm.h"
 #include "ui/shell/actions/ActionHost.h"
 #include "ui/shell/menus/MenuPlan.h"
@@ -171,6 +173,25 @@ void TmdlRiskParams::InitializeDataHandlers(TUlmarManager& manager, TVynStore& s
   TActionHost& host = Main.Module<TActionHost>();
   for (const char* browse : {"RmPriceRangeFirm", "FirmRmPriceRangeFirm", "RmTrdAcc", "RmTrdAccPriceRange"})
     host.CheckActionPresence(FindContextAction(this, browse));
+}
+
+void TmdlRiskParams::HandleBroadcast(TBroadcast& broadcast) {
+  TAdminModule::HandleBroadcast(broadcast);
+  if (broadcast.Reason() == irRegisterRelations) RegisterRelations(broadcast.As<TRegisterRelationsBroadcast>());
+}
+
+void TmdlRiskParams::RegisterRelations(const TRegisterRelationsBroadcast& relations) {
+  const auto action = [this](const char* name) { return FindContextAction(this, name); };
+  if (TMasterPeer* firms = relations.FirmMaster) {
+    firms->Add(action("FirmRmPriceRangeFirm"), "FIRMID", rkExplicit, poStorable);
+    for (const char* detail : {"RmPriceRangeFirm", "RmTrdAcc", "RmTrdAccPriceRange"})
+      firms->Add(action(detail), "FIRMID", rkImplicit, TVynParamOptions{poStorable, poFirmId});
+  }
+  TVynContextAction* bankAccs = Main.FindContextAction("BankAcc");
+  if (!bankAccs) return;
+  TMasterPeer& master = relations.RelationsManager.RegisterMaster(bankAccs, "BANKACCID");
+  for (const char* detail : {"FirmRmPriceRangeFirm", "RmPriceRangeFirm", "RmTrdAcc", "RmTrdAccPriceRange"})
+    master.Add(action(detail), "BANKACCID", rkImplicit, poStorable);
 }
 
 void TmdlRiskParams::FindAccountForBankAcc(IVynContext& context) const {

@@ -4,6 +4,8 @@
 
 namespace salvent {
 
+struct TRegisterRelationsBroadcast;
+
 /// The firms' individual risk parameters and the prohibitions of trading without full pre-funding: the table windows
 /// of the parameters, and the actions that open the dialogs which change them.
 class TmdlRiskParams : public TAdminModule {
@@ -17,8 +19,11 @@ public:
   void OnKelmaStoreCreate(TVynStore& store) override;
   void OnKelmaStoreReset(TVynStore& store) override;
   void InitializeDataHandlers(TUlmarManager& manager, TVynStore& store) override;
+  void HandleBroadcast(TBroadcast& broadcast) override;
 
 private:
+  /// Links the parameters' windows to the firms' window, where there is one, and to the settlement accounts' window.
+  void RegisterRelations(const TRegisterRelationsBroadcast& relations);
   /// A dialog opened on a row of a settlement account, whose ACCOUNT is empty, starts on a trading account of it.
   void FindAccountForBankAcc(IVynContext& context) const;
 

@@ -10,6 +10,8 @@
 #include "store/tables/VynTable.h"
 #include "tests/edition/support/EditionTest.h"
 #include "tests/ui/toolkit/support/Legibility.h"
+#include "ui/desktop/windows/Relations.h"
+#include "ui/shell/access/BrokerRefs.h"
 #include "ui/controls/edits/NumberEdit.h"
 #include "ui/controls/lookup/LookupCombo.h"
 
@@ -107,6 +109,30 @@ TEST_F(RiskParams, TheFirmsOwnBandsOfMarketRiskChangeBothSingleLimitsAlike) {
   });
   EXPECT_EQ(ExchangesLimit(), 892'112'500);
   EXPECT_TRUE(WaitFor([&] { return TerminalsLimit() == 892'112'500; }, 30'000)) << TerminalsLimit().value_or(-1);
+}
+
+TEST_F(RiskParams, TheParametersWindowsFollowTheChosenFirmAndSettlementAccount) {
+  LogOn(simulator::kClearer);
+  TMasterPeer* firms = Main->Module<TBrokerRefs>().FirmMaster;
+  ASSERT_TRUE(firms);
+  TVynContextAction* bankAccs = Main->FindContextAction("BankAcc");
+  ASSERT_TRUE(bankAccs);
+  TMasterPeer& accounts = Main->RelationsManager().RegisterMaster(bankAccs, "BANKACCID");
+
+  struct Link {
+    TMasterPeer* master;
+    const char* detail;
+    TRelationKind kind;
+  };
+  for (const Link& link : {Link{firms, "FirmRmPriceRangeFirm", rkExplicit}, Link{firms, "RmPriceRangeFirm", rkImplicit},
+                           Link{firms, "RmTrdAcc", rkImplicit}, Link{firms, "RmTrdAccPriceRange", rkImplicit},
+                           Link{&accounts, "FirmRmPriceRangeFirm", rkImplicit},
+                           Link{&accounts, "RmPriceRangeFirm", rkImplicit}, Link{&accounts, "RmTrdAcc", rkImplicit},
+                           Link{&accounts, "RmTrdAccPriceRange", rkImplicit}}) {
+    const TDetailPeer* detail = link.master->Find(link.detail);
+    ASSERT_TRUE(detail) << link.detail;
+    EXPECT_EQ(detail->Method(), link.kind) << link.detail;
+  }
 }
 
 TEST_F(RiskParams, AFirmManagerSetsTheOwnCoefficientForTomorrowUnderTodaysName) {
