@@ -17,6 +17,7 @@
 #include "store/views/VynView.h"
 #include "ui/controls/basic/FileDialogs.h"
 #include "ui/controls/grid/GridPainter.h"
+#include "ui/framework/forms/DialogPositions.h"
 
 namespace salvent {
 namespace {
@@ -217,6 +218,7 @@ TdlgDisplayUTL::TdlgDisplayUTL(const TTransDialogArgs& args) : TdlgRiskBase(args
 TdlgDisplayUTL::~TdlgDisplayUTL() = default;
 
 void TdlgDisplayUTL::BeforeDestruction() {
+  if (grAssets->View()) SaveGrids();
   for (TVynGrid* grid : {grAssets, grGroups, grExtras}) grid->SetView(nullptr);
   fDisplaySet.reset();
   TdlgRiskBase::BeforeDestruction();
@@ -236,6 +238,7 @@ void TdlgDisplayUTL::UpdateActions() {
 
 void TdlgDisplayUTL::Populate() {
   fIsDirty = false;
+  if (grAssets->View()) SaveGrids();
   for (TVynGrid* grid : {grAssets, grGroups, grExtras}) grid->SetView(nullptr);
   fDisplaySet.reset();
   edTotal->clear();
@@ -254,7 +257,45 @@ void TdlgDisplayUTL::Populate() {
   Extras->setVisible(extras);
   grExtras->setVisible(extras);
   for (TVynGrid* grid : {grAssets, grGroups, grExtras}) grid->OptimizeColumns();
+  LoadGrids();
   edTotal->setText(FixedToStr(ToFixed(fDisplaySet->Total(), 2), FormatSettings(), true, 2));
+}
+
+void TdlgDisplayUTL::SaveGrids() const {
+  const TXmlNode node = DialogLayoutNode(*this, true);
+  for (const auto& [grid, name] : GridNodes()) {
+    const TXmlNode list = node.EnsureChild(name);
+    list.RemoveAllChildren();
+    for (const TVynGridColumn* column : grid->Columns().Items()) {
+      if (!column->Visible()) continue;
+      const TXmlNode element = list.AppendElement("Column");
+      element.SetAttr("Name", column->Mapping());
+      if (column->Options().Has(tcoFixed)) element.SetBoolAttr("Fixed", true);
+      if (column->CustomWidth()) element.SetIntAttr("Width", column->Width());
+    }
+  }
+}
+
+void TdlgDisplayUTL::LoadGrids() {
+  const TXmlNode node = DialogLayoutNode(*this, false);
+  if (!node) return;
+  for (const auto& [grid, name] : GridNodes()) {
+    const std::vector<TXmlNode> listed = node.Child(name).Children("Column");
+    if (listed.empty()) continue;
+    grid->BatchLayout([&] {
+      for (TVynGridColumn* column : grid->Columns().Items())
+        column->SetOptions({tcoVisible, tcoResizable, tcoClickable, tcoDraggable});
+      // Columns that the list doesn't name keep their order behind those it does.
+      int place = 0;
+      for (const TXmlNode& element : listed) {
+        TVynGridColumn* column = grid->Columns().Find(element.GetAttr("Name"));
+        if (!column || column->Index() < place) continue;
+        column->SetIndex(place++);
+        if (element.GetBoolAttr("Fixed")) column->SetOptions(column->Options() + tcoFixed);
+        column->SetWidth(element.GetIntAttr("Width"));
+      }
+    });
+  }
 }
 
 void TdlgDisplayUTL::SaveToFileExecute() {

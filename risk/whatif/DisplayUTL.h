@@ -1,6 +1,8 @@
 #pragma once
 
+#include <array>
 #include <memory>
+#include <utility>
 
 #include <QLabel>
 #include <QLineEdit>
@@ -64,6 +66,13 @@ protected:
 private:
   void Populate();
   void SaveToFileExecute();
+  /// The grids' columns, their order and the widths that the user gave them, kept with the dialog's place.
+  void SaveGrids() const;
+  void LoadGrids();
+  /// Each grid with the name of the element that keeps its columns.
+  std::array<std::pair<TVynGrid*, QString>, 3> GridNodes() const {
+    return {{{grAssets, "AssetsColumns"}, {grGroups, "GroupsColumns"}, {grExtras, "ExtrasColumns"}}};
+  }
 
   QLabel* Assets = Add<QLabel>("Assets", "Components by asset:");
   TVynGrid* grAssets = Add<TVynGrid>("grAssets");

@@ -18,6 +18,8 @@
 #include "tests/ui/toolkit/support/Legibility.h"
 #include "ui/controls/edits/NumberEdit.h"
 #include "ui/controls/lookup/LookupCombo.h"
+#include "ui/controls/vyngrid/VynGrid.h"
+#include "ui/framework/forms/DialogPositions.h"
 
 namespace salvent {
 namespace {
@@ -99,6 +101,46 @@ TEST_F(WhatIfDialogs, ShowTheComponentsOfTheSingleLimitAsWorkedOutByHand) {
   EXPECT_EQ(lines[3], "Components by asset:");
   EXPECT_TRUE(lines[4].startsWith("Asset\tAsset ID\tAccount\tBalance")) << lines[4].toStdString();
   EXPECT_EQ(lines[lines.size() - 2], "Overall:\t892112500.00");
+}
+
+TEST_F(WhatIfDialogs, KeepTheSingleLimitsColumnsAsTheUserLaidThemOutFromOneRunToTheNext) {
+  auto* dialog = OpenFromMenu<TdlgDisplayUTL>("DisplayUTL");
+  ASSERT_TRUE(dialog);
+  FigureOf(dialog, "edTotal");
+  TVynGridColumn* effect = Child<TVynGrid>(dialog, "grAssets")->Columns().Find("EFFECT");
+  ASSERT_TRUE(effect);
+  effect->SetIndex(0);
+  effect->SetWidth(137);
+  Click(dialog, "Cancel");
+  ASSERT_TRUE(WaitFor([&] { return Find<TdlgDisplayUTL>() == nullptr; }));
+
+  // The layouts travel with the desktop: a new run starts with none, then loads the saved ones.
+  const TXmlNode desktop = TXmlNode::Create("Layout");
+  SaveDialogs(desktop);
+  LoadDialogs(TXmlNode());
+  LoadDialogs(desktop);
+
+  dialog = OpenFromMenu<TdlgDisplayUTL>("DisplayUTL");
+  ASSERT_TRUE(dialog);
+  FigureOf(dialog, "edTotal");
+  TVynGrid* assets = Child<TVynGrid>(dialog, "grAssets");
+  EXPECT_EQ(assets->Columns()[0]->Mapping(), "EFFECT");
+  EXPECT_EQ(assets->Columns()[0]->Width(), 137);
+  EXPECT_EQ(assets->Columns()[1]->Mapping(), "ASSET.TEXT");
+
+  // A recalculation keeps them too.
+  effect = assets->Columns()[0];
+  effect->SetWidth(141);
+  Press(dialog, "F9");
+  // The layout is stored as the grids are rebuilt.
+  ASSERT_TRUE(WaitFor(
+      [&] {
+        const TXmlNode first = DialogLayoutNode(*dialog, false).Child("AssetsColumns").Child("Column");
+        return first && first.GetIntAttr("Width") == 141 && assets->View();
+      },
+      30'000));
+  EXPECT_EQ(assets->Columns()[0]->Mapping(), "EFFECT");
+  EXPECT_EQ(assets->Columns()[0]->Width(), 141);
 }
 
 TEST_F(WhatIfDialogs, ShowTheNetPositionOfEachCurrencyAndNothingForTomorrowWithoutOrders) {

@@ -98,6 +98,10 @@ bool IsWhereDesigned(const TdlgBase& dialog, TFormPosition position) {
 
 }  // namespace
 
+TXmlNode DialogLayoutNode(const TdlgBase& dialog, bool ensure) {
+  return FindLayoutNode(dialog, ensure);
+}
+
 void LoadDialogs(const TXmlNode& source) {
   Positions() = source.Child("Dialogs");
 }

@@ -14,6 +14,10 @@ void LoadDialogs(const TXmlNode& source);
 /// Records the places of the open dialogs, and writes all places into the layout, if one is given.
 void SaveDialogs(const TXmlNode& target);
 
+/// The dialog's element under "Dialogs", where it may keep more than its place; null when it has none and `ensure` is
+/// false.
+TXmlNode DialogLayoutNode(const TdlgBase& dialog, bool ensure);
+
 /// Moves the dialog to its stored place, or beside an open dialog of its name. False leaves the placing to its
 /// position.
 bool LoadDialogPosition(TdlgBase& dialog);
