@@ -37,7 +37,9 @@ TWhatIfCommands::TWhatIfCommands(TfmBaseMain& main) : TShellModule(main) {
   Dialog<TdlgWdAssetsSingleCurr>("CalcWdAssetsSingleCurr", "Calculate Assets Withdrawal in Single Currency...");
   Dialog<TdlgPosByCurr>("CalcPosByCurr", "Calculate Positions by Currencies...");
   Browse("FirmPosBySettle",
-         {.caption = "Firm Positions for Settlement", .category = "Query", .params = {{"FIRMID", "%FIRMID"}}},
+         {.caption = "Firm Positions for Settlement",
+          .category = "Query",
+          .params = {{"FIRMID", "%FIRMID"}, {.name = "POSNGROUP", .value = "S", .options = {}, .visible = false}}},
          {.table = "POSITIONS",
           .fields = "CURRCODE,TAG,BANKACCID,OPENBAL,CURRENTPOS,PLANNEDPOS,BALANCE",
           .order = "CURRCODE,TAG,BANKACCID"});

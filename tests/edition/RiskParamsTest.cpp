@@ -8,12 +8,14 @@
 #include "store/model/VynStore.h"
 #include "store/tables/VynRecord.h"
 #include "store/tables/VynTable.h"
+#include "store/views/VynView.h"
 #include "tests/edition/support/EditionTest.h"
 #include "tests/ui/toolkit/support/Legibility.h"
-#include "ui/desktop/windows/Relations.h"
-#include "ui/shell/access/BrokerRefs.h"
+#include "ui/controls/actions/BrowseAction.h"
 #include "ui/controls/edits/NumberEdit.h"
 #include "ui/controls/lookup/LookupCombo.h"
+#include "ui/desktop/windows/Relations.h"
+#include "ui/shell/access/BrokerRefs.h"
 
 namespace salvent {
 namespace {
@@ -133,6 +135,21 @@ TEST_F(RiskParams, TheParametersWindowsFollowTheChosenFirmAndSettlementAccount) 
     ASSERT_TRUE(detail) << link.detail;
     EXPECT_EQ(detail->Method(), link.kind) << link.detail;
   }
+}
+
+TEST_F(RiskParams, AFirmsPositionsForSettlementAreThoseOfTheSettlementGroupAlone) {
+  LogOn(simulator::kClearer);
+  EXPECT_THAT(VisibleItems(Main->Menu("QueryMenu")), Contains("FirmPosBySettle"));
+  Main->BrowseAction("FirmPosBySettle").Params.Put("FIRMID", Firm);
+  const IVynBrowser* window = OpenTable("FirmPosBySettle");
+  ASSERT_TRUE(window);
+  ASSERT_TRUE(WaitFor([&] { return window->GetGridView()->Records().Count() >= 4; }, 30'000));
+  QStringList groups;
+  for (const TVynRecord* row : window->GetGridView()->Records()) {
+    groups << row->AsString("POSNGROUP");
+    EXPECT_EQ(row->AsString("FIRMID"), Firm);
+  }
+  EXPECT_THAT(groups, Each(Eq("S")));
 }
 
 TEST_F(RiskParams, AFirmManagerSetsTheOwnCoefficientForTomorrowUnderTodaysName) {
