@@ -126,11 +126,11 @@ TEST_F(RiskParams, TheParametersWindowsFollowTheChosenFirmAndSettlementAccount) 
     const char* detail;
     TRelationKind kind;
   };
-  for (const Link& link : {Link{firms, "FirmRmPriceRangeFirm", rkExplicit}, Link{firms, "RmPriceRangeFirm", rkImplicit},
-                           Link{firms, "RmTrdAcc", rkImplicit}, Link{firms, "RmTrdAccPriceRange", rkImplicit},
-                           Link{&accounts, "FirmRmPriceRangeFirm", rkImplicit},
-                           Link{&accounts, "RmPriceRangeFirm", rkImplicit}, Link{&accounts, "RmTrdAcc", rkImplicit},
-                           Link{&accounts, "RmTrdAccPriceRange", rkImplicit}}) {
+  for (const Link& link :
+       {Link{firms, "FirmRmPriceRangeFirm", rkExplicit}, Link{firms, "RmPriceRangeFirm", rkImplicit},
+        Link{firms, "RmTrdAcc", rkImplicit}, Link{firms, "RmTrdAccPriceRange", rkImplicit},
+        Link{&accounts, "FirmRmPriceRangeFirm", rkImplicit}, Link{&accounts, "RmPriceRangeFirm", rkImplicit},
+        Link{&accounts, "RmTrdAcc", rkImplicit}, Link{&accounts, "RmTrdAccPriceRange", rkImplicit}}) {
     const TDetailPeer* detail = link.master->Find(link.detail);
     ASSERT_TRUE(detail) << link.detail;
     EXPECT_EQ(detail->Method(), link.kind) << link.detail;
