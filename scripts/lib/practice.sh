@@ -1,6 +1,6 @@
 # The practice exchange and a terminal logged on to it, for scripts/run and the test of the program.
 # The caller sets `bin` (the folder of built programs), `scratch` (a folder that goes at the end) and `practice_home`,
-# and may set `user`, the practice user to log on as (TRADER unless set).
+# and may set `user`, the practice user to log on as (TRADER unless set), and `language`, the terminal's language.
 
 fail() {
   echo "$*" >&2
@@ -60,6 +60,17 @@ gateway_of() {
   echo "<hosts>127.0.0.1:$(sed -n "s/^$1 //p" "$scratch/ports")</hosts>"
 }
 
+# The options with `language` as the terminal's language, in place of the one they name.
+with_language() {
+  local options
+  options=$(sed -e '/<Language>.*<\/Language>/d' -e 's|<options/>|<options></options>|' <<<"$1")
+  if grep -q '<options>' <<<"$options"; then
+    sed "s|<options>|&<Language>$language</Language>|" <<<"$options"
+  else
+    echo "<options><Language>$language</Language></options>$options"
+  fi
+}
+
 # The ports differ from run to run. The user's options, profile, desktops and the window's place stay; `options` is the
 # first start's, and a first start chooses the boards of the order book and of the negotiated deals. The practice
 # firm's role file lets its managers settle trades by clearing reports.
@@ -70,6 +81,7 @@ write_settings() {
   cp "$root/scripts/lib/PracticeRoles.xml" "$folder/UserRoles.xml"
   [[ -f $profile ]] || echo '<profile><Boards><Board>DVNQ</Board><Board>CNGD</Board><Board>TRAN</Board></Boards></profile>' >"$profile"
   [[ ! -f $folder/config.xml ]] || options=$(sed -n -e '/<options>/,/<\/options>/p' -e '/<Bounds /p' "$folder/config.xml")
+  [[ -z ${language-} ]] || options=$(with_language "$options")
   # Both sessions ask for TLS only, so that a gateway without it is refused rather than given the password in the clear.
   cat >"$folder/config.xml" <<END
 <config>
