@@ -2,8 +2,11 @@
 
 #include <QMenu>
 
+#include "engine/UlmarManager.h"
+#include "engine/executor/QelExecutor.h"
 #include "engine/overlay/XmlResources.h"
 #include "foundation/translation/Texts.h"
+#include "plugins/rfs/RfsFormat.h"
 #include "settings/access/AccessManager.h"
 #include "settings/connections/TransportDefaults.h"
 #include "store/model/VynStore.h"
@@ -34,13 +37,26 @@ constexpr TVynBrowseOptions BK = {boKeepOnLast, boRowHilight, boLateBinding};
 constexpr TVynBrowseOptions B2 = {boRowHilight, boLateBinding};
 constexpr TVynBrowseOptions BR = {boRowHilight, boNoStore, boLateBinding};
 
+TmdlRFS* gModule = nullptr;
+
 }  // namespace
 
 void RegisterRfs() {
   RegisterXMLResource("TEConfiguration20", ":/overlays/TEConfiguration20.xml");
+  RegisterRfsFormats();
+}
+
+TmdlRFS* TmdlRFS::Instance() {
+  return gModule;
+}
+
+TmdlRFS::~TmdlRFS() {
+  fStorage.reset();
+  if (gModule == this) gModule = nullptr;
 }
 
 TmdlRFS::TmdlRFS(QObject* owner) : TmdlBasePlugin(owner) {
+  gModule = this;
   ctxAuctions = Group("ctxAuctions");
   ctxQuotes = Group("ctxQuotes");
   ctxFirms = Group("ctxFirms");
@@ -295,8 +311,43 @@ void TmdlRFS::StatusPanelDoubleClick() {
 }
 
 void TmdlRFS::SessionTimer() {
+  if (fStorage) fStorage->Auctions().UpdateTimes();
   // The windows of a lost session show the new one's tables.
   if (Connected() && Store()) TfmBaseMain::MainForm()->MDIManager().UpdateChildren();
+}
+
+void TmdlRFS::SessionStoreCreated(TVynStore& store) {
+  fStorage.reset();
+  // The store's columns hold the clock, and may outlive the module; the client lives as long as they do.
+  fStorage = std::make_unique<TRfsStorage>(store, IsAdministrator(),
+                                           [client = Client()] { return client->SystemDateTime().SystemDateTime(); });
+}
+
+void TmdlRFS::SessionConnected() {
+  // The quote windows and the auctions' quote search keep QUOTES opened for the life of the store.
+  if (fStorage && RfsQuotes->isVisible()) fStorage->Quotes().LoadTable([this] { return LoadTable("QUOTES"); });
+}
+
+void TmdlRFS::SessionStoreReset() {
+  fStorage.reset();
+}
+
+TDateTime TmdlRFS::SystemDateTime() const {
+  return Client() ? Client()->SystemDateTime().SystemDateTime() : 0;
+}
+
+void TmdlRFS::Execute(const QString& transaction, const TVynParams& params, TKelmaJobDoneEvent onDone) {
+  const TKelmaJobFlags flags = onDone ? TKelmaJobFlags{kjfEmergentRefresh} : TKelmaJobFlags{};
+  Client()->Executor().Execute(transaction, params, std::move(onDone), 0, flags, Client());
+}
+
+TTableHandle TmdlRFS::LoadTable(const QString& table, const TVynParams& params, TKelmaJobDoneEvent onDone) {
+  if (!Client()) return 0;
+  return Client()->Executor().LoadTable(table, {.params = &params, .onDone = std::move(onDone)});
+}
+
+void TmdlRFS::CloseTable(TTableHandle handle) {
+  if (handle != 0 && Client() && Client()->State() == kcsConnected) Client()->Executor().CloseTable(handle, false);
 }
 
 void TmdlRFS::RegisterDefaults() {

@@ -4,7 +4,9 @@
 
 #include <QMenu>
 
+#include "engine/jobs/KelmaJob.h"
 #include "plugins/base/BasePluginModule.h"
+#include "plugins/rfs/RfsStorage.h"
 #include "ui/controls/actions/ActionList.h"
 #include "ui/controls/actions/RecordChecks.h"
 
@@ -19,11 +21,34 @@ class TmdlRFS : public TmdlBasePlugin {
 
 public:
   explicit TmdlRFS(QObject* owner = nullptr);
+  ~TmdlRFS() override;
+
+  /// The module of the running terminal; null before it is made and after it has gone.
+  static TmdlRFS* Instance();
 
   QString GetModuleName() const override;
 
   /// The user is on the exchange's side, and sees every firm's auctions.
   bool IsRfsDavuzi() const;
+
+  /// The typed tables of the session's store; null while it has none.
+  TRfsStorage* Storage() const { return fStorage.get(); }
+  TRfsSecsTable* SecsTable() const { return fStorage ? &fStorage->Securities() : nullptr; }
+  TRfsAuctionsTable* AuctionsTable() const { return fStorage ? &fStorage->Auctions() : nullptr; }
+  TRfsQuotebookTable* QuotebookTable() const { return fStorage ? &fStorage->Quotebook() : nullptr; }
+  TRfsQuotesTable* QuotesTable() const { return fStorage ? &fStorage->Quotes() : nullptr; }
+  TRfsTradesTable* TradesTable() const { return fStorage ? &fStorage->Trades() : nullptr; }
+  /// The request-for-stream system's date and time; 0 while unknown.
+  TDateTime SystemDateTime() const;
+  /// The trading session's store.
+  TVynStore* MainStore() const { return GetMainStore(); }
+
+  /// Sends a transaction of the session. A completion refreshes the tables at once.
+  void Execute(const QString& transaction, const TVynParams& params, TKelmaJobDoneEvent onDone = {});
+  /// Opens a table of the session; 0 when nothing was opened.
+  TTableHandle LoadTable(const QString& table, const TVynParams& params = {}, TKelmaJobDoneEvent onDone = {});
+  /// Closes a table that LoadTable opened, while the session is connected.
+  void CloseTable(TTableHandle handle);
 
   void HandleBroadcast(TBroadcast& broadcast) override;
 
@@ -67,6 +92,9 @@ protected:
   QMenu* StatusPanelMenu() override { return fPanelMenu.get(); }
   void StatusPanelDoubleClick() override;
   void SessionTimer() override;
+  void SessionStoreCreated(TVynStore& store) override;
+  void SessionStoreReset() override;
+  void SessionConnected() override;
 
 private:
   /// Writes the built-in addresses of the session, which the connection profile's element "RFS" starts from.
@@ -82,6 +110,7 @@ private:
   TVynActionGroup* ctxSecs;
   TVynActionGroup* ctxTradeTime;
   std::unique_ptr<QMenu> fPanelMenu;
+  std::unique_ptr<TRfsStorage> fStorage;
   TVynActionRoles fUserRole;
 };
 

@@ -77,7 +77,11 @@ TEST_F(RfsModule, FollowsAnAuctionFromItsQuotesToItsTradeAndComesBackAfterALoss)
   ASSERT_NE(OpenTable("RfsAllAuctions"), nullptr);
   ASSERT_NE(OpenTable("RfsQuotes"), nullptr);
   ASSERT_TRUE(test::WaitFor([&] { return Rows("QUOTES", "STATUS", "O") == 2; }));
-  EXPECT_EQ(Module->Store()->Tables().Find("AUCTIONS")->Records().First()->AsString("AUCTIONID"), "5000000001");
+  const TVynRecord* running = Module->Store()->Tables().Find("AUCTIONS")->Records().First();
+  EXPECT_EQ(running->AsString("AUCTIONID"), "5000000001");
+  EXPECT_EQ(running->AsInteger("AMOUNT"), 3000);
+  EXPECT_GT(running->AsTime("TIMELEFT"), 0);
+  EXPECT_EQ(Module->AuctionsTable()->ActiveView()->Records().Count(), 1);
 
   const std::string offer = Simulator.Select("RFS_AUCTIONS").at(0).at("BESTOFFER");
   bool taken = false;

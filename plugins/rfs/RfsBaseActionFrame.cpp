@@ -1,0 +1,118 @@
+#include "plugins/rfs/RfsBaseActionFrame.h"
+
+#include <QAbstractButton>
+
+#include "engine/UlmarManager.h"
+#include "foundation/translation/Texts.h"
+#include "platform/Exceptions.h"
+#include "plugins/rfs/RfsModule.h"
+#include "settings/Settings.h"
+#include "settings/storage/ParamsStorage.h"
+#include "store/model/VynStore.h"
+#include "store/tables/VynRecord.h"
+#include "store/tables/VynTable.h"
+#include "store/views/VynView.h"
+#include "ui/desktop/windows/BaseChild.h"
+#include "ui/framework/mdi/MDIFrame.h"
+
+namespace salvent {
+namespace {
+
+constexpr TText ConnectionDrop{"RfsBaseAction", "ConnectionDrop", "RFS service is temporarily unavailable"};
+constexpr TText BuyDeal{"RfsBaseAction", "BuyDeal", "You buy at %s"};
+constexpr TText SellDeal{"RfsBaseAction", "SellDeal", "You sell at %s"};
+
+}  // namespace
+
+TfrRfsBaseAction::TfrRfsBaseAction(QWidget* owner) : TfrBase(owner) {}
+
+QString TfrRfsBaseAction::ConnectionDropText() {
+  return ConnectionDrop();
+}
+
+QString TfrRfsBaseAction::BuyDealText() {
+  return BuyDeal();
+}
+
+QString TfrRfsBaseAction::SellDealText() {
+  return SellDeal();
+}
+
+void TfrRfsBaseAction::Loaded() {
+  fOriginalSize = sizeHint();
+  TfrBase::Loaded();
+}
+
+void TfrRfsBaseAction::showEvent(QShowEvent* event) {
+  TfrBase::showEvent(event);
+  if (fShowCount++ > 0) return;
+  DoInitializeColors();
+  DoUpdateControls();
+}
+
+void TfrRfsBaseAction::Display(TVynParams& params) {
+  ++fDisplayCount;
+  fContextParams = &params;
+  if (const auto& saved = Settings().Storage().Find(StorageName()).Params) fSavedParams = *saved;
+  DoInitializeControls();
+  DoUpdateControls();
+}
+
+void TfrRfsBaseAction::SaveLastParams(const TVynParams& params) const {
+  Settings().Storage().Find(StorageName()).Params = params;
+}
+
+void TfrRfsBaseAction::BeginTransaction(int kind) {
+  if (++fTransCount != 1) return;
+  fTransaction = kind;
+  DoUpdateControls();
+}
+
+void TfrRfsBaseAction::EndTransaction() {
+  if (--fTransCount != 0) return;
+  fTransaction = 0;
+  DoUpdateControls();
+}
+
+QWidget* TfrRfsBaseAction::Container() const {
+  for (QWidget* parent = parentWidget(); parent; parent = parent->parentWidget()) {
+    if (const auto* child = qobject_cast<TfrBaseChild*>(parent); child && child->Frame()) return child->Frame();
+    if (qobject_cast<TForm*>(parent)) return parent;
+  }
+  throw Exception("Can't find container object for RfsBaseAction frame");
+}
+
+QColor TfrRfsBaseAction::ContainerColor() const {
+  return Container()->palette().color(QPalette::Window);
+}
+
+QWidget* TfrRfsBaseAction::ContainerForm() const {
+  if (TForm* form = ParentForm()) return form;
+  throw Exception("Can't find container form for RfsBaseAction frame");
+}
+
+QColor TfrRfsBaseAction::GetButtonColor(const QAbstractButton& button, const TButtonColors& colors) {
+  if (button.underMouse() || button.hasFocus()) return colors[1];
+  return button.isDown() ? colors[2] : colors[0];
+}
+
+Variant TfrRfsBaseAction::GetDefaultAccount() const {
+  TmdlRFS* module = TmdlRFS::Instance();
+  TVynStore* mainStore = module ? module->MainStore() : nullptr;
+  TVynTable* accounts = mainStore ? mainStore->Tables().Find("TRDACC") : nullptr;
+  TVynTable* rfsAccounts = module && module->Store() ? module->Store()->Tables().Find("TRDACC") : nullptr;
+  if (!accounts || !rfsAccounts) return Null;
+  const QString firm = TmdlRFS::UlmarManager().FirmID();
+  const TVynColumn* firmColumn = accounts->Columns().Find("FIRMID");
+  const TVynColumn* kind = accounts->Columns().Find("TRDACCTYPE");
+  const TVynViewPtr own = accounts->Select("TRDACCID", {}, [&](TVynView*, TVynRecord* row, bool& accept) {
+    accept = accept && row->AsString(firmColumn) == firm && (!kind || row->AsChar(kind) == u'M');
+  });
+  for (const TVynRecord* row : own->Records()) {
+    const Variant account = row->GetDataN("TRDACCID");
+    if (rfsAccounts->Records().Find({account, firm})) return account;
+  }
+  return Null;
+}
+
+}  // namespace salvent
