@@ -313,11 +313,12 @@ void TdlgPlannedOpsEx::ExecuteCalculate() {
     TUTLProvider& provider = Provider();
     const TRMWealth& wealth = provider.GetWealth(FirmKey(), BankAccKey());
     TRMCalculator calculator = provider.NewCalculator(wealth.FirmID, wealth.Number);
-    for (const TPacket& packet : fPackets) {
+    for (std::size_t index = 0; index < fPackets.size(); ++index) {
+      const TPacket& packet = fPackets[index];
       if (!packet.Enabled || !packet.View || !packet.CheckBox->isChecked()) continue;
       for (const TVynRecord* row : packet.View->Records()) {
         provider.FeedOrder(calculator, *row, *packet.Columns, cbOrdersAsTrades->isChecked(),
-                           [&](TRMOrder& order) { CompleteOrder(order, *row, packet, wealth.Number); });
+                           [&](TRMOrder& order) { CompleteOrder(order, *row, index, wealth.Number); });
       }
     }
     const double before = calculator.Calculate() - calculator.UTSLMaxLimit;
@@ -340,6 +341,8 @@ void TdlgPlannedOpsEx::ExecuteCalculate() {
     lblOrderCount->setText(FormatDouble(calculator.ActiveOrders, 0));
     lblNegdealCount->setText(FormatDouble(calculator.ActiveNegdeals + calculator.ActiveSecTransfers, 0));
   });
+  // What was asked about rows that have gone is of no more use; an answer still to come is dropped when it does.
+  std::erase_if(fAsked, [this](const auto& asked) { return asked.second.Commission && !FindRow(asked.first); });
   if (outcome == roDone) {
     SetManualMode(IsAdministratorUser());
   } else {
@@ -352,7 +355,7 @@ void TdlgPlannedOpsEx::ExecuteCalculate() {
   }
 }
 
-void TdlgPlannedOpsEx::CompleteOrder(TRMOrder& order, const TVynRecord& row, const TPacket& packet,
+void TdlgPlannedOpsEx::CompleteOrder(TRMOrder& order, const TVynRecord& row, std::size_t packet,
                                      const QString& bankAcc) {
   const TKelmaIface* market = Manager()->Market();
   if (ISecSettleCodes* codes = market ? market->SecSettleCodes.get() : nullptr) {
@@ -365,50 +368,49 @@ void TdlgPlannedOpsEx::CompleteOrder(TRMOrder& order, const TVynRecord& row, con
     order.SettleDate = date;
   }
   order.BankAccID = bankAcc;
-  const TRMOrdersColumns& columns = *packet.Columns;
+  const TRMOrdersColumns& columns = *fPackets[packet].Columns;
   TPositions* risk = Risk();
   if (!columns.Commission || !row.GetIsNullC(columns.Commission) || !risk) return;
   if (!risk->AffectsTPlusCommission(order) || !risk->CanQueryCommission(order.IsNegdeal)) return;
   // A row is asked about once, until its values change; an answer without a figure counts as none.
+  const TRowKey key{packet, row.RowID()};
   const QString values = ValuesOf(row);
-  const auto asked = fAsked.find(&row);
-  if (asked != fAsked.end() && asked->second.Values == values) {
+  if (const auto asked = fAsked.find(key); asked != fAsked.end() && asked->second.Values == values) {
     order.Commission = asked->second.Commission.value_or(0);
     return;
   }
-  fAsked[&row] = {.Values = values};
-  const TVynRecord* tag = &row;
+  fAsked[key] = {.Values = values};
   if (risk->QueryCommission(
           order.RepoFlag, order.IsNegdeal, TPositions::CommissionParams(order), this,
-          [this, tag, values](std::optional<double> commission) { CommissionLoaded(tag, values, commission); })) {
+          [this, key, values](std::optional<double> commission) { CommissionLoaded(key, values, commission); })) {
     ++fRequestCount;
   } else {
-    fAsked[&row].Commission = 0;
+    fAsked[key].Commission = 0;
   }
 }
 
-void TdlgPlannedOpsEx::CommissionLoaded(const TVynRecord* row, const QString& values,
-                                        std::optional<double> commission) {
+void TdlgPlannedOpsEx::CommissionLoaded(TRowKey key, const QString& values, std::optional<double> commission) {
   fRequestCount = std::max(fRequestCount - 1, 0);
-  const auto asked = fAsked.find(row);
+  const auto asked = fAsked.find(key);
   if (asked == fAsked.end() || asked->second.Values != values) return;
-  asked->second.Commission = commission.value_or(0);
   // The row may have gone, or changed, while the engine answered: then the answer is about nothing that is left.
-  TVynRecord* live = nullptr;
-  for (const TPacket& packet : fPackets) {
-    if (!packet.View) continue;
-    for (TVynRecord* candidate : packet.View->Records()) {
-      if (candidate == row && ValuesOf(*candidate) == values) live = candidate;
-    }
-  }
-  if (!live) {
+  TVynRecord* live = FindRow(key);
+  if (!live || ValuesOf(*live) != values) {
     fAsked.erase(asked);
   } else if (commission) {
+    // The row carries its commission from now on, so that no calculation asks about it again.
+    fAsked.erase(asked);
     const TVynColumn* column = live->Table()->Columns().Find("COMMISSION");
     live->Modify([&] { live->SetDataC(column, *commission); });
-    fAsked.erase(live);
+  } else {
+    asked->second.Commission = 0;
   }
   if (fRequestCount == 0) fNeedToCalculate = true;
+}
+
+TVynRecord* TdlgPlannedOpsEx::FindRow(TRowKey key) const {
+  const TVynTable* table = fPackets[key.first].Table;
+  return table ? table->Records().FindRowID(key.second) : nullptr;
 }
 
 void TdlgPlannedOpsEx::SettleCodesLoaded(bool, const TVynParams&) {

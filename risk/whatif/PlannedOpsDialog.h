@@ -1,7 +1,10 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <map>
+#include <optional>
+#include <utility>
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -56,6 +59,8 @@ private:
     TVynViewPtr View;
     TVynViewHandler Handler;
   };
+  /// A packet's row, by the packet's index and the row's id: a new row never takes the place of one that has gone.
+  using TRowKey = std::pair<std::size_t, std::uint32_t>;
   /// What was asked of the engine for a packet's row, by its values at the time.
   struct TAsked {
     QString Values;
@@ -71,8 +76,9 @@ private:
   /// After a change of the user's at once, after one of the engine's within 5 seconds, as the changes stop.
   void ScheduleCalculation(bool immediate);
   void ExecuteCalculate();
-  void CompleteOrder(TRMOrder& order, const TVynRecord& row, const TPacket& packet, const QString& bankAcc);
-  void CommissionLoaded(const TVynRecord* row, const QString& values, std::optional<double> commission);
+  void CompleteOrder(TRMOrder& order, const TVynRecord& row, std::size_t packet, const QString& bankAcc);
+  TVynRecord* FindRow(TRowKey key) const;
+  void CommissionLoaded(TRowKey key, const QString& values, std::optional<double> commission);
   void ClearCalcResults(bool showNotCalculated);
   void SetManualMode(bool manual);
   bool IsAdministratorUser() const;
@@ -114,7 +120,7 @@ private:
   bool fManualMode = false;
   bool fCalcInProgress = false;
   bool fNeedToCalculate = false;
-  std::map<const TVynRecord*, TAsked> fAsked;
+  std::map<TRowKey, TAsked> fAsked;
 };
 
 }  // namespace salvent

@@ -32,6 +32,14 @@ using namespace testing;
 /// 500,000,000 + 175,750,000 + 95,237,500 + 121,125,000 = 892,112,500 roubles, the single limit.
 constexpr double SingleLimit = 892'112'500;
 
+/// The clients' funds, NRTH00100002, hold 80,000,000 roubles and owe the exchange its commission a day after trading:
+/// the commission of each planned order on their trading account NRTH001CURR1 is asked of the exchange.
+constexpr double ClientsLimit = 80'000'000;
+/// Ten lots of dollars at 92.5 cost 925,000 roubles and are worth 878,750 at worst: the limit falls by 46,250. The
+/// exchange charges a hundredth of a percent of the cost.
+constexpr double TenLotsCost = 46'250;
+constexpr double TenLotsCommission = 92.5;
+
 class WhatIfDialogs : public EditionTest {
 protected:
   void SetUp() override {
@@ -60,6 +68,56 @@ protected:
   }
 
   static QString Text(const QWidget* dialog, const char* name) { return TextOf(dialog, name); }
+
+  /// Puts an order for that many lots of dollars at 92.5 into the order packet, without its commission.
+  TVynRecord* PlanOrder(const char* account, int lots = 10) {
+    TVynTable& packet = *Main->MainStore().Tables().GetTable("SYS_PKT_ORDER");
+    auto row = packet.NewRow();
+    for (const auto& [name, value] : {std::pair<const char*, Variant>{"SECBOARD", "DVNQ"},
+                                      {"SECCODE", "USDRUB_TOD"},
+                                      {"BUYSELL", "B"},
+                                      {"PRICE", 92.5},
+                                      {"QUANTITY", lots},
+                                      {"ACCOUNT", account}}) {
+      row->SetDataN(name, value);
+    }
+    return packet.Records().Add(std::move(row));
+  }
+
+  static void Remove(TVynRecord* row) {
+    TVynTableRecordList& rows = row->Table()->Records();
+    rows.Delete(rows.IndexOf(row));
+  }
+
+  /// Opens the dialog on the clients' funds, as their row menu does, and waits until it shows what `limit` says.
+  TdlgPlannedOpsEx* OpenPlannedOpsOfClients(double limit) {
+    TVynParams params;
+    params.Add("FIRMID", simulator::kTrader.firm);
+    params.Add("BANKACCID", "NRTH00100002");
+    Main->ShowDialog(&ClassOf<TdlgPlannedOpsEx>(), params);
+    TdlgPlannedOpsEx* dialog = nullptr;
+    EXPECT_TRUE(WaitFor([&] { return (dialog = Find<TdlgPlannedOpsEx>()) != nullptr && dialog->isVisible(); }));
+    if (dialog) ExpectLimitAfter(dialog, limit);
+    return dialog;
+  }
+
+  static void ExpectLimitAfter(const TdlgPlannedOpsEx* dialog, double limit) {
+    EXPECT_TRUE(WaitFor(
+        [&] {
+          return dialog->PendingRequests() == 0 &&
+                 Text(dialog, "lbUnifiedLimitAfter") == MoneyToDisplayStr(limit, true, 2);
+        },
+        30'000))
+        << Text(dialog, "lbUnifiedLimitAfter").toStdString() << " instead of " << limit;
+  }
+
+  /// The commission requests that the exchange has answered.
+  int Answers() const {
+    const TVynTable* replies = Main->MainStore().Tables().Find("COMMISSION_ORDER");
+    return replies ? replies->Records().Count() : 0;
+  }
+  /// The tables that the trading system has been asked for, commission requests among them.
+  int Requests() { return Simulator.Trading().Count(simulator::Request::OpenTable); }
 
   /// Waits until the field shows a figure, and gives it.
   static QString FigureOf(const QWidget* dialog, const char* name) {
@@ -282,6 +340,83 @@ TEST_F(WhatIfDialogs, TellWhatIsLeftOfTheFreeCurrencyAfterTheAmountsTypedIn) {
   Modals.Answer(mrClose);
   Press(dialog, "F9");
   EXPECT_TRUE(WaitFor([&] { return Modals.LastText().contains("all currencies except one"); }));
+}
+
+TEST_F(WhatIfDialogs, AskTheCommissionOfAPlannedOrderOnceAndKeepItWithTheOrder) {
+  TVynRecord* order = PlanOrder("NRTH001CURR1");
+  const std::uint32_t id = order->RowID();
+  auto* dialog = OpenPlannedOpsOfClients(ClientsLimit - TenLotsCost - TenLotsCommission);
+  ASSERT_TRUE(dialog);
+  EXPECT_EQ(Answers(), 1);
+  const TVynTable& packet = *Main->MainStore().Tables().Find("SYS_PKT_ORDER");
+  EXPECT_EQ(packet.Records().FindRowID(id)->AsDouble("COMMISSION"), TenLotsCommission);
+
+  // The next calculation takes the commission from the order.
+  const int requests = Requests();
+  Fill(dialog, "neAssetsUSD", "1000");
+  ExpectLimitAfter(dialog, ClientsLimit - TenLotsCost - TenLotsCommission + 87'875);
+  EXPECT_EQ(Requests(), requests);
+}
+
+TEST_F(WhatIfDialogs, CountACommissionThatTheExchangeDoesNotTellAsNoneUntilTheOrderChanges) {
+  auto* dialog = OpenPlannedOpsOfClients(ClientsLimit);
+  ASSERT_TRUE(dialog);
+  const int requests = Requests();
+  Simulator.Trading().Inject(
+      simulator::Fault::Refuse(simulator::Status::BadRequest).On(simulator::Request::OpenTable).Times(2));
+  TVynRecord* order = PlanOrder("NRTH001CURR1");
+  ExpectLimitAfter(dialog, ClientsLimit - TenLotsCost);
+  EXPECT_EQ(Requests(), requests + 1);
+
+  // Other calculations don't ask again.
+  Fill(dialog, "neAssetsUSD", "1000");
+  ExpectLimitAfter(dialog, ClientsLimit - TenLotsCost + 87'875);
+  Press(dialog, "F9");
+  Settle();
+  EXPECT_EQ(Requests(), requests + 1);
+
+  // A changed order is asked about afresh.
+  order->Modify([&] { order->SetDataN("QUANTITY", 20); });
+  ExpectLimitAfter(dialog, ClientsLimit - 2 * TenLotsCost + 87'875);
+  EXPECT_EQ(Requests(), requests + 2);
+  EXPECT_TRUE(order->GetIsNullN("COMMISSION"));
+  EXPECT_EQ(Answers(), 0);
+}
+
+TEST_F(WhatIfDialogs, DropTheCommissionOfAnOrderThatHasGoneAndAskAboutTheOneInItsPlace) {
+  auto* dialog = OpenPlannedOpsOfClients(ClientsLimit);
+  ASSERT_TRUE(dialog);
+  auto& gateway = Simulator.Trading();
+  const int requests = Requests();
+  gateway.Inject(simulator::Fault::Stall().On(simulator::Request::OpenTable).Times(1));
+  TVynRecord* first = PlanOrder("NRTH001CURR1");
+  ASSERT_TRUE(WaitFor([&] { return Requests() > requests; }));
+  // An order alike in every value takes its place while the exchange still works out the first one's commission.
+  Remove(first);
+  TVynRecord* order = PlanOrder("NRTH001CURR1");
+  ASSERT_TRUE(WaitFor([&] { return dialog->PendingRequests() == 2; }))
+      << "the new order is asked about on its own: " << dialog->PendingRequests();
+  gateway.Resume();
+  ExpectLimitAfter(dialog, ClientsLimit - TenLotsCost - TenLotsCommission);
+  EXPECT_EQ(Answers(), 2);
+  EXPECT_EQ(order->AsDouble("COMMISSION"), TenLotsCommission);
+  EXPECT_EQ(Main->MainStore().Tables().Find("SYS_PKT_ORDER")->Records().Count(), 1);
+}
+
+TEST_F(WhatIfDialogs, LeaveTheOrderAloneWhenTheCommissionComesAfterTheDialogHasClosed) {
+  auto* dialog = OpenPlannedOpsOfClients(ClientsLimit);
+  ASSERT_TRUE(dialog);
+  auto& gateway = Simulator.Trading();
+  gateway.Inject(simulator::Fault::Stall().On(simulator::Request::OpenTable).Times(1));
+  const int requests = Requests();
+  TVynRecord* order = PlanOrder("NRTH001CURR1");
+  ASSERT_TRUE(WaitFor([&] { return Requests() > requests; }));
+  Click(dialog, "Cancel");
+  ASSERT_TRUE(WaitFor([&] { return Find<TdlgPlannedOpsEx>() == nullptr; }));
+  gateway.Resume();
+  ASSERT_TRUE(WaitFor([&] { return Answers() == 1; }));
+  Settle();
+  EXPECT_TRUE(order->GetIsNullN("COMMISSION"));
 }
 
 }  // namespace
