@@ -221,6 +221,35 @@ TEST_F(WhatIfDialogs, ShowTheNetPositionOfEachCurrencyAndNothingForTomorrowWitho
   Picture(tom, "TOMProvision");
 }
 
+TEST_F(WhatIfDialogs, ShowNoneOfACurrencyWhoseHoldingHasGone) {
+  auto* positions = OpenFromMenu<TdlgPosByCurr>("CalcPosByCurr");
+  ASSERT_TRUE(positions);
+  const auto held = [&](const char* asset) {
+    for (const auto& position : positions->Positions()) {
+      if (position.Asset == asset) return position.Current;
+    }
+    return -1.0;
+  };
+  ASSERT_TRUE(WaitFor([&] { return held("EUR") == 1'000'000; }, 30'000));
+
+  // The euro deposit's row leaves the store, as when the exchange takes it back; the list stays as it was made.
+  TVynTable& table = *Main->MainStore().Tables().Find("POSITIONS");
+  const int euros = [&] {
+    for (int index = 0; index < table.Records().Count(); ++index) {
+      const TVynRecord& row = *table.Records()[index];
+      if (row.AsString("BANKACCID") == "NRTH00100001" && row.AsString("CURRCODE") == "EUR" &&
+          row.AsString("POSNGROUP") == "D")
+        return index;
+    }
+    return -1;
+  }();
+  ASSERT_GE(euros, 0);
+  table.Records().Delete(euros);
+  Press(positions, "F9");
+  EXPECT_TRUE(WaitFor([&] { return held("EUR") == 0; })) << held("EUR");
+  EXPECT_EQ(held("RUB"), 500'000'000);
+}
+
 TEST_F(WhatIfDialogs, TellTheLargestWithdrawalOfRoublesAlone) {
   auto* dialog = OpenFromMenu<TdlgWdAssetsSingleCurr>("CalcWdAssetsSingleCurr");
   ASSERT_TRUE(dialog);
