@@ -19,10 +19,10 @@ std::vector<Word> SplitIntoWords(const std::string& line) {
 }
 
 Block StartBlock(Line line) {
-  static const std::set<std::string> kKeywords = {"enum", "field", "table", "transaction", "rows"};
+  static const std::set<std::string> kKeywords = {"enum", "field", "table", "transaction", "rows", "words"};
   const std::string keyword = line.words[0].text;
   if (!kKeywords.contains(keyword) || line.words.size() < 2) {
-    throw std::runtime_error(line.place + ": expected enum, field, table, transaction or rows, and a name");
+    throw std::runtime_error(line.place + ": expected enum, field, table, transaction, rows or words, and a name");
   }
   line.words.erase(line.words.begin());
   return {keyword, std::move(line), {}};

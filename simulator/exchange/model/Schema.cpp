@@ -1,6 +1,8 @@
 #include "simulator/exchange/model/Schema.h"
 
 #include <algorithm>
+#include <cctype>
+#include <set>
 #include <sstream>
 #include <stdexcept>
 
@@ -76,6 +78,37 @@ void ReadFieldAttribute(Field& field, const std::string& word) {
   }
 }
 
+std::string UpperCase(std::string text) {
+  std::ranges::transform(text, text.begin(), [](unsigned char c) { return std::toupper(c); });
+  return text;
+}
+
+/// The data files are UTF-8, the wire is code page 1251. Only the letters and marks that the code page holds pass.
+std::string ToCodePage1251(const std::string& utf8) {
+  static const std::map<char32_t, char> kMarks = {
+      {0x401, '\xA8'},  {0x451, '\xB8'},  {0xAB, '\xAB'},   {0xBB, '\xBB'}, {0x2116, '\xB9'},
+      {0x2013, '\x96'}, {0x2014, '\x97'}, {0x2026, '\x85'}, {0xB0, '\xB0'}, {0xA0, '\xA0'}};
+  std::string text;
+  for (size_t i = 0; i < utf8.size();) {
+    const auto lead = static_cast<unsigned char>(utf8[i]);
+    const int length = lead < 0x80 ? 1 : lead >> 5 == 6 ? 2 : lead >> 4 == 14 ? 3 : 0;
+    if (length == 0 || i + length > utf8.size()) throw std::runtime_error("not UTF-8: " + utf8);
+    char32_t code = length == 1 ? lead : lead & (length == 2 ? 0x1F : 0x0F);
+    for (int k = 1; k < length; ++k) code = code << 6 | (static_cast<unsigned char>(utf8[i + k]) & 0x3F);
+    i += length;
+    if (code < 0x80) {
+      text += static_cast<char>(code);
+    } else if (code >= 0x410 && code <= 0x44F) {
+      text += static_cast<char>(0xC0 + (code - 0x410));
+    } else if (const auto mark = kMarks.find(code); mark != kMarks.end()) {
+      text += mark->second;
+    } else {
+      throw std::runtime_error("code page 1251 has no character of " + utf8);
+    }
+  }
+  return text;
+}
+
 void AddField(std::vector<Field>& fields, Field field) {
   if (FindNamed(fields, field.name)) throw std::runtime_error("a second field " + field.name);
   fields.push_back(std::move(field));
@@ -103,7 +136,54 @@ Schema::Schema(const std::vector<Block>& blocks) {
   for (const Block& block : blocks) {
     if (block.keyword == "table") ReadMessage(block, tables_);
     if (block.keyword == "transaction") ReadMessage(block, transactions_);
+    if (block.keyword == "words") ReadWords(block);
   }
+}
+
+void Schema::ReadWords(const Block& block) {
+  auto& words = words_[UpperCase(block.head.words[0].text)];
+  for (const Line& line : block.body) {
+    line.Read([&](const Words& pair) {
+      if (pair.size() != 2 || !pair[0].quoted || !pair[1].quoted) throw std::runtime_error("expected two texts");
+      if (!words.emplace(pair[0].text, ToCodePage1251(pair[1].text)).second) throw std::runtime_error("said twice");
+    });
+  }
+}
+
+const std::string& Schema::Say(const std::string& language, const std::string& english) const {
+  const auto words = words_.find(UpperCase(language));
+  if (words == words_.end()) return english;
+  const auto said = words->second.find(english);
+  return said == words->second.end() ? english : said->second;
+}
+
+bool Schema::Knows(const std::string& language, const std::string& english) const {
+  const auto words = words_.find(UpperCase(language));
+  return words != words_.end() && words->second.contains(english);
+}
+
+std::vector<std::string> Schema::Texts() const {
+  std::set<std::string> texts;
+  const auto addFields = [&](const std::vector<Field>& fields) {
+    for (const Field& field : fields) {
+      if (!field.secret) texts.insert({field.caption, field.description});
+    }
+  };
+  for (const auto& [name, enumeration] : enumerations_) {
+    texts.insert(enumeration.caption);
+    for (const auto& constant : enumeration.constants) texts.insert({constant.text, constant.shortText});
+  }
+  for (const auto* messages : {&tables_, &transactions_}) {
+    for (const Message& message : *messages) {
+      texts.insert(message.caption);
+      addFields(message.inputs);
+      addFields(message.outputs);
+    }
+  }
+  std::erase_if(texts, [](const std::string& text) {
+    return std::ranges::all_of(text, [](unsigned char c) { return !std::isalpha(c); });
+  });
+  return {texts.begin(), texts.end()};
 }
 
 void Schema::ReadEnumeration(const Block& block) {

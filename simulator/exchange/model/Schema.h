@@ -95,16 +95,26 @@ public:
   const std::vector<Message>& Tables() const { return tables_; }
   const std::vector<Message>& Transactions() const { return transactions_; }
 
+  /// The interface's text in the language that a logon asks for, in code page 1251; the English where the "words"
+  /// of that language lack it.
+  const std::string& Say(const std::string& language, const std::string& english) const;
+  /// Every English text of the interface that has a letter in it, and whether a language has words for one.
+  std::vector<std::string> Texts() const;
+  bool Knows(const std::string& language, const std::string& english) const;
+
 private:
   void ReadEnumeration(const Block& block);
   void ReadMessage(const Block& block, std::vector<Message>& messages) const;
   Field ReadField(const std::vector<Word>& words) const;
   bool ReadFieldType(Field& field, const std::string& word) const;
+  void ReadWords(const Block& block);
 
   std::map<std::string, Enumeration> enumerations_;
   std::map<std::string, Field> sharedFields_;
   std::vector<Message> tables_;
   std::vector<Message> transactions_;
+  /// By language in upper case, then by English text.
+  std::map<std::string, std::map<std::string, std::string>> words_;
 };
 
 /// The table, transaction or field of that name, or null.

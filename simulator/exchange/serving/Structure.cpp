@@ -27,20 +27,24 @@ int DecimalsAttribute(const Field& field) {
 
 class StructureWriter {
 public:
-  StructureWriter(System system, int version) : system_(system), extended_(version >= 2) {}
+  StructureWriter(const Schema& schema, System system, int version, const std::string& language)
+      : schema_(schema), system_(system), extended_(version >= 2), language_(language) {}
 
-  std::string Write(const Schema& schema) const {
+  std::string Write() const {
+    const Schema& schema = schema_;
     List enumerations;
     for (const auto& [name, enumeration] : schema.Enumerations()) enumerations.Add(Write(name, enumeration));
     const std::string caption = system_ == System::Trading    ? "Currency market"
                                 : system_ == System::Clearing ? "Currency market clearing"
                                 : system_ == System::Rfs      ? "Request for stream"
                                                               : "Algorithmic trading";
-    return Names(InterfaceName(system_), caption, caption) + enumerations.Encoded() + Write(schema.Tables(), true) +
-           Write(schema.Transactions(), false);
+    return Names(InterfaceName(system_), Say(caption), Say(caption)) + enumerations.Encoded() +
+           Write(schema.Tables(), true) + Write(schema.Transactions(), false);
   }
 
 private:
+  const std::string& Say(const std::string& english) const { return schema_.Say(language_, english); }
+
   std::string Names(const std::string& name, const std::string& caption, const std::string& description) const {
     return Counted(name) +
            (extended_ ? Counted(caption) + Counted(description) : Counted(caption + '\0' + description));
@@ -52,9 +56,10 @@ private:
     List constants;
     for (const auto& [value, text, shortText] : enumeration.constants) {
       const std::string padded = Padded(value, enumeration.Size(), ' ');
-      constants.Add(extended_ ? Counted(padded) + Counted(text) + Counted(shortText) : Counted(padded + "=" + text));
+      constants.Add(extended_ ? Counted(padded) + Counted(Say(text)) + Counted(Say(shortText))
+                              : Counted(padded + "=" + Say(text)));
     }
-    return Names(name, enumeration.caption, enumeration.caption) + LittleEndian(enumeration.Size()) +
+    return Names(name, Say(enumeration.caption), Say(enumeration.caption)) + LittleEndian(enumeration.Size()) +
            LittleEndian(kComboEnumeration) + constants.Encoded();
   }
 
@@ -76,7 +81,8 @@ private:
   }
 
   std::string Write(const Message& message, const std::string& name, System system, bool table) const {
-    const std::string head = Names(name, message.caption, message.caption) + IfExtended(static_cast<int>(system));
+    const std::string head =
+        Names(name, Say(message.caption), Say(message.caption)) + IfExtended(static_cast<int>(system));
     if (!table) return head + Write(message.inputs, true);
     const int attributes = message.updateable | message.clearOnUpdate << 1 | message.orderBook << 2;
     return head + LittleEndian(attributes) + Write(message.inputs, true) + Write(message.outputs, false);
@@ -87,15 +93,17 @@ private:
     for (const Field& field : fields) {
       if (field.secret) continue;
       const int attributes = field.key | field.securityCode << 1 | field.repeated << 3 | DecimalsAttribute(field);
-      list.Add(Names(field.name, field.caption, field.description) + LittleEndian(field.size) +
+      list.Add(Names(field.name, Say(field.caption), Say(field.description)) + LittleEndian(field.size) +
                LittleEndian(static_cast<int>(field.type)) + IfExtended(field.decimals) + LittleEndian(attributes) +
                Counted(field.enumeration) + (inputs ? Counted(field.defaultValue) : ""));
     }
     return list.Encoded();
   }
 
+  const Schema& schema_;
   const System system_;
   const bool extended_;
+  const std::string language_;
 };
 
 }  // namespace
@@ -110,8 +118,8 @@ std::string InterfaceName(System system) {
   return {};
 }
 
-std::string EncodeStructure(const Schema& schema, System system, int version) {
-  return StructureWriter(system, version).Write(schema);
+std::string EncodeStructure(const Schema& schema, System system, int version, const std::string& language) {
+  return StructureWriter(schema, system, version, language).Write();
 }
 
 }  // namespace simulator

@@ -40,11 +40,12 @@ void CheckInterface(const std::string& named, System system) {
 
 class Session : public ISession {
 public:
-  Session(Exchange& exchange, System system, const Row& user, const std::string& boards)
+  Session(Exchange& exchange, System system, const Row& user, const std::string& boards, const std::string& language)
       // The request-for-stream and algo systems have boards of their own, whatever the trading session has chosen.
       : exchange_(exchange),
         system_(system),
         user_(user),
+        language_(language),
         boards_(HasOwnInterface(system) ? std::set<std::string>() : SplitList(boards)) {
     const auto market = exchange_.Lock();
     logoffs_ = market->LogOffs(user_["USERID"]);
@@ -58,7 +59,7 @@ public:
 
   std::string Greeting() override {
     const auto market = exchange_.Lock();
-    Record params = {{"FI", user_["FIRMID"]},   {"LN", "E"},           {"UT", user_["USERTYPE"]},
+    Record params = {{"FI", user_["FIRMID"]},   {"LN", Language()},    {"UT", user_["USERTYPE"]},
                      {"FT", user_["FIRMTYPE"]}, {"UR", user_["ROLE"]}, {"IFC", InterfaceName(system_)}};
     if (!user_["PASSWORDDAYS"].IsNull()) params.Put("EXP", user_["PASSWORDDAYS"]);
     return Answer(Code::LoggedOn, "Logon OK (firm: " + user_["FIRMID"].Text() + ")", params);
@@ -76,7 +77,7 @@ public:
   }
 
   std::string Structure(int version) override {
-    return EncodeStructure(exchange_.Lock()->Interface(), system_, version);
+    return EncodeStructure(exchange_.Lock()->Interface(), system_, version, language_);
   }
 
   Cursor Open(const std::string& name, const std::string& params) override {
@@ -131,6 +132,11 @@ public:
   }
 
 private:
+  /// The letter of the language that the system speaks to the user: the first of its English name.
+  std::string Language() const {
+    return language_.empty() ? "E" : std::string(1, static_cast<char>(std::toupper(language_[0])));
+  }
+
   /// An administrator may have logged the user off since the logon.
   void CheckLoggedOn(const Market& market) const {
     if (market.LogOffs(user_["USERID"]) != logoffs_) throw Refusal("You have been logged off", Status::Terminating);
@@ -148,6 +154,7 @@ private:
   Exchange& exchange_;
   const System system_;
   const Row& user_;
+  const std::string language_;
   std::set<std::string> boards_;
   int logoffs_ = 0;
 };
@@ -173,7 +180,7 @@ std::unique_ptr<ISession> SystemFront::LogOn(const LogonParams& params) {
     if ((*user)["STATUS"] != "A") Refuse(Code::BadLogon, "The user is suspended");
   }
   CheckInterface(params["INTERFACE"], system_);
-  return std::make_unique<Session>(exchange_, system_, *user, params["BOARDS"]);
+  return std::make_unique<Session>(exchange_, system_, *user, params["BOARDS"], Trimmed(params["LANGUAGE"]));
 }
 
 }  // namespace simulator

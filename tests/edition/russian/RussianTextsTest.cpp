@@ -17,6 +17,9 @@
 
 #include "foundation/translation/TextSources.h"
 #include "settings/connections/Globals.h"
+#include "store/model/VynStore.h"
+#include "store/tables/VynRecord.h"
+#include "store/tables/VynTable.h"
 #include "tests/edition/support/EditionTest.h"
 #include "ui/toolkit/forms/ComponentOwner.h"
 #include "ui/toolkit/forms/Form.h"
@@ -73,7 +76,8 @@ void ExpectRussian(const QList<TUntranslated>& found, const char* what) {
   for (const TUntranslated& text : found) byFile[text.file][text.section][text.key] = text.text;
   QString report;
   for (const auto& [file, sections] : byFile) {
-    report += "\n; Add their Russian to resources/lang/" + file + " (or to the Russian file of their module):\n";
+    const QString where = file.startsWith("simulator/") ? file : "resources/lang/" + file;
+    report += "\n; Add their Russian to " + where + " (or to the Russian file of their module):\n";
     for (const auto& [section, keys] : sections) {
       report += '[' + section + "]\n";
       for (const auto& [key, text] : keys) report += key + '=' + text + '\n';
@@ -284,6 +288,34 @@ TEST_F(RussianWindows, TheMainWindowItsMenusAndActionsReadInRussian) {
   ASSERT_EQ(Translator().Language(), "Russian");
 
   ExpectRussian(Walk(), "texts of the main window are");
+}
+
+// The exchange describes its tables in the language of the logon; the terminal's overlays add their own columns.
+TEST_F(RussianWindows, TheTablesOfTheExchangeReadInRussian) {
+  Settings().Globals().Language = "Russian";
+  LogOn();
+  QList<TUntranslated> found;
+  const auto check = [&](const TVynTable& table, const QString& key, const QString& text) {
+    if (!EnglishWords(text).isEmpty()) found << TUntranslated{"simulator/data/russian.txt", table.Name(), key, text};
+  };
+  int tables = 0;
+  for (const TVynTable* table : Main->MainStore().Tables()) {
+    ++tables;
+    if (table->Caption() != table->Name()) check(*table, "Caption", table->Caption());
+    for (const TVynColumn* column : table->Columns()) {
+      if (column->DisplayLabel() != column->Name()) check(*table, column->Name() + ".Caption", column->DisplayLabel());
+      check(*table, column->Name() + ".Description", column->Description());
+    }
+    if (!table->Name().startsWith("ENUM_")) continue;
+    for (const TVynRecord* row : table->Records()) {
+      for (int text = 1; text <= 2; ++text) {
+        check(*table, row->AsString(table->Columns()[0]) + '.' + table->Columns()[text]->Name(),
+              row->AsString(table->Columns()[text]));
+      }
+    }
+  }
+  ASSERT_GT(tables, 100);
+  ExpectRussian(found, "texts of the exchange's tables are");
 }
 
 TEST_F(RussianWindows, EveryFrameAndFormReadsInRussian) {

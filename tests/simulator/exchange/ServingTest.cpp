@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "simulator/exchange/Market.h"
 #include "simulator/exchange/Simulator.h"
 #include "simulator/gateway/wire/Bytes.h"
 
@@ -52,10 +53,10 @@ std::vector<WireRow> Split(const Rows& rows) {
 
 struct Serving : testing::Test {
   std::unique_ptr<ISession> LogOn(const PracticeUser& user, System system = System::Trading,
-                                  const std::string& interface = "") {
+                                  const std::string& interface = "", const std::string& language = "") {
     const std::string named = !interface.empty() ? interface : system == System::Trading ? "IFC_Trade9" : "IFC_Trade9R";
     return SystemFront(exchange, system)
-        .LogOn({{{"USERID", user.id}, {"PASSWORD", user.password}, {"INTERFACE", named}}});
+        .LogOn({{{"USERID", user.id}, {"PASSWORD", user.password}, {"INTERFACE", named}, {"LANGUAGE", language}}});
   }
 
   static std::vector<WireRow> Load(ISession& session, const std::string& table, const std::string& params = "") {
@@ -159,6 +160,24 @@ TEST_F(Serving, DescribesATableAndATransaction) {
                                    "1"s));
 }
 
+TEST_F(Serving, DescribesTheInterfaceInTheLanguageOfTheLogon) {
+  // "Lots" and "Direction" in code page 1251; the sample table has no words, and stays English.
+  const std::string lots = "\x08\0\0\0QUANTITY\4\0\0\0\xCB\xEE\xF2\xFB"s;
+  const std::string direction = "\x0b\0\0\0\xCD\xE0\xEF\xF0\xE0\xE2\xEB\xE5\xED\xE8\xE5"s;
+  for (const std::string language : {"Russian", " russian "}) {
+    const std::string structure = LogOn(kTrader, System::Trading, "", language)->Structure(3);
+    EXPECT_THAT(structure, HasSubstr(lots));
+    EXPECT_THAT(structure, HasSubstr(direction));
+    EXPECT_THAT(structure, HasSubstr("\6\0\0\0Sample"));
+  }
+  for (const std::string language : {"", "English", "Ukrainian"}) {
+    const std::string structure = LogOn(kTrader, System::Trading, "", language)->Structure(3);
+    EXPECT_THAT(structure, HasSubstr("\x08\0\0\0QUANTITY\4\0\0\0Lots"s));
+    EXPECT_THAT(structure, Not(HasSubstr(direction)));
+  }
+  EXPECT_THAT(LogOn({kTrader.id, ""}, System::Rfs, "IFC_RFSCUR", "Russian")->Structure(3), HasSubstr(direction));
+}
+
 TEST_F(Serving, TheClearingSystemServesItsOwnTablesAndTheMirroredOnes) {
   const auto clearing = LogOn(kTrader, System::Clearing);
   EXPECT_THAT(trader->Structure(3), HasSubstr("RISK_BANKACC"));
@@ -244,11 +263,26 @@ TEST_F(Serving, RecordsTransactionsWithTheirDecodedParameters) {
   EXPECT_FALSE(received[1].accepted);
 }
 
+TEST(DataFiles, EveryTextOfTheInterfaceHasItsRussian) {
+  Exchange exchange({});
+  const Schema& schema = exchange.Lock()->Interface();
+  std::vector<std::string> missing;
+  for (const std::string& text : schema.Texts()) {
+    if (!schema.Knows("Russian", text)) missing.push_back(text);
+  }
+  ASSERT_THAT(schema.Texts(), SizeIs(testing::Gt(500)));
+  EXPECT_THAT(missing, IsEmpty()) << "simulator/data/russian.txt lacks their Russian";
+}
+
 TEST(DataFiles, AnErrorNamesItsLine) {
   EXPECT_THAT([] { Exchange({.extraData = "table T\n  A int(2)\n  B nonsense"}); },
               ThrowsMessage<std::exception>(HasSubstr("extra data:3")));
   EXPECT_THAT([] { Exchange({.extraData = "rows CURRENCY\n  CURRCODE QUANTITY\n  XXX many"}); },
               ThrowsMessage<std::exception>(HasSubstr("extra data:3")));
+  EXPECT_THAT([] { Exchange({.extraData = "words Russian\n  \"Bid\" \"\xD0\xA1\""}); },
+              ThrowsMessage<std::exception>(HasSubstr("extra data:2: said twice")));
+  EXPECT_THAT([] { Exchange({.extraData = "words Russian\n  \"Sample\" \"\xE2\x9C\x93\""}); },
+              ThrowsMessage<std::exception>(HasSubstr("extra data:2: code page 1251 has no character")));
 }
 
 }  // namespace
