@@ -59,10 +59,10 @@ TVynViewPtr TfrRfsSession::CreateAuctionView() {
   TRfsAuctionsTable* auctions = module ? module->AuctionsTable() : nullptr;
   if (fAuctionID == 0 || !auctions) return nullptr;
   const std::int64_t id = fAuctionID;
-  TVynViewPtr view = auctions->Table()->Select({}, {}, [id, column = auctions->cAuctionID](TVynView*, TVynRecord* row,
-                                                                                           bool& accept) {
-    accept = accept && row->AsInt64(column) == id;
-  });
+  TVynViewPtr view =
+      auctions->Table()->Select({}, {}, [id, column = auctions->cAuctionID](TVynView*, TVynRecord* row, bool& accept) {
+        accept = accept && row->AsInt64(column) == id;
+      });
   view->SetInfo(module->LoadTable("AUCTIONS"));
   return view;
 }

@@ -17,7 +17,8 @@ const QString SecurityColumns =
     "SECBOARD key, SECCODE key, FACEVALUE fixed, FACEUNIT char 4, CURRENCYID char 4, LOTSIZE int, MINQTY int64, "
     "SETTLEDATE date, SETTLEDATE2 date, SWAP char 1, EXTMAKER char 1";
 const QString AuctionColumns =
-    "AUCTIONID int64 key, STATUS char 1, SECBOARD char 4, SECCODE char 12, STARTTIME time, ENDTIME time, TIMELEFT time, "
+    "AUCTIONID int64 key, STATUS char 1, SECBOARD char 4, SECCODE char 12, STARTTIME time, ENDTIME time, TIMELEFT "
+    "time, "
     "DIRECTION char 1, QUANTITY int64, AMOUNT double, ALIAS char 12, FULLAMOUNT char 1, BESTBID fixed, "
     "BESTOFFER fixed, FIRMID char 12, USERID char 12, ACCOUNT char 12, CLIENTCODE char 12, BROKERREF char 20, "
     "TRADENO int64, TRADEBUYSELL char 1, TRADEPRICE fixed";
@@ -117,8 +118,8 @@ TEST_F(RfsStorage, KnowsTheLimitsAndKindsOfItsSecurities) {
 
 TEST_F(RfsStorage, FindsTheMakersQuoteOfAnAuctionByItsStatus) {
   const auto quote = [&](int number, std::int64_t auction, const char* status, const char* side) {
-    quotes->Insert({number, EncodeTime(12, 0, 1), status, auction, "RFSP", "USDRUB_TOM", " ", 1, 2, 1, Null, "F",
-                    "U", Null, Null, Null, side});
+    quotes->Insert({number, EncodeTime(12, 0, 1), status, auction, "RFSP", "USDRUB_TOM", " ", 1, 2, 1, Null, "F", "U",
+                    Null, Null, Null, side});
   };
   quote(1, 5000000001, "W", "M");
   quote(2, 5000000001, "O", "M");

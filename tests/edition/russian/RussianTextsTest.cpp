@@ -15,12 +15,15 @@
 #include <QMenu>
 #include <QRegularExpression>
 
+#include "engine/UlmarManager.h"
 #include "foundation/translation/TextSources.h"
 #include "settings/connections/Globals.h"
 #include "store/model/VynStore.h"
 #include "store/tables/VynRecord.h"
 #include "store/tables/VynTable.h"
 #include "tests/edition/support/EditionTest.h"
+#include "ui/shell/session/SystemClock.h"
+#include "ui/shell/status/StatusPanel.h"
 #include "ui/toolkit/forms/ComponentOwner.h"
 #include "ui/toolkit/forms/Form.h"
 #include "ui/toolkit/forms/Frame.h"
@@ -265,8 +268,6 @@ protected:
           found << TUntranslated{Edition + "Forms.lng", section, "Caption", widget->windowTitle()};
       }
       for (QObject* component : owner->Components()) {
-        // The clock's hint is today's date in the words of the system's locale.
-        if (component->objectName() == "SysTime") continue;
         if (!component->objectName().isEmpty()) Collect(section, *component, found);
       }
     };
@@ -286,6 +287,10 @@ TEST_F(RussianWindows, TheMainWindowItsMenusAndActionsReadInRussian) {
   Settings().Globals().Language = "Russian";
   LogOn();
   ASSERT_EQ(Translator().Language(), "Russian");
+  // The clock's hint names the day and the month, and the session's date when it isn't today's.
+  ASSERT_TRUE(WaitFor([&] { return Main->UlmarManager().SystemDateTime() != 0; }));
+  Main->Module<TSystemClock>().ShowSystemTime();
+  ASSERT_FALSE(Main->SysTime->toolTip().isEmpty());
 
   ExpectRussian(Walk(), "texts of the main window are");
 }

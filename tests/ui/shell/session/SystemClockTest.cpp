@@ -1,6 +1,8 @@
+#include <QLocale>
 #include <QTest>
 
 #include "engine/UlmarManager.h"
+#include "foundation/translation/Translator.h"
 #include "platform/Clock.h"
 #include "platform/DateTime.h"
 #include "tests/ui/shell/support/ShellTest.h"
@@ -45,6 +47,21 @@ TEST_F(SystemClock, ShowsTheEnginesDateForAMomentAfterAClick) {
   EXPECT_TRUE(std::ranges::any_of(forms, [](const QPointer<TForm>& form) {
     return form && qobject_cast<TdlgServerInfo*>(form.data()) && form->isVisible();
   }));
+}
+
+TEST_F(SystemClock, WritesTheDatesOfItsHintInTheChosenLanguage) {
+  LogOn();
+  const TUlmarManager& manager = Main->UlmarManager();
+  ASSERT_TRUE(WaitFor([&] { return manager.SystemDateTime() != 0; }));
+  const QDate today = ToQDateTime(manager.SystemDateTime()).date();
+  const QLocale russian("ru-RU");
+
+  Translator().SetLanguage("Russian");
+  Main->Module<TSystemClock>().ShowSystemTime();
+  const QString hint = Main->SysTime->toolTip();
+  Translator().SetLanguage("English");
+  EXPECT_THAT(hint.toStdString(), StartsWith(russian.dayName(today.dayOfWeek()).toStdString()));
+  EXPECT_THAT(hint.toStdString(), HasSubstr(russian.monthName(today.month()).toStdString()));
 }
 
 TEST_F(SystemClock, ShowsNoStateColourBeforeTheServerHasSentItsTime) {
