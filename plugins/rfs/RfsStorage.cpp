@@ -39,13 +39,14 @@ TRfsObservableTableHelper::~TRfsObservableTableHelper() {
 }
 
 void TRfsObservableTableHelper::Notify(const TNotification& notification) {
-  auto* target = static_cast<TVynRecord*>(notification.Target);
-  auto* sender = static_cast<TVynRecord*>(notification.Sender);
+  // An insertion is told by the record list with the record as target, an update by the record itself; the other
+  // notifications come from items that are no records.
+  const auto record = [](TVynItem* item) -> TVynRecord& { return *static_cast<TVynRecord*>(item); };
   switch (notification.Action) {
-    case acPrepareInsert: return HandleRow(*target, TRowAction::rowInsert);
-    case acConfirmInsert: return PostRow(*target, TRowAction::rowInsert);
-    case acPrepareUpdate: return HandleRow(*sender, TRowAction::rowUpdate);
-    case acConfirmUpdate: return PostRow(*sender, TRowAction::rowUpdate);
+    case acPrepareInsert: return HandleRow(record(notification.Target), TRowAction::rowInsert);
+    case acConfirmInsert: return PostRow(record(notification.Target), TRowAction::rowInsert);
+    case acPrepareUpdate: return HandleRow(record(notification.Sender), TRowAction::rowUpdate);
+    case acConfirmUpdate: return PostRow(record(notification.Sender), TRowAction::rowUpdate);
     default: return;
   }
 }
