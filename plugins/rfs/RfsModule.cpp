@@ -4,18 +4,26 @@
 
 #include "engine/UlmarManager.h"
 #include "engine/executor/QelExecutor.h"
+#include "engine/model/KelmaIface.h"
 #include "engine/overlay/XmlResources.h"
 #include "foundation/translation/Texts.h"
+#include "plugins/rfs/RfsAdminDialogs.h"
 #include "plugins/rfs/RfsFormat.h"
+#include "settings/Settings.h"
 #include "settings/access/AccessManager.h"
 #include "settings/connections/TransportDefaults.h"
+#include "settings/profile/TEProfile.h"
 #include "store/model/VynStore.h"
 #include "store/tables/VynRecord.h"
+#include "tools/signals/SignalManager.h"
 #include "ui/controls/actions/RecordChecks.h"
 #include "ui/controls/actions/VynContext.h"
+#include "ui/controls/styles/KelmaGridStyle.h"
 #include "ui/desktop/manager/MDIManager.h"
 #include "ui/shell/BaseMainForm.h"
+#include "ui/shell/actions/ActionHost.h"
 #include "ui/shell/dialogs/ServerInfoDialog.h"
+#include "ui/shell/signals/SignalCommands.h"
 
 namespace salvent {
 namespace {
@@ -23,6 +31,28 @@ namespace {
 constexpr TText ModuleName{"RFS", "ModuleName", "RFS service"};
 constexpr TText ModuleDescription{"RFS", "ModuleDescription", "Request for Stream FX service"};
 constexpr TText ModuleMenuCaption{"RFS", "ModuleMenuCaption", "RFS"};
+constexpr TText SignalDescription{"RFS", "SignalDescription", "Received Requests from Stream"};
+constexpr TText FirmAdminCaption{"RFS", "miFirmAdmin.Caption", "Firm Administration"};
+constexpr TText UserAdminCaption{"RFS", "miUserAdmin.Caption", "User Administration"};
+constexpr TText SecAdminCaption{"RFS", "miSecAdmin.Caption", "Security Administration"};
+constexpr TText TimeTableCaption{"RFS", "miTimeTableAdmin.Caption", "Time Table"};
+
+constexpr char SignalName[] = "SignalRFSAuctions";
+/// Where the signal of incoming auctions stands among the others.
+constexpr int SignalPosition = 500;
+
+constexpr QRgb OwnBack = 0xFFFFFF99;
+constexpr QRgb MakerBack = 0xFFB9E3FF;
+constexpr QRgb HasQuotesBack = 0xFF0083D7;
+constexpr QRgb HasQuotesFore = 0xFFFFFFFF;
+
+TSignalItemSettings& FindOrAddSignal() {
+  TSignalSettings& signals = Settings().Profile().SignalSettings;
+  for (TSignalItemSettings& signal : signals.Signals()) {
+    if (signal.Name == SignalName) return signal;
+  }
+  return signals.AddSignal(SignalName, SignalDescription());
+}
 
 constexpr TVynActionRoles R8 = {apTechAdmin,   apDavuzi,      apClearingAdmin, apRegDavuzi,
                                 apCentralBank, apFirmManager, apTrader,        apMarketWatch};
@@ -51,6 +81,7 @@ TmdlRFS* TmdlRFS::Instance() {
 }
 
 TmdlRFS::~TmdlRFS() {
+  fIncomingFilter.reset();
   fStorage.reset();
   if (gModule == this) gModule = nullptr;
 }
@@ -58,6 +89,10 @@ TmdlRFS::~TmdlRFS() {
 TmdlRFS::TmdlRFS(QObject* owner) : TmdlBasePlugin(owner) {
   gModule = this;
   ctxAuctions = Group("ctxAuctions");
+  ctxIncomingAuctions = Group("ctxIncomingAuctions");
+  ctxMyAuctions = Group("ctxMyAuctions");
+  ctxFirmPerms = Group("ctxFirmPerms");
+  ctsUserPerms = Group("ctsUserPerms");
   ctxQuotes = Group("ctxQuotes");
   ctxFirms = Group("ctxFirms");
   ctxUsers = Group("ctxUsers");
@@ -70,19 +105,38 @@ TmdlRFS::TmdlRFS(QObject* owner) : TmdlBasePlugin(owner) {
     browse.store = "RFS";
     return Browse(name, info, browse);
   };
-  RfsIncomingAuctions = table("RfsIncomingAuctions",
-                              {.caption = "Active RFS Auctions",
-                               .params = {{.name = "STATUS", .value = "A", .visible = false},
-                                          {.name = "USERID", .value = "%%USERID", .relation = prNE, .visible = false}},
-                               .roles = RF},
-                              {.table = "AUCTIONS", .order = "STARTTIME", .options = BK, .actions = ctxAuctions});
+  RfsIncomingAuctions = table(
+      "RfsIncomingAuctions",
+      {.caption = "Active RFS Auctions",
+       .params = {{.name = "STATUS", .value = "A", .visible = false},
+                  {.name = "USERID", .value = "%%USERID", .relation = prNE, .visible = false}},
+       .roles = RF},
+      {.table = "AUCTIONS",
+       .hiddenFields = "USERID,FIRMID,BROKERREF,EXTREF,ACCOUNT,CLIENTCODE",
+       .order = "STARTTIME",
+       .options = BK,
+       .actions = ctxIncomingAuctions,
+       .colors = {{.name = "HasQuotes", .caption = "Quotes placed", .back = HasQuotesBack, .fore = HasQuotesFore}},
+       .onFormat = [this](const TVynCell& cell) { IncomingAuctionsFormat(cell); }});
   RfsMyAuctions = table("RfsMyAuctions",
                         {.caption = "Initiated RFS Auctions",
                          .params = {{.name = "FIRMID", .value = "%%FIRMID", .options = {poFirmId}, .visible = false}},
                          .roles = RF},
-                        {.table = "AUCTIONS", .order = "STARTTIME", .options = BK, .actions = ctxAuctions});
-  RfsAllAuctions = table("RfsAllAuctions", {.caption = "RFS Auctions", .roles = R8},
-                         {.table = "AUCTIONS", .order = "STARTTIME", .options = BK, .actions = ctxAuctions});
+                        {.table = "AUCTIONS",
+                         .order = "STARTTIME",
+                         .options = BK,
+                         .actions = ctxMyAuctions,
+                         .onFormat = [this](const TVynCell& cell) { ApplyOwnColors(cell); }});
+  RfsAllAuctions = table(
+      "RfsAllAuctions", {.caption = "RFS Auctions", .roles = R8},
+      {.table = "AUCTIONS",
+       .order = "STARTTIME",
+       .options = BK,
+       .actions = ctxAuctions,
+       .colors = {{.name = "Own", .caption = "Own Auctions", .back = OwnBack},
+                  {.name = "Maker", .caption = "Maker Auctions", .back = MakerBack},
+                  {.name = "HasQuotes", .caption = "Quotes placed", .back = HasQuotesBack, .fore = HasQuotesFore}},
+       .onFormat = [this](const TVynCell& cell) { AllAuctionsFormat(cell); }});
   RfsQuotebook =
       table("RfsQuotebook",
             {.caption = "RFS Quotebook",
@@ -95,11 +149,17 @@ TmdlRFS::TmdlRFS(QObject* owner) : TmdlBasePlugin(owner) {
                  }},
             {.table = "QUOTEBOOK", .options = BR});
   RfsQuotes = table("RfsQuotes", {.caption = "Sent RFS Quotes", .roles = R8},
-                    {.table = "QUOTES", .order = "QUOTENO", .options = BK, .actions = ctxQuotes});
+                    {.table = "QUOTES",
+                     .order = "QUOTENO",
+                     .options = BK,
+                     .actions = ctxQuotes,
+                     .onFormat = [this](const TVynCell& cell) { ApplyOwnColors(cell); }});
   RfsSecs = table("RfsSecs", {.caption = "RFS Securities", .roles = R8},
                   {.table = "SECURITIES", .order = "SECBOARD,SECCODE", .options = B2, .actions = ctxSecs});
   RfsTrades = table("RfsTrades", {.caption = "RFS Trades", .roles = R8},
-                    {.table = "TRADES", .order = "TRADENO", .options = BK});
+                    {.table = "TRADES", .order = "TRADENO", .options = BK, .onFormat = [this](const TVynCell& cell) {
+                       ApplyOwnColors(cell);
+                     }});
   RfsFirms = table("RfsFirms", {.caption = "RFS Firms", .category = "Tables.Admin", .roles = RS},
                    {.table = "FIRMS", .order = "FIRMNAME", .options = B2, .actions = ctxFirms});
   RfsFirmPerms =
@@ -109,18 +169,20 @@ TmdlRFS::TmdlRFS(QObject* owner) : TmdlBasePlugin(owner) {
              .params = {{.name = "FIRMID", .value = "%FIRMID", .options = {poStorable, poFirmId, poNoCompare}}},
              .roles = RA,
              .onUpdate = [this](TAction& action) { action.setEnabled(OneRowOf({RfsFirms})); }},
-            {.table = "FIRM_PERMS", .order = "BOARDID.TEXT,SECCODE.TEXT", .options = BR});
+            {.table = "FIRM_PERMS", .order = "BOARDID.TEXT,SECCODE.TEXT", .options = BR, .actions = ctxFirmPerms});
   RfsTradeTime = table("RfsTradeTime", {.caption = "RFS Trade Time", .category = "Tables.Admin", .roles = RS},
                        {.table = "TRADETIME", .order = "TIME", .options = B2, .actions = ctxTradeTime});
   RfsUsers = table("RfsUsers", {.caption = "RFS Users", .category = "Tables.Admin", .roles = RS},
                    {.table = "USERS", .order = "USERNAME", .options = B2, .actions = ctxUsers});
-  RfsUserPerms = table("RfsUserPerms",
-                       {.caption = "RFS User Permissions",
-                        .category = "Tables.Admin",
-                        .params = {{.name = "USERID", .value = "%USERID", .options = {poStorable, poNoCompare}}},
-                        .roles = RA,
-                        .onUpdate = [this](TAction& action) { action.setEnabled(OneRowOf({RfsUsers})); }},
-                       {.table = "USER_PERMS", .order = "BOARDID.TEXT,SECCODE.TEXT", .options = BR});
+  RfsUserPerms =
+      table("RfsUserPerms",
+            {.caption = "RFS User Permissions",
+             .category = "Tables.Admin",
+             .params = {{.name = "USERID", .value = "%USERID", .options = {poStorable, poNoCompare}},
+                        {.name = "FIRMID", .value = "%FIRMID", .options = {poStorable, poFirmId, poNoCompare}}},
+             .roles = RA,
+             .onUpdate = [this](TAction& action) { action.setEnabled(OneRowOf({RfsUsers})); }},
+            {.table = "USER_PERMS", .order = "BOARDID.TEXT,SECCODE.TEXT", .options = BR, .actions = ctsUserPerms});
 
   const auto transact = [this](const char* name, TContextInfo info, TExecuteInfo execute) {
     info.market = mktCurrency;
@@ -137,15 +199,23 @@ TmdlRFS::TmdlRFS(QObject* owner) : TmdlBasePlugin(owner) {
                 .roles = RW,
                 .onUpdate =
                     [this](TAction& action) {
-                      const bool one = OneRowOf({RfsQuotes});
-                      action.setEnabled(one && Host().GetActiveBrowser()->GetCurrent()->AsChar("STATUS") == u'O');
+                      if (const TVynRecord* auction = OneRecordOf({RfsAllAuctions, RfsIncomingAuctions})) {
+                        action.setEnabled(IsIncoming(auction) && HasMakerQuote(auction->GetDataN("AUCTIONID"), u'O'));
+                      } else {
+                        const TVynRecord* quote = OneRecordOf({RfsQuotes});
+                        action.setEnabled(quote && quote->AsChar("STATUS") == u'O');
+                      }
                     }},
                {.transaction = "RFS:QUOTES_WD",
                 .confirmation = "withdraw quotes for auction #<AUCTIONID>",
                 .options = {eoHideParams}});
   RfsWdOwnQuotes = transact(
       "RfsWdOwnQuotes",
-      {.caption = "Withdraw All Own Quotes", .category = "Actions", .params = {{"USERID", "%%USERID"}}, .roles = RF},
+      {.caption = "Withdraw All Own Quotes",
+       .category = "Actions",
+       .params = {{"USERID", "%%USERID"}},
+       .roles = RF,
+       .onUpdate = [this](TAction& action) { action.setEnabled(fLQProvider == lqYes); }},
       {.transaction = "RFS:QUOTES_WD", .confirmation = "withdraw all own RFS quotes", .options = {eoHideParams}});
   RfsCancelAuction =
       transact("RfsCancelAuction",
@@ -238,16 +308,33 @@ TmdlRFS::TmdlRFS(QObject* owner) : TmdlBasePlugin(owner) {
                             {.transaction = "RFS:QUOTES_WD",
                              .confirmation = "WITHDRAW ALL RFS QUOTES ON THE MARKET",
                              .options = {eoForceConfirm}});
+  const auto dialog = [&](const char* name, const char* caption, const char* dialogClass,
+                          std::vector<TParamInfo> params, const char* confirmation, int image) {
+    return transact(name, {.caption = caption, .image = image, .params = std::move(params), .roles = R3},
+                    {.transaction = dialogClass, .confirmation = confirmation, .options = {eoDialog}});
+  };
+  RfsTimeSet = dialog("RfsTimeSet", "Set RFS Time Event...", "TdlgRfsTimeSet", {}, "set time event", imgNone);
+  RfsSetFirmPerms =
+      dialog("RfsSetFirmPerms", "Change RFS Firm Permissions...", "TdlgFirmPerms",
+             {{"FIRMID", "%FIRMID"}, {"SECCODE", "%SECCODE"}, {"ACCESS", "%ACCESS"}}, "change firm permissions", 514);
+  RfsSetUserPerms =
+      dialog("RfsSetUserPerms", "Change RFS User Permissions...", "TdlgUserPerms",
+             {{"USERID", "%USERID"}, {"SECCODE", "%SECCODE"}, {"ACCESS", "%ACCESS"}}, "change user permissions", 514);
   RfsDefaultLayout =
       Command("RfsDefaultLayout", {.caption = "Default RFS Layout"}, [this] { LoadDefaultLayoutSheet(true); });
 
-  ctxAuctions->Items = {RfsCancelAuction, {RfsQuotebook, {aoDefault}}, nullptr, RfsWdUserQuotes, RfsWdFirmQuotes};
-  ctxQuotes->Items = {RfsWdQuotes, RfsWdUserQuotes, RfsWdFirmQuotes};
-  ctxFirms->Items = {RfsFirmSusp, RfsFirmUnsusp, nullptr, RfsFirmPerms, RfsWdFirmQuotes};
-  ctxUsers->Items = {RfsUserSusp,    RfsUserUnsusp, nullptr,      RfsSetUserLP,
-                     RfsResetUserLP, nullptr,       RfsUserPerms, RfsWdUserQuotes};
+  ctxAuctions->Items = {RfsWdQuotes, RfsWdUserQuotes, RfsWdFirmQuotes, RfsCancelAuction, nullptr, RfsQuotebook};
+  ctxIncomingAuctions->Items = {RfsWdQuotes, RfsWdOwnQuotes, RfsWdUserQuotes, RfsWdFirmQuotes, nullptr, RfsQuotebook};
+  ctxMyAuctions->Items = {RfsCancelAuction, nullptr, {RfsQuotebook, {aoDefault}}};
+  ctxQuotes->Items = {RfsWdQuotes, RfsWdOwnQuotes, RfsWdUserQuotes, RfsWdFirmQuotes};
+  ctxFirms->Items = {RfsFirmSusp, RfsFirmUnsusp,   nullptr, RfsSetFirmPerms,
+                     nullptr,     RfsWdFirmQuotes, nullptr, RfsFirmPerms};
+  ctxUsers->Items = {RfsUserSusp,    RfsUserUnsusp, nullptr,         RfsSetUserPerms, nullptr,     RfsSetUserLP,
+                     RfsResetUserLP, nullptr,       RfsWdUserQuotes, nullptr,         RfsUserPerms};
   ctxSecs->Items = {RfsSecSusp, RfsSecUnsusp};
-  ctxTradeTime->Items = {RfsTimeReset};
+  ctxTradeTime->Items = {RfsTimeSet, RfsTimeReset};
+  ctxFirmPerms->Items = {{RfsSetFirmPerms, {aoDefault}}};
+  ctsUserPerms->Items = {{RfsSetUserPerms, {aoDefault}}};
 
   fPanelMenu = std::make_unique<QMenu>(this->objectName());
   fPanelMenu->setObjectName("StatusPanelMenu");
@@ -268,22 +355,44 @@ QString TmdlRFS::StatusDescription() const {
 }
 
 std::vector<QAction*> TmdlRFS::SubMenuActions() {
-  return {RfsIncomingAuctions,
-          RfsMyAuctions,
+  const auto menu = [](std::unique_ptr<QMenu>& item, const char* name, const TText& caption,
+                       std::initializer_list<QAction*> actions) {
+    item = std::make_unique<QMenu>(caption());
+    item->setObjectName(name);
+    for (QAction* action : actions) {
+      if (action) {
+        item->addAction(action);
+      } else {
+        item->addSeparator();
+      }
+    }
+    return item->menuAction();
+  };
+  return {RfsWdQuotes,
+          RfsWdOwnQuotes,
+          RfsWdUserQuotes,
+          RfsWdFirmQuotes,
+          RfsWdAllQuotes,
+          RfsCancelAuction,
+          nullptr,
+          menu(miFirmAdmin, "miFirmAdmin", FirmAdminCaption, {RfsFirmSusp, RfsFirmUnsusp, nullptr, RfsSetFirmPerms}),
+          menu(miUserAdmin, "miUserAdmin", UserAdminCaption,
+               {RfsUserSusp, RfsUserUnsusp, nullptr, RfsSetUserPerms, nullptr, RfsSetUserLP, RfsResetUserLP}),
+          menu(miSecAdmin, "miSecAdmin", SecAdminCaption, {RfsSecSusp, RfsSecUnsusp}),
+          menu(miTimeTableAdmin, "miTimeTableAdmin", TimeTableCaption, {RfsTimeSet, RfsTimeReset}),
+          nullptr,
           RfsAllAuctions,
+          RfsIncomingAuctions,
           RfsQuotes,
           RfsTrades,
+          nullptr,
+          RfsMyAuctions,
           RfsSecs,
-          nullptr,
-          RfsCancelAuction,
-          RfsWdOwnQuotes,
-          RfsWdAllQuotes,
-          nullptr,
           RfsFirms,
-          RfsUsers,
+          RfsFirmPerms,
           RfsTradeTime,
-          nullptr,
-          RfsDefaultLayout};
+          RfsUsers,
+          RfsUserPerms};
 }
 
 bool TmdlRFS::IsRfsDavuzi() const {
@@ -293,11 +402,23 @@ bool TmdlRFS::IsRfsDavuzi() const {
 void TmdlRFS::HandleBroadcast(TBroadcast& broadcast) {
   TmdlBasePlugin::HandleBroadcast(broadcast);
   switch (broadcast.Reason()) {
+    case irFormCreate: RegisterRfsAdminDialogs(); break;
+    case irProfileCreated: fSignalAuctions = &FindOrAddSignal(); break;
     case irInitializeDataHandlers:
       fUserRole = GetUserRole(AccessManager().UserRole());
       if (Store()) Store()->SetVisibility(IsRfsDavuzi() ? viSpecial : viRegular);
+      InitializeDataHandlers();
       break;
+    case irSetupSignals: SetupSignals(broadcast.As<TSetupSignalsBroadcast>().AllowResignal); break;
+    case irLoadSignalTables: LoadSignalTables(); break;
     case irKelmaSessionOpened:
+      if (!Host().ActionAccessible(RfsIncomingAuctions)) {
+        fSignalAuctions = &FindOrAddSignal();
+        fSignalAuctions->Visible = false;
+        fSignalAuctions->Enabled = false;
+      }
+      LoadDefaultLayout();
+      break;
     case irSettingsChanged: LoadDefaultLayout(); break;
     case irGrantActionPermissions:
       RfsDefaultLayout->setVisible(broadcast.As<TGrantActionPermissionsBroadcast>().Online && IsConfigured());
@@ -321,15 +442,24 @@ void TmdlRFS::SessionStoreCreated(TVynStore& store) {
   // The store's columns hold the clock, and may outlive the module; the client lives as long as they do.
   fStorage = std::make_unique<TRfsStorage>(store, IsAdministrator(),
                                            [client = Client()] { return client->SystemDateTime().SystemDateTime(); });
+  TVynParams params = RfsIncomingAuctions->Params;
+  TfmBaseMain::MainForm()->Module<TActionHost>().MergeParams(params, TfmBaseMain::MainForm()->GlobalParams);
+  fIncomingFilter = std::make_unique<TParamsFilter>(fStorage->Auctions().Table());
+  fIncomingFilter->Setup(params);
 }
 
 void TmdlRFS::SessionConnected() {
   // The quote windows and the auctions' quote search keep QUOTES opened for the life of the store.
   if (fStorage && RfsQuotes->isVisible()) fStorage->Quotes().LoadTable([this] { return LoadTable("QUOTES"); });
+  InitializeDataHandlers();
+  SetupSignals(false);
+  LoadSignalTables();
 }
 
 void TmdlRFS::SessionStoreReset() {
+  fIncomingFilter.reset();
   fStorage.reset();
+  fLQProvider = lqUnknown;
 }
 
 TDateTime TmdlRFS::SystemDateTime() const {
@@ -369,6 +499,137 @@ void TmdlRFS::RegisterDefaults() {
 void TmdlRFS::LoadDefaultLayout() {
   if (IsConfigured() && Fired(irKelmaSessionOpened) && TfmBaseMain::MainForm()->Session.LastUsedLayout)
     LoadDefaultLayoutSheet(false);
+}
+
+bool TmdlRFS::IsIncoming(const TVynRecord* auction) const {
+  return auction && fIncomingFilter && fIncomingFilter->Match(auction);
+}
+
+bool TmdlRFS::HasMakerQuote(const Variant& auctionID, QChar status) const {
+  const TRfsQuotesTable* quotes = QuotesTable();
+  return quotes && VarAssigned(auctionID) && quotes->FindMakerQuote(auctionID.ToInt64(), status);
+}
+
+void TmdlRFS::InitializeDataHandlers() {
+  TQelClient* client = Client();
+  if (!client || !client->ConnectEstablished() || !Fired(irInitializeDataHandlers)) return;
+  if (!Host().ActionAccessible(RfsIncomingAuctions) || !client->Market()) return;
+  const QPointer<TmdlRFS> alive = this;
+  TKelmaIface& market = *client->Market();
+  if (TKelmaMessage* auctions = market.Tables.Find(RfsIncomingAuctions->Table)) {
+    if (fAuctionsObserver) auctions->RemoveObserver(fAuctionsObserver);
+    fAuctionsObserver = std::make_shared<TMessageObserver>(
+        [alive](TKelmaMessage*, TVynRecord* row, TUpdateReason reason, TUpdateMoment moment, std::uint32_t) {
+          if (alive) alive->OnAuctionsRowChanged(row, reason, moment);
+        },
+        [alive](TKelmaMessage*, std::int64_t) {
+          return alive && alive->fSignalAuctions && alive->fSignalAuctions->Enabled;
+        });
+    auctions->AppendObserver(fAuctionsObserver);
+  }
+  if (TKelmaMessage* users = market.Tables.Find("USERS")) {
+    if (fUsersObserver) users->RemoveObserver(fUsersObserver);
+    fUsersObserver = std::make_shared<TMessageObserver>(
+        [alive](TKelmaMessage*, TVynRecord* row, TUpdateReason, TUpdateMoment moment, std::uint32_t) {
+          if (alive) alive->OnUsersRowChanged(row, moment);
+        },
+        true);
+    users->AppendObserver(fUsersObserver);
+  }
+}
+
+TSignalManager* TmdlRFS::SignalManager() const {
+  TfmBaseMain* main = TfmBaseMain::MainForm();
+  return main ? &main->Module<TSignalCommands>().Signals() : nullptr;
+}
+
+void TmdlRFS::SetupSignals(bool allowResignal) {
+  const TQelClient* client = Client();
+  if (!client || !client->ConnectEstablished() || !Fired(irSetupSignals) || fLQProvider == lqUnknown) return;
+  if (!fSignalAuctions) fSignalAuctions = &FindOrAddSignal();
+  const QPointer<TmdlRFS> alive = this;
+  TfmBaseMain::MainForm()->Module<TSignalCommands>().SetupSignal(
+      *RfsIncomingAuctions, *fSignalAuctions, nullptr,
+      [alive](TKelmaMessage*, TVynRecord* row, TUpdateReason reason, TUpdateMoment moment, std::uint32_t) {
+        if (alive) alive->OnAuctionsRowChanged(row, reason, moment);
+      },
+      allowResignal, SignalPosition, spBefore);
+}
+
+void TmdlRFS::LoadSignalTables() {
+  const TQelClient* client = Client();
+  if (!client || !client->ConnectEstablished() || !Fired(irLoadSignalTables)) return;
+  if (!fSignalAuctions) fSignalAuctions = &FindOrAddSignal();
+  if (Host().ActionAccessible(RfsIncomingAuctions) && fSignalAuctions->Enabled) LoadTable(RfsIncomingAuctions->Table);
+}
+
+void TmdlRFS::OnAuctionsRowChanged(TVynRecord* row, TUpdateReason reason, TUpdateMoment moment) {
+  if (moment == umBefore || !row) return;
+  TSignalManager* signals = SignalManager();
+  if (!IsIncoming(row)) {
+    if (signals) signals->RemoveEvent(*RfsIncomingAuctions, row, true);
+    return;
+  }
+  if (reason == urUpdate) return;
+  const bool quiet = fLQProvider != lqYes || (moment == umCache && !Settings().Profile().SignalSettings.Replay);
+  if (!quiet) row->SetRowFlags(row->RowFlags() + rfHighlight);
+  if (signals && fSignalAuctions && fSignalAuctions->Enabled) signals->SignalEvent(*RfsIncomingAuctions, row, quiet);
+}
+
+void TmdlRFS::OnUsersRowChanged(TVynRecord* row, TUpdateMoment moment) {
+  if (moment != umBefore || !row || !Client() || row->AsString("USERID") != Client()->UserID()) return;
+  const QChar flag = row->AsChar("RFSLP");
+  if (flag == u'N') SetLQProvider(lqNo);
+  if (flag == u'Y') SetLQProvider(lqYes);
+}
+
+void TmdlRFS::SetLQProvider(TLQProviderState state) {
+  if (state == fLQProvider) return;
+  const TLQProviderState old = std::exchange(fLQProvider, state);
+  TSignalManager* signals = SignalManager();
+  if (state != lqYes && old != lqUnknown) {
+    if (signals) signals->ClearEvents(*RfsIncomingAuctions);
+  } else {
+    SetupSignals(state == lqYes);
+  }
+  TVynTable* auctions = Store() ? Store()->Tables().Find("AUCTIONS") : nullptr;
+  if (!auctions) return;
+  for (TVynRecord* auction : auctions->Records()) {
+    if (IsIncoming(auction)) auction->SetRowFlags(auction->RowFlags() - rfHighlight);
+  }
+}
+
+bool TmdlRFS::IsMine(const TVynRecord* row) const {
+  const TVynColumn* user = row ? row->Table()->Columns().Find("USERID") : nullptr;
+  return user && row->AsString(user) == UlmarManager().UserID();
+}
+
+void TmdlRFS::ApplyOwnColors(const TVynCell& cell) const {
+  if (IsMine(cell.Record())) cell.ApplyColors("Own");
+}
+
+void TmdlRFS::AllAuctionsFormat(const TVynCell& cell) const {
+  const TVynRecord* row = cell.Record();
+  if (!row) return;
+  if (cell.Styles.Items().Find("Own") && IsMine(row)) return cell.ApplyColors("Own");
+  if (IsRfsDavuzi()) return;
+  const Variant auction = row->GetDataN("AUCTIONID");
+  if (HasMakerQuote(auction, u'O')) {
+    cell.ApplyColors("HasQuotes");
+  } else if (HasMakerQuote(auction, QChar())) {
+    cell.ApplyColors("Maker");
+  }
+}
+
+void TmdlRFS::IncomingAuctionsFormat(const TVynCell& cell) const {
+  const TVynRecord* row = cell.Record();
+  if (!row) return;
+  if (HasMakerQuote(row->GetDataN("AUCTIONID"), u'O')) cell.ApplyColors("HasQuotes");
+  if (row->RowFlags().Has(rfHighlight)) cell.Canvas.Font.setBold(true);
+}
+
+const TVynRecord* TmdlRFS::OneRecordOf(const TVynContextActions& sources) const {
+  return OneRowOf(sources) ? Host().GetActiveBrowser()->GetCurrent() : nullptr;
 }
 
 bool TmdlRFS::OneRowOf(const TVynContextActions& sources) const {

@@ -3,14 +3,21 @@
 #include <memory>
 
 #include <QMenu>
+#include <QPointer>
 
 #include "engine/jobs/KelmaJob.h"
+#include "engine/model/MessageObserver.h"
 #include "plugins/base/BasePluginModule.h"
 #include "plugins/rfs/RfsStorage.h"
+#include "settings/profile/SignalSettings.h"
+#include "store/filters/VynFilters.h"
 #include "ui/controls/actions/ActionList.h"
+#include "ui/controls/actions/BrowseAction.h"
 #include "ui/controls/actions/RecordChecks.h"
 
 namespace salvent {
+
+class TSignalManager;
 
 /// Request-for-stream trading: a session of its own on the request-for-stream system, in which a taker asks for an
 /// amount of an instrument, the liquidity providers stream two-way quotes into the auction and the taker deals on one.
@@ -20,6 +27,10 @@ class TmdlRFS : public TmdlBasePlugin {
   Q_OBJECT
 
 public:
+  /// Whether the user is a liquidity provider, as the user's own row of the system's users says.
+  enum class TLQProviderState { lqUnknown, lqYes, lqNo };
+  using enum TLQProviderState;
+
   explicit TmdlRFS(QObject* owner = nullptr);
   ~TmdlRFS() override;
 
@@ -42,6 +53,12 @@ public:
   TDateTime SystemDateTime() const;
   /// The trading session's store.
   TVynStore* MainStore() const { return GetMainStore(); }
+
+  TLQProviderState LQProvider() const { return fLQProvider; }
+  /// Whether the auction is one that the user may quote: active, and another user's.
+  bool IsIncoming(const TVynRecord* auction) const;
+  /// Whether the firm has a maker's quote with that status in the auction; any status for a null one.
+  bool HasMakerQuote(const Variant& auctionID, QChar status) const;
 
   /// Sends a transaction of the session. A completion refreshes the tables at once.
   void Execute(const QString& transaction, const TVynParams& params, TKelmaJobDoneEvent onDone = {});
@@ -79,6 +96,9 @@ public:
   TVynExecuteAction* RfsWdUserQuotes;
   TVynExecuteAction* RfsWdFirmQuotes;
   TVynExecuteAction* RfsWdAllQuotes;
+  TVynExecuteAction* RfsTimeSet;
+  TVynExecuteAction* RfsSetFirmPerms;
+  TVynExecuteAction* RfsSetUserPerms;
   TAction* RfsDefaultLayout;
 
 protected:
@@ -102,8 +122,29 @@ private:
   void LoadDefaultLayout();
   /// The active window is one of those, and it has one current row.
   bool OneRowOf(const TVynContextActions& sources) const;
+  /// The current record of the active window, when that is one of those and has one current row.
+  const TVynRecord* OneRecordOf(const TVynContextActions& sources) const;
+  bool IsMine(const TVynRecord* row) const;
+
+  // Incoming auctions: their signal, their highlighting and the user's part as a liquidity provider.
+  void InitializeDataHandlers();
+  void SetupSignals(bool allowResignal);
+  void LoadSignalTables();
+  void OnAuctionsRowChanged(TVynRecord* row, TUpdateReason reason, TUpdateMoment moment);
+  void OnUsersRowChanged(TVynRecord* row, TUpdateMoment moment);
+  void SetLQProvider(TLQProviderState state);
+  TSignalManager* SignalManager() const;
+
+  // The colouring of the table windows.
+  void ApplyOwnColors(const TVynCell& cell) const;
+  void AllAuctionsFormat(const TVynCell& cell) const;
+  void IncomingAuctionsFormat(const TVynCell& cell) const;
 
   TVynActionGroup* ctxAuctions;
+  TVynActionGroup* ctxIncomingAuctions;
+  TVynActionGroup* ctxMyAuctions;
+  TVynActionGroup* ctxFirmPerms;
+  TVynActionGroup* ctsUserPerms;
   TVynActionGroup* ctxQuotes;
   TVynActionGroup* ctxFirms;
   TVynActionGroup* ctxUsers;
@@ -111,7 +152,16 @@ private:
   TVynActionGroup* ctxTradeTime;
   std::unique_ptr<QMenu> fPanelMenu;
   std::unique_ptr<TRfsStorage> fStorage;
+  std::unique_ptr<QMenu> miFirmAdmin;
+  std::unique_ptr<QMenu> miUserAdmin;
+  std::unique_ptr<QMenu> miSecAdmin;
+  std::unique_ptr<QMenu> miTimeTableAdmin;
   TVynActionRoles fUserRole;
+  TLQProviderState fLQProvider = lqUnknown;
+  std::unique_ptr<TParamsFilter> fIncomingFilter;
+  TSignalItemSettings* fSignalAuctions = nullptr;
+  std::shared_ptr<IMessageObserver> fAuctionsObserver;
+  std::shared_ptr<IMessageObserver> fUsersObserver;
 };
 
 /// Makes the store overlay of the request-for-stream session known. `main` calls it at start-up.

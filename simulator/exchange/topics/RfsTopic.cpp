@@ -43,6 +43,30 @@ void CheckPermitted(Market& market, const Row& user, const Value& code) {
   }
 }
 
+/// Refuses outside the instrument's trading time. The instrument's own events of the trading-time table decide where
+/// it has any, else those of its board; the latest one that is in force and not after the time of day says whether the
+/// system is open, and before the first of them it is closed.
+void CheckTradingTime(Market& market, const Value& board, const Value& code) {
+  const auto events = [&](bool ownOnly) {
+    std::vector<const Row*> found;
+    for (const Row& event : market["RFS_TRADETIME"].Rows()) {
+      if (event["STATUS"] != "A" || event["BOARDID"] != board) continue;
+      if (ownOnly ? event["SECCODE"] == code : event["SECCODE"].IsNull()) found.push_back(&event);
+    }
+    return found;
+  };
+  std::vector<const Row*> found = events(true);
+  if (found.empty()) found = events(false);
+  if (found.empty()) return;
+  const int now = TimeOfDay(market.Time().Instant());
+  const Row* latest = nullptr;
+  for (const Row* event : found) {
+    const int64_t time = (*event)["TIME"].Int();
+    if (time <= now && (!latest || time >= (*latest)["TIME"].Int())) latest = event;
+  }
+  if (!latest || (*latest)["EVENTTYPE"] == "C") Refuse(Code::NotTrading, "The instrument is not traded now");
+}
+
 Row& ActiveAuction(Market& market, const Call& call) {
   Row* auction = market["RFS_AUCTIONS"].Find({call["AUCTIONID"]});
   if (!auction) Refuse(Code::UnknownOrder, "Unknown auction " + call["AUCTIONID"].Text());
@@ -63,6 +87,7 @@ std::string StartAuction(Market& market, const Call& call) {
   if (!security) Refuse(Code::UnknownSecurity, "Unknown instrument " + call["SECCODE"].Text());
   if ((*security)["STATUS"] != "A") Refuse(Code::NotTrading, "The instrument is suspended");
   CheckPermitted(market, user, call["SECCODE"]);
+  CheckTradingTime(market, call["SECBOARD"], call["SECCODE"]);
   const int64_t lots = call["QUANTITY"].Int();
   const int64_t lot = (*security)["LOTSIZE"].Int();
   if (lots <= 0 || lots > kLargestAmount / lot) Refuse(Code::BadQuantity, "Invalid amount");
@@ -159,6 +184,8 @@ std::string PlaceQuote(Market& market, const Call& call) {
   const Row* auction = market["RFS_AUCTIONS"].Find({call["AUCTIONID"]});
   if (!auction || (*auction)["STATUS"] != "A") Refuse(Code::NotTrading, "The auction has ended");
   if ((*auction)["FIRMID"] == maker["FIRMID"]) Refuse(Code::NotAllowed, "A firm does not quote its own auction");
+  CheckPermitted(market, maker, (*auction)["SECCODE"]);
+  CheckTradingTime(market, (*auction)["SECBOARD"], (*auction)["SECCODE"]);
   const bool bid = !call["BUYPRICE"].IsNull();
   const bool offer = !call["SELLPRICE"].IsNull();
   if (!bid && !offer) Refuse(Code::BadPrice, "The quote has no price");
@@ -315,6 +342,12 @@ void FillQuoteBook(Market& market, const Call& /*call*/, Table& book) {
 
 void InstallRfs(Market& market) {
   market.Compute("RFS_QUOTEBOOK", FillQuoteBook);
+  // A firm sees its own quotes and those in its own auctions, never how other makers quote the auctions of others.
+  market.Restrict("RFS_QUOTES", [&market](const Call& call, const Row& quote) {
+    if (call.ByOperator() || quote["FIRMID"] == call.user["FIRMID"]) return true;
+    const Row* auction = market["RFS_AUCTIONS"].Find({quote["AUCTIONID"]});
+    return auction && (*auction)["FIRMID"] == call.user["FIRMID"];
+  });
   market.Handle("RFS_AUCTION_START", StartAuction);
   market.Handle("RFS_AUCTION_TAKE", TakeQuote);
   market.Handle("RFS_AUCTION_CANCEL", CancelAuction);

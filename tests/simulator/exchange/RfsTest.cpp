@@ -125,6 +125,24 @@ TEST_F(Rfs, OperatorsAdministerProvidersSuspensionsAndTimes) {
               ElementsAre("120000 GLDRUB_TOM C A"));
 }
 
+TEST_F(Rfs, HonoursTheTradingTimesAndTheUsersPermissions) {
+  // An instrument's own events stand above its board's: closed since midnight, whatever the time of day.
+  const TextRecord closing = {{"TIME", "000000"}, {"EVENTTYPE", "C"}, {"BOARDID", "RFSP"}, {"SECCODE", "EURRUB_TOM"}};
+  exchange.Execute("OPERATOR", "RFS_TRDTIME_SET", closing);
+  EXPECT_THAT([&] { Start({{"SECCODE", "EURRUB_TOM"}}); }, ThrowsMessage<Refusal>(HasSubstr("not traded now")));
+  exchange.Execute("OPERATOR", "RFS_TRDTIME_RESET", closing);
+  EXPECT_THAT(Start({{"SECCODE", "EURRUB_TOM"}}), HasSubstr("#5000000001 "));
+
+  exchange.Execute("OPERATOR", "RFS_USER_PERM", {{"USERID", kRival.id}, {"SECCODE", "EURRUB_TOM"}, {"ACCESS", "N"}});
+  EXPECT_THAT(Show("RFS_USER_PERMS", {"USERID", "SECCODE", "ACCESS"}), ElementsAre("RIVAL EURRUB_TOM N"));
+  EXPECT_THAT(
+      [&] {
+        exchange.Execute(kRival.id, "RFS_QUOTE_PLACE",
+                         {{"AUCTIONID", "5000000001"}, {"BUYSELL", "S"}, {"SELLPRICE", "100.5"}, {"QUANTITY", "2"}});
+      },
+      ThrowsMessage<Refusal>(HasSubstr("The user may not trade EURRUB_TOM")));
+}
+
 /// The robot taker of a market with full books, and the practice liquidity provider quoting its auction by hand.
 TEST(RfsTakers, StartAnAuctionNowAndThenAndTakeTheBestQuoteOfAMakerQuotingByHand) {
   auto now = std::chrono::system_clock::time_point(std::chrono::hours(500'000));

@@ -40,6 +40,8 @@ public:
       : TVynDisplayContext(action),
         fOptions(action.Options),
         fStore(fOptions.Has(boLateBinding) ? Stores().Find(action.Store) : Stores().GetStore(action.Store)),
+        fTableName(action.Table),
+        fTableToLoadName(action.TableToLoad.isEmpty() ? action.Table : action.TableToLoad),
         fTable(LookUp(action.Table)),
         fTableToLoad(action.TableToLoad.isEmpty() ? fTable.get() : LookUp(action.TableToLoad)),
         fFields(action.Fields),
@@ -49,11 +51,18 @@ public:
   }
 
   TVynStore* GetStore() const override { return fStore; }
-  TVynTable* GetTable() const override { return fTable; }
+  // A late-bound window may be made before its session has tables, and finds them once they have come.
+  TVynTable* GetTable() const override {
+    if (!fTable && fOptions.Has(boLateBinding)) fTable = LookUp(fTableName);
+    return fTable;
+  }
   void SetTable(TVynTable* table) override {
     if (table) fTable = table;
   }
-  TVynTable* GetTableToLoad() const override { return fTableToLoad; }
+  TVynTable* GetTableToLoad() const override {
+    if (!fTableToLoad && fOptions.Has(boLateBinding)) fTableToLoad = LookUp(fTableToLoadName);
+    return fTableToLoad;
+  }
   QStringList& GetFields() override { return fFields; }
   QStringList& GetHiddenFields() override { return fHiddenFields; }
   TVynFilter& GetFilter() override { return fFilter; }
@@ -70,8 +79,10 @@ private:
 
   TVynBrowseOptions fOptions;
   TVynPointer<TVynStore> fStore;
-  TVynPointer<TVynTable> fTable;
-  TVynPointer<TVynTable> fTableToLoad;
+  QString fTableName;
+  QString fTableToLoadName;
+  mutable TVynPointer<TVynTable> fTable;
+  mutable TVynPointer<TVynTable> fTableToLoad;
   QStringList fFields;
   QStringList fHiddenFields;
   QString fOrder;

@@ -141,9 +141,20 @@ TVynTable* TfrBaseBrowse::SourceTable() const {
 void TfrBaseBrowse::Display() {
   if (!fPrepared && fBrowseContext) {
     fPrepared = true;
+    fBound = SourceTable() != nullptr;
     Prepare();
   }
   TfrBaseDisplay::Display();
+}
+
+void TfrBaseBrowse::RequestUpdate() {
+  TfrBaseDisplay::RequestUpdate();
+  // The window of a session that had no tables yet, as when a desktop opens before that session has connected, takes
+  // its table once it has come.
+  if (fPrepared && !fBound && fBrowseContext && SourceTable()) {
+    fBound = true;
+    Prepare();
+  }
 }
 
 void TfrBaseBrowse::Prepare() {

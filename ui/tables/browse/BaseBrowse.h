@@ -52,6 +52,7 @@ public:
   std::int64_t GetViewID() const override { return fViewID; }
   void SetViewID(std::int64_t id) override;
   void Display() override;
+  void RequestUpdate() override;
   void SetDefaultLayout() override;
 
   /// Shows the column of the coloured marks that the user puts on securities, if the table has it.
@@ -130,6 +131,8 @@ private:
   std::int64_t fViewID = 0;
   TVynParams fLinkParams;
   bool fPrepared = false;
+  /// Its table existed when it was prepared.
+  bool fBound = false;
   bool fCaptionDue = false;
   bool fMasterDue = false;
   bool fFitDue = false;

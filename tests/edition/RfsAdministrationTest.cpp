@@ -1,0 +1,160 @@
+#include "plugins/rfs/RfsModule.h"
+#include "settings/Settings.h"
+#include "settings/connections/Globals.h"
+#include "settings/profile/TEProfile.h"
+#include "store/model/VynStore.h"
+#include "store/tables/VynTable.h"
+#include "tests/edition/support/EditionTest.h"
+#include "tests/ui/toolkit/support/Legibility.h"
+#include "ui/controls/lookup/LookupCombo.h"
+#include "ui/shell/options/ValidataFrame.h"
+#include "ui/tables/browse/BaseBrowse.h"
+#include "ui/transactions/framework/BaseTransDialog.h"
+
+namespace salvent {
+namespace {
+
+using namespace test;
+using namespace testing;
+
+constexpr char Harbour[] = "HRBR00200000";
+
+/// The exchange's operator, with the request-for-stream session on the practice exchange's system.
+struct RfsAdministration : EditionTest {
+  void SetUp() override {
+    TTEConnections& connections = Settings().Globals().Connections();
+    TTESessionConfig& session = connections.Current().Session("RFS");
+    session.Enabled = true;
+    session.Bridge.SetHosts(QString::fromStdString(Simulator.Rfs().Host()));
+    session.Bridge.SetServer("PRACTICE");
+    dynamic_cast<TValidataConfig&>(session.Bridge.CryptoConfig()).Secure = false;
+    connections.Flush();
+    LogOn(simulator::kOperator);
+    Settings().Profile().ConfirmTransactions = false;
+    Rfs = TmdlRFS::Instance();
+    ASSERT_TRUE(Rfs);
+    ASSERT_TRUE(WaitFor([&] { return Rfs->Client()->State() == kcsConnected && Rfs->Store(); }));
+  }
+
+  /// Opens the table window and focuses the row that has the values.
+  TfrBaseBrowse* OpenAt(const QString& action, const QString& column, const QString& value) {
+    auto* window = dynamic_cast<TfrBaseBrowse*>(OpenTable(action));
+    if (!window) return nullptr;
+    const bool found = WaitFor([&] {
+      const TVynView* view = window->GetGridView();
+      for (int row = 0; view && row < view->Records().Count(); ++row) {
+        if (view->Records()[row]->AsString(column) != value) continue;
+        window->SetFocused({0, row});
+        Main->UpdateActions();
+        return true;
+      }
+      return false;
+    });
+    return found ? window : nullptr;
+  }
+
+  /// Picks the row of the list whose key has the value.
+  static void Choose(TForm& dialog, const QString& frame, const QString& key) {
+    auto* list = Child<TVynLookupCombo>(&dialog, frame + ".lcList");
+    ASSERT_TRUE(WaitFor([&] {
+      list->SetKeyValue(key);
+      return list->CurrentRow() != nullptr;
+    })) << frame.toStdString();
+  }
+
+  /// Looks at the dialog, sends it with OK and closes it, since it stays open after a success.
+  void Send(TForm& dialog, const char* picture, const std::string& transaction) {
+    Settle();
+    Picture(&dialog, picture);
+    EXPECT_THAT(ClippedTexts(dialog), IsEmpty());
+    ASSERT_TRUE(Child<QWidget>(&dialog, "Ok")->isEnabled());
+    Click(&dialog, "Ok");
+    ASSERT_TRUE(WaitFor([&] { return !Simulator.Transactions(transaction).empty(); })) << transaction;
+    const auto* sending = dynamic_cast<const TdlgBaseTransaction*>(&dialog);
+    ASSERT_TRUE(WaitFor([&] { return sending && !sending->Executing(); }));
+    EXPECT_TRUE(dialog.isVisible());
+    Press(&dialog, "Escape");
+  }
+
+  simulator::TextRecord Received(const std::string& name) {
+    const auto sent = Simulator.Transactions(name);
+    EXPECT_THAT(sent, SizeIs(1)) << name;
+    if (sent.empty()) return {};
+    EXPECT_TRUE(sent[0].accepted) << sent[0].reply;
+    return sent[0].params;
+  }
+
+  TmdlRFS* Rfs = nullptr;
+};
+
+TEST_F(RfsAdministration, DenyAFirmAnInstrumentAndSeeItsPermissionsWindowFollow) {
+  ASSERT_TRUE(OpenAt("RfsFirms", "FIRMID", Harbour));
+
+  Modals.Drive([&](TForm& dialog) {
+    EXPECT_EQ(dialog.windowTitle(), "Change Firm Permissions");
+    EXPECT_EQ(Child<TVynLookupCombo>(&dialog, "frmFirm.lcList")->KeyValue().ToString(), Harbour);
+    Choose(dialog, "frmSec", "EURRUB_TOM");
+    Choose(dialog, "frmAccess", "N");
+    Send(dialog, "rfs-firm-permissions", "FIRM_PERM");
+  });
+  Rfs->RfsSetFirmPerms->trigger();
+
+  const simulator::TextRecord sent = Received("FIRM_PERM");
+  EXPECT_EQ(sent.at("FIRMID"), Harbour);
+  EXPECT_EQ(sent.at("SECCODE"), "EURRUB_TOM");
+  EXPECT_EQ(sent.at("ACCESS"), "N");
+  EXPECT_TRUE(WaitFor([&] {
+    const TVynTable* perms = Rfs->Store()->Tables().Find("FIRM_PERMS");
+    return perms && std::ranges::any_of(perms->Records(), [](const TVynRecord* row) {
+             return row->AsString("FIRMID") == Harbour && row->AsString("SECCODE") == "EURRUB_TOM" &&
+                    row->AsString("ACCESS") == "N";
+           });
+  }));
+  EXPECT_THAT(
+      [&] {
+        Simulator.Execute(simulator::kRival.id, "RFS_AUCTION_START",
+                          {{"SECBOARD", "RFSP"}, {"SECCODE", "EURRUB_TOM"}, {"DIRECTION", "B"}, {"QUANTITY", "1"}});
+      },
+      ThrowsMessage<simulator::Refusal>(HasSubstr("may not trade")));
+}
+
+TEST_F(RfsAdministration, SetAUsersAccessToAnInstrument) {
+  ASSERT_TRUE(OpenAt("RfsUsers", "USERID", "RIVAL"));
+  Modals.Drive([&](TForm& dialog) {
+    EXPECT_EQ(dialog.windowTitle(), "Change RFS User Permissions");
+    EXPECT_EQ(Child<TVynLookupCombo>(&dialog, "frmUser.lcList")->KeyValue().ToString(), "RIVAL");
+    Choose(dialog, "frmSec", "GLDRUB_TOM");
+    Choose(dialog, "frmAccess", "N");
+    Send(dialog, "rfs-user-permissions", "USER_PERM");
+  });
+  Rfs->RfsSetUserPerms->trigger();
+
+  const simulator::TextRecord sent = Received("USER_PERM");
+  EXPECT_EQ(sent.at("USERID"), "RIVAL");
+  EXPECT_EQ(sent.at("SECCODE"), "GLDRUB_TOM");
+  EXPECT_TRUE(WaitFor([&] { return !Simulator.Select("RFS_USER_PERMS", {{"USERID", "RIVAL"}}).empty(); }));
+}
+
+TEST_F(RfsAdministration, ATimeEventForTheBoardNamesNoInstrumentAndNeedsItsEvent) {
+  Modals.Drive([&](TForm& dialog) {
+    EXPECT_EQ(dialog.windowTitle(), "New RFS Time Event");
+    Choose(dialog, "frmBoard", "RFSP");
+    Choose(dialog, "frmEvent", "C");
+    Send(dialog, "rfs-time-event", "TRDTIME_SET");
+  });
+  Main->UpdateActions();
+  EXPECT_TRUE(Rfs->RfsTimeSet->isEnabled());
+  EXPECT_TRUE(Rfs->RfsTimeSet->isVisible());
+  Rfs->RfsTimeSet->trigger();
+
+  const simulator::TextRecord sent = Received("TRDTIME_SET");
+  EXPECT_EQ(sent.at("BOARDID"), "RFSP");
+  EXPECT_EQ(sent.count("SECCODE") ? sent.at("SECCODE") : "", "");
+  EXPECT_EQ(sent.at("EVENTTYPE"), "C");
+  // The event lies in the future: the clock of the trading system rounded up to the next minute.
+  EXPECT_THAT(sent.at("TIME"), MatchesRegex("[0-9]{4}00"));
+  EXPECT_EQ(Simulator.Select("RFS_TRADETIME", {{"EVENTTYPE", "C"}, {"STATUS", "A"}}).size(), 2u);
+}
+
+}  // namespace
+}  // namespace salvent
