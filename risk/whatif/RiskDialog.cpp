@@ -22,6 +22,10 @@ void TdlgRiskBase::FormCreate() {
   if (!TmdlPositions::Find()) throw ELackOfData("No provider factory found");
 }
 
+void TdlgRiskBase::SetContent(const TLayoutItem& content) {
+  SetLayout(MinWidth(content, MinWidthInDigits));
+}
+
 QString TdlgRiskBase::FirmKey() const {
   return frmFirmBankAcc->FirmKey();
 }

@@ -31,6 +31,8 @@ public:
 
 protected:
   void FormCreate() override;
+  /// The dialogs send nothing: `content` ends in their own row of buttons, which holds Close, and there is no OK.
+  void SetContent(const TLayoutItem& content) override;
 
   QString FirmKey() const;
   QString BankAccKey() const;
