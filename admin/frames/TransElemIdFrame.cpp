@@ -1,5 +1,6 @@
 #include "admin/frames/TransElemIdFrame.h"
 
+#include "foundation/translation/Texts.h"
 #include "settings/Settings.h"
 #include "settings/profile/TEProfile.h"
 #include "store/VynData.h"
@@ -8,6 +9,9 @@
 
 namespace salvent {
 namespace {
+
+constexpr TText FirmCaption{"TransElemId", "FirmCaption", "Firm:"};
+constexpr TText UserCaption{"TransElemId", "UserCaption", "Trader:"};
 
 struct TIdList {
   const char *key, *table, *fields, *order;
@@ -25,12 +29,13 @@ const TIdList& IdList(bool users) {
 
 }  // namespace
 
-TfrmTransElemId::TfrmTransElemId(QWidget* owner) : TfrmBaseTransElem(owner) {
+TfrmTransElemId::TfrmTransElemId(QWidget* owner)
+    : TfrmBaseTransElem(owner), fFirmCaption(FirmCaption()), fUserCaption(UserCaption()) {
   lcId->SetStyle(lcsDropDownList);
   lcId->setMaxLength(12);
   lcId->SetSortable(true);
   lcId->AutoDropDownCount = true;
-  SetLayout(Field(IdLabel, Width(lcId, 20)));
+  SetLayout(Field(IdLabel, Width(lcId, 30)));
   WhenChanged({lcId}, [this] { ReportChange(lcId); });
 }
 

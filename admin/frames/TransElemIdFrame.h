@@ -47,8 +47,8 @@ private:
   void SetupList();
 
   TListMode fListMode = lmNone;
-  QString fFirmCaption = "Firm:";
-  QString fUserCaption = "Trader:";
+  QString fFirmCaption;
+  QString fUserCaption;
   bool fInitialized = false;
 };
 

@@ -1,0 +1,144 @@
+#include <QAbstractButton>
+#include <QApplication>
+#include <QGroupBox>
+#include <QLabel>
+#include <QRegularExpression>
+
+#include "admin/dialogs/FullCoveredDialogs.h"
+#include "admin/dialogs/RiskParamDialogs.h"
+#include "foundation/translation/Translator.h"
+#include "risk/whatif/RiskDialog.h"
+#include "settings/Settings.h"
+#include "settings/connections/Globals.h"
+#include "settings/profile/TEProfile.h"
+#include "tests/edition/support/EditionTest.h"
+#include "tests/ui/toolkit/support/Legibility.h"
+#include "ui/controls/lookup/LookupCombo.h"
+#include "ui/controls/tree/TextNodeTree.h"
+#include "ui/controls/vyngrid/VynGrid.h"
+#include "ui/controls/vyngrid/VynGridColumn.h"
+#include "ui/transactions/framework/BaseTransDialog.h"
+
+namespace salvent {
+namespace {
+
+using namespace test;
+using namespace testing;
+
+/// Whether a shown text still holds English: a word with a small letter. Codes in capitals (RUB, SWAP, F9, T0) and
+/// variables read the same in Russian.
+bool HoldsEnglish(const QString& text) {
+  static const QRegularExpression variable(R"(\$\{[^}]*\})");
+  static const QRegularExpression word("[A-Za-z]*[a-z][A-Za-z]*");
+  return QString(text).remove(variable).contains(word);
+}
+
+/// The shown texts of a dialog that are still English, each after the name of its control: the title, the captions
+/// of labels, buttons, check boxes and group boxes, and the headers of grids and trees. Editors hold data.
+QStringList EnglishTexts(QWidget& dialog) {
+  QStringList found;
+  const auto add = [&](const QString& name, const QString& text) {
+    if (HoldsEnglish(text)) found << name + ": " + text;
+  };
+  add("Caption", dialog.windowTitle());
+  for (QWidget* control : dialog.findChildren<QWidget*>()) {
+    if (!control->isVisibleTo(&dialog)) continue;
+    const QString name = control->objectName();
+    if (const auto* label = qobject_cast<const QLabel*>(control)) add(name, label->text());
+    if (const auto* button = qobject_cast<const QAbstractButton*>(control)) add(name, button->text());
+    if (const auto* box = qobject_cast<const QGroupBox*>(control)) add(name, box->title());
+    if (const auto* tree = qobject_cast<const TTextNodeTree*>(control)) {
+      for (const QString& text : tree->ColumnTexts()) add(name, text);
+    }
+    if (auto* grid = qobject_cast<TVynGrid*>(control)) {
+      for (int index = 0; index < grid->Columns().Count(); ++index) add(name, grid->Columns()[index]->Caption());
+    }
+  }
+  return found;
+}
+
+/// The risk dialogs with Russian chosen: each reads in Russian and shows whole.
+class RiskDialogsInRussian : public EditionTest {
+protected:
+  void SetUp() override {
+    EditionTest::SetUp();
+    Settings().Globals().Language = "Russian";
+  }
+
+  void TearDown() override {
+    EditionTest::TearDown();
+    Translator().SetLanguage("English");
+  }
+
+  void ExpectReadable(QWidget& dialog, const QString& name) {
+    Picture(&dialog, name + ".ru");
+    EXPECT_EQ(EnglishTexts(dialog).join('\n').toStdString(), "") << name.toStdString();
+    EXPECT_THAT(ClippedTexts(dialog), IsEmpty()) << name.toStdString();
+  }
+};
+
+TEST_F(RiskDialogsInRussian, TheWhatIfDialogsOfTheQueryMenu) {
+  LogOn();
+  ASSERT_EQ(Translator().Language(), "Russian");
+  Settings().Profile().ModalDialogs = false;
+  for (const char* action : {"CalcTOMProvision", "CalcRiskChangeProvision", "DisplayUTL", "CalcPlannedOps",
+                             "CalcWdAssetsMultipleCurrs", "CalcWdAssetsSingleCurr", "CalcPosByCurr"}) {
+    ASSERT_TRUE(Action(action).Execute()) << action;
+    TdlgRiskBase* dialog = nullptr;
+    ASSERT_TRUE(WaitFor([&] {
+      for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (auto* found = qobject_cast<TdlgRiskBase*>(window); found && found->isVisible()) dialog = found;
+      }
+      return dialog && dialog->FirmBankAcc()->IsReady(true);
+    }, 30'000))
+        << action;
+    Settle();
+    ExpectReadable(*dialog, action);
+    Click(dialog, "Cancel");
+    ASSERT_TRUE(WaitFor([&] {
+      return std::ranges::none_of(QApplication::topLevelWidgets(),
+                                  [](QWidget* window) { return qobject_cast<TdlgRiskBase*>(window) != nullptr; });
+    }));
+  }
+}
+
+TEST_F(RiskDialogsInRussian, TheRiskParameterAndFullPrefundingDialogs) {
+  LogOn(simulator::kClearer);
+  ASSERT_EQ(Translator().Language(), "Russian");
+  const TVynParams asset{{"FIRMID", simulator::kTrader.firm},
+                         {"TRDACCID", simulator::kTrader.account},
+                         {"BANKACCID", "NRTH00100001"},
+                         {"ASSET", "USD"}};
+  const TVynParams account{{"FIRMID", simulator::kTrader.firm},
+                           {"TRDACCID", simulator::kTrader.account},
+                           {"BANKACCID", "NRTH00100001"}};
+  struct Case {
+    const TClassDescriptor& dialog;
+    const TVynParams& params;
+    const char* ready;  ///< A control that is enabled once the dialog has read what the store holds.
+  };
+  for (const Case& item : {Case{ClassOf<TdlgTransSetRmPriceRange>(), asset, "neKTOM"},
+                           Case{ClassOf<TdlgTransSetRmCollateral>(), asset, "lcAsset"},
+                           Case{ClassOf<TdlgTransSetRmProductSpread>(), asset, "lcAsset"},
+                           Case{ClassOf<TdlgTransSetRmCollateralPercent>(), asset, "lcAsset"},
+                           Case{ClassOf<TdlgTransSetRmTrdAccPriceRange>(), asset, "lcAsset"},
+                           Case{ClassOf<TdlgTransSetRmCalcPercent>(), account, "Ok"},
+                           Case{ClassOf<TdlgFirmFullCovered>(), account, "Ok"},
+                           Case{ClassOf<TdlgBankAccFullCovered>(), account, "FullCoveredBuy"},
+                           Case{ClassOf<TdlgTrdAccFullCovered>(), account, "Ok"}}) {
+    bool shown = false;
+    Modals.Drive([&](TForm& form) {
+      shown = true;
+      EXPECT_TRUE(WaitFor([&] { return Child<QWidget>(&form, item.ready)->isEnabled(); }, 30'000))
+          << item.dialog.Name().toStdString();
+      Settle();
+      ExpectReadable(form, item.dialog.Name());
+      Click(&form, "Cancel");
+    });
+    Main->ShowDialog(&item.dialog, item.params);
+    EXPECT_TRUE(shown) << item.dialog.Name().toStdString();
+  }
+}
+
+}  // namespace
+}  // namespace salvent
