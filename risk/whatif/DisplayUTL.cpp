@@ -196,9 +196,20 @@ TdlgDisplayUTL::TdlgDisplayUTL(const TTransDialogArgs& args) : TdlgRiskBase(args
   SetBorderStyle(TFormBorderStyle::Sizeable);
   BindAction(btnCalculate, Calculate);
   Calculate->OnExecute = [this] { fIsDirty = true; };
-  SaveToFile = AddAction("SaveToFile", {.caption = "Save to File..."}, [this] { SaveToFileExecute(); });
+  SaveToFile = AddAction("SaveToFile", {.caption = "Save All to File..."}, [this] { SaveToFileExecute(); });
   BindAction(btnSave, SaveToFile);
-  for (TVynGrid* grid : {grAssets, grGroups, grExtras}) {
+  SaveDialog->Title = "Save Calculation";
+  SaveDialog->Filter = "CSV (comma-separated) (*.csv)|*.csv|Text files (tab-separated) (*.txt)|*.txt";
+  SaveDialog->DefaultExt = "txt";
+  for (const auto& [grid, name] :
+       {std::pair{grAssets, "CopyAssets"}, {grGroups, "CopyGroups"}, {grExtras, "CopyExtras"}}) {
+    // Each grid copies itself whole, with its header.
+    TAction* copy = AddAction(name, {.caption = "&Copy", .shortcut = "Ctrl+C"}, [grid] {
+      if (grid->View()) grid->CopyToClipboard(true, true);
+    });
+    copy->setShortcutContext(Qt::WidgetShortcut);
+    grid->addAction(copy);
+    grid->setContextMenuPolicy(Qt::ActionsContextMenu);
     grid->SetOptions({tgoColLines, tgoRowLines, tgoHideFocus, tgoColRibbon});
     grid->OnFormatCell = [grid](TCellCanvas& canvas, QRect&, QPoint cell, TKelmaDrawStates) {
       const TVynRecord* row = grid->RecordAt(cell.y());
@@ -210,9 +221,10 @@ TdlgDisplayUTL::TdlgDisplayUTL(const TTransDialogArgs& args) : TdlgRiskBase(args
   }
   Extras->hide();
   grExtras->hide();
-  SetContent(Column{frmFirmBankAcc, Assets, Grow(MinSize(grAssets, 150, 8)), Groups, MinSize(grGroups, 60, 5), Extras,
-                    MinSize(grExtras, 40, 5), Field(Total, Width(edTotal, 20)),
-                    Buttons{btnCalculate, btnSave, Stretch(), Cancel}});
+  SetContent(
+      Column{frmFirmBankAcc, Assets, Grow(MinSize(grAssets, 150, 8)),
+             salvent::Row{Grow(Column{Groups, MinSize(grGroups, 60, 5)}), Column{Extras, MinSize(grExtras, 40, 5)}},
+             Field(Total, Width(edTotal, 20)), Buttons{btnSave, Stretch(), btnCalculate, Cancel}});
 }
 
 TdlgDisplayUTL::~TdlgDisplayUTL() = default;
@@ -299,15 +311,9 @@ void TdlgDisplayUTL::LoadGrids() {
 }
 
 void TdlgDisplayUTL::SaveToFileExecute() {
-  auto* dialog = Add<TKelmaSaveDialog>("SaveDialog");
-  dialog->Filter = "CSV (comma-separated) (*.csv)|*.csv|Text (tab-delimited) (*.txt)|*.txt";
-  dialog->FileName = QString("UTSL_%1_%2").arg(FirmKey(), BankAccKey());
-  dialog->PopupParent = this;
-  const bool chosen = dialog->Execute();
-  const QString name = dialog->FileName;
-  const bool csv = dialog->FilterIndex() == 1;
-  dialog->deleteLater();
-  if (chosen) SaveTo(name, csv);
+  SaveDialog->FileName = QString("UTSL_%1_%2").arg(FirmKey(), BankAccKey());
+  SaveDialog->PopupParent = this;
+  if (SaveDialog->Execute()) SaveTo(SaveDialog->FileName, SaveDialog->FilterIndex() == 1);
 }
 
 void TdlgDisplayUTL::SaveTo(const QString& fileName, bool csv) const {

@@ -10,6 +10,7 @@
 
 #include "risk/whatif/RiskDialog.h"
 #include "store/tables/VynTable.h"
+#include "ui/controls/basic/FileDialogs.h"
 #include "ui/controls/vyngrid/VynGrid.h"
 
 namespace salvent {
@@ -78,12 +79,13 @@ private:
   TVynGrid* grAssets = Add<TVynGrid>("grAssets");
   QLabel* Groups = Add<QLabel>("Groups", "Interproduct spread discounts:");
   TVynGrid* grGroups = Add<TVynGrid>("grGroups");
-  QLabel* Extras = Add<QLabel>("Extras", "Other components:");
+  QLabel* Extras = Add<QLabel>("Extras", "Extra effects:");
   TVynGrid* grExtras = Add<TVynGrid>("grExtras");
   QLabel* Total = Add<QLabel>("Total", "Overall:");
   QLineEdit* edTotal = MakeResultEdit(Add<QLineEdit>("edTotal"));
   QPushButton* btnCalculate = AddButton("btnCalculate", "Calculate (F9)");
-  QPushButton* btnSave = AddButton("btnSave", "Save to File...");
+  QPushButton* btnSave = AddButton("btnSave", "Save All to File...");
+  TKelmaSaveDialog* SaveDialog = Add<TKelmaSaveDialog>("SaveDialog");
   TAction* SaveToFile;
 
   std::unique_ptr<TRMDisplaySet> fDisplaySet;

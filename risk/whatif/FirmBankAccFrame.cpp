@@ -15,7 +15,7 @@
 namespace salvent {
 namespace {
 
-constexpr TText LoadingPrompt{"LoadingPrompt", "loading..."};
+constexpr TText LoadingPrompt{"TransElemFirmBankAcc", "LoadingPrompt", "loading..."};
 
 }  // namespace
 

@@ -85,12 +85,14 @@ TEST_F(RiskDialogsInRussian, TheWhatIfDialogsOfTheQueryMenu) {
                              "CalcWdAssetsMultipleCurrs", "CalcWdAssetsSingleCurr", "CalcPosByCurr"}) {
     ASSERT_TRUE(Action(action).Execute()) << action;
     TdlgRiskBase* dialog = nullptr;
-    ASSERT_TRUE(WaitFor([&] {
-      for (QWidget* window : QApplication::topLevelWidgets()) {
-        if (auto* found = qobject_cast<TdlgRiskBase*>(window); found && found->isVisible()) dialog = found;
-      }
-      return dialog && dialog->FirmBankAcc()->IsReady(true);
-    }, 30'000))
+    ASSERT_TRUE(WaitFor(
+        [&] {
+          for (QWidget* window : QApplication::topLevelWidgets()) {
+            if (auto* found = qobject_cast<TdlgRiskBase*>(window); found && found->isVisible()) dialog = found;
+          }
+          return dialog && dialog->FirmBankAcc()->IsReady(true);
+        },
+        30'000))
         << action;
     Settle();
     ExpectReadable(*dialog, action);
@@ -109,23 +111,22 @@ TEST_F(RiskDialogsInRussian, TheRiskParameterAndFullPrefundingDialogs) {
                          {"TRDACCID", simulator::kTrader.account},
                          {"BANKACCID", "NRTH00100001"},
                          {"ASSET", "USD"}};
-  const TVynParams account{{"FIRMID", simulator::kTrader.firm},
-                           {"TRDACCID", simulator::kTrader.account},
-                           {"BANKACCID", "NRTH00100001"}};
+  const TVynParams account{
+      {"FIRMID", simulator::kTrader.firm}, {"TRDACCID", simulator::kTrader.account}, {"BANKACCID", "NRTH00100001"}};
   struct Case {
     const TClassDescriptor& dialog;
     const TVynParams& params;
     const char* ready;  ///< A control that is enabled once the dialog has read what the store holds.
   };
-  for (const Case& item : {Case{ClassOf<TdlgTransSetRmPriceRange>(), asset, "neKTOM"},
-                           Case{ClassOf<TdlgTransSetRmCollateral>(), asset, "lcAsset"},
-                           Case{ClassOf<TdlgTransSetRmProductSpread>(), asset, "lcAsset"},
-                           Case{ClassOf<TdlgTransSetRmCollateralPercent>(), asset, "lcAsset"},
-                           Case{ClassOf<TdlgTransSetRmTrdAccPriceRange>(), asset, "lcAsset"},
-                           Case{ClassOf<TdlgTransSetRmCalcPercent>(), account, "Ok"},
-                           Case{ClassOf<TdlgFirmFullCovered>(), account, "Ok"},
-                           Case{ClassOf<TdlgBankAccFullCovered>(), account, "FullCoveredBuy"},
-                           Case{ClassOf<TdlgTrdAccFullCovered>(), account, "Ok"}}) {
+  for (const Case& item :
+       {Case{ClassOf<TdlgTransSetRmPriceRange>(), asset, "neKTOM"},
+        Case{ClassOf<TdlgTransSetRmCollateral>(), asset, "lcAsset"},
+        Case{ClassOf<TdlgTransSetRmProductSpread>(), asset, "lcAsset"},
+        Case{ClassOf<TdlgTransSetRmCollateralPercent>(), asset, "lcAsset"},
+        Case{ClassOf<TdlgTransSetRmTrdAccPriceRange>(), asset, "lcAsset"},
+        Case{ClassOf<TdlgTransSetRmCalcPercent>(), account, "Ok"}, Case{ClassOf<TdlgFirmFullCovered>(), account, "Ok"},
+        Case{ClassOf<TdlgBankAccFullCovered>(), account, "FullCoveredBuy"},
+        Case{ClassOf<TdlgTrdAccFullCovered>(), account, "Ok"}}) {
     bool shown = false;
     Modals.Drive([&](TForm& form) {
       shown = true;

@@ -1,4 +1,5 @@
 #include <QApplication>
+#include <QClipboard>
 #include <QFile>
 #include <QLineEdit>
 #include <QTemporaryDir>
@@ -159,6 +160,15 @@ TEST_F(WhatIfDialogs, ShowTheComponentsOfTheSingleLimitAsWorkedOutByHand) {
   EXPECT_EQ(lines[3], "Components by asset:");
   EXPECT_TRUE(lines[4].startsWith("Asset\tAsset ID\tAccount\tBalance")) << lines[4].toStdString();
   EXPECT_EQ(lines[lines.size() - 2], "Overall:\t892112500.00");
+
+  // Each grid copies itself whole, with its header.
+  auto* assets = Child<TVynGrid>(dialog, "grAssets");
+  assets->setFocus();
+  Press(assets, "Ctrl+C");
+  const QStringList copied = QApplication::clipboard()->text().split('\n');
+  ASSERT_GE(copied.size(), 6);
+  EXPECT_TRUE(copied[0].startsWith("Asset\tAsset ID\tAccount\tBalance")) << copied[0].toStdString();
+  EXPECT_TRUE(copied[4].startsWith("USD\tUSD")) << copied[4].toStdString();
 }
 
 TEST_F(WhatIfDialogs, KeepTheSingleLimitsColumnsAsTheUserLaidThemOutFromOneRunToTheNext) {
