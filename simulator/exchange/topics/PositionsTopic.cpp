@@ -455,6 +455,14 @@ std::string RiskTransfer(Market& market, const Call& call) {
 
 }  // namespace
 
+void SettleOutsideTrade(Market& market, const Value& firm, const Value& bankAcc, bool buys, const Value& base,
+                        const Value& quote, Decimal amount, Decimal cost) {
+  const int sign = buys ? 1 : -1;
+  Move(market, firm, bankAcc, base, "NETOBL", amount * sign);
+  Move(market, firm, bankAcc, quote, "NETOBL", -cost * sign);
+  UpdateSingleLimit(market, firm, bankAcc);
+}
+
 void InstallPositions(Market& market) {
   market.Handle("COMPLEX_TRANSFER", Transfer);
   market.Handle("OPR_COMPLEX_TRANSFER", Transfer);

@@ -165,6 +165,15 @@ std::string TakeQuote(Market& market, const Call& call) {
   };
   side(auction, *taken, buys ? "B" : "S");
   side(*taken, auction, buys ? "S" : "B");
+  // Each firm's trade settles in its positions of the trading system, by the bank account of its trading account there.
+  const Decimal amount = Decimal(lots * security["LOTSIZE"].Int());
+  const Decimal cost = (amount * price / security["FACEVALUE"].Number()).Rounded(2);
+  for (const auto& [party, partyBuys] : {std::pair<const Row*, bool>{&auction, buys}, {taken, !buys}}) {
+    const Row* account = market["TRDACC"].Find({(*party)["ACCOUNT"], (*party)["FIRMID"]});
+    if (!account) continue;
+    SettleOutsideTrade(market, (*party)["FIRMID"], (*account)["BANKACCID"], partyBuys, security["FACEUNIT"],
+                       security["CURRENCYID"], amount, cost);
+  }
   taken->Set({{"STATUS", buys ? "S" : "B"}});
   CloseQuotes(market, auction["AUCTIONID"], "F");
   auction.Set({{"STATUS", "M"}, {"TRADENO", number}, {"TRADEBUYSELL", buys ? "B" : "S"}, {"TRADEPRICE", price}});

@@ -8,6 +8,13 @@ namespace simulator {
 
 class Market;
 class Row;
+class Value;
+
+/// A trade made outside the trading system's books, such as one of the request-for-stream system, as the firm's
+/// positions in the trading system count it: `amount` units of the base currency come in for a purchase and go out for
+/// a sale, against `cost` of the quote currency.
+void SettleOutsideTrade(Market& market, const Value& firm, const Value& bankAcc, bool buys, const Value& base,
+                        const Value& quote, Decimal amount, Decimal cost);
 
 /// The prices between which an order for the security must lie.
 struct PriceLimits {

@@ -51,6 +51,15 @@ TEST_F(Rfs, MakersStreamQuotesNearTheMarketAndTheTakerDealsOnTheBest) {
   }
   const std::string offer = exchange.Select("RFS_AUCTIONS").at(0).at("BESTOFFER");
   EXPECT_THAT(exchange.Select("RFS_QUOTEBOOK", {{"BUYSELL", "S"}}), SizeIs(testing::Ge(1)));
+  // The trader's own account settles through the firm's first bank account.
+  const auto netted = [&](const char* currency) {
+    const auto rows = exchange.Select(
+        "POSITIONS",
+        {{"FIRMID", kTrader.firm}, {"BANKACCID", "NRTH00100001"}, {"CURRCODE", currency}, {"TAG", "CASH"}});
+    return rows.empty() || rows.at(0).at("NETOBL").empty() ? 0.0 : std::stod(rows.at(0).at("NETOBL"));
+  };
+  const double dollars = netted("USD");
+  const double roubles = netted("RUB");
 
   exchange.Execute(kTrader.id, "RFS_AUCTION_TAKE",
                    {{"AUCTIONID", "5000000001"},
@@ -65,6 +74,8 @@ TEST_F(Rfs, MakersStreamQuotesNearTheMarketAndTheTakerDealsOnTheBest) {
               ElementsAre("B NRTH00100000 2", testing::MatchesRegex("S (HRBR00200000|LRCH00300000) 2")));
   EXPECT_THAT(Show("RFS_QUOTES", {"STATUS"}), testing::UnorderedElementsAre("S", "F"));
   EXPECT_THAT(exchange.Select("RFS_QUOTEBOOK"), IsEmpty());
+  EXPECT_DOUBLE_EQ(netted("USD") - dollars, 2000);
+  EXPECT_NEAR(netted("RUB") - roubles, -2000 * std::stod(offer), 0.005);
 }
 
 TEST_F(Rfs, AnAuctionEndsOnTimeOrWhenTheTakerStopsIt) {
