@@ -8,6 +8,7 @@
 #include "engine/overlay/XmlResources.h"
 #include "foundation/translation/Texts.h"
 #include "plugins/rfs/RfsAdminDialogs.h"
+#include "plugins/rfs/RfsDisplayFrame.h"
 #include "plugins/rfs/RfsFormat.h"
 #include "settings/Settings.h"
 #include "settings/access/AccessManager.h"
@@ -61,6 +62,7 @@ constexpr TVynActionRoles RA = {apTechAdmin, apDavuzi, apClearingAdmin, apRegDav
 constexpr TVynActionRoles R3 = {apTechAdmin, apDavuzi, apRegDavuzi};
 constexpr TVynActionRoles RF = {apFirmManager, apTrader};
 constexpr TVynActionRoles RW = {apTechAdmin, apDavuzi, apRegDavuzi, apFirmManager, apTrader};
+constexpr TVynActionRoles RT = {apTechAdmin, apRegDavuzi, apFirmManager, apTrader, apMarketWatch};
 constexpr TVynActionRoles RfsDavuzi = {apTechAdmin, apDavuzi, apRegDavuzi, apMarketWatch};
 
 constexpr TVynBrowseOptions BK = {boKeepOnLast, boRowHilight, boLateBinding};
@@ -74,6 +76,7 @@ TmdlRFS* gModule = nullptr;
 void RegisterRfs() {
   RegisterXMLResource("TEConfiguration20", ":/overlays/TEConfiguration20.xml");
   RegisterRfsFormats();
+  RegisterRfsDisplay();
 }
 
 TmdlRFS* TmdlRFS::Instance() {
@@ -160,6 +163,24 @@ TmdlRFS::TmdlRFS(QObject* owner) : TmdlBasePlugin(owner) {
                     {.table = "TRADES", .order = "TRADENO", .options = BK, .onFormat = [this](const TVynCell& cell) {
                        ApplyOwnColors(cell);
                      }});
+  const auto hidden = [](const char* name, const char* value = "") {
+    return TParamInfo{.name = name, .value = value, .visible = false};
+  };
+  RfsTakerFrame =
+      table("RfsTakerFrame",
+            {.caption = "Request for Stream",
+             .category = "Actions",
+             .params = {hidden("$Expanded"), hidden("SECBOARD"), hidden("SECCODE"), hidden("ACCOUNT"),
+                        hidden("CLIENTCODE"), hidden("BROKERREF"), hidden("DIRECTION"), hidden("QUANTITY"),
+                        hidden("DURATION"), hidden("ANONYMOUS"), hidden("FULLAMOUNT")},
+             .roles = RT,
+             .onExecute =
+                 [](const PVynContext& context) {
+                   TfrBaseChild* window =
+                       TfmBaseMain::MainForm()->MDIManager().AppendChild(&ClassOf<TfrRfsDisplay>(), context);
+                   if (auto* display = qobject_cast<TfrRfsDisplay*>(window)) display->Display();
+                 }},
+            {.table = "AUCTIONS", .options = {boRowHilight, boMaxHeaderSpace, boNoLoadTable, boLateBinding}});
   RfsFirms = table("RfsFirms", {.caption = "RFS Firms", .category = "Tables.Admin", .roles = RS},
                    {.table = "FIRMS", .order = "FIRMNAME", .options = B2, .actions = ctxFirms});
   RfsFirmPerms =
@@ -368,7 +389,9 @@ std::vector<QAction*> TmdlRFS::SubMenuActions() {
     }
     return item->menuAction();
   };
-  return {RfsWdQuotes,
+  return {RfsTakerFrame,
+          nullptr,
+          RfsWdQuotes,
           RfsWdOwnQuotes,
           RfsWdUserQuotes,
           RfsWdFirmQuotes,
@@ -474,6 +497,12 @@ void TmdlRFS::Execute(const QString& transaction, const TVynParams& params, TKel
 TTableHandle TmdlRFS::LoadTable(const QString& table, const TVynParams& params, TKelmaJobDoneEvent onDone) {
   if (!Client()) return 0;
   return Client()->Executor().LoadTable(table, {.params = &params, .onDone = std::move(onDone)});
+}
+
+bool TmdlRFS::ValidateTransaction(QObject* form, const QString& transaction, const TVynParams& params) const {
+  TVynParams copy = params;
+  copy.Put("SECBOARD", "RFSM");
+  return UlmarManager().ValidateTransaction(form, transaction, copy, tvmBatch, false) == mrYes;
 }
 
 void TmdlRFS::CloseTable(TTableHandle handle) {

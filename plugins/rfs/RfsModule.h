@@ -66,6 +66,9 @@ public:
   TTableHandle LoadTable(const QString& table, const TVynParams& params = {}, TKelmaJobDoneEvent onDone = {});
   /// Closes a table that LoadTable opened, while the session is connected.
   void CloseTable(TTableHandle handle);
+  /// Checks a transaction of the session as the trading session's validators check those of the board "RFSM", and
+  /// asks the user where they say so. True when it may be sent.
+  bool ValidateTransaction(QObject* form, const QString& transaction, const TVynParams& params) const;
 
   void HandleBroadcast(TBroadcast& broadcast) override;
 
@@ -76,6 +79,7 @@ public:
   TVynBrowseAction* RfsQuotes;
   TVynBrowseAction* RfsSecs;
   TVynBrowseAction* RfsTrades;
+  TVynBrowseAction* RfsTakerFrame;
   TVynExecuteAction* RfsWdQuotes;
   TVynExecuteAction* RfsWdOwnQuotes;
   TVynExecuteAction* RfsCancelAuction;

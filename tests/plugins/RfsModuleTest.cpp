@@ -7,7 +7,7 @@
 #include "settings/Settings.h"
 #include "settings/connections/Globals.h"
 #include "store/model/VynStore.h"
-#include "tests/ui/shell/support/ShellTest.h"
+#include "tests/plugins/support/RfsShellTest.h"
 #include "ui/shell/options/ValidataFrame.h"
 #include "ui/shell/status/StatusPanel.h"
 
@@ -17,21 +17,9 @@ namespace {
 using simulator::Fault;
 using simulator::Request;
 
-class RfsModule : public test::ShellTest {
+class RfsModule : public test::RfsShellTest {
 protected:
-  RfsModule() {
-    RegisterRfs();
-    Module = Create<TmdlRFS>();
-    TTEConnection& profile = Settings().Globals().Connections().Current();
-    TTESessionConfig& rfs = profile.Session("RFS");
-    rfs.Enabled = true;
-    rfs.Bridge.SetHosts(QString::fromStdString(Simulator.Rfs().Host()));
-    rfs.Bridge.SetServer("PRACTICE");
-    dynamic_cast<TValidataConfig&>(rfs.Bridge.CryptoConfig()).Secure = false;
-    Settings().Globals().Connections().Flush();
-  }
-
-  bool Connected() const { return Module->Client()->State() == kcsConnected && Module->Store(); }
+  bool Connected() const { return RfsConnected(); }
   int Rows(const char* table, const char* field = nullptr, const char* value = nullptr) const {
     const TVynTable* found = Module->Store()->Tables().Find(table);
     if (!found) return 0;
@@ -39,8 +27,6 @@ protected:
     for (const TVynRecord* row : found->Records()) count += !field || row->AsString(field) == value;
     return count;
   }
-
-  TmdlRFS* Module;
 };
 
 TEST_F(RfsModule, ConnectsItsSessionWithTheTradingOneAndStandsBeforeTools) {

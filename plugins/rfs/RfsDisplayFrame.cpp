@@ -1,0 +1,139 @@
+#include "plugins/rfs/RfsDisplayFrame.h"
+
+#include <QVBoxLayout>
+
+#include "platform/Exceptions.h"
+#include "platform/Format.h"
+#include "platform/Text.h"
+#include "plugins/rfs/RfsModule.h"
+#include "plugins/rfs/RfsTakerFrame.h"
+#include "ui/controls/actions/BrowseAction.h"
+#include "ui/framework/mdi/MDIFrame.h"
+
+namespace salvent {
+namespace {
+
+/// The windows that the display hosts, by the name of the action that opens them.
+struct TActionFrameClass {
+  const char* source;
+  TfrRfsBaseAction* (*create)(QWidget* owner);
+};
+
+template <class T>
+TfrRfsBaseAction* CreateFrame(QWidget* owner) {
+  return Create<T>(owner);
+}
+
+constexpr TActionFrameClass ActionFrameClasses[] = {
+    {"RfsTakerFrame", &CreateFrame<TfrRfsTaker>},
+};
+
+}  // namespace
+
+void RegisterRfsDisplay() {
+  TfrBaseChild::RegisterFactory(ClassOf<TfrRfsDisplay>());
+  ClassOf<TfrRfsDisplay>().RegisterChild("RfsTakerFrame", ClassOf<TfrRfsDisplay>());
+}
+
+TfrRfsDisplay::TfrRfsDisplay(QWidget* owner) : TfrBaseDisplay(owner) {
+  auto* box = new QVBoxLayout(this);
+  box->setContentsMargins(0, 0, 0, 0);
+}
+
+IVynBrowseContext* TfrRfsDisplay::FrameContext() const {
+  return dynamic_cast<IVynBrowseContext*>(GetContext().get());
+}
+
+void TfrRfsDisplay::SetContext(const PVynContext& context) {
+  if (!dynamic_cast<IVynBrowseContext*>(context.get()) || context == GetContext()) return;
+  TfrBaseDisplay::SetContext(context);
+}
+
+QString TfrRfsDisplay::LayoutCode() const {
+  return GetContext() ? GetContext()->GetSource() : QString();
+}
+
+void TfrRfsDisplay::CreateActionFrame() {
+  const QString source = LayoutCode();
+  const auto* found = std::ranges::find_if(ActionFrameClasses, [&](const auto& entry) {
+    return SameText(source, entry.source);
+  });
+  if (found == std::end(ActionFrameClasses)) throw Exception(Format("Can't display frame for \"%s\" source", source));
+  fActionFrame = found->create(this);
+  layout()->addWidget(fActionFrame);
+  if (Frame()) {
+    TPanelOptions options = Frame()->Options();
+    options.Exclude(TPanelOption::poSizeable);
+    Frame()->SetOptions(options);
+    Frame()->SetClientSize(fActionFrame->sizeHint());
+  }
+  fActionFrame->InitializeLayout(GetContext()->GetParams());
+}
+
+void TfrRfsDisplay::Display() {
+  IVynBrowseContext* context = FrameContext();
+  if (!context) return TfrBaseDisplay::Display();
+  if (!fActionFrame) CreateActionFrame();
+  if (context->GetTable()) fActionFrame->Display(context->GetParams());
+  UpdateCaption(true);
+  TfrBaseDisplay::Display();
+}
+
+void TfrRfsDisplay::FrameSetup() {
+  TfrBaseDisplay::FrameSetup();
+  const IVynBrowseContext* context = FrameContext();
+  if (!context) return;
+  if (context->GetOptions().Has(boMaxHeaderSpace)) {
+    TPanelHeader header = Frame()->Header();
+    header.Buttons.Exclude(THeaderButton::hbMaximize);
+    Frame()->SetHeader(header);
+  }
+  Frame()->SetImageIndex(context->GetImageIndex());
+}
+
+void TfrRfsDisplay::RequestUpdate() {
+  if (const IVynBrowseContext* context = FrameContext()) {
+    if (context->GetTable()) {
+      const TmdlRFS* module = TmdlRFS::Instance();
+      if (fActionFrame && (!module || !module->Connected())) fActionFrame->Disconnect();
+    } else {
+      Bind();
+    }
+  }
+  TfrBaseDisplay::RequestUpdate();
+}
+
+void TfrRfsDisplay::Bind() {
+  TmdlRFS* module = TmdlRFS::Instance();
+  auto* action = module ? dynamic_cast<TVynBrowseAction*>(FindContextAction(module, LayoutCode())) : nullptr;
+  if (!action) return;
+  const PVynContext next = action->CreateContext();
+  auto* browse = dynamic_cast<IVynBrowseContext*>(next.get());
+  if (!browse || !browse->GetTable()) return;
+  browse->GetParams() = GetContext()->GetParams();
+  const TXmlNode temp = TXmlNode::Create("Temp");
+  SaveLayout(temp, lmLastUsed);
+  SetContext(next);
+  LoadLayout(temp, lmLastUsed);
+  Display();
+}
+
+QString TfrRfsDisplay::FormatCaption(bool full) {
+  const IVynBrowseContext* context = FrameContext();
+  if (!context) return TfrBaseDisplay::FormatCaption(full);
+  const QString params = DisplayParams(context->GetTable(), GetContext()->GetParams(), psNone);
+  fCaption = params.isEmpty() ? GetContext()->GetCaption() : Format("%s #%s", GetContext()->GetCaption(), params);
+  return fCaption;
+}
+
+void TfrRfsDisplay::DoSaveLayout(const TXmlNode& node, TLayoutMode mode) {
+  const IVynBrowseContext* context = FrameContext();
+  // A window that was never displayed has empty controls: its parameters stay as the desktop brought them.
+  if (mode == lmComplete && fActionFrame && fActionFrame->DisplayCount() > 0 && context) {
+    fActionFrame->SaveParams(GetContext()->GetParams());
+  }
+  TfrBaseDisplay::DoSaveLayout(node, mode);
+  if (node && context && context->GetOptions().Has(boNoStore)) node.SetBoolAttr("Closed", true);
+}
+
+}  // namespace salvent

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QPointer>
+
+#include "plugins/rfs/RfsBaseActionFrame.h"
+#include "ui/tables/display/BaseDisplay.h"
+
+namespace salvent {
+
+/// The desktop window of the request-for-stream taker's and maker's windows: the action that opens it decides which
+/// one it hosts, and it takes that one's size. It binds to the session's store when that comes, and after each new
+/// connection, and keeps the taker's choices in saved desktops.
+class TfrRfsDisplay : public TfrBaseDisplay {
+  Q_OBJECT
+
+public:
+  explicit TfrRfsDisplay(QWidget* owner);
+
+  static QString LayoutName() { return "rfs-taker"; }
+  static TChildBehaviour Behaviour() { return {cbContextRequired, cbDuplicatable, cbNoInstanceIndex}; }
+
+  void SetContext(const PVynContext& context) override;
+  QString LayoutCode() const override;
+  void Display() override;
+  void RequestUpdate() override;
+
+  /// Null until the first Display.
+  TfrRfsBaseAction* ActionFrame() const { return fActionFrame; }
+
+protected:
+  void FrameSetup() override;
+  QString FormatCaption(bool full) override;
+  void DoSaveLayout(const TXmlNode& node, TLayoutMode mode) override;
+
+private:
+  IVynBrowseContext* FrameContext() const;
+  void CreateActionFrame();
+  /// Finds the window's action again, and takes its context if that has found the session's table by now.
+  void Bind();
+
+  QPointer<TfrRfsBaseAction> fActionFrame;
+};
+
+/// Registers the window with the desktop. `main` calls it at start-up.
+void RegisterRfsDisplay();
+
+}  // namespace salvent

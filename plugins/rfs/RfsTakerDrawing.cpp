@@ -1,0 +1,257 @@
+// The taker window's amount box, and all that it draws itself: the take buttons with the streamed prices, the status,
+// the spread and the small quote book.
+
+#include <algorithm>
+
+#include <QKeyEvent>
+#include <QPainter>
+
+#include "platform/Exceptions.h"
+#include "plugins/rfs/RfsModule.h"
+#include "plugins/rfs/RfsTakerFrame.h"
+#include "store/tables/VynRecord.h"
+#include "store/views/VynView.h"
+#include "ui/controls/grid/KelmaPaint.h"
+#include "ui/toolkit/helpers/Colors.h"
+#include "ui/transactions/framework/FrameUtils.h"
+
+namespace salvent {
+namespace {
+
+constexpr QRgb White = 0xFFFFFFFF;
+constexpr QRgb Black = 0xFF000000;
+constexpr QRgb DisabledText = 0xFF808080;
+constexpr QRgb SpreadFill = 0xFF0083D7;
+constexpr QRgb BidText = 0xFF008000;
+constexpr QRgb OfferText = 0xFFFF0000;
+constexpr qreal Radius = 7;
+constexpr int Padding = 10;
+/// The deeper quotes below the best one, which the take buttons show.
+constexpr int QuoteLines = 3;
+
+const TfrRfsBaseAction::TButtonColors StatusColors = {QColor(0x97ADC4), QColor(0xADD8E6), QColor(0x0000FF)};
+const TfrRfsBaseAction::TButtonColors NoColors = {QColor(Black), QColor(Black), QColor(Black)};
+
+/// The colours of a take button of this entry colour: saturated, and a little darker under the mouse and when
+/// pressed.
+TfrRfsBaseAction::TButtonColors TakeButtonColors(const QColor& entry) {
+  const QRgb color = Saturate(entry.rgb(), 2.0);
+  return {QColor(color), QColor(CombineColors(color, Black, 95, 100)), QColor(CombineColors(color, Black, 90, 100))};
+}
+
+void FillRounded(QPainter& painter, const QRect& rect, const QColor& color) {
+  painter.save();
+  painter.setPen(Qt::NoPen);
+  painter.setBrush(color);
+  painter.drawRoundedRect(QRectF(rect).adjusted(1, 0, -1, 0), Radius, Radius);
+  painter.restore();
+}
+
+}  // namespace
+
+bool TfrRfsTaker::StrToQuantity(QString& text, std::int64_t& quantity) const {
+  const TmdlRFS* module = TmdlRFS::Instance();
+  const TRfsSecsTable* secs = module ? module->SecsTable() : nullptr;
+  const TVynRecord* row = secs ? SecCode->CurrentRow() : nullptr;
+  TRfsAmountRules rules{.ounce = fIsOunce, .metal = fIsMetal, .lotSize = fLotSize};
+  if (row) {
+    rules.security = true;
+    rules.minValue = secs->GetMinValue(row);
+    rules.maxValue = TRfsSecsTable::GetMaxValue(row);
+  }
+  return ParseRfsAmount(text, rules, quantity);
+}
+
+bool TfrRfsTaker::eventFilter(QObject* watched, QEvent* event) {
+  // A point or a comma typed in the amount box is the decimal separator of the user's numbers.
+  if (watched == cbAmount->lineEdit() && event->type() == QEvent::KeyPress) {
+    const auto* key = static_cast<QKeyEvent*>(event);
+    const QChar separator = FormatSettings().DecimalSeparator;
+    if ((key->text() == "." || key->text() == ",") && key->text() != separator) {
+      cbAmount->lineEdit()->insert(separator);
+      return true;
+    }
+  }
+  return TfrRfsBaseAction::eventFilter(watched, event);
+}
+
+void TfrRfsTaker::AmountExit() {
+  QString text = cbAmount->currentText();
+  std::int64_t quantity = 0;
+  cbAmount->setEditText(StrToQuantity(text, quantity) ? text : QString());
+}
+
+void TfrRfsTaker::UpdateAmounts() {
+  const QStringList amounts = RfsAmountPresets(fPair, fIsOunce, fIsSwap);
+  QStringList items;
+  for (int index = 0; index < cbAmount->count(); ++index) items.append(cbAmount->itemText(index));
+  if (items == amounts) return;
+  const QSignalBlocker quiet(cbAmount);
+  const QString typed = cbAmount->currentText();
+  cbAmount->clear();
+  cbAmount->addItems(amounts);
+  cbAmount->setCurrentIndex(std::max(0, static_cast<int>(amounts.indexOf(typed))));
+}
+
+void TfrRfsTaker::UpdateBuySell() {
+  const QString unit = fFaceUnit.isEmpty() ? QString() : ' ' + fFaceUnit;
+  if (fIsSwap) {
+    TakeBuy->setText(sSellCaption + '/' + sBuyCaption + unit);
+    TakeSell->setText(sBuyCaption + '/' + sSellCaption + unit);
+  } else {
+    TakeBuy->setText(sBuyCaption + unit);
+    TakeSell->setText(sSellCaption + unit);
+  }
+}
+
+void TfrRfsTaker::SetBuyPrice(const QString& text) {
+  if (text == fBuyPrice) return;
+  fBuyPrice = text;
+  TakeBuy->update();
+}
+
+void TfrRfsTaker::SetSellPrice(const QString& text) {
+  if (text == fSellPrice) return;
+  fSellPrice = text;
+  TakeSell->update();
+}
+
+void TfrRfsTaker::DoInitializeColors() {
+  QFont status = RfsStatus->font();
+  status.setPointSizeF(status.pointSizeF() * 2);
+  RfsStatus->setFont(status);
+  fRfsStatusColors = StatusColors;
+
+  QFont take = TakeBuy->font();
+  const qreal size = take.pointSizeF();
+  take.setPointSizeF(2 * size + static_cast<int>(std::ceil(size)) / 3);
+  TakeBuy->setFont(take);
+  TakeSell->setFont(take);
+  fTakeBuyColors = TakeButtonColors(EntryColor(u'B'));
+  fTakeSellColors = TakeButtonColors(EntryColor(u'S'));
+
+  QPalette badge = Spread->palette();
+  badge.setColor(QPalette::Highlight, QColor(SpreadFill));
+  Spread->setPalette(badge);
+  QFont spread = lbSpread->font();
+  spread.setPointSizeF(spread.pointSizeF() + 2);
+  lbSpread->setFont(spread);
+  QPalette label = lbSpread->palette();
+  label.setColor(QPalette::WindowText, QColor(White));
+  lbSpread->setPalette(label);
+
+  // Three lines of the quote book fill its height.
+  QFont quotes = Quotes->font();
+  quotes.setPixelSize(std::max(8, (Quotes->height() - 10) / QuoteLines * 4 / 5));
+  Quotes->setFont(quotes);
+}
+
+const TfrRfsBaseAction::TButtonColors& TfrRfsTaker::GetButtonStateColors(const QAbstractButton* button) const {
+  if (button == TakeBuy) return fTakeBuyColors;
+  if (button == TakeSell) return fTakeSellColors;
+  return button == RfsStatus ? fRfsStatusColors : NoColors;
+}
+
+void TfrRfsTaker::DrawButton(QPainter& painter, TRfsPaintedButton& button, const QString& price) {
+  QRect rect = button.rect();
+  painter.setFont(button.font());
+  FillRounded(painter, rect, GetButtonColor(button, GetButtonStateColors(&button)));
+  rect = rect.marginsRemoved({Padding, Padding, Padding, Padding});
+  const QColor text = button.isEnabled() ? button.palette().color(QPalette::ButtonText) : QColor(DisabledText);
+  painter.setPen(text);
+  painter.drawText(rect, static_cast<int>(button.TextAlignment | Qt::AlignTop | Qt::TextSingleLine), button.text());
+  const Qt::Alignment alignment = button.TextAlignment.testFlag(Qt::AlignLeft) ? Qt::AlignLeft : Qt::AlignRight;
+  if (!price.isEmpty()) DrawPrice(painter, rect, price, text, alignment);
+}
+
+void TfrRfsTaker::DrawPrice(QPainter& painter, QRect rect, const QString& price, const QColor& color,
+                            Qt::Alignment alignment) {
+  const QFont normal = painter.font();
+  QFont big = normal;
+  big.setPointSizeF(normal.pointSizeF() + 5);
+  big.setBold(true);
+  const TRfsPriceParts parts = SplitRfsPrice(price, fIsSwap, FormatSettings().DecimalSeparator);
+  const auto width = [&](const QString& text) { return painter.fontMetrics().horizontalAdvance(text) + 1; };
+  const auto draw = [&](const QRect& where, Qt::Alignment side, const QString& text) {
+    painter.drawText(where, static_cast<int>(side | Qt::AlignBottom | Qt::TextSingleLine), text);
+  };
+  painter.setPen(color);
+  if (alignment == Qt::AlignLeft) {
+    draw(rect, Qt::AlignLeft, parts.head);
+    if (!parts.big.isEmpty()) {
+      rect.setLeft(rect.left() + width(parts.head));
+      // The big digits stand a little lower, on the line of the others' descent.
+      rect.setBottom(rect.bottom() + 2);
+      painter.setFont(big);
+      draw(rect, Qt::AlignLeft, parts.big);
+      rect.setLeft(rect.left() + width(parts.big));
+      rect.setBottom(rect.bottom() - 2);
+      painter.setFont(normal);
+      if (!parts.tail.isEmpty()) draw(rect, Qt::AlignLeft, parts.tail);
+    }
+  } else {
+    if (!parts.tail.isEmpty()) {
+      draw(rect, Qt::AlignRight, parts.tail);
+      rect.setRight(rect.right() - width(parts.tail));
+    }
+    if (!parts.big.isEmpty()) {
+      painter.setFont(big);
+      rect.setBottom(rect.bottom() + 2);
+      draw(rect, Qt::AlignRight, parts.big);
+      rect.setRight(rect.right() - width(parts.big));
+      rect.setBottom(rect.bottom() - 2);
+    }
+    painter.setFont(normal);
+    draw(rect, Qt::AlignRight, parts.head);
+  }
+  painter.setFont(normal);
+}
+
+void TfrRfsTaker::PaintStatus(QPainter& painter) {
+  const QRect rect = RfsStatus->rect();
+  painter.setFont(RfsStatus->font());
+  FillRounded(painter, rect, GetButtonColor(*RfsStatus, fRfsStatusColors));
+  painter.setPen(QColor(White));
+  painter.drawText(rect.marginsRemoved({Padding, Padding, Padding, Padding}),
+                   static_cast<int>(Qt::AlignCenter | Qt::TextWordWrap), RfsStatus->text());
+}
+
+void TfrRfsTaker::PaintQuotes(QPainter& painter) {
+  QRect rect = Quotes->rect();
+  QColor background = palette().color(QPalette::Window);
+  try {
+    background = ContainerColor();
+  } catch (const Exception&) {
+    // A window that lies in no form keeps its own colour.
+  }
+  painter.fillRect(rect, background);
+  if (!fQuotebookView) return;
+  const TRfsQuotebookTable* book = TmdlRFS::Instance() ? TmdlRFS::Instance()->QuotebookTable() : nullptr;
+  if (!book) return;
+  rect.setTop(rect.top() + 10);
+  const int dx = rect.width() / 6;
+  const int dy = rect.height() / QuoteLines;
+  std::vector<TFixed> bids, offers;
+  for (const TVynRecord* row : fQuotebookView->Records()) {
+    const QChar side = row->AsChar(book->cBuySell);
+    if (side == u'B') bids.push_back(row->AsFixed(book->cPrice));
+    if (side == u'S') offers.push_back(row->AsFixed(book->cPrice));
+  }
+  std::ranges::sort(bids, std::greater<>());
+  std::ranges::sort(offers);
+  painter.setFont(Quotes->font());
+  // The best of each side is on its take button already.
+  const auto lines = [&](const std::vector<TFixed>& prices, int left, int right, QRgb color) {
+    QRect line(left, rect.top(), right - left, dy);
+    painter.setPen(QColor(color));
+    for (std::size_t index = 1; index < std::min<std::size_t>(prices.size(), QuoteLines + 1); ++index) {
+      painter.drawText(line, static_cast<int>(Qt::AlignRight | Qt::AlignTop | Qt::TextSingleLine),
+                       FixedToStr(prices[index]));
+      line.translate(0, dy);
+    }
+  };
+  lines(bids, 0, 2 * dx, BidText);
+  lines(offers, 2 * dx, 5 * dx, OfferText);
+}
+
+}  // namespace salvent

@@ -1,0 +1,663 @@
+#include "plugins/rfs/RfsTakerFrame.h"
+
+#include <QGridLayout>
+#include <QPainter>
+
+#include "engine/UlmarManager.h"
+#include "engine/jobs/MessageJobs.h"
+#include "engine/session/TransactionResult.h"
+#include "foundation/translation/Texts.h"
+#include "platform/Checked.h"
+#include "platform/DateTime.h"
+#include "platform/Exceptions.h"
+#include "platform/Format.h"
+#include "plugins/rfs/RfsModule.h"
+#include "store/model/VynStore.h"
+#include "store/tables/VynRecord.h"
+#include "store/tables/VynTable.h"
+#include "store/views/VynView.h"
+#include "ui/framework/dialogs/TaskDialogs.h"
+#include "ui/toolkit/layout/Layout.h"
+
+namespace salvent {
+namespace {
+
+constexpr TText StopCaption{"RfsTaker", "StopCaption", "Cancel"};
+constexpr TText StopConfirmation{"RfsTaker", "StopConfirmation", "Would you like to cancel Request for Stream?"};
+constexpr TText DealAt{"RfsTaker", "DealAt", "Deal at %s"};
+
+constexpr const char* SecTypes[] = {"SPOT", "SWAP"};
+constexpr const char* DefaultSecurity = "USDRUB___TOD";
+constexpr int DefaultDuration = 30;
+constexpr const char* AccountFields = "TRDACCID;TRDACCTYPE.TEXT;DESCRIPTION";
+constexpr const char* ClientFields = "CLIENTCODE;CLIENTTYPE;DETAILS;SUBDETAILS;QINVESTOR.TEXT";
+const QString CollapsedMark = QString(QChar(0x25BC));
+const QString ExpandedMark = QString(QChar(0x25B2));
+
+// The kinds of transaction in flight.
+constexpr int trStart = 1;
+constexpr int trCancel = 2;
+constexpr int trTake = 3;
+
+QString YesNo(bool checked) {
+  return checked ? "Y" : "N";
+}
+
+QChar FirstChar(const Variant& value) {
+  const QString text = VarToStr(value);
+  return text.isEmpty() ? QChar() : text.front();
+}
+
+/// Those of the fields that the table has: an engine may leave some out, and a list that names one it lacks shows
+/// nothing.
+QString ExistingFields(const TVynTable& table, const QString& fields) {
+  QStringList present;
+  for (const QString& field : fields.split(u';')) {
+    if (table.Columns().Find(field)) present.append(field);
+  }
+  return present.join(u';');
+}
+
+TmdlRFS& Module() {
+  TmdlRFS* module = TmdlRFS::Instance();
+  if (!module) throw Exception("The request-for-stream module is not running");
+  return *module;
+}
+
+bool Connected() {
+  const TmdlRFS* module = TmdlRFS::Instance();
+  return module && module->Client() && module->Client()->State() == kcsConnected && module->Connected();
+}
+
+}  // namespace
+
+void TRfsPaintedButton::paintEvent(QPaintEvent* /*event*/) {
+  QPainter painter(this);
+  painter.setRenderHint(QPainter::Antialiasing);
+  if (OnPaint) OnPaint(painter);
+}
+
+void TRfsPaintBox::paintEvent(QPaintEvent* /*event*/) {
+  QPainter painter(this);
+  painter.setRenderHint(QPainter::Antialiasing);
+  if (OnPaint) OnPaint(painter);
+}
+
+TfrRfsTaker::TfrRfsTaker(QWidget* owner) : TfrRfsBaseAction(owner) {
+  SecTypeButton->setPopupMode(QToolButton::MenuButtonPopup);
+  SecTypeButton->setMenu(SecTypeMenu);
+  SecTypeButton->setToolButtonStyle(Qt::ToolButtonTextOnly);
+  for (TVynLookupCombo* combo : {SecCode, TrdAcc, ClientCode}) combo->setMaxLength(12);
+  SecCode->SetKeyField("SECCODE");
+  SecCode->SetListFields("SHORTNAME;SECNAME");
+  SecCode->SetStyle(lcsDropDownList);
+  SecCode->setPlaceholderText("Security");
+  TrdAcc->SetKeyField("TRDACCID");
+  TrdAcc->SetListFields(AccountFields);
+  TrdAcc->SetStyle(lcsDropDownList);
+  TrdAcc->setPlaceholderText("Trading account");
+  ClientCode->SetKeyField("CLIENTCODE");
+  ClientCode->SetListFields(ClientFields);
+  ClientCode->setPlaceholderText("Client ID");
+  BrokerRef->setMaxLength(20);
+  BrokerRef->setPlaceholderText("Comments");
+  SettleDate->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  FaceValue->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  cbAmount->setEditable(true);
+  cbAmount->setInsertPolicy(QComboBox::NoInsert);
+  cbAmount->addItems(RfsAmountPresets({}, false, false));
+  cbAmount->setCurrentIndex(0);
+  cbAmount->lineEdit()->installEventFilter(this);
+  cbDuration->setEditable(true);
+  cbDuration->setInsertPolicy(QComboBox::NoInsert);
+  cbDuration->addItems({"30", "60", "120"});
+  BothSide->setChecked(true);
+  Anonymous->setChecked(true);
+  Anonymous->setEnabled(false);
+
+  RfsStatus->setVisible(false);
+  TakeSell->TextAlignment = Qt::AlignLeft;
+  TakeBuy->TextAlignment = Qt::AlignRight;
+  for (QPushButton* button : {RfsStatus, TakeSell, TakeBuy}) {
+    button->setMinimumHeight(fontMetrics().height() * 6);
+    button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+  }
+  TakeSell->OnPaint = [this](QPainter& painter) { DrawButton(painter, *TakeSell, fSellPrice); };
+  TakeBuy->OnPaint = [this](QPainter& painter) { DrawButton(painter, *TakeBuy, fBuyPrice); };
+  RfsStatus->OnPaint = [this](QPainter& painter) { PaintStatus(painter); };
+  Spread->setFixedSize(fontMetrics().height() * 4, fontMetrics().height() * 4);
+  Spread->setVisible(false);
+  Spread->OnPaint = [this](QPainter& painter) {
+    painter.setPen(QPen(QColor(0xC0C0C0), 1));
+    painter.setBrush(Spread->palette().color(QPalette::Highlight));
+    painter.drawEllipse(QRectF(Spread->rect()).adjusted(0.5, 0.5, -0.5, -0.5));
+  };
+  lbSpread->setAlignment(Qt::AlignCenter);
+  InstallLayout(Spread, lbSpread, 0);
+  auto* take = new QGridLayout(TakeArea);
+  take->setContentsMargins(0, 0, 0, 0);
+  take->setHorizontalSpacing(ControlSpacing + 2);
+  take->addWidget(TakeSell, 0, 0);
+  take->addWidget(TakeBuy, 0, 1);
+  take->addWidget(RfsStatus, 0, 0, 1, 2);
+  take->addWidget(Spread, 0, 0, 1, 2, Qt::AlignCenter);
+
+  Quotes->setVisible(false);
+  Quotes->setFixedHeight(fontMetrics().height() * 5);
+  Quotes->OnPaint = [this](QPainter& painter) { PaintQuotes(painter); };
+  ExpandButton->setText(CollapsedMark);
+  ExpandButton->setAutoRaise(true);
+  ExpandButton->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+  ExpandButton->setFixedHeight(fontMetrics().height() * 3 / 4 + 2);
+  RfsSession->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+
+  InstallLayout(ControlsPanel,
+                Grid({{Row{SecTypeButton, Grow(SecCode)}, TrdAcc},
+                      {Row{Grow(SettleDate), SettleDate2}, FaceValue},
+                      {BrokerRef, ClientCode},
+                      {Row{Amount, Grow(cbAmount)}, Row{BuySide, SellSide, BothSide}},
+                      {Row{Duration, Grow(cbDuration)}, Row{Anonymous, FullAmount}}}),
+                0);
+  SetLayout(Column{Spaced(Column{ControlsPanel, Grow(TakeArea), Row{Grow(RfsSession), StartStop}, Quotes}, ControlSpacing),
+                   ExpandButton},
+            ControlSpacing);
+
+  InitializeSecTypes();
+  fQuotebookLink.OnHandle = [this](TVynView* view, const TVynEvent& event) {
+    if (event.Reason != evSourceChange && event.Reason != evStatusChange && !event.Origin) return;
+    if (!view) fQuotebookHandle = 0;
+    Quotes->update();
+  };
+
+  WhenClicked(StartStop, &TfrRfsTaker::StartStopClick);
+  On(SecCode, &TVynLookupCombo::OnChange, &TfrRfsTaker::SecCodeChange);
+  On(TrdAcc, &TVynLookupCombo::OnChange, [this] { DoUpdateControls(); });
+  On(cbAmount, &QComboBox::currentTextChanged, [this] { DoUpdateControls(); });
+  On(cbAmount->lineEdit(), &QLineEdit::editingFinished, &TfrRfsTaker::AmountExit);
+  WhenClicked(TakeBuy, [this] {
+    if (RfsSession->HasOffer()) TakeAuction(u'B', RfsSession->BestOffer());
+  });
+  WhenClicked(TakeSell, [this] {
+    if (RfsSession->HasBid()) TakeAuction(u'S', RfsSession->BestBid());
+  });
+  WhenClicked(ExpandButton, [this] { SetExpanded(!fExpanded); });
+  WhenClicked(SecTypeButton, [this] {
+    SetSecType(fSecType == TSecType::stSwap ? TSecType::stSpot : TSecType::stSwap);
+  });
+  RfsSession->OnUpdateAuctionInfo = [this](const TVynRecord* row) { UpdateAuctionInfo(row); };
+}
+
+TfrRfsTaker::~TfrRfsTaker() {
+  // A running auction is stopped without asking; its answer finds no window.
+  try {
+    StopAuction(false);
+  } catch (const std::exception&) {
+    // The session may have gone with the program.
+  }
+  fQuotebookLink.SetView(nullptr);
+  FreeVynLookup(SecCode);
+  FreeVynLookup(TrdAcc);
+  FreeVynLookup(ClientCode);
+}
+
+void TfrRfsTaker::Loaded() {
+  TfrRfsBaseAction::Loaded();
+  sStopCaption = StopCaption();
+  sStopConfirmation = StopConfirmation();
+  sBuyCaption = TakeBuy->text();
+  sSellCaption = TakeSell->text();
+  sSettleDatePrompt = SettleDate->text();
+  SettleDate->clear();
+  sFaceValuePrompt = FaceValue->text();
+  FaceValue->clear();
+  sGetPriceCaption = StartStop->text();
+  UpdateBuySell();
+  // The window takes the room that its longest texts need, so that no state of it is cut.
+  StartStop->setMinimumWidth(std::max(StartStop->sizeHint().width(),
+                                      StartStop->fontMetrics().horizontalAdvance(sStopCaption) + 24));
+}
+
+void TfrRfsTaker::InitializeSecTypes() {
+  SecTypeButton->setText(SecTypes[static_cast<int>(fSecType)]);
+  SecTypeMenu->clear();
+  const TmdlRFS* module = TmdlRFS::Instance();
+  const bool exchange = module && module->IsRfsDavuzi();
+  for (const TSecType type : {TSecType::stSpot, TSecType::stSwap}) {
+    if (type == TSecType::stSwap && exchange) continue;
+    QAction* item = SecTypeMenu->addAction(SecTypes[static_cast<int>(type)]);
+    On(item, &QAction::triggered, [this, type] { SetSecType(type); });
+  }
+}
+
+void TfrRfsTaker::SetSecType(TSecType type) {
+  if (type == fSecType) return;
+  fSecType = type;
+  SecTypeButton->setText(SecTypes[static_cast<int>(type)]);
+  UpdateSecCode();
+}
+
+void TfrRfsTaker::UpdateSecCode() {
+  const TRfsSecsTable* secs = TmdlRFS::Instance() ? TmdlRFS::Instance()->SecsTable() : nullptr;
+  if (!secs) return;
+  QChar wanted;
+  switch (fSecType) {
+    case TSecType::stSpot: wanted = u'N'; break;
+    case TSecType::stSwap: wanted = u'Y'; break;
+    default: throw Exception("Unknown RFS-security type filter");
+  }
+  TVynViewPtr view = secs->Table()->Select("SHORTNAME", {}, [wanted, swap = secs->cSwap](TVynView*, TVynRecord* row,
+                                                                                       bool& accept) {
+    accept = accept && swap && row->AsChar(swap) == wanted;
+  });
+  const Variant first = view->Records().IsEmpty() ? Variant() : view->Records()[0]->GetDataC(secs->cSecCode);
+  SecCode->SetListSource(std::move(view));
+  if (!first.IsEmpty()) SecCode->SetKeyValue(first);
+}
+
+void TfrRfsTaker::DoInitializeLayout(const TVynParams& params) {
+  const QString expanded = VarToStr(params.Get("$Expanded"));
+  if (!expanded.isEmpty()) SetExpanded(expanded.trimmed() == "1");
+}
+
+void TfrRfsTaker::DoInitializeControls() {
+  TfrRfsBaseAction::DoInitializeControls();
+  TmdlRFS& module = Module();
+  TVynStore* store = module.Store();
+  if (!store) return;
+  module.LoadTable("SECURITIES", {}, {this, &TfrRfsTaker::SecsLoaded});
+  UpdateSecCode();
+
+  const QString firm = TmdlRFS::UlmarManager().FirmID();
+  const bool exchange = module.IsRfsDavuzi();
+  TVynTable* mainAccounts = module.MainStore() ? module.MainStore()->Tables().Find("TRDACC") : nullptr;
+  module.LoadTable("TRDACC", {}, {this, &TfrRfsTaker::TrdAccLoaded});
+  // The trading session's accounts say which of the firm's accounts the user may trade on; the list follows them.
+  if (mainAccounts) {
+    fMainAccounts = mainAccounts->Select();
+    fMainAccounts->SetInfo(TmdlRFS::UlmarManager().LoadTable("TRDACC", {}, false, {this, [this](TKelmaJob& job) {
+                                                               if (TrdAcc->ListSource()) TrdAcc->ListSource()->Refresh();
+                                                               TrdAccLoaded(job);
+                                                             }}));
+  }
+  if (TVynTable* accounts = store->Tables().Find("TRDACC")) {
+    TrdAcc->SetListFields(ExistingFields(*accounts, AccountFields));
+    const TVynPointer<TVynTable> known(mainAccounts);
+    TrdAcc->SetListSource(accounts->Select("TRDACCID", {}, [firm, exchange, known](TVynView*, TVynRecord* row,
+                                                                                  bool& accept) {
+      if (!accept || row->AsString("FIRMID") != firm) {
+        accept = false;
+        return;
+      }
+      accept = exchange || (known && known->Records().Find({row->GetDataN("TRDACCID"), firm}));
+    }));
+  }
+
+  if (!exchange) {
+    TUlmarManager& manager = TmdlRFS::UlmarManager();
+    const TTableHandle handle = manager.LoadTable("CLIENTCODES", {}, false, {this, &TfrRfsTaker::ClientCodeLoaded});
+    if (TVynTable* codes = module.MainStore() ? module.MainStore()->Tables().Find("CLIENTCODES") : nullptr) {
+      TVynViewPtr view = codes->Select("CLIENTCODE", {}, [firm](TVynView*, TVynRecord* row, bool& accept) {
+        accept = accept && row->AsString("FIRMID") == firm;
+      });
+      view->SetInfo(handle);
+      ClientCode->SetListFields(ExistingFields(*codes, ClientFields));
+      ClientCode->SetListSource(std::move(view));
+    }
+  } else {
+    FreeVynLookup(ClientCode);
+  }
+
+  RfsSession->InitializeControls();
+  GetReadyToStart();
+  if (DisplayCount() == 1 && ContextParams()) DisplayParams(*ContextParams());
+  fQuotebookView = CreateQuotebookView();
+  fQuotebookLink.SetView(fQuotebookView.get());
+}
+
+void TfrRfsTaker::SecsLoaded(TKelmaJob& job) {
+  QString code = job.Success && DisplayCount() == 1 && ContextParams() ? VarToStr(ContextParams()->Get("SECCODE")) : "";
+  if (code.isEmpty()) code = DefaultSecurity;
+  const TRfsSecsTable* secs = TmdlRFS::Instance() ? TmdlRFS::Instance()->SecsTable() : nullptr;
+  const TVynRecord* security = secs ? secs->Find(code) : nullptr;
+  if (!security) {
+    // The list was empty when the window made it: it takes its first security now.
+    if (!SecCode->CurrentRow()) UpdateSecCode();
+    return;
+  }
+  SetSecType(secs->IsSwap(security) ? TSecType::stSwap : TSecType::stSpot);
+  SecCode->SetKeyValue(code);
+}
+
+void TfrRfsTaker::TrdAccLoaded(TKelmaJob& job) {
+  if (!job.Success || DisplayCount() != 1 || TrdAcc->CurrentRow()) return;
+  Variant value = ContextParams() ? ContextParams()->Get("ACCOUNT") : Variant(Null);
+  if (VarToStr(value).isEmpty()) value = GetDefaultAccount();
+  if (!VarToStr(value).isEmpty()) {
+    TrdAcc->SetKeyValue(value);
+  } else if (TrdAcc->ListSource() && !TrdAcc->ListSource()->Records().IsEmpty()) {
+    TrdAcc->SetKeyValue(TrdAcc->ListSource()->Records()[0]->GetDataN("TRDACCID"));
+  }
+}
+
+void TfrRfsTaker::ClientCodeLoaded(TKelmaJob& job) {
+  if (!job.Success || DisplayCount() != 1 || !ContextParams()) return;
+  const Variant code = ContextParams()->Get("CLIENTCODE");
+  if (!VarToStr(code).isEmpty()) ClientCode->SetValue(code);
+}
+
+void TfrRfsTaker::SecCodeChange() {
+  const TmdlRFS* module = TmdlRFS::Instance();
+  const TRfsSecsTable* secs = module ? module->SecsTable() : nullptr;
+  const TVynRecord* row = secs ? SecCode->CurrentRow() : nullptr;
+  if (row) {
+    SettleDate->setText(Format("%s %s", sSettleDatePrompt, row->Format(secs->cSettleDate)));
+    TDateTime second = 0;
+    SettleDate2->setText(secs->GetSettleDate2(row, second) ? "/ " + DateToStr(second) : QString());
+    const TFixed face = row->AsFixed(secs->cFaceValue);
+    FaceValue->setText(face != TFixed(1, 0) ? Format("%s %s", sFaceValuePrompt, FixedToStr(face)) : QString());
+    SetLotSize(row->AsInteger(secs->cLotSize));
+    SetFaceUnit(row->AsString(secs->cFaceUnit));
+    fPair = Format("%s/%s", fFaceUnit, row->AsString(secs->cCurrID));
+    SetIsSwap(secs->IsSwap(row));
+    fIsExtMaker = secs->IsExtMaker(row);
+    fIsOunce = TRfsSecsTable::IsOunce(row);
+    fIsMetal = TRfsSecsTable::IsMetal(row);
+  } else {
+    SettleDate->clear();
+    SettleDate2->clear();
+    FaceValue->clear();
+    SetLotSize(0);
+    SetFaceUnit({});
+    fPair.clear();
+    SetIsSwap(false);
+    fIsExtMaker = fIsOunce = fIsMetal = false;
+  }
+  UpdateAmounts();
+  DoUpdateControls();
+}
+
+void TfrRfsTaker::SetFaceUnit(const QString& unit) {
+  if (unit == fFaceUnit) return;
+  fFaceUnit = unit;
+  UpdateBuySell();
+}
+
+void TfrRfsTaker::SetIsSwap(bool on) {
+  if (on == fIsSwap) return;
+  fIsSwap = on;
+  UpdateBuySell();
+}
+
+void TfrRfsTaker::DisplayParams(const TVynParams& params) {
+  if (const Variant code = params.Get("SECCODE"); !VarToStr(code).isEmpty()) SecCode->SetValue(code);
+  if (const Variant account = params.Get("ACCOUNT"); !VarToStr(account).isEmpty()) TrdAcc->SetValue(account);
+  if (const Variant client = params.Get("CLIENTCODE"); !VarToStr(client).isEmpty()) ClientCode->SetValue(client);
+  BrokerRef->setText(VarToStr(params.Get("BROKERREF")));
+  cbDuration->setCurrentIndex(std::max(0, cbDuration->findText(VarToStr(params.Get("DURATION")))));
+  QString amount = VarToStr(params.Get("QUANTITY"));
+  std::int64_t quantity = 0;
+  if (StrToQuantity(amount, quantity)) cbAmount->setEditText(amount);
+  switch (FirstChar(params.Get("DIRECTION")).unicode()) {
+    case u'B': BuySide->setChecked(true); break;
+    case u'S': SellSide->setChecked(true); break;
+    default: BothSide->setChecked(true); break;
+  }
+  FullAmount->setChecked(FirstChar(params.Get("FULLAMOUNT")) == u'Y');
+  Anonymous->setChecked(FirstChar(params.Get("ANONYMOUS")) != u'N');
+}
+
+void TfrRfsTaker::GatherParams(TVynParams& params, bool visible) {
+  const auto put = [&](const QString& name, const Variant& value) { params.Put(name, value).SetVisible(visible); };
+  const TRfsSecsTable* secs = TmdlRFS::Instance() ? TmdlRFS::Instance()->SecsTable() : nullptr;
+  if (const TVynRecord* row = secs ? SecCode->CurrentRow() : nullptr) {
+    fSecBoard = row->AsString(secs->cSecBoard);
+    fSecCode = row->AsString(secs->cSecCode);
+    put("SECBOARD", fSecBoard);
+    put("SECCODE", fSecCode);
+  } else {
+    params.Put("SECBOARD", Null);
+    params.Put("SECCODE", Null);
+  }
+  fDirection = BuySide->isChecked() ? u'B' : SellSide->isChecked() ? u'S' : u' ';
+  put("DIRECTION", QString(fDirection));
+  QString amount = cbAmount->currentText();
+  StrToQuantity(amount, fQuantity);
+  // A lot of 0 can't be divided by: the start is abandoned with the error, and nothing is sent.
+  if (visible) fQuantity = CheckedDiv(fQuantity, static_cast<std::int64_t>(fLotSize));
+  put("QUANTITY", fQuantity);
+  bool number = false;
+  fDuration = cbDuration->currentText().toInt(&number);
+  if (!number) fDuration = DefaultDuration;
+  put("DURATION", fDuration);
+  put("ACCOUNT", TrdAcc->KeyValue());
+  put("CLIENTCODE", ClientCode->Value());
+  put("BROKERREF", BrokerRef->text());
+  put("FULLAMOUNT", YesNo(FullAmount->isChecked()));
+  put("ANONYMOUS", YesNo(Anonymous->isChecked()));
+}
+
+void TfrRfsTaker::DoSaveParams(TVynParams& params) {
+  GatherParams(params, false);
+  if (fExpanded) {
+    TVynParam& expanded = params.Put("$Expanded", 1);
+    expanded.SetVisible(false);
+  } else {
+    params.Delete("$Expanded");
+  }
+}
+
+void TfrRfsTaker::StartStopClick() {
+  fAuctionID == 0 ? StartAuction() : StopAuction(true);
+}
+
+void TfrRfsTaker::StartAuction() {
+  if (fAuctionID != 0 || !SecCode->CurrentRow()) return;
+  TVynParams params;
+  GatherParams(params, true);
+  TmdlRFS& module = Module();
+  if (!module.ValidateTransaction(ContainerForm(), "AUCTION_START", params)) return;
+  module.Execute("AUCTION_START", params, {this, &TfrRfsTaker::AuctionStarted});
+  BeginTransaction(trStart);
+}
+
+std::int64_t TfrRfsTaker::GetAuctionID(const QString& reply) {
+  const qsizetype hash = reply.indexOf(u'#');
+  if (hash < 0) return 0;
+  qsizetype end = hash + 1;
+  while (end < reply.size() && reply[end] >= u'0' && reply[end] <= u'9') ++end;
+  bool valid = false;
+  const std::int64_t id = QStringView(reply).sliced(hash + 1, end - hash - 1).toLongLong(&valid);
+  return valid ? id : 0;
+}
+
+void TfrRfsTaker::AuctionStarted(TKelmaJob& job) {
+  if (job.Success) SetAuctionID(GetAuctionID(job.ErrorMsg));
+  EndTransaction();
+  if (!job.Success) ShowTransactionResult(ContainerForm(), job, {});
+}
+
+void TfrRfsTaker::SetAuctionID(std::int64_t id) {
+  if (id == fAuctionID) return;
+  fAuctionID = id;
+  RfsSession->SetAuctionID(id);
+  TVynViewPtr previous = std::move(fQuotebookView);
+  fQuotebookView = CreateQuotebookView();
+  fQuotebookLink.SetView(fQuotebookView.get());
+  previous.reset();
+  if (id != 0) {
+    if (ContextParams()) ContextParams()->Put("AUCTIONID", id).SetOptions({poNoLookup, poNoCompare});
+    StartStop->setText(sStopCaption);
+    GetReadyToStart();
+    RfsSession->SetDuration(fDuration);
+  } else {
+    if (ContextParams()) ContextParams()->Delete("AUCTIONID");
+    StartStop->setText(sGetPriceCaption);
+    SetBuyPrice({});
+    SetSellPrice({});
+    Spread->setVisible(false);
+  }
+  DoUpdateControls();
+}
+
+TVynViewPtr TfrRfsTaker::CreateQuotebookView() {
+  TmdlRFS* module = TmdlRFS::Instance();
+  const TRfsQuotebookTable* book = module ? module->QuotebookTable() : nullptr;
+  if (fAuctionID != 0 && book) {
+    const std::int64_t id = fAuctionID;
+    TVynViewPtr view = book->Table()->Select({}, {}, [id, column = book->cAuctionID](TVynView*, TVynRecord* row,
+                                                                                     bool& accept) {
+      accept = accept && row->AsInt64(column) == id;
+    });
+    fQuotebookHandle = module->LoadTable("QUOTEBOOK", {{"AUCTIONID", id}});
+    view->SetInfo(fQuotebookHandle);
+    return view;
+  }
+  if (fQuotebookHandle != 0 && module) module->CloseTable(std::exchange(fQuotebookHandle, 0));
+  return nullptr;
+}
+
+void TfrRfsTaker::UpdateAuctionInfo(const TVynRecord* row) {
+  const bool connected = Connected();
+  // A vanished auction says nothing while the session lasts; once it has dropped, the window lets the auction go.
+  if (!row && (connected || fAuctionID == 0)) return;
+  const TRfsAuctionsTable* auctions = TmdlRFS::Instance() ? TmdlRFS::Instance()->AuctionsTable() : nullptr;
+  const QChar status = row && auctions ? row->AsChar(auctions->cStatus) : QChar();
+  if (connected && status == u'A') {
+    if (RfsStatus->isVisible()) {
+      GetReadyToStart();
+      DoUpdateControls();
+    }
+    if (fAuctionID == 0) return;
+    SetBuyPrice(RfsSession->HasOffer() ? FixedToStr(RfsSession->BestOffer()) : QString());
+    SetSellPrice(RfsSession->HasBid() ? FixedToStr(RfsSession->BestBid()) : QString());
+    if (RfsSession->HasOffer() && RfsSession->HasBid()) {
+      lbSpread->setText(FixedToStr(RfsSession->BestOffer() - RfsSession->BestBid()));
+      Spread->setVisible(true);
+      Spread->raise();
+    } else {
+      Spread->setVisible(false);
+    }
+    return;
+  }
+  QString text = ConnectionDropText();
+  if (connected) {
+    text = LookupRfsEnum(row, auctions->cStatus);
+    if (status == u'M' && !fMatchResult.isEmpty()) {
+      if (auctions->cTradePrice && !row->GetIsNullC(auctions->cTradePrice)) {
+        fTradePrice = row->AsFixed(auctions->cTradePrice);
+      }
+      text += u'\n' + Format(fMatchResult, FixedToStr(fTradePrice));
+    }
+  }
+  RfsStatus->setText(text);
+  TakeBuy->setVisible(false);
+  TakeSell->setVisible(false);
+  RfsStatus->setVisible(true);
+  Spread->setVisible(false);
+  if (!connected || !QStringView(u"AVbs").contains(status)) SetAuctionID(0);
+}
+
+void TfrRfsTaker::GetReadyToStart() {
+  RfsStatus->setVisible(false);
+  TakeBuy->setVisible(true);
+  TakeSell->setVisible(true);
+}
+
+void TfrRfsTaker::TakeAuction(QChar direction, TFixed price) {
+  if (fAuctionID == 0) return;
+  const TVynParams params{{"AUCTIONID", fAuctionID}, {"SECBOARD", fSecBoard}, {"SECCODE", fSecCode},
+                          {"BUYSELL", QString(direction)}, {"QUANTITY", fQuantity}, {"PRICE", price}};
+  TmdlRFS& module = Module();
+  if (!module.ValidateTransaction(ContainerForm(), "AUCTION_TAKE", params)) return;
+  module.Execute("AUCTION_TAKE", params, {this, &TfrRfsTaker::AuctionTaken});
+  BeginTransaction(trTake);
+}
+
+void TfrRfsTaker::AuctionTaken(TKelmaJob& job) {
+  if (job.Success) {
+    const auto* execute = dynamic_cast<const TKelmaExecuteJob*>(&job);
+    const TVynParams* params = execute ? execute->Params() : nullptr;
+    const QChar side = params ? FirstChar(params->Get("BUYSELL")) : QChar();
+    fMatchResult = side == u'B' ? BuyDealText() : side == u'S' ? SellDealText() : DealAt();
+    if (params) fTradePrice = params->Get("PRICE").ToFixed();
+    if (fIsExtMaker) {
+      if (side == u'B') RfsSession->SetActionStatus(u's');
+      if (side == u'S') RfsSession->SetActionStatus(u'b');
+    } else {
+      RfsSession->SetActionStatus(u'M');
+    }
+  }
+  EndTransaction();
+  if (!job.Success) ShowTransactionResult(ContainerForm(), job, {});
+}
+
+void TfrRfsTaker::StopAuction(bool askConfirmation) {
+  if (fAuctionID == 0) return;
+  if (askConfirmation && MessageDlg(ContainerForm(), sStopConfirmation, mtConfirmation, {mrYes, mrNo},
+                                    {.activeButton = mrNo}) != mrYes) {
+    return;
+  }
+  TmdlRFS* module = TmdlRFS::Instance();
+  if (!module || !module->Client()) return;
+  module->Execute("AUCTION_CANCEL", {{"AUCTIONID", fAuctionID}}, {this, &TfrRfsTaker::AuctionStopped});
+  BeginTransaction(trCancel);
+}
+
+void TfrRfsTaker::AuctionStopped(TKelmaJob& job) {
+  if (job.Success) RfsSession->SetActionStatus(u'C');
+  EndTransaction();
+  if (!job.Success) ShowTransactionResult(ContainerForm(), job, {});
+}
+
+void TfrRfsTaker::DoUpdateControls() {
+  const bool idle = TransCount() == 0;
+  const bool on = idle && fAuctionID != 0 && !RfsSession->Changing();
+  const bool off = idle && fAuctionID == 0;
+  const TmdlRFS* module = TmdlRFS::Instance();
+  const bool exchange = module && module->IsRfsDavuzi();
+  const bool ext = fIsExtMaker;
+
+  for (QWidget* control : std::initializer_list<QWidget*>{SecTypeButton, SecCode, TrdAcc, cbAmount, cbDuration,
+                                                          BothSide}) {
+    control->setEnabled(off);
+  }
+  ClientCode->setEnabled(off && !exchange);
+  BrokerRef->setEnabled(off && !exchange);
+  BuySide->setEnabled(off && !ext);
+  SellSide->setEnabled(off && !ext);
+  Anonymous->setEnabled(off && !ext && !exchange);
+  if (ext) {
+    BothSide->setChecked(true);
+    Anonymous->setChecked(true);
+    FullAmount->setChecked(false);
+  }
+  FullAmount->setEnabled(off && !ext);
+  TakeBuy->setEnabled(on && fDirection != u'S' && !exchange);
+  TakeSell->setEnabled(on && fDirection != u'B' && !exchange);
+
+  QString amount = cbAmount->currentText();
+  std::int64_t quantity = 0;
+  const bool start = idle && Connected() && SecCode->CurrentRow() && TrdAcc->CurrentRow() &&
+                     StrToQuantity(amount, quantity);
+  if (!start && StartStop->isEnabled() && StartStop->hasFocus()) focusNextChild();
+  StartStop->setEnabled(start);
+  RfsSession->UpdateControls(fAuctionID != 0 || Transaction() == trStart);
+}
+
+void TfrRfsTaker::SetExpanded(bool value) {
+  if (value == fExpanded) return;
+  fExpanded = value;
+  ExpandButton->setText(value ? ExpandedMark : CollapsedMark);
+  Quotes->setVisible(value);
+  QWidget* container = nullptr;
+  try {
+    container = Container();
+  } catch (const Exception&) {
+    return;
+  }
+  // The window grows by the quote book, and shrinks back to its own height.
+  const int change = (Quotes->height() + ControlSpacing) * (value ? 1 : -1);
+  container->resize(container->width(), container->height() + change);
+}
+
+}  // namespace salvent

@@ -1,0 +1,194 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QToolButton>
+
+#include "engine/jobs/KelmaJob.h"
+#include "platform/Fixed.h"
+#include "plugins/rfs/RfsAmounts.h"
+#include "plugins/rfs/RfsBaseActionFrame.h"
+#include "plugins/rfs/RfsSessionFrame.h"
+#include "store/views/VynViewLink.h"
+#include "ui/controls/lookup/LookupCombo.h"
+
+namespace salvent {
+
+/// A button or box whose face its window draws.
+class TRfsPaintedButton : public QPushButton {
+public:
+  using QPushButton::QPushButton;
+
+  std::function<void(QPainter& painter)> OnPaint;
+  /// Where the caption stands.
+  Qt::Alignment TextAlignment = Qt::AlignHCenter;
+
+protected:
+  void paintEvent(QPaintEvent* event) override;
+};
+
+class TRfsPaintBox : public QWidget {
+public:
+  using QWidget::QWidget;
+
+  std::function<void(QPainter& painter)> OnPaint;
+
+protected:
+  void paintEvent(QPaintEvent* event) override;
+};
+
+/// The taker's window: the trader chooses a security, an account, an amount, a direction and a duration and asks the
+/// liquidity providers for prices. While the auction runs the two take buttons show the best offer and the best bid
+/// that they stream, with the time left; one click deals on a price, and the auction can be stopped. The window shows
+/// how the auction ended until the next one starts.
+class TfrRfsTaker : public TfrRfsBaseAction {
+  Q_OBJECT
+
+public:
+  enum class TSecType { stSpot, stSwap };
+
+  explicit TfrRfsTaker(QWidget* owner = nullptr);
+  ~TfrRfsTaker() override;
+
+  /// The auction that the window follows; 0 for none.
+  std::int64_t AuctionID() const { return fAuctionID; }
+  void SetAuctionID(std::int64_t id);
+  TSecType SecType() const { return fSecType; }
+  void SetSecType(TSecType type);
+  bool Expanded() const { return fExpanded; }
+  void SetExpanded(bool value);
+
+  /// Reads the amount box's kind of text for the chosen security; a valid one is rewritten in its canonical form.
+  bool StrToQuantity(QString& text, std::int64_t& quantity) const;
+  /// The auction's number in the reply to its start: the digits after its first "#". 0 when there are none, or they
+  /// don't fit 64 bits.
+  static std::int64_t GetAuctionID(const QString& reply);
+
+  void StartAuction();
+  /// Asks first when `askConfirmation`.
+  void StopAuction(bool askConfirmation);
+  /// Deals at the price: 'B' takes the best offer, 'S' the best bid.
+  void TakeAuction(QChar direction, TFixed price);
+
+  const QString& BuyPrice() const { return fBuyPrice; }
+  const QString& SellPrice() const { return fSellPrice; }
+
+protected:
+  void Loaded() override;
+  void DoInitializeLayout(const TVynParams& params) override;
+  void DoInitializeColors() override;
+  void DoInitializeControls() override;
+  void DoUpdateControls() override;
+  void DoSaveParams(TVynParams& params) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+  void InitializeSecTypes();
+  void UpdateSecCode();
+  void DisplayParams(const TVynParams& params);
+  void GatherParams(TVynParams& params, bool visible);
+  void GetReadyToStart();
+  TVynViewPtr CreateQuotebookView();
+  void UpdateAuctionInfo(const TVynRecord* row);
+  void SecCodeChange();
+  void StartStopClick();
+
+  void SecsLoaded(TKelmaJob& job);
+  void TrdAccLoaded(TKelmaJob& job);
+  void ClientCodeLoaded(TKelmaJob& job);
+  void AuctionStarted(TKelmaJob& job);
+  void AuctionStopped(TKelmaJob& job);
+  void AuctionTaken(TKelmaJob& job);
+
+  void SetLotSize(int size) { fLotSize = size; }
+  void SetFaceUnit(const QString& unit);
+  void SetIsSwap(bool on);
+
+  // The amount box and the drawing.
+  void AmountExit();
+  void UpdateAmounts();
+  void UpdateBuySell();
+  void SetBuyPrice(const QString& text);
+  void SetSellPrice(const QString& text);
+  const TButtonColors& GetButtonStateColors(const QAbstractButton* button) const;
+  void DrawButton(QPainter& painter, TRfsPaintedButton& button, const QString& price);
+  void DrawPrice(QPainter& painter, QRect rect, const QString& price, const QColor& color, Qt::Alignment alignment);
+  void PaintStatus(QPainter& painter);
+  void PaintQuotes(QPainter& painter);
+
+  QWidget* ControlsPanel = Add<QWidget>("ControlsPanel");
+  QToolButton* SecTypeButton = Add<QToolButton>("SecTypeButton");
+  TVynLookupCombo* SecCode = Add<TVynLookupCombo>("SecCode");
+  TVynLookupCombo* TrdAcc = Add<TVynLookupCombo>("TrdAcc");
+  QLabel* SettleDate = Add<QLabel>("SettleDate", "Settlement date:");
+  QLabel* SettleDate2 = Add<QLabel>("SettleDate2");
+  QLabel* FaceValue = Add<QLabel>("FaceValue", "Face value:");
+  QLineEdit* BrokerRef = Add<QLineEdit>("BrokerRef");
+  TVynLookupCombo* ClientCode = Add<TVynLookupCombo>("ClientCode");
+  QLabel* Amount = Add<QLabel>("Amount", "Amount:");
+  QComboBox* cbAmount = Add<QComboBox>("cbAmount");
+  QRadioButton* BuySide = Add<QRadioButton>("BuySide", "Buy");
+  QRadioButton* SellSide = Add<QRadioButton>("SellSide", "Sell");
+  QRadioButton* BothSide = Add<QRadioButton>("BothSide", "Both");
+  QLabel* Duration = Add<QLabel>("Duration", "Duration, sec:");
+  QComboBox* cbDuration = Add<QComboBox>("cbDuration");
+  QCheckBox* Anonymous = Add<QCheckBox>("Anonymous", "Anonymous");
+  QCheckBox* FullAmount = Add<QCheckBox>("FullAmount", "Full amount");
+  QWidget* TakeArea = Add<QWidget>("TakeArea");
+  TRfsPaintedButton* RfsStatus = Add<TRfsPaintedButton>("RfsStatus", "Terminated");
+  TRfsPaintedButton* TakeSell = Add<TRfsPaintedButton>("TakeSell", "Sell");
+  TRfsPaintedButton* TakeBuy = Add<TRfsPaintedButton>("TakeBuy", "Buy");
+  TRfsPaintBox* Spread = Add<TRfsPaintBox>("Spread");
+  QLabel* lbSpread = Add<QLabel>("lbSpread");
+  QPushButton* StartStop = Add<QPushButton>("StartStop", "Get Price");
+  TfrRfsSession* RfsSession = Add<TfrRfsSession>("RfsSession");
+  TRfsPaintBox* Quotes = Add<TRfsPaintBox>("Quotes");
+  QToolButton* ExpandButton = Add<QToolButton>("ExpandButton");
+  QMenu* SecTypeMenu = Add<QMenu>("SecTypeMenu");
+
+  std::int64_t fAuctionID = 0;
+  std::int64_t fQuotebookHandle = 0;
+  TVynViewPtr fQuotebookView;
+  TVynViewHandler fQuotebookLink;
+  /// Keeps the trading session's accounts loaded.
+  TVynViewPtr fMainAccounts;
+  QString fSecBoard;
+  QString fSecCode;
+  QChar fDirection = u' ';
+  std::int64_t fQuantity = 0;
+  int fDuration = 0;
+  /// The deal line under the final status, with "%s" for the price; that of the last take.
+  QString fMatchResult;
+  QString fFaceUnit;
+  QString fPair;
+  int fLotSize = 0;
+  bool fIsSwap = false;
+  bool fIsOunce = false;
+  bool fIsMetal = false;
+  bool fIsExtMaker = false;
+  TFixed fTradePrice;
+  TSecType fSecType = TSecType::stSpot;
+  bool fExpanded = false;
+  QString fBuyPrice;
+  QString fSellPrice;
+  QString sSettleDatePrompt;
+  QString sFaceValuePrompt;
+  QString sGetPriceCaption;
+  QString sStopCaption;
+  QString sStopConfirmation;
+  QString sBuyCaption;
+  QString sSellCaption;
+  TButtonColors fTakeBuyColors;
+  TButtonColors fTakeSellColors;
+  TButtonColors fRfsStatusColors;
+};
+
+}  // namespace salvent

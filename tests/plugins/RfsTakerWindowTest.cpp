@@ -1,0 +1,183 @@
+#include <QLabel>
+
+#include <gmock/gmock.h>
+
+#include "platform/Fixed.h"
+#include "plugins/rfs/RfsDisplayFrame.h"
+#include "plugins/rfs/RfsTakerFrame.h"
+#include "store/model/VynStore.h"
+#include "store/tables/VynRecord.h"
+#include "store/tables/VynTable.h"
+#include "tests/plugins/support/RfsShellTest.h"
+#include "store/criteria/ParamsXml.h"
+#include "ui/controls/actions/BrowseAction.h"
+#include "ui/framework/mdi/MDIFrame.h"
+
+namespace salvent {
+namespace {
+
+using simulator::Fault;
+using simulator::Request;
+using test::Child;
+using test::Click;
+using test::WaitFor;
+
+/// A trader asks for prices in the taker's window by keys and clicks, as the practice makers stream them.
+class RfsTakerWindow : public test::RfsShellTest {
+protected:
+  /// Opens the window from the request-for-stream menu and waits until it can start an auction.
+  TfrRfsTaker* OpenTaker() {
+    EXPECT_TRUE(WaitFor([&] { return Action("RfsTakerFrame").isEnabled(); }))
+        << "visible " << Action("RfsTakerFrame").isVisible();
+    Action("RfsTakerFrame").trigger();
+    TfrRfsTaker* taker = nullptr;
+    TfrRfsDisplay* window = nullptr;
+    EXPECT_TRUE(WaitFor([&] {
+      for (TfrBaseChild* child : Main->MDIManager().Children()) {
+        if (auto* display = qobject_cast<TfrRfsDisplay*>(child)) window = display;
+      }
+      taker = window ? qobject_cast<TfrRfsTaker*>(window->ActionFrame()) : nullptr;
+      return taker && Child<QPushButton>(taker, "StartStop")->isEnabled();
+    })) << (!window  ? "no window"
+            : !taker ? "no taker"
+                     : Child<TVynLookupCombo>(taker, "SecCode")->Text().toStdString() + " / " +
+                           Child<TVynLookupCombo>(taker, "TrdAcc")->Text().toStdString() + " / " +
+                           test::TextOf(taker, "cbAmount").toStdString() + " accounts " +
+                           std::to_string(Module->Store()->Tables().Find("TRDACC")->Records().Count()) + " main " +
+                           std::to_string(Main->MainStore().Tables().Find("TRDACC")->Records().Count()) + " list " +
+                           std::to_string(Child<TVynLookupCombo>(taker, "TrdAcc")->ListSource()
+                                              ? Child<TVynLookupCombo>(taker, "TrdAcc")->ListSource()->Records().Count()
+                                              : -1));
+    return taker;
+  }
+  /// Chooses the security, types the amount and the duration and asks for prices.
+  void Start(TfrRfsTaker* taker, const QString& duration = "30") {
+    auto* security = Child<TVynLookupCombo>(taker, "SecCode");
+    security->SelectValue("USDRUB_TOM");
+    ASSERT_EQ(security->KeyValue(), Variant("USDRUB_TOM"));
+    test::Fill(taker, "cbAmount", "3m");
+    test::Press(taker, "Tab");
+    EXPECT_EQ(test::TextOf(taker, "cbAmount"), "3M");
+    test::Fill(taker, "cbDuration", duration);
+    Click(taker, "StartStop");
+    ASSERT_TRUE(WaitFor([&] { return taker->AuctionID() != 0; }));
+  }
+  /// Lets the makers quote until the window shows both sides.
+  bool Quoted(TfrRfsTaker* taker) {
+    return WaitFor([&] {
+      Simulator.Step(0);
+      return !taker->BuyPrice().isEmpty() && !taker->SellPrice().isEmpty();
+    });
+  }
+  static QString StatusText(TfrRfsTaker* taker) {
+    auto* status = Child<QPushButton>(taker, "RfsStatus");
+    return status->isVisible() ? status->text() : QString();
+  }
+  std::string AuctionStatus() { return Simulator.Select("RFS_AUCTIONS").back().at("STATUS"); }
+};
+
+TEST_F(RfsTakerWindow, StartsAnAuctionAndDealsOnTheBestOfferThatTheMakersStream) {
+  LogOnBoth();
+  // The trader's own account settles through the firm's first bank account, in the trading system's positions.
+  const auto dollars = [&] {
+    const auto rows = Simulator.Select(
+        "POSITIONS", {{"FIRMID", "NRTH00100000"}, {"BANKACCID", "NRTH00100001"}, {"CURRCODE", "USD"}, {"TAG", "CASH"}});
+    return rows.empty() ? 0.0 : std::stod(rows.at(0).at("CURRENTPOS"));
+  };
+  const double before = dollars();
+  TfrRfsTaker* taker = OpenTaker();
+  ASSERT_NE(taker, nullptr);
+  EXPECT_TRUE(Child<TVynLookupCombo>(taker, "TrdAcc")->CurrentRow());
+  ASSERT_NO_FATAL_FAILURE(Start(taker));
+  EXPECT_EQ(taker->AuctionID(), 5'000'000'001);
+  EXPECT_EQ(Simulator.Select("RFS_AUCTIONS").at(0).at("QUANTITY"), "3000");
+  EXPECT_EQ(test::TextOf(taker, "StartStop"), "Cancel");
+
+  ASSERT_TRUE(Quoted(taker));
+  // The makers quote anew about once a second: the window keeps up with the best offer.
+  std::string offer;
+  ASSERT_TRUE(WaitFor([&] {
+    offer = Simulator.Select("RFS_AUCTIONS").at(0).at("BESTOFFER");
+    return StrToFixedDef(taker->BuyPrice(), {}) == StrToFixedDef(QString::fromStdString(offer), {});
+  })) << taker->BuyPrice().toStdString() << " " << offer;
+  EXPECT_TRUE(Child<QWidget>(taker, "Spread")->isVisible());
+  EXPECT_TRUE(Child<QPushButton>(taker, "TakeBuy")->isEnabled());
+  Click(taker, "TakeBuy");
+
+  ASSERT_TRUE(WaitFor([&] { return StatusText(taker).contains("You buy at " + QString::fromStdString(offer)); }))
+      << StatusText(taker).toStdString();
+  EXPECT_EQ(taker->AuctionID(), 0);
+  EXPECT_EQ(test::TextOf(taker, "StartStop"), "Get Price");
+  EXPECT_EQ(AuctionStatus(), "M");
+  EXPECT_EQ(Simulator.Select("RFS_TRADES", {{"FIRMID", "NRTH00100000"}}).at(0).at("BUYSELL"), "B");
+  IVynBrowser* trades = OpenTable("RfsTrades");
+  ASSERT_NE(trades, nullptr);
+  EXPECT_EQ(trades->GetGridView()->Records().Count(), 1);
+  EXPECT_TRUE(WaitFor([&] { return dollars() - before == 3'000'000; })) << dollars() - before;
+}
+
+TEST_F(RfsTakerWindow, LetsAnAuctionRunOutAndStopsAnotherOnRequest) {
+  LogOnBoth();
+  TfrRfsTaker* taker = OpenTaker();
+  ASSERT_NE(taker, nullptr);
+  ASSERT_NO_FATAL_FAILURE(Start(taker, "2"));
+  ASSERT_TRUE(WaitFor([&] {
+    Simulator.Step(0);
+    return taker->AuctionID() == 0;
+  }));
+  EXPECT_EQ(AuctionStatus(), "F");
+  EXPECT_FALSE(StatusText(taker).isEmpty());
+
+  ASSERT_NO_FATAL_FAILURE(Start(taker));
+  EXPECT_TRUE(StatusText(taker).isEmpty()) << "a new auction shows its take buttons";
+  Modals.Answer(mrYes);
+  Click(taker, "StartStop");
+  ASSERT_TRUE(WaitFor([&] { return taker->AuctionID() == 0; }));
+  EXPECT_EQ(AuctionStatus(), "C");
+  EXPECT_THAT(Modals.LastText().toStdString(), testing::HasSubstr("cancel Request for Stream"));
+  EXPECT_FALSE(StatusText(taker).isEmpty());
+  EXPECT_TRUE(Child<QPushButton>(taker, "StartStop")->isEnabled());
+}
+
+TEST_F(RfsTakerWindow, SaysTheServiceIsGoneWhenTheSessionDropsAndStartsAgainOnceItIsBack) {
+  LogOnBoth();
+  TfrRfsTaker* taker = OpenTaker();
+  ASSERT_NE(taker, nullptr);
+  ASSERT_NO_FATAL_FAILURE(Start(taker));
+
+  Simulator.Rfs().Inject(Fault::Refuse(simulator::Status::SystemUnavailable).On(Request::Refresh));
+  ASSERT_TRUE(WaitFor([&] { return StatusText(taker) == "RFS service is temporarily unavailable"; }))
+      << StatusText(taker).toStdString();
+  EXPECT_EQ(taker->AuctionID(), 0);
+  EXPECT_FALSE(Child<QPushButton>(taker, "StartStop")->isEnabled());
+
+  ASSERT_TRUE(WaitFor([&] { return RfsConnected() && Child<QPushButton>(taker, "StartStop")->isEnabled(); }, 25'000));
+  ASSERT_NO_FATAL_FAILURE(Start(taker));
+  EXPECT_TRUE(Quoted(taker));
+}
+
+TEST_F(RfsTakerWindow, KeepsWhatTheDesktopBroughtUntilTheSessionLetsItShowThem) {
+  ShellTest::Start();
+  auto* action = dynamic_cast<TVynBrowseAction*>(&Action("RfsTakerFrame"));
+  ASSERT_NE(action, nullptr);
+  const PVynContext context = action->CreateContext();
+  context->GetParams().Put("SECCODE", "EURRUB_TOM");
+  context->GetParams().Put("QUANTITY", 7'000'000);
+  auto* window = qobject_cast<TfrRfsDisplay*>(Main->MDIManager().AppendChild(&ClassOf<TfrRfsDisplay>(), context));
+  ASSERT_NE(window, nullptr);
+  window->Display();
+  ASSERT_NE(window->ActionFrame(), nullptr);
+  EXPECT_FALSE(window->Frame()->Header().Buttons.Has(THeaderButton::hbMaximize));
+  EXPECT_EQ(window->Caption(), "Request for Stream");
+
+  const TXmlNode saved = TXmlNode::Create("Window");
+  window->SaveLayout(saved, lmComplete);
+  EXPECT_FALSE(saved.HasAttr("Closed"));
+  TVynParams params;
+  LoadParams(saved, "Params", params);
+  EXPECT_EQ(params.Get("SECCODE"), Variant("EURRUB_TOM"));
+  EXPECT_EQ(params.Get("QUANTITY").ToInt64(), 7'000'000);
+}
+
+}  // namespace
+}  // namespace salvent
