@@ -55,9 +55,8 @@ QString TfrRfsDisplay::LayoutCode() const {
 
 void TfrRfsDisplay::CreateActionFrame() {
   const QString source = LayoutCode();
-  const auto* found = std::ranges::find_if(ActionFrameClasses, [&](const auto& entry) {
-    return SameText(source, entry.source);
-  });
+  const auto* found =
+      std::ranges::find_if(ActionFrameClasses, [&](const auto& entry) { return SameText(source, entry.source); });
   if (found == std::end(ActionFrameClasses)) throw Exception(Format("Can't display frame for \"%s\" source", source));
   fActionFrame = found->create(this);
   layout()->addWidget(fActionFrame);
@@ -74,7 +73,10 @@ void TfrRfsDisplay::Display() {
   IVynBrowseContext* context = FrameContext();
   if (!context) return TfrBaseDisplay::Display();
   if (!fActionFrame) CreateActionFrame();
-  if (context->GetTable()) fActionFrame->Display(context->GetParams());
+  if (TVynTable* table = context->GetTable()) {
+    fDisplayedTable = table;
+    fActionFrame->Display(context->GetParams());
+  }
   UpdateCaption(true);
   TfrBaseDisplay::Display();
 }
@@ -93,11 +95,14 @@ void TfrRfsDisplay::FrameSetup() {
 
 void TfrRfsDisplay::RequestUpdate() {
   if (const IVynBrowseContext* context = FrameContext()) {
-    if (context->GetTable()) {
-      const TmdlRFS* module = TmdlRFS::Instance();
-      if (fActionFrame && (!module || !module->Connected())) fActionFrame->Disconnect();
-    } else {
+    const TmdlRFS* module = TmdlRFS::Instance();
+    if (!context->GetTable()) {
       Bind();
+    } else if (fActionFrame && context->GetTable() != fDisplayedTable.get()) {
+      // The context has found the table of a store that came after the window: the frame shows it now.
+      Display();
+    } else if (fActionFrame && (!module || !module->Connected())) {
+      fActionFrame->Disconnect();
     }
   }
   TfrBaseDisplay::RequestUpdate();

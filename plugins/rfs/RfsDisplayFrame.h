@@ -3,6 +3,7 @@
 #include <QPointer>
 
 #include "plugins/rfs/RfsBaseActionFrame.h"
+#include "store/model/VynPointer.h"
 #include "ui/tables/display/BaseDisplay.h"
 
 namespace salvent {
@@ -39,6 +40,8 @@ private:
   void Bind();
 
   QPointer<TfrRfsBaseAction> fActionFrame;
+  /// The table of the store that the frame was last displayed with.
+  TVynPointer<TVynTable> fDisplayedTable;
 };
 
 /// Registers the window with the desktop. `main` calls it at start-up.

@@ -4,6 +4,7 @@
 
 #include <QScopedValueRollback>
 
+#include "platform/Exceptions.h"
 #include "plugins/rfs/RfsModule.h"
 #include "store/helpers/VynHelpers.h"
 #include "store/tables/VynRecord.h"
@@ -33,9 +34,9 @@ TfrRfsSession::TfrRfsSession(QWidget* owner) : TfrBase(owner) {
   setVisible(false);
 
   fUpdateTimer.setInterval(CountdownMs);
-  connect(&fUpdateTimer, &QTimer::timeout, this, [this] {
-    if (const TVynRecord* row = CurrentAuctionRow()) UpdateAuctionInfo(row);
-  });
+  // Also without a row, so that the owner hears of a session that has dropped before the auction came.
+  connect(&fUpdateTimer, &QTimer::timeout, this,
+          [this] { Guarded([this] { UpdateAuctionInfo(CurrentAuctionRow()); }); });
   // The row may change in the middle of the store's update: the panel reads it once the update is over.
   fAuctionLink.SetCall(ctAlways);
   fAuctionLink.OnHandle = [this](TVynView*, const TVynEvent&) {

@@ -158,9 +158,10 @@ TfrRfsTaker::TfrRfsTaker(QWidget* owner) : TfrRfsBaseAction(owner) {
                       {Row{Amount, Grow(cbAmount)}, Row{BuySide, SellSide, BothSide}},
                       {Row{Duration, Grow(cbDuration)}, Row{Anonymous, FullAmount}}}),
                 0);
-  SetLayout(Column{Spaced(Column{ControlsPanel, Grow(TakeArea), Row{Grow(RfsSession), StartStop}, Quotes}, ControlSpacing),
-                   ExpandButton},
-            ControlSpacing);
+  SetLayout(
+      Column{Spaced(Column{ControlsPanel, Grow(TakeArea), Row{Grow(RfsSession), StartStop}, Quotes}, ControlSpacing),
+             ExpandButton},
+      ControlSpacing);
 
   InitializeSecTypes();
   fQuotebookLink.OnHandle = [this](TVynView* view, const TVynEvent& event) {
@@ -181,9 +182,8 @@ TfrRfsTaker::TfrRfsTaker(QWidget* owner) : TfrRfsBaseAction(owner) {
     if (RfsSession->HasBid()) TakeAuction(u'S', RfsSession->BestBid());
   });
   WhenClicked(ExpandButton, [this] { SetExpanded(!fExpanded); });
-  WhenClicked(SecTypeButton, [this] {
-    SetSecType(fSecType == TSecType::stSwap ? TSecType::stSpot : TSecType::stSwap);
-  });
+  WhenClicked(SecTypeButton,
+              [this] { SetSecType(fSecType == TSecType::stSwap ? TSecType::stSpot : TSecType::stSwap); });
   RfsSession->OnUpdateAuctionInfo = [this](const TVynRecord* row) { UpdateAuctionInfo(row); };
 }
 
@@ -213,8 +213,8 @@ void TfrRfsTaker::Loaded() {
   sGetPriceCaption = StartStop->text();
   UpdateBuySell();
   // The window takes the room that its longest texts need, so that no state of it is cut.
-  StartStop->setMinimumWidth(std::max(StartStop->sizeHint().width(),
-                                      StartStop->fontMetrics().horizontalAdvance(sStopCaption) + 24));
+  StartStop->setMinimumWidth(
+      std::max(StartStop->sizeHint().width(), StartStop->fontMetrics().horizontalAdvance(sStopCaption) + 24));
 }
 
 void TfrRfsTaker::InitializeSecTypes() {
@@ -245,10 +245,10 @@ void TfrRfsTaker::UpdateSecCode() {
     case TSecType::stSwap: wanted = u'Y'; break;
     default: throw Exception("Unknown RFS-security type filter");
   }
-  TVynViewPtr view = secs->Table()->Select("SHORTNAME", {}, [wanted, swap = secs->cSwap](TVynView*, TVynRecord* row,
-                                                                                       bool& accept) {
-    accept = accept && swap && row->AsChar(swap) == wanted;
-  });
+  TVynViewPtr view =
+      secs->Table()->Select("SHORTNAME", {}, [wanted, swap = secs->cSwap](TVynView*, TVynRecord* row, bool& accept) {
+        accept = accept && swap && row->AsChar(swap) == wanted;
+      });
   const Variant first = view->Records().IsEmpty() ? Variant() : view->Records()[0]->GetDataC(secs->cSecCode);
   SecCode->SetListSource(std::move(view));
   if (!first.IsEmpty()) SecCode->SetKeyValue(first);
@@ -275,21 +275,22 @@ void TfrRfsTaker::DoInitializeControls() {
   if (mainAccounts) {
     fMainAccounts = mainAccounts->Select();
     fMainAccounts->SetInfo(TmdlRFS::UlmarManager().LoadTable("TRDACC", {}, false, {this, [this](TKelmaJob& job) {
-                                                               if (TrdAcc->ListSource()) TrdAcc->ListSource()->Refresh();
-                                                               TrdAccLoaded(job);
-                                                             }}));
+                                                                                     if (TrdAcc->ListSource())
+                                                                                       TrdAcc->ListSource()->Refresh();
+                                                                                     TrdAccLoaded(job);
+                                                                                   }}));
   }
   if (TVynTable* accounts = store->Tables().Find("TRDACC")) {
     TrdAcc->SetListFields(ExistingFields(*accounts, AccountFields));
     const TVynPointer<TVynTable> known(mainAccounts);
-    TrdAcc->SetListSource(accounts->Select("TRDACCID", {}, [firm, exchange, known](TVynView*, TVynRecord* row,
-                                                                                  bool& accept) {
-      if (!accept || row->AsString("FIRMID") != firm) {
-        accept = false;
-        return;
-      }
-      accept = exchange || (known && known->Records().Find({row->GetDataN("TRDACCID"), firm}));
-    }));
+    TrdAcc->SetListSource(
+        accounts->Select("TRDACCID", {}, [firm, exchange, known](TVynView*, TVynRecord* row, bool& accept) {
+          if (!accept || row->AsString("FIRMID") != firm) {
+            accept = false;
+            return;
+          }
+          accept = exchange || (known && known->Records().Find({row->GetDataN("TRDACCID"), firm}));
+        }));
   }
 
   if (!exchange) {
@@ -504,10 +505,10 @@ TVynViewPtr TfrRfsTaker::CreateQuotebookView() {
   const TRfsQuotebookTable* book = module ? module->QuotebookTable() : nullptr;
   if (fAuctionID != 0 && book) {
     const std::int64_t id = fAuctionID;
-    TVynViewPtr view = book->Table()->Select({}, {}, [id, column = book->cAuctionID](TVynView*, TVynRecord* row,
-                                                                                     bool& accept) {
-      accept = accept && row->AsInt64(column) == id;
-    });
+    TVynViewPtr view =
+        book->Table()->Select({}, {}, [id, column = book->cAuctionID](TVynView*, TVynRecord* row, bool& accept) {
+          accept = accept && row->AsInt64(column) == id;
+        });
     fQuotebookHandle = module->LoadTable("QUOTEBOOK", {{"AUCTIONID", id}});
     view->SetInfo(fQuotebookHandle);
     return view;
@@ -565,7 +566,7 @@ void TfrRfsTaker::GetReadyToStart() {
 
 void TfrRfsTaker::TakeAuction(QChar direction, TFixed price) {
   if (fAuctionID == 0) return;
-  const TVynParams params{{"AUCTIONID", fAuctionID}, {"SECBOARD", fSecBoard}, {"SECCODE", fSecCode},
+  const TVynParams params{{"AUCTIONID", fAuctionID},       {"SECBOARD", fSecBoard}, {"SECCODE", fSecCode},
                           {"BUYSELL", QString(direction)}, {"QUANTITY", fQuantity}, {"PRICE", price}};
   TmdlRFS& module = Module();
   if (!module.ValidateTransaction(ContainerForm(), "AUCTION_TAKE", params)) return;
@@ -593,8 +594,8 @@ void TfrRfsTaker::AuctionTaken(TKelmaJob& job) {
 
 void TfrRfsTaker::StopAuction(bool askConfirmation) {
   if (fAuctionID == 0) return;
-  if (askConfirmation && MessageDlg(ContainerForm(), sStopConfirmation, mtConfirmation, {mrYes, mrNo},
-                                    {.activeButton = mrNo}) != mrYes) {
+  if (askConfirmation &&
+      MessageDlg(ContainerForm(), sStopConfirmation, mtConfirmation, {mrYes, mrNo}, {.activeButton = mrNo}) != mrYes) {
     return;
   }
   TmdlRFS* module = TmdlRFS::Instance();
@@ -617,8 +618,8 @@ void TfrRfsTaker::DoUpdateControls() {
   const bool exchange = module && module->IsRfsDavuzi();
   const bool ext = fIsExtMaker;
 
-  for (QWidget* control : std::initializer_list<QWidget*>{SecTypeButton, SecCode, TrdAcc, cbAmount, cbDuration,
-                                                          BothSide}) {
+  for (QWidget* control :
+       std::initializer_list<QWidget*>{SecTypeButton, SecCode, TrdAcc, cbAmount, cbDuration, BothSide}) {
     control->setEnabled(off);
   }
   ClientCode->setEnabled(off && !exchange);
@@ -637,8 +638,8 @@ void TfrRfsTaker::DoUpdateControls() {
 
   QString amount = cbAmount->currentText();
   std::int64_t quantity = 0;
-  const bool start = idle && Connected() && SecCode->CurrentRow() && TrdAcc->CurrentRow() &&
-                     StrToQuantity(amount, quantity);
+  const bool start =
+      idle && Connected() && SecCode->CurrentRow() && TrdAcc->CurrentRow() && StrToQuantity(amount, quantity);
   if (!start && StartStop->isEnabled() && StartStop->hasFocus()) focusNextChild();
   StartStop->setEnabled(start);
   RfsSession->UpdateControls(fAuctionID != 0 || Transaction() == trStart);

@@ -5,11 +5,11 @@
 #include "platform/Fixed.h"
 #include "plugins/rfs/RfsDisplayFrame.h"
 #include "plugins/rfs/RfsTakerFrame.h"
+#include "store/criteria/ParamsXml.h"
 #include "store/model/VynStore.h"
 #include "store/tables/VynRecord.h"
 #include "store/tables/VynTable.h"
 #include "tests/plugins/support/RfsShellTest.h"
-#include "store/criteria/ParamsXml.h"
 #include "ui/controls/actions/BrowseAction.h"
 #include "ui/framework/mdi/MDIFrame.h"
 
@@ -38,8 +38,9 @@ protected:
       }
       taker = window ? qobject_cast<TfrRfsTaker*>(window->ActionFrame()) : nullptr;
       return taker && Child<QPushButton>(taker, "StartStop")->isEnabled();
-    })) << (!window  ? "no window"
-            : !taker ? "no taker"
+    })) << (window && !dynamic_cast<IVynBrowseContext*>(window->GetContext().get())->GetTable() ? "unbound "
+            : !window                                                                           ? "no window"
+            : !taker                                                                            ? "no taker"
                      : Child<TVynLookupCombo>(taker, "SecCode")->Text().toStdString() + " / " +
                            Child<TVynLookupCombo>(taker, "TrdAcc")->Text().toStdString() + " / " +
                            test::TextOf(taker, "cbAmount").toStdString() + " accounts " +
@@ -47,7 +48,8 @@ protected:
                            std::to_string(Main->MainStore().Tables().Find("TRDACC")->Records().Count()) + " list " +
                            std::to_string(Child<TVynLookupCombo>(taker, "TrdAcc")->ListSource()
                                               ? Child<TVynLookupCombo>(taker, "TrdAcc")->ListSource()->Records().Count()
-                                              : -1));
+                                              : -1) +
+                           " shown " + Modals.Texts().join(" | ").toStdString());
     return taker;
   }
   /// Chooses the security, types the amount and the duration and asks for prices.
@@ -99,7 +101,8 @@ TEST_F(RfsTakerWindow, StartsAnAuctionAndDealsOnTheBestOfferThatTheMakersStream)
   ASSERT_TRUE(WaitFor([&] {
     offer = Simulator.Select("RFS_AUCTIONS").at(0).at("BESTOFFER");
     return StrToFixedDef(taker->BuyPrice(), {}) == StrToFixedDef(QString::fromStdString(offer), {});
-  })) << taker->BuyPrice().toStdString() << " " << offer;
+  })) << taker->BuyPrice().toStdString()
+      << " " << offer;
   EXPECT_TRUE(Child<QWidget>(taker, "Spread")->isVisible());
   EXPECT_TRUE(Child<QPushButton>(taker, "TakeBuy")->isEnabled());
   Click(taker, "TakeBuy");
@@ -144,6 +147,7 @@ TEST_F(RfsTakerWindow, SaysTheServiceIsGoneWhenTheSessionDropsAndStartsAgainOnce
   TfrRfsTaker* taker = OpenTaker();
   ASSERT_NE(taker, nullptr);
   ASSERT_NO_FATAL_FAILURE(Start(taker));
+  ASSERT_TRUE(Quoted(taker));
 
   Simulator.Rfs().Inject(Fault::Refuse(simulator::Status::SystemUnavailable).On(Request::Refresh));
   ASSERT_TRUE(WaitFor([&] { return StatusText(taker) == "RFS service is temporarily unavailable"; }))
