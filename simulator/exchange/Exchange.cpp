@@ -102,6 +102,20 @@ std::vector<TextRecord> Exchange::Select(const std::string& name, const TextReco
   return rows;
 }
 
+void Exchange::Fail(const std::string& name, int nth, std::string text) {
+  const std::lock_guard lock(lock_);
+  failures_[name] = {nth, std::move(text)};
+}
+
+void Exchange::CheckFailure(const std::string& name) {
+  const std::lock_guard lock(lock_);
+  const auto failure = failures_.find(name);
+  if (failure == failures_.end() || --failure->second.callsLeft > 0) return;
+  const std::string text = failure->second.text;
+  failures_.erase(failure);
+  Refuse(Code::NotAllowed, text);
+}
+
 void Exchange::Put(const std::string& name, const TextRecord& values) {
   const std::lock_guard lock(lock_);
   Table& table = (*market_)[name];

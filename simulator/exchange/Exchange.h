@@ -97,6 +97,12 @@ public:
   /// What clients have sent, oldest first: all, or the transactions of one name.
   std::vector<ReceivedTransaction> Transactions(const std::string& name = {});
 
+  /// Refuses, with the text, the n-th of the coming transactions of that name, or of the coming requests for rows of
+  /// the table of that name (its load or a refresh).
+  void Fail(const std::string& name, int nth = 1, std::string text = "Refused, as the test asked");
+  /// Throws `Refusal` for the call that `Fail` has ordered refused, and counts it otherwise.
+  void CheckFailure(const std::string& name);
+
   LockedMarket Lock() { return {std::unique_lock(lock_), *market_}; }
   void Remember(const ReceivedTransaction& transaction);
 
@@ -115,6 +121,11 @@ private:
   std::unique_ptr<RfsMakers> rfsMakers_;
   std::unique_ptr<AlgoDesk> algoDesk_;
   std::vector<ReceivedTransaction> transactions_;
+  struct OrderedFailure {
+    int callsLeft = 0;
+    std::string text;
+  };
+  std::map<std::string, OrderedFailure> failures_;
   int rate_ = 0;
   int loadRate_ = 0;
   std::jthread mover_;

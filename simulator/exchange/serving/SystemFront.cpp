@@ -93,6 +93,7 @@ public:
     Bookmark bookmark = Bookmark::FromCookie(cursor.cookie);
     if (bookmark.table != cursor.table) Refuse(Code::BadParameter, "The table cookie belongs to another table");
     const Message& table = market->Interface().Tables().at(cursor.table);
+    exchange_.CheckFailure(table.ServedName());
     TableReader reader(*market, table, DecodeCall(*market, user_, table, bookmark.params), boards_);
     Rows rows = reader.Read(bookmark, complete ? SIZE_MAX : std::max(exchange_.Options().pageBytes, kShortestPage));
     cursor.cookie = bookmark.Cookie();
@@ -106,6 +107,7 @@ public:
     ReceivedTransaction received{user_["USERID"].Text(), name, params};
     try {
       const Message& transaction = Served(market->Interface().Transactions(), name);
+      exchange_.CheckFailure(name);
       const Call call = DecodeCall(*market, user_, transaction, params);
       received.params = ToText(call.params);
       for (const Record& repeat : call.repeats) received.repeats.push_back(ToText(repeat));

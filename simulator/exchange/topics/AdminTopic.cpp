@@ -309,9 +309,116 @@ Market::Handler SetRelation(const char* status) {
   };
 }
 
+/// The row of USERS or USERGROUPS that holds the general restrictions of a sponsored user or group. An operator
+/// restricts the users of any firm, a firm's administrator those of his own.
+Row& SponsoredOwner(Market& market, const Call& call) {
+  const Value& firm = call["FIRMID"];
+  const bool administrator = (call.user["USERTYPE"].Int() & kFirmAdministratorBit) != 0;
+  if (!call.ByOperator() && !(administrator && firm == call.user["FIRMID"]))
+    Refuse(Code::NotAllowed, "Only the firm's administrator may restrict its sponsored users");
+  const Value& owner = call["USERID"];
+  if (call["SMALIMITSOWNERTYPE"] == "G") {
+    Row* group = market["USERGROUPS"].Find({firm, owner});
+    if (!group) Refuse(Code::UnknownUser, "Unknown user group '" + owner.Text() + "'");
+    return *group;
+  }
+  if (call["SMALIMITSOWNERTYPE"] != "U") Refuse(Code::BadParameter, "SMALIMITSOWNERTYPE must be U or G");
+  Row& user = market.User(owner);
+  if (user["FIRMID"] != firm) Refuse(Code::UnknownUser, "User " + owner.Text() + " is not of firm " + firm.Text());
+  return user;
+}
+
+std::string SetSponsoredParams(Market& market, const Call& call) {
+  SponsoredOwner(market, call)
+      .Set({{"RESTRICTIONON", call["RESTRICTIONON"] == "Y" ? "Y" : "N"}, {"TRATELIMIT", call["TRATELIMIT"]}});
+  return Answer(Code::Done, "Restrictions set");
+}
+
+/// Stores a row of a limit table as the transaction sends it; USERLIMITSTATUS D marks the stored row deleted.
+void PutRestriction(Market& market, const Call& call, const char* table, Record values) {
+  const Value& status = call["USERLIMITSTATUS"];
+  if (status != "A" && status != "S" && status != "D") Refuse(Code::BadParameter, "USERLIMITSTATUS must be A, S or D");
+  Table& rows = market[table];
+  for (const Field& field : rows.Definition().outputs) {
+    if (values[field.name].IsNull()) values.Put(field.name, call[field.name]);
+  }
+  if (status == "D") {
+    std::vector<Value> key;
+    for (const Field& field : rows.Definition().outputs) {
+      if (field.key) key.push_back(values[field.name]);
+    }
+    Row* row = rows.Find(key);
+    if (!row || (*row)["USERLIMITSTATUS"] == "D") Refuse(Code::BadParameter, "There is no such restriction");
+    row->Set({{"USERLIMITSTATUS", status}});
+    return;
+  }
+  rows.Put(values);
+}
+
+Market::Handler SetRestriction(const char* table) {
+  return [table](Market& market, const Call& call) {
+    SponsoredOwner(market, call);
+    PutRestriction(market, call, table, {});
+    return Answer(Code::Done, call["USERLIMITSTATUS"] == "D" ? "Restriction deleted" : "Restriction set");
+  };
+}
+
+/// The client codes of a user: the client must be one of the user's firm.
+std::string SetSponsoredClient(Market& market, const Call& call) {
+  const Row& user = market.User(call["USERID"]);
+  if (!market["CLIENTCODES"].Find({call["CLIENTCODE"], user["FIRMID"]}))
+    Refuse(Code::BadParameter, "Unknown client code '" + call["CLIENTCODE"].Text() + "'");
+  PutRestriction(market, call, "USER_CLIENT", {{"FIRMID", user["FIRMID"]}});
+  return Answer(Code::Done, call["USERLIMITSTATUS"] == "D" ? "Client code deleted" : "Client code set");
+}
+
+/// Replaces an owner's black or white list by the repeated entries, or deletes it (SETMODE D); the owner's access
+/// column then says which list it has.
+Market::Handler SetAccessList(const char* table, const char* accessType, std::vector<const char*> fields) {
+  return [=](Market& market, const Call& call) {
+    Row& owner = SponsoredOwner(market, call);
+    const Value& mode = call["SETMODE"];
+    if (mode != "D" && mode != "B" && mode != "W") Refuse(Code::BadParameter, "SETMODE must be D, B or W");
+    const bool deleting = mode == "D";
+    for (const Record& entry : call.repeats) {
+      for (const char* field : fields) {
+        if (!deleting && entry[field].IsNull()) Refuse(Code::BadParameter, std::string("An entry has no ") + field);
+      }
+    }
+    const Record ownerKey = {
+        {"FIRMID", call["FIRMID"]}, {"SMALIMITSOWNERTYPE", call["SMALIMITSOWNERTYPE"]}, {"USERID", call["USERID"]}};
+    Table& rows = market[table];
+    for (Row& row : rows.Rows()) {
+      if (row.Matches(ownerKey)) row.Set({{"DELETED", "Y"}});
+    }
+    if (!deleting) {
+      for (const Record& entry : call.repeats) {
+        Record values = ownerKey;
+        for (const char* field : fields) values.Put(field, entry[field]);
+        values.Put("DELETED", "N");
+        rows.Put(values);
+      }
+    }
+    owner.Set({{accessType, deleting ? Value("N") : mode}});
+    return Answer(Code::Done, deleting ? "List deleted" : "List set");
+  };
+}
+
 }  // namespace
 
 void InstallAdmin(Market& market) {
+  market.Handle("SET_U_LIMIT_PARAMS", SetSponsoredParams);
+  market.Handle("SET_U_ORDER_LIMIT", SetRestriction("U_ORDER_LIMITS"));
+  market.Handle("SET_U_HOLD_LIMIT", SetRestriction("U_HOLD_LIMITS"));
+  market.Handle("SET_U_POSN_LIMIT", SetRestriction("U_POSN_LIMITS"));
+  market.Handle("SET_U_TRDACC_BOARD_RESTR", SetRestriction("U_TRDACC_BOARD_RESTR"));
+  market.Handle("OPR_USER_CLIENT_SET", SetSponsoredClient);
+  market.Handle("SET_U_BOARD_ACCESS", SetAccessList("U_BOARD_ACCESS", "BOARDACCESSTYPE", {"BOARDID"}));
+  market.Handle("SET_U_SECUNIQ_ACCESS", SetAccessList("U_SECUNIQ_ACCESS", "SECUNIQACCESSTYPE", {"SECCODE"}));
+  market.Handle("SET_U_SEC_ACCESS", SetAccessList("U_SEC_ACCESS", "SECACCESSTYPE", {"SECBOARD", "SECCODE"}));
+  for (const char* table : {"U_BOARD_ACCESS", "U_SECUNIQ_ACCESS", "U_SEC_ACCESS"}) {
+    market.Restrict(table, [](const Call&, const Row& row) { return row["DELETED"] != "Y"; });
+  }
   market.Handle("SET_FIRMRELATION", SetRelation("A"));
   market.Handle("DEL_FIRMRELATION", SetRelation("S"));
   market.Handle("SET_HOLD_FCLIMIT1", SetHoldingLimit("1"));

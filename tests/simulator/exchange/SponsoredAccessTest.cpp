@@ -1,0 +1,118 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "simulator/exchange/Market.h"
+#include "simulator/exchange/Simulator.h"
+#include "tests/simulator/exchange/support/ExchangeRows.h"
+
+namespace simulator {
+namespace {
+
+using testing::ElementsAre;
+using testing::HasSubstr;
+using testing::IsEmpty;
+using testing::ThrowsMessage;
+
+const TextRecord kClientOne = {{"FIRMID", "NRTH00100000"}, {"SMALIMITSOWNERTYPE", "U"}, {"USERID", "CLIENT1"}};
+const TextRecord kDirectAccess = {{"FIRMID", "NRTH00100000"}, {"SMALIMITSOWNERTYPE", "G"}, {"USERID", "DMA"}};
+
+/// The restrictions of the practice firms' sponsored users.
+struct SponsoredAccess : testing::Test {
+  /// Sends a whole access list, as the terminal does: one block of repeated fields for each entry.
+  std::string SendList(const PracticeUser& user, const char* transaction, const TextRecord& owner, const char* mode,
+                       const std::vector<TextRecord>& entries) {
+    const auto market = exchange.Lock();
+    const Message* definition = FindNamed(market->Interface().Transactions(), transaction);
+    Call call{market->User(user.id)};
+    for (const auto& [name, value] : owner) call.params.Put(name, Value(value));
+    call.params.Put("SETMODE", Value(mode));
+    for (const TextRecord& entry : entries) {
+      Record& repeat = call.repeats.emplace_back();
+      for (const auto& [name, value] : entry) repeat.Put(name, Value(value));
+    }
+    return market->Execute(*definition, call);
+  }
+
+  std::vector<std::string> Boards(const TextRecord& owner) {
+    return Show(exchange, "U_BOARD_ACCESS", {"USERID", "BOARDID"}, With(owner, {{"DELETED", "N"}}));
+  }
+
+  Exchange exchange{{.emptyBooks = true}};
+};
+
+TEST_F(SponsoredAccess, KeepsTheGeneralSettingsOfAUserAndOfAGroup) {
+  exchange.Execute(kFirmAdmin.id, "SET_U_LIMIT_PARAMS", With(kClientOne, {{"RESTRICTIONON", "N"}, {"TRATELIMIT", "7"}}));
+  exchange.Execute(kOperator.id, "SET_U_LIMIT_PARAMS", With(kDirectAccess, {{"RESTRICTIONON", "Y"}}));
+
+  EXPECT_THAT(Show(exchange, "USERS", {"RESTRICTIONON", "TRATELIMIT"}, {{"USERID", "CLIENT1"}}), ElementsAre("N 7"));
+  // A rate left out takes the limit away.
+  EXPECT_THAT(Show(exchange, "USERGROUPS", {"RESTRICTIONON", "TRATELIMIT"}, {{"USERGROUP", "DMA"}}),
+              ElementsAre("Y "));
+}
+
+TEST_F(SponsoredAccess, RefusesRestrictionsOfAnotherFirmsUsersAndOfUnknownOwners) {
+  const TextRecord harbours = {{"FIRMID", "HRBR00200000"}, {"SMALIMITSOWNERTYPE", "U"}, {"USERID", "CLIENT3"}};
+  EXPECT_THAT([&] { exchange.Execute(kFirmAdmin.id, "SET_U_LIMIT_PARAMS", With(harbours, {{"RESTRICTIONON", "Y"}})); },
+              ThrowsMessage<Refusal>(HasSubstr("(304)")));
+  EXPECT_THAT([&] { exchange.Execute(kTrader.id, "SET_U_LIMIT_PARAMS", With(kClientOne, {{"RESTRICTIONON", "Y"}})); },
+              ThrowsMessage<Refusal>(HasSubstr("(304)")));
+  EXPECT_THAT(
+      [&] { exchange.Execute(kOperator.id, "SET_U_LIMIT_PARAMS", With(kDirectAccess, {{"USERID", "NOSUCH"}})); },
+      ThrowsMessage<Refusal>(HasSubstr("Unknown user group")));
+}
+
+TEST_F(SponsoredAccess, StoresSuspendsAndDeletesTheRowsOfALimitTable) {
+  const TextRecord euro = With(kClientOne, {{"SECBOARD", "DVNQ"}, {"SECCODE", "EURRUB_TOM"}, {"MAXQUANTITY", "20"}});
+  exchange.Execute(kFirmAdmin.id, "SET_U_ORDER_LIMIT", With(euro, {{"USERLIMITSTATUS", "S"}}));
+  exchange.Execute(kFirmAdmin.id, "SET_U_ORDER_LIMIT",
+                   With(kClientOne, {{"SECBOARD", "DVNQ"}, {"SECCODE", "USDRUB_TOM"}, {"USERLIMITSTATUS", "D"}}));
+
+  EXPECT_THAT(Show(exchange, "U_ORDER_LIMITS", {"SECCODE", "MAXQUANTITY", "USERLIMITSTATUS"}, kClientOne),
+              ElementsAre("USDRUB_TOM 100 D", "EURRUB_TOM 20 S"));
+  EXPECT_THAT([&] { exchange.Execute(kFirmAdmin.id, "SET_U_ORDER_LIMIT", With(euro, {{"USERLIMITSTATUS", "X"}})); },
+              ThrowsMessage<Refusal>(HasSubstr("USERLIMITSTATUS")));
+  EXPECT_THAT(
+      [&] {
+        exchange.Execute(kFirmAdmin.id, "SET_U_ORDER_LIMIT",
+                         With(kClientOne, {{"SECBOARD", "DVNQ"}, {"SECCODE", "USDRUB_TOM"}, {"USERLIMITSTATUS", "D"}}));
+      },
+      ThrowsMessage<Refusal>(HasSubstr("no such restriction")));
+}
+
+TEST_F(SponsoredAccess, ClientCodesAreTheOperatorsAndOfTheUsersFirm) {
+  const TextRecord client = {{"USERID", "CLIENT1"}, {"CLIENTCODE", "C2"}, {"USERLIMITSTATUS", "A"}};
+  EXPECT_THAT([&] { exchange.Execute(kFirmAdmin.id, "OPR_USER_CLIENT_SET", client); },
+              ThrowsMessage<Refusal>(HasSubstr("operators only")));
+  EXPECT_THAT([&] { exchange.Execute(kOperator.id, "OPR_USER_CLIENT_SET", With(client, {{"USERID", "CLIENT3"}})); },
+              ThrowsMessage<Refusal>(HasSubstr("Unknown client code")));
+
+  exchange.Execute(kOperator.id, "OPR_USER_CLIENT_SET", client);
+  EXPECT_THAT(Show(exchange, "USER_CLIENT", {"CLIENTCODE", "FIRMID", "USERLIMITSTATUS"}, {{"USERID", "CLIENT1"}}),
+              ElementsAre("C1 NRTH00100000 A", "C2 NRTH00100000 A"));
+}
+
+TEST_F(SponsoredAccess, ReplacesAWholeListAndSaysWhichListTheOwnerHas) {
+  SendList(kFirmAdmin, "SET_U_BOARD_ACCESS", kClientOne, "B", {{{"BOARDID", "CNGD"}}, {{"BOARDID", "SDBP"}}});
+  EXPECT_THAT(Boards(kClientOne), ElementsAre("CLIENT1 CNGD", "CLIENT1 SDBP"));
+  EXPECT_THAT(Boards(kDirectAccess), ElementsAre("DMA CNGD"));
+  EXPECT_THAT(Show(exchange, "USERS", {"BOARDACCESSTYPE"}, {{"USERID", "CLIENT1"}}), ElementsAre("B"));
+
+  SendList(kFirmAdmin, "SET_U_SEC_ACCESS", kClientOne, "W", {{{"SECBOARD", "DVNQ"}, {"SECCODE", "USDRUB_TOM"}}});
+  EXPECT_THAT(Show(exchange, "U_SEC_ACCESS", {"SECBOARD", "SECCODE"}, kClientOne), ElementsAre("DVNQ USDRUB_TOM"));
+
+  SendList(kFirmAdmin, "SET_U_BOARD_ACCESS", kClientOne, "D", {});
+  EXPECT_THAT(Boards(kClientOne), IsEmpty());
+  EXPECT_THAT(Show(exchange, "USERS", {"BOARDACCESSTYPE", "SECACCESSTYPE"}, {{"USERID", "CLIENT1"}}),
+              ElementsAre("N W"));
+}
+
+TEST_F(SponsoredAccess, RefusesTheCallThatATestOrdersRefused) {
+  exchange.Fail("SET_U_LIMIT_PARAMS", 2, "Not today");
+  EXPECT_NO_THROW(exchange.CheckFailure("SET_U_LIMIT_PARAMS"));
+  EXPECT_NO_THROW(exchange.CheckFailure("U_ORDER_LIMITS"));
+  EXPECT_THAT([&] { exchange.CheckFailure("SET_U_LIMIT_PARAMS"); }, ThrowsMessage<Refusal>(HasSubstr("Not today")));
+  EXPECT_NO_THROW(exchange.CheckFailure("SET_U_LIMIT_PARAMS"));
+}
+
+}  // namespace
+}  // namespace simulator
