@@ -3,6 +3,7 @@
 #include "admin/modules/AdministrationModule.h"
 #include "admin/modules/FirmAdminModule.h"
 #include "admin/modules/RiskParamsModule.h"
+#include "admin/sma/SMALimitsModule.h"
 #include "edition/books/NegdealbookCX.h"
 #include "edition/books/OrderbookCX.h"
 #include "edition/dialogs/TransConfirmDialog.h"
@@ -51,6 +52,7 @@ void RegisterEdition() {
   RegisterTransferDialogs();
   RegisterTransConfirmation();
   RegisterFirmAdminDialogs();
+  RegisterSMALimitsDialogs();
   RegisterValidators();
   RegisterAlgoFormats();
   RegisterRfs();

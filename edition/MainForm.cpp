@@ -3,6 +3,7 @@
 #include "admin/modules/AdministrationModule.h"
 #include "admin/modules/FirmAdminModule.h"
 #include "admin/modules/RiskParamsModule.h"
+#include "admin/sma/SMALimitsModule.h"
 #include "edition/negdeals/NegdealCommands.h"
 #include "edition/orders/OrderCommands.h"
 #include "edition/orders/OrderInfoCommands.h"
@@ -121,6 +122,7 @@ void TfmMain::CreateModules() {
   AddModule<TmdlReportsCur>();
   AddModule<TOrderCommands>();
   AddModule<TNegdealCommands>();
+  AddModule<TmdlSMALimits>();
   AddModule<TmdlAdministration>();
   AddModule<TmdlRiskParams>();
   AddModule<TWhatIfCommands>();
@@ -150,6 +152,7 @@ void TfmMain::PlanMenus(TMenuPlan& plan) {
   PlanRiskParams(plan);
   plan.Append("QueryMenu", QStringList{"-"} + TWhatIfCommands::ActionNames() + QStringList{"-", "FirmPosBySettle"});
   PlanFirmAdmin(plan);
+  PlanSMALimits(plan);
 
   plan.InsertAfter("ClassicTableMenu", "Secs", trading + reports);
   plan.InsertAfter("ClassicTableMenu", "Boards", reference);

@@ -69,6 +69,7 @@ void TAdminModule::Declare(const TAdminAction& row) {
   TContextInfo info{.caption = row.caption,
                     .category = row.category,
                     .image = row.image,
+                    .shortcut = row.shortcut,
                     .helpContext = row.helpContext,
                     .params = row.params,
                     .roles = row.roles,

@@ -64,6 +64,7 @@ struct TAdminAction {
   /// The action is offered only on markets whose boards have one of these order methods.
   std::int64_t orderMethods = 0;
   const char* category = "Actions";
+  const char* shortcut = "";
 };
 
 /// A button that stands for the first usable of several actions.

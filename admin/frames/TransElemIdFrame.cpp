@@ -23,6 +23,9 @@ constexpr TIdList IdLists[2][2] = {{{"FIRMID", "FIRMS", "FIRMID;FIRMNAME", "FIRM
                                    {{"FIRMID", "FIRMS", "FIRMNAME;FIRMID", "FIRMNAME"},
                                     {"USERID", "USERS", "USERNAME;USERID;FIRMID.TEXT;FIRMID", "FIRMID.TEXT,USERNAME"}}};
 
+constexpr int IdLength = 12;
+constexpr int NameLength = 30;
+
 const TIdList& IdList(bool users) {
   return IdLists[Settings().Profile().ShowCpFirmName][users];
 }
@@ -32,7 +35,7 @@ const TIdList& IdList(bool users) {
 TfrmTransElemId::TfrmTransElemId(QWidget* owner)
     : TfrmBaseTransElem(owner), fFirmCaption(FirmCaption()), fUserCaption(UserCaption()) {
   lcId->SetStyle(lcsDropDownList);
-  lcId->setMaxLength(12);
+  lcId->setMaxLength(IdLength);
   lcId->SetSortable(true);
   lcId->AutoDropDownCount = true;
   SetLayout(Field(IdLabel, Width(lcId, 30)));
@@ -63,6 +66,8 @@ void TfrmTransElemId::SetupList() {
   if (!fInitialized || fListMode == lmNone) return;
   FreeVynLookup(lcId);
   const TIdList& list = IdList(GetUserIdMode());
+  // The list shows names where the profile asks for them, which are longer than ids.
+  lcId->setMaxLength(Settings().Profile().ShowCpFirmName ? NameLength : IdLength);
   lcId->SetKeyField(list.key);
   lcId->SetListFields(list.fields);
   lcId->SetListSource(NeedTable(*Dialog()->Store(), list.table)

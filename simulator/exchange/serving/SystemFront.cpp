@@ -107,10 +107,10 @@ public:
     ReceivedTransaction received{user_["USERID"].Text(), name, params};
     try {
       const Message& transaction = Served(market->Interface().Transactions(), name);
-      exchange_.CheckFailure(name);
       const Call call = DecodeCall(*market, user_, transaction, params);
       received.params = ToText(call.params);
       for (const Record& repeat : call.repeats) received.repeats.push_back(ToText(repeat));
+      exchange_.CheckFailure(name);
       received.reply = market->Execute(transaction, call);
       received.accepted = true;
     } catch (const Refusal& refusal) {

@@ -64,9 +64,14 @@ TEST(Transactions, ThoseThatCannotBeSentComeBackCancelled) {
   EXPECT_EQ(order->ErrorCode, QEL_CANCELLED);
   EXPECT_EQ(order->ErrorMsg, "No transactions allowed in DEMO-mode (ORDER)");
   EXPECT_EQ(LastLogged(session).AsString("STATUS"), "N");
-  EXPECT_TRUE(session.Execute("set_u_sec_access", {})->ErrorMsg.contains("is not found on market"));
   EXPECT_EQ(session.Execute("change_password", TVynParams{{"NEWPW", QString(50, u'x')}})->ErrorCode, QEL_CANCELLED);
   EXPECT_THAT(session.Simulator.Transactions("ORDER"), testing::IsEmpty());
+}
+
+TEST(Transactions, OneThatTheMarketLacksComesBackWithTheReason) {
+  TestSession session;
+  EXPECT_THAT(session.Execute("set_u_nothing", {})->ErrorMsg.toStdString(),
+              testing::HasSubstr("is not found on market"));
 }
 
 TEST(Transactions, ACompletionIsDroppedWithItsReceiver) {

@@ -41,13 +41,13 @@ struct SponsoredAccess : testing::Test {
 };
 
 TEST_F(SponsoredAccess, KeepsTheGeneralSettingsOfAUserAndOfAGroup) {
-  exchange.Execute(kFirmAdmin.id, "SET_U_LIMIT_PARAMS", With(kClientOne, {{"RESTRICTIONON", "N"}, {"TRATELIMIT", "7"}}));
+  exchange.Execute(kFirmAdmin.id, "SET_U_LIMIT_PARAMS",
+                   With(kClientOne, {{"RESTRICTIONON", "N"}, {"TRATELIMIT", "7"}}));
   exchange.Execute(kOperator.id, "SET_U_LIMIT_PARAMS", With(kDirectAccess, {{"RESTRICTIONON", "Y"}}));
 
   EXPECT_THAT(Show(exchange, "USERS", {"RESTRICTIONON", "TRATELIMIT"}, {{"USERID", "CLIENT1"}}), ElementsAre("N 7"));
   // A rate left out takes the limit away.
-  EXPECT_THAT(Show(exchange, "USERGROUPS", {"RESTRICTIONON", "TRATELIMIT"}, {{"USERGROUP", "DMA"}}),
-              ElementsAre("Y "));
+  EXPECT_THAT(Show(exchange, "USERGROUPS", {"RESTRICTIONON", "TRATELIMIT"}, {{"USERGROUP", "DMA"}}), ElementsAre("Y "));
 }
 
 TEST_F(SponsoredAccess, RefusesRestrictionsOfAnotherFirmsUsersAndOfUnknownOwners) {

@@ -1,0 +1,339 @@
+#include <QCheckBox>
+#include <QLabel>
+#include <QListWidget>
+#include <QRadioButton>
+#include <QTest>
+
+#include "admin/sma/SMALimitsDialog.h"
+#include "foundation/translation/TextSources.h"
+#include "settings/Settings.h"
+#include "settings/connections/Globals.h"
+#include "settings/profile/TEProfile.h"
+#include "store/tables/VynTable.h"
+#include "store/views/VynView.h"
+#include "tests/edition/support/EditionTest.h"
+#include "tests/ui/toolkit/support/Legibility.h"
+#include "ui/tables/browse/BaseBrowse.h"
+#include "ui/transactions/framework/BaseTransDialog.h"
+
+namespace salvent {
+namespace {
+
+using namespace test;
+using namespace testing;
+
+/// The practice firm's sponsored user, who has limits of each kind.
+constexpr char ClientOne[] = "CLIENT1";
+
+/// An administrator in front of the restrictions of the practice firm's sponsored users.
+struct SMALimits : EditionTest {
+  void LogOnAs(const simulator::PracticeUser& user) {
+    LogOn(user);
+    Settings().Profile().ConfirmTransactions = false;
+  }
+
+  /// Opens the users' window at the user and the editor from the row menu; `user` drives the editor.
+  void OpenFor(const QString& userId, std::function<void(TdlgTransSMALimits&)> user,
+               const QString& menuItem = "SMA Limits...") {
+    auto* users = dynamic_cast<TfrBaseBrowse*>(OpenTable("Users"));
+    ASSERT_NE(users, nullptr);
+    ASSERT_TRUE(Focus({{"USERID", userId}}));
+    Modals.Drive([&](TForm& form) {
+      auto& dialog = dynamic_cast<TdlgTransSMALimits&>(form);
+      ASSERT_TRUE(WaitFor([&] { return !dialog.Loading() && !dialog.CurrentLimitOwnerID().isEmpty(); }));
+      Settle();
+      user(dialog);
+      if (dialog.isVisible()) Press(&dialog, "Escape");
+    });
+    ChooseFromRowMenu(users, menuItem);
+  }
+
+  /// Clicks the list's item that leads to the page.
+  static void ChoosePage(TdlgTransSMALimits& dialog, const QString& caption) {
+    auto* list = Child<QListWidget>(&dialog, "lvLimits");
+    const QList<QListWidgetItem*> items = list->findItems(caption, Qt::MatchExactly);
+    ASSERT_THAT(items, SizeIs(1)) << caption.toStdString();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(items[0]).center());
+    Settle();
+  }
+
+  /// Adds a row through the page's editor, the values by column.
+  static void AddRow(TdlgTransSMALimits& dialog, const QString& page,
+                     const std::vector<std::pair<QString, QString>>& values) {
+    for (const auto& [column, value] : values) Fill(&dialog, "Edit" + page + "_" + column, value);
+    Click(&dialog, "Edit" + page + ".Add");
+    Settle();
+  }
+
+  static QStringList Rows(const TVynGrid* grid, const QString& column) {
+    QStringList rows;
+    for (const TVynRecord* row : grid->View()->Records()) rows << row->AsString(column);
+    return rows;
+  }
+
+  static QStringList Marked(const TVynGrid* grid, const QString& column) {
+    QStringList rows;
+    for (const TVynRecord* row : grid->View()->Records()) {
+      if (row->RowFlags().Has(rfHighlight)) rows << row->AsString(column);
+    }
+    return rows;
+  }
+
+  /// The sponsored-access transactions that the exchange received, in order.
+  std::vector<simulator::ReceivedTransaction> Sent() {
+    std::vector<simulator::ReceivedTransaction> sent;
+    for (const auto& transaction : Simulator.Transactions()) {
+      if (transaction.name.starts_with("SET_U_") || transaction.name == "OPR_USER_CLIENT_SET")
+        sent.push_back(transaction);
+    }
+    return sent;
+  }
+
+  static std::vector<std::string> Names(const std::vector<simulator::ReceivedTransaction>& sent) {
+    std::vector<std::string> names;
+    for (const auto& transaction : sent) names.push_back(transaction.name);
+    return names;
+  }
+
+  std::string Held(const char* table, const simulator::TextRecord& where, const char* column) {
+    const auto rows = Simulator.Select(table, where);
+    return rows.size() == 1 ? rows[0].at(column) : "(" + std::to_string(rows.size()) + " rows)";
+  }
+};
+
+TEST_F(SMALimits, ShowTheRestrictionsOfTheSponsoredUserOfTheChosenRow) {
+  LogOnAs(simulator::kOperator);
+  OpenFor(ClientOne, [&](TdlgTransSMALimits& dialog) {
+    EXPECT_EQ(dialog.CurrentFirmID(), simulator::kTrader.firm);
+    EXPECT_EQ(dialog.CurrentLimitOwnerID(), ClientOne);
+    EXPECT_TRUE(Child<QCheckBox>(&dialog, "RestrictionOn")->isChecked());
+    EXPECT_EQ(Child<TKelmaNumberEdit>(&dialog, "neTransRateLimit")->AsInteger(), 50);
+    EXPECT_THAT(Rows(dialog.GridOf(smaOrders), "SECCODE"), ElementsAre("EURRUB_TOM", "USDRUB_TOM"));
+    EXPECT_TRUE(dialog.SwitchOf(smaOrders)->isChecked());
+    EXPECT_EQ(dialog.SwitchOf(smaOrders)->text(), "Turn on order limits (2/500)");
+    // Its only restriction is suspended.
+    EXPECT_FALSE(dialog.SwitchOf(smaTrdaccBoard)->isChecked());
+    EXPECT_TRUE(dialog.SwitchOf(smaBoards)->isChecked());
+    EXPECT_TRUE(Child<QRadioButton>(&dialog, "WhiteBoards")->isChecked());
+    EXPECT_FALSE(dialog.SwitchOf(smaSecs)->isChecked());
+    EXPECT_FALSE(Child<QWidget>(&dialog, "btApply")->isEnabled());
+    for (const auto& [page, picture] :
+         std::vector<std::pair<QString, QString>>{{"Order limits", "sma-order-limits"},
+                                                  {"Max. security positions", "sma-security-positions"},
+                                                  {"Max. money positions", "sma-money-positions"},
+                                                  {"Client code limits", "sma-client-codes"},
+                                                  {"List of boards", "sma-boards"},
+                                                  {"List of security codes", "sma-security-codes"},
+                                                  {"List of securities", "sma-securities"},
+                                                  {"Trd. accounts - boards", "sma-account-boards"}}) {
+      ChoosePage(dialog, page);
+      Picture(&dialog, picture);
+      EXPECT_THAT(ClippedTexts(dialog), IsEmpty()) << page.toStdString();
+    }
+
+    // A group lists only the pages whose tables have groups among their owners.
+    Click(&dialog, "rbGroups");
+    ASSERT_TRUE(WaitFor([&] { return !dialog.Loading(); }));
+    EXPECT_EQ(dialog.CurrentLimitOwnerID(), "DMA");
+    EXPECT_EQ(Child<QListWidget>(&dialog, "lvLimits")->findItems("Client code limits", Qt::MatchExactly).size(), 0);
+    EXPECT_THAT(Rows(dialog.GridOf(smaOrders), "MAXQUANTITY"), ElementsAre("500"));
+    EXPECT_TRUE(Child<QRadioButton>(&dialog, "BlackBoards")->isChecked());
+  });
+}
+
+TEST_F(SMALimits, SendEachChangeAsItsOwnTransactionInOrderAndShowWhatTheExchangeThenHolds) {
+  LogOnAs(simulator::kOperator);
+  OpenFor(ClientOne, [&](TdlgTransSMALimits& dialog) {
+    Fill(&dialog, "neTransRateLimit", "75");
+    ChoosePage(dialog, "Order limits");
+    AddRow(dialog, "Orders", {{"SECBOARD", "DVNQ"}, {"SECCODE", "CNYRUB_TOM"}, {"MAXQUANTITY", "30"}});
+    ChoosePage(dialog, "Max. security positions");
+    dialog.GridOf(smaHoldings)->FocusRow(0);
+    Press(dialog.GridOf(smaHoldings), "Delete");
+    ChoosePage(dialog, "List of boards");
+    AddRow(dialog, "Boards", {{"BOARDID", "CNGD"}});
+    Click(&dialog, "BlackBoards");
+    EXPECT_THAT(Marked(dialog.GridOf(smaBoards), "BOARDID"), ElementsAre("CNGD"));
+    EXPECT_TRUE(dialog.Changes().HasAll({smaGeneral, smaOrders, smaHoldings, smaBoards}));
+    // The owner stays until the changes are applied or reverted.
+    EXPECT_FALSE(Child<QWidget>(&dialog, "frmUserID")->isEnabled());
+    Picture(&dialog, "sma-edited");
+
+    Click(&dialog, "btApply");
+    ASSERT_TRUE(WaitFor([&] { return !dialog.Executing() && dialog.Changes().IsEmpty() && !dialog.Loading(); }));
+    ASSERT_TRUE(WaitFor([&] { return dialog.GridOf(smaOrders)->RowCount() == 3; }));
+    EXPECT_THAT(Rows(dialog.GridOf(smaOrders), "SECCODE"), ElementsAre("CNYRUB_TOM", "EURRUB_TOM", "USDRUB_TOM"));
+    EXPECT_EQ(dialog.GridOf(smaHoldings)->RowCount(), 0);
+    EXPECT_THAT(Rows(dialog.GridOf(smaBoards), "BOARDID"), ElementsAre("CNGD", "DVNQ"));
+    EXPECT_THAT(Marked(dialog.GridOf(smaBoards), "BOARDID"), IsEmpty());
+    EXPECT_TRUE(Child<QRadioButton>(&dialog, "BlackBoards")->isChecked());
+    EXPECT_TRUE(Child<QWidget>(&dialog, "frmUserID")->isEnabled());
+  });
+
+  const auto sent = Sent();
+  ASSERT_THAT(Names(sent),
+              ElementsAre("SET_U_LIMIT_PARAMS", "SET_U_ORDER_LIMIT", "SET_U_HOLD_LIMIT", "SET_U_BOARD_ACCESS"));
+  for (const auto& transaction : sent) {
+    EXPECT_TRUE(transaction.accepted) << transaction.name << ": " << transaction.reply;
+    EXPECT_EQ(transaction.params.at("FIRMID"), simulator::kTrader.firm);
+    EXPECT_EQ(transaction.params.at("SMALIMITSOWNERTYPE"), "U");
+    EXPECT_EQ(transaction.params.at("USERID"), ClientOne);
+  }
+  EXPECT_EQ(sent[0].params.at("TRATELIMIT"), "75");
+  EXPECT_EQ(sent[0].params.at("RESTRICTIONON"), "Y");
+  EXPECT_EQ(sent[1].params.at("SECCODE"), "CNYRUB_TOM");
+  EXPECT_EQ(sent[1].params.at("USERLIMITSTATUS"), "A");
+  EXPECT_EQ(sent[2].params.at("SECCODE"), "USDRUB_TOM");
+  EXPECT_EQ(sent[2].params.at("USERLIMITSTATUS"), "D");
+  // A list goes whole, one repeated block for each of its boards.
+  EXPECT_EQ(sent[3].params.at("SETMODE"), "B");
+  ASSERT_THAT(sent[3].repeats, SizeIs(2));
+  EXPECT_EQ(sent[3].repeats[0].at("BOARDID"), "CNGD");
+  EXPECT_EQ(sent[3].repeats[1].at("BOARDID"), "DVNQ");
+  EXPECT_EQ(Held("USERS", {{"USERID", ClientOne}}, "TRATELIMIT"), "75");
+  EXPECT_EQ(Held("USERS", {{"USERID", ClientOne}}, "BOARDACCESSTYPE"), "B");
+}
+
+TEST_F(SMALimits, SwitchingAListOffDeletesItAndSwitchingALimitTableOffSuspendsItsRows) {
+  LogOnAs(simulator::kFirmAdmin);
+  OpenFor(ClientOne, [&](TdlgTransSMALimits& dialog) {
+    // The firm's administrator edits all but the client codes.
+    EXPECT_FALSE(dialog.EditorOf(smaClients)->isEnabled());
+    EXPECT_FALSE(Child<QWidget>(&dialog, "frmFirmID")->isEnabled());
+    ChoosePage(dialog, "Order limits");
+    Click(dialog.SwitchOf(smaOrders));
+    EXPECT_THAT(Rows(dialog.GridOf(smaOrders), "USERLIMITSTATUS"), ElementsAre("S", "S"));
+
+    ChoosePage(dialog, "List of boards");
+    Modals.Answer(mrNo);
+    Click(dialog.SwitchOf(smaBoards));
+    EXPECT_TRUE(dialog.SwitchOf(smaBoards)->isChecked());
+    EXPECT_FALSE(dialog.Changes().Has(smaBoards));
+    Modals.Answer(mrYes);
+    Click(dialog.SwitchOf(smaBoards));
+    EXPECT_EQ(dialog.GridOf(smaBoards)->RowCount(), 0);
+    EXPECT_TRUE(dialog.Changes().Has(smaBoards));
+
+    Click(&dialog, "btApply");
+    ASSERT_TRUE(WaitFor([&] { return dialog.Changes().IsEmpty() && !dialog.Loading(); }));
+    EXPECT_FALSE(dialog.SwitchOf(smaOrders)->isChecked());
+    EXPECT_FALSE(dialog.SwitchOf(smaBoards)->isChecked());
+  });
+
+  const auto sent = Sent();
+  ASSERT_THAT(Names(sent), ElementsAre("SET_U_ORDER_LIMIT", "SET_U_ORDER_LIMIT", "SET_U_BOARD_ACCESS"));
+  EXPECT_EQ(sent[0].params.at("USERLIMITSTATUS"), "S");
+  EXPECT_EQ(sent[1].params.at("USERLIMITSTATUS"), "S");
+  EXPECT_EQ(sent[2].params.at("SETMODE"), "D");
+  EXPECT_THAT(sent[2].repeats, IsEmpty());
+  EXPECT_EQ(Held("USERS", {{"USERID", ClientOne}}, "BOARDACCESSTYPE"), "N");
+}
+
+TEST_F(SMALimits, APageWhoseLoadFailsStaysDisabledAndIsNeverSent) {
+  LogOnAs(simulator::kOperator);
+  Simulator.Fail("U_BOARD_ACCESS", 1, "The lists are being rebuilt");
+  OpenFor(ClientOne, [&](TdlgTransSMALimits& dialog) {
+    EXPECT_TRUE(dialog.LoadFailed(smaBoards));
+    ChoosePage(dialog, "List of boards");
+    EXPECT_FALSE(dialog.SwitchOf(smaBoards)->isEnabled());
+    EXPECT_FALSE(dialog.EditorOf(smaBoards)->isEnabled());
+    EXPECT_FALSE(Child<QWidget>(&dialog, "BlackBoards")->isEnabled());
+    auto* error = Child<QLabel>(&dialog, "ErrorBoards");
+    EXPECT_TRUE(error->isVisible());
+    EXPECT_THAT(error->text().toStdString(), HasSubstr("The lists are being rebuilt"));
+    Picture(&dialog, "sma-failed-load");
+    EXPECT_THAT(ClippedTexts(dialog), IsEmpty());
+
+    // The other pages work, and an apply leaves the failed one out.
+    EXPECT_FALSE(dialog.LoadFailed(smaOrders));
+    Click(&dialog, "RestrictionOn");
+    Click(&dialog, "btApply");
+    ASSERT_TRUE(WaitFor([&] { return dialog.Changes().IsEmpty() && !dialog.Loading(); }));
+    // A load that succeeds opens the page again.
+    EXPECT_FALSE(dialog.LoadFailed(smaBoards));
+    EXPECT_TRUE(dialog.SwitchOf(smaBoards)->isEnabled());
+  });
+  EXPECT_THAT(Names(Sent()), ElementsAre("SET_U_LIMIT_PARAMS"));
+  EXPECT_EQ(Held("USERS", {{"USERID", ClientOne}}, "BOARDACCESSTYPE"), "W");
+}
+
+TEST_F(SMALimits, ARefusedTransactionKeepsEveryUnsentEditMarked) {
+  LogOnAs(simulator::kOperator);
+  // The deletion of the dollar's limit goes first, and is refused.
+  Simulator.Fail("SET_U_ORDER_LIMIT", 1, "Limits are frozen");
+  OpenFor(ClientOne, [&](TdlgTransSMALimits& dialog) {
+    ChoosePage(dialog, "Order limits");
+    TVynGrid* orders = dialog.GridOf(smaOrders);
+    AddRow(dialog, "Orders", {{"SECBOARD", "DVNQ"}, {"SECCODE", "EURRUB_TOM"}, {"MAXQUANTITY", "40"}});
+    orders->FocusRow(1);
+    Press(orders, "Delete");
+    ChoosePage(dialog, "List of boards");
+    AddRow(dialog, "Boards", {{"BOARDID", "CNGD"}});
+
+    Click(&dialog, "btApply");
+    ASSERT_TRUE(WaitFor([&] { return !dialog.Executing() && !dialog.Loading(); }));
+    EXPECT_EQ(Child<QStackedWidget>(&dialog, "pcLimits")->currentIndex(), 0);
+    EXPECT_THAT(Rows(orders, "SECCODE"), ElementsAre("EURRUB_TOM"));
+    EXPECT_THAT(Marked(orders, "SECCODE"), ElementsAre("EURRUB_TOM"));
+    EXPECT_THAT(Marked(dialog.GridOf(smaBoards), "BOARDID"), ElementsAre("CNGD"));
+    EXPECT_TRUE(dialog.Changes().HasAll({smaOrders, smaBoards}));
+    Picture(&dialog, "sma-refused");
+    // The edits that are left are asked about on closing.
+    Modals.Answer(mrNo);
+  });
+  const auto sent = Sent();
+  ASSERT_THAT(Names(sent), ElementsAre("SET_U_ORDER_LIMIT"));
+  EXPECT_EQ(sent[0].params.at("USERLIMITSTATUS"), "D");
+  EXPECT_EQ(sent[0].reply, "ERROR: (304) Limits are frozen");
+}
+
+TEST_F(SMALimits, AfterARefusalOnlyTheRowsThatWereStoredLoseTheirMarks) {
+  LogOnAs(simulator::kOperator);
+  Simulator.Fail("SET_U_ORDER_LIMIT", 2, "Too many limits");
+  OpenFor(ClientOne, [&](TdlgTransSMALimits& dialog) {
+    ChoosePage(dialog, "Order limits");
+    TVynGrid* orders = dialog.GridOf(smaOrders);
+    AddRow(dialog, "Orders", {{"SECBOARD", "DVNQ"}, {"SECCODE", "CNYRUB_TOM"}, {"MAXQUANTITY", "10"}});
+    AddRow(dialog, "Orders", {{"SECBOARD", "DVNQ"}, {"SECCODE", "GBPRUB_TOM"}, {"MAXQUANTITY", "20"}});
+
+    Click(&dialog, "btApply");
+    ASSERT_TRUE(WaitFor([&] { return !dialog.Executing() && !dialog.Loading(); }));
+    EXPECT_THAT(Marked(orders, "SECCODE"), ElementsAre("GBPRUB_TOM"));
+    EXPECT_EQ(orders->FocusedRow()->AsString("SECCODE"), "GBPRUB_TOM");
+    EXPECT_TRUE(dialog.Changes().Has(smaOrders));
+    Modals.Answer(mrNo);
+  });
+  const auto sent = Sent();
+  ASSERT_THAT(Names(sent), ElementsAre("SET_U_ORDER_LIMIT", "SET_U_ORDER_LIMIT"));
+  EXPECT_TRUE(sent[0].accepted);
+  EXPECT_FALSE(sent[1].accepted);
+}
+
+struct RussianSMALimits : SMALimits {
+  void TearDown() override {
+    SMALimits::TearDown();
+    Translator().SetLanguage("English");
+  }
+};
+
+TEST_F(RussianSMALimits, ReadInRussian) {
+  Settings().Globals().Language = "Russian";
+  LogOnAs(simulator::kOperator);
+  OpenFor(
+      ClientOne,
+      [&](TdlgTransSMALimits& dialog) {
+        EXPECT_EQ(dialog.windowTitle(), "Лимиты SMA");
+        for (const auto& [page, picture] :
+             std::vector<std::pair<QString, QString>>{{"Лимиты на заявки", "sma-russian-orders"},
+                                                      {"Макс. позиции в бумагах", "sma-russian-security-positions"},
+                                                      {"Список режимов торгов", "sma-russian-boards"}}) {
+          ChoosePage(dialog, page);
+          Picture(&dialog, picture);
+          EXPECT_THAT(ClippedTexts(dialog), IsEmpty()) << page.toStdString();
+        }
+      },
+      "Лимиты SMA...");
+}
+
+}  // namespace
+}  // namespace salvent
