@@ -102,10 +102,11 @@ protected:
   virtual bool ConfirmMass(const TVynExecuteAction& action, const QString& prompt, IVynContext& context,
                            TVynParams& extra);
 
-private:
-  void Declare(const TAdminAction& row);
   /// The group of row commands of a table window, made for a window that has none.
   TVynActionGroup* RowMenuOf(TVynBrowseAction& browser);
+
+private:
+  void Declare(const TAdminAction& row);
 
   std::vector<TAdminAction> fActions;
   std::vector<TAdminGroup> fGroups;

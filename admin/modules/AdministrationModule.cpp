@@ -6,6 +6,8 @@
 #include "admin/dialogs/SuspUnsuspDialogs.h"
 #include "risk/positions/PositionTables.h"
 #include "ui/controls/actions/BrowseAction.h"
+#include "ui/desktop/modules/Broadcasts.h"
+#include "ui/desktop/windows/Relations.h"
 #include "ui/shell/BaseMainForm.h"
 #include "ui/shell/actions/ActionHost.h"
 #include "ui/shell/menus/MenuPlan.h"
@@ -470,6 +472,22 @@ void TmdlAdministration::InitializeDataHandlers(TUlmarManager& manager, TVynStor
     host.CheckActionPresence(FindContextAction(this, browse));
   if (auto* limits = qobject_cast<TVynContextAction*>(Main.FindAction("AdminFirmLimitExt")))
     host.CheckActionPresence(limits, Present(apFirmLimits, *limits));
+}
+
+void TmdlAdministration::HandleBroadcast(TBroadcast& broadcast) {
+  TAdminModule::HandleBroadcast(broadcast);
+  if (broadcast.Reason() == irRegisterRelations) RegisterRelations(broadcast.As<TRegisterRelationsBroadcast>());
+}
+
+void TmdlAdministration::RegisterRelations(const TRegisterRelationsBroadcast& relations) {
+  TVynContextAction* limits = FindContextAction(this, "BankaccFCLimits");
+  if (TMasterPeer* firms = relations.FirmMaster) {
+    for (const char* detail : {"BankaccFCLimits", "StopList"})
+      firms->Add(FindContextAction(this, detail), "FIRMID", rkImplicit, TVynParamOptions{poStorable, poFirmId});
+  }
+  if (TVynContextAction* bankAccs = Main.FindContextAction("BankAcc")) {
+    relations.RelationsManager.RegisterMaster(bankAccs, "BANKACCID").Add(limits, "BANKACCID", rkImplicit, poStorable);
+  }
 }
 
 void RegisterAdministrationDialogs() {

@@ -4,6 +4,8 @@
 
 namespace salvent {
 
+struct TRegisterRelationsBroadcast;
+
 /// The exchange operators' administration: suspensions of firms, users, boards, instruments and accounts,
 /// permissions, limits without full pre-funding, trade cancellation, sessions and passwords of users, and the modes
 /// of settlement accounts in default management.
@@ -20,8 +22,14 @@ public:
   void FormCreate() override;
   void OnKelmaStoreCreate(TVynStore& store) override;
   void InitializeDataHandlers(TUlmarManager& manager, TVynStore& store) override;
+  void HandleBroadcast(TBroadcast& broadcast) override;
 
   TVynActionGroup* const ctxBankaccFCLimits = Group("ctxBankaccFCLimits");
+
+private:
+  /// The limits without full pre-funding and the stop list follow the firm chosen in the firms' window, and the limits
+  /// the settlement account chosen in the settlement accounts' window.
+  void RegisterRelations(const TRegisterRelationsBroadcast& relations);
 };
 
 class TMenuPlan;

@@ -1,6 +1,7 @@
 #include "admin/sma/SMALimitsModule.h"
 
 #include "admin/sma/SMALimitsDialog.h"
+#include "ui/controls/actions/BrowseAction.h"
 #include "ui/shell/BaseMainForm.h"
 #include "ui/shell/actions/ActionHost.h"
 #include "ui/shell/menus/MenuPlan.h"
@@ -12,12 +13,20 @@ std::vector<TAdminAction> TmdlSMALimits::Table() {
            .caption = "SMA Limits...",
            .transaction = "TdlgTransSMALimits",
            .params = {{"USERID", "%USERID"}},
-           .browsers = {{"Users", false}, {"FirmUsers", false}},
            .options = {eoDialog},
            .shortcut = "Ctrl+Shift+L"}};
 }
 
 TmdlSMALimits::TmdlSMALimits(TfmBaseMain& main) : TAdminModule(main, Table()) {}
+
+void TmdlSMALimits::FormCreate() {
+  TAdminModule::FormCreate();
+  // Enabled wherever it is, and in the users' windows opened on the row's user.
+  for (const char* code : {"Users", "FirmUsers"}) {
+    if (auto* browser = qobject_cast<TVynBrowseAction*>(Main.FindAction(code)))
+      RowMenuOf(*browser)->Items.emplace_back(FindContextAction(this, "SMALimits"));
+  }
+}
 
 void TmdlSMALimits::InitializeDataHandlers(TUlmarManager& manager, TVynStore& store) {
   TAdminModule::InitializeDataHandlers(manager, store);

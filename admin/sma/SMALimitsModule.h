@@ -15,6 +15,7 @@ public:
 
   static std::vector<TAdminAction> Table();
 
+  void FormCreate() override;
   void InitializeDataHandlers(TUlmarManager& manager, TVynStore& store) override;
 };
 

@@ -2,6 +2,7 @@
 
 #include "admin/modules/AdministrationModule.h"
 #include "admin/modules/FirmAdminModule.h"
+#include "admin/sma/SMALimitsModule.h"
 #include "platform/Format.h"
 
 namespace salvent {
@@ -115,6 +116,8 @@ void ExpectTable(const std::vector<TAdminAction>& table, const std::map<QString,
 TEST(AdminActions, StandWhereTheirRolesAndWindowsPutThem) {
   ExpectTable(TmdlAdministration::Table(), Administration);
   ExpectTable(TmdlFirmAdmin::Table(), FirmAdministration);
+  // The role file names the roles of the editor of sponsored users' limits; the dialog limits what each may edit.
+  ExpectTable(TmdlSMALimits::Table(), {{"SMALimits", {{}, "", Dialog, "TdlgTransSMALimits"}}});
 }
 
 TEST(AdminActions, AreThereOnlyForTheUserTypesThatServeThem) {

@@ -5,6 +5,7 @@
 #include "admin/dialogs/PartnersDialog.h"
 #include "settings/Settings.h"
 #include "settings/profile/TEProfile.h"
+#include "simulator/exchange/serving/SystemFront.h"
 #include "store/model/VynStore.h"
 #include "store/tables/VynTable.h"
 #include "store/views/VynBookmarks.h"
@@ -13,6 +14,8 @@
 #include "tests/ui/toolkit/support/Legibility.h"
 #include "ui/controls/edits/NumberEdit.h"
 #include "ui/controls/lookup/LookupCombo.h"
+#include "ui/desktop/windows/Relations.h"
+#include "ui/shell/access/BrokerRefs.h"
 #include "ui/tables/browse/BaseBrowse.h"
 #include "ui/transactions/framework/BaseTransDialog.h"
 
@@ -518,6 +521,132 @@ TEST_F(AdminWindows, NameAPartnerOnABoardOfPartnersAndShowWhoNamedTheFirm) {
   EXPECT_EQ(sent.at("BOARDID"), "CNGD");
   EXPECT_EQ(sent.at("RELTYPE"), "P");
 }
+
+}  // namespace
+}  // namespace salvent
+
+namespace salvent {
+namespace {
+
+TEST_F(AdminWindows, TheLimitsWindowFollowsTheChosenFirmAndSettlementAccount) {
+  LogOnAs(simulator::kOperator);
+  TMasterPeer* firms = Main->Module<TBrokerRefs>().FirmMaster;
+  ASSERT_TRUE(firms);
+  TVynContextAction* bankAccs = Main->FindContextAction("BankAcc");
+  ASSERT_TRUE(bankAccs);
+  TMasterPeer& accounts = Main->RelationsManager().RegisterMaster(bankAccs, "BANKACCID");
+  for (const auto& [master, detail] :
+       {std::pair{firms, "BankaccFCLimits"}, std::pair{firms, "StopList"}, std::pair{&accounts, "BankaccFCLimits"}}) {
+    const TDetailPeer* peer = master->Find(detail);
+    ASSERT_TRUE(peer) << detail;
+    EXPECT_EQ(peer->Method(), rkImplicit) << detail;
+  }
+  EXPECT_FALSE(accounts.Find("StopList"));
+}
+
+TEST_F(AdminWindows, LogAUserOffWhoseSessionThenEnds) {
+  LogOnAs(simulator::kOperator);
+  const auto rival = simulator::SystemFront(Simulator, simulator::System::Trading)
+                         .LogOn({{{"USERID", simulator::kRival.id},
+                                  {"PASSWORD", simulator::kRival.password},
+                                  {"INTERFACE", "IFC_Trade9"}}});
+  EXPECT_NO_THROW(rival->Execute("USER_HEARTBEAT", ""));
+  TfrBaseBrowse* users = OpenAt("Users", {{"USERID", simulator::kRival.id}});
+
+  ChooseFromRowMenu(users, "AdminUserLogoff");
+
+  ASSERT_TRUE(WaitFor([&] { return Arrived("OPR_USER_LOGOFF"); }));
+  EXPECT_EQ(Received("OPR_USER_LOGOFF").at("USERID"), simulator::kRival.id);
+  EXPECT_THAT([&] { rival->Execute("USER_HEARTBEAT", ""); },
+              ThrowsMessage<simulator::Refusal>(HasSubstr("logged off")));
+}
+
+TEST_F(AdminWindows, AllowAUserANetworkAddressRangeAndShowIt) {
+  LogOnAs(simulator::kOperator);
+  TfrBaseBrowse* users = OpenAt("Users", {{"USERID", simulator::kRival.id}});
+
+  Modals.Drive([&](TForm& dialog) {
+    Modals.Drive([&](TForm& range) {
+      Fill(&range, "edFrom", "127.0.0.10");
+      Fill(&range, "edTo", "127.0.0.20");
+      Picture(&range, "user-address-range");
+      EXPECT_THAT(ClippedTexts(range), IsEmpty());
+      Click(&range, "Ok");
+    });
+    Click(&dialog, "Add");
+    ASSERT_TRUE(WaitFor([&] { return Arrived("OPR_SET_IPADDR"); }));
+    auto* grid = Child<TVynGrid>(&dialog, "IpAddr");
+    ASSERT_TRUE(WaitFor([&] { return grid->RowCount() == 1; }));
+    EXPECT_EQ(grid->RecordAt(0)->AsString("IPTO"), "127.0.0.20");
+    Settle();
+    Picture(&dialog, "user-addresses");
+    EXPECT_THAT(ClippedTexts(dialog), IsEmpty());
+    Press(&dialog, "Escape");
+  });
+  ChooseFromRowMenu(users, "AdminUserIpAddr");
+
+  const simulator::TextRecord sent = Received("OPR_SET_IPADDR");
+  EXPECT_EQ(sent.at("USERORFIRM"), "U");
+  EXPECT_EQ(sent.at("USERFIRMID"), simulator::kRival.id);
+  EXPECT_EQ(sent.at("ACTION"), "A");
+  EXPECT_EQ(sent.at("NEWIPFROM"), "127.0.0.10");
+  EXPECT_THAT(Simulator.Select("USER_IPADDR", {{"USERID", simulator::kRival.id}}), SizeIs(1));
+}
+
+/// A short-selling limit of a trading account in a security, set by the operator (1) or the firm's manager (2).
+struct ShortSellingCase {
+  const char* name;
+  const simulator::PracticeUser* user;
+  const char* action;
+  const char* limitEdit;
+  const char* transaction;
+  const char* column;
+};
+
+void PrintTo(const ShortSellingCase& test, std::ostream* out) {
+  *out << test.name;
+}
+
+struct ShortSellingLimits : AdminWindows, WithParamInterface<ShortSellingCase> {};
+
+TEST_P(ShortSellingLimits, AreSetForATradingAccountInASecurityAndKeptByTheExchange) {
+  const ShortSellingCase& test = GetParam();
+  LogOnAs(*test.user);
+  Modals.Drive([&](TForm& dialog) {
+    if (test.user == &simulator::kOperator) Choose(dialog, "frmTrdAcc.lcFirm", simulator::kTrader.firm);
+    Choose(dialog, "frmTrdAcc.lcTrdAcc", "NRTH001CURR1");
+    Choose(dialog, "frmAsset.lcAsset", "OFZ1");
+    Fill(&dialog, test.limitEdit, "250000");
+    Click(&dialog, "frmLimit.Check");
+    Send(dialog, test.name, test.transaction, test.user == &simulator::kOperator);
+  });
+  ASSERT_TRUE(Action(test.action).isEnabled());
+  Action(test.action).trigger();
+
+  const simulator::TextRecord sent = Received(test.transaction);
+  EXPECT_EQ(sent.at("FIRMID"), simulator::kTrader.firm);
+  EXPECT_EQ(sent.at("TRDACCID"), "NRTH001CURR1");
+  EXPECT_EQ(sent.at("SECCODE"), "OFZ1");
+  EXPECT_EQ(sent.at(test.column), "250000");
+  EXPECT_EQ(sent.at(std::string(test.column) + "SET"), "Y");
+  const auto held = Simulator.Select("HOLDING_LIMITS", {{"ACCOUNT", "NRTH001CURR1"}, {"SECCODE", "OFZ1"}});
+  ASSERT_THAT(held, SizeIs(1));
+  EXPECT_EQ(held[0].at(test.column), "250000");
+  EXPECT_EQ(held[0].at("MAXLIMIT"), "250000");
+}
+
+const ShortSellingCase ShortSellingCases[] = {
+    {"external-short-selling-limit", &simulator::kOperator, "SetHoldFCLimit1", "frmLimit.edExtLimit",
+     "SET_HOLD_FCLIMIT1", "LIMIT1"},
+    {"internal-short-selling-limit", &simulator::kManager, "SetHoldFCLimit2", "frmLimit.edLimit", "SET_HOLD_FCLIMIT2",
+     "LIMIT2"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Each, ShortSellingLimits, ValuesIn(ShortSellingCases),
+                         [](const TestParamInfo<ShortSellingCase>& info) {
+                           QString name = info.param.name;
+                           return name.remove('-').toStdString();
+                         });
 
 }  // namespace
 }  // namespace salvent

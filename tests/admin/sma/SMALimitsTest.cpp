@@ -141,6 +141,22 @@ TEST_F(SMALimits, ShowTheRestrictionsOfTheSponsoredUserOfTheChosenRow) {
   });
 }
 
+TEST_F(SMALimits, AFirmsManagerOnlySeesHisOwnRestrictions) {
+  LogOnAs(simulator::kManager);
+  Modals.Drive([&](TForm& form) {
+    auto& dialog = dynamic_cast<TdlgTransSMALimits&>(form);
+    ASSERT_TRUE(WaitFor([&] { return !dialog.Loading() && dialog.CurrentLimitOwnerID() == simulator::kManager.id; }));
+    EXPECT_EQ(dialog.CurrentFirmID(), simulator::kManager.firm);
+    EXPECT_FALSE(Child<QWidget>(&dialog, "OnlySMAUsers")->isVisible());
+    for (const char* control : {"frmFirmID", "frmUserID", "RestrictionOn", "neTransRateLimit"})
+      EXPECT_FALSE(Child<QWidget>(&dialog, control)->isEnabled()) << control;
+    EXPECT_FALSE(dialog.SwitchOf(smaOrders)->isEnabled());
+    Press(&dialog, "Escape");
+  });
+  ASSERT_TRUE(Action("SMALimits").isEnabled());
+  Action("SMALimits").trigger();
+}
+
 TEST_F(SMALimits, SendEachChangeAsItsOwnTransactionInOrderAndShowWhatTheExchangeThenHolds) {
   LogOnAs(simulator::kOperator);
   OpenFor(ClientOne, [&](TdlgTransSMALimits& dialog) {
