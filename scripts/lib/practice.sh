@@ -72,14 +72,14 @@ with_language() {
 }
 
 # The ports differ from run to run. The user's options, profile, desktops and the window's place stay; `options` is the
-# first start's, and a first start chooses the boards of the order book and of the negotiated deals. The practice
-# firm's role file lets its managers settle trades by clearing reports.
+# first start's, and a first start chooses the boards of the order book, the negotiated deals, the transfers and the deals
+# over the counter. The practice firm's role file lets its managers settle trades by clearing reports.
 write_settings() {
   local folder=$practice_home/KELMA/Salvent options=${1-}
   local profile=$folder/Profiles/${user:-TRADER}/profile.xml
   mkdir -p "$(dirname "$profile")"
   cp "$root/scripts/lib/PracticeRoles.xml" "$folder/UserRoles.xml"
-  [[ -f $profile ]] || echo '<profile><Boards><Board>DVNQ</Board><Board>CNGD</Board><Board>TRAN</Board></Boards></profile>' >"$profile"
+  [[ -f $profile ]] || echo '<profile><Boards><Board>DVNQ</Board><Board>CNGD</Board><Board>TRAN</Board><Board>OTCT</Board><Board>OTCF</Board></Boards></profile>' >"$profile"
   [[ ! -f $folder/config.xml ]] || options=$(sed -n -e '/<options>/,/<\/options>/p' -e '/<Bounds /p' "$folder/config.xml")
   [[ -z ${language-} ]] || options=$(with_language "$options")
   # Both sessions ask for TLS only, so that a gateway without it is refused rather than given the password in the clear.

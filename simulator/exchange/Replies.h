@@ -12,6 +12,8 @@ enum class Code {
   OrderAccepted = 101,
   OrdersWithdrawn = 102,
   DealEntered = 103,
+  /// A deal over the counter waits for the central counterparty; the reply's ON is its number.
+  SentOverTheCounter = 123,
   LoggedOn = 206,
   BadLogon = 301,
   UnknownName = 302,

@@ -17,9 +17,15 @@ struct CheckedDeal {
   Record details;
 };
 
-/// The counterparty must be another member, and one that trades.
-void CheckCounterparty(Market& market, const Value& counterparty, const Value& firm) {
+/// The counterparty must be another member, and one that trades; over the counter, the central counterparty.
+void CheckCounterparty(Market& market, const Row& security, const Value& counterparty, const Value& firm) {
   if (counterparty.IsNull()) Refuse(Code::BadParameter, "The negotiated deal needs a counterparty firm");
+  if (IsOverTheCounter(security["SECBOARD"])) {
+    if (counterparty != kCentralCounterparty)
+      Refuse(Code::BadParameter,
+             "Over the counter the counterparty is the central counterparty " + std::string(kCentralCounterparty));
+    return;
+  }
   const Row* row = market["FIRMS"].Find({counterparty});
   if (!row) Refuse(Code::UnknownUser, "Unknown firm '" + counterparty.Text() + "'");
   if (counterparty == firm) Refuse(Code::BadParameter, "Firm " + firm.Text() + " cannot deal with itself");
@@ -45,7 +51,7 @@ CheckedDeal CheckDeal(Market& market, const Call& call, bool swap) {
   const int64_t lots = call["QUANTITY"].Int();
   CheckQuantity(security, price, lots);
   const Row& account = CheckAccount(market, trader, call);
-  CheckCounterparty(market, call["CPFIRMID"], account["FIRMID"]);
+  CheckCounterparty(market, security, call["CPFIRMID"], account["FIRMID"]);
   Record details = {{"USERID", trader["USERID"]},
                     {"FIRMID", account["FIRMID"]},
                     {"BANKACCID", account["BANKACCID"]},
@@ -88,6 +94,14 @@ Market::Handler EnterDeal(bool swap) {
   return [swap](Market& market, const Call& call) {
     const CheckedDeal deal = CheckDeal(market, call, swap);
     const std::string side = deal.side == Side::Buy ? "Buy" : "Sell";
+    if (IsOverTheCounter(deal.security["SECBOARD"])) {
+      if (!call["ACCEPTEDORDERNO"].IsNull())
+        Refuse(Code::BadParameter, "Over the counter no deal is offered to be accepted");
+      const Row& row = market.Desk().EnterDeal(deal.security, deal.side, deal.price, deal.lots, deal.details);
+      return Answer(Code::SentOverTheCounter,
+                    side + " OTC negotiated deal #" + row["DEALNO"].Text() + " sent to the central counterparty",
+                    {{"ON", row["DEALNO"]}});
+    }
     if (call["ACCEPTEDORDERNO"].IsNull()) {
       const Row& row = market.Desk().EnterDeal(deal.security, deal.side, deal.price, deal.lots, deal.details);
       return Answer(Code::DealEntered,
@@ -109,6 +123,7 @@ Market::Handler EnterComplexDeal(bool swap) {
     const Row& trader = TraderOf(market, call);
     CheckMayTrade(market, trader);
     Row& security = CheckSecurity(market, call, kDealMethods, "negotiated deals");
+    if (IsOverTheCounter(security["SECBOARD"])) Refuse(Code::NotAllowed, "Complex deals are not made over the counter");
     CheckSwap(security, swap);
     const Side side = CheckSide(call);
     const Decimal price = CheckPrice(security, call).value();

@@ -12,8 +12,15 @@ namespace simulator {
 inline constexpr int64_t kOrderMethods = 0x3;
 inline constexpr int64_t kDealMethods = 0x4;
 
+/// The central counterparty, the other side of every deal over the counter.
+inline constexpr char kCentralCounterparty[] = "KLZ000100000";
+
 /// Whether a row of FIRMS is an active member of the exchange, which trades.
 bool IsTradingMember(const Row& firm);
+/// Whether deals on the board are made over the counter, with the central counterparty.
+inline bool IsOverTheCounter(const Value& board) {
+  return board == "OTCT" || board == "OTCF";
+}
 
 /// The user in whose name the call trades: the caller, or the member's user whom an operator names in USERFIRMID.
 const Row& TraderOf(Market& market, const Call& call);

@@ -13,6 +13,9 @@ using namespace std::chrono_literals;
 
 constexpr int64_t kTraderType = 0x1;
 constexpr auto kAcceptPause = 1s;
+constexpr auto kClearingPause = 200ms;
+/// The central counterparty takes deals whose price lies this many hundredths or less from the market's.
+constexpr int64_t kClearingBandPercent = 2;
 constexpr auto kOfferLife = 5min;
 /// A new offer comes after this, and up to as long again.
 constexpr int64_t kSecondsBetweenOffers = 20;
@@ -38,7 +41,8 @@ Dealers::Dealers(Market& market, uint64_t seed, bool quiet) : market_(market), r
   }
   for (const Row& security : market["SECURITIES"].Rows()) {
     const Row* board = market["BOARDS"].Find({security["SECBOARD"]});
-    if (board && ((*board)["ORDERMETHODS"].Int() & kDealMethods) != 0) securities_.push_back(&security);
+    if (board && ((*board)["ORDERMETHODS"].Int() & kDealMethods) != 0 && !IsOverTheCounter(security["SECBOARD"]))
+      securities_.push_back(&security);
   }
 
   const Time now = market.Time().Instant();
@@ -55,9 +59,14 @@ void Dealers::Follow() {
   Table& deals = market_["NEGDEALS"];
   for (; seen_ < deals.Rows().size(); ++seen_) {
     Row& deal = deals.Rows()[seen_];
-    if (deal["STATUS"] == "O" && MemberOf(deal["CPFIRMID"]) && !IsOffered(deal))
+    if (deal["STATUS"] != "O") continue;
+    if (IsOverTheCounter(deal["SECBOARD"]) && deal["CPFIRMID"] == kCentralCounterparty) {
+      cleared_.push_back({&deal, now + kClearingPause});
+    } else if (MemberOf(deal["CPFIRMID"]) && !IsOffered(deal)) {
       requests_.push_back({&deal, now + kAcceptPause});
+    }
   }
+  for (; !cleared_.empty() && cleared_.front().due <= now; cleared_.pop_front()) Clear(*cleared_.front().deal);
   for (; !requests_.empty() && requests_.front().due <= now; requests_.pop_front()) Accept(*requests_.front().deal);
   for (; !offers_.empty() && offers_.front().due <= now; offers_.pop_front()) {
     Row& offer = *offers_.front().deal;
@@ -98,6 +107,19 @@ void Dealers::Accept(const Row& deal) {
   Enter(*member, market_.Security(deal["SECBOARD"], deal["SECCODE"]), params);
 }
 
+void Dealers::Clear(Row& deal) {
+  if (deal["STATUS"] != "O") return;
+  Row& security = market_.Security(deal["SECBOARD"], deal["SECCODE"]);
+  const Decimal market = MarketOf(security).second;
+  const Decimal distance = deal["PRICE"].Number() - market;
+  const Decimal band = market * kClearingBandPercent / 100;
+  if (distance <= band && -distance <= band) {
+    market_.Desk().ClearDeal(security, deal);
+  } else {
+    market_.Desk().RejectDeal(deal);
+  }
+}
+
 Row* Dealers::Enter(const Member& member, const Row& security, const Record& params) {
   const Message& transaction =
       *FindNamed(market_.Interface().Transactions(), IsSwap(security) ? "NEGDEAL_SWAP" : "NEGDEAL");
@@ -113,18 +135,18 @@ Row* Dealers::Enter(const Member& member, const Row& security, const Record& par
 
 /// Some steps of the book away from its middle on another board, or from the previous price where nothing is quoted.
 Decimal Dealers::PriceFor(const Row& security) {
-  const Row* quoted = &security;
-  Decimal middle = security["PREVPRICE"].Number();
-  for (const Row& other : market_["SECURITIES"].Rows()) {
-    if (other["SECCODE"] == security["SECCODE"] && !other["BID"].IsNull() && !other["OFFER"].IsNull()) {
-      quoted = &other;
-      middle = (other["BID"].Number() + other["OFFER"].Number()) / 2;
-      break;
-    }
-  }
+  const auto [quoted, middle] = MarketOf(security);
   const Decimal price = middle + (*quoted)["MINSTEP"].Number() * (Roll(17) - 8);
   const Decimal step = security["MINSTEP"].Number();
   return step * (price / step).Digits(0);
+}
+
+std::pair<const Row*, Decimal> Dealers::MarketOf(const Row& security) const {
+  for (const Row& other : market_["SECURITIES"].Rows()) {
+    if (other["SECCODE"] == security["SECCODE"] && !other["BID"].IsNull() && !other["OFFER"].IsNull())
+      return {&other, (other["BID"].Number() + other["OFFER"].Number()) / 2};
+  }
+  return {&security, security["PREVPRICE"].Number()};
 }
 
 Dealers::Time Dealers::NextOffer(Time now) {

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <deque>
 #include <random>
+#include <utility>
 #include <vector>
 
 #include "simulator/exchange/Market.h"
@@ -11,8 +12,9 @@ namespace simulator {
 
 /// The practice members as one another's counterparties in negotiated deals, while nobody is logged on to them. The
 /// firms marked DEALER offer deals to the other members now and then, near the market's prices, and withdraw those
-/// that nobody accepts; a member accepts, after a pause, the deals that users address to it. The same seed and clock
-/// give the same deals.
+/// that nobody accepts; a member accepts, after a pause, the deals that users address to it. The central counterparty
+/// answers the deals sent to it over the counter: it matches those near the market's price and rejects the others. The
+/// same seed and clock give the same deals.
 class Dealers {
 public:
   /// Unless `quiet`, offers each member two or three deals at once.
@@ -40,9 +42,14 @@ private:
 
   void Offer(const Member& addressee, Side side, Time now);
   void Accept(const Row& deal);
+  /// The central counterparty's answer to a deal over the counter.
+  void Clear(Row& deal);
   /// Sends a deal as the member's user; null when it is refused.
   Row* Enter(const Member& member, const Row& security, const Record& params);
   Decimal PriceFor(const Row& security);
+  /// The instrument where it is quoted, on this board or another, and the middle of its best prices there; its
+  /// previous price where nothing is quoted.
+  std::pair<const Row*, Decimal> MarketOf(const Row& security) const;
   Time NextOffer(Time now);
   const Member* MemberOf(const Value& firm) const;
   bool IsOffered(const Row& deal) const;
@@ -59,6 +66,8 @@ private:
   std::deque<Waiting> offers_;
   /// The users' deals to members, until they are accepted.
   std::deque<Waiting> requests_;
+  /// The deals over the counter, until the central counterparty answers them.
+  std::deque<Waiting> cleared_;
   /// The rows of NEGDEALS that have been looked at.
   size_t seen_ = 0;
   Time nextOffer_;

@@ -145,6 +145,14 @@ void OrderDesk::RejectDeal(Row& deal) {
   NotifyResting(market_.Security(deal["SECBOARD"], deal["SECCODE"]), deal, -deal["QUANTITY"].Int());
 }
 
+void OrderDesk::ClearDeal(Row& security, Row& deal) {
+  const int64_t lots = deal["QUANTITY"].Int();
+  deal.Set({{"STATUS", "M"}});
+  NotifyResting(security, deal, -lots);
+  const Record trade = PublishTrade(security, SideOf(deal), deal["PRICE"].Number(), lots);
+  PutTrade(security, deal, trade, deal["DEALNO"], deal["CPFIRMID"]);
+}
+
 Row& OrderDesk::EnterComplexDeal(Row& security, Side side, Decimal price, int64_t lots, Record own, Record other) {
   Row& first = PutDeal(security, side, price, lots, std::move(own));
   Row& second = PutDeal(security, Opposite(side), price, lots, std::move(other));

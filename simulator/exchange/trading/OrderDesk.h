@@ -64,6 +64,8 @@ public:
   void WithdrawDeal(Row& deal);
   /// The counterparty turns an active deal down.
   void RejectDeal(Row& deal);
+  /// The central counterparty takes an active deal over the counter, and trades it; it keeps no row of its own.
+  void ClearDeal(Row& security, Row& deal);
   /// Enters a deal between two accounts that needs no acceptance: a matched deal on each side, `own` on `side` and
   /// `other` on the opposite one, and their trade. Returns the first.
   Row& EnterComplexDeal(Row& security, Side side, Decimal price, int64_t lots, Record own, Record other);

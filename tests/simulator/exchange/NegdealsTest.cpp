@@ -314,5 +314,33 @@ TEST_F(Negdeals, ComeAndGoByTheClockAndAFirmWithNobodyLoggedOnAcceptsWhatUsersSe
   EXPECT_THAT(Show("NEGDEALS", {"STATUS"}, {{"DEALNO", "100002"}}), ElementsAre("O")) << "a user's deal stays";
 }
 
+TEST_F(Negdeals, OverTheCounterGoToTheCentralCounterpartyWhichMatchesThoseNearTheMarketAndRejectsTheRest) {
+  const TextRecord otc = {{"SECBOARD", "OTCT"}, {"CPFIRMID", "KLZ000100000"}};
+  EXPECT_EQ(Deal(kTrader, "B", kRival, otc),
+            std::string("(123) Buy OTC negotiated deal #100001 sent to the central counterparty") + '\0' + "ON=100001" +
+                '\0');
+  Deal(kTrader, "S", kRival, With(otc, {{"PRICE", "99"}}));
+  for (const auto& [more, refusal] : std::vector<std::pair<TextRecord, std::string>>{
+           {{{"SECBOARD", "OTCT"}}, "(303) Over the counter the counterparty is the central counterparty KLZ000100000"},
+           {With(otc, {{"ACCEPTEDORDERNO", "100001"}}), "(303) Over the counter no deal is offered to be accepted"},
+       }) {
+    EXPECT_THAT([&] { Deal(kTrader, "B", kRival, more); }, ThrowsMessage<Refusal>(HasSubstr(refusal)));
+  }
+  EXPECT_THAT([&] { Deal(kTrader, "B", kRival, With(otc, {{"CPACCOUNT", kTrader.account}}), "COMPLEX_NEGDEAL"); },
+              ThrowsMessage<Refusal>(HasSubstr("(304) Complex deals are not made over the counter")));
+
+  exchange.Step(0);
+  now += 199ms;
+  exchange.Step(0);
+  EXPECT_THAT(Show("NEGDEALS", {"STATUS"}), ElementsAre("O", "O"));
+  now += 1ms;
+  exchange.Step(0);
+  EXPECT_THAT(Show("NEGDEALS", {"DEALNO", "STATUS", "CPFIRMID"}),
+              ElementsAre("100001 M KLZ000100000", "100002 R KLZ000100000"));
+  EXPECT_THAT(Show("TRADES", {"ORDERNO", "BUYSELL", "FIRMID", "CPFIRMID", "PRICE", "QUANTITY"}),
+              ElementsAre("100001 B NRTH00100000 KLZ000100000 92.5 1000"));
+  EXPECT_EQ(Position(kTrader.firm, "USD"), "2001000 0 0 2001000");
+}
+
 }  // namespace
 }  // namespace simulator

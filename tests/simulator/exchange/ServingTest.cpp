@@ -238,7 +238,7 @@ TEST_F(Serving, ShowsAUserOnlyWhatIsTheirsOnTheChosenBoards) {
   EXPECT_THAT(Load(*LogOn(kOperator), "ORDERS", kRival.firm), IsEmpty());
   EXPECT_EQ(Load(*LogOn(kRival), "BCMESSAGES").size(), Load(*LogOn(kManager), "BCMESSAGES").size() + 1);
 
-  trader->SelectBoards("SDBP,OTCF");
+  trader->SelectBoards("SDBP,GONE");
   EXPECT_THAT(Load(*trader, "SECURITIES"), SizeIs(1));
 }
 
