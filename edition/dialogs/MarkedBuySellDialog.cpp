@@ -1,5 +1,6 @@
 #include "edition/dialogs/MarkedBuySellDialog.h"
 
+#include "edition/negdeals/OtctResponseManager.h"
 #include "market/settings/CXSettings.h"
 #include "ui/toolkit/images/ImageList.h"
 
@@ -35,6 +36,11 @@ TConfirmFlags TdlgMarkedBuySell::GetConfirmFlags() const {
   flags.Exclude(cfAlways);
   flags.Exclude(cfNever);
   return flags;
+}
+
+void TdlgMarkedBuySell::OnTransactionExecuted(TKelmaJob& job) {
+  if (TOtctResponseManager::Instance().Handle(job)) return;
+  TdlgBaseTEBuySell::OnTransactionExecuted(job);
 }
 
 void TdlgMarkedBuySell::IndicateBuySell() {

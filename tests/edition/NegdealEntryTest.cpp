@@ -13,7 +13,10 @@
 #include "edition/dialogs/OrderInfoDialogs.h"
 #include "edition/dialogs/TransferDialogs.h"
 #include "edition/dialogs/WdConditionDialogs.h"
+#include "edition/negdeals/OtctResponseManager.h"
 #include "market/settings/CXSettings.h"
+#include "settings/Settings.h"
+#include "settings/profile/TEProfile.h"
 #include "store/model/VynStore.h"
 #include "store/tables/VynTable.h"
 #include "store/views/VynView.h"
@@ -100,6 +103,85 @@ struct NegdealEntry : EditionTest {
 
   IVynBrowser* Instruments = nullptr;
 };
+
+/// The trader with the boards over the counter chosen too.
+struct OverTheCounter : NegdealEntry {
+  void SetUp() override {
+    Start();
+    Settings().SetUserID(simulator::kTrader.id);
+    Settings().Profile().SelectedBoards = {"DVNQ", "SDBP", "CNGD", "TRAN", "OTCT", "OTCF"};
+    Settings().SetUserID({});
+    NegdealEntry::SetUp();
+    Followed().Timeout = std::chrono::minutes(1);
+  }
+
+  void TearDown() override {
+    Followed().Timeout = std::chrono::seconds(1);
+    NegdealEntry::TearDown();
+  }
+
+  static TOtctResponseManager& Followed() { return TOtctResponseManager::Instance(); }
+
+  /// Enters a deal in dollars at that price with F2, and hands the open dialog to `then` once the exchange has
+  /// answered it.
+  void EnterDeal(const char* price, const std::function<void(QPointer<TForm>)>& then) {
+    ASSERT_TRUE(WaitFor([this] { return Focus({{"SECBOARD", "OTCT"}, {"SECCODE", "USDRUB_TOM"}}); }));
+    const std::size_t sent = Simulator.Transactions("NEGDEAL").size();
+    Modals.Drive([&](TForm& dialog) {
+      const auto* counterparty = Child<TVynLookupCombo>(&dialog, "frmCpFirm.lcCpFirm");
+      EXPECT_EQ(counterparty->KeyValue(), Variant("KLZ000100000"));
+      EXPECT_FALSE(counterparty->isEnabled());
+      Fill(&dialog, "frmPrice.edPrice", price);
+      Fill(&dialog, "frmQty.edQty", "5");
+      ChooseAccount(dialog, "frmTrdAcc.lcTrdAcc", OwnAccount);
+      Settle();
+      Picture(&dialog, "negdeal-otc");
+      EXPECT_THAT(ClippedTexts(dialog), IsEmpty());
+      Click(&dialog, "Ok");
+      ASSERT_TRUE(WaitFor([&] { return Simulator.Transactions("NEGDEAL").size() == sent + 1 && Followed().Count(); }));
+      then(&dialog);
+    });
+    Modals.Answer(mrYes);
+    Press(Main->focusWidget(), "F2");
+  }
+
+  /// The dialog has ended, and closes as soon as control is back in its loop.
+  static bool Closed(const QPointer<TForm>& dialog) { return !dialog || dialog->ModalResult() != mrNone; }
+};
+
+TEST_F(OverTheCounter, ShowsTheResultOfADealOnlyOnceTheCentralCounterpartyHasMatchedOrRejectedIt) {
+  EnterDeal("92.5", [this](QPointer<TForm> dialog) {
+    EXPECT_THAT(Simulator.Transactions("NEGDEAL").back().reply, StartsWith("(123) "));
+    Simulator.Step(0);
+    EXPECT_FALSE(Closed(dialog)) << "the deal is still to be answered";
+    // The central counterparty takes a deal at the market's price a moment after it comes.
+    EXPECT_TRUE(WaitFor([&] {
+      Simulator.Step(0);
+      return Closed(dialog);
+    }));
+  });
+  const std::string matched = Simulator.Transactions("NEGDEAL").back().params.at("SECBOARD");
+  EXPECT_EQ(matched, "OTCT");
+  EXPECT_EQ(Simulator.Select("NEGDEALS", {{"SECBOARD", "OTCT"}}).at(0).at("STATUS"), "M");
+  EXPECT_EQ(Followed().Count(), 0);
+
+  // A deal far from the market is rejected, and its dialog stays open and says so.
+  ScriptedPrompts prompts;
+  EnterDeal("99", [this](QPointer<TForm> dialog) {
+    EXPECT_TRUE(WaitFor([&] {
+      Simulator.Step(0);
+      return Followed().Count() == 0;
+    }));
+    EXPECT_FALSE(Closed(dialog));
+    Click(dialog, "Cancel");
+  });
+  EXPECT_THAT(Messages(prompts), HasSubstr("The central counterparty has rejected negotiated deal #"));
+
+  // Without an answer in time, the dialog hears what the exchange said.
+  Followed().Timeout = std::chrono::milliseconds(1);
+  EnterDeal("92.5", [](QPointer<TForm> dialog) { EXPECT_TRUE(WaitFor([&] { return Closed(dialog); })); });
+  EXPECT_EQ(Simulator.Select("NEGDEALS", {{"SECBOARD", "OTCT"}}).back().at("STATUS"), "O");
+}
 
 TEST_F(NegdealEntry, OffersTheDealsTransfersAndQueriesInTheMenusAndGreysWhatNoRowAllows) {
   EXPECT_THAT(

@@ -59,4 +59,11 @@ void TfrmTransElemCuFirm::DisplayParams(TVynParams& params) {
   TfrmTransElemCpFirm::DisplayParams(params);
 }
 
+void TfrmTransElemCuFirm::AfterDisplayParams() {
+  TfrmTransElemCpFirm::AfterDisplayParams();
+  // The board's own counterparty stands whatever the parameters named; only now does the list hold it.
+  if (const QString required = RequiredFirm(Dialog()->CurrentBoard()); !required.isEmpty())
+    lcCpFirm->SetKeyValue(required);
+}
+
 }  // namespace salvent

@@ -15,6 +15,7 @@ public:
 
   void UpdateEnabledState() override;
   void DisplayParams(TVynParams& params) override;
+  void AfterDisplayParams() override;
   void InitializeControls() override;
   void BoardChanged(TVynRecord* boardRow) override;
 
