@@ -35,6 +35,8 @@ constexpr TText ConfirmNegdealSWAP{"ConfirmNegdealSWAP", "SWAP negdeal"};
 constexpr TText ConfirmNegdealComplex{"ConfirmNegdealComplex", "complex negdeal"};
 constexpr TText ConfirmNegdealSWAPComplex{"ConfirmNegdealSWAPComplex", "SWAP complex negdeal"};
 
+constexpr TText AcceptNegdealButton{"AcceptNegdealButton", "Accept Negdeal"};
+
 constexpr char sBuyPrompt[] = " Buy to account";
 constexpr char sSellPrompt[] = " Sell from account";
 
@@ -94,6 +96,7 @@ void TdlgNegdealBase::FormCreate() {
   if (!frmCpUserAlias->Supported()) RemoveFrame(frmCpUserAlias);
   if (!frmCcpTradeType->Supported()) RemoveFrame(frmCcpTradeType);
   TdlgMarkedBuySell::FormCreate();
+  if (Mode() == dmAccept) Ok->setText(AcceptNegdealButton());
   Account.Start(*this);
   ConfirmationOverridable = true;
 }
@@ -117,6 +120,7 @@ void TdlgNegdealBase::FrameChanged(TfrmBaseTransaction* frame, QObject* sender) 
 
 TdlgTransNegdeal::TdlgTransNegdeal(const TTransDialogArgs& args) : TdlgNegdealBase(args) {
   SetCaption("Enter Negdeal / OTC Negdeal");
+  Ok->setText("Enter Negdeal");
   TransactionName = TransactionFor(IsAdministrator());
   SetContent(Column{frmSec, frmCpFirm, frmCpUserAlias, frmPrice, frmQty, frmMatchRef, frmMember, frmTrdAccFirm,
                     frmClientRef, frmTrdAcc, frmSettleCode, frmSettleInfo, frmCalcProvision, frmIDSwitcher,
@@ -144,6 +148,7 @@ void TdlgTransNegdeal::BeforeExecute(TVynParams& params) {
 
 TdlgTransNegdealSwap::TdlgTransNegdealSwap(const TTransDialogArgs& args) : TdlgNegdealBase(args) {
   SetCaption("Enter SWAP Negdeal");
+  Ok->setText("Enter Negdeal");
   TransactionName = TransactionFor(IsAdministrator());
   IterationOrder = ioTabOrder;
   BuyTab->setText("Sell/Buy");
@@ -220,6 +225,7 @@ void TdlgComplexBase::IndicateBuySell() {
 TdlgTransNegdealComplex::TdlgTransNegdealComplex(const TTransDialogArgs& args, bool counterparty)
     : TdlgComplexBase(args, counterparty) {
   SetCaption("Enter Complex Negdeal");
+  Ok->setText("Enter Negdeal");
   TransactionName = DefaultTransName();
   SetContent(Column{frmSec, frmPrice, frmQty, frmMatchRef, frmSource, frmTrdAccFirm, frmTarget, frmSettleCode,
                     frmSettleInfo, frmCalcProvision, frmCommission, frmNegdealValueValidator});
@@ -248,6 +254,7 @@ void TdlgTransNegdealComplex::BeforeExecute(TVynParams& params) {
 TdlgTransNegdealSwapComplex::TdlgTransNegdealSwapComplex(const TTransDialogArgs& args, bool counterparty)
     : TdlgComplexBase(args, counterparty) {
   SetCaption("Enter SWAP Complex Negdeal");
+  Ok->setText("Enter Negdeal");
   TransactionName = DefaultTransName();
   BuyTab->setText("Sell/Buy");
   SellTab->setText("Buy/Sell");

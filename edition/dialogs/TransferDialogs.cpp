@@ -47,6 +47,7 @@ constexpr int FirmPrefixLength = 7;
 TdlgTransTransfer::TdlgTransTransfer(const TTransDialogArgs& args, bool member)
     : TdlgMarkedBuySell(args), fBuyPrompt(sTransferBuyPrompt), fSellPrompt(sTransferSellPrompt) {
   SetCaption("Enter Transfer Order");
+  Ok->setText("Enter Transfer");
   TransactionName = TransactionFor(IsAdministrator());
   IterationOrder = ioTabOrder;
   BuyTab->setText("Assign");
@@ -160,6 +161,7 @@ void TdlgTransTransferComplex::SetupFocus() {
 TdlgTransRiskTransfer::TdlgTransRiskTransfer(const TTransDialogArgs& args)
     : TdlgMarkedBuySell(args), fBuyPrompt(sRiskBuyPrompt), fSellPrompt(sRiskSellPrompt) {
   SetCaption("Risk Transfer");
+  Ok->setText("Transfer Risk");
   const bool supported = Manager()->FindTransaction("RISK_TRANSFER") != nullptr;
   TransactionName = supported ? "RISK_TRANSFER" : "COMPLEX_NEGDEAL";
   IterationOrder = ioTabOrder;
