@@ -13,8 +13,8 @@ namespace salvent {
 
 /// Holds back the result of a negotiated deal sent over the counter until the central counterparty has answered it.
 /// The exchange answers such a deal with the code 123 and the deal's number in the reply's parameter ON; the sending
-/// dialog then hears of its job only when the deal is matched or rejected, or when `Timeout` has passed. A rejected deal
-/// comes back as a failure, so that its dialog stays open and says why.
+/// dialog then hears of its job only when the deal is matched or rejected, or when `Timeout` has passed. A rejected
+/// deal comes back as a failure, so that its dialog stays open and says why.
 class TOtctResponseManager final : public QObject {
 public:
   static TOtctResponseManager& Instance();

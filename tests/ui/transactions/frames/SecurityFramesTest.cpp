@@ -17,7 +17,9 @@ using testing::ElementsAre;
 using testing::UnorderedElementsAre;
 
 constexpr std::int64_t LimitOrders = 0x2;
-constexpr std::int64_t NegotiatedDeals = 0x4;
+/// The bit of deals with partners, which the board of negotiated deals has alone: the boards over the counter take
+/// deals too.
+constexpr std::int64_t NegotiatedDeals = 0x80000;
 
 QStringList Keys(const TVynLookupCombo* lookup) {
   QStringList keys;
