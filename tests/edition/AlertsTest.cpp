@@ -132,6 +132,8 @@ TEST_F(Alerts, FireWhenThePracticeMarketCrossesThemAndComeBackAfterARestart) {
   MoveLast("105");
   ASSERT_TRUE(WaitFor([&] { return Log().Records().Count() == 1; }));
   OpenTable("Alerts");
+  // The manager names the relation in words, as the dialog does.
+  EXPECT_EQ(AlertTable().Records().First()->Format("RELATION.TEXT"), "greater");
   Picture(Main.Get(), "alert-manager");
 }
 

@@ -27,13 +27,20 @@ bool NeedsNoValue(TVynRelation relation) {
   return relation == prEN || relation == prNN;
 }
 
-/// The relation column of the alert manager shows the operator's word.
+/// The relation column of the alert manager shows the operator's word. The column of the relation's code and that of
+/// its text, which a grid shows in its place, read the code from the row.
 class TRelationFormatter : public IVynFormat {
 public:
-  QString Format(const TVynColumn*, const TVynRecord*, const Variant& value) override {
-    const QString code = value.IsNull() || value.IsEmpty() ? QString() : value.ToString().trimmed();
+  explicit TRelationFormatter(TVynColumn* code) : fCode(code) {}
+
+  QString Format(const TVynColumn*, const TVynRecord* row, const Variant& value) override {
+    const Variant stored = row && fCode ? row->GetDataC(fCode) : value;
+    const QString code = stored.IsNull() || stored.IsEmpty() ? QString() : stored.ToString().trimmed();
     return code.isEmpty() ? QString() : OperatorText(Str2Rel(code));
   }
+
+private:
+  TVynPointer<TVynColumn> fCode;
 };
 
 /// The field column shows the caption of the instrument's column that it names.
@@ -139,7 +146,9 @@ void TAlertMonitor::Bind(TVynTable* securities, TVynTable* alerts, TVynTable* lo
   cRelation = columns.GetName("RELATION");
   cValue = columns.GetName("VALUE");
   cLimit = columns.GetName("LIMIT");
-  cRelation->SetFormatter(std::make_shared<TRelationFormatter>());
+  const auto relations = std::make_shared<TRelationFormatter>(cRelation);
+  cRelation->SetFormatter(relations);
+  if (TVynColumn* text = columns.Find("RELATION.TEXT")) text->SetFormatter(relations);
   cField->SetFormatter(std::make_shared<TFieldNameFormatter>(securities));
 
   fAlertsView = alerts->Select({}, {}, {}, true);
