@@ -1,5 +1,8 @@
 #include "edition/books/NegdealbookCX.h"
 
+#include <QScopedValueRollback>
+
+#include "edition/books/BuySellFormatter.h"
 #include "engine/QELConsts.h"
 #include "engine/UlmarManager.h"
 #include "engine/model/KelmaIface.h"
@@ -46,6 +49,18 @@ TfrBrowseNegdealbook::TfrBrowseNegdealbook(QWidget* owner) : TfrBrowseQuotes(own
 bool TfrBrowseNegdealbook::HasCustomParams() const {
   const TVynParams& params = GetBrowseContext()->GetParams();
   return params.Find("SETTLECODE") || params.Find("FIRMID");
+}
+
+void TfrBrowseNegdealbook::SetViewID(std::int64_t id) {
+  TfrBrowseQuotes::SetViewID(id);
+  const TUlmarManager* manager = TUlmarManager::Instance();
+  if (id == 0 || !manager) return;
+  const QScopedValueRollback locked(fReloadLock, true);
+  TVynParams& params = GetContext()->GetParams();
+  params.Batch([&] {
+    SaveParam(params, "SETTLECODE", manager->GetOpenedTableParam(id, "SETTLECODE"), poNoLookup);
+    SaveParam(params, "FIRMID", manager->GetOpenedTableParam(id, "FIRMID"), poFirmId);
+  });
 }
 
 void TfrBrowseNegdealbook::Prepare() {
@@ -191,6 +206,7 @@ void TfrBrowseNegdealbookCX::FindSecurity(bool force) {
 void TfrBrowseNegdealbookCX::MakeQuotes() {
   FindSecurity(false);
   TfrBrowseNegdealbook::MakeQuotes();
+  SetBuySellFormatter(*Quotes, fIsSwap);
 }
 
 }  // namespace salvent

@@ -23,6 +23,9 @@ public:
 
   /// The window's parameters name a settlement code or a firm.
   bool HasCustomParams() const;
+  /// Takes the settlement code and the firm that the exchange's book was opened with into the window's parameters, so
+  /// that the set-up page starts from what the exchange uses.
+  void SetViewID(std::int64_t id) override;
 
 protected:
   void Prepare() override;

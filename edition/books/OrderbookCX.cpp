@@ -1,5 +1,6 @@
 #include "edition/books/OrderbookCX.h"
 
+#include "edition/books/BuySellFormatter.h"
 #include "foundation/translation/Texts.h"
 #include "market/settings/CXSettings.h"
 #include "settings/Settings.h"
@@ -68,6 +69,7 @@ void TfrBrowseOrderbookCX::FindSecurity(bool force) {
 void TfrBrowseOrderbookCX::MakeQuotes() {
   FindSecurity(false);
   TfrBrowseOrderbook::MakeQuotes();
+  SetBuySellFormatter(*Quotes, fIsSwap);
 }
 
 void TfrBrowseOrderbookCX::ReadyQuotes(const TQuoteIndices& indices) {

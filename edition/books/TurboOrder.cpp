@@ -7,6 +7,7 @@
 #include <QPainterPath>
 #include <QScopedValueRollback>
 
+#include "edition/books/BuySellFormatter.h"
 #include "edition/dialogs/OrderDialog.h"
 #include "engine/UlmarManager.h"
 #include "engine/tables/SecuritiesTable.h"
@@ -42,8 +43,6 @@ constexpr TText TurboModeHint{"TurboOrder", "TurboModeHint",
                               "NO ORDER CONFIRMATIONS ARE REQUESTED IN TURBO MODE!\\r\\n\\r\\nYou can setup automatic "
                               "orderbook lock and turbo mode off timeouts on the page \"Adv. Options\" of the "
                               "\"Options\" dialog."};
-constexpr TText SwapSell{"TurboOrder", "SwapSell", "Buy/Sell"};
-constexpr TText SwapBuy{"TurboOrder", "SwapBuy", "Sell/Buy"};
 constexpr TText LotSizePrompt{"TurboOrder", "LotSizePrompt", "Lot size: %s, total: %s %s"};
 
 /// Clicks closer together than this are one.
@@ -265,8 +264,8 @@ void TfrTurboOrder::SetSecurity(TVynRecord* security) {
   fVwapOrderSupported = !fIsSwap && market && security && (market->GetBoardOrderMethods(board) & VwapOrderMethod) != 0;
   fFullAmount = board == "OTCF";
   fShowVwapInfo = !(IsOtcBoard(board) || board == "SDBP");
-  SellButton->setText(fIsSwap ? QString(SwapSell()) : fSpotSell);
-  BuyButton->setText(fIsSwap ? QString(SwapBuy()) : fSpotBuy);
+  SellButton->setText(fIsSwap ? SwapDirectionText(u'S') : fSpotSell);
+  BuyButton->setText(fIsSwap ? SwapDirectionText(u'B') : fSpotBuy);
   VwapMode->setEnabled(fVwapOrderSupported);
   VwapMode->setVisible(fShowVwapInfo);
   if (!fVwapOrderSupported) VwapMode->setChecked(false);

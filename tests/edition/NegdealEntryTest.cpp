@@ -14,6 +14,7 @@
 #include "edition/dialogs/TransferDialogs.h"
 #include "edition/dialogs/WdConditionDialogs.h"
 #include "edition/negdeals/OtctResponseManager.h"
+#include "engine/UlmarManager.h"
 #include "market/settings/CXSettings.h"
 #include "settings/Settings.h"
 #include "settings/profile/TEProfile.h"
@@ -663,6 +664,15 @@ TEST_F(NegdealEntry, ShowsTheDealBookOfAnInstrumentAndNarrowsItToTheDealsOfOneFi
   ASSERT_TRUE(WaitFor([&] { return firms() == QSet<QString>{simulator::kRival.firm}; }));
   EXPECT_EQ(VarToStr(book->GetBrowseContext()->GetParams().Get("FIRMID")), simulator::kRival.firm);
   EXPECT_TRUE(book->HasCustomParams());
+
+  // Whatever the book was last opened with is what the window keeps: here a settlement code in place of the firm.
+  TVynParams other = book->GetBrowseContext()->GetParams();
+  other.Put("SETTLECODE", "T1");
+  other.Delete("FIRMID");
+  book->SetViewID(Main->UlmarManager().ReloadTable(book->GetViewID(), &other));
+  const TVynParams& kept = book->GetBrowseContext()->GetParams();
+  EXPECT_EQ(VarToStr(kept.Get("SETTLECODE")), "T1");
+  EXPECT_EQ(kept.Find("FIRMID"), nullptr);
 }
 
 }  // namespace
