@@ -40,11 +40,11 @@ struct AdminFrames : TransactionTest {
 
 TEST_F(AdminFrames, OfferOnlyTheBoardsWhoseOrderMethodsMatch) {
   auto* frame = OpenFrame<TfrmTransElemBoard>({{"BOARDID", "SDBP"}});
-  EXPECT_THAT(Keys(frame->Lookup()), ElementsAre("SDBP", "CNGD", "DVNQ", "TRAN"));
+  EXPECT_THAT(Keys(frame->Lookup()), ElementsAre("SDBP", "CNGD", "DVNQ", "OTCF", "OTCT", "TRAN"));
   EXPECT_EQ(Gathered(Host).Get("BOARDID"), Variant("SDBP"));
 
   frame->OrderMethods().Add(0x4, mmAllBitsSet);
-  EXPECT_THAT(Keys(frame->Lookup()), ElementsAre("CNGD"));
+  EXPECT_THAT(Keys(frame->Lookup()), ElementsAre("CNGD", "OTCF", "OTCT"));
   EXPECT_FALSE(frame->InputAccepted());
   EXPECT_EQ(frame->Lookup()->DropDownCount(), 8);
 }

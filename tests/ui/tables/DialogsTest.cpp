@@ -93,7 +93,7 @@ TEST_F(BrowseDialogs, ColumnFilterOffersTheValuesOfTheColumnToTick) {
 
   window->ShowFieldFilter(window->GetFocused());
 
-  EXPECT_THAT(offered, ElementsAre("CNGD", "DVNQ", "SDBP", "TRAN"));
+  EXPECT_THAT(offered, ElementsAre("CNGD", "DVNQ", "OTCF", "OTCT", "SDBP", "TRAN"));
   QStringList boards = Column("SECBOARD");
   boards.removeDuplicates();
   EXPECT_THAT(boards, ElementsAre("CNGD", "SDBP"));
@@ -128,11 +128,11 @@ TEST_F(BrowseDialogs, ColumnSearchFindsTheNextRowAndGoesRoundToTheTop) {
   for (int row = 0; row < codes.size(); ++row) {
     if (codes[row] == "USDRUB_TOM") rows.push_back(row);
   }
-  ASSERT_THAT(rows, SizeIs(3));
+  ASSERT_THAT(rows, SizeIs(5));
 
   EXPECT_EQ(TdlgColumnSearch::FindRow(grid, column, 0, "usdrub_tom", false), rows[0]);
   EXPECT_EQ(TdlgColumnSearch::FindRow(grid, column, rows[0] + 1, "usdrub_tom", false), rows[1]);
-  EXPECT_EQ(TdlgColumnSearch::FindRow(grid, column, rows[2] + 1, "usdrub_tom", false), rows[0]);
+  EXPECT_EQ(TdlgColumnSearch::FindRow(grid, column, rows.back() + 1, "usdrub_tom", false), rows[0]);
   EXPECT_EQ(TdlgColumnSearch::FindRow(grid, column, 0, "RUB_TOM", false), -1);
   EXPECT_EQ(codes[TdlgColumnSearch::FindRow(grid, column, 0, "RUB_TOM", true)].right(7), "RUB_TOM");
 

@@ -104,7 +104,8 @@ TEST_F(BoardSelection, ListsTheBoardsOfTheChosenMarketsUnderTheirHeadersAndStore
   ASSERT_TRUE(WaitFor([this] { return Main->Session.Good; }));
   EXPECT_THAT(markets, ElementsAre("Currency market", "Spot market"));
   EXPECT_THAT(boards, ElementsAre("Deals", "Negotiated deals", "Other (Currency market)", "Large lots", "Order book",
-                                  "Transfers", "Spot market", "spot auction", "Spot (not listed)"));
+                                  "OTC, full amount", "Over the counter", "Transfers", "Spot market", "spot auction",
+                                  "Spot (not listed)"));
   EXPECT_THAT(Profile().SelectedBoards, ElementsAre("CNGD", "SPT1"));
 }
 
