@@ -18,7 +18,10 @@
 #include "platform/CommandLine.h"
 #include "settings/connections/Globals.h"
 #include "settings/profile/TEProfile.h"
+#include "store/tables/VynTable.h"
+#include "tools/alerts/AlertMonitor.h"
 #include "ui/shell/Startup.h"
+#include "ui/shell/alerts/AlertCommands.h"
 #include "ui/shell/options/ValidataFrame.h"
 #include "ui/toolkit/forms/Application.h"
 #include "ui/toolkit/look/Look.h"
@@ -44,6 +47,9 @@ const QStringList kMoreWindows = {"AllTrades", "Boards",   "Currs",     "Firms",
                                   "TradeTime", "TransLog", "BCMessages"};
 /// Windows of the instrument that the instruments' window points at.
 const QStringList kInstrumentWindows = {"SecOrders", "SecTrades"};
+/// The alerts that a trader has set, on the columns of the instruments that change most.
+constexpr int kAlerts = 50;
+const QStringList kAlertFields = {"LAST", "BID", "OFFER", "HIGH", "LOW"};
 
 [[noreturn]] void Fail(const QString& message) {
   std::fprintf(stderr, "bench_terminal: %s\n", qPrintable(message));
@@ -159,17 +165,62 @@ void Open(TfmMain& main, const QString& code) {
   }
 }
 
-/// The tables that a trader keeps an eye on.
+/// Points the instruments' window at the first row of the board.
+void FocusBoard(TfmMain& main, const QString& board) {
+  main.FindAction("Secs")->Execute();
+  auto* securities = dynamic_cast<IVynBrowser*>(main.GetActiveDisplay());
+  if (!securities) return;
+  const TVynView* view = securities->GetDataSet();
+  for (int row = 0; row < view->Records().Count(); ++row) {
+    if (view->Records()[row]->AsString("SECBOARD") == board) return securities->SetFocused({0, row});
+  }
+}
+
+/// The tables that a trader keeps an eye on, the deal book among them.
 void OpenMoreWindows(TfmMain& main) {
   for (const QString& code : kInstrumentWindows) {
     main.FindAction("Secs")->Execute();
     if (auto* securities = dynamic_cast<IVynBrowser*>(main.GetActiveDisplay())) securities->SetFocused({0, 0});
     Open(main, code);
   }
+  FocusBoard(main, "CNGD");
+  Open(main, "Negdealbook");
   for (const QString& code : kMoreWindows) {
     if (!EnoughWindows(main)) Open(main, code);
   }
   std::fprintf(stderr, "bench_terminal: %zd table windows\n", std::ssize(main.MDIManager().Children()));
+}
+
+/// Alerts of every relation on the instruments that move, each a little off the price that it watches, so that they
+/// fire and stop as the market moves.
+void SetAlerts(TfmMain& main) {
+  TAlertMonitor& monitor = main.Module<TAlertCommands>().Monitor();
+  if (!WaitFor([&] { return monitor.Configured() && monitor.Securities()->Records().Count() > 0; }, kStartLimitMs))
+    Fail("the alerts weren't ready");
+  TVynTable& alerts = *monitor.Alerts();
+  const TVynTableRecordList& securities = monitor.Securities()->Records();
+  const std::vector<TVynRelation>& relations = AlertRelations();
+  for (int index = 0; index < kAlerts; ++index) {
+    const TVynRecord* security = securities[securities.Count() - 1 - index % securities.Count()];
+    const QString field = kAlertFields[index % kAlertFields.size()];
+    const TFixed price = security->GetIsNullN(field) ? TFixed(100) : security->AsFixed(field);
+    std::unique_ptr<TVynRecord> alert = alerts.NewRow();
+    alert->SetDataN("NAME", QString("Alert %1").arg(index + 1));
+    alert->SetDataN("SECBOARD", security->GetDataN("SECBOARD"));
+    alert->SetDataN("SECCODE", security->GetDataN("SECCODE"));
+    alert->SetDataN("ENABLED", QString("Y"));
+    alert->SetDataN("STARTTIME", Variant::Date(0));
+    alert->SetDataN("STOPTIME", Variant::Date(EncodeTime(23, 59, 59)));
+    alert->SetDataN("FIREMODE", QString(" "));
+    alert->SetDataN("URGENCY", QString(" "));
+    alert->SetDataN("ISACTIVE", QString("N"));
+    alert->SetDataN("FIELD", field);
+    alert->SetDataN("RELATION", Rel2Str(relations[index % relations.size()]));
+    alert->SetDataN("VALUE", price);
+    alert->SetDataN("LIMIT", price + TFixed(1));
+    alerts.Records().Add(std::move(alert));
+  }
+  std::fprintf(stderr, "bench_terminal: %d alerts set\n", alerts.Records().Count());
 }
 
 double ResidentMegabytes() {
@@ -233,7 +284,7 @@ double Percentile(std::vector<double> values, double share) {
   return values[index];
 }
 
-/// From the launch to the live desktop, then a minute of heavy trading in 20 windows.
+/// From the launch to the live desktop, then a minute of heavy trading in 20 windows with 50 alerts set.
 void UnderLoad() {
   const Exchange exchange({"--load", QString::number(kRowChangesPerSecond)});
   PrepareSettings(exchange);
@@ -242,6 +293,7 @@ void UnderLoad() {
   std::fflush(stdout);
 
   OpenMoreWindows(*main);
+  SetAlerts(*main);
   double halfTimeRss = 0;
   const std::vector<double> late = TimerLateness(kLoadMs, [&] { halfTimeRss = ResidentMegabytes(); });
   const double rss = ResidentMegabytes();
