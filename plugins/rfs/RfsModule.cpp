@@ -10,6 +10,8 @@
 #include "plugins/rfs/RfsAdminDialogs.h"
 #include "plugins/rfs/RfsDisplayFrame.h"
 #include "plugins/rfs/RfsFormat.h"
+#include "plugins/rfs/RfsTransMakerDialog.h"
+#include "plugins/rfs/RfsValidators.h"
 #include "settings/Settings.h"
 #include "settings/access/AccessManager.h"
 #include "settings/connections/TransportDefaults.h"
@@ -25,6 +27,8 @@
 #include "ui/shell/actions/ActionHost.h"
 #include "ui/shell/dialogs/ServerInfoDialog.h"
 #include "ui/shell/signals/SignalCommands.h"
+#include "ui/toolkit/forms/Application.h"
+#include "ui/transactions/framework/TransDialogClass.h"
 
 namespace salvent {
 namespace {
@@ -75,6 +79,7 @@ TmdlRFS* gModule = nullptr;
 
 void RegisterRfs() {
   RegisterXMLResource("TEConfiguration20", ":/overlays/TEConfiguration20.xml");
+  RegisterRfsValidators();
   RegisterRfsFormats();
   RegisterRfsDisplay();
 }
@@ -211,6 +216,31 @@ TmdlRFS::TmdlRFS(QObject* owner) : TmdlBasePlugin(owner) {
     execute.store = "RFS";
     return Transact(name, info, execute);
   };
+  const auto makerUpdate = [this](TAction& action) {
+    const TVynRecord* auction = OneRecordOf({RfsAllAuctions, RfsIncomingAuctions});
+    action.setEnabled(fLQProvider == lqYes && IsIncoming(auction));
+  };
+  RfsMakerDialog = transact("RfsMakerDialog",
+                            {.caption = "Quote RFS...",
+                             .category = "Actions",
+                             .image = 502,
+                             .shortcut = "Return",
+                             .params = {{"AUCTIONID", "%AUCTIONID"}},
+                             .roles = RF,
+                             .onUpdate = makerUpdate,
+                             .onPrepare =
+                                 [this](const PVynContext& context) {
+                                   if (IVynBrowser* browser = Host().GetActiveBrowser()) {
+                                     if (TVynRecord* row = browser->GetCurrent()) {
+                                       row->SetRowFlags(row->RowFlags() - rfHighlight);
+                                       if (TSignalManager* signals = SignalManager())
+                                         signals->RemoveEvent(*RfsIncomingAuctions, row, true);
+                                     }
+                                   }
+                                   const Variant id = context->GetParams().Get("AUCTIONID");
+                                   TdlgRfsTransMaker::AuctionIDHint = VarAssigned(id) ? id.ToInt64() : 0;
+                                 }},
+                            {.transaction = "TdlgRfsTransMaker", .options = {eoDialog}});
   RfsWdQuotes =
       transact("RfsWdQuotes",
                {.caption = "Withdraw Quotes",
@@ -344,8 +374,20 @@ TmdlRFS::TmdlRFS(QObject* owner) : TmdlBasePlugin(owner) {
   RfsDefaultLayout =
       Command("RfsDefaultLayout", {.caption = "Default RFS Layout"}, [this] { LoadDefaultLayoutSheet(true); });
 
-  ctxAuctions->Items = {RfsWdQuotes, RfsWdUserQuotes, RfsWdFirmQuotes, RfsCancelAuction, nullptr, RfsQuotebook};
-  ctxIncomingAuctions->Items = {RfsWdQuotes, RfsWdOwnQuotes, RfsWdUserQuotes, RfsWdFirmQuotes, nullptr, RfsQuotebook};
+  ctxAuctions->Items = {{RfsMakerDialog, {aoDefault}},
+                        RfsWdQuotes,
+                        RfsWdUserQuotes,
+                        RfsWdFirmQuotes,
+                        RfsCancelAuction,
+                        nullptr,
+                        RfsQuotebook};
+  ctxIncomingAuctions->Items = {{RfsMakerDialog, {aoDefault}},
+                                RfsWdQuotes,
+                                RfsWdOwnQuotes,
+                                RfsWdUserQuotes,
+                                RfsWdFirmQuotes,
+                                nullptr,
+                                RfsQuotebook};
   ctxMyAuctions->Items = {RfsCancelAuction, nullptr, {RfsQuotebook, {aoDefault}}};
   ctxQuotes->Items = {RfsWdQuotes, RfsWdOwnQuotes, RfsWdUserQuotes, RfsWdFirmQuotes};
   ctxFirms->Items = {RfsFirmSusp, RfsFirmUnsusp,   nullptr, RfsSetFirmPerms,
@@ -391,6 +433,8 @@ std::vector<QAction*> TmdlRFS::SubMenuActions() {
   };
   return {RfsTakerFrame,
           nullptr,
+          RfsMakerDialog,
+          nullptr,
           RfsWdQuotes,
           RfsWdOwnQuotes,
           RfsWdUserQuotes,
@@ -425,7 +469,11 @@ bool TmdlRFS::IsRfsDavuzi() const {
 void TmdlRFS::HandleBroadcast(TBroadcast& broadcast) {
   TmdlBasePlugin::HandleBroadcast(broadcast);
   switch (broadcast.Reason()) {
-    case irFormCreate: RegisterRfsAdminDialogs(); break;
+    case irFormCreate:
+      RegisterRfsAdminDialogs();
+      RegisterClasses<TdlgRfsTransMaker>();
+      RegisterNonModalDialogs<TdlgRfsTransMaker>();
+      break;
     case irProfileCreated: fSignalAuctions = &FindOrAddSignal(); break;
     case irInitializeDataHandlers:
       fUserRole = GetUserRole(AccessManager().UserRole());
@@ -458,9 +506,12 @@ void TmdlRFS::SessionTimer() {
   if (fStorage) fStorage->Auctions().UpdateTimes();
   // The windows of a lost session show the new one's tables.
   if (Connected() && Store()) TfmBaseMain::MainForm()->MDIManager().UpdateChildren();
+  // No quote dialog of an earlier session stays open.
+  if (std::exchange(fNewStore, false)) CloseRfsDialogs();
 }
 
 void TmdlRFS::SessionStoreCreated(TVynStore& store) {
+  fNewStore = true;
   fStorage.reset();
   // The store's columns hold the clock, and may outlive the module; the client lives as long as they do.
   fStorage = std::make_unique<TRfsStorage>(store, IsAdministrator(),
@@ -528,6 +579,20 @@ void TmdlRFS::RegisterDefaults() {
 void TmdlRFS::LoadDefaultLayout() {
   if (IsConfigured() && Fired(irKelmaSessionOpened) && TfmBaseMain::MainForm()->Session.LastUsedLayout)
     LoadDefaultLayoutSheet(false);
+}
+
+bool TmdlRFS::ValidateTransaction(QWidget* form, const QString& transaction, const TVynParams& params) {
+  TVynParams copy = params;
+  copy.Put("SECBOARD", QString("RFSM"));
+  return UlmarManager().ValidateTransaction(form, transaction, copy, tvmBatch, false) == mrYes;
+}
+
+void TmdlRFS::CloseRfsDialogs() {
+  const auto forms = Forms();
+  for (auto form = forms.rbegin(); form != forms.rend(); ++form) {
+    auto* dialog = qobject_cast<TdlgRfsTransMaker*>(form->data());
+    if (dialog && !dialog->IsDestroying()) dialog->Close();
+  }
 }
 
 bool TmdlRFS::IsIncoming(const TVynRecord* auction) const {

@@ -60,6 +60,10 @@ public:
   /// Whether the firm has a maker's quote with that status in the auction; any status for a null one.
   bool HasMakerQuote(const Variant& auctionID, QChar status) const;
 
+  /// Checks a transaction's parameters against the exchange's criteria of the board on which the request-for-stream
+  /// system checks them, asking the user about a breach. True when they pass.
+  bool ValidateTransaction(QWidget* form, const QString& transaction, const TVynParams& params);
+
   /// Sends a transaction of the session. A completion refreshes the tables at once.
   void Execute(const QString& transaction, const TVynParams& params, TKelmaJobDoneEvent onDone = {});
   /// Opens a table of the session; 0 when nothing was opened.
@@ -100,6 +104,7 @@ public:
   TVynExecuteAction* RfsWdUserQuotes;
   TVynExecuteAction* RfsWdFirmQuotes;
   TVynExecuteAction* RfsWdAllQuotes;
+  TVynExecuteAction* RfsMakerDialog;
   TVynExecuteAction* RfsTimeSet;
   TVynExecuteAction* RfsSetFirmPerms;
   TVynExecuteAction* RfsSetUserPerms;
@@ -129,6 +134,8 @@ private:
   /// The current record of the active window, when that is one of those and has one current row.
   const TVynRecord* OneRecordOf(const TVynContextActions& sources) const;
   bool IsMine(const TVynRecord* row) const;
+  /// Closes the quote dialogs, as those of an earlier session.
+  void CloseRfsDialogs();
 
   // Incoming auctions: their signal, their highlighting and the user's part as a liquidity provider.
   void InitializeDataHandlers();
@@ -162,6 +169,8 @@ private:
   std::unique_ptr<QMenu> miTimeTableAdmin;
   TVynActionRoles fUserRole;
   TLQProviderState fLQProvider = lqUnknown;
+  /// The session has a new store since the last timer.
+  bool fNewStore = false;
   std::unique_ptr<TParamsFilter> fIncomingFilter;
   TSignalItemSettings* fSignalAuctions = nullptr;
   std::shared_ptr<IMessageObserver> fAuctionsObserver;

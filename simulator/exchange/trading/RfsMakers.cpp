@@ -52,6 +52,8 @@ void RfsMakers::Follow() {
       }
     }
     if (row["STATUS"] != "A") continue;
+    // Quotes placed or withdrawn by hand move the best prices too.
+    UpdateBest(auction);
     for (const Row& maker : market_["RFS_USERS"].Rows()) {
       if (maker["RFSLP"] != "Y" || maker["STATUS"] != "A" || maker["FIRMID"] == row["FIRMID"]) continue;
       if (byHand_.contains({row["AUCTIONID"], maker["USERID"]})) continue;
@@ -197,7 +199,7 @@ void RfsMakers::UpdateBest(Auction& auction) {
     if (!quote["SELLPRICE"].IsNull() && (offer.IsNull() || quote["SELLPRICE"].Number() < offer.Number()))
       offer = quote["SELLPRICE"];
   }
-  row.Set({{"BESTBID", bid}, {"BESTOFFER", offer}});
+  if (row["BESTBID"] != bid || row["BESTOFFER"] != offer) row.Set({{"BESTBID", bid}, {"BESTOFFER", offer}});
 }
 
 }  // namespace simulator

@@ -47,13 +47,16 @@ TValidationRun& TValidationRun::ValidateQuantity() {
 }
 
 TValidationRun& TValidationRun::ValidateOrderValue(TValueCalculationRule rule) {
+  return ValidateOrderValueAt(fParams.Get("PRICE"), rule);
+}
+
+TValidationRun& TValidationRun::ValidateOrderValueAt(const Variant& given, TValueCalculationRule rule) {
   const TVynRecord* security = Security();
   const auto lots = Lots();
   if (!security || !lots) return *this;
   const TKelmaIface& market = *fManager.Market();
   double price = 0;
   if (rule == vcrIncludePrice) {
-    const Variant given = fParams.Get("PRICE");
     price = (VarAssigned(given) ? given.ToDouble() : 0) + SwapBasePrice(market, security, fParams);
     if (price == 0) return *this;
   }

@@ -25,6 +25,8 @@ public:
   /// Checks the lots, hidden ones included, as QTY, and what they come to as AMOUNT.
   TValidationRun& ValidateQuantity();
   TValidationRun& ValidateOrderValue(TValueCalculationRule rule);
+  /// The same at another price than the parameters' PRICE, such as one side of a two-way quote.
+  TValidationRun& ValidateOrderValueAt(const Variant& price, TValueCalculationRule rule);
 
 private:
   TVynRecord* Security() const;

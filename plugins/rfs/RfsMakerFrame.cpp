@@ -1,0 +1,728 @@
+#include "plugins/rfs/RfsMakerFrame.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QKeyEvent>
+#include <QPainter>
+#include <QPointer>
+#include <QScopedValueRollback>
+
+#include "engine/UlmarManager.h"
+#include "engine/jobs/MessageJobs.h"
+#include "engine/model/KelmaIface.h"
+#include "engine/session/TransactionResult.h"
+#include "foundation/translation/Texts.h"
+#include "foundation/utils/Utils.h"
+#include "platform/Format.h"
+#include "plugins/rfs/RfsModule.h"
+#include "store/model/VynStore.h"
+#include "store/tables/VynRecord.h"
+#include "store/tables/VynTable.h"
+#include "store/views/VynView.h"
+#include "ui/framework/dialogs/TaskDialogs.h"
+#include "ui/toolkit/forms/Form.h"
+#include "ui/toolkit/layout/Layout.h"
+
+namespace salvent {
+namespace {
+
+constexpr TText StopConfirmation{"RfsMaker", "StopConfirmation", "Would you like to close RFS quoting dialog?"};
+constexpr TText ExtMatchError{"RfsMaker", "ExtMatchError",
+                              "You are not allowed to quote in auction #%s as your quote has not passed RFSM board "
+                              "validation:\n\n%s"};
+constexpr TText FirmCaption{"RfsMaker", "FirmID", "Firm:"};
+
+/// The kinds of transaction that the window has in flight.
+constexpr int PlacingQuote = 1;
+constexpr int WithdrawingQuotes = 2;
+
+/// The default spread of a pair by the auction's amount: the first step whose limit the amount reaches.
+struct TPairSpread {
+  std::int64_t limit;
+  int spread;  ///< In units of the fourth decimal.
+};
+struct TPairSpreads {
+  const char* pair;
+  std::array<TPairSpread, 5> spreads;
+};
+
+constexpr TPairSpreads PairSpreads[] = {
+    {"BYN/RUB", {{{50'000'000, 250}, {20'000'000, 100}, {10'000'000, 50}, {5'000'000, 25}, {0, 25}}}},
+    {"TRY/RUB", {{{100'000'000, 100}, {50'000'000, 50}, {20'000'000, 20}, {10'000'000, 10}, {0, 10}}}},
+    {"KZT/RUB", {{{1'000'000'000, 250}, {500'000'000, 100}, {200'000'000, 50}, {100'000'000, 25}, {0, 25}}}},
+    {"CNY/RUB", {{{50'000'000, 500}, {30'000'000, 300}, {20'000'000, 200}, {10'000'000, 100}, {0, 50}}}},
+    {"GLD/RUB", {{{50'000, 5000}, {25'000, 2500}, {15'000, 1500}, {10'000, 1000}, {0, 1000}}}},
+    {"SLV/RUB", {{{3'250'000, 500}, {1'625'000, 250}, {975'000, 150}, {650'000, 100}, {0, 100}}}},
+    {"PLT/RUB", {{{150'000, 500}, {75'000, 250}, {45'000, 150}, {30'000, 100}, {0, 100}}}},
+    {"PLD/RUB", {{{150'000, 500}, {75'000, 250}, {45'000, 150}, {30'000, 100}, {0, 100}}}},
+    {"*", {{{50'000'000, 250}, {30'000'000, 150}, {20'000'000, 100}, {10'000'000, 50}, {0, 25}}}},
+};
+constexpr int SpreadScale = 4;
+
+constexpr QRgb StatusIdle = 0xFF97ADC4;
+constexpr QRgb StatusHot = 0xFFADD8E6;
+constexpr QRgb StatusPressed = 0xFF0000FF;
+constexpr QRgb BidColor = 0xFF008000;
+constexpr QRgb OfferColor = 0xFFFF0000;
+constexpr QRgb ZeroSpreadColor = 0xFFFF0000;
+
+QString DecimalText(TFixed value, bool thousands = false) {
+  return FixedToStr(FixedCompact(value), FormatSettings(), thousands);
+}
+
+/// The bar in which the window tells how the auction has ended: a rounded, coloured plate.
+class TRfsStatusBar : public QObject {
+public:
+  TRfsStatusBar(QPushButton* button, const TfrRfsBaseAction::TButtonColors& colors)
+      : QObject(button), fButton(button), fColors(colors) {
+    button->installEventFilter(this);
+  }
+
+protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (watched != fButton || event->type() != QEvent::Paint) return false;
+    QPainter painter(fButton);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRect area = fButton->rect().adjusted(1, 0, -1, 0);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(TfrRfsBaseAction::GetButtonColor(*fButton, fColors));
+    painter.drawRoundedRect(area, 7, 7);
+    painter.setPen(fButton->palette().color(QPalette::ButtonText));
+    painter.setFont(fButton->font());
+    painter.drawText(area, Qt::AlignCenter, fButton->text());
+    return true;
+  }
+
+private:
+  QPushButton* fButton;
+  const TfrRfsBaseAction::TButtonColors& fColors;
+};
+
+void SetArrow(QToolButton* button, Qt::ArrowType arrow) {
+  button->setArrowType(arrow);
+  button->setAutoRaise(true);
+  button->setFocusPolicy(Qt::NoFocus);
+  button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+}
+
+void SetUpPriceBox(TKelmaNumberEdit* edit) {
+  edit->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  edit->SetMaxLength(9);
+  edit->SetFormat(nefFixed);
+  edit->SetOptions({neoNoSpin, neoMultipleOfIncrement, neoHiddenSpin});
+  edit->SetPrecision(4);
+}
+
+}  // namespace
+
+TfrRfsMaker::TfrRfsMaker(QWidget* owner) : TfrRfsBaseAction(owner) {
+  lbAlias->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  lbAlias->setWordWrap(true);
+  for (QLabel* value : {lbContract, lbAmount, lbFaceValue}) value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  cbFullAmount->setEnabled(false);
+  TrdAcc->SetKeyField("TRDACCID");
+  TrdAcc->SetListFields("TRDACCID;DESCRIPTION");
+  TrdAcc->SetStyle(lcsDropDownList);
+  TrdAcc->setPlaceholderText("Trading account");
+  ClientCode->SetKeyField("CLIENTCODE");
+  ClientCode->SetListFields("CLIENTCODE;DETAILS");
+  ClientCode->setPlaceholderText("Client ID");
+  BrokerRef->setMaxLength(20);
+  BrokerRef->setPlaceholderText("Comments");
+  for (TKelmaNumberEdit* edit : {neBuy, neSpread, neSell}) {
+    SetUpPriceBox(edit);
+    edit->installEventFilter(this);
+  }
+  for (QLabel* title : {Buy, Spread, Sell, Best}) title->setAlignment(Qt::AlignCenter);
+  BestBid->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  BestOffer->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  for (QToolButton* up : {BuyUp, SpreadUp, SellUp}) SetArrow(up, Qt::UpArrow);
+  for (QToolButton* down : {BuyDown, SpreadDown, SellDown}) SetArrow(down, Qt::DownArrow);
+  SetArrow(MoveLeft, Qt::LeftArrow);
+  SetArrow(MoveRight, Qt::RightArrow);
+  MoveLeft->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+  MoveRight->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+  Bevel->setFrameShape(QFrame::HLine);
+  Bevel->setFrameShadow(QFrame::Sunken);
+  Best->hide();
+  BestBid->hide();
+  BestOffer->hide();
+  Send->setDefault(true);
+  Send->setAutoDefault(true);
+  RfsStatus->hide();
+  RfsStatus->setFocusPolicy(Qt::NoFocus);
+  RfsStatus->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+  new TRfsStatusBar(RfsStatus, fRfsStatusColors);
+
+  InstallLayout(InfoPanel,
+                Grid{{Alias, Grow(lbAlias), Space(12), Contract, lbContract},
+                     {Span(cbFullAmount, 2), nullptr, Space(12), Amount, lbAmount}},
+                0);
+  InstallLayout(ControlsPanel,
+                Grid{{Grow(TrdAcc), Space(12), FaceValue, lbFaceValue}, {Grow(ClientCode), Space(12), Span(BrokerRef, 2)}},
+                0);
+  // The best prices stand in the columns of the prices they are compared with.
+  InstallLayout(PricesPanel,
+                Grid{{nullptr, BuyOnly, nullptr, SellOnly, nullptr},
+                     {nullptr, Buy, Spread, Sell, nullptr},
+                     {nullptr, BuyUp, SpreadUp, SellUp, nullptr},
+                     {MoveLeft, neBuy, neSpread, neSell, MoveRight},
+                     {nullptr, BuyDown, SpreadDown, SellDown, nullptr},
+                     {nullptr, BestBid, Best, BestOffer, nullptr}},
+                0);
+  InstallLayout(QuotesPanel, Column{Bevel}, 0);
+  InstallLayout(StatusPanel, Column{Row{Stop, Stretch(), Send}, RfsSession, RfsStatus}, 0);
+  SetLayout(Column{InfoPanel, ControlsPanel, PricesPanel, QuotesPanel, Grow(StatusPanel)}, 4);
+
+  RfsSession->OnUpdateAuctionInfo = [this](const TVynRecord* row) { Guarded([&] { UpdateAuctionInfo(row); }); };
+  WhenClicked(Send, &TfrRfsMaker::SendClick);
+  WhenClicked(Stop, &TfrRfsMaker::StopClick);
+  On(BuyOnly, &QCheckBox::toggled, [this](bool checked) {
+    if (checked) SellOnly->setChecked(false);
+  });
+  On(SellOnly, &QCheckBox::toggled, [this](bool checked) {
+    if (checked) BuyOnly->setChecked(false);
+  });
+  // The buttons under Buy and at the row's ends move the whole quote; those under Spread and Sell move the sell price.
+  WhenClicked(BuyUp, [this] { ShiftPrice(neBuy, fMinStep); });
+  WhenClicked(BuyDown, [this] { ShiftPrice(neBuy, -fMinStep); });
+  WhenClicked(MoveRight, [this] { ShiftPrice(neBuy, fMinStep); });
+  WhenClicked(MoveLeft, [this] { ShiftPrice(neBuy, -fMinStep); });
+  for (QToolButton* up : {SpreadUp, SellUp}) WhenClicked(up, [this] { ShiftPrice(neSell, fMinStep); });
+  for (QToolButton* down : {SpreadDown, SellDown}) WhenClicked(down, [this] { ShiftPrice(neSell, -fMinStep); });
+  for (TKelmaNumberEdit* edit : {neBuy, neSpread, neSell}) On(edit, &TKelmaNumberEdit::OnSpin, [this, edit] { BoxExit(edit); });
+  On(neSpread, &TKelmaNumberEdit::OnChange, &TfrRfsMaker::SpreadChange);
+  const auto origin = [](TFixed value) { return TNumberEditValue{value.Value, value.Scale}; };
+  neBuy->OnGetSpinOrigin = [this, origin](TNumberEditValue& value) { value = origin(GetDefaultBuyPrice()); };
+  neSpread->OnGetSpinOrigin = [this, origin](TNumberEditValue& value) { value = origin(GetDefaultSpread()); };
+  neSell->OnGetSpinOrigin = [this, origin](TNumberEditValue& value) {
+    value = origin(RoundedValue(neBuy).value_or(GetDefaultBuyPrice()) +
+                   RoundedValue(neSpread).value_or(GetDefaultSpread()));
+  };
+}
+
+TfrRfsMaker::~TfrRfsMaker() {
+  // The answers would come to a window that is gone: the withdrawal goes out without waiting for one.
+  CancelQuoting();
+  RfsSession->OnUpdateAuctionInfo = nullptr;
+  fAuctionID = 0;
+  RfsSession->SetAuctionID(0);
+}
+
+QString TfrRfsMaker::StopConfirmationText() {
+  return StopConfirmation();
+}
+
+void TfrRfsMaker::Loaded() {
+  TfrRfsBaseAction::Loaded();
+  sAlias = Alias->text();
+}
+
+void TfrRfsMaker::BeforeDestruction() {
+  TfrRfsBaseAction::BeforeDestruction();
+  CancelQuoting();
+  FreeVynLookup(TrdAcc);
+  FreeVynLookup(ClientCode);
+}
+
+void TfrRfsMaker::DoInitializeColors() {
+  fNeSpreadDefFontColor = neSpread->palette().color(QPalette::Text);
+  fRfsStatusColors = {QColor::fromRgba(StatusIdle), QColor::fromRgba(StatusHot), QColor::fromRgba(StatusPressed)};
+  for (QLabel* value : {lbContract, lbAmount, lbFaceValue}) {
+    QFont font = value->font();
+    font.setBold(true);
+    value->setFont(font);
+  }
+  const auto paint = [](QWidget* widget, QRgb color) {
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::WindowText, QColor::fromRgba(color));
+    palette.setColor(QPalette::ButtonText, QColor::fromRgba(color));
+    widget->setPalette(palette);
+  };
+  paint(BestBid, BidColor);
+  paint(BestOffer, OfferColor);
+  paint(RfsStatus, 0xFFFFFFFF);
+  QFont font = RfsStatus->font();
+  font.setPointSizeF(std::ceil(font.pointSizeF()) * 7 / 5);
+  RfsStatus->setFont(font);
+  Best->hide();
+}
+
+void TfrRfsMaker::DoInitializeControls() {
+  TmdlRFS* module = TmdlRFS::Instance();
+  if (!module) return;
+  module->LoadTable("SECURITIES");
+  TVynStore* mainStore = module->MainStore();
+  TVynTable* ownAccounts = mainStore ? mainStore->Tables().Find("TRDACC") : nullptr;
+  if (TVynTable* accounts = module->Store() ? module->Store()->Tables().Find("TRDACC") : nullptr) {
+    fTrdAccHandle = module->LoadTable("TRDACC", {}, {this, &TfrRfsMaker::TrdAccLoaded});
+    TrdAcc->SetListSource(accounts->Select("TRDACCID", {}, [ownAccounts](TVynView*, TVynRecord* row, bool& accept) {
+      accept = accept && ownAccounts &&
+               ownAccounts->Records().Find({row->GetDataN("TRDACCID"), row->GetDataN("FIRMID")}) != nullptr;
+    }));
+  }
+  if (!module->IsRfsDavuzi() && mainStore) {
+    if (TVynTable* clients = mainStore->Tables().Find("CLIENTCODES")) {
+      TVynViewPtr view = clients->Select("CLIENTCODE");
+      view->SetInfo(TmdlRFS::UlmarManager().LoadTable("CLIENTCODES", {}, false, {this, &TfrRfsMaker::ClientCodeLoaded}));
+      ClientCode->SetListSource(std::move(view));
+    }
+  }
+  fLastActiveQuote.reset();
+  RfsSession->InitializeControls();
+  const TVynParams* params = ContextParams();
+  const Variant id = params ? params->Get("AUCTIONID") : Variant();
+  SetAuctionID(VarAssigned(id) ? id.ToInt64() : 0);
+}
+
+void TfrRfsMaker::TrdAccLoaded(TKelmaJob& job) {
+  if (!job.Success) return;
+  Variant account = SavedParams().Get("ACCOUNT");
+  if (!VarAssigned(account)) account = GetDefaultAccount();
+  if (VarAssigned(account)) {
+    TrdAcc->SetKeyValue(account);
+  } else if (TrdAcc->ListSource() && TrdAcc->ListSource()->Records().Count() > 0) {
+    TrdAcc->SetKeyValue(TrdAcc->ListSource()->Records()[0]->GetDataN("TRDACCID"));
+  } else {
+    TrdAcc->SetKeyValue(Null);
+  }
+}
+
+void TfrRfsMaker::ClientCodeLoaded(TKelmaJob& job) {
+  if (!job.Success) return;
+  const Variant client = SavedParams().Get("CLIENTCODE");
+  if (VarAssigned(client)) ClientCode->SetKeyValue(client);
+  BrokerRef->setText(VarToStr(SavedParams().Get("BROKERREF")));
+}
+
+void TfrRfsMaker::DoUpdateControls() {
+  const bool active = fAuctionID != 0;
+  Stop->setEnabled(active && (fHasMyBid || fHasMyOffer || Transaction() == PlacingQuote));
+  ControlsPanel->setEnabled(active);
+  PricesPanel->setEnabled(active);
+  RfsSession->UpdateControls(active);
+}
+
+void TfrRfsMaker::SetAuctionID(std::int64_t id) {
+  if (id == fAuctionID) return;
+  fAuctionID = id;
+  if (id == 0) fInitialized = false;
+  RfsSession->SetAuctionID(id);
+  DoUpdateControls();
+}
+
+void TfrRfsMaker::UpdateAuctionInfo(const TVynRecord* row) {
+  TmdlRFS* module = TmdlRFS::Instance();
+  TRfsAuctionsTable* auctions = module ? module->AuctionsTable() : nullptr;
+  if (!row || !auctions || fAuctionID == 0) return;
+  const QChar status = row->AsChar(auctions->cStatus);
+  if ((status == u'A' || status == u'V') && module->Connected()) {
+    ShowRunning(*row);
+  } else {
+    ShowEnded(status, *row);
+  }
+}
+
+void TfrRfsMaker::ShowRunning(const TVynRecord& row) {
+  TRfsAuctionsTable& auctions = *TmdlRFS::Instance()->AuctionsTable();
+  fDirection = row.AsChar(auctions.cDirection);
+  if (fDirection.isNull()) fDirection = u' ';
+  fAmount = static_cast<std::int64_t>(row.AsDouble(auctions.cAmount));
+  fSecBoard = row.AsString(auctions.cSecBoard);
+  fSecCode = row.AsString(auctions.cSecCode);
+  lbContract->setText(LookupRfsValue(&row, auctions.cSecCode));
+  lbAmount->setText(FormatRfsValue(&row, auctions.cAmount));
+  if (row.GetIsNullC(auctions.cFirmID)) {
+    Alias->setText(sAlias);
+    lbAlias->setText(row.AsString(auctions.cAlias));
+    lbAlias->setToolTip({});
+  } else {
+    Alias->setText(FirmCaption());
+    const QString name = LookupRfsValue(&row, auctions.cFirmID);
+    lbAlias->setText(lbAlias->fontMetrics().elidedText(name, Qt::ElideRight, lbAlias->width() * 2));
+    lbAlias->setToolTip(Format("%s (%s)", name, row.AsString(auctions.cFirmID)));
+  }
+  cbFullAmount->setChecked(row.AsChar(auctions.cFullAmount) == u'Y');
+  ReadQuotes();
+  UpdateQuotes();
+
+  const bool twoWay = fDirection == u' ';
+  BuyOnly->setEnabled(twoWay);
+  SellOnly->setEnabled(twoWay);
+  if (fDirection == u'S') BuyOnly->setChecked(true);
+  if (fDirection == u'B') SellOnly->setChecked(true);
+  for (QWidget* control : std::initializer_list<QWidget*>{neBuy, BuyUp, BuyDown, Buy})
+    control->setEnabled(fDirection != u'B');
+  for (QWidget* control : std::initializer_list<QWidget*>{neSell, SellUp, SellDown, Sell})
+    control->setEnabled(fDirection != u'S');
+  for (QWidget* control : std::initializer_list<QWidget*>{neSpread, SpreadUp, SpreadDown, Spread})
+    control->setEnabled(twoWay);
+
+  if (const TVynRecord* security = CurrentSecRow(); security && !fInitialized) FillPrices(*security);
+}
+
+void TfrRfsMaker::FillPrices(const TVynRecord& security) {
+  fInitialized = true;
+  const QScopedValueRollback locked(fLocked, true);
+  const TRfsSecsTable& securities = *TmdlRFS::Instance()->SecsTable();
+  fDecimals = static_cast<int>(security.AsInteger("DECIMALS"));
+  fMinStep = security.AsFixed("MINSTEP");
+  fBasePrice = security.AsFixed("BASEPRICE");
+  fMinPrice = security.AsFixed("MINPRICE");
+  fMaxPrice = security.AsFixed("MAXPRICE");
+  fPair = Format("%s/%s", security.AsString(securities.cFaceUnit), security.AsString(securities.cCurrID));
+  const TFixed face = security.AsFixed(securities.cFaceValue);
+  const bool showFace = face != ToFixed(1);
+  FaceValue->setVisible(showFace);
+  lbFaceValue->setVisible(showFace);
+  if (showFace) lbFaceValue->setText(DecimalText(face));
+  for (TKelmaNumberEdit* edit : {neBuy, neSpread, neSell}) {
+    edit->SetPrecision(fDecimals);
+    edit->SetIncrement(FixedToDouble(fMinStep));
+  }
+  for (TKelmaNumberEdit* edit : {neBuy, neSell}) {
+    TNumberEditOptions options = edit->Options();
+    options.Set(neoNegativeAllowed, fBasePrice > TFixed());
+    edit->SetOptions(options);
+  }
+  TFixed buy = GetDefaultBuyPrice();
+  TFixed sell;
+  CheckPriceLimits(buy, sell);
+  fDefaultSpread = GetDefaultSpread();
+  sell = buy + fDefaultSpread;
+  CheckPriceLimits(buy, sell);
+  fDirection == u'B' ? neBuy->Clear() : PutPrice(neBuy, buy);
+  fDirection == u' ' ? PutPrice(neSpread, sell - buy) : neSpread->Clear();
+  fDirection == u'S' ? neSell->Clear() : PutPrice(neSell, sell);
+}
+
+void TfrRfsMaker::ShowEnded(QChar status, const TVynRecord& row) {
+  TmdlRFS* module = TmdlRFS::Instance();
+  QString text;
+  if (module->Connected()) {
+    text = LookupRfsEnum(&row, module->AuctionsTable()->cStatus);
+    if (status == u'M') {
+      const QString deal = MatchResult();
+      if (!deal.isEmpty()) text += u'\n' + deal;
+    }
+  } else {
+    text = ConnectionDropText();
+  }
+  RfsStatus->setText(text);
+  Stop->hide();
+  Send->hide();
+  RfsStatus->show();
+  SetAuctionID(0);
+}
+
+QString TfrRfsMaker::MatchResult() const {
+  const TRfsQuotesTable* quotes = TmdlRFS::Instance()->QuotesTable();
+  if (!quotes) return {};
+  if (const TVynRecord* bought = quotes->FindMakerQuote(fAuctionID, u'B'))
+    return Format(BuyDealText(), DecimalText(bought->AsFixed(quotes->cBuyPrice)));
+  if (const TVynRecord* sold = quotes->FindMakerQuote(fAuctionID, u'S'))
+    return Format(SellDealText(), DecimalText(sold->AsFixed(quotes->cSellPrice)));
+  return {};
+}
+
+TVynRecord* TfrRfsMaker::CurrentSecRow() const {
+  TmdlRFS* module = TmdlRFS::Instance();
+  const TRfsSecsTable* securities = module ? module->SecsTable() : nullptr;
+  const TVynRecord* auction = RfsSession->CurrentAuctionRow();
+  if (!securities || !auction) return nullptr;
+  const TRfsAuctionsTable& auctions = *module->AuctionsTable();
+  return securities->Find(auction, auctions.cSecBoard, auctions.cSecCode);
+}
+
+void TfrRfsMaker::ReadQuotes() {
+  const TRfsQuotesTable* quotes = TmdlRFS::Instance()->QuotesTable();
+  if (!quotes) return;
+  const bool was = fHasMyBid || fHasMyOffer;
+  if (const TVynRecord* open = quotes->FindMakerQuote(fAuctionID, u'O')) {
+    fLastActiveQuote = open->RowID();
+    const QChar side = open->AsChar(quotes->cBuySell);
+    fHasMyBid = side != u'S';
+    fHasMyOffer = side != u'B';
+    if (fHasMyBid) fMyBid = open->AsFixed(quotes->cBuyPrice);
+    if (fHasMyOffer) fMyOffer = open->AsFixed(quotes->cSellPrice);
+  } else {
+    fHasMyBid = false;
+    fHasMyOffer = false;
+  }
+  const TVynRecord* refused = quotes->FindMakerQuote(fAuctionID, u'R');
+  if (refused && fLastActiveQuote && refused->RowID() == *fLastActiveQuote) {
+    fLastActiveQuote.reset();
+    const std::uint32_t id = refused->RowID();
+    QMetaObject::invokeMethod(this, [this, id] { Guarded([&] { ShowExtMatchError(id); }); }, Qt::QueuedConnection);
+  }
+  if (was != (fHasMyBid || fHasMyOffer)) DoUpdateControls();
+}
+
+void TfrRfsMaker::ShowExtMatchError(std::uint32_t rowID) {
+  TmdlRFS* module = TmdlRFS::Instance();
+  const TRfsQuotesTable* quotes = module ? module->QuotesTable() : nullptr;
+  const TVynRecord* quote = quotes ? quotes->Table()->Records().FindRowID(rowID) : nullptr;
+  if (!quote || !quotes->cExtMatchResult) return;
+  const QString reason = quote->AsString(quotes->cExtMatchResult).trimmed();
+  if (reason.isEmpty()) return;
+  MessageDlg(ContainerForm(), Format(ExtMatchError(), QString::number(quote->AsInt64(quotes->cAuctionID)), reason),
+             mtError, {mrClose});
+}
+
+void TfrRfsMaker::UpdateQuotes() {
+  const auto show = [](QLabel* label, bool own, TFixed ownPrice, bool best, TFixed bestPrice) {
+    QFont font = label->font();
+    font.setBold(own);
+    label->setFont(font);
+    if (own || best) label->setText(DecimalText(own ? ownPrice : bestPrice, true));
+    label->setVisible(own || best);
+  };
+  show(BestBid, fHasMyBid, fMyBid, RfsSession->HasBid(), RfsSession->BestBid());
+  show(BestOffer, fHasMyOffer, fMyOffer, RfsSession->HasOffer(), RfsSession->BestOffer());
+}
+
+TFixed TfrRfsMaker::RoundToMinStep(TFixed value) const {
+  if (FixedIsZero(fMinStep)) return value;
+  const TFixed half = value >= TFixed() ? fMinStep : -fMinStep;
+  return ToFixed(FixedDiv(value + value + half, fMinStep + fMinStep)) * fMinStep;
+}
+
+void TfrRfsMaker::CheckPriceLimits(TFixed& buy, TFixed& sell) const {
+  for (TFixed* price : {&buy, &sell}) {
+    if (*price < fMinPrice) {
+      *price = fMinPrice;
+    } else if (*price > fMaxPrice) {
+      *price = fMaxPrice;
+    }
+  }
+}
+
+TFixed TfrRfsMaker::PairSpread(const QString& pair, std::int64_t amount) {
+  for (const TPairSpreads& row : PairSpreads) {
+    if (pair != row.pair && QStringView(u"*") != QString(row.pair)) continue;
+    for (const TPairSpread& step : row.spreads) {
+      if (amount >= step.limit || step.limit == 0) return ToFixed(step.spread, SpreadScale);
+    }
+  }
+  return {};
+}
+
+TFixed TfrRfsMaker::GetDefaultSpread() const {
+  return RoundToMinStep(PairSpread(fPair, fAmount));
+}
+
+TFixed TfrRfsMaker::GetDefaultBuyPrice() const {
+  TKelmaIface* market = TmdlRFS::UlmarManager().Principal().Market();
+  const TVynRecord* security = market ? market->FindSecurity("DVNQ", fSecCode) : nullptr;
+  const TVynColumn* bid = security ? security->Table()->Columns().Find("BID") : nullptr;
+  TFixed price;
+  if (bid && !security->GetIsNullC(bid)) {
+    price = security->AsFixed(bid);
+  } else {
+    price = FixedDivide(fMinPrice + fMaxPrice, ToFixed(2), fDecimals, rmDown);
+  }
+  return RoundToMinStep(price);
+}
+
+std::optional<TFixed> TfrRfsMaker::RoundedValue(const TKelmaNumberEdit* edit) const {
+  if (!edit->Valid()) return std::nullopt;
+  return RoundToMinStep(edit->AsFixed());
+}
+
+void TfrRfsMaker::PutPrice(TKelmaNumberEdit* edit, TFixed value) {
+  edit->SetAsFixed(FixedRoundTo(value, std::max(fDecimals, 0), rmHalfUp));
+}
+
+void TfrRfsMaker::ShiftPrice(TKelmaNumberEdit* edit, TFixed delta) {
+  const QScopedValueRollback locked(fLocked, true);
+  TFixed buy = RoundedValue(neBuy).value_or(GetDefaultBuyPrice());
+  TFixed spread = RoundedValue(neSpread).value_or(GetDefaultSpread());
+  TFixed sell = RoundedValue(neSell).value_or(buy + spread);
+  if (edit == neBuy) buy += delta;
+  if (edit == neSpread) spread += delta;
+  if (edit == neSell) sell += delta;
+  CheckPriceLimits(buy, sell);
+  if (edit == neSell) {
+    if (SellOnly->isChecked()) {
+      buy = sell - spread;
+    } else {
+      spread = sell - buy;
+    }
+  } else {
+    sell = buy + spread;
+  }
+  if (spread < TFixed()) spread = {};
+  sell = buy + spread;
+  CheckPriceLimits(buy, sell);
+  spread = sell - buy;
+  if (neBuy->isEnabled()) PutPrice(neBuy, buy);
+  if (neSpread->isEnabled()) PutPrice(neSpread, spread);
+  if (neSell->isEnabled()) PutPrice(neSell, sell);
+}
+
+void TfrRfsMaker::BoxExit(TKelmaNumberEdit* edit) {
+  if (!fLocked && fInitialized) ShiftPrice(edit, {});
+}
+
+void TfrRfsMaker::BoxEnter(TKelmaNumberEdit* edit) {
+  const QString text = edit->text();
+  const int separator = text.indexOf(FormatSettings().DecimalSeparator);
+  if (separator >= 0) edit->setSelection(separator + 1, static_cast<int>(text.size()) - separator - 1);
+}
+
+void TfrRfsMaker::SpreadChange() {
+  QPalette palette = neSpread->palette();
+  palette.setColor(QPalette::Text,
+                   neSpread->IsZero() ? QColor::fromRgba(ZeroSpreadColor) : fNeSpreadDefFontColor);
+  neSpread->setPalette(palette);
+}
+
+bool TfrRfsMaker::eventFilter(QObject* watched, QEvent* event) {
+  auto* edit = qobject_cast<TKelmaNumberEdit*>(watched);
+  if (!edit) return TfrRfsBaseAction::eventFilter(watched, event);
+  switch (event->type()) {
+    case QEvent::FocusIn:
+      QMetaObject::invokeMethod(this, [this, edit] { BoxEnter(edit); }, Qt::QueuedConnection);
+      break;
+    case QEvent::FocusOut: Guarded([&] { BoxExit(edit); }); break;
+    case QEvent::KeyPress: {
+      const QString text = static_cast<QKeyEvent*>(event)->text();
+      if (text != " " && text != "*" && text != "/") break;
+      // These keys change sides: from the buy price to the sell price and back.
+      TKelmaNumberEdit* other = edit == neBuy ? neSell : edit == neSell ? neBuy : nullptr;
+      if (other && other->isEnabled() && other->isVisible()) other->setFocus();
+      return true;
+    }
+    default: break;
+  }
+  return TfrRfsBaseAction::eventFilter(watched, event);
+}
+
+void TfrRfsMaker::SendClick() {
+  if (fAuctionID == 0) return;
+  // A price being typed is rounded, and the other boxes follow it, before it goes.
+  for (TKelmaNumberEdit* edit : {neBuy, neSpread, neSell}) {
+    if (edit->hasFocus()) BoxExit(edit);
+  }
+  PlaceQuote();
+}
+
+void TfrRfsMaker::PlaceQuote() {
+  TmdlRFS* module = TmdlRFS::Instance();
+  const TVynRecord* auction = RfsSession->CurrentAuctionRow();
+  if (!module || !auction) return;
+  const TRfsAuctionsTable& auctions = *module->AuctionsTable();
+  TVynParams params;
+  params.Add("AUCTIONID", static_cast<qint64>(fAuctionID));
+  params.Add("SECBOARD", auction->GetDataC(auctions.cSecBoard));
+  params.Add("SECCODE", auction->GetDataC(auctions.cSecCode));
+  const bool buyOnly = fDirection == u'S' || BuyOnly->isChecked() || !neSell->Valid();
+  const bool sellOnly = !buyOnly && (fDirection == u'B' || SellOnly->isChecked() || !neBuy->Valid());
+  params.Add("BUYSELL", QString(buyOnly ? u'B' : sellOnly ? u'S' : u' '));
+  if (!SellOnly->isChecked() && neBuy->Valid()) params.Add("BUYPRICE", neBuy->AsFixed());
+  if (!BuyOnly->isChecked() && neSell->Valid()) params.Add("SELLPRICE", neSell->AsFixed());
+  params.Add("QUANTITY", auction->GetDataC(auctions.cQuantity));
+  params.Add("ACCOUNT", TrdAcc->KeyValue());
+  params.Add("CLIENTCODE", ClientCode->Value());
+  params.Add("BROKERREF", BrokerRef->text());
+  SaveLastParams(params);
+
+  // The check may ask the user, and the auction may end or the window close meanwhile.
+  const std::int64_t id = fAuctionID;
+  const QPointer<TfrRfsMaker> alive = this;
+  const bool valid = module->ValidateTransaction(ContainerForm(), "QUOTE_PLACE", params);
+  if (!alive || IsDestroying() || !valid || fAuctionID != id || !TmdlRFS::Instance()) return;
+  const TVynRecord* still = RfsSession->CurrentAuctionRow();
+  if (!still || still->AsChar(auctions.cStatus) != u'A' || !module->Connected()) return;
+  module->Execute("QUOTE_PLACE", params, {this, &TfrRfsMaker::QuotePlaced});
+  BeginTransaction(PlacingQuote);
+}
+
+void TfrRfsMaker::QuotePlaced(TKelmaJob& job) {
+  if (job.Success) {
+    if (const TVynParams* sent = job.As<TKelmaParamedJob>().Params()) {
+      const QChar side = First(sent->Get("BUYSELL"));
+      fHasMyBid = side != u'S';
+      fHasMyOffer = side != u'B';
+      if (fHasMyBid) fMyBid = sent->Get("BUYPRICE").ToFixed();
+      if (fHasMyOffer) fMyOffer = sent->Get("SELLPRICE").ToFixed();
+    }
+    EndTransaction();
+    UpdateQuotes();
+    return;
+  }
+  EndTransaction();
+  ShowTransactionResult(ContainerForm(), job, {});
+}
+
+void TfrRfsMaker::StopClick() {
+  if (fAuctionID != 0) WithdrawQuotes(true);
+}
+
+void TfrRfsMaker::WithdrawQuotes(bool answered) {
+  // At the program's end the session may have gone before the window.
+  TmdlRFS* module = TmdlRFS::Instance();
+  if (!module || !module->Client()) return;
+  TVynParams params;
+  params.Add("AUCTIONID", static_cast<qint64>(fAuctionID));
+  if (!answered) return module->Execute("QUOTES_WD", params);
+  module->Execute("QUOTES_WD", params, {this, &TfrRfsMaker::QuotesWithdrawn});
+  BeginTransaction(WithdrawingQuotes);
+}
+
+void TfrRfsMaker::QuotesWithdrawn(TKelmaJob& job) {
+  if (job.Success) {
+    fHasMyBid = false;
+    fHasMyOffer = false;
+  }
+  EndTransaction();
+  UpdateQuotes();
+  if (!job.Success) ShowTransactionResult(ContainerForm(), job, {});
+}
+
+void TfrRfsMaker::CancelQuoting() {
+  if (fAuctionID == 0 || fQuotingCancelled || !(fHasMyBid || fHasMyOffer || Transaction() == PlacingQuote)) return;
+  fQuotingCancelled = true;
+  WithdrawQuotes(false);
+}
+
+bool TfrRfsMaker::CanClose() {
+  if (fAuctionID == 0 || fCloseConfirmed) return true;
+  const QPointer<TfrRfsMaker> alive = this;
+  const TModalResult answer = MessageDlg(ContainerForm(), StopConfirmation(), mtConfirmation, {mrYes, mrNo},
+                                         {.activeButton = mrNo});
+  // The window may have gone while the question was open.
+  if (!alive || IsDestroying()) return false;
+  fCloseConfirmed = answer == mrYes;
+  return fCloseConfirmed;
+}
+
+void TfrRfsMaker::CloseFrame() {
+  if (IsDestroying()) return;
+  QWidget* container = Container();
+  if (auto* form = qobject_cast<TForm*>(container)) {
+    form->Release();
+  } else {
+    container->close();
+  }
+}
+
+bool TfrRfsMaker::OnKeyDown(int key, Qt::KeyboardModifiers modifiers) {
+  if (key == Qt::Key_Escape) {
+    const QPointer<TfrRfsMaker> alive = this;
+    if (CanClose() && alive) CloseFrame();
+    return true;
+  }
+  if (!modifiers.testFlag(Qt::ControlModifier)) return false;
+  if (key == Qt::Key_Left) {
+    MoveLeft->click();
+    return true;
+  }
+  if (key == Qt::Key_Right) {
+    MoveRight->click();
+    return true;
+  }
+  return false;
+}
+
+}  // namespace salvent

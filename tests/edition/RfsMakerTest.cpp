@@ -1,0 +1,266 @@
+#include <QCheckBox>
+#include <QPushButton>
+
+#include "plugins/rfs/RfsModule.h"
+#include "plugins/rfs/RfsTransMakerDialog.h"
+#include "settings/Settings.h"
+#include "settings/connections/Globals.h"
+#include "settings/profile/TEProfile.h"
+#include "store/model/VynStore.h"
+#include "store/tables/VynTable.h"
+#include "engine/UlmarManager.h"
+#include "engine/model/KelmaIface.h"
+#include "tests/edition/support/EditionTest.h"
+#include "tests/ui/toolkit/support/Legibility.h"
+#include "ui/controls/edits/NumberEdit.h"
+#include "ui/shell/options/ValidataFrame.h"
+#include "ui/tables/browse/BaseBrowse.h"
+#include "ui/toolkit/forms/Application.h"
+
+namespace salvent {
+namespace {
+
+using namespace test;
+using namespace testing;
+
+/// Clicks the question's button of that answer.
+void Answer(TForm& question, TModalResult result) {
+  for (QPushButton* button : question.findChildren<QPushButton*>()) {
+    if (TForm::ButtonResult(button) == result && button->isVisible()) return Click(button);
+  }
+  FAIL() << "no such button";
+}
+
+/// The practice liquidity provider, with the request-for-stream session on the practice exchange's system, whose robot
+/// taker starts an auction a few seconds after the start.
+struct RfsMaker : EditionTest {
+  void SetUp() override {
+    TTEConnections& connections = Settings().Globals().Connections();
+    TTESessionConfig& session = connections.Current().Session("RFS");
+    session.Enabled = true;
+    session.Bridge.SetHosts(QString::fromStdString(Simulator.Rfs().Host()));
+    session.Bridge.SetServer("PRACTICE");
+    dynamic_cast<TValidataConfig&>(session.Bridge.CryptoConfig()).Secure = false;
+    connections.Flush();
+  }
+
+  void LogOnAsProvider() {
+    LogOn(simulator::kRival);
+    // A provider keeps the quote dialogs open beside the tables.
+    Settings().Profile().ModalDialogs = false;
+    Rfs = TmdlRFS::Instance();
+    ASSERT_TRUE(Rfs);
+    ASSERT_TRUE(WaitFor([&] { return Rfs->Connected() && Rfs->LQProvider() == TmdlRFS::lqYes; }, 20000));
+  }
+
+  /// The robot's next auction, once it has come into the store and the liquidity provider's window of incoming ones.
+  TfrBaseBrowse* AwaitIncomingAuction() {
+    auto* window = dynamic_cast<TfrBaseBrowse*>(OpenTable("RfsIncomingAuctions"));
+    const bool arrived = window || WaitFor(
+                                       [&] {
+                                         Simulator.Step(0);
+                                         window = dynamic_cast<TfrBaseBrowse*>(Main->GetActiveBrowser());
+                                         return window && window->GetGridView() &&
+                                                window->GetGridView()->Records().Count() > 0;
+                                       },
+                                       20000);
+    if (!arrived) return nullptr;
+    window->SetFocused({0, 0});
+    Main->UpdateActions();
+    return window;
+  }
+
+  /// The quote dialog that shows; null for none.
+  static TdlgRfsTransMaker* ShownQuoteDialog() {
+    for (const QPointer<TForm>& form : Forms()) {
+      auto* found = qobject_cast<TdlgRfsTransMaker*>(form.data());
+      if (found && found->isVisible() && !found->IsDestroying()) return found;
+    }
+    return nullptr;
+  }
+  /// The quote dialog, once it shows.
+  TdlgRfsTransMaker* QuoteDialog() {
+    if (!WaitFor([&] { return ShownQuoteDialog() != nullptr; })) return nullptr;
+    return ShownQuoteDialog();
+  }
+
+  /// The trading system's board on which quotes are checked, with the dollar's warning band of 1% around 92.5.
+  void AddQuoteCheckBoard() {
+    Simulator.Put("BOARDS", {{"BOARDID", "RFSM"}, {"BOARDNAME", "Quote checks"}, {"STATUS", "A"}, {"MARKETID", "CURR"},
+                             {"ORDERMETHODS", "0"}, {"ORDERMETHODS2", "0"}});
+    Simulator.Put("SECURITIES", {{"SECBOARD", "RFSM"}, {"SECCODE", "USDRUB_TOM"}, {"SECNAME", "US dollar / rouble"},
+                                 {"MARKETID", "CURR"}, {"INSTRID", "SPOT"}, {"STATUS", "A"}, {"LOTSIZE", "1000"},
+                                 {"FACEUNIT", "USD"}, {"CURRENCYID", "RUB"}, {"FACEVALUE", "1"}, {"DECIMALS", "4"},
+                                 {"MINSTEP", "0.0025"}, {"WARNPRICETYPE", "D"}, {"WARNPRICE", "92.5"},
+                                 {"WARNPRICEPCT", "1"}});
+  }
+
+  /// A two-way auction of the robot taker's trader for 2000 dollars.
+  std::string StartAuction() {
+    const std::string reply = Simulator.Execute(simulator::kTrustee.id, "RFS_AUCTION_START",
+                                                {{"SECBOARD", "RFSP"},
+                                                 {"SECCODE", "USDRUB_TOM"},
+                                                 {"DIRECTION", " "},
+                                                 {"QUANTITY", "2"},
+                                                 {"DURATION", "120"},
+                                                 {"ACCOUNT", simulator::kTrustee.account}});
+    return reply.substr(reply.find('#') + 1, 10);
+  }
+
+  /// Opens the quote dialog of the auction from the incoming auctions.
+  TdlgRfsTransMaker* OpenQuoteDialog(const std::string& id) {
+    auto* incoming = dynamic_cast<TfrBaseBrowse*>(OpenTable("RfsIncomingAuctions"));
+    if (!incoming) return nullptr;
+    const bool found = WaitFor([&] {
+      const TVynView* view = incoming->GetGridView();
+      for (int row = 0; row < view->Records().Count(); ++row) {
+        if (view->Records()[row]->AsString("AUCTIONID") != QString::fromStdString(id)) continue;
+        incoming->SetFocused({0, row});
+        Main->UpdateActions();
+        return true;
+      }
+      return false;
+    });
+    if (!found) return nullptr;
+    Press(incoming->Grid, "Return");
+    TdlgRfsTransMaker* dialog = QuoteDialog();
+    if (dialog && !WaitFor([&] { return Child<TKelmaNumberEdit>(dialog, "frmMaker.neSell")->Valid(); })) return nullptr;
+    return dialog;
+  }
+
+  size_t Placed() { return Simulator.Transactions("QUOTE_PLACE").size(); }
+
+  std::vector<simulator::TextRecord> OpenQuotes() {
+    return Simulator.Select("RFS_QUOTES", {{"USERID", simulator::kRival.id}, {"STATUS", "O"}});
+  }
+
+  TmdlRFS* Rfs = nullptr;
+};
+
+TEST_F(RfsMaker, QuotesTheRobotsAuctionUpdatesAndWithdrawsItAndIsTaken) {
+  LogOnAsProvider();
+  TfrBaseBrowse* incoming = AwaitIncomingAuction();
+  ASSERT_TRUE(incoming);
+  const TVynRecord* auction = incoming->GetGridView()->Records()[0];
+  const QString id = auction->AsString("AUCTIONID");
+  const QChar direction = auction->AsChar("DIRECTION");
+  EXPECT_TRUE(auction->RowFlags().Has(rfHighlight)) << "a new incoming auction stands out for its provider";
+
+  Main->UpdateActions();
+  ASSERT_TRUE(Rfs->RfsMakerDialog->isEnabled());
+  Press(incoming->Grid, "Return");
+  TdlgRfsTransMaker* dialog = QuoteDialog();
+  ASSERT_TRUE(dialog);
+  EXPECT_EQ(dialog->windowTitle(), "Quote RFS #" + id);
+  EXPECT_FALSE(auction->RowFlags().Has(rfHighlight));
+  TfrRfsMaker* maker = dialog->Maker();
+  auto* buy = Child<TKelmaNumberEdit>(maker, "neBuy");
+  auto* sell = Child<TKelmaNumberEdit>(maker, "neSell");
+  // The side that the taker asks for is the one quoted; a two-way request has both prices.
+  ASSERT_TRUE(WaitFor([&] { return (direction == u'B' || buy->Valid()) && (direction == u'S' || sell->Valid()); }));
+  EXPECT_EQ(buy->isEnabled(), direction != u'B');
+  EXPECT_EQ(sell->isEnabled(), direction != u'S');
+  Settle();
+  Picture(dialog, "rfs-quote-dialog");
+  EXPECT_THAT(ClippedTexts(*dialog), IsEmpty());
+
+  Click(maker, "Send");
+  ASSERT_TRUE(WaitFor([&] { return OpenQuotes().size() == 1; }));
+  const std::string side = direction == u'B' ? "SELLPRICE" : "BUYPRICE";
+  const std::string first = OpenQuotes().at(0).at(side);
+
+  // Moving the whole quote a step and sending it again replaces the quote.
+  Press(dialog, "Ctrl+Right");
+  Click(maker, "Send");
+  ASSERT_TRUE(WaitFor([&] { return OpenQuotes().size() == 1 && OpenQuotes().at(0).at(side) != first; }));
+  EXPECT_GT(std::stod(OpenQuotes().at(0).at(side)), std::stod(first));
+  ASSERT_TRUE(WaitFor([&] { return Child<QPushButton>(maker, "Stop")->isEnabled(); }));
+
+  Click(maker, "Stop");
+  ASSERT_TRUE(WaitFor([&] { return OpenQuotes().empty(); }));
+  ASSERT_TRUE(WaitFor([&] { return !maker->HasMyBid() && !maker->HasMyOffer(); }));
+
+  Click(maker, "Send");
+  ASSERT_TRUE(WaitFor([&] { return OpenQuotes().size() == 1; }));
+  // The robot takes the best quote of its side at two thirds of the auction's time.
+  ASSERT_TRUE(WaitFor(
+      [&] {
+        Simulator.Step(0);
+        return maker->AuctionID() == 0;
+      },
+      40000));
+  const QString status = Child<QPushButton>(maker, "RfsStatus")->text();
+  EXPECT_THAT(status.toStdString(), StartsWith("Matched\nYou "));
+  EXPECT_FALSE(Child<QPushButton>(maker, "Send")->isVisible());
+  Settle();
+  Picture(dialog, "rfs-quote-dialog-matched");
+
+  // An ended auction's dialog closes at once.
+  Press(dialog, "Escape");
+  EXPECT_TRUE(WaitFor([&] { return !ShownQuoteDialog(); }));
+}
+
+TEST_F(RfsMaker, AQuoteOutsideTheBandIsRefusedInTheDialogAndNothingGoesOnceTheAuctionHasEnded) {
+  AddQuoteCheckBoard();
+  LogOnAsProvider();
+  const std::string id = StartAuction();
+  TdlgRfsTransMaker* dialog = OpenQuoteDialog(id);
+  ASSERT_TRUE(dialog);
+  TfrRfsMaker* maker = dialog->Maker();
+  // 80 lies within the instrument's limits, but outside the exchange's band.
+  auto* buy = Child<TKelmaNumberEdit>(maker, "neBuy");
+  Click(buy);
+  // Entering a price box selects its decimals for typing over; the whole price is typed anew here.
+  EXPECT_EQ(buy->selectedText(), buy->text().section(FormatSettings().DecimalSeparator, 1));
+  Press(buy, "Ctrl+A");
+  Type(buy, "80");
+  Press(buy, "Tab");
+  EXPECT_EQ(buy->AsFixed(), ToFixed(80));
+
+  Modals.Drive([&](TForm& question) {
+    const QString text = VisibleTexts(&question).join('\n');
+    EXPECT_THAT(text.toStdString(), HasSubstr("Price"));
+    EXPECT_THAT(text.toStdString(), HasSubstr("80"));
+    Picture(&question, "rfs-quote-refused");
+    Answer(question, mrNo);
+  });
+  Click(maker, "Send");
+  EXPECT_EQ(Placed(), 0u);
+  EXPECT_NE(maker->AuctionID(), 0);
+
+  // The auction ends while the question is open: going on sends nothing.
+  Modals.Drive([&](TForm& question) {
+    Simulator.Execute(simulator::kTrustee.id, "RFS_AUCTION_CANCEL", {{"AUCTIONID", id}});
+    EXPECT_TRUE(WaitFor([&] { return maker->AuctionID() == 0; }));
+    Answer(question, mrYes);
+  });
+  Click(maker, "Send");
+  Settle();
+  EXPECT_EQ(Placed(), 0u);
+  EXPECT_EQ(Child<QPushButton>(maker, "RfsStatus")->text(), "Cancelled");
+}
+
+TEST_F(RfsMaker, ClosingTheDialogWhileQuotingWithdrawsTheQuotesAndAsksOnlyOnEscape) {
+  LogOnAsProvider();
+  const std::string id = StartAuction();
+  TdlgRfsTransMaker* dialog = OpenQuoteDialog(id);
+  ASSERT_TRUE(dialog);
+  Click(dialog->Maker(), "Send");
+  ASSERT_TRUE(WaitFor([&] { return OpenQuotes().size() == 1; }));
+
+  Modals.Drive([&](TForm& question) {
+    EXPECT_THAT(VisibleTexts(&question).join('\n').toStdString(), HasSubstr("close RFS quoting dialog"));
+    Answer(question, mrNo);
+  });
+  Press(dialog, "Escape");
+  EXPECT_EQ(ShownQuoteDialog(), dialog);
+
+  // The window's own close button doesn't ask; the quote goes with the window, whose answer nobody waits for.
+  dialog->close();
+  EXPECT_TRUE(WaitFor([&] { return !ShownQuoteDialog(); }));
+  EXPECT_TRUE(WaitFor([&] { return OpenQuotes().empty() && !Simulator.Transactions("QUOTES_WD").empty(); }));
+  EXPECT_EQ(Simulator.Transactions("QUOTES_WD").back().params.at("AUCTIONID"), id);
+}
+
+}  // namespace
+}  // namespace salvent
