@@ -57,12 +57,12 @@ QStringList EnglishTexts(QWidget& dialog) {
   return found;
 }
 
-/// The risk dialogs with Russian chosen: each reads in Russian and shows whole.
-class RiskDialogsInRussian : public EditionTest {
+/// The risk dialogs in each language: each shows whole, and with Russian chosen reads in Russian.
+class RiskDialogs : public EditionTest, public WithParamInterface<const char*> {
 protected:
   void SetUp() override {
     EditionTest::SetUp();
-    Settings().Globals().Language = "Russian";
+    Settings().Globals().Language = GetParam();
   }
 
   void TearDown() override {
@@ -71,15 +71,20 @@ protected:
   }
 
   void ExpectReadable(QWidget& dialog, const QString& name) {
-    Picture(&dialog, name + ".ru");
-    EXPECT_EQ(EnglishTexts(dialog).join('\n').toStdString(), "") << name.toStdString();
+    Picture(&dialog, name + '.' + GetParam());
+    if (QString(GetParam()) == "Russian") {
+      EXPECT_EQ(EnglishTexts(dialog).join('\n').toStdString(), "") << name.toStdString();
+    }
     EXPECT_THAT(ClippedTexts(dialog), IsEmpty()) << name.toStdString();
   }
 };
 
-TEST_F(RiskDialogsInRussian, TheWhatIfDialogsOfTheQueryMenu) {
+INSTANTIATE_TEST_SUITE_P(Languages, RiskDialogs, Values("English", "Russian"),
+                         [](const auto& language) { return std::string(language.param); });
+
+TEST_P(RiskDialogs, OfTheQueryMenuShowWholeInTheChosenLanguage) {
   LogOn();
-  ASSERT_EQ(Translator().Language(), "Russian");
+  ASSERT_EQ(Translator().Language(), GetParam());
   Settings().Profile().ModalDialogs = false;
   for (const char* action : {"CalcTOMProvision", "CalcRiskChangeProvision", "DisplayUTL", "CalcPlannedOps",
                              "CalcWdAssetsMultipleCurrs", "CalcWdAssetsSingleCurr", "CalcPosByCurr"}) {
@@ -104,9 +109,9 @@ TEST_F(RiskDialogsInRussian, TheWhatIfDialogsOfTheQueryMenu) {
   }
 }
 
-TEST_F(RiskDialogsInRussian, TheRiskParameterAndFullPrefundingDialogs) {
+TEST_P(RiskDialogs, OfTheRiskParametersAndFullPrefundingShowWholeInTheChosenLanguage) {
   LogOn(simulator::kClearer);
-  ASSERT_EQ(Translator().Language(), "Russian");
+  ASSERT_EQ(Translator().Language(), GetParam());
   const TVynParams asset{{"FIRMID", simulator::kTrader.firm},
                          {"TRDACCID", simulator::kTrader.account},
                          {"BANKACCID", "NRTH00100001"},
@@ -118,15 +123,15 @@ TEST_F(RiskDialogsInRussian, TheRiskParameterAndFullPrefundingDialogs) {
     const TVynParams& params;
     const char* ready;  ///< A control that is enabled once the dialog has read what the store holds.
   };
-  for (const Case& item :
-       {Case{ClassOf<TdlgTransSetRmPriceRange>(), asset, "neKTOM"},
-        Case{ClassOf<TdlgTransSetRmCollateral>(), asset, "lcAsset"},
-        Case{ClassOf<TdlgTransSetRmProductSpread>(), asset, "lcAsset"},
-        Case{ClassOf<TdlgTransSetRmCollateralPercent>(), asset, "lcAsset"},
-        Case{ClassOf<TdlgTransSetRmTrdAccPriceRange>(), asset, "lcAsset"},
-        Case{ClassOf<TdlgTransSetRmCalcPercent>(), account, "Ok"}, Case{ClassOf<TdlgFirmFullCovered>(), account, "Ok"},
-        Case{ClassOf<TdlgBankAccFullCovered>(), account, "FullCoveredBuy"},
-        Case{ClassOf<TdlgTrdAccFullCovered>(), account, "Ok"}}) {
+  for (const Case& item : {Case{ClassOf<TdlgTransSetRmPriceRange>(), asset, "neKTOM"},
+                           Case{ClassOf<TdlgTransSetRmCollateral>(), asset, "lcAsset"},
+                           Case{ClassOf<TdlgTransSetRmProductSpread>(), asset, "lcAsset"},
+                           Case{ClassOf<TdlgTransSetRmCollateralPercent>(), asset, "lcAsset"},
+                           Case{ClassOf<TdlgTransSetRmTrdAccPriceRange>(), asset, "lcAsset"},
+                           Case{ClassOf<TdlgTransSetRmCalcPercent>(), account, "CalcPercent"},
+                           Case{ClassOf<TdlgFirmFullCovered>(), account, "Ok"},
+                           Case{ClassOf<TdlgBankAccFullCovered>(), account, "FullCoveredBuy"},
+                           Case{ClassOf<TdlgTrdAccFullCovered>(), account, "Ok"}}) {
     bool shown = false;
     Modals.Drive([&](TForm& form) {
       shown = true;
