@@ -45,13 +45,20 @@ void TdlgBankAccFlag::UpdateActions() {
     lookup->SetKeyValue(std::exchange(fNamed, {}));
   }
   const TVynRecord* current = lookup->CurrentRow();
-  if (ControlsInitialized() && current && current->AsString("BANKACCID") != fShown) UpdateControls();
+  if (!ControlsInitialized() || !current) return;
+  // The account's row may come in after the dialog has opened on it: its flag is shown then, lest OK send the other.
+  if (current->AsString("BANKACCID") != fShown || (!fShownFromRow && AccountRow(current))) UpdateControls();
+}
+
+const TVynRecord* TdlgBankAccFlag::AccountRow(const TVynRecord* current) const {
+  return current ? fBankAccTable->Records().Find({current->GetDataN("BANKACCID")}) : nullptr;
 }
 
 void TdlgBankAccFlag::UpdateControls() {
   const TVynRecord* current = frmBankAcc->Lookup()->CurrentRow();
   fShown = current ? current->AsString("BANKACCID") : QString();
-  const TVynRecord* row = current ? fBankAccTable->Records().Find({current->GetDataN("BANKACCID")}) : nullptr;
+  const TVynRecord* row = AccountRow(current);
+  fShownFromRow = row != nullptr;
   const TVynColumn* column = fBankAccTable->Columns().Find(fFlag);
   fCheck->setChecked(row && column && row->AsString(column) == "Y");
   fCheck->setEnabled(current != nullptr);

@@ -30,12 +30,15 @@ protected:
 
 private:
   void UpdateControls();
+  const TVynRecord* AccountRow(const TVynRecord* current) const;
 
   QCheckBox* fCheck = nullptr;
   QString fFlag;
   TVynTable* fBankAccTable = nullptr;
   /// The account whose flag is shown; the user's choice stands until another is chosen.
   QString fShown;
+  /// Whether the flag shown is the account's row's; until the row has loaded it is shown cleared.
+  bool fShownFromRow = false;
   /// The account that the parameters named, until the list of accounts has it.
   QString fNamed;
 };

@@ -171,25 +171,46 @@ TEST_F(RiskParams, AFirmManagerSetsTheOwnCoefficientForTomorrowUnderTodaysName) 
   EXPECT_EQ(rows.front().at("K_USER"), "1") << "today's stays";
 }
 
-TEST_F(RiskParams, TheClearingAdministratorProhibitsPurchasesWithoutFullPrefunding) {
-  LogOn(simulator::kClearer);
-  const std::size_t before = Simulator.Transactions("SET_BANKACC_FULLCOVERED").size();
+template <class T>
+const TClassDescriptor& DialogClass() {
+  return ClassOf<T>();
+}
+
+/// A flag of a settlement account that a dialog of its row switches: it shows what the exchange holds, sends the other
+/// state, and the terminal's copy follows.
+struct TBankAccFlagCase {
+  const char* name;
+  simulator::PracticeUser user;
+  const TClassDescriptor& (*dialog)();
+  const char* control;
+  const char* transaction;
+  const char* flag;
+  bool held;  ///< The flag as the practice exchange starts with it.
+};
+
+class BankAccFlags : public RiskParams, public WithParamInterface<TBankAccFlagCase> {};
+
+TEST_P(BankAccFlags, ShowWhatTheExchangeHoldsAndSwitchIt) {
+  const TBankAccFlagCase& flag = GetParam();
+  LogOn(flag.user);
+  const std::size_t before = Simulator.Transactions(flag.transaction).size();
   Modals.Drive([&](TForm& form) {
-    auto* flag = Child<QCheckBox>(&form, "FullCoveredBuy");
-    ASSERT_TRUE(WaitFor([&] { return flag->isEnabled(); }, 30'000));
-    EXPECT_FALSE(flag->isChecked());
-    Click(flag);
-    Picture(&form, "BankAccFullCovered");
+    auto* check = Child<QCheckBox>(&form, flag.control);
+    // The dialog may open before the account's row has come in, and shows its flag once it does.
+    ASSERT_TRUE(WaitFor([&] { return check->isEnabled() && check->isChecked() == flag.held; }, 30'000));
+    Click(check);
+    Picture(&form, flag.name);
     EXPECT_THAT(ClippedTexts(form), IsEmpty());
     Modals.Answer(mrYes);
     Click(&form, "Ok");
-    EXPECT_TRUE(WaitFor([&] { return Simulator.Transactions("SET_BANKACC_FULLCOVERED").size() > before; }, 30'000));
+    EXPECT_TRUE(WaitFor([&] { return Simulator.Transactions(flag.transaction).size() > before; }, 30'000));
     EXPECT_TRUE(WaitFor([&] { return !static_cast<TdlgBaseTransaction&>(form).Executing(); }, 30'000));
     Click(&form, "Cancel");
   });
-  Main->ShowDialog(&ClassOf<TdlgBankAccFullCovered>(), {{"BANKACCID", BankAcc}});
-  EXPECT_EQ(Simulator.Transactions("SET_BANKACC_FULLCOVERED").back().params.at("FULLCOVEREDBUY"), "Y");
-  EXPECT_EQ(Simulator.Select("BANKACC", {{"BANKACCID", BankAcc}}).at(0).at("FULLCOVEREDBUY"), "Y");
+  Main->ShowDialog(&flag.dialog(), {{"BANKACCID", BankAcc}});
+  const QString sent = flag.held ? "N" : "Y";
+  EXPECT_EQ(Simulator.Transactions(flag.transaction).back().params.at(flag.flag), sent.toStdString());
+  EXPECT_EQ(Simulator.Select("BANKACC", {{"BANKACCID", BankAcc}}).at(0).at(flag.flag), sent.toStdString());
   // The terminal's copy follows at the next refresh.
   const TVynTable* accounts = Main->MainStore().Tables().Find("RISK_BANKACC");
   if (!accounts) accounts = Main->MainStore().Tables().Find("BANKACC");
@@ -197,10 +218,19 @@ TEST_F(RiskParams, TheClearingAdministratorProhibitsPurchasesWithoutFullPrefundi
   EXPECT_TRUE(WaitFor(
       [&] {
         const TVynRecord* row = accounts->Records().Find({Variant(BankAcc)});
-        return row && row->AsString("FULLCOVEREDBUY") == "Y";
+        return row && row->AsString(flag.flag) == sent;
       },
       30'000));
 }
+
+INSTANTIATE_TEST_SUITE_P(RiskParams, BankAccFlags,
+                         Values(TBankAccFlagCase{"TheClearingAdministratorProhibitsPurchasesWithoutFullPrefunding",
+                                                 simulator::kClearer, &DialogClass<TdlgBankAccFullCovered>,
+                                                 "FullCoveredBuy", "SET_BANKACC_FULLCOVERED", "FULLCOVEREDBUY", false},
+                                TBankAccFlagCase{"AFirmManagerLeavesThePercentRiskOut", simulator::kManager,
+                                                 &DialogClass<TdlgTransSetRmCalcPercent>, "CalcPercent",
+                                                 "SET_RM_CALC_PERCENT", "CALC_PERCENT", true}),
+                         [](const auto& flag) { return std::string(flag.param.name); });
 
 }  // namespace
 }  // namespace salvent
