@@ -337,6 +337,8 @@ void TdlgTransSMALimits::DisplayParams(TVynParams& params) {
     if (const Variant only = OnlyKey(frmUserID->Lookup()); !only.IsEmpty()) frmUserID->SetId(VarToStr(only));
   }
   SetCurrentUserID(frmUserID->Id());
+  if (!fCurrentFirmID.isEmpty()) LastFirmID = fCurrentFirmID;
+  if (!fCurrentUserID.isEmpty()) LastUserID = fCurrentUserID;
 }
 
 void TdlgTransSMALimits::FrameChanged(TfrmBaseTransaction* frame, QObject* sender) {

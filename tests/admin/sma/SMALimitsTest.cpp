@@ -166,6 +166,8 @@ TEST_F(SMALimits, SendEachChangeAsItsOwnTransactionInOrderAndShowWhatTheExchange
     ChoosePage(dialog, "Max. security positions");
     dialog.GridOf(smaHoldings)->FocusRow(0);
     Press(dialog.GridOf(smaHoldings), "Delete");
+    ChoosePage(dialog, "Client code limits");
+    AddRow(dialog, "Clients", {{"CLIENTCODE", "C2"}});
     ChoosePage(dialog, "List of boards");
     AddRow(dialog, "Boards", {{"BOARDID", "CNGD"}});
     Click(&dialog, "BlackBoards");
@@ -182,18 +184,21 @@ TEST_F(SMALimits, SendEachChangeAsItsOwnTransactionInOrderAndShowWhatTheExchange
     EXPECT_EQ(dialog.GridOf(smaHoldings)->RowCount(), 0);
     EXPECT_THAT(Rows(dialog.GridOf(smaBoards), "BOARDID"), ElementsAre("CNGD", "DVNQ"));
     EXPECT_THAT(Marked(dialog.GridOf(smaBoards), "BOARDID"), IsEmpty());
+    EXPECT_THAT(Rows(dialog.GridOf(smaClients), "CLIENTCODE"), ElementsAre("C1", "C2"));
     EXPECT_TRUE(Child<QRadioButton>(&dialog, "BlackBoards")->isChecked());
     EXPECT_TRUE(Child<QWidget>(&dialog, "frmUserID")->isEnabled());
   });
 
   const auto sent = Sent();
-  ASSERT_THAT(Names(sent),
-              ElementsAre("SET_U_LIMIT_PARAMS", "SET_U_ORDER_LIMIT", "SET_U_HOLD_LIMIT", "SET_U_BOARD_ACCESS"));
+  ASSERT_THAT(Names(sent), ElementsAre("SET_U_LIMIT_PARAMS", "SET_U_ORDER_LIMIT", "SET_U_HOLD_LIMIT",
+                                       "OPR_USER_CLIENT_SET", "SET_U_BOARD_ACCESS"));
   for (const auto& transaction : sent) {
     EXPECT_TRUE(transaction.accepted) << transaction.name << ": " << transaction.reply;
+    EXPECT_EQ(transaction.params.at("USERID"), ClientOne);
+    // The client codes are a user's only.
+    if (transaction.name == "OPR_USER_CLIENT_SET") continue;
     EXPECT_EQ(transaction.params.at("FIRMID"), simulator::kTrader.firm);
     EXPECT_EQ(transaction.params.at("SMALIMITSOWNERTYPE"), "U");
-    EXPECT_EQ(transaction.params.at("USERID"), ClientOne);
   }
   EXPECT_EQ(sent[0].params.at("TRATELIMIT"), "75");
   EXPECT_EQ(sent[0].params.at("RESTRICTIONON"), "Y");
@@ -201,13 +206,40 @@ TEST_F(SMALimits, SendEachChangeAsItsOwnTransactionInOrderAndShowWhatTheExchange
   EXPECT_EQ(sent[1].params.at("USERLIMITSTATUS"), "A");
   EXPECT_EQ(sent[2].params.at("SECCODE"), "USDRUB_TOM");
   EXPECT_EQ(sent[2].params.at("USERLIMITSTATUS"), "D");
+  EXPECT_EQ(sent[3].params.at("CLIENTCODE"), "C2");
   // A list goes whole, one repeated block for each of its boards.
-  EXPECT_EQ(sent[3].params.at("SETMODE"), "B");
-  ASSERT_THAT(sent[3].repeats, SizeIs(2));
-  EXPECT_EQ(sent[3].repeats[0].at("BOARDID"), "CNGD");
-  EXPECT_EQ(sent[3].repeats[1].at("BOARDID"), "DVNQ");
+  EXPECT_EQ(sent[4].params.at("SETMODE"), "B");
+  ASSERT_THAT(sent[4].repeats, SizeIs(2));
+  EXPECT_EQ(sent[4].repeats[0].at("BOARDID"), "CNGD");
+  EXPECT_EQ(sent[4].repeats[1].at("BOARDID"), "DVNQ");
   EXPECT_EQ(Held("USERS", {{"USERID", ClientOne}}, "TRATELIMIT"), "75");
   EXPECT_EQ(Held("USERS", {{"USERID", ClientOne}}, "BOARDACCESSTYPE"), "B");
+}
+
+TEST_F(SMALimits, RevertingReloadsWhatTheExchangeHoldsAndANewOpeningStartsAtTheLastUser) {
+  LogOnAs(simulator::kOperator);
+  OpenFor(ClientOne, [&](TdlgTransSMALimits& dialog) {
+    ChoosePage(dialog, "Order limits");
+    dialog.GridOf(smaOrders)->FocusRow(0);
+    Press(dialog.GridOf(smaOrders), "Delete");
+    EXPECT_EQ(dialog.GridOf(smaOrders)->RowCount(), 1);
+    Modals.Answer(mrNo);
+    Click(&dialog, "btRevert");
+    EXPECT_EQ(dialog.GridOf(smaOrders)->RowCount(), 1);
+    Modals.Answer(mrYes);
+    Click(&dialog, "btRevert");
+    ASSERT_TRUE(WaitFor([&] { return !dialog.Loading() && dialog.GridOf(smaOrders)->RowCount() == 2; }));
+    EXPECT_TRUE(dialog.Changes().IsEmpty());
+  });
+  EXPECT_THAT(Modals.Texts().join('\n').toStdString(), HasSubstr("Revert restriction changes for user"));
+
+  Modals.Drive([&](TForm& form) {
+    auto& dialog = dynamic_cast<TdlgTransSMALimits&>(form);
+    ASSERT_TRUE(WaitFor([&] { return !dialog.Loading() && dialog.CurrentLimitOwnerID() == ClientOne; }));
+    Press(&dialog, "Escape");
+  });
+  Action("SMALimits").trigger();
+  EXPECT_THAT(Sent(), IsEmpty());
 }
 
 TEST_F(SMALimits, SwitchingAListOffDeletesItAndSwitchingALimitTableOffSuspendsItsRows) {
