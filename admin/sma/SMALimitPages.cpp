@@ -114,7 +114,9 @@ void TdlgTransSMALimits::SetupColumns(TLimitElem element) {
     // The owner is the dialog's, and a restriction's status follows its list's switch.
     const bool owner = OwnerColumns.contains(name) || name == "SMALIMITSOWNERTYPE.TEXT";
     if (owner || name == "USERLIMITSTATUS.TEXT") column->SetVisible(false);
-    column->SetWidth(std::min(std::max(stored->Length() + 1, 4) * charWidth + ScrollBarWidth, MaxColumnWidth));
+    // Wide enough for the column's values and its caption.
+    const int width = std::max(std::max(stored->Length() + 1, 4) * charWidth + ScrollBarWidth, column->OptimalWidth(0));
+    column->SetWidth(std::min(width, MaxColumnWidth));
     const QString field = stored->SourceField() ? stored->SourceField()->Name() : name;
     if (name == "USERLIMITSTATUS") column->SetOptions(column->Options() + tcoReadOnly);
     if (transaction && !transaction->Input.Find(field)) {

@@ -158,9 +158,9 @@ TfrRfsMaker::TfrRfsMaker(QWidget* owner) : TfrRfsBaseAction(owner) {
                 Grid{{Alias, Grow(lbAlias), Space(12), Contract, lbContract},
                      {Span(cbFullAmount, 2), nullptr, Space(12), Amount, lbAmount}},
                 0);
-  InstallLayout(ControlsPanel,
-                Grid{{Grow(TrdAcc), Space(12), FaceValue, lbFaceValue}, {Grow(ClientCode), Space(12), Span(BrokerRef, 2)}},
-                0);
+  InstallLayout(
+      ControlsPanel,
+      Grid{{Grow(TrdAcc), Space(12), FaceValue, lbFaceValue}, {Grow(ClientCode), Space(12), Span(BrokerRef, 2)}}, 0);
   // The best prices stand in the columns of the prices they are compared with.
   InstallLayout(PricesPanel,
                 Grid{{nullptr, BuyOnly, nullptr, SellOnly, nullptr},
@@ -190,7 +190,8 @@ TfrRfsMaker::TfrRfsMaker(QWidget* owner) : TfrRfsBaseAction(owner) {
   WhenClicked(MoveLeft, [this] { ShiftPrice(neBuy, -fMinStep); });
   for (QToolButton* up : {SpreadUp, SellUp}) WhenClicked(up, [this] { ShiftPrice(neSell, fMinStep); });
   for (QToolButton* down : {SpreadDown, SellDown}) WhenClicked(down, [this] { ShiftPrice(neSell, -fMinStep); });
-  for (TKelmaNumberEdit* edit : {neBuy, neSpread, neSell}) On(edit, &TKelmaNumberEdit::OnSpin, [this, edit] { BoxExit(edit); });
+  for (TKelmaNumberEdit* edit : {neBuy, neSpread, neSell})
+    On(edit, &TKelmaNumberEdit::OnSpin, [this, edit] { BoxExit(edit); });
   On(neSpread, &TKelmaNumberEdit::OnChange, &TfrRfsMaker::SpreadChange);
   const auto origin = [](TFixed value) { return TNumberEditValue{value.Value, value.Scale}; };
   neBuy->OnGetSpinOrigin = [this, origin](TNumberEditValue& value) { value = origin(GetDefaultBuyPrice()); };
@@ -264,7 +265,8 @@ void TfrRfsMaker::DoInitializeControls() {
   if (!module->IsRfsDavuzi() && mainStore) {
     if (TVynTable* clients = mainStore->Tables().Find("CLIENTCODES")) {
       TVynViewPtr view = clients->Select("CLIENTCODE");
-      view->SetInfo(TmdlRFS::UlmarManager().LoadTable("CLIENTCODES", {}, false, {this, &TfrRfsMaker::ClientCodeLoaded}));
+      view->SetInfo(
+          TmdlRFS::UlmarManager().LoadTable("CLIENTCODES", {}, false, {this, &TfrRfsMaker::ClientCodeLoaded}));
       ClientCode->SetListSource(std::move(view));
     }
   }
@@ -572,8 +574,7 @@ void TfrRfsMaker::BoxEnter(TKelmaNumberEdit* edit) {
 
 void TfrRfsMaker::SpreadChange() {
   QPalette palette = neSpread->palette();
-  palette.setColor(QPalette::Text,
-                   neSpread->IsZero() ? QColor::fromRgba(ZeroSpreadColor) : fNeSpreadDefFontColor);
+  palette.setColor(QPalette::Text, neSpread->IsZero() ? QColor::fromRgba(ZeroSpreadColor) : fNeSpreadDefFontColor);
   neSpread->setPalette(palette);
 }
 
@@ -689,8 +690,8 @@ void TfrRfsMaker::CancelQuoting() {
 bool TfrRfsMaker::CanClose() {
   if (fAuctionID == 0 || fCloseConfirmed) return true;
   const QPointer<TfrRfsMaker> alive = this;
-  const TModalResult answer = MessageDlg(ContainerForm(), StopConfirmation(), mtConfirmation, {mrYes, mrNo},
-                                         {.activeButton = mrNo});
+  const TModalResult answer =
+      MessageDlg(ContainerForm(), StopConfirmation(), mtConfirmation, {mrYes, mrNo}, {.activeButton = mrNo});
   // The window may have gone while the question was open.
   if (!alive || IsDestroying()) return false;
   fCloseConfirmed = answer == mrYes;

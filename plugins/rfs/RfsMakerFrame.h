@@ -22,9 +22,9 @@ namespace salvent {
 class TKelmaJob;
 
 /// The window in which a liquidity provider answers one auction: it shows what the taker asks for, proposes a two-way
-/// price from the market's bid and a spread for the currency pair and the amount, lets the maker move the buy price, the
-/// spread and the sell price by the instrument's price step, and streams the quote into the auction until it ends. Stop
-/// withdraws the maker's quotes. When the auction ends a bar says how, with the deal's price after a deal.
+/// price from the market's bid and a spread for the currency pair and the amount, lets the maker move the buy price,
+/// the spread and the sell price by the instrument's price step, and streams the quote into the auction until it ends.
+/// Stop withdraws the maker's quotes. When the auction ends a bar says how, with the deal's price after a deal.
 class TfrRfsMaker : public TfrRfsBaseAction {
   Q_OBJECT
 

@@ -1,6 +1,8 @@
 #include <QCheckBox>
 #include <QPushButton>
 
+#include "engine/UlmarManager.h"
+#include "engine/model/KelmaIface.h"
 #include "plugins/rfs/RfsModule.h"
 #include "plugins/rfs/RfsTransMakerDialog.h"
 #include "settings/Settings.h"
@@ -8,8 +10,6 @@
 #include "settings/profile/TEProfile.h"
 #include "store/model/VynStore.h"
 #include "store/tables/VynTable.h"
-#include "engine/UlmarManager.h"
-#include "engine/model/KelmaIface.h"
 #include "tests/edition/support/EditionTest.h"
 #include "tests/ui/toolkit/support/Legibility.h"
 #include "ui/controls/edits/NumberEdit.h"
@@ -56,14 +56,14 @@ struct RfsMaker : EditionTest {
   /// The robot's next auction, once it has come into the store and the liquidity provider's window of incoming ones.
   TfrBaseBrowse* AwaitIncomingAuction() {
     auto* window = dynamic_cast<TfrBaseBrowse*>(OpenTable("RfsIncomingAuctions"));
-    const bool arrived = window || WaitFor(
-                                       [&] {
-                                         Simulator.Step(0);
-                                         window = dynamic_cast<TfrBaseBrowse*>(Main->GetActiveBrowser());
-                                         return window && window->GetGridView() &&
-                                                window->GetGridView()->Records().Count() > 0;
-                                       },
-                                       20000);
+    const bool arrived =
+        window || WaitFor(
+                      [&] {
+                        Simulator.Step(0);
+                        window = dynamic_cast<TfrBaseBrowse*>(Main->GetActiveBrowser());
+                        return window && window->GetGridView() && window->GetGridView()->Records().Count() > 0;
+                      },
+                      20000);
     if (!arrived) return nullptr;
     window->SetFocused({0, 0});
     Main->UpdateActions();
@@ -86,12 +86,26 @@ struct RfsMaker : EditionTest {
 
   /// The trading system's board on which quotes are checked, with the dollar's warning band of 1% around 92.5.
   void AddQuoteCheckBoard() {
-    Simulator.Put("BOARDS", {{"BOARDID", "RFSM"}, {"BOARDNAME", "Quote checks"}, {"STATUS", "A"}, {"MARKETID", "CURR"},
-                             {"ORDERMETHODS", "0"}, {"ORDERMETHODS2", "0"}});
-    Simulator.Put("SECURITIES", {{"SECBOARD", "RFSM"}, {"SECCODE", "USDRUB_TOM"}, {"SECNAME", "US dollar / rouble"},
-                                 {"MARKETID", "CURR"}, {"INSTRID", "SPOT"}, {"STATUS", "A"}, {"LOTSIZE", "1000"},
-                                 {"FACEUNIT", "USD"}, {"CURRENCYID", "RUB"}, {"FACEVALUE", "1"}, {"DECIMALS", "4"},
-                                 {"MINSTEP", "0.0025"}, {"WARNPRICETYPE", "D"}, {"WARNPRICE", "92.5"},
+    Simulator.Put("BOARDS", {{"BOARDID", "RFSM"},
+                             {"BOARDNAME", "Quote checks"},
+                             {"STATUS", "A"},
+                             {"MARKETID", "CURR"},
+                             {"ORDERMETHODS", "0"},
+                             {"ORDERMETHODS2", "0"}});
+    Simulator.Put("SECURITIES", {{"SECBOARD", "RFSM"},
+                                 {"SECCODE", "USDRUB_TOM"},
+                                 {"SECNAME", "US dollar / rouble"},
+                                 {"MARKETID", "CURR"},
+                                 {"INSTRID", "SPOT"},
+                                 {"STATUS", "A"},
+                                 {"LOTSIZE", "1000"},
+                                 {"FACEUNIT", "USD"},
+                                 {"CURRENCYID", "RUB"},
+                                 {"FACEVALUE", "1"},
+                                 {"DECIMALS", "4"},
+                                 {"MINSTEP", "0.0025"},
+                                 {"WARNPRICETYPE", "D"},
+                                 {"WARNPRICE", "92.5"},
                                  {"WARNPRICEPCT", "1"}});
   }
 
