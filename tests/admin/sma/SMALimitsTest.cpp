@@ -141,6 +141,15 @@ TEST_F(SMALimits, ShowTheRestrictionsOfTheSponsoredUserOfTheChosenRow) {
   });
 }
 
+TEST_F(SMALimits, StandInTheToolsMenuForTheRolesThatUseThem) {
+  for (const auto& [user, shown] : {std::pair{&simulator::kOperator, true}, std::pair{&simulator::kFirmAdmin, true},
+                                    std::pair{&simulator::kManager, true}, std::pair{&simulator::kTrader, false}}) {
+    LogOnAs(*user);
+    EXPECT_EQ(VisibleItems(Main->Menu("ToolsMenu")).contains("SMALimits"), shown) << user->id;
+    LogOff();
+  }
+}
+
 TEST_F(SMALimits, AFirmsManagerOnlySeesHisOwnRestrictions) {
   LogOnAs(simulator::kManager);
   Modals.Drive([&](TForm& form) {
