@@ -137,6 +137,16 @@ TEST_F(RiskParams, TheParametersWindowsFollowTheChosenFirmAndSettlementAccount) 
   }
 }
 
+TEST_F(RiskParams, TheParametersWindowsNameTheFirmAndTheAsset) {
+  LogOn(simulator::kClearer);
+  const IVynBrowser* window = OpenTable("RmPriceRangeFirm");
+  ASSERT_TRUE(window);
+  ASSERT_TRUE(WaitFor([&] { return !(*window->GetGridView()->Records().begin())->AsString("ASSET.TEXT").isEmpty(); }));
+  const TVynRecord& row = **window->GetGridView()->Records().begin();
+  EXPECT_EQ(row.AsString("FIRMID.TEXT"), "Northwick Bank");
+  EXPECT_EQ(row.AsString("ASSET.TEXT"), "US dollar");
+}
+
 TEST_F(RiskParams, AFirmsPositionsForSettlementAreThoseOfTheSettlementGroupAlone) {
   LogOn(simulator::kClearer);
   EXPECT_THAT(VisibleItems(Main->Menu("QueryMenu")), Contains("FirmPosBySettle"));
