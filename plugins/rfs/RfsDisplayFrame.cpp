@@ -5,6 +5,7 @@
 #include "platform/Exceptions.h"
 #include "platform/Format.h"
 #include "platform/Text.h"
+#include "plugins/rfs/RfsMakerFrame.h"
 #include "plugins/rfs/RfsModule.h"
 #include "plugins/rfs/RfsTakerFrame.h"
 #include "ui/controls/actions/BrowseAction.h"
@@ -26,6 +27,7 @@ TfrRfsBaseAction* CreateFrame(QWidget* owner) {
 
 constexpr TActionFrameClass ActionFrameClasses[] = {
     {"RfsTakerFrame", &CreateFrame<TfrRfsTaker>},
+    {"RfsMakerFrame", &CreateFrame<TfrRfsMaker>},
 };
 
 }  // namespace
@@ -33,6 +35,7 @@ constexpr TActionFrameClass ActionFrameClasses[] = {
 void RegisterRfsDisplay() {
   TfrBaseChild::RegisterFactory(ClassOf<TfrRfsDisplay>());
   ClassOf<TfrRfsDisplay>().RegisterChild("RfsTakerFrame", ClassOf<TfrRfsDisplay>());
+  ClassOf<TfrRfsDisplay>().RegisterChild("RfsMakerFrame", ClassOf<TfrRfsDisplay>());
 }
 
 TfrRfsDisplay::TfrRfsDisplay(QWidget* owner) : TfrBaseDisplay(owner) {

@@ -253,6 +253,7 @@ void TfrRfsMaker::DoInitializeControls() {
   TmdlRFS* module = TmdlRFS::Instance();
   if (!module) return;
   module->LoadTable("SECURITIES");
+  module->KeepQuotesLoaded();
   TVynStore* mainStore = module->MainStore();
   TVynTable* ownAccounts = mainStore ? mainStore->Tables().Find("TRDACC") : nullptr;
   if (TVynTable* accounts = module->Store() ? module->Store()->Tables().Find("TRDACC") : nullptr) {
@@ -641,6 +642,7 @@ void TfrRfsMaker::PlaceQuote() {
 
 void TfrRfsMaker::QuotePlaced(TKelmaJob& job) {
   if (job.Success) {
+    fQuoted = true;
     if (const TVynParams* sent = job.As<TKelmaParamedJob>().Params()) {
       const QChar side = First(sent->Get("BUYSELL"));
       fHasMyBid = side != u'S';
@@ -673,6 +675,7 @@ void TfrRfsMaker::WithdrawQuotes(bool answered) {
 
 void TfrRfsMaker::QuotesWithdrawn(TKelmaJob& job) {
   if (job.Success) {
+    fQuoted = false;
     fHasMyBid = false;
     fHasMyOffer = false;
   }
@@ -682,7 +685,8 @@ void TfrRfsMaker::QuotesWithdrawn(TKelmaJob& job) {
 }
 
 void TfrRfsMaker::CancelQuoting() {
-  if (fAuctionID == 0 || fQuotingCancelled || !(fHasMyBid || fHasMyOffer || Transaction() == PlacingQuote)) return;
+  const bool quoting = fHasMyBid || fHasMyOffer || fQuoted || Transaction() == PlacingQuote;
+  if (fAuctionID == 0 || fQuotingCancelled || !quoting) return;
   fQuotingCancelled = true;
   WithdrawQuotes(false);
 }

@@ -148,6 +148,8 @@ private:
   QString fPair;
   int fDecimals = 4;
   bool fCloseConfirmed = false;
+  /// A quote has gone into the auction since the last withdrawal, whatever the quotes' table shows yet.
+  bool fQuoted = false;
   /// The withdrawal of the window's end has gone out.
   bool fQuotingCancelled = false;
   /// The row of the maker's open quote seen last; none after its refusal has been told.

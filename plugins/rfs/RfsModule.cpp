@@ -186,6 +186,24 @@ TmdlRFS::TmdlRFS(QObject* owner) : TmdlBasePlugin(owner) {
                    if (auto* display = qobject_cast<TfrRfsDisplay*>(window)) display->Display();
                  }},
             {.table = "AUCTIONS", .options = {boRowHilight, boMaxHeaderSpace, boNoLoadTable, boLateBinding}});
+  RfsMakerFrame = table("RfsMakerFrame",
+                        {.caption = "Quote RFS (frame)",
+                         .category = "Actions",
+                         .image = 502,
+                         .params = {{"AUCTIONID", "%AUCTIONID"}},
+                         .roles = RF,
+                         .onUpdate =
+                             [this](TAction& action) {
+                               const TVynRecord* auction = OneRecordOf({RfsAllAuctions, RfsIncomingAuctions});
+                               action.setEnabled(fLQProvider == lqYes && IsIncoming(auction));
+                             },
+                         .onExecute =
+                             [](const PVynContext& context) {
+                               TfrBaseChild* window = TfmBaseMain::MainForm()->MDIManager().AppendChild(
+                                   &ClassOf<TfrRfsDisplay>(), context);
+                               if (auto* display = qobject_cast<TfrRfsDisplay*>(window)) display->Display();
+                             }},
+                        {.table = "AUCTIONS", .options = {boRowHilight, boNoStore, boNoLoadTable, boLateBinding}});
   RfsFirms = table("RfsFirms", {.caption = "RFS Firms", .category = "Tables.Admin", .roles = RS},
                    {.table = "FIRMS", .order = "FIRMNAME", .options = B2, .actions = ctxFirms});
   RfsFirmPerms =
@@ -434,6 +452,7 @@ std::vector<QAction*> TmdlRFS::SubMenuActions() {
   return {RfsTakerFrame,
           nullptr,
           RfsMakerDialog,
+          RfsMakerFrame,
           nullptr,
           RfsWdQuotes,
           RfsWdOwnQuotes,
@@ -508,10 +527,13 @@ void TmdlRFS::SessionTimer() {
   if (Connected() && Store()) TfmBaseMain::MainForm()->MDIManager().UpdateChildren();
   // No quote dialog of an earlier session stays open.
   if (std::exchange(fNewStore, false)) CloseRfsDialogs();
+  // The connect may have come before the user's rights were known.
+  if (Fired(irLoadSignalTables) && Host().ActionAccessible(RfsQuotes)) KeepQuotesLoaded();
 }
 
 void TmdlRFS::SessionStoreCreated(TVynStore& store) {
   fNewStore = true;
+  fQuotesLoaded = false;
   fStorage.reset();
   // The store's columns hold the clock, and may outlive the module; the client lives as long as they do.
   fStorage = std::make_unique<TRfsStorage>(store, IsAdministrator(),
@@ -524,13 +546,13 @@ void TmdlRFS::SessionStoreCreated(TVynStore& store) {
 
 void TmdlRFS::SessionConnected() {
   // The quote windows and the auctions' quote search keep QUOTES opened for the life of the store.
-  if (fStorage && RfsQuotes->isVisible()) fStorage->Quotes().LoadTable([this] { return LoadTable("QUOTES"); });
   InitializeDataHandlers();
   SetupSignals(false);
   LoadSignalTables();
 }
 
 void TmdlRFS::SessionStoreReset() {
+  fQuotesLoaded = false;
   fIncomingFilter.reset();
   fStorage.reset();
   fLQProvider = lqUnknown;
@@ -595,6 +617,15 @@ void TmdlRFS::CloseRfsDialogs() {
   }
 }
 
+void TmdlRFS::KeepQuotesLoaded() {
+  if (!fStorage || fQuotesLoaded || !Client() || Client()->State() != kcsConnected) return;
+  fStorage->Quotes().LoadTable([this] {
+    const TTableHandle handle = LoadTable("QUOTES");
+    fQuotesLoaded = handle != 0;
+    return handle;
+  });
+}
+
 bool TmdlRFS::IsIncoming(const TVynRecord* auction) const {
   return auction && fIncomingFilter && fIncomingFilter->Match(auction);
 }
@@ -653,6 +684,7 @@ void TmdlRFS::SetupSignals(bool allowResignal) {
 void TmdlRFS::LoadSignalTables() {
   const TQelClient* client = Client();
   if (!client || !client->ConnectEstablished() || !Fired(irLoadSignalTables)) return;
+  if (Host().ActionAccessible(RfsQuotes)) KeepQuotesLoaded();
   if (!fSignalAuctions) fSignalAuctions = &FindOrAddSignal();
   if (Host().ActionAccessible(RfsIncomingAuctions) && fSignalAuctions->Enabled) LoadTable(RfsIncomingAuctions->Table);
 }

@@ -57,6 +57,8 @@ public:
   TLQProviderState LQProvider() const { return fLQProvider; }
   /// Whether the auction is one that the user may quote: active, and another user's.
   bool IsIncoming(const TVynRecord* auction) const;
+  /// Has QUOTES opened for the life of the store, for the quote windows and the auctions' quote search.
+  void KeepQuotesLoaded();
   /// Whether the firm has a maker's quote with that status in the auction; any status for a null one.
   bool HasMakerQuote(const Variant& auctionID, QChar status) const;
 
@@ -105,6 +107,7 @@ public:
   TVynExecuteAction* RfsWdFirmQuotes;
   TVynExecuteAction* RfsWdAllQuotes;
   TVynExecuteAction* RfsMakerDialog;
+  TVynBrowseAction* RfsMakerFrame;
   TVynExecuteAction* RfsTimeSet;
   TVynExecuteAction* RfsSetFirmPerms;
   TVynExecuteAction* RfsSetUserPerms;
@@ -171,6 +174,8 @@ private:
   TLQProviderState fLQProvider = lqUnknown;
   /// The session has a new store since the last timer.
   bool fNewStore = false;
+  /// QUOTES is kept open for the store.
+  bool fQuotesLoaded = false;
   std::unique_ptr<TParamsFilter> fIncomingFilter;
   TSignalItemSettings* fSignalAuctions = nullptr;
   std::shared_ptr<IMessageObserver> fAuctionsObserver;

@@ -259,7 +259,36 @@ TEST_F(RfsMaker, ClosingTheDialogWhileQuotingWithdrawsTheQuotesAndAsksOnlyOnEsca
   const std::string id = StartAuction();
   TdlgRfsTransMaker* dialog = OpenQuoteDialog(id);
   ASSERT_TRUE(dialog);
-  Click(dialog->Maker(), "Send");
+  TfrRfsMaker* maker = dialog->Maker();
+  auto* buy = Child<TKelmaNumberEdit>(maker, "neBuy");
+  auto* spread = Child<TKelmaNumberEdit>(maker, "neSpread");
+  auto* sell = Child<TKelmaNumberEdit>(maker, "neSell");
+  const auto enter = [](TKelmaNumberEdit* box, const QString& text) {
+    Click(box);
+    Press(box, "Ctrl+A");
+    Type(box, text);
+    Press(box, "Tab");
+  };
+  // A typed price goes to the nearest multiple of the dollar's step of 0.0025, and the sell price keeps the spread.
+  const TFixed width = spread->AsFixed();
+  enter(buy, "92.5012");
+  EXPECT_EQ(buy->AsFixed(), StrToFixed(u"92.5"));
+  EXPECT_EQ(sell->AsFixed(), StrToFixed(u"92.5") + width);
+  enter(buy, "92.5013");
+  EXPECT_EQ(buy->AsFixed(), StrToFixed(u"92.5025"));
+  // A sell price under the buy price leaves no spread, shown in red.
+  enter(sell, "92");
+  EXPECT_EQ(sell->AsFixed(), StrToFixed(u"92.5025"));
+  EXPECT_TRUE(spread->IsZero());
+  EXPECT_EQ(spread->palette().color(QPalette::Text), QColor(Qt::red));
+  // Prices stay within the instrument's limits, 70 to 120.
+  enter(buy, "121");
+  EXPECT_EQ(buy->AsFixed(), ToFixed(120));
+  EXPECT_EQ(sell->AsFixed(), ToFixed(120));
+  Press(dialog, "Ctrl+Left");
+  EXPECT_EQ(buy->AsFixed(), StrToFixed(u"119.9975"));
+
+  Click(maker, "Send");
   ASSERT_TRUE(WaitFor([&] { return OpenQuotes().size() == 1; }));
 
   Modals.Drive([&](TForm& question) {
@@ -268,11 +297,37 @@ TEST_F(RfsMaker, ClosingTheDialogWhileQuotingWithdrawsTheQuotesAndAsksOnlyOnEsca
   });
   Press(dialog, "Escape");
   EXPECT_EQ(ShownQuoteDialog(), dialog);
+  EXPECT_EQ(Simulator.Select("RFS_QUOTES", {{"USERID", simulator::kRival.id}}).at(0).at("BUYPRICE"), "119.9975");
 
   // The window's own close button doesn't ask; the quote goes with the window, whose answer nobody waits for.
   dialog->close();
   EXPECT_TRUE(WaitFor([&] { return !ShownQuoteDialog(); }));
   EXPECT_TRUE(WaitFor([&] { return OpenQuotes().empty() && !Simulator.Transactions("QUOTES_WD").empty(); }));
+  EXPECT_EQ(Simulator.Transactions("QUOTES_WD").back().params.at("AUCTIONID"), id);
+}
+
+TEST_F(RfsMaker, TheMakersDesktopWindowQuotesAndWithdrawsWhenItCloses) {
+  LogOnAsProvider();
+  const std::string id = StartAuction();
+  auto* incoming = dynamic_cast<TfrBaseBrowse*>(OpenTable("RfsIncomingAuctions"));
+  ASSERT_TRUE(incoming);
+  Main->UpdateActions();
+  ASSERT_TRUE(Rfs->RfsMakerFrame->isEnabled());
+  Rfs->RfsMakerFrame->trigger();
+  TfrRfsMaker* maker = nullptr;
+  ASSERT_TRUE(WaitFor([&] {
+    maker = Main->findChild<TfrRfsMaker*>();
+    return maker && maker->AuctionID() != 0 && Child<TKelmaNumberEdit>(maker, "neSell")->Valid();
+  }));
+  Click(maker, "Send");
+  ASSERT_TRUE(WaitFor([&] { return OpenQuotes().size() == 1; }));
+  Settle();
+  Picture(maker->window(), "rfs-maker-window");
+
+  const QPointer<TfrRfsMaker> alive = maker;
+  Press(Main.Get(), "Ctrl+F4");
+  EXPECT_TRUE(WaitFor([&] { return !alive; }));
+  EXPECT_TRUE(WaitFor([&] { return OpenQuotes().empty(); }));
   EXPECT_EQ(Simulator.Transactions("QUOTES_WD").back().params.at("AUCTIONID"), id);
 }
 
