@@ -46,17 +46,17 @@ TWhatIfCommands::TWhatIfCommands(TfmBaseMain& main) : TShellModule(main) {
 }
 
 void TWhatIfCommands::FormCreate() {
-  // Each row menu offers the dialogs on the row's firm and bank account.
-  TVynActionItems items = {nullptr};
+  // Each row menu offers the dialogs on the row's firm and bank account, below the window's own items if it has any.
+  TVynActionItems items;
   for (const QString& name : ActionNames()) items.push_back({Main.FindAction(name), aoRequireRecord});
-  if (TVynActionGroup* positions = Main.BrowseAction("Positions").Actions) {
-    positions->Items.insert(positions->Items.end(), items.begin(), items.end());
+  ctxWhatIf->Items = items;
+  for (const char* window : {"Positions", "BankAcc", "RiskBankAcc"}) {
+    TVynBrowseAction& browse = Main.BrowseAction(window);
+    if (!browse.Actions) browse.Actions = ctxWhatIf;
+    if (browse.Actions == ctxWhatIf) continue;
+    browse.Actions->Items.push_back({nullptr});
+    browse.Actions->Items.insert(browse.Actions->Items.end(), items.begin(), items.end());
   }
-  for (const char* accounts : {"BankAcc", "RiskBankAcc"}) {
-    TVynBrowseAction& browse = Main.BrowseAction(accounts);
-    if (!browse.Actions) browse.Actions = ctxBankAcc;
-  }
-  ctxBankAcc->Items.insert(ctxBankAcc->Items.end(), items.begin() + 1, items.end());
 }
 
 void RegisterWhatIfDialogs() {

@@ -21,7 +21,8 @@ private:
   template <class T>
   void Dialog(const char* name, const char* caption);
 
-  TVynActionGroup* const ctxBankAcc = Group("ctxWhatIfBankAcc");
+  /// The row menu of a window that has none of its own.
+  TVynActionGroup* const ctxWhatIf = Group("ctxWhatIf");
 };
 
 /// Registers the dialogs and the window of the risk what-if commands by their class names.

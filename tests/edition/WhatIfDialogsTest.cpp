@@ -21,6 +21,7 @@
 #include "ui/controls/lookup/LookupCombo.h"
 #include "ui/controls/vyngrid/VynGrid.h"
 #include "ui/framework/forms/DialogPositions.h"
+#include "ui/tables/browse/BaseBrowse.h"
 
 namespace salvent {
 namespace {
@@ -139,6 +140,32 @@ TEST_F(WhatIfDialogs, StandInTheQueryMenu) {
               IsSupersetOf({"CalcTOMProvision", "CalcRiskChangeProvision", "DisplayUTL", "CalcPlannedOps",
                             "CalcWdAssetsMultipleCurrs", "CalcWdAssetsSingleCurr", "CalcPosByCurr"}));
 }
+
+/// A window whose row menu offers the dialogs, and a row of the clients' funds in it.
+struct TRowOfClients {
+  const char* window;
+  std::map<QString, QString> row;
+};
+
+class WhatIfRowMenus : public WhatIfDialogs, public WithParamInterface<TRowOfClients> {};
+
+TEST_P(WhatIfRowMenus, OpenTheDialogsOnTheRowsFirmAndSettlementAccount) {
+  auto* window = dynamic_cast<TfrBaseBrowse*>(OpenTable(GetParam().window));
+  ASSERT_TRUE(window);
+  ASSERT_TRUE(WaitFor([&] { return Focus(GetParam().row); }, 30'000));
+  ChooseFromRowMenu(window, "Single Limit Components...");
+  TdlgDisplayUTL* dialog = nullptr;
+  ASSERT_TRUE(WaitFor([&] { return (dialog = Find<TdlgDisplayUTL>()) != nullptr && dialog->isVisible(); }));
+  // The clients' funds hold 80,000,000 roubles alone.
+  EXPECT_EQ(FigureOf(dialog, "edTotal"), MoneyToDisplayStr(ClientsLimit, true, 2));
+  EXPECT_EQ(Child<TVynLookupCombo>(dialog, "frmFirmBankAcc.lcBankAcc")->KeyValue().ToString(), "NRTH00100002");
+}
+
+INSTANTIATE_TEST_SUITE_P(WhatIfDialogs, WhatIfRowMenus,
+                         Values(TRowOfClients{"BankAcc", {{"BANKACCID", "NRTH00100002"}}},
+                                TRowOfClients{"Positions",
+                                              {{"BANKACCID", "NRTH00100002"}, {"CURRCODE", "RUB"}, {"TAG", "CASH"}}}),
+                         [](const auto& from) { return std::string(from.param.window); });
 
 TEST_F(WhatIfDialogs, ShowTheComponentsOfTheSingleLimitAsWorkedOutByHand) {
   auto* dialog = OpenFromMenu<TdlgDisplayUTL>("DisplayUTL");
