@@ -350,7 +350,7 @@ void TdlgPlannedOpsEx::ExecuteCalculate() {
   }
   if (outcome == roOverflow) {
     ClearCalcResults(false);
-    lbUnifiedLimit->setText(TText("PlannedOpsEx", "Overflow", "overflow")());
+    lbUnifiedLimit->setText(OverflowText());
     lbUnifiedLimitAfter->setText(lbUnifiedLimit->text());
   }
 }

@@ -13,7 +13,6 @@
 namespace salvent {
 namespace {
 
-constexpr TText Overflow{"RiskOverflow", "overflow"};
 constexpr TText LoadHint{"RiskChangeProvision", "LoadHint", "risk-parameters"};
 constexpr TText ErrorHint{"RiskChangeProvision", "ErrorHint", "Value \"%s\" should be in range 0..100%%"};
 
@@ -63,7 +62,7 @@ void TdlgTOMProvision::CalculatePositions() {
   });
   if (outcome == roDone) ShowFigure(lbTOM, MoneyToDisplayStr(value, true, 2), false);
   fOverflow = outcome == roOverflow;
-  if (fOverflow) ShowFigure(lbTOM, Overflow(), true);
+  if (fOverflow) ShowFigure(lbTOM, OverflowText(), true);
 }
 
 TdlgRiskChangeProvision::TdlgRiskChangeProvision(const TTransDialogArgs& args) : TdlgRiskBase(args) {
@@ -157,7 +156,7 @@ void TdlgRiskChangeProvision::DoCalculate() {
     value = provider->NewCalculator(FirmKey(), BankAccKey()).Calculate();
   });
   if (outcome == roDone) ShowFigure(lbProvision, MoneyToDisplayStr(value, true, 2), false);
-  if (outcome == roOverflow) ShowFigure(lbProvision, Overflow(), true);
+  if (outcome == roOverflow) ShowFigure(lbProvision, OverflowText(), true);
 }
 
 void TfrBrowsePosBySettle::SetViewID(std::int64_t id) {

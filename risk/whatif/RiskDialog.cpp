@@ -1,12 +1,22 @@
 #include "risk/whatif/RiskDialog.h"
 
 #include "foundation/prompts/UserPrompts.h"
+#include "foundation/translation/Texts.h"
 #include "risk/calculator/LackOfData.h"
 #include "risk/positions/PositionsModule.h"
 #include "risk/positions/Provider.h"
 #include "ui/toolkit/helpers/Controls.h"
 
 namespace salvent {
+namespace {
+
+constexpr TText Overflow{"RiskOverflow", "overflow"};
+
+}  // namespace
+
+QString OverflowText() {
+  return Overflow();
+}
 
 TdlgRiskBase::TdlgRiskBase(const TTransDialogArgs& args) : TdlgBaseTE(args) {
   Ok->hide();

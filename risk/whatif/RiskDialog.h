@@ -54,6 +54,8 @@ private:
   const TPositions* fProviderOf = nullptr;
 };
 
+/// What a result shows after an arithmetic overflow.
+QString OverflowText();
 /// A read-only edit that shows a figure right-aligned.
 QLineEdit* MakeResultEdit(QLineEdit* edit);
 /// The overflow and not-calculated texts are grey; a figure has the normal colour.
