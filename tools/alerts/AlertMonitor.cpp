@@ -208,8 +208,15 @@ void TAlertMonitor::AlertsChanged(const TVynEvent& event) {
 }
 
 void TAlertMonitor::SecuritiesChanged(const TVynEvent& event) {
-  if (event.Reason == evRecordInsert || event.Reason == evRecordDelete || event.Reason == evRecordUpdate)
-    CheckAlerts(Now());
+  if (event.Reason != evRecordInsert && event.Reason != evRecordDelete && event.Reason != evRecordUpdate) return;
+  if (!Post) return CheckAlerts(Now());
+  // A refresh changes many rows at once: one check after them all sees what each would have.
+  if (std::exchange(fSecuritiesCheckPosted, true)) return;
+  Post([self = QPointer(this)] {
+    if (!self) return;
+    self->fSecuritiesCheckPosted = false;
+    self->CheckAlerts(self->Now());
+  });
 }
 
 void TAlertMonitor::RequestCheck(std::uint32_t alertID) {

@@ -93,6 +93,8 @@ private:
   /// By the alert's row id.
   std::unordered_map<std::uint32_t, std::unique_ptr<TCondition>> fConditions;
   bool fChecking = false;
+  /// A check of all alerts is posted for the changes of the securities so far.
+  bool fSecuritiesCheckPosted = false;
 
   TVynColumn* cName = nullptr;
   TVynColumn* cSecBoard = nullptr;

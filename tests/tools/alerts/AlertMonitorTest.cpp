@@ -90,6 +90,26 @@ TEST_F(AlertMonitorTest, FiresOncePerCrossingAndAgainAfterTheConditionStopsHoldi
   EXPECT_EQ(Log->Records()[0]->AsInt64("ALERT"), Alerts.Row("over")->RowID());
 }
 
+TEST_F(AlertMonitorTest, ChecksOnceAfterARefreshThatChangedManyRowsAgainstWhereTheyEnded) {
+  std::vector<std::function<void()>> posted;
+  Monitor.Post = [&](std::function<void()> check) { posted.push_back(std::move(check)); };
+  Add("over", {});
+  posted.clear();
+
+  // Over and back within one refresh is no crossing; over at its end is one.
+  Last("USDRUB_TOM", TFixed(101));
+  Last("EURRUB_TOM", TFixed(96));
+  Last("USDRUB_TOM", TFixed(99));
+  ASSERT_EQ(posted.size(), 1u);
+  std::exchange(posted, {}).front()();
+  EXPECT_THAT(Logged, IsEmpty());
+  Last("USDRUB_TOM", TFixed(101));
+  Last("USDRUB_TOM", TFixed(102));
+  ASSERT_EQ(posted.size(), 1u);
+  std::exchange(posted, {}).front()();
+  EXPECT_THAT(Logged, ElementsAre("\"Last\" greater 100"));
+}
+
 TEST_F(AlertMonitorTest, DecidesEachRelationOnTheLiveRow) {
   struct Case {
     QString relation;
