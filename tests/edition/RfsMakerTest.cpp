@@ -13,7 +13,9 @@
 #include "tests/edition/support/EditionTest.h"
 #include "tests/ui/toolkit/support/Legibility.h"
 #include "ui/controls/edits/NumberEdit.h"
+#include "ui/desktop/manager/MDIManager.h"
 #include "ui/shell/options/ValidataFrame.h"
+#include "ui/shell/status/StatusPanel.h"
 #include "ui/tables/browse/BaseBrowse.h"
 #include "ui/toolkit/forms/Application.h"
 
@@ -329,6 +331,46 @@ TEST_F(RfsMaker, TheMakersDesktopWindowQuotesAndWithdrawsWhenItCloses) {
   EXPECT_TRUE(WaitFor([&] { return !alive; }));
   EXPECT_TRUE(WaitFor([&] { return OpenQuotes().empty(); }));
   EXPECT_EQ(Simulator.Transactions("QUOTES_WD").back().params.at("AUCTIONID"), id);
+}
+
+TEST_F(RfsMaker, TheDefaultSheetComesWithTheSessionAndItsWindowsFollowTheStore) {
+  LogOnAsProvider();
+  // The panel's menu brings it back.
+  const QList<QAction*> panelMenu = Rfs->StatusPanel()->PopupMenu->actions();
+  EXPECT_TRUE(panelMenu.contains(Rfs->RfsDefaultLayout));
+  const std::string id = StartAuction();
+  QStringList codes;
+  bool shown = WaitFor([&] {
+    codes.clear();
+    bool auctionShown = false;
+    for (const QPointer<TfrBaseChild>& child : Main->MDIManager().Children()) {
+      auto* browse = qobject_cast<TfrBaseBrowse*>(child.data());
+      if (!browse || !browse->GetContext()) continue;
+      codes << browse->GetContext()->GetSource();
+      const TVynView* view = browse->GetGridView();
+      auctionShown |= browse->GetContext()->GetSource() == "RfsAllAuctions" && view && view->Records().Count() == 1;
+    }
+    return auctionShown;
+  });
+  // Opened before the session had its tables, the windows of the sheet take them once it has.
+  EXPECT_TRUE(shown);
+  for (const char* code : {"RfsQuotes", "RfsMyAuctions", "RfsTrades", "RfsAllAuctions", "RfsIncomingAuctions"})
+    EXPECT_TRUE(codes.contains(code)) << code;
+}
+
+TEST_F(RfsMaker, ATraderWhoIsNoProviderSeesIncomingAuctionsUnmarkedAndCannotQuote) {
+  LogOn(simulator::kTrader);
+  Rfs = TmdlRFS::Instance();
+  ASSERT_TRUE(WaitFor([&] { return Rfs->Connected() && Rfs->LQProvider() == TmdlRFS::lqNo; }, 20000));
+  StartAuction();
+  auto* incoming = dynamic_cast<TfrBaseBrowse*>(OpenTable("RfsIncomingAuctions"));
+  ASSERT_TRUE(incoming);
+  incoming->SetFocused({0, 0});
+  Main->UpdateActions();
+  EXPECT_FALSE(incoming->GetCurrent()->RowFlags().Has(rfHighlight));
+  EXPECT_FALSE(Rfs->RfsMakerDialog->isEnabled());
+  EXPECT_FALSE(Rfs->RfsMakerFrame->isEnabled());
+  EXPECT_FALSE(Rfs->RfsWdOwnQuotes->isEnabled());
 }
 
 }  // namespace
