@@ -227,7 +227,7 @@ void TfrRfsMaker::BeforeDestruction() {
 }
 
 void TfrRfsMaker::DoInitializeColors() {
-  fNeSpreadDefFontColor = neSpread->palette().color(QPalette::Text);
+  fNeSpreadDefFontColor = neSpread->palette().color(QPalette::Active, QPalette::Text);
   fRfsStatusColors = {QColor::fromRgba(StatusIdle), QColor::fromRgba(StatusHot), QColor::fromRgba(StatusPressed)};
   for (QLabel* value : {lbContract, lbAmount, lbFaceValue}) {
     QFont font = value->font();
@@ -574,8 +574,11 @@ void TfrRfsMaker::BoxEnter(TKelmaNumberEdit* edit) {
 }
 
 void TfrRfsMaker::SpreadChange() {
+  // A disabled box keeps its grey.
   QPalette palette = neSpread->palette();
-  palette.setColor(QPalette::Text, neSpread->IsZero() ? QColor::fromRgba(ZeroSpreadColor) : fNeSpreadDefFontColor);
+  const QColor color = neSpread->IsZero() ? QColor::fromRgba(ZeroSpreadColor) : fNeSpreadDefFontColor;
+  for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive})
+    palette.setColor(group, QPalette::Text, color);
   neSpread->setPalette(palette);
 }
 

@@ -21,7 +21,9 @@ constexpr char Harbour[] = "HRBR00200000";
 
 /// The exchange's operator, with the request-for-stream session on the practice exchange's system.
 struct RfsAdministration : EditionTest {
-  void SetUp() override {
+  void SetUp() override { LogOnAsOperator(); }
+
+  void LogOnAsOperator() {
     TTEConnections& connections = Settings().Globals().Connections();
     TTESessionConfig& session = connections.Current().Session("RFS");
     session.Enabled = true;
@@ -155,6 +157,37 @@ TEST_F(RfsAdministration, ATimeEventForTheBoardNamesNoInstrumentAndNeedsItsEvent
   EXPECT_THAT(sent.at("TIME"), MatchesRegex("[0-9]{4}00"));
   EXPECT_EQ(Simulator.Select("RFS_TRADETIME", {{"EVENTTYPE", "C"}, {"STATUS", "A"}}).size(), 2u);
 }
+
+/// The dialogs in each language of the terminal.
+struct RfsAdministrationLanguages : RfsAdministration, WithParamInterface<const char*> {
+  void SetUp() override {
+    Settings().Globals().Language = GetParam();
+    LogOnAsOperator();
+  }
+
+  /// Looks at the dialog that the action opens, and closes it.
+  void Look(TAction* action, const char* picture, const QString& englishTitle, const QString& russianTitle) {
+    Modals.Drive([&](TForm& dialog) {
+      Settle();
+      EXPECT_EQ(dialog.windowTitle(), GetParam() == std::string("Russian") ? russianTitle : englishTitle);
+      Picture(&dialog, QString("%1-%2").arg(picture, GetParam()));
+      EXPECT_THAT(ClippedTexts(dialog), IsEmpty());
+      Press(&dialog, "Escape");
+    });
+    Main->UpdateActions();
+    action->trigger();
+  }
+};
+
+TEST_P(RfsAdministrationLanguages, TheDialogsReadWhole) {
+  ASSERT_TRUE(OpenAt("RfsUsers", "USERID", "RIVAL"));
+  Look(Rfs->RfsSetUserPerms, "rfs-user-permissions", "Change RFS User Permissions", "Изменение прав пользователя RFS");
+  ASSERT_TRUE(OpenAt("RfsFirms", "FIRMID", Harbour));
+  Look(Rfs->RfsSetFirmPerms, "rfs-firm-permissions", "Change Firm Permissions", "Изменение прав фирмы RFS");
+  Look(Rfs->RfsTimeSet, "rfs-time-event", "New RFS Time Event", "Новое событие расписания RFS");
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, RfsAdministrationLanguages, Values("English", "Russian"));
 
 }  // namespace
 }  // namespace salvent

@@ -373,5 +373,29 @@ TEST_F(RfsMaker, ATraderWhoIsNoProviderSeesIncomingAuctionsUnmarkedAndCannotQuot
   EXPECT_FALSE(Rfs->RfsWdOwnQuotes->isEnabled());
 }
 
+/// The quote dialog in each language of the terminal, as it shows while the auction runs and once it has ended.
+struct RfsMakerLanguages : RfsMaker, WithParamInterface<const char*> {};
+
+TEST_P(RfsMakerLanguages, TheQuoteDialogReadsWhole) {
+  Settings().Globals().Language = GetParam();
+  LogOnAsProvider();
+  const std::string id = StartAuction();
+  TdlgRfsTransMaker* dialog = OpenQuoteDialog(id);
+  ASSERT_TRUE(dialog);
+  EXPECT_EQ(dialog->windowTitle(),
+            QString(GetParam() == std::string("Russian") ? "Котирование RFS #" : "Quote RFS #") + id.c_str());
+  Settle();
+  Picture(dialog, QString("rfs-quote-dialog-%1").arg(GetParam()));
+  EXPECT_THAT(ClippedTexts(*dialog), IsEmpty());
+
+  Simulator.Execute(simulator::kTrustee.id, "RFS_AUCTION_CANCEL", {{"AUCTIONID", id}});
+  ASSERT_TRUE(WaitFor([&] { return dialog->Maker()->AuctionID() == 0; }));
+  Settle();
+  Picture(dialog, QString("rfs-quote-dialog-ended-%1").arg(GetParam()));
+  EXPECT_THAT(ClippedTexts(*dialog), IsEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, RfsMakerLanguages, Values("English", "Russian"));
+
 }  // namespace
 }  // namespace salvent

@@ -55,7 +55,7 @@ TEST_F(RfsValidators, LetATakeWithoutPriceAndARequestWithoutLotsPass) {
 
 TEST(RfsMakerSpread, FollowsThePairAndTheAmount) {
   const std::vector<std::tuple<const char*, std::int64_t, const char*>> cases{
-      {"CNY/RUB", 25'000'000, "0.02"},  {"CNY/RUB", 50'000'000, "0.05"}, {"CNY/RUB", 0, "0.005"},
+      {"CNY/RUB", 25'000'000, "0.02"},  {"CNY/RUB", 50'000'000, "0.05"},  {"CNY/RUB", 0, "0.005"},
       {"GLD/RUB", 12'000, "0.1"},       {"XAU/RUB", 1'000'000, "0.0025"}, {"XAU/RUB", 30'000'000, "0.015"},
       {"BYN/RUB", 5'000'000, "0.0025"},
   };
