@@ -1,6 +1,7 @@
 #include "admin/dialogs/FullCoveredLimitDialogs.h"
 
 #include "engine/UlmarManager.h"
+#include "foundation/translation/Texts.h"
 #include "risk/positions/PositionTables.h"
 #include "settings/access/AccessManager.h"
 #include "store/VynData.h"
@@ -10,6 +11,8 @@
 
 namespace salvent {
 namespace {
+
+constexpr TText SecurityPrompt{"TransElemAsset", "SecurityPrompt", "Security:"};
 
 constexpr int MaxLimitLength = 16;
 
@@ -101,7 +104,7 @@ void TdlgTransSetHoldFCLimit::FormCreate() {
     frmTrdAcc->SetClearingFirmID(Manager()->FirmID());
   }
   frmAsset->ParamName = "SECCODE";
-  frmAsset->findChild<QLabel*>("Asset")->setText("Security:");
+  frmAsset->findChild<QLabel*>("Asset")->setText(SecurityPrompt());
   frmLimit->SetExternalLimit(fExternal);
   frmLimit->SetLimitName = fExternal ? "LIMIT1SET" : "LIMIT2SET";
   THoldingsManager::SetHoldingAssetFilter(*frmAsset);
@@ -137,7 +140,7 @@ void TdlgTransSetHoldLimits::FormCreate() {
     frmTrdAcc->SetClearingFirmID(Manager()->FirmID());
   }
   frmAsset->ParamName = "SECCODE";
-  frmAsset->findChild<QLabel*>("Asset")->setText("Security:");
+  frmAsset->findChild<QLabel*>("Asset")->setText(SecurityPrompt());
   THoldingsManager::SetHoldingAssetFilter(*frmAsset);
   TdlgBaseTE::FormCreate();
 }

@@ -5,6 +5,7 @@
 #include "engine/UlmarManager.h"
 #include "engine/model/KelmaIface.h"
 #include "engine/tables/QELTables.h"
+#include "foundation/translation/Texts.h"
 #include "store/VynData.h"
 #include "ui/controls/basic/TabSheet.h"
 #include "ui/toolkit/helpers/Controls.h"
@@ -13,6 +14,15 @@
 
 namespace salvent {
 namespace {
+
+constexpr TText SuspendTab{"BaseTESuspUnsusp", "SuspendTab", "Suspend"};
+constexpr TText UnsuspendTab{"BaseTESuspUnsusp", "UnsuspendTab", "Unsuspend"};
+constexpr TText BlockTab{"BaseTESuspUnsusp", "BlockTab", "Block"};
+constexpr TText UnblockTab{"BaseTESuspUnsusp", "UnblockTab", "Unblock"};
+constexpr TText DisableTab{"BaseTESuspUnsusp", "DisableTab", "Disable"};
+constexpr TText EnableTab{"BaseTESuspUnsusp", "EnableTab", "Enable"};
+constexpr TText FirmPrompt{"BaseTESuspUnsusp", "FirmPrompt", "Firm:"};
+constexpr TText UserIdPrompt{"BaseTESuspUnsusp", "UserIdPrompt", "User ID:"};
 
 /// The directions whose colours tint the panel: that of selling for suspending, that of buying for undoing it.
 constexpr QChar DirectionColors[] = {u'S', u'B'};
@@ -42,8 +52,8 @@ TdlgBaseTESuspUnsusp::TdlgBaseTESuspUnsusp(const TTransDialogArgs& args) : TdlgB
   SuspUnsusp->setExpanding(false);
   SuspUnsusp->setDrawBase(false);
   SuspUnsusp->installEventFilter(this);
-  SuspUnsusp->addTab("Suspend");
-  SuspUnsusp->addTab("Unsuspend");
+  SuspUnsusp->addTab(SuspendTab());
+  SuspUnsusp->addTab(UnsuspendTab());
   On(SuspUnsusp, &QTabBar::currentChanged, [this] { SuspUnsuspChange(); });
   Cancel->setText("Close");
 }
@@ -149,7 +159,7 @@ void TdlgSecSusp::GatherParams(TVynParams& params) {
 
 TdlgSecBlock::TdlgSecBlock(const TTransDialogArgs& args) : TdlgBaseTESuspUnsusp(args) {
   SetCaption("Block/Unblock Security for Trading");
-  SetTabTexts("Block", "Unblock");
+  SetTabTexts(BlockTab(), UnblockTab());
   lcSec->SetStyle(lcsDropDownList);
   lcSec->SetKeyField("SECCODE");
   lcSec->SetListFields("SHORTNAME;SECCODE");
@@ -264,8 +274,8 @@ void TdlgTrdAccSusp::GatherParams(TVynParams& params) {
 
 TdlgTransEnableSetLimit::TdlgTransEnableSetLimit(const TTransDialogArgs& args) : TdlgBaseTESuspUnsusp(args) {
   SetCaption("Disable/Enable Set Money Limit Operations");
-  SetTabTexts("Disable", "Enable");
-  frmId->SetCaptions("Firm:", "User ID:");
+  SetTabTexts(DisableTab(), EnableTab());
+  frmId->SetCaptions(FirmPrompt(), UserIdPrompt());
   frmId->SetListMode(lmUser);
   SetContent(frmId);
 }

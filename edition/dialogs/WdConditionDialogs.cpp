@@ -27,6 +27,7 @@ constexpr TText ConfirmWdOrders{"ConfirmWdOrders", "withdraw orders"};
 constexpr TText ConfirmWdNegdeals{"ConfirmWdNegdeals", "withdraw negdeals"};
 constexpr TText ConfirmNegdealsReject{"ConfirmNegdealsReject", "reject negdeals"};
 constexpr TText SwapTabs{"TransOrderSwap", "BuySell.Tabs.Strings", "Sell/Buy\nBuy/Sell"};
+constexpr TText FirmPrompt{"TransElemCpFirm", "FirmPrompt", "Firm:"};
 
 /// The board methods of orders, of orders at the auction's price, and of deals.
 constexpr std::int64_t OrderMethodsMask = 0x1000003;
@@ -105,7 +106,7 @@ void TdlgTransWdOrders::FormCreate() {
   frmSec->OrderMethods().Add(OrderMethodsMask, mmAnyBitSet);
   frmFirm->CpFirmIdName = "FIRMID";
   frmFirm->RequireValue = rvAny;
-  frmFirm->findChild<QLabel*>("CpFirm")->setText("Firm:");
+  frmFirm->findChild<QLabel*>("CpFirm")->setText(FirmPrompt());
   frmTrader->TraderIdName = "TRADERID";
   frmTrdAcc->NoDefaults = true;
   if (TOrderAccount::ClientCodesInUse(*this)) {

@@ -8,6 +8,7 @@ namespace {
 
 constexpr int LongestTimeout = 24 * 60 * 60;
 constexpr TText NoTimeout{"NoTurboTimeout", "Never"};
+constexpr TText SheetTitle{"OrderOptions", "SheetTitle", "Orders"};
 
 void SetUpTimeout(QSpinBox* edit) {
   edit->setRange(0, LongestTimeout);
@@ -19,7 +20,7 @@ void SetUpTimeout(QSpinBox* edit) {
 }  // namespace
 
 TfrOrderOptions::TfrOrderOptions(QWidget* owner) : TfrBase(owner) {
-  setWindowTitle("Orders");
+  setWindowTitle(SheetTitle());
   SetUpTimeout(edLockTimeout);
   SetUpTimeout(edOffTimeout);
   SetLayout(Column{CloseOnSuccess, DualOrderDialogs, Indent(ShowQuantityFirst), Stretch()});

@@ -14,14 +14,21 @@
 #include <QLabel>
 #include <QMenu>
 #include <QRegularExpression>
+#include <QTabBar>
+#include <QTabWidget>
 
 #include "engine/UlmarManager.h"
 #include "foundation/translation/TextSources.h"
+#include "platform/Format.h"
+#include "platform/Text.h"
 #include "settings/connections/Globals.h"
 #include "store/model/VynStore.h"
 #include "store/tables/VynRecord.h"
 #include "store/tables/VynTable.h"
+#include "store/views/VynView.h"
 #include "tests/edition/support/EditionTest.h"
+#include "ui/controls/actions/BrowseAction.h"
+#include "ui/controls/actions/VynContext.h"
 #include "ui/shell/session/SystemClock.h"
 #include "ui/shell/status/StatusPanel.h"
 #include "ui/toolkit/forms/ComponentOwner.h"
@@ -83,7 +90,10 @@ void ExpectRussian(const QList<TUntranslated>& found, const char* what) {
     report += "\n; Add their Russian to " + where + " (or to the Russian file of their module):\n";
     for (const auto& [section, keys] : sections) {
       report += '[' + section + "]\n";
-      for (const auto& [key, text] : keys) report += key + '=' + text + '\n';
+      for (const auto& [key, text] : keys) {
+        // As the language files write them: line breaks as escapes.
+        report += key + '=' + QString(text).replace('\r', "\\r").replace('\n', "\\n") + '\n';
+      }
     }
   }
   if (const QString dump = qEnvironmentVariable("SALVENT_UNTRANSLATED"); !dump.isEmpty() && !report.isEmpty()) {
@@ -135,6 +145,9 @@ QList<TDeclared> DeclaredTexts() {
   static const QString literals = R"re(((?:"(?:[^"\\]|\\.)*"\s*)+))re";
   static const QString item = R"re(\{\s*"([^"]*)"\s*,\s*)re" + literals + R"re((?:,\s*)re" + literals + R"re()?\})re";
   static const QRegularExpression text(R"re(TText\s+\w+\s*)re" + item);
+  // A section may be named by a constant of the file: TText Name{Section, "Key", "English"}.
+  static const QRegularExpression named(R"re(TText\s+\w+\s*\{\s*(\w+)\s*,\s*"([^"]*)"\s*,\s*)re" + literals + "\\}");
+  static const QRegularExpression sectionName(R"re(constexpr\s+char\s+(\w+)\[\]\s*=\s*"([^"]*)")re");
   static const QRegularExpression list(R"re(TText\s+\w+\[\]\s*=\s*\{(.*?)\};)re",
                                        QRegularExpression::DotMatchesEverythingOption);
   static const QRegularExpression listed(item);
@@ -152,6 +165,16 @@ QList<TDeclared> DeclaredTexts() {
       const QString code = ReadSource(path);
       for (auto match = text.globalMatch(code); match.hasNext();) {
         declared << Declared(relative, match.next());
+      }
+      std::map<QString, QString> sections;
+      for (auto match = sectionName.globalMatch(code); match.hasNext();) {
+        const auto found = match.next();
+        sections[found.captured(1)] = found.captured(2);
+      }
+      for (auto match = named.globalMatch(code); match.hasNext();) {
+        const auto found = match.next();
+        if (const auto section = sections.find(found.captured(1)); section != sections.end())
+          declared << TDeclared{relative, section->second, found.captured(2), Literal(found.captured(3))};
       }
       for (auto match = list.globalMatch(code); match.hasNext();) {
         for (auto item = listed.globalMatch(match.next().captured(1)); item.hasNext();) {
@@ -233,6 +256,15 @@ protected:
   }
 
   void Collect(const QString& owner, QObject& component, QList<TUntranslated>& found) {
+    // What others write: the client library's line of its version, the names of currencies as the exchange's rows
+    // give them, and the name that the user gave a sheet.
+    static const std::set<std::pair<QString, QString>> othersTexts{{"ServerInfo", "lbDllVersion"},
+                                                                   {"SetupSheets", "Children"},
+                                                                   {"TransElemPositionSWAP", "OriginCurrency"},
+                                                                   {"TransElemPositionSWAP", "OriginRoubles"},
+                                                                   {"TransElemPositionSWAP", "EffectCurrency"},
+                                                                   {"TransElemPositionSWAP", "EffectRoubles"}};
+    if (othersTexts.contains({owner, component.objectName()})) return;
     const auto add = [&](const QString& property, const QString& text) {
       if (!text.isEmpty() && !EnglishWords(text).isEmpty())
         found << TUntranslated{Edition + "Forms.lng", owner, component.objectName() + '.' + property, text};
@@ -240,6 +272,8 @@ protected:
     if (auto* action = qobject_cast<TAction*>(&component)) {
       add("Caption", action->text());
       add("Hint", action->Hint());
+    } else if (auto* text = qobject_cast<QAction*>(&component)) {
+      add("Caption", text->text());
     } else if (auto* button = qobject_cast<QAbstractButton*>(&component)) {
       add("Caption", button->text());
       add("Hint", button->toolTip());
@@ -250,34 +284,50 @@ protected:
       add("Caption", box->title());
     } else if (auto* menu = qobject_cast<QMenu*>(&component)) {
       add("Caption", menu->title());
+    } else if (auto* tabs = qobject_cast<QTabBar*>(&component)) {
+      for (int tab = 0; tab < tabs->count(); ++tab) add(Format("Tabs[%d]", tab), tabs->tabText(tab));
+    } else if (auto* pages = qobject_cast<QTabWidget*>(&component)) {
+      for (int tab = 0; tab < pages->count(); ++tab) add(Format("Tabs[%d]", tab), pages->tabText(tab));
     } else if (auto* widget = qobject_cast<QWidget*>(&component)) {
       add("Hint", widget->toolTip());
     }
   }
 
+  /// The texts of a form, frame or data module and of its components. Each owner is walked once.
+  void WalkOwner(QObject& object, std::set<const QObject*>& seen, QList<TUntranslated>& found) {
+    auto* owner = dynamic_cast<TComponentOwner*>(&object);
+    if (!owner || !seen.insert(&object).second) return;
+    const QString section = TKelmaTranslator::StripPrefix(owner->ClassName());
+    // The main window's title is made of the user's name, role and the program's name.
+    if (auto* widget = qobject_cast<QWidget*>(&object); widget && widget->isWindow() && widget != Main.Get()) {
+      if (!widget->windowTitle().isEmpty() && !EnglishWords(widget->windowTitle()).isEmpty())
+        found << TUntranslated{Edition + "Forms.lng", section, "Caption", widget->windowTitle()};
+    }
+    for (QObject* component : owner->Components()) {
+      if (!component->objectName().isEmpty()) Collect(section, *component, found);
+    }
+  }
+
+  /// A window and whatever it holds.
+  QList<TUntranslated> WalkWindow(QWidget& window) {
+    QList<TUntranslated> found;
+    std::set<const QObject*> seen;
+    WalkOwner(window, seen, found);
+    for (QObject* child : window.findChildren<QObject*>()) WalkOwner(*child, seen, found);
+    return found;
+  }
+
   QList<TUntranslated> Walk() {
     QList<TUntranslated> found;
     std::set<const QObject*> seen;
-    const auto walkOwner = [&](QObject& object) {
-      auto* owner = dynamic_cast<TComponentOwner*>(&object);
-      if (!owner || !seen.insert(&object).second) return;
-      const QString section = TKelmaTranslator::StripPrefix(owner->ClassName());
-      // The main window's title is made of the user's name, role and the program's name.
-      if (auto* widget = qobject_cast<QWidget*>(&object); widget && widget->isWindow() && widget != Main.Get()) {
-        if (!widget->windowTitle().isEmpty() && !EnglishWords(widget->windowTitle()).isEmpty())
-          found << TUntranslated{Edition + "Forms.lng", section, "Caption", widget->windowTitle()};
-      }
-      for (QObject* component : owner->Components()) {
-        if (!component->objectName().isEmpty()) Collect(section, *component, found);
-      }
-    };
     for (QWidget* window : QApplication::topLevelWidgets()) {
-      walkOwner(*window);
-      for (QObject* child : window->findChildren<QObject*>()) walkOwner(*child);
+      WalkOwner(*window, seen, found);
+      for (QObject* child : window->findChildren<QObject*>()) WalkOwner(*child, seen, found);
     }
     for (const auto& action : TAction::All()) {
       if (!action || seen.contains(action)) continue;
-      if (auto* owner = action->parent(); owner && dynamic_cast<TComponentOwner*>(owner)) walkOwner(*owner);
+      if (auto* owner = action->parent(); owner && dynamic_cast<TComponentOwner*>(owner))
+        WalkOwner(*owner, seen, found);
     }
     return found;
   }
@@ -339,6 +389,75 @@ TEST_F(RussianWindows, EveryFrameAndFormReadsInRussian) {
   }
   ExpectRussian(found, "texts of frames and forms are");
 }
+
+/// Walks each window of the terminal as it shows, before the stand-in user at modal windows answers it.
+class ShownWindows : public QObject {
+public:
+  explicit ShownWindows(std::function<void(QWidget&)> walk) : fWalk(std::move(walk)) { qApp->installEventFilter(this); }
+  ~ShownWindows() override { qApp->removeEventFilter(this); }
+  ShownWindows(const ShownWindows&) = delete;
+  ShownWindows& operator=(const ShownWindows&) = delete;
+
+protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    auto* window = event->type() == QEvent::Show && !event->spontaneous() ? qobject_cast<QWidget*>(watched) : nullptr;
+    if (window && window->isWindow()) fWalk(*window);
+    return false;
+  }
+
+private:
+  std::function<void(QWidget&)> fWalk;
+};
+
+/// Dialogs that build their controls from the row and the parameters that they open with: each is opened from every
+/// table window that the user can open, on its first row, and cancelled.
+class RussianDialogs : public RussianWindows, public testing::WithParamInterface<simulator::PracticeUser> {
+protected:
+  /// Opens the table's window; false when it shows no row soon (the practice tables fill in a few tenths of a second).
+  bool OpenTableWithARow(TAction& table) {
+    table.Execute();
+    return WaitFor(
+        [&] {
+          IVynBrowser* browser = Main->GetActiveBrowser();
+          return browser && SameText(browser->GetBrowseContext()->GetSource(), table.objectName()) &&
+                 browser->GetGridView() && browser->GetGridView()->Records().Count() > 0;
+        },
+        800);
+  }
+
+  static QList<TAction*> Enabled(bool tables) {
+    QList<TAction*> actions;
+    for (const auto& action : TAction::All()) {
+      if (!action || !action->isVisible() || !action->isEnabled()) continue;
+      if ((dynamic_cast<TVynBrowseAction*>(action.data()) != nullptr) == tables) actions << action.data();
+    }
+    return actions;
+  }
+};
+
+TEST_P(RussianDialogs, EveryDialogOfTheTablesReadsInRussian) {
+  Settings().Globals().Language = "Russian";
+  LogOn(GetParam());
+  QList<TUntranslated> found;
+  const ShownWindows watcher([&](QWidget& window) { found << WalkWindow(window); });
+  std::set<QString> tables;
+  std::set<QString> tried;
+  for (const QPointer<TAction> table : Enabled(true)) {
+    if (!table || !tables.insert(table->objectName()).second || !OpenTableWithARow(*table)) continue;
+    for (const QPointer<TAction> action : Enabled(false)) {
+      // An action that opens a window says so with an ellipsis; the stand-in user cancels each modal one.
+      if (!action || !action->text().endsWith("...") || !tried.insert(action->objectName()).second) continue;
+      action->Execute();
+    }
+  }
+  EXPECT_GT(tried.size(), 20U);
+  ExpectRussian(found, "texts of dialogs are");
+}
+
+INSTANTIATE_TEST_SUITE_P(Users, RussianDialogs,
+                         testing::Values(simulator::kTrader, simulator::kManager, simulator::kFirmAdmin,
+                                         simulator::kOperator, simulator::kClearer),
+                         [](const auto& user) { return std::string(user.param.id); });
 
 }  // namespace
 }  // namespace salvent

@@ -1,8 +1,14 @@
 #include "ui/shell/dialogs/MoreOptionsDialog.h"
 
+#include "foundation/translation/Texts.h"
 #include "ui/toolkit/images/ImageList.h"
 
 namespace salvent {
+namespace {
+
+constexpr TText ShowOptions{"BaseMoreOptions", "ShowOptions", "Show &Options"};
+
+}  // namespace
 
 TdlgBaseMoreOptions::TdlgBaseMoreOptions(QObject* owner) : TdlgBaseOkCancel(owner) {
   OptionsButton->setFlat(true);
@@ -14,6 +20,7 @@ TdlgBaseMoreOptions::TdlgBaseMoreOptions(QObject* owner) : TdlgBaseOkCancel(owne
 void TdlgBaseMoreOptions::Loaded() {
   TdlgBaseOkCancel::Loaded();
   fHideOptionsPrompt = OptionsButton->text();
+  fShowOptionsPrompt = ShowOptions();
 }
 
 void TdlgBaseMoreOptions::SetContent(const TLayoutItem& content, const TLayoutItem& options,

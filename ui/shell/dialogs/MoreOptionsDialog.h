@@ -27,8 +27,8 @@ protected:
 
 private:
   bool fOptionsHidden = false;
-  /// The folded prompt isn't translated; the unfolded one is the button's text after translation.
-  QString fShowOptionsPrompt = "Show &Options";
+  /// The unfolded prompt is the button's text after translation.
+  QString fShowOptionsPrompt;
   QString fHideOptionsPrompt;
 };
 

@@ -4,6 +4,7 @@
 
 #include "engine/UlmarManager.h"
 #include "foundation/prompts/UserPrompts.h"
+#include "foundation/translation/Texts.h"
 #include "settings/Edition.h"
 #include "ui/framework/dialogs/TaskDialogs.h"
 #include "ui/toolkit/helpers/Screen.h"
@@ -11,6 +12,9 @@
 
 namespace salvent {
 namespace {
+
+constexpr TText TradingSession{"Connection", "TradingSession", "Trading System"};
+constexpr TText ClearingSession{"Connection", "ClearingSession", "Clearing System"};
 
 /// Filters what is typed into one of the frame's edits: a blank becomes "_", and a character outside the edit's set
 /// is refused with a beep. Keys that type no character, and control characters, always pass.
@@ -113,7 +117,7 @@ TfrmConnection::TfrmConnection(QWidget* owner) : TfrBase(owner) {
   SetLayout(Column{paName, Row{Grow(Sessions), CopyConfig, PasteConfig}, Grow(pnContent), Stretch()});
   pnContent->setStyleSheet("#pnContent { border: 1px solid palette(mid); }");
 
-  SetSessions({{"TE"}, {"RE"}}, {"Trading System", "Clearing System"});
+  SetSessions({{"TE"}, {"RE"}}, {TradingSession(), ClearingSession()});
 
   On(rbtnDirect, &QRadioButton::toggled, [this](bool direct) {
     gbDirect->setVisible(direct);

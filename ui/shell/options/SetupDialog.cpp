@@ -4,6 +4,7 @@
 
 #include "engine/UlmarManager.h"
 #include "foundation/prompts/UserPrompts.h"
+#include "foundation/translation/Texts.h"
 #include "foundation/translation/Translator.h"
 #include "platform/CommandLine.h"
 #include "platform/Exceptions.h"
@@ -20,6 +21,20 @@
 
 namespace salvent {
 namespace {
+
+constexpr TText GeneralPageTitle{"BaseSetup", "GeneralPage", "Connection"};
+constexpr TText ToolsPageTitle{"BaseSetup", "ToolsPage", "Tools"};
+constexpr TText ViewPageTitle{"BaseSetup", "ViewPage", "View"};
+constexpr TText ActionsPageTitle{"BaseSetup", "ActionsPage", "Actions"};
+constexpr TText AdvancedPageTitle{"BaseSetup", "AdvancedPage", "Adv. Options"};
+constexpr TText TablesPageTitle{"BaseSetup", "TablesPage", "Tables"};
+constexpr TText SignalsPageTitle{"BaseSetup", "SignalsPage", "Signals"};
+constexpr TText KeyboardPageTitle{"BaseSetup", "KeyboardPage", "Hot Keys"};
+constexpr TText ColumnNamesByIdentifier{"BaseSetup", "ColumnNamesByIdentifier", "Identifier"};
+constexpr TText ColumnNamesByCaption{"BaseSetup", "ColumnNamesByCaption", "Caption"};
+constexpr TText ReferenceByName{"BaseSetup", "ReferenceByName", "Name"};
+constexpr TText ReferenceByCode{"BaseSetup", "ReferenceByCode", "Code"};
+constexpr TText ReferenceByBoth{"BaseSetup", "ReferenceByBoth", "Both"};
 
 const QString SupportedLanguages = "English,Russian";
 /// The refresh interval in seconds that the Tables page allows.
@@ -58,10 +73,11 @@ TdlgBaseSetup::TdlgBaseSetup(QObject* owner, TfmBaseMain& main, TKeyMapManager* 
       fConnectionsCopy(Settings().Globals().Connections().EditingCopy()),
       fKeyMaps(keyMaps) {
   SetCaption("Options");
-  const std::pair<QWidget*, const char*> pages[] = {
-      {GeneralPage, "Connection"},    {ToolsPage, "Tools"},   {ViewPage, "View"},       {ActionsPage, "Actions"},
-      {AdvancedPage, "Adv. Options"}, {TablesPage, "Tables"}, {SignalsPage, "Signals"}, {KeyboardPage, "Hot Keys"}};
-  for (const auto& [page, caption] : pages) page->setWindowTitle(caption);
+  const std::pair<QWidget*, const TText&> pages[] = {
+      {GeneralPage, GeneralPageTitle}, {ToolsPage, ToolsPageTitle},       {ViewPage, ViewPageTitle},
+      {ActionsPage, ActionsPageTitle}, {AdvancedPage, AdvancedPageTitle}, {TablesPage, TablesPageTitle},
+      {SignalsPage, SignalsPageTitle}, {KeyboardPage, KeyboardPageTitle}};
+  for (const auto& [page, caption] : pages) page->setWindowTitle(caption());
   for (QWidget* page : {ViewPage, ActionsPage, AdvancedPage, TablesPage, SignalsPage, KeyboardPage})
     page->setProperty("UserPage", true);
   // Every tab in sight: the dialog is as wide as its tabs.
@@ -74,8 +90,8 @@ TdlgBaseSetup::TdlgBaseSetup(QObject* owner, TfmBaseMain& main, TKeyMapManager* 
   lbPrettyColumnNames->setBuddy(cbPrettyColumnNames);
   lbReferenceMode->setBuddy(cbReferenceMode);
   PlvCompatibility->setBuddy(cbPlvVersion);
-  cbPrettyColumnNames->addItems({"Identifier", "Caption"});
-  cbReferenceMode->addItems({"Name", "Code", "Both"});
+  cbPrettyColumnNames->addItems({ColumnNamesByIdentifier(), ColumnNamesByCaption()});
+  cbReferenceMode->addItems({ReferenceByName(), ReferenceByCode(), ReferenceByBoth()});
   lbGridX->setBuddy(GridSizeX);
   lbSnapX->setBuddy(SnapDistX);
   lbDesktopColor->setBuddy(clDesktopColor);

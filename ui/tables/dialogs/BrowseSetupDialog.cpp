@@ -2,6 +2,7 @@
 
 #include <QFontDialog>
 
+#include "foundation/translation/Texts.h"
 #include "platform/Format.h"
 #include "settings/Settings.h"
 #include "settings/storage/NamedStorages.h"
@@ -17,7 +18,15 @@ constexpr int CaptionRole = Qt::UserRole + 1;
 constexpr int DefaultCaptionRole = Qt::UserRole + 2;
 constexpr int AlignRole = Qt::UserRole + 3;
 
-constexpr std::array AlignNames{"Usual", "Left", "Right", "Centre"};
+constexpr TText SetUpCaption{"BrowseSetup", "CaptionOf", "Set Up: %s"};
+constexpr TText ColumnsPage{"BrowseSetup", "ColumnsPage", "Columns"};
+constexpr TText StylePage{"BrowseSetup", "StylePage", "Style"};
+constexpr TText ColorsPage{"BrowseSetup", "ColorsPage", "Colors"};
+constexpr TText AlignUsual{"BrowseSetup", "AlignUsual", "Usual"};
+constexpr TText AlignLeft{"BrowseSetup", "AlignLeft", "Left"};
+constexpr TText AlignRight{"BrowseSetup", "AlignRight", "Right"};
+constexpr TText AlignCentre{"BrowseSetup", "AlignCentre", "Centre"};
+constexpr std::array<const TText*, 4> AlignNames{&AlignUsual, &AlignLeft, &AlignRight, &AlignCentre};
 constexpr std::array Alignments{caDefault, caLeft, caRight, caCenter};
 
 /// The user's named templates of one kind of window.
@@ -58,10 +67,10 @@ private:
 }  // namespace
 
 TdlgBrowseSetup::TdlgBrowseSetup(QObject* owner, TfrBaseBrowse& window) : TdlgBaseOkCancel(owner), fWindow(window) {
-  SetCaption(Format("Set Up: %s", window.Caption()));
-  ColumnsPage->setWindowTitle("Columns");
-  StylePage->setWindowTitle("Style");
-  for (const char* name : AlignNames) cbAlign->addItem(name);
+  SetCaption(SetUpCaption(window.Caption()));
+  this->ColumnsPage->setWindowTitle(salvent::ColumnsPage());
+  this->StylePage->setWindowTitle(salvent::StylePage());
+  for (const TText* name : AlignNames) cbAlign->addItem((*name)());
   seBands->setRange(0, 20);
   lbColumns->setBuddy(Columns);
   Columns->setDragDropMode(QAbstractItemView::InternalMove);
@@ -113,7 +122,7 @@ void TdlgBrowseSetup::AddStylesPage() {
   auto* page = new QWidget;
   page->setObjectName("StylesPage");
   InstallLayout(page, Grow(frmStyles), FormMargin);
-  Pages->addTab(page, "Colors");
+  Pages->addTab(page, ColorsPage());
 }
 
 void TdlgBrowseSetup::AddCustomSheet(const QString& name, const QString& caption, QWidget* control) {

@@ -14,6 +14,9 @@
 namespace salvent {
 namespace {
 
+constexpr TText TableFilterCaption{"TableFilter", "CaptionOf", "Filter: %s"};
+constexpr TText FieldFilterCaption{"FieldFilter", "CaptionOf", "Column Filter: %s"};
+
 constexpr TText BadCriterion{"BadCriterion", "The value of \"%s\" doesn't suit the column:\r%s"};
 constexpr TText NoRelation{"NoRelation", "(any)"};
 /// Beyond this many values a column is filtered by a condition only.
@@ -186,7 +189,7 @@ bool TFilterPresets::Load(QWidget* owner, const QString& code, TVynFilter& filte
 TdlgTableFilter::TdlgTableFilter(QObject* owner, TVynTable& table,
                                  const std::vector<std::pair<QString, QString>>& columns)
     : TdlgBaseOkCancel(owner), fTable(table) {
-  SetCaption(Format("Filter: %s", table.Caption()));
+  SetCaption(TableFilterCaption(table.Caption()));
   std::vector<TLayoutItems> rows;
   for (const auto& [name, caption] : columns) {
     auto* label = Add<QLabel>("Caption" + name, caption);
@@ -256,7 +259,7 @@ bool TdlgTableFilter::CloseQuery() {
 TdlgFieldFilter::TdlgFieldFilter(QObject* owner, TVynTable& table, const QString& column, const QString& caption,
                                  const std::vector<std::pair<Variant, QString>>& values)
     : TdlgBaseOkCancel(owner), fTable(table), fColumn(column) {
-  SetCaption(Format("Column Filter: %s", caption));
+  SetCaption(FieldFilterCaption(caption));
   lbCondition->setText(caption + ':');
   lbCondition->setBuddy(frCondition->Relation);
   for (const auto& [value, text] : values) {

@@ -1,10 +1,17 @@
 #include "ui/tables/quotes/SetupQuotes.h"
 
+#include "foundation/translation/Texts.h"
+
 namespace salvent {
+namespace {
+
+constexpr TText SheetTitle{"SetupQuotes", "SheetTitle", "Book"};
+
+}  // namespace
 
 TfrSetupQuotes::TfrSetupQuotes(QWidget* owner) : TfrBase(owner) {
   setObjectName("Quotes");
-  setWindowTitle("Book");
+  setWindowTitle(SheetTitle());
   rbOneList->setChecked(true);
   SetContent();
   for (QAbstractButton* option : std::initializer_list<QAbstractButton*>{rbOneList, rbSideBySide, cbPriceInfo}) {

@@ -41,7 +41,7 @@ protected:
   QLabel* Max = Add<QLabel>("Max", "Max:");
   QLabel* lbUpper = Add<QLabel>("lbUpper", "not defined");
   QLabel* Min = Add<QLabel>("Min", "Min:");
-  QLabel* lbLower = Add<QLabel>("lbLower", "lbLower");
+  QLabel* lbLower = Add<QLabel>("lbLower", "not defined");
 
 private:
   void PriceLimitsClick();
