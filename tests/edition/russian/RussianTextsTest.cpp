@@ -60,9 +60,12 @@ const std::set<QString>& AllowedWords() {
   return words;
 }
 
-/// The English words of a text: runs of Latin letters outside format specifiers, variables, escapes and markup.
+/// The English words of a text: runs of Latin letters outside format specifiers, variables, escapes, markup and the
+/// names of keys in brackets, such as "(Ctrl+R)" or "(Del)".
 QStringList EnglishWords(QString text) {
-  static const QRegularExpression markup(R"(\$\{[^}]*\}|%-?\d*(\.\d+)?[sdfgunx]|%\d+|\\[nrtNRT_]|<[^>]*>|&#?\w+;)");
+  static const QRegularExpression markup(
+      R"(\$\{[^}]*\}|%-?\d*(\.\d+)?[sdfgunx]|%\d+|\\[nrtNRT_]|<[^>]*>|&#?\w+;|)"
+      R"(\((?:(?:Ctrl|Shift|Alt)\+)*(?:Enter|Del|Ins|Esc|Space|Tab|F\d{1,2}|[A-Z])\))");
   static const QRegularExpression word("[A-Za-z]{2,}");
   text.remove(markup);
   QStringList words;
