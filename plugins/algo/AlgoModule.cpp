@@ -1,5 +1,6 @@
 #include "plugins/algo/AlgoModule.h"
 
+#include "foundation/translation/Texts.h"
 #include "settings/access/AccessManager.h"
 #include "store/model/VynStore.h"
 #include "store/tables/VynRecord.h"
@@ -9,6 +10,10 @@
 
 namespace salvent {
 namespace {
+
+constexpr TText ModuleName{"Algo", "ModuleName", "Algo-trading service"};
+constexpr TText ModuleDescription{"Algo", "ModuleDescription", "Algorithmic Trading service"};
+constexpr TText ModuleMenuCaption{"Algo", "ModuleMenuCaption", "Algo-trading"};
 
 constexpr TVynActionRoles R8 = {apTechAdmin,   apDavuzi,      apClearingAdmin, apRegDavuzi,
                                 apCentralBank, apFirmManager, apTrader,        apMarketWatch};
@@ -23,6 +28,18 @@ constexpr TVynBrowseOptions BK = {boKeepOnLast, boRowHilight, boLateBinding};
 constexpr TVynBrowseOptions B2 = {boRowHilight, boLateBinding};
 
 }  // namespace
+
+QString TmdlAlgo::GetModuleName() const {
+  return ModuleName();
+}
+
+QString TmdlAlgo::MenuCaption() const {
+  return ModuleMenuCaption();
+}
+
+QString TmdlAlgo::StatusDescription() const {
+  return ModuleDescription();
+}
 
 TmdlAlgo::TmdlAlgo(QObject* owner) : TmdlBasePlugin(owner) {
   ctxOrders = Group("ctxOrders");

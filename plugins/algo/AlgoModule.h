@@ -14,7 +14,7 @@ class TmdlAlgo : public TmdlBasePlugin {
 public:
   explicit TmdlAlgo(QObject* owner = nullptr);
 
-  QString GetModuleName() const override { return "Algo-trading service"; }
+  QString GetModuleName() const override;
 
   /// An administrator who sees every firm's algo orders.
   bool IsAlgoDavuzi() const;
@@ -42,9 +42,9 @@ protected:
   TPluginSessionInfo SessionInfo() const override {
     return {.id = "ALGO", .interface = "IFC_AlgoCUR", .logPrefix = "ALGO_", .menuName = "AlgoMenu", .firstImage = 600};
   }
-  QString MenuCaption() const override { return "Algo-trading"; }
+  QString MenuCaption() const override;
   QString StatusCaption() const override { return "ALG"; }
-  QString StatusDescription() const override { return "Algorithmic Trading service"; }
+  QString StatusDescription() const override;
   std::vector<QAction*> SubMenuActions() override;
   std::optional<TVynActionRole> OwnRole(const QString& role) const override;
   void StatusPanelDoubleClick() override;

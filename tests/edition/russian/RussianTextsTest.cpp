@@ -16,6 +16,7 @@
 #include <QRegularExpression>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTimer>
 
 #include "engine/UlmarManager.h"
 #include "foundation/translation/TextSources.h"
@@ -393,7 +394,8 @@ TEST_F(RussianWindows, EveryFrameAndFormReadsInRussian) {
   ExpectRussian(found, "texts of frames and forms are");
 }
 
-/// Walks each window of the terminal as it shows, before the stand-in user at modal windows answers it.
+/// Walks each window of the terminal as it shows, before the stand-in user at modal windows cancels it. A dialog that
+/// is still loading refuses to close, so the cancel is repeated until it does, as a user would.
 class ShownWindows : public QObject {
 public:
   explicit ShownWindows(std::function<void(QWidget&)> walk) : fWalk(std::move(walk)) { qApp->installEventFilter(this); }
@@ -404,7 +406,17 @@ public:
 protected:
   bool eventFilter(QObject* watched, QEvent* event) override {
     auto* window = event->type() == QEvent::Show && !event->spontaneous() ? qobject_cast<QWidget*>(watched) : nullptr;
-    if (window && window->isWindow()) fWalk(*window);
+    if (!window || !window->isWindow()) return false;
+    fWalk(*window);
+    if (window->isModal()) {
+      auto* again = new QTimer(window);
+      QObject::connect(again, &QTimer::timeout, window, [window] {
+        if (!window->isVisible()) return;
+        auto* form = qobject_cast<TForm*>(window);
+        form ? form->Close() : void(window->close());
+      });
+      again->start(500);
+    }
     return false;
   }
 

@@ -32,6 +32,20 @@ constexpr TText InvalidDesktopFile{"InvalidDesktopFile", "Invalid desktop file f
 constexpr TText LoadDefaultDesktop{"LoadDefaultDesktop", "Choose default desktop layout"};
 constexpr TText ImportLayoutFiles{"ImportLayoutFiles", "XML Files (*.xml)|*.xml|Any Files (*.*)|*"};
 constexpr TText ExportLayoutFiles{"ExportLayoutFiles", "XML Files (*.xml)|*.xml|Any Files (*.*)|*"};
+
+/// The desktops that come with the program name their sheets in English, and the user sees them in the chosen
+/// language; the names are the user's from then on.
+TXmlNode WithSheetNamesTranslated(TXmlNode layout) {
+  for (const TXmlNode& board : layout.Children("Board")) {
+    for (const TXmlNode& sheets : board.Children("Sheets")) {
+      for (const TXmlNode& sheet : sheets.Children("Sheet")) {
+        const QString name = sheet.GetAttr("Name");
+        if (!name.isEmpty()) sheet.SetAttr("Name", Translate("SuppliedSheets", name, name));
+      }
+    }
+  }
+  return layout;
+}
 constexpr TText DesktopLeftAsItWas{"DesktopLeftAsItWas",
                                    "Your desktop is left as it was. Choose another desktop or file to load."};
 constexpr TText UnloadedDesktop{"UnloadedDesktop", "Last session (not loaded)"};
@@ -238,7 +252,8 @@ bool TDesktopKeeper::LoadSuppliedLayout() {
     }
     if (general.size() == 1) chosen = general.front();
   }
-  return chosen.isEmpty() ? ImportFileLayout(SuppliedFolder(), true) : SecureLoadLayout(LoadXMLDocumentElement(chosen));
+  return chosen.isEmpty() ? ImportFileLayout(SuppliedFolder(), true)
+                          : SecureLoadLayout(WithSheetNamesTranslated(LoadXMLDocumentElement(chosen)));
 }
 
 bool TDesktopKeeper::ImportFileLayout(const QString& folder, bool atStart) {

@@ -29,6 +29,8 @@ constexpr TText ConfirmDeleteEvent{"ConfirmDeleteEvent", "Remove event scheduled
 constexpr TVynActionRoles ScheduleKeepers = {apTechAdmin, apDavuzi,      apClearingAdmin,
                                              apRegDavuzi, apCentralBank, apFfmsInspector};
 
+constexpr TText SignalsCaption{"TSignalCommands", "SignalsCaption", "Signals"};
+
 /// The schedule's place in the signals menu: after the messages.
 constexpr int SchedulePosition = 20;
 
@@ -36,12 +38,12 @@ constexpr int SchedulePosition = 20;
 
 TSignalCommands::TSignalCommands(TfmBaseMain& main)
     : TShellModule(main),
-      SignalsSubmenu(new QMenu("Signals", &main)),
+      SignalsSubmenu(new QMenu(SignalsCaption(), &main)),
       SignalsMenu(new TCmdToolButton(main.SignalsToolbar)) {
   SignalsSubmenu->setObjectName("SignalsSubmenu");
   SignalsMenu->setObjectName("SignalsMenu");
-  SignalsMenu->setText("Signals");
-  SignalsMenu->setToolTip("Signals");
+  SignalsMenu->setText(SignalsCaption());
+  SignalsMenu->setToolTip(SignalsCaption());
   SignalsMenu->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
   SignalsMenu->setEnabled(false);
   main.SignalsToolbar->addWidget(SignalsMenu);
