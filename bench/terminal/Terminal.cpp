@@ -12,6 +12,7 @@
 
 #include "edition/Edition.h"
 #include "edition/MainForm.h"
+#include "edition/books/NegdealbookCX.h"
 #include "engine/UlmarManager.h"
 #include "foundation/utils/Utils.h"
 #include "market/settings/CXSettings.h"
@@ -66,8 +67,11 @@ public:
     while (trading_.isEmpty() || clearing_.isEmpty()) {
       if (!process_.waitForReadyRead(20'000)) Fail("the simulator didn't start");
       while (process_.canReadLine()) {
+        // It prints the port of each of its systems; the terminal here uses the trading and the clearing one.
         const QStringList words = QString::fromUtf8(process_.readLine()).split(' ');
-        (words.value(0) == "trading" ? trading_ : clearing_) = "127.0.0.1:" + words.value(1).trimmed();
+        const QString address = "127.0.0.1:" + words.value(1).trimmed();
+        if (words.value(0) == "trading") trading_ = address;
+        if (words.value(0) == "clearing") clearing_ = address;
       }
     }
   }
@@ -185,6 +189,7 @@ void OpenMoreWindows(TfmMain& main) {
   }
   FocusBoard(main, "CNGD");
   Open(main, "Negdealbook");
+  if (!dynamic_cast<TfrBrowseNegdealbookCX*>(main.GetActiveDisplay())) Fail("the deal book didn't open");
   for (const QString& code : kMoreWindows) {
     if (!EnoughWindows(main)) Open(main, code);
   }
