@@ -503,6 +503,8 @@ void PlanAdministration(TMenuPlan& plan) {
   plan.Append("ParticipantsMenu", {"-", "FirmPerms", "UserPerms", "StopList"});
   plan.Append("ClearingMenu", {"-", "BankaccFCLimits"});
   plan.InsertAfter("ClassicTableMenu", "RiskFirms", {"FirmPerms", "UserPerms", "StopList", "BankaccFCLimits"});
+  // The groups of addresses and of firm limits stand for the shell's own commands.
+  plan.Remove("AdminMenu", {"AdminFirmIpAddr", "AdminFirmLimitExt"});
   plan.Append("AdminMenu",
               {"-", "AdminSuspGroup", "AdminSecBlock", "AdminSecNormal", "AdminSecClose", "-", "AdminPermsGroup",
                "EnableSetLimit", "AdminLimitsMenu", "AdminAccountsMenu", "-", "AdminUserPwd", "AdminForcePwdChange",

@@ -12,6 +12,7 @@
 #include "store/views/VynView.h"
 #include "tests/edition/support/EditionTest.h"
 #include "tests/ui/toolkit/support/Legibility.h"
+#include "ui/controls/actions/MultiAction.h"
 #include "ui/controls/edits/NumberEdit.h"
 #include "ui/controls/lookup/LookupCombo.h"
 #include "ui/desktop/windows/Relations.h"
@@ -591,6 +592,29 @@ TEST_F(AdminWindows, AllowAUserANetworkAddressRangeAndShowIt) {
   EXPECT_EQ(sent.at("ACTION"), "A");
   EXPECT_EQ(sent.at("NEWIPFROM"), "127.0.0.10");
   EXPECT_THAT(Simulator.Select("USER_IPADDR", {{"USERID", simulator::kRival.id}}), SizeIs(1));
+}
+
+TEST_F(AdminWindows, OfferEachCommandOnceInTheAdminMenu) {
+  LogOnAs(simulator::kOperator);
+  QStringList offered;
+  const std::function<void(const QMenu&)> walk = [&](const QMenu& menu) {
+    for (QAction* item : menu.actions()) {
+      if (!item->isVisible() || item->isSeparator()) continue;
+      if (item->menu()) {
+        walk(*item->menu());
+      } else if (const auto* group = qobject_cast<const TVynMultiAction*>(item)) {
+        for (const TVynActionItem& member : group->Items) offered << member.Action->objectName();
+      } else {
+        offered << item->objectName();
+      }
+    }
+  };
+  walk(Main->Menu("AdminMenu"));
+
+  QStringList once = offered;
+  once.removeDuplicates();
+  EXPECT_EQ(offered.size(), once.size()) << offered.join(", ").toStdString();
+  EXPECT_THAT(offered, IsSupersetOf({QString("AdminFirmIpAddr"), QString("AdminFirmLimitExt")}));
 }
 
 /// A short-selling limit of a trading account in a security, set by the operator (1) or the firm's manager (2).

@@ -100,6 +100,11 @@ void TMenuPlan::InsertAfter(const QString& menu, const QString& item, const QStr
   present = present.first(position) + items + present.sliced(position);
 }
 
+void TMenuPlan::Remove(const QString& menu, const QStringList& items) {
+  QStringList& present = ItemsOf(menu);
+  for (const QString& item : items) present.removeAll(item);
+}
+
 QStringList& TMenuPlan::ItemsOf(const QString& menu) {
   const auto found = std::ranges::find(fMenus, menu, &TMenu::name);
   if (found == fMenus.end()) throw Exception(QString("The menu plan has no \"%1\"").arg(menu));

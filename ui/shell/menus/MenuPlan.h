@@ -27,6 +27,8 @@ public:
   void Prepend(const QString& menu, const QStringList& items);
   void Append(const QString& menu, const QStringList& items);
   void InsertAfter(const QString& menu, const QString& item, const QStringList& items);
+  /// Takes the items out of the menu, as where a group of an edition stands for them.
+  void Remove(const QString& menu, const QStringList& items);
 
 private:
   QStringList& ItemsOf(const QString& menu);
