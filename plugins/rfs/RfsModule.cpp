@@ -28,6 +28,7 @@
 #include "ui/shell/dialogs/ServerInfoDialog.h"
 #include "ui/shell/signals/SignalCommands.h"
 #include "ui/toolkit/forms/Application.h"
+#include "ui/toolkit/images/ImageList.h"
 #include "ui/transactions/framework/TransDialogClass.h"
 
 namespace salvent {
@@ -189,7 +190,6 @@ TmdlRFS::TmdlRFS(QObject* owner) : TmdlBasePlugin(owner) {
   RfsMakerFrame = table("RfsMakerFrame",
                         {.caption = "Quote RFS (frame)",
                          .category = "Actions",
-                         .image = 502,
                          .params = {{"AUCTIONID", "%AUCTIONID"}},
                          .roles = RF,
                          .onUpdate =
@@ -241,7 +241,6 @@ TmdlRFS::TmdlRFS(QObject* owner) : TmdlBasePlugin(owner) {
   RfsMakerDialog = transact("RfsMakerDialog",
                             {.caption = "Quote RFS...",
                              .category = "Actions",
-                             .image = 502,
                              .shortcut = "Return",
                              .params = {{"AUCTIONID", "%AUCTIONID"}},
                              .roles = RF,
@@ -378,17 +377,17 @@ TmdlRFS::TmdlRFS(QObject* owner) : TmdlBasePlugin(owner) {
                              .confirmation = "WITHDRAW ALL RFS QUOTES ON THE MARKET",
                              .options = {eoForceConfirm}});
   const auto dialog = [&](const char* name, const char* caption, const char* dialogClass,
-                          std::vector<TParamInfo> params, const char* confirmation, int image) {
-    return transact(name, {.caption = caption, .image = image, .params = std::move(params), .roles = R3},
+                          std::vector<TParamInfo> params, const char* confirmation) {
+    return transact(name, {.caption = caption, .params = std::move(params), .roles = R3},
                     {.transaction = dialogClass, .confirmation = confirmation, .options = {eoDialog}});
   };
-  RfsTimeSet = dialog("RfsTimeSet", "Set RFS Time Event...", "TdlgRfsTimeSet", {}, "set time event", imgNone);
+  RfsTimeSet = dialog("RfsTimeSet", "Set RFS Time Event...", "TdlgRfsTimeSet", {}, "set time event");
   RfsSetFirmPerms =
       dialog("RfsSetFirmPerms", "Change RFS Firm Permissions...", "TdlgFirmPerms",
-             {{"FIRMID", "%FIRMID"}, {"SECCODE", "%SECCODE"}, {"ACCESS", "%ACCESS"}}, "change firm permissions", 514);
+             {{"FIRMID", "%FIRMID"}, {"SECCODE", "%SECCODE"}, {"ACCESS", "%ACCESS"}}, "change firm permissions");
   RfsSetUserPerms =
       dialog("RfsSetUserPerms", "Change RFS User Permissions...", "TdlgUserPerms",
-             {{"USERID", "%USERID"}, {"SECCODE", "%SECCODE"}, {"ACCESS", "%ACCESS"}}, "change user permissions", 514);
+             {{"USERID", "%USERID"}, {"SECCODE", "%SECCODE"}, {"ACCESS", "%ACCESS"}}, "change user permissions");
   RfsDefaultLayout =
       Command("RfsDefaultLayout", {.caption = "Default RFS Layout"}, [this] { LoadDefaultLayoutSheet(true); });
 
@@ -416,6 +415,18 @@ TmdlRFS::TmdlRFS(QObject* owner) : TmdlBasePlugin(owner) {
   ctxTradeTime->Items = {RfsTimeSet, RfsTimeReset};
   ctxFirmPerms->Items = {{RfsSetFirmPerms, {aoDefault}}};
   ctsUserPerms->Items = {{RfsSetUserPerms, {aoDefault}}};
+
+  // The module's own icons are numbered from 500 in its actions, "rfs" itself being 500.
+  for (const char* name :
+       {"rfs", "rfs-order", "rfs-quote", "rfs-wd-quote", "rfs-quotes", "securities", "trades", "rfs-auctions",
+        "rfs-incoming", "firms", "users", "clock", "rfs-firm-perm", "rfs-set-firm-perm", "rfs-change-perms"})
+    Images16.Add(LoadIcon(name));
+  const std::pair<TAction*, int> images[] = {
+      {RfsTakerFrame, 501},       {RfsMakerFrame, 502}, {RfsMakerDialog, 502},  {RfsWdQuotes, 503},
+      {RfsQuotes, 504},           {RfsSecs, 505},       {RfsTrades, 506},       {RfsAllAuctions, 507},
+      {RfsIncomingAuctions, 508}, {RfsFirms, 509},      {RfsUsers, 510},        {RfsTradeTime, 511},
+      {RfsFirmPerms, 512},        {RfsUserPerms, 513},  {RfsSetFirmPerms, 514}, {RfsSetUserPerms, 514}};
+  for (const auto& [action, index] : images) action->SetImageIndex(index);
 
   fPanelMenu = std::make_unique<QMenu>(this->objectName());
   fPanelMenu->setObjectName("StatusPanelMenu");

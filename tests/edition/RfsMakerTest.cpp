@@ -164,6 +164,7 @@ TEST_F(RfsMaker, QuotesTheRobotsAuctionUpdatesAndWithdrawsItAndIsTaken) {
 
   Main->UpdateActions();
   ASSERT_TRUE(Rfs->RfsMakerDialog->isEnabled());
+  EXPECT_FALSE(Rfs->RfsMakerDialog->icon().isNull());
   Press(incoming->Grid, "Return");
   TdlgRfsTransMaker* dialog = QuoteDialog();
   ASSERT_TRUE(dialog);
@@ -371,6 +372,22 @@ TEST_F(RfsMaker, ATraderWhoIsNoProviderSeesIncomingAuctionsUnmarkedAndCannotQuot
   EXPECT_FALSE(Rfs->RfsMakerDialog->isEnabled());
   EXPECT_FALSE(Rfs->RfsMakerFrame->isEnabled());
   EXPECT_FALSE(Rfs->RfsWdOwnQuotes->isEnabled());
+}
+
+TEST_F(RfsMaker, AProviderWhoseFlagIsResetLosesTheHighlightsAndTheQuoteCommands) {
+  LogOnAsProvider();
+  StartAuction();
+  auto* incoming = dynamic_cast<TfrBaseBrowse*>(OpenTable("RfsIncomingAuctions"));
+  ASSERT_TRUE(incoming);
+  const TVynRecord* auction = incoming->GetGridView()->Records()[0];
+  ASSERT_TRUE(WaitFor([&] { return auction->RowFlags().Has(rfHighlight); }));
+
+  Simulator.Execute(simulator::kOperator.id, "RFS_SET_LIQUIDITY_PROVIDER", {{"USERID", "RIVAL"}, {"RFSLP", "N"}});
+  ASSERT_TRUE(WaitFor([&] { return Rfs->LQProvider() == TmdlRFS::lqNo; }));
+  EXPECT_FALSE(auction->RowFlags().Has(rfHighlight));
+  incoming->SetFocused({0, 0});
+  Main->UpdateActions();
+  EXPECT_FALSE(Rfs->RfsMakerDialog->isEnabled());
 }
 
 /// The quote dialog in each language of the terminal, as it shows while the auction runs and once it has ended.
