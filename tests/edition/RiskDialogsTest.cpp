@@ -116,6 +116,8 @@ TEST_P(RiskDialogs, OfTheRiskParametersAndFullPrefundingShowWholeInTheChosenLang
                          {"TRDACCID", simulator::kTrader.account},
                          {"BANKACCID", "NRTH00100001"},
                          {"ASSET", "USD"}};
+  TVynParams spread = asset;
+  spread.Put("ASSET", "CHJP");
   const TVynParams account{
       {"FIRMID", simulator::kTrader.firm}, {"TRDACCID", simulator::kTrader.account}, {"BANKACCID", "NRTH00100001"}};
   struct Case {
@@ -125,7 +127,7 @@ TEST_P(RiskDialogs, OfTheRiskParametersAndFullPrefundingShowWholeInTheChosenLang
   };
   for (const Case& item : {Case{ClassOf<TdlgTransSetRmPriceRange>(), asset, "neKTOM"},
                            Case{ClassOf<TdlgTransSetRmCollateral>(), asset, "lcAsset"},
-                           Case{ClassOf<TdlgTransSetRmProductSpread>(), asset, "lcAsset"},
+                           Case{ClassOf<TdlgTransSetRmProductSpread>(), spread, "DiscountSet"},
                            Case{ClassOf<TdlgTransSetRmCollateralPercent>(), asset, "lcAsset"},
                            Case{ClassOf<TdlgTransSetRmTrdAccPriceRange>(), asset, "lcAsset"},
                            Case{ClassOf<TdlgTransSetRmCalcPercent>(), account, "CalcPercent"},

@@ -186,6 +186,25 @@ const TClassDescriptor& DialogClass() {
   return ClassOf<T>();
 }
 
+TEST_F(RiskParams, AFirmManagerSetsItsOwnDiscountOfAnInterproductSpread) {
+  LogOn(simulator::kManager);
+  // Francs and yen make up the practice exchange's one spread; the dialog offers the spreads alone.
+  Send<TdlgTransSetRmProductSpread>({{"FIRMID", Firm}, {"TRDACCID", TrdAcc}, {"BANKACCID", BankAcc}, {"ASSET", "CHJP"}},
+                                    "SET_RM_PRODUCT_SPREAD", [](TForm& form) {
+                                      auto* set = Child<QCheckBox>(&form, "DiscountSet");
+                                      EXPECT_FALSE(set->isChecked()) << "the firm has no discount of its own yet";
+                                      Click(set);
+                                      Fill(&form, "neDiscount", "15");
+                                    });
+  const auto sent = Simulator.Transactions("SET_RM_PRODUCT_SPREAD").back().params;
+  EXPECT_EQ(sent.at("ASSET"), "CHJP");
+  EXPECT_EQ(sent.at("SPREAD"), "15");
+  const auto rows = Simulator.Select("RM_TRDACC", {{"FIRMID", Firm}, {"ASSET", "CHJP"}});
+  ASSERT_EQ(rows.size(), 1u);
+  EXPECT_EQ(rows.front().at("SPREAD"), "15");
+  EXPECT_EQ(rows.front().at("SPREAD_STATUS"), "A");
+}
+
 /// A flag of a settlement account that a dialog of its row switches: it shows what the exchange holds, sends the other
 /// state, and the terminal's copy follows.
 struct TBankAccFlagCase {

@@ -79,7 +79,7 @@ TEST_F(AdminFrames, ShowAnAdministratorTheFirmOfEachSettlementAccount) {
 TEST_F(AdminFrames, OfferTheAssetsThatTheCriteriaAllow) {
   auto* frame = OpenFrame<TfrmTransElemAsset>();
   EXPECT_FALSE(frame->InputAccepted());
-  EXPECT_EQ(Keys(frame->Lookup()).size(), 8);
+  EXPECT_EQ(Keys(frame->Lookup()).size(), 9) << "seven currencies, a bond and a spread";
 
   frame->SetAssetParams({{"ASSET", "USD"}});
   EXPECT_THAT(Keys(frame->Lookup()), ElementsAre("USD"));
