@@ -279,7 +279,10 @@ void TfrRfsMaker::DoInitializeControls() {
 }
 
 void TfrRfsMaker::TrdAccLoaded(TKelmaJob& job) {
-  if (!job.Success) return;
+  if (job.Success) ChooseAccount();
+}
+
+void TfrRfsMaker::ChooseAccount() {
   Variant account = SavedParams().Get("ACCOUNT");
   if (!VarAssigned(account)) account = GetDefaultAccount();
   if (VarAssigned(account)) {
@@ -346,6 +349,8 @@ void TfrRfsMaker::ShowRunning(const TVynRecord& row) {
     lbAlias->setToolTip(Format("%s (%s)", name, row.AsString(auctions.cFirmID)));
   }
   cbFullAmount->setChecked(row.AsChar(auctions.cFullAmount) == u'Y');
+  // The firm's accounts of the trading session may come after those of this one.
+  if (!TrdAcc->CurrentRow() && TrdAcc->ListSource() && TrdAcc->ListSource()->Records().Count() > 0) ChooseAccount();
   ReadQuotes();
   UpdateQuotes();
 

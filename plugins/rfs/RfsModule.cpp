@@ -570,7 +570,9 @@ void TmdlRFS::SessionStoreReset() {
 }
 
 TDateTime TmdlRFS::SystemDateTime() const {
-  return Client() ? Client()->SystemDateTime().SystemDateTime() : 0;
+  const TDateTime own = Client() ? Client()->SystemDateTime().SystemDateTime() : 0;
+  // Until the session's own clock is known, the trading system's tells the exchange's time.
+  return own != 0 ? own : UlmarManager().SystemDateTime();
 }
 
 void TmdlRFS::Execute(const QString& transaction, const TVynParams& params, TKelmaJobDoneEvent onDone) {

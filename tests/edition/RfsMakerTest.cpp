@@ -13,6 +13,7 @@
 #include "tests/edition/support/EditionTest.h"
 #include "tests/ui/toolkit/support/Legibility.h"
 #include "ui/controls/edits/NumberEdit.h"
+#include "ui/controls/lookup/LookupCombo.h"
 #include "ui/desktop/manager/MDIManager.h"
 #include "ui/shell/options/ValidataFrame.h"
 #include "ui/shell/status/StatusPanel.h"
@@ -401,6 +402,13 @@ TEST_P(RfsMakerLanguages, TheQuoteDialogReadsWhole) {
   ASSERT_TRUE(dialog);
   EXPECT_EQ(dialog->windowTitle(),
             QString(GetParam() == std::string("Russian") ? "Котирование RFS #" : "Quote RFS #") + id.c_str());
+  // The firm's default account, and the auction's time counting down from its two minutes.
+  EXPECT_TRUE(WaitFor(
+      [&] { return Child<TVynLookupCombo>(dialog, "frmMaker.TrdAcc")->KeyValue() == Variant("HRBR002CURR0"); }));
+  EXPECT_TRUE(WaitFor([&] {
+    return TextOf(dialog, "frmMaker.RfsSession.TimeLeft").startsWith("0:01:") ||
+           TextOf(dialog, "frmMaker.RfsSession.TimeLeft").startsWith("00:01:");
+  }));
   Settle();
   Picture(dialog, QString("rfs-quote-dialog-%1").arg(GetParam()));
   EXPECT_THAT(ClippedTexts(*dialog), IsEmpty());
