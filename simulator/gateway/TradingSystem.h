@@ -16,11 +16,15 @@ namespace simulator {
 /// Thrown by a trading system to turn a request down. Without a status the gateway picks the request's usual one.
 class Refusal : public std::runtime_error {
 public:
-  explicit Refusal(const std::string& text, std::optional<Status> status = {}) : runtime_error(text), status_(status) {}
+  explicit Refusal(const std::string& text, std::optional<Status> status = {})
+      : runtime_error(text), text_(text), status_(status) {}
 
   Status StatusOr(Status usual) const { return status_.value_or(usual); }
+  /// The whole reply, with the parameters that follow a NUL after the text, which what() leaves out.
+  const std::string& Text() const { return text_; }
 
 private:
+  std::string text_;
   std::optional<Status> status_;
 };
 

@@ -114,7 +114,7 @@ public:
       received.reply = market->Execute(transaction, call);
       received.accepted = true;
     } catch (const Refusal& refusal) {
-      received.reply = refusal.what();
+      received.reply = refusal.Text();
     }
     exchange_.Remember(received);
     if (!received.accepted) throw Refusal(received.reply);

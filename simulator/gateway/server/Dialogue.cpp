@@ -140,7 +140,7 @@ Reply Dialogue::Execute(const std::string& name, const std::string& params) {
   try {
     return {Status::Ok, Counted(session_->Execute(name, params))};
   } catch (const Refusal& refusal) {
-    return {refusal.StatusOr(Status::Rejected), Counted(refusal.what())};
+    return {refusal.StatusOr(Status::Rejected), Counted(refusal.Text())};
   }
 }
 
