@@ -3,7 +3,7 @@
 #include <QCheckBox>
 #include <QGroupBox>
 
-#include "edition/dialogs/OrderAccount.h"
+#include "market/accounts/OrderAccount.h"
 #include "ui/transactions/framework/BaseTEDialog.h"
 
 namespace salvent {

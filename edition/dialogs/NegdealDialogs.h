@@ -1,7 +1,7 @@
 #pragma once
 
 #include "edition/dialogs/MarkedBuySellDialog.h"
-#include "edition/dialogs/OrderAccount.h"
+#include "market/accounts/OrderAccount.h"
 
 namespace salvent {
 

@@ -4,13 +4,13 @@
 #include <QRegularExpression>
 
 #include "edition/dialogs/NegdealDialogs.h"
-#include "edition/dialogs/OrderAccount.h"
 #include "edition/dialogs/elements/TransElemCuFirmFrame.h"
 #include "edition/dialogs/elements/TransElemSecCFrame.h"
 #include "engine/UlmarManager.h"
 #include "engine/model/KelmaIface.h"
 #include "foundation/translation/Texts.h"
 #include "foundation/utils/Utils.h"
+#include "market/accounts/OrderAccount.h"
 #include "market/rules/Boards.h"
 #include "ui/desktop/shell/ShellServices.h"
 #include "ui/toolkit/helpers/Controls.h"

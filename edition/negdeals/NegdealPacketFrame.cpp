@@ -1,8 +1,8 @@
 #include "edition/negdeals/NegdealPacketFrame.h"
 
-#include "edition/dialogs/OrderAccount.h"
 #include "foundation/translation/Texts.h"
 #include "foundation/utils/Utils.h"
+#include "market/accounts/OrderAccount.h"
 #include "market/rules/Boards.h"
 #include "ui/desktop/shell/ShellServices.h"
 #include "ui/transactions/framework/BaseTransDialog.h"

@@ -1,7 +1,6 @@
 #include "edition/orders/OrderCommands.h"
 
 #include "edition/dialogs/DualOrderDialogs.h"
-#include "edition/dialogs/OrderAccount.h"
 #include "edition/dialogs/OrderDialog.h"
 #include "edition/dialogs/WdConditionDialogs.h"
 #include "edition/orders/OrderOptionsSheet.h"
@@ -10,6 +9,7 @@
 #include "engine/UlmarManager.h"
 #include "engine/jobs/KelmaJob.h"
 #include "foundation/translation/Texts.h"
+#include "market/accounts/OrderAccount.h"
 #include "market/members/UserFirmJunction.h"
 #include "market/netting/LiquidationNetting.h"
 #include "store/criteria/RecordParams.h"

@@ -1,4 +1,4 @@
-#include "edition/dialogs/OrderAccount.h"
+#include "market/accounts/OrderAccount.h"
 
 #include "engine/UlmarManager.h"
 #include "engine/model/KelmaIface.h"
