@@ -7,6 +7,8 @@
 #include "edition/books/NegdealbookCX.h"
 #include "edition/books/OrderbookCX.h"
 #include "edition/dialogs/TransConfirmDialog.h"
+#include "edition/dialogs/elements/TransElemQtyCFrame.h"
+#include "edition/dialogs/elements/TransElemSecCFrame.h"
 #include "edition/negdeals/NegdealCommands.h"
 #include "edition/orders/OrderCommands.h"
 #include "edition/transfers/TransferCommands.h"
@@ -54,6 +56,8 @@ void RegisterEdition() {
   RegisterFirmAdminDialogs();
   RegisterSMALimitsDialogs();
   RegisterValidators();
+  // The TWAP dialogs take the currency market's quantity and security by these names.
+  RegisterClasses<TfrmTransElemQtyC, TfrmTransElemSecC>();
   RegisterAlgoFormats();
   RegisterRfs();
   DefaultCpFirmTypeMask = 129;

@@ -41,11 +41,14 @@ struct TClassOf : TClassDescriptor {
           return new T(std::forward<Args>(arguments)...);
         }
       };
+      Construct = [](Args... arguments) -> Base* { return new T(std::forward<Args>(arguments)...); };
     }
   }
 
   /// Empty for a class that can't be made from these arguments.
   std::function<Base*(Args...)> Create;
+  /// Only constructs: for a named child that its owner initialises.
+  std::function<Base*(Args...)> Construct;
 };
 
 template <class T>
@@ -78,6 +81,15 @@ template <class Base>
 const typename Base::TClass* FindClass(const QString& name) {
   const auto* descriptor = dynamic_cast<const typename Base::TClass*>(FindClass(name));
   return descriptor && descriptor->Meta->inherits(&Base::staticMetaObject) ? descriptor : nullptr;
+}
+
+/// The class registered under `name` when it is a `T`, else `T` itself: a named child of `owner` made by Add().
+template <class T>
+T* AddRegistered(TComponentOwner& owner, const QString& name, const QString& className) {
+  return owner.AddMade<T>(name, [&](auto* parent) {
+    const auto* registered = FindClass<T>(className);
+    return registered && registered->Construct ? static_cast<T*>(registered->Construct(parent)) : new T(parent);
+  });
 }
 
 }  // namespace salvent

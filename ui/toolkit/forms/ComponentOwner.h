@@ -35,6 +35,13 @@ public:
     Adopt(child, name);
     return child;
   }
+  /// Add() of a child that `make` constructs from the parent that Add() would give it.
+  template <class T, class Make>
+  T* AddMade(const QString& name, Make make) {
+    T* child = make(ParentFor<T>());
+    Adopt(child, name);
+    return child;
+  }
   TAction* AddAction(const QString& name, const TActionInfo& info, std::function<void()> onExecute = {},
                      std::function<void(TAction&)> onUpdate = {});
 
