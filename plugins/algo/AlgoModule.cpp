@@ -1,12 +1,28 @@
 #include "plugins/algo/AlgoModule.h"
 
+#include <ranges>
+
+#include "engine/UlmarManager.h"
+#include "engine/jobs/MessageJobs.h"
+#include "engine/model/KelmaIface.h"
+#include "engine/session/TransactionResult.h"
 #include "foundation/translation/Texts.h"
+#include "plugins/algo/AlgoOrderDialog.h"
+#include "plugins/algo/AlgoOrderItersBrowse.h"
+#include "plugins/algo/AlgoStorage.h"
 #include "settings/access/AccessManager.h"
+#include "settings/connections/TransportDefaults.h"
 #include "store/model/VynStore.h"
 #include "store/tables/VynRecord.h"
 #include "ui/controls/actions/RecordChecks.h"
 #include "ui/controls/actions/VynContext.h"
+#include "ui/desktop/manager/MDIManager.h"
+#include "ui/desktop/modules/Broadcasts.h"
+#include "ui/desktop/windows/Relations.h"
+#include "ui/shell/BaseMainForm.h"
 #include "ui/shell/dialogs/ServerInfoDialog.h"
+#include "ui/toolkit/forms/Application.h"
+#include "ui/transactions/frames/TransElemHiddenFrame.h"
 
 namespace salvent {
 namespace {
@@ -14,6 +30,60 @@ namespace {
 constexpr TText ModuleName{"Algo", "ModuleName", "Algo-trading service"};
 constexpr TText ModuleDescription{"Algo", "ModuleDescription", "Algorithmic Trading service"};
 constexpr TText ModuleMenuCaption{"Algo", "ModuleMenuCaption", "Algo-trading"};
+constexpr TText FirmAdmin{"Algo", "miFirmAdmin.Caption", "Firm Administration"};
+constexpr TText UserAdmin{"Algo", "miUserAdmin.Caption", "User Administration"};
+
+TmdlAlgo* Current = nullptr;
+
+/// What a row of the algo orders gives a copy of the order.
+std::vector<TParamInfo> CopyParams() {
+  std::vector<TParamInfo> params;
+  for (const char* name : {"SECBOARD", "SECCODE", "BUYSELL", "ACCOUNT", "CLIENTCODE", "BROKERREF", "MKTLIMIT",
+                           "PRICELIMIT", "QUANTITY", "STARTENTRYTYPE", "STARTTIME", "STOPTIME", "PRICESHIFTENTRYTYPE",
+                           "PRICESHIFT", "INTERVALENTRYTYPE", "INTERVAL"}) {
+    params.push_back({name, "%" + QString(name)});
+  }
+  params.push_back({"ORDERSCOUNT", "%ALGOITERATIONSCOUNT"});
+  params.push_back({"RANDOMCOEF", "%RANDOMCOEF"});
+  return params;
+}
+
+/// What it gives the order that replaces it: that starts at its stored start and keeps its stored interval.
+std::vector<TParamInfo> EditParams() {
+  std::vector<TParamInfo> params;
+  for (const char* name :
+       {"ALGOORDERNO", "SECBOARD", "SECCODE", "BUYSELL", "ACCOUNT", "PRICELIMIT", "QUANTITY", "BALANCE"}) {
+    params.push_back({name, "%" + QString(name)});
+  }
+  for (const char* name : {"CLIENTCODE", "BROKERREF"}) {
+    params.push_back({.name = name, .value = "%" + QString(name), .options = {poStorable, poStoreNull}});
+  }
+  params.push_back({"MKTLIMIT", "%MKTLIMIT"});
+  params.push_back({"STARTENTRYTYPE", "U"});
+  for (const char* name : {"STARTTIME", "STOPTIME", "PRICESHIFT", "PRICESHIFTENTRYTYPE"}) {
+    params.push_back({name, "%" + QString(name)});
+  }
+  params.push_back({"INTERVALENTRYTYPE", "T"});
+  params.push_back({"INTERVAL", "%INTERVAL"});
+  params.push_back({"RANDOMCOEF", "%RANDOMCOEF"});
+  params.push_back({"USERFIRMID", "%USERID"});
+  params.push_back({"TRDACCFIRMID", "%FIRMID"});
+  return params;
+}
+
+QChar FirstOf(const TVynParams& params, const char* name) {
+  const QString text = VarToStr(params.Get(name));
+  return text.isEmpty() ? QChar() : text.front();
+}
+
+/// The row menu of that name of the trading session's windows.
+TVynActionGroup* FindRowMenu(const QString& name) {
+  for (TmdlBaseActions* module : TmdlBaseActions::All()) {
+    if (dynamic_cast<TmdlBasePlugin*>(module)) continue;
+    if (auto* group = module->findChild<TVynActionGroup*>(name, Qt::FindDirectChildrenOnly)) return group;
+  }
+  return nullptr;
+}
 
 constexpr TVynActionRoles R8 = {apTechAdmin,   apDavuzi,      apClearingAdmin, apRegDavuzi,
                                 apCentralBank, apFirmManager, apTrader,        apMarketWatch};
@@ -42,6 +112,7 @@ QString TmdlAlgo::StatusDescription() const {
 }
 
 TmdlAlgo::TmdlAlgo(QObject* owner) : TmdlBasePlugin(owner) {
+  Current = this;
   ctxOrders = Group("ctxOrders");
   ctxUsers = Group("ctxUsers");
   ctxFirms = Group("ctxFirms");
@@ -55,7 +126,17 @@ TmdlAlgo::TmdlAlgo(QObject* owner) : TmdlBasePlugin(owner) {
                         "PRICELIMIT,SECBOARD.TEXT,MKTLIMIT,PRICESHIFTENTRYTYPE,PRICESHIFT,RANDOMCOEF",
               .order = "ALGOORDERNO",
               .options = BK,
-              .actions = ctxOrders});
+              .actions = ctxOrders,
+              .colors = {{.name = "Own", .caption = "Own Algo-Packets", .back = 0xFFFFFF99}},
+              .onFormat = [this](const TVynCell& cell) {
+                // Those that the user entered, rather than a colleague of the same firm.
+                const TVynRecord* row = cell.Record();
+                const TVynColumn* user = fAlgoStorage ? fAlgoStorage->AlgoOrders().cUserID : nullptr;
+                if (row && user && row->Table() == user->Table() && !row->AsString(user).isEmpty() &&
+                    row->AsString(user).trimmed() == UlmarManager().UserID()) {
+                  cell.ApplyColors("Own");
+                }
+              }});
   AlgoOrderIters = Browse(
       "AlgoOrderIters",
       {.caption = "Order Algo-packet Iterations",
@@ -96,6 +177,7 @@ TmdlAlgo::TmdlAlgo(QObject* owner) : TmdlBasePlugin(owner) {
   AlgoOrderWd = Transact("AlgoOrderWd",
                          {.caption = "Withdraw",
                           .category = "Actions",
+                          .image = imgWithdraw,
                           .shortcut = "Del",
                           .params = {{"ALGOORDERNO", "%ALGOORDERNO"}},
                           .roles = R7,
@@ -161,16 +243,102 @@ TmdlAlgo::TmdlAlgo(QObject* owner) : TmdlBasePlugin(owner) {
   AlgoUserUnsusp = suspension("AlgoUserUnsusp", "Unsuspend User", "ALGO:OPR_USER_UNSUSP", false,
                               "unsuspend \"<USERNAME>\" (<USERID>) user");
 
-  ctxOrders->Items = {AlgoOrderWd, AlgoOrderWdOwn, AlgoOrderWdUser, nullptr, {AlgoOrderIters, {aoDefault}}};
+  const std::vector<TParamInfo> security = {
+      {"SECBOARD", "%SECBOARD"}, {"SECCODE", "%SECCODE"}, {"BUYSELL", "%!BUYSELL"}};
+  const auto enter = [&](const char* name, const char* caption, int image, const TTransactionDialogClass& dialog) {
+    return Simple(name, {.caption = caption,
+                         .category = "Actions",
+                         .image = image,
+                         .params = security,
+                         .roles = RF,
+                         .onExecute = [this, &dialog](const PVynContext& context) { EnterTwap(context, dialog); }});
+  };
+  AlgoOrderEnterTWAP = enter("AlgoOrderEnterTWAP", "Enter TWAP...", imgEnterOrder, ClassOf<TdlgTransAlgoOrder>());
+  AlgoOrderSWAPEnterTWAP =
+      enter("AlgoOrderSWAPEnterTWAP", "Enter SWAP TWAP...", imgNone, ClassOf<TdlgTransAlgoOrderSwap>());
+  const auto onOrder = [this](TAction& action) { action.setEnabled(OneOrderRow()); };
+  const auto showAs = [this](const PVynContext& context) {
+    const TVynParams params = context->GetParams();
+    ShowDialog(GetTwapDialogClass(InstrumentType(params)), params, dmEnter);
+  };
+  AlgoOrderCopy = Simple("AlgoOrderCopy", {.caption = "Copy Order Algo-packet...",
+                                           .category = "Actions",
+                                           .image = imgEditOrder,
+                                           .params = CopyParams(),
+                                           .roles = RF,
+                                           .onUpdate = onOrder,
+                                           .onExecute = showAs});
+  AlgoOrderEdit =
+      Simple("AlgoOrderEdit", {.caption = "Edit...",
+                               .category = "Actions",
+                               .params = EditParams(),
+                               .roles = RF,
+                               .onUpdate = [this](TAction& action) { action.setEnabled(OneActiveOrderRow()); },
+                               .onPrepare =
+                                   [](const PVynContext& context) {
+                                     TVynParams& params = context->GetParams();
+                                     const QChar shift = TdlgTransAlgoOrder::ShiftEntryType(params);
+                                     if (FirstOf(params, "MKTLIMIT") == u'M' || shift != u' ')
+                                       params.Delete("PRICELIMIT");
+                                     if (shift == u' ') params.Delete("PRICESHIFT");
+                                   },
+                               .onExecute = [this](const PVynContext& context) { EditOrder(context); }});
+  AlgoOrderFromToolbarTWAP = Simple("AlgoOrderFromToolbarTWAP", {.caption = "Enter TWAP Order Algo-packet...",
+                                                                 .category = "Actions",
+                                                                 .image = imgEnterOrder,
+                                                                 .params = security,
+                                                                 .roles = RF,
+                                                                 .onExecute = showAs});
+  AlgoDefaultLayout = Command("AlgoDefaultLayout", {.caption = "Default Algo-trading Layout"},
+                              [this] { LoadDefaultLayoutSheet(true); });
+
+  ctxOrders->Items = {
+      AlgoOrderEnterTWAP, AlgoOrderSWAPEnterTWAP, nullptr, {AlgoOrderEdit, {aoDefault}}, AlgoOrderCopy, AlgoOrderWd,
+      AlgoOrderWdOwn,     AlgoOrderWdUser,        nullptr, {AlgoOrderIters, {aoDefault}}};
   ctxUsers->Items = {AlgoUserSusp, AlgoUserUnsusp, nullptr, AlgoOrderWdUser};
   ctxFirms->Items = {AlgoFirmSusp, AlgoFirmUnsusp};
+
+  fPanelMenu = std::make_unique<QMenu>();
+  fPanelMenu->setObjectName("StatusPanelMenu");
+  fPanelMenu->addAction(AlgoDefaultLayout);
+  fFirmAdmin = std::make_unique<QMenu>(FirmAdmin());
+  fFirmAdmin->setObjectName("miFirmAdmin");
+  fFirmAdmin->addActions({AlgoFirmSusp, AlgoFirmUnsusp});
+  fUserAdmin = std::make_unique<QMenu>(UserAdmin());
+  fUserAdmin->setObjectName("miUserAdmin");
+  fUserAdmin->addActions({AlgoUserSusp, AlgoUserUnsusp});
 }
 
+TmdlAlgo::~TmdlAlgo() {
+  if (Current == this) Current = nullptr;
+}
+
+TmdlAlgo* TmdlAlgo::Instance() {
+  return Current;
+}
+
+
 std::vector<QAction*> TmdlAlgo::SubMenuActions() {
-  return {
-      AlgoOrderWd,  AlgoOrderWdOwn, AlgoOrderWdUser, AlgoOrderWdAllGroup, nullptr,        AlgoFirmSusp, AlgoFirmUnsusp,
-      AlgoUserSusp, AlgoUserUnsusp, nullptr,         AlgoOrders,          AlgoOrderIters, nullptr,      AlgoSecs,
-      AlgoFirms,    AlgoUsers,      AlgoTradeTime};
+  return {AlgoOrderEnterTWAP,
+          AlgoOrderSWAPEnterTWAP,
+          nullptr,
+          AlgoOrderEdit,
+          AlgoOrderCopy,
+          AlgoOrderWd,
+          AlgoOrderWdOwn,
+          AlgoOrderWdUser,
+          AlgoOrderWdAllGroup,
+          nullptr,
+          fFirmAdmin->menuAction(),
+          fUserAdmin->menuAction(),
+          nullptr,
+          AlgoOrders,
+          AlgoOrderIters,
+          nullptr,
+          AlgoSecs,
+          AlgoFirms,
+          AlgoUsers,
+          AlgoTradeTime};
 }
 
 std::optional<TVynActionRole> TmdlAlgo::OwnRole(const QString& role) const {
@@ -182,12 +350,157 @@ bool TmdlAlgo::IsAlgoDavuzi() const {
   return fUserRole.HasAny(AlgoDavuzi);
 }
 
+const TTransactionDialogClass* TmdlAlgo::GetTwapDialogClass(QChar instrumentType) {
+  if (instrumentType == u'?') return nullptr;
+  return instrumentType == u'W' ? &ClassOf<TdlgTransAlgoOrderSwap>() : &ClassOf<TdlgTransAlgoOrder>();
+}
+
+TModalResult TmdlAlgo::ShowDialog(const TTransactionDialogClass* dialogClass, const TVynParams& params,
+                                  TDialogMode mode) {
+  return BaseMainForm().ShowDialog(dialogClass, params, mode);
+}
+
+void TmdlAlgo::CloseAlgoDialogs() {
+  const auto isTwap = [](const QWidget* widget) {
+    for (; widget; widget = widget->parentWidget()) {
+      if (qobject_cast<const TdlgTransAlgoOrder*>(widget)) return true;
+    }
+    return false;
+  };
+  for (const QPointer<TForm>& form : std::views::reverse(Forms())) {
+    if (form && isTwap(form)) form->Close();
+  }
+}
+
+QChar TmdlAlgo::InstrumentType(const TVynParams& params) {
+  return BaseMainForm().GetInstrumentType(params);
+}
+
+void TmdlAlgo::EnterTwap(const PVynContext& context, const TTransactionDialogClass& dialogClass) {
+  TVynParams& params = context->GetParams();
+  if (GetTwapDialogClass(InstrumentType(params)) == &dialogClass) {
+    // An algo order's row would reverse the order that it was entered with.
+    if (OneOrderRow()) params.Delete("BUYSELL");
+  } else {
+    params.Clear();
+  }
+  ShowDialog(&dialogClass, params, dmEnter);
+}
+
+void TmdlAlgo::EditOrder(const PVynContext& context) {
+  TVynParams params = context->GetParams();
+  TfrmTransElemHidden::UpdateOrderBalance(params);
+  UlmarManager().Execute("ALGO:WD_ALGOORDERS", params,
+                         {this,
+                          [this](TKelmaJob& job) {
+                            const TVynParams* withdrawn = job.As<TKelmaExecuteJob>().Params();
+                            if (!job.Success || !withdrawn) {
+                              ShowTransactionResult(nullptr, job, {});
+                              return;
+                            }
+                            ShowDialog(GetTwapDialogClass(InstrumentType(*withdrawn)), *withdrawn, dmEdit);
+                          }},
+                         0, kjfEmergentRefresh);
+}
+
 void TmdlAlgo::HandleBroadcast(TBroadcast& broadcast) {
   TmdlBasePlugin::HandleBroadcast(broadcast);
-  if (broadcast.Reason() == irInitializeDataHandlers) {
-    fUserRole = GetUserRole(AccessManager().UserRole());
-    if (Store()) Store()->SetVisibility(IsAlgoDavuzi() ? viSpecial : viRegular);
+  switch (broadcast.Reason()) {
+    case irFormCreate: RegisterDefaults(); break;
+    case irInitializeDataHandlers:
+      fUserRole = GetUserRole(AccessManager().UserRole());
+      if (Store()) Store()->SetVisibility(IsAlgoDavuzi() ? viSpecial : viRegular);
+      break;
+    case irLoadSignalTables: LoadSignalTables(); break;
+    case irKelmaSessionOpened:
+    case irSettingsChanged: LoadDefaultLayout(); break;
+    case irRegisterRelations: RegisterRelations(broadcast.As<TRegisterRelationsBroadcast>().FirmMaster); break;
+    case irGrantActionPermissions:
+      JoinRowMenus();
+      AlgoDefaultLayout->setVisible(broadcast.As<TGrantActionPermissionsBroadcast>().Online && IsConfigured());
+      break;
+    default: break;
   }
+}
+
+void TmdlAlgo::RegisterDefaults() {
+  TDefaultTEConfigManager& defaults = DefaultTEConfig();
+  const TDefaultTEConfig prod = defaults.Prod.contains("TE") ? defaults.Prod.at("TE") : TDefaultTEConfig();
+  const TDefaultTEConfig test = defaults.Test.contains("TE") ? defaults.Test.at("TE") : TDefaultTEConfig();
+  defaults.Prod["ALGO"] = {.KavrServer = "ALGO_GATEWAY",
+                           .KavrService = "8217/8218",
+                           .KavrBroadcast = prod.KavrBroadcast,
+                           .BridgeHosts = prod.BridgeHosts,
+                           .BridgeServer = "ALGO"};
+  defaults.Test["ALGO"] = {.KavrServer = "ALGO_GATEWAY",
+                           .KavrService = "10218/10219",
+                           .KavrBroadcast = test.KavrBroadcast,
+                           .BridgeHosts = test.BridgeHosts,
+                           .BridgeServer = test.BridgeServer};
+  ClassOf<TfrBaseBrowse>().RegisterChild(AlgoOrderIters->Code(), ClassOf<TfrAlgoOrderItersBrowse>());
+  RegisterNonModalDialogs<TdlgTransAlgoOrder, TdlgTransAlgoOrderSwap>();
+}
+
+void TmdlAlgo::JoinRowMenus() {
+  if (fRowMenusJoined) return;
+  fRowMenusJoined = true;
+  // After the order entries that the instruments' and the book's menus begin with.
+  const auto join = [this](const char* name, int position) {
+    TVynActionGroup* group = FindRowMenu(name);
+    if (!group) return;
+    TVynActionItems& items = group->Items;
+    const auto at = items.begin() + std::min<std::ptrdiff_t>(position, std::ssize(items));
+    items.insert(at, {AlgoOrderFromToolbarTWAP, {aoRequireRecord, aoNoImage}});
+  };
+  join("ctxOrderbook", 2);
+  join("ctxSecs", 3);
+}
+
+void TmdlAlgo::LoadDefaultLayout() {
+  if (IsConfigured() && Fired(irKelmaSessionOpened) && TfmBaseMain::MainForm()->Session.LastUsedLayout)
+    LoadDefaultLayoutSheet(false);
+}
+
+void TmdlAlgo::LoadSignalTables() {
+  if (!Client() || !Client()->ConnectEstablished() || !Fired(irLoadSignalTables)) return;
+  for (const char* table : {"ALGO:BOARDS", "ALGO:SECURITIES"}) UlmarManager().LoadTable(table, {}, false, {}, tltLoad);
+}
+
+void TmdlAlgo::RegisterRelations(TMasterPeer* firmMaster) {
+  if (firmMaster) firmMaster->Add(AlgoOrders, "FIRMID", rkImplicit, TVynParamOptions{poStorable, poFirmId});
+  TMasterPeer& orders = TfmBaseMain::MainForm()->RelationsManager().RegisterMaster(AlgoOrders, "ALGOORDERNO");
+  orders.Add(AlgoOrderIters, "ALGOORDERNO", rkExplicit, poStorable);
+}
+
+void TmdlAlgo::SessionStoreCreated(TVynStore& store) {
+  fNeedChildrenUpdate = true;
+  fAlgoStorage = std::make_unique<TAlgoStorage>(store, &UlmarManager(), IsAdministrator());
+  // The iterations window is linked to its order, and offers no number of its own to type.
+  const QString table = AlgoOrderIters->TableToLoad.isEmpty() ? AlgoOrderIters->Table : AlgoOrderIters->TableToLoad;
+  TKelmaMessage* message = Client() && Client()->Market() ? Client()->Market()->Tables.Find(table) : nullptr;
+  if (TKelmaField* field = message ? message->Input.Find("ALGOORDERNO") : nullptr) {
+    field->SetFlags(field->Flags + kffDisabled);
+  }
+}
+
+void TmdlAlgo::SessionStoreReset() {
+  fAlgoStorage.reset();
+}
+
+void TmdlAlgo::SessionConnected() {
+  LoadSignalTables();
+}
+
+void TmdlAlgo::SessionLost() {
+  fNeedChildrenUpdate = true;
+}
+
+void TmdlAlgo::SessionTimer() {
+  if (!fNeedChildrenUpdate) return;
+  fNeedChildrenUpdate = false;
+  TfmBaseMain::MainForm()->MDIManager().UpdateChildren();
+  // The dialogs of a rebuilt store would send to the session that went.
+  if (Connected()) CloseAlgoDialogs();
 }
 
 void TmdlAlgo::StatusPanelDoubleClick() {

@@ -1,9 +1,17 @@
+#include <QCheckBox>
+#include <QComboBox>
+#include <QRadioButton>
+#include <QTime>
+
 #include "plugins/algo/AlgoModule.h"
+#include "plugins/algo/AlgoOrderDialog.h"
 #include "plugins/base/EditionPlugins.h"
 #include "settings/Settings.h"
 #include "settings/connections/Globals.h"
+#include "foundation/translation/Translator.h"
 #include "tests/edition/support/EditionTest.h"
 #include "tests/ui/toolkit/support/Legibility.h"
+#include "ui/controls/lookup/LookupCombo.h"
 #include "ui/shell/BaseMainForm.h"
 #include "ui/shell/options/ValidataFrame.h"
 #include "ui/tables/browse/BaseBrowse.h"
@@ -14,10 +22,9 @@ namespace {
 using namespace test;
 using namespace testing;
 
-/// A trader whose algo session is on the practice exchange's algo system, with one TWAP order working there: a limit
-/// below the market, so that its first child order stands on the order book.
-struct AlgoOrders : EditionTest {
-  void SetUp() override {
+/// A trader whose algo session is on the practice exchange's algo system.
+struct AlgoSession : EditionTest {
+  void Connect() {
     TTEConnections& connections = Settings().Globals().Connections();
     TTESessionConfig& session = connections.Current().Session("ALGO");
     session.Enabled = true;
@@ -26,11 +33,24 @@ struct AlgoOrders : EditionTest {
     dynamic_cast<TValidataConfig&>(session.Bridge.CryptoConfig()).Secure = false;
     connections.Flush();
     Start();
-    TmdlAlgo* algo = nullptr;
-    for (TmdlBaseActions* module : TmdlBaseActions::All()) {
-      if (auto* found = dynamic_cast<TmdlAlgo*>(module)) algo = found;
-    }
-    ASSERT_TRUE(algo);
+    Algo = TmdlAlgo::Instance();
+    ASSERT_TRUE(Algo);
+  }
+
+  TmdlAlgo* Algo = nullptr;
+
+  std::string Status() { return Simulator.Select("ALGO_ALGOORDERS").at(0).at("STATUS"); }
+  std::vector<simulator::TextRecord> ChildOrders(const char* status) {
+    return Simulator.Select("ORDERS", {{"USERID", simulator::kTrader.id}, {"STATUS", status}});
+  }
+  size_t ActiveChildren() { return ChildOrders("O").size(); }
+};
+
+/// With one TWAP order working there: a limit below the market, so that its first child order stands on the order
+/// book.
+struct AlgoOrders : AlgoSession {
+  void SetUp() override {
+    Connect();
     Simulator.Execute(simulator::kTrader.id, "ALGO_ALGOORDER_TWAP",
                       {{"SECBOARD", "DVNQ"},
                        {"SECCODE", "USDRUB_TOM"},
@@ -45,14 +65,6 @@ struct AlgoOrders : EditionTest {
                        {"INTERVALENTRYTYPE", "N"},
                        {"ORDERSCOUNT", "2"}});
     LogOn();
-    Algo = algo;
-  }
-
-  TmdlAlgo* Algo = nullptr;
-
-  std::string Status() { return Simulator.Select("ALGO_ALGOORDERS").at(0).at("STATUS"); }
-  size_t ActiveChildren() {
-    return Simulator.Select("ORDERS", {{"USERID", simulator::kTrader.id}, {"STATUS", "O"}}).size();
   }
 };
 
@@ -64,6 +76,7 @@ TEST_F(AlgoOrders, TheTraderSeesHisTwapOrderAndWithdrawsItWithItsChildOrder) {
   }));
   ASSERT_TRUE(WaitFor([&] { return Algo->Connected(); })) << Algo->Client()->ErrorMessage().toStdString();
   auto* orders = dynamic_cast<TfrBaseBrowse*>(OpenTable("AlgoOrders"));
+  Picture(Main.Get(), "debug-orders");
   ASSERT_TRUE(orders);
   ASSERT_TRUE(WaitFor([&] { return Focus({{"ALGOORDERNO", "1"}, {"STATUS", "O"}}); }));
   Picture(Main.Get(), "algo-orders");
@@ -77,6 +90,213 @@ TEST_F(AlgoOrders, TheTraderSeesHisTwapOrderAndWithdrawsItWithItsChildOrder) {
   EXPECT_EQ(ActiveChildren(), 0u);
   EXPECT_TRUE(WaitFor([&] { return !RowMenuItemEnabled(orders, "Withdraw"); }));
 }
+
+TEST_F(AlgoOrders, ACopyOpensWithTheOrdersTermsAndAChangeReplacesTheOrder) {
+  ASSERT_TRUE(WaitFor([&] { return Algo->Connected(); }));
+  auto* orders = dynamic_cast<TfrBaseBrowse*>(OpenTable("AlgoOrders"));
+  ASSERT_TRUE(orders);
+  ASSERT_TRUE(WaitFor([&] { return Focus({{"ALGOORDERNO", "1"}, {"STATUS", "O"}}); }));
+
+  Modals.Drive([](TForm& form) {
+    auto& dialog = dynamic_cast<TdlgTransAlgoOrder&>(form);
+    EXPECT_EQ(TextOf(&dialog, "frmPrice.edPrice"), "91.0000");
+    EXPECT_EQ(TextOf(&dialog, "frmQty.edQty"), "4");
+    EXPECT_TRUE(Child<QRadioButton>(&dialog, "LinkedLimit")->isChecked());
+    EXPECT_FALSE(Child<QWidget>(&dialog, "neShiftPercent")->isEnabled());
+    EXPECT_TRUE(Child<QCheckBox>(&dialog, "FromNow")->isChecked());
+    EXPECT_EQ(Child<QTimeEdit>(&dialog, "dtTo")->time(), QTime(23, 59, 59));
+    EXPECT_EQ(Child<QComboBox>(&dialog, "IntervalType")->currentIndex(), 0);
+    EXPECT_EQ(TextOf(&dialog, "neOrderCount"), "2");
+    Click(&dialog, "Cancel");
+  });
+  ChooseFromRowMenu(orders, "Copy Order Algo-packet...");
+
+  Modals.Drive([](TForm& form) {
+    auto& dialog = dynamic_cast<TdlgTransAlgoOrder&>(form);
+    EXPECT_EQ(dialog.Mode(), dmEdit);
+    // The replacement keeps the interval between the orders, and starts anew.
+    EXPECT_EQ(Child<QComboBox>(&dialog, "IntervalType")->currentIndex(), 1);
+    EXPECT_FALSE(Child<QCheckBox>(&dialog, "FromNow")->isChecked());
+    Fill(&dialog, "frmQty.edQty", "3");
+    Click(&dialog, "Ok");
+  });
+  Modals.Answer(mrYes);
+  ChooseFromRowMenu(orders, "Edit...");
+
+  ASSERT_TRUE(WaitFor([&] { return Simulator.Select("ALGO_ALGOORDERS").size() == 2; }));
+  EXPECT_EQ(Status(), "W");
+  const auto sent = Simulator.Transactions("ALGOORDER_TWAP").back().params;
+  EXPECT_EQ(sent.at("QUANTITY"), "3");
+  EXPECT_EQ(sent.at("PRICELIMIT"), "91");
+  EXPECT_EQ(sent.at("STARTENTRYTYPE"), "U");
+  EXPECT_EQ(sent.at("INTERVALENTRYTYPE"), "T");
+  EXPECT_EQ(sent.at("INTERVAL"), Simulator.Select("ALGO_ALGOORDERS").at(0).at("INTERVAL"));
+}
+
+/// In front of the instruments, with the algo session connected.
+struct TwapEntry : AlgoSession {
+  void SetUp() override {
+    Connect();
+    LogOn();
+    ASSERT_TRUE(WaitFor([&] { return Algo->Connected(); })) << Algo->Client()->ErrorMessage().toStdString();
+    Secs = dynamic_cast<TfrBaseBrowse*>(OpenTable("Secs"));
+    ASSERT_TRUE(Secs);
+    ASSERT_TRUE(WaitFor([&] { return Focus({{"SECBOARD", "DVNQ"}, {"SECCODE", "USDRUB_TOM"}}); }));
+  }
+
+  /// Opens the TWAP dialog from the instrument's row menu, fills it as `fill` says and presses OK there; `after`
+  /// follows while the dialog is still open, for one that stays.
+  void EnterTwap(const std::function<void(TdlgTransAlgoOrder&)>& fill,
+                 const std::function<void(TdlgTransAlgoOrder&)>& after = {}) {
+    Modals.Drive([=](TForm& form) {
+      auto& dialog = dynamic_cast<TdlgTransAlgoOrder&>(form);
+      fill(dialog);
+      Click(&dialog, "Ok");
+      if (after) after(dialog);
+    });
+  }
+
+  static void Quantity(TdlgTransAlgoOrder& dialog, const char* lots, const char* orders) {
+    Fill(&dialog, "frmQty.edQty", lots);
+    Fill(&dialog, "neOrderCount", orders);
+    Child<QTimeEdit>(&dialog, "dtTo")->setTime(QTime(23, 59, 59));
+    Child<TVynLookupCombo>(&dialog, "frmTrdAcc.lcTrdAcc")->SetKeyValue(simulator::kTrader.account);
+  }
+
+  std::map<std::string, std::string> Sent(size_t index) {
+    return Simulator.Transactions("ALGOORDER_TWAP").at(index).params;
+  }
+
+  TfrBaseBrowse* Secs = nullptr;
+};
+
+TEST_F(TwapEntry, ATwapOrderSlicesIntoChildOrdersThatTradeAndIsWithdrawnWithTheRest) {
+  EnterTwap([](TdlgTransAlgoOrder& dialog) {
+    Quantity(dialog, "4", "2");
+    Click(&dialog, "LinkedMarket");
+    Click(&dialog, "FromNow");
+    EXPECT_THAT(ClippedTexts(dialog), IsEmpty());
+    Picture(&dialog, "twap-dialog");
+  });
+  Modals.Answer(mrYes);
+  ChooseFromRowMenu(Secs, "Enter TWAP Order Algo-packet...");
+
+  ASSERT_TRUE(WaitFor([&] { return Simulator.Select("ALGO_ALGOORDERS").size() == 1; }));
+  const std::map<std::string, std::string> sent = Sent(0);
+  EXPECT_EQ(sent.at("SECCODE"), "USDRUB_TOM");
+  EXPECT_EQ(sent.at("BUYSELL"), "B");
+  EXPECT_EQ(sent.at("QUANTITY"), "4");
+  EXPECT_EQ(sent.at("MKTLIMIT"), "M");
+  EXPECT_EQ(sent.at("STARTENTRYTYPE"), "C");
+  EXPECT_EQ(sent.at("STOPTIME"), "235959");
+  EXPECT_EQ(sent.at("INTERVALENTRYTYPE"), "N");
+  EXPECT_EQ(sent.at("ORDERSCOUNT"), "2");
+  EXPECT_EQ(sent.at("ACCOUNT"), simulator::kTrader.account);
+  EXPECT_EQ(sent.contains("PRICESHIFT") ? sent.at("PRICESHIFT") : "", "") << sent.at("PRICESHIFT");
+
+  // The first child order goes at once, and trades; the second waits for the middle of the window.
+  ASSERT_TRUE(WaitFor([&] {
+    Simulator.Step(0);
+    return !ChildOrders("M").empty();
+  }));
+  const QString child = QString::fromStdString(ChildOrders("M").at(0).at("ORDERNO"));
+  OpenTable("Orders");
+  EXPECT_TRUE(WaitFor([&] { return Focus({{"ORDERNO", child}, {"STATUS", "M"}}); }));
+  OpenTable("Trades");
+  EXPECT_TRUE(WaitFor([&] { return Focus({{"ORDERNO", child}}); }));
+  Picture(Main.Get(), "twap-child-trades");
+
+  auto* orders = dynamic_cast<TfrBaseBrowse*>(OpenTable("AlgoOrders"));
+  ASSERT_TRUE(WaitFor([&] { return Focus({{"ALGOORDERNO", "1"}, {"STATUS", "O"}, {"BALANCE", "2"}}); }));
+  Modals.Answer(mrYes);
+  ChooseFromRowMenu(orders, "Withdraw");
+  ASSERT_TRUE(WaitFor([&] { return Status() == "W"; }));
+  EXPECT_EQ(ActiveChildren(), 0u);
+
+  ASSERT_TRUE(WaitFor([&] { return Focus({{"ALGOORDERNO", "1"}, {"STATUS", "W"}}); }));
+  ChooseFromRowMenu(orders, "Order Algo-packet Iterations");
+  EXPECT_TRUE(WaitFor([&] { return Focus({{"ALGOORDERNO", "1"}, {"ALGOITERATIONNO", "1"}, {"STATUS", "F"}}); }));
+  EXPECT_TRUE(Focus({{"ALGOORDERNO", "1"}, {"ALGOITERATIONNO", "2"}, {"STATUS", "W"}}));
+  EXPECT_THAT(dynamic_cast<TfrBaseChild*>(Main->GetActiveDisplay())->Caption().toStdString(),
+              AllOf(StartsWith("USDRUB_TOM, DVNQ, Buy, Market: "), HasSubstr("Order Algo-packet Iterations #1")));
+  Picture(Main.Get(), "twap-iterations");
+}
+
+TEST_F(TwapEntry, ALimitFarFromTheMarketIsSentAgainWithForceOnceTheTraderConfirmsIt) {
+  EnterTwap([](TdlgTransAlgoOrder& dialog) {
+    Quantity(dialog, "2", "2");
+    Fill(&dialog, "frmPrice.edPrice", "80");
+  });
+  Modals.Answer(mrYes);
+  Modals.Answer(mrYes);
+  ChooseFromRowMenu(Secs, "Enter TWAP Order Algo-packet...");
+
+  ASSERT_TRUE(WaitFor([&] { return Simulator.Select("ALGO_ALGOORDERS").size() == 1; }));
+  ASSERT_EQ(Simulator.Transactions("ALGOORDER_TWAP").size(), 2u);
+  EXPECT_EQ(Sent(0).at("FORCE"), "");
+  EXPECT_EQ(Sent(1).at("FORCE"), "Y");
+  EXPECT_EQ(Sent(1).at("MKTLIMIT"), "L");
+  EXPECT_EQ(Sent(1).at("PRICELIMIT"), "80");
+  // A blank, which the wire doesn't keep.
+  EXPECT_EQ(Sent(1).at("PRICESHIFTENTRYTYPE"), "");
+  const QString question = Modals.Texts().last();
+  EXPECT_THAT(question.toStdString(), HasSubstr("more than 2% away from the market price"));
+  EXPECT_THAT(question.toStdString(), HasSubstr("Are you sure to enter algo-packet?"));
+  EXPECT_THAT(question.toStdString(), Not(HasSubstr("ERROR:")));
+}
+
+TEST_F(TwapEntry, AnOrderThatCantBeSlicedOrWhoseWindowHasPassedIsRefusedBeforeItIsSent) {
+  const auto refused = [&](const std::function<void(TdlgTransAlgoOrder&)>& fill, const char* text) {
+    EnterTwap(fill, [](TdlgTransAlgoOrder& dialog) { Click(&dialog, "Cancel"); });
+    Modals.Answer(mrOk);
+    ChooseFromRowMenu(Secs, "Enter TWAP Order Algo-packet...");
+    EXPECT_THAT(Modals.Texts().last().toStdString(), HasSubstr(text));
+  };
+  refused(
+      [](TdlgTransAlgoOrder& dialog) {
+        Quantity(dialog, "1", "2");
+        Click(&dialog, "LinkedMarket");
+      },
+      "Total lots: 1, orders: 2.");
+  refused(
+      [](TdlgTransAlgoOrder& dialog) {
+        Quantity(dialog, "3", "2");
+        Click(&dialog, "LinkedMarket");
+        Click(&dialog, "FromNow");
+        Child<QTimeEdit>(&dialog, "dtTo")->setTime(QTime::currentTime().addSecs(-120));
+      },
+      "The algorithm's work time is already over.");
+  EXPECT_TRUE(Simulator.Transactions("ALGOORDER_TWAP").empty());
+}
+
+/// The dialogs and windows of algo orders as a trader sees them, in English and in Russian: nothing is cut off.
+struct TwapLooks : TwapEntry, WithParamInterface<const char*> {
+  void SetUp() override {
+    Settings().Globals().Language = GetParam();
+    TwapEntry::SetUp();
+  }
+  void TearDown() override {
+    TwapEntry::TearDown();
+    Translator().SetLanguage("English");
+  }
+
+  void Look(TAction& action, const QString& name) {
+    Modals.Drive([=](TForm& form) {
+      EXPECT_THAT(ClippedTexts(form), IsEmpty()) << name.toStdString();
+      Picture(&form, name + "-" + GetParam());
+      Click(&form, "Cancel");
+    });
+    action.Execute();
+  }
+};
+
+TEST_P(TwapLooks, ShowTheirTextsWhole) {
+  Look(*Algo->AlgoOrderFromToolbarTWAP, "twap-dialog");
+  Look(*Algo->AlgoOrderSWAPEnterTWAP, "twap-swap-dialog");
+  Picture(Main.Get(), QString("algo-sheet-") + GetParam());
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, TwapLooks, Values("English", "Russian"));
 
 }  // namespace
 }  // namespace salvent

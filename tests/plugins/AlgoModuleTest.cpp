@@ -4,6 +4,7 @@
 
 #include "plugins/algo/AlgoFormat.h"
 #include "plugins/algo/AlgoModule.h"
+#include "plugins/algo/AlgoOrderDialog.h"
 #include "tests/store/support/TestTable.h"
 #include "tests/ui/shell/support/ShellTest.h"
 #include "ui/toolkit/images/ImageIndex.h"
@@ -32,10 +33,13 @@ TEST_F(AlgoModule, LogsOnToTheAlgoInterfaceWithAMenuBeforeTools) {
   }
   EXPECT_EQ(bar.indexOf("AlgoMenu") + 1, bar.indexOf("ToolsMenu"));
   QStringList items;
-  for (const QAction* item : Module->SubMenu()->actions()) items.append(item->isSeparator() ? "-" : item->objectName());
-  EXPECT_EQ(items.join(' '),
-            "AlgoOrderWd AlgoOrderWdOwn AlgoOrderWdUser AlgoOrderWdAllGroup - AlgoFirmSusp AlgoFirmUnsusp AlgoUserSusp "
-            "AlgoUserUnsusp - AlgoOrders AlgoOrderIters - AlgoSecs AlgoFirms AlgoUsers AlgoTradeTime");
+  for (const QAction* item : Module->SubMenu()->actions()) {
+    items.append(item->isSeparator() ? "-" : item->menu() ? item->menu()->objectName() : item->objectName());
+  }
+  EXPECT_EQ(items.join(' ').toStdString(),
+            "AlgoOrderEnterTWAP AlgoOrderSWAPEnterTWAP - AlgoOrderEdit AlgoOrderCopy AlgoOrderWd AlgoOrderWdOwn "
+            "AlgoOrderWdUser AlgoOrderWdAllGroup - miFirmAdmin miUserAdmin - AlgoOrders AlgoOrderIters - AlgoSecs "
+            "AlgoFirms AlgoUsers AlgoTradeTime");
 }
 
 TEST_F(AlgoModule, OffersEachActionToItsRoles) {
@@ -79,6 +83,45 @@ TEST(AlgoStatus, ShowsWaitingAndPausedOrdersAndIterationsByTheirOwnLetters) {
                            {6, -1, -1}}) {
     EXPECT_EQ(orders.GetImageIndex(rows.Column("STATUS"), rows.Row(each.row)), each.order) << each.row;
     EXPECT_EQ(iterations.GetImageIndex(rows.Column("STATUS"), rows.Row(each.row)), each.iteration) << each.row;
+  }
+}
+
+TEST(TwapDialog, IsThatOfSwapsForASwapAndNoneForAnUnknownInstrument) {
+  EXPECT_EQ(TmdlAlgo::GetTwapDialogClass(u'W'), &ClassOf<TdlgTransAlgoOrderSwap>());
+  EXPECT_EQ(TmdlAlgo::GetTwapDialogClass(u'C'), &ClassOf<TdlgTransAlgoOrder>());
+  EXPECT_EQ(TmdlAlgo::GetTwapDialogClass(u'?'), nullptr);
+}
+
+TEST(TwapDialog, ShowsARefusalWithoutItsErrorPrefixes) {
+  struct Case {
+    const char* reply;
+    const char* shown;
+  };
+  for (const Case& each : {Case{"  ERROR:  ОШИБКА: (307) Too far  ", "(307) Too far"},
+                           {"error: (307) Too far", "(307) Too far"},
+                           {"ОШИБКА:Too far", "Too far"},
+                           {"Too far ERROR:", "Too far ERROR:"},
+                           {"ОШИБКА: ERROR: Too far", "ERROR: Too far"}}) {
+    EXPECT_EQ(TdlgTransAlgoOrder::StripPrefix(QString::fromUtf8(each.reply)).toStdString(), each.shown) << each.reply;
+  }
+}
+
+TEST(TwapDialog, TakesAStoredTimeForPassedWhenItIsNoLaterThanNowWhateverTheDate) {
+  const TDateTime noon = 46000.5;
+  struct Case {
+    Variant stored;
+    bool elapsed;
+  };
+  for (const Case& each : {Case{Variant::Date(0.25), true},
+                           {Variant::Date(0.5), true},
+                           {Variant::Date(0.75), false},
+                           {Variant::Date(45000.25), true},
+                           {Variant::Date(47000.75), false},
+                           {Variant("0.25"), true},
+                           {Variant("10:00"), false},
+                           {Variant(Null), false},
+                           {Variant(), false}}) {
+    EXPECT_EQ(TdlgTransAlgoOrder::TimeElapsed(each.stored, noon), each.elapsed) << VarToStr(each.stored).toStdString();
   }
 }
 

@@ -1,0 +1,369 @@
+#include "plugins/algo/AlgoOrderDialog.h"
+
+#include <algorithm>
+#include <cmath>
+#include <tuple>
+
+#include <QRegularExpression>
+
+#include "engine/UlmarManager.h"
+#include "engine/jobs/MessageJobs.h"
+#include "foundation/translation/Texts.h"
+#include "foundation/utils/Dates.h"
+#include "platform/Clock.h"
+#include "platform/Text.h"
+#include "plugins/algo/AlgoModule.h"
+#include "store/model/VynStore.h"
+#include "store/tables/VynRecord.h"
+#include "store/tables/VynTable.h"
+#include "store/views/VynView.h"
+#include "ui/framework/dialogs/TaskDialogs.h"
+#include "ui/transactions/framework/FrameUtils.h"
+
+namespace salvent {
+namespace {
+
+constexpr TText ConfirmOrderTWAP{"AlgoConfirmOrderTWAP", "TWAP order algo-packet"};
+constexpr TText ConfirmForceOrder{"AlgoConfirmForceOrder", "Are you sure to enter algo-packet?"};
+constexpr TText WindowPassed{"AlgoWindowPassed", "The algorithm's work time is already over."};
+constexpr TText StopBeforeStart{"AlgoStopBeforeStart", "The algorithm's work time ends before it begins."};
+constexpr TText TooFewLots{"AlgoTooFewLots", "Total lots: %d, orders: %d. Each order needs at least one lot."};
+constexpr TText SwapTabs{"TransAlgoOrderSwap", "BuySell.Tabs.Strings", "Sell/Buy\nBuy/Sell"};
+
+/// The methods of the algo session's boards, which are all the same.
+constexpr std::int64_t AlgoOrderMethods = 0x3;
+constexpr int SecondsPerDay = 24 * 60 * 60;
+constexpr int RandomSteps = 10;
+constexpr int DefaultOrderCount = 100;
+
+/// The first character of the parameter's text; null when it is absent or empty.
+QChar First(const TVynParams& params, const char* name) {
+  const QString text = VarToStr(params.Get(name));
+  return text.isEmpty() ? QChar() : text.front();
+}
+
+TDateTime TimeOfEdit(const QTimeEdit* edit) {
+  return TimeOf(ToDateTime(edit->time()));
+}
+
+int SecondsOf(TDateTime time) {
+  return static_cast<int>(std::lround(TimeOf(time) * SecondsPerDay)) % SecondsPerDay;
+}
+
+/// The algo session's table, or null while it has none.
+TVynTable* AlgoTable(const QString& name) {
+  const TmdlAlgo* algo = TmdlAlgo::Instance();
+  TVynStore* store = algo ? algo->Store() : nullptr;
+  return store ? store->Tables().Find(name) : nullptr;
+}
+
+}  // namespace
+
+TdlgTransAlgoOrder::TdlgTransAlgoOrder(const TTransDialogArgs& args) : TdlgTransAlgoOrder(args, false) {
+  LayOut(Column{frmSec, frmSettleInfo, frmPrice, frmQty, frmValue, Stretch()});
+}
+
+TdlgTransAlgoOrder::TdlgTransAlgoOrder(const TTransDialogArgs& args, bool swap) : TdlgBaseTEBuySell(args) {
+  IsSwap = swap;
+  for (const auto& [frame, label, text] :
+       {std::tuple<TFrame*, const char*, const char*>{frmPrice, "Price", "Limit price:"},
+        {frmQty, "Qty", "Total quantity:"}}) {
+    if (auto* caption = qobject_cast<QLabel*>(frame->FindComponent(label))) caption->setText(text);
+  }
+  SetCaption("Enter TWAP Order Algo-packet");
+  TransactionName = DefaultTransName();
+  LinkedLimit->setChecked(true);
+  cbShiftType->addItems({"Percent", "Money value"});
+  neShiftPrice->SetFormat(nefFixed);
+  neShiftPrice->SetMaxLength(9);
+  neShiftPercent->SetFormat(nefFixed);
+  neShiftPercent->SetPrecision(2);
+  neShiftPercent->SetIncrement(0.01);
+  neShiftPercent->SetMaxLength(4);
+  for (QTimeEdit* edit : {dtFrom, dtTo, dtInterval}) edit->setDisplayFormat("HH:mm:ss");
+  dtFrom->setTime(QTime(10, 30));
+  dtTo->setTime(QTime(23, 49, 59));
+  dtInterval->setTime(QTime(0, 0, 30));
+  IntervalType->addItems({"Number of orders", "Time between orders"});
+  neOrderCount->SetFormat(nefInteger);
+  neOrderCount->SetMaxLength(5);
+  tbRandomCoef->setOrientation(Qt::Horizontal);
+  tbRandomCoef->setRange(0, RandomSteps);
+  tbRandomCoef->setTickPosition(QSlider::TicksBelow);
+  tbRandomCoef->setPageStep(1);
+  lbMid->setAlignment(Qt::AlignCenter);
+  lbMax->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+
+  On(LinkedLimit, &QRadioButton::toggled, &TdlgTransAlgoOrder::UpdatePriceShift);
+  On(cbShiftType, &QComboBox::currentIndexChanged, &TdlgTransAlgoOrder::ShiftTypeChange);
+  On(IntervalType, &QComboBox::currentIndexChanged, &TdlgTransAlgoOrder::IntervalTypeChange);
+  On(FromNow, &QCheckBox::toggled, &TdlgTransAlgoOrder::FromNowClick);
+}
+
+void TdlgTransAlgoOrder::LayOut(const TLayoutItem& order) {
+  const Column algorithm{
+      Inside(gbLinkedOrders, Grid({{LinkedLimit, LinkedMarket},
+                                   {ShiftType, cbShiftType},
+                                   {ShiftValue, Row{Width(neShiftPercent, 10), Width(neShiftPrice, 10)}}})),
+      Inside(gbWorkTime, Grid({{FromTime, Width(dtFrom, 9), FromNow}, {ToTime, Width(dtTo, 9), nullptr}})),
+      Inside(gbInterval, Row{IntervalType, Width(dtInterval, 9), Width(neOrderCount, 8)}),
+      Inside(gbRandomization, Column{MinWidth(tbRandomCoef, 30), Row{lbMin, Grow(lbMid), lbMax}}), Stretch()};
+  SetContent(Column{Row{order, Space(2 * ControlSpacing), algorithm}, frmTrdAccFirm, frmTrdAcc});
+}
+
+QChar TdlgTransAlgoOrder::ShiftEntryType(const TVynParams& params) {
+  const QChar type = First(params, "PRICESHIFTENTRYTYPE");
+  return type.isNull() && params.Find("PRICESHIFTENTRYTYPE") ? QChar(u' ') : type;
+}
+
+QString TdlgTransAlgoOrder::ConfirmPrompt() {
+  return ConfirmOrderTWAP();
+}
+
+QString TdlgTransAlgoOrder::StripPrefix(const QString& text) {
+  QString result = text.trimmed();
+  for (const QString& prefix : {QStringLiteral("ERROR:"), QStringLiteral("ОШИБКА:")}) {
+    if (result.startsWith(prefix, Qt::CaseInsensitive)) result = result.mid(prefix.size()).trimmed();
+  }
+  return result;
+}
+
+bool TdlgTransAlgoOrder::TimeElapsed(const Variant& value, TDateTime now) {
+  if (!VarAssigned(value)) return false;
+  double time = 0;
+  if (value.IsString()) {
+    bool number = false;
+    time = value.ToString().toDouble(&number);
+    if (!number) return false;
+  } else {
+    time = value.ToDouble();
+  }
+  return SecondsOf(time) <= SecondsOf(now);
+}
+
+TDateTime TdlgTransAlgoOrder::SystemTime() const {
+  const TDateTime engine = Manager() ? Manager()->SystemDateTime() : 0;
+  return engine != 0 ? engine : Now();
+}
+
+void TdlgTransAlgoOrder::FormCreate() {
+  frmSec->OrderMethods().Add(AlgoOrderMethods, mmAnyBitSet);
+  frmSec->SecurityFilter().Put("INSTRTYPE", "W").SetRelation(IsSwap ? prEQ : prNE);
+
+  TVynParam& boards = frmSec->BoardsFilter().Need("BOARDID");
+  boards.Batch([&] {
+    boards.Clear();
+    if (TVynTable* algoBoards = AlgoTable("BOARDS")) {
+      for (const TVynRecord* row : algoBoards->GetDefaultView()->Records()) {
+        const QString board = row->AsString("BOARDID");
+        if (ShouldFilterBoard(board)) boards.AddItem(board);
+      }
+    }
+  });
+  frmSec->SecurityAccept = [](TVynView*, TVynRecord* row, bool& accept) {
+    const TVynTable* securities = AlgoTable("SECURITIES");
+    accept = accept && securities &&
+             securities->Records().Find({row->GetDataN("SECBOARD"), row->GetDataN("SECCODE")}) != nullptr;
+  };
+  frmSec->UpdateSecurityFilter();
+
+  frmPrice->ValueParamName = "PRICELIMIT";
+  frmPrice->RequireValue = rvAny;
+  frmQty->ShowFaceValue = true;
+  frmQty->ValidationNameQty = "QTY_ALGO";
+  frmQty->ValidationNameAmount = "AMOUNT_ALGO";
+  if (frmValue) frmValue->ValidationName = "VALUE_ALGO";
+  if (Account.Prepare(*this, frmTrdAcc, frmTrdAccFirm)) frmTrdAcc = nullptr;
+  TdlgBaseTEBuySell::FormCreate();
+  Account.Start(*this);
+  IntervalTypeChange();
+  ShiftTypeChange();
+  UpdatePriceShift();
+  FromNowClick();
+}
+
+void TdlgTransAlgoOrder::DisplayParams(TVynParams& params) {
+  const QChar kind = First(params, "MKTLIMIT");
+  const QChar shift = ShiftEntryType(params);
+  if (kind == u'M' || shift != u' ') params.Delete("PRICELIMIT");
+  TdlgBaseTEBuySell::DisplayParams(params);
+
+  if (kind == u'M' && LinkedMarket->isEnabled()) {
+    LinkedMarket->setChecked(true);
+  } else {
+    LinkedLimit->setChecked(true);
+    const Variant value = params.Find("PRICESHIFT") ? params.Get("PRICESHIFT") : Variant(0);
+    cbShiftType->setCurrentIndex(shift == u'A' ? 1 : 0);
+    InitNumberEdit(shift == u'A' ? neShiftPrice : neShiftPercent, value);
+    ShiftTypeChange();
+  }
+  FromNow->setChecked(First(params, "STARTENTRYTYPE") == u'C');
+
+  const TDateTime now = SystemTime();
+  Variant start = params.Get("STARTTIME");
+  if (TimeElapsed(start, now)) start = Null;
+  InitTimeEdit(dtFrom, start, TimeOf(RoundTimeToMinutes(now)));
+  Variant stop = params.Get("STOPTIME");
+  if (TimeElapsed(stop, now) || TimeElapsed(stop, TimeOfEdit(dtFrom))) stop = Null;
+  InitTimeEdit(dtTo, stop, TimeOf(ToDateTime(QTime(23, 49, 59))));
+
+  if (First(params, "INTERVALENTRYTYPE") == u'T') {
+    IntervalType->setCurrentIndex(1);
+    InitTimeEdit(dtInterval, params.Get("INTERVAL"), TimeOf(ToDateTime(QTime(0, 30))));
+  } else {
+    IntervalType->setCurrentIndex(0);
+    const Variant count = params.Get("ORDERSCOUNT");
+    InitNumberEdit(neOrderCount, VarAssigned(count) ? count : Variant(DefaultOrderCount));
+  }
+  IntervalTypeChange();
+
+  bool number = false;
+  const double coefficient = VarToStr(params.Get("RANDOMCOEF")).toDouble(&number);
+  tbRandomCoef->setValue(number ? static_cast<int>(std::lround(coefficient * RandomSteps)) : 0);
+  UpdatePriceShift();
+  FromNowClick();
+}
+
+void TdlgTransAlgoOrder::GatherParams(TVynParams& params) {
+  TdlgBaseTEBuySell::GatherParams(params);
+  Account.GatherParams(params);
+  const bool limit = LinkedLimit->isChecked();
+  params.Put("MKTLIMIT", limit ? "L" : "M");
+  if (limit) {
+    const bool percent = cbShiftType->currentIndex() == 0;
+    const QString entry = LimitPriceGiven() ? " " : percent ? "P" : "A";
+    params.Put("PRICESHIFTENTRYTYPE", entry);
+    const TKelmaNumberEdit* shift = percent ? neShiftPercent : neShiftPrice;
+    if (entry != " " && shift->Valid()) params.Put("PRICESHIFT", shift->AsFixed());
+  }
+  const bool fromNow = FromNow->isChecked();
+  params.Put("STARTENTRYTYPE", fromNow ? "C" : "U");
+  if (!fromNow) params.Put("STARTTIME", Variant::Date(TimeOfEdit(dtFrom)));
+  params.Put("STOPTIME", Variant::Date(TimeOfEdit(dtTo)));
+  const bool byCount = IntervalType->currentIndex() == 0;
+  params.Put("INTERVALENTRYTYPE", byCount ? "N" : "T");
+  if (byCount) {
+    if (neOrderCount->Valid()) params.Put("ORDERSCOUNT", Variant(neOrderCount->AsInteger()));
+  } else {
+    params.Put("INTERVAL", Variant::Date(TimeOfEdit(dtInterval)));
+  }
+  const int position = tbRandomCoef->value();
+  params.Put("RANDOMCOEF", static_cast<double>(position) / RandomSteps).SetVisible(position > 0);
+}
+
+bool TdlgTransAlgoOrder::InputAccepted() const {
+  if (!Account.Ready() || !TdlgBaseTEBuySell::InputAccepted()) return false;
+  const TKelmaNumberEdit* shift = cbShiftType->currentIndex() == 0 ? neShiftPercent : neShiftPrice;
+  const bool priced = LimitPriceGiven() || LinkedMarket->isChecked() || (LinkedLimit->isChecked() && shift->Valid());
+  const bool counted = IntervalType->currentIndex() == 1 || !neOrderCount->IsZeroOrNull();
+  return priced && counted;
+}
+
+std::int64_t TdlgTransAlgoOrder::PlannedOrders() const {
+  if (IntervalType->currentIndex() == 0) return neOrderCount->Valid() ? neOrderCount->AsInteger() : 0;
+  const int start = FromNow->isChecked() ? SecondsOf(SystemTime()) : SecondsOf(TimeOfEdit(dtFrom));
+  const int interval = SecondsOf(TimeOfEdit(dtInterval));
+  const int window = SecondsOf(TimeOfEdit(dtTo)) - start;
+  return interval > 0 && window > 0 ? std::max(1, window / interval) : 0;
+}
+
+bool TdlgTransAlgoOrder::ValidateParams(TVynParams& params) {
+  if (!TdlgBaseTEBuySell::ValidateParams(params)) return false;
+  const int now = SecondsOf(SystemTime());
+  const int stop = SecondsOf(TimeOfEdit(dtTo));
+  const int start = FromNow->isChecked() ? now : SecondsOf(TimeOfEdit(dtFrom));
+  QString refusal;
+  if (stop <= now) {
+    refusal = WindowPassed();
+  } else if (stop <= start) {
+    refusal = StopBeforeStart();
+  } else if (const std::int64_t orders = PlannedOrders(), lots = params.Get("QUANTITY").ToInt64(); orders > lots) {
+    refusal = TooFewLots(lots, orders);
+  }
+  if (refusal.isEmpty()) return true;
+  MessageDlg(this, refusal, mtError);
+  return false;
+}
+
+void TdlgTransAlgoOrder::OnTransactionExecuted(TKelmaJob& job) {
+  auto& execute = job.As<TKelmaExecuteJob>();
+  const bool ask = !job.Success && execute.HasReply() && execute.Reply(0).GetParam("CONFIRM") == "Y";
+  if (!ask) return TdlgBaseTEBuySell::OnTransactionExecuted(job);
+  raise();
+  const QPointer<TdlgTransAlgoOrder> alive = this;
+  const TModalResult answer = MessageDlg(this, StripPrefix(job.ErrorMsg), mtWarning, {mrYes, mrNo},
+                                         {.contentText = ConfirmForceOrder(), .activeButton = mrNo});
+  if (!alive || IsDestroying()) return;
+  if (answer != mrYes) return ExecuteDone(job.Success);
+  TVynParams params = execute.Params() ? *execute.Params() : TVynParams();
+  params.Put("FORCE", "Y");
+  DoExecute(TransactionName, params, false);
+}
+
+void TdlgTransAlgoOrder::FrameChanged(TfrmBaseTransaction* frame, QObject* sender) {
+  TdlgBaseTEBuySell::FrameChanged(frame, sender);
+  Account.FrameChanged(sender);
+  if (frame == frmPrice) UpdatePriceShift();
+}
+
+void TdlgTransAlgoOrder::SecurityChanged(TVynRecord* secRow) {
+  TdlgBaseTEBuySell::SecurityChanged(secRow);
+  if (!secRow) return;
+  neShiftPrice->SetPrecision(secRow->AsInteger("DECIMALS"));
+  neShiftPrice->SetIncrement(secRow->AsDouble("MINSTEP"));
+}
+
+bool TdlgTransAlgoOrder::LimitPriceGiven() const {
+  return frmPrice->PriceEdit()->Valid();
+}
+
+void TdlgTransAlgoOrder::IntervalTypeChange() {
+  const bool byCount = IntervalType->currentIndex() == 0;
+  neOrderCount->setVisible(byCount);
+  dtInterval->setVisible(!byCount);
+}
+
+void TdlgTransAlgoOrder::ShiftTypeChange() {
+  const bool percent = cbShiftType->currentIndex() == 0;
+  neShiftPercent->setVisible(percent);
+  neShiftPrice->setVisible(!percent);
+}
+
+void TdlgTransAlgoOrder::UpdatePriceShift() {
+  const bool limit = LinkedLimit->isChecked();
+  const bool shifted = limit && !LimitPriceGiven();
+  for (QWidget* control :
+       std::initializer_list<QWidget*>{ShiftType, cbShiftType, ShiftValue, neShiftPrice, neShiftPercent}) {
+    control->setEnabled(shifted);
+  }
+  frmPrice->SetFrameEnabled(limit);
+}
+
+void TdlgTransAlgoOrder::FromNowClick() {
+  dtFrom->setEnabled(!FromNow->isChecked());
+}
+
+TdlgTransAlgoOrderSwap::TdlgTransAlgoOrderSwap(const TTransDialogArgs& args) : TdlgTransAlgoOrder(args, true) {
+  SetCaption("Enter SWAP TWAP Order Algo-packet");
+  // The near leg of a swap sells what the far leg buys back.
+  const QStringList tabs = SplitLines(SwapTabs());
+  BuyTab->setText(tabs.value(0));
+  SellTab->setText(tabs.value(1));
+  LayOut(Column{frmSec, frmSettleInfo, frmPrice, frmYield, frmQty, frmPositionSWAP, Stretch()});
+}
+
+bool TdlgTransAlgoOrderSwap::ShouldFilterBoard(const QString& board) const {
+  return board != "SDBP" && board != "OTCT";
+}
+
+void TdlgTransAlgoOrderSwap::FormCreate() {
+  LinkedMarket->setEnabled(false);
+  RemoveFrame(frmValue);
+  frmPositionSWAP->ValidationName = "VALUE_ALGO";
+  frmPrice->SetNegativeAllowed(true);
+  TKelmaNumberEdit* price = frmPrice->PriceEdit();
+  price->SetOptions(price->Options() + neoMultipleOfIncrement);
+  TdlgTransAlgoOrder::FormCreate();
+}
+
+}  // namespace salvent
