@@ -31,8 +31,14 @@ const Row& CheckMember(Market& market, const Call& call) {
   throw Refusal("ERROR: " + Answer(Code::BadPrice, text, {{"CONFIRM", "Y"}}));
 }
 
+/// A swap's price is in points, and may be below zero.
+bool IsSwap(Market& market, const Call& call) {
+  const Row* traded = market["SECURITIES"].Find({"DVNQ", call["SECCODE"]});
+  return traded && (*traded)["INSTRID"] == "SWAP";
+}
+
 void CheckLimitNearMarket(Market& market, const Call& call) {
-  if (call["MKTLIMIT"] != "L" || call["FORCE"] == "Y") return;
+  if (call["MKTLIMIT"] != "L" || call["FORCE"] == "Y" || call["PRICELIMIT"].IsNull() || IsSwap(market, call)) return;
   const Row* traded = market["SECURITIES"].Find({"DVNQ", call["SECCODE"]});
   if (!traded) return;
   const Value& last = (*traded)["LAST"].IsNull() ? (*traded)["PREVPRICE"] : (*traded)["LAST"];
@@ -55,8 +61,15 @@ std::string EnterTwap(Market& market, const Call& call) {
   if (quantity <= 0 || quantity > 1'000'000'000) Refuse(Code::BadQuantity, "Invalid quantity");
   const Value mktLimit = call["MKTLIMIT"].IsNull() ? Value("M") : call["MKTLIMIT"];
   if (mktLimit != "L" && mktLimit != "M") Refuse(Code::BadParameter, "The order type is L or M");
-  if (mktLimit == "L" && (call["PRICELIMIT"].IsNull() || call["PRICELIMIT"].Number() <= Decimal()))
+  // A limit order's child orders are at its price limit, or else at a shift from the market's price.
+  const bool shifted = call["PRICESHIFTENTRYTYPE"] == "P" || call["PRICESHIFTENTRYTYPE"] == "A";
+  if (mktLimit == "L" && call["PRICELIMIT"].IsNull() && !shifted)
+    Refuse(Code::BadPrice, "A limit order needs its price limit or a price shift");
+  if (mktLimit == "L" && !call["PRICELIMIT"].IsNull() && call["PRICELIMIT"].Number() <= Decimal() &&
+      !IsSwap(market, call))
     Refuse(Code::BadPrice, "A limit order needs its price limit");
+  if (shifted && (call["PRICESHIFT"].IsNull() || call["PRICESHIFT"].Number() < Decimal()))
+    Refuse(Code::BadPrice, "Invalid price shift");
 
   const int now = Seconds(market.Time().Now().time);
   const bool fromNow = call["STARTENTRYTYPE"] != "U";

@@ -62,17 +62,40 @@ void AlgoDesk::Follow() {
   }
 }
 
+namespace {
+
+/// The price of a limit child order: the order's limit, or else the market's price moved by the order's shift, in
+/// percent or in money, against the order's side, and rounded to the security's step.
+Value ChildPrice(const Row& order, const Row* traded) {
+  if (!order["PRICELIMIT"].IsNull() || !traded) return order["PRICELIMIT"];
+  const Value& last = (*traded)["LAST"].IsNull() ? (*traded)["PREVPRICE"] : (*traded)["LAST"];
+  const Value& kind = order["PRICESHIFTENTRYTYPE"];
+  if (last.IsNull() || (kind != "P" && kind != "A")) return {};
+  const Decimal base = last.Number();
+  const Decimal shift = order["PRICESHIFT"].IsNull() ? Decimal() : order["PRICESHIFT"].Number();
+  const Decimal amount = kind == "P" ? base * shift / Decimal(100) : shift;
+  const Decimal price = order["BUYSELL"] == "B" ? base + amount : base - amount;
+  const Decimal step = (*traded)["MINSTEP"].IsNull() ? Decimal() : (*traded)["MINSTEP"].Number();
+  return step > Decimal() ? Value((price / step).Rounded(0) * step) : Value(price);
+}
+
+}  // namespace
+
 void AlgoDesk::Fire(Row& order, Row& iteration) {
-  const Message* enter = FindNamed(market_.Interface().Transactions(), "ORDER");
+  const Row* traded = market_["SECURITIES"].Find({kTradingBoard, order["SECCODE"]});
+  const bool swap = traded && (*traded)["INSTRID"] == "SWAP";
+  const Message* enter = FindNamed(market_.Interface().Transactions(), swap ? "ORDER_SWAP" : "ORDER");
+  const bool limit = swap || order["MKTLIMIT"] == "L";
+  const Value price = limit ? ChildPrice(order, traded) : Value();
   Record params = {{"SECBOARD", kTradingBoard},
                    {"SECCODE", order["SECCODE"]},
                    {"BUYSELL", order["BUYSELL"]},
-                   {"MKTLIMIT", order["MKTLIMIT"]},
+                   {"MKTLIMIT", limit ? Value("L") : order["MKTLIMIT"]},
                    {"QUANTITY", iteration["PLANNEDQUANTITY"]},
                    {"ACCOUNT", order["ACCOUNT"]},
                    {"CLIENTCODE", order["CLIENTCODE"]},
                    {"BROKERREF", order["BROKERREF"]}};
-  if (order["MKTLIMIT"] == "L") params.Put("PRICE", order["PRICELIMIT"]);
+  if (limit) params.Put("PRICE", price);
   Record result = {{"FIRETIME", market_.Time().Now().time}, {"TYPE", "N"}};
   try {
     const std::string reply = market_.Execute(*enter, {market_.User(order["USERID"]), params});
@@ -80,7 +103,7 @@ void AlgoDesk::Fire(Row& order, Row& iteration) {
     result.Put("SUCCESS", "Y");
     result.Put("LINKEDORDERNO", ReplyParam(reply, "ORDERNO"));
     result.Put("QUANTITY", iteration["PLANNEDQUANTITY"]);
-    result.Put("PRICE", order["PRICELIMIT"]);
+    result.Put("PRICE", price);
     result.Put("RESULTCODE", ErrorOf(reply).first);
     result.Put("RESULTMSG", ErrorOf(reply).second);
   } catch (const Refusal& refusal) {

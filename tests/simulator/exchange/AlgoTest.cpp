@@ -81,6 +81,21 @@ TEST_F(Algo, AsksToConfirmALimitFarFromTheMarketAndTakesItWhenForced) {
   EXPECT_THAT(Twap(With(far, {{"FORCE", "Y"}})), HasSubstr("entered"));
 }
 
+TEST_F(Algo, PricesALimitChildOrderByItsShiftFromTheMarketAndASwapsByItsLimitInPoints) {
+  // The dollar was last at 92.5, and the swap at 0.0325 points.
+  EXPECT_THAT(Twap({{"MKTLIMIT", "L"}, {"PRICESHIFTENTRYTYPE", "P"}, {"PRICESHIFT", "1"}, {"FORCE", "Y"}}),
+              HasSubstr("entered"));
+  EXPECT_THAT(Twap({{"MKTLIMIT", "L"}, {"BUYSELL", "S"}, {"PRICESHIFTENTRYTYPE", "A"}, {"PRICESHIFT", "0.5"}}),
+              HasSubstr("entered"));
+  EXPECT_THAT(Twap({{"SECCODE", "USD_TODTOM"}, {"MKTLIMIT", "L"}, {"PRICELIMIT", "0.03"}, {"FORCE", "Y"}}),
+              HasSubstr("entered"));
+  Wait(1s);
+  EXPECT_THAT(Show("ALGO_ALGOITERATIONS", {"ALGOORDERNO", "STATUS", "PRICE"}, {{"ALGOITERATIONNO", "1"}}),
+              ElementsAre("1 F 93.425", "2 F 92", "3 F 0.03"));
+  EXPECT_THAT(Show("ORDERS", {"SECCODE", "BUYSELL", "PRICE"}, {{"USERID", kTrader.id}}),
+              ElementsAre("USDRUB_TOM B 93.425", "USDRUB_TOM S 92", "USD_TODTOM B 0.03"));
+}
+
 TEST_F(Algo, RefusesAWindowThatHasPassedAndASuspendedUser) {
   EXPECT_THAT([&] { Twap({{"STOPTIME", "075959"}}); },
               ThrowsMessage<std::runtime_error>(HasSubstr("window has passed")));
