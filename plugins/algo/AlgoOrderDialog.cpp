@@ -17,6 +17,7 @@
 #include "store/tables/VynRecord.h"
 #include "store/tables/VynTable.h"
 #include "store/views/VynView.h"
+#include "ui/desktop/shell/ShellServices.h"
 #include "ui/framework/dialogs/TaskDialogs.h"
 #include "ui/transactions/framework/FrameUtils.h"
 
@@ -148,7 +149,6 @@ TDateTime TdlgTransAlgoOrder::SystemTime() const {
 
 void TdlgTransAlgoOrder::FormCreate() {
   frmSec->OrderMethods().Add(AlgoOrderMethods, mmAnyBitSet);
-  frmSec->SecurityFilter().Put("INSTRTYPE", "W").SetRelation(IsSwap ? prEQ : prNE);
 
   TVynParam& boards = frmSec->BoardsFilter().Need("BOARDID");
   boards.Batch([&] {
@@ -160,9 +160,10 @@ void TdlgTransAlgoOrder::FormCreate() {
       }
     }
   });
-  frmSec->SecurityAccept = [](TVynView*, TVynRecord* row, bool& accept) {
+  // The swap dialog offers only swaps, the other one none; both only what the algo system trades.
+  frmSec->SecurityAccept = [swap = IsSwap](TVynView*, TVynRecord* row, bool& accept) {
     const TVynTable* securities = AlgoTable("SECURITIES");
-    accept = accept && securities &&
+    accept = accept && IsSwapInstrument(row) == swap && securities &&
              securities->Records().Find({row->GetDataN("SECBOARD"), row->GetDataN("SECCODE")}) != nullptr;
   };
   frmSec->UpdateSecurityFilter();

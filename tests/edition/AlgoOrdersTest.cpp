@@ -3,12 +3,12 @@
 #include <QRadioButton>
 #include <QTime>
 
+#include "foundation/translation/Translator.h"
 #include "plugins/algo/AlgoModule.h"
 #include "plugins/algo/AlgoOrderDialog.h"
 #include "plugins/base/EditionPlugins.h"
 #include "settings/Settings.h"
 #include "settings/connections/Globals.h"
-#include "foundation/translation/Translator.h"
 #include "tests/edition/support/EditionTest.h"
 #include "tests/ui/toolkit/support/Legibility.h"
 #include "ui/controls/lookup/LookupCombo.h"
@@ -280,19 +280,20 @@ struct TwapLooks : TwapEntry, WithParamInterface<const char*> {
     Translator().SetLanguage("English");
   }
 
-  void Look(TAction& action, const QString& name) {
+  /// Looks at the dialog that `open` opens.
+  void Look(const std::function<void()>& open, const QString& name) {
     Modals.Drive([=](TForm& form) {
       EXPECT_THAT(ClippedTexts(form), IsEmpty()) << name.toStdString();
       Picture(&form, name + "-" + GetParam());
       Click(&form, "Cancel");
     });
-    action.Execute();
+    open();
   }
 };
 
 TEST_P(TwapLooks, ShowTheirTextsWhole) {
-  Look(*Algo->AlgoOrderFromToolbarTWAP, "twap-dialog");
-  Look(*Algo->AlgoOrderSWAPEnterTWAP, "twap-swap-dialog");
+  Look([&] { ChooseFromRowMenu(Secs, Algo->AlgoOrderFromToolbarTWAP->text()); }, "twap-dialog");
+  Look([&] { Algo->AlgoOrderSWAPEnterTWAP->Execute(); }, "twap-swap-dialog");
   Picture(Main.Get(), QString("algo-sheet-") + GetParam());
 }
 
