@@ -11,7 +11,6 @@
 #include "plugins/algo/AlgoOrderItersBrowse.h"
 #include "plugins/algo/AlgoStorage.h"
 #include "settings/access/AccessManager.h"
-#include "settings/connections/TransportDefaults.h"
 #include "store/model/VynStore.h"
 #include "store/tables/VynRecord.h"
 #include "ui/controls/actions/RecordChecks.h"
@@ -424,19 +423,12 @@ void TmdlAlgo::HandleBroadcast(TBroadcast& broadcast) {
 }
 
 void TmdlAlgo::RegisterDefaults() {
-  TDefaultTEConfigManager& defaults = DefaultTEConfig();
-  const TDefaultTEConfig prod = defaults.Prod.contains("TE") ? defaults.Prod.at("TE") : TDefaultTEConfig();
-  const TDefaultTEConfig test = defaults.Test.contains("TE") ? defaults.Test.at("TE") : TDefaultTEConfig();
-  defaults.Prod["ALGO"] = {.KavrServer = "ALGO_GATEWAY",
-                           .KavrService = "8217/8218",
-                           .KavrBroadcast = prod.KavrBroadcast,
-                           .BridgeHosts = prod.BridgeHosts,
-                           .BridgeServer = "ALGO"};
-  defaults.Test["ALGO"] = {.KavrServer = "ALGO_GATEWAY",
-                           .KavrService = "10218/10219",
-                           .KavrBroadcast = test.KavrBroadcast,
-                           .BridgeHosts = test.BridgeHosts,
-                           .BridgeServer = test.BridgeServer};
+  // The test gateway has the production one's name.
+  RegisterConnectionDefaults("ALGO", {.ProdServer = "ALGO_GATEWAY",
+                                      .ProdService = "8217/8218",
+                                      .TestServer = "ALGO_GATEWAY",
+                                      .TestService = "10218/10219",
+                                      .ProdBridge = "ALGO"});
   ClassOf<TfrBaseBrowse>().RegisterChild(AlgoOrderIters->Code(), ClassOf<TfrAlgoOrderItersBrowse>());
   RegisterNonModalDialogs<TdlgTransAlgoOrder, TdlgTransAlgoOrderSwap>();
 }
@@ -454,11 +446,6 @@ void TmdlAlgo::JoinRowMenus() {
   };
   join("ctxOrderbook", 2);
   join("ctxSecs", 3);
-}
-
-void TmdlAlgo::LoadDefaultLayout() {
-  if (IsConfigured() && Fired(irKelmaSessionOpened) && TfmBaseMain::MainForm()->Session.LastUsedLayout)
-    LoadDefaultLayoutSheet(false);
 }
 
 void TmdlAlgo::LoadSignalTables() {

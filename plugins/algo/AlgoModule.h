@@ -84,7 +84,6 @@ protected:
 private:
   /// Writes the built-in addresses of the session, which the connection profile's element "ALGO" starts from.
   void RegisterDefaults();
-  void LoadDefaultLayout();
   void LoadSignalTables();
   void RegisterRelations(TMasterPeer* firmMaster);
   /// Offers the TWAP order in the row menus of the instruments and of the order book, after their own entries.

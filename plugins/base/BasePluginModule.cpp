@@ -7,6 +7,7 @@
 
 #include "engine/UlmarManager.h"
 #include "engine/jobs/KelmaJob.h"
+#include "settings/connections/TransportDefaults.h"
 #include "store/model/VynStore.h"
 #include "ui/controls/actions/ContextAction.h"
 #include "ui/desktop/manager/MDIManager.h"
@@ -43,6 +44,26 @@ TmdlBasePlugin::~TmdlBasePlugin() {
 
 void TmdlBasePlugin::UpdateSubMenu(QMenu* item) {
   if (item) item->menuAction()->setVisible(salvent::UpdateSubMenu(item));
+}
+
+void TmdlBasePlugin::LoadDefaultLayout() {
+  if (IsConfigured() && Fired(irKelmaSessionOpened) && Main().Session.LastUsedLayout) LoadDefaultLayoutSheet(false);
+}
+
+void TmdlBasePlugin::RegisterConnectionDefaults(const QString& id, const TGatewayDefaults& gateway) {
+  TDefaultTEConfigManager& defaults = DefaultTEConfig();
+  const TDefaultTEConfig prod = defaults.Prod.contains("TE") ? defaults.Prod.at("TE") : TDefaultTEConfig();
+  const TDefaultTEConfig test = defaults.Test.contains("TE") ? defaults.Test.at("TE") : TDefaultTEConfig();
+  defaults.Prod[id] = {.KavrServer = gateway.ProdServer,
+                       .KavrService = gateway.ProdService,
+                       .KavrBroadcast = prod.KavrBroadcast,
+                       .BridgeHosts = prod.BridgeHosts,
+                       .BridgeServer = gateway.ProdBridge};
+  defaults.Test[id] = {.KavrServer = gateway.TestServer,
+                       .KavrService = gateway.TestService,
+                       .KavrBroadcast = test.KavrBroadcast,
+                       .BridgeHosts = test.BridgeHosts,
+                       .BridgeServer = test.BridgeServer};
 }
 
 TVynActionRoles TmdlBasePlugin::GetUserRole(const QString& role) {

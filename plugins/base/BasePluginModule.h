@@ -47,6 +47,9 @@ public:
   static void UpdateSubMenu(QMenu* item);
   /// Loads the module's default sheet; with `ask`, a deleted one comes back and a present one is replaced on request.
   void LoadDefaultLayoutSheet(bool ask) { TmdlTEBaseActions::LoadDefaultLayoutSheet({}, {}, ask); }
+  /// At the logon, or when the settings change: the default sheet comes unasked where the session is configured and
+  /// the user keeps the last used desktop, unless the user has deleted it.
+  void LoadDefaultLayout();
   void PrepareActionsImages(int firstIndex) { MergeActionImages(Images16, firstIndex); }
 
   /// Null before the main window has been created, and after it has gone.
@@ -66,6 +69,17 @@ public:
   void HandleBroadcast(TBroadcast& broadcast) override;
 
 protected:
+  /// The built-in addresses of a session, which the connection profile's element of its id starts from.
+  struct TGatewayDefaults {
+    QString ProdServer;
+    QString ProdService;
+    QString TestServer;
+    QString TestService;
+    QString ProdBridge;
+  };
+  /// Writes them, with the trading session's broadcasts and bridge hosts, and its test bridge server.
+  static void RegisterConnectionDefaults(const QString& id, const TGatewayDefaults& gateway);
+
   virtual TPluginSessionInfo SessionInfo() const = 0;
   /// The sub-menu's caption, and the status panel's text and hint.
   virtual QString MenuCaption() const = 0;

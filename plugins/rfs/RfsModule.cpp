@@ -596,24 +596,11 @@ void TmdlRFS::CloseTable(TTableHandle handle) {
 }
 
 void TmdlRFS::RegisterDefaults() {
-  TDefaultTEConfigManager& defaults = DefaultTEConfig();
-  const TDefaultTEConfig prod = defaults.Prod.contains("TE") ? defaults.Prod.at("TE") : TDefaultTEConfig();
-  const TDefaultTEConfig test = defaults.Test.contains("TE") ? defaults.Test.at("TE") : TDefaultTEConfig();
-  defaults.Prod["RFS"] = {.KavrServer = "RFS_GATEWAY",
-                          .KavrService = "8207/8208",
-                          .KavrBroadcast = prod.KavrBroadcast,
-                          .BridgeHosts = prod.BridgeHosts,
-                          .BridgeServer = "RFS"};
-  defaults.Test["RFS"] = {.KavrServer = "RFS_TEST",
-                          .KavrService = "10108/10109",
-                          .KavrBroadcast = test.KavrBroadcast,
-                          .BridgeHosts = test.BridgeHosts,
-                          .BridgeServer = test.BridgeServer};
-}
-
-void TmdlRFS::LoadDefaultLayout() {
-  if (IsConfigured() && Fired(irKelmaSessionOpened) && TfmBaseMain::MainForm()->Session.LastUsedLayout)
-    LoadDefaultLayoutSheet(false);
+  RegisterConnectionDefaults("RFS", {.ProdServer = "RFS_GATEWAY",
+                                     .ProdService = "8207/8208",
+                                     .TestServer = "RFS_TEST",
+                                     .TestService = "10108/10109",
+                                     .ProdBridge = "RFS"});
 }
 
 bool TmdlRFS::ValidateTransaction(QWidget* form, const QString& transaction, const TVynParams& params) {

@@ -131,7 +131,6 @@ protected:
 private:
   /// Writes the built-in addresses of the session, which the connection profile's element "RFS" starts from.
   static void RegisterDefaults();
-  void LoadDefaultLayout();
   /// The active window is one of those, and it has one current row.
   bool OneRowOf(const TVynContextActions& sources) const;
   /// The current record of the active window, when that is one of those and has one current row.
