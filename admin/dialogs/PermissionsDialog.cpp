@@ -2,6 +2,7 @@
 
 #include "engine/UlmarManager.h"
 #include "engine/model/KelmaIface.h"
+#include "foundation/translation/Texts.h"
 #include "platform/Format.h"
 #include "settings/Edition.h"
 #include "store/VynData.h"
@@ -10,14 +11,32 @@
 namespace salvent {
 namespace {
 
+constexpr TText FirmCaption{"FirmUserPerms", "FirmCaption", "Change Firm Permissions"};
+constexpr TText UserCaption{"FirmUserPerms", "UserCaption", "Change User Permissions"};
+
 constexpr std::uint32_t DefaultPerms = 15;
 constexpr int BoxesPerColumn = 8;
 constexpr int ShortSet = 16;
 
-const char* const PermTexts[] = {
-    "View prices", "View orderbook", "Trade",          "View firm",        "Operate",           "Market maker",
-    "Report",      "Relation",       "TECHMON",        "Price stabilizer", "Reserved 10",       "Reserved 11",
-    "Reserved 12", "Reserved 13",    "Specialist buy", "Specialist sell",  "External liquidity"};
+/// The permissions, bit by bit.
+constexpr TText PermTexts[] = {{"FirmUserPerms", "Perm0", "View prices"},
+                               {"FirmUserPerms", "Perm1", "View orderbook"},
+                               {"FirmUserPerms", "Perm2", "Trade"},
+                               {"FirmUserPerms", "Perm3", "View firm"},
+                               {"FirmUserPerms", "Perm4", "Operate"},
+                               {"FirmUserPerms", "Perm5", "Market maker"},
+                               {"FirmUserPerms", "Perm6", "Report"},
+                               {"FirmUserPerms", "Perm7", "Relation"},
+                               {"FirmUserPerms", "Perm8", "TECHMON"},
+                               {"FirmUserPerms", "Perm9", "Price stabilizer"},
+                               {"FirmUserPerms", "Perm10", "Reserved 10"},
+                               {"FirmUserPerms", "Perm11", "Reserved 11"},
+                               {"FirmUserPerms", "Perm12", "Reserved 12"},
+                               {"FirmUserPerms", "Perm13", "Reserved 13"},
+                               {"FirmUserPerms", "Perm14", "Specialist buy"},
+                               {"FirmUserPerms", "Perm15", "Specialist sell"},
+                               {"FirmUserPerms", "Perm16", "External liquidity"}};
+constexpr TText Reserved{"FirmUserPerms", "Reserved", "Reserved %d"};
 
 bool UserMode(const TfrmTransElemIdMBISec* frame) {
   return frame->UserIdMode();
@@ -45,8 +64,8 @@ TdlgFirmUserPerms::TdlgFirmUserPerms(const TTransDialogArgs& args) : TdlgBaseTE(
   Ok->setText("OK");
   Cancel->setText("Close");
   fGrid = new QGridLayout(Perms);
-  for (const char* text : PermTexts) {
-    auto* box = new QCheckBox(text, Perms);
+  for (const TText& text : PermTexts) {
+    auto* box = new QCheckBox(text(), Perms);
     box->setObjectName(Format("Perm%d", static_cast<int>(fBoxes.size())));
     fBoxes.push_back(box);
   }
@@ -68,7 +87,7 @@ void TdlgFirmUserPerms::FormCreate() {
 
 void TdlgFirmUserPerms::DisplayParams(TVynParams& params) {
   TdlgBaseTE::DisplayParams(params);
-  SetCaption(UserMode(frmSec) ? "Change User Permissions" : "Change Firm Permissions");
+  SetCaption(UserMode(frmSec) ? UserCaption() : FirmCaption());
   UpdatePermsLength();
   const Variant perms = params.Get("PERMS");
   ShowPermsCode(VarAssigned(perms) ? static_cast<std::uint32_t>(perms.ToInt64()) : DefaultPerms);
@@ -100,7 +119,7 @@ void TdlgFirmUserPerms::UpdatePermsLength() {
     return;
   }
   for (int i = static_cast<int>(fBoxes.size()); i < fPermsLength; ++i) {
-    auto* box = new QCheckBox(Format("Reserved %d", i), Perms);
+    auto* box = new QCheckBox(Reserved(i), Perms);
     box->setObjectName(Format("Perm%d", i));
     box->setEnabled(false);
     fBoxes.push_back(box);

@@ -23,6 +23,8 @@ constexpr TText DisableTab{"BaseTESuspUnsusp", "DisableTab", "Disable"};
 constexpr TText EnableTab{"BaseTESuspUnsusp", "EnableTab", "Enable"};
 constexpr TText FirmPrompt{"BaseTESuspUnsusp", "FirmPrompt", "Firm:"};
 constexpr TText UserIdPrompt{"BaseTESuspUnsusp", "UserIdPrompt", "User ID:"};
+constexpr TText FirmSuspCaption{"FirmUserSusp", "FirmCaption", "Suspend/Unsuspend Firm"};
+constexpr TText UserSuspCaption{"FirmUserSusp", "UserCaption", "Suspend/Unsuspend User"};
 
 /// The directions whose colours tint the panel: that of selling for suspending, that of buying for undoing it.
 constexpr QChar DirectionColors[] = {u'S', u'B'};
@@ -236,7 +238,7 @@ void TdlgFirmUserSusp::FormCreate() {
 
 void TdlgFirmUserSusp::DisplayParams(TVynParams& params) {
   TdlgBaseTESuspUnsusp::DisplayParams(params);
-  SetCaption(frmSec->UserIdMode() ? "Suspend/Unsuspend User" : "Suspend/Unsuspend Firm");
+  SetCaption(frmSec->UserIdMode() ? UserSuspCaption() : FirmSuspCaption());
   SuspUnsuspChange();
 }
 

@@ -1,8 +1,4 @@
-#include <QAbstractButton>
 #include <QApplication>
-#include <QGroupBox>
-#include <QLabel>
-#include <QRegularExpression>
 
 #include "admin/dialogs/FullCoveredDialogs.h"
 #include "admin/dialogs/RiskParamDialogs.h"
@@ -12,11 +8,10 @@
 #include "settings/connections/Globals.h"
 #include "settings/profile/TEProfile.h"
 #include "tests/edition/support/EditionTest.h"
+#include "tests/edition/support/EnglishTexts.h"
 #include "tests/ui/toolkit/support/Legibility.h"
 #include "ui/controls/lookup/LookupCombo.h"
-#include "ui/controls/tree/TextNodeTree.h"
 #include "ui/controls/vyngrid/VynGrid.h"
-#include "ui/controls/vyngrid/VynGridColumn.h"
 #include "ui/transactions/framework/BaseTransDialog.h"
 
 namespace salvent {
@@ -24,38 +19,6 @@ namespace {
 
 using namespace test;
 using namespace testing;
-
-/// Whether a shown text still holds English: a word with a small letter. Codes in capitals (RUB, SWAP, F9, T0) and
-/// variables read the same in Russian.
-bool HoldsEnglish(const QString& text) {
-  static const QRegularExpression variable(R"(\$\{[^}]*\})");
-  static const QRegularExpression word("[A-Za-z]*[a-z][A-Za-z]*");
-  return QString(text).remove(variable).contains(word);
-}
-
-/// The shown texts of a dialog that are still English, each after the name of its control: the title, the captions
-/// of labels, buttons, check boxes and group boxes, and the headers of grids and trees. Editors hold data.
-QStringList EnglishTexts(QWidget& dialog) {
-  QStringList found;
-  const auto add = [&](const QString& name, const QString& text) {
-    if (HoldsEnglish(text)) found << name + ": " + text;
-  };
-  add("Caption", dialog.windowTitle());
-  for (QWidget* control : dialog.findChildren<QWidget*>()) {
-    if (!control->isVisibleTo(&dialog)) continue;
-    const QString name = control->objectName();
-    if (const auto* label = qobject_cast<const QLabel*>(control)) add(name, label->text());
-    if (const auto* button = qobject_cast<const QAbstractButton*>(control)) add(name, button->text());
-    if (const auto* box = qobject_cast<const QGroupBox*>(control)) add(name, box->title());
-    if (const auto* tree = qobject_cast<const TTextNodeTree*>(control)) {
-      for (const QString& text : tree->ColumnTexts()) add(name, text);
-    }
-    if (auto* grid = qobject_cast<TVynGrid*>(control)) {
-      for (int index = 0; index < grid->Columns().Count(); ++index) add(name, grid->Columns()[index]->Caption());
-    }
-  }
-  return found;
-}
 
 /// The risk dialogs in each language: each shows whole, and with Russian chosen reads in Russian.
 class RiskDialogs : public EditionTest, public WithParamInterface<const char*> {

@@ -3,7 +3,9 @@
 #include <QTabBar>
 
 #include "admin/dialogs/PartnersDialog.h"
+#include "foundation/translation/Translator.h"
 #include "settings/Settings.h"
+#include "settings/connections/Globals.h"
 #include "settings/profile/TEProfile.h"
 #include "simulator/exchange/serving/SystemFront.h"
 #include "store/model/VynStore.h"
@@ -11,6 +13,7 @@
 #include "store/views/VynBookmarks.h"
 #include "store/views/VynView.h"
 #include "tests/edition/support/EditionTest.h"
+#include "tests/edition/support/EnglishTexts.h"
 #include "tests/ui/toolkit/support/Legibility.h"
 #include "ui/controls/actions/MultiAction.h"
 #include "ui/controls/edits/NumberEdit.h"
@@ -278,16 +281,26 @@ void PrintTo(const DialogCase& test, std::ostream* out) {
   *out << test.name;
 }
 
-struct AdminDialogs : AdminWindows, WithParamInterface<DialogCase> {};
+/// The dialog of each case, in English or in Russian: its texts show whole either way.
+struct AdminDialogs : AdminWindows, WithParamInterface<std::tuple<DialogCase, const char*>> {
+  void TearDown() override {
+    AdminWindows::TearDown();
+    Translator().SetLanguage("English");
+  }
+};
 
 TEST_P(AdminDialogs, SendTheirTransactionAndShowWhatTheExchangeThenHolds) {
-  const DialogCase& test = GetParam();
+  const auto& [test, language] = GetParam();
+  Settings().Globals().Language = language;
   LogOnAs(*test.user);
   TfrBaseBrowse* window = OpenAt(test.window, test.row);
 
+  const QString picture = language == QString("Russian") ? QString(test.name) + "-russian" : QString(test.name);
   Modals.Drive([&](TForm& dialog) {
     if (test.fill) test.fill(dialog);
-    Send(dialog, test.name, test.transaction, test.staysOpen);
+    Settle();
+    if (language == QString("Russian")) EXPECT_EQ(EnglishTexts(dialog).join('\n').toStdString(), "");
+    Send(dialog, qPrintable(picture), test.transaction, test.staysOpen);
   });
   if (test.fromMenu) {
     ASSERT_TRUE(Action(test.action).isEnabled());
@@ -474,10 +487,11 @@ const DialogCase DialogCases[] = {
      .fromMenu = true},
 };
 
-INSTANTIATE_TEST_SUITE_P(Each, AdminDialogs, ValuesIn(DialogCases), [](const TestParamInfo<DialogCase>& info) {
-  QString name = info.param.name;
-  return name.remove('-').toStdString();
-});
+INSTANTIATE_TEST_SUITE_P(Each, AdminDialogs, Combine(ValuesIn(DialogCases), Values("English", "Russian")),
+                         [](const TestParamInfo<std::tuple<DialogCase, const char*>>& info) {
+                           QString name = std::get<0>(info.param).name;
+                           return name.remove('-').toStdString() + std::get<1>(info.param);
+                         });
 
 }  // namespace
 }  // namespace salvent
