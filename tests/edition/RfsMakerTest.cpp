@@ -391,6 +391,29 @@ TEST_F(RfsMaker, AProviderWhoseFlagIsResetLosesTheHighlightsAndTheQuoteCommands)
   EXPECT_FALSE(Rfs->RfsMakerDialog->isEnabled());
 }
 
+TEST_F(RfsMaker, OneAuctionHasOneQuoteDialogAndANewSessionClosesThoseOfTheOld) {
+  LogOnAsProvider();
+  const std::string first = StartAuction();
+  TdlgRfsTransMaker* dialog = OpenQuoteDialog(first);
+  ASSERT_TRUE(dialog);
+  // Asked again for the same auction, the terminal brings the open dialog forward.
+  ShowActive(Main.Get());
+  auto* incoming = dynamic_cast<TfrBaseBrowse*>(Main->GetActiveBrowser());
+  ASSERT_TRUE(incoming);
+  Main->UpdateActions();
+  Press(incoming->Grid, "Return");
+  EXPECT_TRUE(WaitFor([&] { return dialog->isActiveWindow(); }));
+  int dialogs = 0;
+  for (const QPointer<TForm>& form : Forms()) dialogs += qobject_cast<TdlgRfsTransMaker*>(form.data()) != nullptr;
+  EXPECT_EQ(dialogs, 1);
+
+  Simulator.Rfs().Inject(
+      simulator::Fault::Refuse(simulator::Status::SystemUnavailable).On(simulator::Request::Refresh));
+  ASSERT_TRUE(WaitFor([&] { return Rfs->Client()->State() == kcsDisconnected; }));
+  EXPECT_TRUE(WaitFor([&] { return Rfs->Connected() && Rfs->Client()->State() == kcsConnected; }, 20000));
+  EXPECT_TRUE(WaitFor([&] { return !ShownQuoteDialog(); }));
+}
+
 /// The quote dialog in each language of the terminal, as it shows while the auction runs and once it has ended.
 struct RfsMakerLanguages : RfsMaker, WithParamInterface<const char*> {};
 
