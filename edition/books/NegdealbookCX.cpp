@@ -114,22 +114,22 @@ void TfrBrowseNegdealbook::InitPropertySheets(IKelmaPropertySheets& sheets) {
 }
 
 void TfrBrowseNegdealbook::SavePropertySheets() {
-  if (const auto* page = qobject_cast<TfrSetupNegdealbook*>(fSetupPage.data())) {
-    fSavedSCode = page->lcSettleCode->KeyValue();
-    fSavedFirm = page->lcFirm->KeyValue();
-    const bool extra = page->ExtraParams->isChecked();
-    const TVynParams& params = GetBrowseContext()->GetParams();
-    const bool changed =
-        extra != fExtraParams ||
-        (extra && (ParamChanged(fSavedSCode, params, "SETTLECODE") || ParamChanged(fSavedFirm, params, "FIRMID")));
-    if (changed) {
-      TVynParams copy = params;
-      SaveParam(copy, "SETTLECODE", extra ? fSavedSCode : Variant(), poNoLookup);
-      SaveParam(copy, "FIRMID", extra ? fSavedFirm : Variant(), poFirmId);
-      ChangeInputParams(copy);
-    }
-  }
+  const auto* page = qobject_cast<TfrSetupNegdealbook*>(fSetupPage.data());
+  if (!page) return TfrBrowseQuotes::SavePropertySheets();
+  fSavedSCode = page->lcSettleCode->KeyValue();
+  fSavedFirm = page->lcFirm->KeyValue();
+  const bool extra = page->ExtraParams->isChecked();
+  const TVynParams& params = GetBrowseContext()->GetParams();
+  const bool changed =
+      extra != fExtraParams ||
+      (extra && (ParamChanged(fSavedSCode, params, "SETTLECODE") || ParamChanged(fSavedFirm, params, "FIRMID")));
+  TVynParams copy = params;
+  // The book's own choices are kept first, so that a request that fails loses none of them.
   TfrBrowseQuotes::SavePropertySheets();
+  if (!changed) return;
+  SaveParam(copy, "SETTLECODE", extra ? fSavedSCode : Variant(), poNoLookup);
+  SaveParam(copy, "FIRMID", extra ? fSavedFirm : Variant(), poFirmId);
+  ChangeInputParams(copy);
 }
 
 TfrSetupNegdealbook::TfrSetupNegdealbook(QWidget* owner) : TfrSetupQuotes(owner) {

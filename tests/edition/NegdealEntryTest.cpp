@@ -673,6 +673,22 @@ TEST_F(NegdealEntry, ShowsTheDealBookOfAnInstrumentAndNarrowsItToTheDealsOfOneFi
   const TVynParams& kept = book->GetBrowseContext()->GetParams();
   EXPECT_EQ(VarToStr(kept.Get("SETTLECODE")), "T1");
   EXPECT_EQ(kept.Find("FIRMID"), nullptr);
+
+  // Without a link to ask it again, the book says so and keeps what it shows.
+  Modals.Drive([](TForm& question) { Press(&question, "Escape"); });
+  Simulator.Trading().Inject(
+      simulator::Fault::Refuse(simulator::Status::SystemUnavailable).On(simulator::Request::Refresh));
+  ASSERT_TRUE(WaitFor([this] { return Main->Session.OfflineMode; }));
+  TVynParams firm = kept;
+  firm.Put("FIRMID", simulator::kRival.firm);
+  try {
+    book->ChangeInputParams(firm);
+    ADD_FAILURE() << "no error";
+  } catch (const Exception& error) {
+    EXPECT_EQ(error.Message(), "Error setting quotes input parameters");
+  }
+  EXPECT_EQ(VarToStr(kept.Get("SETTLECODE")), "T1");
+  EXPECT_EQ(kept.Find("FIRMID"), nullptr);
 }
 
 }  // namespace

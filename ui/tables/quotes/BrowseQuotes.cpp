@@ -6,6 +6,7 @@
 
 #include "engine/UlmarManager.h"
 #include "engine/model/KelmaIface.h"
+#include "foundation/translation/Texts.h"
 #include "platform/Format.h"
 #include "store/VynData.h"
 #include "ui/controls/styles/KelmaGridStyle.h"
@@ -19,6 +20,8 @@ namespace {
 const QStringList DefaultFields{"BUYSELL", "PRICE", "QUANTITY", "NUMORDERS", "MYORDERS", "VOLUME"};
 /// The columns that both sides share in one list, and that side by side have each their own price.
 const QStringList SharedFields{"BUYSELL", "PRICE"};
+
+constexpr TText QuotesParamsError{"QuotesParamsError", "Error setting quotes input parameters"};
 
 constexpr char RowNo[] = "ROWNO";
 constexpr int MostDigits = 10;
@@ -363,16 +366,31 @@ void TfrBrowseQuotes::SettingsChanged() {
 }
 
 void TfrBrowseQuotes::ChangeInputParams(const TVynParams& params) {
-  {
+  const auto assign = [this](const TVynParams& values) {
     const QScopedValueRollback locked(fReloadLock, true);
-    GetContext()->GetParams().Assign(params);
-  }
+    GetContext()->GetParams().Assign(values);
+  };
   TUlmarManager* manager = TUlmarManager::Instance();
-  if (manager && GetViewID() != 0) {
-    if (const TTableHandle handle = manager->ReloadTable(GetViewID(), &params)) SetViewID(handle);
-  } else {
+  if (!manager || GetViewID() == 0) {
+    assign(params);
     LoadTable();
+    return Refilter();
   }
+  // A book that can't be asked for again keeps showing, and keeps, what it was opened with.
+  const TVynParams previous = GetContext()->GetParams();
+  assign(params);
+  TTableHandle handle = 0;
+  QString reason;
+  try {
+    handle = manager->ReloadTable(GetViewID(), &params);
+  } catch (const Exception& error) {
+    reason = error.Message();
+  }
+  if (!handle) {
+    assign(previous);
+    throw EInvalidOperation(reason.isEmpty() ? QuotesParamsError() : QuotesParamsError() + '\n' + reason);
+  }
+  SetViewID(handle);
   Refilter();
 }
 
