@@ -316,7 +316,6 @@ TmdlAlgo* TmdlAlgo::Instance() {
   return Current;
 }
 
-
 std::vector<QAction*> TmdlAlgo::SubMenuActions() {
   return {AlgoOrderEnterTWAP,
           AlgoOrderSWAPEnterTWAP,

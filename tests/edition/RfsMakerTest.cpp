@@ -291,6 +291,11 @@ TEST_F(RfsMaker, ClosingTheDialogWhileQuotingWithdrawsTheQuotesAndAsksOnlyOnEsca
   EXPECT_EQ(sell->AsFixed(), ToFixed(120));
   Press(dialog, "Ctrl+Left");
   EXPECT_EQ(buy->AsFixed(), StrToFixed(u"119.9975"));
+  // A space goes from one price to the other, and types nothing.
+  Click(buy);
+  Type(buy, " ");
+  EXPECT_TRUE(sell->hasFocus());
+  EXPECT_EQ(buy->AsFixed(), StrToFixed(u"119.9975"));
 
   Click(maker, "Send");
   ASSERT_TRUE(WaitFor([&] { return OpenQuotes().size() == 1; }));
