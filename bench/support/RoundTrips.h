@@ -12,4 +12,9 @@ namespace bench {
 void CompareWithLoopback(const std::string& name, std::size_t requestSize, std::size_t replySize,
                          const std::function<void()>& trip, int blocks = 100, int tripsPerBlock = 200);
 
+/// The same for a trip that times itself, in microseconds: one that waits for its start, such as a table's next
+/// refresh, counts from there.
+void CompareTimedWithLoopback(const std::string& name, std::size_t requestSize, std::size_t replySize,
+                              const std::function<double()>& timedTrip, int blocks, int tripsPerBlock);
+
 }  // namespace bench

@@ -63,13 +63,29 @@ void TfrRfsDisplay::CreateActionFrame() {
   if (found == std::end(ActionFrameClasses)) throw Exception(Format("Can't display frame for \"%s\" source", source));
   fActionFrame = found->create(this);
   layout()->addWidget(fActionFrame);
+  fActionFrame->installEventFilter(this);
   if (Frame()) {
     TPanelOptions options = Frame()->Options();
     options.Exclude(TPanelOption::poSizeable);
     Frame()->SetOptions(options);
-    Frame()->SetClientSize(fActionFrame->sizeHint());
   }
+  FitFrame();
   fActionFrame->InitializeLayout(GetContext()->GetParams());
+}
+
+void TfrRfsDisplay::FitFrame() {
+  if (Frame() && fActionFrame) Frame()->SetClientSize(fActionFrame->sizeHint());
+}
+
+bool TfrRfsDisplay::eventFilter(QObject* watched, QEvent* event) {
+  // The window has the frame's size whatever it shows, the quote book or a larger font.
+  if (watched == fActionFrame && event->type() == QEvent::LayoutRequest) FitFrame();
+  return TfrBaseDisplay::eventFilter(watched, event);
+}
+
+void TfrRfsDisplay::DoLoadLayout(const TXmlNode& node, TLayoutMode mode) {
+  TfrBaseDisplay::DoLoadLayout(node, mode);
+  FitFrame();
 }
 
 void TfrRfsDisplay::Display() {

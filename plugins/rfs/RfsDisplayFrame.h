@@ -32,10 +32,13 @@ protected:
   void FrameSetup() override;
   QString FormatCaption(bool full) override;
   void DoSaveLayout(const TXmlNode& node, TLayoutMode mode) override;
+  void DoLoadLayout(const TXmlNode& node, TLayoutMode mode) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
   IVynBrowseContext* FrameContext() const;
   void CreateActionFrame();
+  void FitFrame();
   /// Finds the window's action again, and takes its context if that has found the session's table by now.
   void Bind();
 

@@ -76,6 +76,15 @@ constexpr TVynBrowseOptions BR = {boRowHilight, boNoStore, boLateBinding};
 
 TmdlRFS* gModule = nullptr;
 
+/// The request-for-stream system's clock, and the trading system's while that one's is not known yet: both are the
+/// exchange's.
+TDateTime RfsSystemDateTime(TQelClient* client) {
+  const TDateTime own = client ? client->SystemDateTime().SystemDateTime() : 0;
+  if (own != 0) return own;
+  const TUlmarManager* manager = TUlmarManager::Instance();
+  return manager ? manager->SystemDateTime() : 0;
+}
+
 }  // namespace
 
 void RegisterRfs() {
@@ -548,7 +557,7 @@ void TmdlRFS::SessionStoreCreated(TVynStore& store) {
   fStorage.reset();
   // The store's columns hold the clock, and may outlive the module; the client lives as long as they do.
   fStorage = std::make_unique<TRfsStorage>(store, IsAdministrator(),
-                                           [client = Client()] { return client->SystemDateTime().SystemDateTime(); });
+                                           [client = Client()] { return RfsSystemDateTime(client); });
   TVynParams params = RfsIncomingAuctions->Params;
   TfmBaseMain::MainForm()->Module<TActionHost>().MergeParams(params, TfmBaseMain::MainForm()->GlobalParams);
   fIncomingFilter = std::make_unique<TParamsFilter>(fStorage->Auctions().Table());
@@ -570,9 +579,7 @@ void TmdlRFS::SessionStoreReset() {
 }
 
 TDateTime TmdlRFS::SystemDateTime() const {
-  const TDateTime own = Client() ? Client()->SystemDateTime().SystemDateTime() : 0;
-  // Until the session's own clock is known, the trading system's tells the exchange's time.
-  return own != 0 ? own : UlmarManager().SystemDateTime();
+  return RfsSystemDateTime(Client());
 }
 
 void TmdlRFS::Execute(const QString& transaction, const TVynParams& params, TKelmaJobDoneEvent onDone) {

@@ -104,46 +104,59 @@ void TfrRfsTaker::UpdateBuySell() {
   }
 }
 
+// A streamed price is painted at once rather than at the event loop's next turn: the trader acts on it.
+
 void TfrRfsTaker::SetBuyPrice(const QString& text) {
   if (text == fBuyPrice) return;
   fBuyPrice = text;
-  TakeBuy->update();
+  TakeBuy->repaint();
 }
 
 void TfrRfsTaker::SetSellPrice(const QString& text) {
   if (text == fSellPrice) return;
   fSellPrice = text;
-  TakeSell->update();
+  TakeSell->repaint();
 }
 
-void TfrRfsTaker::DoInitializeColors() {
+void TfrRfsTaker::InitializeFonts() {
   QFont status = RfsStatus->font();
   status.setPointSizeF(status.pointSizeF() * 2);
   RfsStatus->setFont(status);
-  fRfsStatusColors = StatusColors;
 
   QFont take = TakeBuy->font();
   const qreal size = take.pointSizeF();
   take.setPointSizeF(2 * size + static_cast<int>(std::ceil(size)) / 3);
   TakeBuy->setFont(take);
   TakeSell->setFont(take);
-  fTakeBuyColors = TakeButtonColors(EntryColor(u'B'));
-  fTakeSellColors = TakeButtonColors(EntryColor(u'S'));
 
-  QPalette badge = Spread->palette();
-  badge.setColor(QPalette::Highlight, QColor(SpreadFill));
-  Spread->setPalette(badge);
   QFont spread = lbSpread->font();
   spread.setPointSizeF(spread.pointSizeF() + 2);
   lbSpread->setFont(spread);
-  QPalette label = lbSpread->palette();
-  label.setColor(QPalette::WindowText, QColor(White));
-  lbSpread->setPalette(label);
+  // The spread stands between the captions and the prices, where it hides neither.
+  const QFontMetrics digits(spread);
+  const int diameter = std::max(digits.height() * 5 / 2, digits.horizontalAdvance("0.00000") + 2 * Padding);
+  Spread->setFixedSize(diameter, diameter);
+  QFont big = take;
+  big.setPointSizeF(take.pointSizeF() + 5);
+  big.setBold(true);
+  TakeArea->setMinimumHeight(2 * Padding + QFontMetrics(take).height() + diameter + QFontMetrics(big).height());
 
   // Three lines of the quote book fill its height.
   QFont quotes = Quotes->font();
   quotes.setPixelSize(std::max(8, (Quotes->height() - 10) / QuoteLines * 4 / 5));
   Quotes->setFont(quotes);
+}
+
+void TfrRfsTaker::DoInitializeColors() {
+  fRfsStatusColors = StatusColors;
+  fTakeBuyColors = TakeButtonColors(EntryColor(u'B'));
+  fTakeSellColors = TakeButtonColors(EntryColor(u'S'));
+  QPalette badge = Spread->palette();
+  badge.setColor(QPalette::Highlight, QColor(SpreadFill));
+  Spread->setPalette(badge);
+  QPalette label = lbSpread->palette();
+  label.setColor(QPalette::WindowText, QColor(White));
+  lbSpread->setPalette(label);
 }
 
 const TfrRfsBaseAction::TButtonColors& TfrRfsTaker::GetButtonStateColors(const QAbstractButton* button) const {
@@ -209,11 +222,17 @@ void TfrRfsTaker::DrawPrice(QPainter& painter, QRect rect, const QString& price,
 
 void TfrRfsTaker::PaintStatus(QPainter& painter) {
   const QRect rect = RfsStatus->rect();
-  painter.setFont(RfsStatus->font());
   FillRounded(painter, rect, GetButtonColor(*RfsStatus, fRfsStatusColors));
+  // A long status, such as a deal's, takes a smaller font until it fits.
+  const QRect text = rect.marginsRemoved({Padding, Padding, Padding, Padding});
+  const int flags = Qt::AlignCenter | Qt::TextWordWrap;
+  QFont font = RfsStatus->font();
+  while (font.pointSizeF() > 6 && !text.contains(QFontMetrics(font).boundingRect(text, flags, RfsStatus->text()))) {
+    font.setPointSizeF(font.pointSizeF() - 1);
+  }
+  painter.setFont(font);
   painter.setPen(QColor(White));
-  painter.drawText(rect.marginsRemoved({Padding, Padding, Padding, Padding}),
-                   static_cast<int>(Qt::AlignCenter | Qt::TextWordWrap), RfsStatus->text());
+  painter.drawText(text, flags, RfsStatus->text());
 }
 
 void TfrRfsTaker::PaintQuotes(QPainter& painter) {

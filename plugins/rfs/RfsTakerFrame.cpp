@@ -11,6 +11,7 @@
 #include "platform/DateTime.h"
 #include "platform/Exceptions.h"
 #include "platform/Format.h"
+#include "plugins/rfs/RfsDisplayFrame.h"
 #include "plugins/rfs/RfsModule.h"
 #include "store/model/VynStore.h"
 #include "store/tables/VynRecord.h"
@@ -119,9 +120,11 @@ TfrRfsTaker::TfrRfsTaker(QWidget* owner) : TfrRfsBaseAction(owner) {
   TakeSell->TextAlignment = Qt::AlignLeft;
   TakeBuy->TextAlignment = Qt::AlignRight;
   for (QPushButton* button : {RfsStatus, TakeSell, TakeBuy}) {
-    button->setMinimumHeight(fontMetrics().height() * 6);
     button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
   }
+  TakeArea->setMinimumHeight(fontMetrics().height() * 6);
+  // A long status wraps within the take buttons' room rather than widening the window.
+  RfsStatus->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Expanding);
   TakeSell->OnPaint = [this](QPainter& painter) { DrawButton(painter, *TakeSell, fSellPrice); };
   TakeBuy->OnPaint = [this](QPainter& painter) { DrawButton(painter, *TakeBuy, fBuyPrice); };
   RfsStatus->OnPaint = [this](QPainter& painter) { PaintStatus(painter); };
@@ -133,7 +136,7 @@ TfrRfsTaker::TfrRfsTaker(QWidget* owner) : TfrRfsBaseAction(owner) {
     painter.drawEllipse(QRectF(Spread->rect()).adjusted(0.5, 0.5, -0.5, -0.5));
   };
   lbSpread->setAlignment(Qt::AlignCenter);
-  InstallLayout(Spread, lbSpread, 0);
+  InstallLayout(Spread, Grow(lbSpread), 0);
   auto* take = new QGridLayout(TakeArea);
   take->setContentsMargins(0, 0, 0, 0);
   take->setHorizontalSpacing(ControlSpacing + 2);
@@ -149,7 +152,10 @@ TfrRfsTaker::TfrRfsTaker(QWidget* owner) : TfrRfsBaseAction(owner) {
   ExpandButton->setAutoRaise(true);
   ExpandButton->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
   ExpandButton->setFixedHeight(fontMetrics().height() * 3 / 4 + 2);
-  RfsSession->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+  // The panel keeps its room while no auction runs, so that the button stays where it is.
+  QSizePolicy session(QSizePolicy::Expanding, QSizePolicy::Preferred);
+  session.setRetainSizeWhenHidden(true);
+  RfsSession->setSizePolicy(session);
 
   InstallLayout(ControlsPanel,
                 Grid({{Row{SecTypeButton, Grow(SecCode)}, TrdAcc},
@@ -212,6 +218,7 @@ void TfrRfsTaker::Loaded() {
   FaceValue->clear();
   sGetPriceCaption = StartStop->text();
   UpdateBuySell();
+  InitializeFonts();
   // The window takes the room that its longest texts need, so that no state of it is cut.
   StartStop->setMinimumWidth(
       std::max(StartStop->sizeHint().width(), StartStop->fontMetrics().horizontalAdvance(sStopCaption) + 24));
@@ -486,7 +493,11 @@ void TfrRfsTaker::SetAuctionID(std::int64_t id) {
   fQuotebookLink.SetView(fQuotebookView.get());
   previous.reset();
   if (id != 0) {
-    if (ContextParams()) ContextParams()->Put("AUCTIONID", id).SetOptions({poNoLookup, poNoCompare});
+    if (ContextParams()) {
+      TVynParam& auction = ContextParams()->Put("AUCTIONID", id);
+      auction.SetOptions({poNoLookup, poNoCompare});
+      auction.SetVisible(false);
+    }
     StartStop->setText(sStopCaption);
     GetReadyToStart();
     RfsSession->SetDuration(fDuration);
@@ -650,13 +661,14 @@ void TfrRfsTaker::SetExpanded(bool value) {
   fExpanded = value;
   ExpandButton->setText(value ? ExpandedMark : CollapsedMark);
   Quotes->setVisible(value);
+  // The desktop's window follows the frame's size by itself; any other grows by the quote book and shrinks back.
+  if (qobject_cast<TfrRfsDisplay*>(parentWidget())) return;
   QWidget* container = nullptr;
   try {
     container = Container();
   } catch (const Exception&) {
     return;
   }
-  // The window grows by the quote book, and shrinks back to its own height.
   const int change = (Quotes->height() + ControlSpacing) * (value ? 1 : -1);
   container->resize(container->width(), container->height() + change);
 }

@@ -92,6 +92,8 @@ protected:
 
 private:
   void InitializeSecTypes();
+  /// The take buttons' large fonts, and the room that they need.
+  void InitializeFonts();
   void UpdateSecCode();
   void DisplayParams(const TVynParams& params);
   void GatherParams(TVynParams& params, bool visible);

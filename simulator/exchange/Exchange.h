@@ -46,6 +46,9 @@ struct ExchangeOptions {
   bool recordTransactions = true;
   /// Told of each client's transaction by name as it arrives, before it runs; on the gateway's thread.
   std::function<void(const std::string& name)> onArrival{};
+  /// Told of each page of a table that a client reads, by the name that the client knows the table by, as the rows
+  /// leave for it; on the gateway's thread.
+  std::function<void(const std::string& table)> onRead{};
   Clock::Source clock = std::chrono::system_clock::now;
 };
 

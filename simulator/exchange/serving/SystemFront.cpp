@@ -97,6 +97,7 @@ public:
     TableReader reader(*market, table, DecodeCall(*market, user_, table, bookmark.params), boards_);
     Rows rows = reader.Read(bookmark, complete ? SIZE_MAX : std::max(exchange_.Options().pageBytes, kShortestPage));
     cursor.cookie = bookmark.Cookie();
+    if (exchange_.Options().onRead) exchange_.Options().onRead(table.ServedName());
     return rows;
   }
 
