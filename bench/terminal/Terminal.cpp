@@ -17,6 +17,8 @@
 #include "foundation/utils/Utils.h"
 #include "market/settings/CXSettings.h"
 #include "platform/CommandLine.h"
+#include "platform/DateTime.h"
+#include "plugins/base/BasePluginModule.h"
 #include "settings/connections/Globals.h"
 #include "settings/profile/TEProfile.h"
 #include "store/tables/VynTable.h"
@@ -64,14 +66,16 @@ public:
     process_.setProgram(MainExecutablePath() + "salvent-simulator");
     process_.setArguments(arguments + QStringList{"--colleague", "MANAGER"});
     process_.start();
-    while (trading_.isEmpty() || clearing_.isEmpty()) {
+    while (trading_.isEmpty() || clearing_.isEmpty() || rfs_.isEmpty() || algo_.isEmpty()) {
       if (!process_.waitForReadyRead(20'000)) Fail("the simulator didn't start");
       while (process_.canReadLine()) {
-        // It prints the port of each of its systems; the terminal here uses the trading and the clearing one.
+        // It prints the port of each of its systems.
         const QStringList words = QString::fromUtf8(process_.readLine()).split(' ');
         const QString address = "127.0.0.1:" + words.value(1).trimmed();
         if (words.value(0) == "trading") trading_ = address;
         if (words.value(0) == "clearing") clearing_ = address;
+        if (words.value(0) == "rfs") rfs_ = address;
+        if (words.value(0) == "algo") algo_ = address;
       }
     }
   }
@@ -82,11 +86,16 @@ public:
 
   const QString& Trading() const { return trading_; }
   const QString& Clearing() const { return clearing_; }
+  /// The request-for-stream and the algorithmic trading systems.
+  const QString& Rfs() const { return rfs_; }
+  const QString& Algo() const { return algo_; }
 
 private:
   QProcess process_;
   QString trading_;
   QString clearing_;
+  QString rfs_;
+  QString algo_;
 };
 
 /// Runs the event loop, which sleeps while there is nothing to do.
@@ -120,10 +129,19 @@ void PrepareSettings(const Exchange& exchange) {
   profile.Ulmar.Bridge.SetConfirmConnection(false);
   profile.Risk.Bridge.SetHosts(exchange.Clearing());
   profile.Risk.Bridge.SetServer("PRACTICE");
+  // The sessions of request for stream and of algorithmic orders run beside the trading one.
+  for (const auto& [id, address] : {std::pair{"RFS", exchange.Rfs()}, {"ALGO", exchange.Algo()}}) {
+    TTESessionConfig& session = profile.Session(id);
+    session.Enabled = true;
+    session.Bridge.SetHosts(address);
+    session.Bridge.SetServer("PRACTICE");
+  }
   // This exchange speaks without TLS.
-  for (TKelmaBridgeConfig* bridge : {&profile.Ulmar.Bridge, &profile.Risk.Bridge}) {
+  for (TKelmaBridgeConfig* bridge :
+       {&profile.Ulmar.Bridge, &profile.Risk.Bridge, &profile.Session("RFS").Bridge, &profile.Session("ALGO").Bridge}) {
     dynamic_cast<TValidataConfig&>(bridge->CryptoConfig()).Secure = false;
   }
+
   globals.Connections().Flush();
 
   Settings().SetUserID("TRADER");
@@ -163,10 +181,43 @@ bool EnoughWindows(TfmMain& main) {
 }
 
 void Open(TfmMain& main, const QString& code) {
-  if (TAction* action = main.FindAction(code); action && action->isVisible() && action->isEnabled()) {
+  TAction* action = main.FindAction(code);
+  // As of the window and row that are current now, not as of the last idle moment.
+  if (action) action->Update();
+  if (action && action->isVisible() && action->isEnabled()) {
     action->Execute();
     Wait(100);
   }
+}
+
+bool PluginSessionsLive() {
+  return std::ranges::all_of(TmdlBaseActions::All(), [](const TmdlBaseActions* module) {
+    const auto* plugin = dynamic_cast<const TmdlBasePlugin*>(module);
+    return !plugin || plugin->Connected();
+  });
+}
+
+/// Once the sessions of request for stream and of algorithmic orders are up, a TWAP order that sends a market order of
+/// a lot each second for the next ten minutes.
+void EnterTwapOrder(TfmMain& main) {
+  if (!WaitFor(PluginSessionsLive, kStartLimitMs)) Fail("the plug-ins' sessions didn't connect");
+  constexpr int kWindowSeconds = 600;
+  const TVynParams order = {{"SECBOARD", "DVNQ"},
+                            {"SECCODE", "USDRUB_TOM"},
+                            {"BUYSELL", "B"},
+                            {"QUANTITY", kWindowSeconds},
+                            {"ACCOUNT", "NRTH001CURR0"},
+                            {"MKTLIMIT", "M"},
+                            {"STARTENTRYTYPE", "C"},
+                            {"STOPTIME", Variant::Date(ToDateTime(QTime::currentTime().addSecs(kWindowSeconds)))},
+                            {"INTERVALENTRYTYPE", "N"},
+                            {"ORDERSCOUNT", kWindowSeconds}};
+  bool entered = false;
+  main.ExecuteNoUI("ALGO:ALGOORDER_TWAP", order, {&main, [&](TKelmaJob& job) {
+                                                    if (!job.Success) Fail("the TWAP order: " + job.ErrorMsg);
+                                                    entered = true;
+                                                  }});
+  if (!WaitFor([&] { return entered; }, kStartLimitMs)) Fail("the TWAP order got no answer");
 }
 
 /// Points the instruments' window at the first row of the board.
@@ -297,6 +348,7 @@ void UnderLoad() {
   std::printf("ready %lld\n", QDateTime::currentMSecsSinceEpoch());
   std::fflush(stdout);
 
+  EnterTwapOrder(*main);
   OpenMoreWindows(*main);
   SetAlerts(*main);
   double halfTimeRss = 0;
