@@ -98,6 +98,7 @@ TEST_F(Alerts, FireWhenThePracticeMarketCrossesThemAndComeBackAfterARestart) {
   ASSERT_NE(log, nullptr);
   Main->UpdateActions();
   ASSERT_TRUE(Action("AlertDisplay").isEnabled());
+  EXPECT_FALSE(dynamic_cast<TfrBaseBrowse*>(log)->Filterable()) << "The log is never filtered";
   bool shown = false;
   Modals.Drive([&](TForm& viewer) {
     EXPECT_TRUE(WaitFor([&] { return LogItem().ActiveCount() == 0; })) << "Read once on screen";
@@ -131,7 +132,18 @@ TEST_F(Alerts, FireWhenThePracticeMarketCrossesThemAndComeBackAfterARestart) {
   EXPECT_EQ(back->AsFixed("VALUE"), TFixed(100));
   MoveLast("105");
   ASSERT_TRUE(WaitFor([&] { return Log().Records().Count() == 1; }));
-  OpenTable("Alerts");
+  // A relation that the dialog doesn't offer, which a stored file may hold, stays out of the manager.
+  std::unique_ptr<TVynRecord> contains = AlertTable().NewRow();
+  for (const auto& [name, value] : std::map<QString, QString>{{"NAME", "<Contains>"},
+                                                              {"SECBOARD", "DVNQ"},
+                                                              {"SECCODE", "USDRUB_TOM"},
+                                                              {"FIELD", "LAST"},
+                                                              {"RELATION", "CS"}})
+    contains->SetDataN(name, value);
+  ASSERT_NE(AlertTable().Records().Add(std::move(contains)), nullptr);
+  IVynBrowser* manager = OpenTable("Alerts");
+  ASSERT_NE(manager, nullptr);
+  EXPECT_EQ(manager->GetGridView()->Records().Count(), 1);
   // The manager names the relation in words, as the dialog does.
   EXPECT_EQ(AlertTable().Records().First()->Format("RELATION.TEXT"), "greater");
   Picture(Main.Get(), "alert-manager");

@@ -39,7 +39,12 @@ constexpr int TimerCheckMs = 10'000;
 }  // namespace
 
 TAlertCommands::TAlertCommands(TfmBaseMain& main) : TShellModule(main) {
-  Alerts = Browse("Alerts", {.caption = "Alert &Manager", .category = "Alerts", .image = imgAlerts},
+  // Relations of stored files that the dialog doesn't offer stay out of the manager.
+  Alerts = Browse("Alerts",
+                  {.caption = "Alert &Manager",
+                   .category = "Alerts",
+                   .image = imgAlerts,
+                   .params = {{.name = "RELATION", .value = "CS", .relation = prNE, .visible = false}}},
                   {.table = "SYS_ALERTS",
                    .fields = "SECCODE,SECBOARD,FIELD,RELATION,VALUE,LIMIT,FIREMODE,URGENCY,ENABLED,STARTTIME,STOPTIME,"
                              "ISACTIVE,NAME",
@@ -51,7 +56,7 @@ TAlertCommands::TAlertCommands(TfmBaseMain& main) : TShellModule(main) {
                     {.table = "SYS_ALERTLOG",
                      .fields = "URGENCY,TIME,SECCODE,SECBOARD,TEXT,NAME",
                      .order = "TIME,SECCODE,SECBOARD",
-                     .options = {boKeepOnLast, boRowHilight},
+                     .options = {boKeepOnLast, boRowHilight, boNoFilters},
                      .actions = ctxAlertLog,
                      .onFormat = &TAlertCommands::BoldUnread});
 
