@@ -3,6 +3,7 @@
 #include <QApplication>
 
 #include "engine/UlmarManager.h"
+#include "foundation/translation/Texts.h"
 #include "store/criteria/VynParams.h"
 #include "store/tables/VynRecord.h"
 #include "store/tables/VynTable.h"
@@ -20,6 +21,9 @@ namespace {
 
 constexpr int MaxParts = 99;
 const QString SystemSender = "System";
+constexpr TText SentTime{"ViewMessage", "SentTimePrompt", "Sent:"};
+constexpr TText ToAll{"ViewMessage", "ToAllPrompt", "All"};
+constexpr TText ToExchange{"ViewMessage", "ToExchangePrompt", "%1 firms"};
 
 TdlgViewMessage* gInstance = nullptr;
 
@@ -147,6 +151,9 @@ void TMessageAggregator::MarkAsRead(const TVynView* source, TVynRecord* row) con
 TdlgViewMessage::TdlgViewMessage(QObject* owner) : TdlgViewRecord(owner) {
   setObjectName("dlgViewMessage");
   SetCaption("Message");
+  SentTimePrompt = SentTime();
+  ToAllPrompt = ToAll();
+  ToExchangePrompt = ToExchange();
   MailImage->setPixmap(Images().Icon(imgMessages).pixmap(48, 48));
   MailImage->setFixedSize(48, 48);
   Urgency->setPixmap(RenderImages().Icon(riUrgent).pixmap(32, 32));

@@ -28,7 +28,9 @@
 #include "store/tables/VynTable.h"
 #include "store/views/VynView.h"
 #include "tests/edition/support/EditionTest.h"
+#include "tests/ui/toolkit/support/Legibility.h"
 #include "ui/controls/actions/BrowseAction.h"
+#include "ui/controls/actions/ContextAction.h"
 #include "ui/controls/actions/VynContext.h"
 #include "ui/shell/session/SystemClock.h"
 #include "ui/shell/status/StatusPanel.h"
@@ -67,7 +69,8 @@ QStringList EnglishWords(QString text) {
   static const QRegularExpression markup(
       R"(\$\{[^}]*\}|%-?\d*(\.\d+)?[sdfgunx]|%\d+|\\[nrtNRT_]|<[^>]*>|&#?\w+;|)"
       R"(\((?:(?:Ctrl|Shift|Alt)\+)*(?:Enter|Del|Ins|Esc|Space|Tab|F\d{1,2}|[A-Z])\))");
-  static const QRegularExpression word("[A-Za-z]{2,}");
+  // A word that runs on into digits or an underscore is a code, such as NRTH00100000 or USDRUB_TOM.
+  static const QRegularExpression word("(?<![A-Za-z0-9_])[A-Za-z]{2,}(?![A-Za-z0-9_])");
   text.remove(markup);
   QStringList words;
   for (auto match = word.globalMatch(text.remove('&')); match.hasNext();) {
@@ -260,14 +263,18 @@ protected:
   }
 
   void Collect(const QString& owner, QObject& component, QList<TUntranslated>& found) {
-    // What others write: the client library's line of its version, the names of currencies as the exchange's rows
-    // give them, and the name that the user gave a sheet.
+    // What others write: the client library's line of its version, the names of firms and currencies and the
+    // sender of the exchange's messages as the exchange's rows give them, and the name that the user gave a sheet.
     static const std::set<std::pair<QString, QString>> othersTexts{{"ServerInfo", "lbDllVersion"},
                                                                    {"SetupSheets", "Children"},
                                                                    {"TransElemPositionSWAP", "OriginCurrency"},
                                                                    {"TransElemPositionSWAP", "OriginRoubles"},
                                                                    {"TransElemPositionSWAP", "EffectCurrency"},
-                                                                   {"TransElemPositionSWAP", "EffectRoubles"}};
+                                                                   {"TransElemPositionSWAP", "EffectRoubles"},
+                                                                   {"TransElemQtyC", "LotSize"},
+                                                                   {"TransElemValue", "Currency"},
+                                                                   {"TransSetFirmLimitInternal", "edFirm"},
+                                                                   {"ViewMessage", "laSender"}};
     if (othersTexts.contains({owner, component.objectName()})) return;
     const auto add = [&](const QString& property, const QString& text) {
       if (!text.isEmpty() && !EnglishWords(text).isEmpty())
@@ -276,6 +283,7 @@ protected:
     if (auto* action = qobject_cast<TAction*>(&component)) {
       add("Caption", action->text());
       add("Hint", action->Hint());
+      if (auto* execute = dynamic_cast<TVynExecuteAction*>(action)) add("Confirmation", execute->Confirmation);
     } else if (auto* text = qobject_cast<QAction*>(&component)) {
       add("Caption", text->text());
     } else if (auto* button = qobject_cast<QAbstractButton*>(&component)) {
@@ -454,19 +462,32 @@ TEST_P(RussianDialogs, EveryDialogOfTheTablesReadsInRussian) {
   Settings().Globals().Language = "Russian";
   LogOn(GetParam());
   QList<TUntranslated> found;
-  const ShownWindows watcher([&](QWidget& window) { found << WalkWindow(window); });
+  QStringList clipped;
+  const ShownWindows watcher([&](QWidget& window) {
+    if (!dynamic_cast<TComponentOwner*>(&window)) return;
+    found << WalkWindow(window);
+    const QString name = window.metaObject()->className();
+    Picture(&window, QString("Russian_%1_%2").arg(GetParam().id, name.section("::", -1)));
+    for (const QString& text : ClippedTexts(window)) clipped << name + ": " + text;
+  });
   std::set<QString> tables;
   std::set<QString> tried;
   for (const QPointer<TAction> table : Enabled(true)) {
     if (!table || !tables.insert(table->objectName()).second || !OpenTableWithARow(*table)) continue;
+    // The first row is the focused one, whose values the dialogs open with.
+    if (!Focus({})) continue;
     for (const QPointer<TAction> action : Enabled(false)) {
       // An action that opens a window says so with an ellipsis; the stand-in user cancels each modal one.
       if (!action || !action->text().endsWith("...") || !tried.insert(action->objectName()).second) continue;
+      // A closed dialog hands the focus back to the main window, and with it to the table's window.
+      ShowActive(Main.Get());
       action->Execute();
     }
   }
   EXPECT_GT(tried.size(), 20U);
   ExpectRussian(found, "texts of dialogs are");
+  clipped.removeDuplicates();
+  EXPECT_THAT(clipped, testing::IsEmpty()) << "Russian runs longer than English; these don't show whole";
 }
 
 INSTANTIATE_TEST_SUITE_P(Users, RussianDialogs,

@@ -24,6 +24,9 @@ namespace {
 constexpr int DefaultEditLength = 18;
 constexpr int QtyEditWidth = 12;
 constexpr std::int64_t QtyValues[] = {1, 10, 50, 100, 500, 1000};
+constexpr TText SecuritiesCaption{"TransElemQty", "SecuritiesCaption", "Secs"};
+constexpr TText ValueCaption{"TransElemQty", "ValueCaption", "Value"};
+constexpr TText FaceValueCaption{"TransElemQty", "FaceValueCaption", "face value"};
 constexpr char Multipliers[] = "KMB";
 constexpr TText QtyButtonHint{"TransElemQtyA", "QtyButton.Hint", "Click to fill Quantity field with this value"};
 
@@ -176,7 +179,7 @@ TSecurityProps TfrmTransElemQtyBase::GetSecurityProps(const TVynRecord* secRow) 
 }
 
 TfrmTransElemQtyBaseA::TfrmTransElemQtyBaseA(QWidget* owner) : TfrmTransElemQtyBase(owner) {
-  ValueCaptions = {"Secs", "Value", "face value"};
+  ValueCaptions = {SecuritiesCaption(), ValueCaption(), FaceValueCaption()};
   LotSize->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   LayOut(nullptr, {Field(nullptr, LotSize)});
 }
