@@ -76,7 +76,6 @@ TEST_F(AlgoOrders, TheTraderSeesHisTwapOrderAndWithdrawsItWithItsChildOrder) {
   }));
   ASSERT_TRUE(WaitFor([&] { return Algo->Connected(); })) << Algo->Client()->ErrorMessage().toStdString();
   auto* orders = dynamic_cast<TfrBaseBrowse*>(OpenTable("AlgoOrders"));
-  Picture(Main.Get(), "debug-orders");
   ASSERT_TRUE(orders);
   ASSERT_TRUE(WaitFor([&] { return Focus({{"ALGOORDERNO", "1"}, {"STATUS", "O"}}); }));
   Picture(Main.Get(), "algo-orders");
