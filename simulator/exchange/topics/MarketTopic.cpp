@@ -170,6 +170,8 @@ void InstallMarket(Market& market) {
   for (Row& security : market["SECURITIES"].Rows()) CompleteSecurity(market, security);
   market.Compute("TESYSTIME", ReadClock);
   market.Compute("RESYSTIME", ReadClock);
+  // The request-for-stream system keeps the exchange's time, which its clients' clocks follow.
+  market.Compute("RFS_SYSTIME", ReadClock);
   market.Compute("EXT_ORDERBOOK", ReadOrderBook);
   market.Compute("SEC_SETTLECODE", ReadSettleCodes);
   market.Compute("PRICEMOVELIMIT", ReadPriceMoveLimits);

@@ -78,6 +78,11 @@ TEST_F(Rfs, MakersStreamQuotesNearTheMarketAndTheTakerDealsOnTheBest) {
   EXPECT_NEAR(netted("RUB") - roubles, -2000 * std::stod(offer), 0.005);
 }
 
+TEST_F(Rfs, TellsTheExchangesTimeAsTheTradingSystemDoes) {
+  EXPECT_THAT(Show("RFS_SYSTIME", {"DATE", "TIME", "TRADESESSIONDATE"}),
+              ElementsAre(Show("TESYSTIME", {"DATE", "TIME", "TRADESESSIONDATE"}).at(0)));
+}
+
 TEST_F(Rfs, AnAuctionEndsOnTimeOrWhenTheTakerStopsIt) {
   Start({{"DURATION", "2"}});
   Wait(1500ms);
