@@ -313,6 +313,7 @@ void TfrRfsMaker::SetAuctionID(std::int64_t id) {
   if (id == fAuctionID) return;
   fAuctionID = id;
   if (id == 0) fInitialized = false;
+  fQuotePending = false;
   RfsSession->SetAuctionID(id);
   DoUpdateControls();
 }
@@ -446,7 +447,15 @@ void TfrRfsMaker::ReadQuotes() {
   const TRfsQuotesTable* quotes = TmdlRFS::Instance()->QuotesTable();
   if (!quotes) return;
   const bool was = fHasMyBid || fHasMyOffer;
-  if (const TVynRecord* open = quotes->FindMakerQuote(fAuctionID, u'O')) {
+  const TVynRecord* open = quotes->FindMakerQuote(fAuctionID, u'O');
+  if (fQuotePending) {
+    const bool placed = open && (open->RowID() != fReplacedQuote || IsPlacedQuote(*open));
+    const TVynRecord* refused = quotes->FindMakerQuote(fAuctionID, u'R');
+    fQuotePending = !placed && !(refused && refused->RowID() != fReplacedQuote && IsPlacedQuote(*refused));
+  }
+  if (fQuotePending) {
+    // The sides of the reply stand until the table shows the quote.
+  } else if (open) {
     fLastActiveQuote = open->RowID();
     const QChar side = open->AsChar(quotes->cBuySell);
     fHasMyBid = side != u'S';
@@ -464,6 +473,14 @@ void TfrRfsMaker::ReadQuotes() {
     QMetaObject::invokeMethod(this, [this, id] { Guarded([&] { ShowExtMatchError(id); }); }, Qt::QueuedConnection);
   }
   if (was != (fHasMyBid || fHasMyOffer)) DoUpdateControls();
+}
+
+bool TfrRfsMaker::IsPlacedQuote(const TVynRecord& quote) const {
+  const TRfsQuotesTable& quotes = *TmdlRFS::Instance()->QuotesTable();
+  const QChar side = quote.AsChar(quotes.cBuySell);
+  if ((side != u'S') != fHasMyBid || (side != u'B') != fHasMyOffer) return false;
+  return (!fHasMyBid || quote.AsFixed(quotes.cBuyPrice) == fMyBid) &&
+         (!fHasMyOffer || quote.AsFixed(quotes.cSellPrice) == fMyOffer);
 }
 
 void TfrRfsMaker::ShowExtMatchError(std::uint32_t rowID) {
@@ -658,6 +675,11 @@ void TfrRfsMaker::QuotePlaced(TKelmaJob& job) {
       if (fHasMyBid) fMyBid = sent->Get("BUYPRICE").ToFixed();
       if (fHasMyOffer) fMyOffer = sent->Get("SELLPRICE").ToFixed();
     }
+    // The reply comes before the refreshed quotes, which still show the quote replaced, or none.
+    const TRfsQuotesTable* quotes = TmdlRFS::Instance() ? TmdlRFS::Instance()->QuotesTable() : nullptr;
+    const TVynRecord* open = quotes ? quotes->FindMakerQuote(fAuctionID, u'O') : nullptr;
+    fQuotePending = !open || !IsPlacedQuote(*open);
+    fReplacedQuote = open ? std::optional(open->RowID()) : std::nullopt;
     EndTransaction();
     UpdateQuotes();
     return;
@@ -684,6 +706,7 @@ void TfrRfsMaker::WithdrawQuotes(bool answered) {
 void TfrRfsMaker::QuotesWithdrawn(TKelmaJob& job) {
   if (job.Success) {
     fQuoted = false;
+    fQuotePending = false;
     fHasMyBid = false;
     fHasMyOffer = false;
   }

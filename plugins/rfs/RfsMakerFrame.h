@@ -76,6 +76,8 @@ private:
   TVynRecord* CurrentSecRow() const;
   void ReadQuotes();
   void UpdateQuotes();
+  /// Whether the quote has the sides and prices of the one placed last.
+  bool IsPlacedQuote(const TVynRecord& quote) const;
   void ShowExtMatchError(std::uint32_t rowID);
 
   void ShiftPrice(TKelmaNumberEdit* edit, TFixed delta);
@@ -156,6 +158,10 @@ private:
   bool fQuotingCancelled = false;
   /// The row of the maker's open quote seen last; none after its refusal has been told.
   std::optional<std::uint32_t> fLastActiveQuote;
+  /// A quote has been placed that the quotes' table has not brought yet: meanwhile the reply's sides stand, not the
+  /// table's earlier rows. The maker's open quote that the table showed at the reply, which the placed one replaces.
+  bool fQuotePending = false;
+  std::optional<std::uint32_t> fReplacedQuote;
   TFixed fDefaultSpread;
   TFixed fMinStep;
   TFixed fBasePrice;

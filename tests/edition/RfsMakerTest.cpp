@@ -1,4 +1,5 @@
 #include <QCheckBox>
+#include <QLabel>
 #include <QPushButton>
 
 #include "engine/UlmarManager.h"
@@ -216,6 +217,36 @@ TEST_F(RfsMaker, QuotesTheRobotsAuctionUpdatesAndWithdrawsItAndIsTaken) {
   // An ended auction's dialog closes at once.
   Press(dialog, "Escape");
   EXPECT_TRUE(WaitFor([&] { return !ShownQuoteDialog(); }));
+}
+
+TEST_F(RfsMaker, APlacedQuoteShowsAsTheMakersOwnUntilTheQuotesBringItBack) {
+  LogOnAsProvider();
+  // The session keeps the request-for-stream system's own clock.
+  EXPECT_TRUE(WaitFor([&] { return Rfs->Client()->SystemDateTime().SystemDateTime() != 0; }));
+  const std::string id = StartAuction();
+  TdlgRfsTransMaker* dialog = OpenQuoteDialog(id);
+  ASSERT_TRUE(dialog);
+  TfrRfsMaker* maker = dialog->Maker();
+  auto* bid = Child<QLabel>(maker, "BestBid");
+  // From the reply on, the bid shows the maker's own price, in bold, never an earlier one or the best.
+  const auto keepsOwnBid = [&](const QString& own) {
+    bool kept = true;
+    const bool back = WaitFor([&] {
+      kept = kept && maker->HasMyBid() && bid->font().bold() && bid->text() == own;
+      const TVynRecord* quote = Rfs->QuotesTable()->FindMakerQuote(std::stoll(id), u'O');
+      return quote && FixedToStr(FixedCompact(quote->AsFixed("BUYPRICE")), FormatSettings(), true) == own;
+    });
+    return back && kept && maker->HasMyBid() && bid->text() == own;
+  };
+
+  Click(maker, "Send");
+  ASSERT_TRUE(WaitFor([&] { return maker->HasMyBid(); }));
+  EXPECT_TRUE(keepsOwnBid(bid->text()));
+  const QString first = bid->text();
+  Press(dialog, "Ctrl+Right");
+  Click(maker, "Send");
+  ASSERT_TRUE(WaitFor([&] { return bid->text() != first; }));
+  EXPECT_TRUE(keepsOwnBid(bid->text()));
 }
 
 TEST_F(RfsMaker, AQuoteOutsideTheBandIsRefusedInTheDialogAndNothingGoesOnceTheAuctionHasEnded) {
