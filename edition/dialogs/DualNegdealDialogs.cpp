@@ -34,6 +34,8 @@ void TdlgDualNegdealBase::FormCreate() {
   frmCpFirm->SetFirmTypeMask(MemberFirmType);
   if (!frmCpUserAlias->Supported()) RemoveFrame(frmCpUserAlias);
   for (QCheckBox* withdraw : {WithdrawBuy, WithdrawSell}) withdraw->setEnabled(false);
+  // As in the one-sided deal dialogs: a deal's price is agreed with the counterparty, and the market's is not shown.
+  for (TfrmTransElemPriceC* price : {frmPriceBuy, frmPriceSell}) price->SetHidePriceInfo(true);
   TdlgDualBase::FormCreate();
   WithdrawParamNames.append("SENTRECV");
 }

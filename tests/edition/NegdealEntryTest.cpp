@@ -392,6 +392,8 @@ TEST_F(NegdealEntry, OpensTheTwoSidedDealDialogWhenTheProfileAsksAndSendsOneSide
     Fill(&dialog, "frmQtySell.edQty", "3");
     EXPECT_FALSE(Child<QCheckBox>(&dialog, "WithdrawSell")->isEnabled());
     Settle();
+    for (const char* market : {"frmPriceBuy.Display", "frmPriceSell.Last"})
+      EXPECT_FALSE(Child<QWidget>(&dialog, market)->isVisibleTo(&dialog)) << market;
     Picture(&dialog, "negdeal-dual");
     EXPECT_THAT(ClippedTexts(dialog), IsEmpty());
     Click(&dialog, "Sell");
