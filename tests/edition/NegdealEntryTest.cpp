@@ -3,6 +3,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QRegularExpression>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTreeWidget>
@@ -15,13 +16,16 @@
 #include "edition/dialogs/WdConditionDialogs.h"
 #include "edition/negdeals/OtctResponseManager.h"
 #include "engine/UlmarManager.h"
+#include "foundation/translation/Translator.h"
 #include "market/settings/CXSettings.h"
 #include "settings/Settings.h"
+#include "settings/connections/Globals.h"
 #include "settings/profile/TEProfile.h"
 #include "store/model/VynStore.h"
 #include "store/tables/VynTable.h"
 #include "store/views/VynView.h"
 #include "tests/edition/support/EditionTest.h"
+#include "tests/edition/support/EnglishTexts.h"
 #include "tests/foundation/support/ScriptedPrompts.h"
 #include "tests/ui/toolkit/support/Legibility.h"
 #include "ui/controls/lookup/LookupCombo.h"
@@ -691,6 +695,84 @@ TEST_F(NegdealEntry, ShowsTheDealBookOfAnInstrumentAndNarrowsItToTheDealsOfOneFi
   }
   EXPECT_EQ(VarToStr(kept.Get("SETTLECODE")), "T1");
   EXPECT_EQ(kept.Find("FIRMID"), nullptr);
+}
+
+/// The desk's dialogs in each language: each shows whole, and with Russian chosen reads in Russian.
+class DeskDialogs : public NegdealEntry, public WithParamInterface<const char*> {
+protected:
+  void SetUp() override {
+    Settings().Globals().Language = GetParam();
+    NegdealEntry::SetUp();
+  }
+
+  void TearDown() override {
+    NegdealEntry::TearDown();
+    Translator().SetLanguage("English");
+  }
+
+  /// Runs `open`, and looks at the dialog it shows once its lists have come, then cancels it.
+  void Look(const QString& name, const std::function<void()>& open, const std::function<void(TForm&)>& check = {}) {
+    bool shown = false;
+    Modals.Drive([&](TForm& dialog) {
+      shown = true;
+      Settle();
+      if (check) check(dialog);
+      Picture(&dialog, name + '.' + GetParam());
+      if (QString(GetParam()) == "Russian") {
+        // The names of currencies are the exchange's, as its rows give them.
+        const QStringList english =
+            EnglishTexts(dialog).filter(QRegularExpression("^(?!(Origin|Effect)(Currency|Roubles):)"));
+        EXPECT_EQ(english.join('\n').toStdString(), "") << name.toStdString();
+      }
+      EXPECT_THAT(ClippedTexts(dialog), IsEmpty()) << name.toStdString();
+      dialog.Close();
+    });
+    open();
+    EXPECT_TRUE(WaitFor([&] { return shown; })) << name.toStdString();
+  }
+};
+
+INSTANTIATE_TEST_SUITE_P(Languages, DeskDialogs, Values("English", "Russian"),
+                         [](const auto& language) { return std::string(language.param); });
+
+TEST_P(DeskDialogs, ShowWholeInTheChosenLanguage) {
+  ASSERT_EQ(Translator().Language(), GetParam());
+  Look("negdeal", [this] { Press(Main->focusWidget(), "F2"); });
+  CXProfile().DualOrderDialogs = true;
+  Look("negdeal-dual", [this] { Press(Main->focusWidget(), "F2"); });
+  ASSERT_TRUE(WaitFor([this] { return Focus({{"SECBOARD", "CNGD"}, {"SECCODE", "USD_TODTOM"}}); }));
+  Look("negdeal-swap-dual", [this] { Press(Main->focusWidget(), "F2"); });
+  CXProfile().DualOrderDialogs = false;
+  // A swap's sides read as its two legs.
+  const auto legs = [](TForm& dialog) {
+    const auto* tabs = Child<QTabBar>(&dialog, "BuySell");
+    ASSERT_EQ(tabs->count(), 2);
+    EXPECT_NE(tabs->tabText(0), tabs->tabText(1));
+    EXPECT_THAT(tabs->tabText(0).toStdString(), HasSubstr("/"));
+    EXPECT_THAT(tabs->tabText(1).toStdString(), HasSubstr("/"));
+  };
+  Look("negdeal-swap", [this] { Press(Main->focusWidget(), "F2"); }, legs);
+  ASSERT_TRUE(WaitFor([this] { return Focus({{"SECBOARD", "DVNQ"}, {"SECCODE", "USDRUB_TOM"}}); }));
+  Look("price-limits", [this] { Action("PriceLimits").trigger(); });
+  for (const char* action :
+       {"NegdealComplex", "NegdealComplexCP", "NegdealSwapComplex", "NegdealSwapComplexCP", "NegdealWdCondition",
+        "NegdealRejectCondition", "WdOrdersCondition", "Transfer", "RiskTransfer"}) {
+    Look(action, [&] { Action(action).trigger(); });
+  }
+
+  const std::string deal = Offer(simulator::kRival, "S", simulator::kTrader.firm);
+  ASSERT_NE(ShowRow("Negdeals", {{"DEALNO", QString::fromStdString(deal)}}), nullptr);
+  Look("negdeal-info", [this] { Action("OrderInfo").trigger(); });
+
+  Simulator.Execute(simulator::kTrader.id, "COMPLEX_TRANSFER",
+                    {{"SECBOARD", "TRAN"},
+                     {"SECCODE", "USD"},
+                     {"BUYSELL", "S"},
+                     {"VALUE", "5000"},
+                     {"ACCOUNT", OwnAccount},
+                     {"CPACCOUNT", ClientsAccount}});
+  ASSERT_NE(ShowRow("TransferOrders", {{"SECCODE", "USD"}}), nullptr);
+  Look("transfer-info", [this] { Action("TransferInfo").trigger(); });
 }
 
 }  // namespace
