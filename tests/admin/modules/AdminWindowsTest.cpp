@@ -631,6 +631,28 @@ TEST_F(AdminWindows, OfferEachCommandOnceInTheAdminMenu) {
   EXPECT_THAT(offered, IsSupersetOf({QString("AdminFirmIpAddr"), QString("AdminFirmLimitExt")}));
 }
 
+struct RussianAdminWindows : AdminWindows {
+  void TearDown() override {
+    AdminWindows::TearDown();
+    Translator().SetLanguage("English");
+  }
+};
+
+TEST_F(RussianAdminWindows, ShowAUsersNetworkAddressesInRussian) {
+  Settings().Globals().Language = "Russian";
+  LogOnAs(simulator::kOperator);
+  TfrBaseBrowse* users = OpenAt("Users", {{"USERID", simulator::kRival.id}});
+
+  Modals.Drive([&](TForm& dialog) {
+    Settle();
+    EXPECT_EQ(EnglishTexts(dialog).join('\n').toStdString(), "");
+    EXPECT_THAT(ClippedTexts(dialog), IsEmpty());
+    Picture(&dialog, "user-addresses-russian");
+    Press(&dialog, "Escape");
+  });
+  ChooseFromRowMenu(users, "AdminUserIpAddr");
+}
+
 /// A short-selling limit of a trading account in a security, set by the operator (1) or the firm's manager (2).
 struct ShortSellingCase {
   const char* name;
