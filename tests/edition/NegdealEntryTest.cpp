@@ -754,6 +754,22 @@ TEST_P(DeskDialogs, ShowWholeInTheChosenLanguage) {
   Look("negdeal-swap", [this] { Press(Main->focusWidget(), "F2"); }, legs);
   ASSERT_TRUE(WaitFor([this] { return Focus({{"SECBOARD", "DVNQ"}, {"SECCODE", "USDRUB_TOM"}}); }));
   Look("price-limits", [this] { Action("PriceLimits").trigger(); });
+
+  ASSERT_TRUE(WaitFor([this] { return Focus({{"SECBOARD", "CNGD"}, {"SECCODE", "USDRUB_TOM"}}); }));
+  Action("Negdealbook").trigger();
+  TfrBrowseNegdealbookCX* book = nullptr;
+  ASSERT_TRUE(WaitFor([&] { return (book = dynamic_cast<TfrBrowseNegdealbookCX*>(Main->GetActiveBrowser())); }));
+  Settle();
+  Picture(book, QString("negdeal-book.") + GetParam());
+  if (QString(GetParam()) == "Russian") EXPECT_EQ(EnglishTexts(*book).join('\n').toStdString(), "");
+  Look(
+      "negdeal-book-setup", [&] { book->ShowSetup(); },
+      [](TForm& dialog) {
+        auto* pages = Child<QTabWidget>(&dialog, "Pages");
+        for (int index = 0; index < pages->count(); ++index) {
+          if (pages->widget(index)->findChild<TfrSetupNegdealbook*>()) pages->setCurrentIndex(index);
+        }
+      });
   for (const char* action :
        {"NegdealComplex", "NegdealComplexCP", "NegdealSwapComplex", "NegdealSwapComplexCP", "NegdealWdCondition",
         "NegdealRejectCondition", "WdOrdersCondition", "Transfer", "RiskTransfer"}) {
