@@ -268,6 +268,19 @@ TEST_F(TwapEntry, AnOrderThatCantBeSlicedOrWhoseWindowHasPassedIsRefusedBeforeIt
   EXPECT_TRUE(Simulator.Transactions("ALGOORDER_TWAP").empty());
 }
 
+TEST_F(TwapEntry, ALevelOfTheOrderBookOpensTheTwapDialogOnTheOtherSide) {
+  auto* book = dynamic_cast<TfrBaseBrowse*>(OpenTable("Orderbook"));
+  ASSERT_TRUE(book);
+  ASSERT_TRUE(Focus({{"BUYSELL", "S"}}));
+  Modals.Drive([](TForm& form) {
+    auto& dialog = dynamic_cast<TdlgTransAlgoOrder&>(form);
+    EXPECT_EQ(dialog.GetDirection(), u'B');
+    EXPECT_EQ(dialog.CurrentSec(), "USDRUB_TOM");
+    Click(&dialog, "Cancel");
+  });
+  ChooseFromRowMenu(book, "Enter TWAP Order Algo-packet...");
+}
+
 /// The dialogs and windows of algo orders as a trader sees them, in English and in Russian: nothing is cut off.
 struct TwapLooks : TwapEntry, WithParamInterface<const char*> {
   void SetUp() override {
