@@ -1,10 +1,10 @@
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <mutex>
 #include <optional>
 #include <vector>
-#include <cstdio>
-#include <cstdlib>
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -13,12 +13,12 @@
 #include "bench/support/RoundTrips.h"
 #include "edition/Edition.h"
 #include "edition/MainForm.h"
+#include "market/settings/CXSettings.h"
 #include "platform/CommandLine.h"
 #include "platform/Fixed.h"
 #include "plugins/rfs/RfsDisplayFrame.h"
 #include "plugins/rfs/RfsModule.h"
 #include "plugins/rfs/RfsTakerFrame.h"
-#include "market/settings/CXSettings.h"
 #include "settings/connections/Globals.h"
 #include "simulator/exchange/Simulator.h"
 #include "ui/shell/Startup.h"
@@ -190,7 +190,8 @@ void QuoteToScreen() {
           Fail("a quote wasn't painted");
         }
         const std::scoped_lock lock(readsLock);
-        const auto brought = std::ranges::find_if(reads.rbegin(), reads.rend(), [&](auto read) { return read <= *painted; });
+        const auto brought =
+            std::ranges::find_if(reads.rbegin(), reads.rend(), [&](auto read) { return read <= *painted; });
         if (brought == reads.rend()) Fail("an offer was painted before the exchange sent it");
         return std::chrono::duration<double, std::micro>(*painted - *brought).count();
       },

@@ -48,7 +48,6 @@ public:
   TRfsAuctionsTable* AuctionsTable() const { return fStorage ? &fStorage->Auctions() : nullptr; }
   TRfsQuotebookTable* QuotebookTable() const { return fStorage ? &fStorage->Quotebook() : nullptr; }
   TRfsQuotesTable* QuotesTable() const { return fStorage ? &fStorage->Quotes() : nullptr; }
-  TRfsTradesTable* TradesTable() const { return fStorage ? &fStorage->Trades() : nullptr; }
   /// The request-for-stream system's date and time; 0 while unknown.
   TDateTime SystemDateTime() const;
   /// The trading session's store.

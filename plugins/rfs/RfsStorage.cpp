@@ -44,9 +44,7 @@ void TRfsObservableTableHelper::Notify(const TNotification& notification) {
   const auto record = [](TVynItem* item) -> TVynRecord& { return *static_cast<TVynRecord*>(item); };
   switch (notification.Action) {
     case acPrepareInsert: return HandleRow(record(notification.Target), TRowAction::rowInsert);
-    case acConfirmInsert: return PostRow(record(notification.Target), TRowAction::rowInsert);
     case acPrepareUpdate: return HandleRow(record(notification.Sender), TRowAction::rowUpdate);
-    case acConfirmUpdate: return PostRow(record(notification.Sender), TRowAction::rowUpdate);
     default: return;
   }
 }

@@ -30,7 +30,7 @@ private:
   TRfsStorage& fStorage;
 };
 
-/// A table that hears each of its records before the store takes it in, and after.
+/// A table that hears each of its records before the store takes it in.
 class TRfsObservableTableHelper : public TRfsTableHelper, public IVynObserver {
 public:
   enum class TRowAction { rowInsert, rowUpdate };
@@ -43,7 +43,6 @@ public:
 protected:
   /// Before the record is stored: it may still be changed.
   virtual void HandleRow(TVynRecord& /*row*/, TRowAction /*action*/) {}
-  virtual void PostRow(TVynRecord& /*row*/, TRowAction /*action*/) {}
 
 private:
   /// The store may free its tables first, when it goes with the session.
@@ -142,8 +141,6 @@ public:
   /// The last makers' quote of the auction in this status ('O' open, 'B' or 'S' dealt); with a null status the first
   /// one of the auction, whatever its status. Null when there is none.
   TVynRecord* FindMakerQuote(std::int64_t auctionID, QChar status) const;
-  /// The makers' quotes by auction and status.
-  TVynView* MakerView() const { return fMakerView.get(); }
 
   TVynColumn* cQuoteNo = Bind("QUOTENO");
   TVynColumn* cTime = Bind("TIME");
