@@ -70,7 +70,8 @@ void ReadFieldAttribute(Field& field, const std::string& word) {
   static const std::map<std::string, bool Field::*> kFlags = {{"key", &Field::key},
                                                               {"security", &Field::securityCode},
                                                               {"repeated", &Field::repeated},
-                                                              {"secret", &Field::secret}};
+                                                              {"secret", &Field::secret},
+                                                              {"said", &Field::said}};
   if (const auto flag = kFlags.find(word); flag != kFlags.end()) {
     field.*flag->second = true;
   } else if (!ReadOption(word, "default", field.defaultValue)) {

@@ -49,6 +49,9 @@ struct Field {
   bool repeated = false;
   /// Kept in the table but no part of the interface.
   bool secret = false;
+  /// Its values are names that the exchange keeps in each language of its interface, such as a board's: they are
+  /// served in the logon's language, as its captions are.
+  bool said = false;
 };
 
 /// A table or a transaction.

@@ -94,7 +94,7 @@ public:
     if (bookmark.table != cursor.table) Refuse(Code::BadParameter, "The table cookie belongs to another table");
     const Message& table = market->Interface().Tables().at(cursor.table);
     exchange_.CheckFailure(table.ServedName());
-    TableReader reader(*market, table, DecodeCall(*market, user_, table, bookmark.params), boards_);
+    TableReader reader(*market, table, DecodeCall(*market, user_, table, bookmark.params), boards_, language_);
     Rows rows = reader.Read(bookmark, complete ? SIZE_MAX : std::max(exchange_.Options().pageBytes, kShortestPage));
     cursor.cookie = bookmark.Cookie();
     if (exchange_.Options().onRead) exchange_.Options().onRead(table.ServedName());

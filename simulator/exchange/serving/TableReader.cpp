@@ -82,7 +82,9 @@ void TableReader::Add(Rows& rows, const Table& table, const Row& row, Version kn
     if (field.secret) continue;
     const bool changed = row.Changed(i) > known;
     if (whole || changed || field.key) {
-      data += EncodeField(field, row.At(i), priceDecimals);
+      const Value& value = row.At(i);
+      data += field.said && !value.IsNull() ? EncodeField(field, market_.Interface().Say(language_, value.Text()), 0)
+                                            : EncodeField(field, value, priceDecimals);
       numbers += static_cast<char>(number);
     }
     news |= changed;

@@ -27,8 +27,10 @@ struct Bookmark {
 class TableReader {
 public:
   /// `boards` are those that the user has selected; none means all.
-  TableReader(Market& market, const Message& table, Call call, const std::set<std::string>& boards)
-      : market_(market), table_(table), call_(std::move(call)), boards_(boards) {}
+  /// The names of fields marked `said` are in `language`, as the captions of the interface are.
+  TableReader(Market& market, const Message& table, Call call, const std::set<std::string>& boards,
+              const std::string& language = {})
+      : market_(market), table_(table), call_(std::move(call)), boards_(boards), language_(language) {}
 
   /// Stops after the row that reaches `pageBytes`, and moves the bookmark.
   Rows Read(Bookmark& bookmark, size_t pageBytes);
@@ -45,6 +47,7 @@ private:
   const Message& table_;
   const Call call_;
   const std::set<std::string>& boards_;
+  const std::string language_;
 };
 
 }  // namespace simulator

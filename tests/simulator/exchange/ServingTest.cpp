@@ -178,6 +178,17 @@ TEST_F(Serving, DescribesTheInterfaceInTheLanguageOfTheLogon) {
   EXPECT_THAT(LogOn({kTrader.id, ""}, System::Rfs, "IFC_RFSCUR", "Russian")->Structure(3), HasSubstr(direction));
 }
 
+TEST_F(Serving, NamesTheCurrenciesInTheLanguageOfTheLogon) {
+  const auto names = [&](const std::string& language) {
+    std::string all;
+    for (const auto& [fields, data] : Load(*LogOn(kTrader, System::Trading, "", language), "CURRENCY")) all += data;
+    return all;
+  };
+  // "Доллар США" in code page 1251.
+  EXPECT_THAT(names("Russian"), HasSubstr("\xC4\xEE\xEB\xEB\xE0\xF0 \xD1\xD8\xC0"));
+  EXPECT_THAT(names("English"), HasSubstr("US dollar"));
+}
+
 TEST_F(Serving, TheClearingSystemServesItsOwnTablesAndTheMirroredOnes) {
   const auto clearing = LogOn(kTrader, System::Clearing);
   EXPECT_THAT(trader->Structure(3), HasSubstr("RISK_BANKACC"));
@@ -269,6 +280,17 @@ TEST(DataFiles, EveryTextOfTheInterfaceHasItsRussian) {
   std::vector<std::string> missing;
   for (const std::string& text : schema.Texts()) {
     if (!schema.Knows("Russian", text)) missing.push_back(text);
+  }
+  // The names that the exchange keeps in each language.
+  const auto market = exchange.Lock();
+  for (const Message& table : schema.Tables()) {
+    for (size_t i = 0; i < table.outputs.size(); ++i) {
+      if (!table.outputs[i].said) continue;
+      for (const Row& row : (*market)[table.name].Rows()) {
+        const std::string name = row.At(i).Text();
+        if (!name.empty() && !schema.Knows("Russian", name)) missing.push_back(name);
+      }
+    }
   }
   ASSERT_THAT(schema.Texts(), SizeIs(testing::Gt(500)));
   EXPECT_THAT(missing, IsEmpty()) << "simulator/data/russian.txt lacks their Russian";
