@@ -143,6 +143,7 @@ void TdlgTransTransfer::IndicateBuySell() {
 
 TdlgTransTransferComplex::TdlgTransTransferComplex(const TTransDialogArgs& args) : TdlgTransTransfer(args, true) {
   SetCaption("Enter Transfer Order to Trading Member");
+  fTrdAccFirmFrame->findChild<QLabel*>("Firm")->setText("Trading member:");
 }
 
 void TdlgTransTransferComplex::FormCreate() {

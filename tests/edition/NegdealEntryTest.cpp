@@ -791,5 +791,16 @@ TEST_P(DeskDialogs, ShowWholeInTheChosenLanguage) {
   Look("transfer-info", [this] { Action("TransferInfo").trigger(); });
 }
 
+TEST_P(DeskDialogs, OfATransferToAMemberNameTheMember) {
+  LogOff();
+  LogOn(simulator::kOperator);
+  ASSERT_EQ(Translator().Language(), GetParam());
+  QString member;
+  Look(
+      "TransferComplex", [this] { Action("TransferComplex").trigger(); },
+      [&](TForm& dialog) { member = TextOf(&dialog, "frmTrdAccFirm.Firm"); });
+  EXPECT_EQ(member, QString(GetParam()) == "Russian" ? "Участник торгов:" : "Trading member:");
+}
+
 }  // namespace
 }  // namespace salvent
