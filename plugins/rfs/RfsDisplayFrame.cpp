@@ -43,12 +43,17 @@ TfrRfsDisplay::TfrRfsDisplay(QWidget* owner) : TfrBaseDisplay(owner) {
   box->setContentsMargins(0, 0, 0, 0);
 }
 
+TfrRfsDisplay::~TfrRfsDisplay() {
+  if (const PVynContext context = GetContext()) context->GetParams().RemoveHandler(this);
+}
+
 IVynBrowseContext* TfrRfsDisplay::FrameContext() const {
   return dynamic_cast<IVynBrowseContext*>(GetContext().get());
 }
 
 void TfrRfsDisplay::SetContext(const PVynContext& context) {
   if (!dynamic_cast<IVynBrowseContext*>(context.get()) || context == GetContext()) return;
+  if (const PVynContext previous = GetContext()) previous->GetParams().RemoveHandler(this);
   TfrBaseDisplay::SetContext(context);
 }
 
@@ -74,7 +79,12 @@ void TfrRfsDisplay::CreateActionFrame() {
 }
 
 void TfrRfsDisplay::FitFrame() {
-  if (Frame() && fActionFrame) Frame()->SetClientSize(fActionFrame->sizeHint());
+  if (!Frame() || !fActionFrame) return;
+  if (fLayoutSize.isEmpty()) return Frame()->SetClientSize(fActionFrame->sizeHint());
+  // A sheet places its windows side by side: the window keeps the size that it was given, unless the frame can't be
+  // shown in it.
+  const QSize chrome = Frame()->size() - Frame()->ClientRect().size();
+  Frame()->SetClientSize((fLayoutSize - chrome).expandedTo(fActionFrame->minimumSizeHint()));
 }
 
 bool TfrRfsDisplay::eventFilter(QObject* watched, QEvent* event) {
@@ -85,6 +95,7 @@ bool TfrRfsDisplay::eventFilter(QObject* watched, QEvent* event) {
 
 void TfrRfsDisplay::DoLoadLayout(const TXmlNode& node, TLayoutMode mode) {
   TfrBaseDisplay::DoLoadLayout(node, mode);
+  if (Frame() && node && node.Child("Position")) fLayoutSize = Frame()->NormalRect().size();
   FitFrame();
 }
 
@@ -96,6 +107,7 @@ void TfrRfsDisplay::Display() {
     fDisplayedTable = table;
     fActionFrame->Display(context->GetParams());
   }
+  GetContext()->GetParams().AppendHandler(this, [this](TVynParam*) { ParamsChanged(); });
   UpdateCaption(true);
   TfrBaseDisplay::Display();
 }
@@ -140,6 +152,10 @@ void TfrRfsDisplay::Bind() {
   SetContext(next);
   LoadLayout(temp, lmLastUsed);
   Display();
+}
+
+void TfrRfsDisplay::ParamsChanged() {
+  UpdateCaption(true);
 }
 
 QString TfrRfsDisplay::FormatCaption(bool full) {

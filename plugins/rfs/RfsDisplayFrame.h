@@ -16,6 +16,7 @@ class TfrRfsDisplay : public TfrBaseDisplay {
 
 public:
   explicit TfrRfsDisplay(QWidget* owner);
+  ~TfrRfsDisplay() override;
 
   static QString LayoutName() { return "rfs-taker"; }
   static TChildBehaviour Behaviour() { return {cbContextRequired, cbDuplicatable, cbNoInstanceIndex}; }
@@ -41,10 +42,14 @@ private:
   void FitFrame();
   /// Finds the window's action again, and takes its context if that has found the session's table by now.
   void Bind();
+  /// Recaptions the window when its parameters change.
+  void ParamsChanged();
 
   QPointer<TfrRfsBaseAction> fActionFrame;
   /// The table of the store that the frame was last displayed with.
   TVynPointer<TVynTable> fDisplayedTable;
+  /// The size that a desktop or sheet gave the window; empty for one that takes the frame's own.
+  QSize fLayoutSize;
 };
 
 /// Registers the window with the desktop. `main` calls it at start-up.

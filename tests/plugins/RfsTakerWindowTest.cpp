@@ -183,5 +183,56 @@ TEST_F(RfsTakerWindow, KeepsWhatTheDesktopBroughtUntilTheSessionLetsItShowThem) 
   EXPECT_EQ(params.Get("QUANTITY").ToInt64(), 7'000'000);
 }
 
+TEST_F(RfsTakerWindow, StandsSideBySideWhereTheDefaultSheetPutsThem) {
+  LogOnBoth();
+  ASSERT_TRUE(WaitFor([&] { return Action("RfsDefaultLayout").isEnabled(); }));
+  Action("RfsDefaultLayout").trigger();
+  std::vector<TfrRfsDisplay*> takers;
+  ASSERT_TRUE(WaitFor([&] {
+    takers.clear();
+    for (TfrBaseChild* child : Main->MDIManager().Children()) {
+      if (auto* display = qobject_cast<TfrRfsDisplay*>(child)) takers.push_back(display);
+    }
+    return takers.size() == 3 && std::ranges::all_of(takers, [](TfrRfsDisplay* window) {
+             return window->ActionFrame() && window->ActionFrame()->DisplayCount() > 0;
+           });
+  })) << takers.size();
+  for (TfrRfsDisplay* window : takers) {
+    const QRect bounds = window->Frame()->geometry();
+    EXPECT_EQ(bounds.width(), 370) << bounds.x();
+    EXPECT_EQ(bounds.x() % 370, 0) << bounds.x();
+    EXPECT_GE(window->ActionFrame()->height(), window->ActionFrame()->minimumSizeHint().height());
+    for (TfrRfsDisplay* other : takers) {
+      if (other != window) EXPECT_FALSE(bounds.intersects(other->Frame()->geometry())) << bounds.x();
+    }
+  }
+}
+
+TEST_F(RfsTakerWindow, WritesAnAmountThatCameBeforeItsSecurityTheSecuritysWay) {
+  LogOnBoth();
+  TfrRfsTaker* taker = OpenTaker();
+  ASSERT_NE(taker, nullptr);
+  auto* security = Child<TVynLookupCombo>(taker, "SecCode");
+  // A desktop's amount is in units, and stays so while the securities haven't come.
+  security->SetKeyValue(Null);
+  ASSERT_EQ(security->CurrentRow(), nullptr);
+  Child<QComboBox>(taker, "cbAmount")->setEditText("3000000");
+  security->SelectValue("USDRUB_TOM");
+  EXPECT_EQ(test::TextOf(taker, "cbAmount"), "3M");
+}
+
+TEST_F(RfsTakerWindow, RecaptionsTheWindowWhenItsParametersChange) {
+  LogOnBoth();
+  TfrRfsTaker* taker = OpenTaker();
+  ASSERT_NE(taker, nullptr);
+  auto* window = qobject_cast<TfrRfsDisplay*>(taker->parentWidget());
+  ASSERT_NE(window, nullptr);
+  EXPECT_EQ(window->Caption(), "Request for Stream");
+  window->GetContext()->GetParams().Put("AUCTIONID", 42);
+  EXPECT_EQ(window->Caption(), "Request for Stream #42");
+  window->GetContext()->GetParams().Delete("AUCTIONID");
+  EXPECT_EQ(window->Caption(), "Request for Stream");
+}
+
 }  // namespace
 }  // namespace salvent
