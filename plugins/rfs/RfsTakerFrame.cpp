@@ -380,6 +380,13 @@ void TfrRfsTaker::SecCodeChange() {
     SetIsSwap(false);
     fIsExtMaker = fIsOunce = fIsMetal = false;
   }
+  // An amount that came before the security, from a saved desktop, is written the security's way now; one being typed
+  // is rewritten when the box is left.
+  if (row && !cbAmount->lineEdit()->hasFocus()) {
+    QString amount = cbAmount->currentText();
+    std::int64_t quantity = 0;
+    if (StrToQuantity(amount, quantity) && amount != cbAmount->currentText()) cbAmount->setEditText(amount);
+  }
   UpdateAmounts();
   DoUpdateControls();
 }
