@@ -9,6 +9,9 @@
 #include "plugins/base/EditionPlugins.h"
 #include "settings/Settings.h"
 #include "settings/connections/Globals.h"
+#include "store/tables/VynColumn.h"
+#include "store/tables/VynRecord.h"
+#include "store/tables/VynTable.h"
 #include "tests/edition/support/EditionTest.h"
 #include "tests/ui/toolkit/support/Legibility.h"
 #include "ui/controls/lookup/LookupCombo.h"
@@ -215,6 +218,10 @@ TEST_F(TwapEntry, ATwapOrderSlicesIntoChildOrdersThatTradeAndIsWithdrawnWithTheR
   ASSERT_TRUE(WaitFor([&] { return Focus({{"ALGOORDERNO", "1"}, {"STATUS", "W"}}); }));
   ChooseFromRowMenu(orders, "Order Algo-packet Iterations");
   EXPECT_TRUE(WaitFor([&] { return Focus({{"ALGOORDERNO", "1"}, {"ALGOITERATIONNO", "1"}, {"STATUS", "F"}}); }));
+  // The child order's number reads as it does in the Orders window, without digit grouping.
+  const TVynRecord* fired = Main->GetActiveBrowser()->GetCurrent();
+  const TVynColumn* linked = fired->Table()->Columns().Find("LINKEDORDERNO");
+  EXPECT_EQ(linked->FormatValue(fired->GetDataC(linked)), child);
   EXPECT_TRUE(Focus({{"ALGOORDERNO", "1"}, {"ALGOITERATIONNO", "2"}, {"STATUS", "W"}}));
   EXPECT_THAT(dynamic_cast<TfrBaseChild*>(Main->GetActiveDisplay())->Caption().toStdString(),
               AllOf(StartsWith("USDRUB_TOM, DVNQ, Buy, Market: "), HasSubstr("Order Algo-packet Iterations #1")));
