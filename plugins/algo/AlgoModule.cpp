@@ -254,7 +254,7 @@ TmdlAlgo::TmdlAlgo(QObject* owner) : TmdlBasePlugin(owner) {
   };
   AlgoOrderEnterTWAP = enter("AlgoOrderEnterTWAP", "Enter TWAP...", imgEnterOrder, ClassOf<TdlgTransAlgoOrder>());
   AlgoOrderSWAPEnterTWAP =
-      enter("AlgoOrderSWAPEnterTWAP", "Enter SWAP TWAP...", imgNone, ClassOf<TdlgTransAlgoOrderSwap>());
+      enter("AlgoOrderSWAPEnterTWAP", "Enter SWAP TWAP...", imgEnterOrder, ClassOf<TdlgTransAlgoOrderSwap>());
   const auto onOrder = [this](TAction& action) { action.setEnabled(OneOrderRow()); };
   const auto showAs = [this](const PVynContext& context) {
     const TVynParams params = context->GetParams();
