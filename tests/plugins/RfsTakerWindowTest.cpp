@@ -1,4 +1,5 @@
 #include <QLabel>
+#include <QPointer>
 
 #include <gmock/gmock.h>
 
@@ -9,6 +10,7 @@
 #include "store/model/VynStore.h"
 #include "store/tables/VynRecord.h"
 #include "store/tables/VynTable.h"
+#include "tests/foundation/support/ScriptedPrompts.h"
 #include "tests/plugins/support/RfsShellTest.h"
 #include "ui/controls/actions/BrowseAction.h"
 #include "ui/framework/mdi/MDIFrame.h"
@@ -232,6 +234,78 @@ TEST_F(RfsTakerWindow, RecaptionsTheWindowWhenItsParametersChange) {
   EXPECT_EQ(window->Caption(), "Request for Stream #42");
   window->GetContext()->GetParams().Delete("AUCTIONID");
   EXPECT_EQ(window->Caption(), "Request for Stream");
+}
+
+TEST_F(RfsTakerWindow, RefusesAnAmountThatItCantReadOrThatLiesOutsideTheInstrumentsRangeAndSendsNothing) {
+  LogOnBoth();
+  TfrRfsTaker* taker = OpenTaker();
+  ASSERT_NE(taker, nullptr);
+  Child<TVynLookupCombo>(taker, "SecCode")->SelectValue("USDRUB_TOM");
+  // Unreadable, below a lot, above the instrument's largest, and beyond 64 bits once in units.
+  for (const char* typed : {"abc", "0.5K", "10001M", "18446744073710M"}) {
+    test::Fill(taker, "cbAmount", typed);
+    EXPECT_FALSE(Child<QPushButton>(taker, "StartStop")->isEnabled()) << typed;
+    test::Press(taker, "Tab");
+    EXPECT_EQ(test::TextOf(taker, "cbAmount"), "") << typed;
+    taker->StartAuction();
+  }
+  EXPECT_EQ(taker->AuctionID(), 0);
+  EXPECT_TRUE(Simulator.Select("RFS_AUCTIONS").empty());
+}
+
+TEST_F(RfsTakerWindow, LeavesTheAuctionAsTheExchangeSaysWhenItRefusesATake) {
+  LogOnBoth();
+  TfrRfsTaker* taker = OpenTaker();
+  ASSERT_NE(taker, nullptr);
+  ASSERT_NO_FATAL_FAILURE(Start(taker));
+  ASSERT_TRUE(Quoted(taker));
+  const std::int64_t auction = taker->AuctionID();
+  // No maker offers below the best offer, a step lower: the exchange refuses, and the auction runs on.
+  ScriptedPrompts prompts;
+  taker->TakeAuction(u'B', StrToFixedDef(taker->BuyPrice(), {}) - StrToFixedDef(u"0.0025", {}));
+  ASSERT_TRUE(WaitFor([&] { return !prompts.Shown.empty(); }));
+  EXPECT_EQ(prompts.Shown.at(0).kind, mtError);
+  EXPECT_THAT((prompts.Shown.at(0).message + prompts.Shown.at(0).content).toStdString(),
+              testing::HasSubstr("No quote stands at"));
+  EXPECT_EQ(AuctionStatus(), "A");
+  EXPECT_EQ(taker->AuctionID(), auction);
+  EXPECT_TRUE(StatusText(taker).isEmpty());
+  EXPECT_EQ(test::TextOf(taker, "StartStop"), "Cancel");
+  EXPECT_TRUE(WaitFor([&] { return Child<QPushButton>(taker, "TakeBuy")->isEnabled(); }));
+  EXPECT_TRUE(Simulator.Select("RFS_TRADES").empty());
+}
+
+TEST_F(RfsTakerWindow, IgnoresQuotesThatComeAfterTheAuctionEndedOrTheWindowClosed) {
+  LogOnBoth();
+  TfrRfsTaker* taker = OpenTaker();
+  ASSERT_NE(taker, nullptr);
+  ASSERT_NO_FATAL_FAILURE(Start(taker, "2"));
+  ASSERT_TRUE(WaitFor([&] {
+    Simulator.Step(0);
+    return taker->AuctionID() == 0;
+  }));
+  const QString ended = StatusText(taker);
+  EXPECT_FALSE(ended.isEmpty());
+  for (int step = 0; step < 5; ++step) Simulator.Step(0);
+  test::Settle();
+  EXPECT_TRUE(taker->BuyPrice().isEmpty());
+  EXPECT_TRUE(taker->SellPrice().isEmpty());
+  EXPECT_EQ(StatusText(taker), ended);
+
+  // The makers go on quoting an auction whose window has gone.
+  ASSERT_NO_FATAL_FAILURE(Start(taker));
+  ASSERT_TRUE(Quoted(taker));
+  QPointer<TfrRfsDisplay> window = qobject_cast<TfrRfsDisplay*>(taker->parentWidget());
+  ASSERT_NE(window, nullptr);
+  window->Frame()->Close();
+  ASSERT_TRUE(WaitFor([&] { return window.isNull(); }));
+  const std::string offer = Simulator.Select("RFS_AUCTIONS").back().at("BESTOFFER");
+  EXPECT_TRUE(WaitFor([&] {
+    Simulator.Step(0);
+    return Simulator.Select("RFS_AUCTIONS").back().at("BESTOFFER") != offer;
+  }));
+  test::Settle();
+  EXPECT_TRUE(RfsConnected());
 }
 
 }  // namespace
