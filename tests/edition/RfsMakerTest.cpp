@@ -394,6 +394,8 @@ TEST_F(RfsMaker, TheDefaultSheetComesWithTheSessionAndItsWindowsFollowTheStore) 
   EXPECT_TRUE(shown);
   for (const char* code : {"RfsQuotes", "RfsMyAuctions", "RfsTrades", "RfsAllAuctions", "RfsIncomingAuctions"})
     EXPECT_TRUE(codes.contains(code)) << code;
+  // Once the sheet is there, the status line tells of the session again.
+  EXPECT_EQ(Main->findChild<QLabel*>("StatusText")->text().toStdString(), "Connected");
 }
 
 TEST_F(RfsMaker, ATraderWhoIsNoProviderSeesIncomingAuctionsUnmarkedAndCannotQuote) {

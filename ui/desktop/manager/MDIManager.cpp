@@ -92,7 +92,7 @@ void TMDIManager::ShowCurtain(TMDIStatus status, int count) {
 
 void TMDIManager::HideCurtain() {
   fCurtain.reset();
-  fStatus = mdiRegular;
+  if (std::exchange(fStatus, mdiRegular) != mdiRegular && OnActivityEnded) OnActivityEnded();
 }
 
 TQRABoard* TMDIManager::GetActiveBoard() const {

@@ -65,6 +65,8 @@ public:
   /// The layout of a closing window has been stored.
   std::function<void(const TXmlNode& layout, TfrBaseChild& child)> OnStoreOnFrameClose;
   std::function<void(TfrBaseChild& copy)> OnAfterChildCopy;
+  /// The desktop is in its regular state again, after windows have been loaded or closed.
+  std::function<void()> OnActivityEnded;
 
   TMDIStatus Status() const { return fStatus; }
   IMDIManagerHost& Host() const { return fHost; }

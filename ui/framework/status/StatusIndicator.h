@@ -36,6 +36,8 @@ public:
   void Stop() override;
 
   QString StatusText() const;
+  /// Shows the innermost operation again, else the state of the desktop or the session, as after one has changed.
+  void ShowCurrent();
   /// An empty text shows the state of the desktop or the session.
   void SetStatusText(const QString& text) override { ShowText(text, true); }
 
@@ -55,7 +57,6 @@ private:
     double position = 0;
   };
 
-  void ShowCurrent();
   void ShowBar(const TProgressInfo& level);
   void ShowText(const QString& text, bool longProcessing);
   QString IdleText(bool longProcessing) const;

@@ -103,6 +103,8 @@ void TfmBaseMain::CreateStatusBar() {
 void TfmBaseMain::BindStatusBar() {
   fStatusIndicator->OnGetDataSourceState = [this](bool) { return DataSourceState(fUlmarManager->Principal()); };
   fStatusIndicator->OnGetDesktopActivity = [this] { return DesktopActivity(*fMDIManager); };
+  // What the line said while the desktop loaded or closed its windows is over with them.
+  fMDIManager->OnActivityEnded = [this] { fStatusIndicator->ShowCurrent(); };
   ColorizeSysTime(fUlmarManager->Principal(), *SysTime);
   ColorizeSysTime(fUlmarManager->Secondary(), *SecondaryState);
   UpdateStatusText({});
