@@ -19,7 +19,9 @@
 #include "store/tables/VynRecord.h"
 #include "store/tables/VynTable.h"
 #include "store/views/VynView.h"
+#include "ui/framework/dialogs/TaskDialogForm.h"
 #include "ui/framework/dialogs/TaskDialogs.h"
+#include "ui/toolkit/forms/Application.h"
 #include "ui/toolkit/forms/Form.h"
 #include "ui/toolkit/layout/Layout.h"
 
@@ -735,6 +737,12 @@ bool TfrRfsMaker::CanClose() {
 
 void TfrRfsMaker::CloseFrame() {
   if (IsDestroying()) return;
+  // An open question whether to close goes with the window.
+  const auto forms = Forms();
+  for (auto form = forms.rbegin(); form != forms.rend(); ++form) {
+    auto* question = qobject_cast<TTaskDialog*>(form->data());
+    if (question && question->Message() == StopConfirmation()) question->SetModalResult(mrNo);
+  }
   QWidget* container = Container();
   if (auto* form = qobject_cast<TForm*>(container)) {
     form->Release();

@@ -346,6 +346,16 @@ TEST_F(RfsMaker, ClosingTheDialogWhileQuotingWithdrawsTheQuotesAndAsksOnlyOnEsca
   EXPECT_EQ(Simulator.Transactions("QUOTES_WD").back().params.at("AUCTIONID"), id);
 }
 
+TEST_F(RfsMaker, AnOpenQuestionWhetherToCloseGoesWithTheWindow) {
+  LogOnAsProvider();
+  TdlgRfsTransMaker* dialog = OpenQuoteDialog(StartAuction());
+  ASSERT_TRUE(dialog);
+  const QPointer<TdlgRfsTransMaker> alive = dialog;
+  Modals.Drive([&](TForm&) { dialog->Maker()->CloseFrame(); });
+  Press(dialog, "Escape");
+  EXPECT_TRUE(WaitFor([&] { return !alive; }));
+}
+
 TEST_F(RfsMaker, TheMakersDesktopWindowQuotesAndWithdrawsWhenItCloses) {
   LogOnAsProvider();
   const std::string id = StartAuction();

@@ -23,6 +23,8 @@ public:
 
   /// What Ctrl+C copies.
   QString ToText() const;
+  /// The large title line, which a message box shows as its message.
+  const QString& Message() const { return fInfo.mainInstruction; }
 
 protected:
   void FormCreate() override;
