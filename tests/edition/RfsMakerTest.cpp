@@ -404,6 +404,20 @@ TEST_F(RfsMaker, TheDefaultSheetComesWithTheSessionAndItsWindowsFollowTheStore) 
   EXPECT_TRUE(shown);
   for (const char* code : {"RfsQuotes", "RfsMyAuctions", "RfsTrades", "RfsAllAuctions", "RfsIncomingAuctions"})
     EXPECT_TRUE(codes.contains(code)) << code;
+  // The sheet has the module's icon, and its tables wrap the captions of their columns.
+  TMDIManager& desktop = Main->MDIManager();
+  const TQRABoard* board = desktop.GetActiveBoard();
+  bool iconed = false;
+  for (int sheet = 0; board && sheet < board->Count(); ++sheet) {
+    const TMDILayer* layer = board->Item(sheet);
+    iconed |= layer->Caption() == "RFS" && !desktop.PageImages().Icon(layer->Icon()).isNull();
+  }
+  EXPECT_TRUE(iconed);
+  for (const QPointer<TfrBaseChild>& child : desktop.Children()) {
+    auto* browse = qobject_cast<TfrBaseBrowse*>(child.data());
+    if (browse && browse->GetContext() && browse->GetContext()->GetSource().startsWith("Rfs"))
+      EXPECT_TRUE(browse->Grid->Header().Options.Has(thoWordWrap)) << browse->GetContext()->GetSource().toStdString();
+  }
   // Once the sheet is there, the status line tells of the session again.
   EXPECT_EQ(Main->findChild<QLabel*>("StatusText")->text().toStdString(), "Connected");
 }

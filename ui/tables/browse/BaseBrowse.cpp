@@ -110,7 +110,7 @@ void TfrBaseBrowse::ApplyOptions() {
   grid.Set(tgoMultiSelect, options.Has(boMultiSelect));
   Grid->SetOptions(grid);
   TTavroHeaderOptions header = Grid->Header().Options + thoVisible;
-  header.Set(thoWordWrap, options.Has(boMaxHeaderSpace));
+  header.Set(thoWordWrap, fHeaderWordWrap.value_or(options.Has(boMaxHeaderSpace)));
   Grid->SetHeaderOptions(header);
 }
 

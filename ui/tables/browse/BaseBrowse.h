@@ -136,6 +136,8 @@ private:
   bool fCaptionDue = false;
   bool fMasterDue = false;
   bool fFitDue = false;
+  /// Whether the captions of the columns wrap, as the template says; else as the action's options say.
+  std::optional<bool> fHeaderWordWrap;
   int fShownCount = -1;
 
   QMenu* RowMenu = Add<QMenu>("RowMenu");

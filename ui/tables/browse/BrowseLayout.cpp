@@ -48,6 +48,7 @@ void TfrBaseBrowse::SaveTemplate(const TXmlNode& node) const {
   if (Grid->HiliteStep() != 0) node.SetIntAttr("Bands", Grid->HiliteStep());
   if (!Grid->Options().Has(tgoRowLines)) node.SetBoolAttr("RowLines", false);
   if (!Grid->Options().Has(tgoColLines)) node.SetBoolAttr("ColLines", false);
+  if (fHeaderWordWrap) node.SetBoolAttr("HeaderWordWrap", *fHeaderWordWrap);
   if (Grid->font() != Grid->parentWidget()->font()) node.SetAttr("Font", Grid->font().toString());
   if (auto* styled = dynamic_cast<IVynStyledContext*>(GetContext().get())) {
     if (const TKelmaStyles& styles = styled->GetStyler().Styles(); styles.Customized()) {
@@ -92,6 +93,12 @@ void TfrBaseBrowse::LoadTemplate(const TXmlNode& node) {
     Grid->SetHiliteStep(node.GetIntAttr("Bands"));
     Grid->SetOption(tgoRowLines, node.GetBoolAttr("RowLines", true));
     Grid->SetOption(tgoColLines, node.GetBoolAttr("ColLines", true));
+    if (node.HasAttr("HeaderWordWrap")) {
+      fHeaderWordWrap = node.GetBoolAttr("HeaderWordWrap");
+      TTavroHeaderOptions header = Grid->Header().Options;
+      header.Set(thoWordWrap, *fHeaderWordWrap);
+      Grid->SetHeaderOptions(header);
+    }
     if (QFont font; node.HasAttr("Font") && font.fromString(node.GetAttr("Font"))) Grid->setFont(font);
   });
   if (auto* styled = dynamic_cast<IVynStyledContext*>(GetContext().get()); styled && node.Child("Styles")) {
