@@ -356,6 +356,28 @@ TEST_F(RfsMaker, AnOpenQuestionWhetherToCloseGoesWithTheWindow) {
   EXPECT_TRUE(WaitFor([&] { return !alive; }));
 }
 
+TEST_F(RfsMaker, AQuoteThatTheExchangeRefusesLaterIsToldOnce) {
+  LogOnAsProvider();
+  const std::string id = StartAuction();
+  TdlgRfsTransMaker* dialog = OpenQuoteDialog(id);
+  ASSERT_TRUE(dialog);
+  TfrRfsMaker* maker = dialog->Maker();
+  Click(maker, "Send");
+  ASSERT_TRUE(WaitFor([&] { return Rfs->QuotesTable()->FindMakerQuote(std::stoll(id), u'O') != nullptr; }));
+
+  Modals.Drive([&](TForm& box) {
+    const std::string text = VisibleTexts(&box).join('\n').toStdString();
+    EXPECT_THAT(text, HasSubstr("auction #" + id));
+    EXPECT_THAT(text, HasSubstr("Suspended by the exchange's operator"));
+    Answer(box, mrClose);
+  });
+  Simulator.Execute("OPERATOR", "RFS_OPR_USER_SUSP", {{"USERID", simulator::kRival.id}});
+  const auto told = [&] { return Modals.Texts().filter("not allowed to quote in auction").size(); };
+  EXPECT_TRUE(WaitFor([&] { return told() == 1 && !maker->HasMyBid() && !maker->HasMyOffer(); }));
+  Settle();
+  EXPECT_EQ(told(), 1);
+}
+
 TEST_F(RfsMaker, TheMakersDesktopWindowQuotesAndWithdrawsWhenItCloses) {
   LogOnAsProvider();
   const std::string id = StartAuction();

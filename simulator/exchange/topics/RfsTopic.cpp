@@ -262,6 +262,13 @@ Market::Handler SetStatus(std::string table, std::string key, std::string field,
     }
     if (!row) Refuse(Code::UnknownName, "Unknown " + call[key].Text());
     row->Set({{field, value}});
+    // A suspension refuses, after the fact, the standing quotes that it covers, and says why in each.
+    if (value == "S") {
+      for (Row& quote : market["RFS_QUOTES"].Rows()) {
+        if (quote[key] == call[key] && quote["STATUS"] == "O")
+          quote.Set({{"STATUS", "R"}, {"EXTMATCHRESULT", "Suspended by the exchange's operator"}});
+      }
+    }
     return Answer(Code::Done, "Done");
   };
 }

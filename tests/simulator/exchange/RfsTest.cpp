@@ -9,6 +9,7 @@ namespace simulator {
 namespace {
 
 using namespace std::chrono_literals;
+using testing::Contains;
 using testing::Each;
 using testing::ElementsAre;
 using testing::HasSubstr;
@@ -139,6 +140,17 @@ TEST_F(Rfs, OperatorsAdministerProvidersSuspensionsAndTimes) {
   exchange.Execute("OPERATOR", "RFS_TRDTIME_SET", {{"TIME", "120000"}, {"EVENTTYPE", "C"}, {"SECCODE", "GLDRUB_TOM"}});
   EXPECT_THAT(Show("RFS_TRADETIME", {"TIME", "SECCODE", "EVENTTYPE", "STATUS"}, {{"SECCODE", "GLDRUB_TOM"}}),
               ElementsAre("120000 GLDRUB_TOM C A"));
+}
+
+TEST_F(Rfs, ASuspensionRefusesTheStandingQuotesThatItCovers) {
+  Start();
+  Wait(1s);
+  exchange.Execute(kRival.id, "RFS_QUOTE_PLACE",
+                   {{"AUCTIONID", "5000000001"}, {"BUYSELL", "S"}, {"SELLPRICE", "92.6"}, {"QUANTITY", "2"}});
+  exchange.Execute("OPERATOR", "RFS_OPR_USER_SUSP", {{"USERID", kRival.id}});
+  EXPECT_THAT(Show("RFS_QUOTES", {"USERID", "EXTMATCHRESULT"}, {{"STATUS", "R"}}),
+              ElementsAre("RIVAL Suspended by the exchange's operator"));
+  EXPECT_THAT(Show("RFS_QUOTES", {"STATUS"}, {{"FIRMID", "LRCH00300000"}}), Contains("O"));
 }
 
 TEST_F(Rfs, HonoursTheTradingTimesAndTheUsersPermissions) {
