@@ -181,7 +181,7 @@ TmdlAlgo::TmdlAlgo(QObject* owner) : TmdlBasePlugin(owner) {
                           .params = {{"ALGOORDERNO", "%ALGOORDERNO"}},
                           .roles = R7,
                           .onUpdate = [this](TAction& action) { action.setEnabled(OneActiveOrderRow()); }},
-                         {.transaction = "ALGO:WD_ALGOORDERS",
+                         {.transaction = "algo:WD_ALGOORDERS",
                           .confirmation = "withdraw order algo-packet  #<ALGOORDERNO>",
                           .options = {eoHideParams}});
   AlgoOrderWdOwn = Transact("AlgoOrderWdOwn",
@@ -190,7 +190,7 @@ TmdlAlgo::TmdlAlgo(QObject* owner) : TmdlBasePlugin(owner) {
                              .params = {{"USER", "%%USERID"}},
                              .roles = RF,
                              .onUpdate = VynExecuteActionUpdate()},
-                            {.transaction = "ALGO:WD_ALGOORDERS",
+                            {.transaction = "algo:WD_ALGOORDERS",
                              .confirmation = "withdraw all own order algo-packets",
                              .options = {eoHideParams},
                              .browsers = {AlgoOrders}});
@@ -200,17 +200,17 @@ TmdlAlgo::TmdlAlgo(QObject* owner) : TmdlBasePlugin(owner) {
                               .params = {{"USER", "%USERID"}},
                               .roles = R5,
                               .onUpdate = VynExecuteActionUpdate()},
-                             {.transaction = "ALGO:WD_ALGOORDERS",
+                             {.transaction = "algo:WD_ALGOORDERS",
                               .confirmation = "withdraw all user's order algo-packets",
                               .options = {eoHideParams},
                               .browsers = {{AlgoOrders, {aoRequireRecord}}, {AlgoUsers, {aoRequireRecord}}}});
   AlgoOrderWdAll = Transact("AlgoOrderWdAll", {.caption = "Withdraw All...", .category = "Actions", .roles = RF},
-                            {.transaction = "ALGO:WD_ALGOORDERS",
+                            {.transaction = "algo:WD_ALGOORDERS",
                              .confirmation = "WITHDRAW ORDER ALGO-PACKETS OF ALL USERS OF THE FIRM",
                              .options = {eoForceConfirm}});
   AlgoOrderWdAllAdmin =
       Transact("AlgoOrderWdAllAdmin", {.caption = "Withdraw All...", .category = "Actions", .roles = R5},
-               {.transaction = "ALGO:WD_ALGOORDERS",
+               {.transaction = "algo:WD_ALGOORDERS",
                 .confirmation = "WITHDRAW ALL ORDER ALGO-PACKETS ON THE MARKET",
                 .options = {eoForceConfirm}});
   AlgoOrderWdAllGroup = Multi("AlgoOrderWdAllGroup", {.caption = "Withdraw All...", .category = "Actions"},
@@ -234,12 +234,12 @@ TmdlAlgo::TmdlAlgo(QObject* owner) : TmdlBasePlugin(owner) {
                      .browsers = {{firm ? AlgoFirms : AlgoUsers, {aoRequireRecord}}}});
   };
   AlgoFirmSusp =
-      suspension("AlgoFirmSusp", "Suspend Firm", "ALGO:OPR_FIRM_SUSP", true, "suspend \"<FIRMNAME>\" (<FIRMID>) firm");
-  AlgoFirmUnsusp = suspension("AlgoFirmUnsusp", "Unsuspend Firm", "ALGO:OPR_FIRM_UNSUSP", true,
+      suspension("AlgoFirmSusp", "Suspend Firm", "algo:OPR_FIRM_SUSP", true, "suspend \"<FIRMNAME>\" (<FIRMID>) firm");
+  AlgoFirmUnsusp = suspension("AlgoFirmUnsusp", "Unsuspend Firm", "algo:OPR_FIRM_UNSUSP", true,
                               "unsuspend \"<FIRMNAME>\" (<FIRMID>) firm");
   AlgoUserSusp =
-      suspension("AlgoUserSusp", "Suspend User", "ALGO:OPR_USER_SUSP", false, "suspend \"<USERNAME>\" (<USERID>) user");
-  AlgoUserUnsusp = suspension("AlgoUserUnsusp", "Unsuspend User", "ALGO:OPR_USER_UNSUSP", false,
+      suspension("AlgoUserSusp", "Suspend User", "algo:OPR_USER_SUSP", false, "suspend \"<USERNAME>\" (<USERID>) user");
+  AlgoUserUnsusp = suspension("AlgoUserUnsusp", "Unsuspend User", "algo:OPR_USER_UNSUSP", false,
                               "unsuspend \"<USERNAME>\" (<USERID>) user");
 
   const std::vector<TParamInfo> security = {
@@ -388,7 +388,7 @@ void TmdlAlgo::EnterTwap(const PVynContext& context, const TTransactionDialogCla
 void TmdlAlgo::EditOrder(const PVynContext& context) {
   TVynParams params = context->GetParams();
   TfrmTransElemHidden::UpdateOrderBalance(params);
-  UlmarManager().Execute("ALGO:WD_ALGOORDERS", params,
+  UlmarManager().Execute("algo:WD_ALGOORDERS", params,
                          {this,
                           [this](TKelmaJob& job) {
                             const TVynParams* withdrawn = job.As<TKelmaExecuteJob>().Params();

@@ -288,6 +288,39 @@ TEST_F(TwapEntry, ALevelOfTheOrderBookOpensTheTwapDialogOnTheOtherSide) {
   ChooseFromRowMenu(book, "Enter TWAP Order Algo-packet...");
 }
 
+TEST_F(AlgoSession, AnOperatorSuspendsAFirmOfTheAlgoSystemFromItsRowAndWithdrawsAUsersOrders) {
+  Connect();
+  Simulator.Execute(simulator::kTrader.id, "ALGO_ALGOORDER_TWAP",
+                    {{"SECBOARD", "DVNQ"},
+                     {"SECCODE", "USDRUB_TOM"},
+                     {"BUYSELL", "B"},
+                     {"QUANTITY", "4"},
+                     {"ACCOUNT", simulator::kTrader.account},
+                     {"MKTLIMIT", "M"},
+                     {"STARTENTRYTYPE", "C"},
+                     {"STOPTIME", "235959"},
+                     {"INTERVALENTRYTYPE", "N"},
+                     {"ORDERSCOUNT", "2"}});
+  LogOn(simulator::kOperator);
+  ASSERT_TRUE(WaitFor([&] { return Algo->Connected(); }));
+
+  auto* firms = dynamic_cast<TfrBaseBrowse*>(OpenTable("AlgoFirms"));
+  ASSERT_TRUE(firms);
+  ASSERT_TRUE(WaitFor([&] { return Focus({{"FIRMID", "HRBR00200000"}}); }));
+  Modals.Answer(mrYes);
+  ChooseFromRowMenu(firms, "Suspend Firm");
+  ASSERT_TRUE(WaitFor([&] { return !Simulator.Transactions("OPR_FIRM_SUSP").empty(); }));
+  EXPECT_EQ(Simulator.Select("ALGO_FIRMS", {{"FIRMID", "HRBR00200000"}}).at(0).at("STATUS"), "S");
+  EXPECT_THAT(Modals.Texts().join(u'\n').toStdString(), HasSubstr("suspend \"Harbour Brokers\" (HRBR00200000) firm"));
+
+  auto* users = dynamic_cast<TfrBaseBrowse*>(OpenTable("AlgoUsers"));
+  ASSERT_TRUE(WaitFor([&] { return Focus({{"USERID", simulator::kTrader.id}}); }));
+  Modals.Answer(mrYes);
+  ChooseFromRowMenu(users, "Withdraw User's");
+  ASSERT_TRUE(WaitFor([&] { return Status() == "W"; }));
+  EXPECT_EQ(Simulator.Transactions("WD_ALGOORDERS").at(0).params.at("USER"), simulator::kTrader.id);
+}
+
 /// The dialogs and windows of algo orders as a trader sees them, in English and in Russian: nothing is cut off.
 struct TwapLooks : TwapEntry, WithParamInterface<const char*> {
   void SetUp() override {
