@@ -181,10 +181,10 @@ struct RfsAdministrationLanguages : RfsAdministration, WithParamInterface<const 
 
 TEST_P(RfsAdministrationLanguages, TheDialogsReadWhole) {
   ASSERT_TRUE(OpenAt("RfsUsers", "USERID", "RIVAL"));
-  Look(Rfs->RfsSetUserPerms, "rfs-user-permissions", "Change RFS User Permissions", "Изменение прав пользователя RFS");
+  Look(Rfs->RfsSetUserPerms, "rfs-user-permissions", "Change RFS User Permissions", "Изменение полномочий участника RFS");
   ASSERT_TRUE(OpenAt("RfsFirms", "FIRMID", Harbour));
-  Look(Rfs->RfsSetFirmPerms, "rfs-firm-permissions", "Change Firm Permissions", "Изменение прав фирмы RFS");
-  Look(Rfs->RfsTimeSet, "rfs-time-event", "New RFS Time Event", "Новое событие расписания RFS");
+  Look(Rfs->RfsSetFirmPerms, "rfs-firm-permissions", "Change Firm Permissions", "Изменение полномочий фирмы RFS");
+  Look(Rfs->RfsTimeSet, "rfs-time-event", "New RFS Time Event", "Определения события RFS");
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, RfsAdministrationLanguages, Values("English", "Russian"));
