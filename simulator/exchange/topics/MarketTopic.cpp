@@ -170,8 +170,9 @@ void InstallMarket(Market& market) {
   for (Row& security : market["SECURITIES"].Rows()) CompleteSecurity(market, security);
   market.Compute("TESYSTIME", ReadClock);
   market.Compute("RESYSTIME", ReadClock);
-  // The request-for-stream system keeps the exchange's time, which its clients' clocks follow.
+  // The request-for-stream and algo systems keep the exchange's time, which their clients' clocks follow.
   market.Compute("RFS_SYSTIME", ReadClock);
+  market.Compute("ALGO_SYSTIME", ReadClock);
   market.Compute("EXT_ORDERBOOK", ReadOrderBook);
   market.Compute("SEC_SETTLECODE", ReadSettleCodes);
   market.Compute("PRICEMOVELIMIT", ReadPriceMoveLimits);

@@ -55,6 +55,11 @@ struct Algo : testing::Test {
   Exchange exchange{{.emptyBooks = true, .clock = [this] { return now; }}};
 };
 
+TEST_F(Algo, TellsTheExchangesTimeAsTheTradingSystemDoes) {
+  EXPECT_THAT(Show("ALGO_SYSTIME", {"DATE", "TIME", "TRADESESSIONDATE"}),
+              ElementsAre(Show("TESYSTIME", {"DATE", "TIME", "TRADESESSIONDATE"}).at(0)));
+}
+
 TEST_F(Algo, ATwapOrderTradesInChildOrdersOfTheTradingSystemOneAtEachIteration) {
   Offer("92.5");
   EXPECT_THAT(Twap(), HasSubstr("TWAP order #1 entered"));
