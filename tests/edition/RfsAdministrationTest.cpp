@@ -181,7 +181,8 @@ struct RfsAdministrationLanguages : RfsAdministration, WithParamInterface<const 
 
 TEST_P(RfsAdministrationLanguages, TheDialogsReadWhole) {
   ASSERT_TRUE(OpenAt("RfsUsers", "USERID", "RIVAL"));
-  Look(Rfs->RfsSetUserPerms, "rfs-user-permissions", "Change RFS User Permissions", "Изменение полномочий участника RFS");
+  Look(Rfs->RfsSetUserPerms, "rfs-user-permissions", "Change RFS User Permissions",
+       "Изменение полномочий участника RFS");
   ASSERT_TRUE(OpenAt("RfsFirms", "FIRMID", Harbour));
   Look(Rfs->RfsSetFirmPerms, "rfs-firm-permissions", "Change Firm Permissions", "Изменение полномочий фирмы RFS");
   Look(Rfs->RfsTimeSet, "rfs-time-event", "New RFS Time Event", "Определения события RFS");
