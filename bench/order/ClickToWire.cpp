@@ -9,6 +9,7 @@
 
 #include "bench/order/Figures.h"
 #include "bench/support/RoundTrips.h"
+#include "bench/support/Waiting.h"
 #include "edition/Edition.h"
 #include "edition/MainForm.h"
 #include "edition/books/OrderbookCX.h"
@@ -44,13 +45,7 @@ constexpr std::size_t kReplyBytes = 100;
 }
 
 bool WaitFor(const std::function<bool()>& condition, qint64 limitMs) {
-  QElapsedTimer clock;
-  clock.start();
-  while (!condition()) {
-    if (clock.elapsed() > limitMs) return false;
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-  }
-  return true;
+  return bench::WaitFor(condition, limitMs, 5);
 }
 
 /// The rival's firm has one settlement account, which gives the default trading account.

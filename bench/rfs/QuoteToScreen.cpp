@@ -11,6 +11,7 @@
 #include <QMouseEvent>
 
 #include "bench/support/RoundTrips.h"
+#include "bench/support/Waiting.h"
 #include "edition/Edition.h"
 #include "edition/MainForm.h"
 #include "market/settings/CXSettings.h"
@@ -50,13 +51,7 @@ constexpr std::size_t kReplyBytes = 400;
 }
 
 bool WaitFor(const std::function<bool()>& condition, qint64 limitMs) {
-  QElapsedTimer clock;
-  clock.start();
-  while (!condition()) {
-    if (clock.elapsed() > limitMs) return false;
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
-  }
-  return true;
+  return bench::WaitFor(condition, limitMs, 1);
 }
 
 void PrepareSettings(simulator::Simulator& exchange) {
