@@ -11,12 +11,13 @@ namespace {
 using namespace testing;
 
 /// What the administration's specification says of an action: its roles, its windows ("*" when it needs a row), its
-/// options and what it sends.
+/// options, what it sends and the update rule that enables it.
 struct Expected {
   TVynActionRoles roles;
   QString browsers;
   TVynExecuteOptions options;
   QString transaction;
+  TAdminRule rule = arAnywhere;
 };
 
 constexpr TVynActionRoles Ops = {apTechAdmin, apDavuzi, apClearingAdmin};
@@ -36,53 +37,58 @@ const std::map<QString, Expected> Administration = {
     {"SetHoldFCLimit2", {Manager, "", Dialog, "TdlgTransSetHoldFCLimit2"}},
     {"EnableSetLimit", {{apTechAdmin}, "", Dialog, "TdlgTransEnableSetLimit"}},
     {"SetHoldLimits", {{apTechAdmin, apDavuzi, apClearingAdmin, apFirmManager}, "", Dialog, "TdlgTransSetHoldLimits"}},
-    {"AdminBankAccSusp", {Clear, "BankAcc*,FirmBankAcc*", Dialog, "TdlgBankAccSusp"}},
-    {"AdminSecSusp", {Ops, "", Dialog, "TdlgSecSusp"}},
-    {"AdminSecBlock", {Ops, "", Dialog, "TdlgSecBlock"}},
-    {"AdminBoardSusp", {Ops, "Boards*", Dialog, "TdlgBoardSusp"}},
-    {"AdminFirmSusp", {Ops, "Firms*,RiskFirms*,FirmPerms*,Permissions*", Dialog, "TdlgFirmUserSusp"}},
-    {"AdminUserSusp", {Ops, "FirmUsers*,UserPerms*,Users*,RiskUsers*,RiskFirmUsers*", Dialog, "TdlgFirmUserSusp"}},
-    {"AdminFirmPerms", {Ops, "FirmPerms,Permissions", Dialog, "TdlgFirmUserPerms"}},
-    {"AdminUserPerms", {Ops, "UserPerms", Dialog, "TdlgFirmUserPerms"}},
-    {"AdminTrdAccSusp", {Clear, "TrdAcc*,FirmTrdAcc*", Dialog, "TdlgTrdAccSusp"}},
-    {"AdminTrdAccOrderType", {Clear, "TrdAcc*,FirmTrdAcc*", Dialog, "TdlgTrdAccOrderType"}},
-    {"AdminOprLoadPosn", {Ops, "", Dialog, "TdlgTransOprLoadPosn"}},
-    {"AdminUserPwd", {Pwd, Users, Dialog, "TdlgUserPwd"}},
-    {"AdminUserIpAddr", {Pwd, Users, Dialog, "TdlgIpAddr"}},
+    {"AdminBankAccSusp", {Clear, "BankAcc*,FirmBankAcc*", Dialog, "TdlgBankAccSusp", arBrowsers}},
+    {"AdminSecSusp", {Ops, "", Dialog, "TdlgSecSusp", arSecurity}},
+    {"AdminSecBlock", {Ops, "", Dialog, "TdlgSecBlock", arSecurity}},
+    {"AdminBoardSusp", {Ops, "Boards*", Dialog, "TdlgBoardSusp", arBrowsers}},
+    {"AdminFirmSusp", {Ops, "Firms*,RiskFirms*,FirmPerms*,Permissions*", Dialog, "TdlgFirmUserSusp", arBrowsers}},
+    {"AdminUserSusp",
+     {Ops, "FirmUsers*,UserPerms*,Users*,RiskUsers*,RiskFirmUsers*", Dialog, "TdlgFirmUserSusp", arBrowsers}},
+    {"AdminFirmPerms", {Ops, "FirmPerms,Permissions", Dialog, "TdlgFirmUserPerms", arBrowsers}},
+    {"AdminUserPerms", {Ops, "UserPerms", Dialog, "TdlgFirmUserPerms", arBrowsers}},
+    {"AdminTrdAccSusp", {Clear, "TrdAcc*,FirmTrdAcc*", Dialog, "TdlgTrdAccSusp", arBrowsers}},
+    {"AdminTrdAccOrderType", {Clear, "TrdAcc*,FirmTrdAcc*", Dialog, "TdlgTrdAccOrderType", arBrowsers}},
+    {"AdminOprLoadPosn", {Ops, "", Dialog, "TdlgTransOprLoadPosn", arUpperLimit}},
+    {"AdminUserPwd", {Pwd, Users, Dialog, "TdlgUserPwd", arBrowsers}},
+    {"AdminUserIpAddr", {Pwd, Users, Dialog, "TdlgIpAddr", arBrowsers}},
     {"SetTrdAccCheckHoldings",
-     {{apTechAdmin, apClearingAdmin, apClearingManager}, "", Dialog, "TdlgTransTrdAccCheckHoldings"}},
-    {"CheckSingleLimit", {{}, "BankAcc*,FirmBankAcc*", Twice, "CHECK_SINGLE_LIMIT"}},
-    {"AdminSecNormal", {Ops, "", {}, "OPR_SEC_NORMAL"}},
-    {"AdminSecClose", {Ops, "", {}, "OPR_SEC_CLOSE"}},
-    {"AdminCancelTrade", {{apTechAdmin}, "Trades*,SecTrades*,RiskTrades*", Twice, "OPR_CANCEL_TRADE"}},
-    {"AdminCancelTransfer", {{apTechAdmin}, "Transfers*", Twice, "OPR_CANCEL_TRADE"}},
-    {"AdminRiskUserLogoff", {Log, "RiskUsers*,RiskFirmUsers*", {}, "RISK_OPR_USER_LOGOFF"}},
-    {"AdminUserLogoff", {Log, "Users*,FirmUsers*", {}, "OPR_USER_LOGOFF"}},
-    {"AdminForcePwdChange", {Log, "Users*,FirmUsers*", {}, "FORCE_USER_CHANGE_PASSWORD"}},
-    {"SetBankAccRmCheck", {Clear, "", TwiceHidden, "OPR_SET_BANKACC_RMCHECK"}},
-    {"ResetBankAccRmCheck", {Clear, "", {eoHideParams}, "OPR_SET_BANKACC_RMCHECK"}},
-    {"AdminSetDefaulter", {Clear, "", TwiceHidden, "OPR_SET_BANKACCMODE"}},
-    {"AdminResetDefaulter", {Clear, "", {eoHideParams}, "OPR_SET_BANKACCMODE"}},
-    {"AdminSetEarlySettle", {Clear, "", {}, "OPR_SET_BANKACCMODE"}},
-    {"AdminResetEarlySettle", {Clear, "", {}, "OPR_SET_BANKACCMODE"}},
-    {"AdminSetTradingClose", {Clear, "", {}, "OPR_SET_BANKACCMODE"}},
-    {"AdminResetTradingClose", {Clear, "", {}, "OPR_SET_BANKACCMODE"}},
-    {"AdminAllowDefaultProc", {{}, "", TwiceHidden, "OPR_SET_BANKACC_RMCHECK"}},
-    {"AdminDisableDefaultProc", {{}, "", {eoHideParams}, "OPR_SET_BANKACC_RMCHECK"}},
+     {{apTechAdmin, apClearingAdmin, apClearingManager}, "", Dialog, "TdlgTransTrdAccCheckHoldings", arSecondLevel}},
+    {"CheckSingleLimit", {{}, "BankAcc*,FirmBankAcc*", Twice, "CHECK_SINGLE_LIMIT", arBrowsers}},
+    {"AdminSecNormal", {Ops, "", {}, "OPR_SEC_NORMAL", arSecurity}},
+    {"AdminSecClose", {Ops, "", {}, "OPR_SEC_CLOSE", arSecurity}},
+    {"AdminCancelTrade", {{apTechAdmin}, "Trades*,SecTrades*,RiskTrades*", Twice, "OPR_CANCEL_TRADE", arBrowsers}},
+    {"AdminCancelTransfer", {{apTechAdmin}, "Transfers*", Twice, "OPR_CANCEL_TRADE", arBrowsers}},
+    {"AdminRiskUserLogoff", {Log, "RiskUsers*,RiskFirmUsers*", {}, "RISK_OPR_USER_LOGOFF", arBrowsers}},
+    {"AdminUserLogoff", {Log, "Users*,FirmUsers*", {}, "OPR_USER_LOGOFF", arBrowsers}},
+    {"AdminForcePwdChange", {Log, "Users*,FirmUsers*", {}, "FORCE_USER_CHANGE_PASSWORD", arBrowsers}},
+    {"SetBankAccRmCheck", {Clear, "", TwiceHidden, "OPR_SET_BANKACC_RMCHECK", arMarkedOrCurrent}},
+    {"ResetBankAccRmCheck", {Clear, "", {eoHideParams}, "OPR_SET_BANKACC_RMCHECK", arMarkedOrCurrent}},
+    {"AdminSetDefaulter", {Clear, "", TwiceHidden, "OPR_SET_BANKACCMODE", arMarked}},
+    {"AdminResetDefaulter", {Clear, "", {eoHideParams}, "OPR_SET_BANKACCMODE", arMarked}},
+    {"AdminSetEarlySettle", {Clear, "", {}, "OPR_SET_BANKACCMODE", arMarked}},
+    {"AdminResetEarlySettle", {Clear, "", {}, "OPR_SET_BANKACCMODE", arMarked}},
+    {"AdminSetTradingClose", {Clear, "", {}, "OPR_SET_BANKACCMODE", arMarked}},
+    {"AdminResetTradingClose", {Clear, "", {}, "OPR_SET_BANKACCMODE", arMarked}},
+    {"AdminAllowDefaultProc", {{}, "", TwiceHidden, "OPR_SET_BANKACC_RMCHECK", arMarked}},
+    {"AdminDisableDefaultProc", {{}, "", {eoHideParams}, "OPR_SET_BANKACC_RMCHECK", arMarked}},
 };
 
 const std::map<QString, Expected> FirmAdministration = {
-    {"UserLogoff", {Manager, "Users*,FirmUsers*", {eoForceConfirm}, "USER_LOGOFF"}},
-    {"RiskUserLogoff", {Manager, "RiskUsers*,RiskFirmUsers*", {eoForceConfirm}, "RISK_USER_LOGOFF"}},
-    {"SetUserPassword", {Manager, Users, Dialog, "TdlgSetUserPassword"}},
+    {"UserLogoff", {Manager, "Users*,FirmUsers*", {eoForceConfirm}, "USER_LOGOFF", arBrowsers}},
+    {"RiskUserLogoff", {Manager, "RiskUsers*,RiskFirmUsers*", {eoForceConfirm}, "RISK_USER_LOGOFF", arBrowsers}},
+    {"SetUserPassword", {Manager, Users, Dialog, "TdlgSetUserPassword", arBrowsers}},
     {"UserTradeSuspend",
-     {{apTechAdmin, apDavuzi, apClearingAdmin, apFirmManager}, "", {eoForceConfirm}, "USER_TRADE_SUSP"}},
+     {{apTechAdmin, apDavuzi, apClearingAdmin, apFirmManager}, "", {eoForceConfirm}, "USER_TRADE_SUSP", arMarkedUsers}},
     {"UserTradeUnsuspend",
-     {{apTechAdmin, apDavuzi, apClearingAdmin, apFirmManager}, "", {eoForceConfirm}, "USER_TRADE_UNSUSP"}},
+     {{apTechAdmin, apDavuzi, apClearingAdmin, apFirmManager},
+      "",
+      {eoForceConfirm},
+      "USER_TRADE_UNSUSP",
+      arMarkedUsers}},
     {"UserTradeSusp", {Ops, "", Dialog, "TdlgUserTradeSusp"}},
-    {"ForcePwdChange", {Manager, "Users*,FirmUsers*", {}, "FORCE_USER_CHANGE_PASSWORD"}},
-    {"SetFirmLimitInternal", {Manager, "", Dialog, "TdlgTransSetFirmLimitInternal"}},
-    {"SetUserCashLimit", {Manager, "UserCash*", Dialog, "TdlgTransSetUserLimit"}},
+    {"ForcePwdChange", {Manager, "Users*,FirmUsers*", {}, "FORCE_USER_CHANGE_PASSWORD", arBrowsers}},
+    {"SetFirmLimitInternal", {Manager, "", Dialog, "TdlgTransSetFirmLimitInternal", arPosition}},
+    {"SetUserCashLimit", {Manager, "UserCash*", Dialog, "TdlgTransSetUserLimit", arBrowsers}},
     {"Partners", {{}, "", Dialog, "TdlgPartners"}},
 };
 
@@ -104,8 +110,8 @@ void ExpectTable(const std::vector<TAdminAction>& table, const std::map<QString,
     EXPECT_EQ(BrowsersOf(action), wanted->second.browsers) << name.toStdString();
     EXPECT_EQ(action.options, wanted->second.options) << name.toStdString();
     EXPECT_EQ(QString(action.transaction), wanted->second.transaction) << name.toStdString();
-    // An action that names its windows is enabled in them alone, and a mass action on marked rows.
-    if (!action.browsers.empty()) EXPECT_EQ(action.rule, arBrowsers) << name.toStdString();
+    EXPECT_EQ(action.rule, wanted->second.rule) << name.toStdString();
+    // A mass action is sent for the marked rows.
     EXPECT_EQ(action.mass, action.rule == arMarkedOrCurrent || action.rule == arMarked || action.rule == arMarkedUsers)
         << name.toStdString();
   }
