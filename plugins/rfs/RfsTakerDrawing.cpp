@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include <QGridLayout>
 #include <QKeyEvent>
 #include <QPainter>
 
@@ -72,6 +73,7 @@ bool TfrRfsTaker::eventFilter(QObject* watched, QEvent* event) {
       return true;
     }
   }
+  if (watched == TakeSell && event->type() == QEvent::Resize) FitCaptions();
   return TfrRfsBaseAction::eventFilter(watched, event);
 }
 
@@ -102,6 +104,23 @@ void TfrRfsTaker::UpdateBuySell() {
     TakeBuy->setText(sBuyCaption + unit);
     TakeSell->setText(sSellCaption + unit);
   }
+  FitCaptions();
+}
+
+void TfrRfsTaker::FitCaptions() {
+  // The spread's badge covers the inner edges of the buttons, where the captions end.
+  const int gap = static_cast<QGridLayout*>(TakeArea->layout())->horizontalSpacing();
+  const int room = std::min(TakeSell->width(), TakeBuy->width()) - 2 * Padding - (Spread->width() - gap) / 2;
+  QFont font = fTakeFont;
+  while (font.pointSizeF() > this->font().pointSizeF()) {
+    const QFontMetrics metrics(font);
+    if (std::max(metrics.horizontalAdvance(TakeSell->text()), metrics.horizontalAdvance(TakeBuy->text())) <= room)
+      break;
+    font.setPointSizeF(font.pointSizeF() - 0.5);
+  }
+  if (TakeSell->font() == font && TakeBuy->font() == font) return;
+  TakeSell->setFont(font);
+  TakeBuy->setFont(font);
 }
 
 // A streamed price is painted at once rather than at the event loop's next turn: the trader acts on it.
@@ -123,23 +142,27 @@ void TfrRfsTaker::InitializeFonts() {
   status.setPointSizeF(status.pointSizeF() * 2);
   RfsStatus->setFont(status);
 
+  // The prices' font; a caption that is too long for it takes a smaller one (FitCaptions).
   QFont take = TakeBuy->font();
   const qreal size = take.pointSizeF();
   take.setPointSizeF(2 * size + static_cast<int>(std::ceil(size)) / 3);
+  fTakeFont = take;
   TakeBuy->setFont(take);
   TakeSell->setFont(take);
 
   QFont spread = lbSpread->font();
   spread.setPointSizeF(spread.pointSizeF() + 2);
   lbSpread->setFont(spread);
-  // The spread stands between the captions and the prices, where it hides neither.
+  // The spread's badge stands in the middle, between the buttons' inner edges, clear of the captions and the prices
+  // that keep to their outer edges.
   const QFontMetrics digits(spread);
-  const int diameter = std::max(digits.height() * 5 / 2, digits.horizontalAdvance("0.00000") + 2 * Padding);
+  const int diameter = std::max(digits.height() * 3, digits.horizontalAdvance("0.0000") + Padding);
   Spread->setFixedSize(diameter, diameter);
   QFont big = take;
   big.setPointSizeF(take.pointSizeF() + 5);
   big.setBold(true);
-  TakeArea->setMinimumHeight(2 * Padding + QFontMetrics(take).height() + diameter + QFontMetrics(big).height());
+  TakeArea->setMinimumHeight(2 * Padding + QFontMetrics(take).height() + QFontMetrics(big).height());
+  FitCaptions();
 
   // Three lines of the quote book fill its height.
   QFont quotes = Quotes->font();
@@ -174,6 +197,7 @@ void TfrRfsTaker::DrawButton(QPainter& painter, TRfsPaintedButton& button, const
   painter.setPen(text);
   painter.drawText(rect, static_cast<int>(button.TextAlignment | Qt::AlignTop | Qt::TextSingleLine), button.text());
   const Qt::Alignment alignment = button.TextAlignment.testFlag(Qt::AlignLeft) ? Qt::AlignLeft : Qt::AlignRight;
+  painter.setFont(fTakeFont);
   if (!price.isEmpty()) DrawPrice(painter, rect, price, text, alignment);
 }
 

@@ -35,6 +35,10 @@ constexpr const char* ClientFields = "CLIENTCODE;CLIENTTYPE;DETAILS;SUBDETAILS;Q
 const QString CollapsedMark = QString(QChar(0x25BC));
 const QString ExpandedMark = QString(QChar(0x25B2));
 
+/// The gap between the rows of entry controls, and between the take buttons.
+constexpr int RowGap = 4;
+constexpr int TakeGap = ControlSpacing + 2;
+
 // The kinds of transaction in flight.
 constexpr int trStart = 1;
 constexpr int trCancel = 2;
@@ -102,7 +106,6 @@ TfrRfsTaker::TfrRfsTaker(QWidget* owner) : TfrRfsBaseAction(owner) {
   ClientCode->setPlaceholderText("Client ID");
   BrokerRef->setMaxLength(20);
   BrokerRef->setPlaceholderText("Comments");
-  SettleDate->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   FaceValue->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   cbAmount->setEditable(true);
   cbAmount->setInsertPolicy(QComboBox::NoInsert);
@@ -119,12 +122,12 @@ TfrRfsTaker::TfrRfsTaker(QWidget* owner) : TfrRfsBaseAction(owner) {
   RfsStatus->setVisible(false);
   TakeSell->TextAlignment = Qt::AlignLeft;
   TakeBuy->TextAlignment = Qt::AlignRight;
+  // The buttons share the window's width whatever their texts: a long status wraps, and a long caption takes a
+  // smaller font.
   for (QPushButton* button : {RfsStatus, TakeSell, TakeBuy}) {
-    button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    button->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Expanding);
   }
-  TakeArea->setMinimumHeight(fontMetrics().height() * 6);
-  // A long status wraps within the take buttons' room rather than widening the window.
-  RfsStatus->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Expanding);
+  TakeSell->installEventFilter(this);
   TakeSell->OnPaint = [this](QPainter& painter) { DrawButton(painter, *TakeSell, fSellPrice); };
   TakeBuy->OnPaint = [this](QPainter& painter) { DrawButton(painter, *TakeBuy, fBuyPrice); };
   RfsStatus->OnPaint = [this](QPainter& painter) { PaintStatus(painter); };
@@ -139,7 +142,7 @@ TfrRfsTaker::TfrRfsTaker(QWidget* owner) : TfrRfsBaseAction(owner) {
   InstallLayout(Spread, Grow(lbSpread), 0);
   auto* take = new QGridLayout(TakeArea);
   take->setContentsMargins(0, 0, 0, 0);
-  take->setHorizontalSpacing(ControlSpacing + 2);
+  take->setHorizontalSpacing(TakeGap);
   take->addWidget(TakeSell, 0, 0);
   take->addWidget(TakeBuy, 0, 1);
   take->addWidget(RfsStatus, 0, 0, 1, 2);
@@ -151,23 +154,34 @@ TfrRfsTaker::TfrRfsTaker(QWidget* owner) : TfrRfsBaseAction(owner) {
   ExpandButton->setText(CollapsedMark);
   ExpandButton->setAutoRaise(true);
   ExpandButton->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-  ExpandButton->setFixedHeight(fontMetrics().height() * 3 / 4 + 2);
+  // A thin strip along the foot of the window, as the small font of its arrow needs.
+  QFont arrow = ExpandButton->font();
+  arrow.setPointSizeF(arrow.pointSizeF() * 3 / 4);
+  ExpandButton->setFont(arrow);
+  ExpandButton->setFixedHeight(QFontMetrics(arrow).height());
   // The panel keeps its room while no auction runs, so that the button stays where it is.
   QSizePolicy session(QSizePolicy::Expanding, QSizePolicy::Preferred);
   session.setRetainSizeWhenHidden(true);
   RfsSession->setSizePolicy(session);
 
-  InstallLayout(ControlsPanel,
-                Grid({{Row{SecTypeButton, Grow(SecCode)}, TrdAcc},
-                      {Row{Grow(SettleDate), SettleDate2}, FaceValue},
-                      {BrokerRef, ClientCode},
-                      {Row{Amount, Grow(cbAmount)}, Row{BuySide, SellSide, BothSide}},
-                      {Row{Duration, Grow(cbDuration)}, Row{Anonymous, FullAmount}}}),
-                0);
+  // The window fits the place that the default sheet gives it, 370 x 319 with its header, in either language: the
+  // rows stand close, and the two columns share the width.
+  const Grid controls({{Spaced(Row{SecTypeButton, Grow(SecCode)}, RowGap), TrdAcc},
+                       {Span(Row{SettleDate, SettleDate2, Stretch(), FaceValue}, 2)},
+                       {BrokerRef, ClientCode},
+                       {Row{Amount, Grow(cbAmount)}, Spaced(Row{BuySide, SellSide, BothSide}, RowGap)},
+                       {Row{Duration, Grow(cbDuration)}, Row{Anonymous, FullAmount}}});
+  auto* grid = static_cast<QGridLayout*>(controls.layout);
+  grid->setVerticalSpacing(RowGap);
+  grid->setColumnStretch(0, 1);
+  grid->setColumnStretch(1, 1);
+  InstallLayout(ControlsPanel, controls, 0);
   SetLayout(
       Column{Spaced(Column{ControlsPanel, Grow(TakeArea), Row{Grow(RfsSession), StartStop}, Quotes}, ControlSpacing),
              ExpandButton},
       ControlSpacing);
+  layout()->setContentsMargins(ControlSpacing, ControlSpacing, ControlSpacing, 0);
+  layout()->setSpacing(RowGap / 2);
 
   InitializeSecTypes();
   fQuotebookLink.OnHandle = [this](TVynView* view, const TVynEvent& event) {
@@ -217,8 +231,8 @@ void TfrRfsTaker::Loaded() {
   sFaceValuePrompt = FaceValue->text();
   FaceValue->clear();
   sGetPriceCaption = StartStop->text();
-  UpdateBuySell();
   InitializeFonts();
+  UpdateBuySell();
   // The window takes the room that its longest texts need, so that no state of it is cut.
   StartStop->setMinimumWidth(
       std::max(StartStop->sizeHint().width(), StartStop->fontMetrics().horizontalAdvance(sStopCaption) + 24));

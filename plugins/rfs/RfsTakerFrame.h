@@ -118,6 +118,8 @@ private:
   void AmountExit();
   void UpdateAmounts();
   void UpdateBuySell();
+  /// Gives both take buttons the largest font, up to the prices', in which their captions fit.
+  void FitCaptions();
   void SetBuyPrice(const QString& text);
   void SetSellPrice(const QString& text);
   const TButtonColors& GetButtonStateColors(const QAbstractButton* button) const;
@@ -188,6 +190,8 @@ private:
   QString sStopConfirmation;
   QString sBuyCaption;
   QString sSellCaption;
+  /// The take buttons' font of the prices.
+  QFont fTakeFont;
   TButtonColors fTakeBuyColors;
   TButtonColors fTakeSellColors;
   TButtonColors fRfsStatusColors;

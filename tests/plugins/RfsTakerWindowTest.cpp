@@ -6,12 +6,15 @@
 #include "platform/Fixed.h"
 #include "plugins/rfs/RfsDisplayFrame.h"
 #include "plugins/rfs/RfsTakerFrame.h"
+#include "settings/Settings.h"
+#include "settings/connections/Globals.h"
 #include "store/criteria/ParamsXml.h"
 #include "store/model/VynStore.h"
 #include "store/tables/VynRecord.h"
 #include "store/tables/VynTable.h"
 #include "tests/foundation/support/ScriptedPrompts.h"
 #include "tests/plugins/support/RfsShellTest.h"
+#include "tests/ui/toolkit/support/Legibility.h"
 #include "ui/controls/actions/BrowseAction.h"
 #include "ui/framework/mdi/MDIFrame.h"
 
@@ -107,12 +110,14 @@ TEST_F(RfsTakerWindow, StartsAnAuctionAndDealsOnTheBestOfferThatTheMakersStream)
       << " " << offer;
   EXPECT_TRUE(Child<QWidget>(taker, "Spread")->isVisible());
   EXPECT_TRUE(Child<QPushButton>(taker, "TakeBuy")->isEnabled());
+  test::Picture(taker->window(), "rfs-taker-running");
   Click(taker, "TakeBuy");
 
   ASSERT_TRUE(WaitFor([&] { return StatusText(taker).contains("You buy at " + QString::fromStdString(offer)); }))
       << StatusText(taker).toStdString();
   EXPECT_EQ(taker->AuctionID(), 0);
   EXPECT_EQ(test::TextOf(taker, "StartStop"), "Get Price");
+  test::Picture(taker->window(), "rfs-taker-dealt");
   EXPECT_EQ(AuctionStatus(), "M");
   EXPECT_EQ(Simulator.Select("RFS_TRADES", {{"FIRMID", "NRTH00100000"}}).at(0).at("BUYSELL"), "B");
   IVynBrowser* trades = OpenTable("RfsTrades");
@@ -185,30 +190,47 @@ TEST_F(RfsTakerWindow, KeepsWhatTheDesktopBroughtUntilTheSessionLetsItShowThem) 
   EXPECT_EQ(params.Get("QUANTITY").ToInt64(), 7'000'000);
 }
 
-TEST_F(RfsTakerWindow, StandsSideBySideWhereTheDefaultSheetPutsThem) {
+/// The default sheet in each language of the terminal.
+struct RfsTakerSheet : RfsTakerWindow, testing::WithParamInterface<const char*> {};
+
+TEST_P(RfsTakerSheet, ShowsItsTakersWholeInThePlacesThatTheDefaultSheetGivesThem) {
+  Settings().Globals().Language = GetParam();
   LogOnBoth();
   ASSERT_TRUE(WaitFor([&] { return Action("RfsDefaultLayout").isEnabled(); }));
   Action("RfsDefaultLayout").trigger();
   std::vector<TfrRfsDisplay*> takers;
+  TfrBaseChild* quotes = nullptr;
   ASSERT_TRUE(WaitFor([&] {
     takers.clear();
     for (TfrBaseChild* child : Main->MDIManager().Children()) {
       if (auto* display = qobject_cast<TfrRfsDisplay*>(child)) takers.push_back(display);
+      if (child->LayoutCode() == "RfsQuotes") quotes = child;
     }
-    return takers.size() == 3 && std::ranges::all_of(takers, [](TfrRfsDisplay* window) {
-             return window->ActionFrame() && window->ActionFrame()->DisplayCount() > 0;
+    return quotes && takers.size() == 3 && std::ranges::all_of(takers, [](TfrRfsDisplay* window) {
+             return window->ActionFrame() && Child<QPushButton>(window->ActionFrame(), "StartStop")->isEnabled();
            });
   })) << takers.size();
+  test::Settle();
   for (TfrRfsDisplay* window : takers) {
     const QRect bounds = window->Frame()->geometry();
-    EXPECT_EQ(bounds.width(), 370) << bounds.x();
-    EXPECT_EQ(bounds.x() % 370, 0) << bounds.x();
-    EXPECT_GE(window->ActionFrame()->height(), window->ActionFrame()->minimumSizeHint().height());
+    const auto* frame = window->ActionFrame();
+    // The sheet's place, 370 x 319 in a row along the top, holds all that the window shows.
+    EXPECT_TRUE(bounds.size() == QSize(370, 319) && bounds.y() == 0 && bounds.x() % 370 == 0)
+        << bounds.x() << ", " << bounds.y() << ", " << bounds.width() << " x " << bounds.height();
+    const QSize room = window->Frame()->ClientRect().size();
+    const QSize needed = frame->minimumSizeHint();
+    EXPECT_TRUE(needed.width() <= room.width() && needed.height() <= room.height())
+        << needed.width() << " x " << needed.height() << " in " << room.width() << " x " << room.height();
+    EXPECT_FALSE(bounds.intersects(quotes->Frame()->geometry())) << bounds.x();
     for (TfrRfsDisplay* other : takers) {
       if (other != window) EXPECT_FALSE(bounds.intersects(other->Frame()->geometry())) << bounds.x();
     }
+    EXPECT_EQ(test::ClippedTexts(*window->ActionFrame()).join("; ").toStdString(), "") << bounds.x();
   }
+  test::Picture(Main.Get(), QString("rfs-sheet-%1").arg(GetParam()));
 }
+
+INSTANTIATE_TEST_SUITE_P(Languages, RfsTakerSheet, testing::Values("English", "Russian"));
 
 TEST_F(RfsTakerWindow, WritesAnAmountThatCameBeforeItsSecurityTheSecuritysWay) {
   LogOnBoth();
