@@ -230,6 +230,27 @@ std::string SetLimit1(Market& market, const Call& call) {
   return Answer(Code::Done, "Limit set");
 }
 
+/// Checks that the settlement account's collateral covers its active orders: when the single limit with them falls
+/// below its first limit, the account's active orders are withdrawn.
+std::string CheckSingleLimit(Market& market, const Call& call) {
+  const Row* account = market["BANKACC"].Find({call["BANKACCID"]});
+  if (!account) Refuse(Code::BadAccount, "Unknown settlement account '" + call["BANKACCID"].Text() + "'");
+  const Value& firm = (*account)["FIRMID"];
+  if (!call.ByOperator() && firm != call.user["FIRMID"] && (*account)["CLEARINGFIRMID"] != call.user["FIRMID"])
+    Refuse(Code::NotAllowed, "The settlement account is another firm's");
+  UpdateSingleLimit(market, firm, (*account)["BANKACCID"]);
+  const Row* limit = market["POSITIONS"].Find({firm, "RUB", "UTSL", (*account)["BANKACCID"]});
+  if (!limit || (*limit)["LIMIT1SET"] != "Y" || (*limit)["PLANNEDPOS"].Number() >= (*limit)["LIMIT1"].Number())
+    return Answer(Code::Done, "Collateral is sufficient");
+  int withdrawn = 0;
+  for (Row& order : market["ORDERS"].Rows()) {
+    if (order["STATUS"] != "O" || order["BANKACCID"] != (*account)["BANKACCID"]) continue;
+    market.Desk().Withdraw(order);
+    ++withdrawn;
+  }
+  return Answer(Code::Done, "Collateral is insufficient, " + std::to_string(withdrawn) + " orders withdrawn");
+}
+
 /// The trading account's settlement account, or the one that the request names.
 Value BankAccOf(Market& market, const Call& call) {
   if (!call["BANKACCID"].IsNull()) return call["BANKACCID"];
@@ -468,6 +489,7 @@ void InstallPositions(Market& market) {
   market.Handle("OPR_COMPLEX_TRANSFER", Transfer);
   market.Handle("RISK_TRANSFER", RiskTransfer);
   market.Handle("SET_LIMIT1", SetLimit1);
+  market.Handle("CHECK_SINGLE_LIMIT", CheckSingleLimit);
   market.Compute("COMMISSION_ORDER", ReadCommission);
   market.Compute("COMMISSION_NEGDEAL", ReadCommission);
   market.Handle("SET_RM_PRICERANGE_FIRM", SetOwnCoefficient);

@@ -86,39 +86,70 @@ TEST_P(AdminRoles, ReachEveryActionOfTheirRoleFromAMenuAndNoOther) {
 
 /// The technical administrator has every action of the exchange's administrators; the role file leaves partners to
 /// the firms.
-const QStringList Operator = {
-    "SetBankaccFCLimit1",    "SetHoldFCLimit1",         "EnableSetLimit",       "SetHoldLimits",
-    "AdminBankAccSusp",      "AdminSecSusp",            "AdminSecBlock",        "AdminBoardSusp",
-    "AdminFirmSusp",         "AdminUserSusp",           "AdminFirmPerms",       "AdminUserPerms",
-    "AdminTrdAccSusp",       "AdminTrdAccOrderType",    "AdminFirmLimitExt",    "AdminOprLoadPosn",
-    "AdminUserPwd",          "AdminFirmIpAddr",         "AdminUserIpAddr",      "SetTrdAccCheckHoldings",
-    "CheckSingleLimit",      "AdminSecNormal",          "AdminSecClose",        "AdminCancelTrade",
-    "AdminCancelTransfer",   "AdminRiskUserLogoff",     "AdminUserLogoff",      "AdminForcePwdChange",
-    "SetBankAccRmCheck",     "ResetBankAccRmCheck",     "AdminSetDefaulter",    "AdminResetDefaulter",
-    "AdminAllowDefaultProc", "AdminDisableDefaultProc", "UserTradeSuspend",     "UserTradeUnsuspend",
-    "UserTradeSusp",         "SMALimits"};
+const QStringList Operator = {"SetBankaccFCLimit1",    "SetHoldFCLimit1",
+                              "EnableSetLimit",        "SetHoldLimits",
+                              "AdminBankAccSusp",      "AdminSecSusp",
+                              "AdminSecBlock",         "AdminBoardSusp",
+                              "AdminFirmSusp",         "AdminUserSusp",
+                              "AdminFirmPerms",        "AdminUserPerms",
+                              "AdminTrdAccSusp",       "AdminTrdAccOrderType",
+                              "AdminFirmLimitExt",     "AdminOprLoadPosn",
+                              "AdminUserPwd",          "AdminFirmIpAddr",
+                              "AdminUserIpAddr",       "SetTrdAccCheckHoldings",
+                              "CheckSingleLimit",      "AdminSecNormal",
+                              "AdminSecClose",         "AdminCancelTrade",
+                              "AdminCancelTransfer",   "AdminRiskUserLogoff",
+                              "AdminUserLogoff",       "AdminForcePwdChange",
+                              "SetBankAccRmCheck",     "ResetBankAccRmCheck",
+                              "AdminSetDefaulter",     "AdminResetDefaulter",
+                              "AdminAllowDefaultProc", "AdminDisableDefaultProc",
+                              "UserTradeSuspend",      "UserTradeUnsuspend",
+                              "UserTradeSusp",         "SMALimits"};
 
 /// The clearing administrator: no trade cancellation, logoff, user permissions or trading accounts, which the role
 /// file gives the technical administrator, and no single limit switch, which his user type lacks.
-const QStringList Clearer = {
-    "SetBankaccFCLimit1", "SetHoldFCLimit1",   "SetHoldLimits",     "AdminBankAccSusp",      "AdminSecSusp",
-    "AdminSecBlock",      "AdminBoardSusp",    "AdminFirmSusp",     "AdminUserSusp",         "AdminFirmPerms",
-    "AdminFirmLimitExt",  "AdminOprLoadPosn",  "AdminUserPwd",      "AdminFirmIpAddr",       "AdminUserIpAddr",
-    "SetTrdAccCheckHoldings", "CheckSingleLimit", "AdminSecNormal", "AdminSecClose",         "AdminSetDefaulter",
-    "AdminResetDefaulter", "AdminAllowDefaultProc", "AdminDisableDefaultProc", "UserTradeSuspend",
-    "UserTradeUnsuspend", "UserTradeSusp",     "SMALimits"};
+const QStringList Clearer = {"SetBankaccFCLimit1",
+                             "SetHoldFCLimit1",
+                             "SetHoldLimits",
+                             "AdminBankAccSusp",
+                             "AdminSecSusp",
+                             "AdminSecBlock",
+                             "AdminBoardSusp",
+                             "AdminFirmSusp",
+                             "AdminUserSusp",
+                             "AdminFirmPerms",
+                             "AdminFirmLimitExt",
+                             "AdminOprLoadPosn",
+                             "AdminUserPwd",
+                             "AdminFirmIpAddr",
+                             "AdminUserIpAddr",
+                             "SetTrdAccCheckHoldings",
+                             "CheckSingleLimit",
+                             "AdminSecNormal",
+                             "AdminSecClose",
+                             "AdminSetDefaulter",
+                             "AdminResetDefaulter",
+                             "AdminAllowDefaultProc",
+                             "AdminDisableDefaultProc",
+                             "UserTradeSuspend",
+                             "UserTradeUnsuspend",
+                             "UserTradeSusp",
+                             "SMALimits"};
 
 /// A firm's manager sets the firm's internal limits and suspends its users' trading.
-const QStringList Manager = {"SetBankaccFCLimit2", "SetHoldFCLimit2",      "SetHoldLimits",      "CheckSingleLimit",
-                             "UserTradeSuspend",   "UserTradeUnsuspend",   "SetFirmLimitInternal", "SetUserCashLimit",
+const QStringList Manager = {"SetBankaccFCLimit2", "SetHoldFCLimit2",    "SetHoldLimits",        "CheckSingleLimit",
+                             "UserTradeSuspend",   "UserTradeUnsuspend", "SetFirmLimitInternal", "SetUserCashLimit",
                              "Partners",           "SMALimits"};
 
 /// The firm's administrator also logs its users off and changes their passwords.
-const QStringList FirmAdmin = Manager + QStringList{"UserLogoff", "RiskUserLogoff", "SetUserPassword", "ForcePwdChange"};
+const QStringList FirmAdmin =
+    Manager + QStringList{"UserLogoff", "RiskUserLogoff", "SetUserPassword", "ForcePwdChange"};
 
 const RoleCase RoleCases[] = {
-    {"operator", &simulator::kOperator, Operator},   {"clearer", &simulator::kClearer, Clearer},
-    {"manager", &simulator::kManager, Manager},      {"firmadmin", &simulator::kFirmAdmin, FirmAdmin},
+    {"operator", &simulator::kOperator, Operator},
+    {"clearer", &simulator::kClearer, Clearer},
+    {"manager", &simulator::kManager, Manager},
+    {"firmadmin", &simulator::kFirmAdmin, FirmAdmin},
     {"trader", &simulator::kTrader, {"CheckSingleLimit", "Partners"}},
 };
 
@@ -225,8 +256,8 @@ const EnablingCase EnablingCases[] = {
      .user = &simulator::kOperator,
      .window = "BankAcc",
      .row = {{"BANKACCID", "NRTH00100002"}},
-     .disabled = {"AdminBankAccSusp", "CheckSingleLimit", "SetBankAccRmCheck", "ResetBankAccRmCheck", "AdminSetDefaulter", "AdminResetDefaulter",
-                  "AdminAllowDefaultProc", "AdminDisableDefaultProc"},
+     .disabled = {"AdminBankAccSusp", "CheckSingleLimit", "SetBankAccRmCheck", "ResetBankAccRmCheck",
+                  "AdminSetDefaulter", "AdminResetDefaulter", "AdminAllowDefaultProc", "AdminDisableDefaultProc"},
      .marked = {{"BANKACCID", "NRTH00100001"}}},
     {.name = "focusbesidethemarkedusers",
      .user = &simulator::kOperator,

@@ -120,6 +120,8 @@ TEST_F(AdminWindows, SuspendAFirmWhoseOrdersTheExchangeThenRefuses) {
   Modals.Drive([&](TForm& dialog) {
     EXPECT_EQ(dialog.windowTitle(), "Suspend/Unsuspend Firm");
     EXPECT_EQ(Child<QTabBar>(&dialog, "SuspUnsusp")->currentIndex(), 0);
+    // The profile shows firms by name.
+    EXPECT_EQ(Child<TVynLookupCombo>(&dialog, "frmSec.lcId")->Text(), "Harbour Brokers");
     Click(&dialog, "WdOrders");
     Send(dialog, "firm-suspension", "OPR_FIRM_SUSP");
   });
@@ -213,6 +215,56 @@ TEST_F(AdminWindows, TurnTheSingleLimitCheckOffForTheChosenAccount) {
   EXPECT_TRUE(WaitFor([&] { return Shown("BANKACC", {"NRTH00100002"}, "ALLOWUTSLBREACH") == "Y"; }));
 }
 
+TEST_F(AdminWindows, CheckTheCollateralOfAnAccountAndWithdrawTheOrdersThatItNoLongerCovers) {
+  LogOnAs(simulator::kOperator);
+  Simulator.Execute(simulator::kTrader.id, "ORDER",
+                    {{"BUYSELL", "B"},
+                     {"MKTLIMIT", "L"},
+                     {"SECBOARD", "DVNQ"},
+                     {"SECCODE", "USDRUB_TOM"},
+                     {"PRICE", "90"},
+                     {"QUANTITY", "2"},
+                     {"ACCOUNT", "NRTH001CURR0"}});
+  const auto active = [&] {
+    return Simulator.Select("ORDERS", {{"BANKACCID", "NRTH00100001"}, {"STATUS", "O"}}).size();
+  };
+  ASSERT_EQ(active(), 1);
+  TfrBaseBrowse* accounts = OpenAt("BankAcc", {{"BANKACCID", "NRTH00100001"}});
+  const auto check = [&] {
+    Modals.Drive([&](TForm& confirmation) {
+      EXPECT_THAT(VisibleTexts(&confirmation).join('\n').toStdString(), HasSubstr("active orders will be cancelled"));
+      Click(&confirmation, "DoubleCheck");
+      Click(&confirmation, "Ok");
+    });
+    ChooseFromRowMenu(accounts, "CheckSingleLimit");
+  };
+
+  // The account's currencies cover its order: nothing is withdrawn.
+  check();
+  ASSERT_TRUE(WaitFor([&] { return Arrived("CHECK_SINGLE_LIMIT"); }));
+  EXPECT_THAT(Simulator.Transactions("CHECK_SINGLE_LIMIT")[0].reply, HasSubstr("sufficient"));
+  EXPECT_EQ(active(), 1);
+
+  // Once the least that the single limit may fall to is above what the account holds, the order goes.
+  Simulator.Execute(simulator::kOperator.id, "SET_LIMIT1",
+                    {{"FIRMID", simulator::kTrader.firm},
+                     {"CURRCODE", "RUB"},
+                     {"TAG", "UTSL"},
+                     {"BANKACCID", "NRTH00100001"},
+                     {"LIMIT1", "1000000000000"},
+                     {"LIMIT1SET", "Y"}});
+  check();
+  ASSERT_TRUE(WaitFor([&] { return Simulator.Transactions("CHECK_SINGLE_LIMIT").size() == 2; }));
+  EXPECT_THAT(Simulator.Transactions("CHECK_SINGLE_LIMIT")[1].reply, HasSubstr("1 orders withdrawn"));
+  EXPECT_EQ(active(), 0);
+  const auto orders = Simulator.Select("ORDERS", {{"BANKACCID", "NRTH00100001"}});
+  ASSERT_THAT(orders, SizeIs(1));
+  Action("Orders").trigger();
+  const Variant number(static_cast<std::int64_t>(std::stoll(orders[0].at("ORDERNO"))));
+  EXPECT_TRUE(WaitFor([&] { return Shown("ORDERS", {number}, "STATUS") == "W"; }))
+      << Shown("ORDERS", {number}, "STATUS").toStdString();
+}
+
 TEST_F(AdminWindows, ChangeTheLimitWithoutFullPrefundingOfAnAccount) {
   LogOnAs(simulator::kOperator);
   TfrBaseBrowse* limits = OpenAt("BankaccFCLimits", {{"BANKACCID", "NRTH00100001"}, {"ASSET", "USD"}});
@@ -275,6 +327,8 @@ struct DialogCase {
   bool staysOpen = true;
   /// The action stands in a menu of the main window, not in the row menu.
   bool fromMenu = false;
+  /// What the exchange then holds beyond its tables.
+  std::function<void(simulator::Simulator&)> holds = {};
 };
 
 void PrintTo(const DialogCase& test, std::ostream* out) {
@@ -313,6 +367,20 @@ TEST_P(AdminDialogs, SendTheirTransactionAndShowWhatTheExchangeThenHolds) {
   for (const auto& [name, value] : test.sent) EXPECT_EQ(sent.count(name) ? sent.at(name) : "(none)", value) << name;
   EXPECT_TRUE(WaitFor([&] { return Shown(test.table, test.key, test.column) == test.shown; }))
       << Shown(test.table, test.key, test.column).toStdString();
+  if (test.holds) test.holds(Simulator);
+}
+
+/// The user logs on to the trading system with the new password and no longer with the old one.
+std::function<void(simulator::Simulator&)> PasswordChanged(const simulator::PracticeUser& user,
+                                                           const std::string& password) {
+  return [&user, password](simulator::Simulator& exchange) {
+    const auto logOn = [&](const std::string& with) {
+      return simulator::SystemFront(exchange, simulator::System::Trading)
+          .LogOn({{{"USERID", user.id}, {"PASSWORD", with}, {"INTERFACE", "IFC_Trade9"}}});
+    };
+    EXPECT_NO_THROW(logOn(password));
+    EXPECT_THROW(logOn(user.password), simulator::Refusal);
+  };
 }
 
 void Choose(TForm& dialog, const QString& combo, const QString& key) {
@@ -393,7 +461,8 @@ const DialogCase DialogCases[] = {
      .table = "USERS",
      .key = {"RIVAL"},
      .column = "USERID",
-     .shown = "RIVAL"},
+     .shown = "RIVAL",
+     .holds = PasswordChanged(simulator::kRival, "harbour7")},
     {.name = "user-permissions",
      .user = &simulator::kOperator,
      .window = "UserPerms",
@@ -430,7 +499,8 @@ const DialogCase DialogCases[] = {
      .key = {"MANAGER"},
      .column = "USERID",
      .shown = "MANAGER",
-     .staysOpen = false},
+     .staysOpen = false,
+     .holds = PasswordChanged(simulator::kManager, "north42")},
     {.name = "user-cash-limit",
      .user = &simulator::kFirmAdmin,
      .window = "UserCash",
@@ -526,15 +596,28 @@ TEST_F(AdminWindows, NameAPartnerOnABoardOfPartnersAndShowWhoNamedTheFirm) {
     Click(&dialog, "Append");
     EXPECT_TRUE(WaitFor([&] { return rowOf(selected, "LRCH00300000") >= 0; }));
     EXPECT_LT(rowOf(available, "LRCH00300000"), 0);
+
+    // Taken back, the firm returns to the left once the exchange's relations say so.
+    ASSERT_TRUE(WaitFor([&] { return selected->isEnabled() && dialog.IsMyPartner("LRCH00300000"); }));
+    selected->FocusRow(rowOf(selected, "LRCH00300000"));
+    Settle();
+    ASSERT_TRUE(WaitFor([&] { return Child<QWidget>(&dialog, "Remove")->isEnabled(); }));
+    Click(&dialog, "Remove");
+    EXPECT_TRUE(WaitFor([&] { return rowOf(available, "LRCH00300000") >= 0; }));
+    EXPECT_LT(rowOf(selected, "LRCH00300000"), 0);
+    EXPECT_FALSE(dialog.IsMyPartner("LRCH00300000"));
     Press(&dialog, "Escape");
   });
   Action("Partners").Execute();
 
-  const simulator::TextRecord sent = Received("SET_FIRMRELATION");
-  EXPECT_EQ(sent.at("FIRMID"), simulator::kTrader.firm);
-  EXPECT_EQ(sent.at("CPFIRMID"), "LRCH00300000");
-  EXPECT_EQ(sent.at("BOARDID"), "CNGD");
-  EXPECT_EQ(sent.at("RELTYPE"), "P");
+  for (const char* transaction : {"SET_FIRMRELATION", "DEL_FIRMRELATION"}) {
+    const simulator::TextRecord sent = Received(transaction);
+    EXPECT_EQ(sent.at("FIRMID"), simulator::kTrader.firm) << transaction;
+    EXPECT_EQ(sent.at("CPFIRMID"), "LRCH00300000") << transaction;
+    EXPECT_EQ(sent.at("BOARDID"), "CNGD") << transaction;
+    EXPECT_EQ(sent.at("RELTYPE"), "P") << transaction;
+  }
+  EXPECT_THAT(Simulator.Select("FIRM_RELATIONS", {{"CPFIRMID", "LRCH00300000"}, {"STATUS", "A"}}), IsEmpty());
 }
 
 }  // namespace

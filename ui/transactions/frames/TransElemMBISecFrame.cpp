@@ -124,7 +124,8 @@ void TfrmTransElemIdMBISec::DisplayParams(TVynParams& params) {
     id = params.Find("USERID");
   }
   Id->setText(ExtractStrHalf(Id->text(), fUserIdMode));
-  const bool names = Settings().Profile().NamesInsteadOfIds;
+  // Names first where the profile shows firms by name, as the other firm and trader lists of the dialogs do.
+  const bool names = Settings().Profile().ShowCpFirmName;
   struct TIdList {
     const char *key, *table, *fields, *order;
   };
