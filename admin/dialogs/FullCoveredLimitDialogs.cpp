@@ -1,7 +1,10 @@
 #include "admin/dialogs/FullCoveredLimitDialogs.h"
 
 #include "engine/UlmarManager.h"
+#include "engine/model/KelmaMessage.h"
+#include "engine/model/MessageObserver.h"
 #include "foundation/translation/Texts.h"
+#include "risk/positions/PositionLoader.h"
 #include "risk/positions/PositionTables.h"
 #include "settings/access/AccessManager.h"
 #include "store/VynData.h"
@@ -26,7 +29,39 @@ TVynValues ValuesOf(std::initializer_list<const char*> texts) {
   return values;
 }
 
+constexpr char HoldingsTable[] = "ACCOUNT_BALANCE";
+
 }  // namespace
+
+THoldingsLoad::THoldingsLoad(std::function<void(const TVynRecord& row)> arrived) : fArrived(std::move(arrived)) {}
+
+THoldingsLoad::~THoldingsLoad() {
+  Release();
+}
+
+void THoldingsLoad::Follow(TUlmarManager* manager, const QString& firm) {
+  if (!manager) return;
+  if (!fLoads) fLoads = std::make_unique<TTableLoads>(*manager, HoldingsTable, [] { return IsAdministrator(); });
+  if (!fObserver) {
+    fMessage = manager->FindTable(HoldingsTable);
+    if (!fMessage) return;
+    fObserver = std::make_shared<TMessageObserver>(
+        [this](TKelmaMessage*, TVynRecord* row, TUpdateReason, TUpdateMoment moment, std::uint32_t) {
+          if (row && moment == umAfter) fArrived(*row);
+        },
+        false);
+    fMessage->AppendObserver(fObserver);
+  }
+  // The same firm shares the load that is under way.
+  fFuture = fLoads->Load(firm, true);
+}
+
+void THoldingsLoad::Release() {
+  fFuture.reset();
+  if (fMessage && fObserver) fMessage->RemoveObserver(fObserver);
+  fMessage = nullptr;
+  fObserver.reset();
+}
 
 const TVynRecord* THoldingsManager::FindHolding(const TVynStore& store, const QString& firm, const QString& account,
                                                 const QString& security) {
@@ -87,7 +122,10 @@ void TdlgTransSetBankaccFCLimit::FrameChanged(TfrmBaseTransaction* frame, QObjec
 }
 
 TdlgTransSetHoldFCLimit::TdlgTransSetHoldFCLimit(const TTransDialogArgs& args, bool external)
-    : TdlgBaseTE(args), fExternal(external) {
+    : TdlgBaseTE(args), fExternal(external), fHoldings([this](const TVynRecord& row) {
+        // The holding of the account in the security has come in, or changed.
+        if (!Initializing() && ChosenHolding() == &row) frmLimit->DisplayRow(&row);
+      }) {
   SetCaption(external ? "Change External Short Selling Limit" : "Change Internal Short Selling Limit");
   Ok->setText("OK");
   Cancel->setText("Close");
@@ -111,11 +149,23 @@ void TdlgTransSetHoldFCLimit::FormCreate() {
   TdlgBaseTE::FormCreate();
 }
 
+void TdlgTransSetHoldFCLimit::DisplayParams(TVynParams& params) {
+  TdlgBaseTE::DisplayParams(params);
+  fHoldings.Follow(Manager(), frmTrdAcc->GetFirmID());
+}
+
 void TdlgTransSetHoldFCLimit::FrameChanged(TfrmBaseTransaction* frame, QObject* sender) {
   TdlgBaseTE::FrameChanged(frame, sender);
   if (Initializing() || (frame != frmTrdAcc && frame != frmAsset)) return;
+  fHoldings.Follow(Manager(), frmTrdAcc->GetFirmID());
   THoldingsManager::ShowHoldingLimit(*Store(), frmTrdAcc->GetFirmID(), VarToStr(frmTrdAcc->AccountLookup()->KeyValue()),
                                      VarToStr(frmAsset->Lookup()->KeyValue()), *frmLimit);
+}
+
+const TVynRecord* TdlgTransSetHoldFCLimit::ChosenHolding() const {
+  return THoldingsManager::FindHolding(*Store(), frmTrdAcc->GetFirmID(),
+                                       VarToStr(frmTrdAcc->AccountLookup()->KeyValue()),
+                                       VarToStr(frmAsset->Lookup()->KeyValue()));
 }
 
 void TdlgTransSetHoldFCLimit::SetupFocus() {
@@ -123,7 +173,15 @@ void TdlgTransSetHoldFCLimit::SetupFocus() {
   frmLimit->ActiveEdit()->setFocus();
 }
 
-TdlgTransSetHoldLimits::TdlgTransSetHoldLimits(const TTransDialogArgs& args) : TdlgBaseTE(args) {
+void TdlgTransSetHoldFCLimit::DoHide() {
+  TdlgBaseTE::DoHide();
+  fHoldings.Release();
+}
+
+TdlgTransSetHoldLimits::TdlgTransSetHoldLimits(const TTransDialogArgs& args)
+    : TdlgBaseTE(args), fHoldings([this](const TVynRecord& row) {
+        if (!Initializing() && ChosenHolding() == &row) ShowHolding(&row);
+      }) {
   SetCaption("Change External Limit by Securities");
   Ok->setText("OK");
   Cancel->setText("Close");
@@ -149,20 +207,34 @@ void TdlgTransSetHoldLimits::DisplayParams(TVynParams& params) {
   TdlgBaseTE::DisplayParams(params);
   InitNumberEdit(edLimit, params.Get(fLimitName));
   Check->setChecked(edLimit->Valid());
+  fHoldings.Follow(Manager(), frmTrdAcc->GetFirmID());
 }
 
 void TdlgTransSetHoldLimits::FrameChanged(TfrmBaseTransaction* frame, QObject* sender) {
   TdlgBaseTE::FrameChanged(frame, sender);
   if (Initializing() || (frame != frmTrdAcc && frame != frmAsset)) return;
-  const TVynRecord* holding =
-      THoldingsManager::FindHolding(*Store(), frmTrdAcc->GetFirmID(), VarToStr(frmTrdAcc->AccountLookup()->KeyValue()),
-                                    VarToStr(frmAsset->Lookup()->KeyValue()));
+  fHoldings.Follow(Manager(), frmTrdAcc->GetFirmID());
+  ShowHolding(ChosenHolding());
+}
+
+void TdlgTransSetHoldLimits::ShowHolding(const TVynRecord* holding) {
   if (holding) {
     InitNumberEdit(edLimit, holding->GetDataN("LIMITSELL"));
   } else {
     edLimit->Clear();
   }
   Check->setChecked(edLimit->Valid());
+}
+
+const TVynRecord* TdlgTransSetHoldLimits::ChosenHolding() const {
+  return THoldingsManager::FindHolding(*Store(), frmTrdAcc->GetFirmID(),
+                                       VarToStr(frmTrdAcc->AccountLookup()->KeyValue()),
+                                       VarToStr(frmAsset->Lookup()->KeyValue()));
+}
+
+void TdlgTransSetHoldLimits::DoHide() {
+  TdlgBaseTE::DoHide();
+  fHoldings.Release();
 }
 
 void TdlgTransSetHoldLimits::GatherParams(TVynParams& params) {

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <functional>
+#include <memory>
+
 #include <QCheckBox>
 #include <QLabel>
 
@@ -13,6 +16,33 @@
 // security, and the holdings check of a trading account. Each dialog shows the limit stored for the object as soon as
 // it is chosen.
 namespace salvent {
+
+class IMessageObserver;
+class ITableFuture;
+class TKelmaMessage;
+class TTableLoads;
+class TUlmarManager;
+
+/// Keeps the holdings of the firm that a dialog shows loaded, and refreshed for as long as the dialog is open, and
+/// tells the dialog of each row that comes in, so that a limit already stored shows as soon as its object is picked.
+class THoldingsLoad {
+public:
+  explicit THoldingsLoad(std::function<void(const TVynRecord& row)> arrived);
+  ~THoldingsLoad();
+  THoldingsLoad(const THoldingsLoad&) = delete;
+
+  /// The firm's holdings, unless they are loaded already.
+  void Follow(TUlmarManager* manager, const QString& firm);
+  /// Lets the holdings go: they are no longer refreshed for the dialog.
+  void Release();
+
+private:
+  std::function<void(const TVynRecord& row)> fArrived;
+  std::unique_ptr<TTableLoads> fLoads;
+  std::shared_ptr<ITableFuture> fFuture;
+  TKelmaMessage* fMessage = nullptr;
+  std::shared_ptr<IMessageObserver> fObserver;
+};
 
 /// Looks up the holdings of a trading account in a security.
 class THoldingsManager {
@@ -78,15 +108,20 @@ public:
 
 protected:
   void FormCreate() override;
+  void DisplayParams(TVynParams& params) override;
   void FrameChanged(TfrmBaseTransaction* frame, QObject* sender) override;
   void SetupFocus() override;
+  void DoHide() override;
 
   TfrmTransElemFirmTrdAcc* frmTrdAcc = Add<TfrmTransElemFirmTrdAcc>("frmTrdAcc");
   TfrmTransElemAsset* frmAsset = Add<TfrmTransElemAsset>("frmAsset");
   TfrmTransElemSetLimit* frmLimit = Add<TfrmTransElemSetLimit>("frmLimit");
 
 private:
+  const TVynRecord* ChosenHolding() const;
+
   bool fExternal;
+  THoldingsLoad fHoldings;
 };
 
 class TdlgTransSetHoldFCLimit1 : public TdlgTransSetHoldFCLimit {
@@ -122,8 +157,13 @@ protected:
   void FormCreate() override;
   void DisplayParams(TVynParams& params) override;
   void FrameChanged(TfrmBaseTransaction* frame, QObject* sender) override;
+  void DoHide() override;
 
 private:
+  /// Shows the sell limit of the holding, or none.
+  void ShowHolding(const TVynRecord* holding);
+  const TVynRecord* ChosenHolding() const;
+
   TfrmTransElemAsset* frmAsset = Add<TfrmTransElemAsset>("frmAsset");
   TfrmTransElemFirmTrdAcc* frmTrdAcc = Add<TfrmTransElemFirmTrdAcc>("frmTrdAcc");
   QLabel* Limit = Add<QLabel>("Limit", "Sell limit:");
@@ -133,6 +173,7 @@ private:
   QCheckBox* SoftLimit = Add<QCheckBox>("SoftLimit", "Set limit that will not exceed the planned balance");
 
   QString fLimitName = "QTYLIMITSELL";
+  THoldingsLoad fHoldings;
 };
 
 /// Whether sales from a trading account are checked against its holdings.

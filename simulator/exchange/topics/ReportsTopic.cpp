@@ -299,9 +299,17 @@ void ReadHoldings(Market& market, const Call&, Table& result) {
                 {"LIMIT2SET", "N"},
                 {"MAXLIMIT", Decimal()}});
   }
-  // The limits that administrators have set, on holdings of their own if need be.
+  // The limits that administrators have set. A security that the account has never traded is held from none, through
+  // the account's settlement account.
   for (const Row& limits : market["HOLDING_LIMITS"].Rows()) {
     Record values;
+    if (!result.Find({limits["FIRMID"], limits["SECCODE"], limits["ACCOUNT"]})) {
+      const Row* account = market["TRDACC"].Find({limits["ACCOUNT"], limits["FIRMID"]});
+      values = {{"BANKACCID", account ? (*account)["BANKACCID"] : Value()},
+                {"PLANNED", Decimal()},
+                {"CURRENTPOS", Decimal()},
+                {"SETTLEBAL", Decimal()}};
+    }
     for (const char* field :
          {"FIRMID", "SECCODE", "ACCOUNT", "LIMITSELL", "LIMIT1", "LIMIT1SET", "LIMIT2", "LIMIT2SET", "MAXLIMIT"})
       values.Put(field, limits[field]);

@@ -3,6 +3,8 @@
 #include <QTabBar>
 
 #include "admin/dialogs/PartnersDialog.h"
+#include "engine/UlmarManager.h"
+#include "engine/model/KelmaMessage.h"
 #include "foundation/translation/Translator.h"
 #include "settings/Settings.h"
 #include "settings/connections/Globals.h"
@@ -736,59 +738,107 @@ TEST_F(RussianAdminWindows, ShowAUsersNetworkAddressesInRussian) {
   ChooseFromRowMenu(users, "AdminUserIpAddr");
 }
 
-/// A short-selling limit of a trading account in a security, set by the operator (1) or the firm's manager (2).
-struct ShortSellingCase {
+/// A limit of a trading account's holding of a security: the short-selling limits that the operator (1) and the firm's
+/// manager (2) set, and the sell limit.
+struct HoldingLimitCase {
   const char* name;
   const simulator::PracticeUser* user;
   const char* action;
   const char* limitEdit;
+  const char* check;
   const char* transaction;
+  /// The parameter that carries the limit, and the exchange's column that keeps it.
+  const char* param;
   const char* column;
+  bool staysOpen;
 };
 
-void PrintTo(const ShortSellingCase& test, std::ostream* out) {
+void PrintTo(const HoldingLimitCase& test, std::ostream* out) {
   *out << test.name;
 }
 
-struct ShortSellingLimits : AdminWindows, WithParamInterface<ShortSellingCase> {};
+/// Each dialog in English and in Russian.
+struct HoldingLimits : AdminWindows, WithParamInterface<std::tuple<HoldingLimitCase, const char*>> {
+  void TearDown() override {
+    AdminWindows::TearDown();
+    Translator().SetLanguage("English");
+  }
 
-TEST_P(ShortSellingLimits, AreSetForATradingAccountInASecurityAndKeptByTheExchange) {
-  const ShortSellingCase& test = GetParam();
-  LogOnAs(*test.user);
-  Modals.Drive([&](TForm& dialog) {
-    if (test.user == &simulator::kOperator) Choose(dialog, "frmTrdAcc.lcFirm", simulator::kTrader.firm);
-    Choose(dialog, "frmTrdAcc.lcTrdAcc", "NRTH001CURR1");
+  const HoldingLimitCase& Case() const { return std::get<0>(GetParam()); }
+  bool Russian() const { return std::get<1>(GetParam()) == QString("Russian"); }
+  QString PictureOf(const QString& name) const { return Russian() ? name + "-russian" : name; }
+
+  /// Opens the dialog of the action and lets it be driven.
+  void Open(const std::function<void(TForm&)>& drive) {
+    Modals.Drive(drive);
+    ASSERT_TRUE(Action(Case().action).isEnabled());
+    Action(Case().action).trigger();
+  }
+
+  /// Picks the trading account, and the bond, the security that the dialog offers.
+  void Pick(TForm& dialog, const QString& account) {
+    if (Case().user == &simulator::kOperator) Choose(dialog, "frmTrdAcc.lcFirm", simulator::kTrader.firm);
+    Choose(dialog, "frmTrdAcc.lcTrdAcc", account);
     Choose(dialog, "frmAsset.lcAsset", "OFZ1");
+  }
+
+  const TKelmaMessage& Holdings() const { return *Main->UlmarManager().FindTable("ACCOUNT_BALANCE"); }
+};
+
+TEST_P(HoldingLimits, AreSetAndShownWhenTheDialogOpensAgainOnTheSameHolding) {
+  const HoldingLimitCase& test = Case();
+  Settings().Globals().Language = std::get<1>(GetParam());
+  LogOnAs(*test.user);
+  Open([&](TForm& dialog) {
+    Pick(dialog, "NRTH001CURR1");
+    EXPECT_FALSE(Child<TKelmaNumberEdit>(&dialog, test.limitEdit)->Valid());
     Fill(&dialog, test.limitEdit, "250000");
-    Click(&dialog, "frmLimit.Check");
-    Send(dialog, test.name, test.transaction, test.user == &simulator::kOperator);
+    if (!Child<QCheckBox>(&dialog, test.check)->isChecked()) Click(&dialog, test.check);
+    if (Russian()) EXPECT_EQ(EnglishTexts(dialog).join('\n').toStdString(), "");
+    Send(dialog, qPrintable(PictureOf(test.name)), test.transaction, test.staysOpen);
   });
-  ASSERT_TRUE(Action(test.action).isEnabled());
-  Action(test.action).trigger();
 
   const simulator::TextRecord sent = Received(test.transaction);
   EXPECT_EQ(sent.at("FIRMID"), simulator::kTrader.firm);
   EXPECT_EQ(sent.at("TRDACCID"), "NRTH001CURR1");
   EXPECT_EQ(sent.at("SECCODE"), "OFZ1");
-  EXPECT_EQ(sent.at(test.column), "250000");
-  EXPECT_EQ(sent.at(std::string(test.column) + "SET"), "Y");
+  EXPECT_EQ(sent.at(test.param), "250000");
   const auto held = Simulator.Select("HOLDING_LIMITS", {{"ACCOUNT", "NRTH001CURR1"}, {"SECCODE", "OFZ1"}});
   ASSERT_THAT(held, SizeIs(1));
   EXPECT_EQ(held[0].at(test.column), "250000");
-  EXPECT_EQ(held[0].at("MAXLIMIT"), "250000");
+  // Nothing keeps the holdings refreshed once the dialog has closed.
+  EXPECT_FALSE(Holdings().HasObservers());
+
+  Open([&](TForm& dialog) {
+    Pick(dialog, "NRTH001CURR1");
+    auto* edit = Child<TKelmaNumberEdit>(&dialog, test.limitEdit);
+    EXPECT_TRUE(WaitFor([&] { return edit->Valid() && edit->AsInteger() == 250000; })) << edit->Text().toStdString();
+    EXPECT_TRUE(Child<QCheckBox>(&dialog, test.check)->isChecked());
+    EXPECT_TRUE(Holdings().HasObservers());
+    Settle();
+    Picture(&dialog, PictureOf(QString(test.name) + "-stored"));
+    // The firm's own account holds no bonds and has no limit of them.
+    Choose(dialog, "frmTrdAcc.lcTrdAcc", "NRTH001CURR0");
+    EXPECT_FALSE(edit->Valid()) << edit->Text().toStdString();
+    EXPECT_FALSE(Child<QCheckBox>(&dialog, test.check)->isChecked());
+    Press(&dialog, "Escape");
+  });
+  EXPECT_FALSE(Holdings().HasObservers());
 }
 
-const ShortSellingCase ShortSellingCases[] = {
-    {"external-short-selling-limit", &simulator::kOperator, "SetHoldFCLimit1", "frmLimit.edExtLimit",
-     "SET_HOLD_FCLIMIT1", "LIMIT1"},
-    {"internal-short-selling-limit", &simulator::kManager, "SetHoldFCLimit2", "frmLimit.edLimit", "SET_HOLD_FCLIMIT2",
-     "LIMIT2"},
+const HoldingLimitCase HoldingLimitCases[] = {
+    {"external-short-selling-limit", &simulator::kOperator, "SetHoldFCLimit1", "frmLimit.edExtLimit", "frmLimit.Check",
+     "SET_HOLD_FCLIMIT1", "LIMIT1", "LIMIT1", true},
+    {"internal-short-selling-limit", &simulator::kManager, "SetHoldFCLimit2", "frmLimit.edLimit", "frmLimit.Check",
+     "SET_HOLD_FCLIMIT2", "LIMIT2", "LIMIT2", false},
+    {"sell-limit", &simulator::kManager, "SetHoldLimits", "edLimit", "Check", "SET_HOLD_LIMITS", "QTYLIMITSELL",
+     "LIMITSELL", false},
 };
 
-INSTANTIATE_TEST_SUITE_P(Each, ShortSellingLimits, ValuesIn(ShortSellingCases),
-                         [](const TestParamInfo<ShortSellingCase>& info) {
-                           QString name = info.param.name;
-                           return name.remove('-').toStdString();
+INSTANTIATE_TEST_SUITE_P(Each, HoldingLimits, Combine(ValuesIn(HoldingLimitCases), Values("English", "Russian")),
+                         [](const TestParamInfo<std::tuple<HoldingLimitCase, const char*>>& info) {
+                           QString name = std::get<0>(info.param).name;
+                           return name.remove('-').toStdString() + std::get<1>(info.param);
                          });
 
 }  // namespace
