@@ -183,7 +183,7 @@ TEST_F(WhatIfDialogs, ShowTheComponentsOfTheSingleLimitAsWorkedOutByHand) {
   const QStringList lines = QString::fromUtf8(saved.readAll()).split('\n');
   ASSERT_GT(lines.size(), 6);
   EXPECT_EQ(lines[0], "Firm:\tNRTH00100000");
-  EXPECT_EQ(lines[1], "Bank account:\tNRTH00100001");
+  EXPECT_EQ(lines[1], "Settlement account:\tNRTH00100001");
   EXPECT_EQ(lines[3], "Components by asset:");
   EXPECT_TRUE(lines[4].startsWith("Asset\tAsset ID\tAccount\tBalance")) << lines[4].toStdString();
   EXPECT_EQ(lines[lines.size() - 2], "Overall:\t892112500.00");
