@@ -78,6 +78,24 @@ TEST_F(Reports, SettleTheTradesWhenTheyMatchTheCounterpartysReport) {
               ElementsAre("4997000"));
 }
 
+TEST_F(Reports, ShowTheLimitsOfHoldingsWithTheirFiguresAlsoForASecurityNeverTraded) {
+  const TextRecord bond = {{"FIRMID", kTrader.firm}, {"TRDACCID", "NRTH001CURR1"}, {"SECCODE", "OFZ1"}};
+  EXPECT_EQ(exchange.Execute(kOperator.id, "SET_HOLD_FCLIMIT1", With(bond, {{"LIMIT1", "250000"}, {"LIMIT1SET", "Y"}})),
+            "(100) Limit set");
+  const TextRecord euros = {{"TRDACCID", kManager.account}, {"SECCODE", "EURRUB_TOD"}};
+  EXPECT_EQ(
+      exchange.Execute(kManager.id, "SET_HOLD_LIMITS", With(euros, {{"QTYLIMITSELL", "-5"}, {"LIMITSELLSET", "Y"}})),
+      "(100) Sell limit set");
+
+  const std::vector<std::string> fields = {"ACCOUNT",   "SECCODE", "BANKACCID", "PLANNED", "CURRENTPOS",
+                                           "LIMITSELL", "LIMIT1",  "LIMIT1SET", "MAXLIMIT"};
+  // The bond is held through the account's settlement account, from nothing; the euros keep what trades left.
+  EXPECT_THAT(Show(exchange, "ACCOUNT_BALANCE", fields, {{"SECCODE", "OFZ1"}}),
+              ElementsAre("NRTH001CURR1 OFZ1 NRTH00100002 0 0  250000 Y 250000"));
+  EXPECT_THAT(Show(exchange, "ACCOUNT_BALANCE", fields, {{"ACCOUNT", kManager.account}, {"SECCODE", "EURRUB_TOD"}}),
+              ElementsAre(StartsWith("NRTH001CURR0 EURRUB_TOD NRTH00100001 5000000 5000000 -5 ")));
+}
+
 TEST_F(Reports, AreAnsweredByTheCounterpartyAMomentLater) {
   EXPECT_EQ(Report(kManager, {{"400002", "S"}}), "(100) Report on 1 trade entered as #4503");
   EXPECT_THAT(Trades(kManager.firm).at(1), StartsWith("400002 S N P HRBR00200000 4503 "));
