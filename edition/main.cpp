@@ -4,6 +4,7 @@
 #include "edition/Edition.h"
 #include "edition/MainForm.h"
 #include "engine/session/SystemDateTime.h"
+#include "foundation/translation/Translator.h"
 #include "market/settings/CXSettings.h"
 #include "platform/CommandLine.h"
 #include "platform/FormatSettings.h"
@@ -26,7 +27,7 @@ void RunTerminal(TShellOptions options) {
 }
 
 bool Run() {
-  FormatSettings() = TFormatSettings::FromLocale(QLocale::system());
+  FormatSettings() = TFormatSettings::FromLocale(QLocale::system(), QLocale(Translator().LocaleName()));
   InstallLook();
   RegisterTaskDialogs();
   InstallClockSetter(SetComputerClock);

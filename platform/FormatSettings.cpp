@@ -42,17 +42,57 @@ TFormatSettings TFormatSettings::FromLocale(const QLocale& locale) {
   const QString shortDate = locale.dateFormat(QLocale::ShortFormat);
   settings.DateSeparator = SeparatorOf(shortDate, u'/');
   settings.ShortDateFormat = ShortDateMask(shortDate);
-  settings.LongDateFormat = locale.dateFormat(QLocale::LongFormat);
+  settings.TakeWords(locale);
+  return settings;
+}
 
+TFormatSettings TFormatSettings::FromLocale(const QLocale& system, const QLocale& language) {
+  TFormatSettings settings = FromLocale(system);
+  settings.TakeWords(WordsLocale(system, language));
+  return settings;
+}
+
+QLocale TFormatSettings::WordsLocale(const QLocale& system, const QLocale& language) {
+  const QLocale::Language spoken = system.language() == QLocale::C ? QLocale::English : system.language();
+  return spoken == language.language() ? system : language;
+}
+
+void TFormatSettings::TakeWords(const QLocale& locale) {
+  const TFormatSettings& invariant = Invariant();
+  if (locale.language() == QLocale::C) {
+    LongDateFormat = invariant.LongDateFormat;
+    TimeAMString = invariant.TimeAMString;
+    TimePMString = invariant.TimePMString;
+    ShortMonthNames = invariant.ShortMonthNames;
+    LongMonthNames = invariant.LongMonthNames;
+    ShortDayNames = invariant.ShortDayNames;
+    LongDayNames = invariant.LongDayNames;
+    WordsLocaleName = invariant.WordsLocaleName;
+    return;
+  }
+  LongDateFormat = locale.dateFormat(QLocale::LongFormat);
+  TimeAMString = locale.amText();
+  TimePMString = locale.pmText();
+  // Months take the form they have in a date ("5 марта"), which is where masks write them.
   for (int month = 1; month <= 12; ++month) {
-    settings.ShortMonthNames[month - 1] = locale.monthName(month, QLocale::ShortFormat);
-    settings.LongMonthNames[month - 1] = locale.monthName(month, QLocale::LongFormat);
+    ShortMonthNames[month - 1] = locale.monthName(month, QLocale::ShortFormat);
+    LongMonthNames[month - 1] = locale.monthName(month, QLocale::LongFormat);
   }
   for (int day = Qt::Monday; day <= Qt::Sunday; ++day) {
-    settings.ShortDayNames[day % 7] = locale.dayName(day, QLocale::ShortFormat);
-    settings.LongDayNames[day % 7] = locale.dayName(day, QLocale::LongFormat);
+    ShortDayNames[day % 7] = locale.dayName(day, QLocale::ShortFormat);
+    LongDayNames[day % 7] = locale.dayName(day, QLocale::LongFormat);
   }
-  return settings;
+  WordsLocaleName = locale.name();
+}
+
+QString TFormatSettings::QtShortDateFormat() const {
+  QString format = ShortDateFormat;
+  format.replace(u'/', DateSeparator).replace(u'm', u'M');
+  return format;
+}
+
+void SetFormatLanguage(const QString& localeName) {
+  FormatSettings().TakeWords(TFormatSettings::WordsLocale(QLocale::system(), QLocale(localeName)));
 }
 
 TFormatSettings& FormatSettings() {

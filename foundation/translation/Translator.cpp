@@ -7,6 +7,7 @@
 
 #include "foundation/translation/TextExpansion.h"
 #include "foundation/translation/TextSources.h"
+#include "platform/FormatSettings.h"
 
 namespace salvent {
 namespace {
@@ -16,8 +17,12 @@ constexpr QStringView Priority[] = {u"VYN", u"TaskDialog", u"Libs", u"Core", u"R
 
 constexpr QStringView Prefixes[] = {u"Tfm", u"Tdlg", u"Tfrm", u"Tfr", u"Tmdl"};
 
+class TProgramTranslator final : public TKelmaResourceTranslator {
+  void LanguageChanged() override { SetFormatLanguage(LocaleName()); }
+};
+
 TKelmaTranslator* CreateTranslator() {
-  auto* translator = new TKelmaResourceTranslator;
+  auto* translator = new TProgramTranslator;
   translator->SetLanguage(SystemLanguage());
   if (translator->FileCount() == 0) translator->SetLanguage("English");
   return translator;
@@ -42,9 +47,12 @@ QString TKelmaTranslator::Language() const {
 void TKelmaTranslator::SetLanguage(const QString& name) {
   const auto language = FindLanguage(name);
   if (name == fLanguage.name || !language) return;
-  const std::unique_lock lock(fMutex);
-  fLanguage = {name, language->localeId, language->localeName};
-  Reload();
+  {
+    const std::unique_lock lock(fMutex);
+    fLanguage = {name, language->localeId, language->localeName};
+    Reload();
+  }
+  LanguageChanged();
 }
 
 QStringList TKelmaTranslator::Enumerate() const {

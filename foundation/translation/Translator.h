@@ -55,6 +55,8 @@ protected:
   static std::optional<TLanguageFile> Split(const QString& path, QChar separator);
 
 private:
+  /// Called after the language changed, outside the lock.
+  virtual void LanguageChanged() {}
   virtual QList<TLanguageFile> ScanFiles() const = 0;
   virtual QString LoadFile(const QString& path) const = 0;
 
@@ -68,7 +70,8 @@ private:
   int fFileCount = 0;
 };
 
-/// The program's translator, over the embedded texts. It starts in the system's language, or else in English.
+/// The program's translator, over the embedded texts. It starts in the system's language, or else in English. Its
+/// language also gives the words that the program's dates write (`SetFormatLanguage`).
 TKelmaTranslator& Translator();
 
 }  // namespace salvent

@@ -1,3 +1,5 @@
+#include <QLocale>
+
 #include <gmock/gmock.h>
 
 #include "platform/Checked.h"
@@ -86,6 +88,42 @@ TEST(DateTime, ReadsInTheOrderOfTheLocale) {
   for (const QString text : {"", "5", "31.02.2024", "15.01.2024 25:00", "abc"}) {
     EXPECT_THROW(StrToDateTime(text), EConvertError);
   }
+}
+
+TEST(DateTime, WritesTheWordsOfTheLanguageInTheConventionsOfTheSystem) {
+  const TDateTime moment = EncodeDate(2024, 3, 5) + EncodeTime(14, 7, 0);
+  const struct {
+    const char* system;
+    const char* language;
+    QString shortDate;
+    QString longDate;
+    QString dayAndMonth;
+    QChar decimal;
+  } cases[] = {
+      {"C", "en-US", "03/05/2024", "Tuesday, 05 March 2024", "Tue 5 Mar", u'.'},
+      {"C", "ru-RU", "03/05/2024", "вторник, 5 марта 2024 г.", "вт 5 мар.", u'.'},
+      {"ru-RU", "en-US", "05.03.2024", "Tuesday, March 5, 2024", "Tue 5 Mar", u','},
+      {"ru-RU", "ru-RU", "05.03.2024", "вторник, 5 марта 2024 г.", "вт 5 мар.", u','},
+      {"en-US", "en-US", "03/05/2024", "Tuesday, March 5, 2024", "Tue 5 Mar", u'.'},
+      {"en-US", "ru-RU", "03/05/2024", "вторник, 5 марта 2024 г.", "вт 5 мар.", u'.'},
+      {"en-GB", "ru-RU", "05/03/2024", "вторник, 5 марта 2024 г.", "вт 5 мар.", u'.'},
+  };
+  for (const auto& [system, language, shortDate, longDate, dayAndMonth, decimal] : cases) {
+    SCOPED_TRACE(std::string(system) + " system, " + language);
+    const TFormatSettings settings = TFormatSettings::FromLocale(QLocale(system), QLocale(language));
+    EXPECT_EQ(DateToStr(moment, settings), shortDate);
+    EXPECT_EQ(FormatDateTime("dddddd", moment, settings), longDate);
+    EXPECT_EQ(FormatDateTime("ddd d mmm", moment, settings), dayAndMonth);
+    EXPECT_EQ(settings.DecimalSeparator, decimal);
+    // The words never change how typed text is read.
+    EXPECT_EQ(StrToDate(shortDate, settings), DateOf(moment));
+  }
+}
+
+TEST(DateTime, GivesDateBoxesTheShortDateOfTheSettings) {
+  EXPECT_EQ(TFormatSettings::Invariant().QtShortDateFormat(), "MM/dd/yyyy");
+  EXPECT_EQ(TFormatSettings::FromLocale(QLocale("ru-RU")).QtShortDateFormat(), "dd.MM.yyyy");
+  EXPECT_EQ(TFormatSettings::FromLocale(QLocale("de-DE"), QLocale("ru-RU")).WordsLocaleName, "ru_RU");
 }
 
 TEST(Checked, ThrowsInsteadOfWrapping) {

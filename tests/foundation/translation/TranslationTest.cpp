@@ -4,6 +4,8 @@
 
 #include "foundation/translation/TextSources.h"
 #include "foundation/translation/Texts.h"
+#include "foundation/translation/Translator.h"
+#include "platform/DateTime.h"
 #include "platform/Exceptions.h"
 #include "platform/Streams.h"
 #include "tests/support/Sandbox.h"
@@ -104,6 +106,19 @@ TEST(Translator, EveryShippedLanguageDefinesTheVariables) {
     texts.SetLanguage(language);
     EXPECT_NO_THROW(texts.Translate("", "", "${bankacc} ${curr_id} ${curr_sname} ${cb_name}"));
   }
+}
+
+TEST(Translator, GivesTheProgramsDatesTheWordsOfItsLanguage) {
+  const TDateTime march = EncodeDate(2024, 3, 5);
+  const QChar decimal = FormatSettings().DecimalSeparator;
+  Translator().SetLanguage("Russian");
+  const QString russian = FormatDateTime("ddd d mmmm", march);
+  const QChar russianDecimal = FormatSettings().DecimalSeparator;
+  Translator().SetLanguage("English");
+
+  EXPECT_EQ(russian, "вт 5 марта");
+  EXPECT_EQ(russianDecimal, decimal);
+  EXPECT_EQ(FormatDateTime("ddd d mmmm", march), "Tue 5 March");
 }
 
 TEST(Texts, FallBackToEnglishAndFillTheirArguments) {

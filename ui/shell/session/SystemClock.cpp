@@ -1,11 +1,7 @@
 #include "ui/shell/session/SystemClock.h"
 
-#include <QLocale>
-
 #include "engine/UlmarManager.h"
-#include "foundation/translation/Languages.h"
 #include "foundation/translation/Texts.h"
-#include "foundation/translation/Translator.h"
 #include "platform/Clock.h"
 #include "platform/DateTime.h"
 #include "platform/FormatSettings.h"
@@ -20,22 +16,6 @@ constexpr TText TradeSessionDate{"TradeSessionDate", "%s\nTrade session date: %s
 
 /// How long a click shows the date in place of the time.
 constexpr std::int64_t DateShownMs = 2499;
-
-/// The hint writes its dates in the words of the chosen language: as the system does when it speaks that language,
-/// else as that language's own locale does.
-const TFormatSettings& HintDateSettings() {
-  static QString madeFor;
-  static TFormatSettings chosen;
-  const QString language = Translator().Language();
-  const bool systemSpeaksIt =
-      SystemLanguage() == language || (QLocale::system().language() == QLocale::C && IsLatinLanguage(language));
-  if (systemSpeaksIt) return FormatSettings();
-  if (madeFor != Translator().LocaleName()) {
-    madeFor = Translator().LocaleName();
-    chosen = TFormatSettings::FromLocale(QLocale(madeFor));
-  }
-  return chosen;
-}
 
 }  // namespace
 
@@ -69,9 +49,8 @@ void TSystemClock::ShowSystemTime() {
   QString timeText;
   QString dateText;
   if (now != 0) {
-    const TFormatSettings& words = HintDateSettings();
-    const QString format = FixLongDateFormat(words.LongDateFormat);
-    const auto longDate = [&](TDateTime date) { return FormatDateTime(format, date, words); };
+    const QString format = FixLongDateFormat(FormatSettings().LongDateFormat);
+    const auto longDate = [&](TDateTime date) { return FormatDateTime(format, date); };
     hint = longDate(now);
     timeText = TimeToStr(now);
     dateText = DateToStr(now);

@@ -1,10 +1,13 @@
 #include "ui/transactions/frames/TransElemTimeFrames.h"
 
+#include <QCalendarWidget>
+#include <QLocale>
 #include <QScopedValueRollback>
 
 #include "engine/UlmarManager.h"
 #include "foundation/utils/Dates.h"
 #include "platform/Clock.h"
+#include "platform/FormatSettings.h"
 #include "settings/Settings.h"
 #include "settings/profile/TEProfile.h"
 #include "store/VynData.h"
@@ -172,7 +175,13 @@ void TfrmTransElemLifeTime::SetValue(const Variant& value) {
 
 TfrmTransElemDate::TfrmTransElemDate(QWidget* owner) : TfrmBaseTransElem(owner) {
   dtDate->setEnabled(false);
+  // The box writes the date as the tables do, and its calendar names months and days in the program's language.
+  const TFormatSettings& settings = FormatSettings();
+  dtDate->setDisplayFormat(settings.QtShortDateFormat());
   dtDate->setCalendarPopup(true);
+  QCalendarWidget* calendar = dtDate->calendarWidget();
+  calendar->setLocale(QLocale(settings.WordsLocaleName));
+  calendar->setFirstDayOfWeek(QLocale::system().firstDayOfWeek());
   fDateLabel->hide();
   SetLayout(Field(Check, Width(dtDate, 10)));
   WhenClicked(Check, [this] { dtDate->setEnabled(Check->isChecked()); });
