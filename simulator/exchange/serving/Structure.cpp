@@ -52,12 +52,20 @@ private:
 
   std::string IfExtended(int number) const { return extended_ ? LittleEndian(number) : ""; }
 
+  /// A language words a value as its enumeration's noun asks ("TRfsAuctionStatus.A"), where one word for every use of
+  /// the English text would disagree with that noun, else as the English text.
+  const std::string& Say(const std::string& name, const Enumeration::Constant& constant) const {
+    const std::string own = name + '.' + constant.value;
+    return schema_.Knows(language_, own) ? schema_.Say(language_, own) : Say(constant.text);
+  }
+
   std::string Write(const std::string& name, const Enumeration& enumeration) const {
     List constants;
-    for (const auto& [value, text, shortText] : enumeration.constants) {
-      const std::string padded = Padded(value, enumeration.Size(), ' ');
-      constants.Add(extended_ ? Counted(padded) + Counted(Say(text)) + Counted(Say(shortText))
-                              : Counted(padded + "=" + Say(text)));
+    for (const Enumeration::Constant& constant : enumeration.constants) {
+      const std::string padded = Padded(constant.value, enumeration.Size(), ' ');
+      const std::string& text = Say(name, constant);
+      const std::string& shortText = constant.shortText == constant.text ? text : Say(constant.shortText);
+      constants.Add(extended_ ? Counted(padded) + Counted(text) + Counted(shortText) : Counted(padded + "=" + text));
     }
     return Names(name, Say(enumeration.caption), Say(enumeration.caption)) + LittleEndian(enumeration.Size()) +
            LittleEndian(kComboEnumeration) + constants.Encoded();

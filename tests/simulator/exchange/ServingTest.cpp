@@ -178,6 +178,16 @@ TEST_F(Serving, DescribesTheInterfaceInTheLanguageOfTheLogon) {
   EXPECT_THAT(LogOn({kTrader.id, ""}, System::Rfs, "IFC_RFSCUR", "Russian")->Structure(3), HasSubstr(direction));
 }
 
+TEST_F(Serving, WordsTheValuesOfAnEnumerationToAgreeWithItsNoun) {
+  // "Активна" for an order and "Активен" for an auction, in code page 1251; in English both are "Active".
+  const std::string order = "\1\0\0\0O\7\0\0\0\xC0\xEA\xF2\xE8\xE2\xED\xE0"s;
+  const std::string auction = "\1\0\0\0A\7\0\0\0\xC0\xEA\xF2\xE8\xE2\xE5\xED"s;
+  const std::string russian = LogOn({kTrader.id, ""}, System::Rfs, "IFC_RFSCUR", "Russian")->Structure(3);
+  EXPECT_THAT(russian, HasSubstr(order));
+  EXPECT_THAT(russian, HasSubstr(auction));
+  EXPECT_THAT(LogOn(kTrader, System::Trading, "", "English")->Structure(3), HasSubstr("\1\0\0\0A\6\0\0\0Active"s));
+}
+
 TEST_F(Serving, NamesTheCurrenciesInTheLanguageOfTheLogon) {
   const auto names = [&](const std::string& language) {
     std::string all;
