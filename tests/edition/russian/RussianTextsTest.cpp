@@ -151,7 +151,7 @@ QList<TDeclared> DeclaredTexts() {
   // A text is a name and its English, or a section, a name and its English; the English may be split in parts.
   static const QString literals = R"re(((?:"(?:[^"\\]|\\.)*"\s*)+))re";
   static const QString item = R"re(\{\s*"([^"]*)"\s*,\s*)re" + literals + R"re((?:,\s*)re" + literals + R"re()?\})re";
-  static const QRegularExpression text(R"re(TText\s+\w+\s*)re" + item);
+  static const QRegularExpression text(R"re(TText(?:\s+\w+)?\s*)re" + item);
   // A section may be named by a constant of the file: TText Name{Section, "Key", "English"}.
   static const QRegularExpression named(R"re(TText\s+\w+\s*\{\s*(\w+)\s*,\s*"([^"]*)"\s*,\s*)re" + literals + "\\}");
   static const QRegularExpression sectionName(R"re(constexpr\s+char\s+(\w+)\[\]\s*=\s*"([^"]*)")re");
@@ -359,13 +359,20 @@ TEST_F(RussianWindows, TheTablesOfTheExchangeReadInRussian) {
   const auto check = [&](const TVynTable& table, const QString& key, const QString& text) {
     if (!EnglishWords(text).isEmpty()) found << TUntranslated{"simulator/data/russian.txt", table.Name(), key, text};
   };
+  // Two columns of one table under one title can't be told apart in its window, its set-up and its filters.
+  QStringList sameTitles;
   int tables = 0;
   for (const TVynTable* table : Main->MainStore().Tables()) {
     ++tables;
     if (table->Caption() != table->Name()) check(*table, "Caption", table->Caption());
+    std::map<QString, QString, TextLess> titles;
     for (const TVynColumn* column : table->Columns()) {
       if (column->DisplayLabel() != column->Name()) check(*table, column->Name() + ".Caption", column->DisplayLabel());
       check(*table, column->Name() + ".Description", column->Description());
+      // The text of an enumerated column ("STATUS.TEXT") is that column's own.
+      if (column->DisplayLabel().isEmpty() || column->Name().contains(u'.')) continue;
+      if (const auto [earlier, added] = titles.emplace(column->DisplayLabel(), column->Name()); !added)
+        sameTitles << Format("%s: %s and %s \"%s\"", table->Name(), earlier->second, column->Name(), earlier->first);
     }
     if (!table->Name().startsWith("ENUM_")) continue;
     for (const TVynRecord* row : table->Records()) {
@@ -377,6 +384,7 @@ TEST_F(RussianWindows, TheTablesOfTheExchangeReadInRussian) {
   }
   ASSERT_GT(tables, 100);
   ExpectRussian(found, "texts of the exchange's tables are");
+  EXPECT_TRUE(sameTitles.isEmpty()) << "Columns of one table share a title:\n" << sameTitles.join('\n').toStdString();
 }
 
 TEST_F(RussianWindows, EveryFrameAndFormReadsInRussian) {
