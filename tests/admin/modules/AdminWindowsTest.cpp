@@ -1,4 +1,5 @@
 #include <QCheckBox>
+#include <QLineEdit>
 #include <QMenu>
 #include <QTabBar>
 
@@ -145,40 +146,6 @@ TEST_F(AdminWindows, SuspendAFirmWhoseOrdersTheExchangeThenRefuses) {
   EXPECT_EQ(Received("OPR_FIRM_UNSUSP").count("WITHDRAW"), 0);
   EXPECT_TRUE(WaitFor([&] { return Shown("FIRMS", {Harbour}, "STATUS") == "A"; }));
   EXPECT_NO_THROW(Simulator.Execute(simulator::kRival.id, "ORDER", DollarOrder()));
-}
-
-TEST_F(AdminWindows, BlockAnInstrumentForTradingOperationsOnly) {
-  LogOnAs(simulator::kOperator);
-  TfrBaseBrowse* securities = OpenAt("Secs", {{"SECBOARD", "DVNQ"}, {"SECCODE", "USDRUB_TOM"}});
-
-  Modals.Drive([&](TForm& dialog) {
-    EXPECT_EQ(Child<TVynLookupCombo>(&dialog, "lcSec")->KeyValue(), Variant("USDRUB_TOM"));
-    Click(&dialog, "BlockTrading");
-    Send(dialog, "security-block", "OPR_SEC_STATUS");
-  });
-  ChooseFromRowMenu(securities, "AdminSecBlock");
-
-  const simulator::TextRecord sent = Received("OPR_SEC_STATUS");
-  EXPECT_EQ(sent.at("SECCODE"), "USDRUB_TOM");
-  EXPECT_EQ(sent.at("STATUS"), "N");
-  EXPECT_TRUE(WaitFor([&] { return Shown("SECURITIES", {"DVNQ", "USDRUB_TOM"}, "STATUS") == "N"; }));
-  EXPECT_THAT([&] { Simulator.Execute(simulator::kRival.id, "ORDER", DollarOrder()); },
-              ThrowsMessage<simulator::Refusal>(HasSubstr("suspended")));
-}
-
-TEST_F(AdminWindows, AllowOnlyTheOperationsThatAreTicked) {
-  LogOnAs(simulator::kOperator);
-  TfrBaseBrowse* accounts = OpenAt("TrdAcc", {{"TRDACCID", "NRTH001CURR1"}});
-
-  Modals.Drive([&](TForm& dialog) {
-    EXPECT_TRUE(Child<QCheckBox>(&dialog, "Sell")->isChecked());
-    Click(&dialog, "Sell");
-    Send(dialog, "order-types", "OPR_TRDACC_ORDERTYPE");
-  });
-  ChooseFromRowMenu(accounts, "AdminTrdAccOrderType");
-
-  EXPECT_EQ(Received("OPR_TRDACC_ORDERTYPE").at("ORDERTYPE"), "0000000000000101");
-  EXPECT_TRUE(WaitFor([&] { return Shown("TRDACC", {"NRTH001CURR1", "NRTH00100000"}, "TRDACCORDERTYPE") == "5"; }));
 }
 
 TEST_F(AdminWindows, GrantAFirmAPermissionAndReadItBack) {
@@ -418,6 +385,44 @@ const DialogCase DialogCases[] = {
      .key = {"DVNQ", "EURRUB_TOM"},
      .column = "STATUS",
      .shown = "S"},
+    {.name = "security-block",
+     .user = &simulator::kOperator,
+     .window = "Secs",
+     .row = {{"SECBOARD", "DVNQ"}, {"SECCODE", "USDRUB_TOM"}},
+     .action = "AdminSecBlock",
+     .fill =
+         [](TForm& dialog) {
+           EXPECT_EQ(Child<TVynLookupCombo>(&dialog, "lcSec")->KeyValue(), Variant("USDRUB_TOM"));
+           Click(&dialog, "BlockTrading");
+         },
+     .transaction = "OPR_SEC_STATUS",
+     .sent = {{"SECCODE", "USDRUB_TOM"}, {"STATUS", "N"}},
+     .table = "SECURITIES",
+     .key = {"DVNQ", "USDRUB_TOM"},
+     .column = "STATUS",
+     .shown = "N",
+     .holds =
+         [](simulator::Simulator& exchange) {
+           EXPECT_THAT([&] { exchange.Execute(simulator::kRival.id, "ORDER", DollarOrder()); },
+                       ThrowsMessage<simulator::Refusal>(HasSubstr("suspended")));
+         }},
+    // Only the ticked operations stay allowed: buying and at the weighted average price.
+    {.name = "order-types",
+     .user = &simulator::kOperator,
+     .window = "TrdAcc",
+     .row = {{"TRDACCID", "NRTH001CURR1"}},
+     .action = "AdminTrdAccOrderType",
+     .fill =
+         [](TForm& dialog) {
+           EXPECT_TRUE(Child<QCheckBox>(&dialog, "Sell")->isChecked());
+           Click(&dialog, "Sell");
+         },
+     .transaction = "OPR_TRDACC_ORDERTYPE",
+     .sent = {{"ORDERTYPE", "0000000000000101"}},
+     .table = "TRDACC",
+     .key = {"NRTH001CURR1", "NRTH00100000"},
+     .column = "TRDACCORDERTYPE",
+     .shown = "5"},
     {.name = "bankacc-suspension",
      .user = &simulator::kOperator,
      .window = "BankAcc",
@@ -788,6 +793,22 @@ TEST_F(RussianAdminWindows, ShowAUsersNetworkAddressesInRussian) {
     Press(&dialog, "Escape");
   });
   ChooseFromRowMenu(users, "AdminUserIpAddr");
+}
+
+TEST_F(RussianAdminWindows, ShowThePartnersInRussian) {
+  Settings().Globals().Language = "Russian";
+  LogOnAs(simulator::kTrader);
+  Modals.Drive([&](TForm& dialog) {
+    Choose(dialog, "frmBoard.lcBoard", "CNGD");
+    ASSERT_TRUE(WaitFor([&] { return Child<TVynGrid>(&dialog, "grAvailable")->isEnabled(); }));
+    Settle();
+    EXPECT_EQ(EnglishTexts(dialog).join('\n').toStdString(), "");
+    EXPECT_EQ(Child<QLineEdit>(&dialog, "edAvailable")->placeholderText(), "Поиск...");
+    EXPECT_THAT(ClippedTexts(dialog), IsEmpty());
+    Picture(&dialog, "partners-russian");
+    Press(&dialog, "Escape");
+  });
+  Action("Partners").Execute();
 }
 
 /// A limit of a trading account's holding of a security: the short-selling limits that the operator (1) and the firm's

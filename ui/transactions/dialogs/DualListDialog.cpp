@@ -1,6 +1,7 @@
 #include "ui/transactions/dialogs/DualListDialog.h"
 
 #include "engine/UlmarManager.h"
+#include "foundation/translation/Texts.h"
 #include "settings/Settings.h"
 #include "settings/profile/TEProfile.h"
 #include "store/tables/VynTable.h"
@@ -12,6 +13,7 @@
 namespace salvent {
 namespace {
 
+constexpr TText SearchPrompt{"DualList", "Search", "Search..."};
 constexpr int MaxSearchLength = 50;
 constexpr int ColumnWidth = 100;
 
@@ -24,7 +26,7 @@ TdlgDualList::TdlgDualList(const TTransDialogArgs& args) : TdlgBaseTE(args) {
   SetBorderStyle(TFormBorderStyle::Sizeable);
   for (QLineEdit* search : {edAvailable, edSelection}) {
     search->setMaxLength(MaxSearchLength);
-    search->setPlaceholderText("Search...");
+    search->setPlaceholderText(SearchPrompt());
     search->setClearButtonEnabled(true);
     search->addAction(Images().Icon(imgFind), QLineEdit::LeadingPosition);
   }
