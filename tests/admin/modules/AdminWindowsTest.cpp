@@ -916,3 +916,114 @@ INSTANTIATE_TEST_SUITE_P(Each, HoldingLimits, Combine(ValuesIn(HoldingLimitCases
 
 }  // namespace
 }  // namespace salvent
+
+namespace salvent {
+namespace {
+
+/// A row command that sends its transaction after a confirmation, what the exchange then receives and what it then
+/// holds.
+struct CommandCase {
+  const char* name;
+  const simulator::PracticeUser* user;
+  const char* window;
+  simulator::TextRecord row;
+  const char* action;
+  const char* transaction;
+  simulator::TextRecord sent;
+  std::function<void(simulator::Simulator&, const AdminWindows&)> holds;
+  /// The command asks even when the user lets transactions go unconfirmed.
+  bool asks = true;
+};
+
+void PrintTo(const CommandCase& test, std::ostream* out) {
+  *out << test.name;
+}
+
+struct RowCommands : AdminWindows, WithParamInterface<CommandCase> {};
+
+TEST_P(RowCommands, SendTheirTransactionForTheChosenRow) {
+  const CommandCase& test = GetParam();
+  LogOnAs(*test.user);
+  TfrBaseBrowse* window = OpenAt(test.window, test.row);
+
+  if (test.asks) {
+    Modals.Drive([&](TForm& confirmation) {
+      if (confirmation.findChild<QWidget*>("DoubleCheck")) Click(&confirmation, "DoubleCheck");
+      Click(&confirmation, "Ok");
+    });
+  }
+  ChooseFromRowMenu(window, test.action);
+
+  ASSERT_TRUE(WaitFor([&] { return Arrived(test.transaction); }));
+  const simulator::TextRecord sent = Received(test.transaction);
+  for (const auto& [name, value] : test.sent) EXPECT_EQ(sent.count(name) ? sent.at(name) : "(none)", value) << name;
+  test.holds(Simulator, *this);
+}
+
+const CommandCase CommandCases[] = {
+    {.name = "firm-user-logoff",
+     .user = &simulator::kFirmAdmin,
+     .window = "Users",
+     .row = {{"USERID", "TRADER"}},
+     .action = "UserLogoff",
+     .transaction = "USER_LOGOFF",
+     .sent = {{"USERID", "TRADER"}},
+     .holds =
+         [](simulator::Simulator& exchange, const AdminWindows&) {
+           EXPECT_THAT(exchange.Transactions("USER_LOGOFF")[0].reply, HasSubstr("TRADER logged off"));
+         }},
+    {.name = "forced-password-change",
+     .user = &simulator::kFirmAdmin,
+     .window = "Users",
+     .row = {{"USERID", "TRADER"}},
+     .action = "ForcePwdChange",
+     .transaction = "FORCE_USER_CHANGE_PASSWORD",
+     .sent = {{"USERID", "TRADER"}},
+     .holds =
+         [](simulator::Simulator& exchange, const AdminWindows&) {
+           EXPECT_EQ(exchange.Select("USERS", {{"USERID", "TRADER"}}).at(0).at("PASSWORDDAYS"), "0");
+         },
+     .asks = false},
+    {.name = "trading-unsuspension",
+     .user = &simulator::kFirmAdmin,
+     .window = "Users",
+     .row = {{"USERID", "TRADER"}},
+     .action = "UserTradeUnsuspend",
+     .transaction = "USER_TRADE_UNSUSP",
+     .sent = {{"USERID", "TRADER"}, {"WITHDRAW", "(none)"}},
+     .holds =
+         [](simulator::Simulator&, const AdminWindows& test) {
+           EXPECT_TRUE(WaitFor([&] { return test.Shown("USERS", {"TRADER"}, "TRADINGSTATUS") == "A"; }));
+         }},
+    {.name = "default-procedure",
+     .user = &simulator::kOperator,
+     .window = "BankAcc",
+     .row = {{"BANKACCID", "HRBR00200001"}},
+     .action = "AdminSetDefaulter",
+     .transaction = "OPR_SET_BANKACCMODE",
+     .sent = {{"BANKACCID", "HRBR00200001"}, {"MODE", "1"}, {"BANKACCFLAG", "S"}},
+     .holds =
+         [](simulator::Simulator&, const AdminWindows& test) {
+           EXPECT_TRUE(WaitFor([&] { return test.Shown("BANKACC", {"HRBR00200001"}, "DEFAULTER") == "Y"; }));
+         }},
+    {.name = "closed-session",
+     .user = &simulator::kOperator,
+     .window = "Secs",
+     .row = {{"SECBOARD", "DVNQ"}, {"SECCODE", "EURRUB_TOM"}},
+     .action = "AdminSecClose",
+     .transaction = "OPR_SEC_CLOSE",
+     .sent = {{"SECBOARD", "DVNQ"}, {"SECCODE", "EURRUB_TOM"}},
+     .holds =
+         [](simulator::Simulator&, const AdminWindows& test) {
+           EXPECT_TRUE(WaitFor([&] { return test.Shown("SECURITIES", {"DVNQ", "EURRUB_TOM"}, "STATUS") == "S"; }));
+         },
+     .asks = false},
+};
+
+INSTANTIATE_TEST_SUITE_P(Each, RowCommands, ValuesIn(CommandCases), [](const TestParamInfo<CommandCase>& info) {
+  QString name = info.param.name;
+  return name.remove('-').toStdString();
+});
+
+}  // namespace
+}  // namespace salvent
