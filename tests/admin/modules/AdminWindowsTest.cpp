@@ -385,27 +385,6 @@ const DialogCase DialogCases[] = {
      .key = {"DVNQ", "EURRUB_TOM"},
      .column = "STATUS",
      .shown = "S"},
-    {.name = "security-block",
-     .user = &simulator::kOperator,
-     .window = "Secs",
-     .row = {{"SECBOARD", "DVNQ"}, {"SECCODE", "USDRUB_TOM"}},
-     .action = "AdminSecBlock",
-     .fill =
-         [](TForm& dialog) {
-           EXPECT_EQ(Child<TVynLookupCombo>(&dialog, "lcSec")->KeyValue(), Variant("USDRUB_TOM"));
-           Click(&dialog, "BlockTrading");
-         },
-     .transaction = "OPR_SEC_STATUS",
-     .sent = {{"SECCODE", "USDRUB_TOM"}, {"STATUS", "N"}},
-     .table = "SECURITIES",
-     .key = {"DVNQ", "USDRUB_TOM"},
-     .column = "STATUS",
-     .shown = "N",
-     .holds =
-         [](simulator::Simulator& exchange) {
-           EXPECT_THAT([&] { exchange.Execute(simulator::kRival.id, "ORDER", DollarOrder()); },
-                       ThrowsMessage<simulator::Refusal>(HasSubstr("suspended")));
-         }},
     // Only the ticked operations stay allowed: buying and at the weighted average price.
     {.name = "order-types",
      .user = &simulator::kOperator,
@@ -566,13 +545,22 @@ const DialogCase DialogCases[] = {
      .window = "Secs",
      .row = {{"SECBOARD", "DVNQ"}, {"SECCODE", "USDRUB_TOM"}},
      .action = "AdminSecBlock",
-     .fill = [](TForm& dialog) { Click(&dialog, "BlockTrading"); },
+     .fill =
+         [](TForm& dialog) {
+           EXPECT_EQ(Child<TVynLookupCombo>(&dialog, "lcSec")->KeyValue(), Variant("USDRUB_TOM"));
+           Click(&dialog, "BlockTrading");
+         },
      .transaction = "OPR_SEC_STATUS",
      .sent = {{"SECCODE", "USDRUB_TOM"}, {"STATUS", "N"}},
      .table = "SECURITIES",
      .key = {"DVNQ", "USDRUB_TOM"},
      .column = "STATUS",
-     .shown = "N"},
+     .shown = "N",
+     .holds =
+         [](simulator::Simulator& exchange) {
+           EXPECT_THAT([&] { exchange.Execute(simulator::kRival.id, "ORDER", DollarOrder()); },
+                       ThrowsMessage<simulator::Refusal>(HasSubstr("suspended")));
+         }},
     {.name = "external-fullcovered-limit",
      .user = &simulator::kOperator,
      .window = "BankaccFCLimits",
