@@ -78,10 +78,17 @@ TEST_F(RfsModule, FollowsAnAuctionFromItsQuotesToItsTradeAndComesBackAfterALoss)
   EXPECT_TRUE(
       test::WaitFor([&] { return Rows("TRADES", "BUYSELL", "B") == 1 && Rows("AUCTIONS", "STATUS", "M") == 1; }));
 
+  // The session keeps the request-for-stream system's own clock, not the trading system's standing in for it.
+  const auto clock = [&] { return Module->Client()->SystemDateTime().SystemDateTime(); };
+  ASSERT_TRUE(test::WaitFor([&] { return clock() != 0; }));
   Simulator.Rfs().Inject(Fault::Refuse(simulator::Status::SystemUnavailable).On(Request::Refresh));
   ASSERT_TRUE(test::WaitFor([&] { return Module->Client()->State() == kcsDisconnected; }));
   EXPECT_TRUE(test::WaitFor([&] { return !Module->RfsAllAuctions->isEnabled(); }));
-  EXPECT_TRUE(test::WaitFor([&] { return Connected(); }, 20000));
+  EXPECT_EQ(clock(), 0) << "a lost session's clock is no longer the exchange's";
+  ASSERT_TRUE(test::WaitFor([&] { return Connected(); }, 20000));
+  // The clock is the system's own again at its first reading, long before a minute's resynchronisation.
+  EXPECT_TRUE(test::WaitFor([&] { return clock() != 0; }, 5000));
+  EXPECT_LT(std::abs(MilliSecondsTo(clock(), Main->UlmarManager().SystemDateTime())), 2000);
 }
 
 }  // namespace
