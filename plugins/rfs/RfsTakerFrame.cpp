@@ -6,6 +6,7 @@
 #include "engine/UlmarManager.h"
 #include "engine/jobs/MessageJobs.h"
 #include "engine/session/TransactionResult.h"
+#include "foundation/prompts/UserPrompts.h"
 #include "foundation/translation/Texts.h"
 #include "platform/Checked.h"
 #include "platform/DateTime.h"
@@ -26,6 +27,7 @@ namespace {
 constexpr TText StopCaption{"RfsTaker", "StopCaption", "Cancel"};
 constexpr TText StopConfirmation{"RfsTaker", "StopConfirmation", "Would you like to cancel Request for Stream?"};
 constexpr TText DealAt{"RfsTaker", "DealAt", "Deal at %s"};
+constexpr TText OffPriceStep{"RfsTaker", "OffPriceStep", "The price %s is not a multiple of the minimum price step %s"};
 
 constexpr const char* SecTypes[] = {"SPOT", "SWAP"};
 constexpr const char* DefaultSecurity = "USDRUB___TOD";
@@ -598,12 +600,33 @@ void TfrRfsTaker::GetReadyToStart() {
 
 void TfrRfsTaker::TakeAuction(QChar direction, TFixed price) {
   if (fAuctionID == 0) return;
+  // No quote can stand at a price off the instrument's step: the trader is told why, as of a refused take, and
+  // nothing is sent.
+  if (const std::optional<TFixed> step = PriceStep(); step && !IsMultiple(price, *step)) {
+    UserPrompts().Show({.kind = mtError,
+                        .message = Format(OffPriceStep(), FixedToStr(price), FixedToStr(*step)),
+                        .activeButton = mrClose,
+                        .parent = ContainerForm()});
+    return;
+  }
   const TVynParams params{{"AUCTIONID", fAuctionID},       {"SECBOARD", fSecBoard}, {"SECCODE", fSecCode},
                           {"BUYSELL", QString(direction)}, {"QUANTITY", fQuantity}, {"PRICE", price}};
   TmdlRFS& module = Module();
   if (!module.ValidateTransaction(ContainerForm(), "AUCTION_TAKE", params)) return;
   module.Execute("AUCTION_TAKE", params, {this, &TfrRfsTaker::AuctionTaken});
   BeginTransaction(trTake);
+}
+
+std::optional<TFixed> TfrRfsTaker::PriceStep() const {
+  const TRfsSecsTable* secs = TmdlRFS::Instance() ? TmdlRFS::Instance()->SecsTable() : nullptr;
+  const TVynRecord* security = secs ? secs->Find(fSecCode) : nullptr;
+  const TVynColumn* step = security ? security->Table()->Columns().Find("MINSTEP") : nullptr;
+  if (!step || security->GetIsNullC(step) || FixedIsZero(security->AsFixed(step))) return std::nullopt;
+  return security->AsFixed(step);
+}
+
+bool TfrRfsTaker::IsMultiple(TFixed price, TFixed step) {
+  return FixedDivide(price, step, 0, rmDown) * step == price;
 }
 
 void TfrRfsTaker::AuctionTaken(TKelmaJob& job) {

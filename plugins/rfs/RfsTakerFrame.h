@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -98,6 +99,9 @@ private:
   void DisplayParams(const TVynParams& params);
   void GatherParams(TVynParams& params, bool visible);
   void GetReadyToStart();
+  /// The price step of the auction's security; none when it has none.
+  std::optional<TFixed> PriceStep() const;
+  static bool IsMultiple(TFixed price, TFixed step);
   TVynViewPtr CreateQuotebookView();
   void UpdateAuctionInfo(const TVynRecord* row);
   void SecCodeChange();

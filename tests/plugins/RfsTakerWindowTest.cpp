@@ -330,5 +330,33 @@ TEST_F(RfsTakerWindow, IgnoresQuotesThatComeAfterTheAuctionEndedOrTheWindowClose
   EXPECT_TRUE(RfsConnected());
 }
 
+/// A take at a price off the instrument's step, in each language of the terminal, and the words that tell why.
+struct RfsTakerOffStep : RfsTakerWindow, testing::WithParamInterface<std::pair<const char*, const char*>> {};
+
+TEST_P(RfsTakerOffStep, SaysThatThePriceIsOffTheStepAndSendsNothing) {
+  Settings().Globals().Language = GetParam().first;
+  LogOnBoth();
+  TfrRfsTaker* taker = OpenTaker();
+  ASSERT_NE(taker, nullptr);
+  ASSERT_NO_FATAL_FAILURE(Start(taker));
+  ASSERT_TRUE(Quoted(taker));
+  const int sent = Simulator.Rfs().Count(Request::Transaction);
+  ScriptedPrompts prompts;
+  // The best offer and a tenth of its step of 0.0025 more.
+  taker->TakeAuction(u'B', StrToFixedDef(taker->BuyPrice(), {}) + StrToFixedDef(u"0.00025", {}));
+  ASSERT_EQ(prompts.Shown.size(), 1u);
+  EXPECT_EQ(prompts.Shown.at(0).kind, mtError);
+  EXPECT_THAT(prompts.Shown.at(0).message.toStdString(),
+              testing::HasSubstr(GetParam().second + FixedToStr(StrToFixed(u"0.0025")).toStdString()));
+  EXPECT_EQ(Simulator.Rfs().Count(Request::Transaction), sent);
+  EXPECT_EQ(taker->TransCount(), 0);
+  EXPECT_TRUE(Child<QPushButton>(taker, "TakeBuy")->isEnabled());
+  EXPECT_EQ(AuctionStatus(), "A");
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, RfsTakerOffStep,
+                         testing::Values(std::pair{"English", "is not a multiple of the minimum price step "},
+                                         std::pair{"Russian", "не кратна минимальному шагу цены "}));
+
 }  // namespace
 }  // namespace salvent
