@@ -218,6 +218,13 @@ const EnablingCase EnablingCases[] = {
      .row = {{"FIRMID", "HRBR00200000"}},
      .enabled = {"AdminFirmSusp", "AdminFirmIpAddr"},
      .disabled = {"AdminUserSusp", "AdminUserPwd", "UserTradeSuspend", "AdminBoardSusp"}},
+    // The clearing centre is no firm of the market: its network addresses are not the administrators' to set.
+    {.name = "clearingcentre",
+     .user = &simulator::kOperator,
+     .window = "Firms",
+     .row = {{"FIRMID", "KLZ000100000"}},
+     .enabled = {"AdminFirmSusp"},
+     .disabled = {"AdminFirmIpAddr"}},
     {.name = "securities",
      .user = &simulator::kOperator,
      .window = "Secs",

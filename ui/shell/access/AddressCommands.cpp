@@ -1,10 +1,9 @@
 #include "ui/shell/access/AddressCommands.h"
 
-#include "platform/Text.h"
-#include "ui/controls/actions/RecordChecks.h"
 #include "ui/shell/BaseMainForm.h"
 #include "ui/shell/actions/ActionHost.h"
 #include "ui/shell/commands/TableCommands.h"
+#include "ui/shell/firms/FirmFilter.h"
 #include "ui/shell/passwords/UserPwdDialog.h"
 #include "ui/transactions/dialogs/BoardTotalsDialog.h"
 #include "ui/transactions/dialogs/IpAddrDialog.h"
@@ -21,11 +20,10 @@ TAddressCommands::TAddressCommands(TfmBaseMain& main) : TShellModule(main) {
                 .category = "Admin.Admin",
                 .params = {{"FIRMID", "%FIRMID"}},
                 .roles = {apTechAdmin, apDavuzi, apClearingAdmin, apRegDavuzi},
+                // A firm of the market, not the clearing centre.
                 .onUpdate =
                     [this](TAction& action) {
-                      const IVynBrowser* browser = Main.GetActiveBrowser();
-                      action.setEnabled(IndexText(SourceOf(browser), {"Firms", "RiskFirms"}) >= 0 &&
-                                        SingleRecOpEnabled(browser));
+                      action.setEnabled(Main.Module<TFirmFilter>().OrdinaryFirm(Main.GetActiveBrowser()));
                     }},
                {.transaction = "TdlgIpAddr", .confirmation = "delete ip-address range", .options = {eoDialog}});
 }

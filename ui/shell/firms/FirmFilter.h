@@ -40,6 +40,8 @@ public:
   static void GetFirmListParams(QString& orderBy, QString& fields);
   /// Whether a firm row is of an ordinary member, not of a counterparty kind.
   static bool IsOrdinaryFirm(const TVynRecord* row);
+  /// Whether the window is a firms window with one ordinary firm chosen.
+  bool OrdinaryFirm(const IVynBrowser* browser) const;
 
   TVynLookupCombo* Combo() const { return lcFirmFilter; }
 
@@ -49,7 +51,6 @@ private:
   void UpdateFirmFilter(bool dropped);
   void OnBankaccsLoaded(bool success);
   bool Accepts(const TVynRecord* row) const;
-  bool OrdinaryFirm(const IVynBrowser* browser) const;
   bool OrdinaryFirmFilter(const IVynBrowser* browser) const;
   void FilterByFirmUpdate(TAction& action);
   void FilterByFirmExecute();
