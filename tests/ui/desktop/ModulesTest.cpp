@@ -1,3 +1,4 @@
+#include "foundation/translation/Translator.h"
 #include "tests/ui/desktop/DesktopFixture.h"
 
 namespace salvent {
@@ -62,6 +63,13 @@ TEST_F(ActionModule, BringsItsDefaultSheetOnce) {
   Modals.Answer(mrClose);
   module->LoadDefaultLayoutSheet("Absent", {}, true);
   EXPECT_EQ(Modals.LastText(), "There is no default layout for the “Sample” module");
+}
+
+TEST_F(ActionModule, NamesItsDefaultSheetInTheChosenLanguage) {
+  Translator().Replace("SuppliedSheets", "Sample", "Образец");
+  module->LoadDefaultLayoutSheet({}, {}, false);
+  Translator().Delete("SuppliedSheets", "Sample");
+  EXPECT_THAT(Sheets(), ElementsAre("Default: ", "Образец: Limits"));
 }
 
 TEST_F(ActionModule, MovesItsOwnImagesBehindThoseOfTheMainWindow) {

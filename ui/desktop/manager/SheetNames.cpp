@@ -38,4 +38,16 @@ QString EscapeMnemonics(QString text) {
   return text.replace(u'&', "&&");
 }
 
+TXmlNode WithSheetNamesTranslated(TXmlNode layout) {
+  for (const TXmlNode& board : layout.Children("Board")) {
+    for (const TXmlNode& sheets : board.Children("Sheets")) {
+      for (const TXmlNode& sheet : sheets.Children("Sheet")) {
+        const QString name = sheet.GetAttr("Name");
+        if (!name.isEmpty()) sheet.SetAttr("Name", Translate("SuppliedSheets", name, name));
+      }
+    }
+  }
+  return layout;
+}
+
 }  // namespace salvent

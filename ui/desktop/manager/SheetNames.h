@@ -3,6 +3,7 @@
 #include <QString>
 
 #include "foundation/translation/Texts.h"
+#include "platform/Xml.h"
 
 namespace salvent {
 
@@ -27,5 +28,9 @@ QString GetUniqueSheetName(const TMDIBoard& board, const TMDILayer* layer, const
 QString StripRecordCount(QString caption);
 /// A text that a menu item or a button shows as it is, with no mnemonic.
 QString EscapeMnemonics(QString text);
+
+/// The desktops and sheets that come with the program name their sheets in English, and the user sees them in the
+/// chosen language; the names are the user's from then on.
+TXmlNode WithSheetNamesTranslated(TXmlNode layout);
 
 }  // namespace salvent

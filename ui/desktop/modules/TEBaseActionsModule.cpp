@@ -7,6 +7,7 @@
 #include "foundation/translation/Texts.h"
 #include "platform/Text.h"
 #include "ui/desktop/manager/MDIManager.h"
+#include "ui/desktop/manager/SheetNames.h"
 #include "ui/framework/dialogs/TaskDialogs.h"
 
 namespace salvent {
@@ -77,14 +78,14 @@ void TmdlTEBaseActions::LoadDefaultLayoutSheet(const QString& resName, const QSt
   const TMDILayer* sheet = FindLoadedSheet(layout);
   const bool load = force ? !sheet || ConfirmOn(*sheet, ReplaceLayout(NameOr(moduleName)), mtInformation)
                           : !sheet && !WasDeleted(layout);
-  if (load) Desktop().Load(layout, mdiReplaceExisting);
+  if (load) Desktop().Load(WithSheetNamesTranslated(layout), mdiReplaceExisting);
 }
 
 void TmdlTEBaseActions::UpdateDefaultLayoutSheet(const QString& resName) {
   const TXmlNode layout = GetDefaultLayoutSheet(resName);
   if (!FindLoadedSheet(layout)) return;
   layout.Child("Board").SetIntAttr("Active", Desktop().GetActiveBoard()->Active() - 1);
-  Desktop().Load(layout, mdiReplaceExisting);
+  Desktop().Load(WithSheetNamesTranslated(layout), mdiReplaceExisting);
 }
 
 void TmdlTEBaseActions::DeleteDefaultLayoutSheet(const QString& resName, const QString& moduleName, bool silent) {

@@ -19,6 +19,7 @@
 #include "ui/controls/styles/KelmaScheme.h"
 #include "ui/controls/styles/StylesXml.h"
 #include "ui/desktop/dialogs/DesktopNameDialog.h"
+#include "ui/desktop/manager/SheetNames.h"
 #include "ui/framework/dialogs/DialogParams.h"
 #include "ui/framework/dialogs/TaskDialogs.h"
 #include "ui/framework/forms/DialogPositions.h"
@@ -33,19 +34,6 @@ constexpr TText LoadDefaultDesktop{"LoadDefaultDesktop", "Choose default desktop
 constexpr TText ImportLayoutFiles{"ImportLayoutFiles", "XML Files (*.xml)|*.xml|Any Files (*.*)|*"};
 constexpr TText ExportLayoutFiles{"ExportLayoutFiles", "XML Files (*.xml)|*.xml|Any Files (*.*)|*"};
 
-/// The desktops that come with the program name their sheets in English, and the user sees them in the chosen
-/// language; the names are the user's from then on.
-TXmlNode WithSheetNamesTranslated(TXmlNode layout) {
-  for (const TXmlNode& board : layout.Children("Board")) {
-    for (const TXmlNode& sheets : board.Children("Sheets")) {
-      for (const TXmlNode& sheet : sheets.Children("Sheet")) {
-        const QString name = sheet.GetAttr("Name");
-        if (!name.isEmpty()) sheet.SetAttr("Name", Translate("SuppliedSheets", name, name));
-      }
-    }
-  }
-  return layout;
-}
 constexpr TText DesktopLeftAsItWas{"DesktopLeftAsItWas",
                                    "Your desktop is left as it was. Choose another desktop or file to load."};
 constexpr TText UnloadedDesktop{"UnloadedDesktop", "Last session (not loaded)"};
