@@ -22,6 +22,9 @@
 #include "foundation/translation/TextSources.h"
 #include "platform/Format.h"
 #include "platform/Text.h"
+#include "plugins/rfs/RfsModule.h"
+#include "plugins/rfs/RfsStorage.h"
+#include "settings/Settings.h"
 #include "settings/connections/Globals.h"
 #include "store/model/VynStore.h"
 #include "store/tables/VynRecord.h"
@@ -32,6 +35,7 @@
 #include "ui/controls/actions/BrowseAction.h"
 #include "ui/controls/actions/ContextAction.h"
 #include "ui/controls/actions/VynContext.h"
+#include "ui/shell/options/ValidataFrame.h"
 #include "ui/shell/session/SystemClock.h"
 #include "ui/shell/status/StatusPanel.h"
 #include "ui/toolkit/forms/ComponentOwner.h"
@@ -353,8 +357,15 @@ TEST_F(RussianWindows, TheMainWindowItsMenusAndActionsReadInRussian) {
 
 // The exchange describes its tables in the language of the logon; the terminal's overlays add their own columns.
 TEST_F(RussianWindows, TheTablesOfTheExchangeReadInRussian) {
+  TTESessionConfig& rfs = Settings().Globals().Connections().Current().Session("RFS");
+  rfs.Enabled = true;
+  rfs.Bridge.SetHosts(QString::fromStdString(Simulator.Rfs().Host()));
+  rfs.Bridge.SetServer("PRACTICE");
+  dynamic_cast<TValidataConfig&>(rfs.Bridge.CryptoConfig()).Secure = false;
+  Settings().Globals().Connections().Flush();
   Settings().Globals().Language = "Russian";
   LogOn();
+  ASSERT_TRUE(WaitFor([] { return TmdlRFS::Instance() && TmdlRFS::Instance()->Storage(); }, 20000));
   QList<TUntranslated> found;
   const auto check = [&](const TVynTable& table, const QString& key, const QString& text) {
     if (!EnglishWords(text).isEmpty()) found << TUntranslated{"simulator/data/russian.txt", table.Name(), key, text};
@@ -362,23 +373,26 @@ TEST_F(RussianWindows, TheTablesOfTheExchangeReadInRussian) {
   // Two columns of one table under one title can't be told apart in its window, its set-up and its filters.
   QStringList sameTitles;
   int tables = 0;
-  for (const TVynTable* table : Main->MainStore().Tables()) {
-    ++tables;
-    if (table->Caption() != table->Name()) check(*table, "Caption", table->Caption());
-    std::map<QString, QString, TextLess> titles;
-    for (const TVynColumn* column : table->Columns()) {
-      if (column->DisplayLabel() != column->Name()) check(*table, column->Name() + ".Caption", column->DisplayLabel());
-      check(*table, column->Name() + ".Description", column->Description());
-      // The text of an enumerated column ("STATUS.TEXT") is that column's own.
-      if (column->DisplayLabel().isEmpty() || column->Name().contains(u'.')) continue;
-      if (const auto [earlier, added] = titles.emplace(column->DisplayLabel(), column->Name()); !added)
-        sameTitles << Format("%s: %s and %s \"%s\"", table->Name(), earlier->second, column->Name(), earlier->first);
-    }
-    if (!table->Name().startsWith("ENUM_")) continue;
-    for (const TVynRecord* row : table->Records()) {
-      for (int text = 1; text <= 2; ++text) {
-        check(*table, row->AsString(table->Columns()[0]) + '.' + table->Columns()[text]->Name(),
-              row->AsString(table->Columns()[text]));
+  for (const TVynStore* store : {&Main->MainStore(), &TmdlRFS::Instance()->Storage()->Store()}) {
+    for (const TVynTable* table : store->Tables()) {
+      ++tables;
+      if (table->Caption() != table->Name()) check(*table, "Caption", table->Caption());
+      std::map<QString, QString, TextLess> titles;
+      for (const TVynColumn* column : table->Columns()) {
+        if (column->DisplayLabel() != column->Name())
+          check(*table, column->Name() + ".Caption", column->DisplayLabel());
+        check(*table, column->Name() + ".Description", column->Description());
+        // An enumerated column shows as its text ("STATUS.TEXT"), which takes its title.
+        if (column->DisplayLabel().isEmpty() || column->Visibility() == viNothing) continue;
+        if (const auto [earlier, added] = titles.emplace(column->DisplayLabel(), column->Name()); !added)
+          sameTitles << Format("%s: %s and %s \"%s\"", table->Name(), earlier->second, column->Name(), earlier->first);
+      }
+      if (!table->Name().startsWith("ENUM_")) continue;
+      for (const TVynRecord* row : table->Records()) {
+        for (int text = 1; text <= 2; ++text) {
+          check(*table, row->AsString(table->Columns()[0]) + '.' + table->Columns()[text]->Name(),
+                row->AsString(table->Columns()[text]));
+        }
       }
     }
   }
