@@ -10,8 +10,8 @@ namespace {
 
 using namespace testing;
 
-/// What the administration's specification says of an action: its roles, its windows ("*" when it needs a row), its
-/// options, what it sends and the update rule that enables it.
+/// What an administration action must be: its roles, its windows ("*" when it needs a row), its options, what it
+/// sends and the update rule that enables it.
 struct Expected {
   TVynActionRoles roles;
   QString browsers;

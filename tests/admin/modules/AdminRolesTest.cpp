@@ -54,8 +54,8 @@ QSet<QString> Reachable(const QMenuBar& bar) {
   return reached;
 }
 
-/// A practice user and the administration actions that the roles, user types and market of the specification give
-/// him; every other action of the tables is absent for him.
+/// A practice user and the administration actions that the role file, the actions' roles, his user type and the
+/// market give him; every other action of the tables is absent for him.
 struct RoleCase {
   const char* name;
   const simulator::PracticeUser* user;
