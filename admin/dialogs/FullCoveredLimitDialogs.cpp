@@ -123,8 +123,8 @@ void TdlgTransSetBankaccFCLimit::FrameChanged(TfrmBaseTransaction* frame, QObjec
 
 TdlgTransSetHoldFCLimit::TdlgTransSetHoldFCLimit(const TTransDialogArgs& args, bool external)
     : TdlgBaseTE(args), fExternal(external), fHoldings([this](const TVynRecord& row) {
-        // The holding of the account in the security has come in, or changed.
-        if (!Initializing() && ChosenHolding() == &row) frmLimit->DisplayRow(&row);
+        // The holding of the account in the security has come in, or changed; a limit being typed stays.
+        if (!Initializing() && !frmLimit->ActiveEdit()->Modified && ChosenHolding() == &row) frmLimit->DisplayRow(&row);
       }) {
   SetCaption(external ? "Change External Short Selling Limit" : "Change Internal Short Selling Limit");
   Ok->setText("OK");
@@ -160,6 +160,7 @@ void TdlgTransSetHoldFCLimit::FrameChanged(TfrmBaseTransaction* frame, QObject* 
   fHoldings.Follow(Manager(), frmTrdAcc->GetFirmID());
   THoldingsManager::ShowHoldingLimit(*Store(), frmTrdAcc->GetFirmID(), VarToStr(frmTrdAcc->AccountLookup()->KeyValue()),
                                      VarToStr(frmAsset->Lookup()->KeyValue()), *frmLimit);
+  frmLimit->ActiveEdit()->Modified = false;
 }
 
 const TVynRecord* TdlgTransSetHoldFCLimit::ChosenHolding() const {
@@ -180,7 +181,7 @@ void TdlgTransSetHoldFCLimit::DoHide() {
 
 TdlgTransSetHoldLimits::TdlgTransSetHoldLimits(const TTransDialogArgs& args)
     : TdlgBaseTE(args), fHoldings([this](const TVynRecord& row) {
-        if (!Initializing() && ChosenHolding() == &row) ShowHolding(&row);
+        if (!Initializing() && !edLimit->Modified && ChosenHolding() == &row) ShowHolding(&row);
       }) {
   SetCaption("Change External Limit by Securities");
   Ok->setText("OK");
@@ -215,6 +216,7 @@ void TdlgTransSetHoldLimits::FrameChanged(TfrmBaseTransaction* frame, QObject* s
   if (Initializing() || (frame != frmTrdAcc && frame != frmAsset)) return;
   fHoldings.Follow(Manager(), frmTrdAcc->GetFirmID());
   ShowHolding(ChosenHolding());
+  edLimit->Modified = false;
 }
 
 void TdlgTransSetHoldLimits::ShowHolding(const TVynRecord* holding) {

@@ -878,6 +878,18 @@ TEST_P(HoldingLimits, AreSetAndShownWhenTheDialogOpensAgainOnTheSameHolding) {
     EXPECT_TRUE(Holdings().HasObservers());
     Settle();
     Picture(&dialog, PictureOf(QString(test.name) + "-stored"));
+    // A limit being typed stays when the holding changes meanwhile.
+    Fill(edit, "300000");
+    Simulator.Execute(simulator::kOperator.id, "SET_HOLD_LIMITS",
+                      {{"FIRMID", simulator::kTrader.firm},
+                       {"TRDACCID", "NRTH001CURR1"},
+                       {"SECCODE", "OFZ1"},
+                       {"QTYLIMITSELL", "7"},
+                       {"LIMITSELLSET", "Y"}});
+    EXPECT_TRUE(WaitFor([&] {
+      return Shown("ACCOUNT_BALANCE", {simulator::kTrader.firm, "OFZ1", "NRTH001CURR1"}, "LIMITSELL") == "7";
+    }));
+    EXPECT_EQ(edit->AsInteger(), 300000);
     // The firm's own account holds no bonds and has no limit of them.
     Choose(dialog, "frmTrdAcc.lcTrdAcc", "NRTH001CURR0");
     EXPECT_FALSE(edit->Valid()) << edit->Text().toStdString();
