@@ -113,7 +113,7 @@ void Exchange::CheckFailure(const std::string& name) {
   if (failure == failures_.end() || --failure->second.callsLeft > 0) return;
   const std::string text = failure->second.text;
   failures_.erase(failure);
-  Refuse(Code::NotAllowed, text);
+  Refuse(Code::NotAllowed, Phrase::Verbatim(text));
 }
 
 void Exchange::Put(const std::string& name, const TextRecord& values) {
@@ -126,7 +126,8 @@ std::string Exchange::Execute(const std::string& user, const std::string& name, 
   const std::lock_guard lock(lock_);
   const Message* transaction = FindNamed(market_->Interface().Transactions(), name);
   if (!transaction) throw std::logic_error("There is no transaction " + name);
-  return market_->Execute(*transaction, {market_->User(user), FromText(transaction->inputs, params, market_->Time())});
+  return market_->Execute(*transaction, {market_->User(user), FromText(transaction->inputs, params, market_->Time())})
+      .Text();
 }
 
 std::vector<ReceivedTransaction> Exchange::Transactions(const std::string& name) {

@@ -30,13 +30,13 @@ Table& Market::operator[](std::string_view table) {
 
 Row& Market::Security(const Value& board, const Value& code) {
   Row* security = (*this)["SECURITIES"].Find({board, code});
-  if (!security) Refuse(Code::UnknownSecurity, "Unknown security: " + board.Text() + code.Text());
+  if (!security) Refuse(Code::UnknownSecurity, "Unknown security: {1}{2}"_said(board, code));
   return *security;
 }
 
 Row& Market::User(const Value& id) {
   Row* user = (*this)["USERS"].Find({id});
-  if (!user) Refuse(Code::UnknownUser, "Unknown user '" + id.Text() + "'");
+  if (!user) Refuse(Code::UnknownUser, "Unknown user '{1}'"_said(id));
   return *user;
 }
 
@@ -76,11 +76,11 @@ void Market::Restrict(const std::string& table, Restriction restriction) {
   restrictions_[(*this)[table].Definition().name] = std::move(restriction);
 }
 
-std::string Market::Execute(const Message& transaction, const Call& call) {
+Reply Market::Execute(const Message& transaction, const Call& call) {
   if (transaction.operatorsOnly && !call.ByOperator())
-    Refuse(Code::NotAllowed, transaction.name + " is for operators only");
+    Refuse(Code::NotAllowed, "{1} is for operators only"_said(transaction.name));
   const auto handler = handlers_.find(transaction.name);
-  return handler == handlers_.end() ? Answer(Code::Done, "Done") : handler->second(*this, call);
+  return handler == handlers_.end() ? Answer(Code::Done, "Done"_said) : handler->second(*this, call);
 }
 
 const Market::Query* Market::QueryOf(const Message& table) const {

@@ -29,7 +29,7 @@ struct Call {
 class Market {
 public:
   /// Runs a transaction: returns an `Answer`, or calls `Refuse` before it changes anything.
-  using Handler = std::function<std::string(Market&, const Call&)>;
+  using Handler = std::function<Reply(Market&, const Call&)>;
   /// Fills a table that is worked out anew for every request.
   using Query = std::function<void(Market&, const Call&, Table& result)>;
   /// Tells whether the caller may see a row.
@@ -65,7 +65,7 @@ public:
   void Restrict(const std::string& table, Restriction restriction);
 
   /// A transaction without a handler is accepted and has no effect.
-  std::string Execute(const Message& transaction, const Call& call);
+  Reply Execute(const Message& transaction, const Call& call);
   /// Null for a table whose rows are stored.
   const Query* QueryOf(const Message& table) const;
   /// Whether the row is the caller's to see and has the values that the call asks for.

@@ -1,10 +1,15 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
+#include "simulator/exchange/model/Phrase.h"
 #include "simulator/exchange/model/Value.h"
+#include "simulator/gateway/TradingSystem.h"
 
 namespace simulator {
+
+class Schema;
 
 /// The numbers that the exchange's replies carry in parentheses. The terminal knows 206 and 305.
 enum class Code {
@@ -31,10 +36,52 @@ enum class Code {
   NoMatch = 314,
 };
 
-/// One line of a reply, "(101) text", with the parameters that a client reads from behind the text.
-std::string Answer(Code code, const std::string& text, const Record& params = {});
+/// What the exchange answers to a call: lines "(101) text", each with the parameters that a client reads from behind
+/// the text. The texts are phrases, which the session that sends the reply says in the language of its logon.
+class Reply {
+public:
+  Reply(Code code, Phrase text, Record params = {});
 
-/// Turns the request down with "ERROR: (307) text".
-[[noreturn]] void Refuse(Code code, const std::string& text);
+  /// Adds the lines of `more` below these.
+  Reply& operator+=(const Reply& more);
+
+  /// The first line's.
+  const Record& Params() const { return lines_.front().params; }
+  /// In English.
+  std::string Text() const;
+  std::string Text(const Schema& schema, const std::string& language) const;
+
+private:
+  struct Line {
+    Code code;
+    Phrase text;
+    Record params;
+  };
+
+  std::vector<Line> lines_;
+};
+
+/// One line of a reply.
+inline Reply Answer(Code code, Phrase text, const Record& params = {}) {
+  return {code, std::move(text), params};
+}
+
+/// The exchange turning a call down, "ERROR: (307) text": in English as it is thrown, in its language as a session
+/// sends it.
+class Refused : public Refusal {
+public:
+  explicit Refused(Reply reply);
+
+  const Reply& Said() const { return reply_; }
+
+private:
+  Reply reply_;
+};
+
+/// Turns the call down with "ERROR: (307) text".
+[[noreturn]] void Refuse(Code code, Phrase text, const Record& params = {});
+
+/// A refusal's text in the language: that of a `Refused` said in it, any other's as it came.
+std::string RefusalText(const Refusal& refusal, const Schema& schema, const std::string& language);
 
 }  // namespace simulator

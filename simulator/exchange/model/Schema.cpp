@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <functional>
 #include <set>
 #include <sstream>
 #include <stdexcept>
@@ -67,11 +68,10 @@ void ReadMessageWord(Message& message, const Word& word) {
 }
 
 void ReadFieldAttribute(Field& field, const std::string& word) {
-  static const std::map<std::string, bool Field::*> kFlags = {{"key", &Field::key},
-                                                              {"security", &Field::securityCode},
-                                                              {"repeated", &Field::repeated},
-                                                              {"secret", &Field::secret},
-                                                              {"said", &Field::said}};
+  static const std::map<std::string, bool Field::*> kFlags = {
+      {"key", &Field::key},           {"security", &Field::securityCode},
+      {"repeated", &Field::repeated}, {"secret", &Field::secret},
+      {"said", &Field::said},         {"phrased", &Field::phrased}};
   if (const auto flag = kFlags.find(word); flag != kFlags.end()) {
     field.*flag->second = true;
   } else if (!ReadOption(word, "default", field.defaultValue)) {
@@ -84,7 +84,8 @@ std::string UpperCase(std::string text) {
   return text;
 }
 
-/// The data files are UTF-8, the wire is code page 1251. Only the letters and marks that the code page holds pass.
+}  // namespace
+
 std::string ToCodePage1251(const std::string& utf8) {
   static const std::map<char32_t, char> kMarks = {
       {0x401, '\xA8'},  {0x451, '\xB8'},  {0xAB, '\xAB'},   {0xBB, '\xBB'}, {0x2116, '\xB9'},
@@ -108,6 +109,30 @@ std::string ToCodePage1251(const std::string& utf8) {
     }
   }
   return text;
+}
+
+namespace {
+
+/// Every way in which the pattern makes the text: the arguments by their numbers, since a pattern need not name
+/// them in order.
+void ReadBack(std::string_view pattern, std::string_view text, const std::vector<std::string>& arguments,
+              std::vector<std::vector<std::string>>& readings) {
+  const size_t open = pattern.find('{');
+  const bool placeholder = open != pattern.npos && open + 2 < pattern.size() && pattern[open + 2] == '}' &&
+                           pattern[open + 1] >= '1' && pattern[open + 1] <= '9';
+  if (!placeholder) {
+    if (pattern == text) readings.push_back(arguments);
+    return;
+  }
+  if (!text.starts_with(pattern.substr(0, open))) return;
+  const auto number = static_cast<size_t>(pattern[open + 1] - '0');
+  text.remove_prefix(open);
+  for (size_t length = 0; length <= text.size(); ++length) {
+    std::vector<std::string> read = arguments;
+    if (read.size() < number) read.resize(number);
+    read[number - 1] = std::string(text.substr(0, length));
+    ReadBack(pattern.substr(open + 3), text.substr(length), read, readings);
+  }
 }
 
 void AddField(std::vector<Field>& fields, Field field) {
@@ -138,6 +163,24 @@ Schema::Schema(const std::vector<Block>& blocks) {
     if (block.keyword == "table") ReadMessage(block, tables_);
     if (block.keyword == "transaction") ReadMessage(block, transactions_);
     if (block.keyword == "words") ReadWords(block);
+    if (block.keyword == "phrases") ReadPhrases(block);
+  }
+  for (const auto& [language, phrases] : phrases_) {
+    auto& readable = readable_[language];
+    // Patterns such as "{1}, {2}", which have no words of their own, would read any text.
+    for (const auto& [english, said] : phrases) {
+      const size_t placeholders = Phrase::Placeholders(english).size();
+      const size_t letters = std::ranges::count_if(english, [](unsigned char c) { return std::isalpha(c); });
+      if (placeholders > 0 && letters > 0) readable.push_back({english, said});
+    }
+    // The pattern with more of its own text reads a text first, so that "Order #{1} withdrawn" wins over
+    // "{1} withdrawn".
+    const auto own = [](const Translation& translation) {
+      return translation.english.size() - 3 * Phrase::Placeholders(translation.english).size();
+    };
+    std::ranges::sort(readable, [&](const Translation& a, const Translation& b) {
+      return own(a) != own(b) ? own(a) > own(b) : a.english < b.english;
+    });
   }
 }
 
@@ -149,6 +192,64 @@ void Schema::ReadWords(const Block& block) {
       if (!words.emplace(pair[0].text, ToCodePage1251(pair[1].text)).second) throw std::runtime_error("said twice");
     });
   }
+}
+
+void Schema::ReadPhrases(const Block& block) {
+  auto& phrases = phrases_[UpperCase(block.head.words[0].text)];
+  for (const Line& line : block.body) {
+    line.Read([&](const Words& pair) {
+      if (pair.size() != 2 || !pair[0].quoted || !pair[1].quoted) throw std::runtime_error("expected two texts");
+      if (Phrase::Placeholders(pair[0].text) != Phrase::Placeholders(pair[1].text)) {
+        throw std::runtime_error("the placeholders differ");
+      }
+      if (!phrases.emplace(pair[0].text, ToCodePage1251(pair[1].text)).second) throw std::runtime_error("said twice");
+    });
+  }
+}
+
+const std::string* Schema::Translated(const std::string& language, const std::string& pattern) const {
+  const auto phrases = phrases_.find(UpperCase(language));
+  if (phrases == phrases_.end()) return nullptr;
+  const auto said = phrases->second.find(pattern);
+  return said == phrases->second.end() ? nullptr : &said->second;
+}
+
+std::string Schema::Say(const std::string& language, const Phrase& phrase) const {
+  return phrase.Text([&](const std::string& pattern) -> const std::string& {
+    const std::string* said = Translated(language, pattern);
+    return said ? *said : pattern;
+  });
+}
+
+std::string Schema::SayMade(const std::string& language, const std::string& english) const {
+  if (const std::string* said = Translated(language, english)) return *said;
+  const auto readable = readable_.find(UpperCase(language));
+  if (readable == readable_.end()) return english;
+  for (const Translation& translation : readable->second) {
+    std::vector<std::vector<std::string>> readings;
+    ReadBack(translation.english, english, {}, readings);
+    if (readings.empty()) continue;
+    // Of the ways to read it, that whose arguments are most often phrases themselves: "{4}{5}" reads "B2, of 9
+    // asked" as "B2" and ", of 9 asked".
+    std::vector<std::string> best;
+    int bestPhrases = -1;
+    for (const auto& reading : readings) {
+      std::vector<std::string> said;
+      int phrases = 0;
+      for (const std::string& argument : reading) {
+        said.push_back(argument.empty() ? argument : SayMade(language, argument));
+        phrases += said.back() != argument ? 1 : 0;
+      }
+      if (phrases > bestPhrases) {
+        best = std::move(said);
+        bestPhrases = phrases;
+      }
+    }
+    Phrase phrase(translation.english);
+    for (const std::string& argument : best) phrase = phrase(Phrase::Verbatim(argument));
+    return phrase.Text([&](const std::string&) -> const std::string& { return translation.said; });
+  }
+  return english;
 }
 
 const std::string& Schema::Say(const std::string& language, const std::string& english) const {

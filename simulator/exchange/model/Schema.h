@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "simulator/exchange/model/DataFile.h"
+#include "simulator/exchange/model/Phrase.h"
 
 namespace simulator {
 
@@ -52,6 +53,9 @@ struct Field {
   /// Its values are names that the exchange keeps in each language of its interface, such as a board's: they are
   /// served in the logon's language, as its captions are.
   bool said = false;
+  /// Its values are texts that the exchange makes of its phrases, such as why it refused an order: served in the
+  /// logon's language, as its replies are.
+  bool phrased = false;
 };
 
 /// A table or a transaction.
@@ -105,12 +109,21 @@ public:
   std::vector<std::string> Texts() const;
   bool Knows(const std::string& language, const std::string& english) const;
 
+  /// The phrase in the language, in code page 1251; in English where the "phrases" of that language lack a pattern.
+  std::string Say(const std::string& language, const Phrase& phrase) const;
+  /// The pattern in the language, or null.
+  const std::string* Translated(const std::string& language, const std::string& pattern) const;
+  /// A text made of a phrase in English, said in the language: read back by the patterns that the language
+  /// translates, the arguments said again where they are phrases themselves. Stays English where none matches.
+  std::string SayMade(const std::string& language, const std::string& english) const;
+
 private:
   void ReadEnumeration(const Block& block);
   void ReadMessage(const Block& block, std::vector<Message>& messages) const;
   Field ReadField(const std::vector<Word>& words) const;
   bool ReadFieldType(Field& field, const std::string& word) const;
   void ReadWords(const Block& block);
+  void ReadPhrases(const Block& block);
 
   std::map<std::string, Enumeration> enumerations_;
   std::map<std::string, Field> sharedFields_;
@@ -118,7 +131,18 @@ private:
   std::vector<Message> transactions_;
   /// By language in upper case, then by English text.
   std::map<std::string, std::map<std::string, std::string>> words_;
+  struct Translation {
+    std::string english;
+    std::string said;
+  };
+  /// By language in upper case, then by English pattern.
+  std::map<std::string, std::map<std::string, std::string>> phrases_;
+  /// By language in upper case: the patterns with placeholders, the longest first.
+  std::map<std::string, std::vector<Translation>> readable_;
 };
+
+/// The data files are UTF-8, the wire is code page 1251. Only the letters and marks that the code page holds pass.
+std::string ToCodePage1251(const std::string& utf8);
 
 /// The table, transaction or field of that name, or null.
 template <class Named>

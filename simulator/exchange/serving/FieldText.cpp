@@ -39,7 +39,7 @@ public:
     Read(fields.begin(), blockStart, call_.params);
     while (blockStart != blockEnd && rest_.size() > tailSize) Read(blockStart, blockEnd, call_.repeats.emplace_back());
     Read(blockEnd, fields.end(), call_.params);
-    if (!Trimmed(rest_).empty()) Refuse(Code::BadParameter, "The parameters of " + message.name + " are too long");
+    if (!Trimmed(rest_).empty()) Refuse(Code::BadParameter, "The parameters of {1} are too long"_said(message.name));
     return std::move(call_);
   }
 
@@ -78,7 +78,7 @@ private:
   }
 
   [[noreturn]] static Value RefuseValue(const Field& field, const std::string& text) {
-    Refuse(Code::BadParameter, "Invalid value '" + text + "' for " + field.name);
+    Refuse(Code::BadParameter, "Invalid value '{1}' for {2}"_said(text, field.name));
   }
 
   Market& market_;

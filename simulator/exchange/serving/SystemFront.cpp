@@ -31,10 +31,20 @@ bool SameText(std::string_view a, std::string_view b) {
 }
 
 /// A logon may name several interfaces, of which the system loads the first that it has.
-void CheckInterface(const std::string& named, System system) {
+void CheckInterface(const std::string& named, System system, const Schema& schema, const std::string& language) {
   const std::string served = InterfaceName(system);
   if (std::ranges::none_of(SplitList(named), [&](const std::string& item) { return SameText(item, served); })) {
-    throw Refusal("Unable to load interface '" + named + "'", Status::InterfaceNotLoaded);
+    throw Refusal(schema.Say(language, "Unable to load interface '{1}'"_said(named)), Status::InterfaceNotLoaded);
+  }
+}
+
+/// Runs `call`, its refusals said in the language.
+template <class Call>
+decltype(auto) Speaking(const Schema& schema, const std::string& language, Call&& call) {
+  try {
+    return call();
+  } catch (const Refused& refused) {
+    throw Refusal(RefusalText(refused, schema, language));
   }
 }
 
@@ -62,16 +72,18 @@ public:
     Record params = {{"FI", user_["FIRMID"]},   {"LN", Language()},    {"UT", user_["USERTYPE"]},
                      {"FT", user_["FIRMTYPE"]}, {"UR", user_["ROLE"]}, {"IFC", InterfaceName(system_)}};
     if (!user_["PASSWORDDAYS"].IsNull()) params.Put("EXP", user_["PASSWORDDAYS"]);
-    return Answer(Code::LoggedOn, "Logon OK (firm: " + user_["FIRMID"].Text() + ")", params);
+    return Answer(Code::LoggedOn, "Logon OK (firm: {1})"_said(user_["FIRMID"]), params)
+        .Text(market->Interface(), language_);
   }
 
   ServerInfo Info() override {
-    ServerInfo info{.connected = 2,
-                    .name = system_ == System::Trading    ? "Practice trading"
-                            : system_ == System::Clearing ? "Practice clearing"
-                            : system_ == System::Algo     ? "Practice algorithmic trading"
-                                                          : "Practice request for stream"};
-    info.date = exchange_.Lock()->Time().SessionDate();
+    const auto market = exchange_.Lock();
+    const Phrase name = system_ == System::Trading    ? "Practice trading"_said
+                        : system_ == System::Clearing ? "Practice clearing"_said
+                        : system_ == System::Algo     ? "Practice algorithmic trading"_said
+                                                      : "Practice request for stream"_said;
+    ServerInfo info{.connected = 2, .name = market->Interface().Say(language_, name)};
+    info.date = market->Time().SessionDate();
     for (const std::string& board : boards_) info.boards += (info.boards.empty() ? "" : ",") + board;
     return info;
   }
@@ -82,23 +94,17 @@ public:
 
   Cursor Open(const std::string& name, const std::string& params) override {
     const auto market = exchange_.Lock();
-    const auto& tables = market->Interface().Tables();
-    const auto index = static_cast<uint8_t>(&Served(tables, name) - tables.data());
-    return {index, Bookmark{.table = index, .params = params}.Cookie()};
+    return Speaking(market->Interface(), language_, [&]() -> Cursor {
+      const auto& tables = market->Interface().Tables();
+      const auto index = static_cast<uint8_t>(&Served(tables, name) - tables.data());
+      return {index, Bookmark{.table = index, .params = params}.Cookie()};
+    });
   }
 
   Rows Read(Cursor& cursor, bool complete) override {
     const auto market = exchange_.Lock();
     CheckLoggedOn(*market);
-    Bookmark bookmark = Bookmark::FromCookie(cursor.cookie);
-    if (bookmark.table != cursor.table) Refuse(Code::BadParameter, "The table cookie belongs to another table");
-    const Message& table = market->Interface().Tables().at(cursor.table);
-    exchange_.CheckFailure(table.ServedName());
-    TableReader reader(*market, table, DecodeCall(*market, user_, table, bookmark.params), boards_, language_);
-    Rows rows = reader.Read(bookmark, complete ? SIZE_MAX : std::max(exchange_.Options().pageBytes, kShortestPage));
-    cursor.cookie = bookmark.Cookie();
-    if (exchange_.Options().onRead) exchange_.Options().onRead(table.ServedName());
-    return rows;
+    return Speaking(market->Interface(), language_, [&] { return Read(*market, cursor, complete); });
   }
 
   std::string Execute(const std::string& name, const std::string& params) override {
@@ -112,10 +118,10 @@ public:
       received.params = ToText(call.params);
       for (const Record& repeat : call.repeats) received.repeats.push_back(ToText(repeat));
       exchange_.CheckFailure(name);
-      received.reply = market->Execute(transaction, call);
+      received.reply = market->Execute(transaction, call).Text(market->Interface(), language_);
       received.accepted = true;
     } catch (const Refusal& refusal) {
-      received.reply = refusal.Text();
+      received.reply = RefusalText(refusal, market->Interface(), language_);
     }
     exchange_.Remember(received);
     if (!received.accepted) throw Refusal(received.reply);
@@ -124,17 +130,31 @@ public:
 
   std::string SelectBoards(const std::string& list) override {
     if (!HasOwnInterface(system_)) boards_ = SplitList(list);
-    return Answer(Code::Done, "Boards selected");
+    return Answer(Code::Done, "Boards selected"_said).Text(exchange_.Lock()->Interface(), language_);
   }
 
   std::string ExternalData(const std::string& dataSet, const std::string& file) override {
     const auto& files = exchange_.Options().externalFiles;
     const auto found = files.find(file);
-    if (found == files.end()) Refuse(Code::UnknownName, "There is no file " + file + " in " + dataSet);
-    return found->second;
+    return Speaking(exchange_.Lock()->Interface(), language_, [&] {
+      if (found == files.end()) Refuse(Code::UnknownName, "There is no file {1} in {2}"_said(file, dataSet));
+      return found->second;
+    });
   }
 
 private:
+  Rows Read(Market& market, Cursor& cursor, bool complete) {
+    Bookmark bookmark = Bookmark::FromCookie(cursor.cookie);
+    if (bookmark.table != cursor.table) Refuse(Code::BadParameter, "The table cookie belongs to another table"_said);
+    const Message& table = market.Interface().Tables().at(cursor.table);
+    exchange_.CheckFailure(table.ServedName());
+    TableReader reader(market, table, DecodeCall(market, user_, table, bookmark.params), boards_, language_);
+    Rows rows = reader.Read(bookmark, complete ? SIZE_MAX : std::max(exchange_.Options().pageBytes, kShortestPage));
+    cursor.cookie = bookmark.Cookie();
+    if (exchange_.Options().onRead) exchange_.Options().onRead(table.ServedName());
+    return rows;
+  }
+
   /// The letter of the language that the system speaks to the user: the first of its English name.
   std::string Language() const {
     return language_.empty() ? "E" : std::string(1, static_cast<char>(std::toupper(language_[0])));
@@ -142,7 +162,9 @@ private:
 
   /// An administrator may have logged the user off since the logon.
   void CheckLoggedOn(const Market& market) const {
-    if (market.LogOffs(user_["USERID"]) != logoffs_) throw Refusal("You have been logged off", Status::Terminating);
+    if (market.LogOffs(user_["USERID"]) != logoffs_) {
+      throw Refusal(market.Interface().Say(language_, "You have been logged off"_said), Status::Terminating);
+    }
   }
 
   const Message& Served(const std::vector<Message>& messages, const std::string& name) const {
@@ -150,7 +172,7 @@ private:
       const bool mirrored = system_ == System::Clearing && !name.empty() && message.mirror == name;
       return mirrored || (message.ServedName() == name && message.IsServedBy(system_));
     });
-    if (found == messages.end()) Refuse(Code::UnknownName, InterfaceName(system_) + " does not serve " + name);
+    if (found == messages.end()) Refuse(Code::UnknownName, "{1} does not serve {2}"_said(InterfaceName(system_), name));
     return *found;
   }
 
@@ -170,20 +192,24 @@ int32_t SystemFront::SessionId() {
 
 std::unique_ptr<ISession> SystemFront::LogOn(const LogonParams& params) {
   const auto market = exchange_.Lock();
-  const Row* user = (*market)["USERS"].Find({params["USERID"]});
-  if (HasOwnInterface(system_)) {
-    // A terminal logs on to it with an empty password beside its trading session, as a user of its own table.
-    const Row* member = (*market)[system_ == System::Rfs ? "RFS_USERS" : "ALGO_USERS"].Find({params["USERID"]});
-    if (!user || !member || !params["PASSWORD"].empty()) Refuse(Code::BadLogon, "Invalid user or password");
-    if ((*member)["STATUS"] != "A") Refuse(Code::BadLogon, "The user is suspended");
-  } else {
-    if (!user || params["PASSWORD"].empty() || (*user)["PASSWORD"] != params["PASSWORD"]) {
-      Refuse(Code::BadLogon, "Invalid user or password");
+  const std::string language = Trimmed(params["LANGUAGE"]);
+  const Row& user = Speaking(market->Interface(), language, [&]() -> const Row& {
+    const Row* user = (*market)["USERS"].Find({params["USERID"]});
+    if (HasOwnInterface(system_)) {
+      // A terminal logs on to it with an empty password beside its trading session, as a user of its own table.
+      const Row* member = (*market)[system_ == System::Rfs ? "RFS_USERS" : "ALGO_USERS"].Find({params["USERID"]});
+      if (!user || !member || !params["PASSWORD"].empty()) Refuse(Code::BadLogon, "Invalid user or password"_said);
+      if ((*member)["STATUS"] != "A") Refuse(Code::BadLogon, "The user is suspended"_said);
+    } else {
+      if (!user || params["PASSWORD"].empty() || (*user)["PASSWORD"] != params["PASSWORD"]) {
+        Refuse(Code::BadLogon, "Invalid user or password"_said);
+      }
+      if ((*user)["STATUS"] != "A") Refuse(Code::BadLogon, "The user is suspended"_said);
     }
-    if ((*user)["STATUS"] != "A") Refuse(Code::BadLogon, "The user is suspended");
-  }
-  CheckInterface(params["INTERFACE"], system_);
-  return std::make_unique<Session>(exchange_, system_, *user, params["BOARDS"], Trimmed(params["LANGUAGE"]));
+    return *user;
+  });
+  CheckInterface(params["INTERFACE"], system_, market->Interface(), language);
+  return std::make_unique<Session>(exchange_, system_, user, params["BOARDS"], language);
 }
 
 }  // namespace simulator

@@ -13,7 +13,7 @@ Bookmark Bookmark::FromCookie(const std::string& cookie) {
   unsigned table = 0;
   if (!(text >> table >> bookmark.known >> bookmark.passStart >> bookmark.nextRow) || text.get() != ':' ||
       table > UINT8_MAX) {
-    Refuse(Code::BadParameter, "Invalid table cookie");
+    Refuse(Code::BadParameter, "Invalid table cookie"_said);
   }
   bookmark.table = static_cast<uint8_t>(table);
   std::getline(text, bookmark.params, '\0');
@@ -83,8 +83,10 @@ void TableReader::Add(Rows& rows, const Table& table, const Row& row, Version kn
     const bool changed = row.Changed(i) > known;
     if (whole || changed || field.key) {
       const Value& value = row.At(i);
-      data += field.said && !value.IsNull() ? EncodeField(field, market_.Interface().Say(language_, value.Text()), 0)
-                                            : EncodeField(field, value, priceDecimals);
+      const Schema& schema = market_.Interface();
+      data += value.IsNull() || !(field.said || field.phrased) ? EncodeField(field, value, priceDecimals)
+              : field.said ? EncodeField(field, schema.Say(language_, value.Text()), 0)
+                           : EncodeField(field, schema.SayMade(language_, value.Text()), 0);
       numbers += static_cast<char>(number);
     }
     news |= changed;

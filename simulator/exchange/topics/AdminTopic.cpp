@@ -10,19 +10,19 @@ constexpr int64_t kFirmAdministratorBit = 0x8000000;
 constexpr int kPermissionDigits = 17;
 
 /// Withdraws the active orders that match, and says how many.
-std::string WithdrawOrdersOf(Market& market, const Record& owner) {
+Phrase WithdrawOrdersOf(Market& market, const Record& owner) {
   int count = 0;
   for (Row& order : market["ORDERS"].Rows()) {
     if (order["STATUS"] != "O" || !order.Matches(owner)) continue;
     market.Desk().Withdraw(order);
     ++count;
   }
-  return count == 0 ? std::string() : ", " + std::to_string(count) + " orders withdrawn";
+  return count == 0 ? Phrase::Verbatim("") : ", {1} orders withdrawn"_said(count);
 }
 
 Row& Firm(Market& market, const Value& id) {
   Row* firm = market["FIRMS"].Find({id});
-  if (!firm) Refuse(Code::UnknownUser, "Unknown firm '" + id.Text() + "'");
+  if (!firm) Refuse(Code::UnknownUser, "Unknown firm '{1}'"_said(id));
   return *firm;
 }
 
@@ -31,7 +31,7 @@ Row& UserOfFirm(Market& market, const Call& call) {
   Row& user = market.User(call["USERID"]);
   const bool administrator = (call.user["USERTYPE"].Int() & kFirmAdministratorBit) != 0;
   if (!call.ByOperator() && !(administrator && user["FIRMID"] == call.user["FIRMID"]))
-    Refuse(Code::NotAllowed, "Only the firm's administrator may do this for " + user["USERID"].Text());
+    Refuse(Code::NotAllowed, "Only the firm's administrator may do this for {1}"_said(user["USERID"]));
   return user;
 }
 
@@ -39,9 +39,10 @@ Market::Handler SuspendFirm(const char* status) {
   return [status](Market& market, const Call& call) {
     Row& firm = Firm(market, call["FIRMID"]);
     firm.Set({{"STATUS", status}});
-    const std::string withdrawn = call["WITHDRAW"] == "Y" ? WithdrawOrdersOf(market, {{"FIRMID", firm["FIRMID"]}}) : "";
+    const Phrase withdrawn =
+        call["WITHDRAW"] == "Y" ? WithdrawOrdersOf(market, {{"FIRMID", firm["FIRMID"]}}) : Phrase::Verbatim("");
     return Answer(Code::Done,
-                  std::string(status == std::string("S") ? "Firm suspended" : "Firm unsuspended") + withdrawn);
+                  (status == std::string("S") ? "Firm suspended{1}"_said : "Firm unsuspended{1}"_said)(withdrawn));
   };
 }
 
@@ -49,9 +50,10 @@ Market::Handler SuspendUser(const char* status) {
   return [status](Market& market, const Call& call) {
     Row& user = market.User(call["USERID"]);
     user.Set({{"STATUS", status}});
-    const std::string withdrawn = call["WITHDRAW"] == "Y" ? WithdrawOrdersOf(market, {{"USERID", user["USERID"]}}) : "";
+    const Phrase withdrawn =
+        call["WITHDRAW"] == "Y" ? WithdrawOrdersOf(market, {{"USERID", user["USERID"]}}) : Phrase::Verbatim("");
     return Answer(Code::Done,
-                  std::string(status == std::string("S") ? "User suspended" : "User unsuspended") + withdrawn);
+                  (status == std::string("S") ? "User suspended{1}"_said : "User unsuspended{1}"_said)(withdrawn));
   };
 }
 
@@ -59,14 +61,15 @@ Market::Handler SuspendUserTrading(const char* status) {
   return [status](Market& market, const Call& call) {
     Row& user = UserOfFirm(market, call);
     user.Set({{"TRADINGSTATUS", status}});
-    const std::string withdrawn = call["WITHDRAW"] == "Y" ? WithdrawOrdersOf(market, {{"USERID", user["USERID"]}}) : "";
-    return Answer(Code::Done,
-                  std::string(status == std::string("S") ? "Trading suspended" : "Trading unsuspended") + withdrawn);
+    const Phrase withdrawn =
+        call["WITHDRAW"] == "Y" ? WithdrawOrdersOf(market, {{"USERID", user["USERID"]}}) : Phrase::Verbatim("");
+    return Answer(Code::Done, (status == std::string("S") ? "Trading suspended{1}"_said
+                                                          : "Trading unsuspended{1}"_said)(withdrawn));
   };
 }
 
 /// Sets STATUS of the rows that match, of which there must be one at least.
-Market::Handler SetStatus(const char* table, std::vector<const char*> keys, const char* status, const char* what) {
+Market::Handler SetStatus(const char* table, std::vector<const char*> keys, const char* status, Phrase what) {
   return [=](Market& market, const Call& call) {
     Record wanted;
     for (const char* key : keys) wanted.Put(key, call[key]);
@@ -76,57 +79,58 @@ Market::Handler SetStatus(const char* table, std::vector<const char*> keys, cons
       row.Set({{"STATUS", status ? Value(status) : call["STATUS"]}});
       ++count;
     }
-    if (count == 0) Refuse(Code::BadParameter, std::string("Unknown ") + what);
-    return Answer(Code::Done, std::string(what) + (status && std::string(status) == "A" ? " unsuspended" : " changed"));
+    if (count == 0) Refuse(Code::BadParameter, "Unknown {1}"_said(what));
+    return Answer(Code::Done,
+                  (status && std::string(status) == "A" ? "{1} unsuspended"_said : "{1} changed"_said)(what));
   };
 }
 
-std::string SetOrderType(Market& market, const Call& call) {
+Reply SetOrderType(Market& market, const Call& call) {
   Row* account = market["TRDACC"].Find({call["TRDACCID"], call["FIRMID"]});
-  if (!account) Refuse(Code::BadAccount, "Unknown trading account '" + call["TRDACCID"].Text() + "'");
+  if (!account) Refuse(Code::BadAccount, "Unknown trading account '{1}'"_said(call["TRDACCID"]));
   const std::string digits = call["ORDERTYPE"].Text();
   if (digits.empty() || digits.find_first_not_of("01") != std::string::npos)
-    Refuse(Code::BadParameter, "The order types must be digits 0 and 1");
+    Refuse(Code::BadParameter, "The order types must be digits 0 and 1"_said);
   account->Set({{"TRDACCORDERTYPE", static_cast<int64_t>(std::stoll(digits, nullptr, 2))}});
-  return Answer(Code::Done, "Order types set");
+  return Answer(Code::Done, "Order types set"_said);
 }
 
-std::string SetCheckHoldings(Market& market, const Call& call) {
+Reply SetCheckHoldings(Market& market, const Call& call) {
   const Value firm = call["FIRMID"].IsNull() ? call.user["FIRMID"] : call["FIRMID"];
   Row* account = market["TRDACC"].Find({call["TRDACCID"], firm});
   if (!account || (!market.ActsFor(call.user, firm) && !call.ByOperator()))
-    Refuse(Code::BadAccount, "Unknown trading account '" + call["TRDACCID"].Text() + "'");
+    Refuse(Code::BadAccount, "Unknown trading account '{1}'"_said(call["TRDACCID"]));
   account->Set({{"CHECK_HOLDINGS", call["CHECK_HOLDINGS"] == "Y" ? "Y" : "N"}});
-  return Answer(Code::Done, "Holdings check set");
+  return Answer(Code::Done, "Holdings check set"_said);
 }
 
-std::string EnableSetLimit(Market& market, const Call& call) {
+Reply EnableSetLimit(Market& market, const Call& call) {
   market.User(call["USERID"]).Set({{"SETLIMITS", call["YESNO"] == "Y" ? "Y" : "N"}});
-  return Answer(Code::Done, call["YESNO"] == "Y" ? "Setting limits enabled" : "Setting limits disabled");
+  return Answer(Code::Done, call["YESNO"] == "Y" ? "Setting limits enabled"_said : "Setting limits disabled"_said);
 }
 
-std::string LogOff(Market& market, const Call& call) {
+Reply LogOff(Market& market, const Call& call) {
   const Row& user = market.User(call["USERID"]);
   market.LogOff(user["USERID"]);
-  return Answer(Code::Done, "User " + user["USERID"].Text() + " logged off");
+  return Answer(Code::Done, "User {1} logged off"_said(user["USERID"]));
 }
 
-std::string LogOffFirmUser(Market& market, const Call& call) {
+Reply LogOffFirmUser(Market& market, const Call& call) {
   const Row& user = UserOfFirm(market, call);
   market.LogOff(user["USERID"]);
-  return Answer(Code::Done, "User " + user["USERID"].Text() + " logged off");
+  return Answer(Code::Done, "User {1} logged off"_said(user["USERID"]));
 }
 
-std::string ForcePasswordChange(Market& market, const Call& call) {
+Reply ForcePasswordChange(Market& market, const Call& call) {
   UserOfFirm(market, call).Set({{"PASSWORDDAYS", 0}});
-  return Answer(Code::Done, "The user must change the password at the next logon");
+  return Answer(Code::Done, "The user must change the password at the next logon"_said);
 }
 
-std::string SetFirmUserPassword(Market& market, const Call& call) {
+Reply SetFirmUserPassword(Market& market, const Call& call) {
   Row& user = UserOfFirm(market, call);
-  if (call["NEWPW"].IsNull()) Refuse(Code::BadPassword, "The new password is empty");
+  if (call["NEWPW"].IsNull()) Refuse(Code::BadPassword, "The new password is empty"_said);
   user.Set({{"PASSWORD", call["NEWPW"]}, {"PASSWORDDAYS", call["CHANGEPWDLOGON"] == "Y" ? Value(0) : Value()}});
-  return Answer(Code::Done, "Password set");
+  return Answer(Code::Done, "Password set"_said);
 }
 
 /// The key of a permission row: the firm or the user, then board, market, group, instrument and unique instrument.
@@ -143,7 +147,7 @@ Market::Handler SetPermissions(const char* table, const char* owner) {
     }
     const std::string digits = call["PERMISSION"].Text();
     if (digits.empty() || digits.size() > kPermissionDigits || digits.find_first_not_of("01") != std::string::npos)
-      Refuse(Code::BadParameter, "The permissions must be at most 17 digits 0 and 1");
+      Refuse(Code::BadParameter, "The permissions must be at most 17 digits 0 and 1"_said);
     const std::vector<Value> key = PermsKey(call, owner);
     market[table].Put({{owner, key[0]},
                        {"BOARDID", key[1]},
@@ -152,13 +156,13 @@ Market::Handler SetPermissions(const char* table, const char* owner) {
                        {"SECCODE", key[4]},
                        {"SECUNIQ", key[5]},
                        {"PERMSCODE", static_cast<int64_t>(std::stoll(digits, nullptr, 2))}});
-    return Answer(Code::Done, "Permissions set");
+    return Answer(Code::Done, "Permissions set"_said);
   };
 }
 
 const Row& BankAccount(Market& market, const Value& id) {
   const Row* account = market["BANKACC"].Find({id});
-  if (!account) Refuse(Code::BadAccount, "Unknown settlement account '" + id.Text() + "'");
+  if (!account) Refuse(Code::BadAccount, "Unknown settlement account '{1}'"_said(id));
   return *account;
 }
 
@@ -176,8 +180,8 @@ Market::Handler SetFullCoveredLimit(const char* which) {
     const std::string limit = std::string("LIMIT") + which;
     const Row& account = BankAccount(market, call["BANKACCID"]);
     if (!call.ByOperator() && account["FIRMID"] != call.user["FIRMID"])
-      Refuse(Code::NotAllowed, "The settlement account is another firm's");
-    if (call[limit].IsNull()) Refuse(Code::BadParameter, "The limit is missing");
+      Refuse(Code::NotAllowed, "The settlement account is another firm's"_said);
+    if (call[limit].IsNull()) Refuse(Code::BadParameter, "The limit is missing"_said);
     const bool set = call[limit + "SET"] == "Y";
     Row& row = market["BANKACC_FULLCOVERED_LIMITS"].Put({{"FIRMID", account["FIRMID"]},
                                                          {"BANKACCID", account["BANKACCID"]},
@@ -186,34 +190,34 @@ Market::Handler SetFullCoveredLimit(const char* which) {
                                                          {limit + "SET", set ? "Y" : "N"},
                                                          {"EFF" + limit, set ? call[limit] : Value()}});
     row.Set({{"MAXLIMIT", LargerLimit(row)}});
-    return Answer(Code::Done, "Limit set");
+    return Answer(Code::Done, "Limit set"_said);
   };
 }
 
-std::string SetBankAccMode(Market& market, const Call& call) {
+Reply SetBankAccMode(Market& market, const Call& call) {
   Row& account = const_cast<Row&>(BankAccount(market, call["BANKACCID"]));
   const bool set = call["BANKACCFLAG"] == "S";
-  if (!set && call["BANKACCFLAG"] != "R") Refuse(Code::BadParameter, "BANKACCFLAG must be S or R");
+  if (!set && call["BANKACCFLAG"] != "R") Refuse(Code::BadParameter, "BANKACCFLAG must be S or R"_said);
   switch (call["MODE"].Int()) {
     case 1: account.Set({{"DEFAULTER", set ? "Y" : "N"}}); break;
     case 4: account.Set({{"STATUS", set ? "S" : "A"}}); break;
     case 2: break;
-    default: Refuse(Code::BadParameter, "Unknown mode " + call["MODE"].Text());
+    default: Refuse(Code::BadParameter, "Unknown mode {1}"_said(call["MODE"]));
   }
-  return Answer(Code::Done, set ? "Mode set" : "Mode reset");
+  return Answer(Code::Done, set ? "Mode set"_said : "Mode reset"_said);
 }
 
-std::string SetBankAccChecks(Market& market, const Call& call) {
+Reply SetBankAccChecks(Market& market, const Call& call) {
   Row& account = const_cast<Row&>(BankAccount(market, call["BANKACCID"]));
   for (const char* flag : {"ALLOWUTSLBREACH", "ALLOWDEFAULTPROC"}) {
     if (!call[flag].IsNull()) account.Set({{flag, call[flag] == "Y" ? "Y" : "N"}});
   }
-  return Answer(Code::Done, "Checks set");
+  return Answer(Code::Done, "Checks set"_said);
 }
 
-std::string SetUserCashLimit(Market& market, const Call& call) {
+Reply SetUserCashLimit(Market& market, const Call& call) {
   const Row& user = UserOfFirm(market, call);
-  if (call["CASHLIMIT"].IsNull()) Refuse(Code::BadParameter, "The limit is missing");
+  if (call["CASHLIMIT"].IsNull()) Refuse(Code::BadParameter, "The limit is missing"_said);
   market["USERCASH"].Put({{"USERID", user["USERID"]},
                           {"CURRCODE", call["CURRCODE"]},
                           {"TAG", call["TAG"]},
@@ -221,27 +225,28 @@ std::string SetUserCashLimit(Market& market, const Call& call) {
                           {"FIRMID", user["FIRMID"]},
                           {"CASHLIMIT", call["CASHLIMIT"]},
                           {"CHECKLIMIT", call["CHECKLIMIT"] == "Y" ? "Y" : "N"}});
-  return Answer(Code::Done, "Cash limit set");
+  return Answer(Code::Done, "Cash limit set"_said);
 }
 
 Row& Position(Market& market, const Call& call, const Value& firm) {
   Row* position = market["POSITIONS"].Find({firm, call["CURRCODE"], call["TAG"], call["BANKACCID"]});
-  if (!position) Refuse(Code::BadAccount, "The firm has no such position");
+  if (!position) Refuse(Code::BadAccount, "The firm has no such position"_said);
   return *position;
 }
 
-std::string SetLimit2(Market& market, const Call& call) {
+Reply SetLimit2(Market& market, const Call& call) {
   const Value firm = call["FIRMID"].IsNull() ? call.user["FIRMID"] : call["FIRMID"];
-  if (!call.ByOperator() && firm != call.user["FIRMID"]) Refuse(Code::NotAllowed, "The position is another firm's");
+  if (!call.ByOperator() && firm != call.user["FIRMID"])
+    Refuse(Code::NotAllowed, "The position is another firm's"_said);
   Row& position = Position(market, call, firm);
-  if (call["LIMIT2"].IsNull()) Refuse(Code::BadParameter, "The limit is missing");
+  if (call["LIMIT2"].IsNull()) Refuse(Code::BadParameter, "The limit is missing"_said);
   const bool set = call["LIMIT2SET"] == "Y";
   position.Set(
       {{"LIMIT2", call["LIMIT2"]}, {"LIMIT2SET", set ? "Y" : "N"}, {"EFFLIMIT2", set ? call["LIMIT2"] : Value()}});
-  return Answer(Code::Done, "Limit set");
+  return Answer(Code::Done, "Limit set"_said);
 }
 
-std::string LoadPosition(Market& market, const Call& call) {
+Reply LoadPosition(Market& market, const Call& call) {
   Row& position = Position(market, call, call["FIRMID"]);
   const bool first = call["LIMIT1SET"] == "Y";
   const bool upper = call["UPPERLIMITSET"] == "Y";
@@ -251,15 +256,16 @@ std::string LoadPosition(Market& market, const Call& call) {
                 {"UPPERLIMIT", call["UPPERLIMIT"]},
                 {"UPPERLIMITSET", upper ? "Y" : "N"},
                 {"EFFUPPERLIMIT", upper ? call["UPPERLIMIT"] : Value()}});
-  return Answer(Code::Done, "Limits set");
+  return Answer(Code::Done, "Limits set"_said);
 }
 
 /// The limits of a trading account's holding of a security; the firm's own unless an operator names another.
 Row& HoldingLimits(Market& market, const Call& call) {
   const Value firm = call["FIRMID"].IsNull() ? call.user["FIRMID"] : call["FIRMID"];
-  if (!call.ByOperator() && !market.ActsFor(call.user, firm)) Refuse(Code::NotAllowed, "The account is another firm's");
+  if (!call.ByOperator() && !market.ActsFor(call.user, firm))
+    Refuse(Code::NotAllowed, "The account is another firm's"_said);
   if (!market["TRDACC"].Find({call["TRDACCID"], firm}))
-    Refuse(Code::BadAccount, "Unknown trading account '" + call["TRDACCID"].Text() + "'");
+    Refuse(Code::BadAccount, "Unknown trading account '{1}'"_said(call["TRDACCID"]));
   if (Row* limits = market["HOLDING_LIMITS"].Find({firm, call["SECCODE"], call["TRDACCID"]})) return *limits;
   return market["HOLDING_LIMITS"].Put({{"FIRMID", firm},
                                        {"SECCODE", call["SECCODE"]},
@@ -271,41 +277,42 @@ Row& HoldingLimits(Market& market, const Call& call) {
 Market::Handler SetHoldingLimit(const char* which) {
   return [which](Market& market, const Call& call) {
     const std::string limit = std::string("LIMIT") + which;
-    if (call[limit].IsNull()) Refuse(Code::BadParameter, "The limit is missing");
+    if (call[limit].IsNull()) Refuse(Code::BadParameter, "The limit is missing"_said);
     Row& holding = HoldingLimits(market, call);
     holding.Set({{limit, call[limit]}, {limit + "SET", call[limit + "SET"] == "Y" ? "Y" : "N"}});
     holding.Set({{"MAXLIMIT", LargerLimit(holding)}});
-    return Answer(Code::Done, "Limit set");
+    return Answer(Code::Done, "Limit set"_said);
   };
 }
 
-std::string SetSellLimit(Market& market, const Call& call) {
+Reply SetSellLimit(Market& market, const Call& call) {
   Row& holding = HoldingLimits(market, call);
   holding.Set({{"LIMITSELL", call["LIMITSELLSET"] == "Y" ? call["QTYLIMITSELL"] : Value()}});
-  return Answer(Code::Done, "Sell limit set");
+  return Answer(Code::Done, "Sell limit set"_said);
 }
 
 Market::Handler SetSession(const char* status) {
   return [status](Market& market, const Call& call) {
     market.Security(call["SECBOARD"], call["SECCODE"]).Set({{"STATUS", status}});
-    return Answer(Code::Done, status == std::string("A") ? "Trading session opened" : "Trading session closed");
+    return Answer(Code::Done,
+                  status == std::string("A") ? "Trading session opened"_said : "Trading session closed"_said);
   };
 }
 
 Market::Handler SetRelation(const char* status) {
   return [status](Market& market, const Call& call) {
-    if (call["FIRMID"] != call.user["FIRMID"]) Refuse(Code::NotAllowed, "A firm names its own partners only");
+    if (call["FIRMID"] != call.user["FIRMID"]) Refuse(Code::NotAllowed, "A firm names its own partners only"_said);
     Firm(market, call["CPFIRMID"]);
-    if (call["CPFIRMID"] == call["FIRMID"]) Refuse(Code::BadParameter, "A firm can't be its own partner");
+    if (call["CPFIRMID"] == call["FIRMID"]) Refuse(Code::BadParameter, "A firm can't be its own partner"_said);
     const Row* board = market["BOARDS"].Find({call["BOARDID"]});
     if (!board || ((*board)["ORDERMETHODS"].Int() & 0x80000) == 0)
-      Refuse(Code::NotTrading, "Board " + call["BOARDID"].Text() + " has no partners");
+      Refuse(Code::NotTrading, "Board {1} has no partners"_said(call["BOARDID"]));
     market["FIRM_RELATIONS"].Put({{"FIRMID", call["FIRMID"]},
                                   {"CPFIRMID", call["CPFIRMID"]},
                                   {"BOARDID", call["BOARDID"]},
                                   {"RELTYPE", call["RELTYPE"].IsNull() ? Value("P") : call["RELTYPE"]},
                                   {"STATUS", status}});
-    return Answer(Code::Done, status == std::string("A") ? "Partner named" : "Partner taken back");
+    return Answer(Code::Done, status == std::string("A") ? "Partner named"_said : "Partner taken back"_said);
   };
 }
 
@@ -315,29 +322,30 @@ Row& SponsoredOwner(Market& market, const Call& call) {
   const Value& firm = call["FIRMID"];
   const bool administrator = (call.user["USERTYPE"].Int() & kFirmAdministratorBit) != 0;
   if (!call.ByOperator() && !(administrator && firm == call.user["FIRMID"]))
-    Refuse(Code::NotAllowed, "Only the firm's administrator may restrict its sponsored users");
+    Refuse(Code::NotAllowed, "Only the firm's administrator may restrict its sponsored users"_said);
   const Value& owner = call["USERID"];
   if (call["SMALIMITSOWNERTYPE"] == "G") {
     Row* group = market["USERGROUPS"].Find({firm, owner});
-    if (!group) Refuse(Code::UnknownUser, "Unknown user group '" + owner.Text() + "'");
+    if (!group) Refuse(Code::UnknownUser, "Unknown user group '{1}'"_said(owner));
     return *group;
   }
-  if (call["SMALIMITSOWNERTYPE"] != "U") Refuse(Code::BadParameter, "SMALIMITSOWNERTYPE must be U or G");
+  if (call["SMALIMITSOWNERTYPE"] != "U") Refuse(Code::BadParameter, "SMALIMITSOWNERTYPE must be U or G"_said);
   Row& user = market.User(owner);
-  if (user["FIRMID"] != firm) Refuse(Code::UnknownUser, "User " + owner.Text() + " is not of firm " + firm.Text());
+  if (user["FIRMID"] != firm) Refuse(Code::UnknownUser, "User {1} is not of firm {2}"_said(owner, firm));
   return user;
 }
 
-std::string SetSponsoredParams(Market& market, const Call& call) {
+Reply SetSponsoredParams(Market& market, const Call& call) {
   SponsoredOwner(market, call)
       .Set({{"RESTRICTIONON", call["RESTRICTIONON"] == "Y" ? "Y" : "N"}, {"TRATELIMIT", call["TRATELIMIT"]}});
-  return Answer(Code::Done, "Restrictions set");
+  return Answer(Code::Done, "Restrictions set"_said);
 }
 
 /// Stores a row of a limit table as the transaction sends it; USERLIMITSTATUS D marks the stored row deleted.
 void PutRestriction(Market& market, const Call& call, const char* table, Record values) {
   const Value& status = call["USERLIMITSTATUS"];
-  if (status != "A" && status != "S" && status != "D") Refuse(Code::BadParameter, "USERLIMITSTATUS must be A, S or D");
+  if (status != "A" && status != "S" && status != "D")
+    Refuse(Code::BadParameter, "USERLIMITSTATUS must be A, S or D"_said);
   Table& rows = market[table];
   for (const Field& field : rows.Definition().outputs) {
     if (values[field.name].IsNull()) values.Put(field.name, call[field.name]);
@@ -348,7 +356,7 @@ void PutRestriction(Market& market, const Call& call, const char* table, Record 
       if (field.key) key.push_back(values[field.name]);
     }
     Row* row = rows.Find(key);
-    if (!row || (*row)["USERLIMITSTATUS"] == "D") Refuse(Code::BadParameter, "There is no such restriction");
+    if (!row || (*row)["USERLIMITSTATUS"] == "D") Refuse(Code::BadParameter, "There is no such restriction"_said);
     row->Set({{"USERLIMITSTATUS", status}});
     return;
   }
@@ -359,17 +367,17 @@ Market::Handler SetRestriction(const char* table) {
   return [table](Market& market, const Call& call) {
     SponsoredOwner(market, call);
     PutRestriction(market, call, table, {});
-    return Answer(Code::Done, call["USERLIMITSTATUS"] == "D" ? "Restriction deleted" : "Restriction set");
+    return Answer(Code::Done, call["USERLIMITSTATUS"] == "D" ? "Restriction deleted"_said : "Restriction set"_said);
   };
 }
 
 /// The client codes of a user: the client must be one of the user's firm.
-std::string SetSponsoredClient(Market& market, const Call& call) {
+Reply SetSponsoredClient(Market& market, const Call& call) {
   const Row& user = market.User(call["USERID"]);
   if (!market["CLIENTCODES"].Find({call["CLIENTCODE"], user["FIRMID"]}))
-    Refuse(Code::BadParameter, "Unknown client code '" + call["CLIENTCODE"].Text() + "'");
+    Refuse(Code::BadParameter, "Unknown client code '{1}'"_said(call["CLIENTCODE"]));
   PutRestriction(market, call, "USER_CLIENT", {{"FIRMID", user["FIRMID"]}});
-  return Answer(Code::Done, call["USERLIMITSTATUS"] == "D" ? "Client code deleted" : "Client code set");
+  return Answer(Code::Done, call["USERLIMITSTATUS"] == "D" ? "Client code deleted"_said : "Client code set"_said);
 }
 
 /// Replaces an owner's black or white list by the repeated entries, or deletes it (SETMODE D); the owner's access
@@ -378,11 +386,11 @@ Market::Handler SetAccessList(const char* table, const char* accessType, std::ve
   return [=](Market& market, const Call& call) {
     Row& owner = SponsoredOwner(market, call);
     const Value& mode = call["SETMODE"];
-    if (mode != "D" && mode != "B" && mode != "W") Refuse(Code::BadParameter, "SETMODE must be D, B or W");
+    if (mode != "D" && mode != "B" && mode != "W") Refuse(Code::BadParameter, "SETMODE must be D, B or W"_said);
     const bool deleting = mode == "D";
     for (const Record& entry : call.repeats) {
       for (const char* field : fields) {
-        if (!deleting && entry[field].IsNull()) Refuse(Code::BadParameter, std::string("An entry has no ") + field);
+        if (!deleting && entry[field].IsNull()) Refuse(Code::BadParameter, "An entry has no {1}"_said(field));
       }
     }
     const Record ownerKey = {
@@ -400,7 +408,7 @@ Market::Handler SetAccessList(const char* table, const char* accessType, std::ve
       }
     }
     owner.Set({{accessType, deleting ? Value("N") : mode}});
-    return Answer(Code::Done, deleting ? "List deleted" : "List set");
+    return Answer(Code::Done, deleting ? "List deleted"_said : "List set"_said);
   };
 }
 
@@ -432,15 +440,15 @@ void InstallAdmin(Market& market) {
   market.Handle("OPR_USER_UNSUSP", SuspendUser("A"));
   market.Handle("USER_TRADE_SUSP", SuspendUserTrading("S"));
   market.Handle("USER_TRADE_UNSUSP", SuspendUserTrading("A"));
-  market.Handle("OPR_BANKACC_SUSP", SetStatus("BANKACC", {"BANKACCID"}, "S", "Settlement account"));
-  market.Handle("OPR_BANKACC_UNSUSP", SetStatus("BANKACC", {"BANKACCID"}, "A", "Settlement account"));
-  market.Handle("OPR_TRDACC_SUSP", SetStatus("TRDACC", {"FIRMID", "TRDACCID"}, "S", "Trading account"));
-  market.Handle("OPR_TRDACC_UNSUSP", SetStatus("TRDACC", {"FIRMID", "TRDACCID"}, "A", "Trading account"));
-  market.Handle("OPR_BOARD_SUSP", SetStatus("BOARDS", {"BOARDID"}, "S", "Board"));
-  market.Handle("OPR_BOARD_UNSUSP", SetStatus("BOARDS", {"BOARDID"}, "A", "Board"));
-  market.Handle("OPR_SEC_SUSP", SetStatus("SECURITIES", {"SECCODE"}, "S", "Instrument"));
-  market.Handle("OPR_SEC_UNSUSP", SetStatus("SECURITIES", {"SECCODE"}, "A", "Instrument"));
-  market.Handle("OPR_SEC_STATUS", SetStatus("SECURITIES", {"SECCODE"}, nullptr, "Instrument"));
+  market.Handle("OPR_BANKACC_SUSP", SetStatus("BANKACC", {"BANKACCID"}, "S", "Settlement account"_said));
+  market.Handle("OPR_BANKACC_UNSUSP", SetStatus("BANKACC", {"BANKACCID"}, "A", "Settlement account"_said));
+  market.Handle("OPR_TRDACC_SUSP", SetStatus("TRDACC", {"FIRMID", "TRDACCID"}, "S", "Trading account"_said));
+  market.Handle("OPR_TRDACC_UNSUSP", SetStatus("TRDACC", {"FIRMID", "TRDACCID"}, "A", "Trading account"_said));
+  market.Handle("OPR_BOARD_SUSP", SetStatus("BOARDS", {"BOARDID"}, "S", "Board"_said));
+  market.Handle("OPR_BOARD_UNSUSP", SetStatus("BOARDS", {"BOARDID"}, "A", "Board"_said));
+  market.Handle("OPR_SEC_SUSP", SetStatus("SECURITIES", {"SECCODE"}, "S", "Instrument"_said));
+  market.Handle("OPR_SEC_UNSUSP", SetStatus("SECURITIES", {"SECCODE"}, "A", "Instrument"_said));
+  market.Handle("OPR_SEC_STATUS", SetStatus("SECURITIES", {"SECCODE"}, nullptr, "Instrument"_said));
   market.Handle("OPR_ENABLE_SET_LIMIT", EnableSetLimit);
   market.Handle("OPR_TRDACC_ORDERTYPE", SetOrderType);
   market.Handle("SET_TRDACC_CHECK_HOLDINGS", SetCheckHoldings);

@@ -19,16 +19,16 @@ int TimeOfDay(int seconds) {
 /// The user's and the firm's rows of the algo system; refuses a suspended one.
 const Row& CheckMember(Market& market, const Call& call) {
   const Row* user = market["ALGO_USERS"].Find({call.user["USERID"]});
-  if (!user) Refuse(Code::UnknownUser, "The user does not trade by algorithms");
-  if ((*user)["STATUS"] != "A") Refuse(Code::NotAllowed, "The user is suspended");
+  if (!user) Refuse(Code::UnknownUser, "The user does not trade by algorithms"_said);
+  if ((*user)["STATUS"] != "A") Refuse(Code::NotAllowed, "The user is suspended"_said);
   const Row* firm = market["ALGO_FIRMS"].Find({(*user)["FIRMID"]});
-  if (!firm || (*firm)["STATUS"] != "A") Refuse(Code::NotAllowed, "The firm is suspended");
+  if (!firm || (*firm)["STATUS"] != "A") Refuse(Code::NotAllowed, "The firm is suspended"_said);
   return *user;
 }
 
 /// Refuses with a question: the same order is taken when it comes again with FORCE=Y.
-[[noreturn]] void AskToConfirm(const std::string& text) {
-  throw Refusal("ERROR: " + Answer(Code::BadPrice, text, {{"CONFIRM", "Y"}}));
+[[noreturn]] void AskToConfirm(const Phrase& text) {
+  Refuse(Code::BadPrice, text, {{"CONFIRM", "Y"}});
 }
 
 /// A swap's price is in points, and may be below zero.
@@ -46,47 +46,46 @@ void CheckLimitNearMarket(Market& market, const Call& call) {
   const Decimal distance = call["PRICELIMIT"].Number() - last.Number();
   const Decimal bound = last.Number() * Decimal(kConfirmPercent) / Decimal(100);
   if (distance > bound || Decimal() - distance > bound) {
-    AskToConfirm("The price limit is more than " + std::to_string(kConfirmPercent) + "% away from the market price " +
-                 last.Text());
+    AskToConfirm("The price limit is more than {1}% away from the market price {2}"_said(kConfirmPercent, last));
   }
 }
 
-std::string EnterTwap(Market& market, const Call& call) {
+Reply EnterTwap(Market& market, const Call& call) {
   const Row& user = CheckMember(market, call);
   const Row* security = market["ALGO_SECURITIES"].Find({call["SECBOARD"], call["SECCODE"]});
-  if (!security) Refuse(Code::UnknownSecurity, "Unknown instrument " + call["SECCODE"].Text());
-  if ((*security)["STATUS"] != "A") Refuse(Code::NotTrading, "The instrument is suspended");
-  if (call["BUYSELL"] != "B" && call["BUYSELL"] != "S") Refuse(Code::BadParameter, "Invalid direction");
+  if (!security) Refuse(Code::UnknownSecurity, "Unknown instrument {1}"_said(call["SECCODE"]));
+  if ((*security)["STATUS"] != "A") Refuse(Code::NotTrading, "The instrument is suspended"_said);
+  if (call["BUYSELL"] != "B" && call["BUYSELL"] != "S") Refuse(Code::BadParameter, "Invalid direction"_said);
   const int64_t quantity = call["QUANTITY"].Int();
-  if (quantity <= 0 || quantity > 1'000'000'000) Refuse(Code::BadQuantity, "Invalid quantity");
+  if (quantity <= 0 || quantity > 1'000'000'000) Refuse(Code::BadQuantity, "Invalid quantity"_said);
   const Value mktLimit = call["MKTLIMIT"].IsNull() ? Value("M") : call["MKTLIMIT"];
-  if (mktLimit != "L" && mktLimit != "M") Refuse(Code::BadParameter, "The order type is L or M");
+  if (mktLimit != "L" && mktLimit != "M") Refuse(Code::BadParameter, "The order type is L or M"_said);
   // A limit order's child orders are at its price limit, or else at a shift from the market's price.
   const bool shifted = call["PRICESHIFTENTRYTYPE"] == "P" || call["PRICESHIFTENTRYTYPE"] == "A";
   if (mktLimit == "L" && call["PRICELIMIT"].IsNull() && !shifted)
-    Refuse(Code::BadPrice, "A limit order needs its price limit or a price shift");
+    Refuse(Code::BadPrice, "A limit order needs its price limit or a price shift"_said);
   if (mktLimit == "L" && !call["PRICELIMIT"].IsNull() && call["PRICELIMIT"].Number() <= Decimal() &&
       !IsSwap(market, call))
-    Refuse(Code::BadPrice, "A limit order needs its price limit");
+    Refuse(Code::BadPrice, "A limit order needs its price limit"_said);
   if (shifted && (call["PRICESHIFT"].IsNull() || call["PRICESHIFT"].Number() < Decimal()))
-    Refuse(Code::BadPrice, "Invalid price shift");
+    Refuse(Code::BadPrice, "Invalid price shift"_said);
 
   const int now = Seconds(market.Time().Now().time);
   const bool fromNow = call["STARTENTRYTYPE"] != "U";
   const int start = fromNow ? now : Seconds(static_cast<int>(call["STARTTIME"].Int()));
   const int stop = Seconds(static_cast<int>(call["STOPTIME"].Int()));
-  if (call["STOPTIME"].IsNull() || stop <= now) Refuse(Code::BadParameter, "The order's time window has passed");
-  if (stop <= start) Refuse(Code::BadParameter, "The order stops before it starts");
+  if (call["STOPTIME"].IsNull() || stop <= now) Refuse(Code::BadParameter, "The order's time window has passed"_said);
+  if (stop <= start) Refuse(Code::BadParameter, "The order stops before it starts"_said);
   int64_t count = 0;
   if (call["INTERVALENTRYTYPE"] == "T") {
     const int interval = Seconds(static_cast<int>(call["INTERVAL"].Int()));
-    if (interval <= 0) Refuse(Code::BadParameter, "Invalid interval");
+    if (interval <= 0) Refuse(Code::BadParameter, "Invalid interval"_said);
     count = std::max(1, (stop - start) / interval);
   } else {
     count = call["ORDERSCOUNT"].Int();
   }
-  if (count <= 0 || count > 10'000) Refuse(Code::BadParameter, "Invalid number of orders");
-  if (count > quantity) Refuse(Code::BadQuantity, "There are more orders than lots");
+  if (count <= 0 || count > 10'000) Refuse(Code::BadParameter, "Invalid number of orders"_said);
+  if (count > quantity) Refuse(Code::BadQuantity, "There are more orders than lots"_said);
   CheckLimitNearMarket(market, call);
 
   Table& orders = market["ALGO_ALGOORDERS"];
@@ -135,7 +134,7 @@ std::string EnterTwap(Market& market, const Call& call) {
                     {"PLANNEDQUANTITY", quantity / count + (i < quantity % count ? 1 : 0)},
                     {"FIRMID", user["FIRMID"]}});
   }
-  return Answer(Code::Done, "TWAP order #" + std::to_string(number) + " entered", {{"ALGOORDERNO", number}});
+  return Answer(Code::Done, "TWAP order #{1} entered"_said(number), {{"ALGOORDERNO", number}});
 }
 
 void Withdraw(Market& market, Row& order) {
@@ -148,7 +147,7 @@ void Withdraw(Market& market, Row& order) {
 }
 
 /// One order by ALGOORDERNO, a user's by USER, or without either all of the firm's (an operator's: all of them).
-std::string WithdrawAlgoOrders(Market& market, const Call& call) {
+Reply WithdrawAlgoOrders(Market& market, const Call& call) {
   CheckMember(market, call);
   int withdrawn = 0;
   for (Row& order : market["ALGO_ALGOORDERS"].Rows()) {
@@ -159,15 +158,15 @@ std::string WithdrawAlgoOrders(Market& market, const Call& call) {
     Withdraw(market, order);
     ++withdrawn;
   }
-  if (withdrawn == 0) Refuse(Code::UnknownOrder, "No working algo order meets the conditions");
-  return Answer(Code::OrdersWithdrawn, "Algo orders withdrawn: " + std::to_string(withdrawn));
+  if (withdrawn == 0) Refuse(Code::UnknownOrder, "No working algo order meets the conditions"_said);
+  return Answer(Code::OrdersWithdrawn, "Algo orders withdrawn: {1}"_said(withdrawn));
 }
 
 Market::Handler SetStatus(std::string table, std::string key, Value value) {
   return [=](Market& market, const Call& call) {
-    if (!call.ByOperator()) Refuse(Code::NotAllowed, "Only the exchange's operators may do that");
+    if (!call.ByOperator()) Refuse(Code::NotAllowed, "Only the exchange's operators may do that"_said);
     Row* row = market[table].Find({call[key]});
-    if (!row) Refuse(Code::UnknownName, "Unknown " + call[key].Text());
+    if (!row) Refuse(Code::UnknownName, "Unknown {1}"_said(call[key]));
     row->Set({{"STATUS", value}});
     // A suspended firm or user has its working algo orders withdrawn.
     if (value != "A") {
@@ -176,7 +175,7 @@ Market::Handler SetStatus(std::string table, std::string key, Value value) {
         if (working && order[key] == call[key]) Withdraw(market, order);
       }
     }
-    return Answer(Code::Done, "Done");
+    return Answer(Code::Done, "Done"_said);
   };
 }
 

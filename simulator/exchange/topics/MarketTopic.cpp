@@ -118,16 +118,16 @@ Row* FindEvent(Market& market, const Call& call, const std::string& status) {
   return nullptr;
 }
 
-std::string SetTime(Market& market, const Call& call) {
+Reply SetTime(Market& market, const Call& call) {
   const Row* type = market["TRDTIMETYPES"].Find({call["TYPE"]});
-  if (!type) Refuse(Code::BadParameter, "Unknown event type '" + call["TYPE"].Text() + "'");
+  if (!type) Refuse(Code::BadParameter, "Unknown event type '{1}'"_said(call["TYPE"]));
   const std::string time = call["TIME"].Text();
   const int now = market.Time().Now().time;
 
   // An unconfirmed event that is set again is confirmed.
   if (Row* waiting = FindEvent(market, call, "U"); waiting && (time == "U" || time.starts_with('C'))) {
     waiting->Set({{"TIME", now}, {"STATUS", "A"}});
-    return Answer(Code::Done, "Time event confirmed");
+    return Answer(Code::Done, "Time event confirmed"_said);
   }
   const bool confirm = (*type)["CONFIRMATION"] == "Y";
   Value at;
@@ -149,19 +149,19 @@ std::string SetTime(Market& market, const Call& call) {
                   {"CONFIRMATION", confirm ? "Y" : "N"}};
   for (const char* field : kScope) event.Put(field, call[field]);
   schedule.Put(event);
-  return Answer(Code::Done, "Time event set");
+  return Answer(Code::Done, "Time event set"_said);
 }
 
-std::string ResetTime(Market& market, const Call& call) {
+Reply ResetTime(Market& market, const Call& call) {
   for (Row& event : market["TRADETIME"].Rows()) {
     const std::string status = event["STATUS"].Text();
     if (!SameScope(event, call) || status == "D") continue;
     if (call["TIME"].Text() != "U" && event["TIME"] != call["TIME"]) continue;
-    if (status == "L") Refuse(Code::NotAllowed, "The event has already taken place");
+    if (status == "L") Refuse(Code::NotAllowed, "The event has already taken place"_said);
     event.Set({{"STATUS", "D"}});
-    return Answer(Code::Done, "Time event deleted");
+    return Answer(Code::Done, "Time event deleted"_said);
   }
-  Refuse(Code::BadParameter, "There is no such time event");
+  Refuse(Code::BadParameter, "There is no such time event"_said);
 }
 
 }  // namespace

@@ -6,27 +6,27 @@
 namespace simulator {
 namespace {
 
-std::string ChangePassword(Market& market, const Call& call) {
-  if (call["CURRENTPW"] != call.user["PASSWORD"]) Refuse(Code::BadPassword, "The current password is wrong");
-  if (call["NEWPW"].IsNull()) Refuse(Code::BadPassword, "The new password is empty");
+Reply ChangePassword(Market& market, const Call& call) {
+  if (call["CURRENTPW"] != call.user["PASSWORD"]) Refuse(Code::BadPassword, "The current password is wrong"_said);
+  if (call["NEWPW"].IsNull()) Refuse(Code::BadPassword, "The new password is empty"_said);
   market.User(call.user["USERID"]).Set({{"PASSWORD", call["NEWPW"]}, {"PASSWORDDAYS", Value()}});
-  return Answer(Code::Done, "Password changed");
+  return Answer(Code::Done, "Password changed"_said);
 }
 
 /// An operator sets anybody's password, a firm's administrator those of the firm's users.
-std::string SetUserPassword(Market& market, const Call& call) {
+Reply SetUserPassword(Market& market, const Call& call) {
   constexpr int64_t kFirmAdministratorBit = 0x8000000;
   Row& user = market.User(call["USERID"]);
   const bool ownFirm = user["FIRMID"] == call.user["FIRMID"];
   if (!call.ByOperator() && !(ownFirm && (call.user["USERTYPE"].Int() & kFirmAdministratorBit) != 0))
-    Refuse(Code::NotAllowed, "Only an administrator may set another user's password");
-  if (call["NEWPW"].IsNull()) Refuse(Code::BadPassword, "The new password is empty");
+    Refuse(Code::NotAllowed, "Only an administrator may set another user's password"_said);
+  if (call["NEWPW"].IsNull()) Refuse(Code::BadPassword, "The new password is empty"_said);
   // A password that must be changed at the next logon has expired.
   user.Set({{"PASSWORD", call["NEWPW"]}, {"PASSWORDDAYS", call["CHANGEPWDLOGON"] == "Y" ? Value(0) : Value()}});
-  return Answer(Code::Done, "Password set");
+  return Answer(Code::Done, "Password set"_said);
 }
 
-std::string SetIpAddress(Market& market, const Call& call) {
+Reply SetIpAddress(Market& market, const Call& call) {
   const bool user = call["USERORFIRM"] == "U";
   Table& ranges = market[user ? "USER_IPADDR" : "FIRM_IPADDR"];
   const char* owner = user ? "USERID" : "FIRMID";
@@ -34,7 +34,7 @@ std::string SetIpAddress(Market& market, const Call& call) {
   if (user) {
     market.User(id);
   } else if (!market["FIRMS"].Find({id})) {
-    Refuse(Code::UnknownUser, "Unknown firm '" + id.Text() + "'");
+    Refuse(Code::UnknownUser, "Unknown firm '{1}'"_said(id));
   }
   const std::string action = call["ACTION"].Text();
   auto old = ranges.Rows().end();
@@ -43,22 +43,22 @@ std::string SetIpAddress(Market& market, const Call& call) {
       return range[owner] == id && range["IPFROM"] == call["OLDIPFROM"] && range["IPTO"] == call["OLDIPTO"] &&
              range["DELETED"] != "Y";
     });
-    if (old == ranges.Rows().end()) Refuse(Code::BadParameter, "There is no such address range");
+    if (old == ranges.Rows().end()) Refuse(Code::BadParameter, "There is no such address range"_said);
   }
   if (action == "D" || action == "M") {
     // Rows stay, so that the others keep their places; a deleted one is no longer shown.
     old->Set({{"DELETED", "Y"}});
-    if (action == "D") return Answer(Code::Done, "Address range deleted");
+    if (action == "D") return Answer(Code::Done, "Address range deleted"_said);
   } else if (action != "A") {
-    Refuse(Code::BadParameter, "Unknown action '" + action + "'");
+    Refuse(Code::BadParameter, "Unknown action '{1}'"_said(action));
   }
-  if (call["NEWIPFROM"].IsNull()) Refuse(Code::BadParameter, "The range has no first address");
+  if (call["NEWIPFROM"].IsNull()) Refuse(Code::BadParameter, "The range has no first address"_said);
   ranges.Put({{owner, id},
               {"IPFROM", call["NEWIPFROM"]},
               {"IPTO", call["NEWIPTO"].IsNull() ? call["NEWIPFROM"] : call["NEWIPTO"]},
               {"EXTIPFLAG", call["EXTIPFLAG"].IsNull() ? Value("N") : call["EXTIPFLAG"]},
               {"DELETED", "N"}});
-  return Answer(Code::Done, action == "A" ? "Address range added" : "Address range changed");
+  return Answer(Code::Done, action == "A" ? "Address range added"_said : "Address range changed"_said);
 }
 
 }  // namespace

@@ -4,13 +4,13 @@
 namespace simulator {
 namespace {
 
-std::string SendMessage(Market& market, const Call& call) {
+Reply SendMessage(Market& market, const Call& call) {
   const Value& user = call["USERIDTO"];
   const Value& firm = call["FIRMIDTO"];
   if (!user.IsNull()) market.User(user);
-  if (!firm.IsNull() && !market["FIRMS"].Find({firm})) Refuse(Code::UnknownUser, "Unknown firm '" + firm.Text() + "'");
+  if (!firm.IsNull() && !market["FIRMS"].Find({firm})) Refuse(Code::UnknownUser, "Unknown firm '{1}'"_said(firm));
   if (user.IsNull() && firm.IsNull() && !call.ByOperator())
-    Refuse(Code::NotAllowed, "Only operators may write to everybody");
+    Refuse(Code::NotAllowed, "Only operators may write to everybody"_said);
 
   Table& messages = market["BCMESSAGES"];
   messages.Put({{"MSGNO", messages.Rows().size() + 1},
@@ -21,7 +21,7 @@ std::string SendMessage(Market& market, const Call& call) {
                 {"TOFIRM", firm},
                 {"TOEXCHANGE", call["EXCHANGE"]},
                 {"MSGTEXT", call["MESSAGE"]}});
-  return Answer(Code::Done, "Message sent");
+  return Answer(Code::Done, "Message sent"_said);
 }
 
 bool IsSenderOrRecipient(const Call& call, const Row& message) {

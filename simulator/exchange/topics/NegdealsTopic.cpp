@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <optional>
 
 #include "simulator/exchange/topics/OrderChecks.h"
 #include "simulator/exchange/topics/Topics.h"
@@ -19,17 +20,17 @@ struct CheckedDeal {
 
 /// The counterparty must be another member, and one that trades; over the counter, the central counterparty.
 void CheckCounterparty(Market& market, const Row& security, const Value& counterparty, const Value& firm) {
-  if (counterparty.IsNull()) Refuse(Code::BadParameter, "The negotiated deal needs a counterparty firm");
+  if (counterparty.IsNull()) Refuse(Code::BadParameter, "The negotiated deal needs a counterparty firm"_said);
   if (IsOverTheCounter(security["SECBOARD"])) {
     if (counterparty != kCentralCounterparty)
       Refuse(Code::BadParameter,
-             "Over the counter the counterparty is the central counterparty " + std::string(kCentralCounterparty));
+             "Over the counter the counterparty is the central counterparty {1}"_said(kCentralCounterparty));
     return;
   }
   const Row* row = market["FIRMS"].Find({counterparty});
-  if (!row) Refuse(Code::UnknownUser, "Unknown firm '" + counterparty.Text() + "'");
-  if (counterparty == firm) Refuse(Code::BadParameter, "Firm " + firm.Text() + " cannot deal with itself");
-  if (!IsTradingMember(*row)) Refuse(Code::NotAllowed, "Firm " + counterparty.Text() + " does not trade");
+  if (!row) Refuse(Code::UnknownUser, "Unknown firm '{1}'"_said(counterparty));
+  if (counterparty == firm) Refuse(Code::BadParameter, "Firm {1} cannot deal with itself"_said(firm));
+  if (!IsTradingMember(*row)) Refuse(Code::NotAllowed, "Firm {1} does not trade"_said(counterparty));
 }
 
 /// A deal settles by its instrument's code, or by another code of one leg where the instrument is no swap.
@@ -37,14 +38,14 @@ Value CheckSettleCode(Market& market, const Row& security, const Value& code) {
   if (code.IsNull() || code == security["SETTLECODE"]) return code;
   const Row* terms = market["SETTLECODES"].Find({code});
   if (!terms || IsSwap(security) || !(*terms)["SETTLEDATE2"].IsNull())
-    Refuse(Code::BadParameter, "The instrument does not settle by '" + code.Text() + "'");
+    Refuse(Code::BadParameter, "The instrument does not settle by '{1}'"_said(code));
   return code;
 }
 
 CheckedDeal CheckDeal(Market& market, const Call& call, bool swap) {
   const Row& trader = TraderOf(market, call);
   CheckMayTrade(market, trader);
-  Row& security = CheckSecurity(market, call, kDealMethods, "negotiated deals");
+  Row& security = CheckSecurity(market, call, kDealMethods, "This board takes no negotiated deals"_said);
   CheckSwap(security, swap);
   const Side side = CheckSide(call);
   const Decimal price = CheckPrice(security, call).value();
@@ -65,27 +66,27 @@ CheckedDeal CheckDeal(Market& market, const Call& call, bool swap) {
 Row& CheckAccepted(Market& market, const Call& call, const CheckedDeal& deal) {
   Table& deals = market["NEGDEALS"];
   Row* offer = deals.Find({call["ACCEPTEDORDERNO"]});
-  const std::string name = "Negotiated deal #" + call["ACCEPTEDORDERNO"].Text();
+  const Phrase name = "Negotiated deal #{1}"_said(call["ACCEPTEDORDERNO"]);
   if (!offer || !market.Shows(deals.Definition(), *offer, {call.user, {}}))
-    Refuse(Code::UnknownOrder, name + " is unknown");
-  if ((*offer)["STATUS"] != "O") Refuse(Code::UnknownOrder, name + " is not active");
+    Refuse(Code::UnknownOrder, "{1} is unknown"_said(name));
+  if ((*offer)["STATUS"] != "O") Refuse(Code::UnknownOrder, "{1} is not active"_said(name));
   const Value& firm = deal.details["FIRMID"];
   if ((*offer)["CPFIRMID"] != firm) {
-    const std::string addressee = firm == call.user["FIRMID"] ? "your firm" : "firm " + firm.Text();
-    Refuse(Code::NotAddressed, name + " is not addressed to " + addressee);
+    const Phrase addressee = firm == call.user["FIRMID"] ? "your firm"_said : "firm {1}"_said(firm);
+    Refuse(Code::NotAddressed, "{1} is not addressed to {2}"_said(name, addressee));
   }
 
-  std::string differences;
-  const auto differ = [&](bool differs, const std::string& text) {
-    if (differs) differences += (differences.empty() ? ": " : ", ") + text;
+  std::optional<Phrase> differences;
+  const auto differ = [&](bool differs, const Phrase& text) {
+    if (differs) differences = differences ? "{1}, {2}"_said(*differences, text) : text;
   };
   differ((*offer)["SECBOARD"] != deal.security["SECBOARD"] || (*offer)["SECCODE"] != deal.security["SECCODE"],
-         "it is for " + (*offer)["SECBOARD"].Text() + " " + (*offer)["SECCODE"].Text());
-  differ(SideOf(*offer) == deal.side, std::string("it ") + (deal.side == Side::Buy ? "buys" : "sells") + " as well");
-  differ((*offer)["PRICE"] != deal.price, "its price is " + (*offer)["PRICE"].Text());
-  differ((*offer)["QUANTITY"] != deal.lots, "its quantity is " + (*offer)["QUANTITY"].Text() + " lots");
-  differ((*offer)["FIRMID"] != deal.details["CPFIRMID"], "it comes from firm " + (*offer)["FIRMID"].Text());
-  if (!differences.empty()) Refuse(Code::NoMatch, name + " does not match" + differences);
+         "it is for {1} {2}"_said((*offer)["SECBOARD"], (*offer)["SECCODE"]));
+  differ(SideOf(*offer) == deal.side, deal.side == Side::Buy ? "it buys as well"_said : "it sells as well"_said);
+  differ((*offer)["PRICE"] != deal.price, "its price is {1}"_said((*offer)["PRICE"]));
+  differ((*offer)["QUANTITY"] != deal.lots, "its quantity is {1} lots"_said((*offer)["QUANTITY"]));
+  differ((*offer)["FIRMID"] != deal.details["CPFIRMID"], "it comes from firm {1}"_said((*offer)["FIRMID"]));
+  if (differences) Refuse(Code::NoMatch, "{1} does not match: {2}"_said(name, *differences));
   return *offer;
 }
 
@@ -93,27 +94,29 @@ Row& CheckAccepted(Market& market, const Call& call, const CheckedDeal& deal) {
 Market::Handler EnterDeal(bool swap) {
   return [swap](Market& market, const Call& call) {
     const CheckedDeal deal = CheckDeal(market, call, swap);
-    const std::string side = deal.side == Side::Buy ? "Buy" : "Sell";
+    const bool buys = deal.side == Side::Buy;
     if (IsOverTheCounter(deal.security["SECBOARD"])) {
       if (!call["ACCEPTEDORDERNO"].IsNull())
-        Refuse(Code::BadParameter, "Over the counter no deal is offered to be accepted");
+        Refuse(Code::BadParameter, "Over the counter no deal is offered to be accepted"_said);
       const Row& row = market.Desk().EnterDeal(deal.security, deal.side, deal.price, deal.lots, deal.details);
       return Answer(Code::SentOverTheCounter,
-                    side + " OTC negotiated deal #" + row["DEALNO"].Text() + " sent to the central counterparty",
+                    (buys ? "Buy OTC negotiated deal #{1} sent to the central counterparty"_said
+                          : "Sell OTC negotiated deal #{1} sent to the central counterparty"_said)(row["DEALNO"]),
                     {{"ON", row["DEALNO"]}});
     }
     if (call["ACCEPTEDORDERNO"].IsNull()) {
       const Row& row = market.Desk().EnterDeal(deal.security, deal.side, deal.price, deal.lots, deal.details);
       return Answer(Code::DealEntered,
-                    side + " negotiated deal #" + row["DEALNO"].Text() + " offered to firm " + row["CPFIRMID"].Text(),
+                    (buys ? "Buy negotiated deal #{1} offered to firm {2}"_said
+                          : "Sell negotiated deal #{1} offered to firm {2}"_said)(row["DEALNO"], row["CPFIRMID"]),
                     {{"DEALNO", row["DEALNO"]}});
     }
     Row& offer = CheckAccepted(market, call, deal);
     const Row& row = market.Desk().AcceptDeal(deal.security, offer, deal.details);
-    return Answer(
-        Code::DealEntered,
-        side + " negotiated deal #" + row["DEALNO"].Text() + " accepts #" + offer["DEALNO"].Text() + " and is matched",
-        {{"DEALNO", row["DEALNO"]}});
+    return Answer(Code::DealEntered,
+                  (buys ? "Buy negotiated deal #{1} accepts #{2} and is matched"_said
+                        : "Sell negotiated deal #{1} accepts #{2} and is matched"_said)(row["DEALNO"], offer["DEALNO"]),
+                  {{"DEALNO", row["DEALNO"]}});
   };
 }
 
@@ -122,8 +125,9 @@ Market::Handler EnterComplexDeal(bool swap) {
   return [swap](Market& market, const Call& call) {
     const Row& trader = TraderOf(market, call);
     CheckMayTrade(market, trader);
-    Row& security = CheckSecurity(market, call, kDealMethods, "negotiated deals");
-    if (IsOverTheCounter(security["SECBOARD"])) Refuse(Code::NotAllowed, "Complex deals are not made over the counter");
+    Row& security = CheckSecurity(market, call, kDealMethods, "This board takes no negotiated deals"_said);
+    if (IsOverTheCounter(security["SECBOARD"]))
+      Refuse(Code::NotAllowed, "Complex deals are not made over the counter"_said);
     CheckSwap(security, swap);
     const Side side = CheckSide(call);
     const Decimal price = CheckPrice(security, call).value();
@@ -131,12 +135,12 @@ Market::Handler EnterComplexDeal(bool swap) {
     CheckQuantity(security, price, lots);
     const Row& account = CheckAccount(market, trader, call);
     const Value target = call["CPFIRMID"].IsNull() ? account["FIRMID"] : call["CPFIRMID"];
-    if (!market["FIRMS"].Find({target})) Refuse(Code::UnknownUser, "Unknown firm '" + target.Text() + "'");
+    if (!market["FIRMS"].Find({target})) Refuse(Code::UnknownUser, "Unknown firm '{1}'"_said(target));
     if (!market.ActsFor(trader, target))
-      Refuse(Code::BadAccount, "Firm " + trader["FIRMID"].Text() + " does not clear for firm " + target.Text());
+      Refuse(Code::BadAccount, "Firm {1} does not clear for firm {2}"_said(trader["FIRMID"], target));
     const Row& other = CheckAccountOf(market, target, call["CPACCOUNT"], call["CPCLIENTCODE"]);
     if (other["TRDACCID"] == account["TRDACCID"] && other["FIRMID"] == account["FIRMID"])
-      Refuse(Code::BadAccount, "A deal needs two different trading accounts");
+      Refuse(Code::BadAccount, "A deal needs two different trading accounts"_said);
     const Value settleCode = CheckSettleCode(market, security, call["SETTLECODE"]);
     const auto sideOf = [&](const Row& row, const Value& client, const Value& reference, const Value& counterparty) {
       return Record{{"USERID", trader["USERID"]}, {"FIRMID", row["FIRMID"]},      {"BANKACCID", row["BANKACCID"]},
@@ -147,9 +151,9 @@ Market::Handler EnterComplexDeal(bool swap) {
         security, side, price, lots, sideOf(account, call["CLIENTCODE"], call["BROKERREF"], other["FIRMID"]),
         sideOf(other, call["CPCLIENTCODE"], call["CPBROKERREF"], account["FIRMID"]));
     return Answer(Code::DealEntered,
-                  std::string(side == Side::Buy ? "Buy" : "Sell") + " complex negotiated deal #" +
-                      deal["DEALNO"].Text() + " between " + account["TRDACCID"].Text() + " and " +
-                      other["TRDACCID"].Text() + " is matched",
+                  (side == Side::Buy ? "Buy complex negotiated deal #{1} between {2} and {3} is matched"_said
+                                     : "Sell complex negotiated deal #{1} between {2} and {3} is matched"_said)(
+                      deal["DEALNO"], account["TRDACCID"], other["TRDACCID"]),
                   {{"DEALNO", deal["DEALNO"]}});
   };
 }
@@ -166,41 +170,43 @@ bool MeetsConditions(Market& market, const Call& call, const Row& deal) {
 }
 
 /// The firm withdraws a deal that it sent and rejects one offered to it; an operator withdraws any.
-std::string Cancel(Market& market, const Call& call, Row& deal, const std::string& sentRecv) {
+Reply Cancel(Market& market, const Call& call, Row& deal, const std::string& sentRecv) {
   const bool sent = call.ByOperator() || market.ActsFor(call.user, deal["FIRMID"]);
-  const std::string name = "Negotiated deal #" + deal["DEALNO"].Text();
+  const Phrase name = "Negotiated deal #{1}"_said(deal["DEALNO"]);
   if (sent && sentRecv != "R") {
     market.Desk().WithdrawDeal(deal);
-    return Answer(Code::OrdersWithdrawn, name + " withdrawn", {{"DEALNO", deal["DEALNO"]}});
+    return Answer(Code::OrdersWithdrawn, "{1} withdrawn"_said(name), {{"DEALNO", deal["DEALNO"]}});
   }
   market.Desk().RejectDeal(deal);
-  return Answer(Code::OrdersWithdrawn, name + " rejected", {{"DEALNO", deal["DEALNO"]}});
+  return Answer(Code::OrdersWithdrawn, "{1} rejected"_said(name), {{"DEALNO", deal["DEALNO"]}});
 }
 
 /// One deal by DEALNO, or all that the conditions pick: a summary, then a line for each deal.
-std::string WithdrawDeals(Market& market, const Call& call) {
+Reply WithdrawDeals(Market& market, const Call& call) {
   Table& deals = market["NEGDEALS"];
   const std::string sentRecv = call["SENTRECV"].Text();
   if (!call["DEALNO"].IsNull()) {
     Row* deal = deals.Find({call["DEALNO"]});
-    const std::string name = "Negotiated deal #" + call["DEALNO"].Text();
+    const Phrase name = "Negotiated deal #{1}"_said(call["DEALNO"]);
     if (!deal || !market.Shows(deals.Definition(), *deal, {call.user, {}}))
-      Refuse(Code::UnknownOrder, name + " is unknown");
-    if ((*deal)["STATUS"] != "O") Refuse(Code::UnknownOrder, name + " is not active");
+      Refuse(Code::UnknownOrder, "{1} is unknown"_said(name));
+    if ((*deal)["STATUS"] != "O") Refuse(Code::UnknownOrder, "{1} is not active"_said(name));
     return Cancel(market, call, *deal, sentRecv);
   }
   int count = 0;
-  std::string lines;
+  std::vector<Reply> lines;
   for (Row& deal : deals.Rows()) {
     if (deal["STATUS"] != "O" || !MeetsConditions(market, call, deal)) continue;
     const bool sent = call.ByOperator() || market.ActsFor(call.user, deal["FIRMID"]);
     const bool received = call.ByOperator() || market.ActsFor(call.user, deal["CPFIRMID"]);
     if (sentRecv == "S" ? !sent : sentRecv == "R" ? !received : !sent && !received) continue;
-    lines += "\n" + Cancel(market, call, deal, sentRecv);
+    lines.push_back(Cancel(market, call, deal, sentRecv));
     ++count;
   }
-  if (count == 0) Refuse(Code::UnknownOrder, "No active negotiated deal meets the conditions");
-  return Answer(Code::OrdersWithdrawn, "Negotiated deals withdrawn: " + std::to_string(count)) + lines;
+  if (count == 0) Refuse(Code::UnknownOrder, "No active negotiated deal meets the conditions"_said);
+  Reply reply = Answer(Code::OrdersWithdrawn, "Negotiated deals withdrawn: {1}"_said(count));
+  for (const Reply& line : lines) reply += line;
+  return reply;
 }
 
 /// The active deals of an instrument that the caller sees, sells above buys and each side by price.

@@ -15,7 +15,7 @@ const Value& CheckAccountFirm(const Market& market, const Row& trader, const Val
   const Value& own = trader["FIRMID"];
   if (named.IsNull()) return own;
   if (!market.ActsFor(trader, named)) {
-    Refuse(Code::BadAccount, "Firm " + own.Text() + " does not clear for firm " + named.Text());
+    Refuse(Code::BadAccount, "Firm {1} does not clear for firm {2}"_said(own, named));
   }
   return named;
 }
@@ -24,7 +24,7 @@ const Value& CheckAccountFirm(const Market& market, const Row& trader, const Val
 void CheckClient(Market& market, const Row& account, const Value& client) {
   if (client.IsNull()) return;
   if (!market["CLIENTCODES"].Find({client, account["FIRMID"]}))
-    Refuse(Code::BadAccount, "The firm has no client '" + client.Text() + "'");
+    Refuse(Code::BadAccount, "The firm has no client '{1}'"_said(client));
   bool linked = false;
   for (const Row& link : market["TRDACC_CLIENTCODE"].Rows()) {
     if (link["ACCOUNT"] != account["TRDACCID"]) continue;
@@ -32,8 +32,7 @@ void CheckClient(Market& market, const Row& account, const Value& client) {
     linked = true;
   }
   if (linked)
-    Refuse(Code::BadAccount,
-           "Trading account '" + account["TRDACCID"].Text() + "' does not serve client '" + client.Text() + "'");
+    Refuse(Code::BadAccount, "Trading account '{1}' does not serve client '{2}'"_said(account["TRDACCID"], client));
 }
 
 }  // namespace
@@ -47,52 +46,52 @@ const Row& TraderOf(Market& market, const Call& call) {
 }
 
 void CheckMayTrade(Market& market, const Row& trader) {
-  if (trader["STATUS"] != "A") Refuse(Code::NotAllowed, trader["USERID"].Text() + " is suspended");
-  if (trader["TRADINGSTATUS"] != "A") Refuse(Code::NotAllowed, trader["USERID"].Text() + " may not trade");
+  if (trader["STATUS"] != "A") Refuse(Code::NotAllowed, "{1} is suspended"_said(trader["USERID"]));
+  if (trader["TRADINGSTATUS"] != "A") Refuse(Code::NotAllowed, "{1} may not trade"_said(trader["USERID"]));
   const Row* firm = market["FIRMS"].Find({trader["FIRMID"]});
-  if (firm && (*firm)["STATUS"] != "A") Refuse(Code::NotAllowed, "Firm " + trader["FIRMID"].Text() + " is suspended");
+  if (firm && (*firm)["STATUS"] != "A") Refuse(Code::NotAllowed, "Firm {1} is suspended"_said(trader["FIRMID"]));
 }
 
-Row& CheckSecurity(Market& market, const Call& call, int64_t methods, const std::string& what) {
+Row& CheckSecurity(Market& market, const Call& call, int64_t methods, const Phrase& refusal) {
   Row& security = market.Security(call["SECBOARD"], call["SECCODE"]);
   const Row* board = market["BOARDS"].Find({call["SECBOARD"]});
-  if (!board || ((*board)["ORDERMETHODS"].Int() & methods) == 0)
-    Refuse(Code::NotTrading, "This board takes no " + what);
+  if (!board || ((*board)["ORDERMETHODS"].Int() & methods) == 0) Refuse(Code::NotTrading, refusal);
   if (security["STATUS"] != "A" || (*board)["STATUS"] != "A") {
-    Refuse(Code::NotTrading, "Trading in " + security["SECCODE"].Text() + " is suspended");
+    Refuse(Code::NotTrading, "Trading in {1} is suspended"_said(security["SECCODE"]));
   }
   return security;
 }
 
 void CheckSwap(const Row& security, bool swap) {
   if (IsSwap(security) != swap)
-    Refuse(Code::BadParameter, swap ? "The instrument is no swap" : "The instrument is a swap");
+    Refuse(Code::BadParameter, swap ? "The instrument is no swap"_said : "The instrument is a swap"_said);
 }
 
 Side CheckSide(const Call& call) {
-  if (call["BUYSELL"] != "B" && call["BUYSELL"] != "S") Refuse(Code::BadParameter, "The order needs a direction");
+  if (call["BUYSELL"] != "B" && call["BUYSELL"] != "S") Refuse(Code::BadParameter, "The order needs a direction"_said);
   return call["BUYSELL"] == "B" ? Side::Buy : Side::Sell;
 }
 
 std::optional<Decimal> CheckPrice(const Row& security, const Call& call) {
   if (call["MKTLIMIT"] == "M") return {};
   const Decimal price = call["PRICE"].Number();
-  if (call["PRICE"].IsNull() || (price <= 0 && !IsSwap(security))) Refuse(Code::BadPrice, "The order needs a price");
+  if (call["PRICE"].IsNull() || (price <= 0 && !IsSwap(security)))
+    Refuse(Code::BadPrice, "The order needs a price"_said);
   if (!price.IsMultipleOf(security["MINSTEP"].Number())) {
-    Refuse(Code::BadPrice, "The price is not a multiple of the price step " + security["MINSTEP"].Text());
+    Refuse(Code::BadPrice, "The price is not a multiple of the price step {1}"_said(security["MINSTEP"]));
   }
   if (const auto limits = PriceMoveLimits(security); limits && (price < limits->lower || price > limits->upper)) {
-    Refuse(Code::BadPrice, "The price is outside the limits " + limits->lower.Text() + " - " + limits->upper.Text());
+    Refuse(Code::BadPrice, "The price is outside the limits {1} - {2}"_said(limits->lower, limits->upper));
   }
   return price;
 }
 
 void CheckQuantity(const Row& security, Decimal price, int64_t quantity, int64_t hidden) {
   if (quantity < 1 || hidden < 0 || quantity + hidden > kMaxLots) {
-    Refuse(Code::BadQuantity, "The quantity must be from 1 to " + std::to_string(kMaxLots) + " lots");
+    Refuse(Code::BadQuantity, "The quantity must be from 1 to {1} lots"_said(kMaxLots));
   }
   if (TradeValue(security, price, quantity + hidden) > kMaxValue)
-    Refuse(Code::BadQuantity, "The order's value is too large");
+    Refuse(Code::BadQuantity, "The order's value is too large"_said);
 }
 
 const Row& CheckAccount(Market& market, const Row& trader, const Call& call) {
@@ -102,11 +101,11 @@ const Row& CheckAccount(Market& market, const Row& trader, const Call& call) {
 
 const Row& CheckAccountOf(Market& market, const Value& firm, const Value& id, const Value& client) {
   const Row* account = market["TRDACC"].Find({id, firm});
-  if (!account) Refuse(Code::BadAccount, "Firm " + firm.Text() + " has no trading account '" + id.Text() + "'");
-  if ((*account)["STATUS"] != "A") Refuse(Code::BadAccount, "Trading account '" + id.Text() + "' is suspended");
+  if (!account) Refuse(Code::BadAccount, "Firm {1} has no trading account '{2}'"_said(firm, id));
+  if ((*account)["STATUS"] != "A") Refuse(Code::BadAccount, "Trading account '{1}' is suspended"_said(id));
   const Row* settlement = market["BANKACC"].Find({(*account)["BANKACCID"]});
   if (settlement && (*settlement)["STATUS"] != "A")
-    Refuse(Code::BadAccount, "Settlement account '" + (*account)["BANKACCID"].Text() + "' is suspended");
+    Refuse(Code::BadAccount, "Settlement account '{1}' is suspended"_said((*account)["BANKACCID"]));
   CheckClient(market, *account, client);
   return *account;
 }

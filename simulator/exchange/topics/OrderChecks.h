@@ -27,9 +27,9 @@ const Row& TraderOf(Market& market, const Call& call);
 /// The trader, and the trader's firm, must be active, and the trader's trading too.
 void CheckMayTrade(Market& market, const Row& trader);
 
-/// The security of SECBOARD and SECCODE, trading on a board with one of the order `methods`; `what` names what they
-/// enter, for the refusal of another board.
-Row& CheckSecurity(Market& market, const Call& call, int64_t methods, const std::string& what);
+/// The security of SECBOARD and SECCODE, trading on a board with one of the order `methods`; `refusal` is the answer
+/// to another board.
+Row& CheckSecurity(Market& market, const Call& call, int64_t methods, const Phrase& refusal);
 /// A transaction for swaps takes only swaps, and the others none.
 void CheckSwap(const Row& security, bool swap);
 Side CheckSide(const Call& call);

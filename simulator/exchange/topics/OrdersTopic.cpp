@@ -33,7 +33,7 @@ OrderTerms CheckTerms(const Row& security, const Call& call) {
 
 CheckedOrder CheckOrder(Market& market, const Call& call, const Row& trader) {
   CheckMayTrade(market, trader);
-  Row& security = CheckSecurity(market, call, kOrderMethods, "orders");
+  Row& security = CheckSecurity(market, call, kOrderMethods, "This board takes no orders"_said);
   const OrderTerms terms = CheckTerms(security, call);
   const Row& account = CheckAccount(market, trader, call);
   // The order is the account's firm's, whose positions it changes.
@@ -47,14 +47,14 @@ CheckedOrder CheckOrder(Market& market, const Call& call, const Row& trader) {
   return {security, terms, details};
 }
 
-std::string Enter(Market& market, const CheckedOrder& checked) {
+Reply Enter(Market& market, const CheckedOrder& checked) {
   const Row& order = market.Desk().Enter(checked.security, checked.terms, checked.details);
   const int64_t traded = checked.terms.quantity + checked.terms.hidden - order["BALANCE"].Int();
-  std::string text =
-      (checked.terms.side == Side::Buy ? "Buy order #" : "Sell order #") + order["ORDERNO"].Text() + " accepted";
-  if (traded > 0) text += ", " + std::to_string(traded) + " matched";
-  if (order["STATUS"] == "C") text += ", " + order["BALANCE"].Text() + " cancelled";
-  return Answer(Code::OrderAccepted, text, {{"ORDERNO", order["ORDERNO"]}});
+  const Phrase accepted =
+      checked.terms.side == Side::Buy ? "Buy order #{1} accepted{2}{3}"_said : "Sell order #{1} accepted{2}{3}"_said;
+  const Phrase matched = traded > 0 ? ", {1} matched"_said(traded) : Phrase::Verbatim("");
+  const Phrase cancelled = order["STATUS"] == "C" ? ", {1} cancelled"_said(order["BALANCE"]) : Phrase::Verbatim("");
+  return Answer(Code::OrderAccepted, accepted(order["ORDERNO"], matched, cancelled), {{"ORDERNO", order["ORDERNO"]}});
 }
 
 /// An operator's order names the member's user in USERFIRMID.
@@ -66,7 +66,7 @@ Market::Handler EnterOrder(bool swap) {
   };
 }
 
-std::string AmendOrder(Market& market, const Call& call) {
+Reply AmendOrder(Market& market, const Call& call) {
   Row& old = ActiveOrder(market, call);
   const CheckedOrder order = CheckOrder(market, call, market.User(old["USERID"]));
   market.Desk().Withdraw(old);
@@ -77,10 +77,10 @@ std::string AmendOrder(Market& market, const Call& call) {
 
 Row& ActiveOrder(Market& market, const Call& call) {
   Row* order = market["ORDERS"].Find({call["ORDERNO"]});
-  const std::string name = "Order #" + call["ORDERNO"].Text();
+  const Phrase name = "Order #{1}"_said(call["ORDERNO"]);
   if (!order || (!market.ActsFor(call.user, (*order)["FIRMID"]) && !call.ByOperator()))
-    Refuse(Code::UnknownOrder, name + " is unknown");
-  if ((*order)["STATUS"] != "O") Refuse(Code::UnknownOrder, name + " is not active");
+    Refuse(Code::UnknownOrder, "{1} is unknown"_said(name));
+  if ((*order)["STATUS"] != "O") Refuse(Code::UnknownOrder, "{1} is not active"_said(name));
   return *order;
 }
 

@@ -218,16 +218,16 @@ void ReadRepoOrderParams(Market& market, const Call& call, Table& result) {
   }
 }
 
-std::string SetLimit1(Market& market, const Call& call) {
+Reply SetLimit1(Market& market, const Call& call) {
   Row* position = market["POSITIONS"].Find({call["FIRMID"], call["CURRCODE"], call["TAG"], call["BANKACCID"]});
-  if (!position) Refuse(Code::BadAccount, "The firm has no such position");
-  if (call["LIMIT1"].IsNull()) Refuse(Code::BadParameter, "The limit is missing");
+  if (!position) Refuse(Code::BadAccount, "The firm has no such position"_said);
+  if (call["LIMIT1"].IsNull()) Refuse(Code::BadParameter, "The limit is missing"_said);
   const bool checked = call["LIMIT1SET"] != "N";
   position->Set({{"LIMIT1", call["LIMIT1"]},
                  {"LIMIT1SET", checked ? "Y" : "N"},
                  {"EFFLIMIT1", checked ? call["LIMIT1"] : Value()}});
   UpdateSingleLimit(market, call["FIRMID"], call["BANKACCID"]);
-  return Answer(Code::Done, "Limit set");
+  return Answer(Code::Done, "Limit set"_said);
 }
 
 /// Checks that the settlement account's collateral covers its active orders: when the single limit with them falls
@@ -255,16 +255,17 @@ std::string CheckSingleLimit(Market& market, const Call& call) {
 Value BankAccOf(Market& market, const Call& call) {
   if (!call["BANKACCID"].IsNull()) return call["BANKACCID"];
   const Row* account = market["TRDACC"].Find({call["TRDACCID"], call["FIRMID"]});
-  if (!account) Refuse(Code::BadAccount, "Unknown trading account '" + call["TRDACCID"].Text() + "'");
+  if (!account) Refuse(Code::BadAccount, "Unknown trading account '{1}'"_said(call["TRDACCID"]));
   return (*account)["BANKACCID"];
 }
 
 /// The firm's row of its own terms: that of the trading account when there is one, else that of the settlement
 /// account, else a new one of the trading account.
 Row& OwnTerms(Market& market, const char* table, const Call& call) {
-  if (call["FIRMID"].IsNull() || call["ASSET"].IsNull()) Refuse(Code::BadParameter, "The firm or the asset is missing");
+  if (call["FIRMID"].IsNull() || call["ASSET"].IsNull())
+    Refuse(Code::BadParameter, "The firm or the asset is missing"_said);
   if (!call.ByOperator() && call["FIRMID"] != call.user["FIRMID"])
-    Refuse(Code::NotAllowed, "The terms of another firm are the clearing system's to set");
+    Refuse(Code::NotAllowed, "The terms of another firm are the clearing system's to set"_said);
   const Value bankAcc = BankAccOf(market, call);
   if (Row* own = market[table].Find({call["FIRMID"], call["TRDACCID"], bankAcc, call["ASSET"]})) return *own;
   if (Row* shared = market[table].Find({call["FIRMID"], Value(), bankAcc, call["ASSET"]})) return *shared;
@@ -273,13 +274,13 @@ Row& OwnTerms(Market& market, const char* table, const Call& call) {
 }
 
 /// The coefficient for tomorrow: the firm's own K_USER, or the clearing system's K_EXCH.
-std::string SetOwnCoefficient(Market& market, const Call& call) {
+Reply SetOwnCoefficient(Market& market, const Call& call) {
   const bool exchange = !call["K_EXCH"].IsNull();
   const Value k = exchange ? call["K_EXCH"] : call["K_USER"];
-  if (k.IsNull() || k.Number() <= Decimal()) Refuse(Code::BadParameter, "The coefficient must be above 0");
-  if (exchange && !call.ByOperator()) Refuse(Code::NotAllowed, "K_EXCH is the clearing system's to set");
+  if (k.IsNull() || k.Number() <= Decimal()) Refuse(Code::BadParameter, "The coefficient must be above 0"_said);
+  if (exchange && !call.ByOperator()) Refuse(Code::NotAllowed, "K_EXCH is the clearing system's to set"_said);
   OwnTerms(market, "RM_PRICERANGE_FIRM", call).Set({{exchange ? "K_EXCH_SET" : "K_USER_SET", k}});
-  return Answer(Code::Done, "Individual risk coefficient for tomorrow set");
+  return Answer(Code::Done, "Individual risk coefficient for tomorrow set"_said);
 }
 
 /// Sets the firm's term of RM_TRDACC to the request's parameter, or clears it.
@@ -287,10 +288,10 @@ Market::Handler SetTrdAccTerm(const char* field, const char* parameter, const ch
   return [field, parameter, status, set](Market& market, const Call& call) {
     Row& terms = OwnTerms(market, "RM_TRDACC", call);
     const Value value = set ? call[parameter] : Value();
-    if (set && value.IsNull()) Refuse(Code::BadParameter, std::string(parameter) + " is missing");
+    if (set && value.IsNull()) Refuse(Code::BadParameter, "{1} is missing"_said(parameter));
     terms.Set({{field, value}});
     if (status) terms.Set({{status, set ? "A" : "D"}});
-    return Answer(Code::Done, set ? "Individual risk parameter set" : "Individual risk parameter cleared");
+    return Answer(Code::Done, set ? "Individual risk parameter set"_said : "Individual risk parameter cleared"_said);
   };
 }
 
@@ -299,10 +300,10 @@ Market::Handler SetTrdAccTerm(const char* field, const char* parameter, const ch
 Market::Handler SetOwnBands(bool set) {
   return [set](Market& market, const Call& call) {
     if (call["FIRMID"].IsNull() || call["ASSET"].IsNull())
-      Refuse(Code::BadParameter, "The firm or the asset is missing");
+      Refuse(Code::BadParameter, "The firm or the asset is missing"_said);
     const Value bankAcc = BankAccOf(market, call);
     const Row* level = market["RM_PRICERANGE"].Find({call["ASSET"], 1});
-    if (!level) Refuse(Code::BadParameter, "The asset has no market risk");
+    if (!level) Refuse(Code::BadParameter, "The asset has no market risk"_said);
     const Decimal central = (*level)["RCRUB"].Number();
     Table& ranges = market["RM_TRDACC_PRICERANGE"];
     const Value account = call["TRDACCID"];
@@ -314,15 +315,16 @@ Market::Handler SetOwnBands(bool set) {
           ++cleared;
         }
       }
-      if (cleared == 0) Refuse(Code::BadParameter, "The firm has no market individual risk parameters of the asset");
+      if (cleared == 0)
+        Refuse(Code::BadParameter, "The firm has no market individual risk parameters of the asset"_said);
     } else {
       const std::array<Value, 4> bounds{Value(Decimal()), call["LIMIT1"], call["LIMIT2"], Value()};
       if (bounds[1].IsNull() || bounds[2].IsNull() || bounds[2].Number() <= bounds[1].Number())
-        Refuse(Code::BadParameter, "The ranges must grow: LIMIT1 below LIMIT2");
+        Refuse(Code::BadParameter, "The ranges must grow: LIMIT1 below LIMIT2"_said);
       for (int number = 1; number <= 3; ++number) {
         const Value low = call["DISCOUNT_L" + std::to_string(number)];
         const Value high = call["DISCOUNT_H" + std::to_string(number)];
-        if (low.IsNull() || high.IsNull()) Refuse(Code::BadParameter, "A risk rate is missing");
+        if (low.IsNull() || high.IsNull()) Refuse(Code::BadParameter, "A risk rate is missing"_said);
         ranges.Put({{"FIRMID", call["FIRMID"]},
                     {"ACCOUNT", account},
                     {"BANKACCID", bankAcc},
@@ -338,22 +340,22 @@ Market::Handler SetOwnBands(bool set) {
       }
     }
     UpdateSingleLimit(market, call["FIRMID"], bankAcc);
-    return Answer(Code::Done,
-                  set ? "Market individual risk parameters set" : "Market individual risk parameters removed");
+    return Answer(Code::Done, set ? "Market individual risk parameters set"_said
+                                  : "Market individual risk parameters removed"_said);
   };
 }
 
 /// Sets a flag of a row of a table, which the request's key names.
 Market::Handler SetFlag(const char* table, std::vector<const char*> key, const char* flag, bool operators) {
   return [table, key, flag, operators](Market& market, const Call& call) {
-    if (operators && !call.ByOperator()) Refuse(Code::NotAllowed, "Only the clearing system may do this");
+    if (operators && !call.ByOperator()) Refuse(Code::NotAllowed, "Only the clearing system may do this"_said);
     std::vector<Value> values;
     for (const char* field : key) values.push_back(call[field]);
     Row* row = market[table].Find(values);
-    if (!row) Refuse(Code::BadParameter, std::string("Unknown ") + table + " row");
-    if (call[flag] != "Y" && call[flag] != "N") Refuse(Code::BadParameter, std::string(flag) + " must be Y or N");
+    if (!row) Refuse(Code::BadParameter, "Unknown {1} row"_said(table));
+    if (call[flag] != "Y" && call[flag] != "N") Refuse(Code::BadParameter, "{1} must be Y or N"_said(flag));
     row->Set({{flag, call[flag]}});
-    return Answer(Code::Done, "Flag set");
+    return Answer(Code::Done, "Flag set"_said);
   };
 }
 
@@ -369,7 +371,7 @@ Decimal Available(Market& market, const Row& account, const Value& currency) {
 /// The account on the other side: one of CPFIRMID, which is the trader's firm unless given.
 const Row& CheckTarget(Market& market, const Call& call, const Value& ownFirm) {
   const Value firm = call["CPFIRMID"].IsNull() ? ownFirm : call["CPFIRMID"];
-  if (!market["FIRMS"].Find({firm})) Refuse(Code::UnknownUser, "Unknown firm '" + firm.Text() + "'");
+  if (!market["FIRMS"].Find({firm})) Refuse(Code::UnknownUser, "Unknown firm '{1}'"_said(firm));
   return CheckAccountOf(market, firm, call["CPACCOUNT"], call["CPCLIENTCODE"]);
 }
 
@@ -390,19 +392,19 @@ Row& PutTransfer(Market& market, const Row& trader, const Row& from, const Row& 
 }
 
 /// Moves VALUE of the instrument's currency between two accounts that the trader's firm acts for.
-std::string Transfer(Market& market, const Call& call) {
+Reply Transfer(Market& market, const Call& call) {
   const Row& trader = TraderOf(market, call);
   CheckMayTrade(market, trader);
-  const Row& security = CheckSecurity(market, call, kTransferMethods, "transfers");
+  const Row& security = CheckSecurity(market, call, kTransferMethods, "This board takes no transfers"_said);
   const Side side = CheckSide(call);
   const Row& account = CheckAccount(market, trader, call);
   const Row& target = CheckTarget(market, call, account["FIRMID"]);
   if (!market.ActsFor(trader, target["FIRMID"]))
-    Refuse(Code::BadAccount, "Firm " + trader["FIRMID"].Text() + " does not clear for firm " + target["FIRMID"].Text());
+    Refuse(Code::BadAccount, "Firm {1} does not clear for firm {2}"_said(trader["FIRMID"], target["FIRMID"]));
   if (target["TRDACCID"] == account["TRDACCID"] && target["FIRMID"] == account["FIRMID"])
-    Refuse(Code::BadAccount, "A transfer needs two different trading accounts");
+    Refuse(Code::BadAccount, "A transfer needs two different trading accounts"_said);
   const Decimal asked = call["VALUE"].Number();
-  if (call["VALUE"].IsNull() || asked <= Decimal()) Refuse(Code::BadQuantity, "The transfer needs an amount");
+  if (call["VALUE"].IsNull() || asked <= Decimal()) Refuse(Code::BadQuantity, "The transfer needs an amount"_said);
 
   const Row& from = side == Side::Sell ? account : target;
   const Row& to = side == Side::Sell ? target : account;
@@ -411,12 +413,12 @@ std::string Transfer(Market& market, const Call& call) {
   const bool upTo = call["TRANSFERTYPE"] == "F";
   const Decimal amount = upTo ? std::min(asked, std::max(available, Decimal())) : asked;
   if (amount <= Decimal() || amount > available) {
-    Refuse(Code::BadQuantity, "Trading account '" + from["TRDACCID"].Text() + "' has " + available.Text() + " " +
-                                  currency.Text() + " available");
+    Refuse(Code::BadQuantity,
+           "Trading account '{1}' has {2} {3} available"_said(from["TRDACCID"], available, currency));
   }
-  std::string info =
-      amount.Text() + " " + currency.Text() + " from " + from["TRDACCID"].Text() + " to " + to["TRDACCID"].Text();
-  if (amount < asked) info += ", of " + asked.Text() + " asked";
+  const Phrase info =
+      "{1} {2} from {3} to {4}{5}"_said(amount, currency, from["TRDACCID"], to["TRDACCID"],
+                                        amount < asked ? ", of {1} asked"_said(asked) : Phrase::Verbatim(""));
   for (const auto& [row, sign] : {std::pair{&from, -1}, std::pair{&to, 1}}) {
     Move(market, (*row)["FIRMID"], (*row)["BANKACCID"], currency, "NETOBL", amount * Decimal(sign));
     UpdateSingleLimit(market, (*row)["FIRMID"], (*row)["BANKACCID"]);
@@ -428,17 +430,17 @@ std::string Transfer(Market& market, const Call& call) {
                                      {"BUYSELL", Letter(side)},
                                      {"VALUE", amount},
                                      {"TRANSFERTYPE", upTo ? Value("F") : Value()},
-                                     {"TRANINFO", "Transferred " + info}});
-  return Answer(Code::Done, "Transfer #" + transfer["TRANSFERNO"].Text() + ": " + info,
+                                     {"TRANINFO", "Transferred {1}"_said(info).Text()}});
+  return Answer(Code::Done, "Transfer #{1}: {2}"_said(transfer["TRANSFERNO"], info),
                 {{"TRANSFERNO", transfer["TRANSFERNO"]}});
 }
 
 /// Both accounts trade the quantity at the instrument's price: the trader's on BUYSELL, the counterparty's on the
 /// other side.
-std::string RiskTransfer(Market& market, const Call& call) {
+Reply RiskTransfer(Market& market, const Call& call) {
   const Row& trader = TraderOf(market, call);
   CheckMayTrade(market, trader);
-  Row& security = CheckSecurity(market, call, kDealMethods, "risk transfers");
+  Row& security = CheckSecurity(market, call, kDealMethods, "This board takes no risk transfers"_said);
   CheckSwap(security, false);
   const Side side = CheckSide(call);
   const Decimal price = (security["LAST"].IsNull() ? security["PREVPRICE"] : security["LAST"]).Number();
@@ -446,11 +448,11 @@ std::string RiskTransfer(Market& market, const Call& call) {
   CheckQuantity(security, price, lots);
   const Row& account = CheckAccount(market, trader, call);
   const Row* firm = market["FIRMS"].Find({call["CPFIRMID"]});
-  if (call["CPFIRMID"].IsNull()) Refuse(Code::BadParameter, "The risk transfer needs a counterparty firm");
-  if (!firm) Refuse(Code::UnknownUser, "Unknown firm '" + call["CPFIRMID"].Text() + "'");
+  if (call["CPFIRMID"].IsNull()) Refuse(Code::BadParameter, "The risk transfer needs a counterparty firm"_said);
+  if (!firm) Refuse(Code::UnknownUser, "Unknown firm '{1}'"_said(call["CPFIRMID"]));
   if (call["CPFIRMID"] == account["FIRMID"])
-    Refuse(Code::BadParameter, "Firm " + account["FIRMID"].Text() + " cannot transfer risk to itself");
-  if (!IsTradingMember(*firm)) Refuse(Code::NotAllowed, "Firm " + call["CPFIRMID"].Text() + " does not trade");
+    Refuse(Code::BadParameter, "Firm {1} cannot transfer risk to itself"_said(account["FIRMID"]));
+  if (!IsTradingMember(*firm)) Refuse(Code::NotAllowed, "Firm {1} does not trade"_said(call["CPFIRMID"]));
   const Row& target = CheckAccountOf(market, call["CPFIRMID"], call["CPACCOUNT"], {});
   const auto party = [&](const Row& row, const Value& client, const Value& reference, const Value& counterparty) {
     return Record{{"USERID", trader["USERID"]}, {"FIRMID", row["FIRMID"]}, {"BANKACCID", row["BANKACCID"]},
@@ -460,8 +462,8 @@ std::string RiskTransfer(Market& market, const Call& call) {
   market.Desk().EnterComplexDeal(security, side, price, lots,
                                  party(account, call["CLIENTCODE"], call["BROKERREF"], target["FIRMID"]),
                                  party(target, {}, {}, account["FIRMID"]));
-  const std::string info = std::string(side == Side::Buy ? "Bought " : "Sold ") + std::to_string(lots) + " " +
-                           security["SECCODE"].Text() + " at " + price.Text() + " to " + target["TRDACCID"].Text();
+  const Phrase info = (side == Side::Buy ? "Bought {1} {2} at {3} to {4}"_said : "Sold {1} {2} at {3} to {4}"_said)(
+      lots, security["SECCODE"], price, target["TRDACCID"]);
   const Row& transfer = PutTransfer(market, trader, account, target,
                                     {{"KIND", "R"},
                                      {"SECBOARD", security["SECBOARD"]},
@@ -469,8 +471,8 @@ std::string RiskTransfer(Market& market, const Call& call) {
                                      {"BUYSELL", Letter(side)},
                                      {"QUANTITY", lots},
                                      {"VALUE", TradeValue(security, price, lots)},
-                                     {"TRANINFO", info}});
-  return Answer(Code::Done, "Risk transfer #" + transfer["TRANSFERNO"].Text() + ": " + info,
+                                     {"TRANINFO", info.Text()}});
+  return Answer(Code::Done, "Risk transfer #{1}: {2}"_said(transfer["TRANSFERNO"], info),
                 {{"TRANSFERNO", transfer["TRANSFERNO"]}});
 }
 

@@ -128,12 +128,11 @@ void PutEarlierTrades(Market& market) {
 Value ReportingFirm(Market& market, const Call& call) {
   if (!call.ByOperator()) {
     if ((call.user["USERTYPE"].Int() & kManagerType) == 0)
-      Refuse(Code::NotAllowed, "Only a manager of the firm reports its trades");
+      Refuse(Code::NotAllowed, "Only a manager of the firm reports its trades"_said);
     return call.user["FIRMID"];
   }
-  if (call["FIRMID"].IsNull()) Refuse(Code::BadParameter, "The report needs the member's firm");
-  if (!market["FIRMS"].Find({call["FIRMID"]}))
-    Refuse(Code::UnknownUser, "Unknown firm '" + call["FIRMID"].Text() + "'");
+  if (call["FIRMID"].IsNull()) Refuse(Code::BadParameter, "The report needs the member's firm"_said);
+  if (!market["FIRMS"].Find({call["FIRMID"]})) Refuse(Code::UnknownUser, "Unknown firm '{1}'"_said(call["FIRMID"]));
   return call["FIRMID"];
 }
 
@@ -142,25 +141,24 @@ std::vector<Row*> NamedTrades(Market& market, const Call& call, const Value& fir
   std::vector<Record> named;
   if (!call["TRADENO"].IsNull()) named.push_back({{"TRADENO", call["TRADENO"]}, {"BUYSELL", call["BUYSELL"]}});
   for (const Record& repeat : call.repeats) named.push_back(repeat);
-  if (named.empty()) Refuse(Code::BadParameter, "The report names no trades");
+  if (named.empty()) Refuse(Code::BadParameter, "The report names no trades"_said);
   if (!call["NUMTRADES"].IsNull() && call["NUMTRADES"].Int() != std::ssize(named)) {
-    Refuse(Code::BadParameter,
-           "The report names " + std::to_string(named.size()) + " trades, not " + call["NUMTRADES"].Text());
+    Refuse(Code::BadParameter, "The report names {1} trades, not {2}"_said(named.size(), call["NUMTRADES"]));
   }
   std::vector<Row*> trades;
   std::set<Value> numbers;
   for (const Record& side : named) {
-    const std::string name = "Trade #" + side["TRADENO"].Text() + " (" + side["BUYSELL"].Text() + ")";
+    const Phrase name = "Trade #{1} ({2})"_said(side["TRADENO"], side["BUYSELL"]);
     Row* trade = market["USTRADES"].Find({side["TRADENO"], side["BUYSELL"]});
     if (!trade || (*trade)["FIRMID"] != firm)
-      Refuse(Code::UnknownOrder, name + " is not an unsettled trade of the firm");
-    if ((*trade)["STATUS"] == "S") Refuse(Code::NoMatch, name + " is settled already");
+      Refuse(Code::UnknownOrder, "{1} is not an unsettled trade of the firm"_said(name));
+    if ((*trade)["STATUS"] == "S") Refuse(Code::NoMatch, "{1} is settled already"_said(name));
     if ((*trade)["STATUS"] == "P")
-      Refuse(Code::NoMatch, name + " is in report #" + (*trade)["REPORTNO"].Text() + " already");
+      Refuse(Code::NoMatch, "{1} is in report #{2} already"_said(name, (*trade)["REPORTNO"]));
     if (!numbers.insert(side["TRADENO"]).second)
-      Refuse(Code::NoMatch, "Both sides of trade #" + side["TRADENO"].Text() + " are named");
+      Refuse(Code::NoMatch, "Both sides of trade #{1} are named"_said(side["TRADENO"]));
     if (!trades.empty() && (*trade)["CPFIRMID"] != (*trades.front())["CPFIRMID"])
-      Refuse(Code::NoMatch, "The trades are with more than one counterparty");
+      Refuse(Code::NoMatch, "The trades are with more than one counterparty"_said);
     trades.push_back(trade);
   }
   return trades;
@@ -185,7 +183,7 @@ Row* MatchingReport(Market& market, const std::vector<Row*>& trades, const Value
   return named == std::ssize(trades) ? report : nullptr;
 }
 
-std::string Enter(Market& market, const Call& call, const Value& type) {
+Reply Enter(Market& market, const Call& call, const Value& type) {
   const Value firm = ReportingFirm(market, call);
   const std::vector<Row*> trades = NamedTrades(market, call, firm);
   Table& reports = market["REPORTS"];
@@ -222,12 +220,12 @@ std::string Enter(Market& market, const Call& call, const Value& type) {
       other.Set({{"STATUS", "U"}});
     }
   }
-  const std::string trades_ = std::to_string(trades.size()) + (trades.size() == 1 ? " trade" : " trades");
-  if (!matched) return Answer(Code::Done, "Report on " + trades_ + " entered as #" + std::to_string(number));
+  const Phrase named = (trades.size() == 1 ? "{1} trade"_said : "{1} trades"_said)(trades.size());
+  if (!matched) return Answer(Code::Done, "Report on {1} entered as #{2}"_said(named, number));
   matched->Set({{"STATUS", "M"}});
   report.Set({{"STATUS", "M"}});
-  return Answer(Code::Done, "Report matches #" + (*matched)["REPORTNO"].Text() + ", " + trades_ +
-                                " settled; entered as #" + std::to_string(number));
+  return Answer(Code::Done,
+                "Report matches #{1}, {2} settled; entered as #{3}"_said((*matched)["REPORTNO"], named, number));
 }
 
 Market::Handler EnterReport(const Value& type) {
@@ -250,15 +248,14 @@ void Withdraw(Market& market, Row& report) {
   report.Set({{"STATUS", "W"}, {"WITHDRAWTIME", market.Time().Now().time}});
 }
 
-std::string WithdrawReports(Market& market, const Call& call) {
+Reply WithdrawReports(Market& market, const Call& call) {
   const Value firm = call.ByOperator() ? call["FIRMID"] : call.user["FIRMID"];
   std::vector<Row*> chosen;
   if (!call["REPORTNO"].IsNull()) {
-    const std::string name = "Report #" + call["REPORTNO"].Text();
     Row* report = market["REPORTS"].Find({call["REPORTNO"]});
     if (!report || (!call.ByOperator() && (*report)["FIRMID"] != firm))
-      Refuse(Code::UnknownOrder, name + " is unknown");
-    if ((*report)["STATUS"] != "O") Refuse(Code::UnknownOrder, name + " is not active");
+      Refuse(Code::UnknownOrder, "Report #{1} is unknown"_said(call["REPORTNO"]));
+    if ((*report)["STATUS"] != "O") Refuse(Code::UnknownOrder, "Report #{1} is not active"_said(call["REPORTNO"]));
     chosen.push_back(report);
   } else {
     for (Row& report : market["REPORTS"].Rows()) {
@@ -269,7 +266,7 @@ std::string WithdrawReports(Market& market, const Call& call) {
   }
   for (Row* report : chosen) Withdraw(market, *report);
   return Answer(Code::Done,
-                std::to_string(chosen.size()) + (chosen.size() == 1 ? " report withdrawn" : " reports withdrawn"));
+                (chosen.size() == 1 ? "{1} report withdrawn"_said : "{1} reports withdrawn"_said)(chosen.size()));
 }
 
 /// What the firm holds: its holding at the start, with what its settled trades brought and took.

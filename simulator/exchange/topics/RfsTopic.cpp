@@ -24,10 +24,11 @@ int TimeOfDay(system_clock::time_point instant) {
 
 const Row& RfsUser(Market& market, const Call& call) {
   const Row* user = market["RFS_USERS"].Find({call.user["USERID"]});
-  if (!user) Refuse(Code::UnknownUser, "The user does not trade by request for stream");
-  if ((*user)["STATUS"] != "A" || (*user)["ACCESS"] == "N") Refuse(Code::NotAllowed, "The user is suspended");
+  if (!user) Refuse(Code::UnknownUser, "The user does not trade by request for stream"_said);
+  if ((*user)["STATUS"] != "A" || (*user)["ACCESS"] == "N") Refuse(Code::NotAllowed, "The user is suspended"_said);
   const Row* firm = market["RFS_FIRMS"].Find({(*user)["FIRMID"]});
-  if (!firm || (*firm)["STATUS"] != "A" || (*firm)["ACCESS"] == "N") Refuse(Code::NotAllowed, "The firm is suspended");
+  if (!firm || (*firm)["STATUS"] != "A" || (*firm)["ACCESS"] == "N")
+    Refuse(Code::NotAllowed, "The firm is suspended"_said);
   return *user;
 }
 
@@ -35,11 +36,11 @@ const Row& RfsUser(Market& market, const Call& call) {
 void CheckPermitted(Market& market, const Row& user, const Value& code) {
   for (const Row& perm : market["RFS_FIRM_PERMS"].Rows()) {
     if (perm["FIRMID"] == user["FIRMID"] && perm["SECCODE"] == code && perm["ACCESS"] == "N")
-      Refuse(Code::NotAllowed, "The firm may not trade " + code.Text());
+      Refuse(Code::NotAllowed, "The firm may not trade {1}"_said(code));
   }
   for (const Row& perm : market["RFS_USER_PERMS"].Rows()) {
     if (perm["USERID"] == user["USERID"] && perm["SECCODE"] == code && perm["ACCESS"] == "N")
-      Refuse(Code::NotAllowed, "The user may not trade " + code.Text());
+      Refuse(Code::NotAllowed, "The user may not trade {1}"_said(code));
   }
 }
 
@@ -64,14 +65,14 @@ void CheckTradingTime(Market& market, const Value& board, const Value& code) {
     const int64_t time = (*event)["TIME"].Int();
     if (time <= now && (!latest || time >= (*latest)["TIME"].Int())) latest = event;
   }
-  if (!latest || (*latest)["EVENTTYPE"] == "C") Refuse(Code::NotTrading, "The instrument is not traded now");
+  if (!latest || (*latest)["EVENTTYPE"] == "C") Refuse(Code::NotTrading, "The instrument is not traded now"_said);
 }
 
 Row& ActiveAuction(Market& market, const Call& call) {
   Row* auction = market["RFS_AUCTIONS"].Find({call["AUCTIONID"]});
-  if (!auction) Refuse(Code::UnknownOrder, "Unknown auction " + call["AUCTIONID"].Text());
-  if ((*auction)["USERID"] != call.user["USERID"]) Refuse(Code::NotAllowed, "The auction is another user's");
-  if ((*auction)["STATUS"] != "A") Refuse(Code::NotTrading, "The auction has ended");
+  if (!auction) Refuse(Code::UnknownOrder, "Unknown auction {1}"_said(call["AUCTIONID"]));
+  if ((*auction)["USERID"] != call.user["USERID"]) Refuse(Code::NotAllowed, "The auction is another user's"_said);
+  if ((*auction)["STATUS"] != "A") Refuse(Code::NotTrading, "The auction has ended"_said);
   return *auction;
 }
 
@@ -81,20 +82,20 @@ void CloseQuotes(Market& market, const Value& auction, const Value& status) {
   }
 }
 
-std::string StartAuction(Market& market, const Call& call) {
+Reply StartAuction(Market& market, const Call& call) {
   const Row& user = RfsUser(market, call);
   const Row* security = market["RFS_SECURITIES"].Find({call["SECBOARD"], call["SECCODE"]});
-  if (!security) Refuse(Code::UnknownSecurity, "Unknown instrument " + call["SECCODE"].Text());
-  if ((*security)["STATUS"] != "A") Refuse(Code::NotTrading, "The instrument is suspended");
+  if (!security) Refuse(Code::UnknownSecurity, "Unknown instrument {1}"_said(call["SECCODE"]));
+  if ((*security)["STATUS"] != "A") Refuse(Code::NotTrading, "The instrument is suspended"_said);
   CheckPermitted(market, user, call["SECCODE"]);
   CheckTradingTime(market, call["SECBOARD"], call["SECCODE"]);
   const int64_t lots = call["QUANTITY"].Int();
   const int64_t lot = (*security)["LOTSIZE"].Int();
-  if (lots <= 0 || lots > kLargestAmount / lot) Refuse(Code::BadQuantity, "Invalid amount");
+  if (lots <= 0 || lots > kLargestAmount / lot) Refuse(Code::BadQuantity, "Invalid amount"_said);
   const std::string direction = call["DIRECTION"].IsNull() ? " " : call["DIRECTION"].Text();
-  if (direction != "B" && direction != "S" && direction != " ") Refuse(Code::BadParameter, "Invalid direction");
+  if (direction != "B" && direction != "S" && direction != " ") Refuse(Code::BadParameter, "Invalid direction"_said);
   const int64_t duration = call["DURATION"].IsNull() ? 30 : call["DURATION"].Int();
-  if (duration < 1 || duration > 300) Refuse(Code::BadParameter, "An auction lasts from 1 to 300 seconds");
+  if (duration < 1 || duration > 300) Refuse(Code::BadParameter, "An auction lasts from 1 to 300 seconds"_said);
 
   Table& auctions = market["RFS_AUCTIONS"];
   const int64_t number = kFirstAuction + static_cast<int64_t>(auctions.Rows().size());
@@ -116,24 +117,24 @@ std::string StartAuction(Market& market, const Call& call) {
                 {"ACCOUNT", call["ACCOUNT"]},
                 {"CLIENTCODE", call["CLIENTCODE"]},
                 {"BROKERREF", call["BROKERREF"]}});
-  return Answer(Code::Done, "RFS #" + std::to_string(number) + " started");
+  return Answer(Code::Done, "RFS #{1} started"_said(number));
 }
 
 /// The taker buys at a maker's offer, or sells at its bid; the price must be one that an open quote stands at.
-std::string TakeQuote(Market& market, const Call& call) {
+Reply TakeQuote(Market& market, const Call& call) {
   RfsUser(market, call);
   Row& auction = ActiveAuction(market, call);
   const bool buys = call["BUYSELL"] == "B";
-  if (!buys && call["BUYSELL"] != "S") Refuse(Code::BadParameter, "Invalid direction");
+  if (!buys && call["BUYSELL"] != "S") Refuse(Code::BadParameter, "Invalid direction"_said);
   const std::string direction = auction["DIRECTION"].Text();
   if (direction != " " && !direction.empty() && direction != call["BUYSELL"].Text())
-    Refuse(Code::BadParameter, "The auction is for the other side");
+    Refuse(Code::BadParameter, "The auction is for the other side"_said);
   Row* taken = nullptr;
   for (Row& quote : market["RFS_QUOTES"].Rows()) {
     if (quote["AUCTIONID"] != auction["AUCTIONID"] || quote["STATUS"] != "O") continue;
     if (quote[buys ? "SELLPRICE" : "BUYPRICE"] == Value(call["PRICE"].Number())) taken = &quote;
   }
-  if (!taken) Refuse(Code::BadPrice, "No quote stands at " + call["PRICE"].Text() + " any more");
+  if (!taken) Refuse(Code::BadPrice, "No quote stands at {1} any more"_said(call["PRICE"]));
 
   Table& trades = market["RFS_TRADES"];
   const int64_t number = 1 + static_cast<int64_t>(trades.Rows().size() / 2);
@@ -177,35 +178,35 @@ std::string TakeQuote(Market& market, const Call& call) {
   taken->Set({{"STATUS", buys ? "S" : "B"}});
   CloseQuotes(market, auction["AUCTIONID"], "F");
   auction.Set({{"STATUS", "M"}, {"TRADENO", number}, {"TRADEBUYSELL", buys ? "B" : "S"}, {"TRADEPRICE", price}});
-  return Answer(Code::Done, "Trade " + std::to_string(number) + " made");
+  return Answer(Code::Done, "Trade {1} made"_said(number));
 }
 
-std::string CancelAuction(Market& market, const Call& call) {
+Reply CancelAuction(Market& market, const Call& call) {
   Row& auction = ActiveAuction(market, call);
   CloseQuotes(market, auction["AUCTIONID"], "C");
   auction.Set({{"STATUS", "C"}});
-  return Answer(Code::Done, "RFS #" + auction["AUCTIONID"].Text() + " stopped");
+  return Answer(Code::Done, "RFS #{1} stopped"_said(auction["AUCTIONID"]));
 }
 
-std::string PlaceQuote(Market& market, const Call& call) {
+Reply PlaceQuote(Market& market, const Call& call) {
   const Row& maker = RfsUser(market, call);
-  if (maker["RFSLP"] != "Y") Refuse(Code::NotAllowed, "The user is no liquidity provider");
+  if (maker["RFSLP"] != "Y") Refuse(Code::NotAllowed, "The user is no liquidity provider"_said);
   const Row* auction = market["RFS_AUCTIONS"].Find({call["AUCTIONID"]});
-  if (!auction || (*auction)["STATUS"] != "A") Refuse(Code::NotTrading, "The auction has ended");
-  if ((*auction)["FIRMID"] == maker["FIRMID"]) Refuse(Code::NotAllowed, "A firm does not quote its own auction");
+  if (!auction || (*auction)["STATUS"] != "A") Refuse(Code::NotTrading, "The auction has ended"_said);
+  if ((*auction)["FIRMID"] == maker["FIRMID"]) Refuse(Code::NotAllowed, "A firm does not quote its own auction"_said);
   CheckPermitted(market, maker, (*auction)["SECCODE"]);
   CheckTradingTime(market, (*auction)["SECBOARD"], (*auction)["SECCODE"]);
   const bool bid = !call["BUYPRICE"].IsNull();
   const bool offer = !call["SELLPRICE"].IsNull();
-  if (!bid && !offer) Refuse(Code::BadPrice, "The quote has no price");
+  if (!bid && !offer) Refuse(Code::BadPrice, "The quote has no price"_said);
   const std::string side = call["BUYSELL"].IsNull() ? (bid && offer ? " " : bid ? "B" : "S") : call["BUYSELL"].Text();
   if ((side == "B" && !bid) || (side == "S" && !offer) || (side == " " && !(bid && offer)))
-    Refuse(Code::BadPrice, "The quote lacks the price of a side it quotes");
+    Refuse(Code::BadPrice, "The quote lacks the price of a side it quotes"_said);
   const std::string direction = (*auction)["DIRECTION"].Text();
   if ((direction == "B" && side != "S") || (direction == "S" && side != "B"))
-    Refuse(Code::BadParameter, "The auction asks for the other side");
+    Refuse(Code::BadParameter, "The auction asks for the other side"_said);
   if (bid && offer && call["SELLPRICE"].Number() < call["BUYPRICE"].Number())
-    Refuse(Code::BadPrice, "The offer is below the bid");
+    Refuse(Code::BadPrice, "The offer is below the bid"_said);
   for (Row& quote : market["RFS_QUOTES"].Rows()) {
     if (quote["AUCTIONID"] == (*auction)["AUCTIONID"] && quote["USERID"] == maker["USERID"] && quote["STATUS"] == "O")
       quote.Set({{"STATUS", "W"}});
@@ -227,12 +228,12 @@ std::string PlaceQuote(Market& market, const Call& call) {
               {"CLIENTCODE", call["CLIENTCODE"]},
               {"BROKERREF", call["BROKERREF"]},
               {"MAKERTAKERFLAG", "M"}});
-  return Answer(Code::Done, "Quote placed");
+  return Answer(Code::Done, "Quote placed"_said);
 }
 
-std::string WithdrawQuotes(Market& market, const Call& call) {
+Reply WithdrawQuotes(Market& market, const Call& call) {
   if (call["USERID"].IsNull() && call["FIRMID"].IsNull() && call["AUCTIONID"].IsNull() && !call.ByOperator())
-    Refuse(Code::NotAllowed, "Only operators withdraw every quote");
+    Refuse(Code::NotAllowed, "Only operators withdraw every quote"_said);
   int withdrawn = 0;
   for (Row& quote : market["RFS_QUOTES"].Rows()) {
     if (quote["STATUS"] != "O") continue;
@@ -245,11 +246,11 @@ std::string WithdrawQuotes(Market& market, const Call& call) {
     quote.Set({{"STATUS", "W"}});
     ++withdrawn;
   }
-  return Answer(Code::Done, std::to_string(withdrawn) + " quotes withdrawn");
+  return Answer(Code::Done, "{1} quotes withdrawn"_said(withdrawn));
 }
 
 void NeedOperator(const Call& call) {
-  if (!call.ByOperator()) Refuse(Code::NotAllowed, "Only the exchange's operators may do that");
+  if (!call.ByOperator()) Refuse(Code::NotAllowed, "Only the exchange's operators may do that"_said);
 }
 
 /// Sets a column of the row that the key finds, or refuses an unknown one.
@@ -260,46 +261,46 @@ Market::Handler SetStatus(std::string table, std::string key, std::string field,
     for (Row& each : market[table].Rows()) {
       if (each[key] == call[key]) row = &each;
     }
-    if (!row) Refuse(Code::UnknownName, "Unknown " + call[key].Text());
+    if (!row) Refuse(Code::UnknownName, "Unknown {1}"_said(call[key]));
     row->Set({{field, value}});
     // A suspension refuses, after the fact, the standing quotes that it covers, and says why in each.
     if (value == "S") {
       for (Row& quote : market["RFS_QUOTES"].Rows()) {
         if (quote[key] == call[key] && quote["STATUS"] == "O")
-          quote.Set({{"STATUS", "R"}, {"EXTMATCHRESULT", "Suspended by the exchange's operator"}});
+          quote.Set({{"STATUS", "R"}, {"EXTMATCHRESULT", "Suspended by the exchange's operator"_said.Text()}});
       }
     }
-    return Answer(Code::Done, "Done");
+    return Answer(Code::Done, "Done"_said);
   };
 }
 
-std::string SetLiquidityProvider(Market& market, const Call& call) {
+Reply SetLiquidityProvider(Market& market, const Call& call) {
   NeedOperator(call);
   Row* user = market["RFS_USERS"].Find({call["USERID"]});
-  if (!user) Refuse(Code::UnknownUser, "Unknown user " + call["USERID"].Text());
-  if (call["RFSLP"] != "Y" && call["RFSLP"] != "N") Refuse(Code::BadParameter, "RFSLP is Y or N");
+  if (!user) Refuse(Code::UnknownUser, "Unknown user {1}"_said(call["USERID"]));
+  if (call["RFSLP"] != "Y" && call["RFSLP"] != "N") Refuse(Code::BadParameter, "RFSLP is Y or N"_said);
   user->Set({{"RFSLP", call["RFSLP"]}});
-  return Answer(Code::Done, "Done");
+  return Answer(Code::Done, "Done"_said);
 }
 
-std::string FirmPermission(Market& market, const Call& call) {
+Reply FirmPermission(Market& market, const Call& call) {
   NeedOperator(call);
-  if (!market["RFS_FIRMS"].Find({call["FIRMID"]})) Refuse(Code::UnknownUser, "Unknown firm " + call["FIRMID"].Text());
-  if (call["ACCESS"].IsNull()) Refuse(Code::BadParameter, "The access is missing");
+  if (!market["RFS_FIRMS"].Find({call["FIRMID"]})) Refuse(Code::UnknownUser, "Unknown firm {1}"_said(call["FIRMID"]));
+  if (call["ACCESS"].IsNull()) Refuse(Code::BadParameter, "The access is missing"_said);
   if (call["SECCODE"].IsNull()) {
     market["RFS_FIRMS"].Find({call["FIRMID"]})->Set({{"ACCESS", call["ACCESS"]}});
   } else {
     market["RFS_FIRM_PERMS"].Put(
         {{"FIRMID", call["FIRMID"]}, {"BOARDID", "RFSP"}, {"SECCODE", call["SECCODE"]}, {"ACCESS", call["ACCESS"]}});
   }
-  return Answer(Code::Done, "Done");
+  return Answer(Code::Done, "Done"_said);
 }
 
-std::string UserPermission(Market& market, const Call& call) {
+Reply UserPermission(Market& market, const Call& call) {
   NeedOperator(call);
   Row* user = market["RFS_USERS"].Find({call["USERID"]});
-  if (!user) Refuse(Code::UnknownUser, "Unknown user " + call["USERID"].Text());
-  if (call["ACCESS"].IsNull()) Refuse(Code::BadParameter, "The access is missing");
+  if (!user) Refuse(Code::UnknownUser, "Unknown user {1}"_said(call["USERID"]));
+  if (call["ACCESS"].IsNull()) Refuse(Code::BadParameter, "The access is missing"_said);
   if (call["SECCODE"].IsNull()) {
     user->Set({{"ACCESS", call["ACCESS"]}});
   } else {
@@ -309,14 +310,14 @@ std::string UserPermission(Market& market, const Call& call) {
                                   {"FIRMID", (*user)["FIRMID"]},
                                   {"ACCESS", call["ACCESS"]}});
   }
-  return Answer(Code::Done, "Done");
+  return Answer(Code::Done, "Done"_said);
 }
 
 Market::Handler TimeEvent(bool set) {
   return [set](Market& market, const Call& call) {
     NeedOperator(call);
     if (call["TIME"].IsNull() || call["EVENTTYPE"].IsNull())
-      Refuse(Code::BadParameter, "The time and event are missing");
+      Refuse(Code::BadParameter, "The time and event are missing"_said);
     const Record key = {{"TIME", call["TIME"]},
                         {"BOARDID", call["BOARDID"].IsNull() ? Value("RFSP") : call["BOARDID"]},
                         {"SECCODE", call["SECCODE"]},
@@ -325,10 +326,10 @@ Market::Handler TimeEvent(bool set) {
     if (set) {
       market["RFS_TRADETIME"].Put(key).Set({{"STATUS", "A"}});
     } else {
-      if (!row) Refuse(Code::UnknownName, "There is no such time event");
+      if (!row) Refuse(Code::UnknownName, "There is no such time event"_said);
       row->Set({{"STATUS", "S"}});
     }
-    return Answer(Code::Done, "Done");
+    return Answer(Code::Done, "Done"_said);
   };
 }
 

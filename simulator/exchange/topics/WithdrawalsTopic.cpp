@@ -5,13 +5,12 @@
 namespace simulator {
 namespace {
 
-std::string Withdraw(Market& market, Row& order) {
+Reply Withdraw(Market& market, Row& order) {
   market.Desk().Withdraw(order);
-  return Answer(Code::OrdersWithdrawn, "Order #" + order["ORDERNO"].Text() + " withdrawn",
-                {{"ORDERNO", order["ORDERNO"]}});
+  return Answer(Code::OrdersWithdrawn, "Order #{1} withdrawn"_said(order["ORDERNO"]), {{"ORDERNO", order["ORDERNO"]}});
 }
 
-std::string WithdrawOrder(Market& market, const Call& call) {
+Reply WithdrawOrder(Market& market, const Call& call) {
   return Withdraw(market, ActiveOrder(market, call));
 }
 
@@ -22,22 +21,24 @@ bool MeetsPriceCondition(const Row& order, const Call& call) {
 }
 
 /// Answers with a summary, then a line for each order; refuses conditions that pick none.
-std::string WithdrawOrders(Market& market, const Call& call) {
+Reply WithdrawOrders(Market& market, const Call& call) {
   Record conditions = call.params;
   conditions.Put("USERID", call["TRADERID"]);
   conditions.Put("FIRMID", FirmNamed(market, call, call["FIRMID"]));
   conditions.Put("PRICE", {});
   conditions.Put("STATUS", "O");
   int count = 0;
-  std::string lines;
+  std::vector<Reply> lines;
   for (Row& order : market["ORDERS"].Rows()) {
     const bool allowed = market.ActsFor(call.user, order["FIRMID"]) || call.ByOperator();
     if (!allowed || !order.Matches(conditions) || !MeetsPriceCondition(order, call)) continue;
-    lines += "\n" + Withdraw(market, order);
+    lines.push_back(Withdraw(market, order));
     ++count;
   }
-  if (count == 0) Refuse(Code::UnknownOrder, "No active order meets the conditions");
-  return Answer(Code::OrdersWithdrawn, "Orders withdrawn: " + std::to_string(count)) + lines;
+  if (count == 0) Refuse(Code::UnknownOrder, "No active order meets the conditions"_said);
+  Reply reply = Answer(Code::OrdersWithdrawn, "Orders withdrawn: {1}"_said(count));
+  for (const Reply& line : lines) reply += line;
+  return reply;
 }
 
 }  // namespace

@@ -98,7 +98,7 @@ void AlgoDesk::Fire(Row& order, Row& iteration) {
   if (limit) params.Put("PRICE", price);
   Record result = {{"FIRETIME", market_.Time().Now().time}, {"TYPE", "N"}};
   try {
-    const std::string reply = market_.Execute(*enter, {market_.User(order["USERID"]), params});
+    const std::string reply = market_.Execute(*enter, {market_.User(order["USERID"]), params}).Text();
     result.Put("STATUS", "F");
     result.Put("SUCCESS", "Y");
     result.Put("LINKEDORDERNO", ReplyParam(reply, "ORDERNO"));

@@ -33,7 +33,7 @@ struct Reports : testing::Test {
     for (const auto& [number, side] : sides) {
       call.repeats.push_back({{"TRADENO", Decimal::Parse(number).value()}, {"BUYSELL", Value(side)}});
     }
-    return market->Execute(*definition, call);
+    return market->Execute(*definition, call).Text();
   }
 
   std::vector<std::string> Trades(const char* firm) {

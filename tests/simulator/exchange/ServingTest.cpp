@@ -15,6 +15,7 @@ using testing::HasSubstr;
 using testing::IsEmpty;
 using testing::Not;
 using testing::SizeIs;
+using testing::StartsWith;
 using testing::ThrowsMessage;
 
 constexpr const char* kSampleData = R"(
@@ -284,6 +285,77 @@ TEST_F(Serving, RecordsTransactionsWithTheirDecodedParameters) {
   EXPECT_FALSE(received[1].accepted);
 }
 
+TEST_F(Serving, SaysItsRepliesInTheLanguageOfTheLogon) {
+  const auto russian = LogOn(kTrader, System::Trading, "", "Russian");
+  EXPECT_EQ(russian->Greeting().substr(0, russian->Greeting().find('\0')),
+            "(206) " + ToCodePage1251("Вход выполнен (фирма: NRTH00100000)"));
+
+  // The code in brackets, the numbers and the parameters behind the text stay as they are.
+  const std::string accepted = russian->Execute("ORDER", kBuyOrder);
+  EXPECT_THAT(accepted, StartsWith("(101) " + ToCodePage1251("Заявка на покупку #")));
+  EXPECT_THAT(accepted, HasSubstr(ToCodePage1251(" принята") + "\0ORDERNO="s));
+  const auto refusal = [](ISession& session, const std::string& order) {
+    try {
+      session.Execute("ORDER", order);
+    } catch (const Refusal& refusal) {
+      return refusal.Text();
+    }
+    return std::string("accepted");
+  };
+  const std::string cheap = kBuyOrder.substr(0, 33) + "000000100" + kBuyOrder.substr(42);
+  const std::string english = refusal(*trader, cheap);
+  const std::string outside = "ERROR: (307) The price is outside the limits ";
+  ASSERT_THAT(english, StartsWith(outside));
+  EXPECT_EQ(refusal(*russian, cheap),
+            "ERROR: (307) " + ToCodePage1251("Цена вне допустимых границ ") + english.substr(outside.size()));
+  EXPECT_EQ(refusal(*russian, kBuyOrder.substr(0, 17) + "DVNQXXXXXX_TOM  " + kBuyOrder.substr(33)),
+            "ERROR: (305) " + ToCodePage1251("Неизвестный инструмент: DVNQXXXXXX_TOM"));
+
+  EXPECT_THAT([&] { LogOn({kTrader.id, "wrong"}, System::Trading, "", "Russian"); },
+              ThrowsMessage<Refusal>("ERROR: (301) " + ToCodePage1251("Неверный пользователь или пароль")));
+  // A row that the exchange wrote, as its replies are said.
+  std::string messages;
+  for (const auto& [fields, data] : Load(*russian, "BCMESSAGES")) messages += data;
+  EXPECT_THAT(messages, HasSubstr(ToCodePage1251("Добро пожаловать на учебный рынок.")));
+}
+
+TEST(DataFiles, EveryPhraseOfTheExchangeHasItsRussian) {
+  Exchange exchange({});
+  const Schema& schema = exchange.Lock()->Interface();
+  std::vector<std::string> missing;
+  for (const std::string& pattern : Phrase::Patterns()) {
+    if (!schema.Translated("Russian", pattern)) missing.push_back(pattern);
+  }
+  ASSERT_THAT(Phrase::Patterns(), SizeIs(testing::Gt(200)));
+  EXPECT_THAT(missing, IsEmpty()) << "simulator/data/russian.txt lacks their Russian";
+}
+
+TEST(DataFiles, SaysAPhraseAndReadsBackATextMadeOfOne) {
+  Exchange exchange({});
+  const Schema& schema = exchange.Lock()->Interface();
+  // The Russian takes the arguments in its own order.
+  EXPECT_EQ(schema.Say("Russian", "The price limit is more than {1}% away from the market price {2}"_said(2, "92.5")),
+            ToCodePage1251("Предельная цена отстоит от рыночной цены 92.5 более чем на 2%"));
+  EXPECT_EQ(schema.Say("English", "{1} withdrawn"_said("Negotiated deal #{1}"_said(7))),
+            "Negotiated deal #7 withdrawn");
+
+  struct Case {
+    std::string english;
+    std::string russian;
+  };
+  for (const auto& [english, russian] : std::vector<Case>{
+           // The pattern with more words of its own reads it before "{1} withdrawn".
+           {"Order #5 withdrawn", "Заявка #5 снята"},
+           {"Negotiated deal #7 withdrawn", "Адресная заявка #7 снята"},
+           {"Transferred 100 USD from A1 to B2, of 200 asked", "Переведено 100 USD с A1 на B2 из запрошенных 200"},
+           {"The price is outside the limits 78.6 - 106.4", "Цена вне допустимых границ 78.6 - 106.4"},
+           {"A note of a user's own", "A note of a user's own"},
+       }) {
+    EXPECT_EQ(schema.SayMade("Russian", english), ToCodePage1251(russian)) << english;
+    EXPECT_EQ(schema.SayMade("English", english), english);
+  }
+}
+
 TEST(DataFiles, EveryTextOfTheInterfaceHasItsRussian) {
   Exchange exchange({});
   const Schema& schema = exchange.Lock()->Interface();
@@ -291,14 +363,16 @@ TEST(DataFiles, EveryTextOfTheInterfaceHasItsRussian) {
   for (const std::string& text : schema.Texts()) {
     if (!schema.Knows("Russian", text)) missing.push_back(text);
   }
-  // The names that the exchange keeps in each language.
+  // The names that the exchange keeps in each language, and the texts of rows that it says as it says its replies.
   const auto market = exchange.Lock();
   for (const Message& table : schema.Tables()) {
     for (size_t i = 0; i < table.outputs.size(); ++i) {
-      if (!table.outputs[i].said) continue;
+      const Field& field = table.outputs[i];
+      if (!field.said && !field.phrased) continue;
       for (const Row& row : (*market)[table.name].Rows()) {
-        const std::string name = row.At(i).Text();
-        if (!name.empty() && !schema.Knows("Russian", name)) missing.push_back(name);
+        const std::string text = row.At(i).Text();
+        const bool known = field.said ? schema.Knows("Russian", text) : schema.SayMade("Russian", text) != text;
+        if (!text.empty() && !known) missing.push_back(text);
       }
     }
   }
@@ -315,6 +389,8 @@ TEST(DataFiles, AnErrorNamesItsLine) {
               ThrowsMessage<std::exception>(HasSubstr("extra data:2: said twice")));
   EXPECT_THAT([] { Exchange({.extraData = "words Russian\n  \"Sample\" \"\xE2\x9C\x93\""}); },
               ThrowsMessage<std::exception>(HasSubstr("extra data:2: code page 1251 has no character")));
+  EXPECT_THAT([] { Exchange({.extraData = "phrases Russian\n  \"Lot {1} of {2}\" \"\xD0\xA1 {1}\""}); },
+              ThrowsMessage<std::exception>(HasSubstr("extra data:2: the placeholders differ")));
 }
 
 }  // namespace

@@ -30,7 +30,7 @@ struct SponsoredAccess : testing::Test {
       Record& repeat = call.repeats.emplace_back();
       for (const auto& [name, value] : entry) repeat.Put(name, Value(value));
     }
-    return market->Execute(*definition, call);
+    return market->Execute(*definition, call).Text();
   }
 
   std::vector<std::string> Boards(const TextRecord& owner) {

@@ -1,0 +1,90 @@
+#pragma once
+
+#include <algorithm>
+#include <cstddef>
+#include <functional>
+#include <set>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <vector>
+
+#include "simulator/exchange/model/Value.h"
+
+namespace simulator {
+
+/// A text that the exchange says to a user, in a reply or in a row that it makes: an English pattern, in which {1},
+/// {2}... stand for the arguments, and the arguments. A language translates the pattern; an argument that is itself a
+/// phrase is said in the language too, one that is a code, a number or a name stays as it is.
+class Phrase {
+public:
+  /// Said the same in every language.
+  static Phrase Verbatim(std::string text) { return Phrase(std::move(text), true); }
+
+  /// The pattern with these arguments, in the order of their numbers.
+  template <class... Args>
+  Phrase operator()(const Args&... args) const {
+    Phrase phrase = *this;
+    (phrase.arguments_.push_back(Argument(args)), ...);
+    return phrase;
+  }
+
+  const std::string& Pattern() const { return pattern_; }
+  /// In English.
+  std::string Text() const;
+  /// With each pattern as `translate` gives it.
+  std::string Text(const std::function<const std::string&(const std::string&)>& translate) const;
+
+  /// Every pattern that the exchange's code says, known from the start of the program.
+  static const std::set<std::string>& Patterns();
+  /// The numbers of the pattern's placeholders, each once, in ascending order.
+  static std::vector<int> Placeholders(std::string_view pattern);
+
+  /// Used by the literal "..."_said, which also enters the pattern into `Patterns`.
+  explicit Phrase(std::string pattern, bool verbatim = false) : pattern_(std::move(pattern)), verbatim_(verbatim) {}
+  static bool Register(std::string_view pattern);
+
+private:
+  template <class T>
+  static Phrase Argument(const T& argument) {
+    if constexpr (std::is_same_v<T, Phrase>) {
+      return argument;
+    } else if constexpr (std::is_same_v<T, Value> || std::is_same_v<T, Decimal>) {
+      return Verbatim(argument.Text());
+    } else if constexpr (std::is_integral_v<T>) {
+      return Verbatim(std::to_string(argument));
+    } else {
+      return Verbatim(std::string(argument));
+    }
+  }
+
+  std::string pattern_;
+  bool verbatim_ = false;
+  std::vector<Phrase> arguments_;
+};
+
+namespace said {
+
+template <size_t N>
+struct Pattern {
+  char text[N];
+  constexpr Pattern(const char (&literal)[N]) { std::copy_n(literal, N, text); }  // NOLINT: a literal's type
+  constexpr std::string_view View() const { return {text, N - 1}; }
+};
+
+/// Made once for each pattern that the code says, before the program starts.
+template <Pattern P>
+struct Registration {
+  static inline const bool kDone = Phrase::Register(P.View());
+};
+
+}  // namespace said
+
+/// "Unknown user {1}"_said(id): a phrase of the exchange's.
+template <said::Pattern P>
+Phrase operator""_said() {
+  static_cast<void>(said::Registration<P>::kDone);
+  return Phrase(std::string(P.View()));
+}
+
+}  // namespace simulator
