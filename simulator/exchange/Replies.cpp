@@ -38,7 +38,7 @@ std::string Reply::Text(const Schema& schema, const std::string& language) const
   return text;
 }
 
-Refused::Refused(Reply reply) : Refusal("ERROR: " + reply.Text()), reply_(std::move(reply)) {}
+Refused::Refused(Reply reply) : Refusal("ERROR"_said.Text() + ": " + reply.Text()), reply_(std::move(reply)) {}
 
 void Refuse(Code code, Phrase text, const Record& params) {
   throw Refused(Answer(code, std::move(text), params));
@@ -46,7 +46,9 @@ void Refuse(Code code, Phrase text, const Record& params) {
 
 std::string RefusalText(const Refusal& refusal, const Schema& schema, const std::string& language) {
   const auto* refused = dynamic_cast<const Refused*>(&refusal);
-  return refused ? "ERROR: " + refused->Said().Text(schema, language) : refusal.Text();
+  if (!refused) return refusal.Text();
+  // A client knows a refusal by the word, as the languages of the exchange say it.
+  return schema.Say(language, "ERROR"_said) + ": " + refused->Said().Text(schema, language);
 }
 
 }  // namespace simulator

@@ -12,8 +12,8 @@ std::set<std::string>& AllPatterns() {
 
 /// The number of the placeholder "{n}" at `at`, or 0.
 int PlaceholderAt(std::string_view text, size_t at) {
-  const bool placeholder = at + 2 < text.size() && text[at] == '{' && text[at + 2] == '}' && text[at + 1] >= '1' &&
-                           text[at + 1] <= '9';
+  const bool placeholder =
+      at + 2 < text.size() && text[at] == '{' && text[at + 2] == '}' && text[at + 1] >= '1' && text[at + 1] <= '9';
   return placeholder ? text[at + 1] - '0' : 0;
 }
 

@@ -306,13 +306,14 @@ TEST_F(Serving, SaysItsRepliesInTheLanguageOfTheLogon) {
   const std::string english = refusal(*trader, cheap);
   const std::string outside = "ERROR: (307) The price is outside the limits ";
   ASSERT_THAT(english, StartsWith(outside));
+  // A client knows a refusal by its first word, which the exchange says in the language too.
   EXPECT_EQ(refusal(*russian, cheap),
-            "ERROR: (307) " + ToCodePage1251("Цена вне допустимых границ ") + english.substr(outside.size()));
+            ToCodePage1251("ОШИБКА: (307) Цена вне допустимых границ ") + english.substr(outside.size()));
   EXPECT_EQ(refusal(*russian, kBuyOrder.substr(0, 17) + "DVNQXXXXXX_TOM  " + kBuyOrder.substr(33)),
-            "ERROR: (305) " + ToCodePage1251("Неизвестный инструмент: DVNQXXXXXX_TOM"));
+            ToCodePage1251("ОШИБКА: (305) Неизвестный инструмент: DVNQXXXXXX_TOM"));
 
   EXPECT_THAT([&] { LogOn({kTrader.id, "wrong"}, System::Trading, "", "Russian"); },
-              ThrowsMessage<Refusal>("ERROR: (301) " + ToCodePage1251("Неверный пользователь или пароль")));
+              ThrowsMessage<Refusal>(ToCodePage1251("ОШИБКА: (301) Неверный пользователь или пароль")));
   // A row that the exchange wrote, as its replies are said.
   std::string messages;
   for (const auto& [fields, data] : Load(*russian, "BCMESSAGES")) messages += data;
