@@ -232,23 +232,23 @@ Reply SetLimit1(Market& market, const Call& call) {
 
 /// Checks that the settlement account's collateral covers its active orders: when the single limit with them falls
 /// below its first limit, the account's active orders are withdrawn.
-std::string CheckSingleLimit(Market& market, const Call& call) {
+Reply CheckSingleLimit(Market& market, const Call& call) {
   const Row* account = market["BANKACC"].Find({call["BANKACCID"]});
-  if (!account) Refuse(Code::BadAccount, "Unknown settlement account '" + call["BANKACCID"].Text() + "'");
+  if (!account) Refuse(Code::BadAccount, "Unknown settlement account '{1}'"_said(call["BANKACCID"]));
   const Value& firm = (*account)["FIRMID"];
   if (!call.ByOperator() && firm != call.user["FIRMID"] && (*account)["CLEARINGFIRMID"] != call.user["FIRMID"])
-    Refuse(Code::NotAllowed, "The settlement account is another firm's");
+    Refuse(Code::NotAllowed, "The settlement account is another firm's"_said);
   UpdateSingleLimit(market, firm, (*account)["BANKACCID"]);
   const Row* limit = market["POSITIONS"].Find({firm, "RUB", "UTSL", (*account)["BANKACCID"]});
   if (!limit || (*limit)["LIMIT1SET"] != "Y" || (*limit)["PLANNEDPOS"].Number() >= (*limit)["LIMIT1"].Number())
-    return Answer(Code::Done, "Collateral is sufficient");
+    return Answer(Code::Done, "Collateral is sufficient"_said);
   int withdrawn = 0;
   for (Row& order : market["ORDERS"].Rows()) {
     if (order["STATUS"] != "O" || order["BANKACCID"] != (*account)["BANKACCID"]) continue;
     market.Desk().Withdraw(order);
     ++withdrawn;
   }
-  return Answer(Code::Done, "Collateral is insufficient, " + std::to_string(withdrawn) + " orders withdrawn");
+  return Answer(Code::Done, "Collateral is insufficient, {1} orders withdrawn"_said(withdrawn));
 }
 
 /// The trading account's settlement account, or the one that the request names.
