@@ -1,5 +1,7 @@
+#include <QCalendarWidget>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDateEdit>
 #include <QLabel>
 #include <QTimeEdit>
 
@@ -40,6 +42,16 @@ TEST_F(OptionFrames, SendALifeTimeInSeconds) {
   EXPECT_EQ(Gathered(Host).Get("LIFETIME"), Variant(5400));
   Host->RestoreParams({{"LIFETIME", 0}});
   EXPECT_FALSE(Gathered(Host).Find("LIFETIME"));
+}
+
+TEST_F(OptionFrames, WriteADateAsTheTablesDoAndNameItsCalendarInTheChosenLanguage) {
+  const TScopedLocale germanSystem("de_DE");
+  SetFormatLanguage("ru-RU");
+  auto* edit = Child<QDateEdit>(OpenFrame<TfrmTransElemDate>(), "dtDate");
+  edit->setDate(QDate(2024, 3, 5));
+  EXPECT_EQ(edit->text(), "05.03.2024");
+  EXPECT_EQ(edit->calendarWidget()->locale().language(), QLocale::Russian);
+  EXPECT_EQ(edit->calendarWidget()->firstDayOfWeek(), QLocale::system().firstDayOfWeek());
 }
 
 TEST_F(OptionFrames, ActivateAnOrderOnlyWhereTheBoardAllows) {
