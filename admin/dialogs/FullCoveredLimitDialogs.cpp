@@ -121,6 +121,11 @@ void TdlgTransSetBankaccFCLimit::FrameChanged(TfrmBaseTransaction* frame, QObjec
                            VarToStr(frmAsset->Lookup()->KeyValue()), *Limit);
 }
 
+void TdlgTransSetBankaccFCLimit::SetupFocus() {
+  TdlgBaseTE::SetupFocus();
+  Limit->ActiveEdit()->setFocus();
+}
+
 TdlgTransSetHoldFCLimit::TdlgTransSetHoldFCLimit(const TTransDialogArgs& args, bool external)
     : TdlgBaseTE(args), fExternal(external), fHoldings([this](const TVynRecord& row) {
         // The holding of the account in the security has come in, or changed; a limit being typed stays.
@@ -131,7 +136,9 @@ TdlgTransSetHoldFCLimit::TdlgTransSetHoldFCLimit(const TTransDialogArgs& args, b
   Cancel->setText("Close");
   frmLimit->Limit->setText("User's uncovered sell limit:");
   frmLimit->findChild<QLabel*>("ExtLimit")->setText("CC's uncovered sell limit:");
-  SetContent(external ? Column{frmTrdAcc, frmAsset, frmLimit} : Column{frmLimit, frmTrdAcc, frmAsset});
+  frmLimit->SetMaxLength(MaxLimitLength);
+  // The holding comes first: picking it shows its limit in place of anything typed before.
+  SetContent(Column{frmTrdAcc, frmAsset, frmLimit});
 }
 
 void TdlgTransSetHoldFCLimit::FormCreate() {
@@ -188,7 +195,7 @@ TdlgTransSetHoldLimits::TdlgTransSetHoldLimits(const TTransDialogArgs& args)
   Cancel->setText("Close");
   edLimit->SetMaxLength(MaxLimitLength);
   edLimit->SetOptions({neoNegativeAllowed, neoSignRequired});
-  SetContent(Column{frmAsset, frmTrdAcc, Field(Limit, Row{Width(edLimit, 20), Check}), AllowBreach, SoftLimit});
+  SetContent(Column{frmTrdAcc, frmAsset, Field(Limit, Row{Width(edLimit, 20), Check}), AllowBreach, SoftLimit});
 }
 
 void TdlgTransSetHoldLimits::FormCreate() {

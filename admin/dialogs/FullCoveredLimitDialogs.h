@@ -70,6 +70,7 @@ public:
 protected:
   void FormCreate() override;
   void FrameChanged(TfrmBaseTransaction* frame, QObject* sender) override;
+  void SetupFocus() override;
 
   TfrmTransElemBankAcc* frmBankAcc = Add<TfrmTransElemBankAcc>("frmBankAcc");
   TfrmTransElemAsset* frmAsset = Add<TfrmTransElemAsset>("frmAsset");

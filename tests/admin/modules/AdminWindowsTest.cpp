@@ -566,7 +566,11 @@ const DialogCase DialogCases[] = {
      .window = "BankaccFCLimits",
      .row = {{"BANKACCID", "NRTH00100001"}, {"ASSET", "USD"}},
      .action = "SetBankaccFCLimit1",
-     .fill = [](TForm& dialog) { Fill(&dialog, "Limit.edExtLimit", "2500000"); },
+     .fill =
+         [](TForm& dialog) {
+           EXPECT_EQ(dialog.focusWidget(), Child<QWidget>(&dialog, "Limit.edExtLimit"));
+           Fill(&dialog, "Limit.edExtLimit", "2500000");
+         },
      .transaction = "SET_BANKACC_FCLIMIT1",
      .sent = {{"BANKACCID", "NRTH00100001"}, {"ASSET", "USD"}, {"LIMIT1", "2500000"}},
      .table = "BANKACC_FULLCOVERED_LIMITS",
@@ -580,6 +584,7 @@ const DialogCase DialogCases[] = {
      .action = "SetBankaccFCLimit2",
      .fill =
          [](TForm& dialog) {
+           EXPECT_EQ(dialog.focusWidget(), Child<QWidget>(&dialog, "Limit.edLimit"));
            Fill(&dialog, "Limit.edLimit", "1500000");
            if (!Child<QCheckBox>(&dialog, "Limit.Check")->isChecked()) Click(&dialog, "Limit.Check");
          },
@@ -852,7 +857,13 @@ TEST_P(HoldingLimits, AreSetAndShownWhenTheDialogOpensAgainOnTheSameHolding) {
   LogOnAs(*test.user);
   Open([&](TForm& dialog) {
     Pick(dialog, "NRTH001CURR1");
-    EXPECT_FALSE(Child<TKelmaNumberEdit>(&dialog, test.limitEdit)->Valid());
+    auto* limit = Child<TKelmaNumberEdit>(&dialog, test.limitEdit);
+    EXPECT_FALSE(limit->Valid());
+    // The limit stands below the holding that it is for, which shows its own limit when picked.
+    const auto top = [&](const char* name) { return Child<QWidget>(&dialog, name)->mapTo(&dialog, QPoint()).y(); };
+    EXPECT_GT(top(test.limitEdit), top("frmAsset.lcAsset"));
+    EXPECT_GT(top("frmAsset.lcAsset"), top("frmTrdAcc.lcTrdAcc"));
+    EXPECT_EQ(limit->MaxLength(), 16);
     Fill(&dialog, test.limitEdit, "250000");
     if (!Child<QCheckBox>(&dialog, test.check)->isChecked()) Click(&dialog, test.check);
     if (Russian()) EXPECT_EQ(EnglishTexts(dialog).join('\n').toStdString(), "");

@@ -39,6 +39,10 @@ void TfrmTransElemSetLimit::SetFormat(TNumberEditFormat format) {
   }
 }
 
+void TfrmTransElemSetLimit::SetMaxLength(int length) {
+  for (TKelmaNumberEdit* edit : {edLimit, edExtLimit}) edit->SetMaxLength(length);
+}
+
 void TfrmTransElemSetLimit::DisplayParams(TVynParams& params) {
   TfrmBaseTransElem::DisplayParams(params);
   InitNumberEdit(edExtLimit, params.Get(Limit1Name));

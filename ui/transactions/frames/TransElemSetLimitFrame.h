@@ -25,6 +25,8 @@ public:
   void DisplayRow(const TVynRecord* row);
 
   void SetFormat(TNumberEditFormat format);
+  /// The longest number, sign included, that either edit takes.
+  void SetMaxLength(int length);
   bool ExternalLimit() const { return fExternalLimit; }
   void SetExternalLimit(bool external);
   TKelmaNumberEdit* ActiveEdit() const { return fActiveEdit; }
