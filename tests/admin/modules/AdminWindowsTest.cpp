@@ -925,6 +925,48 @@ INSTANTIATE_TEST_SUITE_P(Each, HoldingLimits, Combine(ValuesIn(HoldingLimitCases
                            return name.remove('-').toStdString() + std::get<1>(info.param);
                          });
 
+TEST_F(AdminWindows, ASellLimitMayBeNegativeAndWithoutANumberOnlyItsFlagsGo) {
+  LogOnAs(simulator::kManager);
+  const auto send = [&](const std::function<void(TForm&)>& fill) {
+    const std::size_t sent = Simulator.Transactions("SET_HOLD_LIMITS").size();
+    Modals.Drive([&](TForm& dialog) {
+      Choose(dialog, "frmTrdAcc.lcTrdAcc", "NRTH001CURR1");
+      Choose(dialog, "frmAsset.lcAsset", "OFZ1");
+      fill(dialog);
+      Click(&dialog, "Ok");
+      ASSERT_TRUE(WaitFor([&] { return Simulator.Transactions("SET_HOLD_LIMITS").size() > sent; }));
+    });
+    Action("SetHoldLimits").trigger();
+    const auto all = Simulator.Transactions("SET_HOLD_LIMITS");
+    EXPECT_TRUE(all.back().accepted) << all.back().reply;
+    return all.back().params;
+  };
+  const auto stored = [&] {
+    return Simulator.Select("HOLDING_LIMITS", {{"ACCOUNT", "NRTH001CURR1"}, {"SECCODE", "OFZ1"}}).at(0).at("LIMITSELL");
+  };
+
+  const simulator::TextRecord negative = send([](TForm& dialog) {
+    Fill(&dialog, "edLimit", "-5");
+    Click(&dialog, "Check");
+  });
+  EXPECT_EQ(negative.at("QTYLIMITSELL"), "-5");
+  EXPECT_EQ(negative.at("LIMITSELLSET"), "Y");
+  EXPECT_EQ(stored(), "-5");
+
+  const simulator::TextRecord none = send([](TForm& dialog) {
+    auto* limit = Child<TKelmaNumberEdit>(&dialog, "edLimit");
+    EXPECT_TRUE(WaitFor([&] { return limit->Valid() && limit->AsInteger() == -5; })) << limit->Text().toStdString();
+    Fill(limit, "");
+    Click(&dialog, "Check");
+    Click(&dialog, "AllowBreach");
+  });
+  EXPECT_EQ(none.at("QTYLIMITSELL"), "");
+  EXPECT_EQ(none.at("LIMITSELLSET"), "N");
+  EXPECT_EQ(none.at("SOFTLIMITSELL"), "N");
+  EXPECT_EQ(none.at("ALLOWBREACHSELL"), "Y");
+  EXPECT_EQ(stored(), "");
+}
+
 }  // namespace
 }  // namespace salvent
 
