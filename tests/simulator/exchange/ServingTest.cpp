@@ -358,7 +358,8 @@ TEST(DataFiles, SaysAPhraseAndReadsBackATextMadeOfOne) {
 }
 
 TEST(DataFiles, EveryTextOfTheInterfaceHasItsRussian) {
-  Exchange exchange({});
+  // With the board that the load mode adds, whose name the code gives.
+  Exchange exchange({.loadSecurities = 1});
   const Schema& schema = exchange.Lock()->Interface();
   std::vector<std::string> missing;
   for (const std::string& text : schema.Texts()) {
