@@ -207,6 +207,18 @@ void Schema::ReadPhrases(const Block& block) {
   }
 }
 
+std::string Schema::LanguageOf(const std::string& letter) const {
+  if (letter.size() != 1) return {};
+  std::set<std::string> languages = {"ENGLISH"};
+  for (const auto* said : {&words_, &phrases_}) {
+    for (const auto& [language, texts] : *said) languages.insert(language);
+  }
+  for (const std::string& language : languages) {
+    if (language[0] == std::toupper(static_cast<unsigned char>(letter[0]))) return language;
+  }
+  return {};
+}
+
 const std::string* Schema::Translated(const std::string& language, const std::string& pattern) const {
   const auto phrases = phrases_.find(UpperCase(language));
   if (phrases == phrases_.end()) return nullptr;

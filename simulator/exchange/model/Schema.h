@@ -109,6 +109,8 @@ public:
   std::vector<std::string> Texts() const;
   bool Knows(const std::string& language, const std::string& english) const;
 
+  /// The language whose name begins with the letter, of those that the data say and English; empty for none.
+  std::string LanguageOf(const std::string& letter) const;
   /// The phrase in the language, in code page 1251; in English where the "phrases" of that language lack a pattern.
   std::string Say(const std::string& language, const Phrase& phrase) const;
   /// The pattern in the language, or null.

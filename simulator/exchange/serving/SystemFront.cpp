@@ -118,7 +118,9 @@ public:
       received.params = ToText(call.params);
       for (const Record& repeat : call.repeats) received.repeats.push_back(ToText(repeat));
       exchange_.CheckFailure(name);
-      received.reply = market->Execute(transaction, call).Text(market->Interface(), language_);
+      const Reply reply = market->Execute(transaction, call);
+      if (transaction.name == "CHANGE_LANGUAGE") language_ = market->Interface().LanguageOf(call["LANGUAGEID"].Text());
+      received.reply = reply.Text(market->Interface(), language_);
       received.accepted = true;
     } catch (const Refusal& refusal) {
       received.reply = RefusalText(refusal, market->Interface(), language_);
@@ -179,7 +181,7 @@ private:
   Exchange& exchange_;
   const System system_;
   const Row& user_;
-  const std::string language_;
+  std::string language_;
   std::set<std::string> boards_;
   int logoffs_ = 0;
 };

@@ -65,6 +65,12 @@ Reply SetIpAddress(Market& market, const Call& call) {
 
 void InstallMembers(Market& market) {
   market.Handle("CHANGE_PASSWORD", ChangePassword);
+  // The session speaks the language from then on.
+  market.Handle("CHANGE_LANGUAGE", [](Market& market, const Call& call) {
+    if (market.Interface().LanguageOf(call["LANGUAGEID"].Text()).empty())
+      Refuse(Code::BadParameter, "Unknown language '{1}'"_said(call["LANGUAGEID"]));
+    return Answer(Code::Done, "Language changed"_said);
+  });
   market.Handle("OPR_USER_PASSWORD", SetUserPassword);
   market.Handle("OPR_SET_IPADDR", SetIpAddress);
   for (const char* table : {"FIRM_IPADDR", "USER_IPADDR"}) {

@@ -320,6 +320,17 @@ TEST_F(Serving, SaysItsRepliesInTheLanguageOfTheLogon) {
   EXPECT_THAT(messages, HasSubstr(ToCodePage1251("Добро пожаловать на учебный рынок.")));
 }
 
+TEST_F(Serving, SpeaksTheLanguageThatTheSessionChangesTo) {
+  const std::string unknown = kBuyOrder.substr(0, 17) + "DVNQXXXXXX_TOM  " + kBuyOrder.substr(33);
+  EXPECT_THAT([&] { trader->Execute("CHANGE_LANGUAGE", "X"); },
+              ThrowsMessage<Refusal>("ERROR: (303) Unknown language 'X'"));
+  EXPECT_EQ(trader->Execute("CHANGE_LANGUAGE", "R"), ToCodePage1251("(100) Язык изменён"));
+  EXPECT_THAT([&] { trader->Execute("ORDER", unknown); },
+              ThrowsMessage<Refusal>(ToCodePage1251("ОШИБКА: (305) Неизвестный инструмент: DVNQXXXXXX_TOM")));
+  EXPECT_EQ(trader->Execute("CHANGE_LANGUAGE", "e"), "(100) Language changed");
+  EXPECT_THAT([&] { trader->Execute("ORDER", unknown); }, ThrowsMessage<Refusal>(StartsWith("ERROR: (305) Unknown")));
+}
+
 TEST(DataFiles, EveryPhraseOfTheExchangeHasItsRussian) {
   Exchange exchange({});
   const Schema& schema = exchange.Lock()->Interface();
