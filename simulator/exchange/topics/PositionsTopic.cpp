@@ -251,6 +251,26 @@ Reply CheckSingleLimit(Market& market, const Call& call) {
   return Answer(Code::Done, "Collateral is insufficient, {1} orders withdrawn"_said(withdrawn));
 }
 
+/// Cancels both sides of a trade: they stay in the table, marked cancelled, and what they moved in the positions
+/// moves back.
+Reply CancelTrade(Market& market, const Call& call) {
+  std::vector<Row*> sides;
+  for (Row& trade : market["TRADES"].Rows()) {
+    if (trade["TRADENO"] == call["TRADENO"]) sides.push_back(&trade);
+  }
+  if (sides.empty()) Refuse(Code::BadParameter, "Unknown trade {1}"_said(call["TRADENO"]));
+  if ((*sides.front())["CANCELLED"] == "Y")
+    Refuse(Code::BadParameter, "Trade {1} is already cancelled"_said(call["TRADENO"]));
+  for (Row* trade : sides) {
+    const Row& security = market.Security((*trade)["SECBOARD"], (*trade)["SECCODE"]);
+    for (const Flow& flow : FlowsOf(security, *trade, -(*trade)["QUANTITY"].Int()))
+      Move(market, (*trade)["FIRMID"], (*trade)["BANKACCID"], flow.currency, "NETOBL", flow.amount);
+    trade->Set({{"CANCELLED", "Y"}});
+    UpdateSingleLimit(market, (*trade)["FIRMID"], (*trade)["BANKACCID"]);
+  }
+  return Answer(Code::Done, "Trade cancelled"_said);
+}
+
 /// The trading account's settlement account, or the one that the request names.
 Value BankAccOf(Market& market, const Call& call) {
   if (!call["BANKACCID"].IsNull()) return call["BANKACCID"];
@@ -492,6 +512,7 @@ void InstallPositions(Market& market) {
   market.Handle("RISK_TRANSFER", RiskTransfer);
   market.Handle("SET_LIMIT1", SetLimit1);
   market.Handle("CHECK_SINGLE_LIMIT", CheckSingleLimit);
+  market.Handle("OPR_CANCEL_TRADE", CancelTrade);
   market.Compute("COMMISSION_ORDER", ReadCommission);
   market.Compute("COMMISSION_NEGDEAL", ReadCommission);
   market.Handle("SET_RM_PRICERANGE_FIRM", SetOwnCoefficient);

@@ -234,6 +234,44 @@ TEST_F(AdminWindows, CheckTheCollateralOfAnAccountAndWithdrawTheOrdersThatItNoLo
       << Shown("ORDERS", {number}, "STATUS").toStdString();
 }
 
+TEST_F(AdminWindows, CancelATradeWhoseSidesThenHoldWhatTheyHeldBefore) {
+  LogOnAs(simulator::kOperator);
+  const simulator::TextRecord dollars = {
+      {"FIRMID", simulator::kTrader.firm}, {"CURRCODE", "USD"}, {"BANKACCID", "NRTH00100001"}, {"POSNGROUP", "D"}};
+  // The dollars that the trades of the day have brought, none at first.
+  const auto held = [&] {
+    const std::string moved = Simulator.Select("POSITIONS", dollars).at(0).at("NETOBL");
+    return moved.empty() ? std::string("0") : moved;
+  };
+  const std::string before = held();
+  Simulator.Execute(simulator::kTrader.id, "ORDER",
+                    {{"BUYSELL", "B"},
+                     {"MKTLIMIT", "M"},
+                     {"SECBOARD", "DVNQ"},
+                     {"SECCODE", "USDRUB_TOM"},
+                     {"QUANTITY", "1"},
+                     {"ACCOUNT", "NRTH001CURR0"}});
+  const auto bought = Simulator.Select("TRADES", {{"USERID", simulator::kTrader.id}});
+  ASSERT_THAT(bought, SizeIs(1));
+  const std::string number = bought[0].at("TRADENO");
+  ASSERT_NE(held(), before);
+  TfrBaseBrowse* trades = OpenAt("Trades", {{"TRADENO", number}});
+
+  Modals.Drive([&](TForm& confirmation) {
+    Click(&confirmation, "DoubleCheck");
+    Click(&confirmation, "Ok");
+  });
+  ChooseFromRowMenu(trades, "AdminCancelTrade");
+
+  ASSERT_TRUE(WaitFor([&] { return Arrived("OPR_CANCEL_TRADE"); }));
+  EXPECT_EQ(Received("OPR_CANCEL_TRADE").at("TRADENO"), number);
+  EXPECT_EQ(held(), before);
+  const Variant key(static_cast<std::int64_t>(std::stoll(number)));
+  EXPECT_TRUE(WaitFor([&] { return Shown("TRADES", {key, "B"}, "CANCELLED") == "Y"; }));
+  EXPECT_THAT([&] { Simulator.Execute(simulator::kOperator.id, "OPR_CANCEL_TRADE", {{"TRADENO", number}}); },
+              ThrowsMessage<simulator::Refusal>(HasSubstr("already cancelled")));
+}
+
 TEST_F(AdminWindows, ChangeTheLimitWithoutFullPrefundingOfAnAccount) {
   LogOnAs(simulator::kOperator);
   TfrBaseBrowse* limits = OpenAt("BankaccFCLimits", {{"BANKACCID", "NRTH00100001"}, {"ASSET", "USD"}});
