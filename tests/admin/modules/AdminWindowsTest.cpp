@@ -963,6 +963,18 @@ INSTANTIATE_TEST_SUITE_P(Each, HoldingLimits, Combine(ValuesIn(HoldingLimitCases
                            return name.remove('-').toStdString() + std::get<1>(info.param);
                          });
 
+TEST_F(AdminWindows, AManagersLimitDialogKeepsToHisFirmWhenOpenedOverAnotherFirmsRow) {
+  LogOnAs(simulator::kManager);
+  OpenAt("Firms", {{"FIRMID", Harbour}});
+  Modals.Drive([&](TForm& dialog) {
+    auto* firm = Child<TVynLookupCombo>(&dialog, "frmTrdAcc.lcFirm");
+    EXPECT_TRUE(WaitFor([&] { return firm->KeyValue() == Variant(simulator::kTrader.firm); }))
+        << VarToStr(firm->KeyValue()).toStdString();
+    Press(&dialog, "Escape");
+  });
+  Action("SetHoldFCLimit2").trigger();
+}
+
 TEST_F(AdminWindows, ASellLimitMayBeNegativeAndWithoutANumberOnlyItsFlagsGo) {
   LogOnAs(simulator::kManager);
   const auto send = [&](const std::function<void(TForm&)>& fill) {

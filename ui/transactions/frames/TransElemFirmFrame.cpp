@@ -142,7 +142,12 @@ void TfrmTransElemFirm::UpdateFirms() {
   TVynView* view = lcFirm->ListSource();
   if (!view || !BuildSecondLevelFirmList()) return;
   view->Refresh();
+  ChooseClearingFirmIfNone();
   UpdateEnabledState();
+}
+
+void TfrmTransElemFirm::ChooseClearingFirmIfNone() {
+  if (!fClearingFirmID.isEmpty() && GetFirmID().isEmpty()) SetFirmID(fClearingFirmID);
 }
 
 bool TfrmTransElemFirm::ValidFirm(const Variant& firm) const {
@@ -160,9 +165,8 @@ void TfrmTransElemFirm::DisplayParams(TVynParams& params) {
       UpdateFirms();
     }
     SetFirmID(VarToStr(param->Value()));
-  } else if (!fClearingFirmID.isEmpty()) {
-    SetFirmID(fClearingFirmID);
   }
+  ChooseClearingFirmIfNone();
 }
 
 void TfrmTransElemFirm::GatherParams(TVynParams& params) {

@@ -62,6 +62,8 @@ private:
   void AcquireBankAccView();
   bool BuildSecondLevelFirmList();
   void UpdateFirms();
+  /// Chooses the clearing firm while no firm is chosen, as when the parameters name a firm that isn't offered.
+  void ChooseClearingFirmIfNone();
 
   TVynColumn* cFirmID = nullptr;
   TVynColumn* cFirmType = nullptr;
