@@ -47,7 +47,7 @@ std::string ExtensionBlock(uint32_t type, const std::string& content) {
 
 }  // namespace
 
-Reply Dialogue::Answer(const ReceivedRequest& request) {
+WireReply Dialogue::Answer(const ReceivedRequest& request) {
   try {
     const bool logon = request.type == Logon || request.type == Relogon;
     if (logon && options_.tls && options_.tlsOnly && !(tlsChannel_ && request.encrypted)) {
@@ -63,14 +63,14 @@ Reply Dialogue::Answer(const ReceivedRequest& request) {
   }
 }
 
-Reply Dialogue::Refuse(Request type, Status status, std::string_view text) {
+WireReply Dialogue::Refuse(Request type, Status status, std::string_view text) {
   constexpr size_t kShortestProbeAnswer = 16;
-  Reply reply{status, Counted(text)};
+  WireReply reply{status, Counted(text)};
   if (type == Probe) reply.data.resize(std::max(reply.data.size(), kShortestProbeAnswer));
   return reply;
 }
 
-Reply Dialogue::Dispatch(Request type, ByteReader body) {
+WireReply Dialogue::Dispatch(Request type, ByteReader body) {
   switch (type) {
     case Probe: return AnswerProbe();
     case SetUp1: return SetUpChannel(body.Rest(), 44);
@@ -87,12 +87,12 @@ Reply Dialogue::Dispatch(Request type, ByteReader body) {
   }
   if (!session_) throw Refusal("You are not logged on", Status::Terminating);
   const Time start = Now();
-  Reply reply = DispatchInSession(type, body);
+  WireReply reply = DispatchInSession(type, body);
   if (options_.extensions && codec_.Bridge()) AppendExtensions(reply, start);
   return reply;
 }
 
-Reply Dialogue::DispatchInSession(Request type, ByteReader body) {
+WireReply Dialogue::DispatchInSession(Request type, ByteReader body) {
   switch (type) {
     case Structure: return {Status::Data, Counted(session_->Structure(1))};
     case VersionedStructure: return {Status::Data, Counted(session_->Structure(body.Int()))};
@@ -113,7 +113,7 @@ Reply Dialogue::DispatchInSession(Request type, ByteReader body) {
   }
 }
 
-Reply Dialogue::RunTransaction(Request type, ByteReader body) {
+WireReply Dialogue::RunTransaction(Request type, ByteReader body) {
   const bool bridge = codec_.Bridge();
   if (bridge) {
     SkipClientTime(body);
@@ -136,7 +136,7 @@ Reply Dialogue::RunTransaction(Request type, ByteReader body) {
   return client_->lastReply;
 }
 
-Reply Dialogue::Execute(const std::string& name, const std::string& params) {
+WireReply Dialogue::Execute(const std::string& name, const std::string& params) {
   try {
     return {Status::Ok, Counted(session_->Execute(name, params))};
   } catch (const Refusal& refusal) {
@@ -144,7 +144,7 @@ Reply Dialogue::Execute(const std::string& name, const std::string& params) {
   }
 }
 
-Reply Dialogue::ReadExternalData(Request type, ByteReader body) {
+WireReply Dialogue::ReadExternalData(Request type, ByteReader body) {
   const std::string dataSet = body.String();
   std::string data = session_->ExternalData(dataSet, body.String());
   if (type == ExternalDataRange) {
@@ -154,7 +154,7 @@ Reply Dialogue::ReadExternalData(Request type, ByteReader body) {
   return {Status::Ok, Counted(data)};
 }
 
-Reply Dialogue::DescribeServer() {
+WireReply Dialogue::DescribeServer() {
   const simulator::ServerInfo info = session_->Info();
   const std::string versionAndFlags = {1, 0, 0, 0, 0, info.connected > 1};
   const std::string record = LittleEndian(info.connected) + LittleEndian(state_.system.SessionId()) +
@@ -165,7 +165,7 @@ Reply Dialogue::DescribeServer() {
   return {Status::Ok, Counted(record + info.boards + std::string(1 + 13, '\0') + info.systemLetter)};
 }
 
-void Dialogue::AppendExtensions(Reply& reply, Time start) const {
+void Dialogue::AppendExtensions(WireReply& reply, Time start) const {
   const Time now = Now();
   const std::string trailer =
       ExtensionBlock(1, PreciseTime(now)) + ExtensionBlock(2, "KAVR" + BigEndian((now - start).count()));

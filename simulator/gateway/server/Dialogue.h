@@ -14,44 +14,44 @@ class Dialogue {
 public:
   Dialogue(GatewayState& state, Codec& codec) : state_(state), options_(state.options), codec_(codec) {}
 
-  Reply Answer(const ReceivedRequest& request);
+  WireReply Answer(const ReceivedRequest& request);
   /// Only now do a classic client's tables move on: a refresh whose reply was lost is answered the same way again.
   void ReplyDelivered();
   void EndSession();
 
-  static Reply Refuse(Request type, Status status, std::string_view text);
+  static WireReply Refuse(Request type, Status status, std::string_view text);
 
 private:
   using Time = std::chrono::sys_time<std::chrono::microseconds>;
 
-  Reply Dispatch(Request type, ByteReader body);
-  Reply DispatchInSession(Request type, ByteReader body);
-  Reply RunTransaction(Request type, ByteReader body);
-  Reply Execute(const std::string& name, const std::string& params);
-  Reply ReadExternalData(Request type, ByteReader body);
-  Reply DescribeServer();
-  void AppendExtensions(Reply& reply, Time start) const;
+  WireReply Dispatch(Request type, ByteReader body);
+  WireReply DispatchInSession(Request type, ByteReader body);
+  WireReply RunTransaction(Request type, ByteReader body);
+  WireReply Execute(const std::string& name, const std::string& params);
+  WireReply ReadExternalData(Request type, ByteReader body);
+  WireReply DescribeServer();
+  void AppendExtensions(WireReply& reply, Time start) const;
 
   // DialogueLogon.cpp
-  Reply AnswerProbe();
-  Reply SetUpChannel(std::string_view body, size_t recordSize);
+  WireReply AnswerProbe();
+  WireReply SetUpChannel(std::string_view body, size_t recordSize);
   std::unique_ptr<ICipher> MakeCipher(const std::string& provider) const;
-  Reply LogOnBridge(Request type, ByteReader body);
-  Reply LogOnClassic(ByteReader body);
-  Reply LogOnClassicAgain(ByteReader body);
-  Reply StartSession(const LogonParams& params, std::string clientKey, Time time);
-  Reply LogOff();
+  WireReply LogOnBridge(Request type, ByteReader body);
+  WireReply LogOnClassic(ByteReader body);
+  WireReply LogOnClassicAgain(ByteReader body);
+  WireReply StartSession(const LogonParams& params, std::string clientKey, Time time);
+  WireReply LogOff();
   Time Now() const;
   static std::string PreciseTime(Time time);
   std::string TimeBlock(Time time) const;
   void SkipClientTime(ByteReader& body) const;
 
   // DialogueTables.cpp
-  Reply OpenTable(Request type, ByteReader body);
-  Reply RefreshTables(ByteReader body);
-  Reply CloseTable(ByteReader body);
-  Reply GetSnapshot();
-  Reply SetSnapshot(ByteReader body);
+  WireReply OpenTable(Request type, ByteReader body);
+  WireReply RefreshTables(ByteReader body);
+  WireReply CloseTable(ByteReader body);
+  WireReply GetSnapshot();
+  WireReply SetSnapshot(ByteReader body);
   Cursor ClassicCursor(int32_t handle) const;
 
   GatewayState& state_;

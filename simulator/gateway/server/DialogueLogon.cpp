@@ -58,7 +58,7 @@ std::string CalendarTime(sys_time<microseconds> time) {
 
 }  // namespace
 
-Reply Dialogue::AnswerProbe() {
+WireReply Dialogue::AnswerProbe() {
   codec_.EnterBridgeMode();
   std::string data = BigEndian(options_.engineUp) + BigEndian(state_.loggedOn) + BigEndian(options_.minRequestMs) +
                      BigEndian(options_.msPerClient);
@@ -68,7 +68,7 @@ Reply Dialogue::AnswerProbe() {
   return {Status::Ok, data};
 }
 
-Reply Dialogue::SetUpChannel(std::string_view body, size_t recordSize) {
+WireReply Dialogue::SetUpChannel(std::string_view body, size_t recordSize) {
   codec_.EnterBridgeMode();
   if (body.size() < recordSize) throw ProtocolError("The set-up record is too short");
   const std::string_view message = body.substr(0, body.size() - recordSize);
@@ -93,7 +93,7 @@ std::unique_ptr<ICipher> Dialogue::MakeCipher(const std::string& provider) const
   return cipher;
 }
 
-Reply Dialogue::LogOnBridge(Request type, ByteReader body) {
+WireReply Dialogue::LogOnBridge(Request type, ByteReader body) {
   SkipClientTime(body);
   body.Int();
   if (body.String() != (type == Request::Logon ? "LOGON" : "RELOGON")) throw ProtocolError("Not a logon request");
@@ -104,7 +104,7 @@ Reply Dialogue::LogOnBridge(Request type, ByteReader body) {
   return StartSession(params, params["USERID"] + " " + params["CONNECTID"], Now());
 }
 
-Reply Dialogue::LogOnClassic(ByteReader body) {
+WireReply Dialogue::LogOnClassic(ByteReader body) {
   CheckVersion(body.Int());
   body.String();  // The subject of the client's certificate.
   const LogonParams params = ClassicAccount(options_, body.AtEnd() ? "" : body.String());
@@ -113,14 +113,14 @@ Reply Dialogue::LogOnClassic(ByteReader body) {
   return StartSession(params, ClassicKey(time.time_since_epoch()), time);
 }
 
-Reply Dialogue::LogOnClassicAgain(ByteReader body) {
+WireReply Dialogue::LogOnClassicAgain(ByteReader body) {
   CheckVersion(body.Int());
   body.Take(12);  // From the year to the minute.
   const seconds second(body.Word());
   return StartSession(ClassicAccount(options_, ""), ClassicKey(second + milliseconds(body.Word())), Now());
 }
 
-Reply Dialogue::StartSession(const LogonParams& params, std::string clientKey, Time time) {
+WireReply Dialogue::StartSession(const LogonParams& params, std::string clientKey, Time time) {
   EndSession();
   session_ = state_.system.LogOn(params);
   ++state_.loggedOn;
@@ -130,7 +130,7 @@ Reply Dialogue::StartSession(const LogonParams& params, std::string clientKey, T
                           Counted(session_->Greeting()) + LittleEndian(state_.system.SessionId())};
 }
 
-Reply Dialogue::LogOff() {
+WireReply Dialogue::LogOff() {
   EndSession();
   state_.Forget(clientKey_);
   return {Status::Ok, Counted("")};

@@ -20,7 +20,7 @@ Cursor ReadCursor(ByteReader& body) {
 
 }  // namespace
 
-Reply Dialogue::OpenTable(Request type, ByteReader body) {
+WireReply Dialogue::OpenTable(Request type, ByteReader body) {
   const std::string name = body.String();
   Cursor cursor = session_->Open(name, body.String());
   bool complete = true;
@@ -41,7 +41,7 @@ Reply Dialogue::OpenTable(Request type, ByteReader body) {
   return {Status::Data, Counted(TablePart(handle, rows))};
 }
 
-Reply Dialogue::RefreshTables(ByteReader body) {
+WireReply Dialogue::RefreshTables(ByteReader body) {
   const bool bridge = codec_.Bridge();
   int32_t count = 0;
   std::string tables;
@@ -70,20 +70,20 @@ void Dialogue::ReplyDelivered() {
   undelivered_.clear();
 }
 
-Reply Dialogue::CloseTable(ByteReader body) {
+WireReply Dialogue::CloseTable(ByteReader body) {
   const std::lock_guard lock(client_->lock);
   if (client_->tables.erase(body.Int()) == 0) throw Refusal("Invalid table handle");
   return {Status::Ok, Counted("")};
 }
 
-Reply Dialogue::GetSnapshot() {
+WireReply Dialogue::GetSnapshot() {
   std::string snapshot = LittleEndian(state_.system.SessionId());
   const std::lock_guard lock(client_->lock);
   for (const auto& [handle, cursor] : client_->tables) snapshot += LittleEndian(handle) + CursorBytes(cursor);
   return {Status::Ok, Counted(snapshot)};
 }
 
-Reply Dialogue::SetSnapshot(ByteReader body) {
+WireReply Dialogue::SetSnapshot(ByteReader body) {
   // A bridge client keeps its cursors itself.
   if (codec_.Bridge()) return {Status::Ok, Counted("")};
   std::map<int32_t, Cursor> tables;

@@ -18,7 +18,7 @@ struct Client {
   std::mutex lock;
   /// Bridge mode: the last transaction.
   std::optional<int32_t> lastSequence;
-  Reply lastReply;
+  WireReply lastReply;
   /// Classic mode: the opened tables by handle.
   std::map<int32_t, Cursor> tables;
 };

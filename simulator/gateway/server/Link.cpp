@@ -48,8 +48,8 @@ bool Link::Serve(const ReceivedRequest& request) {
   if (fault.dropBefore) return false;
   if (request.type == Request::WinnerNotice) return true;
 
-  Reply reply = fault.refusal ? Dialogue::Refuse(request.type, fault.refusal->status, fault.refusal->text)
-                              : dialogue_.Answer(request);
+  WireReply reply = fault.refusal ? Dialogue::Refuse(request.type, fault.refusal->status, fault.refusal->text)
+                                  : dialogue_.Answer(request);
   const bool last = request.type == Request::Logoff || reply.status == Status::Terminating ||
                     reply.status == Status::SystemUnavailable;
   const bool loggedOnAgain = request.type == Request::Relogon && reply.status == Status::Ok;

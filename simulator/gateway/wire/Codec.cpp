@@ -66,7 +66,7 @@ std::optional<ReceivedRequest> Codec::Receive(Socket& socket) {
   return request;
 }
 
-std::string Codec::Encode(Request type, Reply reply, std::chrono::microseconds elapsed) {
+std::string Codec::Encode(Request type, WireReply reply, std::chrono::microseconds elapsed) {
   uint32_t typeWord = static_cast<uint32_t>(reply.status);
   const size_t dataSize = reply.data.size();
   std::string& payload = reply.data;

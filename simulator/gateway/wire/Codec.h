@@ -12,7 +12,8 @@ namespace simulator {
 
 class Socket;
 
-struct Reply {
+/// What the gateway sends back for one request, before it is packed.
+struct WireReply {
   Status status = Status::Ok;
   std::string data{};
   /// The data ends in an extensions trailer.
@@ -34,7 +35,7 @@ public:
   /// Nothing when the link has ended. Throws on a packet that can't be decoded.
   std::optional<ReceivedRequest> Receive(Socket& socket);
   /// The packet that answers a request of the type, which took the given time.
-  std::string Encode(Request type, Reply reply, std::chrono::microseconds elapsed);
+  std::string Encode(Request type, WireReply reply, std::chrono::microseconds elapsed);
 
   static std::string KeepAlive();
 
