@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <array>
 #include <optional>
+#include <tuple>
 #include <vector>
 
 #include "simulator/exchange/Market.h"
@@ -251,9 +252,28 @@ Reply CheckSingleLimit(Market& market, const Call& call) {
   return Answer(Code::Done, "Collateral is insufficient, {1} orders withdrawn"_said(withdrawn));
 }
 
+/// Moves the value of an executed transfer back to the account that it came from and marks the transfer cancelled.
+Reply CancelTransfer(Market& market, const Call& call) {
+  Row& transfer = *market["TRANSFERS"].Find({call["TRADENO"]});
+  if (transfer["CANCELLED"] == "Y")
+    Refuse(Code::BadParameter, "Transfer {1} is already cancelled"_said(call["TRADENO"]));
+  const Value& currency = market.Security(transfer["SECBOARD"], transfer["SECCODE"])["FACEUNIT"];
+  // A withdrawal took the value from ACCOUNT, an assignment from CPACCOUNT.
+  const int sign = transfer["BUYSELL"] == "S" ? 1 : -1;
+  const Decimal amount = transfer["VALUE"].Number();
+  for (const auto& [firm, bankAcc, toward] :
+       {std::tuple{"FIRMID", "BANKACCID", sign}, std::tuple{"CPFIRMID", "CPBANKACCID", -sign}}) {
+    Move(market, transfer[firm], transfer[bankAcc], currency, "NETOBL", amount * Decimal(toward));
+    UpdateSingleLimit(market, transfer[firm], transfer[bankAcc]);
+  }
+  transfer.Set({{"CANCELLED", "Y"}});
+  return Answer(Code::Done, "Transfer cancelled"_said);
+}
+
 /// Cancels both sides of a trade: they stay in the table, marked cancelled, and what they moved in the positions
 /// moves back.
 Reply CancelTrade(Market& market, const Call& call) {
+  if (market["TRANSFERS"].Find({call["TRADENO"]})) return CancelTransfer(market, call);
   std::vector<Row*> sides;
   for (Row& trade : market["TRADES"].Rows()) {
     if (trade["TRADENO"] == call["TRADENO"]) sides.push_back(&trade);
@@ -451,6 +471,22 @@ Reply Transfer(Market& market, const Call& call) {
                                      {"VALUE", amount},
                                      {"TRANSFERTYPE", upTo ? Value("F") : Value()},
                                      {"TRANINFO", "Transferred {1}"_said(info).Text()}});
+  Table& executed = market["TRANSFERS"];
+  executed.Put({{"TRADENO", static_cast<int64_t>(executed.Rows().size()) + 900001},
+                {"TRANSFERNO", transfer["TRANSFERNO"]},
+                {"TRADETIME", transfer["TRANSFERTIME"]},
+                {"SECBOARD", transfer["SECBOARD"]},
+                {"SECCODE", transfer["SECCODE"]},
+                {"BUYSELL", transfer["BUYSELL"]},
+                {"VALUE", amount},
+                {"USERID", transfer["USERID"]},
+                {"FIRMID", transfer["FIRMID"]},
+                {"ACCOUNT", transfer["ACCOUNT"]},
+                {"BANKACCID", transfer["BANKACCID"]},
+                {"CPFIRMID", transfer["CPFIRMID"]},
+                {"CPACCOUNT", transfer["CPACCOUNT"]},
+                {"CPBANKACCID", transfer["CPBANKACCID"]},
+                {"CANCELLED", "N"}});
   return Answer(Code::Done, "Transfer #{1}: {2}"_said(transfer["TRANSFERNO"], info),
                 {{"TRANSFERNO", transfer["TRANSFERNO"]}});
 }

@@ -57,6 +57,28 @@ TEST_F(Transfers, MoveAPositionBetweenTwoAccountsOfTheFirmAndTellWhatTheyDid) {
               StartsWith("(100) Transfer #700004: 500 RUB from HRBR002CURR0 to LRCH003CURR0"));
 }
 
+TEST_F(Transfers, BookEachTransferUnderANumberByWhichTheOperatorCancelsIt) {
+  exchange.Execute(kTrader.id, "COMPLEX_TRANSFER", transfer);
+  exchange.Execute(kTrader.id, "COMPLEX_TRANSFER", With(transfer, {{"BUYSELL", "B"}, {"VALUE", "200"}}));
+  EXPECT_THAT(Show(exchange, "TRANSFERS",
+                   {"TRADENO", "TRANSFERNO", "BUYSELL", "VALUE", "ACCOUNT", "CPACCOUNT", "CPBANKACCID", "CANCELLED"}),
+              ElementsAre("900001 700001 S 500 NRTH001CURR0 NRTH001CURR1 NRTH00100002 N",
+                          "900002 700002 B 200 NRTH001CURR0 NRTH001CURR1 NRTH00100002 N"));
+
+  // Each side gets back what it had before that transfer; the other transfer stays.
+  EXPECT_THAT(exchange.Execute(kOperator.id, "OPR_CANCEL_TRADE", {{"TRADENO", "900001"}}),
+              StartsWith("(100) Transfer cancelled"));
+  EXPECT_EQ(Position("NRTH00100001", "USD"), "2000200 2000200");
+  EXPECT_EQ(Position("NRTH00100002", "USD"), "-200 -200");
+  EXPECT_THAT(Show(exchange, "TRANSFERS", {"TRADENO", "CANCELLED"}), ElementsAre("900001 Y", "900002 N"));
+
+  EXPECT_THAT([&] { exchange.Execute(kOperator.id, "OPR_CANCEL_TRADE", {{"TRADENO", "900001"}}); },
+              ThrowsMessage<Refusal>(HasSubstr("Transfer 900001 is already cancelled")));
+  EXPECT_THAT([&] { exchange.Execute(kTrader.id, "OPR_CANCEL_TRADE", {{"TRADENO", "900002"}}); },
+              ThrowsMessage<Refusal>(HasSubstr("for operators only")));
+  EXPECT_THAT(Show(exchange, "TRANSFERS", {"CANCELLED"}), ElementsAre("Y", "N"));
+}
+
 TEST_F(Transfers, RefuseWhatTheFirmCannotMoveAndChangeNothing) {
   struct Case {
     const PracticeUser& user;
