@@ -136,11 +136,11 @@ std::unique_ptr<TPluginManager> TfmMain::CreatePluginManager() {
 }
 
 void TfmMain::PlanMenus(TMenuPlan& plan) {
-  const QStringList trading = {"Orderbook", "Negdealbook",    "-",      "Orders",
-                               "Negdeals",  "TransferOrders", "Trades", "Positions"};
+  const QStringList trading = {"Orderbook",      "Negdealbook", "-",      "Orders",   "Negdeals",
+                               "TransferOrders", "Transfers",   "Trades", "Positions"};
   const QStringList reference = {"Markets", "Instruments", "SettleCodes"};
-  const QStringList accounts = {"Users", "BankAcc", "TrdAcc"};
-  const QStringList clearing = {"RiskUsers", "RiskBankAcc", "RiskTrdAcc"};
+  const QStringList accounts = {"Users", "BankAcc", "TrdAcc", "-", "FirmUsers", "FirmBankAcc", "FirmTrdAcc"};
+  const QStringList clearing = {"RiskUsers", "RiskFirmUsers", "RiskBankAcc", "RiskTrdAcc", "RiskTrades"};
   const QStringList reports = {"-", "UsTrades", "MarginCalls", "SentReports", "ReceivedReports", "Reports"};
 
   plan.InsertAfter("TableMenu", "Secs", trading + reports);

@@ -2,6 +2,8 @@
 
 #include "edition/tables/RowColors.h"
 #include "platform/Text.h"
+#include "ui/desktop/modules/Broadcasts.h"
+#include "ui/desktop/windows/Relations.h"
 #include "ui/shell/BaseMainForm.h"
 #include "ui/shell/actions/ActionHost.h"
 
@@ -14,6 +16,17 @@ constexpr char NegdealFields[] =
     "DEALNO,DEALTIME,SECCODE,BUYSELL,PRICE,QUANTITY,STATUS,VALUE,FIRMID.TEXT,CPFIRMID.TEXT,SETTLECODE,ACCOUNT,USERID";
 constexpr char TradeFields[] =
     "TRADENO,TRADETIME,SECCODE,BUYSELL,PRICE,QUANTITY,VALUE,SETTLEDATE,ORDERNO,ACCOUNT,USERID";
+
+/// The windows that show one firm's rows of a reference table; each follows the firm chosen in a firms window.
+const struct {
+  const char *code, *caption, *category, *table;
+  int image = imgNone;
+} FirmTables[] = {
+    {"FirmUsers", "Firm Users", "Tables", "USERS", imgUsers},
+    {"FirmBankAcc", "Firm Settlement Accounts", "Tables", "BANKACC", imgMoney},
+    {"FirmTrdAcc", "Firm Trading Accounts", "Tables", "TRDACC", imgAccounts},
+    {"RiskFirmUsers", "Firm Users (clear. sys.)", "Tables.Clearing", "RISK_USERS"},
+};
 
 std::vector<TParamInfo> SecurityParams() {
   return {{"SECCODE", "%SECCODE"}, {"SECBOARD", "%SECBOARD"}};
@@ -100,6 +113,14 @@ void TMarketTables::DeclareOwnTables() {
   };
   Browse("SecOrders", ofSecurity("Orders by Security", imgOrders), OrdersOf(ctxOrders));
   Browse("SecTrades", ofSecurity("Trades by Security", imgTrades), TradesOf(ctxTrades));
+  Browse("RiskTrades", {.caption = "Trades (clear. sys.)", .category = "Tables.Clearing", .image = imgTrades},
+         {.table = "RISK_TRADES",
+          .fields = TradeFields,
+          .order = "TRADENO",
+          .options = {boRowHilight, boMultiSelect, boKeepOnLast},
+          .actions = ctxTrades,
+          .colors = TradeColors(),
+          .onFormat = FormatTrade});
 }
 
 void TMarketTables::DeclareReferenceTables() {
@@ -119,6 +140,18 @@ void TMarketTables::DeclareReferenceTables() {
   };
   for (const auto& table : tables) {
     Browse(table.code, {.caption = table.caption, .category = table.category, .image = table.image},
+           {.table = table.table,
+            .options = {boRowHilight, boMultiSelect},
+            .colors = StatusColors(),
+            .onFormat = FormatStatus});
+  }
+  for (const auto& table : FirmTables) {
+    Browse(table.code,
+           {.caption = table.caption,
+            .category = table.category,
+            .image = table.image,
+            .params = {{.name = "FIRMID", .value = "%FIRMID", .options = {poStorable, poFirmId}}},
+            .onUpdate = &TmdlTEBaseActions::FirmPositionsUpdate},
            {.table = table.table,
             .options = {boRowHilight, boMultiSelect},
             .colors = StatusColors(),
@@ -144,6 +177,14 @@ void TMarketTables::FormCreate() {
 
 void TMarketTables::InitializeDataHandlers(TUlmarManager&, TVynStore&) {
   Main.Module<TActionHost>().CheckActionPresence(Actions());
+}
+
+void TMarketTables::HandleBroadcast(TBroadcast& broadcast) {
+  TShellModule::HandleBroadcast(broadcast);
+  if (broadcast.Reason() != irRegisterRelations) return;
+  if (TMasterPeer* firms = broadcast.As<TRegisterRelationsBroadcast>().FirmMaster) {
+    for (const auto& table : FirmTables) firms->Add(FindContextAction(this, table.code), "FIRMID", rkExplicit);
+  }
 }
 
 void TMarketTables::UpdateSecurityAction(TAction& action) const {

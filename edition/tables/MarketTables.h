@@ -5,7 +5,7 @@
 namespace salvent {
 
 /// The table windows of the currency market: the order book, the firm's orders, negotiated deals, trades and positions,
-/// and the reference tables.
+/// and the reference tables, whole and by firm.
 class TMarketTables : public TShellModule {
   Q_OBJECT
 
@@ -14,6 +14,7 @@ public:
 
   void FormCreate() override;
   void InitializeDataHandlers(TUlmarManager& manager, TVynStore& store) override;
+  void HandleBroadcast(TBroadcast& broadcast) override;
 
   // What the rows offer; the modules that trade add to these.
   TVynActionGroup* const ctxOrderbook = Group("ctxOrderbook");

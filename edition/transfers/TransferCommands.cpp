@@ -16,6 +16,9 @@ constexpr TVynActionRoles Traders = {apTechAdmin, apDavuzi, apClearingAdmin, apR
 constexpr char TransferFields[] =
     "TRANSFERNO,TRANSFERTIME,KIND,STATUS,SECCODE,BUYSELL,QUANTITY,VALUE,ACCOUNT,CPFIRMID.TEXT,CPACCOUNT,USERID,"
     "TRANINFO";
+/// A transfer that has moved the value, under the number by which the exchange's operator may cancel it.
+constexpr char ExecutedFields[] =
+    "TRADENO,TRADETIME,SECCODE,BUYSELL,VALUE,CANCELLED,ACCOUNT,CPFIRMID.TEXT,CPACCOUNT,TRANSFERNO,USERID";
 
 }  // namespace
 
@@ -49,6 +52,13 @@ TTransferCommands::TTransferCommands(TfmBaseMain& main) : TShellModule(main) {
           .order = "TRANSFERNO",
           .options = {boRowHilight, boKeepOnLast},
           .actions = ctxTransfers,
+          .colors = SideColors(),
+          .onFormat = FormatSide});
+  Browse("Transfers", {.caption = "E&xecuted Transfers", .category = "Tables", .image = imgTransfers},
+         {.table = "TRANSFERS",
+          .fields = ExecutedFields,
+          .order = "TRADENO",
+          .options = {boRowHilight, boMultiSelect, boKeepOnLast},
           .colors = SideColors(),
           .onFormat = FormatSide});
 }

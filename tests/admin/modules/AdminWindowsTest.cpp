@@ -94,6 +94,32 @@ struct AdminWindows : EditionTest {
 
   bool Arrived(const std::string& name) { return !Simulator.Transactions(name).empty(); }
 
+  /// The number of the trade in which the practice trader buys a lot of dollars at the market.
+  std::string BuyADollarLot() {
+    Simulator.Execute(simulator::kTrader.id, "ORDER",
+                      {{"BUYSELL", "B"},
+                       {"MKTLIMIT", "M"},
+                       {"SECBOARD", "DVNQ"},
+                       {"SECCODE", "USDRUB_TOM"},
+                       {"QUANTITY", "1"},
+                       {"ACCOUNT", "NRTH001CURR0"}});
+    const auto bought = Simulator.Select("TRADES", {{"USERID", simulator::kTrader.id}, {"BUYSELL", "B"}});
+    return bought.empty() ? std::string() : bought.back().at("TRADENO");
+  }
+
+  /// The number under which the exchange books 500 dollars that the practice trader moves to the clients' account.
+  std::string TransferDollars() {
+    Simulator.Execute(simulator::kTrader.id, "COMPLEX_TRANSFER",
+                      {{"SECBOARD", "TRAN"},
+                       {"SECCODE", "USD"},
+                       {"BUYSELL", "S"},
+                       {"VALUE", "500"},
+                       {"ACCOUNT", "NRTH001CURR0"},
+                       {"CPACCOUNT", "NRTH001CURR1"}});
+    const auto executed = Simulator.Select("TRANSFERS", {{"ACCOUNT", "NRTH001CURR0"}});
+    return executed.empty() ? std::string() : executed.back().at("TRADENO");
+  }
+
   /// Looks at the dialog and sends it with OK; a dialog that stays open after a success is then closed.
   void Send(TForm& dialog, const char* picture, const std::string& transaction, bool staysOpen = true) {
     Settle();
@@ -244,16 +270,8 @@ TEST_F(AdminWindows, CancelATradeWhoseSidesThenHoldWhatTheyHeldBefore) {
     return moved.empty() ? std::string("0") : moved;
   };
   const std::string before = held();
-  Simulator.Execute(simulator::kTrader.id, "ORDER",
-                    {{"BUYSELL", "B"},
-                     {"MKTLIMIT", "M"},
-                     {"SECBOARD", "DVNQ"},
-                     {"SECCODE", "USDRUB_TOM"},
-                     {"QUANTITY", "1"},
-                     {"ACCOUNT", "NRTH001CURR0"}});
-  const auto bought = Simulator.Select("TRADES", {{"USERID", simulator::kTrader.id}});
-  ASSERT_THAT(bought, SizeIs(1));
-  const std::string number = bought[0].at("TRADENO");
+  const std::string number = BuyADollarLot();
+  ASSERT_FALSE(number.empty());
   ASSERT_NE(held(), before);
   TfrBaseBrowse* trades = OpenAt("Trades", {{"TRADENO", number}});
 
@@ -270,6 +288,56 @@ TEST_F(AdminWindows, CancelATradeWhoseSidesThenHoldWhatTheyHeldBefore) {
   EXPECT_TRUE(WaitFor([&] { return Shown("TRADES", {key, "B"}, "CANCELLED") == "Y"; }));
   EXPECT_THAT([&] { Simulator.Execute(simulator::kOperator.id, "OPR_CANCEL_TRADE", {{"TRADENO", number}}); },
               ThrowsMessage<simulator::Refusal>(HasSubstr("already cancelled")));
+}
+
+TEST_F(AdminWindows, CancelATransferWhoseValueThenMovesBack) {
+  LogOnAs(simulator::kOperator);
+  const auto dollars = [&](const char* bankAcc) {
+    return Simulator.Select("POSITIONS", {{"BANKACCID", bankAcc}, {"TAG", "CASH"}, {"CURRCODE", "USD"}})
+        .at(0)
+        .at("CURRENTPOS");
+  };
+  const std::string before = dollars("NRTH00100001");
+  const std::string number = TransferDollars();
+  ASSERT_FALSE(number.empty());
+  ASSERT_NE(dollars("NRTH00100001"), before);
+  TfrBaseBrowse* transfers = OpenAt("Transfers", {{"TRADENO", number}, {"CANCELLED", "N"}});
+  Picture(transfers, "executed-transfers");
+
+  Modals.Drive([&](TForm& confirmation) {
+    Click(&confirmation, "DoubleCheck");
+    Click(&confirmation, "Ok");
+  });
+  ChooseFromRowMenu(transfers, "AdminCancelTransfer");
+
+  ASSERT_TRUE(WaitFor([&] { return Arrived("OPR_CANCEL_TRADE"); }));
+  EXPECT_EQ(Received("OPR_CANCEL_TRADE").at("TRADENO"), number);
+  EXPECT_EQ(dollars("NRTH00100001"), before);
+  const Variant key(static_cast<std::int64_t>(std::stoll(number)));
+  EXPECT_TRUE(WaitFor([&] { return Shown("TRANSFERS", {key}, "CANCELLED") == "Y"; }));
+  EXPECT_EQ(transfers->GetCurrent()->AsString("CANCELLED"), "Y");
+  // Cancelling a trade is the trades windows' command, a transfer's the transfers window's.
+  Main->UpdateActions();
+  EXPECT_FALSE(Action("AdminCancelTrade").isEnabled());
+  EXPECT_TRUE(Action("AdminCancelTransfer").isEnabled());
+}
+
+TEST_F(AdminWindows, CancelATradeFromTheClearingSystemsTrades) {
+  LogOnAs(simulator::kOperator);
+  const std::string number = BuyADollarLot();
+  ASSERT_FALSE(number.empty());
+  TfrBaseBrowse* trades = OpenAt("RiskTrades", {{"TRADENO", number}, {"BUYSELL", "B"}});
+
+  Modals.Drive([&](TForm& confirmation) {
+    Click(&confirmation, "DoubleCheck");
+    Click(&confirmation, "Ok");
+  });
+  ChooseFromRowMenu(trades, "AdminCancelTrade");
+
+  ASSERT_TRUE(WaitFor([&] { return Arrived("OPR_CANCEL_TRADE"); }));
+  EXPECT_EQ(Received("OPR_CANCEL_TRADE").at("TRADENO"), number);
+  const Variant key(static_cast<std::int64_t>(std::stoll(number)));
+  EXPECT_TRUE(WaitFor([&] { return Shown("RISK_TRADES", {key, "B"}, "CANCELLED") == "Y"; }));
 }
 
 TEST_F(AdminWindows, ChangeTheLimitWithoutFullPrefundingOfAnAccount) {
@@ -749,6 +817,30 @@ TEST_F(AdminWindows, LogAUserOffWhoseSessionThenEnds) {
               ThrowsMessage<simulator::Refusal>(HasSubstr("logged off")));
 }
 
+TEST_F(AdminWindows, LogAUserOffFromTheWindowsOfAFirmsUsers) {
+  LogOnAs(simulator::kOperator);
+  const struct {
+    const char *window, *action, *transaction;
+  } cases[] = {{"FirmUsers", "AdminUserLogoff", "OPR_USER_LOGOFF"},
+               {"RiskFirmUsers", "AdminRiskUserLogoff", "RISK_OPR_USER_LOGOFF"}};
+  for (const auto& test : cases) {
+    SCOPED_TRACE(test.window);
+    OpenAt("Firms", {{"FIRMID", Harbour}});
+    TfrBaseBrowse* users = OpenAt(test.window, {{"USERID", simulator::kRival.id}});
+    ASSERT_NE(users, nullptr);
+    // Only the users of the firm chosen in the firms window.
+    const TVynView* view = users->GetGridView();
+    for (int row = 0; row < view->Records().Count(); ++row)
+      EXPECT_EQ(view->Records()[row]->AsString("FIRMID"), Harbour);
+    Picture(users, test.window);
+
+    ChooseFromRowMenu(users, test.action);
+
+    ASSERT_TRUE(WaitFor([&] { return Arrived(test.transaction); }));
+    EXPECT_EQ(Received(test.transaction).at("USERID"), simulator::kRival.id);
+  }
+}
+
 TEST_F(AdminWindows, AllowAUserANetworkAddressRangeAndShowIt) {
   LogOnAs(simulator::kOperator);
   TfrBaseBrowse* users = OpenAt("Users", {{"USERID", simulator::kRival.id}});
@@ -824,6 +916,24 @@ TEST_F(RussianAdminWindows, ShowAUsersNetworkAddressesInRussian) {
     Press(&dialog, "Escape");
   });
   ChooseFromRowMenu(users, "AdminUserIpAddr");
+}
+
+TEST_F(RussianAdminWindows, ShowTheWindowsOfTransfersClearingTradesAndOneFirmInRussian) {
+  Settings().Globals().Language = "Russian";
+  LogOnAs(simulator::kOperator);
+  TransferDollars();
+  BuyADollarLot();
+  for (const char* code : {"Transfers", "RiskTrades", "FirmUsers", "FirmBankAcc", "FirmTrdAcc", "RiskFirmUsers"}) {
+    SCOPED_TRACE(code);
+    if (QString(code).startsWith("Firm") || QString(code) == "RiskFirmUsers")
+      OpenAt("Firms", {{"FIRMID", simulator::kTrader.firm}});
+    auto* window = dynamic_cast<TfrBaseBrowse*>(OpenTable(code));
+    ASSERT_NE(window, nullptr);
+    Settle();
+    EXPECT_EQ(EnglishTexts(*window).join('\n').toStdString(), "");
+    EXPECT_THAT(window->Caption().toStdString(), HasSubstr(Action(code).text().remove('&').toStdString()));
+    Picture(window->Frame() ? static_cast<QWidget*>(window->Frame()) : window, QString(code) + "-russian");
+  }
 }
 
 TEST_F(RussianAdminWindows, ShowThePartnersInRussian) {
