@@ -128,8 +128,8 @@ void TdlgTransSetBankaccFCLimit::SetupFocus() {
 
 TdlgTransSetHoldFCLimit::TdlgTransSetHoldFCLimit(const TTransDialogArgs& args, bool external)
     : TdlgBaseTE(args), fExternal(external), fHoldings([this](const TVynRecord& row) {
-        // The holding of the account in the security has come in, or changed; a limit being typed stays.
-        if (!Initializing() && !frmLimit->ActiveEdit()->Modified && ChosenHolding() == &row) frmLimit->DisplayRow(&row);
+        // The holding of the account in the security has come in, or changed; what the user has changed stays.
+        if (!Initializing() && !frmLimit->Modified() && ChosenHolding() == &row) frmLimit->DisplayRow(&row);
       }) {
   SetCaption(external ? "Change External Short Selling Limit" : "Change Internal Short Selling Limit");
   Ok->setText("OK");
@@ -167,7 +167,6 @@ void TdlgTransSetHoldFCLimit::FrameChanged(TfrmBaseTransaction* frame, QObject* 
   fHoldings.Follow(Manager(), frmTrdAcc->GetFirmID());
   THoldingsManager::ShowHoldingLimit(*Store(), frmTrdAcc->GetFirmID(), VarToStr(frmTrdAcc->AccountLookup()->KeyValue()),
                                      VarToStr(frmAsset->Lookup()->KeyValue()), *frmLimit);
-  frmLimit->ActiveEdit()->Modified = false;
 }
 
 const TVynRecord* TdlgTransSetHoldFCLimit::ChosenHolding() const {
@@ -188,7 +187,7 @@ void TdlgTransSetHoldFCLimit::DoHide() {
 
 TdlgTransSetHoldLimits::TdlgTransSetHoldLimits(const TTransDialogArgs& args)
     : TdlgBaseTE(args), fHoldings([this](const TVynRecord& row) {
-        if (!Initializing() && !edLimit->Modified && ChosenHolding() == &row) ShowHolding(&row);
+        if (!Initializing() && !edLimit->Modified && !fCheckClicked && ChosenHolding() == &row) ShowHolding(&row);
       }) {
   SetCaption("Change External Limit by Securities");
   Ok->setText("OK");
@@ -196,6 +195,7 @@ TdlgTransSetHoldLimits::TdlgTransSetHoldLimits(const TTransDialogArgs& args)
   edLimit->SetMaxLength(MaxLimitLength);
   edLimit->SetOptions({neoNegativeAllowed, neoSignRequired});
   SetContent(Column{frmTrdAcc, frmAsset, Field(Limit, Row{Width(edLimit, 20), Check}), AllowBreach, SoftLimit});
+  WhenClicked(Check, [this] { fCheckClicked = true; });
 }
 
 void TdlgTransSetHoldLimits::FormCreate() {
@@ -223,7 +223,7 @@ void TdlgTransSetHoldLimits::FrameChanged(TfrmBaseTransaction* frame, QObject* s
   if (Initializing() || (frame != frmTrdAcc && frame != frmAsset)) return;
   fHoldings.Follow(Manager(), frmTrdAcc->GetFirmID());
   ShowHolding(ChosenHolding());
-  edLimit->Modified = false;
+  edLimit->Modified = fCheckClicked = false;
 }
 
 void TdlgTransSetHoldLimits::ShowHolding(const TVynRecord* holding) {

@@ -174,6 +174,8 @@ private:
   QCheckBox* SoftLimit = Add<QCheckBox>("SoftLimit", "Set limit that will not exceed the planned balance");
 
   QString fLimitName = "QTYLIMITSELL";
+  /// The user has ticked or unticked Check since the holding was last shown.
+  bool fCheckClicked = false;
   THoldingsLoad fHoldings;
 };
 

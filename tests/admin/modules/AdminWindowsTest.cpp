@@ -1037,17 +1037,25 @@ TEST_P(HoldingLimits, AreSetAndShownWhenTheDialogOpensAgainOnTheSameHolding) {
     EXPECT_TRUE(Holdings().HasObservers());
     Settle();
     Picture(&dialog, PictureOf(QString(test.name) + "-stored"));
-    // A limit being typed stays when the holding changes meanwhile.
+    // A box unticked, and then a limit being typed, stay when the holding changes meanwhile.
+    const auto changeHolding = [&](const char* sellLimit) {
+      Simulator.Execute(simulator::kOperator.id, "SET_HOLD_LIMITS",
+                        {{"FIRMID", simulator::kTrader.firm},
+                         {"TRDACCID", "NRTH001CURR1"},
+                         {"SECCODE", "OFZ1"},
+                         {"QTYLIMITSELL", sellLimit},
+                         {"LIMITSELLSET", "Y"}});
+      EXPECT_TRUE(WaitFor([&] {
+        return Shown("ACCOUNT_BALANCE", {simulator::kTrader.firm, "OFZ1", "NRTH001CURR1"}, "LIMITSELL") == sellLimit;
+      }));
+      Settle();
+    };
+    Click(&dialog, test.check);
+    changeHolding("7");
+    EXPECT_FALSE(Child<QCheckBox>(&dialog, test.check)->isChecked());
+    EXPECT_EQ(edit->AsInteger(), 250000);
     Fill(edit, "300000");
-    Simulator.Execute(simulator::kOperator.id, "SET_HOLD_LIMITS",
-                      {{"FIRMID", simulator::kTrader.firm},
-                       {"TRDACCID", "NRTH001CURR1"},
-                       {"SECCODE", "OFZ1"},
-                       {"QTYLIMITSELL", "7"},
-                       {"LIMITSELLSET", "Y"}});
-    EXPECT_TRUE(WaitFor([&] {
-      return Shown("ACCOUNT_BALANCE", {simulator::kTrader.firm, "OFZ1", "NRTH001CURR1"}, "LIMITSELL") == "7";
-    }));
+    changeHolding("8");
     EXPECT_EQ(edit->AsInteger(), 300000);
     // The firm's own account holds no bonds and has no limit of them.
     Choose(dialog, "frmTrdAcc.lcTrdAcc", "NRTH001CURR0");

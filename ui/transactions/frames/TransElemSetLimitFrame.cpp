@@ -21,6 +21,7 @@ TfrmTransElemSetLimit::TfrmTransElemSetLimit(QWidget* owner) : TfrmBaseTransElem
     edit->SetOptions({neoNegativeAllowed, neoSignRequired});
   }
   edExtLimit->setEnabled(false);
+  WhenClicked(Check, [this] { fCheckClicked = true; });
   SetLayout(Column{Field(ExtLimit, Width(edExtLimit, 20)), Field(Limit, Width(edLimit, 20)), Check, AllowBreach});
 }
 
@@ -63,6 +64,7 @@ void TfrmTransElemSetLimit::DisplayRow(const TVynRecord* row) {
     edLimit->Clear();
   }
   Check->setChecked(VarToStr(value(SetLimitName)) == "Y");
+  edExtLimit->Modified = edLimit->Modified = fCheckClicked = false;
 }
 
 void TfrmTransElemSetLimit::GatherParams(TVynParams& params) {

@@ -23,6 +23,8 @@ public:
 
   /// Shows the limits that a row of a limits table holds in the frame's columns; null empties the edits and the box.
   void DisplayRow(const TVynRecord* row);
+  /// Whether the user has typed a limit or ticked the box since the frame last showed a row.
+  bool Modified() const { return fActiveEdit->Modified || fCheckClicked; }
 
   void SetFormat(TNumberEditFormat format);
   /// The longest number, sign included, that either edit takes.
@@ -46,6 +48,7 @@ private:
 
   bool fExternalLimit = false;
   TKelmaNumberEdit* fActiveEdit = edLimit;
+  bool fCheckClicked = false;
 };
 
 }  // namespace salvent
