@@ -841,6 +841,24 @@ TEST_F(AdminWindows, LogAUserOffFromTheWindowsOfAFirmsUsers) {
   }
 }
 
+TEST_F(AdminWindows, AFirmsWindowFollowsTheFirmChosenInTheFirmsWindow) {
+  LogOnAs(simulator::kOperator);
+  OpenAt("Firms", {{"FIRMID", Harbour}});
+  TfrBaseBrowse* accounts = OpenAt("FirmTrdAcc", {{"TRDACCID", simulator::kRival.account}});
+  ASSERT_NE(accounts, nullptr);
+  const auto shownFirms = [&] {
+    QSet<QString> shown;
+    for (const TVynRecord* row : accounts->GetGridView()->Records()) shown.insert(row->AsString("FIRMID"));
+    return shown;
+  };
+  EXPECT_EQ(shownFirms(), QSet<QString>{Harbour});
+
+  // Back in the firms window, the next firm.
+  OpenAt("Firms", {{"FIRMID", simulator::kTrader.firm}});
+  EXPECT_TRUE(WaitFor([&] { return shownFirms() == QSet<QString>{simulator::kTrader.firm}; }))
+      << shownFirms().values().join(' ').toStdString();
+}
+
 TEST_F(AdminWindows, AllowAUserANetworkAddressRangeAndShowIt) {
   LogOnAs(simulator::kOperator);
   TfrBaseBrowse* users = OpenAt("Users", {{"USERID", simulator::kRival.id}});
