@@ -21,8 +21,8 @@ LoadBoard::LoadBoard(Market& market, int securities, uint64_t seed) : clock_(mar
     rows_.push_back(&PutLikeFirst(market["SECURITIES"], {{"SECBOARD", "LOAD"},
                                                          {"SECCODE", code},
                                                          {"SHORTNAME", code},
-                                                         {"SECNAME", code},
-                                                         {"LATNAME", code},
+                                                         {"SECNAME", "Load test instrument"},
+                                                         {"LATNAME", "Load test instrument"},
                                                          {"ACTIVITY", 0}}));
   }
 }

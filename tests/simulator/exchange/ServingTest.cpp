@@ -189,15 +189,26 @@ TEST_F(Serving, WordsTheValuesOfAnEnumerationToAgreeWithItsNoun) {
   EXPECT_THAT(LogOn(kTrader, System::Trading, "", "English")->Structure(3), HasSubstr("\1\0\0\0A\6\0\0\0Active"s));
 }
 
-TEST_F(Serving, NamesTheCurrenciesInTheLanguageOfTheLogon) {
-  const auto names = [&](const std::string& language) {
+TEST_F(Serving, NamesTheCurrenciesAndInstrumentsInTheLanguageOfTheLogon) {
+  const auto names = [&](System system, const std::string& table, const std::string& language) {
+    const auto session = system == System::Rfs ? LogOn({kTrader.id, ""}, system, "IFC_RFSCUR", language)
+                                               : LogOn(kTrader, system, "", language);
     std::string all;
-    for (const auto& [fields, data] : Load(*LogOn(kTrader, System::Trading, "", language), "CURRENCY")) all += data;
+    for (const auto& [fields, data] : Load(*session, table)) all += data;
     return all;
   };
-  // "Доллар США" in code page 1251.
-  EXPECT_THAT(names("Russian"), HasSubstr("\xC4\xEE\xEB\xEB\xE0\xF0 \xD1\xD8\xC0"));
-  EXPECT_THAT(names("English"), HasSubstr("US dollar"));
+  // "Доллар США" and "Доллар США / рубль, завтра" in code page 1251; the short name is the code in both, and the Latin
+  // name stays English.
+  const std::string dollar = "\xC4\xEE\xEB\xEB\xE0\xF0 \xD1\xD8\xC0";
+  const std::string tomorrow = dollar + " / \xF0\xF3\xE1\xEB\xFC, \xE7\xE0\xE2\xF2\xF0\xE0";
+  EXPECT_THAT(names(System::Trading, "CURRENCY", "Russian"), HasSubstr(dollar));
+  EXPECT_THAT(names(System::Trading, "CURRENCY", "English"), HasSubstr("US dollar"));
+  for (const auto& [system, table] : {std::pair{System::Trading, "SECURITIES"}, std::pair{System::Rfs, "SECURITIES"}}) {
+    const std::string russian = names(system, table, "Russian");
+    EXPECT_THAT(russian, HasSubstr(tomorrow));
+    EXPECT_THAT(russian, HasSubstr("USDRUB_TOM"));
+    EXPECT_THAT(names(system, table, "English"), HasSubstr("US dollar / rouble, tomorrow"));
+  }
 }
 
 TEST_F(Serving, TheClearingSystemServesItsOwnTablesAndTheMirroredOnes) {
