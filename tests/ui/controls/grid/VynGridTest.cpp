@@ -9,6 +9,7 @@
 #include "tests/store/support/TestTable.h"
 #include "tests/ui/toolkit/support/WindowTest.h"
 #include "ui/controls/grid/ColumnFit.h"
+#include "ui/controls/grid/GridPainter.h"
 #include "ui/controls/vyngrid/VynGrid.h"
 
 namespace salvent {
@@ -238,6 +239,34 @@ TEST_F(StoreGrid, FitsEachColumnToItsCaptionAndToItsCellsInTheFontsThatTheyAreDr
   Grid.OptimizeColumns();
   EXPECT_LE(advance("Value", Grid.font()), room(1));
   EXPECT_LT(room(1), advance("Value of the day", Grid.font()));
+}
+
+TEST_F(StoreGrid, WrapsAHeaderWordTooWideForItsColumnOntoTheNextLineRatherThanCutIt) {
+  const QFont font = Grid.font();
+  const int word = QFontMetrics(font).horizontalAdvance("Предложение");
+  struct Case {
+    QString caption;
+    int room;
+    int lines;
+  };
+  for (const auto& [caption, room, lines] : std::vector<Case>{{"Предложение", word + 2, 1},
+                                                              {"Предложение", word * 2 / 3, 2},
+                                                              {"Лучшее предложение", word + 2, 2},
+                                                              {"Лучшее предложение", word * 2 / 3, 3}}) {
+    EXPECT_EQ(HeaderCaptionLines(font, room, caption), lines) << caption.toStdString() << " in " << room;
+  }
+
+  // A column narrower than its one-word caption gets a header of two lines, and the word shows whole.
+  Grid.SetHeaderOptions({thoVisible, thoWordWrap});
+  TVynGridColumn& column = *Grid.Columns()[2];
+  column.SetCaption("Предложение");
+  column.SetWidth(word * 2 / 3 + TTavroGrid::CellPadding.left() + TTavroGrid::CellPadding.right());
+  Grid.UpdateLayout();
+  const QFontMetrics metrics(font);
+  EXPECT_GE(Grid.HeaderHeight(), metrics.height() + metrics.lineSpacing());
+  // Without word wrap the header keeps one line and the caption is cut.
+  Grid.SetHeaderOptions({thoVisible});
+  EXPECT_LT(Grid.HeaderHeight(), metrics.height() + metrics.lineSpacing());
 }
 
 TEST_F(StoreGrid, DoesNotScrollFixedColumns) {
