@@ -914,6 +914,22 @@ TEST_F(AdminWindows, OfferEachCommandOnceInTheAdminMenu) {
   EXPECT_THAT(offered, IsSupersetOf({QString("AdminFirmIpAddr"), QString("AdminFirmLimitExt")}));
 }
 
+TEST_F(AdminWindows, OfferTheWindowsOfOneFirmToOperatorsAndTheExecutedTransfersToAll) {
+  const auto offered = [&] {
+    return VisibleItems(Main->Menu("TableMenu")) + VisibleItems(Main->Menu("ParticipantsMenu")) +
+           VisibleItems(Main->Menu("ClearingMenu"));
+  };
+  LogOnAs(simulator::kOperator);
+  EXPECT_THAT(offered(),
+              IsSupersetOf({"Transfers", "FirmUsers", "FirmBankAcc", "FirmTrdAcc", "RiskFirmUsers", "RiskTrades"}));
+  LogOff();
+  LogOnAs(simulator::kManager);
+  const QStringList manager = offered();
+  EXPECT_THAT(manager, IsSupersetOf({"Transfers", "RiskTrades", "Users"}));
+  for (const char* firmWindow : {"FirmUsers", "FirmBankAcc", "FirmTrdAcc", "RiskFirmUsers"})
+    EXPECT_THAT(manager, Not(Contains(firmWindow)));
+}
+
 struct RussianAdminWindows : AdminWindows {
   void TearDown() override {
     AdminWindows::TearDown();
