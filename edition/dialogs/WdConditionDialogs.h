@@ -19,6 +19,8 @@ class TdlgWdConditionBase : public TdlgMarkedBuySell {
   Q_OBJECT
 
 public:
+  /// The prompts say what is done ("withdraw orders"), so no verb comes before them.
+  static QString ConfirmAction(TDialogMode) { return {}; }
   void GatherParams(TVynParams& params) override;
 
 protected:

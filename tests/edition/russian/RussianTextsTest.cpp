@@ -41,6 +41,7 @@
 #include "ui/toolkit/forms/ComponentOwner.h"
 #include "ui/toolkit/forms/Form.h"
 #include "ui/toolkit/forms/Frame.h"
+#include "ui/transactions/framework/TransDialogClass.h"
 
 namespace salvent {
 namespace {
@@ -416,6 +417,29 @@ TEST_F(RussianWindows, EveryFrameAndFormReadsInRussian) {
     }
   }
   ExpectRussian(found, "texts of frames and forms are");
+}
+
+// A dialog's confirmation is a verb and what it acts on; a prompt that is already an action takes no verb before it.
+TEST_F(RussianWindows, EveryConfirmationHasOneVerb) {
+  const std::map<QString, QStringList> verbs = {
+      {"English", {"enter", "change", "accept", "amend", "withdraw", "reject", "send", "set", "clear", "remove"}},
+      {"Russian", {"ввести", "изменить", "принять", "исправить", "снять", "отклонить", "отправить", "установить"}}};
+  LogOn();
+  for (const auto& [language, words] : verbs) {
+    Translator().SetLanguage(language);
+    QStringList twice;
+    for (const TClassDescriptor* descriptor : RegisteredClasses()) {
+      const auto* dialog = dynamic_cast<const TTransactionDialogClass*>(descriptor);
+      if (!dialog) continue;
+      for (const TDialogMode mode : {dmEnter, dmEdit, dmAccept, dmAmend}) {
+        const QStringList text = dialog->ConfirmText(mode).split(' ', Qt::SkipEmptyParts);
+        if (text.size() > 1 && words.contains(text[0]) && words.contains(text[1]))
+          twice << descriptor->Name() + ": " + text.join(' ');
+      }
+    }
+    twice.removeDuplicates();
+    EXPECT_THAT(twice, testing::IsEmpty()) << language.toStdString();
+  }
 }
 
 /// Walks each window of the terminal as it shows, before the stand-in user at modal windows cancels it. A dialog that
