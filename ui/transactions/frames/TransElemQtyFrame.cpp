@@ -171,7 +171,7 @@ TSecurityProps TfrmTransElemQtyBase::GetSecurityProps(const TVynRecord* secRow) 
   if (instrument && FindColumn(instrument->Table(), "INSTRTYPE") &&
       QStringView(u"BCFW").contains(instrument->AsChar("INSTRTYPE"))) {
     props.hasFaceValue = true;
-    props.faceUnit = VarToStr(secRow->Lookup("FACEUNIT"));
+    props.faceUnit = CurrencyAfterAmount(*secRow);
     props.faceValue = secRow->AsDouble("FACEVALUE");
   }
   if (const TKelmaIface* market = Dialog()->Market()) props.lotSize = market->SecuritiesTable->LotSize(secRow);

@@ -89,7 +89,7 @@ void TfrmTransElemSecSettlA::RefreshSecInfo() {
   QString line;
   if (fShowNominal || row->AsString("QUOTEBASIS") == "F") {
     const double faceValue = dialog->Market()->GetFaceValueAndAccruedInt(row, false, 0, code).FaceValue;
-    const QString unit = row->Table()->Columns().Find("FACEUNIT") ? VarToStr(row->Lookup("FACEUNIT")) : QString();
+    const QString unit = CurrencyAfterAmount(*row);
     line = Format(fFaceValuePrompt, FormatFloat(",0.#########", faceValue) + u' ' + unit);
   }
   if (fShowSettleCode || (methods & OwnSettlementMethods) == 0) AppendPart(line, Format(fSettleCodePrompt, code));

@@ -9,6 +9,7 @@
 #include "engine/model/KelmaIface.h"
 #include "engine/tables/SecuritiesTable.h"
 #include "foundation/translation/Texts.h"
+#include "foundation/translation/Translator.h"
 #include "foundation/utils/MoneyFormat.h"
 #include "platform/Checked.h"
 #include "ui/controls/edits/NumberEdit.h"
@@ -103,6 +104,12 @@ void SetPriceMaxLength(TKelmaNumberEdit* edit) {
   if (edit->MaxLength() != DefaultEditLength) return;
   const TKelmaIface* market = TUlmarManager::Instance()->Market();
   edit->SetMaxLength(market && market->Options.Has(kmoBigPrice) ? 16 : 9);
+}
+
+QString CurrencyAfterAmount(const TVynRecord& secRow, const QString& column) {
+  if (!secRow.Table()->Columns().Find(column)) return {};
+  const bool english = Translator().Language().compare("English", Qt::CaseInsensitive) == 0;
+  return english ? VarToStr(secRow.Lookup(column)) : secRow.AsString(column);
 }
 
 void SetupRadioGroup(QWidget* group, const QString& choices, const TVynParam* param, int defaultIndex) {

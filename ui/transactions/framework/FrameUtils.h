@@ -27,6 +27,9 @@ void NormalizePrice(TKelmaNumberEdit* edit, bool round, bool up);
 bool IsPriceMinStepMultiple(QWidget* form, TKelmaNumberEdit* edit, const TVynRecord* secRow, bool official);
 /// Gives an edit of the default length that of the engine's prices.
 void SetPriceMaxLength(TKelmaNumberEdit* edit);
+/// The currency of the security's `column` as written after an amount. English writes its name ("5,000 US dollar");
+/// a language whose names change with the number before them writes the code ("5,000 USD").
+QString CurrencyAfterAmount(const TVynRecord& secRow, const QString& column = "FACEUNIT");
 
 // `choices` has the code of no selection, and then one for each radio button of the group: " BS".
 

@@ -1,8 +1,10 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QTest>
 
+#include "foundation/translation/Translator.h"
 #include "platform/Clock.h"
 #include "tests/platform/support/Values.h"
 #include "tests/ui/transactions/support/TransactionTest.h"
@@ -193,6 +195,13 @@ TEST_F(OrderFrames, ShowWhatAQuantityAmountsTo) {
   EXPECT_EQ(TextOf(Hidden, "Total"), "Total quantity:");
   Fill(QtyEdit(), "3");
   EXPECT_EQ(TextOf(Hidden, "Total").toStdString(), "Total quantity: 103, Value: 103,000 US dollar");
+
+  // A currency's Russian name would have to agree with the number before it: Russian writes the code.
+  Translator().SetLanguage("Russian");
+  const auto english = qScopeGuard([] { Translator().SetLanguage("English"); });
+  Fill(QtyEdit(), "5");
+  EXPECT_TRUE(TextOf(Qty, "LotSize").endsWith(" 5,000 USD")) << TextOf(Qty, "LotSize").toStdString();
+  EXPECT_TRUE(TextOf(Hidden, "Total").endsWith(" 105,000 USD")) << TextOf(Hidden, "Total").toStdString();
 }
 
 TEST_F(OrderFrames, TurnAValueIntoWholeLotsOrAPrice) {
