@@ -8,6 +8,8 @@ namespace salvent {
 namespace {
 
 constexpr TText ShowAllSheets{"SheetConsts", "ShowAllSheets", "[ Show all sheets ]"};
+constexpr TText WindowTitle{"WindowList", "WindowColumn", "Window"};
+constexpr TText SheetTitle{"WindowList", "SheetColumn", "Sheet"};
 constexpr QRgb SpecialColor = 0xFF0066CC;
 constexpr QRgb HiddenSheetColor = 0xFF808080;
 
@@ -35,7 +37,7 @@ void TdlgWindowList::BeforeDestruction() {
 
 void TdlgWindowList::SetUpList() {
   using enum TNodeTreeHeaderOption;
-  WinList->Header().SetColumns({{.text = "Window", .width = 297}, {.text = "Sheet", .width = 166}});
+  WinList->Header().SetColumns({{.text = WindowTitle(), .width = 297}, {.text = SheetTitle(), .width = 166}});
   WinList->Header().SetOptions({hoVisible, hoAutoResize, hoColumnResize, hoShowSortGlyphs});
   WinList->SetTreeOptions(TTreeOption::toFullRowSelect);
 

@@ -1,5 +1,6 @@
 #include "ui/framework/about/AboutDialog.h"
 
+#include "foundation/translation/Texts.h"
 #include "foundation/translation/Translator.h"
 #include "platform/Format.h"
 #include "ui/framework/about/FileVersionInfo.h"
@@ -8,6 +9,8 @@
 
 namespace salvent {
 namespace {
+
+constexpr TText Bitness{"About", "Bitness", "64-bit"};
 
 QString LocalizedInfo(TVerInfoData data) {
   const QString text = GetStringFileInfo(data, {}, Translator().LocaleId());
@@ -30,7 +33,7 @@ TdlgAbout::TdlgAbout(QObject* owner, QString version, QString userId)
 
 void TdlgAbout::FormCreate() {
   AppName->setText(Format("%s\n%s %s\n%s\n%s", LocalizedInfo(viFileDescription), Version->text(),
-                          fVersion + " (64-bit)", LocalizedInfo(viLegalCopyright), AppName->text()));
+                          Format("%s (%s)", fVersion, Bitness()), LocalizedInfo(viLegalCopyright), AppName->text()));
   if (!fUserId.isEmpty()) RegisteredUser->setText(fUserId);
 }
 
