@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QRegularExpression>
 #include <QTabBar>
@@ -299,6 +300,9 @@ protected:
       for (int tab = 0; tab < tabs->count(); ++tab) add(Format("Tabs[%d]", tab), tabs->tabText(tab));
     } else if (auto* pages = qobject_cast<QTabWidget*>(&component)) {
       for (int tab = 0; tab < pages->count(); ++tab) add(Format("Tabs[%d]", tab), pages->tabText(tab));
+    } else if (auto* edit = qobject_cast<QLineEdit*>(&component)) {
+      add("TextPrompt", edit->placeholderText());
+      add("Hint", edit->toolTip());
     } else if (auto* widget = qobject_cast<QWidget*>(&component)) {
       add("Hint", widget->toolTip());
     }
