@@ -1,3 +1,7 @@
+#include <algorithm>
+#include <cctype>
+#include <set>
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -388,20 +392,35 @@ TEST(DataFiles, EveryTextOfTheInterfaceHasItsRussian) {
     if (!schema.Knows("Russian", text)) missing.push_back(text);
   }
   // The names that the exchange keeps in each language, and the texts of rows that it says as it says its replies.
+  // A text in words, which a field that is neither would serve in English, is a description too unless the field
+  // holds the own names of people and firms, or the Latin name that stays English in every language.
+  const std::set<std::string> ownNames = {"STOPLIST.DETAILS", "CLIENTCODES.DETAILS", "SECURITIES.LATNAME",
+                                          "RFS_SECURITIES.LATNAME", "ALGO_SECURITIES.LATNAME"};
+  std::vector<std::string> unsaid;
+  std::vector<std::string> tooLong;
   const auto market = exchange.Lock();
   for (const Message& table : schema.Tables()) {
     for (size_t i = 0; i < table.outputs.size(); ++i) {
       const Field& field = table.outputs[i];
-      if (!field.said && !field.phrased) continue;
+      const std::string name = table.name + "." + field.name;
+      const bool words = field.type == FieldType::Char && !field.secret && !ownNames.contains(name);
       for (const Row& row : (*market)[table.name].Rows()) {
         const std::string text = row.At(i).Text();
-        const bool known = field.said ? schema.Knows("Russian", text) : schema.SayMade("Russian", text) != text;
-        if (!text.empty() && !known) missing.push_back(text);
+        if (field.said || field.phrased) {
+          const std::string said = field.said ? schema.Say("Russian", text) : schema.SayMade("Russian", text);
+          const bool known = field.said ? schema.Knows("Russian", text) : said != text;
+          if (!text.empty() && !known) missing.push_back(text);
+          if (said.size() > field.size) tooLong.push_back(name + ": " + text);
+        } else if (words && std::ranges::any_of(text, [](unsigned char c) { return std::islower(c); })) {
+          unsaid.push_back(name + ": " + text);
+        }
       }
     }
   }
   ASSERT_THAT(schema.Texts(), SizeIs(testing::Gt(500)));
   EXPECT_THAT(missing, IsEmpty()) << "simulator/data/russian.txt lacks their Russian";
+  EXPECT_THAT(unsaid, IsEmpty()) << "the fields serve these texts in English to every logon: mark them said";
+  EXPECT_THAT(tooLong, IsEmpty()) << "their Russian is longer than the field";
 }
 
 TEST(DataFiles, AnErrorNamesItsLine) {
