@@ -193,6 +193,15 @@ TEST_F(Serving, WordsTheValuesOfAnEnumerationToAgreeWithItsNoun) {
   EXPECT_THAT(LogOn(kTrader, System::Trading, "", "English")->Structure(3), HasSubstr("\1\0\0\0A\6\0\0\0Active"s));
 }
 
+TEST_F(Serving, NamesTheSidesOfATransferAsAssignmentAndWithdrawalNotAsBuyAndSell) {
+  const std::string english = LogOn(kTrader, System::Trading, "", "English")->Structure(3);
+  EXPECT_THAT(english, HasSubstr("\1\0\0\0B\x0a\0\0\0Assignment"s));
+  EXPECT_THAT(english, HasSubstr("\1\0\0\0S\x0a\0\0\0Withdrawal"s));
+  // "Списание" in code page 1251.
+  EXPECT_THAT(LogOn(kTrader, System::Trading, "", "Russian")->Structure(3),
+              HasSubstr("\1\0\0\0S\x08\0\0\0\xD1\xEF\xE8\xF1\xE0\xED\xE8\xE5"s));
+}
+
 TEST_F(Serving, NamesTheCurrenciesAndInstrumentsInTheLanguageOfTheLogon) {
   const auto names = [&](System system, const std::string& table, const std::string& language) {
     const auto session = system == System::Rfs ? LogOn({kTrader.id, ""}, system, "IFC_RFSCUR", language)
