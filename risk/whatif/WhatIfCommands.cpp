@@ -50,7 +50,7 @@ void TWhatIfCommands::FormCreate() {
   TVynActionItems items;
   for (const QString& name : ActionNames()) items.push_back({Main.FindAction(name), aoRequireRecord});
   ctxWhatIf->Items = items;
-  for (const char* window : {"Positions", "BankAcc", "RiskBankAcc"}) {
+  for (const char* window : {"Positions", "BankAcc", "FirmBankAcc", "RiskBankAcc"}) {
     TVynBrowseAction& browse = Main.BrowseAction(window);
     if (!browse.Actions) browse.Actions = ctxWhatIf;
     if (browse.Actions == ctxWhatIf) continue;

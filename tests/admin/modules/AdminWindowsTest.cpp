@@ -1,3 +1,4 @@
+#include <QApplication>
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QMenu>
@@ -7,6 +8,7 @@
 #include "engine/UlmarManager.h"
 #include "engine/model/KelmaMessage.h"
 #include "foundation/translation/Translator.h"
+#include "risk/whatif/DisplayUTL.h"
 #include "settings/Settings.h"
 #include "settings/connections/Globals.h"
 #include "settings/profile/TEProfile.h"
@@ -857,6 +859,28 @@ TEST_F(AdminWindows, AFirmsWindowFollowsTheFirmChosenInTheFirmsWindow) {
   OpenAt("Firms", {{"FIRMID", simulator::kTrader.firm}});
   EXPECT_TRUE(WaitFor([&] { return shownFirms() == QSet<QString>{simulator::kTrader.firm}; }))
       << shownFirms().values().join(' ').toStdString();
+}
+
+TEST_F(AdminWindows, AskTheQueriesOfASettlementAccountFromTheWindowOfOneFirmsAccounts) {
+  LogOnAs(simulator::kOperator);
+  Settings().Profile().ModalDialogs = false;
+  OpenAt("Firms", {{"FIRMID", simulator::kTrader.firm}});
+  TfrBaseBrowse* accounts = OpenAt("FirmBankAcc", {{"BANKACCID", "NRTH00100002"}});
+
+  ChooseFromRowMenu(accounts, "DisplayUTL");
+
+  TdlgDisplayUTL* dialog = nullptr;
+  ASSERT_TRUE(WaitFor([&] {
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+      if ((dialog = qobject_cast<TdlgDisplayUTL*>(window)) && dialog->isVisible()) return true;
+    }
+    return false;
+  }));
+  EXPECT_EQ(Child<TVynLookupCombo>(dialog, "frmFirmBankAcc.lcFirm")->KeyValue().ToString(), simulator::kTrader.firm);
+  const auto* account = Child<TVynLookupCombo>(dialog, "frmFirmBankAcc.lcBankAcc");
+  EXPECT_TRUE(WaitFor([&] { return account->KeyValue().ToString() == "NRTH00100002"; }))
+      << account->KeyValue().ToString().toStdString();
+  dialog->close();
 }
 
 TEST_F(AdminWindows, AllowAUserANetworkAddressRangeAndShowIt) {
