@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/Exceptions.h"
+#include "ui/controls/grid/CellTextWriter.h"
 #include "ui/controls/grid/Grid.h"
 
 namespace salvent {
@@ -69,7 +70,24 @@ void TTavroGridColumn::SetMaxWidth(int width) {
 }
 
 int TTavroGridColumn::CheckWidth(int width) const {
-  return std::clamp(width, fMinWidth, fMaxWidth);
+  return std::clamp(width, MinWidth(), fMaxWidth);
+}
+
+int TTavroGridColumn::CaptionWordWidth() const {
+  const TTavroHeaderOptions options = fGrid.Header().Options;
+  if (!options.Has(thoVisible) || !options.Has(thoWordWrap) || options.Has(thoTinySize)) return 0;
+  const QFont font = fGrid.TextFont({Index(), -1});
+  int widest = 0;
+  for (const QString& word : ActualCaption().split(u' ', Qt::SkipEmptyParts)) {
+    widest = std::max(widest, fGrid.TextWriter().Width(font, word));
+  }
+  return widest;
+}
+
+void TTavroGridColumn::UpdateWidth() {
+  const int word = CaptionWordWidth();
+  fCaptionRoom = word > 0 ? word + TTavroGrid::CellPadding.left() + TTavroGrid::CellPadding.right() : 0;
+  fDefaultWidth = CheckWidth(MeasureWidth());
 }
 
 void TTavroGridColumn::ApplyLimits() {

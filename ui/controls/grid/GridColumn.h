@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -46,7 +47,8 @@ public:
   bool Visible() const { return fOptions.Has(tcoVisible); }
   void SetVisible(bool visible) { SetOptions(visible ? fOptions + tcoVisible : fOptions - tcoVisible); }
 
-  int Width() const { return fWidth > 0 ? fWidth : fDefaultWidth; }
+  /// Never less than the least width, which may have grown since the width was given.
+  int Width() const { return std::max(fWidth > 0 ? fWidth : fDefaultWidth, MinWidth()); }
   /// Kept within the limits; 0 gives the default width.
   void SetWidth(int width);
   void ResetWidth() { SetWidth(0); }
@@ -54,7 +56,8 @@ public:
   int ActualWidth() const { return Visible() ? Width() : 0; }
   int DefaultWidth() const { return fDefaultWidth; }
   bool CustomWidth() const { return Width() != fDefaultWidth; }
-  int MinWidth() const { return fMinWidth; }
+  /// Where the header wraps, no less than the room for the caption's widest word, so that no word is broken or cut.
+  int MinWidth() const { return std::clamp(fCaptionRoom, fMinWidth, fMaxWidth); }
   void SetMinWidth(int width);
   int MaxWidth() const { return fMaxWidth; }
   void SetMaxWidth(int width);
@@ -62,6 +65,9 @@ public:
   int CheckWidth(int width) const;
   /// The width that shows the contents, as far as they can be measured in the time given (0 for the usual).
   virtual int OptimalWidth(int /*milliseconds*/) const { return fDefaultWidth; }
+  /// The text width of the caption's widest word in the header's font; 0 where the header doesn't wrap. The column is
+  /// never narrower, so the header breaks its caption at spaces only.
+  int CaptionWordWidth() const;
 
   /// The column's place among the sort keys, from 1, negative when it descends; 0 when it is none.
   virtual int GetSortMode() const { return 0; }
@@ -81,7 +87,7 @@ private:
 
   static constexpr int LeastWidth = 10;
 
-  void UpdateWidth() { fDefaultWidth = CheckWidth(MeasureWidth()); }
+  void UpdateWidth();
   void ApplyLimits();
 
   TTavroGrid& fGrid;
@@ -92,6 +98,8 @@ private:
   int fWidth = 0;
   int fDefaultWidth = DefaultColWidth;
   int fMinWidth = LeastWidth;
+  /// That of the widest word of a caption that the header wraps, with the cell's padding.
+  int fCaptionRoom = 0;
   int fMaxWidth = 10'000;
 };
 

@@ -8,7 +8,6 @@
 #include "foundation/collections/ExtendedCollection.h"
 #include "ui/controls/grid/ColumnFit.h"
 #include "ui/controls/grid/Grid.h"
-#include "ui/controls/grid/GridPainter.h"
 
 namespace salvent {
 namespace {
@@ -75,11 +74,7 @@ int TTavroGrid::MeasureHeader() const {
   for (const auto& column : fColumns) {
     const int room = column->ActualWidth() - CellPadding.left() - CellPadding.right();
     if (!fHeader.Options.Has(thoWordWrap) || room <= 0) continue;
-    const QString& caption = column->ActualCaption();
-    const int lines = HeaderCaptionLines(font(), room, caption);
-    height = std::max(height, lines <= MaxHeaderCaptionLines
-                                  ? metrics.height() + (lines - 1) * metrics.lineSpacing()
-                                  : metrics.boundingRect(0, 0, room, 0, Qt::TextWordWrap, caption).height());
+    height = std::max(height, metrics.boundingRect(0, 0, room, 0, Qt::TextWordWrap, column->ActualCaption()).height());
   }
   return height + HeaderPadding;
 }

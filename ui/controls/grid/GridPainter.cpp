@@ -3,7 +3,6 @@
 #include <QPainter>
 #include <QScopedValueRollback>
 #include <QStyleOption>
-#include <QTextLayout>
 
 #include "ui/controls/grid/CellTextWriter.h"
 #include "ui/controls/grid/Grid.h"
@@ -23,26 +22,7 @@ void Fill(TCellCanvas& canvas, const QRect& rect, QRgb color) {
   canvas.Painter.fillRect(rect, QColor::fromRgba(color));
 }
 
-QTextOption HeaderWrapping(Qt::Alignment alignment) {
-  QTextOption option(alignment);
-  option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-  return option;
-}
-
 }  // namespace
-
-int HeaderCaptionLines(const QFont& font, int room, const QString& caption) {
-  QTextLayout layout(caption, font);
-  layout.setTextOption(HeaderWrapping(Qt::AlignLeft));
-  layout.beginLayout();
-  int lines = 0;
-  for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
-    line.setLineWidth(room);
-    ++lines;
-  }
-  layout.endLayout();
-  return lines;
-}
 
 void TTavroGridPainter::Draw(const TKelmaDrawInfo& info, const QRect& rect) {
   fInfo = info;
@@ -114,21 +94,16 @@ void TTavroGridPainter::DrawHeaderBack(const QRect& rect, const TTavroGridColumn
 
 void TTavroGridPainter::DrawHeaderText(const QRect& rect, const TTavroGridColumn& column, const QString& text) {
   TCellCanvas& canvas = Canvas();
-  const bool wraps = Grid().Header().Options.Has(thoWordWrap) && rect.width() > 0 &&
-                     Grid().TextWriter().Width(canvas.Font, text) > rect.width();
-  const bool breaksWords = wraps && HeaderCaptionLines(canvas.Font, rect.width(), text) <= MaxHeaderCaptionLines;
-  if (!breaksWords && !(wraps && text.contains(u' '))) {
+  // A header that wraps leaves each column room for its widest word, so the words show whole.
+  const bool wraps =
+      Grid().Header().Options.Has(thoWordWrap) && Grid().TextWriter().Width(canvas.Font, text) > rect.width();
+  if (!wraps) {
     Grid().TextWriter().Draw(canvas, rect, text, column.ActualAlignment());
     return;
   }
   canvas.Painter.setFont(canvas.Font);
   canvas.Painter.setPen(QColor::fromRgba(canvas.Stroke));
-  const Qt::Alignment alignment = column.ActualAlignment() | Qt::AlignVCenter;
-  if (breaksWords) {
-    canvas.Painter.drawText(QRectF(rect), text, HeaderWrapping(alignment));
-  } else {
-    canvas.Painter.drawText(rect, alignment.toInt() | Qt::TextWordWrap, text);
-  }
+  canvas.Painter.drawText(rect, (column.ActualAlignment() | Qt::AlignVCenter).toInt() | Qt::TextWordWrap, text);
 }
 
 void TTavroGridPainter::DrawSortMarker(const QRect& rect, int mode) {

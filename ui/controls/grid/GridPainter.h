@@ -6,12 +6,6 @@ namespace salvent {
 
 class TTavroGridColumn;
 
-/// Lines a header caption takes in `room` where the header wraps words: it breaks at spaces, and inside a word only
-/// where the word alone is wider than the room.
-int HeaderCaptionLines(const QFont& font, int room, const QString& caption);
-/// The most lines a caption may take where words are broken; one that needs more breaks at its spaces only.
-inline constexpr int MaxHeaderCaptionLines = 3;
-
 /// The default painter of a grid. Descendants override single steps.
 class TTavroGridPainter : public IKelmaPainter {
 public:

@@ -79,13 +79,8 @@ int TVynGridColumn::MeasureWidth() const {
 int TVynGridColumn::CaptionWidth() const {
   const TTavroHeaderOptions options = Grid().Header().Options;
   if (!options.Has(thoVisible)) return 0;
-  const QFont font = Grid().TextFont({Index(), -1});
-  int width = 0;
-  if (options.Has(thoWordWrap)) {
-    for (const QString& word : ActualCaption().split(u' ')) width = std::max(width, TextWidth(font, word));
-  } else {
-    width = TextWidth(font, ActualCaption());
-  }
+  const int width = options.Has(thoWordWrap) ? CaptionWordWidth() + TextMargin
+                                             : TextWidth(Grid().TextFont({Index(), -1}), ActualCaption());
   return std::min(width, CaptionRoom);
 }
 

@@ -8,8 +8,8 @@
 #include "store/views/VynBookmarks.h"
 #include "tests/store/support/TestTable.h"
 #include "tests/ui/toolkit/support/WindowTest.h"
+#include "ui/controls/grid/CellTextWriter.h"
 #include "ui/controls/grid/ColumnFit.h"
-#include "ui/controls/grid/GridPainter.h"
 #include "ui/controls/vyngrid/VynGrid.h"
 
 namespace salvent {
@@ -241,32 +241,46 @@ TEST_F(StoreGrid, FitsEachColumnToItsCaptionAndToItsCellsInTheFontsThatTheyAreDr
   EXPECT_LT(room(1), advance("Value of the day", Grid.font()));
 }
 
-TEST_F(StoreGrid, WrapsAHeaderWordTooWideForItsColumnOntoTheNextLineRatherThanCutIt) {
-  const QFont font = Grid.font();
-  const int word = QFontMetrics(font).horizontalAdvance("Предложение");
+TEST_F(StoreGrid, KeepsAColumnWhoseHeaderWrapsNoNarrowerThanTheWidestWordOfItsCaption) {
+  const QFontMetrics metrics(Grid.font());
+  const int word = Grid.TextWriter().Width(Grid.font(), "Предложение") + TTavroGrid::CellPadding.left() +
+                   TTavroGrid::CellPadding.right();
+  const TTavroHeaderOptions wraps{thoVisible, thoWordWrap};
+  const auto lines = [&] { return (Grid.HeaderHeight() - metrics.height()) / metrics.lineSpacing() + 1; };
   struct Case {
+    const char* what;
+    TTavroHeaderOptions header;
     QString caption;
-    int room;
+    int given;
+    int width;
     int lines;
   };
-  for (const auto& [caption, room, lines] : std::vector<Case>{{"Предложение", word + 2, 1},
-                                                              {"Предложение", word * 2 / 3, 2},
-                                                              {"Лучшее предложение", word + 2, 2},
-                                                              {"Лучшее предложение", word * 2 / 3, 3}}) {
-    EXPECT_EQ(HeaderCaptionLines(font, room, caption), lines) << caption.toStdString() << " in " << room;
+  TVynGridColumn& column = *Grid.Columns()[2];
+  for (const auto& [what, header, caption, given, width, lineCount] : std::vector<Case>{
+           {"a narrow column widens to its word", wraps, "Предложение", word / 2, word, 1},
+           {"a wide one keeps its width", wraps, "Предложение", word + 40, word + 40, 1},
+           {"two words break at the space", wraps, "Предложение продажи", word / 2, word, 2},
+           {"a header that doesn't wrap cuts the word", {thoVisible}, "Предложение", word / 2, word / 2, 1},
+       }) {
+    Grid.SetHeaderOptions(header);
+    column.SetCaption(caption);
+    column.SetWidth(given);
+    EXPECT_EQ(column.Width(), width) << what;
+    EXPECT_EQ(lines(), lineCount) << what;
   }
 
-  // A column narrower than its one-word caption gets a header of two lines, and the word shows whole.
-  Grid.SetHeaderOptions({thoVisible, thoWordWrap});
-  TVynGridColumn& column = *Grid.Columns()[2];
+  // A width given before the header wraps, as a saved sheet gives it, widens when it does, and the user can't drag
+  // the column narrower.
   column.SetCaption("Предложение");
-  column.SetWidth(word * 2 / 3 + TTavroGrid::CellPadding.left() + TTavroGrid::CellPadding.right());
-  Grid.UpdateLayout();
-  const QFontMetrics metrics(font);
-  EXPECT_GE(Grid.HeaderHeight(), metrics.height() + metrics.lineSpacing());
-  // Without word wrap the header keeps one line and the caption is cut.
+  column.SetWidth(word / 2);
+  Grid.SetHeaderOptions(wraps);
+  EXPECT_EQ(column.Width(), word);
   Grid.SetHeaderOptions({thoVisible});
-  EXPECT_LT(Grid.HeaderHeight(), metrics.height() + metrics.lineSpacing());
+  EXPECT_EQ(column.Width(), word / 2);
+  Grid.SetHeaderOptions(wraps);
+  const QPoint edge(Grid.GetActualColBounds(2).right() + 1, 5);
+  Drag(edge, edge - QPoint(word / 2, 0));
+  EXPECT_EQ(column.Width(), word);
 }
 
 TEST_F(StoreGrid, DoesNotScrollFixedColumns) {
