@@ -153,6 +153,8 @@ struct TwapEntry : AlgoSession {
     Modals.Drive([=](TForm& form) {
       auto& dialog = dynamic_cast<TdlgTransAlgoOrder&>(form);
       fill(dialog);
+      // Under load the dialog may still be taking in its instrument's data, with Ok disabled.
+      ASSERT_TRUE(WaitFor([&] { return Child(&dialog, "Ok")->isEnabled(); }));
       Click(&dialog, "Ok");
       if (after) after(dialog);
     });
