@@ -358,16 +358,18 @@ TModalResult TmdlAlgo::ShowDialog(const TTransactionDialogClass* dialogClass, co
   return BaseMainForm().ShowDialog(dialogClass, params, mode);
 }
 
-void TmdlAlgo::CloseAlgoDialogs() {
+std::vector<QPointer<TForm>> TmdlAlgo::AlgoDialogs() {
   const auto isTwap = [](const QWidget* widget) {
     for (; widget; widget = widget->parentWidget()) {
       if (qobject_cast<const TdlgTransAlgoOrder*>(widget)) return true;
     }
     return false;
   };
+  std::vector<QPointer<TForm>> dialogs;
   for (const QPointer<TForm>& form : std::views::reverse(Forms())) {
-    if (form && isTwap(form)) form->Close();
+    if (form && isTwap(form)) dialogs.push_back(form);
   }
+  return dialogs;
 }
 
 QChar TmdlAlgo::InstrumentType(const TVynParams& params) {
@@ -460,6 +462,7 @@ void TmdlAlgo::RegisterRelations(TMasterPeer* firmMaster) {
 
 void TmdlAlgo::SessionStoreCreated(TVynStore& store) {
   fNeedChildrenUpdate = true;
+  fStaleDialogs = AlgoDialogs();
   fAlgoStorage = std::make_unique<TAlgoStorage>(store, &UlmarManager(), IsAdministrator());
   // The iterations window is linked to its order, and offers no number of its own to type.
   const QString table = AlgoOrderIters->TableToLoad.isEmpty() ? AlgoOrderIters->Table : AlgoOrderIters->TableToLoad;
@@ -485,8 +488,12 @@ void TmdlAlgo::SessionTimer() {
   if (!fNeedChildrenUpdate) return;
   fNeedChildrenUpdate = false;
   TfmBaseMain::MainForm()->MDIManager().UpdateChildren();
-  // The dialogs of a rebuilt store would send to the session that went.
-  if (Connected()) CloseAlgoDialogs();
+  // The dialogs of a rebuilt store would send to the session that went. Those opened since, before this tick, send
+  // to this one and stay.
+  if (!Connected()) return;
+  for (const QPointer<TForm>& form : std::exchange(fStaleDialogs, {})) {
+    if (form) form->Close();
+  }
 }
 
 void TmdlAlgo::StatusPanelDoubleClick() {

@@ -1,8 +1,10 @@
 #pragma once
 
 #include <memory>
+#include <vector>
 
 #include <QMenu>
+#include <QPointer>
 
 #include "plugins/base/BasePluginModule.h"
 #include "ui/controls/actions/ActionList.h"
@@ -11,6 +13,7 @@
 namespace salvent {
 
 class TAlgoStorage;
+class TForm;
 class TMasterPeer;
 struct TTransactionDialogClass;
 
@@ -36,8 +39,8 @@ public:
   static const TTransactionDialogClass* GetTwapDialogClass(QChar instrumentType);
   /// Opens the dialog, or reuses the open one; without a class, says that no board suits.
   TModalResult ShowDialog(const TTransactionDialogClass* dialogClass, const TVynParams& params, TDialogMode mode);
-  /// Closes the open TWAP dialogs, and what they have opened.
-  static void CloseAlgoDialogs();
+  /// The open TWAP dialogs, and what they have opened, the latest first.
+  static std::vector<QPointer<TForm>> AlgoDialogs();
 
   void HandleBroadcast(TBroadcast& broadcast) override;
 
@@ -108,6 +111,8 @@ private:
   std::unique_ptr<TAlgoStorage> fAlgoStorage;
   TVynActionRoles fUserRole;
   bool fNeedChildrenUpdate = false;
+  /// The TWAP dialogs that were open when the store was rebuilt.
+  std::vector<QPointer<TForm>> fStaleDialogs;
   bool fRowMenusJoined = false;
 };
 

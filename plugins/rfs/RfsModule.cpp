@@ -1,5 +1,7 @@
 #include "plugins/rfs/RfsModule.h"
 
+#include <ranges>
+
 #include <QMenu>
 
 #include "engine/UlmarManager.h"
@@ -545,14 +547,16 @@ void TmdlRFS::SessionTimer() {
   if (fStorage) fStorage->Auctions().UpdateTimes();
   // The windows of a lost session show the new one's tables.
   if (Connected() && Store()) TfmBaseMain::MainForm()->MDIManager().UpdateChildren();
-  // No quote dialog of an earlier session stays open.
-  if (std::exchange(fNewStore, false)) CloseRfsDialogs();
+  // No quote dialog of an earlier session stays open; one opened since sends to this one.
+  for (const QPointer<TForm>& dialog : std::exchange(fStaleDialogs, {})) {
+    if (dialog) dialog->Close();
+  }
   // The connect may have come before the user's rights were known.
   if (Fired(irLoadSignalTables) && Host().ActionAccessible(RfsQuotes)) KeepQuotesLoaded();
 }
 
 void TmdlRFS::SessionStoreCreated(TVynStore& store) {
-  fNewStore = true;
+  fStaleDialogs = QuoteDialogs();
   fQuotesLoaded = false;
   fStorage.reset();
   // The store's columns hold the clock, and may outlive the module; the client lives as long as they do.
@@ -616,12 +620,13 @@ bool TmdlRFS::ValidateTransaction(QWidget* form, const QString& transaction, con
   return UlmarManager().ValidateTransaction(form, transaction, copy, tvmBatch, false) == mrYes;
 }
 
-void TmdlRFS::CloseRfsDialogs() {
-  const auto forms = Forms();
-  for (auto form = forms.rbegin(); form != forms.rend(); ++form) {
-    auto* dialog = qobject_cast<TdlgRfsTransMaker*>(form->data());
-    if (dialog && !dialog->IsDestroying()) dialog->Close();
+std::vector<QPointer<TForm>> TmdlRFS::QuoteDialogs() {
+  std::vector<QPointer<TForm>> dialogs;
+  for (const QPointer<TForm>& form : std::views::reverse(Forms())) {
+    auto* dialog = qobject_cast<TdlgRfsTransMaker*>(form.data());
+    if (dialog && !dialog->IsDestroying()) dialogs.push_back(form);
   }
+  return dialogs;
 }
 
 void TmdlRFS::KeepQuotesLoaded() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <vector>
 
 #include <QMenu>
 #include <QPointer>
@@ -17,6 +18,7 @@
 
 namespace salvent {
 
+class TForm;
 class TSignalManager;
 
 /// Request-for-stream trading: a session of its own on the request-for-stream system, in which a taker asks for an
@@ -135,8 +137,8 @@ private:
   /// The current record of the active window, when that is one of those and has one current row.
   const TVynRecord* OneRecordOf(const TVynContextActions& sources) const;
   bool IsMine(const TVynRecord* row) const;
-  /// Closes the quote dialogs, as those of an earlier session.
-  void CloseRfsDialogs();
+  /// The open quote dialogs, the latest first.
+  static std::vector<QPointer<TForm>> QuoteDialogs();
 
   // Incoming auctions: their signal, their highlighting and the user's part as a liquidity provider.
   void InitializeDataHandlers();
@@ -170,8 +172,8 @@ private:
   std::unique_ptr<QMenu> miTimeTableAdmin;
   TVynActionRoles fUserRole;
   TLQProviderState fLQProvider = lqUnknown;
-  /// The session has a new store since the last timer.
-  bool fNewStore = false;
+  /// The quote dialogs that were open when the session's store was rebuilt.
+  std::vector<QPointer<TForm>> fStaleDialogs;
   /// QUOTES is kept open for the store.
   bool fQuotesLoaded = false;
   std::unique_ptr<TParamsFilter> fIncomingFilter;

@@ -1,5 +1,7 @@
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QPointer>
 #include <QRadioButton>
 #include <QTime>
 
@@ -9,6 +11,7 @@
 #include "plugins/base/EditionPlugins.h"
 #include "settings/Settings.h"
 #include "settings/connections/Globals.h"
+#include "settings/profile/TEProfile.h"
 #include "store/tables/VynColumn.h"
 #include "store/tables/VynRecord.h"
 #include "store/tables/VynTable.h"
@@ -275,6 +278,28 @@ TEST_F(TwapEntry, AnOrderThatCantBeSlicedOrWhoseWindowHasPassedIsRefusedBeforeIt
       },
       "The algorithm's work time is already over.");
   EXPECT_TRUE(Simulator.Transactions("ALGOORDER_TWAP").empty());
+}
+
+TEST_F(TwapEntry, ADialogOpenedAsSoonAsTheAlgoSessionIsBackStaysOpen) {
+  Settings().Profile().ModalDialogs = false;
+  LogOff();
+  LogOn();
+  ASSERT_TRUE(WaitFor([&] { return Algo->Connected(); }));
+  Secs = dynamic_cast<TfrBaseBrowse*>(OpenTable("Secs"));
+  ASSERT_TRUE(Secs);
+  ASSERT_TRUE(WaitFor([&] { return Focus({{"SECBOARD", "DVNQ"}, {"SECCODE", "USDRUB_TOM"}}); }));
+
+  ChooseFromRowMenu(Secs, "Enter TWAP Order Algo-packet...");
+  QPointer<TdlgTransAlgoOrder> dialog;
+  ASSERT_TRUE(WaitFor([&] {
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+      if (auto* shown = qobject_cast<TdlgTransAlgoOrder*>(window); shown && shown->isVisible()) dialog = shown;
+    }
+    return !dialog.isNull();
+  }));
+  // The session's next ticks close only the dialogs that were open before it came back.
+  EXPECT_FALSE(WaitFor([&] { return !dialog || !dialog->isVisible(); }, 1500));
+  if (dialog) Click(dialog, "Cancel");
 }
 
 TEST_F(TwapEntry, ALevelOfTheOrderBookOpensTheTwapDialogOnTheOtherSide) {
