@@ -19,6 +19,7 @@
 #include "store/views/VynView.h"
 #include "tests/edition/support/EditionTest.h"
 #include "tests/edition/support/EnglishTexts.h"
+#include "tests/foundation/support/ScriptedPrompts.h"
 #include "tests/ui/toolkit/support/Legibility.h"
 #include "ui/controls/actions/MultiAction.h"
 #include "ui/controls/edits/NumberEdit.h"
@@ -836,10 +837,14 @@ TEST_F(AdminWindows, LogAUserOffFromTheWindowsOfAFirmsUsers) {
       EXPECT_EQ(view->Records()[row]->AsString("FIRMID"), Harbour);
     Picture(users, test.window);
 
+    ScriptedPrompts prompts;
     ChooseFromRowMenu(users, test.action);
 
     ASSERT_TRUE(WaitFor([&] { return Arrived(test.transaction); }));
     EXPECT_EQ(Received(test.transaction).at("USERID"), simulator::kRival.id);
+    // The exchange's answer, which the administrator reads before going on.
+    ASSERT_TRUE(WaitFor([&] { return !prompts.Shown.empty(); }));
+    EXPECT_EQ(prompts.Shown[0].message.toStdString(), "(100) User RIVAL logged off");
   }
 }
 
