@@ -276,6 +276,8 @@ TEST_F(ClearingReports, AcceptTheCentralCounterpartysReportOnAMarginCall) {
   ChooseFromRowMenu(calls, "Accept...");
 
   EXPECT_THAT(Modals.LastText().toStdString(), HasSubstr("accept report for trade #400006"));
+  // Sent from the row, with no dialog to wait for its answer.
+  ASSERT_TRUE(WaitFor([&] { return !Simulator.Transactions("REPORT").empty(); }));
   const auto sent = Simulator.Transactions("REPORT");
   ASSERT_THAT(sent, SizeIs(1));
   EXPECT_TRUE(sent[0].accepted) << sent[0].reply;
