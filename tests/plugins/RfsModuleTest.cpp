@@ -1,3 +1,6 @@
+#include <algorithm>
+#include <map>
+
 #include <QMenuBar>
 
 #include <gmock/gmock.h>
@@ -20,12 +23,13 @@ using simulator::Request;
 class RfsModule : public test::RfsShellTest {
 protected:
   bool Connected() const { return RfsConnected(); }
-  int Rows(const char* table, const char* field = nullptr, const char* value = nullptr) const {
+  /// The rows of the session's table that have all those values.
+  int Rows(const char* table, const std::map<QString, QString>& values) const {
     const TVynTable* found = Module->Store()->Tables().Find(table);
     if (!found) return 0;
-    int count = 0;
-    for (const TVynRecord* row : found->Records()) count += !field || row->AsString(field) == value;
-    return count;
+    return static_cast<int>(std::ranges::count_if(found->Records(), [&](const TVynRecord* row) {
+      return std::ranges::all_of(values, [&](const auto& value) { return row->AsString(value.first) == value.second; });
+    }));
   }
 };
 
@@ -56,27 +60,37 @@ TEST_F(RfsModule, FollowsAnAuctionFromItsQuotesToItsTradeAndComesBackAfterALoss)
   Main->UlmarManager().Execute("RFS:AUCTION_START", auction,
                                {Main.Get(), [&](TKelmaJob& job) { started = job.Success; }});
   ASSERT_TRUE(test::WaitFor([&] { return started; }));
+  // The practice takers start auctions of their own now and then: this one is the trader's firm's.
+  const auto ours = Simulator.Select("RFS_AUCTIONS", {{"FIRMID", "NRTH00100000"}});
+  ASSERT_EQ(ours.size(), 1u);
+  const std::string id = ours[0].at("AUCTIONID");
+  const QString number = QString::fromStdString(id);
+  EXPECT_GT(std::stoll(id), 0xFFFF'FFFFLL) << "the exchange's auction numbers take 64 bits";
   ASSERT_TRUE(test::WaitFor([&] {
     Simulator.Step(0);
-    return Simulator.Select("RFS_QUOTES", {{"STATUS", "O"}}).size() == 2;
+    return Simulator.Select("RFS_QUOTES", {{"AUCTIONID", id}, {"STATUS", "O"}}).size() == 2;
   }));
   ASSERT_NE(OpenTable("RfsAllAuctions"), nullptr);
   ASSERT_NE(OpenTable("RfsQuotes"), nullptr);
-  ASSERT_TRUE(test::WaitFor([&] { return Rows("QUOTES", "STATUS", "O") == 2; }));
-  const TVynRecord* running = Module->Store()->Tables().Find("AUCTIONS")->Records().First();
-  EXPECT_EQ(running->AsString("AUCTIONID"), "5000000001");
+  ASSERT_TRUE(test::WaitFor([&] { return Rows("QUOTES", {{"AUCTIONID", number}, {"STATUS", "O"}}) == 2; }));
+  const auto row = [&] { return Module->Store()->Tables().Find("AUCTIONS")->Records().Find({number.toLongLong()}); };
+  const TVynRecord* running = row();
+  ASSERT_NE(running, nullptr);
   EXPECT_EQ(running->AsInteger("AMOUNT"), 3000);
   EXPECT_GT(running->AsTime("TIMELEFT"), 0);
-  EXPECT_EQ(Module->AuctionsTable()->ActiveView()->Records().Count(), 1);
+  const auto& active = Module->AuctionsTable()->ActiveView()->Records();
+  EXPECT_NE(std::ranges::find(active, running), active.end()) << "the running auction is among the active ones";
 
-  const std::string offer = Simulator.Select("RFS_AUCTIONS").at(0).at("BESTOFFER");
+  const std::string offer = Simulator.Select("RFS_AUCTIONS", {{"AUCTIONID", id}}).at(0).at("BESTOFFER");
   bool taken = false;
-  const TVynParams take = {{"AUCTIONID", 5000000001LL}, {"BUYSELL", "B"}, {"PRICE", QString::fromStdString(offer)}};
+  const TVynParams take = {
+      {"AUCTIONID", number.toLongLong()}, {"BUYSELL", "B"}, {"PRICE", QString::fromStdString(offer)}};
   Main->UlmarManager().Execute("RFS:AUCTION_TAKE", take, {Main.Get(), [&](TKelmaJob& job) { taken = job.Success; }});
   ASSERT_TRUE(test::WaitFor([&] { return taken; }));
   ASSERT_NE(OpenTable("RfsTrades"), nullptr);
-  EXPECT_TRUE(
-      test::WaitFor([&] { return Rows("TRADES", "BUYSELL", "B") == 1 && Rows("AUCTIONS", "STATUS", "M") == 1; }));
+  EXPECT_TRUE(test::WaitFor([&] {
+    return Rows("TRADES", {{"AUCTIONID", number}, {"BUYSELL", "B"}}) == 1 && row()->AsString("STATUS") == "M";
+  }));
 
   // The session keeps the request-for-stream system's own clock, not the trading system's standing in for it.
   const auto clock = [&] { return Module->Client()->SystemDateTime().SystemDateTime(); };

@@ -80,7 +80,11 @@ protected:
     auto* status = Child<QPushButton>(taker, "RfsStatus");
     return status->isVisible() ? status->text() : QString();
   }
-  std::string AuctionStatus() { return Simulator.Select("RFS_AUCTIONS").back().at("STATUS"); }
+  /// The trader's auctions, the latest last: the practice takers start theirs every now and then.
+  std::vector<simulator::TextRecord> Auctions() {
+    return Simulator.Select("RFS_AUCTIONS", {{"FIRMID", "NRTH00100000"}});
+  }
+  std::string AuctionStatus() { return Auctions().back().at("STATUS"); }
 };
 
 TEST_F(RfsTakerWindow, StartsAnAuctionAndDealsOnTheBestOfferThatTheMakersStream) {
@@ -96,15 +100,17 @@ TEST_F(RfsTakerWindow, StartsAnAuctionAndDealsOnTheBestOfferThatTheMakersStream)
   ASSERT_NE(taker, nullptr);
   EXPECT_TRUE(Child<TVynLookupCombo>(taker, "TrdAcc")->CurrentRow());
   ASSERT_NO_FATAL_FAILURE(Start(taker));
-  EXPECT_EQ(taker->AuctionID(), 5'000'000'001);
-  EXPECT_EQ(Simulator.Select("RFS_AUCTIONS").at(0).at("QUANTITY"), "3000");
+  // A number of 64 bits, as the exchange's are.
+  EXPECT_EQ(std::to_string(taker->AuctionID()), Auctions().at(0).at("AUCTIONID"));
+  EXPECT_GT(taker->AuctionID(), 0xFFFF'FFFFLL);
+  EXPECT_EQ(Auctions().at(0).at("QUANTITY"), "3000");
   EXPECT_EQ(test::TextOf(taker, "StartStop"), "Cancel");
 
   ASSERT_TRUE(Quoted(taker));
   // The makers quote anew about once a second: the window keeps up with the best offer.
   std::string offer;
   ASSERT_TRUE(WaitFor([&] {
-    offer = Simulator.Select("RFS_AUCTIONS").at(0).at("BESTOFFER");
+    offer = Auctions().at(0).at("BESTOFFER");
     return StrToFixedDef(taker->BuyPrice(), {}) == StrToFixedDef(QString::fromStdString(offer), {});
   })) << taker->BuyPrice().toStdString()
       << " " << offer;
@@ -272,7 +278,7 @@ TEST_F(RfsTakerWindow, RefusesAnAmountThatItCantReadOrThatLiesOutsideTheInstrume
     taker->StartAuction();
   }
   EXPECT_EQ(taker->AuctionID(), 0);
-  EXPECT_TRUE(Simulator.Select("RFS_AUCTIONS").empty());
+  EXPECT_TRUE(Auctions().empty());
 }
 
 TEST_F(RfsTakerWindow, LeavesTheAuctionAsTheExchangeSaysWhenItRefusesATake) {
@@ -314,18 +320,15 @@ TEST_F(RfsTakerWindow, IgnoresQuotesThatComeAfterTheAuctionEndedOrTheWindowClose
   EXPECT_TRUE(taker->SellPrice().isEmpty());
   EXPECT_EQ(StatusText(taker), ended);
 
-  // The makers go on quoting an auction whose window has gone.
+  // Closing the window stops its auction; the answer to that, and the quotes already on their way, find no window.
   ASSERT_NO_FATAL_FAILURE(Start(taker));
   ASSERT_TRUE(Quoted(taker));
   QPointer<TfrRfsDisplay> window = qobject_cast<TfrRfsDisplay*>(taker->parentWidget());
   ASSERT_NE(window, nullptr);
   window->Frame()->Close();
   ASSERT_TRUE(WaitFor([&] { return window.isNull(); }));
-  const std::string offer = Simulator.Select("RFS_AUCTIONS").back().at("BESTOFFER");
-  EXPECT_TRUE(WaitFor([&] {
-    Simulator.Step(0);
-    return Simulator.Select("RFS_AUCTIONS").back().at("BESTOFFER") != offer;
-  }));
+  EXPECT_TRUE(WaitFor([&] { return AuctionStatus() == "C"; })) << AuctionStatus();
+  for (int step = 0; step < 5; ++step) Simulator.Step(0);
   test::Settle();
   EXPECT_TRUE(RfsConnected());
 }
