@@ -28,12 +28,21 @@ await_session
 await test "$(xdotool getwindowname "$window")" != "" || fail "The window has no caption."
 sleep 4
 picture_of_desktop before
-sleep 4
-picture_of_desktop after
+# Rows move within seconds; a loaded machine may take longer to paint them.
+moved=0
+for _ in $(seq 15); do
+  sleep 2
+  picture_of_desktop after
+  # The count of changed pixels, which reads "1.0944e+06" once it is large.
+  changed=$(compare -metric AE "$scratch/before.png" "$scratch/after.png" null: 2>&1 || true)
+  if awk -v count="${changed%% *}" 'BEGIN { exit !(count + 0 > 0) }'; then
+    moved=1
+    break
+  fi
+done
 colours=$(identify -format %k "$scratch/after.png")
 ((colours > 100)) || fail "The desktop shows no tables ($colours colours)."
-changed=$(compare -metric AE "$scratch/before.png" "$scratch/after.png" null: 2>&1 || true)
-((${changed%% *} > 0)) || fail "Nothing on the desktop moved."
+((moved)) || fail "Nothing on the desktop moved."
 
 xdotool key --window "$window" alt+s x
 status=0
