@@ -69,12 +69,15 @@ const TVynRecord* THoldingsManager::FindHolding(const TVynStore& store, const QS
   return holdings.Table() ? holdings.Find(firm, security, account) : nullptr;
 }
 
-void THoldingsManager::ShowHoldingLimit(const TVynStore& store, const QString& firm, const QString& account,
-                                        const QString& security, TfrmTransElemSetLimit& limit) {
-  limit.DisplayRow(FindHolding(store, firm, account, security));
+const TVynRecord* THoldingsManager::ChosenHolding(const TVynStore& store, const TfrmTransElemFirmTrdAcc& account,
+                                                  const TfrmTransElemAsset& security) {
+  return FindHolding(store, account.GetFirmID(), VarToStr(account.AccountLookup()->KeyValue()),
+                     VarToStr(security.Lookup()->KeyValue()));
 }
 
-void THoldingsManager::SetHoldingAssetFilter(TfrmTransElemAsset& asset) {
+void THoldingsManager::OfferSecurities(TfrmTransElemAsset& asset) {
+  asset.ParamName = "SECCODE";
+  asset.findChild<QLabel*>("Asset")->setText(SecurityPrompt());
   TVynParams params = asset.AssetParams();
   TVynParam& type = params.Put("ASSETTYPE", Variant());
   type.SetRelation(prNE);
@@ -148,11 +151,9 @@ void TdlgTransSetHoldFCLimit::FormCreate() {
   } else {
     frmTrdAcc->SetClearingFirmID(Manager()->FirmID());
   }
-  frmAsset->ParamName = "SECCODE";
-  frmAsset->findChild<QLabel*>("Asset")->setText(SecurityPrompt());
   frmLimit->SetExternalLimit(fExternal);
   frmLimit->SetLimitName = fExternal ? "LIMIT1SET" : "LIMIT2SET";
-  THoldingsManager::SetHoldingAssetFilter(*frmAsset);
+  THoldingsManager::OfferSecurities(*frmAsset);
   TdlgBaseTE::FormCreate();
 }
 
@@ -165,14 +166,12 @@ void TdlgTransSetHoldFCLimit::FrameChanged(TfrmBaseTransaction* frame, QObject* 
   TdlgBaseTE::FrameChanged(frame, sender);
   if (Initializing() || (frame != frmTrdAcc && frame != frmAsset)) return;
   fHoldings.Follow(Manager(), frmTrdAcc->GetFirmID());
-  THoldingsManager::ShowHoldingLimit(*Store(), frmTrdAcc->GetFirmID(), VarToStr(frmTrdAcc->AccountLookup()->KeyValue()),
-                                     VarToStr(frmAsset->Lookup()->KeyValue()), *frmLimit);
+  // Without a holding the frame is emptied, so that no other object's limit stays.
+  frmLimit->DisplayRow(ChosenHolding());
 }
 
 const TVynRecord* TdlgTransSetHoldFCLimit::ChosenHolding() const {
-  return THoldingsManager::FindHolding(*Store(), frmTrdAcc->GetFirmID(),
-                                       VarToStr(frmTrdAcc->AccountLookup()->KeyValue()),
-                                       VarToStr(frmAsset->Lookup()->KeyValue()));
+  return THoldingsManager::ChosenHolding(*Store(), *frmTrdAcc, *frmAsset);
 }
 
 void TdlgTransSetHoldFCLimit::SetupFocus() {
@@ -205,9 +204,7 @@ void TdlgTransSetHoldLimits::FormCreate() {
   } else {
     frmTrdAcc->SetClearingFirmID(Manager()->FirmID());
   }
-  frmAsset->ParamName = "SECCODE";
-  frmAsset->findChild<QLabel*>("Asset")->setText(SecurityPrompt());
-  THoldingsManager::SetHoldingAssetFilter(*frmAsset);
+  THoldingsManager::OfferSecurities(*frmAsset);
   TdlgBaseTE::FormCreate();
 }
 
@@ -236,9 +233,7 @@ void TdlgTransSetHoldLimits::ShowHolding(const TVynRecord* holding) {
 }
 
 const TVynRecord* TdlgTransSetHoldLimits::ChosenHolding() const {
-  return THoldingsManager::FindHolding(*Store(), frmTrdAcc->GetFirmID(),
-                                       VarToStr(frmTrdAcc->AccountLookup()->KeyValue()),
-                                       VarToStr(frmAsset->Lookup()->KeyValue()));
+  return THoldingsManager::ChosenHolding(*Store(), *frmTrdAcc, *frmAsset);
 }
 
 void TdlgTransSetHoldLimits::DoHide() {

@@ -49,11 +49,11 @@ class THoldingsManager {
 public:
   static const TVynRecord* FindHolding(const TVynStore& store, const QString& firm, const QString& account,
                                        const QString& security);
-  /// Shows the holding's limits; without a holding the frame is emptied, so that no other object's limit stays.
-  static void ShowHoldingLimit(const TVynStore& store, const QString& firm, const QString& account,
-                               const QString& security, TfrmTransElemSetLimit& limit);
-  /// Keeps money, precious metals and the like out of the assets offered.
-  static void SetHoldingAssetFilter(TfrmTransElemAsset& asset);
+  /// The holding of the trading account and the security that the frames show, if it is loaded.
+  static const TVynRecord* ChosenHolding(const TVynStore& store, const TfrmTransElemFirmTrdAcc& account,
+                                         const TfrmTransElemAsset& security);
+  /// Makes the frame offer securities under their code, keeping money, precious metals and the like out.
+  static void OfferSecurities(TfrmTransElemAsset& asset);
 };
 
 /// Shows the limits without full pre-funding that the account has in the asset; none empties the frame.
