@@ -42,14 +42,20 @@ TBrowseInfo OrdersOf(TVynActionGroup* actions) {
           .onFormat = FormatOrder};
 }
 
-TBrowseInfo TradesOf(TVynActionGroup* actions) {
-  return {.table = "TRADES",
+/// The trades of the trading system, or those that its clearing system keeps.
+TBrowseInfo TradesOf(TVynActionGroup* actions, const char* table = "TRADES") {
+  return {.table = table,
           .fields = TradeFields,
           .order = "TRADENO",
           .options = {boRowHilight, boMultiSelect, boKeepOnLast},
           .actions = actions,
           .colors = TradeColors(),
           .onFormat = FormatTrade};
+}
+
+/// The rows of a reference table, coloured by their status.
+TBrowseInfo StatusRowsOf(const char* table) {
+  return {.table = table, .options = {boRowHilight, boMultiSelect}, .colors = StatusColors(), .onFormat = FormatStatus};
 }
 
 }  // namespace
@@ -60,26 +66,25 @@ TMarketTables::TMarketTables(TfmBaseMain& main) : TShellModule(main) {
   DeclareReferenceTables();
 }
 
-void TMarketTables::DeclareOrderBook() {
-  Browse("Orderbook",
-         {.caption = "Order &Book",
+TContextInfo TMarketTables::OfSecurity(const char* caption, int image) const {
+  return {.caption = caption,
           .category = "Tables",
-          .image = imgOrderBook,
-          .shortcut = "F4",
+          .image = image,
           .params = SecurityParams(),
-          .onUpdate = std::bind_front(&TMarketTables::UpdateSecurityAction, this)},
+          .onUpdate = std::bind_front(&TMarketTables::UpdateSecurityAction, this)};
+}
+
+void TMarketTables::DeclareOrderBook() {
+  TContextInfo orderBook = OfSecurity("Order &Book", imgOrderBook);
+  orderBook.shortcut = "F4";
+  Browse("Orderbook", orderBook,
          {.table = "EXT_ORDERBOOK",
           .fields = "BUYSELL,PRICE,QUANTITY,NUMORDERS,MYORDERS",
           .order = "PRICE desc",
           .actions = ctxOrderbook,
           .colors = BookColors(),
           .onFormat = FormatSide});
-  Browse("Negdealbook",
-         {.caption = "Negotiated Deal Boo&k",
-          .category = "Tables",
-          .image = imgDeals,
-          .params = SecurityParams(),
-          .onUpdate = std::bind_front(&TMarketTables::UpdateSecurityAction, this)},
+  Browse("Negdealbook", OfSecurity("Negotiated Deal Boo&k", imgDeals),
          {.table = "NEGDEALBOOK",
           .fields = "BUYSELL,PRICE,QUANTITY,SETTLECODE,SETTLEDATE,FIRMID.TEXT,ORDERNO",
           .order = "PRICE desc",
@@ -103,24 +108,10 @@ void TMarketTables::DeclareOwnTables() {
           .fields = "CURRCODE,TAG,BANKACCID,OPENBAL,CURRENTPOS,PLANNEDPOS,ORDERBUY,ORDERSELL,NETOBL",
           .order = "CURRCODE,TAG,BANKACCID",
           .actions = ctxPositions});
-
-  const auto ofSecurity = [this](const char* caption, int image) {
-    return TContextInfo{.caption = caption,
-                        .category = "Tables",
-                        .image = image,
-                        .params = SecurityParams(),
-                        .onUpdate = std::bind_front(&TMarketTables::UpdateSecurityAction, this)};
-  };
-  Browse("SecOrders", ofSecurity("Orders by Security", imgOrders), OrdersOf(ctxOrders));
-  Browse("SecTrades", ofSecurity("Trades by Security", imgTrades), TradesOf(ctxTrades));
+  Browse("SecOrders", OfSecurity("Orders by Security", imgOrders), OrdersOf(ctxOrders));
+  Browse("SecTrades", OfSecurity("Trades by Security", imgTrades), TradesOf(ctxTrades));
   Browse("RiskTrades", {.caption = "Trades (clear. sys.)", .category = "Tables.Clearing", .image = imgTrades},
-         {.table = "RISK_TRADES",
-          .fields = TradeFields,
-          .order = "TRADENO",
-          .options = {boRowHilight, boMultiSelect, boKeepOnLast},
-          .actions = ctxTrades,
-          .colors = TradeColors(),
-          .onFormat = FormatTrade});
+         TradesOf(ctxTrades, "RISK_TRADES"));
 }
 
 void TMarketTables::DeclareReferenceTables() {
@@ -140,10 +131,7 @@ void TMarketTables::DeclareReferenceTables() {
   };
   for (const auto& table : tables) {
     Browse(table.code, {.caption = table.caption, .category = table.category, .image = table.image},
-           {.table = table.table,
-            .options = {boRowHilight, boMultiSelect},
-            .colors = StatusColors(),
-            .onFormat = FormatStatus});
+           StatusRowsOf(table.table));
   }
   for (const auto& table : FirmTables) {
     Browse(table.code,
@@ -152,10 +140,7 @@ void TMarketTables::DeclareReferenceTables() {
             .image = table.image,
             .params = {{.name = "FIRMID", .value = "%FIRMID", .options = {poStorable, poFirmId}}},
             .onUpdate = &TmdlTEBaseActions::FirmPositionsUpdate},
-           {.table = table.table,
-            .options = {boRowHilight, boMultiSelect},
-            .colors = StatusColors(),
-            .onFormat = FormatStatus});
+           StatusRowsOf(table.table));
   }
 }
 
