@@ -37,6 +37,12 @@ using namespace testing;
 
 /// An administrator in front of the table windows of the practice exchange.
 struct AdminWindows : EditionTest {
+  /// Whatever language a test chose, the next one starts in English.
+  void TearDown() override {
+    EditionTest::TearDown();
+    Translator().SetLanguage("English");
+  }
+
   void LogOnAs(const simulator::PracticeUser& user) {
     LogOn(user);
     Settings().Profile().ConfirmTransactions = false;
@@ -97,6 +103,23 @@ struct AdminWindows : EditionTest {
 
   bool Arrived(const std::string& name) { return !Simulator.Transactions(name).empty(); }
 
+  /// Chooses the action from the row menu and confirms it twice, as a command that cannot be undone asks.
+  void ConfirmFromRowMenu(TfrBaseBrowse* window, const QString& action, const std::string& asks = "") {
+    Modals.Drive([&](TForm& confirmation) {
+      EXPECT_THAT(VisibleTexts(&confirmation).join('\n').toStdString(), HasSubstr(asks));
+      Click(&confirmation, "DoubleCheck");
+      Click(&confirmation, "Ok");
+    });
+    ChooseFromRowMenu(window, action);
+  }
+
+  /// Cancels the trade of that number with the action of the window's row menu: the exchange must take it.
+  void CancelFromRowMenu(TfrBaseBrowse* window, const QString& action, const std::string& number) {
+    ConfirmFromRowMenu(window, action);
+    ASSERT_TRUE(WaitFor([&] { return Arrived("OPR_CANCEL_TRADE"); }));
+    EXPECT_EQ(Received("OPR_CANCEL_TRADE").at("TRADENO"), number);
+  }
+
   /// The number of the trade in which the practice trader buys a lot of dollars at the market.
   std::string BuyADollarLot() {
     Simulator.Execute(simulator::kTrader.id, "ORDER",
@@ -139,6 +162,22 @@ struct AdminWindows : EditionTest {
 };
 
 constexpr char Harbour[] = "HRBR00200000";
+
+/// The key of a row that the exchange numbers, from the number that it gives.
+Variant NumberKey(const std::string& number) {
+  return Variant(static_cast<std::int64_t>(std::stoll(number)));
+}
+
+/// A case's name as a test's: without its dashes.
+std::string TestName(const char* name) {
+  return QString(name).remove('-').toStdString();
+}
+
+/// A case's name and then its language.
+template <typename Case>
+std::string NameInLanguage(const TestParamInfo<std::tuple<Case, const char*>>& info) {
+  return TestName(std::get<0>(info.param).name) + std::get<1>(info.param);
+}
 
 simulator::TextRecord DollarOrder() {
   return {{"BUYSELL", "B"}, {"MKTLIMIT", "L"}, {"SECBOARD", "DVNQ"},       {"SECCODE", "USDRUB_TOM"},
@@ -199,12 +238,7 @@ TEST_F(AdminWindows, TurnTheSingleLimitCheckOffForTheChosenAccount) {
   LogOnAs(simulator::kOperator);
   TfrBaseBrowse* accounts = OpenAt("BankAcc", {{"BANKACCID", "NRTH00100002"}});
 
-  Modals.Drive([&](TForm& confirmation) {
-    EXPECT_THAT(VisibleTexts(&confirmation).join('\n').toStdString(), HasSubstr("turn OFF single limit check for 1 "));
-    Click(&confirmation, "DoubleCheck");
-    Click(&confirmation, "Ok");
-  });
-  ChooseFromRowMenu(accounts, "SetBankAccRmCheck");
+  ConfirmFromRowMenu(accounts, "SetBankAccRmCheck", "turn OFF single limit check for 1 ");
 
   ASSERT_TRUE(WaitFor([&] { return Arrived("OPR_SET_BANKACC_RMCHECK"); }));
   const simulator::TextRecord sent = Received("OPR_SET_BANKACC_RMCHECK");
@@ -228,14 +262,7 @@ TEST_F(AdminWindows, CheckTheCollateralOfAnAccountAndWithdrawTheOrdersThatItNoLo
   };
   ASSERT_EQ(active(), 1);
   TfrBaseBrowse* accounts = OpenAt("BankAcc", {{"BANKACCID", "NRTH00100001"}});
-  const auto check = [&] {
-    Modals.Drive([&](TForm& confirmation) {
-      EXPECT_THAT(VisibleTexts(&confirmation).join('\n').toStdString(), HasSubstr("active orders will be cancelled"));
-      Click(&confirmation, "DoubleCheck");
-      Click(&confirmation, "Ok");
-    });
-    ChooseFromRowMenu(accounts, "CheckSingleLimit");
-  };
+  const auto check = [&] { ConfirmFromRowMenu(accounts, "CheckSingleLimit", "active orders will be cancelled"); };
 
   // The account's currencies cover its order: nothing is withdrawn.
   check();
@@ -258,7 +285,7 @@ TEST_F(AdminWindows, CheckTheCollateralOfAnAccountAndWithdrawTheOrdersThatItNoLo
   const auto orders = Simulator.Select("ORDERS", {{"BANKACCID", "NRTH00100001"}});
   ASSERT_THAT(orders, SizeIs(1));
   Action("Orders").trigger();
-  const Variant number(static_cast<std::int64_t>(std::stoll(orders[0].at("ORDERNO"))));
+  const Variant number = NumberKey(orders[0].at("ORDERNO"));
   EXPECT_TRUE(WaitFor([&] { return Shown("ORDERS", {number}, "STATUS") == "W"; }))
       << Shown("ORDERS", {number}, "STATUS").toStdString();
 }
@@ -278,17 +305,9 @@ TEST_F(AdminWindows, CancelATradeWhoseSidesThenHoldWhatTheyHeldBefore) {
   ASSERT_NE(held(), before);
   TfrBaseBrowse* trades = OpenAt("Trades", {{"TRADENO", number}});
 
-  Modals.Drive([&](TForm& confirmation) {
-    Click(&confirmation, "DoubleCheck");
-    Click(&confirmation, "Ok");
-  });
-  ChooseFromRowMenu(trades, "AdminCancelTrade");
-
-  ASSERT_TRUE(WaitFor([&] { return Arrived("OPR_CANCEL_TRADE"); }));
-  EXPECT_EQ(Received("OPR_CANCEL_TRADE").at("TRADENO"), number);
+  ASSERT_NO_FATAL_FAILURE(CancelFromRowMenu(trades, "AdminCancelTrade", number));
   EXPECT_EQ(held(), before);
-  const Variant key(static_cast<std::int64_t>(std::stoll(number)));
-  EXPECT_TRUE(WaitFor([&] { return Shown("TRADES", {key, "B"}, "CANCELLED") == "Y"; }));
+  EXPECT_TRUE(WaitFor([&] { return Shown("TRADES", {NumberKey(number), "B"}, "CANCELLED") == "Y"; }));
   EXPECT_THAT([&] { Simulator.Execute(simulator::kOperator.id, "OPR_CANCEL_TRADE", {{"TRADENO", number}}); },
               ThrowsMessage<simulator::Refusal>(HasSubstr("already cancelled")));
 }
@@ -307,17 +326,9 @@ TEST_F(AdminWindows, CancelATransferWhoseValueThenMovesBack) {
   TfrBaseBrowse* transfers = OpenAt("Transfers", {{"TRADENO", number}, {"CANCELLED", "N"}});
   Picture(transfers, "executed-transfers");
 
-  Modals.Drive([&](TForm& confirmation) {
-    Click(&confirmation, "DoubleCheck");
-    Click(&confirmation, "Ok");
-  });
-  ChooseFromRowMenu(transfers, "AdminCancelTransfer");
-
-  ASSERT_TRUE(WaitFor([&] { return Arrived("OPR_CANCEL_TRADE"); }));
-  EXPECT_EQ(Received("OPR_CANCEL_TRADE").at("TRADENO"), number);
+  ASSERT_NO_FATAL_FAILURE(CancelFromRowMenu(transfers, "AdminCancelTransfer", number));
   EXPECT_EQ(dollars("NRTH00100001"), before);
-  const Variant key(static_cast<std::int64_t>(std::stoll(number)));
-  EXPECT_TRUE(WaitFor([&] { return Shown("TRANSFERS", {key}, "CANCELLED") == "Y"; }));
+  EXPECT_TRUE(WaitFor([&] { return Shown("TRANSFERS", {NumberKey(number)}, "CANCELLED") == "Y"; }));
   EXPECT_EQ(transfers->GetCurrent()->AsString("CANCELLED"), "Y");
   // Cancelling a trade is the trades windows' command, a transfer's the transfers window's.
   Main->UpdateActions();
@@ -331,16 +342,8 @@ TEST_F(AdminWindows, CancelATradeFromTheClearingSystemsTrades) {
   ASSERT_FALSE(number.empty());
   TfrBaseBrowse* trades = OpenAt("RiskTrades", {{"TRADENO", number}, {"BUYSELL", "B"}});
 
-  Modals.Drive([&](TForm& confirmation) {
-    Click(&confirmation, "DoubleCheck");
-    Click(&confirmation, "Ok");
-  });
-  ChooseFromRowMenu(trades, "AdminCancelTrade");
-
-  ASSERT_TRUE(WaitFor([&] { return Arrived("OPR_CANCEL_TRADE"); }));
-  EXPECT_EQ(Received("OPR_CANCEL_TRADE").at("TRADENO"), number);
-  const Variant key(static_cast<std::int64_t>(std::stoll(number)));
-  EXPECT_TRUE(WaitFor([&] { return Shown("RISK_TRADES", {key, "B"}, "CANCELLED") == "Y"; }));
+  ASSERT_NO_FATAL_FAILURE(CancelFromRowMenu(trades, "AdminCancelTrade", number));
+  EXPECT_TRUE(WaitFor([&] { return Shown("RISK_TRADES", {NumberKey(number), "B"}, "CANCELLED") == "Y"; }));
 }
 
 TEST_F(AdminWindows, ChangeTheLimitWithoutFullPrefundingOfAnAccount) {
@@ -414,12 +417,7 @@ void PrintTo(const DialogCase& test, std::ostream* out) {
 }
 
 /// The dialog of each case, in English or in Russian: its texts show whole either way.
-struct AdminDialogs : AdminWindows, WithParamInterface<std::tuple<DialogCase, const char*>> {
-  void TearDown() override {
-    AdminWindows::TearDown();
-    Translator().SetLanguage("English");
-  }
-};
+struct AdminDialogs : AdminWindows, WithParamInterface<std::tuple<DialogCase, const char*>> {};
 
 TEST_P(AdminDialogs, SendTheirTransactionAndShowWhatTheExchangeThenHolds) {
   const auto& [test, language] = GetParam();
@@ -719,10 +717,7 @@ const DialogCase DialogCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Each, AdminDialogs, Combine(ValuesIn(DialogCases), Values("English", "Russian")),
-                         [](const TestParamInfo<std::tuple<DialogCase, const char*>>& info) {
-                           QString name = std::get<0>(info.param).name;
-                           return name.remove('-').toStdString() + std::get<1>(info.param);
-                         });
+                         NameInLanguage<DialogCase>);
 
 }  // namespace
 }  // namespace salvent
@@ -959,12 +954,7 @@ TEST_F(AdminWindows, OfferTheWindowsOfOneFirmToOperatorsAndTheExecutedTransfersT
     EXPECT_THAT(manager, Not(Contains(firmWindow)));
 }
 
-struct RussianAdminWindows : AdminWindows {
-  void TearDown() override {
-    AdminWindows::TearDown();
-    Translator().SetLanguage("English");
-  }
-};
+struct RussianAdminWindows : AdminWindows {};
 
 TEST_F(RussianAdminWindows, ShowAUsersNetworkAddressesInRussian) {
   Settings().Globals().Language = "Russian";
@@ -1036,11 +1026,6 @@ void PrintTo(const HoldingLimitCase& test, std::ostream* out) {
 
 /// Each dialog in English and in Russian.
 struct HoldingLimits : AdminWindows, WithParamInterface<std::tuple<HoldingLimitCase, const char*>> {
-  void TearDown() override {
-    AdminWindows::TearDown();
-    Translator().SetLanguage("English");
-  }
-
   const HoldingLimitCase& Case() const { return std::get<0>(GetParam()); }
   bool Russian() const { return std::get<1>(GetParam()) == QString("Russian"); }
   QString PictureOf(const QString& name) const { return Russian() ? name + "-russian" : name; }
@@ -1139,10 +1124,7 @@ const HoldingLimitCase HoldingLimitCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Each, HoldingLimits, Combine(ValuesIn(HoldingLimitCases), Values("English", "Russian")),
-                         [](const TestParamInfo<std::tuple<HoldingLimitCase, const char*>>& info) {
-                           QString name = std::get<0>(info.param).name;
-                           return name.remove('-').toStdString() + std::get<1>(info.param);
-                         });
+                         NameInLanguage<HoldingLimitCase>);
 
 TEST_F(AdminWindows, AManagersLimitDialogKeepsToHisFirmWhenOpenedOverAnotherFirmsRow) {
   LogOnAs(simulator::kManager);
@@ -1304,10 +1286,8 @@ const CommandCase CommandCases[] = {
      .asks = false},
 };
 
-INSTANTIATE_TEST_SUITE_P(Each, RowCommands, ValuesIn(CommandCases), [](const TestParamInfo<CommandCase>& info) {
-  QString name = info.param.name;
-  return name.remove('-').toStdString();
-});
+INSTANTIATE_TEST_SUITE_P(Each, RowCommands, ValuesIn(CommandCases),
+                         [](const TestParamInfo<CommandCase>& info) { return TestName(info.param.name); });
 
 }  // namespace
 }  // namespace salvent
