@@ -2,10 +2,9 @@
 
 #include "engine/UlmarManager.h"
 #include "foundation/translation/Texts.h"
-#include "settings/Settings.h"
-#include "settings/profile/TEProfile.h"
 #include "store/VynData.h"
 #include "ui/toolkit/helpers/Controls.h"
+#include "ui/transactions/frames/FrameLookups.h"
 #include "ui/transactions/framework/FrameUtils.h"
 
 namespace salvent {
@@ -32,15 +31,6 @@ bool UsesFixedLimits(const TUlmarManager& manager) {
 }
 
 }  // namespace
-
-QString FirmShownName(const TVynStore& store, const QString& firm) {
-  if (!Settings().Profile().ShowCpFirmName) return firm;
-  const TVynTable* positions = store.Tables().Find("POSITIONS");
-  const TVynColumn* column = positions ? positions->Columns().Find("FIRMID") : nullptr;
-  const TVynColumn* name = column && column->IsLookupKey() ? column->TargetField() : nullptr;
-  const TVynRecord* row = name ? name->Table()->Records().Find({firm}) : nullptr;
-  return row ? row->AsString(name) : firm;
-}
 
 TdlgTransSetFirmLimitInternal::TdlgTransSetFirmLimitInternal(const TTransDialogArgs& args) : TdlgBaseTE(args) {
   SetCaption("Set Internal Firm Limit");

@@ -124,7 +124,4 @@ private:
   QString fFirmId;
 };
 
-/// The firm's name, as the profile asks, from the firms that the positions name; the id without one.
-QString FirmShownName(const TVynStore& store, const QString& firm);
-
 }  // namespace salvent

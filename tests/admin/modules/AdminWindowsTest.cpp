@@ -410,6 +410,8 @@ struct DialogCase {
   bool fromMenu = false;
   /// What the exchange then holds beyond its tables.
   std::function<void(simulator::Simulator&)> holds = {};
+  /// The profile lists firms and traders by id rather than by name.
+  bool byId = false;
 };
 
 void PrintTo(const DialogCase& test, std::ostream* out) {
@@ -423,6 +425,7 @@ TEST_P(AdminDialogs, SendTheirTransactionAndShowWhatTheExchangeThenHolds) {
   const auto& [test, language] = GetParam();
   Settings().Globals().Language = language;
   LogOnAs(*test.user);
+  Settings().Profile().ShowCpFirmName = !test.byId;
   TfrBaseBrowse* window = OpenAt(test.window, test.row);
 
   const QString picture = language == QString("Russian") ? QString(test.name) + "-russian" : QString(test.name);
@@ -702,6 +705,41 @@ const DialogCase DialogCases[] = {
      .column = "LIMIT2",
      .shown = "1500000",
      .staysOpen = false},
+    {.name = "external-firm-limit",
+     .user = &simulator::kOperator,
+     .window = "Positions",
+     .row = {{"BANKACCID", "HRBR00200001"}, {"CURRCODE", "RUB"}},
+     .action = "AdminFirmLimitExt",
+     .fill =
+         [](TForm& dialog) {
+           EXPECT_EQ(TextOf(&dialog, "edFirm"), "Harbour Brokers");
+           Fill(&dialog, "Limit.edExtLimit", "250000000");
+         },
+     .transaction = "SET_LIMIT1",
+     .sent = {{"FIRMID", Harbour}, {"BANKACCID", "HRBR00200001"}, {"LIMIT1", "250000000"}},
+     .table = "POSITIONS",
+     .key = {Harbour, "RUB", "CASH", "HRBR00200001"},
+     .column = "LIMIT1",
+     .shown = "250000000",
+     .fromMenu = true},
+    {.name = "external-firm-limit-by-id",
+     .user = &simulator::kOperator,
+     .window = "Positions",
+     .row = {{"BANKACCID", "HRBR00200001"}, {"CURRCODE", "USD"}},
+     .action = "AdminFirmLimitExt",
+     .fill =
+         [](TForm& dialog) {
+           EXPECT_EQ(TextOf(&dialog, "edFirm"), Harbour);
+           Fill(&dialog, "Limit.edExtLimit", "1200000");
+         },
+     .transaction = "SET_LIMIT1",
+     .sent = {{"FIRMID", Harbour}, {"CURRCODE", "USD"}, {"LIMIT1", "1200000"}},
+     .table = "POSITIONS",
+     .key = {Harbour, "USD", "CASH", "HRBR00200001"},
+     .column = "LIMIT1",
+     .shown = "1200000",
+     .fromMenu = true,
+     .byId = true},
     {.name = "user-trading-suspension",
      .user = &simulator::kOperator,
      .window = "Users",
@@ -914,6 +952,109 @@ TEST_F(AdminWindows, AllowAUserANetworkAddressRangeAndShowIt) {
   EXPECT_EQ(sent.at("NEWIPFROM"), "127.0.0.10");
   EXPECT_THAT(Simulator.Select("USER_IPADDR", {{"USERID", simulator::kRival.id}}), SizeIs(1));
 }
+
+/// Whose network addresses a dialog shows, in which language, and whether the profile lists firms and traders by name.
+struct AddressOwnerCase {
+  const char* name;
+  const char* window;
+  simulator::TextRecord row;
+  const char* action;
+  const char* language;
+  bool names;
+  /// The label and the firm or user beside it.
+  QString label, shown;
+  /// What the exchange receives as USERORFIRM and USERFIRMID.
+  const char* kind;
+  const char* id;
+};
+
+void PrintTo(const AddressOwnerCase& test, std::ostream* out) {
+  *out << test.name;
+}
+
+struct AddressOwners : AdminWindows, WithParamInterface<AddressOwnerCase> {};
+
+TEST_P(AddressOwners, AreShownAsTheProfileListsThemAndSentById) {
+  const AddressOwnerCase& test = GetParam();
+  Settings().Globals().Language = test.language;
+  LogOnAs(simulator::kOperator);
+  Settings().Profile().ShowCpFirmName = test.names;
+  TfrBaseBrowse* window = OpenAt(test.window, test.row);
+
+  Modals.Drive([&](TForm& dialog) {
+    EXPECT_EQ(TextOf(&dialog, "Id"), test.label);
+    EXPECT_EQ(TextOf(&dialog, "edId"), test.shown);
+    Modals.Drive([&](TForm& range) {
+      Fill(&range, "edFrom", "127.0.0.40");
+      Click(&range, "Ok");
+    });
+    Click(&dialog, "Add");
+    // The dialog asks the exchange again for the addresses of the id, not of what it shows.
+    auto* grid = Child<TVynGrid>(&dialog, "IpAddr");
+    EXPECT_TRUE(WaitFor([&] {
+      for (int row = 0; row < grid->RowCount(); ++row) {
+        if (grid->RecordAt(row)->AsString("IPFROM") == "127.0.0.40") return true;
+      }
+      return false;
+    }));
+    Settle();
+    Picture(&dialog, test.name);
+    EXPECT_THAT(ClippedTexts(dialog), IsEmpty());
+    if (test.language == QString("Russian")) EXPECT_EQ(EnglishTexts(dialog).join('\n').toStdString(), "");
+    Press(&dialog, "Escape");
+  });
+  ChooseFromRowMenu(window, test.action);
+
+  const simulator::TextRecord sent = Received("OPR_SET_IPADDR");
+  EXPECT_EQ(sent.at("USERORFIRM"), test.kind);
+  EXPECT_EQ(sent.at("USERFIRMID"), test.id);
+}
+
+const AddressOwnerCase AddressOwnerCases[] = {
+    {.name = "user-addresses-by-name-russian",
+     .window = "Users",
+     .row = {{"USERID", simulator::kRival.id}},
+     .action = "AdminUserIpAddr",
+     .language = "Russian",
+     .names = true,
+     .label = "Трейдер:",
+     .shown = "Трейдер Harbour",
+     .kind = "U",
+     .id = simulator::kRival.id},
+    {.name = "user-addresses-by-id",
+     .window = "Users",
+     .row = {{"USERID", simulator::kRival.id}},
+     .action = "AdminUserIpAddr",
+     .language = "English",
+     .names = false,
+     .label = "Trader:",
+     .shown = simulator::kRival.id,
+     .kind = "U",
+     .id = simulator::kRival.id},
+    {.name = "firm-addresses-by-name",
+     .window = "Firms",
+     .row = {{"FIRMID", Harbour}},
+     .action = "AdminFirmIpAddr",
+     .language = "English",
+     .names = true,
+     .label = "Firm:",
+     .shown = "Harbour Brokers",
+     .kind = "F",
+     .id = Harbour},
+    {.name = "firm-addresses-by-id-russian",
+     .window = "Firms",
+     .row = {{"FIRMID", Harbour}},
+     .action = "AdminFirmIpAddr",
+     .language = "Russian",
+     .names = false,
+     .label = "Фирма:",
+     .shown = Harbour,
+     .kind = "F",
+     .id = Harbour},
+};
+
+INSTANTIATE_TEST_SUITE_P(Each, AddressOwners, ValuesIn(AddressOwnerCases),
+                         [](const TestParamInfo<AddressOwnerCase>& info) { return TestName(info.param.name); });
 
 TEST_F(AdminWindows, OfferEachCommandOnceInTheAdminMenu) {
   LogOnAs(simulator::kOperator);

@@ -4,11 +4,10 @@
 #include "engine/jobs/KelmaJob.h"
 #include "foundation/utils/Utils.h"
 #include "platform/Exceptions.h"
-#include "settings/Settings.h"
-#include "settings/profile/TEProfile.h"
 #include "store/model/VynStore.h"
 #include "store/tables/VynTable.h"
 #include "ui/transactions/dialogs/IpAddrRangeDialog.h"
+#include "ui/transactions/frames/FrameLookups.h"
 
 namespace salvent {
 namespace {
@@ -31,12 +30,12 @@ TdlgIpAddr::TdlgIpAddr(const TTransDialogArgs& args) : TdlgBaseTE(args) {
   IpAddr->SetOptions({tgoColLines, tgoRowLines, tgoRowHilight, tgoColRibbon});
   GWDelayTimer->setSingleShot(true);
   GWDelayTimer->setInterval(GatewayDelay);
-  QFont bold = lbId->font();
+  QFont bold = edId->font();
   bold.setBold(true);
-  lbId->setFont(bold);
-  lbId->setTextFormat(Qt::PlainText);
-  SetLayout(Column{Field(Id, lbId), PermAddr,
-                   Grow(salvent::Row{Grow(MinSize(IpAddr, 64, 14)), Column{btAdd, btModify, btDelete, Stretch()}}),
+  edId->setFont(bold);
+  edId->setTextFormat(Qt::PlainText);
+  SetLayout(Column{Field(Id, edId), PermAddr,
+                   Grow(salvent::Row{Grow(MinSize(IpAddr, 72, 14)), Column{btAdd, btModify, btDelete, Stretch()}}),
                    Buttons{Stretch(), Cancel}});
   WhenClicked(btAdd, [this] { EditAddress(false); });
   WhenClicked(btModify, [this] { EditAddress(true); });
@@ -66,15 +65,7 @@ void TdlgIpAddr::DisplayParams(TVynParams& params) {
   }
   if (!id) throw Exception("ID not specified!");
   fId = VarToStr(id->Value());
-  QString shown = fId;
-  if (Settings().Profile().NamesInsteadOfIds) {
-    const TVynTable* trades = Store()->Tables().Find("TRADES");
-    const TVynColumn* column = trades ? trades->Columns().Find(fUserIdMode ? "USERID" : "FIRMID") : nullptr;
-    const TVynColumn* text = column && column->IsLookupKey() ? column->TargetField() : nullptr;
-    const TVynRecord* row = text ? text->Table()->Records().Find({fId}) : nullptr;
-    if (row) shown = row->AsString(text);
-  }
-  lbId->setText(shown);
+  edId->setText(fUserIdMode ? UserShownName(*Store(), fId) : FirmShownName(*Store(), fId));
   SetCaption(ExtractStrHalf(Caption(), fUserIdMode));
   Id->setText(ExtractStrHalf(Id->text(), fUserIdMode));
   TVynTable* addresses = Addresses();

@@ -35,7 +35,8 @@ private:
   TVynParams Target(QChar action) const;
 
   QLabel* Id = Add<QLabel>("Id", "Firm:|Trader:");
-  QLabel* lbId = Add<QLabel>("lbId");
+  /// The firm or the user as the profile lists them; the requests name fId.
+  QLabel* edId = Add<QLabel>("edId");
   QLabel* PermAddr = Add<QLabel>("PermAddr", "Permitted addresses:");
   TVynGrid* IpAddr = Add<TVynGrid>("IpAddr");
   QPushButton* btAdd = AddButton("Add", "&Add...");

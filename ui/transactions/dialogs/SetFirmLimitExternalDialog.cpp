@@ -2,10 +2,7 @@
 
 #include "engine/UlmarManager.h"
 #include "foundation/translation/Texts.h"
-#include "settings/Settings.h"
-#include "settings/profile/TEProfile.h"
-#include "store/model/VynStore.h"
-#include "store/tables/VynTable.h"
+#include "ui/transactions/frames/FrameLookups.h"
 
 namespace salvent {
 namespace {
@@ -48,14 +45,7 @@ void TdlgTransSetFirmLimitExternal::DisplayParams(TVynParams& params) {
   TdlgBaseTE::DisplayParams(params);
   if (Mode() == dmPacket) return;
   fFirmId = VarToStr(params.Get("FIRMID"));
-  QString shown = fFirmId;
-  if (Settings().Profile().NamesInsteadOfIds) {
-    const TVynTable* positions = Store()->Tables().Find("POSITIONS");
-    const TVynColumn* firm = positions ? positions->Columns().Find("FIRMID") : nullptr;
-    const TVynColumn* name = firm && firm->IsLookupKey() ? firm->TargetField() : nullptr;
-    if (const TVynRecord* row = name ? name->Table()->Records().Find({fFirmId}) : nullptr) shown = row->AsString(name);
-  }
-  edFirm->setText(shown);
+  edFirm->setText(FirmShownName(*Store(), fFirmId));
 }
 
 void TdlgTransSetFirmLimitExternal::GatherParams(TVynParams& params) {

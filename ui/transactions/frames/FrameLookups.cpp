@@ -12,6 +12,18 @@
 #include "ui/transactions/framework/BaseTEDialog.h"
 
 namespace salvent {
+namespace {
+
+QString NameOf(const TVynStore& store, const QString& table, const QString& field, const QString& id) {
+  if (!Settings().Profile().ShowCpFirmName || id.isEmpty()) return id;
+  const TVynTable* rows = store.Tables().Find(table);
+  const TVynColumn* name = FindColumn(rows, field);
+  const TVynRecord* row = name ? rows->Records().Find({id}) : nullptr;
+  const QString shown = row ? row->AsString(name).trimmed() : QString();
+  return shown.isEmpty() ? id : shown;
+}
+
+}  // namespace
 
 TVynTable* NeedTable(const TVynStore& store, const QString& name) {
   TVynTable* table = store.Tables().Find(name);
@@ -60,6 +72,14 @@ TFirmListLayout FirmListLayout() {
                                             {"FIRMNAME;FIRMCODE", "FIRMNAME"}};
   const TTEProfile& profile = Settings().Profile();
   return layouts[(profile.ShowCpFirmName ? 2 : 0) + (profile.ShortFirmID ? 1 : 0)];
+}
+
+QString FirmShownName(const TVynStore& store, const QString& firm) {
+  return NameOf(store, "FIRMS", "FIRMNAME", firm);
+}
+
+QString UserShownName(const TVynStore& store, const QString& user) {
+  return NameOf(store, "USERS", "USERNAME", user);
 }
 
 Variant ValueSetDefault(const TdlgBaseTE& dialog, const TValueSet* valueSet) {

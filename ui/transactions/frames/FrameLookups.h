@@ -33,6 +33,11 @@ struct TFirmListLayout {
   QString order;
 };
 TFirmListLayout FirmListLayout();
+/// What a dialog shows of the firm or the user that it acts on: the name where the profile lists firms and traders by
+/// name (its option "ShowCpFirmName"), as the lists of the frames do, otherwise the id. The id too while the store
+/// doesn't hold the row. Only the id is ever sent.
+QString FirmShownName(const TVynStore& store, const QString& firm);
+QString UserShownName(const TVynStore& store, const QString& user);
 
 /// The set's default for the dialog's current board; Empty without one.
 Variant ValueSetDefault(const TdlgBaseTE& dialog, const TValueSet* valueSet);

@@ -49,7 +49,8 @@ struct FirmAddresses : TransactionTest {
 };
 
 TEST_F(FirmAddresses, AddsARangeOfOneAddressWrittenWithZeros) {
-  EXPECT_EQ(TextOf(Dialog, "lbId"), "NRTH00100000");
+  // The profile lists firms by name; the id is sent.
+  EXPECT_EQ(TextOf(Dialog, "edId"), "Northwick Bank");
   Modals.Drive([](TForm& range) {
     Fill(&range, "edFrom", "192.168.001.010");
     Click(&range, "ExternalIP");
@@ -63,6 +64,7 @@ TEST_F(FirmAddresses, AddsARangeOfOneAddressWrittenWithZeros) {
   ASSERT_THAT(sent, SizeIs(1));
   EXPECT_EQ(sent[0].params.at("ACTION"), "A");
   EXPECT_EQ(sent[0].params.at("USERORFIRM"), "F");
+  EXPECT_EQ(sent[0].params.at("USERFIRMID"), "NRTH00100000");
   EXPECT_EQ(sent[0].params.at("NEWIPFROM"), "192.168.1.10");
   EXPECT_EQ(sent[0].params.at("NEWIPTO"), "192.168.1.10");
   EXPECT_EQ(sent[0].params.at("EXTIPFLAG"), "Y");

@@ -1,10 +1,14 @@
 #include <QFile>
 
+#include "settings/Settings.h"
+#include "settings/profile/TEProfile.h"
 #include "store/tables/VynTable.h"
 #include "tests/support/Sandbox.h"
 #include "tests/ui/transactions/support/TransactionTest.h"
 #include "ui/controls/edits/NumberEdit.h"
+#include "ui/controls/lookup/LookupCombo.h"
 #include "ui/transactions/dialogs/SetFirmLimitExternalDialog.h"
+#include "ui/transactions/frames/FrameLookups.h"
 #include "ui/transactions/packets/OrderPacket.h"
 #include "ui/transactions/packets/OrderPacketDialog.h"
 #include "ui/transactions/packets/SetLimit1PacketFrame.h"
@@ -31,18 +35,41 @@ TEST_F(FirmLimit, IsSetForTheFirmOfThePosition) {
                                                             {"TAG", "CASH"},
                                                             {"BANKACCID", "NRTH00100001"},
                                                             {"LIMIT1SET", "Y"}});
-  EXPECT_EQ(TextOf(dialog, "edFirm"), "NRTH00100000");
+  // The profile lists firms by name; the id is sent.
+  EXPECT_EQ(TextOf(dialog, "edFirm"), "Northwick Bank");
   EXPECT_FALSE(Child<QWidget>(dialog, "Ok")->isEnabled());
   Type(Child<QWidget>(dialog, "Limit.edExtLimit"), "1250000.5");
   Send(dialog);
 
   const auto sent = Session.Simulator.Transactions("SET_LIMIT1");
   ASSERT_THAT(sent, SizeIs(1));
+  EXPECT_EQ(sent[0].params.at("FIRMID"), "NRTH00100000");
   EXPECT_EQ(sent[0].params.at("LIMIT1"), "1250000.5");
   EXPECT_EQ(sent[0].params.at("ALLOWBREACH"), "N");
   const auto position = Position("NRTH00100000", "RUB");
   EXPECT_EQ(position.at("LIMIT1"), "1250000.5");
   EXPECT_EQ(position.at("LIMIT1SET"), "Y");
+}
+
+TEST_F(FirmLimit, IsForTheFirmChosenInAPacketByWhatItsListShows) {
+  struct {
+    bool names;
+    QString typed, shown;
+  } const cases[] = {{true, "Harbour", "Harbour Brokers"}, {false, "HRBR", "HRBR00200000"}};
+  for (const auto& test : cases) {
+    SCOPED_TRACE(test.typed.toStdString());
+    Settings().Profile().ShowCpFirmName = test.names;
+    auto* dialog = OpenDialog<TdlgTransSetFirmLimitExternal>(
+        {{"CURRCODE", "USD"}, {"TAG", "CASH"}, {"BANKACCID", "HRBR00200001"}}, dmPacket);
+    auto* firm = Child<TVynLookupCombo>(dialog, "frmFirm.lcFirm");
+    ASSERT_TRUE(WaitFor([&] { return ListHolds(firm, "HRBR00200000"); }));
+
+    Type(firm, test.typed);
+    EXPECT_TRUE(WaitFor([&] { return firm->KeyValue() == Variant("HRBR00200000"); }));
+    EXPECT_EQ(firm->Text(), test.shown);
+    EXPECT_EQ(VarToStr(Gathered(dialog).Get("FIRMID")), "HRBR00200000");
+    dialog->close();
+  }
 }
 
 TEST_F(FirmLimit, PacketsCompleteTheFlagsOfALoadedFileAndRefuseARowWithoutItsTag) {
