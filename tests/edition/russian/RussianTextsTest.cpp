@@ -269,10 +269,12 @@ protected:
   }
 
   void Collect(const QString& owner, QObject& component, QList<TUntranslated>& found) {
-    // What others write: the client library's line of its version, the names of firms and the sender of the
-    // exchange's messages as the exchange's rows give them, and the name that the user gave a sheet.
+    // What others write: the client library's line of its version, the names of firms and users and the sender of
+    // the exchange's messages as the exchange's rows give them, and the name that the user gave a sheet.
     static const std::set<std::pair<QString, QString>> othersTexts{{"ServerInfo", "lbDllVersion"},
                                                                    {"SetupSheets", "Children"},
+                                                                   {"IpAddr", "edId"},
+                                                                   {"TransSetFirmLimitExternal", "edFirm"},
                                                                    {"TransSetFirmLimitInternal", "edFirm"},
                                                                    {"ViewMessage", "laSender"}};
     if (othersTexts.contains({owner, component.objectName()})) return;
