@@ -1,9 +1,13 @@
+#include <QApplication>
 #include <QCheckBox>
+#include <QImage>
+#include <QTemporaryDir>
 
 #include "tests/ui/toolkit/support/Legibility.h"
 #include "tests/ui/toolkit/support/WindowTest.h"
 #include "ui/framework/about/AboutDialog.h"
 #include "ui/framework/dialogs/DialogTexts.h"
+#include "ui/framework/dialogs/TaskDialogForm.h"
 #include "ui/framework/dialogs/TaskDialogs.h"
 #include "ui/toolkit/helpers/Screen.h"
 
@@ -118,10 +122,17 @@ TEST_F(MessageBox, ShowsEveryTextWhole) {
                    .dontShowAgain = &dontAsk,
                    .footnote = "The exchange answers each order on its own."});
   boxes.push_back({.mainInstruction = "Cancel the trade?", .icon = mtDoubleConfirmation, .buttons = {mrYes, mrNo}});
-  const auto checkNext = [this] {
-    Modals.Drive([](TForm& shown) {
+  boxes.push_back({.mainInstruction = "Снять все заявки по инструменту, пока торговая сессия закрыта?",
+                   .text = QString("Заявки, которые биржа уже исполнила, останутся в таблице сделок. ").repeated(4),
+                   .icon = mtWarning,
+                   .buttons = {mrYes, mrNo},
+                   .dontShowAgain = &dontAsk});
+  int shownBoxes = 0;
+  const auto checkNext = [this, &shownBoxes] {
+    Modals.Drive([&shownBoxes](TForm& shown) {
       if (auto* more = shown.findChild<QWidget*>("cbMore"); more && more->isVisible()) Click(more);
       EXPECT_THAT(ClippedTexts(shown), testing::IsEmpty()) << VisibleTexts(&shown).join(u' ').toStdString();
+      Picture(&shown, QString("message-box-%1").arg(++shownBoxes));
       shown.Close();
     });
   };
@@ -134,6 +145,23 @@ TEST_F(MessageBox, ShowsEveryTextWhole) {
   InputQuery("Sheet", "Name of the new sheet:", name);
   checkNext();
   TdlgAbout::Display(nullptr, "12.4.1.2093", "MU0001234567");
+}
+
+TEST_F(MessageBox, IsPicturedAsItLooksOnScreen) {
+  const QTemporaryDir pictures;
+  const QByteArray former = qgetenv("PICTURES");
+  qputenv("PICTURES", pictures.path().toUtf8());
+  const auto box = CreateOwned<TTaskDialog>(TTaskDialogInfo{
+      .mainInstruction = QString("Заявка не может быть введена, пока торговая сессия закрыта. ").repeated(2),
+      .icon = mtError,
+      .buttons = {mrOk}});
+  box->show();
+  // A box's scroll area hides the bar that its texts don't need only once the event loop runs.
+  Picture(box.Get(), "box");
+  QApplication::processEvents();
+  const QImage seen = box->grab().toImage().convertToFormat(QImage::Format_RGB32);
+  EXPECT_TRUE(QImage(pictures.filePath("box.png")).convertToFormat(QImage::Format_RGB32) == seen);
+  former.isNull() ? qunsetenv("PICTURES") : qputenv("PICTURES", former);
 }
 
 TEST(DialogTexts, AreTidied) {

@@ -4,6 +4,8 @@
 #include <vector>
 
 #include <QAbstractButton>
+#include <QAbstractScrollArea>
+#include <QCoreApplication>
 #include <QDir>
 #include <QGroupBox>
 #include <QLabel>
@@ -58,6 +60,20 @@ QSize Needed(const QWidget& control) {
   return control.minimumSizeHint();
 }
 
+/// Finishes the layout that a window has put off to the event loop, without running anything else that waits there.
+/// A scroll area shows or hides its bars in a queued call once its content has a size, so that a window pictured as it
+/// shows would otherwise have bars that the user never sees.
+void FinishLayout(QWidget& window) {
+  // Each round may put off more: a bar that goes gives the content more room, which asks for a layout again.
+  for (int round = 0; round < 3; ++round) {
+    QCoreApplication::sendPostedEvents(&window, QEvent::LayoutRequest);
+    for (QWidget* part : window.findChildren<QWidget*>()) {
+      QCoreApplication::sendPostedEvents(part, QEvent::LayoutRequest);
+      if (qobject_cast<QAbstractScrollArea*>(part)) QCoreApplication::sendPostedEvents(part, QEvent::MetaCall);
+    }
+  }
+}
+
 }  // namespace
 
 QStringList ClippedTexts(const QWidget& window) {
@@ -98,6 +114,7 @@ void Picture(QWidget* widget, const QString& name) {
   const QString folder = qEnvironmentVariable("PICTURES");
   if (folder.isEmpty()) return;
   QDir().mkpath(folder);
+  FinishLayout(*widget->window());
   widget->grab().save(folder + '/' + name + ".png");
 }
 

@@ -16,7 +16,8 @@ QStringList ClippedTexts(const QWidget& window);
 bool InSight(const QWidget* control);
 
 /// Saves a picture of the widget as `name`.png into the folder that PICTURES names, when it names one, so that a
-/// developer can look at what a test has shown.
+/// developer can look at what a test has shown. The window finishes its layout first, so that even a picture taken as
+/// it shows looks as the user sees it.
 void Picture(QWidget* widget, const QString& name);
 
 }  // namespace test
