@@ -40,7 +40,7 @@ TmdlReportsCur::TmdlReportsCur(TfmBaseMain& main) : TmdlReports(main) {
   // Neither cancellations nor margin calls; the report dialog takes the last letter out to offer margin calls.
   UsTrades->Params.Find("TYPE")->SetItems({{"C"}, {"c"}, {"D"}});
   MarginCalls = Browse("MarginCalls",
-                       {.caption = "&Margin Calls",
+                       {.caption = "Margin Ca&lls",
                         .category = "Tables",
                         .image = imgTrades,
                         .params = {TypeCriterion("D", prEQ)},

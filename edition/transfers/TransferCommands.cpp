@@ -46,7 +46,7 @@ TTransferCommands::TTransferCommands(TfmBaseMain& main) : TShellModule(main) {
                           .onUpdate = [this](TAction& action) { action.setEnabled(ChosenTransfer() != nullptr); },
                           .onExecute = [this](const PVynContext&) { ShowTransferInfo(&Main, ChosenTransfer()); }});
   ctxTransfers->Items = {{Main.FindAction("TransferInfo"), {aoRequireRecord, aoDefault}}};
-  Browse("TransferOrders", {.caption = "Tra&nsfers", .category = "Tables", .image = imgTransfers},
+  Browse("TransferOrders", {.caption = "Tr&ansfers", .category = "Tables", .image = imgTransfers},
          {.table = "SECTRANSFERS",
           .fields = TransferFields,
           .order = "TRANSFERNO",

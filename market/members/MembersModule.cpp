@@ -31,7 +31,7 @@ std::uint32_t UserMaskFor(const TAccessManager& access) {
 TMembersModule::TMembersModule(TfmBaseMain& main) : TShellModule(main) {
   LiqNetting =
       Simple("LiqNetting",
-             {.caption = "&Liquidation Netting...",
+             {.caption = "Liquidation &Netting...",
               .category = "Tools",
               .params = {{"FIRMID", "%FIRMID"}},
               .roles = Administrators,

@@ -1,5 +1,13 @@
+#include <QKeySequence>
+#include <QMenu>
+#include <QMenuBar>
+
+#include "foundation/translation/Translator.h"
 #include "foundation/utils/Utils.h"
+#include "settings/Settings.h"
+#include "settings/connections/Globals.h"
 #include "tests/edition/support/EditionTest.h"
+#include "tests/ui/toolkit/support/Legibility.h"
 #include "ui/controls/actions/BrowseAction.h"
 
 namespace salvent {
@@ -25,6 +33,76 @@ TEST_F(EditionWindow, ShipsADesktopOfItsOwnTables) {
 
   ASSERT_THAT(codes, SizeIs(Ge(5)));
   for (const QString& code : codes) EXPECT_NO_THROW(Main->BrowseAction(code)) << code.toStdString();
+}
+
+/// The visible items of a menu that share a letter with another, whatever its case: the letter takes the user to the
+/// first of them only.
+QStringList SharedLetters(const QWidget& menu) {
+  QMap<int, QStringList> byLetter;
+  for (const QAction* item : menu.actions()) {
+    if (!item->isVisible() || item->isSeparator()) continue;
+    if (const QKeySequence letter = QKeySequence::mnemonic(item->text()); !letter.isEmpty())
+      byLetter[letter[0].toCombined()] << item->text();
+  }
+  QStringList shared;
+  for (const QStringList& items : std::as_const(byLetter)) {
+    if (items.size() > 1) shared << menu.objectName() + ": " + items.join(", ");
+  }
+  return shared;
+}
+
+/// The main window's menus in each language, as each practice user sees them.
+class MenuLetters : public EditionTest, public WithParamInterface<std::tuple<const char*, simulator::PracticeUser>> {
+protected:
+  void SetUp() override {
+    EditionTest::SetUp();
+    Settings().Globals().Language = Language();
+  }
+
+  void TearDown() override {
+    EditionTest::TearDown();
+    Translator().SetLanguage("English");
+  }
+
+  QString Language() const { return std::get<0>(GetParam()); }
+
+  /// Opens the menu as its user does, so that it fills and updates its items, and walks its submenus likewise.
+  void Walk(QMenu& menu, QStringList& shared) {
+    menu.popup(Main->mapToGlobal(QPoint()));
+    Settle();
+    shared << SharedLetters(menu);
+    Picture(&menu, QString("menu.%1.%2").arg(Language(), menu.objectName()));
+    menu.hide();
+    for (QAction* item : menu.actions()) {
+      if (item->isVisible() && item->menu()) Walk(*item->menu(), shared);
+    }
+  }
+};
+
+INSTANTIATE_TEST_SUITE_P(Languages, MenuLetters,
+                         Combine(Values("English", "Russian"),
+                                 Values(simulator::kTrader, simulator::kManager, simulator::kFirmAdmin,
+                                        simulator::kOperator, simulator::kClearer)),
+                         [](const auto& test) {
+                           return std::string(std::get<0>(test.param)) + '_' + std::get<1>(test.param).id;
+                         });
+
+TEST_P(MenuLetters, GiveEachItemALetterOfItsOwn) {
+  // The action menu holds more commands than there are letters, and so does the table menu of the simple layout in
+  // English, which lists every table at one level.
+  const std::map<QString, QStringList> crowded = {{"English", {"ActionMenu", "ClassicTableMenu"}},
+                                                  {"Russian", {"ActionMenu"}}};
+  LogOn(std::get<1>(GetParam()));
+  ASSERT_EQ(Translator().Language(), Language());
+  Main->UpdateActions();
+  QStringList shared = SharedLetters(*Main->MainMenu);
+  for (QAction* item : Main->MainMenu->actions()) {
+    QMenu* menu = item->menu();
+    // The two layouts of the table menu take turns in the bar; each is walked.
+    if (!menu || crowded.at(Language()).contains(menu->objectName())) continue;
+    if (item->isVisible() || menu->objectName().endsWith("TableMenu")) Walk(*menu, shared);
+  }
+  EXPECT_EQ(shared.join('\n').toStdString(), "");
 }
 
 }  // namespace
