@@ -5,7 +5,6 @@
 #include <QRadioButton>
 #include <QTime>
 
-#include "foundation/translation/Translator.h"
 #include "plugins/algo/AlgoModule.h"
 #include "plugins/algo/AlgoOrderDialog.h"
 #include "plugins/base/EditionPlugins.h"
@@ -353,10 +352,6 @@ struct TwapLooks : TwapEntry, WithParamInterface<const char*> {
   void SetUp() override {
     Settings().Globals().Language = GetParam();
     TwapEntry::SetUp();
-  }
-  void TearDown() override {
-    TwapEntry::TearDown();
-    Translator().SetLanguage("English");
   }
 
   /// Looks at the dialog that `open` opens.

@@ -59,11 +59,6 @@ protected:
     Settings().Globals().Language = Language();
   }
 
-  void TearDown() override {
-    EditionTest::TearDown();
-    Translator().SetLanguage("English");
-  }
-
   QString Language() const { return std::get<0>(GetParam()); }
 
   /// Opens the menu as its user does, so that it fills and updates its items, and walks its submenus likewise.

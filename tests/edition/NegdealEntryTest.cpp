@@ -705,11 +705,6 @@ protected:
     NegdealEntry::SetUp();
   }
 
-  void TearDown() override {
-    NegdealEntry::TearDown();
-    Translator().SetLanguage("English");
-  }
-
   /// Runs `open`, and looks at the dialog it shows once its lists have come, then cancels it.
   void Look(const QString& name, const std::function<void()>& open, const std::function<void(TForm&)>& check = {}) {
     bool shown = false;

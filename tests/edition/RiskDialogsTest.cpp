@@ -28,11 +28,6 @@ protected:
     Settings().Globals().Language = GetParam();
   }
 
-  void TearDown() override {
-    EditionTest::TearDown();
-    Translator().SetLanguage("English");
-  }
-
   void ExpectReadable(QWidget& dialog, const QString& name) {
     Picture(&dialog, name + '.' + GetParam());
     if (QString(GetParam()) == "Russian") {

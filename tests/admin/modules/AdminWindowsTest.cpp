@@ -7,7 +7,6 @@
 #include "admin/dialogs/PartnersDialog.h"
 #include "engine/UlmarManager.h"
 #include "engine/model/KelmaMessage.h"
-#include "foundation/translation/Translator.h"
 #include "risk/whatif/DisplayUTL.h"
 #include "settings/Settings.h"
 #include "settings/connections/Globals.h"
@@ -37,12 +36,6 @@ using namespace testing;
 
 /// An administrator in front of the table windows of the practice exchange.
 struct AdminWindows : EditionTest {
-  /// Whatever language a test chose, the next one starts in English.
-  void TearDown() override {
-    EditionTest::TearDown();
-    Translator().SetLanguage("English");
-  }
-
   void LogOnAs(const simulator::PracticeUser& user) {
     LogOn(user);
     Settings().Profile().ConfirmTransactions = false;

@@ -366,12 +366,7 @@ TEST_F(SMALimits, AfterARefusalOnlyTheRowsThatWereStoredLoseTheirMarks) {
   EXPECT_FALSE(sent[1].accepted);
 }
 
-struct RussianSMALimits : SMALimits {
-  void TearDown() override {
-    SMALimits::TearDown();
-    Translator().SetLanguage("English");
-  }
-};
+using RussianSMALimits = SMALimits;
 
 TEST_F(RussianSMALimits, ReadInRussian) {
   Settings().Globals().Language = "Russian";

@@ -263,11 +263,6 @@ TEST(RussianTexts, EveryTextOfTheEnglishResourcesHasItsRussian) {
 /// The texts of the main window, its menus, actions and whatever frames and forms are open, with Russian chosen.
 class RussianWindows : public EditionTest {
 protected:
-  void TearDown() override {
-    EditionTest::TearDown();
-    Translator().SetLanguage("English");
-  }
-
   void Collect(const QString& owner, QObject& component, QList<TUntranslated>& found) {
     // What others write: the client library's line of its version, the names of firms and users and the sender of
     // the exchange's messages as the exchange's rows give them, and the name that the user gave a sheet.

@@ -4,6 +4,7 @@
 
 #include "edition/Edition.h"
 #include "edition/MainForm.h"
+#include "foundation/translation/Translator.h"
 #include "market/settings/CXSettings.h"
 #include "store/views/VynView.h"
 #include "ui/tables/browse/BaseBrowse.h"
@@ -33,6 +34,11 @@ EditionTest::EditionTest() {
     return std::make_unique<TCXSettingsManager>("Salvent", programFolder);
   };
   TestSettings.Restart();
+}
+
+void EditionTest::TearDown() {
+  ShellTest::TearDown();
+  Translator().SetLanguage("English");
 }
 
 TfmBaseMain* EditionTest::CreateMainForm() {

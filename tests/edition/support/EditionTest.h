@@ -14,6 +14,8 @@ namespace test {
 class EditionTest : public ShellTest {
 protected:
   EditionTest();
+  /// Whatever language a test chose, the next one starts in English.
+  void TearDown() override;
 
   salvent::TfmBaseMain* CreateMainForm() override;
 
