@@ -120,8 +120,22 @@ void TdlgTransSetBankaccFCLimit::FormCreate() {
 void TdlgTransSetBankaccFCLimit::FrameChanged(TfrmBaseTransaction* frame, QObject* sender) {
   TdlgBaseTE::FrameChanged(frame, sender);
   if (Initializing() || (frame != frmBankAcc && frame != frmAsset)) return;
+  // A list that fills in late names the same account and asset again: the limit being typed stays.
+  QStringList key = LimitKey();
+  if (key == fShownKey) return;
+  fShownKey = std::move(key);
   ShowBankaccFCLimitParams(*Store(), frmBankAcc->CurrentFirmID(), VarToStr(frmBankAcc->Lookup()->KeyValue()),
                            VarToStr(frmAsset->Lookup()->KeyValue()), *Limit);
+}
+
+void TdlgTransSetBankaccFCLimit::AfterDisplayParams() {
+  TdlgBaseTE::AfterDisplayParams();
+  fShownKey = LimitKey();
+}
+
+QStringList TdlgTransSetBankaccFCLimit::LimitKey() const {
+  return {VarToStr(frmBankAcc->CurrentFirmID()), VarToStr(frmBankAcc->Lookup()->KeyValue()),
+          VarToStr(frmAsset->Lookup()->KeyValue())};
 }
 
 void TdlgTransSetBankaccFCLimit::SetupFocus() {

@@ -70,6 +70,7 @@ public:
 protected:
   void FormCreate() override;
   void FrameChanged(TfrmBaseTransaction* frame, QObject* sender) override;
+  void AfterDisplayParams() override;
   void SetupFocus() override;
 
   TfrmTransElemBankAcc* frmBankAcc = Add<TfrmTransElemBankAcc>("frmBankAcc");
@@ -77,7 +78,11 @@ protected:
   TfrmTransElemSetLimit* Limit = Add<TfrmTransElemSetLimit>("Limit");
 
 private:
+  /// The firm, settlement account and asset whose limit the frame shows.
+  QStringList LimitKey() const;
+
   bool fExternal;
+  QStringList fShownKey;
 };
 
 /// An operator's limit.
