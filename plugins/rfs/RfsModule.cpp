@@ -715,7 +715,8 @@ void TmdlRFS::OnAuctionsRowChanged(TVynRecord* row, TUpdateReason reason, TUpdat
 }
 
 void TmdlRFS::OnUsersRowChanged(TVynRecord* row, TUpdateMoment moment) {
-  if (moment != umBefore || !row || !Client() || row->AsString("USERID") != Client()->UserID()) return;
+  // A row restored from the cache tells the flag as well as a loaded one, and may be the only word of it.
+  if (moment == umAfter || !row || !Client() || row->AsString("USERID") != Client()->UserID()) return;
   const QChar flag = row->AsChar("RFSLP");
   if (flag == u'N') SetLQProvider(lqNo);
   if (flag == u'Y') SetLQProvider(lqYes);

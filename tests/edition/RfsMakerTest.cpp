@@ -498,6 +498,13 @@ TEST_F(RfsMaker, OneAuctionHasOneQuoteDialogAndANewSessionClosesThoseOfTheOld) {
   EXPECT_TRUE(WaitFor([&] { return !ShownQuoteDialog(); }));
 }
 
+TEST_F(RfsMaker, IsALiquidityProviderAgainWhenItLogsOffAndOn) {
+  ASSERT_NO_FATAL_FAILURE(LogOnAsProvider());
+  LogOff();
+  // This time the user's row comes back from the saved session first, and unchanged by the exchange's.
+  ASSERT_NO_FATAL_FAILURE(LogOnAsProvider());
+}
+
 /// The quote dialog in each language of the terminal, as it shows while the auction runs and once it has ended.
 struct RfsMakerLanguages : RfsMaker, WithParamInterface<const char*> {};
 
