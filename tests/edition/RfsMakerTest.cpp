@@ -1,5 +1,6 @@
 #include <QCheckBox>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 
 #include "engine/UlmarManager.h"
@@ -498,11 +499,16 @@ TEST_F(RfsMaker, OneAuctionHasOneQuoteDialogAndANewSessionClosesThoseOfTheOld) {
   EXPECT_TRUE(WaitFor([&] { return !ShownQuoteDialog(); }));
 }
 
-TEST_F(RfsMaker, IsALiquidityProviderAgainWhenItLogsOffAndOn) {
+TEST_F(RfsMaker, IsALiquidityProviderAgainWhenItLogsOffAndOnAndQuotesAtOnce) {
   ASSERT_NO_FATAL_FAILURE(LogOnAsProvider());
+  const std::string id = StartAuction();
   LogOff();
   // This time the user's row comes back from the saved session first, and unchanged by the exchange's.
   ASSERT_NO_FATAL_FAILURE(LogOnAsProvider());
+  const QPointer<TdlgRfsTransMaker> dialog = OpenQuoteDialog(id);
+  ASSERT_TRUE(dialog);
+  // The session's next ticks close only the quote dialogs that were open before it came back.
+  EXPECT_FALSE(WaitFor([&] { return !dialog || !dialog->isVisible(); }, 1500));
 }
 
 /// The quote dialog in each language of the terminal, as it shows while the auction runs and once it has ended.
