@@ -510,6 +510,10 @@ TEST_P(RussianDialogs, EveryDialogOfTheTablesReadsInRussian) {
     const QString name = window.metaObject()->className();
     Picture(&window, QString("Russian_%1_%2").arg(GetParam().id, name.section("::", -1)));
     for (const QString& text : ClippedTexts(window)) clipped << name + ": " + text;
+    // The connection's state reads as a label does; the other dialogs' lists may well scroll.
+    if (name.endsWith("TdlgServerInfo")) {
+      for (const QString& area : ScrolledAcross(window)) clipped << name + ": " + area + " scrolls across";
+    }
   });
   std::set<QString> tables;
   std::set<QString> tried;

@@ -88,6 +88,8 @@ TfrmConnectionInfo::TfrmConnectionInfo(QWidget* owner) : TfrBase(owner) {
   SecureHint->setFrameShape(QFrame::NoFrame);
   SecureHint->setFocusPolicy(Qt::NoFocus);
   SecureHint->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  // The state wraps at the frame's width and so needs no bar across, which showed in long languages all the same.
+  SecureHint->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   SecureHint->viewport()->setAutoFillBackground(false);
   SecureHint->setStyleSheet("background: transparent");
   SetHintLines(1);

@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScrollBar>
 #include <QStyle>
 #include <QStyleOption>
 #include <QToolButton>
@@ -100,6 +101,15 @@ QStringList ClippedTexts(const QWidget& window) {
     placed.emplace_back(control, place);
   }
   return clipped;
+}
+
+QStringList ScrolledAcross(QWidget& window) {
+  FinishLayout(window);
+  QStringList scrolled;
+  for (const QAbstractScrollArea* area : window.findChildren<QAbstractScrollArea*>()) {
+    if (area->isVisibleTo(&window) && area->horizontalScrollBar()->isVisibleTo(&window)) scrolled << NameOf(*area);
+  }
+  return scrolled;
 }
 
 bool InSight(const QWidget* control) {

@@ -15,6 +15,10 @@ QStringList ClippedTexts(const QWidget& window);
 /// scrolled out of a scroll area's view doesn't.
 bool InSight(const QWidget* control);
 
+/// The scroll areas of a window that show a bar across once the window has finished its layout, by name: a window
+/// that has the room shows its texts without one.
+QStringList ScrolledAcross(QWidget& window);
+
 /// Saves a picture of the widget as `name`.png into the folder that PICTURES names, when it names one, so that a
 /// developer can look at what a test has shown. The window finishes its layout first, so that even a picture taken as
 /// it shows looks as the user sees it.
