@@ -1,6 +1,7 @@
 #include <QKeySequence>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPointer>
 
 #include "foundation/translation/Translator.h"
 #include "foundation/utils/Utils.h"
@@ -67,9 +68,14 @@ protected:
     Settle();
     shared << SharedLetters(menu);
     Picture(&menu, QString("menu.%1.%2").arg(Language(), menu.objectName()));
-    menu.hide();
+    // Taken while the menu is open: once it is closed, the window menu renews its items now and then.
+    QList<QPointer<QMenu>> submenus;
     for (QAction* item : menu.actions()) {
-      if (item->isVisible() && item->menu()) Walk(*item->menu(), shared);
+      if (item->isVisible() && item->menu()) submenus << item->menu();
+    }
+    menu.hide();
+    for (const QPointer<QMenu>& submenu : std::as_const(submenus)) {
+      if (submenu) Walk(*submenu, shared);
     }
   }
 };
