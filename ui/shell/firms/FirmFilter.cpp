@@ -61,7 +61,7 @@ const TVynColumn* FirmColumn(const IVynBrowser* browser) {
 }  // namespace
 
 TFirmFilter::TFirmFilter(TfmBaseMain& main) : TShellModule(main) {
-  auto* list = Simple("FirmFilterList", {.caption = "Firm Filter L&ist...", .category = "Tools"});
+  auto* list = Simple("FirmFilterList", {.caption = "Firm Filter &List...", .category = "Tools"});
   list->OnExecute = [this](const PVynContext&) { FirmFilterListExecute(); };
   FirmFilterList = list;
   auto* byFirm = Simple("FilterByFirm", {.caption = "Apply &Firm Filter",

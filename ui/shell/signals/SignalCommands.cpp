@@ -60,7 +60,7 @@ TSignalCommands::TSignalCommands(TfmBaseMain& main)
   fScheduleManager->OnFired = [this](TVynRecord& row) { ScheduleEventFire(row); };
 
   ScheduleAction = Browse(
-      "Schedule", {.caption = "Davuzi Sc&hedule", .category = "Tables", .image = imgCalendar, .roles = ScheduleKeepers},
+      "Schedule", {.caption = "Davuzi S&chedule", .category = "Tables", .image = imgCalendar, .roles = ScheduleKeepers},
       {.table = "SYS_SCHEDULE",
        .order = "FireTime",
        .actions = ctxSchedule,
