@@ -141,7 +141,6 @@ TVynTable* TfrBaseBrowse::SourceTable() const {
 void TfrBaseBrowse::Display() {
   if (!fPrepared && fBrowseContext) {
     fPrepared = true;
-    fBound = SourceTable() != nullptr;
     Prepare();
   }
   TfrBaseDisplay::Display();
@@ -150,11 +149,9 @@ void TfrBaseBrowse::Display() {
 void TfrBaseBrowse::RequestUpdate() {
   TfrBaseDisplay::RequestUpdate();
   // The window of a session that had no tables yet, as when a desktop opens before that session has connected, takes
-  // its table once it has come.
-  if (fPrepared && !fBound && fBrowseContext && SourceTable()) {
-    fBound = true;
-    Prepare();
-  }
+  // its table once it has come; so does one whose table went with the store of a lost session, once the session is
+  // back with a new store. The table frees its views, this window's too.
+  if (fPrepared && !fView && fBrowseContext && SourceTable()) Prepare();
 }
 
 void TfrBaseBrowse::Prepare() {

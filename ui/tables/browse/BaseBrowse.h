@@ -131,8 +131,6 @@ private:
   std::int64_t fViewID = 0;
   TVynParams fLinkParams;
   bool fPrepared = false;
-  /// Its table existed when it was prepared.
-  bool fBound = false;
   bool fCaptionDue = false;
   bool fMasterDue = false;
   bool fFitDue = false;
