@@ -511,6 +511,58 @@ TEST_F(RfsMaker, IsALiquidityProviderAgainWhenItLogsOffAndOnAndQuotesAtOnce) {
   EXPECT_FALSE(WaitFor([&] { return !dialog || !dialog->isVisible(); }, 1500));
 }
 
+/// A cut of the request-for-stream session on the provider's side: the link alone breaks and the client logs on again
+/// over a new one, or the session is lost and the session manager connects it anew.
+struct RfsMakerCut : RfsMaker, WithParamInterface<bool> {
+  /// Cuts the session, and waits until it is back.
+  void Cut() {
+    using simulator::Fault;
+    using simulator::Request;
+    if (GetParam()) {
+      Simulator.Rfs().Inject(Fault::Refuse(simulator::Status::SystemUnavailable).On(Request::Refresh));
+      ASSERT_TRUE(WaitFor([&] { return Rfs->Client()->State() == kcsDisconnected; }));
+    } else {
+      const int relogons = Simulator.Rfs().Count(Request::Relogon);
+      Simulator.Rfs().DropLinks();
+      ASSERT_TRUE(WaitFor([&] { return Simulator.Rfs().Count(Request::Relogon) > relogons; }));
+    }
+    ASSERT_TRUE(WaitFor(
+        [&] {
+          return Rfs->Connected() && Rfs->Client()->State() == kcsConnected && Rfs->LQProvider() == TmdlRFS::lqYes;
+        },
+        30000));
+  }
+};
+
+TEST_P(RfsMakerCut, SeesANewAuctionInTheOpenWindowAndQuotesItOnceTheSessionIsBack) {
+  ASSERT_NO_FATAL_FAILURE(LogOnAsProvider());
+  StartAuction();
+  const QPointer<TfrBaseBrowse> incoming = dynamic_cast<TfrBaseBrowse*>(OpenTable("RfsIncomingAuctions"));
+  ASSERT_TRUE(incoming);
+  ASSERT_NO_FATAL_FAILURE(Cut());
+  const std::string id = StartAuction();
+  // The row comes within a refresh or two; a loaded machine is given some seconds more.
+  const TVynRecord* auction = nullptr;
+  EXPECT_TRUE(WaitFor(
+      [&] {
+        const TVynView* view = incoming ? incoming->GetGridView() : nullptr;
+        for (int row = 0; view && row < view->Records().Count(); ++row) {
+          if (view->Records()[row]->AsString("AUCTIONID") == QString::fromStdString(id)) auction = view->Records()[row];
+        }
+        return auction != nullptr;
+      },
+      5000));
+  ASSERT_TRUE(auction);
+  EXPECT_TRUE(auction->RowFlags().Has(rfHighlight)) << "a new incoming auction stands out for its provider";
+  TdlgRfsTransMaker* dialog = OpenQuoteDialog(id);
+  ASSERT_TRUE(dialog);
+  Click(dialog->Maker(), "Send");
+  EXPECT_TRUE(WaitFor([&] { return OpenQuotes().size() == 1; }));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cuts, RfsMakerCut, Values(false, true),
+                         [](const TestParamInfo<bool>& cut) { return cut.param ? "SessionLost" : "LinkBroken"; });
+
 /// The quote dialog in each language of the terminal, as it shows while the auction runs and once it has ended.
 struct RfsMakerLanguages : RfsMaker, WithParamInterface<const char*> {};
 
