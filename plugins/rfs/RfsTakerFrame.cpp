@@ -2,6 +2,7 @@
 
 #include <QGridLayout>
 #include <QPainter>
+#include <QRegularExpression>
 
 #include "engine/UlmarManager.h"
 #include "engine/jobs/MessageJobs.h"
@@ -492,12 +493,11 @@ void TfrRfsTaker::StartAuction() {
 }
 
 std::int64_t TfrRfsTaker::GetAuctionID(const QString& reply) {
-  const qsizetype hash = reply.indexOf(u'#');
-  if (hash < 0) return 0;
-  qsizetype end = hash + 1;
-  while (end < reply.size() && reply[end] >= u'0' && reply[end] <= u'9') ++end;
+  // The exchange numbers the auction as its language writes a number: "RFS #12" or "RFS № 12".
+  static const QRegularExpression number(QStringLiteral("[#\u2116] ?([0-9]+)"));
+  const QRegularExpressionMatch found = number.match(reply);
   bool valid = false;
-  const std::int64_t id = QStringView(reply).sliced(hash + 1, end - hash - 1).toLongLong(&valid);
+  const std::int64_t id = found.hasMatch() ? found.captured(1).toLongLong(&valid) : 0;
   return valid ? id : 0;
 }
 
