@@ -191,6 +191,9 @@ TEST_F(Serving, WordsTheValuesOfAnEnumerationToAgreeWithItsNoun) {
   EXPECT_THAT(russian, HasSubstr(order));
   EXPECT_THAT(russian, HasSubstr(auction));
   EXPECT_THAT(LogOn(kTrader, System::Trading, "", "English")->Structure(3), HasSubstr("\1\0\0\0A\6\0\0\0Active"s));
+  // A limit order is "Лимитная" as the order dialog says, not the "Лимит" of the limits.
+  EXPECT_THAT(LogOn(kTrader, System::Trading, "", "Russian")->Structure(3),
+              HasSubstr("\1\0\0\0L\x08\0\0\0\xCB\xE8\xEC\xE8\xF2\xED\xE0\xFF"s));
 }
 
 TEST_F(Serving, NamesTheSidesOfATransferAsAssignmentAndWithdrawalNotAsBuyAndSell) {
@@ -316,7 +319,7 @@ TEST_F(Serving, SaysItsRepliesInTheLanguageOfTheLogon) {
 
   // The code in brackets, the numbers and the parameters behind the text stay as they are.
   const std::string accepted = russian->Execute("ORDER", kBuyOrder);
-  EXPECT_THAT(accepted, StartsWith("(101) " + ToCodePage1251("Заявка на покупку #")));
+  EXPECT_THAT(accepted, StartsWith("(101) " + ToCodePage1251("Заявка на покупку № ")));
   EXPECT_THAT(accepted, HasSubstr(ToCodePage1251(" принята") + "\0ORDERNO="s));
   const auto refusal = [](ISession& session, const std::string& order) {
     try {
@@ -381,8 +384,8 @@ TEST(DataFiles, SaysAPhraseAndReadsBackATextMadeOfOne) {
   };
   for (const auto& [english, russian] : std::vector<Case>{
            // The pattern with more words of its own reads it before "{1} withdrawn".
-           {"Order #5 withdrawn", "Заявка #5 снята"},
-           {"Negotiated deal #7 withdrawn", "Адресная заявка #7 снята"},
+           {"Order #5 withdrawn", "Заявка № 5 снята"},
+           {"Negotiated deal #7 withdrawn", "Адресная заявка № 7 снята"},
            {"Transferred 100 USD from A1 to B2, of 200 asked", "Переведено 100 USD с A1 на B2 из запрошенных 200"},
            {"The price is outside the limits 78.6 - 106.4", "Цена вне допустимых границ 78.6 - 106.4"},
            {"A note of a user's own", "A note of a user's own"},
