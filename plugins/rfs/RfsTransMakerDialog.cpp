@@ -1,5 +1,6 @@
 #include "plugins/rfs/RfsTransMakerDialog.h"
 
+#include "foundation/translation/Texts.h"
 #include "platform/Format.h"
 #include "settings/Settings.h"
 #include "settings/profile/TEProfile.h"
@@ -7,6 +8,12 @@
 #include "ui/toolkit/layout/Layout.h"
 
 namespace salvent {
+namespace {
+
+/// The dialog's caption and the number of its auction, as each language writes a number.
+constexpr TText NumberedCaption{"RfsTransMaker", "NumberedCaption", "%s #%s"};
+
+}  // namespace
 
 TdlgRfsTransMaker::TdlgRfsTransMaker(const TTransDialogArgs& args) : TdlgBaseTransaction(args) {
   SetCaption("Quote RFS");
@@ -38,7 +45,7 @@ void TdlgRfsTransMaker::FormCreate() {
 void TdlgRfsTransMaker::DisplayParams(TVynParams& params) {
   TdlgBaseTransaction::DisplayParams(params);
   fParams = params;
-  SetCaption(Format("%s #%s", fOriginalCaption, VarToStr(params.Get("AUCTIONID"))));
+  SetCaption(Format(NumberedCaption(), fOriginalCaption, VarToStr(params.Get("AUCTIONID"))));
   frmMaker->Display(fParams);
 }
 
