@@ -706,6 +706,8 @@ const DialogCase DialogCases[] = {
      .fill =
          [](TForm& dialog) {
            EXPECT_EQ(TextOf(&dialog, "edFirm"), "Harbour Brokers");
+           // The limit beside the external one is the internal limit, in either language.
+           EXPECT_THAT(TextOf(&dialog, "Limit.Limit"), AnyOf(Eq("Internal limit:"), Eq("Внутренний лимит:")));
            Fill(&dialog, "Limit.edExtLimit", "250000000");
          },
      .transaction = "SET_LIMIT1",
