@@ -510,8 +510,10 @@ TEST_P(RussianDialogs, EveryDialogOfTheTablesReadsInRussian) {
     const QString name = window.metaObject()->className();
     Picture(&window, QString("Russian_%1_%2").arg(GetParam().id, name.section("::", -1)));
     for (const QString& text : ClippedTexts(window)) clipped << name + ": " + text;
-    // The connection's state reads as a label does; the other dialogs' lists may well scroll.
-    if (name.endsWith("TdlgServerInfo")) {
+    // The connection's state reads as a label does, the criteria of a filter are a short list, and the columns of the
+    // validation criteria fit a dialog that widens for them; a grid of many columns, as that of a packet, may scroll.
+    if (name.endsWith("TdlgServerInfo") || name.endsWith("TdlgTableFilter") ||
+        name.endsWith("TdlgOrderValidationSetup")) {
       for (const QString& area : ScrolledAcross(window)) clipped << name + ": " + area + " scrolls across";
     }
   });

@@ -1,5 +1,7 @@
 #include "ui/tables/dialogs/FilterDialogs.h"
 
+#include <QScrollBar>
+
 #include "foundation/translation/Texts.h"
 #include "platform/Format.h"
 #include "settings/Settings.h"
@@ -246,6 +248,15 @@ void TdlgTableFilter::GatherFilter(TVynFilter& filter) const {
 
 void TdlgTableFilter::ClearAll() {
   for (const auto& [name, criterion] : fCriteria) criterion->Clear();
+}
+
+void TdlgTableFilter::DoShow() {
+  TdlgBaseOkCancel::DoShow();
+  // The criteria scroll only down: the list is as wide as its captions and editors need, and the bar down, when the
+  // list is too long to show whole, takes its own room beside them.
+  const QSize needed = CriteriaPanel->minimumSizeHint();
+  const int bar = needed.height() > Criteria->minimumHeight() ? Criteria->verticalScrollBar()->sizeHint().width() : 0;
+  Criteria->setMinimumWidth(std::max(Criteria->minimumWidth(), needed.width() + bar + 2 * Criteria->frameWidth()));
 }
 
 bool TdlgTableFilter::CloseQuery() {

@@ -60,6 +60,7 @@ public:
   bool Edit(TVynFilter& filter);
 
 protected:
+  void DoShow() override;
   bool CloseQuery() override;
 
 private:

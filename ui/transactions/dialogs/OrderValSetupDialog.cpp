@@ -13,8 +13,10 @@
 #include "store/tables/VynTable.h"
 #include "store/views/VynBookmarks.h"
 #include "store/views/VynView.h"
+#include "ui/controls/grid/Grid.h"
 #include "ui/desktop/shell/DefaultGridStyler.h"
 #include "ui/framework/dialogs/TaskDialogs.h"
+#include "ui/framework/forms/DialogPositions.h"
 #include "ui/transactions/framework/FrameUtils.h"
 #include "ui/transactions/validation/ValidationManager.h"
 
@@ -187,6 +189,14 @@ void TdlgOrderValidationSetup::FormCreate() {
   }
   UpdateColumns();
   UpdateEditors(true);
+}
+
+void TdlgOrderValidationSetup::DoShow() {
+  TdlgBaseTE::DoShow();
+  // The dialog widens, within the screen, to show every column of the criteria, unless the user has sized it.
+  if (std::exchange(fFitted, true) || HasStoredSize(*this)) return;
+  ParamList->UpdateLayout();
+  ExpandFormToFitGrid(this, ParamList);
 }
 
 void TdlgOrderValidationSetup::BeforeDestruction() {

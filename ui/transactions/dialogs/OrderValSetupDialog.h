@@ -29,6 +29,7 @@ public:
 
 protected:
   void FormCreate() override;
+  void DoShow() override;
   void BeforeDestruction() override;
   void DisplayParams(TVynParams& params) override;
   void SetupFocus() override;
@@ -92,6 +93,7 @@ private:
   TVynPointer<TVynColumn> FSecColumn;
   int fFillingEdits = 0;
   bool fModified = false;
+  bool fFitted = false;
 };
 
 }  // namespace salvent
