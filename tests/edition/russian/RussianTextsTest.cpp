@@ -534,7 +534,7 @@ TEST_P(RussianDialogs, EveryDialogOfTheTablesReadsInRussian) {
   EXPECT_GT(tried.size(), 20U);
   ExpectRussian(found, "texts of dialogs are");
   clipped.removeDuplicates();
-  EXPECT_THAT(clipped, testing::IsEmpty()) << "Russian runs longer than English; these don't show whole";
+  EXPECT_EQ(clipped.join('\n').toStdString(), "") << "Russian runs longer than English; these don't show whole";
 }
 
 INSTANTIATE_TEST_SUITE_P(Users, RussianDialogs,
