@@ -7,9 +7,11 @@
 #include "foundation/utils/Utils.h"
 #include "settings/Settings.h"
 #include "settings/connections/Globals.h"
+#include "store/views/VynView.h"
 #include "tests/edition/support/EditionTest.h"
 #include "tests/ui/toolkit/support/Legibility.h"
 #include "ui/controls/actions/BrowseAction.h"
+#include "ui/tables/browse/BaseBrowse.h"
 
 namespace salvent {
 namespace {
@@ -80,13 +82,14 @@ protected:
   }
 };
 
-INSTANTIATE_TEST_SUITE_P(Languages, MenuLetters,
-                         Combine(Values("English", "Russian"),
-                                 Values(simulator::kTrader, simulator::kManager, simulator::kFirmAdmin,
-                                        simulator::kOperator, simulator::kClearer)),
-                         [](const auto& test) {
-                           return std::string(std::get<0>(test.param)) + '_' + std::get<1>(test.param).id;
-                         });
+const auto kMenuUsers =
+    Values(simulator::kTrader, simulator::kManager, simulator::kFirmAdmin, simulator::kOperator, simulator::kClearer);
+
+std::string MenuTestName(const TestParamInfo<MenuLetters::ParamType>& test) {
+  return std::string(std::get<0>(test.param)) + '_' + std::get<1>(test.param).id;
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, MenuLetters, Combine(Values("English", "Russian"), kMenuUsers), MenuTestName);
 
 TEST_P(MenuLetters, GiveEachItemALetterOfItsOwn) {
   // The action menu holds more commands than there are letters, and so does the table menu of the simple layout in
@@ -107,6 +110,64 @@ TEST_P(MenuLetters, GiveEachItemALetterOfItsOwn) {
     if (item->isVisible() || menu->objectName().endsWith("TableMenu")) Walk(*menu, shared);
   }
   if (Language() == "English") shared.removeIf([&](const QString& clash) { return kept.contains(clash); });
+  EXPECT_EQ(shared.join('\n').toStdString(), "");
+}
+
+/// The row menus of the table windows that the user opens from the table menu. Only the Russian captions are ours to
+/// letter: the English ones keep the letters they have always had.
+using RowMenuLetters = MenuLetters;
+
+INSTANTIATE_TEST_SUITE_P(Languages, RowMenuLetters, Combine(Values("Russian"), kMenuUsers), MenuTestName);
+
+TEST_P(RowMenuLetters, GiveEachVisibleItemALetterOfItsOwn) {
+  LogOn(std::get<1>(GetParam()));
+  Main->UpdateActions();
+  // Either layout of the table menu lists every table.
+  QList<QPointer<TVynBrowseAction>> tables;
+  const std::function<void(const QWidget&)> collect = [&](const QWidget& menu) {
+    for (QAction* item : menu.actions()) {
+      if (item->menu()) collect(*item->menu());
+      if (auto* table = qobject_cast<TVynBrowseAction*>(item); table && table->isVisible()) tables << table;
+    }
+  };
+  collect(Main->Menu("ClassicTableMenu"));
+  ASSERT_THAT(tables, SizeIs(Ge(10)));
+
+  QStringList shared;
+  for (const QPointer<TVynBrowseAction>& table : std::as_const(tables)) {
+    // As from the instruments' window, for the tables that need an instrument.
+    Main->FindAction("Secs")->Execute();
+    Main->UpdateActions();
+    if (!table->isEnabled()) continue;
+    table->Execute();
+    const auto shown = [&] {
+      auto* window = dynamic_cast<TfrBaseBrowse*>(Main->GetActiveBrowser());
+      return window && SameText(window->GetBrowseContext()->GetSource(), table->objectName()) ? window : nullptr;
+    };
+    // A table that the practice exchange leaves empty still has its row menu; one that it fills shows its first rows
+    // within a few tens of milliseconds.
+    (void)WaitFor([&] { return shown() && shown()->GetGridView() && shown()->GetGridView()->Records().Count() > 0; },
+                  1000);
+    TfrBaseBrowse* window = shown();
+    if (!window) {
+      shared << table->objectName() + ": no window";
+      continue;
+    }
+    // With check marks on, the menu offers two more items; the second pass turns them off again.
+    for (const QString& marks : {QString(), QString(" (check marks)")}) {
+      QMenu& menu = OpenRowMenu(window);
+      shared << SharedLetters(menu).replaceInStrings(menu.objectName() + ':', table->objectName() + marks + ':');
+      QList<QPointer<QMenu>> submenus;
+      for (QAction* item : menu.actions()) {
+        if (item->isVisible() && item->menu()) submenus << item->menu();
+        if (item->objectName() == "CheckMarks") menu.setActiveAction(item);
+      }
+      Press(&menu, "Return");
+      for (const QPointer<QMenu>& submenu : std::as_const(submenus)) {
+        if (submenu) Walk(*submenu, shared);
+      }
+    }
+  }
   EXPECT_EQ(shared.join('\n').toStdString(), "");
 }
 

@@ -16,10 +16,7 @@ using namespace salvent;
 namespace {
 
 QAction* RowMenuItem(TfrBaseBrowse* window, const QString& text) {
-  auto* menu = window->findChild<QMenu*>("RowMenu");
-  QMetaObject::invokeMethod(window, [window] { window->Grid->customContextMenuRequested({5, 5}); });
-  Settle();
-  const QList<QAction*> items = menu->actions();
+  const QList<QAction*> items = EditionTest::OpenRowMenu(window).actions();
   const auto item = std::ranges::find(items, text, &QAction::text);
   if (item == items.end()) throw std::runtime_error("No row menu item " + text.toStdString());
   return *item;
@@ -57,6 +54,13 @@ bool EditionTest::Focus(const std::map<QString, QString>& values) {
     return true;
   }
   return false;
+}
+
+QMenu& EditionTest::OpenRowMenu(TfrBaseBrowse* window) {
+  auto* menu = window->findChild<QMenu*>("RowMenu");
+  QMetaObject::invokeMethod(window, [window] { window->Grid->customContextMenuRequested({5, 5}); });
+  Settle();
+  return *menu;
 }
 
 void EditionTest::ChooseFromRowMenu(TfrBaseBrowse* window, const QString& text) {

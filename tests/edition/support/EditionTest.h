@@ -4,6 +4,8 @@
 
 #include "tests/ui/shell/support/ShellTest.h"
 
+class QMenu;
+
 namespace salvent {
 class TfrBaseBrowse;
 }
@@ -12,6 +14,10 @@ namespace test {
 
 /// The currency market's main window on the simulator.
 class EditionTest : public ShellTest {
+public:
+  /// Opens the row menu as a right click on the window's first row does, so that its items update for that row.
+  static QMenu& OpenRowMenu(salvent::TfrBaseBrowse* window);
+
 protected:
   EditionTest();
   /// Whatever language a test chose, the next one starts in English.
