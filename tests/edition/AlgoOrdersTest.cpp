@@ -314,6 +314,50 @@ TEST_F(TwapEntry, ALevelOfTheOrderBookOpensTheTwapDialogOnTheOtherSide) {
   ChooseFromRowMenu(book, "Enter TWAP Order Algo-packet...");
 }
 
+/// The algo session is lost, and the session manager connects it anew with a new store.
+struct TwapEntryCut : TwapEntry {
+  /// Cuts the session, and waits until it is back.
+  void Cut() {
+    Simulator.Algo().Inject(
+        simulator::Fault::Refuse(simulator::Status::SystemUnavailable).On(simulator::Request::Refresh));
+    ASSERT_TRUE(WaitFor([&] { return Algo->Client()->State() == kcsDisconnected; }));
+    ASSERT_TRUE(WaitFor([&] { return Algo->Connected() && Algo->Client()->State() == kcsConnected; }, 30000));
+  }
+};
+
+TEST_F(TwapEntryCut, AnOrderEnteredOnceALostSessionIsBackShowsInTheOpenWindow) {
+  // The trader has no orders yet, and the window opens empty.
+  Algo->AlgoOrders->Execute();
+  QPointer<TfrBaseBrowse> orders;
+  ASSERT_TRUE(WaitFor([&] {
+    orders = dynamic_cast<TfrBaseBrowse*>(Main->GetActiveBrowser());
+    return orders && SameText(orders->GetBrowseContext()->GetSource(), "AlgoOrders") && orders->GetGridView();
+  }));
+  ASSERT_NO_FATAL_FAILURE(Cut());
+  // The order is entered from the instrument's row, with the instruments' window in front.
+  Secs = dynamic_cast<TfrBaseBrowse*>(OpenTable("Secs"));
+  ASSERT_TRUE(Secs);
+  ASSERT_TRUE(WaitFor([&] { return Focus({{"SECBOARD", "DVNQ"}, {"SECCODE", "USDRUB_TOM"}}); }));
+  EnterTwap([](TdlgTransAlgoOrder& dialog) {
+    Quantity(dialog, "4", "2");
+    Click(&dialog, "LinkedMarket");
+  });
+  Modals.Answer(mrYes);
+  ChooseFromRowMenu(Secs, "Enter TWAP Order Algo-packet...");
+  ASSERT_TRUE(WaitFor([&] { return Simulator.Select("ALGO_ALGOORDERS").size() == 1; }));
+  const QString number = QString::fromStdString(Simulator.Select("ALGO_ALGOORDERS").at(0).at("ALGOORDERNO"));
+  // The row comes within a refresh or two; a loaded machine is given some seconds more.
+  EXPECT_TRUE(WaitFor(
+      [&] {
+        const TVynView* view = orders ? orders->GetGridView() : nullptr;
+        for (int row = 0; view && row < view->Records().Count(); ++row) {
+          if (view->Records()[row]->AsString("ALGOORDERNO") == number) return true;
+        }
+        return false;
+      },
+      5000));
+}
+
 TEST_F(AlgoSession, AnOperatorSuspendsAFirmOfTheAlgoSystemFromItsRowAndWithdrawsAUsersOrders) {
   Connect();
   Simulator.Execute(simulator::kTrader.id, "ALGO_ALGOORDER_TWAP",
