@@ -52,7 +52,6 @@ void TfrmTransElemTrdAcc::Loaded() {
   fTrdAccTable = Dialog()->Store()->Tables().Find("TRDACC");
   if (ShowClearingBankAccID && FindColumn(fTrdAccTable, "CLEARINGBANKACCID")) {
     fPosCodeName = "CLEARINGBANKACCID";
-    PosCode->setWordWrap(true);
     QFont font = PosCode->font();
     font.setPointSizeF(font.pointSizeF() - 1);
     PosCode->setFont(font);
