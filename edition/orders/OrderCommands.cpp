@@ -286,7 +286,7 @@ void TOrderCommands::WithdrawMarkedOrders() {
                             const TVynParams& b) { return VarCompareValue(a.Get("ORDERNO"), b.Get("ORDERNO")); },
               .transId =
                   [](const TVynParams& params) {
-                    return Format("#%s (%s)", VarToStr(params.Get("ORDERNO")), VarToStr(params.Get("SECCODE")));
+                    return TdlgMultipleExecute::NumberedId(params.Get("ORDERNO"), VarToStr(params.Get("SECCODE")));
                   },
               .emptyText = TranslateConst("EmptyWdOrdersPkt"),
               .limit = TMassExecuteLimit{MaxOrdersAtOnce, TranslateConst("TooManyWdOrdersPktM"),

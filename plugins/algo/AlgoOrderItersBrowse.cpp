@@ -1,10 +1,16 @@
 #include "plugins/algo/AlgoOrderItersBrowse.h"
 
-#include "platform/Format.h"
+#include "foundation/translation/Texts.h"
 #include "plugins/algo/AlgoStorage.h"
 #include "store/tables/VynRecord.h"
 
 namespace salvent {
+namespace {
+
+/// The window's caption and the number of the algo order whose iterations it lists.
+constexpr TText NumberedCaption{"Algo", "ItersCaption", "%s #%d"};
+
+}  // namespace
 
 TfrAlgoOrderItersBrowse::TfrAlgoOrderItersBrowse(QWidget* owner) : TfrBaseBrowse(owner) {}
 
@@ -14,7 +20,7 @@ QString TfrAlgoOrderItersBrowse::FormatCaption(bool full) {
   bool number = false;
   const std::int64_t orderNo = VarToStr(context->GetParams().Get("ALGOORDERNO")).toLongLong(&number);
   const std::int64_t shown = number ? orderNo : -1;
-  fCaption = shown < 0 ? context->GetCaption() : Format("%s #%d", context->GetCaption(), shown);
+  fCaption = shown < 0 ? context->GetCaption() : NumberedCaption(context->GetCaption(), shown);
   const TAlgoStorage* storage = AlgoStorage();
   const TVynRecord* order = storage && shown >= 0 ? storage->AlgoOrders().FindOrder(shown) : nullptr;
   if (order) {

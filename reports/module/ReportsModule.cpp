@@ -861,7 +861,7 @@ void TmdlReports::ReportWdPktExecute(const PVynContext& context) {
              .compare = CompareByReportNo,
              .transId =
                  [](const TVynParams& params) {
-                   return Format("#%s (%s)", VarToStr(params.Get("REPORTNO")), VarToStr(params.Get("CPFIRMID.TEXT")));
+                   return TdlgMultipleExecute::NumberedId(params.Get("REPORTNO"), VarToStr(params.Get("CPFIRMID.TEXT")));
                  },
              .emptyText = EmptyWdReportPkt(),
              .limit = limit});
@@ -903,7 +903,7 @@ void TmdlReports::ReportAcceptPktExecute(const PVynContext&) {
   const QString prefix = type == u'E' ? "EARLYSETTLE" : "";
   for (TVynParams& set : packet.TransList) {
     set.Put(TdlgMultipleExecute::TransIdParam,
-            Format("#%s (%s)", VarToStr(set.Get("REPORTNO")), VarToStr(set.Get("FIRMID.TEXT"))))
+            TdlgMultipleExecute::NumberedId(set.Get("REPORTNO"), VarToStr(set.Get("FIRMID.TEXT"))))
         .SetVisible(false);
     if (type == u'S' && VarToStr(set.Get("REPORTKIND")).startsWith(u'S')) set.Put("CLEARINGTYPE", "S");
     set.Put("NUMTRADES", Null).SetVisible(false);
@@ -956,7 +956,7 @@ void TmdlReports::CustodianConfirmPktExecute(const PVynContext& context, const Q
              .compare = CompareByTradeNo,
              .transId =
                  [](const TVynParams& set) {
-                   return Format("#%s (%s)", VarToStr(set.Get("TRADENO")), VarToStr(set.Get("BUYSELL")));
+                   return TdlgMultipleExecute::NumberedId(set.Get("TRADENO"), VarToStr(set.Get("BUYSELL")));
                  },
              .emptyText = EmptyConfirmTradePkt(),
              .limit = TMassExecuteLimit{std::numeric_limits<int>::max(), {}, {}}});

@@ -22,6 +22,9 @@ constexpr TText TooBigPktM{Section, "MassExecTooBigPktM",
                            "Not more than %d %[record;records] can be processed at once"};
 constexpr TText TooBigPktT{Section, "MassExecTooBigPktT",
                            "You've selected %d %[record;records]. Whould you like to process first %d ones"};
+constexpr TText NumberedIdText{Section, "NumberedId", "#%s (%s)"};
+/// A transaction that has no name of its own, by its place in the run.
+constexpr TText PlaceText{Section, "Place", "#%d"};
 
 /// By TMultiResult.
 constexpr std::array<std::pair<TText, TMsgDlgTypeEx>, 4> Outcomes{{
@@ -166,13 +169,17 @@ void TdlgMultipleExecute::OnExecuted(TKelmaJob& job) {
   FillJobQueue();
 }
 
+QString TdlgMultipleExecute::NumberedId(const Variant& number, const QString& detail) {
+  return NumberedIdText(VarToStr(number), detail);
+}
+
 void TdlgMultipleExecute::NoteFailure(TKelmaJob& job) {
   if (++fBadCount > MaxFailureLines) {
     if (fBadCount == MaxFailureLines + 1) fDetails += "...";
     return;
   }
   const QString id = VarToStr(job.As<TKelmaExecuteJob>().Params()->Get(TransIdParam));
-  fDetails += Format("%s: %s\r\n", id.isEmpty() ? Format("#%d", ExecCount()) : id, fLastReply);
+  fDetails += Format("%s: %s\r\n", id.isEmpty() ? PlaceText(ExecCount()) : id, fLastReply);
 }
 
 void TdlgMultipleExecute::StopClick() {

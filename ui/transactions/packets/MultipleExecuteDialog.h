@@ -65,6 +65,9 @@ class TdlgMultipleExecute : public TdlgBase {
 public:
   /// The hidden parameter that names a transaction in the list of failures.
   static constexpr char TransIdParam[] = "$TRANSID$";
+  /// A transaction's name in that list: its row's number and, in brackets, what tells the row apart, such as
+  /// "#12 (USDRUB_TOM)"; the number sign is the language's.
+  static QString NumberedId(const Variant& number, const QString& detail);
 
   TdlgMultipleExecute(QObject* owner, TUlmarManager& manager);
 

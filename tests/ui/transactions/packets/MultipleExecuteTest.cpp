@@ -1,3 +1,6 @@
+#include <QScopeGuard>
+
+#include "foundation/translation/Translator.h"
 #include "tests/ui/transactions/support/TransactionTest.h"
 #include "ui/transactions/packets/MultipleExecuteDialog.h"
 
@@ -33,6 +36,17 @@ TEST_F(MultipleExecute, GoesOnAfterAFailureAndListsIt) {
   EXPECT_THAT(Sent(), SizeIs(5));
   EXPECT_THAT(Modals.LastText().toStdString(),
               AllOf(HasSubstr("Executed with errors"), HasSubstr("3 of 3"), HasSubstr("#2: ")));
+
+  // Russian writes its own sign before a number.
+  Translator().SetLanguage("Russian");
+  const auto english = qScopeGuard([] { Translator().SetLanguage("English"); });
+  EXPECT_EQ(TdlgMultipleExecute::NumberedId(12, "USDRUB_TOM"), "№12 (USDRUB_TOM)");
+  const auto again = Orders(2);
+  std::next(again->TransList.begin())->Put("ACCOUNT", "NOBODY");
+  LetItRun();
+  Modals.Answer(mrClose);
+  EXPECT_FALSE(again->Execute("ORDER", false));
+  EXPECT_THAT(Modals.LastText().toStdString(), HasSubstr("№2: "));
 }
 
 TEST_F(MultipleExecute, StopsAfterTheAnswerOnItsWay) {
