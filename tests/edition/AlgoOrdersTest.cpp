@@ -15,6 +15,7 @@
 #include "store/tables/VynRecord.h"
 #include "store/tables/VynTable.h"
 #include "tests/edition/support/EditionTest.h"
+#include "tests/ui/controls/support/GridLegibility.h"
 #include "tests/ui/toolkit/support/Legibility.h"
 #include "ui/controls/lookup/LookupCombo.h"
 #include "ui/shell/BaseMainForm.h"
@@ -401,7 +402,7 @@ struct TwapLooks : TwapEntry, WithParamInterface<const char*> {
   /// Looks at the dialog that `open` opens.
   void Look(const std::function<void()>& open, const QString& name) {
     Modals.Drive([=](TForm& form) {
-      EXPECT_THAT(ClippedTexts(form), IsEmpty()) << name.toStdString();
+      EXPECT_THAT(ClippedTexts(form) + CutHeaders(form), IsEmpty()) << name.toStdString();
       Picture(&form, name + "-" + GetParam());
       Click(&form, "Cancel");
     });

@@ -27,6 +27,7 @@
 #include "tests/edition/support/EditionTest.h"
 #include "tests/edition/support/EnglishTexts.h"
 #include "tests/foundation/support/ScriptedPrompts.h"
+#include "tests/ui/controls/support/GridLegibility.h"
 #include "tests/ui/toolkit/support/Legibility.h"
 #include "ui/controls/lookup/LookupCombo.h"
 #include "ui/tables/browse/BaseBrowse.h"
@@ -719,7 +720,7 @@ protected:
             EnglishTexts(dialog).filter(QRegularExpression("^(?!(Origin|Effect)(Currency|Roubles):)"));
         EXPECT_EQ(english.join('\n').toStdString(), "") << name.toStdString();
       }
-      EXPECT_THAT(ClippedTexts(dialog), IsEmpty()) << name.toStdString();
+      EXPECT_THAT(ClippedTexts(dialog) + CutHeaders(dialog), IsEmpty()) << name.toStdString();
       dialog.Close();
     });
     open();

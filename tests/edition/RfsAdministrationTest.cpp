@@ -5,6 +5,7 @@
 #include "store/model/VynStore.h"
 #include "store/tables/VynTable.h"
 #include "tests/edition/support/EditionTest.h"
+#include "tests/ui/controls/support/GridLegibility.h"
 #include "tests/ui/toolkit/support/Legibility.h"
 #include "ui/controls/lookup/LookupCombo.h"
 #include "ui/shell/options/ValidataFrame.h"
@@ -171,7 +172,7 @@ struct RfsAdministrationLanguages : RfsAdministration, WithParamInterface<const 
       Settle();
       EXPECT_EQ(dialog.windowTitle(), GetParam() == std::string("Russian") ? russianTitle : englishTitle);
       Picture(&dialog, QString("%1-%2").arg(picture, GetParam()));
-      EXPECT_THAT(ClippedTexts(dialog), IsEmpty());
+      EXPECT_THAT(ClippedTexts(dialog) + CutHeaders(dialog), IsEmpty());
       Press(&dialog, "Escape");
     });
     Main->UpdateActions();

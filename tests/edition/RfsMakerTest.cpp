@@ -13,6 +13,7 @@
 #include "store/model/VynStore.h"
 #include "store/tables/VynTable.h"
 #include "tests/edition/support/EditionTest.h"
+#include "tests/ui/controls/support/GridLegibility.h"
 #include "tests/ui/toolkit/support/Legibility.h"
 #include "ui/controls/edits/NumberEdit.h"
 #include "ui/controls/lookup/LookupCombo.h"
@@ -583,13 +584,13 @@ TEST_P(RfsMakerLanguages, TheQuoteDialogReadsWhole) {
   }));
   Settle();
   Picture(dialog, QString("rfs-quote-dialog-%1").arg(GetParam()));
-  EXPECT_THAT(ClippedTexts(*dialog), IsEmpty());
+  EXPECT_THAT(ClippedTexts(*dialog) + CutHeaders(*dialog), IsEmpty());
 
   Simulator.Execute(simulator::kTrustee.id, "RFS_AUCTION_CANCEL", {{"AUCTIONID", id}});
   ASSERT_TRUE(WaitFor([&] { return dialog->Maker()->AuctionID() == 0; }));
   Settle();
   Picture(dialog, QString("rfs-quote-dialog-ended-%1").arg(GetParam()));
-  EXPECT_THAT(ClippedTexts(*dialog), IsEmpty());
+  EXPECT_THAT(ClippedTexts(*dialog) + CutHeaders(*dialog), IsEmpty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, RfsMakerLanguages, Values("English", "Russian"));

@@ -9,6 +9,7 @@
 #include "settings/profile/TEProfile.h"
 #include "tests/edition/support/EditionTest.h"
 #include "tests/edition/support/EnglishTexts.h"
+#include "tests/ui/controls/support/GridLegibility.h"
 #include "tests/ui/toolkit/support/Legibility.h"
 #include "ui/controls/lookup/LookupCombo.h"
 #include "ui/controls/vyngrid/VynGrid.h"
@@ -33,7 +34,7 @@ protected:
     if (QString(GetParam()) == "Russian") {
       EXPECT_EQ(EnglishTexts(dialog).join('\n').toStdString(), "") << name.toStdString();
     }
-    EXPECT_THAT(ClippedTexts(dialog), IsEmpty()) << name.toStdString();
+    EXPECT_THAT(ClippedTexts(dialog) + CutHeaders(dialog), IsEmpty()) << name.toStdString();
   }
 };
 

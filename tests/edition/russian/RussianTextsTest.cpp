@@ -32,6 +32,7 @@
 #include "store/tables/VynTable.h"
 #include "store/views/VynView.h"
 #include "tests/edition/support/EditionTest.h"
+#include "tests/ui/controls/support/GridLegibility.h"
 #include "tests/ui/toolkit/support/Legibility.h"
 #include "ui/controls/actions/BrowseAction.h"
 #include "ui/controls/actions/ContextAction.h"
@@ -509,7 +510,7 @@ TEST_P(RussianDialogs, EveryDialogOfTheTablesReadsInRussian) {
     found << WalkWindow(window);
     const QString name = window.metaObject()->className();
     Picture(&window, QString("Russian_%1_%2").arg(GetParam().id, name.section("::", -1)));
-    for (const QString& text : ClippedTexts(window)) clipped << name + ": " + text;
+    for (const QString& text : ClippedTexts(window) + CutHeaders(window)) clipped << name + ": " + text;
     // The connection's state reads as a label does, the criteria of a filter are a short list, and the columns of the
     // validation criteria fit a dialog that widens for them; a grid of many columns, as that of a packet, may scroll.
     if (name.endsWith("TdlgServerInfo") || name.endsWith("TdlgTableFilter") ||

@@ -84,6 +84,14 @@ int TTavroGridColumn::CaptionWordWidth() const {
   return widest;
 }
 
+int TTavroGridColumn::WholeCaptionWidth() const {
+  const TTavroHeaderOptions options = fGrid.Header().Options;
+  if (!options.Has(thoVisible) || options.Has(thoTinySize)) return 0;
+  const int text = options.Has(thoWordWrap) ? CaptionWordWidth()
+                                            : fGrid.TextWriter().Width(fGrid.TextFont({Index(), -1}), ActualCaption());
+  return text + TTavroGrid::CellPadding.left() + TTavroGrid::CellPadding.right();
+}
+
 void TTavroGridColumn::UpdateWidth() {
   const int word = CaptionWordWidth();
   fCaptionRoom = word > 0 ? word + TTavroGrid::CellPadding.left() + TTavroGrid::CellPadding.right() : 0;

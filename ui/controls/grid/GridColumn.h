@@ -68,6 +68,9 @@ public:
   /// The text width of the caption's widest word in the header's font; 0 where the header doesn't wrap. The column is
   /// never narrower, so the header breaks its caption at spaces only.
   int CaptionWordWidth() const;
+  /// The width that shows the caption whole, with the cell's padding: that of its widest word where the header wraps.
+  /// 0 where the header shows no captions.
+  int WholeCaptionWidth() const;
 
   /// The column's place among the sort keys, from 1, negative when it descends; 0 when it is none.
   virtual int GetSortMode() const { return 0; }

@@ -80,9 +80,13 @@ int TTavroGrid::MeasureHeader() const {
 }
 
 void TTavroGrid::FitColumnWidths() {
+  // The widths that the grid is given are fitted no narrower than their captions, which may run longer in another
+  // language than in the one that the widths were chosen for.
   std::vector<TFittedColumn> widths;
   for (const auto& column : fColumns) {
-    if (column->Visible()) widths.push_back({column->Width() + ColLine(), column->MinWidth() + ColLine()});
+    if (!column->Visible()) continue;
+    const int least = column->CheckWidth(std::max(column->MinWidth(), column->WholeCaptionWidth()));
+    widths.push_back({std::max(column->Width(), least) + ColLine(), least + ColLine()});
   }
   FitWidths(widths, viewport()->width() - BodyOffset());
 

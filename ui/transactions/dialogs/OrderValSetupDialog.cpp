@@ -62,7 +62,7 @@ TdlgOrderValidationSetup::TdlgOrderValidationSetup(const TTransDialogArgs& args)
   ParamList->SetOptions({tgoIndicator, tgoColLines, tgoRowLines, tgoHideFocus, tgoMultiSelect, tgoColRibbon});
   const std::pair<const char*, int> columns[] = {
       {"SECCODE.TEXT", 116},   {"PARAMETER.TEXT", 89}, {"VALIDATION.TEXT", 89}, {"VALUE", 110},
-      {"PERCENT", 89},         {"MINIMUM", 110},       {"MAXIMUM", 110},        {"PROHIBITBREACH.TEXT", 100},
+      {"PERCENT", 89},         {"MINIMUM", 110},       {"MAXIMUM", 110},        {"PROHIBITBREACH.TEXT", 116},
       {"ORDERTYPES.TEXT", 64}, {"URGENT.TEXT", 64}};
   for (const auto& [mapping, width] : columns) ParamList->Columns().Add(mapping)->SetWidth(width);
   for (TVynLookupCombo* combo : {lcParam, lcValType, lcOrderType}) {
