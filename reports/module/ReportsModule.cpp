@@ -861,7 +861,8 @@ void TmdlReports::ReportWdPktExecute(const PVynContext& context) {
              .compare = CompareByReportNo,
              .transId =
                  [](const TVynParams& params) {
-                   return TdlgMultipleExecute::NumberedId(params.Get("REPORTNO"), VarToStr(params.Get("CPFIRMID.TEXT")));
+                   return TdlgMultipleExecute::NumberedId(params.Get("REPORTNO"),
+                                                          VarToStr(params.Get("CPFIRMID.TEXT")));
                  },
              .emptyText = EmptyWdReportPkt(),
              .limit = limit});
