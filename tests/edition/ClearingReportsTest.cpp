@@ -39,6 +39,11 @@ struct ClearingReports : EditionTest {
 
   /// Opens the window and focuses the row whose column has the value.
   TfrBaseBrowse* OpenOn(const QString& action, const char* column, const QString& value) {
+    // The menu item is greyed while the terminal awaits the exchange's answer to the last command.
+    EXPECT_TRUE(WaitFor([&] {
+      Main->UpdateActions();
+      return Action(action).isEnabled();
+    })) << action.toStdString();
     Action(action).trigger();
     TfrBaseBrowse* window = nullptr;
     EXPECT_TRUE(WaitFor([&] {
