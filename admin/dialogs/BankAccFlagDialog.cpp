@@ -11,6 +11,7 @@ namespace salvent {
 void TdlgBankAccFlag::BindFlag(QCheckBox* check, const QString& flag) {
   fCheck = check;
   fFlag = flag;
+  Connect(check, &QCheckBox::clicked, this, [this] { fTicked = true; });
 }
 
 void TdlgBankAccFlag::FormCreate() {
@@ -34,7 +35,10 @@ void TdlgBankAccFlag::DisplayParams(TVynParams& params) {
 
 void TdlgBankAccFlag::FrameChanged(TfrmBaseTransaction* frame, QObject* sender) {
   TdlgBaseTE::FrameChanged(frame, sender);
-  if (frame == frmBankAcc && !Initializing()) UpdateControls();
+  // A list that fills in late names the same account again: the flag shown, or ticked, stays.
+  const TVynRecord* current = frmBankAcc->Lookup()->CurrentRow();
+  const QString account = current ? current->AsString("BANKACCID") : QString();
+  if (frame == frmBankAcc && !Initializing() && account != fShown) UpdateControls();
 }
 
 void TdlgBankAccFlag::UpdateActions() {
@@ -46,8 +50,9 @@ void TdlgBankAccFlag::UpdateActions() {
   }
   const TVynRecord* current = lookup->CurrentRow();
   if (!ControlsInitialized() || !current) return;
-  // The account's row may come in after the dialog has opened on it: its flag is shown then, lest OK send the other.
-  if (current->AsString("BANKACCID") != fShown || (!fShownFromRow && AccountRow(current))) UpdateControls();
+  // The account's row may come in after the dialog has opened on it: its flag is shown then, lest OK send the other,
+  // unless the user has ticked or cleared it meanwhile.
+  if (current->AsString("BANKACCID") != fShown || (!fShownFromRow && !fTicked && AccountRow(current))) UpdateControls();
 }
 
 const TVynRecord* TdlgBankAccFlag::AccountRow(const TVynRecord* current) const {
@@ -59,6 +64,7 @@ void TdlgBankAccFlag::UpdateControls() {
   fShown = current ? current->AsString("BANKACCID") : QString();
   const TVynRecord* row = AccountRow(current);
   fShownFromRow = row != nullptr;
+  fTicked = false;
   const TVynColumn* column = fBankAccTable->Columns().Find(fFlag);
   fCheck->setChecked(row && column && row->AsString(column) == "Y");
   fCheck->setEnabled(current != nullptr);

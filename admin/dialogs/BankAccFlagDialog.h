@@ -39,6 +39,8 @@ private:
   QString fShown;
   /// Whether the flag shown is the account's row's; until the row has loaded it is shown cleared.
   bool fShownFromRow = false;
+  /// Whether the user has ticked or cleared the flag since it was last shown.
+  bool fTicked = false;
   /// The account that the parameters named, until the list of accounts has it.
   QString fNamed;
 };
