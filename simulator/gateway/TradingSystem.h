@@ -31,6 +31,8 @@ private:
 /// The NAME=value lines of a logon, by upper-case name.
 struct LogonParams {
   std::map<std::string, std::string> values;
+  /// A classic client sends its version, its certificate's subject and its language alone; the gateway names the user.
+  bool classic = false;
 
   /// Empty for a missing line.
   std::string operator[](const std::string& name) const {

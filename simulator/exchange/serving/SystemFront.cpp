@@ -210,7 +210,8 @@ std::unique_ptr<ISession> SystemFront::LogOn(const LogonParams& params) {
     }
     return *user;
   });
-  CheckInterface(params["INTERFACE"], system_, market->Interface(), language);
+  // A classic logon names no interface: it is served the system's own.
+  if (!params.classic) CheckInterface(params["INTERFACE"], system_, market->Interface(), language);
   return std::make_unique<Session>(exchange_, system_, user, params["BOARDS"], language);
 }
 

@@ -40,7 +40,10 @@ std::string ClassicKey(milliseconds logonTime) {
 }
 
 LogonParams ClassicAccount(const GatewayOptions& options, const std::string& extraLines) {
-  return ParseLogonText("USERID=" + options.classicUser + "\nPASSWORD=" + options.classicPassword + "\n" + extraLines);
+  LogonParams params =
+      ParseLogonText("USERID=" + options.classicUser + "\nPASSWORD=" + options.classicPassword + "\n" + extraLines);
+  params.classic = true;
+  return params;
 }
 
 std::string CalendarTime(sys_time<microseconds> time) {

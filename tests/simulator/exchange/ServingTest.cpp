@@ -119,6 +119,11 @@ TEST_F(Serving, LoadsOnlyTheInterfaceOfTheSystem) {
   EXPECT_EQ(refusal(System::Trading, "ifc_trade9"), std::nullopt);
   EXPECT_EQ(refusal(System::Trading, "IFC_Trade10,IFC_Trade9"), std::nullopt) << "the first that it has";
   EXPECT_EQ(refusal(System::Clearing, "IFC_Trade9R"), std::nullopt);
+  // A classic client names no interface: its version, subject and language are all that it sends.
+  const LogonParams classic{{{"USERID", kTrader.id}, {"PASSWORD", kTrader.password}, {"LANGUAGE", "Russian"}}, true};
+  EXPECT_NO_THROW(SystemFront(exchange, System::Trading).LogOn(classic));
+  EXPECT_THROW(SystemFront(exchange, System::Trading).LogOn({classic.values}), Refusal)
+      << "a bridge logon must name it";
 }
 
 TEST_F(Serving, RefusesACookieOfAnotherTable) {
