@@ -48,8 +48,10 @@ void ReadRows(const Block& block, Table& table, const Clock& clock) {
   TextRecord texts;
   for (size_t i = 1; i < block.head.words.size(); ++i) {
     const std::string& word = block.head.words[i].text;
-    if (const size_t equals = word.find('='); equals != word.npos)
-      texts[word.substr(0, equals)] = word.substr(equals + 1);
+    if (const size_t equals = word.find('='); equals != word.npos) {
+      const std::string value = word.substr(equals + 1);
+      texts[word.substr(0, equals)] = value == "-" ? "" : value;
+    }
   }
   for (const Line& line : block.body) {
     line.Read([&](const std::vector<Word>& words) {

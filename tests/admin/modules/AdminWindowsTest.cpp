@@ -225,6 +225,10 @@ TEST_F(AdminWindows, GrantAFirmAPermissionAndReadItBack) {
   // Seventeen positions, bit 0 last: viewing prices, the book and the firm, trading, and now reports.
   EXPECT_EQ(Received("OPR_FIRM_PERMS").at("PERMISSION"), "00000000001001111");
   EXPECT_TRUE(WaitFor([&] { return Shown("FIRM_PERMS", {Harbour, "", "", "", "", ""}, "PERMSCODE") == "79"; }));
+  // The change replaces the firm's row, which the window shows once.
+  int rows = 0;
+  for (const TVynRecord* row : permissions->GetGridView()->Records()) rows += row->AsString("FIRMID") == Harbour;
+  EXPECT_EQ(rows, 1);
 }
 
 TEST_F(AdminWindows, TurnTheSingleLimitCheckOffForTheChosenAccount) {

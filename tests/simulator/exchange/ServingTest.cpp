@@ -8,11 +8,13 @@
 #include "simulator/exchange/Market.h"
 #include "simulator/exchange/Simulator.h"
 #include "simulator/gateway/wire/Bytes.h"
+#include "tests/simulator/exchange/support/ExchangeRows.h"
 
 namespace simulator {
 namespace {
 
 using namespace std::string_literals;
+using testing::Each;
 using testing::ElementsAre;
 using testing::EndsWith;
 using testing::HasSubstr;
@@ -438,6 +440,18 @@ TEST(DataFiles, EveryTextOfTheInterfaceHasItsRussian) {
   EXPECT_THAT(missing, IsEmpty()) << "simulator/data/russian.txt lacks their Russian";
   EXPECT_THAT(unsaid, IsEmpty()) << "the fields serve these texts in English to every logon: mark them said";
   EXPECT_THAT(tooLong, IsEmpty()) << "their Russian is longer than the field";
+}
+
+TEST(DataFiles, AValueOfARowsLineIsEmptyAsADashAsItIsInTheRows) {
+  Exchange exchange({.emptyBooks = true});
+  // Each seeded row of a table whose key a dash leaves empty is replaced, not joined by a second row.
+  exchange.Execute(kOperator.id, "OPR_FIRM_PERMS", {{"FIRMID", kRival.firm}, {"PERMISSION", "1001111"}});
+  exchange.Execute(kOperator.id, "OPR_USER_PERMS", {{"USERID", kManager.id}, {"PERMISSION", "1011"}});
+  exchange.Execute(kOperator.id, "RFS_TRDTIME_SET", {{"TIME", "000000"}, {"BOARDID", "RFSP"}, {"EVENTTYPE", "O"}});
+  EXPECT_THAT(Show(exchange, "FIRM_PERMS", {"PERMSCODE", "SECCODE"}, {{"FIRMID", kRival.firm}}), ElementsAre("79 "));
+  EXPECT_THAT(Show(exchange, "USER_PERMS", {"PERMSCODE"}, {{"USERID", kManager.id}}), ElementsAre("11"));
+  EXPECT_THAT(Show(exchange, "RFS_TRADETIME", {"TIME", "EVENTTYPE", "SECCODE"}), ElementsAre("0 O ", "235959 C "));
+  EXPECT_THAT(Show(exchange, "ALGO_TRADETIME", {"SECCODE"}), Each(""));
 }
 
 TEST(DataFiles, AnErrorNamesItsLine) {
