@@ -424,8 +424,10 @@ bool TdlgTransReport::ApplyFilter(const TVynRecord* row) const {
   if (IsOriginal(row)) return true;
   if (!fReportNo.IsEmpty() && VarEqual(row->GetDataC(fColReportNo), fReportNo)) return true;
   const bool callerPasses = !fCallerFilter || CallerFilter->State() == cbUnchecked || fCallerFilter->Match(row);
+  // A trade that awaits a report of the firm: the letters on which the report actions start a report (G, N, U), and
+  // F and M, which an exchange may send for a trade that nobody has reported.
   const QChar status = row->AsChar(fColStatus);
-  return callerPasses && (status == u'F' || status == u'M') &&
+  return callerPasses && QStringView(u"FMGNU").contains(status) &&
          (row->AsChar(fColUrgent) == u'Y' || OnlyUrgent->State() == cbUnchecked);
 }
 

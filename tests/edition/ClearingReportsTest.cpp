@@ -180,7 +180,7 @@ TEST_F(ClearingReports, ReportATradeWithdrawTheReportAndHaveTheCounterpartyMatch
   Modals.Answer(mrYes);
   Press(sent->Grid, "Del");
   EXPECT_THAT(Modals.Texts().join('\n').toStdString(), HasSubstr("withdraw report #4503"));
-  ASSERT_TRUE(WaitFor([&] { return ReportStatus("4503") == "W" && TradeStatus("400002") == "M"; }));
+  ASSERT_TRUE(WaitFor([&] { return ReportStatus("4503") == "W" && TradeStatus("400002") == "G"; }));
 
   enterReport();
   ASSERT_TRUE(WaitFor([&] { return ReportStatus("4504") == "O"; }));
@@ -199,8 +199,12 @@ TEST_F(ClearingReports, RefuseBeforeSendingATradeThatSettledMeanwhileAndKeepTheD
   Modals.Drive([&](TForm& dialog) {
     CheckTrade(dialog, "400002");
     Simulator.Put("USTRADES", {{"TRADENO", "400002"}, {"BUYSELL", "S"}, {"STATUS", "S"}});
+    // The trade that the counterparty has reported stays, unchecked.
     auto* grid = Child<TVynGrid>(&dialog, "gridUsTrades");
-    ASSERT_TRUE(WaitFor([&] { return grid->View()->Records().Count() == 0; }));
+    ASSERT_TRUE(WaitFor([&] {
+      return std::ranges::none_of(grid->View()->Records(),
+                                  [](const TVynRecord* row) { return row->AsString("TRADENO") == "400002"; });
+    }));
     Modals.Answer(mrClose);
     ASSERT_TRUE(WaitFor([&] { return Child(&dialog, "Ok")->isEnabled(); }));
     Click(&dialog, "Ok");
@@ -288,6 +292,71 @@ TEST_F(ClearingReports, AcceptTheCentralCounterpartysReportOnAMarginCall) {
   EXPECT_TRUE(sent[0].accepted) << sent[0].reply;
   EXPECT_EQ(sent[0].params.at("NUMTRADES"), "1");
   EXPECT_TRUE(WaitFor([&] { return TradeStatus("400006") == "S"; }));
+}
+
+TEST_F(ClearingReports, ReportATradeThatNobodyHasReportedAndAMarginCallEachFromItsOwnRow) {
+  const auto report = [&](const QString& window, const QString& number) {
+    TfrBaseBrowse* browse = OpenOn(window, "TRADENO", number);
+    Modals.Drive([&](TForm& dialog) {
+      CheckTrade(dialog, number);
+      ASSERT_TRUE(WaitFor([&] { return Child(&dialog, "Ok")->isEnabled(); }));
+      Click(&dialog, "Ok");
+    });
+    Modals.Answer(mrYes);
+    ChooseFromRowMenu(browse, "Execution Report...");
+  };
+  // Nobody has reported the one trade; the margin call awaits the firm's answer to the central counterparty.
+  report("MarginCalls", "400006");
+  ASSERT_TRUE(WaitFor([&] { return TradeStatus("400006") == "P"; })) << TradeStatus("400006").toStdString();
+  report("UsTrades", "400002");
+  ASSERT_TRUE(WaitFor([&] { return TradeStatus("400002") == "P"; })) << TradeStatus("400002").toStdString();
+
+  std::vector<simulator::ReceivedTransaction> sent;
+  for (const auto& each : Simulator.Transactions()) {
+    if (each.name.ends_with("REPORT")) sent.push_back(each);
+  }
+  ASSERT_THAT(sent, SizeIs(2));
+  EXPECT_TRUE(sent[0].accepted && sent[1].accepted) << sent[0].reply << sent[1].reply;
+  EXPECT_THAT(sent[0].repeats, ElementsAre(AllOf(Contains(Pair("TRADENO", "400006")), Contains(Pair("BUYSELL", "B")))));
+  EXPECT_TRUE(AnswersUntil([&] { return TradeStatus("400006") == "S"; })) << "the central counterparty agrees";
+}
+
+/// The exchange's operator, with the practice role file, which lets operators cancel margin calls.
+struct ClearingReportsOfTheOperator : ClearingReports {
+  void SetUp() override {
+    const QString folder = Settings().GetAppDataFolder(upfRoaming);
+    QFile::remove(folder + "UserRoles.xml");
+    ASSERT_TRUE(QFile::copy(PRACTICE_ROLES, folder + "UserRoles.xml"));
+    ASSERT_TRUE(AllowApplicationStart(Options));
+    LogOn(simulator::kOperator);
+  }
+};
+
+TEST_F(ClearingReportsOfTheOperator, CancelAMembersMarginCall) {
+  TfrBaseBrowse* calls = OpenOn("MarginCalls", "TRADENO", "400006");
+  // The window shows every firm's side of the call: the member's is the one that awaits an answer.
+  ASSERT_TRUE(WaitFor([&] {
+    const TVynView* view = calls->GetGridView();
+    for (int row = 0; row < view->Records().Count(); ++row) {
+      const TVynRecord* record = view->Records()[row];
+      if (record->AsString("TRADENO") != "400006" || record->AsString("FIRMID") != simulator::kManager.firm) continue;
+      calls->SetFocused({0, row});
+      Main->UpdateActions();
+      return record->AsString("STATUS") == "U";
+    }
+    return false;
+  }));
+  Modals.Answer(mrYes);
+  ChooseFromRowMenu(calls, "&Cancellation Report");
+
+  EXPECT_THAT(Modals.LastText().toStdString(), HasSubstr("margin call #400006 cancellation"));
+  ASSERT_TRUE(WaitFor([&] { return !Simulator.Transactions("OPR_CANCEL_USTRADE").empty(); }));
+  const auto sent = Simulator.Transactions("OPR_CANCEL_USTRADE");
+  ASSERT_THAT(sent, SizeIs(1));
+  EXPECT_TRUE(sent[0].accepted) << sent[0].reply;
+  EXPECT_THAT(sent[0].params, Not(Contains(Pair("FIRMID", Not(IsEmpty())))))
+      << "sent in the name of the side's firm, which it doesn't name";
+  EXPECT_THAT(Simulator.Select("REPORTS", {{"REPORTTYPE", "C"}, {"FIRMID", simulator::kManager.firm}}), SizeIs(1));
 }
 
 /// The role file that the program ships gives reporting to nobody: a firm's manager sees the firm's sent reports and

@@ -21,9 +21,10 @@ Value OtherSide(const Value& side) {
   return side == "B" ? "S" : "B";
 }
 
-/// The status of a trade that nobody has reported.
-Value Unreported(const Row& trade) {
-  return trade["URGENCYFLAG"] == "Y" ? "M" : "F";
+/// The status of a side that has no report of its own and none of the counterparty's: a member's side of a margin call
+/// awaits its answer, as if the central counterparty had reported it; any other side is not reported.
+Value Unreported(const Value& type, const Value& firm) {
+  return type == "D" && firm != kCentralCounterparty ? "U" : "G";
 }
 
 const Row* DefaultAccount(Market& market, const Value& firm) {
@@ -48,7 +49,7 @@ Record UnsettledSide(Market& market, const Row& security, const Value& tradeNo, 
   return {{"TRADENO", tradeNo},
           {"BUYSELL", side},
           {"TYPE", "N"},
-          {"STATUS", today ? "M" : "F"},
+          {"STATUS", "G"},
           {"URGENCYFLAG", today ? "Y" : "N"},
           {"SECBOARD", security["SECBOARD"]},
           {"SECCODE", security["SECCODE"]},
@@ -118,26 +119,35 @@ void PutEarlierTrades(Market& market) {
     PutBothSides(market, dollar, number++, Side::Sell, 2, members[i], kCentralCounterparty, tomorrow);
     PutBothSides(market, euro, number, Side::Buy, 1, members[i], kCentralCounterparty, today);
     for (const Value& side : {Value("B"), Value("S")}) {
-      market["USTRADES"].Find({number, side})->Set({{"TYPE", "D"}});
+      Row& call = *market["USTRADES"].Find({number, side});
+      call.Set({{"TYPE", "D"}, {"STATUS", Unreported("D", call["FIRMID"])}});
     }
     ++number;
   }
 }
 
-/// The firm in whose name the call reports: the caller's, or for an operator the member of FIRMID.
+/// The firm in whose name the call reports: the caller's, or for an operator the member of FIRMID, else that of the
+/// member's user in USERFIRMID, else the firm whose side of a trade the call names alone.
 Value ReportingFirm(Market& market, const Call& call) {
   if (!call.ByOperator()) {
     if ((call.user["USERTYPE"].Int() & kManagerType) == 0)
       Refuse(Code::NotAllowed, "Only a manager of the firm reports its trades"_said);
     return call.user["FIRMID"];
   }
-  if (call["FIRMID"].IsNull()) Refuse(Code::BadParameter, "The report needs the member's firm"_said);
-  if (!market["FIRMS"].Find({call["FIRMID"]})) Refuse(Code::UnknownUser, "Unknown firm '{1}'"_said(call["FIRMID"]));
-  return call["FIRMID"];
+  Value firm = call["FIRMID"];
+  if (firm.IsNull() && !call["USERFIRMID"].IsNull()) {
+    if (const Row* user = market["USERS"].Find({call["USERFIRMID"]})) firm = (*user)["FIRMID"];
+  }
+  if (firm.IsNull() && !call["TRADENO"].IsNull() && call.repeats.empty()) {
+    if (const Row* side = market["USTRADES"].Find({call["TRADENO"], call["BUYSELL"]})) firm = (*side)["FIRMID"];
+  }
+  if (firm.IsNull()) Refuse(Code::BadParameter, "The report needs the member's firm"_said);
+  if (!market["FIRMS"].Find({firm})) Refuse(Code::UnknownUser, "Unknown firm '{1}'"_said(firm));
+  return firm;
 }
 
 /// The sides that the call names, TRADENO and BUYSELL once or in each repeat.
-std::vector<Row*> NamedTrades(Market& market, const Call& call, const Value& firm) {
+std::vector<Row*> NamedTrades(Market& market, const Call& call, const Value& firm, const Value& type) {
   std::vector<Record> named;
   if (!call["TRADENO"].IsNull()) named.push_back({{"TRADENO", call["TRADENO"]}, {"BUYSELL", call["BUYSELL"]}});
   for (const Record& repeat : call.repeats) named.push_back(repeat);
@@ -153,7 +163,7 @@ std::vector<Row*> NamedTrades(Market& market, const Call& call, const Value& fir
     if (!trade || (*trade)["FIRMID"] != firm)
       Refuse(Code::UnknownOrder, "{1} is not an unsettled trade of the firm"_said(name));
     if ((*trade)["STATUS"] == "S") Refuse(Code::NoMatch, "{1} is settled already"_said(name));
-    if ((*trade)["STATUS"] == "P")
+    if ((*trade)["STATUS"] == "P" || ((*trade)["STATUS"] == "N" && type != "S"))
       Refuse(Code::NoMatch, "{1} is in report #{2} already"_said(name, (*trade)["REPORTNO"]));
     if (!numbers.insert(side["TRADENO"]).second)
       Refuse(Code::NoMatch, "Both sides of trade #{1} are named"_said(side["TRADENO"]));
@@ -183,10 +193,19 @@ Row* MatchingReport(Market& market, const std::vector<Row*>& trades, const Value
   return named == std::ssize(trades) ? report : nullptr;
 }
 
+void Withdraw(Market& market, Row& report);
+
 Reply Enter(Market& market, const Call& call, const Value& type) {
   const Value firm = ReportingFirm(market, call);
-  const std::vector<Row*> trades = NamedTrades(market, call, firm);
+  const std::vector<Row*> trades = NamedTrades(market, call, firm, type);
   Table& reports = market["REPORTS"];
+  // A new report on a trade whose reports differ takes the place of the firm's earlier one.
+  if (type == "S") {
+    for (const Row* trade : trades) {
+      Row* earlier = (*trade)["STATUS"] == "N" ? reports.Find({(*trade)["REPORTNO"]}) : nullptr;
+      if (earlier && (*earlier)["STATUS"] == "O") Withdraw(market, *earlier);
+    }
+  }
   const int64_t number = kFirstReport + std::ssize(reports.Rows());
   const std::string kind = call["CLEARINGTYPE"] == "S" ? "S" : trades.size() == 1 ? "1" : "N";
   Decimal value;
@@ -211,12 +230,14 @@ Reply Enter(Market& market, const Call& call, const Value& type) {
   const std::string reportField = type == "E" ? "EARLYSETTLEREPORTNO" : "REPORTNO";
   const std::string cpReportField = type == "E" ? "EARLYSETTLECPREPORTNO" : "CPREPORTNO";
   for (Row* trade : trades) {
-    trade->Set({{reportField, number}, {"STATUS", matched ? "S" : "P"}});
     Row& other = *market["USTRADES"].Find({(*trade)["TRADENO"], OtherSide((*trade)["BUYSELL"])});
+    // Where the counterparty's own report on the trade stands and this one doesn't match it, the reports differ.
+    const bool differs = !matched && type == "S" && !other["REPORTNO"].IsNull();
+    trade->Set({{reportField, number}, {"STATUS", matched ? "S" : differs ? "N" : "P"}});
     other.Set({{cpReportField, number}});
-    if (matched) {
-      other.Set({{"STATUS", "S"}});
-    } else if (other["STATUS"] != "P") {
+    if (matched || differs) {
+      other.Set({{"STATUS", matched ? "S" : "N"}});
+    } else if (other["STATUS"] == "G") {
       other.Set({{"STATUS", "U"}});
     }
   }
@@ -239,10 +260,13 @@ void Withdraw(Market& market, Row& report) {
   for (Row& trade : market["USTRADES"].Rows()) {
     if (trade[early ? "EARLYSETTLEREPORTNO" : "REPORTNO"] == number) {
       trade.Set({{early ? "EARLYSETTLEREPORTNO" : "REPORTNO", Value()}});
-      if (!early) trade.Set({{"STATUS", trade["CPREPORTNO"].IsNull() ? Unreported(trade) : Value("U")}});
+      if (!early) {
+        trade.Set({{"STATUS", trade["CPREPORTNO"].IsNull() ? Unreported(trade["TYPE"], trade["FIRMID"]) : Value("U")}});
+      }
     } else if (trade[early ? "EARLYSETTLECPREPORTNO" : "CPREPORTNO"] == number) {
       trade.Set({{early ? "EARLYSETTLECPREPORTNO" : "CPREPORTNO", Value()}});
-      if (!early && trade["STATUS"] == "U") trade.Set({{"STATUS", Unreported(trade)}});
+      if (!early && trade["STATUS"] == "U") trade.Set({{"STATUS", Unreported(trade["TYPE"], trade["FIRMID"])}});
+      if (!early && trade["STATUS"] == "N") trade.Set({{"STATUS", "P"}});
     }
   }
   report.Set({{"STATUS", "W"}, {"WITHDRAWTIME", market.Time().Now().time}});

@@ -56,9 +56,12 @@ struct Reports : testing::Test {
 };
 
 TEST_F(Reports, StartWithTheTradesOfTheDaysBeforeSomeReportedByTheCounterparty) {
-  EXPECT_THAT(Trades(kManager.firm), ElementsAre("400001 B N U HRBR00200000  4501", "400002 S N M HRBR00200000  ",
+  EXPECT_THAT(Trades(kManager.firm), ElementsAre("400001 B N U HRBR00200000  4501", "400002 S N G HRBR00200000  ",
                                                  "400003 B N U LRCH00300000  4502", "400004 S N U LRCH00300000  4502",
-                                                 "400005 S N F KLZ000100000  ", "400006 B D M KLZ000100000  "));
+                                                 "400005 S N G KLZ000100000  ", "400006 B D U KLZ000100000  "));
+  // The central counterparty's side of its margin call awaits nothing.
+  EXPECT_THAT(Show(exchange, "USTRADES", {"STATUS"}, {{"TRADENO", "400006"}, {"FIRMID", "KLZ000100000"}}),
+              ElementsAre("G"));
   EXPECT_THAT(Trades(kRival.firm).at(0), StartsWith("400001 S N P NRTH00100000 4501 "));
   EXPECT_THAT(Reported(),
               ElementsAre("4501 O 1 HRBR00200000 NRTH00100000 RIVAL", "4502 O N LRCH00300000 NRTH00100000 TRUSTEE"));
@@ -108,12 +111,53 @@ TEST_F(Reports, AreAnsweredByTheCounterpartyAMomentLater) {
   EXPECT_THAT(Reported({{"REPORTNO", "4504"}}), ElementsAre("4504 M 1 HRBR00200000 NRTH00100000 RIVAL"));
 }
 
+TEST_F(Reports, ThatDifferFromTheCounterpartysAreMarkedOnBothSidesUntilOneGivesWay) {
+  // Harbour's report names the first trade alone.
+  EXPECT_EQ(Report(kManager, {{"400001", "B"}, {"400002", "S"}}), "(100) Report on 2 trades entered as #4503");
+  EXPECT_THAT(Trades(kManager.firm).at(0), StartsWith("400001 B N N HRBR00200000 4503 4501"));
+  EXPECT_THAT(Trades(kManager.firm).at(1), StartsWith("400002 S N P HRBR00200000 4503 "));
+  EXPECT_THAT(Trades(kRival.firm).at(0), StartsWith("400001 S N N NRTH00100000 4501 4503"));
+
+  exchange.Execute(kManager.id, "WD_REPORT", {{"REPORTNO", "4503"}});
+  EXPECT_THAT(Trades(kManager.firm).at(0), StartsWith("400001 B N U HRBR00200000  4501"));
+  EXPECT_THAT(Trades(kRival.firm).at(0), StartsWith("400001 S N P NRTH00100000 4501 "));
+
+  // A new report on a trade whose reports differ takes the place of the firm's earlier one.
+  Report(kManager, {{"400001", "B"}, {"400002", "S"}});
+  EXPECT_EQ(Report(kManager, {{"400001", "B"}}), "(100) Report matches #4501, 1 trade settled; entered as #4505");
+  EXPECT_THAT(Reported({{"REPORTNO", "4504"}}), ElementsAre(StartsWith("4504 W ")));
+  EXPECT_THAT(Trades(kManager.firm).at(1), StartsWith("400002 S N G HRBR00200000  "));
+}
+
+TEST_F(Reports, OfAMarginCallAreTheMembersAnswerToTheCentralCounterparty) {
+  EXPECT_THAT(Report(kManager, {{"400006", "B"}}, {{"CLEARINGTYPE", "M"}}, "COMPLEX_REPORT"),
+              EndsWith("entered as #4503"));
+  EXPECT_THAT(Trades(kManager.firm).at(5), StartsWith("400006 B D P KLZ000100000 4503 "));
+  Wait(1s);
+  Wait(2s);
+  EXPECT_THAT(Trades(kManager.firm).at(5), StartsWith("400006 B D S "));
+}
+
+TEST_F(Reports, OfAnOperatorCancelAMarginCallInTheNameOfTheFirmWhoseSideItIs) {
+  // As the terminal sends it: the trade's side and the member's user, no firm.
+  EXPECT_THAT(exchange.Execute(kOperator.id, "OPR_CANCEL_USTRADE",
+                               {{"NUMTRADES", "1"}, {"TRADENO", "400006"}, {"BUYSELL", "B"}}),
+              EndsWith("entered as #4503"));
+  EXPECT_THAT(exchange.Execute(kOperator.id, "OPR_CANCEL_USTRADE",
+                               {{"NUMTRADES", "1"}, {"TRADENO", "400010"}, {"BUYSELL", "B"}, {"USERFIRMID", "RIVAL"}}),
+              EndsWith("entered as #4504"));
+  EXPECT_THAT(Show(exchange, "REPORTS", {"REPORTNO", "REPORTTYPE", "FIRMID", "USERID"}, {{"REPORTTYPE", "C"}}),
+              ElementsAre("4503 C NRTH00100000 OPERATOR", "4504 C HRBR00200000 RIVAL"));
+  EXPECT_THAT([&] { exchange.Execute(kOperator.id, "OPR_CANCEL_USTRADE", {{"NUMTRADES", "1"}, {"TRADENO", "1"}}); },
+              ThrowsMessage<std::runtime_error>(HasSubstr("(303) The report needs the member's firm")));
+}
+
 TEST_F(Reports, AreWithdrawnSinglyOrAllOfAUser) {
   Report(kManager, {{"400002", "S"}});
   Report(kManager, {{"400005", "S"}});
   EXPECT_EQ(exchange.Execute(kManager.id, "WD_REPORT", {{"REPORTNO", "4503"}}), "(100) 1 report withdrawn");
-  EXPECT_THAT(Trades(kManager.firm).at(1), StartsWith("400002 S N M HRBR00200000  "));
-  EXPECT_THAT(Trades(kRival.firm).at(1), StartsWith("400002 B N M NRTH00100000  "));
+  EXPECT_THAT(Trades(kManager.firm).at(1), StartsWith("400002 S N G HRBR00200000  "));
+  EXPECT_THAT(Trades(kRival.firm).at(1), StartsWith("400002 B N G NRTH00100000  "));
   EXPECT_THAT(Reported({{"REPORTNO", "4503"}}), ElementsAre(StartsWith("4503 W ")));
 
   EXPECT_EQ(exchange.Execute(kManager.id, "WD_REPORT", {{"TRADERID", "MANAGER"}}), "(100) 1 report withdrawn");
@@ -176,7 +220,7 @@ TEST_F(Reports, FollowTheNewTradesOfBothSides) {
   ASSERT_THAT(traded, testing::SizeIs(1));
   EXPECT_THAT(Show(exchange, "USTRADES", {"BUYSELL", "STATUS", "FIRMID", "CPFIRMID", "BALANCE", "AMOUNT"},
                    {{"TRADENO", traded[0]}}),
-              ElementsAre("B F NRTH00100000 HRBR00200000 1000 92500", "S F HRBR00200000 NRTH00100000 1000 92500"));
+              ElementsAre("B G NRTH00100000 HRBR00200000 1000 92500", "S G HRBR00200000 NRTH00100000 1000 92500"));
 }
 
 }  // namespace
