@@ -78,9 +78,18 @@ void Market::Restrict(const std::string& table, Restriction restriction) {
 
 Reply Market::Execute(const Message& transaction, const Call& call) {
   if (transaction.operatorsOnly && !call.ByOperator())
-    Refuse(Code::NotAllowed, "{1} is for operators only"_said(transaction.name));
+    Refuse(Code::NotAllowed, "{1} is for operators only"_said(transaction.ServedName()));
   const auto handler = handlers_.find(transaction.name);
   return handler == handlers_.end() ? Answer(Code::Done, "Done"_said) : handler->second(*this, call);
+}
+
+void Market::Conceal(const std::string& table, std::set<std::string> fields, Concealment concealment) {
+  concealments_[(*this)[table].Definition().name] = {std::move(fields), std::move(concealment)};
+}
+
+bool Market::Conceals(const Message& table, const Row& row, const Call& call, const std::string& field) const {
+  const auto found = concealments_.find(table.name);
+  return found != concealments_.end() && found->second.first.contains(field) && found->second.second(call, row);
 }
 
 const Market::Query* Market::QueryOf(const Message& table) const {

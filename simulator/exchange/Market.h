@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -34,6 +35,8 @@ public:
   using Query = std::function<void(Market&, const Call&, Table& result)>;
   /// Tells whether the caller may see a row.
   using Restriction = std::function<bool(const Call&, const Row&)>;
+  /// Tells whether some fields of a row that the caller sees are kept from him.
+  using Concealment = std::function<bool(const Call&, const Row&)>;
 
   Market(const std::vector<DataFile>& files, Clock::Source time);
 
@@ -63,6 +66,8 @@ public:
   void Handle(const std::string& transaction, Handler handler);
   void Compute(const std::string& table, Query query);
   void Restrict(const std::string& table, Restriction restriction);
+  /// Sends the fields empty to a caller whom `concealment` keeps from them.
+  void Conceal(const std::string& table, std::set<std::string> fields, Concealment concealment);
 
   /// A transaction without a handler is accepted and has no effect.
   Reply Execute(const Message& transaction, const Call& call);
@@ -70,6 +75,8 @@ public:
   const Query* QueryOf(const Message& table) const;
   /// Whether the row is the caller's to see and has the values that the call asks for.
   bool Shows(const Message& table, const Row& row, const Call& call) const;
+  /// Whether the caller is kept from the row's value of the field.
+  bool Conceals(const Message& table, const Row& row, const Call& call, const std::string& field) const;
 
 private:
   Market(const std::vector<Block>& blocks, Clock clock);
@@ -81,6 +88,7 @@ private:
   std::map<std::string, Handler> handlers_;
   std::map<std::string, Query> queries_;
   std::map<std::string, Restriction> restrictions_;
+  std::map<std::string, std::pair<std::set<std::string>, Concealment>> concealments_;
   std::map<Value, int> sessions_;
   std::map<Value, int> logoffs_;
 };

@@ -115,15 +115,13 @@ struct RfsMaker : EditionTest {
                                  {"WARNPRICEPCT", "1"}});
   }
 
-  /// A two-way auction of the robot taker's trader for 2000 dollars.
-  std::string StartAuction() {
-    const std::string reply = Simulator.Execute(simulator::kTrustee.id, "RFS_AUCTION_START",
-                                                {{"SECBOARD", "RFSP"},
-                                                 {"SECCODE", "USDRUB_TOM"},
-                                                 {"DIRECTION", " "},
-                                                 {"QUANTITY", "2"},
-                                                 {"DURATION", "120"},
-                                                 {"ACCOUNT", simulator::kTrustee.account}});
+  /// A two-way auction of Larchfield's trader for 2000 dollars.
+  std::string StartAuction(const simulator::TextRecord& more = {}) {
+    simulator::TextRecord terms = {{"SECBOARD", "RFSP"}, {"SECCODE", "USDRUB_TOM"},
+                                   {"DIRECTION", " "},   {"QUANTITY", "2"},
+                                   {"DURATION", "120"},  {"ACCOUNT", simulator::kTrustee.account}};
+    for (const auto& [name, value] : more) terms[name] = value;
+    const std::string reply = Simulator.Execute(simulator::kTrustee.id, "RFS_AUCTION_START", terms);
     return reply.substr(reply.find('#') + 1, 10);
   }
 
@@ -249,6 +247,21 @@ TEST_F(RfsMaker, APlacedQuoteShowsAsTheMakersOwnUntilTheQuotesBringItBack) {
   Click(maker, "Send");
   ASSERT_TRUE(WaitFor([&] { return bid->text() != first; }));
   EXPECT_TRUE(keepsOwnBid(bid->text()));
+}
+
+TEST_F(RfsMaker, AnAnonymousRequestShowsTheMakerItsAliasAndNotTheTakersFirm) {
+  LogOnAsProvider();
+  const std::string id = StartAuction({{"ANONYMOUS", "Y"}, {"BROKERREF", "desk 7"}});
+  TdlgRfsTransMaker* dialog = OpenQuoteDialog(id);
+  ASSERT_TRUE(dialog);
+  TfrRfsMaker* maker = dialog->Maker();
+  EXPECT_EQ(TextOf(maker, "lbAlias"), "ANONYMOUS");
+  EXPECT_NE(TextOf(maker, "Alias"), "Firm:");
+  EXPECT_THAT(VisibleTexts(dialog).join('\n').toStdString(), Not(HasSubstr("Larchfield")));
+  const TVynRecord* auction = Rfs->AuctionsTable()->Table()->Records().Find({std::stoll(id)});
+  ASSERT_TRUE(auction);
+  for (const char* hidden : {"FIRMID", "USERID", "ACCOUNT", "BROKERREF"})
+    EXPECT_EQ(auction->AsString(hidden), "") << hidden;
 }
 
 TEST_F(RfsMaker, AQuoteOutsideTheBandIsRefusedInTheDialogAndNothingGoesOnceTheAuctionHasEnded) {

@@ -39,7 +39,8 @@ public:
     Read(fields.begin(), blockStart, call_.params);
     while (blockStart != blockEnd && rest_.size() > tailSize) Read(blockStart, blockEnd, call_.repeats.emplace_back());
     Read(blockEnd, fields.end(), call_.params);
-    if (!Trimmed(rest_).empty()) Refuse(Code::BadParameter, "The parameters of {1} are too long"_said(message.name));
+    if (!Trimmed(rest_).empty())
+      Refuse(Code::BadParameter, "The parameters of {1} are too long"_said(message.ServedName()));
     return std::move(call_);
   }
 

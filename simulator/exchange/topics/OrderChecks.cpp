@@ -110,6 +110,27 @@ const Row& CheckAccountOf(Market& market, const Value& firm, const Value& id, co
   return *account;
 }
 
+void CheckTradingTime(Market& market, const std::string& table, const Value& board, const Value& code) {
+  const auto events = [&](bool ownOnly) {
+    std::vector<const Row*> found;
+    for (const Row& event : market[table].Rows()) {
+      if (event["STATUS"] != "A" || event["BOARDID"] != board) continue;
+      if (ownOnly ? event["SECCODE"] == code : event["SECCODE"].IsNull()) found.push_back(&event);
+    }
+    return found;
+  };
+  std::vector<const Row*> found = events(true);
+  if (found.empty()) found = events(false);
+  if (found.empty()) return;
+  const int now = market.Time().Now().time;
+  const Row* latest = nullptr;
+  for (const Row* event : found) {
+    const int64_t time = (*event)["TIME"].Int();
+    if (time <= now && (!latest || time >= (*latest)["TIME"].Int())) latest = event;
+  }
+  if (!latest || (*latest)["EVENTTYPE"] == "C") Refuse(Code::NotTrading, "The instrument is not traded now"_said);
+}
+
 const Value& FirmNamed(Market& market, const Call& call, const Value& named) {
   if (named.IsNull() || market["FIRMS"].Find({named}) || !call.ByOperator()) return named;
   const Row* user = market["USERS"].Find({named});

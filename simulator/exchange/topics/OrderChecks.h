@@ -42,6 +42,11 @@ const Row& CheckAccount(Market& market, const Row& trader, const Call& call);
 /// The active trading account `id` of `firm`, which must serve `client` when one is given.
 const Row& CheckAccountOf(Market& market, const Value& firm, const Value& id, const Value& client);
 
+/// Refuses (306) outside the instrument's trading time, as a trading-time table (RFS_TRADETIME, ALGO_TRADETIME) sets
+/// it: the instrument's own events decide where it has any, else those of its board; the latest one that is in force
+/// and not after the time of day says whether the system is open, and before the first of them it is closed.
+void CheckTradingTime(Market& market, const std::string& table, const Value& board, const Value& code);
+
 /// The firm of a withdrawal's FIRMID: an operator may name a member's user there for that user's firm.
 const Value& FirmNamed(Market& market, const Call& call, const Value& named);
 

@@ -3,6 +3,7 @@
 #include <tuple>
 
 #include "simulator/exchange/Market.h"
+#include "simulator/exchange/topics/OrderChecks.h"
 #include "simulator/exchange/topics/Topics.h"
 
 namespace simulator {
@@ -44,34 +45,35 @@ void CheckPermitted(Market& market, const Row& user, const Value& code) {
   }
 }
 
-/// Refuses outside the instrument's trading time. The instrument's own events of the trading-time table decide where
-/// it has any, else those of its board; the latest one that is in force and not after the time of day says whether the
-/// system is open, and before the first of them it is closed.
+/// The trading account must be one of the firm's own in the request-for-stream system, as the trading system's must.
+void CheckAccount(Market& market, const Row& user, const Value& account) {
+  const Row* row = market["RFS_TRDACC"].Find({account, user["FIRMID"]});
+  if (!row) Refuse(Code::BadAccount, "Firm {1} has no trading account '{2}'"_said(user["FIRMID"], account));
+  if ((*row)["STATUS"] != "A") Refuse(Code::BadAccount, "Trading account '{1}' is suspended"_said(account));
+}
+
+/// A quoted price is above zero, a multiple of the instrument's step and between its lowest and highest prices.
+void CheckQuotePrice(const Row& security, const Value& price) {
+  if (price.IsNull()) return;
+  const Decimal number = price.Number();
+  if (number <= Decimal()) Refuse(Code::BadPrice, "The price must be above zero"_said);
+  if (!number.IsMultipleOf(security["MINSTEP"].Number()))
+    Refuse(Code::BadPrice, "The price is not a multiple of the price step {1}"_said(security["MINSTEP"]));
+  const Value& lowest = security["MINPRICE"];
+  const Value& highest = security["MAXPRICE"];
+  if ((!lowest.IsNull() && number < lowest.Number()) || (!highest.IsNull() && number > highest.Number()))
+    Refuse(Code::BadPrice, "The price is outside the limits {1} - {2}"_said(lowest, highest));
+}
+
 void CheckTradingTime(Market& market, const Value& board, const Value& code) {
-  const auto events = [&](bool ownOnly) {
-    std::vector<const Row*> found;
-    for (const Row& event : market["RFS_TRADETIME"].Rows()) {
-      if (event["STATUS"] != "A" || event["BOARDID"] != board) continue;
-      if (ownOnly ? event["SECCODE"] == code : event["SECCODE"].IsNull()) found.push_back(&event);
-    }
-    return found;
-  };
-  std::vector<const Row*> found = events(true);
-  if (found.empty()) found = events(false);
-  if (found.empty()) return;
-  const int now = TimeOfDay(market.Time().Instant());
-  const Row* latest = nullptr;
-  for (const Row* event : found) {
-    const int64_t time = (*event)["TIME"].Int();
-    if (time <= now && (!latest || time >= (*latest)["TIME"].Int())) latest = event;
-  }
-  if (!latest || (*latest)["EVENTTYPE"] == "C") Refuse(Code::NotTrading, "The instrument is not traded now"_said);
+  simulator::CheckTradingTime(market, "RFS_TRADETIME", board, code);
 }
 
 Row& ActiveAuction(Market& market, const Call& call) {
   Row* auction = market["RFS_AUCTIONS"].Find({call["AUCTIONID"]});
   if (!auction) Refuse(Code::UnknownOrder, "Unknown auction {1}"_said(call["AUCTIONID"]));
   if ((*auction)["USERID"] != call.user["USERID"]) Refuse(Code::NotAllowed, "The auction is another user's"_said);
+  if ((*auction)["STATUS"] == "V") Refuse(Code::NotTrading, "The auction is suspended"_said);
   if ((*auction)["STATUS"] != "A") Refuse(Code::NotTrading, "The auction has ended"_said);
   return *auction;
 }
@@ -89,6 +91,7 @@ Reply StartAuction(Market& market, const Call& call) {
   if ((*security)["STATUS"] != "A") Refuse(Code::NotTrading, "The instrument is suspended"_said);
   CheckPermitted(market, user, call["SECCODE"]);
   CheckTradingTime(market, call["SECBOARD"], call["SECCODE"]);
+  CheckAccount(market, user, call["ACCOUNT"]);
   const int64_t lots = call["QUANTITY"].Int();
   const int64_t lot = (*security)["LOTSIZE"].Int();
   if (lots <= 0 || lots > kLargestAmount / lot) Refuse(Code::BadQuantity, "Invalid amount"_said);
@@ -120,33 +123,17 @@ Reply StartAuction(Market& market, const Call& call) {
   return Answer(Code::Done, "RFS #{1} started"_said(number));
 }
 
-/// The taker buys at a maker's offer, or sells at its bid; the price must be one that an open quote stands at.
-Reply TakeQuote(Market& market, const Call& call) {
-  RfsUser(market, call);
-  Row& auction = ActiveAuction(market, call);
-  const bool buys = call["BUYSELL"] == "B";
-  if (!buys && call["BUYSELL"] != "S") Refuse(Code::BadParameter, "Invalid direction"_said);
-  const std::string direction = auction["DIRECTION"].Text();
-  if (direction != " " && !direction.empty() && direction != call["BUYSELL"].Text())
-    Refuse(Code::BadParameter, "The auction is for the other side"_said);
-  Row* taken = nullptr;
-  for (Row& quote : market["RFS_QUOTES"].Rows()) {
-    if (quote["AUCTIONID"] != auction["AUCTIONID"] || quote["STATUS"] != "O") continue;
-    if (quote[buys ? "SELLPRICE" : "BUYPRICE"] == Value(call["PRICE"].Number())) taken = &quote;
-  }
-  if (!taken) Refuse(Code::BadPrice, "No quote stands at {1} any more"_said(call["PRICE"]));
-
+/// The trade of a take: a row of TRADES for each side, the positions of both firms, the quote B or S and the others F.
+int64_t Deal(Market& market, Row& auction, Row& taken, bool buys, int64_t lots, Decimal price) {
   Table& trades = market["RFS_TRADES"];
   const int64_t number = 1 + static_cast<int64_t>(trades.Rows().size() / 2);
   const Row& security = *market["RFS_SECURITIES"].Find({auction["SECBOARD"], auction["SECCODE"]});
-  const Decimal price = call["PRICE"].Number();
-  const int64_t lots = auction["QUANTITY"].Int();
   const Decimal value = price * Decimal(lots * security["LOTSIZE"].Int()) / security["FACEVALUE"].Number();
   const Value time = market.Time().Now().time;
   const auto side = [&](const Row& party, const Row& other, const char* buySell) {
     trades.Put({{"TRADENO", number},
                 {"BUYSELL", buySell},
-                {"QUOTENO", (*taken)["QUOTENO"]},
+                {"QUOTENO", taken["QUOTENO"]},
                 {"TRADETIME", time},
                 {"AUCTIONID", auction["AUCTIONID"]},
                 {"SECBOARD", auction["SECBOARD"]},
@@ -164,21 +151,58 @@ Reply TakeQuote(Market& market, const Call& call) {
                 {"SETTLEDATE", security["SETTLEDATE"]},
                 {"CURRENCYID", security["CURRENCYID"]}});
   };
-  side(auction, *taken, buys ? "B" : "S");
-  side(*taken, auction, buys ? "S" : "B");
+  side(auction, taken, buys ? "B" : "S");
+  side(taken, auction, buys ? "S" : "B");
   // Each firm's trade settles in its positions of the trading system, by the bank account of its trading account there.
   const Decimal amount = Decimal(lots * security["LOTSIZE"].Int());
   const Decimal cost = (amount * price / security["FACEVALUE"].Number()).Rounded(2);
-  for (const auto& [party, partyBuys] : {std::pair<const Row*, bool>{&auction, buys}, {taken, !buys}}) {
+  for (const auto& [party, partyBuys] : {std::pair<const Row*, bool>{&auction, buys}, {&taken, !buys}}) {
     const Row* account = market["TRDACC"].Find({(*party)["ACCOUNT"], (*party)["FIRMID"]});
     if (!account) continue;
     SettleOutsideTrade(market, (*party)["FIRMID"], (*account)["BANKACCID"], partyBuys, security["FACEUNIT"],
                        security["CURRENCYID"], amount, cost);
   }
-  taken->Set({{"STATUS", buys ? "S" : "B"}});
+  taken.Set({{"STATUS", buys ? "S" : "B"}});
   CloseQuotes(market, auction["AUCTIONID"], "F");
   auction.Set({{"STATUS", "M"}, {"TRADENO", number}, {"TRADEBUYSELL", buys ? "B" : "S"}, {"TRADEPRICE", price}});
-  return Answer(Code::Done, "Trade {1} made"_said(number));
+  return number;
+}
+
+/// The taker buys at a maker's offer, or sells at its bid; the price must be one that an open quote stands at.
+Reply TakeQuote(Market& market, const Call& call) {
+  RfsUser(market, call);
+  Row& auction = ActiveAuction(market, call);
+  const bool buys = call["BUYSELL"] == "B";
+  if (!buys && call["BUYSELL"] != "S") Refuse(Code::BadParameter, "Invalid direction"_said);
+  const std::string direction = auction["DIRECTION"].Text();
+  if (direction != " " && !direction.empty() && direction != call["BUYSELL"].Text())
+    Refuse(Code::BadParameter, "The auction is for the other side"_said);
+  Row* taken = nullptr;
+  for (Row& quote : market["RFS_QUOTES"].Rows()) {
+    if (quote["AUCTIONID"] != auction["AUCTIONID"] || quote["STATUS"] != "O") continue;
+    if (quote[buys ? "SELLPRICE" : "BUYPRICE"] == Value(call["PRICE"].Number())) taken = &quote;
+  }
+  if (!taken) Refuse(Code::BadPrice, "No quote stands at {1} any more"_said(call["PRICE"]));
+  // Without an amount the taker deals on the whole of the auction's; a part of it only where the auction allows.
+  const int64_t asked = auction["QUANTITY"].Int();
+  const int64_t lots = call["QUANTITY"].IsNull() ? asked : call["QUANTITY"].Int();
+  if (lots <= 0) Refuse(Code::BadQuantity, "Invalid amount"_said);
+  if (lots > asked) Refuse(Code::BadQuantity, "The amount exceeds the auction's {1} lots"_said(asked));
+  if (lots < asked && auction["FULLAMOUNT"] == "Y")
+    Refuse(Code::BadQuantity, "The auction is for its full amount of {1} lots"_said(asked));
+
+  const Decimal price = call["PRICE"].Number();
+  const Row& security = *market["RFS_SECURITIES"].Find({auction["SECBOARD"], auction["SECCODE"]});
+  if (security["EXTMAKER"] == "Y") {
+    // The external maker confirms the deal first: the auction awaits its sale to the taker (s) or its purchase (b).
+    auction.Set({{"STATUS", buys ? "s" : "b"},
+                 {"TRADEBUYSELL", buys ? "B" : "S"},
+                 {"TRADEPRICE", price},
+                 {"TAKENQUOTE", (*taken)["QUOTENO"]},
+                 {"TAKENLOTS", lots}});
+    return Answer(Code::Done, "RFS #{1} awaits the maker's confirmation"_said(auction["AUCTIONID"]));
+  }
+  return Answer(Code::Done, "Trade {1} made"_said(Deal(market, auction, *taken, buys, lots, price)));
 }
 
 Reply CancelAuction(Market& market, const Call& call) {
@@ -192,6 +216,7 @@ Reply PlaceQuote(Market& market, const Call& call) {
   const Row& maker = RfsUser(market, call);
   if (maker["RFSLP"] != "Y") Refuse(Code::NotAllowed, "The user is no liquidity provider"_said);
   const Row* auction = market["RFS_AUCTIONS"].Find({call["AUCTIONID"]});
+  if (auction && (*auction)["STATUS"] == "V") Refuse(Code::NotTrading, "The auction is suspended"_said);
   if (!auction || (*auction)["STATUS"] != "A") Refuse(Code::NotTrading, "The auction has ended"_said);
   if ((*auction)["FIRMID"] == maker["FIRMID"]) Refuse(Code::NotAllowed, "A firm does not quote its own auction"_said);
   CheckPermitted(market, maker, (*auction)["SECCODE"]);
@@ -205,8 +230,12 @@ Reply PlaceQuote(Market& market, const Call& call) {
   const std::string direction = (*auction)["DIRECTION"].Text();
   if ((direction == "B" && side != "S") || (direction == "S" && side != "B"))
     Refuse(Code::BadParameter, "The auction asks for the other side"_said);
+  const Row& security = *market["RFS_SECURITIES"].Find({(*auction)["SECBOARD"], (*auction)["SECCODE"]});
+  if (side != "S") CheckQuotePrice(security, call["BUYPRICE"]);
+  if (side != "B") CheckQuotePrice(security, call["SELLPRICE"]);
   if (bid && offer && call["SELLPRICE"].Number() < call["BUYPRICE"].Number())
     Refuse(Code::BadPrice, "The offer is below the bid"_said);
+  if (!call["ACCOUNT"].IsNull()) CheckAccount(market, maker, call["ACCOUNT"]);
   for (Row& quote : market["RFS_QUOTES"].Rows()) {
     if (quote["AUCTIONID"] == (*auction)["AUCTIONID"] && quote["USERID"] == maker["USERID"] && quote["STATUS"] == "O")
       quote.Set({{"STATUS", "W"}});
@@ -268,6 +297,13 @@ Market::Handler SetStatus(std::string table, std::string key, std::string field,
       for (Row& quote : market["RFS_QUOTES"].Rows()) {
         if (quote[key] == call[key] && quote["STATUS"] == "O")
           quote.Set({{"STATUS", "R"}, {"EXTMATCHRESULT", "Suspended by the exchange's operator"_said.Text()}});
+      }
+    }
+    // The running auctions of an instrument wait while it is suspended, and go on when it trades again.
+    if (table == "RFS_SECURITIES") {
+      for (Row& auction : market["RFS_AUCTIONS"].Rows()) {
+        if (auction["SECCODE"] == call[key] && auction["STATUS"] == (value == "S" ? "A" : "V"))
+          auction.Set({{"STATUS", value == "S" ? "V" : "A"}});
       }
     }
     return Answer(Code::Done, "Done"_said);
@@ -357,6 +393,18 @@ void FillQuoteBook(Market& market, const Call& /*call*/, Table& book) {
 
 }  // namespace
 
+void ConfirmExternalTake(Market& market, Row& auction) {
+  const bool buys = auction["STATUS"] == "s";
+  if (!buys && auction["STATUS"] != "b") return;
+  Row* taken = market["RFS_QUOTES"].Find({auction["TAKENQUOTE"]});
+  if (!taken || (*taken)["STATUS"] != "O") {
+    CloseQuotes(market, auction["AUCTIONID"], "F");
+    auction.Set({{"STATUS", "R"}});
+    return;
+  }
+  Deal(market, auction, *taken, buys, auction["TAKENLOTS"].Int(), auction["TRADEPRICE"].Number());
+}
+
 void InstallRfs(Market& market) {
   market.Compute("RFS_QUOTEBOOK", FillQuoteBook);
   // A firm sees its own quotes and those in its own auctions, never how other makers quote the auctions of others.
@@ -365,6 +413,11 @@ void InstallRfs(Market& market) {
     const Row* auction = market["RFS_AUCTIONS"].Find({quote["AUCTIONID"]});
     return auction && (*auction)["FIRMID"] == call.user["FIRMID"];
   });
+  // The liquidity providers see an anonymous request by its alias alone.
+  market.Conceal("RFS_AUCTIONS", {"FIRMID", "USERID", "ACCOUNT", "CLIENTCODE", "BROKERREF"},
+                 [](const Call& call, const Row& auction) {
+                   return auction["ANONYMOUS"] == "Y" && auction["FIRMID"] != call.user["FIRMID"] && !call.ByOperator();
+                 });
   market.Handle("RFS_AUCTION_START", StartAuction);
   market.Handle("RFS_AUCTION_TAKE", TakeQuote);
   market.Handle("RFS_AUCTION_CANCEL", CancelAuction);

@@ -16,6 +16,10 @@ class Value;
 void SettleOutsideTrade(Market& market, const Value& firm, const Value& bankAcc, bool buys, const Value& base,
                         const Value& quote, Decimal amount, Decimal cost);
 
+/// The external maker's answer to the take of an auction that awaits it (s or b): the trade, or the auction R when the
+/// taken quote no longer stands.
+void ConfirmExternalTake(Market& market, Row& auction);
+
 /// The prices between which an order for the security must lie.
 struct PriceLimits {
   Decimal lower;

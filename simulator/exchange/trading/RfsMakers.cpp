@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <ctime>
 
+#include "simulator/exchange/topics/Topics.h"
 #include "simulator/gateway/TradingSystem.h"
 
 namespace simulator {
@@ -21,10 +22,16 @@ system_clock::time_point AtTimeOfDay(int hhmmss, system_clock::time_point near) 
   return system_clock::from_time_t(std::mktime(&local));
 }
 
-/// The robot taker, of a firm that the practice users don't belong to.
-constexpr const char* kTaker = "TRUSTEE";
+/// The robot taker, a user of its own of a firm that the practice users don't belong to.
+constexpr const char* kTaker = "LRCHDESK";
 constexpr const char* kTakerAccount = "LRCH003CURR0";
 constexpr int kTakerSeconds = 30;
+/// How long an external maker takes to confirm a deal.
+constexpr auto kExternalAnswer = seconds(1);
+
+bool Running(const Row& auction) {
+  return auction["STATUS"] == "A" || auction["STATUS"] == "V";
+}
 
 }  // namespace
 
@@ -38,14 +45,14 @@ void RfsMakers::Follow() {
   std::deque<Row>& auctions = market_["RFS_AUCTIONS"].Rows();
   for (; seen_ < auctions.size(); ++seen_) {
     Row& row = auctions[seen_];
-    if (row["STATUS"] != "A") continue;
+    if (!Running(row)) continue;
     Auction& added = active_.emplace_back(Auction{&row, AtTimeOfDay(static_cast<int>(row["ENDTIME"].Int()), now), {}});
     for (const Row& maker : market_["RFS_USERS"].Rows()) added.due[maker["USERID"]] = now + RollPause(150, 700);
   }
 
   for (Auction& auction : active_) {
     Row& row = *auction.row;
-    if (row["STATUS"] == "A" && now >= auction.end) {
+    if (Running(row) && now >= auction.end) {
       row.Set({{"STATUS", "F"}});
       for (Row& quote : market_["RFS_QUOTES"].Rows()) {
         if (quote["AUCTIONID"] == row["AUCTIONID"] && quote["STATUS"] == "O") quote.Set({{"STATUS", "E"}});
@@ -55,15 +62,26 @@ void RfsMakers::Follow() {
     // Quotes placed or withdrawn by hand move the best prices too.
     UpdateBest(auction);
     for (const Row& maker : market_["RFS_USERS"].Rows()) {
-      if (maker["RFSLP"] != "Y" || maker["STATUS"] != "A" || maker["FIRMID"] == row["FIRMID"]) continue;
-      if (byHand_.contains({row["AUCTIONID"], maker["USERID"]})) continue;
+      if (maker["ROBOT"] != "Y" || maker["RFSLP"] != "Y" || maker["STATUS"] != "A" || maker["FIRMID"] == row["FIRMID"])
+        continue;
+      if (byHand_.contains({row["AUCTIONID"], maker["FIRMID"]})) continue;
       Time& due = auction.due[maker["USERID"]];
       if (now < due) continue;
       Quote(auction, maker);
       due = now + RollPause(600, 1400);
     }
   }
-  std::erase_if(active_, [](const Auction& auction) { return (*auction.row)["STATUS"] != "A"; });
+  // A take that awaits its external maker is confirmed a moment later.
+  for (Auction& auction : active_) {
+    Row& row = *auction.row;
+    if (row["STATUS"] != "s" && row["STATUS"] != "b") continue;
+    if (auction.taken == Time()) auction.taken = now;
+    if (now >= auction.taken + kExternalAnswer) ConfirmExternalTake(market_, row);
+  }
+  std::erase_if(active_, [](const Auction& auction) {
+    const Value& status = (*auction.row)["STATUS"];
+    return !Running(*auction.row) && status != "s" && status != "b";
+  });
 }
 
 void RfsMakers::Quote(Auction& auction, const Row& maker) {
@@ -113,10 +131,16 @@ void RfsMakers::Quote(Auction& auction, const Row& maker) {
 }
 
 void RfsMakers::SeeQuotes() {
-  const std::deque<Row>& quotes = market_["RFS_QUOTES"].Rows();
+  std::deque<Row>& quotes = market_["RFS_QUOTES"].Rows();
   for (; quotesSeen_ < quotes.size(); ++quotesSeen_) {
     const Row& quote = quotes[quotesSeen_];
-    if (!robotQuotes_.contains(quote["QUOTENO"])) byHand_.insert({quote["AUCTIONID"], quote["USERID"]});
+    if (robotQuotes_.contains(quote["QUOTENO"])) continue;
+    if (!byHand_.insert({quote["AUCTIONID"], quote["FIRMID"]}).second) continue;
+    for (Row& robot : quotes) {
+      if (robotQuotes_.contains(robot["QUOTENO"]) && robot["AUCTIONID"] == quote["AUCTIONID"] &&
+          robot["FIRMID"] == quote["FIRMID"] && robot["STATUS"] == "O")
+        robot.Set({{"STATUS", "W"}});
+    }
   }
 }
 
@@ -169,7 +193,7 @@ void RfsMakers::RunAsTaker(const char* transaction, Record params) {
   const Message* message = FindNamed(market_.Interface().Transactions(), transaction);
   if (!message) return;
   try {
-    market_.Execute(*message, {market_.User(kTaker), std::move(params)});
+    market_.Execute(*message, {*market_["RFS_USERS"].Find({kTaker}), std::move(params)});
   } catch (const Refusal&) {
     // Outside the trading times, or the quote moved away: the robot tries again later.
   }

@@ -11,12 +11,13 @@
 
 namespace simulator {
 
-/// The liquidity providers of the request-for-stream system: every user marked RFSLP of a firm other than the taker's
-/// streams a two-way quote into each active auction, a little away from the trading system's price of the instrument,
-/// and moves it every second or so. An auction whose time is up ends without a trade, and its quotes expire. The
-/// auctions' best prices follow the open quotes. A maker who quotes an auction by hand quotes it alone from then on.
-/// With `takers`, a robot taker of Larchfield starts an auction now and then, and takes the best quote of its side
-/// when two thirds of the auction's time have passed, so that a liquidity provider always has work.
+/// The liquidity providers of the request-for-stream system: every robot user marked RFSLP of a firm other than the
+/// taker's streams a two-way quote into each active auction, a little away from the trading system's price of the
+/// instrument, and moves it every second or so. An auction whose time is up ends without a trade, and its quotes
+/// expire. The auctions' best prices follow the open quotes. A maker who quotes an auction by hand quotes it alone for
+/// his firm from then on. An external maker confirms a second later the take of an instrument that awaits one. With
+/// `takers`, a robot taker of Larchfield starts an auction now and then, and takes the best quote of its side when two
+/// thirds of the auction's time have passed, so that a liquidity provider always has work.
 class RfsMakers {
 public:
   RfsMakers(Market& market, uint64_t seed, bool takers = false);
@@ -30,10 +31,12 @@ private:
     Time end;
     /// When each maker is next due to quote, by USERID.
     std::map<Value, Time> due;
+    /// When the taker dealt on a quote that awaits its external maker.
+    Time taken{};
   };
 
   void Quote(Auction& auction, const Row& maker);
-  /// Notes the makers who have quoted by hand.
+  /// Notes the makers who have quoted by hand, and withdraws the quotes of their firm's robot in those auctions.
   void SeeQuotes();
   void FollowTaker(Time now);
   void RunAsTaker(const char* transaction, Record params);
@@ -50,7 +53,7 @@ private:
   size_t quotesSeen_ = 0;
   /// QUOTENO of the quotes that the robots placed.
   std::set<Value> robotQuotes_;
-  /// AUCTIONID and USERID of the makers who quote by hand.
+  /// AUCTIONID and FIRMID of the makers who quote by hand: the firm's robot leaves the auction to them.
   std::set<std::pair<Value, Value>> byHand_;
 
   bool takers_;

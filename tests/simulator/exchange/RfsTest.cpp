@@ -3,17 +3,21 @@
 
 #include "simulator/exchange/Market.h"
 #include "simulator/exchange/Simulator.h"
+#include "simulator/exchange/serving/Structure.h"
+#include "simulator/exchange/serving/SystemFront.h"
 #include "tests/simulator/exchange/support/ExchangeRows.h"
 
 namespace simulator {
 namespace {
 
 using namespace std::chrono_literals;
+using testing::AllOf;
 using testing::Contains;
 using testing::Each;
 using testing::ElementsAre;
 using testing::HasSubstr;
 using testing::IsEmpty;
+using testing::Not;
 using testing::SizeIs;
 using testing::StartsWith;
 using testing::ThrowsMessage;
@@ -102,7 +106,9 @@ TEST_F(Rfs, AnAuctionEndsOnTimeOrWhenTheTakerStopsIt) {
 TEST_F(Rfs, RefusesWhatCantBeTraded) {
   EXPECT_THAT([&] { Start({{"QUANTITY", "10000001"}}); }, ThrowsMessage<Refusal>(HasSubstr("Invalid amount")));
   EXPECT_THAT([&] { Start({{"QUANTITY", "0"}}); }, ThrowsMessage<Refusal>(HasSubstr("Invalid amount")));
-  EXPECT_THAT([&] { Start({{"SECCODE", "USDRUB_TOD"}}); }, ThrowsMessage<Refusal>(HasSubstr("Unknown instrument")));
+  EXPECT_THAT([&] { Start({{"SECCODE", "CHFRUB_TOM"}}); }, ThrowsMessage<Refusal>(HasSubstr("Unknown instrument")));
+  EXPECT_THAT([&] { Start({{"ACCOUNT", kRival.account}}); },
+              ThrowsMessage<Refusal>(HasSubstr("(309) Firm NRTH00100000 has no trading account 'HRBR002CURR0'")));
   exchange.Execute("OPERATOR", "RFS_FIRM_PERM", {{"FIRMID", kTrader.firm}, {"SECCODE", "EURRUB_TOM"}, {"ACCESS", "N"}});
   EXPECT_THAT([&] { Start({{"SECCODE", "EURRUB_TOM"}}); }, ThrowsMessage<Refusal>(HasSubstr("may not trade")));
 
@@ -118,6 +124,15 @@ TEST_F(Rfs, RefusesWhatCantBeTraded) {
   EXPECT_THAT([&] { quote({{"BUYSELL", " "}, {"BUYPRICE", "92"}}); }, ThrowsMessage<Refusal>(HasSubstr("lacks")));
   EXPECT_THAT([&] { quote({{"BUYSELL", " "}, {"BUYPRICE", "93"}, {"SELLPRICE", "92"}}); },
               ThrowsMessage<Refusal>(HasSubstr("below the bid")));
+  for (const auto& [price, refusal] :
+       {std::pair{"92.601", "(307) The price is not a multiple of the price step 0.0025"},
+        {"120.0025", "(307) The price is outside the limits 70 - 120"},
+        {"-92.5", "(307) The price must be above zero"}}) {
+    EXPECT_THAT([&] { quote({{"BUYSELL", "S"}, {"SELLPRICE", price}}); }, ThrowsMessage<Refusal>(HasSubstr(refusal)))
+        << price;
+    EXPECT_THAT([&] { quote({{"BUYSELL", "B"}, {"BUYPRICE", price}}); }, ThrowsMessage<Refusal>(HasSubstr(refusal)))
+        << price;
+  }
   quote({{"BUYSELL", "S"}, {"SELLPRICE", "92.6"}});
   EXPECT_THAT(Show("RFS_QUOTES", {"BUYSELL", "SELLPRICE"}, {{"USERID", kRival.id}, {"STATUS", "O"}}),
               ElementsAre("S 92.6"));
@@ -131,8 +146,8 @@ TEST_F(Rfs, RefusesWhatCantBeTraded) {
 TEST_F(Rfs, OperatorsAdministerProvidersSuspensionsAndTimes) {
   EXPECT_THAT([&] { exchange.Execute(kTrader.id, "RFS_OPR_USER_SUSP", {{"USERID", "RIVAL"}}); },
               ThrowsMessage<Refusal>(HasSubstr("Only the exchange's operators")));
-  exchange.Execute("OPERATOR", "RFS_SET_LIQUIDITY_PROVIDER", {{"USERID", "RIVAL"}, {"RFSLP", "N"}});
-  exchange.Execute("OPERATOR", "RFS_OPR_USER_SUSP", {{"USERID", "TRUSTEE"}});
+  exchange.Execute("OPERATOR", "RFS_SET_LIQUIDITY_PROVIDER", {{"USERID", "HRBRDESK"}, {"RFSLP", "N"}});
+  exchange.Execute("OPERATOR", "RFS_OPR_USER_SUSP", {{"USERID", "LRCHDESK"}});
   Start();
   Wait(2s);
   EXPECT_THAT(exchange.Select("RFS_QUOTES"), IsEmpty());
@@ -171,6 +186,85 @@ TEST_F(Rfs, HonoursTheTradingTimesAndTheUsersPermissions) {
       ThrowsMessage<Refusal>(HasSubstr("The user may not trade EURRUB_TOM")));
 }
 
+TEST_F(Rfs, ATakeDealsOnNoMoreThanTheAuctionsAmountAndOnAllOfItWhereTheAuctionAsks) {
+  const auto take = [&](const std::string& auction, const char* lots) {
+    const std::string offer = exchange.Select("RFS_AUCTIONS", {{"AUCTIONID", auction}}).at(0).at("BESTOFFER");
+    return exchange.Execute(kTrader.id, "RFS_AUCTION_TAKE",
+                            {{"AUCTIONID", auction}, {"BUYSELL", "B"}, {"QUANTITY", lots}, {"PRICE", offer}});
+  };
+  Start({{"FULLAMOUNT", "Y"}});
+  Start({{"FULLAMOUNT", "N"}});
+  Wait(2s);
+  EXPECT_THAT([&] { take("5000000001", "7"); },
+              ThrowsMessage<Refusal>(HasSubstr("(308) The amount exceeds the auction's 2 lots")));
+  EXPECT_THAT([&] { take("5000000001", "1"); },
+              ThrowsMessage<Refusal>(HasSubstr("(308) The auction is for its full amount of 2 lots")));
+  EXPECT_THAT([&] { take("5000000001", "0"); }, ThrowsMessage<Refusal>(HasSubstr("(308) Invalid amount")));
+  take("5000000002", "1");
+  EXPECT_THAT(Show("RFS_TRADES", {"AUCTIONID", "QUANTITY"}), Each("5000000002 1"));
+  EXPECT_THAT(Show("RFS_AUCTIONS", {"STATUS"}), ElementsAre("A", "M"));
+}
+
+TEST_F(Rfs, AnAuctionOfASuspendedInstrumentWaitsUntilItTradesAgainOrItsTimeIsUp) {
+  Start();
+  Wait(1s);
+  exchange.Execute("OPERATOR", "RFS_OPR_SEC_SUSP", {{"SECCODE", "USDRUB_TOM"}});
+  EXPECT_THAT(Show("RFS_AUCTIONS", {"STATUS"}), ElementsAre("V"));
+  EXPECT_THAT(Show("RFS_QUOTES", {"STATUS"}), Each("R"));
+  EXPECT_THAT(
+      [&] {
+        exchange.Execute(kTrader.id, "RFS_AUCTION_TAKE",
+                         {{"AUCTIONID", "5000000001"}, {"BUYSELL", "B"}, {"PRICE", "1"}});
+      },
+      ThrowsMessage<Refusal>(HasSubstr("(306) The auction is suspended")));
+  Wait(1s);
+  EXPECT_THAT(Show("RFS_QUOTES", {"STATUS"}, {{"STATUS", "O"}}), IsEmpty()) << "nobody quotes a suspended instrument";
+
+  exchange.Execute("OPERATOR", "RFS_OPR_SEC_UNSUSP", {{"SECCODE", "USDRUB_TOM"}});
+  Wait(1s);
+  EXPECT_THAT(Show("RFS_AUCTIONS", {"STATUS"}), ElementsAre("A"));
+  EXPECT_THAT(Show("RFS_QUOTES", {"STATUS"}, {{"STATUS", "O"}}), SizeIs(2));
+  exchange.Execute("OPERATOR", "RFS_OPR_SEC_SUSP", {{"SECCODE", "USDRUB_TOM"}});
+  Wait(8s);
+  EXPECT_THAT(Show("RFS_AUCTIONS", {"STATUS"}), ElementsAre("F"));
+}
+
+TEST_F(Rfs, ATakeOfAnInstrumentOfAnExternalMakerAwaitsItsConfirmation) {
+  EXPECT_THAT(Show("RFS_SECURITIES", {"SECCODE"}, {{"EXTMAKER", "Y"}}), ElementsAre("USDRUB_TOD"));
+  Start({{"SECCODE", "USDRUB_TOD"}});
+  Wait(1s);
+  const std::string bid = exchange.Select("RFS_AUCTIONS").at(0).at("BESTBID");
+  EXPECT_EQ(exchange.Execute(kTrader.id, "RFS_AUCTION_TAKE",
+                             {{"AUCTIONID", "5000000001"}, {"BUYSELL", "S"}, {"QUANTITY", "2"}, {"PRICE", bid}}),
+            "(100) RFS #5000000001 awaits the maker's confirmation");
+  EXPECT_THAT(Show("RFS_AUCTIONS", {"STATUS", "TRADEBUYSELL", "TRADEPRICE"}), ElementsAre("b S " + bid));
+  EXPECT_THAT(exchange.Select("RFS_TRADES"), IsEmpty());
+  Wait(1100ms);
+  EXPECT_THAT(Show("RFS_AUCTIONS", {"STATUS", "TRADENO"}), ElementsAre("M 1"));
+  EXPECT_THAT(Show("RFS_TRADES", {"BUYSELL", "FIRMID", "PRICE"}), Contains("S NRTH00100000 " + bid));
+}
+
+TEST_F(Rfs, AnAnonymousRequestShowsTheMakersItsAliasAlone) {
+  Start({{"ANONYMOUS", "Y"}, {"BROKERREF", "desk 7"}});
+  const auto read = [&](const PracticeUser& user) {
+    const auto session =
+        SystemFront(exchange, System::Rfs).LogOn({{{"USERID", user.id}, {"INTERFACE", InterfaceName(System::Rfs)}}});
+    Cursor cursor = session->Open("AUCTIONS", "");
+    return session->Read(cursor, true).bytes;
+  };
+  EXPECT_THAT(read(kRival), AllOf(HasSubstr("ANONYMOUS"), Not(HasSubstr(kTrader.firm)), Not(HasSubstr("TRADER")),
+                                  Not(HasSubstr(kTrader.account)), Not(HasSubstr("desk 7"))));
+  EXPECT_THAT(read(kTrader), AllOf(HasSubstr(kTrader.firm), HasSubstr(kTrader.account), HasSubstr("desk 7")));
+}
+
+TEST_F(Rfs, ARefusalNamesTheTransactionAsTheTerminalSentIt) {
+  const auto session =
+      SystemFront(exchange, System::Rfs).LogOn({{{"USERID", kTrader.id}, {"INTERFACE", InterfaceName(System::Rfs)}}});
+  EXPECT_THAT([&] { session->Execute("AUCTION_CANCEL", std::string(40, '1')); },
+              ThrowsMessage<Refusal>(
+                  AllOf(HasSubstr("The parameters of AUCTION_CANCEL are too long"), Not(HasSubstr("RFS_")))));
+}
+
 /// The robot taker of a market with full books, and the practice liquidity provider quoting its auction by hand.
 TEST(RfsTakers, StartAnAuctionNowAndThenAndTakeTheBestQuoteOfAMakerQuotingByHand) {
   auto now = std::chrono::system_clock::time_point(std::chrono::hours(500'000));
@@ -184,11 +278,12 @@ TEST(RfsTakers, StartAnAuctionNowAndThenAndTakeTheBestQuoteOfAMakerQuotingByHand
   wait(7s);
   const auto auctions = exchange.Select("RFS_AUCTIONS");
   ASSERT_THAT(auctions, SizeIs(1));
-  EXPECT_EQ(auctions[0].at("USERID"), "TRUSTEE");
+  EXPECT_EQ(auctions[0].at("USERID"), "LRCHDESK") << "the robot's own user, whom no practice user logs on as";
   EXPECT_EQ(auctions[0].at("STATUS"), "A");
   const std::string number = auctions[0].at("AUCTIONID");
-  const auto robot = exchange.Select("RFS_QUOTES", {{"AUCTIONID", number}, {"USERID", "RIVAL"}, {"STATUS", "O"}});
+  const auto robot = exchange.Select("RFS_QUOTES", {{"AUCTIONID", number}, {"FIRMID", kRival.firm}, {"STATUS", "O"}});
   ASSERT_THAT(robot, SizeIs(1));
+  EXPECT_EQ(robot[0].at("USERID"), "HRBRDESK");
 
   exchange.Execute(kRival.id, "RFS_QUOTE_PLACE",
                    {{"AUCTIONID", number},
@@ -202,7 +297,7 @@ TEST(RfsTakers, StartAnAuctionNowAndThenAndTakeTheBestQuoteOfAMakerQuotingByHand
                     {"BROKERREF", "by hand"}});
   wait(3s);
   const auto open = exchange.Select("RFS_QUOTES", {{"AUCTIONID", number}, {"STATUS", "O"}});
-  ASSERT_THAT(open, SizeIs(1));  // The robots leave the hand-made quote alone.
+  ASSERT_THAT(open, SizeIs(1));  // The firm's robot leaves the auction to its maker's hand-made quote.
   EXPECT_EQ(open[0].at("BROKERREF"), "by hand");
 
   wait(20s);
@@ -210,7 +305,7 @@ TEST(RfsTakers, StartAnAuctionNowAndThenAndTakeTheBestQuoteOfAMakerQuotingByHand
   const auto taken = exchange.Select("RFS_QUOTES", {{"QUOTENO", open[0].at("QUOTENO")}});
   EXPECT_THAT(taken.at(0).at("STATUS"), testing::AnyOf("B", "S"));
   EXPECT_THAT(Show(exchange, "RFS_TRADES", {"USERID", "CPUSERID"}, {}),
-              testing::UnorderedElementsAre("TRUSTEE RIVAL", "RIVAL TRUSTEE"));
+              testing::UnorderedElementsAre("LRCHDESK RIVAL", "RIVAL LRCHDESK"));
 
   wait(20s);  // And the next auction follows.
   EXPECT_THAT(exchange.Select("RFS_AUCTIONS"), SizeIs(2));
