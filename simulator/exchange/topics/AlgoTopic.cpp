@@ -1,3 +1,4 @@
+#include "simulator/exchange/topics/OrderChecks.h"
 #include "simulator/exchange/topics/Topics.h"
 #include "simulator/exchange/trading/AlgoDesk.h"
 #include "simulator/gateway/TradingSystem.h"
@@ -56,6 +57,11 @@ Reply EnterTwap(Market& market, const Call& call) {
   if (!security) Refuse(Code::UnknownSecurity, "Unknown instrument {1}"_said(call["SECCODE"]));
   if ((*security)["STATUS"] != "A") Refuse(Code::NotTrading, "The instrument is suspended"_said);
   if (call["BUYSELL"] != "B" && call["BUYSELL"] != "S") Refuse(Code::BadParameter, "Invalid direction"_said);
+  // The child orders are the user's on the trading system, which must take their account.
+  CheckAccount(market, call.user, call);
+  const Value& randomness = call["RANDOMCOEF"];
+  if (!randomness.IsNull() && (randomness.Number() < Decimal() || randomness.Number() > Decimal(1)))
+    Refuse(Code::BadParameter, "The randomness must be from 0 to 1"_said);
   const int64_t quantity = call["QUANTITY"].Int();
   if (quantity <= 0 || quantity > 1'000'000'000) Refuse(Code::BadQuantity, "Invalid quantity"_said);
   const Value mktLimit = call["MKTLIMIT"].IsNull() ? Value("M") : call["MKTLIMIT"];

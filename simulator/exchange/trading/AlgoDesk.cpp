@@ -1,5 +1,6 @@
 #include "simulator/exchange/trading/AlgoDesk.h"
 
+#include "simulator/exchange/topics/OrderChecks.h"
 #include "simulator/gateway/TradingSystem.h"
 
 namespace simulator {
@@ -98,6 +99,8 @@ void AlgoDesk::Fire(Row& order, Row& iteration) {
   if (limit) params.Put("PRICE", price);
   Record result = {{"FIRETIME", market_.Time().Now().time}, {"TYPE", "N"}};
   try {
+    // The algo system places no child order while its own trading times close the instrument.
+    CheckTradingTime(market_, "ALGO_TRADETIME", order["SECBOARD"], order["SECCODE"]);
     const std::string reply = market_.Execute(*enter, {market_.User(order["USERID"]), params}).Text();
     result.Put("STATUS", "F");
     result.Put("SUCCESS", "Y");

@@ -112,6 +112,47 @@ TEST_F(Algo, RefusesAWindowThatHasPassedAndASuspendedUser) {
               ThrowsMessage<std::runtime_error>(HasSubstr("operators")));
 }
 
+TEST_F(Algo, RefusesAnAccountOfAnotherFirmAndARandomnessOutsideNoughtToOne) {
+  for (const auto& [terms, refusal] : std::vector<std::pair<TextRecord, std::string>>{
+           {{{"ACCOUNT", kRival.account}}, "(309) Firm NRTH00100000 has no trading account 'HRBR002CURR0'"},
+           {{{"RANDOMCOEF", "1.5"}}, "(303) The randomness must be from 0 to 1"},
+           {{{"RANDOMCOEF", "-0.1"}}, "(303) The randomness must be from 0 to 1"}}) {
+    EXPECT_THAT([&] { Twap(terms); }, ThrowsMessage<std::runtime_error>(HasSubstr(refusal))) << refusal;
+  }
+  EXPECT_THAT(Twap({{"RANDOMCOEF", "1"}}), HasSubstr("entered"));
+  EXPECT_THAT(exchange.Select("ALGO_ALGOORDERS"), SizeIs(1));
+}
+
+TEST_F(Algo, PlacesNoChildOrderWhileItsOwnTradingTimesCloseTheInstrument) {
+  exchange.Put("ALGO_TRADETIME",
+               {{"TIME", "080015"}, {"BOARDID", "DVNQ"}, {"SECCODE", ""}, {"EVENTTYPE", "C"}, {"STATUS", "A"}});
+  Offer("92.5");
+  Twap();
+  Wait(45s);
+  EXPECT_THAT(Show("ALGO_ALGOITERATIONS", {"STATUS"}), ElementsAre("F", "F", "R", "R"));
+  EXPECT_THAT(Show("ALGO_ALGOITERATIONS", {"RESULTCODE", "RESULTMSG"}, {{"STATUS", "R"}}),
+              Each("306 The instrument is not traded now"));
+  EXPECT_THAT(exchange.Select("TRADES", {{"USERID", kTrader.id}}), SizeIs(2));
+}
+
+TEST(AlgoAtNight, APracticeOrderTradesAtAnyHourAsTheAlgoSystemsTradingTimesSay) {
+  auto now = std::chrono::system_clock::time_point(std::chrono::hours(500'000) - std::chrono::hours(5));
+  Exchange exchange{{.emptyBooks = true, .clock = [&now] { return now; }}};
+  exchange.Execute(kTrader.id, "ALGO_ALGOORDER_TWAP",
+                   {{"SECBOARD", "DVNQ"},
+                    {"SECCODE", "USDRUB_TOM"},
+                    {"BUYSELL", "B"},
+                    {"QUANTITY", "2"},
+                    {"ACCOUNT", kTrader.account},
+                    {"MKTLIMIT", "M"},
+                    {"STARTENTRYTYPE", "C"},
+                    {"STOPTIME", "031000"},
+                    {"ORDERSCOUNT", "2"}});
+  now += std::chrono::seconds(1);
+  exchange.Step(0);
+  EXPECT_THAT(Show(exchange, "ALGO_ALGOITERATIONS", {"PLANNEDFIRETIME", "STATUS"}), ElementsAre("30000 F", "30500 P"));
+}
+
 TEST_F(Algo, AWithdrawnOrderLeavesNoChildOrderBehind) {
   Offer("93");
   Twap({{"MKTLIMIT", "L"}, {"PRICELIMIT", "92.1"}});
