@@ -46,7 +46,7 @@ constexpr char kNegotiatedBoard[] = "CNGD";
 void ReadSettleCodes(Market& market, const Call&, Table& result) {
   const Table& securities = market["SECURITIES"];
   for (const Row& security : securities.Rows()) {
-    Record values;
+    Record values = {{"UPDATETIME", market.Time().Now().time}};
     for (const Field& field : result.Definition().outputs) {
       if (securities.Has(field.name)) values.Put(field.name, security[field.name]);
     }

@@ -182,6 +182,15 @@ TEST_F(Trading, PositionsFollowOrdersAndTrades) {
               testing::IsSupersetOf({"RUB 0 499630000 499630000", "USD 0 2004000 2004000"}));
 }
 
+TEST(SettleCodes, CarryTheTimeOfDayAtWhichTheExchangeWorkedThemOut) {
+  // A client asks again for codes older than five minutes.
+  auto now = std::chrono::system_clock::time_point(std::chrono::hours(500'000));
+  Exchange exchange{{.emptyBooks = true, .clock = [&now] { return now; }}};
+  EXPECT_THAT(Show(exchange, "SEC_SETTLECODE", {"UPDATETIME"}, kDollar), ElementsAre("80000"));
+  now += std::chrono::minutes(10);
+  EXPECT_THAT(Show(exchange, "SEC_SETTLECODE", {"UPDATETIME"}, kDollar), ElementsAre("81000"));
+}
+
 TEST(Crowd, TheSameSeedGivesTheSameMarketAndItStaysSound) {
   const auto clock = [] { return std::chrono::system_clock::time_point(std::chrono::hours(500'000)); };
   Exchange first({.seed = 7, .clock = clock});
