@@ -3,6 +3,7 @@
 
 #include "simulator/exchange/topics/OrderChecks.h"
 #include "simulator/exchange/topics/Topics.h"
+#include "simulator/exchange/trading/Book.h"
 #include "simulator/exchange/trading/Instrument.h"
 
 namespace simulator {
@@ -90,9 +91,51 @@ Row& CheckAccepted(Market& market, const Call& call, const CheckedDeal& deal) {
   return *offer;
 }
 
+/// A deal on a dealer's quote, with the dealer unless CPFIRMID names another: the dealer's side is a deal that it
+/// offers on the quote's terms, which this one accepts at once.
+Reply AcceptQuote(Market& market, const Call& call, bool swap) {
+  Row* quote = market["QUOTES"].Find({call["ACCEPTEDQUOTENO"]});
+  const Phrase name = "Quote #{1}"_said(call["ACCEPTEDQUOTENO"]);
+  if (!quote) Refuse(Code::UnknownOrder, "{1} is unknown"_said(name));
+  if ((*quote)["STATUS"] != "O") Refuse(Code::UnknownOrder, "{1} is not active"_said(name));
+  Call accepting{call.user, call.params, call.repeats};
+  if (call["CPFIRMID"].IsNull()) accepting.params.Put("CPFIRMID", (*quote)["FIRMID"]);
+  const CheckedDeal deal = CheckDeal(market, accepting, swap);
+
+  std::optional<Phrase> differences;
+  const auto differ = [&](bool differs, const Phrase& text) {
+    if (differs) differences = differences ? "{1}, {2}"_said(*differences, text) : text;
+  };
+  differ((*quote)["SECBOARD"] != deal.security["SECBOARD"] || (*quote)["SECCODE"] != deal.security["SECCODE"],
+         "it is for {1} {2}"_said((*quote)["SECBOARD"], (*quote)["SECCODE"]));
+  differ(SideOf(*quote) == deal.side, deal.side == Side::Buy ? "it buys as well"_said : "it sells as well"_said);
+  differ((*quote)["PRICE"] != deal.price, "its price is {1}"_said((*quote)["PRICE"]));
+  differ((*quote)["QUANTITY"].Int() < deal.lots, "its quantity is {1} lots"_said((*quote)["QUANTITY"]));
+  differ((*quote)["FIRMID"] != deal.details["CPFIRMID"], "it comes from firm {1}"_said((*quote)["FIRMID"]));
+  if (differences) Refuse(Code::NoMatch, "{1} does not match: {2}"_said(name, *differences));
+
+  const Row* account = market["TRDACC"].Find({(*quote)["ACCOUNT"], (*quote)["FIRMID"]});
+  const Record dealer = {{"USERID", (*quote)["USERID"]},
+                         {"FIRMID", (*quote)["FIRMID"]},
+                         {"BANKACCID", account ? (*account)["BANKACCID"] : Value()},
+                         {"ACCOUNT", (*quote)["ACCOUNT"]},
+                         {"CPFIRMID", deal.details["FIRMID"]},
+                         {"SETTLECODE", deal.details["SETTLECODE"]}};
+  Row& offer = market.Desk().EnterDeal(deal.security, Opposite(deal.side), deal.price, deal.lots, dealer);
+  const Row& row = market.Desk().AcceptDeal(deal.security, offer, deal.details);
+  const int64_t left = (*quote)["QUANTITY"].Int() - deal.lots;
+  quote->Set({{"QUANTITY", left}, {"STATUS", left == 0 ? "M" : "O"}});
+  return Answer(Code::DealEntered,
+                (deal.side == Side::Buy ? "Buy negotiated deal #{1} accepts quote #{2} and is matched"_said
+                                        : "Sell negotiated deal #{1} accepts quote #{2} and is matched"_said)(
+                    row["DEALNO"], (*quote)["QUOTENO"]),
+                {{"DEALNO", row["DEALNO"]}});
+}
+
 /// An operator's deal names the member's user in USERFIRMID.
 Market::Handler EnterDeal(bool swap) {
   return [swap](Market& market, const Call& call) {
+    if (!call["ACCEPTEDQUOTENO"].IsNull()) return AcceptQuote(market, call, swap);
     const CheckedDeal deal = CheckDeal(market, call, swap);
     const bool buys = deal.side == Side::Buy;
     if (IsOverTheCounter(deal.security["SECBOARD"])) {

@@ -81,6 +81,30 @@ TEST_F(Negdeals, ReachTheFirmsOnBothSidesAndTheFirmsThatClearForThem) {
   EXPECT_EQ(Position(kRival.firm, "USD"), "1500000   1500000") << "an offer sets nothing aside at its addressee";
 }
 
+TEST_F(Negdeals, OnADealersQuoteTradeAtOnceForNoMoreThanItsLots) {
+  const TextRecord quote = {{"ACCEPTEDQUOTENO", "2"}, {"PRICE", "92.55"}, {"CPFIRMID", ""}};
+  EXPECT_THAT(Deal(kTrader, "B", kRival, quote), HasSubstr("(103) Buy negotiated deal #"));
+  EXPECT_THAT(Show("QUOTES", {"QUOTENO", "STATUS", "QUANTITY"}, {{"QUOTENO", "2"}}), ElementsAre("2 O 49000"));
+  EXPECT_THAT(Show("TRADES", {"BUYSELL", "FIRMID", "CPFIRMID", "PRICE", "QUANTITY"}),
+              testing::UnorderedElementsAre("B NRTH00100000 HRBR00200000 92.55 1000",
+                                            "S HRBR00200000 NRTH00100000 92.55 1000"));
+
+  for (const auto& [more, refusal] : std::vector<std::pair<TextRecord, std::string>>{
+           {{{"PRICE", "92.5"}}, "(314) Quote #2 does not match: its price is 92.55"},
+           {{{"QUANTITY", "49001"}}, "(314) Quote #2 does not match: its quantity is 49000 lots"},
+           {{{"BUYSELL", "S"}}, "it sells as well"},
+           {{{"CPFIRMID", kTrustee.firm}}, "it comes from firm HRBR00200000"},
+           {{{"ACCEPTEDQUOTENO", "9"}}, "(310) Quote #9 is unknown"}}) {
+    EXPECT_THAT([&] { Deal(kTrader, "B", kRival, With(quote, more)); },
+                ThrowsMessage<std::runtime_error>(HasSubstr(refusal)))
+        << refusal;
+  }
+  Deal(kTrader, "B", kRival, With(quote, {{"QUANTITY", "49000"}}));
+  EXPECT_THAT(Show("QUOTES", {"STATUS", "QUANTITY"}, {{"QUOTENO", "2"}}), ElementsAre("M 0"));
+  EXPECT_THAT([&] { Deal(kTrader, "B", kRival, quote); },
+              ThrowsMessage<std::runtime_error>(HasSubstr("(310) Quote #2 is not active")));
+}
+
 TEST_F(Negdeals, TradeBothSidesWhenTheAddresseeAccepts) {
   Deal(kTrader, "S", kRival);
   EXPECT_THAT(Deal(kRival, "B", kTrader, {{"ACCEPTEDORDERNO", "100001"}}),
