@@ -29,8 +29,10 @@ struct ClearingReports : EditionTest {
     QFile::remove(folder + "UserRoles.xml");
     ASSERT_TRUE(QFile::copy(PRACTICE_ROLES, folder + "UserRoles.xml"));
     ASSERT_TRUE(AllowApplicationStart(Options));
-    LogOn(simulator::kManager);
+    LogOn(User());
   }
+
+  virtual const simulator::PracticeUser& User() const { return simulator::kManager; }
 
   void TearDown() override {
     EditionTest::TearDown();
@@ -95,6 +97,16 @@ struct ClearingReports : EditionTest {
     const TVynTable* reports = Main->MainStore().Tables().Find("REPORTS");
     const TVynRecord* row = reports ? reports->Records().Find({number.toLongLong()}) : nullptr;
     return row ? row->AsString("STATUS") : QString();
+  }
+
+  /// The transaction of that name that a command of a row sent, once it has come; the exchange must have taken it.
+  simulator::ReceivedTransaction SentOnce(const std::string& name) {
+    EXPECT_TRUE(WaitFor([&] { return !Simulator.Transactions(name).empty(); })) << name;
+    const auto sent = Simulator.Transactions(name);
+    EXPECT_THAT(sent, SizeIs(1)) << name;
+    if (sent.empty()) return {};
+    EXPECT_TRUE(sent[0].accepted) << sent[0].reply;
+    return sent[0];
   }
 
   /// Lets the practice counterparties answer until the condition holds.
@@ -286,11 +298,7 @@ TEST_F(ClearingReports, AcceptTheCentralCounterpartysReportOnAMarginCall) {
 
   EXPECT_THAT(Modals.LastText().toStdString(), HasSubstr("accept report for trade #400006"));
   // Sent from the row, with no dialog to wait for its answer.
-  ASSERT_TRUE(WaitFor([&] { return !Simulator.Transactions("REPORT").empty(); }));
-  const auto sent = Simulator.Transactions("REPORT");
-  ASSERT_THAT(sent, SizeIs(1));
-  EXPECT_TRUE(sent[0].accepted) << sent[0].reply;
-  EXPECT_EQ(sent[0].params.at("NUMTRADES"), "1");
+  EXPECT_EQ(SentOnce("REPORT").params["NUMTRADES"], "1");
   EXPECT_TRUE(WaitFor([&] { return TradeStatus("400006") == "S"; }));
 }
 
@@ -323,13 +331,7 @@ TEST_F(ClearingReports, ReportATradeThatNobodyHasReportedAndAMarginCallEachFromI
 
 /// The exchange's operator, with the practice role file, which lets operators cancel margin calls.
 struct ClearingReportsOfTheOperator : ClearingReports {
-  void SetUp() override {
-    const QString folder = Settings().GetAppDataFolder(upfRoaming);
-    QFile::remove(folder + "UserRoles.xml");
-    ASSERT_TRUE(QFile::copy(PRACTICE_ROLES, folder + "UserRoles.xml"));
-    ASSERT_TRUE(AllowApplicationStart(Options));
-    LogOn(simulator::kOperator);
-  }
+  const simulator::PracticeUser& User() const override { return simulator::kOperator; }
 };
 
 TEST_F(ClearingReportsOfTheOperator, CancelAMembersMarginCall) {
@@ -350,11 +352,7 @@ TEST_F(ClearingReportsOfTheOperator, CancelAMembersMarginCall) {
   ChooseFromRowMenu(calls, "&Cancellation Report");
 
   EXPECT_THAT(Modals.LastText().toStdString(), HasSubstr("margin call #400006 cancellation"));
-  ASSERT_TRUE(WaitFor([&] { return !Simulator.Transactions("OPR_CANCEL_USTRADE").empty(); }));
-  const auto sent = Simulator.Transactions("OPR_CANCEL_USTRADE");
-  ASSERT_THAT(sent, SizeIs(1));
-  EXPECT_TRUE(sent[0].accepted) << sent[0].reply;
-  EXPECT_THAT(sent[0].params, Not(Contains(Pair("FIRMID", Not(IsEmpty())))))
+  EXPECT_THAT(SentOnce("OPR_CANCEL_USTRADE").params, Not(Contains(Pair("FIRMID", Not(IsEmpty())))))
       << "sent in the name of the side's firm, which it doesn't name";
   EXPECT_THAT(Simulator.Select("REPORTS", {{"REPORTTYPE", "C"}, {"FIRMID", simulator::kManager.firm}}), SizeIs(1));
 }

@@ -47,7 +47,7 @@ TEST_F(RfsModule, ConnectsItsSessionWithTheTradingOneAndStandsBeforeTools) {
 
   IVynBrowser* securities = OpenTable("RfsSecs");
   ASSERT_NE(securities, nullptr);
-  EXPECT_EQ(securities->GetGridView()->Records().Count(), 4);
+  EXPECT_EQ(securities->GetGridView()->Records().Count(), 5);
 }
 
 TEST_F(RfsModule, FollowsAnAuctionFromItsQuotesToItsTradeAndComesBackAfterALoss) {

@@ -63,6 +63,23 @@ CheckedDeal CheckDeal(Market& market, const Call& call, bool swap) {
   return {security, side, price, lots, details};
 }
 
+/// Refuses (314) a deal that is not the mirror of the offer that it accepts, a deal addressed to the firm or a dealer's
+/// quote, and says how it differs. A quote may be taken in part.
+void CheckMirror(const Row& offer, const CheckedDeal& deal, const Phrase& name, bool inPart) {
+  std::optional<Phrase> differences;
+  const auto differ = [&](bool differs, const Phrase& text) {
+    if (differs) differences = differences ? "{1}, {2}"_said(*differences, text) : text;
+  };
+  differ(offer["SECBOARD"] != deal.security["SECBOARD"] || offer["SECCODE"] != deal.security["SECCODE"],
+         "it is for {1} {2}"_said(offer["SECBOARD"], offer["SECCODE"]));
+  differ(SideOf(offer) == deal.side, deal.side == Side::Buy ? "it buys as well"_said : "it sells as well"_said);
+  differ(offer["PRICE"] != deal.price, "its price is {1}"_said(offer["PRICE"]));
+  const int64_t lots = offer["QUANTITY"].Int();
+  differ(inPart ? lots < deal.lots : lots != deal.lots, "its quantity is {1} lots"_said(offer["QUANTITY"]));
+  differ(offer["FIRMID"] != deal.details["CPFIRMID"], "it comes from firm {1}"_said(offer["FIRMID"]));
+  if (differences) Refuse(Code::NoMatch, "{1} does not match: {2}"_said(name, *differences));
+}
+
 /// The deal of ACCEPTEDORDERNO: active, addressed to the firm of `deal`, and on its terms from the other side.
 Row& CheckAccepted(Market& market, const Call& call, const CheckedDeal& deal) {
   Table& deals = market["NEGDEALS"];
@@ -77,17 +94,7 @@ Row& CheckAccepted(Market& market, const Call& call, const CheckedDeal& deal) {
     Refuse(Code::NotAddressed, "{1} is not addressed to {2}"_said(name, addressee));
   }
 
-  std::optional<Phrase> differences;
-  const auto differ = [&](bool differs, const Phrase& text) {
-    if (differs) differences = differences ? "{1}, {2}"_said(*differences, text) : text;
-  };
-  differ((*offer)["SECBOARD"] != deal.security["SECBOARD"] || (*offer)["SECCODE"] != deal.security["SECCODE"],
-         "it is for {1} {2}"_said((*offer)["SECBOARD"], (*offer)["SECCODE"]));
-  differ(SideOf(*offer) == deal.side, deal.side == Side::Buy ? "it buys as well"_said : "it sells as well"_said);
-  differ((*offer)["PRICE"] != deal.price, "its price is {1}"_said((*offer)["PRICE"]));
-  differ((*offer)["QUANTITY"] != deal.lots, "its quantity is {1} lots"_said((*offer)["QUANTITY"]));
-  differ((*offer)["FIRMID"] != deal.details["CPFIRMID"], "it comes from firm {1}"_said((*offer)["FIRMID"]));
-  if (differences) Refuse(Code::NoMatch, "{1} does not match: {2}"_said(name, *differences));
+  CheckMirror(*offer, deal, name, false);
   return *offer;
 }
 
@@ -102,17 +109,7 @@ Reply AcceptQuote(Market& market, const Call& call, bool swap) {
   if (call["CPFIRMID"].IsNull()) accepting.params.Put("CPFIRMID", (*quote)["FIRMID"]);
   const CheckedDeal deal = CheckDeal(market, accepting, swap);
 
-  std::optional<Phrase> differences;
-  const auto differ = [&](bool differs, const Phrase& text) {
-    if (differs) differences = differences ? "{1}, {2}"_said(*differences, text) : text;
-  };
-  differ((*quote)["SECBOARD"] != deal.security["SECBOARD"] || (*quote)["SECCODE"] != deal.security["SECCODE"],
-         "it is for {1} {2}"_said((*quote)["SECBOARD"], (*quote)["SECCODE"]));
-  differ(SideOf(*quote) == deal.side, deal.side == Side::Buy ? "it buys as well"_said : "it sells as well"_said);
-  differ((*quote)["PRICE"] != deal.price, "its price is {1}"_said((*quote)["PRICE"]));
-  differ((*quote)["QUANTITY"].Int() < deal.lots, "its quantity is {1} lots"_said((*quote)["QUANTITY"]));
-  differ((*quote)["FIRMID"] != deal.details["CPFIRMID"], "it comes from firm {1}"_said((*quote)["FIRMID"]));
-  if (differences) Refuse(Code::NoMatch, "{1} does not match: {2}"_said(name, *differences));
+  CheckMirror(*quote, deal, name, true);
 
   const Row* account = market["TRDACC"].Find({(*quote)["ACCOUNT"], (*quote)["FIRMID"]});
   const Record dealer = {{"USERID", (*quote)["USERID"]},

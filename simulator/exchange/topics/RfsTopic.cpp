@@ -45,7 +45,8 @@ void CheckPermitted(Market& market, const Row& user, const Value& code) {
   }
 }
 
-/// The trading account must be one of the firm's own in the request-for-stream system, as the trading system's must.
+/// A trading account that a call names must be one of the firm's own in the request-for-stream system, as the trading
+/// system's must.
 void CheckAccount(Market& market, const Row& user, const Value& account) {
   const Row* row = market["RFS_TRDACC"].Find({account, user["FIRMID"]});
   if (!row) Refuse(Code::BadAccount, "Firm {1} has no trading account '{2}'"_said(user["FIRMID"], account));
@@ -91,7 +92,7 @@ Reply StartAuction(Market& market, const Call& call) {
   if ((*security)["STATUS"] != "A") Refuse(Code::NotTrading, "The instrument is suspended"_said);
   CheckPermitted(market, user, call["SECCODE"]);
   CheckTradingTime(market, call["SECBOARD"], call["SECCODE"]);
-  CheckAccount(market, user, call["ACCOUNT"]);
+  if (!call["ACCOUNT"].IsNull()) CheckAccount(market, user, call["ACCOUNT"]);
   const int64_t lots = call["QUANTITY"].Int();
   const int64_t lot = (*security)["LOTSIZE"].Int();
   if (lots <= 0 || lots > kLargestAmount / lot) Refuse(Code::BadQuantity, "Invalid amount"_said);
