@@ -257,6 +257,8 @@ TEST_F(RfsMaker, AnAnonymousRequestShowsTheMakerItsAliasAndNotTheTakersFirm) {
   TfrRfsMaker* maker = dialog->Maker();
   EXPECT_EQ(TextOf(maker, "lbAlias"), "ANONYMOUS");
   EXPECT_NE(TextOf(maker, "Alias"), "Firm:");
+  Settle();
+  Picture(dialog, "rfs-quote-anonymous");
   EXPECT_THAT(VisibleTexts(dialog).join('\n').toStdString(), Not(HasSubstr("Larchfield")));
   const TVynRecord* auction = Rfs->AuctionsTable()->Table()->Records().Find({std::stoll(id)});
   ASSERT_TRUE(auction);

@@ -58,10 +58,10 @@ protected:
     return taker;
   }
   /// Chooses the security, types the amount and the duration and asks for prices.
-  void Start(TfrRfsTaker* taker, const QString& duration = "30") {
+  void Start(TfrRfsTaker* taker, const QString& duration = "30", const QString& code = "USDRUB_TOM") {
     auto* security = Child<TVynLookupCombo>(taker, "SecCode");
-    security->SelectValue("USDRUB_TOM");
-    ASSERT_EQ(security->KeyValue(), Variant("USDRUB_TOM"));
+    security->SelectValue(code);
+    ASSERT_EQ(security->KeyValue(), Variant(code));
     test::Fill(taker, "cbAmount", "3m");
     test::Press(taker, "Tab");
     EXPECT_EQ(test::TextOf(taker, "cbAmount"), "3M");
@@ -130,6 +130,29 @@ TEST_F(RfsTakerWindow, StartsAnAuctionAndDealsOnTheBestOfferThatTheMakersStream)
   ASSERT_NE(trades, nullptr);
   EXPECT_EQ(trades->GetGridView()->Records().Count(), 1);
   EXPECT_TRUE(WaitFor([&] { return dollars() - before == 3'000'000; })) << dollars() - before;
+}
+
+TEST_F(RfsTakerWindow, FollowsATakeThatAwaitsTheExternalMakerUntilItConfirmsTheDeal) {
+  LogOnBoth();
+  TfrRfsTaker* taker = OpenTaker();
+  ASSERT_NE(taker, nullptr);
+  // Today's dollars are dealt by a maker outside the exchange, who confirms a take a second later.
+  ASSERT_NO_FATAL_FAILURE(Start(taker, "30", "USDRUB_TOD"));
+  ASSERT_TRUE(Quoted(taker));
+  Click(taker, "TakeBuy");
+  ASSERT_TRUE(WaitFor([&] { return AuctionStatus() == "s"; }));
+  EXPECT_TRUE(WaitFor([&] { return StatusText(taker).startsWith("Awaits the maker's sale"); }))
+      << StatusText(taker).toStdString();
+  EXPECT_NE(taker->AuctionID(), 0) << "the window follows the auction while it awaits the maker";
+  test::Picture(taker->window(), "rfs-taker-awaiting-maker");
+
+  ASSERT_TRUE(WaitFor([&] {
+    Simulator.Step(0);
+    return AuctionStatus() == "M";
+  }));
+  EXPECT_TRUE(WaitFor([&] { return StatusText(taker).startsWith("Matched"); })) << StatusText(taker).toStdString();
+  EXPECT_TRUE(WaitFor([&] { return taker->AuctionID() == 0; }));
+  EXPECT_EQ(Simulator.Select("RFS_TRADES", {{"FIRMID", "NRTH00100000"}}).at(0).at("SECCODE"), "USDRUB_TOD");
 }
 
 TEST_F(RfsTakerWindow, LetsAnAuctionRunOutAndStopsAnotherOnRequest) {
