@@ -609,7 +609,8 @@ void TmdlReports::SimpleReportUpdate(TAction& action) {
 void TmdlReports::ReportExecute(const PVynContext& context, bool complex) {
   TVynParams& params = context->GetParams();
   if (const IVynBrowser* window = Window()) {
-    PrepareReport(params, FindContextAction(&Main, window->GetBrowseContext()->GetSource()));
+    // The window's action may be the main window's or any module's, such as the margin calls of this one.
+    PrepareReport(params, Main.FindContextAction(window->GetBrowseContext()->GetSource()));
     if (complex) params.Put("$COMPLEX$", true);
     SetupReportFilter(window);
   } else {

@@ -325,6 +325,8 @@ TEST_F(ClearingReports, ReportATradeThatNobodyHasReportedAndAMarginCallEachFromI
   }
   ASSERT_THAT(sent, SizeIs(2));
   EXPECT_TRUE(sent[0].accepted && sent[1].accepted) << sent[0].reply << sent[1].reply;
+  // A report from the margin calls is a complex one.
+  EXPECT_EQ(sent[0].name + ' ' + sent[1].name, "COMPLEX_REPORT REPORT");
   EXPECT_THAT(sent[0].repeats, ElementsAre(AllOf(Contains(Pair("TRADENO", "400006")), Contains(Pair("BUYSELL", "B")))));
   EXPECT_TRUE(AnswersUntil([&] { return TradeStatus("400006") == "S"; })) << "the central counterparty agrees";
 }
