@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <map>
 #include <set>
 
 #include "simulator/exchange/topics/OrderChecks.h"
@@ -16,6 +17,10 @@ constexpr int64_t kFirstReport = 4501;
 /// What each practice firm holds of each currency at the start.
 constexpr int64_t kStartingHolding = 5'000'000;
 constexpr char kCentralCounterparty[] = "KLZ000100000";
+/// The bank that settles the money of the trades that settle on their trade date, and the clearing centre, which
+/// settles the later ones; each has its group of settlement positions.
+constexpr char kSameDayBank[] = "HDQ";
+constexpr char kClearingBank[] = "KLZ";
 
 Value OtherSide(const Value& side) {
   return side == "B" ? "S" : "B";
@@ -63,7 +68,7 @@ Record UnsettledSide(Market& market, const Row& security, const Value& tradeNo, 
           {"FIRMID", firm},
           {"TRDACCID", account},
           {"BANKACCID", trdAcc ? (*trdAcc)["BANKACCID"] : Value()},
-          {"BANKID", "KLZ"},
+          {"BANKID", today ? kSameDayBank : kClearingBank},
           {"CPFIRMID", counterparty},
           {"CPTRDACCID", cpAccount}};
 }
@@ -82,6 +87,64 @@ void PutBothSides(Market& market, const Row& security, const Value& tradeNo, Sid
                                        cpAccountId, firm, accountId, settleDate));
 }
 
+/// The settlement positions of POSITIONS follow the unsettled trades: each has what it had at the start with what its
+/// settled trades have brought and taken, and plans for what the trades that the firm has reported will pay out. A
+/// buy pays its amount, a sell brings it in. Rows of settlement accounts that the data doesn't name start with nothing.
+void SettleMoney(Market& market) {
+  struct Money {
+    Decimal settled;
+    Decimal payable;
+  };
+  std::map<std::vector<Value>, Money> positions;
+  Table& table = market["POSITIONS"];
+  for (const Row& position : table.Rows()) {
+    if (position["POSNGROUP"] == "T" || position["POSNGROUP"] == "Y")
+      positions[{position["FIRMID"], position["CURRCODE"], position["TAG"], position["BANKACCID"]}];
+  }
+  for (const Row& trade : market["USTRADES"].Rows()) {
+    if (trade["BANKACCID"].IsNull()) continue;
+    const bool sameDay = trade["BANKID"] == kSameDayBank;
+    Money& money = positions[{trade["FIRMID"], trade["CURRENCYID"], sameDay ? "BANK" : "CLRG", trade["BANKACCID"]}];
+    const Decimal amount = trade["BUYSELL"] == "B" ? -trade["AMOUNT"].Number() : trade["AMOUNT"].Number();
+    if (trade["STATUS"] == "S") {
+      // A trade that both sides have rejected settles without its money.
+      const Row* report = market["REPORTS"].Find({trade["REPORTNO"]});
+      if (!report || (*report)["REPORTTYPE"] != "C") money.settled += amount;
+    } else if (trade["STATUS"] == "P" && amount < 0) {
+      money.payable += amount;
+    }
+  }
+  for (const auto& [key, money] : positions) {
+    Row* position = table.Find(key);
+    if (!position) {
+      const bool sameDay = key[2] == "BANK";
+      position = &table.Put({{"FIRMID", key[0]},
+                             {"CURRCODE", key[1]},
+                             {"TAG", key[2]},
+                             {"BANKACCID", key[3]},
+                             {"POSNGROUP", sameDay ? "T" : "Y"},
+                             {"DESCRIPTION", sameDay ? "Same-day settlement" : "Clearing settlement"},
+                             {"OPENBAL", Decimal()},
+                             {"LIMIT1SET", "Y"},
+                             {"LIMIT1", Decimal()},
+                             {"LIMIT2SET", "N"},
+                             {"UPPERLIMITSET", "N"},
+                             {"USERLIMITSET", "N"}});
+    }
+    const Decimal settled = (*position)["OPENBAL"].Number() + money.settled;
+    const bool limited = (*position)["LIMIT1SET"] == "Y";
+    const bool ownLimit = (*position)["LIMIT2SET"] == "Y";
+    Value limit = limited ? (*position)["LIMIT1"] : Value();
+    if (ownLimit && (!limited || (*position)["LIMIT2"].Number() > limit.Number())) limit = (*position)["LIMIT2"];
+    position->Set({{"NETOBL", money.settled},
+                   {"CURRENTPOS", settled},
+                   {"SETTLEBAL", settled},
+                   {"ORDERSELL", -money.payable},
+                   {"PLANNEDPOS", settled + money.payable},
+                   {"MAXLIMIT", limit}});
+  }
+}
+
 /// A trade that has not settled yet joins USTRADES, and so does the central counterparty's side of a trade in the
 /// order book, which TRADES doesn't show.
 void FollowTrade(Market& market, const Row& security, const Row& trade) {
@@ -92,10 +155,12 @@ void FollowTrade(Market& market, const Row& security, const Row& trade) {
   trades.Put(UnsettledSide(market, security, trade["TRADENO"], trade["BUYSELL"], trade["QUANTITY"].Int(),
                            trade["VALUE"], trade["FIRMID"], trade["ACCOUNT"], counterparty, cpAccountId,
                            trade["SETTLEDATE"]));
-  if (trades.Find({trade["TRADENO"], OtherSide(trade["BUYSELL"])})) return;
-  trades.Put(UnsettledSide(market, security, trade["TRADENO"], OtherSide(trade["BUYSELL"]), trade["QUANTITY"].Int(),
-                           trade["VALUE"], counterparty, cpAccountId, trade["FIRMID"], trade["ACCOUNT"],
-                           trade["SETTLEDATE"]));
+  if (!trades.Find({trade["TRADENO"], OtherSide(trade["BUYSELL"])})) {
+    trades.Put(UnsettledSide(market, security, trade["TRADENO"], OtherSide(trade["BUYSELL"]), trade["QUANTITY"].Int(),
+                             trade["VALUE"], counterparty, cpAccountId, trade["FIRMID"], trade["ACCOUNT"],
+                             trade["SETTLEDATE"]));
+  }
+  SettleMoney(market);
 }
 
 /// The practice firms come with trades of the days before, two with each other member and the central counterparty,
@@ -241,6 +306,7 @@ Reply Enter(Market& market, const Call& call, const Value& type) {
       other.Set({{"STATUS", "U"}});
     }
   }
+  SettleMoney(market);
   const Phrase named = (trades.size() == 1 ? "{1} trade"_said : "{1} trades"_said)(trades.size());
   if (!matched) return Answer(Code::Done, "Report on {1} entered as #{2}"_said(named, number));
   matched->Set({{"STATUS", "M"}});
@@ -289,6 +355,7 @@ Reply WithdrawReports(Market& market, const Call& call) {
     }
   }
   for (Row* report : chosen) Withdraw(market, *report);
+  SettleMoney(market);
   return Answer(Code::Done,
                 (chosen.size() == 1 ? "{1} report withdrawn"_said : "{1} reports withdrawn"_said)(chosen.size()));
 }
@@ -342,6 +409,7 @@ void ReadHoldings(Market& market, const Call&, Table& result) {
 
 void InstallReports(Market& market) {
   PutEarlierTrades(market);
+  SettleMoney(market);
   market.Desk().OnTrade([&market](const Row& security, const Row& trade) { FollowTrade(market, security, trade); });
   for (const char* name : {"REPORT", "COMPLEX_REPORT", "OPR_REPORT", "OPR_COMPLEX_REPORT"})
     market.Handle(name, EnterReport("S"));

@@ -99,6 +99,36 @@ TEST_F(Reports, ShowTheLimitsOfHoldingsWithTheirFiguresAlsoForASecurityNeverTrad
               ElementsAre(StartsWith("NRTH001CURR0 EURRUB_TOD NRTH00100001 5000000 5000000 -5 ")));
 }
 
+TEST_F(Reports, MoveTheMoneyOfTheSettlementAccountAsTheFirmReportsAndItsTradesSettle) {
+  // At the bank, then at the clearing centre.
+  const auto money = [&](const char* firm, const char* bankAcc) {
+    std::vector<std::string> rows;
+    for (const char* group : {"T", "Y"}) {
+      rows.push_back(Show(exchange, "POSITIONS", {"TAG", "POSNGROUP", "SETTLEBAL", "PLANNEDPOS", "MAXLIMIT"},
+                          {{"FIRMID", firm}, {"BANKACCID", bankAcc}, {"CURRCODE", "RUB"}, {"POSNGROUP", group}})
+                         .at(0));
+    }
+    return rows;
+  };
+  EXPECT_THAT(money(kManager.firm, "NRTH00100001"), ElementsAre("BANK T 250000 250000 0", "CLRG Y 500000 500000 0"));
+
+  // A reported purchase of today plans to pay at the bank; withdrawn, it plans no more.
+  EXPECT_THAT(Report(kManager, {{"400006", "B"}}), EndsWith("entered as #4503"));
+  EXPECT_THAT(money(kManager.firm, "NRTH00100001"), ElementsAre("BANK T 250000 149787.5 0", "CLRG Y 500000 500000 0"));
+  exchange.Execute(kManager.id, "WD_REPORT", {{"REPORTNO", "4503"}});
+  EXPECT_EQ(money(kManager.firm, "NRTH00100001").at(0), "BANK T 250000 250000 0");
+
+  // A reported sale brings nothing in before it settles.
+  Report(kManager, {{"400005", "S"}});
+  EXPECT_EQ(money(kManager.firm, "NRTH00100001").at(1), "CLRG Y 500000 500000 0");
+
+  // The purchase of dollars of tomorrow settles at the clearing centre with the counterparty's report: one pays, the
+  // other is paid.
+  EXPECT_THAT(Report(kManager, {{"400001", "B"}}), StartsWith("(100) Report matches #4501"));
+  EXPECT_EQ(money(kManager.firm, "NRTH00100001").at(1), "CLRG Y -55000 -55000 0");
+  EXPECT_EQ(money(kRival.firm, "HRBR00200001").at(1), "CLRG Y 3555000 3555000 0");
+}
+
 TEST_F(Reports, AreAnsweredByTheCounterpartyAMomentLater) {
   EXPECT_EQ(Report(kManager, {{"400002", "S"}}), "(100) Report on 1 trade entered as #4503");
   EXPECT_THAT(Trades(kManager.firm).at(1), StartsWith("400002 S N P HRBR00200000 4503 "));
