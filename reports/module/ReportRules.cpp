@@ -155,9 +155,7 @@ Variant ExtractReportNo(const QString& text) {
 }
 
 void UpdateBalanceAndAmount(const TVynRecord& usTrade, TFixed& balance, double& amount) {
-  const bool currency = usTrade.AsChar("INSTRTYPE", QChar()) == u'C';
-  const bool buys = usTrade.AsChar("BUYSELL", QChar()) == u'B';
-  if (currency != buys) {
+  if (usTrade.AsChar("BUYSELL", QChar()) == u'B') {
     amount = -amount;
   } else {
     balance = -balance;

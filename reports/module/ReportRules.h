@@ -66,8 +66,8 @@ TVynRecord* FindByRowId(const TVynTable* table, std::uint32_t id);
 /// The report number at the end of the engine's reply: the last run of digits, or Unassigned.
 Variant ExtractReportNo(const QString& text);
 
-/// A buy of an instrument other than a currency pays the amount and gets the balance, a sell the reverse; of type "C"
-/// the other way round. One of the two is negated.
+/// A buy gets the balance and pays the amount, a sell the reverse, whatever the kind of instrument: a spot buy of
+/// dollars brings dollars and pays roubles. One of the two is negated.
 void UpdateBalanceAndAmount(const TVynRecord& usTrade, TFixed& balance, double& amount);
 
 }  // namespace salvent
