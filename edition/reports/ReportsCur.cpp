@@ -77,6 +77,10 @@ TmdlReportsCur::TmdlReportsCur(TfmBaseMain& main) : TmdlReports(main) {
                            {ReportWd, aoRequireRecord}};
 }
 
+TVynBrowseAction* TmdlReportsCur::GetPositionsAction() const {
+  return qobject_cast<TVynBrowseAction*>(Main.FindAction("Positions"));
+}
+
 bool TmdlReportsCur::GetSeparateAdminReports() const {
   return CXProfile().SeparateNegdeals;
 }

@@ -5,7 +5,8 @@
 namespace salvent {
 
 /// The clearing reports of the currency market: their windows of unsettled trades and margin calls are the
-/// edition's, it has no windows of positions for the report's preview, and it checks no settlement dates.
+/// edition's, the report's preview shows the money positions of the main window's positions window and the holdings
+/// under their own name, and it checks no settlement dates.
 class TmdlReportsCur : public TmdlReports {
   Q_OBJECT
 
@@ -14,7 +15,7 @@ public:
 
   TVynBrowseAction* GetUsTradesAction() const override { return UsTrades; }
   TVynBrowseAction* GetMarginCalls() const override { return MarginCalls; }
-  TVynBrowseAction* GetPositionsAction() const override { return nullptr; }
+  TVynBrowseAction* GetPositionsAction() const override;
   TVynBrowseAction* GetSecAccountPosAction() const override { return nullptr; }
   bool GetCheckUsTradeDates() const override { return false; }
   bool GetUrgentUsTrades() const override { return false; }

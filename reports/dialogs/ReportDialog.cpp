@@ -121,7 +121,7 @@ TdlgTransReport::TdlgTransReport(const TTransDialogArgs& args) : TdlgBaseTERepea
   auto* overlay = new QVBoxLayout(gridUsTrades->viewport());
   overlay->addWidget(NoUrgentHint, 0, Qt::AlignCenter);
 
-  fPreview = std::make_unique<THoldingsPreview>(*this, pnAddons);
+  fPreview = std::make_unique<TReportPreview>(*this, pnAddons);
   SetContent(Column{
       Inside(pnHeader,
              salvent::Row{Field(Firm, lblFirmIdValue), Space(16), CpFirm, lblCpFirmValue, lblAnonymous, Space(16),
@@ -243,7 +243,10 @@ void TdlgTransReport::SetupVariables() {
   fColTrdAcc = either("SETTLETRDACCID", nullptr);
   if (!fColTrdAcc) fColTrdAcc = columns.GetName("TRDACCID");
   fColClearingTrdAcc = either("CLEARINGTRDACCID", fColTrdAcc);
-  if (!columns.Find("SETTLEBANKID")) columns.GetName("BANKID");
+  fColBankID = either("SETTLEBANKID", nullptr);
+  if (!fColBankID) fColBankID = columns.GetName("BANKID");
+  fColBankAcc = columns.Find("BANKACCID");
+  fColClearingBankAcc = either("CLEARINGBANKACCID", fColBankAcc);
   fColSecBoard = columns.GetName("SECBOARD");
   fColSecCode = columns.GetName("SECCODE");
   fColRepoTradeNo = columns.Find("REPOTRADENO");
@@ -251,16 +254,18 @@ void TdlgTransReport::SetupVariables() {
   fColClearingFirmID = either("CLEARINGFIRMID", fColFirmID);
   fColCpFirmID = columns.GetName("CPFIRMID");
   fColInstrType = columns.GetName("INSTRTYPE");
-  if (fEnhancedMode) columns.GetName("CURRENCYID");
-  columns.GetName("SETTLECODE");
+  if (fEnhancedMode) fColCurrID = columns.GetName("CURRENCYID");
+  fColSettleCode = columns.GetName("SETTLECODE");
 }
 
 void TdlgTransReport::DoShow() {
   TdlgBaseTERepeat::DoShow();
-  if (std::exchange(fFitted, true) || HasStoredSize(*this)) return;
-  // Once laid out, the dialog widens to show the trades' columns, within the screen and around its centre.
+  if (std::exchange(fFitted, true)) return;
+  // The columns fit their texts even where the dialog keeps the size it had last; once laid out, a dialog without one
+  // widens to show the trades' columns, within the screen and around its centre.
   gridUsTrades->OptimizeColumns();
   if (fEnhancedMode) fPreview->FitColumns();
+  if (HasStoredSize(*this)) return;
   QTimer::singleShot(0, this, [this] {
     const QPoint center = frameGeometry().center();
     ExpandFormToFitGrid(this, gridUsTrades);
@@ -284,7 +289,7 @@ void TdlgTransReport::DisplayParams(TVynParams& params) {
     gridUsTrades->SetView(fView.get());
     if (Manager()) Manager()->LoadTable("USTRADES");
   }
-  if (fEnhancedMode) fPreview->Show();
+  if (fEnhancedMode) fPreview->CreateAuxilaryTables();
   const int row = SetSelectionPos();
   if (Mode() == dmAccept) {
     CheckEverything(true);
@@ -446,7 +451,7 @@ void TdlgTransReport::FilterBoxClick(TKelmaCheckBox* box, TCheckBoxState& previo
 void TdlgTransReport::UpdateViews() {
   if (fInternalClick || !fView) return;
   fView->Refresh();
-  if (fEnhancedMode && fPreview->CanUpdate()) fPreview->RefreshViews();
+  if (fEnhancedMode && fPreview->CanUpdatePositions()) fPreview->RefreshViews();
   SetSelectionPos();
   UpdateNetto();
 }
@@ -533,7 +538,7 @@ TFixed TdlgTransReport::GetBalanceQty(const TVynRecord& row) const {
 void TdlgTransReport::UpdateNetto() {
   if (!fView) return;
   const std::vector<TVynRecord*> checked = CheckedTrades();
-  const bool netto = !fEnhancedMode || !fPreview->CanUpdate();
+  const bool netto = !fEnhancedMode || !fPreview->CanUpdatePositions();
   if (netto) {
     TFixed quantity;
     double amount = 0;
@@ -579,7 +584,7 @@ void TdlgTransReport::UpdateCaption() {
 }
 
 void TdlgTransReport::UpdatePositions() {
-  if (fEnhancedMode && !fPacketRunning) fPreview->Update();
+  if (fEnhancedMode && !fPacketRunning) fPreview->UpdatePositions();
 }
 
 void TdlgTransReport::SignedText(TVynGridColumn* column, TVynRecord* row, QString& text) const {

@@ -14,13 +14,13 @@
 
 namespace salvent {
 
-class THoldingsPreview;
+class TReportPreview;
 
 /// Enters an execution report on unsettled trades and margin calls of one counterparty: the user checks the trades in
 /// the grid and OK sends one report on them, or one report for each counterparty, or for each trade, after a question.
 /// It also enters again the trades of a report withdrawn for editing, and accepts a counterparty's report, whose trades
 /// are then checked and locked. Where the trades carry a settlement account, a preview below them shows what the
-/// checked trades do to the firm's holdings.
+/// checked trades do to the firm's money positions and holdings.
 class TdlgTransReport : public TdlgBaseTERepeat {
   Q_OBJECT
 
@@ -54,6 +54,15 @@ public:
   const Variant& FirmID() const { return fFirmID; }
   /// The quantity of a trade in units.
   TFixed GetBalanceQty(const TVynRecord& row) const;
+
+  // The columns of the trades that the preview sums by; the settlement accounts only where the trades have them.
+  const TVynColumn* AmountColumn() const { return fColAmount; }
+  const TVynColumn* SecCodeColumn() const { return fColSecCode; }
+  const TVynColumn* SettleCodeColumn() const { return fColSettleCode; }
+  const TVynColumn* ClearingTrdAccColumn() const { return fColClearingTrdAcc; }
+  const TVynColumn* ClearingBankAccColumn() const { return fColClearingBankAcc; }
+  const TVynColumn* BankIDColumn() const { return fColBankID; }
+  const TVynColumn* CurrencyColumn() const { return fColCurrID; }
 
 protected:
   void FormCreate() override;
@@ -135,7 +144,7 @@ private:
   TfrmTransElemRmCheck* frmRmCheck = Add<TfrmTransElemRmCheck>("frmRmCheck");
   QPushButton* CreateOwnReport = AddButton("CreateOwnReport", "Create Own Report...", CreateOwnReportResult);
 
-  std::unique_ptr<THoldingsPreview> fPreview;
+  std::unique_ptr<TReportPreview> fPreview;
   std::optional<TParamsFilter> fFilter;
   std::optional<TParamsFilter> fCallerFilter;
   /// The handed-in trades, by their row ids: a record may go while the dialog waits.
@@ -156,6 +165,11 @@ private:
   TVynColumn* fColUrgent = nullptr;
   TVynColumn* fColTrdAcc = nullptr;
   TVynColumn* fColClearingTrdAcc = nullptr;
+  TVynColumn* fColBankID = nullptr;
+  TVynColumn* fColBankAcc = nullptr;
+  TVynColumn* fColClearingBankAcc = nullptr;
+  TVynColumn* fColCurrID = nullptr;
+  TVynColumn* fColSettleCode = nullptr;
   TVynColumn* fColSecBoard = nullptr;
   TVynColumn* fColSecCode = nullptr;
   TVynColumn* fColRepoTradeNo = nullptr;

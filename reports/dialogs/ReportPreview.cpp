@@ -1,13 +1,16 @@
 #include "reports/dialogs/ReportPreview.h"
 
+#include <QScrollBar>
+
 #include "engine/UlmarManager.h"
 #include "foundation/translation/Texts.h"
 #include "reports/dialogs/ReportDialog.h"
+#include "reports/module/ReportRules.h"
 #include "reports/module/ReportsModule.h"
 #include "risk/positions/PositionTables.h"
+#include "store/criteria/VynParams.h"
 #include "store/model/VynStore.h"
 #include "store/tables/VynTable.h"
-#include "store/views/VynBookmarks.h"
 #include "store/views/VynView.h"
 #include "ui/controls/actions/BrowseAction.h"
 #include "ui/toolkit/layout/Layout.h"
@@ -15,224 +18,637 @@
 namespace salvent {
 namespace {
 
+constexpr TText PositionsLabel{"TransReport", "lbPositions.Caption", "Positions:"};
 constexpr TText HoldingsLabel{"TransReport", "lbHoldings.Caption", "Holdings:"};
-constexpr TText BreachText{"TransReport", "HoldingsBreach.Caption", "(not enough assets for %d %[position;positions])"};
+constexpr TText PositionsBreachText{"TransReport", "PositionsBreach.Caption",
+                                    "(not enough assets for %d %[position;positions])"};
+constexpr TText HoldingsBreachText{"TransReport", "HoldingsBreach.Caption",
+                                   "(not enough assets for %d %[position;positions])"};
 constexpr TText TooManyTrades{"TransReport", "AddonsText.Caption",
                               "Too many unsettled trades selected. Can't show position changes for more then %d "
                               "trades."};
 constexpr TText NettoCaption{"TransReport", "BANKACCNETTO.Caption", "Net balance"};
 constexpr TText ExpectedPosCaption{"TransReport", "EXPECTEDPOS.Caption", "Expected planned position"};
+constexpr TText ExpectedSettleCaption{"TransReport", "EXPECTEDSETTLE.Caption", "Expected settled position"};
 constexpr TText ExpectedBalCaption{"TransReport", "EXPECTEDBAL.Caption", "Expected control position"};
 
 constexpr QRgb ShortageColor = 0xFFD93600;
-constexpr char Copied[] = "BANKACCID,ACCOUNT,DEPACCID,FIRMUSE,FIRMUSEFLAG.TEXT,SECCODE,SECCODE.TEXT,LIMITSELL";
+constexpr char PositionsCopied[] = "BANKACCID,CURRCODE,MAXLIMIT";
+constexpr char HoldingsCopied[] = "BANKACCID,ACCOUNT,DEPACCID,FIRMUSE,FIRMUSEFLAG.TEXT,SECCODE,SECCODE.TEXT,LIMITSELL";
+/// The groups of the money positions that trades settle in.
+constexpr char SameDayGroup[] = "T";
+constexpr char LaterGroup[] = "Y";
 
-void AddColumn(TVynTable& table, const QString& name, const QString& caption) {
-  TVynColumn* column = table.Columns().Add(name, dtInt64);
-  column->SetDisplayLabel(caption);
+/// A column of the preview's own, captioned and described as the translation has it.
+TVynColumn* AddColumn(TVynTable& table, const TText& caption, TVynDataType type) {
+  TVynColumn* column = table.Columns().Add(QString(caption.name).section(u'.', 0, 0), type);
+  if (type == dtDouble) column->SetDecimals(2);
+  column->SetDisplayLabel(caption());
+  column->SetDescription(Translate(caption.section, column->Name() + ".Description", {}));
+  return column;
+}
+
+/// The grid column takes the caption and hint of the source column, where both are there.
+void ChangeColumnLabels(TVynGrid* grid, const QString& name, const TVynColumn* source) {
+  TVynGridColumn* column = grid->Columns().Find(name);
+  if (!column || !source) return;
+  column->SetCaption(source->DisplayLabel());
+  column->SetHint(source->Description());
+}
+
+/// Hides the grid's columns that the table lacks.
+void RemoveBadGridColumns(TVynGrid* grid, const TVynTable& table) {
+  for (TVynGridColumn* column : grid->Columns().Items()) {
+    if (!table.Columns().Find(column->Mapping())) column->SetVisible(false);
+  }
+}
+
+void AddGridColumns(TVynGrid* grid, std::initializer_list<std::pair<const char*, int>> columns) {
+  grid->SetOptions({tgoColLines, tgoRowLines, tgoHideFocus, tgoRowHilight, tgoColRibbon});
+  // The long captions of the expected positions take lines rather than the room of the numbers.
+  grid->SetHeaderOptions({thoVisible, thoWordWrap});
+  for (const auto& [mapping, width] : columns) grid->Columns().Add(mapping)->SetWidth(width);
+}
+
+/// Widens the columns that their texts need, and never narrows one, so that the grid keeps still as trades are checked;
+/// the grid asks for the room of all its columns. A number column has room for tens of millions at least.
+void WidenColumns(TVynGrid* grid) {
+  const int number =
+      grid->fontMetrics().horizontalAdvance("-99,999,999.99") + 2 * grid->fontMetrics().averageCharWidth();
+  grid->BatchLayout([&] {
+    for (TVynGridColumn* column : grid->Columns().Items()) {
+      if (!column->Visible()) continue;
+      const TVynColumn* bound = column->Binding();
+      const int least = bound && VynNumericTypes.Has(bound->DataType()) ? number : 0;
+      column->SetWidth(std::max({column->Width(), column->OptimalWidth(0), least}));
+    }
+  });
+  grid->setMinimumWidth(grid->GetDesiredWidth() + grid->verticalScrollBar()->sizeHint().width());
+}
+
+QLabel* BreachLabel(QWidget* parent, const char* name) {
+  auto* label = new QLabel(parent);
+  label->setObjectName(name);
+  QPalette shortage = label->palette();
+  shortage.setColor(QPalette::WindowText, QColor::fromRgba(ShortageColor));
+  label->setPalette(shortage);
+  label->hide();
+  return label;
+}
+
+QString Text(const TVynRecord& row, const TVynColumn* column) {
+  return column ? row.AsString(column) : QString();
+}
+
+/// The amount of a trade, signed as it comes in or goes out.
+TFixed SignedAmount(const TVynRecord& trade, const TVynColumn* amount) {
+  TFixed unit(1, 0);
+  double sign = 1;
+  UpdateBalanceAndAmount(trade, unit, sign);
+  const TFixed value = trade.AsFixed(amount);
+  return sign < 0 ? TFixed() - value : value;
 }
 
 }  // namespace
 
-THoldingsPreview::THoldingsPreview(TdlgTransReport& dialog, QWidget* panel)
+bool PosnGroupToBankId(const QString& group, QString& bankId) {
+  if (group == SameDayGroup) {
+    bankId = BANKID_T0;
+  } else if (group == LaterGroup) {
+    bankId = BANKID_Tp;
+  } else {
+    return false;
+  }
+  return true;
+}
+
+bool BankIdToPosnGroupTo(const QString& bankId, QString& group) {
+  if (bankId == BANKID_T0) {
+    group = SameDayGroup;
+  } else if (bankId == BANKID_Tp) {
+    group = LaterGroup;
+  } else {
+    return false;
+  }
+  return true;
+}
+
+bool NotCentral(const TVynTable* settleCodes, const QString& settleCode) {
+  const TVynColumn* clearing = settleCodes ? settleCodes->Columns().Find("CLEARINGTYPE") : nullptr;
+  const TVynRecord* code = clearing ? settleCodes->Records().Find({settleCode}) : nullptr;
+  if (code && !code->GetIsNullC(clearing)) return code->AsString(clearing) != "C";
+  return !settleCode.startsWith(u'Y');
+}
+
+bool TUniqueComplexList::ShouldAppend(const QString& key) {
+  const qsizetype before = fFilterKeys.size();
+  fFilterKeys.insert(key);
+  return fFilterKeys.size() > before;
+}
+
+bool TUniqueComplexList::TryAppendFilter() {
+  if (!fUseAnyFilters) return false;
+  if (std::ssize(AnyFilters) < fThreshold) return true;
+  AnyFilters.clear();
+  fUseAnyFilters = false;
+  return false;
+}
+
+bool TUniqueComplexList::Accept(const TVynRecord* row) const {
+  return Match(row) && (fUseAnyFilters || fFilterKeys.contains(GetAcceptKey(row)));
+}
+
+std::unique_ptr<TParamsFilter> TUniqueComplexList::MakeFilter(const TVynParams& criteria) const {
+  auto filter = std::make_unique<TParamsFilter>(fTable);
+  filter->Setup(criteria);
+  return filter;
+}
+
+TPositionComplexFilter::TPositionComplexFilter(TVynTable* positions)
+    : TUniqueComplexList(positions),
+      cBankAcc(positions->Columns().GetName("BANKACCID")),
+      cCurrCode(positions->Columns().GetName("CURRCODE")),
+      cPosnGroup(positions->Columns().GetName("POSNGROUP")) {}
+
+QString TPositionComplexFilter::KeyOf(const QString& bankAcc, const QString& currency, const QString& group) {
+  return Format("%s;%s;%s", bankAcc, currency, group);
+}
+
+QString TPositionComplexFilter::GetAcceptKey(const TVynRecord* row) const {
+  return KeyOf(row->AsString(cBankAcc), row->AsString(cCurrCode), row->AsString(cPosnGroup));
+}
+
+THoldingsComplexFilter::THoldingsComplexFilter(TVynTable* holdings)
+    : TUniqueComplexList(holdings),
+      cSecCode(holdings->Columns().GetName("SECCODE")),
+      cAccount(holdings->Columns().Find("ACCOUNT")) {
+  if (cAccount) return;
+  cDepAcc = holdings->Columns().GetName("DEPACCID");
+  cFirmUse = holdings->Columns().GetName("FIRMUSE");
+}
+
+QString THoldingsComplexFilter::KeyOf(const QString& account, const QString& security) {
+  return Format("%s;%s", account, security);
+}
+
+QString THoldingsComplexFilter::KeyOf(const QString& firmUse, const QString& depoAccount, const QString& security) {
+  return Format("%s;%s;%s", firmUse, depoAccount, security);
+}
+
+QString THoldingsComplexFilter::GetAcceptKey(const TVynRecord* row) const {
+  if (cAccount) return KeyOf(row->AsString(cAccount), row->AsString(cSecCode));
+  return KeyOf(row->AsString(cFirmUse), row->AsString(cDepAcc), row->AsString(cSecCode));
+}
+
+TPositionsSynchroVynTable::TPositionsSynchroVynTable(TVynView* positions)
+    : TSynchroVynTable("$POSITIONS$", positions, PositionsCopied),
+      cFirmID(Table()->Columns().GetName("FIRMID")),
+      cBankAcc(Table()->Columns().GetName("BANKACCID")),
+      cCurrCode(Table()->Columns().GetName("CURRCODE")),
+      cLimit(Table()->Columns().Find("MAXLIMIT")),
+      cNetto(AddColumn(*Table(), NettoCaption, dtDouble)),
+      cExpPos(AddColumn(*Table(), ExpectedPosCaption, dtDouble)),
+      cExpSettle(positions->Table()->Columns().Find("SETTLEBAL") ? AddColumn(*Table(), ExpectedSettleCaption, dtDouble)
+                                                                 : nullptr) {}
+
+THoldingsSynchroVynTable::THoldingsSynchroVynTable(TVynView* holdings)
+    : TSynchroVynTable("$HOLDINGS$", holdings, HoldingsCopied),
+      cFirmID(Table()->Columns().GetName("FIRMID")),
+      cBankAcc(Table()->Columns().Find("BANKACCID")),
+      cAccount(Table()->Columns().Find("ACCOUNT")),
+      cDepAcc(cAccount ? Table()->Columns().Find("DEPACCID") : Table()->Columns().GetName("DEPACCID")),
+      cFirmUse(cDepAcc ? Table()->Columns().GetName("FIRMUSE") : nullptr),
+      cFirmUseRef(Table()->Columns().Find("FIRMUSEFLAG.TEXT")),
+      cSecCode(Table()->Columns().GetName("SECCODE")),
+      cSecCodeRef(Table()->Columns().Find("SECCODE.TEXT")),
+      cLimit(Table()->Columns().Find("LIMITSELL")),
+      cNetto(AddColumn(*Table(), NettoCaption, dtInt64)),
+      cExpPos(AddColumn(*Table(), ExpectedPosCaption, dtInt64)),
+      cExpBal(AddColumn(*Table(), ExpectedBalCaption, dtInt64)) {}
+
+TReportPreview::TReportPreview(TdlgTransReport& dialog, QWidget* panel)
     : fDialog(dialog),
-      lbHoldings(new QLabel(HoldingsLabel(), panel)),
-      HoldingsBreach(new QLabel(panel)),
-      gridHoldings(new TVynGrid(panel)),
+      pnPositions(new QWidget(panel)),
+      lbPositions(new QLabel(PositionsLabel(), pnPositions)),
+      PositionsBreach(BreachLabel(pnPositions, "PositionsBreach")),
+      gridPositions(new TVynGrid(pnPositions)),
+      pnHoldings(new QWidget(panel)),
+      lbHoldings(new QLabel(HoldingsLabel(), pnHoldings)),
+      HoldingsBreach(BreachLabel(pnHoldings, "HoldingsBreach")),
+      gridHoldings(new TVynGrid(pnHoldings)),
       AddonsText(new QLabel(panel)),
-      fBreachText(BreachText()) {
+      fStrPositionsBreach(PositionsBreachText()),
+      fStrHoldingsBreach(HoldingsBreachText()) {
+  pnPositions->setObjectName("pnPositions");
+  lbPositions->setObjectName("lbPositions");
+  gridPositions->setObjectName("gridPositions");
+  pnHoldings->setObjectName("pnHoldings");
   lbHoldings->setObjectName("lbHoldings");
-  HoldingsBreach->setObjectName("HoldingsBreach");
   gridHoldings->setObjectName("gridHoldings");
   AddonsText->setObjectName("AddonsText");
-  QPalette shortage = HoldingsBreach->palette();
-  shortage.setColor(QPalette::WindowText, QColor::fromRgba(ShortageColor));
-  HoldingsBreach->setPalette(shortage);
-  HoldingsBreach->hide();
   AddonsText->setText(TooManyTrades(TdlgTransReport::MaxPreviewTrades));
   AddonsText->setWordWrap(true);
   AddonsText->hide();
-  gridHoldings->SetOptions({tgoColLines, tgoRowLines, tgoHideFocus, tgoRowHilight, tgoColRibbon});
-  for (const auto& [mapping, width] : std::initializer_list<std::pair<const char*, int>>{{"BANKACCID", 139},
-                                                                                         {"ACCOUNT", 65},
-                                                                                         {"SECCODE.TEXT", 65},
-                                                                                         {"BANKACCNETTO", 65},
-                                                                                         {"EXPECTEDPOS", 65},
-                                                                                         {"EXPECTEDBAL", 65},
-                                                                                         {"LIMITSELL", 50}}) {
-    gridHoldings->Columns().Add(mapping)->SetWidth(width);
+  AddGridColumns(gridPositions, {{"BANKACCID", 136},
+                                 {"TAG", 30},
+                                 {"CURRCODE", 30},
+                                 {"BANKACCNETTO", 62},
+                                 {"EXPECTEDPOS", 62},
+                                 {"EXPECTEDSETTLE", 60},
+                                 {"MAXLIMIT", 46}});
+  AddGridColumns(gridHoldings, {{"BANKACCID", 139},
+                                {"ACCOUNT", 65},
+                                {"SECCODE.TEXT", 65},
+                                {"BANKACCNETTO", 65},
+                                {"EXPECTEDPOS", 65},
+                                {"EXPECTEDBAL", 65},
+                                {"LIMITSELL", 50}});
+  for (TVynGrid* grid : {gridPositions, gridHoldings}) {
+    grid->OnFormatCell = [this, grid](TCellCanvas& canvas, QRect&, QPoint cell, TKelmaDrawStates) {
+      gridPositionsFormatCell(grid, canvas, cell);
+    };
   }
-  gridHoldings->OnFormatCell = [this](TCellCanvas& canvas, QRect&, QPoint cell, TKelmaDrawStates) {
-    const TVynView* view = gridHoldings->View();
-    if (!view || cell.y() < 0 || cell.y() >= view->Records().Count() || cell.x() < 0) return;
-    const TVynGridColumn* column = gridHoldings->Columns()[cell.x()];
-    const TVynColumn* bound = column ? column->Binding() : nullptr;
-    if (!bound || bound->Name() == "BANKACCNETTO" || !VynNumericTypes.Has(bound->DataType())) return;
-    const TVynRecord* row = view->Records()[cell.y()];
-    if (!row->GetIsNullC(bound) && row->AsDouble(bound) < 0) canvas.Stroke = ShortageColor;
-  };
-  InstallLayout(
-      panel,
-      Column{salvent::Row{lbHoldings, HoldingsBreach, Stretch()}, Grow(MinSize(gridHoldings, 80, 4)), AddonsText}, 0);
+  InstallLayout(pnPositions,
+                Column{salvent::Row{lbPositions, PositionsBreach, Stretch()}, Grow(MinSize(gridPositions, 20, 6))}, 0);
+  InstallLayout(pnHoldings,
+                Column{salvent::Row{lbHoldings, HoldingsBreach, Stretch()}, Grow(MinSize(gridHoldings, 20, 6))}, 0);
+  InstallLayout(panel, Column{Grow(salvent::Row{pnPositions, pnHoldings}), AddonsText}, 0);
+  for (QWidget* half : {pnPositions, pnHoldings}) half->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+  ShareWidth();
 }
 
-THoldingsPreview::~THoldingsPreview() {
+TReportPreview::~TReportPreview() {
+  gridPositions->SetView(nullptr);
   gridHoldings->SetView(nullptr);
-  fGridView.reset();
+  fPositionsGridView.reset();
+  fHoldingsGridView.reset();
+  fPositions.reset();
   fHoldings.reset();
+  fPositionsView.reset();
   fHoldingsView.reset();
 }
 
-void THoldingsPreview::Create(const TmdlReports& module) {
-  // Without the edition's windows of holdings the design's label stays.
+void TReportPreview::Create(const TmdlReports& module) {
+  // Without the edition's windows the design's labels stay.
+  if (const TVynBrowseAction* positions = module.GetPositionsAction()) {
+    lbPositions->setText(positions->DisplayCaption() + ':');
+    fPositionsTableName = positions->Table;
+  }
   if (const TVynBrowseAction* holdings = module.GetSecAccountPosAction())
     lbHoldings->setText(holdings->DisplayCaption() + ':');
-  hHoldings = std::make_unique<THoldingsTable>(*fDialog.Store());
+  TVynStore& store = *fDialog.Store();
+  hHoldings = std::make_unique<THoldingsTable>(store);
+  fSettleCodes = store.Tables().Find("SETTLECODES");
 }
 
-void THoldingsPreview::Show() {
-  if (!hHoldings || !hHoldings->Exists()) {
-    gridHoldings->parentWidget()->hide();
-    return;
+void TReportPreview::CreateAuxilaryTables() {
+  TVynTable* positions = fPositionsTableName.isEmpty() ? nullptr : fDialog.Store()->Tables().Find(fPositionsTableName);
+  pnPositions->setVisible(positions != nullptr);
+  pnHoldings->setVisible(hHoldings && hHoldings->Exists());
+  if (positions && !fPositionsView) CreatePositions(*positions);
+  if (hHoldings && hHoldings->Exists() && !fHoldingsView) CreateHoldings();
+  ShareWidth();
+  UpdatePositions();
+}
+
+void TReportPreview::ShareWidth() {
+  // Of ten parts the positions have four, and one more for their settled position.
+  const int positions = fPositions && fPositions->cExpSettle ? 5 : 4;
+  for (const auto& [half, share] : {std::pair{pnPositions, positions}, {pnHoldings, 6}}) {
+    QSizePolicy policy = half->sizePolicy();
+    policy.setHorizontalStretch(share);
+    half->setSizePolicy(policy);
   }
-  if (fHoldingsView) {
-    RefreshViews();
-    return;
-  }
-  fHoldingsView = hHoldings->Table()->Select({}, {}, [this](TVynView*, TVynRecord* row, bool& accept) {
-    accept = fKeys && row->AsString("FIRMID") == VarToStr(fDialog.FirmID()) &&
-             fKeys->contains(KeyOf(row->AsString("ACCOUNT"), row->AsString("SECCODE")));
-  });
-  if (TUlmarManager* manager = fDialog.Manager()) manager->LoadTable(hHoldings->Table()->Name());
-  fHoldings = std::make_unique<TSynchroVynTable>("$HOLDINGS$", fHoldingsView.get(), Copied);
-  TVynTable& table = *fHoldings->Table();
-  AddColumn(table, "BANKACCNETTO", NettoCaption());
-  AddColumn(table, "EXPECTEDPOS", ExpectedPosCaption());
-  AddColumn(table, "EXPECTEDBAL", ExpectedBalCaption());
-  fHoldings->OnCalculate = [this](const TVynRecord* source, TVynRecord* target) { Calculate(source, target); };
-  fHoldings->OnChange = [this] { Changed(); };
+}
+
+void TReportPreview::CreatePositions(TVynTable& positions) {
+  fPositionsView =
+      positions.Select({}, {}, [this](TVynView*, TVynRecord* row, bool& accept) { accept = PositionsAccept(row); });
+  if (TUlmarManager* manager = fDialog.Manager()) manager->LoadTable(positions.Name());
+  fPositions = std::make_unique<TPositionsSynchroVynTable>(fPositionsView.get());
+  fPositions->OnCalculate = [this](const TVynRecord* source, TVynRecord* target) {
+    PositionsCalculate(source, target);
+  };
+  fPositions->OnChange = [this] { PositionsChanged(); };
+  fPositions->Run();
+  fPositionsGridView = fPositions->Table()->Select("BANKACCID,CURRCODE");
+  gridPositions->SetView(fPositionsGridView.get());
+  ChangeColumnLabels(gridPositions, "BANKACCID", fDialog.ClearingBankAccColumn());
+  RemoveBadGridColumns(gridPositions, *fPositions->Table());
+}
+
+void TReportPreview::CreateHoldings() {
+  TVynTable& holdings = *hHoldings->Table();
+  fHoldingsView =
+      holdings.Select({}, {}, [this](TVynView*, TVynRecord* row, bool& accept) { accept = HoldingsAccept(row); });
+  if (TUlmarManager* manager = fDialog.Manager()) manager->LoadTable(holdings.Name());
+  fHoldings = std::make_unique<THoldingsSynchroVynTable>(fHoldingsView.get());
+  fHoldings->OnCalculate = [this](const TVynRecord* source, TVynRecord* target) { HoldingsCalculate(source, target); };
+  fHoldings->OnChange = [this] { HoldingsChanged(); };
   fHoldings->Run();
-  const bool byAccount = table.Columns().Find("ACCOUNT") && table.Columns().Find("BANKACCID");
-  fGridView = table.Select(byAccount ? "BANKACCID,ACCOUNT,SECCODE" : "DEPACCID,FIRMUSE,SECCODE");
-  gridHoldings->SetView(fGridView.get());
-  for (TVynGridColumn* column : gridHoldings->Columns().Items()) {
-    // Without the securities' names their codes are shown.
-    if (column->Mapping() == "SECCODE.TEXT" && !table.Columns().Find("SECCODE.TEXT")) column->SetMapping("SECCODE");
-    if (!table.Columns().Find(column->Mapping())) column->SetVisible(false);
+  TVynTable& table = *fHoldings->Table();
+  if (fHoldings->cAccount && fHoldings->cBankAcc) {
+    fHoldingsGridView = table.Select("BANKACCID,ACCOUNT,SECCODE");
+    ChangeColumnLabels(gridHoldings, "ACCOUNT", fDialog.ClearingTrdAccColumn());
+    ChangeColumnLabels(gridHoldings, "BANKACCID", fDialog.ClearingBankAccColumn());
+  } else {
+    fHoldingsGridView = table.Select("DEPACCID,FIRMUSE,SECCODE");
+    gridHoldings->Columns().Find("BANKACCID")->SetMapping("DEPACCID");
+    TVynGridColumn* use = gridHoldings->Columns().Find("ACCOUNT");
+    use->SetMapping("FIRMUSEFLAG.TEXT");
+    use->SetWidth(50);
   }
-  Update();
+  gridHoldings->SetView(fHoldingsGridView.get());
+  // Without the securities' names their codes are shown.
+  if (!fHoldings->cSecCodeRef) gridHoldings->Columns().Find("SECCODE.TEXT")->SetMapping("SECCODE");
+  RemoveBadGridColumns(gridHoldings, table);
 }
 
-void THoldingsPreview::FitColumns() {
-  gridHoldings->OptimizeColumns();
+void TReportPreview::FitColumns() {
+  for (TVynGrid* grid : {gridPositions, gridHoldings}) {
+    if (grid->View()) WidenColumns(grid);
+  }
 }
 
-bool THoldingsPreview::CanUpdate() const {
+bool TReportPreview::CanUpdatePositions() const {
   return static_cast<int>(fDialog.CheckedTrades().size()) < TdlgTransReport::MaxPreviewTrades;
 }
 
-QString THoldingsPreview::KeyOf(const QString& account, const QString& security) const {
-  return account + ';' + security;
+bool TReportPreview::AccountMode() const {
+  return hHoldings && hHoldings->cAccount;
 }
 
-void THoldingsPreview::Update() {
-  if (!fHoldings) return;
-  const bool can = CanUpdate();
-  lbHoldings->setVisible(can);
-  gridHoldings->setVisible(can);
+void TReportPreview::UpdatePositions() {
+  if (!fPositionsView && !fHoldingsView) return;
+  const bool can = CanUpdatePositions();
+  pnPositions->setVisible(can && fPositionsView);
+  pnHoldings->setVisible(can && fHoldingsView);
   AddonsText->setVisible(!can);
-  fNetto.clear();
-  if (!can) {
-    fKeys.reset();
-  } else {
-    fKeys = std::make_unique<std::set<QString>>();
-    for (const TVynRecord* trade : fDialog.CheckedTrades()) {
-      const QString key = KeyOf(trade->AsString("TRDACCID"), trade->AsString("SECCODE"));
-      fKeys->insert(key);
-      TFixed balance = fDialog.GetBalanceQty(*trade);
-      double amount = 0;
-      UpdateBalanceAndAmount(*trade, balance, amount);
-      fNetto[key] = fNetto[key] + balance;
+  SumCheckedTrades();
+  if (fPositionsView) {
+    if (can) {
+      GeneratePositionsFilter();
+    } else {
+      fPositionsFilter.reset();
+    }
+  }
+  if (fHoldingsView) {
+    if (can) {
+      GenerateHoldingsFilter();
+    } else {
+      fHoldingsFilter.reset();
     }
   }
   RefreshViews();
-  if (can) GenerateEmptyHoldings();
+  if (fHoldingsView && can) GenerateEmptyHoldings();
+  FitColumns();
 }
 
-void THoldingsPreview::RefreshViews() {
-  if (!fHoldingsView) return;
-  fHoldingsView->Refresh();
-  fHoldings->Fill();
-  Changed();
+void TReportPreview::RefreshViews() {
+  if (fPositionsView) {
+    fPositionsView->Refresh();
+    fPositions->Fill();
+    PositionsChanged();
+  }
+  if (fHoldingsView) {
+    fHoldingsView->Refresh();
+    fHoldings->Fill();
+    HoldingsChanged();
+  }
 }
 
-void THoldingsPreview::Calculate(const TVynRecord* source, TVynRecord* target) {
+QString TReportPreview::HoldingKeyOf(const TVynRecord& trade) const {
+  const QString security = trade.AsString(fDialog.SecCodeColumn());
+  const QString account = Text(trade, fDialog.ClearingTrdAccColumn());
+  if (AccountMode()) return THoldingsComplexFilter::KeyOf(account, security);
+  const TVynRecord* depo = hHoldings->FindDepoAccount(VarToStr(fDialog.FirmID()), account);
+  if (!depo) return {};
+  return THoldingsComplexFilter::KeyOf(depo->AsString("FIRMUSE"), depo->AsString("DEPACCID"), security);
+}
+
+void TReportPreview::SumCheckedTrades() {
+  // Each position and holding sums its own trades, so that a row costs a lookup however many trades are checked.
+  fPositionsNetto.clear();
+  fHoldingsNetto.clear();
+  if (!CanUpdatePositions()) return;
+  for (const TVynRecord* trade : fDialog.CheckedTrades()) {
+    QString group;
+    const QString bankAcc = Text(*trade, fDialog.ClearingBankAccColumn());
+    if (fPositionsView && !bankAcc.isEmpty() && BankIdToPosnGroupTo(trade->AsString(fDialog.BankIDColumn()), group)) {
+      const TFixed amount = SignedAmount(*trade, fDialog.AmountColumn());
+      TNetAmount& netto =
+          fPositionsNetto[TPositionComplexFilter::KeyOf(bankAcc, trade->AsString(fDialog.CurrencyColumn()), group)];
+      netto.all = netto.all + amount;
+      if (NotCentral(fSettleCodes.get(), trade->AsString(fDialog.SettleCodeColumn())))
+        netto.notCentral = netto.notCentral + amount;
+    }
+    if (fHoldingsView) {
+      const QString key = HoldingKeyOf(*trade);
+      if (key.isEmpty()) continue;
+      TFixed balance = fDialog.GetBalanceQty(*trade);
+      double amount = 0;
+      UpdateBalanceAndAmount(*trade, balance, amount);
+      fHoldingsNetto[key] = fHoldingsNetto[key] + balance;
+    }
+  }
+}
+
+void TReportPreview::GeneratePositionsFilter() {
+  fPositionsFilter.reset();
+  for (const TVynRecord* trade : fDialog.CheckedTrades()) {
+    AppendPositionsFilter(trade->AsString(fDialog.CurrencyColumn()), trade->AsString(fDialog.BankIDColumn()),
+                          Text(*trade, fDialog.ClearingBankAccColumn()));
+  }
+}
+
+void TReportPreview::AppendPositionsFilter(const QString& currency, const QString& bankId, const QString& bankAcc) {
+  QString group;
+  // A trade of no settlement account touches no position.
+  if (!BankIdToPosnGroupTo(bankId, group) || bankAcc.isEmpty()) return;
+  if (!fPositionsFilter) {
+    fPositionsFilter = std::make_unique<TPositionComplexFilter>(fPositionsView->Table());
+    TVynParams firm{{"FIRMID", fDialog.FirmID()}};
+    TVynParam& groups = firm.Need("POSNGROUP");
+    groups.AddItem(SameDayGroup);
+    groups.AddItem(LaterGroup);
+    fPositionsFilter->AllFilters.push_back(fPositionsFilter->MakeFilter(firm));
+  }
+  if (fPositionsFilter->ShouldAppend(TPositionComplexFilter::KeyOf(bankAcc, currency, group)) &&
+      fPositionsFilter->TryAppendFilter()) {
+    fPositionsFilter->AnyFilters.push_back(
+        fPositionsFilter->MakeFilter({{"BANKACCID", bankAcc}, {"CURRCODE", currency}, {"POSNGROUP", group}}));
+  }
+}
+
+void TReportPreview::GenerateHoldingsFilter() {
+  fHoldingsFilter.reset();
+  for (const TVynRecord* trade : fDialog.CheckedTrades()) {
+    AppendHoldingsFilter(trade->AsString(fDialog.SecCodeColumn()), Text(*trade, fDialog.ClearingTrdAccColumn()));
+  }
+}
+
+void TReportPreview::AppendHoldingsFilter(const QString& security, const QString& account) {
+  QString key;
+  TVynParams named;
+  if (AccountMode()) {
+    key = THoldingsComplexFilter::KeyOf(account, security);
+    named.Put("ACCOUNT", account);
+  } else {
+    const TVynRecord* depo = hHoldings->FindDepoAccount(VarToStr(fDialog.FirmID()), account);
+    if (!depo) return;
+    key = THoldingsComplexFilter::KeyOf(depo->AsString("FIRMUSE"), depo->AsString("DEPACCID"), security);
+    named.Put("FIRMUSE", depo->GetDataN("FIRMUSE"));
+    named.Put("DEPACCID", depo->GetDataN("DEPACCID"));
+  }
+  named.Put("SECCODE", security);
+  if (!fHoldingsFilter) {
+    fHoldingsFilter = std::make_unique<THoldingsComplexFilter>(fHoldingsView->Table());
+    fHoldingsFilter->AllFilters.push_back(fHoldingsFilter->MakeFilter({{"FIRMID", fDialog.FirmID()}}));
+  }
+  if (fHoldingsFilter->ShouldAppend(key) && fHoldingsFilter->TryAppendFilter())
+    fHoldingsFilter->AnyFilters.push_back(fHoldingsFilter->MakeFilter(named));
+}
+
+bool TReportPreview::PositionsAccept(const TVynRecord* row) const {
+  return fPositionsFilter && fPositionsFilter->Accept(row);
+}
+
+bool TReportPreview::HoldingsAccept(const TVynRecord* row) const {
+  return fHoldingsFilter && fHoldingsFilter->Accept(row);
+}
+
+void TReportPreview::PositionsCalculate(const TVynRecord* source, TVynRecord* target) {
+  const QString group = source->AsString("POSNGROUP");
+  TNetAmount netto;
+  QString bankId;
+  if (fDialog.ReportEntered()) {
+    target->SetDataC(fPositions->cNetto, Null);
+  } else {
+    if (PosnGroupToBankId(group, bankId)) {
+      const auto found = fPositionsNetto.find(TPositionComplexFilter::KeyOf(
+          target->AsString(fPositions->cBankAcc), target->AsString(fPositions->cCurrCode), group));
+      if (found != fPositionsNetto.end()) netto = found->second;
+    }
+    target->SetDataC(fPositions->cNetto, netto.all);
+  }
+  // What the trades bring in is not counted on before it has come.
+  const TFixed planned = source->AsFixed("PLANNEDPOS");
+  target->SetDataC(fPositions->cExpPos, netto.all < TFixed() ? planned + netto.all : planned);
+  if (!fPositions->cExpSettle) return;
+  if (group == LaterGroup) {
+    const TFixed settled = source->AsFixed("SETTLEBAL");
+    target->SetDataC(fPositions->cExpSettle, netto.notCentral < TFixed() ? settled + netto.notCentral : settled);
+  } else {
+    target->SetDataC(fPositions->cExpSettle, Null);
+  }
+}
+
+void TReportPreview::PositionsChanged() {
+  if (!fPositions) return;
+  int breaches = 0;
+  for (const TVynRecord* row : fPositions->Table()->Records()) {
+    const TVynColumn* limitColumn = fPositions->cLimit;
+    if ((limitColumn && row->GetIsNullC(limitColumn)) || row->GetIsNullC(fPositions->cExpPos)) continue;
+    const TFixed limit = limitColumn ? row->AsFixed(limitColumn) : TFixed();
+    const TVynColumn* settled = fPositions->cExpSettle;
+    if (row->AsFixed(fPositions->cExpPos) < limit &&
+        (!settled || row->GetIsNullC(settled) || row->AsFixed(settled) < limit))
+      ++breaches;
+  }
+  PositionsBreach->setText(Format(Pluralize(fStrPositionsBreach, breaches), breaches));
+  PositionsBreach->setVisible(breaches > 0);
+}
+
+void TReportPreview::HoldingsCalculate(const TVynRecord* source, TVynRecord* target) {
   TFixed netto;
   if (fDialog.ReportEntered()) {
-    target->SetDataN("BANKACCNETTO", Null);
+    target->SetDataC(fHoldings->cNetto, Null);
   } else {
-    const auto found = fNetto.find(KeyOf(target->AsString("ACCOUNT"), target->AsString("SECCODE")));
-    if (found != fNetto.end()) netto = found->second;
-    target->SetDataN("BANKACCNETTO", netto);
+    const QString security = target->AsString(fHoldings->cSecCode);
+    const QString key = fHoldings->cAccount
+                            ? THoldingsComplexFilter::KeyOf(target->AsString(fHoldings->cAccount), security)
+                            : THoldingsComplexFilter::KeyOf(target->AsString(fHoldings->cFirmUse),
+                                                            target->AsString(fHoldings->cDepAcc), security);
+    const auto found = fHoldingsNetto.find(key);
+    if (found != fHoldingsNetto.end()) netto = found->second;
+    target->SetDataC(fHoldings->cNetto, netto);
   }
   const bool outflow = netto < TFixed();
   const TFixed planned = source ? source->AsFixed("PLANNED") : TFixed();
-  target->SetDataN("EXPECTEDPOS", outflow ? planned + netto : planned);
+  target->SetDataC(fHoldings->cExpPos, outflow ? planned + netto : planned);
   if (fDialog.UrgentReport()) {
     const TFixed control = source && source->Table()->Columns().Find("PLANBAL") ? source->AsFixed("PLANBAL") : TFixed();
-    target->SetDataN("EXPECTEDBAL", outflow ? control + netto : control);
+    target->SetDataC(fHoldings->cExpBal, outflow ? control + netto : control);
   } else {
-    target->SetDataN("EXPECTEDBAL", Null);
+    target->SetDataC(fHoldings->cExpBal, Null);
   }
 }
 
-void THoldingsPreview::GenerateEmptyHoldings() {
+void TReportPreview::GenerateEmptyHoldings() {
   TVynTable& table = *fHoldings->Table();
+  const QString firm = VarToStr(fDialog.FirmID());
   bool frozen = false;
-  std::set<QString> added;
   for (const TVynRecord* trade : fDialog.CheckedTrades()) {
-    const QString security = trade->AsString("SECCODE");
-    const QString account = trade->AsString("TRDACCID");
-    const QString key = KeyOf(account, security);
-    if (added.contains(key)) continue;
-    bool present = false;
-    for (const TVynRecord* row : table.Records()) {
-      if (KeyOf(row->AsString("ACCOUNT"), row->AsString("SECCODE")) == key) present = true;
+    const QString security = trade->AsString(fDialog.SecCodeColumn());
+    const QString account = Text(*trade, fDialog.ClearingTrdAccColumn());
+    const TVynRecord* trdAcc = nullptr;
+    if (hHoldings->Find(firm, security, account, &trdAcc, &table)) continue;
+    if (!fHoldings->cAccount && !trdAcc) continue;
+    auto row = table.NewRow();
+    row->SetDataC(fHoldings->cFirmID, fDialog.FirmID());
+    row->SetDataC(fHoldings->cSecCode, security);
+    if (fHoldings->cSecCodeRef) {
+      const TVynColumn* shown =
+          fDialog.SecCodeColumn()->IsLookupKey() ? fDialog.SecCodeColumn()->TargetField() : nullptr;
+      row->SetDataC(fHoldings->cSecCodeRef, shown ? trade->GetDataC(shown) : Variant(security));
     }
-    if (present) continue;
+    if (fHoldings->cAccount) {
+      row->SetDataC(fHoldings->cAccount, account);
+    } else {
+      row->SetDataC(fHoldings->cDepAcc, trdAcc->GetDataN("DEPACCID"));
+      row->SetDataC(fHoldings->cFirmUse, trdAcc->GetDataN("FIRMUSE"));
+      if (fHoldings->cFirmUseRef) row->SetDataC(fHoldings->cFirmUseRef, trdAcc->GetDataN("FIRMUSEFLAG.TEXT"));
+    }
+    if (fHoldings->cBankAcc && fDialog.ClearingBankAccColumn())
+      row->SetDataC(fHoldings->cBankAcc, trade->GetDataC(fDialog.ClearingBankAccColumn()));
+    if (fHoldings->cLimit) row->SetDataC(fHoldings->cLimit, 0);
+    HoldingsCalculate(nullptr, row.get());
     if (!frozen) table.FreezeControls();
     frozen = true;
-    added.insert(key);
-    auto row = table.NewRow();
-    row->SetDataN("SECCODE", security);
-    if (table.Columns().Find("FIRMID")) row->SetDataN("FIRMID", fDialog.FirmID());
-    if (table.Columns().Find("ACCOUNT")) row->SetDataN("ACCOUNT", account);
-    if (table.Columns().Find("BANKACCID")) row->SetDataN("BANKACCID", trade->GetDataN("BANKACCID"));
-    if (table.Columns().Find("LIMITSELL")) row->SetDataN("LIMITSELL", 0);
-    Calculate(nullptr, row.get());
     table.Records().Add(std::move(row));
   }
   if (!frozen) return;
+  HoldingsChanged();
   table.UnlockControls();
-  Changed();
 }
 
-void THoldingsPreview::Changed() {
+void TReportPreview::HoldingsChanged() {
   if (!fHoldings) return;
   const bool urgent = fDialog.UrgentReport();
   int breaches = 0;
   for (const TVynRecord* row : fHoldings->Table()->Records()) {
-    const TVynColumn* limitColumn = row->Table()->Columns().Find("LIMITSELL");
+    const TVynColumn* limitColumn = fHoldings->cLimit;
     if (limitColumn && row->GetIsNullC(limitColumn)) continue;
-    const double limit = limitColumn ? row->AsDouble(limitColumn) : 0;
-    const Variant expected = row->GetDataN("EXPECTEDPOS");
-    const Variant control = row->GetDataN("EXPECTEDBAL");
-    if ((VarAssigned(expected) && row->AsDouble("EXPECTEDPOS") < limit) ||
-        (urgent && VarAssigned(control) && row->AsDouble("EXPECTEDBAL") < limit))
+    const TFixed limit = limitColumn ? row->AsFixed(limitColumn) : TFixed();
+    if ((!row->GetIsNullC(fHoldings->cExpPos) && row->AsFixed(fHoldings->cExpPos) < limit) ||
+        (urgent && !row->GetIsNullC(fHoldings->cExpBal) && row->AsFixed(fHoldings->cExpBal) < limit))
       ++breaches;
   }
-  HoldingsBreach->setText(Format(Pluralize(fBreachText, breaches), breaches));
+  HoldingsBreach->setText(Format(Pluralize(fStrHoldingsBreach, breaches), breaches));
   HoldingsBreach->setVisible(breaches > 0);
+}
+
+bool TReportPreview::IsNegative(const TVynRecord* row, const TVynColumn* column) {
+  return !row->GetIsNullC(column) && row->AsFixed(column) < TFixed();
+}
+
+void TReportPreview::gridPositionsFormatCell(TVynGrid* grid, TCellCanvas& canvas, QPoint cell) const {
+  const TVynView* view = grid->View();
+  if (!view || cell.y() < 0 || cell.y() >= view->Records().Count() || cell.x() < 0) return;
+  const TVynGridColumn* column = grid->Columns()[cell.x()];
+  const TVynColumn* bound = column ? column->Binding() : nullptr;
+  if (!bound || bound->Name() == "BANKACCNETTO" || !VynNumericTypes.Has(bound->DataType())) return;
+  if (IsNegative(view->Records()[cell.y()], bound)) canvas.Stroke = ShortageColor;
 }
 
 }  // namespace salvent

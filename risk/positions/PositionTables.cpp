@@ -234,14 +234,15 @@ TVynRecord* THoldingsTable::FindDepoAccount(const QString& firm, const QString& 
 }
 
 TVynRecord* THoldingsTable::Find(const QString& firm, const QString& secCode, const QString& account,
-                                 const TVynRecord** trdAcc) const {
+                                 const TVynRecord** trdAcc, const TVynTable* copy) const {
   if (trdAcc) *trdAcc = nullptr;
   if (!Exists()) return nullptr;
-  if (cAccount) return FindByKey({firm, secCode, account});
+  const auto find = [&](TVynValueSpan key) { return copy ? copy->Records().Find(key) : FindByKey(key); };
+  if (cAccount) return find({firm, secCode, account});
   const TVynRecord* depo = FindDepoAccount(firm, account);
   if (!depo) return nullptr;
   if (trdAcc) *trdAcc = depo;
-  return FindByKey({firm, depo->GetDataC(cTrdAccDepAccID), secCode, depo->GetDataC(cTrdAccFirmUse)});
+  return find({firm, depo->GetDataC(cTrdAccDepAccID), secCode, depo->GetDataC(cTrdAccFirmUse)});
 }
 
 TFullCoveredRangeTable::TFullCoveredRangeTable(TVynStore& store)

@@ -235,9 +235,10 @@ struct THoldingsTable : TNamedTableHelper {
   explicit THoldingsTable(TVynStore& store);
 
   /// By the trading account, or without an ACCOUNT column by its depository account and use; `trdAcc` then tells
-  /// the trading account's row. Null without the table, or for an unknown trading account.
+  /// the trading account's row. Null without the table, or for an unknown trading account. The row is looked for in
+  /// `copy` where one is given: a table with the same key.
   TVynRecord* Find(const QString& firm, const QString& secCode, const QString& account,
-                   const TVynRecord** trdAcc = nullptr) const;
+                   const TVynRecord** trdAcc = nullptr, const TVynTable* copy = nullptr) const;
   /// The trading account's row, where TRDACC tells its depository account; else null.
   TVynRecord* FindDepoAccount(const QString& firm, const QString& account) const;
 

@@ -5,10 +5,12 @@
 
 #include "engine/overlay/XmlResources.h"
 #include "settings/Settings.h"
+#include "settings/connections/Globals.h"
 #include "store/model/VynStore.h"
 #include "store/tables/VynTable.h"
 #include "store/views/VynView.h"
 #include "tests/edition/support/EditionTest.h"
+#include "tests/edition/support/EnglishTexts.h"
 #include "tests/ui/toolkit/support/Legibility.h"
 #include "ui/controls/vyngrid/VynGrid.h"
 #include "ui/shell/Startup.h"
@@ -117,8 +119,8 @@ struct ClearingReports : EditionTest {
     });
   }
 
-  /// Checks the row of the trade in the report dialog's grid, by a click on its check box.
-  static void CheckTrade(TForm& dialog, const QString& number) {
+  /// Checks the row of the trade in the report dialog's grid, or clears it, by a click on its check box.
+  static void CheckTrade(TForm& dialog, const QString& number, bool checked = true) {
     auto* grid = Child<TVynGrid>(&dialog, "gridUsTrades");
     const TVynView* view = grid->View();
     ASSERT_TRUE(WaitFor([&] {
@@ -130,7 +132,28 @@ struct ClearingReports : EditionTest {
     const QRect cell = grid->GetActualCellBounds({0, row});
     QTest::mouseClick(grid->viewport(), Qt::LeftButton, {},
                       {cell.left() + TVynGrid::CheckBoxSize / 2, cell.center().y()});
-    ASSERT_TRUE(grid->Checked(row));
+    ASSERT_EQ(grid->Checked(row), checked);
+  }
+
+  /// The report dialog's money positions: settlement account, tag, the net amount of the checked trades, and the
+  /// expected planned and settled positions.
+  static std::vector<std::string> Positions(TForm& dialog) {
+    std::vector<std::string> rows;
+    for (const TVynRecord* row : Child<TVynGrid>(&dialog, "gridPositions")->View()->Records()) {
+      QStringList values;
+      for (const char* column : {"BANKACCID", "TAG", "BANKACCNETTO", "EXPECTEDPOS", "EXPECTEDSETTLE"})
+        values << row->AsString(column);
+      rows.push_back(values.join(' ').toStdString());
+    }
+    return rows;
+  }
+
+  /// The figures of the firm's position in the terminal's store.
+  QString StoredPosition(const QString& tag, const char* column) const {
+    const TVynTable* positions = Main->MainStore().Tables().Find("POSITIONS");
+    const TVynRecord* row =
+        positions ? positions->Records().Find({simulator::kManager.firm, "RUB", tag, "NRTH00100001"}) : nullptr;
+    return row ? row->AsString(column) : QString();
   }
 };
 
@@ -204,6 +227,58 @@ TEST_F(ClearingReports, ReportATradeWithdrawTheReportAndHaveTheCounterpartyMatch
               ElementsAre(AllOf(Contains(Pair("TRADENO", "400002")), Contains(Pair("BUYSELL", "S")))));
   EXPECT_THAT(Simulator.Transactions("WD_REPORT"),
               ElementsAre(testing::Field(&simulator::ReceivedTransaction::accepted, true)));
+}
+
+TEST_F(ClearingReports, PreviewWhatTheCheckedTradesDoToTheFirmsMoneyAndWhereItFallsShort) {
+  // The firm's settlement account has 250,000 roubles at the settlement bank, for trades of today, and 500,000 at the
+  // clearing centre, for later ones.
+  TfrBaseBrowse* trades = OpenOn("UsTrades", "TRADENO", "400001");
+  Modals.Drive([&](TForm& dialog) {
+    auto* grid = Child<TVynGrid>(&dialog, "gridPositions");
+    EXPECT_EQ(TextOf(&dialog, "lbPositions"), "Positions:");
+    EXPECT_EQ(grid->Columns().Find("EXPECTEDSETTLE")->ActualCaption(), "Expected settled position");
+    EXPECT_EQ(grid->View()->Records().Count(), 0) << "no trade is checked yet";
+
+    // The sale of euros for today brings roubles, which the expected position doesn't count on before they come.
+    CheckTrade(dialog, "400002");
+    EXPECT_THAT(Positions(dialog), ElementsAre("NRTH00100001 BANK 300637.5 250000 "));
+    // The purchase of euros for today pays at the bank, which has the money for it alone.
+    Click(&dialog, "AllCpFirms");
+    CheckTrade(dialog, "400006");
+    EXPECT_THAT(Positions(dialog), ElementsAre("NRTH00100001 BANK 200425 250000 "));
+    CheckTrade(dialog, "400002", false);
+    EXPECT_THAT(Positions(dialog), ElementsAre("NRTH00100001 BANK -100212.5 149787.5 "));
+    // What settles at the clearing centre shows its settled position too.
+    CheckTrade(dialog, "400005");
+    EXPECT_THAT(Positions(dialog), UnorderedElementsAre("NRTH00100001 BANK -100212.5 149787.5 ",
+                                                        "NRTH00100001 CLRG 185000 500000 500000"));
+    EXPECT_FALSE(Child(&dialog, "PositionsBreach")->isVisible());
+    Click(&dialog, "Cancel");
+  });
+  ChooseFromRowMenu(trades, "Execution Report...");
+
+  // The counterparty's report of dollars bought for tomorrow takes more than the clearing centre has.
+  TfrBaseBrowse* received = OpenOn("ReceivedReports", "REPORTNO", "4502");
+  ASSERT_TRUE(WaitFor([&] { return TradeStatus("400003") == "U"; }));
+  Modals.Drive([&](TForm& dialog) {
+    ASSERT_TRUE(WaitFor([&] { return Positions(dialog).size() == 2; }));
+    EXPECT_THAT(Positions(dialog), UnorderedElementsAre("NRTH00100001 BANK 300637.5 250000 ",
+                                                        "NRTH00100001 CLRG -647500 -147500 -147500"));
+    EXPECT_TRUE(Child(&dialog, "PositionsBreach")->isVisible());
+    EXPECT_EQ(TextOf(&dialog, "PositionsBreach"), "(not enough assets for 1 position)");
+    Settle();
+    Picture(&dialog, "report-positions");
+    EXPECT_THAT(ClippedTexts(dialog), IsEmpty());
+    Click(&dialog, "Ok");
+  });
+  Modals.Answer(mrYes);
+  ChooseFromRowMenu(received, "Accept...");
+
+  // The exchange leaves limits of money to the firm: the trades settle, and the clearing centre has paid for them.
+  EXPECT_TRUE(WaitFor([&] { return StoredPosition("CLRG", "SETTLEBAL") == "-147500"; }))
+      << StoredPosition("CLRG", "SETTLEBAL").toStdString();
+  EXPECT_EQ(StoredPosition("CLRG", "PLANNEDPOS"), "-147500");
+  EXPECT_EQ(StoredPosition("BANK", "SETTLEBAL"), "550637.5");
 }
 
 TEST_F(ClearingReports, RefuseBeforeSendingATradeThatSettledMeanwhileAndKeepTheDialog) {
@@ -357,6 +432,31 @@ TEST_F(ClearingReportsOfTheOperator, CancelAMembersMarginCall) {
   EXPECT_THAT(SentOnce("OPR_CANCEL_USTRADE").params, Not(Contains(Pair("FIRMID", Not(IsEmpty())))))
       << "sent in the name of the side's firm, which it doesn't name";
   EXPECT_THAT(Simulator.Select("REPORTS", {{"REPORTTYPE", "C"}, {"FIRMID", simulator::kManager.firm}}), SizeIs(1));
+}
+
+/// The manager of the practice firm, with Russian chosen.
+struct ClearingReportsInRussian : ClearingReports {
+  void SetUp() override {
+    Settings().Globals().Language = "Russian";
+    ClearingReports::SetUp();
+  }
+};
+
+TEST_F(ClearingReportsInRussian, PreviewTheFirmsMoneyAndWhereItFallsShortInRussian) {
+  TfrBaseBrowse* received = OpenOn("ReceivedReports", "REPORTNO", "4502");
+  ASSERT_TRUE(WaitFor([&] { return TradeStatus("400003") == "U"; }));
+  Modals.Drive([&](TForm& dialog) {
+    ASSERT_TRUE(WaitFor([&] { return Positions(dialog).size() == 2; }));
+    EXPECT_EQ(TextOf(&dialog, "PositionsBreach"), "(не хватает средств для 1 позиции)");
+    auto* grid = Child<TVynGrid>(&dialog, "gridPositions");
+    EXPECT_EQ(grid->Columns().Find("EXPECTEDSETTLE")->ActualCaption(), "Ожидаемая расчётная позиция");
+    Settle();
+    Picture(&dialog, "report-positions-russian");
+    EXPECT_EQ(EnglishTexts(*Child(&dialog, "pnAddons")).join('\n').toStdString(), "");
+    EXPECT_THAT(ClippedTexts(dialog), IsEmpty());
+    Click(&dialog, "Cancel");
+  });
+  ChooseFromRowMenu(received, Action("ReportAcceptGroup").text());
 }
 
 /// The role file that the program ships gives reporting to nobody: a firm's manager sees the firm's sent reports and
