@@ -705,7 +705,7 @@ const DialogCase DialogCases[] = {
     {.name = "external-firm-limit",
      .user = &simulator::kOperator,
      .window = "Positions",
-     .row = {{"BANKACCID", "HRBR00200001"}, {"CURRCODE", "RUB"}},
+     .row = {{"BANKACCID", "HRBR00200001"}, {"CURRCODE", "RUB"}, {"TAG", "CASH"}},
      .action = "AdminFirmLimitExt",
      .fill =
          [](TForm& dialog) {
