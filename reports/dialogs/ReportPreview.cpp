@@ -38,6 +38,7 @@ constexpr char HoldingsCopied[] = "BANKACCID,ACCOUNT,DEPACCID,FIRMUSE,FIRMUSEFLA
 /// The groups of the money positions that trades settle in.
 constexpr char SameDayGroup[] = "T";
 constexpr char LaterGroup[] = "Y";
+constexpr std::pair<const char*, const char*> GroupBanks[] = {{SameDayGroup, BANKID_T0}, {LaterGroup, BANKID_Tp}};
 
 /// A column of the preview's own, captioned and described as the translation has it.
 TVynColumn* AddColumn(TVynTable& table, const TText& caption, TVynDataType type) {
@@ -112,25 +113,21 @@ TFixed SignedAmount(const TVynRecord& trade, const TVynColumn* amount) {
 }  // namespace
 
 bool PosnGroupToBankId(const QString& group, QString& bankId) {
-  if (group == SameDayGroup) {
-    bankId = BANKID_T0;
-  } else if (group == LaterGroup) {
-    bankId = BANKID_Tp;
-  } else {
-    return false;
+  for (const auto& [each, bank] : GroupBanks) {
+    if (group != each) continue;
+    bankId = bank;
+    return true;
   }
-  return true;
+  return false;
 }
 
 bool BankIdToPosnGroupTo(const QString& bankId, QString& group) {
-  if (bankId == BANKID_T0) {
-    group = SameDayGroup;
-  } else if (bankId == BANKID_Tp) {
-    group = LaterGroup;
-  } else {
-    return false;
+  for (const auto& [each, bank] : GroupBanks) {
+    if (bankId != bank) continue;
+    group = each;
+    return true;
   }
-  return true;
+  return false;
 }
 
 bool NotCentral(const TVynTable* settleCodes, const QString& settleCode) {
