@@ -110,7 +110,7 @@ void SettleMoney(Market& market) {
       // A trade that both sides have rejected settles without its money.
       const Row* report = market["REPORTS"].Find({trade["REPORTNO"]});
       if (!report || (*report)["REPORTTYPE"] != "C") money.settled += amount;
-    } else if (trade["STATUS"] == "P" && amount < 0) {
+    } else if ((trade["STATUS"] == "P" || trade["STATUS"] == "N") && amount < 0) {
       money.payable += amount;
     }
   }
