@@ -585,11 +585,13 @@ void TReportPreview::GenerateEmptyHoldings() {
   TVynTable& table = *fHoldings->Table();
   const QString firm = VarToStr(fDialog.FirmID());
   bool frozen = false;
+  // The table's own index may not show the rows added while it is frozen.
+  QSet<QString> added;
   for (const TVynRecord* trade : fDialog.CheckedTrades()) {
     const QString security = trade->AsString(fDialog.SecCodeColumn());
     const QString account = Text(*trade, fDialog.ClearingTrdAccColumn());
     const TVynRecord* trdAcc = nullptr;
-    if (hHoldings->Find(firm, security, account, &trdAcc, &table)) continue;
+    if (added.contains(HoldingKeyOf(*trade)) || hHoldings->Find(firm, security, account, &trdAcc, &table)) continue;
     if (!fHoldings->cAccount && !trdAcc) continue;
     auto row = table.NewRow();
     row->SetDataC(fHoldings->cFirmID, fDialog.FirmID());
@@ -612,6 +614,7 @@ void TReportPreview::GenerateEmptyHoldings() {
     HoldingsCalculate(nullptr, row.get());
     if (!frozen) table.FreezeControls();
     frozen = true;
+    added.insert(HoldingKeyOf(*trade));
     table.Records().Add(std::move(row));
   }
   if (!frozen) return;

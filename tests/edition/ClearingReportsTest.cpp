@@ -253,6 +253,9 @@ TEST_F(ClearingReports, PreviewWhatTheCheckedTradesDoToTheFirmsMoneyAndWhereItFa
     EXPECT_THAT(Positions(dialog), UnorderedElementsAre("NRTH00100001 BANK -100212.5 149787.5 ",
                                                         "NRTH00100001 CLRG 185000 500000 500000"));
     EXPECT_FALSE(Child(&dialog, "PositionsBreach")->isVisible());
+    Settle();
+    Picture(&dialog, "report-positions-enter");
+    EXPECT_THAT(ClippedTexts(dialog), IsEmpty());
     Click(&dialog, "Cancel");
   });
   ChooseFromRowMenu(trades, "Execution Report...");
