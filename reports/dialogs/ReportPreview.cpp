@@ -377,27 +377,30 @@ bool TReportPreview::AccountMode() const {
 
 void TReportPreview::UpdatePositions() {
   if (!fPositionsView && !fHoldingsView) return;
-  const bool can = CanUpdatePositions();
+  const std::vector<TVynRecord*> checked = fDialog.CheckedTrades();
+  const bool can = std::ssize(checked) < TdlgTransReport::MaxPreviewTrades;
   pnPositions->setVisible(can && fPositionsView);
   pnHoldings->setVisible(can && fHoldingsView);
   AddonsText->setVisible(!can);
-  SumCheckedTrades();
+  fPositionsNetto.clear();
+  fHoldingsNetto.clear();
+  if (can) SumCheckedTrades(checked);
   if (fPositionsView) {
     if (can) {
-      GeneratePositionsFilter();
+      GeneratePositionsFilter(checked);
     } else {
       fPositionsFilter.reset();
     }
   }
   if (fHoldingsView) {
     if (can) {
-      GenerateHoldingsFilter();
+      GenerateHoldingsFilter(checked);
     } else {
       fHoldingsFilter.reset();
     }
   }
   RefreshViews();
-  if (fHoldingsView && can) GenerateEmptyHoldings();
+  if (fHoldingsView && can) GenerateEmptyHoldings(checked);
   FitColumns();
 }
 
@@ -423,12 +426,9 @@ QString TReportPreview::HoldingKeyOf(const TVynRecord& trade) const {
   return THoldingsComplexFilter::KeyOf(depo->AsString("FIRMUSE"), depo->AsString("DEPACCID"), security);
 }
 
-void TReportPreview::SumCheckedTrades() {
+void TReportPreview::SumCheckedTrades(const std::vector<TVynRecord*>& checked) {
   // Each position and holding sums its own trades, so that a row costs a lookup however many trades are checked.
-  fPositionsNetto.clear();
-  fHoldingsNetto.clear();
-  if (!CanUpdatePositions()) return;
-  for (const TVynRecord* trade : fDialog.CheckedTrades()) {
+  for (const TVynRecord* trade : checked) {
     QString group;
     const QString bankAcc = Text(*trade, fDialog.ClearingBankAccColumn());
     if (fPositionsView && !bankAcc.isEmpty() && BankIdToPosnGroupTo(trade->AsString(fDialog.BankIDColumn()), group)) {
@@ -450,9 +450,9 @@ void TReportPreview::SumCheckedTrades() {
   }
 }
 
-void TReportPreview::GeneratePositionsFilter() {
+void TReportPreview::GeneratePositionsFilter(const std::vector<TVynRecord*>& checked) {
   fPositionsFilter.reset();
-  for (const TVynRecord* trade : fDialog.CheckedTrades()) {
+  for (const TVynRecord* trade : checked) {
     AppendPositionsFilter(trade->AsString(fDialog.CurrencyColumn()), trade->AsString(fDialog.BankIDColumn()),
                           Text(*trade, fDialog.ClearingBankAccColumn()));
   }
@@ -477,9 +477,9 @@ void TReportPreview::AppendPositionsFilter(const QString& currency, const QStrin
   }
 }
 
-void TReportPreview::GenerateHoldingsFilter() {
+void TReportPreview::GenerateHoldingsFilter(const std::vector<TVynRecord*>& checked) {
   fHoldingsFilter.reset();
-  for (const TVynRecord* trade : fDialog.CheckedTrades()) {
+  for (const TVynRecord* trade : checked) {
     AppendHoldingsFilter(trade->AsString(fDialog.SecCodeColumn()), Text(*trade, fDialog.ClearingTrdAccColumn()));
   }
 }
@@ -581,13 +581,13 @@ void TReportPreview::HoldingsCalculate(const TVynRecord* source, TVynRecord* tar
   }
 }
 
-void TReportPreview::GenerateEmptyHoldings() {
+void TReportPreview::GenerateEmptyHoldings(const std::vector<TVynRecord*>& checked) {
   TVynTable& table = *fHoldings->Table();
   const QString firm = VarToStr(fDialog.FirmID());
   bool frozen = false;
   // The table's own index may not show the rows added while it is frozen.
   QSet<QString> added;
-  for (const TVynRecord* trade : fDialog.CheckedTrades()) {
+  for (const TVynRecord* trade : checked) {
     const QString security = trade->AsString(fDialog.SecCodeColumn());
     const QString account = Text(*trade, fDialog.ClearingTrdAccColumn());
     const TVynRecord* trdAcc = nullptr;

@@ -2,6 +2,7 @@
 
 #include <map>
 #include <memory>
+#include <vector>
 
 #include <QLabel>
 #include <QSet>
@@ -157,12 +158,12 @@ private:
   void ShareWidth();
   void CreatePositions(TVynTable& positions);
   void CreateHoldings();
-  void SumCheckedTrades();
-  void GeneratePositionsFilter();
+  void SumCheckedTrades(const std::vector<TVynRecord*>& checked);
+  void GeneratePositionsFilter(const std::vector<TVynRecord*>& checked);
   void AppendPositionsFilter(const QString& currency, const QString& bankId, const QString& bankAcc);
-  void GenerateHoldingsFilter();
+  void GenerateHoldingsFilter(const std::vector<TVynRecord*>& checked);
   void AppendHoldingsFilter(const QString& security, const QString& account);
-  void GenerateEmptyHoldings();
+  void GenerateEmptyHoldings(const std::vector<TVynRecord*>& checked);
   QString HoldingKeyOf(const TVynRecord& trade) const;
   bool PositionsAccept(const TVynRecord* row) const;
   bool HoldingsAccept(const TVynRecord* row) const;

@@ -269,6 +269,16 @@ TEST_F(ClearingReports, PreviewWhatTheCheckedTradesDoToTheFirmsMoneyAndWhereItFa
                                                         "NRTH00100001 CLRG -647500 -147500 -147500"));
     EXPECT_TRUE(Child(&dialog, "PositionsBreach")->isVisible());
     EXPECT_EQ(TextOf(&dialog, "PositionsBreach"), "(not enough assets for 1 position)");
+    // The dollars come in, and the euros sold go out.
+    std::vector<std::string> holdings;
+    for (const TVynRecord* row : Child<TVynGrid>(&dialog, "gridHoldings")->View()->Records()) {
+      holdings.push_back(
+          QStringList{row->AsString("SECCODE"), row->AsString("BANKACCNETTO"), row->AsString("EXPECTEDPOS")}
+              .join(' ')
+              .toStdString());
+    }
+    EXPECT_THAT(holdings, ElementsAre("EURRUB_TOD -3000 4997000", "USDRUB_TOM 7000 5000000"));
+    EXPECT_FALSE(Child(&dialog, "HoldingsBreach")->isVisible());
     Settle();
     Picture(&dialog, "report-positions");
     EXPECT_THAT(ClippedTexts(dialog), IsEmpty());
