@@ -94,6 +94,8 @@ TdlgTransReport::TdlgTransReport(const TTransDialogArgs& args) : TdlgBaseTERepea
     value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
 
   gridUsTrades->SetOptions({tgoColLines, tgoRowLines, tgoHideSort, tgoCheckboxes, tgoRowHilight, tgoColRibbon});
+  // Trades that the filters bring in later get the room of their texts too.
+  gridUsTrades->GrowToFit = true;
   for (const auto& [mapping, width] : std::initializer_list<std::pair<const char*, int>>{{"TRADENO", 100},
                                                                                          {"SECBOARD.TEXT", 120},
                                                                                          {"SECCODE.TEXT", 64},
