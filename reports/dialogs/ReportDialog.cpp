@@ -68,14 +68,6 @@ QString HalfOf(const QString& text, bool second) {
   return second ? text.mid(bar + 1) : text.left(bar);
 }
 
-/// Hides the grid's columns that the table lacks, or that the window of `action` hides.
-void RemoveBadGridColumns(TVynGrid* grid, const TVynTable& table, const TVynBrowseAction* action) {
-  for (TVynGridColumn* column : grid->Columns().Items()) {
-    const bool hidden = action && IndexText(column->Mapping(), action->HiddenFields) >= 0;
-    if (!table.Columns().Find(column->Mapping()) || hidden) column->SetVisible(false);
-  }
-}
-
 }  // namespace
 
 TdlgTransReport::TdlgTransReport(const TTransDialogArgs& args) : TdlgBaseTERepeat(args) {

@@ -57,13 +57,6 @@ void ChangeColumnLabels(TVynGrid* grid, const QString& name, const TVynColumn* s
   column->SetHint(source->Description());
 }
 
-/// Hides the grid's columns that the table lacks.
-void RemoveBadGridColumns(TVynGrid* grid, const TVynTable& table) {
-  for (TVynGridColumn* column : grid->Columns().Items()) {
-    if (!table.Columns().Find(column->Mapping())) column->SetVisible(false);
-  }
-}
-
 void AddGridColumns(TVynGrid* grid, std::initializer_list<std::pair<const char*, int>> columns) {
   grid->SetOptions({tgoColLines, tgoRowLines, tgoHideFocus, tgoRowHilight, tgoColRibbon});
   // The long captions of the expected positions take lines rather than the room of the numbers.
@@ -111,6 +104,13 @@ TFixed SignedAmount(const TVynRecord& trade, const TVynColumn* amount) {
 }
 
 }  // namespace
+
+void RemoveBadGridColumns(TVynGrid* grid, const TVynTable& table, const TVynBrowseAction* action) {
+  for (TVynGridColumn* column : grid->Columns().Items()) {
+    const bool hidden = action && IndexText(column->Mapping(), action->HiddenFields) >= 0;
+    if (!table.Columns().Find(column->Mapping()) || hidden) column->SetVisible(false);
+  }
+}
 
 bool PosnGroupToBankId(const QString& group, QString& bankId) {
   for (const auto& [each, bank] : GroupBanks) {
@@ -331,7 +331,7 @@ void TReportPreview::CreatePositions(TVynTable& positions) {
   fPositionsGridView = fPositions->Table()->Select("BANKACCID,CURRCODE");
   gridPositions->SetView(fPositionsGridView.get());
   ChangeColumnLabels(gridPositions, "BANKACCID", fDialog.ClearingBankAccColumn());
-  RemoveBadGridColumns(gridPositions, *fPositions->Table());
+  RemoveBadGridColumns(gridPositions, *fPositions->Table(), nullptr);
 }
 
 void TReportPreview::CreateHoldings() {
@@ -358,7 +358,7 @@ void TReportPreview::CreateHoldings() {
   gridHoldings->SetView(fHoldingsGridView.get());
   // Without the securities' names their codes are shown.
   if (!fHoldings->cSecCodeRef) gridHoldings->Columns().Find("SECCODE.TEXT")->SetMapping("SECCODE");
-  RemoveBadGridColumns(gridHoldings, table);
+  RemoveBadGridColumns(gridHoldings, table, nullptr);
 }
 
 void TReportPreview::FitColumns() {

@@ -17,8 +17,12 @@
 namespace salvent {
 
 class TdlgTransReport;
+class TVynBrowseAction;
 class TmdlReports;
 struct THoldingsTable;
+
+/// Hides the grid's columns that the table lacks, or that the window of `action` hides.
+void RemoveBadGridColumns(TVynGrid* grid, const TVynTable& table, const TVynBrowseAction* action);
 
 /// The settlement bank whose money a group of positions holds, and back: T that of the trades that settle on their
 /// trade date, Y that of the clearing centre, which settles the later ones. False for any other group or bank.
