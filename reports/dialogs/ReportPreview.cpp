@@ -573,9 +573,11 @@ void TReportPreview::HoldingsCalculate(const TVynRecord* source, TVynRecord* tar
   const bool outflow = netto < TFixed();
   const TFixed planned = source ? source->AsFixed("PLANNED") : TFixed();
   target->SetDataC(fHoldings->cExpPos, outflow ? planned + netto : planned);
-  if (fDialog.UrgentReport()) {
-    const TFixed control = source && source->Table()->Columns().Find("PLANBAL") ? source->AsFixed("PLANBAL") : TFixed();
-    target->SetDataC(fHoldings->cExpBal, outflow ? control + netto : control);
+  // Holdings that don't tell their control position have none to expect.
+  const TVynColumn* control = fHoldingsView->Table()->Columns().Find("PLANBAL");
+  if (fDialog.UrgentReport() && control) {
+    const TFixed value = source ? source->AsFixed(control) : TFixed();
+    target->SetDataC(fHoldings->cExpBal, outflow ? value + netto : value);
   } else {
     target->SetDataC(fHoldings->cExpBal, Null);
   }

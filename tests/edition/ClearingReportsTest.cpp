@@ -148,6 +148,19 @@ struct ClearingReports : EditionTest {
     return rows;
   }
 
+  /// The report dialog's holdings: security, the net quantity of the checked trades, and the expected planned and
+  /// control positions.
+  static std::vector<std::string> Holdings(TForm& dialog) {
+    std::vector<std::string> rows;
+    for (const TVynRecord* row : Child<TVynGrid>(&dialog, "gridHoldings")->View()->Records()) {
+      QStringList values;
+      for (const char* column : {"SECCODE", "BANKACCNETTO", "EXPECTEDPOS", "EXPECTEDBAL"})
+        values << row->AsString(column);
+      rows.push_back(values.join(' ').toStdString());
+    }
+    return rows;
+  }
+
   /// The figures of the firm's position in the terminal's store.
   QString StoredPosition(const QString& tag, const char* column) const {
     const TVynTable* positions = Main->MainStore().Tables().Find("POSITIONS");
@@ -253,6 +266,11 @@ TEST_F(ClearingReports, PreviewWhatTheCheckedTradesDoToTheFirmsMoneyAndWhereItFa
     EXPECT_THAT(Positions(dialog), UnorderedElementsAre("NRTH00100001 BANK -100212.5 149787.5 ",
                                                         "NRTH00100001 CLRG 185000 500000 500000"));
     EXPECT_FALSE(Child(&dialog, "PositionsBreach")->isVisible());
+    // An urgent report settles the holdings from their control positions.
+    EXPECT_THAT(Holdings(dialog), ElementsAre("EURRUB_TOD 1000 5000000 ", "USDRUB_TOM -2000 4998000 "));
+    Click(&dialog, "UrgentFlag");
+    EXPECT_EQ(TextOf(&dialog, "Ok"), "Enter Urgent Report");
+    EXPECT_THAT(Holdings(dialog), ElementsAre("EURRUB_TOD 1000 5000000 5000000", "USDRUB_TOM -2000 4998000 4998000"));
     Settle();
     Picture(&dialog, "report-positions-enter");
     EXPECT_THAT(ClippedTexts(dialog), IsEmpty());
@@ -270,14 +288,7 @@ TEST_F(ClearingReports, PreviewWhatTheCheckedTradesDoToTheFirmsMoneyAndWhereItFa
     EXPECT_TRUE(Child(&dialog, "PositionsBreach")->isVisible());
     EXPECT_EQ(TextOf(&dialog, "PositionsBreach"), "(not enough assets for 1 position)");
     // The dollars come in, and the euros sold go out.
-    std::vector<std::string> holdings;
-    for (const TVynRecord* row : Child<TVynGrid>(&dialog, "gridHoldings")->View()->Records()) {
-      holdings.push_back(
-          QStringList{row->AsString("SECCODE"), row->AsString("BANKACCNETTO"), row->AsString("EXPECTEDPOS")}
-              .join(' ')
-              .toStdString());
-    }
-    EXPECT_THAT(holdings, ElementsAre("EURRUB_TOD -3000 4997000", "USDRUB_TOM 7000 5000000"));
+    EXPECT_THAT(Holdings(dialog), ElementsAre("EURRUB_TOD -3000 4997000 ", "USDRUB_TOM 7000 5000000 "));
     EXPECT_FALSE(Child(&dialog, "HoldingsBreach")->isVisible());
     Settle();
     Picture(&dialog, "report-positions");

@@ -380,6 +380,7 @@ void ReadHoldings(Market& market, const Call&, Table& result) {
                 {"ACCOUNT", key[2]},
                 {"BANKACCID", bankAccounts[key]},
                 {"PLANNED", holding},
+                {"PLANBAL", holding},
                 {"CURRENTPOS", holding},
                 {"SETTLEBAL", holding},
                 {"LIMITSELL", Decimal()},
@@ -395,6 +396,7 @@ void ReadHoldings(Market& market, const Call&, Table& result) {
       const Row* account = market["TRDACC"].Find({limits["ACCOUNT"], limits["FIRMID"]});
       values = {{"BANKACCID", account ? (*account)["BANKACCID"] : Value()},
                 {"PLANNED", Decimal()},
+                {"PLANBAL", Decimal()},
                 {"CURRENTPOS", Decimal()},
                 {"SETTLEBAL", Decimal()}};
     }
