@@ -79,6 +79,7 @@ TEST_F(GatewayTest, ServesNobodyWithoutThePassword) {
 TEST_F(GatewayTest, RefreshesATableFromTheCookieThatTheClientBrings) {
   system.AddRow("NEWS", "ab");
   client.LogOn();
+  EXPECT_FALSE(system.LastLogon().classic);
   EXPECT_EQ(client.Ask(4,
                        "\4\0\0\0NEWS"
                        "\0\0\0\0"
@@ -147,6 +148,7 @@ TEST_F(GatewayTest, KeepsAClassicClientsTablesAcrossALostRefresh) {
                                      "\x54\0\6\0"
                                      "\0\0\0\0"s)
                                 .second;
+  EXPECT_TRUE(system.LastLogon().classic) << "a classic logon names no interface, and the system must not ask for one";
   client.Ask(4, Counted("NEWS") + Counted("") + '\1');
   system.AddRow("NEWS", "c");
   const std::string refresh =
