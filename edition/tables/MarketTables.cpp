@@ -14,8 +14,9 @@ constexpr char OrderFields[] = "ORDERNO,ORDERTIME,SECCODE,BUYSELL,PRICE,QUANTITY
 /// A received deal names the offering firm in FIRMID and the receiving one in CPFIRMID; both are shown by name.
 constexpr char NegdealFields[] =
     "DEALNO,DEALTIME,SECCODE,BUYSELL,PRICE,QUANTITY,STATUS,VALUE,FIRMID.TEXT,CPFIRMID.TEXT,SETTLECODE,ACCOUNT,USERID";
+/// A cancelled trade stays in the table, marked, on both sides.
 constexpr char TradeFields[] =
-    "TRADENO,TRADETIME,SECCODE,BUYSELL,PRICE,QUANTITY,VALUE,SETTLEDATE,ORDERNO,ACCOUNT,USERID";
+    "TRADENO,TRADETIME,SECCODE,BUYSELL,PRICE,QUANTITY,VALUE,SETTLEDATE,ORDERNO,ACCOUNT,USERID,CANCELLED";
 
 /// The windows that show one firm's rows of a reference table; each follows the firm chosen in a firms window.
 const struct {

@@ -12,6 +12,7 @@ namespace {
 constexpr QRgb BuyTint = 0xFFE3F6E3;
 constexpr QRgb SellTint = 0xFFFDE6E6;
 constexpr QRgb OwnBack = 0xFFFFFF99;
+constexpr QRgb CancelledBack = 0xFFE4E6EB;
 
 /// The null character for a table without that column.
 QChar CharOf(const TVynCell& cell, const char* column) {
@@ -67,12 +68,19 @@ void FormatOrder(const TVynCell& cell) {
 std::vector<TKelmaColorsInfo> TradeColors() {
   std::vector<TKelmaColorsInfo> colors = SideColors();
   colors.push_back({.name = "Own", .caption = "Own Trades", .back = OwnBack});
+  colors.push_back(
+      {.name = "Cancelled", .caption = "Cancelled Trades", .back = CancelledBack, .fore = SecondaryTextColor});
   return colors;
 }
 
 void FormatTrade(const TVynCell& cell) {
   FormatSide(cell);
   if (IsOwn(cell)) cell.ApplyColors("Own");
+  // Grey and struck through, own or not, so that a cancelled trade can't be taken for one that holds.
+  if (CharOf(cell, "CANCELLED") == u'Y') {
+    cell.ApplyColors("Cancelled");
+    cell.Canvas.Font.setStrikeOut(true);
+  }
 }
 
 std::vector<TKelmaColorsInfo> StatusColors() {

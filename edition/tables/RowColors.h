@@ -19,7 +19,8 @@ std::vector<TKelmaColorsInfo> BookColors();
 std::vector<TKelmaColorsInfo> OrderColors();
 void FormatOrder(const TVynCell& cell);
 
-/// Colours a trade's text by its direction, and the user's own trades' back.
+/// Colours a trade's text by its direction, and the user's own trades' back; a cancelled trade, own or not, is grey
+/// and struck through.
 std::vector<TKelmaColorsInfo> TradeColors();
 void FormatTrade(const TVynCell& cell);
 

@@ -1,8 +1,12 @@
+#include <set>
+
 #include <QApplication>
 #include <QCheckBox>
+#include <QImage>
 #include <QLineEdit>
 #include <QMenu>
 #include <QTabBar>
+#include <QTreeWidget>
 
 #include "admin/dialogs/PartnersDialog.h"
 #include "engine/UlmarManager.h"
@@ -108,7 +112,16 @@ struct AdminWindows : EditionTest {
 
   /// Cancels the trade of that number with the action of the window's row menu: the exchange must take it.
   void CancelFromRowMenu(TfrBaseBrowse* window, const QString& action, const std::string& number) {
-    ConfirmFromRowMenu(window, action);
+    Modals.Drive([&](TForm& confirmation) {
+      // The confirmation names the number as the exchange does, without digit grouping.
+      const auto* list = Child<QTreeWidget>(&confirmation, "ParamList");
+      QStringList values;
+      for (int row = 0; row < list->topLevelItemCount(); ++row) values << list->topLevelItem(row)->text(1);
+      EXPECT_THAT(values, Contains(QString::fromStdString(number)));
+      Click(&confirmation, "DoubleCheck");
+      Click(&confirmation, "Ok");
+    });
+    ChooseFromRowMenu(window, action);
     ASSERT_TRUE(WaitFor([&] { return Arrived("OPR_CANCEL_TRADE"); }));
     EXPECT_EQ(Received("OPR_CANCEL_TRADE").at("TRADENO"), number);
   }
@@ -296,6 +309,9 @@ TEST_F(AdminWindows, CancelATradeWhoseSidesThenHoldWhatTheyHeldBefore) {
     const std::string moved = Simulator.Select("POSITIONS", dollars).at(0).at("NETOBL");
     return moved.empty() ? std::string("0") : moved;
   };
+  // Another trade stays as it was, beside the cancelled one.
+  const std::string kept = BuyADollarLot();
+  ASSERT_FALSE(kept.empty());
   const std::string before = held();
   const std::string number = BuyADollarLot();
   ASSERT_FALSE(number.empty());
@@ -305,6 +321,24 @@ TEST_F(AdminWindows, CancelATradeWhoseSidesThenHoldWhatTheyHeldBefore) {
   ASSERT_NO_FATAL_FAILURE(CancelFromRowMenu(trades, "AdminCancelTrade", number));
   EXPECT_EQ(held(), before);
   EXPECT_TRUE(WaitFor([&] { return Shown("TRADES", {NumberKey(number), "B"}, "CANCELLED") == "Y"; }));
+  // Both sides say so in the window, in a column of their own and in the grey of a cancelled trade.
+  EXPECT_TRUE(trades->Grid->Columns().Find("CANCELLED") || trades->Grid->Columns().Find("CANCELLED.TEXT"));
+  const auto backsOfSides = [&] {
+    std::set<QRgb> backs;
+    const TVynView& view = *trades->GetGridView();
+    // Away from the highlight of the focused row.
+    for (int row = 0; row < view.Records().Count(); ++row) {
+      if (view.Records()[row]->AsString("TRADENO") == QString::fromStdString(kept)) trades->Grid->FocusRow(row);
+    }
+    for (int row = 0; row < view.Records().Count(); ++row) {
+      if (view.Records()[row]->AsString("TRADENO") != QString::fromStdString(number)) continue;
+      const QImage picture = trades->Grid->viewport()->grab().toImage();
+      const QRect cell = trades->Grid->GetActualCellBounds({1, row});
+      backs.insert(picture.pixel(QPoint(cell.right() - 2, cell.center().y()) * picture.devicePixelRatio()));
+    }
+    return backs;
+  };
+  EXPECT_TRUE(WaitFor([&] { return backsOfSides() == std::set<QRgb>{0xFFE4E6EB}; }));
   EXPECT_THAT([&] { Simulator.Execute(simulator::kOperator.id, "OPR_CANCEL_TRADE", {{"TRADENO", number}}); },
               ThrowsMessage<simulator::Refusal>(HasSubstr("already cancelled")));
 }
