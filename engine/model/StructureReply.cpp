@@ -24,6 +24,15 @@ int DecimalsOfAttributes(int attributes) {
   return std::array{2, 1, 3, 4}[attributes >> 4 & 3];
 }
 
+/// A whole number that names an order, a trade, a report or an auction, read as one word and never grouped into
+/// thousands like an amount.
+bool IsIdentifier(const TKelmaField& field) {
+  const QString& name = field.Name;
+  return field.Type == ftInteger &&
+         (name.endsWith("NO", Qt::CaseInsensitive) ||
+          (name.endsWith("ID", Qt::CaseInsensitive) && !name.endsWith("BID", Qt::CaseInsensitive)));
+}
+
 class TStructureReader : TReplyReader {
 public:
   TStructureReader(TKelmaIface& iface, QByteArrayView reply, int version)
@@ -103,6 +112,8 @@ private:
     if (field.Type == ftFixed) field.Decimals = fExtended ? decimals : DecimalsOfAttributes(attributes);
     if (field.Decimals < -MaxFixedScale || field.Decimals > MaxFixedScale) Fail();
     field.Options.Set(kfoSingleChar, field.Type == ftChar && field.Size == 1);
+    // The interface's overlays may give another mask.
+    if (IsIdentifier(field)) field.DisplayMask = "0";
 
     if (const QString type = ReadString(); !type.isEmpty()) {
       field.Enumeration = fIface.UseEnumeration(type, field.Message(), field.Name, "TKelmaField.LoadFromBuf");

@@ -36,6 +36,13 @@ TEST_F(MessageBox, ChoosesItsDefaultAndCancelButtons) {
   }
 }
 
+TEST_F(MessageBox, AQuestionTakesTheLettersOfItsAnswers) {
+  for (const auto& [key, result] : {std::pair{"Y", mrYes}, {"N", mrNo}, {"Alt+N", mrNo}}) {
+    Modals.Drive([key](TForm& box) { Press(&box, key); });
+    EXPECT_EQ(MessageDlg("Sure?", mtConfirmation, {mrYes, mrNo, mrCancel}), result) << key;
+  }
+}
+
 TEST_F(MessageBox, WithoutACancelButtonMustBeAnswered) {
   Modals.Drive([](TForm& box) {
     Press(&box, "Esc");

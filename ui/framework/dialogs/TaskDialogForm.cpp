@@ -264,6 +264,7 @@ void TTaskDialog::UpdateActions() {
 }
 
 bool TTaskDialog::KeyDown(const TKeyStroke& stroke) {
+  if (AnswerByMnemonic(stroke, {FindButton({mrYes}), FindButton({mrNo})})) return true;
   if (!stroke.Is(Qt::Key_C, Qt::ControlModifier)) return false;
   ClipboardCopy(ToText());
   return true;

@@ -242,6 +242,21 @@ bool TForm::KeyDown(const TKeyStroke&) {
   return false;
 }
 
+bool TForm::AnswerByMnemonic(const TKeyStroke& stroke, std::initializer_list<QPushButton*> buttons) {
+  // A letter typed into a box is the box's.
+  const QWidget* focused = focusWidget();
+  if (focused && focused->testAttribute(Qt::WA_InputMethodEnabled)) return false;
+  if (stroke.character.isNull() || stroke.modifiers & ~Qt::ShiftModifier) return false;
+  for (QPushButton* button : buttons) {
+    const QString text = button ? button->text() : QString();
+    const qsizetype mark = text.indexOf(u'&');
+    if (mark < 0 || mark + 1 >= text.size() || text[mark + 1].toUpper() != stroke.character.toUpper()) continue;
+    RunActionCycle();
+    return ClickIfAvailable(button);
+  }
+  return false;
+}
+
 bool TForm::event(QEvent* event) {
   switch (event->type()) {
     case QEvent::LayoutRequest: AlignFieldLabels(this); break;

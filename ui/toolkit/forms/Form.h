@@ -107,6 +107,9 @@ protected:
   virtual void DoClose(TCloseAction& action);
   /// Runs after construction and again before the first showing. The base follows the layout's reading order.
   virtual void ArrangeTabOrder();
+  /// Clicks the one of the buttons whose mnemonic letter was typed, with or without Alt, as a question takes Y for
+  /// its "&Yes" and N for its "&No". True when one was clicked.
+  bool AnswerByMnemonic(const TKeyStroke& stroke, std::initializer_list<QPushButton*> buttons);
 
   bool event(QEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;

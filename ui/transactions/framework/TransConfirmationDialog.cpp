@@ -43,9 +43,9 @@ bool IsPassword(const TKelmaMessage& transaction, const TKelmaField& field) {
 
 TdlgTransConfirmation::TdlgTransConfirmation(QObject* owner) : TdlgBaseOkCancel(owner) {
   SetCaption("Confirmation");
-  Ok->setText("Yes");
+  Ok->setText("&Yes");
   SetButtonResult(Ok, mrYes);
-  Cancel->setText("No");
+  Cancel->setText("&No");
   SetButtonResult(Cancel, mrNo);
   SetDefaultButton(Cancel);
   for (QWidget* optional : std::initializer_list<QWidget*>{Stop, DontShow, DoubleCheck}) optional->hide();
@@ -108,6 +108,10 @@ void TdlgTransConfirmation::SetSubject(const QString& text, TMsgDlgTypeEx icon) 
 void TdlgTransConfirmation::UpdateActions() {
   TdlgBaseOkCancel::UpdateActions();
   Ok->setEnabled(!OwnVisible(DoubleCheck) || DoubleCheck->isChecked());
+}
+
+bool TdlgTransConfirmation::KeyDown(const TKeyStroke& stroke) {
+  return AnswerByMnemonic(stroke, {Ok, Cancel}) || TdlgBaseOkCancel::KeyDown(stroke);
 }
 
 void TdlgTransConfirmation::ShowParams(const QString& transName, const TVynParams& params) {

@@ -29,6 +29,8 @@ public:
 
   bool SavePosition() const override { return true; }
   void UpdateActions() override;
+  /// Y and N answer, as the buttons' mnemonics do in any language.
+  bool KeyDown(const TKeyStroke& stroke) override;
 
 protected:
   virtual void ShowParams(const QString& transName, const TVynParams& params);

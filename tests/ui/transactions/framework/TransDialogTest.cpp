@@ -354,12 +354,33 @@ TEST_F(TransDialog, ConfirmationFollowsItsFlags) {
                                  {cfForce, cfConfirm}));
 }
 
+TEST_F(TransDialog, ConfirmationAnswersToTheLettersOfYesAndNo) {
+  for (const auto& [keys, answer] : {std::pair{"Y", true}, {"N", false}, {"Alt+Y", true}, {"Shift+N", false}}) {
+    Modals.Drive([keys](TForm& form) { Press(&form, keys); });
+    EXPECT_EQ(ConfirmTransaction(nullptr, "go", "ORDER", {}, cfAlways), answer) << keys;
+  }
+  // Until the box is ticked, Yes can't be given by its letter either.
+  Modals.Drive([](TForm& form) {
+    Press(&form, "Y");
+    EXPECT_EQ(form.ModalResult(), mrNone);
+    Click(&form, "DoubleCheck");
+    Press(&form, "Y");
+  });
+  EXPECT_TRUE(ConfirmTransaction(nullptr, "go", "ORDER", {}, {cfForce, cfConfirm}));
+}
+
 TEST_F(TransDialog, ShowsOrderAndTradeNumbersWithoutDigitGroupingAndQuantitiesWithIt) {
   Modals.Drive([](TForm& form) {
     EXPECT_THAT(Rows(form), testing::IsSupersetOf({"Order no.=120365", "Lots=1,500"}));
     Click(&form, "Ok");
   });
   EXPECT_TRUE(ConfirmTransaction(nullptr, "go", "AMEND_ORDER", {{"ORDERNO", 120365}, {"QUANTITY", 1500}}, cfAlways));
+  // A number that names a trade is one word wherever it is shown, though nothing else sets its form.
+  Modals.Drive([](TForm& form) {
+    EXPECT_THAT(Rows(form), testing::Contains("Trade no.=506955"));
+    Click(&form, "Ok");
+  });
+  EXPECT_TRUE(ConfirmTransaction(nullptr, "go", "OPR_CANCEL_TRADE", {{"TRADENO", 506955}}, cfAlways));
 
   for (const auto& [table, field] : {std::pair{"ORDERS", "ORDERNO"}, {"TRADES", "TRADENO"}, {"TRADES", "ORDERNO"}}) {
     const TVynColumn* column = Session.Store.Tables().Find(table)->Columns().Find(field);
