@@ -5,8 +5,10 @@
 #include "engine/model/KelmaIface.h"
 #include "engine/settlement/SettleCodes.h"
 #include "foundation/translation/Texts.h"
+#include "foundation/utils/MoneyFormat.h"
 #include "store/model/VynStore.h"
 #include "store/tables/VynTable.h"
+#include "store/types/VynTypes.h"
 #include "ui/desktop/shell/ShellServices.h"
 #include "ui/toolkit/forms/KeyStroke.h"
 #include "ui/toolkit/helpers/Controls.h"
@@ -23,6 +25,12 @@ QString ParamText(const TVynParams& params, std::initializer_list<const char*> n
     if (const TVynParam* param = params.Find(name)) return VarToStr(param->Value());
   }
   return {};
+}
+
+/// The first of the parameters that is there as an amount, grouped and with that many decimals; empty when none is.
+QString AmountText(const TVynParams& params, const char* name, int decimals) {
+  const TVynParam* param = params.Find(name);
+  return param && VarAssigned(param->Value()) ? FormatMoney(param->Value().ToCurrency(), decimals) : QString();
 }
 
 /// "name (id)" of the row with the id in the store's table, or the id alone.
@@ -103,10 +111,10 @@ void TdlgOrderInfo::Show(const TVynParams& params) {
   edPrice->setText(price && VarAssigned(price->Value())
                        ? TUlmarManager::Instance()->FormatPrice(price->Value().ToDouble(), params)
                        : QString());
-  edValue->setText(ParamText(params, {"VALUE"}));
-  edQuantity->setText(ParamText(params, {"QUANTITY"}));
-  edHidden->setText(ParamText(params, {"HIDDEN"}));
-  edBalance->setText(ParamText(params, {"BALANCE"}));
+  edValue->setText(AmountText(params, "VALUE", CurrencyDecimals));
+  edQuantity->setText(AmountText(params, "QUANTITY", 0));
+  edHidden->setText(AmountText(params, "HIDDEN", 0));
+  edBalance->setText(AmountText(params, "BALANCE", 0));
   if (params.Find("DEALNO")) {
     for (auto [label, edit] : {std::pair{MktLimit, edMktLimit}, std::pair{ImmCancel, edImmCancel},
                                std::pair{Split, edSplit}, std::pair{EntryType, edEntryType}})

@@ -13,7 +13,9 @@
 namespace salvent {
 namespace {
 
-constexpr TText OtcNegdealRejected{"OtcNegdealRejected", "The central counterparty has rejected negotiated deal #%s."};
+constexpr TText OtcNegdealRejected{"OtcNegdealRejected",
+                                   "The central counterparty has rejected negotiated deal #%s, as it does a deal whose "
+                                   "price is too far from the market's. Check the price and enter the deal again."};
 
 /// The exchange's code of a deal sent over the counter, which the central counterparty is still to answer.
 constexpr int SentOverTheCounter = 123;

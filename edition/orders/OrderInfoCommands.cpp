@@ -18,7 +18,9 @@
 namespace salvent {
 namespace {
 
-constexpr TText NoOrderInfo{"NoOrderInfo", "Can't get info for order/negdeal #%s"};
+constexpr TText NoOrderInfo{"NoOrderInfo",
+                            "There is no order or negotiated deal #%s that you may see. Check the number and ask "
+                            "again."};
 
 }  // namespace
 

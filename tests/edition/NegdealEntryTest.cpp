@@ -17,6 +17,7 @@
 #include "edition/negdeals/OtctResponseManager.h"
 #include "engine/UlmarManager.h"
 #include "foundation/translation/Translator.h"
+#include "foundation/utils/MoneyFormat.h"
 #include "market/settings/CXSettings.h"
 #include "settings/Settings.h"
 #include "settings/connections/Globals.h"
@@ -182,6 +183,7 @@ TEST_F(OverTheCounter, ShowsTheResultOfADealOnlyOnceTheCentralCounterpartyHasMat
     Click(dialog, "Cancel");
   });
   EXPECT_THAT(Messages(prompts), HasSubstr("The central counterparty has rejected negotiated deal #"));
+  EXPECT_THAT(Messages(prompts), HasSubstr("too far from the market's. Check the price"));
 
   // Without an answer in time, the dialog hears what the exchange said.
   Followed().Timeout = std::chrono::milliseconds(1);
@@ -468,9 +470,13 @@ TEST_F(NegdealEntry, WithdrawsTheOrdersThatAConditionPicksFromTheOrdersRow) {
   TfrBaseBrowse* orders = ShowRow("Orders", {{"ORDERNO", QString::fromStdString(first)}});
   ASSERT_NE(orders, nullptr);
   bool both = true;
+  QStringList traders;
   Modals.Drive([&](TForm& dialog) {
     EXPECT_NE(dynamic_cast<TdlgTransWdOrders*>(&dialog), nullptr);
     both = Child<QCheckBox>(&dialog, "WdBuySell")->isChecked();
+    const TVynView* offered = Child<TVynLookupCombo>(&dialog, "frmTrader.lcTrader")->ListSource();
+    for (int row = 0; offered && row < offered->Records().Count(); ++row)
+      traders << offered->Records()[row]->AsString("FIRMID");
     Settle();
     Picture(&dialog, "wd-orders");
     EXPECT_THAT(ClippedTexts(dialog), IsEmpty());
@@ -485,6 +491,9 @@ TEST_F(NegdealEntry, WithdrawsTheOrdersThatAConditionPicksFromTheOrdersRow) {
   EXPECT_EQ(condition.at("BUYSELL"), "B");
   EXPECT_EQ(condition.at("SECCODE"), "USDRUB_TOM");
   EXPECT_EQ(condition.at("FIRMID"), "") << "a member withdraws its own firm's orders";
+  // and may name only its own traders.
+  traders.removeDuplicates();
+  EXPECT_EQ(traders, QStringList{simulator::kTrader.firm});
   EXPECT_THAT(Simulator.Select("ORDERS", {{"STATUS", "O"}, {"BUYSELL", "S"}}), SizeIs(1));
   EXPECT_THAT(AllTexts(), HasSubstr("withdraw orders"));
 }
@@ -611,7 +620,7 @@ TEST_F(NegdealEntry, ShowsAnOrdersAndADealsInformationAndAnInstrumentsPriceLimit
                      {"QUANTITY", "2"},
                      {"ACCOUNT", OwnAccount}});
   const std::string order = Simulator.Select("ORDERS").at(0).at("ORDERNO");
-  QString number, type;
+  QString number, type, value;
   Modals.Drive([&](TForm& ask) {
     Fill(&ask, "edOrderNo", QString::fromStdString(order));
     Click(&ask, "Ok");
@@ -620,6 +629,7 @@ TEST_F(NegdealEntry, ShowsAnOrdersAndADealsInformationAndAnInstrumentsPriceLimit
     caption = dialog.windowTitle();
     number = TextOf(&dialog, "edNumber");
     type = TextOf(&dialog, "edMktLimit");
+    value = TextOf(&dialog, "edValue");
     counterparty = TextOf(&dialog, "edCpFirm");
     Picture(&dialog, "order-info");
     Click(&dialog, "Close");
@@ -630,6 +640,20 @@ TEST_F(NegdealEntry, ShowsAnOrdersAndADealsInformationAndAnInstrumentsPriceLimit
   EXPECT_EQ(number.toStdString(), order);
   EXPECT_EQ(type, "Limit");
   EXPECT_TRUE(counterparty.isEmpty());
+  // The value is an amount, grouped and with its kopecks.
+  const QString exchanges = QString::fromStdString(Simulator.Select("ORDERS").at(0).at("VALUE"));
+  EXPECT_EQ(value, FormatMoney(Currency::FromDouble(exchanges.toDouble()), CurrencyDecimals));
+  EXPECT_THAT(value.toStdString(), MatchesRegex("[0-9]{1,3}(,[0-9]{3})+\\.[0-9]{2}"));
+
+  // A number that names nothing is said to do so.
+  Modals.Drive([&](TForm& ask) {
+    Fill(&ask, "edOrderNo", "999999");
+    Click(&ask, "Ok");
+  });
+  Modals.Answer(mrOk);
+  Action("OneOrderInfo").trigger();
+  EXPECT_TRUE(WaitFor([&] { return Modals.LastText().contains("There is no order or negotiated deal #999999"); }))
+      << Modals.LastText().toStdString();
 }
 
 TEST_F(NegdealEntry, ShowsTheDealBookOfAnInstrumentAndNarrowsItToTheDealsOfOneFirm) {

@@ -4,6 +4,7 @@ namespace salvent {
 namespace {
 
 constexpr int MaxOrderNoLength = 12;
+constexpr int CaptionWidthInDigits = 34;
 
 }  // namespace
 
@@ -12,7 +13,8 @@ TdlgOneOrder::TdlgOneOrder(QObject* owner) : TdlgBaseOkCancel(owner) {
   edOrderNo->SetFormat(nefInteger);
   edOrderNo->SetMaxLength(MaxOrderNoLength);
   edOrderNo->SetOptions(edOrderNo->Options() + neoNoSpin);
-  SetLayout(Column{Field(OrderNo, Width(edOrderNo, 14)), Buttons{Ok, Cancel}});
+  // Wide enough for the caption, which is longer than what the dialog asks.
+  SetLayout(MinWidth(Column{Field(OrderNo, Width(edOrderNo, 14)), Buttons{Ok, Cancel}}, CaptionWidthInDigits));
 }
 
 void TdlgOneOrder::UpdateActions() {

@@ -1,8 +1,10 @@
 #include "ui/transactions/frames/TransElemAccountFrames.h"
 
 #include "engine/UlmarManager.h"
+#include "platform/Text.h"
 #include "settings/valuesets/ValueSets.h"
 #include "store/VynData.h"
+#include "ui/desktop/shell/ShellServices.h"
 #include "ui/toolkit/helpers/Controls.h"
 #include "ui/transactions/frames/FrameLookups.h"
 
@@ -134,7 +136,14 @@ void TfrmTransElemTrader::InitializeControls() {
   TfrmBaseTransElem::InitializeControls();
   TUlmarManager& manager = *Dialog()->Manager();
   manager.LoadTable("USERS", {}, manager.Market() && manager.MarketType().Has(mktFO));
-  lcTrader->SetListSource(NeedTable(*Dialog()->Store(), "USERS")->Select());
+  TVynTable* users = NeedTable(*Dialog()->Store(), "USERS");
+  const TVynColumn* firm = users->Columns().Find("FIRMID");
+  if (IsAdministrator() || !firm) return lcTrader->SetListSource(users->Select());
+  // A member's withdrawal takes only its own traders' orders, so only they are offered.
+  lcTrader->SetListSource(
+      users->Select({}, {}, [firm, own = manager.FirmID().trimmed()](TVynView*, TVynRecord* row, bool& accept) {
+        accept = accept && SameText(row->AsString(firm).trimmed(), own);
+      }));
 }
 
 void TfrmTransElemTrader::FinalizeControls() {
