@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <utility>
+#include <vector>
 
 #include "platform/Exceptions.h"
 #include "ui/framework/mdi/MDIBoard.h"
@@ -143,7 +144,9 @@ QRect TMDILayer::SnapFrame(const TMDIFrame* frame, const QRect& proposed) const 
 
 /// The size before the first one was never seen, so frames follow no edge from it.
 void TMDILayer::RealignFrames(bool firstSize) {
+  std::vector<QRect> before;
   for (TMDIFrame* frame : fItems) {
+    before.push_back(frame->geometry());
     if (frame->Status() == TWindowState::wsMaximized) {
       frame->setGeometry(SheetRect());
     } else if (firstSize) {
@@ -151,6 +154,42 @@ void TMDILayer::RealignFrames(bool firstSize) {
     } else {
       frame->setGeometry(RealignBounds(frame->geometry(), frame->fAnchors, SheetRect()));
     }
+  }
+  if (!firstSize) KeepTiles(before);
+}
+
+/// A frame whose side lay against a frame that has just followed an edge of the sheet keeps lying against it, so that
+/// tiled frames stay tiled: the one that the sheet moves up never covers the caption of the one above it, nor leaves a
+/// gap when it moves down.
+void TMDILayer::KeepTiles(const std::vector<QRect>& before) {
+  // The snapping grid may leave a pixel or two between frames that the user has put side by side; the gap stays.
+  constexpr int Gap = 2;
+  const auto tiled = [&](std::size_t index) {
+    return fItems[index]->Status() == TWindowState::wsNormal && !fItems[index]->isHidden();
+  };
+  for (std::size_t index = 0; index < fItems.size(); ++index) {
+    TMDIFrame* frame = fItems[index];
+    const QRect was = before[index];
+    const QRect moved = frame->geometry();
+    if (!tiled(index)) continue;
+    QRect bounds = moved;
+    for (std::size_t other = 0; other < fItems.size(); ++other) {
+      const QRect partner = before[other];
+      const QRect now = fItems[other]->geometry();
+      if (other == index || !tiled(other)) continue;
+      const int below = partner.top() - was.bottom() - 1;
+      if (moved.top() == was.top() && moved.bottom() == was.bottom() && now.top() != partner.top() && below >= 0 &&
+          below <= Gap && partner.left() <= was.right() && was.left() <= partner.right()) {
+        bounds.setBottom(now.top() - 1 - below);
+      }
+      const int beside = partner.left() - was.right() - 1;
+      if (moved.left() == was.left() && moved.right() == was.right() && now.left() != partner.left() && beside >= 0 &&
+          beside <= Gap && partner.top() <= was.bottom() && was.top() <= partner.bottom()) {
+        bounds.setRight(now.left() - 1 - beside);
+      }
+    }
+    if (bounds != moved && bounds.height() >= frame->minimumHeight() && bounds.width() >= frame->minimumWidth())
+      frame->setGeometry(bounds);
   }
 }
 

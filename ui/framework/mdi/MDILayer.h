@@ -79,6 +79,8 @@ private:
   void PutInFront();
   QRect SnapFrame(const TMDIFrame* frame, const QRect& proposed) const;
   void RealignFrames(bool firstSize);
+  /// `before` holds the bounds of the frames, in their order, before the sheet changed its size.
+  void KeepTiles(const std::vector<QRect>& before);
 
   TMDIBoard* fOwner = nullptr;
   TMDIPanel* fPanel = nullptr;

@@ -93,6 +93,23 @@ TEST_F(Desktop, FramesOfAHiddenSheetFollowItsSize) {
   EXPECT_EQ(maximized->geometry(), QRect(0, 0, 700, 650));
 }
 
+TEST_F(Desktop, TiledFramesStayTiledAsTheSheetShrinksAndGrows) {
+  // An upper frame over two lower ones, which keep to the sheet's bottom, and one beside them all that keeps to its
+  // top, bottom and right.
+  TMDIFrame* upper = Open(1, {0, 0, 600, 400});
+  TMDIFrame* left = Open(1, {0, 400, 300, 200});
+  TMDIFrame* right = Open(1, {300, 400, 300, 200});
+  TMDIFrame* side = Open(1, {600, 0, 200, 600});
+  for (const auto& [width, height] : {std::pair{800, 500}, {900, 700}, {800, 600}}) {
+    Resize(width, height);
+    EXPECT_EQ(side->geometry(), QRect(width - 200, 0, 200, height)) << width << 'x' << height;
+    // Nothing covers the captions of the lower frames, and no gap opens between the frames.
+    EXPECT_EQ(upper->geometry(), QRect(0, 0, width - 200, height - 200)) << width << 'x' << height;
+    EXPECT_EQ(left->geometry(), QRect(0, height - 200, 300, 200)) << width << 'x' << height;
+    EXPECT_EQ(right->geometry(), QRect(300, height - 200, width - 500, 200)) << width << 'x' << height;
+  }
+}
+
 TEST_F(Desktop, SizingMovesOnlyTheDraggedSidesAndStopsAtTheMinimum) {
   TMDIFrame* frame = Open(1);
   Drag(frame, {198, 118}, {40, 20});
