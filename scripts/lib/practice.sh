@@ -56,6 +56,23 @@ start_simulator() {
   await grep -qs '^algo' "$scratch/ports" || fail "The simulator didn't start."
 }
 
+# Whether the practice user is one of the users of that table of the simulator's data, such as RFS_USERS in rfs.txt.
+listed_in() {
+  awk -v table="$1" -v user="${user:-TRADER}" '
+    $1 == "rows" && $2 == table { rows = 1; getline; next }
+    rows && !/^ / { rows = 0 }
+    rows && $1 == user { found = 1 }
+    END { exit !found }
+  ' "$root/simulator/data/$2"
+}
+
+# The session of a system that knows the user; a role that has none of it gets none.
+session_of() {
+  if listed_in "$3" "$4"; then
+    echo "<$1 Enabled=\"1\"><bridge encrypt=\"OpenSSL\">$(gateway_of "$2")<server>PRACTICE</server></bridge></$1>"
+  fi
+}
+
 gateway_of() {
   echo "<hosts>127.0.0.1:$(sed -n "s/^$1 //p" "$scratch/ports")</hosts>"
 }
@@ -82,15 +99,16 @@ write_settings() {
   [[ -f $profile ]] || echo '<profile><Boards><Board>DVNQ</Board><Board>CNGD</Board><Board>TRAN</Board><Board>OTCT</Board><Board>OTCF</Board></Boards></profile>' >"$profile"
   [[ ! -f $folder/config.xml ]] || options=$(sed -n -e '/<options>/,/<\/options>/p' -e '/<Bounds /p' "$folder/config.xml")
   [[ -z ${language-} ]] || options=$(with_language "$options")
-  # Both sessions ask for TLS only, so that a gateway without it is refused rather than given the password in the clear.
+  # Every session asks for TLS only, so that a gateway without it is refused rather than given the password in the
+  # clear. The request-for-stream and algo sessions are those of the users whom their systems know.
   cat >"$folder/config.xml" <<END
 <config>
   $options
   <network name="Practice" active="1">
     <bridge active="1" confirmconnection="0" encrypt="OpenSSL">$(gateway_of trading)</bridge>
     <risk><bridge encrypt="OpenSSL">$(gateway_of clearing)<server>PRACTICE</server></bridge></risk>
-    <RFS Enabled="1"><bridge encrypt="OpenSSL">$(gateway_of rfs)<server>PRACTICE</server></bridge></RFS>
-    <ALGO Enabled="1"><bridge encrypt="OpenSSL">$(gateway_of algo)<server>PRACTICE</server></bridge></ALGO>
+    $(session_of RFS rfs RFS_USERS rfs.txt)
+    $(session_of ALGO algo ALGO_USERS twap.txt)
   </network>
 </config>
 END

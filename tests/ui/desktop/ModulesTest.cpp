@@ -41,10 +41,14 @@ TEST_F(ActionModule, IsOnTheBusWhileItLives) {
 }
 
 TEST_F(ActionModule, BringsItsDefaultSheetOnce) {
+  ASSERT_EQ(board.Active(), 1);
   module->LoadDefaultLayoutSheet({}, {}, false);
   module->LoadDefaultLayoutSheet({}, {}, false);
   EXPECT_THAT(Sheets(), ElementsAre("Default: ", "Sample: Limits"));
+  // Brought by itself, the sheet leaves the user on the one in front.
+  EXPECT_EQ(board.Active(), 1);
 
+  board.SetActive(2);
   OpenAnother(orders);
   Modals.Answer(mrNo);
   module->LoadDefaultLayoutSheet({}, {}, true);

@@ -78,7 +78,13 @@ void TmdlTEBaseActions::LoadDefaultLayoutSheet(const QString& resName, const QSt
   const TMDILayer* sheet = FindLoadedSheet(layout);
   const bool load = force ? !sheet || ConfirmOn(*sheet, ReplaceLayout(NameOr(moduleName)), mtInformation)
                           : !sheet && !WasDeleted(layout);
-  if (load) Desktop().Load(WithSheetNamesTranslated(layout), mdiReplaceExisting);
+  if (!load) return;
+  // A sheet that a session brings by itself joins the desk behind the sheet that the user works on.
+  TQRABoard* board = force ? nullptr : Desktop().GetActiveBoard();
+  const TMDILayer* working = board && board->Active() > 0 ? board->Item(board->Active()) : nullptr;
+  Desktop().Load(WithSheetNamesTranslated(layout), mdiReplaceExisting);
+  if (!working || board != Desktop().GetActiveBoard()) return;
+  if (const int index = board->IndexOf(working); index > 0) board->SetActive(index);
 }
 
 void TmdlTEBaseActions::UpdateDefaultLayoutSheet(const QString& resName) {
