@@ -47,7 +47,8 @@ std::vector<TParamInfo> CopyParams() {
   return params;
 }
 
-/// What it gives the order that replaces it: that starts at its stored start and keeps its stored interval.
+/// What it gives the order that replaces it: that starts at its stored start and keeps its interval as it was given,
+/// by the number of orders or by the time between them.
 std::vector<TParamInfo> EditParams() {
   std::vector<TParamInfo> params;
   for (const char* name :
@@ -62,8 +63,9 @@ std::vector<TParamInfo> EditParams() {
   for (const char* name : {"STARTTIME", "STOPTIME", "PRICESHIFT", "PRICESHIFTENTRYTYPE"}) {
     params.push_back({name, "%" + QString(name)});
   }
-  params.push_back({"INTERVALENTRYTYPE", "T"});
+  params.push_back({"INTERVALENTRYTYPE", "%INTERVALENTRYTYPE"});
   params.push_back({"INTERVAL", "%INTERVAL"});
+  params.push_back({"ORDERSCOUNT", "%ALGOITERATIONSCOUNT"});
   params.push_back({"RANDOMCOEF", "%RANDOMCOEF"});
   params.push_back({"USERFIRMID", "%USERID"});
   params.push_back({"TRDACCFIRMID", "%FIRMID"});
@@ -220,13 +222,21 @@ TmdlAlgo::TmdlAlgo(QObject* owner) : TmdlBasePlugin(owner) {
                                  const char* confirmation) {
     const QString id = firm ? "FIRMID" : "USERID";
     const QString title = firm ? "FIRMNAME" : "USERNAME";
+    const bool suspends = QString(transaction).endsWith("_SUSP");
+    // Each is offered for a row that it would change: suspending an active firm or user, unsuspending a suspended one.
+    const auto update = [this, suspends](TAction& action) {
+      Host().VynExecuteActionUpdate(action);
+      const IVynBrowser* browser = action.isEnabled() ? Host().GetActiveBrowser() : nullptr;
+      const TVynRecord* row = browser ? browser->GetCurrent() : nullptr;
+      if (row && row->Table()->Columns().Find("STATUS")) action.setEnabled((row->AsChar("STATUS") == u'S') != suspends);
+    };
     return Transact(name,
                     {.caption = caption,
                      .category = "Actions.Admin",
                      .params = {{id, "%" + id}, {title, "%" + title}},
                      .roles = R4,
                      .market = mktCurrency,
-                     .onUpdate = VynExecuteActionUpdate()},
+                     .onUpdate = update},
                     {.transaction = transaction,
                      .store = "ALGO",
                      .confirmation = confirmation,

@@ -43,6 +43,23 @@ struct AlgoSession : EditionTest {
     ASSERT_TRUE(Algo);
   }
 
+  /// Has the exchange take a TWAP order of the practice trader: a market buy of 4 lots in two child orders from now to
+  /// the end of the day, unless `terms` say otherwise.
+  void EnterTraderTwap(const simulator::TextRecord& terms = {}) {
+    simulator::TextRecord order = {{"SECBOARD", "DVNQ"},
+                                   {"SECCODE", "USDRUB_TOM"},
+                                   {"BUYSELL", "B"},
+                                   {"QUANTITY", "4"},
+                                   {"ACCOUNT", simulator::kTrader.account},
+                                   {"MKTLIMIT", "M"},
+                                   {"STARTENTRYTYPE", "C"},
+                                   {"STOPTIME", "235959"},
+                                   {"INTERVALENTRYTYPE", "N"},
+                                   {"ORDERSCOUNT", "2"}};
+    for (const auto& [name, value] : terms) order[name] = value;
+    Simulator.Execute(simulator::kTrader.id, "ALGO_ALGOORDER_TWAP", order);
+  }
+
   TmdlAlgo* Algo = nullptr;
 
   std::string Status() { return Simulator.Select("ALGO_ALGOORDERS").at(0).at("STATUS"); }
@@ -57,19 +74,7 @@ struct AlgoSession : EditionTest {
 struct AlgoOrders : AlgoSession {
   void SetUp() override {
     Connect();
-    Simulator.Execute(simulator::kTrader.id, "ALGO_ALGOORDER_TWAP",
-                      {{"SECBOARD", "DVNQ"},
-                       {"SECCODE", "USDRUB_TOM"},
-                       {"BUYSELL", "B"},
-                       {"QUANTITY", "4"},
-                       {"ACCOUNT", simulator::kTrader.account},
-                       {"MKTLIMIT", "L"},
-                       {"PRICELIMIT", "91"},
-                       {"FORCE", "Y"},
-                       {"STARTENTRYTYPE", "C"},
-                       {"STOPTIME", "235959"},
-                       {"INTERVALENTRYTYPE", "N"},
-                       {"ORDERSCOUNT", "2"}});
+    EnterTraderTwap({{"MKTLIMIT", "L"}, {"PRICELIMIT", "91"}, {"FORCE", "Y"}});
     LogOn();
   }
 };
@@ -119,8 +124,9 @@ TEST_F(AlgoOrders, ACopyOpensWithTheOrdersTermsAndAChangeReplacesTheOrder) {
   Modals.Drive([](TForm& form) {
     auto& dialog = dynamic_cast<TdlgTransAlgoOrder&>(form);
     EXPECT_EQ(dialog.Mode(), dmEdit);
-    // The replacement keeps the interval between the orders, and starts anew.
-    EXPECT_EQ(Child<QComboBox>(&dialog, "IntervalType")->currentIndex(), 1);
+    // The replacement keeps the number of orders that the order was given, and starts anew.
+    EXPECT_EQ(Child<QComboBox>(&dialog, "IntervalType")->currentIndex(), 0);
+    EXPECT_EQ(TextOf(&dialog, "neOrderCount"), "2");
     EXPECT_FALSE(Child<QCheckBox>(&dialog, "FromNow")->isChecked());
     Fill(&dialog, "frmQty.edQty", "3");
     Click(&dialog, "Ok");
@@ -134,8 +140,28 @@ TEST_F(AlgoOrders, ACopyOpensWithTheOrdersTermsAndAChangeReplacesTheOrder) {
   EXPECT_EQ(sent.at("QUANTITY"), "3");
   EXPECT_EQ(sent.at("PRICELIMIT"), "91");
   EXPECT_EQ(sent.at("STARTENTRYTYPE"), "U");
-  EXPECT_EQ(sent.at("INTERVALENTRYTYPE"), "T");
-  EXPECT_EQ(sent.at("INTERVAL"), Simulator.Select("ALGO_ALGOORDERS").at(0).at("INTERVAL"));
+  EXPECT_EQ(sent.at("INTERVALENTRYTYPE"), "N");
+  EXPECT_EQ(sent.at("ORDERSCOUNT"), "2");
+
+  // One given by the time between its orders keeps that time, as the dialog shows it.
+  EnterTraderTwap({{"QUANTITY", "100000"}, {"INTERVALENTRYTYPE", "T"}, {"INTERVAL", "25"}});
+  const std::string timed = Simulator.Select("ALGO_ALGOORDERS").back().at("ALGOORDERNO");
+  ShowActive(Main.Get());
+  ASSERT_TRUE(WaitFor([&] { return Focus({{"ALGOORDERNO", QString::fromStdString(timed)}, {"STATUS", "O"}}); }, 5000));
+  QTime shown;
+  Modals.Drive([&](TForm& form) {
+    auto& dialog = dynamic_cast<TdlgTransAlgoOrder&>(form);
+    EXPECT_EQ(Child<QComboBox>(&dialog, "IntervalType")->currentIndex(), 1);
+    shown = Child<QTimeEdit>(&dialog, "dtInterval")->time();
+    Click(&dialog, "Ok");
+  });
+  Modals.Answer(mrYes);
+  const std::size_t sentBefore = Simulator.Transactions("ALGOORDER_TWAP").size();
+  ChooseFromRowMenu(orders, "Edit...");
+  ASSERT_TRUE(WaitFor([&] { return Simulator.Transactions("ALGOORDER_TWAP").size() == sentBefore + 1; }));
+  EXPECT_EQ(shown, QTime(0, 0, 25));
+  EXPECT_EQ(Simulator.Transactions("ALGOORDER_TWAP").back().params.at("INTERVALENTRYTYPE"), "T");
+  EXPECT_EQ(Simulator.Select("ALGO_ALGOORDERS").back().at("INTERVAL"), "25");
 }
 
 /// In front of the instruments, with the algo session connected.
@@ -361,28 +387,27 @@ TEST_F(TwapEntryCut, AnOrderEnteredOnceALostSessionIsBackShowsInTheOpenWindow) {
 
 TEST_F(AlgoSession, AnOperatorSuspendsAFirmOfTheAlgoSystemFromItsRowAndWithdrawsAUsersOrders) {
   Connect();
-  Simulator.Execute(simulator::kTrader.id, "ALGO_ALGOORDER_TWAP",
-                    {{"SECBOARD", "DVNQ"},
-                     {"SECCODE", "USDRUB_TOM"},
-                     {"BUYSELL", "B"},
-                     {"QUANTITY", "4"},
-                     {"ACCOUNT", simulator::kTrader.account},
-                     {"MKTLIMIT", "M"},
-                     {"STARTENTRYTYPE", "C"},
-                     {"STOPTIME", "235959"},
-                     {"INTERVALENTRYTYPE", "N"},
-                     {"ORDERSCOUNT", "2"}});
+  EnterTraderTwap();
   LogOn(simulator::kOperator);
   ASSERT_TRUE(WaitFor([&] { return Algo->Connected(); }));
 
   auto* firms = dynamic_cast<TfrBaseBrowse*>(OpenTable("AlgoFirms"));
   ASSERT_TRUE(firms);
   ASSERT_TRUE(WaitFor([&] { return Focus({{"FIRMID", "HRBR00200000"}}); }));
+  // An active firm can only be suspended.
+  Main->UpdateActions();
+  EXPECT_TRUE(Algo->AlgoFirmSusp->isEnabled());
+  EXPECT_FALSE(Algo->AlgoFirmUnsusp->isEnabled());
   Modals.Answer(mrYes);
   ChooseFromRowMenu(firms, "Suspend Firm");
   ASSERT_TRUE(WaitFor([&] { return !Simulator.Transactions("OPR_FIRM_SUSP").empty(); }));
   EXPECT_EQ(Simulator.Select("ALGO_FIRMS", {{"FIRMID", "HRBR00200000"}}).at(0).at("STATUS"), "S");
   EXPECT_THAT(Modals.Texts().join(u'\n').toStdString(), HasSubstr("suspend \"Harbour Brokers\" (HRBR00200000) firm"));
+  // A suspended one only unsuspended, once its row says so.
+  EXPECT_TRUE(WaitFor([&] {
+    Main->UpdateActions();
+    return Algo->AlgoFirmUnsusp->isEnabled() && !Algo->AlgoFirmSusp->isEnabled();
+  }));
 
   auto* users = dynamic_cast<TfrBaseBrowse*>(OpenTable("AlgoUsers"));
   ASSERT_TRUE(WaitFor([&] { return Focus({{"USERID", simulator::kTrader.id}}); }));

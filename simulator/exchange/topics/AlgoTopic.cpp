@@ -83,7 +83,8 @@ Reply EnterTwap(Market& market, const Call& call) {
   if (call["STOPTIME"].IsNull() || stop <= now) Refuse(Code::BadParameter, "The order's time window has passed"_said);
   if (stop <= start) Refuse(Code::BadParameter, "The order stops before it starts"_said);
   int64_t count = 0;
-  if (call["INTERVALENTRYTYPE"] == "T") {
+  const bool timed = call["INTERVALENTRYTYPE"] == "T";
+  if (timed) {
     const int interval = Seconds(static_cast<int>(call["INTERVAL"].Int()));
     if (interval <= 0) Refuse(Code::BadParameter, "Invalid interval"_said);
     count = std::max(1, (stop - start) / interval);
@@ -115,7 +116,9 @@ Reply EnterTwap(Market& market, const Call& call) {
               {"FIRMID", user["FIRMID"]},
               {"USERID", user["USERID"]},
               {"INTERVALENTRYTYPE", call["INTERVALENTRYTYPE"].IsNull() ? Value("N") : call["INTERVALENTRYTYPE"]},
-              {"INTERVAL", TimeOfDay((stop - start) / static_cast<int>(count))},
+              // The time between the orders as it was given, or as the number of orders makes it.
+              {"INTERVAL", TimeOfDay(timed ? Seconds(static_cast<int>(call["INTERVAL"].Int()))
+                                           : (stop - start) / static_cast<int>(count))},
               {"ALGOITERATIONSCOUNT", count},
               {"PRICELIMIT", call["PRICELIMIT"]},
               {"MKTLIMIT", mktLimit},
