@@ -110,7 +110,9 @@ TEST_F(Alerts, FireWhenThePracticeMarketCrossesThemAndComeBackAfterARestart) {
     shown = true;
     Press(&viewer, "Escape");
   });
-  Action("AlertDisplay").Execute();
+  // Enter on a firing shows it.
+  ShowActive(Main.Get());
+  Press(Main->focusWidget(), "Return");
   ASSERT_TRUE(WaitFor([&] { return shown; }));
   EXPECT_FALSE(Log().Records().First()->RowFlags().Has(rfHighlight));
   Picture(Main.Get(), "alert-log");
@@ -189,7 +191,9 @@ TEST_F(Alerts, AnAlertThatFiredOnlyOnceWhileItsDialogWasOpenIsEnteredAnew) {
     Type(Child<QLineEdit>(&dialog, "edValue"), "100");
     Click(&dialog, "Ok");
   });
-  Action("AlertModify").Execute();
+  // Enter on an alert edits it.
+  ShowActive(Main.Get());
+  Press(Main->focusWidget(), "Return");
   ASSERT_EQ(AlertTable().Records().Count(), 1);
   EXPECT_EQ(AlertTable().Records().First()->AsFixed("VALUE"), TFixed(100));
   EXPECT_EQ(Log().Records().Count(), 2);

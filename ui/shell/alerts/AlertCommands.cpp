@@ -73,9 +73,10 @@ TAlertCommands::TAlertCommands(TfmBaseMain& main) : TShellModule(main) {
   };
   AlertAppend->OnExecute = [this](const PVynContext& context) { AppendExecute(context); };
   AlertModify =
-      Simple("AlertModify", {.caption = "&Edit...", .category = "Alerts", .onUpdate = [this](TAction& action) {
-                               action.setEnabled(BrowsingAlerts(true));
-                             }});
+      Simple("AlertModify",
+             {.caption = "&Edit...", .category = "Alerts", .shortcut = "Return", .onUpdate = [this](TAction& action) {
+                action.setEnabled(BrowsingAlerts(true));
+              }});
   AlertModify->OnExecute = [this](const PVynContext&) { ModifyExecute(); };
   AlertDelete = Simple(
       "AlertDelete",
@@ -83,10 +84,11 @@ TAlertCommands::TAlertCommands(TfmBaseMain& main) : TShellModule(main) {
          action.setEnabled(BrowsingAlerts(true));
        }});
   AlertDelete->OnExecute = [this](const PVynContext&) { DeleteExecute(); };
-  AlertDisplay =
-      Simple("AlertDisplay", {.caption = "D&isplay...", .category = "Alerts", .onUpdate = [this](TAction& action) {
-                                action.setEnabled(BrowsingLog(true));
-                              }});
+  AlertDisplay = Simple(
+      "AlertDisplay",
+      {.caption = "D&isplay...", .category = "Alerts", .shortcut = "Return", .onUpdate = [this](TAction& action) {
+         action.setEnabled(BrowsingLog(true));
+       }});
   AlertDisplay->OnExecute = [this](const PVynContext&) { DisplayExecute(); };
   AlertLogClear =
       Simple("AlertLogClear",
