@@ -35,6 +35,7 @@ const QStringList ByBankAcc = {"SetRmCollateral", "SetRmPriceRange", "SetRmTrdAc
 
 }  // namespace
 
+/// Chosen from the Admin menu away from their windows, the actions open the window of the rows that they change.
 std::vector<TAdminAction> TmdlRiskParams::Table() {
   const TVynExecuteOptions dialog = {eoDialog};
   return {
@@ -46,7 +47,7 @@ std::vector<TAdminAction> TmdlRiskParams::Table() {
        .browsers = BankAccWindows,
        .confirmation = "change \"percent risk calculation\" flag",
        .options = dialog,
-       .rule = arBrowsers},
+       .rule = arBrowsersOrOpen},
       {.name = "SetRmCollateral",
        .caption = "Accept Asset as Collateral...",
        .transaction = "TdlgTransSetRmCollateral",
@@ -55,7 +56,7 @@ std::vector<TAdminAction> TmdlRiskParams::Table() {
        .browsers = {{"RmTrdAcc", false}},
        .confirmation = "clear \"accept asset as collateral\" flag|set \"accept asset as collateral\" flag",
        .options = dialog,
-       .rule = arBrowsers},
+       .rule = arBrowsersOrOpen},
       {.name = "SetRmPriceRange",
        .caption = "Set Individual Risk-parameters...",
        .transaction = "TdlgTransSetRmPriceRange",
@@ -64,7 +65,7 @@ std::vector<TAdminAction> TmdlRiskParams::Table() {
        .browsers = {{"RmPriceRangeFirm", false}, {"FirmRmPriceRangeFirm", false}},
        .confirmation = "set individual risk-parameters for tomorrow",
        .options = dialog,
-       .rule = arBrowsers},
+       .rule = arBrowsersOrOpen},
       {.name = "SetRmProductSpread",
        .caption = "Set Interproduct Spread Discount Rate...",
        .transaction = "TdlgTransSetRmProductSpread",
@@ -73,7 +74,7 @@ std::vector<TAdminAction> TmdlRiskParams::Table() {
        .browsers = {{"RmTrdAcc", false}},
        .confirmation = "clear interproduct spread discount|set interproduct spread discount rate",
        .options = dialog,
-       .rule = arBrowsers,
+       .rule = arBrowsersOrOpen,
        .helpContext = 21120},
       {.name = "SetRmTrdAccPriceRange",
        .caption = "Set Market Individual Risk-parameters...",
@@ -83,7 +84,7 @@ std::vector<TAdminAction> TmdlRiskParams::Table() {
        .browsers = {{"RmTrdAccPriceRange", false}},
        .confirmation = "remove market individual risk-parameters|set market individual risk-parameters",
        .options = dialog,
-       .rule = arBrowsers},
+       .rule = arBrowsersOrOpen},
       {.name = "AdminFirmFullCovered",
        .caption = "Trading Without Full Pre-funding for Firm...",
        .transaction = "TdlgFirmFullCovered",
@@ -92,7 +93,7 @@ std::vector<TAdminAction> TmdlRiskParams::Table() {
        .browsers = {{"Firms"}, {"RiskFirms"}},
        .confirmation = "change \"prohibition of trading without full pre-funding\" flag",
        .options = dialog,
-       .rule = arBrowsers},
+       .rule = arBrowsersOrOpen},
       {.name = "BankAccFullCovered",
        .caption = "Trading Without Full Pre-funding for ${Bankacc} Account...",
        .transaction = "TdlgBankAccFullCovered",
@@ -101,7 +102,7 @@ std::vector<TAdminAction> TmdlRiskParams::Table() {
        .browsers = BankAccWindows,
        .confirmation = "change \"prohibition of trading without full pre-funding\" flag",
        .options = dialog,
-       .rule = arBrowsers},
+       .rule = arBrowsersOrOpen},
       {.name = "TrdAccFullCovered",
        .caption = "Prohibition of Short Selling...",
        .transaction = "TdlgTrdAccFullCovered",
@@ -110,7 +111,7 @@ std::vector<TAdminAction> TmdlRiskParams::Table() {
        .browsers = {{"TrdAcc"}, {"FirmTrdAcc"}},
        .confirmation = "change \"prohibition of short selling\" flag",
        .options = dialog,
-       .rule = arBrowsers},
+       .rule = arBrowsersOrOpen},
       {.name = "SetRmCollateralPercent",
        .caption = "Set Partial Collateral Rate...",
        .transaction = "TdlgTransSetRmCollateralPercent",
@@ -119,7 +120,7 @@ std::vector<TAdminAction> TmdlRiskParams::Table() {
        .browsers = {{"RmTrdAcc", false}},
        .confirmation = "clear partial collateral rate|set partial collateral rate",
        .options = dialog,
-       .rule = arBrowsers},
+       .rule = arBrowsersOrOpen},
   };
 }
 

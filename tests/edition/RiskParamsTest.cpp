@@ -181,6 +181,28 @@ TEST_F(RiskParams, AFirmManagerSetsTheOwnCoefficientForTomorrowUnderTodaysName) 
   EXPECT_EQ(rows.front().at("K_USER"), "1") << "today's stays";
 }
 
+TEST_F(RiskParams, ChosenAwayFromItsWindowAParameterOpensTheWindowOfItsRowsAndThenItsDialog) {
+  LogOn(simulator::kManager);
+  ShowActive(Main.Get());
+  Main->UpdateActions();
+  ASSERT_TRUE(Action("SetRmPriceRange").isEnabled());
+  Action("SetRmPriceRange").Execute();
+  ASSERT_TRUE(WaitFor([&] {
+    const IVynBrowser* browser = Main->GetActiveBrowser();
+    return browser && SourceOf(browser) == "RmPriceRangeFirm" && browser->GetGridView() &&
+           browser->GetGridView()->Records().Count() > 0;
+  }));
+  ASSERT_TRUE(Focus({}));
+  bool opened = false;
+  Modals.Drive([&](TForm& form) {
+    opened = dynamic_cast<TdlgTransSetRmPriceRange*>(&form) != nullptr;
+    Click(&form, "Cancel");
+  });
+  Main->UpdateActions();
+  Action("SetRmPriceRange").Execute();
+  EXPECT_TRUE(opened);
+}
+
 template <class T>
 const TClassDescriptor& DialogClass() {
   return ClassOf<T>();
