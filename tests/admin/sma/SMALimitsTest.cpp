@@ -321,7 +321,11 @@ TEST_F(SMALimits, ARefusedTransactionKeepsEveryUnsentEditMarked) {
   OpenFor(ClientOne, [&](TdlgTransSMALimits& dialog) {
     ChoosePage(dialog, "Order limits");
     TVynGrid* orders = dialog.GridOf(smaOrders);
-    AddRow(dialog, "Orders", {{"SECBOARD", "DVNQ"}, {"SECCODE", "EURRUB_TOM"}, {"MAXQUANTITY", "40"}});
+    // The euro's limit, chosen and changed.
+    orders->FocusRow(0);
+    Fill(&dialog, "EditOrders_MAXQUANTITY", "40");
+    Click(&dialog, "EditOrders.Change");
+    Settle();
     orders->FocusRow(1);
     Press(orders, "Delete");
     ChoosePage(dialog, "List of boards");

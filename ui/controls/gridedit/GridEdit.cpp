@@ -1,11 +1,13 @@
 #include "ui/controls/gridedit/GridEdit.h"
 
 #include <algorithm>
+#include <array>
 
 #include <QApplication>
 #include <QKeyEvent>
 #include <QScopedValueRollback>
 
+#include "foundation/translation/Texts.h"
 #include "store/VynData.h"
 #include "store/views/VynBookmarks.h"
 #include "ui/controls/edits/NumberEdit.h"
@@ -21,14 +23,21 @@ constexpr int RowGap = 4;
 constexpr int ButtonGap = 6;
 constexpr int ButtonIndent = 8;
 
+constexpr TText RowExists{"GridEdit", "RowExists",
+                          "The list already has this row. To change it, choose it in the list and press Change."};
+constexpr TText KeyTaken{"GridEdit", "KeyTaken",
+                         "Another row of the list has the same key. Change that row, or give this one another key."};
+
 }  // namespace
 
 TfrmGridEdit::TfrmGridEdit(QWidget* owner) : TfrBase(owner) {
-  AddButton->setToolTip("Add or modify record (Enter)");
+  AddButton->setToolTip("Add record (Enter)");
+  ChangeButton->setToolTip("Change the chosen record (Enter)");
   DeleteButton->setToolTip("Delete record (Del)");
   setFixedHeight(2 * AddButton->sizeHint().height() + RowGap);
   setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
   WhenClicked(AddButton, &TfrmGridEdit::AddRecord);
+  WhenClicked(ChangeButton, &TfrmGridEdit::ChangeRecord);
   WhenClicked(DeleteButton, &TfrmGridEdit::DeleteRecord);
   On(qApp, &QApplication::focusChanged, &TfrmGridEdit::FocusChanged);
   UpdateControls();
@@ -171,16 +180,21 @@ void TfrmGridEdit::UpdateEditors() {
 
 /// After the last editor if they fit there, and otherwise above the editors at the right.
 void TfrmGridEdit::UpdateButtons(int editorsEnd) {
-  const QSize size = AddButton->sizeHint().expandedTo(DeleteButton->sizeHint());
-  const int pairWidth = 2 * size.width() + ButtonGap;
-  const bool fits = editorsEnd > 0 && editorsEnd + ButtonIndent + pairWidth < width();
-  const QPoint origin = fits ? QPoint(editorsEnd + ButtonIndent, ScrollBox->y()) : QPoint(width() - pairWidth, 0);
-  AddButton->setGeometry({origin, size});
-  DeleteButton->setGeometry({origin + QPoint(size.width() + ButtonGap, 0), size});
+  const std::array buttons{AddButton, ChangeButton, DeleteButton};
+  QSize size;
+  for (const QPushButton* button : buttons) size = size.expandedTo(button->sizeHint());
+  const int rowWidth = 3 * size.width() + 2 * ButtonGap;
+  const bool fits = editorsEnd > 0 && editorsEnd + ButtonIndent + rowWidth < width();
+  QPoint origin = fits ? QPoint(editorsEnd + ButtonIndent, ScrollBox->y()) : QPoint(width() - rowWidth, 0);
+  for (QPushButton* button : buttons) {
+    button->setGeometry({origin, size});
+    origin.rx() += size.width() + ButtonGap;
+  }
 }
 
 void TfrmGridEdit::UpdateControls() {
   AddButton->setEnabled(CanAdd());
+  ChangeButton->setEnabled(CanAdd() && fModified && LoadedRow());
   DeleteButton->setEnabled(fGrid &&
                            (fGrid->VynSelection() ? fGrid->VynSelection()->Count() > 0 : fGrid->RowCount() > 0));
 }
@@ -201,9 +215,20 @@ bool TfrmGridEdit::CanAdd() const {
   return fNullValues || hasValue || !hasValueEditor;
 }
 
+TVynRecord* TfrmGridEdit::LoadedRow() const {
+  const TVynView* view = fGrid ? fGrid->View() : nullptr;
+  return view && fEditingRowID != TVynRecord::NoRowID ? view->Table()->Records().FindRowID(fEditingRowID) : nullptr;
+}
+
+/// Enter changes the row that the editors were loaded from while they still give its key, and otherwise adds a row.
 void TfrmGridEdit::keyPressEvent(QKeyEvent* event) {
   event->setAccepted(TKeyStroke::From(*event).key == Qt::Key_Return && ScrollBox->isAncestorOf(focusWidget()));
-  if (event->isAccepted() && AddButton->isEnabled()) Guarded([this] { AddRecord(); });
+  if (!event->isAccepted()) return;
+  if (ChangeButton->isEnabled() && RowOfEditorsKey() == LoadedRow()) {
+    Guarded([this] { ChangeRecord(); });
+  } else if (AddButton->isEnabled()) {
+    Guarded([this] { AddRecord(); });
+  }
 }
 
 void TfrmGridEdit::FocusChanged(const QWidget* from, const QWidget* to) {
@@ -255,35 +280,63 @@ void TfrmGridEdit::BeforeEditRow(TVynRecord* row, TGridEditAction action) {
   if (OnBeforeEditRow) OnBeforeEditRow(fGrid, row, action);
 }
 
-/// Returns the record that was inserted or updated, or null.
-TVynRecord* TfrmGridEdit::SaveEditors(bool asNew) {
+TVynRecord* TfrmGridEdit::RowOfEditorsKey() {
+  if (!fGrid || !fGrid->View()) return nullptr;
+  const QScopedValueRollback changing(fChanging, true);
+  const TVynView& rows = *fGrid->View()->Table()->GetDefaultView();
+  std::unique_ptr<TVynRecord> draft = rows.Table()->NewRow();
+  for (const TColumnEditor& editor : fEditors) {
+    if (!EditorOf(editor.Column()->SourceField())) editor.Store(*draft);
+  }
+  const int row = rows.FindRecord(draft.get());
+  return row >= 0 ? rows.Records()[row] : nullptr;
+}
+
+/// Returns the record that was inserted or updated, or null. Adding never replaces a row, and a change is made to the
+/// row that the editors were loaded from, unless another row has the key that they now give; `tell` says why not.
+TVynRecord* TfrmGridEdit::SaveEditors(bool asNew, bool tell) {
   if (!fGrid->View()) return nullptr;
   const QScopedValueRollback changing(fChanging, true);
   TVynTable& table = *fGrid->View()->Table();
   std::unique_ptr<TVynRecord> draft = table.NewRow();
   GatherParams(*draft);
 
+  const int row = table.GetDefaultView()->FindRecord(draft.get());
+  TVynRecord* same = row >= 0 ? table.GetDefaultView()->Records()[row] : nullptr;
   TVynRecord* saved = nullptr;
-  if (const int row = table.GetDefaultView()->FindRecord(draft.get()); row >= 0) {
-    saved = table.GetDefaultView()->Records()[row];
-    if (!asNew && saved->RowID() != fEditingRowID) return nullptr;
-    BeforeEditRow(saved, rowUpdate);
-    saved->Modify([&] { GatherParams(*saved); });
-  } else if (!asNew) {
-    return nullptr;
-  } else if (MaxRecords > 0 && fGrid->RowCount() >= MaxRecords) {
-    if (!MaxRecordsMessage.isEmpty()) MessageDlg(window(), MaxRecordsMessage, mtInformation, {mrClose});
-    return nullptr;
-  } else {
+  if (asNew) {
+    if (same) {
+      if (tell) MessageDlg(window(), RowExists(), mtInformation, {mrClose});
+      return nullptr;
+    }
+    if (MaxRecords > 0 && fGrid->RowCount() >= MaxRecords) {
+      if (tell && !MaxRecordsMessage.isEmpty()) MessageDlg(window(), MaxRecordsMessage, mtInformation, {mrClose});
+      return nullptr;
+    }
     BeforeEditRow(draft.get(), rowInsert);
     saved = table.Records().Add(std::move(draft));
+  } else {
+    saved = LoadedRow();
+    if (!saved) return nullptr;
+    if (same && same != saved) {
+      if (tell) MessageDlg(window(), KeyTaken(), mtInformation, {mrClose});
+      return nullptr;
+    }
+    BeforeEditRow(saved, rowUpdate);
+    saved->Modify([&] { GatherParams(*saved); });
   }
   fModified = false;
   return saved;
 }
 
 void TfrmGridEdit::AddRecord() {
-  if (const TVynRecord* saved = SaveEditors(true)) fGrid->FocusRow(fGrid->View()->IndexOf(saved));
+  if (const TVynRecord* saved = SaveEditors(true, true)) fGrid->FocusRow(fGrid->View()->IndexOf(saved));
+  UpdateControls();
+}
+
+void TfrmGridEdit::ChangeRecord() {
+  if (const TVynRecord* saved = SaveEditors(false, true)) fGrid->FocusRow(fGrid->View()->IndexOf(saved));
+  UpdateControls();
 }
 
 void TfrmGridEdit::DeleteRecord() {

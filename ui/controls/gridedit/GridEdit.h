@@ -20,7 +20,8 @@ enum class TGridEditAction { rowInsert, rowDelete, rowUpdate };
 using enum TGridEditAction;
 
 /// A strip of editors that sits under a grid, one under each editable column, and adds, changes and deletes the rows of
-/// the grid's table. Add inserts or updates by primary key; leaving the strip or the row only updates the loaded row.
+/// the grid's table. Add inserts a row whose key the table lacks; Change, and leaving the strip or the row, updates the
+/// row that the editors were loaded from.
 class TfrmGridEdit : public TfrBase {
   Q_OBJECT
 
@@ -71,13 +72,19 @@ private:
   void EditChange(const TColumnEditor& editor);
   void FillEditors(int row);
   void GatherParams(TVynRecord& row);
-  TVynRecord* SaveEditors(bool asNew);
+  TVynRecord* SaveEditors(bool asNew, bool tell = false);
+  /// The row that the editors were loaded from, while the table has it.
+  TVynRecord* LoadedRow() const;
+  /// The row whose key the editors give, or null.
+  TVynRecord* RowOfEditorsKey();
   void BeforeEditRow(TVynRecord* row, TGridEditAction action);
   void AddRecord();
+  void ChangeRecord();
   void DeleteRecord();
 
   QWidget* ScrollBox = Add<QWidget>("ScrollBox");
   QPushButton* AddButton = Add<QPushButton>("Add", "Add");
+  QPushButton* ChangeButton = Add<QPushButton>("Change", "Change");
   QPushButton* DeleteButton = Add<QPushButton>("Delete", "Delete");
 
   QPointer<TVynGrid> fGrid;

@@ -47,7 +47,7 @@ protected:
   TfrmGridEdit* Editor = Create<TfrmGridEdit>(&Window);
 };
 
-TEST_F(RowEditor, InsertsANewKeyAndUpdatesAKnownOne) {
+TEST_F(RowEditor, AddsANewKeyChangesTheChosenRowAndNeverReplacesOne) {
   EXPECT_FALSE(test::Child(Editor, "Add")->isEnabled());
   Combo("BOARDID_TEXT")->setFocus();
   test::Type(Window.focusWidget(), "m");
@@ -55,11 +55,26 @@ TEST_F(RowEditor, InsertsANewKeyAndUpdatesAKnownOne) {
   EXPECT_THAT(Amounts(), ElementsAre(1, 5, 2));
   EXPECT_EQ(Grid->Current().y(), 1);
 
-  Editor->MaxRecords = 3;
+  // Add of a key that the list has changes nothing, and says how to change that row.
   Fill(Editor, "Row_SECCODE", "e");
   Fill(Editor, "Row_LIMIT", "7");
+  Modals.Answer(mrClose);
   test::Click(Editor, "Add");
+  EXPECT_THAT(Modals.LastText().toStdString(), testing::HasSubstr("already has this row"));
+  EXPECT_THAT(Amounts(), ElementsAre(1, 5, 2));
+
+  // A row chosen and edited changes with Change, or with Enter while its key stays.
+  Grid->FocusRow(0);
+  EXPECT_FALSE(test::Child(Editor, "Change")->isEnabled());
+  Fill(Editor, "Row_LIMIT", "7");
+  test::Child(Editor, "Row_LIMIT")->setFocus();
+  Press(&Window, "Return");
   EXPECT_THAT(Amounts(), ElementsAre(7, 5, 2));
+  Grid->FocusRow(2);
+  Fill(Editor, "Row_LIMIT", "8");
+  test::Click(Editor, "Change");
+  EXPECT_THAT(Amounts(), ElementsAre(7, 5, 8));
+  EXPECT_EQ(Grid->Current().y(), 2);
 }
 
 TEST_F(RowEditor, SavesOnlyTheLoadedRowOnLeaving) {
