@@ -43,7 +43,11 @@ TdlgIpAddr::TdlgIpAddr(const TTransDialogArgs& args) : TdlgBaseTE(args) {
   On(IpAddr, &TVynGrid::OnDblClick, [this] {
     if (btModify->isEnabled()) btModify->click();
   });
-  On(GWDelayTimer, &QTimer::timeout, &TdlgIpAddr::UpdateIpAddr);
+  // The list is read again whole: a range deleted or changed is no longer among the rows that come.
+  On(GWDelayTimer, &QTimer::timeout, [this] {
+    Addresses()->Clear();
+    UpdateIpAddr();
+  });
 }
 
 void TdlgIpAddr::FormCreate() {

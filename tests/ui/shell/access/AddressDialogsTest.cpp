@@ -92,6 +92,8 @@ TEST_F(FirmAddresses, ChangesAndDeletesTheFocusedRange) {
   Send(Dialog, "Delete");
   EXPECT_THAT(Modals.Texts().join('\n').toStdString(), HasSubstr("delete ip-address range"));
   EXPECT_THAT(Ranges(), IsEmpty());
+  // The dialog shows what the exchange then holds.
+  EXPECT_TRUE(WaitFor([&] { return Grid->RowCount() == 0; }));
 }
 
 TEST_F(FirmAddresses, AcceptsOnlyValidAddresses) {
