@@ -57,7 +57,7 @@ constexpr TElemInfo Elements[LimitElemCount] = {
      "Turn on the maximum buy and sell intraday positions limits (in securities)"},
     {"U_POSN_LIMITS", "SET_U_POSN_LIMIT", "Positions",
      "Turn on the maximum buy and sell intraday positions limits (in money)"},
-    {"USER_CLIENT", "OPR_USER_CLIENT_SET", "Clients", "Limit list of allowed client"},
+    {"USER_CLIENT", "OPR_USER_CLIENT_SET", "Clients", "Limit list of allowed clients"},
     {"U_BOARD_ACCESS", "SET_U_BOARD_ACCESS", "Boards", "Limit list of allowed boards", "BOARDACCESSTYPE"},
     {"U_SECUNIQ_ACCESS", "SET_U_SECUNIQ_ACCESS", "Secs", "Limit list of allowed security codes", "SECUNIQACCESSTYPE"},
     {"U_SEC_ACCESS", "SET_U_SEC_ACCESS", "SecBoards", "Limit list of allowed securities", "SECACCESSTYPE"},

@@ -30,6 +30,8 @@ void CreateEnumTable(TKelmaEnumType& type, TVynStore& store) {
 
   table->Columns().Add("ID", dtChar)->SetLength(type.Size);
   TVynColumn* text = table->Columns().Add("TEXT", dtChar);
+  // A list of the constants is headed by what they are, such as "Access".
+  text->SetDisplayLabel(type.Caption);
   text->SetLength(std::max(type.MaxCaptionLength, 1));
   text->SetRenderer(type.Renderer);
   if (!type.HasCaptions) text->SetVisibility(viNothing);
