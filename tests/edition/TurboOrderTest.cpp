@@ -3,9 +3,12 @@
 #include "edition/books/OrderbookCX.h"
 #include "edition/dialogs/OrderDialog.h"
 #include "engine/UlmarManager.h"
+#include "settings/Settings.h"
+#include "settings/profile/TEProfile.h"
 #include "store/model/VynStore.h"
 #include "store/views/VynView.h"
 #include "tests/edition/support/EditionTest.h"
+#include "tests/foundation/support/ScriptedPrompts.h"
 #include "tests/ui/toolkit/support/Input.h"
 #include "tests/ui/toolkit/support/Legibility.h"
 #include "ui/desktop/windows/BaseChild.h"
@@ -169,6 +172,38 @@ TEST_F(TurboOrder, SendsAnOrderAtTheOtherSidesPriceWithOneClick) {
   EXPECT_EQ(sell.at("QUANTITY"), "3");
   EXPECT_DOUBLE_EQ(std::stod(sell.at("PRICE")), panel->Side(u'S').Price);
   EXPECT_LE(std::stod(sell.at("PRICE")), BestPrice(u'B'));
+}
+
+TEST_F(TurboOrder, ReportsASuccessOnlyAsTheOptionsSayAndAFailureAlways) {
+  OpenBookWithDefaultAccount();
+  TurnTurboOn("1");
+  ScriptedPrompts prompts;
+  // Clicks Buy and waits until the terminal has heard the exchange's answer: what it then says, if anything.
+  const auto click = [&] {
+    prompts.Shown.clear();
+    now += 1000;
+    const std::size_t before = Orders().size();
+    ClickOnScreen(panel->BuyButton);
+    EXPECT_TRUE(WaitFor([&] { return Orders().size() == before + 1; }));
+    if (Orders().back().accepted) {
+      const auto entered = Simulator.Select("ORDERS", {{"FIRMID", simulator::kRival.firm}});
+      const Variant number(static_cast<std::int64_t>(std::stoll(entered.back().at("ORDERNO"))));
+      EXPECT_TRUE(WaitFor([&] { return Main->MainStore().Tables().Find("ORDERS")->Records().Find({number}); }));
+    } else {
+      EXPECT_TRUE(WaitFor([&] { return !prompts.Shown.empty(); }));
+    }
+    Settle();
+    QStringList said;
+    for (const TUserPrompt& prompt : prompts.Shown) said << prompt.message + ' ' + prompt.content;
+    return said.join('\n').toStdString();
+  };
+  // "Show successful transaction execution results" in Tools, Options, Actions.
+  Settings().Profile().AsyncTransactions = false;
+  EXPECT_THAT(click(), HasSubstr("accepted"));
+  Settings().Profile().AsyncTransactions = true;
+  EXPECT_EQ(click(), "") << "one click, one order, nothing to answer";
+  Simulator.Fail("ORDER", 1, "Trading is halted");
+  EXPECT_THAT(click(), HasSubstr("Trading is halted"));
 }
 
 TEST_F(TurboOrder, LetsBuyAndSellOnALevelOfTheBookTakeItsPrice) {
