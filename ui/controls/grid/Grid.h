@@ -145,6 +145,9 @@ public:
   std::function<bool(const TKeyStroke& key)> OnKeyDown;
   /// While set, the vetoes of OnRowChecking and OnRowSelecting are ignored.
   bool BookmarkLocked = false;
+  /// While set, new rows leave the focus and the marks on their rows, where tgoKeepOnLast would move them to the
+  /// newest.
+  bool HoldFocus = false;
 
 Q_SIGNALS:
   /// Also when the row count changes or the focused record moves.

@@ -156,9 +156,9 @@ void TTavroGrid::KeepOnLast(QPoint before, int countBefore) {
     SetTopRow(row);
   };
 
-  if (wasEmpty || before.y() == countBefore - 1) {
+  if (wasEmpty || (!HoldFocus && before.y() == countBefore - 1)) {
     stickTo(fOptions.Has(tgoLastOnTop) ? 0 : fRowCount - 1);
-  } else if (before.y() == 0) {
+  } else if (!HoldFocus && before.y() == 0) {
     stickTo(0);
   } else {
     UpdateFocus();

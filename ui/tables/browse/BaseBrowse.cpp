@@ -18,6 +18,7 @@
 #include "ui/desktop/shell/ShellServices.h"
 #include "ui/framework/menus/MenuUtils.h"
 #include "ui/tables/browse/BrowseCriteria.h"
+#include "ui/toolkit/forms/Handlers.h"
 
 namespace salvent {
 namespace {
@@ -49,9 +50,11 @@ TfrBaseBrowse::TfrBaseBrowse(QWidget* owner) : TfrBaseDisplay(owner) {
   On(Grid, &QWidget::customContextMenuRequested, [this](QPoint point) {
     const QPoint cell = Grid->GetCellAtPoint(point);
     if (cell.y() >= 0 && cell.x() >= 0 && Grid->Current().y() != cell.y()) Grid->MoveFocusTo(cell);
-    UpdatePopupMenu();
-    if (!RowMenu->isEmpty()) RowMenu->popup(Grid->viewport()->mapToGlobal(point));
+    OpenRowMenu(Grid->viewport()->mapToGlobal(point));
   });
+  // A command chosen from the menu runs after the menu has closed.
+  On(RowMenu, &QMenu::aboutToHide, [this] { ReleaseChoiceWhenBack(); });
+  Grid->installEventFilter(this);
   On(Grid, &TTavroGrid::OnDblClick, [this] { RunDefaultAction(); });
   On(Grid, &TTavroGrid::OnRowNoChange, [this] { RowCountChanged(); });
   On(Grid, &TTavroGrid::OnFocusCell, [this] { FocusChanged(); });
@@ -317,12 +320,58 @@ void TfrBaseBrowse::RunDefaultAction() {
 
 bool TfrBaseBrowse::HandleKey(const TKeyStroke& key) {
   if (key.Is(Qt::Key_Menu) || key.Is(Qt::Key_F10, Qt::ShiftModifier)) {
-    UpdatePopupMenu();
     const QRect cell = Grid->GetActualCellBounds(Grid->Current());
-    RowMenu->popup(Grid->viewport()->mapToGlobal(cell.isValid() ? cell.bottomLeft() : QPoint()));
+    OpenRowMenu(Grid->viewport()->mapToGlobal(cell.isValid() ? cell.bottomLeft() : QPoint()));
     return true;
   }
   return false;
+}
+
+void TfrBaseBrowse::OpenRowMenu(QPoint at) {
+  HoldChoice();
+  UpdatePopupMenu();
+  if (RowMenu->isEmpty()) return ReleaseChoice();
+  RowMenu->popup(at);
+}
+
+/// A key that a command of the main window takes never reaches the grid: the grid is asked first whether it wants
+/// the key, and gets it only if no command does.
+bool TfrBaseBrowse::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == Grid && event->type() == QEvent::ShortcutOverride && !RowMenu->isVisible()) {
+    HoldChoice();
+    ReleaseChoiceWhenBack();
+  } else if (watched == Grid && event->type() == QEvent::KeyPress && !RowMenu->isVisible()) {
+    ReleaseChoice();
+  }
+  return TfrBaseDisplay::eventFilter(watched, event);
+}
+
+TVynRecord* TfrBaseBrowse::GetCurrent() const {
+  return fChosen ? fChosen() : FocusedRecord();
+}
+
+std::function<TVynRecord*()> TfrBaseBrowse::KeepChoice(TVynRecord* row) const {
+  if (!row) return [] { return nullptr; };
+  return [table = TVynPointer<TVynTable>(row->Table()), id = row->RowID()]() -> TVynRecord* {
+    return table ? table->Records().FindRowID(id) : nullptr;
+  };
+}
+
+void TfrBaseBrowse::HoldChoice() {
+  ++fChoiceNo;
+  fChosen = KeepChoice(FocusedRecord());
+  Grid->HoldFocus = true;
+}
+
+void TfrBaseBrowse::ReleaseChoiceWhenBack() {
+  CallWhenBack(this, [this, choice = fChoiceNo] {
+    if (choice == fChoiceNo) ReleaseChoice();
+  });
+}
+
+void TfrBaseBrowse::ReleaseChoice() {
+  fChosen = nullptr;
+  Grid->HoldFocus = false;
 }
 
 void TfrBaseBrowse::CopyToClipboard(bool whole) {

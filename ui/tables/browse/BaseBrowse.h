@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -35,7 +36,9 @@ public:
 
   // IVynBrowser
   IVynBrowseContext* GetBrowseContext() const override { return fBrowseContext; }
-  TVynRecord* GetCurrent() const override { return Grid->FocusedRow(); }
+  /// The row that the commands act on: from the moment the user opens the row menu or presses a key until the command
+  /// chosen has run, the row on which he did so, or null once it is gone; the focused row otherwise.
+  TVynRecord* GetCurrent() const final;
   TVynView* GetDataSet() const override { return fView.get(); }
   TVynView* GetGridView() const override { return Grid->View(); }
   bool CanFilter(const TVynColumn* column) const override;
@@ -79,6 +82,11 @@ public:
 protected:
   /// The first showing: the window's view, and the engine's load of its table.
   virtual void Prepare();
+  /// The row under the focus.
+  virtual TVynRecord* FocusedRecord() const { return Grid->FocusedRow(); }
+  /// What finds the row that the user has chosen again, once rows have come, gone or moved: by its table and row id.
+  virtual std::function<TVynRecord*()> KeepChoice(TVynRecord* row) const;
+  bool eventFilter(QObject* watched, QEvent* event) override;
   /// The row menu: the commands that the context offers, then the window's own.
   virtual void UpdatePopupMenu();
   /// The table whose rows the window selects; that of the context.
@@ -123,6 +131,12 @@ private:
   void SetAllChecked(bool checked);
   bool HandleKey(const TKeyStroke& key);
   void ContextParamsChanged();
+  void OpenRowMenu(QPoint at);
+  /// Keeps the focused row as the one that the commands act on, and the grid's focus and marks where they are.
+  void HoldChoice();
+  /// Lets the grid move on once control is back in the event loop, after whatever command the user has chosen.
+  void ReleaseChoiceWhenBack();
+  void ReleaseChoice();
 
   IVynBrowseContext* fBrowseContext = nullptr;
   TVynViewPtr fView;
@@ -137,6 +151,10 @@ private:
   /// Whether the captions of the columns wrap, as the template says; else as the action's options say.
   std::optional<bool> fHeaderWordWrap;
   int fShownCount = -1;
+  /// The row that the commands act on while the user chooses one and it runs; empty otherwise.
+  std::function<TVynRecord*()> fChosen;
+  /// Counts the choices, so that the end of an earlier one leaves a later one alone.
+  unsigned fChoiceNo = 0;
 
   QMenu* RowMenu = Add<QMenu>("RowMenu");
   QMenu* HeaderMenu = Add<QMenu>("HeaderMenu");

@@ -9,6 +9,7 @@
 #include "foundation/translation/Texts.h"
 #include "platform/Format.h"
 #include "store/VynData.h"
+#include "store/criteria/RecordParams.h"
 #include "ui/controls/styles/KelmaGridStyle.h"
 #include "ui/desktop/shell/ShellServices.h"
 #include "ui/tables/quotes/SetupQuotes.h"
@@ -336,10 +337,22 @@ QChar TfrBrowseQuotes::GetDirection(int index) const {
   return source->Records()[index]->AsChar(cDirection);
 }
 
-TVynRecord* TfrBrowseQuotes::GetCurrent() const {
+TVynRecord* TfrBrowseQuotes::FocusedRecord() const {
   const TVynView* source = GetDataSet();
   const int index = fRebuildDue ? -1 : GetOriginIndex(Grid->Current());
   return source && index >= 0 && index < source->Records().Count() ? source->Records()[index] : nullptr;
+}
+
+std::function<TVynRecord*()> TfrBrowseQuotes::KeepChoice(TVynRecord* row) const {
+  if (!row || !cDirection || !cPrice) return TfrBaseBrowse::KeepChoice(row);
+  return [this, side = row->AsChar(cDirection), price = GetVynVariant(row, cPrice, false)]() -> TVynRecord* {
+    const TVynView* source = GetDataSet();
+    if (!source || !cDirection || !cPrice) return nullptr;
+    for (TVynRecord* quote : source->Records()) {
+      if (quote->AsChar(cDirection) == side && GetVynVariant(quote, cPrice, false) == price) return quote;
+    }
+    return nullptr;
+  };
 }
 
 void TfrBrowseQuotes::GridFormatCell(TCellCanvas& canvas, QRect& /*rect*/, QPoint cell, TKelmaDrawStates states) {

@@ -29,8 +29,6 @@ public:
   explicit TfrBrowseQuotes(QWidget* owner);
   ~TfrBrowseQuotes() override;
 
-  /// The source row under the focused cell.
-  TVynRecord* GetCurrent() const override;
   /// A book is the exchange's: its rows are never filtered.
   bool Filterable() const override { return false; }
   void SettingsChanged() override;
@@ -67,6 +65,10 @@ protected:
   using TSortEncoder = std::function<std::int64_t(const TVynRecord* row)>;
 
   void Prepare() override;
+  /// The source row under the focused cell.
+  TVynRecord* FocusedRecord() const override;
+  /// Every reply brings new rows: a quote that the user chose is found again by its side and price.
+  std::function<TVynRecord*()> KeepChoice(TVynRecord* row) const override;
   /// Builds the quotes table for the mode, with its columns and the grid's.
   virtual void MakeQuotes();
   /// Looks the book's security up when it isn't known yet, or when forced.

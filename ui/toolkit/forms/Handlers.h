@@ -40,4 +40,8 @@ void ConnectChange(QWidget* control, const QObject* receiver, std::function<void
 /// Runs a guarded handler once control has returned to the event loop, unless `receiver` is gone by then.
 void CallLater(QObject* receiver, std::function<void()> handler);
 
+/// Runs a guarded handler once control has returned to the event loop that runs now, unless `receiver` is gone by
+/// then: not in a modal dialog or a wait that the caller goes on to open, as CallLater would.
+void CallWhenBack(QObject* receiver, std::function<void()> handler);
+
 }  // namespace salvent

@@ -1,0 +1,180 @@
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QMenu>
+#include <QTest>
+
+#include "settings/Settings.h"
+#include "settings/profile/TEProfile.h"
+#include "store/tables/VynRecord.h"
+#include "store/views/VynBookmarks.h"
+#include "store/views/VynView.h"
+#include "tests/edition/support/EditionTest.h"
+#include "ui/tables/browse/BaseBrowse.h"
+
+namespace salvent {
+namespace {
+
+using namespace test;
+using namespace testing;
+
+/// A user in front of tables that new rows keep coming into: whatever moves while he chooses a command, it acts on the
+/// row that he chose.
+struct WhatWasChosen : EditionTest {
+  /// Opens the table window and waits until it shows at least that many rows.
+  TfrBaseBrowse* OpenWithRows(const QString& action, int rows) {
+    auto* window = dynamic_cast<TfrBaseBrowse*>(OpenTable(action));
+    EXPECT_NE(window, nullptr) << action.toStdString();
+    if (window && !WaitFor([&] { return window->Grid->RowCount() >= rows; })) ADD_FAILURE() << "too few rows";
+    return window;
+  }
+
+  static int RowOf(TfrBaseBrowse* window, const QString& column, const QString& value) {
+    const TVynView* view = window->GetGridView();
+    for (int row = 0; view && row < view->Records().Count(); ++row) {
+      if (view->Records()[row]->AsString(column) == value) return row;
+    }
+    return -1;
+  }
+
+  /// Clicks the row's cell with that button, as the user does to choose the row or to open its menu.
+  static void ClickRow(TfrBaseBrowse* window, int row, Qt::MouseButton button = Qt::LeftButton) {
+    window->Grid->ScrollIntoView({0, row});
+    QWidget* viewport = window->Grid->viewport();
+    const QPoint at = window->Grid->GetActualCellBounds({1, row}).center();
+    QTest::mouseClick(viewport, button, {}, at);
+    // The window system follows a right click with the request for a menu.
+    if (button == Qt::RightButton) {
+      QContextMenuEvent request(QContextMenuEvent::Mouse, at, viewport->mapToGlobal(at));
+      QApplication::sendEvent(viewport, &request);
+    }
+    Settle();
+  }
+
+  /// Chooses the item of that action in the open row menu with the keyboard.
+  static void Choose(TfrBaseBrowse* window, const QString& action) {
+    auto* menu = window->findChild<QMenu*>("RowMenu");
+    ASSERT_TRUE(menu->isVisible());
+    const QList<QAction*> items = menu->actions();
+    const auto item = std::ranges::find(items, action, &QAction::objectName);
+    ASSERT_NE(item, items.end()) << action.toStdString();
+    ASSERT_TRUE((*item)->isEnabled()) << action.toStdString();
+    menu->setActiveAction(*item);
+    Press(menu, "Return");
+  }
+
+  /// A lot of dollars that the practice trader buys at the market, and the trade's number.
+  std::string Trade() {
+    const auto before = Simulator.Select("TRADES", {{"USERID", simulator::kTrader.id}, {"BUYSELL", "B"}}).size();
+    Simulator.Execute(simulator::kTrader.id, "ORDER",
+                      {{"BUYSELL", "B"},
+                       {"MKTLIMIT", "M"},
+                       {"SECBOARD", "DVNQ"},
+                       {"SECCODE", "USDRUB_TOM"},
+                       {"QUANTITY", "1"},
+                       {"ACCOUNT", simulator::kTrader.account}});
+    const auto bought = Simulator.Select("TRADES", {{"USERID", simulator::kTrader.id}, {"BUYSELL", "B"}});
+    EXPECT_GT(bought.size(), before);
+    return bought.empty() ? std::string() : bought.back().at("TRADENO");
+  }
+
+  /// A bid of the practice trader well below the market, which stays in the book; its number.
+  std::string Bid(const char* price) {
+    Simulator.Execute(simulator::kTrader.id, "ORDER",
+                      {{"BUYSELL", "B"},
+                       {"MKTLIMIT", "L"},
+                       {"SECBOARD", "DVNQ"},
+                       {"SECCODE", "USDRUB_TOM"},
+                       {"PRICE", price},
+                       {"QUANTITY", "1"},
+                       {"ACCOUNT", simulator::kTrader.account}});
+    const auto orders = Simulator.Select("ORDERS", {{"USERID", simulator::kTrader.id}, {"PRICE", price}});
+    return orders.empty() ? std::string() : orders.back().at("ORDERNO");
+  }
+
+  /// The numbers that the exchange was asked to withdraw, or to cancel, by that transaction.
+  std::vector<std::string> Sent(const std::string& transaction, const std::string& key) {
+    std::vector<std::string> numbers;
+    for (const auto& sent : Simulator.Transactions(transaction)) numbers.push_back(sent.params.at(key));
+    return numbers;
+  }
+};
+
+TEST_F(WhatWasChosen, CancelTradeCancelsTheTradeRightClickedThoughNewTradesCameWhileItsMenuWasOpen) {
+  LogOn(simulator::kOperator);
+  Settings().Profile().ConfirmTransactions = false;
+  Trade();
+  const QString chosen = QString::fromStdString(Trade());
+  TfrBaseBrowse* trades = OpenWithRows("Trades", 2);
+  ASSERT_TRUE(trades);
+  // The window follows its newest row, on which the user opens the menu.
+  const int row = trades->Grid->RowCount() - 1;
+  ASSERT_EQ(trades->Grid->RecordAt(row)->AsString("TRADENO"), chosen);
+  ClickRow(trades, row, Qt::RightButton);
+
+  const int shown = trades->Grid->RowCount();
+  const std::string newer = Trade();
+  ASSERT_TRUE(WaitFor([&] { return RowOf(trades, "TRADENO", QString::fromStdString(newer)) >= 0; }));
+  EXPECT_GT(trades->Grid->RowCount(), shown);
+  EXPECT_EQ(trades->Grid->FocusedRow()->AsString("TRADENO"), chosen) << "the focus stays on the row of the menu";
+
+  Modals.Drive([&](TForm& confirmation) {
+    Click(&confirmation, "DoubleCheck");
+    Click(&confirmation, "Ok");
+  });
+  ASSERT_NO_FATAL_FAILURE(Choose(trades, "AdminCancelTrade"));
+  ASSERT_TRUE(WaitFor([&] { return !Simulator.Transactions("OPR_CANCEL_TRADE").empty(); }));
+  EXPECT_THAT(Sent("OPR_CANCEL_TRADE", "TRADENO"), ElementsAre(chosen.toStdString()));
+}
+
+TEST_F(WhatWasChosen, TheMarkedOrdersAreTheOnesWithdrawnThoughNewOrdersCameWhileTheMenuWasOpen) {
+  LogOn();
+  Bid("79");
+  const QString first = QString::fromStdString(Bid("80"));
+  const QString last = QString::fromStdString(Bid("81"));
+  TfrBaseBrowse* orders = OpenWithRows("Orders", 3);
+  ASSERT_TRUE(orders);
+  const int row = RowOf(orders, "ORDERNO", last);
+  ASSERT_EQ(row, orders->Grid->RowCount() - 1);
+  ClickRow(orders, RowOf(orders, "ORDERNO", first));
+  QTest::mouseClick(orders->Grid->viewport(), Qt::LeftButton, Qt::ControlModifier,
+                    orders->Grid->GetActualCellBounds({1, row}).center());
+  ASSERT_EQ(orders->GetSelection()->Count(), 2);
+  ClickRow(orders, row, Qt::RightButton);
+
+  const std::string newer = Bid("82");
+  ASSERT_TRUE(WaitFor([&] { return RowOf(orders, "ORDERNO", QString::fromStdString(newer)) >= 0; }));
+  EXPECT_EQ(orders->Grid->FocusedRow()->AsString("ORDERNO"), last) << "the focus stays on the row of the menu";
+  ASSERT_EQ(orders->GetSelection()->Count(), 2);
+
+  Modals.Answer(mrYes);
+  Modals.Drive([](TForm&) {});
+  Modals.Answer(mrClose);
+  ASSERT_NO_FATAL_FAILURE(Choose(orders, "WdOrdersPkt"));
+  ASSERT_TRUE(WaitFor([&] { return Simulator.Transactions("WD_ORDER").size() == 2; }));
+  EXPECT_THAT(Sent("WD_ORDER", "ORDERNO"), ElementsAre(first.toStdString(), last.toStdString()));
+}
+
+TEST_F(WhatWasChosen, CtrlDelWithdrawsTheOrderOnWhichItWasPressedThoughNewOrdersCameWhileItAsked) {
+  LogOn();
+  Bid("80");
+  const QString chosen = QString::fromStdString(Bid("81"));
+  TfrBaseBrowse* orders = OpenWithRows("Orders", 2);
+  ASSERT_TRUE(orders);
+  ClickRow(orders, RowOf(orders, "ORDERNO", chosen));
+  ASSERT_TRUE(WaitFor([this] { return Action("WdOrders").isEnabled(); }));
+
+  std::string newer;
+  Modals.Drive([&](TForm& confirmation) {
+    newer = Bid("82");
+    EXPECT_TRUE(WaitFor([&] { return RowOf(orders, "ORDERNO", QString::fromStdString(newer)) >= 0; }));
+    EXPECT_EQ(orders->GetCurrent()->AsString("ORDERNO"), chosen);
+    Click(&confirmation, "Ok");
+  });
+  Press(orders->Grid, "Ctrl+Del");
+  ASSERT_TRUE(WaitFor([&] { return !Simulator.Transactions("WD_ORDER").empty(); }));
+  EXPECT_THAT(Sent("WD_ORDER", "ORDERNO"), ElementsAre(chosen.toStdString()));
+  EXPECT_EQ(orders->Grid->FocusedRow()->AsString("ORDERNO"), chosen);
+}
+
+}  // namespace
+}  // namespace salvent
