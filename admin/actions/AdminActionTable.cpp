@@ -14,6 +14,7 @@
 #include "ui/controls/actions/RecordChecks.h"
 #include "ui/shell/BaseMainForm.h"
 #include "ui/shell/actions/ActionHost.h"
+#include "ui/shell/actions/RowNames.h"
 #include "ui/shell/firms/FirmFilter.h"
 #include "ui/shell/schedule/ScheduleCommands.h"
 #include "ui/transactions/framework/TransConfirmation.h"
@@ -21,6 +22,9 @@
 
 namespace salvent {
 namespace {
+
+/// How many of the rows that a command acts on its question names.
+constexpr int NamedRows = 10;
 
 const QStringList BankAccWindows = {"BankAcc", "FirmBankAcc"};
 const QStringList TrdAccWindows = {"TrdAcc", "FirmTrdAcc"};
@@ -201,11 +205,19 @@ void TAdminModule::ExecuteForMarkedRows(const TVynExecuteAction& action, const P
   }
   const int count = static_cast<int>(rows.size());
   if (count == 0) return;
-  TVynParams extra;
-  const QString prompt = Format(Pluralize(action.Confirmation, count), count);
-  if (!ConfirmMass(action, prompt, *context, extra)) return;
+  // The rows are read before the question, which may outlast them.
   const auto dialog = CreateOwned<TdlgMultipleExecute>(this, UlmarManager());
-  for (TVynRecord* row : rows) dialog->Add(action.Params, &context->GetParams(), row);
+  QStringList names;
+  for (TVynRecord* row : rows) {
+    dialog->Add(action.Params, &context->GetParams(), row);
+    if (names.size() < NamedRows) names.append(NameRow(*row));
+  }
+  if (count > NamedRows) names.append(QString(QChar(0x2026)));
+  names.removeAll(QString());
+  TVynParams extra;
+  QString prompt = Format(Pluralize(action.Confirmation, count), count);
+  if (!names.isEmpty()) prompt += ": " + names.join(", ");
+  if (!ConfirmMass(action, prompt, *context, extra)) return;
   for (const TVynParam& param : extra) dialog->Put(param.Name(), param.Value());
   dialog->Execute(action.Transaction, true);
 }

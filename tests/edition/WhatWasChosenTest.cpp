@@ -50,33 +50,6 @@ struct WhatWasChosen : EditionTest {
     Settle();
   }
 
-  /// Chooses the item of that action in the open row menu with the keyboard.
-  static void Choose(TfrBaseBrowse* window, const QString& action) {
-    auto* menu = window->findChild<QMenu*>("RowMenu");
-    ASSERT_TRUE(menu->isVisible());
-    const QList<QAction*> items = menu->actions();
-    const auto item = std::ranges::find(items, action, &QAction::objectName);
-    ASSERT_NE(item, items.end()) << action.toStdString();
-    ASSERT_TRUE((*item)->isEnabled()) << action.toStdString();
-    menu->setActiveAction(*item);
-    Press(menu, "Return");
-  }
-
-  /// A lot of dollars that the practice trader buys at the market, and the trade's number.
-  std::string Trade() {
-    const auto before = Simulator.Select("TRADES", {{"USERID", simulator::kTrader.id}, {"BUYSELL", "B"}}).size();
-    Simulator.Execute(simulator::kTrader.id, "ORDER",
-                      {{"BUYSELL", "B"},
-                       {"MKTLIMIT", "M"},
-                       {"SECBOARD", "DVNQ"},
-                       {"SECCODE", "USDRUB_TOM"},
-                       {"QUANTITY", "1"},
-                       {"ACCOUNT", simulator::kTrader.account}});
-    const auto bought = Simulator.Select("TRADES", {{"USERID", simulator::kTrader.id}, {"BUYSELL", "B"}});
-    EXPECT_GT(bought.size(), before);
-    return bought.empty() ? std::string() : bought.back().at("TRADENO");
-  }
-
   /// A bid of the practice trader well below the market, which stays in the book; its number.
   std::string Bid(const char* price) {
     Simulator.Execute(simulator::kTrader.id, "ORDER",
@@ -102,8 +75,8 @@ struct WhatWasChosen : EditionTest {
 TEST_F(WhatWasChosen, CancelTradeCancelsTheTradeRightClickedThoughNewTradesCameWhileItsMenuWasOpen) {
   LogOn(simulator::kOperator);
   Settings().Profile().ConfirmTransactions = false;
-  Trade();
-  const QString chosen = QString::fromStdString(Trade());
+  BuyADollarLot();
+  const QString chosen = QString::fromStdString(BuyADollarLot());
   TfrBaseBrowse* trades = OpenWithRows("Trades", 2);
   ASSERT_TRUE(trades);
   // The window follows its newest row, on which the user opens the menu.
@@ -112,16 +85,19 @@ TEST_F(WhatWasChosen, CancelTradeCancelsTheTradeRightClickedThoughNewTradesCameW
   ClickRow(trades, row, Qt::RightButton);
 
   const int shown = trades->Grid->RowCount();
-  const std::string newer = Trade();
+  const std::string newer = BuyADollarLot();
   ASSERT_TRUE(WaitFor([&] { return RowOf(trades, "TRADENO", QString::fromStdString(newer)) >= 0; }));
   EXPECT_GT(trades->Grid->RowCount(), shown);
   EXPECT_EQ(trades->Grid->FocusedRow()->AsString("TRADENO"), chosen) << "the focus stays on the row of the menu";
 
   Modals.Drive([&](TForm& confirmation) {
+    // The question names the trade whole, as the user checks it.
+    EXPECT_THAT(VisibleTexts(&confirmation).join('\n').toStdString(),
+                HasSubstr("cancel trade #" + chosen.toStdString() + " USDRUB_TOM B 1 \u00D7 92."));
     Click(&confirmation, "DoubleCheck");
     Click(&confirmation, "Ok");
   });
-  ASSERT_NO_FATAL_FAILURE(Choose(trades, "AdminCancelTrade"));
+  ASSERT_NO_FATAL_FAILURE(ChooseInRowMenu(trades, "AdminCancelTrade"));
   ASSERT_TRUE(WaitFor([&] { return !Simulator.Transactions("OPR_CANCEL_TRADE").empty(); }));
   EXPECT_THAT(Sent("OPR_CANCEL_TRADE", "TRADENO"), ElementsAre(chosen.toStdString()));
 }
@@ -149,7 +125,7 @@ TEST_F(WhatWasChosen, TheMarkedOrdersAreTheOnesWithdrawnThoughNewOrdersCameWhile
   Modals.Answer(mrYes);
   Modals.Drive([](TForm&) {});
   Modals.Answer(mrClose);
-  ASSERT_NO_FATAL_FAILURE(Choose(orders, "WdOrdersPkt"));
+  ASSERT_NO_FATAL_FAILURE(ChooseInRowMenu(orders, "WdOrdersPkt"));
   ASSERT_TRUE(WaitFor([&] { return Simulator.Transactions("WD_ORDER").size() == 2; }));
   EXPECT_THAT(Sent("WD_ORDER", "ORDERNO"), ElementsAre(first.toStdString(), last.toStdString()));
 }

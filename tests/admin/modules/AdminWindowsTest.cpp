@@ -74,12 +74,8 @@ struct AdminWindows : EditionTest {
     auto* menu = window->findChild<QMenu*>("RowMenu");
     QMetaObject::invokeMethod(window, [window] { window->Grid->customContextMenuRequested({5, 5}); });
     Settle();
-    const QList<QAction*> items = menu->actions();
-    const auto item = std::ranges::find(items, action, &QAction::objectName);
-    ASSERT_NE(item, items.end()) << action.toStdString();
-    ASSERT_TRUE((*item)->isEnabled()) << action.toStdString();
-    menu->setActiveAction(*item);
-    Press(menu, "Return");
+    ASSERT_TRUE(menu->isVisible());
+    ChooseInRowMenu(window, action);
   }
 
   /// The value that the store shows in the row of that key.
@@ -124,19 +120,6 @@ struct AdminWindows : EditionTest {
     ChooseFromRowMenu(window, action);
     ASSERT_TRUE(WaitFor([&] { return Arrived("OPR_CANCEL_TRADE"); }));
     EXPECT_EQ(Received("OPR_CANCEL_TRADE").at("TRADENO"), number);
-  }
-
-  /// The number of the trade in which the practice trader buys a lot of dollars at the market.
-  std::string BuyADollarLot() {
-    Simulator.Execute(simulator::kTrader.id, "ORDER",
-                      {{"BUYSELL", "B"},
-                       {"MKTLIMIT", "M"},
-                       {"SECBOARD", "DVNQ"},
-                       {"SECCODE", "USDRUB_TOM"},
-                       {"QUANTITY", "1"},
-                       {"ACCOUNT", "NRTH001CURR0"}});
-    const auto bought = Simulator.Select("TRADES", {{"USERID", simulator::kTrader.id}, {"BUYSELL", "B"}});
-    return bought.empty() ? std::string() : bought.back().at("TRADENO");
   }
 
   /// The number under which the exchange books 500 dollars that the practice trader moves to the clients' account.
@@ -401,7 +384,8 @@ TEST_F(AdminWindows, SuspendTheTradingOfAFirmsUserAndWithdrawHisOrders) {
   TfrBaseBrowse* users = OpenAt("Users", {{"USERID", "TRADER"}});
 
   Modals.Drive([&](TForm& confirmation) {
-    EXPECT_THAT(VisibleTexts(&confirmation).join('\n').toStdString(), HasSubstr("suspend 1 user trading"));
+    // The question names the user, by code and name.
+    EXPECT_THAT(VisibleTexts(&confirmation).join('\n').toStdString(), HasSubstr("suspend 1 user trading: TRADER ("));
     Click(&confirmation, "DontShow");
     Click(&confirmation, "Ok");
   });

@@ -42,6 +42,22 @@ TfmBaseMain* EditionTest::CreateMainForm() {
   return Create<TfmMain>(nullptr, Options);
 }
 
+std::string EditionTest::BuyADollarLot() {
+  const auto trades = [this] {
+    return Simulator.Select("TRADES", {{"USERID", simulator::kTrader.id}, {"BUYSELL", "B"}});
+  };
+  const std::size_t before = trades().size();
+  Simulator.Execute(simulator::kTrader.id, "ORDER",
+                    {{"BUYSELL", "B"},
+                     {"MKTLIMIT", "M"},
+                     {"SECBOARD", "DVNQ"},
+                     {"SECCODE", "USDRUB_TOM"},
+                     {"QUANTITY", "1"},
+                     {"ACCOUNT", simulator::kTrader.account}});
+  const auto bought = trades();
+  return bought.size() > before ? bought.back().at("TRADENO") : std::string();
+}
+
 bool EditionTest::Focus(const std::map<QString, QString>& values) {
   IVynBrowser* browser = Main->GetActiveBrowser();
   TVynView* view = browser ? browser->GetGridView() : nullptr;
@@ -67,6 +83,17 @@ void EditionTest::ChooseFromRowMenu(TfrBaseBrowse* window, const QString& text) 
   QAction* item = RowMenuItem(window, text);
   auto* menu = window->findChild<QMenu*>("RowMenu");
   menu->setActiveAction(item);
+  Press(menu, "Return");
+}
+
+void EditionTest::ChooseInRowMenu(TfrBaseBrowse* window, const QString& action) {
+  auto* menu = window->findChild<QMenu*>("RowMenu");
+  ASSERT_TRUE(menu->isVisible());
+  const QList<QAction*> items = menu->actions();
+  const auto item = std::ranges::find(items, action, &QAction::objectName);
+  ASSERT_NE(item, items.end()) << action.toStdString();
+  ASSERT_TRUE((*item)->isEnabled()) << action.toStdString();
+  menu->setActiveAction(*item);
   Press(menu, "Return");
 }
 

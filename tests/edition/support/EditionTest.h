@@ -25,10 +25,14 @@ protected:
 
   salvent::TfmBaseMain* CreateMainForm() override;
 
+  /// The number of the trade in which the practice trader buys a lot of dollars at the market; empty for none.
+  std::string BuyADollarLot();
   /// Focuses the row of the active table window that has those values; false when it shows none.
   bool Focus(const std::map<QString, QString>& values);
   /// Opens the row menu of the window's focused row and chooses the item with that text.
   void ChooseFromRowMenu(salvent::TfrBaseBrowse* window, const QString& text);
+  /// Chooses the item of the action of that name in the window's open row menu, with the keyboard.
+  static void ChooseInRowMenu(salvent::TfrBaseBrowse* window, const QString& action);
   /// The enabled state of the row menu's item with that text, as the menu shows it.
   bool RowMenuItemEnabled(salvent::TfrBaseBrowse* window, const QString& text);
 };

@@ -7,6 +7,7 @@
 #include "settings/access/AccessManager.h"
 #include "ui/desktop/modules/Broadcasts.h"
 #include "ui/shell/BaseMainForm.h"
+#include "ui/shell/actions/RowNames.h"
 #include "ui/transactions/framework/BaseTEDialog.h"
 #include "ui/transactions/framework/TransConfirmation.h"
 
@@ -32,6 +33,20 @@ QString ExpandConfirmation(QString text, const TVynParams& params) {
     text.replace('<' + param.Name() + '>', VarToStr(param.Value()), Qt::CaseInsensitive);
   }
   return text;
+}
+
+/// The row that a row command acts on, as the confirmation names it, unless its prompt has named it already.
+QString ChosenRowName(TfmBaseMain& main, const IVynContext& context, const QString& prompt) {
+  const auto* action = qobject_cast<const TVynContextAction*>(main.FindAction(context.GetSource()));
+  const bool fromRow = action && std::ranges::any_of(action->Params, [](const TVynParam& param) {
+                         const QString value = VarToStr(param.Value());
+                         return value.startsWith('%') && !value.startsWith("%%");
+                       });
+  const IVynBrowser* browser = fromRow ? main.GetActiveBrowser() : nullptr;
+  const TVynRecord* row = browser ? browser->GetCurrent() : nullptr;
+  QString name = row ? NameRow(*row) : QString();
+  if (name.startsWith('#') && prompt.contains(name.section(' ', 0, 0))) name = name.section(' ', 1);
+  return name.isEmpty() ? QString() : ' ' + name;
 }
 
 template <class Query>
@@ -129,8 +144,10 @@ void TActionHost::Send(IVynExecuteContext& context) {
     TConfirmFlags flags;
     flags.Set(cfForce, options.Has(eoForceConfirm));
     flags.Set(cfConfirm, options.Has(eoDoubleConfirm));
-    if (!ConfirmTransaction(&Main, ExpandConfirmation(context.GetConfirmation(), params), context.GetTransaction(),
-                            options.Has(eoHideParams) ? TVynParams() : params, flags, context.GetHelpContext())) {
+    QString prompt = ExpandConfirmation(context.GetConfirmation(), params);
+    prompt += ChosenRowName(Main, context, prompt);
+    if (!ConfirmTransaction(&Main, prompt, context.GetTransaction(), options.Has(eoHideParams) ? TVynParams() : params,
+                            flags, context.GetHelpContext())) {
       return;
     }
   }

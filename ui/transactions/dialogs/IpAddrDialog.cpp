@@ -4,6 +4,7 @@
 #include "engine/jobs/KelmaJob.h"
 #include "foundation/utils/Utils.h"
 #include "platform/Exceptions.h"
+#include "platform/Format.h"
 #include "store/model/VynStore.h"
 #include "store/tables/VynTable.h"
 #include "ui/transactions/dialogs/IpAddrRangeDialog.h"
@@ -127,8 +128,13 @@ void TdlgIpAddr::DeleteClick() {
   Execute(TransactionName, params, true);
 }
 
+/// Only a deletion asks, and it names the range and whose it is.
 bool TdlgIpAddr::Confirm(const TVynParams& params) {
-  return VarToStr(params.Get("ACTION")) != "D" || TdlgBaseTE::Confirm({});
+  if (VarToStr(params.Get("ACTION")) != "D") return true;
+  if (ConfirmMessage.isEmpty()) return TdlgBaseTE::Confirm({});
+  const QString prompt = Format("%s %s - %s, %s", ConfirmMessage, VarToStr(params.Get("OLDIPFROM")),
+                                VarToStr(params.Get("OLDIPTO")), edId->text());
+  return DoConfirmTransaction(prompt, TransactionName, {}, GetConfirmFlags());
 }
 
 void TdlgIpAddr::OnTransactionExecuted(TKelmaJob& job) {

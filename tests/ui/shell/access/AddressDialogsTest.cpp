@@ -90,7 +90,7 @@ TEST_F(FirmAddresses, ChangesAndDeletesTheFocusedRange) {
   Modals.Answer(mrYes);
   Modals.Answer(mrClose);
   Send(Dialog, "Delete");
-  EXPECT_THAT(Modals.Texts().join('\n').toStdString(), HasSubstr("delete ip-address range"));
+  EXPECT_THAT(Modals.Texts().join('\n').toStdString(), HasSubstr("delete ip-address range 127.0.0.1 - 127.0.0.9, "));
   EXPECT_THAT(Ranges(), IsEmpty());
   // The dialog shows what the exchange then holds.
   EXPECT_TRUE(WaitFor([&] { return Grid->RowCount() == 0; }));

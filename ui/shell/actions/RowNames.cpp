@@ -1,0 +1,49 @@
+#include "ui/shell/actions/RowNames.h"
+
+#include "platform/Format.h"
+#include "store/tables/VynColumn.h"
+#include "store/tables/VynRecord.h"
+#include "store/tables/VynTable.h"
+
+namespace salvent {
+namespace {
+
+/// The row's value as the window shows it; empty where the table has no such column.
+QString Shown(const TVynRecord& row, const char* name) {
+  const TVynColumn* column = row.Table()->Columns().Find(name);
+  return column && !row.GetIsNullC(column) ? row.Format(column).trimmed() : QString();
+}
+
+QString Raw(const TVynRecord& row, const char* name) {
+  const TVynColumn* column = row.Table()->Columns().Find(name);
+  return column && !row.GetIsNullC(column) ? row.AsString(column).trimmed() : QString();
+}
+
+}  // namespace
+
+QString NameRow(const TVynRecord& row) {
+  const QString security = Raw(row, "SECCODE");
+  // A trade names the order that made it too, and a deal may: their own numbers come first.
+  for (const char* number : {"TRADENO", "DEALNO", "ORDERNO"}) {
+    const QString value = Raw(row, number);
+    if (value.isEmpty() || security.isEmpty()) continue;
+    QString name = Format("#%s %s %s %s", value, security, Shown(row, "BUYSELL"), Shown(row, "QUANTITY"));
+    if (const QString price = Shown(row, "PRICE"); !price.isEmpty()) name += QStringLiteral(" \u00D7 ") + price;
+    return name.simplified();
+  }
+  const struct {
+    const char *code, *name;
+  } named[] = {
+      {"USERID", "USERNAME"}, {"TRDACCID", "DESCRIPTION"}, {"BANKACCID", "DESCRIPTION"}, {"FIRMID", "FIRMNAME"}};
+  for (const auto& [code, name] : named) {
+    // A report or a limit names the user or the firm that it is of; the row is not theirs.
+    const TVynColumn* key = row.Table()->Columns().Find(code);
+    const QString value = key && key->IsPrimaryKey() ? Raw(row, code) : QString();
+    if (value.isEmpty()) continue;
+    const QString text = Shown(row, name);
+    return text.isEmpty() || text == value ? value : Format("%s (%s)", value, text);
+  }
+  return {};
+}
+
+}  // namespace salvent
