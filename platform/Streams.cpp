@@ -1,5 +1,7 @@
 #include "platform/Streams.h"
 
+#include <cerrno>
+
 #include "platform/Exceptions.h"
 #include "platform/Format.h"
 
@@ -8,6 +10,17 @@ namespace {
 
 [[noreturn]] void ThrowReadError() {
   throw EReadError("Stream read error");
+}
+
+/// What the system said of the failed write, such as "No space left on device"; Qt's own text for a write that it
+/// buffered is often "Unknown error". Clear errno before the call that may fail.
+QString WriteFailure(const QFileDevice& file) {
+  const int error = errno;
+  return error != 0 ? qt_error_string(error) : file.errorString();
+}
+
+[[noreturn]] void ThrowWriteError(const QFileDevice& file) {
+  throw EWriteError(Format("Cannot write file \"%s\". %s", file.fileName(), WriteFailure(file)));
 }
 
 }  // namespace
@@ -24,8 +37,10 @@ QByteArray ReadBytes(QIODevice& stream, qint64 size) {
 }
 
 void WriteBuffer(QIODevice& stream, const void* buffer, qint64 size) {
-  if (size != 0 && stream.write(static_cast<const char*>(buffer), size) != size)
-    throw EWriteError("Stream write error");
+  errno = 0;
+  if (size == 0 || stream.write(static_cast<const char*>(buffer), size) == size) return;
+  if (const auto* file = qobject_cast<const QFileDevice*>(&stream)) ThrowWriteError(*file);
+  throw EWriteError("Stream write error");
 }
 
 void WriteBytes(QIODevice& stream, QByteArrayView bytes) {
@@ -53,8 +68,10 @@ std::unique_ptr<QSaveFile> CreateFile(const QString& path) {
 
 void CommitFile(QSaveFile& file) {
   // Flushed first, since commit() overlooks a failure of its own last write.
-  if (file.flush() && file.commit()) return;
-  throw EWriteError(Format("Cannot write file \"%s\". %s", file.fileName(), file.errorString()));
+  errno = 0;
+  if (!file.flush()) ThrowWriteError(file);
+  errno = 0;
+  if (!file.commit()) ThrowWriteError(file);
 }
 
 void WriteFile(const QString& path, QByteArrayView bytes) {
