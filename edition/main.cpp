@@ -1,3 +1,5 @@
+#include <csignal>
+
 #include <QLocale>
 #include <QScopeGuard>
 
@@ -8,6 +10,7 @@
 #include "market/settings/CXSettings.h"
 #include "platform/CommandLine.h"
 #include "platform/FormatSettings.h"
+#include "platform/Secrets.h"
 #include "tools/signals/SignalOutput.h"
 #include "ui/framework/about/SplashForm.h"
 #include "ui/framework/dialogs/TaskDialogs.h"
@@ -49,10 +52,11 @@ bool Run() {
 int main(int argc, char** argv) {
   using namespace salvent;
 
+  ChooseCoreDumps();
+  // A file that reaches the user's size limit then fails to save, and says so, rather than ending the terminal.
+  std::signal(SIGXFSZ, SIG_IGN);
   // Read first: Qt takes away the arguments that look like its own.
-  QStringList arguments;
-  for (int i = 1; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
-  SetCommandLine(arguments);
+  SetCommandLine(argc, argv);
 
   const TApplication application(argc, argv);
   return Run() ? EXIT_SUCCESS : EXIT_FAILURE;

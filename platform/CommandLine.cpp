@@ -1,7 +1,9 @@
 #include "platform/CommandLine.h"
 
 #include <algorithm>
+#include <cstring>
 
+#include "platform/Secrets.h"
 #include "platform/Text.h"
 
 namespace salvent {
@@ -27,6 +29,20 @@ const QStringList& CommandLine() {
 
 void SetCommandLine(QStringList arguments) {
   Arguments() = std::move(arguments);
+}
+
+void SetCommandLine(int argc, char** argv) {
+  QStringList arguments;
+  for (int i = 1; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
+  for (int i = 1; i + 1 < argc; ++i) {
+    if (AfterSwitch(arguments[i - 1], "password", "-/") == QString())
+      std::memset(argv[i + 1], 0, std::strlen(argv[i + 1]));
+  }
+  SetCommandLine(std::move(arguments));
+}
+
+void ForgetCmdLineArgument(qsizetype index) {
+  if (index >= 0 && index < Arguments().size()) Wipe(Arguments()[index]);
 }
 
 bool FindCmdLineSwitch(const QString& name, const QString& switchChars) {

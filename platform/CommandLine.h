@@ -10,6 +10,11 @@ namespace salvent {
 /// The program's arguments, without its own name. Empty until start-up (or a test) sets them.
 const QStringList& CommandLine();
 void SetCommandLine(QStringList arguments);
+/// Takes the arguments after the program's name, then blanks the value of -password in `argv`, where every user of
+/// the computer can read it for as long as the process runs.
+void SetCommandLine(int argc, char** argv);
+/// Wipes an argument that holds a secret once it has been read; the argument stays, empty.
+void ForgetCmdLineArgument(qsizetype index);
 
 /// Whether an argument is the name, in any letter case, after one of the switch characters.
 bool FindCmdLineSwitch(const QString& name, const QString& switchChars = "-/");

@@ -26,6 +26,8 @@ start_terminal
 await_session
 
 await test "$(xdotool getwindowname "$window")" != "" || fail "The window has no caption."
+# The password of the command line is read once and blanked where every user of the computer could read it.
+tr '\0' '\n' <"/proc/$terminal/cmdline" | grep -qxF -- "$password" && fail "The password stays in the arguments."
 sleep 4
 picture_of_desktop before
 # Rows move within seconds; a loaded machine may take longer to paint them.

@@ -3,8 +3,10 @@
 #include <QAction>
 #include <QContextMenuEvent>
 #include <QMenu>
+#include <QSignalBlocker>
 #include <QToolButton>
 
+#include "platform/Secrets.h"
 #include "ui/toolkit/images/ImageList.h"
 
 namespace salvent {
@@ -18,6 +20,18 @@ TKelmaPasswordEdit::TKelmaPasswordEdit(QWidget* owner)
   connect(eye, &QToolButton::released, this, [this] { setEchoMode(Password); });
   connect(this, &QLineEdit::textChanged, this, &TKelmaPasswordEdit::ProcessChanging);
   connect(this, &QLineEdit::returnPressed, this, &TKelmaPasswordEdit::HidePassword);
+}
+
+TKelmaPasswordEdit::~TKelmaPasswordEdit() {
+  const QSignalBlocker quiet(this);
+  Wipe();
+}
+
+void TKelmaPasswordEdit::Wipe() {
+  // The copy shares the edit's buffer; once the edit lets go of it, the copy alone holds it and may overwrite it.
+  QString held = text();
+  clear();
+  salvent::Wipe(held);
 }
 
 bool TKelmaPasswordEdit::IsButtonVisible() const {

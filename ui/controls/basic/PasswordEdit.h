@@ -11,6 +11,11 @@ class TKelmaPasswordEdit : public QLineEdit {
 
 public:
   explicit TKelmaPasswordEdit(QWidget* owner = nullptr);
+  /// Wipes what the edit still holds.
+  ~TKelmaPasswordEdit() override;
+
+  /// Empties the edit and overwrites its own copy of the password, which clearing alone would leave in memory.
+  void Wipe();
 
   bool IsButtonVisible() const;
   /// The stock menu, except that its Paste only masks the text.

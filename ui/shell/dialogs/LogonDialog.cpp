@@ -257,6 +257,7 @@ std::pair<bool, bool> TdlgTELogon::ReadCommandLine() {
     } else if (SameText(name, u"password")) {
       const bool quoted = value.startsWith('"') || value.startsWith('\'');
       edPassword->setText(quoted ? DequotedStr(value, value[0]) : value);
+      ForgetCmdLineArgument(i + 1);
       passwordGiven = true;
     } else if (SameText(name, u"interface")) {
       LogonInterfaceID = value;
@@ -308,6 +309,10 @@ QString TdlgTELogon::UserID() const {
 
 QString TdlgTELogon::Password() const {
   return edPassword->text();
+}
+
+void TdlgTELogon::ForgetPassword() {
+  edPassword->Wipe();
 }
 
 QString TdlgTELogon::InterfaceID() {

@@ -31,6 +31,8 @@ public:
 
   virtual QString UserID() const { return {}; }
   virtual QString Password() const { return {}; }
+  /// Wipes the typed password once the session holds its own copy.
+  virtual void ForgetPassword() {}
   bool NoCacheChecked() const { return NoCache->isChecked(); }
   bool NoLayoutChecked() const { return NoLayout->isChecked(); }
   /// The profile chosen in the dialog; null when there is none.
@@ -76,6 +78,7 @@ public:
 
   QString UserID() const override;
   QString Password() const override;
+  void ForgetPassword() override;
   bool LoggingChecked() const { return !TurnOnLogging->isHidden() && TurnOnLogging->isChecked(); }
   /// The snapshot folder chosen with LoadOffline; the logon takes it and clears it.
   QString TakeOfflinePath() { return std::exchange(fOfflinePath, {}); }

@@ -136,6 +136,7 @@ void TConnecting::ConnectExecute() {
   auto* teDialog = qobject_cast<TdlgTELogon*>(dialog.data());
   Main.Session.LoggingTurnedOn = teDialog && teDialog->LoggingChecked();
   QStringList params = ConnectParams(profile, userId, dialog->Password());
+  dialog->ForgetPassword();
   Main.SetupConnectParams(params);
 
   Main.Session.LastRefreshErrorTime = 0;
