@@ -1,5 +1,7 @@
 #include "plugins/base/EditionPlugins.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QSettings>
 
 #include "foundation/utils/Utils.h"
@@ -45,7 +47,17 @@ QString TKLZFeatureFlag::ClientSecret(const TPluginCredentials& credentials) {
 }
 
 QString PluginSettingsText(const QString& grantType, const QString& clientID, const QString& clientSecret) {
-  return Format(R"("GrantType": "%s", "ClientID": "%s", "ClientSecret": "%s")", grantType, clientID, clientSecret);
+  // The writer quotes and escapes a string only inside an array: ["text"].
+  const auto quoted = [](const QString& text) {
+    const QByteArray array = QJsonDocument(QJsonArray{text}).toJson(QJsonDocument::Compact);
+    return QString::fromUtf8(array.sliced(1, array.size() - 2));
+  };
+  // A package reads the members without the braces of an object, in this order.
+  QStringList members;
+  for (const auto& [name, value] :
+       {std::pair{"GrantType", grantType}, std::pair{"ClientID", clientID}, std::pair{"ClientSecret", clientSecret}})
+    members << quoted(name) + ": " + quoted(value);
+  return members.join(", ");
 }
 
 TCxPluginManager::TCxPluginManager() = default;

@@ -1,3 +1,5 @@
+#include <QJsonDocument>
+#include <QJsonParseError>
 #include <QMenuBar>
 #include <QTemporaryDir>
 
@@ -106,6 +108,17 @@ TEST(PluginCredentials, ComeFromTheInstallationForTheTerminalsKind) {
   EXPECT_EQ(TKLZFeatureFlag::ClientID(test), TKLZFeatureFlag::UseGravitee() ? "tgate01" : "ca-test");
   EXPECT_EQ(PluginSettingsText("password", "id", "secret"),
             R"("GrantType": "password", "ClientID": "id", "ClientSecret": "secret")");
+}
+
+TEST(PluginSettings, LosesNothingOfACredentialWithQuotesAndBackslashes) {
+  const QString secret = R"(s"e\c\"r,"et)" + QString(QChar(1));
+  const QString text = PluginSettingsText("password", "id\\", secret);
+  QJsonParseError error;
+  const QJsonDocument read = QJsonDocument::fromJson(("{" + text + "}").toUtf8(), &error);
+  ASSERT_EQ(error.error, QJsonParseError::NoError) << text.toStdString();
+  EXPECT_EQ(read["ClientID"].toString(), "id\\");
+  EXPECT_EQ(read["ClientSecret"].toString(), secret);
+  EXPECT_EQ(read["GrantType"].toString(), "password");
 }
 
 }  // namespace
