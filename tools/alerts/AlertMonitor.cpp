@@ -1,6 +1,7 @@
 #include "tools/alerts/AlertMonitor.h"
 
 #include <array>
+#include <cmath>
 #include <optional>
 
 #include <QPointer>
@@ -22,6 +23,24 @@ namespace {
 constexpr std::array RelationCodes{"EQ", "NE", "GT", "GE", "LT", "LE", "CS", "NS", "EN", "NN", "EE", "BW"};
 
 constexpr TText BadAlertValue{"Alerts", "BadAlertValue", "Alert \"%s\" on %s %s is left out: \"%s\" is not a number."};
+constexpr TText BadAlertTime{"Alerts", "BadAlertTime", "Alert \"%s\" on %s %s is left out: \"%s\" is not a time."};
+constexpr TText UnknownAlertSecurity{"Alerts", "UnknownAlertSecurity",
+                                     "Alert \"%s\" on %s %s is left out: the session has no such instrument."};
+
+/// An empty stored time, which leaves the default.
+constexpr TDateTime NoMoment = -1;
+
+/// A stored time of day or moment; NoMoment when the text is empty, nothing when it is no time at all.
+std::optional<TDateTime> StoredMoment(const QString& text) {
+  const Variant stored = TextToVar(text);
+  if (stored.IsNull() || stored.IsEmpty()) return NoMoment;
+  try {
+    const TDateTime moment = stored.ToDateTime();
+    if (std::isfinite(moment) && moment >= 0) return moment;
+  } catch (const std::exception&) {
+  }
+  return std::nullopt;
+}
 
 bool NeedsNoValue(TVynRelation relation) {
   return relation == prEN || relation == prNN;
@@ -323,57 +342,69 @@ int TAlertMonitor::CountAlerts(const QString& secBoard, const QString& secCode) 
 
 QStringList TAlertMonitor::LoadAlerts(const TXmlNode& node) {
   QStringList problems;
+  fUnread.clear();
   if (!node || !Configured()) return problems;
   for (const TXmlNode& stored : node.Children("alert")) {
-    const QString board = stored.GetAttr("board");
-    const QString code = stored.GetAttr("security");
-    if (!fSecurities->Records().Find({board, code})) continue;
-    // A bad number loses only its own alert.
-    std::optional<TFixed> value;
-    std::optional<TFixed> limit;
-    bool good = true;
-    for (const auto& [name, target] : {std::pair{"value", &value}, std::pair{"limit", &limit}}) {
-      if (!stored.HasAttr(name)) continue;
-      TFixed number;
-      if (!TryStrToFixed(stored.GetAttr(name), number, TFormatSettings::Invariant())) {
-        problems << BadAlertValue(stored.GetAttr("name"), board, code, stored.GetAttr(name));
-        good = false;
-        break;
-      }
-      *target = number;
+    // What can't be read now is written back as it was, so that nothing the user set up is lost.
+    if (const QString problem = LoadAlert(stored); !problem.isNull()) {
+      fUnread.push_back(stored.Clone());
+      problems << problem;
     }
-    if (!good) continue;
-    std::unique_ptr<TVynRecord> row = fAlerts->NewRow();
-    row->SetDataC(cName, stored.GetAttr("name"));
-    row->SetDataC(cSecBoard, board);
-    row->SetDataC(cSecCode, code);
-    row->SetDataC(cEnabled, QString(stored.GetBoolAttr("enabled", false) ? "Y" : "N"));
-    const auto timeOf = [&](const char* name, TDateTime fallback) {
-      const Variant stored_value = stored.HasAttr(name) ? TextToVar(stored.GetAttr(name)) : Variant();
-      return Variant::Date(stored_value.IsNull() || stored_value.IsEmpty() ? fallback
-                                                                           : TimeOf(stored_value.ToDateTime()));
-    };
-    row->SetDataC(cStartTime, timeOf("start", 0));
-    row->SetDataC(cStopTime, timeOf("stop", EncodeTime(23, 59, 59)));
-    row->SetDataC(cFireMode, stored.GetAttr("mode", " "));
-    row->SetDataC(cUrgency, stored.GetAttr("urgency", " "));
-    row->SetDataC(cField, stored.GetAttr("field"));
-    row->SetDataC(cRelation, stored.GetAttr("relation"));
-    if (value) row->SetDataC(cValue, *value);
-    if (limit) row->SetDataC(cLimit, *limit);
-    if (stored.HasAttr("active")) {
-      row->SetDataC(cIsActive, QString(stored.GetBoolAttr("active") ? "Y" : "N"));
-      const Variant last = TextToVar(stored.GetAttr("last"));
-      if (!last.IsNull() && !last.IsEmpty()) {
-        const TDateTime moment = last.ToDateTime();
-        row->SetDataC(cFireDate, Variant::Date(DateOf(moment)));
-        row->SetDataC(cFireTime, Variant::Date(TimeOf(moment)));
-      }
-      row->SetRowFlags(row->RowFlags() + TVynRecordFlag::rfHighlight);
-    }
-    fAlerts->Records().Add(std::move(row));
   }
   return problems;
+}
+
+/// Adds the alert, or returns why it can't be read; the texts name the alert and what is wrong in it.
+QString TAlertMonitor::LoadAlert(const TXmlNode& stored) {
+  const QString name = stored.GetAttr("name");
+  const QString board = stored.GetAttr("board");
+  const QString code = stored.GetAttr("security");
+  if (!fSecurities->Records().Find({board, code})) return UnknownAlertSecurity(name, board, code);
+
+  std::optional<TFixed> value;
+  std::optional<TFixed> limit;
+  for (const auto& [attribute, target] : {std::pair{"value", &value}, std::pair{"limit", &limit}}) {
+    if (!stored.HasAttr(attribute)) continue;
+    TFixed number;
+    if (!TryStrToFixed(stored.GetAttr(attribute), number, TFormatSettings::Invariant()))
+      return BadAlertValue(name, board, code, stored.GetAttr(attribute));
+    *target = number;
+  }
+  std::optional<TDateTime> start = 0;
+  std::optional<TDateTime> stop = EncodeTime(23, 59, 59);
+  std::optional<TDateTime> last;
+  for (const auto& [attribute, target] :
+       {std::pair{"start", &start}, std::pair{"stop", &stop}, std::pair{"last", &last}}) {
+    if (!stored.HasAttr(attribute)) continue;
+    const QString text = stored.GetAttr(attribute);
+    const std::optional<TDateTime> moment = StoredMoment(text);
+    if (!moment) return BadAlertTime(name, board, code, text);
+    if (*moment != NoMoment) *target = *moment;
+  }
+
+  std::unique_ptr<TVynRecord> row = fAlerts->NewRow();
+  row->SetDataC(cName, name);
+  row->SetDataC(cSecBoard, board);
+  row->SetDataC(cSecCode, code);
+  row->SetDataC(cEnabled, QString(stored.GetBoolAttr("enabled", false) ? "Y" : "N"));
+  row->SetDataC(cStartTime, Variant::Date(TimeOf(*start)));
+  row->SetDataC(cStopTime, Variant::Date(TimeOf(*stop)));
+  row->SetDataC(cFireMode, stored.GetAttr("mode", " "));
+  row->SetDataC(cUrgency, stored.GetAttr("urgency", " "));
+  row->SetDataC(cField, stored.GetAttr("field"));
+  row->SetDataC(cRelation, stored.GetAttr("relation"));
+  if (value) row->SetDataC(cValue, *value);
+  if (limit) row->SetDataC(cLimit, *limit);
+  if (stored.HasAttr("active")) {
+    row->SetDataC(cIsActive, QString(stored.GetBoolAttr("active") ? "Y" : "N"));
+    if (last) {
+      row->SetDataC(cFireDate, Variant::Date(DateOf(*last)));
+      row->SetDataC(cFireTime, Variant::Date(TimeOf(*last)));
+    }
+    row->SetRowFlags(row->RowFlags() + TVynRecordFlag::rfHighlight);
+  }
+  fAlerts->Records().Add(std::move(row));
+  return {};
 }
 
 void TAlertMonitor::SaveAlerts(const TXmlNode& node) const {
@@ -400,6 +431,7 @@ void TAlertMonitor::SaveAlerts(const TXmlNode& node) const {
       stored.SetAttr("last", VarToText(Variant::Date(last)));
     }
   }
+  for (const TXmlNode& unread : fUnread) node.AppendChild(unread.Clone());
 }
 
 }  // namespace salvent

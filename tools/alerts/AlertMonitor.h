@@ -54,7 +54,8 @@ public:
   int CountAlerts(const QString& secBoard, const QString& secCode) const;
 
   /// Appends the alerts of the profile's "Alerts" element. An alert of an instrument that the session doesn't have is
-  /// left out, as is one with a bad value; the texts say which were left out for a bad value.
+  /// left out, as is one with a bad value or time; the texts say which, once each. Saving writes the elements of those
+  /// left out back as they were, after the alerts.
   QStringList LoadAlerts(const TXmlNode& node);
   void SaveAlerts(const TXmlNode& node) const;
 
@@ -74,6 +75,7 @@ private:
     TParamsFilter Filter;
   };
 
+  QString LoadAlert(const TXmlNode& stored);
   void CompileAll();
   void Compile(const TVynRecord& alert);
   void AlertsChanged(const TVynEvent& event);
@@ -92,6 +94,8 @@ private:
   TVynViewHandler fSecuritiesHandler;
   /// By the alert's row id.
   std::unordered_map<std::uint32_t, std::unique_ptr<TCondition>> fConditions;
+  /// The stored alerts that the last load couldn't read.
+  std::vector<TXmlNode> fUnread;
   bool fChecking = false;
   /// A check of all alerts is posted for the changes of the securities so far.
   bool fSecuritiesCheckPosted = false;

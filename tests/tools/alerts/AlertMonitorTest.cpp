@@ -1,3 +1,5 @@
+#include <tuple>
+
 #include "platform/Fixed.h"
 #include "platform/Xml.h"
 #include "store/tables/VynColumn.h"
@@ -212,8 +214,9 @@ TEST_F(AlertMonitorTest, KeepsAlertsInTheProfileAndLosesOnlyOneWithABadValue) {
 
   Alerts->Clear();
   const QStringList problems = Monitor.LoadAlerts(saved);
-  ASSERT_EQ(problems.size(), 1);
+  ASSERT_EQ(problems.size(), 2);
   EXPECT_TRUE(problems[0].contains("broken"));
+  EXPECT_TRUE(problems[1].contains("GONE"));
   EXPECT_THAT(ValuesOf(Alerts.get(), "NAME"), ElementsAre("over", "null", "bare"));
   const TVynRecord* over = Alerts.Row("over");
   EXPECT_EQ(over->AsFixed("LIMIT"), TFixed(205, 1));
@@ -223,6 +226,42 @@ TEST_F(AlertMonitorTest, KeepsAlertsInTheProfileAndLosesOnlyOneWithABadValue) {
   const TVynRecord* loaded = Alerts.Row("bare");
   EXPECT_EQ(loaded->AsString("ENABLED"), "N");
   EXPECT_EQ(loaded->AsTime("STOPTIME"), EncodeTime(23, 59, 59));
+}
+
+TEST_F(AlertMonitorTest, LosesNothingOfAStoredAlertThatCannotBeRead) {
+  const TXmlNode stored = ParseXml(
+      R"(<Alerts>)"
+      R"(<alert name="first" board="DVNQ" security="USDRUB_TOM" start="09:00:00" field="LAST" relation="GT" value="1"/>)"
+      R"(<alert name="early" board="DVNQ" security="USDRUB_TOM" start="7am" field="LAST" relation="GT" value="1"/>)"
+      R"(<alert name="late" board="DVNQ" security="USDRUB_TOM" stop="99:99:99"/>)"
+      R"(<alert name="fired" board="DVNQ" security="USDRUB_TOM" active="1" last="zzz"/>)"
+      R"(<alert name="price" board="DVNQ" security="USDRUB_TOM" relation="BW" value="1" limit="a lot"/>)"
+      R"(<alert name="gone" board="DVNQ" security="GBPRUB_TOM"/>)"
+      R"(<alert name="after" board="DVNQ" security="EURRUB_TOM" stop="18:30:00" active="1" last="46019.5"/>)"
+      R"(</Alerts>)");
+
+  const QStringList problems = Monitor.LoadAlerts(stored);
+
+  // Each bad alert is named once, with what is wrong in it; those after it still load.
+  ASSERT_EQ(problems.size(), 5) << problems.join(u'\n').toStdString();
+  for (const auto& [index, name, what] :
+       {std::tuple{0, "early", "7am"}, std::tuple{1, "late", "99:99:99"}, std::tuple{2, "fired", "zzz"},
+        std::tuple{3, "price", "a lot"}, std::tuple{4, "gone", "GBPRUB_TOM"}}) {
+    EXPECT_THAT(problems[index].toStdString(), testing::AllOf(testing::HasSubstr(name), testing::HasSubstr(what)));
+  }
+  EXPECT_THAT(ValuesOf(Alerts.get(), "NAME"), ElementsAre("first", "after"));
+  EXPECT_EQ(Alerts.Row("first")->AsTime("STARTTIME"), EncodeTime(9, 0, 0));
+  EXPECT_EQ(Alerts.Row("after")->AsTime("STOPTIME"), EncodeTime(18, 30, 0));
+  EXPECT_EQ(Alerts.Row("after")->AsTime("FIRETIME"), EncodeTime(12, 0, 0));
+
+  // The profile gets back every element that could not be read, as it was.
+  const TXmlNode saved = TXmlNode::Create("Alerts");
+  Monitor.SaveAlerts(saved);
+  std::vector<QString> names;
+  for (const TXmlNode& alert : saved.Children()) names.push_back(alert.GetAttr("name"));
+  EXPECT_THAT(names, ElementsAre("first", "after", "early", "late", "fired", "price", "gone"));
+  for (int index = 2; index < 7; ++index)
+    EXPECT_EQ(XmlToText(saved.Children()[index]), XmlToText(stored.Children()[index - 1]));
 }
 
 }  // namespace

@@ -156,8 +156,9 @@ void TAlertCommands::SessionOpened() {
 
 void TAlertCommands::AlertsLoaded(bool success) {
   if (!success || fLoaded || !fMonitor.Configured()) return;
-  fLoaded = true;
+  // Until the alerts are in, saving writes back what the profile held.
   const QStringList problems = fMonitor.LoadAlerts(fStored);
+  fLoaded = true;
   fStored = {};
   // The log kept from an earlier run calls for attention again where it is unread.
   if (auto* signals = Main.FindModule<TSignalCommands>()) {
