@@ -1,8 +1,14 @@
 #include "risk/whatif/ProvisionDialogs.h"
 
+#include <algorithm>
+
+#include <QFileInfo>
+
 #include "engine/import/VynUlmarImporter.h"
 #include "foundation/prompts/UserPrompts.h"
 #include "foundation/translation/Texts.h"
+#include "platform/FormatSettings.h"
+#include "platform/Text.h"
 #include "risk/calculator/Money.h"
 #include "risk/positions/PositionsModule.h"
 #include "store/model/VynStore.h"
@@ -15,10 +21,17 @@ namespace {
 
 constexpr TText LoadHint{"RiskChangeProvision", "LoadHint", "risk-parameters"};
 constexpr TText ErrorHint{"RiskChangeProvision", "ErrorHint", "Value \"%s\" should be in range 0..100%%"};
+constexpr TText FileRefused{"RiskChangeProvision", "FileRefused", "No discount of the file \"%s\" could be loaded"};
+constexpr TText MissingColumn{"RiskChangeProvision", "MissingColumn", "The file has no column %s."};
+constexpr TText FileLayout{"RiskChangeProvision", "FileLayout",
+                           "The first line of the file names the columns ASSET, DISCOUNT1, DISCOUNT2 and DISCOUNT3, "
+                           "separated by \"%s\" or by tabs, and each line after it gives an asset and its three "
+                           "discounts in percent, from 0 to 100."};
 
 /// The table that a loaded file of risk parameters goes into.
 constexpr char CustomRiskParams[] = "SYS_CUSTOMRISKPARAMS";
 const char* const Discounts[] = {"DISCOUNT1", "DISCOUNT2", "DISCOUNT3"};
+const char* const FileColumns[] = {"ASSET", "DISCOUNT1", "DISCOUNT2", "DISCOUNT3"};
 
 TLayoutItem ButtonRow(QPushButton* calculate, QPushButton* close) {
   return Buttons{calculate, Stretch(), close};
@@ -108,23 +121,40 @@ void TdlgRiskChangeProvision::UpdateActions() {
 void TdlgRiskChangeProvision::LoadFromFile(const QString& fileName) {
   if (!fCustomRiskParams) throw ELackOfData(QString("%1 table not found").arg(CustomRiskParams));
   UserPrompts().SetBusyCursor(true);
-  TVynImportResult result = irFailed;
+  QString failure;
   try {
     TVynUlmarImporter importer(fCustomRiskParams, nullptr);
     fCustomRiskParams->Clear();
-    result = importer.LoadFromFile(this, fileName, LoadHint(), mktAnything, imNormal, {}, this);
+    importer.LoadFromFile(this, fileName, LoadHint(), mktAnything, imNormal, {ioRaiseErrors}, this);
+  } catch (const EImportFileError& error) {
+    failure = error.Message();
   } catch (...) {
     UserPrompts().SetBusyCursor(false);
     throw;
   }
   UserPrompts().SetBusyCursor(false);
-  fRiskParamsLoaded = result != irFailed;
+  // A file of which no row loads would leave the collateral as it is, under the file's name.
+  fRiskParamsLoaded = failure.isNull() && !fCustomRiskParams->Records().IsEmpty();
   if (fRiskParamsLoaded) {
     fNeedToCalculate = true;
     ShowFigure(edFileName, fileName, false);
     edFileName->setCursorPosition(static_cast<int>(fileName.size()));
-  } else {
-    ShowFigure(edFileName, sNotLoaded, true);
+    return;
+  }
+  fCustomRiskParams->Clear();
+  ShowFigure(edFileName, sNotLoaded, true);
+  const QString layout = FileLayout(QString(FormatSettings().ListSeparator));
+  UserPrompts().Show({.kind = mtError,
+                      .message = FileRefused(QFileInfo(fileName).fileName()),
+                      .content = failure.isEmpty() ? layout : failure + "\n\n" + layout,
+                      .parent = this});
+}
+
+void TdlgRiskChangeProvision::BeforeLoading(const TImportColumns& columns) {
+  for (const char* name : FileColumns) {
+    if (std::ranges::none_of(columns,
+                             [&](const TImportColumn& item) { return item.Column && SameText(item.Id, name); }))
+      throw EImportFileError(MissingColumn(QString(name)));
   }
 }
 

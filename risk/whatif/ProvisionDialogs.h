@@ -49,6 +49,7 @@ protected:
   void FormCreate() override;
 
 private:
+  void BeforeLoading(const TImportColumns& columns) override;
   void RecordLoaded(TVynRecord* row) override;
   bool NullsAllowed(const TVynColumn*) override { return false; }
   void DoCalculate();

@@ -1,3 +1,5 @@
+#include <tuple>
+
 #include <QApplication>
 #include <QClipboard>
 #include <QFile>
@@ -16,6 +18,7 @@
 #include "store/tables/VynTable.h"
 #include "store/views/VynView.h"
 #include "tests/edition/support/EditionTest.h"
+#include "tests/foundation/support/ScriptedPrompts.h"
 #include "tests/ui/toolkit/support/Legibility.h"
 #include "ui/controls/edits/NumberEdit.h"
 #include "ui/controls/lookup/LookupCombo.h"
@@ -359,6 +362,46 @@ TEST_F(WhatIfDialogs, WorkOutTheCollateralWithTheDiscountsOfAFile) {
   EXPECT_EQ(loaded->Records().First()->AsString("ASSET"), "USD");
   EXPECT_THAT(ClippedTexts(*dialog), IsEmpty());
   Picture(dialog, "RiskChangeProvision");
+}
+
+TEST_F(WhatIfDialogs, LosesNothingToADiscountsFileOfWhichNoRowLoads) {
+  QTemporaryDir folder;
+  const auto write = [&](const QString& name, const QByteArray& content) {
+    QFile csv(folder.filePath(name));
+    EXPECT_TRUE(csv.open(QIODevice::WriteOnly));
+    csv.write(content);
+    return csv.fileName();
+  };
+  const QString good = write("good.csv", "ASSET,DISCOUNT1,DISCOUNT2,DISCOUNT3\nUSD,10,20,30\n");
+  auto* dialog = OpenFromMenu<TdlgRiskChangeProvision>("CalcRiskChangeProvision");
+  ASSERT_TRUE(dialog);
+  const QString notLoaded = Text(dialog, "edFileName");
+  const QString before = Text(dialog, "lbProvision");
+
+  for (const auto& [name, content, told] :
+       {std::tuple{"letters.csv", "ASSET,DISCOUNT1,DISCOUNT2,DISCOUNT3\nUSD,abc,20,30\n", "ASSET, DISCOUNT1"},
+        std::tuple{"asset.csv", "ASSET\nUSD\n", "no column DISCOUNT1"},
+        std::tuple{"semicolons.csv", "CODE;D1\nUSD;10\n", "CODE;D1"}}) {
+    SCOPED_TRACE(name);
+    // A file that loads is the one that the collateral is worked out with, until another one is refused.
+    Modals.ChooseFile(good);
+    Click(dialog, "BrowseFile");
+    EXPECT_EQ(FigureOf(dialog, "lbProvision"), MoneyToDisplayStr(SingleLimit - 9'250'000, true, 2));
+
+    ScriptedPrompts prompts;
+    Modals.ChooseFile(write(name, content));
+    Click(dialog, "BrowseFile");
+    ASSERT_FALSE(prompts.Shown.empty());
+    const TUserPrompt& refusal = prompts.Shown.back();
+    EXPECT_EQ(refusal.message, QString("No discount of the file \"%1\" could be loaded").arg(name));
+    EXPECT_THAT(
+        refusal.content.toStdString(),
+        AllOf(HasSubstr(told), HasSubstr("ASSET, DISCOUNT1, DISCOUNT2 and DISCOUNT3, separated by \",\" or by tabs")));
+    EXPECT_EQ(Text(dialog, "edFileName"), notLoaded);
+    EXPECT_EQ(Text(dialog, "lbProvision"), before) << "no figure without discounts";
+    EXPECT_FALSE(Child<QWidget>(dialog, "btnCalculate")->isEnabled());
+    EXPECT_TRUE(Main->MainStore().Tables().Find("SYS_CUSTOMRISKPARAMS")->Records().IsEmpty());
+  }
 }
 
 TEST_F(WhatIfDialogs, TellWhatIsLeftOfTheFreeCurrencyAfterTheAmountsTypedIn) {
