@@ -13,6 +13,7 @@
 #include "store/views/VynView.h"
 #include "tests/edition/support/EditionTest.h"
 #include "tests/ui/toolkit/support/Legibility.h"
+#include "ui/controls/edits/NumberEdit.h"
 #include "ui/tables/browse/BaseBrowse.h"
 #include "ui/transactions/framework/BaseTransDialog.h"
 
@@ -223,6 +224,43 @@ TEST_F(SMALimits, SendEachChangeAsItsOwnTransactionInOrderAndShowWhatTheExchange
   EXPECT_EQ(sent[4].repeats[1].at("BOARDID"), "DVNQ");
   EXPECT_EQ(Held("USERS", {{"USERID", ClientOne}}, "TRATELIMIT"), "75");
   EXPECT_EQ(Held("USERS", {{"USERID", ClientOne}}, "BOARDACCESSTYPE"), "B");
+}
+
+TEST_F(SMALimits, LoseNothingTypedAndNameTheFieldAndTheRangeOfAValueThatTheyCantTake) {
+  LogOnAs(simulator::kOperator);
+  OpenFor(ClientOne, [&](TdlgTransSMALimits& dialog) {
+    const auto typed = [&](const QString& editor, const QString& keys, const QString& limits) {
+      auto* edit = Child<TKelmaNumberEdit>(&dialog, editor);
+      Fill(edit, keys);
+      if (!limits.isEmpty()) {
+        const auto note = [&] { return edit->findChild<QLabel*>("LimitsNote"); };
+        EXPECT_TRUE(WaitFor([&] { return note() && note()->isVisible() && note()->text() == limits; }))
+            << editor.toStdString() << ": " << (note() ? note()->text().toStdString() : "no note");
+      }
+      return edit->Text();
+    };
+    // A position may be short: the loaded row takes it.
+    ChoosePage(dialog, "Max. security positions");
+    EXPECT_EQ(typed("EditHoldings_VALPOSITION", "-5", {}), "-5");
+
+    ChoosePage(dialog, "Order limits");
+    EXPECT_EQ(typed("EditOrders_MAXQUANTITY", "-5", "Max. lots takes numbers from 0 to 9,999,999,999"), "5");
+    // The exchange's field has sixteen digits, two of them decimals.
+    EXPECT_EQ(
+        typed("EditOrders_MAXVALUE", QString(20, u'9'), "Max. value takes numbers from 0 to 99,999,999,999,999.99"),
+        QString(14, u'9'));
+    AddRow(dialog, "Orders", {{"SECBOARD", "DVNQ"}, {"SECCODE", "CNYRUB_TOM"}});
+    Click(&dialog, "btApply");
+    ASSERT_TRUE(WaitFor([&] { return !dialog.Executing() && dialog.Changes().IsEmpty() && !dialog.Loading(); }));
+  });
+
+  // What the box showed is what the exchange got.
+  const auto sent = Sent();
+  ASSERT_THAT(Names(sent), ElementsAre("SET_U_ORDER_LIMIT", "SET_U_HOLD_LIMIT"));
+  for (const auto& transaction : sent) EXPECT_TRUE(transaction.accepted) << transaction.reply;
+  EXPECT_EQ(sent[0].params.at("MAXQUANTITY"), "5");
+  EXPECT_EQ(sent[0].params.at("MAXVALUE"), "99999999999999");
+  EXPECT_EQ(sent[1].params.at("VALPOSITION"), "-5");
 }
 
 TEST_F(SMALimits, RevertingReloadsWhatTheExchangeHoldsAndANewOpeningStartsAtTheLastUser) {

@@ -4,9 +4,13 @@
 #include <cmath>
 
 #include <QKeyEvent>
+#include <QLabel>
+#include <QPointer>
 #include <QScopedValueRollback>
+#include <QTimer>
 #include <QValidator>
 
+#include "foundation/translation/Texts.h"
 #include "platform/FormatSettings.h"
 #include "ui/controls/edits/EditButton.h"
 #include "ui/toolkit/forms/Handlers.h"
@@ -14,6 +18,12 @@
 
 namespace salvent {
 namespace {
+
+/// How long the note of the limits stays up.
+constexpr int NoteMs = 6'000;
+
+constexpr TText NumberLimits{"NumberEdit", "NumberLimits", "Takes numbers from %s to %s"};
+constexpr TText NamedNumberLimits{"NumberEdit", "NamedNumberLimits", "%s takes numbers from %s to %s"};
 
 /// The zeros that H, T or M stands for, also on the Russian keyboard; 0 for any other character.
 int MagnitudeZeros(QChar character) {
@@ -46,11 +56,20 @@ public:
   explicit TValidator(TKelmaNumberEdit* edit) : QValidator(edit), fEdit(*edit) {}
 
   State validate(QString& text, int& /*caret*/) const override {
-    return fEdit.fUnchecked || text == fEdit.fShownText || fEdit.fRules.ValidText(text) ? Acceptable : Invalid;
+    if (fEdit.fUnchecked || text == fEdit.fShownText || fEdit.fRules.ValidText(text)) return Acceptable;
+    // A number beyond the limits is refused too, but not without a word: the user learns what the box takes.
+    if (fEdit.fRules.NumberText(text))
+      QMetaObject::invokeMethod(
+          &fEdit,
+          [edit = QPointer(&fEdit)] {
+            if (edit) edit->ShowLimits();
+          },
+          Qt::QueuedConnection);
+    return Invalid;
   }
 
 private:
-  const TKelmaNumberEdit& fEdit;
+  TKelmaNumberEdit& fEdit;
 };
 
 TKelmaNumberEdit::TKelmaNumberEdit(QWidget* parent)
@@ -250,9 +269,59 @@ void TKelmaNumberEdit::TypeCharacter(QChar character) {
 void TKelmaNumberEdit::AppendZeros(int count) {
   const qsizetype separator = fText.indexOf(FormatSettings().DecimalSeparator);
   const QString longer = QString(fText).insert(separator < 0 ? fText.size() : separator, QString(count, u'0'));
-  if (!fRules.ValidText(longer)) return;
+  if (!fRules.ValidText(longer)) return ShowLimits();
   Modified = true;
   SetText(longer);
+}
+
+QString TKelmaNumberEdit::LimitsText() const {
+  const auto [lowest, highest] = fRules.Limits();
+  // Nothing below zero reads best as a bare 0.
+  const QString low = lowest == "0" ? lowest : fRules.DisplayText(lowest, true);
+  const QString high = fRules.DisplayText(highest, true);
+  const QString name = FieldName();
+  return name.isEmpty() ? NumberLimits(low, high) : NamedNumberLimits(name, low, high);
+}
+
+/// The caption of the label that leads to the edit, or else its prompt.
+QString TKelmaNumberEdit::FieldName() const {
+  QString name;
+  if (parentWidget()) {
+    for (const QLabel* label : parentWidget()->findChildren<QLabel*>()) {
+      if (label->buddy() == this) name = label->text();
+    }
+  }
+  if (name.isEmpty()) name = placeholderText();
+  name = QString(name).remove(u'&').trimmed();
+  if (name.endsWith(u':')) name.chop(1);
+  return name.trimmed();
+}
+
+void TKelmaNumberEdit::ShowLimits() {
+  if (!isVisible()) return;
+  // A note of its own rather than a tool tip, which the next key would take away before it is read.
+  if (!fLimitsNote) {
+    fLimitsNote = new QLabel(this, Qt::ToolTip);
+    fLimitsNote->setObjectName("LimitsNote");
+    fLimitsNote->setAttribute(Qt::WA_ShowWithoutActivating);
+    fLimitsNote->setForegroundRole(QPalette::ToolTipText);
+    fLimitsNote->setBackgroundRole(QPalette::ToolTipBase);
+    fLimitsNote->setAutoFillBackground(true);
+    fLimitsNote->setFrameStyle(QFrame::Box | QFrame::Plain);
+    fLimitsNote->setMargin(fontMetrics().height() / 4);
+    fNoteTimer.setSingleShot(true);
+    Connect(&fNoteTimer, &QTimer::timeout, fLimitsNote, [this] { HideLimits(); });
+  }
+  fLimitsNote->setText(LimitsText());
+  fLimitsNote->adjustSize();
+  fLimitsNote->move(mapToGlobal(QPoint(0, height())));
+  fLimitsNote->show();
+  fNoteTimer.start(NoteMs);
+}
+
+void TKelmaNumberEdit::HideLimits() {
+  fNoteTimer.stop();
+  if (fLimitsNote) fLimitsNote->hide();
 }
 
 void TKelmaNumberEdit::wheelEvent(QWheelEvent* event) {
@@ -271,6 +340,7 @@ void TKelmaNumberEdit::focusInEvent(QFocusEvent* event) {
 }
 
 void TKelmaNumberEdit::focusOutEvent(QFocusEvent* event) {
+  if (event->reason() != Qt::ActiveWindowFocusReason) HideLimits();
   if (event->reason() != Qt::PopupFocusReason) {
     fEditing = false;
     UpdateText();

@@ -5,11 +5,14 @@
 #include <optional>
 
 #include <QLineEdit>
+#include <QTimer>
 
 #include "platform/Fixed.h"
 #include "platform/Variant.h"
 #include "ui/controls/edits/NumberRules.h"
 #include "ui/controls/edits/WheelSteps.h"
+
+class QLabel;
 
 namespace salvent {
 
@@ -72,6 +75,13 @@ public:
   bool Thousands() const { return fThousands; }
   void SetThousands(bool thousands);
 
+  /// What the edit takes, with the caption of its field: "Limit price takes numbers from 0 to 99 999.9999".
+  QString LimitsText() const;
+  /// Shows the limits under the edit for a while, or until it loses the focus; the edit does so itself when it refuses
+  /// a number beyond them.
+  void ShowLimits();
+  void HideLimits();
+
   /// Steps the value: ten times as far with Ctrl, a hundred with Shift. False when the edit doesn't spin now.
   bool HandleSpin(Qt::KeyboardModifiers modifiers, int steps);
 
@@ -105,6 +115,7 @@ private:
   void ReportValue();
   void SetStep(double& field, TNumberEditValue step);
   void PlaceButtons();
+  QString FieldName() const;
 
   TNumberRules fRules;
   QString fText;
@@ -117,6 +128,8 @@ private:
   TWheelSteps fWheel;
   TEditButton* fUpButton;
   TEditButton* fDownButton;
+  QLabel* fLimitsNote = nullptr;
+  QTimer fNoteTimer;
 };
 
 }  // namespace salvent

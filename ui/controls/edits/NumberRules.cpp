@@ -93,6 +93,22 @@ bool TNumberRules::ValidText(const QString& text) const {
   return taken < MaxLength && taken + impliedZero + parts->Fraction.size() <= MaxLength;
 }
 
+bool TNumberRules::NumberText(const QString& text) const {
+  const auto parts = SplitNumber(text);
+  return parts && (!parts->Sign.isNull() || !parts->Whole.isEmpty() || !parts->Fraction.isEmpty());
+}
+
+std::pair<QString, QString> TNumberRules::Limits() const {
+  const QChar separator = FormatSettings().DecimalSeparator;
+  const auto nines = [&](int places) {
+    const int decimals = Format == nefFloat ? 0 : Precision;
+    const QString whole(std::max(places - decimals, 1), u'9');
+    return decimals > 0 ? whole + separator + QString(decimals, u'9') : whole;
+  };
+  const QString highest = nines(MaxLength - (Options.Has(neoSignRequired) ? 1 : 0));
+  return {Options.Has(neoNegativeAllowed) ? u'-' + nines(MaxLength - 1) : QString("0"), highest};
+}
+
 QString TNumberRules::ValueToText(TNumberEditValue value) const {
   const bool signRequired = Options.Has(neoSignRequired);
   const QString text = Format == nefFloat

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <utility>
 
 #include <QString>
 
@@ -35,6 +36,10 @@ struct TNumberRules {
   int MinLength() const { return Options.HasAny({neoNegativeAllowed, neoSignRequired}) ? 2 : 1; }
   /// Whether the text may stand in the edit while it is typed.
   bool ValidText(const QString& text) const;
+  /// Whether the text is written as a number, be it within the limits or not.
+  bool NumberText(const QString& text) const;
+  /// The texts of the least and the greatest value that the length, the precision and the sign options allow.
+  std::pair<QString, QString> Limits() const;
   QString ValueToText(TNumberEditValue value) const;
   /// The nearest value that the length and the sign options allow.
   TNumberEditValue ValidateValue(TNumberEditValue value) const;

@@ -1,5 +1,7 @@
 #include "ui/controls/gridedit/ColumnEditor.h"
 
+#include "foundation/translation/Texts.h"
+#include "platform/Exceptions.h"
 #include "platform/Text.h"
 #include "store/VynData.h"
 #include "ui/controls/edits/NumberEdit.h"
@@ -8,11 +10,16 @@
 namespace salvent {
 namespace {
 
+constexpr TText ValueDoesNotFit{"GridEdit", "ValueDoesNotFit", "%s is out of range. %s."};
+
 QLineEdit* CreateNumberEdit(const TVynColumn& column, QWidget* parent) {
   auto* edit = new TKelmaNumberEdit(parent);
-  if (VynIntegerTypes.Has(column.DataType())) return edit;
-  edit->SetFormat(column.Decimals() < 0 ? nefFloat : nefFixed);
-  if (column.Decimals() >= 0) edit->SetIncrement(ValueToDouble({1, column.Decimals()}));
+  if (!VynIntegerTypes.Has(column.DataType())) {
+    edit->SetFormat(column.Decimals() < 0 ? nefFloat : nefFixed);
+    if (column.Decimals() >= 0) edit->SetIncrement(ValueToDouble({1, column.Decimals()}));
+  }
+  // The digits of the exchange's field, decimals among them: what it can't hold is refused as it is typed.
+  if (column.Length() > 0) edit->SetMaxLength(column.Length());
   return edit;
 }
 
@@ -86,7 +93,13 @@ void TColumnEditor::Store(TVynRecord& row) const {
   const TVynColumn* target = Target();
   if (target->ReadOnly()) return;
   const bool isTextKey = target->IsPrimaryKey() && VynTextTypes.Has(target->DataType());
-  row.SetDataC(target, IsEmpty() && isTextKey ? Variant(QString()) : Value());
+  try {
+    row.SetDataC(target, IsEmpty() && isTextKey ? Variant(QString()) : Value());
+  } catch (const Exception&) {
+    // The store's own words name neither the field nor what it takes.
+    if (!Number()) throw;
+    throw Exception(ValueDoesNotFit(Number()->text(), Number()->LimitsText()));
+  }
 }
 
 }  // namespace salvent

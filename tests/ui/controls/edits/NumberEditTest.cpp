@@ -1,5 +1,6 @@
 #include <random>
 
+#include <QLabel>
 #include <QTest>
 
 #include "tests/ui/toolkit/support/WindowTest.h"
@@ -43,6 +44,45 @@ TEST_F(NumberEdit, TakesOnlyKeysThatLeaveANumber) {
   Edit.SetOptions({neoSignRequired, neoNegativeAllowed});
   EXPECT_EQ(Typed("12"), "1");
   EXPECT_EQ(Typed("-12.3"), "-1.3");
+}
+
+TEST_F(NumberEdit, LosesNothingSilentlyButNamesTheFieldAndWhatItTakes) {
+  QLabel caption("&Limit price:", &Window);
+  caption.setBuddy(&Edit);
+  Edit.SetMaxLength(9);
+  Edit.SetPrecision(4);
+  const auto note = [&] { return Edit.findChild<QLabel*>("LimitsNote"); };
+  const auto told = [&](const QString& text) {
+    return test::WaitFor([&] { return note() && note()->isVisible() && note()->text() == text; });
+  };
+  const QString limits = "Limit price takes numbers from 0 to 99,999.9999";
+  // A key that would break the limits is refused, and the user learns why: the minus sign, a digit too many, a zero
+  // too many, a decimal too many, and a paste of any of them.
+  for (const auto& [keys, text] : {std::pair{"-5", "5"}, std::pair{"99999999999", "99999"}, std::pair{"999t", "999"},
+                                   std::pair{"1.23456", "1.2345"}}) {
+    Edit.HideLimits();
+    EXPECT_EQ(Typed(keys), text) << keys;
+    EXPECT_TRUE(told(limits)) << keys << ": "
+                              << (note() ? note()->text().toStdString() + (note()->isVisible() ? " shown" : " hidden")
+                                         : "no note");
+  }
+  Edit.HideLimits();
+  Edit.Clear();
+  ClipboardCopy("123456");
+  Press(&Edit, "Ctrl+V");
+  EXPECT_TRUE(told(limits));
+  // It stays while the user types on, and goes once the field is left.
+  test::Type(&Edit, "1");
+  EXPECT_TRUE(note()->isVisible());
+  Other.setFocus();
+  EXPECT_TRUE(test::WaitFor([&] { return !note()->isVisible(); }));
+  Edit.setFocus();
+
+  Edit.SetOptions(neoNegativeAllowed);
+  caption.setBuddy(nullptr);
+  Edit.setPlaceholderText("Position");
+  EXPECT_EQ(Typed("-5"), "-5");
+  EXPECT_EQ(Edit.LimitsText(), "Position takes numbers from -9,999.9999 to 99,999.9999");
 }
 
 TEST_F(NumberEdit, PastesOnlyWhatCouldBeTyped) {
