@@ -6,11 +6,11 @@
 #include <QLabel>
 #include <QRadioButton>
 #include <QSlider>
-#include <QTimeEdit>
 
 #include "market/accounts/OrderAccount.h"
 #include "platform/DateTime.h"
 #include "ui/controls/edits/NumberEdit.h"
+#include "ui/controls/edits/TimeEdit.h"
 #include "ui/transactions/frames/TransElemFirmFrame.h"
 #include "ui/transactions/frames/TransElemPricePMLFrame.h"
 #include "ui/transactions/frames/TransElemQtyFrame.h"
@@ -82,13 +82,13 @@ protected:
   TKelmaNumberEdit* neShiftPercent = Add<TKelmaNumberEdit>("neShiftPercent");
   QGroupBox* gbWorkTime = Add<QGroupBox>("gbWorkTime", " Algorithm work time ");
   QLabel* FromTime = Add<QLabel>("FromTime", "From:");
-  QTimeEdit* dtFrom = Add<QTimeEdit>("dtFrom");
+  TTimeEdit* dtFrom = Add<TTimeEdit>("dtFrom");
   QCheckBox* FromNow = Add<QCheckBox>("FromNow", "From current time");
   QLabel* ToTime = Add<QLabel>("ToTime", "To:");
-  QTimeEdit* dtTo = Add<QTimeEdit>("dtTo");
+  TTimeEdit* dtTo = Add<TTimeEdit>("dtTo");
   QGroupBox* gbInterval = Add<QGroupBox>("gbInterval", " Interval parameters ");
   QComboBox* IntervalType = Add<QComboBox>("IntervalType");
-  QTimeEdit* dtInterval = Add<QTimeEdit>("dtInterval");
+  TTimeEdit* dtInterval = Add<TTimeEdit>("dtInterval");
   TKelmaNumberEdit* neOrderCount = Add<TKelmaNumberEdit>("neOrderCount");
   QGroupBox* gbRandomization = Add<QGroupBox>("gbRandomization", " Randomization coefficient ");
   QSlider* tbRandomCoef = Add<QSlider>("tbRandomCoef");

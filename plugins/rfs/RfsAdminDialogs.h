@@ -4,9 +4,9 @@
 
 #include <QCheckBox>
 #include <QLabel>
-#include <QTimeEdit>
 
 #include "store/model/VynPointer.h"
+#include "ui/controls/edits/TimeEdit.h"
 #include "ui/controls/lookup/LookupCombo.h"
 #include "ui/transactions/framework/BaseTEDialog.h"
 #include "ui/transactions/framework/BaseTransElem.h"
@@ -78,7 +78,7 @@ private:
   TfrmRFSTransElemLookup* frmEvent = Add<TfrmRFSTransElemLookup>("frmEvent");
   QLabel* EventTime = Add<QLabel>("EventTime", "&Time:");
   QWidget* pnTime = Add<QWidget>("pnTime");
-  QTimeEdit* dtTime = Add<QTimeEdit>("dtTime");
+  TTimeEdit* dtTime = Add<TTimeEdit>("dtTime");
   QCheckBox* TPlus5 = Add<QCheckBox>("TPlus5", "T + 3 sec.");
 };
 

@@ -1,6 +1,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QPointer>
 #include <QRadioButton>
 #include <QTime>
@@ -17,6 +18,7 @@
 #include "tests/edition/support/EditionTest.h"
 #include "tests/ui/controls/support/GridLegibility.h"
 #include "tests/ui/toolkit/support/Legibility.h"
+#include "ui/controls/edits/NumberEdit.h"
 #include "ui/controls/lookup/LookupCombo.h"
 #include "ui/shell/BaseMainForm.h"
 #include "ui/shell/options/ValidataFrame.h"
@@ -303,6 +305,31 @@ TEST_F(TwapEntry, AnOrderThatCantBeSlicedOrWhoseWindowHasPassedIsRefusedBeforeIt
         Child<QTimeEdit>(&dialog, "dtTo")->setTime(QTime::currentTime().addSecs(-120));
       },
       "The algorithm's work time is already over.");
+  EXPECT_TRUE(Simulator.Transactions("ALGOORDER_TWAP").empty());
+}
+
+TEST_F(TwapEntry, LosesNothingTypedIntoItsBoxesAndNamesTheRangeOfAPriceThatItCantTake) {
+  Modals.Drive([&](TForm& form) {
+    auto& dialog = dynamic_cast<TdlgTransAlgoOrder&>(form);
+    auto* price = Child<TKelmaNumberEdit>(&dialog, "frmPrice.edPrice");
+    price->setFocus();
+    Type(price, "99999999999");
+    const auto note = [&] { return price->findChild<QLabel*>("LimitsNote"); };
+    EXPECT_TRUE(WaitFor([&] {
+      return note() && note()->isVisible() && note()->text() == "Limit price takes numbers from 0 to 99,999.9999";
+    })) << (note() ? note()->text().toStdString() : "no note");
+    EXPECT_EQ(price->Text(), "99999");
+
+    // A time typed over the whole box, hour and all.
+    auto* to = Child<QTimeEdit>(&dialog, "dtTo");
+    to->setFocus();
+    Press(to, "Ctrl+A");
+    Type(to, "01:40:00");
+    Press(to, "Tab");
+    EXPECT_EQ(to->time(), QTime(1, 40));
+    Click(&dialog, "Cancel");
+  });
+  ChooseFromRowMenu(Secs, "Enter TWAP Order Algo-packet...");
   EXPECT_TRUE(Simulator.Transactions("ALGOORDER_TWAP").empty());
 }
 

@@ -7,11 +7,11 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QTimeEdit>
 
 #include "platform/Fixed.h"
 #include "store/VynFwd.h"
 #include "store/criteria/VynParams.h"
+#include "ui/controls/edits/TimeEdit.h"
 #include "ui/framework/forms/BaseDialog.h"
 
 namespace salvent {
@@ -81,9 +81,9 @@ private:
   QCheckBox* Urgency = Add<QCheckBox>("Urgency", "Interrupt me and show an information message");
   QCheckBox* Enabler = Add<QCheckBox>("Enabler", "Check condition");
   QLabel* StartLabel = Add<QLabel>("StartLabel", "from:");
-  QTimeEdit* edStartTime = Add<QTimeEdit>("edStartTime");
+  TTimeEdit* edStartTime = Add<TTimeEdit>("edStartTime");
   QLabel* StopLabel = Add<QLabel>("StopLabel", "to:");
-  QTimeEdit* edStopTime = Add<QTimeEdit>("edStopTime");
+  TTimeEdit* edStopTime = Add<TTimeEdit>("edStopTime");
   QLabel* Alert = Add<QLabel>("Alert", "Alert name:");
   QLineEdit* edName = Add<QLineEdit>("edName");
 

@@ -8,12 +8,12 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QSpinBox>
-#include <QTimeEdit>
 #include <QToolButton>
 #include <QTreeWidget>
 
 #include "settings/profile/SignalSettings.h"
 #include "ui/controls/basic/FileDialogs.h"
+#include "ui/controls/edits/TimeEdit.h"
 #include "ui/framework/forms/BaseFrame.h"
 
 namespace salvent {
@@ -59,7 +59,7 @@ public:
   QGroupBox* const gbEvents = Add<QGroupBox>("gbEvents", "Signals");
   QTreeWidget* const lvEvents = Add<QTreeWidget>("lvEvents");
   QCheckBox* const cbRemind = Add<QCheckBox>("cbRemind", "&Repeat after");
-  QTimeEdit* const edStartup = Add<QTimeEdit>("edStartup");
+  TTimeEdit* const edStartup = Add<TTimeEdit>("edStartup");
   QLabel* const lbInterval = Add<QLabel>("lbInterval", "e&very");
   QSpinBox* const seInterval = Add<QSpinBox>("seInterval");
   QLabel* const lbIntervalUnit = Add<QLabel>("lbIntervalUnit", "min.");

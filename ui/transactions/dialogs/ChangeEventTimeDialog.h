@@ -5,10 +5,10 @@
 
 #include <QCheckBox>
 #include <QLabel>
-#include <QTimeEdit>
 
 #include "store/criteria/VynParams.h"
 #include "store/model/VynPointer.h"
+#include "ui/controls/edits/TimeEdit.h"
 #include "ui/controls/vyngrid/VynGrid.h"
 #include "ui/framework/forms/BaseDialog.h"
 
@@ -54,7 +54,7 @@ private:
       "The following %d %[event;events] will be deleted and replaced by the corresponding events with new time:");
   TVynGrid* EventList = Add<TVynGrid>("EventList");
   QLabel* NewTime = Add<QLabel>("NewTime", "New time for events:");
-  QTimeEdit* dtNewTime = Add<QTimeEdit>("dtNewTime");
+  TTimeEdit* dtNewTime = Add<TTimeEdit>("dtNewTime");
   QCheckBox* TPlus5 = Add<QCheckBox>("TPlus5", "T + 3 sec.");
   QPushButton* btMoveTop = AddButton("btMoveTop", "⤒");
   QPushButton* btMoveUp = AddButton("btMoveUp", "↑");

@@ -3,10 +3,10 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QPlainTextEdit>
-#include <QTimeEdit>
 
 #include "store/VynFwd.h"
 #include "store/model/VynPointer.h"
+#include "ui/controls/edits/TimeEdit.h"
 #include "ui/framework/forms/BaseDialog.h"
 
 namespace salvent {
@@ -37,7 +37,7 @@ private:
   void Save(TVynRecord& row, bool fresh) const;
 
   QLabel* Time = Add<QLabel>("Time", "Time:");
-  QTimeEdit* edTime = Add<QTimeEdit>("edTime");
+  TTimeEdit* edTime = Add<TTimeEdit>("edTime");
   QLabel* Message = Add<QLabel>("Message", "Message:");
   QPlainTextEdit* meMessage = Add<QPlainTextEdit>("meMessage");
   QCheckBox* Urgent = Add<QCheckBox>("Urgent", "Urgent (display when fires)");

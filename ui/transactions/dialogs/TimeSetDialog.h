@@ -4,9 +4,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QSet>
-#include <QTimeEdit>
 
 #include "store/model/VynPointer.h"
+#include "ui/controls/edits/TimeEdit.h"
 #include "ui/controls/lookup/LookupCombo.h"
 #include "ui/controls/vyngrid/VynGrid.h"
 #include "ui/transactions/frames/TransElemMBISecFrame.h"
@@ -42,7 +42,7 @@ private:
 
   QLabel* EventTime = Add<QLabel>("EventTime", "Time:");
   QWidget* pnTime = Add<QWidget>("pnTime");
-  QTimeEdit* dtTime = Add<QTimeEdit>("dtTime");
+  TTimeEdit* dtTime = Add<TTimeEdit>("dtTime");
   QCheckBox* TPlus5 = Add<QCheckBox>("TPlus5", "T + 3 sec.");
   QLabel* lbConfirmation = Add<QLabel>("lbConfirmation", "Confirmation required");
   TfrmTransElemMBISec* frmMBISec = Add<TfrmTransElemMBISec>("frmMBISec");

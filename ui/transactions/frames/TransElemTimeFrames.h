@@ -4,9 +4,9 @@
 #include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
-#include <QTimeEdit>
 
 #include "ui/controls/edits/NumberEdit.h"
+#include "ui/controls/edits/TimeEdit.h"
 #include "ui/controls/lookup/LookupCombo.h"
 #include "ui/transactions/framework/BaseTransElem.h"
 
@@ -40,7 +40,7 @@ protected:
   void CheckClick();
 
   QCheckBox* Check = Add<QCheckBox>("Check", "Check");
-  QTimeEdit* dtTime = Add<QTimeEdit>("dtTime");
+  TTimeEdit* dtTime = Add<TTimeEdit>("dtTime");
   QLabel* fTimeLabel = Add<QLabel>("TimeLabel");
 
 private:
