@@ -3,7 +3,10 @@
 #include <map>
 #include <memory>
 
+#include <QDir>
+
 #include "foundation/translation/TextSources.h"
+#include "foundation/translation/Texts.h"
 #include "platform/Exceptions.h"
 #include "platform/Format.h"
 #include "platform/Text.h"
@@ -14,6 +17,8 @@ namespace salvent {
 namespace {
 
 constexpr char Section[] = "config.xml";
+
+constexpr TText UnreadableLayer{"UnreadableLayer", "The file \"%s\" is left out, since it can't be read: %s"};
 
 /// The paths by name.
 std::map<QString, QString, TextLess>& XMLResources() {
@@ -61,13 +66,22 @@ void RegisterInterfaceOverlays() {
   }
 }
 
-TXmlNode LoadInheritableXML(const QString& prefix, const QString& rootName, const QString& keyAttribute) {
+TXmlNode LoadInheritableXML(const QString& prefix, const QString& rootName, const QString& keyAttribute,
+                            QStringList* unreadable) {
   bool found = false;
   TXmlNode result;
   for (const auto& [name, path] : XMLResources()) {
     if (!StartsText(prefix, name)) continue;
     found = true;
-    const TXmlNode root = LoadXmlFile(path);
+    TXmlNode root;
+    try {
+      root = LoadXmlFile(path);
+    } catch (const Exception& error) {
+      // The program's own layers are embedded in it; a file beside it may have been damaged.
+      if (!unreadable || path.startsWith(u':')) throw;
+      *unreadable << UnreadableLayer(QDir::toNativeSeparators(path), error.Message());
+      continue;
+    }
     if (root.Name() != rootName) continue;
     if (result) {
       Merge(root, result, keyAttribute);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include "platform/Xml.h"
 
@@ -14,7 +15,10 @@ void RegisterInterfaceOverlays();
 
 /// Merges the resources whose names begin with the prefix, in the order of their names: an item of a section replaces
 /// the earlier one with its tag and key. Gives the root element, which is absent when no resource has that root.
-TXmlNode LoadInheritableXML(const QString& prefix, const QString& rootName, const QString& keyAttribute);
+/// With `unreadable`, a file that can't be read is left out and named there with what is wrong in it; an embedded
+/// resource that can't be read always throws.
+TXmlNode LoadInheritableXML(const QString& prefix, const QString& rootName, const QString& keyAttribute,
+                            QStringList* unreadable = nullptr);
 
 /// The translation of a text that begins with "$", or else the fallback; any other text as it is.
 QString LocalizeConfigStr(const QString& text, const QString& fallback = {});

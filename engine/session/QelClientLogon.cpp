@@ -1,3 +1,4 @@
+#include <QCoreApplication>
 #include <QScopeGuard>
 
 #include "engine/UlmarManager.h"
@@ -9,12 +10,19 @@
 #include "engine/tables/QELTables.h"
 #include "engine/worker/QELThread.h"
 #include "engine/worker/SessionMessages.h"
+#include "foundation/messages/PostMessage.h"
+#include "foundation/prompts/UserPrompts.h"
+#include "foundation/translation/Texts.h"
 #include "settings/Settings.h"
 #include "settings/access/AccessManager.h"
 #include "settings/profile/TEProfile.h"
 
 namespace salvent {
 namespace {
+
+constexpr TText RoleFileLeftOut{"RoleFileLeftOut",
+                                "The firm's role file can't be read, so the terminal goes on with the rights of the "
+                                "role file that it ships"};
 
 TVynMarketTypes MarketTypesOf(QChar systemId, const TKelmaIface& market) {
   switch (systemId.unicode()) {
@@ -49,7 +57,14 @@ void TQelClient::TakeLogon(const TKelmaConnectJob& job) {
   if (!IsPrincipalMaster()) return;
   TestVersionSystem = job.TestSystem;
   TestVersionData = job.TestData;
-  AccessManager().LoadFromXML(LoadInheritableXML("UserRoles", "RolePerms", "Id"));
+  QStringList unreadable;
+  AccessManager().LoadFromXML(LoadInheritableXML("UserRoles", "RolePerms", "Id", &unreadable));
+  // Said once the logon is through, rather than from the middle of it.
+  if (!unreadable.isEmpty()) {
+    PostMessage(QCoreApplication::instance(), [unreadable] {
+      UserPrompts().Show({.kind = mtWarning, .message = RoleFileLeftOut(), .content = unreadable.join('\n')});
+    });
+  }
 }
 
 void TQelClient::HandleConnect(TKelmaConnectJob& job) {

@@ -1,3 +1,4 @@
+#include <QDir>
 #include <QFile>
 #include <QMenu>
 #include <QRadioButton>
@@ -11,6 +12,7 @@
 #include "store/views/VynView.h"
 #include "tests/edition/support/EditionTest.h"
 #include "tests/edition/support/EnglishTexts.h"
+#include "tests/foundation/support/ScriptedPrompts.h"
 #include "tests/ui/toolkit/support/Legibility.h"
 #include "ui/controls/vyngrid/VynGrid.h"
 #include "ui/shell/Startup.h"
@@ -495,6 +497,52 @@ TEST_F(ClearingReportsByTheShippedRoles, LetAManagerSeeTheSentReportsAndReportNo
        {"Report", "ReportComplex", "ReportAccept", "UsTradesAccept", "ReceivedReports", "ReportWd"})
     EXPECT_FALSE(Action(hidden).isVisible()) << hidden;
 }
+
+/// A firm's role file that can't be read: binary, cut off, or nested deeper than any file of roles.
+struct DamagedRoleFile : EditionTest, WithParamInterface<std::pair<const char*, QByteArray>> {
+  void TearDown() override {
+    EditionTest::TearDown();
+    UnregisterXMLResource("UserRolesOfFirm");
+  }
+};
+
+TEST_P(DamagedRoleFile, LosesNothingButTheFirmsRightsAndNamesTheFileAndWhatIsWrong) {
+  const QString file = Settings().GetAppDataFolder(upfRoaming) + "UserRoles.xml";
+  QFile::remove(file);
+  QFile roles(file);
+  ASSERT_TRUE(roles.open(QIODevice::WriteOnly));
+  roles.write(GetParam().second);
+  roles.close();
+  ASSERT_TRUE(AllowApplicationStart(Options));
+  ScriptedPrompts prompts;
+
+  LogOn(simulator::kManager);
+
+  ASSERT_TRUE(WaitFor([&] { return !prompts.Shown.empty(); }));
+  ASSERT_EQ(prompts.Shown.size(), 1u);
+  EXPECT_EQ(
+      prompts.Shown[0].message,
+      "The firm's role file can't be read, so the terminal goes on with the rights of the role file that it ships");
+  EXPECT_THAT(prompts.Shown[0].content.toStdString(),
+              AllOf(HasSubstr("\"" + QDir::toNativeSeparators(file).toStdString() + "\""), HasSubstr("Invalid XML")));
+  // The rights are those of the shipped file, which lets a manager see the sent reports and report nothing.
+  EXPECT_TRUE(Action("SentReports").isVisible());
+  EXPECT_FALSE(Action("Report").isVisible());
+}
+
+QByteArray PracticeRolesCutOff() {
+  QFile practice(PRACTICE_ROLES);
+  practice.open(QIODevice::ReadOnly);
+  const QByteArray whole = practice.readAll();
+  return whole.left(whole.size() / 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(Damages, DamagedRoleFile,
+                         Values(std::pair{"Binary", QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR\xff\xfe", 18)},
+                                std::pair{"CutOff", PracticeRolesCutOff()},
+                                std::pair{"NestedTooDeeply", "<RolePerms>" + QByteArray("<a>").repeated(1000) +
+                                                                 QByteArray("</a>").repeated(1000) + "</RolePerms>"}),
+                         [](const auto& info) { return std::string(info.param.first); });
 
 }  // namespace
 }  // namespace salvent
