@@ -1,8 +1,11 @@
 #include "engine/cache/TableCache.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QtEndian>
 
+#include "engine/QELError.h"
+#include "engine/cache/CacheFiles.h"
 #include "engine/executor/OpenedTables.h"
 #include "engine/jobs/ConnectJob.h"
 #include "engine/model/KelmaIface.h"
@@ -52,6 +55,9 @@ void TQelTableCache::LoadSnapshot(TKelmaConnectJob& job) {
   try {
     const auto file = OpenFile(SessionFile(fVynCacheFolder, SnapshotFile));
     job.SessionID = CheckCacheHeader(*file, {.UserID = GetParam(job.ConnectParams, "UserID")}, false);
+    // A session resumed from the snapshot would hold tables whose list can't be trusted: it starts afresh instead.
+    if (const QString handles = SessionFile(fVynCacheFolder, HandlesFile); !fOfflineMode && QFileInfo::exists(handles))
+      ReadTableList(handles);
     job.Snapshot = file->readAll();
   } catch (const Exception& error) {
     job.Reason = error.Message();
@@ -70,8 +76,7 @@ void TQelTableCache::OpenSession(const TKelmaConnectJob& job) {
 
 void TQelTableCache::LoadTableList(TTableList& openings, const TKelmaIface& market) {
   try {
-    const TXmlNode root = LoadXmlFile(SessionFile(fVynCacheFolder, HandlesFile));
-    if (root.Name() != "Snapshot") return;
+    const TXmlNode root = ReadTableList(SessionFile(fVynCacheFolder, HandlesFile));
     CheckSameSession(root.GetIntAttr("Session"), fHeader.SessionID, TableListSource);
     CheckSameUser(root.GetAttr("UserId"), fHeader.UserID, TableListSource);
     for (const TXmlNode& element : root.Children("Table")) RestoreOpening(element, openings, market);
@@ -80,6 +85,14 @@ void TQelTableCache::LoadTableList(TTableList& openings, const TKelmaIface& mark
     if (fSystemIndex != 0) return;
     for (const TKelmaMessage* table : market.Tables) openings.DropOfflineOpenings(*table);
   }
+}
+
+/// The list of the tables whose handles the snapshot holds. It is kept with its digest, as the table files are: a list
+/// that reads as XML may still have been changed on disk, and a handle taken for another table reads its rows wrong.
+TXmlNode TQelTableCache::ReadTableList(const QString& path) const {
+  const TXmlNode root = ParseXmlBytes(ReadCheckedTableFile(path, fOfflineMode));
+  if (root.Name() != "Snapshot") throw EQELError("The list of the cached tables is damaged", TableListSource);
+  return root;
 }
 
 void TQelTableCache::RestoreOpening(const TXmlNode& element, TTableList& openings, const TKelmaIface& market) const {
@@ -113,7 +126,9 @@ void TQelTableCache::SaveTableList(const TTableList& openings, const QString& fo
     if (opening->KavrParams != opening->Params) element.SetAttr("KavrParams", opening->KavrParams);
     element.SetIntAttr("Handle", opening->Handle);
   }
-  SaveXmlFile(root, SessionFile(folder, HandlesFile));
+  const QString path = SessionFile(folder, HandlesFile);
+  SaveXmlFile(root, path);
+  SaveTableDigest(path);
 }
 
 void TQelTableCache::DeleteSnapshot() const {
@@ -122,7 +137,7 @@ void TQelTableCache::DeleteSnapshot() const {
 
 void TQelTableCache::RemoveSnapshot(const QString& folder) const {
   QFile::remove(SessionFile(folder, SnapshotFile));
-  QFile::remove(SessionFile(folder, HandlesFile));
+  RemoveTableFile(SessionFile(folder, HandlesFile));
 }
 
 void TQelTableCache::SaveSnapshot(bool force) const {

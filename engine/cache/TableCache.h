@@ -65,6 +65,7 @@ private:
   void LoadSnapshot(TKelmaConnectJob& job);
   void WriteSnapshot(const QString& folder) const;
   void RemoveSnapshot(const QString& folder) const;
+  TXmlNode ReadTableList(const QString& path) const;
   void RestoreOpening(const TXmlNode& element, TTableList& openings, const TKelmaIface& market) const;
   void SaveTableList(const TTableList& openings, const QString& folder, bool offlineMode) const;
 

@@ -1,11 +1,15 @@
 #include <algorithm>
 #include <map>
 
+#include <QDir>
+#include <QFile>
 #include <QMenuBar>
 
 #include <gmock/gmock.h>
 
 #include "engine/UlmarManager.h"
+#include "platform/Streams.h"
+#include "platform/Xml.h"
 #include "plugins/rfs/RfsModule.h"
 #include "settings/Settings.h"
 #include "settings/connections/Globals.h"
@@ -103,6 +107,49 @@ TEST_F(RfsModule, FollowsAnAuctionFromItsQuotesToItsTradeAndComesBackAfterALoss)
   // The clock is the system's own again at its first reading, long before a minute's resynchronisation.
   EXPECT_TRUE(test::WaitFor([&] { return clock() != 0; }, 5000));
   EXPECT_LT(std::abs(MilliSecondsTo(clock(), Main->UlmarManager().SystemDateTime())), 2000);
+}
+
+TEST_F(RfsModule, LosesNothingToADamagedHandlesFileButFetchesItsTablesAfresh) {
+  LogOnBoth();
+  ASSERT_NE(OpenTable("RfsSecs"), nullptr);
+  ASSERT_TRUE(test::WaitFor([&] { return Rows("SECURITIES", {}) > 0; }));
+  const int instruments = Rows("SECURITIES", {});
+  const QString folder = Settings().VynCacheFolder();
+  LogOff();
+  const QString handles = folder + "HandlesRFS.bin";
+  ASSERT_TRUE(QFile::exists(handles)) << folder.toStdString() << ": "
+                                      << QDir(folder).entryList().join(' ').toStdString();
+  const QByteArray whole = ReadFile(handles);
+
+  // Two handles changed over, which reads as a list as well as the real one did; the list cut off; bytes of no text.
+  QByteArray swapped = whole;
+  swapped.replace("Handle=\"3\"", "Handle=\"x\"")
+      .replace("Handle=\"2\"", "Handle=\"3\"")
+      .replace("Handle=\"x\"", "Handle=\"2\"");
+  ASSERT_NE(swapped, whole);
+  QByteArray params = whole;
+  params.replace("Name=\"SECURITIES\" Params=\"\"", "Name=\"SECURITIES\" Params=\"\x01zz\"");
+  QByteArray names = whole;
+  names.replace("Name=\"SECURITIES\"", "Name=\"BOARDS\"");
+  QByteArray big = whole;
+  big.replace("Handle=\"3\"", "Handle=\"-7\"");
+  QByteArray session = whole;
+  session.replace("Session=\"", "Session=\"1");
+  for (const QByteArray& damaged :
+       {params, names, big, session, swapped, whole.chopped(whole.size() / 2), QByteArray("\x01\x02\x03\xff", 4)}) {
+    SCOPED_TRACE(damaged.toStdString());
+    WriteFile(handles, damaged);
+    Modals.Clear();
+
+    LogOnBoth();
+
+    ASSERT_NE(OpenTable("RfsSecs"), nullptr);
+    EXPECT_TRUE(test::WaitFor([&] { return Rows("SECURITIES", {}) == instruments; }));
+    EXPECT_TRUE(Connected()) << Module->Client()->ErrorMessage().toStdString();
+    EXPECT_THAT(Modals.Texts().join('\n').toStdString(), testing::Not(testing::HasSubstr("trading system")));
+    LogOff();
+    EXPECT_TRUE(ParseXml(QString::fromUtf8(ReadFile(handles))).Name() == "Snapshot") << "saved afresh";
+  }
 }
 
 }  // namespace
