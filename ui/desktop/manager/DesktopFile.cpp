@@ -193,9 +193,14 @@ private:
     }
   }
 
-  static QString WindowName(const TXmlNode& node) {
+  /// The caption of the window's command where the terminal has it, else the window's kind and code.
+  QString WindowName(const TXmlNode& node) const {
     const QString code = node.GetAttr("Code");
-    return code.isEmpty() ? node.Name() : QString("%1 \"%2\"").arg(node.Name(), code);
+    if (code.isEmpty()) return node.Name();
+    if (const TVynContextAction* action = fManager.Host().FindContextAction(code)) {
+      if (const QString caption = action->DisplayCaption(); !caption.isEmpty()) return QString("\"%1\"").arg(caption);
+    }
+    return QString("%1 \"%2\"").arg(node.Name(), code);
   }
 
   /// One window that fails doesn't cost the user the rest of the desktop. Whether it opened.

@@ -146,8 +146,12 @@ QStringList TDesktopKeeper::LoadLayout(const TXmlNode& layout) {
 
 void TDesktopKeeper::LoadDesktop(const TXmlNode& desktop) {
   const QRgb current = Main.MDIManager().GetColor().rgba();
+  // A colour that is no number leaves the desktop's colour as it is: it costs the user nothing else.
   QRgb color = current;
-  Guarded([&] { color = static_cast<QRgb>(LoadValue(desktop.Child("DesktopColor"), current).ToInt64()); });
+  try {
+    color = static_cast<QRgb>(LoadValue(desktop.Child("DesktopColor"), current).ToInt64());
+  } catch (const std::exception&) {
+  }
   if (color > LastReservedColor) Main.SetDesktopColor(QColor::fromRgba(color));
   for (const TfmBaseMain::TNamedScheme& named : Main.Schemes()) {
     if (const TXmlNode scheme = desktop.FindChild("Scheme", "Name", named.Name)) {

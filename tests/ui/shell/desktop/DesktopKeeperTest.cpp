@@ -118,6 +118,28 @@ TEST_F(Desktop, NamesTheWindowsItCannotOpenAndKeepsThemInTheFile) {
   EXPECT_TRUE(Modals.LastText().contains("Gadget “G1”"));
 }
 
+TEST_F(Desktop, LosesNothingOfADamagedDesktopAndNamesEachWindowLeftOutByItsCaption) {
+  TDesktopKeeper& keeper = Keeper();
+  const QString file = WriteFile(
+      "<Layout><Desktop><DesktopColor>zz</DesktopColor></Desktop><Board><Sheets><Sheet Name=\"Dollars\">"
+      R"(<Table Code="Alerts"><Position x="zz" y="1e99" w="-" h=""/></Table><Table Code="Messages"/><Gadget Code="G1"/>)"
+      "</Sheet></Sheets></Board></Layout>");
+
+  ASSERT_TRUE(keeper.SecureLoadLayout(TDesktopKeeper::LoadXMLDocumentElement(file)));
+
+  EXPECT_THAT(Modals.Texts().join('\n').toStdString(), Not(HasSubstr("convert")));
+  // No word of the colour, which is only left as it was; each window left out is named once, by the caption of its
+  // command where the terminal has one.
+  EXPECT_EQ(Modals.Texts().size(), 1);
+  EXPECT_THAT(Modals.LastText().toStdString(),
+              HasSubstr("you may not open them: “Alert Manager”, Table “Messages”, Gadget “G1”."));
+  EXPECT_THAT(SheetNames(*Main), Contains("Dollars"));
+  keeper.SaveLayoutToFile(file);
+  const QByteArray saved = ReadFile(file);
+  for (const char* kept : {"Table Code=\"Alerts\"", "Table Code=\"Messages\"", "Gadget Code=\"G1\""})
+    EXPECT_TRUE(saved.contains(kept)) << saved.toStdString();
+}
+
 TEST_F(Desktop, StartsANewUserOnTheLayoutOfTheRoleOrElseOnTheOnlyOther) {
   const QString program = QString::fromStdString(NewFolder()) + '/';
   ASSERT_TRUE(QDir(program).mkdir("Layouts"));
