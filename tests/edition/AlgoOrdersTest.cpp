@@ -319,6 +319,7 @@ TEST_F(TwapEntry, LosesNothingTypedIntoItsBoxesAndNamesTheRangeOfAPriceThatItCan
       return note() && note()->isVisible() && note()->text() == "Limit price takes numbers from 0 to 99,999.9999";
     })) << (note() ? note()->text().toStdString() : "no note");
     EXPECT_EQ(price->Text(), "99999");
+    Picture(note(), "twap-limits-note");
 
     // A time typed over the whole box, hour and all.
     auto* to = Child<QTimeEdit>(&dialog, "dtTo");
