@@ -365,9 +365,12 @@ QString TAlertMonitor::LoadAlert(const TXmlNode& stored) {
   std::optional<TFixed> limit;
   for (const auto& [attribute, target] : {std::pair{"value", &value}, std::pair{"limit", &limit}}) {
     if (!stored.HasAttr(attribute)) continue;
+    // A stored number is written without grouping: "2,5" was typed by hand, and is no 25.
+    const QString text = stored.GetAttr(attribute);
     TFixed number;
-    if (!TryStrToFixed(stored.GetAttr(attribute), number, TFormatSettings::Invariant()))
-      return BadAlertValue(name, board, code, stored.GetAttr(attribute));
+    if (text.contains(TFormatSettings::Invariant().ThousandSeparator) ||
+        !TryStrToFixed(text, number, TFormatSettings::Invariant()))
+      return BadAlertValue(name, board, code, text);
     *target = number;
   }
   std::optional<TDateTime> start = 0;

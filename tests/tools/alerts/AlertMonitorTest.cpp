@@ -237,13 +237,14 @@ TEST_F(AlertMonitorTest, LosesNothingOfAStoredAlertThatCannotBeRead) {
       R"(<alert name="fired" board="DVNQ" security="USDRUB_TOM" active="1" last="zzz"/>)"
       R"(<alert name="price" board="DVNQ" security="USDRUB_TOM" relation="BW" value="1" limit="a lot"/>)"
       R"(<alert name="gone" board="DVNQ" security="GBPRUB_TOM"/>)"
+      R"(<alert name="comma" board="DVNQ" security="USDRUB_TOM" relation="GT" value="2,5"/>)"
       R"(<alert name="after" board="DVNQ" security="EURRUB_TOM" stop="18:30:00" active="1" last="46019.5"/>)"
       R"(</Alerts>)");
 
   const QStringList problems = Monitor.LoadAlerts(stored);
 
   // Each bad alert is named once, with what is wrong in it; those after it still load.
-  ASSERT_EQ(problems.size(), 5) << problems.join(u'\n').toStdString();
+  ASSERT_EQ(problems.size(), 6) << problems.join(u'\n').toStdString();
   for (const auto& [index, name, what] :
        {std::tuple{0, "early", "7am"}, std::tuple{1, "late", "99:99:99"}, std::tuple{2, "fired", "zzz"},
         std::tuple{3, "price", "a lot"}, std::tuple{4, "gone", "GBPRUB_TOM"}}) {
@@ -259,8 +260,8 @@ TEST_F(AlertMonitorTest, LosesNothingOfAStoredAlertThatCannotBeRead) {
   Monitor.SaveAlerts(saved);
   std::vector<QString> names;
   for (const TXmlNode& alert : saved.Children()) names.push_back(alert.GetAttr("name"));
-  EXPECT_THAT(names, ElementsAre("first", "after", "early", "late", "fired", "price", "gone"));
-  for (int index = 2; index < 7; ++index)
+  EXPECT_THAT(names, ElementsAre("first", "after", "early", "late", "fired", "price", "gone", "comma"));
+  for (int index = 2; index < 8; ++index)
     EXPECT_EQ(XmlToText(saved.Children()[index]), XmlToText(stored.Children()[index - 1]));
 }
 
