@@ -226,7 +226,7 @@ TEST_F(SMALimits, SendEachChangeAsItsOwnTransactionInOrderAndShowWhatTheExchange
   EXPECT_EQ(Held("USERS", {{"USERID", ClientOne}}, "BOARDACCESSTYPE"), "B");
 }
 
-TEST_F(SMALimits, LoseNothingTypedAndNameTheFieldAndTheRangeOfAValueThatTheyCantTake) {
+TEST_F(SMALimits, TheEditorLosesNothingTypedAndNamesTheFieldAndTheRangeOfAValueThatItCantTake) {
   LogOnAs(simulator::kOperator);
   OpenFor(ClientOne, [&](TdlgTransSMALimits& dialog) {
     const auto typed = [&](const QString& editor, const QString& keys, const QString& limits) {
