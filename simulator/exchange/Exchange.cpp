@@ -24,7 +24,7 @@ constexpr milliseconds kTick(10);
 std::unique_ptr<Market> MakeMarket(const ExchangeOptions& options) {
   std::vector<DataFile> files = BuiltInData();
   files.push_back({"extra data", options.extraData});
-  auto market = std::make_unique<Market>(files, options.clock);
+  auto market = std::make_unique<Market>(files, Clock(options.clock, options.start));
   for (const auto install : kTopics) install(*market);
   return market;
 }
@@ -41,17 +41,35 @@ int TakeDue(double& owed, int rate, duration<double> time) {
 
 Exchange::Exchange(ExchangeOptions options)
     : options_(std::move(options)),
-      sessionId_(static_cast<int32_t>(1 + std::random_device()() % 999'999'999)),
-      market_(MakeMarket(options_)),
-      loadBoard_(std::make_unique<LoadBoard>(*market_, options_.loadSecurities, options_.seed)),
-      crowd_(std::make_unique<Crowd>(*market_, options_.seed)) {
+      sessionId_(static_cast<int32_t>(1 + std::random_device()() % 999'999'999)) {
+  Open();
+  SetRates(options_.rate, options_.loadRate);
+}
+
+void Exchange::Open() {
+  // Those who move the market go before the market that they hold on to.
+  algoDesk_.reset();
+  rfsMakers_.reset();
+  reporters_.reset();
+  dealers_.reset();
+  colleague_.reset();
+  crowd_.reset();
+  loadBoard_.reset();
+  market_ = MakeMarket(options_);
+  loadBoard_ = std::make_unique<LoadBoard>(*market_, options_.loadSecurities, options_.seed);
+  crowd_ = std::make_unique<Crowd>(*market_, options_.seed);
   if (!options_.emptyBooks) crowd_->OpenMarket();
   if (!options_.colleague.empty()) colleague_ = std::make_unique<Colleague>(*this, options_.colleague, options_.seed);
   dealers_ = std::make_unique<Dealers>(*market_, options_.seed, options_.emptyBooks);
   reporters_ = std::make_unique<Reporters>(*market_, options_.emptyBooks);
   rfsMakers_ = std::make_unique<RfsMakers>(*market_, options_.seed, !options_.emptyBooks);
   algoDesk_ = std::make_unique<AlgoDesk>(*market_);
-  SetRates(options_.rate, options_.loadRate);
+}
+
+void Exchange::StartClockAt(Clock::Time moment) {
+  const std::lock_guard lock(lock_);
+  options_.start = moment;
+  Open();
 }
 
 Exchange::~Exchange() = default;

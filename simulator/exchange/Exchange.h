@@ -5,6 +5,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -50,6 +51,8 @@ struct ExchangeOptions {
   /// leave for it; on the gateway's thread.
   std::function<void(const std::string& table)> onRead{};
   Clock::Source clock = std::chrono::system_clock::now;
+  /// Starts the exchange's clock at this moment, to run on from there at the pace of `clock`.
+  std::optional<Clock::Time> start{};
 };
 
 /// A transaction that a client sent.
@@ -88,6 +91,9 @@ public:
   void Step(int moves = 1);
   /// Changes that many rows of the board "LOAD".
   void ChangeLoadRows(int count);
+  /// Opens the market afresh with its clock started at that moment, as `ExchangeOptions::start` does. For a test that
+  /// needs a time of day or a date, before any client logs on.
+  void StartClockAt(Clock::Time moment);
   /// Replaces the rates of the options. With both at 0, nothing changes by itself once this has returned.
   void SetRates(int rate, int loadRate = 0);
 
@@ -110,9 +116,11 @@ public:
   void Remember(const ReceivedTransaction& transaction);
 
 private:
+  /// Makes the market and those who move it.
+  void Open();
   void KeepMoving(const std::stop_token& stop);
 
-  const ExchangeOptions options_;
+  ExchangeOptions options_;
   const int32_t sessionId_;
   std::recursive_mutex lock_;
   std::unique_ptr<Market> market_;

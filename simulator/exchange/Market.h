@@ -38,7 +38,7 @@ public:
   /// Tells whether some fields of a row that the caller sees are kept from him.
   using Concealment = std::function<bool(const Call&, const Row&)>;
 
-  Market(const std::vector<DataFile>& files, Clock::Source time);
+  Market(const std::vector<DataFile>& files, Clock clock);
 
   const Schema& Interface() const { return schema_; }
   const Clock& Time() const { return clock_; }

@@ -1,6 +1,7 @@
 #include "simulator/program/CommandLine.h"
 
 #include <charconv>
+#include <cstdio>
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -43,6 +44,25 @@ Setter CompressionName(Compression& target) {
   };
 }
 
+/// A moment of the computer's time zone as yyyy-mm-ddThh:mm:ss, or hh:mm:ss of today.
+Setter Moment(std::optional<Clock::Time>& target) {
+  return [&target](const std::string& text) {
+    int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
+    char rest = 0;
+    const bool dated = std::sscanf(text.c_str(), "%4d-%2d-%2dT%2d:%2d:%2d%c", &year, &month, &day, &hour, &minute,
+                                   &second, &rest) == 6;
+    if (!dated && std::sscanf(text.c_str(), "%2d:%2d:%2d%c", &hour, &minute, &second, &rest) != 3)
+      throw std::invalid_argument("Bad moment " + text + ": give yyyy-mm-ddThh:mm:ss or hh:mm:ss");
+    const int date = dated ? year * 10000 + month * 100 + day : Clock::Read(std::chrono::system_clock::now()).date;
+    const int time = hour * 10000 + minute * 100 + second;
+    const Clock::Time moment = Clock::At(date, time);
+    // mktime carries a day or an hour beyond its range over into the next one.
+    const Clock::Reading read = Clock::Read(moment);
+    if (read.date != date || read.time != time) throw std::invalid_argument("No such moment " + text);
+    target = moment;
+  };
+}
+
 }  // namespace
 
 CommandLine CommandLine::Parse(const std::vector<std::string>& arguments) {
@@ -60,6 +80,7 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& arguments) {
       {"--load", Number(line.exchange.loadRate)},
       {"--load-securities", Number(line.exchange.loadSecurities)},
       {"--data", FileContent(line.exchange.extraData)},
+      {"--clock", Moment(line.exchange.start)},
       {"--compression", CompressionName(line.gateways.compression)},
       {"--classic-user", Text(line.gateways.classicUser)},
       {"--classic-password", Text(line.gateways.classicPassword)},
@@ -105,6 +126,8 @@ Runs a practice exchange on 127.0.0.1 until it is interrupted. Prints "trading P
   --load N               also change N rows a second on the board LOAD
   --load-securities N    the size of that board (default 2000)
   --data FILE            more definitions and rows
+  --clock TIME           start the exchange's clock at yyyy-mm-ddThh:mm:ss, or at hh:mm:ss of today, of the
+                         computer's time zone, to run on from there (default: the computer's clock)
   --compression NAME     none, zlib (default) or bzip2
   --tls FILE             offer TLS with a throw-away certificate, which is written to FILE
   --tls-only FILE        the same, and refuse clients that don't encrypt with it

@@ -2,13 +2,16 @@
 
 #include <chrono>
 #include <functional>
+#include <optional>
 
 namespace simulator {
 
-/// The exchange's clock, in the computer's time zone.
+/// The exchange's clock, in the computer's time zone. It reads its source, or, when it was set to start at a given
+/// moment, runs on from that moment at the source's pace.
 class Clock {
 public:
-  using Source = std::function<std::chrono::system_clock::time_point()>;
+  using Time = std::chrono::system_clock::time_point;
+  using Source = std::function<Time()>;
 
   struct Reading {
     int date;  ///< yyyymmdd
@@ -16,15 +19,25 @@ public:
     int microseconds;
   };
 
-  explicit Clock(Source source);
+  explicit Clock(Source source, std::optional<Time> start = {});
 
   Reading Now() const;
-  std::chrono::system_clock::time_point Instant() const { return source_(); }
+  Time Instant() const { return source_() + offset_; }
   /// The date that many days after the one on which the session began. The market has no days off.
   int SessionDate(int daysLater = 0) const;
 
+  /// The first moment at or after `from` whose time of day is hhmmss: a time of the day's schedule that lies before
+  /// `from` is the next day's.
+  static Time Next(int hhmmss, Time from);
+  /// The last moment at or before `at` whose time of day is hhmmss.
+  static Time Last(int hhmmss, Time at);
+  /// The moment of a date yyyymmdd and a time of day hhmmss.
+  static Time At(int yyyymmdd, int hhmmss);
+  static Reading Read(Time moment);
+
 private:
   Source source_;
+  Time::duration offset_{};
   int sessionDate_;
 };
 

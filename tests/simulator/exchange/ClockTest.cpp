@@ -1,0 +1,61 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "simulator/exchange/Exchange.h"
+#include "simulator/program/CommandLine.h"
+#include "tests/simulator/exchange/support/ExchangeRows.h"
+
+namespace simulator {
+namespace {
+
+using namespace std::chrono_literals;
+using testing::ElementsAre;
+
+struct ExchangeClock : testing::Test {
+  std::vector<std::string> Time() {
+    return Show(exchange, "TESYSTIME", {"DATE", "TIME", "TRADESESSIONDATE", "TOMORROWDATE"});
+  }
+
+  std::chrono::system_clock::time_point now = std::chrono::system_clock::time_point(std::chrono::hours(500'000));
+  Exchange exchange{{.emptyBooks = true, .clock = [this] { return now; }, .start = Clock::At(20261231, 235959)}};
+};
+
+TEST_F(ExchangeClock, StartsAtTheMomentGivenAndRunsOnFromThere) {
+  EXPECT_THAT(Time(), ElementsAre("20261231 235959 20261231 20270101"));
+  now += 2500ms;
+  EXPECT_THAT(Show(exchange, "TESYSTIME", {"DATE", "TIME", "MICROSECONDS"}), ElementsAre("20270101 1 500000"));
+}
+
+TEST_F(ExchangeClock, OpensTheMarketAfreshWhenStartedAgain) {
+  exchange.StartClockAt(Clock::At(20270104, 120000));
+  EXPECT_THAT(Time(), ElementsAre("20270104 120000 20270104 20270105"));
+  EXPECT_THAT(Show(exchange, "SETTLECODES", {"SETTLECODE", "SETTLEDATE"}, {{"SETTLECODE", "T2"}}),
+              ElementsAre("T2 20270106"));
+}
+
+TEST(ClockTimes, ATimeOfDayBeforeTheMomentIsTheNextDays) {
+  const Clock::Time evening = Clock::At(20261231, 235950);
+  EXPECT_EQ(Clock::Next(235955, evening), Clock::At(20261231, 235955));
+  EXPECT_EQ(Clock::Next(235950, evening), evening);
+  EXPECT_EQ(Clock::Next(20, evening), Clock::At(20270101, 20));
+  EXPECT_EQ(Clock::Last(235940, evening), Clock::At(20261231, 235940));
+  EXPECT_EQ(Clock::Last(235955, Clock::At(20270101, 5)), Clock::At(20261231, 235955));
+  EXPECT_EQ(Clock::Read(Clock::At(20280229, 120000)).date, 20280229);
+}
+
+TEST(SimulatorCommandLine, StartsTheClockAtTheMomentThatItNames) {
+  EXPECT_EQ(CommandLine::Parse({"--clock", "2026-12-31T23:59:30"}).exchange.start, Clock::At(20261231, 235930));
+  // A time alone is of today, which may have turned into tomorrow meanwhile.
+  const int before = Clock::Read(std::chrono::system_clock::now()).date;
+  const auto morning = CommandLine::Parse({"--clock", "07:05:00"}).exchange.start;
+  const int after = Clock::Read(std::chrono::system_clock::now()).date;
+  EXPECT_THAT(morning, testing::AnyOf(Clock::At(before, 70500), Clock::At(after, 70500)));
+  EXPECT_FALSE(CommandLine::Parse({}).exchange.start);
+  for (const char* bad : {"2026-02-30T12:00:00", "2026-12-31T24:00:00", "25:00:00", "2026-12-31 23:59:30",
+                          "2026-12-31T23:59:30Z", "noon", ""}) {
+    EXPECT_THROW(CommandLine::Parse({"--clock", bad}), std::invalid_argument) << bad;
+  }
+}
+
+}  // namespace
+}  // namespace simulator
