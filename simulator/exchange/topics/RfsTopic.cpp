@@ -1,4 +1,3 @@
-#include <ctime>
 #include <map>
 #include <tuple>
 
@@ -16,11 +15,8 @@ constexpr int64_t kLargestAmount = 10'000'000'000;
 /// The first auction's number needs more than 32 bits, as the real system's do.
 constexpr int64_t kFirstAuction = 5'000'000'001;
 
-int TimeOfDay(system_clock::time_point instant) {
-  const std::time_t whole = system_clock::to_time_t(instant);
-  std::tm local{};
-  localtime_r(&whole, &local);
-  return local.tm_hour * 10000 + local.tm_min * 100 + local.tm_sec;
+int TimeOfDay(Clock::Time instant) {
+  return Clock::Read(instant).time;
 }
 
 const Row& RfsUser(Market& market, const Call& call) {

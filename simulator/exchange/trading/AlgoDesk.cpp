@@ -12,6 +12,12 @@ bool Working(const Row& order) {
   return order["STATUS"] == "O" || order["STATUS"] == "I" || order["STATUS"] == "L";
 }
 
+/// Whether the clock has reached a time of the order's window, which lies on the day that the order was entered: an
+/// order whose window ends just before midnight still runs to its end after it.
+bool Reached(Clock::Time now, const Row& order, const Value& hhmmss) {
+  return now >= Clock::At(static_cast<int>(order["ENTRYDATE"].Int()), static_cast<int>(hhmmss.Int()));
+}
+
 /// The number that the reply's parameters carry after the text.
 Value ReplyParam(const std::string& reply, const std::string& name) {
   const std::string key = std::string(1, '\0') + name + "=";
@@ -47,14 +53,14 @@ void WithdrawChildren(Market& market, const Row& order) {
 }
 
 void AlgoDesk::Follow() {
-  const int now = market_.Time().Now().time;
+  const Clock::Time now = market_.Time().Instant();
   for (Row& order : market_["ALGO_ALGOORDERS"].Rows()) {
     if (!Working(order)) continue;
-    if (order["STATUS"] == "I" && now >= order["STARTTIME"].Int()) order.Set({{"STATUS", "O"}});
+    if (order["STATUS"] == "I" && Reached(now, order, order["STARTTIME"])) order.Set({{"STATUS", "O"}});
     if (order["STATUS"] == "O") {
       for (Row& iteration : market_["ALGO_ALGOITERATIONS"].Rows()) {
         if (iteration["ALGOORDERNO"] == order["ALGOORDERNO"] && iteration["STATUS"] == "P" &&
-            now >= iteration["PLANNEDFIRETIME"].Int()) {
+            Reached(now, order, iteration["PLANNEDFIRETIME"])) {
           Fire(order, iteration);
         }
       }
@@ -120,7 +126,7 @@ void AlgoDesk::Fire(Row& order, Row& iteration) {
   order.Set({{"ALGOITERATIONNO", iteration["ALGOITERATIONNO"]}});
 }
 
-void AlgoDesk::Settle(Row& order, int now) {
+void AlgoDesk::Settle(Row& order, Clock::Time now) {
   int64_t traded = 0;
   Decimal value;
   bool planned = false;
@@ -139,7 +145,7 @@ void AlgoDesk::Settle(Row& order, int now) {
   if (traded > 0) changes.Put("WAPRICE", (value / Decimal(traded)).Rounded(4));
   if (traded >= quantity) {
     changes.Put("STATUS", "M");
-  } else if (!planned && now >= order["STOPTIME"].Int()) {
+  } else if (!planned && Reached(now, order, order["STOPTIME"])) {
     changes.Put("STATUS", "E");
     WithdrawChildren(market_, order);
   }

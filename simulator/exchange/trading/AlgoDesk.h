@@ -15,7 +15,7 @@ public:
 
 private:
   void Fire(Row& order, Row& iteration);
-  void Settle(Row& order, int now);
+  void Settle(Row& order, Clock::Time now);
 
   Market& market_;
 };

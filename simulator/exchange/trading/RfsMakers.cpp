@@ -1,7 +1,6 @@
 #include "simulator/exchange/trading/RfsMakers.h"
 
 #include <algorithm>
-#include <ctime>
 
 #include "simulator/exchange/topics/Topics.h"
 #include "simulator/gateway/TradingSystem.h"
@@ -10,17 +9,6 @@ namespace simulator {
 namespace {
 
 using namespace std::chrono;
-
-/// The moment of the day's time hhmmss, on the day of `near`; an auction doesn't span midnight.
-system_clock::time_point AtTimeOfDay(int hhmmss, system_clock::time_point near) {
-  const std::time_t whole = system_clock::to_time_t(near);
-  std::tm local{};
-  localtime_r(&whole, &local);
-  local.tm_hour = hhmmss / 10000;
-  local.tm_min = hhmmss / 100 % 100;
-  local.tm_sec = hhmmss % 100;
-  return system_clock::from_time_t(std::mktime(&local));
-}
 
 /// The robot taker, a user of its own of a firm that the practice users don't belong to.
 constexpr const char* kTaker = "LRCHDESK";
@@ -46,7 +34,9 @@ void RfsMakers::Follow() {
   for (; seen_ < auctions.size(); ++seen_) {
     Row& row = auctions[seen_];
     if (!Running(row)) continue;
-    Auction& added = active_.emplace_back(Auction{&row, AtTimeOfDay(static_cast<int>(row["ENDTIME"].Int()), now), {}});
+    // The auction began at most a few moments ago, and may end after midnight.
+    const Time start = Clock::Last(static_cast<int>(row["STARTTIME"].Int()), now);
+    Auction& added = active_.emplace_back(Auction{&row, Clock::Next(static_cast<int>(row["ENDTIME"].Int()), start), {}});
     for (const Row& maker : market_["RFS_USERS"].Rows()) added.due[maker["USERID"]] = now + RollPause(150, 700);
   }
 

@@ -79,6 +79,20 @@ TEST_F(Algo, ATwapOrderTradesInChildOrdersOfTheTradingSystemOneAtEachIteration) 
   }
 }
 
+TEST_F(Algo, AnOrderWhoseWindowEndsJustBeforeMidnightRunsToItsEndAfterIt) {
+  now = Clock::At(20261231, 235900);
+  Offer("92.5");
+  Twap({{"STOPTIME", "235959"}});
+  Wait(20s);
+  EXPECT_THAT(Show("ALGO_ALGOITERATIONS", {"STATUS"}), ElementsAre("F", "F", "P", "P"));
+
+  // The exchange next looks at its clock after midnight.
+  now = Clock::At(20270101, 10);
+  exchange.Step(0);
+  EXPECT_THAT(Show("ALGO_ALGOITERATIONS", {"STATUS"}), Each("F"));
+  EXPECT_THAT(Show("ALGO_ALGOORDERS", {"STATUS", "BALANCE"}), ElementsAre("M 0"));
+}
+
 TEST_F(Algo, AsksToConfirmALimitFarFromTheMarketAndTakesItWhenForced) {
   const TextRecord far = {{"MKTLIMIT", "L"}, {"PRICELIMIT", "80"}};
   EXPECT_THAT([&] { Twap(far); }, ThrowsMessage<std::runtime_error>(AllOf(HasSubstr("(307)"), HasSubstr("2% away"))));

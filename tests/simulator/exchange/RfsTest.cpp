@@ -103,6 +103,19 @@ TEST_F(Rfs, AnAuctionEndsOnTimeOrWhenTheTakerStopsIt) {
   EXPECT_THAT(Show("RFS_QUOTES", {"STATUS"}, {{"AUCTIONID", "5000000002"}}), Each("C"));
 }
 
+TEST_F(Rfs, AnAuctionRunsToItsEndAcrossMidnight) {
+  now = Clock::At(20261231, 235955);
+  Start();
+  Wait(2s);
+  EXPECT_THAT(Show("RFS_AUCTIONS", {"STATUS", "ENDTIME"}), ElementsAre("A 5"));
+  EXPECT_THAT(exchange.Select("RFS_QUOTES", {{"STATUS", "O"}}), SizeIs(2));
+  Wait(6s);
+  EXPECT_THAT(Show("RFS_AUCTIONS", {"STATUS"}), ElementsAre("A"));
+  Wait(3s);
+  EXPECT_THAT(Show("RFS_AUCTIONS", {"STATUS"}), ElementsAre("F"));
+  EXPECT_THAT(Show("RFS_QUOTES", {"STATUS"}), Each("E"));
+}
+
 TEST_F(Rfs, RefusesWhatCantBeTraded) {
   EXPECT_THAT([&] { Start({{"QUANTITY", "10000001"}}); }, ThrowsMessage<Refusal>(HasSubstr("Invalid amount")));
   EXPECT_THAT([&] { Start({{"QUANTITY", "0"}}); }, ThrowsMessage<Refusal>(HasSubstr("Invalid amount")));
