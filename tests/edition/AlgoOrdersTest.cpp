@@ -40,6 +40,8 @@ struct AlgoSession : EditionTest {
     session.Bridge.SetServer("PRACTICE");
     dynamic_cast<TValidataConfig&>(session.Bridge.CryptoConfig()).Secure = false;
     connections.Flush();
+    // At midday, so that a window that ends at 23:59:59 lies hours ahead, whatever the hour of the run.
+    Simulator.StartClockAt(simulator::Clock::At(20270104, 120000));
     Start();
     Algo = TmdlAlgo::Instance();
     ASSERT_TRUE(Algo);
@@ -302,7 +304,7 @@ TEST_F(TwapEntry, AnOrderThatCantBeSlicedOrWhoseWindowHasPassedIsRefusedBeforeIt
         Quantity(dialog, "3", "2");
         Click(&dialog, "LinkedMarket");
         Click(&dialog, "FromNow");
-        Child<QTimeEdit>(&dialog, "dtTo")->setTime(QTime::currentTime().addSecs(-120));
+        Child<QTimeEdit>(&dialog, "dtTo")->setTime(QTime(11, 58));
       },
       "The algorithm's work time is already over.");
   EXPECT_TRUE(Simulator.Transactions("ALGOORDER_TWAP").empty());

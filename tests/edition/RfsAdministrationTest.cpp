@@ -1,3 +1,5 @@
+#include <QTime>
+
 #include "plugins/rfs/RfsModule.h"
 #include "settings/Settings.h"
 #include "settings/connections/Globals.h"
@@ -22,7 +24,11 @@ constexpr char Harbour[] = "HRBR00200000";
 
 /// The exchange's operator, with the request-for-stream session on the practice exchange's system.
 struct RfsAdministration : EditionTest {
-  void SetUp() override { LogOnAsOperator(); }
+  void SetUp() override {
+    // An early hour, whose time of day as a number hhmmss has fewer than six digits.
+    Simulator.StartClockAt(simulator::Clock::At(20270104, 3010));
+    LogOnAsOperator();
+  }
 
   void LogOnAsOperator() {
     TTEConnections& connections = Settings().Globals().Connections();
@@ -87,6 +93,14 @@ struct RfsAdministration : EditionTest {
     return sent[0].params;
   }
 
+  /// The exchange's time of day, to the second.
+  QTime ExchangeTime() { return TimeOfDay(Simulator.Select("RFS_SYSTIME").at(0).at("TIME")); }
+  /// A time of day as the wire carries it, the number hhmmss.
+  static QTime TimeOfDay(const std::string& hhmmss) {
+    const int number = std::stoi(hhmmss);
+    return QTime(number / 10000, number / 100 % 100, number % 100);
+  }
+
   TmdlRFS* Rfs = nullptr;
 };
 
@@ -148,6 +162,7 @@ TEST_F(RfsAdministration, ATimeEventForTheBoardNamesNoInstrumentAndNeedsItsEvent
   Main->UpdateActions();
   EXPECT_TRUE(Rfs->RfsTimeSet->isEnabled());
   EXPECT_TRUE(Rfs->RfsTimeSet->isVisible());
+  const QTime opened = ExchangeTime();
   Rfs->RfsTimeSet->trigger();
 
   const simulator::TextRecord sent = Received("TRDTIME_SET");
@@ -155,7 +170,10 @@ TEST_F(RfsAdministration, ATimeEventForTheBoardNamesNoInstrumentAndNeedsItsEvent
   EXPECT_EQ(sent.count("SECCODE") ? sent.at("SECCODE") : "", "");
   EXPECT_EQ(sent.at("EVENTTYPE"), "C");
   // The event lies in the future: the clock of the trading system rounded up to the next minute.
-  EXPECT_THAT(sent.at("TIME"), MatchesRegex("[0-9]{4}00"));
+  const QTime event = TimeOfDay(sent.at("TIME"));
+  EXPECT_EQ(event.second(), 0) << sent.at("TIME");
+  EXPECT_GT(event, opened) << sent.at("TIME");
+  EXPECT_LE(event, ExchangeTime().addSecs(60)) << sent.at("TIME");
   EXPECT_EQ(Simulator.Select("RFS_TRADETIME", {{"EVENTTYPE", "C"}, {"STATUS", "A"}}).size(), 2u);
 }
 
