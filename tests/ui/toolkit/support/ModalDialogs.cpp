@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QLineEdit>
+#include <QPointer>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -89,14 +90,23 @@ bool ModalDialogs::eventFilter(QObject* watched, QEvent* event) {
 void ModalDialogs::Handle(QWidget& window) {
   const ShownDialog shown{ClassNameOf(*window.metaObject()), window.windowTitle(), VisibleTexts(&window).join(u'\n')};
   fShown.push_back(shown);
-  const auto giveUp = [&window, shown](const char* reason) {
+  const QPointer<QWidget> alive = &window;
+  const auto giveUp = [alive, shown](const char* reason) {
     ADD_FAILURE() << shown.className.toStdString() << " \"" << shown.text.toStdString() << "\": " << reason;
-    ForceClose(window);
+    if (alive) ForceClose(*alive);
   };
-  QTimer::singleShot(Patience, &window, [&window, giveUp] {
-    if (window.isVisible()) giveUp("stayed open");
-  });
-  if (fUsers.empty()) return Cancel(window);
+  // Counted from when the user is done with the window: freeing it while the user's own wait still holds it would
+  // crash the test program rather than fail the test.
+  const auto bePatient = [alive, giveUp] {
+    if (!alive) return;
+    QTimer::singleShot(Patience, alive, [alive, giveUp] {
+      if (alive && alive->isVisible()) giveUp("stayed open");
+    });
+  };
+  if (fUsers.empty()) {
+    Cancel(window);
+    return bePatient();
+  }
 
   const auto user = std::move(fUsers.front());
   fUsers.pop_front();
@@ -106,6 +116,7 @@ void ModalDialogs::Handle(QWidget& window) {
   } catch (const std::exception& error) {
     giveUp(error.what());
   }
+  bePatient();
 }
 
 }  // namespace test
