@@ -50,16 +50,19 @@ protected:
   }
 
   /// Opens the dialog on the parameters, lets `user` fill it and press OK, answers the confirmation and waits until the
-  /// exchange has the transaction; then closes the dialog.
+  /// exchange has the transaction; then closes the dialog. Returns the parameters that the exchange received, and
+  /// throws when it received none.
   template <class T>
-  void Send(const TVynParams& params, const std::string& transaction, const std::function<void(TForm&)>& user) {
+  simulator::TextRecord Send(const TVynParams& params, const std::string& transaction,
+                             const std::function<void(TForm&)>& user) {
     const std::size_t before = Simulator.Transactions(transaction).size();
     Modals.Drive([&](TForm& form) {
       ASSERT_TRUE(WaitFor([&] { return Child<TVynLookupCombo>(&form, "lcAsset")->CurrentRow() != nullptr; }, 30'000));
       user(form);
       Picture(&form, form.metaObject()->className());
       EXPECT_THAT(ClippedTexts(form), IsEmpty());
-      ASSERT_TRUE(Child<QWidget>(&form, "Ok")->isEnabled());
+      // Under load the dialog may still be taking in the rows that its lookups offer, with OK disabled.
+      ASSERT_TRUE(WaitFor([&] { return Child<QWidget>(&form, "Ok")->isEnabled(); }, 30'000));
       Modals.Answer(mrYes);
       Click(&form, "Ok");
       EXPECT_TRUE(WaitFor([&] { return Simulator.Transactions(transaction).size() > before; }, 30'000));
@@ -68,6 +71,7 @@ protected:
       Click(&form, "Cancel");
     });
     Main->ShowDialog(&ClassOf<T>(), params);
+    return Simulator.Transactions(transaction).at(before).params;
   }
 };
 
@@ -82,7 +86,7 @@ TEST_F(RiskParams, TheFirmsOwnBandsOfMarketRiskChangeBothSingleLimitsAlike) {
   EXPECT_EQ(ExchangesLimit(), 892'112'500);
 
   const TVynParams params{{"FIRMID", Firm}, {"TRDACCID", TrdAcc}, {"BANKACCID", BankAcc}, {"ASSET", "USD"}};
-  Send<TdlgTransSetRmTrdAccPriceRange>(params, "SET_RM_TRDACC_PRICERANGE", [](TForm& form) {
+  const auto sent = Send<TdlgTransSetRmTrdAccPriceRange>(params, "SET_RM_TRDACC_PRICERANGE", [](TForm& form) {
     EXPECT_FALSE(Child<QWidget>(&form, "neL1Limit")->isEnabled()) << "nothing is set yet";
     Click(&form, "ParamsSet");
     const std::pair<const char*, const char*> values[] = {
@@ -90,7 +94,6 @@ TEST_F(RiskParams, TheFirmsOwnBandsOfMarketRiskChangeBothSingleLimitsAlike) {
         {"neL2DiscountDown", "20"}, {"neL2DiscountUp", "20"}, {"neL3DiscountDown", "30"}, {"neL3DiscountUp", "30"}};
     for (const auto& [edit, value] : values) Fill(&form, edit, value);
   });
-  const auto sent = Simulator.Transactions("SET_RM_TRDACC_PRICERANGE").back().params;
   EXPECT_EQ(sent.at("LIMIT1"), "1000000");
   EXPECT_EQ(sent.at("LIMIT2"), "5000000");
   EXPECT_EQ(sent.at("DISCOUNT_L2"), "20");
@@ -167,12 +170,12 @@ TEST_F(RiskParams, AFirmManagerSetsTheOwnCoefficientForTomorrowUnderTodaysName) 
   EXPECT_THAT(VisibleItems(Main->Menu("AdminRiskParamsMenu")),
               IsSupersetOf({"SetRmPriceRange", "SetRmCollateral", "SetRmProductSpread", "SetRmCollateralPercent"}));
   // As the row menu of the settlement account's row gives it, with a trading account of the settlement account.
-  Send<TdlgTransSetRmPriceRange>({{"FIRMID", Firm}, {"TRDACCID", TrdAcc}, {"BANKACCID", BankAcc}, {"ASSET", "USD"}},
-                                 "SET_RM_PRICERANGE_FIRM", [](TForm& form) {
-                                   EXPECT_EQ(TextOf(&form, "neKTOD"), "1.00");
-                                   Fill(&form, "neKTOM", "1.5");
-                                 });
-  const auto sent = Simulator.Transactions("SET_RM_PRICERANGE_FIRM").back().params;
+  const auto sent =
+      Send<TdlgTransSetRmPriceRange>({{"FIRMID", Firm}, {"TRDACCID", TrdAcc}, {"BANKACCID", BankAcc}, {"ASSET", "USD"}},
+                                     "SET_RM_PRICERANGE_FIRM", [](TForm& form) {
+                                       EXPECT_EQ(TextOf(&form, "neKTOD"), "1.00");
+                                       Fill(&form, "neKTOM", "1.5");
+                                     });
   EXPECT_EQ(sent.at("K_USER"), "1.5");
   EXPECT_FALSE(sent.contains("K_USER_SET"));
   const auto rows = Simulator.Select("RM_PRICERANGE_FIRM", {{"FIRMID", Firm}, {"BANKACCID", BankAcc}});
@@ -211,14 +214,14 @@ const TClassDescriptor& DialogClass() {
 TEST_F(RiskParams, AFirmManagerSetsItsOwnDiscountOfAnInterproductSpread) {
   LogOn(simulator::kManager);
   // Francs and yen make up the practice exchange's one spread; the dialog offers the spreads alone.
-  Send<TdlgTransSetRmProductSpread>({{"FIRMID", Firm}, {"TRDACCID", TrdAcc}, {"BANKACCID", BankAcc}, {"ASSET", "CHJP"}},
-                                    "SET_RM_PRODUCT_SPREAD", [](TForm& form) {
-                                      auto* set = Child<QCheckBox>(&form, "DiscountSet");
-                                      EXPECT_FALSE(set->isChecked()) << "the firm has no discount of its own yet";
-                                      Click(set);
-                                      Fill(&form, "neDiscount", "15");
-                                    });
-  const auto sent = Simulator.Transactions("SET_RM_PRODUCT_SPREAD").back().params;
+  const auto sent = Send<TdlgTransSetRmProductSpread>(
+      {{"FIRMID", Firm}, {"TRDACCID", TrdAcc}, {"BANKACCID", BankAcc}, {"ASSET", "CHJP"}}, "SET_RM_PRODUCT_SPREAD",
+      [](TForm& form) {
+        auto* set = Child<QCheckBox>(&form, "DiscountSet");
+        EXPECT_FALSE(set->isChecked()) << "the firm has no discount of its own yet";
+        Click(set);
+        Fill(&form, "neDiscount", "15");
+      });
   EXPECT_EQ(sent.at("ASSET"), "CHJP");
   EXPECT_EQ(sent.at("SPREAD"), "15");
   const auto rows = Simulator.Select("RM_TRDACC", {{"FIRMID", Firm}, {"ASSET", "CHJP"}});
@@ -260,7 +263,7 @@ TEST_P(BankAccFlags, ShowWhatTheExchangeHoldsAndSwitchIt) {
   });
   Main->ShowDialog(&flag.dialog(), {{"BANKACCID", BankAcc}});
   const QString sent = flag.held ? "N" : "Y";
-  EXPECT_EQ(Simulator.Transactions(flag.transaction).back().params.at(flag.flag), sent.toStdString());
+  EXPECT_EQ(Simulator.Transactions(flag.transaction).at(before).params.at(flag.flag), sent.toStdString());
   EXPECT_EQ(Simulator.Select("BANKACC", {{"BANKACCID", BankAcc}}).at(0).at(flag.flag), sent.toStdString());
   // The terminal's copy follows at the next refresh.
   const TVynTable* accounts = Main->MainStore().Tables().Find("RISK_BANKACC");
