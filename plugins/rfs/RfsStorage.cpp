@@ -89,8 +89,8 @@ TVynRecord* TRfsSecsTable::Find(const TVynRecord* row, const TVynColumn* board, 
 }
 
 TRfsAuctionsTable::TRfsAuctionsTable(TRfsStorage& storage) : TRfsObservableTableHelper(storage, "AUCTIONS") {
-  // Worked out when it is read, by the trading system's clock; an auction doesn't span midnight. The columns may
-  // outlive the storage, so the calculation holds what it needs.
+  // Worked out when it is read, by the trading system's clock. The columns may outlive the storage, so the calculation
+  // holds what it needs.
   cTimeLeft->SetOnGetValue([status = cStatus, end = cEndTime, now = storage.Clock()](
                                const TVynColumn*, const TVynRecord* row, Variant& value) {
     if (row->AsChar(status) != u'A') {
@@ -199,7 +199,10 @@ QString FormatRfsValue(const TVynRecord* row, const TVynColumn* column) {
 }
 
 TDateTime RfsTimeLeft(TDateTime end, TDateTime now) {
-  const TDateTime left = TimeOf(end) - TimeOf(now);
+  TDateTime left = TimeOf(end) - TimeOf(now);
+  // An auction lasts minutes: times of day more than half a day apart lie on either side of midnight.
+  if (left < -0.5) left += 1;
+  if (left > 0.5) left -= 1;
   return left > 0 ? left : 0;
 }
 

@@ -238,7 +238,8 @@ QString LookupRfsEnum(const TVynRecord* row, const TVynColumn* column);
 /// The row's display text of the column; empty without a row or a column.
 QString FormatRfsValue(const TVynRecord* row, const TVynColumn* column);
 
-/// The time left of an auction that ends at `end`, at `now`: only the time of day counts, and a past end leaves none.
+/// The time left of an auction that ends at `end`, at `now`: only the times of day count, an end just after midnight
+/// lies ahead of a now just before it, and a past end leaves none.
 TDateTime RfsTimeLeft(TDateTime end, TDateTime now);
 
 }  // namespace salvent

@@ -161,6 +161,21 @@ TEST(RfsStatusRenderers, ShowAuctionsAndQuotesAsTheOrderStatusesDo) {
   EXPECT_THAT(quotes, ElementsAre(-1, -1, 4, 5, 2, 3, 4, 5, -1));
 }
 
+TEST(RfsTimeLeft, CountsOnAcrossMidnightAndLeavesNoneOnceTheEndHasPassed) {
+  const struct {
+    TDateTime end, now, left;
+  } cases[] = {
+      {EncodeTime(12, 0, 30), EncodeTime(12, 0, 10), EncodeTime(0, 0, 20)},
+      {EncodeTime(12, 0, 10), EncodeTime(12, 0, 30), 0},
+      {EncodeTime(0, 0, 10), EncodeTime(23, 59, 50), EncodeTime(0, 0, 20)},
+      {EncodeTime(23, 59, 50), EncodeTime(0, 0, 10), 0},
+      // Only the times of day count.
+      {EncodeDate(2026, 12, 31) + EncodeTime(12, 0, 30), EncodeDate(2027, 1, 4) + EncodeTime(12, 0, 0),
+       EncodeTime(0, 0, 30)},
+  };
+  for (const auto& [end, now, left] : cases) EXPECT_NEAR(RfsTimeLeft(end, now), left, 1e-9) << end << " " << now;
+}
+
 TEST(RfsSessionPanel, CountsMoreThanHalfASecondLeftAsOneForTheBar) {
   const auto left = [](int ms) { return ms / 86'400'000.0; };
   EXPECT_EQ(TfrRfsSession::ProgressSeconds(left(10'600)), 11);
