@@ -38,7 +38,7 @@ struct SMALimits : EditionTest {
                const QString& menuItem = "SMA Limits...") {
     auto* users = dynamic_cast<TfrBaseBrowse*>(OpenTable("Users"));
     ASSERT_NE(users, nullptr);
-    ASSERT_TRUE(Focus({{"USERID", userId}}));
+    ASSERT_TRUE(WaitFor([&] { return Focus({{"USERID", userId}}); }));
     Modals.Drive([&](TForm& form) {
       auto& dialog = dynamic_cast<TdlgTransSMALimits&>(form);
       ASSERT_TRUE(WaitFor([&] { return !dialog.Loading() && !dialog.CurrentLimitOwnerID().isEmpty(); }));
