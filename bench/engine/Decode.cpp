@@ -1,10 +1,9 @@
-#include <algorithm>
 #include <charconv>
-#include <chrono>
 #include <cstdio>
 #include <random>
 #include <sqlite3.h>
 
+#include "bench/support/Timing.h"
 #include "tests/engine/support/TestInterface.h"
 
 // Decodes one large reply into its keyed store table, and has plain code put the same reply into SQLite.
@@ -42,13 +41,6 @@ QByteArray MakeReply() {
         below(1000), row, time)));
   }
   return TableReply(rows);
-}
-
-template <class Work>
-double Seconds(Work work) {
-  const auto start = std::chrono::steady_clock::now();
-  work();
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
 /// An in-memory database with the same table, filled in one transaction through one prepared statement.
@@ -114,20 +106,21 @@ private:
 
 int Run() {
   const QByteArray reply = MakeReply();
-  double ours = 1e9;
-  double theirs = 1e9;
+  // Both decode in each round, so that a disturbance of the machine meets both.
+  std::vector<double> ours;
+  std::vector<double> ratios;
   for (int round = 0; round < kRounds; ++round) {
     TestInterface iface(TestStructure().Table("ORDERS", kFields));
     for (int index = 0; index < kSecurities; ++index) {
       iface.Securities.Add(TKelmaSecurity::Of("DVNQ", SecurityCode(index)), {.Decimals = kPriceDecimals});
     }
     SqlitePeer peer(iface->OrdersTable->Output);
-    ours = std::min(ours, Seconds([&] { iface.Parse("ORDERS", reply); }));
-    theirs = std::min(theirs, Seconds([&] { peer.Load(reply); }));
+    ours.push_back(Seconds([&] { iface.Parse("ORDERS", reply); }));
+    ratios.push_back(Seconds([&] { peer.Load(reply); }) / ours.back());
     if (iface.Table("ORDERS")->Records().Count() != kRows || peer.Count() != kRows) return 1;
   }
-  std::printf("engine.decode.rows_per_second %.0f\n", kRows / ours);
-  std::printf("engine.decode.vs_sqlite %.2f\n", theirs / ours);
+  std::printf("engine.decode.rows_per_second %.0f\n", kRows / Median(ours));
+  std::printf("engine.decode.vs_sqlite %.2f\n", Median(ratios));
   return 0;
 }
 

@@ -1,5 +1,12 @@
 #include "bench/store/Peers.h"
 
+#include <algorithm>
+#include <array>
+#include <boost/multi_index/hashed_index.hpp>
+#include <boost/multi_index/member.hpp>
+#include <boost/multi_index/ranked_index.hpp>
+#include <boost/multi_index_container.hpp>
+#include <limits>
 #include <sqlite3.h>
 #include <stdexcept>
 
@@ -11,7 +18,96 @@ qint64 ToInteger(const Variant& value) {
   return salvent::VarIsFixed(value) ? value.ToFixed().Value : value.ToInt64();
 }
 
+template <std::size_t Length>
+std::array<char, Length> ToText(const Variant& value) {
+  std::array<char, Length> text{};
+  const QByteArray bytes = value.ToAnsi();
+  std::copy_n(bytes.constData(), std::min<std::size_t>(Length, bytes.size()), text.begin());
+  return text;
+}
+
+/// A row of the workload, typed as its columns are: decimals are scaled integers.
+struct Row {
+  int orderNo;
+  char buySell;
+  std::int64_t price;
+  std::int64_t balance;
+  std::array<char, 4> board;
+  std::array<char, 12> secCode;
+  std::array<char, 12> firmId;
+  std::array<char, 12> account;
+  std::int64_t quantity;
+  std::int64_t hidden;
+  std::int64_t value;
+  std::int64_t rate;
+  std::int64_t fee;
+  std::int64_t limitPrice;
+  std::int64_t stopPrice;
+  int lotSize;
+  int session;
+  int userNo;
+  int linkedNo;
+  std::array<char, 8> comment;
+};
+
+/// A buy's balance; the sells share one key beyond every buy's, so that the index has the buys in front, in order, and
+/// never moves a sell.
+struct BuysBalance {
+  using result_type = std::int64_t;
+  result_type operator()(const Row& row) const {
+    return row.buySell == 'B' ? row.balance : std::numeric_limits<result_type>::max();
+  }
+};
+
 }  // namespace
+
+namespace multi = boost::multi_index;
+
+struct MultiIndexPeer::Rows
+    : multi::multi_index_container<
+          Row, multi::indexed_by<multi::hashed_unique<multi::member<Row, int, &Row::orderNo>>,
+                                 multi::ranked_non_unique<multi::member<Row, std::int64_t, &Row::price>>,
+                                 multi::ranked_non_unique<BuysBalance>>> {};
+
+MultiIndexPeer::MultiIndexPeer(const Workload& workload) : rows_(std::make_unique<Rows>()) {
+  static_assert(kColumns.size() == 20, "A row has a member for each column");
+  rows_->reserve(workload.RowCount());
+  workload.ForEachRow([this](const std::vector<Variant>& values) {
+    const auto number = [&](int column) { return ToInteger(values[column]); };
+    const auto integer = [&](int column) { return static_cast<int>(number(column)); };
+    rows_->insert({.orderNo = integer(kKey),
+                   .buySell = values[kSide].ToAnsi().front(),
+                   .price = number(kPrice),
+                   .balance = number(kBalance),
+                   .board = ToText<4>(values[4]),
+                   .secCode = ToText<12>(values[5]),
+                   .firmId = ToText<12>(values[6]),
+                   .account = ToText<12>(values[7]),
+                   .quantity = number(8),
+                   .hidden = number(9),
+                   .value = number(10),
+                   .rate = number(11),
+                   .fee = number(12),
+                   .limitPrice = number(13),
+                   .stopPrice = number(14),
+                   .lotSize = integer(15),
+                   .session = integer(16),
+                   .userNo = integer(17),
+                   .linkedNo = integer(18),
+                   .comment = ToText<8>(values[19])});
+  });
+  if (std::ssize(*rows_) != workload.RowCount()) throw std::logic_error("The keys must be unique");
+}
+
+MultiIndexPeer::~MultiIndexPeer() = default;
+
+void MultiIndexPeer::Apply(const Tick& tick) {
+  const auto row = rows_->find(tick.key);
+  rows_->modify(row, [&](Row& values) {
+    values.price = tick.price.Value;
+    values.balance = tick.balance;
+  });
+}
 
 ProxyModelPeer::ProxyModelPeer(const Workload& workload) {
   workload.ForEachRow([this](const std::vector<Variant>& values) {

@@ -32,6 +32,20 @@ private:
   QSortFilterProxyModel buysByBalance_;
 };
 
+/// The workload as typed rows in one container with a unique hashed key and two ranked indices: all rows by price, and
+/// the buys by balance.
+class MultiIndexPeer {
+public:
+  explicit MultiIndexPeer(const Workload& workload);
+  ~MultiIndexPeer();
+
+  void Apply(const Tick& tick);
+
+private:
+  struct Rows;
+  std::unique_ptr<Rows> rows_;
+};
+
 /// The workload in an in-memory database with the two matching indexes, updated inside one open transaction.
 class SqlitePeer {
 public:

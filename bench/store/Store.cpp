@@ -59,15 +59,18 @@ void Run() {
   const double bytesOfLarge = AllocatedBytes() - bytesBefore;
   LinkedOrders orders(usual);
   ProxyModelPeer proxies(usual);
-  SqlitePeer sqlite(usual);
+  SqlitePeer sqlite(usual), largeSqlite(large);
+  MultiIndexPeer multiIndex(usual), largeMultiIndex(large);
 
   // The subjects take turns, so that a disturbance of the machine meets them all.
-  std::vector<double> rate, vsProxies, vsSqlite, largeVsUsual, vsStableSort;
+  std::vector<double> rate, vsProxies, vsSqlite, vsMultiIndex, largeVsUsual, largeVsSqlite, largeVsMultiIndex,
+      vsStableSort;
   double tickGrowth = 0;
   for (int round = 0; round < kRounds; ++round) {
     const auto ticks = usual.Ticks(200'000, round);
     rate.push_back(TicksPerSecond(orders, ticks));
     vsSqlite.push_back(rate.back() / TicksPerSecond(sqlite, ticks));
+    vsMultiIndex.push_back(rate.back() / TicksPerSecond(multiIndex, ticks));
     vsProxies.push_back(rate.back() / TicksPerSecond(proxies, {ticks.begin(), ticks.begin() + 2000}));
 
     const auto largeTicks = large.Ticks(200'000, round);
@@ -75,13 +78,18 @@ void Run() {
     const double largeRate = TicksPerSecond(largeOrders, largeTicks);
     tickGrowth += AllocatedBytes();
     largeVsUsual.push_back(largeRate / rate.back());
+    largeVsSqlite.push_back(largeRate / TicksPerSecond(largeSqlite, largeTicks));
+    largeVsMultiIndex.push_back(largeRate / TicksPerSecond(largeMultiIndex, largeTicks));
   }
   for (int round = 0; round < 3; ++round) vsStableSort.push_back(SortRatio(largeOrders));
 
   std::printf("store.ticks.per_second %.0f\n", Median(rate));
   std::printf("store.ticks.vs_proxy_model %.1f\n", Median(vsProxies));
   std::printf("store.ticks.vs_sqlite %.2f\n", Median(vsSqlite));
+  std::printf("store.ticks.vs_boost %.2f\n", Median(vsMultiIndex));
   std::printf("store.ticks.1m_vs_100k %.2f\n", Median(largeVsUsual));
+  std::printf("store.ticks.1m.vs_sqlite %.2f\n", Median(largeVsSqlite));
+  std::printf("store.ticks.1m.vs_boost %.2f\n", Median(largeVsMultiIndex));
   std::printf("store.sort.vs_stable_sort %.2f\n", Median(vsStableSort));
   std::printf("store.bytes_per_row %.0f\n", (bytesOfLarge + tickGrowth) / large.RowCount());
 }

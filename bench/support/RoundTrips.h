@@ -7,8 +7,9 @@
 namespace bench {
 
 /// Prints the median time of a round trip, and its ratio to that of a bare TCP exchange of the given sizes. The two
-/// take turns, so that both meet the same load on the machine. A trip that leaves traces, such as an order, may be
-/// timed fewer times.
+/// alternate trip by trip, so that both meet the same load on the machine; each block of trips gives a ratio of the
+/// two medians, and the figure is the median of those ratios. A trip that leaves traces, such as an order, may be timed
+/// fewer times.
 void CompareWithLoopback(const std::string& name, std::size_t requestSize, std::size_t replySize,
                          const std::function<void()>& trip, int blocks = 100, int tripsPerBlock = 200);
 
