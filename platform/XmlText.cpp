@@ -1,4 +1,6 @@
+#include <algorithm>
 #include <pugixml.hpp>
+#include <ranges>
 
 #include <QRegularExpression>
 
@@ -69,8 +71,14 @@ TCodePage DeclaredCodePage(const QByteArray& bytes) {
   return name.endsWith("866") ? TCodePage::Oem866 : TCodePage::Utf8;
 }
 
+/// A character that the code page lacks becomes a character reference.
 QByteArray EncodeWithReferences(const QString& text, TCodePage codePage) {
   if (codePage == TCodePage::Utf8) return text.toUtf8();
+  // Nearly always the code page has every character, and the text encodes in one go.
+  const QByteArray whole = Encode(text, codePage);
+  const auto lacking = [&](qsizetype index) { return whole[index] == '?' && text[index] != u'?'; };
+  if (std::ranges::none_of(std::views::iota(qsizetype{0}, whole.size()), lacking)) return whole;
+
   QByteArray bytes;
   for (const char32_t code : text.toUcs4()) {
     const QByteArray encoded = Encode(QChar::fromUcs4(code), codePage);
