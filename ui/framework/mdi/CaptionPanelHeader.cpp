@@ -1,6 +1,7 @@
 #include <algorithm>
 
 #include <QAbstractButton>
+#include <QPaintEvent>
 #include <QPainter>
 
 #include "ui/framework/mdi/CaptionPanel.h"
@@ -113,13 +114,20 @@ void TCaptionPanel::RepaintFrame() {
   update(QRegion(rect()) - ClientRect());
 }
 
-void TCaptionPanel::paintEvent(QPaintEvent* /*event*/) {
+void TCaptionPanel::paintEvent(QPaintEvent* event) {
   QPainter painter(this);
+  // A child that doesn't paint all of itself, such as a rounded button, has the panel paint beneath it: only the
+  // client area then needs painting, and not the frame and caption around it.
+  const QRect client = ClientRect();
+  if (client.contains(event->rect())) {
+    painter.fillRect(event->rect(), fColor.isValid() ? fColor : palette().window());
+    return;
+  }
   const QColor color = FrameColor(IsLit());
   painter.fillRect(rect(), fRedFrame ? QColor(Qt::red) : color.darker(IsLit() ? 165 : 125));
   const int outline = fRedFrame ? BorderWidth - 1 : 1;
   painter.fillRect(rect().adjusted(outline, outline, -outline, -outline), color);
-  if (!ClientRect().isEmpty()) painter.fillRect(ClientRect(), fColor.isValid() ? fColor : palette().window());
+  if (!client.isEmpty()) painter.fillRect(client, fColor.isValid() ? fColor : palette().window());
   if (fHeader.Visible && !fHeader.TinySize) PaintHeader(painter);
 }
 
