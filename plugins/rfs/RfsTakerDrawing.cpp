@@ -190,58 +190,40 @@ const TfrRfsBaseAction::TButtonColors& TfrRfsTaker::GetButtonStateColors(const Q
 
 void TfrRfsTaker::DrawButton(QPainter& painter, TRfsPaintedButton& button, const QString& price) {
   QRect rect = button.rect();
-  painter.setFont(button.font());
   FillRounded(painter, rect, GetButtonColor(button, GetButtonStateColors(&button)));
   rect = rect.marginsRemoved({Padding, Padding, Padding, Padding});
   const QColor text = button.isEnabled() ? button.palette().color(QPalette::ButtonText) : QColor(DisabledText);
-  painter.setPen(text);
-  painter.drawText(rect, static_cast<int>(button.TextAlignment | Qt::AlignTop | Qt::TextSingleLine), button.text());
+  TCellCanvas canvas{.Painter = painter, .Stroke = text.rgba(), .Font = button.font()};
+  fTextWriter.Draw(canvas, rect, button.text(), button.TextAlignment | Qt::AlignTop);
   const Qt::Alignment alignment = button.TextAlignment.testFlag(Qt::AlignLeft) ? Qt::AlignLeft : Qt::AlignRight;
-  painter.setFont(fTakeFont);
-  if (!price.isEmpty()) DrawPrice(painter, rect, price, text, alignment);
+  if (!price.isEmpty()) DrawPrice(canvas, rect, price, alignment);
 }
 
-void TfrRfsTaker::DrawPrice(QPainter& painter, QRect rect, const QString& price, const QColor& color,
-                            Qt::Alignment alignment) {
-  const QFont normal = painter.font();
+void TfrRfsTaker::DrawPrice(TCellCanvas& canvas, QRect rect, const QString& price, Qt::Alignment alignment) {
+  const QFont& normal = fTakeFont;
   QFont big = normal;
   big.setPointSizeF(normal.pointSizeF() + 5);
   big.setBold(true);
   const TRfsPriceParts parts = SplitRfsPrice(price, fIsSwap, FormatSettings().DecimalSeparator);
-  const auto width = [&](const QString& text) { return painter.fontMetrics().horizontalAdvance(text) + 1; };
-  const auto draw = [&](const QRect& where, Qt::Alignment side, const QString& text) {
-    painter.drawText(where, static_cast<int>(side | Qt::AlignBottom | Qt::TextSingleLine), text);
+  const auto draw = [&](const QRect& where, Qt::Alignment side, const QFont& font, const QString& text) {
+    canvas.Font = font;
+    fTextWriter.Draw(canvas, where, text, side | Qt::AlignBottom);
+    return fTextWriter.Width(font, text) + 1;
   };
-  painter.setPen(color);
   if (alignment == Qt::AlignLeft) {
-    draw(rect, Qt::AlignLeft, parts.head);
+    rect.setLeft(rect.left() + draw(rect, Qt::AlignLeft, normal, parts.head));
     if (!parts.big.isEmpty()) {
-      rect.setLeft(rect.left() + width(parts.head));
       // The big digits stand a little lower, on the line of the others' descent.
-      rect.setBottom(rect.bottom() + 2);
-      painter.setFont(big);
-      draw(rect, Qt::AlignLeft, parts.big);
-      rect.setLeft(rect.left() + width(parts.big));
-      rect.setBottom(rect.bottom() - 2);
-      painter.setFont(normal);
-      if (!parts.tail.isEmpty()) draw(rect, Qt::AlignLeft, parts.tail);
+      rect.setLeft(rect.left() + draw(rect.adjusted(0, 0, 0, 2), Qt::AlignLeft, big, parts.big));
+      if (!parts.tail.isEmpty()) draw(rect, Qt::AlignLeft, normal, parts.tail);
     }
   } else {
-    if (!parts.tail.isEmpty()) {
-      draw(rect, Qt::AlignRight, parts.tail);
-      rect.setRight(rect.right() - width(parts.tail));
-    }
+    if (!parts.tail.isEmpty()) rect.setRight(rect.right() - draw(rect, Qt::AlignRight, normal, parts.tail));
     if (!parts.big.isEmpty()) {
-      painter.setFont(big);
-      rect.setBottom(rect.bottom() + 2);
-      draw(rect, Qt::AlignRight, parts.big);
-      rect.setRight(rect.right() - width(parts.big));
-      rect.setBottom(rect.bottom() - 2);
+      rect.setRight(rect.right() - draw(rect.adjusted(0, 0, 0, 2), Qt::AlignRight, big, parts.big));
     }
-    painter.setFont(normal);
-    draw(rect, Qt::AlignRight, parts.head);
+    draw(rect, Qt::AlignRight, normal, parts.head);
   }
-  painter.setFont(normal);
 }
 
 void TfrRfsTaker::PaintStatus(QPainter& painter) {

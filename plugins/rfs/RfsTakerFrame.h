@@ -19,6 +19,7 @@
 #include "plugins/rfs/RfsBaseActionFrame.h"
 #include "plugins/rfs/RfsSessionFrame.h"
 #include "store/views/VynViewLink.h"
+#include "ui/controls/grid/CellTextWriter.h"
 #include "ui/controls/lookup/LookupCombo.h"
 
 namespace salvent {
@@ -128,7 +129,7 @@ private:
   void SetSellPrice(const QString& text);
   const TButtonColors& GetButtonStateColors(const QAbstractButton* button) const;
   void DrawButton(QPainter& painter, TRfsPaintedButton& button, const QString& price);
-  void DrawPrice(QPainter& painter, QRect rect, const QString& price, const QColor& color, Qt::Alignment alignment);
+  void DrawPrice(TCellCanvas& canvas, QRect rect, const QString& price, Qt::Alignment alignment);
   void PaintStatus(QPainter& painter);
   void PaintQuotes(QPainter& painter);
 
@@ -196,6 +197,8 @@ private:
   QString sSellCaption;
   /// The take buttons' font of the prices.
   QFont fTakeFont;
+  /// The prices change with every quote, and are set without Qt's text layout.
+  TCellTextWriter fTextWriter;
   TButtonColors fTakeBuyColors;
   TButtonColors fTakeSellColors;
   TButtonColors fRfsStatusColors;

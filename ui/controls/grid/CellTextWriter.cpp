@@ -54,7 +54,11 @@ public:
     return fMetrics.elidedText(text, Qt::ElideRight, room);
   }
 
-  int Baseline(const QRect& rect) const { return rect.top() + qRound((rect.height() - fHeight) / 2 + fAscent); }
+  int Baseline(const QRect& rect, Qt::Alignment alignment) const {
+    if (alignment.testFlag(Qt::AlignTop)) return rect.top() + qRound(fAscent);
+    if (alignment.testFlag(Qt::AlignBottom)) return rect.top() + qRound(rect.height() - fHeight + fAscent);
+    return rect.top() + qRound((rect.height() - fHeight) / 2 + fAscent);
+  }
 
   void Draw(QPainter& painter, QPoint origin, const QString& text) {
     QVarLengthArray<quint32> indexes;
@@ -124,7 +128,7 @@ bool TCellTextWriter::Draw(TCellCanvas& canvas, const QRect& rect, const QString
   const int spare = std::max(rect.width() - qRound(width), 0);
   const int indent = alignment.testFlag(Qt::AlignRight) ? spare : alignment.testFlag(Qt::AlignHCenter) ? spare / 2 : 0;
   if (canvas.Painter.pen().color().rgba() != canvas.Stroke) canvas.Painter.setPen(QColor::fromRgba(canvas.Stroke));
-  face.Draw(canvas.Painter, {rect.left() + indent, face.Baseline(rect)}, shown);
+  face.Draw(canvas.Painter, {rect.left() + indent, face.Baseline(rect, alignment)}, shown);
   return shortened;
 }
 

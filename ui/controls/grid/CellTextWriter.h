@@ -22,8 +22,8 @@ public:
   ~TCellTextWriter();
 
   int Width(const QFont& font, const QString& text);
-  /// In the canvas's font and stroke colour, centred vertically. Nothing is drawn left or right of the rectangle.
-  /// Answers whether the text had to be shortened.
+  /// In the canvas's font and stroke colour, centred vertically unless the alignment puts the line at the top or the
+  /// bottom. Nothing is drawn left or right of the rectangle. Answers whether the text had to be shortened.
   bool Draw(TCellCanvas& canvas, const QRect& rect, const QString& text, Qt::Alignment alignment,
             TOverflow overflow = TOverflow::Ellipsis);
 
