@@ -37,6 +37,17 @@ std::int64_t BitStrToIntReverse(std::string_view text, int count) {
 }
 
 std::int64_t StrToInt64PChar(std::string_view text) {
+  // Eighteen digits can't overflow, and most fields are shorter: they need no checks.
+  constexpr std::size_t SafeDigits = 18;
+  if (!text.empty() && text.size() <= SafeDigits) {
+    std::int64_t plain = 0;
+    if (std::ranges::all_of(text, [&](char digit) {
+          plain = plain * 10 + (digit - '0');
+          return digit >= '0' && digit <= '9';
+        })) {
+      return plain;
+    }
+  }
   if (text.starts_with('+') && !text.starts_with("+-")) text.remove_prefix(1);
   std::int64_t value = 0;
   const char* const end = text.data() + text.size();

@@ -52,10 +52,14 @@ int TVynViewStorageSkip::DoFind(const TVynRecord* record) const {
   return TVynViewStorage::DoFind(record);
 }
 
+/// A table's rows mostly come in the order of its key, so the place of a new one is first looked for at the end.
 int TVynViewStorageSkip::PartitionPoint(const TProbe& probe) const {
+  const auto search = [&](const auto& before) {
+    return Count() > 0 && before(fRows[Count() - 1]) ? Count() : fRows.PartitionPoint(before);
+  };
   const std::optional<std::uint64_t> rank = RankOf(probe);
-  if (!rank) return fRows.PartitionPoint([&](const TRow& row) { return probe.IsBefore(row.Record); });
-  return fRows.PartitionPoint(
+  if (!rank) return search([&](const TRow& row) { return probe.IsBefore(row.Record); });
+  return search(
       [&, rank = *rank](const TRow& row) { return row.Rank == rank ? probe.IsBefore(row.Record) : row.Rank < rank; });
 }
 
