@@ -66,8 +66,10 @@ void TQelExecutor::Execute(const QString& name, TParamsRef params, TKelmaJobDone
   } catch (const EQELError& error) {
     job->Cancel(TranslateQELConst("TransactionCancelled"), error.Message(), job->Silent);
   }
-  if (transaction && !flags.Has(kjfDoNotLog)) LogTransaction(*job);
+  // The log row is written once the transaction is on its way, so that it costs the transaction no time: the worker
+  // reads nothing that the log writes, and the result comes back through the event loop, after the row is there.
   sender.JobQueue().EnqueueJob(job);
+  if (transaction && !flags.Has(kjfDoNotLog)) LogTransaction(*job);
 }
 
 TVynTable& TQelExecutor::TransLog() const {
