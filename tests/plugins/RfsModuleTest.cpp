@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 #include <QMenuBar>
+#include <QRegularExpression>
 
 #include <gmock/gmock.h>
 
@@ -150,6 +151,61 @@ TEST_F(RfsModule, LosesNothingToADamagedHandlesFileButFetchesItsTablesAfresh) {
     LogOff();
     EXPECT_TRUE(ParseXml(QString::fromUtf8(ReadFile(handles))).Name() == "Snapshot") << "saved afresh";
   }
+}
+
+// Rows come for a restored table only once it changes: the handles of two such tables taken for each other would have
+// the quotes read by the auctions' columns.
+TEST_F(RfsModule, LosesNothingToHandlesOfChangingTablesTakenForEachOther) {
+  // Starts an auction of the trader's firm and waits for its two quotes in the session's tables.
+  const auto auctionQuoted = [&] {
+    const size_t before = Simulator.Select("RFS_AUCTIONS", {{"FIRMID", "NRTH00100000"}}).size();
+    bool started = false;
+    const TVynParams auction = {
+        {"SECBOARD", "RFSP"}, {"SECCODE", "USDRUB_TOM"}, {"DIRECTION", "B"}, {"QUANTITY", 3}, {"DURATION", 30}};
+    Main->UlmarManager().Execute("RFS:AUCTION_START", auction,
+                                 {Main.Get(), [&](TKelmaJob& job) { started = job.Success; }});
+    if (!test::WaitFor([&] { return started; })) return false;
+    const auto ours = Simulator.Select("RFS_AUCTIONS", {{"FIRMID", "NRTH00100000"}});
+    if (ours.size() != before + 1) return false;
+    long long newest = 0;
+    for (const auto& row : ours) newest = std::max(newest, std::stoll(row.at("AUCTIONID")));
+    const QString number = QString::number(newest);
+    return test::WaitFor([&] {
+      Simulator.Step(0);
+      return Rows("QUOTES", {{"AUCTIONID", number}, {"STATUS", "O"}}) == 2 &&
+             Rows("AUCTIONS", {{"AUCTIONID", number}}) == 1;
+    });
+  };
+  LogOnBoth();
+  ASSERT_TRUE(test::WaitFor([&] { return Connected(); }));
+  ASSERT_NE(OpenTable("RfsSecs"), nullptr);
+  ASSERT_TRUE(auctionQuoted());
+  ASSERT_NE(OpenTable("RfsAllAuctions"), nullptr);
+  ASSERT_NE(OpenTable("RfsQuotes"), nullptr);
+  const QString handles = Settings().VynCacheFolder() + "HandlesRFS.bin";
+  LogOff();
+  QString list = QString::fromUtf8(ReadFile(handles));
+  const auto handleOf = [&](const char* table) {
+    const QRegularExpressionMatch found =
+        QRegularExpression(QString(R"re(Name="%1"[^>]*Handle="(\d+)")re").arg(table)).match(list);
+    return found.hasMatch() ? found.captured(1) : QString();
+  };
+  const QString auctions = handleOf("AUCTIONS"), quotes = handleOf("QUOTES");
+  ASSERT_FALSE(auctions.isEmpty() || quotes.isEmpty()) << list.toStdString();
+  const auto handle = [](const QString& number) { return QString(R"(Handle="%1")").arg(number); };
+  list.replace(handle(auctions), "Handle=\"x\"")
+      .replace(handle(quotes), handle(auctions))
+      .replace("Handle=\"x\"", handle(quotes));
+  WriteFile(handles, list.toUtf8());
+  Modals.Clear();
+
+  LogOnBoth();
+  ASSERT_TRUE(test::WaitFor([&] { return Connected(); }));
+  ASSERT_NE(OpenTable("RfsAllAuctions"), nullptr);
+  ASSERT_NE(OpenTable("RfsQuotes"), nullptr);
+  EXPECT_TRUE(auctionQuoted()) << Module->Client()->ErrorMessage().toStdString();
+  EXPECT_TRUE(Connected()) << Module->Client()->ErrorMessage().toStdString();
+  EXPECT_THAT(Modals.Texts().join('\n').toStdString(), testing::Not(testing::HasSubstr("trading system")));
 }
 
 }  // namespace
