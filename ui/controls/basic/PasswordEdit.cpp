@@ -1,5 +1,7 @@
 #include "ui/controls/basic/PasswordEdit.h"
 
+#include <algorithm>
+
 #include <QAction>
 #include <QContextMenuEvent>
 #include <QMenu>
@@ -18,6 +20,7 @@ TKelmaPasswordEdit::TKelmaPasswordEdit(QWidget* owner)
   const auto* eye = findChild<QToolButton*>();
   connect(eye, &QToolButton::pressed, this, [this] { setEchoMode(fDisableEye ? Password : Normal); });
   connect(eye, &QToolButton::released, this, [this] { setEchoMode(Password); });
+  connect(this, &QLineEdit::textEdited, this, &TKelmaPasswordEdit::ForgetEdits);
   connect(this, &QLineEdit::textChanged, this, &TKelmaPasswordEdit::ProcessChanging);
   connect(this, &QLineEdit::returnPressed, this, &TKelmaPasswordEdit::HidePassword);
 }
@@ -30,8 +33,27 @@ TKelmaPasswordEdit::~TKelmaPasswordEdit() {
 void TKelmaPasswordEdit::Wipe() {
   // The copy shares the edit's buffer; once the edit lets go of it, the copy alone holds it and may overwrite it.
   QString held = text();
-  clear();
+  // Unlike clear(), which keeps what it removes as a step to undo.
+  setText(QString());
   salvent::Wipe(held);
+  {
+    // The steps that the edit's undo history dropped stay in its memory until others take their place: a filler as
+    // long as the longest edit does.
+    const QSignalBlocker quiet(this);
+    insert(QString(2 * fLongestEdit + 4, u'*'));
+    setText(QString());
+  }
+  fLongestEdit = 0;
+}
+
+/// Each character typed or pasted is a step in the edit's undo history: a password keeps none of them.
+void TKelmaPasswordEdit::ForgetEdits() {
+  fLongestEdit = std::max(fLongestEdit, text().size());
+  const int caret = cursorPosition();
+  const QSignalBlocker quiet(this);
+  setText(text());
+  setModified(true);
+  setCursorPosition(caret);
 }
 
 bool TKelmaPasswordEdit::IsButtonVisible() const {

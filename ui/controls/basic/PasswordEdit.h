@@ -14,7 +14,8 @@ public:
   /// Wipes what the edit still holds.
   ~TKelmaPasswordEdit() override;
 
-  /// Empties the edit and overwrites its own copy of the password, which clearing alone would leave in memory.
+  /// Empties the edit and overwrites its own copy of the password and its undo steps, which clearing alone would leave
+  /// in memory.
   void Wipe();
 
   bool IsButtonVisible() const;
@@ -30,9 +31,11 @@ private:
   void HidePassword();
   void ProcessChanging();
   void UpdateButton();
+  void ForgetEdits();
 
   QAction* fButton;
   bool fDisableEye = false;
+  qsizetype fLongestEdit = 0;
 };
 
 }  // namespace salvent

@@ -61,6 +61,28 @@ TEST_F(BasicControls, APasswordIsPastedByKeyboardOnly) {
   EXPECT_EQ(Form->Password->text(), "abc");
 }
 
+TEST_F(BasicControls, LosesNothingTypedButKeepsNoUndoStepOfAPassword) {
+  TKelmaPasswordEdit* edit = Form->Password;
+  Type(edit, "secret");
+  Press(edit, "Left, Left, Backspace");
+  QApplication::clipboard()->setText("pasted");
+  Press(edit, "Ctrl+V");
+  EXPECT_EQ(edit->text(), "secpastedet");
+  EXPECT_EQ(edit->cursorPosition(), 9);
+  EXPECT_TRUE(edit->IsButtonVisible()) << "still a fresh password";
+  // Shown, the edit would offer to undo what it holds steps of.
+  edit->setEchoMode(QLineEdit::Normal);
+  EXPECT_FALSE(edit->isUndoAvailable());
+  edit->setEchoMode(QLineEdit::Password);
+
+  QSignalSpy changes(edit, &QLineEdit::textChanged);
+  edit->Wipe();
+  EXPECT_EQ(changes.size(), 1);
+  edit->setEchoMode(QLineEdit::Normal);
+  edit->undo();
+  EXPECT_EQ(edit->text(), "");
+}
+
 TEST_F(BasicControls, AGreyBoxReportsOneChangeAndIsCheckedByAClick) {
   TKelmaCheckBox* box = Form->Check;
   for (const auto from : {cbUnchecked, cbChecked, cbGrayed}) {
