@@ -36,7 +36,8 @@ void RfsMakers::Follow() {
     if (!Running(row)) continue;
     // The auction began at most a few moments ago, and may end after midnight.
     const Time start = Clock::Last(static_cast<int>(row["STARTTIME"].Int()), now);
-    Auction& added = active_.emplace_back(Auction{&row, Clock::Next(static_cast<int>(row["ENDTIME"].Int()), start), {}});
+    Auction& added =
+        active_.emplace_back(Auction{&row, Clock::Next(static_cast<int>(row["ENDTIME"].Int()), start), {}});
     for (const Row& maker : market_["RFS_USERS"].Rows()) added.due[maker["USERID"]] = now + RollPause(150, 700);
   }
 
