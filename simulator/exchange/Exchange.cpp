@@ -40,8 +40,7 @@ int TakeDue(double& owed, int rate, duration<double> time) {
 }  // namespace
 
 Exchange::Exchange(ExchangeOptions options)
-    : options_(std::move(options)),
-      sessionId_(static_cast<int32_t>(1 + std::random_device()() % 999'999'999)) {
+    : options_(std::move(options)), sessionId_(static_cast<int32_t>(1 + std::random_device()() % 999'999'999)) {
   Open();
   SetRates(options_.rate, options_.loadRate);
 }

@@ -12,8 +12,7 @@ bool Call::ByOperator() const {
   return (user["USERTYPE"].Int() & kOperatorBit) != 0;
 }
 
-Market::Market(const std::vector<DataFile>& files, Clock clock)
-    : Market(SplitIntoBlocks(files), std::move(clock)) {}
+Market::Market(const std::vector<DataFile>& files, Clock clock) : Market(SplitIntoBlocks(files), std::move(clock)) {}
 
 Market::Market(const std::vector<Block>& blocks, Clock clock) : schema_(blocks), clock_(std::move(clock)) {
   for (const Message& table : schema_.Tables()) tables_.try_emplace(table.name, table);
