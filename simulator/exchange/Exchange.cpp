@@ -73,8 +73,20 @@ void Exchange::StartClockAt(Clock::Time moment) {
 
 Exchange::~Exchange() = default;
 
+void Exchange::MoveClockTo(Clock::Time moment) {
+  const std::lock_guard lock(lock_);
+  market_->MoveClockTo(moment);
+}
+
+Exchange::LockedMarket Exchange::Lock() {
+  std::unique_lock lock(lock_);
+  market_->FollowClock();
+  return {std::move(lock), *market_};
+}
+
 void Exchange::Step(int moves) {
   const std::lock_guard lock(lock_);
+  market_->FollowClock();
   for (int i = 0; i < moves; ++i) {
     crowd_->Step();
     if (colleague_) colleague_->Step();
@@ -101,6 +113,7 @@ void Exchange::SetRates(int rate, int loadRate) {
 
 std::vector<TextRecord> Exchange::Select(const std::string& name, const TextRecord& where) {
   const std::lock_guard lock(lock_);
+  market_->FollowClock();
   const Table* table = &(*market_)[name];
   const Message& definition = table->Definition();
   std::vector<Field> fields = definition.outputs;
@@ -135,12 +148,14 @@ void Exchange::CheckFailure(const std::string& name) {
 
 void Exchange::Put(const std::string& name, const TextRecord& values) {
   const std::lock_guard lock(lock_);
+  market_->FollowClock();
   Table& table = (*market_)[name];
   table.Put(FromText(table.Definition().outputs, values, market_->Time()));
 }
 
 std::string Exchange::Execute(const std::string& user, const std::string& name, const TextRecord& params) {
   const std::lock_guard lock(lock_);
+  market_->FollowClock();
   const Message* transaction = FindNamed(market_->Interface().Transactions(), name);
   if (!transaction) throw std::logic_error("There is no transaction " + name);
   return market_->Execute(*transaction, {market_->User(user), FromText(transaction->inputs, params, market_->Time())})

@@ -112,7 +112,11 @@ public:
   /// Throws `Refusal` for the call that `Fail` has ordered refused, and counts it otherwise.
   void CheckFailure(const std::string& name);
 
-  LockedMarket Lock() { return {std::unique_lock(lock_), *market_}; }
+  /// Moves the clock to that moment, as if the time between had passed; the market goes on as it stood.
+  void MoveClockTo(Clock::Time moment);
+
+  /// The market, its trading day begun.
+  LockedMarket Lock();
   void Remember(const ReceivedTransaction& transaction);
 
 private:

@@ -17,8 +17,16 @@ Market::Market(const std::vector<DataFile>& files, Clock clock) : Market(SplitIn
 Market::Market(const std::vector<Block>& blocks, Clock clock) : schema_(blocks), clock_(std::move(clock)) {
   for (const Message& table : schema_.Tables()) tables_.try_emplace(table.name, table);
   for (const Block& block : blocks) {
-    if (block.keyword == "rows") ReadRows(block, (*this)[block.head.words[0].text], clock_);
+    if (block.keyword != "rows") continue;
+    const std::vector<DayCell> cells = ReadRows(block, (*this)[block.head.words[0].text], clock_);
+    dayCells_.insert(dayCells_.end(), cells.begin(), cells.end());
   }
+}
+
+void Market::FollowClock() {
+  if (!clock_.TurnDay()) return;
+  for (const DayCell& cell : dayCells_) cell.row->Set({{cell.field, clock_.SessionDate(cell.daysLater)}});
+  for (const auto& handler : dayHandlers_) handler(*this);
 }
 
 Table& Market::operator[](std::string_view table) {

@@ -8,6 +8,7 @@
 
 #include "simulator/exchange/Replies.h"
 #include "simulator/exchange/model/Clock.h"
+#include "simulator/exchange/model/PlainText.h"
 #include "simulator/exchange/model/Table.h"
 #include "simulator/exchange/trading/OrderDesk.h"
 
@@ -42,6 +43,13 @@ public:
 
   const Schema& Interface() const { return schema_; }
   const Clock& Time() const { return clock_; }
+  /// Moves the clock to that moment, as if the time between had passed.
+  void MoveClockTo(Clock::Time moment) { clock_.MoveTo(moment); }
+  /// Begins a new trading day once the clock has passed midnight: the dates that the data files give from today move
+  /// on, and then each of the topics' day handlers runs.
+  void FollowClock();
+  /// Runs at the start of each new trading day.
+  void EachDay(std::function<void(Market&)> handler) { dayHandlers_.push_back(std::move(handler)); }
   OrderDesk& Desk() { return desk_; }
   /// Throws for a table that the data files don't define.
   Table& operator[](std::string_view table);
@@ -82,7 +90,9 @@ private:
   Market(const std::vector<Block>& blocks, Clock clock);
 
   const Schema schema_;
-  const Clock clock_;
+  Clock clock_;
+  std::vector<DayCell> dayCells_;
+  std::vector<std::function<void(Market&)>> dayHandlers_;
   std::map<std::string, Table, std::less<>> tables_;
   OrderDesk desk_{*this};
   std::map<std::string, Handler> handlers_;

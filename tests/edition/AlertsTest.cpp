@@ -4,6 +4,7 @@
 #include <QPushButton>
 #include <QTreeWidget>
 
+#include "engine/UlmarManager.h"
 #include "store/tables/VynRecord.h"
 #include "store/tables/VynTable.h"
 #include "tests/edition/support/EditionTest.h"
@@ -197,6 +198,37 @@ TEST_F(Alerts, AnAlertThatFiredOnlyOnceWhileItsDialogWasOpenIsEnteredAnew) {
   ASSERT_EQ(AlertTable().Records().Count(), 1);
   EXPECT_EQ(AlertTable().Records().First()->AsFixed("VALUE"), TFixed(100));
   EXPECT_EQ(Log().Records().Count(), 2);
+}
+
+/// The same trader, who logs on in the last seconds of New Year's Eve and stays logged on into the new year.
+struct AlertsOvernight : Alerts {
+  void SetUp() override {
+    Simulator.StartClockAt(simulator::Clock::At(20261231, 235940));
+    Alerts::SetUp();
+  }
+};
+
+TEST_F(AlertsOvernight, AnAlertThatStillHoldsFiresAgainOnTheNewDay) {
+  MoveLast("101");
+  WaitForLast(101);
+  Modals.Drive([&](TForm& dialog) {
+    Choose(&dialog, "cbBoard", "DVNQ");
+    Choose(&dialog, "cbSecurity", "USDRUB_TOM");
+    Choose(&dialog, "cbField", "Last");
+    Choose(&dialog, "Relation", "greater (>)");
+    Type(Child<QLineEdit>(&dialog, "edValue"), "100");
+    Click(&dialog, "Ok");
+  });
+  Action("AlertAppend").Execute();
+  ASSERT_TRUE(WaitFor([&] { return Log().Records().Count() == 1; }));
+  EXPECT_EQ(AlertTable().Records().First()->AsDate("FIREDATE"), EncodeDate(2026, 12, 31));
+
+  // The terminal's clock, which it takes from the exchange, runs on past midnight; the session's timer checks the
+  // alerts every ten seconds, and the first check of the new day fires it again.
+  ASSERT_TRUE(WaitFor([&] { return Log().Records().Count() == 2; }, 45'000));
+  EXPECT_EQ(AlertTable().Records().First()->AsDate("FIREDATE"), EncodeDate(2027, 1, 1));
+  // The exchange has begun its new trading day too, which the terminal learns at its next look at the exchange's time.
+  EXPECT_TRUE(WaitFor([&] { return Main->UlmarManager().TradeSessionDate() == EncodeDate(2027, 1, 1); }));
 }
 
 }  // namespace

@@ -57,6 +57,13 @@ Clock::Time Clock::Last(int hhmmss, Time at) {
   return today <= at ? today : At(DaysAfter(day.date, -1), hhmmss);
 }
 
+bool Clock::TurnDay() {
+  const int today = Now().date;
+  if (today <= sessionDate_) return false;
+  sessionDate_ = today;
+  return true;
+}
+
 int Clock::SessionDate(int daysLater) const {
   return DaysAfter(sessionDate_, daysLater);
 }

@@ -23,8 +23,12 @@ public:
 
   Reading Now() const;
   Time Instant() const { return source_() + offset_; }
-  /// The date that many days after the one on which the session began. The market has no days off.
+  /// The date that many days after the trading day's. The market has no days off.
   int SessionDate(int daysLater = 0) const;
+  /// Moves the clock to that moment, as if the time between had passed; the source's pace stays.
+  void MoveTo(Time moment) { offset_ = moment - source_(); }
+  /// Begins the day of the clock's date as the trading day, once the clock has passed midnight. True when it did.
+  bool TurnDay();
 
   /// The first moment at or after `from` whose time of day is hhmmss: a time of the day's schedule that lies before
   /// `from` is the next day's.

@@ -1,19 +1,25 @@
 #include "simulator/exchange/model/PlainText.h"
 
+#include <optional>
 #include <stdexcept>
 
 namespace simulator {
 namespace {
 
+constexpr std::string_view kToday = "today";
+
+/// The days after today that a date written as "today" or "today+n" stands for.
+std::optional<int> DaysFromToday(const Field& field, const std::string& text) {
+  if (field.type != FieldType::Date || !text.starts_with(kToday)) return std::nullopt;
+  return text == kToday ? 0 : std::stoi(text.substr(kToday.size()));
+}
+
 Value FromText(const Field& field, const std::string& text, const Clock& clock) {
-  constexpr std::string_view kToday = "today";
   if (field.type == FieldType::Char || text.empty()) {
     if (text.size() > field.size) throw std::runtime_error("'" + text + "' is too long for " + field.name);
     return text;
   }
-  if (field.type == FieldType::Date && text.starts_with(kToday)) {
-    return clock.SessionDate(text == kToday ? 0 : std::stoi(text.substr(kToday.size())));
-  }
+  if (const auto days = DaysFromToday(field, text)) return clock.SessionDate(*days);
   if (text.starts_with("0x")) return std::stoll(text, nullptr, 16);
   if (const auto number = Decimal::Parse(text)) return *number;
   throw std::runtime_error("'" + text + "' is no number for " + field.name);
@@ -43,7 +49,8 @@ TextRecord ToText(const Table& table, const Row& row) {
   return texts;
 }
 
-void ReadRows(const Block& block, Table& table, const Clock& clock) {
+std::vector<DayCell> ReadRows(const Block& block, Table& table, const Clock& clock) {
+  std::vector<DayCell> cells;
   std::vector<std::string> columns;
   TextRecord texts;
   for (size_t i = 1; i < block.head.words.size(); ++i) {
@@ -62,9 +69,15 @@ void ReadRows(const Block& block, Table& table, const Clock& clock) {
       if (words.size() != columns.size())
         throw std::runtime_error("expected " + std::to_string(columns.size()) + " values");
       for (size_t i = 0; i < words.size(); ++i) texts[columns[i]] = words[i].text == "-" ? "" : words[i].text;
-      table.Put(FromText(table.Definition().outputs, texts, clock));
+      Row& row = table.Put(FromText(table.Definition().outputs, texts, clock));
+      for (const auto& [name, text] : texts) {
+        // A row's key can't change, so a date in it stays that of the first day.
+        const Field& field = *FindNamed(table.Definition().outputs, name);
+        if (const auto days = DaysFromToday(field, text); days && !field.key) cells.push_back({&row, name, *days});
+      }
     });
   }
+  return cells;
 }
 
 }  // namespace simulator

@@ -16,7 +16,15 @@ Record FromText(const std::vector<Field>& fields, const TextRecord& texts, const
 TextRecord ToText(const Record& record);
 TextRecord ToText(const Table& table, const Row& row);
 
-/// Adds the rows of a "rows" block to the table that it names.
-void ReadRows(const Block& block, Table& table, const Clock& clock);
+/// A date that a data file gives counted from today, which moves on with the trading day.
+struct DayCell {
+  Row* row;
+  std::string field;
+  int daysLater;
+};
+
+/// Adds the rows of a "rows" block to the table that it names. Returns the dates outside the rows' keys that it gave
+/// from today.
+std::vector<DayCell> ReadRows(const Block& block, Table& table, const Clock& clock);
 
 }  // namespace simulator

@@ -72,20 +72,26 @@ void ReadPriceMoveLimits(Market& market, const Call&, Table& result) {
   }
 }
 
+/// The settlement dates of the security's code, which move on with the trading day.
+void DateSecurity(Market& market, Row& security) {
+  const Row* terms = market["SETTLECODES"].Find({security["SETTLECODE"]});
+  if (!terms) throw std::runtime_error(security["SECCODE"].Text() + " has an unknown SETTLECODE");
+  security.Set({{"SETTLEDATE", (*terms)["SETTLEDATE"]},
+                {"SETTLEDATE1", (*terms)["SETTLEDATE"]},
+                {"SETTLEDATE2", (*terms)["SETTLEDATE2"]}});
+}
+
 /// Fills in what follows from the values that the data file gives.
 void CompleteSecurity(Market& market, Row& security) {
-  const Row* terms = market["SETTLECODES"].Find({security["SETTLECODE"]});
   const Row* group = market["INSTRUMENTS"].Find({security["INSTRID"]});
-  if (!terms || !group) throw std::runtime_error(security["SECCODE"].Text() + " has an unknown SETTLECODE or INSTRID");
+  if (!group) throw std::runtime_error(security["SECCODE"].Text() + " has an unknown INSTRID");
   security.Set({{"SHORTNAME", security["SECCODE"]},
                 {"LATNAME", security["SECNAME"]},
                 {"ASSET", security["FACEUNIT"]},
                 {"INSTRTYPE", (*group)["INSTRTYPE"]},
-                {"SETTLEDATE", (*terms)["SETTLEDATE"]},
-                {"SETTLEDATE1", (*terms)["SETTLEDATE"]},
-                {"SETTLEDATE2", (*terms)["SETTLEDATE2"]},
                 {"PREVWAPRICE", security["PREVPRICE"]},
                 {"PREVSETTLEPRICE", security["PREVPRICE"]}});
+  DateSecurity(market, security);
 }
 
 constexpr const char* kScope[] = {"MARKETID", "BOARDID", "INSTRID", "SECCODE"};
@@ -168,6 +174,9 @@ Reply ResetTime(Market& market, const Call& call) {
 
 void InstallMarket(Market& market) {
   for (Row& security : market["SECURITIES"].Rows()) CompleteSecurity(market, security);
+  market.EachDay([](Market& market) {
+    for (Row& security : market["SECURITIES"].Rows()) DateSecurity(market, security);
+  });
   market.Compute("TESYSTIME", ReadClock);
   market.Compute("RESYSTIME", ReadClock);
   // The request-for-stream and algo systems keep the exchange's time, which their clients' clocks follow.

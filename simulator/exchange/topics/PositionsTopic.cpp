@@ -572,6 +572,12 @@ void InstallPositions(Market& market) {
     deposits.push_back(&position);
   }
   for (const Row* position : deposits) UpdateRiskPosition(market, *position);
+  // A new day has risk positions of its own, which start from the deposits as they stand.
+  market.EachDay([](Market& market) {
+    std::vector<const Row*> positions;
+    for (const Row& position : market["POSITIONS"].Rows()) positions.push_back(&position);
+    for (const Row* position : positions) UpdateRiskPosition(market, *position);
+  });
   for (const Row& position : market["POSITIONS"].Rows()) {
     if (position["TAG"] == "UTSL") UpdateSingleLimit(market, position["FIRMID"], position["BANKACCID"]);
   }

@@ -1,7 +1,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "simulator/exchange/Exchange.h"
+#include "simulator/exchange/Simulator.h"
 #include "simulator/program/CommandLine.h"
 #include "tests/simulator/exchange/support/ExchangeRows.h"
 
@@ -31,6 +31,30 @@ TEST_F(ExchangeClock, OpensTheMarketAfreshWhenStartedAgain) {
   EXPECT_THAT(Time(), ElementsAre("20270104 120000 20270104 20270105"));
   EXPECT_THAT(Show(exchange, "SETTLECODES", {"SETTLECODE", "SETTLEDATE"}, {{"SETTLECODE", "T2"}}),
               ElementsAre("T2 20270106"));
+}
+
+TEST_F(ExchangeClock, BeginsANewTradingDayOnceItsClockHasPassedMidnight) {
+  const auto dates = [&] {
+    std::vector<std::string> shown =
+        Show(exchange, "SETTLECODES", {"SETTLEDATE", "SETTLEDATE2"}, {{"SETTLECODE", "T0T1"}});
+    for (const std::string& security :
+         Show(exchange, "SECURITIES", {"SETTLEDATE"}, {{"SECBOARD", "DVNQ"}, {"SECCODE", "USDRUB_TOM"}}))
+      shown.push_back(security);
+    return shown;
+  };
+  const TextRecord roubles = {{"FIRMID", kTrader.firm}, {"BANKACCID", "NRTH00100001"}, {"ASSET", "RUB"}};
+  EXPECT_THAT(dates(), ElementsAre("20261231 20270101", "20270101"));
+  EXPECT_THAT(Show(exchange, "RM_POSN", {"DATE"}, roubles), ElementsAre("20261231"));
+
+  now += 2s;
+  EXPECT_THAT(Time(), ElementsAre("20270101 1 20270101 20270102"));
+  EXPECT_THAT(dates(), ElementsAre("20270101 20270102", "20270102"));
+  EXPECT_THAT(Show(exchange, "RM_POSN", {"DATE"}, roubles), ElementsAre("20261231", "20270101"));
+
+  // A clock moved on by days, as after a weekend, begins the day it lands on.
+  exchange.MoveClockTo(Clock::At(20270104, 90000));
+  EXPECT_THAT(Time(), ElementsAre("20270104 90000 20270104 20270105"));
+  EXPECT_THAT(dates(), ElementsAre("20270104 20270105", "20270105"));
 }
 
 TEST(ClockTimes, ATimeOfDayBeforeTheMomentIsTheNextDays) {
