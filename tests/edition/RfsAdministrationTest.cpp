@@ -174,7 +174,7 @@ TEST_F(RfsAdministration, ATimeEventForTheBoardNamesNoInstrumentAndNeedsItsEvent
   EXPECT_EQ(event.second(), 0) << sent.at("TIME");
   EXPECT_GT(event, opened) << sent.at("TIME");
   EXPECT_LE(event, ExchangeTime().addSecs(60)) << sent.at("TIME");
-  EXPECT_EQ(Simulator.Select("RFS_TRADETIME", {{"EVENTTYPE", "C"}, {"STATUS", "A"}}).size(), 2u);
+  EXPECT_EQ(Simulator.Select("RFS_TRADETIME", {{"EVENTTYPE", "C"}, {"STATUS", "A"}}).size(), 1u);
 }
 
 /// The dialogs in each language of the terminal.

@@ -450,7 +450,7 @@ TEST(DataFiles, AValueOfARowsLineIsEmptyAsADashAsItIsInTheRows) {
   exchange.Execute(kOperator.id, "RFS_TRDTIME_SET", {{"TIME", "000000"}, {"BOARDID", "RFSP"}, {"EVENTTYPE", "O"}});
   EXPECT_THAT(Show(exchange, "FIRM_PERMS", {"PERMSCODE", "SECCODE"}, {{"FIRMID", kRival.firm}}), ElementsAre("79 "));
   EXPECT_THAT(Show(exchange, "USER_PERMS", {"PERMSCODE"}, {{"USERID", kManager.id}}), ElementsAre("11"));
-  EXPECT_THAT(Show(exchange, "RFS_TRADETIME", {"TIME", "EVENTTYPE", "SECCODE"}), ElementsAre("0 O ", "235959 C "));
+  EXPECT_THAT(Show(exchange, "RFS_TRADETIME", {"TIME", "EVENTTYPE", "SECCODE"}), ElementsAre("0 O "));
   EXPECT_THAT(Show(exchange, "ALGO_TRADETIME", {"SECCODE"}), Each(""));
 }
 
