@@ -3,12 +3,15 @@
 #include <QTest>
 
 #include "edition/negdeals/NegdealPacketFrame.h"
+#include "settings/Settings.h"
+#include "settings/connections/Globals.h"
 #include "store/criteria/RecordParams.h"
 #include "store/model/VynStore.h"
 #include "store/tables/VynTable.h"
 #include "store/views/VynBookmarks.h"
 #include "store/views/VynView.h"
 #include "tests/edition/support/EditionTest.h"
+#include "tests/edition/support/EnglishTexts.h"
 #include "tests/ui/toolkit/support/Legibility.h"
 #include "ui/controls/lookup/LookupCombo.h"
 #include "ui/tables/browse/BaseBrowse.h"
@@ -129,6 +132,50 @@ TEST_F(AcceptNegdeals, AcceptAReceivedDealThroughAPacketAndTradeIt) {
              return trade->AsString("CPFIRMID") == offeredBy && trade->AsString("SECBOARD") == "CNGD";
            });
   }));
+}
+
+/// The same road in Russian: every window on it reads in Russian.
+struct RussianAcceptNegdeals : AcceptNegdeals {
+  void SetUp() override {
+    Settings().Globals().Language = "Russian";
+    AcceptNegdeals::SetUp();
+  }
+};
+
+TEST_F(RussianAcceptNegdeals, TheAcceptDialogThePacketEditorAndTheEntryOfThePacketReadInRussian) {
+  QStringList english;
+  const auto look = [&](TForm& window) {
+    Settle();
+    for (const QString& text : EnglishTexts(window)) english << window.metaObject()->className() + (": " + text);
+  };
+  const QRect cell = Window->Grid->GetActualCellBounds({0, Window->GetGridView()->IndexOf(Offer())});
+  QTest::mouseClick(Window->Grid->viewport(), Qt::LeftButton, {}, cell.center());
+  Modals.Drive([&](TForm& dialog) {
+    auto* account = Child<TVynLookupCombo>(&dialog, "frmTrdAcc.lcTrdAcc");
+    EXPECT_TRUE(WaitFor([&] {
+      account->SetKeyValue(simulator::kTrader.account);
+      return account->KeyValue() == Variant(simulator::kTrader.account);
+    }));
+    look(dialog);
+    Click(&dialog, "Ok");
+  });
+  Modals.Answer(mrClose);
+  Modals.Drive([&](TForm& editor) {
+    look(editor);
+    Modals.Drive([&](TForm& run) {
+      look(run);
+      Modals.Answer(mrYes);
+      Click(&run, "StartStop");
+      EXPECT_TRUE(WaitFor([&] { return TextOf(&run, "SuccessNum") == "1"; }));
+      look(run);
+      Click(&run, "Close");
+    });
+    Click(&editor, "ExecuteAll");
+    Press(&editor, "Escape");
+  });
+  ChooseFromRowMenu(Window, "Пакет &встречных заявок...");
+  english.removeDuplicates();
+  EXPECT_EQ(english.join('\n').toStdString(), "");
 }
 
 }  // namespace

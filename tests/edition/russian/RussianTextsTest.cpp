@@ -20,9 +20,11 @@
 #include <QTimer>
 
 #include "engine/UlmarManager.h"
+#include "engine/overlay/XmlResources.h"
 #include "foundation/translation/TextSources.h"
 #include "platform/Format.h"
 #include "platform/Text.h"
+#include "plugins/algo/AlgoModule.h"
 #include "plugins/rfs/RfsModule.h"
 #include "plugins/rfs/RfsStorage.h"
 #include "settings/Settings.h"
@@ -30,6 +32,7 @@
 #include "store/model/VynStore.h"
 #include "store/tables/VynRecord.h"
 #include "store/tables/VynTable.h"
+#include "store/views/VynBookmarks.h"
 #include "store/views/VynView.h"
 #include "tests/edition/support/EditionTest.h"
 #include "tests/ui/controls/support/GridLegibility.h"
@@ -37,9 +40,11 @@
 #include "ui/controls/actions/BrowseAction.h"
 #include "ui/controls/actions/ContextAction.h"
 #include "ui/controls/actions/VynContext.h"
+#include "ui/shell/Startup.h"
 #include "ui/shell/options/ValidataFrame.h"
 #include "ui/shell/session/SystemClock.h"
 #include "ui/shell/status/StatusPanel.h"
+#include "ui/tables/browse/BaseBrowse.h"
 #include "ui/toolkit/forms/ComponentOwner.h"
 #include "ui/toolkit/forms/Form.h"
 #include "ui/toolkit/forms/Frame.h"
@@ -272,6 +277,8 @@ protected:
                                                                    {"IpAddr", "edId"},
                                                                    {"TransSetFirmLimitExternal", "edFirm"},
                                                                    {"TransSetFirmLimitInternal", "edFirm"},
+                                                                   {"TransReport", "lblFirmIdValue"},
+                                                                   {"TransReport", "lblCpFirmValue"},
                                                                    {"ViewMessage", "laSender"}};
     if (othersTexts.contains({owner, component.objectName()})) return;
     const auto add = [&](const QString& property, const QString& text) {
@@ -474,20 +481,51 @@ private:
   std::function<void(QWidget&)> fWalk;
 };
 
-/// Dialogs that build their controls from the row and the parameters that they open with: each is opened from every
-/// table window that the user can open, on its first row, and cancelled.
+/// Dialogs as each practice user reaches them: from the row menu of every table window that the user can open, on a row
+/// where the item may run, and from the menus, with the first row of a table chosen. Each is cancelled.
 class RussianDialogs : public RussianWindows, public testing::WithParamInterface<simulator::PracticeUser> {
 protected:
-  /// Opens the table's window; false when it shows no row soon (the practice tables fill in a few tenths of a second).
-  bool OpenTableWithARow(TAction& table) {
+  /// The sessions of the request-for-stream and algo systems, for a user whom they know, as the practice run has them.
+  void ConfigureSessions(const simulator::PracticeUser& user) {
+    const struct {
+      const char* id;
+      const char* users;
+      std::string host;
+    } systems[] = {{"RFS", "RFS_USERS", Simulator.Rfs().Host()}, {"ALGO", "ALGO_USERS", Simulator.Algo().Host()}};
+    for (const auto& system : systems) {
+      if (Simulator.Select(system.users, {{"USERID", user.id}}).empty()) continue;
+      TTESessionConfig& session = Settings().Globals().Connections().Current().Session(system.id);
+      session.Enabled = true;
+      session.Bridge.SetHosts(QString::fromStdString(system.host));
+      session.Bridge.SetServer("PRACTICE");
+      dynamic_cast<TValidataConfig&>(session.Bridge.CryptoConfig()).Secure = false;
+      fSessions << system.id;
+    }
+    Settings().Globals().Connections().Flush();
+  }
+
+  bool SessionsConnected() const {
+    const bool rfs = !fSessions.contains("RFS") || (TmdlRFS::Instance() && TmdlRFS::Instance()->Storage());
+    const bool algo = !fSessions.contains("ALGO") || (TmdlAlgo::Instance() && TmdlAlgo::Instance()->Connected());
+    return rfs && algo;
+  }
+
+  /// Opens the table's window; null when it shows no row soon (the practice tables fill in a few tenths of a second).
+  TfrBaseBrowse* OpenTableWithARow(TAction& table) {
+    // A window that the last dialog opened may have taken the focus from the main window.
+    ShowActive(Main.Get());
     table.Execute();
-    return WaitFor(
+    TfrBaseBrowse* window = nullptr;
+    const bool shown = WaitFor(
         [&] {
           IVynBrowser* browser = Main->GetActiveBrowser();
-          return browser && SameText(browser->GetBrowseContext()->GetSource(), table.objectName()) &&
-                 browser->GetGridView() && browser->GetGridView()->Records().Count() > 0;
+          const bool ready = browser && SameText(browser->GetBrowseContext()->GetSource(), table.objectName()) &&
+                             browser->GetGridView() && browser->GetGridView()->Records().Count() > 0;
+          window = ready ? dynamic_cast<TfrBaseBrowse*>(browser) : nullptr;
+          return window != nullptr;
         },
         800);
+    return shown ? window : nullptr;
   }
 
   static QList<TAction*> Enabled(bool tables) {
@@ -498,11 +536,58 @@ protected:
     }
     return actions;
   }
+
+  /// The items of the window's row menu that open a window, as the menu shows them; a window says so with an ellipsis.
+  QList<QPointer<TAction>> RowMenuDialogs(TfrBaseBrowse& window) {
+    QMenu& menu = OpenRowMenu(&window);
+    QList<QPointer<TAction>> items;
+    for (QAction* item : menu.actions()) {
+      auto* action = qobject_cast<TAction*>(item);
+      if (action && action->text().endsWith("...")) items << action;
+    }
+    Press(&menu, "Escape");
+    return items;
+  }
+
+  /// Chooses the first row, among the first few, on which the item may run, and runs it there. False when none lets it.
+  bool RunOnARow(TfrBaseBrowse& window, TAction& action) {
+    constexpr int RowsTried = 12;
+    const TVynView* view = window.GetGridView();
+    for (int row = 0; view && row < std::min(view->Records().Count(), RowsTried); ++row) {
+      // As a click chooses the row, and marks it in a window of marked rows.
+      window.SetFocused({0, row});
+      if (TVynGridBookmarks* marked = window.GetSelection()) {
+        marked->Clear();
+        marked->Append(window.GetCurrent());
+      }
+      Main->UpdateActions();
+      if (!action.isVisible() || !action.isEnabled()) continue;
+      // A closed dialog hands the focus back to the main window, and with it to the table's window.
+      ShowActive(Main.Get());
+      action.Execute();
+      return true;
+    }
+    return false;
+  }
+
+  void TearDown() override {
+    RussianWindows::TearDown();
+    UnregisterXMLResource("UserRolesOfFirm");
+  }
+
+  QStringList fSessions;
 };
 
-TEST_P(RussianDialogs, EveryDialogOfTheTablesReadsInRussian) {
+TEST_P(RussianDialogs, EveryDialogOfTheMenusAndTheRowMenusReadsInRussian) {
   Settings().Globals().Language = "Russian";
+  ConfigureSessions(GetParam());
+  // The practice firm's role file, which lets its managers report.
+  const QString folder = Settings().GetAppDataFolder(upfRoaming);
+  QFile::remove(folder + "UserRoles.xml");
+  ASSERT_TRUE(QFile::copy(PRACTICE_ROLES, folder + "UserRoles.xml"));
+  ASSERT_TRUE(AllowApplicationStart(Options));
   LogOn(GetParam());
+  ASSERT_TRUE(WaitFor([&] { return SessionsConnected(); }, 20000));
   QList<TUntranslated> found;
   QStringList clipped;
   const ShownWindows watcher([&](QWidget& window) {
@@ -521,13 +606,20 @@ TEST_P(RussianDialogs, EveryDialogOfTheTablesReadsInRussian) {
   std::set<QString> tables;
   std::set<QString> tried;
   for (const QPointer<TAction> table : Enabled(true)) {
-    if (!table || !tables.insert(table->objectName()).second || !OpenTableWithARow(*table)) continue;
-    // The first row is the focused one, whose values the dialogs open with.
-    if (!Focus({})) continue;
+    if (!table || !tables.insert(table->objectName()).second) continue;
+    TfrBaseBrowse* window = OpenTableWithARow(*table);
+    if (!window) continue;
+    const QPointer<TfrBaseBrowse> alive = window;
+    // The window's own commands are the same in every window; a row's open on what its table holds.
+    for (const QPointer<TAction>& action : RowMenuDialogs(*window)) {
+      if (!action || !alive) continue;
+      const bool own = window->isAncestorOf(qobject_cast<QWidget*>(action->parent())) || action->parent() == window;
+      const QString key = own ? action->objectName() : action->objectName() + " of " + table->objectName();
+      if (!tried.contains(key) && RunOnARow(*window, *action)) tried.insert(key);
+    }
+    if (!alive || !Focus({})) continue;
     for (const QPointer<TAction> action : Enabled(false)) {
-      // An action that opens a window says so with an ellipsis; the stand-in user cancels each modal one.
       if (!action || !action->text().endsWith("...") || !tried.insert(action->objectName()).second) continue;
-      // A closed dialog hands the focus back to the main window, and with it to the table's window.
       ShowActive(Main.Get());
       action->Execute();
     }
@@ -540,7 +632,8 @@ TEST_P(RussianDialogs, EveryDialogOfTheTablesReadsInRussian) {
 
 INSTANTIATE_TEST_SUITE_P(Users, RussianDialogs,
                          testing::Values(simulator::kTrader, simulator::kManager, simulator::kFirmAdmin,
-                                         simulator::kOperator, simulator::kClearer),
+                                         simulator::kRival, simulator::kTrustee, simulator::kOperator,
+                                         simulator::kClearer),
                          [](const auto& user) { return std::string(user.param.id); });
 
 }  // namespace

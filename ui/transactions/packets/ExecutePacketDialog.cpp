@@ -59,16 +59,12 @@ TdlgExecutePacket::TdlgExecutePacket(QObject* owner, TUlmarManager& manager, Tfr
   ShowSuccess->setChecked(settings.ShowSuccess);
   CloseDone->setChecked(settings.CloseDone);
   ValidateParams->setChecked(settings.ValidateParams);
-  fTotalsPrompt = TotalsNum->text();
-  fEnterPrompt = StartStop->text();
-
   fTotalCount = executeAll ? frame.Grid->RowCount() : frame.Grid->VynSelection()->Count();
   ProgressBar->setMaximum(fTotalCount);
   ProgressBar->hide();
   QFont bold = Status->font();
   bold.setBold(true);
   Status->setFont(bold);
-  Status->setText(Format(Pluralize(Status->text(), fTotalCount), fTotalCount));
   ResultIcon->hide();
   if (fTable) fEntryStatusColumn = fTable->Columns().Find("SYS_ENTRYSTATUS");
   fNextRecord = GetNextRecord(nullptr);
@@ -93,6 +89,14 @@ TdlgExecutePacket::TdlgExecutePacket(QObject* owner, TUlmarManager& manager, Tfr
     if (fProgressPending) ShowProgress(true);
   });
   ProgressTimer->start(ProgressInterval);
+}
+
+void TdlgExecutePacket::FormCreate() {
+  TdlgBase::FormCreate();
+  fTotalsPrompt = TotalsNum->text();
+  fEnterPrompt = StartStop->text();
+  Status->setText(Format(Pluralize(Status->text(), fTotalCount), fTotalCount));
+  TotalsNum->setText(Format(fTotalsPrompt, fExecutedCount, fTotalCount));
 }
 
 TdlgExecutePacket::~TdlgExecutePacket() {

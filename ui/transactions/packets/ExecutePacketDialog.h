@@ -26,6 +26,12 @@ struct TTransactionDialogClass;
 /// can be paused and continued; a very long one may keep several transactions queued without questions.
 class TdlgExecutePacket : public TdlgBase {
   Q_OBJECT
+  // The texts that the run shows as it goes, translated with the form.
+  Q_PROPERTY(QString DonePrompt MEMBER DonePrompt)
+  Q_PROPERTY(QString StopPrompt MEMBER StopPrompt)
+  Q_PROPERTY(QString StartPrompt MEMBER StartPrompt)
+  Q_PROPERTY(QString ErrorPrompt MEMBER ErrorPrompt)
+  Q_PROPERTY(QString NoAskPrompt MEMBER NoAskPrompt)
 
 public:
   TdlgExecutePacket(QObject* owner, TUlmarManager& manager, TfrmBaseOrderPacket& frame, bool executeAll);
@@ -40,6 +46,8 @@ public:
   void UpdateActions() override;
 
 protected:
+  /// The texts are translated by now: the patterns are taken, and the count is written into the first.
+  void FormCreate() override;
   bool CloseQuery() override;
 
 private:

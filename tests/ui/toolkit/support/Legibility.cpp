@@ -75,6 +75,15 @@ void FinishLayout(QWidget& window) {
   }
 }
 
+/// The part of the control that its parents let show, in the window's coordinates: a row scrolled out of a scroll
+/// area's view shows nowhere, and so covers nothing.
+QRect ShownPlace(const QWidget& control, const QWidget& window) {
+  QRect place(control.mapTo(&window, QPoint()), control.size());
+  for (const QWidget* parent = control.parentWidget(); parent && parent != &window; parent = parent->parentWidget())
+    place &= QRect(parent->mapTo(&window, QPoint()), parent->size());
+  return place;
+}
+
 }  // namespace
 
 QStringList ClippedTexts(const QWidget& window) {
@@ -94,11 +103,12 @@ QStringList ClippedTexts(const QWidget& window) {
     }
     const QRect place(control->mapTo(&window, QPoint()), control->size());
     if (!inside.contains(place)) clipped << NameOf(*control) + " reaches past the window's edge";
+    const QRect shown = ShownPlace(*control, window);
     for (const auto& [other, otherPlace] : placed) {
       const bool nested = control->isAncestorOf(other) || other->isAncestorOf(control);
-      if (!nested && place.intersects(otherPlace)) clipped << NameOf(*control) + " overlaps " + NameOf(*other);
+      if (!nested && shown.intersects(otherPlace)) clipped << NameOf(*control) + " overlaps " + NameOf(*other);
     }
-    placed.emplace_back(control, place);
+    placed.emplace_back(control, shown);
   }
   return clipped;
 }
