@@ -149,6 +149,7 @@ TdlgTransOprLoadPosn::TdlgTransOprLoadPosn(const TTransDialogArgs& args) : TdlgB
     edit->SetFormat(nefFixed);
     edit->SetPrecision(2);
     edit->SetOptions({neoNegativeAllowed, neoSignRequired});
+    edit->SetThousands(true);
   }
   SetContent(Column{Field(Firm, edFirm), frmFirm, frmBankAccId,
                     Field(ExtLimit, Row{Width(edExtLimit, 20), CheckExtLimit}),

@@ -207,6 +207,7 @@ TdlgTransSetHoldLimits::TdlgTransSetHoldLimits(const TTransDialogArgs& args)
   Cancel->setText("Close");
   edLimit->SetMaxLength(MaxLimitLength);
   edLimit->SetOptions({neoNegativeAllowed, neoSignRequired});
+  edLimit->SetThousands(true);
   SetContent(Column{frmTrdAcc, frmAsset, Field(Limit, Row{Width(edLimit, 20), Check}), AllowBreach, SoftLimit});
   WhenClicked(Check, [this] { fCheckClicked = true; });
 }

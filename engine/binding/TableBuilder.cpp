@@ -1,6 +1,7 @@
 #include "engine/binding/TableBuilder.h"
 
 #include "engine/binding/Renderers.h"
+#include "engine/model/KelmaEnum.h"
 #include "engine/model/KelmaIface.h"
 #include "store/VynData.h"
 
@@ -12,6 +13,19 @@ int ColumnLength(const TKelmaField& field) {
   const int size = std::max(field.Size, field.LatName ? field.LatName->Size : 0);
   return field.Type == ftFloatPoint && size > 0 ? size - 1 : size;
 }
+
+/// Writes a number of bits as the names that the interface gives them.
+class TBitNamesFormat final : public IVynFormat {
+public:
+  explicit TBitNamesFormat(const TKelmaEnumType& names) : fNames(names.Consts()) {}
+
+  QString Format(const TVynColumn*, const TVynRecord*, const Variant& value) override {
+    return value.IsNull() ? QString() : BitNames(fNames, static_cast<std::uint64_t>(value.ToInt64()));
+  }
+
+private:
+  const std::vector<TKelmaEnumConst> fNames;
+};
 
 bool HasRowDecimals(const TKelmaField& field) {
   if (field.Type == ftFloat && field.GetPrecision() < 0 && !field.Flags.Has(kffMinStepDecimals)) return true;
@@ -76,6 +90,8 @@ void TTableBuilder::AddField(TKelmaField& field) {
   TVynColumn* shown = column;
   if (field.Lookup) {
     shown = AddLookup(column, *field.Lookup);
+  } else if (field.Enumeration && field.Enumeration->NamesBits()) {
+    column->SetFormatter(std::make_shared<TBitNamesFormat>(*field.Enumeration));
   } else if (field.Enumeration && field.Flags.HasAny({kffVisible, kffAdminVisible})) {
     shown = AddEnumText(column, *field.Enumeration);
   }

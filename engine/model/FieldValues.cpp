@@ -88,6 +88,11 @@ QString TKelmaField::FormatValue(const Variant& value, int decimals) const {
 
 Variant TKelmaField::LookupValue(const Variant& value, int decimals) const {
   if (!VarAssigned(value)) return QString();
+  if (Enumeration && Enumeration->NamesBits()) {
+    // A string of bits, as PERMISSION, reads as its number first.
+    const std::int64_t number = IsNumberType(Type) ? value.ToInt64() : DisplayValue(*this, value, 0).ToInt64();
+    return Enumeration->BitNames(static_cast<std::uint64_t>(number));
+  }
   if (Enumeration) {
     if (const TKelmaEnumConst* constant = Enumeration->Find(value.ToString())) return constant->Description;
   } else if (Lookup && Lookup->LookupMsg->VynTable) {

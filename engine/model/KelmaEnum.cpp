@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include <QStringList>
+
 namespace salvent {
 
 void TKelmaEnumType::Add(TKelmaEnumConst constant) {
@@ -24,6 +26,36 @@ void TKelmaEnumType::AddConst(const QString& text) {
 const TKelmaEnumConst* TKelmaEnumType::Find(const QString& value) const {
   const auto found = std::ranges::find(fConsts, value.isEmpty() ? QString(Size, u' ') : value, &TKelmaEnumConst::Id);
   return found == fConsts.end() ? nullptr : &*found;
+}
+
+namespace {
+
+/// The bit of a constant written as a hexadecimal number, or 0.
+std::uint64_t BitOf(const TKelmaEnumConst& constant) {
+  if (!constant.Id.startsWith("0x", Qt::CaseInsensitive)) return 0;
+  bool valid = false;
+  const std::uint64_t bit = constant.Id.mid(2).toULongLong(&valid, 16);
+  return valid ? bit : 0;
+}
+
+}  // namespace
+
+bool TKelmaEnumType::NamesBits() const {
+  return !fConsts.empty() &&
+         std::ranges::all_of(fConsts, [](const TKelmaEnumConst& constant) { return BitOf(constant) != 0; });
+}
+
+QString BitNames(const std::vector<TKelmaEnumConst>& constants, std::uint64_t value) {
+  QStringList names;
+  std::uint64_t named = 0;
+  for (const TKelmaEnumConst& constant : constants) {
+    const std::uint64_t bit = BitOf(constant);
+    if (bit == 0 || (value & bit) != bit) continue;
+    names << constant.Caption;
+    named |= bit;
+  }
+  if (const std::uint64_t rest = value & ~named; rest != 0) names << "0x" + QString::number(rest, 16).toUpper();
+  return names.join(", ");
 }
 
 QString TKelmaEnumType::SimpleName() const {

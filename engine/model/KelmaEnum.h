@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -19,6 +20,10 @@ struct TKelmaEnumConst {
 enum class TTEEnumKind { ekCheck, ekGroup, ekCombo };
 using enum TTEEnumKind;
 
+/// The captions of the constants, each a bit written as a hexadecimal number ("0x4000"), that the value has, in
+/// their order, and then its other bits as a number.
+QString BitNames(const std::vector<TKelmaEnumConst>& constants, std::uint64_t value);
+
 /// The values that a field may have, with their texts.
 class TKelmaEnumType final : public TKelmaObject {
 public:
@@ -29,6 +34,12 @@ public:
   /// By the exact value; an empty one stands for `Size` spaces. Null when there is none.
   const TKelmaEnumConst* Find(const QString& value) const;
   TKelmaEnumConst* Find(const QString& value) { return const_cast<TKelmaEnumConst*>(std::as_const(*this).Find(value)); }
+
+  /// Whether the constants name the bits of a number, each written as a hexadecimal one ("0x4000"), rather than its
+  /// values.
+  bool NamesBits() const;
+  /// The captions of the bits that the value has, in the order of the constants, and then any others as a number.
+  QString BitNames(std::uint64_t value) const { return salvent::BitNames(fConsts, value); }
 
   /// "YesNo" for "TYesNo".
   QString SimpleName() const;

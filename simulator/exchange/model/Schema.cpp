@@ -74,6 +74,8 @@ void ReadFieldAttribute(Field& field, const std::string& word) {
       {"said", &Field::said},         {"phrased", &Field::phrased}};
   if (const auto flag = kFlags.find(word); flag != kFlags.end()) {
     field.*flag->second = true;
+  } else if (ReadOption(word, "names", field.enumeration)) {
+    field.bitNames = true;
   } else if (!ReadOption(word, "default", field.defaultValue)) {
     throw std::runtime_error("unknown type or attribute " + word);
   }

@@ -43,6 +43,8 @@ struct Field {
   size_t size = 0;
   int decimals = 0;
   std::string enumeration;
+  /// The enumeration names the bits of the field's number ("0x4000") rather than its values.
+  bool bitNames = false;
   std::string defaultValue;
   bool key = false;
   bool securityCode = false;

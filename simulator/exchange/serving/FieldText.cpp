@@ -69,7 +69,7 @@ private:
   }
 
   bool IsAllowed(const Field& field, const std::string& text) const {
-    if (field.enumeration.empty()) return true;
+    if (field.enumeration.empty() || field.bitNames) return true;
     const auto& constants = market_.Interface().Enumerations().at(field.enumeration).constants;
     return std::ranges::find(constants, text, &Enumeration::Constant::value) != constants.end();
   }

@@ -221,6 +221,23 @@ TEST_F(AdminWindows, GrantAFirmAPermissionAndReadItBack) {
   // Seventeen positions, bit 0 last: viewing prices, the book and the firm, trading, and now reports.
   EXPECT_EQ(Received("OPR_FIRM_PERMS").at("PERMISSION"), "00000000001001111");
   EXPECT_TRUE(WaitFor([&] { return Shown("FIRM_PERMS", {Harbour, "", "", "", "", ""}, "PERMSCODE") == "79"; }));
+  // The windows name bits where the interface gives their names.
+  const struct {
+    const char* table;
+    std::vector<Variant> key;
+    const char* column;
+    const char* names;
+  } named[] = {
+      {"FIRM_PERMS", {Harbour, "", "", "", "", ""}, "PERMSCODE", "Prices, Order book, Trading, Firm's data, Reports"},
+      {"FIRMS", {"KLZ000100000"}, "TYPE", "Central counterparty"},
+      {"USERS", {simulator::kFirmAdmin.id}, "USERTYPE", "Trader, Firm manager, Firm administrator"},
+  };
+  for (const auto& [table, key, column, names] : named) {
+    const TVynTable* rows = Main->MainStore().Tables().Find(table);
+    const TVynRecord* row = rows ? rows->Records().Find(key) : nullptr;
+    ASSERT_NE(row, nullptr) << table;
+    EXPECT_EQ(row->Format(rows->Columns().Find(column)), names) << table;
+  }
   // The change replaces the firm's row, which the window shows once.
   int rows = 0;
   for (const TVynRecord* row : permissions->GetGridView()->Records()) rows += row->AsString("FIRMID") == Harbour;
@@ -368,6 +385,10 @@ TEST_F(AdminWindows, ChangeTheLimitWithoutFullPrefundingOfAnAccount) {
   Modals.Drive([&](TForm& dialog) {
     auto* edit = Child<TKelmaNumberEdit>(&dialog, "Limit.edExtLimit");
     EXPECT_EQ(edit->AsFixed(), TFixed(1000000));
+    // Out of the box's editing, as in Russian.
+    Child<QWidget>(&dialog, "Cancel")->setFocus();
+    Settle();
+    EXPECT_EQ(edit->text(), "+1,000,000.00");
     Fill(edit, "2500000");
     Send(dialog, "fullcovered-limit", "SET_BANKACC_FCLIMIT1");
   });
@@ -1145,6 +1166,21 @@ TEST_F(RussianAdminWindows, ShowTheWindowsOfTransfersClearingTradesAndOneFirmInR
     EXPECT_THAT(window->Caption().toStdString(), HasSubstr(Action(code).text().remove('&').toStdString()));
     Picture(window->Frame() ? static_cast<QWidget*>(window->Frame()) : window, QString(code) + "-russian");
   }
+}
+
+TEST_F(RussianAdminWindows, ShowALimitAsInEnglish) {
+  Settings().Globals().Language = "Russian";
+  LogOnAs(simulator::kOperator);
+  TfrBaseBrowse* limits = OpenAt("BankaccFCLimits", {{"BANKACCID", "NRTH00100001"}, {"ASSET", "USD"}});
+  QString shown;
+  Modals.Drive([&](TForm& dialog) {
+    Child<QWidget>(&dialog, "Cancel")->setFocus();
+    Settle();
+    shown = Child<TKelmaNumberEdit>(&dialog, "Limit.edExtLimit")->text();
+    Press(&dialog, "Escape");
+  });
+  ChooseFromRowMenu(limits, "SetBankaccFCLimit1");
+  EXPECT_EQ(shown, "+1,000,000.00");
 }
 
 TEST_F(RussianAdminWindows, ShowThePartnersInRussian) {

@@ -19,6 +19,8 @@ TfrmTransElemSetLimit::TfrmTransElemSetLimit(QWidget* owner) : TfrmBaseTransElem
   for (TKelmaNumberEdit* edit : {edLimit, edExtLimit}) {
     edit->SetMaxLength(MaxLimitLength);
     edit->SetOptions({neoNegativeAllowed, neoSignRequired});
+    // A limit is an amount, written as amounts are wherever it shows.
+    edit->SetThousands(true);
   }
   edExtLimit->setEnabled(false);
   WhenClicked(Check, [this] { fCheckClicked = true; });

@@ -381,6 +381,12 @@ TEST_F(TransDialog, ShowsOrderAndTradeNumbersWithoutDigitGroupingAndQuantitiesWi
     Click(&form, "Ok");
   });
   EXPECT_TRUE(ConfirmTransaction(nullptr, "go", "OPR_CANCEL_TRADE", {{"TRADENO", 506955}}, cfAlways));
+  // Bits whose names the interface gives are named.
+  Modals.Drive([](TForm& form) {
+    EXPECT_THAT(Rows(form), testing::Contains("Permissions=Prices, Order book, Trading, Firm's data, Reports"));
+    Click(&form, "Ok");
+  });
+  EXPECT_TRUE(ConfirmTransaction(nullptr, "go", "OPR_FIRM_PERMS", {{"PERMISSION", "00000000001001111"}}, cfAlways));
 
   for (const auto& [table, field] : {std::pair{"ORDERS", "ORDERNO"}, {"TRADES", "TRADENO"}, {"TRADES", "ORDERNO"}}) {
     const TVynColumn* column = Session.Store.Tables().Find(table)->Columns().Find(field);
