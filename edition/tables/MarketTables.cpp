@@ -84,13 +84,15 @@ void TMarketTables::DeclareOrderBook() {
           .order = "PRICE desc",
           .actions = ctxOrderbook,
           .colors = BookColors(),
-          .onFormat = FormatSide});
+          .onFormat = FormatSide,
+          .onGetText = BookSideText});
   Browse("Negdealbook", OfSecurity("Negotiated Deal Boo&k", imgDeals),
          {.table = "NEGDEALBOOK",
           .fields = "BUYSELL,PRICE,QUANTITY,SETTLECODE,SETTLEDATE,FIRMID.TEXT,ORDERNO",
           .order = "PRICE desc",
           .colors = BookColors(),
-          .onFormat = FormatSide});
+          .onFormat = FormatSide,
+          .onGetText = BookSideText});
 }
 
 void TMarketTables::DeclareOwnTables() {

@@ -3,6 +3,9 @@
 #include "engine/UlmarManager.h"
 #include "platform/Text.h"
 #include "store/VynData.h"
+#include "store/model/VynStore.h"
+#include "store/tables/VynTable.h"
+#include "ui/controls/vyngrid/VynGridColumn.h"
 #include "ui/desktop/shell/ShellServices.h"
 #include "ui/toolkit/look/Look.h"
 
@@ -37,6 +40,14 @@ std::vector<TKelmaColorsInfo> SideColors() {
 std::vector<TKelmaColorsInfo> BookColors() {
   return {{.name = "Buy", .back = BuyTint, .fore = PositiveColor},
           {.name = "Sell", .back = SellTint, .fore = NegativeColor}};
+}
+
+void BookSideText(TVynGridColumn* column, TVynRecord*, QString& text) {
+  if (!column || !column->Mapping().endsWith("BUYSELL", Qt::CaseInsensitive) || text.size() != 1) return;
+  const TVynTable* sides =
+      HasShellServices() ? ShellServices().UlmarManager().Store().Tables().Find("ENUM_BUYSELL") : nullptr;
+  const TVynRecord* side = sides ? sides->Records().Find({text}) : nullptr;
+  if (side) text = side->AsString("TEXT");
 }
 
 void FormatSide(const TVynCell& cell) {

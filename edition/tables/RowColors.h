@@ -13,6 +13,8 @@ void FormatSide(const TVynCell& cell);
 
 /// Tints the bids and the offers of a book; they go with FormatSide.
 std::vector<TKelmaColorsInfo> BookColors();
+/// Writes a book's side as the exchange names it in the user's language, in place of its letter.
+void BookSideText(TVynGridColumn* column, TVynRecord* row, QString& text);
 
 /// Tints an active order by its direction; a matched one only has its text coloured, and any other is grey. The
 /// user's own orders stand out from the firm's on a back of their own.

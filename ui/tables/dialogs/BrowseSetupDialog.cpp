@@ -13,6 +13,14 @@
 namespace salvent {
 namespace {
 
+/// The text of an enumerated code that is listed, as the side's "Buy" of a book's "B": the same column to the user.
+bool ListedAsCode(const TVynColumn& column, const QStringList& listed) {
+  const TVynColumn* code = column.SourceField();
+  const TVynTable* constants = column.MasterTable();
+  return code && constants && constants->Name().startsWith("ENUM_", Qt::CaseInsensitive) &&
+         listed.contains(code->Name(), Qt::CaseInsensitive);
+}
+
 constexpr int NameRole = Qt::UserRole;
 constexpr int CaptionRole = Qt::UserRole + 1;
 constexpr int DefaultCaptionRole = Qt::UserRole + 2;
@@ -181,7 +189,7 @@ void TdlgBrowseSetup::DisplayWindow() {
   if (const TVynTable* table = fWindow.SourceTable()) {
     const QStringList& hidden = fWindow.GetBrowseContext()->GetHiddenFields();
     for (const TVynColumn* column : table->Columns()) {
-      if (!column->Visible() || listed.contains(column->Name(), Qt::CaseInsensitive) ||
+      if (!column->Visible() || listed.contains(column->Name(), Qt::CaseInsensitive) || ListedAsCode(*column, listed) ||
           !IsFieldVisible(hidden, column->Name())) {
         continue;
       }
