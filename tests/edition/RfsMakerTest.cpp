@@ -18,6 +18,8 @@
 #include "ui/controls/edits/NumberEdit.h"
 #include "ui/controls/lookup/LookupCombo.h"
 #include "ui/desktop/manager/MDIManager.h"
+#include "ui/shell/dialogs/ConnectionInfoFrame.h"
+#include "ui/shell/dialogs/ServerInfoDialog.h"
 #include "ui/shell/options/ValidataFrame.h"
 #include "ui/shell/status/StatusPanel.h"
 #include "ui/tables/browse/BaseBrowse.h"
@@ -529,6 +531,22 @@ TEST_F(RfsMaker, IsALiquidityProviderAgainWhenItLogsOffAndOnAndQuotesAtOnce) {
 
 /// A cut of the request-for-stream session on the provider's side: the link alone breaks and the client logs on again
 /// over a new one, or the session is lost and the session manager connects it anew.
+TEST_F(RfsMaker, ASystemThatDoesNotKnowTheUserIsSaidToRefuseHimAndNeverToBeConnected) {
+  LogOn(simulator::kClearer);
+  TmdlRFS* rfs = TmdlRFS::Instance();
+  ASSERT_TRUE(rfs);
+  ASSERT_TRUE(WaitFor([&] { return rfs->Client()->FatalError(); }, 20000));
+  ShowConnectionInfo(*rfs->Client());
+  const auto forms = Forms();
+  const auto shown = std::ranges::find_if(
+      forms, [](const QPointer<TForm>& form) { return qobject_cast<TdlgServerInfo*>(form.data()) != nullptr; });
+  ASSERT_NE(shown, forms.end());
+  EXPECT_TRUE(Child(shown->data(), "RefusedMsg")->isVisible());
+  EXPECT_FALSE(Child(shown->data(), "BridgeMsg")->isVisible());
+  EXPECT_THAT(Child<TfrmConnectionInfo>(shown->data(), "frmConnInfo")->StateText().toStdString(), HasSubstr("(301)"));
+  (*shown)->Close();
+}
+
 struct RfsMakerCut : RfsMaker, WithParamInterface<bool> {
   /// Cuts the session, and waits until it is back.
   void Cut() {

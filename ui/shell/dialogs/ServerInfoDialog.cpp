@@ -41,12 +41,12 @@ TdlgServerInfo::TdlgServerInfo(QObject* owner) : TdlgBaseMoreOptions(owner) {
   Ok->setText("Connect");
   SetCancelButton(Close);
   frmConnInfo->SetHintLines(HintLines);
-  for (QLabel* message : {WarningMsg, BridgeMsg, KavrMsg}) message->setWordWrap(true);
+  for (QLabel* message : {WarningMsg, BridgeMsg, KavrMsg, RefusedMsg}) message->setWordWrap(true);
   MsgPanel->setAutoFillBackground(true);
   QPalette palette = MsgPanel->palette();
   palette.setColor(QPalette::Window, Qt::white);
   MsgPanel->setPalette(palette);
-  InstallLayout(MsgPanel, Column{MinWidth(WarningMsg, 56), BridgeMsg, KavrMsg}, FormMargin);
+  InstallLayout(MsgPanel, Column{MinWidth(WarningMsg, 56), BridgeMsg, KavrMsg, RefusedMsg}, FormMargin);
   ShowLog->hide();
   Timer->setInterval(TimerMs);
 
@@ -105,7 +105,19 @@ void TdlgServerInfo::SetTradeEngine(TQelClient* client) {
   const auto found = std::ranges::find(fTabSessions, client);
   if (found != fTabSessions.end()) Sessions->setCurrentIndex(static_cast<int>(found - fTabSessions.begin()));
   frmConnInfo->Init(client);
+  ShowSessionState();
   UpdateInfo();
+}
+
+/// A session of a system that has refused the logon, as one that doesn't know the user, is never said to be
+/// established: the refusal is said once, here, with the system's words under it.
+void TdlgServerInfo::ShowSessionState() {
+  const bool confirm = fOptions.Has(sioConfirmMode);
+  const bool bridge = fTradeEngine && fTradeEngine->DllKind() == dllBridge;
+  const bool refused = !confirm && fTradeEngine && fTradeEngine->FatalError() && fTradeEngine->State() != kcsConnected;
+  BridgeMsg->setVisible(!confirm && !refused && bridge);
+  KavrMsg->setVisible(!confirm && !refused && !bridge);
+  RefusedMsg->setVisible(refused);
 }
 
 void TdlgServerInfo::DoShow() {
@@ -115,8 +127,7 @@ void TdlgServerInfo::DoShow() {
   if (captions.size() == 2) SetCaption(confirm ? captions[0] : captions[1]);
   const bool bridge = fTradeEngine && fTradeEngine->DllKind() == dllBridge;
   WarningMsg->setVisible(confirm);
-  BridgeMsg->setVisible(!confirm && bridge);
-  KavrMsg->setVisible(!confirm && !bridge);
+  ShowSessionState();
   DontAsk->setVisible(fOptions.Has(sioDontAskEnabled));
   OptionsButton->setVisible(!confirm);
   Close->setVisible(!confirm);

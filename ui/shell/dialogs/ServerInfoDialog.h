@@ -40,6 +40,8 @@ protected:
 private:
   void SetOptions(TServerInfoOptions options);
   void SetTradeEngine(TQelClient* client);
+  /// Whether the chosen session is established, or why it is not.
+  void ShowSessionState();
   void UpdateInfo();
   void ConnSetupClick();
 
@@ -50,6 +52,8 @@ private:
                                    "Are you sure to start session on the specified server?");
   QLabel* BridgeMsg = Add<QLabel>("BridgeMsg", "Connection through public network established with the server:");
   QLabel* KavrMsg = Add<QLabel>("KavrMsg", "Connection through private network established with the server:");
+  QLabel* RefusedMsg =
+      Add<QLabel>("RefusedMsg", "This system has not let you log on, and the terminal does not try again:");
   TfrmConnectionInfo* frmConnInfo = Add<TfrmConnectionInfo>("frmConnInfo");
   QPushButton* btnConnSetup = AddButton("btnConnSetup", "Setup Connection...");
   QLabel* ServerIp = Add<QLabel>("ServerIp", "Server address:");
