@@ -117,7 +117,7 @@ TdlgTransSMALimits::TdlgTransSMALimits(const TTransDialogArgs& args) : TdlgBaseT
   }
 
   // Wide enough for the names of firms and users.
-  const int nameWidth = fontMetrics().horizontalAdvance(QString(26, u'0'));
+  const int nameWidth = fontMetrics().horizontalAdvance(QString(34, u'0'));
   for (QWidget* lookup : std::initializer_list<QWidget*>{frmFirmID->Lookup(), frmUserID->Lookup(), lcGroupID})
     lookup->setMinimumWidth(nameWidth);
   const auto owner = Grid{{rbUsers, frmUserID}, {rbGroups, lcGroupID}};
