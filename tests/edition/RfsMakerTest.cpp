@@ -531,11 +531,11 @@ TEST_F(RfsMaker, IsALiquidityProviderAgainWhenItLogsOffAndOnAndQuotesAtOnce) {
 
 /// A cut of the request-for-stream session on the provider's side: the link alone breaks and the client logs on again
 /// over a new one, or the session is lost and the session manager connects it anew.
-TEST_F(RfsMaker, ASystemThatDoesNotKnowTheUserIsSaidToRefuseHimAndNeverToBeConnected) {
+TEST_F(RfsMaker, ASystemThatRefusesTheUserIsNeverSaidToBeConnected) {
   LogOn(simulator::kClearer);
   TmdlRFS* rfs = TmdlRFS::Instance();
   ASSERT_TRUE(rfs);
-  ASSERT_TRUE(WaitFor([&] { return rfs->Client()->FatalError(); }, 20000));
+  ASSERT_TRUE(WaitFor([&] { return !rfs->Client()->ErrorMessage().isEmpty(); }, 20000));
   ShowConnectionInfo(*rfs->Client());
   const auto forms = Forms();
   const auto shown = std::ranges::find_if(

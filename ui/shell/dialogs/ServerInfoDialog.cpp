@@ -109,15 +109,16 @@ void TdlgServerInfo::SetTradeEngine(TQelClient* client) {
   UpdateInfo();
 }
 
-/// A session of a system that has refused the logon, as one that doesn't know the user, is never said to be
-/// established: the refusal is said once, here, with the system's words under it.
+/// A session without its connection, as that of a system that refused the logon, is never said to be established: what
+/// the system last answered stands under the message.
 void TdlgServerInfo::ShowSessionState() {
   const bool confirm = fOptions.Has(sioConfirmMode);
   const bool bridge = fTradeEngine && fTradeEngine->DllKind() == dllBridge;
-  const bool refused = !confirm && fTradeEngine && fTradeEngine->FatalError() && fTradeEngine->State() != kcsConnected;
-  BridgeMsg->setVisible(!confirm && !refused && bridge);
-  KavrMsg->setVisible(!confirm && !refused && !bridge);
-  RefusedMsg->setVisible(refused);
+  const bool lost =
+      !confirm && fTradeEngine && fTradeEngine->State() != kcsConnected && !fTradeEngine->ErrorMessage().isEmpty();
+  BridgeMsg->setVisible(!confirm && !lost && bridge);
+  KavrMsg->setVisible(!confirm && !lost && !bridge);
+  RefusedMsg->setVisible(lost);
 }
 
 void TdlgServerInfo::DoShow() {

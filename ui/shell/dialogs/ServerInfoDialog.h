@@ -52,8 +52,7 @@ private:
                                    "Are you sure to start session on the specified server?");
   QLabel* BridgeMsg = Add<QLabel>("BridgeMsg", "Connection through public network established with the server:");
   QLabel* KavrMsg = Add<QLabel>("KavrMsg", "Connection through private network established with the server:");
-  QLabel* RefusedMsg =
-      Add<QLabel>("RefusedMsg", "This system has not let you log on, and the terminal does not try again:");
+  QLabel* RefusedMsg = Add<QLabel>("RefusedMsg", "There is no connection to this system. Its last answer was:");
   TfrmConnectionInfo* frmConnInfo = Add<TfrmConnectionInfo>("frmConnInfo");
   QPushButton* btnConnSetup = AddButton("btnConnSetup", "Setup Connection...");
   QLabel* ServerIp = Add<QLabel>("ServerIp", "Server address:");
