@@ -10,6 +10,7 @@
 #include "engine/jobs/MessageJobs.h"
 #include "foundation/translation/Texts.h"
 #include "foundation/utils/Dates.h"
+#include "foundation/utils/MoneyFormat.h"
 #include "platform/Clock.h"
 #include "platform/Text.h"
 #include "plugins/algo/AlgoModule.h"
@@ -92,6 +93,7 @@ TdlgTransAlgoOrder::TdlgTransAlgoOrder(const TTransDialogArgs& args, bool swap) 
   tbRandomCoef->setRange(0, RandomSteps);
   tbRandomCoef->setTickPosition(QSlider::TicksBelow);
   tbRandomCoef->setPageStep(1);
+  lbMid->setText(FormatDouble(0.5, 1));
   lbMid->setAlignment(Qt::AlignCenter);
   lbMax->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
 

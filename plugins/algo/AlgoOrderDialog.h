@@ -93,7 +93,7 @@ protected:
   QGroupBox* gbRandomization = Add<QGroupBox>("gbRandomization", " Randomization coefficient ");
   QSlider* tbRandomCoef = Add<QSlider>("tbRandomCoef");
   QLabel* lbMin = Add<QLabel>("lbMin", "0");
-  QLabel* lbMid = Add<QLabel>("lbMid", "0,5");
+  QLabel* lbMid = Add<QLabel>("lbMid");
   QLabel* lbMax = Add<QLabel>("lbMax", "1");
   TfrmTransElemValue* frmValue = Add<TfrmTransElemValue>("frmValue");
   TfrmTransElemSettleInfo* frmSettleInfo = Add<TfrmTransElemSettleInfo>("frmSettleInfo");

@@ -213,6 +213,8 @@ TEST_F(TwapEntry, ATwapOrderSlicesIntoChildOrdersThatTradeAndIsWithdrawnWithTheR
     Click(&dialog, "LinkedMarket");
     Click(&dialog, "FromNow");
     EXPECT_THAT(ClippedTexts(dialog), IsEmpty());
+    // The randomization scale's middle is written with the English decimal point.
+    EXPECT_EQ(Child<QLabel>(&dialog, "lbMid")->text(), "0.5");
     Picture(&dialog, "twap-dialog");
   });
   Modals.Answer(mrYes);
