@@ -42,6 +42,19 @@ struct Alerts : EditionTest {
       return row && row->AsFixed("LAST") == TFixed(price);
     }));
   }
+  /// Enters an alert on the dollar's last price with the Append command; `mode` is a fire mode other than the default.
+  void AppendAlert(const QString& relation, const QString& value, const QString& mode = {}) {
+    Modals.Drive([&](TForm& dialog) {
+      Choose(&dialog, "cbBoard", "DVNQ");
+      Choose(&dialog, "cbSecurity", "USDRUB_TOM");
+      Choose(&dialog, "cbField", "Last");
+      Choose(&dialog, "Relation", relation);
+      Type(Child<QLineEdit>(&dialog, "edValue"), value);
+      if (!mode.isEmpty()) Choose(&dialog, "cbFireMode", mode);
+      Click(&dialog, "Ok");
+    });
+    Action("AlertAppend").Execute();
+  }
   /// Chooses an item of the combo box by its text, as the user does with the keyboard.
   static void Choose(QWidget* dialog, const char* combo, const QString& text) {
     auto* box = Child<QComboBox>(dialog, combo);
@@ -155,31 +168,13 @@ TEST_F(Alerts, FireWhenThePracticeMarketCrossesThemAndComeBackAfterARestart) {
 TEST_F(Alerts, AnAlertThatFiredOnlyOnceWhileItsDialogWasOpenIsEnteredAnew) {
   MoveLast("95");
   WaitForLast(95);
-  Modals.Drive([&](TForm& dialog) {
-    Choose(&dialog, "cbBoard", "DVNQ");
-    Choose(&dialog, "cbSecurity", "USDRUB_TOM");
-    Choose(&dialog, "cbField", "Last");
-    Choose(&dialog, "Relation", "less (<)");
-    Type(Child<QLineEdit>(&dialog, "edValue"), "200");
-    Choose(&dialog, "cbFireMode", "only once");
-    Click(&dialog, "Ok");
-  });
-  Action("AlertAppend").Execute();
+  AppendAlert("less (<)", "200", "only once");
   ASSERT_TRUE(WaitFor([&] { return Log().Records().Count() == 1 && AlertTable().Records().IsEmpty(); }));
 
   // The alert fires and goes while the user edits it; OK brings it back rather than writing to a freed row.
   MoveLast("300");
   WaitForLast(300);
-  Modals.Drive([&](TForm& dialog) {
-    Choose(&dialog, "cbBoard", "DVNQ");
-    Choose(&dialog, "cbSecurity", "USDRUB_TOM");
-    Choose(&dialog, "cbField", "Last");
-    Choose(&dialog, "Relation", "less (<)");
-    Type(Child<QLineEdit>(&dialog, "edValue"), "200");
-    Choose(&dialog, "cbFireMode", "only once");
-    Click(&dialog, "Ok");
-  });
-  Action("AlertAppend").Execute();
+  AppendAlert("less (<)", "200", "only once");
   ASSERT_EQ(AlertTable().Records().Count(), 1);
   const std::uint32_t id = AlertTable().Records().First()->RowID();
   OpenTable("Alerts");
@@ -211,15 +206,7 @@ struct AlertsOvernight : Alerts {
 TEST_F(AlertsOvernight, AnAlertThatStillHoldsFiresAgainOnTheNewDay) {
   MoveLast("101");
   WaitForLast(101);
-  Modals.Drive([&](TForm& dialog) {
-    Choose(&dialog, "cbBoard", "DVNQ");
-    Choose(&dialog, "cbSecurity", "USDRUB_TOM");
-    Choose(&dialog, "cbField", "Last");
-    Choose(&dialog, "Relation", "greater (>)");
-    Type(Child<QLineEdit>(&dialog, "edValue"), "100");
-    Click(&dialog, "Ok");
-  });
-  Action("AlertAppend").Execute();
+  AppendAlert("greater (>)", "100");
   ASSERT_TRUE(WaitFor([&] { return Log().Records().Count() == 1; }));
   EXPECT_EQ(AlertTable().Records().First()->AsDate("FIREDATE"), EncodeDate(2026, 12, 31));
 
