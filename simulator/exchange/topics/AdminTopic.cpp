@@ -167,14 +167,6 @@ const Row& BankAccount(Market& market, const Value& id) {
 }
 
 /// The larger of the limits that are set, as the terminal shows it.
-Value LargerLimit(const Row& row) {
-  const bool first = row["LIMIT1SET"] == "Y";
-  const bool second = row["LIMIT2SET"] == "Y";
-  if (first && second) return std::max(row["LIMIT1"].Number(), row["LIMIT2"].Number());
-  if (first) return row["LIMIT1"];
-  return second ? row["LIMIT2"] : Value();
-}
-
 Market::Handler SetFullCoveredLimit(const char* which) {
   return [which](Market& market, const Call& call) {
     const std::string limit = std::string("LIMIT") + which;
@@ -243,6 +235,7 @@ Reply SetLimit2(Market& market, const Call& call) {
   const bool set = call["LIMIT2SET"] == "Y";
   position.Set(
       {{"LIMIT2", call["LIMIT2"]}, {"LIMIT2SET", set ? "Y" : "N"}, {"EFFLIMIT2", set ? call["LIMIT2"] : Value()}});
+  position.Set({{"MAXLIMIT", LargerLimit(position)}});
   return Answer(Code::Done, "Limit set"_said);
 }
 
@@ -256,6 +249,7 @@ Reply LoadPosition(Market& market, const Call& call) {
                 {"UPPERLIMIT", call["UPPERLIMIT"]},
                 {"UPPERLIMITSET", upper ? "Y" : "N"},
                 {"EFFUPPERLIMIT", upper ? call["UPPERLIMIT"] : Value()}});
+  position.Set({{"MAXLIMIT", LargerLimit(position)}});
   return Answer(Code::Done, "Limits set"_said);
 }
 
@@ -467,6 +461,14 @@ void InstallAdmin(Market& market) {
   market.Handle("USERCASHLIMIT", SetUserCashLimit);
   market.Handle("SET_LIMIT2", SetLimit2);
   market.Handle("OPR_LOAD_POSN", LoadPosition);
+}
+
+Value LargerLimit(const Row& row) {
+  const bool first = row["LIMIT1SET"] == "Y";
+  const bool second = row["LIMIT2SET"] == "Y";
+  if (first && second) return std::max(row["LIMIT1"].Number(), row["LIMIT2"].Number());
+  if (first) return row["LIMIT1"];
+  return second ? row["LIMIT2"] : Value();
 }
 
 }  // namespace simulator

@@ -160,11 +160,8 @@ void UpdateSingleLimit(Market& market, const Value& firm, const Value& bankAcc) 
     current += WorstValue(market, firm, bankAcc, position["CURRCODE"], position["CURRENTPOS"].Number());
     planned += WorstValue(market, firm, bankAcc, position["CURRCODE"], position["PLANNEDPOS"].Number());
   }
-  const bool limited = (*limit)["LIMIT1SET"] == "Y";
-  limit->Set({{"OPENBAL", current},
-              {"CURRENTPOS", current},
-              {"PLANNEDPOS", planned},
-              {"MAXLIMIT", limited ? (*limit)["LIMIT1"] : Value()}});
+  limit->Set(
+      {{"OPENBAL", current}, {"CURRENTPOS", current}, {"PLANNEDPOS", planned}, {"MAXLIMIT", LargerLimit(*limit)}});
 }
 
 /// A hundredth of a percent of the order's value in roubles, at least a rouble.
@@ -227,6 +224,7 @@ Reply SetLimit1(Market& market, const Call& call) {
   position->Set({{"LIMIT1", call["LIMIT1"]},
                  {"LIMIT1SET", checked ? "Y" : "N"},
                  {"EFFLIMIT1", checked ? call["LIMIT1"] : Value()}});
+  position->Set({{"MAXLIMIT", LargerLimit(*position)}});
   UpdateSingleLimit(market, call["FIRMID"], call["BANKACCID"]);
   return Answer(Code::Done, "Limit set"_said);
 }

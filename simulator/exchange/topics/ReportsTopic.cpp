@@ -132,16 +132,12 @@ void SettleMoney(Market& market) {
                              {"USERLIMITSET", "N"}});
     }
     const Decimal settled = (*position)["OPENBAL"].Number() + money.settled;
-    const bool limited = (*position)["LIMIT1SET"] == "Y";
-    const bool ownLimit = (*position)["LIMIT2SET"] == "Y";
-    Value limit = limited ? (*position)["LIMIT1"] : Value();
-    if (ownLimit && (!limited || (*position)["LIMIT2"].Number() > limit.Number())) limit = (*position)["LIMIT2"];
     position->Set({{"NETOBL", money.settled},
                    {"CURRENTPOS", settled},
                    {"SETTLEBAL", settled},
                    {"ORDERSELL", -money.payable},
                    {"PLANNEDPOS", settled + money.payable},
-                   {"MAXLIMIT", limit}});
+                   {"MAXLIMIT", LargerLimit(*position)}});
   }
 }
 

@@ -20,6 +20,9 @@ void SettleOutsideTrade(Market& market, const Value& firm, const Value& bankAcc,
 /// taken quote no longer stands.
 void ConfirmExternalTake(Market& market, Row& auction);
 
+/// The larger of the first and second limits of a row of limits, of those that are set; none when neither is.
+Value LargerLimit(const Row& row);
+
 /// The prices between which an order for the security must lie.
 struct PriceLimits {
   Decimal lower;

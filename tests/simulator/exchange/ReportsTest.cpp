@@ -127,6 +127,30 @@ TEST_F(Reports, MoveTheMoneyOfTheSettlementAccountAsTheFirmReportsAndItsTradesSe
   EXPECT_THAT(Report(kManager, {{"400001", "B"}}), StartsWith("(100) Report matches #4501"));
   EXPECT_EQ(money(kManager.firm, "NRTH00100001").at(1), "CLRG Y -55000 -55000 0");
   EXPECT_EQ(money(kRival.firm, "HRBR00200001").at(1), "CLRG Y 3555000 3555000 0");
+
+  // The largest limit follows each change of a limit at once, the firm's own and the operator's, set or cleared.
+  const TextRecord clearing = {
+      {"FIRMID", kManager.firm}, {"TAG", "CLRG"}, {"BANKACCID", "NRTH00100001"}, {"CURRCODE", "RUB"}};
+  const struct {
+    const PracticeUser& user;
+    const char* transaction;
+    TextRecord limit;
+    const char* largest;
+  } changes[] = {
+      {kManager, "SET_LIMIT2", {{"LIMIT2", "-20000"}, {"LIMIT2SET", "Y"}}, "0"},
+      {kOperator, "SET_LIMIT1", {{"LIMIT1", "-50000"}, {"LIMIT1SET", "Y"}}, "-20000"},
+      {kManager, "SET_LIMIT2", {{"LIMIT2", "-60000"}, {"LIMIT2SET", "Y"}}, "-50000"},
+      {kOperator, "SET_LIMIT1", {{"LIMIT1", "0"}, {"LIMIT1SET", "N"}}, "-60000"},
+      {kOperator, "OPR_LOAD_POSN", {{"LIMIT1", "10000"}, {"LIMIT1SET", "Y"}, {"UPPERLIMITSET", "N"}}, "10000"},
+      {kManager, "SET_LIMIT2", {{"LIMIT2", "0"}, {"LIMIT2SET", "N"}}, "10000"},
+      {kOperator, "SET_LIMIT1", {{"LIMIT1", "0"}, {"LIMIT1SET", "N"}}, ""},
+  };
+  for (const auto& change : changes) {
+    EXPECT_THAT(exchange.Execute(change.user.id, change.transaction, With(clearing, change.limit)),
+                StartsWith("(100)"));
+    EXPECT_EQ(money(kManager.firm, "NRTH00100001").at(1), std::string("CLRG Y -55000 -55000 ") + change.largest)
+        << change.transaction << ' ' << change.limit.begin()->second;
+  }
 }
 
 TEST_F(Reports, AreAnsweredByTheCounterpartyAMomentLater) {
