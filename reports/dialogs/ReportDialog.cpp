@@ -148,14 +148,16 @@ TdlgTransReport::TdlgTransReport(const TTransDialogArgs& args) : TdlgBaseTERepea
   WhenClicked(OrdinaryReportFlag, [this] { UpdateOkButtonCaption(false); });
   gridUsTrades->OnRowChecking = [this](int, bool& allow) { allow = Mode() != dmAccept; };
   On(gridUsTrades, &TVynGrid::OnChecksChanged, [this] { UpdateNetto(); });
+  // The totals and the preview follow once the grid has checked all the rows of a click or key, not row by row.
   On(gridUsTrades, &TVynGrid::OnRowChecked, [this](int row) {
     const TVynView* view = gridUsTrades->View();
-    if (view && row >= 0 && row < view->Records().Count()) {
-      const std::uint32_t id = view->Records()[row]->RowID();
-      std::erase(fChecked, id);
-      if (gridUsTrades->Checked(row)) fChecked.push_back(id);
+    if (!view || row < 0 || row >= view->Records().Count()) return;
+    const std::uint32_t id = view->Records()[row]->RowID();
+    if (gridUsTrades->Checked(row)) {
+      fChecked.insert(id);
+    } else {
+      fChecked.erase(id);
     }
-    UpdateNetto();
   });
   On(gridUsTrades, &TVynGrid::OnRowNoChange, [this] {
     if (isVisible()) UpdateNetto();
@@ -548,8 +550,8 @@ void TdlgTransReport::UpdateNetto() {
   }
   NetAmount->setVisible(netto);
   lblNetSumValue->setVisible(netto);
-  lblTotalValue->setText(QString::number(fView->Records().Count()));
-  lblSelectedValue->setText(QString::number(checked.size()));
+  lblTotalValue->setText(FormatDouble(fView->Records().Count(), 0));
+  lblSelectedValue->setText(FormatDouble(static_cast<double>(checked.size()), 0));
   UpdateOkButtonCaption(true);
 }
 
@@ -600,7 +602,7 @@ void TdlgTransReport::RememberChecks() {
   fChecked.clear();
   const TVynGridBookmarks* checks = gridUsTrades->VynCheckList();
   for (int index = 0; index < checks->Count(); ++index) {
-    if (const TVynRecord* row = checks->GetItem(index)) fChecked.push_back(row->RowID());
+    if (const TVynRecord* row = checks->GetItem(index)) fChecked.insert(row->RowID());
   }
 }
 
@@ -652,20 +654,21 @@ bool TdlgTransReport::Validate(TVynParams& params) {
 
 bool TdlgTransReport::CheckStillReportable() {
   // A checked trade that has settled or been reported meanwhile has left the grid; it must not silently drop out.
-  for (const std::uint32_t id : fChecked) {
+  const auto gone = std::ranges::find_if(fChecked, [this](std::uint32_t id) {
     const TVynRecord* row = FindByRowId(fUsTrades.get(), id);
-    if (row && fView->IndexOf(row) >= 0) continue;
-    std::erase(fChecked, id);
-    const QChar status = row ? row->AsChar(fColStatus) : QChar();
-    const QString reason = status == u'S'   ? TradeSettled()
-                           : status == u'P' ? TradeReported(row->AsString(fColReportNo))
-                                            : TradeHidden();
-    const QString text = NoLongerReportable(row ? row->AsString(fColTradeNo) : QString(), reason);
-    MessageDlg(this, HalfOf(text, false), mtInformation, {mrClose}, {.contentText = HalfOf(text, true)});
-    UpdateNetto();
-    return false;
-  }
-  return true;
+    return !row || fView->IndexOf(row) < 0;
+  });
+  if (gone == fChecked.end()) return true;
+  const TVynRecord* row = FindByRowId(fUsTrades.get(), *gone);
+  fChecked.erase(gone);
+  const QChar status = row ? row->AsChar(fColStatus) : QChar();
+  const QString reason = status == u'S'   ? TradeSettled()
+                         : status == u'P' ? TradeReported(row->AsString(fColReportNo))
+                                          : TradeHidden();
+  const QString text = NoLongerReportable(row ? row->AsString(fColTradeNo) : QString(), reason);
+  MessageDlg(this, HalfOf(text, false), mtInformation, {mrClose}, {.contentText = HalfOf(text, true)});
+  UpdateNetto();
+  return false;
 }
 
 bool TdlgTransReport::CheckDuplicates() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <optional>
+#include <set>
 #include <vector>
 
 #include <QLabel>
@@ -150,7 +151,7 @@ private:
   /// The handed-in trades, by their row ids: a record may go while the dialog waits.
   std::vector<std::uint32_t> fOriginalTrades;
   /// The checked trades by their row ids. One that has left the grid stays until OK has said why it can't go.
-  std::vector<std::uint32_t> fChecked;
+  std::set<std::uint32_t> fChecked;
   TCallerTable fCaller = ctUsTrades;
   TVynPointer<TVynTable> fUsTrades;
   TVynViewPtr fView;

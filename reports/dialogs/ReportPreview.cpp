@@ -225,6 +225,7 @@ THoldingsSynchroVynTable::THoldingsSynchroVynTable(TVynView* holdings)
 
 TReportPreview::TReportPreview(TdlgTransReport& dialog, QWidget* panel)
     : fDialog(dialog),
+      fPanel(panel),
       pnPositions(new QWidget(panel)),
       lbPositions(new QLabel(PositionsLabel(), pnPositions)),
       PositionsBreach(BreachLabel(pnPositions, "PositionsBreach")),
@@ -269,7 +270,8 @@ TReportPreview::TReportPreview(TdlgTransReport& dialog, QWidget* panel)
                 Column{salvent::Row{lbPositions, PositionsBreach, Stretch()}, Grow(MinSize(gridPositions, 20, 6))}, 0);
   InstallLayout(pnHoldings,
                 Column{salvent::Row{lbHoldings, HoldingsBreach, Stretch()}, Grow(MinSize(gridHoldings, 20, 6))}, 0);
-  InstallLayout(panel, Column{Grow(salvent::Row{pnPositions, pnHoldings}), AddonsText}, 0);
+  // The notice that takes the preview's place reads where the preview begins.
+  InstallLayout(panel, Column{AddonsText, Grow(salvent::Row{pnPositions, pnHoldings})}, 0);
   for (QWidget* half : {pnPositions, pnHoldings}) half->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
   ShareWidth();
 }
@@ -382,6 +384,10 @@ void TReportPreview::UpdatePositions() {
   pnPositions->setVisible(can && fPositionsView);
   pnHoldings->setVisible(can && fHoldingsView);
   AddonsText->setVisible(!can);
+  // The notice leaves the preview's room to the trades.
+  QSizePolicy room = fPanel->sizePolicy();
+  room.setVerticalPolicy(can ? QSizePolicy::Preferred : QSizePolicy::Maximum);
+  fPanel->setSizePolicy(room);
   fPositionsNetto.clear();
   fHoldingsNetto.clear();
   if (can) SumCheckedTrades(checked);

@@ -180,6 +180,7 @@ private:
   bool AccountMode() const;
 
   TdlgTransReport& fDialog;
+  QWidget* fPanel;
   QWidget* pnPositions;
   QLabel* lbPositions;
   QLabel* PositionsBreach;

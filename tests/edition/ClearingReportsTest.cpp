@@ -5,6 +5,7 @@
 #include <QTest>
 
 #include "engine/overlay/XmlResources.h"
+#include "reports/dialogs/ReportDialog.h"
 #include "settings/Settings.h"
 #include "settings/connections/Globals.h"
 #include "store/model/VynStore.h"
@@ -305,6 +306,52 @@ TEST_F(ClearingReports, PreviewWhatTheCheckedTradesDoToTheFirmsMoneyAndWhereItFa
       << StoredPosition("CLRG", "SETTLEBAL").toStdString();
   EXPECT_EQ(StoredPosition("CLRG", "PLANNEDPOS"), "-147500");
   EXPECT_EQ(StoredPosition("BANK", "SETTLEBAL"), "550637.5");
+}
+
+TEST_F(ClearingReports, GiveUpThePreviewForTheNettoOfAHundredThousandCheckedTrades) {
+  TfrBaseBrowse* trades = OpenOn("UsTrades", "TRADENO", "400001");
+  // The two trades with the first counterparty and as many more of its sales as make a hundred thousand.
+  TVynTable& table = *Main->MainStore().Tables().Find("USTRADES");
+  const TVynRecord* sale = nullptr;
+  for (const TVynRecord* row : table.Records()) {
+    if (row->AsString("TRADENO") == "400002" && row->AsString("FIRMID") == simulator::kManager.firm) sale = row;
+  }
+  ASSERT_TRUE(sale);
+  {
+    const TVynLoadScope loading(table);
+    for (int number = 0; number < TdlgTransReport::MaxPreviewTrades - 2; ++number) {
+      auto row = table.NewRow();
+      for (const TVynColumn* column : table.Columns()) row->CopyValueC(column, sale, column);
+      row->SetDataN("TRADENO", 500'000 + number);
+      table.Records().Add(std::move(row));
+    }
+  }
+  Modals.Drive([&](TForm& dialog) {
+    auto* grid = Child<TVynGrid>(&dialog, "gridUsTrades");
+    ASSERT_EQ(grid->View()->Records().Count(), TdlgTransReport::MaxPreviewTrades);
+    Press(grid, "Ctrl+A, Space");
+    EXPECT_EQ(TextOf(&dialog, "lblSelectedValue"), "100,000");
+    EXPECT_FALSE(Child(&dialog, "pnPositions")->isVisible());
+    EXPECT_FALSE(Child(&dialog, "pnHoldings")->isVisible());
+    EXPECT_TRUE(Child(&dialog, "AddonsText")->isVisible());
+    EXPECT_EQ(TextOf(&dialog, "AddonsText"),
+              "Too many unsettled trades selected. Can't show position changes for more then 100000 trades.");
+    // The purchase of dollars of tomorrow pays 555,000; each sale of euros of today brings 300,637.50.
+    EXPECT_TRUE(Child(&dialog, "lblNetSumValue")->isVisible());
+    EXPECT_EQ(TextOf(&dialog, "lblNetSumValue"), "30,062,894,362.50");
+    Settle();
+    Picture(&dialog, "report-many-trades");
+
+    // One trade fewer, checked on its own, brings the preview back.
+    Press(grid, "Home");
+    CheckTrade(dialog, "400001", false);
+    EXPECT_TRUE(Child(&dialog, "pnPositions")->isVisible());
+    EXPECT_FALSE(Child(&dialog, "AddonsText")->isVisible());
+    EXPECT_FALSE(Child(&dialog, "lblNetSumValue")->isVisible());
+    EXPECT_THAT(Positions(dialog), ElementsAre("NRTH00100001 BANK 30063449362.5 250000 "));
+    Click(&dialog, "Cancel");
+  });
+  ChooseFromRowMenu(trades, "Execution Report...");
 }
 
 TEST_F(ClearingReports, RefuseBeforeSendingATradeThatSettledMeanwhileAndKeepTheDialog) {
