@@ -18,6 +18,7 @@
 #include "ui/controls/vyngrid/VynGrid.h"
 #include "ui/shell/Startup.h"
 #include "ui/tables/browse/BaseBrowse.h"
+#include "ui/transactions/framework/BaseTransDialog.h"
 
 namespace salvent {
 namespace {
@@ -306,6 +307,37 @@ TEST_F(ClearingReports, PreviewWhatTheCheckedTradesDoToTheFirmsMoneyAndWhereItFa
       << StoredPosition("CLRG", "SETTLEBAL").toStdString();
   EXPECT_EQ(StoredPosition("CLRG", "PLANNEDPOS"), "-147500");
   EXPECT_EQ(StoredPosition("BANK", "SETTLEBAL"), "550637.5");
+}
+
+TEST_F(ClearingReports, FollowTheLimitsOfThePreviewedMoneyAndCountTheSentTradesOnlyOnceTheyAreSent) {
+  TfrBaseBrowse* trades = OpenOn("UsTrades", "TRADENO", "400001");
+  Modals.Drive([&](TForm& dialog) {
+    Click(&dialog, "AllCpFirms");
+    CheckTrade(dialog, "400006");
+    ASSERT_THAT(Positions(dialog), ElementsAre("NRTH00100001 BANK -100212.5 149787.5 "));
+    EXPECT_FALSE(Child(&dialog, "PositionsBreach")->isVisible());
+
+    // The firm's own limit at the bank rises above what the purchase leaves there.
+    const simulator::TextRecord bank = {{"TAG", "BANK"},     {"BANKACCID", "NRTH00100001"},
+                                        {"CURRCODE", "RUB"}, {"LIMIT2", "200000"},
+                                        {"LIMIT2SET", "Y"},  {"ALLOWBREACH", "N"}};
+    EXPECT_EQ(Simulator.Execute(simulator::kManager.id, "SET_LIMIT2", bank), "(100) Limit set");
+    ASSERT_TRUE(WaitFor([&] { return Child(&dialog, "PositionsBreach")->isVisible(); }));
+    EXPECT_EQ(TextOf(&dialog, "PositionsBreach"), "(not enough assets for 1 position)");
+    EXPECT_EQ(Child<TVynGrid>(&dialog, "gridPositions")->View()->Records()[0]->AsString("MAXLIMIT"), "200000");
+
+    // Once sent, the report's trades are in the exchange's planned position, and the preview doesn't count them again.
+    dynamic_cast<TdlgBaseTransaction&>(dialog).CloseOnSuccess = false;
+    Modals.Answer(mrYes);
+    Click(&dialog, "Ok");
+    ASSERT_TRUE(WaitFor([&] { return Positions(dialog) == std::vector<std::string>{"NRTH00100001 BANK  149787.5 "}; }))
+        << testing::PrintToString(Positions(dialog));
+    EXPECT_TRUE(Child(&dialog, "PositionsBreach")->isVisible());
+    EXPECT_THAT(Holdings(dialog), ElementsAre("EURRUB_TOD  5000000 "));
+    Click(&dialog, "Cancel");
+  });
+  ChooseFromRowMenu(trades, "Execution Report...");
+  EXPECT_EQ(StoredPosition("BANK", "PLANNEDPOS"), "149787.5");
 }
 
 TEST_F(ClearingReports, GiveUpThePreviewForTheNettoOfAHundredThousandCheckedTrades) {
