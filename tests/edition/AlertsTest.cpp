@@ -5,6 +5,8 @@
 #include <QTreeWidget>
 
 #include "engine/UlmarManager.h"
+#include "platform/Xml.h"
+#include "settings/Settings.h"
 #include "store/tables/VynRecord.h"
 #include "store/tables/VynTable.h"
 #include "tests/edition/support/EditionTest.h"
@@ -163,6 +165,43 @@ TEST_F(Alerts, FireWhenThePracticeMarketCrossesThemAndComeBackAfterARestart) {
   // The manager names the relation in words, as the dialog does.
   EXPECT_EQ(AlertTable().Records().First()->Format("RELATION.TEXT"), "greater");
   Picture(Main.Get(), "alert-manager");
+}
+
+TEST_F(Alerts, TheTerminalLosesNothingToAStoredAlertWithABadTimeAndNamesItOnce) {
+  LogOff();
+  Settings().SetUserID({});
+  const QString file = Settings().UserPath(Settings().BasePath(), "TRADER") + "profile.xml";
+  const TXmlNode profile = LoadXmlFile(file);
+  const TXmlNode stored = profile.EnsureChild("Alerts");
+  for (const auto& [name, start] : {std::pair{"before", "09:00:00"}, {"early", "7am"}, {"after", "10:00:00"}}) {
+    const TXmlNode alert = stored.AppendElement("alert");
+    for (const auto& [attribute, value] : std::map<QString, QString>{{"name", name},
+                                                                     {"board", "DVNQ"},
+                                                                     {"security", "USDRUB_TOM"},
+                                                                     {"start", start},
+                                                                     {"field", "LAST"},
+                                                                     {"relation", "GT"},
+                                                                     {"value", "100"}})
+      alert.SetAttr(attribute, value);
+  }
+  SaveXmlFile(profile, file);
+  Modals.Clear();
+
+  LogOn();
+  ASSERT_TRUE(WaitFor([&] { return AlertTable().Records().Count() == 2; }));
+  EXPECT_EQ(Main->UlmarManager().State(), kcsConnected);
+  ASSERT_TRUE(WaitFor([&] { return Modals.Texts().join('\n').contains("left out"); }));
+  EXPECT_EQ(Modals.Texts().join('\n').count("left out"), 1);
+  EXPECT_THAT(
+      Modals.Texts().join('\n').toStdString(),
+      HasSubstr("Some stored alerts could not be read\nAlert “early” on DVNQ USDRUB_TOM is left out: “7am” is not "
+                "a time."));
+
+  LogOff();
+  std::vector<QString> names;
+  for (const TXmlNode& alert : LoadXmlFile(file).Child("Alerts").Children("alert"))
+    names.push_back(alert.GetAttr("name"));
+  EXPECT_THAT(names, UnorderedElementsAre("before", "early", "after"));
 }
 
 TEST_F(Alerts, AnAlertThatFiredOnlyOnceWhileItsDialogWasOpenIsEnteredAnew) {
