@@ -5,6 +5,8 @@
 
 #include "engine/UlmarManager.h"
 #include "engine/model/KelmaIface.h"
+#include "platform/Fixed.h"
+#include "platform/FormatSettings.h"
 #include "plugins/rfs/RfsModule.h"
 #include "plugins/rfs/RfsTransMakerDialog.h"
 #include "settings/Settings.h"
@@ -16,7 +18,9 @@
 #include "tests/ui/controls/support/GridLegibility.h"
 #include "tests/ui/toolkit/support/Legibility.h"
 #include "ui/controls/edits/NumberEdit.h"
+#include "ui/controls/grid/CellTextWriter.h"
 #include "ui/controls/lookup/LookupCombo.h"
+#include "ui/controls/vyngrid/VynGrid.h"
 #include "ui/desktop/manager/MDIManager.h"
 #include "ui/shell/dialogs/ConnectionInfoFrame.h"
 #include "ui/shell/dialogs/ServerInfoDialog.h"
@@ -249,6 +253,38 @@ TEST_F(RfsMaker, APlacedQuoteShowsAsTheMakersOwnUntilTheQuotesBringItBack) {
   Click(maker, "Send");
   ASSERT_TRUE(WaitFor([&] { return bid->text() != first; }));
   EXPECT_TRUE(keepsOwnBid(bid->text()));
+}
+
+TEST_F(RfsMaker, AGoldQuoteShowsItsPricesWholeInTheInstrumentsDecimalsInTheSentQuotes) {
+  LogOnAsProvider();
+  const std::string id = StartAuction({{"SECCODE", "GLDRUB_TOM"}, {"QUANTITY", "10000"}});
+  TdlgRfsTransMaker* dialog = OpenQuoteDialog(id);
+  ASSERT_TRUE(dialog);
+  Click(dialog->Maker(), "Send");
+  ASSERT_TRUE(WaitFor([&] { return OpenQuotes().size() == 1; }));
+  const simulator::TextRecord quote = OpenQuotes().at(0);
+
+  // The default sheet's window of sent quotes, with the widths that it gives its columns.
+  TfrBaseBrowse* quotes = nullptr;
+  ASSERT_TRUE(WaitFor([&] {
+    for (const QPointer<TfrBaseChild>& child : Main->MDIManager().Children()) {
+      auto* browse = qobject_cast<TfrBaseBrowse*>(child.data());
+      if (browse && browse->LayoutCode() == "RfsQuotes" && browse->Grid->RowCount() > 0) quotes = browse;
+    }
+    return quotes != nullptr;
+  }));
+  Settle();
+  TVynGrid& grid = *quotes->Grid;
+  for (const char* side : {"BUYPRICE", "SELLPRICE"}) {
+    const TVynGridColumn* column = grid.Columns().Find(side);
+    ASSERT_TRUE(column) << side;
+    const QString text = grid.GetCellText({column->Index(), 0});
+    EXPECT_EQ(text, FixedToStr(TFixed::Parse(QString::fromStdString(quote.at(side)), TFormatSettings::Invariant()),
+                               FormatSettings(), true, 2))
+        << side;
+    EXPECT_LE(grid.TextWriter().Width(grid.font(), text) + 8, column->Width()) << side << ": " << text.toStdString();
+  }
+  Picture(quotes, "rfs-sent-quotes-gold");
 }
 
 TEST_F(RfsMaker, AnAnonymousRequestShowsTheMakerItsAliasAndNotTheTakersFirm) {

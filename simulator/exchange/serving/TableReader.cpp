@@ -99,7 +99,9 @@ int TableReader::PriceDecimals(const Table& table, const Row& row) {
   const Row* source = &row;
   if (!table.Has("DECIMALS")) {
     const bool namesSecurity = table.Has("SECBOARD") && table.Has("SECCODE");
-    source = namesSecurity ? market_["SECURITIES"].Find({row["SECBOARD"], row["SECCODE"]}) : nullptr;
+    // The request-for-stream system lists instruments of its own.
+    const char* securities = table.Definition().system == System::Rfs ? "RFS_SECURITIES" : "SECURITIES";
+    source = namesSecurity ? market_[securities].Find({row["SECBOARD"], row["SECCODE"]}) : nullptr;
   }
   return source ? static_cast<int>((*source)["DECIMALS"].Int()) : 0;
 }
