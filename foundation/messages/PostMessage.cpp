@@ -9,8 +9,30 @@
 
 #include "platform/Exceptions.h"
 
+#if defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+#define SALVENT_THREAD_SANITIZER
+extern "C" void AnnotateIgnoreWritesBegin(const char* file, int line);
+extern "C" void AnnotateIgnoreWritesEnd(const char* file, int line);
+#endif
+#endif
+
 namespace salvent {
 namespace {
+
+/// The event that has the main thread deliver the queue. Qt writes it and passes it to the main thread under locks that
+/// the thread sanitizer can't see, since Qt isn't built for it; told of the allocation on the posting thread, the
+/// sanitizer would find it unordered with every reading of the event on the main thread.
+QEvent* NewWakeUpEvent() {
+#ifdef SALVENT_THREAD_SANITIZER
+  AnnotateIgnoreWritesBegin(__FILE__, __LINE__);
+#endif
+  auto* event = new QEvent(QEvent::User);
+#ifdef SALVENT_THREAD_SANITIZER
+  AnnotateIgnoreWritesEnd(__FILE__, __LINE__);
+#endif
+  return event;
+}
 
 /// Has the main thread's event loop deliver the queue.
 class TDispatcher final : public QObject {
@@ -31,13 +53,14 @@ public:
   }
 
   void Add(const IPostMessageListener* listener, std::function<void()> deliver) {
-    // Held over the event below as well, whose own synchronisation the thread sanitizer can't see.
-    const std::scoped_lock lock(fMutex);
-    fQueue.push_back({listener, std::move(deliver)});
+    {
+      const std::scoped_lock lock(fMutex);
+      fQueue.push_back({listener, std::move(deliver)});
+    }
     // One event for each message, so that the event loop of a handler's modal dialog goes on delivering.
     if (QCoreApplication::instance()) {
       static auto* dispatcher = new TDispatcher;
-      QCoreApplication::postEvent(dispatcher, new QEvent(QEvent::User));
+      QCoreApplication::postEvent(dispatcher, NewWakeUpEvent());
     }
   }
 
