@@ -9,6 +9,14 @@
 include(GoogleTest)
 include(${CMAKE_CURRENT_LIST_DIR}/PrecompiledHeaders.cmake)
 
+# What every test is run with. Under the thread sanitizer that includes its suppressions, which leave out what Qt and
+# the system's libraries, not built for it, do themselves.
+set(SALVENT_TEST_PROPERTIES TIMEOUT 300)
+if(SALVENT_SANITIZERS MATCHES "thread")
+  list(APPEND SALVENT_TEST_PROPERTIES ENVIRONMENT_MODIFICATION
+    "TSAN_OPTIONS=string_append::suppressions=${PROJECT_SOURCE_DIR}/tests/support/ThreadSanitizer.supp")
+endif()
+
 # A static library. QT turns on moc for it.
 function(salvent_layer)
   cmake_parse_arguments(arg "QT" "NAME;PCH" "DEPENDS;EXCLUDE" ${ARGN})
@@ -61,11 +69,11 @@ function(salvent_tests)
   _salvent_configure()
   _salvent_runs(${test_RUNS})
   gtest_discover_tests(${name} TEST_PREFIX ${layer}. DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES
-    PROPERTIES TIMEOUT 300)
+    PROPERTIES ${SALVENT_TEST_PROPERTIES})
   if(test_AT_DOUBLE_SCALE)
     # The tests that the filter names run once more with every window drawn at twice the size.
     gtest_discover_tests(${name} TEST_PREFIX ${layer}.x2. TEST_FILTER ${test_AT_DOUBLE_SCALE} DISCOVERY_MODE PRE_TEST
-      DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES PROPERTIES TIMEOUT 300 ENVIRONMENT QT_SCALE_FACTOR=2)
+      DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES PROPERTIES ${SALVENT_TEST_PROPERTIES} ENVIRONMENT QT_SCALE_FACTOR=2)
   endif()
 endfunction()
 
