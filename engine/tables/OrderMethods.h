@@ -17,5 +17,8 @@ inline constexpr int NegdealMethodBit = 2;
 inline constexpr int TransferMethodBit = 3;
 /// Repo orders, whose price is a rate.
 inline constexpr int RepoOrderMethodBit = 20;
+/// Negotiation: an order that accepts a quote or a deal of the board may take a part of it, or name a price of its own.
+/// The trading system's quotes are negotiated so on any board.
+inline constexpr int QuoteNegotiationBit = 27;
 
 }  // namespace salvent

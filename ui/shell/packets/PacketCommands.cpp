@@ -2,6 +2,7 @@
 
 #include "engine/UlmarManager.h"
 #include "engine/model/KelmaIface.h"
+#include "engine/tables/OrderMethods.h"
 #include "foundation/translation/Texts.h"
 #include "platform/Exceptions.h"
 #include "store/criteria/VynParams.h"
@@ -41,9 +42,6 @@ constexpr TText AcceptOrderUnsuitW{"AcceptOrderUnsuitW",
                                    "Can't accept %d %[order;orders]: unable to handle in batch mode."};
 constexpr TText SaveToOrderUnsuitW{"SaveToOrderUnsuitW",
                                    "Can't save %d %[order;orders]: unable to handle in batch mode."};
-
-/// Board methods of a board that negotiates quotes.
-constexpr std::int64_t QuoteNegotiation = 0x8000000;
 
 /// The text of the column; empty for a missing row or column.
 QString GetAsString(const TVynRecord* row, const QString& column) {
@@ -181,7 +179,8 @@ bool TPacketCommands::CanCreatePacket(const IVynBrowser& browser, bool accept, T
       return false;
     }
   }
-  if (!source.singleSec && accept && (UlmarManager().Market()->GetBoardOrderMethods(first) & QuoteNegotiation) != 0) {
+  if (!source.singleSec && accept &&
+      HasOrderMethod(UlmarManager().Market()->GetBoardOrderMethods(first), {QuoteNegotiationBit})) {
     return MessageDlg(&Main, AcceptPacketWrnSec(), mtConfirmation, {mrYes, mrNo},
                       {.contentText = AcceptPacketWrnSecHint()}) == mrYes;
   }

@@ -26,7 +26,7 @@ constexpr int IcebergMethodBit = 17;
 
 bool Changeable(const TdlgBaseTE& dialog, std::initializer_list<int> bits) {
   const std::int64_t methods = dialog.CurrentOrderMethods();
-  return HasOrderMethod(methods, bits) && HasOrderMethod(methods, {27});
+  return HasOrderMethod(methods, bits) && HasOrderMethod(methods, {QuoteNegotiationBit});
 }
 
 }  // namespace

@@ -132,7 +132,7 @@ void TfrmTransElemPriceBase::UpdateEnabledState() {
   bool allowed = true;
   if (Dialog()->Mode() == dmAccept && edPrice->Valid()) {
     const std::int64_t methods = Dialog()->CurrentOrderMethods();
-    allowed = HasOrderMethod(methods, {2, 10}) && HasOrderMethod(methods, {27});
+    allowed = HasOrderMethod(methods, {2, 10}) && HasOrderMethod(methods, {QuoteNegotiationBit});
   }
   SetEnabled(allowed && !disabled);
   if (disabled && !Dialog()->Initializing() && ClearDisabled()) edPrice->Clear();

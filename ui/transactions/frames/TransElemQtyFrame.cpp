@@ -81,7 +81,7 @@ void TfrmTransElemQtyBase::UpdateEnabledState() {
   const bool disabled = IsDisabled();
   const TDialogMode mode = Dialog()->Mode();
   const std::int64_t methods = Dialog()->CurrentOrderMethods();
-  const bool amendable = HasOrderMethod(methods, {2, 10, 21}) && HasOrderMethod(methods, {27});
+  const bool amendable = HasOrderMethod(methods, {2, 10, 21}) && HasOrderMethod(methods, {QuoteNegotiationBit});
   SetEnabled(!disabled && ((mode != dmAccept && mode != dmAmend) || amendable));
   if (disabled && !Dialog()->Initializing() && ClearDisabled()) edQty->Clear();
 }

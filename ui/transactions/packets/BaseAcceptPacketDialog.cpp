@@ -8,6 +8,7 @@
 
 #include "engine/UlmarManager.h"
 #include "engine/model/KelmaIface.h"
+#include "engine/tables/OrderMethods.h"
 #include "foundation/prompts/ProgressIndicator.h"
 #include "foundation/translation/Texts.h"
 #include "platform/Exceptions.h"
@@ -42,8 +43,6 @@ constexpr TText AcceptPacketClearQ{"AcceptPacketClearQ", "Clear packet before ad
 constexpr TText SaveToPacketClearQ{"SaveToPacketClearQ", "Clear packet before saving orders?"};
 constexpr TText AcceptPacketClearT{"AcceptPacketClearT", "Order packet already contains %d %[order;orders]."};
 
-/// Set for the order book of quotes, whose rows are accepted by their quote numbers.
-constexpr std::int64_t QuoteNegotiation = 0x8000000;
 /// A board on which an equity of instrument type "Z" trades without a quantity.
 constexpr std::int64_t ZeroQuantityEquities = 0x400;
 
@@ -126,7 +125,7 @@ void TdlgBaseAcceptPacket::UpdateParams(const TVynParams& params) {
       fBoardId = first->AsString(board);
       boardText = VarToStr(first->Lookup(board));
     }
-    fOrderMethods = Market()->GetBoardOrderMethods(first) | (QuoteMode ? QuoteNegotiation : 0);
+    fOrderMethods = Market()->GetBoardOrderMethods(first) | (QuoteMode ? std::int64_t{1} << QuoteNegotiationBit : 0);
     if (SingleSecMode) {
       if (const TVynRecord* security = Market()->FindSecurity(first)) {
         fSingleSecBoard = security->AsString("SECBOARD");

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/UlmarManager.h"
+#include "engine/tables/OrderMethods.h"
 #include "store/tables/VynTable.h"
 #include "ui/desktop/shell/ShellServices.h"
 
@@ -13,7 +14,6 @@ constexpr int DepositsHelpContext = 20590;
 
 /// Boards on which an order has no remaining balance of its own to store.
 constexpr std::int64_t NoBalanceMethods = 0x2000404;
-constexpr std::int64_t QuoteNegotiation = 0x8000000;
 /// Orders on the board show only a part of their quantity.
 constexpr std::int64_t IcebergOrders = 0x100000;
 constexpr std::int64_t ValueOrders = 0x2000000;
@@ -53,7 +53,8 @@ void TdlgStoreOrdersToPacket::DisplayParams(TVynParams& params) {
 
   const TVynMarketTypes markets = Manager()->MarketType();
   const bool balanceless = !markets.Has(mktFO) && !markets.Has(mktCommodity) &&
-                           (OrderMethods() & NoBalanceMethods) != 0 && (OrderMethods() & QuoteNegotiation) == 0;
+                           (OrderMethods() & NoBalanceMethods) != 0 &&
+                           !HasOrderMethod(OrderMethods(), {QuoteNegotiationBit});
   cbUseBalance->setChecked(UseBalance);
   if (!columns.Find("QUANTITY") || !fBalanceColumn || !PacketTable()->Columns().Find(fOriginalQtyColumn->Name()) ||
       balanceless) {
