@@ -64,7 +64,7 @@ CheckedDeal CheckDeal(Market& market, const Call& call, bool swap) {
 }
 
 /// Refuses (314) a deal that is not the mirror of the offer that it accepts, a deal addressed to the firm or a dealer's
-/// quote, and says how it differs. A quote may be taken in part.
+/// quote, and says how it differs. With `inPart` the offer may be taken in part.
 void CheckMirror(const Row& offer, const CheckedDeal& deal, const Phrase& name, bool inPart) {
   std::optional<Phrase> differences;
   const auto differ = [&](bool differs, const Phrase& text) {
@@ -108,8 +108,8 @@ Reply AcceptQuote(Market& market, const Call& call, bool swap) {
   Call accepting{call.user, call.params, call.repeats};
   if (call["CPFIRMID"].IsNull()) accepting.params.Put("CPFIRMID", (*quote)["FIRMID"]);
   const CheckedDeal deal = CheckDeal(market, accepting, swap);
-
-  CheckMirror(*quote, deal, name, true);
+  const Row* board = market["BOARDS"].Find({deal.security["SECBOARD"]});
+  CheckMirror(*quote, deal, name, board && ((*board)["ORDERMETHODS"].Int() & kNegotiationMethods) != 0);
 
   const Row* account = market["TRDACC"].Find({(*quote)["ACCOUNT"], (*quote)["FIRMID"]});
   const Record dealer = {{"USERID", (*quote)["USERID"]},

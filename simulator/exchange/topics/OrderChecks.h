@@ -11,6 +11,8 @@ namespace simulator {
 /// The bits of a board's ORDERMETHODS for market and limit orders, and for negotiated deals.
 inline constexpr int64_t kOrderMethods = 0x3;
 inline constexpr int64_t kDealMethods = 0x4;
+/// The bit of a board on which a deal may take a dealer's quote in part.
+inline constexpr int64_t kNegotiationMethods = 0x8000000;
 
 /// The central counterparty, the other side of every deal over the counter.
 inline constexpr char kCentralCounterparty[] = "KLZ000100000";

@@ -105,6 +105,16 @@ TEST_F(Negdeals, OnADealersQuoteTradeAtOnceForNoMoreThanItsLots) {
               ThrowsMessage<std::runtime_error>(HasSubstr("(310) Quote #2 is not active")));
 }
 
+TEST_F(Negdeals, OnABoardThatDoesNotNegotiateTakeADealersQuoteWhole) {
+  (*exchange.Lock())["BOARDS"].Find({"CNGD"})->Set({{"ORDERMETHODS", int64_t{0x80004}}});
+  const TextRecord quote = {{"ACCEPTEDQUOTENO", "2"}, {"PRICE", "92.55"}, {"CPFIRMID", ""}};
+  EXPECT_THAT(
+      [&] { Deal(kTrader, "B", kRival, quote); },
+      ThrowsMessage<std::runtime_error>(HasSubstr("(314) Quote #2 does not match: its quantity is 50000 lots")));
+  EXPECT_THAT(Deal(kTrader, "B", kRival, With(quote, {{"QUANTITY", "50000"}})), HasSubstr("accepts quote #2"));
+  EXPECT_THAT(Show("QUOTES", {"STATUS", "QUANTITY"}, {{"QUOTENO", "2"}}), ElementsAre("M 0"));
+}
+
 TEST_F(Negdeals, TradeBothSidesWhenTheAddresseeAccepts) {
   Deal(kTrader, "S", kRival);
   EXPECT_THAT(Deal(kRival, "B", kTrader, {{"ACCEPTEDORDERNO", "100001"}}),
