@@ -136,8 +136,8 @@ std::unique_ptr<TPluginManager> TfmMain::CreatePluginManager() {
 }
 
 void TfmMain::PlanMenus(TMenuPlan& plan) {
-  const QStringList trading = {"Orderbook",      "Negdealbook", "-",      "Orders",   "Negdeals",
-                               "TransferOrders", "Transfers",   "Trades", "Positions"};
+  const QStringList trading = {"Orderbook", "Negdealbook",    "-",         "Orders", "Negdeals",
+                               "Quotes",    "TransferOrders", "Transfers", "Trades", "Positions"};
   const QStringList reference = {"Markets", "Instruments", "SettleCodes"};
   const QStringList accounts = {"Users", "BankAcc", "TrdAcc", "-", "FirmUsers", "FirmBankAcc", "FirmTrdAcc"};
   const QStringList clearing = {"RiskUsers", "RiskFirmUsers", "RiskBankAcc", "RiskTrdAcc", "RiskTrades"};

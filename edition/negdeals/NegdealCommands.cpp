@@ -145,6 +145,8 @@ void TNegdealCommands::FormCreate() {
                                    NegdealRejectCondition,
                                    nullptr,
                                    {Main.FindAction("AcceptPacket"), aoRequireRecord}});
+    // A dealer's quote is taken by a deal that accepts it.
+    market->ctxQuotes->Items.push_back({Main.FindAction("AcceptPacket"), {aoRequireRecord, aoDefault}});
   }
 }
 
@@ -194,23 +196,28 @@ void TNegdealCommands::GetOrderPackets(TOrderPacketManager& manager) {
       "SECBOARD,SECCODE,BUYSELL,PRICE,QUANTITY,CPFIRMID,ACCOUNT,CLIENTCODE,BROKERREF,ACCEPTEDORDERNO";
   const bool administrator = IsAdministrator();
   const QString columns = administrator ? QString("USERFIRMID,TRDACCFIRMID,") + Columns : QString(Columns);
-  // Received deals are accepted only by those who may accept them.
+  // Received deals and quotes are accepted only by those who may accept them.
   const bool accepting = NegdealAccept->isVisible();
   for (const bool swap : {false, true}) {
+    const QString table = "SYS_PKT_" + TransactionFor(swap, administrator);
+    // A deal names the quote that it accepts where the exchange takes deals on quotes.
+    const TVynTable* packet = UlmarManager().FindVynTable(table);
+    const bool onQuotes = packet && packet->Columns().Find("ACCEPTEDQUOTENO");
     manager.Add(swap ? SwapNegdealsPosition : NegdealsPosition,
                 {.caption = (swap ? PktSwapNegdeals : PktNegdeals)(),
                  .transName = TransactionFor(swap, administrator),
-                 .tableName = "SYS_PKT_" + TransactionFor(swap, administrator),
+                 .tableName = table,
                  .acceptAction = accepting ? NegdealAccept : nullptr,
                  .acceptClass = accepting ? &ClassOf<TdlgAcceptPacket>() : nullptr,
-                 .columns = columns,
+                 .columns = onQuotes ? columns + ",ACCEPTEDQUOTENO" : columns,
                  .frame = &TfrmBaseOrderPacket::Make<TfrmNegdealPacket>});
   }
 }
 
 void TNegdealCommands::EnumOrderTypes(TEnumOrderTypesBroadcast& types) const {
   const bool administrator = IsAdministrator();
-  EnumPacketKind(types, "NEGDEALS", [administrator](bool swap) { return TransactionFor(swap, administrator); });
+  EnumPacketKind(types, {"NEGDEALS", "QUOTES"},
+                 [administrator](bool swap) { return TransactionFor(swap, administrator); });
 }
 
 void TNegdealCommands::InitializeDataHandlers(TUlmarManager&, TVynStore&) {

@@ -217,7 +217,7 @@ void TOrderCommands::EnumOrderTypes(TEnumOrderTypesBroadcast& types) const {
   // An own order, or an order packet's row, is entered as an order of the kind of its instrument: a swap order for a
   // swap.
   const bool administrator = IsAdministrator();
-  EnumPacketKind(types, "ORDERS", [administrator](bool swap) {
+  EnumPacketKind(types, {"ORDERS"}, [administrator](bool swap) {
     return swap ? TdlgTransOrderSwap::TransactionFor(administrator) : TdlgTransOrder::TransactionFor(administrator);
   });
 }
@@ -293,11 +293,11 @@ void TOrderCommands::WithdrawMarkedOrders() {
                                          TranslateConst("TooManyWdOrdersPktT")}});
 }
 
-void EnumPacketKind(TEnumOrderTypesBroadcast& types, const QString& table,
+void EnumPacketKind(TEnumOrderTypesBroadcast& types, const QStringList& tables,
                     const std::function<QString(bool swap)>& transactionFor) {
   if (!types.Row) return;
   const QString rowTable = types.Row->Table()->Name();
-  if (rowTable != table && rowTable != "SYS_PKT_" + transactionFor(false) &&
+  if (!tables.contains(rowTable) && rowTable != "SYS_PKT_" + transactionFor(false) &&
       rowTable != "SYS_PKT_" + transactionFor(true))
     return;
   types.List.append(transactionFor(IsSwapInstrument(ShellServices().FindSecurity(types.Row))));

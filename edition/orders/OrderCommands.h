@@ -55,10 +55,10 @@ private:
 /// The order dialogs that actions open by name.
 void RegisterOrderDialogs();
 
-/// Answers for a row of `table`, or of the packet table of either kind, the kind that its instrument asks for:
+/// Answers for a row of one of `tables`, or of the packet table of either kind, the kind that its instrument asks for:
 /// `transactionFor(true)` for a swap, else `transactionFor(false)`. A kind's packet table is "SYS_PKT_" and its
 /// transaction.
-void EnumPacketKind(TEnumOrderTypesBroadcast& types, const QString& table,
+void EnumPacketKind(TEnumOrderTypesBroadcast& types, const QStringList& tables,
                     const std::function<QString(bool swap)>& transactionFor);
 
 }  // namespace salvent

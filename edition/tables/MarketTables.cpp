@@ -14,6 +14,8 @@ constexpr char OrderFields[] = "ORDERNO,ORDERTIME,SECCODE,BUYSELL,PRICE,QUANTITY
 /// A received deal names the offering firm in FIRMID and the receiving one in CPFIRMID; both are shown by name.
 constexpr char NegdealFields[] =
     "DEALNO,DEALTIME,SECCODE,BUYSELL,PRICE,QUANTITY,STATUS,VALUE,FIRMID.TEXT,CPFIRMID.TEXT,SETTLECODE,ACCOUNT,USERID";
+/// The dealers' standing quotes, each by the name of the dealer's firm.
+constexpr char QuoteFields[] = "QUOTENO,QUOTETIME,SECCODE,BUYSELL,PRICE,QUANTITY,STATUS,FIRMID.TEXT";
 /// A cancelled trade stays in the table, marked, on both sides.
 constexpr char TradeFields[] =
     "TRADENO,TRADETIME,SECCODE,BUYSELL,PRICE,QUANTITY,VALUE,SETTLEDATE,ORDERNO,ACCOUNT,USERID,CANCELLED";
@@ -103,6 +105,14 @@ void TMarketTables::DeclareOwnTables() {
           .order = "DEALNO",
           .options = {boRowHilight, boMultiSelect, boKeepOnLast},
           .actions = ctxNegdeals,
+          .colors = OrderColors(),
+          .onFormat = FormatOrder});
+  Browse("Quotes", {.caption = "Dealers' &Quotes", .category = "Tables", .image = imgDeals},
+         {.table = "QUOTES",
+          .fields = QuoteFields,
+          .order = "QUOTENO",
+          .options = {boRowHilight, boMultiSelect, boKeepOnLast},
+          .actions = ctxQuotes,
           .colors = OrderColors(),
           .onFormat = FormatOrder});
   Browse("Trades", {.caption = "&Trades", .category = "Tables", .image = imgTrades}, TradesOf(ctxTrades));

@@ -4,8 +4,8 @@
 
 namespace salvent {
 
-/// The table windows of the currency market: the order book, the firm's orders, negotiated deals, trades and positions,
-/// and the reference tables, whole and by firm.
+/// The table windows of the currency market: the order book, the firm's orders, negotiated deals, the dealers' quotes,
+/// trades and positions, and the reference tables, whole and by firm.
 class TMarketTables : public TShellModule {
   Q_OBJECT
 
@@ -20,6 +20,7 @@ public:
   TVynActionGroup* const ctxOrderbook = Group("ctxOrderbook");
   TVynActionGroup* const ctxOrders = Group("ctxOrders");
   TVynActionGroup* const ctxNegdeals = Group("ctxNegdeals");
+  TVynActionGroup* const ctxQuotes = Group("ctxQuotes");
   TVynActionGroup* const ctxTrades = Group("ctxTrades");
   TVynActionGroup* const ctxPositions = Group("ctxPositions");
 

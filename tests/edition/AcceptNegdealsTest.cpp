@@ -14,6 +14,7 @@
 #include "tests/edition/support/EnglishTexts.h"
 #include "tests/ui/toolkit/support/Legibility.h"
 #include "ui/controls/lookup/LookupCombo.h"
+#include "ui/controls/vyngrid/VynGrid.h"
 #include "ui/tables/browse/BaseBrowse.h"
 
 namespace salvent {
@@ -21,6 +22,25 @@ namespace {
 
 using namespace test;
 using namespace testing;
+
+/// The trader's firm has two settlement accounts, so that the account of the accepting deals is the trader's choice.
+void ChooseTheTradersAccount(TForm& dialog) {
+  auto* account = Child<TVynLookupCombo>(&dialog, "frmTrdAcc.lcTrdAcc");
+  EXPECT_TRUE(WaitFor([&] {
+    account->SetKeyValue(simulator::kTrader.account);
+    return account->KeyValue() == Variant(simulator::kTrader.account);
+  }));
+}
+
+/// The trades on the negotiated deals board with those firms that the active window shows; none unless it shows TRADES.
+int DealTradesShown(TfmBaseMain& main, const QStringList& counterparties) {
+  const IVynBrowser* trades = main.GetActiveBrowser();
+  const TVynView* view = trades ? trades->GetGridView() : nullptr;
+  if (!view || view->Table()->Name() != "TRADES") return 0;
+  return static_cast<int>(std::ranges::count_if(view->Records(), [&](const TVynRecord* trade) {
+    return trade->AsString("SECBOARD") == "CNGD" && counterparties.contains(trade->AsString("CPFIRMID"));
+  }));
+}
 
 /// A trader to whom the practice dealers have offered negotiated deals.
 struct AcceptNegdeals : EditionTest {
@@ -68,12 +88,7 @@ TEST_F(AcceptNegdeals, AcceptAReceivedDealThroughAPacketAndTradeIt) {
 
   QString page;
   Modals.Drive([&](TForm& dialog) {
-    // The trader's firm has two settlement accounts, so that the account is the trader's choice.
-    auto* account = Child<TVynLookupCombo>(&dialog, "frmTrdAcc.lcTrdAcc");
-    EXPECT_TRUE(WaitFor([&] {
-      account->SetKeyValue(simulator::kTrader.account);
-      return account->KeyValue() == Variant(simulator::kTrader.account);
-    }));
+    ChooseTheTradersAccount(dialog);
     Settle();
     Picture(&dialog, "accept-negdeal");
     EXPECT_THAT(ClippedTexts(dialog), IsEmpty());
@@ -124,14 +139,7 @@ TEST_F(AcceptNegdeals, AcceptAReceivedDealThroughAPacketAndTradeIt) {
   }));
   ShowActive(Main.Get());
   Action("Trades").Execute();
-  ASSERT_TRUE(WaitFor([&] {
-    const IVynBrowser* trades = Main->GetActiveBrowser();
-    const TVynView* view = trades ? trades->GetGridView() : nullptr;
-    return view && view->Table()->Name() == "TRADES" &&
-           std::ranges::any_of(view->Records(), [&](const TVynRecord* trade) {
-             return trade->AsString("CPFIRMID") == offeredBy && trade->AsString("SECBOARD") == "CNGD";
-           });
-  }));
+  ASSERT_TRUE(WaitFor([&] { return DealTradesShown(*Main, {offeredBy}) > 0; }));
 }
 
 /// The same road in Russian: every window on it reads in Russian.
@@ -151,11 +159,7 @@ TEST_F(RussianAcceptNegdeals, TheAcceptDialogThePacketEditorAndTheEntryOfThePack
   const QRect cell = Window->Grid->GetActualCellBounds({0, Window->GetGridView()->IndexOf(Offer())});
   QTest::mouseClick(Window->Grid->viewport(), Qt::LeftButton, {}, cell.center());
   Modals.Drive([&](TForm& dialog) {
-    auto* account = Child<TVynLookupCombo>(&dialog, "frmTrdAcc.lcTrdAcc");
-    EXPECT_TRUE(WaitFor([&] {
-      account->SetKeyValue(simulator::kTrader.account);
-      return account->KeyValue() == Variant(simulator::kTrader.account);
-    }));
+    ChooseTheTradersAccount(dialog);
     look(dialog);
     Click(&dialog, "Ok");
   });
@@ -176,6 +180,102 @@ TEST_F(RussianAcceptNegdeals, TheAcceptDialogThePacketEditorAndTheEntryOfThePack
   ChooseFromRowMenu(Window, "Пакет &встречных заявок...");
   english.removeDuplicates();
   EXPECT_EQ(english.join('\n').toStdString(), "");
+}
+
+/// The practice trader, in either language, before the dealers' standing quotes of the negotiated deals board.
+struct AcceptQuotes : EditionTest, WithParamInterface<const char*> {
+  void SetUp() override {
+    Settings().Globals().Language = GetParam();
+    LogOn();
+    Main->UpdateActions();
+    // From the table menu, as the trader opens it.
+    TCmdSubmenuItem& tables = Main->Menu("TableMenu");
+    tables.DoPopup();
+    const QList<QAction*> items = tables.actions();
+    const auto item = std::ranges::find(items, Action("Quotes").text(), &QAction::text);
+    ASSERT_NE(item, items.end());
+    ASSERT_TRUE((*item)->isVisible() && (*item)->isEnabled());
+    (*item)->trigger();
+    tables.hide();
+    ASSERT_TRUE(WaitFor([this] {
+      Window = dynamic_cast<TfrBaseBrowse*>(Main->GetActiveBrowser());
+      return Window && Window->GetGridView()->Table()->Name() == "QUOTES" && Quote("4");
+    }));
+  }
+
+  const TVynRecord* Quote(const QString& number) const {
+    return Window->GetGridView()->Table()->Records().Find({number.toLongLong()});
+  }
+
+  void ClickQuote(const QString& number, Qt::KeyboardModifiers keys = {}) {
+    const QRect cell = Window->Grid->GetActualCellBounds({0, Window->GetGridView()->IndexOf(Quote(number))});
+    QTest::mouseClick(Window->Grid->viewport(), Qt::LeftButton, keys, cell.center());
+  }
+
+  QString Language() const { return GetParam(); }
+
+  TfrBaseBrowse* Window = nullptr;
+};
+
+INSTANTIATE_TEST_SUITE_P(Languages, AcceptQuotes, Values("English", "Russian"));
+
+TEST_P(AcceptQuotes, TakeTheOffersOfTwoDealersThroughAPacketAndTradeThem) {
+  Settle();
+  Picture(Main.Get(), "quotes-" + Language());
+  EXPECT_THAT(ClippedTexts(*Window), IsEmpty());
+  if (Language() == "Russian") EXPECT_EQ(EnglishTexts(*Window).join('\n').toStdString(), "");
+  // The dollar offer of Harbour Brokers and the euro offer of Larchfield Trust.
+  ClickQuote("2");
+  ClickQuote("4", Qt::ControlModifier);
+  ASSERT_EQ(Window->GetSelection()->Count(), 2);
+
+  // Two instruments on a board that negotiates quotes: their deals can't be taken in part together.
+  Modals.Answer(mrYes);
+  Modals.Drive([&](TForm& dialog) {
+    ChooseTheTradersAccount(dialog);
+    Settle();
+    Picture(&dialog, "accept-quotes-" + Language());
+    EXPECT_THAT(ClippedTexts(dialog), IsEmpty());
+    if (Language() == "Russian") EXPECT_EQ(EnglishTexts(dialog).join('\n').toStdString(), "");
+    Click(&dialog, "Ok");
+  });
+  Modals.Answer(mrClose);
+  Modals.Drive([&](TForm& editor) {
+    auto* frame = qobject_cast<TfrmNegdealPacket*>(Child<QTabWidget>(&editor, "Packets")->currentWidget());
+    ASSERT_NE(frame, nullptr);
+    // Each deal shows the quote that it takes.
+    const TVynGridColumn* accepted = frame->Grid->Columns().Find("ACCEPTEDQUOTENO");
+    ASSERT_NE(accepted, nullptr);
+    EXPECT_TRUE(accepted->Visible());
+    Settle();
+    EXPECT_LE(frame->Grid->GetDesiredWidth(), frame->Grid->width());
+    Picture(&editor, "quotes-packet-" + Language());
+    Modals.Drive([&](TForm& run) {
+      Modals.Answer(mrYes);
+      Modals.Answer(mrYes);
+      Click(&run, "StartStop");
+      ASSERT_TRUE(WaitFor([&] { return TextOf(&run, "SuccessNum") == "2"; }));
+      Click(&run, "Close");
+    });
+    Click(&editor, "ExecuteAll");
+    Press(&editor, "Escape");
+  });
+  ChooseFromRowMenu(Window, Action("AcceptPacket").text());
+
+  const auto sent = Simulator.Transactions("NEGDEAL");
+  ASSERT_THAT(sent, SizeIs(2));
+  for (const auto& [deal, terms] : std::vector<std::pair<simulator::ReceivedTransaction, std::string>>{
+           {sent[0], "2 USDRUB_TOM B 92.55 50000"}, {sent[1], "4 EURRUB_TOM B 100.3 30000"}}) {
+    EXPECT_TRUE(deal.accepted) << deal.reply;
+    EXPECT_EQ(deal.params.at("ACCEPTEDQUOTENO") + ' ' + deal.params.at("SECCODE") + ' ' + deal.params.at("BUYSELL") +
+                  ' ' + deal.params.at("PRICE") + ' ' + deal.params.at("QUANTITY"),
+              terms);
+    EXPECT_EQ(deal.params.at("ACCOUNT"), simulator::kTrader.account);
+  }
+  ASSERT_TRUE(WaitFor([&] { return Quote("2")->AsString("STATUS") == "M" && Quote("4")->AsString("STATUS") == "M"; }));
+  ShowActive(Main.Get());
+  Action("Trades").Execute();
+  ASSERT_TRUE(WaitFor([&] { return DealTradesShown(*Main, {simulator::kRival.firm, simulator::kTrustee.firm}) == 2; }));
 }
 
 }  // namespace
