@@ -16,12 +16,14 @@
 #include "market/settings/CXSettings.h"
 #include "risk/positions/OrderRisk.h"
 #include "settings/Settings.h"
+#include "settings/connections/Globals.h"
 #include "settings/profile/TEProfile.h"
 #include "store/model/VynStore.h"
 #include "store/tables/VynTable.h"
 #include "store/views/VynBookmarks.h"
 #include "store/views/VynView.h"
 #include "tests/edition/support/EditionTest.h"
+#include "tests/edition/support/EnglishTexts.h"
 #include "tests/foundation/support/ScriptedPrompts.h"
 #include "tests/ui/toolkit/support/Legibility.h"
 #include "ui/controls/lookup/LookupCombo.h"
@@ -550,6 +552,29 @@ TEST_F(OrderEntry, SavesTheMarkedOwnOrdersToTheirPacketAndOpensItsPage) {
         QStringList{row->AsString("BUYSELL"), row->Format("PRICE"), row->AsString("QUANTITY")}.join(' ').toStdString());
   }
   EXPECT_THAT(rows, UnorderedElementsAre("B 92.0000 2", "S 93.0000 3"));
+}
+
+/// The practice trader, with Russian chosen.
+struct OrderEntryInRussian : OrderEntry {
+  void SetUp() override {
+    Settings().Globals().Language = "Russian";
+    OrderEntry::SetUp();
+  }
+};
+
+TEST_F(OrderEntryInRussian, SavesOwnOrdersToAPacketInADialogOfItsLanguage) {
+  ASSERT_FALSE(PlaceOrder("92", "2").empty());
+  IVynBrowser* orders = Main->GetActiveBrowser();
+  orders->GetSelection()->Append(orders->GetGridView()->Records()[0]);
+  ASSERT_TRUE(WaitFor([this] { return Action("SaveToPacket").isEnabled(); }));
+  Modals.Drive([&](TForm& form) {
+    Settle();
+    Picture(&form, "save-to-packet-russian");
+    EXPECT_EQ(EnglishTexts(form).join('\n').toStdString(), "");
+    EXPECT_THAT(ClippedTexts(form), IsEmpty());
+    Click(&form, "Cancel");
+  });
+  Press(Main->focusWidget(), "Ctrl+Shift+F2");
 }
 
 TEST_F(OrderEntry, SendsASwapOrderAsALimitOrderAtSplitPrices) {
