@@ -35,10 +35,12 @@ std::vector<TParamInfo> SecurityParams() {
   return {{"SECCODE", "%SECCODE"}, {"SECBOARD", "%SECBOARD"}};
 }
 
-TBrowseInfo OrdersOf(TVynActionGroup* actions) {
-  return {.table = "ORDERS",
-          .fields = OrderFields,
-          .order = "ORDERNO",
+/// The firm's orders, or the rows of another table of orders, deals or quotes, by their number.
+TBrowseInfo OrdersOf(TVynActionGroup* actions, const char* table = "ORDERS", const char* fields = OrderFields,
+                     const char* order = "ORDERNO") {
+  return {.table = table,
+          .fields = fields,
+          .order = order,
           .options = {boRowHilight, boMultiSelect, boKeepOnLast},
           .actions = actions,
           .colors = OrderColors(),
@@ -100,21 +102,9 @@ void TMarketTables::DeclareOrderBook() {
 void TMarketTables::DeclareOwnTables() {
   Browse("Orders", {.caption = "&Orders", .category = "Tables", .image = imgOrders}, OrdersOf(ctxOrders));
   Browse("Negdeals", {.caption = "&Negotiated Deals", .category = "Tables", .image = imgDeals},
-         {.table = "NEGDEALS",
-          .fields = NegdealFields,
-          .order = "DEALNO",
-          .options = {boRowHilight, boMultiSelect, boKeepOnLast},
-          .actions = ctxNegdeals,
-          .colors = OrderColors(),
-          .onFormat = FormatOrder});
+         OrdersOf(ctxNegdeals, "NEGDEALS", NegdealFields, "DEALNO"));
   Browse("Quotes", {.caption = "Dealers' &Quotes", .category = "Tables", .image = imgDeals},
-         {.table = "QUOTES",
-          .fields = QuoteFields,
-          .order = "QUOTENO",
-          .options = {boRowHilight, boMultiSelect, boKeepOnLast},
-          .actions = ctxQuotes,
-          .colors = OrderColors(),
-          .onFormat = FormatOrder});
+         OrdersOf(ctxQuotes, "QUOTES", QuoteFields, "QUOTENO"));
   Browse("Trades", {.caption = "&Trades", .category = "Tables", .image = imgTrades}, TradesOf(ctxTrades));
   Browse("Positions", {.caption = "&Positions", .category = "Tables", .image = imgPositions},
          {.table = "POSITIONS",
