@@ -1,15 +1,19 @@
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QMenu>
+#include <QRadioButton>
 #include <QTest>
 
+#include "edition/dialogs/OrderDialog.h"
 #include "settings/Settings.h"
 #include "settings/profile/TEProfile.h"
 #include "store/tables/VynRecord.h"
 #include "store/views/VynBookmarks.h"
 #include "store/views/VynView.h"
 #include "tests/edition/support/EditionTest.h"
+#include "ui/controls/edits/NumberEdit.h"
 #include "ui/tables/browse/BaseBrowse.h"
+#include "ui/transactions/frames/TransElemPricePMLFrame.h"
 
 namespace salvent {
 namespace {
@@ -150,6 +154,31 @@ TEST_F(WhatWasChosen, CtrlDelWithdrawsTheOrderOnWhichItWasPressedThoughNewOrders
   ASSERT_TRUE(WaitFor([&] { return !Simulator.Transactions("WD_ORDER").empty(); }));
   EXPECT_THAT(Sent("WD_ORDER", "ORDERNO"), ElementsAre(chosen.toStdString()));
   EXPECT_EQ(orders->Grid->FocusedRow()->AsString("ORDERNO"), chosen);
+}
+
+TEST_F(WhatWasChosen, F2ThenDigitsTypeThePriceAndTheArrowKeysNeverMakeAMarketOrder) {
+  LogOn();
+  Action("Secs").Execute();
+  ASSERT_TRUE(WaitFor([this] {
+    return Focus({{"SECBOARD", "DVNQ"}, {"SECCODE", "USDRUB_TOM"}}) && Action("OrderFromMenu").isEnabled();
+  }));
+  Modals.Drive([](TForm& form) {
+    auto& dialog = dynamic_cast<TdlgTransOrder&>(form);
+    TKelmaNumberEdit* price = dialog.FindFrame<TfrmTransElemPricePML>()->PriceEdit();
+    EXPECT_EQ(dialog.focusWidget(), price);
+    Type(dialog.focusWidget(), "92.5");
+    EXPECT_EQ(price->text(), "92.5");
+
+    auto* limit = Child<QRadioButton>(&dialog, "OptionLimit");
+    limit->setFocus();
+    Press(limit, "Right, Down");
+    EXPECT_TRUE(limit->isChecked());
+    EXPECT_FALSE(Child<QRadioButton>(&dialog, "OptionMarket")->isChecked());
+    Press(dialog.focusWidget(), "Space");
+    EXPECT_TRUE(Child<QRadioButton>(&dialog, "OptionMarket")->isChecked()) << "a deliberate choice";
+    Click(&dialog, "Cancel");
+  });
+  Press(Main->focusWidget(), "F2");
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "ui/transactions/frames/TransElemMktLimitFrame.h"
 
+#include <QKeyEvent>
+
 #include "engine/UlmarManager.h"
 #include "ui/framework/forms/BaseDialog.h"
 #include "ui/toolkit/helpers/Controls.h"
@@ -76,7 +78,30 @@ void TfrmTransElemMktLimit::UpdateEnabledState() {
 
 void TfrmTransElemMktLimit::InitializeControls() {
   TfrmBaseTransElem::InitializeControls();
+  for (QRadioButton* button : RadioButtons(MktLimit)) button->installEventFilter(this);
   UpdateEnabledState();
+}
+
+/// The arrow keys move the focus between the order types, as they would check them in another group: a market order
+/// comes from a click or the space bar, never from a key meant to move on.
+bool TfrmTransElemMktLimit::eventFilter(QObject* watched, QEvent* event) {
+  auto* button = qobject_cast<QRadioButton*>(watched);
+  if (!button || event->type() != QEvent::KeyPress) return TfrmBaseTransElem::eventFilter(watched, event);
+  const int key = static_cast<QKeyEvent*>(event)->key();
+  const bool back = key == Qt::Key_Left || key == Qt::Key_Up;
+  if (!back && key != Qt::Key_Right && key != Qt::Key_Down) return TfrmBaseTransElem::eventFilter(watched, event);
+  const std::vector<QRadioButton*> buttons = RadioButtons(MktLimit);
+  const auto at = std::ranges::find(buttons, button);
+  if (at == buttons.end()) return false;
+  const auto index = at - buttons.begin();
+  for (auto step = 1; step < std::ssize(buttons); ++step) {
+    const auto next = (index + (back ? -step : step) + std::ssize(buttons)) % std::ssize(buttons);
+    if (CanFocus(buttons[next])) {
+      buttons[next]->setFocus(Qt::TabFocusReason);
+      break;
+    }
+  }
+  return true;
 }
 
 void TfrmTransElemMktLimit::BoardChanged(TVynRecord* boardRow) {

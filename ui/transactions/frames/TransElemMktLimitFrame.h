@@ -34,6 +34,7 @@ public:
 protected:
   virtual void DoUpdateButtons(std::int64_t orderMethods);
   void SetButtonEnabled(int index, bool enabled);
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
   QGroupBox* MktLimit = Add<QGroupBox>("MktLimit", "Type");
   QRadioButton* OptionLimit = Add<QRadioButton>("OptionLimit", "Limit");

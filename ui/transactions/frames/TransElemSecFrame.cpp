@@ -1,7 +1,9 @@
 #include "ui/transactions/frames/TransElemSecFrame.h"
 
 #include <QEvent>
+#include <QLineEdit>
 #include <QScopedValueRollback>
+#include <QSet>
 
 #include "engine/UlmarManager.h"
 #include "engine/model/KelmaIface.h"
@@ -384,6 +386,22 @@ bool TfrmTransElemSec::InputAccepted() const {
   return TfrmBaseTransElem::InputAccepted() && !KeyText(lcBoard).isEmpty() && !KeyText(lcSec).isEmpty();
 }
 
+/// The focus goes to the first box after the instrument that the user types into and that is empty, such as the price
+/// or, where that is given, the quantity; never to a choice that a key would change unseen, such as the order type.
+void TfrmTransElemSec::SelectFirstBox(QWidget* dialog, QWidget* after) {
+  QLineEdit* first = nullptr;
+  QSet<const QWidget*> seen{after};
+  for (QWidget* control = FindNextControl(dialog, after); control && !seen.contains(control);
+       control = FindNextControl(dialog, control)) {
+    seen.insert(control);
+    auto* box = qobject_cast<QLineEdit*>(control);
+    if (!box || box->isReadOnly()) continue;
+    if (box->text().trimmed().isEmpty()) return box->setFocus(Qt::TabFocusReason);
+    if (!first) first = box;
+  }
+  first ? first->setFocus(Qt::TabFocusReason) : SelectNext(dialog, after);
+}
+
 void TfrmTransElemSec::SetupFocus() {
   TfrmBaseTransElem::SetupFocus();
   TdlgBaseTE* dialog = Dialog();
@@ -392,7 +410,7 @@ void TfrmTransElemSec::SetupFocus() {
     return OwnVisible(lookup) && OwnEnabled(lookup) && !HasRow(lookup);
   };
   if ((!needsInput(lcBoard) && !needsInput(lcSec)) || !OwnEnabled(this) || !OwnVisible(this)) {
-    SelectNext(dialog, lcSec);
+    SelectFirstBox(dialog, lcSec);
   } else if (!needsInput(lcBoard)) {
     SelectNext(dialog, lcBoard);
   } else {
