@@ -30,6 +30,16 @@ QString TfrRfsBaseAction::ConnectionDropText() {
   return ConnectionDrop();
 }
 
+bool TfrRfsBaseAction::SessionReady() {
+  const TmdlRFS* module = TmdlRFS::Instance();
+  return module && module->Connected() && module->Client() && module->Client()->State() == kcsConnected &&
+         module->Store() && module->SecsTable();
+}
+
+QString TfrRfsBaseAction::PriceText(TFixed price, int decimals, bool thousands) {
+  return FixedToStr(price, FormatSettings(), thousands, decimals);
+}
+
 QString TfrRfsBaseAction::BuyDealText() {
   return BuyDeal();
 }

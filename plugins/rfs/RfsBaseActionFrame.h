@@ -5,6 +5,7 @@
 
 #include <QColor>
 
+#include "platform/Fixed.h"
 #include "platform/Variant.h"
 #include "store/criteria/VynParams.h"
 #include "ui/framework/forms/BaseFrame.h"
@@ -35,6 +36,8 @@ public:
   void SaveLastParams(const TVynParams& params) const;
   /// The session has dropped.
   void Disconnect() { DoUpdateControls(); }
+  /// Whether the session is connected with its store and tables, so that a transaction can go.
+  static bool SessionReady();
 
   /// A transaction of this kind has been sent; nested ones are counted, and only the outermost kind is kept.
   void BeginTransaction(int kind);
@@ -58,6 +61,8 @@ public:
   /// The key under which SaveLastParams keeps the parameters; the class's name by default.
   virtual QString StorageName() const { return ClassName(); }
 
+  /// A price with as many decimals as its security has; with its own where that is unknown (negative).
+  static QString PriceText(TFixed price, int decimals, bool thousands = false);
   /// "RFS service is temporarily unavailable"
   static QString ConnectionDropText();
   /// "You buy at %s" and "You sell at %s", of a deal's price.

@@ -126,15 +126,14 @@ void TfrRfsDisplay::FrameSetup() {
 
 void TfrRfsDisplay::RequestUpdate() {
   if (const IVynBrowseContext* context = FrameContext()) {
-    const TmdlRFS* module = TmdlRFS::Instance();
     if (!context->GetTable()) {
       Bind();
     } else if (fActionFrame && context->GetTable() != fDisplayedTable.get()) {
       // The context has found the table of a store that came after the window: the frame shows it now.
       Display();
-    } else if (fActionFrame && (!module || !module->Connected())) {
-      fActionFrame->Disconnect();
     }
+    // A session that has gone took its store along, and the window's table with it.
+    if (fActionFrame && !TfrRfsBaseAction::SessionReady()) fActionFrame->Disconnect();
   }
   TfrBaseDisplay::RequestUpdate();
 }

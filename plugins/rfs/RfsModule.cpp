@@ -545,8 +545,15 @@ void TmdlRFS::StatusPanelDoubleClick() {
 
 void TmdlRFS::SessionTimer() {
   if (fStorage) fStorage->Auctions().UpdateTimes();
-  // The windows of a lost session show the new one's tables.
-  if (Connected() && Store()) TfmBaseMain::MainForm()->MDIManager().UpdateChildren();
+  // The windows of a lost session show the new one's tables; until it is back, its windows can ask nothing.
+  TMDIManager& windows = TfmBaseMain::MainForm()->MDIManager();
+  if (Connected() && Store()) {
+    windows.UpdateChildren();
+  } else {
+    for (TfrBaseChild* child : windows.Children()) {
+      if (auto* display = qobject_cast<TfrRfsDisplay*>(child)) display->RequestUpdate();
+    }
+  }
   // No quote dialog of an earlier session stays open; one opened since sends to this one.
   for (const QPointer<TForm>& dialog : std::exchange(fStaleDialogs, {})) {
     if (dialog) dialog->Close();

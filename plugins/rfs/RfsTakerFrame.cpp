@@ -3,6 +3,7 @@
 #include <QGridLayout>
 #include <QPainter>
 #include <QRegularExpression>
+#include <QScopedValueRollback>
 
 #include "engine/UlmarManager.h"
 #include "engine/jobs/MessageJobs.h"
@@ -20,6 +21,7 @@
 #include "store/tables/VynTable.h"
 #include "store/views/VynView.h"
 #include "ui/framework/dialogs/TaskDialogs.h"
+#include "ui/toolkit/forms/Handlers.h"
 #include "ui/toolkit/layout/Layout.h"
 
 namespace salvent {
@@ -29,6 +31,10 @@ constexpr TText StopCaption{"RfsTaker", "StopCaption", "Cancel"};
 constexpr TText StopConfirmation{"RfsTaker", "StopConfirmation", "Would you like to cancel Request for Stream?"};
 constexpr TText DealAt{"RfsTaker", "DealAt", "Deal at %s"};
 constexpr TText OffPriceStep{"RfsTaker", "OffPriceStep", "The price %s is not a multiple of the minimum price step %s"};
+constexpr TText BestOfferNow{"RfsTaker", "BestOfferNow", "Best offer now: %s"};
+constexpr TText BestBidNow{"RfsTaker", "BestBidNow", "Best bid now: %s"};
+constexpr TText NoPriceNow{"RfsTaker", "NoPriceNow", "No price stands now"};
+constexpr TText SecurityGone{"RfsTaker", "SecurityGone", "%s is no longer offered: choose a security"};
 
 constexpr const char* SecTypes[] = {"SPOT", "SWAP"};
 constexpr const char* DefaultSecurity = "USDRUB___TOD";
@@ -142,6 +148,11 @@ TfrRfsTaker::TfrRfsTaker(QWidget* owner) : TfrRfsBaseAction(owner) {
     painter.drawEllipse(QRectF(Spread->rect()).adjusted(0.5, 0.5, -0.5, -0.5));
   };
   lbSpread->setAlignment(Qt::AlignCenter);
+  Notice->setWordWrap(true);
+  Notice->setVisible(false);
+  QPalette warning = Notice->palette();
+  warning.setColor(QPalette::WindowText, QColor(0xB00000));
+  Notice->setPalette(warning);
   InstallLayout(Spread, Grow(lbSpread), 0);
   auto* take = new QGridLayout(TakeArea);
   take->setContentsMargins(0, 0, 0, 0);
@@ -179,10 +190,10 @@ TfrRfsTaker::TfrRfsTaker(QWidget* owner) : TfrRfsBaseAction(owner) {
   grid->setColumnStretch(0, 1);
   grid->setColumnStretch(1, 1);
   InstallLayout(ControlsPanel, controls, 0);
-  SetLayout(
-      Column{Spaced(Column{ControlsPanel, Grow(TakeArea), Row{Grow(RfsSession), StartStop}, Quotes}, ControlSpacing),
-             ExpandButton},
-      ControlSpacing);
+  SetLayout(Column{Spaced(Column{ControlsPanel, Grow(TakeArea), Notice, Row{Grow(RfsSession), StartStop}, Quotes},
+                          ControlSpacing),
+                   ExpandButton},
+            ControlSpacing);
   layout()->setContentsMargins(ControlSpacing, ControlSpacing, ControlSpacing, 0);
   layout()->setSpacing(RowGap / 2);
 
@@ -195,8 +206,19 @@ TfrRfsTaker::TfrRfsTaker(QWidget* owner) : TfrRfsBaseAction(owner) {
 
   WhenClicked(StartStop, &TfrRfsTaker::StartStopClick);
   On(SecCode, &TVynLookupCombo::OnChange, &TfrRfsTaker::SecCodeChange);
-  On(TrdAcc, &TVynLookupCombo::OnChange, [this] { DoUpdateControls(); });
-  On(cbAmount, &QComboBox::currentTextChanged, [this] { DoUpdateControls(); });
+  On(TrdAcc, &TVynLookupCombo::OnChange, [this] {
+    RememberChoice();
+    DoUpdateControls();
+  });
+  On(cbAmount, &QComboBox::currentTextChanged, [this] {
+    RememberChoice();
+    DoUpdateControls();
+  });
+  On(cbDuration, &QComboBox::currentTextChanged, [this] { RememberChoice(); });
+  for (QWidget* control :
+       std::initializer_list<QWidget*>{ClientCode, BrokerRef, BuySide, SellSide, BothSide, Anonymous, FullAmount}) {
+    ConnectChange(control, this, [this] { RememberChoice(); });
+  }
   On(cbAmount->lineEdit(), &QLineEdit::editingFinished, &TfrRfsTaker::AmountExit);
   WhenClicked(TakeBuy, [this] {
     if (RfsSession->HasOffer()) TakeAuction(u'B', RfsSession->BestOffer());
@@ -260,22 +282,28 @@ void TfrRfsTaker::SetSecType(TSecType type) {
   UpdateSecCode();
 }
 
-void TfrRfsTaker::UpdateSecCode() {
+/// The list of the type's securities, and in it the one that the trader wants, else the first unless he wants one
+/// that the list lacks.
+void TfrRfsTaker::UpdateSecCode(const QString& wanted) {
   const TRfsSecsTable* secs = TmdlRFS::Instance() ? TmdlRFS::Instance()->SecsTable() : nullptr;
   if (!secs) return;
-  QChar wanted;
+  QChar swapFlag;
   switch (fSecType) {
-    case TSecType::stSpot: wanted = u'N'; break;
-    case TSecType::stSwap: wanted = u'Y'; break;
+    case TSecType::stSpot: swapFlag = u'N'; break;
+    case TSecType::stSwap: swapFlag = u'Y'; break;
     default: throw Exception("Unknown RFS-security type filter");
   }
   TVynViewPtr view =
-      secs->Table()->Select("SHORTNAME", {}, [wanted, swap = secs->cSwap](TVynView*, TVynRecord* row, bool& accept) {
-        accept = accept && swap && row->AsChar(swap) == wanted;
+      secs->Table()->Select("SHORTNAME", {}, [swapFlag, swap = secs->cSwap](TVynView*, TVynRecord* row, bool& accept) {
+        accept = accept && swap && row->AsChar(swap) == swapFlag;
       });
-  const Variant first = view->Records().IsEmpty() ? Variant() : view->Records()[0]->GetDataC(secs->cSecCode);
+  Variant chosen =
+      wanted.isEmpty() && !view->Records().IsEmpty() ? view->Records()[0]->GetDataC(secs->cSecCode) : Variant();
+  for (const TVynRecord* row : view->Records()) {
+    if (!wanted.isEmpty() && row->AsString(secs->cSecCode) == wanted) chosen = row->GetDataC(secs->cSecCode);
+  }
   SecCode->SetListSource(std::move(view));
-  if (!first.IsEmpty()) SecCode->SetKeyValue(first);
+  if (!chosen.IsEmpty()) SecCode->SetKeyValue(chosen);
 }
 
 void TfrRfsTaker::DoInitializeLayout(const TVynParams& params) {
@@ -288,8 +316,9 @@ void TfrRfsTaker::DoInitializeControls() {
   TmdlRFS& module = Module();
   TVynStore* store = module.Store();
   if (!store) return;
+  const QScopedValueRollback restoring(fRestoring, true);
   module.LoadTable("SECURITIES", {}, {this, &TfrRfsTaker::SecsLoaded});
-  UpdateSecCode();
+  UpdateSecCode(VarToStr(fChosen.Get("SECCODE")));
 
   const QString firm = TmdlRFS::UlmarManager().FirmID();
   const bool exchange = module.IsRfsDavuzi();
@@ -339,23 +368,43 @@ void TfrRfsTaker::DoInitializeControls() {
   fQuotebookLink.SetView(fQuotebookView.get());
 }
 
+const TVynParams* TfrRfsTaker::ShownParams() const {
+  return DisplayCount() == 1 ? ContextParams() : &fChosen;
+}
+
 void TfrRfsTaker::SecsLoaded(TKelmaJob& job) {
-  QString code = job.Success && DisplayCount() == 1 && ContextParams() ? VarToStr(ContextParams()->Get("SECCODE")) : "";
-  if (code.isEmpty()) code = DefaultSecurity;
+  const TVynParams* shown = job.Success ? ShownParams() : nullptr;
+  const QString wanted = shown ? VarToStr(shown->Get("SECCODE")) : QString();
+  const QString code = wanted.isEmpty() ? QString(DefaultSecurity) : wanted;
   const TRfsSecsTable* secs = TmdlRFS::Instance() ? TmdlRFS::Instance()->SecsTable() : nullptr;
   const TVynRecord* security = secs ? secs->Find(code) : nullptr;
+  if (!security && shown == &fChosen && !wanted.isEmpty()) {
+    // The trader's security has gone while the session was away: he is told, and no other takes its place unseen.
+    SecCode->SetKeyValue({});
+    ShowNotice(Format(SecurityGone(), wanted));
+    return;
+  }
   if (!security) {
     // The list was empty when the window made it: it takes its first security now.
     if (!SecCode->CurrentRow()) UpdateSecCode();
     return;
   }
+  const QScopedValueRollback restoring(fRestoring, shown == &fChosen);
   SetSecType(secs->IsSwap(security) ? TSecType::stSwap : TSecType::stSpot);
   SecCode->SetKeyValue(code);
+  // The amounts of the security, come anew, may have replaced the one that the trader had chosen; one that he is
+  // typing stays.
+  QString amount = VarToStr(fChosen.Get("QUANTITY"));
+  std::int64_t quantity = 0;
+  if (shown == &fChosen && !cbAmount->lineEdit()->hasFocus() && StrToQuantity(amount, quantity)) {
+    cbAmount->setEditText(amount);
+  }
 }
 
 void TfrRfsTaker::TrdAccLoaded(TKelmaJob& job) {
-  if (!job.Success || DisplayCount() != 1 || TrdAcc->CurrentRow()) return;
-  Variant value = ContextParams() ? ContextParams()->Get("ACCOUNT") : Variant(Null);
+  if (!job.Success || TrdAcc->CurrentRow()) return;
+  const TVynParams* shown = ShownParams();
+  Variant value = shown ? shown->Get("ACCOUNT") : Variant(Null);
   if (VarToStr(value).isEmpty()) value = GetDefaultAccount();
   if (!VarToStr(value).isEmpty()) {
     TrdAcc->SetKeyValue(value);
@@ -365,8 +414,9 @@ void TfrRfsTaker::TrdAccLoaded(TKelmaJob& job) {
 }
 
 void TfrRfsTaker::ClientCodeLoaded(TKelmaJob& job) {
-  if (!job.Success || DisplayCount() != 1 || !ContextParams()) return;
-  const Variant code = ContextParams()->Get("CLIENTCODE");
+  const TVynParams* shown = ShownParams();
+  if (!job.Success || !shown) return;
+  const Variant code = shown->Get("CLIENTCODE");
   if (!VarToStr(code).isEmpty()) ClientCode->SetValue(code);
 }
 
@@ -387,6 +437,8 @@ void TfrRfsTaker::SecCodeChange() {
     fIsExtMaker = secs->IsExtMaker(row);
     fIsOunce = TRfsSecsTable::IsOunce(row);
     fIsMetal = TRfsSecsTable::IsMetal(row);
+    const TVynColumn* decimals = row->Table()->Columns().Find("DECIMALS");
+    fDecimals = decimals && !row->GetIsNullC(decimals) ? row->AsInteger(decimals) : -1;
   } else {
     SettleDate->clear();
     SettleDate2->clear();
@@ -396,6 +448,7 @@ void TfrRfsTaker::SecCodeChange() {
     fPair.clear();
     SetIsSwap(false);
     fIsExtMaker = fIsOunce = fIsMetal = false;
+    fDecimals = -1;
   }
   // An amount that came before the security, from a saved desktop, is written the security's way now; one being typed
   // is rewritten when the box is left.
@@ -405,7 +458,24 @@ void TfrRfsTaker::SecCodeChange() {
     if (StrToQuantity(amount, quantity) && amount != cbAmount->currentText()) cbAmount->setEditText(amount);
   }
   UpdateAmounts();
+  if (row) {
+    if (fNoticeSide.isNull()) ShowNotice({});
+    RememberChoice();
+  }
   DoUpdateControls();
+}
+
+/// The window is whole only while it has the securities of a session: one that has gone leaves its lists behind.
+void TfrRfsTaker::RememberChoice() {
+  const TmdlRFS* module = TmdlRFS::Instance();
+  if (fRestoring || !module || !module->SecsTable() || !SecCode->CurrentRow()) return;
+  TVynParams chosen;
+  GatherParams(chosen, false);
+  // The lists that come from the exchange may be empty for a while: what was chosen in them stays.
+  for (const char* name : {"ACCOUNT", "CLIENTCODE"}) {
+    if (VarToStr(chosen.Get(name)).isEmpty()) chosen.Put(name, fChosen.Get(name));
+  }
+  fChosen = std::move(chosen);
 }
 
 void TfrRfsTaker::SetFaceUnit(const QString& unit) {
@@ -425,7 +495,12 @@ void TfrRfsTaker::DisplayParams(const TVynParams& params) {
   if (const Variant account = params.Get("ACCOUNT"); !VarToStr(account).isEmpty()) TrdAcc->SetValue(account);
   if (const Variant client = params.Get("CLIENTCODE"); !VarToStr(client).isEmpty()) ClientCode->SetValue(client);
   BrokerRef->setText(VarToStr(params.Get("BROKERREF")));
-  cbDuration->setCurrentIndex(std::max(0, cbDuration->findText(VarToStr(params.Get("DURATION")))));
+  const QString duration = VarToStr(params.Get("DURATION"));
+  if (const int preset = cbDuration->findText(duration); preset >= 0 || duration.isEmpty()) {
+    cbDuration->setCurrentIndex(std::max(preset, 0));
+  } else {
+    cbDuration->setEditText(duration);
+  }
   QString amount = VarToStr(params.Get("QUANTITY"));
   std::int64_t quantity = 0;
   if (StrToQuantity(amount, quantity)) cbAmount->setEditText(amount);
@@ -438,29 +513,27 @@ void TfrRfsTaker::DisplayParams(const TVynParams& params) {
   Anonymous->setChecked(FirstChar(params.Get("ANONYMOUS")) != u'N');
 }
 
-void TfrRfsTaker::GatherParams(TVynParams& params, bool visible) {
+void TfrRfsTaker::GatherParams(TVynParams& params, bool visible) const {
   const auto put = [&](const QString& name, const Variant& value) { params.Put(name, value).SetVisible(visible); };
   const TRfsSecsTable* secs = TmdlRFS::Instance() ? TmdlRFS::Instance()->SecsTable() : nullptr;
   if (const TVynRecord* row = secs ? SecCode->CurrentRow() : nullptr) {
-    fSecBoard = row->AsString(secs->cSecBoard);
-    fSecCode = row->AsString(secs->cSecCode);
-    put("SECBOARD", fSecBoard);
-    put("SECCODE", fSecCode);
+    put("SECBOARD", row->AsString(secs->cSecBoard));
+    put("SECCODE", row->AsString(secs->cSecCode));
   } else {
     params.Put("SECBOARD", Null);
     params.Put("SECCODE", Null);
   }
-  fDirection = BuySide->isChecked() ? u'B' : SellSide->isChecked() ? u'S' : u' ';
-  put("DIRECTION", QString(fDirection));
+  put("DIRECTION", QString(BuySide->isChecked() ? u'B' : SellSide->isChecked() ? u'S' : u' '));
   QString amount = cbAmount->currentText();
-  StrToQuantity(amount, fQuantity);
+  std::int64_t quantity = 0;
+  StrToQuantity(amount, quantity);
   // A lot of 0 can't be divided by: the start is abandoned with the error, and nothing is sent.
-  if (visible) fQuantity = CheckedDiv(fQuantity, static_cast<std::int64_t>(fLotSize));
-  put("QUANTITY", fQuantity);
+  if (visible) quantity = CheckedDiv(quantity, static_cast<std::int64_t>(fLotSize));
+  put("QUANTITY", quantity);
   bool number = false;
-  fDuration = cbDuration->currentText().toInt(&number);
-  if (!number) fDuration = DefaultDuration;
-  put("DURATION", fDuration);
+  int duration = cbDuration->currentText().toInt(&number);
+  if (!number) duration = DefaultDuration;
+  put("DURATION", duration);
   put("ACCOUNT", TrdAcc->KeyValue());
   put("CLIENTCODE", ClientCode->Value());
   put("BROKERREF", BrokerRef->text());
@@ -486,6 +559,13 @@ void TfrRfsTaker::StartAuction() {
   if (fAuctionID != 0 || !SecCode->CurrentRow()) return;
   TVynParams params;
   GatherParams(params, true);
+  // What the auction's takes deal in.
+  fSecBoard = VarToStr(params.Get("SECBOARD"));
+  fSecCode = VarToStr(params.Get("SECCODE"));
+  fDirection = FirstChar(params.Get("DIRECTION"));
+  fQuantity = params.Get("QUANTITY").ToInt64();
+  fDuration = static_cast<int>(params.Get("DURATION").ToInt64());
+  ShowNotice({});
   TmdlRFS& module = Module();
   if (!module.ValidateTransaction(ContainerForm(), "AUCTION_START", params)) return;
   module.Execute("AUCTION_START", params, {this, &TfrRfsTaker::AuctionStarted});
@@ -530,6 +610,7 @@ void TfrRfsTaker::SetAuctionID(std::int64_t id) {
     SetBuyPrice({});
     SetSellPrice({});
     Spread->setVisible(false);
+    if (!fNoticeSide.isNull()) ShowNotice({});
   }
   DoUpdateControls();
 }
@@ -563,10 +644,11 @@ void TfrRfsTaker::UpdateAuctionInfo(const TVynRecord* row) {
       DoUpdateControls();
     }
     if (fAuctionID == 0) return;
-    SetBuyPrice(RfsSession->HasOffer() ? FixedToStr(RfsSession->BestOffer()) : QString());
-    SetSellPrice(RfsSession->HasBid() ? FixedToStr(RfsSession->BestBid()) : QString());
+    SetBuyPrice(RfsSession->HasOffer() ? PriceText(RfsSession->BestOffer(), fDecimals) : QString());
+    SetSellPrice(RfsSession->HasBid() ? PriceText(RfsSession->BestBid(), fDecimals) : QString());
+    UpdateNotice();
     if (RfsSession->HasOffer() && RfsSession->HasBid()) {
-      lbSpread->setText(FixedToStr(RfsSession->BestOffer() - RfsSession->BestBid()));
+      lbSpread->setText(PriceText(RfsSession->BestOffer() - RfsSession->BestBid(), fDecimals));
       Spread->setVisible(true);
       Spread->raise();
     } else {
@@ -581,7 +663,7 @@ void TfrRfsTaker::UpdateAuctionInfo(const TVynRecord* row) {
       if (auctions->cTradePrice && !row->GetIsNullC(auctions->cTradePrice)) {
         fTradePrice = row->AsFixed(auctions->cTradePrice);
       }
-      text += u'\n' + Format(fMatchResult, FixedToStr(fTradePrice));
+      text += u'\n' + Format(fMatchResult, PriceText(fTradePrice, fDecimals));
     }
   }
   RfsStatus->setText(text);
@@ -604,11 +686,13 @@ void TfrRfsTaker::TakeAuction(QChar direction, TFixed price) {
   // nothing is sent.
   if (const std::optional<TFixed> step = PriceStep(); step && !IsMultiple(price, *step)) {
     UserPrompts().Show({.kind = mtError,
-                        .message = Format(OffPriceStep(), FixedToStr(price), FixedToStr(*step)),
+                        .message = Format(OffPriceStep(), PriceText(price, fDecimals), FixedToStr(*step)),
                         .activeButton = mrClose,
                         .parent = ContainerForm()});
     return;
   }
+  // The price goes in the security's decimals, as the exchange lists it and names it in its answer.
+  if (fDecimals > price.Scale) price = FixedRoundTo(price, fDecimals, rmHalfEven);
   const TVynParams params{{"AUCTIONID", fAuctionID},       {"SECBOARD", fSecBoard}, {"SECCODE", fSecCode},
                           {"BUYSELL", QString(direction)}, {"QUANTITY", fQuantity}, {"PRICE", price}};
   TmdlRFS& module = Module();
@@ -642,9 +726,36 @@ void TfrRfsTaker::AuctionTaken(TKelmaJob& job) {
     } else {
       RfsSession->SetActionStatus(u'M');
     }
+    ShowNotice({});
+  } else {
+    // The trader never gets another price than the one he clicked: the window says why not, and which price stands
+    // now, so that the next click can take it.
+    const auto* execute = dynamic_cast<const TKelmaExecuteJob*>(&job);
+    const TVynParams* params = execute ? execute->Params() : nullptr;
+    // The reason without the word and the code that the exchange puts before it.
+    const QString reason = job.ErrorMsgCode() != 0 ? job.ErrorMsg.mid(job.ErrorMsg.indexOf(u')') + 1) : job.ErrorMsg;
+    ShowNotice(reason.trimmed(), params ? FirstChar(params->Get("BUYSELL")) : QChar(u'B'));
   }
   EndTransaction();
-  if (!job.Success) ShowTransactionResult(ContainerForm(), job, {});
+}
+
+void TfrRfsTaker::ShowNotice(const QString& text, QChar side) {
+  fNotice = text;
+  fNoticeSide = text.isEmpty() ? QChar() : side;
+  UpdateNotice();
+}
+
+void TfrRfsTaker::UpdateNotice() {
+  QString text = fNotice;
+  if (fNoticeSide == u'B') {
+    text += u'\n' + (RfsSession->HasOffer() ? Format(BestOfferNow(), PriceText(RfsSession->BestOffer(), fDecimals))
+                                            : NoPriceNow());
+  } else if (fNoticeSide == u'S') {
+    text += u'\n' +
+            (RfsSession->HasBid() ? Format(BestBidNow(), PriceText(RfsSession->BestBid(), fDecimals)) : NoPriceNow());
+  }
+  Notice->setText(text);
+  Notice->setVisible(!fNotice.isEmpty());
 }
 
 void TfrRfsTaker::StopAuction(bool askConfirmation) {
@@ -694,7 +805,7 @@ void TfrRfsTaker::DoUpdateControls() {
   QString amount = cbAmount->currentText();
   std::int64_t quantity = 0;
   const bool start =
-      idle && Connected() && SecCode->CurrentRow() && TrdAcc->CurrentRow() && StrToQuantity(amount, quantity);
+      idle && SessionReady() && SecCode->CurrentRow() && TrdAcc->CurrentRow() && StrToQuantity(amount, quantity);
   if (!start && StartStop->isEnabled() && StartStop->hasFocus()) focusNextChild();
   StartStop->setEnabled(start);
   RfsSession->UpdateControls(fAuctionID != 0 || Transaction() == trStart);

@@ -96,9 +96,18 @@ private:
   void InitializeSecTypes();
   /// The take buttons' large fonts, and the room that they need.
   void InitializeFonts();
-  void UpdateSecCode();
+  void UpdateSecCode(const QString& wanted = {});
   void DisplayParams(const TVynParams& params);
-  void GatherParams(TVynParams& params, bool visible);
+  /// Visible parameters are those of the transaction, with the amount in lots; the others are kept with the window.
+  void GatherParams(TVynParams& params, bool visible) const;
+  /// Those to show: the window's own at its first display, then what the trader chose before a session came back.
+  const TVynParams* ShownParams() const;
+  /// Keeps what the trader has chosen while the window shows it whole.
+  void RememberChoice();
+  /// Shows a take that the exchange refused, or the security of the trader's choice that is gone, with the best
+  /// price that stands now; nothing for an empty text.
+  void ShowNotice(const QString& text, QChar side = {});
+  void UpdateNotice();
   void GetReadyToStart();
   /// The price step of the auction's security; none when it has none.
   std::optional<TFixed> PriceStep() const;
@@ -156,6 +165,7 @@ private:
   TRfsPaintedButton* TakeSell = Add<TRfsPaintedButton>("TakeSell", "Sell");
   TRfsPaintedButton* TakeBuy = Add<TRfsPaintedButton>("TakeBuy", "Buy");
   TRfsPaintBox* Spread = Add<TRfsPaintBox>("Spread");
+  QLabel* Notice = Add<QLabel>("Notice");
   QLabel* lbSpread = Add<QLabel>("lbSpread");
   QPushButton* StartStop = Add<QPushButton>("StartStop", "Get Price");
   TfrRfsSession* RfsSession = Add<TfrRfsSession>("RfsSession");
@@ -179,6 +189,15 @@ private:
   QString fFaceUnit;
   QString fPair;
   int fLotSize = 0;
+  /// The security's decimals; -1 while unknown.
+  int fDecimals = -1;
+  /// What the trader chose last, which a session that comes back with new lists shows again.
+  TVynParams fChosen;
+  /// Set while the window shows what it keeps, which then stays as it was.
+  bool fRestoring = false;
+  QString fNotice;
+  /// The side whose best price the notice names; none for a notice without a price.
+  QChar fNoticeSide;
   bool fIsSwap = false;
   bool fIsOunce = false;
   bool fIsMetal = false;

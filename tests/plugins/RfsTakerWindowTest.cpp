@@ -1,5 +1,6 @@
 #include <QLabel>
 #include <QPointer>
+#include <QRadioButton>
 
 #include <gmock/gmock.h>
 
@@ -304,26 +305,92 @@ TEST_F(RfsTakerWindow, RefusesAnAmountThatItCantReadOrThatLiesOutsideTheInstrume
   EXPECT_TRUE(Auctions().empty());
 }
 
-TEST_F(RfsTakerWindow, LeavesTheAuctionAsTheExchangeSaysWhenItRefusesATake) {
+/// What the trader chose is what the window asks and deals for, whatever the session does meanwhile.
+using WhatWasChosenInRfs = RfsTakerWindow;
+
+TEST_F(WhatWasChosenInRfs, ARefusedTakeSaysWhyInTheWindowWithTheBestPriceNowAndTheNextClickTakesThat) {
   LogOnBoth();
   TfrRfsTaker* taker = OpenTaker();
   ASSERT_NE(taker, nullptr);
   ASSERT_NO_FATAL_FAILURE(Start(taker));
   ASSERT_TRUE(Quoted(taker));
   const std::int64_t auction = taker->AuctionID();
-  // No maker offers below the best offer, a step lower: the exchange refuses, and the auction runs on.
+  // The offer has moved away from the price clicked, a step lower: the exchange refuses, and the auction runs on.
   ScriptedPrompts prompts;
-  taker->TakeAuction(u'B', StrToFixedDef(taker->BuyPrice(), {}) - StrToFixedDef(u"0.0025", {}));
-  ASSERT_TRUE(WaitFor([&] { return !prompts.Shown.empty(); }));
-  EXPECT_EQ(prompts.Shown.at(0).kind, mtError);
-  EXPECT_THAT((prompts.Shown.at(0).message + prompts.Shown.at(0).content).toStdString(),
-              testing::HasSubstr("No quote stands at"));
+  const TFixed clicked = StrToFixedDef(taker->BuyPrice(), {}) - StrToFixedDef(u"0.0025", {});
+  taker->TakeAuction(u'B', clicked);
+  auto* notice = Child<QLabel>(taker, "Notice");
+  ASSERT_TRUE(WaitFor([&] { return notice->isVisible(); }));
+  EXPECT_TRUE(prompts.Shown.empty()) << "no box stops the trader";
+  // In the instrument's four decimals, and the offer that stands now.
+  EXPECT_THAT(
+      notice->text().toStdString(),
+      testing::HasSubstr("No quote stands at " + FixedToStr(clicked, FormatSettings(), false, 4).toStdString()));
+  EXPECT_THAT(notice->text().toStdString(), testing::HasSubstr("Best offer now: " + taker->BuyPrice().toStdString()));
+  EXPECT_EQ(taker->BuyPrice().section('.', 1).size(), 4) << taker->BuyPrice().toStdString();
   EXPECT_EQ(AuctionStatus(), "A");
   EXPECT_EQ(taker->AuctionID(), auction);
   EXPECT_TRUE(StatusText(taker).isEmpty());
   EXPECT_EQ(test::TextOf(taker, "StartStop"), "Cancel");
-  EXPECT_TRUE(WaitFor([&] { return Child<QPushButton>(taker, "TakeBuy")->isEnabled(); }));
   EXPECT_TRUE(Simulator.Select("RFS_TRADES").empty());
+  test::Picture(taker->window(), "rfs-taker-refused");
+
+  ASSERT_TRUE(WaitFor([&] { return Child<QPushButton>(taker, "TakeBuy")->isEnabled(); }));
+  Click(taker, "TakeBuy");
+  ASSERT_TRUE(WaitFor([&] { return StatusText(taker).contains("You buy at "); })) << StatusText(taker).toStdString();
+  EXPECT_FALSE(notice->isVisible());
+  EXPECT_EQ(AuctionStatus(), "M");
+}
+
+TEST_F(WhatWasChosenInRfs, ATakerWindowKeepsWhatTheTraderChoseAcrossALostSessionAndCantAskMeanwhile) {
+  LogOnBoth();
+  TfrRfsTaker* taker = OpenTaker();
+  ASSERT_NE(taker, nullptr);
+  auto* security = Child<TVynLookupCombo>(taker, "SecCode");
+  auto* account = Child<TVynLookupCombo>(taker, "TrdAcc");
+  auto* getPrice = Child<QPushButton>(taker, "StartStop");
+  // Not the first of the list, which a window would fall back on.
+  security->SelectValue("EURRUB_TOM");
+  ASSERT_EQ(security->KeyValue(), Variant("EURRUB_TOM"));
+  const Variant chosenAccount = account->KeyValue();
+  ASSERT_FALSE(VarToStr(chosenAccount).isEmpty());
+  test::Fill(taker, "cbAmount", "2m");
+  test::Press(taker, "Tab");
+  Click(taker, "SellSide");
+  test::Fill(taker, "cbDuration", "60");
+  ASSERT_EQ(test::TextOf(taker, "cbAmount"), "2M");
+
+  // The session drops, and its next logon waits a few seconds for the exchange's answer.
+  Simulator.Rfs().Inject(Fault::Refuse(simulator::Status::SystemUnavailable).On(Request::Refresh));
+  Simulator.Rfs().Inject(Fault::Stall(std::chrono::seconds(3)).On(Request::Logon));
+  // No price is asked of a session that is down: the button goes grey once the window learns of it, and stays so.
+  bool greyedWhileDown = false;
+  bool enabledAgainWhileDown = false;
+  int downPolls = 0;
+  ASSERT_TRUE(WaitFor(
+      [&] {
+        if (!RfsConnected()) ++downPolls;
+        if (!RfsConnected() && !getPrice->isEnabled()) greyedWhileDown = true;
+        if (!RfsConnected() && getPrice->isEnabled() && greyedWhileDown) enabledAgainWhileDown = true;
+        return greyedWhileDown && RfsConnected() && getPrice->isEnabled();
+      },
+      40'000))
+      << greyedWhileDown << RfsConnected() << getPrice->isEnabled() << " down " << downPolls;
+  EXPECT_FALSE(enabledAgainWhileDown);
+
+  // The securities come a moment after the session.
+  EXPECT_TRUE(WaitFor([&] { return test::TextOf(taker, "cbAmount") == "2M"; }))
+      << test::TextOf(taker, "cbAmount").toStdString();
+  EXPECT_EQ(security->KeyValue(), Variant("EURRUB_TOM"));
+  EXPECT_EQ(account->KeyValue(), chosenAccount);
+  EXPECT_TRUE(Child<QRadioButton>(taker, "SellSide")->isChecked());
+  EXPECT_EQ(test::TextOf(taker, "cbDuration"), "60");
+  EXPECT_FALSE(Child<QLabel>(taker, "Notice")->isVisible());
+  Click(getPrice);
+  ASSERT_TRUE(WaitFor([&] { return taker->AuctionID() != 0; }));
+  EXPECT_EQ(Auctions().back().at("SECCODE"), "EURRUB_TOM");
+  EXPECT_EQ(Auctions().back().at("DIRECTION"), "S");
+  EXPECT_EQ(Auctions().back().at("QUANTITY"), "2000");
 }
 
 TEST_F(RfsTakerWindow, IgnoresQuotesThatComeAfterTheAuctionEndedOrTheWindowClosed) {
