@@ -430,9 +430,9 @@ QString TfrRfsMaker::MatchResult() const {
   const TRfsQuotesTable* quotes = TmdlRFS::Instance()->QuotesTable();
   if (!quotes) return {};
   if (const TVynRecord* bought = quotes->FindMakerQuote(fAuctionID, u'B'))
-    return Format(BuyDealText(), DecimalText(bought->AsFixed(quotes->cBuyPrice)));
+    return Format(BuyDealText(), PriceText(bought->AsFixed(quotes->cBuyPrice), fDecimals));
   if (const TVynRecord* sold = quotes->FindMakerQuote(fAuctionID, u'S'))
-    return Format(SellDealText(), DecimalText(sold->AsFixed(quotes->cSellPrice)));
+    return Format(SellDealText(), PriceText(sold->AsFixed(quotes->cSellPrice), fDecimals));
   return {};
 }
 
@@ -497,11 +497,11 @@ void TfrRfsMaker::ShowExtMatchError(std::uint32_t rowID) {
 }
 
 void TfrRfsMaker::UpdateQuotes() {
-  const auto show = [](QLabel* label, bool own, TFixed ownPrice, bool best, TFixed bestPrice) {
+  const auto show = [this](QLabel* label, bool own, TFixed ownPrice, bool best, TFixed bestPrice) {
     QFont font = label->font();
     font.setBold(own);
     label->setFont(font);
-    if (own || best) label->setText(DecimalText(own ? ownPrice : bestPrice, true));
+    if (own || best) label->setText(PriceText(own ? ownPrice : bestPrice, fDecimals, true));
     label->setVisible(own || best);
   };
   show(BestBid, fHasMyBid, fMyBid, RfsSession->HasBid(), RfsSession->BestBid());

@@ -240,7 +240,8 @@ TEST_F(RfsMaker, APlacedQuoteShowsAsTheMakersOwnUntilTheQuotesBringItBack) {
     const bool back = WaitFor([&] {
       kept = kept && maker->HasMyBid() && bid->font().bold() && bid->text() == own;
       const TVynRecord* quote = Rfs->QuotesTable()->FindMakerQuote(std::stoll(id), u'O');
-      return quote && FixedToStr(FixedCompact(quote->AsFixed("BUYPRICE")), FormatSettings(), true) == own;
+      // In the dollar's four decimals, trailing zeros and all.
+      return quote && FixedToStr(quote->AsFixed("BUYPRICE"), FormatSettings(), true, 4) == own;
     });
     return back && kept && maker->HasMyBid() && bid->text() == own;
   };
