@@ -254,12 +254,19 @@ void TfrBaseBrowse::UpdateMaster() {
   if (!master) return;
   const TVynRecord* row = GetCurrent();
   TVynFilter& filter = master->Filter();
+  TVynParams params;
+  for (const QString& field : master->Fields()) {
+    const TVynColumn* column = row ? row->Table()->Columns().Find(field) : nullptr;
+    params.Put(field, column ? GetVynVariant(row, column, false) : Variant(Null));
+  }
+  // The filter may hold them already, as when the firm filter has just set them: the details refilter only for a
+  // change.
+  const bool held = filter.Active() == (row != nullptr) && filter.Params().Count() == params.Count() &&
+                    std::ranges::all_of(params, [&](const TVynParam& param) {
+                      return VarEqual(filter.Params().Get(param.Name()), param.Value());
+                    });
+  if (held) return;
   filter.Batch([&] {
-    TVynParams params;
-    for (const QString& field : master->Fields()) {
-      const TVynColumn* column = row ? row->Table()->Columns().Find(field) : nullptr;
-      params.Put(field, column ? GetVynVariant(row, column, false) : Variant(Null));
-    }
     filter.SetParams(params);
     filter.SetActive(row != nullptr);
   });

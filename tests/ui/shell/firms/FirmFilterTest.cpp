@@ -133,6 +133,24 @@ TEST_F(OperatorsFirmFilter, AppliesAndRemovesTheFirmOfTheCurrentRowByF8) {
   EXPECT_FALSE(Criterion().Enabled());
 }
 
+TEST_F(OperatorsFirmFilter, F8OnAFirmsRowTellsTheLinkedWindowsOnce) {
+  TMasterPeer* master = Main->Module<TBrokerRefs>().FirmMaster;
+  ASSERT_TRUE(master);
+  int told = 0;
+  const std::function<void()> linked = master->Filter().OnChange;
+  master->Filter().OnChange = [&] {
+    ++told;
+    if (linked) linked();
+  };
+
+  Press(dynamic_cast<QWidget*>(Browser)->findChild<QWidget*>("Grid"), "F8");
+  Settle();
+
+  EXPECT_EQ(VarToStr(Criterion().Value()), Rival);
+  EXPECT_EQ(told, 1);
+  master->Filter().OnChange = linked;
+}
+
 TEST_F(OperatorsFirmFilter, AddsTheFirmToTheUsersOwnListWhileThatIsOn) {
   TEnabledStringList& own = Settings().Profile().FirmFilterList;
   own.SetItems({"EXCH00000000"});
