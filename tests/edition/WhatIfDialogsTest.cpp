@@ -49,6 +49,8 @@ class WhatIfDialogs : public EditionTest {
 protected:
   void SetUp() override {
     EditionTest::SetUp();
+    // At midday, so that the settlement dates of the figures stay the same while a test runs, whatever the hour.
+    Simulator.StartClockAt(simulator::Clock::At(20270104, 120000));
     LogOn();
     // The dialogs stay open beside the windows whose rows they follow.
     Settings().Profile().ModalDialogs = false;
