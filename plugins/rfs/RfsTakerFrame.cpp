@@ -8,7 +8,6 @@
 #include "engine/UlmarManager.h"
 #include "engine/jobs/MessageJobs.h"
 #include "engine/session/TransactionResult.h"
-#include "foundation/prompts/UserPrompts.h"
 #include "foundation/translation/Texts.h"
 #include "platform/Checked.h"
 #include "platform/DateTime.h"
@@ -682,13 +681,10 @@ void TfrRfsTaker::GetReadyToStart() {
 
 void TfrRfsTaker::TakeAuction(QChar direction, TFixed price) {
   if (fAuctionID == 0) return;
-  // No quote can stand at a price off the instrument's step: the trader is told why, as of a refused take, and
-  // nothing is sent.
+  // No quote can stand at a price off the instrument's step: the window says why, as of a refused take, with the
+  // price that stands now, and nothing is sent.
   if (const std::optional<TFixed> step = PriceStep(); step && !IsMultiple(price, *step)) {
-    UserPrompts().Show({.kind = mtError,
-                        .message = Format(OffPriceStep(), PriceText(price, fDecimals), FixedToStr(*step)),
-                        .activeButton = mrClose,
-                        .parent = ContainerForm()});
+    ShowNotice(Format(OffPriceStep(), PriceText(price, fDecimals), FixedToStr(*step)), direction);
     return;
   }
   // The price goes in the security's decimals, as the exchange lists it and names it in its answer.

@@ -437,10 +437,13 @@ TEST_P(RfsTakerOffStep, SaysThatThePriceIsOffTheStepAndSendsNothing) {
   ScriptedPrompts prompts;
   // The best offer and a tenth of its step of 0.0025 more.
   taker->TakeAuction(u'B', StrToFixedDef(taker->BuyPrice(), {}) + StrToFixedDef(u"0.00025", {}));
-  ASSERT_EQ(prompts.Shown.size(), 1u);
-  EXPECT_EQ(prompts.Shown.at(0).kind, mtError);
-  EXPECT_THAT(prompts.Shown.at(0).message.toStdString(),
+  // Told in the window, as a refused take is, with the offer that can be taken instead.
+  EXPECT_TRUE(prompts.Shown.empty()) << "no box stops the trader";
+  auto* notice = Child<QLabel>(taker, "Notice");
+  EXPECT_TRUE(notice->isVisible());
+  EXPECT_THAT(notice->text().toStdString(),
               testing::HasSubstr(GetParam().second + FixedToStr(StrToFixed(u"0.0025")).toStdString()));
+  EXPECT_THAT(notice->text().toStdString(), testing::HasSubstr(taker->BuyPrice().toStdString()));
   EXPECT_EQ(Simulator.Rfs().Count(Request::Transaction), sent);
   EXPECT_EQ(taker->TransCount(), 0);
   EXPECT_TRUE(Child<QPushButton>(taker, "TakeBuy")->isEnabled());
