@@ -1,3 +1,5 @@
+#include <array>
+
 #include <QCheckBox>
 #include <QLabel>
 #include <QPointer>
@@ -584,18 +586,39 @@ TEST_F(RfsMaker, ASystemThatRefusesTheUserIsNeverSaidToBeConnected) {
   (*shown)->Close();
 }
 
-struct RfsMakerCut : RfsMaker, WithParamInterface<bool> {
-  /// Cuts the session, and waits until it is back.
-  void Cut() {
+/// How the session is cut: its link breaks and it logs on again over a new one, the exchange answers that the system is
+/// unavailable and the terminal logs on anew, or the link breaks and the logon over a new one is refused.
+enum class TCut { LinkBroken, SessionLost, RelogonRefused };
+
+std::string CutName(TCut cut) {
+  constexpr std::array names = {"LinkBroken", "SessionLost", "RelogonRefused"};
+  return names.at(static_cast<size_t>(cut));
+}
+
+struct RfsMakerCut : RfsMaker, WithParamInterface<TCut> {
+  /// Cuts the session, does what happens `meanwhile` while it is down, and waits until it is back.
+  void Cut(const std::function<void()>& meanwhile = {}) {
     using simulator::Fault;
     using simulator::Request;
-    if (GetParam()) {
+    const Request back = GetParam() == TCut::LinkBroken ? Request::Relogon : Request::Logon;
+    const int tries = Simulator.Rfs().Count(back);
+    // The way back waits for what happens meanwhile.
+    if (meanwhile) Simulator.Rfs().Inject(Fault::Stall().On(back));
+    if (GetParam() == TCut::SessionLost) {
       Simulator.Rfs().Inject(Fault::Refuse(simulator::Status::SystemUnavailable).On(Request::Refresh));
       ASSERT_TRUE(WaitFor([&] { return Rfs->Client()->State() == kcsDisconnected; }));
     } else {
-      const int relogons = Simulator.Rfs().Count(Request::Relogon);
+      if (GetParam() == TCut::RelogonRefused) {
+        Simulator.Rfs().Inject(Fault::Refuse(simulator::Status::SystemUnavailable).On(Request::Relogon));
+      }
       Simulator.Rfs().DropLinks();
-      ASSERT_TRUE(WaitFor([&] { return Simulator.Rfs().Count(Request::Relogon) > relogons; }));
+    }
+    if (meanwhile || GetParam() != TCut::SessionLost) {
+      ASSERT_TRUE(WaitFor([&] { return Simulator.Rfs().Count(back) > tries; }, 30000));
+    }
+    if (meanwhile) {
+      meanwhile();
+      Simulator.Rfs().Resume();
     }
     ASSERT_TRUE(WaitFor(
         [&] {
@@ -631,8 +654,46 @@ TEST_P(RfsMakerCut, SeesANewAuctionInTheOpenWindowAndQuotesItOnceTheSessionIsBac
   EXPECT_TRUE(WaitFor([&] { return OpenQuotes().size() == 1; }));
 }
 
-INSTANTIATE_TEST_SUITE_P(Cuts, RfsMakerCut, Values(false, true),
-                         [](const TestParamInfo<bool>& cut) { return cut.param ? "SessionLost" : "LinkBroken"; });
+TEST_P(RfsMakerCut, AuctionsThatEndedWhileTheSessionWasDownShowAsEndedOnceItIsBack) {
+  const simulator::Clock::Time noon = simulator::Clock::At(20270104, 120000);
+  Simulator.StartClockAt(noon);
+  ASSERT_NO_FATAL_FAILURE(LogOnAsProvider());
+  const QString incoming = QString::fromStdString(StartAuction({{"DURATION", "30"}}));
+  const std::string reply = Simulator.Execute(simulator::kRival.id, "RFS_AUCTION_START",
+                                              {{"SECBOARD", "RFSP"},
+                                               {"SECCODE", "EURRUB_TOM"},
+                                               {"DIRECTION", "B"},
+                                               {"QUANTITY", "1"},
+                                               {"DURATION", "30"},
+                                               {"ACCOUNT", simulator::kRival.account}});
+  const QString own = QString::fromStdString(reply.substr(reply.find('#') + 1, 10));
+  const auto status = [](const QPointer<TfrBaseBrowse>& window, const QString& auction) {
+    const TVynView* view = window ? window->GetGridView() : nullptr;
+    for (int row = 0; view && row < view->Records().Count(); ++row) {
+      if (view->Records()[row]->AsString("AUCTIONID") == auction) return view->Records()[row]->AsString("STATUS");
+    }
+    return QString();
+  };
+  const QPointer<TfrBaseBrowse> active = dynamic_cast<TfrBaseBrowse*>(OpenTable("RfsIncomingAuctions"));
+  ASSERT_TRUE(WaitFor([&] { return status(active, incoming) == "A"; }));
+  const QPointer<TfrBaseBrowse> initiated = dynamic_cast<TfrBaseBrowse*>(OpenTable("RfsMyAuctions"));
+  ASSERT_TRUE(WaitFor([&] { return status(initiated, own) == "A"; }));
+
+  ASSERT_NO_FATAL_FAILURE(Cut([&] {
+    Simulator.MoveClockTo(noon + std::chrono::minutes(1));
+    Simulator.Step(0);
+    for (const QString& auction : {incoming, own}) {
+      EXPECT_EQ(Simulator.Select("RFS_AUCTIONS", {{"AUCTIONID", auction.toStdString()}}).at(0).at("STATUS"), "F");
+    }
+  }));
+  // The window of the active ones no longer lists it; the one of the provider's own shows how it ended.
+  EXPECT_TRUE(WaitFor([&] { return status(initiated, own) == "F"; })) << status(initiated, own).toStdString();
+  EXPECT_TRUE(WaitFor([&] { return status(active, incoming).isEmpty(); })) << status(active, incoming).toStdString();
+  ASSERT_TRUE(active && initiated);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cuts, RfsMakerCut, Values(TCut::LinkBroken, TCut::SessionLost, TCut::RelogonRefused),
+                         [](const TestParamInfo<TCut>& cut) { return CutName(cut.param); });
 
 /// The quote dialog in each language of the terminal, as it shows while the auction runs and once it has ended.
 struct RfsMakerLanguages : RfsMaker, WithParamInterface<const char*> {};
