@@ -23,9 +23,6 @@
 namespace salvent {
 namespace {
 
-/// How many of the rows that a command acts on its question names.
-constexpr int NamedRows = 10;
-
 const QStringList BankAccWindows = {"BankAcc", "FirmBankAcc"};
 const QStringList TrdAccWindows = {"TrdAcc", "FirmTrdAcc"};
 const QStringList UserWindows = {"Users", "FirmUsers", "RiskUsers", "RiskFirmUsers"};
@@ -210,25 +207,25 @@ void TAdminModule::ExecuteForMarkedRows(const TVynExecuteAction& action, const P
   QStringList names;
   for (TVynRecord* row : rows) {
     dialog->Add(action.Params, &context->GetParams(), row);
-    if (names.size() < NamedRows) names.append(NameRow(*row));
+    names.append(NameRow(*row));
   }
-  if (count > NamedRows) names.append(QString(QChar(0x2026)));
   names.removeAll(QString());
   TVynParams extra;
-  QString prompt = Format(Pluralize(action.Confirmation, count), count);
-  if (!names.isEmpty()) prompt += ": " + names.join(", ");
-  if (!ConfirmMass(action, prompt, *context, extra)) return;
+  const QString prompt = Format(Pluralize(action.Confirmation, count), count);
+  if (!ConfirmMass(action, prompt, names, *context, extra)) return;
   for (const TVynParam& param : extra) dialog->Put(param.Name(), param.Value());
   dialog->Execute(action.Transaction, true);
 }
 
-bool TAdminModule::ConfirmMass(const TVynExecuteAction& action, const QString& prompt, IVynContext& context,
-                               TVynParams&) {
+bool TAdminModule::ConfirmMass(const TVynExecuteAction& action, const QString& prompt, const QStringList& objects,
+                               IVynContext& context, TVynParams&) {
   TConfirmFlags flags;
   flags.Set(cfForce, action.Options.Has(eoForceConfirm));
   flags.Set(cfConfirm, action.Options.Has(eoDoubleConfirm));
-  return ConfirmTransaction(nullptr, prompt, action.Transaction,
-                            action.Options.Has(eoHideParams) ? TVynParams() : context.GetParams(), flags);
+  const TModalResult answer = ConfirmTransactionEx(
+      nullptr, prompt, action.Transaction, action.Options.Has(eoHideParams) ? TVynParams() : context.GetParams(), flags,
+      {.objects = objects});
+  return answer == mrYes || answer == mrOk;
 }
 
 }  // namespace salvent

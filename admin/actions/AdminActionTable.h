@@ -99,9 +99,10 @@ protected:
   /// Sends the action's transaction once for each marked row of the active table window, after one confirmation for
   /// all; the chosen row is marked first, so that an action enabled on it alone sends it.
   void ExecuteForMarkedRows(const TVynExecuteAction& action, const PVynContext& context);
-  /// Asks once for all the rows; false sends nothing. What `extra` receives goes into every transaction.
-  virtual bool ConfirmMass(const TVynExecuteAction& action, const QString& prompt, IVynContext& context,
-                           TVynParams& extra);
+  /// Asks once for all the rows, which `objects` name; false sends nothing. What `extra` receives goes into every
+  /// transaction.
+  virtual bool ConfirmMass(const TVynExecuteAction& action, const QString& prompt, const QStringList& objects,
+                           IVynContext& context, TVynParams& extra);
 
   /// The group of row commands of a table window, made for a window that has none.
   TVynActionGroup* RowMenuOf(TVynBrowseAction& browser);

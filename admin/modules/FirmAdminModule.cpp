@@ -134,12 +134,13 @@ TmdlFirmAdmin::TmdlFirmAdmin(TfmBaseMain& main) : TAdminModule(main, Table(), Gr
   if (TVynContextAction* cash = FindContextAction(this, "SetUserCashLimit")) cash->SetMarket(mktCurrency);
 }
 
-bool TmdlFirmAdmin::ConfirmMass(const TVynExecuteAction& action, const QString& prompt, IVynContext& context,
-                                TVynParams& extra) {
-  if (action.Code() != "UserTradeSuspend") return TAdminModule::ConfirmMass(action, prompt, context, extra);
+bool TmdlFirmAdmin::ConfirmMass(const TVynExecuteAction& action, const QString& prompt, const QStringList& objects,
+                                IVynContext& context, TVynParams& extra) {
+  if (action.Code() != "UserTradeSuspend") return TAdminModule::ConfirmMass(action, prompt, objects, context, extra);
   bool withdraw = false;
-  const TModalResult answer = ConfirmTransactionEx(nullptr, prompt, action.Transaction, {}, {cfForce},
-                                                   {.dontShow = &withdraw, .dontShowText = UserTradeSuspWd()});
+  const TModalResult answer =
+      ConfirmTransactionEx(nullptr, prompt, action.Transaction, {}, {cfForce},
+                           {.dontShow = &withdraw, .dontShowText = UserTradeSuspWd(), .objects = objects});
   if (answer != mrYes) return false;
   extra.Put("WITHDRAW", withdraw ? "Y" : "N");
   return true;

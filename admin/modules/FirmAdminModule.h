@@ -18,8 +18,8 @@ public:
   static std::vector<TAdminGroup> Groups();
 
 protected:
-  bool ConfirmMass(const TVynExecuteAction& action, const QString& prompt, IVynContext& context,
-                   TVynParams& extra) override;
+  bool ConfirmMass(const TVynExecuteAction& action, const QString& prompt, const QStringList& objects,
+                   IVynContext& context, TVynParams& extra) override;
 };
 
 /// The dialogs that the firm administration's actions open by name.

@@ -20,6 +20,7 @@
 #include "ui/desktop/modules/Broadcasts.h"
 #include "ui/shell/BaseMainForm.h"
 #include "ui/shell/actions/ActionHost.h"
+#include "ui/shell/actions/RowNames.h"
 #include "ui/shell/commands/TableCommands.h"
 #include "ui/shell/options/SetupDialog.h"
 #include "ui/transactions/packets/MultipleExecuteDialog.h"
@@ -288,6 +289,7 @@ void TOrderCommands::WithdrawMarkedOrders() {
                   [](const TVynParams& params) {
                     return TdlgMultipleExecute::NumberedId(params.Get("ORDERNO"), VarToStr(params.Get("SECCODE")));
                   },
+              .nameRow = NameRow,
               .emptyText = TranslateConst("EmptyWdOrdersPkt"),
               .limit = TMassExecuteLimit{MaxOrdersAtOnce, TranslateConst("TooManyWdOrdersPktM"),
                                          TranslateConst("TooManyWdOrdersPktT")}});

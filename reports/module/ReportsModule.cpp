@@ -21,6 +21,7 @@
 #include "ui/framework/dialogs/TaskDialogs.h"
 #include "ui/shell/BaseMainForm.h"
 #include "ui/shell/actions/ActionHost.h"
+#include "ui/shell/actions/RowNames.h"
 #include "ui/transactions/framework/TransConfirmation.h"
 #include "ui/transactions/packets/MultipleExecuteDialog.h"
 
@@ -960,6 +961,7 @@ void TmdlReports::CustodianConfirmPktExecute(const PVynContext& context, const Q
                  [](const TVynParams& set) {
                    return TdlgMultipleExecute::NumberedId(set.Get("TRADENO"), VarToStr(set.Get("BUYSELL")));
                  },
+             .nameRow = NameRow,
              .emptyText = EmptyConfirmTradePkt(),
              .limit = TMassExecuteLimit{std::numeric_limits<int>::max(), {}, {}}});
 }

@@ -126,7 +126,14 @@ TEST_F(WhatWasChosen, TheMarkedOrdersAreTheOnesWithdrawnThoughNewOrdersCameWhile
   EXPECT_EQ(orders->Grid->FocusedRow()->AsString("ORDERNO"), last) << "the focus stays on the row of the menu";
   ASSERT_EQ(orders->GetSelection()->Count(), 2);
 
-  Modals.Answer(mrYes);
+  Modals.Drive([&](TForm& confirmation) {
+    // Each order by its number, instrument, side, quantity and price, as the user checks it.
+    EXPECT_THAT(VisibleTexts(&confirmation).join('\n').toStdString(),
+                AllOf(HasSubstr("?\n#" + first.toStdString() + " USDRUB_TOM B 1 \u00D7 80.0000\n#" +
+                                last.toStdString() + " USDRUB_TOM B 1 \u00D7 81.0000"),
+                      Not(HasSubstr("82.0000"))));
+    Click(&confirmation, "Ok");
+  });
   Modals.Drive([](TForm&) {});
   Modals.Answer(mrClose);
   ASSERT_NO_FATAL_FAILURE(ChooseInRowMenu(orders, "WdOrdersPkt"));

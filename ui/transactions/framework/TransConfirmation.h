@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QStringList>
+
 #include "foundation/prompts/ModalResult.h"
 #include "platform/DateTime.h"
 #include "settings/ConfirmFlags.h"
@@ -16,6 +18,8 @@ struct TConfirmOptions {
   bool* dontShow = nullptr;  ///< Adds a check box, and receives its state.
   QString dontShowText = {};
   int helpContext = 0;
+  /// What the command acts on, named one a line under the question; the first few of many.
+  QStringList objects = {};
 };
 
 /// Asks "Do you really want to <prompt>?" above the visible parameters, unless the flags or the profile spare the

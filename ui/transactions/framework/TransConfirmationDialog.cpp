@@ -20,9 +20,12 @@ namespace {
 
 constexpr TText ConfirmWithParams{"ConfirmWithParams", "Do you really want to %s with the following parameters?"};
 constexpr TText ConfirmNoParams{"ConfirmNoParams", "Do you really want to %s?"};
+constexpr TText ConfirmMoreObjects{"ConfirmMoreObjects", "and %d more"};
 
 constexpr int MaxRows = 100;
 constexpr int MaxShownRows = 20;
+/// The objects named under a question; more are counted.
+constexpr int MaxNamedObjects = 10;
 constexpr int IconSize = 32;
 constexpr int SubjectWidthInDigits = 56;
 
@@ -71,7 +74,15 @@ TdlgTransConfirmation::TdlgTransConfirmation(QObject* owner) : TdlgBaseOkCancel(
 TModalResult TdlgTransConfirmation::Ask(const QString& prompt, const QString& transName, const TVynParams& params,
                                         TConfirmFlags flags, const TConfirmOptions& options) {
   const bool forced = flags * TConfirmFlags{cfForce, cfBreak, cfConfirm} == cfForce;
-  SetSubject((params.Count() > 0 ? ConfirmWithParams : ConfirmNoParams)(prompt), forced ? mtWarning : mtConfirmation);
+  QString subject = (params.Count() > 0 ? ConfirmWithParams : ConfirmNoParams)(prompt);
+  if (!options.objects.isEmpty()) {
+    // One more name takes no more room than the line that would count it.
+    const qsizetype named = options.objects.size() <= MaxNamedObjects + 1 ? options.objects.size() : MaxNamedObjects;
+    subject += u'\n' + options.objects.first(named).join(u'\n');
+    if (named < options.objects.size())
+      subject += u'\n' + Format(ConfirmMoreObjects(), static_cast<int>(options.objects.size() - named));
+  }
+  SetSubject(subject, forced ? mtWarning : mtConfirmation);
   HelpContext = options.helpContext;
   ShowParams(transName, params);
   Stop->setVisible(flags.Has(cfBreak));

@@ -58,7 +58,12 @@ void TdlgMultipleExecute::MassExecute(QObject* owner, const TMassExecuteInfo& in
   if (!info.view || (info.bookmarks && info.bookmarks->Count() == 0)) return;
   const auto dialog = CreateOwned<TdlgMultipleExecute>(owner, *TUlmarManager::Instance());
   for (TVynRecord* record : info.view->Records()) {
-    if (!info.bookmarks || info.bookmarks->Contains(record)) dialog->Add(info.params, nullptr, record, info.filter);
+    if (info.bookmarks && !info.bookmarks->Contains(record)) continue;
+    const int before = dialog->Count();
+    dialog->Add(info.params, nullptr, record, info.filter);
+    if (info.nameRow && dialog->Count() > before) {
+      dialog->TransList.back().Put(RowNameParam, info.nameRow(*record)).SetVisible(false);
+    }
   }
   if (info.compare) dialog->SortTransactions(info.compare);
   if (dialog->TransList.empty()) {
@@ -70,7 +75,13 @@ void TdlgMultipleExecute::MassExecute(QObject* owner, const TMassExecuteInfo& in
     for (TVynParams& params : dialog->TransList) params.Put(TransIdParam, info.transId(params)).SetVisible(false);
   }
   const QString prompt = Format(Pluralize(info.prompt, dialog->Count()), dialog->Count());
-  if (ConfirmTransaction(nullptr, prompt, info.transName, {}, info.confirmFlags) && dialog) {
+  QStringList names;
+  for (const TVynParams& params : dialog->TransList) {
+    if (const QString name = VarToStr(params.Get(RowNameParam)); !name.isEmpty()) names.append(name);
+  }
+  const TModalResult answer =
+      ConfirmTransactionEx(nullptr, prompt, info.transName, {}, info.confirmFlags, {.objects = names});
+  if ((answer == mrYes || answer == mrOk) && dialog) {
     dialog->Execute(info.transName, true);
   }
 }

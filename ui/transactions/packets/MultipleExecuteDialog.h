@@ -48,6 +48,8 @@ struct TMassExecuteInfo {
   TParamsComparer compare = {};
   /// What names a transaction in the list of failures.
   std::function<QString(const TVynParams&)> transId = {};
+  /// What names a row under the question, as the user checks it; the question names none without it.
+  std::function<QString(const TVynRecord&)> nameRow = {};
   /// What is said when no row is left to process; the dialog's own text by default.
   QString emptyText = {};
   /// The dialog's own limit by default.
@@ -65,6 +67,8 @@ class TdlgMultipleExecute : public TdlgBase {
 public:
   /// The hidden parameter that names a transaction in the list of failures.
   static constexpr char TransIdParam[] = "$TRANSID$";
+  /// The hidden parameter that names a transaction's row under the question.
+  static constexpr char RowNameParam[] = "$ROWNAME$";
   /// A transaction's name in that list: its row's number and, in brackets, what tells the row apart, such as
   /// "#12 (USDRUB_TOM)"; the number sign is the language's.
   static QString NumberedId(const Variant& number, const QString& detail);

@@ -1,6 +1,12 @@
+#include <set>
+
 #include <QScopeGuard>
 
 #include "foundation/translation/Translator.h"
+#include "platform/Format.h"
+#include "store/tables/VynRecord.h"
+#include "store/tables/VynTable.h"
+#include "store/views/VynView.h"
 #include "tests/ui/transactions/support/TransactionTest.h"
 #include "ui/transactions/packets/MultipleExecuteDialog.h"
 
@@ -9,6 +15,7 @@ namespace {
 
 using namespace salvent;
 using testing::HasSubstr;
+using testing::IsEmpty;
 using testing::SizeIs;
 
 struct MultipleExecute : TransactionTest {
@@ -82,6 +89,41 @@ TEST_F(MultipleExecute, SendsOneTransactionForEachAcceptedRowInOrder) {
 
   ASSERT_THAT(Sent(), SizeIs(2));
   EXPECT_EQ(Sent()[0].params.at("SECCODE"), "CNYRUB_TOM");
+}
+
+TEST_F(MultipleExecute, NamesTheRowsUnderTheQuestionInTheOrderOfSendingAndCountsThoseBeyondTheFirstTen) {
+  const TVynViewPtr view = Session.Security()->Table()->Select({}, {});
+  const int count = view->Records().Count();
+  ASSERT_GT(count, 11);
+  QStringList codes;
+  for (const TVynRecord* row : view->Records()) codes.append(row->AsString("SECCODE"));
+  std::ranges::sort(codes, std::greater());
+  const auto ask = [&](const TRecordFilter& filter) {
+    QString asked;
+    Modals.Drive([&](TForm& form) {
+      asked = TextOf(&form, "reSubject");
+      Click(&form, "Cancel");
+    });
+    TdlgMultipleExecute::MassExecute(
+        nullptr, {.transName = "ORDER",
+                  .params = Session.Order("B", 12, 1, "%SECCODE"),
+                  .prompt = "enter %d %[order;orders]",
+                  .confirmFlags = cfAlways,
+                  .view = view.get(),
+                  .filter = filter,
+                  .compare = [](auto& a, auto& b) { return VarCompareValue(b.Get("SECCODE"), a.Get("SECCODE")); },
+                  .nameRow = [](const TVynRecord& row) { return row.AsString("SECCODE"); }});
+    return asked;
+  };
+
+  EXPECT_EQ(ask({}).toStdString(), (Format("Do you really want to enter %d orders?\n", count) +
+                                    codes.first(10).join('\n') + Format("\nand %d more", count - 10))
+                                       .toStdString());
+  // An eleventh name takes the line that would have counted it.
+  std::set<const TVynRecord*> eleven;
+  for (int row = 0; row < 11; ++row) eleven.insert(view->Records()[row]);
+  EXPECT_THAT(ask([&](TVynRecord* row, const TVynParams*) { return eleven.contains(row); }).split('\n'), SizeIs(12));
+  EXPECT_THAT(Sent(), IsEmpty()) << "nothing is sent when the answer is no";
 }
 
 }  // namespace
