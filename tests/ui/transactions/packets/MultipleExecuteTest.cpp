@@ -27,6 +27,19 @@ struct MultipleExecute : TransactionTest {
   void LetItRun() {
     Modals.Drive([](TForm&) {});
   }
+  /// Enters an order of a lot of each security of the view that the filter accepts, those of the greatest code first.
+  void EnterForEach(const TVynView& view, const TRecordFilter& filter = {},
+                    const std::function<QString(const TVynRecord&)>& nameRow = {}) {
+    TdlgMultipleExecute::MassExecute(
+        nullptr, {.transName = "ORDER",
+                  .params = Session.Order("B", 12, 1, "%SECCODE"),
+                  .prompt = "enter %d %[order;orders]",
+                  .confirmFlags = cfAlways,
+                  .view = &view,
+                  .filter = filter,
+                  .compare = [](auto& a, auto& b) { return VarCompareValue(b.Get("SECCODE"), a.Get("SECCODE")); },
+                  .nameRow = nameRow});
+  }
   auto Sent() { return Session.Simulator.Transactions("ORDER"); }
 };
 
@@ -79,13 +92,7 @@ TEST_F(MultipleExecute, SendsOneTransactionForEachAcceptedRowInOrder) {
   LetItRun();
   Modals.Answer(mrClose);
 
-  TdlgMultipleExecute::MassExecute(
-      nullptr, {.transName = "ORDER",
-                .params = Session.Order("B", 12, 1, "%SECCODE"),
-                .prompt = "enter %d %[order;orders]",
-                .confirmFlags = cfAlways,
-                .view = view.get(),
-                .compare = [](auto& a, auto& b) { return VarCompareValue(b.Get("SECCODE"), a.Get("SECCODE")); }});
+  EnterForEach(*view);
 
   ASSERT_THAT(Sent(), SizeIs(2));
   EXPECT_EQ(Sent()[0].params.at("SECCODE"), "CNYRUB_TOM");
@@ -104,15 +111,7 @@ TEST_F(MultipleExecute, NamesTheRowsUnderTheQuestionInTheOrderOfSendingAndCounts
       asked = TextOf(&form, "reSubject");
       Click(&form, "Cancel");
     });
-    TdlgMultipleExecute::MassExecute(
-        nullptr, {.transName = "ORDER",
-                  .params = Session.Order("B", 12, 1, "%SECCODE"),
-                  .prompt = "enter %d %[order;orders]",
-                  .confirmFlags = cfAlways,
-                  .view = view.get(),
-                  .filter = filter,
-                  .compare = [](auto& a, auto& b) { return VarCompareValue(b.Get("SECCODE"), a.Get("SECCODE")); },
-                  .nameRow = [](const TVynRecord& row) { return row.AsString("SECCODE"); }});
+    EnterForEach(*view, filter, [](const TVynRecord& row) { return row.AsString("SECCODE"); });
     return asked;
   };
 
