@@ -72,10 +72,25 @@ void TVynLookupCombo::HandleListEvent(const TVynEvent& event) {
 }
 
 void TVynLookupCombo::FollowRecord(const TVynEvent& event) {
-  if (fRowIndex < 0 || event.OldRow == event.NewRow) return;
+  if (fRowIndex < 0) {
+    // The view may be ahead of the event, so the row is looked for rather than taken from it.
+    if (event.NewRow >= 0 && !fAwaitedKey.IsEmpty() && ListActive() && FindRow(fAwaitedKey, fKeyColumn, {}) >= 0) {
+      ChooseAwaitedRow();
+    }
+    return;
+  }
+  if (event.OldRow == event.NewRow) return;
   fRowIndex = LocateChosenRow();
   // The text of a record that has gone must not stand in the edit as if it were still chosen.
   if (fRowIndex < 0) UpdateKeyValue();
+}
+
+void TVynLookupCombo::ChooseAwaitedRow() {
+  fKeyValue = fAwaitedKey;
+  BatchChanges([this] {
+    fExactRow = true;
+    UpdateKeyValue();
+  });
 }
 
 void TVynLookupCombo::UpdateListInfo() {
@@ -93,7 +108,10 @@ void TVynLookupCombo::UpdateListInfo() {
       const QScopedValueRollback modified(Modified);
       const QScopedValueRollback updating(fUpdating, true);
       const QScopedValueRollback unassigned(fKeyUnassigned, fStyle == lcsDropDown && !LocateKeys && fRowIndex < 0);
+      const bool awaited = fRowIndex < 0 && !fAwaitedKey.IsEmpty();
+      if (awaited) fKeyValue = fAwaitedKey;
       UpdateKeyValue();
+      if (awaited && fRowIndex >= 0) fExactRow = true;
     });
   });
 }
@@ -165,9 +183,12 @@ void TVynLookupCombo::SetKeyValue(const Variant& value) {
     UpdateKeyValue();
     SelectWholeText();
   });
+  // The list may still be loading: a dialog opened on a row shows it once it comes in.
+  fAwaitedKey = fRowIndex < 0 && !CheckBoxes() && !VarToStr(value).isEmpty() ? value : Variant();
 }
 
 void TVynLookupCombo::SelectValue(const Variant& value) {
+  fAwaitedKey = {};
   const QScopedValueRollback selecting(fSelecting, true);
   fKeyValue = value;
   UpdateKeyValue();
@@ -199,6 +220,7 @@ void TVynLookupCombo::UpdateRowIndex() {
     if (fRowIndex < 0 && fStyle == lcsDropDownList) fKeyValue = {};
     if (fRowIndex >= 0 && fIsDropped && fSelecting) fPopupGrid->FocusRow(fRowIndex);
   }
+  if (fRowIndex >= 0) fAwaitedKey = {};
 
   const Variant keyBefore = std::exchange(fRowKey, fRowIndex >= 0 ? KeyAt(fRowIndex) : Variant());
   const bool keyChanged = keyBefore.IsEmpty() != fRowKey.IsEmpty() || !VarEqual(keyBefore, fRowKey);

@@ -58,6 +58,7 @@ public:
 
   /// Empty while no row is chosen.
   Variant KeyValue() const { return fRowIndex >= 0 ? fKeyValue : Variant(); }
+  /// A value whose row the list lacks yet is chosen when the row comes in, unless another choice comes first.
   void SetKeyValue(const Variant& value);
   /// The key value; without a row, the typed text.
   Variant Value() const;
@@ -150,6 +151,7 @@ private:
 
   void HandleListEvent(const TVynEvent& event);
   void FollowRecord(const TVynEvent& event);
+  void ChooseAwaitedRow();
   void UpdateListInfo();
   void ResolveColumns();
   void UpdateAlignment();
@@ -190,8 +192,9 @@ private:
   bool fIsDropped = false;
   TWheelSteps fWheel;
 
-  Variant fKeyValue;  ///< In lcsDropDown it may be a typed text.
-  Variant fRowKey;    ///< The key as the chosen record holds it.
+  Variant fKeyValue;    ///< In lcsDropDown it may be a typed text.
+  Variant fRowKey;      ///< The key as the chosen record holds it.
+  Variant fAwaitedKey;  ///< Given to SetKeyValue before the list had its row.
   int fRowIndex = -1;
   int fRowIndexHint = -1;  ///< The row that the next search tries first.
   bool fSelecting = false;

@@ -107,6 +107,32 @@ TEST_F(LookupCombo, StaysOnItsRecordWhileTheListChanges) {
   EXPECT_EQ(Combo.text(), "");
 }
 
+TEST_F(LookupCombo, ChoosesANamedRowWhenItComesInLate) {
+  Combo.SetKeyValue("k5");
+  Firms->Insert({"k4", "Credit"});
+  EXPECT_EQ(Combo.CurrentRow(), nullptr);
+  Firms->Insert({"k5", "Depot"});
+  EXPECT_EQ(Combo.CurrentRow(), Firms.Row("k5"));
+  EXPECT_EQ(Combo.text(), "Depot");
+  EXPECT_EQ(Changes, 1);
+
+  // A bulk load tells the list only once it ends.
+  Combo.SetKeyValue("k7");
+  {
+    const TVynLoadScope load(*Firms, vtsMassive);
+    Firms->Insert({"k6", "East"});
+    Firms->Insert({"k7", "Fund"});
+  }
+  EXPECT_EQ(Combo.KeyValue(), "k7");
+  EXPECT_EQ(Combo.text(), "Fund");
+
+  // The user's choice in the meantime stands.
+  Combo.SetKeyValue("k9");
+  Press(&Combo, "Down");
+  Firms->Insert({"k9", "Gold"});
+  EXPECT_EQ(Combo.KeyValue(), "k1");
+}
+
 TEST_F(LookupCombo, StandsForTheCheckedRows) {
   Combo.SetCheckBoxes(true);
   Combo.DropDown();
