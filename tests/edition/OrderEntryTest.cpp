@@ -298,10 +298,14 @@ TEST_F(OrderEntry, ShowsTheOrdersCommissionAndSingleLimitOnRequest) {
     Fill(&form, "frmQty.edQty", "2");
     requantified = TextOf(&form, "frmCommission.lbCommission") + TextOf(&form, "frmCommission.lbLimitAfter");
     // Asked again and changed before the answer comes: the answer is for the former order and is not shown.
+    const TVynTable* answers = Main->MainStore().Tables().Find("COMMISSION_ORDER");
+    ASSERT_TRUE(answers);
+    const int answered = answers->Records().Count();
     form.findChild<TfrmTransElemCommission*>()->CalcCommissionClick();
     dynamic_cast<TdlgBaseTE&>(form).UpdateActions();
     Child<QTabBar>(&form, "BuySell")->setCurrentIndex(1);
-    (void)WaitFor([] { return false; }, 1'500);
+    EXPECT_TRUE(WaitFor([&] { return answers->Records().Count() > answered; }, 30'000));
+    Settle();
     cleared = TextOf(&form, "frmCommission.lbCommission") + " " + TextOf(&form, "frmCommission.lbLimitAfter");
     Click(&form, "Cancel");
   });
