@@ -83,10 +83,18 @@ public:
 
   std::string Decrypt(std::string_view data) override {
     Feed(data);
-    std::string plain;
-    char block[16384];
-    int size = 0;
-    while ((size = SSL_read(session_.get(), block, sizeof block)) > 0) plain.append(block, size);
+    SSL* session = session_.get();
+    // The plain text is shorter than its records; once they are used up, another read could only wait for more.
+    std::string plain(data.size(), '\0');
+    std::size_t filled = 0;
+    int size = 1;
+    while (BIO_ctrl_pending(SSL_get_rbio(session)) > 0 || SSL_pending(session) > 0) {
+      if (filled == plain.size()) plain.resize(filled + SSL3_RT_MAX_PLAIN_LENGTH);
+      size = SSL_read(session, plain.data() + filled, static_cast<int>(plain.size() - filled));
+      if (size <= 0) break;
+      filled += static_cast<std::size_t>(size);
+    }
+    plain.resize(filled);
     CheckWaiting(size);
     return plain;
   }

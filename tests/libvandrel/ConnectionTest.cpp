@@ -182,6 +182,12 @@ TEST_F(TlsProvider, ServesBothRolesAndRefusesStepsOutOfOrder) {
   client.ClientStep(2, server.ServerStep(1, client.ClientStep(1, server.ServerStep(0, client.ClientStep(0, {})))));
   const std::string data(100'000, 'd');
   EXPECT_EQ(server.Decrypt(client.Encrypt(data)), data);
+  // Records may come cut anywhere, or several at once; the first piece holds no whole record, and the last gives more
+  // text than its own size.
+  const std::string records = client.Encrypt(data) + client.Encrypt("and more");
+  EXPECT_EQ(server.Decrypt(records.substr(0, 100)), "");
+  const std::string rest = server.Decrypt(records.substr(100, 50'000)) + server.Decrypt(records.substr(50'100));
+  EXPECT_EQ(rest, data + "and more");
   EXPECT_THAT(server.Subject(), HasSubstr("CN="));
 
   client.DropConnection();

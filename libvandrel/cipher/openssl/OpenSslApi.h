@@ -51,6 +51,7 @@ struct EIdOpenSSLAPISSLError : EIdOpenSSLBaseError {
   X(ERR_clear_error)                    \
   X(ERR_error_string_n)                 \
   X(ERR_get_error)                      \
+  X(ERR_peek_error)                     \
   X(OBJ_nid2sn)                         \
   X(OBJ_obj2nid)                        \
   X(SSL_CIPHER_get_name)                \
@@ -72,6 +73,7 @@ struct EIdOpenSSLAPISSLError : EIdOpenSSLBaseError {
   X(SSL_get_wbio)                       \
   X(SSL_is_init_finished)               \
   X(SSL_new)                            \
+  X(SSL_pending)                        \
   X(SSL_read)                           \
   X(SSL_set_accept_state)               \
   X(SSL_set_bio)                        \

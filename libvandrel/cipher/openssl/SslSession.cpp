@@ -77,7 +77,7 @@ bool TSslSession::HandshakeFinished() const {
 
 std::string TSslSession::Send(std::string_view data) {
   if (data.empty()) return Drain();
-  fApi->ERR_clear_error();
+  ClearErrors();
   const int written = fApi->SSL_write(fSession.get(), data.data(), static_cast<int>(data.size()));
   Check(written);
   // A packet must hold the whole of its request, so a write that has to wait for the peer can't be finished later.
@@ -87,11 +87,19 @@ std::string TSslSession::Send(std::string_view data) {
 
 std::string TSslSession::Feed(std::string_view records) {
   Receive(records);
-  std::string data;
-  data.reserve(records.size());
-  char block[SSL3_RT_MAX_PLAIN_LENGTH];
-  int count = 0;
-  while ((count = fApi->SSL_read(fSession.get(), block, sizeof block)) > 0) data.append(block, count);
+  SSL* session = fSession.get();
+  BIO* input = fApi->SSL_get_rbio(session);
+  // The plain text is shorter than the records that carry it; a read once they are used up could only ask for more.
+  std::string data(records.size(), '\0');
+  std::size_t filled = 0;
+  int count = 1;
+  while (fApi->BIO_ctrl_pending(input) > 0 || fApi->SSL_pending(session) > 0) {
+    if (filled == data.size()) data.resize(filled + SSL3_RT_MAX_PLAIN_LENGTH);
+    count = fApi->SSL_read(session, data.data() + filled, static_cast<int>(data.size() - filled));
+    if (count <= 0) break;
+    filled += static_cast<std::size_t>(count);
+  }
+  data.resize(filled);
   Check(count);
   return data;
 }
@@ -113,12 +121,17 @@ TSslSession::TCertificate TSslSession::GetPeerCert() const {
 }
 
 void TSslSession::Receive(std::string_view records) {
-  // The queue belongs to the thread, and the host program may have left errors of its own in it.
-  fApi->ERR_clear_error();
+  ClearErrors();
   const auto size = static_cast<int>(records.size());
   if (size > 0 && fApi->BIO_write(fApi->SSL_get_rbio(fSession.get()), records.data(), size) != size) {
     throw std::bad_alloc();
   }
+}
+
+void TSslSession::ClearErrors() const {
+  // The queue belongs to the thread, and the host program may have left errors of its own in it. Looking costs a
+  // tenth of clearing every slot.
+  if (fApi->ERR_peek_error() != 0) fApi->ERR_clear_error();
 }
 
 std::string TSslSession::Drain() {

@@ -47,6 +47,7 @@ public:
 private:
   void TrustServers(const std::string& anchors);
   void UseCertificate(const TSslOptions& options);
+  void ClearErrors() const;
   void Receive(std::string_view records);
   std::string Drain();
 
