@@ -1,8 +1,10 @@
 #include "engine/decoding/FieldText.h"
 
 #include <algorithm>
+#include <bit>
 #include <charconv>
 #include <chrono>
+#include <cstring>
 
 namespace salvent {
 
@@ -16,6 +18,37 @@ int Digits(std::string_view text) {
   for (char digit : text) {
     if (digit < '0' || digit > '9') return -1;
     value = value * 10 + (digit - '0');
+  }
+  return value;
+}
+
+/// The value of the eight digits that begin there, the first in the lowest byte; nothing unless all are digits.
+std::optional<std::uint64_t> EightDigits(const char* text) {
+  static_assert(std::endian::native == std::endian::little);
+  constexpr std::uint64_t Nibbles = 0xF0F0F0F0F0F0F0F0;
+  constexpr std::uint64_t Zeros = 0x3030303030303030;
+  std::uint64_t chunk = 0;
+  std::memcpy(&chunk, text, sizeof chunk);
+  // A digit has the high nibble 3, and keeps it when 6 is added.
+  if ((chunk & Nibbles) != Zeros || ((chunk + 0x0606060606060606) & Nibbles) != Zeros) return std::nullopt;
+  chunk -= Zeros;
+  chunk = (chunk * 10 + (chunk >> 8)) & 0x00FF00FF00FF00FF;
+  chunk = (chunk * 100 + (chunk >> 16)) & 0x0000FFFF0000FFFF;
+  return (chunk * 10000 + (chunk >> 32)) & 0xFFFFFFFF;
+}
+
+/// Nothing unless the text is all digits; it must be short enough not to overflow.
+std::optional<std::int64_t> PlainDigits(std::string_view text) {
+  const std::size_t head = text.size() % 8;
+  std::int64_t value = 0;
+  for (const char digit : text.substr(0, head)) {
+    if (digit < '0' || digit > '9') return std::nullopt;
+    value = value * 10 + (digit - '0');
+  }
+  for (std::size_t at = head; at < text.size(); at += 8) {
+    const std::optional<std::uint64_t> eight = EightDigits(text.data() + at);
+    if (!eight) return std::nullopt;
+    value = value * 100'000'000 + static_cast<std::int64_t>(*eight);
   }
   return value;
 }
@@ -40,13 +73,7 @@ std::int64_t StrToInt64PChar(std::string_view text) {
   // Eighteen digits can't overflow, and most fields are shorter: they need no checks.
   constexpr std::size_t SafeDigits = 18;
   if (!text.empty() && text.size() <= SafeDigits) {
-    std::int64_t plain = 0;
-    if (std::ranges::all_of(text, [&](char digit) {
-          plain = plain * 10 + (digit - '0');
-          return digit >= '0' && digit <= '9';
-        })) {
-      return plain;
-    }
+    if (const std::optional<std::int64_t> plain = PlainDigits(text)) return *plain;
   }
   if (text.starts_with('+') && !text.starts_with("+-")) text.remove_prefix(1);
   std::int64_t value = 0;

@@ -81,7 +81,55 @@ bool MeansNull(const TKelmaField& field, std::string_view text) {
   return text.empty() && (!field.Flags.HasAny({kffKey, kffLookup}) || field.Options.Has(kfoWantNulls));
 }
 
+template <class T, T (*Read)(std::string_view)>
+void WriteNewNumber(TVynRecord& row, const TKelmaField& field, std::string_view text, const TKelmaSecurityProps&) {
+  if (!MeansNull(field, text)) Put(row, field.VynColumn, Read(text));
+}
+
+std::int16_t ReadSmall(std::string_view text) {
+  return static_cast<std::int16_t>(EStrToIntPChar(text, 0));
+}
+
+std::int32_t ReadInteger(std::string_view text) {
+  return EStrToIntPChar(text, 0);
+}
+
+std::uint32_t ReadCardinal(std::string_view text) {
+  return EStrToUIntPChar(text, 0);
+}
+
+void WriteNewText(TVynRecord& row, const TKelmaField& field, std::string_view text, const TKelmaSecurityProps&) {
+  if (!MeansNull(field, text)) row.SetDataP(field.VynColumn, {text.data(), static_cast<int>(text.size())});
+}
+
+void WriteNewDate(TVynRecord& row, const TKelmaField& field, std::string_view text, const TKelmaSecurityProps&) {
+  if (MeansNull(field, text)) return;
+  if (const std::optional<std::int32_t> day = TEDateToVynDate(text)) Put(row, field.VynColumn, *day);
+}
+
+void WriteNothing(TVynRecord&, const TKelmaField&, std::string_view, const TKelmaSecurityProps&) {}
+
 }  // namespace
+
+TNewFieldWriter NewFieldWriter(const TKelmaField& field) {
+  const TVynColumn* column = field.VynColumn;
+  if (!column) return WriteNothing;
+  if (field.ChangeColumn) return WriteNewField;
+  const TVynDataType type = column->DataType();
+  switch (field.Type) {
+    case ftChar: return VynAnsiTypes.Has(type) ? WriteNewText : WriteNewField;
+    case ftInteger:
+      switch (type) {
+        case dtSmall: return WriteNewNumber<std::int16_t, ReadSmall>;
+        case dtInteger: return WriteNewNumber<std::int32_t, ReadInteger>;
+        case dtCardinal: return WriteNewNumber<std::uint32_t, ReadCardinal>;
+        default: return WriteNewNumber<std::int64_t, StrToInt64PChar>;
+      }
+    case ftTime: return WriteNewNumber<std::int32_t, TETimeToVynTime>;
+    case ftDate: return WriteNewDate;
+    default: return WriteNewField;
+  }
+}
 
 void WriteNewField(TVynRecord& row, const TKelmaField& field, std::string_view text, const TKelmaSecurityProps& props) {
   if (!field.VynColumn || MeansNull(field, text)) return;

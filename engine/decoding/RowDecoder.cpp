@@ -24,6 +24,7 @@ struct TCell {
   const TKelmaField* Field;
   int Number;
   std::string_view Bytes;  ///< All of its width; none for a "#".
+  TNewFieldWriter Write;
 
   std::string_view Value() const {
     if (Field->Options.Has(kfoSingleChar)) return Bytes;
@@ -50,7 +51,10 @@ public:
         fSource(source),
         fReader(reader),
         fIsBook(message.Flags.Has(kmfOrderBook)),
-        fBookToClear(source.Opening != 0) {}
+        fBookToClear(source.Opening != 0) {
+    fWriters.reserve(fFields.Count());
+    for (const TKelmaField* field : fFields) fWriters.push_back(NewFieldWriter(*field));
+  }
 
   void ParseRow() {
     const TReplyRow row = TReplyRow::Read(fReader);
@@ -83,7 +87,7 @@ private:
       const bool sharp = field->Flags.Has(kffSharp) && !field->Options.Has(kfoSingleChar) && data.starts_with('#');
       const std::size_t extent = sharp ? 1 : field->Size;
       if (extent > data.size()) fReader.Fail();
-      fCells.push_back({field, number, data.substr(0, sharp ? 0 : extent)});
+      fCells.push_back({field, number, data.substr(0, sharp ? 0 : extent), fWriters[number]});
       data.remove_prefix(extent);
       fChanged |= field->ChangeIndex;
     }
@@ -180,7 +184,7 @@ private:
     const PSecurityAttributes security = ApplySecurity(*row);
     WriteInt64(*row, fMessage.RequestID, fSource.Tag);
     if (fFields.MarketIdColumn) WriteMarket(*row, security);
-    for (const TCell& cell : fCells) WriteNewField(*row, *cell.Field, cell.Value(), fProps);
+    for (const TCell& cell : fCells) cell.Write(*row, *cell.Field, cell.Value(), fProps);
 
     fMessage.NotifyObservers(row.get(), urInsert, umBefore, fChanged);
     fMessage.UpdateValueSetFlag(row.get());
@@ -256,6 +260,7 @@ private:
   TReplyReader& fReader;
   const bool fIsBook;
   bool fBookToClear;
+  std::vector<TNewFieldWriter> fWriters;  ///< By field number.
 
   // The row in hand.
   std::vector<TCell> fCells;

@@ -61,6 +61,7 @@ void TVynRecord::SetDataC(const TVynColumn* column, const Variant& value) {
 }
 
 void TVynRecord::SetDataP(const TVynColumn* column, TVynRawValue value) {
+  if (WriteDirect(column, value)) return;
   CheckWrite(column);
   value = FitValue(column, value);
   // The slot of a delayed column, which alone is written by force, is in every buffer.
@@ -69,6 +70,36 @@ void TVynRecord::SetDataP(const TVynColumn* column, TVynRawValue value) {
   } else {
     WriteInPlace(column, value);
   }
+}
+
+/// The common case of SetDataP in a few steps: a value that fits a plain slot of the buffer being written, where no
+/// check could fail. Answers false, having written nothing, for any other case.
+bool TVynRecord::WriteDirect(const TVynColumn* column, TVynRawValue value) {
+  if (!value || value.Length < 0 || !fBuffer.Proposed || fReadsOriginal || fRowFlags.Has(rfSwapped)) return false;
+  if ((fRowState != rsDetached && fRowState != rsEditing) || !column->IsPlain() || column->IsLookupKey() ||
+      column->ReadOnly()) {
+    return false;
+  }
+  std::byte* const slot = fBuffer.Proposed + column->DataOffset();
+  const int size = column->DataSize();
+  switch (column->DataType()) {
+    case dtChar:
+      if (value.Length > column->Length()) return false;
+      std::memmove(slot, value.Data, value.Length);
+      std::memset(slot + value.Length, 0, size - value.Length);
+      break;
+    case dtUnknown:
+    case dtExtended:
+    case dtAnsiString:
+    case dtWideString:
+    case dtMemoString:
+    case dtCustomData: return false;
+    default:
+      if (value.Length != 0 && value.Length != size) return false;
+      std::memmove(slot, value.Data, size);
+  }
+  column->SetHasValue(fBuffer.Proposed, true);
+  return true;
 }
 
 void TVynRecord::CheckWrite(const TVynColumn* column) const {

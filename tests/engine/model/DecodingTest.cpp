@@ -1,3 +1,5 @@
+#include <limits>
+
 #include "engine/decoding/TableReply.h"
 #include "platform/CommandLine.h"
 #include "platform/Streams.h"
@@ -31,6 +33,13 @@ TEST(RowDecoding, ReadsEachType) {
       {"int 4", "", "12a4", 0},
       {"int 4", "ZeroNull='True'", "-000", Null},
       {"int 12", "", "123456789012", 123456789012},
+      {"int 16", "", "0000000012345678", std::int64_t{12345678}},
+      {"int 16", "", "00000000123:5678", std::int64_t{0}},
+      {"int 16", "", "00000000123/5678", std::int64_t{0}},
+      {"int 17", "", "-0000000012345678", std::int64_t{-12345678}},
+      {"int 18", "", "999999999999999999", std::int64_t{999'999'999'999'999'999}},
+      {"int 19", "", "9223372036854775807", std::numeric_limits<std::int64_t>::max()},
+      {"int 19", "", "9223372036854775808", std::int64_t{0}},
       {"int 10", "Type='Cardinal'", "4294967295", 4294967295},
       {"fixed 8.2", "", "00012345", TFixed(12345, 2)},
       {"fixed 12.6", "", "-00001234567", TFixed(-1234567, 6)},
