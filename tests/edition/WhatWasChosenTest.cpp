@@ -1,4 +1,5 @@
 #include <QApplication>
+#include <QCheckBox>
 #include <QContextMenuEvent>
 #include <QMenu>
 #include <QRadioButton>
@@ -6,12 +7,14 @@
 
 #include "edition/dialogs/OrderDialog.h"
 #include "settings/Settings.h"
+#include "settings/connections/Globals.h"
 #include "settings/profile/TEProfile.h"
 #include "store/tables/VynRecord.h"
 #include "store/views/VynBookmarks.h"
 #include "store/views/VynView.h"
 #include "tests/edition/support/EditionTest.h"
 #include "ui/controls/edits/NumberEdit.h"
+#include "ui/shell/options/ValidataFrame.h"
 #include "ui/tables/browse/BaseBrowse.h"
 #include "ui/transactions/frames/TransElemPricePMLFrame.h"
 
@@ -187,6 +190,169 @@ TEST_F(WhatWasChosen, F2ThenDigitsTypeThePriceAndTheArrowKeysNeverMakeAMarketOrd
   });
   Press(Main->focusWidget(), "F2");
 }
+
+/// A table window whose rows the exchange adds to while the user chooses a command on one of them.
+struct TMovingTable {
+  const char* name;
+  const char* window;
+  /// The column of the row's number, and the parameter that names it in the transaction.
+  const char* key;
+  /// The command chosen in the row menu, or else the keys pressed on the row.
+  const char* command;
+  const char* keys;
+  const char* transaction;
+  const simulator::PracticeUser* user;
+  /// The sessions besides the trading one that the window's table comes by.
+  bool rfs = false;
+  bool algo = false;
+};
+
+struct WhatWasChosenInTables : WhatWasChosen, WithParamInterface<TMovingTable> {
+  void SetUp() override {
+    // At midday, so that no auction or algorithmic order of the test runs past midnight.
+    Simulator.StartClockAt(simulator::Clock::At(20270104, 120000));
+    if (GetParam().rfs) Enable("RFS", Simulator.Rfs());
+    if (GetParam().algo) Enable("ALGO", Simulator.Algo());
+  }
+
+  static void Enable(const char* name, const simulator::Gateway& gateway) {
+    TTEConnections& connections = Settings().Globals().Connections();
+    TTESessionConfig& session = connections.Current().Session(name);
+    session.Enabled = true;
+    session.Bridge.SetHosts(QString::fromStdString(gateway.Host()));
+    session.Bridge.SetServer("PRACTICE");
+    dynamic_cast<TValidataConfig&>(session.Bridge.CryptoConfig()).Secure = false;
+    connections.Flush();
+  }
+
+  /// The number that the exchange's answer gives after the number sign.
+  static std::string NumberIn(const std::string& answer) {
+    const auto start = answer.find('#') + 1;
+    return answer.substr(start, answer.find_first_not_of("0123456789", start) - start);
+  }
+
+  /// Has the exchange add a row of the window's table; its number.
+  std::string AddRow() {
+    const std::string name = GetParam().name;
+    if (name == "NegotiatedDeals") {
+      return NumberIn(Simulator.Execute(simulator::kTrader.id, "NEGDEAL",
+                                        {{"SECBOARD", "CNGD"},
+                                         {"SECCODE", "USDRUB_TOM"},
+                                         {"BUYSELL", "B"},
+                                         {"PRICE", "92.5"},
+                                         {"QUANTITY", "10"},
+                                         {"CPFIRMID", simulator::kRival.firm},
+                                         {"ACCOUNT", simulator::kTrader.account}}));
+    }
+    if (name == "ExecutedTransfers") {
+      Simulator.Execute(simulator::kTrader.id, "COMPLEX_TRANSFER",
+                        {{"SECBOARD", "TRAN"},
+                         {"SECCODE", "USD"},
+                         {"BUYSELL", "S"},
+                         {"VALUE", "500"},
+                         {"ACCOUNT", simulator::kTrader.account},
+                         {"CPACCOUNT", "NRTH001CURR1"}});
+      return Simulator.Select("TRANSFERS", {{"ACCOUNT", simulator::kTrader.account}}).back().at("TRADENO");
+    }
+    if (name == "InitiatedRfsAuctions") {
+      return NumberIn(Simulator.Execute(simulator::kTrader.id, "RFS_AUCTION_START",
+                                        {{"SECBOARD", "RFSP"},
+                                         {"SECCODE", "EURRUB_TOM"},
+                                         {"DIRECTION", "B"},
+                                         {"QUANTITY", "1"},
+                                         {"DURATION", "300"}}));
+    }
+    if (name == "ActiveRfsAuctions") {
+      // Larchfield's trader asks, and the practice provider quotes: his quotes are what the command withdraws.
+      const std::string auction = NumberIn(Simulator.Execute(simulator::kTrustee.id, "RFS_AUCTION_START",
+                                                             {{"SECBOARD", "RFSP"},
+                                                              {"SECCODE", "USDRUB_TOM"},
+                                                              {"DIRECTION", " "},
+                                                              {"QUANTITY", "2"},
+                                                              {"DURATION", "300"},
+                                                              {"ACCOUNT", simulator::kTrustee.account}}));
+      Simulator.Execute(simulator::kRival.id, "RFS_QUOTE_PLACE",
+                        {{"AUCTIONID", auction}, {"BUYSELL", " "}, {"BUYPRICE", "92"}, {"SELLPRICE", "93"}});
+      return auction;
+    }
+    if (name == "AlgoOrders") {
+      Simulator.Execute(simulator::kTrader.id, "ALGO_ALGOORDER_TWAP",
+                        {{"SECBOARD", "DVNQ"},
+                         {"SECCODE", "USDRUB_TOM"},
+                         {"BUYSELL", "B"},
+                         {"QUANTITY", "4"},
+                         {"ACCOUNT", simulator::kTrader.account},
+                         {"MKTLIMIT", "L"},
+                         {"PRICELIMIT", "91"},
+                         {"STARTENTRYTYPE", "C"},
+                         {"STOPTIME", "235959"},
+                         {"INTERVALENTRYTYPE", "N"},
+                         {"ORDERSCOUNT", "2"}});
+      return Simulator.Select("ALGO_ALGOORDERS").back().at("ALGOORDERNO");
+    }
+    ADD_FAILURE() << "no rows for " << name;
+    return {};
+  }
+
+  /// Answers the next question with yes, once a newer row has come into the window meanwhile.
+  void ConfirmWhenANewerRowHasCome(TfrBaseBrowse* window) {
+    Modals.Drive([this, window](TForm& confirmation) {
+      const QString newer = QString::fromStdString(AddRow());
+      EXPECT_TRUE(WaitFor([&] { return RowOf(window, GetParam().key, newer) >= 0; }));
+      if (auto* check = confirmation.findChild<QCheckBox*>("DoubleCheck"); check && check->isVisible()) {
+        Click(check);
+      }
+      Click(&confirmation, "Ok");
+    });
+  }
+};
+
+TEST_P(WhatWasChosenInTables, ARowCommandActsOnTheRowChosenThoughNewRowsCameWhileTheUserChose) {
+  const TMovingTable& table = GetParam();
+  LogOn(*table.user);
+  AddRow();
+  const QString chosen = QString::fromStdString(AddRow());
+  ASSERT_TRUE(WaitFor([&] {
+    Main->UpdateActions();
+    return Action(table.window).isEnabled();
+  }));
+  TfrBaseBrowse* window = OpenWithRows(table.window, 2);
+  ASSERT_TRUE(window);
+  ASSERT_TRUE(WaitFor([&] { return RowOf(window, table.key, chosen) >= 0; }));
+  // The newest row, which the window follows as new ones come.
+  const int row = RowOf(window, table.key, chosen);
+  ASSERT_EQ(row, window->Grid->RowCount() - 1);
+
+  ConfirmWhenANewerRowHasCome(window);
+  if (*table.command) {
+    ClickRow(window, row, Qt::RightButton);
+    const QString newer = QString::fromStdString(AddRow());
+    ASSERT_TRUE(WaitFor([&] { return RowOf(window, table.key, newer) >= 0; }));
+    EXPECT_EQ(window->Grid->FocusedRow()->AsString(table.key).toStdString(), chosen.toStdString())
+        << "the focus stays on the row of the menu";
+    ASSERT_NO_FATAL_FAILURE(ChooseInRowMenu(window, table.command));
+  } else {
+    ClickRow(window, row);
+    Press(window->Grid, table.keys);
+  }
+  ASSERT_TRUE(WaitFor([&] { return !Simulator.Transactions(table.transaction).empty(); }))
+      << Modals.Texts().join('\n').toStdString();
+  EXPECT_THAT(Sent(table.transaction, table.key), ElementsAre(chosen.toStdString()));
+  EXPECT_EQ(window->Grid->FocusedRow()->AsString(table.key).toStdString(), chosen.toStdString());
+}
+
+INSTANTIATE_TEST_SUITE_P(Tables, WhatWasChosenInTables,
+                         Values(TMovingTable{"NegotiatedDeals", "Negdeals", "DEALNO", "NegdealWd", "", "WD_NEGDEAL",
+                                             &simulator::kTrader},
+                                TMovingTable{"ExecutedTransfers", "Transfers", "TRADENO", "AdminCancelTransfer", "",
+                                             "OPR_CANCEL_TRADE", &simulator::kOperator},
+                                TMovingTable{"InitiatedRfsAuctions", "RfsMyAuctions", "AUCTIONID", "RfsCancelAuction",
+                                             "", "AUCTION_CANCEL", &simulator::kTrader, true},
+                                TMovingTable{"ActiveRfsAuctions", "RfsIncomingAuctions", "AUCTIONID", "", "Del",
+                                             "QUOTES_WD", &simulator::kRival, true},
+                                TMovingTable{"AlgoOrders", "AlgoOrders", "ALGOORDERNO", "", "Del", "WD_ALGOORDERS",
+                                             &simulator::kTrader, false, true}),
+                         [](const TestParamInfo<TMovingTable>& table) { return std::string(table.param.name); });
 
 }  // namespace
 }  // namespace salvent
