@@ -14,6 +14,7 @@
 #include "store/views/VynView.h"
 #include "tests/edition/support/EditionTest.h"
 #include "ui/controls/edits/NumberEdit.h"
+#include "ui/controls/lookup/LookupCombo.h"
 #include "ui/shell/options/ValidataFrame.h"
 #include "ui/tables/browse/BaseBrowse.h"
 #include "ui/transactions/frames/TransElemPricePMLFrame.h"
@@ -189,6 +190,54 @@ TEST_F(WhatWasChosen, F2ThenDigitsTypeThePriceAndTheArrowKeysNeverMakeAMarketOrd
     Click(&dialog, "Cancel");
   });
   Press(Main->focusWidget(), "F2");
+}
+
+TEST_F(WhatWasChosen, ABuyFromTheBookIsAtThePriceRightClickedThoughTheLevelsAboveItWentWhileTheMenuWasOpen) {
+  LogOn();
+  Settings().Profile().ConfirmTransactions = false;
+  Action("Secs").Execute();
+  ASSERT_TRUE(WaitFor([this] { return Focus({{"SECBOARD", "DVNQ"}, {"SECCODE", "USDRUB_TOM"}}); }));
+  auto* book = dynamic_cast<TfrBaseBrowse*>(OpenTable("Orderbook"));
+  ASSERT_TRUE(book);
+  // The offers above, the bids below: the best bid is the first of the bids.
+  const int bestBid = RowOf(book, "BUYSELL", "B");
+  ASSERT_GT(bestBid, 0);
+  const TVynRecord* bestOffer = book->GetGridView()->Records()[bestBid - 1];
+  const QString offerPrice = bestOffer->AsString("PRICE");
+  const QString offerLots = bestOffer->AsString("QUANTITY");
+  const QString chosen = book->GetGridView()->Records()[bestBid]->AsString("PRICE");
+  ClickRow(book, bestBid, Qt::RightButton);
+  ASSERT_EQ(book->GetCurrent()->AsString("PRICE"), chosen);
+
+  // Another firm buys the best offer whole: its level goes, and each bid moves up a row.
+  Simulator.Execute(simulator::kRival.id, "ORDER",
+                    {{"BUYSELL", "B"},
+                     {"MKTLIMIT", "L"},
+                     {"SECBOARD", "DVNQ"},
+                     {"SECCODE", "USDRUB_TOM"},
+                     {"PRICE", offerPrice.toStdString()},
+                     {"QUANTITY", offerLots.toStdString()},
+                     {"ACCOUNT", simulator::kRival.account}});
+  ASSERT_TRUE(WaitFor([&] { return RowOf(book, "BUYSELL", "B") == bestBid - 1; }));
+  EXPECT_EQ(book->GetCurrent()->AsString("PRICE").toStdString(), chosen.toStdString());
+
+  Modals.Drive([&](TForm& dialog) {
+    EXPECT_DOUBLE_EQ(dialog.findChild<TfrmTransElemPricePML*>()->PriceEdit()->AsDouble(), chosen.toDouble());
+    auto* lots = dialog.findChild<TKelmaNumberEdit*>("edQty");
+    ASSERT_TRUE(lots);
+    EXPECT_EQ(dialog.focusWidget(), lots) << "the price is given";
+    Type(lots, "1");
+    // The trader's firm has two settlement accounts, so that the account is the trader's choice.
+    Child<TVynLookupCombo>(&dialog, "frmTrdAcc.lcTrdAcc")->SetKeyValue(simulator::kTrader.account);
+    ASSERT_TRUE(WaitFor([&] { return Child(&dialog, "Ok")->isEnabled(); }))
+        << dialog.focusWidget()->objectName().toStdString() << " " << lots->text().toStdString();
+    Click(&dialog, "Ok");
+  });
+  ASSERT_NO_FATAL_FAILURE(ChooseInRowMenu(book, "OrderBuy"));
+  ASSERT_TRUE(WaitFor([&] { return !Simulator.Transactions("ORDER").empty(); }));
+  const auto sent = Simulator.Transactions("ORDER").back().params;
+  EXPECT_EQ(sent.at("BUYSELL"), "B");
+  EXPECT_DOUBLE_EQ(std::stod(sent.at("PRICE")), chosen.toDouble());
 }
 
 /// A table window whose rows the exchange adds to while the user chooses a command on one of them.
