@@ -684,7 +684,7 @@ void TfrRfsTaker::TakeAuction(QChar direction, TFixed price) {
   // No quote can stand at a price off the instrument's step: the window says why, as of a refused take, with the
   // price that stands now, and nothing is sent.
   if (const std::optional<TFixed> step = PriceStep(); step && !IsMultiple(price, *step)) {
-    ShowNotice(Format(OffPriceStep(), PriceText(price, fDecimals), FixedToStr(*step)), direction);
+    ShowNotice(Format(OffPriceStep(), PriceText(price, fDecimals), PriceText(*step, fDecimals)), direction);
     return;
   }
   // The price goes in the security's decimals, as the exchange lists it and names it in its answer.

@@ -688,6 +688,9 @@ TEST_P(RfsMakerCut, AuctionsThatEndedWhileTheSessionWasDownShowAsEndedOnceItIsBa
   }));
   // The window of the active ones no longer lists it; the one of the provider's own shows how it ended.
   EXPECT_TRUE(WaitFor([&] { return status(initiated, own) == "F"; })) << status(initiated, own).toStdString();
+  initiated->Frame()->setGeometry(0, 0, 1100, 200);
+  Settle();
+  Picture(initiated, "rfs-auctions-ended");
   EXPECT_TRUE(WaitFor([&] { return status(active, incoming).isEmpty(); })) << status(active, incoming).toStdString();
   ASSERT_TRUE(active && initiated);
 }

@@ -13,6 +13,7 @@
 #include "store/views/VynBookmarks.h"
 #include "store/views/VynView.h"
 #include "tests/edition/support/EditionTest.h"
+#include "tests/ui/toolkit/support/Legibility.h"
 #include "ui/controls/edits/NumberEdit.h"
 #include "ui/controls/lookup/LookupCombo.h"
 #include "ui/shell/options/ValidataFrame.h"
@@ -133,9 +134,10 @@ TEST_F(WhatWasChosen, TheMarkedOrdersAreTheOnesWithdrawnThoughNewOrdersCameWhile
   Modals.Drive([&](TForm& confirmation) {
     // Each order by its number, instrument, side, quantity and price, as the user checks it.
     EXPECT_THAT(VisibleTexts(&confirmation).join('\n').toStdString(),
-                AllOf(HasSubstr("?\n#" + first.toStdString() + " USDRUB_TOM B 1 \u00D7 80.0000\n#" +
+                AllOf(HasSubstr("?\n\n#" + first.toStdString() + " USDRUB_TOM B 1 \u00D7 80.0000\n#" +
                                 last.toStdString() + " USDRUB_TOM B 1 \u00D7 81.0000"),
                       Not(HasSubstr("82.0000"))));
+    Picture(&confirmation, "withdraw-marked-orders");
     Click(&confirmation, "Ok");
   });
   Modals.Drive([](TForm&) {});

@@ -444,6 +444,7 @@ TEST_P(RfsTakerOffStep, SaysThatThePriceIsOffTheStepAndSendsNothing) {
   EXPECT_THAT(notice->text().toStdString(),
               testing::HasSubstr(GetParam().second + FixedToStr(StrToFixed(u"0.0025")).toStdString()));
   EXPECT_THAT(notice->text().toStdString(), testing::HasSubstr(taker->BuyPrice().toStdString()));
+  test::Picture(taker->window(), QString("rfs-taker-off-step-") + GetParam().first);
   EXPECT_EQ(Simulator.Rfs().Count(Request::Transaction), sent);
   EXPECT_EQ(taker->TransCount(), 0);
   EXPECT_TRUE(Child<QPushButton>(taker, "TakeBuy")->isEnabled());

@@ -406,7 +406,7 @@ TEST_F(AdminWindows, SuspendTheTradingOfAFirmsUserAndWithdrawHisOrders) {
 
   Modals.Drive([&](TForm& confirmation) {
     // The question names the user, by code and name.
-    EXPECT_THAT(VisibleTexts(&confirmation).join('\n').toStdString(), HasSubstr("suspend 1 user trading?\nTRADER ("));
+    EXPECT_THAT(VisibleTexts(&confirmation).join('\n').toStdString(), HasSubstr("suspend 1 user trading?\n\nTRADER ("));
     Click(&confirmation, "DontShow");
     Click(&confirmation, "Ok");
   });

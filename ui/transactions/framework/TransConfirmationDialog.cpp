@@ -78,7 +78,7 @@ TModalResult TdlgTransConfirmation::Ask(const QString& prompt, const QString& tr
   if (!options.objects.isEmpty()) {
     // One more name takes no more room than the line that would count it.
     const qsizetype named = options.objects.size() <= MaxNamedObjects + 1 ? options.objects.size() : MaxNamedObjects;
-    subject += u'\n' + options.objects.first(named).join(u'\n');
+    subject += QStringLiteral("\n\n") + options.objects.first(named).join(u'\n');
     if (named < options.objects.size())
       subject += u'\n' + Format(ConfirmMoreObjects(), static_cast<int>(options.objects.size() - named));
   }

@@ -115,13 +115,13 @@ TEST_F(MultipleExecute, NamesTheRowsUnderTheQuestionInTheOrderOfSendingAndCounts
     return asked;
   };
 
-  EXPECT_EQ(ask({}).toStdString(), (Format("Do you really want to enter %d orders?\n", count) +
+  EXPECT_EQ(ask({}).toStdString(), (Format("Do you really want to enter %d orders?\n\n", count) +
                                     codes.first(10).join('\n') + Format("\nand %d more", count - 10))
                                        .toStdString());
   // An eleventh name takes the line that would have counted it.
   std::set<const TVynRecord*> eleven;
   for (int row = 0; row < 11; ++row) eleven.insert(view->Records()[row]);
-  EXPECT_THAT(ask([&](TVynRecord* row, const TVynParams*) { return eleven.contains(row); }).split('\n'), SizeIs(12));
+  EXPECT_THAT(ask([&](TVynRecord* row, const TVynParams*) { return eleven.contains(row); }).split('\n'), SizeIs(13));
   EXPECT_THAT(Sent(), IsEmpty()) << "nothing is sent when the answer is no";
 }
 
