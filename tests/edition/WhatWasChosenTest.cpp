@@ -1,11 +1,13 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QContextMenuEvent>
+#include <QFile>
 #include <QMenu>
 #include <QRadioButton>
 #include <QTest>
 
 #include "edition/dialogs/OrderDialog.h"
+#include "engine/overlay/XmlResources.h"
 #include "settings/Settings.h"
 #include "settings/connections/Globals.h"
 #include "settings/profile/TEProfile.h"
@@ -16,6 +18,7 @@
 #include "tests/ui/toolkit/support/Legibility.h"
 #include "ui/controls/edits/NumberEdit.h"
 #include "ui/controls/lookup/LookupCombo.h"
+#include "ui/shell/Startup.h"
 #include "ui/shell/options/ValidataFrame.h"
 #include "ui/tables/browse/BaseBrowse.h"
 #include "ui/transactions/frames/TransElemPricePMLFrame.h"
@@ -242,6 +245,52 @@ TEST_F(WhatWasChosen, ABuyFromTheBookIsAtThePriceRightClickedThoughTheLevelsAbov
   EXPECT_DOUBLE_EQ(std::stod(sent.at("PRICE")), chosen.toDouble());
 }
 
+TEST_F(WhatWasChosen, AcceptingADealersQuoteTakesTheQuoteRightClickedThoughNewQuotesCameWhileTheMenuWasOpen) {
+  LogOn();
+  // The practice dealers' quotes 1 to 4, and one more of Harbour Brokers that comes while the menu is open.
+  TfrBaseBrowse* quotes = OpenWithRows("Quotes", 4);
+  ASSERT_TRUE(quotes);
+  const int row = RowOf(quotes, "QUOTENO", "4");
+  ASSERT_EQ(row, quotes->Grid->RowCount() - 1);
+  ClickRow(quotes, row, Qt::RightButton);
+  Simulator.Put("QUOTES", {{"QUOTENO", "5"},
+                           {"STATUS", "O"},
+                           {"SECBOARD", "CNGD"},
+                           {"SECCODE", "USDRUB_TOM"},
+                           {"BUYSELL", "S"},
+                           {"PRICE", "92.6"},
+                           {"QUANTITY", "10000"},
+                           {"SETTLECODE", "T1"},
+                           {"FIRMID", simulator::kRival.firm},
+                           {"USERID", simulator::kRival.id},
+                           {"ACCOUNT", simulator::kRival.account}});
+  ASSERT_TRUE(WaitFor([&] { return RowOf(quotes, "QUOTENO", "5") >= 0; }));
+  EXPECT_EQ(quotes->Grid->FocusedRow()->AsString("QUOTENO").toStdString(), "4")
+      << "the focus stays on the row of the menu";
+
+  Modals.Drive([&](TForm& dialog) {
+    auto* account = Child<TVynLookupCombo>(&dialog, "frmTrdAcc.lcTrdAcc");
+    EXPECT_TRUE(WaitFor([&] {
+      account->SetKeyValue(simulator::kTrader.account);
+      return account->KeyValue() == Variant(simulator::kTrader.account);
+    }));
+    Click(&dialog, "Ok");
+  });
+  Modals.Answer(mrClose);
+  Modals.Drive([&](TForm& editor) {
+    Modals.Drive([&](TForm& run) {
+      Modals.Answer(mrYes);
+      Click(&run, "StartStop");
+      ASSERT_TRUE(WaitFor([&] { return TextOf(&run, "SuccessNum") == "1"; }));
+      Click(&run, "Close");
+    });
+    Click(&editor, "ExecuteAll");
+    Press(&editor, "Escape");
+  });
+  ASSERT_NO_FATAL_FAILURE(ChooseInRowMenu(quotes, "AcceptPacket"));
+  EXPECT_THAT(Sent("NEGDEAL", "ACCEPTEDQUOTENO"), ElementsAre("4")) << Modals.Texts().join('\n').toStdString();
+}
+
 /// A table window whose rows the exchange adds to while the user chooses a command on one of them.
 struct TMovingTable {
   const char* name;
@@ -256,6 +305,8 @@ struct TMovingTable {
   /// The sessions besides the trading one that the window's table comes by.
   bool rfs = false;
   bool algo = false;
+  /// Whether the user's rights come from the practice file of roles.
+  bool roles = false;
 };
 
 struct WhatWasChosenInTables : WhatWasChosen, WithParamInterface<TMovingTable> {
@@ -264,6 +315,17 @@ struct WhatWasChosenInTables : WhatWasChosen, WithParamInterface<TMovingTable> {
     Simulator.StartClockAt(simulator::Clock::At(20270104, 120000));
     if (GetParam().rfs) Enable("RFS", Simulator.Rfs());
     if (GetParam().algo) Enable("ALGO", Simulator.Algo());
+    if (GetParam().roles) {
+      const QString folder = Settings().GetAppDataFolder(upfRoaming);
+      QFile::remove(folder + "UserRoles.xml");
+      ASSERT_TRUE(QFile::copy(PRACTICE_ROLES, folder + "UserRoles.xml"));
+      ASSERT_TRUE(AllowApplicationStart(Options));
+    }
+  }
+
+  void TearDown() override {
+    WhatWasChosen::TearDown();
+    if (GetParam().roles) UnregisterXMLResource("UserRolesOfFirm");
   }
 
   static void Enable(const char* name, const simulator::Gateway& gateway) {
@@ -341,9 +403,25 @@ struct WhatWasChosenInTables : WhatWasChosen, WithParamInterface<TMovingTable> {
                          {"ORDERSCOUNT", "2"}});
       return Simulator.Select("ALGO_ALGOORDERS").back().at("ALGOORDERNO");
     }
+    if (name == "SentReports") {
+      // The manager's report on a trade with Harbour Brokers, open until the counterparty matches it.
+      const std::string number = std::to_string(++fLastReport);
+      Simulator.Put("REPORTS", {{"REPORTNO", number},
+                                {"STATUS", "O"},
+                                {"REPORTTYPE", "O"},
+                                {"VALUE", "92500"},
+                                {"FIRMID", simulator::kManager.firm},
+                                {"TRDACCID", simulator::kManager.account},
+                                {"CPFIRMID", simulator::kRival.firm},
+                                {"CPTRDACCID", simulator::kRival.account},
+                                {"USERID", simulator::kManager.id}});
+      return number;
+    }
     ADD_FAILURE() << "no rows for " << name;
     return {};
   }
+
+  int fLastReport = 9100;
 
   /// Answers the next question with yes, once a newer row has come into the window meanwhile.
   void ConfirmWhenANewerRowHasCome(TfrBaseBrowse* window) {
@@ -402,7 +480,9 @@ INSTANTIATE_TEST_SUITE_P(Tables, WhatWasChosenInTables,
                                 TMovingTable{"ActiveRfsAuctions", "RfsIncomingAuctions", "AUCTIONID", "", "Del",
                                              "QUOTES_WD", &simulator::kRival, true},
                                 TMovingTable{"AlgoOrders", "AlgoOrders", "ALGOORDERNO", "", "Del", "WD_ALGOORDERS",
-                                             &simulator::kTrader, false, true}),
+                                             &simulator::kTrader, false, true},
+                                TMovingTable{"SentReports", "SentReports", "REPORTNO", "", "Del", "WD_REPORT",
+                                             &simulator::kManager, false, false, true}),
                          [](const TestParamInfo<TMovingTable>& table) { return std::string(table.param.name); });
 
 }  // namespace
