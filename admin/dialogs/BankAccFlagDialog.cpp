@@ -26,7 +26,6 @@ void TdlgBankAccFlag::FormCreate() {
 
 void TdlgBankAccFlag::DisplayParams(TVynParams& params) {
   TdlgBaseTE::DisplayParams(params);
-  fNamed = VarToStr(params.Get("BANKACCID"));
   UpdateControls();
   // What the action passed holds over the store, once the frame shows the account.
   const TVynParam* flag = params.Find(fFlag);
@@ -43,12 +42,7 @@ void TdlgBankAccFlag::FrameChanged(TfrmBaseTransaction* frame, QObject* sender) 
 
 void TdlgBankAccFlag::UpdateActions() {
   TdlgBaseTE::UpdateActions();
-  // The accounts may come in after the dialog has named one.
-  TVynLookupCombo* lookup = frmBankAcc->Lookup();
-  if (!fNamed.isEmpty() && VarToStr(lookup->KeyValue()).isEmpty() && ListHolds(lookup, fNamed)) {
-    lookup->SetKeyValue(std::exchange(fNamed, {}));
-  }
-  const TVynRecord* current = lookup->CurrentRow();
+  const TVynRecord* current = frmBankAcc->Lookup()->CurrentRow();
   if (!ControlsInitialized() || !current) return;
   // The account's row may come in after the dialog has opened on it: its flag is shown then, lest OK send the other,
   // unless the user has ticked or cleared it meanwhile.

@@ -41,8 +41,6 @@ private:
   bool fShownFromRow = false;
   /// Whether the user has ticked or cleared the flag since it was last shown.
   bool fTicked = false;
-  /// The account that the parameters named, until the list of accounts has it.
-  QString fNamed;
 };
 
 }  // namespace salvent

@@ -107,13 +107,9 @@ Variant TfrmTransElemBankAcc::CurrentFirmID() const {
 void TfrmTransElemBankAcc::InitializeControls() {
   TfrmBaseTransElem::InitializeControls();
   TVynTable* accounts = NeedTable(*Dialog()->Store(), "BANKACC");
-  // The account that the parameters name is chosen once it has come.
-  Dialog()->Manager()->LoadTable("BANKACC", {}, true,
-                                 {this, [this](TKelmaJob& job) {
-                                    if (!job.Success || fNamed.isEmpty() || lcBankAcc->CurrentRow()) return;
-                                    lcBankAcc->SetKeyValue(fNamed);
-                                    FitDropDownCount(lcBankAcc);
-                                  }});
+  Dialog()->Manager()->LoadTable("BANKACC", {}, true, {this, [this](TKelmaJob& job) {
+                                                         if (job.Success) FitDropDownCount(lcBankAcc);
+                                                       }});
   QString fields = "BANKACCID";
   if (IsAdministrator()) {
     fields += ";FIRMID.TEXT;FIRMID";
@@ -133,7 +129,6 @@ void TfrmTransElemBankAcc::FinalizeControls() {
 
 void TfrmTransElemBankAcc::DisplayParams(TVynParams& params) {
   TfrmBaseTransElem::DisplayParams(params);
-  fNamed = VarToStr(params.Get("BANKACCID"));
   ShowParam(lcBankAcc, params, "BANKACCID");
 }
 

@@ -67,10 +67,6 @@ public:
 protected:
   QLabel* BankAcc = Add<QLabel>("BankAcc", "${Bankacc} account:");
   TVynLookupCombo* lcBankAcc = Add<TVynLookupCombo>("lcBankAcc");
-
-private:
-  /// The account that the parameters named, until the accounts have come.
-  QString fNamed;
 };
 
 /// Picks a trading account and a security.
