@@ -48,19 +48,19 @@ TEST_F(OrderRiskOfTheTerminal, SizesAnOrderByTheSimulatorsRiskTablesAndAsksItsCo
   LogOn();
   IOrderRisk* risk = OrderRisk();
   ASSERT_NE(risk, nullptr);
-  auto order = risk->CreateOrder(OrderParams("B", "92.5"));
-  ASSERT_TRUE(order);
-  EXPECT_EQ(order->BankAccID, "NRTH00100001");
-
   // Until the tables have loaded and a refresh has come since, which may take a while on a busy machine, nothing is
-  // known, and nothing is taken for no limit.
+  // known, and nothing is taken for no limit. The order is made afresh each time, as a dialog makes it, for its
+  // settlement account comes with the trading accounts.
+  std::optional<TRMOrder> order;
   std::int64_t qty = -1;
   ASSERT_TRUE(WaitFor(
       [&] {
+        order = risk->CreateOrder(OrderParams("B", "92.5"));
         std::int64_t found = 0;
-        return risk->CalculateMaxOrderQty(nullptr, *order, found) && (qty = found) >= 0;
+        return order && risk->CalculateMaxOrderQty(nullptr, *order, found) && (qty = found) >= 0;
       },
       30'000));
+  EXPECT_EQ(order->BankAccID, "NRTH00100001");
   EXPECT_GT(qty, 0);
   EXPECT_LT(qty, MAX_QTY);
 
