@@ -6,6 +6,7 @@
 #include <QRadioButton>
 #include <QTime>
 
+#include "foundation/broadcast/Broadcast.h"
 #include "plugins/algo/AlgoModule.h"
 #include "plugins/algo/AlgoOrderDialog.h"
 #include "plugins/base/EditionPlugins.h"
@@ -356,7 +357,9 @@ TEST_F(TwapEntry, ADialogOpenedAsSoonAsTheAlgoSessionIsBackStaysOpen) {
     return !dialog.isNull();
   }));
   // The session's next ticks close only the dialogs that were open before it came back.
-  EXPECT_FALSE(WaitFor([&] { return !dialog || !dialog->isVisible(); }, 1500));
+  for (int tick = 0; tick < 2; ++tick) Main->BroadcastManager().Broadcast(TKelmaSessionTimerBroadcast(true));
+  Settle();
+  EXPECT_TRUE(dialog && dialog->isVisible());
   if (dialog) Click(dialog, "Cancel");
 }
 

@@ -7,6 +7,7 @@
 
 #include "engine/UlmarManager.h"
 #include "engine/model/KelmaIface.h"
+#include "foundation/broadcast/Broadcast.h"
 #include "platform/Fixed.h"
 #include "platform/FormatSettings.h"
 #include "plugins/rfs/RfsModule.h"
@@ -565,7 +566,9 @@ TEST_F(RfsMaker, IsALiquidityProviderAgainWhenItLogsOffAndOnAndQuotesAtOnce) {
   const QPointer<TdlgRfsTransMaker> dialog = OpenQuoteDialog(id);
   ASSERT_TRUE(dialog);
   // The session's next ticks close only the quote dialogs that were open before it came back.
-  EXPECT_FALSE(WaitFor([&] { return !dialog || !dialog->isVisible(); }, 1500));
+  for (int tick = 0; tick < 2; ++tick) Main->BroadcastManager().Broadcast(TKelmaSessionTimerBroadcast(true));
+  Settle();
+  EXPECT_TRUE(dialog && dialog->isVisible());
 }
 
 /// A cut of the request-for-stream session on the provider's side: the link alone breaks and the client logs on again
