@@ -3,7 +3,9 @@
 #include <memory>
 #include <vector>
 
+#include <QHash>
 #include <QMenuBar>
+#include <QPointer>
 #include <QTimer>
 
 #include "foundation/prompts/ProgressIndicator.h"
@@ -310,6 +312,9 @@ private:
   TExceptionHandler fOldExceptionHandler;
 
   std::vector<TShellModule*> fModules;
+  /// The context actions found by name. Actions keep their names, the window makes its own at its start and a later
+  /// module ranks after those before it, so an answer holds while its action lives.
+  QHash<QString, QPointer<TVynContextAction>> fContextActions;
   std::unique_ptr<TPluginManager> fPluginManager;
   std::unique_ptr<TSecurityPropertyList> fSecurityConfig;
   ISignalManager* fSignalManager = nullptr;

@@ -1,4 +1,5 @@
 #include "engine/UlmarManager.h"
+#include "platform/Text.h"
 #include "settings/Settings.h"
 #include "settings/access/AccessManager.h"
 #include "settings/profile/TEProfile.h"
@@ -34,7 +35,9 @@ PVynContext TfmBaseMain::GetActiveContext() const {
 }
 
 TVynContextAction* TfmBaseMain::FindContextAction(const QString& code) {
-  return fBrdMgr->FindContextAction(this, code);
+  QPointer<TVynContextAction>& known = fContextActions[code];
+  if (!known || !SameText(known->objectName(), code)) known = fBrdMgr->FindContextAction(this, code);
+  return known;
 }
 
 TVynBrowseAction& TfmBaseMain::BrowseAction(const QString& name) {
