@@ -14,7 +14,7 @@ TVynRecord* TVynTableRecordList::operator[](int index) const {
 }
 
 TVynRecord* TVynTableRecordList::Find(TVynValueSpan key) const {
-  const TVynView* primary = fTable.PrimaryView();
+  const TVynView* primary = Count() > 0 ? fTable.PrimaryView() : nullptr;
   const int row = primary ? primary->Find(key) : -1;
   return row < 0 ? nullptr : primary->Records()[row];
 }

@@ -16,7 +16,10 @@ TValidationRun::TValidationRun(TValidationManager& manager, QObject* popupParent
       fAllowAbort(allowAbort) {}
 
 TVynRecord* TValidationRun::Security() const {
-  return fManager.Market() ? fManager.Market()->FindSecurity(fParams) : nullptr;
+  if (fSecurityWatch && *fSecurityWatch) return fSecurity;
+  fSecurity = fManager.Market() ? fManager.Market()->FindSecurity(fParams) : nullptr;
+  fSecurityWatch.emplace(fSecurity);
+  return fSecurity;
 }
 
 std::optional<std::int64_t> TValidationRun::Lots() const {

@@ -1,9 +1,12 @@
 #pragma once
 
+#include <optional>
+
 #include "engine/QELConsts.h"
 #include "engine/ValidationManager.h"
 #include "platform/FlagSet.h"
 #include "platform/Variant.h"
+#include "store/tables/VynRecord.h"
 
 namespace salvent {
 
@@ -38,6 +41,10 @@ private:
   const TVynParams& fParams;
   bool fAllowAbort;
   TModalResult fResult = mrYes;
+  /// The security, found once: a question to the user may let its table change, and the watch tells whether the row
+  /// lived through that.
+  mutable TVynRecord* fSecurity = nullptr;
+  mutable std::optional<TVynRecord::TWatch> fSecurityWatch;
 };
 
 /// Knows which parameters of a transaction are checked. See TValidationManager::Register().
