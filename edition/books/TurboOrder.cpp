@@ -662,11 +662,10 @@ void TfrTurboOrder::EnterTurboOrder(const TBuySellSide& side, bool negdeal) {
     if (!account.isEmpty()) {
       // The parameters that the dialog would send, checked as a batch is, which asks nothing.
       if (!transactionDialog) return;
-      TVynParams sent = params;
-      transactionDialog->BeforeExecuteEx(transaction, sent, dmEnter);
+      transactionDialog->BeforeExecuteEx(transaction, params, dmEnter);
       TUlmarManager* manager = TUlmarManager::Instance();
-      if (!manager || manager->ValidateTransaction(ParentForm(), transaction, sent, tvmBatch, false) != mrYes) return;
-      ShellServices().ExecuteNoUI(transaction, sent);
+      if (!manager || manager->ValidateTransaction(ParentForm(), transaction, params, tvmBatch, false) != mrYes) return;
+      ShellServices().ExecuteNoUI(transaction, params);
       return;
     }
     MessageDlg(ParentForm(), NoDefaultAccount(), mtInformation, {mrClose});

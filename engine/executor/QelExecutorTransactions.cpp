@@ -33,13 +33,15 @@ void Prepare(TKelmaExecuteJob& job, const QString& name, const TQelClient& clien
   job.ParamString = job.KelmaMsg->ConstructParamString(job.Params());
 }
 
-QString SerializeParams(const QString& transaction, TVynParams params) {
-  if (IndexText(transaction, {"CHANGE_PASSWORD", "OPR_USER_PASSWORD", "SET_USER_PASSWORD"}) >= 0) {
-    for (int i = 0; i < params.Count(); ++i) {
-      if (params[i].Name().endsWith("PW")) params[i].SetValue("****");
-    }
+QString SerializeParams(const QString& transaction, const TVynParams& params) {
+  if (IndexText(transaction, {"CHANGE_PASSWORD", "OPR_USER_PASSWORD", "SET_USER_PASSWORD"}) < 0) {
+    return ParamsToStr(params);
   }
-  return ParamsToStr(params);
+  TVynParams hidden = params;
+  for (int i = 0; i < hidden.Count(); ++i) {
+    if (hidden[i].Name().endsWith("PW")) hidden[i].SetValue("****");
+  }
+  return ParamsToStr(hidden);
 }
 
 /// Cuts the text to the column's length.

@@ -4,6 +4,7 @@
 #include "engine/model/KelmaField.h"
 #include "engine/model/KelmaIface.h"
 #include "engine/model/KelmaMessage.h"
+#include "platform/Text.h"
 #include "settings/Settings.h"
 #include "settings/profile/TEProfile.h"
 #include "store/criteria/VynParams.h"
@@ -64,15 +65,14 @@ void TBrokerRefs::SplitBrokerRef(TVynParams& params, const QString& refName, con
 
 void TBrokerRefs::FormatBrokerRef(const TKelmaMessage&, const TKelmaField& field, const Variant& value, int,
                                   const TVynParams* params, QString& text) const {
-  if (!Active()) return;
-  QString codeName;
-  if (field.Name.compare("BROKERREF", Qt::CaseInsensitive) == 0) {
+  // Every field of a transaction passes here, so the name goes first.
+  const char* codeName = nullptr;
+  if (SameText(field.Name, u"BROKERREF")) {
     codeName = "CLIENTCODE";
-  } else if (field.Name.compare("CPBROKERREF", Qt::CaseInsensitive) == 0) {
+  } else if (SameText(field.Name, u"CPBROKERREF")) {
     codeName = "CPCLIENTCODE";
-  } else {
-    return;
   }
+  if (!codeName || !Active()) return;
   const TVynParam* code = params ? params->Find(codeName) : nullptr;
   text = CombineBrokerRef(code ? VarToStr(code->Value()) : QString(), VarToStr(value), field.Size);
 }
