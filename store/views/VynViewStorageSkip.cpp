@@ -52,10 +52,20 @@ int TVynViewStorageSkip::DoFind(const TVynRecord* record) const {
   return TVynViewStorage::DoFind(record);
 }
 
-/// A table's rows mostly come in the order of its key, so the place of a new one is first looked for at the end.
+/// A table's rows mostly come in the order of its key: the place of a new one is first looked for at the end, and that
+/// of a changed one where the last search ended or just after it, since a refresh goes through the rows in order and
+/// each row is looked for more than once. A place is taken only where the rows before it are before it and the row in
+/// it isn't, which holds at the partition point alone.
 int TVynViewStorageSkip::PartitionPoint(const TProbe& probe) const {
   const auto search = [&](const auto& before) {
-    return Count() > 0 && before(fRows[Count() - 1]) ? Count() : fRows.PartitionPoint(before);
+    const int count = Count();
+    if (count > 0 && before(fRows[count - 1])) return count;
+    const auto isPoint = [&](int row) {
+      return row > 0 && row < count && before(fRows[row - 1]) && !before(fRows[row]);
+    };
+    if (isPoint(fLastPoint)) return fLastPoint;
+    if (isPoint(fLastPoint + 1)) return ++fLastPoint;
+    return fLastPoint = fRows.PartitionPoint(before);
   };
   const std::optional<std::uint64_t> rank = RankOf(probe);
   if (!rank) return search([&](const TRow& row) { return probe.IsBefore(row.Record); });

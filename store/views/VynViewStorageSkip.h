@@ -35,6 +35,8 @@ private:
   std::optional<std::uint64_t> RankOf(const TProbe& probe) const;
 
   TUnrolledSkipList<TRow, BucketSize> fRows;
+  /// Where the last search that didn't end at the end ended.
+  mutable int fLastPoint = 0;
 };
 
 }  // namespace salvent
