@@ -174,6 +174,24 @@ TEST(ViewSearch, FindsTheFirstOrLastEqualRowInOrOutOfTheViewsOrder) {
   EXPECT_EQ(nearest.Row, 1);
 }
 
+TEST(ViewSearch, FindsEveryRowOfARunOfEqualFirstValuesInAnyOrderOfSearches) {
+  TestTable securities("BOARD char 4, CODE char 12");
+  securities->SetPrimaryKey("BOARD, CODE");
+  const auto code = [](int number) { return QString("LOAD_%1").arg(number, 3, 10, QChar(u'0')); };
+  for (int number = 0; number < 200; number += 2) securities->Insert({"LOAD", code(number)});
+  const auto found = [&](int number) {
+    const TVynRecord* row = securities->Records().Find({"LOAD", code(number)});
+    return row ? row->AsString("CODE") : QString();
+  };
+
+  for (int number = 0; number < 200; ++number) ASSERT_EQ(found(number), number % 2 ? QString() : code(number));
+  securities->Insert({"LOAD", code(101)});
+  securities->Delete({"LOAD", code(100)});
+  for (int number = 198; number >= 0; number -= 2) ASSERT_EQ(found(number), number == 100 ? QString() : code(number));
+  for (const int number : {101, 102, 101, 0, 198, 99, 101})
+    EXPECT_EQ(found(number), number == 99 ? QString() : code(number));
+}
+
 TEST(ViewColumns, SwitchesOffWhenAnOrderColumnGoesAndFollowsTheColumnsOfItsFilter) {
   TestTable table("A, B, C");
   TVynView* ordered = table.View("B");
