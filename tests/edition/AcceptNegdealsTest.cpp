@@ -250,15 +250,7 @@ TEST_P(AcceptQuotes, TakeTheOffersOfTwoDealersThroughAPacketAndTradeThem) {
     Settle();
     EXPECT_LE(frame->Grid->GetDesiredWidth(), frame->Grid->width());
     Picture(&editor, "quotes-packet-" + Language());
-    Modals.Drive([&](TForm& run) {
-      Modals.Answer(mrYes);
-      Modals.Answer(mrYes);
-      Click(&run, "StartStop");
-      ASSERT_TRUE(WaitFor([&] { return TextOf(&run, "SuccessNum") == "2"; }));
-      Click(&run, "Close");
-    });
-    Click(&editor, "ExecuteAll");
-    Press(&editor, "Escape");
+    ExecuteThePacket(editor, 2);
   });
   ChooseFromRowMenu(Window, Action("AcceptPacket").text());
 

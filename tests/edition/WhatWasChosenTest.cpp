@@ -277,16 +277,7 @@ TEST_F(WhatWasChosen, AcceptingADealersQuoteTakesTheQuoteRightClickedThoughNewQu
     Click(&dialog, "Ok");
   });
   Modals.Answer(mrClose);
-  Modals.Drive([&](TForm& editor) {
-    Modals.Drive([&](TForm& run) {
-      Modals.Answer(mrYes);
-      Click(&run, "StartStop");
-      ASSERT_TRUE(WaitFor([&] { return TextOf(&run, "SuccessNum") == "1"; }));
-      Click(&run, "Close");
-    });
-    Click(&editor, "ExecuteAll");
-    Press(&editor, "Escape");
-  });
+  Modals.Drive([&](TForm& editor) { ExecuteThePacket(editor, 1); });
   ASSERT_NO_FATAL_FAILURE(ChooseInRowMenu(quotes, "AcceptPacket"));
   EXPECT_THAT(Sent("NEGDEAL", "ACCEPTEDQUOTENO"), ElementsAre("4")) << Modals.Texts().join('\n').toStdString();
 }
@@ -344,6 +335,17 @@ struct WhatWasChosenInTables : WhatWasChosen, WithParamInterface<TMovingTable> {
     return answer.substr(start, answer.find_first_not_of("0123456789", start) - start);
   }
 
+  /// A two-way auction of the user's for 2000 dollars, for five minutes; its number.
+  std::string StartAuction(const simulator::PracticeUser& user) {
+    return NumberIn(Simulator.Execute(user.id, "RFS_AUCTION_START",
+                                      {{"SECBOARD", "RFSP"},
+                                       {"SECCODE", "USDRUB_TOM"},
+                                       {"DIRECTION", " "},
+                                       {"QUANTITY", "2"},
+                                       {"DURATION", "300"},
+                                       {"ACCOUNT", user.account}}));
+  }
+
   /// Has the exchange add a row of the window's table; its number.
   std::string AddRow() {
     const std::string name = GetParam().name;
@@ -367,23 +369,10 @@ struct WhatWasChosenInTables : WhatWasChosen, WithParamInterface<TMovingTable> {
                          {"CPACCOUNT", "NRTH001CURR1"}});
       return Simulator.Select("TRANSFERS", {{"ACCOUNT", simulator::kTrader.account}}).back().at("TRADENO");
     }
-    if (name == "InitiatedRfsAuctions") {
-      return NumberIn(Simulator.Execute(simulator::kTrader.id, "RFS_AUCTION_START",
-                                        {{"SECBOARD", "RFSP"},
-                                         {"SECCODE", "EURRUB_TOM"},
-                                         {"DIRECTION", "B"},
-                                         {"QUANTITY", "1"},
-                                         {"DURATION", "300"}}));
-    }
+    if (name == "InitiatedRfsAuctions") return StartAuction(simulator::kTrader);
     if (name == "ActiveRfsAuctions") {
       // Larchfield's trader asks, and the practice provider quotes: his quotes are what the command withdraws.
-      const std::string auction = NumberIn(Simulator.Execute(simulator::kTrustee.id, "RFS_AUCTION_START",
-                                                             {{"SECBOARD", "RFSP"},
-                                                              {"SECCODE", "USDRUB_TOM"},
-                                                              {"DIRECTION", " "},
-                                                              {"QUANTITY", "2"},
-                                                              {"DURATION", "300"},
-                                                              {"ACCOUNT", simulator::kTrustee.account}}));
+      const std::string auction = StartAuction(simulator::kTrustee);
       Simulator.Execute(simulator::kRival.id, "RFS_QUOTE_PLACE",
                         {{"AUCTIONID", auction}, {"BUYSELL", " "}, {"BUYPRICE", "92"}, {"SELLPRICE", "93"}});
       return auction;

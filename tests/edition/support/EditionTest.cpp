@@ -97,6 +97,17 @@ void EditionTest::ChooseInRowMenu(TfrBaseBrowse* window, const QString& action) 
   Press(menu, "Return");
 }
 
+void EditionTest::ExecuteThePacket(TForm& editor, int deals) {
+  Modals.Drive([this, deals](TForm& run) {
+    for (int deal = 0; deal < deals; ++deal) Modals.Answer(mrYes);
+    Click(&run, "StartStop");
+    ASSERT_TRUE(WaitFor([&] { return TextOf(&run, "SuccessNum") == QString::number(deals); }));
+    Click(&run, "Close");
+  });
+  Click(&editor, "ExecuteAll");
+  Press(&editor, "Escape");
+}
+
 bool EditionTest::RowMenuItemEnabled(TfrBaseBrowse* window, const QString& text) {
   const bool enabled = RowMenuItem(window, text)->isEnabled();
   Press(window->findChild<QMenu*>("RowMenu"), "Escape");

@@ -35,6 +35,9 @@ protected:
   static void ChooseInRowMenu(salvent::TfrBaseBrowse* window, const QString& action);
   /// The enabled state of the row menu's item with that text, as the menu shows it.
   bool RowMenuItemEnabled(salvent::TfrBaseBrowse* window, const QString& text);
+  /// Sends the whole packet of the open editor, answers yes to the question of each of its `deals`, waits until all
+  /// have gone and closes the run and the editor.
+  void ExecuteThePacket(salvent::TForm& editor, int deals);
 };
 
 }  // namespace test
