@@ -64,6 +64,7 @@ public:
           SSL_CTX_set_max_proto_version(context.get(), TLS1_2_VERSION) &&
           SSL_CTX_use_certificate(context.get(), certificate.get()) &&
           SSL_CTX_use_PrivateKey(context.get(), key.get()));
+    SSL_CTX_set_read_ahead(context.get(), 1);
     session_.reset(SSL_new(context.get()));
     Check(session_ != nullptr);
     SSL_set_bio(session_.get(), BIO_new(BIO_s_mem()), BIO_new(BIO_s_mem()));
@@ -88,7 +89,7 @@ public:
     std::string plain(data.size(), '\0');
     std::size_t filled = 0;
     int size = 1;
-    while (BIO_ctrl_pending(SSL_get_rbio(session)) > 0 || SSL_pending(session) > 0) {
+    while (BIO_ctrl_pending(SSL_get_rbio(session)) > 0 || SSL_has_pending(session) != 0) {
       if (filled == plain.size()) plain.resize(filled + SSL3_RT_MAX_PLAIN_LENGTH);
       size = SSL_read(session, plain.data() + filled, static_cast<int>(plain.size() - filled));
       if (size <= 0) break;

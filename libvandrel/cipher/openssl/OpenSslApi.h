@@ -73,7 +73,7 @@ struct EIdOpenSSLAPISSLError : EIdOpenSSLBaseError {
   X(SSL_get_wbio)                       \
   X(SSL_is_init_finished)               \
   X(SSL_new)                            \
-  X(SSL_pending)                        \
+  X(SSL_has_pending)                    \
   X(SSL_read)                           \
   X(SSL_set_accept_state)               \
   X(SSL_set_bio)                        \

@@ -28,6 +28,8 @@ TSslSession::TSslSession(bool clientMode, const TSslOptions& options)
   for (const int limit : {SSL_CTRL_SET_MIN_PROTO_VERSION, SSL_CTRL_SET_MAX_PROTO_VERSION}) {
     fApi->SSL_CTX_ctrl(fContext.get(), limit, TLS1_2_VERSION, nullptr);
   }
+  // Records come in whole packets, which are taken from memory at one go rather than a header and a body at a time.
+  fApi->SSL_CTX_ctrl(fContext.get(), SSL_CTRL_SET_READ_AHEAD, 1, nullptr);
   if (clientMode) {
     TrustServers(options.TrustAnchors);
   } else {
@@ -93,7 +95,7 @@ std::string TSslSession::Feed(std::string_view records) {
   std::string data(records.size(), '\0');
   std::size_t filled = 0;
   int count = 1;
-  while (fApi->BIO_ctrl_pending(input) > 0 || fApi->SSL_pending(session) > 0) {
+  while (fApi->BIO_ctrl_pending(input) > 0 || fApi->SSL_has_pending(session) != 0) {
     if (filled == data.size()) data.resize(filled + SSL3_RT_MAX_PLAIN_LENGTH);
     count = fApi->SSL_read(session, data.data() + filled, static_cast<int>(data.size() - filled));
     if (count <= 0) break;
