@@ -57,6 +57,7 @@ TdlgAlertEdit::TdlgAlertEdit(QObject* owner) : TdlgBaseOkCancel(owner) {
   });
 
   On(cbBoard, &QComboBox::currentIndexChanged, [this] { FillSecurities(); });
+  for (QComboBox* instrument : {cbBoard, cbSecurity}) On(instrument, &QComboBox::activated, [this] { fPicked = true; });
   On(cbSecurity, &QComboBox::currentIndexChanged, [this] { UpdateValueDisplay(); });
   On(cbField, &QComboBox::currentIndexChanged, [this] { UpdateValueDisplay(); });
   On(Relation, &QComboBox::activated, [this] { RelationChanged(true); });
@@ -75,7 +76,11 @@ bool TdlgAlertEdit::Execute(TAlertMonitor& monitor, const TAlertSetup& setup) {
 void TdlgAlertEdit::Setup(TAlertMonitor& monitor, const TAlertSetup& setup) {
   fMonitor = &monitor;
   fSetup = setup;
-  FillBoards();
+  fSecuritiesLink.OnHandle = [this](TVynView*, const TVynEvent& event) {
+    if (event.Reason != evRecordUpdate && event.Reason != evRecordSignal) fSecuritiesMoved = true;
+  };
+  TVynTable* securities = monitor.Securities();
+  fSecuritiesLink.SetView(securities ? securities->GetDefaultView() : nullptr);
   FillFields();
   edStartTime->setTime(QTime(0, 0, 0));
   edStopTime->setTime(QTime(23, 59, 59));
@@ -83,9 +88,9 @@ void TdlgAlertEdit::Setup(TAlertMonitor& monitor, const TAlertSetup& setup) {
   cbFireMode->setCurrentIndex(0);
   Relation->setCurrentIndex(0);
   edName->setText(setup.Name);
-  cbBoard->setCurrentIndex(std::max(0, cbBoard->findText(setup.SecBoard)));
-  FillSecurities();
-  cbSecurity->setCurrentIndex(cbSecurity->findText(setup.SecCode));
+  fWantedBoard = setup.SecBoard;
+  fWantedCode = setup.SecCode;
+  TakeInSecurities();
   const TVynTable* alerts = monitor.Alerts();
   if (const TVynRecord* alert = alerts && setup.AlertID ? alerts->Records().FindRowID(setup.AlertID) : nullptr) {
     SetCaption(EditCaption());
@@ -101,6 +106,19 @@ void TdlgAlertEdit::FillBoards() {
   std::set<QString> boards;
   for (const TVynRecord* row : securities->Records()) boards.insert(row->AsString("SECBOARD").trimmed());
   for (const QString& board : boards) cbBoard->addItem(board);
+}
+
+void TdlgAlertEdit::TakeInSecurities() {
+  fSecuritiesMoved = false;
+  const QString board = fPicked ? cbBoard->currentText() : fWantedBoard;
+  const QString code = fPicked ? cbSecurity->currentText() : fWantedCode;
+  {
+    const QSignalBlocker quiet(cbBoard);
+    FillBoards();
+    cbBoard->setCurrentIndex(std::max(0, cbBoard->findText(board)));
+  }
+  FillSecurities();
+  cbSecurity->setCurrentIndex(cbSecurity->findText(code));
 }
 
 void TdlgAlertEdit::FillSecurities() {
@@ -189,6 +207,7 @@ void TdlgAlertEdit::CopyCurrentValue() {
 
 void TdlgAlertEdit::UpdateActions() {
   TdlgBaseOkCancel::UpdateActions();
+  if (fSecuritiesMoved) TakeInSecurities();
   const TVynRelation relation = SelectedRelation();
   bool accepted = CurrentSecurity() && SelectedColumn() && Relation->currentIndex() >= 0;
   if (accepted && !NeedsNoValue(relation)) accepted = ValueOf(edValue).has_value();
@@ -202,9 +221,9 @@ void TdlgAlertEdit::DoShow() {
 }
 
 void TdlgAlertEdit::Load(const TVynRecord& alert) {
-  cbBoard->setCurrentIndex(std::max(0, cbBoard->findText(alert.AsString("SECBOARD").trimmed())));
-  FillSecurities();
-  cbSecurity->setCurrentIndex(cbSecurity->findText(alert.AsString("SECCODE").trimmed()));
+  fWantedBoard = alert.AsString("SECBOARD").trimmed();
+  fWantedCode = alert.AsString("SECCODE").trimmed();
+  TakeInSecurities();
   cbField->setCurrentIndex(cbField->findData(alert.AsString("FIELD").trimmed()));
   const int relation = Relation->findData(static_cast<int>(Str2Rel(alert.AsString("RELATION").trimmed())));
   Relation->setCurrentIndex(std::max(0, relation));

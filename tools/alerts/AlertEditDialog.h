@@ -11,6 +11,7 @@
 #include "platform/Fixed.h"
 #include "store/VynFwd.h"
 #include "store/criteria/VynParams.h"
+#include "store/views/VynViewLink.h"
 #include "ui/controls/edits/TimeEdit.h"
 #include "ui/framework/forms/BaseDialog.h"
 
@@ -48,6 +49,8 @@ protected:
 private:
   void FillBoards();
   void FillSecurities();
+  /// Fills the lists again, on the instrument that the user picked or else on the one the dialog was opened on.
+  void TakeInSecurities();
   void FillFields();
   void RelationChanged(bool byUser);
   void UpdateValueDisplay();
@@ -89,6 +92,14 @@ private:
 
   TAlertMonitor* fMonitor = nullptr;
   TAlertSetup fSetup;
+  /// The instrument that the dialog was opened on, or the alert's; the securities may still be coming in.
+  QString fWantedBoard;
+  QString fWantedCode;
+  /// Whether the user has picked a board or a security since.
+  bool fPicked = false;
+  TVynViewHandler fSecuritiesLink;
+  /// Whether securities have come or gone since the lists were filled.
+  bool fSecuritiesMoved = false;
 };
 
 }  // namespace salvent

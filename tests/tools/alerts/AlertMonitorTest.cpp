@@ -1,12 +1,17 @@
 #include <tuple>
 
+#include <QComboBox>
+
 #include "platform/Fixed.h"
 #include "platform/Xml.h"
 #include "store/tables/VynColumn.h"
 #include "store/tables/VynRecord.h"
 #include "store/tables/VynTable.h"
 #include "tests/store/support/TestTable.h"
+#include "tests/ui/toolkit/support/Input.h"
+#include "tools/alerts/AlertEditDialog.h"
 #include "tools/alerts/AlertMonitor.h"
+#include "ui/toolkit/forms/ComponentOwner.h"
 
 namespace test {
 namespace {
@@ -263,6 +268,25 @@ TEST_F(AlertMonitorTest, LosesNothingOfAStoredAlertThatCannotBeRead) {
   EXPECT_THAT(names, ElementsAre("first", "after", "early", "late", "fired", "price", "gone", "comma"));
   for (int index = 2; index < 8; ++index)
     EXPECT_EQ(XmlToText(saved.Children()[index]), XmlToText(stored.Children()[index - 1]));
+}
+
+TEST_F(AlertMonitorTest, TheDialogShowsTheInstrumentItWasOpenedOnOnceItComesIn) {
+  const auto dialog = CreateOwned<TdlgAlertEdit>(nullptr);
+  dialog->Setup(Monitor, {.SecBoard = "CETS", .SecCode = "GBPRUB_TOM"});
+  auto* board = Child<QComboBox>(dialog.Get(), "cbBoard");
+  auto* security = Child<QComboBox>(dialog.Get(), "cbSecurity");
+  Securities->Insert({"CETS", "GBPRUB_TOM", TFixed(110)});
+  dialog->UpdateActions();
+  EXPECT_EQ(board->currentText(), "CETS");
+  EXPECT_EQ(security->currentText(), "GBPRUB_TOM");
+
+  // The user's pick stands when more come in.
+  Press(board, "Down");
+  ASSERT_EQ(board->currentText(), "DVNQ");
+  Securities->Insert({"CETS", "CHFRUB_TOM", TFixed(104)});
+  dialog->UpdateActions();
+  EXPECT_EQ(board->currentText(), "DVNQ");
+  EXPECT_EQ(security->count(), 2);
 }
 
 }  // namespace
