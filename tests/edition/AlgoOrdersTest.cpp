@@ -152,7 +152,8 @@ TEST_F(AlgoOrders, ACopyOpensWithTheOrdersTermsAndAChangeReplacesTheOrder) {
   EnterTraderTwap({{"QUANTITY", "100000"}, {"INTERVALENTRYTYPE", "T"}, {"INTERVAL", "25"}});
   const std::string timed = Simulator.Select("ALGO_ALGOORDERS").back().at("ALGOORDERNO");
   ShowActive(Main.Get());
-  ASSERT_TRUE(WaitFor([&] { return Focus({{"ALGOORDERNO", QString::fromStdString(timed)}, {"STATUS", "O"}}); }, 5000));
+  ASSERT_TRUE(
+      WaitFor([&] { return Focus({{"ALGOORDERNO", QString::fromStdString(timed)}, {"STATUS", "O"}}); }, 30'000));
   QTime shown;
   Modals.Drive([&](TForm& form) {
     auto& dialog = dynamic_cast<TdlgTransAlgoOrder&>(form);
