@@ -30,6 +30,7 @@ void RunTerminal(TShellOptions options) {
 }
 
 bool Run() {
+  RegionalFormatSettings() = TFormatSettings::FromLocale(QLocale::system());
   FormatSettings() = TFormatSettings::FromLocale(QLocale::system(), QLocale(Translator().LocaleName()));
   InstallLook();
   RegisterTaskDialogs();

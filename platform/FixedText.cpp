@@ -53,7 +53,7 @@ bool TryStrToFixed(QStringView text, TFixed& value, const TFormatSettings& setti
       return false;
     } else if (character == settings.DecimalSeparator) {
       inDecimals = true;
-    } else if (character != settings.ThousandSeparator) {
+    } else if (!settings.IsThousandSeparator(character)) {
       return false;
     }
   }

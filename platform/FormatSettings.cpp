@@ -33,12 +33,7 @@ TFormatSettings TFormatSettings::FromLocale(const QLocale& locale) {
   TFormatSettings settings;
   if (locale.language() == QLocale::C) return settings;
 
-  settings.DecimalSeparator = FirstOr(locale.decimalPoint(), u'.');
-  settings.ThousandSeparator = FirstOr(locale.groupSeparator(), QChar::Null);
-  // A no-break space can't be typed, so numbers grouped with it couldn't be entered as they are shown.
-  if (settings.ThousandSeparator.isSpace()) settings.ThousandSeparator = u' ';
-  settings.ListSeparator = settings.DecimalSeparator == u',' ? u';' : u',';
-
+  settings.TakeNumbers(locale);
   const QString shortDate = locale.dateFormat(QLocale::ShortFormat);
   settings.DateSeparator = SeparatorOf(shortDate, u'/');
   settings.ShortDateFormat = ShortDateMask(shortDate);
@@ -48,6 +43,7 @@ TFormatSettings TFormatSettings::FromLocale(const QLocale& locale) {
 
 TFormatSettings TFormatSettings::FromLocale(const QLocale& system, const QLocale& language) {
   TFormatSettings settings = FromLocale(system);
+  settings.TakeNumbers(language);
   settings.TakeWords(WordsLocale(system, language));
   return settings;
 }
@@ -55,6 +51,51 @@ TFormatSettings TFormatSettings::FromLocale(const QLocale& system, const QLocale
 QLocale TFormatSettings::WordsLocale(const QLocale& system, const QLocale& language) {
   const QLocale::Language spoken = system.language() == QLocale::C ? QLocale::English : system.language();
   return spoken == language.language() ? system : language;
+}
+
+void TFormatSettings::TakeNumbers(const QLocale& locale) {
+  const TFormatSettings& invariant = Invariant();
+  if (locale.language() == QLocale::C) {
+    DecimalSeparator = invariant.DecimalSeparator;
+    ThousandSeparator = invariant.ThousandSeparator;
+    ListSeparator = invariant.ListSeparator;
+    return;
+  }
+  DecimalSeparator = FirstOr(locale.decimalPoint(), u'.');
+  // A space between groups is a no-break one, so that an amount never breaks across lines.
+  ThousandSeparator = FirstOr(locale.groupSeparator(), QChar::Null);
+  if (ThousandSeparator.isSpace() && ThousandSeparator != QChar(0x202F)) ThousandSeparator = QChar::Nbsp;
+  ListSeparator = DecimalSeparator == u',' ? u';' : u',';
+}
+
+bool TFormatSettings::IsThousandSeparator(QChar character) const {
+  if (ThousandSeparator.isNull()) return false;
+  return character == ThousandSeparator || (ThousandSeparator.isSpace() && character.isSpace());
+}
+
+QString TFormatSettings::Ungrouped(QString text) const {
+  return text.removeIf([this](QChar character) { return IsThousandSeparator(character); });
+}
+
+QString TFormatSettings::BareNumber(const QString& text) const {
+  static const QRegularExpression grouped(R"(^[-+]?\d{1,3}(?:G\d{3})+(?:D\d*)?$)");
+  static const QRegularExpression plain(R"(^[-+]?\d*(?:D\d*)?$)");
+  const QChar other = DecimalSeparator == u'.' ? u',' : u'.';
+  QString bare = text.trimmed();
+  // Written with the decimal mark of these settings, or with the other one where it isn't theirs for groups.
+  if (other != ThousandSeparator && !bare.contains(DecimalSeparator) && bare.count(other) == 1) {
+    bare.replace(other, DecimalSeparator);
+  }
+  QString marked = bare;
+  for (QChar& character : marked) {
+    if (character == DecimalSeparator) {
+      character = u'D';
+    } else if (IsThousandSeparator(character)) {
+      character = u'G';
+    }
+  }
+  if (grouped.match(marked).hasMatch()) return Ungrouped(bare);
+  return plain.match(marked).hasMatch() ? bare : text;
 }
 
 void TFormatSettings::TakeWords(const QLocale& locale) {
@@ -92,10 +133,17 @@ QString TFormatSettings::QtShortDateFormat() const {
 }
 
 void SetFormatLanguage(const QString& localeName) {
-  FormatSettings().TakeWords(TFormatSettings::WordsLocale(QLocale::system(), QLocale(localeName)));
+  const QLocale language(localeName);
+  FormatSettings().TakeNumbers(language);
+  FormatSettings().TakeWords(TFormatSettings::WordsLocale(QLocale::system(), language));
 }
 
 TFormatSettings& FormatSettings() {
+  static TFormatSettings settings;
+  return settings;
+}
+
+TFormatSettings& RegionalFormatSettings() {
   static TFormatSettings settings;
   return settings;
 }

@@ -10,19 +10,31 @@ namespace salvent {
 
 /// How numbers, dates and lists are written. The defaults are the invariant settings, which stored text uses.
 ///
-/// The words that dates write (month and day names, AM and PM, and the long date's pattern, which places them) may
-/// come from another locale than the numeric conventions: a user reads them in the language chosen for the program,
-/// while separators and the order of a short date stay those of the regional settings, by which the input boxes read.
+/// A user reads numbers and the words that dates write (month and day names, AM and PM, and the long date's pattern,
+/// which places them) in the language chosen for the program, whatever the regional settings say; the separators and
+/// the order of a short date stay those of the regional settings, by which the date boxes read.
 struct TFormatSettings {
   static const TFormatSettings& Invariant();
   static TFormatSettings FromLocale(const QLocale& locale);
-  /// The conventions of `system` with the words of `language`, as `WordsLocale` picks them.
+  /// The dates of `system` with the numbers of `language` and its words, as `WordsLocale` picks them.
   static TFormatSettings FromLocale(const QLocale& system, const QLocale& language);
   /// `system` where it speaks `language`, else `language`. A system without regional settings speaks English.
   static QLocale WordsLocale(const QLocale& system, const QLocale& language);
 
+  /// Takes the decimal mark, the group separator and the list separator from `locale`; the C locale gives the
+  /// invariant ones.
+  void TakeNumbers(const QLocale& locale);
   /// Takes the words from `locale` and keeps the rest; the C locale gives the invariant words.
   void TakeWords(const QLocale& locale);
+  /// Whether `character` separates groups of digits in typed or pasted text: where the groups are shown apart by a
+  /// no-break or narrow space, a plain space, which is what a user types, does too.
+  bool IsThousandSeparator(QChar character) const;
+  /// `text` without its group separators.
+  QString Ungrouped(QString text) const;
+  /// A number as it is shown or pasted, in the bare form that the input boxes edit: its digits grouped as these
+  /// settings group them ("1 000 000,5" gives "1000000,5"), and with the other decimal mark where that can't be a
+  /// group separator ("0.5" gives "0,5"). Any other text as it is.
+  QString BareNumber(const QString& text) const;
   /// The short date in the field letters of Qt's date edits, for instance "dd.MM.yyyy".
   QString QtShortDateFormat() const;
 
@@ -49,8 +61,13 @@ struct TFormatSettings {
 /// of the program, before it starts any thread.
 TFormatSettings& FormatSettings();
 
-/// Gives the program's settings the words of dates in the language of `localeName` ("ru-RU"), as the choice of the
-/// program's language does at start-up.
+/// The settings of the system's locale whatever the program's language, which files that are shared with other
+/// programs on the computer follow: delimited text that a spreadsheet writes or reads keeps its list separator and
+/// decimal mark when the user changes the terminal's language. Invariant until start-up assigns them.
+TFormatSettings& RegionalFormatSettings();
+
+/// Gives the program's settings the numbers and the words of dates in the language of `localeName` ("ru-RU"), as the
+/// choice of the program's language does at start-up.
 void SetFormatLanguage(const QString& localeName);
 
 }  // namespace salvent

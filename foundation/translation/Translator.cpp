@@ -18,13 +18,22 @@ constexpr QStringView Priority[] = {u"VYN", u"TaskDialog", u"Libs", u"Core", u"R
 constexpr QStringView Prefixes[] = {u"Tfm", u"Tdlg", u"Tfrm", u"Tfr", u"Tmdl"};
 
 class TProgramTranslator final : public TKelmaResourceTranslator {
-  void LanguageChanged() override { SetFormatLanguage(LocaleName()); }
+public:
+  /// Off while the translator is made, which may happen in the middle of a task that has changed the program's
+  /// formats for a while (a copy without digit grouping): start-up gives them the first language itself.
+  bool ChangesFormats = false;
+
+private:
+  void LanguageChanged() override {
+    if (ChangesFormats) SetFormatLanguage(LocaleName());
+  }
 };
 
 TKelmaTranslator* CreateTranslator() {
   auto* translator = new TProgramTranslator;
   translator->SetLanguage(SystemLanguage());
   if (translator->FileCount() == 0) translator->SetLanguage("English");
+  translator->ChangesFormats = true;
   return translator;
 }
 

@@ -54,9 +54,7 @@ bool ParseRfsAmount(QString& text, const TRfsAmountRules& rules, std::int64_t& q
   QString s = text;
   if (const qsizetype comma = s.indexOf(u','); comma >= 0) s[comma] = separator;
   if (const qsizetype point = s.indexOf(u'.'); point >= 0) s[point] = separator;
-  if (!settings.ThousandSeparator.isNull() && settings.ThousandSeparator != separator) {
-    s.remove(settings.ThousandSeparator);
-  }
+  if (settings.ThousandSeparator != separator) s = settings.Ungrouped(s);
   s.remove(u' ');
   if (rules.ounce && s.endsWith(u"oz", Qt::CaseInsensitive)) s.chop(2);
   if (rules.metal && s.endsWith(u'g', Qt::CaseInsensitive)) s.chop(1);

@@ -318,7 +318,7 @@ void TdlgDisplayUTL::SaveToFileExecute() {
 
 void TdlgDisplayUTL::SaveTo(const QString& fileName, bool csv) const {
   if (!fDisplaySet) return;
-  const QChar delimiter = csv ? FormatSettings().ListSeparator : QChar(u'\t');
+  const QChar delimiter = csv ? RegionalFormatSettings().ListSeparator : QChar(u'\t');
   UserPrompts().SetBusyCursor(true);
   const auto restore = qScopeGuard([] { UserPrompts().SetBusyCursor(false); });
   QSaveFile file(fileName);
@@ -339,7 +339,7 @@ void TdlgDisplayUTL::SaveTo(const QString& fileName, bool csv) const {
     file.write(buffer.data());
     line({});
   }
-  line(Total->text() + delimiter + FixedToStr(ToFixed(fDisplaySet->Total(), 2), FormatSettings(), false, 2));
+  line(Total->text() + delimiter + FixedToStr(ToFixed(fDisplaySet->Total(), 2), RegionalFormatSettings(), false, 2));
   if (!file.commit()) throw Exception(QString("Cannot write file %1").arg(fileName));
 }
 

@@ -143,7 +143,7 @@ void TdlgRiskChangeProvision::LoadFromFile(const QString& fileName) {
   }
   fCustomRiskParams->Clear();
   ShowFigure(edFileName, sNotLoaded, true);
-  const QString layout = FileLayout(QString(FormatSettings().ListSeparator));
+  const QString layout = FileLayout(QString(RegionalFormatSettings().ListSeparator));
   UserPrompts().Show({.kind = mtError,
                       .message = FileRefused(QFileInfo(fileName).fileName()),
                       .content = failure.isEmpty() ? layout : failure + "\n\n" + layout,

@@ -87,7 +87,7 @@ void TValueSetFileLoader::LoadLine(const QString& line) {
 }
 
 QStringList TValueSetFileLoader::SplitLine(const QString& line) {
-  if (!fSeparator) fSeparator = line.contains('\t') ? QChar('\t') : FormatSettings().ListSeparator;
+  if (!fSeparator) fSeparator = line.contains('\t') ? QChar('\t') : RegionalFormatSettings().ListSeparator;
   const QStringList fields = line.split(*fSeparator);
   const int columns = Table(fSet.table).Columns().Count();
   const bool lacksBoard = fSet.id == vstBrokerRefs && fields.size() == columns - 1;

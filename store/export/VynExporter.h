@@ -86,7 +86,7 @@ protected:
 
   TVynView* const fSource;
   const TVynExportColumns fFields;
-  TFormatSettings fFormatSettings = FormatSettings();
+  TFormatSettings fFormatSettings = RegionalFormatSettings();
   TCodePage fEncoding = TCodePage::Utf8;
   int fRowLo = 0;
   int fRowHi = -1;

@@ -63,7 +63,7 @@ void TVynTextImporter::ReadHeader() {
   const QString header = GetHeader();
   if (Eof() || fUnclosedLine) throw EImportLineError(iidNoHeader());
   const bool hasTabs = header.contains(u'\t');
-  fDelimiter = hasTabs ? u'\t' : FormatSettings().ListSeparator;
+  fDelimiter = hasTabs ? u'\t' : RegionalFormatSettings().ListSeparator;
   fColumns.clear();
   for (const QString& id : SplitDelimitedText(header, {.Delimiter = fDelimiter})) {
     if (!hasTabs || !id.isEmpty()) fColumns.push_back({id});

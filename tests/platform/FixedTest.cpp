@@ -136,7 +136,13 @@ TEST(Fixed, FormatsWithTheDecimalsAskedFor) {
   for (const auto& [value, decimals, text] : cases) EXPECT_EQ(FixedToStr(value, {}, true, decimals), text);
 
   const TScopedLocale russian("ru_RU");
-  EXPECT_EQ(FixedToStr({1234567, 2}, FormatSettings(), true), "12 345,67");
+  EXPECT_EQ(FixedToStr({1234567, 2}, FormatSettings(), true), u"12\u00A0345,67");
+  // Where groups are spaced, a typed plain space groups too, so that a user can type what he reads.
+  for (const char16_t* text : {u"12 345,67", u"12\u00A0345,67", u"12\u202F345,67"}) {
+    EXPECT_THAT(StrToFixed(text, FormatSettings()), Is(1234567, 2));
+    EXPECT_EQ(FormatSettings().Ungrouped(QString::fromUtf16(text)), "12345,67");
+  }
+  EXPECT_THROW(StrToFixed(u"12 345.67", TFormatSettings::Invariant()), EConvertError);
 }
 
 }  // namespace

@@ -90,7 +90,7 @@ TEST(DateTime, ReadsInTheOrderOfTheLocale) {
   }
 }
 
-TEST(DateTime, WritesTheWordsOfTheLanguageInTheConventionsOfTheSystem) {
+TEST(DateTime, WritesDatesInTheConventionsOfTheSystemAndWordsAndNumbersInThoseOfTheLanguage) {
   const TDateTime moment = EncodeDate(2024, 3, 5) + EncodeTime(14, 7, 0);
   const struct {
     const char* system;
@@ -98,25 +98,26 @@ TEST(DateTime, WritesTheWordsOfTheLanguageInTheConventionsOfTheSystem) {
     QString shortDate;
     QString longDate;
     QString dayAndMonth;
-    QChar decimal;
+    QString amount;
   } cases[] = {
-      {"C", "en-US", "03/05/2024", "Tuesday, 05 March 2024", "Tue 5 Mar", u'.'},
-      {"C", "ru-RU", "03/05/2024", "вторник, 5 марта 2024 г.", "вт 5 мар.", u'.'},
-      {"ru-RU", "en-US", "05.03.2024", "Tuesday, March 5, 2024", "Tue 5 Mar", u','},
-      {"ru-RU", "ru-RU", "05.03.2024", "вторник, 5 марта 2024 г.", "вт 5 мар.", u','},
-      {"en-US", "en-US", "03/05/2024", "Tuesday, March 5, 2024", "Tue 5 Mar", u'.'},
-      {"en-US", "ru-RU", "03/05/2024", "вторник, 5 марта 2024 г.", "вт 5 мар.", u'.'},
-      {"en-GB", "ru-RU", "05/03/2024", "вторник, 5 марта 2024 г.", "вт 5 мар.", u'.'},
+      {"C", "en-US", "03/05/2024", "Tuesday, 05 March 2024", "Tue 5 Mar", "1,000,000.00"},
+      {"C", "ru-RU", "03/05/2024", "вторник, 5 марта 2024 г.", "вт 5 мар.", "1\u00A0000\u00A0000,00"},
+      {"ru-RU", "en-US", "05.03.2024", "Tuesday, March 5, 2024", "Tue 5 Mar", "1,000,000.00"},
+      {"ru-RU", "ru-RU", "05.03.2024", "вторник, 5 марта 2024 г.", "вт 5 мар.", "1\u00A0000\u00A0000,00"},
+      {"en-US", "en-US", "03/05/2024", "Tuesday, March 5, 2024", "Tue 5 Mar", "1,000,000.00"},
+      {"en-US", "ru-RU", "03/05/2024", "вторник, 5 марта 2024 г.", "вт 5 мар.", "1\u00A0000\u00A0000,00"},
+      {"en-GB", "ru-RU", "05/03/2024", "вторник, 5 марта 2024 г.", "вт 5 мар.", "1\u00A0000\u00A0000,00"},
   };
-  for (const auto& [system, language, shortDate, longDate, dayAndMonth, decimal] : cases) {
+  for (const auto& [system, language, shortDate, longDate, dayAndMonth, amount] : cases) {
     SCOPED_TRACE(std::string(system) + " system, " + language);
     const TFormatSettings settings = TFormatSettings::FromLocale(QLocale(system), QLocale(language));
     EXPECT_EQ(DateToStr(moment, settings), shortDate);
     EXPECT_EQ(FormatDateTime("dddddd", moment, settings), longDate);
     EXPECT_EQ(FormatDateTime("ddd d mmm", moment, settings), dayAndMonth);
-    EXPECT_EQ(settings.DecimalSeparator, decimal);
-    // The words never change how typed text is read.
+    EXPECT_EQ(FixedToStr({100000000, 2}, settings, true, 2), amount);
+    // The words never change how typed text is read, and an amount reads back as it is shown.
     EXPECT_EQ(StrToDate(shortDate, settings), DateOf(moment));
+    EXPECT_EQ(StrToFixed(amount, settings), TFixed(100000000, 2));
   }
 }
 

@@ -436,13 +436,14 @@ TEST_P(RfsTakerOffStep, SaysThatThePriceIsOffTheStepAndSendsNothing) {
   const int sent = Simulator.Rfs().Count(Request::Transaction);
   ScriptedPrompts prompts;
   // The best offer and a tenth of its step of 0.0025 more.
-  taker->TakeAuction(u'B', StrToFixedDef(taker->BuyPrice(), {}) + StrToFixedDef(u"0.00025", {}));
+  // The price as the window shows it, in the language's decimal mark.
+  taker->TakeAuction(u'B', StrToFixed(taker->BuyPrice(), FormatSettings()) + TFixed(25, 5));
   // Told in the window, as a refused take is, with the offer that can be taken instead.
   EXPECT_TRUE(prompts.Shown.empty()) << "no box stops the trader";
   auto* notice = Child<QLabel>(taker, "Notice");
   EXPECT_TRUE(notice->isVisible());
   EXPECT_THAT(notice->text().toStdString(),
-              testing::HasSubstr(GetParam().second + FixedToStr(StrToFixed(u"0.0025")).toStdString()));
+              testing::HasSubstr(GetParam().second + FixedToStr(TFixed(25, 4)).toStdString()));
   EXPECT_THAT(notice->text().toStdString(), testing::HasSubstr(taker->BuyPrice().toStdString()));
   test::Picture(taker->window(), QString("rfs-taker-off-step-") + GetParam().first);
   EXPECT_EQ(Simulator.Rfs().Count(Request::Transaction), sent);

@@ -1168,7 +1168,7 @@ TEST_F(RussianAdminWindows, ShowTheWindowsOfTransfersClearingTradesAndOneFirmInR
   }
 }
 
-TEST_F(RussianAdminWindows, ShowALimitAsInEnglish) {
+TEST_F(RussianAdminWindows, ShowALimitInTheFormOfEnglishInTheRussianMarks) {
   Settings().Globals().Language = "Russian";
   LogOnAs(simulator::kOperator);
   TfrBaseBrowse* limits = OpenAt("BankaccFCLimits", {{"BANKACCID", "NRTH00100001"}, {"ASSET", "USD"}});
@@ -1180,7 +1180,7 @@ TEST_F(RussianAdminWindows, ShowALimitAsInEnglish) {
     Press(&dialog, "Escape");
   });
   ChooseFromRowMenu(limits, "SetBankaccFCLimit1");
-  EXPECT_EQ(shown, "+1,000,000.00");
+  EXPECT_EQ(shown, u"+1\u00A0000\u00A0000,00");
 }
 
 TEST_F(RussianAdminWindows, ShowThePartnersInRussian) {

@@ -5,6 +5,7 @@
 #include "foundation/translation/TextSources.h"
 #include "foundation/translation/Texts.h"
 #include "foundation/translation/Translator.h"
+#include "foundation/utils/MoneyFormat.h"
 #include "platform/DateTime.h"
 #include "platform/Exceptions.h"
 #include "platform/Streams.h"
@@ -108,17 +109,17 @@ TEST(Translator, EveryShippedLanguageDefinesTheVariables) {
   }
 }
 
-TEST(Translator, GivesTheProgramsDatesTheWordsOfItsLanguage) {
+TEST(Translator, GivesTheProgramsDatesAndNumbersTheConventionsOfItsLanguage) {
   const TDateTime march = EncodeDate(2024, 3, 5);
-  const QChar decimal = FormatSettings().DecimalSeparator;
   Translator().SetLanguage("Russian");
   const QString russian = FormatDateTime("ddd d mmmm", march);
-  const QChar russianDecimal = FormatSettings().DecimalSeparator;
+  const QString russianAmount = FormatMoney(Currency::FromDouble(1e6), 2);
   Translator().SetLanguage("English");
 
   EXPECT_EQ(russian, "вт 5 марта");
-  EXPECT_EQ(russianDecimal, decimal);
+  EXPECT_EQ(russianAmount, u"1\u00A0000\u00A0000,00");
   EXPECT_EQ(FormatDateTime("ddd d mmmm", march), "Tue 5 March");
+  EXPECT_EQ(FormatMoney(Currency::FromDouble(1e6), 2), "1,000,000.00");
 }
 
 TEST(Texts, FallBackToEnglishAndFillTheirArguments) {

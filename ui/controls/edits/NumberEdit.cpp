@@ -55,10 +55,17 @@ class TKelmaNumberEdit::TValidator : public QValidator {
 public:
   explicit TValidator(TKelmaNumberEdit* edit) : QValidator(edit), fEdit(*edit) {}
 
-  State validate(QString& text, int& /*caret*/) const override {
+  State validate(QString& text, int& caret) const override {
     if (fEdit.fUnchecked || text == fEdit.fShownText || fEdit.fRules.ValidText(text)) return Acceptable;
+    // A number pasted as another box or a table shows it, grouped or with the other decimal mark, goes in bare.
+    const QString bare = FormatSettings().BareNumber(text);
+    if (bare != text && fEdit.fRules.ValidText(bare)) {
+      caret = static_cast<int>(std::clamp<qsizetype>(caret - (text.size() - bare.size()), 0, bare.size()));
+      text = bare;
+      return Acceptable;
+    }
     // A number beyond the limits is refused too, but not without a word: the user learns what the box takes.
-    if (fEdit.fRules.NumberText(text))
+    if (fEdit.fRules.NumberText(bare))
       QMetaObject::invokeMethod(
           &fEdit,
           [edit = QPointer(&fEdit)] {
@@ -87,7 +94,7 @@ TKelmaNumberEdit::TKelmaNumberEdit(QWidget* parent)
 }
 
 void TKelmaNumberEdit::SetText(const QString& text) {
-  const QString bare = QString(text).remove(FormatSettings().ThousandSeparator);
+  const QString bare = FormatSettings().Ungrouped(text);
   if (bare == fText) return;
   fText = bare;
   fValue = TextToValue(fText);
@@ -99,7 +106,7 @@ void TKelmaNumberEdit::SetText(const QString& text) {
 void TKelmaNumberEdit::TextChanged(const QString& text) {
   if (text != fShownText) {
     fShownText = text;
-    fText = QString(text).remove(FormatSettings().ThousandSeparator);
+    fText = FormatSettings().Ungrouped(text);
     fValue = TextToValue(fText);
     ShowText();
   }

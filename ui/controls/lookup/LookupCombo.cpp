@@ -234,7 +234,7 @@ void TVynLookupCombo::UpdateEditText() {
 
   QString shown = RowText(row);
   if (ListIndex >= 0 && !Thousands && ListColumn() && VynNumericTypes.Has(ListColumn()->DataType())) {
-    shown.remove(FormatSettings().ThousandSeparator);
+    shown = FormatSettings().Ungrouped(shown);
   }
   SetText(shown);
 }

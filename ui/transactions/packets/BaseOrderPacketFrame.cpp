@@ -53,7 +53,7 @@ protected:
 
 std::optional<QChar> PacketDelimiter(int filterIndex) {
   switch (filterIndex) {
-    case CsvFilter: return FormatSettings().ListSeparator;
+    case CsvFilter: return RegionalFormatSettings().ListSeparator;
     case TextFilter: return u'\t';
     default: return std::nullopt;
   }

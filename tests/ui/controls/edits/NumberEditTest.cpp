@@ -3,6 +3,7 @@
 #include <QLabel>
 #include <QTest>
 
+#include "tests/platform/support/Values.h"
 #include "tests/ui/toolkit/support/WindowTest.h"
 #include "ui/controls/edits/NumberEdit.h"
 #include "ui/toolkit/helpers/Screen.h"
@@ -91,6 +92,34 @@ TEST_F(NumberEdit, PastesOnlyWhatCouldBeTyped) {
     Press(&Edit, "Ctrl+V");
     EXPECT_EQ(Edit.Text(), text) << pasted;
   }
+}
+
+TEST_F(NumberEdit, TakesANumberPastedAsTheLanguageShowsItAndShowsItSo) {
+  Edit.SetThousands(true);
+  const auto pasted = [&](const QString& text) {
+    Edit.Clear();
+    ClipboardCopy(text);
+    Press(&Edit, "Ctrl+V");
+    return Edit.Text();
+  };
+  // A comma groups in English, so that "1,5" is no number.
+  for (const auto& [text, bare] : {std::pair{"1,234,567.5", "1234567.5"}, {"1,5", ""}, {"12,34.5", ""}}) {
+    EXPECT_EQ(pasted(text), bare) << text;
+  }
+
+  const TScopedLocale russian("ru_RU");
+  const QString nbsp(QChar::Nbsp);
+  for (const auto& [text, bare] : {std::pair{"1" + nbsp + "234" + nbsp + "567,5", QString("1234567,5")},
+                                   {"1 234 567,5", "1234567,5"},
+                                   {"1 234 567.5", "1234567,5"},
+                                   {"0.5", "0,5"},
+                                   {"1 23,5", ""},
+                                   {"1,2.5", ""}}) {
+    EXPECT_EQ(pasted(text), bare) << text.toStdString();
+  }
+  pasted("1 234 567,5");
+  Other.setFocus();
+  EXPECT_EQ(Edit.text(), "1" + nbsp + "234" + nbsp + "567,50");
 }
 
 TEST_F(NumberEdit, AlwaysShowsTheValueThatItAnswers) {

@@ -196,12 +196,13 @@ TEST_F(OrderFrames, ShowWhatAQuantityAmountsTo) {
   Fill(QtyEdit(), "3");
   EXPECT_EQ(TextOf(Hidden, "Total").toStdString(), "Total quantity: 103, Value: 103,000 US dollar");
 
-  // A currency's Russian name would have to agree with the number before it: Russian writes the code.
+  // A currency's Russian name would have to agree with the number before it: Russian writes the code, after an amount
+  // grouped as Russian groups it.
   Translator().SetLanguage("Russian");
   const auto english = qScopeGuard([] { Translator().SetLanguage("English"); });
   Fill(QtyEdit(), "5");
-  EXPECT_TRUE(TextOf(Qty, "LotSize").endsWith(" 5,000 USD")) << TextOf(Qty, "LotSize").toStdString();
-  EXPECT_TRUE(TextOf(Hidden, "Total").endsWith(" 105,000 USD")) << TextOf(Hidden, "Total").toStdString();
+  EXPECT_TRUE(TextOf(Qty, "LotSize").endsWith(u" 5\u00A0000 USD")) << TextOf(Qty, "LotSize").toStdString();
+  EXPECT_TRUE(TextOf(Hidden, "Total").endsWith(u" 105\u00A0000 USD")) << TextOf(Hidden, "Total").toStdString();
 }
 
 TEST_F(OrderFrames, TurnAValueIntoWholeLotsOrAPrice) {
