@@ -31,6 +31,7 @@
 #include "tests/ui/controls/support/GridLegibility.h"
 #include "tests/ui/toolkit/support/Legibility.h"
 #include "ui/controls/lookup/LookupCombo.h"
+#include "ui/controls/vyngrid/VynGrid.h"
 #include "ui/tables/browse/BaseBrowse.h"
 
 namespace salvent {
@@ -541,11 +542,57 @@ TEST_F(NegdealEntry, TransfersAnAmountBetweenTheFirmsAccountsAndShowsWhatTheExch
     Press(Child<QPlainTextEdit>(&dialog, "Info"), "Escape");
   });
   ChooseFromRowMenu(transfers, "Transfer &Information...");
-  EXPECT_EQ(info, "Transferred 5000 USD from NRTH001CURR0 to NRTH001CURR1");
+  EXPECT_EQ(info, "Transferred 5,000 USD from NRTH001CURR0 to NRTH001CURR1");
   EXPECT_EQ(Simulator.Select("POSITIONS", {{"BANKACCID", "NRTH00100002"}, {"CURRCODE", "USD"}, {"TAG", "CASH"}})
                 .at(0)
                 .at("CURRENTPOS"),
             "5000");
+}
+
+/// A trader who has chosen Russian, on a computer whatever its regional settings.
+struct NegdealEntryInRussian : NegdealEntry {
+  void SetUp() override {
+    Settings().Globals().Language = "Russian";
+    NegdealEntry::SetUp();
+  }
+};
+
+TEST_F(NegdealEntryInRussian, ShowsATransfersAmountAndTheExchangesAccountOfItInRussianNumbers) {
+  const std::string reply = Simulator.Execute(simulator::kTrader.id, "COMPLEX_TRANSFER",
+                                              {{"SECBOARD", "TRAN"},
+                                               {"SECCODE", "USD"},
+                                               {"BUYSELL", "S"},
+                                               {"VALUE", "1000000"},
+                                               {"ACCOUNT", OwnAccount},
+                                               {"CPACCOUNT", ClientsAccount}});
+  ASSERT_THAT(reply, StartsWith("(100) Transfer #"));
+  const QString number = QString::fromStdString(reply).section(u'#', 1).section(u':', 0, 0);
+  TfrBaseBrowse* transfers = ShowRow("TransferOrders", {{"TRANSFERNO", number}});
+  ASSERT_NE(transfers, nullptr);
+  const auto cell = [&](const char* column) {
+    const TVynGridColumn* shown = transfers->Grid->Columns().Find(column);
+    const TVynView* view = transfers->GetGridView();
+    for (int row = 0; shown && row < view->Records().Count(); ++row) {
+      if (view->Records()[row]->AsString("TRANSFERNO") == number)
+        return transfers->Grid->GetCellText({shown->Index(), row});
+    }
+    return QString();
+  };
+  // The amount in the Russian marks, the transfer's number as it is.
+  EXPECT_EQ(cell("VALUE"), u"1\u00A0000\u00A0000,00");
+  EXPECT_EQ(cell("TRANSFERNO"), number);
+  Picture(transfers, "transfers-ru");
+
+  QString info;
+  Modals.Drive([&](TForm& dialog) {
+    // As it is shown: the plain text would have the no-break spaces plain.
+    info = Child<QPlainTextEdit>(&dialog, "Info")->document()->toRawText();
+    Picture(&dialog, "transfer-info-ru");
+    Press(Child<QPlainTextEdit>(&dialog, "Info"), "Escape");
+  });
+  OpenRowMenu(transfers);
+  ChooseInRowMenu(transfers, "TransferInfo");
+  EXPECT_EQ(info, u"Переведено 1\u00A0000\u00A0000 USD с NRTH001CURR0 на NRTH001CURR1");
 }
 
 TEST_F(NegdealEntry, RefusesARiskTransferToAnAccountThatTheCounterpartyLacksOnce) {

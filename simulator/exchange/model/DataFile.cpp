@@ -19,11 +19,12 @@ std::vector<Word> SplitIntoWords(const std::string& line) {
 }
 
 Block StartBlock(Line line) {
-  static const std::set<std::string> kKeywords = {"enum", "field", "table", "transaction", "rows", "words", "phrases"};
+  static const std::set<std::string> kKeywords = {"enum", "field", "table",   "transaction",
+                                                  "rows", "words", "phrases", "numbers"};
   const std::string keyword = line.words[0].text;
   if (!kKeywords.contains(keyword) || line.words.size() < 2) {
     throw std::runtime_error(line.place +
-                             ": expected enum, field, table, transaction, rows, words or phrases, and a name");
+                             ": expected enum, field, table, transaction, rows, words, phrases or numbers, and a name");
   }
   line.words.erase(line.words.begin());
   return {keyword, std::move(line), {}};

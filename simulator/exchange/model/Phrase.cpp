@@ -1,5 +1,6 @@
 #include "simulator/exchange/model/Phrase.h"
 
+#include <algorithm>
 #include <cctype>
 
 namespace simulator {
@@ -17,13 +18,55 @@ int PlaceholderAt(std::string_view text, size_t at) {
   return placeholder ? text[at + 1] - '0' : 0;
 }
 
+bool IsDigit(char c) {
+  return c >= '0' && c <= '9';
+}
+
 }  // namespace
+
+std::string NumberMarks::Written(std::string_view amount) const {
+  const size_t start = amount.starts_with('-') ? 1 : 0;
+  const size_t point = std::min(amount.find('.'), amount.size());
+  const std::string_view whole = amount.substr(start, point - start);
+  const std::string_view fraction = amount.substr(std::min(point + 1, amount.size()));
+  const bool number = !whole.empty() && std::ranges::all_of(whole, IsDigit) && std::ranges::all_of(fraction, IsDigit) &&
+                      (point == amount.size() || !fraction.empty());
+  if (!number) return std::string(amount);
+  std::string text(amount.substr(0, start));
+  for (size_t i = 0; i < whole.size(); ++i) {
+    if (i > 0 && (whole.size() - i) % 3 == 0) text += group;
+    text += whole[i];
+  }
+  return point == amount.size() ? text : text + decimal + std::string(fraction);
+}
+
+std::string NumberMarks::Read(std::string_view text) const {
+  std::string amount(text.starts_with('-') ? "-" : "");
+  text.remove_prefix(amount.size());
+  const size_t point = text.find(decimal);
+  std::string_view whole = text.substr(0, point);
+  const std::string_view fraction = point == text.npos ? std::string_view() : text.substr(point + decimal.size());
+  if (point != text.npos && (fraction.empty() || !std::ranges::all_of(fraction, IsDigit))) return {};
+  // Groups of three digits after a first of one to three: a longer run of digits is a number that identifies.
+  for (size_t group = 0;; ++group) {
+    const size_t mark = whole.find(this->group);
+    const std::string_view digits = whole.substr(0, mark);
+    const bool fits = group == 0 ? !digits.empty() && digits.size() <= 3 : digits.size() == 3;
+    if (!fits || !std::ranges::all_of(digits, IsDigit)) return {};
+    amount += digits;
+    if (mark == whole.npos) break;
+    whole.remove_prefix(mark + this->group.size());
+  }
+  return point == text.npos ? amount : amount + '.' + std::string(fraction);
+}
 
 std::string Phrase::Text() const {
   return Text([](const std::string& pattern) -> const std::string& { return pattern; });
 }
 
-std::string Phrase::Text(const std::function<const std::string&(const std::string&)>& translate) const {
+std::string Phrase::Text(const std::function<const std::string&(const std::string&)>& translate,
+                         const NumberMarks& marks) const {
+  if (amount_) return marks.Written(pattern_);
   if (verbatim_) return pattern_;
   const std::string& pattern = translate(pattern_);
   std::string text;
@@ -33,7 +76,7 @@ std::string Phrase::Text(const std::function<const std::string&(const std::strin
       text += pattern[i];
       continue;
     }
-    if (static_cast<size_t>(number) <= arguments_.size()) text += arguments_[number - 1].Text(translate);
+    if (static_cast<size_t>(number) <= arguments_.size()) text += arguments_[number - 1].Text(translate, marks);
     i += 2;
   }
   return text;

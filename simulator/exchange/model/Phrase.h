@@ -13,13 +13,32 @@
 
 namespace simulator {
 
+/// How a language writes an amount: the mark between groups of three digits and the decimal mark.
+struct NumberMarks {
+  std::string group = ",";
+  std::string decimal = ".";
+
+  /// An amount as the exchange keeps it ("-1000000.5") in these marks; any other text as it is.
+  std::string Written(std::string_view amount) const;
+  /// `text` read as an amount in these marks, as the exchange keeps it; empty where it is none.
+  std::string Read(std::string_view text) const;
+};
+
 /// A text that the exchange says to a user, in a reply or in a row that it makes: an English pattern, in which {1},
 /// {2}... stand for the arguments, and the arguments. A language translates the pattern; an argument that is itself a
-/// phrase is said in the language too, one that is a code, a number or a name stays as it is.
+/// phrase is said in the language too, one that is a code, a number or a name stays as it is, and an amount is
+/// written in the language's marks, its digits grouped: an order's number is "#5000031", its quantity "1,000 lots".
 class Phrase {
 public:
   /// Said the same in every language.
   static Phrase Verbatim(std::string text) { return Phrase(std::move(text), true); }
+  /// A sum of money, a price or a number of lots, which each language writes in its marks.
+  template <class T>
+  static Phrase Amount(const T& amount) {
+    Phrase phrase = Argument(amount);
+    phrase.amount_ = true;
+    return phrase;
+  }
 
   /// The pattern with these arguments, in the order of their numbers.
   template <class... Args>
@@ -32,8 +51,9 @@ public:
   const std::string& Pattern() const { return pattern_; }
   /// In English.
   std::string Text() const;
-  /// With each pattern as `translate` gives it.
-  std::string Text(const std::function<const std::string&(const std::string&)>& translate) const;
+  /// With each pattern as `translate` gives it, and the amounts in `marks`.
+  std::string Text(const std::function<const std::string&(const std::string&)>& translate,
+                   const NumberMarks& marks = {}) const;
 
   /// Every pattern that the exchange's code says, known from the start of the program.
   static const std::set<std::string>& Patterns();
@@ -60,6 +80,7 @@ private:
 
   std::string pattern_;
   bool verbatim_ = false;
+  bool amount_ = false;
   std::vector<Phrase> arguments_;
 };
 

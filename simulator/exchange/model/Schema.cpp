@@ -166,6 +166,7 @@ Schema::Schema(const std::vector<Block>& blocks) {
     if (block.keyword == "transaction") ReadMessage(block, transactions_);
     if (block.keyword == "words") ReadWords(block);
     if (block.keyword == "phrases") ReadPhrases(block);
+    if (block.keyword == "numbers") ReadNumbers(block);
   }
   for (const auto& [language, phrases] : phrases_) {
     auto& readable = readable_[language];
@@ -209,6 +210,31 @@ void Schema::ReadPhrases(const Block& block) {
   }
 }
 
+/// `numbers Russian "1 000 000,25"`: an amount as the language writes it, whose marks the exchange then uses. A space
+/// between groups stands for a no-break one, so that an amount stays on one line.
+void Schema::ReadNumbers(const Block& block) {
+  block.head.Read([&](const Words& words) {
+    if (words.size() != 2 || !words[1].quoted) throw std::runtime_error("expected a language and a sample amount");
+    const std::string& sample = words[1].text;
+    const size_t firstGroup = sample.find("000");
+    const size_t lastGroup = sample.rfind("000") + 3;
+    const size_t fraction = sample.rfind("25");
+    NumberMarks marks;
+    if (sample.starts_with('1') && firstGroup != sample.npos && fraction != sample.npos && lastGroup <= fraction) {
+      marks = {sample.substr(1, firstGroup - 1), sample.substr(lastGroup, fraction - lastGroup)};
+    }
+    if (marks.Written("1000000.25") != sample) throw std::runtime_error("expected 1000000.25 in the language's marks");
+    marks = {marks.group == " " ? "\xA0" : ToCodePage1251(marks.group), ToCodePage1251(marks.decimal)};
+    if (!marks_.emplace(UpperCase(words[0].text), marks).second) throw std::runtime_error("given twice");
+  });
+}
+
+const NumberMarks& Schema::Marks(const std::string& language) const {
+  static const NumberMarks english;
+  const auto marks = marks_.find(UpperCase(language));
+  return marks == marks_.end() ? english : marks->second;
+}
+
 std::string Schema::LanguageOf(const std::string& letter) const {
   if (letter.size() != 1) return {};
   std::set<std::string> languages = {"ENGLISH"};
@@ -229,14 +255,17 @@ const std::string* Schema::Translated(const std::string& language, const std::st
 }
 
 std::string Schema::Say(const std::string& language, const Phrase& phrase) const {
-  return phrase.Text([&](const std::string& pattern) -> const std::string& {
-    const std::string* said = Translated(language, pattern);
-    return said ? *said : pattern;
-  });
+  return phrase.Text(
+      [&](const std::string& pattern) -> const std::string& {
+        const std::string* said = Translated(language, pattern);
+        return said ? *said : pattern;
+      },
+      Marks(language));
 }
 
 std::string Schema::SayMade(const std::string& language, const std::string& english) const {
   if (const std::string* said = Translated(language, english)) return *said;
+  if (const std::string amount = NumberMarks().Read(english); !amount.empty()) return Marks(language).Written(amount);
   const auto readable = readable_.find(UpperCase(language));
   if (readable == readable_.end()) return english;
   for (const Translation& translation : readable->second) {

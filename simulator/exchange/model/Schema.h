@@ -115,6 +115,8 @@ public:
   std::string LanguageOf(const std::string& letter) const;
   /// The phrase in the language, in code page 1251; in English where the "phrases" of that language lack a pattern.
   std::string Say(const std::string& language, const Phrase& phrase) const;
+  /// How the language writes amounts; English marks for a language that the data don't give them for.
+  const NumberMarks& Marks(const std::string& language) const;
   /// The pattern in the language, or null.
   const std::string* Translated(const std::string& language, const std::string& pattern) const;
   /// A text made of a phrase in English, said in the language: read back by the patterns that the language
@@ -128,6 +130,7 @@ private:
   bool ReadFieldType(Field& field, const std::string& word) const;
   void ReadWords(const Block& block);
   void ReadPhrases(const Block& block);
+  void ReadNumbers(const Block& block);
 
   std::map<std::string, Enumeration> enumerations_;
   std::map<std::string, Field> sharedFields_;
@@ -135,6 +138,8 @@ private:
   std::vector<Message> transactions_;
   /// By language in upper case, then by English text.
   std::map<std::string, std::map<std::string, std::string>> words_;
+  /// By language in upper case.
+  std::map<std::string, NumberMarks> marks_;
   struct Translation {
     std::string english;
     std::string said;

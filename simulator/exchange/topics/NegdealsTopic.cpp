@@ -73,9 +73,10 @@ void CheckMirror(const Row& offer, const CheckedDeal& deal, const Phrase& name, 
   differ(offer["SECBOARD"] != deal.security["SECBOARD"] || offer["SECCODE"] != deal.security["SECCODE"],
          "it is for {1} {2}"_said(offer["SECBOARD"], offer["SECCODE"]));
   differ(SideOf(offer) == deal.side, deal.side == Side::Buy ? "it buys as well"_said : "it sells as well"_said);
-  differ(offer["PRICE"] != deal.price, "its price is {1}"_said(offer["PRICE"]));
+  differ(offer["PRICE"] != deal.price, "its price is {1}"_said(Phrase::Amount(offer["PRICE"])));
   const int64_t lots = offer["QUANTITY"].Int();
-  differ(inPart ? lots < deal.lots : lots != deal.lots, "its quantity is {1} lots"_said(offer["QUANTITY"]));
+  differ(inPart ? lots < deal.lots : lots != deal.lots,
+         "its quantity is {1} lots"_said(Phrase::Amount(offer["QUANTITY"])));
   differ(offer["FIRMID"] != deal.details["CPFIRMID"], "it comes from firm {1}"_said(offer["FIRMID"]));
   if (differences) Refuse(Code::NoMatch, "{1} does not match: {2}"_said(name, *differences));
 }

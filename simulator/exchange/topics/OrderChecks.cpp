@@ -78,17 +78,19 @@ std::optional<Decimal> CheckPrice(const Row& security, const Call& call) {
   if (call["PRICE"].IsNull() || (price <= 0 && !IsSwap(security)))
     Refuse(Code::BadPrice, "The order needs a price"_said);
   if (!price.IsMultipleOf(security["MINSTEP"].Number())) {
-    Refuse(Code::BadPrice, "The price is not a multiple of the price step {1}"_said(security["MINSTEP"]));
+    Refuse(Code::BadPrice,
+           "The price is not a multiple of the price step {1}"_said(Phrase::Amount(security["MINSTEP"])));
   }
   if (const auto limits = PriceMoveLimits(security); limits && (price < limits->lower || price > limits->upper)) {
-    Refuse(Code::BadPrice, "The price is outside the limits {1} - {2}"_said(limits->lower, limits->upper));
+    Refuse(Code::BadPrice, "The price is outside the limits {1} - {2}"_said(Phrase::Amount(limits->lower),
+                                                                            Phrase::Amount(limits->upper)));
   }
   return price;
 }
 
 void CheckQuantity(const Row& security, Decimal price, int64_t quantity, int64_t hidden) {
   if (quantity < 1 || hidden < 0 || quantity + hidden > kMaxLots) {
-    Refuse(Code::BadQuantity, "The quantity must be from 1 to {1} lots"_said(kMaxLots));
+    Refuse(Code::BadQuantity, "The quantity must be from 1 to {1} lots"_said(Phrase::Amount(kMaxLots)));
   }
   if (TradeValue(security, price, quantity + hidden) > kMaxValue)
     Refuse(Code::BadQuantity, "The order's value is too large"_said);

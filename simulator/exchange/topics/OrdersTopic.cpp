@@ -52,8 +52,9 @@ Reply Enter(Market& market, const CheckedOrder& checked) {
   const int64_t traded = checked.terms.quantity + checked.terms.hidden - order["BALANCE"].Int();
   const Phrase accepted =
       checked.terms.side == Side::Buy ? "Buy order #{1} accepted{2}{3}"_said : "Sell order #{1} accepted{2}{3}"_said;
-  const Phrase matched = traded > 0 ? ", {1} matched"_said(traded) : Phrase::Verbatim("");
-  const Phrase cancelled = order["STATUS"] == "C" ? ", {1} cancelled"_said(order["BALANCE"]) : Phrase::Verbatim("");
+  const Phrase matched = traded > 0 ? ", {1} matched"_said(Phrase::Amount(traded)) : Phrase::Verbatim("");
+  const Phrase cancelled =
+      order["STATUS"] == "C" ? ", {1} cancelled"_said(Phrase::Amount(order["BALANCE"])) : Phrase::Verbatim("");
   return Answer(Code::OrderAccepted, accepted(order["ORDERNO"], matched, cancelled), {{"ORDERNO", order["ORDERNO"]}});
 }
 

@@ -452,11 +452,11 @@ Reply Transfer(Market& market, const Call& call) {
   const Decimal amount = upTo ? std::min(asked, std::max(available, Decimal())) : asked;
   if (amount <= Decimal() || amount > available) {
     Refuse(Code::BadQuantity,
-           "Trading account '{1}' has {2} {3} available"_said(from["TRDACCID"], available, currency));
+           "Trading account '{1}' has {2} {3} available"_said(from["TRDACCID"], Phrase::Amount(available), currency));
   }
-  const Phrase info =
-      "{1} {2} from {3} to {4}{5}"_said(amount, currency, from["TRDACCID"], to["TRDACCID"],
-                                        amount < asked ? ", of {1} asked"_said(asked) : Phrase::Verbatim(""));
+  const Phrase info = "{1} {2} from {3} to {4}{5}"_said(
+      Phrase::Amount(amount), currency, from["TRDACCID"], to["TRDACCID"],
+      amount < asked ? ", of {1} asked"_said(Phrase::Amount(asked)) : Phrase::Verbatim(""));
   for (const auto& [row, sign] : {std::pair{&from, -1}, std::pair{&to, 1}}) {
     Move(market, (*row)["FIRMID"], (*row)["BANKACCID"], currency, "NETOBL", amount * Decimal(sign));
     UpdateSingleLimit(market, (*row)["FIRMID"], (*row)["BANKACCID"]);
@@ -517,7 +517,7 @@ Reply RiskTransfer(Market& market, const Call& call) {
                                  party(account, call["CLIENTCODE"], call["BROKERREF"], target["FIRMID"]),
                                  party(target, {}, {}, account["FIRMID"]));
   const Phrase info = (side == Side::Buy ? "Bought {1} {2} at {3} to {4}"_said : "Sold {1} {2} at {3} to {4}"_said)(
-      lots, security["SECCODE"], price, target["TRDACCID"]);
+      Phrase::Amount(lots), security["SECCODE"], Phrase::Amount(price), target["TRDACCID"]);
   const Row& transfer = PutTransfer(market, trader, account, target,
                                     {{"KIND", "R"},
                                      {"SECBOARD", security["SECBOARD"]},

@@ -55,11 +55,13 @@ void CheckQuotePrice(const Row& security, const Value& price) {
   const Decimal number = price.Number();
   if (number <= Decimal()) Refuse(Code::BadPrice, "The price must be above zero"_said);
   if (!number.IsMultipleOf(security["MINSTEP"].Number()))
-    Refuse(Code::BadPrice, "The price is not a multiple of the price step {1}"_said(security["MINSTEP"]));
+    Refuse(Code::BadPrice,
+           "The price is not a multiple of the price step {1}"_said(Phrase::Amount(security["MINSTEP"])));
   const Value& lowest = security["MINPRICE"];
   const Value& highest = security["MAXPRICE"];
   if ((!lowest.IsNull() && number < lowest.Number()) || (!highest.IsNull() && number > highest.Number()))
-    Refuse(Code::BadPrice, "The price is outside the limits {1} - {2}"_said(lowest, highest));
+    Refuse(Code::BadPrice,
+           "The price is outside the limits {1} - {2}"_said(Phrase::Amount(lowest), Phrase::Amount(highest)));
 }
 
 void CheckTradingTime(Market& market, const Value& board, const Value& code) {
@@ -179,14 +181,14 @@ Reply TakeQuote(Market& market, const Call& call) {
     if (quote["AUCTIONID"] != auction["AUCTIONID"] || quote["STATUS"] != "O") continue;
     if (quote[buys ? "SELLPRICE" : "BUYPRICE"] == Value(call["PRICE"].Number())) taken = &quote;
   }
-  if (!taken) Refuse(Code::BadPrice, "No quote stands at {1} any more"_said(call["PRICE"]));
+  if (!taken) Refuse(Code::BadPrice, "No quote stands at {1} any more"_said(Phrase::Amount(call["PRICE"])));
   // Without an amount the taker deals on the whole of the auction's; a part of it only where the auction allows.
   const int64_t asked = auction["QUANTITY"].Int();
   const int64_t lots = call["QUANTITY"].IsNull() ? asked : call["QUANTITY"].Int();
   if (lots <= 0) Refuse(Code::BadQuantity, "Invalid amount"_said);
-  if (lots > asked) Refuse(Code::BadQuantity, "The amount exceeds the auction's {1} lots"_said(asked));
+  if (lots > asked) Refuse(Code::BadQuantity, "The amount exceeds the auction's {1} lots"_said(Phrase::Amount(asked)));
   if (lots < asked && auction["FULLAMOUNT"] == "Y")
-    Refuse(Code::BadQuantity, "The auction is for its full amount of {1} lots"_said(asked));
+    Refuse(Code::BadQuantity, "The auction is for its full amount of {1} lots"_said(Phrase::Amount(asked)));
 
   const Decimal price = call["PRICE"].Number();
   const Row& security = *market["RFS_SECURITIES"].Find({auction["SECBOARD"], auction["SECCODE"]});

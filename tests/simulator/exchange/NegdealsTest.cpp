@@ -91,7 +91,7 @@ TEST_F(Negdeals, OnADealersQuoteTradeAtOnceForNoMoreThanItsLots) {
 
   for (const auto& [more, refusal] : std::vector<std::pair<TextRecord, std::string>>{
            {{{"PRICE", "92.5"}}, "(314) Quote #2 does not match: its price is 92.55"},
-           {{{"QUANTITY", "49001"}}, "(314) Quote #2 does not match: its quantity is 49000 lots"},
+           {{{"QUANTITY", "49001"}}, "(314) Quote #2 does not match: its quantity is 49,000 lots"},
            {{{"BUYSELL", "S"}}, "it sells as well"},
            {{{"CPFIRMID", kTrustee.firm}}, "it comes from firm HRBR00200000"},
            {{{"ACCEPTEDQUOTENO", "9"}}, "(310) Quote #9 is unknown"}}) {
@@ -110,7 +110,7 @@ TEST_F(Negdeals, OnABoardThatDoesNotNegotiateTakeADealersQuoteWhole) {
   const TextRecord quote = {{"ACCEPTEDQUOTENO", "2"}, {"PRICE", "92.55"}, {"CPFIRMID", ""}};
   EXPECT_THAT(
       [&] { Deal(kTrader, "B", kRival, quote); },
-      ThrowsMessage<std::runtime_error>(HasSubstr("(314) Quote #2 does not match: its quantity is 50000 lots")));
+      ThrowsMessage<std::runtime_error>(HasSubstr("(314) Quote #2 does not match: its quantity is 50,000 lots")));
   EXPECT_THAT(Deal(kTrader, "B", kRival, With(quote, {{"QUANTITY", "50000"}})), HasSubstr("accepts quote #2"));
   EXPECT_THAT(Show("QUOTES", {"STATUS", "QUANTITY"}, {{"QUOTENO", "2"}}), ElementsAre("M 0"));
 }
@@ -156,7 +156,7 @@ TEST_F(Negdeals, RefuseWhatDoesNotFitWithANumberedTextAndChangeNothing) {
       {kRival, "S", kTrader, accept, "(314) Negotiated deal #100001 does not match: it sells as well"},
       {kRival, "B", kTrader, With(accept, {{"SECCODE", "EURRUB_TOM"}}), "does not match: it is for CNGD USDRUB_TOM"},
       {kRival, "B", kTrader, With(accept, {{"PRICE", "92.51"}, {"QUANTITY", "999"}}),
-       "does not match: its price is 92.5, its quantity is 1000 lots"},
+       "does not match: its price is 92.5, its quantity is 1,000 lots"},
       {kRival, "B", kTrustee, accept, "does not match: it comes from firm NRTH00100000"},
       {kRival, "B", kTrader, With(accept, {{"ACCOUNT", kTrader.account}}), "(309) Firm HRBR00200000 has no trading"},
       {kRival, "B", kTrader, {{"SECBOARD", "DVNQ"}}, "(306) This board takes no negotiated deals"},

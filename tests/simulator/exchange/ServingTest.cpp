@@ -340,9 +340,11 @@ TEST_F(Serving, SaysItsRepliesInTheLanguageOfTheLogon) {
   const std::string english = refusal(*trader, cheap);
   const std::string outside = "ERROR: (307) The price is outside the limits ";
   ASSERT_THAT(english, StartsWith(outside));
-  // A client knows a refusal by its first word, which the exchange says in the language too.
-  EXPECT_EQ(refusal(*russian, cheap),
-            ToCodePage1251("ОШИБКА: (307) Цена вне допустимых границ ") + english.substr(outside.size()));
+  // A client knows a refusal by its first word, which the exchange says in the language too, and the limits have the
+  // Russian decimal comma.
+  std::string limits = english.substr(outside.size());
+  std::ranges::replace(limits, '.', ',');
+  EXPECT_EQ(refusal(*russian, cheap), ToCodePage1251("ОШИБКА: (307) Цена вне допустимых границ ") + limits);
   EXPECT_EQ(refusal(*russian, kBuyOrder.substr(0, 17) + "DVNQXXXXXX_TOM  " + kBuyOrder.substr(33)),
             ToCodePage1251("ОШИБКА: (305) Неизвестный инструмент: DVNQXXXXXX_TOM"));
 
@@ -384,6 +386,14 @@ TEST(DataFiles, SaysAPhraseAndReadsBackATextMadeOfOne) {
             ToCodePage1251("Предельная цена отстоит от рыночной цены 92.5 более чем на 2%"));
   EXPECT_EQ(schema.Say("English", "{1} withdrawn"_said("Negotiated deal #{1}"_said(7))),
             "Negotiated deal #7 withdrawn");
+  // An amount is grouped in the marks of the language; a number that identifies never is.
+  const Phrase transfer = "Transfer #{1}: {2}"_said(
+      1234567, "{1} {2} from {3} to {4}{5}"_said(Phrase::Amount(1000000), "RUB", "A1", "B2",
+                                                 ", of {1} asked"_said(Phrase::Amount("1234567.5"))));
+  EXPECT_EQ(schema.Say("English", transfer), "Transfer #1234567: 1,000,000 RUB from A1 to B2, of 1,234,567.5 asked");
+  EXPECT_EQ(
+      schema.Say("Russian", transfer),
+      ToCodePage1251("Перевод № 1234567: 1\u00A0000\u00A0000 RUB с A1 на B2 из запрошенных 1\u00A0234\u00A0567,5"));
 
   struct Case {
     std::string english;
@@ -394,7 +404,9 @@ TEST(DataFiles, SaysAPhraseAndReadsBackATextMadeOfOne) {
            {"Order #5 withdrawn", "Заявка № 5 снята"},
            {"Negotiated deal #7 withdrawn", "Адресная заявка № 7 снята"},
            {"Transferred 100 USD from A1 to B2, of 200 asked", "Переведено 100 USD с A1 на B2 из запрошенных 200"},
-           {"The price is outside the limits 78.6 - 106.4", "Цена вне допустимых границ 78.6 - 106.4"},
+           {"The price is outside the limits 78.6 - 106.4", "Цена вне допустимых границ 78,6 - 106,4"},
+           {"Transferred 1,000,000 USD from A1 to B2", "Переведено 1\u00A0000\u00A0000 USD с A1 на B2"},
+           {"Order #5000031 withdrawn", "Заявка № 5000031 снята"},
            {"A note of a user's own", "A note of a user's own"},
        }) {
     EXPECT_EQ(schema.SayMade("Russian", english), ToCodePage1251(russian)) << english;

@@ -92,7 +92,7 @@ TEST_F(Transfers, RefuseWhatTheFirmCannotMoveAndChangeNothing) {
        "(309) Firm NRTH00100000 does not clear for firm HRBR00200000"},
       {kTrader, {{"CPFIRMID", "NOSUCH"}}, "(311) Unknown firm 'NOSUCH'"},
       {kTrader, {{"CPACCOUNT", "NRTH001CURR0"}}, "(309) A transfer needs two different trading accounts"},
-      {kTrader, {{"VALUE", "2000001"}}, "(308) Trading account 'NRTH001CURR0' has 2000000 USD available"},
+      {kTrader, {{"VALUE", "2000001"}}, "(308) Trading account 'NRTH001CURR0' has 2,000,000 USD available"},
       {kTrader, {{"BUYSELL", "B"}}, "(308) Trading account 'NRTH001CURR1' has 0 USD available"},
       {kTrader, {{"VALUE", "0"}}, "(308) The transfer needs an amount"},
       {kTrader, {{"SECBOARD", "CNGD"}, {"SECCODE", "USDRUB_TOM"}}, "(306) This board takes no transfers"},
@@ -113,7 +113,7 @@ TEST_F(Transfers, HandTheRiskOfAPositionToAnotherMembersAccountAtTheLastPrice) {
                            {"QUANTITY", "1000"},         {"ACCOUNT", kTrader.account}, {"CPFIRMID", kRival.firm},
                            {"CPACCOUNT", kRival.account}};
   EXPECT_THAT(exchange.Execute(kTrader.id, "RISK_TRANSFER", risk),
-              StartsWith("(100) Risk transfer #700001: Sold 1000 USDRUB_TOM at 92.5 to HRBR002CURR0"));
+              StartsWith("(100) Risk transfer #700001: Sold 1,000 USDRUB_TOM at 92.5 to HRBR002CURR0"));
   EXPECT_THAT(Show(exchange, "TRADES", {"BUYSELL", "FIRMID", "CPFIRMID", "ACCOUNT", "PRICE", "QUANTITY"}),
               ElementsAre("S NRTH00100000 HRBR00200000 NRTH001CURR0 92.5 1000",
                           "B HRBR00200000 NRTH00100000 HRBR002CURR0 92.5 1000"));
