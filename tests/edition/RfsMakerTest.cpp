@@ -259,7 +259,7 @@ TEST_F(RfsMaker, APlacedQuoteShowsAsTheMakersOwnUntilTheQuotesBringItBack) {
   EXPECT_TRUE(keepsOwnBid(bid->text()));
 }
 
-TEST_F(RfsMaker, AGoldQuoteShowsItsPricesWholeInTheInstrumentsDecimalsInTheSentQuotes) {
+TEST_F(RfsMaker, AGoldAuctionShowsItsPricesWholeInTheInstrumentsDecimalsInEachWindow) {
   LogOnAsProvider();
   const std::string id = StartAuction({{"SECCODE", "GLDRUB_TOM"}, {"QUANTITY", "10000"}});
   TdlgRfsTransMaker* dialog = OpenQuoteDialog(id);
@@ -267,6 +267,11 @@ TEST_F(RfsMaker, AGoldQuoteShowsItsPricesWholeInTheInstrumentsDecimalsInTheSentQ
   Click(dialog->Maker(), "Send");
   ASSERT_TRUE(WaitFor([&] { return OpenQuotes().size() == 1; }));
   const simulator::TextRecord quote = OpenQuotes().at(0);
+  // Gold has two decimals, where a dollar has four.
+  const auto shown = [](const std::string& price) {
+    return FixedToStr(TFixed::Parse(QString::fromStdString(price), TFormatSettings::Invariant()), FormatSettings(),
+                      true, 2);
+  };
 
   // The default sheet's window of sent quotes, with the widths that it gives its columns.
   TfrBaseBrowse* quotes = nullptr;
@@ -283,12 +288,56 @@ TEST_F(RfsMaker, AGoldQuoteShowsItsPricesWholeInTheInstrumentsDecimalsInTheSentQ
     const TVynGridColumn* column = grid.Columns().Find(side);
     ASSERT_TRUE(column) << side;
     const QString text = grid.GetCellText({column->Index(), 0});
-    EXPECT_EQ(text, FixedToStr(TFixed::Parse(QString::fromStdString(quote.at(side)), TFormatSettings::Invariant()),
-                               FormatSettings(), true, 2))
-        << side;
+    EXPECT_EQ(text, shown(quote.at(side))) << side;
     EXPECT_LE(grid.TextWriter().Width(grid.font(), text) + 8, column->Width()) << side << ": " << text.toStdString();
   }
   Picture(quotes, "rfs-sent-quotes-gold");
+
+  // The exchange works out an auction's best prices as its clock goes on.
+  simulator::TextRecord auction;
+  ASSERT_TRUE(WaitFor([&] {
+    Simulator.Step(0);
+    auction = Simulator.Select("RFS_AUCTIONS", {{"AUCTIONID", id}}).at(0);
+    return !auction.at("BESTBID").empty() && !auction.at("BESTOFFER").empty();
+  }));
+  // The window's text in the column of the row whose `key` is `value`, once it has the row, which gets the focus.
+  const auto cell = [](TfrBaseBrowse* window, const char* key, const QString& value, const char* column) {
+    QString text;
+    static_cast<void>(WaitFor([&] {
+      const TVynGridColumn* shownColumn = window->Grid->Columns().Find(column);
+      const TVynView* view = window->GetGridView();
+      for (int row = 0; shownColumn && view && row < view->Records().Count(); ++row) {
+        if (view->Records()[row]->AsString(key) != value) continue;
+        text = window->Grid->GetCellText({shownColumn->Index(), row});
+        window->SetFocused({0, row});
+        return !text.isEmpty();
+      }
+      return false;
+    }));
+    return text;
+  };
+
+  // The quote dialog stays open beside the tables, with the quotes standing.
+  ShowActive(Main.Get());
+  auto* auctions = dynamic_cast<TfrBaseBrowse*>(OpenTable("RfsAllAuctions"));
+  ASSERT_TRUE(auctions);
+  const QString auctionId = QString::fromStdString(id);
+  EXPECT_EQ(cell(auctions, "AUCTIONID", auctionId, "BESTBID"), shown(auction.at("BESTBID")));
+  EXPECT_EQ(cell(auctions, "AUCTIONID", auctionId, "BESTOFFER"), shown(auction.at("BESTOFFER")));
+  Picture(auctions, "rfs-auctions-gold");
+
+  // The book of the auction that has the focus.
+  Main->UpdateActions();
+  auto* book = dynamic_cast<TfrBaseBrowse*>(OpenTable("RfsQuotebook"));
+  ASSERT_TRUE(book);
+  EXPECT_EQ(cell(book, "BUYSELL", "B", "PRICE"), shown(auction.at("BESTBID")));
+  Picture(book, "rfs-quotebook-gold");
+
+  auto* instruments = dynamic_cast<TfrBaseBrowse*>(OpenTable("RfsSecs"));
+  ASSERT_TRUE(instruments);
+  EXPECT_EQ(cell(instruments, "SECCODE", "GLDRUB_TOM", "MINPRICE"), shown("5000"));
+  EXPECT_EQ(cell(instruments, "SECCODE", "GLDRUB_TOM", "MAXPRICE"), shown("12000"));
+  EXPECT_EQ(cell(instruments, "SECCODE", "USDRUB_TOM", "MINPRICE"), "70.0000");
 }
 
 TEST_F(RfsMaker, AnAnonymousRequestShowsTheMakerItsAliasAndNotTheTakersFirm) {
