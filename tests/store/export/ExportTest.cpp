@@ -1,9 +1,12 @@
 #include <QBuffer>
+#include <QLocale>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 
 #include <gmock/gmock.h>
 
 #include "platform/Clock.h"
+#include "platform/FormatSettings.h"
 #include "platform/Streams.h"
 #include "store/export/PlvExport.h"
 #include "store/export/VynExcelExporter.h"
@@ -40,6 +43,24 @@ TEST(TextExport, QuotesTextsAndKeepsEveryDigit) {
 
   EXPECT_EQ(Export(std::move(exporter)),
             "NAME;Итог;QTY;\"Yes;no\";AT\n\"a;\"\"b\"\"\nя\";1234567890123456.78;;Y;01/31/2024\nc,d;;7;N;\n");
+}
+
+TEST(TextExport, WritesInTheRegionalConventionsWhateverTheLanguage) {
+  const TestTable table("NAME text, SUM fixed", {{"a", TFixed(123456, 1)}});
+  const auto exported = [&] { return Export(TVynTextExporter(table.View())); };
+  const TFormatSettings language = FormatSettings();
+  const TFormatSettings regional = RegionalFormatSettings();
+  const auto restore = qScopeGuard([&] {
+    FormatSettings() = language;
+    RegionalFormatSettings() = regional;
+  });
+  // A spreadsheet of this computer reads the file as it writes its own, so the terminal's language changes nothing.
+  RegionalFormatSettings() = TFormatSettings::FromLocale(QLocale("en-US"));
+  SetFormatLanguage("ru-RU");
+  EXPECT_EQ(exported(), "NAME,SUM\na,12345.6\n");
+  RegionalFormatSettings() = TFormatSettings::FromLocale(QLocale("ru-RU"));
+  SetFormatLanguage("en-US");
+  EXPECT_EQ(exported(), "NAME;SUM\na;12345,6\n");
 }
 
 TEST(TextExport, KeepsTheRangeWithinTheView) {
