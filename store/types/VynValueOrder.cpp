@@ -85,10 +85,47 @@ std::uint64_t Rank(double value) {
 }
 
 /// Both operands are exact as long doubles, so equal decimals of different scales get the same rank.
-std::uint64_t Rank(TFixed value) {
+std::uint64_t RoughRank(TFixed value) {
   const int digits = std::abs(value.Scale);
   const long double factor = digits <= MaxFixedScale ? Factors[digits] : std::pow(10.0L, digits);
   return Rank(static_cast<double>(value.Scale >= 0 ? value.Value / factor : value.Value * factor));
+}
+
+__extension__ using TWide = __int128;
+
+/// Decimals count in units of 10^-ExactScale. Within ExactUnits units of zero, a decimal that is a whole number of
+/// units ranks as twice that number, offset by SignBit, and one between two of them as the odd number between their
+/// ranks. Beyond, decimals rank by their doubles, squeezed below and above that band.
+constexpr int ExactScale = 6;
+constexpr TWide ExactUnits = TWide{1} << 61;
+constexpr TWide BandStart = SignBit - 2 * ExactUnits;
+constexpr TWide BandEnd = SignBit + 2 * ExactUnits;
+
+std::uint64_t Rank(TFixed value) {
+  const int shift = ExactScale - value.Scale;
+  TWide units = 0;  // The value in units, rounded down.
+  bool whole = true;
+  if (value.Value == 0) {
+  } else if (shift > MaxFixedScale + 1) {
+    units = value.Value < 0 ? -ExactUnits : ExactUnits;
+  } else if (shift >= 0) {
+    units = TWide{value.Value} * (shift > MaxFixedScale ? TWide{Factors[MaxFixedScale]} * 10 : Factors[shift]);
+  } else if (-shift > MaxFixedScale) {
+    units = value.Value < 0 ? -1 : 0;
+    whole = false;
+  } else {
+    const std::int64_t divisor = Factors[-shift];
+    units = value.Value / divisor - (value.Value % divisor < 0);
+    whole = value.Value % divisor == 0;
+  }
+  if (-ExactUnits < units && units < ExactUnits) return static_cast<std::uint64_t>(SignBit + 2 * units + !whole);
+  const std::uint64_t rough = RoughRank(value) >> 2;
+  return units < 0 ? rough : static_cast<std::uint64_t>(BandEnd) + (rough - (SignBit >> 2));
+}
+
+/// Whether no other decimal has this rank.
+bool IsWholeUnitsRank(std::uint64_t rank) {
+  return rank > BandStart && rank < BandEnd && rank % 2 == 0;
 }
 
 /// The weights of as many first characters as fit.
@@ -150,6 +187,24 @@ std::uint64_t RankData(TVynDataType type, TVynRawValue value, bool noCase) {
     case dtWideString:
       return RankText(value.Wide().utf16(), value.Length, [&](char16_t unit) { return noCase ? UpCase(unit) : unit; });
     default: return 0;
+  }
+}
+
+bool RankIsExact(TVynDataType type, std::uint64_t rank) {
+  switch (type) {
+    case dtBoolean:
+    case dtByte:
+    case dtShort:
+    case dtSmall:
+    case dtWord:
+    case dtInteger:
+    case dtDate:
+    case dtCardinal:
+    case dtInt64:
+    case dtUInt64:
+    case dtCurrency: return true;
+    case dtFixed: return IsWholeUnitsRank(rank);
+    default: return false;
   }
 }
 

@@ -96,5 +96,7 @@ inline bool SameData(TVynDataType type, TVynRawValue a, TVynRawValue b) {
 /// A number that never contradicts CompareData: of two values, the one with the smaller rank is the smaller.
 /// Equal ranks tell nothing.
 std::uint64_t RankData(TVynDataType type, TVynRawValue value, bool noCase);
+/// Whether RankData gives this rank to one value only, so that two values with it are equal.
+bool RankIsExact(TVynDataType type, std::uint64_t rank);
 
 }  // namespace salvent

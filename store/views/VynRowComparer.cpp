@@ -55,4 +55,9 @@ std::uint64_t RankValue(const TVynOrderColumn& item, TVynRawValue value) {
   return item.Descends ? ~rank : rank;
 }
 
+bool IsExactRank(const TVynOrderColumn& item, std::uint64_t rank) {
+  return rank != std::numeric_limits<std::uint64_t>::max() && !item.Caseless &&
+         RankIsExact(item.Column->DataType(), item.Descends ? ~rank : rank);
+}
+
 }  // namespace salvent

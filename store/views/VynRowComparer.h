@@ -52,5 +52,7 @@ TVynRawValue StoredValue(const TVynRecord* record, const TVynColumn* column);
 
 /// RankData in the direction of an order column, nulls last.
 std::uint64_t RankValue(const TVynOrderColumn& item, TVynRawValue value);
+/// Whether two values of the order column with this RankValue are equal. The rank of nulls may be shared.
+bool IsExactRank(const TVynOrderColumn& item, std::uint64_t rank);
 
 }  // namespace salvent

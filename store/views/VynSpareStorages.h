@@ -9,7 +9,7 @@
 #include "foundation/containers/SmartList.h"
 #include "store/views/VynViewStorage.h"
 
-// Other kinds of view storage, which a table's own storage factory may hand out in place of the skip list.
+// Other kinds of view storage, which a table's own storage factory may hand out in place of the blocks.
 namespace salvent {
 
 /// An array with an index of row ids: the quickest to read and to find a record in, but changes take linear time.

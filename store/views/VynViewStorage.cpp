@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "store/tables/VynTable.h"
-#include "store/views/VynViewStorageSkip.h"
+#include "store/views/VynViewStorageBlocks.h"
 
 namespace salvent {
 
@@ -36,9 +36,7 @@ void TVynViewStorage::Delete(int row) {
 }
 
 void TVynViewStorage::Switch(int from, int to) {
-  TVynRecord* record = (*this)[from];
-  DoDelete(from);
-  DoInsert(to, record);
+  DoMove(from, to, (*this)[from]);
   fCacheRecord = nullptr;
   if (from == to) return;
   Deleted(from);
@@ -49,6 +47,11 @@ void TVynViewStorage::Sort(bool resort) {
   EndEnumerations();
   DoSort(TVynRowComparer(Owner(), coUseRowID), resort);
   fCacheRecord = nullptr;
+}
+
+void TVynViewStorage::DoMove(int from, int to, TVynRecord* record) {
+  DoDelete(from);
+  DoInsert(to, record);
 }
 
 int TVynViewStorage::SortThreadLimit() const {
@@ -139,7 +142,7 @@ TVynSearchResult TVynViewStorage::Search(const TVynSearchKey& key, TVynLocateOpt
 }
 
 std::unique_ptr<TVynViewStorage> TVynStorageFactory::CreateStorage(const TVynTable&) {
-  return std::make_unique<TVynViewStorageSkip>();
+  return std::make_unique<TVynViewStorageBlocks>();
 }
 
 TVynCompareOptions ToCompareOptions(TVynLocateOptions options) {

@@ -55,6 +55,8 @@ protected:
   virtual void DoClear() = 0;
   virtual void DoInsert(int row, TVynRecord* record) = 0;
   virtual void DoDelete(int row) = 0;
+  /// Takes the record from one row to another, which counts the rows without it.
+  virtual void DoMove(int from, int to, TVynRecord* record);
   virtual void DoSort(const TVynRowComparer& comparer, bool resort) = 0;
   /// The row of a record that is in the storage.
   virtual int DoFind(const TVynRecord* record) const;
@@ -81,7 +83,7 @@ public:
   virtual std::unique_ptr<TVynViewStorage> CreateStorage(const TVynTable& table) = 0;
 };
 
-/// The factory of a new table: it makes a TVynViewStorageSkip.
+/// The factory of a new table: it makes a TVynViewStorageBlocks.
 class TVynStorageFactory : public IVynStorageFactory {
 public:
   std::unique_ptr<TVynViewStorage> CreateStorage(const TVynTable& table) override;

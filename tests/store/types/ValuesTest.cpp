@@ -63,7 +63,9 @@ TEST(Values, RankAsTheyCompare) {
       {dtShort, {-128, -1, 0, 127}},
       {dtInt64, {MIN_INT64, -1, 0, MAX_INT64}},
       {dtDouble, {-1e300, -1.5, 0.0, 1e-300, 2.0}},
-      {dtFixed, {TFixed(-5, -3), TFixed(-1, 9), TFixed(0, 2), TFixed(149, 2), TFixed(15, 1), MAX_INT64}},
+      {dtFixed,
+       {TFixed(-1, -20), TFixed(-3, -12), TFixed(-5, -3), TFixed(-1, 9), TFixed(0, 2), TFixed(1, 7), TFixed(1, 6),
+        TFixed(149, 2), TFixed(15, 1), TFixed(2'305'843'009'213, 0), TFixed(2'305'843'009'214, 0), MAX_INT64}},
       {dtDateTime, {-2.5, -1.25, -1.5, 0.0, 45'000.5}},
       {dtAnsiString, {"", "1", "a", "ab", "B", "е", "ё", "ж"}},
       {dtWideString, {"", "B", "a", "ab", "я"}},
@@ -75,6 +77,29 @@ TEST(Values, RankAsTheyCompare) {
       EXPECT_LT(rank(values[i - 1]), rank(values[i])) << VynTypeNames[static_cast<int>(type)] << i;
     }
   }
+}
+
+TEST(Values, RankAloneWhenNoOtherValueSharesTheRank) {
+  struct Case {
+    TVynDataType Type;
+    Variant Value;
+    bool Alone;
+  };
+  const Case cases[] = {
+      {dtInt64, MIN_INT64, true},        {dtInteger, -7, true},         {dtFixed, TFixed(0, 3), true},
+      {dtFixed, TFixed(-15, 1), true},   {dtFixed, TFixed(1, 6), true}, {dtFixed, TFixed(-1, 7), false},
+      {dtFixed, TFixed(-3, -12), false}, {dtDouble, 1.5, false},        {dtAnsiString, "a", false},
+  };
+  for (const auto& [type, value, alone] : cases) {
+    const std::uint64_t rank = RankData(type, VarToBuffer(type, value).Raw(), false);
+    EXPECT_EQ(RankIsExact(type, rank), alone)
+        << VynTypeNames[static_cast<int>(type)] << ' ' << value.ToString().toStdString();
+  }
+  // Equal decimals of different scales share their rank.
+  const auto rank = [](TFixed value) { return RankData(dtFixed, VarToBuffer(dtFixed, value).Raw(), false); };
+  EXPECT_EQ(rank(TFixed(-15, 1)), rank(TFixed(-1500, 3)));
+  EXPECT_EQ(rank(TFixed(2, 0)), rank(TFixed(2'000'000'000, 9)));
+  EXPECT_EQ(rank(TFixed(1, 7)), rank(TFixed(9, 7)));
 }
 
 TEST(AnsiText, IsSearchedIgnoringCase) {

@@ -153,6 +153,34 @@ TEST_F(RandomOperations, DoSoInEveryOtherKindOfStorage) {
   }
 }
 
+TEST(LargeView, KeepsEqualsByRowIdWhileRowsMoveWithinAndAcrossBlocks) {
+  // Many rows to a price; decimals of eight places, of which those between two millionths share their rank; the least
+  // and greatest prices, which put a row at either end; and nulls.
+  const std::vector<Variant> prices = {TFixed(-5, 0),  TFixed(1, 8), TFixed(2, 8), TFixed(1, 6), TFixed(15, 1),
+                                       TFixed(150, 2), TFixed(7, 0), TFixed(9, 0), Null};
+  TestTable table("ID key, SIDE, PRICE fixed, QUANTITY int64");
+  std::minstd_rand random;
+  const auto pick = [&](int bound) { return static_cast<int>(random() % bound); };
+  const auto price = [&] { return prices[pick(std::ssize(prices))]; };
+  const auto isBuy = [](const TVynRecord* record) { return record->GetDataN("SIDE") == 1; };
+  std::list<Replay> views;
+  for (const Definition& definition : std::vector<Definition>{
+           {"PRICE"}, {"PRICE desc", "SIDE = 1", isBuy}, {"QUANTITY"}, {"QUANTITY desc, PRICE", "SIDE = 1", isBuy}}) {
+    views.emplace_back(table, definition);
+  }
+  for (int id = 0; id < 3000; ++id) table->Insert({id, pick(2), price(), pick(500)});
+  for (int step = 0; step < 3000 && !testing::Test::HasFailure(); ++step) {
+    TVynRecord* record = table->Records()[pick(table->Records().Count())];
+    record->Modify([&] {
+      if (step % 3 != 0) record->SetDataN("PRICE", price());
+      // A small change of quantity mostly keeps the row in its block.
+      record->SetDataN("QUANTITY", step % 2 == 0 ? Variant(pick(500)) : record->GetDataN("QUANTITY").ToInt() + 1);
+      if (step % 7 == 0) record->SetDataN("SIDE", pick(2));
+    });
+    if (step % 100 == 0) std::ranges::for_each(views, &Replay::Check);
+  }
+}
+
 TEST(LargeView, IsSortedOnSeveralThreads) {
   TestTable table("ID, PRICE");
   for (int id = 0; id < 20'000; ++id) table->Insert({id, id * 7919 % 1000});

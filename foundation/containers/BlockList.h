@@ -1,0 +1,272 @@
+#pragma once
+
+#include <algorithm>
+#include <array>
+#include <bit>
+#include <memory>
+#include <new>
+#include <span>
+#include <vector>
+
+#include "foundation/containers/Enumerable.h"
+#include "foundation/sort/MergeSort.h"
+#include "foundation/sort/QuickSort.h"
+
+namespace salvent {
+
+/// A sequence of small values with access, insertion and deletion by position in logarithmic time. Items lie in blocks
+/// of up to `Capacity` items. The sizes of the blocks, a Fenwick tree of them and a copy of each block's first item lie
+/// in arrays of their own, so that finding a position or bisecting by value reads those few compact arrays before it
+/// enters a single block. Appending fills a block to `BlockSize`. Positions are not checked. Reading moves a positional
+/// cache, so only one thread may read at a time.
+template <class T, int BlockSize = 64>
+class TBlockList : public TEnumerable<TBlockList<T, BlockSize>, T> {
+public:
+  TBlockList() = default;
+  TBlockList(const TBlockList&) = delete;
+  TBlockList& operator=(const TBlockList&) = delete;
+  ~TBlockList() { Clear(); }
+
+  int Count() const { return fCount; }
+  const T& operator[](int index) const { return ItemAt(index); }
+  const T& Back() const { return (*fBlocks.back())[fSizes.back() - 1]; }
+
+  void Insert(int index, T item) {
+    const bool appends = index == fCount;
+    // Appending fills a block to BlockSize and then starts the next, so that loaded items pack tightly.
+    TPlace place = appends ? TPlace{Last(), fCount - (fSizes.empty() ? 0 : fSizes.back())} : Locate(index);
+    if (place.Block < 0 || fSizes[place.Block] >= (appends ? BlockSize : Capacity)) place = Split(place, index);
+
+    TBlock& block = Block(place);
+    const int offset = index - place.Start;
+    int& size = fSizes[place.Block];
+    std::move_backward(block.begin() + offset, block.begin() + size, block.begin() + size + 1);
+    block[offset] = std::move(item);
+    ++size;
+    Resize(place, 1);
+    if (offset == 0) fFirsts[place.Block] = block[0];
+    this->Inserted(index);
+  }
+
+  /// Returns the item removed.
+  T Delete(int index) {
+    const TPlace place = Locate(index);
+    TBlock& block = Block(place);
+    const int offset = index - place.Start;
+    int& size = fSizes[place.Block];
+    T item = std::move(block[offset]);
+    std::move(block.begin() + offset + 1, block.begin() + size, block.begin() + offset);
+    --size;
+    Resize(place, -1);
+    if (offset == 0 && size > 0) fFirsts[place.Block] = block[0];
+    if (size < MergeLimit) Absorb(place.Block);
+    this->Deleted(index);
+    return item;
+  }
+
+  /// Takes the item at `from` away and puts `item` at `to`, which counts the items without it. Within one block that
+  /// is a single shift, which leaves the sizes as they are.
+  void Move(int from, int to, T item) {
+    const TPlace place = Locate(from);
+    const int offset = from - place.Start;
+    const int target = to - place.Start;
+    if (target < 0 || target >= fSizes[place.Block]) {
+      Delete(from);
+      return Insert(to, std::move(item));
+    }
+    TBlock& block = Block(place);
+    if (target < offset) {
+      std::move_backward(block.begin() + target, block.begin() + offset, block.begin() + offset + 1);
+    } else {
+      std::move(block.begin() + offset + 1, block.begin() + target + 1, block.begin() + offset);
+    }
+    block[target] = std::move(item);
+    if (offset == 0 || target == 0) fFirsts[place.Block] = block[0];
+    if (from == to) return;
+    this->Deleted(from);
+    this->Inserted(to);
+  }
+
+  void Clear() {
+    fBlocks.clear();
+    fSizes.clear();
+    fFirsts.clear();
+    fCounts.clear();
+    fCount = 0;
+    fCache = {};
+    this->EndEnumerations();
+  }
+
+  /// The index of the first item for which `before` is false, in a list where all those for which it is true come
+  /// first.
+  int PartitionPoint(const auto& before) const {
+    const auto passed = std::partition_point(fFirsts.begin(), fFirsts.end(), before) - fFirsts.begin();
+    if (passed == 0) return 0;
+    const TPlace place{static_cast<int>(passed) - 1, StartOf(static_cast<int>(passed) - 1)};
+    fCache = place;
+    const TBlock& block = Block(place);
+    return place.Start +
+           static_cast<int>(std::partition_point(block.begin() + 1, block.begin() + fSizes[place.Block], before) -
+                            block.begin());
+  }
+
+  /// Calls `change` with each item in turn, which may change it but not its place in an order.
+  void Rewrite(const auto& change) {
+    ForEachBlock([&](std::span<T> items) { std::ranges::for_each(items, change); });
+    RefreshFirsts();
+  }
+
+  /// Stable, unless memory runs out. The thread limit is that of MergeSortList. A failure loses no item.
+  void Sort(const TComparator<T> auto& comparer, int maximumThreadCount = 0) {
+    this->EndEnumerations();
+    try {
+      std::vector<T> items;
+      items.reserve(fCount);
+      ForEachBlock([&](std::span<T> block) { items.insert(items.end(), block.begin(), block.end()); });
+      MergeSortList(std::span(items), comparer, maximumThreadCount);
+      auto next = items.begin();
+      ForEachBlock([&](std::span<T> block) { next = std::ranges::copy_n(next, block.size(), block.begin()).in; });
+    } catch (const std::bad_alloc&) {
+      TInPlace items{*this};
+      try {
+        QuickSort(items, 0, fCount - 1, comparer);
+      } catch (...) {
+        RefreshFirsts();
+        throw;
+      }
+    }
+    RefreshFirsts();
+  }
+
+private:
+  static constexpr int Capacity = BlockSize + BlockSize / 4;
+  /// Neighbours that hold no more than this together become one block.
+  static constexpr int MergeLimit = BlockSize / 2;
+
+  using TBlock = std::array<T, Capacity>;
+  struct TPlace {
+    int Block = -1;
+    int Start = 0;  ///< The position of the block's first item.
+  };
+  /// The positions of the list, for a sort that needs no memory.
+  struct TInPlace {
+    T& operator[](int index) { return List.ItemAt(index); }
+    TBlockList& List;
+  };
+
+  TBlock& Block(TPlace place) const { return *fBlocks[place.Block]; }
+  int Last() const { return static_cast<int>(fBlocks.size()) - 1; }
+
+  void ForEachBlock(const auto& visit) {
+    for (std::size_t block = 0; block < fBlocks.size(); ++block)
+      visit(std::span(fBlocks[block]->data(), fSizes[block]));
+  }
+
+  /// The block that holds the position, which must be inside the list.
+  TPlace Locate(int index) const {
+    if (fCache.Block >= 0 && index >= fCache.Start && index < fCache.Start + fSizes[fCache.Block]) return fCache;
+    const int nodes = static_cast<int>(fCounts.size());
+    TPlace place{0, 0};
+    for (int step = static_cast<int>(std::bit_floor(static_cast<unsigned>(nodes))); step > 0; step /= 2) {
+      if (place.Block + step <= nodes && place.Start + fCounts[place.Block + step - 1] <= index) {
+        place.Block += step;
+        place.Start += fCounts[place.Block - 1];
+      }
+    }
+    return fCache = place;
+  }
+
+  T& ItemAt(int index) const {
+    const TPlace place = Locate(index);
+    return Block(place)[index - place.Start];
+  }
+
+  /// The number of items in the blocks before this one.
+  int StartOf(int block) const {
+    int start = 0;
+    for (int node = block; node > 0; node &= node - 1) start += fCounts[node - 1];
+    return start;
+  }
+
+  /// Accounts for an item added to or taken from the block of the place.
+  void Resize(TPlace place, int change) {
+    const int nodes = static_cast<int>(fCounts.size());
+    for (int node = place.Block + 1; node <= nodes; node += node & -node) fCounts[node - 1] += change;
+    fCount += change;
+    fCache = place;
+  }
+
+  /// Makes room for an item to go at `index` in a full block, or in a list without blocks, and gives the block where it
+  /// goes.
+  TPlace Split(TPlace place, int index) {
+    const int added = place.Block + 1;
+    AddBlock(added);
+    if (index == fCount) {
+      // A new last block only extends the tree: its node sums the blocks that it covers before it.
+      const int node = added + 1;
+      fCounts.push_back(fCount - StartOf(node - (node & -node)));
+      return {added, fCount};
+    }
+    constexpr int Kept = Capacity / 2;
+    TBlock& full = Block(place);
+    fSizes[added] = fSizes[place.Block] - Kept;
+    fSizes[place.Block] = Kept;
+    std::copy_n(full.begin() + Kept, fSizes[added], fBlocks[added]->begin());
+    fFirsts[added] = (*fBlocks[added])[0];
+    RefreshCounts();
+    return index - place.Start < Kept ? place : TPlace{added, place.Start + Kept};
+  }
+
+  /// Merges the block with a neighbour if they are small enough together, or removes it when it is empty.
+  void Absorb(int block) {
+    const auto fits = [&](int first) {
+      return first >= 0 && first < Last() && fSizes[first] + fSizes[first + 1] <= MergeLimit;
+    };
+    if (fSizes[block] == 0) {
+      RemoveBlock(block);
+    } else if (const int first = fits(block) ? block : fits(block - 1) ? block - 1 : -1; first >= 0) {
+      std::copy_n(fBlocks[first + 1]->begin(), fSizes[first + 1], fBlocks[first]->begin() + fSizes[first]);
+      fSizes[first] += fSizes[first + 1];
+      RemoveBlock(first + 1);
+    } else {
+      return;
+    }
+    RefreshCounts();
+  }
+
+  void AddBlock(int at) {
+    fBlocks.insert(fBlocks.begin() + at, std::make_unique<TBlock>());
+    fSizes.insert(fSizes.begin() + at, 0);
+    fFirsts.insert(fFirsts.begin() + at, T{});
+  }
+
+  void RemoveBlock(int at) {
+    fBlocks.erase(fBlocks.begin() + at);
+    fSizes.erase(fSizes.begin() + at);
+    fFirsts.erase(fFirsts.begin() + at);
+  }
+
+  void RefreshCounts() {
+    const int nodes = static_cast<int>(fSizes.size());
+    fCounts = fSizes;
+    for (int node = 1; node <= nodes; ++node) {
+      if (const int parent = node + (node & -node); parent <= nodes) fCounts[parent - 1] += fCounts[node - 1];
+    }
+    fCache = {};
+  }
+
+  void RefreshFirsts() {
+    for (std::size_t block = 0; block < fBlocks.size(); ++block) fFirsts[block] = (*fBlocks[block])[0];
+  }
+
+  std::vector<std::unique_ptr<TBlock>> fBlocks;
+  std::vector<int> fSizes;
+  /// A copy of the first item of each block.
+  std::vector<T> fFirsts;
+  /// The Fenwick tree of the sizes: node n sums the n & -n blocks that end with block n - 1.
+  std::vector<int> fCounts;
+  int fCount = 0;
+  mutable TPlace fCache;
+};
+
+}  // namespace salvent

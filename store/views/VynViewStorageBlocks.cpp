@@ -1,0 +1,106 @@
+#include "store/views/VynViewStorageBlocks.h"
+
+#include <algorithm>
+
+#include "platform/Checked.h"
+
+namespace salvent {
+
+/// A looked-up or computed value may change unannounced, so its rank is good only for the length of a sort.
+bool TVynViewStorageBlocks::KeepsRanks() const {
+  return !Owner().OnCompare() && (Owner().Columns().IsEmpty() || Owner().Columns()[0].Column->IsPlain());
+}
+
+bool TVynViewStorageBlocks::TiesGoByRowID(std::uint64_t rank) const {
+  const TVynOrderColumnList& columns = Owner().Columns();
+  if (columns.IsEmpty()) return !Owner().OnCompare();
+  return columns.Count() == 1 && KeepsRanks() && IsExactRank(columns[0], rank);
+}
+
+TVynViewStorageBlocks::TRow TVynViewStorageBlocks::RowOf(TVynRecord* record) const {
+  return {KeepsRanks() ? RankOf(record) : 0, record, record->RowID()};
+}
+
+std::uint64_t TVynViewStorageBlocks::RankOf(const TVynRecord* record) const {
+  if (Owner().OnCompare()) return 0;
+  if (Owner().Columns().IsEmpty()) return record->RowID();
+  const TVynOrderColumn& first = Owner().Columns()[0];
+  return RankValue(first, StoredValue(record, first.Column));
+}
+
+std::optional<std::uint64_t> TVynViewStorageBlocks::RankOf(const TProbe& probe) const {
+  if (!KeepsRanks() || probe.Options.HasAny({loPartial, loNoCase})) return std::nullopt;
+  if (Owner().Columns().IsEmpty()) return probe.Key.Record()->RowID();
+  return RankValue(Owner().Columns()[0], probe.Key[0]);
+}
+
+void TVynViewStorageBlocks::DoSort(const TVynRowComparer& comparer, bool resort) {
+  if (resort || !KeepsRanks()) fRows.Rewrite([this](TRow& row) { row.Rank = RankOf(row.Record); });
+  const auto byRank = [&](const TRow& a, const TRow& b) {
+    if (a.Rank != b.Rank) return a.Rank < b.Rank ? -1 : 1;
+    return TiesGoByRowID(a.Rank) ? CompareValue(a.RowID, b.RowID) : comparer(a.Record, b.Record);
+  };
+  fRows.Sort(byRank, SortThreadLimit());
+}
+
+/// Where ties go by row id the record's place is bisected. Elsewhere looking through a short run of equal ranks for the
+/// record itself is cheaper than reading records to bisect it.
+int TVynViewStorageBlocks::DoFind(const TVynRecord* record) const {
+  constexpr int ShortRun = 32;
+  if (KeepsRanks()) {
+    const TVynRecord::TOldValues old(*record);
+    const std::uint64_t rank = Owner().Columns().IsEmpty()
+                                   ? record->RowID()
+                                   : RankValue(Owner().Columns()[0], record->GetDataP(Owner().Columns()[0].Column));
+    const bool byRowID = TiesGoByRowID(rank);
+    const std::uint32_t rowID = record->RowID();
+    const int first = fRows.PartitionPoint(
+        [=](const TRow& row) { return row.Rank < rank || (byRowID && row.Rank == rank && row.RowID < rowID); });
+    for (int row = first; row < std::min(first + (byRowID ? 1 : ShortRun), Count()); ++row) {
+      if (fRows[row].Record == record) return row;
+    }
+  }
+  return TVynViewStorage::DoFind(record);
+}
+
+bool TVynViewStorageBlocks::IsBeforeByRowID(const TProbe& probe, const TRow& row) const {
+  if (row.Record == probe.KeyRow) {
+    if (!probe.Storage) return false;
+    const int keyRow = Find(row.Record);
+    if (keyRow == 0) return true;
+    const TRow& previous = fRows[keyRow - 1];
+    if (previous.Rank != row.Rank) return previous.Rank < row.Rank;
+    return IsBeforeByRowID(probe, previous);
+  }
+  const bool useRowID = (probe.Options.Has(loUseRowID) || Owner().Columns().IsEmpty()) && probe.Key.Record();
+  const int order = useRowID ? CompareValue(row.RowID, probe.Key.Record()->RowID()) : 0;
+  return order < 0 || (order == 0 && probe.Options.Has(loLastRow));
+}
+
+/// A table's rows mostly come in the order of its key: the place of a new one is first looked for at the end, and that
+/// of a changed one where the last search ended or just after it, since a refresh goes through the rows in order and
+/// each row is looked for more than once. A place is taken only where the rows before it are before it and the row in
+/// it isn't, which holds at the partition point alone.
+int TVynViewStorageBlocks::PartitionPoint(const TProbe& probe) const {
+  const auto search = [&](const auto& before) {
+    const int count = Count();
+    if (count > 0 && before(fRows.Back())) return count;
+    const auto isPoint = [&](int row) {
+      return row > 0 && row < count && before(fRows[row - 1]) && !before(fRows[row]);
+    };
+    if (isPoint(fLastPoint)) return fLastPoint;
+    if (isPoint(fLastPoint + 1)) return ++fLastPoint;
+    return fLastPoint = fRows.PartitionPoint(before);
+  };
+  const std::optional<std::uint64_t> rank = RankOf(probe);
+  if (!rank) return search([&](const TRow& row) { return probe.IsBefore(row.Record); });
+  if (TiesGoByRowID(*rank)) {
+    return search([&, rank = *rank](const TRow& row) {
+      return row.Rank == rank ? IsBeforeByRowID(probe, row) : row.Rank < rank;
+    });
+  }
+  return search(
+      [&, rank = *rank](const TRow& row) { return row.Rank == rank ? probe.IsBefore(row.Record) : row.Rank < rank; });
+}
+
+}  // namespace salvent

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+
+#include "foundation/containers/BlockList.h"
+#include "store/views/VynViewStorage.h"
+
+namespace salvent {
+
+/// The usual storage: blocks of rows that keep beside each record its row id and the rank of its first order value.
+/// Searches and sorts go by the ranks. In an order of one column a rank that belongs to one value leaves ties to the
+/// row ids, so that records are read only to settle the ties of other ranks and orders, which spares nearly all cache
+/// misses.
+class TVynViewStorageBlocks final : public TVynViewStorage {
+public:
+  int Count() const override { return fRows.Count(); }
+
+private:
+  struct TRow {
+    std::uint64_t Rank = 0;
+    TVynRecord* Record = nullptr;
+    std::uint32_t RowID = 0;
+  };
+  /// Small, since each move of a record shifts half a block twice.
+  static constexpr int BlockSize = 64;
+
+  TVynRecord* GetItem(int row) const override { return fRows[row].Record; }
+  void DoClear() override { fRows.Clear(); }
+  void DoInsert(int row, TVynRecord* record) override { fRows.Insert(row, RowOf(record)); }
+  void DoDelete(int row) override { fRows.Delete(row); }
+  void DoMove(int from, int to, TVynRecord* record) override { fRows.Move(from, to, RowOf(record)); }
+  void DoSort(const TVynRowComparer& comparer, bool resort) override;
+  int DoFind(const TVynRecord* record) const override;
+  int PartitionPoint(const TProbe& probe) const override;
+
+  bool KeepsRanks() const;
+  /// Whether two rows of this rank are equal but for their row ids.
+  bool TiesGoByRowID(std::uint64_t rank) const;
+  TRow RowOf(TVynRecord* record) const;
+  std::uint64_t RankOf(const TVynRecord* record) const;
+  std::optional<std::uint64_t> RankOf(const TProbe& probe) const;
+  /// The probe's answer for a row of its rank, where that rank leaves ties to row ids.
+  bool IsBeforeByRowID(const TProbe& probe, const TRow& row) const;
+
+  TBlockList<TRow, BlockSize> fRows;
+  /// Where the last search that didn't end at the end ended.
+  mutable int fLastPoint = 0;
+};
+
+}  // namespace salvent

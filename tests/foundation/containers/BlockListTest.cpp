@@ -1,0 +1,105 @@
+#include <random>
+#include <ranges>
+#include <unordered_map>
+
+#include <gmock/gmock.h>
+
+#include "foundation/containers/BlockList.h"
+
+namespace salvent {
+namespace {
+
+using testing::ElementsAre;
+/// Small blocks, so that a few hundred items split and merge them all the time.
+using List = TBlockList<int, 8>;
+
+std::vector<int> Items(const List& list) {
+  return {list.begin(), list.end()};
+}
+
+TEST(BlockList, AgreesWithAVectorWhileItGrowsShrinksAndMovesItems) {
+  std::minstd_rand random;
+  List list;
+  std::vector<int> model;
+  const auto position = [&](int last) { return std::clamp(static_cast<int>(random() % (last + 41)) - 20, 0, last); };
+
+  for (int step = 0; step < 30'000; ++step) {
+    const bool growing = step / 2000 % 3 == 0;
+    const auto choice = random() % 10;
+    if (model.empty() || choice < (growing ? 7 : 3)) {
+      const int index = position(list.Count());
+      list.Insert(index, step);
+      model.insert(model.begin() + index, step);
+    } else if (choice < 8) {
+      const int index = position(list.Count() - 1);
+      ASSERT_EQ(list.Delete(index), model[index]);
+      model.erase(model.begin() + index);
+    } else {
+      // Mostly short moves, which stay in their block, and now and then one across the list.
+      const int from = position(list.Count() - 1);
+      const int near = std::clamp(from + static_cast<int>(random() % 7) - 3, 0, list.Count() - 1);
+      const int to = choice == 8 ? near : position(list.Count() - 1);
+      list.Move(from, to, -step);
+      model.erase(model.begin() + from);
+      model.insert(model.begin() + to, -step);
+    }
+    if (step % 50 == 0) {
+      ASSERT_EQ(Items(list), model) << step;
+      ASSERT_EQ(list.Count() > 0 ? list.Back() : 0, model.empty() ? 0 : model.back());
+      // The items are unique, so their places in the model order them, which tests the copies of first items.
+      std::unordered_map<int, int> places;
+      for (int place = 0; place < std::ssize(model); ++place) places[model[place]] = place;
+      for (int point = 0; point <= std::ssize(model); point += 1 + point / 3) {
+        ASSERT_EQ(list.PartitionPoint([&](int item) { return places[item] < point; }), point) << step;
+      }
+    }
+  }
+}
+
+TEST(BlockList, FindsThePartitionPointAcrossAndInsideBlocks) {
+  List list;
+  EXPECT_EQ(list.PartitionPoint([](int) { return true; }), 0);
+
+  for (int i = 0; i < 600; ++i) list.Insert(list.Count(), i / 3 * 2);
+  for (int i = 0; i < 150; ++i) list.Delete(i * 3);
+  const std::vector<int> items = Items(list);
+  for (int value = -1; value <= 402; ++value) {
+    const auto before = [=](int item) { return item < value; };
+    EXPECT_EQ(list.PartitionPoint(before), std::ranges::partition_point(items, before) - items.begin()) << value;
+  }
+}
+
+TEST(BlockList, SortsStablyAndInPlaceWhenMemoryRunsOut) {
+  List list;
+  for (int i = 0; i < 300; ++i) list.Insert(i / 2, i);
+  std::vector<int> expected;
+  for (int digit = 0; digit < 10; ++digit) {
+    std::ranges::copy_if(Items(list), std::back_inserter(expected), [=](int item) { return item % 10 == digit; });
+  }
+  list.Sort([](int a, int b) { return a % 10 - b % 10; });
+  EXPECT_EQ(Items(list), expected);
+  EXPECT_EQ(list.PartitionPoint([](int item) { return item % 10 < 5; }), 150);
+
+  int calls = 0;
+  list.Sort([&](int a, int b) { return ++calls == 50 ? throw std::bad_alloc() : a - b; });
+  EXPECT_TRUE(std::ranges::equal(Items(list), std::views::iota(0, 300)));
+  EXPECT_EQ(list.PartitionPoint([](int item) { return item < 123; }), 123);
+}
+
+TEST(BlockList, EnumeratesEachItemOnceWhileTheListChanges) {
+  List list;
+  for (int i = 0; i < 5; ++i) list.Insert(i, i);
+  std::vector<int> seen;
+
+  for (int item : list) {
+    seen.push_back(item);
+    if (item == 1) list.Delete(1);
+    if (item == 2) list.Insert(0, 9);
+    if (item == 3) list.Move(0, 1, 8);
+  }
+  EXPECT_THAT(seen, ElementsAre(0, 1, 2, 3, 4));
+  EXPECT_THAT(Items(list), ElementsAre(0, 8, 2, 3, 4));
+}
+
+}  // namespace
+}  // namespace salvent
