@@ -58,6 +58,12 @@ bool TExpressionOperator::Contains(const QString& name) const {
          std::ranges::any_of(fSteps, [&](const TStep& step) { return step.Operand->Contains(name); });
 }
 
+bool TExpressionOperator::ReadsVariablesOnly() const {
+  return fFirst->ReadsVariablesOnly() && std::ranges::all_of(fSteps, [](const TStep& step) {
+           return step.Task != TOperatorType::zopAssign && step.Operand->ReadsVariablesOnly();
+         });
+}
+
 void TExpressionOperator::Position(const TVynRecord* record) {
   fFirst->Position(record);
   for (const TStep& step : fSteps) step.Operand->Position(record);

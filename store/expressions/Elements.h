@@ -20,6 +20,7 @@ public:
 
   Variant Value() override { return fValue; }
   void SetValue(const Variant& value) override { fValue = value; }
+  bool ReadsVariablesOnly() const override { return true; }
 
 private:
   Variant fValue;
@@ -32,6 +33,7 @@ public:
 
   Variant Value() override;
   bool Contains(const QString& name) const override;
+  bool ReadsVariablesOnly() const override { return true; }
   void Position(const TVynRecord* record) override;
 
 private:
@@ -72,6 +74,7 @@ public:
 
   Variant Value() override;
   bool Contains(const QString& name) const override;
+  bool ReadsVariablesOnly() const override;
   void Position(const TVynRecord* record) override;
 
 private:

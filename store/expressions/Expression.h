@@ -40,6 +40,8 @@ public:
   virtual void SetValue(const Variant&) {}
   /// Whether the expression refers to a variable of that name.
   virtual bool Contains(const QString&) const { return false; }
+  /// Whether the value depends on the variables alone: no function is called and nothing assigned.
+  virtual bool ReadsVariablesOnly() const { return false; }
   /// Drops the cached variables and passes the record on to the provider and the libraries.
   virtual void Position(const TVynRecord*) {}
 

@@ -57,6 +57,7 @@ void TVynView::Update() {
 void TVynView::Dismiss() {
   fActual = false;
   fEvaluator.reset();
+  fFilterReadsColumns = false;
   fStorage->Clear();
 }
 
@@ -138,7 +139,14 @@ void TVynView::Prepare() {
 }
 
 void TVynView::CompileFilter() {
+  fFilterColumns.clear();
+  fFilterReadsColumns = false;
   fEvaluator = ParseColumnExpression(fFilter, fTable.Columns());
+  if (!fEvaluator || !fEvaluator->ReadsVariablesOnly()) return;
+  for (const TVynColumn* column : fTable.Columns()) {
+    if (fEvaluator->Contains(column->Name())) fFilterColumns.push_back(column);
+  }
+  fFilterReadsColumns = true;
 }
 
 void TVynView::ParseOrder() {

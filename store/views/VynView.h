@@ -144,6 +144,7 @@ private:
   void HandleMeta(const TNotification& notification);
   void HandleColumnsChange(const TNotification& notification);
   void Place(TVynRecord* record);
+  bool KeepsItsFilterAnswer(const TVynRecord* record) const;
   bool KeepsItsRow(const TVynRecord* record) const;
   void Remove(TVynRecord* record);
 
@@ -166,6 +167,9 @@ private:
   TVynOrderColumnList fColumns;
   QString fFilter;
   std::shared_ptr<IExpressionEvaluator> fEvaluator;
+  /// The columns that the filter reads; they alone decide its answer if it reads nothing else.
+  std::vector<const TVynColumn*> fFilterColumns;
+  bool fFilterReadsColumns = false;
   TVynAcceptRecordEvent fOnAccept;
   TVynComparer fOnCompare;
   std::unique_ptr<TVynViewStorage> fStorage;

@@ -15,6 +15,8 @@ void TVynView::HandleData(const TNotification& notification) {
 
   if (notification.Action == acStatusChanged) {
     if (const int row = fStorage->Find(record); row >= 0) RaiseEvent(evRecordSignal, row, row, record);
+  } else if (KeepsItsFilterAnswer(record)) {
+    if (fStorage->Contains(record)) Place(record);
   } else if (Accept(record)) {
     Place(record);
   } else {
@@ -38,9 +40,16 @@ void TVynView::Place(TVynRecord* record) {
     const int oldRow = fStorage->Find(record);
     const int place = findPlace();
     const int newRow = place > oldRow ? place - 1 : place;
-    fStorage->Switch(oldRow, newRow);
+    fStorage->Switch(oldRow, newRow, record);
     RaiseEvent(evRecordUpdate, oldRow, newRow, record);
   }
+}
+
+/// A record that the filter has tested gets the same answer while the plain columns that it reads keep their values.
+bool TVynView::KeepsItsFilterAnswer(const TVynRecord* record) const {
+  const auto changed = [=](const TVynColumn* column) { return !column->IsPlain() || record->IsChanged(column); };
+  return fFilterReadsColumns && !fOnAccept && !fTable.HasFilters() && record->RowState() == rsRegular &&
+         std::ranges::none_of(fFilterColumns, changed);
 }
 
 bool TVynView::KeepsItsRow(const TVynRecord* record) const {

@@ -35,8 +35,8 @@ void TVynViewStorage::Delete(int row) {
   Deleted(row);
 }
 
-void TVynViewStorage::Switch(int from, int to) {
-  DoMove(from, to, (*this)[from]);
+void TVynViewStorage::Switch(int from, int to, TVynRecord* record) {
+  DoMove(from, to, record);
   fCacheRecord = nullptr;
   if (from == to) return;
   Deleted(from);

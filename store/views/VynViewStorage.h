@@ -20,8 +20,8 @@ public:
   void Append(TVynRecord* record) { Insert(Count(), record); }
   void Insert(int row, TVynRecord* record);
   void Delete(int row);
-  /// Moves a record; `to` counts the rows without it.
-  void Switch(int from, int to);
+  /// Moves the record at `from`; `to` counts the rows without it.
+  void Switch(int from, int to, TVynRecord* record);
   /// Brings the records into the view's order. `resort` says that it has changed since they were inserted.
   void Sort(bool resort);
 

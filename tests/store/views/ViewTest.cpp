@@ -1,5 +1,6 @@
 #include <gmock/gmock.h>
 
+#include "platform/Clock.h"
 #include "store/views/VynAccept.h"
 #include "store/views/VynSearchKey.h"
 #include "tests/store/support/EventLog.h"
@@ -147,6 +148,27 @@ TEST_F(View, AppliesTheTablesFiltersUnlessItIsThePrimaryView) {
   filter.SetEnabled(false);
   EXPECT_EQ(prices->GetDefaultView(false), prices->PrimaryView());
   EXPECT_EQ(early->Records().Count(), 3);
+}
+
+TEST(FilteredView, TestsARecordAgainWhenItsAnswerMayHaveChangedWithoutItsColumns) {
+  TManualClock clock(100.0);
+  TestTable orders("CODE key, PRICE, EXPIRES datetime, NOTE",
+                   {{"a", 1, Variant::Date(100.5), "x"}, {"b", 2, Variant::Date(101.5), "x"}});
+  TVynView* byPrice = orders.View("CODE", "PRICE > 1");
+  TVynView* unexpired = orders.View("CODE", "EXPIRES > Now");
+  QString hidden;
+  TVynView* shown = orders.View("CODE");
+  shown->SetOnAccept([&](TVynView*, TVynRecord* row, bool& accept) { accept = row->GetDataN("CODE") != hidden; });
+
+  clock.SetNow(101.0);
+  hidden = "b";
+  orders.Set("a", "NOTE", "y");
+  orders.Set("b", "NOTE", "y");
+  orders.Set("a", "PRICE", 3);
+
+  EXPECT_THAT(ValuesOf(byPrice, "CODE"), ElementsAre("a", "b"));
+  EXPECT_THAT(ValuesOf(unexpired, "CODE"), ElementsAre("b"));
+  EXPECT_THAT(ValuesOf(shown, "CODE"), ElementsAre("a"));
 }
 
 TEST(ViewSearch, FindsTheFirstOrLastEqualRowInOrOutOfTheViewsOrder) {
