@@ -17,8 +17,9 @@ namespace salvent {
 /// A sequence of small values with access, insertion and deletion by position in logarithmic time. Items lie in blocks
 /// of up to `Capacity` items. The sizes of the blocks, a Fenwick tree of them and a copy of each block's first item lie
 /// in arrays of their own, so that finding a position or bisecting by value reads those few compact arrays before it
-/// enters a single block. Appending fills a block to `BlockSize`. Positions are not checked. Reading moves a positional
-/// cache, so only one thread may read at a time.
+/// enters a single block. A block's items may start after free places, so that a change shifts the items on its shorter
+/// side. Appending fills a block to `BlockSize`. Positions are not checked. Reading moves a positional cache, so only
+/// one thread may read at a time.
 template <class T, int BlockSize = 64>
 class TBlockList : public TEnumerable<TBlockList<T, BlockSize>, T> {
 public:
@@ -29,7 +30,7 @@ public:
 
   int Count() const { return fCount; }
   const T& operator[](int index) const { return ItemAt(index); }
-  const T& Back() const { return (*fBlocks.back())[fSizes.back() - 1]; }
+  const T& Back() const { return fBlocks.back()->Begin()[fSizes.back() - 1]; }
 
   void Insert(int index, T item) {
     const bool appends = index == fCount;
@@ -40,11 +41,16 @@ public:
     TBlock& block = Block(place);
     const int offset = index - place.Start;
     int& size = fSizes[place.Block];
-    std::move_backward(block.begin() + offset, block.begin() + size, block.begin() + size + 1);
-    block[offset] = std::move(item);
+    if (block.Head > 0 && (offset < size - offset || block.Head + size == Capacity)) {
+      --block.Head;
+      std::move(block.Begin() + 1, block.Begin() + offset + 1, block.Begin());
+    } else {
+      std::move_backward(block.Begin() + offset, block.Begin() + size, block.Begin() + size + 1);
+    }
+    block.Begin()[offset] = std::move(item);
     ++size;
     Resize(place, 1);
-    if (offset == 0) fFirsts[place.Block] = block[0];
+    if (offset == 0) fFirsts[place.Block] = *block.Begin();
     this->Inserted(index);
   }
 
@@ -54,11 +60,16 @@ public:
     TBlock& block = Block(place);
     const int offset = index - place.Start;
     int& size = fSizes[place.Block];
-    T item = std::move(block[offset]);
-    std::move(block.begin() + offset + 1, block.begin() + size, block.begin() + offset);
+    T item = std::move(block.Begin()[offset]);
+    if (offset < size - 1 - offset) {
+      std::move_backward(block.Begin(), block.Begin() + offset, block.Begin() + offset + 1);
+      ++block.Head;
+    } else {
+      std::move(block.Begin() + offset + 1, block.Begin() + size, block.Begin() + offset);
+    }
     --size;
     Resize(place, -1);
-    if (offset == 0 && size > 0) fFirsts[place.Block] = block[0];
+    if (offset == 0 && size > 0) fFirsts[place.Block] = *block.Begin();
     if (size < MergeLimit) Absorb(place.Block);
     this->Deleted(index);
     return item;
@@ -74,14 +85,14 @@ public:
       Delete(from);
       return Insert(to, std::move(item));
     }
-    TBlock& block = Block(place);
+    T* const items = Block(place).Begin();
     if (target < offset) {
-      std::move_backward(block.begin() + target, block.begin() + offset, block.begin() + offset + 1);
+      std::move_backward(items + target, items + offset, items + offset + 1);
     } else {
-      std::move(block.begin() + offset + 1, block.begin() + target + 1, block.begin() + offset);
+      std::move(items + offset + 1, items + target + 1, items + offset);
     }
-    block[target] = std::move(item);
-    if (offset == 0 || target == 0) fFirsts[place.Block] = block[0];
+    items[target] = std::move(item);
+    if (offset == 0 || target == 0) fFirsts[place.Block] = *items;
     if (from == to) return;
     this->Deleted(from);
     this->Inserted(to);
@@ -104,10 +115,8 @@ public:
     if (passed == 0) return 0;
     const TPlace place{static_cast<int>(passed) - 1, StartOf(static_cast<int>(passed) - 1)};
     fCache = place;
-    const TBlock& block = Block(place);
-    return place.Start +
-           static_cast<int>(std::partition_point(block.begin() + 1, block.begin() + fSizes[place.Block], before) -
-                            block.begin());
+    const T* const items = Block(place).Begin();
+    return place.Start + static_cast<int>(std::partition_point(items + 1, items + fSizes[place.Block], before) - items);
   }
 
   /// Calls `change` with each item in turn, which may change it but not its place in an order.
@@ -143,7 +152,12 @@ private:
   /// Neighbours that hold no more than this together become one block.
   static constexpr int MergeLimit = BlockSize / 2;
 
-  using TBlock = std::array<T, Capacity>;
+  struct TBlock {
+    T* Begin() { return Items.data() + Head; }
+
+    int Head = 0;  ///< The place of the first item.
+    std::array<T, Capacity> Items;
+  };
   struct TPlace {
     int Block = -1;
     int Start = 0;  ///< The position of the block's first item.
@@ -159,7 +173,7 @@ private:
 
   void ForEachBlock(const auto& visit) {
     for (std::size_t block = 0; block < fBlocks.size(); ++block)
-      visit(std::span(fBlocks[block]->data(), fSizes[block]));
+      visit(std::span(fBlocks[block]->Begin(), fSizes[block]));
   }
 
   /// The block that holds the position, which must be inside the list.
@@ -178,7 +192,7 @@ private:
 
   T& ItemAt(int index) const {
     const TPlace place = Locate(index);
-    return Block(place)[index - place.Start];
+    return Block(place).Begin()[index - place.Start];
   }
 
   /// The number of items in the blocks before this one.
@@ -208,11 +222,10 @@ private:
       return {added, fCount};
     }
     constexpr int Kept = Capacity / 2;
-    TBlock& full = Block(place);
     fSizes[added] = fSizes[place.Block] - Kept;
     fSizes[place.Block] = Kept;
-    std::copy_n(full.begin() + Kept, fSizes[added], fBlocks[added]->begin());
-    fFirsts[added] = (*fBlocks[added])[0];
+    std::copy_n(Block(place).Begin() + Kept, fSizes[added], fBlocks[added]->Begin());
+    fFirsts[added] = *fBlocks[added]->Begin();
     RefreshCounts();
     return index - place.Start < Kept ? place : TPlace{added, place.Start + Kept};
   }
@@ -225,7 +238,10 @@ private:
     if (fSizes[block] == 0) {
       RemoveBlock(block);
     } else if (const int first = fits(block) ? block : fits(block - 1) ? block - 1 : -1; first >= 0) {
-      std::copy_n(fBlocks[first + 1]->begin(), fSizes[first + 1], fBlocks[first]->begin() + fSizes[first]);
+      TBlock& into = *fBlocks[first];
+      std::move(into.Begin(), into.Begin() + fSizes[first], into.Items.begin());
+      into.Head = 0;
+      std::copy_n(fBlocks[first + 1]->Begin(), fSizes[first + 1], into.Begin() + fSizes[first]);
       fSizes[first] += fSizes[first + 1];
       RemoveBlock(first + 1);
     } else {
@@ -256,7 +272,7 @@ private:
   }
 
   void RefreshFirsts() {
-    for (std::size_t block = 0; block < fBlocks.size(); ++block) fFirsts[block] = (*fBlocks[block])[0];
+    for (std::size_t block = 0; block < fBlocks.size(); ++block) fFirsts[block] = *fBlocks[block]->Begin();
   }
 
   std::vector<std::unique_ptr<TBlock>> fBlocks;
