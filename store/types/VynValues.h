@@ -90,7 +90,9 @@ inline int CompareData(TVynDataType type, TVynRawValue a, TVynRawValue b, TVynCo
 
 /// Whether both are null, or both have the same bytes.
 inline bool SameData(TVynDataType type, TVynRawValue a, TVynRawValue b) {
-  return bool(a) == bool(b) && a.Bytes(type) == b.Bytes(type);
+  const QByteArrayView first = a.Bytes(type), second = b.Bytes(type);
+  return bool(a) == bool(b) && first.size() == second.size() &&
+         (first.empty() || std::memcmp(first.data(), second.data(), first.size()) == 0);
 }
 
 /// A number that never contradicts CompareData: of two values, the one with the smaller rank is the smaller.
