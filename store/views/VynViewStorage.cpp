@@ -30,7 +30,7 @@ void TVynViewStorage::Delete(int row) {
   const std::uint32_t rowID = (*this)[row]->RowID();
   DoDelete(row);
   const auto block = fMembers.find(rowID / RowIDsPerBlock);
-  if (block->second.reset(rowID % RowIDsPerBlock).none()) fMembers.erase(block);
+  if (block->reset(rowID % RowIDsPerBlock).none()) fMembers.erase(block);
   fCacheRecord = nullptr;
   Deleted(row);
 }
@@ -63,8 +63,8 @@ int TVynViewStorage::SortThreadLimit() const {
 }
 
 bool TVynViewStorage::Contains(const TVynRecord* record) const {
-  const auto block = fMembers.find(record->RowID() / RowIDsPerBlock);
-  return block != fMembers.end() && block->second[record->RowID() % RowIDsPerBlock];
+  const auto block = fMembers.constFind(record->RowID() / RowIDsPerBlock);
+  return block != fMembers.cend() && (*block)[record->RowID() % RowIDsPerBlock];
 }
 
 int TVynViewStorage::Find(const TVynRecord* record) const {

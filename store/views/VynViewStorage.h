@@ -3,7 +3,8 @@
 #include <bitset>
 #include <cstdint>
 #include <memory>
-#include <unordered_map>
+
+#include <QHash>
 
 #include "store/views/VynRowComparer.h"
 #include "store/views/VynViewRecords.h"
@@ -70,7 +71,7 @@ private:
 
   const TVynView* fOwner = nullptr;
   /// The row ids of the records, in blocks.
-  std::unordered_map<std::uint32_t, std::bitset<RowIDsPerBlock>> fMembers;
+  QHash<std::uint32_t, std::bitset<RowIDsPerBlock>> fMembers;
   /// The last answer of Find, until the rows change.
   mutable const TVynRecord* fCacheRecord = nullptr;
   mutable int fCacheRecNo = -1;
