@@ -119,9 +119,17 @@ public:
     return place.Start + static_cast<int>(std::partition_point(items + 1, items + fSizes[place.Block], before) - items);
   }
 
-  /// Calls `change` with each item in turn, which may change it but not its place in an order.
-  void Rewrite(const auto& change) {
-    ForEachBlock([&](std::span<T> items) { std::ranges::for_each(items, change); });
+  /// Calls `change` with each item, which may change it but not its place in an order. Runs of blocks are shared out
+  /// among threads as a sort would share them, under the same thread limit; `change` must then be safe to call from
+  /// all.
+  void Rewrite(const auto& change, int maximumThreadCount = 1) {
+    const int slices = SortSliceCount(fCount, maximumThreadCount);
+    const std::size_t blocks = fBlocks.size();
+    RunInParallel(slices, [&](int slice) {
+      for (std::size_t block = blocks * slice / slices; block < blocks * (slice + 1) / slices; ++block) {
+        std::ranges::for_each(std::span(fBlocks[block]->Begin(), fSizes[block]), change);
+      }
+    });
     RefreshFirsts();
   }
 

@@ -35,12 +35,13 @@ std::optional<std::uint64_t> TVynViewStorageBlocks::RankOf(const TProbe& probe) 
 }
 
 void TVynViewStorageBlocks::DoSort(const TVynRowComparer& comparer, bool resort) {
-  if (resort || !KeepsRanks()) fRows.Rewrite([this](TRow& row) { row.Rank = RankOf(row.Record); });
+  const int threads = SortThreadLimit();
+  if (resort || !KeepsRanks()) fRows.Rewrite([this](TRow& row) { row.Rank = RankOf(row.Record); }, threads);
   const auto byRank = [&](const TRow& a, const TRow& b) {
     if (a.Rank != b.Rank) return a.Rank < b.Rank ? -1 : 1;
     return TiesGoByRowID(a.Rank) ? CompareValue(a.RowID, b.RowID) : comparer(a.Record, b.Record);
   };
-  fRows.Sort(byRank, SortThreadLimit());
+  fRows.Sort(byRank, threads);
 }
 
 /// Where ties go by row id the record's place is bisected. Elsewhere looking through a short run of equal ranks for the
