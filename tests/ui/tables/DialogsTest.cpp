@@ -2,9 +2,11 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QScopeGuard>
 #include <QTabWidget>
 #include <QTemporaryDir>
 
+#include "platform/FormatSettings.h"
 #include "settings/Settings.h"
 #include "settings/storage/NamedStorages.h"
 #include "store/VynData.h"
@@ -77,6 +79,29 @@ TEST_F(BrowseDialogs, FilterReadsNumbersAsTheUserWritesThemAndRefusesWhatIsNone)
   params.Put("PREVPRICE", "cheap");
   EXPECT_FALSE(NormalizeCriteria(securities, params, error));
   EXPECT_EQ(error, "The value of \"Previous\" doesn't suit the column:\r\"cheap\" is not a number");
+}
+
+TEST_F(BrowseDialogs, FilterReadsANumberAsTheTablesShowItInTheTerminalsLanguage) {
+  TVynTable& securities = *Session.Store.Tables().GetTable("SECURITIES");
+  const TFormatSettings before = FormatSettings();
+  const auto restore = qScopeGuard([&] { FormatSettings() = before; });
+  const struct {
+    const char* language;
+    QString typed;
+    double number;
+  } cases[] = {
+      {"en-US", "1,092.5", 1092.5}, {"en-US", "1,234,567", 1234567},
+      {"en-US", "1092,5", 1092.5},  {"ru-RU", QStringLiteral("1\u00A0092,5"), 1092.5},
+      {"ru-RU", "1 092.5", 1092.5}, {"ru-RU", "1092,5", 1092.5},
+  };
+  for (const auto& [language, typed, number] : cases) {
+    SetFormatLanguage(language);
+    TVynParams params;
+    params.Add("PREVPRICE", typed).SetRelation(prGE);
+    QString error;
+    ASSERT_TRUE(NormalizeCriteria(securities, params, error)) << language << ' ' << typed.toStdString();
+    EXPECT_EQ(params.Get("PREVPRICE"), Variant(number)) << language << ' ' << typed.toStdString();
+  }
 }
 
 TEST_F(BrowseDialogs, ColumnFilterOffersTheValuesOfTheColumnToTick) {

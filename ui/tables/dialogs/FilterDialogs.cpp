@@ -108,10 +108,12 @@ namespace {
 
 constexpr TText NotANumber{"NotANumber", "\"%s\" is not a number"};
 
-/// A number as the user may write it: with either decimal mark, and spaces between the digit groups.
+/// A number as the user may write it: grouped as the tables show it, or bare with either decimal mark.
 bool ReadNumber(const Variant& value, double& number) {
   if (!value.IsString()) return true;
-  QString text = VarToStr(value).remove(u' ').remove(QChar::Nbsp);
+  const TFormatSettings& settings = FormatSettings();
+  QString text = settings.BareNumber(VarToStr(value));
+  text.replace(settings.DecimalSeparator, u'.').remove(u' ').remove(QChar::Nbsp);
   text.replace(u',', u'.');
   bool ok = false;
   number = text.toDouble(&ok);
