@@ -743,7 +743,10 @@ TEST_P(RfsMakerCut, AuctionsThatEndedWhileTheSessionWasDownShowAsEndedOnceItIsBa
   initiated->Frame()->setGeometry(0, 0, 1100, 200);
   Settle();
   Picture(initiated, "rfs-auctions-ended");
-  EXPECT_TRUE(WaitFor([&] { return status(active, incoming).isEmpty(); })) << status(active, incoming).toStdString();
+  // Not while the window reloads, which a moment empties: once it shows an auction that came after the session.
+  const QString after = QString::fromStdString(StartAuction());
+  ASSERT_TRUE(WaitFor([&] { return status(active, after) == "A"; }));
+  EXPECT_TRUE(status(active, incoming).isEmpty()) << status(active, incoming).toStdString();
   ASSERT_TRUE(active && initiated);
 }
 
