@@ -2,9 +2,12 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QLocale>
+#include <QScopeGuard>
 #include <QScrollBar>
 #include <QTest>
 
+#include "platform/FormatSettings.h"
 #include "store/views/VynBookmarks.h"
 #include "tests/store/support/TestTable.h"
 #include "tests/ui/toolkit/support/WindowTest.h"
@@ -323,6 +326,30 @@ TEST_F(StoreGrid, CopiesTheTextsItShows) {
   Grid.CopyToClipboard(false, true);
   EXPECT_EQ(QApplication::clipboard()->text(), "NAME\tID\tPRICE\nN0\t0\t0\n\"a\tb\"\t1\t1234567\n");
   EXPECT_EQ(Grid.GetCellText({2, 1}), "1,234,567");
+}
+
+TEST_F(StoreGrid, CopiesNumbersInTheComputersConventionsWhateverTheTerminalsLanguage) {
+  TestTable amounts{"ID key int, SUM fixed"};
+  amounts->Insert({1, TFixed(1234567, 1)});
+  Grid.SetView(amounts.View());
+  const TFormatSettings language = FormatSettings();
+  const TFormatSettings regional = RegionalFormatSettings();
+  const auto restore = qScopeGuard([&] {
+    FormatSettings() = language;
+    RegionalFormatSettings() = regional;
+  });
+  // What a spreadsheet of this computer reads, as a file that it shares with the terminal.
+  for (const auto& [system, spoken, copied] :
+       {std::tuple{"en-US", "ru-RU", "123456.7"}, {"ru-RU", "en-US", "123456,7"}}) {
+    RegionalFormatSettings() = TFormatSettings::FromLocale(QLocale(system));
+    SetFormatLanguage(spoken);
+    Grid.CopyToClipboard(false, true);
+    EXPECT_EQ(QApplication::clipboard()->text(), QString("ID\tSUM\n1\t%1\n").arg(copied)) << spoken;
+    Grid.MoveFocusTo({1, 0});
+    Grid.CopyToClipboard(false, false);
+    EXPECT_EQ(QApplication::clipboard()->text(), copied) << spoken;
+    EXPECT_NE(Grid.GetCellText({1, 0}), copied) << "shown in the language's marks, grouped";
+  }
 }
 
 TEST_F(StoreGrid, ReportsAnErrorOfPaintingOnce) {
