@@ -27,9 +27,13 @@ QString NameRow(const TVynRecord& row) {
   for (const char* number : {"TRADENO", "DEALNO", "ORDERNO"}) {
     const QString value = Raw(row, number);
     if (value.isEmpty() || security.isEmpty()) continue;
-    QString name = Format("#%s %s %s %s", value, security, Shown(row, "BUYSELL"), Shown(row, "QUANTITY"));
-    if (const QString price = Shown(row, "PRICE"); !price.isEmpty()) name += QStringLiteral(" \u00D7 ") + price;
-    return name.simplified();
+    // Joined by plain spaces between the parts that the row has: an amount keeps the no-break spaces of its groups.
+    QStringList parts{u'#' + value, security};
+    for (const char* shown : {"BUYSELL", "QUANTITY"}) {
+      if (const QString text = Shown(row, shown); !text.isEmpty()) parts.append(text);
+    }
+    if (const QString price = Shown(row, "PRICE"); !price.isEmpty()) parts << QStringLiteral("\u00D7") << price;
+    return parts.join(u' ');
   }
   const struct {
     const char *code, *name;
