@@ -10,9 +10,6 @@
 namespace salvent {
 namespace {
 
-/// About ten seconds.
-constexpr int ReconnectTicks = 20;
-
 TUlmarManager* TheManager = nullptr;
 
 }  // namespace
@@ -123,13 +120,13 @@ void TUlmarManager::SessionTimer() {
   if (!online || AccessManager().UserRoleSafe().isEmpty()) return;
   for (auto& session : fCoordinator->Sessions()) {
     TQelClient& client = *session.Client;
-    if (client.State() != kcsDisconnected || client.FatalError()) continue;
+    if (client.State() != kcsDisconnected || client.FatalError() || !client.Refusal().isEmpty()) continue;
     if (&client == fSecondary && !MultiConnected()) continue;
     if (session.Delay > 0) {
       --session.Delay;
     } else {
       SecondaryConnect(client, *session.Store);
-      session.Delay = ReconnectTicks;
+      session.Delay = fReconnectTicks;
     }
   }
 }

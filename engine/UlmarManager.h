@@ -63,8 +63,11 @@ public:
   bool GoOffline();
   /// Connects another session with the principal's parameters and its own overrides, if it has those.
   void SecondaryConnect(TQelClient& client, TVynStore& store);
-  /// Connects the other sessions when they are due. To be called twice a second.
+  /// Connects the other sessions when they are due. To be called twice a second. A session whose system refused the
+  /// logon waits for the next logon.
   void SessionTimer();
+  /// The calls of `SessionTimer` between two tries of a session that isn't connected; 20, ten seconds, unless set.
+  void SetReconnectTicks(int ticks) { fReconnectTicks = ticks; }
 
   // Transactions and tables.
 
@@ -165,6 +168,7 @@ private:
   std::unique_ptr<TUlmarSessionCoordinator> fCoordinator;
   TQelClient* fPrincipal;
   TQelClient* fSecondary;
+  int fReconnectTicks = 20;
 };
 
 /// A helper of a table of the main store that needs the sessions.

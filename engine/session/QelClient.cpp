@@ -106,6 +106,7 @@ TQELResult TQelClient::GetConnectionStats(TQELConnStats& stats, bool raiseOnErro
 void TQelClient::ResetErrors(bool resetStats) {
   fConnectCount = 0;
   fFatalError = false;
+  fRefusal.clear();
   fSessionUID.clear();
   if (resetStats) fThread->ResetStats();
 }

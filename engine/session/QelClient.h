@@ -85,6 +85,9 @@ public:
   int ConnectCount() const { return fConnectCount; }
   /// The session can't go on until the user logs on again.
   bool FatalError() const { return fFatalError; }
+  /// What the system answered when it refused the logon for a reason that another try can't change (the user, the
+  /// password, the user's access, the interface); empty otherwise. It stands until the next logon of the user.
+  const QString& Refusal() const { return fRefusal; }
   const QString& ErrorMessage() const { return fErrorMessage; }
   bool OfflineMode() const;
 
@@ -225,6 +228,7 @@ private:
   int fConnectCount = 0;
   bool fFatalError = false;
   QString fErrorMessage;
+  QString fRefusal;
 
   QString fFirmId;
   QString fUserId;

@@ -1,4 +1,5 @@
 #include <QCoreApplication>
+#include <QRegularExpression>
 #include <QScopeGuard>
 
 #include "engine/UlmarManager.h"
@@ -44,6 +45,20 @@ void LoadUserRoles(TVynStore& store) {
   }
 }
 
+/// The answers to a logon that another try would get again: the system refused the user, or serves neither the version
+/// nor the interface that the terminal asked for. A lost link and a system that is unavailable have codes of their own.
+bool IsLogonRefusal(TQELResult code) {
+  return code == QEL_REGISTER || code == QEL_BADVERSION || code == QEL_IFACELOAD;
+}
+
+/// The system's numbered answer, without the word for an error that the system puts before it in its language.
+QString SystemAnswer(const QString& error) {
+  static const QRegularExpression numbered(R"(^\s*[^\s():]+:\s*(\(\d+\).*)$)",
+                                           QRegularExpression::DotMatchesEverythingOption);
+  const QRegularExpressionMatch match = numbered.match(error);
+  return (match.hasMatch() ? match.captured(1) : error).trimmed();
+}
+
 }  // namespace
 
 void TQelClient::TakeLogon(const TKelmaConnectJob& job) {
@@ -74,6 +89,7 @@ void TQelClient::HandleConnect(TKelmaConnectJob& job) {
   if (job.Success) return PostMessage(*this, WM_RELEASEJOBS);
 
   SetErrorMessage(job);
+  if (IsLogonRefusal(job.ErrorCode)) fRefusal = SystemAnswer(job.ErrorMsg);
   if (!IsPrincipal()) fFatalError = true;
   // Without its library the worker reports no disconnect, and the master would wait for this session for ever.
   if (!IsPrincipal() || (!IsMaster() && job.ErrorCode == QEL_NOTSUPPORTED)) Disconnect(true);

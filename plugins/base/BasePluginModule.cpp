@@ -7,6 +7,7 @@
 
 #include "engine/UlmarManager.h"
 #include "engine/jobs/KelmaJob.h"
+#include "foundation/translation/Texts.h"
 #include "settings/connections/TransportDefaults.h"
 #include "store/model/VynStore.h"
 #include "ui/controls/actions/ContextAction.h"
@@ -19,6 +20,9 @@
 
 namespace salvent {
 namespace {
+
+constexpr TText SessionRefused{"SessionRefused",
+                               "The %s refused the logon: %s. It isn't tried again until you log on anew."};
 
 TfmBaseMain& Main() {
   return *TfmBaseMain::MainForm();
@@ -182,7 +186,10 @@ void TmdlBasePlugin::InsertMainMenu() {
 }
 
 void TmdlBasePlugin::ColorizeStatus() {
-  if (fClient && fStatusPanel) ColorizeSysTime(*fClient, *fStatusPanel);
+  if (!fClient || !fStatusPanel) return;
+  ColorizeSysTime(*fClient, *fStatusPanel);
+  const QString& refusal = fClient->Refusal();
+  fStatusPanel->setToolTip(refusal.isEmpty() ? StatusDescription() : Format("%s: %s", StatusDescription(), refusal));
 }
 
 void TmdlBasePlugin::CheckStatusPanel() {
@@ -205,6 +212,9 @@ void TmdlBasePlugin::OnJobDone(TKelmaJob& job) {
     } else if (fClient->State() == kcsConnected) {
       fClient->Disconnect(false);
     }
+    // Said once: the session isn't tried again until the next logon.
+    if (!job.Success && !fClient->Refusal().isEmpty())
+      Main().UpdateStatusText(SessionRefused(StatusDescription(), fClient->Refusal()));
   }
   const bool reported = job.JobType == kjtLoadTable || job.JobType == kjtExecute ||
                         (job.JobType == kjtRefresh && fClient->State() == kcsConnected);

@@ -3,8 +3,10 @@
 
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QMenuBar>
 #include <QRegularExpression>
+#include <QTimer>
 
 #include <gmock/gmock.h>
 
@@ -16,6 +18,7 @@
 #include "settings/connections/Globals.h"
 #include "store/model/VynStore.h"
 #include "tests/plugins/support/RfsShellTest.h"
+#include "ui/shell/dialogs/ConnectionInfoFrame.h"
 #include "ui/shell/options/ValidataFrame.h"
 #include "ui/shell/status/StatusPanel.h"
 
@@ -208,5 +211,44 @@ TEST_F(RfsModule, LosesNothingToHandlesOfChangingTablesTakenForEachOther) {
   EXPECT_THAT(Modals.Texts().join('\n').toStdString(), testing::Not(testing::HasSubstr("trading system")));
 }
 
+/// The practice clearer is no user of the request-for-stream system: its refusal is said once and not tried again
+/// over many reconnect intervals, while a link that is cut is made again, at the next logon too.
+TEST_F(RfsModule, SaysOnceThatItsSystemRefusedTheUserButMakesACutLinkAgain) {
+  Start();
+  Main->UlmarManager().SetReconnectTicks(1);
+  LogOn(simulator::kClearer);
+  TQelClient& rfs = *Module->Client();
+  ASSERT_TRUE(test::WaitFor([&] { return !rfs.Refusal().isEmpty(); })) << rfs.ErrorMessage().toStdString();
+  const int logons = Simulator.Rfs().Count(Request::Logon);
+  int ticks = 0;
+  QObject::connect(Main->findChild<QTimer*>("UpdateTimer"), &QTimer::timeout, Main.Get(), [&] { ++ticks; });
+  ASSERT_TRUE(test::WaitFor([&] { return ticks >= 10; }));
+
+  EXPECT_EQ(Simulator.Rfs().Count(Request::Logon), logons);
+  EXPECT_EQ(rfs.Refusal(), "(301) Invalid user or password");
+  const QString said =
+      "The Request for Stream FX service refused the logon: (301) Invalid user or password. It isn't "
+      "tried again until you log on anew.";
+  EXPECT_EQ(Main->findChild<QLabel*>("StatusText")->text(), said);
+  TStatusPanel& panel = *Module->StatusPanel();
+  EXPECT_TRUE(panel.isVisible());
+  EXPECT_EQ(panel.FillColor(), QColor(0xC8, 0xC8, 0xC8));
+  EXPECT_EQ(panel.toolTip(), "Request for Stream FX service: (301) Invalid user or password");
+  TfrmConnectionInfo info;
+  info.Init(&rfs);
+  EXPECT_THAT(info.StateText().toStdString(),
+              testing::StartsWith("(301) Invalid user or password. Not tried again until you log on anew"));
+  EXPECT_EQ(info.findChild<QLabel*>("ServerName")->text(), "RFS: logon refused");
+
+  LogOff();
+  LogOn();
+  ASSERT_TRUE(test::WaitFor([&] { return Connected(); })) << rfs.ErrorMessage().toStdString();
+  EXPECT_TRUE(rfs.Refusal().isEmpty());
+  EXPECT_EQ(panel.toolTip(), "Request for Stream FX service");
+  Simulator.Rfs().Inject(Fault::Refuse(simulator::Status::SystemUnavailable).On(Request::Refresh));
+  ASSERT_TRUE(test::WaitFor([&] { return rfs.State() == kcsDisconnected; }));
+  EXPECT_TRUE(test::WaitFor([&] { return Connected(); })) << rfs.ErrorMessage().toStdString();
+  EXPECT_TRUE(rfs.Refusal().isEmpty());
+}
 }  // namespace
 }  // namespace salvent

@@ -15,6 +15,10 @@ namespace {
 
 constexpr TText TestVersion{"TestVersion", "test version"};
 constexpr TText ChannelNotEncrypted{"ChannelNotEncrypted", "not encrypted"};
+constexpr TText LogonRefusedTitle{"LogonRefusedTitle", "%s: logon refused"};
+constexpr TText LogonRefused{"LogonRefused",
+                             "%s. Not tried again until you log on anew: ask the exchange for access, or switch the "
+                             "session off with Setup Connection."};
 constexpr char DefaultServerName[] = "KELMA Viviva";
 constexpr QRgb AlarmColor = 0xFF800000;
 constexpr QRgb CalmColor = 0xFF808080;
@@ -142,7 +146,9 @@ void TfrmConnectionInfo::UpdateInfo() {
   if (client.GetConnectionStats(stats, false) != QEL_OK) {
     fSecureConnect = csError;
     fDigitalSignature = false;
-    ServerName->setText(Format(Genderize(sUnknownServer, client.NameGender()), client.Name()));
+    ServerName->setText(client.Refusal().isEmpty()
+                            ? Format(Genderize(sUnknownServer, client.NameGender()), client.Name())
+                            : LogonRefusedTitle(client.Name()));
   } else {
     if (stats.Properties & QEL_PROP_RECONNECTING) {
       fSecureConnect = csReconnecting;
@@ -158,12 +164,15 @@ void TfrmConnectionInfo::UpdateInfo() {
   }
 
   SetTextColor(SecureHint, QColor::fromRgba(StatusColor(client.DllKind(), fSecureConnect)));
-  QString text = StatusPrompt(StatusPromptIndex(fSecureConnect, client.ChannelStatus()));
+  // A refusal is said in place of the state, which its title gives.
+  const bool refused = fSecureConnect == csError && !client.Refusal().isEmpty();
+  QString text = refused ? LogonRefused(client.Refusal())
+                         : StatusPrompt(StatusPromptIndex(fSecureConnect, client.ChannelStatus()));
   // A gateway reached over the public network in the clear is said to be so in as many words.
   if (fSecureConnect == csNotSecure && client.DllKind() == dllBridge)
     text = Format("%s: %s", text, ChannelNotEncrypted());
   if (fDigitalSignature) text = Format("%s, %s", text, UsingDigitalSignature->text());
-  if (fSecureConnect == csError) {
+  if (fSecureConnect == csError && !refused) {
     if (!client.IsPrincipal() && !client.IsConnectParamsConfigured()) {
       text += ": " + SecondaryNotConfigured->text();
     } else if (!client.ErrorMessage().isEmpty()) {

@@ -16,7 +16,8 @@ namespace {
 
 constexpr int TimerMs = 1000;
 constexpr QRgb HintColor = 0xFF808080;
-constexpr int HintLines = 3;
+/// Room for a refusal: the system's words and what to do.
+constexpr int HintLines = 4;
 
 QPointer<TdlgServerInfo> gDialog;
 bool gExpanded = false;

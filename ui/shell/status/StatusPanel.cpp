@@ -16,8 +16,11 @@ constexpr QRgb SlowdownColor = 0xFFFF7F27;
 constexpr QRgb WaitingColor = 0xFFFFFF00;
 constexpr QRgb ConnectedColor = 0xFF00FB9E;
 constexpr QRgb DisconnectedColor = 0xFFFF2B05;
+/// A session that its system refused is off until the next logon, rather than failing.
+constexpr QRgb RefusedColor = 0xFFC8C8C8;
 
 QRgb StateColor(TQelClient& client) {
+  if (client.State() == kcsDisconnected && !client.Refusal().isEmpty()) return RefusedColor;
   if (client.SystemDateTime().GWSlowdown()) return SlowdownColor;
   if (client.Statistics().Stalled() || client.Statistics().Reconnecting()) return WaitingColor;
   if (client.State() == kcsConnected) return ConnectedColor;

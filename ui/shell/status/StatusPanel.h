@@ -34,7 +34,8 @@ private:
   QColor fFill = Qt::transparent;
 };
 
-/// Green while the client is connected, red while it isn't, yellow in between and orange for a slow gateway.
+/// Green while the client is connected, red while it isn't, yellow in between and orange for a slow gateway; grey once
+/// its system has refused the logon.
 void ColorizeSysTime(TQelClient& client, TStatusPanel& panel);
 
 }  // namespace salvent
