@@ -22,6 +22,7 @@ public:
   QString Format(const TVynColumn*, const TVynRecord*, const Variant& value) override {
     return value.IsNull() ? QString() : BitNames(fNames, static_cast<std::uint64_t>(value.ToInt64()));
   }
+  bool WritesNumbers() const override { return false; }
 
 private:
   const std::vector<TKelmaEnumConst> fNames;

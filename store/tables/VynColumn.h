@@ -22,6 +22,9 @@ class IVynFormat {
 public:
   virtual ~IVynFormat() = default;
   virtual QString Format(const TVynColumn* column, const TVynRecord* row, const Variant& value) = 0;
+  /// Whether a number column's text is still a number, which a grid aligns to the right and shows as asterisks where
+  /// it doesn't fit, or words, which read from the left and are cut short.
+  virtual bool WritesNumbers() const { return true; }
 };
 
 /// Makes, stores and shows the value objects of a dtCustomData column.
@@ -145,6 +148,8 @@ public:
   /// In characters.
   int DisplayWidth() const;
   const std::shared_ptr<IVynFormat>& Formatter() const { return fFormatter; }
+  /// A number, date or time that the column's formatter, if it has one, writes as such.
+  bool ShowsNumber() const;
   void SetFormatter(std::shared_ptr<IVynFormat> formatter) { fFormatter = std::move(formatter); }
   /// Kept for the grids.
   const std::shared_ptr<IVynRender>& Renderer() const { return fRenderer; }

@@ -87,6 +87,10 @@ QString TVynColumn::FormatValue(const Variant& value, const TVynRecord* source) 
   return fCustomData ? fCustomData->Format(this, source, value.ToObject().get()) : "<custom>";
 }
 
+bool TVynColumn::ShowsNumber() const {
+  return (VynNumericTypes + VynDateTimeTypes).Has(fDataType) && (!fFormatter || fFormatter->WritesNumbers());
+}
+
 int TVynColumn::DisplayWidth() const {
   const auto digits = [this](int most) { return std::min(fLength > 0 ? fLength : MaxDisplayWidth, most); };
   switch (fDataType) {

@@ -20,8 +20,8 @@ constexpr int OptimizeBudget = 500;
 /// Time to measure rows out of sight for a column that grows, in milliseconds.
 constexpr int GrowBudget = 1;
 
-TCellTextWriter::TOverflow OverflowOf(TTextShortenStyle style, TVynDataType type) {
-  const bool asterisks = style == tsAuto ? (VynNumericTypes + VynDateTimeTypes).Has(type) : style == tsAsterisk;
+TCellTextWriter::TOverflow OverflowOf(TTextShortenStyle style, const TVynColumn& source) {
+  const bool asterisks = style == tsAuto ? source.ShowsNumber() : style == tsAsterisk;
   return asterisks ? TCellTextWriter::TOverflow::Asterisks : TCellTextWriter::TOverflow::Ellipsis;
 }
 
@@ -65,7 +65,7 @@ void TVynGrid::RenderCell(TCellCanvas& canvas, QRect& rect, QPoint cell, TKelmaD
 
   TVynGridColumn* column = ColumnByCell(cell.x());
   const bool shortened = TextWriter().Draw(canvas, rect, GetRecordText(column, row), column->CellAlignment(),
-                                           OverflowOf(column->Shorten, source->DataType()));
+                                           OverflowOf(column->Shorten, *source));
   if (shortened && GrowToFit && column->Visible()) {
     if (fGrowing.isEmpty()) QTimer::singleShot(0, this, [this] { GrowColumns(); });
     fGrowing.insert(cell.x());

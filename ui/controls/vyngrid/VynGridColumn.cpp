@@ -21,10 +21,15 @@ constexpr int CaptionRoom = 150;
 constexpr int WidestFit = 80;
 /// Texts up to this length are codes, mostly in capitals.
 constexpr int LongestCode = 12;
+/// The characters of a number written as names, as the bits of a type are: room for two or three of them.
+constexpr int NamesWidth = 24;
 
-Qt::Alignment AlignmentOf(TVynDataType type) {
-  if (VynNumericTypes.Has(type)) return Qt::AlignRight;
-  return (VynDateTimeTypes + dtBoolean).Has(type) ? Qt::AlignHCenter : Qt::AlignLeft;
+/// Numbers to the right, dates, times and flags in the middle, and words, a number's names too, from the left.
+Qt::Alignment AlignmentOf(const TVynColumn& column) {
+  const TVynDataType type = column.DataType();
+  if (type == dtBoolean) return Qt::AlignHCenter;
+  if (!column.ShowsNumber()) return Qt::AlignLeft;
+  return VynNumericTypes.Has(type) ? Qt::AlignRight : Qt::AlignHCenter;
 }
 
 }  // namespace
@@ -49,7 +54,7 @@ void TVynGridColumn::UpdateBinding() {
   const TVynView* view = VynGrid().View();
   fBinding = view ? view->Table()->Columns().Find(fMapping) : nullptr;
   if (!fBinding) return Grid().UpdateLayout();
-  SetDefaultAlignment(AlignmentOf(fBinding->DataType()));
+  SetDefaultAlignment(AlignmentOf(*fBinding));
   SetDefaultHint(fBinding->Description().isEmpty() ? fBinding->DisplayLabel() : fBinding->Description());
   SetDefaultCaption(fBinding->DisplayLabel());
 }
@@ -69,8 +74,11 @@ bool TVynGridColumn::HasCheckBox() const {
 
 int TVynGridColumn::MeasureWidth() const {
   if (!fBinding) return TTavroGridColumn::MeasureWidth();
-  const bool isCode = VynTextTypes.Has(fBinding->DataType()) && fBinding->Length() <= LongestCode;
-  int width = TextWidth(Grid().font(), QString(fBinding->DisplayWidth(), isCode ? u'O' : u'0'));
+  const TVynDataType type = fBinding->DataType();
+  const bool isCode = VynTextTypes.Has(type) && fBinding->Length() <= LongestCode;
+  const bool names = VynNumericTypes.Has(type) && !fBinding->ShowsNumber();
+  const int characters = names ? std::max(fBinding->DisplayWidth(), NamesWidth) : fBinding->DisplayWidth();
+  int width = TextWidth(Grid().font(), QString(characters, isCode ? u'O' : u'0'));
   if (HasCheckBox()) width += TTavroGrid::CheckBoxSize + 2;
   return std::max(width, CaptionWidth());
 }

@@ -244,6 +244,31 @@ TEST_F(StoreGrid, FitsEachColumnToItsCaptionAndToItsCellsInTheFontsThatTheyAreDr
   EXPECT_LT(room(1), advance("Value of the day", Grid.font()));
 }
 
+/// Writes a number as the names of its bits, as the types of firms and users read.
+class NamesOfBits final : public IVynFormat {
+public:
+  QString Format(const TVynColumn*, const TVynRecord*, const Variant& value) override {
+    return value.ToInt64() == 3 ? "Trader, Firm manager" : "Trader";
+  }
+  bool WritesNumbers() const override { return false; }
+};
+
+TEST_F(StoreGrid, ShowsANumberWrittenAsNamesAsWordsFromTheLeftWithRoomForSomeOfThem) {
+  TestTable users("ID key int, TYPE int");
+  users->Insert({1, 3});
+  users->Columns().Find("TYPE")->SetFormatter(std::make_shared<NamesOfBits>());
+  Grid.SetView(users.View("ID"));
+  const TVynGridColumn* id = Grid.Columns()[0];
+  const TVynGridColumn* type = Grid.Columns()[1];
+
+  EXPECT_EQ(id->CellAlignment() & Qt::AlignHorizontal_Mask, Qt::AlignRight);
+  EXPECT_EQ(type->CellAlignment() & Qt::AlignHorizontal_Mask, Qt::AlignLeft);
+  EXPECT_TRUE(users->Columns().Find("ID")->ShowsNumber());
+  EXPECT_FALSE(users->Columns().Find("TYPE")->ShowsNumber());
+  EXPECT_GE(type->Width() - TTavroGrid::CellPadding.left() - TTavroGrid::CellPadding.right(),
+            QFontMetrics(Grid.font()).horizontalAdvance("Trader, Firm manager"));
+}
+
 TEST_F(StoreGrid, KeepsAColumnWhoseHeaderWrapsNoNarrowerThanTheWidestWordOfItsCaption) {
   const QFontMetrics metrics(Grid.font());
   const int word = Grid.TextWriter().Width(Grid.font(), "Предложение") + TTavroGrid::CellPadding.left() +
