@@ -1,16 +1,25 @@
+#include <QFile>
 #include <QKeySequence>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
 
+#include "engine/overlay/XmlResources.h"
+#include "foundation/translation/Texts.h"
 #include "foundation/translation/Translator.h"
 #include "foundation/utils/Utils.h"
 #include "settings/Settings.h"
 #include "settings/connections/Globals.h"
 #include "store/views/VynView.h"
 #include "tests/edition/support/EditionTest.h"
+#include "tests/ui/controls/support/GridLegibility.h"
 #include "tests/ui/toolkit/support/Legibility.h"
 #include "ui/controls/actions/BrowseAction.h"
+#include "ui/controls/grid/Grid.h"
+#include "ui/desktop/manager/Boards.h"
+#include "ui/desktop/manager/MDIManager.h"
+#include "ui/desktop/windows/Relations.h"
+#include "ui/shell/Startup.h"
 #include "ui/tables/browse/BaseBrowse.h"
 
 namespace salvent {
@@ -36,6 +45,76 @@ TEST_F(EditionWindow, ShipsADesktopOfItsOwnTables) {
 
   ASSERT_THAT(codes, SizeIs(Ge(5)));
   for (const QString& code : codes) EXPECT_NO_THROW(Main->BrowseAction(code)) << code.toStdString();
+}
+
+/// A practice user and the desk that the first logon opens for the user's role.
+struct RoleDesk {
+  simulator::PracticeUser user;
+  const char* desk;
+};
+
+/// The first logon of a practice user, in a language, with the role file of the practice firm as the practice run has.
+class FirstDesk : public EditionTest, public WithParamInterface<std::tuple<const char*, RoleDesk>> {
+protected:
+  void SetUp() override {
+    EditionTest::SetUp();
+    Settings().Globals().Language = std::get<0>(GetParam());
+    const QString folder = Settings().GetAppDataFolder(upfRoaming);
+    QFile::remove(folder + "UserRoles.xml");
+    ASSERT_TRUE(QFile::copy(PRACTICE_ROLES, folder + "UserRoles.xml"));
+    ASSERT_TRUE(AllowApplicationStart(Options));
+  }
+
+  void TearDown() override {
+    EditionTest::TearDown();
+    UnregisterXMLResource("UserRolesOfFirm");
+  }
+};
+
+INSTANTIATE_TEST_SUITE_P(PracticeUsers, FirstDesk,
+                         Combine(Values("English", "Russian"), Values(RoleDesk{simulator::kTrader, "Trading"},
+                                                                      RoleDesk{simulator::kManager, "FirmManager"},
+                                                                      RoleDesk{simulator::kFirmAdmin, "FirmAdmin"},
+                                                                      RoleDesk{simulator::kOperator, "TechAdmin"},
+                                                                      RoleDesk{simulator::kClearer, "ClearAdmin"})),
+                         [](const TestParamInfo<FirstDesk::ParamType>& test) {
+                           return std::string(std::get<0>(test.param)) + '_' + std::get<1>(test.param).user.id;
+                         });
+
+TEST_P(FirstDesk, OpensTheWindowsOfTheRolesMainJobsWithTheirHeadersWhole) {
+  const auto& [language, role] = GetParam();
+  const TXmlNode desk = LoadXmlFile(MainExecutablePath() + "Layouts/" + role.desk + ".xml");
+  const QStringList expected = WindowCodes(desk);
+  const auto opened = [this] {
+    QStringList codes;
+    for (const QPointer<TfrBaseChild>& child : Main->MDIManager().Children()) {
+      if (child) codes << child->LayoutCode();
+    }
+    return codes;
+  };
+
+  LogOn(role.user);
+
+  EXPECT_TRUE(WaitFor([&] { return opened().size() >= expected.size(); })) << opened().join(", ").toStdString();
+  EXPECT_THAT(opened(), UnorderedElementsAreArray(expected));
+  const TQRABoard* board = Main->MDIManager().GetActiveBoard();
+  ASSERT_TRUE(board);
+  const QString sheet = desk.Child("Board").Child("Sheets").Child("Sheet").GetAttr("Name");
+  EXPECT_EQ(board->Item(board->Active())->Caption(), Translate("SuppliedSheets", sheet, sheet));
+  Settle();
+  Picture(Main.Get(), QString("desk.%1.%2").arg(language, role.desk));
+  for (const QPointer<TfrBaseChild>& child : Main->MDIManager().Children()) {
+    for (const TTavroGrid* grid : child->findChildren<TTavroGrid*>()) {
+      if (grid->isVisibleTo(child))
+        EXPECT_TRUE(grid->Header().Options.Has(thoVisible)) << child->Caption().toStdString();
+    }
+    // The windows that the user opens next would follow the row that such a window happens to start on.
+    const auto* browse = dynamic_cast<const TfrBaseBrowse*>(child.data());
+    if (browse && browse->GetBrowseContext()) {
+      EXPECT_FALSE(Main->RelationsManager().FindMaster(*browse->GetBrowseContext())) << child->Caption().toStdString();
+    }
+  }
+  EXPECT_EQ(CutHeaders(*Main).join('\n').toStdString(), "");
 }
 
 /// The visible items of a menu that share a letter with another, whatever its case: the letter takes the user to the

@@ -5,6 +5,8 @@
 #include "risk/positions/OrderRisk.h"
 #include "risk/positions/PositionsModule.h"
 #include "risk/positions/Provider.h"
+#include "settings/Settings.h"
+#include "settings/storage/NamedStorages.h"
 #include "store/model/VynStore.h"
 #include "store/tables/VynRecord.h"
 #include "store/tables/VynTable.h"
@@ -231,7 +233,12 @@ TEST_F(RiskParams, AFirmManagerSetsItsOwnDiscountOfAnInterproductSpread) {
 }
 
 TEST_F(RiskParams, ADialogOpenedBeforeTheAssetsHaveComeInShowsItsAssetOnceTheyDo) {
-  // The session's load of the assets fails, so that they come in with the dialog's own, once it has opened.
+  // The session's load of the assets fails, so that they come in with the dialog's own, once it has opened. The
+  // manager's desktop is empty, so that no window of it fetches them first.
+  Settings().SetUserID(simulator::kManager.id);
+  Settings().Layouts().Find({}, true);
+  Settings().Layouts().Save();
+  Settings().SetUserID({});
   Simulator.Fail("ASSETS");
   LogOn(simulator::kManager);
   ASSERT_EQ(Main->MainStore().Tables().Find("ASSETS")->Records().Count(), 0);

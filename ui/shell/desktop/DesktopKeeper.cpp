@@ -236,7 +236,9 @@ bool TDesktopKeeper::LoadSuppliedLayout() {
         files, [&](const QFileInfo& file) { return !name.isEmpty() && SameText(file.completeBaseName(), name); });
     return found == files.end() ? QString() : found->filePath();
   };
+  // A role that has the rights of another, as a risk administrator has a clearing administrator's, shares its desk.
   QString chosen = named(role);
+  if (chosen.isEmpty()) chosen = named(AccessManager().GetTargetRole(role));
   if (chosen.isEmpty()) {
     QStringList general;
     for (const QFileInfo& file : files) {

@@ -6,7 +6,8 @@ namespace salvent {
 
 /// Keeps the user's desktop: the windows, sheets, colours, dialog places and marks of securities, saved with the
 /// session and restored at the next logon, in named desktops and in files. A new user starts on a layout supplied in
-/// the folder "Layouts" beside the program: the one named after the user's role, or else the only other one.
+/// the folder "Layouts" beside the program: the one named after the user's role or the role whose rights it has, or
+/// else the only one named after no role.
 class TDesktopKeeper : public TShellModule {
   Q_OBJECT
 

@@ -140,7 +140,7 @@ TEST_F(Desktop, LosesNothingOfADamagedDesktopAndNamesEachWindowLeftOutByItsCapti
     EXPECT_TRUE(saved.contains(kept)) << saved.toStdString();
 }
 
-TEST_F(Desktop, StartsANewUserOnTheLayoutOfTheRoleOrElseOnTheOnlyOther) {
+TEST_F(Desktop, StartsANewUserOnTheLayoutOfTheRoleOrOfTheRoleWhoseRightsItHasOrElseOnTheOnlyOther) {
   const QString program = QString::fromStdString(NewFolder()) + '/';
   ASSERT_TRUE(QDir(program).mkdir("Layouts"));
   const auto supply = [&](const QString& file, const QString& sheet) {
@@ -149,9 +149,14 @@ TEST_F(Desktop, StartsANewUserOnTheLayoutOfTheRoleOrElseOnTheOnlyOther) {
         program + "Layouts/" + file);
   };
   supply("trader.xml", "Dealing");
+  supply("ClearAdmin.xml", "Clearing");
   supply("Everyone.xml", "Market");
 
-  for (const auto& [role, sheet] : {std::pair{"Trader", "Dealing"}, {"FirmManager", "Market"}}) {
+  // A risk administrator has the rights of a clearing administrator, and so his desk.
+  for (const auto& [role, sheet] : {std::pair{"Trader", "Dealing"},
+                                    {"FirmManager", "Market"},
+                                    {"ClearAdmin", "Clearing"},
+                                    {"RiskAdmin", "Clearing"}}) {
     Main = TOwned<TfmBaseMain>();
     TestSettings.Restart({}, program);
     AccessManager().SetupUserRole(0, 0, role);
