@@ -1,6 +1,7 @@
 #include "ui/controls/grid/CellTextWriter.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <optional>
 
@@ -23,6 +24,9 @@ constexpr std::pair<char16_t, char16_t> SimpleRanges[] = {{0x20, 0x7E}, {0xA0, 0
 
 /// Kilobytes of the pictures of texts that one writer keeps.
 constexpr int PictureBudget = 8 * 1024;
+/// Kilobytes of the pictures of all writers together, however many tables are open.
+constexpr qsizetype AllPicturesBudget = 32 * 1024;
+std::atomic<qsizetype> AllPictures{0};
 /// Texts seen once that are remembered, so that a picture is made of those that come again.
 constexpr qsizetype MostSeen = 16 * 1024;
 /// Texts that find the pictures full before they are all dropped.
@@ -62,6 +66,17 @@ bool IsPlain(const QImage& image, const QRect& area, QRgb color) {
     if (differs != 0) return false;
   }
   return true;
+}
+
+/// Whether every pixel of the area that lies outside the inner one is opaque and of that colour.
+bool IsPlainAround(const QImage& image, const QRect& area, const QRect& inner, QRgb color) {
+  const QRect bands[] = {
+      {area.left(), area.top(), area.width(), inner.top() - area.top()},
+      {area.left(), inner.bottom() + 1, area.width(), area.bottom() - inner.bottom()},
+      {area.left(), inner.top(), inner.left() - area.left(), inner.height()},
+      {inner.right() + 1, inner.top(), area.right() - inner.right(), inner.height()},
+  };
+  return std::ranges::all_of(bands, [&](const QRect& band) { return band.isEmpty() || IsPlain(image, band, color); });
 }
 
 }  // namespace
@@ -107,6 +122,8 @@ public:
     if (alignment.testFlag(Qt::AlignBottom)) return rect.top() + qRound(rect.height() - fHeight + fAscent);
     return rect.top() + qRound((rect.height() - fHeight) / 2 + fAscent);
   }
+
+  qreal Height() const { return fHeight; }
 
   bool IsSimple(const QString& text) const {
     return std::ranges::all_of(text, [this](QChar character) { return IsSimple(character); });
@@ -173,15 +190,21 @@ public:
                    box.size(), *scale, target->format(), painter.renderHints()};
     const QImage* picture = fCache.object(key);
     if (!picture && !Admits(key)) return false;
+    // A text whose glyphs reach out of the picture keeps an empty one, and is drawn.
+    if (picture && picture->isNull()) return false;
     // Whatever else has been drawn there would be covered.
     const QPoint corner = painter.deviceTransform().map(box.topLeft());
     if (!IsPlain(*target, {corner, box.size() * *scale}, canvas.Fill)) return false;
     if (!picture) picture = Make(key, face);
+    if (picture->isNull()) return false;
     painter.drawImage(box.topLeft(), *picture);
     return true;
   }
 
+  ~TPictures() { Clear(); }
+
   void Clear() {
+    AllPictures -= fCache.totalCost();
     fCache.clear();
     fSeen.clear();
     fRefused = 0;
@@ -200,7 +223,8 @@ private:
       fSeen.insert(hash);
       return false;
     }
-    if (fCache.totalCost() + Kilobytes(key) <= fCache.maxCost()) return true;
+    const qsizetype cost = Kilobytes(key);
+    if (fCache.totalCost() + cost <= fCache.maxCost() && AllPictures + cost <= AllPicturesBudget) return true;
     if (++fRefused == MostRefused) Clear();
     return false;
   }
@@ -209,9 +233,14 @@ private:
     return qsizetype{key.Size.width()} * key.Size.height() * key.Scale * key.Scale * sizeof(QRgb) / 1024 + 1;
   }
 
+  /// An empty picture where the glyphs reach out of its box, as those of a font taller than its cell or a slanted one
+  /// do: a copy would cut them.
   const QImage* Make(const TKey& key, TFace& face) {
     // Setting a painter up costs more than drawing a short text, so pictures are drawn on one sketch, and copied out.
-    const QSize pixels = key.Size * key.Scale;
+    // The sketch has room all round the picture, to show whether anything falls there.
+    const int room = static_cast<int>(std::ceil(face.Height())) + PictureMargin;
+    const QRect drawn(QPoint(room, room), key.Size);
+    const QSize pixels = drawn.adjusted(-room, -room, room, room).size() * key.Scale;
     if (fSketch.format() != key.Format || fSketch.devicePixelRatio() != key.Scale ||
         !fSketch.rect().contains(QRect({}, pixels))) {
       if (fSketcher.isActive()) fSketcher.end();
@@ -219,17 +248,23 @@ private:
       fSketch.setDevicePixelRatio(key.Scale);
       fSketcher.begin(&fSketch);
     }
-    fSketcher.fillRect(QRect({}, key.Size), QColor::fromRgba(key.Fill));
+    fSketcher.fillRect(QRect({}, pixels / key.Scale), QColor::fromRgba(key.Fill));
     fSketcher.setRenderHints(key.Hints);
     fSketcher.setRenderHints(~key.Hints, false);
     fSketcher.setPen(QColor::fromRgba(key.Stroke));
-    face.Draw(fSketcher, key.Origin, key.Text);
-    auto picture = std::make_unique<QImage>(fSketch.copy(QRect({}, pixels)));
-    picture->setDevicePixelRatio(key.Scale);
-    // An opaque picture is copied where one with an alpha channel would be blended.
-    picture->convertTo(QImage::Format_RGB32);
+    face.Draw(fSketcher, drawn.topLeft() + key.Origin, key.Text);
+    const QRect inside(drawn.topLeft() * key.Scale, drawn.size() * key.Scale);
+    auto picture = std::make_unique<QImage>();
+    if (IsPlainAround(fSketch, QRect({}, pixels), inside, key.Fill)) {
+      *picture = fSketch.copy(inside);
+      picture->setDevicePixelRatio(key.Scale);
+      // An opaque picture is copied where one with an alpha channel would be blended.
+      picture->convertTo(QImage::Format_RGB32);
+    }
     const QImage* made = picture.get();
-    fCache.insert(key, picture.release(), Kilobytes(key));
+    const qsizetype cost = made->isNull() ? 1 : Kilobytes(key);
+    fCache.insert(key, picture.release(), cost);
+    AllPictures += cost;
     return made;
   }
 
@@ -260,6 +295,10 @@ private:
 
 TCellTextWriter::TCellTextWriter() : fPictures(std::make_unique<TPictures>()) {}
 TCellTextWriter::~TCellTextWriter() = default;
+
+qsizetype TCellTextWriter::PictureKilobytes() {
+  return AllPictures;
+}
 
 TCellTextWriter::TFace& TCellTextWriter::Face(const QFont& font) {
   for (const auto& face : fFaces) {

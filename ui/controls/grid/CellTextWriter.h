@@ -28,6 +28,8 @@ public:
   /// bottom. Nothing is drawn left or right of the rectangle. Answers whether the text had to be shortened.
   bool Draw(TCellCanvas& canvas, const QRect& rect, const QString& text, Qt::Alignment alignment,
             TOverflow overflow = TOverflow::Ellipsis);
+  /// What the pictures of texts of all writers take together.
+  static qsizetype PictureKilobytes();
 
 private:
   class TFace;

@@ -1,3 +1,5 @@
+#include <vector>
+
 #include <QImage>
 #include <QPainter>
 
@@ -10,6 +12,13 @@ constexpr QRgb Paper = 0xFFF4F8FF;
 constexpr QRgb Ink = 0xFF1A2B3C;
 constexpr QSize Strip{240, 20};
 
+QFont Font(int pixels, bool italic = false) {
+  QFont font;
+  font.setPixelSize(pixels);
+  font.setItalic(italic);
+  return font;
+}
+
 /// A target with one strip a row, where the writer draws the same texts in every strip.
 class Strips {
 public:
@@ -21,12 +30,14 @@ public:
 
   QPainter& Painter() { return fPainter; }
 
-  void Write(TCellTextWriter& writer, int strip, const QStringList& texts) {
-    TCellCanvas canvas{fPainter, Paper, Ink, QFont()};
-    canvas.Font.setPixelSize(13);
+  /// The texts' rects keep that far from the strip's top and bottom.
+  void Write(TCellTextWriter& writer, int strip, const QStringList& texts, const QFont& font = Font(13),
+             int inset = 1) {
+    TCellCanvas canvas{fPainter, Paper, Ink, font};
     for (int column = 0; column < texts.size(); ++column) {
       const QRect cell(QPoint(column * 80, strip * Strip.height()), QSize(80, Strip.height()));
-      writer.Draw(canvas, cell.adjusted(3, 1, -3, -1), texts[column], column == 0 ? Qt::AlignLeft : Qt::AlignRight);
+      writer.Draw(canvas, cell.adjusted(3, inset, -3, -inset), texts[column],
+                  column == 0 ? Qt::AlignLeft : Qt::AlignRight);
     }
   }
 
@@ -67,6 +78,50 @@ TEST(CellTextWriter, DrawsOverWhatLiesUnderATextInsteadOfCoveringIt) {
   fresh.Write(first, 2, texts);
 
   EXPECT_EQ(target.Shot(2), fresh.Shot(2));
+}
+
+TEST(CellTextWriter, CopiesNoPictureThatWouldCutGlyphsReachingOutOfTheirCell) {
+  // A font taller than its rect, whose glyphs reach above and below it; a slanted one, whose glyphs lean out at the
+  // sides.
+  const struct {
+    QFont Font;
+    int Inset;
+  } cases[] = {{Font(22), 5}, {Font(30, true), 0}};
+  const QStringList texts{"fjgf", "Ёjff"};
+  for (const qreal scale : {1.0, 2.0}) {
+    for (const auto& [font, inset] : cases) {
+      Strips target(scale, QImage::Format_RGB32);
+      TCellTextWriter writer;
+      // Seen, then drawn from a picture; a strip apart, so that neither reaches into the other.
+      for (const int strip : {0, 2}) target.Write(writer, strip, texts, font, inset);
+      Strips fresh(scale, QImage::Format_RGB32);
+      TCellTextWriter first;
+      fresh.Write(first, 2, texts, font, inset);
+      EXPECT_EQ(target.Shot(2), fresh.Shot(2)) << scale << " " << font.pixelSize();
+    }
+  }
+}
+
+TEST(CellTextWriter, KeepsPicturesWithinOneBudgetHoweverManyTablesAreOpen) {
+  const qsizetype before = TCellTextWriter::PictureKilobytes();
+  {
+    std::vector<TCellTextWriter> writers(8);
+    Strips target(2, QImage::Format_RGB32);
+    for (int number = 0; number < 400; ++number) {
+      const QStringList texts{QString::number(number), QString::number(-number)};
+      for (TCellTextWriter& writer : writers) {
+        // Seen, then pictured; each over a clean strip.
+        for (const int strip : {0, 2}) {
+          target.Painter().fillRect(QRect(QPoint(0, strip * Strip.height()), Strip), QColor::fromRgba(Paper));
+          target.Write(writer, strip, texts);
+        }
+      }
+    }
+    const qsizetype kept = TCellTextWriter::PictureKilobytes() - before;
+    EXPECT_GT(kept, 8 * 1024);
+    EXPECT_LE(kept, 32 * 1024);
+  }
+  EXPECT_EQ(TCellTextWriter::PictureKilobytes(), before);
 }
 
 }  // namespace
