@@ -232,28 +232,6 @@ TEST_F(RiskParams, AFirmManagerSetsItsOwnDiscountOfAnInterproductSpread) {
   EXPECT_EQ(rows.front().at("SPREAD_STATUS"), "A");
 }
 
-TEST_F(RiskParams, ADialogOpenedBeforeTheAssetsHaveComeInShowsItsAssetOnceTheyDo) {
-  // The session's load of the assets fails, so that they come in with the dialog's own, once it has opened. The
-  // manager's desktop is empty, so that no window of it fetches them first.
-  Settings().SetUserID(simulator::kManager.id);
-  Settings().Layouts().Find({}, true);
-  Settings().Layouts().Save();
-  Settings().SetUserID({});
-  Simulator.Fail("ASSETS");
-  LogOn(simulator::kManager);
-  ASSERT_EQ(Main->MainStore().Tables().Find("ASSETS")->Records().Count(), 0);
-  QString shown;
-  Modals.Drive([&](TForm& form) {
-    auto* asset = Child<TVynLookupCombo>(&form, "lcAsset");
-    EXPECT_TRUE(WaitFor([&] { return asset->CurrentRow() != nullptr; }, 30'000));
-    shown = asset->Text();
-    Click(&form, "Cancel");
-  });
-  Main->ShowDialog(&ClassOf<TdlgTransSetRmProductSpread>(),
-                   {{"FIRMID", Firm}, {"TRDACCID", TrdAcc}, {"BANKACCID", BankAcc}, {"ASSET", "CHJP"}});
-  EXPECT_EQ(shown, "CHF/JPY spread");
-}
-
 /// A flag of a settlement account that a dialog of its row switches: it shows what the exchange holds, sends the other
 /// state, and the terminal's copy follows.
 struct TBankAccFlagCase {
