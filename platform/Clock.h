@@ -1,6 +1,5 @@
 #pragma once
 
-#include <atomic>
 #include <chrono>
 #include <cstdint>
 
@@ -32,25 +31,28 @@ inline std::int64_t TickCount() { return Clock().TickCount(); }
 inline int UTCOffset() { return Clock().UTCOffset(); }
 // clang-format on
 
-/// A clock that moves only when told to. While it lives it is the program's Clock().
+/// A clock that moves only when told to. While it lives it is the program's Clock(). Its time is kept in one clock that
+/// lives as long as the program, so that a thread that took that for Clock() just before this one went reads a live
+/// clock, not the memory that this one leaves.
 class TManualClock final : public IClock {
 public:
   explicit TManualClock(TDateTime now, int utcOffset = 0);
   ~TManualClock() override;
 
   /// Changes the date and time, but not the tick count.
-  void SetNow(TDateTime now) { fNow = now; }
+  void SetNow(TDateTime now);
   void Advance(std::chrono::milliseconds interval);
 
-  TDateTime Now() const override { return fNow; }
-  std::int64_t TickCount() const override { return fTicks; }
-  int UTCOffset() const override { return fUtcOffset; }
+  TDateTime Now() const override;
+  std::int64_t TickCount() const override;
+  int UTCOffset() const override;
 
 private:
-  std::atomic<TDateTime> fNow;
-  std::atomic<std::int64_t> fTicks;
-  int fUtcOffset;
   const IClock* fReplaced;
+  // What the manual clock showed when this one stood in for another, given back to that one at the end.
+  TDateTime fOuterNow;
+  std::int64_t fOuterTicks;
+  int fOuterUtcOffset;
 };
 
 }  // namespace salvent
