@@ -146,6 +146,7 @@ TdlgValueSets::TdlgValueSets(QObject* owner, const TValueSets& valueSets, TUlmar
 
   SetCaption("Data Sets");
   SetBorderStyle(TFormBorderStyle::Sizeable);
+  SetWidthLimit(DialogWidthLimit);
   HasValueSet->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   BoardList->setColumnCount(2);
   BoardList->setHeaderHidden(true);

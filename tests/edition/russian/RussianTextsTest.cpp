@@ -15,6 +15,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTimer>
@@ -451,6 +452,9 @@ TEST_F(RussianWindows, EveryConfirmationHasOneVerb) {
   }
 }
 
+/// The width in which every dialog must fit, at any scale.
+constexpr int MostDialogWidth = 900;
+
 /// Walks each window of the terminal as it shows, before the stand-in user at modal windows cancels it. A dialog that
 /// is still loading refuses to close, so the cancel is repeated until it does, as a user would.
 class ShownWindows : public QObject {
@@ -596,6 +600,15 @@ TEST_P(RussianDialogs, EveryDialogOfTheMenusAndTheRowMenusReadsInRussian) {
     const QString name = window.metaObject()->className();
     Picture(&window, QString("Russian_%1_%2").arg(GetParam().id, name.section("::", -1)));
     for (const QString& text : ClippedTexts(window) + CutHeaders(window)) clipped << name + ": " + text;
+    // A dialog fits beside the main window on a small screen at 100%, and on the screen at 200%. Wider still: the
+    // validation criteria, which widen within the screen for every column, the single limit's components and the
+    // report's preview, which show every column of their grids, the SMA limits, whose pages' switches are long
+    // sentences, and the order dialog's two columns in Russian.
+    const bool wider = name.endsWith("TdlgOrderValidationSetup") || name.endsWith("TdlgDisplayUTL") ||
+                       name.endsWith("TdlgTransReport") || name.endsWith("TdlgTransSMALimits") ||
+                       name.endsWith("TdlgTransOrder");
+    if ((!wider && window.width() > MostDialogWidth) || window.height() > window.screen()->availableGeometry().height())
+      clipped << name + Format(": %d x %d is larger than a dialog may be", window.width(), window.height());
     // The connection's state reads as a label does, the criteria of a filter are a short list, and the columns of the
     // validation criteria fit a dialog that widens for them; a grid of many columns, as that of a packet, may scroll.
     if (name.endsWith("TdlgServerInfo") || name.endsWith("TdlgTableFilter") ||

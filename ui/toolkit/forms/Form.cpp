@@ -1,5 +1,7 @@
 #include "ui/toolkit/forms/Form.h"
 
+#include <algorithm>
+
 #include <QCloseEvent>
 #include <QEventLoop>
 #include <QKeyEvent>
@@ -142,7 +144,10 @@ void TForm::PrepareToShow() {
   };
   ensurePolished();
   fitToLayout();
-  if (!testAttribute(Qt::WA_Resized)) adjustSize();
+  if (!testAttribute(Qt::WA_Resized)) {
+    adjustSize();
+    if (width() > fWidthLimit) resize(std::max(fWidthLimit, minimumSizeHint().width()), height());
+  }
   Guarded([this] { DoShow(); });
   if (!std::exchange(fWasShown, true)) ArrangeTabOrder();
   fitToLayout();

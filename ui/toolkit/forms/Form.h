@@ -48,6 +48,10 @@ public:
   void SetBorderStyle(TFormBorderStyle style);
   bool IsSizeable() const;
 
+  /// Opens the form no wider than `width`, or than its layout allows, rather than wide enough for every column of its
+  /// grids and every tab of its tab bars, which then scroll.
+  void SetWidthLimit(int width) { fWidthLimit = width; }
+
   /// The outer left and top with the client size.
   QRect Bounds() const { return {pos(), size()}; }
   void SetBounds(const QRect& bounds);
@@ -130,6 +134,7 @@ private:
   TModalResult fModalResult = mrNone;
   QEventLoop* fModalLoop = nullptr;
   bool fWasShown = false;
+  int fWidthLimit = QWIDGETSIZE_MAX;
 };
 
 /// The form that an object is or lies on, or null.

@@ -19,6 +19,8 @@ class QWidget;
 namespace salvent {
 
 inline constexpr int FormMargin = 12;
+/// The widest that a dialog opens, so that it fits a small screen beside the main window's edge.
+inline constexpr int DialogWidthLimit = 900;
 inline constexpr int ControlSpacing = 6;
 
 /// A control, a nested layout or a gap, on its way into a layout.
