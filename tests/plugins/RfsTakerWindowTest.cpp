@@ -31,6 +31,8 @@ using test::WaitFor;
 /// A trader asks for prices in the taker's window by keys and clicks, as the practice makers stream them.
 class RfsTakerWindow : public test::RfsShellTest {
 protected:
+  explicit RfsTakerWindow(const QString& language = {}) : RfsShellTest(language) {}
+
   /// Opens the window from the request-for-stream menu and waits until it can start an auction.
   TfrRfsTaker* OpenTaker() {
     EXPECT_TRUE(WaitFor([&] { return Action("RfsTakerFrame").isEnabled(); }))
@@ -221,10 +223,11 @@ TEST_F(RfsTakerWindow, KeepsWhatTheDesktopBroughtUntilTheSessionLetsItShowThem) 
 }
 
 /// The default sheet in each language of the terminal.
-struct RfsTakerSheet : RfsTakerWindow, testing::WithParamInterface<const char*> {};
+struct RfsTakerSheet : RfsTakerWindow, testing::WithParamInterface<const char*> {
+  RfsTakerSheet() : RfsTakerWindow(GetParam()) {}
+};
 
 TEST_P(RfsTakerSheet, ShowsItsTakersWholeInThePlacesThatTheDefaultSheetGivesThem) {
-  Settings().Globals().Language = GetParam();
   LogOnBoth();
   ASSERT_TRUE(WaitFor([&] { return Action("RfsDefaultLayout").isEnabled(); }));
   Action("RfsDefaultLayout").trigger();
@@ -257,6 +260,11 @@ TEST_P(RfsTakerSheet, ShowsItsTakersWholeInThePlacesThatTheDefaultSheetGivesThem
     }
     EXPECT_EQ(test::ClippedTexts(*window->ActionFrame()).join("; ").toStdString(), "") << bounds.x();
   }
+  // The sheet reads in the chosen language, the shell's menus as the module's windows.
+  const bool russian = QString(GetParam()) == "Russian";
+  EXPECT_EQ(Main->Menu("SessionMenu").title(), russian ? "С&ессия" : "&Session");
+  EXPECT_THAT(quotes->Caption().toStdString(),
+              testing::StartsWith(russian ? "Отправленные котировки RFS" : "Sent RFS Quotes"));
   test::Picture(Main.Get(), QString("rfs-sheet-%1").arg(GetParam()));
 }
 

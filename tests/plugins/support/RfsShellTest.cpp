@@ -1,5 +1,6 @@
 #include "tests/plugins/support/RfsShellTest.h"
 
+#include "foundation/translation/Translator.h"
 #include "settings/Settings.h"
 #include "settings/connections/Globals.h"
 #include "store/model/VynStore.h"
@@ -9,7 +10,11 @@ namespace test {
 
 using namespace salvent;
 
-RfsShellTest::RfsShellTest() {
+RfsShellTest::RfsShellTest(const QString& language) {
+  if (!language.isEmpty()) {
+    Settings().Globals().Language = language;
+    Translator().SetLanguage(language);
+  }
   RegisterRfs();
   Module = Create<TmdlRFS>();
   TTEConnection& profile = Settings().Globals().Connections().Current();

@@ -9,7 +9,8 @@ namespace test {
 /// practice exchange's request-for-stream system.
 class RfsShellTest : public ShellTest {
 protected:
-  RfsShellTest();
+  /// A language other than the default one is chosen before the module is made, as the program does at start-up.
+  explicit RfsShellTest(const QString& language = {});
 
   /// The session is connected and has its store.
   bool RfsConnected() const;
