@@ -123,6 +123,9 @@ std::int64_t FixedTrunc(TFixed value) {
 int detail::CompareAcrossScales(TFixed a, TFixed b) {
   if (a.Value == 0 || b.Value == 0) return Sign(a.Value) - Sign(b.Value);
   const int difference = a.Scale - b.Scale;
+  // Past 18 digits the operand with fewer decimals is larger in magnitude than any 64-bit count of the other's units.
+  if (difference < -MaxFixedScale) return Sign(a.Value);
+  if (difference > MaxFixedScale) return -Sign(b.Value);
   const TWide factor = Factor(std::abs(difference));
   return difference < 0 ? CompareValue<TWide>(a.Value * factor, b.Value)
                         : CompareValue<TWide>(a.Value, b.Value * factor);

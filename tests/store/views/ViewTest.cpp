@@ -214,6 +214,14 @@ TEST(ViewSearch, FindsEveryRowOfARunOfEqualFirstValuesInAnyOrderOfSearches) {
     EXPECT_EQ(found(number), number == 99 ? QString() : code(number));
 }
 
+TEST(ViewOrder, PutsDecimalsInOrderHoweverFarApartTheirScales) {
+  TestTable amounts("CODE key, AMOUNT fixed",
+                    {{"a", TFixed(2, 7)}, {"b", TFixed(1, 27)}, {"c", TFixed(-3, 30)}, {"d", TFixed(1, 0)}});
+
+  EXPECT_THAT(ValuesOf(amounts.View("AMOUNT"), "CODE"), ElementsAre("c", "b", "a", "d"));
+  EXPECT_THAT(ValuesOf(amounts.View("AMOUNT desc"), "CODE"), ElementsAre("d", "a", "b", "c"));
+}
+
 TEST(ViewColumns, SwitchesOffWhenAnOrderColumnGoesAndFollowsTheColumnsOfItsFilter) {
   TestTable table("A, B, C");
   TVynView* ordered = table.View("B");
