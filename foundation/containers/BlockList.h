@@ -108,6 +108,13 @@ public:
     this->EndEnumerations();
   }
 
+  /// The item at the position when it lies in the block of the last access, which costs no search and, as that block
+  /// was just read, no cache miss; otherwise null.
+  const T* Peek(int index) const {
+    if (fCache.Block < 0 || index < fCache.Start || index >= fCache.Start + fSizes[fCache.Block]) return nullptr;
+    return Block(fCache).Begin() + (index - fCache.Start);
+  }
+
   /// The index of the first item for which `before` is false, in a list where all those for which it is true come
   /// first.
   int PartitionPoint(const auto& before) const {

@@ -81,16 +81,21 @@ bool TVynViewStorageBlocks::IsBeforeByRowID(const TProbe& probe, const TRow& row
 /// A table's rows mostly come in the order of its key: the place of a new one is first looked for at the end, and that
 /// of a changed one where the last search ended or just after it, since a refresh goes through the rows in order and
 /// each row is looked for more than once. A place is taken only where the rows before it are before it and the row in
-/// it isn't, which holds at the partition point alone.
+/// it isn't, which holds at the partition point alone. The guesses read only the block that was read last, so that
+/// changes in no order pay nothing for them. Testing a row may search this storage again, so the last point is read
+/// once, before the tests.
 int TVynViewStorageBlocks::PartitionPoint(const TProbe& probe) const {
   const auto search = [&](const auto& before) {
     const int count = Count();
     if (count > 0 && before(fRows.Back())) return count;
     const auto isPoint = [&](int row) {
-      return row > 0 && row < count && before(fRows[row - 1]) && !before(fRows[row]);
+      const TRow* previous = row > 0 && row < count ? fRows.Peek(row - 1) : nullptr;
+      const TRow* next = previous ? fRows.Peek(row) : nullptr;
+      return next && before(*previous) && !before(*next);
     };
-    if (isPoint(fLastPoint)) return fLastPoint;
-    if (isPoint(fLastPoint + 1)) return ++fLastPoint;
+    const int last = fLastPoint;
+    if (isPoint(last)) return fLastPoint = last;
+    if (isPoint(last + 1)) return fLastPoint = last + 1;
     return fLastPoint = fRows.PartitionPoint(before);
   };
   const std::optional<std::uint64_t> rank = RankOf(probe);

@@ -214,6 +214,21 @@ TEST(ViewSearch, FindsEveryRowOfARunOfEqualFirstValuesInAnyOrderOfSearches) {
     EXPECT_EQ(found(number), number == 99 ? QString() : code(number));
 }
 
+TEST(ViewSearch, PassesOverTheKeyRecordWhereverTheLastSearchEnded) {
+  TestTable table("CODE char 4 key, PRICE, TWICE int");
+  table.Column("TWICE")->SetAttributes({caCalculated, caDontStore, caAllowNull});
+  table.Column("TWICE")->SetOnGetValue(
+      [](const TVynColumn*, const TVynRecord* row, Variant& value) { value = 2 * row->GetDataN("PRICE").ToInt(); });
+  for (const auto& [code, price] : {std::pair{"a", 1}, {"b", 2}, {"c", 3}}) table->Insert({QString(code), price});
+  TVynView* view = table.View("TWICE");
+
+  EXPECT_EQ(view->Locate(TVynSearchKey(view->Columns(), {5}), loNearest).Row, 2);
+  // Passing over "b" finds the place of its key by searching for "b" itself.
+  const TVynSearchResult place = view->Locate(TVynSearchKey(view->Columns(), table.Row("b")), {loNoKeyRow, loNearest});
+  EXPECT_FALSE(place.Found);
+  EXPECT_EQ(place.Row, 2);
+}
+
 TEST(ViewOrder, PutsDecimalsInOrderHoweverFarApartTheirScales) {
   TestTable amounts("CODE key, AMOUNT fixed",
                     {{"a", TFixed(2, 7)}, {"b", TFixed(1, 27)}, {"c", TFixed(-3, 30)}, {"d", TFixed(1, 0)}});
