@@ -21,7 +21,11 @@ void TVynViewStorage::Clear() {
 
 void TVynViewStorage::Insert(int row, TVynRecord* record) {
   DoInsert(row, record);
-  fMembers[record->RowID() / RowIDsPerBlock].set(record->RowID() % RowIDsPerBlock);
+  const std::uint32_t page = record->RowID() / RowIDsPerPage;
+  if (page >= fMembers.size()) fMembers.resize(page + 1);
+  if (!fMembers[page]) fMembers[page] = std::make_unique<TMemberPage>();
+  fMembers[page]->Bits.set(record->RowID() % RowIDsPerPage);
+  ++fMembers[page]->Count;
   fCacheRecord = nullptr;
   Inserted(row);
 }
@@ -29,8 +33,9 @@ void TVynViewStorage::Insert(int row, TVynRecord* record) {
 void TVynViewStorage::Delete(int row) {
   const std::uint32_t rowID = (*this)[row]->RowID();
   DoDelete(row);
-  const auto block = fMembers.find(rowID / RowIDsPerBlock);
-  if (block->reset(rowID % RowIDsPerBlock).none()) fMembers.erase(block);
+  std::unique_ptr<TMemberPage>& page = fMembers[rowID / RowIDsPerPage];
+  page->Bits.reset(rowID % RowIDsPerPage);
+  if (--page->Count == 0) page.reset();
   fCacheRecord = nullptr;
   Deleted(row);
 }
@@ -63,8 +68,8 @@ int TVynViewStorage::SortThreadLimit() const {
 }
 
 bool TVynViewStorage::Contains(const TVynRecord* record) const {
-  const auto block = fMembers.constFind(record->RowID() / RowIDsPerBlock);
-  return block != fMembers.cend() && (*block)[record->RowID() % RowIDsPerBlock];
+  const std::uint32_t page = record->RowID() / RowIDsPerPage;
+  return page < fMembers.size() && fMembers[page] && fMembers[page]->Bits[record->RowID() % RowIDsPerPage];
 }
 
 int TVynViewStorage::Find(const TVynRecord* record) const {

@@ -3,8 +3,8 @@
 #include <bitset>
 #include <cstdint>
 #include <memory>
-
-#include <QHash>
+#include <optional>
+#include <vector>
 
 #include "store/views/VynRowComparer.h"
 #include "store/views/VynViewRecords.h"
@@ -65,13 +65,17 @@ protected:
   virtual int PartitionPoint(const TProbe& probe) const;
 
 private:
-  static constexpr std::uint32_t RowIDsPerBlock = 512;
+  static constexpr std::uint32_t RowIDsPerPage = 4096;
+  struct TMemberPage {
+    std::bitset<RowIDsPerPage> Bits;
+    int Count = 0;
+  };
 
   TProbe MakeProbe(const TVynSearchKey& key, TVynLocateOptions options) const;
 
   const TVynView* fOwner = nullptr;
-  /// The row ids of the records, in blocks.
-  QHash<std::uint32_t, std::bitset<RowIDsPerBlock>> fMembers;
+  /// The row ids of the records: a page of bits for each run of row ids, where some are in.
+  std::vector<std::unique_ptr<TMemberPage>> fMembers;
   /// The last answer of Find, until the rows change.
   mutable const TVynRecord* fCacheRecord = nullptr;
   mutable int fCacheRecNo = -1;
