@@ -15,8 +15,7 @@ TVynRecord* TVynTableRecordList::operator[](int index) const {
 
 TVynRecord* TVynTableRecordList::Find(TVynValueSpan key) const {
   const TVynView* primary = Count() > 0 ? fTable.PrimaryView() : nullptr;
-  const int row = primary ? primary->Find(key) : -1;
-  return row < 0 ? nullptr : primary->Records()[row];
+  return primary ? primary->RecordOf(key) : nullptr;
 }
 
 int TVynTableRecordList::IndexOfRowID(std::uint32_t rowID) const {

@@ -98,6 +98,8 @@ public:
 
   /// By the values of the first order columns; spare values are ignored.
   int Find(TVynValueSpan values, TVynLocateOptions options = {}) const;
+  /// The record at Find(values), or null; a unique view may know it without a search.
+  TVynRecord* RecordOf(TVynValueSpan values) const;
   /// By the values of the columns of another order text.
   int Find(TVynValueSpan values, const QString& orderBy, TVynLocateOptions options = {}) const;
   /// By the order columns of a record of this table, such as its locator.

@@ -16,6 +16,16 @@ int TVynView::Find(TVynValueSpan values, TVynLocateOptions options) const {
   return fActual ? RowOf(TVynSearchKey(fColumns, values), options) : -1;
 }
 
+TVynRecord* TVynView::RecordOf(TVynValueSpan values) const {
+  if (!fActual) return nullptr;
+  const TVynSearchKey key(fColumns, values);
+  if (CanBisect(key, {})) {
+    if (const std::optional<TVynRecord*> known = fStorage->KnownRecord(key)) return *known;
+  }
+  const int row = RowOf(key, {});
+  return row < 0 ? nullptr : Records()[row];
+}
+
 int TVynView::Find(TVynValueSpan values, const QString& orderBy, TVynLocateOptions options) const {
   if (!fActual) return -1;
   const TVynOrderColumnList order(fTable, Trim(orderBy));

@@ -17,6 +17,59 @@ bool TVynViewStorageBlocks::TiesGoByRowID(std::uint64_t rank) const {
   return columns.Count() == 1 && KeepsRanks() && IsExactRank(columns[0], rank);
 }
 
+bool TVynViewStorageBlocks::KeepsKeys() const {
+  return Owner().Unique() && Owner().Columns().Count() == 1 && KeepsRanks();
+}
+
+void TVynViewStorageBlocks::AddKey(const TRow& row) {
+  if (!KeepsKeys() || !IsExactRank(Owner().Columns()[0], row.Rank)) return;
+  if (const auto key = fKeys.find(row.Rank); key != fKeys.end()) {
+    *key = nullptr;
+  } else {
+    fKeys.emplace(row.Rank, row.Record);
+  }
+}
+
+void TVynViewStorageBlocks::RemoveKey(const TRow& row) {
+  if (!KeepsKeys()) return;
+  if (const auto key = fKeys.constFind(row.Rank); key != fKeys.cend() && *key == row.Record) fKeys.erase(key);
+}
+
+std::optional<TVynRecord*> TVynViewStorageBlocks::KnownRecord(const TVynSearchKey& key) const {
+  if (key.Count() != 1 || !KeepsKeys()) return std::nullopt;
+  const TVynOrderColumn& column = Owner().Columns()[0];
+  const std::uint64_t rank = RankValue(column, key[0]);
+  if (!IsExactRank(column, rank)) return std::nullopt;
+  const auto found = fKeys.constFind(rank);
+  if (found == fKeys.cend()) return nullptr;
+  if (*found) return *found;
+  return std::nullopt;
+}
+
+void TVynViewStorageBlocks::DoClear() {
+  fRows.Clear();
+  fKeys.clear();
+}
+
+void TVynViewStorageBlocks::DoInsert(int row, TVynRecord* record) {
+  const TRow added = RowOf(record);
+  fRows.Insert(row, added);
+  AddKey(added);
+}
+
+void TVynViewStorageBlocks::DoDelete(int row) {
+  RemoveKey(fRows.Delete(row));
+}
+
+void TVynViewStorageBlocks::DoMove(int from, int to, TVynRecord* record) {
+  const TRow moved = RowOf(record);
+  if (fRows[from].Rank != moved.Rank) {
+    RemoveKey(fRows[from]);
+    AddKey(moved);
+  }
+  fRows.Move(from, to, moved);
+}
+
 TVynViewStorageBlocks::TRow TVynViewStorageBlocks::RowOf(TVynRecord* record) const {
   return {KeepsRanks() ? RankOf(record) : 0, record, record->RowID()};
 }
@@ -36,12 +89,17 @@ std::optional<std::uint64_t> TVynViewStorageBlocks::RankOf(const TProbe& probe) 
 
 void TVynViewStorageBlocks::DoSort(const TVynRowComparer& comparer, bool resort) {
   const int threads = SortThreadLimit();
-  if (resort || !KeepsRanks()) fRows.Rewrite([this](TRow& row) { row.Rank = RankOf(row.Record); }, threads);
+  const bool newRanks = resort || !KeepsRanks();
+  if (newRanks) fRows.Rewrite([this](TRow& row) { row.Rank = RankOf(row.Record); }, threads);
   const auto byRank = [&](const TRow& a, const TRow& b) {
     if (a.Rank != b.Rank) return a.Rank < b.Rank ? -1 : 1;
     return TiesGoByRowID(a.Rank) ? CompareValue(a.RowID, b.RowID) : comparer(a.Record, b.Record);
   };
   fRows.Sort(byRank, threads);
+  // A sort moves rows without changing their ranks, which alone the keys depend on.
+  if (!newRanks) return;
+  fKeys.clear();
+  for (const TRow& row : fRows) AddKey(row);
 }
 
 /// Where ties go by row id the record's place is bisected. Elsewhere looking through a short run of equal ranks for the

@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <optional>
 
+#include <QHash>
+
 #include "foundation/containers/BlockList.h"
 #include "store/views/VynViewStorage.h"
 
@@ -11,10 +13,12 @@ namespace salvent {
 /// The usual storage: blocks of rows that keep beside each record its row id and the rank of its first order value.
 /// Searches and sorts go by the ranks. In an order of one column a rank that belongs to one value leaves ties to the
 /// row ids, so that records are read only to settle the ties of other ranks and orders, which spares nearly all cache
-/// misses.
+/// misses. A unique order of one column also keeps its records by those ranks in a hash, so that a key is found
+/// without a search.
 class TVynViewStorageBlocks final : public TVynViewStorage {
 public:
   int Count() const override { return fRows.Count(); }
+  std::optional<TVynRecord*> KnownRecord(const TVynSearchKey& key) const override;
 
 private:
   struct TRow {
@@ -26,15 +30,18 @@ private:
   static constexpr int BlockSize = 64;
 
   TVynRecord* GetItem(int row) const override { return fRows[row].Record; }
-  void DoClear() override { fRows.Clear(); }
-  void DoInsert(int row, TVynRecord* record) override { fRows.Insert(row, RowOf(record)); }
-  void DoDelete(int row) override { fRows.Delete(row); }
-  void DoMove(int from, int to, TVynRecord* record) override { fRows.Move(from, to, RowOf(record)); }
+  void DoClear() override;
+  void DoInsert(int row, TVynRecord* record) override;
+  void DoDelete(int row) override;
+  void DoMove(int from, int to, TVynRecord* record) override;
   void DoSort(const TVynRowComparer& comparer, bool resort) override;
   int DoFind(const TVynRecord* record) const override;
   int PartitionPoint(const TProbe& probe) const override;
 
   bool KeepsRanks() const;
+  bool KeepsKeys() const;
+  void AddKey(const TRow& row);
+  void RemoveKey(const TRow& row);
   /// Whether two rows of this rank are equal but for their row ids.
   bool TiesGoByRowID(std::uint64_t rank) const;
   TRow RowOf(TVynRecord* record) const;
@@ -44,6 +51,9 @@ private:
   bool IsBeforeByRowID(const TProbe& probe, const TRow& row) const;
 
   TBlockList<TRow, BlockSize> fRows;
+  /// The records by the ranks that belong to one value, where KeepsKeys. Null stands for a rank that more than one
+  /// record has had since the last sort, as a table that skips its key check allows.
+  QHash<std::uint64_t, TVynRecord*> fKeys;
   /// Where the last search that didn't end at the end ended.
   mutable int fLastPoint = 0;
 };

@@ -112,6 +112,31 @@ TEST(Table, FindsRecordsByKeyAndRowIdAndRestartsTheIdsWhenCleared) {
   EXPECT_EQ(table->Upsert({7})->RowID(), 0u);
 }
 
+TEST(Table, FindsARecordByAKeyThatChangedOrThatTwoRecordsShare) {
+  TestTable table("ID key, QTY", {{5, 50}, {6, 60}, {7, 70}});
+  const auto quantity = [&](const Variant& id) {
+    const TVynRecord* row = table->Records().Find({id});
+    return row ? row->GetDataN("QTY") : Variant("none");
+  };
+  table.Set(5, "ID", 8);
+  table->Delete({6});
+  {
+    const TVynLoadScope load(*table, vtsMassive);
+    table->Insert({9, 90});
+  }
+  EXPECT_EQ(quantity(5), "none");
+  EXPECT_EQ(quantity(8), 50);
+  EXPECT_EQ(quantity(6), "none");
+  EXPECT_EQ(quantity("7"), 70);
+  EXPECT_EQ(quantity(9), 90);
+
+  table->SetOptions(vtoSkipPKCheck);
+  table->Insert({7, 71});
+  EXPECT_EQ(quantity(7), 70);
+  table->Delete({7});
+  EXPECT_EQ(quantity(7), 71);
+}
+
 TEST(Table, WidensAStrippedRecordForAWriteInABulkLoad) {
   TestTable table("ID, NAME text 200");
   table->SetOptions(vtoStripNulls);
