@@ -126,6 +126,15 @@ public:
     return place.Start + static_cast<int>(std::partition_point(items + 1, items + fSizes[place.Block], before) - items);
   }
 
+  /// Starts loading the block in which PartitionPoint(before) ends, so that the searches of several places wait for
+  /// memory together.
+  void Prefetch(const auto& before) const {
+    const auto passed = std::partition_point(fFirsts.begin(), fFirsts.end(), before) - fFirsts.begin();
+    if (passed == 0) return;
+    const auto* block = reinterpret_cast<const char*>(fBlocks[passed - 1].get());
+    for (std::size_t offset = 0; offset < sizeof(TBlock); offset += CacheLine) __builtin_prefetch(block + offset);
+  }
+
   /// Calls `change` with each item, which may change it but not its place in an order. Runs of blocks are shared out
   /// among threads as a sort would share them, under the same thread limit; `change` must then be safe to call from
   /// all.
@@ -166,6 +175,7 @@ private:
   static constexpr int Capacity = BlockSize + BlockSize / 4;
   /// Neighbours that hold no more than this together become one block.
   static constexpr int MergeLimit = BlockSize / 2;
+  static constexpr std::size_t CacheLine = 64;
 
   struct TBlock {
     T* Begin() { return Items.data() + Head; }

@@ -25,22 +25,15 @@ void TVynView::HandleData(const TNotification& notification) {
 }
 
 void TVynView::Place(TVynRecord* record) {
-  const auto findPlace = [&] {
-    return fStorage->InsertionPoint(TVynSearchKey(fColumns, record), {loLastRow, loNoKeyRow, loUseRowID});
-  };
-
   if (!fStorage->Contains(record)) {
-    const int row = findPlace();
+    const int row = fStorage->InsertionPoint(TVynSearchKey(fColumns, record), {loLastRow, loNoKeyRow, loUseRowID});
     fStorage->Insert(row, record);
     RaiseEvent(evRecordInsert, -1, row, record);
   } else if (KeepsItsRow(record)) {
     const int row = fLinks.empty() ? -1 : fStorage->Find(record);
     RaiseEvent(evRecordUpdate, row, row, record);
   } else {
-    const int oldRow = fStorage->Find(record);
-    const int place = findPlace();
-    const int newRow = place > oldRow ? place - 1 : place;
-    fStorage->Switch(oldRow, newRow, record);
+    const auto [oldRow, newRow] = fStorage->Relocate(record);
     RaiseEvent(evRecordUpdate, oldRow, newRow, record);
   }
 }

@@ -48,6 +48,14 @@ void TVynViewStorage::Switch(int from, int to, TVynRecord* record) {
   Inserted(to);
 }
 
+std::pair<int, int> TVynViewStorage::Relocate(TVynRecord* record) {
+  const int oldRow = Find(record);
+  const int place = InsertionPoint(TVynSearchKey(Owner().Columns(), record), {loLastRow, loNoKeyRow, loUseRowID});
+  const int newRow = place > oldRow ? place - 1 : place;
+  Switch(oldRow, newRow, record);
+  return {oldRow, newRow};
+}
+
 void TVynViewStorage::Sort(bool resort) {
   EndEnumerations();
   DoSort(TVynRowComparer(Owner(), coUseRowID), resort);

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "store/views/VynRowComparer.h"
@@ -23,6 +24,9 @@ public:
   void Delete(int row);
   /// Moves the record at `from`; `to` counts the rows without it.
   void Switch(int from, int to, TVynRecord* record);
+  /// Moves a record of the storage whose order values have been posted to its new place. Returns its rows before and
+  /// after.
+  virtual std::pair<int, int> Relocate(TVynRecord* record);
   /// Brings the records into the view's order. `resort` says that it has changed since they were inserted.
   void Sort(bool resort);
 

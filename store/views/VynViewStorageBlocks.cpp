@@ -63,11 +63,41 @@ void TVynViewStorageBlocks::DoDelete(int row) {
 
 void TVynViewStorageBlocks::DoMove(int from, int to, TVynRecord* record) {
   const TRow moved = RowOf(record);
-  if (fRows[from].Rank != moved.Rank) {
+  if (KeepsKeys() && fRows[from].Rank != moved.Rank) {
     RemoveKey(fRows[from]);
     AddKey(moved);
   }
   fRows.Move(from, to, moved);
+}
+
+/// In an order of one column whose old and new ranks each belong to one value, both places go by rank and row id alone,
+/// and the two blocks where they lie are fetched together.
+std::pair<int, int> TVynViewStorageBlocks::Relocate(TVynRecord* record) {
+  if (!KeepsRanks() || Owner().Columns().Count() != 1) return TVynViewStorage::Relocate(record);
+  const TVynOrderColumn& column = Owner().Columns()[0];
+  const std::uint64_t newRank = RankValue(column, StoredValue(record, column.Column));
+  std::uint64_t oldRank = 0;
+  {
+    const TVynRecord::TOldValues old(*record);
+    oldRank = RankValue(column, record->GetDataP(column.Column));
+  }
+  if (oldRank == newRank || !IsExactRank(column, oldRank) || !IsExactRank(column, newRank)) {
+    return TVynViewStorage::Relocate(record);
+  }
+
+  const std::uint32_t rowID = record->RowID();
+  const auto before = [rowID](std::uint64_t rank) {
+    return [=](const TRow& row) { return row.Rank < rank || (row.Rank == rank && row.RowID < rowID); };
+  };
+  fRows.Prefetch(before(oldRank));
+  fRows.Prefetch(before(newRank));
+  const int oldRow = fRows.PartitionPoint(before(oldRank));
+  if (oldRow >= Count() || fRows[oldRow].Record != record) return TVynViewStorage::Relocate(record);
+  // The record's own row stands under its old rank, before the new place exactly when that rank is smaller.
+  const int place = fRows.PartitionPoint(before(newRank));
+  const int newRow = place > oldRow ? place - 1 : place;
+  Switch(oldRow, newRow, record);
+  return {oldRow, newRow};
 }
 
 TVynViewStorageBlocks::TRow TVynViewStorageBlocks::RowOf(TVynRecord* record) const {

@@ -19,6 +19,7 @@ class TVynViewStorageBlocks final : public TVynViewStorage {
 public:
   int Count() const override { return fRows.Count(); }
   std::optional<TVynRecord*> KnownRecord(const TVynSearchKey& key) const override;
+  std::pair<int, int> Relocate(TVynRecord* record) override;
 
 private:
   struct TRow {
