@@ -41,6 +41,12 @@ Variant TVynRecord::GetOldC(const TVynColumn* column) const {
 bool TVynRecord::IsChanged(const TVynColumn* column) const {
   if (!HasOldValues()) return true;
   const TVynDataType type = column->DataType();
+  if (column->IsPlain() && !VynTextTypes.Has(type)) {
+    const bool had = column->HasValue(fBuffer.Original);
+    if (had != column->HasValue(fBuffer.Proposed)) return true;
+    const int offset = column->DataOffset();
+    return had && !SameBytes(fBuffer.Original + offset, fBuffer.Proposed + offset, column->DataSize());
+  }
   if (column->IsPlain()) return !SameData(type, column->ReadSlot(fBuffer.Original), column->ReadSlot(fBuffer.Proposed));
   const TVynValueBuffer present(type, GetDataP(column));
   const TOldValues old(*this);

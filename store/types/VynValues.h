@@ -88,11 +88,29 @@ inline int CompareData(TVynDataType type, TVynRawValue a, TVynRawValue b, TVynCo
   return GetValueComparer(type, options)(a, b);
 }
 
+/// Whether two runs of bytes are equal. Numbers and decimals take at most sixteen bytes: two words, which may overlap,
+/// compare them without a call.
+inline bool SameBytes(const void* a, const void* b, qsizetype size) {
+  const auto word = [](const void* bytes, qsizetype at, auto type) {
+    decltype(type) value;
+    std::memcpy(&value, static_cast<const char*>(bytes) + at, sizeof value);
+    return value;
+  };
+  if (size >= 8 && size <= 16) {
+    return word(a, 0, std::uint64_t{}) == word(b, 0, std::uint64_t{}) &&
+           word(a, size - 8, std::uint64_t{}) == word(b, size - 8, std::uint64_t{});
+  }
+  if (size >= 4 && size < 8) {
+    return word(a, 0, std::uint32_t{}) == word(b, 0, std::uint32_t{}) &&
+           word(a, size - 4, std::uint32_t{}) == word(b, size - 4, std::uint32_t{});
+  }
+  return size == 0 || std::memcmp(a, b, size) == 0;
+}
+
 /// Whether both are null, or both have the same bytes.
 inline bool SameData(TVynDataType type, TVynRawValue a, TVynRawValue b) {
   const QByteArrayView first = a.Bytes(type), second = b.Bytes(type);
-  return bool(a) == bool(b) && first.size() == second.size() &&
-         (first.empty() || std::memcmp(first.data(), second.data(), first.size()) == 0);
+  return bool(a) == bool(b) && first.size() == second.size() && SameBytes(first.data(), second.data(), first.size());
 }
 
 /// A number that never contradicts CompareData: of two values, the one with the smaller rank is the smaller.
