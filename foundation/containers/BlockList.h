@@ -37,40 +37,17 @@ public:
     // Appending fills a block to BlockSize and then starts the next, so that loaded items pack tightly.
     TPlace place = appends ? TPlace{Last(), fCount - (fSizes.empty() ? 0 : fSizes.back())} : Locate(index);
     if (place.Block < 0 || fSizes[place.Block] >= (appends ? BlockSize : Capacity)) place = Split(place, index);
-
-    TBlock& block = Block(place);
-    const int offset = index - place.Start;
-    int& size = fSizes[place.Block];
-    if (block.Head > 0 && (offset < size - offset || block.Head + size == Capacity)) {
-      --block.Head;
-      std::move(block.Begin() + 1, block.Begin() + offset + 1, block.Begin());
-    } else {
-      std::move_backward(block.Begin() + offset, block.Begin() + size, block.Begin() + size + 1);
-    }
-    block.Begin()[offset] = std::move(item);
-    ++size;
+    Put(place.Block, index - place.Start, std::move(item));
     Resize(place, 1);
-    if (offset == 0) fFirsts[place.Block] = *block.Begin();
     this->Inserted(index);
   }
 
   /// Returns the item removed.
   T Delete(int index) {
     const TPlace place = Locate(index);
-    TBlock& block = Block(place);
-    const int offset = index - place.Start;
-    int& size = fSizes[place.Block];
-    T item = std::move(block.Begin()[offset]);
-    if (offset < size - 1 - offset) {
-      std::move_backward(block.Begin(), block.Begin() + offset, block.Begin() + offset + 1);
-      ++block.Head;
-    } else {
-      std::move(block.Begin() + offset + 1, block.Begin() + size, block.Begin() + offset);
-    }
-    --size;
+    T item = Take(place.Block, index - place.Start);
     Resize(place, -1);
-    if (offset == 0 && size > 0) fFirsts[place.Block] = *block.Begin();
-    if (size < MergeLimit) Absorb(place.Block);
+    if (fSizes[place.Block] < MergeLimit) Absorb(place.Block);
     this->Deleted(index);
     return item;
   }
@@ -81,10 +58,7 @@ public:
     const TPlace place = Locate(from);
     const int offset = from - place.Start;
     const int target = to - place.Start;
-    if (target < 0 || target >= fSizes[place.Block]) {
-      Delete(from);
-      return Insert(to, std::move(item));
-    }
+    if (target < 0 || target >= fSizes[place.Block]) return MoveAcross(place, from, to, std::move(item));
     T* const items = Block(place).Begin();
     if (target < offset) {
       std::move_backward(items + target, items + offset, items + offset + 1);
@@ -104,7 +78,7 @@ public:
     fFirsts.clear();
     fCounts.clear();
     fCount = 0;
-    fCache = {};
+    fCache = fSpare = {};
     this->EndEnumerations();
   }
 
@@ -117,22 +91,25 @@ public:
 
   /// The index of the first item for which `before` is false, in a list where all those for which it is true come
   /// first.
-  int PartitionPoint(const auto& before) const {
-    const auto passed = std::partition_point(fFirsts.begin(), fFirsts.end(), before) - fFirsts.begin();
-    if (passed == 0) return 0;
-    const TPlace place{static_cast<int>(passed) - 1, StartOf(static_cast<int>(passed) - 1)};
-    fCache = place;
-    const T* const items = Block(place).Begin();
-    return place.Start + static_cast<int>(std::partition_point(items + 1, items + fSizes[place.Block], before) - items);
+  int PartitionPoint(const auto& before) const { return PartitionPointIn(BlocksBefore(before), before); }
+
+  /// The number of blocks whose first item is before; the partition point lies in the last of them. With `fetch` that
+  /// block starts loading, so that the searches of several places wait for memory together.
+  int BlocksBefore(const auto& before, bool fetch = false) const {
+    const int passed = static_cast<int>(std::partition_point(fFirsts.begin(), fFirsts.end(), before) - fFirsts.begin());
+    if (fetch && passed > 0) {
+      const auto* block = reinterpret_cast<const char*>(fBlocks[passed - 1].get());
+      for (std::size_t offset = 0; offset < sizeof(TBlock); offset += FetchStep) __builtin_prefetch(block + offset);
+    }
+    return passed;
   }
 
-  /// Starts loading the block in which PartitionPoint(before) ends, so that the searches of several places wait for
-  /// memory together.
-  void Prefetch(const auto& before) const {
-    const auto passed = std::partition_point(fFirsts.begin(), fFirsts.end(), before) - fFirsts.begin();
-    if (passed == 0) return;
-    const auto* block = reinterpret_cast<const char*>(fBlocks[passed - 1].get());
-    for (std::size_t offset = 0; offset < sizeof(TBlock); offset += CacheLine) __builtin_prefetch(block + offset);
+  /// PartitionPoint(before), given BlocksBefore(before).
+  int PartitionPointIn(int blocks, const auto& before) const {
+    if (blocks == 0) return 0;
+    const TPlace place = Remember({blocks - 1, StartOf(blocks - 1)});
+    const T* const items = Block(place).Begin();
+    return place.Start + static_cast<int>(std::partition_point(items + 1, items + fSizes[place.Block], before) - items);
   }
 
   /// Calls `change` with each item, which may change it but not its place in an order. Runs of blocks are shared out
@@ -175,7 +152,8 @@ private:
   static constexpr int Capacity = BlockSize + BlockSize / 4;
   /// Neighbours that hold no more than this together become one block.
   static constexpr int MergeLimit = BlockSize / 2;
-  static constexpr std::size_t CacheLine = 64;
+  /// Two cache lines, which the processor fetches in pairs.
+  static constexpr std::size_t FetchStep = 128;
 
   struct TBlock {
     T* Begin() { return Items.data() + Head; }
@@ -203,7 +181,11 @@ private:
 
   /// The block that holds the position, which must be inside the list.
   TPlace Locate(int index) const {
-    if (fCache.Block >= 0 && index >= fCache.Start && index < fCache.Start + fSizes[fCache.Block]) return fCache;
+    const auto holds = [&](TPlace place) {
+      return place.Block >= 0 && index >= place.Start && index < place.Start + fSizes[place.Block];
+    };
+    if (holds(fCache)) return fCache;
+    if (holds(fSpare)) return Remember(fSpare);
     const int nodes = static_cast<int>(fCounts.size());
     TPlace place{0, 0};
     for (int step = static_cast<int>(std::bit_floor(static_cast<unsigned>(nodes))); step > 0; step /= 2) {
@@ -212,7 +194,79 @@ private:
         place.Start += fCounts[place.Block - 1];
       }
     }
+    return Remember(place);
+  }
+
+  /// Makes the place the last one found, and the one before it the spare.
+  TPlace Remember(TPlace place) const {
+    if (place.Block != fCache.Block) fSpare = fCache;
     return fCache = place;
+  }
+
+  /// Accounts for a change in the size of a block in the places kept.
+  void ShiftStarts(int block, int change) {
+    if (fCache.Block > block) fCache.Start += change;
+    if (fSpare.Block > block) fSpare.Start += change;
+  }
+
+  /// Moves an item into another block, unless one of the two must split or merge, with one pass over the tree of sizes.
+  void MoveAcross(TPlace source, int from, int to, T item) {
+    // The item, in the list as it stands, before which the moved one goes.
+    const int next = to < from ? to : to + 1;
+    const TPlace target = next < fCount && fSizes[source.Block] > MergeLimit ? Locate(next) : TPlace{};
+    if (target.Block < 0 || fSizes[target.Block] >= Capacity) {
+      Delete(from);
+      return Insert(to, std::move(item));
+    }
+    Take(source.Block, from - source.Start);
+    Put(target.Block, next - target.Start, std::move(item));
+    // The nodes that cover both blocks keep their sums.
+    const int nodes = static_cast<int>(fCounts.size());
+    for (int out = source.Block + 1, in = target.Block + 1; out != in && (out <= nodes || in <= nodes);) {
+      if (out < in) {
+        --fCounts[out - 1];
+        out += out & -out;
+      } else {
+        ++fCounts[in - 1];
+        in += in & -in;
+      }
+    }
+    ShiftStarts(source.Block, -1);
+    ShiftStarts(target.Block, 1);
+    Remember(source.Block < target.Block ? TPlace{target.Block, target.Start - 1} : target);
+    this->Deleted(from);
+    this->Inserted(to);
+  }
+
+  /// Puts an item into a block that has room, shifting the items on its shorter side.
+  void Put(int blockIndex, int offset, T item) {
+    TBlock& block = *fBlocks[blockIndex];
+    int& size = fSizes[blockIndex];
+    if (block.Head > 0 && (offset < size - offset || block.Head + size == Capacity)) {
+      --block.Head;
+      std::move(block.Begin() + 1, block.Begin() + offset + 1, block.Begin());
+    } else {
+      std::move_backward(block.Begin() + offset, block.Begin() + size, block.Begin() + size + 1);
+    }
+    block.Begin()[offset] = std::move(item);
+    ++size;
+    if (offset == 0) fFirsts[blockIndex] = *block.Begin();
+  }
+
+  /// Takes an item out of a block, shifting the items on its shorter side.
+  T Take(int blockIndex, int offset) {
+    TBlock& block = *fBlocks[blockIndex];
+    int& size = fSizes[blockIndex];
+    T item = std::move(block.Begin()[offset]);
+    if (offset < size - 1 - offset) {
+      std::move_backward(block.Begin(), block.Begin() + offset, block.Begin() + offset + 1);
+      ++block.Head;
+    } else {
+      std::move(block.Begin() + offset + 1, block.Begin() + size, block.Begin() + offset);
+    }
+    --size;
+    if (offset == 0 && size > 0) fFirsts[blockIndex] = *block.Begin();
+    return item;
   }
 
   T& ItemAt(int index) const {
@@ -232,7 +286,8 @@ private:
     const int nodes = static_cast<int>(fCounts.size());
     for (int node = place.Block + 1; node <= nodes; node += node & -node) fCounts[node - 1] += change;
     fCount += change;
-    fCache = place;
+    ShiftStarts(place.Block, change);
+    Remember(place);
   }
 
   /// Makes room for an item to go at `index` in a full block, or in a list without blocks, and gives the block where it
@@ -293,7 +348,7 @@ private:
     for (int node = 1; node <= nodes; ++node) {
       if (const int parent = node + (node & -node); parent <= nodes) fCounts[parent - 1] += fCounts[node - 1];
     }
-    fCache = {};
+    fCache = fSpare = {};
   }
 
   void RefreshFirsts() {
@@ -307,7 +362,8 @@ private:
   /// The Fenwick tree of the sizes: node n sums the n & -n blocks that end with block n - 1.
   std::vector<int> fCounts;
   int fCount = 0;
-  mutable TPlace fCache;
+  /// The last place found, and the one found before it.
+  mutable TPlace fCache, fSpare;
 };
 
 }  // namespace salvent

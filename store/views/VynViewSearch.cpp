@@ -19,7 +19,8 @@ int TVynView::Find(TVynValueSpan values, TVynLocateOptions options) const {
 TVynRecord* TVynView::RecordOf(TVynValueSpan values) const {
   if (!fActual) return nullptr;
   const TVynSearchKey key(fColumns, values);
-  if (CanBisect(key, {})) {
+  // The key has the view's own order, so only a rebuild in progress keeps the storage from answering.
+  if (!fRebuilds) {
     if (const std::optional<TVynRecord*> known = fStorage->KnownRecord(key)) return *known;
   }
   const int row = RowOf(key, {});

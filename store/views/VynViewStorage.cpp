@@ -42,6 +42,10 @@ void TVynViewStorage::Delete(int row) {
 
 void TVynViewStorage::Switch(int from, int to, TVynRecord* record) {
   DoMove(from, to, record);
+  Moved(from, to);
+}
+
+void TVynViewStorage::Moved(int from, int to) {
   fCacheRecord = nullptr;
   if (from == to) return;
   Deleted(from);

@@ -57,6 +57,8 @@ protected:
   };
 
   const TVynView& Owner() const { return *fOwner; }
+  /// Accounts for a record that DoMove, or a descendant in its own way, has taken from one row to another.
+  void Moved(int from, int to);
   /// 1 unless comparing records only reads them, so that several threads may do it; then 0, for no limit.
   int SortThreadLimit() const;
 

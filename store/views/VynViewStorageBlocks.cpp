@@ -85,18 +85,24 @@ std::pair<int, int> TVynViewStorageBlocks::Relocate(TVynRecord* record) {
     return TVynViewStorage::Relocate(record);
   }
 
-  const std::uint32_t rowID = record->RowID();
-  const auto before = [rowID](std::uint64_t rank) {
-    return [=](const TRow& row) { return row.Rank < rank || (row.Rank == rank && row.RowID < rowID); };
+  const TRow oldItem{oldRank, record, record->RowID()}, newItem{newRank, record, record->RowID()};
+  const auto before = [](const TRow& item) {
+    return [=](const TRow& row) { return row.Rank < item.Rank || (row.Rank == item.Rank && row.RowID < item.RowID); };
   };
-  fRows.Prefetch(before(oldRank));
-  fRows.Prefetch(before(newRank));
-  const int oldRow = fRows.PartitionPoint(before(oldRank));
+  const int oldBlocks = fRows.BlocksBefore(before(oldItem), true);
+  const int newBlocks = fRows.BlocksBefore(before(newItem), true);
+  // The record's own row stands under its old rank, before the new place exactly when that rank is smaller. The old
+  // row is found last, so that the move finds its block at hand.
+  const int place = fRows.PartitionPointIn(newBlocks, before(newItem));
+  const int oldRow = fRows.PartitionPointIn(oldBlocks, before(oldItem));
   if (oldRow >= Count() || fRows[oldRow].Record != record) return TVynViewStorage::Relocate(record);
-  // The record's own row stands under its old rank, before the new place exactly when that rank is smaller.
-  const int place = fRows.PartitionPoint(before(newRank));
   const int newRow = place > oldRow ? place - 1 : place;
-  Switch(oldRow, newRow, record);
+  fRows.Move(oldRow, newRow, newItem);
+  if (KeepsKeys()) {
+    RemoveKey(oldItem);
+    AddKey(newItem);
+  }
+  Moved(oldRow, newRow);
   return {oldRow, newRow};
 }
 

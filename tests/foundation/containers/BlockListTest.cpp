@@ -43,6 +43,11 @@ TEST(BlockList, AgreesWithAVectorWhileItGrowsShrinksAndMovesItems) {
       model.erase(model.begin() + from);
       model.insert(model.begin() + to, -step);
     }
+    // A read between changes leaves the list at another place, from which the next change must find its own.
+    if (!model.empty()) {
+      const int read = static_cast<int>(random() % model.size());
+      ASSERT_EQ(list[read], model[read]) << step;
+    }
     if (step % 50 == 0) {
       ASSERT_EQ(Items(list), model) << step;
       ASSERT_EQ(list.Count() > 0 ? list.Back() : 0, model.empty() ? 0 : model.back());
