@@ -41,11 +41,14 @@ Variant TVynRecord::GetOldC(const TVynColumn* column) const {
 bool TVynRecord::IsChanged(const TVynColumn* column) const {
   if (!HasOldValues()) return true;
   const TVynDataType type = column->DataType();
-  if (column->IsPlain() && !VynTextTypes.Has(type)) {
+  // A fixed slot with the same bytes holds the same value. Different bytes of a char slot may still end in the same
+  // text.
+  if (column->IsPlain() && (type == dtChar || !VynTextTypes.Has(type))) {
     const bool had = column->HasValue(fBuffer.Original);
     if (had != column->HasValue(fBuffer.Proposed)) return true;
     const int offset = column->DataOffset();
-    return had && !SameBytes(fBuffer.Original + offset, fBuffer.Proposed + offset, column->DataSize());
+    if (!had || SameBytes(fBuffer.Original + offset, fBuffer.Proposed + offset, column->DataSize())) return false;
+    if (type != dtChar) return true;
   }
   if (column->IsPlain()) return !SameData(type, column->ReadSlot(fBuffer.Original), column->ReadSlot(fBuffer.Proposed));
   const TVynValueBuffer present(type, GetDataP(column));
@@ -63,6 +66,8 @@ QString TVynRecord::Format(const TVynColumn* column) const {
 void TVynRecord::SetDataC(const TVynColumn* column, const Variant& value) {
   if (column->IsReference() && VarAssigned(value)) return CheckWrite(column);
   if (column->DataType() == dtUnknown || column->DataType() == dtExtended) VynError("DataTypeUnsupported");
+  if (const std::optional<TVynNumber> number = VarToNumber(column->DataType(), value))
+    return SetDataP(column, number->Raw());
   SetDataP(column, VarToBuffer(column->DataType(), value).Raw());
 }
 

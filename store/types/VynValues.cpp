@@ -18,27 +18,38 @@ TVynValueBuffer PackText(TVynDataType type, const auto& text) {
   return {type, {text.constData(), static_cast<int>(text.size())}};
 }
 
-TVynValueBuffer Convert(TVynDataType type, const Variant& value) {
+/// Converts the value for a type of fixed size and hands it to `pack`; nothing for another type.
+template <class Result>
+std::optional<Result> ConvertNumber(TVynDataType type, const Variant& value, const auto& pack) {
   switch (type) {
-    case dtBoolean: return Pack(type, value.ToBool());
+    case dtBoolean: return pack(value.ToBool());
     case dtShort:
-    case dtByte: return Pack(type, static_cast<std::uint8_t>(value.ToInt()));
+    case dtByte: return pack(static_cast<std::uint8_t>(value.ToInt()));
     case dtSmall:
-    case dtWord: return Pack(type, static_cast<std::uint16_t>(value.ToInt()));
-    case dtInteger: return Pack(type, value.ToInt());
-    case dtCardinal: return Pack(type, static_cast<std::uint32_t>(value.ToInt64()));
+    case dtWord: return pack(static_cast<std::uint16_t>(value.ToInt()));
+    case dtInteger: return pack(value.ToInt());
+    case dtCardinal: return pack(static_cast<std::uint32_t>(value.ToInt64()));
     case dtInt64:
-    case dtUInt64: return Pack(type, value.ToInt64());
+    case dtUInt64: return pack(value.ToInt64());
+    case dtDouble: return pack(value.ToDouble());
+    case dtCurrency: return pack(value.ToCurrency());
+    case dtDateTime: return pack(value.ToDateTime());
+    case dtDate: return pack(CheckedAdd(VynDateDelta, Trunc(value.ToDateTime())));
+    case dtTime: return pack(ToQTime(value.ToDateTime()).msecsSinceStartOfDay());
+    case dtFixed: return pack(value.ToFixed());
+    default: return std::nullopt;
+  }
+}
+
+TVynValueBuffer Convert(TVynDataType type, const Variant& value) {
+  const auto packed =
+      ConvertNumber<TVynValueBuffer>(type, value, [=](const auto& number) { return Pack(type, number); });
+  if (packed) return *packed;
+  switch (type) {
     case dtChar:
     case dtAnsiString:
     case dtMemoString: return PackText(type, value.ToAnsi());
     case dtWideString: return PackText(type, value.ToString());
-    case dtDouble: return Pack(type, value.ToDouble());
-    case dtCurrency: return Pack(type, value.ToCurrency());
-    case dtDateTime: return Pack(type, value.ToDateTime());
-    case dtDate: return Pack(type, CheckedAdd(VynDateDelta, Trunc(value.ToDateTime())));
-    case dtTime: return Pack(type, ToQTime(value.ToDateTime()).msecsSinceStartOfDay());
-    case dtFixed: return Pack(type, value.ToFixed());
     case dtCustomData: {
       if (value.Type() != varUnknown) break;
       const auto object = value.ToObject();
@@ -93,6 +104,20 @@ TVynValueBuffer VarToBuffer(TVynDataType type, const Variant& value) {
   if (!VarAssigned(value)) return {};
   try {
     return Convert(type, value);
+  } catch (const Exception&) {
+    VynError("CannotConvertValue");
+  }
+}
+
+std::optional<TVynNumber> VarToNumber(TVynDataType type, const Variant& value) {
+  if (!VarAssigned(value)) return std::nullopt;
+  try {
+    return ConvertNumber<TVynNumber>(type, value, [](const auto& number) {
+      static_assert(sizeof number <= sizeof(TVynNumber::Bytes));
+      TVynNumber result{.Length = sizeof number};
+      std::memcpy(result.Bytes.data(), &number, sizeof number);
+      return result;
+    });
   } catch (const Exception&) {
     VynError("CannotConvertValue");
   }

@@ -1,8 +1,10 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include <QByteArrayView>
@@ -74,6 +76,16 @@ public:
 Variant BufferToVar(TVynDataType type, TVynRawValue value);
 /// Null and Empty give null. Any failure is thrown as CannotConvertValue.
 TVynValueBuffer VarToBuffer(TVynDataType type, const Variant& value);
+
+/// The buffer form of a number, a decimal or a date, which needs no buffer of its own.
+struct TVynNumber {
+  TVynRawValue Raw() const { return {Bytes.data(), Length}; }
+
+  alignas(std::uint64_t) std::array<std::byte, 16> Bytes{};
+  int Length = 0;
+};
+/// VarToBuffer for a value that isn't null and a type of TVynNumber; nothing for the others.
+std::optional<TVynNumber> VarToNumber(TVynDataType type, const Variant& value);
 
 /// The value object of a dtCustomData value, whose buffer form is the address of a `shared_ptr<IInterface>`.
 std::shared_ptr<IInterface> BufferToIntf(TVynRawValue value);

@@ -18,11 +18,13 @@ int TVynView::Find(TVynValueSpan values, TVynLocateOptions options) const {
 
 TVynRecord* TVynView::RecordOf(TVynValueSpan values) const {
   if (!fActual) return nullptr;
-  const TVynSearchKey key(fColumns, values);
-  // The key has the view's own order, so only a rebuild in progress keeps the storage from answering.
-  if (!fRebuilds) {
-    if (const std::optional<TVynRecord*> known = fStorage->KnownRecord(key)) return *known;
+  // A number needs no key to be looked for in the storage, which only a rebuild in progress keeps from answering.
+  if (fColumns.Count() == 1 && !values.empty() && !fRebuilds) {
+    if (const std::optional<TVynNumber> number = VarToNumber(fColumns[0].Column->DataType(), values[0])) {
+      if (const std::optional<TVynRecord*> known = fStorage->KnownRecord(number->Raw())) return *known;
+    }
   }
+  const TVynSearchKey key(fColumns, values);
   const int row = RowOf(key, {});
   return row < 0 ? nullptr : Records()[row];
 }

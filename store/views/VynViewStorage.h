@@ -37,9 +37,9 @@ public:
   /// of the view's first order columns.
   int InsertionPoint(const TVynSearchKey& key, TVynLocateOptions options) const;
   TVynSearchResult Search(const TVynSearchKey& key, TVynLocateOptions options) const;
-  /// The record that a unique view holds under the key, when the storage knows it without a search: that record, or
-  /// null when there is none. Nothing when the key must be searched for.
-  virtual std::optional<TVynRecord*> KnownRecord(const TVynSearchKey& /*key*/) const { return std::nullopt; }
+  /// The record that a unique view of one column holds under the value, when the storage knows it without a search:
+  /// that record, or null when there is none. Nothing when the value must be searched for.
+  virtual std::optional<TVynRecord*> KnownRecord(TVynRawValue /*value*/) const { return std::nullopt; }
 
 protected:
   /// One binary search.

@@ -35,10 +35,10 @@ void TVynViewStorageBlocks::RemoveKey(const TRow& row) {
   if (const auto key = fKeys.constFind(row.Rank); key != fKeys.cend() && *key == row.Record) fKeys.erase(key);
 }
 
-std::optional<TVynRecord*> TVynViewStorageBlocks::KnownRecord(const TVynSearchKey& key) const {
-  if (key.Count() != 1 || !KeepsKeys()) return std::nullopt;
+std::optional<TVynRecord*> TVynViewStorageBlocks::KnownRecord(TVynRawValue value) const {
+  if (!KeepsKeys()) return std::nullopt;
   const TVynOrderColumn& column = Owner().Columns()[0];
-  const std::uint64_t rank = RankValue(column, key[0]);
+  const std::uint64_t rank = RankValue(column, value);
   if (!IsExactRank(column, rank)) return std::nullopt;
   const auto found = fKeys.constFind(rank);
   if (found == fKeys.cend()) return nullptr;

@@ -18,7 +18,7 @@ namespace salvent {
 class TVynViewStorageBlocks final : public TVynViewStorage {
 public:
   int Count() const override { return fRows.Count(); }
-  std::optional<TVynRecord*> KnownRecord(const TVynSearchKey& key) const override;
+  std::optional<TVynRecord*> KnownRecord(TVynRawValue value) const override;
   std::pair<int, int> Relocate(TVynRecord* record) override;
 
 private:

@@ -56,6 +56,27 @@ TEST(Record, IsWrittenOnlyDuringAnEdit) {
   EXPECT_EQ(VynErrorOf([&] { table.Set(1, "QTY", 1); }), "Column \"QTY\" is read only");
 }
 
+TEST(Record, TakesAValueInTheTypeOfItsColumn) {
+  TestTable table("ID key, QTY, PRICE fixed, DAY date", {{1, 10, TFixed(15, 1), Null}});
+  TVynRecord* record = table.Row(1);
+  record->Modify([&] {
+    record->SetDataN("QTY", "30");
+    record->SetDataN("PRICE", 2);
+    record->SetDataN("DAY", Variant::Date(100.75));
+  });
+  EXPECT_EQ(record->GetDataN("QTY"), 30);
+  EXPECT_EQ(record->GetDataN("PRICE"), TFixed(2, 0));
+  EXPECT_EQ(record->GetDataN("DAY"), Variant::Date(100));
+
+  record->Edit();
+  EXPECT_EQ(VynErrorOf([&] { record->SetDataN("QTY", "many"); }), "Cannot convert value to column datatype");
+  record->SetDataN("QTY", Null);
+  record->Post();
+  EXPECT_TRUE(record->GetIsNullN("QTY"));
+  EXPECT_EQ(VynErrorOf([&] { table->Records().Find({"one"}); }), "Cannot convert value to column datatype");
+  EXPECT_EQ(table->Records().Find({Null}), nullptr);
+}
+
 TEST(Record, ThatBreaksAConstraintLeavesTheTableAsItWas) {
   TestTable table("ID key, QTY", {{1, 10}, {2, 20}});
   EXPECT_EQ(VynErrorOf([&] { table->Insert({Null, 1}); }), "Column \"T.ID\" cannot contain null");

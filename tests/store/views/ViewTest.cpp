@@ -171,6 +171,18 @@ TEST(FilteredView, TestsARecordAgainWhenItsAnswerMayHaveChangedWithoutItsColumns
   EXPECT_THAT(ValuesOf(shown, "CODE"), ElementsAre("a"));
 }
 
+TEST(FilteredView, FollowsTheChangesOfTheCharsThatItReads) {
+  TestTable orders("NO key, SIDE char 2, QTY", {{1, "B", 5}, {2, "S", 6}, {3, "BB", 4}});
+  TVynView* buys = orders.View("QTY", "SIDE = 'B'");
+
+  orders.Set(2, "SIDE", "B");
+  orders.Set(1, "QTY", 7);
+  orders.Set(3, "SIDE", "B");
+  orders.Set(1, "SIDE", "S");
+
+  EXPECT_THAT(ValuesOf(buys, "NO"), ElementsAre(3, 2));
+}
+
 TEST(ViewSearch, FindsTheFirstOrLastEqualRowInOrOutOfTheViewsOrder) {
   TestTable deals("NO key, CODE, QTY", {{1, "USD", 5}, {2, "EUR", 5}, {3, "USD", 7}, {4, "usa", 1}, {5, Null, 5}});
   TVynView* view = deals.View("CODE, QTY");
