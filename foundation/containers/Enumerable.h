@@ -58,7 +58,11 @@ public:
     bool operator==(const Enumerator& other) const {
       return fList == other.fList && (!fList || fIndex == other.fIndex);
     }
-    Enumerator begin() const { return ++Enumerator(*this); }
+    Enumerator begin() const {
+      Enumerator first = *this;
+      first.MoveNext();
+      return first;
+    }
     Enumerator end() const { return {}; }
 
   private:
@@ -90,7 +94,12 @@ public:
     return {static_cast<const List&>(*this), direction};
   }
   Enumerator Reversed() const { return GetEnumerator(ledReverse); }
-  Enumerator begin() const { return ++GetEnumerator(ledForward); }
+  /// Named, so that the enumerator is returned in place rather than copied, which would attach it to the list again.
+  Enumerator begin() const {
+    Enumerator first = GetEnumerator(ledForward);
+    first.MoveNext();
+    return first;
+  }
   Enumerator end() const { return {}; }
 
 protected:
