@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "libvandrel/cipher/openssl/RecordBio.h"
 #include "libvandrel/common/ExtUtils.h"
 
 namespace vandrel {
@@ -23,6 +24,11 @@ TOpenSslApi::TOpenSslApi(const char* fileName) : fLibrary(fileName) {
 #undef VANDREL_RESOLVE
   fComplete &= fLibrary.Resolve(GetPeerCertificate, "SSL_get1_peer_certificate") ||
                fLibrary.Resolve(GetPeerCertificate, "SSL_get_peer_certificate");
+  if (fComplete) fRecordMethod = TRecordBio::NewMethod(*this);
+}
+
+TOpenSslApi::~TOpenSslApi() {
+  if (fRecordMethod) BIO_meth_free(fRecordMethod);
 }
 
 std::string TOpenSslApi::TakeErrors() const {

@@ -40,11 +40,18 @@ struct EIdOpenSSLAPISSLError : EIdOpenSSLBaseError {
   X(ASN1_INTEGER_to_BN)                 \
   X(ASN1_STRING_to_UTF8)                \
   X(ASN1_TIME_to_tm)                    \
-  X(BIO_ctrl_pending)                   \
+  X(BIO_clear_flags)                    \
+  X(BIO_get_data)                       \
+  X(BIO_get_new_index)                  \
+  X(BIO_meth_free)                      \
+  X(BIO_meth_new)                       \
+  X(BIO_meth_set_ctrl)                  \
+  X(BIO_meth_set_read)                  \
+  X(BIO_meth_set_write)                 \
   X(BIO_new)                            \
-  X(BIO_read)                           \
-  X(BIO_s_mem)                          \
-  X(BIO_write)                          \
+  X(BIO_set_data)                       \
+  X(BIO_set_flags)                      \
+  X(BIO_set_init)                       \
   X(BN_bn2hex)                          \
   X(BN_free)                            \
   X(CRYPTO_free)                        \
@@ -68,9 +75,7 @@ struct EIdOpenSSLAPISSLError : EIdOpenSSLBaseError {
   X(SSL_get_certificate)                \
   X(SSL_get_current_cipher)             \
   X(SSL_get_error)                      \
-  X(SSL_get_rbio)                       \
   X(SSL_get_version)                    \
-  X(SSL_get_wbio)                       \
   X(SSL_is_init_finished)               \
   X(SSL_new)                            \
   X(SSL_has_pending)                    \
@@ -99,6 +104,9 @@ public:
   static std::shared_ptr<const TOpenSslApi> LoadOpenSSLLibrary();
 
   explicit TOpenSslApi(const char* fileName);
+  ~TOpenSslApi();
+  TOpenSslApi(const TOpenSslApi&) = delete;
+  TOpenSslApi& operator=(const TOpenSslApi&) = delete;
 
   /// Empties the calling thread's error queue into one line.
   std::string TakeErrors() const;
@@ -113,9 +121,13 @@ public:
   /// The caller frees the certificate.
   X509* (*GetPeerCertificate)(const SSL*) = nullptr;
 
+  /// The kind of BIO that carries the records of a packet.
+  const BIO_METHOD* RecordMethod() const { return fRecordMethod; }
+
 private:
   TSharedLibrary fLibrary;
   bool fComplete = true;
+  BIO_METHOD* fRecordMethod = nullptr;
 };
 
 }  // namespace vandrel

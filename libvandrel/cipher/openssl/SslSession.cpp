@@ -1,7 +1,6 @@
 #include "libvandrel/cipher/openssl/SslSession.h"
 
 #include <filesystem>
-#include <new>
 
 #include "libvandrel/common/Format.h"
 #include "libvandrel/common/Win1251.h"
@@ -39,8 +38,9 @@ TSslSession::TSslSession(bool clientMode, const TSslOptions& options)
   fSession.reset(fApi->SSL_new(fContext.get()));
   if (!fSession) ThrowCreationFailure(*fApi);
   SSL* session = fSession.get();
-  fApi->SSL_set_bio(session, fApi->BIO_new(fApi->BIO_s_mem()), fApi->BIO_new(fApi->BIO_s_mem()));
-  if (!fApi->SSL_get_rbio(session) || !fApi->SSL_get_wbio(session)) ThrowCreationFailure(*fApi);
+  fRecords = std::make_unique<TRecordBio>(*fApi);
+  // One BIO both ways, of which the session takes the one reference.
+  fApi->SSL_set_bio(session, fRecords->Bio(), fRecords->Bio());
   (clientMode ? fApi->SSL_set_connect_state : fApi->SSL_set_accept_state)(session);
 }
 
@@ -68,9 +68,12 @@ void TSslSession::UseCertificate(const TSslOptions& options) {
 }
 
 std::string TSslSession::Handshake(std::string_view records) {
-  Receive(records);
-  Check(fApi->SSL_do_handshake(fSession.get()));
-  return Drain();
+  ClearErrors();
+  {
+    const TRecordBio::TLoan loan(*fRecords, records);
+    Check(fApi->SSL_do_handshake(fSession.get()));
+  }
+  return fRecords->TakeOutput();
 }
 
 bool TSslSession::HandshakeFinished() const {
@@ -78,24 +81,24 @@ bool TSslSession::HandshakeFinished() const {
 }
 
 std::string TSslSession::Send(std::string_view data) {
-  if (data.empty()) return Drain();
+  if (data.empty()) return fRecords->TakeOutput();
   ClearErrors();
   const int written = fApi->SSL_write(fSession.get(), data.data(), static_cast<int>(data.size()));
   Check(written);
   // A packet must hold the whole of its request, so a write that has to wait for the peer can't be finished later.
   if (written <= 0) throw EIdOpenSSLAPISSLError("The TLS session does not accept data");
-  return Drain();
+  return fRecords->TakeOutput();
 }
 
 std::string TSslSession::Feed(std::string_view records) {
-  Receive(records);
+  ClearErrors();
+  const TRecordBio::TLoan loan(*fRecords, records);
   SSL* session = fSession.get();
-  BIO* input = fApi->SSL_get_rbio(session);
   // The plain text is shorter than the records that carry it; a read once they are used up could only ask for more.
   std::string data(records.size(), '\0');
   std::size_t filled = 0;
   int count = 1;
-  while (fApi->BIO_ctrl_pending(input) > 0 || fApi->SSL_has_pending(session) != 0) {
+  while (fRecords->HasInput() || fApi->SSL_has_pending(session) != 0) {
     if (filled == data.size()) data.resize(filled + SSL3_RT_MAX_PLAIN_LENGTH);
     count = fApi->SSL_read(session, data.data() + filled, static_cast<int>(data.size() - filled));
     if (count <= 0) break;
@@ -122,25 +125,10 @@ TSslSession::TCertificate TSslSession::GetPeerCert() const {
   return {fApi->GetPeerCertificate(fSession.get()), fApi->X509_free};
 }
 
-void TSslSession::Receive(std::string_view records) {
-  ClearErrors();
-  const auto size = static_cast<int>(records.size());
-  if (size > 0 && fApi->BIO_write(fApi->SSL_get_rbio(fSession.get()), records.data(), size) != size) {
-    throw std::bad_alloc();
-  }
-}
-
 void TSslSession::ClearErrors() const {
   // The queue belongs to the thread, and the host program may have left errors of its own in it. Looking costs a
   // tenth of clearing every slot.
   if (fApi->ERR_peek_error() != 0) fApi->ERR_clear_error();
-}
-
-std::string TSslSession::Drain() {
-  BIO* output = fApi->SSL_get_wbio(fSession.get());
-  std::string records(fApi->BIO_ctrl_pending(output), '\0');
-  if (!records.empty()) fApi->BIO_read(output, records.data(), static_cast<int>(records.size()));
-  return records;
 }
 
 void TSslSession::Check(int result) const {

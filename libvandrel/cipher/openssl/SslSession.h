@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "libvandrel/cipher/openssl/OpenSslApi.h"
+#include "libvandrel/cipher/openssl/RecordBio.h"
 
 namespace vandrel {
 
@@ -48,14 +49,14 @@ private:
   void TrustServers(const std::string& anchors);
   void UseCertificate(const TSslOptions& options);
   void ClearErrors() const;
-  void Receive(std::string_view records);
-  std::string Drain();
 
   /// Throws unless the result of a TLS operation means success, the wish for more records, or the peer's goodbye.
   void Check(int result) const;
 
   std::shared_ptr<const TOpenSslApi> fApi;
   std::unique_ptr<SSL_CTX, void (*)(SSL_CTX*)> fContext;
+  /// Outlives the session, which holds its BIO.
+  std::unique_ptr<TRecordBio> fRecords;
   std::unique_ptr<SSL, void (*)(SSL*)> fSession;
 };
 
