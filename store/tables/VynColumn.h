@@ -170,9 +170,10 @@ public:
   /// The offset after the slot, and after the version stamp that follows a delayed value.
   int SlotEnd() const { return fDataOffset + ActualSize() + (fOccurences.Has(coDelayedCalc) ? 4 : 0); }
   /// The column's bit in the null bitmap, which is set for a value.
-  bool HasValue(const std::byte* buffer) const { return (buffer[fIndex / 8] & NullMask()) != std::byte{}; }
+  bool HasValue(const std::byte* buffer) const { return (buffer[NullByte()] & NullMask()) != std::byte{}; }
   void SetHasValue(std::byte* buffer, bool hasValue) const {
-    buffer[fIndex / 8] = hasValue ? buffer[fIndex / 8] | NullMask() : buffer[fIndex / 8] & ~NullMask();
+    std::byte& bits = buffer[NullByte()];
+    bits = hasValue ? bits | NullMask() : bits & ~NullMask();
   }
   /// The value in the column's own slot.
   TVynRawValue ReadSlot(const std::byte* buffer) const {
@@ -193,7 +194,9 @@ private:
   void UpdateCalculated();
   void UpdateDataSize();
   void SetMaster(TVynColumn* masterField);
-  std::byte NullMask() const { return std::byte{1} << fIndex % 8; }
+  // The index is never negative, and as unsigned it divides in a shift.
+  std::size_t NullByte() const { return static_cast<unsigned>(fIndex) / 8; }
+  std::byte NullMask() const { return std::byte{1} << static_cast<unsigned>(fIndex) % 8; }
   TVynRawValue ReadText(const std::byte* slot) const;
 
   TVynDataType fDataType = dtUnknown;

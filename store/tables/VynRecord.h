@@ -171,7 +171,8 @@ private:
   const TVynColumn* ColumnNamed(QAnyStringView name) const;
 
   std::byte* ChooseBuffer() const;
-  bool WriteDirect(const TVynColumn* column, TVynRawValue value);
+  /// SetDataP for a case other than the common one.
+  void WriteChecked(const TVynColumn* column, TVynRawValue value);
   void Write(const TVynColumn* column, TVynRawValue value);
   void WriteInPlace(const TVynColumn* column, TVynRawValue value);
   void CheckWrite(const TVynColumn* column) const;

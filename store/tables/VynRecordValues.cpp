@@ -1,4 +1,7 @@
 #include <algorithm>
+#include <array>
+#include <cstdint>
+#include <cstring>
 
 #include "store/tables/VynRecord.h"
 #include "store/tables/VynTable.h"
@@ -71,8 +74,114 @@ void TVynRecord::SetDataC(const TVynColumn* column, const Variant& value) {
   SetDataP(column, VarToBuffer(column->DataType(), value).Raw());
 }
 
+namespace {
+
+/// Whether the slots of the type hold values of a fixed size.
+constexpr bool HoldsFixedSize(TVynDataType type) {
+  switch (type) {
+    case dtUnknown:
+    case dtChar:
+    case dtExtended:
+    case dtAnsiString:
+    case dtWideString:
+    case dtMemoString:
+    case dtCustomData: return false;
+    default: return true;
+  }
+}
+
+/// Copies a value of a fixed size, which may be the slot's own.
+void CopyFixed(std::byte* slot, const void* data, int size) {
+  const auto copy = [&]<class T>(T value) {
+    std::memcpy(&value, data, sizeof value);
+    std::memcpy(slot, &value, sizeof value);
+  };
+  switch (size) {
+    case 1: return copy(std::uint8_t{});
+    case 2: return copy(std::uint16_t{});
+    case 4: return copy(std::uint32_t{});
+    case 8: return copy(std::uint64_t{});
+    default: std::memmove(slot, data, size);
+  }
+}
+
+/// Copies a length of one to two widths in two pieces of the width, one from each end, which overlap unless the length
+/// is two widths. The source is read whole before anything is written, so that it may be the target.
+template <std::size_t Width>
+void CopyEnds(std::byte* target, const std::byte* source, std::size_t length) {
+  std::array<std::byte, Width> head;
+  std::array<std::byte, Width> tail;
+  std::memcpy(head.data(), source, Width);
+  std::memcpy(tail.data(), source + length - Width, Width);
+  std::memcpy(target, head.data(), Width);
+  std::memcpy(target + length - Width, tail.data(), Width);
+}
+
+/// The same with zeros.
+template <std::size_t Width>
+void ClearEnds(std::byte* target, std::size_t length) {
+  std::memset(target, 0, Width);
+  std::memset(target + length - Width, 0, Width);
+}
+
+/// The longest slot of a text that is written without a call.
+constexpr std::size_t ShortSlot = 32;
+
+void CopyShort(std::byte* target, const std::byte* source, std::size_t length) {
+  if (length >= 16) return CopyEnds<16>(target, source, length);
+  if (length >= 8) return CopyEnds<8>(target, source, length);
+  if (length >= 4) return CopyEnds<4>(target, source, length);
+  if (length >= 2) return CopyEnds<2>(target, source, length);
+  if (length == 1) *target = *source;
+}
+
+void ClearShort(std::byte* target, std::size_t length) {
+  if (length >= 16) return ClearEnds<16>(target, length);
+  if (length >= 8) return ClearEnds<8>(target, length);
+  if (length >= 4) return ClearEnds<4>(target, length);
+  if (length >= 2) return ClearEnds<2>(target, length);
+  if (length == 1) *target = std::byte{};
+}
+
+/// A text, which may be the slot's own, and zeros for the rest of the slot.
+void CopyText(std::byte* slot, TVynRawValue value, int size) {
+  const auto* text = static_cast<const std::byte*>(value.Data);
+  const auto length = static_cast<std::size_t>(value.Length);
+  const auto room = static_cast<std::size_t>(size);
+  if (room > ShortSlot) {
+    std::memmove(slot, text, length);
+    std::memset(slot + length, 0, room - length);
+    return;
+  }
+  CopyShort(slot, text, length);
+  ClearShort(slot + length, room - length);
+}
+
+}  // namespace
+
 void TVynRecord::SetDataP(const TVynColumn* column, TVynRawValue value) {
-  if (WriteDirect(column, value)) return;
+  // The common case in a few steps: a value that fits a plain slot of the buffer being written, where no check could
+  // fail.
+  std::byte* const buffer = fBuffer.Proposed;
+  if (value && value.Length >= 0 && buffer && !fReadsOriginal && !fRowFlags.Has(rfSwapped) &&
+      (fRowState == rsDetached || fRowState == rsEditing) && column->IsPlain() && !column->IsLookupKey() &&
+      !column->ReadOnly()) {
+    std::byte* const slot = buffer + column->DataOffset();
+    const int size = column->DataSize();
+    const TVynDataType type = column->DataType();
+    if (type == dtChar && value.Length <= column->Length()) {
+      column->SetHasValue(buffer, true);
+      return CopyText(slot, value, size);
+    }
+    if (HoldsFixedSize(type) && (value.Length == 0 || value.Length == size)) {
+      column->SetHasValue(buffer, true);
+      return CopyFixed(slot, value.Data, size);
+    }
+  }
+  WriteChecked(column, value);
+}
+
+void TVynRecord::WriteChecked(const TVynColumn* column, TVynRawValue value) {
   CheckWrite(column);
   value = FitValue(column, value);
   // The slot of a delayed column, which alone is written by force, is in every buffer.
@@ -81,36 +190,6 @@ void TVynRecord::SetDataP(const TVynColumn* column, TVynRawValue value) {
   } else {
     WriteInPlace(column, value);
   }
-}
-
-/// The common case of SetDataP in a few steps: a value that fits a plain slot of the buffer being written, where no
-/// check could fail. Answers false, having written nothing, for any other case.
-bool TVynRecord::WriteDirect(const TVynColumn* column, TVynRawValue value) {
-  if (!value || value.Length < 0 || !fBuffer.Proposed || fReadsOriginal || fRowFlags.Has(rfSwapped)) return false;
-  if ((fRowState != rsDetached && fRowState != rsEditing) || !column->IsPlain() || column->IsLookupKey() ||
-      column->ReadOnly()) {
-    return false;
-  }
-  std::byte* const slot = fBuffer.Proposed + column->DataOffset();
-  const int size = column->DataSize();
-  switch (column->DataType()) {
-    case dtChar:
-      if (value.Length > column->Length()) return false;
-      std::memmove(slot, value.Data, value.Length);
-      std::memset(slot + value.Length, 0, size - value.Length);
-      break;
-    case dtUnknown:
-    case dtExtended:
-    case dtAnsiString:
-    case dtWideString:
-    case dtMemoString:
-    case dtCustomData: return false;
-    default:
-      if (value.Length != 0 && value.Length != size) return false;
-      std::memmove(slot, value.Data, size);
-  }
-  column->SetHasValue(fBuffer.Proposed, true);
-  return true;
 }
 
 void TVynRecord::CheckWrite(const TVynColumn* column) const {

@@ -23,13 +23,26 @@ public:
 
   const TVynOrderColumnList& Order() const { return fOrder; }
   int Count() const { return static_cast<int>(fValues.size()); }
-  TVynRawValue operator[](int index) const { return fValues[index].Raw(); }
+  TVynRawValue operator[](int index) const {
+    const TValue& value = fValues[index];
+    return value.Copy < 0 ? value.Raw : fCopies[value.Copy].Raw();
+  }
   /// Null for a key made of values.
   const TVynRecord* Record() const { return fRecord; }
 
 private:
+  /// A value read where it lies, or the place of its copy.
+  struct TValue {
+    TVynRawValue Raw;
+    int Copy = -1;
+  };
+
+  /// Fits a text to its column, as it would be stored.
+  TVynRawValue Fitted(TVynRawValue value) const;
+
   const TVynOrderColumnList& fOrder;
-  QVarLengthArray<TVynValueBuffer, 3> fValues;
+  QVarLengthArray<TValue, 3> fValues;
+  QVarLengthArray<TVynValueBuffer, 3> fCopies;
   const TVynRecord* fRecord = nullptr;
 };
 

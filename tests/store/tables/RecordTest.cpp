@@ -23,6 +23,27 @@ TEST(Record, StoresEveryKindOfTextWithinItsLength) {
   }
 }
 
+TEST(Record, ClearsWhatALongerTextLeftInTheSlotAndNothingBeyond) {
+  TestTable table("L char 40, A char 3, M char 15, B char 40, N");
+  const auto record = table->NewRow();
+  record->SetDataN("N", 7);
+  const QByteArray letters = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMN";
+  for (const char* name : {"A", "M", "B"}) {
+    const TVynColumn* column = table.Column(name);
+    record->SetDataC(table.Column("L"), QString(letters));
+    for (int length = column->Length(); length >= 0; --length) {
+      record->SetDataP(column, {letters.data() + 40 - column->Length(), column->Length()});
+      record->SetDataP(column, {letters.data(), length});
+      EXPECT_EQ(record->GetDataC(column), QString(letters.left(length))) << name << " " << length;
+      // A value written from its own slot stays.
+      record->SetDataP(column, record->GetDataP(column));
+      EXPECT_EQ(record->GetDataC(column), QString(letters.left(length))) << name << " " << length;
+    }
+  }
+  EXPECT_EQ(record->GetDataN("L"), QString(letters));
+  EXPECT_EQ(record->GetDataN("N"), 7);
+}
+
 TEST(Record, HoldsAValueObjectForAsLongAsABufferDoes) {
   TestTable table("ID key, OBJECT custom");
   const auto object = std::make_shared<IInterface>();
