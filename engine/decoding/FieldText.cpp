@@ -6,6 +6,8 @@
 #include <chrono>
 #include <cstring>
 
+#include "libvandrel/common/ExtUtils.h"
+
 namespace salvent {
 
 namespace {
@@ -79,6 +81,15 @@ std::int64_t StrToInt64PChar(std::string_view text) {
   std::int64_t value = 0;
   const char* const end = text.data() + text.size();
   return std::from_chars(text.data(), end, value).ptr == end ? value : 0;
+}
+
+std::int32_t StrToIntPChar(std::string_view text, std::int32_t fallback) {
+  // Nine digits are always a 32-bit number.
+  constexpr std::size_t SafeDigits = 9;
+  if (!text.empty() && text.size() <= SafeDigits) {
+    if (const std::optional<std::int64_t> plain = PlainDigits(text)) return static_cast<std::int32_t>(*plain);
+  }
+  return vandrel::EStrToIntPChar(text, fallback);
 }
 
 bool StrToBoolPChar(std::string_view text) {

@@ -13,6 +13,9 @@ std::int64_t BitStrToInt(std::string_view text);
 std::int64_t BitStrToIntReverse(std::string_view text, int count);
 /// A sign and digits; 0 for anything else, and beyond 64 bits.
 std::int64_t StrToInt64PChar(std::string_view text);
+/// What vandrel::EStrToIntPChar reads, from leading spaces to the fallback for a text that isn't a 32-bit number;
+/// quicker for plain digits.
+std::int32_t StrToIntPChar(std::string_view text, std::int32_t fallback);
 bool StrToBoolPChar(std::string_view text);
 
 /// The store's day number of "yyyymmdd"; nothing for an impossible date.

@@ -2,14 +2,11 @@
 
 #include "engine/decoding/FieldText.h"
 #include "foundation/utils/NumberText.h"
-#include "libvandrel/common/ExtUtils.h"
 #include "store/VynData.h"
 
 namespace salvent {
 
 namespace {
-
-using vandrel::EStrToIntPChar;
 
 template <class T>
 void Put(TVynRecord& row, const TVynColumn* column, const T& value) {
@@ -23,8 +20,8 @@ void PutText(TVynRecord& row, const TVynColumn* column, std::string_view text) {
 
 void PutInteger(TVynRecord& row, const TVynColumn* column, std::string_view text) {
   switch (column->DataType()) {
-    case dtSmall: return Put(row, column, static_cast<std::int16_t>(EStrToIntPChar(text, 0)));
-    case dtInteger: return Put(row, column, EStrToIntPChar(text, 0));
+    case dtSmall: return Put(row, column, static_cast<std::int16_t>(StrToIntPChar(text, 0)));
+    case dtInteger: return Put(row, column, StrToIntPChar(text, 0));
     case dtCardinal: return Put(row, column, EStrToUIntPChar(text, 0));
     default: return Put(row, column, StrToInt64PChar(text));
   }
@@ -41,7 +38,7 @@ void PutDecimal(TVynRecord& row, const TKelmaField& field, TFixed value, const T
 }
 
 TFixed ImpliedPoint(std::string_view text, int decimals) {
-  return {text.size() >= 10 ? StrToInt64PChar(text) : EStrToIntPChar(text, 0), decimals};
+  return {text.size() >= 10 ? StrToInt64PChar(text) : StrToIntPChar(text, 0), decimals};
 }
 
 void PutFloatPoint(TVynRecord& row, const TKelmaField& field, std::string_view text, const TKelmaSecurityProps& props) {
@@ -87,11 +84,11 @@ void WriteNewNumber(TVynRecord& row, const TKelmaField& field, std::string_view 
 }
 
 std::int16_t ReadSmall(std::string_view text) {
-  return static_cast<std::int16_t>(EStrToIntPChar(text, 0));
+  return static_cast<std::int16_t>(StrToIntPChar(text, 0));
 }
 
 std::int32_t ReadInteger(std::string_view text) {
-  return EStrToIntPChar(text, 0);
+  return StrToIntPChar(text, 0);
 }
 
 std::uint32_t ReadCardinal(std::string_view text) {

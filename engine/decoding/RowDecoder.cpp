@@ -9,7 +9,6 @@
 #include "engine/model/KelmaIface.h"
 #include "engine/securities/Markets.h"
 #include "foundation/utils/NumberText.h"
-#include "libvandrel/common/ExtUtils.h"
 #include "platform/CodePages.h"
 #include "store/VynData.h"
 
@@ -116,9 +115,9 @@ private:
       const TKelmaFieldFlags flags = cell.Field->Flags;
       if (fLocator && flags.Has(kffKey)) WriteKey(cell);
       if (flags.Has(kffDecimals)) {
-        fProps.Decimals = vandrel::EStrToIntPChar(cell.Value(), 0);
+        fProps.Decimals = StrToIntPChar(cell.Value(), 0);
       } else if (flags.Has(kffLotDivider)) {
-        fProps.LotDivider = vandrel::EStrToIntPChar(cell.Value(), 1);
+        fProps.LotDivider = StrToIntPChar(cell.Value(), 1);
       } else if (flags.Has(kffMinStep)) {
         minStep = EStrToFixedPChar(cell.Value());
       } else if (flags.Has(kffSecBoard)) {
