@@ -30,6 +30,70 @@ TEST(ParamsXml, ReadsAndWritesTheStoredForm) {
   EXPECT_EQ(XmlToText(ParseXml(text)), Stored);
 }
 
+/// The document of the general path: the tree of SaveParams, printed in the code page.
+QString ThroughTree(const TVynParams& params) {
+  const TXmlNode root = TXmlNode::Create("Params");
+  SaveParams(root, {}, params);
+  return FromAnsi(XmlToBytes(root, TCodePage::Windows1251));
+}
+
+TEST(ParamsXml, WritesTheDocumentThatTheTreeGives) {
+  const auto list = [](std::initializer_list<std::pair<const char*, Variant>> entries) {
+    TVynParams params;
+    for (const auto& [name, value] : entries) params.Add(name, value);
+    return params;
+  };
+  struct TCase {
+    const char* name;
+    TVynParams params;
+  };
+  std::vector<TCase> cases;
+  cases.push_back({"empty", {}});
+  cases.push_back({"an order", list({{"BUYSELL", "B"},
+                                     {"PRICE", TFixed(981250, 4)},
+                                     {"QUANTITY", 10},
+                                     {"HIDDEN", 0},
+                                     {"CLIENTCODE", Null},
+                                     {"WHEN", Variant::Date(46022.5)},
+                                     {"RATE", 0.1},
+                                     {"FLAG", true},
+                                     {"NOTHING", Variant()}})});
+  cases.push_back({"marked up", list({{"A&B", R"(<"it's" & 'that'>)"}, {"TABS", "a\tb\nc\rd\x01e\x1f"}})});
+  cases.push_back({"beyond the code page", list({{"ЦЕНА", "Ёлка €5 № ™"},
+                                                 {"CJK", QStringLiteral(u"中文")},
+                                                 {"FACE", QStringLiteral(u"a\U0001F600b")},
+                                                 {"HALF", QString(QChar(0xD800)) + "x"},
+                                                 {"NUL", QString("ab") + QChar::Null + "cd"}})});
+  TVynParams shaped = list({{"ALIASED", 1}, {"BETWEEN", 2}, {"LISTED", Variant()}, {"QUIET", 3}, {"HIDE", 4}});
+  shaped[0].SetAlias("Цена <с> \"скидкой\"\t\n\r\x02 &");
+  shaped[1].SetRelation(prBW);
+  shaped[1].SetAddon(5.5);
+  shaped[2].AddItem(Null, true);
+  shaped[2].AddItem("a&b", false);
+  shaped[2].AddItem(7, true);
+  shaped[2].SetRelation(prNS);
+  shaped[3].SetEnabled(false);
+  shaped[3].SetVisible(false);
+  shaped[3].SetOption(poPartial, true);
+  shaped[3].SetOption(poFirmId, true);
+  shaped[4].SetOption(poStorable, false);
+  cases.push_back({"shaped", shaped});
+  TVynParams blankAlias = list({{"X", Variant()}});
+  blankAlias[0].SetAlias(QString(QChar::Null) + "gone");
+  cases.push_back({"bare alias", blankAlias});
+  TVynParams disabled = list({{"A", 1}});
+  disabled[0].SetEnabled(false);
+  cases.push_back({"switched off", disabled});
+  TVynParams unstored = disabled;
+  unstored[0].SetOption(poStorable, false);
+  cases.push_back({"nothing stored", unstored});
+
+  for (const TCase& entry : cases) {
+    SCOPED_TRACE(entry.name);
+    EXPECT_EQ(ParamsToStr(entry.params).toStdString(), ThroughTree(entry.params).toStdString());
+  }
+}
+
 TEST(ParamsXml, AcceptsOlderAndUnknownForms) {
   TVynParams params;
   StrToParams("<Params><Param/><Param Name='A'><Relate>99</Relate><Value>5</Value></Param></Params>", params);
