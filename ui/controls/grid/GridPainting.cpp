@@ -41,8 +41,6 @@ private:
   void PaintStrip(int firstCol, int endCol, int left, int right) {
     const QRect strip = QRect(left, 0, right - left, fArea.bottom() + 1) & fArea;
     if (strip.isEmpty()) return;
-    fPainter.fillRect(strip, QColor(fGrid.fColor));
-
     std::vector<TColumnSpan> spans;
     for (int col = firstCol; col < endCol; ++col) {
       const QRect bounds = fGrid.GetActualColBounds(col);
@@ -50,7 +48,21 @@ private:
         spans.push_back({col, bounds.left(), bounds.width()});
       }
     }
-    for (int row = fFirstRow; row < fEndRow; ++row) PaintRow(row, spans);
+    // Each row's band is filled just before its cells are drawn, while its pixels are still in the cache: filling the
+    // whole strip first would leave the texts to blend into pixels that had gone from it again.
+    const QColor back(fGrid.fColor);
+    const auto fill = [&](int top, int bottom) {
+      if (top > bottom) return;
+      const QRect band = QRect(QPoint(strip.left(), top), QPoint(strip.right(), bottom)) & strip;
+      if (!band.isEmpty()) fPainter.fillRect(band, back);
+    };
+    const int rowsTop = fFirstRow < fEndRow ? RowTop(fFirstRow) : fGrid.fHeaderHeight;
+    fill(strip.top(), rowsTop - 1);
+    for (int row = fFirstRow; row < fEndRow; ++row) {
+      fill(RowTop(row), RowTop(row + 1) - 1);
+      PaintRow(row, spans);
+    }
+    fill(std::max(fFirstRow < fEndRow ? RowTop(fEndRow) : rowsTop, strip.top()), strip.bottom());
     PaintLines(spans);
     if (strip.top() < fGrid.fHeaderHeight) PaintHeader(spans, QRect(left, 0, right - left, fGrid.fHeaderHeight));
   }

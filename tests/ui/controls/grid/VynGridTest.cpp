@@ -151,6 +151,32 @@ TEST_F(StoreGrid, RepaintsAChangedRow) {
   EXPECT_THAT(paints.Areas, ElementsAre(row, row));
 }
 
+TEST_F(StoreGrid, PaintsThePixelsOfAFullPaintInWhateverPartIsRepainted) {
+  const auto check = [this](const char* what) {
+    SCOPED_TRACE(what);
+    QWidget& viewport = *Grid.viewport();
+    const QImage whole = viewport.grab().toImage();
+    const int pitch = Grid.GetActualRowBounds(1).top() - Grid.GetActualRowBounds(0).top();
+    const QRect top = Grid.GetActualRowBounds(-1);
+    const QRect parts[] = {
+        {0, 0, viewport.width(), top.height() / 2},
+        {7, top.bottom() + pitch / 2, viewport.width() / 3, 3 * pitch},
+        {viewport.width() / 2, viewport.height() - pitch - 3, viewport.width() / 2, pitch + 3},
+        {0, top.bottom() - 1, 5, viewport.height() - top.bottom() + 1},
+    };
+    for (const QRect& part : parts) {
+      EXPECT_EQ(viewport.grab(part).toImage(), whole.copy(part)) << part.x() << "," << part.y();
+    }
+  };
+  Grid.SetSelected(3, true);
+  check("rows down to the bottom");
+  Grid.SetView(Prices.View("PRICE", "PRICE < 50"));
+  Grid.SetSelected(1, true);
+  check("room left below the rows");
+  const QImage whole = Grid.viewport()->grab().toImage();
+  EXPECT_EQ(whole.pixel(whole.width() - 1, whole.height() - 1), Grid.Color()) << "below the rows";
+}
+
 TEST_F(StoreGrid, FollowsNewRowsOnlyFromTheLast) {
   Grid.SetOption(tgoKeepOnLast, true);
   Press(&Grid, "End");
