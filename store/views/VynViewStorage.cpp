@@ -92,15 +92,17 @@ int TVynViewStorage::Find(const TVynRecord* record) const {
   return fCacheRecNo;
 }
 
+int TVynViewStorage::BisectFor(const TVynRecord* record) const {
+  const TVynRecord::TOldValues old(*record);
+  const TVynSearchKey key(Owner().Columns(), record);
+  TProbe probe = MakeProbe(key, loUseRowID);
+  probe.KeyRow = record;
+  const int row = PartitionPoint(probe);
+  return row < Count() && GetItem(row) == record ? row : -1;
+}
+
 int TVynViewStorage::DoFind(const TVynRecord* record) const {
-  {
-    const TVynRecord::TOldValues old(*record);
-    const TVynSearchKey key(Owner().Columns(), record);
-    TProbe probe = MakeProbe(key, loUseRowID);
-    probe.KeyRow = record;
-    const int row = PartitionPoint(probe);
-    if (row < Count() && GetItem(row) == record) return row;
-  }
+  if (const int row = BisectFor(record); row >= 0) return row;
   // Looked-up and computed values can change unannounced.
   for (int row = 0; row < Count(); ++row) {
     if (GetItem(row) == record) return row;

@@ -70,6 +70,8 @@ protected:
   virtual void DoSort(const TVynRowComparer& comparer, bool resort) = 0;
   /// The row of a record that is in the storage.
   virtual int DoFind(const TVynRecord* record) const;
+  /// Bisects for a record by the values under which it was placed; -1 when it isn't where they lead.
+  int BisectFor(const TVynRecord* record) const;
   /// The first row that isn't before the probe's place.
   virtual int PartitionPoint(const TProbe& probe) const;
 

@@ -139,19 +139,26 @@ void TVynViewStorageBlocks::DoSort(const TVynRowComparer& comparer, bool resort)
 }
 
 /// Where ties go by row id the record's place is bisected. Elsewhere looking through a short run of equal ranks for the
-/// record itself is cheaper than reading records to bisect it.
+/// record itself is cheaper than reading records to bisect it. A record that a bisection misses, as one ordered also by
+/// a value that has changed unannounced, is still among the rows of its rank.
 int TVynViewStorageBlocks::DoFind(const TVynRecord* record) const {
   constexpr int ShortRun = 32;
-  if (KeepsRanks()) {
+  if (!KeepsRanks()) return TVynViewStorage::DoFind(record);
+  std::uint64_t rank = record->RowID();
+  if (!Owner().Columns().IsEmpty()) {
     const TVynRecord::TOldValues old(*record);
-    const std::uint64_t rank = Owner().Columns().IsEmpty()
-                                   ? record->RowID()
-                                   : RankValue(Owner().Columns()[0], record->GetDataP(Owner().Columns()[0].Column));
-    const bool byRowID = TiesGoByRowID(rank);
-    const std::uint32_t rowID = record->RowID();
-    const int first = fRows.PartitionPoint(
-        [=](const TRow& row) { return row.Rank < rank || (byRowID && row.Rank == rank && row.RowID < rowID); });
-    for (int row = first; row < std::min(first + (byRowID ? 1 : ShortRun), Count()); ++row) {
+    rank = RankValue(Owner().Columns()[0], record->GetDataP(Owner().Columns()[0].Column));
+  }
+  const bool byRowID = TiesGoByRowID(rank);
+  const std::uint32_t rowID = record->RowID();
+  const int first = fRows.PartitionPoint(
+      [=](const TRow& row) { return row.Rank < rank || (byRowID && row.Rank == rank && row.RowID < rowID); });
+  for (int row = first; row < std::min(first + (byRowID ? 1 : ShortRun), Count()); ++row) {
+    if (fRows[row].Record == record) return row;
+  }
+  if (!byRowID) {
+    if (const int row = BisectFor(record); row >= 0) return row;
+    for (int row = first; row < Count() && fRows[row].Rank == rank; ++row) {
       if (fRows[row].Record == record) return row;
     }
   }
