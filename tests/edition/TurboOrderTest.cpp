@@ -1,3 +1,4 @@
+#include <QListWidget>
 #include <QTest>
 
 #include "edition/books/OrderbookCX.h"
@@ -274,13 +275,19 @@ TEST_F(TurboOrder, SwitchesItselfOffAfterItsTimeWhateverTheUserDoes) {
 TEST_F(TurboOrder, IsShownFromTheSetUpPageAndKeptInTheLayout) {
   OpenBook();
   panel->hide();
-  Modals.Drive([](TForm& dialog) {
+  QStringList columns;
+  Modals.Drive([&](TForm& dialog) {
+    const auto* list = Child<QListWidget>(&dialog, "Columns");
+    for (int row = 0; row < list->count(); ++row) columns << list->item(row)->text();
     Click(&dialog, "BuySellButtons");
     Click(&dialog, "MarkBestQuotes");
     Click(&dialog, "Ok");
   });
   book->ShowSetup();
   EXPECT_FALSE(panel->isHidden());
+  // The side, shown by its name, is one column with its letter.
+  EXPECT_EQ(columns.count("Buy/Sell"), 1) << columns.join(", ").toStdString();
+  EXPECT_EQ(columns.removeDuplicates(), 0) << columns.join(", ").toStdString();
   EXPECT_TRUE(book->MarkBestQuotes());
 
   const TXmlNode layout = TXmlNode::Create("Table");
