@@ -223,6 +223,8 @@ void PlanRiskParams(TMenuPlan& plan) {
        {"SetRmPriceRange", "SetRmCollateral", "SetRmProductSpread", "SetRmCollateralPercent", "SetRmTrdAccPriceRange",
         "SetRmCalcPercent", "-", "AdminFirmFullCovered", "BankAccFullCovered", "TrdAccFullCovered"}});
   plan.Append("AdminMenu", {"-", "AdminRiskParamsMenu"});
+  // A firm's manager, who sets most of them, has no Admin menu.
+  plan.Append("ActionMenu", {"-", "AdminRiskParamsMenu"});
 }
 
 }  // namespace salvent

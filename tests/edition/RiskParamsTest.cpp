@@ -190,6 +190,12 @@ TEST_F(RiskParams, ChosenAwayFromItsWindowAParameterOpensTheWindowOfItsRowsAndTh
   LogOn(simulator::kManager);
   ShowActive(Main.Get());
   Main->UpdateActions();
+  // A manager has no Admin menu: the risk parameters stand in his Action menu.
+  const QAction* parameters = Main->Menu("AdminRiskParamsMenu").menuAction();
+  EXPECT_FALSE(Main->Menu("AdminMenu").menuAction()->isVisible());
+  EXPECT_TRUE(Main->Menu("ActionMenu").actions().contains(parameters));
+  EXPECT_TRUE(parameters->isVisible());
+  EXPECT_TRUE(Main->Menu("AdminRiskParamsMenu").actions().contains(&Action("SetRmPriceRange")));
   ASSERT_TRUE(Action("SetRmPriceRange").isEnabled());
   Action("SetRmPriceRange").Execute();
   ASSERT_TRUE(WaitFor([&] {
