@@ -164,8 +164,7 @@ private:
   TVynRecord* FindRecord() const {
     if (!fLocator) return nullptr;
     WriteInt64(*fLocator, fMessage.RequestID, fSource.Tag);
-    const int index = fTable.PrimaryView()->FindRecord(fLocator);
-    return index < 0 ? nullptr : fTable.PrimaryView()->Records()[index];
+    return fTable.PrimaryView()->RecordOf(fLocator);
   }
 
   static void WriteInt64(TVynRecord& record, const TVynColumn* column, std::int64_t value) {

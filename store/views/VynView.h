@@ -104,6 +104,8 @@ public:
   int Find(TVynValueSpan values, const QString& orderBy, TVynLocateOptions options = {}) const;
   /// By the order columns of a record of this table, such as its locator.
   int FindRecord(const TVynRecord* key, TVynLocateOptions options = {}) const;
+  /// The record at FindRecord(key), or null; a unique view may know it without a search.
+  TVynRecord* RecordOf(const TVynRecord* key) const;
   /// By the values of some columns of any record, which stand for the first order columns.
   int FindRow(const TVynRecord* source, const std::vector<const TVynColumn*>& columns,
               TVynLocateOptions options = {}) const;

@@ -43,6 +43,16 @@ int TVynView::FindRecord(const TVynRecord* key, TVynLocateOptions options) const
   return RowOf(TVynSearchKey(all, key), options);
 }
 
+TVynRecord* TVynView::RecordOf(const TVynRecord* key) const {
+  if (!fActual) return nullptr;
+  if (fColumns.Count() == 1 && !fRebuilds && fColumns[0].Column->IsPlain()) {
+    if (const std::optional<TVynRecord*> known = fStorage->KnownRecord(key->GetDataP(fColumns[0].Column)))
+      return *known;
+  }
+  const int row = FindRecord(key);
+  return row < 0 ? nullptr : Records()[row];
+}
+
 int TVynView::FindRow(const TVynRecord* source, const std::vector<const TVynColumn*>& columns,
                       TVynLocateOptions options) const {
   if (!fActual) return -1;

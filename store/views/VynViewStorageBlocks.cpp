@@ -23,11 +23,10 @@ bool TVynViewStorageBlocks::KeepsKeys() const {
 
 void TVynViewStorageBlocks::AddKey(const TRow& row) {
   if (!KeepsKeys() || !IsExactRank(Owner().Columns()[0], row.Rank)) return;
-  if (const auto key = fKeys.find(row.Rank); key != fKeys.end()) {
-    *key = nullptr;
-  } else {
-    fKeys.emplace(row.Rank, row.Record);
-  }
+  // One lookup: a rank already there is shared by two rows, and then names neither.
+  const qsizetype known = fKeys.size();
+  TVynRecord*& slot = fKeys[row.Rank];
+  slot = fKeys.size() > known ? row.Record : nullptr;
 }
 
 void TVynViewStorageBlocks::RemoveKey(const TRow& row) {

@@ -226,6 +226,27 @@ TEST(ViewSearch, FindsEveryRowOfARunOfEqualFirstValuesInAnyOrderOfSearches) {
     EXPECT_EQ(found(number), number == 99 ? QString() : code(number));
 }
 
+TEST(ViewSearch, GivesTheRecordOfALocatorsKeyWhetherItIsOneNumberOrNot) {
+  TestTable orders("NO int key, CODE", {{1, "USD"}, {2, "EUR"}, {3, "USD"}});
+  TestTable securities("BOARD char 4, CODE char 12", {{"CETS", "USD"}, {"CETS", "EUR"}});
+  securities->SetPrimaryKey("BOARD, CODE");
+  const auto recordOf = [](const TestTable& table, TVynValueSpan key) {
+    table->Locator()->SetValues(key);
+    const TVynRecord* record = table->PrimaryView()->RecordOf(table->Locator());
+    return record ? record->GetDataN("CODE").ToString() : QString();
+  };
+
+  EXPECT_EQ(recordOf(orders, {2}), "EUR");
+  EXPECT_EQ(recordOf(orders, {9}), "");
+  EXPECT_EQ(recordOf(orders, {Null}), "");
+  orders->Delete({2});
+  EXPECT_EQ(recordOf(orders, {2}), "");
+  orders->Insert({2, "GBP"});
+  EXPECT_EQ(recordOf(orders, {2}), "GBP");
+  EXPECT_EQ(recordOf(securities, {"CETS", "EUR"}), "EUR");
+  EXPECT_EQ(recordOf(securities, {"CETS", "GBP"}), "");
+}
+
 TEST(ViewSearch, PassesOverTheKeyRecordWhereverTheLastSearchEnded) {
   TestTable table("CODE char 4 key, PRICE, TWICE int");
   table.Column("TWICE")->SetAttributes({caCalculated, caDontStore, caAllowNull});
