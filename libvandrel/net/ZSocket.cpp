@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <fcntl.h>
 #include <netinet/tcp.h>
 #include <sys/socket.h>
 #include <utility>
@@ -17,19 +18,32 @@ int ConnectWithin(const sockaddr_in& address, TMilliseconds timeout, TDescriptor
   return socket.IsOpen() && WaitFor(socket, POLLOUT, timeout) ? ConnectResult(socket) : errno;
 }
 
-void DisableNagle(const TDescriptor& socket) {
+/// A limit of zero would be none at all, so the shortest is a millisecond.
+void LimitWaits(const TDescriptor& socket, TMilliseconds timeout) {
+  const auto micro = std::chrono::duration_cast<std::chrono::microseconds>(std::max(timeout, TMilliseconds(1)));
+  const timeval limit{.tv_sec = static_cast<time_t>(micro.count() / 1'000'000),
+                      .tv_usec = static_cast<suseconds_t>(micro.count() % 1'000'000)};
+  for (const int option : {SO_RCVTIMEO, SO_SNDTIMEO}) {
+    setsockopt(socket.Handle(), SOL_SOCKET, option, &limit, sizeof limit);
+  }
+}
+
+/// Makes a connected socket wait in its own reads and writes, each for at most the time-out, so that a read needs no
+/// poll before it.
+void PrepareForExchanges(const TDescriptor& socket, TMilliseconds timeout) {
   const int on = 1;
   setsockopt(socket.Handle(), IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
+  const int flags = fcntl(socket.Handle(), F_GETFL);
+  if (flags >= 0) fcntl(socket.Handle(), F_SETFL, flags & ~O_NONBLOCK);
+  LimitWaits(socket, timeout);
 }
 
-void AwaitOrThrow(const TDescriptor& socket, short events, TMilliseconds timeout, std::string_view whereFormat) {
-  if (WaitFor(socket, events, timeout)) return;
-  const int error = errno;
-  throw ESocketError(error, Format(whereFormat, timeout.count()));
+[[noreturn]] void ThrowTimeout(TMilliseconds timeout, std::string_view whereFormat) {
+  throw ESocketError(ETIMEDOUT, Format(whereFormat, timeout.count()));
 }
 
-bool ShouldRetry() {
-  return errno == EAGAIN || errno == EINTR;
+bool TimedOut() {
+  return errno == EAGAIN || errno == EWOULDBLOCK;
 }
 
 }  // namespace
@@ -50,7 +64,12 @@ TZSocket TZSocket::Connect(const THostEntry& entry, TMilliseconds maxConnectTime
 }
 
 TZSocket::TZSocket(TDescriptor socket, const sockaddr_in& address) : fSocket(std::move(socket)), fSockAddr(address) {
-  DisableNagle(fSocket);
+  PrepareForExchanges(fSocket, fTimeout);
+}
+
+void TZSocket::SetTimeout(TMilliseconds timeout) {
+  fTimeout = timeout;
+  LimitWaits(fSocket, fTimeout);
 }
 
 size_t TZSocket::Read(char* buffer, size_t count) {
@@ -77,10 +96,10 @@ size_t TZSocket::Read(char* buffer, size_t count) {
 
 size_t TZSocket::Receive(char* buffer, size_t capacity) {
   while (true) {
-    AwaitOrThrow(fSocket, POLLIN, fTimeout, "select(recv). Can't read data within %d ms");
     const ssize_t received = recv(fSocket.Handle(), buffer, capacity, 0);
     if (received >= 0) return static_cast<size_t>(received);
-    if (!ShouldRetry()) throw ESocketError(errno, "recv");
+    if (TimedOut()) ThrowTimeout(fTimeout, "select(recv). Can't read data within %d ms");
+    if (errno != EINTR) throw ESocketError(errno, "recv");
   }
 }
 
@@ -89,9 +108,9 @@ void TZSocket::Write(std::string_view bytes) {
     const ssize_t sent = send(fSocket.Handle(), bytes.data(), bytes.size(), MSG_NOSIGNAL);
     if (sent >= 0) {
       bytes.remove_prefix(static_cast<size_t>(sent));
-    } else if (ShouldRetry()) {
-      AwaitOrThrow(fSocket, POLLOUT, fTimeout, "select(send). Can't write data within %d ms");
-    } else {
+    } else if (TimedOut()) {
+      ThrowTimeout(fTimeout, "select(send). Can't write data within %d ms");
+    } else if (errno != EINTR) {
       throw ESocketError(errno, "send");
     }
   }
@@ -105,7 +124,7 @@ void TZSocket::Reconnect(TMilliseconds maxConnectTime) {
   fSocket = {};
   fReadPos = fReadEnd = 0;
   if (const int error = ConnectWithin(fSockAddr, maxConnectTime, fSocket)) throw ESocketError(error, "Reconnect");
-  DisableNagle(fSocket);
+  PrepareForExchanges(fSocket, fTimeout);
 }
 
 void TZSocket::ShutdownWrite() {

@@ -13,11 +13,12 @@ public:
   /// Tries the host's addresses in turn, each for at most maxConnectTime.
   static TZSocket Connect(const THostEntry& entry, TMilliseconds maxConnectTime);
 
-  /// Adopts a non-blocking socket that is connected to the address.
+  /// Adopts a non-blocking socket that is connected to the address, and makes it block for at most the time-out.
   TZSocket(TDescriptor socket, const sockaddr_in& address);
 
   const sockaddr_in& SockAddr() const { return fSockAddr; }
-  void SetTimeout(TMilliseconds timeout) { fTimeout = timeout; }
+  /// For each read and each write.
+  void SetTimeout(TMilliseconds timeout);
 
   /// Returns fewer bytes than asked for only when the peer has closed.
   size_t Read(char* buffer, size_t count);
