@@ -8,8 +8,12 @@
 #include "plugins/base/BasePluginModule.h"
 #include "plugins/base/EditionPlugins.h"
 #include "tests/ui/shell/support/ShellTest.h"
+#include "tests/ui/toolkit/support/Input.h"
 #include "ui/controls/actions/ContextAction.h"
+#include "ui/shell/dialogs/ConnectionInfoFrame.h"
+#include "ui/shell/dialogs/ServerInfoDialog.h"
 #include "ui/shell/status/StatusPanel.h"
+#include "ui/toolkit/forms/Application.h"
 
 namespace salvent {
 namespace {
@@ -65,6 +69,23 @@ TEST_F(PluginBase, StandsBeforeToolsAndOffersNothingUntilItsSessionIsConfigured)
   EXPECT_TRUE(Module->IsConfigured());
   EXPECT_TRUE(Module->ActionAccessible(*Module->Firms, "Trader"));
   EXPECT_FALSE(Module->ActionAccessible(*Module->Quotes, "FirmManager"));
+}
+
+/// A session that the connection profile leaves out, as the practice clearer's request-for-stream session, is said to
+/// be so and never to have its connection established.
+TEST_F(PluginBase, SaysThatASessionLeftOutOfTheProfileIsNotConfiguredAndNeverThatItIsEstablished) {
+  Start();
+  ShowConnectionInfo(*Module->Client());
+  const auto forms = Forms();
+  const auto shown = std::ranges::find_if(
+      forms, [](const QPointer<TForm>& form) { return qobject_cast<TdlgServerInfo*>(form.data()) != nullptr; });
+  ASSERT_NE(shown, forms.end());
+  for (const char* established : {"BridgeMsg", "KavrMsg"})
+    EXPECT_FALSE(test::Child(shown->data(), established)->isVisible());
+  const auto* info = test::Child<TfrmConnectionInfo>(shown->data(), "frmConnInfo");
+  EXPECT_EQ(test::Child<QLabel>(info, "ServerName")->text(), "SMP: no connection configured");
+  EXPECT_EQ(info->StateText(), "No connection: Connection is not configured");
+  (*shown)->Close();
 }
 
 TEST_F(PluginBase, MapsTheRoleNameAndKeepsTheLastAnswer) {

@@ -1,5 +1,6 @@
 #include "ui/shell/dialogs/ConnectionInfoFrame.h"
 
+#include "engine/UlmarManager.h"
 #include "engine/session/QelClient.h"
 #include "foundation/translation/Texts.h"
 #include "foundation/translation/WordForms.h"
@@ -16,6 +17,7 @@ namespace {
 constexpr TText TestVersion{"TestVersion", "test version"};
 constexpr TText ChannelNotEncrypted{"ChannelNotEncrypted", "not encrypted"};
 constexpr TText LogonRefusedTitle{"LogonRefusedTitle", "%s: logon refused"};
+constexpr TText NotConfiguredTitle{"NotConfiguredTitle", "%s: no connection configured"};
 constexpr TText LogonRefused{"LogonRefused",
                              "%s. Not tried again until you log on anew: ask the exchange for access, or switch the "
                              "session off with Setup Connection."};
@@ -142,13 +144,21 @@ void TfrmConnectionInfo::UpdateInfo() {
   if (!fTradeEngine) return;
   const TQelClient& client = *fTradeEngine;
   const TConnectionStatus former = fSecureConnect;
+  // The session of another system is its executor's first too; only the trading session always has its addresses.
+  const TUlmarManager* sessions = TUlmarManager::Instance();
+  const bool trading = sessions ? &client == &sessions->Principal() : client.IsPrincipal();
+  const bool unconfigured = !trading && !client.IsConnectParamsConfigured();
   TQELConnStats stats{};
   if (client.GetConnectionStats(stats, false) != QEL_OK) {
     fSecureConnect = csError;
     fDigitalSignature = false;
-    ServerName->setText(client.Refusal().isEmpty()
-                            ? Format(Genderize(sUnknownServer, client.NameGender()), client.Name())
-                            : LogonRefusedTitle(client.Name()));
+    if (!client.Refusal().isEmpty()) {
+      ServerName->setText(LogonRefusedTitle(client.Name()));
+    } else if (unconfigured) {
+      ServerName->setText(NotConfiguredTitle(client.Name()));
+    } else {
+      ServerName->setText(Format(Genderize(sUnknownServer, client.NameGender()), client.Name()));
+    }
   } else {
     if (stats.Properties & QEL_PROP_RECONNECTING) {
       fSecureConnect = csReconnecting;
@@ -173,7 +183,7 @@ void TfrmConnectionInfo::UpdateInfo() {
     text = Format("%s: %s", text, ChannelNotEncrypted());
   if (fDigitalSignature) text = Format("%s, %s", text, UsingDigitalSignature->text());
   if (fSecureConnect == csError && !refused) {
-    if (!client.IsPrincipal() && !client.IsConnectParamsConfigured()) {
+    if (unconfigured) {
       text += ": " + SecondaryNotConfigured->text();
     } else if (!client.ErrorMessage().isEmpty()) {
       text += ": " + client.ErrorMessage();

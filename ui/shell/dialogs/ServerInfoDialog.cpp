@@ -110,16 +110,17 @@ void TdlgServerInfo::SetTradeEngine(TQelClient* client) {
   UpdateInfo();
 }
 
-/// A session without its connection, as that of a system that refused the logon, is never said to be established: what
-/// the system last answered stands under the message.
+/// A session without its connection, as that of a system that refused the logon or one that the profile leaves out, is
+/// never said to be established: what the system last answered, if anything, stands under the message.
 void TdlgServerInfo::ShowSessionState() {
   const bool confirm = fOptions.Has(sioConfirmMode);
   const bool bridge = fTradeEngine && fTradeEngine->DllKind() == dllBridge;
-  const bool lost =
-      !confirm && fTradeEngine && fTradeEngine->State() != kcsConnected && !fTradeEngine->ErrorMessage().isEmpty();
-  BridgeMsg->setVisible(!confirm && !lost && bridge);
-  KavrMsg->setVisible(!confirm && !lost && !bridge);
-  RefusedMsg->setVisible(lost);
+  const bool connected = !fTradeEngine || fTradeEngine->State() == kcsConnected;
+  const bool answered = fTradeEngine && !fTradeEngine->ErrorMessage().isEmpty();
+  BridgeMsg->setVisible(!confirm && connected && bridge);
+  KavrMsg->setVisible(!confirm && connected && !bridge);
+  RefusedMsg->setVisible(!confirm && !connected && answered);
+  MsgPanel->setVisible(confirm || connected || answered);
 }
 
 void TdlgServerInfo::DoShow() {
@@ -154,6 +155,7 @@ void TdlgServerInfo::DoClose(TCloseAction& action) {
 
 void TdlgServerInfo::UpdateActions() {
   TdlgBaseMoreOptions::UpdateActions();
+  if (!fOptions.Has(sioConfirmMode)) ShowSessionState();
   btnConnSetup->setVisible(fTradeEngine && fTradeEngine->State() != kcsConnected && PreferencesAction());
 }
 
