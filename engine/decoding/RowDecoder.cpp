@@ -52,14 +52,22 @@ public:
         fIsBook(message.Flags.Has(kmfOrderBook)),
         fBookToClear(source.Opening != 0) {
     fWriters.reserve(fFields.Count());
-    for (const TKelmaField* field : fFields) fWriters.push_back(NewFieldWriter(*field));
+    for (const TKelmaField* field : fFields) {
+      fWriters.push_back(NewFieldWriter(*field));
+      fFixedWidths = fFixedWidths && !CanBeSharp(*field);
+      fFullRowLength += static_cast<std::size_t>(field->Size);
+      fFullRowChanged |= field->ChangeIndex;
+    }
   }
 
   void ParseRow() {
     const TReplyRow row = TReplyRow::Read(fReader);
     const int fieldCount = row.FieldNumbers.empty() ? fFields.Count() : static_cast<int>(row.FieldNumbers.size());
-    fCells.clear();
-    if (!row.Data.empty()) Split(row, fieldCount);
+    if (row.Data.empty()) {
+      ClearCells();
+    } else {
+      Split(row, fieldCount);
+    }
     if (fIsBook && std::exchange(fBookToClear, false) && ClearOrderBook(fMessage, fSource, fieldCount)) return;
     if (fCells.empty()) return;
 
@@ -75,21 +83,49 @@ public:
   }
 
 private:
+  static bool CanBeSharp(const TKelmaField& field) {
+    return field.Flags.Has(kffSharp) && !field.Options.Has(kfoSingleChar);
+  }
+
+  void ClearCells() {
+    fCells.clear();
+    fCellsAreFull = false;
+  }
+
   /// Cuts the row into cells, so that a malformed one is refused before anything is written.
   void Split(const TReplyRow& row, int fieldCount) {
     std::string_view data = fieldCount == fFields.Count() ? WithUniqueSecurity(row.Data) : row.Data;
+    if (row.FieldNumbers.empty() && fFixedWidths && data.size() >= fFullRowLength) return SplitFullRow(data);
+    ClearCells();
     fChanged = 0;
     for (int index = 0; index < fieldCount; ++index) {
       const int number = row.FieldNumbers.empty() ? index : static_cast<std::uint8_t>(row.FieldNumbers[index]);
       if (number >= fFields.Count()) fReader.Fail();
       const TKelmaField* field = fFields[number];
-      const bool sharp = field->Flags.Has(kffSharp) && !field->Options.Has(kfoSingleChar) && data.starts_with('#');
+      const bool sharp = CanBeSharp(*field) && data.starts_with('#');
       const std::size_t extent = sharp ? 1 : field->Size;
       if (extent > data.size()) fReader.Fail();
       fCells.push_back({field, number, data.substr(0, sharp ? 0 : extent), fWriters[number]});
       data.remove_prefix(extent);
       fChanged |= field->ChangeIndex;
     }
+  }
+
+  /// A row of every field, none of which can shrink to a "#", lies where the widths put it: the cells of the row
+  /// before are kept but for their bytes.
+  void SplitFullRow(std::string_view data) {
+    if (!fCellsAreFull) {
+      fCells.clear();
+      for (int number = 0; number < fFields.Count(); ++number)
+        fCells.push_back({fFields[number], number, {}, fWriters[number]});
+      fCellsAreFull = true;
+    }
+    for (TCell& cell : fCells) {
+      const auto extent = static_cast<std::size_t>(cell.Field->Size);
+      cell.Bytes = data.substr(0, extent);
+      data.remove_prefix(extent);
+    }
+    fChanged = fFullRowChanged;
   }
 
   /// The unique-security field may hold a flag, a board and a code, which replace those of a full row.
@@ -260,8 +296,13 @@ private:
   bool fBookToClear;
   std::vector<TNewFieldWriter> fWriters;  ///< By field number.
 
+  bool fFixedWidths = true;  ///< No field can be sent as a "#".
+  std::size_t fFullRowLength = 0;
+  std::uint32_t fFullRowChanged = 0;
+
   // The row in hand.
   std::vector<TCell> fCells;
+  bool fCellsAreFull = false;  ///< Whether the cells are those of every field in turn.
   std::string fRowCopy;
   std::uint32_t fChanged = 0;
   TVynRecord* fLocator = nullptr;

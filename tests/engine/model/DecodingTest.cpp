@@ -71,6 +71,14 @@ TEST(RowDecoding, UpdatesTheRowWithTheKeyAndOnlyTheFieldsListed) {
   EXPECT_THAT(ValuesOf(iface.Table("T"), "QTY"), ElementsAre(11, 20, 30));
 }
 
+TEST(RowDecoding, ReadsRowsOfEveryFieldAndRowsOfSomeInAnyMix) {
+  TestInterface iface(TestStructure().Table("T", "NO int 2 key, CODE char 3, QTY int 2"));
+  iface.Receive("T", {"01|abc|10", {"01|11", {0, 2}}, "02|def|20", {"02|xyz", {0, 1}}, "03|ghi|30", {"03|", {0}}});
+
+  EXPECT_THAT(ValuesOf(iface.Table("T"), "CODE"), ElementsAre("abc", "xyz", "ghi"));
+  EXPECT_THAT(ValuesOf(iface.Table("T"), "QTY"), ElementsAre(11, 20, 30));
+}
+
 TEST(RowDecoding, ScalesPricesByTheSecurityEvenWhenAnUpdateLeavesItOut) {
   TestInterface iface(
       TestStructure().Table("T", "NO int 1 key, SECBOARD char 4, SECCODE char 12 code, LAST float 4, QTY point 4"),
