@@ -167,8 +167,15 @@ void TPositionsData::HandleAssets(const TVynEvent& event) {
       fCentralRates.clear();
     }
   }
+  // The securities' calculated columns may read the rates. A load of the assets changes many at once and tells its end,
+  // so the securities are written once, then.
+  const TVynView* assets = fAssetsHandler.View();
+  if (changed && assets && assets->Table()->Status() == vtsUploads) {
+    fRatesChangedInLoad = true;
+    return;
+  }
+  if (event.Reason == evStatusChange) changed = std::exchange(fRatesChangedInLoad, false) || changed;
   if (!changed || !fTables.Securities || !fTables.Securities->Exists()) return;
-  // The securities' calculated columns may read the rates.
   for (TVynRecord* row : fTables.Securities->Table()->Records()) WriteToRow(*row, [] {});
 }
 

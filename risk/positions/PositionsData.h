@@ -98,6 +98,8 @@ private:
   bool fCanCalculateUTL = false;
   TDateTime fToday = 0;
   std::map<QString, double> fCentralRates;
+  /// A rate changed while the assets' table was being loaded, whose end is told too.
+  bool fRatesChangedInLoad = false;
   /// The calculations of the tables' columns hold this, so that those that come after this is gone do nothing.
   std::shared_ptr<TPositionsData*> fSelf;
   TVynViewHandler fAssetsHandler;
