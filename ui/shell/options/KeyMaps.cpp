@@ -1,5 +1,6 @@
 #include "ui/shell/options/KeyMaps.h"
 
+#include <QHash>
 #include <QKeySequence>
 #include <QMenu>
 #include <QMenuBar>
@@ -99,9 +100,16 @@ TAction* FindKeyAction(const QMenuBar& menuBar, const QString& name) {
 }
 
 void ApplyKeyMap(const QMenuBar& menuBar, const TKeyMap& map) {
+  if (!menuBar.parent()) return;
+  // One walk of the main window for all the keys: it has hundreds of actions and as many keys. The first action of a
+  // name is the one that FindKeyAction() gives.
+  QHash<QString, TAction*> actions;
+  for (TAction* action : menuBar.parent()->findChildren<TAction*>()) {
+    if (!actions.contains(action->objectName())) actions.insert(action->objectName(), action);
+  }
   for (const TKey& key : map.Keys()) {
-    if (!key.visible) continue;
-    if (TAction* action = FindKeyAction(menuBar, key.name)) {
+    if (!key.visible || key.name.isEmpty()) continue;
+    if (TAction* action = actions.value(key.name)) {
       action->setShortcut(IsShortCutValid(key.shortCut) ? QKeySequence(key.shortCut) : QKeySequence());
     }
   }
