@@ -1,6 +1,8 @@
 #include "foundation/translation/FormLocalizer.h"
 
 #include <algorithm>
+#include <unordered_map>
+#include <vector>
 
 #include <QMetaProperty>
 #include <QObject>
@@ -36,6 +38,23 @@ QString WithoutNamespace(const QString& className) {
   return className.section(':', -1);
 }
 
+/// The properties of a class that may hold variables: its writable texts and lists of texts, and its lists of objects,
+/// whose items may hold some. QObject's own property is the component's name, which is never expanded. A form has
+/// hundreds of components of a few dozen classes, each with dozens of properties, so the answer is kept per class.
+const std::vector<QMetaProperty>& TextProperties(const QMetaObject& type) {
+  static std::unordered_map<const QMetaObject*, std::vector<QMetaProperty>> known;
+  auto [place, added] = known.try_emplace(&type);
+  if (!added) return place->second;
+  for (int i = QObject::staticMetaObject.propertyCount(); i < type.propertyCount(); ++i) {
+    const QMetaProperty property = type.property(i);
+    if (Holds<QObjectList>(property) ||
+        (property.isWritable() && (Holds<QString>(property) || Holds<QStringList>(property)))) {
+      place->second.push_back(property);
+    }
+  }
+  return place->second;
+}
+
 }  // namespace
 
 void TFormLocalizer::Localize(QObject& component, const QMetaObject* stopClass) const {
@@ -57,12 +76,10 @@ void TFormLocalizer::HandleClass(QObject& component, const QString& className) c
 void TFormLocalizer::ExpandClassVars(QObject& object) const {
   const QMetaObject& type = *object.metaObject();
   const QString owner = object.objectName().isEmpty() ? WithoutNamespace(type.className()) : object.objectName();
-  // QObject's own property is the component's name, which is never expanded.
-  for (int i = QObject::staticMetaObject.propertyCount(); i < type.propertyCount(); ++i) {
-    const QMetaProperty property = type.property(i);
+  for (const QMetaProperty& property : TextProperties(type)) {
     if (Holds<QObjectList>(property)) {
       for (QObject* item : property.read(&object).value<QObjectList>()) ExpandClassVars(*item);
-    } else if (property.isWritable() && (Holds<QString>(property) || Holds<QStringList>(property))) {
+    } else {
       const QString text = property.read(&object).toStringList().join('\n');
       const QString expanded = fTranslator.ExpandVars(text, owner, property.name());
       if (expanded == text) continue;
