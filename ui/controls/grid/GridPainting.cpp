@@ -11,16 +11,17 @@
 
 namespace salvent {
 
-/// One painting of a part of the viewport. The scrolling columns go first, and the fixed ones over them.
+/// One painting of parts of the viewport. The scrolling columns go first, and the fixed ones over them.
 class TTavroGrid::TPaintPass {
 public:
-  TPaintPass(TTavroGrid& grid, const QRect& area)
-      : fGrid(grid),
-        fArea(area),
-        fFirstRow(grid.fTopRow + std::max(area.top() - grid.fHeaderHeight, 0) / grid.RowPitch()),
-        fEndRow(std::min(grid.fTopRow + (area.bottom() - grid.fHeaderHeight) / grid.RowPitch() + 1, grid.fRowCount)) {}
+  explicit TPaintPass(TTavroGrid& grid) : fGrid(grid) {}
 
-  void Run() {
+  /// Paints one part, and nothing outside it, so that parts may come in any order.
+  void Run(const QRect& area) {
+    fArea = area;
+    fFirstRow = fGrid.fTopRow + std::max(area.top() - fGrid.fHeaderHeight, 0) / fGrid.RowPitch();
+    fEndRow = std::min(fGrid.fTopRow + (area.bottom() - fGrid.fHeaderHeight) / fGrid.RowPitch() + 1, fGrid.fRowCount);
+    fPainter.setClipRect(area);
     const int width = fGrid.viewport()->width();
     PaintStrip(fGrid.fFixedCount, fGrid.ColCount(), fGrid.FixedBound(), width);
     PaintStrip(-1, fGrid.fFixedCount, 0, fGrid.FixedBound());
@@ -117,8 +118,9 @@ private:
   }
 
   TTavroGrid& fGrid;
-  const QRect fArea;
-  const int fFirstRow, fEndRow;
+  QRect fArea;
+  int fFirstRow = 0;
+  int fEndRow = 0;
   const bool fHasFocus = fGrid.hasFocus();
   const std::shared_ptr<IKelmaPainter> fElementPainter = fGrid.fPainter;
   QPainter fPainter{fGrid.viewport()};
@@ -131,8 +133,9 @@ void TTavroGrid::paintEvent(QPaintEvent* event) {
   // Until now the layout could still change the view's size, and with it the fit.
   if (fOptions.Has(tgoFitWidth) && FullExtent() > BodyOffset()) fIgnoreFitWidth = true;
 
-  TPaintPass pass(*this, event->rect());
-  pass.Run();
+  // The region leaves out what the windows and widgets above the table cover, which the rectangle around it takes in.
+  TPaintPass pass(*this);
+  for (const QRect& area : event->region()) pass.Run(area);
   // A message box can't open in the middle of painting, and must not open at every repaint.
   if (!pass.Error().isEmpty() && std::exchange(fPaintError, pass.Error()) != pass.Error()) {
     CallLater(this, [this] { throw Exception(fPaintError); });

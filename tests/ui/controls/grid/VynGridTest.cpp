@@ -1,9 +1,13 @@
 #include <random>
+#include <set>
 
 #include <QApplication>
 #include <QClipboard>
+#include <QGuiApplication>
+#include <QImage>
 #include <QLocale>
 #include <QScopeGuard>
+#include <QScreen>
 #include <QScrollBar>
 #include <QTest>
 
@@ -175,6 +179,26 @@ TEST_F(StoreGrid, PaintsThePixelsOfAFullPaintInWhateverPartIsRepainted) {
   check("room left below the rows");
   const QImage whole = Grid.viewport()->grab().toImage();
   EXPECT_EQ(whole.pixel(whole.width() - 1, whole.height() - 1), Grid.Color()) << "below the rows";
+}
+
+TEST_F(StoreGrid, PaintsOnlyTheRowsInSightAndAsAWholeRepaintWould) {
+  const int top = Grid.GetActualRowBounds(3).top();
+  QWidget cover(Grid.viewport());
+  cover.setAutoFillBackground(true);
+  cover.setGeometry(0, top, Grid.viewport()->width(), Grid.GetActualRowBounds(6).top() - top);
+  cover.show();
+  test::Settle();
+  std::set<int> painted;
+  Grid.OnFormatCell = [&](TCellCanvas&, QRect&, QPoint cell, TKelmaDrawStates) { painted.insert(cell.y()); };
+  const auto screen = [&] { return QGuiApplication::primaryScreen()->grabWindow(Grid.winId()).toImage(); };
+
+  Prices.Set(1, "NAME", "near");
+  Prices.Set(8, "NAME", "far");
+  test::Settle();
+  EXPECT_THAT(painted, ElementsAre(1, 2, 6, 7, 8));
+  const QImage changed = screen();
+  Grid.viewport()->repaint();
+  EXPECT_EQ(changed, screen());
 }
 
 TEST_F(StoreGrid, FollowsNewRowsOnlyFromTheLast) {
