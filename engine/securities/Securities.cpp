@@ -39,9 +39,10 @@ const TVynColumn* FindColumn(const TVynRecord* row, const char* name) {
 std::int64_t OrderMethodsOf(const TKelmaIface& iface, const TVynRecord* board) {
   if (!board) return 0;
   const TKelmaFields& fields = iface.BoardTable->Output;
-  if (!fields.OrderMethods(0)) return 0;
-  const auto half = [&](int index) { return static_cast<std::uint32_t>(board->AsInt64(fields.OrderMethods(index))); };
-  return static_cast<std::int64_t>(std::uint64_t{half(1)} << 32 | half(0));
+  const TVynColumn* low = fields.OrderMethods(0);
+  if (!low) return 0;
+  const auto half = [&](const TVynColumn* column) { return static_cast<std::uint32_t>(board->AsInt64(column)); };
+  return static_cast<std::int64_t>(std::uint64_t{half(fields.OrderMethods(1))} << 32 | half(low));
 }
 
 bool DependsOnSecurity(const TKelmaIface& iface, std::int64_t methods) {
