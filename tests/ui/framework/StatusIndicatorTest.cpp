@@ -1,3 +1,5 @@
+#include <QCoreApplication>
+#include <QEvent>
 #include <QLabel>
 #include <QProgressBar>
 
@@ -34,6 +36,32 @@ TEST_F(StatusIndicator, ShowsStepsAtItsRateAndReturnsToTheOuterOperation) {
   EXPECT_EQ(Label.text(), "Saving 50%");
   EXPECT_EQ(Bar.maximum(), 40);
   EXPECT_EQ(Bar.value(), 20);
+}
+
+TEST_F(StatusIndicator, PaintsANewTextAtOnceButNotMoreOftenThanItsRate) {
+  struct TPaintCount : QObject {
+    bool eventFilter(QObject*, QEvent* event) override {
+      if (event->type() == QEvent::Paint) ++Count;
+      return false;
+    }
+    int Count = 0;
+  } paints;
+  Label.show();
+  QCoreApplication::processEvents();
+  Label.installEventFilter(&paints);
+
+  Indicator.SetStatusText("Connecting");
+  EXPECT_EQ(paints.Count, 1);
+  Indicator.SetStatusText("Connecting");
+  Indicator.SetStatusText("Loading");
+  EXPECT_EQ(paints.Count, 1) << "within the rate";
+  Clock.Advance(200ms);
+  Indicator.SetStatusText("Loading");
+  EXPECT_EQ(paints.Count, 2) << "the text that waited";
+  Clock.Advance(200ms);
+  Indicator.SetStatusText("Loading");
+  EXPECT_EQ(paints.Count, 2) << "nothing new";
+  EXPECT_EQ(Label.text(), "Loading");
 }
 
 TEST_F(StatusIndicator, WithoutATextShowsTheDesktopOrElseTheSession) {

@@ -84,9 +84,18 @@ void TStatusIndicator::ShowBar(const TProgressInfo& level) {
 }
 
 void TStatusIndicator::ShowText(const QString& text, bool longProcessing) {
-  fStatusLabel->setText(text.isEmpty() ? IdleText(longProcessing) : text);
-  // A long operation doesn't return to the event loop.
-  fStatusLabel->repaint();
+  const QString shown = text.isEmpty() ? IdleText(longProcessing) : text;
+  if (shown != fStatusLabel->text()) {
+    fStatusLabel->setText(shown);
+    fUnpainted = true;
+  }
+  // A long operation doesn't return to the event loop, so the line is painted at once. That paints whatever else waits
+  // to be painted in the window too, so it is done at most once in UpdateRate, as the steps are shown.
+  if (const std::int64_t now = TickCount(); fUnpainted && now - fLastRepaint >= UpdateRate) {
+    fLastRepaint = now;
+    fUnpainted = false;
+    fStatusLabel->repaint();
+  }
 }
 
 QString TStatusIndicator::IdleText(bool longProcessing) const {

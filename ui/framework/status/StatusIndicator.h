@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <vector>
 
 #include <QString>
@@ -65,6 +66,9 @@ private:
   QProgressBar* fProgressBar;
   std::vector<TProgressInfo> fProgresses;
   std::int64_t fLastUpdate = 0;
+  /// When the line was last painted at once, and whether its text changed since.
+  std::int64_t fLastRepaint = std::numeric_limits<std::int64_t>::min() / 2;
+  bool fUnpainted = false;
 };
 
 }  // namespace salvent
