@@ -111,8 +111,7 @@ int TVynViewStorage::DoFind(const TVynRecord* record) const {
 }
 
 TVynViewStorage::TProbe TVynViewStorage::MakeProbe(const TVynSearchKey& key, TVynLocateOptions options) const {
-  const TVynComparer* custom = key.Record() ? &Owner().OnCompare() : nullptr;
-  TProbe probe{key, options, {Owner().Columns(), key.Count(), ToCompareOptions(options), custom}};
+  TProbe probe{key, options, Owner().Columns(), key.Record() ? &Owner().OnCompare() : nullptr};
   if (options.Has(loNoKeyRow)) {
     probe.KeyRow = key.Record();
     probe.Storage = this;
@@ -127,8 +126,13 @@ bool TVynViewStorage::TProbe::IsBefore(const TVynRecord* row) const {
     if (keyRow == 0) return true;
     row = Storage->GetItem(keyRow - 1);
   }
-  const int order = Comparer(row, Key);
+  const int order = Compare(row);
   return order < 0 || (order == 0 && Options.Has(loLastRow));
+}
+
+int TVynViewStorage::TProbe::Compare(const TVynRecord* row) const {
+  if (!Comparer) Comparer.emplace(Order, Key.Count(), ToCompareOptions(Options), Custom);
+  return (*Comparer)(row, Key);
 }
 
 int TVynViewStorage::PartitionPoint(const TProbe& probe) const {
@@ -156,7 +160,7 @@ TVynSearchResult TVynViewStorage::Search(const TVynSearchKey& key, TVynLocateOpt
   const bool last = options.Has(loLastRow);
   int row = last ? point - 1 : point;
   if (probe.KeyRow && recordAt(row) == probe.KeyRow) row += last ? -1 : 1;
-  if (const TVynRecord* record = recordAt(row); record && probe.Comparer(record, key) == 0) return {row, true};
+  if (const TVynRecord* record = recordAt(row); record && probe.Compare(record) == 0) return {row, true};
   return {options.Has(loNearest) ? point : -1, false};
 }
 

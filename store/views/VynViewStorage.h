@@ -46,14 +46,19 @@ protected:
   struct TProbe {
     /// Whether the row comes before the place looked for.
     bool IsBefore(const TVynRecord* row) const;
+    /// The row's order against the key. The comparer is made for the first comparison, which a search that goes by
+    /// ranks alone never makes.
+    int Compare(const TVynRecord* row) const;
 
     const TVynSearchKey& Key;
     TVynLocateOptions Options;
-    TVynRowComparer Comparer;
+    const TVynOrderColumnList& Order;
+    const TVynComparer* Custom = nullptr;
     /// The key record, which stands under values that it may no longer have and so isn't compared. It is the row
     /// looked for; or, when Storage is set, it is passed over, and the row before it answers in its place.
     const TVynRecord* KeyRow = nullptr;
     const TVynViewStorage* Storage = nullptr;
+    mutable std::optional<TVynRowComparer> Comparer;
   };
 
   const TVynView& Owner() const { return *fOwner; }
