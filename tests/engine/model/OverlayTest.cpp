@@ -103,6 +103,16 @@ TEST(Overlay, SaysWhatIsWrongWithIt) {
     EXPECT_THAT(ErrorOf([&] { TestInterface(Sample(), overlay); }), HasSubstr(error));
 }
 
+TEST(Overlay, HeadsAListOfConstantsByWhatTheyAre) {
+  const ScopedSettings settings;
+  TestInterface iface(TestStructure()
+                          .Enum("TAccess", 1, {"A", "Allowed", "", "D", "Denied", ""})
+                          .Table("PERMS", "ACCESS char 1 enum=TAccess"));
+  const TVynTable* constants = iface.Table("ENUM_ACCESS");
+  ASSERT_TRUE(constants);
+  EXPECT_EQ(constants->Columns().Find("TEXT")->DisplayLabel(), "taccess");
+}
+
 TEST(SecondarySystem, FillsThePrincipalsTablesAndSharesTheirObservers) {
   TestInterface principal(TestStructure().Table("RISK_LIMITS", "NO int 1 key, A char 1"),
                           "<ModifyTables><Table Name='RISK_LIMITS' SystemIndex='1' IfaceName='LIMITS'>"
