@@ -16,6 +16,7 @@ void TVynViewStorage::Clear() {
   DoClear();
   fMembers.clear();
   fCacheRecord = nullptr;
+  fHints.clear();
   EndEnumerations();
 }
 
@@ -31,7 +32,9 @@ void TVynViewStorage::Insert(int row, TVynRecord* record) {
 }
 
 void TVynViewStorage::Delete(int row) {
-  const std::uint32_t rowID = (*this)[row]->RowID();
+  const TVynRecord* record = (*this)[row];
+  const std::uint32_t rowID = record->RowID();
+  fHints.remove(record);
   DoDelete(row);
   std::unique_ptr<TMemberPage>& page = fMembers[rowID / RowIDsPerPage];
   page->Bits.reset(rowID % RowIDsPerPage);
@@ -42,6 +45,7 @@ void TVynViewStorage::Delete(int row) {
 
 void TVynViewStorage::Switch(int from, int to, TVynRecord* record) {
   DoMove(from, to, record);
+  if (const auto hint = fHints.find(record); hint != fHints.end()) *hint = to;
   Moved(from, to);
 }
 
@@ -64,6 +68,7 @@ void TVynViewStorage::Sort(bool resort) {
   EndEnumerations();
   DoSort(TVynRowComparer(Owner(), coUseRowID), resort);
   fCacheRecord = nullptr;
+  fHints.clear();
 }
 
 void TVynViewStorage::DoMove(int from, int to, TVynRecord* record) {
@@ -87,7 +92,8 @@ bool TVynViewStorage::Contains(const TVynRecord* record) const {
 int TVynViewStorage::Find(const TVynRecord* record) const {
   if (record == fCacheRecord) return fCacheRecNo;
   if (!Contains(record)) return -1;
-  fCacheRecNo = DoFind(record);
+  const auto hint = fHints.constFind(record);
+  fCacheRecNo = hint != fHints.cend() && *hint < Count() && GetItem(*hint) == record ? *hint : DoFind(record);
   fCacheRecord = record;
   return fCacheRecNo;
 }
@@ -102,12 +108,17 @@ int TVynViewStorage::BisectFor(const TVynRecord* record) const {
 }
 
 int TVynViewStorage::DoFind(const TVynRecord* record) const {
-  if (const int row = BisectFor(record); row >= 0) return row;
+  if (const int row = BisectFor(record); row >= 0) return Remember(record, row);
   // Looked-up and computed values can change unannounced.
   for (int row = 0; row < Count(); ++row) {
-    if (GetItem(row) == record) return row;
+    if (GetItem(row) == record) return Remember(record, row);
   }
   return -1;
+}
+
+int TVynViewStorage::Remember(const TVynRecord* record, int row) const {
+  fHints.insert(record, row);
+  return row;
 }
 
 TVynViewStorage::TProbe TVynViewStorage::MakeProbe(const TVynSearchKey& key, TVynLocateOptions options) const {

@@ -7,6 +7,8 @@
 #include <utility>
 #include <vector>
 
+#include <QHash>
+
 #include "store/views/VynRowComparer.h"
 #include "store/views/VynViewRecords.h"
 
@@ -77,6 +79,8 @@ protected:
   virtual int DoFind(const TVynRecord* record) const;
   /// Bisects for a record by the values under which it was placed; -1 when it isn't where they lead.
   int BisectFor(const TVynRecord* record) const;
+  /// Keeps the row where a search by values found a record, for Find to try first. Gives the row.
+  int Remember(const TVynRecord* record, int row) const;
   /// The first row that isn't before the probe's place.
   virtual int PartitionPoint(const TProbe& probe) const;
 
@@ -95,6 +99,10 @@ private:
   /// The last answer of Find, until the rows change.
   mutable const TVynRecord* fCacheRecord = nullptr;
   mutable int fCacheRecNo = -1;
+  /// The rows of the records that only a search by their values found, which is slow where many records share the
+  /// rank of their first order value. A refresh looks for the same records again and again, in views that seldom move
+  /// them; rows that come or go before a record move it, so a hint is taken only while its row still holds the record.
+  mutable QHash<const TVynRecord*, int> fHints;
 };
 
 /// Chooses the kind of storage for the views of a table.

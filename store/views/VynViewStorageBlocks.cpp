@@ -156,9 +156,9 @@ int TVynViewStorageBlocks::DoFind(const TVynRecord* record) const {
     if (fRows[row].Record == record) return row;
   }
   if (!byRowID) {
-    if (const int row = BisectFor(record); row >= 0) return row;
+    if (const int row = BisectFor(record); row >= 0) return Remember(record, row);
     for (int row = first; row < Count() && fRows[row].Rank == rank; ++row) {
-      if (fRows[row].Record == record) return row;
+      if (fRows[row].Record == record) return Remember(record, row);
     }
   }
   return TVynViewStorage::DoFind(record);

@@ -226,6 +226,27 @@ TEST(ViewSearch, FindsEveryRowOfARunOfEqualFirstValuesInAnyOrderOfSearches) {
     EXPECT_EQ(found(number), number == 99 ? QString() : code(number));
 }
 
+TEST(ViewSearch, KeepsFindingTheRecordsOfALongRunOfEqualFirstValuesAsRowsComeGoAndMove) {
+  TestTable orders("NO int key, BOARD char 4");
+  for (int no = 1; no <= 100; ++no) orders->Insert({no, "LOAD"});
+  TVynView* view = orders.View("BOARD, NO");
+  const auto findsEveryRow = [view] {
+    for (int row = 0; row < view->Records().Count(); ++row) {
+      if (view->IndexOf(view->Records()[row]) != row) return false;
+    }
+    return true;
+  };
+
+  EXPECT_TRUE(findsEveryRow());
+  orders->Insert({0, "AAAA"});
+  orders->Delete({50});
+  EXPECT_TRUE(findsEveryRow()) << "rows came and went before them";
+  orders.Set(97, "BOARD", "ZZZZ");
+  orders.Set(4, "BOARD", "AAAA");
+  EXPECT_TRUE(findsEveryRow()) << "rows moved past them";
+  EXPECT_EQ(ValuesOf(view, "NO"), ValuesOf(orders.View("BOARD, NO"), "NO"));
+}
+
 TEST(ViewSearch, GivesTheRecordOfALocatorsKeyWhetherItIsOneNumberOrNot) {
   TestTable orders("NO int key, CODE", {{1, "USD"}, {2, "EUR"}, {3, "USD"}});
   TestTable securities("BOARD char 4, CODE char 12", {{"CETS", "USD"}, {"CETS", "EUR"}});
