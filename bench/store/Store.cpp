@@ -1,7 +1,10 @@
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <malloc.h>
 #include <stdexcept>
+#include <string>
 
 #include "bench/store/Peers.h"
 #include "bench/support/Timing.h"
@@ -94,9 +97,38 @@ void Run() {
   std::printf("store.bytes_per_row %.0f\n", (bytesOfLarge + tickGrowth) / large.RowCount());
 }
 
+/// Only the store and the container tick, so that a profiler sees little else. Later rounds find the rows as earlier
+/// ticks have left them.
+void RunTicks(int rowCount, int rounds) {
+  const Workload workload(rowCount);
+  LinkedOrders orders(workload);
+  MultiIndexPeer multiIndex(workload);
+  std::vector<double> rate, vsMultiIndex;
+  for (int round = 0; round < rounds; ++round) {
+    const auto ticks = workload.Ticks(200'000, round);
+    rate.push_back(TicksPerSecond(orders, ticks));
+    vsMultiIndex.push_back(rate.back() / TicksPerSecond(multiIndex, ticks));
+  }
+  std::printf("store.ticks.per_second %.0f\n", Median(rate));
+  std::printf("store.ticks.vs_boost %.2f\n", Median(vsMultiIndex));
+}
+
 }  // namespace
 }  // namespace bench
 
-int main() {
-  bench::Run();
+int main(int argc, char** argv) {
+  if (argc == 1) {
+    bench::Run();
+  } else if (argc <= 4 && std::strcmp(argv[1], "ticks") == 0) {
+    bench::RunTicks(argc >= 3 ? std::stoi(argv[2]) : 100'000, argc == 4 ? std::stoi(argv[3]) : 1);
+  } else {
+    std::printf(
+        "usage: %s [ticks [ROWS [ROUNDS]]]\n"
+        "With no argument, prints every figure of the store.\n"
+        "ticks: ticks only the store and the Boost container at ROWS rows (100000 by default), in ROUNDS rounds "
+        "(1 by default) of 200000 ticks, for a profiler.\n",
+        argv[0]);
+    return std::strcmp(argv[1], "--help") == 0 ? EXIT_SUCCESS : EXIT_FAILURE;
+  }
+  return EXIT_SUCCESS;
 }
