@@ -80,6 +80,15 @@ void TVynBufferPool::FreeBuffer(std::byte*& buffer) {
   Recycle(std::exchange(buffer, nullptr));
 }
 
+void TVynBufferPool::ExchangeValues(std::byte*& kept, std::byte*& other) {
+  // A slot holds its text or object by a pointer, which may move with the slot's other bytes.
+  if (kept && other && SizeOf(kept) == SizeOf(other)) {
+    std::swap_ranges(kept, kept + SizeOf(kept), other);
+  } else {
+    std::swap(kept, other);
+  }
+}
+
 int TVynBufferPool::GetCompactRecordSize(const std::byte* buffer) const {
   const TVynColumnList& columns = fTable.Columns();
   if (!fTable.Options().Has(vtoStripNulls)) return columns.RecordSize();

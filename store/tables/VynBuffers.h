@@ -21,6 +21,9 @@ public:
   std::byte* CopyBuffer(const std::byte* source);
   /// Does nothing for null, and leaves null.
   void FreeBuffer(std::byte*& buffer);
+  /// Gives each of two buffers the values of the other. Where they are the same size the values move rather than the
+  /// buffers, so that a record keeps the memory that it was made in, beside its own fields, however often it changes.
+  void ExchangeValues(std::byte*& kept, std::byte*& other);
 
   /// The record size; with vtoStripNulls, less the slots at the end that aren't in use.
   int GetCompactRecordSize(const std::byte* buffer) const;

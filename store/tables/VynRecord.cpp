@@ -111,7 +111,12 @@ void TVynRecord::Post() {
   if (!fTable->fObservers.IsEmpty()) Notify(acPrepareUpdate);
   if (!alive || fRowState != rsEditing) return;
 
-  std::swap(fBuffer.Original, fBuffer.Proposed);
+  // A swapper keeps its own account of where a record's buffers lie.
+  if (fTable->Swapper()) {
+    std::swap(fBuffer.Original, fBuffer.Proposed);
+  } else {
+    fTable->Buffers().ExchangeValues(fBuffer.Original, fBuffer.Proposed);
+  }
   fReadsOriginal = true;
   fRowState = rsRegular;
   fTable->SetModified(true);
