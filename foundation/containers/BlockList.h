@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <array>
 #include <bit>
-#include <memory>
 #include <new>
 #include <span>
 #include <vector>
 
+#include "foundation/containers/BlockStock.h"
 #include "foundation/containers/Enumerable.h"
 #include "foundation/sort/MergeSort.h"
 #include "foundation/sort/QuickSort.h"
@@ -18,8 +18,8 @@ namespace salvent {
 /// of up to `Capacity` items. The sizes of the blocks, a Fenwick tree of them and a copy of each block's first item lie
 /// in arrays of their own, so that finding a position or bisecting by value reads those few compact arrays before it
 /// enters a single block. A block's items may start after free places, so that a change shifts the items on its shorter
-/// side. Appending fills a block to `BlockSize`. Positions are not checked. Reading moves a positional cache, so only
-/// one thread may read at a time.
+/// side. Appending fills a block to `BlockSize`. A long list takes its blocks from a TBlockStock. Positions are not
+/// checked. Reading moves a positional cache, so only one thread may read at a time.
 template <class T, int BlockSize = 64>
 class TBlockList : public TEnumerable<TBlockList<T, BlockSize>, T> {
 public:
@@ -73,7 +73,9 @@ public:
   }
 
   void Clear() {
+    for (TBlock* block : fBlocks) fStock.Free(block);
     fBlocks.clear();
+    fStock.Clear();
     fSizes.clear();
     fFirsts.clear();
     fCounts.clear();
@@ -98,7 +100,7 @@ public:
   int BlocksBefore(const auto& before, bool fetch = false) const {
     const int passed = static_cast<int>(std::partition_point(fFirsts.begin(), fFirsts.end(), before) - fFirsts.begin());
     if (fetch && passed > 0) {
-      const auto* block = reinterpret_cast<const char*>(fBlocks[passed - 1].get());
+      const auto* block = reinterpret_cast<const char*>(fBlocks[passed - 1]);
       for (std::size_t offset = 0; offset < sizeof(TBlock); offset += FetchStep) __builtin_prefetch(block + offset);
     }
     return passed;
@@ -331,12 +333,19 @@ private:
   }
 
   void AddBlock(int at) {
-    fBlocks.insert(fBlocks.begin() + at, std::make_unique<TBlock>());
+    TBlock* const block = fStock.New();
+    try {
+      fBlocks.insert(fBlocks.begin() + at, block);
+    } catch (...) {
+      fStock.Free(block);
+      throw;
+    }
     fSizes.insert(fSizes.begin() + at, 0);
     fFirsts.insert(fFirsts.begin() + at, T{});
   }
 
   void RemoveBlock(int at) {
+    fStock.Free(fBlocks[at]);
     fBlocks.erase(fBlocks.begin() + at);
     fSizes.erase(fSizes.begin() + at);
     fFirsts.erase(fFirsts.begin() + at);
@@ -355,7 +364,8 @@ private:
     for (std::size_t block = 0; block < fBlocks.size(); ++block) fFirsts[block] = *fBlocks[block]->Begin();
   }
 
-  std::vector<std::unique_ptr<TBlock>> fBlocks;
+  TBlockStock<TBlock> fStock;
+  std::vector<TBlock*> fBlocks;
   std::vector<int> fSizes;
   /// A copy of the first item of each block.
   std::vector<T> fFirsts;
