@@ -29,8 +29,10 @@ TCycleState& State() {
   return state;
 }
 
+// The lists are held as constants: iterating a shared list that isn't one copies it first.
 bool IsShownIn(const TAction& action, const QWidget* window) {
-  return std::ranges::any_of(action.associatedObjects(), [window](const QObject* client) {
+  const QList<QObject*> clients = action.associatedObjects();
+  return std::ranges::any_of(clients, [window](const QObject* client) {
     return client->isWidgetType() && static_cast<const QWidget*>(client)->window() == window;
   });
 }
@@ -77,7 +79,8 @@ void RunActionCycle() {
 }
 
 void UpdateActionsOf(const QWidget* window) {
-  for (const auto& action : TAction::All()) {
+  const QList<QPointer<TAction>> actions = TAction::All();
+  for (const auto& action : actions) {
     if (action && IsShownIn(*action, window)) action->Update();
   }
 }
@@ -92,7 +95,8 @@ void UpdateMenuActions(const QMenu* menu) {
 void UpdateActionsWithShortcut(QKeyCombination key) {
   if (State().running || QApplication::activeModalWidget()) return;
   const QKeySequence pressed(QKeyCombination(key.keyboardModifiers() & ~Qt::KeypadModifier, key.key()));
-  for (const auto& action : TAction::All()) {
+  const QList<QPointer<TAction>> actions = TAction::All();
+  for (const auto& action : actions) {
     if (action && action->shortcuts().contains(pressed)) Guarded([&] { action->Update(); });
   }
 }
