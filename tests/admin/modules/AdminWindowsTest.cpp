@@ -339,6 +339,28 @@ TEST_F(AdminWindows, CancelATradeWhoseSidesThenHoldWhatTheyHeldBefore) {
     return backs;
   };
   EXPECT_TRUE(WaitFor([&] { return backsOfSides() == std::set<QRgb>{0xFFE4E6EB}; }));
+  // and struck through: a line crosses the cell's number, longer than any stroke of a digit.
+  const auto longestStroke = [&](const QString& tradeNo) {
+    const TVynView& view = *trades->GetGridView();
+    int longest = 0;
+    for (int row = 0; row < view.Records().Count(); ++row) {
+      if (view.Records()[row]->AsString("TRADENO") != tradeNo) continue;
+      const QImage picture = trades->Grid->viewport()->grab().toImage();
+      const qreal ratio = picture.devicePixelRatio();
+      const QRect cell = trades->Grid->GetActualCellBounds({0, row});
+      const QRgb back = picture.pixel(QPoint(cell.left() + 1, cell.top() + 1) * ratio);
+      for (int y = qRound(cell.top() * ratio); y < qRound((cell.bottom() + 1) * ratio); ++y) {
+        int run = 0;
+        for (int x = qRound(cell.left() * ratio); x < qRound((cell.right() + 1) * ratio); ++x) {
+          run = picture.pixel(x, y) == back ? 0 : run + 1;
+          longest = std::max(longest, run);
+        }
+      }
+    }
+    return longest;
+  };
+  const qreal textWidth = trades->Grid->fontMetrics().horizontalAdvance(QString::fromStdString(number));
+  EXPECT_GT(longestStroke(QString::fromStdString(number)), 0.6 * textWidth * trades->Grid->devicePixelRatioF());
   EXPECT_THAT([&] { Simulator.Execute(simulator::kOperator.id, "OPR_CANCEL_TRADE", {{"TRADENO", number}}); },
               ThrowsMessage<simulator::Refusal>(HasSubstr("already cancelled")));
 }

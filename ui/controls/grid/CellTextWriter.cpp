@@ -24,9 +24,8 @@ public:
   explicit TFace(const QFont& font) : fFont(font), fMetrics(font), fGlyphs(std::end(SimpleRanges)[-1].second + 1) {
     const QRawFont raw = QRawFont::fromFont(font);
     if (!raw.isValid()) return;
+    // The lines under and through the glyphs are drawn here: a glyph run left them out on the screen and when scaled.
     fRun.setRawFont(raw);
-    fRun.setUnderline(font.underline());
-    fRun.setStrikeOut(font.strikeOut());
     for (const auto& [first, last] : SimpleRanges) {
       for (char16_t code = first; code <= last; ++code) {
         const QList<quint32> index = raw.glyphIndexesForString(QChar(code));
@@ -77,6 +76,7 @@ public:
     }
     fRun.setRawData(indexes.constData(), positions.constData(), static_cast<int>(indexes.size()));
     painter.drawGlyphRun(origin, fRun);
+    DrawLines(painter, origin, x);
   }
 
 private:
@@ -84,6 +84,16 @@ private:
     quint32 Index = 0;  ///< 0 where the font has none.
     qreal Advance = 0;
   };
+
+  /// Those of an underlined or struck out font, in the pen's colour, as wide as the text.
+  void DrawLines(QPainter& painter, QPointF origin, qreal width) const {
+    const qreal thickness = std::max(fMetrics.lineWidth(), 1.0);
+    const QColor color = painter.pen().color();
+    if (fFont.strikeOut())
+      painter.fillRect(QRectF(origin.x(), origin.y() - fMetrics.strikeOutPos(), width, thickness), color);
+    if (fFont.underline())
+      painter.fillRect(QRectF(origin.x(), origin.y() + fMetrics.underlinePos(), width, thickness), color);
+  }
 
   bool IsSimple(QChar character) const {
     return character.unicode() < fGlyphs.size() && fGlyphs[character.unicode()].Index != 0;
