@@ -29,7 +29,8 @@ bool OnMarket(const TdlgBaseTE& dialog, TVynMarketType market) {
 TfrmTransElemWaPrice::TfrmTransElemWaPrice(QWidget* owner) : TfrmBaseTransElem(owner) {
   lbWaPrice->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   lbWaPrice->setToolTip(WaPriceHint);
-  SetLayout(Field(WaPrice, Row{lbWaPrice, Stretch()}));
+  // The switch lies under the price's box rather than among the labels, whose column it would widen.
+  SetLayout(Field(nullptr, Row{WaPrice, lbWaPrice, Stretch()}));
   MakeClickable(
       lbWaPrice,
       [this] {

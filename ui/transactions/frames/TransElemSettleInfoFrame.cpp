@@ -21,7 +21,9 @@ TDateTime SecondLegDate(const TVynRecord& security, TDateTime settleDate) {
 }  // namespace
 
 TfrmTransElemSettleInfo::TfrmTransElemSettleInfo(QWidget* owner) : TfrmBaseTransElem(owner) {
-  SetLayout(Column{Field(nullptr, FixingInfo), Field(nullptr, SettleInfo)});
+  // The dates read across the whole column, beneath the labels too, and take a second line only where even that is
+  // too narrow, rather than widen the dialog.
+  SetLayout(Column{Wrapped(FixingInfo, 24), Wrapped(SettleInfo, 24)});
 }
 
 TfrmTransElemSettleInfo::~TfrmTransElemSettleInfo() = default;
