@@ -110,7 +110,7 @@ TdlgTransSMALimits::TdlgTransSMALimits(const TTransDialogArgs& args) : TdlgBaseT
   neTransRateLimit->SetFormat(nefInteger);
   neTransRateLimit->SetMaxLength(6);
   lvLimits->setSelectionMode(QAbstractItemView::SingleSelection);
-  resize(1008, 562);
+  SetWidthLimit(DialogWidthLimit);
   for (int index = 1; index < LimitElemCount; ++index) {
     const TLimitElem element = ElementAt(index);
     CreatePage(element, Info(element).switchCaption);
@@ -120,12 +120,15 @@ TdlgTransSMALimits::TdlgTransSMALimits(const TTransDialogArgs& args) : TdlgBaseT
   const int nameWidth = fontMetrics().horizontalAdvance(QString(34, u'0'));
   for (QWidget* lookup : std::initializer_list<QWidget*>{frmFirmID->Lookup(), frmUserID->Lookup(), lcGroupID})
     lookup->setMinimumWidth(nameWidth);
-  const auto owner = Grid{{rbUsers, frmUserID}, {rbGroups, lcGroupID}};
-  SetLayout(Column{Grow(Row{Column{frmFirmID, OnlySMAUsers, Space(), owner, Space(), RestrictionOn,
-                                   Field(TransRateLimit, Width(neTransRateLimit, 8)), Space(), LimitList,
-                                   Grow(MinSize(lvLimits, 30, 9))},
-                            Grow(MinSize(pcLimits, 90, 24))}),
-                   Buttons{btApply, btRevert, Stretch(), Ok, Cancel}});
+  // Each box lies under its label, so that the pages of limits have the room of their long switches.
+  InstallLayout(frmFirmID, Column{frmFirmID->findChild<QLabel*>("Id"), Indent(frmFirmID->Lookup())}, 0);
+  InstallLayout(frmUserID, frmUserID->Lookup(), 0);
+  SetLayout(
+      Column{Grow(Row{Column{frmFirmID, OnlySMAUsers, Space(), rbUsers, Indent(frmUserID), rbGroups, Indent(lcGroupID),
+                             Space(), RestrictionOn, Field(TransRateLimit, Width(neTransRateLimit, 8)), Space(),
+                             LimitList, Grow(MinSize(lvLimits, 30, 15))},
+                      Grow(MinSize(pcLimits, 80, 24))}),
+             Buttons{btApply, btRevert, Stretch(), Ok, Cancel}});
 
   WhenClicked(OnlySMAUsers, &TdlgTransSMALimits::OnlySMAUsersClick);
   WhenClicked(rbUsers, [this] { SetLimitOwner(loUser); });

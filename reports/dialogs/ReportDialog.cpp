@@ -19,6 +19,7 @@
 #include "ui/desktop/shell/ShellServices.h"
 #include "ui/framework/dialogs/TaskDialogs.h"
 #include "ui/framework/forms/DialogPositions.h"
+#include "ui/toolkit/layout/Layout.h"
 #include "ui/transactions/packets/MultipleExecuteDialog.h"
 
 namespace salvent {
@@ -73,6 +74,7 @@ QString HalfOf(const QString& text, bool second) {
 TdlgTransReport::TdlgTransReport(const TTransDialogArgs& args) : TdlgBaseTERepeat(args) {
   SetCaption("Enter Report");
   SetBorderStyle(TFormBorderStyle::Sizeable);
+  SetWidthLimit(DialogWidthLimit);
   Ok->setText("Enter Ordinary Report");
   Cancel->setText("Close");
   Again->hide();

@@ -1,7 +1,5 @@
 #include "reports/dialogs/ReportPreview.h"
 
-#include <QScrollBar>
-
 #include "engine/UlmarManager.h"
 #include "foundation/translation/Texts.h"
 #include "reports/dialogs/ReportDialog.h"
@@ -65,7 +63,8 @@ void AddGridColumns(TVynGrid* grid, std::initializer_list<std::pair<const char*,
 }
 
 /// Widens the columns that their texts need, and never narrows one, so that the grid keeps still as trades are checked;
-/// the grid asks for the room of all its columns. A number column has room for tens of millions at least.
+/// where the dialog has no room for all of them, the grid scrolls. A number column has room for tens of millions at
+/// least.
 void WidenColumns(TVynGrid* grid) {
   const int number =
       grid->fontMetrics().horizontalAdvance("-99,999,999.99") + 2 * grid->fontMetrics().averageCharWidth();
@@ -77,7 +76,6 @@ void WidenColumns(TVynGrid* grid) {
       column->SetWidth(std::max({column->Width(), column->OptimalWidth(0), least}));
     }
   });
-  grid->setMinimumWidth(grid->GetDesiredWidth() + grid->verticalScrollBar()->sizeHint().width());
 }
 
 QLabel* BreachLabel(QWidget* parent, const char* name) {
@@ -247,14 +245,14 @@ TReportPreview::TReportPreview(TdlgTransReport& dialog, QWidget* panel)
   AddonsText->setText(TooManyTrades(TdlgTransReport::MaxPreviewTrades));
   AddonsText->setWordWrap(true);
   AddonsText->hide();
-  AddGridColumns(gridPositions, {{"BANKACCID", 136},
+  AddGridColumns(gridPositions, {{"BANKACCID", 80},
                                  {"TAG", 30},
                                  {"CURRCODE", 30},
                                  {"BANKACCNETTO", 62},
                                  {"EXPECTEDPOS", 62},
                                  {"EXPECTEDSETTLE", 60},
                                  {"MAXLIMIT", 46}});
-  AddGridColumns(gridHoldings, {{"BANKACCID", 139},
+  AddGridColumns(gridHoldings, {{"BANKACCID", 80},
                                 {"ACCOUNT", 65},
                                 {"SECCODE.TEXT", 65},
                                 {"BANKACCNETTO", 65},
@@ -267,9 +265,9 @@ TReportPreview::TReportPreview(TdlgTransReport& dialog, QWidget* panel)
     };
   }
   InstallLayout(pnPositions,
-                Column{salvent::Row{lbPositions, PositionsBreach, Stretch()}, Grow(MinSize(gridPositions, 20, 6))}, 0);
+                Column{salvent::Row{lbPositions, PositionsBreach, Stretch()}, Grow(MinSize(gridPositions, 20, 9))}, 0);
   InstallLayout(pnHoldings,
-                Column{salvent::Row{lbHoldings, HoldingsBreach, Stretch()}, Grow(MinSize(gridHoldings, 20, 6))}, 0);
+                Column{salvent::Row{lbHoldings, HoldingsBreach, Stretch()}, Grow(MinSize(gridHoldings, 20, 9))}, 0);
   // The notice that takes the preview's place reads where the preview begins.
   InstallLayout(panel, Column{AddonsText, Grow(salvent::Row{pnPositions, pnHoldings})}, 0);
   for (QWidget* half : {pnPositions, pnHoldings}) half->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);

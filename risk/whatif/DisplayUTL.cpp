@@ -18,6 +18,7 @@
 #include "ui/controls/basic/FileDialogs.h"
 #include "ui/controls/grid/GridPainter.h"
 #include "ui/framework/forms/DialogPositions.h"
+#include "ui/toolkit/layout/Layout.h"
 
 namespace salvent {
 namespace {
@@ -194,6 +195,7 @@ void TRMDisplaySet::FillAccount(TRMCalculator& calculator, const QString& name) 
 TdlgDisplayUTL::TdlgDisplayUTL(const TTransDialogArgs& args) : TdlgRiskBase(args) {
   SetCaption("Single Limit Components");
   SetBorderStyle(TFormBorderStyle::Sizeable);
+  SetWidthLimit(DialogWidthLimit);
   BindAction(btnCalculate, Calculate);
   Calculate->OnExecute = [this] { fIsDirty = true; };
   SaveToFile = AddAction("SaveToFile", {.caption = "Save All to File..."}, [this] { SaveToFileExecute(); });
@@ -211,6 +213,8 @@ TdlgDisplayUTL::TdlgDisplayUTL(const TTransDialogArgs& args) : TdlgRiskBase(args
     grid->addAction(copy);
     grid->setContextMenuPolicy(Qt::ActionsContextMenu);
     grid->SetOptions({tgoColLines, tgoRowLines, tgoHideFocus, tgoColRibbon});
+    // Captions of several words take lines rather than the room of the amounts.
+    grid->SetHeaderOptions({thoVisible, thoWordWrap});
     grid->OnFormatCell = [grid](TCellCanvas& canvas, QRect&, QPoint cell, TKelmaDrawStates) {
       const TVynRecord* row = grid->RecordAt(cell.y());
       if (!row) return;
@@ -222,7 +226,7 @@ TdlgDisplayUTL::TdlgDisplayUTL(const TTransDialogArgs& args) : TdlgRiskBase(args
   Extras->hide();
   grExtras->hide();
   SetContent(
-      Column{frmFirmBankAcc, Assets, Grow(MinSize(grAssets, 150, 8)),
+      Column{frmFirmBankAcc, Assets, Grow(MinSize(grAssets, 134, 11)),
              salvent::Row{Grow(Column{Groups, MinSize(grGroups, 60, 5)}), Column{Extras, MinSize(grExtras, 40, 5)}},
              Field(Total, Width(edTotal, 20)), Buttons{btnSave, Stretch(), btnCalculate, Cancel}});
 }

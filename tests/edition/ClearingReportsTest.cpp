@@ -14,6 +14,7 @@
 #include "tests/edition/support/EditionTest.h"
 #include "tests/edition/support/EnglishTexts.h"
 #include "tests/foundation/support/ScriptedPrompts.h"
+#include "tests/ui/controls/support/GridLegibility.h"
 #include "tests/ui/toolkit/support/Legibility.h"
 #include "ui/controls/vyngrid/VynGrid.h"
 #include "ui/shell/Startup.h"
@@ -558,7 +559,9 @@ TEST_F(ClearingReportsInRussian, PreviewTheFirmsMoneyAndWhereItFallsShortInRussi
     Settle();
     Picture(&dialog, "report-positions-russian");
     EXPECT_EQ(EnglishTexts(*Child(&dialog, "pnAddons")).join('\n').toStdString(), "");
-    EXPECT_THAT(ClippedTexts(dialog), IsEmpty());
+    EXPECT_THAT(ClippedTexts(dialog) + CutHeaders(dialog), IsEmpty());
+    // The grids of trades and of the preview scroll across rather than widen the dialog beyond a small screen's room.
+    EXPECT_LE(dialog.width(), 900);
     Click(&dialog, "Cancel");
   });
   ChooseFromRowMenu(received, Action("ReportAcceptGroup").text());

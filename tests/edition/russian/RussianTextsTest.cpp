@@ -600,14 +600,8 @@ TEST_P(RussianDialogs, EveryDialogOfTheMenusAndTheRowMenusReadsInRussian) {
     const QString name = window.metaObject()->className();
     Picture(&window, QString("Russian_%1_%2").arg(GetParam().id, name.section("::", -1)));
     for (const QString& text : ClippedTexts(window) + CutHeaders(window)) clipped << name + ": " + text;
-    // A dialog fits beside the main window on a small screen at 100%, and on the screen at 200%. Wider still: the
-    // validation criteria, which widen within the screen for every column, the single limit's components and the
-    // report's preview, which show every column of their grids, the SMA limits, whose pages' switches are long
-    // sentences, and the order dialog's two columns in Russian.
-    const bool wider = name.endsWith("TdlgOrderValidationSetup") || name.endsWith("TdlgDisplayUTL") ||
-                       name.endsWith("TdlgTransReport") || name.endsWith("TdlgTransSMALimits") ||
-                       name.endsWith("TdlgTransOrder");
-    if ((!wider && window.width() > MostDialogWidth) || window.height() > window.screen()->availableGeometry().height())
+    // A dialog fits beside the main window on a small screen at 100%, and on the screen at 200%.
+    if (window.width() > MostDialogWidth || window.height() > window.screen()->availableGeometry().height())
       clipped << name + Format(": %d x %d is larger than a dialog may be", window.width(), window.height());
     // The connection's state reads as a label does, the criteria of a filter are a short list, and the columns of the
     // validation criteria fit a dialog that widens for them; a grid of many columns, as that of a packet, may scroll.

@@ -8,6 +8,7 @@
 #include "ui/controls/grid/CellTextWriter.h"
 #include "ui/controls/grid/GridHeaderMouse.h"
 #include "ui/controls/grid/GridPainter.h"
+#include "ui/toolkit/layout/Layout.h"
 
 namespace salvent {
 
@@ -130,7 +131,8 @@ void TTavroGrid::focusOutEvent(QFocusEvent* event) {
 
 void ExpandFormToFitGrid(QWidget* form, const TTavroGrid* grid) {
   constexpr QMargins screenMargins{96, 64, 96, 64};
-  const QSize area = form->screen()->availableGeometry().marginsRemoved(screenMargins).size();
+  QSize area = form->screen()->availableGeometry().marginsRemoved(screenMargins).size();
+  area.setWidth(std::min(area.width(), DialogWidthLimit));
   const QSize desired(grid->GetDesiredWidth(), grid->GetDesiredHeight(grid->RowCount()));
   form->resize((form->size() + desired - grid->size()).boundedTo(area).expandedTo(form->size()));
 }

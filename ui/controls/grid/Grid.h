@@ -270,7 +270,8 @@ private:
   QDeadlineTimer fSearchExpiry;
 };
 
-/// Grows a form so that its grid shows all columns and rows, as far as the screen allows.
+/// Grows a form so that its grid shows all columns and rows, as far as the screen allows and no wider than a dialog
+/// opens; beyond that the grid scrolls.
 void ExpandFormToFitGrid(QWidget* form, const TTavroGrid* grid);
 
 }  // namespace salvent

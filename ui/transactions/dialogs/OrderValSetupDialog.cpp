@@ -57,14 +57,17 @@ private:
 TdlgOrderValidationSetup::TdlgOrderValidationSetup(const TTransDialogArgs& args) : TdlgBaseTE(args) {
   SetCaption("Order Validation Parameters Setup");
   SetBorderStyle(TFormBorderStyle::Sizeable);
+  SetWidthLimit(DialogWidthLimit);
   Ok->hide();
   SetDefaultButton(SetupButton);
   ParamList->SetOptions({tgoIndicator, tgoColLines, tgoRowLines, tgoHideFocus, tgoMultiSelect, tgoColRibbon});
-  const std::pair<const char*, int> columns[] = {
-      {"SECCODE.TEXT", 116},   {"PARAMETER.TEXT", 89}, {"VALIDATION.TEXT", 89}, {"VALUE", 110},
-      {"PERCENT", 89},         {"MINIMUM", 110},       {"MAXIMUM", 110},        {"PROHIBITBREACH.TEXT", 116},
-      {"ORDERTYPES.TEXT", 64}, {"URGENT.TEXT", 64}};
-  for (const auto& [mapping, width] : columns) ParamList->Columns().Add(mapping)->SetWidth(width);
+  // Headers of two words take two lines, so that the criteria's columns fit a dialog beside the main window.
+  ParamList->SetHeaderOptions({thoVisible, thoWordWrap});
+  for (const char* mapping : {"SECCODE.TEXT", "PARAMETER.TEXT", "VALIDATION.TEXT", "VALUE", "PERCENT", "MINIMUM",
+                              "MAXIMUM", "PROHIBITBREACH.TEXT", "ORDERTYPES.TEXT", "URGENT.TEXT"})
+    ParamList->Columns().Add(mapping);
+  // Criteria loaded from a file later get the room of their texts too.
+  ParamList->GrowToFit = true;
   for (TVynLookupCombo* combo : {lcParam, lcValType, lcOrderType}) {
     combo->SetKeyField("ID");
     combo->SetListFields("DESCRIPTION");
@@ -193,8 +196,10 @@ void TdlgOrderValidationSetup::FormCreate() {
 
 void TdlgOrderValidationSetup::DoShow() {
   TdlgBaseTE::DoShow();
-  // The dialog widens, within the screen, to show every column of the criteria, unless the user has sized it.
-  if (std::exchange(fFitted, true) || HasStoredSize(*this)) return;
+  // The columns fit their texts; the dialog widens to show them all, within the screen, unless the user has sized it.
+  if (std::exchange(fFitted, true)) return;
+  ParamList->OptimizeColumns();
+  if (HasStoredSize(*this)) return;
   ParamList->UpdateLayout();
   ExpandFormToFitGrid(this, ParamList);
 }
