@@ -81,7 +81,7 @@ INSTANTIATE_TEST_SUITE_P(PracticeUsers, FirstDesk,
                            return std::string(std::get<0>(test.param)) + '_' + std::get<1>(test.param).user.id;
                          });
 
-TEST_P(FirstDesk, OpensTheWindowsOfTheRolesMainJobsWithTheirHeadersWhole) {
+TEST_P(FirstDesk, OpensTheWindowsOfTheRolesMainJobsWithTheirHeadersAndCellsWhole) {
   const auto& [language, role] = GetParam();
   const TXmlNode desk = LoadXmlFile(MainExecutablePath() + "Layouts/" + role.desk + ".xml");
   const QStringList expected = WindowCodes(desk);
@@ -114,7 +114,7 @@ TEST_P(FirstDesk, OpensTheWindowsOfTheRolesMainJobsWithTheirHeadersWhole) {
       EXPECT_FALSE(Main->RelationsManager().FindMaster(*browse->GetBrowseContext())) << child->Caption().toStdString();
     }
   }
-  EXPECT_EQ(CutHeaders(*Main).join('\n').toStdString(), "");
+  EXPECT_EQ((CutHeaders(*Main) + CutCells(*Main)).join('\n').toStdString(), "");
 }
 
 /// The visible items of a menu that share a letter with another, whatever its case: the letter takes the user to the

@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include "store/VynData.h"
 #include "store/criteria/ParamsXml.h"
 #include "store/criteria/VynFilter.h"
@@ -36,6 +38,10 @@ void TfrBaseBrowse::DoSaveLayout(const TXmlNode& node, TLayoutMode mode) {
 void TfrBaseBrowse::DoLoadLayout(const TXmlNode& node, TLayoutMode mode) {
   TfrBaseDisplay::DoLoadLayout(node, mode);
   if (const TXmlNode pattern = node.Child("Template")) LoadTemplate(pattern);
+  // A layout that sizes no column, as those of the desks that the program ships, leaves the columns to fit the first
+  // rows in the user's language, as a window without a layout does.
+  const std::vector<TVynGridColumn*> columns = Grid->Columns().Items();
+  if (std::ranges::none_of(columns, [](const TVynGridColumn* column) { return column->CustomWidth(); })) fFitDue = true;
   if (mode != lmTemplate && fBrowseContext && node.Child("Filter")) {
     LoadFilter(node, "Filter", fBrowseContext->GetFilter(), false);
   }

@@ -5,6 +5,8 @@
 #include "ui/controls/grid/CellTextWriter.h"
 #include "ui/controls/grid/Grid.h"
 #include "ui/controls/grid/GridColumn.h"
+#include "ui/controls/vyngrid/VynGrid.h"
+#include "ui/controls/vyngrid/VynGridColumn.h"
 
 namespace test {
 
@@ -29,6 +31,24 @@ QStringList CutHeaders(const QWidget& window) {
       if (needed > room) {
         const QString name = grid->objectName().isEmpty() ? grid->metaObject()->className() : grid->objectName();
         cut << QStringLiteral("%1: \"%2\" has %3 of %4").arg(name, caption).arg(room).arg(needed);
+      }
+    }
+  }
+  return cut;
+}
+
+QStringList CutCells(const QWidget& window) {
+  QStringList cut;
+  for (TVynGrid* grid : window.findChildren<TVynGrid*>()) {
+    if (!grid->isVisibleTo(&window) || grid->RowCount() == 0) continue;
+    for (TVynGridColumn* column : grid->Columns().Items()) {
+      if (!column->Visible() || !column->Binding()) continue;
+      if (const int needed = column->OptimalWidth(0); needed > column->Width()) {
+        const QString name = grid->objectName().isEmpty() ? grid->metaObject()->className() : grid->objectName();
+        cut << QStringLiteral("%1: \"%2\" has %3 of %4")
+                   .arg(name, column->ActualCaption())
+                   .arg(column->Width())
+                   .arg(needed);
       }
     }
   }

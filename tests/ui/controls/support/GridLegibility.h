@@ -11,4 +11,8 @@ namespace test {
 /// grid and the caption.
 QStringList CutHeaders(const QWidget& window);
 
+/// The columns of a window's grids that are narrower than their rows' texts need, in the fonts that they are drawn in:
+/// cells cut short, as the captions are above. Each entry names the grid and the column's caption.
+QStringList CutCells(const QWidget& window);
+
 }  // namespace test
