@@ -195,7 +195,8 @@ void TdlgTransSMALimits::CreatePage(TLimitElem element, const QString& switchCap
     controls.BlackList = Add<QRadioButton>("Black" + name, "Black list");
     controls.WhiteList = Add<QRadioButton>("White" + name, "White list");
     controls.WhiteList->setChecked(true);
-    switches = Row{controls.OnOff, Space(18), controls.BlackList, controls.WhiteList};
+    // The kind of list lies under its switch, whose sentence takes the page's width in Russian.
+    switches = Column{controls.OnOff, Indent(Row{controls.BlackList, Space(18), controls.WhiteList, Stretch()})};
     for (QRadioButton* button : {controls.BlackList, controls.WhiteList}) {
       WhenClicked(button, [this, element] { Changed(element); });
     }
