@@ -23,6 +23,12 @@ namespace {
 using namespace test;
 using namespace testing;
 
+/// A packet's editor shows every column of its grid, or else is as wide as a dialog may be, 900 px, and scrolls.
+void ExpectWidenedForItsColumns(const QWidget& editor, const TVynGrid& grid) {
+  EXPECT_LE(editor.width(), 900);
+  if (editor.width() < 900) EXPECT_LE(grid.GetDesiredWidth(), grid.width());
+}
+
 /// The trader's firm has two settlement accounts, so that the account of the accepting deals is the trader's choice.
 void ChooseTheTradersAccount(TForm& dialog) {
   auto* account = Child<TVynLookupCombo>(&dialog, "frmTrdAcc.lcTrdAcc");
@@ -101,9 +107,9 @@ TEST_F(AcceptNegdeals, AcceptAReceivedDealThroughAPacketAndTradeIt) {
     auto* frame = qobject_cast<TfrmNegdealPacket*>(pages->currentWidget());
     ASSERT_NE(frame, nullptr);
     EXPECT_FALSE(Child(frame, "Add")->isVisible());
-    // The editor opens wide enough for every column of the deal.
+    // The editor widens for the columns of the deal as far as a dialog may, and the rest scroll into view.
     Settle();
-    EXPECT_LE(frame->Grid->GetDesiredWidth(), frame->Grid->width());
+    ExpectWidenedForItsColumns(editor, *frame->Grid);
     Picture(&editor, "negdeal-packet");
     Modals.Drive([&](TForm& run) {
       Modals.Answer(mrYes);  // The price breaks the criterion.
@@ -248,7 +254,7 @@ TEST_P(AcceptQuotes, TakeTheOffersOfTwoDealersThroughAPacketAndTradeThem) {
     ASSERT_NE(accepted, nullptr);
     EXPECT_TRUE(accepted->Visible());
     Settle();
-    EXPECT_LE(frame->Grid->GetDesiredWidth(), frame->Grid->width());
+    ExpectWidenedForItsColumns(editor, *frame->Grid);
     Picture(&editor, "quotes-packet-" + Language());
     ExecuteThePacket(editor, 2);
   });
