@@ -46,6 +46,15 @@ bool TimedOut() {
   return errno == EAGAIN || errno == EWOULDBLOCK;
 }
 
+/// A signal cuts a socket's wait short, and the socket would wait its whole time-out again: the rest of the time is
+/// waited for here instead, so that a program whose signals come often still sees a silent gateway time out.
+void AwaitRest(const TDescriptor& socket, short events, TSteadyClock::time_point deadline, TMilliseconds timeout,
+               std::string_view whereFormat) {
+  if (WaitFor(socket, events, std::chrono::ceil<TMilliseconds>(deadline - TSteadyClock::now()))) return;
+  if (errno == ETIMEDOUT) ThrowTimeout(timeout, whereFormat);
+  throw ESocketError(errno, "poll");
+}
+
 }  // namespace
 
 TZSocket TZSocket::Connect(const THostEntry& entry, TMilliseconds maxConnectTime) {
@@ -95,23 +104,32 @@ size_t TZSocket::Read(char* buffer, size_t count) {
 }
 
 size_t TZSocket::Receive(char* buffer, size_t capacity) {
+  static constexpr std::string_view Where = "select(recv). Can't read data within %d ms";
+  const auto deadline = TSteadyClock::now() + fTimeout;
   while (true) {
     const ssize_t received = recv(fSocket.Handle(), buffer, capacity, 0);
     if (received >= 0) return static_cast<size_t>(received);
-    if (TimedOut()) ThrowTimeout(fTimeout, "select(recv). Can't read data within %d ms");
+    if (TimedOut()) ThrowTimeout(fTimeout, Where);
     if (errno != EINTR) throw ESocketError(errno, "recv");
+    AwaitRest(fSocket, POLLIN, deadline, fTimeout, Where);
   }
 }
 
 void TZSocket::Write(std::string_view bytes) {
+  static constexpr std::string_view Where = "select(send). Can't write data within %d ms";
+  auto deadline = TSteadyClock::now() + fTimeout;
   while (!bytes.empty()) {
     const ssize_t sent = send(fSocket.Handle(), bytes.data(), bytes.size(), MSG_NOSIGNAL);
     if (sent >= 0) {
+      // Each part that goes has the whole time-out, as the socket gives it.
       bytes.remove_prefix(static_cast<size_t>(sent));
+      deadline = TSteadyClock::now() + fTimeout;
     } else if (TimedOut()) {
-      ThrowTimeout(fTimeout, "select(send). Can't write data within %d ms");
+      ThrowTimeout(fTimeout, Where);
     } else if (errno != EINTR) {
       throw ESocketError(errno, "send");
+    } else {
+      AwaitRest(fSocket, POLLOUT, deadline, fTimeout, Where);
     }
   }
 }
