@@ -1,3 +1,6 @@
+#include <atomic>
+#include <thread>
+
 #include <gmock/gmock.h>
 
 #include "engine/library/UlmarBridge.h"
@@ -69,6 +72,24 @@ TEST(Library, MustHaveTheRequiredFunctions) {
   EXPECT_THAT([] { TQELApi("libz.so.1"); },
               testing::ThrowsMessage<Exception>(testing::StartsWith("QELConnect function is not supported")));
   EXPECT_EQ(TQELApi(MainExecutablePath() + "offline/libvandrel.so").QELConnectionStatus, nullptr);
+}
+
+// Two sessions on their own threads share one loaded library. The session that lets it go last unloads it, and with it
+// the texts that the other one read in its last call; nothing but the loading and unloading orders the two.
+TEST(Library, IsUnloadedAfterTheLastCallOfASessionThatLetItGoBefore) {
+  const QString path = QELLibraryPath(dllBridge, false);
+  auto kept = std::make_unique<TQELApi>(path);
+  std::atomic<bool> released = false;
+  std::thread other([&] {
+    {
+      const TQELApi api(path);
+      EXPECT_STRNE(api.QELErrorMsgEx(QEL_NOTCONNECTED, "English"), "");
+    }
+    released.store(true, std::memory_order_relaxed);
+  });
+  while (!released.load(std::memory_order_relaxed)) std::this_thread::yield();
+  kept.reset();
+  other.join();
 }
 
 }  // namespace
