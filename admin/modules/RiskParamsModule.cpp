@@ -217,14 +217,21 @@ void RegisterRiskParamsDialogs() {
 void PlanRiskParams(TMenuPlan& plan) {
   plan.Append("ClearingMenu", {"-", "RmPriceRangeFirmGroup", "RmTrdAcc", "RmTrdAccPriceRange"});
   plan.InsertAfter("ClassicTableMenu", "RiskFirms", {"RmPriceRangeFirm", "RmTrdAcc", "RmTrdAccPriceRange"});
-  plan.Add(
-      {"AdminRiskParamsMenu",
-       "&Risk Parameters",
-       {"SetRmPriceRange", "SetRmCollateral", "SetRmProductSpread", "SetRmCollateralPercent", "SetRmTrdAccPriceRange",
-        "SetRmCalcPercent", "-", "AdminFirmFullCovered", "BankAccFullCovered", "TrdAccFullCovered"}});
+  const QStringList parameters = {"SetRmPriceRange",
+                                  "SetRmCollateral",
+                                  "SetRmProductSpread",
+                                  "SetRmCollateralPercent",
+                                  "SetRmTrdAccPriceRange",
+                                  "SetRmCalcPercent",
+                                  "-",
+                                  "AdminFirmFullCovered",
+                                  "BankAccFullCovered",
+                                  "TrdAccFullCovered"};
+  plan.Add({"AdminRiskParamsMenu", "&Risk Parameters", parameters});
   plan.Append("AdminMenu", {"-", "AdminRiskParamsMenu"});
-  // A firm's manager, who sets most of them, has no Admin menu.
-  plan.Append("ActionMenu", {"-", "AdminRiskParamsMenu"});
+  // A firm's manager, who sets most of them, has no Admin menu. A menu opens from one menu only: his has its own.
+  plan.Add({"ActionRiskParamsMenu", "&Risk Parameters", parameters});
+  plan.Append("ActionMenu", {"-", "ActionRiskParamsMenu"});
 }
 
 }  // namespace salvent

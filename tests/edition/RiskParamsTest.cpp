@@ -191,11 +191,11 @@ TEST_F(RiskParams, ChosenAwayFromItsWindowAParameterOpensTheWindowOfItsRowsAndTh
   ShowActive(Main.Get());
   Main->UpdateActions();
   // A manager has no Admin menu: the risk parameters stand in his Action menu.
-  const QAction* parameters = Main->Menu("AdminRiskParamsMenu").menuAction();
+  const QAction* parameters = Main->Menu("ActionRiskParamsMenu").menuAction();
   EXPECT_FALSE(Main->Menu("AdminMenu").menuAction()->isVisible());
   EXPECT_TRUE(Main->Menu("ActionMenu").actions().contains(parameters));
   EXPECT_TRUE(parameters->isVisible());
-  EXPECT_TRUE(Main->Menu("AdminRiskParamsMenu").actions().contains(&Action("SetRmPriceRange")));
+  EXPECT_TRUE(Main->Menu("ActionRiskParamsMenu").actions().contains(&Action("SetRmPriceRange")));
   ASSERT_TRUE(Action("SetRmPriceRange").isEnabled());
   Action("SetRmPriceRange").Execute();
   ASSERT_TRUE(WaitFor([&] {
