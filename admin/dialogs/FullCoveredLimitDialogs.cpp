@@ -120,10 +120,13 @@ void TdlgTransSetBankaccFCLimit::FormCreate() {
 void TdlgTransSetBankaccFCLimit::FrameChanged(TfrmBaseTransaction* frame, QObject* sender) {
   TdlgBaseTE::FrameChanged(frame, sender);
   if (Initializing() || (frame != frmBankAcc && frame != frmAsset)) return;
-  // A list that fills in late names the same account and asset again: the limit being typed stays.
+  // A list that fills in late names the same account and asset again: the limit being typed stays. So it does when
+  // the account or the asset that the dialog was opened on comes in after the user has begun to type.
   QStringList key = LimitKey();
   if (key == fShownKey) return;
+  const bool cameInLate = fShownKey.contains(QString());
   fShownKey = std::move(key);
+  if (cameInLate && Limit->Modified()) return;
   ShowBankaccFCLimitParams(*Store(), frmBankAcc->CurrentFirmID(), VarToStr(frmBankAcc->Lookup()->KeyValue()),
                            VarToStr(frmAsset->Lookup()->KeyValue()), *Limit);
 }

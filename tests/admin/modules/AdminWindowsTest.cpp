@@ -422,6 +422,28 @@ TEST_F(AdminWindows, ChangeTheLimitWithoutFullPrefundingOfAnAccount) {
   }));
 }
 
+TEST_F(AdminWindows, KeepALimitTypedBeforeTheAccountHasComeIn) {
+  // Neither the session's load of the accounts nor the dialog's own brings them: they come once the limit is typed.
+  Simulator.Fail("BANKACC");
+  LogOnAs(simulator::kOperator);
+  TfrBaseBrowse* limits = OpenAt("BankaccFCLimits", {{"BANKACCID", "NRTH00100001"}, {"ASSET", "USD"}});
+  Simulator.Fail("BANKACC");
+
+  Modals.Drive([&](TForm& dialog) {
+    auto* account = Child<TVynLookupCombo>(&dialog, "frmBankAcc.lcBankAcc");
+    EXPECT_EQ(account->CurrentRow(), nullptr);
+    Fill(&dialog, "Limit.edExtLimit", "2500000");
+    Main->UlmarManager().LoadTable("BANKACC");
+    EXPECT_TRUE(WaitFor([&] { return account->CurrentRow() != nullptr; }));
+    Send(dialog, "fullcovered-limit-late-account", "SET_BANKACC_FCLIMIT1");
+  });
+  ChooseFromRowMenu(limits, "SetBankaccFCLimit1");
+
+  const simulator::TextRecord sent = Received("SET_BANKACC_FCLIMIT1");
+  EXPECT_EQ(sent.at("BANKACCID"), "NRTH00100001");
+  EXPECT_EQ(sent.at("LIMIT1"), "2500000");
+}
+
 TEST_F(AdminWindows, SuspendTheTradingOfAFirmsUserAndWithdrawHisOrders) {
   LogOnAs(simulator::kFirmAdmin);
   TfrBaseBrowse* users = OpenAt("Users", {{"USERID", "TRADER"}});
