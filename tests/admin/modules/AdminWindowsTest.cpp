@@ -30,6 +30,7 @@
 #include "ui/desktop/windows/Relations.h"
 #include "ui/shell/access/BrokerRefs.h"
 #include "ui/tables/browse/BaseBrowse.h"
+#include "ui/toolkit/actions/ActionCycle.h"
 #include "ui/transactions/framework/BaseTransDialog.h"
 
 namespace salvent {
@@ -137,6 +138,14 @@ struct AdminWindows : EditionTest {
 
   /// Looks at the dialog and sends it with OK; a dialog that stays open after a success is then closed.
   void Send(TForm& dialog, const char* picture, const std::string& transaction, bool staysOpen = true) {
+    // A dialog opened on a row takes OK once the lists have that row, which may come in after it has opened.
+    auto* ok = Child<QWidget>(&dialog, "Ok");
+    ASSERT_TRUE(WaitFor(
+        [&] {
+          RunActionCycle();
+          return ok->isEnabled();
+        },
+        30'000));
     Settle();
     Picture(&dialog, picture);
     EXPECT_THAT(ClippedTexts(dialog), IsEmpty());
