@@ -137,12 +137,24 @@ void Exchange::Fail(const std::string& name, int nth, std::string text) {
   failures_[name] = {nth, std::move(text)};
 }
 
+void Exchange::Withhold(const std::string& name, std::string text) {
+  const std::lock_guard lock(lock_);
+  failures_[name] = {.text = std::move(text), .withheld = true};
+}
+
+void Exchange::Release(const std::string& name) {
+  const std::lock_guard lock(lock_);
+  const auto failure = failures_.find(name);
+  if (failure != failures_.end() && failure->second.withheld) failures_.erase(failure);
+}
+
 void Exchange::CheckFailure(const std::string& name) {
   const std::lock_guard lock(lock_);
   const auto failure = failures_.find(name);
-  if (failure == failures_.end() || --failure->second.callsLeft > 0) return;
+  if (failure == failures_.end()) return;
+  if (!failure->second.withheld && --failure->second.callsLeft > 0) return;
   const std::string text = failure->second.text;
-  failures_.erase(failure);
+  if (!failure->second.withheld) failures_.erase(failure);
   Refuse(Code::NotAllowed, Phrase::Verbatim(text));
 }
 

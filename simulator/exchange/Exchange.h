@@ -109,7 +109,11 @@ public:
   /// Refuses, with the text, the n-th of the coming transactions of that name, or of the coming requests for rows of
   /// the table of that name (its load or a refresh).
   void Fail(const std::string& name, int nth = 1, std::string text = "Refused, as the test asked");
-  /// Throws `Refusal` for the call that `Fail` has ordered refused, and counts it otherwise.
+  /// Refuses every coming call of that name, as `Fail` does one, until `Release`: the rows of a table so withheld come
+  /// in only with a request made after its release, whichever client or window asks first.
+  void Withhold(const std::string& name, std::string text = "Refused, as the test asked");
+  void Release(const std::string& name);
+  /// Throws `Refusal` for the call that `Fail` or `Withhold` has ordered refused, and counts it otherwise.
   void CheckFailure(const std::string& name);
 
   /// Moves the clock to that moment, as if the time between had passed; the market goes on as it stood.
@@ -137,8 +141,10 @@ private:
   std::unique_ptr<AlgoDesk> algoDesk_;
   std::vector<ReceivedTransaction> transactions_;
   struct OrderedFailure {
+    /// Not counted down while the calls are withheld.
     int callsLeft = 0;
     std::string text;
+    bool withheld = false;
   };
   std::map<std::string, OrderedFailure> failures_;
   int rate_ = 0;

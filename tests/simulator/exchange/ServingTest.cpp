@@ -139,6 +139,25 @@ TEST_F(Serving, RefusesACookieOfAnotherTable) {
   EXPECT_THAT(Split(trader->Read(sample, false)), SizeIs(1));
 }
 
+TEST_F(Serving, RefusesTheRowsOfATableThatATestFailsOnceOrWithholdsUntilItsRelease) {
+  exchange.Fail("SAMPLE", 2);
+  EXPECT_THAT(Load(*trader, "SAMPLE"), SizeIs(1));
+  EXPECT_THAT([&] { Load(*trader, "SAMPLE"); }, ThrowsMessage<Refusal>(HasSubstr("as the test asked")));
+  EXPECT_THAT(Load(*trader, "SAMPLE"), SizeIs(1));
+
+  exchange.Withhold("SAMPLE");
+  // Another client, and a refresh as well as a load.
+  const std::unique_ptr<ISession> rival = LogOn(kRival);
+  EXPECT_THROW(Load(*rival, "SAMPLE"), Refusal);
+  Cursor cursor = trader->Open("SAMPLE", "");
+  for (int i = 0; i < 3; ++i) EXPECT_THROW(trader->Read(cursor, false), Refusal);
+  // Releasing one name leaves the others as they were.
+  exchange.Withhold("USERS");
+  exchange.Release("SAMPLE");
+  EXPECT_THAT(Split(trader->Read(cursor, false)), SizeIs(1));
+  EXPECT_THROW(Load(*trader, "USERS"), Refusal);
+}
+
 TEST_F(Serving, DescribesATableAndATransaction) {
   const std::string structure = trader->Structure(3);
   EXPECT_THAT(structure, HasSubstr("\6\0\0\0SAMPLE"
