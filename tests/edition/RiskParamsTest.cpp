@@ -2,6 +2,7 @@
 
 #include "admin/dialogs/FullCoveredDialogs.h"
 #include "admin/dialogs/RiskParamDialogs.h"
+#include "engine/UlmarManager.h"
 #include "risk/positions/OrderRisk.h"
 #include "risk/positions/PositionsModule.h"
 #include "risk/positions/Provider.h"
@@ -236,6 +237,26 @@ TEST_F(RiskParams, AFirmManagerSetsItsOwnDiscountOfAnInterproductSpread) {
   ASSERT_EQ(rows.size(), 1u);
   EXPECT_EQ(rows.front().at("SPREAD"), "15");
   EXPECT_EQ(rows.front().at("SPREAD_STATUS"), "A");
+}
+
+TEST_F(RiskParams, ADialogOpenedBeforeTheAssetsHaveComeInShowsItsAssetOnceTheyDo) {
+  // No load of the assets brings them, the session's nor the dialog's own, until the dialog has opened.
+  Simulator.Withhold("ASSETS");
+  LogOn(simulator::kManager);
+  ASSERT_EQ(Main->MainStore().Tables().Find("ASSETS")->Records().Count(), 0);
+  QString shown;
+  Modals.Drive([&](TForm& form) {
+    auto* asset = Child<TVynLookupCombo>(&form, "lcAsset");
+    EXPECT_EQ(asset->CurrentRow(), nullptr);
+    Simulator.Release("ASSETS");
+    Main->UlmarManager().LoadTable("ASSETS");
+    EXPECT_TRUE(WaitFor([&] { return asset->CurrentRow() != nullptr; }, 30'000));
+    shown = asset->Text();
+    Click(&form, "Cancel");
+  });
+  Main->ShowDialog(&ClassOf<TdlgTransSetRmProductSpread>(),
+                   {{"FIRMID", Firm}, {"TRDACCID", TrdAcc}, {"BANKACCID", BankAcc}, {"ASSET", "CHJP"}});
+  EXPECT_EQ(shown, "CHF/JPY spread");
 }
 
 /// A flag of a settlement account that a dialog of its row switches: it shows what the exchange holds, sends the other
