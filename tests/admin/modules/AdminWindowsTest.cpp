@@ -433,15 +433,15 @@ TEST_F(AdminWindows, ChangeTheLimitWithoutFullPrefundingOfAnAccount) {
 
 TEST_F(AdminWindows, KeepALimitTypedBeforeTheAccountHasComeIn) {
   // Neither the session's load of the accounts nor the dialog's own brings them: they come once the limit is typed.
-  Simulator.Fail("BANKACC");
+  Simulator.Withhold("BANKACC");
   LogOnAs(simulator::kOperator);
   TfrBaseBrowse* limits = OpenAt("BankaccFCLimits", {{"BANKACCID", "NRTH00100001"}, {"ASSET", "USD"}});
-  Simulator.Fail("BANKACC");
 
   Modals.Drive([&](TForm& dialog) {
     auto* account = Child<TVynLookupCombo>(&dialog, "frmBankAcc.lcBankAcc");
     EXPECT_EQ(account->CurrentRow(), nullptr);
     Fill(&dialog, "Limit.edExtLimit", "2500000");
+    Simulator.Release("BANKACC");
     Main->UlmarManager().LoadTable("BANKACC");
     EXPECT_TRUE(WaitFor([&] { return account->CurrentRow() != nullptr; }));
     Send(dialog, "fullcovered-limit-late-account", "SET_BANKACC_FCLIMIT1");
