@@ -72,10 +72,7 @@ struct AdminWindows : EditionTest {
   /// Opens the row menu of the focused row and chooses the item of that action.
   void ChooseFromRowMenu(TfrBaseBrowse* window, const QString& action) {
     ASSERT_NE(window, nullptr);
-    auto* menu = window->findChild<QMenu*>("RowMenu");
-    QMetaObject::invokeMethod(window, [window] { window->Grid->customContextMenuRequested({5, 5}); });
-    Settle();
-    ASSERT_TRUE(menu->isVisible());
+    ASSERT_TRUE(OpenRowMenu(window).isVisible());
     ChooseInRowMenu(window, action);
   }
 
@@ -134,6 +131,14 @@ struct AdminWindows : EditionTest {
                        {"CPACCOUNT", "NRTH001CURR1"}});
     const auto executed = Simulator.Select("TRANSFERS", {{"ACCOUNT", "NRTH001CURR0"}});
     return executed.empty() ? std::string() : executed.back().at("TRADENO");
+  }
+
+  /// Waits until the lists of a dialog opened on a row have that row: the dialog then shows what the row holds, over
+  /// anything typed before.
+  static void AwaitTheRows(TForm& dialog) {
+    const QList<TVynLookupCombo*> lookups = dialog.findChildren<TVynLookupCombo*>();
+    EXPECT_TRUE(WaitFor([&] { return std::ranges::none_of(lookups, &TVynLookupCombo::AwaitsRow); }, 30'000));
+    Settle();
   }
 
   /// Looks at the dialog and sends it with OK; a dialog that stays open after a success is then closed.
@@ -393,9 +398,11 @@ TEST_F(AdminWindows, CancelATransferWhoseValueThenMovesBack) {
   EXPECT_TRUE(WaitFor([&] { return Shown("TRANSFERS", {NumberKey(number)}, "CANCELLED") == "Y"; }));
   EXPECT_EQ(transfers->GetCurrent()->AsString("CANCELLED"), "Y");
   // Cancelling a trade is the trades windows' command, a transfer's the transfers window's.
-  Main->UpdateActions();
+  EXPECT_TRUE(WaitFor([&] {
+    Main->UpdateActions();
+    return Action("AdminCancelTransfer").isEnabled();
+  }));
   EXPECT_FALSE(Action("AdminCancelTrade").isEnabled());
-  EXPECT_TRUE(Action("AdminCancelTransfer").isEnabled());
 }
 
 TEST_F(AdminWindows, CancelATradeFromTheClearingSystemsTrades) {
@@ -414,6 +421,7 @@ TEST_F(AdminWindows, ChangeTheLimitWithoutFullPrefundingOfAnAccount) {
   EXPECT_EQ(Shown("BANKACC_FULLCOVERED_LIMITS", {"NRTH00100000", "NRTH00100001", "USD"}, "MAXLIMIT"), "1000000");
 
   Modals.Drive([&](TForm& dialog) {
+    AwaitTheRows(dialog);
     auto* edit = Child<TKelmaNumberEdit>(&dialog, "Limit.edExtLimit");
     EXPECT_EQ(edit->AsFixed(), TFixed(1000000));
     // Out of the box's editing, as in Russian.
@@ -519,6 +527,7 @@ TEST_P(AdminDialogs, SendTheirTransactionAndShowWhatTheExchangeThenHolds) {
 
   const QString picture = language == QString("Russian") ? QString(test.name) + "-russian" : QString(test.name);
   Modals.Drive([&](TForm& dialog) {
+    AwaitTheRows(dialog);
     if (test.fill) test.fill(dialog);
     Settle();
     if (language == QString("Russian")) EXPECT_EQ(EnglishTexts(dialog).join('\n').toStdString(), "");

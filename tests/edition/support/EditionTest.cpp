@@ -8,6 +8,7 @@
 #include "market/settings/CXSettings.h"
 #include "store/views/VynView.h"
 #include "ui/tables/browse/BaseBrowse.h"
+#include "ui/toolkit/actions/ActionCycle.h"
 
 namespace test {
 
@@ -74,6 +75,8 @@ bool EditionTest::Focus(const std::map<QString, QString>& values) {
 
 QMenu& EditionTest::OpenRowMenu(TfrBaseBrowse* window) {
   auto* menu = window->findChild<QMenu*>("RowMenu");
+  // As a click on the window would, and as a closed modal window may not have given the activation back.
+  if (!window->isActiveWindow()) ShowActive(window->window());
   QMetaObject::invokeMethod(window, [window] { window->Grid->customContextMenuRequested({5, 5}); });
   Settle();
   return *menu;
@@ -92,7 +95,14 @@ void EditionTest::ChooseInRowMenu(TfrBaseBrowse* window, const QString& action) 
   const QList<QAction*> items = menu->actions();
   const auto item = std::ranges::find(items, action, &QAction::objectName);
   ASSERT_NE(item, items.end()) << action.toStdString();
-  ASSERT_TRUE((*item)->isEnabled()) << action.toStdString();
+  // The command may be enabled only once the data that it needs has come in from the exchange.
+  ASSERT_TRUE(WaitFor(
+      [&] {
+        RunActionCycle();
+        return (*item)->isEnabled();
+      },
+      30'000))
+      << action.toStdString();
   menu->setActiveAction(*item);
   Press(menu, "Return");
 }

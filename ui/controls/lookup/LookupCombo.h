@@ -60,6 +60,8 @@ public:
   Variant KeyValue() const { return fRowIndex >= 0 ? fKeyValue : Variant(); }
   /// A value whose row the list lacks yet is chosen when the row comes in, unless another choice comes first.
   void SetKeyValue(const Variant& value);
+  /// The combo waits for the row of the value that it was given.
+  bool AwaitsRow() const { return !fAwaitedKey.IsEmpty(); }
   /// The key value; without a row, the typed text.
   Variant Value() const;
   void SetValue(const Variant& value) { SetKeyValue(value); }
