@@ -284,7 +284,7 @@ TEST_F(TwapEntry, ALimitFarFromTheMarketIsSentAgainWithForceOnceTheTraderConfirm
   EXPECT_EQ(Sent(1).at("PRICELIMIT"), "80");
   // A blank, which the wire doesn't keep.
   EXPECT_EQ(Sent(1).at("PRICESHIFTENTRYTYPE"), "");
-  const QString question = Modals.Texts().last();
+  const QString question = Modals.LastText();
   EXPECT_THAT(question.toStdString(), HasSubstr("more than 2% away from the market price"));
   EXPECT_THAT(question.toStdString(), HasSubstr("Are you sure to enter algo-packet?"));
   EXPECT_THAT(question.toStdString(), Not(HasSubstr("ERROR:")));
@@ -295,7 +295,7 @@ TEST_F(TwapEntry, AnOrderThatCantBeSlicedOrWhoseWindowHasPassedIsRefusedBeforeIt
     EnterTwap(fill, [](TdlgTransAlgoOrder& dialog) { Click(&dialog, "Cancel"); });
     Modals.Answer(mrOk);
     ChooseFromRowMenu(Secs, "Enter TWAP Order Algo-packet...");
-    EXPECT_THAT(Modals.Texts().last().toStdString(), HasSubstr(text));
+    EXPECT_THAT(Modals.LastText().toStdString(), HasSubstr(text));
   };
   refused(
       [](TdlgTransAlgoOrder& dialog) {

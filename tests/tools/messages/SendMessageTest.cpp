@@ -124,7 +124,7 @@ TEST_F(OperatorSendsMessage, GivesEachCheckedFirmAllPartsInTurnAfterOneQuestion)
   Modals.Answer(mrClose);
   Click(dialog, "Ok");
   ASSERT_TRUE(WaitFor([&] { return Session.Simulator.Transactions("MESSAGE_SEND").size() == 4; }));
-  EXPECT_THAT(Modals.Texts()[0].toStdString(), testing::HasSubstr("send message to 2 firms"));
+  EXPECT_THAT(Modals.Texts().value(0).toStdString(), testing::HasSubstr("send message to 2 firms"));
   std::vector<std::string> sent;
   for (const auto& message : Session.Simulator.Transactions("MESSAGE_SEND")) {
     sent.push_back(message.params.at("FIRMIDTO") + " " + message.params.at("MESSAGE").substr(0, 7));

@@ -126,7 +126,7 @@ TEST_F(BasicControls, SavingAsksAboutTheCompletedName) {
 
   ASSERT_TRUE(dialog.Execute());
 
-  EXPECT_TRUE(Modals.Texts()[1].contains("orders.txt"));
+  EXPECT_TRUE(Modals.Texts().value(1).contains("orders.txt"));
   EXPECT_EQ(dialog.FileName, folder + "/other.txt");
   EXPECT_EQ(dialog.FilterIndex(), 2);
   EXPECT_TRUE(dialog.Filter.endsWith("All files (*)|*"));

@@ -106,7 +106,7 @@ TEST_F(FirmLimit, PacketsCompleteTheFlagsOfALoadedFileAndRefuseARowWithoutItsTag
   TdlgOrderPacket::ShowPackets(DialogArgs(), packets);
 
   EXPECT_EQ(rows, QStringList({"NRTH00100000 YY", "HRBR00200000 YY"}));
-  EXPECT_THAT(Modals.Texts()[2].toStdString(), HasSubstr("'Tag' column value missing"));
+  EXPECT_THAT(Modals.Texts().value(2).toStdString(), HasSubstr("'Tag' column value missing"));
 }
 
 }  // namespace

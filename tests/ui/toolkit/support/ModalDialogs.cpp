@@ -6,6 +6,7 @@
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QPointer>
+#include <QScopeGuard>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -57,11 +58,11 @@ void ModalDialogs::Answer(TModalResult result) {
 }
 
 void ModalDialogs::Drive(std::function<void(TForm&)> user) {
-  fUsers.emplace_back([user = std::move(user)](QWidget& window) { user(dynamic_cast<TForm&>(window)); });
+  Announce([user = std::move(user)](QWidget& window) { user(dynamic_cast<TForm&>(window)); });
 }
 
 void ModalDialogs::ChooseFile(const QString& path, int filterIndex, QString* folder) {
-  fUsers.emplace_back([path, filterIndex, folder](QWidget& window) {
+  Announce([path, filterIndex, folder](QWidget& window) {
     auto& dialog = dynamic_cast<QFileDialog&>(window);
     if (folder) *folder = dialog.directory().absolutePath();
     if (filterIndex > 0) dialog.selectNameFilter(dialog.nameFilters().value(filterIndex - 1));
@@ -70,16 +71,42 @@ void ModalDialogs::ChooseFile(const QString& path, int filterIndex, QString* fol
   });
 }
 
+const std::vector<ShownDialog>& ModalDialogs::Shown() const {
+  AwaitAnnounced();
+  return fShown;
+}
+
 QStringList ModalDialogs::Texts() const {
   QStringList texts;
-  for (const ShownDialog& dialog : fShown) texts += dialog.text;
+  for (const ShownDialog& dialog : Shown()) texts += dialog.text;
   return texts;
+}
+
+QString ModalDialogs::LastText() const {
+  const std::vector<ShownDialog>& shown = Shown();
+  return shown.empty() ? QString() : shown.back().text;
+}
+
+void ModalDialogs::Announce(std::function<void(QWidget&)> user) {
+  fUsers.push_back(std::move(user));
+  fGaveUp = false;
+}
+
+void ModalDialogs::AwaitAnnounced() const {
+  if (fHandling > 0 || fGaveUp) return;
+  const auto handled = [this] { return fUsers.empty() && fShowing == 0; };
+  if (WaitFor(handled, static_cast<int>(std::chrono::milliseconds(Patience).count()))) return;
+  fGaveUp = true;
+  ADD_FAILURE() << fUsers.size() << " announced modal window(s) had not opened, and " << fShowing
+                << " had not been handled, after " << Patience.count() << " s";
 }
 
 bool ModalDialogs::eventFilter(QObject* watched, QEvent* event) {
   auto* window = event->type() == QEvent::Show && !event->spontaneous() ? qobject_cast<QWidget*>(watched) : nullptr;
   if (window && window->isWindow() && window->isModal()) {
+    ++fShowing;
     const auto handle = [this, window = QPointer(window)] {
+      --fShowing;
       if (window && window->isVisible()) Handle(*window);
     };
     QMetaObject::invokeMethod(this, handle, Qt::QueuedConnection);
@@ -110,6 +137,8 @@ void ModalDialogs::Handle(QWidget& window) {
 
   const auto user = std::move(fUsers.front());
   fUsers.pop_front();
+  ++fHandling;
+  const auto handled = qScopeGuard([this] { --fHandling; });
   try {
     ShowActive(&window);
     user(window);
