@@ -60,7 +60,14 @@ Router::Descriptor::~Descriptor() {
 }
 
 Router::Router(RouterOptions options)
-    : options_(std::move(options)), discovery_(NewSocket(SOCK_DGRAM)), broadcasts_(NewSocket(SOCK_DGRAM)) {
+    : options_(std::move(options)),
+      port_(NewSocket(SOCK_STREAM)),
+      discovery_(NewSocket(SOCK_DGRAM)),
+      broadcasts_(NewSocket(SOCK_DGRAM)) {
+  // A bound socket that never listens holds the port while the router is away, so that no other program is given it
+  // and the router can come back on it. The system lets the listener bind beside it, as only one of the two listens.
+  Enable(port_, SOL_SOCKET, SO_REUSEADDR);
+  options_.tcpPort = Bind(port_, options_.address, options_.tcpPort);
   Listen();
   options_.udpPort = Bind(discovery_, options_.address, options_.udpPort);
   Enable(broadcasts_, SOL_SOCKET, SO_REUSEADDR);

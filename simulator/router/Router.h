@@ -57,7 +57,7 @@ public:
   /// Hangs up on every client and stops listening, as a router that goes away; discovery is still answered. Call it
   /// and Return where Step is called.
   void Leave();
-  /// Listens on the same port again.
+  /// Listens on the same port again, which no one else can have taken meanwhile.
   void Return();
 
   /// Queues the treatment of the next packets, logons included, in the order of their arrival.
@@ -101,6 +101,7 @@ private:
   static bool Write(Client& client);
 
   RouterOptions options_;
+  Descriptor port_;                     ///< Keeps the TCP port taken, away or not.
   std::optional<Descriptor> listener_;  ///< None while the router is away.
   Descriptor discovery_;
   Descriptor broadcasts_;
