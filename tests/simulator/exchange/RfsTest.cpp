@@ -279,9 +279,12 @@ TEST_F(Rfs, ARefusalNamesTheTransactionAsTheTerminalSentIt) {
 }
 
 /// The robot taker of a market with full books, and the practice liquidity provider quoting its auction by hand.
-TEST(RfsTakers, StartAnAuctionNowAndThenAndTakeTheBestQuoteOfAMakerQuotingByHand) {
+/// The robots at midday, and on New Year's Eve with their first auction running on past midnight.
+struct RfsTakers : testing::TestWithParam<int> {};
+
+TEST_P(RfsTakers, StartAnAuctionNowAndThenAndTakeTheBestQuoteOfAMakerQuotingByHand) {
   auto now = std::chrono::system_clock::time_point(std::chrono::hours(500'000));
-  Exchange exchange{{.clock = [&now] { return now; }}};
+  Exchange exchange{{.clock = [&now] { return now; }, .start = Clock::At(20261231, GetParam())}};
   const auto wait = [&](std::chrono::milliseconds time) {
     for (auto left = time; left > 0ms; left -= 100ms) {
       now += 100ms;
@@ -293,6 +296,9 @@ TEST(RfsTakers, StartAnAuctionNowAndThenAndTakeTheBestQuoteOfAMakerQuotingByHand
   ASSERT_THAT(auctions, SizeIs(1));
   EXPECT_EQ(auctions[0].at("USERID"), "LRCHDESK") << "the robot's own user, whom no practice user logs on as";
   EXPECT_EQ(auctions[0].at("STATUS"), "A");
+  if (GetParam() > 235900) {
+    EXPECT_GT(std::stoi(auctions[0].at("STARTTIME")), std::stoi(auctions[0].at("ENDTIME"))) << "ends after midnight";
+  }
   const std::string number = auctions[0].at("AUCTIONID");
   const auto robot = exchange.Select("RFS_QUOTES", {{"AUCTIONID", number}, {"FIRMID", kRival.firm}, {"STATUS", "O"}});
   ASSERT_THAT(robot, SizeIs(1));
@@ -323,6 +329,8 @@ TEST(RfsTakers, StartAnAuctionNowAndThenAndTakeTheBestQuoteOfAMakerQuotingByHand
   wait(20s);  // And the next auction follows.
   EXPECT_THAT(exchange.Select("RFS_AUCTIONS"), SizeIs(2));
 }
+
+INSTANTIATE_TEST_SUITE_P(Times, RfsTakers, testing::Values(120000, 235950));
 
 }  // namespace
 }  // namespace simulator
