@@ -81,6 +81,18 @@ void DateSecurity(Market& market, Row& security) {
                 {"SETTLEDATE2", (*terms)["SETTLEDATE2"]}});
 }
 
+/// A new trading day: the last trade and the day's average become the previous session's, and the day's figures
+/// begin again. The last trade itself stays, as the price that the security last traded at.
+void BeginSession(Row& security) {
+  if (security["LAST"].IsNull() && security["NUMTRADES"].IsNull()) return;
+  Record session = {{"CHANGE", Decimal()}, {"OPEN", Value()},     {"HIGH", Value()},
+                    {"LOW", Value()},      {"WAPRICE", Value()},  {"NUMTRADES", Value()},
+                    {"VOLTODAY", Value()}, {"VALTODAY", Value()}, {"PRICEVOLUME", Value()}};
+  if (!security["LAST"].IsNull()) session.Put("PREVPRICE", security["LAST"]);
+  if (!security["WAPRICE"].IsNull()) session.Put("PREVWAPRICE", security["WAPRICE"]);
+  security.Set(session);
+}
+
 /// Fills in what follows from the values that the data file gives.
 void CompleteSecurity(Market& market, Row& security) {
   const Row* group = market["INSTRUMENTS"].Find({security["INSTRID"]});
@@ -175,7 +187,10 @@ Reply ResetTime(Market& market, const Call& call) {
 void InstallMarket(Market& market) {
   for (Row& security : market["SECURITIES"].Rows()) CompleteSecurity(market, security);
   market.EachDay([](Market& market) {
-    for (Row& security : market["SECURITIES"].Rows()) DateSecurity(market, security);
+    for (Row& security : market["SECURITIES"].Rows()) {
+      DateSecurity(market, security);
+      BeginSession(security);
+    }
   });
   market.Compute("TESYSTIME", ReadClock);
   market.Compute("RESYSTIME", ReadClock);

@@ -57,6 +57,31 @@ TEST_F(ExchangeClock, BeginsANewTradingDayOnceItsClockHasPassedMidnight) {
   EXPECT_THAT(dates(), ElementsAre("20270104 20270105", "20270105"));
 }
 
+TEST_F(ExchangeClock, BeginsTheSecuritiesFiguresOfTheDayAgainOnTheNewDay) {
+  const TextRecord dollar = {{"SECBOARD", "DVNQ"}, {"SECCODE", "USDRUB_TOM"}};
+  const TextRecord euro = {{"SECBOARD", "DVNQ"}, {"SECCODE", "EURRUB_TOM"}};
+  const std::vector<std::string> fields = {"PREVPRICE", "PREVWAPRICE", "LAST",      "CHANGE",
+                                           "HIGH",      "WAPRICE",     "NUMTRADES", "VOLTODAY"};
+  const std::vector<std::string> untraded = Show(exchange, "SECURITIES", fields, euro);
+  for (const auto& [user, side, price] :
+       {std::tuple{kRival, "S", "92.6"}, {kTrader, "B", "92.6"}, {kRival, "S", "92.4"}, {kTrader, "B", "92.4"}}) {
+    exchange.Execute(user.id, "ORDER",
+                     With(dollar, {{"ACCOUNT", user.account}, {"BUYSELL", side}, {"PRICE", price}, {"QUANTITY", "1"}}));
+  }
+  ASSERT_THAT(Show(exchange, "SECURITIES", fields, dollar), ElementsAre("92.5 92.5 92.4 -0.1 92.6 92.5 2 2000"));
+
+  now += 2s;
+  EXPECT_THAT(Show(exchange, "SECURITIES", fields, dollar), ElementsAre("92.4 92.5 92.4 0    "));
+  EXPECT_EQ(Show(exchange, "SECURITIES", fields, euro), untraded);
+  // The day's first trade opens the figures afresh, its change from the last session's close.
+  for (const auto& [user, side] : {std::pair{kRival, "S"}, {kTrader, "B"}}) {
+    exchange.Execute(
+        user.id, "ORDER",
+        With(dollar, {{"ACCOUNT", user.account}, {"BUYSELL", side}, {"PRICE", "92.45"}, {"QUANTITY", "3"}}));
+  }
+  EXPECT_THAT(Show(exchange, "SECURITIES", fields, dollar), ElementsAre("92.4 92.5 92.45 0.05 92.45 92.45 1 3000"));
+}
+
 TEST(ClockTimes, ATimeOfDayBeforeTheMomentIsTheNextDays) {
   const Clock::Time evening = Clock::At(20261231, 235950);
   EXPECT_EQ(Clock::Next(235955, evening), Clock::At(20261231, 235955));
