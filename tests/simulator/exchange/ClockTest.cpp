@@ -40,21 +40,24 @@ TEST_F(ExchangeClock, BeginsANewTradingDayOnceItsClockHasPassedMidnight) {
     for (const std::string& security :
          Show(exchange, "SECURITIES", {"SETTLEDATE"}, {{"SECBOARD", "DVNQ"}, {"SECCODE", "USDRUB_TOM"}}))
       shown.push_back(security);
+    for (const std::string& streamed :
+         Show(exchange, "RFS_SECURITIES", {"SETTLEDATE"}, {{"SECBOARD", "RFSP"}, {"SECCODE", "USDRUB_TOM"}}))
+      shown.push_back(streamed);
     return shown;
   };
   const TextRecord roubles = {{"FIRMID", kTrader.firm}, {"BANKACCID", "NRTH00100001"}, {"ASSET", "RUB"}};
-  EXPECT_THAT(dates(), ElementsAre("20261231 20270101", "20270101"));
+  EXPECT_THAT(dates(), ElementsAre("20261231 20270101", "20270101", "20270101"));
   EXPECT_THAT(Show(exchange, "RM_POSN", {"DATE"}, roubles), ElementsAre("20261231"));
 
   now += 2s;
   EXPECT_THAT(Time(), ElementsAre("20270101 1 20270101 20270102"));
-  EXPECT_THAT(dates(), ElementsAre("20270101 20270102", "20270102"));
+  EXPECT_THAT(dates(), ElementsAre("20270101 20270102", "20270102", "20270102"));
   EXPECT_THAT(Show(exchange, "RM_POSN", {"DATE"}, roubles), ElementsAre("20261231", "20270101"));
 
   // A clock moved on by days, as after a weekend, begins the day it lands on.
   exchange.MoveClockTo(Clock::At(20270104, 90000));
   EXPECT_THAT(Time(), ElementsAre("20270104 90000 20270104 20270105"));
-  EXPECT_THAT(dates(), ElementsAre("20270104 20270105", "20270105"));
+  EXPECT_THAT(dates(), ElementsAre("20270104 20270105", "20270105", "20270105"));
 }
 
 TEST_F(ExchangeClock, BeginsTheSecuritiesFiguresOfTheDayAgainOnTheNewDay) {
