@@ -2,10 +2,11 @@
 
 #include <algorithm>
 
+#include <QBoxLayout>
 #include <QCloseEvent>
 #include <QEventLoop>
 #include <QKeyEvent>
-#include <QLayout>
+#include <QSpacerItem>
 
 #include "ui/toolkit/actions/ActionCycle.h"
 #include "ui/toolkit/forms/Application.h"
@@ -30,6 +31,35 @@ Qt::WindowFlags WindowFlagsFor(TFormBorderStyle style) {
     case TFormBorderStyle::SizeToolWin: return Qt::Tool;
   }
   return Qt::Window;
+}
+
+/// A title bar sets the caption in bold beside the window's icon and buttons, which take about a line's height each.
+constexpr int TitleBarLines = 5;
+
+/// The item of a form's layout that keeps it as wide as its caption.
+class TCaptionRoom : public QSpacerItem {
+public:
+  TCaptionRoom() : QSpacerItem(0, 0, QSizePolicy::Fixed, QSizePolicy::Fixed) {}
+};
+
+/// Widens a form whose layout is a column to the room that its caption takes in the title bar, as far as the form may
+/// be wide, so that the caption is not cut short.
+void MakeRoomForCaption(QWidget& form, int widthLimit) {
+  auto* column = qobject_cast<QBoxLayout*>(form.layout());
+  if (!form.isWindow() || form.windowTitle().isEmpty() || !column || column->direction() != QBoxLayout::TopToBottom)
+    return;
+  TCaptionRoom* room = nullptr;
+  for (int index = 0; index < column->count() && !room; ++index)
+    room = dynamic_cast<TCaptionRoom*>(column->itemAt(index));
+  if (!room) column->addItem(room = new TCaptionRoom);
+  QFont font = form.font();
+  font.setBold(true);
+  const QFontMetrics metrics(font);
+  const QMargins margins = column->contentsMargins();
+  const int width = std::min(
+      {metrics.horizontalAdvance(form.windowTitle()) + TitleBarLines * metrics.height(), widthLimit, DialogWidthLimit});
+  room->changeSize(std::max(0, width - margins.left() - margins.right()), 0, QSizePolicy::Fixed, QSizePolicy::Fixed);
+  column->invalidate();
 }
 
 bool ClickIfAvailable(QPushButton* button) {
@@ -143,6 +173,7 @@ void TForm::PrepareToShow() {
     if (layout()) layout()->activate();
   };
   ensurePolished();
+  if (fBorderStyle != TFormBorderStyle::None) MakeRoomForCaption(*this, fWidthLimit);
   fitToLayout();
   if (!testAttribute(Qt::WA_Resized)) {
     adjustSize();

@@ -4,7 +4,6 @@ namespace salvent {
 namespace {
 
 constexpr int MaxOrderNoLength = 12;
-constexpr int CaptionWidthInDigits = 34;
 
 }  // namespace
 
@@ -13,8 +12,7 @@ TdlgOneOrder::TdlgOneOrder(QObject* owner) : TdlgBaseOkCancel(owner) {
   edOrderNo->SetFormat(nefInteger);
   edOrderNo->SetMaxLength(MaxOrderNoLength);
   edOrderNo->SetOptions(edOrderNo->Options() + neoNoSpin);
-  // Wide enough for the caption, which is longer than what the dialog asks.
-  SetLayout(MinWidth(Column{Field(OrderNo, Width(edOrderNo, 14)), Buttons{Ok, Cancel}}, CaptionWidthInDigits));
+  SetLayout(Column{Field(OrderNo, Width(edOrderNo, 14)), Buttons{Ok, Cancel}});
 }
 
 void TdlgOneOrder::UpdateActions() {
