@@ -22,7 +22,8 @@ constexpr TText NoCpFirmMainText{Section, "NoCpFirmMain", "Negdeal can not be ac
 constexpr TText NoCpFirmTextText{Section, "NoCpFirmText",
                                  "Perhaps, the corresponding firm has no special user that can accept negdeals."};
 
-constexpr int TraderComboWidth = 20;
+/// Room for a name of most of its 30 letters.
+constexpr int TraderComboWidth = 30;
 
 }  // namespace
 

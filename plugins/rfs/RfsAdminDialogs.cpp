@@ -19,7 +19,7 @@ TfrmRFSTransElemLookup::TfrmRFSTransElemLookup(QWidget* owner) : TfrmBaseTransEl
   lcList->SetKeyField("ID");
   lcList->SetListFields("NAME;ID");
   Text->setBuddy(lcList);
-  SetLayout(Field(Text, Width(lcList, 24)));
+  SetLayout(Field(Text, Width(lcList, 30)));
   WhenChanged({lcList}, [this] { ReportChange(lcList); });
 }
 

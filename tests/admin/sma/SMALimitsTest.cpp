@@ -12,6 +12,7 @@
 #include "store/tables/VynTable.h"
 #include "store/views/VynView.h"
 #include "tests/edition/support/EditionTest.h"
+#include "tests/ui/controls/support/GridLegibility.h"
 #include "tests/ui/toolkit/support/Legibility.h"
 #include "ui/controls/edits/NumberEdit.h"
 #include "ui/tables/browse/BaseBrowse.h"
@@ -423,7 +424,8 @@ TEST_F(RussianSMALimits, ReadInRussian) {
                                                       {"Список режимов торгов", "sma-russian-boards"}}) {
           ChoosePage(dialog, page);
           Picture(&dialog, picture);
-          EXPECT_THAT(ClippedTexts(dialog), IsEmpty()) << page.toStdString();
+          // The user's name reads whole in its box.
+          EXPECT_THAT(ClippedTexts(dialog) + CutChoices(dialog), IsEmpty()) << page.toStdString();
         }
       },
       "Лимиты SMA...");

@@ -10,6 +10,7 @@
 #include <QAbstractButton>
 #include <QDirIterator>
 #include <QFile>
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -599,7 +600,12 @@ TEST_P(RussianDialogs, EveryDialogOfTheMenusAndTheRowMenusReadsInRussian) {
     found << WalkWindow(window);
     const QString name = window.metaObject()->className();
     Picture(&window, QString("Russian_%1_%2").arg(GetParam().id, name.section("::", -1)));
-    for (const QString& text : ClippedTexts(window) + CutHeaders(window)) clipped << name + ": " + text;
+    for (const QString& text : ClippedTexts(window) + CutHeaders(window) + CutChoices(window))
+      clipped << name + ": " + text;
+    // A title bar holds the caption beside the window's icon and buttons, about a line's height each.
+    const QFontMetrics title(window.font());
+    if (title.horizontalAdvance(window.windowTitle()) + 4 * title.height() > window.width())
+      clipped << name + ": the caption \"" + window.windowTitle() + "\" is wider than its window";
     // A dialog fits beside the main window on a small screen at 100%, and on the screen at 200%.
     if (window.width() > MostDialogWidth || window.height() > window.screen()->availableGeometry().height())
       clipped << name + Format(": %d x %d is larger than a dialog may be", window.width(), window.height());

@@ -125,7 +125,8 @@ TfrmTransElemTrader::TfrmTransElemTrader(QWidget* owner) : TfrmBaseTransElem(own
   lcTrader->SetKeyField("USERID");
   lcTrader->SetListFields("USERID;USERNAME");
   lcTrader->SetSortable(true);
-  SetLayout(Field(Trader, Width(lcTrader, 20)));
+  // Room for a name of most of its 30 letters.
+  SetLayout(Field(Trader, Width(lcTrader, 30)));
 }
 
 void TfrmTransElemTrader::UpdateEnabledState() {

@@ -25,7 +25,8 @@ TfrmTransElemCpFirm::TfrmTransElemCpFirm(QWidget* owner)
   lcCpFirm->SetSortable(true);
   lcCpFirm->SetKeyField("FIRMID");
   lcCpFirm->SetListFields("FIRMNAME;FIRMID");
-  SetLayout(Field(CpFirm, Width(lcCpFirm, 20)));
+  // Room for a firm's name and code.
+  SetLayout(Field(CpFirm, Width(lcCpFirm, 30)));
   WhenChanged({lcCpFirm}, [this] { ReportChange(lcCpFirm); });
   On(lcCpFirm, &TVynLookupCombo::OnDblClick, [this] {
     if (ValueSet) Dialog()->EditValueSet(ValueSet);

@@ -2,9 +2,13 @@
 
 #include <algorithm>
 
+#include <QStyle>
+#include <QStyleOptionFrame>
+
 #include "ui/controls/grid/CellTextWriter.h"
 #include "ui/controls/grid/Grid.h"
 #include "ui/controls/grid/GridColumn.h"
+#include "ui/controls/lookup/LookupCombo.h"
 #include "ui/controls/vyngrid/VynGrid.h"
 #include "ui/controls/vyngrid/VynGridColumn.h"
 
@@ -50,6 +54,25 @@ QStringList CutCells(const QWidget& window) {
                    .arg(column->Width())
                    .arg(needed);
       }
+    }
+  }
+  return cut;
+}
+
+QStringList CutChoices(const QWidget& window) {
+  // A line edit keeps this much room on each side of its text.
+  constexpr int TextMargin = 2;
+  QStringList cut;
+  for (const TVynLookupCombo* box : window.findChildren<TVynLookupCombo*>()) {
+    if (!box->isVisibleTo(&window) || box->text().isEmpty()) continue;
+    QStyleOptionFrame option;
+    option.initFrom(box);
+    option.lineWidth = box->hasFrame() ? box->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, box) : 0;
+    const QRect contents = box->style()->subElementRect(QStyle::SE_LineEditContents, &option, box);
+    const int room = contents.marginsRemoved(box->textMargins()).width() - 2 * TextMargin;
+    if (const int needed = box->fontMetrics().horizontalAdvance(box->text()); needed > room) {
+      const QString name = box->objectName().isEmpty() ? box->metaObject()->className() : box->objectName();
+      cut << QStringLiteral("%1: \"%2\" has %3 of %4").arg(name, box->text()).arg(room).arg(needed);
     }
   }
   return cut;

@@ -15,4 +15,8 @@ QStringList CutHeaders(const QWidget& window);
 /// cells cut short, as the captions are above. Each entry names the grid and the column's caption.
 QStringList CutCells(const QWidget& window);
 
+/// The lookup boxes of a window that show their chosen row's text cut short, as a box narrower than a long name. Each
+/// entry names the box and its text.
+QStringList CutChoices(const QWidget& window);
+
 }  // namespace test
