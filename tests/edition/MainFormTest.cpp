@@ -19,6 +19,7 @@
 #include "ui/desktop/manager/Boards.h"
 #include "ui/desktop/manager/MDIManager.h"
 #include "ui/desktop/windows/Relations.h"
+#include "ui/framework/mdi/MDIFrame.h"
 #include "ui/shell/Startup.h"
 #include "ui/tables/browse/BaseBrowse.h"
 
@@ -45,6 +46,23 @@ TEST_F(EditionWindow, ShipsADesktopOfItsOwnTables) {
 
   ASSERT_THAT(codes, SizeIs(Ge(5)));
   for (const QString& code : codes) EXPECT_NO_THROW(Main->BrowseAction(code)) << code.toStdString();
+}
+
+/// The windows of the desktop whose captions lie in part under a window in front of them.
+QStringList CoveredCaptions(TfmBaseMain& main) {
+  QStringList covered;
+  for (const QPointer<TfrBaseChild>& child : main.MDIManager().Children()) {
+    const TMDIFrame* frame = child ? child->Frame() : nullptr;
+    if (!frame || !frame->isVisible() || frame->Status() != TWindowState::wsNormal) continue;
+    const QRect caption(frame->pos(), QSize(frame->width(), frame->ClientRect().top()));
+    const QObjectList& stack = frame->parentWidget()->children();
+    for (qsizetype above = stack.indexOf(frame) + 1; above < stack.size(); ++above) {
+      const auto* other = qobject_cast<const TMDIFrame*>(stack[above]);
+      if (other && other->isVisible() && other->geometry().intersects(caption))
+        covered << frame->Caption() + " under " + other->Caption();
+    }
+  }
+  return covered;
 }
 
 /// A practice user and the desk that the first logon opens for the user's role.
@@ -115,6 +133,13 @@ TEST_P(FirstDesk, OpensTheWindowsOfTheRolesMainJobsWithTheirHeadersAndCellsWhole
     }
   }
   EXPECT_EQ((CutHeaders(*Main) + CutCells(*Main)).join('\n').toStdString(), "");
+  // The windows keep clear of each other's captions as the main window is made smaller, and then maximised.
+  for (const bool maximized : {false, true}) {
+    maximized ? Main->showMaximized() : Main->resize(1100, 640);
+    ASSERT_TRUE(WaitFor([&] { return Main->isMaximized() == maximized; }));
+    Settle();
+    EXPECT_EQ(CoveredCaptions(*Main).join('\n').toStdString(), "") << (maximized ? "maximised" : "smaller");
+  }
 }
 
 /// The visible items of a menu that share a letter with another, whatever its case: the letter takes the user to the

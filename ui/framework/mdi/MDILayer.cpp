@@ -160,7 +160,7 @@ void TMDILayer::RealignFrames(bool firstSize) {
 
 /// A frame whose side lay against a frame that has just followed an edge of the sheet keeps lying against it, so that
 /// tiled frames stay tiled: the one that the sheet moves up never covers the caption of the one above it, nor leaves a
-/// gap when it moves down.
+/// gap when it moves down. The frame above gives way down to its least size; the one that moved gives the rest.
 void TMDILayer::KeepTiles(const std::vector<QRect>& before) {
   // The snapping grid may leave a pixel or two between frames that the user has put side by side; the gap stays.
   constexpr int Gap = 2;
@@ -172,24 +172,32 @@ void TMDILayer::KeepTiles(const std::vector<QRect>& before) {
     const QRect was = before[index];
     const QRect moved = frame->geometry();
     if (!tiled(index)) continue;
-    QRect bounds = moved;
     for (std::size_t other = 0; other < fItems.size(); ++other) {
-      const QRect partner = before[other];
-      const QRect now = fItems[other]->geometry();
       if (other == index || !tiled(other)) continue;
-      const int below = partner.top() - was.bottom() - 1;
-      if (moved.top() == was.top() && moved.bottom() == was.bottom() && now.top() != partner.top() && below >= 0 &&
-          below <= Gap && partner.left() <= was.right() && was.left() <= partner.right()) {
-        bounds.setBottom(now.top() - 1 - below);
+      TMDIFrame* partner = fItems[other];
+      const QRect then = before[other];
+      const QRect now = partner->geometry();
+      const int below = then.top() - was.bottom() - 1;
+      if (moved.top() == was.top() && moved.bottom() == was.bottom() && now.top() != then.top() && below >= 0 &&
+          below <= Gap && then.left() <= was.right() && was.left() <= then.right()) {
+        QRect upper = frame->geometry();
+        upper.setBottom(std::max(now.top() - 1 - below, upper.top() + frame->minimumHeight() - 1));
+        frame->setGeometry(upper);
+        QRect lower = now;
+        lower.setTop(std::max(lower.top(), upper.bottom() + 1 + below));
+        if (lower != now && lower.height() >= partner->minimumHeight()) partner->setGeometry(lower);
       }
-      const int beside = partner.left() - was.right() - 1;
-      if (moved.left() == was.left() && moved.right() == was.right() && now.left() != partner.left() && beside >= 0 &&
-          beside <= Gap && partner.top() <= was.bottom() && was.top() <= partner.bottom()) {
-        bounds.setRight(now.left() - 1 - beside);
+      const int beside = then.left() - was.right() - 1;
+      if (moved.left() == was.left() && moved.right() == was.right() && now.left() != then.left() && beside >= 0 &&
+          beside <= Gap && then.top() <= was.bottom() && was.top() <= then.bottom()) {
+        QRect left = frame->geometry();
+        left.setRight(std::max(now.left() - 1 - beside, left.left() + frame->minimumWidth() - 1));
+        frame->setGeometry(left);
+        QRect right = partner->geometry();
+        right.setLeft(std::max(right.left(), left.right() + 1 + beside));
+        if (right != partner->geometry() && right.width() >= partner->minimumWidth()) partner->setGeometry(right);
       }
     }
-    if (bounds != moved && bounds.height() >= frame->minimumHeight() && bounds.width() >= frame->minimumWidth())
-      frame->setGeometry(bounds);
   }
 }
 
