@@ -116,18 +116,20 @@ TEST_F(TransDialog, SendsWhatItsConfirmationListsAndCloses) {
 TEST_F(TransDialog, IsLockedWhileItSendsAndKeepsItsInputAfterARefusal) {
   Order.Put("ACCOUNT", "NOBODY");
   const auto dialog = OpenOrder(Order);
-  Session.Simulator.Trading().Inject(Fault::Stall().On(simulator::Request::Transaction));
+  simulator::Gateway& trading = Session.Simulator.Trading();
+  trading.Inject(Fault::Stall().On(simulator::Request::Transaction));
+  const int sent = trading.Count(simulator::Request::Transaction);
 
   Press(dialog, "Return, Return, Escape");
   dialog->Close();
   EXPECT_TRUE(dialog->Executing() && dialog->isVisible());
   EXPECT_FALSE(Frame->Price->isEnabled());
 
+  // The stall ends only for a request that has arrived, which may take a while on a busy machine.
+  ASSERT_TRUE(WaitFor([&] { return trading.Count(simulator::Request::Transaction) == sent + 1; }));
   Modals.Answer(mrClose);
-  ASSERT_TRUE(WaitFor([&] {
-    Session.Simulator.Trading().Resume();
-    return !Modals.Shown().empty();
-  }));
+  trading.Resume();
+  ASSERT_THAT(Modals.Shown(), SizeIs(1));
   Settle();
   EXPECT_THAT(Sent(), SizeIs(1));
   EXPECT_TRUE(Frame->Price->isEnabled() && Child(dialog, "Ok")->isEnabled());
