@@ -165,6 +165,18 @@ TEST_F(Alerts, FireWhenThePracticeMarketCrossesThemAndComeBackAfterARestart) {
   // The manager names the relation in words, as the dialog does.
   EXPECT_EQ(AlertTable().Records().First()->Format("RELATION.TEXT"), "greater");
   Picture(Main.Get(), "alert-manager");
+
+  // Enter edits the alert, the table's first row among them.
+  ASSERT_TRUE(Focus({{"SECCODE", "USDRUB_TOM"}}));
+  QString edited;
+  Modals.Drive([&](TForm& dialog) {
+    edited = Child<QLineEdit>(&dialog, "edName")->text();
+    EXPECT_EQ(Child<QComboBox>(&dialog, "cbSecurity")->currentText(), "USDRUB_TOM");
+    Click(&dialog, "Cancel");
+  });
+  ShowActive(Main.Get());
+  Press(Main->focusWidget(), "Return");
+  EXPECT_EQ(edited, "<Alert 1>");
 }
 
 TEST_F(Alerts, TheTerminalLosesNothingToAStoredAlertWithABadTimeAndNamesItOnce) {

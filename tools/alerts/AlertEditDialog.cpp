@@ -92,7 +92,7 @@ void TdlgAlertEdit::Setup(TAlertMonitor& monitor, const TAlertSetup& setup) {
   fWantedCode = setup.SecCode;
   TakeInSecurities();
   const TVynTable* alerts = monitor.Alerts();
-  if (const TVynRecord* alert = alerts && setup.AlertID ? alerts->Records().FindRowID(setup.AlertID) : nullptr) {
+  if (const TVynRecord* alert = alerts && setup.AlertID ? alerts->Records().FindRowID(*setup.AlertID) : nullptr) {
     SetCaption(EditCaption());
     Load(*alert);
   }
@@ -252,7 +252,7 @@ void TdlgAlertEdit::OkClick() {
   }
   TVynTable& alerts = *fMonitor->Alerts();
   // The checks went on while the dialog was open: an alert that fires only once may be gone, and comes back.
-  TVynRecord* row = fSetup.AlertID ? alerts.Records().FindRowID(fSetup.AlertID) : nullptr;
+  TVynRecord* row = fSetup.AlertID ? alerts.Records().FindRowID(*fSetup.AlertID) : nullptr;
   if (row) {
     row->SetRowFlags(row->RowFlags() - TVynRecordFlag::rfHighlight);
     row->Modify([&] { Save(*row); });

@@ -24,8 +24,8 @@ struct TAlertSetup {
   QString SecBoard;
   QString SecCode;
   QString Name;
-  /// The row id of the alert to change; 0 for a new one.
-  std::uint32_t AlertID = 0;
+  /// The row id of the alert to change, none for a new one. The table's first row has the id 0.
+  std::optional<std::uint32_t> AlertID;
 };
 
 /// "Setup Alert": one alert's instrument, watched column, relation and values, daily window, fire mode, urgency and
