@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include <QFontMetricsF>
 #include <QGlyphRun>
@@ -59,24 +60,46 @@ public:
     return rect.top() + qRound((rect.height() - fHeight) / 2 + fAscent);
   }
 
+  bool IsSimple(const QString& text) const {
+    return std::ranges::all_of(text, [this](QChar character) { return IsSimple(character); });
+  }
+
   void Draw(QPainter& painter, QPoint origin, const QString& text) {
+    if (!IsSimple(text)) {
+      painter.setFont(fFont);
+      painter.drawText(origin, text);
+      return;
+    }
     QVarLengthArray<quint32> indexes;
     QVarLengthArray<QPointF> positions;
     qreal x = 0;
     for (const QChar character : text) {
-      if (!IsSimple(character)) {
-        painter.setFont(fFont);
-        painter.drawText(origin, text);
-        return;
-      }
       const TGlyph& glyph = fGlyphs[character.unicode()];
       indexes.append(glyph.Index);
       positions.append({x, 0});
       x += glyph.Advance;
     }
-    fRun.setRawData(indexes.constData(), positions.constData(), static_cast<int>(indexes.size()));
-    painter.drawGlyphRun(origin, fRun);
+    DrawRun(painter, origin, indexes.constData(), positions.constData(), static_cast<int>(indexes.size()));
     DrawLines(painter, origin, x);
+  }
+
+  /// A run is drawn without the lines under and through each of its texts.
+  bool Decorated() const { return fFont.underline() || fFont.strikeOut(); }
+
+  /// Adds the glyphs of a simple text at the origin to a run.
+  void Lay(QPoint origin, const QString& text, std::vector<quint32>& indexes, std::vector<QPointF>& positions) const {
+    qreal x = origin.x();
+    for (const QChar character : text) {
+      const TGlyph& glyph = fGlyphs[character.unicode()];
+      indexes.push_back(glyph.Index);
+      positions.emplace_back(x, origin.y());
+      x += glyph.Advance;
+    }
+  }
+
+  void DrawRun(QPainter& painter, QPointF origin, const quint32* indexes, const QPointF* positions, int count) {
+    fRun.setRawData(indexes, positions, count);
+    painter.drawGlyphRun(origin, fRun);
   }
 
 private:
@@ -107,6 +130,17 @@ private:
   QGlyphRun fRun;
 };
 
+TCellTextWriter::TBatch::TBatch(TCellTextWriter& writer, QPainter& painter) : fWriter(writer) {
+  // What an outer batch holds goes first.
+  fWriter.Flush();
+  fSaved = std::exchange(fWriter.fBatchPainter, &painter);
+}
+
+TCellTextWriter::TBatch::~TBatch() {
+  fWriter.Flush();
+  fWriter.fBatchPainter = fSaved;
+}
+
 TCellTextWriter::TCellTextWriter() = default;
 TCellTextWriter::~TCellTextWriter() = default;
 
@@ -114,8 +148,20 @@ TCellTextWriter::TFace& TCellTextWriter::Face(const QFont& font) {
   for (const auto& face : fFaces) {
     if (face->Font() == font) return *face;
   }
-  if (fFaces.size() == MostFaces) fFaces.clear();
+  if (fFaces.size() == MostFaces) {
+    Flush();
+    fFaces.clear();
+  }
   return *fFaces.emplace_back(std::make_unique<TFace>(font));
+}
+
+void TCellTextWriter::Flush() {
+  if (fHeldIndexes.empty()) return;
+  QPainter& painter = *fBatchPainter;
+  if (painter.pen().color().rgba() != fHeldStroke) painter.setPen(QColor::fromRgba(fHeldStroke));
+  fHeldFace->DrawRun(painter, {}, fHeldIndexes.data(), fHeldPositions.data(), static_cast<int>(fHeldIndexes.size()));
+  fHeldIndexes.clear();
+  fHeldPositions.clear();
 }
 
 int TCellTextWriter::Width(const QFont& font, const QString& text) {
@@ -137,8 +183,18 @@ bool TCellTextWriter::Draw(TCellCanvas& canvas, const QRect& rect, const QString
 
   const int spare = std::max(rect.width() - qRound(width), 0);
   const int indent = alignment.testFlag(Qt::AlignRight) ? spare : alignment.testFlag(Qt::AlignHCenter) ? spare / 2 : 0;
+  const QPoint origin(rect.left() + indent, face.Baseline(rect, alignment));
+  if (&canvas.Painter == fBatchPainter && !face.Decorated() && face.IsSimple(shown)) {
+    if (&face != fHeldFace || canvas.Stroke != fHeldStroke) {
+      Flush();
+      fHeldFace = &face;
+      fHeldStroke = canvas.Stroke;
+    }
+    face.Lay(origin, shown, fHeldIndexes, fHeldPositions);
+    return shortened;
+  }
   if (canvas.Painter.pen().color().rgba() != canvas.Stroke) canvas.Painter.setPen(QColor::fromRgba(canvas.Stroke));
-  face.Draw(canvas.Painter, {rect.left() + indent, face.Baseline(rect, alignment)}, shown);
+  face.Draw(canvas.Painter, origin, shown);
   return shortened;
 }
 

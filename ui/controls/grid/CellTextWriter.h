@@ -4,6 +4,7 @@
 #include <vector>
 
 #include <QFont>
+#include <QPointF>
 #include <QRect>
 #include <QString>
 
@@ -18,6 +19,20 @@ public:
   /// What becomes of a text that is wider than its cell.
   enum class TOverflow { Ellipsis, Asterisks };
 
+  /// While one lives, Draw holds back the texts that it sets straight from the glyph table in the given painter, and
+  /// draws those of one font and colour as one run, at the latest when it ends: Qt's cost of a call is that of several
+  /// glyphs. For the texts of a band, such as a table's row, whose cells nothing else paints over.
+  class TBatch {
+  public:
+    TBatch(TCellTextWriter& writer, QPainter& painter);
+    ~TBatch();
+    Q_DISABLE_COPY_MOVE(TBatch)
+
+  private:
+    TCellTextWriter& fWriter;
+    QPainter* fSaved = nullptr;
+  };
+
   TCellTextWriter();
   ~TCellTextWriter();
 
@@ -31,8 +46,16 @@ private:
   class TFace;
 
   TFace& Face(const QFont& font);
+  void Flush();
 
   std::vector<std::unique_ptr<TFace>> fFaces;
+  /// That of the open batch, or null.
+  QPainter* fBatchPainter = nullptr;
+  /// The glyphs held back, in the painter's coordinates, and the face and colour that they are drawn in.
+  TFace* fHeldFace = nullptr;
+  QRgb fHeldStroke = 0;
+  std::vector<quint32> fHeldIndexes;
+  std::vector<QPointF> fHeldPositions;
 };
 
 }  // namespace salvent

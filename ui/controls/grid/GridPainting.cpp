@@ -4,6 +4,7 @@
 #include <QPaintEvent>
 #include <QPainter>
 
+#include "ui/controls/grid/CellTextWriter.h"
 #include "ui/controls/grid/Grid.h"
 #include "ui/controls/grid/GridHeaderMouse.h"
 #include "ui/toolkit/forms/Handlers.h"
@@ -75,6 +76,8 @@ private:
     rowStates.Set(kdsPressed, (current && fGrid.fOptions.Has(tgoRowHilight)) || fGrid.Selected(row));
     const TKelmaDrawState focusState = fHasFocus || fGrid.focusPolicy() == Qt::NoFocus ? kdsFocused : kdsPressed;
 
+    // The texts of the row's cells go on in one run at its end: no cell paints over another's text.
+    const TCellTextWriter::TBatch texts(fGrid.TextWriter(), fPainter);
     for (const auto& [col, left, width] : spans) {
       const TKelmaDrawStates states = current && col == fGrid.fCurrent.x() ? rowStates + focusState : rowStates;
       Draw(kdpIndex, {col, row}, states, {left, RowTop(row), width, fGrid.fRowHeight});

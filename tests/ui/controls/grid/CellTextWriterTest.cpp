@@ -1,3 +1,6 @@
+#include <optional>
+
+#include <QApplication>
 #include <QImage>
 #include <QPainter>
 
@@ -7,6 +10,8 @@
 
 namespace salvent {
 namespace {
+
+constexpr QRgb White = 0xFFFFFFFF;
 
 /// How many pixels of a cell the text darkens, in the font with or without its decorations.
 int InkOf(TCellTextWriter& writer, const QString& text, bool underline, bool strikeOut) {
@@ -33,6 +38,60 @@ TEST(CellTextWriter, DrawsTheLinesThatTheFontAsksFor) {
     EXPECT_GT(InkOf(writer, text, false, true), plain) << text.toStdString();
     EXPECT_GT(InkOf(writer, text, true, false), plain) << text.toStdString();
   }
+}
+
+/// A band of cells in two colours, three cells to a colour, and from the seventh cell on in one size after another, so
+/// that the writer makes more faces than it keeps; two of the texts go through Qt's layout, one is cut short and one
+/// struck out.
+QImage PaintBand(bool batched) {
+  QImage image(900, 30, QImage::Format_ARGB32_Premultiplied);
+  image.fill(White);
+  QPainter painter(&image);
+  TCellTextWriter writer;
+  std::optional<TCellTextWriter::TBatch> batch;
+  if (batched) batch.emplace(writer, painter);
+  const QStringList texts = {"1 250,75", "Buy",    "Купить", "مرحبا", "EURRUB_TOM", "a text far too long for its cell",
+                             "12",       "Сделка", "中文",   "0,5",   "x",          "BOARD",
+                             "-3",       "Q",      "ok"};
+  int left = 0;
+  for (int i = 0; i < texts.size(); ++i) {
+    QFont font = QApplication::font();
+    if (i >= 6) font.setPixelSize(8 + i);
+    font.setStrikeOut(i == 4);
+    const int width = i == 5 ? 40 : 60;
+    TCellCanvas canvas{.Painter = painter, .Stroke = i / 3 % 2 == 0 ? 0xFF000000 : 0xFFC00000, .Font = font};
+    writer.Draw(canvas, QRect(left, 2, width, 26), texts[i], i % 3 == 0 ? Qt::AlignRight : Qt::AlignLeft);
+    left += width;
+  }
+  batch.reset();
+  painter.end();
+  return image;
+}
+
+TEST(CellTextWriter, DrawsTheTextsOfABatchAsItDrawsThemOneByOne) {
+  const QImage single = PaintBand(false);
+  QImage blank(single.size(), single.format());
+  blank.fill(White);
+  ASSERT_NE(single, blank);
+  EXPECT_EQ(PaintBand(true), single);
+}
+
+TEST(CellTextWriter, DrawsAtOnceWhatGoesToAnotherPainterThanTheBatchs) {
+  QImage band(100, 30, QImage::Format_ARGB32_Premultiplied);
+  QImage other = band;
+  band.fill(White);
+  other.fill(White);
+  const QImage blank = other;
+  QPainter bandPainter(&band);
+  QPainter otherPainter(&other);
+  TCellTextWriter writer;
+  const TCellTextWriter::TBatch batch(writer, bandPainter);
+  TCellCanvas canvas{.Painter = otherPainter, .Stroke = 0xFF000000, .Font = QApplication::font()};
+
+  writer.Draw(canvas, QRect(0, 0, 100, 30), "Sell", Qt::AlignLeft);
+
+  otherPainter.end();
+  EXPECT_NE(other, blank);
 }
 
 }  // namespace
