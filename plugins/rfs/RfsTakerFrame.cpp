@@ -7,6 +7,8 @@
 
 #include "engine/UlmarManager.h"
 #include "engine/jobs/MessageJobs.h"
+#include "engine/model/KelmaIface.h"
+#include "engine/session/QelClient.h"
 #include "engine/session/TransactionResult.h"
 #include "foundation/translation/Texts.h"
 #include "platform/Checked.h"
@@ -239,6 +241,7 @@ TfrRfsTaker::~TfrRfsTaker() {
     // The session may have gone with the program.
   }
   fQuotebookLink.SetView(nullptr);
+  StopObservingSecurities();
   FreeVynLookup(SecCode);
   FreeVynLookup(TrdAcc);
   FreeVynLookup(ClientCode);
@@ -316,6 +319,7 @@ void TfrRfsTaker::DoInitializeControls() {
   TVynStore* store = module.Store();
   if (!store) return;
   const QScopedValueRollback restoring(fRestoring, true);
+  ObserveSecurities();
   module.LoadTable("SECURITIES", {}, {this, &TfrRfsTaker::SecsLoaded});
   UpdateSecCode(VarToStr(fChosen.Get("SECCODE")));
 
@@ -417,6 +421,32 @@ void TfrRfsTaker::ClientCodeLoaded(TKelmaJob& job) {
   if (!job.Success || !shown) return;
   const Variant code = shown->Get("CLIENTCODE");
   if (!VarToStr(code).isEmpty()) ClientCode->SetValue(code);
+}
+
+void TfrRfsTaker::ObserveSecurities() {
+  TQelClient* client = Module().Client();
+  TKelmaMessage* secs = client && client->Market() ? client->Market()->Tables.Find("SECURITIES") : nullptr;
+  if (secs == fObservedSecs) return;
+  StopObservingSecurities();
+  if (!secs) return;
+  const QPointer<TfrRfsTaker> alive = this;
+  fSecsObserver = std::make_shared<TMessageObserver>(
+      [alive](TKelmaMessage*, TVynRecord* row, TUpdateReason, TUpdateMoment moment, std::uint32_t) {
+        if (alive && moment == umAfter && row && row == alive->SecCode->CurrentRow()) alive->SecCodeChange();
+      },
+      true);
+  secs->AppendObserver(fSecsObserver);
+  fObservedSecs = secs;
+}
+
+void TfrRfsTaker::StopObservingSecurities() {
+  // A session that came back has a table of its own, and the old one went with its observers.
+  const TmdlRFS* module = TmdlRFS::Instance();
+  TQelClient* client = module ? module->Client() : nullptr;
+  TKelmaMessage* secs = client && client->Market() ? client->Market()->Tables.Find("SECURITIES") : nullptr;
+  if (fObservedSecs && fObservedSecs == secs) secs->RemoveObserver(fSecsObserver);
+  fObservedSecs = nullptr;
+  fSecsObserver.reset();
 }
 
 void TfrRfsTaker::SecCodeChange() {

@@ -14,6 +14,7 @@
 #include <QToolButton>
 
 #include "engine/jobs/KelmaJob.h"
+#include "engine/model/MessageObserver.h"
 #include "platform/Fixed.h"
 #include "plugins/rfs/RfsAmounts.h"
 #include "plugins/rfs/RfsBaseActionFrame.h"
@@ -115,6 +116,10 @@ private:
   TVynViewPtr CreateQuotebookView();
   void UpdateAuctionInfo(const TVynRecord* row);
   void SecCodeChange();
+  /// Keeps the session's securities fresh while the window is open, so that a settlement date that moves on with the
+  /// trading day is shown at once.
+  void ObserveSecurities();
+  void StopObservingSecurities();
   void StartStopClick();
 
   void SecsLoaded(TKelmaJob& job);
@@ -175,6 +180,8 @@ private:
 
   std::int64_t fAuctionID = 0;
   std::int64_t fQuotebookHandle = 0;
+  TKelmaMessage* fObservedSecs = nullptr;
+  std::shared_ptr<IMessageObserver> fSecsObserver;
   TVynViewPtr fQuotebookView;
   TVynViewHandler fQuotebookLink;
   /// Keeps the trading session's accounts loaded.

@@ -4,6 +4,7 @@
 
 #include <gmock/gmock.h>
 
+#include "platform/DateTime.h"
 #include "platform/Fixed.h"
 #include "plugins/rfs/RfsDisplayFrame.h"
 #include "plugins/rfs/RfsTakerFrame.h"
@@ -133,6 +134,22 @@ TEST_F(RfsTakerWindow, StartsAnAuctionAndDealsOnTheBestOfferThatTheMakersStream)
   ASSERT_NE(trades, nullptr);
   EXPECT_EQ(trades->GetGridView()->Records().Count(), 1);
   EXPECT_TRUE(WaitFor([&] { return dollars() - before == 3'000'000; })) << dollars() - before;
+}
+
+TEST_F(RfsTakerWindow, ShowsTheNewSettlementDateOnceTheTradingDayMovesOn) {
+  // A trader who stays logged on over midnight: tomorrow's instrument settles a day later from the first second of
+  // the new day, and the window says so without being opened again.
+  Simulator.StartClockAt(simulator::Clock::At(20261231, 235955));
+  LogOnBoth();
+  TfrRfsTaker* taker = OpenTaker();
+  ASSERT_NE(taker, nullptr);
+  auto* security = Child<TVynLookupCombo>(taker, "SecCode");
+  security->SelectValue("USDRUB_TOM");
+  ASSERT_EQ(security->KeyValue(), Variant("USDRUB_TOM"));
+  const auto settles = [&](int day) { return "Settlement date: " + DateToStr(EncodeDate(2027, 1, day)); };
+  EXPECT_EQ(test::TextOf(taker, "SettleDate"), settles(1));
+  EXPECT_TRUE(WaitFor([&] { return test::TextOf(taker, "SettleDate") == settles(2); }, 30'000))
+      << test::TextOf(taker, "SettleDate").toStdString();
 }
 
 TEST_F(RfsTakerWindow, FollowsATakeThatAwaitsTheExternalMakerUntilItConfirmsTheDeal) {
