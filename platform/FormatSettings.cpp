@@ -1,5 +1,7 @@
 #include "platform/FormatSettings.h"
 
+#include <algorithm>
+
 #include <QLocale>
 #include <QRegularExpression>
 
@@ -34,17 +36,14 @@ TFormatSettings TFormatSettings::FromLocale(const QLocale& locale) {
   if (locale.language() == QLocale::C) return settings;
 
   settings.TakeNumbers(locale);
-  const QString shortDate = locale.dateFormat(QLocale::ShortFormat);
-  settings.DateSeparator = SeparatorOf(shortDate, u'/');
-  settings.ShortDateFormat = ShortDateMask(shortDate);
-  settings.TakeWords(locale);
+  settings.TakeDates(locale);
   return settings;
 }
 
 TFormatSettings TFormatSettings::FromLocale(const QLocale& system, const QLocale& language) {
-  TFormatSettings settings = FromLocale(system);
+  TFormatSettings settings;
   settings.TakeNumbers(language);
-  settings.TakeWords(WordsLocale(system, language));
+  settings.TakeDates(WordsLocale(system, language));
   return settings;
 }
 
@@ -59,6 +58,7 @@ void TFormatSettings::TakeNumbers(const QLocale& locale) {
     DecimalSeparator = invariant.DecimalSeparator;
     ThousandSeparator = invariant.ThousandSeparator;
     ListSeparator = invariant.ListSeparator;
+    CurrencySymbol = invariant.CurrencySymbol;
     return;
   }
   DecimalSeparator = FirstOr(locale.decimalPoint(), u'.');
@@ -66,6 +66,7 @@ void TFormatSettings::TakeNumbers(const QLocale& locale) {
   ThousandSeparator = FirstOr(locale.groupSeparator(), QChar::Null);
   if (ThousandSeparator.isSpace() && ThousandSeparator != QChar(0x202F)) ThousandSeparator = QChar::Nbsp;
   ListSeparator = DecimalSeparator == u',' ? u';' : u',';
+  CurrencySymbol = locale.currencySymbol();
 }
 
 bool TFormatSettings::IsThousandSeparator(QChar character) const {
@@ -98,9 +99,11 @@ QString TFormatSettings::BareNumber(const QString& text) const {
   return plain.match(marked).hasMatch() ? bare : text;
 }
 
-void TFormatSettings::TakeWords(const QLocale& locale) {
+void TFormatSettings::TakeDates(const QLocale& locale) {
   const TFormatSettings& invariant = Invariant();
   if (locale.language() == QLocale::C) {
+    DateSeparator = invariant.DateSeparator;
+    ShortDateFormat = invariant.ShortDateFormat;
     LongDateFormat = invariant.LongDateFormat;
     TimeAMString = invariant.TimeAMString;
     TimePMString = invariant.TimePMString;
@@ -111,6 +114,9 @@ void TFormatSettings::TakeWords(const QLocale& locale) {
     WordsLocaleName = invariant.WordsLocaleName;
     return;
   }
+  const QString shortDate = locale.dateFormat(QLocale::ShortFormat);
+  DateSeparator = SeparatorOf(shortDate, u'/');
+  ShortDateFormat = ShortDateMask(shortDate);
   LongDateFormat = locale.dateFormat(QLocale::LongFormat);
   TimeAMString = locale.amText();
   TimePMString = locale.pmText();
@@ -135,7 +141,23 @@ QString TFormatSettings::QtShortDateFormat() const {
 void SetFormatLanguage(const QString& localeName) {
   const QLocale language(localeName);
   FormatSettings().TakeNumbers(language);
-  FormatSettings().TakeWords(TFormatSettings::WordsLocale(QLocale::system(), language));
+  FormatSettings().TakeDates(TFormatSettings::WordsLocale(QLocale::system(), language));
+}
+
+TFormatSettings SharedTextSettings() {
+  TFormatSettings settings = RegionalFormatSettings();
+  settings.ThousandSeparator = QChar::Null;
+  return settings;
+}
+
+QString SharedNumberText(const QString& shown) {
+  const TFormatSettings& settings = FormatSettings();
+  QString bare = settings.BareNumber(shown);
+  const bool number =
+      bare.contains(QRegularExpression(R"(^[-+]?\d+)")) && std::all_of(bare.begin(), bare.end(), [&](QChar character) {
+        return character.isDigit() || character == settings.DecimalSeparator || character == u'-' || character == u'+';
+      });
+  return number ? bare.replace(settings.DecimalSeparator, RegionalFormatSettings().DecimalSeparator) : shown;
 }
 
 TFormatSettings& FormatSettings() {

@@ -10,22 +10,24 @@ namespace salvent {
 
 /// How numbers, dates and lists are written. The defaults are the invariant settings, which stored text uses.
 ///
-/// A user reads numbers and the words that dates write (month and day names, AM and PM, and the long date's pattern,
-/// which places them) in the language chosen for the program, whatever the regional settings say; the separators and
-/// the order of a short date stay those of the regional settings, by which the date boxes read.
+/// A user reads numbers and dates (the order and separator of a short date, the month and day names, AM and PM, and the
+/// long date's pattern) in the language chosen for the program, whatever the regional settings say; the date boxes read
+/// dates in the same order. Text that other programs read keeps the regional settings (`SharedTextSettings`).
 struct TFormatSettings {
   static const TFormatSettings& Invariant();
   static TFormatSettings FromLocale(const QLocale& locale);
-  /// The dates of `system` with the numbers of `language` and its words, as `WordsLocale` picks them.
+  /// The numbers of `language`, and its dates as `WordsLocale` picks them: `system` matters only where it speaks it.
   static TFormatSettings FromLocale(const QLocale& system, const QLocale& language);
-  /// `system` where it speaks `language`, else `language`. A system without regional settings speaks English.
+  /// `system` where it speaks `language` (a British English keeps its day before the month), else `language`. A
+  /// system without regional settings speaks English.
   static QLocale WordsLocale(const QLocale& system, const QLocale& language);
 
   /// Takes the decimal mark, the group separator and the list separator from `locale`; the C locale gives the
   /// invariant ones.
   void TakeNumbers(const QLocale& locale);
-  /// Takes the words from `locale` and keeps the rest; the C locale gives the invariant words.
-  void TakeWords(const QLocale& locale);
+  /// Takes the order and separator of the short date and the words of dates from `locale` and keeps the rest; the C
+  /// locale gives the invariant ones.
+  void TakeDates(const QLocale& locale);
   /// Whether `character` separates groups of digits in typed or pasted text: where the groups are shown apart by a
   /// no-break or narrow space, a plain space, which is what a user types, does too.
   bool IsThousandSeparator(QChar character) const;
@@ -54,6 +56,7 @@ struct TFormatSettings {
       QString("January February March April May June July August September October November December").split(u' ');
   QStringList ShortDayNames = QString("Sun Mon Tue Wed Thu Fri Sat").split(u' ');
   QStringList LongDayNames = QString("Sunday Monday Tuesday Wednesday Thursday Friday Saturday").split(u' ');
+  QString CurrencySymbol = QString(QChar(0x00A4));  ///< The sign of the language's own currency.
   QString WordsLocaleName = "C";  ///< The locale that gave the words, for widgets that write dates on their own.
 };
 
@@ -66,7 +69,14 @@ TFormatSettings& FormatSettings();
 /// decimal mark when the user changes the terminal's language. Invariant until start-up assigns them.
 TFormatSettings& RegionalFormatSettings();
 
-/// Gives the program's settings the numbers and the words of dates in the language of `localeName` ("ru-RU"), as the
+/// The settings of text that other programs of the computer read, such as a copy to the clipboard: the regional ones,
+/// with digits not grouped, so that a spreadsheet takes numbers as numbers.
+TFormatSettings SharedTextSettings();
+/// A number as the program shows it, written as `SharedTextSettings` write it ("1 000 000,5" gives "1000000.5" on an
+/// English computer). Any other text as it is.
+QString SharedNumberText(const QString& shown);
+
+/// Gives the program's settings the numbers and the dates in the language of `localeName` ("ru-RU"), as the
 /// choice of the program's language does at start-up.
 void SetFormatLanguage(const QString& localeName);
 

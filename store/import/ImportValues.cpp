@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/DateTime.h"
+#include "platform/FormatSettings.h"
 #include "store/import/ImportTexts.h"
 #include "store/import/ImportTypes.h"
 #include "store/tables/VynColumn.h"
@@ -43,6 +45,14 @@ void CheckDigits(const QString& text, int length, int decimals) {
   }
 }
 
+/// Files that other programs share write dates in the regional conventions; a date in the terminal's own is read too.
+TDateTime ToDate(const Variant& value) {
+  if (TDateTime date = 0; value.IsString() && TryStrToDateTime(value.ToString(), date, RegionalFormatSettings())) {
+    return date;
+  }
+  return value.ToDateTime();
+}
+
 Variant ToNumber(const TVynRecord& row, const TVynColumn& column, const Variant& value) {
   const QString text = NumberText(value);
   const int decimals = column.Attributes().Has(caRowDecimals) ? row.Decimals() : column.Decimals();
@@ -68,7 +78,7 @@ Variant TakeNextValue(QStringView& line, QChar delimiter) {
 void StoreImportedValue(TVynRecord& row, const TVynColumn& column, const Variant& value) {
   const TVynDataType type = column.DataType();
   if (type == dtBoolean) return row.SetDataC(&column, value.ToString() == "Y");
-  if (VynDateTimeTypes.Has(type)) return row.SetDataC(&column, Variant::Date(value.ToDateTime()));
+  if (VynDateTimeTypes.Has(type)) return row.SetDataC(&column, Variant::Date(ToDate(value)));
   if ((VynNumericTypes - VynIntegerTypes).Has(type)) return row.SetDataC(&column, ToNumber(row, column, value));
   if (type == dtCustomData) {
     if (column.CustomData()) row.SetDataC(&column, Variant::Object(column.CustomData()->FromVariant(&column, value)));

@@ -1,7 +1,5 @@
 #include <algorithm>
 
-#include <QLocale>
-
 #include "platform/Format.h"
 #include "platform/Text.h"
 #include "store/tables/VynColumn.h"
@@ -38,7 +36,7 @@ QString DisplayNumber(const TVynColumn& column, const Variant& value, int decima
   if (VynIntegerTypes.Has(column.DataType())) return DisplayDecimal(value.ToInt64(), 0);
   if (column.DataType() == dtCurrency) {
     const QString amount = DisplayDecimal(value.ToCurrency(), decimals < 0 ? CurrencyDecimals : decimals);
-    return column.Attributes().Has(caCurrency) ? TrimRight(QString(amount + u' ' + QLocale().currencySymbol()))
+    return column.Attributes().Has(caCurrency) ? TrimRight(QString(amount + u' ' + FormatSettings().CurrencySymbol))
                                                : amount;
   }
   if (VarIsFixed(value)) return DisplayDecimal(value.ToFixed(), decimals);

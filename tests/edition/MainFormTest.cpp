@@ -1,9 +1,11 @@
 #include <QFile>
 #include <QKeySequence>
+#include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
 
+#include "engine/UlmarManager.h"
 #include "engine/overlay/XmlResources.h"
 #include "foundation/translation/Texts.h"
 #include "foundation/translation/Translator.h"
@@ -16,6 +18,8 @@
 #include "tests/ui/toolkit/support/Legibility.h"
 #include "ui/controls/actions/BrowseAction.h"
 #include "ui/controls/grid/Grid.h"
+#include "ui/controls/vyngrid/VynGrid.h"
+#include "ui/controls/vyngrid/VynGridColumn.h"
 #include "ui/desktop/manager/Boards.h"
 #include "ui/desktop/manager/MDIManager.h"
 #include "ui/desktop/windows/Relations.h"
@@ -140,6 +144,58 @@ TEST_P(FirstDesk, OpensTheWindowsOfTheRolesMainJobsWithTheirHeadersAndCellsWhole
     Settle();
     EXPECT_EQ(CoveredCaptions(*Main).join('\n').toStdString(), "") << (maximized ? "maximised" : "smaller");
   }
+}
+
+/// A trader on the practice exchange's day before the new year's eve, in a language, with the dates as it writes them.
+struct DatedCase {
+  const char* language;
+  const char* today;
+  const char* tomorrow;
+};
+
+class DatesInTheLanguage : public EditionTest, public WithParamInterface<DatedCase> {};
+
+INSTANTIATE_TEST_SUITE_P(Languages, DatesInTheLanguage,
+                         Values(DatedCase{"English", "12/30/2026", "12/31/2026"},
+                                DatedCase{"Russian", "30.12.2026", "31.12.2026"}),
+                         [](const TestParamInfo<DatedCase>& test) { return std::string(test.param.language); });
+
+TEST_P(DatesInTheLanguage, WritesThemInTheLanguagesOrderInTablesDialogsAndTheStatusBar) {
+  const DatedCase& dated = GetParam();
+  Settings().Globals().Language = dated.language;
+  Simulator.StartClockAt(simulator::Clock::At(20261230, 120000));
+  LogOn();
+
+  Action("Secs").Execute();
+  ASSERT_TRUE(WaitFor([this] {
+    return Focus({{"SECBOARD", "DVNQ"}, {"SECCODE", "USDRUB_TOM"}}) && Action("OrderFromMenu").isEnabled();
+  }));
+  QString settlement;
+  Modals.Drive([&](TForm& dialog) {
+    const auto* info = Child<QLabel>(&dialog, "SettleInfo");
+    EXPECT_TRUE(WaitFor([&] { return !info->text().isEmpty(); }));
+    settlement = info->text();
+    Press(&dialog, "Escape");
+  });
+  Press(Main->focusWidget(), "F2");
+  EXPECT_THAT(settlement.toStdString(), HasSubstr(dated.tomorrow));
+
+  // A trade of a lot of dollars for tomorrow, in the trades window.
+  const QString trade = QString::fromStdString(BuyADollarLot());
+  ASSERT_FALSE(trade.isEmpty());
+  ShowActive(Main.Get());
+  Action("Trades").Execute();
+  ASSERT_TRUE(WaitFor([&] { return Focus({{"TRADENO", trade}}); }));
+  auto* trades = dynamic_cast<TfrBaseBrowse*>(Main->GetActiveBrowser());
+  ASSERT_TRUE(trades);
+  const TVynGridColumn* settles = trades->Grid->Columns().Find("SETTLEDATE");
+  ASSERT_TRUE(settles);
+  EXPECT_EQ(trades->Grid->GetCellText({settles->Index(), trades->Grid->Current().y()}), dated.tomorrow);
+
+  ASSERT_TRUE(WaitFor([&] { return Main->UlmarManager().SystemDateTime() != 0; }));
+  Click(Main->SysTime);
+  EXPECT_EQ(Main->SysTime->text(), dated.today);
+  Picture(trades, QString("dates.%1").arg(dated.language));
 }
 
 /// The visible items of a menu that share a letter with another, whatever its case: the letter takes the user to the

@@ -90,7 +90,7 @@ TEST(DateTime, ReadsInTheOrderOfTheLocale) {
   }
 }
 
-TEST(DateTime, WritesDatesInTheConventionsOfTheSystemAndWordsAndNumbersInThoseOfTheLanguage) {
+TEST(DateTime, WritesDatesAndNumbersInTheConventionsOfTheLanguageWhateverTheSystem) {
   const TDateTime moment = EncodeDate(2024, 3, 5) + EncodeTime(14, 7, 0);
   const struct {
     const char* system;
@@ -101,12 +101,14 @@ TEST(DateTime, WritesDatesInTheConventionsOfTheSystemAndWordsAndNumbersInThoseOf
     QString amount;
   } cases[] = {
       {"C", "en-US", "03/05/2024", "Tuesday, 05 March 2024", "Tue 5 Mar", "1,000,000.00"},
-      {"C", "ru-RU", "03/05/2024", "вторник, 5 марта 2024 г.", "вт 5 мар.", "1\u00A0000\u00A0000,00"},
-      {"ru-RU", "en-US", "05.03.2024", "Tuesday, March 5, 2024", "Tue 5 Mar", "1,000,000.00"},
+      {"C", "ru-RU", "05.03.2024", "вторник, 5 марта 2024 г.", "вт 5 мар.", "1\u00A0000\u00A0000,00"},
+      {"ru-RU", "en-US", "03/05/2024", "Tuesday, March 5, 2024", "Tue 5 Mar", "1,000,000.00"},
       {"ru-RU", "ru-RU", "05.03.2024", "вторник, 5 марта 2024 г.", "вт 5 мар.", "1\u00A0000\u00A0000,00"},
       {"en-US", "en-US", "03/05/2024", "Tuesday, March 5, 2024", "Tue 5 Mar", "1,000,000.00"},
-      {"en-US", "ru-RU", "03/05/2024", "вторник, 5 марта 2024 г.", "вт 5 мар.", "1\u00A0000\u00A0000,00"},
-      {"en-GB", "ru-RU", "05/03/2024", "вторник, 5 марта 2024 г.", "вт 5 мар.", "1\u00A0000\u00A0000,00"},
+      {"en-US", "ru-RU", "05.03.2024", "вторник, 5 марта 2024 г.", "вт 5 мар.", "1\u00A0000\u00A0000,00"},
+      {"de-DE", "ru-RU", "05.03.2024", "вторник, 5 марта 2024 г.", "вт 5 мар.", "1\u00A0000\u00A0000,00"},
+      // A system that speaks the language keeps its own order: the British put the day first.
+      {"en-GB", "en-US", "05/03/2024", "Tuesday, 5 March 2024", "Tue 5 Mar", "1,000,000.00"},
   };
   for (const auto& [system, language, shortDate, longDate, dayAndMonth, amount] : cases) {
     SCOPED_TRACE(std::string(system) + " system, " + language);
@@ -125,6 +127,7 @@ TEST(DateTime, GivesDateBoxesTheShortDateOfTheSettings) {
   EXPECT_EQ(TFormatSettings::Invariant().QtShortDateFormat(), "MM/dd/yyyy");
   EXPECT_EQ(TFormatSettings::FromLocale(QLocale("ru-RU")).QtShortDateFormat(), "dd.MM.yyyy");
   EXPECT_EQ(TFormatSettings::FromLocale(QLocale("de-DE"), QLocale("ru-RU")).WordsLocaleName, "ru_RU");
+  EXPECT_EQ(TFormatSettings::FromLocale(QLocale("en-US"), QLocale("ru-RU")).QtShortDateFormat(), "dd.MM.yyyy");
 }
 
 TEST(Checked, ThrowsInsteadOfWrapping) {

@@ -1,7 +1,11 @@
+#include <QLocale>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 
 #include <gmock/gmock.h>
 
+#include "platform/DateTime.h"
+#include "platform/FormatSettings.h"
 #include "platform/Streams.h"
 #include "store/import/VynImport.h"
 #include "tests/store/support/TestTable.h"
@@ -73,6 +77,24 @@ TEST(TextImport, ResolvesKeysAndWhatTheyShow) {
   EXPECT_THAT(ValuesOf(deals.get(), "FIRM"), ElementsAre("A", Null, "B"));
   EXPECT_THAT(importer.Messages, ElementsAre("Error in line #2, column \"FIRM\":\r\ninvalid identifier.",
                                              "Error in line #2, column \"FIRMNAME\":\r\ninvalid value."));
+}
+
+TEST(TextImport, ReadsTheDatesOfASharedFileInTheRegionalConventionsWhateverTheLanguage) {
+  const TFormatSettings language = FormatSettings();
+  const TFormatSettings regional = RegionalFormatSettings();
+  const auto restore = qScopeGuard([&] {
+    FormatSettings() = language;
+    RegionalFormatSettings() = regional;
+  });
+  RegionalFormatSettings() = TFormatSettings::FromLocale(QLocale("en-US"));
+  SetFormatLanguage("ru-RU");
+  const TestTable table("DAY date, SUM fixed");
+
+  // As a spreadsheet of this computer writes it, and as a user of the terminal types it.
+  EXPECT_EQ(Importer(table).Load("DAY\tSUM\n12/31/2026\t1234.5\n31.01.2027\t1,5\n"), irSuccess);
+
+  EXPECT_THAT(ValuesOf(table.get(), "DAY"), ElementsAre(EncodeDate(2026, 12, 31), EncodeDate(2027, 1, 31)));
+  EXPECT_THAT(ValuesOf(table.get(), "SUM"), ElementsAre(TFixed(12345, 1), TFixed(15, 1)));
 }
 
 TEST(TextImport, FailsForErrorsOfTheWholeFile) {

@@ -152,9 +152,8 @@ void TVynGrid::OptimizeColumns() {
 void TVynGrid::CopyToClipboard(bool prettyNames, bool whole) {
   if (!View() || !View()->Actual() || ColCount() == 0) return;
   // Other programs of the computer read the copy, as they read a file that they share with the terminal: its numbers
-  // go without digit grouping and with the decimal mark of the regional settings, whatever the terminal's language.
-  const QScopedValueRollback ungrouped(FormatSettings().ThousandSeparator, QChar());
-  const QScopedValueRollback decimal(FormatSettings().DecimalSeparator, RegionalFormatSettings().DecimalSeparator);
+  // and dates go in the regional conventions, whatever the terminal's language.
+  const QScopedValueRollback shared(FormatSettings(), SharedTextSettings());
   if (whole) {
     ClipboardCopy(ExportGridText(*this, prettyNames));
   } else if (IsCellValid(Current())) {

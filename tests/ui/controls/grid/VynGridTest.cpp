@@ -11,6 +11,7 @@
 #include <QScrollBar>
 #include <QTest>
 
+#include "platform/DateTime.h"
 #include "platform/FormatSettings.h"
 #include "store/views/VynBookmarks.h"
 #include "tests/store/support/TestTable.h"
@@ -403,9 +404,9 @@ TEST_F(StoreGrid, CopiesTheTextsItShows) {
   EXPECT_EQ(Grid.GetCellText({2, 1}), "1,234,567");
 }
 
-TEST_F(StoreGrid, CopiesNumbersInTheComputersConventionsWhateverTheTerminalsLanguage) {
-  TestTable amounts{"ID key int, SUM fixed"};
-  amounts->Insert({1, TFixed(1234567, 1)});
+TEST_F(StoreGrid, CopiesNumbersAndDatesInTheComputersConventionsWhateverTheTerminalsLanguage) {
+  TestTable amounts{"ID key int, SUM fixed, DAY date"};
+  amounts->Insert({1, TFixed(1234567, 1), Variant::Date(EncodeDate(2026, 12, 31))});
   Grid.SetView(amounts.View());
   const TFormatSettings language = FormatSettings();
   const TFormatSettings regional = RegionalFormatSettings();
@@ -414,16 +415,18 @@ TEST_F(StoreGrid, CopiesNumbersInTheComputersConventionsWhateverTheTerminalsLang
     RegionalFormatSettings() = regional;
   });
   // What a spreadsheet of this computer reads, as a file that it shares with the terminal.
-  for (const auto& [system, spoken, copied] :
-       {std::tuple{"en-US", "ru-RU", "123456.7"}, {"ru-RU", "en-US", "123456,7"}}) {
+  for (const auto& [system, spoken, sum, day, shownDay] :
+       {std::tuple{"en-US", "ru-RU", "123456.7", "12/31/2026", "31.12.2026"},
+        {"ru-RU", "en-US", "123456,7", "31.12.2026", "12/31/2026"}}) {
     RegionalFormatSettings() = TFormatSettings::FromLocale(QLocale(system));
     SetFormatLanguage(spoken);
     Grid.CopyToClipboard(false, true);
-    EXPECT_EQ(QApplication::clipboard()->text(), QString("ID\tSUM\n1\t%1\n").arg(copied)) << spoken;
+    EXPECT_EQ(QApplication::clipboard()->text(), QString("ID\tSUM\tDAY\n1\t%1\t%2\n").arg(sum, day)) << spoken;
     Grid.MoveFocusTo({1, 0});
     Grid.CopyToClipboard(false, false);
-    EXPECT_EQ(QApplication::clipboard()->text(), copied) << spoken;
-    EXPECT_NE(Grid.GetCellText({1, 0}), copied) << "shown in the language's marks, grouped";
+    EXPECT_EQ(QApplication::clipboard()->text(), sum) << spoken;
+    EXPECT_NE(Grid.GetCellText({1, 0}), sum) << "shown in the language's marks, grouped";
+    EXPECT_EQ(Grid.GetCellText({2, 0}), shownDay) << "shown in the language's order";
   }
 }
 
