@@ -4,7 +4,9 @@
 #include <QClipboard>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QScopedValueRollback>
 
+#include "platform/FormatSettings.h"
 #include "risk/calculator/Money.h"
 #include "ui/controls/edits/NumberEdit.h"
 
@@ -117,7 +119,10 @@ void TdlgBaseVT::UpdateActions() {
 
 void TdlgBaseVT::CopyCell(TTextNodeTree* tree) {
   TTreeNode* node = tree->FocusedNode();
-  if (node) QApplication::clipboard()->setText(GetCellText(tree, node, tree->FocusedColumn(), false));
+  if (!node) return;
+  // As the tables copy: other programs of the computer read the copy in its regional conventions.
+  const QScopedValueRollback shared(FormatSettings(), SharedTextSettings());
+  QApplication::clipboard()->setText(GetCellText(tree, node, tree->FocusedColumn(), false));
 }
 
 void TdlgBaseVT::PasteCell(TTextNodeTree* tree) {

@@ -124,7 +124,7 @@ TdlgPlannedOpsEx::TdlgPlannedOpsEx(const TTransDialogArgs& args) : TdlgRiskBase(
   });
   auto* copy = AddAction("actCopy", {.caption = "Copy", .shortcut = "Ctrl+C"}, [] {
     if (auto* edit = qobject_cast<QLineEdit*>(QApplication::focusWidget())) {
-      QApplication::clipboard()->setText(FormatSettings().Ungrouped(edit->text()));
+      QApplication::clipboard()->setText(SharedNumberText(edit->text()));
     }
   });
   for (QLineEdit* edit : {lbUnifiedLimit, lbUnifiedLimitAfter}) {

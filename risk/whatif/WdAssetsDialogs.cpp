@@ -5,6 +5,7 @@
 #include "engine/UlmarManager.h"
 #include "foundation/translation/Texts.h"
 #include "foundation/utils/BaseCurrency.h"
+#include "platform/Format.h"
 #include "platform/FormatSettings.h"
 #include "risk/calculator/LackOfData.h"
 #include "risk/calculator/Money.h"
@@ -64,7 +65,7 @@ std::optional<double> ConvertPrice(QString text) {
   if (!ok || value < 0 || value > MAX_MONEY_VALUE || FormatPrice(value, false).size() > MaxAmountLength) {
     return std::nullopt;
   }
-  return FormatPrice(value, false).toDouble();
+  return FloatToStrFixed(value, 2, false, TFormatSettings::Invariant()).toDouble();
 }
 
 TDateTime Today() {

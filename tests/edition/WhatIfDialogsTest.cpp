@@ -4,14 +4,17 @@
 #include <QClipboard>
 #include <QFile>
 #include <QLineEdit>
+#include <QLocale>
 #include <QTemporaryDir>
 
+#include "platform/FormatSettings.h"
 #include "risk/calculator/Money.h"
 #include "risk/whatif/DisplayUTL.h"
 #include "risk/whatif/PlannedOpsDialog.h"
 #include "risk/whatif/ProvisionDialogs.h"
 #include "risk/whatif/WdAssetsDialogs.h"
 #include "settings/Settings.h"
+#include "settings/connections/Globals.h"
 #include "settings/profile/TEProfile.h"
 #include "store/model/VynStore.h"
 #include "store/tables/VynRecord.h"
@@ -528,6 +531,51 @@ TEST_F(WhatIfDialogs, LeaveTheOrderAloneWhenTheCommissionComesAfterTheDialogHasC
   ASSERT_TRUE(WaitFor([&] { return Answers() == 1; }));
   Settle();
   EXPECT_TRUE(order->GetIsNullN("COMMISSION"));
+}
+
+/// The practice trader with Russian chosen on an American computer, whose spreadsheets read "1234.5".
+struct WhatIfDialogsInRussian : WhatIfDialogs {
+  void SetUp() override {
+    RegionalFormatSettings() = TFormatSettings::FromLocale(QLocale("en-US"));
+    Settings().Globals().Language = "Russian";
+    WhatIfDialogs::SetUp();
+  }
+  void TearDown() override {
+    WhatIfDialogs::TearDown();
+    RegionalFormatSettings() = TFormatSettings::Invariant();
+  }
+};
+
+TEST_F(WhatIfDialogsInRussian, ReadTheAmountsTypedInAndCopyThemAsTheTablesDo) {
+  auto* dialog = OpenFromMenu<TdlgWdAssetsMultipleCurrs>("CalcWdAssetsMultipleCurrs");
+  ASSERT_TRUE(dialog);
+  ASSERT_TRUE(WaitFor([&] { return dialog->Currencies().size() > 1 && dialog->Currencies()[0].Maximum != 0; }, 30'000));
+  auto* grid = Child<TTextNodeTree>(dialog, "vtCurrs");
+  grid->setFocus();
+  grid->SetFocusedNodeAndColumn(grid->GetChild(nullptr, 0), 2);
+  Type(grid, "1");
+  ASSERT_TRUE(grid->Editor()) << "a digit starts the edit";
+  Type(grid->Editor(), "234,5");
+  Press(grid->Editor(), "Return");
+  EXPECT_EQ(dialog->Currencies()[0].Required, 1234.5);
+
+  grid->SetFocusedNodeAndColumn(grid->GetChild(nullptr, 0), 2);
+  Press(grid, "Ctrl+C");
+  EXPECT_EQ(QApplication::clipboard()->text(), "1234.50");
+  // What was copied goes back in, here or in another row.
+  grid->SetFocusedNodeAndColumn(grid->GetChild(nullptr, 1), 2);
+  Press(grid, "Ctrl+V");
+  EXPECT_EQ(dialog->Currencies()[1].Required, 1234.5);
+  EXPECT_EQ(grid->Text(grid->GetChild(nullptr, 1), 2), "1\u00A0234,50");
+  Click(dialog, "Cancel");
+
+  TdlgPlannedOpsEx* planned = OpenPlannedOpsOfClients(ClientsLimit);
+  ASSERT_TRUE(planned);
+  auto* limit = Child<QLineEdit>(planned, "lbUnifiedLimitAfter");
+  EXPECT_EQ(limit->text(), "80\u00A0000\u00A0000,00");
+  limit->setFocus();
+  planned->findChild<QAction*>("actCopy")->trigger();
+  EXPECT_EQ(QApplication::clipboard()->text(), "80000000.00");
 }
 
 }  // namespace
