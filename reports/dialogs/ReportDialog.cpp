@@ -165,8 +165,8 @@ TdlgTransReport::TdlgTransReport(const TTransDialogArgs& args) : TdlgBaseTERepea
     if (isVisible()) UpdateNetto();
     UpdateHints();
   });
-  gridUsTrades->OnGetText = [this](TVynGridColumn* column, TVynRecord* row, QString& text) {
-    SignedText(column, row, text);
+  gridUsTrades->OnGetText = [](TVynGridColumn* column, TVynRecord* row, QString& text) {
+    if (row) text = SignedAmountText(*row, column->Mapping(), text);
   };
   gridUsTrades->OnFormatCell = [this](TCellCanvas& canvas, QRect&, QPoint cell, TKelmaDrawStates) {
     const TVynView* view = gridUsTrades->View();
@@ -583,17 +583,6 @@ void TdlgTransReport::UpdateCaption() {
 
 void TdlgTransReport::UpdatePositions() {
   if (fEnhancedMode && !fPacketRunning) fPreview->UpdatePositions();
-}
-
-void TdlgTransReport::SignedText(TVynGridColumn* column, TVynRecord* row, QString& text) const {
-  const QString& mapping = column->Mapping();
-  if (!row || text.isEmpty() || (mapping != "BALANCE" && mapping != "PRECISEBALANCE" && mapping != "AMOUNT")) return;
-  bool number = false;
-  if (text.toDouble(&number) == 0 && number) return;
-  TFixed balance(1, 0);
-  double amount = 1;
-  UpdateBalanceAndAmount(*row, balance, amount);
-  if (mapping == "AMOUNT" ? amount < 0 : balance < TFixed()) text.prepend(u'-');
 }
 
 bool TdlgTransReport::InputAccepted() const {

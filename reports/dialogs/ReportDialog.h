@@ -106,7 +106,6 @@ private:
   bool CheckMultipleCps();
   bool CheckMultipleReports();
   QString DisplayOf(const TVynColumn* column, const Variant& value) const;
-  void SignedText(TVynGridColumn* column, TVynRecord* row, QString& text) const;
 
   QWidget* pnHeader = Add<QWidget>("pnHeader");
   QLabel* Firm = Add<QLabel>("Firm", "Firm:");

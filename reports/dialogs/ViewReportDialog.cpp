@@ -88,14 +88,7 @@ TdlgViewReport::TdlgViewReport(QObject* owner, TArgs args) : TdlgBase(owner) {
       {}, {}, [this](TVynView*, TVynRecord* row, bool& accept) { accept = fFilter->Active() && fFilter->Match(row); });
   gridTrades->SetView(fView.get());
   gridTrades->OnGetText = [](TVynGridColumn* column, TVynRecord* row, QString& text) {
-    const QString& mapping = column->Mapping();
-    if (!row || text.isEmpty() || (mapping != "BALANCE" && mapping != "PRECISEBALANCE" && mapping != "AMOUNT")) return;
-    bool isNumber = false;
-    if (text.toDouble(&isNumber) == 0 && isNumber) return;
-    TFixed balance(1, 0);
-    double amount = 1;
-    UpdateBalanceAndAmount(*row, balance, amount);
-    if (mapping == "AMOUNT" ? amount < 0 : balance < TFixed()) text.prepend(u'-');
+    if (row) text = SignedAmountText(*row, column->Mapping(), text);
   };
 }
 

@@ -162,4 +162,18 @@ void UpdateBalanceAndAmount(const TVynRecord& usTrade, TFixed& balance, double& 
   }
 }
 
+QString SignedAmountText(const TVynRecord& usTrade, const QString& mapping, const QString& text) {
+  const bool isAmount = mapping == "AMOUNT";
+  if (text.isEmpty() || (!isAmount && mapping != "BALANCE" && mapping != "PRECISEBALANCE")) return text;
+  // The sign comes from the value: the text is written in the marks of the user's language.
+  const double value = usTrade.GetDataN(mapping).ToDouble();
+  if (value == 0) return text;
+  TFixed balance(1, 0);
+  double amount = 1;
+  UpdateBalanceAndAmount(usTrade, balance, amount);
+  const bool negative = (isAmount ? amount < 0 : balance < TFixed()) != (value < 0);
+  const QString magnitude = text.startsWith(u'-') ? text.mid(1) : text;
+  return negative ? u'-' + magnitude : magnitude;
+}
+
 }  // namespace salvent

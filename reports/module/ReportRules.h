@@ -69,5 +69,8 @@ Variant ExtractReportNo(const QString& text);
 /// A buy gets the balance and pays the amount, a sell the reverse, whatever the kind of instrument: a spot buy of
 /// dollars brings dollars and pays roubles. One of the two is negated.
 void UpdateBalanceAndAmount(const TVynRecord& usTrade, TFixed& balance, double& amount);
+/// The shown text of a trade's balance or amount ("BALANCE", "PRECISEBALANCE", "AMOUNT") with the sign that the
+/// trade's side gives it; a zero goes without one. Other columns and empty texts as they are.
+QString SignedAmountText(const TVynRecord& usTrade, const QString& mapping, const QString& text);
 
 }  // namespace salvent

@@ -567,6 +567,48 @@ TEST_F(ClearingReportsInRussian, PreviewTheFirmsMoneyAndWhereItFallsShortInRussi
   ChooseFromRowMenu(received, Action("ReportAcceptGroup").text());
 }
 
+TEST_F(ClearingReportsInRussian, SignTheTradesByTheirSidesAndLeaveAZeroUnsignedInRussianMarks) {
+  TfrBaseBrowse* trades = OpenOn("UsTrades", "TRADENO", "400001");
+  const TVynRecord* first = trades->GetGridView()->Records()[0];
+  const QString number = first->AsString("TRADENO");
+  const QString side = first->AsString("BUYSELL");
+  Simulator.Put(
+      "USTRADES",
+      {{"TRADENO", number.toStdString()}, {"BUYSELL", side.toStdString()}, {"PRECISEBALANCE", "0"}, {"AMOUNT", "0"}});
+  ASSERT_TRUE(WaitFor([&] {
+    const TVynTable* table = Main->MainStore().Tables().Find("USTRADES");
+    return std::ranges::any_of(table->Records(), [&](const TVynRecord* row) {
+      return row->AsString("TRADENO") == number && row->AsString("BUYSELL") == side &&
+             row->GetDataN("AMOUNT").ToDouble() == 0 && row->GetDataN("PRECISEBALANCE").ToDouble() == 0;
+    });
+  }));
+  QStringList wrong;
+  int zeros = 0;
+  Modals.Drive([&](TForm& dialog) {
+    auto* grid = Child<TVynGrid>(&dialog, "gridUsTrades");
+    ASSERT_TRUE(WaitFor([&] { return grid->View() && grid->View()->Records().Count() > 1; }));
+    for (int row = 0; row < grid->View()->Records().Count(); ++row) {
+      const TVynRecord& trade = *grid->View()->Records()[row];
+      const bool sale = trade.AsString("BUYSELL") == "S";
+      for (const char* mapping : {"PRECISEBALANCE", "AMOUNT"}) {
+        const TVynGridColumn* column = grid->Columns().Find(mapping);
+        if (!column) continue;
+        const QString text = grid->GetCellText({column->Index(), row});
+        const bool zero = trade.GetDataN(mapping).ToDouble() == 0;
+        zeros += zero ? 1 : 0;
+        // A sale gives its quantity away and a purchase pays its amount.
+        const bool negative = !zero && (mapping == QString("AMOUNT") ? !sale : sale);
+        if (text.startsWith(u'-') != negative || text.startsWith("--") || text.contains(u'.'))
+          wrong << trade.AsString("TRADENO") + ' ' + mapping + ' ' + text;
+      }
+    }
+    Click(&dialog, "Cancel");
+  });
+  ChooseFromRowMenu(trades, Action("Report").text());
+  EXPECT_THAT(wrong, IsEmpty());
+  EXPECT_GE(zeros, 2);
+}
+
 /// The role file that the program ships gives reporting to nobody: a firm's manager sees the firm's sent reports and
 /// its unsettled trades, and reports nothing.
 struct ClearingReportsByTheShippedRoles : EditionTest {};

@@ -106,6 +106,36 @@ TEST_F(ReportRules, SignTheBalanceOrTheAmountByTheSideOfEveryKindOfInstrument) {
   }
 }
 
+TEST_F(ReportRules, SignTheShownBalanceAndAmountByTheirValuesWhateverTheLanguageWritesThem) {
+  TestTable sides{"TRADENO key int, BUYSELL key char 1, BALANCE fixed, AMOUNT double",
+                  {{1, "B", TFixed(150000, 2), 1500.0},
+                   {2, "S", TFixed(0, 2), 0.0},
+                   {3, "S", TFixed(150000, 2), 1500.0},
+                   {4, "S", TFixed(-150000, 2), 0.0}}};
+  const struct {
+    int number;
+    const char* mapping;
+    QString shown;
+    QString expected;
+  } cases[] = {
+      // A purchase pays its amount, a sale gives its balance away; a zero has no sign in any language.
+      {1, "BALANCE", "1\u00A0500,00", "1\u00A0500,00"},
+      {1, "AMOUNT", "1\u00A0500,00", "-1\u00A0500,00"},
+      {2, "BALANCE", "0,00", "0,00"},
+      {2, "AMOUNT", "0,00", "0,00"},
+      {2, "BALANCE", "0.00", "0.00"},
+      {3, "BALANCE", "1,500.00", "-1,500.00"},
+      {3, "AMOUNT", "1,500.00", "1,500.00"},
+      // A balance that comes negative turns positive rather than taking a second minus.
+      {4, "BALANCE", "-1\u00A0500,00", "1\u00A0500,00"},
+      {4, "TRADENO", "4", "4"},
+  };
+  for (const auto& trade : cases) {
+    const TVynRecord& row = *sides->Records().Find({trade.number, trade.number == 1 ? "B" : "S"});
+    EXPECT_EQ(SignedAmountText(row, trade.mapping, trade.shown), trade.expected) << trade.number << trade.mapping;
+  }
+}
+
 TEST_F(ReportRules, NameATradeByItsRowThatOutlivesItsRecord) {
   TVynParams params;
   PutUsTradeRef(params, Row(3, "B"));
