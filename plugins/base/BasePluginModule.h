@@ -58,6 +58,7 @@ public:
   TVynStore* Store() const { return fStore; }
   bool Connected() const { return fConnected; }
   bool IsConfigured() const { return fClient && fClient->IsConnectParamsConfigured(); }
+  bool Present() const override { return IsConfigured(); }
   QMenu* SubMenu() const { return fSubMenu; }
   TStatusPanel* StatusPanel() const { return fStatusPanel; }
   bool Fired(TBroadcastingReason reason) const { return fFiredEvents.contains(reason); }

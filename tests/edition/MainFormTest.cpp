@@ -12,6 +12,7 @@
 #include "foundation/utils/Utils.h"
 #include "settings/Settings.h"
 #include "settings/connections/Globals.h"
+#include "settings/storage/NamedStorages.h"
 #include "store/views/VynView.h"
 #include "tests/edition/support/EditionTest.h"
 #include "tests/ui/controls/support/GridLegibility.h"
@@ -144,6 +145,71 @@ TEST_P(FirstDesk, OpensTheWindowsOfTheRolesMainJobsWithTheirHeadersAndCellsWhole
     Settle();
     EXPECT_EQ(CoveredCaptions(*Main).join('\n').toStdString(), "") << (maximized ? "maximised" : "smaller");
   }
+}
+
+/// The practice clearer, whose connection has no request-for-stream session, on a desktop that an older version saved
+/// with the sheet of that module which it gave every role.
+class OlderDesktop : public FirstDesk {
+protected:
+  /// Stores the clearer's last desktop: the sheets of `sheets`, each with its windows' commands.
+  static void StoreDesktop(const std::vector<std::pair<QString, QStringList>>& sheets) {
+    Settings().SetUserID(simulator::kClearer.id);
+    const TXmlNode stored = Settings().Layouts().Find({}, true);
+    stored.AppendElement("Desktop");
+    const TXmlNode board = stored.AppendElement("Board");
+    board.SetIntAttr("Active", 0);
+    const TXmlNode list = board.AppendElement("Sheets");
+    for (const auto& [name, codes] : sheets) {
+      const TXmlNode sheet = list.AppendElement("Sheet");
+      sheet.SetAttr("Name", name);
+      for (const QString& code : codes)
+        sheet.AppendElement(code == "RfsTakerFrame" ? "rfs-taker" : "Table").SetAttr("Code", code);
+    }
+    Settings().Layouts().Save();
+    Settings().SetUserID({});
+  }
+
+  QStringList Opened() const {
+    QStringList codes;
+    for (const QPointer<TfrBaseChild>& child : Main->MDIManager().Children()) {
+      if (child) codes << child->LayoutCode();
+    }
+    return codes;
+  }
+
+  QStringList Sheets() const {
+    QStringList names;
+    const TQRABoard* board = Main->MDIManager().GetActiveBoard();
+    for (int index = 1; board && index < board->Count(); ++index) names << board->Item(index)->Caption();
+    return names;
+  }
+};
+
+INSTANTIATE_TEST_SUITE_P(PracticeClearer, OlderDesktop,
+                         Values(std::tuple{"English", RoleDesk{simulator::kClearer, "ClearAdmin"}}),
+                         [](const TestParamInfo<OlderDesktop::ParamType>&) { return std::string("English"); });
+
+TEST_P(OlderDesktop, ComesBackWithoutTheWindowsOfAModuleThatTheLogonHasNot) {
+  StoreDesktop({{"Clearing", {"TrdAcc", "RfsIncomingAuctions"}}, {"RFS", {"RfsQuotes", "RfsTakerFrame", "RfsTrades"}}});
+
+  LogOn(simulator::kClearer);
+
+  ASSERT_TRUE(WaitFor([&] { return !Opened().isEmpty(); }));
+  Settle();
+  EXPECT_THAT(Opened(), ElementsAre("TrdAcc"));
+  EXPECT_THAT(Sheets(), ElementsAre("Clearing"));
+  EXPECT_THAT(Modals.Texts().join('\n').toStdString(), Not(HasSubstr("could not be opened")));
+}
+
+TEST_P(OlderDesktop, GivesWayToTheRolesDeskWhenNothingOfItIsLeft) {
+  StoreDesktop({{"RFS", {"RfsQuotes", "RfsIncomingAuctions", "RfsTrades"}}});
+  const QStringList desk = WindowCodes(LoadXmlFile(MainExecutablePath() + "Layouts/ClearAdmin.xml"));
+
+  LogOn(simulator::kClearer);
+
+  EXPECT_TRUE(WaitFor([&] { return Opened().size() >= desk.size(); })) << Opened().join(", ").toStdString();
+  EXPECT_THAT(Opened(), UnorderedElementsAreArray(desk));
+  EXPECT_THAT(Sheets(), ElementsAre("Clearing"));
 }
 
 /// A trader on the practice exchange's day before the new year's eve, in a language, with the dates as it writes them.

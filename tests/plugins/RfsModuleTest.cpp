@@ -16,8 +16,11 @@
 #include "plugins/rfs/RfsModule.h"
 #include "settings/Settings.h"
 #include "settings/connections/Globals.h"
+#include "settings/storage/NamedStorages.h"
 #include "store/model/VynStore.h"
 #include "tests/plugins/support/RfsShellTest.h"
+#include "ui/desktop/manager/MDIManager.h"
+#include "ui/desktop/windows/BaseChild.h"
 #include "ui/shell/dialogs/ConnectionInfoFrame.h"
 #include "ui/shell/options/ValidataFrame.h"
 #include "ui/shell/status/StatusPanel.h"
@@ -209,6 +212,28 @@ TEST_F(RfsModule, LosesNothingToHandlesOfChangingTablesTakenForEachOther) {
   EXPECT_TRUE(auctionQuoted()) << Module->Client()->ErrorMessage().toStdString();
   EXPECT_TRUE(Connected()) << Module->Client()->ErrorMessage().toStdString();
   EXPECT_THAT(Modals.Texts().join('\n').toStdString(), testing::Not(testing::HasSubstr("trading system")));
+}
+
+/// A desktop leaves out the windows of a module only where the logon has no session of it.
+TEST_F(RfsModule, BringsBackTheWindowsOfTheLastDesktopWhereTheConnectionHasItsSession) {
+  Settings().SetUserID(simulator::kTrader.id);
+  const TXmlNode stored = Settings().Layouts().Find({}, true);
+  stored.AppendElement("Desktop");
+  const TXmlNode board = stored.AppendElement("Board");
+  board.SetIntAttr("Active", 0);
+  const TXmlNode sheet = board.AppendElement("Sheets").AppendElement("Sheet");
+  sheet.SetAttr("Name", "RFS");
+  sheet.AppendElement("Table").SetAttr("Code", "RfsQuotes");
+  Settings().Layouts().Save();
+  Settings().SetUserID({});
+
+  LogOnBoth();
+
+  QStringList opened;
+  for (const QPointer<TfrBaseChild>& child : Main->MDIManager().Children()) {
+    if (child) opened << child->LayoutCode();
+  }
+  EXPECT_TRUE(opened.contains("RfsQuotes")) << opened.join(", ").toStdString();
 }
 
 /// The practice clearer is no user of the request-for-stream system: its refusal is said once and not tried again

@@ -36,6 +36,9 @@ public:
   bool IsAdministrator() const { return Host().IsAdministrator(); }
   TVynStore* GetMainStore() const { return Host().GetMainStore(); }
   bool ActionAccessible(TVynContextAction* action) const { return Host().ActionAccessible(action); }
+  /// Whether the logon has the module. One with a session of its own that the user's connection has no settings for
+  /// hasn't, and the windows that an older desktop keeps of it are left out when the desktop comes back.
+  virtual bool Present() const { return true; }
 
 protected:
   /// Throws EInvalidOperation before irFormCreate.

@@ -1,5 +1,6 @@
 #include "ui/shell/desktop/DesktopKeeper.h"
 
+#include <algorithm>
 #include <memory>
 
 #include <QDir>
@@ -20,6 +21,7 @@
 #include "ui/controls/styles/StylesXml.h"
 #include "ui/desktop/dialogs/DesktopNameDialog.h"
 #include "ui/desktop/manager/SheetNames.h"
+#include "ui/desktop/modules/BaseActionsModule.h"
 #include "ui/framework/dialogs/DialogParams.h"
 #include "ui/framework/dialogs/TaskDialogs.h"
 #include "ui/framework/forms/DialogPositions.h"
@@ -52,6 +54,42 @@ constexpr QRgb LastReservedColor = 0xFF000003;
 
 TXmlNode NewLayout() {
   return TXmlNode::Create("Layout");
+}
+
+/// Whether the window opens the command of a module that the logon hasn't.
+bool OfAbsentModule(TfmBaseMain& main, const TXmlNode& window) {
+  const QString code = window.GetAttr("Code");
+  const QObject* action = code.isEmpty() ? nullptr : main.FindContextAction(code);
+  if (!action) return false;
+  return std::ranges::any_of(TmdlBaseActions::All(), [&](const TmdlBaseActions* module) {
+    return !module->Present() && std::ranges::count(module->Actions(), action) > 0;
+  });
+}
+
+/// A copy of the desktop without the windows of modules that the logon hasn't, nor the sheets that held only those;
+/// null when none of its windows is left.
+TXmlNode WithoutAbsentModules(TfmBaseMain& main, const TXmlNode& layout) {
+  const TXmlNode fitting = layout.Clone();
+  bool leftOut = false;
+  bool windowsLeft = false;
+  for (const TXmlNode& board : fitting.Children("Board")) {
+    const TXmlNode sheets = board.Child("Sheets");
+    for (const TXmlNode& sheet : sheets ? sheets.Children("Sheet") : std::vector<TXmlNode>()) {
+      const std::vector<TXmlNode> windows = sheet.Children();
+      int kept = 0;
+      for (const TXmlNode& window : windows) {
+        if (OfAbsentModule(main, window)) {
+          sheet.RemoveChild(window);
+          leftOut = true;
+        } else {
+          ++kept;
+        }
+      }
+      if (kept == 0 && !windows.empty()) sheets.RemoveChild(sheet);
+      windowsLeft = windowsLeft || kept > 0;
+    }
+  }
+  return leftOut && !windowsLeft ? TXmlNode() : fitting;
 }
 
 }  // namespace
@@ -209,12 +247,19 @@ void TDesktopKeeper::LoadSessionLayout(bool allowSupplied) {
   } else if (file && SecureLoadLayout(LoadXMLDocumentElement(*file))) {
     // A file that can't be loaded leaves the user's own desktop to come back, as it would without one.
   } else if (const TXmlNode stored = Settings().Layouts().Find({}, false)) {
+    // A desktop saved before the user's role lost a module, or by a version that gave every role every module's sheet,
+    // comes back without the windows of that module; one left with nothing gives way to the role's own desk.
+    const TXmlNode fitting = WithoutAbsentModules(Main, stored);
+    if (!fitting) {
+      if (!allowSupplied || !LoadSuppliedLayout()) LoadDefaultLayout();
+      return;
+    }
     // A window that can't come back must not cost the user the logon, nor the rest of the desktop. A desktop that
     // can't come back at all is kept under a name, so that saving this session's doesn't replace it.
     QString keptAs = UnloadedDesktop();
     for (int copy = 2; Settings().Layouts().Find(keptAs, false); ++copy)
       keptAs = UnloadedDesktop() + ' ' + QString::number(copy);
-    if (!SecureLoadLayout(stored, UnloadedDesktopTitle(), UnloadedDesktopKept(keptAs))) {
+    if (!SecureLoadLayout(fitting, UnloadedDesktopTitle(), UnloadedDesktopKept(keptAs))) {
       stored.SetAttr("Type", "custom");
       stored.SetAttr("Name", keptAs);
     }
