@@ -35,11 +35,11 @@ using namespace test;
 using namespace testing;
 using EditionWindow = EditionTest;
 
-QStringList WindowCodes(const TXmlNode& node) {
+QStringList LayoutCodes(const TXmlNode& node) {
   QStringList codes;
   for (const TXmlNode& child : node.Children()) {
     if (child.HasAttr("Code")) codes << child.GetAttr("Code");
-    codes << WindowCodes(child);
+    codes << LayoutCodes(child);
   }
   return codes;
 }
@@ -47,7 +47,7 @@ QStringList WindowCodes(const TXmlNode& node) {
 TEST_F(EditionWindow, ShipsADesktopOfItsOwnTables) {
   Start();
 
-  const QStringList codes = WindowCodes(LoadXmlFile(MainExecutablePath() + "Layouts/Trading.xml"));
+  const QStringList codes = LayoutCodes(LoadXmlFile(MainExecutablePath() + "Layouts/Trading.xml"));
 
   ASSERT_THAT(codes, SizeIs(Ge(5)));
   for (const QString& code : codes) EXPECT_NO_THROW(Main->BrowseAction(code)) << code.toStdString();
@@ -107,19 +107,13 @@ INSTANTIATE_TEST_SUITE_P(PracticeUsers, FirstDesk,
 TEST_P(FirstDesk, OpensTheWindowsOfTheRolesMainJobsWithTheirHeadersAndCellsWhole) {
   const auto& [language, role] = GetParam();
   const TXmlNode desk = LoadXmlFile(MainExecutablePath() + "Layouts/" + role.desk + ".xml");
-  const QStringList expected = WindowCodes(desk);
-  const auto opened = [this] {
-    QStringList codes;
-    for (const QPointer<TfrBaseChild>& child : Main->MDIManager().Children()) {
-      if (child) codes << child->LayoutCode();
-    }
-    return codes;
-  };
+  const QStringList expected = LayoutCodes(desk);
 
   LogOn(role.user);
 
-  EXPECT_TRUE(WaitFor([&] { return opened().size() >= expected.size(); })) << opened().join(", ").toStdString();
-  EXPECT_THAT(opened(), UnorderedElementsAreArray(expected));
+  EXPECT_TRUE(WaitFor([&] { return WindowCodes().size() >= expected.size(); }))
+      << WindowCodes().join(", ").toStdString();
+  EXPECT_THAT(WindowCodes(), UnorderedElementsAreArray(expected));
   const TQRABoard* board = Main->MDIManager().GetActiveBoard();
   ASSERT_TRUE(board);
   const QString sheet = desk.Child("Board").Child("Sheets").Child("Sheet").GetAttr("Name");
@@ -169,14 +163,6 @@ protected:
     Settings().SetUserID({});
   }
 
-  QStringList Opened() const {
-    QStringList codes;
-    for (const QPointer<TfrBaseChild>& child : Main->MDIManager().Children()) {
-      if (child) codes << child->LayoutCode();
-    }
-    return codes;
-  }
-
   QStringList Sheets() const {
     QStringList names;
     const TQRABoard* board = Main->MDIManager().GetActiveBoard();
@@ -194,21 +180,21 @@ TEST_P(OlderDesktop, ComesBackWithoutTheWindowsOfAModuleThatTheLogonHasNot) {
 
   LogOn(simulator::kClearer);
 
-  ASSERT_TRUE(WaitFor([&] { return !Opened().isEmpty(); }));
+  ASSERT_TRUE(WaitFor([&] { return !WindowCodes().isEmpty(); }));
   Settle();
-  EXPECT_THAT(Opened(), ElementsAre("TrdAcc"));
+  EXPECT_THAT(WindowCodes(), ElementsAre("TrdAcc"));
   EXPECT_THAT(Sheets(), ElementsAre("Clearing"));
   EXPECT_THAT(Modals.Texts().join('\n').toStdString(), Not(HasSubstr("could not be opened")));
 }
 
 TEST_P(OlderDesktop, GivesWayToTheRolesDeskWhenNothingOfItIsLeft) {
   StoreDesktop({{"RFS", {"RfsQuotes", "RfsIncomingAuctions", "RfsTrades"}}});
-  const QStringList desk = WindowCodes(LoadXmlFile(MainExecutablePath() + "Layouts/ClearAdmin.xml"));
+  const QStringList desk = LayoutCodes(LoadXmlFile(MainExecutablePath() + "Layouts/ClearAdmin.xml"));
 
   LogOn(simulator::kClearer);
 
-  EXPECT_TRUE(WaitFor([&] { return Opened().size() >= desk.size(); })) << Opened().join(", ").toStdString();
-  EXPECT_THAT(Opened(), UnorderedElementsAreArray(desk));
+  EXPECT_TRUE(WaitFor([&] { return WindowCodes().size() >= desk.size(); })) << WindowCodes().join(", ").toStdString();
+  EXPECT_THAT(WindowCodes(), UnorderedElementsAreArray(desk));
   EXPECT_THAT(Sheets(), ElementsAre("Clearing"));
 }
 

@@ -32,14 +32,6 @@ struct Terminal : EditionTest {
   void ExpectShippedDesktopFilling(QSize size);
 };
 
-QStringList WindowCodes(TfmBaseMain& main) {
-  QStringList codes;
-  for (const auto& child : main.MDIManager().Children()) {
-    if (child) codes << child->LayoutCode();
-  }
-  return codes;
-}
-
 TfrBaseChild* WindowOf(TfmBaseMain& main, const QString& code) {
   for (const auto& child : main.MDIManager().Children()) {
     if (child && child->LayoutCode() == code) return child;
@@ -50,8 +42,8 @@ TfrBaseChild* WindowOf(TfmBaseMain& main, const QString& code) {
 TEST_F(Terminal, LandsANewTraderOnTheShippedDesktop) {
   LogOn();
 
-  EXPECT_THAT(WindowCodes(*Main), UnorderedElementsAre("Secs", "Orderbook", "Orders", "Trades", "Positions"))
-      << WindowCodes(*Main).join(',').toStdString();
+  EXPECT_THAT(WindowCodes(), UnorderedElementsAre("Secs", "Orderbook", "Orders", "Trades", "Positions"))
+      << WindowCodes().join(',').toStdString();
 }
 
 void Terminal::ExpectShippedDesktopFilling(QSize size) {
@@ -121,8 +113,8 @@ TEST_F(Terminal, FindsTheDesktopAsItWasLeftAtTheNextStart) {
 
   LogOn();
 
-  EXPECT_THAT(WindowCodes(*Main), UnorderedElementsAre("Secs", "Orderbook", "Orders", "Trades", "AllTrades"))
-      << WindowCodes(*Main).join(',').toStdString();
+  EXPECT_THAT(WindowCodes(), UnorderedElementsAre("Secs", "Orderbook", "Orders", "Trades", "AllTrades"))
+      << WindowCodes().join(',').toStdString();
 }
 
 TEST_F(Terminal, KeepsItsWindowsSizePlaceAndStateBetweenRuns) {
@@ -196,7 +188,7 @@ TEST_F(Terminal, LogsOnWhenTheStoredDesktopIsDamagedAndKeepsItUnderAName) {
   EXPECT_THAT(Modals.LastText().toStdString(), HasSubstr("kept among your saved desktops"));
   EXPECT_THAT(Modals.LastText().toStdString(), HasSubstr("Last session (not loaded)"));
   EXPECT_THAT(Modals.LastText().toStdString(), Not(HasSubstr("convert"))) << "the reason belongs in the details";
-  EXPECT_THAT(WindowCodes(*Main), IsEmpty());
+  EXPECT_THAT(WindowCodes(), IsEmpty());
 
   LogOff();
   Settings().SetUserID(simulator::kTrader.id);
@@ -217,7 +209,7 @@ TEST_F(Terminal, OpensEveryTableThatItOffersTheTrader) {
       if (!browse || !browse->isVisible() || !browse->isEnabled()) continue;
       offered << browse->Code();
       browse->Execute();
-      EXPECT_TRUE(WindowCodes(*Main).contains(browse->Code())) << browse->Code().toStdString();
+      EXPECT_TRUE(WindowCodes().contains(browse->Code())) << browse->Code().toStdString();
     }
   }
   EXPECT_THAT(offered.join(',').toStdString(), AllOf(HasSubstr("AllTrades"), HasSubstr("Currs"), HasSubstr("TradeTime"),

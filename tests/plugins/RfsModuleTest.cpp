@@ -19,8 +19,6 @@
 #include "settings/storage/NamedStorages.h"
 #include "store/model/VynStore.h"
 #include "tests/plugins/support/RfsShellTest.h"
-#include "ui/desktop/manager/MDIManager.h"
-#include "ui/desktop/windows/BaseChild.h"
 #include "ui/shell/dialogs/ConnectionInfoFrame.h"
 #include "ui/shell/options/ValidataFrame.h"
 #include "ui/shell/status/StatusPanel.h"
@@ -229,11 +227,7 @@ TEST_F(RfsModule, BringsBackTheWindowsOfTheLastDesktopWhereTheConnectionHasItsSe
 
   LogOnBoth();
 
-  QStringList opened;
-  for (const QPointer<TfrBaseChild>& child : Main->MDIManager().Children()) {
-    if (child) opened << child->LayoutCode();
-  }
-  EXPECT_TRUE(opened.contains("RfsQuotes")) << opened.join(", ").toStdString();
+  EXPECT_TRUE(WindowCodes().contains("RfsQuotes")) << WindowCodes().join(", ").toStdString();
 }
 
 /// The practice clearer is no user of the request-for-stream system: its refusal is said once and not tried again

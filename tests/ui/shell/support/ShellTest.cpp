@@ -8,6 +8,8 @@
 #include "settings/connections/Globals.h"
 #include "settings/profile/TEProfile.h"
 #include "store/views/VynView.h"
+#include "ui/desktop/manager/MDIManager.h"
+#include "ui/desktop/windows/BaseChild.h"
 #include "ui/shell/Startup.h"
 #include "ui/shell/options/ValidataFrame.h"
 #include "ui/toolkit/forms/Application.h"
@@ -109,6 +111,14 @@ TAction& ShellTest::Action(const QString& name) const {
   TAction* action = Main->FindAction(name);
   if (!action) throw std::runtime_error("No action " + name.toStdString());
   return *action;
+}
+
+QStringList ShellTest::WindowCodes() const {
+  QStringList codes;
+  for (const QPointer<TfrBaseChild>& child : Main->MDIManager().Children()) {
+    if (child) codes << child->LayoutCode();
+  }
+  return codes;
 }
 
 IVynBrowser* ShellTest::OpenTable(const QString& action) {

@@ -30,6 +30,8 @@ protected:
   /// Runs a table's browse action and waits until its window is the active one and shows a row. Null after the
   /// time-out.
   salvent::IVynBrowser* OpenTable(const QString& action);
+  /// The layout codes of the open windows, oldest first.
+  QStringList WindowCodes() const;
   /// The action names of the menu's visible items, and the names of its visible submenus.
   static QStringList VisibleItems(const QWidget& menu);
 
