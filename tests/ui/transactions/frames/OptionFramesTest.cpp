@@ -44,12 +44,19 @@ TEST_F(OptionFrames, SendALifeTimeInSeconds) {
   EXPECT_FALSE(Gathered(Host).Find("LIFETIME"));
 }
 
-TEST_F(OptionFrames, WriteADateAsTheTablesDoAndNameItsCalendarInTheChosenLanguage) {
-  const TScopedLocale germanSystem("de_DE");
+TEST_F(OptionFrames, WriteAndReadADateAsTheTablesDoAndNameItsCalendarInTheChosenLanguage) {
+  const TScopedLocale americanSystem("en_US");
   SetFormatLanguage("ru-RU");
-  auto* edit = Child<QDateEdit>(OpenFrame<TfrmTransElemDate>(), "dtDate");
+  auto* frame = OpenFrame<TfrmTransElemDate>();
+  auto* edit = Child<QDateEdit>(frame, "dtDate");
   edit->setDate(QDate(2024, 3, 5));
   EXPECT_EQ(edit->text(), "05.03.2024");
+  // Typed in the language's order, whatever the computer's: the day comes first.
+  Click(frame, "Check");
+  edit->setFocus();
+  edit->setSelectedSection(QDateTimeEdit::DaySection);
+  Type(edit, "31122026");
+  EXPECT_EQ(edit->date(), QDate(2026, 12, 31)) << edit->text().toStdString();
   EXPECT_EQ(edit->calendarWidget()->locale().language(), QLocale::Russian);
   EXPECT_EQ(edit->calendarWidget()->firstDayOfWeek(), QLocale::system().firstDayOfWeek());
 }
