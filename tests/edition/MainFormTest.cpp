@@ -4,15 +4,21 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
+#include <QRegularExpression>
 
 #include "engine/UlmarManager.h"
 #include "engine/overlay/XmlResources.h"
 #include "foundation/translation/Texts.h"
 #include "foundation/translation/Translator.h"
 #include "foundation/utils/Utils.h"
+#include "plugins/algo/AlgoModule.h"
+#include "plugins/rfs/RfsModule.h"
+#include "plugins/rfs/RfsStorage.h"
 #include "settings/Settings.h"
 #include "settings/connections/Globals.h"
 #include "settings/storage/NamedStorages.h"
+#include "store/model/VynStore.h"
+#include "store/tables/VynTable.h"
 #include "store/views/VynView.h"
 #include "tests/edition/support/EditionTest.h"
 #include "tests/ui/controls/support/GridLegibility.h"
@@ -26,6 +32,7 @@
 #include "ui/desktop/windows/Relations.h"
 #include "ui/framework/mdi/MDIFrame.h"
 #include "ui/shell/Startup.h"
+#include "ui/shell/options/ValidataFrame.h"
 #include "ui/tables/browse/BaseBrowse.h"
 
 namespace salvent {
@@ -248,6 +255,46 @@ TEST_P(DatesInTheLanguage, WritesThemInTheLanguagesOrderInTablesDialogsAndTheSta
   Click(Main->SysTime);
   EXPECT_EQ(Main->SysTime->text(), dated.today);
   Picture(trades, QString("dates.%1").arg(dated.language));
+}
+
+/// The practice trader with the request-for-stream and algo sessions on, so that every store of the terminal is full.
+TEST_F(EditionWindow, ShowsTheNumbersThatIdentifyUngroupedAndTheAmountsGrouped) {
+  TTEConnections& connections = Settings().Globals().Connections();
+  for (const auto& [name, host] : {std::pair{"RFS", Simulator.Rfs().Host()}, {"ALGO", Simulator.Algo().Host()}}) {
+    TTESessionConfig& session = connections.Current().Session(name);
+    session.Enabled = true;
+    session.Bridge.SetHosts(QString::fromStdString(host));
+    session.Bridge.SetServer("PRACTICE");
+    dynamic_cast<TValidataConfig&>(session.Bridge.CryptoConfig()).Secure = false;
+  }
+  connections.Flush();
+  LogOn();
+  ASSERT_TRUE(WaitFor(
+      [] {
+        return TmdlRFS::Instance() && TmdlRFS::Instance()->Storage() && TmdlAlgo::Instance() &&
+               TmdlAlgo::Instance()->Store() && TmdlAlgo::Instance()->Connected();
+      },
+      20000));
+
+  // The number of an order, a trade, a deal, a report, an auction or a message.
+  static const QRegularExpression identifier("(NO|ID)$");
+  const Variant number(std::int64_t{5000000031});
+  QStringList grouped;
+  for (const TVynStore* store :
+       {&Main->MainStore(), &TmdlRFS::Instance()->Storage()->Store(), TmdlAlgo::Instance()->Store()}) {
+    for (const TVynTable* table : store->Tables()) {
+      for (const TVynColumn* column : table->Columns()) {
+        if (!VynIntegerTypes.Has(column->DataType()) || column->Visibility() == viNothing ||
+            !identifier.match(column->Name()).hasMatch())
+          continue;
+        if (const QString shown = column->FormatValue(number); shown != "5000000031")
+          grouped << table->Name() + '.' + column->Name() + ": " + shown;
+      }
+    }
+  }
+  EXPECT_EQ(grouped.join('\n').toStdString(), "");
+  EXPECT_EQ(Main->MainStore().Tables().Find("ORDERS")->Columns().Find("QUANTITY")->FormatValue(number),
+            "5,000,000,031");
 }
 
 /// The visible items of a menu that share a letter with another, whatever its case: the letter takes the user to the
