@@ -578,5 +578,24 @@ TEST_F(WhatIfDialogsInRussian, ReadTheAmountsTypedInAndCopyThemAsTheTablesDo) {
   EXPECT_EQ(QApplication::clipboard()->text(), "80000000.00");
 }
 
+TEST_F(WhatIfDialogsInRussian, SayInRussianHowManyDiscountsOfAFileWereLoaded) {
+  QTemporaryDir folder;
+  const QString file = folder.filePath("discounts.csv");
+  {
+    QFile csv(file);
+    ASSERT_TRUE(csv.open(QIODevice::WriteOnly));
+    csv.write("ASSET,DISCOUNT1,DISCOUNT2,DISCOUNT3\nUSD,10,20,30\nXAU,5,5,5\n");
+  }
+  auto* dialog = OpenFromMenu<TdlgRiskChangeProvision>("CalcRiskChangeProvision");
+  ASSERT_TRUE(dialog);
+  ScriptedPrompts prompts;
+  Modals.ChooseFile(file);
+  Click(dialog, "BrowseFile");
+
+  ASSERT_EQ(prompts.Shown.size(), 1U);
+  EXPECT_EQ(prompts.Shown[0].message, QString("Файл \"%1\" загружен").arg(file));
+  EXPECT_EQ(prompts.Shown[0].content, "2 записи прочитаны, 2 загружены.");
+}
+
 }  // namespace
 }  // namespace salvent
