@@ -150,13 +150,15 @@ TfrTurboOrder::TfrTurboOrder(QWidget* owner) : TfrBase(owner) {
   LastInputTime = [] { return TIdleMonitor::LastInputTime(); };
   fLeftSide.Direction = u'S';
   fRightSide.Direction = u'B';
-  // The buttons paint themselves with the panel's figures, so they are made here rather than by Add.
+  // The buttons paint themselves with the panel's figures, so they take the place of the plain ones declared, under
+  // their names, which their translated texts go by.
   for (TBuySellSide* side : {&fLeftSide, &fRightSide}) {
-    auto* button = new TTurboButton(side->IsLeft() ? SellButton->text() : BuyButton->text(), this);
     QPushButton*& slot = side->IsLeft() ? SellButton : BuyButton;
-    button->setObjectName(slot->objectName());
-    button->setToolTip(side->IsLeft() ? "Sell order price" : "Buy order price");
+    const QString name = slot->objectName();
+    const QString caption = slot->text();
     delete slot;
+    auto* button = AddMade<TTurboButton>(name, [&](QWidget* parent) { return new TTurboButton(caption, parent); });
+    button->setToolTip(side->IsLeft() ? "Sell order price" : "Buy order price");
     slot = button;
     side->Button = button;
     button->OnPaint = [this, side](QPainter& painter) { DrawButton(painter, *side); };

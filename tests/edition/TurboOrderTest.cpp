@@ -5,6 +5,7 @@
 #include "edition/dialogs/OrderDialog.h"
 #include "engine/UlmarManager.h"
 #include "settings/Settings.h"
+#include "settings/connections/Globals.h"
 #include "settings/profile/TEProfile.h"
 #include "store/model/VynStore.h"
 #include "store/views/VynView.h"
@@ -12,6 +13,7 @@
 #include "tests/foundation/support/ScriptedPrompts.h"
 #include "tests/ui/toolkit/support/Input.h"
 #include "tests/ui/toolkit/support/Legibility.h"
+#include "ui/controls/vyngrid/VynGridColumn.h"
 #include "ui/desktop/windows/BaseChild.h"
 #include "ui/framework/mdi/MDIFrame.h"
 #include "ui/toolkit/images/ImageIndex.h"
@@ -142,6 +144,21 @@ protected:
   std::uint32_t now = 100'000;
   std::uint32_t lastInput = 100'000;
 };
+
+/// The same book of a trader who chose Russian.
+using OrderBookInRussian = TurboOrder;
+
+TEST_F(OrderBookInRussian, NamesTheSidesOfItsColumnsAndOfItsTurboPanelInRussian) {
+  Settings().Globals().Language = "Russian";
+  OpenBook();
+  book->SetMode(qmSideBySide);
+
+  EXPECT_EQ(book->Grid->Columns().Find("B_QUANTITY")->ActualCaption(), "(Пок.) Лоты");
+  EXPECT_EQ(book->Grid->Columns().Find("S_PRICE")->ActualCaption(), "(Прод.) Цена");
+  EXPECT_EQ(panel->SellButton->text(), "Продажа");
+  EXPECT_EQ(panel->BuyButton->toolTip(), "Цена заявки на покупку");
+  Picture(book->Frame(), "book-side-by-side-russian");
+}
 
 TEST_F(TurboOrder, SendsAnOrderAtTheOtherSidesPriceWithOneClick) {
   OpenBookWithDefaultAccount();
