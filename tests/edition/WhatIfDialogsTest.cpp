@@ -344,15 +344,19 @@ TEST_F(WhatIfDialogs, WorkOutTheCollateralForAPlannedOrderAndThePlannedCollatera
   Picture(dialog, "PlannedOps");
 }
 
+/// Writes a file of discounts into the folder, as a spreadsheet saves one, and gives its path.
+QString WriteDiscounts(const QTemporaryDir& folder, const QString& name, const QByteArray& content) {
+  QFile csv(folder.filePath(name));
+  EXPECT_TRUE(csv.open(QIODevice::WriteOnly));
+  csv.write(content);
+  return csv.fileName();
+}
+
 TEST_F(WhatIfDialogs, WorkOutTheCollateralWithTheDiscountsOfAFile) {
   QTemporaryDir folder;
-  const QString file = folder.filePath("discounts.csv");
-  {
-    QFile csv(file);
-    ASSERT_TRUE(csv.open(QIODevice::WriteOnly));
-    // The second row breaks the range and is left out; the third names an asset that nothing holds.
-    csv.write("ASSET,DISCOUNT1,DISCOUNT2,DISCOUNT3\nUSD,10,20,30\nEUR,100.01,0,0\nXAU,5,5,5\n");
-  }
+  // The second row breaks the range and is left out; the third names an asset that nothing holds.
+  const QString file = WriteDiscounts(folder, "discounts.csv",
+                                      "ASSET,DISCOUNT1,DISCOUNT2,DISCOUNT3\nUSD,10,20,30\nEUR,100.01,0,0\nXAU,5,5,5\n");
   auto* dialog = OpenFromMenu<TdlgRiskChangeProvision>("CalcRiskChangeProvision");
   ASSERT_TRUE(dialog);
   EXPECT_FALSE(Child<QWidget>(dialog, "btnCalculate")->isEnabled()) << "no file is loaded";
@@ -371,13 +375,7 @@ TEST_F(WhatIfDialogs, WorkOutTheCollateralWithTheDiscountsOfAFile) {
 
 TEST_F(WhatIfDialogs, LosesNothingToADiscountsFileOfWhichNoRowLoads) {
   QTemporaryDir folder;
-  const auto write = [&](const QString& name, const QByteArray& content) {
-    QFile csv(folder.filePath(name));
-    EXPECT_TRUE(csv.open(QIODevice::WriteOnly));
-    csv.write(content);
-    return csv.fileName();
-  };
-  const QString good = write("good.csv", "ASSET,DISCOUNT1,DISCOUNT2,DISCOUNT3\nUSD,10,20,30\n");
+  const QString good = WriteDiscounts(folder, "good.csv", "ASSET,DISCOUNT1,DISCOUNT2,DISCOUNT3\nUSD,10,20,30\n");
   auto* dialog = OpenFromMenu<TdlgRiskChangeProvision>("CalcRiskChangeProvision");
   ASSERT_TRUE(dialog);
   const QString notLoaded = Text(dialog, "edFileName");
@@ -394,7 +392,7 @@ TEST_F(WhatIfDialogs, LosesNothingToADiscountsFileOfWhichNoRowLoads) {
     EXPECT_EQ(FigureOf(dialog, "lbProvision"), MoneyToDisplayStr(SingleLimit - 9'250'000, true, 2));
 
     ScriptedPrompts prompts;
-    Modals.ChooseFile(write(name, content));
+    Modals.ChooseFile(WriteDiscounts(folder, name, content));
     Click(dialog, "BrowseFile");
     ASSERT_FALSE(prompts.Shown.empty());
     const TUserPrompt& refusal = prompts.Shown.back();
@@ -580,12 +578,8 @@ TEST_F(WhatIfDialogsInRussian, ReadTheAmountsTypedInAndCopyThemAsTheTablesDo) {
 
 TEST_F(WhatIfDialogsInRussian, SayInRussianHowManyDiscountsOfAFileWereLoaded) {
   QTemporaryDir folder;
-  const QString file = folder.filePath("discounts.csv");
-  {
-    QFile csv(file);
-    ASSERT_TRUE(csv.open(QIODevice::WriteOnly));
-    csv.write("ASSET,DISCOUNT1,DISCOUNT2,DISCOUNT3\nUSD,10,20,30\nXAU,5,5,5\n");
-  }
+  const QString file =
+      WriteDiscounts(folder, "discounts.csv", "ASSET,DISCOUNT1,DISCOUNT2,DISCOUNT3\nUSD,10,20,30\nXAU,5,5,5\n");
   auto* dialog = OpenFromMenu<TdlgRiskChangeProvision>("CalcRiskChangeProvision");
   ASSERT_TRUE(dialog);
   ScriptedPrompts prompts;
