@@ -138,7 +138,10 @@ TEST_P(FirstDesk, OpensTheWindowsOfTheRolesMainJobsWithTheirHeadersAndCellsWhole
       EXPECT_FALSE(Main->RelationsManager().FindMaster(*browse->GetBrowseContext())) << child->Caption().toStdString();
     }
   }
-  EXPECT_EQ((CutHeaders(*Main) + CutCells(*Main)).join('\n').toStdString(), "");
+  // A column widens for a wider row when that row is painted, which on a busy computer may come a little later.
+  QString cut;
+  EXPECT_TRUE(WaitFor([&] { return (cut = (CutHeaders(*Main) + CutCells(*Main)).join('\n')).isEmpty(); }))
+      << cut.toStdString();
   // The windows keep clear of each other's captions as the main window is made smaller, and then maximised.
   for (const bool maximized : {false, true}) {
     maximized ? Main->showMaximized() : Main->resize(1100, 640);
