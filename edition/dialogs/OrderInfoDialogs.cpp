@@ -64,7 +64,7 @@ TdlgOrderInfo::TdlgOrderInfo(QObject* owner) : TdlgBase(owner) {
   // Names with their identifiers on the left, figures and kinds on the right.
   const auto wide = [](QLineEdit* edit) { return Width(edit, 30); };
   const auto half = [](QLineEdit* edit) { return Width(edit, 9); };
-  const Grid rows{{Field(Number, wide(edNumber)), Field(Price, Width(edPrice, 19))},
+  const Grid rows{{Field(Number, wide(edNumber)), Field(Price, edPrice)},
                   {Field(Entered, wide(edEntered)), Field(Value, edValue)},
                   {Field(UserID, wide(edUserID)), Field(Quantity, Row{half(edQuantity), half(edHidden)})},
                   {Field(FirmID, wide(edFirmID)), Field(Balance, Row{half(edBalance), Stretch()})},
