@@ -3,7 +3,12 @@
 #include <algorithm>
 #include <mutex>
 
+#include <QCoreApplication>
 #include <QFileInfo>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QThread>
+#include <QTranslator>
 
 #include "foundation/translation/TextExpansion.h"
 #include "foundation/translation/TextSources.h"
@@ -26,7 +31,20 @@ public:
 private:
   void LanguageChanged() override {
     if (ChangesFormats) SetFormatLanguage(LocaleName());
+    TranslateQt();
   }
+
+  /// Qt's own texts, such as the buttons and columns of a file dialog or the menu of an edit box, follow the language
+  /// from the translations that come with the system's Qt; where it has none for the language they stay English.
+  void TranslateQt() {
+    const QCoreApplication* application = QCoreApplication::instance();
+    if (!application || QThread::currentThread() != application->thread()) return;
+    QCoreApplication::removeTranslator(&fQt);
+    if (fQt.load(QLocale(LocaleName()), "qtbase", "_", QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+      QCoreApplication::installTranslator(&fQt);
+  }
+
+  QTranslator fQt;
 };
 
 TKelmaTranslator* CreateTranslator() {

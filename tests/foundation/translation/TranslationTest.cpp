@@ -1,3 +1,4 @@
+#include <QCoreApplication>
 #include <QDir>
 
 #include <gmock/gmock.h>
@@ -120,6 +121,15 @@ TEST(Translator, GivesTheProgramsDatesAndNumbersTheConventionsOfItsLanguage) {
   EXPECT_EQ(russianAmount, u"1\u00A0000\u00A0000,00");
   EXPECT_EQ(FormatDateTime("ddd d mmmm", march), "Tue 5 March");
   EXPECT_EQ(FormatMoney(Currency::FromDouble(1e6), 2), "1,000,000.00");
+}
+
+TEST(Translator, PutsQtsOwnTextsInItsLanguage) {
+  Translator().SetLanguage("Russian");
+  const QString russian = QCoreApplication::translate("QPlatformTheme", "Cancel");
+  Translator().SetLanguage("English");
+
+  EXPECT_EQ(russian, "Отмена");
+  EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), "Cancel");
 }
 
 TEST(Texts, FallBackToEnglishAndFillTheirArguments) {
