@@ -356,27 +356,35 @@ Reply WithdrawReports(Market& market, const Call& call) {
                 (chosen.size() == 1 ? "{1} report withdrawn"_said : "{1} reports withdrawn"_said)(chosen.size()));
 }
 
-/// What the firm holds: its holding at the start, with what its settled trades brought and took.
+/// What the firm holds: its holding at the start, with what its settled trades brought and took; and plans for what
+/// the sales that the firm has reported will take, as the money positions plan for what their purchases will pay.
 void ReadHoldings(Market& market, const Call&, Table& result) {
-  std::map<std::vector<Value>, Decimal> settled;
+  struct Holding {
+    Decimal settled;
+    Decimal deliverable;
+  };
+  std::map<std::vector<Value>, Holding> holdings;
   std::map<std::vector<Value>, Value> bankAccounts;
   for (const Row& trade : market["USTRADES"].Rows()) {
     if (trade["TYPE"] != "N" || trade["TRDACCID"].IsNull()) continue;
     const std::vector<Value> key = {trade["FIRMID"], trade["SECCODE"], trade["TRDACCID"]};
-    Decimal& change = settled[key];
+    Holding& change = holdings[key];
     bankAccounts[key] = trade["BANKACCID"];
-    if (trade["STATUS"] != "S") continue;
     const Decimal quantity = trade["PRECISEBALANCE"].Number();
-    change += trade["BUYSELL"] == "B" ? quantity : -quantity;
+    if (trade["STATUS"] == "S") {
+      change.settled += trade["BUYSELL"] == "B" ? quantity : -quantity;
+    } else if ((trade["STATUS"] == "P" || trade["STATUS"] == "N") && trade["BUYSELL"] == "S") {
+      change.deliverable += -quantity;
+    }
   }
-  for (const auto& [key, change] : settled) {
-    const Decimal holding = Decimal(kStartingHolding) + change;
+  for (const auto& [key, change] : holdings) {
+    const Decimal holding = Decimal(kStartingHolding) + change.settled;
     result.Put({{"FIRMID", key[0]},
                 {"SECCODE", key[1]},
                 {"ACCOUNT", key[2]},
                 {"BANKACCID", bankAccounts[key]},
-                {"PLANNED", holding},
-                {"PLANBAL", holding},
+                {"PLANNED", holding + change.deliverable},
+                {"PLANBAL", holding + change.deliverable},
                 {"CURRENTPOS", holding},
                 {"SETTLEBAL", holding},
                 {"LIMITSELL", Decimal()},
