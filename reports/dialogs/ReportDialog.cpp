@@ -285,7 +285,7 @@ void TdlgTransReport::DisplayParams(TVynParams& params) {
   } else {
     fView = fUsTrades->Select({}, {}, [this](TVynView*, TVynRecord* row, bool& accept) { accept = ApplyFilter(row); });
     gridUsTrades->SetView(fView.get());
-    if (Manager()) Manager()->LoadTable("USTRADES");
+    if (Manager()) Manager()->LoadTableAndRefresh("USTRADES", {}, false, fView.get());
   }
   if (fEnhancedMode) fPreview->CreateAuxilaryTables();
   const int row = SetSelectionPos();

@@ -321,7 +321,9 @@ void TReportPreview::ShareWidth() {
 void TReportPreview::CreatePositions(TVynTable& positions) {
   fPositionsView =
       positions.Select({}, {}, [this](TVynView*, TVynRecord* row, bool& accept) { accept = PositionsAccept(row); });
-  if (TUlmarManager* manager = fDialog.Manager()) manager->LoadTable(positions.Name());
+  // The engine keeps the table current while a view holds its handle.
+  if (TUlmarManager* manager = fDialog.Manager())
+    manager->LoadTableAndRefresh(positions.Name(), {}, false, fPositionsView.get());
   fPositions = std::make_unique<TPositionsSynchroVynTable>(fPositionsView.get());
   fPositions->OnCalculate = [this](const TVynRecord* source, TVynRecord* target) {
     PositionsCalculate(source, target);
@@ -338,7 +340,8 @@ void TReportPreview::CreateHoldings() {
   TVynTable& holdings = *hHoldings->Table();
   fHoldingsView =
       holdings.Select({}, {}, [this](TVynView*, TVynRecord* row, bool& accept) { accept = HoldingsAccept(row); });
-  if (TUlmarManager* manager = fDialog.Manager()) manager->LoadTable(holdings.Name());
+  if (TUlmarManager* manager = fDialog.Manager())
+    manager->LoadTableAndRefresh(holdings.Name(), {}, false, fHoldingsView.get());
   fHoldings = std::make_unique<THoldingsSynchroVynTable>(fHoldingsView.get());
   fHoldings->OnCalculate = [this](const TVynRecord* source, TVynRecord* target) { HoldingsCalculate(source, target); };
   fHoldings->OnChange = [this] { HoldingsChanged(); };

@@ -341,6 +341,23 @@ TEST_F(ClearingReports, FollowTheLimitsOfThePreviewedMoneyAndCountTheSentTradesO
   EXPECT_EQ(StoredPosition("BANK", "PLANNEDPOS"), "149787.5");
 }
 
+TEST_F(ClearingReports, CountASentSaleOfEurosOnlyOnceItIsInTheExchangesPlannedHolding) {
+  TfrBaseBrowse* trades = OpenOn("UsTrades", "TRADENO", "400001");
+  Modals.Drive([&](TForm& dialog) {
+    CheckTrade(dialog, "400002");
+    ASSERT_THAT(Holdings(dialog), ElementsAre("EURRUB_TOD -3000 4997000 "));
+
+    dynamic_cast<TdlgBaseTransaction&>(dialog).CloseOnSuccess = false;
+    Modals.Answer(mrYes);
+    Click(&dialog, "Ok");
+    // Once sent, the sale is in the exchange's planned holding, and the preview doesn't count it again.
+    ASSERT_TRUE(WaitFor([&] { return Holdings(dialog) == std::vector<std::string>{"EURRUB_TOD  4997000 "}; }))
+        << PrintToString(Holdings(dialog));
+    Click(&dialog, "Cancel");
+  });
+  ChooseFromRowMenu(trades, "Execution Report...");
+}
+
 TEST_F(ClearingReports, GiveUpThePreviewForTheNettoOfAHundredThousandCheckedTrades) {
   TfrBaseBrowse* trades = OpenOn("UsTrades", "TRADENO", "400001");
   // The two trades with the first counterparty and as many more of its sales as make a hundred thousand.
