@@ -347,12 +347,14 @@ void TReportPreview::CreateHoldings() {
   fHoldings->OnChange = [this] { HoldingsChanged(); };
   fHoldings->Run();
   TVynTable& table = *fHoldings->Table();
+  // The securities of an account go in the order of the names shown, where the holdings have them.
+  const QString security = fHoldings->cSecCodeRef ? ",SECCODE.TEXT" : ",SECCODE";
   if (fHoldings->cAccount && fHoldings->cBankAcc) {
-    fHoldingsGridView = table.Select("BANKACCID,ACCOUNT,SECCODE");
+    fHoldingsGridView = table.Select("BANKACCID,ACCOUNT" + security);
     ChangeColumnLabels(gridHoldings, "ACCOUNT", fDialog.ClearingTrdAccColumn());
     ChangeColumnLabels(gridHoldings, "BANKACCID", fDialog.ClearingBankAccColumn());
   } else {
-    fHoldingsGridView = table.Select("DEPACCID,FIRMUSE,SECCODE");
+    fHoldingsGridView = table.Select("DEPACCID,FIRMUSE" + security);
     gridHoldings->Columns().Find("BANKACCID")->SetMapping("DEPACCID");
     TVynGridColumn* use = gridHoldings->Columns().Find("ACCOUNT");
     use->SetMapping("FIRMUSEFLAG.TEXT");
