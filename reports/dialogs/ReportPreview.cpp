@@ -166,7 +166,7 @@ TPositionComplexFilter::TPositionComplexFilter(TVynTable* positions)
       cPosnGroup(positions->Columns().GetName("POSNGROUP")) {}
 
 QString TPositionComplexFilter::KeyOf(const QString& bankAcc, const QString& currency, const QString& group) {
-  return Format("%s;%s;%s", bankAcc, currency, group);
+  return bankAcc + u';' + currency + u';' + group;
 }
 
 QString TPositionComplexFilter::GetAcceptKey(const TVynRecord* row) const {
@@ -183,11 +183,11 @@ THoldingsComplexFilter::THoldingsComplexFilter(TVynTable* holdings)
 }
 
 QString THoldingsComplexFilter::KeyOf(const QString& account, const QString& security) {
-  return Format("%s;%s", account, security);
+  return account + u';' + security;
 }
 
 QString THoldingsComplexFilter::KeyOf(const QString& firmUse, const QString& depoAccount, const QString& security) {
-  return Format("%s;%s;%s", firmUse, depoAccount, security);
+  return firmUse + u';' + depoAccount + u';' + security;
 }
 
 QString THoldingsComplexFilter::GetAcceptKey(const TVynRecord* row) const {
@@ -393,23 +393,23 @@ void TReportPreview::UpdatePositions() {
   fPanel->setSizePolicy(room);
   fPositionsNetto.clear();
   fHoldingsNetto.clear();
-  if (can) SumCheckedTrades(checked);
+  const TTouched touched = can ? SumCheckedTrades(checked) : TTouched();
   if (fPositionsView) {
     if (can) {
-      GeneratePositionsFilter(checked);
+      GeneratePositionsFilter(touched);
     } else {
       fPositionsFilter.reset();
     }
   }
   if (fHoldingsView) {
     if (can) {
-      GenerateHoldingsFilter(checked);
+      GenerateHoldingsFilter(touched);
     } else {
       fHoldingsFilter.reset();
     }
   }
   RefreshViews();
-  if (fHoldingsView && can) GenerateEmptyHoldings(checked);
+  if (fHoldingsView && can) GenerateEmptyHoldings(touched);
   FitColumns();
 }
 
@@ -426,42 +426,56 @@ void TReportPreview::RefreshViews() {
   }
 }
 
-QString TReportPreview::HoldingKeyOf(const TVynRecord& trade) const {
+QString TReportPreview::HoldingKeyOf(const TVynRecord& trade, QHash<QString, const TVynRecord*>& depoAccounts) const {
   const QString security = trade.AsString(fDialog.SecCodeColumn());
   const QString account = Text(trade, fDialog.ClearingTrdAccColumn());
   if (AccountMode()) return THoldingsComplexFilter::KeyOf(account, security);
-  const TVynRecord* depo = hHoldings->FindDepoAccount(VarToStr(fDialog.FirmID()), account);
-  if (!depo) return {};
-  return THoldingsComplexFilter::KeyOf(depo->AsString("FIRMUSE"), depo->AsString("DEPACCID"), security);
+  auto depo = depoAccounts.find(account);
+  if (depo == depoAccounts.end())
+    depo = depoAccounts.insert(account, hHoldings->FindDepoAccount(VarToStr(fDialog.FirmID()), account));
+  if (!*depo) return {};
+  return THoldingsComplexFilter::KeyOf((*depo)->AsString("FIRMUSE"), (*depo)->AsString("DEPACCID"), security);
 }
 
-void TReportPreview::SumCheckedTrades(const std::vector<TVynRecord*>& checked) {
-  // Each position and holding sums its own trades, so that a row costs a lookup however many trades are checked.
+TReportPreview::TTouched TReportPreview::SumCheckedTrades(const std::vector<TVynRecord*>& checked) {
+  // Each position and holding sums its own trades, so that a row costs a lookup however many trades are checked; the
+  // filters and the generated holdings take each one once. The trades of a firm share few accounts and settlement
+  // codes, which are looked up once each.
+  TTouched touched;
+  QHash<QString, bool> notCentral;
+  QHash<QString, const TVynRecord*> depoAccounts;
   for (const TVynRecord* trade : checked) {
     QString group;
     const QString bankAcc = Text(*trade, fDialog.ClearingBankAccColumn());
     if (fPositionsView && !bankAcc.isEmpty() && BankIdToPosnGroupTo(trade->AsString(fDialog.BankIDColumn()), group)) {
+      QString key = TPositionComplexFilter::KeyOf(bankAcc, trade->AsString(fDialog.CurrencyColumn()), group);
+      const auto [found, first] = fPositionsNetto.try_emplace(key);
+      if (first) touched.Positions.emplace_back(std::move(key), trade);
       const TFixed amount = SignedAmount(*trade, fDialog.AmountColumn());
-      TNetAmount& netto =
-          fPositionsNetto[TPositionComplexFilter::KeyOf(bankAcc, trade->AsString(fDialog.CurrencyColumn()), group)];
+      TNetAmount& netto = found->second;
       netto.all = netto.all + amount;
-      if (NotCentral(fSettleCodes.get(), trade->AsString(fDialog.SettleCodeColumn())))
-        netto.notCentral = netto.notCentral + amount;
+      const QString code = trade->AsString(fDialog.SettleCodeColumn());
+      auto outside = notCentral.find(code);
+      if (outside == notCentral.end()) outside = notCentral.insert(code, NotCentral(fSettleCodes.get(), code));
+      if (*outside) netto.notCentral = netto.notCentral + amount;
     }
     if (fHoldingsView) {
-      const QString key = HoldingKeyOf(*trade);
+      QString key = HoldingKeyOf(*trade, depoAccounts);
       if (key.isEmpty()) continue;
       TFixed balance = fDialog.GetBalanceQty(*trade);
       double amount = 0;
       UpdateBalanceAndAmount(*trade, balance, amount);
-      fHoldingsNetto[key] = fHoldingsNetto[key] + balance;
+      const auto [found, first] = fHoldingsNetto.try_emplace(key);
+      if (first) touched.Holdings.emplace_back(std::move(key), trade);
+      found->second = found->second + balance;
     }
   }
+  return touched;
 }
 
-void TReportPreview::GeneratePositionsFilter(const std::vector<TVynRecord*>& checked) {
+void TReportPreview::GeneratePositionsFilter(const TTouched& touched) {
   fPositionsFilter.reset();
-  for (const TVynRecord* trade : checked) {
+  for (const auto& [key, trade] : touched.Positions) {
     AppendPositionsFilter(trade->AsString(fDialog.CurrencyColumn()), trade->AsString(fDialog.BankIDColumn()),
                           Text(*trade, fDialog.ClearingBankAccColumn()));
   }
@@ -486,9 +500,9 @@ void TReportPreview::AppendPositionsFilter(const QString& currency, const QStrin
   }
 }
 
-void TReportPreview::GenerateHoldingsFilter(const std::vector<TVynRecord*>& checked) {
+void TReportPreview::GenerateHoldingsFilter(const TTouched& touched) {
   fHoldingsFilter.reset();
-  for (const TVynRecord* trade : checked) {
+  for (const auto& [key, trade] : touched.Holdings) {
     AppendHoldingsFilter(trade->AsString(fDialog.SecCodeColumn()), Text(*trade, fDialog.ClearingTrdAccColumn()));
   }
 }
@@ -592,17 +606,16 @@ void TReportPreview::HoldingsCalculate(const TVynRecord* source, TVynRecord* tar
   }
 }
 
-void TReportPreview::GenerateEmptyHoldings(const std::vector<TVynRecord*>& checked) {
+void TReportPreview::GenerateEmptyHoldings(const TTouched& touched) {
   TVynTable& table = *fHoldings->Table();
   const QString firm = VarToStr(fDialog.FirmID());
   bool frozen = false;
-  // The table's own index may not show the rows added while it is frozen.
-  QSet<QString> added;
-  for (const TVynRecord* trade : checked) {
+  // Each holding is looked for once: the table's own index may not show the rows added while it is frozen.
+  for (const auto& [key, trade] : touched.Holdings) {
     const QString security = trade->AsString(fDialog.SecCodeColumn());
     const QString account = Text(*trade, fDialog.ClearingTrdAccColumn());
     const TVynRecord* trdAcc = nullptr;
-    if (added.contains(HoldingKeyOf(*trade)) || hHoldings->Find(firm, security, account, &trdAcc, &table)) continue;
+    if (hHoldings->Find(firm, security, account, &trdAcc, &table)) continue;
     if (!fHoldings->cAccount && !trdAcc) continue;
     auto row = table.NewRow();
     row->SetDataC(fHoldings->cFirmID, fDialog.FirmID());
@@ -625,7 +638,6 @@ void TReportPreview::GenerateEmptyHoldings(const std::vector<TVynRecord*>& check
     HoldingsCalculate(nullptr, row.get());
     if (!frozen) table.FreezeControls();
     frozen = true;
-    added.insert(HoldingKeyOf(*trade));
     table.Records().Add(std::move(row));
   }
   if (!frozen) return;

@@ -4,6 +4,7 @@
 #include <memory>
 #include <vector>
 
+#include <QHash>
 #include <QLabel>
 #include <QSet>
 
@@ -159,16 +160,25 @@ private:
     TFixed notCentral;
   };
 
+  /// The positions and holdings that the checked trades touch, each by its key and the first of its trades, in the
+  /// order of the trades. Good while the trades are.
+  struct TTouched {
+    std::vector<std::pair<QString, const TVynRecord*>> Positions;
+    std::vector<std::pair<QString, const TVynRecord*>> Holdings;
+  };
+
   void ShareWidth();
   void CreatePositions(TVynTable& positions);
   void CreateHoldings();
-  void SumCheckedTrades(const std::vector<TVynRecord*>& checked);
-  void GeneratePositionsFilter(const std::vector<TVynRecord*>& checked);
+  TTouched SumCheckedTrades(const std::vector<TVynRecord*>& checked);
+  void GeneratePositionsFilter(const TTouched& touched);
   void AppendPositionsFilter(const QString& currency, const QString& bankId, const QString& bankAcc);
-  void GenerateHoldingsFilter(const std::vector<TVynRecord*>& checked);
+  void GenerateHoldingsFilter(const TTouched& touched);
   void AppendHoldingsFilter(const QString& security, const QString& account);
-  void GenerateEmptyHoldings(const std::vector<TVynRecord*>& checked);
-  QString HoldingKeyOf(const TVynRecord& trade) const;
+  void GenerateEmptyHoldings(const TTouched& touched);
+  /// Empty where the trade's account has no depository account to key its holding by. `depoAccounts` keeps the
+  /// trading accounts looked up.
+  QString HoldingKeyOf(const TVynRecord& trade, QHash<QString, const TVynRecord*>& depoAccounts) const;
   bool PositionsAccept(const TVynRecord* row) const;
   bool HoldingsAccept(const TVynRecord* row) const;
   void PositionsCalculate(const TVynRecord* source, TVynRecord* target);
