@@ -78,13 +78,15 @@ TTableHandle TQelExecutor::Load(TKelmaMessage& table, TLoadRequest request) {
   bool repeated = false;
   if (table.NotTETable) repeated = std::exchange(table.NotTeLoadAttempted, true);
   if (opening) repeated = std::exchange(opening->LoadAttempted, true) && request.loadType != tltReload;
-  if (repeated && !job->OnDone && !request.delayed) {
+  // A table still being opened may yet be refused; the request then waits for that answer, and is sent again if so.
+  const bool underway = opening && opening->Status() == tosOpening;
+  if (repeated && !job->OnDone && !request.delayed && !underway) {
     LoadDone(job);
     return handle;
   }
 
   const TReadiness lookups = client.ConnectCount() > 0 ? LoadReferedTables(*job, opening) : TReadiness{.Ready = false};
-  if (!lookups.Ready || (opening && opening->Status() == tosOpening)) {
+  if (!lookups.Ready || underway) {
     job->DelayLoad(lookups.WaitForExternal);
     client.JobQueue().AppendJob(job, TQelJobQueue::jamLast);
   } else if (table.NotTETable) {

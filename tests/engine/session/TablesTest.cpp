@@ -85,6 +85,19 @@ TEST(Tables, FailWithATableThatTheyLookUp) {
   EXPECT_EQ(session->State(), kcsConnected);
 }
 
+TEST(Tables, AskedForAgainWhileTheirLoadIsRefusedAreAskedForOnceMore) {
+  TestSession session;
+  session.Simulator.Fail("ASSETS");
+  const TVynTable& assets = *session->NeedVynTable("ASSETS");
+
+  // The second request comes before the first one's refusal, as a window opened while the table loads would make it.
+  session->LoadTable("ASSETS");
+  session->LoadTable("ASSETS");
+
+  EXPECT_TRUE(RunUntil([&] { return assets.Records().Count() > 0; }));
+  EXPECT_EQ(assets.Records().Count(), std::ssize(session.Simulator.Select("ASSETS")));
+}
+
 TEST(Tables, AMalformedRefreshEndsTheSessionAndLeavesNoSnapshot) {
   ScriptedPrompts prompts;
   TestSession session;
