@@ -100,6 +100,26 @@ TEST_F(Form, StaysModalWhileItRefusesToClose) {
   EXPECT_EQ(form->ShowModal(), mrCancel);
 }
 
+TEST_F(Form, HandsTheFocusBackToTheDialogBeneathItWhichItOpenedOverBeforeThatOneWasActive) {
+  auto* main = Open<TSampleForm>(nullptr);
+  const auto dialog = CreateOwned<TSampleForm>(nullptr);
+  const auto message = CreateOwned<TSampleForm>(nullptr);
+  Modals.Drive([&](TForm&) {
+    // The message takes the window that was active when it opened for its opener, as it would had it come in before
+    // the dialog was activated.
+    main->activateWindow();
+    ASSERT_TRUE(WaitFor([&] { return main->isActiveWindow(); }));
+    Modals.Drive([](TForm& form) { Press(&form, "Esc"); });
+    message->ShowModal();
+
+    EXPECT_TRUE(WaitFor([] { return QApplication::activeWindow() != nullptr; }));
+    EXPECT_EQ(QApplication::activeWindow(), dialog.Get());
+    dialog->Close();
+  });
+
+  EXPECT_EQ(dialog->ShowModal(), mrCancel);
+}
+
 TEST_F(Form, IsCancelledWhenItsOwnerGoesDuringAModalShowing) {
   auto owner = std::make_unique<QObject>();
   const auto form = CreateOwned<TSampleForm>(owner.get());

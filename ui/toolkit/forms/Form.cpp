@@ -209,8 +209,11 @@ TModalResult TForm::ShowModal() {
   hide();
   setWindowModality(Qt::NonModal);
   // Without a window manager that hands the focus back, the window that opened the dialog would stay inactive, and
-  // with it its active child and the commands that work on that child.
-  if (previous && previous->isVisible() && !QApplication::activeWindow()) previous->activateWindow();
+  // with it its active child and the commands that work on that child. A dialog that is still modal beneath this one
+  // blocks that window, and takes the focus instead: this one may have opened before it had become active.
+  QWidget* back = QApplication::activeModalWidget();
+  if (!back) back = previous;
+  if (back && back->isVisible() && !QApplication::activeWindow()) back->activateWindow();
   PerformClose(action);
   return fModalResult;
 }

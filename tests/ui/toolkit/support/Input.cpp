@@ -49,7 +49,10 @@ QObject* FindChild(const QObject* root, const QString& path) {
 void ShowActive(QWidget* window) {
   window->show();
   window->activateWindow();
-  EXPECT_TRUE(WaitFor([window] { return window->isActiveWindow(); })) << "The window didn't become active";
+  const auto name = [](const QWidget* other) { return other ? other->metaObject()->className() : "none"; };
+  EXPECT_TRUE(WaitFor([window] { return window->isActiveWindow(); }))
+      << "The window " << name(window) << " didn't become active; " << name(QApplication::activeWindow())
+      << " is, and the modal one is " << name(QApplication::activeModalWidget());
   Settle();
 }
 
