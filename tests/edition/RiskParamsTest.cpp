@@ -239,9 +239,7 @@ TEST_F(RiskParams, AFirmManagerSetsItsOwnDiscountOfAnInterproductSpread) {
   EXPECT_EQ(rows.front().at("SPREAD_STATUS"), "A");
 }
 
-// Off for now: now and then the released assets never reach the dialog's lookup within the wait, a race between the
-// withheld load and the one asked for here that is not yet understood. The lookup's own tests keep the case.
-TEST_F(RiskParams, DISABLED_ADialogOpenedBeforeTheAssetsHaveComeInShowsItsAssetOnceTheyDo) {
+TEST_F(RiskParams, ADialogOpenedBeforeTheAssetsHaveComeInShowsItsAssetOnceTheyDo) {
   // No load of the assets brings them, the session's nor the dialog's own, until the dialog has opened.
   Simulator.Withhold("ASSETS");
   LogOn(simulator::kManager);
