@@ -147,9 +147,7 @@ void TfrRfsSession::UpdateAuctionInfo(const TVynRecord* row) {
   TmdlRFS* module = TmdlRFS::Instance();
   TRfsAuctionsTable* auctions = module ? module->AuctionsTable() : nullptr;
   if (row && fAuctionID != 0 && auctions && module->Connected()) {
-    const TDateTime start = row->AsTime(auctions->cStartTime);
-    const TDateTime end = row->AsTime(auctions->cEndTime);
-    SetDuration(static_cast<int>(MilliSecondsTo(start, end) / 1000));
+    SetDuration(RfsDurationSeconds(row->AsTime(auctions->cStartTime), row->AsTime(auctions->cEndTime)));
     ShowProgress(*row);
     SetHasBid(!row->GetIsNullC(auctions->cBestBid));
     SetHasOffer(!row->GetIsNullC(auctions->cBestOffer));

@@ -206,4 +206,12 @@ TDateTime RfsTimeLeft(TDateTime end, TDateTime now) {
   return left > 0 ? left : 0;
 }
 
+int RfsDurationSeconds(TDateTime start, TDateTime end) {
+  constexpr std::int64_t MsPerDay = 86'400'000;
+  std::int64_t ms = MilliSecondsTo(TimeOf(start), TimeOf(end));
+  // An auction lasts minutes: an end earlier in the day than the start is on the next day.
+  if (ms < 0) ms += MsPerDay;
+  return static_cast<int>(ms / 1000);
+}
+
 }  // namespace salvent

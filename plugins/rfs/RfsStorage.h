@@ -241,5 +241,7 @@ QString FormatRfsValue(const TVynRecord* row, const TVynColumn* column);
 /// The time left of an auction that ends at `end`, at `now`: only the times of day count, an end just after midnight
 /// lies ahead of a now just before it, and a past end leaves none.
 TDateTime RfsTimeLeft(TDateTime end, TDateTime now);
+/// The whole seconds that an auction lasts from `start` to `end`, which may lie on either side of midnight.
+int RfsDurationSeconds(TDateTime start, TDateTime end);
 
 }  // namespace salvent

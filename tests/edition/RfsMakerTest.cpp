@@ -3,11 +3,13 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QPointer>
+#include <QProgressBar>
 #include <QPushButton>
 
 #include "engine/UlmarManager.h"
 #include "engine/model/KelmaIface.h"
 #include "foundation/broadcast/Broadcast.h"
+#include "platform/DateTime.h"
 #include "platform/Fixed.h"
 #include "platform/FormatSettings.h"
 #include "plugins/rfs/RfsModule.h"
@@ -226,6 +228,25 @@ TEST_F(RfsMaker, QuotesTheRobotsAuctionUpdatesAndWithdrawsItAndIsTaken) {
   // An ended auction's dialog closes at once.
   Press(dialog, "Escape");
   EXPECT_TRUE(WaitFor([&] { return !ShownQuoteDialog(); }));
+}
+
+TEST_F(RfsMaker, AnAuctionThatRunsPastMidnightCountsDownAcrossItAndTakesQuotesAfterIt) {
+  Simulator.StartClockAt(simulator::Clock::At(20261231, 235950));
+  LogOnAsProvider();
+  TdlgRfsTransMaker* dialog = OpenQuoteDialog(StartAuction({{"DURATION", "120"}}));
+  ASSERT_TRUE(dialog);
+  TfrRfsMaker* maker = dialog->Maker();
+  auto* bar = Child<QProgressBar>(maker, "RfsSession.pbTimeLeft");
+  const auto left = [&] { return StrToTime(TextOf(maker, "RfsSession.TimeLeft")); };
+  EXPECT_EQ(bar->maximum(), 120);
+
+  ASSERT_TRUE(WaitFor([&] { return DateOf(Rfs->SystemDateTime()) == EncodeDate(2027, 1, 1); }, 30'000));
+  ASSERT_TRUE(WaitFor([&] { return bar->value() > 10; }, 30'000)) << bar->value();
+  EXPECT_EQ(bar->maximum(), 120);
+  EXPECT_GT(left(), EncodeTime(0, 1, 0, 0));
+  EXPECT_LT(left(), EncodeTime(0, 1, 51, 0));
+  Click(maker, "Send");
+  EXPECT_TRUE(WaitFor([&] { return OpenQuotes().size() == 1; }));
 }
 
 TEST_F(RfsMaker, APlacedQuoteShowsAsTheMakersOwnUntilTheQuotesBringItBack) {

@@ -11,6 +11,7 @@
 #include <gmock/gmock.h>
 
 #include "engine/UlmarManager.h"
+#include "platform/DateTime.h"
 #include "platform/Streams.h"
 #include "platform/Xml.h"
 #include "plugins/rfs/RfsModule.h"
@@ -57,6 +58,30 @@ TEST_F(RfsModule, ConnectsItsSessionWithTheTradingOneAndStandsBeforeTools) {
   IVynBrowser* securities = OpenTable("RfsSecs");
   ASSERT_NE(securities, nullptr);
   EXPECT_EQ(securities->GetGridView()->Records().Count(), 5);
+}
+
+TEST_F(RfsModule, TheSecuritiesWindowShowsTheNewSettlementDatesOnceTheTradingDayMovesOn) {
+  // A trader who stays logged on over midnight: each instrument settles a day later from the first second of the new
+  // day, and the open window says so.
+  Simulator.StartClockAt(simulator::Clock::At(20261231, 235955));
+  LogOn();
+  ASSERT_TRUE(test::WaitFor([&] { return Connected(); }));
+  IVynBrowser* securities = OpenTable("RfsSecs");
+  ASSERT_NE(securities, nullptr);
+  const auto settles = [&](const QString& code) {
+    const TVynView* view = securities->GetGridView();
+    for (int i = 0; i < view->Records().Count(); ++i) {
+      if (view->Records()[i]->AsString("SECCODE") == code) return view->Records()[i]->AsString("SETTLEDATE");
+    }
+    return QString();
+  };
+  const auto day = [](int month, int day) { return DateToStr(EncodeDate(month == 12 ? 2026 : 2027, month, day)); };
+  EXPECT_EQ(settles("USDRUB_TOD"), day(12, 31));
+  EXPECT_EQ(settles("USDRUB_TOM"), day(1, 1));
+
+  EXPECT_TRUE(test::WaitFor([&] { return settles("USDRUB_TOM") == day(1, 2); }, 30'000))
+      << settles("USDRUB_TOM").toStdString();
+  EXPECT_EQ(settles("USDRUB_TOD"), day(1, 1));
 }
 
 TEST_F(RfsModule, FollowsAnAuctionFromItsQuotesToItsTradeAndComesBackAfterALoss) {

@@ -176,6 +176,19 @@ TEST(RfsTimeLeft, CountsOnAcrossMidnightAndLeavesNoneOnceTheEndHasPassed) {
   for (const auto& [end, now, left] : cases) EXPECT_NEAR(RfsTimeLeft(end, now), left, 1e-9) << end << " " << now;
 }
 
+TEST(RfsDurationSeconds, AreThoseFromTheStartToTheEndAlsoOverMidnight) {
+  const struct {
+    TDateTime start, end;
+    int seconds;
+  } cases[] = {
+      {EncodeTime(12, 0, 0), EncodeTime(12, 2, 0, 999), 120},
+      {EncodeTime(23, 59, 53), EncodeTime(0, 1, 53), 120},
+      {EncodeDate(2026, 12, 31) + EncodeTime(23, 59, 30), EncodeDate(2027, 1, 1) + EncodeTime(0, 0, 0), 30},
+      {EncodeTime(12, 0, 0), EncodeTime(12, 0, 0), 0},
+  };
+  for (const auto& [start, end, seconds] : cases) EXPECT_EQ(RfsDurationSeconds(start, end), seconds) << start;
+}
+
 TEST(RfsSessionPanel, CountsMoreThanHalfASecondLeftAsOneForTheBar) {
   const auto left = [](int ms) { return ms / 86'400'000.0; };
   EXPECT_EQ(TfrRfsSession::ProgressSeconds(left(10'600)), 11);
