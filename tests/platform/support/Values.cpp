@@ -28,4 +28,14 @@ TScopedLocale::TScopedLocale(const QString& name) {
   FormatSettings() = TFormatSettings::FromLocale(QLocale(name));
 }
 
+TScopedFormats::~TScopedFormats() {
+  FormatSettings() = fLanguage;
+  RegionalFormatSettings() = fRegional;
+}
+
+void TScopedFormats::Set(const QString& regional, const QString& language) {
+  RegionalFormatSettings() = TFormatSettings::FromLocale(QLocale(regional));
+  SetFormatLanguage(language);
+}
+
 }  // namespace salvent

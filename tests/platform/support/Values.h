@@ -39,4 +39,20 @@ private:
   TFormatSettings fReplaced = FormatSettings();
 };
 
+/// Gives the computer's regional conventions of one locale and the terminal's language of another, such as "en-US" and
+/// "ru-RU", while it lives; both come back as they were when it goes.
+class TScopedFormats {
+public:
+  TScopedFormats() = default;
+  TScopedFormats(const QString& regional, const QString& language) { Set(regional, language); }
+  ~TScopedFormats();
+  Q_DISABLE_COPY_MOVE(TScopedFormats)
+
+  void Set(const QString& regional, const QString& language);
+
+private:
+  TFormatSettings fLanguage = FormatSettings();
+  TFormatSettings fRegional = RegionalFormatSettings();
+};
+
 }  // namespace salvent

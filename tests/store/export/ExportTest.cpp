@@ -1,6 +1,4 @@
 #include <QBuffer>
-#include <QLocale>
-#include <QScopeGuard>
 #include <QTemporaryDir>
 
 #include <gmock/gmock.h>
@@ -12,6 +10,7 @@
 #include "store/export/VynExcelExporter.h"
 #include "store/export/VynXmlExporter.h"
 #include "tests/foundation/support/ScriptedPrompts.h"
+#include "tests/platform/support/Values.h"
 #include "tests/store/support/TestTable.h"
 
 namespace salvent {
@@ -48,18 +47,10 @@ TEST(TextExport, QuotesTextsAndKeepsEveryDigit) {
 TEST(TextExport, WritesInTheRegionalConventionsWhateverTheLanguage) {
   const TestTable table("NAME text, SUM fixed", {{"a", TFixed(123456, 1)}});
   const auto exported = [&] { return Export(TVynTextExporter(table.View())); };
-  const TFormatSettings language = FormatSettings();
-  const TFormatSettings regional = RegionalFormatSettings();
-  const auto restore = qScopeGuard([&] {
-    FormatSettings() = language;
-    RegionalFormatSettings() = regional;
-  });
   // A spreadsheet of this computer reads the file as it writes its own, so the terminal's language changes nothing.
-  RegionalFormatSettings() = TFormatSettings::FromLocale(QLocale("en-US"));
-  SetFormatLanguage("ru-RU");
+  TScopedFormats formats("en-US", "ru-RU");
   EXPECT_EQ(exported(), "NAME,SUM\na,12345.6\n");
-  RegionalFormatSettings() = TFormatSettings::FromLocale(QLocale("ru-RU"));
-  SetFormatLanguage("en-US");
+  formats.Set("ru-RU", "en-US");
   EXPECT_EQ(exported(), "NAME;SUM\na;12345,6\n");
 }
 

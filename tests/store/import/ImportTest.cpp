@@ -1,5 +1,3 @@
-#include <QLocale>
-#include <QScopeGuard>
 #include <QTemporaryDir>
 
 #include <gmock/gmock.h>
@@ -8,6 +6,7 @@
 #include "platform/FormatSettings.h"
 #include "platform/Streams.h"
 #include "store/import/VynImport.h"
+#include "tests/platform/support/Values.h"
 #include "tests/store/support/TestTable.h"
 
 namespace salvent {
@@ -80,14 +79,7 @@ TEST(TextImport, ResolvesKeysAndWhatTheyShow) {
 }
 
 TEST(TextImport, ReadsTheDatesOfASharedFileInTheRegionalConventionsWhateverTheLanguage) {
-  const TFormatSettings language = FormatSettings();
-  const TFormatSettings regional = RegionalFormatSettings();
-  const auto restore = qScopeGuard([&] {
-    FormatSettings() = language;
-    RegionalFormatSettings() = regional;
-  });
-  RegionalFormatSettings() = TFormatSettings::FromLocale(QLocale("en-US"));
-  SetFormatLanguage("ru-RU");
+  const TScopedFormats formats("en-US", "ru-RU");
   const TestTable table("DAY date, SUM fixed");
 
   // As a spreadsheet of this computer writes it, and as a user of the terminal types it.

@@ -5,8 +5,6 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QImage>
-#include <QLocale>
-#include <QScopeGuard>
 #include <QScreen>
 #include <QScrollBar>
 #include <QTest>
@@ -14,6 +12,7 @@
 #include "platform/DateTime.h"
 #include "platform/FormatSettings.h"
 #include "store/views/VynBookmarks.h"
+#include "tests/platform/support/Values.h"
 #include "tests/store/support/TestTable.h"
 #include "tests/ui/toolkit/support/WindowTest.h"
 #include "ui/controls/grid/CellTextWriter.h"
@@ -408,18 +407,12 @@ TEST_F(StoreGrid, CopiesNumbersAndDatesInTheComputersConventionsWhateverTheTermi
   TestTable amounts{"ID key int, SUM fixed, DAY date"};
   amounts->Insert({1, TFixed(1234567, 1), Variant::Date(EncodeDate(2026, 12, 31))});
   Grid.SetView(amounts.View());
-  const TFormatSettings language = FormatSettings();
-  const TFormatSettings regional = RegionalFormatSettings();
-  const auto restore = qScopeGuard([&] {
-    FormatSettings() = language;
-    RegionalFormatSettings() = regional;
-  });
+  TScopedFormats formats;
   // What a spreadsheet of this computer reads, as a file that it shares with the terminal.
   for (const auto& [system, spoken, sum, day, shownDay] :
        {std::tuple{"en-US", "ru-RU", "123456.7", "12/31/2026", "31.12.2026"},
         {"ru-RU", "en-US", "123456,7", "31.12.2026", "12/31/2026"}}) {
-    RegionalFormatSettings() = TFormatSettings::FromLocale(QLocale(system));
-    SetFormatLanguage(spoken);
+    formats.Set(system, spoken);
     Grid.CopyToClipboard(false, true);
     EXPECT_EQ(QApplication::clipboard()->text(), QString("ID\tSUM\tDAY\n1\t%1\t%2\n").arg(sum, day)) << spoken;
     Grid.MoveFocusTo({1, 0});
