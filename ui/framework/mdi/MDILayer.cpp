@@ -176,26 +176,29 @@ void TMDILayer::KeepTiles(const std::vector<QRect>& before) {
       if (other == index || !tiled(other)) continue;
       TMDIFrame* partner = fItems[other];
       const QRect then = before[other];
-      const QRect now = partner->geometry();
-      const int below = then.top() - was.bottom() - 1;
-      if (moved.top() == was.top() && moved.bottom() == was.bottom() && now.top() != then.top() && below >= 0 &&
-          below <= Gap && then.left() <= was.right() && was.left() <= then.right()) {
-        QRect upper = frame->geometry();
-        upper.setBottom(std::max(now.top() - 1 - below, upper.top() + frame->minimumHeight() - 1));
-        frame->setGeometry(upper);
-        QRect lower = now;
-        lower.setTop(std::max(lower.top(), upper.bottom() + 1 + below));
-        if (lower != now && lower.height() >= partner->minimumHeight()) partner->setGeometry(lower);
-      }
-      const int beside = then.left() - was.right() - 1;
-      if (moved.left() == was.left() && moved.right() == was.right() && now.left() != then.left() && beside >= 0 &&
-          beside <= Gap && then.top() <= was.bottom() && was.top() <= then.bottom()) {
-        QRect left = frame->geometry();
-        left.setRight(std::max(now.left() - 1 - beside, left.left() + frame->minimumWidth() - 1));
-        frame->setGeometry(left);
-        QRect right = partner->geometry();
-        right.setLeft(std::max(right.left(), left.right() + 1 + beside));
-        if (right != partner->geometry() && right.width() >= partner->minimumWidth()) partner->setGeometry(right);
+      // Frames side by side are frames one above the other with the axes swapped.
+      for (const bool sideBySide : {false, true}) {
+        const auto axes = [sideBySide](const QRect& rect) {
+          return sideBySide ? QRect(rect.top(), rect.left(), rect.height(), rect.width()) : rect;
+        };
+        const auto least = [sideBySide](const TMDIFrame* item) {
+          return sideBySide ? item->minimumWidth() : item->minimumHeight();
+        };
+        const QRect frameWas = axes(was);
+        const QRect frameMoved = axes(moved);
+        const QRect partnerWas = axes(then);
+        const QRect partnerNow = axes(partner->geometry());
+        const int gap = partnerWas.top() - frameWas.bottom() - 1;
+        if (frameMoved.top() == frameWas.top() && frameMoved.bottom() == frameWas.bottom() &&
+            partnerNow.top() != partnerWas.top() && gap >= 0 && gap <= Gap && partnerWas.left() <= frameWas.right() &&
+            frameWas.left() <= partnerWas.right()) {
+          QRect upper = axes(frame->geometry());
+          upper.setBottom(std::max(partnerNow.top() - 1 - gap, upper.top() + least(frame) - 1));
+          frame->setGeometry(axes(upper));
+          QRect lower = partnerNow;
+          lower.setTop(std::max(lower.top(), upper.bottom() + 1 + gap));
+          if (lower != partnerNow && lower.height() >= least(partner)) partner->setGeometry(axes(lower));
+        }
       }
     }
   }
