@@ -166,6 +166,25 @@ struct ClearingReports : EditionTest {
     return rows;
   }
 
+  /// Puts into the terminal's store, as if the exchange had sent them, `count` copies of the firm's sale of euros of
+  /// trade 400002, numbered from 500000 on, each with the security given.
+  void AddSalesLike400002(int count, const QString& security = "EURRUB_TOD") {
+    TVynTable& table = *Main->MainStore().Tables().Find("USTRADES");
+    const TVynRecord* sale = nullptr;
+    for (const TVynRecord* row : table.Records()) {
+      if (row->AsString("TRADENO") == "400002" && row->AsString("FIRMID") == simulator::kManager.firm) sale = row;
+    }
+    ASSERT_TRUE(sale);
+    const TVynLoadScope loading(table);
+    for (int number = 0; number < count; ++number) {
+      auto row = table.NewRow();
+      for (const TVynColumn* column : table.Columns()) row->CopyValueC(column, sale, column);
+      row->SetDataN("TRADENO", 500'000 + number);
+      row->SetDataN("SECCODE", security);
+      table.Records().Add(std::move(row));
+    }
+  }
+
   /// The figures of the firm's position in the terminal's store.
   QString StoredPosition(const QString& tag, const char* column) const {
     const TVynTable* positions = Main->MainStore().Tables().Find("POSITIONS");
@@ -358,24 +377,33 @@ TEST_F(ClearingReports, CountASentSaleOfEurosOnlyOnceItIsInTheExchangesPlannedHo
   ChooseFromRowMenu(trades, "Execution Report...");
 }
 
+TEST_F(ClearingReports, ShowASaleOfWhatTheAccountHasNeverHeldAsAHoldingThatFallsShort) {
+  TfrBaseBrowse* trades = OpenOn("UsTrades", "TRADENO", "400001");
+  // A sale of yuan, beside the firm's sale of euros to the same counterparty.
+  ASSERT_NO_FATAL_FAILURE(AddSalesLike400002(1, "CNYRUB_TOD"));
+  Modals.Drive([&](TForm& dialog) {
+    CheckTrade(dialog, "500000");
+    CheckTrade(dialog, "400002");
+    // The account holds nothing of the yuan that it would deliver, and may hold no less.
+    EXPECT_THAT(Holdings(dialog), ElementsAre("CNYRUB_TOD -3000 -3000 ", "EURRUB_TOD -3000 4997000 "));
+    EXPECT_EQ(Child<TVynGrid>(&dialog, "gridHoldings")->View()->Records()[0]->AsString("LIMITSELL"), "0");
+    EXPECT_TRUE(Child(&dialog, "HoldingsBreach")->isVisible());
+    EXPECT_EQ(TextOf(&dialog, "HoldingsBreach"), "(not enough assets for 1 position)");
+    Settle();
+    Picture(&dialog, "report-holdings-short");
+
+    CheckTrade(dialog, "500000", false);
+    EXPECT_THAT(Holdings(dialog), ElementsAre("EURRUB_TOD -3000 4997000 "));
+    EXPECT_FALSE(Child(&dialog, "HoldingsBreach")->isVisible());
+    Click(&dialog, "Cancel");
+  });
+  ChooseFromRowMenu(trades, "Execution Report...");
+}
+
 TEST_F(ClearingReports, GiveUpThePreviewForTheNettoOfAHundredThousandCheckedTrades) {
   TfrBaseBrowse* trades = OpenOn("UsTrades", "TRADENO", "400001");
   // The two trades with the first counterparty and as many more of its sales as make a hundred thousand.
-  TVynTable& table = *Main->MainStore().Tables().Find("USTRADES");
-  const TVynRecord* sale = nullptr;
-  for (const TVynRecord* row : table.Records()) {
-    if (row->AsString("TRADENO") == "400002" && row->AsString("FIRMID") == simulator::kManager.firm) sale = row;
-  }
-  ASSERT_TRUE(sale);
-  {
-    const TVynLoadScope loading(table);
-    for (int number = 0; number < TdlgTransReport::MaxPreviewTrades - 2; ++number) {
-      auto row = table.NewRow();
-      for (const TVynColumn* column : table.Columns()) row->CopyValueC(column, sale, column);
-      row->SetDataN("TRADENO", 500'000 + number);
-      table.Records().Add(std::move(row));
-    }
-  }
+  ASSERT_NO_FATAL_FAILURE(AddSalesLike400002(TdlgTransReport::MaxPreviewTrades - 2));
   Modals.Drive([&](TForm& dialog) {
     auto* grid = Child<TVynGrid>(&dialog, "gridUsTrades");
     ASSERT_EQ(grid->View()->Records().Count(), TdlgTransReport::MaxPreviewTrades);
