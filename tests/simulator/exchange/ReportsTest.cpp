@@ -99,6 +99,17 @@ TEST_F(Reports, ShowTheLimitsOfHoldingsWithTheirFiguresAlsoForASecurityNeverTrad
               ElementsAre(StartsWith("NRTH001CURR0 EURRUB_TOD NRTH00100001 5000000 5000000 -5 ")));
 }
 
+TEST_F(Reports, PlanTheHoldingForASaleThatTheFirmHasReportedUntilItIsWithdrawn) {
+  const auto euros = [&] {
+    return Show(exchange, "ACCOUNT_BALANCE", {"CURRENTPOS", "PLANNED", "PLANBAL"},
+                {{"FIRMID", kManager.firm}, {"SECCODE", "EURRUB_TOD"}, {"ACCOUNT", kManager.account}});
+  };
+  EXPECT_THAT(Report(kManager, {{"400002", "S"}}), EndsWith("entered as #4503"));
+  EXPECT_THAT(euros(), ElementsAre("5000000 4997000 4997000"));
+  exchange.Execute(kManager.id, "WD_REPORT", {{"REPORTNO", "4503"}});
+  EXPECT_THAT(euros(), ElementsAre("5000000 5000000 5000000"));
+}
+
 TEST_F(Reports, MoveTheMoneyOfTheSettlementAccountAsTheFirmReportsAndItsTradesSettle) {
   // At the bank, then at the clearing centre.
   const auto money = [&](const char* firm, const char* bankAcc) {
