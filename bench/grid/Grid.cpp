@@ -1,4 +1,7 @@
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -67,7 +70,7 @@ double SecondsPerFrame(QAbstractScrollArea& view) {
          kFrames;
 }
 
-void MeasureFrames(OrdersTable& orders) {
+void MeasureFrames(OrdersTable& orders, int rounds) {
   TVynGrid grid;
   grid.SetView(orders.ByPrice());
   Show(grid);
@@ -84,7 +87,7 @@ void MeasureFrames(OrdersTable& orders) {
   Show(table);
 
   std::vector<double> ours, ratios;
-  for (int round = 0; round < kRounds; ++round) {
+  for (int round = 0; round < rounds; ++round) {
     ours.push_back(SecondsPerFrame(grid));
     ratios.push_back(SecondsPerFrame(table) / ours.back());
   }
@@ -127,8 +130,19 @@ void MeasureTicks(OrdersTable& orders, const Workload& workload) {
 int main(int argc, char** argv) {
   const QApplication application(argc, argv);
   salvent::InstallLook();
+  const bool framesOnly = argc >= 2 && argc <= 3 && std::strcmp(argv[1], "frames") == 0;
+  if (argc > 1 && !framesOnly) {
+    std::printf(
+        "usage: %s [frames [ROUNDS]]\n"
+        "With no argument, prints every figure of the grid.\n"
+        "frames: paints only the frames of the grid and of its peer, in ROUNDS rounds (1 by default), for a "
+        "profiler.\n",
+        argv[0]);
+    return std::strcmp(argv[1], "--help") == 0 ? EXIT_SUCCESS : EXIT_FAILURE;
+  }
   const bench::Workload workload(bench::kRows);
   bench::OrdersTable orders(workload);
-  bench::MeasureFrames(orders);
-  bench::MeasureTicks(orders, workload);
+  bench::MeasureFrames(orders, framesOnly ? (argc == 3 ? std::stoi(argv[2]) : 1) : bench::kRounds);
+  if (!framesOnly) bench::MeasureTicks(orders, workload);
+  return EXIT_SUCCESS;
 }
