@@ -15,6 +15,7 @@ TVynRecord* TVynViewRecords::operator[](int row) const {
 void TVynViewStorage::Clear() {
   DoClear();
   fMembers.clear();
+  fPageOfRun.clear();
   fCacheRecord = nullptr;
   fHints.clear();
   EndEnumerations();
@@ -22,11 +23,15 @@ void TVynViewStorage::Clear() {
 
 void TVynViewStorage::Insert(int row, TVynRecord* record) {
   DoInsert(row, record);
-  const std::uint32_t page = record->RowID() / RowIDsPerPage;
-  if (page >= fMembers.size()) fMembers.resize(page + 1);
-  if (!fMembers[page]) fMembers[page] = std::make_unique<TMemberPage>();
-  fMembers[page]->Bits.set(record->RowID() % RowIDsPerPage);
-  ++fMembers[page]->Count;
+  const std::uint32_t run = record->RowID() / RowIDsPerPage;
+  if (run >= fPageOfRun.size()) fPageOfRun.resize(run + 1);
+  if (fPageOfRun[run] == 0) {
+    fMembers.push_back({.Run = run});
+    fPageOfRun[run] = static_cast<std::uint32_t>(fMembers.size());
+  }
+  TMemberPage& page = fMembers[fPageOfRun[run] - 1];
+  page.Bits.set(record->RowID() % RowIDsPerPage);
+  ++page.Count;
   fCacheRecord = nullptr;
   Inserted(row);
 }
@@ -36,9 +41,18 @@ void TVynViewStorage::Delete(int row) {
   const std::uint32_t rowID = record->RowID();
   fHints.remove(record);
   DoDelete(row);
-  std::unique_ptr<TMemberPage>& page = fMembers[rowID / RowIDsPerPage];
-  page->Bits.reset(rowID % RowIDsPerPage);
-  if (--page->Count == 0) page.reset();
+  const std::uint32_t run = rowID / RowIDsPerPage;
+  const std::uint32_t place = fPageOfRun[run] - 1;
+  fMembers[place].Bits.reset(rowID % RowIDsPerPage);
+  if (--fMembers[place].Count == 0) {
+    // The last page takes the place of the empty one.
+    fPageOfRun[run] = 0;
+    if (place + 1 != fMembers.size()) {
+      fMembers[place] = fMembers.back();
+      fPageOfRun[fMembers[place].Run] = place + 1;
+    }
+    fMembers.pop_back();
+  }
   fCacheRecord = nullptr;
   Deleted(row);
 }
@@ -85,8 +99,9 @@ int TVynViewStorage::SortThreadLimit() const {
 }
 
 bool TVynViewStorage::Contains(const TVynRecord* record) const {
-  const std::uint32_t page = record->RowID() / RowIDsPerPage;
-  return page < fMembers.size() && fMembers[page] && fMembers[page]->Bits[record->RowID() % RowIDsPerPage];
+  const std::uint32_t run = record->RowID() / RowIDsPerPage;
+  return run < fPageOfRun.size() && fPageOfRun[run] != 0 &&
+         fMembers[fPageOfRun[run] - 1].Bits[record->RowID() % RowIDsPerPage];
 }
 
 int TVynViewStorage::Find(const TVynRecord* record) const {

@@ -88,14 +88,19 @@ private:
   static constexpr std::uint32_t RowIDsPerPage = 4096;
   struct TMemberPage {
     std::bitset<RowIDsPerPage> Bits;
+    std::uint32_t Run = 0;  ///< Of row ids that the page covers.
     int Count = 0;
   };
 
   TProbe MakeProbe(const TVynSearchKey& key, TVynLocateOptions options) const;
 
   const TVynView* fOwner = nullptr;
-  /// The row ids of the records: a page of bits for each run of row ids, where some are in.
-  std::vector<std::unique_ptr<TMemberPage>> fMembers;
+  /// The row ids of the records: a page of bits for each run of row ids, where some are in. The pages lie side by side,
+  /// so that testing the records of a large table, one at random after another, doesn't reach a new page of memory
+  /// each time.
+  std::vector<TMemberPage> fMembers;
+  /// For each run of row ids, one more than the place of its page, or 0.
+  std::vector<std::uint32_t> fPageOfRun;
   /// The last answer of Find, until the rows change.
   mutable const TVynRecord* fCacheRecord = nullptr;
   mutable int fCacheRecNo = -1;
