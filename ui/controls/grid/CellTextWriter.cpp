@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <utility>
 
 #include <QFontMetricsF>
@@ -9,6 +10,8 @@
 #include <QPainter>
 #include <QRawFont>
 #include <QVarLengthArray>
+
+#include "ui/controls/grid/GlyphComposer.h"
 
 namespace salvent {
 namespace {
@@ -27,6 +30,7 @@ public:
     if (!raw.isValid()) return;
     // The lines under and through the glyphs are drawn here: a glyph run left them out on the screen and when scaled.
     fRun.setRawFont(raw);
+    fComposer.emplace(raw);
     for (const auto& [first, last] : SimpleRanges) {
       for (char16_t code = first; code <= last; ++code) {
         const QList<quint32> index = raw.glyphIndexesForString(QChar(code));
@@ -76,7 +80,7 @@ public:
     for (const QChar character : text) {
       const TGlyph& glyph = fGlyphs[character.unicode()];
       indexes.append(glyph.Index);
-      positions.append({x, 0});
+      positions.append({TGlyphComposer::Snapped(x), 0});
       x += glyph.Advance;
     }
     DrawRun(painter, origin, indexes.constData(), positions.constData(), static_cast<int>(indexes.size()));
@@ -92,12 +96,13 @@ public:
     for (const QChar character : text) {
       const TGlyph& glyph = fGlyphs[character.unicode()];
       indexes.push_back(glyph.Index);
-      positions.emplace_back(x, origin.y());
+      positions.emplace_back(TGlyphComposer::Snapped(x), origin.y());
       x += glyph.Advance;
     }
   }
 
   void DrawRun(QPainter& painter, QPointF origin, const quint32* indexes, const QPointF* positions, int count) {
+    if (fComposer && fComposer->CanDraw(painter)) return fComposer->Draw(painter, origin, indexes, positions, count);
     fRun.setRawData(indexes, positions, count);
     painter.drawGlyphRun(origin, fRun);
   }
@@ -128,6 +133,7 @@ private:
   qreal fAscent = fMetrics.ascent();
   std::vector<TGlyph> fGlyphs;
   QGlyphRun fRun;
+  std::optional<TGlyphComposer> fComposer;
 };
 
 TCellTextWriter::TBatch::TBatch(TCellTextWriter& writer, QPainter& painter) : fWriter(writer) {

@@ -1,0 +1,209 @@
+#include "ui/controls/grid/GlyphComposer.h"
+
+#include <algorithm>
+#include <climits>
+#include <cstring>
+
+#include <QGlyphRun>
+#include <QImage>
+#include <QPaintEngine>
+#include <QPainter>
+#include <QVarLengthArray>
+
+namespace salvent {
+namespace {
+
+QtMessageHandler PreviousHandler = nullptr;
+
+/// Qt remarks on each glyph asked for in colour stripes where the screen has none.
+void DropStripesRemark(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+  if (!message.startsWith(u"Format_A32 requested")) PreviousHandler(type, context, message);
+}
+
+/// Whether Qt draws the font on the screen in shades of grey, as it does in images: a screen whose pixels have colour
+/// stripes in a known order gets text drawn in colour fringes instead.
+bool DrawsInGrey(const QRawFont& font) {
+  const QList<quint32> index = font.glyphIndexesForString(QStringLiteral("W"));
+  if (index.size() != 1 || index[0] == 0) return false;
+  PreviousHandler = qInstallMessageHandler(DropStripesRemark);
+  const QImage map =
+      font.alphaMapForGlyph(index[0], QRawFont::SubPixelAntialiasing).convertToFormat(QImage::Format_RGB32);
+  qInstallMessageHandler(PreviousHandler);
+  for (int y = 0; y < map.height(); ++y) {
+    const auto* line = reinterpret_cast<const QRgb*>(map.constScanLine(y));
+    for (int x = 0; x < map.width(); ++x) {
+      if (qRed(line[x]) != qGreen(line[x]) || qGreen(line[x]) != qBlue(line[x])) return false;
+    }
+  }
+  return true;
+}
+
+/// The product of a colour's channels and a coverage, rounded as Qt's blending rounds it.
+QRgb Multiplied(QRgb color, unsigned coverage) {
+  std::uint64_t channels = (std::uint64_t{color} | (std::uint64_t{color} << 24)) & 0x00FF00FF00FF00FFULL;
+  channels *= coverage;
+  channels =
+      ((channels + ((channels >> 8) & 0x00FF00FF00FF00FFULL) + 0x0080008000800080ULL) >> 8) & 0x00FF00FF00FF00FFULL;
+  return static_cast<QRgb>(channels | (channels >> 24));
+}
+
+/// A chunk of coverages, and the same in sixteen-bit lanes, the widest that the processor multiplies in one step.
+using TBytes = std::uint8_t __attribute__((vector_size(16)));
+using TLanes = std::uint16_t __attribute__((vector_size(32)));
+
+/// Adds a chunk of a glyph's coverage to that of the glyphs under it, as blending one over the other would.
+void AddCoverage(std::uint8_t* to, const std::uint8_t* from) {
+  TBytes under, over;
+  std::memcpy(&under, to, sizeof under);
+  std::memcpy(&over, from, sizeof over);
+  const TLanes a = __builtin_convertvector(under, TLanes), b = __builtin_convertvector(over, TLanes);
+  const TLanes product = a * b + 128;
+  const TBytes sum = __builtin_convertvector(a + b - ((product + (product >> 8)) >> 8), TBytes);
+  std::memcpy(to, &sum, sizeof sum);
+}
+
+/// What a painting thread reuses from one run to the next.
+struct TScratch {
+  std::vector<std::uint8_t> Coverage;
+  QImage Image;
+  /// The shades of the colour for each coverage.
+  QRgb Color = 0;
+  QRgb Shades[256] = {};
+};
+
+TScratch& Scratch() {
+  thread_local TScratch scratch;
+  return scratch;
+}
+
+}  // namespace
+
+TGlyphComposer::TGlyphComposer(const QRawFont& font) : fFont(font) {}
+
+bool TGlyphComposer::CanDraw(const QPainter& painter) const {
+  const QPaintEngine* engine = painter.paintEngine();
+  if (!engine || engine->type() != QPaintEngine::Raster || painter.device()->depth() <= 1) return false;
+  const QTransform device = painter.deviceTransform();
+  if (device.type() > QTransform::TxTranslate || device.dx() != std::floor(device.dx()) ||
+      device.dy() != std::floor(device.dy())) {
+    return false;
+  }
+  if (painter.opacity() != 1 || painter.compositionMode() != QPainter::CompositionMode_SourceOver ||
+      painter.pen().brush().style() != Qt::SolidPattern) {
+    return false;
+  }
+  if (painter.device()->devType() != QInternal::Widget) return true;
+  if (!fGrey) fGrey = DrawsInGrey(fFont);
+  return *fGrey;
+}
+
+const TGlyphComposer::TMask& TGlyphComposer::MaskOf(quint32 index, int quarter) {
+  const quint64 key = quint64{index} * Quarters + static_cast<quint64>(quarter);
+  if (const auto found = fMasks.constFind(key); found != fMasks.cend()) return *found;
+
+  // Qt draws the glyph alone, so that the mask has its hinting, antialiasing and choice of pixels at that offset.
+  const int room = 4 * static_cast<int>(std::ceil(fFont.pixelSize())) + 8;
+  const QPoint pen(room / 4, room / 2);
+  QImage scratch(room, room, QImage::Format_Alpha8);
+  scratch.fill(0);
+  {
+    QPainter painter(&scratch);
+    painter.setPen(Qt::black);
+    QGlyphRun run;
+    run.setRawFont(fFont);
+    const QPointF position(0, 0);
+    run.setRawData(&index, &position, 1);
+    painter.drawGlyphRun(QPointF(pen) + QPointF(static_cast<qreal>(quarter) / Quarters, 0), run);
+  }
+  int left = room, top = room, right = -1, bottom = -1;
+  for (int y = 0; y < room; ++y) {
+    const std::uint8_t* line = scratch.constScanLine(y);
+    for (int x = 0; x < room; ++x) {
+      if (line[x] == 0) continue;
+      left = std::min(left, x);
+      right = std::max(right, x);
+      top = std::min(top, y);
+      bottom = y;
+    }
+  }
+  TMask mask;
+  if (right >= 0) {
+    mask = {left - pen.x(), top - pen.y(), right - left + 1, bottom - top + 1, fBits.size()};
+    const int span = (mask.Width + Chunk - 1) / Chunk * Chunk;
+    for (int y = top; y <= bottom; ++y) {
+      const std::uint8_t* line = scratch.constScanLine(y) + left;
+      fBits.insert(fBits.end(), line, line + mask.Width);
+      fBits.insert(fBits.end(), span - mask.Width, 0);
+    }
+  }
+  return *fMasks.insert(key, mask);
+}
+
+void TGlyphComposer::Draw(QPainter& painter, QPointF origin, const quint32* indexes, const QPointF* positions,
+                          int count) {
+  struct TPlaced {
+    TMask Mask;
+    QPoint At;
+  };
+  QVarLengthArray<TPlaced, 256> placed;
+  int left = INT_MAX, top = INT_MAX, right = INT_MIN, bottom = INT_MIN;
+  for (int i = 0; i < count; ++i) {
+    const QPointF at = origin + positions[i];
+    const qreal x = Snapped(at.x());
+    const qreal whole = std::floor(x);
+    const TMask& mask = MaskOf(indexes[i], static_cast<int>(std::lround((x - whole) * Quarters)));
+    if (mask.Width == 0) continue;
+    const QPoint corner(static_cast<int>(whole) + mask.Left, qRound(at.y()) + mask.Top);
+    placed.append({mask, corner});
+    left = std::min(left, corner.x());
+    top = std::min(top, corner.y());
+    right = std::max(right, corner.x() + mask.Width);
+    bottom = std::max(bottom, corner.y() + mask.Height);
+  }
+  if (placed.isEmpty()) return;
+
+  const int width = right - left, height = bottom - top;
+  // A line of the run has room for the padding of the mask that ends it.
+  static_assert(sizeof(TBytes) == Chunk);
+  const int stride = width + Chunk;
+  TScratch& scratch = Scratch();
+  scratch.Coverage.assign(static_cast<std::size_t>(stride) * height, 0);
+  for (const auto& [mask, at] : placed) {
+    const int span = (mask.Width + Chunk - 1) / Chunk * Chunk;
+    const std::uint8_t* from = fBits.data() + mask.Bits;
+    std::uint8_t* to = scratch.Coverage.data() + static_cast<std::size_t>(at.y() - top) * stride + (at.x() - left);
+    for (int line = 0; line < mask.Height; ++line, from += span, to += stride) {
+      for (int x = 0; x < span; x += Chunk) AddCoverage(to + x, from + x);
+    }
+  }
+
+  const QRgb color = qPremultiply(painter.pen().color().rgba());
+  if (color != scratch.Color) {
+    scratch.Color = color;
+    for (unsigned coverage = 0; coverage < 256; ++coverage) scratch.Shades[coverage] = Multiplied(color, coverage);
+  }
+  // Most of a run's pixels lie between glyphs and cells: they are cleared a group at a time. Whole groups are
+  // coloured, the last one reaching into the padding.
+  constexpr int Group = 8;
+  const int groupsWidth = (width + Group - 1) / Group * Group;
+  if (scratch.Image.width() < groupsWidth || scratch.Image.height() < height) {
+    scratch.Image = QImage(std::max(groupsWidth, scratch.Image.width()), std::max(height, scratch.Image.height()),
+                           QImage::Format_ARGB32_Premultiplied);
+  }
+  for (int y = 0; y < height; ++y) {
+    const std::uint8_t* coverage = scratch.Coverage.data() + static_cast<std::size_t>(y) * stride;
+    auto* line = reinterpret_cast<QRgb*>(scratch.Image.scanLine(y));
+    for (int x = 0; x < width; x += Group) {
+      std::uint64_t group = 0;
+      std::memcpy(&group, coverage + x, sizeof group);
+      if (group == 0) {
+        std::fill_n(line + x, Group, QRgb{0});
+      } else {
+        for (int pixel = x; pixel < x + Group; ++pixel) line[pixel] = scratch.Shades[coverage[pixel]];
+      }
+    }
+  }
+  painter.drawImage(QPoint(left, top), scratch.Image, QRect(0, 0, width, height));
+}
+
+}  // namespace salvent

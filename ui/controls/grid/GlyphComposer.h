@@ -1,0 +1,57 @@
+#pragma once
+
+#include <cmath>
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include <QHash>
+#include <QPointF>
+#include <QRawFont>
+
+class QPainter;
+
+namespace salvent {
+
+/// Draws a run of one font's glyphs in the pen's colour as a single image. Qt blends each glyph into the screen one
+/// pixel at a time, some twenty instructions a pixel, which is most of the cost of painting a table. Here Qt draws each
+/// glyph once for each quarter of a pixel where it may start, the coverages of a run are added up from those masks,
+/// and the coloured run is blended in one call, which Qt does several pixels at a time. The pixels are those that Qt
+/// draws for the glyphs one by one, but for rounding.
+class TGlyphComposer {
+public:
+  explicit TGlyphComposer(const QRawFont& font);
+
+  /// The place nearest to x where a glyph may start.
+  static qreal Snapped(qreal x) { return std::round(x * Quarters) / Quarters; }
+
+  /// Whether the painter takes the run as it would take the glyphs: on the screen's pixels, unscaled, opaque, in a
+  /// solid colour, and in shades of grey rather than the colour stripes of a screen that Qt draws text with in them.
+  bool CanDraw(const QPainter& painter) const;
+  /// The glyphs' positions, from the origin, are snapped.
+  void Draw(QPainter& painter, QPointF origin, const quint32* indexes, const QPointF* positions, int count);
+
+private:
+  static constexpr int Quarters = 4;
+  /// The masks' lines are padded to whole chunks, which are added up a vector register at a time.
+  static constexpr int Chunk = 16;
+
+  struct TMask {
+    /// From the pen's pixel to the top left pixel.
+    int Left = 0, Top = 0;
+    int Width = 0, Height = 0;
+    /// Where its lines, each a whole number of chunks long, start in fBits.
+    std::size_t Bits = 0;
+  };
+
+  const TMask& MaskOf(quint32 index, int quarter);
+
+  QRawFont fFont;
+  /// Found out on the first painting of a widget.
+  mutable std::optional<bool> fGrey;
+  /// Keyed by glyph index and quarter.
+  QHash<quint64, TMask> fMasks;
+  std::vector<std::uint8_t> fBits;
+};
+
+}  // namespace salvent
