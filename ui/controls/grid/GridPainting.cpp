@@ -50,8 +50,9 @@ private:
         spans.push_back({col, bounds.left(), bounds.width()});
       }
     }
-    // Each row's band is filled just before its cells are drawn, while its pixels are still in the cache: filling the
-    // whole strip first would leave the texts to blend into pixels that had gone from it again.
+    // Each row's band is filled just before its cells are drawn, and its lines just after, while its pixels are still
+    // in the cache: filling the whole strip first, or drawing the lines down it last, would reach again pixels that
+    // had gone from it.
     const QColor back(fGrid.fColor);
     const auto fill = [&](int top, int bottom) {
       if (top > bottom) return;
@@ -60,12 +61,13 @@ private:
     };
     const int rowsTop = fFirstRow < fEndRow ? RowTop(fFirstRow) : fGrid.fHeaderHeight;
     fill(strip.top(), rowsTop - 1);
+    const QColor lines(CombineColors(SecondaryTextColor, fGrid.fColor, 1, 6));
     for (int row = fFirstRow; row < fEndRow; ++row) {
       fill(RowTop(row), RowTop(row + 1) - 1);
       PaintRow(row, spans);
+      PaintLines(row, spans, lines);
     }
     fill(std::max(fFirstRow < fEndRow ? RowTop(fEndRow) : rowsTop, strip.top()), strip.bottom());
-    PaintLines(spans);
     if (strip.top() < fGrid.fHeaderHeight) PaintHeader(spans, QRect(left, 0, right - left, fGrid.fHeaderHeight));
   }
 
@@ -84,17 +86,15 @@ private:
     }
   }
 
-  void PaintLines(const std::vector<TColumnSpan>& spans) {
-    if (spans.empty() || fFirstRow >= fEndRow) return;
-    const QColor color(CombineColors(SecondaryTextColor, fGrid.fColor, 1, 6));
+  /// The line under the row, and those between its cells.
+  void PaintLines(int row, const std::vector<TColumnSpan>& spans, const QColor& color) {
+    if (spans.empty()) return;
     const int left = spans.front().Left;
     const int right = spans.back().Left + spans.back().Width;
-    for (int row = fFirstRow; row < fEndRow; ++row) {
-      fPainter.fillRect(left, RowTop(row) + fGrid.fRowHeight, right - left, fGrid.RowLine(), color);
-    }
-    const int top = RowTop(fFirstRow);
+    const int top = RowTop(row);
+    fPainter.fillRect(left, top + fGrid.fRowHeight, right - left, fGrid.RowLine(), color);
     for (const auto& span : spans) {
-      if (span.Col >= 0) fPainter.fillRect(span.Left + span.Width, top, fGrid.ColLine(), RowTop(fEndRow) - top, color);
+      if (span.Col >= 0) fPainter.fillRect(span.Left + span.Width, top, fGrid.ColLine(), fGrid.RowPitch(), color);
     }
   }
 
