@@ -542,7 +542,7 @@ TEST_F(NegdealEntry, TransfersAnAmountBetweenTheFirmsAccountsAndShowsWhatTheExch
     Press(Child<QPlainTextEdit>(&dialog, "Info"), "Escape");
   });
   ChooseFromRowMenu(transfers, "Transfer &Information...");
-  EXPECT_EQ(info, "Transferred 5,000 USD from NRTH001CURR0 to NRTH001CURR1");
+  EXPECT_EQ(info, "Transferred 5,000.00 USD from NRTH001CURR0 to NRTH001CURR1");
   EXPECT_EQ(Simulator.Select("POSITIONS", {{"BANKACCID", "NRTH00100002"}, {"CURRCODE", "USD"}, {"TAG", "CASH"}})
                 .at(0)
                 .at("CURRENTPOS"),
@@ -592,7 +592,7 @@ TEST_F(NegdealEntryInRussian, ShowsATransfersAmountAndTheExchangesAccountOfItInR
   });
   OpenRowMenu(transfers);
   ChooseInRowMenu(transfers, "TransferInfo");
-  EXPECT_EQ(info, u"Переведено 1\u00A0000\u00A0000 USD с NRTH001CURR0 на NRTH001CURR1");
+  EXPECT_EQ(info, u"Переведено 1\u00A0000\u00A0000,00 USD с NRTH001CURR0 на NRTH001CURR1");
 }
 
 TEST_F(NegdealEntry, RefusesARiskTransferToAnAccountThatTheCounterpartyLacksOnce) {

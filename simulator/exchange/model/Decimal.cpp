@@ -41,6 +41,17 @@ std::string Decimal::Text() const {
          fraction;
 }
 
+std::string Decimal::Text(int decimals) const {
+  const int64_t digits = Digits(decimals);
+  std::string text = std::to_string(digits < 0 ? -digits : digits);
+  if (decimals > 0) {
+    const auto places = static_cast<size_t>(decimals);
+    if (text.size() <= places) text.insert(0, places + 1 - text.size(), '0');
+    text.insert(text.size() - places, ".");
+  }
+  return (digits < 0 ? "-" : "") + text;
+}
+
 Decimal operator/(Decimal a, Decimal b) {
   if (b.units_ == 0) throw std::domain_error("Division by zero");
   return Decimal::FromUnits(a.units_ * Decimal::kOne / b.units_);

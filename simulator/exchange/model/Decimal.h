@@ -26,6 +26,8 @@ public:
   bool IsMultipleOf(Decimal step) const { return step.units_ != 0 && units_ % step.units_ == 0; }
   /// Without trailing zeros.
   std::string Text() const;
+  /// With exactly that many decimals, rounded half away from zero: "1000000.00".
+  std::string Text(int decimals) const;
 
   friend Decimal operator+(Decimal a, Decimal b) { return FromUnits(a.units_ + b.units_); }
   friend Decimal operator-(Decimal a, Decimal b) { return FromUnits(a.units_ - b.units_); }

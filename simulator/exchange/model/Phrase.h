@@ -40,6 +40,13 @@ public:
     return phrase;
   }
 
+  /// A sum of money or a price with all the decimals that its currency or instrument has: "1,000,000.00".
+  static Phrase Amount(Decimal amount, int decimals) {
+    Phrase phrase = Verbatim(amount.Text(decimals));
+    phrase.amount_ = true;
+    return phrase;
+  }
+
   /// The pattern with these arguments, in the order of their numbers.
   template <class... Args>
   Phrase operator()(const Args&... args) const {

@@ -447,16 +447,19 @@ Reply Transfer(Market& market, const Call& call) {
   const Row& from = side == Side::Sell ? account : target;
   const Row& to = side == Side::Sell ? target : account;
   const Value& currency = security["FACEUNIT"];
+  const auto money = [decimals = static_cast<int>(security["DECIMALS"].Int())](Decimal sum) {
+    return Phrase::Amount(sum, decimals);
+  };
   const Decimal available = Available(market, from, currency);
   const bool upTo = call["TRANSFERTYPE"] == "F";
   const Decimal amount = upTo ? std::min(asked, std::max(available, Decimal())) : asked;
   if (amount <= Decimal() || amount > available) {
     Refuse(Code::BadQuantity,
-           "Trading account '{1}' has {2} {3} available"_said(from["TRDACCID"], Phrase::Amount(available), currency));
+           "Trading account '{1}' has {2} {3} available"_said(from["TRDACCID"], money(available), currency));
   }
-  const Phrase info = "{1} {2} from {3} to {4}{5}"_said(
-      Phrase::Amount(amount), currency, from["TRDACCID"], to["TRDACCID"],
-      amount < asked ? ", of {1} asked"_said(Phrase::Amount(asked)) : Phrase::Verbatim(""));
+  const Phrase info =
+      "{1} {2} from {3} to {4}{5}"_said(money(amount), currency, from["TRDACCID"], to["TRDACCID"],
+                                        amount < asked ? ", of {1} asked"_said(money(asked)) : Phrase::Verbatim(""));
   for (const auto& [row, sign] : {std::pair{&from, -1}, std::pair{&to, 1}}) {
     Move(market, (*row)["FIRMID"], (*row)["BANKACCID"], currency, "NETOBL", amount * Decimal(sign));
     UpdateSingleLimit(market, (*row)["FIRMID"], (*row)["BANKACCID"]);
@@ -517,7 +520,8 @@ Reply RiskTransfer(Market& market, const Call& call) {
                                  party(account, call["CLIENTCODE"], call["BROKERREF"], target["FIRMID"]),
                                  party(target, {}, {}, account["FIRMID"]));
   const Phrase info = (side == Side::Buy ? "Bought {1} {2} at {3} to {4}"_said : "Sold {1} {2} at {3} to {4}"_said)(
-      Phrase::Amount(lots), security["SECCODE"], Phrase::Amount(price), target["TRDACCID"]);
+      Phrase::Amount(lots), security["SECCODE"], Phrase::Amount(price, static_cast<int>(security["DECIMALS"].Int())),
+      target["TRDACCID"]);
   const Row& transfer = PutTransfer(market, trader, account, target,
                                     {{"KIND", "R"},
                                      {"SECBOARD", security["SECBOARD"]},

@@ -29,22 +29,22 @@ struct Transfers : testing::Test {
 
 TEST_F(Transfers, MoveAPositionBetweenTwoAccountsOfTheFirmAndTellWhatTheyDid) {
   EXPECT_THAT(exchange.Execute(kTrader.id, "COMPLEX_TRANSFER", transfer),
-              StartsWith("(100) Transfer #700001: 500 USD from NRTH001CURR0 to NRTH001CURR1"));
+              StartsWith("(100) Transfer #700001: 500.00 USD from NRTH001CURR0 to NRTH001CURR1"));
   EXPECT_EQ(Position("NRTH00100001", "USD"), "1999500 1999500");
   EXPECT_EQ(Position("NRTH00100002", "USD"), "500 500");
 
   // Assigning takes from the other side; "up to" moves no more than is there.
   EXPECT_THAT(exchange.Execute(kTrader.id, "COMPLEX_TRANSFER",
                                With(transfer, {{"BUYSELL", "B"}, {"VALUE", "800"}, {"TRANSFERTYPE", "F"}})),
-              StartsWith("(100) Transfer #700002: 500 USD from NRTH001CURR1 to NRTH001CURR0, of 800 asked"));
+              StartsWith("(100) Transfer #700002: 500.00 USD from NRTH001CURR1 to NRTH001CURR0, of 800.00 asked"));
   EXPECT_EQ(Position("NRTH00100002", "USD"), "0 0");
   EXPECT_THAT(Show(exchange, "SECTRANSFERS",
                    {"TRANSFERNO", "KIND", "STATUS", "BUYSELL", "VALUE", "TRANSFERTYPE", "ACCOUNT", "CPACCOUNT",
                     "CPBANKACCID", "TRANINFO"}),
-              ElementsAre("700001 T D S 500  NRTH001CURR0 NRTH001CURR1 NRTH00100002 Transferred 500 USD from "
+              ElementsAre("700001 T D S 500  NRTH001CURR0 NRTH001CURR1 NRTH00100002 Transferred 500.00 USD from "
                           "NRTH001CURR0 to NRTH001CURR1",
-                          "700002 T D B 500 F NRTH001CURR0 NRTH001CURR1 NRTH00100002 Transferred 500 USD from "
-                          "NRTH001CURR1 to NRTH001CURR0, of 800 asked"));
+                          "700002 T D B 500 F NRTH001CURR0 NRTH001CURR1 NRTH00100002 Transferred 500.00 USD from "
+                          "NRTH001CURR1 to NRTH001CURR0, of 800.00 asked"));
 
   // An operator transfers for a member's user, and Harbour to the firm that it clears for.
   EXPECT_THAT(exchange.Execute(kOperator.id, "OPR_COMPLEX_TRANSFER", With(transfer, {{"USERFIRMID", kTrader.id}})),
@@ -54,7 +54,7 @@ TEST_F(Transfers, MoveAPositionBetweenTwoAccountsOfTheFirmAndTellWhatTheyDid) {
                                                {"ACCOUNT", kRival.account},
                                                {"CPFIRMID", kTrustee.firm},
                                                {"CPACCOUNT", kTrustee.account}})),
-              StartsWith("(100) Transfer #700004: 500 RUB from HRBR002CURR0 to LRCH003CURR0"));
+              StartsWith("(100) Transfer #700004: 500.00 RUB from HRBR002CURR0 to LRCH003CURR0"));
 }
 
 TEST_F(Transfers, BookEachTransferUnderANumberByWhichTheOperatorCancelsIt) {
@@ -92,8 +92,8 @@ TEST_F(Transfers, RefuseWhatTheFirmCannotMoveAndChangeNothing) {
        "(309) Firm NRTH00100000 does not clear for firm HRBR00200000"},
       {kTrader, {{"CPFIRMID", "NOSUCH"}}, "(311) Unknown firm 'NOSUCH'"},
       {kTrader, {{"CPACCOUNT", "NRTH001CURR0"}}, "(309) A transfer needs two different trading accounts"},
-      {kTrader, {{"VALUE", "2000001"}}, "(308) Trading account 'NRTH001CURR0' has 2,000,000 USD available"},
-      {kTrader, {{"BUYSELL", "B"}}, "(308) Trading account 'NRTH001CURR1' has 0 USD available"},
+      {kTrader, {{"VALUE", "2000001"}}, "(308) Trading account 'NRTH001CURR0' has 2,000,000.00 USD available"},
+      {kTrader, {{"BUYSELL", "B"}}, "(308) Trading account 'NRTH001CURR1' has 0.00 USD available"},
       {kTrader, {{"VALUE", "0"}}, "(308) The transfer needs an amount"},
       {kTrader, {{"SECBOARD", "CNGD"}, {"SECCODE", "USDRUB_TOM"}}, "(306) This board takes no transfers"},
       {kTrustee,
@@ -113,7 +113,7 @@ TEST_F(Transfers, HandTheRiskOfAPositionToAnotherMembersAccountAtTheLastPrice) {
                            {"QUANTITY", "1000"},         {"ACCOUNT", kTrader.account}, {"CPFIRMID", kRival.firm},
                            {"CPACCOUNT", kRival.account}};
   EXPECT_THAT(exchange.Execute(kTrader.id, "RISK_TRANSFER", risk),
-              StartsWith("(100) Risk transfer #700001: Sold 1,000 USDRUB_TOM at 92.5 to HRBR002CURR0"));
+              StartsWith("(100) Risk transfer #700001: Sold 1,000 USDRUB_TOM at 92.5000 to HRBR002CURR0"));
   EXPECT_THAT(Show(exchange, "TRADES", {"BUYSELL", "FIRMID", "CPFIRMID", "ACCOUNT", "PRICE", "QUANTITY"}),
               ElementsAre("S NRTH00100000 HRBR00200000 NRTH001CURR0 92.5 1000",
                           "B HRBR00200000 NRTH00100000 HRBR002CURR0 92.5 1000"));
