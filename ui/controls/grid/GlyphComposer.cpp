@@ -84,8 +84,9 @@ bool TGlyphComposer::CanDraw(const QPainter& painter) const {
   const QPaintEngine* engine = painter.paintEngine();
   if (!engine || engine->type() != QPaintEngine::Raster || painter.device()->depth() <= 1) return false;
   const QTransform device = painter.deviceTransform();
-  if (device.type() > QTransform::TxTranslate || device.dx() != std::floor(device.dx()) ||
-      device.dy() != std::floor(device.dy())) {
+  const qreal scale = device.m11();
+  if (device.type() > QTransform::TxScale || device.m22() != scale || scale < 1 || scale > MostScale ||
+      scale != std::floor(scale) || device.dx() != std::floor(device.dx()) || device.dy() != std::floor(device.dy())) {
     return false;
   }
   if (painter.opacity() != 1 || painter.compositionMode() != QPainter::CompositionMode_SourceOver ||
@@ -97,23 +98,25 @@ bool TGlyphComposer::CanDraw(const QPainter& painter) const {
   return *fGrey;
 }
 
-const TGlyphComposer::TMask& TGlyphComposer::MaskOf(quint32 index, int quarter) {
-  const quint64 key = quint64{index} * Quarters + static_cast<quint64>(quarter);
+const TGlyphComposer::TMask& TGlyphComposer::MaskOf(quint32 index, int quarter, int scale) {
+  const quint64 key = (quint64{index} * MostScale + static_cast<quint64>(scale - 1)) * Quarters + quarter;
   if (const auto found = fMasks.constFind(key); found != fMasks.cend()) return *found;
 
-  // Qt draws the glyph alone, so that the mask has its hinting, antialiasing and choice of pixels at that offset.
-  const int room = 4 * static_cast<int>(std::ceil(fFont.pixelSize())) + 8;
+  // Qt draws the glyph alone, so that the mask has its hinting, antialiasing and choice of pixels at that offset and
+  // scale.
+  const int room = 4 * static_cast<int>(std::ceil(fFont.pixelSize() * scale)) + 8;
   const QPoint pen(room / 4, room / 2);
   QImage scratch(room, room, QImage::Format_Alpha8);
   scratch.fill(0);
   {
     QPainter painter(&scratch);
+    painter.scale(scale, scale);
     painter.setPen(Qt::black);
     QGlyphRun run;
     run.setRawFont(fFont);
     const QPointF position(0, 0);
     run.setRawData(&index, &position, 1);
-    painter.drawGlyphRun(QPointF(pen) + QPointF(static_cast<qreal>(quarter) / Quarters, 0), run);
+    painter.drawGlyphRun((QPointF(pen) + QPointF(static_cast<qreal>(quarter) / Quarters, 0)) / scale, run);
   }
   int left = room, top = room, right = -1, bottom = -1;
   for (int y = 0; y < room; ++y) {
@@ -145,13 +148,16 @@ void TGlyphComposer::Draw(QPainter& painter, QPointF origin, const quint32* inde
     TMask Mask;
     QPoint At;
   };
+  // The run is laid out and composed in the device's pixels.
+  const QTransform device = painter.deviceTransform();
+  const int scale = static_cast<int>(device.m11());
   QVarLengthArray<TPlaced, 256> placed;
   int left = INT_MAX, top = INT_MAX, right = INT_MIN, bottom = INT_MIN;
   for (int i = 0; i < count; ++i) {
-    const QPointF at = origin + positions[i];
+    const QPointF at = device.map(origin + positions[i]);
     const qreal x = Snapped(at.x());
     const qreal whole = std::floor(x);
-    const TMask& mask = MaskOf(indexes[i], static_cast<int>(std::lround((x - whole) * Quarters)));
+    const TMask& mask = MaskOf(indexes[i], static_cast<int>(std::lround((x - whole) * Quarters)), scale);
     if (mask.Width == 0) continue;
     const QPoint corner(static_cast<int>(whole) + mask.Left, qRound(at.y()) + mask.Top);
     placed.append({mask, corner});
@@ -203,7 +209,15 @@ void TGlyphComposer::Draw(QPainter& painter, QPointF origin, const quint32* inde
       }
     }
   }
-  painter.drawImage(QPoint(left, top), scratch.Image, QRect(0, 0, width, height));
+  const QRect source(0, 0, width, height);
+  if (scale == 1)
+    return painter.drawImage(QPoint(left, top) - QPoint(qRound(device.dx()), qRound(device.dy())), scratch.Image,
+                             source);
+  // Undone, the scale would have Qt resample the image.
+  const QTransform world = painter.worldTransform();
+  painter.setWorldTransform(device.inverted() * world);
+  painter.drawImage(QPoint(left, top), scratch.Image, source);
+  painter.setWorldTransform(world);
 }
 
 }  // namespace salvent

@@ -25,11 +25,14 @@ public:
   /// The place nearest to x where a glyph may start.
   static qreal Snapped(qreal x) { return std::round(x * Quarters) / Quarters; }
 
-  /// Whether the painter takes the run as it would take the glyphs: on the screen's pixels, unscaled, opaque, in a
-  /// solid colour, and in shades of grey rather than the colour stripes of a screen that Qt draws text with in them.
+  /// Whether the painter takes the run as it would take the glyphs: on whole pixels of the device, at most MostScale
+  /// of them to a unit and as many across as down, opaque, in a solid colour, and in shades of grey rather than the
+  /// colour stripes of a screen that Qt draws text with in them.
   bool CanDraw(const QPainter& painter) const;
   /// The glyphs' positions, from the origin, are snapped.
   void Draw(QPainter& painter, QPointF origin, const quint32* indexes, const QPointF* positions, int count);
+
+  static constexpr int MostScale = 4;
 
 private:
   static constexpr int Quarters = 4;
@@ -44,12 +47,12 @@ private:
     std::size_t Bits = 0;
   };
 
-  const TMask& MaskOf(quint32 index, int quarter);
+  const TMask& MaskOf(quint32 index, int quarter, int scale);
 
   QRawFont fFont;
   /// Found out on the first painting of a widget.
   mutable std::optional<bool> fGrey;
-  /// Keyed by glyph index and quarter.
+  /// Keyed by glyph index, scale and quarter.
   QHash<quint64, TMask> fMasks;
   std::vector<std::uint8_t> fBits;
 };

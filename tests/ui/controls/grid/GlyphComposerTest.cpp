@@ -29,10 +29,12 @@ struct TLaidText {
   std::vector<QPointF> Positions;
 };
 
-QImage Painted(const std::function<void(QPainter&)>& paint) {
-  QImage image(420, 40, QImage::Format_RGB32);
+/// With as many pixels to a unit as the scale.
+QImage Painted(const std::function<void(QPainter&)>& paint, int scale = 1) {
+  QImage image(420 * scale, 40 * scale, QImage::Format_RGB32);
   image.fill(0xFFF4F6FA);
   QPainter painter(&image);
+  painter.scale(scale, scale);
   paint(painter);
   return image;
 }
@@ -50,7 +52,7 @@ int LargestDifference(const QImage& one, const QImage& other) {
 }
 
 TEST(GlyphComposer, DrawsTheGlyphsAsQtDrawsThemOneByOne) {
-  for (const int pixelSize : {11, 13, 17}) {
+  for (const auto [pixelSize, scale] : {std::pair{11, 1}, {13, 1}, {17, 1}, {11, 2}, {13, 3}}) {
     QFont font = QApplication::font();
     font.setPixelSize(pixelSize);
     const QRawFont raw = QRawFont::fromFont(font);
@@ -62,20 +64,25 @@ TEST(GlyphComposer, DrawsTheGlyphsAsQtDrawsThemOneByOne) {
         painter.setPen(color);
         return QPointF(7, 27);
       };
-      const QImage qt = Painted([&](QPainter& painter) {
-        QGlyphRun run;
-        run.setRawFont(raw);
-        run.setRawData(laid.Indexes.constData(), laid.Positions.data(), static_cast<int>(laid.Indexes.size()));
-        painter.drawGlyphRun(pen(painter), run);
-      });
-      const QImage composed = Painted([&](QPainter& painter) {
-        ASSERT_TRUE(composer.CanDraw(painter));
-        composer.Draw(painter, pen(painter), laid.Indexes.constData(), laid.Positions.data(),
-                      static_cast<int>(laid.Indexes.size()));
-      });
-      ASSERT_NE(qt, Painted([](QPainter&) {}));
+      const QImage qt = Painted(
+          [&](QPainter& painter) {
+            QGlyphRun run;
+            run.setRawFont(raw);
+            run.setRawData(laid.Indexes.constData(), laid.Positions.data(), static_cast<int>(laid.Indexes.size()));
+            painter.drawGlyphRun(pen(painter), run);
+          },
+          scale);
+      const QImage composed = Painted(
+          [&](QPainter& painter) {
+            ASSERT_TRUE(composer.CanDraw(painter));
+            composer.Draw(painter, pen(painter), laid.Indexes.constData(), laid.Positions.data(),
+                          static_cast<int>(laid.Indexes.size()));
+          },
+          scale);
+      ASSERT_NE(qt, Painted([](QPainter&) {}, scale));
       // Where two glyphs' edges share a pixel, the coverages add up with their own rounding.
-      EXPECT_LE(LargestDifference(composed, qt), 2) << pixelSize << " px in " << color.name().toStdString();
+      EXPECT_LE(LargestDifference(composed, qt), 2)
+          << pixelSize << " px at " << scale << "x in " << color.name().toStdString();
     }
   }
 }
@@ -84,7 +91,9 @@ TEST(GlyphComposer, LeavesToQtThePaintersThatWouldMoveOrBlendTheRunOtherwise) {
   const QRawFont raw = QRawFont::fromFont(QApplication::font());
   const TGlyphComposer composer(raw);
   const std::vector<std::pair<const char*, std::function<void(QPainter&)>>> cases = {
-      {"scaled", [](QPainter& painter) { painter.scale(2, 2); }},
+      {"scaled by a fraction", [](QPainter& painter) { painter.scale(1.5, 1.5); }},
+      {"stretched", [](QPainter& painter) { painter.scale(2, 1); }},
+      {"scaled beyond the masks", [](QPainter& painter) { painter.scale(8, 8); }},
       {"between pixels", [](QPainter& painter) { painter.translate(0.5, 0); }},
       {"rotated", [](QPainter& painter) { painter.rotate(90); }},
       {"translucent", [](QPainter& painter) { painter.setOpacity(0.5); }},
@@ -101,6 +110,8 @@ TEST(GlyphComposer, LeavesToQtThePaintersThatWouldMoveOrBlendTheRunOtherwise) {
   Painted([&](QPainter& painter) {
     painter.translate(3, -2);
     EXPECT_TRUE(composer.CanDraw(painter)) << "moved by whole pixels";
+    painter.scale(2, 2);
+    EXPECT_TRUE(composer.CanDraw(painter)) << "two pixels to a unit";
   });
 }
 
