@@ -133,6 +133,10 @@ TEST_F(SMALimits, ShowTheRestrictionsOfTheSponsoredUserOfTheChosenRow) {
       EXPECT_THAT(ClippedTexts(dialog), IsEmpty()) << page.toStdString();
     }
 
+    // An amount reads as in the grid, grouped and with its decimals.
+    ChoosePage(dialog, "Max. money positions");
+    EXPECT_EQ(Child<TKelmaNumberEdit>(&dialog, "EditPositions_MAXBUY")->text(), "1,000,000.00");
+
     // A group lists only the pages whose tables have groups among their owners.
     Click(&dialog, "rbGroups");
     ASSERT_TRUE(WaitFor([&] { return !dialog.Loading(); }));
@@ -427,6 +431,14 @@ TEST_F(RussianSMALimits, ReadInRussian) {
           // The user's name reads whole in its box.
           EXPECT_THAT(ClippedTexts(dialog) + CutChoices(dialog), IsEmpty()) << page.toStdString();
         }
+        // An amount in the language's marks, as it is typed back too.
+        dialog.SelectPage(smaPositions);
+        Settle();
+        auto* bought = Child<TKelmaNumberEdit>(&dialog, "EditPositions_MAXBUY");
+        const QString nbsp(QChar::Nbsp);
+        EXPECT_EQ(bought->text(), "1" + nbsp + "000" + nbsp + "000,00");
+        Fill(bought, "2 500 000,5");
+        EXPECT_EQ(bought->AsFixed(), TFixed(250000050, 2));
       },
       "Лимиты SMA...");
 }

@@ -163,6 +163,8 @@ void TKelmaNumberEdit::SetAsDouble(double value) {
 }
 
 void TKelmaNumberEdit::PutValueOrClear(const Variant& value) {
+  if (VarIsFixed(value) || value.Type() == varCurrency) return SetAsFixed(value.ToFixed());
+  if (IsOrdinalType(value.Type())) return SetAsInteger(value.ToInt64());
   value.IsNumeric() ? SetAsDouble(value.ToDouble()) : Clear();
 }
 

@@ -54,7 +54,7 @@ public:
   double AsDouble() const { return ValueToDouble(AsValue()); }
   /// NaN and infinities clear the edit.
   void SetAsDouble(double value);
-  /// Anything but a number clears the edit.
+  /// Anything but a number clears the edit; a decimal or an integer goes in exact, a floating one rounded.
   void PutValueOrClear(const Variant& value);
 
   TNumberEditFormat Format() const { return fRules.Format; }

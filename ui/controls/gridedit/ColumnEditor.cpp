@@ -20,6 +20,8 @@ QLineEdit* CreateNumberEdit(const TVynColumn& column, QWidget* parent) {
   }
   // The digits of the exchange's field, decimals among them: what it can't hold is refused as it is typed.
   if (column.Length() > 0) edit->SetMaxLength(column.Length());
+  // An amount is written as the grid writes it; a column with a mask of its own, as a number that identifies, is not.
+  edit->SetThousands(column.DisplayMask().isEmpty());
   return edit;
 }
 
@@ -82,8 +84,9 @@ void TColumnEditor::Load(const TVynRecord& row) const {
   const Variant value = row.GetDataC(Combo() ? Target() : Column());
   if (Combo()) {
     Combo()->SetKeyValue(value);
-  } else if (Number() && value.Type() == varDouble) {
-    Number()->SetAsDouble(value.ToDouble());
+  } else if (Number()) {
+    // In the language's marks, however the store holds the number.
+    Number()->PutValueOrClear(value);
   } else {
     fEdit->setText(VarToStr(value));
   }
