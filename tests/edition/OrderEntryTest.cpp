@@ -197,7 +197,8 @@ TEST_F(OrderEntry, WithdrawsAnOrderFromItsRow) {
 
   ASSERT_TRUE(WaitFor([this] { return ActiveOrders().empty(); }));
   EXPECT_EQ(Simulator.Select("ORDERS", {{"ORDERNO", number}}).at(0).at("STATUS"), "W");
-  EXPECT_THAT(Modals.Texts().join('\n').toStdString(), HasSubstr("withdraw order #" + number));
+  // The question names the order as its row shows it, the side in words.
+  EXPECT_THAT(Modals.Texts().join('\n').toStdString(), HasSubstr("withdraw order #" + number + " USDRUB_TOM Buy 2"));
   EXPECT_TRUE(WaitFor([this] { return !Action("WdOrders").isEnabled(); }));
 }
 
@@ -579,6 +580,17 @@ TEST_F(OrderEntryInRussian, SavesOwnOrdersToAPacketInADialogOfItsLanguage) {
     Click(&form, "Cancel");
   });
   Press(Main->focusWidget(), "Ctrl+Shift+F2");
+}
+
+TEST_F(OrderEntryInRussian, NamesTheSideOfAnOrderToWithdrawInWords) {
+  ASSERT_FALSE(PlaceOrder("92", "2").empty());
+  ASSERT_TRUE(WaitFor([this] { return Action("WdOrders").isEnabled(); }));
+  const qsizetype asked = Modals.Texts().size();
+  Modals.Answer(mrNo);
+  Press(Main->focusWidget(), "Ctrl+Del");
+  ASSERT_TRUE(WaitFor([&] { return Modals.Texts().size() > asked; }));
+  EXPECT_THAT(Modals.Texts().last().toStdString(), HasSubstr("USDRUB_TOM Покупка 2"));
+  EXPECT_THAT(ActiveOrders(), SizeIs(1));
 }
 
 TEST_F(OrderEntry, SendsASwapOrderAsALimitOrderAtSplitPrices) {

@@ -105,7 +105,7 @@ TEST_F(WhatWasChosen, CancelTradeCancelsTheTradeRightClickedThoughNewTradesCameW
   Modals.Drive([&](TForm& confirmation) {
     // The question names the trade whole, as the user checks it.
     EXPECT_THAT(VisibleTexts(&confirmation).join('\n').toStdString(),
-                HasSubstr("cancel trade #" + chosen.toStdString() + " USDRUB_TOM B 1 \u00D7 92."));
+                HasSubstr("cancel trade #" + chosen.toStdString() + " USDRUB_TOM Buy 1 \u00D7 92."));
     Click(&confirmation, "DoubleCheck");
     Click(&confirmation, "Ok");
   });
@@ -137,8 +137,8 @@ TEST_F(WhatWasChosen, TheMarkedOrdersAreTheOnesWithdrawnThoughNewOrdersCameWhile
   Modals.Drive([&](TForm& confirmation) {
     // Each order by its number, instrument, side, quantity and price, as the user checks it.
     EXPECT_THAT(VisibleTexts(&confirmation).join('\n').toStdString(),
-                AllOf(HasSubstr("?\n\n#" + first.toStdString() + " USDRUB_TOM B 1 \u00D7 80.0000\n#" +
-                                last.toStdString() + " USDRUB_TOM B 1 \u00D7 81.0000"),
+                AllOf(HasSubstr("?\n\n#" + first.toStdString() + " USDRUB_TOM Buy 1 \u00D7 80.0000\n#" +
+                                last.toStdString() + " USDRUB_TOM Buy 1 \u00D7 81.0000"),
                       Not(HasSubstr("82.0000"))));
     Picture(&confirmation, "withdraw-marked-orders");
     Click(&confirmation, "Ok");

@@ -8,10 +8,15 @@
 namespace salvent {
 namespace {
 
-/// The row's value as the window shows it; empty where the table has no such column.
+/// The row's value as the window shows it; empty where the table has no such column. A code that the exchange lists
+/// with a text, as the letter of a side, shows as that text, in the language in which the exchange answers.
 QString Shown(const TVynRecord& row, const char* name) {
   const TVynColumn* column = row.Table()->Columns().Find(name);
-  return column && !row.GetIsNullC(column) ? row.Format(column).trimmed() : QString();
+  if (!column || row.GetIsNullC(column)) return {};
+  if (const TVynColumn* text = column->IsLookupKey() ? column->TargetField() : nullptr) {
+    if (const QString shown = row.Format(text).trimmed(); !shown.isEmpty()) return shown;
+  }
+  return row.Format(column).trimmed();
 }
 
 QString Raw(const TVynRecord& row, const char* name) {
