@@ -35,6 +35,8 @@ public:
   static constexpr int CheckBoxSize = 17;
   /// Between the edges of a cell and its content.
   static constexpr QMargins CellPadding{3, 1, 3, 1};
+  /// The strip at the top of a header cell that holds the sort marker, above the caption, in a grid that sorts.
+  static constexpr int SortMarkerRoom = 4;
 
   explicit TTavroGrid(QWidget* parent = nullptr);
   ~TTavroGrid() override;

@@ -76,7 +76,7 @@ int TTavroGrid::MeasureHeader() const {
     if (!fHeader.Options.Has(thoWordWrap) || room <= 0) continue;
     height = std::max(height, metrics.boundingRect(0, 0, room, 0, Qt::TextWordWrap, column->ActualCaption()).height());
   }
-  return height + HeaderPadding;
+  return height + HeaderPadding + (fOptions.Has(tgoHideSort) ? 0 : SortMarkerRoom);
 }
 
 void TTavroGrid::FitColumnWidths() {

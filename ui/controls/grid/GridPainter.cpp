@@ -79,7 +79,10 @@ void TTavroGridPainter::DrawHeaderCell(const QRect& rect, int col) {
   DrawHeaderBack(rect, column);
   if (Grid().Header().Options.Has(thoTinySize)) return;
 
-  DrawHeaderText(QRect(rect.left(), rect.top() + 2, column.Width(), rect.height() - 2) - TTavroGrid::CellPadding,
+  // The caption keeps clear of the strip where the sort marker goes, whether the column is sorted or not, so that
+  // sorting moves no caption.
+  const int top = 2 + (Grid().Options().Has(tgoHideSort) ? 0 : TTavroGrid::SortMarkerRoom);
+  DrawHeaderText(QRect(rect.left(), rect.top() + top, column.Width(), rect.height() - top) - TTavroGrid::CellPadding,
                  column, column.ActualCaption());
   const int mode = column.GetSortMode();
   if (mode != 0 && !Grid().Options().Has(tgoHideSort) && rect.width() >= NarrowestSortedHeader) {

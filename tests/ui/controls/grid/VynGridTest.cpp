@@ -242,6 +242,35 @@ TEST_F(StoreGrid, SortsByHeaderClicks) {
   }
 }
 
+TEST_F(StoreGrid, DrawsTheSortMarkerAboveTheCaptionWithRoomBetween) {
+  TVynGridColumn& price = *Grid.Columns()[1];
+  ASSERT_NE(price.GetSortMode(), 0);
+  price.SetWidth(120);
+  const auto header = [&](const QString& caption) {
+    price.SetCaption(caption);
+    return Grid.viewport()->grab(Grid.GetActualCellBounds({1, -1}).adjusted(0, 0, -1, -1)).toImage();
+  };
+  // The rows in which two pictures of the cell differ.
+  const auto differing = [](const QImage& one, const QImage& other) {
+    std::set<int> rows;
+    for (int y = 0; y < one.height(); ++y) {
+      for (int x = 0; x < one.width(); ++x) {
+        if (one.pixel(x, y) != other.pixel(x, y)) rows.insert(y);
+      }
+    }
+    return rows;
+  };
+  const QImage marked = header(" ");
+  QImage background = marked.copy();
+  background.fill(marked.pixel(1, marked.height() / 2));
+  const std::set<int> marker = differing(marked, background);
+  // The tallest letters: capitals with marks above.
+  const std::set<int> caption = differing(header("ЁЙÅ Price"), marked);
+  ASSERT_FALSE(marker.empty());
+  ASSERT_FALSE(caption.empty());
+  EXPECT_LT(*marker.rbegin() + 1, *caption.begin());
+}
+
 TEST_F(StoreGrid, SizesAndMovesColumnsByTheirHeaders) {
   TVynGridColumn* id = Grid.Columns()[0];
   const int width = id->Width();
