@@ -60,23 +60,6 @@ TEST_F(EditionWindow, ShipsADesktopOfItsOwnTables) {
   for (const QString& code : codes) EXPECT_NO_THROW(Main->BrowseAction(code)) << code.toStdString();
 }
 
-/// The windows of the desktop whose captions lie in part under a window in front of them.
-QStringList CoveredCaptions(TfmBaseMain& main) {
-  QStringList covered;
-  for (const QPointer<TfrBaseChild>& child : main.MDIManager().Children()) {
-    const TMDIFrame* frame = child ? child->Frame() : nullptr;
-    if (!frame || !frame->isVisible() || frame->Status() != TWindowState::wsNormal) continue;
-    const QRect caption(frame->pos(), QSize(frame->width(), frame->ClientRect().top()));
-    const QObjectList& stack = frame->parentWidget()->children();
-    for (qsizetype above = stack.indexOf(frame) + 1; above < stack.size(); ++above) {
-      const auto* other = qobject_cast<const TMDIFrame*>(stack[above]);
-      if (other && other->isVisible() && other->geometry().intersects(caption))
-        covered << frame->Caption() + " under " + other->Caption();
-    }
-  }
-  return covered;
-}
-
 /// A practice user and the desk that the first logon opens for the user's role.
 struct RoleDesk {
   simulator::PracticeUser user;

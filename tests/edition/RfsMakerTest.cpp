@@ -5,6 +5,7 @@
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QUuid>
 
 #include "engine/UlmarManager.h"
 #include "engine/model/KelmaIface.h"
@@ -26,7 +27,9 @@
 #include "ui/controls/grid/CellTextWriter.h"
 #include "ui/controls/lookup/LookupCombo.h"
 #include "ui/controls/vyngrid/VynGrid.h"
+#include "ui/desktop/manager/Boards.h"
 #include "ui/desktop/manager/MDIManager.h"
+#include "ui/framework/mdi/MDIFrame.h"
 #include "ui/shell/dialogs/ConnectionInfoFrame.h"
 #include "ui/shell/dialogs/ServerInfoDialog.h"
 #include "ui/shell/options/ValidataFrame.h"
@@ -801,6 +804,63 @@ TEST_P(RfsMakerLanguages, TheQuoteDialogReadsWhole) {
   Settle();
   Picture(dialog, QString("rfs-quote-dialog-ended-%1").arg(GetParam()));
   EXPECT_THAT(ClippedTexts(*dialog) + CutHeaders(*dialog), IsEmpty());
+}
+
+/// The provider's sheet of the module, as the session brings it, with the firm's quotes of an auction in it: its cells
+/// show whole, and no caption of its windows hides under another, before a window of it is maximised and restored, and
+/// the main window, and after.
+TEST_P(RfsMakerLanguages, TheDefaultSheetShowsItsCellsWholeAndEveryCaptionInSight) {
+  Settings().Globals().Language = GetParam();
+  LogOnAsProvider();
+  TMDIManager& desktop = Main->MDIManager();
+  TQRABoard* board = desktop.GetActiveBoard();
+  ASSERT_TRUE(board);
+  const QUuid sheet("{76F87EEA-7A8C-4B87-A9AC-F94727107EA2}");
+  ASSERT_TRUE(WaitFor([&] { return board->FindLayer(sheet) >= 0; }));
+  board->SetActive(board->FindLayer(sheet));
+  StartAuction();
+  // The firm's robot quotes the auction a moment later, beside the provider.
+  const auto window = [&](const char* code) -> TfrBaseBrowse* {
+    for (const QPointer<TfrBaseChild>& child : desktop.Children()) {
+      auto* browse = qobject_cast<TfrBaseBrowse*>(child.data());
+      if (browse && browse->GetContext() && browse->GetContext()->GetSource() == code) return browse;
+    }
+    return nullptr;
+  };
+  const auto rows = [&](const char* code) {
+    const TfrBaseBrowse* browse = window(code);
+    return browse && browse->GetGridView() ? browse->GetGridView()->Records().Count() : -1;
+  };
+  ASSERT_TRUE(WaitFor(
+      [&] {
+        Simulator.Step(0);
+        return rows("RfsQuotes") > 0 && rows("RfsAllAuctions") > 0 && rows("RfsIncomingAuctions") > 0;
+      },
+      20000))
+      << rows("RfsQuotes") << " quotes";
+  const auto checked = [&](const QString& stage) {
+    Settle();
+    Picture(Main.Get(), QString("rfs-sheet-%1-%2").arg(GetParam(), stage));
+    // A column widens for a wider row when that row is painted.
+    QString cut;
+    EXPECT_TRUE(WaitFor([&] { return (cut = (CutHeaders(*Main) + CutCells(*Main)).join('\n')).isEmpty(); }))
+        << stage.toStdString() << ":\n"
+        << cut.toStdString();
+    EXPECT_EQ(CoveredCaptions(*Main).join('\n').toStdString(), "") << stage.toStdString();
+  };
+  checked("first");
+  // A window maximised on the sheet and restored takes its place again, and so do the others with the main window.
+  TMDIFrame* quotes = window("RfsQuotes")->Frame();
+  quotes->Maximize();
+  Settle();
+  quotes->Restore();
+  checked("window restored");
+  Main->showMaximized();
+  ASSERT_TRUE(WaitFor([&] { return Main->isMaximized(); }));
+  checked("maximised");
+  Main->showNormal();
+  ASSERT_TRUE(WaitFor([&] { return !Main->isMaximized(); }));
+  checked("main window restored");
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, RfsMakerLanguages, Values("English", "Russian"));

@@ -1,12 +1,16 @@
 #include "tests/edition/support/EditionTest.h"
 
 #include <QMenu>
+#include <QPointer>
 
 #include "edition/Edition.h"
 #include "edition/MainForm.h"
 #include "foundation/translation/Translator.h"
 #include "market/settings/CXSettings.h"
 #include "store/views/VynView.h"
+#include "ui/desktop/manager/MDIManager.h"
+#include "ui/desktop/windows/BaseChild.h"
+#include "ui/framework/mdi/MDIFrame.h"
 #include "ui/tables/browse/BaseBrowse.h"
 #include "ui/toolkit/actions/ActionCycle.h"
 
@@ -24,6 +28,22 @@ QAction* RowMenuItem(TfrBaseBrowse* window, const QString& text) {
 }
 
 }  // namespace
+
+QStringList EditionTest::CoveredCaptions(TfmBaseMain& main) {
+  QStringList covered;
+  for (const QPointer<TfrBaseChild>& child : main.MDIManager().Children()) {
+    const TMDIFrame* frame = child ? child->Frame() : nullptr;
+    if (!frame || !frame->isVisible() || frame->Status() != TWindowState::wsNormal) continue;
+    const QRect caption(frame->pos(), QSize(frame->width(), frame->ClientRect().top()));
+    const QObjectList& stack = frame->parentWidget()->children();
+    for (qsizetype above = stack.indexOf(frame) + 1; above < stack.size(); ++above) {
+      const auto* other = qobject_cast<const TMDIFrame*>(stack[above]);
+      if (other && other->isVisible() && other->geometry().intersects(caption))
+        covered << frame->Caption() + " under " + other->Caption();
+    }
+  }
+  return covered;
+}
 
 EditionTest::EditionTest() {
   RegisterEdition();

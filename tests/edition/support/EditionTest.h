@@ -17,6 +17,8 @@ class EditionTest : public ShellTest {
 public:
   /// Opens the row menu as a right click on the window's first row does, so that its items update for that row.
   static QMenu& OpenRowMenu(salvent::TfrBaseBrowse* window);
+  /// The windows of the desktop whose captions lie in part under a window in front of them, each with that window.
+  static QStringList CoveredCaptions(salvent::TfmBaseMain& main);
 
 protected:
   EditionTest();

@@ -58,6 +58,8 @@ public:
   void CopyToClipboard(bool prettyNames, bool whole);
   /// Gives each visible column the width of its contents.
   void OptimizeColumns();
+  /// Widens each visible column that its contents need wider, and narrows none.
+  void WidenColumns();
 
   bool FormatCell(TCellCanvas& canvas, QRect& rect, QPoint cell, TKelmaDrawStates states) override;
   void RenderCell(TCellCanvas& canvas, QRect& rect, QPoint cell, TKelmaDrawStates states) override;

@@ -149,6 +149,16 @@ void TVynGrid::OptimizeColumns() {
   });
 }
 
+void TVynGrid::WidenColumns() {
+  BatchLayout([this] {
+    for (TVynGridColumn* column : Columns().Items()) {
+      if (!column->Visible()) continue;
+      if (const int width = column->OptimalWidth(std::max(OptimizeBudget / ColCount(), 1)); width > column->Width())
+        column->SetWidth(width);
+    }
+  });
+}
+
 void TVynGrid::CopyToClipboard(bool prettyNames, bool whole) {
   if (!View() || !View()->Actual() || ColCount() == 0) return;
   // Other programs of the computer read the copy, as they read a file that they share with the terminal: its numbers

@@ -61,6 +61,7 @@ TfrBaseBrowse::TfrBaseBrowse(QWidget* owner) : TfrBaseDisplay(owner) {
   // The user has begun to shape the window; it stays as they made it.
   On(Grid, &TTavroGrid::OnColumnSized, [this] {
     fFitDue = false;
+    fWidenDue = false;
     Grid->GrowToFit = false;
   });
   Grid->OnKeyDown = [this](const TKeyStroke& key) { return HandleKey(key); };
@@ -235,6 +236,9 @@ void TfrBaseBrowse::RowCountChanged() {
       Guarded([this] { Grid->OptimizeColumns(); });
       // Rows that come later, and the changes of these, may be wider: a status that moves on, a higher price.
       Grid->GrowToFit = true;
+    } else if (fWidenDue && Grid->RowCount() > 0) {
+      fWidenDue = false;
+      Guarded([this] { Grid->WidenColumns(); });
     }
   });
 }

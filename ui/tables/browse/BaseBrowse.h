@@ -148,6 +148,8 @@ private:
   bool fCaptionDue = false;
   bool fMasterDue = false;
   bool fFitDue = false;
+  /// The columns that a layout has sized widen to the first rows, as they do for later ones.
+  bool fWidenDue = false;
   /// Whether the captions of the columns wrap, as the template says; else as the action's options say.
   std::optional<bool> fHeaderWordWrap;
   int fShownCount = -1;

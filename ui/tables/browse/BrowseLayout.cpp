@@ -39,9 +39,15 @@ void TfrBaseBrowse::DoLoadLayout(const TXmlNode& node, TLayoutMode mode) {
   TfrBaseDisplay::DoLoadLayout(node, mode);
   if (const TXmlNode pattern = node.Child("Template")) LoadTemplate(pattern);
   // A layout that sizes no column, as those of the desks that the program ships, leaves the columns to fit the first
-  // rows in the user's language, as a window without a layout does.
+  // rows in the user's language, as a window without a layout does. One whose widths are only a start, as those of a
+  // module's own sheet, or of a window that the user has not shaped, widens them still for the rows that they cut.
   const std::vector<TVynGridColumn*> columns = Grid->Columns().Items();
-  if (std::ranges::none_of(columns, [](const TVynGridColumn* column) { return column->CustomWidth(); })) fFitDue = true;
+  if (std::ranges::none_of(columns, [](const TVynGridColumn* column) { return column->CustomWidth(); })) {
+    fFitDue = true;
+  } else if (const TXmlNode pattern = node.Child("Template"); pattern && pattern.GetBoolAttr("GrowToFit")) {
+    fWidenDue = true;
+    Grid->GrowToFit = true;
+  }
   if (mode != lmTemplate && fBrowseContext && node.Child("Filter")) {
     LoadFilter(node, "Filter", fBrowseContext->GetFilter(), false);
   }
@@ -55,6 +61,7 @@ void TfrBaseBrowse::SaveTemplate(const TXmlNode& node) const {
   if (!Grid->Options().Has(tgoRowLines)) node.SetBoolAttr("RowLines", false);
   if (!Grid->Options().Has(tgoColLines)) node.SetBoolAttr("ColLines", false);
   if (fHeaderWordWrap) node.SetBoolAttr("HeaderWordWrap", *fHeaderWordWrap);
+  if (Grid->GrowToFit) node.SetBoolAttr("GrowToFit", true);
   if (Grid->font() != Grid->parentWidget()->font()) node.SetAttr("Font", Grid->font().toString());
   if (auto* styled = dynamic_cast<IVynStyledContext*>(GetContext().get())) {
     if (const TKelmaStyles& styles = styled->GetStyler().Styles(); styles.Customized()) {
