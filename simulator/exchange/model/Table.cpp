@@ -13,6 +13,7 @@ const Value& Row::operator[](std::string_view field) const {
 }
 
 void Row::Set(const Record& values) {
+  const Version before = changed_;
   for (const auto& [field, value] : values) {
     const size_t index = table_.IndexOf(field);
     if (At(index) == value) continue;
@@ -20,6 +21,7 @@ void Row::Set(const Record& values) {
     changed_ = ++table_.version_;
     cells_[index] = {value, changed_};
   }
+  if (changed_ != before) table_.Changed(*this);
 }
 
 bool Row::Matches(const Record& values) const {
@@ -43,6 +45,16 @@ Row* Table::Find(const std::vector<Value>& key) const {
   return found == rowsByKey_.end() ? nullptr : found->second;
 }
 
+std::vector<Row*> Table::FindAll(const std::vector<Value>& keyStart) const {
+  std::vector<Row*> rows;
+  const auto begins = [&](const std::vector<Value>& key) {
+    return key.size() >= keyStart.size() && std::equal(keyStart.begin(), keyStart.end(), key.begin());
+  };
+  for (auto found = rowsByKey_.lower_bound(keyStart); found != rowsByKey_.end() && begins(found->first); ++found)
+    rows.push_back(found->second);
+  return rows;
+}
+
 Row& Table::Put(const Record& values) {
   std::vector<Value> key;
   for (const Field& field : definition_.outputs) {
@@ -56,7 +68,12 @@ Row& Table::Put(const Record& values) {
   for (const auto& [field, value] : values) row.cells_[IndexOf(field)].value = value;
   Row& added = rows_.emplace_back(std::move(row));
   if (!key.empty()) rowsByKey_.emplace(std::move(key), &added);
+  Changed(added);
   return added;
+}
+
+void Table::Changed(const Row& row) const {
+  for (const auto& watcher : watchers_) watcher(row);
 }
 
 }  // namespace simulator

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <deque>
+#include <functional>
 #include <map>
 #include <string_view>
 #include <unordered_map>
@@ -64,8 +65,12 @@ public:
   const std::deque<Row>& Rows() const { return rows_; }
   /// The row with these key values, given in the order of the key fields, or null.
   Row* Find(const std::vector<Value>& key) const;
+  /// The rows whose key begins with these values, in the order of their keys.
+  std::vector<Row*> FindAll(const std::vector<Value>& keyStart) const;
   /// Changes the row that has the key among the values, or adds one.
   Row& Put(const Record& values);
+  /// Calls `watcher` after each row that is added, and after each `Set` that changes a row.
+  void Watch(std::function<void(const Row&)> watcher) { watchers_.push_back(std::move(watcher)); }
 
 private:
   friend class Row;
@@ -75,6 +80,9 @@ private:
   std::deque<Row> rows_;
   std::map<std::vector<Value>, Row*> rowsByKey_;
   Version version_ = 0;
+  std::vector<std::function<void(const Row&)>> watchers_;
+
+  void Changed(const Row& row) const;
 };
 
 }  // namespace simulator

@@ -1,6 +1,8 @@
 #include <algorithm>
 #include <map>
+#include <memory>
 #include <set>
+#include <unordered_map>
 
 #include "simulator/exchange/topics/OrderChecks.h"
 #include "simulator/exchange/topics/Topics.h"
@@ -90,31 +92,79 @@ void PutBothSides(Market& market, const Row& security, const Value& tradeNo, Sid
 /// The settlement positions of POSITIONS follow the unsettled trades: each has what it had at the start with what its
 /// settled trades have brought and taken, and plans for what the trades that the firm has reported will pay out. A
 /// buy pays its amount, a sell brings it in. Rows of settlement accounts that the data doesn't name start with nothing.
-void SettleMoney(Market& market) {
+///
+/// Each side of a trade keeps its share of one position's sums, counted again whenever its row changes, so that
+/// settling costs what has changed since the last time rather than the whole day's trades. A report's type never
+/// changes, so the share of a side whose row stands still stands too.
+class Settlement {
+public:
+  explicit Settlement(Market& market) : market_(market) {
+    for (const Row& position : market["POSITIONS"].Rows()) {
+      if (position["POSNGROUP"] == "T" || position["POSNGROUP"] == "Y")
+        touched_.push_back(
+            Position({position["FIRMID"], position["CURRCODE"], position["TAG"], position["BANKACCID"]}));
+    }
+    for (const Row& trade : market["USTRADES"].Rows()) changed_.push_back(&trade);
+  }
+
+  /// Takes note of a row of USTRADES that has been added or changed.
+  void Follow(const Row& trade) { changed_.push_back(&trade); }
+
+  /// Brings the positions up to the trades as they stand.
+  void Settle() {
+    std::ranges::sort(changed_);
+    changed_.erase(std::ranges::unique(changed_).begin(), changed_.end());
+    for (const Row* trade : changed_) Recount(*trade);
+    changed_.clear();
+    std::ranges::sort(touched_, [](Positions::iterator a, Positions::iterator b) { return a->first < b->first; });
+    touched_.erase(std::ranges::unique(touched_).begin(), touched_.end());
+    for (const Positions::iterator position : touched_) Write(position->first, position->second);
+    touched_.clear();
+  }
+
+private:
+  using Key = std::vector<Value>;
   struct Money {
     Decimal settled;
     Decimal payable;
   };
-  std::map<std::vector<Value>, Money> positions;
-  Table& table = market["POSITIONS"];
-  for (const Row& position : table.Rows()) {
-    if (position["POSNGROUP"] == "T" || position["POSNGROUP"] == "Y")
-      positions[{position["FIRMID"], position["CURRCODE"], position["TAG"], position["BANKACCID"]}];
-  }
-  for (const Row& trade : market["USTRADES"].Rows()) {
-    if (trade["BANKACCID"].IsNull()) continue;
+  using Positions = std::map<Key, Money>;
+  /// What a side of a trade adds to one position.
+  struct Share {
+    Positions::iterator position;
+    Money money;
+  };
+
+  Positions::iterator Position(Key key) { return positions_.try_emplace(std::move(key)).first; }
+
+  void Recount(const Row& trade) {
+    if (const auto counted = shares_.find(&trade); counted != shares_.end()) {
+      Money& money = counted->second.position->second;
+      money.settled = money.settled - counted->second.money.settled;
+      money.payable = money.payable - counted->second.money.payable;
+      touched_.push_back(counted->second.position);
+      shares_.erase(counted);
+    }
+    if (trade["BANKACCID"].IsNull()) return;
     const bool sameDay = trade["BANKID"] == kSameDayBank;
-    Money& money = positions[{trade["FIRMID"], trade["CURRENCYID"], sameDay ? "BANK" : "CLRG", trade["BANKACCID"]}];
+    Share share{Position({trade["FIRMID"], trade["CURRENCYID"], sameDay ? "BANK" : "CLRG", trade["BANKACCID"]}), {}};
     const Decimal amount = trade["BUYSELL"] == "B" ? -trade["AMOUNT"].Number() : trade["AMOUNT"].Number();
     if (trade["STATUS"] == "S") {
       // A trade that both sides have rejected settles without its money.
-      const Row* report = market["REPORTS"].Find({trade["REPORTNO"]});
-      if (!report || (*report)["REPORTTYPE"] != "C") money.settled += amount;
+      const Row* report = market_["REPORTS"].Find({trade["REPORTNO"]});
+      if (!report || (*report)["REPORTTYPE"] != "C") share.money.settled = amount;
     } else if ((trade["STATUS"] == "P" || trade["STATUS"] == "N") && amount < 0) {
-      money.payable += amount;
+      share.money.payable = amount;
     }
+    Money& money = share.position->second;
+    money.settled += share.money.settled;
+    money.payable += share.money.payable;
+    touched_.push_back(share.position);
+    shares_.emplace(&trade, share);
   }
-  for (const auto& [key, money] : positions) {
+
+  void Write(const Key& key, const Money& money) {
+    Table& table = market_["POSITIONS"];
     Row* position = table.Find(key);
     if (!position) {
       const bool sameDay = key[2] == "BANK";
@@ -139,11 +189,18 @@ void SettleMoney(Market& market) {
                    {"PLANNEDPOS", settled + money.payable},
                    {"MAXLIMIT", LargerLimit(*position)}});
   }
-}
+
+  Market& market_;
+  Positions positions_;
+  std::unordered_map<const Row*, Share> shares_;
+  /// The rows of USTRADES added or changed since the last settling, and the positions whose sums have moved.
+  std::vector<const Row*> changed_;
+  std::vector<Positions::iterator> touched_;
+};
 
 /// A trade that has not settled yet joins USTRADES, and so does the central counterparty's side of a trade in the
 /// order book, which TRADES doesn't show.
-void FollowTrade(Market& market, const Row& security, const Row& trade) {
+void FollowTrade(Market& market, Settlement& settlement, const Row& security, const Row& trade) {
   Table& trades = market["USTRADES"];
   const Value& counterparty = trade["CPFIRMID"];
   const Row* cpAccount = DefaultAccount(market, counterparty);
@@ -156,7 +213,7 @@ void FollowTrade(Market& market, const Row& security, const Row& trade) {
                              trade["VALUE"], counterparty, cpAccountId, trade["FIRMID"], trade["ACCOUNT"],
                              trade["SETTLEDATE"]));
   }
-  SettleMoney(market);
+  settlement.Settle();
 }
 
 /// The practice firms come with trades of the days before, two with each other member and the central counterparty,
@@ -256,7 +313,7 @@ Row* MatchingReport(Market& market, const std::vector<Row*>& trades, const Value
 
 void Withdraw(Market& market, Row& report);
 
-Reply Enter(Market& market, const Call& call, const Value& type) {
+Reply Enter(Market& market, Settlement& settlement, const Call& call, const Value& type) {
   const Value firm = ReportingFirm(market, call);
   const std::vector<Row*> trades = NamedTrades(market, call, firm, type);
   Table& reports = market["REPORTS"];
@@ -302,7 +359,7 @@ Reply Enter(Market& market, const Call& call, const Value& type) {
       other.Set({{"STATUS", "U"}});
     }
   }
-  SettleMoney(market);
+  settlement.Settle();
   const Phrase named = (trades.size() == 1 ? "{1} trade"_said : "{1} trades"_said)(trades.size());
   if (!matched) return Answer(Code::Done, "Report on {1} entered as #{2}"_said(named, number));
   matched->Set({{"STATUS", "M"}});
@@ -311,8 +368,8 @@ Reply Enter(Market& market, const Call& call, const Value& type) {
                 "Report matches #{1}, {2} settled; entered as #{3}"_said((*matched)["REPORTNO"], named, number));
 }
 
-Market::Handler EnterReport(const Value& type) {
-  return [type](Market& market, const Call& call) { return Enter(market, call, type); };
+Market::Handler EnterReport(const std::shared_ptr<Settlement>& settlement, const Value& type) {
+  return [settlement, type](Market& market, const Call& call) { return Enter(market, *settlement, call, type); };
 }
 
 /// A report no longer stands: its trades may be reported again.
@@ -334,7 +391,7 @@ void Withdraw(Market& market, Row& report) {
   report.Set({{"STATUS", "W"}, {"WITHDRAWTIME", market.Time().Now().time}});
 }
 
-Reply WithdrawReports(Market& market, const Call& call) {
+Reply WithdrawReports(Market& market, Settlement& settlement, const Call& call) {
   const Value firm = call.ByOperator() ? call["FIRMID"] : call.user["FIRMID"];
   std::vector<Row*> chosen;
   if (!call["REPORTNO"].IsNull()) {
@@ -351,7 +408,7 @@ Reply WithdrawReports(Market& market, const Call& call) {
     }
   }
   for (Row* report : chosen) Withdraw(market, *report);
-  SettleMoney(market);
+  settlement.Settle();
   return Answer(Code::Done,
                 (chosen.size() == 1 ? "{1} report withdrawn"_said : "{1} reports withdrawn"_said)(chosen.size()));
 }
@@ -415,13 +472,18 @@ void ReadHoldings(Market& market, const Call&, Table& result) {
 
 void InstallReports(Market& market) {
   PutEarlierTrades(market);
-  SettleMoney(market);
-  market.Desk().OnTrade([&market](const Row& security, const Row& trade) { FollowTrade(market, security, trade); });
+  const auto settlement = std::make_shared<Settlement>(market);
+  market["USTRADES"].Watch([settlement](const Row& trade) { settlement->Follow(trade); });
+  settlement->Settle();
+  market.Desk().OnTrade([&market, settlement](const Row& security, const Row& trade) {
+    FollowTrade(market, *settlement, security, trade);
+  });
   for (const char* name : {"REPORT", "COMPLEX_REPORT", "OPR_REPORT", "OPR_COMPLEX_REPORT"})
-    market.Handle(name, EnterReport("S"));
-  for (const char* name : {"CANCEL_TRADE", "OPR_CANCEL_USTRADE"}) market.Handle(name, EnterReport("C"));
-  for (const char* name : {"EARLY_SETTLE", "OPR_EARLY_SETTLE"}) market.Handle(name, EnterReport("E"));
-  market.Handle("WD_REPORT", WithdrawReports);
+    market.Handle(name, EnterReport(settlement, "S"));
+  for (const char* name : {"CANCEL_TRADE", "OPR_CANCEL_USTRADE"}) market.Handle(name, EnterReport(settlement, "C"));
+  for (const char* name : {"EARLY_SETTLE", "OPR_EARLY_SETTLE"}) market.Handle(name, EnterReport(settlement, "E"));
+  market.Handle("WD_REPORT",
+                [settlement](Market& market, const Call& call) { return WithdrawReports(market, *settlement, call); });
   market.Compute("ACCOUNT_BALANCE", ReadHoldings);
 }
 

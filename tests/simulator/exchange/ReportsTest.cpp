@@ -1,3 +1,7 @@
+#include <algorithm>
+#include <map>
+#include <set>
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -268,6 +272,113 @@ TEST_F(Reports, AcceptARejectionWithTheCompensationTheOtherWay) {
   EXPECT_THAT(Show(exchange, "REPORTS", {"REPORTNO", "STATUS", "REPORTTYPE", "FIRMID", "COMPBS", "COMPVAL"},
                    {{"REPORTTYPE", "C"}}),
               ElementsAre("4503 M C NRTH00100000 B 1500", "4504 M C KLZ000100000 S 1500"));
+}
+
+/// The settlement positions worked out from the whole day's trades at once, as they must stand after every change.
+std::map<std::vector<Value>, std::vector<Value>> SettlementFromScratch(Market& market) {
+  std::map<std::vector<Value>, std::pair<Decimal, Decimal>> sums;
+  for (const Row& position : market["POSITIONS"].Rows()) {
+    if (position["POSNGROUP"] == "T" || position["POSNGROUP"] == "Y")
+      sums[{position["FIRMID"], position["CURRCODE"], position["TAG"], position["BANKACCID"]}];
+  }
+  for (const Row& trade : market["USTRADES"].Rows()) {
+    if (trade["BANKACCID"].IsNull()) continue;
+    auto& [settled, payable] =
+        sums[{trade["FIRMID"], trade["CURRENCYID"], trade["BANKID"] == "HDQ" ? "BANK" : "CLRG", trade["BANKACCID"]}];
+    const Decimal amount = trade["BUYSELL"] == "B" ? -trade["AMOUNT"].Number() : trade["AMOUNT"].Number();
+    const Row* report = market["REPORTS"].Find({trade["REPORTNO"]});
+    if (trade["STATUS"] == "S" && (!report || (*report)["REPORTTYPE"] != "C")) settled += amount;
+    if ((trade["STATUS"] == "P" || trade["STATUS"] == "N") && amount < Decimal()) payable += amount;
+  }
+  std::map<std::vector<Value>, std::vector<Value>> positions;
+  for (const auto& [key, money] : sums) {
+    const Row* position = market["POSITIONS"].Find(key);
+    const Decimal start = position ? (*position)["OPENBAL"].Number() : Decimal();
+    const auto [settled, payable] = money;
+    positions[key] = {settled, start + settled, start + settled, -payable, start + settled + payable};
+  }
+  return positions;
+}
+
+std::vector<Value> SideStatuses(Market& market) {
+  std::vector<Value> statuses;
+  for (const Row& side : market["USTRADES"].Rows()) statuses.push_back(side["STATUS"]);
+  return statuses;
+}
+
+std::map<std::vector<Value>, std::vector<Value>> SettlementAsItStands(Market& market) {
+  std::map<std::vector<Value>, std::vector<Value>> positions;
+  for (const Row& position : market["POSITIONS"].Rows()) {
+    if (position["POSNGROUP"] != "T" && position["POSNGROUP"] != "Y") continue;
+    std::vector<Value>& figures =
+        positions[{position["FIRMID"], position["CURRCODE"], position["TAG"], position["BANKACCID"]}];
+    for (const char* field : {"NETOBL", "CURRENTPOS", "SETTLEBAL", "ORDERSELL", "PLANNEDPOS"})
+      figures.push_back(position[field]);
+  }
+  return positions;
+}
+
+TEST(Settlement, KeepsToTheWholeDaysTradesThroughManyTradesReportsAndWithdrawals) {
+  Exchange exchange{{.emptyBooks = true}};
+  const auto market = exchange.Lock();
+  const auto execute = [&](const PracticeUser& user, const std::string& transaction, Record params,
+                           std::vector<Record> sides = {}) {
+    Call call{market->User(user.id), std::move(params), std::move(sides)};
+    for (const Message& message : market->Interface().Transactions()) {
+      if (message.name == transaction) return market->Execute(message, call).Text();
+    }
+    return std::string();
+  };
+  std::vector<Record> securities;
+  for (const char* code : {"USDRUB_TOM", "EURRUB_TOD"}) {
+    const Row& security = market->Security("DVNQ", code);
+    securities.push_back({{"SECBOARD", "DVNQ"}, {"SECCODE", code}, {"PRICE", security["PREVPRICE"]}});
+  }
+  for (int round = 0; round < 40; ++round) {
+    // The two firms trade in the order book, each selling in turn, on both settlement dates.
+    for (int deal = 0; deal < 10; ++deal) {
+      const bool rivalSells = deal % 3 != 0;
+      for (const auto& [user, side] :
+           {std::pair{rivalSells ? kRival : kTrader, "S"}, std::pair{rivalSells ? kTrader : kRival, "B"}}) {
+        Record order = securities[deal % 2];
+        for (const auto& [name, value] : Record{{"ACCOUNT", user.account}, {"BUYSELL", side}, {"QUANTITY", 1}})
+          order.Put(name, value);
+        execute(user, "ORDER", order);
+      }
+    }
+    // The manager reports the firm's newest unreported trades with one counterparty, or asks to cancel them; the
+    // counterparty's answer matches, or the manager thinks better of it, or the report waits.
+    std::vector<Record> sides;
+    std::vector<Record> otherSides;
+    Value counterparty;
+    Table& trades = (*market)["USTRADES"];
+    for (auto trade = trades.Rows().rbegin(); sides.size() < 3; ++trade) {
+      if ((*trade)["FIRMID"] != kManager.firm || (*trade)["STATUS"] != "G" || (*trade)["TYPE"] != "N") continue;
+      const Value otherSide = (*trade)["BUYSELL"] == "B" ? "S" : "B";
+      const Row& other = *trades.Find({(*trade)["TRADENO"], otherSide});
+      if (!sides.empty() && ((*trade)["CPFIRMID"] != counterparty || other["FIRMID"] != otherSides[0]["FIRMID"]))
+        continue;
+      counterparty = (*trade)["CPFIRMID"];
+      sides.push_back({{"TRADENO", (*trade)["TRADENO"]}, {"BUYSELL", (*trade)["BUYSELL"]}});
+      otherSides.push_back({{"TRADENO", (*trade)["TRADENO"]}, {"BUYSELL", otherSide}, {"FIRMID", other["FIRMID"]}});
+    }
+    const bool cancels = round % 5 == 4;
+    const Record count = {{"NUMTRADES", 3}};
+    EXPECT_THAT(execute(kManager, cancels ? "CANCEL_TRADE" : "REPORT", count, sides), StartsWith("(100)"));
+    if (round % 4 == 1) {
+      EXPECT_EQ(execute(kManager, "WD_REPORT", {{"REPORTNO", (*market)["REPORTS"].Rows().back()["REPORTNO"]}}),
+                "(100) 1 report withdrawn");
+    } else if (round % 4 != 3) {
+      EXPECT_THAT(execute(kOperator, cancels ? "OPR_CANCEL_USTRADE" : "OPR_REPORT",
+                          {{"FIRMID", otherSides[0]["FIRMID"]}, {"NUMTRADES", 3}}, otherSides),
+                  HasSubstr("3 trades settled"));
+    }
+    ASSERT_EQ(SettlementAsItStands(*market), SettlementFromScratch(*market)) << "round " << round;
+  }
+  // Sides settled, reported and unreported.
+  for (const char* status : {"S", "P", "G"}) {
+    EXPECT_GE(std::ranges::count(SideStatuses(*market), Value(status)), 30) << status;
+  }
 }
 
 TEST_F(Reports, FollowTheNewTradesOfBothSides) {
