@@ -155,10 +155,10 @@ void UpdateSingleLimit(Market& market, const Value& firm, const Value& bankAcc) 
   if (!limit) return;
   Decimal current;
   Decimal planned;
-  for (const Row& position : market["POSITIONS"].Rows()) {
-    if (position["FIRMID"] != firm || position["BANKACCID"] != bankAcc || position["POSNGROUP"] != "D") continue;
-    current += WorstValue(market, firm, bankAcc, position["CURRCODE"], position["CURRENTPOS"].Number());
-    planned += WorstValue(market, firm, bankAcc, position["CURRCODE"], position["PLANNEDPOS"].Number());
+  for (const Row* position : market["POSITIONS"].FindAll({firm})) {
+    if ((*position)["BANKACCID"] != bankAcc || (*position)["POSNGROUP"] != "D") continue;
+    current += WorstValue(market, firm, bankAcc, (*position)["CURRCODE"], (*position)["CURRENTPOS"].Number());
+    planned += WorstValue(market, firm, bankAcc, (*position)["CURRCODE"], (*position)["PLANNEDPOS"].Number());
   }
   limit->Set(
       {{"OPENBAL", current}, {"CURRENTPOS", current}, {"PLANNEDPOS", planned}, {"MAXLIMIT", LargerLimit(*limit)}});
