@@ -144,6 +144,8 @@ private:
   void CheckDuplicates() const;
   bool Accept(TVynRecord* record);
 
+  /// Starts loading what handling a change of the record will read first.
+  void Prefetch(const TVynRecord* record) const;
   void HandleData(const TNotification& notification);
   void HandleMeta(const TNotification& notification);
   void HandleColumnsChange(const TNotification& notification);

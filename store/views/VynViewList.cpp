@@ -35,7 +35,15 @@ void TVynViewList::SetActive(bool active) {
 }
 
 void TVynViewList::Handle(const TNotification& notification) {
-  const auto handle = notification.Sender->Sphere() == spData ? &TVynView::HandleData : &TVynView::HandleMeta;
+  const bool data = notification.Sender->Sphere() == spData;
+  const auto handle = data ? &TVynView::HandleData : &TVynView::HandleMeta;
+  // In a large table each view misses the processor's cache for the changed record: asked for all at once, the misses
+  // are waited for together.
+  if (data) {
+    const auto* record =
+        static_cast<const TVynRecord*>(notification.Target ? notification.Target : notification.Sender);
+    for (const TVynView* view : *this) view->Prefetch(record);
+  }
   TFirstError error;
   for (TVynView* view : *this) error.Run([&] { (view->*handle)(notification); });
   for (TVynView* view : *this) error.Run([=] { view->FireEvents(); });

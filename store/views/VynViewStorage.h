@@ -33,6 +33,8 @@ public:
   void Sort(bool resort);
 
   bool Contains(const TVynRecord* record) const;
+  /// Starts loading what Contains reads for the record.
+  void Prefetch(const TVynRecord* record) const;
   /// The row of this very record, whatever has become of its values; -1 when it is absent.
   int Find(const TVynRecord* record) const;
   /// The row before which the key belongs: before its equals, or with loLastRow after them. The key's values are those
