@@ -24,6 +24,7 @@ struct TLoadRequest {
   TTableLoadType loadType = tltLoad;
   std::int64_t userRef = 0;
   bool delayed = false;  ///< It has been waiting for other tables, and is now tried again.
+  bool joined = false;   ///< It waited on a load of the same table, whose refusal the user has been told of.
 };
 
 /// Turns requests into jobs for one group of sessions that share their opened tables: the trading session with the

@@ -55,8 +55,9 @@ TTableHandle TQelExecutor::LoadTable(const QString& name, TLoadRequest request) 
     throw EQELError(Format("Table \"%s\" is not found on market \"%s\"", name, market.Name), LoadSource);
   }
   if (table->BaseTable) {
-    return LoadTable(table->BaseTable->Name,
-                     {.params = request.params, .userRef = request.userRef, .delayed = request.delayed});
+    return LoadTable(
+        table->BaseTable->Name,
+        {.params = request.params, .userRef = request.userRef, .delayed = request.delayed, .joined = request.joined});
   }
   if (table->Flags.Has(kmfInfoRequest) && request.loadType == tltLoad) {
     LoadCachedTable(*table);
@@ -72,6 +73,8 @@ TTableHandle TQelExecutor::Load(TKelmaMessage& table, TLoadRequest request) {
       table, request.params, request.complete || table.Flags.Has(kmfCompleteOpen), request.loadType);
   job->OnDone = std::move(request.onDone);
   job->UserRef = request.userRef;
+  // Its windows went with the refusal that it waited on: the same refusal once more is no news.
+  job->Silent = request.joined && table.FailedToLoad();
 
   TOpenedTable* opening = ChooseOpening(*job);
   const TTableHandle handle = job->ViewId = opening ? opening->ID : 0;
@@ -87,6 +90,7 @@ TTableHandle TQelExecutor::Load(TKelmaMessage& table, TLoadRequest request) {
 
   const TReadiness lookups = client.ConnectCount() > 0 ? LoadReferedTables(*job, opening) : TReadiness{.Ready = false};
   if (!lookups.Ready || underway) {
+    job->JoinedLoad = underway || request.joined;
     job->DelayLoad(lookups.WaitForExternal);
     client.JobQueue().AppendJob(job, TQelJobQueue::jamLast);
   } else if (table.NotTETable) {

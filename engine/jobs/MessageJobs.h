@@ -59,6 +59,7 @@ public:
   bool InfoRequest = false;
   bool WaitForExternalLookup = false;
   bool TEAccessed = false;  ///< False when the request was answered without asking the engine.
+  bool JoinedLoad = false;  ///< It waits on a load of the same table that is under way.
   TTableHandle ViewId = 0;
   std::uint32_t JobUID = 0;  ///< The worker's number of a load whose reply was partial.
 };

@@ -35,7 +35,8 @@ void TQelClient::HandleDelayedLoadTable(TKelmaLoadTableJob& job) {
                                             .onDone = job.OnDoneDead() ? TKelmaJobDoneEvent() : job.OnDone,
                                             .loadType = job.LoadType,
                                             .userRef = job.UserRef,
-                                            .delayed = true});
+                                            .delayed = true,
+                                            .joined = job.JoinedLoad});
 }
 
 void TQelClient::JobTableLoaded(const TKelmaLoadTableJob& job) {

@@ -98,6 +98,27 @@ TEST(Tables, AskedForAgainWhileTheirLoadIsRefusedAreAskedForOnceMore) {
   EXPECT_EQ(assets.Records().Count(), std::ssize(session.Simulator.Select("ASSETS")));
 }
 
+TEST(Tables, AskedForAgainWhileTheirLoadIsRefusedForGoodAreToldOfTheRefusalOnce) {
+  TestSession session;
+  session.Simulator.Withhold("ASSETS");
+  session->NeedVynTable("ASSETS");
+
+  session->LoadTable("ASSETS");
+  session->LoadTable("ASSETS");
+
+  // The request that joined the refused load asks once more; its own refusal says nothing new to the user.
+  const auto refused = [&] {
+    return std::ranges::count_if(session.Jobs, [](const TKelmaJobPtr& job) {
+      return job->JobType == kjtLoadTable && !job->Success && job->As<TKelmaLoadTableJob>().KelmaMsg->Name == "ASSETS";
+    });
+  };
+  ASSERT_TRUE(RunUntil([&] { return refused() == 2; }));
+  const auto shown = std::ranges::count_if(session.Jobs, [](const TKelmaJobPtr& job) {
+    return job->JobType == kjtLoadTable && !job->Success && !job->Silent;
+  });
+  EXPECT_EQ(shown, 1);
+}
+
 TEST(Tables, AMalformedRefreshEndsTheSessionAndLeavesNoSnapshot) {
   ScriptedPrompts prompts;
   TestSession session;
