@@ -21,7 +21,9 @@ void Row::Set(const Record& values) {
     changed_ = ++table_.version_;
     cells_[index] = {value, changed_};
   }
-  if (changed_ != before) table_.Changed(*this);
+  if (changed_ == before) return;
+  table_.Moved(*this, before);
+  table_.Changed(*this);
 }
 
 bool Row::Matches(const Record& values) const {
@@ -65,11 +67,35 @@ Row& Table::Put(const Record& values) {
     return *row;
   }
   Row row(*this);
+  row.index_ = rows_.size();
   for (const auto& [field, value] : values) row.cells_[IndexOf(field)].value = value;
   Row& added = rows_.emplace_back(std::move(row));
   if (!key.empty()) rowsByKey_.emplace(std::move(key), &added);
+  rowsByChange_.emplace_hint(rowsByChange_.end(), added.changed_, added.index_);
   Changed(added);
   return added;
+}
+
+std::vector<size_t> Table::ChangedSince(Version known, size_t first) const {
+  std::vector<size_t> places;
+  const auto since = rowsByChange_.upper_bound(known);
+  if (since == rowsByChange_.begin()) {
+    // Every row changed since: all of them from the first place on, already in their order.
+    for (size_t place = first; place < rows_.size(); ++place) places.push_back(place);
+    return places;
+  }
+  for (auto each = since; each != rowsByChange_.end(); ++each) {
+    if (each->second >= first) places.push_back(each->second);
+  }
+  std::ranges::sort(places);
+  return places;
+}
+
+void Table::Moved(const Row& row, Version before) {
+  // The row's entry moves to the newest end, without allocating a new one.
+  auto entry = rowsByChange_.extract(before);
+  entry.key() = row.changed_;
+  rowsByChange_.insert(rowsByChange_.end(), std::move(entry));
 }
 
 void Table::Changed(const Row& row) const {

@@ -44,6 +44,8 @@ private:
 
   Table& table_;
   std::vector<Cell> cells_;
+  /// Its place among the rows of its table.
+  size_t index_ = 0;
   Version created_;
   Version changed_;
 };
@@ -69,6 +71,9 @@ public:
   std::vector<Row*> FindAll(const std::vector<Value>& keyStart) const;
   /// Changes the row that has the key among the values, or adds one.
   Row& Put(const Record& values);
+  /// The places of the rows changed after `known`, from the place `first` on, in the order of the rows. It costs
+  /// in proportion to the rows changed, not to all the rows of the table.
+  std::vector<size_t> ChangedSince(Version known, size_t first) const;
   /// Calls `watcher` after each row that is added, and after each `Set` that changes a row.
   void Watch(std::function<void(const Row&)> watcher) { watchers_.push_back(std::move(watcher)); }
 
@@ -79,10 +84,13 @@ private:
   std::unordered_map<std::string_view, size_t> indexes_;
   std::deque<Row> rows_;
   std::map<std::vector<Value>, Row*> rowsByKey_;
+  /// The place of every row, by the version of its last change.
+  std::map<Version, size_t> rowsByChange_;
   Version version_ = 0;
   std::vector<std::function<void(const Row&)>> watchers_;
 
   void Changed(const Row& row) const;
+  void Moved(const Row& row, Version before);
 };
 
 }  // namespace simulator

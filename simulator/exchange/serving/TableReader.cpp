@@ -36,11 +36,14 @@ Rows TableReader::ReadChanges(const Table& table, Bookmark& bookmark, size_t pag
   Rows rows;
   if (bookmark.known == table.CurrentVersion()) return rows;
   if (bookmark.nextRow == 0) bookmark.passStart = table.CurrentVersion();
-  while (bookmark.nextRow < table.Rows().size()) {
+  // Only the rows changed since the client's version are visited, in the order of the rows, and a full page ends
+  // after the same row as a walk over every row would: a pass goes on from the row after it.
+  for (const size_t place : table.ChangedSince(bookmark.known, bookmark.nextRow)) {
     if (rows.bytes.size() >= pageBytes) return rows;
-    const Row& row = table.Rows()[bookmark.nextRow++];
-    if (row.Changed() > bookmark.known) Add(rows, table, row, bookmark.known);
+    bookmark.nextRow = place + 1;
+    Add(rows, table, table.Rows()[place], bookmark.known);
   }
+  if (rows.bytes.size() >= pageBytes && bookmark.nextRow < table.Rows().size()) return rows;
   bookmark.known = bookmark.passStart;
   bookmark.nextRow = 0;
   return rows;

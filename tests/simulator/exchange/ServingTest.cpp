@@ -20,6 +20,7 @@ using testing::EndsWith;
 using testing::HasSubstr;
 using testing::IsEmpty;
 using testing::Not;
+using testing::Pair;
 using testing::SizeIs;
 using testing::StartsWith;
 using testing::ThrowsMessage;
@@ -270,6 +271,23 @@ TEST_F(Serving, SendsANewRowWholeAndThenOnlyItsKeyAndChanges) {
   EXPECT_THAT(Split(trader->Read(cursor, false)), IsEmpty());
   exchange.Put("SAMPLE", {{"ID", "7"}, {"SUM", ""}});
   EXPECT_THAT(Split(trader->Read(cursor, false)), ElementsAre(WireRow("\0\4"s, "07      ")));
+}
+
+TEST_F(Serving, RefreshesOnlyTheRowsChangedSinceInTheOrderOfTheRows) {
+  for (int id = 1; id < 99; ++id) exchange.Put("SAMPLE", {{"ID", std::to_string(id)}, {"SUM", "1"}});
+  Cursor cursor = trader->Open("SAMPLE", "");
+  EXPECT_THAT(Split(trader->Read(cursor, false)), SizeIs(98));
+
+  exchange.Put("SAMPLE", {{"ID", "90"}, {"SUM", ""}});
+  exchange.Put("SAMPLE", {{"ID", "50"}, {"BITS", "0x3"}});
+  exchange.Put("SAMPLE", {{"ID", "3"}, {"SUM", ""}});
+  exchange.Put("SAMPLE", {{"ID", "90"}, {"SUM", "1"}});
+  exchange.Put("SAMPLE", {{"ID", "99"}});
+  exchange.Put("SAMPLE", {{"ID", "20"}, {"SUM", "1"}});
+  EXPECT_THAT(Split(trader->Read(cursor, false)),
+              ElementsAre(WireRow("\0\4"s, "03      "), Pair("\0\5"s, StartsWith("50")),
+                          Pair("\0\4"s, StartsWith("90")), Pair(""s, StartsWith("99"))));
+  EXPECT_THAT(Split(trader->Read(cursor, false)), IsEmpty());
 }
 
 TEST_F(Serving, PagesALongTableWithoutLosingRowsThatChangeMeanwhile) {
