@@ -91,6 +91,7 @@ void TQelClient::UnhandledException(const std::exception& error, const QString& 
   TUserPrompt prompt = ReportOf(error, source, SupportInfo);
   fErrorMessage = prompt.message;
   fFatalError = true;
+  Guarded([this] { DropRefreshInHand(); });
 
   const TUlmarManager& manager = *TUlmarManager::Instance();
   if (manager.LoggingTurnedOn()) {
@@ -104,13 +105,14 @@ void TQelClient::UnhandledException(const std::exception& error, const QString& 
 }
 
 void TQelClient::HandleTimer(std::uint64_t timer) {
+  if (timer == ParseTimer) return ProcessRefreshPacketList(TParsePace::Sliced);
   if (timer == EmergentRefreshTimer) fEmergentRefreshTimer->stop();
   WatchWorker();
   if (!fConnectEstablished) return;
   if (timer == EmergentRefreshTimer) return fExecutor->RefreshTables(*this, true);
   fExecutor->RefreshTablesIfRequired(*this);
   if (IsPrincipal()) fExecutor->LostReplies().SessionReady();
-  if (++fRefreshTimerCounter % TicksPerParse == 0) ProcessRefreshPacketList();
+  if (++fRefreshTimerCounter % TicksPerParse == 0) ProcessRefreshPacketList(TParsePace::Sliced);
 }
 
 void TQelClient::WatchWorker() {
