@@ -14,6 +14,7 @@
 #include "store/tables/VynRecord.h"
 #include "ui/controls/actions/BrowseAction.h"
 #include "ui/desktop/manager/MDIManager.h"
+#include "ui/toolkit/helpers/Controls.h"
 
 namespace salvent {
 namespace {
@@ -354,13 +355,14 @@ void TSignalManager::SetButtonColor(const QColor& color) {
   fButton.setPalette(palette);
 }
 
+/// By the toolbar's palette rather than a style sheet, whose every change would polish the toolbar and each of its
+/// buttons anew twice a second.
 void TSignalManager::ShowToolbarColor(const QColor& color) {
-  if (auto* toolbar = qobject_cast<QToolBar*>(fButton.parentWidget()))
-    toolbar->setStyleSheet(QString("QToolBar { background: %1; }").arg(color.name()));
+  if (auto* toolbar = qobject_cast<QToolBar*>(fButton.parentWidget())) SetBackColor(toolbar, color);
 }
 
 void TSignalManager::ResetToolbarColor() {
-  if (auto* toolbar = qobject_cast<QToolBar*>(fButton.parentWidget())) toolbar->setStyleSheet({});
+  if (auto* toolbar = qobject_cast<QToolBar*>(fButton.parentWidget())) SetBackColor(toolbar, {});
 }
 
 void TSignalManager::HandleMenuClick() {

@@ -153,10 +153,12 @@ TEST_F(SignalManagerTest, FlashesTheButtonWhileAnyItemIsActive) {
   Manager->UpdateMenu(false);
   EXPECT_EQ(Manager->State(), ssOnUp);
   EXPECT_EQ(Button->palette().color(QPalette::ButtonText), QColor(Qt::white));
-  EXPECT_THAT(Toolbar->styleSheet().toStdString(), testing::HasSubstr("#ff2b05"));
+  EXPECT_TRUE(Toolbar->autoFillBackground());
+  EXPECT_EQ(Toolbar->palette().color(QPalette::Window), QColor(0xff2b05));
   Manager->UpdateMenu(false);
   EXPECT_EQ(Manager->State(), ssOnDown);
-  EXPECT_TRUE(Toolbar->styleSheet().isEmpty());
+  EXPECT_FALSE(Toolbar->autoFillBackground());
+  EXPECT_NE(Toolbar->palette().color(QPalette::Window), QColor(0xff2b05));
 
   Manager->ClearEvents();
   EXPECT_EQ(Manager->State(), ssOff);
