@@ -191,6 +191,76 @@ TEST_P(OlderDesktop, GivesWayToTheRolesDeskWhenNothingOfItIsLeft) {
   EXPECT_THAT(Sheets(), ElementsAre("Clearing"));
 }
 
+/// The practice operator on the desk of the role, with the algo session on.
+class MenuWindows : public FirstDesk {
+protected:
+  void SetUp() override {
+    FirstDesk::SetUp();
+    TTEConnections& connections = Settings().Globals().Connections();
+    TTESessionConfig& algo = connections.Current().Session("ALGO");
+    algo.Enabled = true;
+    algo.Bridge.SetHosts(QString::fromStdString(Simulator.Algo().Host()));
+    algo.Bridge.SetServer("PRACTICE");
+    dynamic_cast<TValidataConfig&>(algo.Bridge.CryptoConfig()).Secure = false;
+    connections.Flush();
+  }
+
+  /// Chooses the item of that action from the menu or one of its submenus, as a click does.
+  static bool Choose(const QWidget& menu, const QString& action) {
+    for (QAction* item : menu.actions()) {
+      if (item->menu() ? Choose(*item->menu(), action) : item->objectName() == action && item->isEnabled()) {
+        if (!item->menu()) item->trigger();
+        return true;
+      }
+    }
+    return false;
+  }
+};
+
+INSTANTIATE_TEST_SUITE_P(PracticeOperator, MenuWindows,
+                         Values(std::tuple{"English", RoleDesk{simulator::kOperator, "TechAdmin"}}),
+                         [](const TestParamInfo<MenuWindows::ParamType>&) { return std::string("English"); });
+
+TEST_P(MenuWindows, OpenInPlacesOfTheDeskWithTheirRowsAndColumnsAndLeaveTheActiveOneInSight) {
+  LogOn(simulator::kOperator);
+  ASSERT_TRUE(WaitFor(
+      [&] { return WindowCodes().size() >= 6 && TmdlAlgo::Instance() && TmdlAlgo::Instance()->Connected(); }, 20000));
+  Settle();
+  std::vector<QRect> desk;
+  for (const QPointer<TfrBaseChild>& child : Main->MDIManager().Children()) desk.push_back(child->Frame()->geometry());
+
+  const auto* bar = Main->findChild<QMenuBar*>();
+  ASSERT_TRUE(bar);
+  std::vector<QRect> taken;
+  for (const char* action : {"Quotes", "Firms", "AlgoFirms"}) {
+    SCOPED_TRACE(action);
+    const TMDIFrame* before = Main->MDIManager().GetActiveFrame(false);
+    ASSERT_TRUE(before);
+    const QRect kept = before->geometry();
+    ASSERT_TRUE(Choose(*bar, action));
+    ASSERT_TRUE(WaitFor([&] {
+      const TfrBaseChild* child = Main->MDIManager().GetActiveChild();
+      const auto* browse = dynamic_cast<const TfrBaseBrowse*>(child);
+      const int rows = browse && browse->GetGridView() ? browse->GetGridView()->Records().Count() : 0;
+      return browse && child->LayoutCode() == action && rows > 0 &&
+             child->Frame()->Caption().endsWith(Format(" (%d)", rows));
+    }));
+    const TfrBaseChild* opened = Main->MDIManager().GetActiveChild();
+    const QRect place = opened->Frame()->geometry();
+    EXPECT_THAT(desk, Contains(place));
+    EXPECT_FALSE(place.intersects(kept));
+    EXPECT_THAT(taken, Not(Contains(place)));
+    taken.push_back(place);
+    const auto* grid = dynamic_cast<const TfrBaseBrowse*>(opened)->Grid;
+    EXPECT_TRUE(grid->Header().Options.Has(thoVisible));
+    EXPECT_GT(grid->ColCount(), 1);
+    Picture(Main.Get(), QString("menu-window.%1").arg(action));
+  }
+  QString cut;
+  EXPECT_TRUE(WaitFor([&] { return (cut = (CutHeaders(*Main) + CutCells(*Main)).join('\n')).isEmpty(); }))
+      << cut.toStdString();
+}
+
 /// A trader on the practice exchange's day before the new year's eve, in a language, with the dates as it writes them.
 struct DatedCase {
   const char* language;

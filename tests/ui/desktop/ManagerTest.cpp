@@ -73,6 +73,20 @@ TEST_F(DesktopManager, ANewWindowTakesTheLayoutOfAnOpenOrClosedOne) {
   EXPECT_EQ(OpenAnother(orders)->Frame()->geometry(), QRect(100, 50, 420, 240));
 }
 
+TEST_F(DesktopManager, AWindowThatNothingShapesTakesThePlaceOfTheOneLeftTheLongestThatShows) {
+  TVynBrowseAction* quotes = shell->Browse("Quotes", {.caption = "Quotes"}, {});
+  TVynBrowseAction* deals = shell->Browse("Deals", {.caption = "Deals"}, {});
+  // Beside the window that the user works in, and nothing else, a window goes to the next place of the cascade.
+  OpenAnother(orders)->Frame()->setGeometry(0, 0, 300, 200);
+  TfrSample* second = OpenAnother(trades);
+  EXPECT_EQ(second->Frame()->pos(), QPoint(16, 16));
+  second->Frame()->setGeometry(300, 0, 300, 200);
+
+  EXPECT_EQ(OpenAnother(quotes)->Frame()->geometry(), QRect(0, 0, 300, 200));
+  // The orders lie under the quotes now, and the user works in these.
+  EXPECT_EQ(OpenAnother(deals)->Frame()->geometry(), QRect(300, 0, 300, 200));
+}
+
 TEST_F(DesktopManager, AFailedWindowLeavesNothingBehind) {
   EXPECT_THROW(shell->Browse("Broken", {}, {})->Execute(), Exception);
   OpenAnother(orders)->ViewID = 7;
