@@ -78,9 +78,9 @@ void TAdminModule::Declare(const TAdminAction& row) {
                     .orderMethods = row.orderMethods};
   const TAdminRule rule = row.rule;
   if (rule != arAnywhere) {
-    info.onUpdate = [this, rule](TAction& action) {
+    info.onUpdate = [this, rule, change = row.change](TAction& action) {
       const auto* execute = qobject_cast<const TVynExecuteAction*>(&action);
-      action.setEnabled(execute && RuleHolds(rule, *execute));
+      action.setEnabled(execute && RuleHolds(rule, *execute) && WouldChange(change));
     };
   }
   const QString name = row.name;
@@ -132,6 +132,20 @@ bool TAdminModule::RuleHolds(TAdminRule rule, const TVynExecuteAction& action) c
     case arMarked:
       return ShownIn(browser, BankAccWindows) && MultiRecOpEnabled(browser, true) && MarkedCount(browser) > 0;
     case arMarkedUsers: return ShownIn(browser, UserWindows) && MultiRecOpEnabled(browser, true);
+  }
+  return false;
+}
+
+bool TAdminModule::WouldChange(const TAdminStateChange& change) const {
+  const IVynBrowser* browser = Main.GetActiveBrowser();
+  const TVynRecord* current = browser ? browser->GetCurrent() : nullptr;
+  if (!change.column || !current || !current->Table()->Columns().Find(change.column)) return true;
+  const auto changes = [&](const TVynRecord* row) { return (row->AsChar(change.column) == u'S') != change.suspends; };
+  // The marked rows, among which is the chosen one, or the chosen one alone.
+  const TVynGridBookmarks* marked = browser->GetSelection();
+  if (MarkedCount(browser) == 0) return changes(current);
+  for (int i = 0; i < marked->Count(); ++i) {
+    if (changes(marked->GetItem(i))) return true;
   }
   return false;
 }

@@ -40,6 +40,13 @@ enum class TAdminPresence {
 };
 using enum TAdminPresence;
 
+/// The column of a row's state that an action sets, and whether it suspends or unsuspends: the action is then offered
+/// only where it would change one of the rows that it acts on. A table without the column leaves it offered.
+struct TAdminStateChange {
+  const char* column = nullptr;
+  bool suspends = false;
+};
+
 /// A table window in which an action stands: the code of the browse action that opens it.
 struct TAdminBrowser {
   const char* code;
@@ -60,6 +67,7 @@ struct TAdminAction {
   TAdminRule rule = arAnywhere;
   int image = imgNone;
   TAdminPresence presence = apAlways;
+  TAdminStateChange change = {};
   bool mass = false;
   int helpContext = 0;
   /// The action is offered only on markets whose boards have one of these order methods.
@@ -89,6 +97,8 @@ public:
   const std::vector<TAdminAction>& ActionTable() const { return fActions; }
   /// Whether the rule enables the action in the main window's present state.
   bool RuleHolds(TAdminRule rule, const TVynExecuteAction& action) const;
+  /// Whether the action would change a row that it acts on in the active table window.
+  bool WouldChange(const TAdminStateChange& change) const;
   /// Whether the action is there for the user who is logged on.
   static bool Present(TAdminPresence presence, const TVynContextAction& action);
 

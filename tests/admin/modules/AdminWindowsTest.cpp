@@ -464,6 +464,9 @@ TEST_F(AdminWindows, KeepALimitTypedBeforeTheAccountHasComeIn) {
 TEST_F(AdminWindows, SuspendTheTradingOfAFirmsUserAndWithdrawHisOrders) {
   LogOnAs(simulator::kFirmAdmin);
   TfrBaseBrowse* users = OpenAt("Users", {{"USERID", "TRADER"}});
+  // A user who trades can only be suspended.
+  EXPECT_TRUE(RowMenuItemEnabled(users, "Suspend Trading..."));
+  EXPECT_FALSE(RowMenuItemEnabled(users, "Unsuspend Trading..."));
 
   Modals.Drive([&](TForm& confirmation) {
     // The question names the user, by code and name.
@@ -478,6 +481,19 @@ TEST_F(AdminWindows, SuspendTheTradingOfAFirmsUserAndWithdrawHisOrders) {
   EXPECT_EQ(sent.at("USERID"), "TRADER");
   EXPECT_EQ(sent.at("WITHDRAW"), "Y");
   EXPECT_TRUE(WaitFor([&] { return Shown("USERS", {"TRADER"}, "TRADINGSTATUS") == "S"; }));
+
+  // A suspended one only unsuspended; among marked users, the one who trades can still be suspended.
+  Main->UpdateActions();
+  EXPECT_FALSE(RowMenuItemEnabled(users, "Suspend Trading..."));
+  EXPECT_TRUE(RowMenuItemEnabled(users, "Unsuspend Trading..."));
+  const TVynViewRecords& rows = users->GetGridView()->Records();
+  for (int row = 0; row < rows.Count(); ++row) {
+    if (const QString user = rows[row]->AsString("USERID"); user == "MANAGER" || user == "TRADER")
+      users->GetSelection()->Append(rows[row]);
+  }
+  ASSERT_EQ(users->GetSelection()->Count(), 2);
+  EXPECT_TRUE(RowMenuItemEnabled(users, "Suspend Trading..."));
+  EXPECT_TRUE(RowMenuItemEnabled(users, "Unsuspend Trading..."));
 }
 
 }  // namespace
@@ -1455,6 +1471,8 @@ struct CommandCase {
   std::function<void(simulator::Simulator&, const AdminWindows&)> holds;
   /// The command asks even when the user lets transactions go unconfirmed.
   bool asks = true;
+  /// What the exchange has done before the user logs on.
+  std::function<void(simulator::Simulator&)> before = {};
 };
 
 void PrintTo(const CommandCase& test, std::ostream* out) {
@@ -1465,6 +1483,7 @@ struct RowCommands : AdminWindows, WithParamInterface<CommandCase> {};
 
 TEST_P(RowCommands, SendTheirTransactionForTheChosenRow) {
   const CommandCase& test = GetParam();
+  if (test.before) test.before(Simulator);
   LogOnAs(*test.user);
   TfrBaseBrowse* window = OpenAt(test.window, test.row);
 
@@ -1516,6 +1535,10 @@ const CommandCase CommandCases[] = {
      .holds =
          [](simulator::Simulator&, const AdminWindows& test) {
            EXPECT_TRUE(WaitFor([&] { return test.Shown("USERS", {"TRADER"}, "TRADINGSTATUS") == "A"; }));
+         },
+     .before =
+         [](simulator::Simulator& exchange) {
+           exchange.Execute(simulator::kFirmAdmin.id, "USER_TRADE_SUSP", {{"USERID", "TRADER"}, {"WITHDRAW", "N"}});
          }},
     {.name = "default-procedure",
      .user = &simulator::kOperator,
