@@ -34,13 +34,7 @@ using namespace testing;
 /// A trader whose algo session is on the practice exchange's algo system.
 struct AlgoSession : EditionTest {
   void Connect() {
-    TTEConnections& connections = Settings().Globals().Connections();
-    TTESessionConfig& session = connections.Current().Session("ALGO");
-    session.Enabled = true;
-    session.Bridge.SetHosts(QString::fromStdString(Simulator.Algo().Host()));
-    session.Bridge.SetServer("PRACTICE");
-    dynamic_cast<TValidataConfig&>(session.Bridge.CryptoConfig()).Secure = false;
-    connections.Flush();
+    EnableSession("ALGO", Simulator.Algo());
     // At midday, so that a window that ends at 23:59:59 lies hours ahead, whatever the hour of the run.
     Simulator.StartClockAt(simulator::Clock::At(20270104, 120000));
     Start();

@@ -196,13 +196,7 @@ class MenuWindows : public FirstDesk {
 protected:
   void SetUp() override {
     FirstDesk::SetUp();
-    TTEConnections& connections = Settings().Globals().Connections();
-    TTESessionConfig& algo = connections.Current().Session("ALGO");
-    algo.Enabled = true;
-    algo.Bridge.SetHosts(QString::fromStdString(Simulator.Algo().Host()));
-    algo.Bridge.SetServer("PRACTICE");
-    dynamic_cast<TValidataConfig&>(algo.Bridge.CryptoConfig()).Secure = false;
-    connections.Flush();
+    EnableSession("ALGO", Simulator.Algo());
   }
 
   /// Chooses the item of that action from the menu or one of its submenus, as a click does.
@@ -315,15 +309,8 @@ TEST_P(DatesInTheLanguage, WritesThemInTheLanguagesOrderInTablesDialogsAndTheSta
 
 /// The practice trader with the request-for-stream and algo sessions on, so that every store of the terminal is full.
 TEST_F(EditionWindow, ShowsTheNumbersThatIdentifyUngroupedAndTheAmountsGrouped) {
-  TTEConnections& connections = Settings().Globals().Connections();
-  for (const auto& [name, host] : {std::pair{"RFS", Simulator.Rfs().Host()}, {"ALGO", Simulator.Algo().Host()}}) {
-    TTESessionConfig& session = connections.Current().Session(name);
-    session.Enabled = true;
-    session.Bridge.SetHosts(QString::fromStdString(host));
-    session.Bridge.SetServer("PRACTICE");
-    dynamic_cast<TValidataConfig&>(session.Bridge.CryptoConfig()).Secure = false;
-  }
-  connections.Flush();
+  EnableSession("RFS", Simulator.Rfs());
+  EnableSession("ALGO", Simulator.Algo());
   LogOn();
   ASSERT_TRUE(WaitFor(
       [] {

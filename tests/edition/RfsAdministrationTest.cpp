@@ -31,13 +31,7 @@ struct RfsAdministration : EditionTest {
   }
 
   void LogOnAsOperator() {
-    TTEConnections& connections = Settings().Globals().Connections();
-    TTESessionConfig& session = connections.Current().Session("RFS");
-    session.Enabled = true;
-    session.Bridge.SetHosts(QString::fromStdString(Simulator.Rfs().Host()));
-    session.Bridge.SetServer("PRACTICE");
-    dynamic_cast<TValidataConfig&>(session.Bridge.CryptoConfig()).Secure = false;
-    connections.Flush();
+    EnableSession("RFS", Simulator.Rfs());
     LogOn(simulator::kOperator);
     Settings().Profile().ConfirmTransactions = false;
     Rfs = TmdlRFS::Instance();

@@ -54,15 +54,7 @@ void Answer(TForm& question, TModalResult result) {
 /// The practice liquidity provider, with the request-for-stream session on the practice exchange's system, whose robot
 /// taker starts an auction a few seconds after the start.
 struct RfsMaker : EditionTest {
-  void SetUp() override {
-    TTEConnections& connections = Settings().Globals().Connections();
-    TTESessionConfig& session = connections.Current().Session("RFS");
-    session.Enabled = true;
-    session.Bridge.SetHosts(QString::fromStdString(Simulator.Rfs().Host()));
-    session.Bridge.SetServer("PRACTICE");
-    dynamic_cast<TValidataConfig&>(session.Bridge.CryptoConfig()).Secure = false;
-    connections.Flush();
-  }
+  void SetUp() override { EnableSession("RFS", Simulator.Rfs()); }
 
   void LogOnAsProvider() {
     LogOn(simulator::kRival);

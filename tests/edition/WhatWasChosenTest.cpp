@@ -304,8 +304,8 @@ struct WhatWasChosenInTables : WhatWasChosen, WithParamInterface<TMovingTable> {
   void SetUp() override {
     // At midday, so that no auction or algorithmic order of the test runs past midnight.
     Simulator.StartClockAt(simulator::Clock::At(20270104, 120000));
-    if (GetParam().rfs) Enable("RFS", Simulator.Rfs());
-    if (GetParam().algo) Enable("ALGO", Simulator.Algo());
+    if (GetParam().rfs) EnableSession("RFS", Simulator.Rfs());
+    if (GetParam().algo) EnableSession("ALGO", Simulator.Algo());
     if (GetParam().roles) {
       const QString folder = Settings().GetAppDataFolder(upfRoaming);
       QFile::remove(folder + "UserRoles.xml");
@@ -317,16 +317,6 @@ struct WhatWasChosenInTables : WhatWasChosen, WithParamInterface<TMovingTable> {
   void TearDown() override {
     WhatWasChosen::TearDown();
     if (GetParam().roles) UnregisterXMLResource("UserRolesOfFirm");
-  }
-
-  static void Enable(const char* name, const simulator::Gateway& gateway) {
-    TTEConnections& connections = Settings().Globals().Connections();
-    TTESessionConfig& session = connections.Current().Session(name);
-    session.Enabled = true;
-    session.Bridge.SetHosts(QString::fromStdString(gateway.Host()));
-    session.Bridge.SetServer("PRACTICE");
-    dynamic_cast<TValidataConfig&>(session.Bridge.CryptoConfig()).Secure = false;
-    connections.Flush();
   }
 
   /// The number that the exchange's answer gives after the number sign.

@@ -7,10 +7,13 @@
 #include "edition/MainForm.h"
 #include "foundation/translation/Translator.h"
 #include "market/settings/CXSettings.h"
+#include "settings/Settings.h"
+#include "settings/connections/Globals.h"
 #include "store/views/VynView.h"
 #include "ui/desktop/manager/MDIManager.h"
 #include "ui/desktop/windows/BaseChild.h"
 #include "ui/framework/mdi/MDIFrame.h"
+#include "ui/shell/options/ValidataFrame.h"
 #include "ui/tables/browse/BaseBrowse.h"
 #include "ui/toolkit/actions/ActionCycle.h"
 
@@ -136,6 +139,16 @@ void EditionTest::ExecuteThePacket(TForm& editor, int deals) {
   });
   Click(&editor, "ExecuteAll");
   Press(&editor, "Escape");
+}
+
+void EditionTest::EnableSession(const char* name, const simulator::Gateway& gateway) {
+  TTEConnections& connections = Settings().Globals().Connections();
+  TTESessionConfig& session = connections.Current().Session(name);
+  session.Enabled = true;
+  session.Bridge.SetHosts(QString::fromStdString(gateway.Host()));
+  session.Bridge.SetServer("PRACTICE");
+  dynamic_cast<TValidataConfig&>(session.Bridge.CryptoConfig()).Secure = false;
+  connections.Flush();
 }
 
 bool EditionTest::RowMenuItemEnabled(TfrBaseBrowse* window, const QString& text) {

@@ -27,6 +27,8 @@ protected:
 
   salvent::TfmBaseMain* CreateMainForm() override;
 
+  /// Switches on the session of that name, on the practice exchange's system behind the gateway, for the next logon.
+  static void EnableSession(const char* name, const simulator::Gateway& gateway);
   /// The number of the trade in which the practice trader buys a lot of dollars at the market; empty for none.
   std::string BuyADollarLot();
   /// Focuses the row of the active table window that has those values; false when it shows none.
