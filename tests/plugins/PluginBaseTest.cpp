@@ -83,7 +83,7 @@ TEST_F(PluginBase, SaysThatASessionLeftOutOfTheProfileIsNotConfiguredAndNeverTha
   for (const char* established : {"BridgeMsg", "KavrMsg"})
     EXPECT_FALSE(test::Child(shown->data(), established)->isVisible());
   const auto* info = test::Child<TfrmConnectionInfo>(shown->data(), "frmConnInfo");
-  EXPECT_EQ(test::Child<QLabel>(info, "ServerName")->text(), "SMP: no connection configured");
+  EXPECT_EQ(test::Child<QLabel>(info, "ServerName")->text(), "SMP");
   EXPECT_EQ(info->StateText(), "No connection: Connection is not configured");
   (*shown)->Close();
 }

@@ -17,7 +17,6 @@ namespace {
 constexpr TText TestVersion{"TestVersion", "test version"};
 constexpr TText ChannelNotEncrypted{"ChannelNotEncrypted", "not encrypted"};
 constexpr TText LogonRefusedTitle{"LogonRefusedTitle", "%s: logon refused"};
-constexpr TText NotConfiguredTitle{"NotConfiguredTitle", "%s: no connection configured"};
 constexpr TText LogonRefused{"LogonRefused",
                              "%s. Not tried again until you log on anew: ask the exchange for access, or switch the "
                              "session off with Setup Connection."};
@@ -155,7 +154,8 @@ void TfrmConnectionInfo::UpdateInfo() {
     if (!client.Refusal().isEmpty()) {
       ServerName->setText(LogonRefusedTitle(client.Name()));
     } else if (unconfigured) {
-      ServerName->setText(NotConfiguredTitle(client.Name()));
+      // The state text says that nothing is configured; "temporarily unavailable" would promise a connection.
+      ServerName->setText(client.Name());
     } else {
       ServerName->setText(Format(Genderize(sUnknownServer, client.NameGender()), client.Name()));
     }
