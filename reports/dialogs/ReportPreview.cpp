@@ -23,7 +23,7 @@ constexpr TText PositionsBreachText{"TransReport", "PositionsBreach.Caption",
 constexpr TText HoldingsBreachText{"TransReport", "HoldingsBreach.Caption",
                                    "(not enough assets for %d %[position;positions])"};
 constexpr TText TooManyTrades{"TransReport", "AddonsText.Caption",
-                              "Too many unsettled trades selected. Can't show position changes for more then %d "
+                              "Too many unsettled trades selected. Can't show position changes for more then %.0n "
                               "trades."};
 constexpr TText NettoCaption{"TransReport", "BANKACCNETTO.Caption", "Net balance"};
 constexpr TText ExpectedPosCaption{"TransReport", "EXPECTEDPOS.Caption", "Expected planned position"};

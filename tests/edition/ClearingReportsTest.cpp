@@ -413,7 +413,7 @@ TEST_F(ClearingReports, GiveUpThePreviewForTheNettoOfAHundredThousandCheckedTrad
     EXPECT_FALSE(Child(&dialog, "pnHoldings")->isVisible());
     EXPECT_TRUE(Child(&dialog, "AddonsText")->isVisible());
     EXPECT_EQ(TextOf(&dialog, "AddonsText"),
-              "Too many unsettled trades selected. Can't show position changes for more then 100000 trades.");
+              "Too many unsettled trades selected. Can't show position changes for more then 100,000 trades.");
     // The purchase of dollars of tomorrow pays 555,000; each sale of euros of today brings 300,637.50.
     EXPECT_TRUE(Child(&dialog, "lblNetSumValue")->isVisible());
     EXPECT_EQ(TextOf(&dialog, "lblNetSumValue"), "30,062,894,362.50");
