@@ -587,7 +587,7 @@ TEST_F(WhatIfDialogsInRussian, SayInRussianHowManyDiscountsOfAFileWereLoaded) {
   Click(dialog, "BrowseFile");
 
   ASSERT_EQ(prompts.Shown.size(), 1U);
-  EXPECT_EQ(prompts.Shown[0].message, QString("Файл \"%1\" загружен").arg(file));
+  EXPECT_EQ(prompts.Shown[0].message, QString("Файл «%1» загружен").arg(file));
   EXPECT_EQ(prompts.Shown[0].content, "2 записи прочитаны, 2 загружены.");
 }
 

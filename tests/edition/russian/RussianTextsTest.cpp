@@ -268,6 +268,23 @@ TEST(RussianTexts, EveryTextOfTheEnglishResourcesHasItsRussian) {
   ExpectRussian(found, "texts of the English resources are");
 }
 
+/// Russian quotes with « », so that no text of the terminal mixes them with straight ones.
+TEST(RussianTexts, QuoteInGuillemets) {
+  QStringList straight;
+  for (const QString& module : QDir(":/lang").entryList({"Russian_*_lng"}, QDir::Dirs)) {
+    const QDir russian(":/lang/" + module);
+    for (const QString& file : russian.entryList(QDir::Files)) {
+      QFile text(russian.filePath(file));
+      ASSERT_TRUE(text.open(QIODevice::ReadOnly));
+      for (const QString& line : QString::fromUtf8(text.readAll()).split('\n')) {
+        if (!line.startsWith(';') && line.contains('=') && line.contains('"'))
+          straight << module + '/' + file + ": " + line;
+      }
+    }
+  }
+  EXPECT_TRUE(straight.isEmpty()) << straight.join('\n').toStdString();
+}
+
 /// The texts of the main window, its menus, actions and whatever frames and forms are open, with Russian chosen.
 class RussianWindows : public EditionTest {
 protected:
