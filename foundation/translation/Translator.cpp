@@ -40,11 +40,32 @@ private:
     const QCoreApplication* application = QCoreApplication::instance();
     if (!application || QThread::currentThread() != application->thread()) return;
     QCoreApplication::removeTranslator(&fQt);
+    QCoreApplication::removeTranslator(&fQtGaps);
     if (fQt.load(QLocale(LocaleName()), "qtbase", "_", QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
       QCoreApplication::installTranslator(&fQt);
+    QCoreApplication::installTranslator(&fQtGaps);
   }
 
+  /// The few of Qt's texts that its translations lack, such as the type of a folder in a file dialog, from the
+  /// section "Qt" of our texts, named by Qt's context and English text ("QAbstractFileIconProvider.Folder").
+  class TQtGaps final : public QTranslator {
+  public:
+    explicit TQtGaps(const TKelmaTranslator& owner) : fOwner(owner) {}
+
+    bool isEmpty() const override { return false; }
+
+    // Qt may ask from its own threads, as the file dialog's model does; Translate reads under its lock.
+    QString translate(const char* context, const char* source, const char*, int) const override {
+      if (!context || !source) return {};
+      return fOwner.Translate("Qt", QString::fromLatin1(context) + u'.' + QString::fromUtf8(source), QString());
+    }
+
+  private:
+    const TKelmaTranslator& fOwner;
+  };
+
   QTranslator fQt;
+  TQtGaps fQtGaps{*this};
 };
 
 TKelmaTranslator* CreateTranslator() {

@@ -3,9 +3,13 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFileSystemModel>
+#include <QIdentityProxyModel>
+#include <QLocale>
 #include <QRegularExpression>
 
 #include "foundation/translation/Texts.h"
+#include "platform/FormatSettings.h"
 #include "ui/framework/dialogs/TaskDialogs.h"
 
 namespace salvent {
@@ -13,7 +17,48 @@ namespace {
 
 constexpr TText ReplaceFile{"ReplaceFile", "File \"%s\" already exists. Do you want to replace it?"};
 
+constexpr int SizeColumn = 1;
+constexpr int ModifiedColumn = 3;
+
+/// Qt's file model writes sizes and dates in the computer's conventions and names the types of files in the default
+/// locale's language. A file dialog shows them in the program's language, and the default locale, which the rest of
+/// the program leaves to the computer, is the program's only while the dialog is open.
+class TProgramLanguageFiles final : public QIdentityProxyModel {
+public:
+  explicit TProgramLanguageFiles(QFileDialog& dialog)
+      : QIdentityProxyModel(&dialog), fLanguage(FormatSettings().WordsLocaleName) {
+    QLocale::setDefault(fLanguage);
+    dialog.setProxyModel(this);
+  }
+  ~TProgramLanguageFiles() override { QLocale::setDefault(fComputer); }
+
+  QVariant data(const QModelIndex& index, int role) const override {
+    const auto* files = qobject_cast<const QFileSystemModel*>(sourceModel());
+    if (files && role == Qt::DisplayRole) {
+      const QModelIndex source = mapToSource(index);
+      if (index.column() == ModifiedColumn)
+        return fLanguage.toString(files->lastModified(source), QLocale::ShortFormat);
+      if (index.column() == SizeColumn && !files->isDir(source))
+        return fLanguage.formattedDataSize(files->size(source));
+    }
+    return QIdentityProxyModel::data(index, role);
+  }
+
+private:
+  const QLocale fComputer;
+  const QLocale fLanguage;
+};
+
 }  // namespace
+
+QString ChooseFolder(QWidget* parent, const QString& caption, const QString& folder) {
+  const QPointer dialog = new QFileDialog(parent, caption, folder);
+  const auto freeDialog = qScopeGuard([&dialog] { delete dialog; });
+  new TProgramLanguageFiles(*dialog);
+  dialog->setFileMode(QFileDialog::Directory);
+  dialog->setOption(QFileDialog::ShowDirsOnly);
+  return dialog->exec() == QDialog::Accepted && dialog ? dialog->selectedFiles().value(0) : QString();
+}
 
 bool TKelmaFileDialog::Execute() {
   Filter.replace("*.*", "*");
@@ -21,6 +66,7 @@ bool TKelmaFileDialog::Execute() {
   // The parent may be freed while the dialog is open, and takes the dialog with it.
   const QPointer dialog = new QFileDialog(parent, Title, InitialDir);
   const auto freeDialog = qScopeGuard([&dialog] { delete dialog; });
+  new TProgramLanguageFiles(*dialog);
 
   const QStringList filters = NameFilters();
   Configure(*dialog);

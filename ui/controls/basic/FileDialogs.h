@@ -11,6 +11,9 @@ class QFileDialog;
 
 namespace salvent {
 
+/// Asks for a folder, starting in `folder`; empty when the user cancels.
+QString ChooseFolder(QWidget* parent, const QString& caption, const QString& folder);
+
 /// What the file-open and file-save dialogs share. It keeps its settings between runs.
 class TKelmaFileDialog : public QObject {
   Q_OBJECT

@@ -1,7 +1,6 @@
 #include "ui/shell/dialogs/LogonDialog.h"
 
 #include <QDir>
-#include <QFileDialog>
 #include <QLineEdit>
 #include <QValidator>
 
@@ -11,6 +10,7 @@
 #include "platform/Text.h"
 #include "settings/Settings.h"
 #include "settings/connections/Globals.h"
+#include "ui/controls/basic/FileDialogs.h"
 #include "ui/framework/dialogs/TaskDialogs.h"
 #include "ui/shell/BaseMainForm.h"
 #include "ui/shell/options/SetupDialog.h"
@@ -394,7 +394,7 @@ void TdlgTELogon::DeleteUserProfile(const QString& id) {
 }
 
 void TdlgTELogon::LoadOfflineClick() {
-  const QString folder = QFileDialog::getExistingDirectory(this, SelectSnapshotPath(), Settings().Globals().OfflineDir);
+  const QString folder = ChooseFolder(this, SelectSnapshotPath(), Settings().Globals().OfflineDir);
   fOfflinePath = folder;
   if (!folder.isEmpty()) SetModalResult(mrOk);
 }

@@ -2,7 +2,6 @@
 
 #include <QDateTime>
 #include <QDir>
-#include <QFileDialog>
 
 #include "engine/UlmarManager.h"
 #include "engine/cache/CacheFiles.h"
@@ -10,6 +9,7 @@
 #include "platform/Exceptions.h"
 #include "settings/Settings.h"
 #include "settings/connections/Globals.h"
+#include "ui/controls/basic/FileDialogs.h"
 #include "ui/framework/dialogs/TaskDialogs.h"
 #include "ui/shell/BaseMainForm.h"
 
@@ -56,7 +56,7 @@ void TSnapshots::SaveSessionSnapshotExecute() {
   QString chosen;
   QString target;
   for (;;) {
-    chosen = QFileDialog::getExistingDirectory(&Main, SelectSnapshotFolder(), globals.OfflineDir);
+    chosen = ChooseFolder(&Main, SelectSnapshotFolder(), globals.OfflineDir);
     if (chosen.isEmpty()) return;
     target = QDir(chosen).filePath(SnapshotName(UlmarManager().UserID(), QDateTime::currentDateTime()));
     if (QDir(target).isEmpty()) break;

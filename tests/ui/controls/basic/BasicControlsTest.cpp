@@ -1,12 +1,18 @@
 #include <QApplication>
 #include <QClipboard>
+#include <QDir>
 #include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QMenu>
 #include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
+#include <QTreeView>
 
+#include "foundation/translation/Translator.h"
 #include "tests/support/Sandbox.h"
+#include "tests/ui/toolkit/support/Input.h"
 #include "tests/ui/toolkit/support/WindowTest.h"
 #include "ui/controls/basic/CheckBox.h"
 #include "ui/controls/basic/FileDialogs.h"
@@ -130,6 +136,36 @@ TEST_F(BasicControls, SavingAsksAboutTheCompletedName) {
   EXPECT_EQ(dialog.FileName, folder + "/other.txt");
   EXPECT_EQ(dialog.FilterIndex(), 2);
   EXPECT_TRUE(dialog.Filter.endsWith("All files (*)|*"));
+}
+
+/// Qt's file dialog takes its dates and the types of its files from the default locale, which stays the computer's
+/// outside it.
+TEST_F(BasicControls, AFileDialogWritesItsDatesAndTypesInTheProgramsLanguage) {
+  const QString folder = QString::fromStdString(NewFolder().string());
+  ASSERT_TRUE(QDir(folder).mkdir("orders"));
+  const QLocale computer;
+  Translator().SetLanguage("Russian");
+  const auto english = qScopeGuard([] { Translator().SetLanguage("English"); });
+  QString type;
+  QString modified;
+  Modals.DriveFileDialog([&](QFileDialog& dialog) {
+    const auto* view = Child<QTreeView>(&dialog, "treeView");
+    const auto cell = [view](int column) {
+      return view->model()->index(0, column, view->rootIndex()).data().toString();
+    };
+    EXPECT_TRUE(WaitFor([&] { return !cell(2).isEmpty() && !cell(3).isEmpty(); }));
+    type = cell(2);
+    modified = cell(3);
+    dialog.reject();
+  });
+  TKelmaOpenDialog dialog;
+  dialog.InitialDir = folder;
+
+  EXPECT_FALSE(dialog.Execute());
+
+  EXPECT_EQ(type, "Папка");
+  EXPECT_EQ(modified, QLocale("ru_RU").toString(QFileInfo(folder + "/orders").lastModified(), QLocale::ShortFormat));
+  EXPECT_EQ(QLocale(), computer);
 }
 
 TEST_F(BasicControls, ATabHasItsObjectWhenItBecomesCurrent) {

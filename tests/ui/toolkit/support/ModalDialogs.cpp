@@ -71,6 +71,10 @@ void ModalDialogs::ChooseFile(const QString& path, int filterIndex, QString* fol
   });
 }
 
+void ModalDialogs::DriveFileDialog(std::function<void(QFileDialog&)> user) {
+  Announce([user = std::move(user)](QWidget& window) { user(dynamic_cast<QFileDialog&>(window)); });
+}
+
 const std::vector<ShownDialog>& ModalDialogs::Shown() const {
   AwaitAnnounced();
   return fShown;

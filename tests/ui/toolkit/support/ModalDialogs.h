@@ -7,6 +7,8 @@
 #include <QObject>
 #include <QStringList>
 
+class QFileDialog;
+
 #include "ui/toolkit/forms/Form.h"
 
 namespace test {
@@ -37,6 +39,8 @@ public:
   /// Enters the path in the next file dialog; `filterIndex` counts from 1, and 0 leaves the filter alone. `folder`
   /// learns the folder in which the dialog opened; a path without one lands there.
   void ChooseFile(const QString& path, int filterIndex = 0, QString* folder = nullptr);
+  /// Hands the next file dialog to `user`, who must see that it closes.
+  void DriveFileDialog(std::function<void(QFileDialog&)> user);
 
   const std::vector<ShownDialog>& Shown() const;
   /// The text of each window shown.
