@@ -5,7 +5,6 @@
 #include "engine/decoding/FieldWriter.h"
 #include "engine/decoding/OrderBookRows.h"
 #include "engine/decoding/RowLimits.h"
-#include "engine/decoding/TableParse.h"
 #include "engine/decoding/TableReply.h"
 #include "engine/model/KelmaIface.h"
 #include "engine/securities/Markets.h"
@@ -313,67 +312,28 @@ private:
 
 }  // namespace
 
-/// The decoder of a part that has rows left, with what it reads.
-class TTableParse::TRows {
-public:
-  TRows(TKelmaMessage& message, QByteArrayView rows, TRowSource source)
-      : Source(std::move(source)), Reader(rows, "TKelmaMessage.ParseData"), Decoder(message, Source, Reader) {}
-
-  const TRowSource Source;
-  TReplyReader Reader;
-  TRowDecoder Decoder;
-};
-
-TTableParse::TTableParse(TKelmaMessage& message, QByteArrayView reply, TRowSource source)
-    : fMessage(message), fRest(reply) {
+int TKelmaMessage::ParseData(QByteArrayView& reply, const TRowSource& source) {
   TReplyReader reader(reply, "TKelmaMessage.ParseData");
-  fRowCount = TTableHeader::Read(reader).RowCount;
-  const bool replacesRows = message.Flags.Has(kmfClearOnUpdate) && !message.Flags.Has(kmfOrderBook);
-  if (!message.VynTable || (fRowCount <= 0 && !replacesRows)) {
-    SkipTableData(fRest);
-    return;
+  const int rowCount = TTableHeader::Read(reader).RowCount;
+  const bool replacesRows = Flags.Has(kmfClearOnUpdate) && !Flags.Has(kmfOrderBook);
+  if (!VynTable || (rowCount <= 0 && !replacesRows)) {
+    SkipTableData(reply);
+    return rowCount;
   }
 
-  TKelmaIface& iface = message.Iface();
-  iface.FreezeTable(message.VynTable);
-  if (replacesRows) message.VynTable->Clear();
-  fWhole = replacesRows || message.Flags.Has(kmfOrderBook);
-  fFreezesUniqueSecurities = message.TableType == kttSecs && message.VynTable->Records().IsEmpty();
-  Freeze();
-  fRowsLeft = std::max(fRowCount, 0);
-  fRows = std::make_unique<TRows>(message, reader.Rest(), std::move(source));
-}
-
-TTableParse::~TTableParse() = default;
-
-void TTableParse::Freeze() {
-  TKelmaIface& iface = fMessage.Iface();
-  iface.FreezeTable(fMessage.VynTable);
-  if (fFreezesUniqueSecurities && iface.SecUniqTable) iface.FreezeTable(iface.SecUniqTable->VynTable);
-}
-
-bool TTableParse::Run(QDeadlineTimer deadline) {
-  if (!fRows) return true;
-  Freeze();
-  if (fWhole) deadline = QDeadlineTimer(QDeadlineTimer::Forever);
-  while (fRowsLeft > 0) {
-    fRows->Decoder.ParseRow();
-    if (--fRowsLeft > 0 && deadline.hasExpired()) return false;
+  fIface.FreezeTable(VynTable);
+  if (replacesRows) VynTable->Clear();
+  if (TableType == kttSecs && VynTable->Records().IsEmpty() && fIface.SecUniqTable) {
+    fIface.FreezeTable(fIface.SecUniqTable->VynTable);
   }
-  fRest = fRows->Reader.Rest();
-  fRows.reset();
+  TRowDecoder decoder(*this, source, reader);
+  for (int row = 0; row < rowCount; ++row) decoder.ParseRow();
+  reply = reader.Rest();
 
-  for (TVynView* view : std::exchange(fMessage.DisabledViews, {})) {
+  for (TVynView* view : std::exchange(DisabledViews, {})) {
     if (view) view->SetActive(true);
   }
-  return true;
-}
-
-int TKelmaMessage::ParseData(QByteArrayView& reply, const TRowSource& source) {
-  TTableParse parse(*this, reply, source);
-  parse.Run();
-  reply = parse.Rest();
-  return parse.RowCount();
+  return rowCount;
 }
 
 }  // namespace salvent

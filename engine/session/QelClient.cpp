@@ -4,7 +4,6 @@
 
 #include "engine/UlmarManager.h"
 #include "engine/cache/TableCache.h"
-#include "engine/decoding/TableParse.h"
 #include "engine/executor/QelExecutor.h"
 #include "engine/session/ClientTimers.h"
 #include "engine/settlement/SettleCodes.h"
@@ -26,9 +25,7 @@ TQelClient::TQelClient(QString id, QString name, TWordGender nameGender, IStatus
       fJobQueue(*fThread),
       fStatistics(indicator),
       fRefreshTimer(SetTimer(*this, RefreshTimer, ClientTimerMs, true)),
-      fEmergentRefreshTimer(SetTimer(*this, EmergentRefreshTimer, ClientTimerMs, false)),
-      fParseTimer(SetTimer(*this, ParseTimer, 0, false)) {
-  fParseTimer->setSingleShot(true);
+      fEmergentRefreshTimer(SetTimer(*this, EmergentRefreshTimer, ClientTimerMs, false)) {
   fSystemDateTime.OnProblems = fStatistics.OnProblems = [this] { ReportConnectionProblem(); };
   fSystemDateTime.OnSyncTimeError = [this](std::error_code error) {
     PostMessage(*this, WM_SYNCTIMEERROR, error.value());
@@ -51,7 +48,6 @@ void TQelClient::Connect(TVandrelDllType dllKind, const QString& profileName, co
   fDllKind = dllKind;
   SetMarketType({});
   fRefreshPackets.clear();
-  DropRefreshInHand();
   fRefreshBytes = 0;
   fConnectParams = params;
   fProfileName = profileName;

@@ -3,9 +3,7 @@
 #include <deque>
 #include <functional>
 #include <memory>
-#include <optional>
 
-#include <QDeadlineTimer>
 #include <QStringList>
 
 #include "engine/jobs/ConnectJob.h"
@@ -21,7 +19,6 @@ namespace salvent {
 class TKelmaExecuteJob;
 class TKelmaLoadTableJob;
 class TQelExecutor;
-class TTableParse;
 class TQelTableCache;
 
 /// Where the user can turn for help; the footnote of the session's error messages.
@@ -156,18 +153,6 @@ private:
     QByteArray KelmaData;
     bool AllDataGot;
   };
-  /// The refresh reply whose tables are being decoded, a slice of rows at each turn of the event loop. Any other
-  /// message of the worker finishes it first.
-  struct TRefreshInHand {
-    TRefreshPacket Packet;
-    QByteArrayView Rest;  ///< The tables yet to begin, in the packet's bytes.
-    int TablesLeft = 0;
-    TKelmaMessage* Message = nullptr;    ///< The table begun.
-    std::unique_ptr<TTableParse> Table;  ///< Its rows, while some are left.
-    const TKelmaMessage* Largest = nullptr;
-    qsizetype LargestSize = 0;
-  };
-  enum class TParsePace { Whole, Sliced };
 
   void SetExecutor(TQelExecutor& executor, IStatusIndicator* fallbackIndicator);
   bool IsPrincipalMaster() const { return IsPrincipal() && IsMaster(); }
@@ -198,11 +183,8 @@ private:
   void HandleDelayedLoadTable(TKelmaLoadTableJob& job);
   void JobTableLoaded(const TKelmaLoadTableJob& job);
   void JobTablesRefreshed(TKelmaJob& job);
-  void ProcessRefreshPacketList(TParsePace pace = TParsePace::Whole);
-  bool ParseRefreshes(const QDeadlineTimer& deadline);
-  void BeginRefreshPacket();
-  bool ContinueRefreshPacket(const QDeadlineTimer& deadline);
-  void DropRefreshInHand();
+  void ProcessRefreshPacketList();
+  void HandleRefreshPacket(const TRefreshPacket& packet);
   void Parse(const std::function<void()>& parse);
   TKelmaMessage& PossessMessage(TKelmaMessage& message) const;
   void TableLoaded(TKelmaMessage& table);
@@ -263,7 +245,6 @@ private:
   unsigned fRefreshTimerCounter = 0;
   std::uint32_t fLastOpenTableJob = 0;
   std::deque<TRefreshPacket> fRefreshPackets;
-  std::optional<TRefreshInHand> fRefreshInHand;
   qsizetype fRefreshBytes = 0;
   bool fProcessingUpdates = false;
   int fParseDepth = 0;
@@ -276,7 +257,6 @@ private:
   std::unique_ptr<TKelmaIface> fMarket;
   std::unique_ptr<TListenTimer> fRefreshTimer;
   std::unique_ptr<TListenTimer> fEmergentRefreshTimer;
-  std::unique_ptr<TListenTimer> fParseTimer;
 };
 
 }  // namespace salvent

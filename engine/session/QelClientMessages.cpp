@@ -91,7 +91,6 @@ void TQelClient::UnhandledException(const std::exception& error, const QString& 
   TUserPrompt prompt = ReportOf(error, source, SupportInfo);
   fErrorMessage = prompt.message;
   fFatalError = true;
-  Guarded([this] { DropRefreshInHand(); });
 
   const TUlmarManager& manager = *TUlmarManager::Instance();
   if (manager.LoggingTurnedOn()) {
@@ -105,14 +104,13 @@ void TQelClient::UnhandledException(const std::exception& error, const QString& 
 }
 
 void TQelClient::HandleTimer(std::uint64_t timer) {
-  if (timer == ParseTimer) return ProcessRefreshPacketList(TParsePace::Sliced);
   if (timer == EmergentRefreshTimer) fEmergentRefreshTimer->stop();
   WatchWorker();
   if (!fConnectEstablished) return;
   if (timer == EmergentRefreshTimer) return fExecutor->RefreshTables(*this, true);
   fExecutor->RefreshTablesIfRequired(*this);
   if (IsPrincipal()) fExecutor->LostReplies().SessionReady();
-  if (++fRefreshTimerCounter % TicksPerParse == 0) ProcessRefreshPacketList(TParsePace::Sliced);
+  if (++fRefreshTimerCounter % TicksPerParse == 0) ProcessRefreshPacketList();
 }
 
 void TQelClient::WatchWorker() {

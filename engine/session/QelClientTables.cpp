@@ -1,7 +1,6 @@
 #include <QScopedValueRollback>
 
 #include "engine/UlmarManager.h"
-#include "engine/decoding/TableParse.h"
 #include "engine/decoding/TableReply.h"
 #include "engine/executor/QelExecutor.h"
 #include "engine/session/QelClient.h"
@@ -12,8 +11,6 @@ namespace {
 
 /// The pages of a long refresh are parsed together, up to this many bytes.
 constexpr qsizetype MaxBufferedBytes = 1 << 20;
-/// The longest that the rows of a refresh keep the event loop waiting at a time.
-constexpr qint64 RefreshSliceMs = 1;
 constexpr char RefreshSource[] = "TQELClient.HandleRefreshPacket";
 
 }  // namespace
@@ -67,89 +64,52 @@ void TQelClient::JobTablesRefreshed(TKelmaJob& job) {
   const bool allDataGot = fExecutor->CheckAllDataGot(*this, job);
   fRefreshBytes += job.KelmaData->size();
   fRefreshPackets.push_back({*std::exchange(job.KelmaData, std::nullopt), allDataGot});
-  if (allDataGot || fRefreshBytes > MaxBufferedBytes) ProcessRefreshPacketList(TParsePace::Sliced);
+  if (allDataGot || fRefreshBytes > MaxBufferedBytes) ProcessRefreshPacketList();
 }
 
-void TQelClient::ProcessRefreshPacketList(TParsePace pace) {
-  if ((fRefreshPackets.empty() && !fRefreshInHand) || fProcessingUpdates || fFatalError) return;
-  const QDeadlineTimer deadline(pace == TParsePace::Sliced ? RefreshSliceMs : -1, Qt::PreciseTimer);
-  bool done = false;
-  Parse([&] {
+void TQelClient::ProcessRefreshPacketList() {
+  if (fRefreshPackets.empty() || fProcessingUpdates || fFatalError) return;
+  Parse([this] {
     const QScopedValueRollback processing(fProcessingUpdates, true);
-    try {
-      done = ParseRefreshes(deadline);
-    } catch (...) {
-      fRefreshInHand.reset();
-      throw;
+    while (!fRefreshPackets.empty()) {
+      const TRefreshPacket packet = std::move(fRefreshPackets.front());
+      fRefreshPackets.pop_front();
+      fRefreshBytes -= packet.KelmaData.size();
+      HandleRefreshPacket(packet);
     }
   });
-  // The rest waits for the event loop to have served what came meanwhile: the user's keys, timers, paints.
-  fParseTimer->SetEnabled(!done);
 }
 
-/// Returns whether every packet is done.
-bool TQelClient::ParseRefreshes(const QDeadlineTimer& deadline) {
-  while (fRefreshInHand || !fRefreshPackets.empty()) {
-    if (!fRefreshInHand) BeginRefreshPacket();
-    if (!ContinueRefreshPacket(deadline)) return false;
-    fRefreshInHand.reset();
-    if (!fRefreshPackets.empty() && deadline.hasExpired()) return false;
+void TQelClient::HandleRefreshPacket(const TRefreshPacket& packet) {
+  TTableList& openings = fExecutor->OpenedTables();
+  TReplyReader reader(packet.KelmaData, RefreshSource);
+  const int count = reader.ReadInteger();
+  if (count < 0 || count > openings.Count()) {
+    throw EQELError(Format("Invalid number of tables (%d) returned by TS on market \"%s\"", count, fMarket->Name),
+                    RefreshSource);
   }
-  return true;
-}
 
-void TQelClient::BeginRefreshPacket() {
-  TRefreshInHand& packet = fRefreshInHand.emplace(TRefreshInHand{.Packet = std::move(fRefreshPackets.front())});
-  fRefreshPackets.pop_front();
-  fRefreshBytes -= packet.Packet.KelmaData.size();
+  QByteArrayView reply = reader.Rest();
+  const TKelmaMessage* largest = nullptr;
+  qsizetype largestSize = 0;
+  for (int i = 0; i < count; ++i) {
+    const std::int32_t ref = PeekTableHeader(reply).Ref;
+    TOpenedTable* opening = openings.FindByID(ref);
+    if (!opening) throw EQELError(Format("Unknown Ref = $%x on market \"%s\"", ref, fMarket->Name), RefreshSource);
+    opening->LoadingInProgress = !packet.AllDataGot;
 
-  TReplyReader reader(packet.Packet.KelmaData, RefreshSource);
-  packet.TablesLeft = reader.ReadInteger();
-  if (packet.TablesLeft < 0 || packet.TablesLeft > fExecutor->OpenedTables().Count()) {
-    throw EQELError(
-        Format("Invalid number of tables (%d) returned by TS on market \"%s\"", packet.TablesLeft, fMarket->Name),
-        RefreshSource);
-  }
-  packet.Rest = reader.Rest();
-}
-
-/// Returns whether the packet is done.
-bool TQelClient::ContinueRefreshPacket(const QDeadlineTimer& deadline) {
-  TRefreshInHand& packet = *fRefreshInHand;
-  while (packet.Table || packet.TablesLeft > 0) {
-    if (!packet.Table) {
-      const std::int32_t ref = PeekTableHeader(packet.Rest).Ref;
-      TOpenedTable* opening = fExecutor->OpenedTables().FindByID(ref);
-      if (!opening) throw EQELError(Format("Unknown Ref = $%x on market \"%s\"", ref, fMarket->Name), RefreshSource);
-      opening->LoadingInProgress = !packet.Packet.AllDataGot;
-      --packet.TablesLeft;
-      packet.Message = &PossessMessage(opening->Message);
-      packet.Table =
-          std::make_unique<TTableParse>(*packet.Message, packet.Rest, TRowSource{opening->ID, opening->Params});
+    TKelmaMessage& table = PossessMessage(opening->Message);
+    const qsizetype sizeBefore = reply.size();
+    table.ParseData(reply, {opening->ID, opening->Params});
+    if (sizeBefore - reply.size() > largestSize) {
+      largestSize = sizeBefore - reply.size();
+      largest = &table;
     }
-    if (!packet.Table->Run(deadline)) return false;
-
-    const qsizetype size = packet.Rest.size() - packet.Table->Rest().size();
-    if (size > packet.LargestSize) {
-      packet.LargestSize = size;
-      packet.Largest = packet.Message;
-    }
-    packet.Rest = packet.Table->Rest();
-    packet.Table.reset();
-    if (packet.TablesLeft > 0 && deadline.hasExpired()) return false;
   }
-  fStatistics.SetLargeRefresh(packet.Packet.AllDataGot ? nullptr : packet.Largest);
-  return true;
+  fStatistics.SetLargeRefresh(packet.AllDataGot ? nullptr : largest);
 }
 
-/// A refresh left half done would keep a table frozen that is between two slices of a book's rows.
-void TQelClient::DropRefreshInHand() {
-  if (std::exchange(fRefreshInHand, std::nullopt) && fMarket) fMarket->UnlockTables();
-}
-
-/// Keeps the worker's next refresh back meanwhile, and lets the windows see the tables afterwards, whatever happens:
-/// also after each slice of a long refresh, so that what a window shows and the rows that its keys act on agree at
-/// every turn of the event loop.
+/// Keeps the worker's next refresh back meanwhile, and lets the windows see the tables afterwards, whatever happens.
 void TQelClient::Parse(const std::function<void()>& parse) {
   if (fParseDepth++ == 0) fThread->NotifyParsingData(true);
   RunAndFinish(parse, [this] {

@@ -1,6 +1,5 @@
 #include <limits>
 
-#include "engine/decoding/TableParse.h"
 #include "engine/decoding/TableReply.h"
 #include "platform/CommandLine.h"
 #include "platform/Streams.h"
@@ -136,42 +135,6 @@ TEST(RowDecoding, RefusesAMalformedReplyAndGoesOnWithTheNext) {
   iface->Tables[0]->ParseData(rest);
   EXPECT_TRUE(rest.isEmpty());
   EXPECT_THAT(ValuesOf(iface.Table("T"), "A"), ElementsAre(20));
-}
-
-TEST(RowDecoding, GoesOnASliceOfRowsAtATimeAndFreezesTheTableForEach) {
-  TestInterface iface(TestStructure().Table("T", "NO int 1 key, A int 1"));
-  TVynTable& table = *iface.Table("T");
-  const QByteArray next = TableReply({"4|4"});
-  const QByteArray reply = TableReply({"1|1", "2|2", "3|3"}) + next;
-  const QDeadlineTimer passed(0);
-  TTableParse parse(*iface->Tables.Find("T"), reply, {});
-
-  EXPECT_FALSE(parse.Run(passed));
-  EXPECT_THAT(ValuesOf(&table, "A"), ElementsAre(1));
-  EXPECT_EQ(table.Status(), vtsUploads);
-  // Let go between two slices, it is frozen again by the next.
-  iface->UnlockTables();
-  EXPECT_FALSE(parse.Run(passed));
-  EXPECT_EQ(table.Status(), vtsUploads);
-  EXPECT_TRUE(parse.Run(passed));
-  EXPECT_THAT(ValuesOf(&table, "A"), ElementsAre(1, 2, 3));
-  EXPECT_EQ(parse.Rest(), next);
-  EXPECT_EQ(parse.RowCount(), 3);
-}
-
-TEST(RowDecoding, ReplacesTheRowsOfABookOrAClearOnUpdateTableInOneGo) {
-  TestInterface iface(TestStructure()
-                          .Table("BOOK", "SECBOARD char 4, SECCODE char 12 code, PRICE float 3",
-                                 TestStructure::OrderBook, "SECBOARD char 4, SECCODE char 12 code")
-                          .Table("T", "A int 1", TestStructure::ClearOnUpdate));
-  iface.Securities.Add(TKelmaSecurity::Of("B", "X"), {.Decimals = 1});
-  const QByteArray book = TableReply({"B   |X           |010", {"020", {2}}});
-  const QByteArray cleared = TableReply({"1", "2"});
-
-  EXPECT_TRUE(TTableParse(*iface->Tables.Find("BOOK"), book, {1, "B   X"}).Run(QDeadlineTimer(0)));
-  EXPECT_TRUE(TTableParse(*iface->Tables.Find("T"), cleared, {}).Run(QDeadlineTimer(0)));
-  EXPECT_THAT(ValuesOf(iface.Table("BOOK"), "PRICE"), ElementsAre(1, 2));
-  EXPECT_THAT(ValuesOf(iface.Table("T"), "A"), ElementsAre(1, 2));
 }
 
 TEST(Observers, HearEachRowBeforeAndAfterAndMayLeaveMeanwhile) {

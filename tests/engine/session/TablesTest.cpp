@@ -1,5 +1,3 @@
-#include <QTimer>
-
 #include "engine/executor/QelExecutor.h"
 #include "tests/engine/session/SessionTest.h"
 
@@ -23,30 +21,6 @@ TEST(Tables, StayEqualToTheExchangesWhileTheMarketRuns) {
   session.Simulator.SetRates(0);
 
   EXPECT_TRUE(RunUntil([&] { return HasAllTrades(session); }));
-  EXPECT_TRUE(RunUntil([&] { return SameRows(session, "SECURITIES", {"BID", "OFFER", "LAST", "NUMTRADES"}); }));
-}
-
-TEST(Tables, ALongRefreshIsDecodedOverSeveralTurnsOfTheEventLoopAndComesOutTheSame) {
-  TestSession session({.exchange = {.loadSecurities = 2000, .loadRate = 20000}});
-  int rowsThisTurn = 0;
-  bool lastTurnHadRows = false;
-  int turnsInARow = 0;
-  session->Market()
-      ->Tables.Find("SECURITIES")
-      ->AppendObserver(
-          std::make_shared<TMessageObserver>([&](TKelmaMessage*, TVynRecord*, TUpdateReason, TUpdateMoment moment,
-                                                 std::uint32_t) { rowsThisTurn += moment == umAfter; },
-                                             false));
-  // The refreshes come a fifth of a second apart, with many turns between them.
-  QTimer turns;
-  turns.callOnTimeout([&] {
-    turnsInARow += lastTurnHadRows && rowsThisTurn > 0;
-    lastTurnHadRows = std::exchange(rowsThisTurn, 0) > 0;
-  });
-  turns.start(0);
-
-  ASSERT_TRUE(RunUntil([&] { return turnsInARow > 0; }));
-  session.Simulator.SetRates(0);
   EXPECT_TRUE(RunUntil([&] { return SameRows(session, "SECURITIES", {"BID", "OFFER", "LAST", "NUMTRADES"}); }));
 }
 
