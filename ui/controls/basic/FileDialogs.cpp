@@ -4,9 +4,12 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFileSystemModel>
+#include <QHeaderView>
 #include <QIdentityProxyModel>
 #include <QLocale>
 #include <QRegularExpression>
+#include <QScreen>
+#include <QTreeView>
 
 #include "foundation/translation/Texts.h"
 #include "platform/FormatSettings.h"
@@ -16,9 +19,47 @@ namespace salvent {
 namespace {
 
 constexpr TText ReplaceFile{"ReplaceFile", "File \"%s\" already exists. Do you want to replace it?"};
+constexpr TText FileBytes{"FileBytes", "%d %[byte;bytes]"};
+/// The units of 1024 bytes, of 1024 of those and so on.
+constexpr TText FileSizeUnits{"FileSizeUnits", "KiB;MiB;GiB;TiB;PiB;EiB"};
 
+constexpr int NameColumn = 0;
 constexpr int SizeColumn = 1;
 constexpr int ModifiedColumn = 3;
+constexpr int KiB = 1024;
+
+/// The size with two decimals in the largest unit that leaves a whole part.
+QString FileSize(const QLocale& language, qint64 bytes) {
+  if (bytes < KiB) return FileBytes.Plural(static_cast<int>(bytes));
+  const QStringList units = FileSizeUnits().split(u';');
+  double size = static_cast<double>(bytes);
+  qsizetype unit = -1;
+  while (size >= KiB && unit + 1 < units.size()) {
+    size /= KiB;
+    ++unit;
+  }
+  return language.toString(size, 'f', 2) + u' ' + units[unit];
+}
+
+/// Qt sizes the columns of its file list for short English dates and type names, which longer ones overrun. Each folder
+/// that the list loads widens the size, type and date columns to what they show, never narrowing one that the user has
+/// widened, and the dialog, where the screen has the room, to keep the names as wide as Qt makes them.
+void FitColumns(QFileDialog& dialog) {
+  QAbstractItemView* view = dialog.findChild<QTreeView*>("treeView");
+  if (!view || !view->model()) return;
+  QHeaderView* header = static_cast<QTreeView*>(view)->header();
+  int others = 0;
+  for (int column = NameColumn + 1; column < header->count(); ++column) {
+    if (header->isSectionHidden(column)) continue;
+    const int shown = std::max(view->sizeHintForColumn(column), header->sectionSizeHint(column));
+    header->resizeSection(column, std::max(header->sectionSize(column), shown));
+    others += header->sectionSize(column);
+  }
+  const int missing = header->sectionSize(NameColumn) + others - view->viewport()->width();
+  if (missing <= 0) return;
+  const int widest = dialog.screen()->availableGeometry().width();
+  dialog.resize(std::min(dialog.width() + missing, widest), dialog.height());
+}
 
 /// Qt's file model writes sizes and dates in the computer's conventions and names the types of files in the default
 /// locale's language. A file dialog shows them in the program's language, and the default locale, which the rest of
@@ -29,6 +70,8 @@ public:
       : QIdentityProxyModel(&dialog), fLanguage(FormatSettings().WordsLocaleName) {
     QLocale::setDefault(fLanguage);
     dialog.setProxyModel(this);
+    if (const auto* files = qobject_cast<const QFileSystemModel*>(sourceModel()))
+      connect(files, &QFileSystemModel::directoryLoaded, this, [&dialog] { FitColumns(dialog); });
   }
   ~TProgramLanguageFiles() override { QLocale::setDefault(fComputer); }
 
@@ -38,8 +81,7 @@ public:
       const QModelIndex source = mapToSource(index);
       if (index.column() == ModifiedColumn)
         return fLanguage.toString(files->lastModified(source), QLocale::ShortFormat);
-      if (index.column() == SizeColumn && !files->isDir(source))
-        return fLanguage.formattedDataSize(files->size(source));
+      if (index.column() == SizeColumn && !files->isDir(source)) return FileSize(fLanguage, files->size(source));
     }
     return QIdentityProxyModel::data(index, role);
   }

@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QHeaderView>
 #include <QMenu>
 #include <QSignalSpy>
 #include <QTest>
@@ -13,6 +14,7 @@
 #include "foundation/translation/Translator.h"
 #include "tests/support/Sandbox.h"
 #include "tests/ui/toolkit/support/Input.h"
+#include "tests/ui/toolkit/support/Legibility.h"
 #include "tests/ui/toolkit/support/WindowTest.h"
 #include "ui/controls/basic/CheckBox.h"
 #include "ui/controls/basic/FileDialogs.h"
@@ -166,6 +168,59 @@ TEST_F(BasicControls, AFileDialogWritesItsDatesAndTypesInTheProgramsLanguage) {
   EXPECT_EQ(type, "Папка");
   EXPECT_EQ(modified, QLocale("ru_RU").toString(QFileInfo(folder + "/orders").lastModified(), QLocale::ShortFormat));
   EXPECT_EQ(QLocale(), computer);
+}
+
+/// Qt's own widths fit short English dates and type names; the list widens its columns to what they show, and the
+/// dialog to keep them all in sight.
+TEST_F(BasicControls, AFileDialogShowsTheSizesOfItsFilesWholeInTheProgramsLanguage) {
+  const QString folder = QString::fromStdString(NewFolder().string());
+  ASSERT_TRUE(QDir(folder).mkdir("orders"));
+  for (const auto& [name, bytes] : {std::pair{"trades.csv", 12345}, {"note.txt", 3}}) {
+    QFile file(folder + '/' + name);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray(bytes, 'x'));
+  }
+  const struct {
+    const char* language;
+    const char* sizes;
+  } cases[] = {{"English", "12.06 KiB, 3 bytes"}, {"Russian", "12,06 КБ, 3 байта"}};
+  const auto english = qScopeGuard([] { Translator().SetLanguage("English"); });
+  for (const auto& [language, sizes] : cases) {
+    Translator().SetLanguage(language);
+    QString shown;
+    bool across = true;
+    Modals.DriveFileDialog([&](QFileDialog& dialog) {
+      auto* tree = Child<QTreeView>(&dialog, "treeView");
+      const QHeaderView* header = tree->header();
+      QAbstractItemView* view = tree;
+      const auto cell = [view](const QString& name, int column) {
+        const QModelIndex row =
+            view->model()
+                ->match(view->model()->index(0, 0, view->rootIndex()), Qt::DisplayRole, name, 1, Qt::MatchExactly)
+                .value(0);
+        return row.siblingAtColumn(column).data().toString();
+      };
+      const auto fits = [&] {
+        for (int column = 1; column < header->count(); ++column) {
+          if (header->sectionSize(column) < std::max(view->sizeHintForColumn(column), header->sectionSizeHint(column)))
+            return false;
+        }
+        return true;
+      };
+      EXPECT_TRUE(WaitFor([&] { return !cell("note.txt", 2).isEmpty() && fits(); }));
+      shown = cell("trades.csv", 1) + ", " + cell("note.txt", 1);
+      Picture(&dialog, QString("file-dialog-%1").arg(language));
+      across = header->length() > tree->viewport()->width();
+      dialog.reject();
+    });
+    TKelmaOpenDialog dialog;
+    dialog.InitialDir = folder;
+
+    EXPECT_FALSE(dialog.Execute());
+
+    EXPECT_EQ(shown.toStdString(), sizes);
+    EXPECT_FALSE(across) << language;
+  }
 }
 
 TEST_F(BasicControls, ATabHasItsObjectWhenItBecomesCurrent) {
