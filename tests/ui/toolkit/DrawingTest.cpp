@@ -1,6 +1,9 @@
 #include <QApplication>
 #include <QDir>
 #include <QMenu>
+#include <QPainter>
+#include <QScrollBar>
+#include <QStyleOptionSlider>
 #include <QSvgRenderer>
 
 #include <gmock/gmock.h>
@@ -54,6 +57,51 @@ TEST(MenuItems, ShowTheColourGivenThemUnlessDisabled) {
   EXPECT_EQ(bluePixels(disabled), 0);
   EXPECT_EQ(MenuItemColor(coloured), QColor(Qt::blue));
   EXPECT_FALSE(MenuItemColor(plain).isValid());
+}
+
+/// Gives the style the option that the bar paints itself with.
+class TestScrollBar : public QScrollBar {
+public:
+  using QScrollBar::QScrollBar;
+  QStyleOptionSlider Option() const {
+    QStyleOptionSlider option;
+    initStyleOption(&option);
+    option.subControls = QStyle::SC_All;
+    return option;
+  }
+};
+
+TEST(ScrollBars, LookTheSameWithTheirGrooveCopiedAsDrawnWhereverTheSliderIs) {
+  TFlatStyle style;
+  QPalette tinted = QApplication::palette();
+  for (const auto role : {QPalette::Button, QPalette::Window}) tinted.setColor(role, QColor(0xE0, 0xEC, 0xFF));
+  for (const auto orientation : {Qt::Vertical, Qt::Horizontal}) {
+    for (const QPalette& palette : {QApplication::palette(), tinted}) {
+      for (const qreal scale : {1.0, 2.0}) {
+        TestScrollBar bar(orientation);
+        bar.setStyle(&style);
+        bar.setPalette(palette);
+        bar.setRange(0, 1000);
+        bar.resize(orientation == Qt::Vertical ? QSize(16, 300) : QSize(300, 16));
+        // The first value puts the groove in the cache, from which the others take it.
+        for (const int value : {500, 0, 1000, 137}) {
+          bar.setValue(value);
+          QStyleOptionSlider option = bar.Option();
+          const auto painted = [&](const QStyle& by) {
+            QImage image(QSize(330, 330) * scale, QImage::Format_RGB32);
+            image.setDevicePixelRatio(scale);
+            image.fill(0xFF305070);
+            QPainter painter(&image);
+            by.drawComplexControl(QStyle::CC_ScrollBar, &option, &painter, &bar);
+            return image;
+          };
+          EXPECT_EQ(painted(style), painted(*style.baseStyle()))
+              << orientation << " at " << value << " at " << scale << "x in "
+              << palette.window().color().name().toStdString();
+        }
+      }
+    }
+  }
 }
 
 TEST(TextFitting, KeepsTheLongestBeginningThatFits) {

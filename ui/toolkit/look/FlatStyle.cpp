@@ -1,10 +1,12 @@
 #include "ui/toolkit/look/FlatStyle.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include <QAction>
 #include <QMenu>
 #include <QPainter>
+#include <QPixmapCache>
 #include <QStyleOption>
 
 #include "ui/toolkit/images/ImageList.h"
@@ -92,7 +94,56 @@ void TFlatStyle::drawControl(ControlElement element, const QStyleOption* option,
 void TFlatStyle::drawComplexControl(ComplexControl control, const QStyleOptionComplex* option, QPainter* painter,
                                     const QWidget* widget) const {
   if (control == CC_GroupBox) DrawGroupFrame(*option, *painter, widget);
+  if (const auto* bar = qstyleoption_cast<const QStyleOptionSlider*>(option);
+      control == CC_ScrollBar && bar && DrawScrollBarGroove(*bar, *painter, widget)) {
+    QStyleOptionSlider rest = *bar;
+    rest.subControls &= ~SC_ScrollBarGroove;
+    return QProxyStyle::drawComplexControl(control, &rest, painter, widget);
+  }
   QProxyStyle::drawComplexControl(control, option, painter, widget);
+}
+
+/// Fusion fills a scroll bar's groove with gradients, which Qt hands out to a pool of threads in slices: waking them
+/// costs more than the rest of the bar, each time its slider moves. The groove doesn't depend on where the slider is,
+/// so it is drawn once for each size and look of the bar and copied after. Answers false where the groove must be drawn
+/// as it stands.
+bool TFlatStyle::DrawScrollBarGroove(const QStyleOptionSlider& bar, QPainter& painter, const QWidget* widget) const {
+  // Fusion places some parts of a bar by the widget and others by the option: they agree only on a bar that paints
+  // itself.
+  if (!bar.subControls.testFlag(SC_ScrollBarGroove) || !widget || bar.rect != widget->rect() || bar.rect.isEmpty() ||
+      styleHint(SH_ScrollBar_Transient, &bar, widget, nullptr)) {
+    return false;
+  }
+  // The copy is the same only where the groove covers what lies under it, and falls on whole pixels.
+  const qreal scale = painter.device()->devicePixelRatio();
+  const QTransform world = painter.worldTransform();
+  if (bar.palette.button().color().alpha() != 255 || scale != std::floor(scale) ||
+      world.type() > QTransform::TxTranslate || world.dx() != std::floor(world.dx()) ||
+      world.dy() != std::floor(world.dy())) {
+    return false;
+  }
+  const QString key = QStringLiteral("salvent-groove-%1-%2-%3-%4-%5-%6")
+                          .arg(bar.rect.width())
+                          .arg(bar.rect.height())
+                          .arg(bar.state.toInt())
+                          .arg(bar.activeSubControls.toInt())
+                          .arg(bar.palette.cacheKey())
+                          .arg(scale);
+  QPixmap groove;
+  if (!QPixmapCache::find(key, &groove)) {
+    groove = QPixmap(bar.rect.size() * scale);
+    groove.setDevicePixelRatio(scale);
+    // Opaque, the copy needs no blending, which Qt would hand out to the threads as well.
+    groove.fill(bar.palette.button().color());
+    QStyleOptionSlider alone = bar;
+    alone.subControls = SC_ScrollBarGroove;
+    QPainter grooved(&groove);
+    QProxyStyle::drawComplexControl(CC_ScrollBar, &alone, &grooved, widget);
+    grooved.end();
+    QPixmapCache::insert(key, groove);
+  }
+  painter.drawPixmap(bar.rect.topLeft(), groove);
+  return true;
 }
 
 /// The frame's top line runs through the middle of the title, and is left out behind it.

@@ -3,6 +3,7 @@
 #include <QProxyStyle>
 
 class QAction;
+class QStyleOptionSlider;
 
 namespace salvent {
 
@@ -33,6 +34,7 @@ public:
 
 private:
   void DrawGroupFrame(const QStyleOptionComplex& option, QPainter& painter, const QWidget* widget) const;
+  bool DrawScrollBarGroove(const QStyleOptionSlider& bar, QPainter& painter, const QWidget* widget) const;
 };
 
 }  // namespace salvent
