@@ -137,17 +137,7 @@ bool TAdminModule::RuleHolds(TAdminRule rule, const TVynExecuteAction& action) c
 }
 
 bool TAdminModule::WouldChange(const TAdminStateChange& change) const {
-  const IVynBrowser* browser = Main.GetActiveBrowser();
-  const TVynRecord* current = browser ? browser->GetCurrent() : nullptr;
-  if (!change.column || !current || !current->Table()->Columns().Find(change.column)) return true;
-  const auto changes = [&](const TVynRecord* row) { return (row->AsChar(change.column) == u'S') != change.suspends; };
-  // The marked rows, among which is the chosen one, or the chosen one alone.
-  const TVynGridBookmarks* marked = browser->GetSelection();
-  if (MarkedCount(browser) == 0) return changes(current);
-  for (int i = 0; i < marked->Count(); ++i) {
-    if (changes(marked->GetItem(i))) return true;
-  }
-  return false;
+  return !change.column || ChangesSuspension(Main.GetActiveBrowser(), change.column, change.suspends, true);
 }
 
 bool TAdminModule::Present(TAdminPresence presence, const TVynContextAction& action) {

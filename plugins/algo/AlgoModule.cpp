@@ -222,21 +222,15 @@ TmdlAlgo::TmdlAlgo(QObject* owner) : TmdlBasePlugin(owner) {
                                  const char* confirmation) {
     const QString id = firm ? "FIRMID" : "USERID";
     const QString title = firm ? "FIRMNAME" : "USERNAME";
-    const bool suspends = QString(transaction).endsWith("_SUSP");
     // Each is offered for a row that it would change: suspending an active firm or user, unsuspending a suspended one.
-    const auto update = [this, suspends](TAction& action) {
-      Host().VynExecuteActionUpdate(action);
-      const IVynBrowser* browser = action.isEnabled() ? Host().GetActiveBrowser() : nullptr;
-      const TVynRecord* row = browser ? browser->GetCurrent() : nullptr;
-      if (row && row->Table()->Columns().Find("STATUS")) action.setEnabled((row->AsChar("STATUS") == u'S') != suspends);
-    };
+    const bool suspends = QString(transaction).endsWith("_SUSP");
     return Transact(name,
                     {.caption = caption,
                      .category = "Actions.Admin",
                      .params = {{id, "%" + id}, {title, "%" + title}},
                      .roles = R4,
                      .market = mktCurrency,
-                     .onUpdate = update},
+                     .onUpdate = SuspensionUpdate("STATUS", suspends)},
                     {.transaction = transaction,
                      .store = "ALGO",
                      .confirmation = confirmation,

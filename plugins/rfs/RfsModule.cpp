@@ -313,13 +313,14 @@ TmdlRFS::TmdlRFS(QObject* owner) : TmdlBasePlugin(owner) {
                 .confirmation = "stop Request for Stream #<AUCTIONID>",
                 .options = {eoHideParams}});
 
+  // Each is offered for a row that it would change: suspending an active one, unsuspending a suspended one.
   const auto status = [&](const char* name, const char* caption, const char* transaction, const char* id,
                           const char* title, TVynBrowseAction* browser, const char* confirmation) {
     return transact(name,
                     {.caption = caption,
                      .params = {{id, QString("%") + id}, {title, QString("%") + title}},
                      .roles = R3,
-                     .onUpdate = VynExecuteActionUpdate()},
+                     .onUpdate = SuspensionUpdate("STATUS", QString(transaction).endsWith("_SUSP"))},
                     {.transaction = transaction,
                      .confirmation = confirmation,
                      .options = {eoHideParams},

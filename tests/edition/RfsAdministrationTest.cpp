@@ -171,6 +171,36 @@ TEST_F(RfsAdministration, ATimeEventForTheBoardNamesNoInstrumentAndNeedsItsEvent
   EXPECT_EQ(Simulator.Select("RFS_TRADETIME", {{"EVENTTYPE", "C"}, {"STATUS", "A"}}).size(), 1u);
 }
 
+TEST_F(RfsAdministration, OfferARowOnlyTheSuspensionThatChangesIt) {
+  struct Case {
+    const char* window;
+    const char* table;
+    const char* column;
+    QString value;
+    TAction* suspend;
+    TAction* unsuspend;
+  };
+  for (const Case& row :
+       {Case{"RfsFirms", "RFS_FIRMS", "FIRMID", Harbour, Rfs->RfsFirmSusp, Rfs->RfsFirmUnsusp},
+        Case{"RfsUsers", "RFS_USERS", "USERID", "RIVAL", Rfs->RfsUserSusp, Rfs->RfsUserUnsusp},
+        Case{"RfsSecs", "RFS_SECURITIES", "SECCODE", "EURRUB_TOM", Rfs->RfsSecSusp, Rfs->RfsSecUnsusp}}) {
+    SCOPED_TRACE(row.window);
+    ASSERT_TRUE(OpenAt(row.window, row.column, row.value));
+    // An active row can only be suspended.
+    EXPECT_TRUE(row.suspend->isEnabled());
+    EXPECT_FALSE(row.unsuspend->isEnabled());
+
+    row.suspend->trigger();
+    const simulator::TextRecord key{{row.column, row.value.toStdString()}};
+    ASSERT_TRUE(WaitFor([&] { return Simulator.Select(row.table, key).at(0).at("STATUS") == "S"; }));
+    // A suspended one only unsuspended, once its row says so.
+    EXPECT_TRUE(WaitFor([&] {
+      Main->UpdateActions();
+      return row.unsuspend->isEnabled() && !row.suspend->isEnabled();
+    }));
+  }
+}
+
 /// The dialogs in each language of the terminal.
 struct RfsAdministrationLanguages : RfsAdministration, WithParamInterface<const char*> {
   void SetUp() override {

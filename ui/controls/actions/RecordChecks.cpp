@@ -45,4 +45,16 @@ bool MultiRecOpEnabled(const IVynBrowser* browser, bool acceptSingle) {
          (acceptSingle || MarkCount(*browser) > 1);
 }
 
+bool ChangesSuspension(const IVynBrowser* browser, const char* column, bool suspends, bool marked) {
+  const TVynRecord* current = browser ? browser->GetCurrent() : nullptr;
+  if (!current || !current->Table()->Columns().Find(column)) return true;
+  const auto changes = [&](const TVynRecord* row) { return (row->AsChar(column) == u'S') != suspends; };
+  if (!marked || MarkCount(*browser) == 0) return changes(current);
+  const TVynGridBookmarks& marks = *browser->GetSelection();
+  for (int i = 0; i < marks.Count(); ++i) {
+    if (changes(marks.GetItem(i))) return true;
+  }
+  return false;
+}
+
 }  // namespace salvent

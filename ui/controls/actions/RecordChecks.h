@@ -23,5 +23,9 @@ bool MatchBrowser(const IVynBrowser* browser, const std::vector<const TVynBrowse
 bool SingleRecOpEnabled(const IVynDisplay* display, bool requireCurrent = true);
 /// Whether the focused row is among the marked ones; with `acceptSingle` it may be the only one, or none be marked.
 bool MultiRecOpEnabled(const IVynBrowser* browser, bool acceptSingle);
+/// Whether suspending (`suspends`) or unsuspending would change a row that the action acts on, by the row's state in
+/// `column`, "S" for suspended: one of the marked rows with `marked` where rows are marked, else the focused one. A
+/// window without a focused row, or whose table has no such column, leaves the choice to the other conditions.
+bool ChangesSuspension(const IVynBrowser* browser, const char* column, bool suspends, bool marked);
 
 }  // namespace salvent

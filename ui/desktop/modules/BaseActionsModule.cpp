@@ -3,6 +3,7 @@
 #include "engine/QELConsts.h"
 #include "platform/Text.h"
 #include "settings/Edition.h"
+#include "ui/controls/actions/RecordChecks.h"
 #include "ui/desktop/modules/Broadcasts.h"
 #include "ui/toolkit/forms/Form.h"
 
@@ -50,6 +51,13 @@ bool TmdlBaseActions::ActionsUpdate(TVynContextAction& action) {
   if (fHost) return fHost->ContextActionUpdate(action, [this](TVynContextAction& own) { return ActionEnabled(own); });
   action.setEnabled(false);
   return true;
+}
+
+std::function<void(TAction&)> TmdlBaseActions::SuspensionUpdate(const char* column, bool suspends) {
+  return [this, column, suspends](TAction& action) {
+    Host().VynExecuteActionUpdate(action);
+    if (action.isEnabled()) action.setEnabled(ChangesSuspension(Host().GetActiveBrowser(), column, suspends, false));
+  };
 }
 
 IActionsModuleHost& TmdlBaseActions::Host() const {

@@ -51,6 +51,9 @@ protected:
   std::function<void(TAction&)> VynExecuteActionUpdate() {
     return [this](TAction& action) { Host().VynExecuteActionUpdate(action); };
   }
+  /// The same for an action that suspends (`suspends`) or unsuspends the focused row by its state in `column`: it is
+  /// offered only where it would change the row, so that an active row offers only its suspension.
+  std::function<void(TAction&)> SuspensionUpdate(const char* column, bool suspends);
 
 private:
   void JoinMainForm(TForm& mainForm);
