@@ -268,8 +268,10 @@ TEST(RussianTexts, EveryTextOfTheEnglishResourcesHasItsRussian) {
   ExpectRussian(found, "texts of the English resources are");
 }
 
-/// Russian quotes with « », so that no text of the terminal mixes them with straight ones.
+/// Russian quotes with « », so that no text of the terminal mixes them with straight ones. The confirmations of the
+/// algo and request-for-stream systems keep the straight quotes of those systems' own texts around a row's name.
 TEST(RussianTexts, QuoteInGuillemets) {
+  const QRegularExpression rowName(R"("<[A-Z]+>")");
   QStringList straight;
   for (const QString& module : QDir(":/lang").entryList({"Russian_*_lng"}, QDir::Dirs)) {
     const QDir russian(":/lang/" + module);
@@ -277,7 +279,7 @@ TEST(RussianTexts, QuoteInGuillemets) {
       QFile text(russian.filePath(file));
       ASSERT_TRUE(text.open(QIODevice::ReadOnly));
       for (const QString& line : QString::fromUtf8(text.readAll()).split('\n')) {
-        if (!line.startsWith(';') && line.contains('=') && line.contains('"'))
+        if (!line.startsWith(';') && line.contains('=') && QString(line).remove(rowName).contains('"'))
           straight << module + '/' + file + ": " + line;
       }
     }
