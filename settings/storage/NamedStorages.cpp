@@ -117,12 +117,13 @@ TKelmaDatasets::TKelmaDatasets(TKelmaSettingsManager& manager)
     : TSettingsStorage(manager, "datasets.xml", "datasets", TStorageScope::PerUser), fSettings(manager) {}
 
 void TKelmaDatasets::Load() {
-  if (!FileExists()) {
-    const TXmlNode profile = fSettings.Profile().Document();
+  // With no sets to move, no file is written until a set is saved: a missing file reads as an empty one.
+  const TXmlNode moved = FileExists() ? TXmlNode() : fSettings.Profile().Document().Child("ValueSets");
+  if (moved) {
     const TXmlNode sets = EmptyDocument();
-    CopyChildren(profile.Child("ValueSets"), sets);
+    CopyChildren(moved, sets);
     SaveXmlFile(sets, FullName());
-    DropChild(profile, "ValueSets");
+    DropChild(fSettings.Profile().Document(), "ValueSets");
   }
   TSettingsStorage::Load();
 }

@@ -164,6 +164,9 @@ TEST_F(Storages, DataSetsMoveOutOfTheProfileOfTheUserLoggingOn) {
   Plant("Profiles/bob/profile.xml", "<profile><ValueSets><Set Id='Secs'/></ValueSets></profile>");
   Settings().Datasets();
   Settings().SetUserID("ann");
+  // With no sets to move, a logon writes no file of them.
+  EXPECT_TRUE(Settings().Datasets().Document());
+  EXPECT_FALSE(QFileInfo::exists(settings.Folder + "Profiles/ann/datasets.xml"));
   Settings().SetUserID("bob");
   Settings().Save();
 
