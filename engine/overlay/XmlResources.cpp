@@ -26,6 +26,13 @@ std::map<QString, QString, TextLess>& XMLResources() {
   return resources;
 }
 
+/// The root element of each layer embedded in the program, once read: each session's store reads only its own
+/// layers, rather than parse every layer to find them.
+std::map<QString, QString>& EmbeddedRoots() {
+  static std::map<QString, QString> roots;
+  return roots;
+}
+
 /// The overlays have no English of their own for a language that lacks a text.
 const TKelmaTranslator& EnglishTexts() {
   static const auto english = [] {
@@ -73,15 +80,20 @@ TXmlNode LoadInheritableXML(const QString& prefix, const QString& rootName, cons
   for (const auto& [name, path] : XMLResources()) {
     if (!StartsText(prefix, name)) continue;
     found = true;
+    const bool embedded = path.startsWith(u':');
+    if (const auto known = EmbeddedRoots().find(path); known != EmbeddedRoots().end() && known->second != rootName) {
+      continue;
+    }
     TXmlNode root;
     try {
       root = LoadXmlFile(path);
     } catch (const Exception& error) {
       // The program's own layers are embedded in it; a file beside it may have been damaged.
-      if (!unreadable || path.startsWith(u':')) throw;
+      if (!unreadable || embedded) throw;
       *unreadable << UnreadableLayer(QDir::toNativeSeparators(path), error.Message());
       continue;
     }
+    if (embedded) EmbeddedRoots()[path] = root.Name();
     if (root.Name() != rootName) continue;
     if (result) {
       Merge(root, result, keyAttribute);
