@@ -47,8 +47,8 @@ void CheckLimitNearMarket(Market& market, const Call& call) {
   const Decimal distance = call["PRICELIMIT"].Number() - last.Number();
   const Decimal bound = last.Number() * Decimal(kConfirmPercent) / Decimal(100);
   if (distance > bound || Decimal() - distance > bound) {
-    AskToConfirm(
-        "The price limit is more than {1}% away from the market price {2}"_said(kConfirmPercent, Phrase::Amount(last)));
+    AskToConfirm("The price limit is more than {1}% away from the market price {2}"_said(kConfirmPercent,
+                                                                                         PriceOf(*traded, last)));
   }
 }
 

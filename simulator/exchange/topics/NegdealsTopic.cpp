@@ -73,7 +73,7 @@ void CheckMirror(const Row& offer, const CheckedDeal& deal, const Phrase& name, 
   differ(offer["SECBOARD"] != deal.security["SECBOARD"] || offer["SECCODE"] != deal.security["SECCODE"],
          "it is for {1} {2}"_said(offer["SECBOARD"], offer["SECCODE"]));
   differ(SideOf(offer) == deal.side, deal.side == Side::Buy ? "it buys as well"_said : "it sells as well"_said);
-  differ(offer["PRICE"] != deal.price, "its price is {1}"_said(Phrase::Amount(offer["PRICE"])));
+  differ(offer["PRICE"] != deal.price, "its price is {1}"_said(PriceOf(deal.security, offer["PRICE"])));
   const int64_t lots = offer["QUANTITY"].Int();
   differ(inPart ? lots < deal.lots : lots != deal.lots,
          "its quantity is {1} lots"_said(Phrase::Amount(offer["QUANTITY"])));

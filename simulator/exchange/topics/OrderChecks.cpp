@@ -72,6 +72,12 @@ Side CheckSide(const Call& call) {
   return call["BUYSELL"] == "B" ? Side::Buy : Side::Sell;
 }
 
+Phrase PriceOf(const Row& security, const Value& price) {
+  const Value& decimals = security["DECIMALS"];
+  if (price.IsNull() || decimals.IsNull()) return Phrase::Amount(price);
+  return Phrase::Amount(price.Number(), static_cast<int>(decimals.Int()));
+}
+
 std::optional<Decimal> CheckPrice(const Row& security, const Call& call) {
   if (call["MKTLIMIT"] == "M") return {};
   const Decimal price = call["PRICE"].Number();
@@ -82,8 +88,8 @@ std::optional<Decimal> CheckPrice(const Row& security, const Call& call) {
            "The price is not a multiple of the price step {1}"_said(Phrase::Amount(security["MINSTEP"])));
   }
   if (const auto limits = PriceMoveLimits(security); limits && (price < limits->lower || price > limits->upper)) {
-    Refuse(Code::BadPrice, "The price is outside the limits {1} - {2}"_said(Phrase::Amount(limits->lower),
-                                                                            Phrase::Amount(limits->upper)));
+    Refuse(Code::BadPrice, "The price is outside the limits {1} - {2}"_said(PriceOf(security, limits->lower),
+                                                                            PriceOf(security, limits->upper)));
   }
   return price;
 }

@@ -520,8 +520,7 @@ Reply RiskTransfer(Market& market, const Call& call) {
                                  party(account, call["CLIENTCODE"], call["BROKERREF"], target["FIRMID"]),
                                  party(target, {}, {}, account["FIRMID"]));
   const Phrase info = (side == Side::Buy ? "Bought {1} {2} at {3} to {4}"_said : "Sold {1} {2} at {3} to {4}"_said)(
-      Phrase::Amount(lots), security["SECCODE"], Phrase::Amount(price, static_cast<int>(security["DECIMALS"].Int())),
-      target["TRDACCID"]);
+      Phrase::Amount(lots), security["SECCODE"], PriceOf(security, Value(price)), target["TRDACCID"]);
   const Row& transfer = PutTransfer(market, trader, account, target,
                                     {{"KIND", "R"},
                                      {"SECBOARD", security["SECBOARD"]},

@@ -61,7 +61,7 @@ void CheckQuotePrice(const Row& security, const Value& price) {
   const Value& highest = security["MAXPRICE"];
   if ((!lowest.IsNull() && number < lowest.Number()) || (!highest.IsNull() && number > highest.Number()))
     Refuse(Code::BadPrice,
-           "The price is outside the limits {1} - {2}"_said(Phrase::Amount(lowest), Phrase::Amount(highest)));
+           "The price is outside the limits {1} - {2}"_said(PriceOf(security, lowest), PriceOf(security, highest)));
 }
 
 void CheckTradingTime(Market& market, const Value& board, const Value& code) {
@@ -181,7 +181,8 @@ Reply TakeQuote(Market& market, const Call& call) {
     if (quote["AUCTIONID"] != auction["AUCTIONID"] || quote["STATUS"] != "O") continue;
     if (quote[buys ? "SELLPRICE" : "BUYPRICE"] == Value(call["PRICE"].Number())) taken = &quote;
   }
-  if (!taken) Refuse(Code::BadPrice, "No quote stands at {1} any more"_said(Phrase::Amount(call["PRICE"])));
+  const Row& security = *market["RFS_SECURITIES"].Find({auction["SECBOARD"], auction["SECCODE"]});
+  if (!taken) Refuse(Code::BadPrice, "No quote stands at {1} any more"_said(PriceOf(security, call["PRICE"])));
   // Without an amount the taker deals on the whole of the auction's; a part of it only where the auction allows.
   const int64_t asked = auction["QUANTITY"].Int();
   const int64_t lots = call["QUANTITY"].IsNull() ? asked : call["QUANTITY"].Int();
@@ -191,7 +192,6 @@ Reply TakeQuote(Market& market, const Call& call) {
     Refuse(Code::BadQuantity, "The auction is for its full amount of {1} lots"_said(Phrase::Amount(asked)));
 
   const Decimal price = call["PRICE"].Number();
-  const Row& security = *market["RFS_SECURITIES"].Find({auction["SECBOARD"], auction["SECCODE"]});
   if (security["EXTMAKER"] == "Y") {
     // The external maker confirms the deal first: the auction awaits its sale to the taker (s) or its purchase (b).
     auction.Set({{"STATUS", buys ? "s" : "b"},

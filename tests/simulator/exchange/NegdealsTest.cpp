@@ -90,7 +90,7 @@ TEST_F(Negdeals, OnADealersQuoteTradeAtOnceForNoMoreThanItsLots) {
                                             "S HRBR00200000 NRTH00100000 92.55 1000"));
 
   for (const auto& [more, refusal] : std::vector<std::pair<TextRecord, std::string>>{
-           {{{"PRICE", "92.5"}}, "(314) Quote #2 does not match: its price is 92.55"},
+           {{{"PRICE", "92.5"}}, "(314) Quote #2 does not match: its price is 92.5500"},
            {{{"QUANTITY", "49001"}}, "(314) Quote #2 does not match: its quantity is 49,000 lots"},
            {{{"BUYSELL", "S"}}, "it sells as well"},
            {{{"CPFIRMID", kTrustee.firm}}, "it comes from firm HRBR00200000"},
@@ -156,7 +156,7 @@ TEST_F(Negdeals, RefuseWhatDoesNotFitWithANumberedTextAndChangeNothing) {
       {kRival, "S", kTrader, accept, "(314) Negotiated deal #100001 does not match: it sells as well"},
       {kRival, "B", kTrader, With(accept, {{"SECCODE", "EURRUB_TOM"}}), "does not match: it is for CNGD USDRUB_TOM"},
       {kRival, "B", kTrader, With(accept, {{"PRICE", "92.51"}, {"QUANTITY", "999"}}),
-       "does not match: its price is 92.5, its quantity is 1,000 lots"},
+       "does not match: its price is 92.5000, its quantity is 1,000 lots"},
       {kRival, "B", kTrustee, accept, "does not match: it comes from firm NRTH00100000"},
       {kRival, "B", kTrader, With(accept, {{"ACCOUNT", kTrader.account}}), "(309) Firm HRBR00200000 has no trading"},
       {kRival, "B", kTrader, {{"SECBOARD", "DVNQ"}}, "(306) This board takes no negotiated deals"},

@@ -130,7 +130,7 @@ TEST_F(Rfs, RefusesWhatCantBeTraded) {
   const auto take = [&](const char* price) {
     exchange.Execute(kTrader.id, "RFS_AUCTION_TAKE", {{"AUCTIONID", "5000000001"}, {"BUYSELL", "B"}, {"PRICE", price}});
   };
-  EXPECT_THAT([&] { take("1"); }, ThrowsMessage<Refusal>(HasSubstr("No quote stands at 1")));
+  EXPECT_THAT([&] { take("1"); }, ThrowsMessage<Refusal>(HasSubstr("No quote stands at 1.0000 any more")));
   const auto quote = [&](const TextRecord& sides) {
     exchange.Execute(kRival.id, "RFS_QUOTE_PLACE", With({{"AUCTIONID", "5000000001"}, {"QUANTITY", "2"}}, sides));
   };
@@ -139,7 +139,7 @@ TEST_F(Rfs, RefusesWhatCantBeTraded) {
               ThrowsMessage<Refusal>(HasSubstr("below the bid")));
   for (const auto& [price, refusal] :
        {std::pair{"92.601", "(307) The price is not a multiple of the price step 0.0025"},
-        {"120.0025", "(307) The price is outside the limits 70 - 120"},
+        {"120.0025", "(307) The price is outside the limits 70.0000 - 120.0000"},
         {"-92.5", "(307) The price must be above zero"}}) {
     EXPECT_THAT([&] { quote({{"BUYSELL", "S"}, {"SELLPRICE", price}}); }, ThrowsMessage<Refusal>(HasSubstr(refusal)))
         << price;
