@@ -1,5 +1,7 @@
 #include "simulator/gateway/Tls.h"
 
+#include <algorithm>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <openssl/err.h>
@@ -8,6 +10,7 @@
 #include <openssl/x509v3.h>
 #include <random>
 #include <stdexcept>
+#include <utility>
 
 namespace simulator {
 namespace {
@@ -52,6 +55,108 @@ std::string ReadFile(const std::filesystem::path& file) {
   return {std::istreambuf_iterator<char>(stream), {}};
 }
 
+/// Where the server's session reads the records of one message and writes its own. It reads them where they lie and
+/// its writes gather in one string, so that no memory BIO copies them on the way. What a call leaves unread, such as
+/// the start of a record whose end comes with the next message, is kept for the next call.
+class RecordChannel {
+public:
+  /// The BIO goes to the session, which must not outlive this object.
+  RecordChannel() : bio_(BIO_new(TheMethod())) {
+    Check(bio_ != nullptr);
+    BIO_set_data(bio_, this);
+    BIO_set_init(bio_, 1);
+  }
+  RecordChannel(const RecordChannel&) = delete;
+  RecordChannel& operator=(const RecordChannel&) = delete;
+
+  BIO* Bio() const { return bio_; }
+  bool HasInput() const { return !input_.empty(); }
+  std::string TakeOutput() { return std::exchange(output_, {}); }
+
+  /// Lends the records of a message to the session for the lifetime of the loan.
+  class Loan {
+  public:
+    Loan(RecordChannel& channel, std::string_view records) : channel_(channel) {
+      if (channel_.held_.empty()) {
+        channel_.input_ = records;
+      } else {
+        channel_.held_.append(records);
+        channel_.input_ = channel_.held_;
+      }
+    }
+    Loan(const Loan&) = delete;
+    Loan& operator=(const Loan&) = delete;
+    ~Loan() {
+      std::string& held = channel_.held_;
+      const std::string_view rest = channel_.input_;
+      if (rest.empty()) {
+        held.clear();
+      } else if (!held.empty() && rest.data() >= held.data() && rest.data() < held.data() + held.size()) {
+        held.erase(0, static_cast<size_t>(rest.data() - held.data()));
+      } else {
+        held.assign(rest);
+      }
+      channel_.input_ = held;
+    }
+
+  private:
+    RecordChannel& channel_;
+  };
+
+private:
+  static RecordChannel& Of(BIO* bio) { return *static_cast<RecordChannel*>(BIO_get_data(bio)); }
+
+  using Method = std::unique_ptr<BIO_METHOD, FreeWith<BIO_meth_free>>;
+
+  /// Made once, for every session of the process.
+  static BIO_METHOD* TheMethod() {
+    static const Method method = MakeMethod();
+    return method.get();
+  }
+
+  static Method MakeMethod() {
+    Method method(BIO_meth_new(BIO_get_new_index() | BIO_TYPE_SOURCE_SINK, "message records"));
+    Check(method && BIO_meth_set_write(method.get(), Write) && BIO_meth_set_read(method.get(), Read) &&
+          BIO_meth_set_ctrl(method.get(), Control));
+    return method;
+  }
+
+  // Called from C, which no exception may cross.
+  static int Write(BIO* bio, const char* data, int size) try {
+    Of(bio).output_.append(data, static_cast<size_t>(size));
+    return size;
+  } catch (...) {
+    return -1;
+  }
+
+  static int Read(BIO* bio, char* data, int size) {
+    std::string_view& input = Of(bio).input_;
+    BIO_clear_retry_flags(bio);
+    if (input.empty()) {
+      BIO_set_retry_read(bio);
+      return -1;
+    }
+    const size_t count = std::min(input.size(), static_cast<size_t>(std::max(size, 0)));
+    std::memcpy(data, input.data(), count);
+    input.remove_prefix(count);
+    return static_cast<int>(count);
+  }
+
+  static long Control(BIO* bio, int command, long, void*) {
+    switch (command) {
+      case BIO_CTRL_FLUSH: return 1;
+      case BIO_CTRL_PENDING: return static_cast<long>(Of(bio).input_.size());
+      case BIO_CTRL_WPENDING: return static_cast<long>(Of(bio).output_.size());
+      default: return 0;
+    }
+  }
+
+  BIO* bio_;
+  std::string_view input_;  ///< Into the lent records, or into held_.
+  std::string held_;
+  std::string output_;
+};
+
 class TlsCipher : public ICipher {
 public:
   explicit TlsCipher(const TlsIdentity& identity) {
@@ -67,29 +172,32 @@ public:
     SSL_CTX_set_read_ahead(context.get(), 1);
     session_.reset(SSL_new(context.get()));
     Check(session_ != nullptr);
-    SSL_set_bio(session_.get(), BIO_new(BIO_s_mem()), BIO_new(BIO_s_mem()));
+    // One BIO both ways, of which the session takes the one reference.
+    SSL_set_bio(session_.get(), records_.Bio(), records_.Bio());
     SSL_set_accept_state(session_.get());
   }
 
   std::string Handshake(std::string_view message) override {
-    Feed(message);
-    CheckWaiting(SSL_do_handshake(session_.get()));
-    return Drain(SSL_get_wbio(session_.get()));
+    {
+      const RecordChannel::Loan loan(records_, message);
+      CheckWaiting(SSL_do_handshake(session_.get()));
+    }
+    return records_.TakeOutput();
   }
 
   std::string Encrypt(std::string_view data) override {
     Check(SSL_write(session_.get(), data.data(), static_cast<int>(data.size())) > 0);
-    return Drain(SSL_get_wbio(session_.get()));
+    return records_.TakeOutput();
   }
 
   std::string Decrypt(std::string_view data) override {
-    Feed(data);
+    const RecordChannel::Loan loan(records_, data);
     SSL* session = session_.get();
     // The plain text is shorter than its records; once they are used up, another read could only wait for more.
     std::string plain(data.size(), '\0');
     std::size_t filled = 0;
     int size = 1;
-    while (BIO_ctrl_pending(SSL_get_rbio(session)) > 0 || SSL_has_pending(session) != 0) {
+    while (records_.HasInput() || SSL_has_pending(session) != 0) {
       if (filled == plain.size()) plain.resize(filled + SSL3_RT_MAX_PLAIN_LENGTH);
       size = SSL_read(session, plain.data() + filled, static_cast<int>(plain.size() - filled));
       if (size <= 0) break;
@@ -101,11 +209,10 @@ public:
   }
 
 private:
-  void Feed(std::string_view bytes) {
-    BIO_write(SSL_get_rbio(session_.get()), bytes.data(), static_cast<int>(bytes.size()));
-  }
   void CheckWaiting(int result) { Check(result > 0 || SSL_get_error(session_.get(), result) == SSL_ERROR_WANT_READ); }
 
+  /// Outlives the session, which holds its BIO.
+  RecordChannel records_;
   Session session_;
 };
 

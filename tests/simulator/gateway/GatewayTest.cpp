@@ -1,4 +1,5 @@
 #include <arpa/inet.h>
+#include <openssl/ssl.h>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -199,6 +200,72 @@ TEST_F(GatewayTest, ListensOnLoopbackOnly) {
 TEST(Tls, AGeneratedIdentityStartsASessionThatRejectsGarbage) {
   EXPECT_THROW(MakeTlsCipher(TlsIdentity::Generate())->Handshake("not a TLS record"), std::runtime_error);
   EXPECT_NO_THROW(MakeTlsCipher(TlsIdentity::Generate()));
+}
+
+/// The client's end of a TLS session over memory, which trusts any server.
+class TlsClient {
+public:
+  TlsClient() : context_(SSL_CTX_new(TLS_client_method())), session_(SSL_new(context_)) {
+    SSL_set_bio(session_, BIO_new(BIO_s_mem()), BIO_new(BIO_s_mem()));
+    SSL_set_connect_state(session_);
+  }
+  ~TlsClient() {
+    SSL_free(session_);
+    SSL_CTX_free(context_);
+  }
+
+  void ShakeHands(ICipher& server) {
+    for (int flight = 0; flight < 4 && SSL_is_init_finished(session_) == 0; ++flight) {
+      SSL_do_handshake(session_);
+      Feed(server.Handshake(Drain()));
+    }
+    ASSERT_NE(SSL_is_init_finished(session_), 0);
+  }
+
+  std::string Encrypt(const std::string& data) {
+    EXPECT_GT(SSL_write(session_, data.data(), static_cast<int>(data.size())), 0);
+    return Drain();
+  }
+
+  std::string Decrypt(const std::string& records) {
+    Feed(records);
+    std::string data(records.size(), '\0');
+    const int size = SSL_read(session_, data.data(), static_cast<int>(data.size()));
+    data.resize(std::max(size, 0));
+    return data;
+  }
+
+private:
+  void Feed(const std::string& bytes) {
+    BIO_write(SSL_get_rbio(session_), bytes.data(), static_cast<int>(bytes.size()));
+  }
+  std::string Drain() {
+    std::string bytes(BIO_ctrl_pending(SSL_get_wbio(session_)), '\0');
+    BIO_read(SSL_get_wbio(session_), bytes.data(), static_cast<int>(bytes.size()));
+    return bytes;
+  }
+
+  SSL_CTX* context_;
+  SSL* session_;
+};
+
+TEST(Tls, ReadsRecordsCutAnywhereOrSeveralAtOnce) {
+  const auto server = MakeTlsCipher(TlsIdentity::Generate());
+  TlsClient client;
+  client.ShakeHands(*server);
+
+  const std::string data(100'000, 'd');
+  EXPECT_EQ(server->Decrypt(client.Encrypt(data)), data);
+  // The first piece holds no whole record, and the last gives more text than its own size.
+  const std::string records = client.Encrypt(data) + client.Encrypt("and more");
+  EXPECT_EQ(server->Decrypt(records.substr(0, 100)), "");
+  const std::string rest = server->Decrypt(records.substr(100, 50'000)) + server->Decrypt(records.substr(50'100));
+  EXPECT_EQ(rest, data + "and more");
+  EXPECT_EQ(client.Decrypt(server->Encrypt("done")), "done");
+
+  std::string tampered = client.Encrypt("order");
+  tampered.back() ^= 1;
+  EXPECT_THROW(server->Decrypt(tampered), std::runtime_error);
 }
 
 }  // namespace
