@@ -268,10 +268,13 @@ TEST(RussianTexts, EveryTextOfTheEnglishResourcesHasItsRussian) {
   ExpectRussian(found, "texts of the English resources are");
 }
 
-/// Russian quotes with « », so that no text of the terminal mixes them with straight ones. The confirmations of the
-/// algo and request-for-stream systems keep the straight quotes of those systems' own texts around a row's name.
+/// Russian quotes with « », so that no text of the terminal mixes them with straight ones. A few texts keep the
+/// straight quotes that they were written with: the confirmations of the algo and request-for-stream systems around a
+/// row's name, and the hints of the lower and upper limits of the price frame.
 TEST(RussianTexts, QuoteInGuillemets) {
   const QRegularExpression rowName(R"("<[A-Z]+>")");
+  const QStringList kept = {"Russian_qraCurrency_lng/Frames.lng: lbLower.Hint",
+                            "Russian_qraCurrency_lng/Frames.lng: lbUpper.Hint"};
   QStringList straight;
   for (const QString& module : QDir(":/lang").entryList({"Russian_*_lng"}, QDir::Dirs)) {
     const QDir russian(":/lang/" + module);
@@ -279,8 +282,9 @@ TEST(RussianTexts, QuoteInGuillemets) {
       QFile text(russian.filePath(file));
       ASSERT_TRUE(text.open(QIODevice::ReadOnly));
       for (const QString& line : QString::fromUtf8(text.readAll()).split('\n')) {
-        if (!line.startsWith(';') && line.contains('=') && QString(line).remove(rowName).contains('"'))
-          straight << module + '/' + file + ": " + line;
+        const QString place = module + '/' + file + ": ";
+        if (line.startsWith(';') || !line.contains('=') || kept.contains(place + line.section('=', 0, 0))) continue;
+        if (QString(line).remove(rowName).contains('"')) straight << place + line;
       }
     }
   }
