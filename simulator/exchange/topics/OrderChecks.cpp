@@ -1,5 +1,7 @@
 #include "simulator/exchange/topics/OrderChecks.h"
 
+#include <algorithm>
+
 #include "simulator/exchange/topics/Topics.h"
 #include "simulator/exchange/trading/Instrument.h"
 
@@ -75,7 +77,12 @@ Side CheckSide(const Call& call) {
 Phrase PriceOf(const Row& security, const Value& price) {
   const Value& decimals = security["DECIMALS"];
   if (price.IsNull() || decimals.IsNull()) return Phrase::Amount(price);
-  return Phrase::Amount(price.Number(), static_cast<int>(decimals.Int()));
+  // A price that the user gave with more decimals than the instrument has is said as it was given.
+  const Decimal number = price.Number();
+  const std::string exact = number.Text();
+  const std::size_t point = exact.find('.');
+  const int own = point == std::string::npos ? 0 : static_cast<int>(exact.size() - point - 1);
+  return Phrase::Amount(number, std::max(own, static_cast<int>(decimals.Int())));
 }
 
 std::optional<Decimal> CheckPrice(const Row& security, const Call& call) {

@@ -35,7 +35,7 @@ Row& CheckSecurity(Market& market, const Call& call, int64_t methods, const Phra
 /// A transaction for swaps takes only swaps, and the others none.
 void CheckSwap(const Row& security, bool swap);
 Side CheckSide(const Call& call);
-/// A price as the instrument's rows show it, with all of its DECIMALS: "92.5000".
+/// A price as the instrument's rows show it, with all of its DECIMALS: "92.5000"; one with more, with all of its own.
 Phrase PriceOf(const Row& security, const Value& price);
 /// None for a market order.
 std::optional<Decimal> CheckPrice(const Row& security, const Call& call);

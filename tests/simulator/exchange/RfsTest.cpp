@@ -130,7 +130,9 @@ TEST_F(Rfs, RefusesWhatCantBeTraded) {
   const auto take = [&](const char* price) {
     exchange.Execute(kTrader.id, "RFS_AUCTION_TAKE", {{"AUCTIONID", "5000000001"}, {"BUYSELL", "B"}, {"PRICE", price}});
   };
+  // The price with the instrument's decimals, or with its own where it has more.
   EXPECT_THAT([&] { take("1"); }, ThrowsMessage<Refusal>(HasSubstr("No quote stands at 1.0000 any more")));
+  EXPECT_THAT([&] { take("1.00005"); }, ThrowsMessage<Refusal>(HasSubstr("No quote stands at 1.00005 any more")));
   const auto quote = [&](const TextRecord& sides) {
     exchange.Execute(kRival.id, "RFS_QUOTE_PLACE", With({{"AUCTIONID", "5000000001"}, {"QUANTITY", "2"}}, sides));
   };
