@@ -669,7 +669,7 @@ TEST_P(RussianDialogs, EveryDialogOfTheMenusAndTheRowMenusReadsInRussian) {
 INSTANTIATE_TEST_SUITE_P(Users, RussianDialogs,
                          testing::Values(simulator::kTrader, simulator::kManager, simulator::kFirmAdmin,
                                          simulator::kRival, simulator::kTrustee, simulator::kOperator,
-                                         simulator::kClearer),
+                                         simulator::kClearer, simulator::kClient1),
                          [](const auto& user) { return std::string(user.param.id); });
 
 }  // namespace
