@@ -1,3 +1,5 @@
+#include <QSet>
+
 #include "foundation/translation/Translator.h"
 #include "tests/ui/desktop/DesktopFixture.h"
 
@@ -67,6 +69,37 @@ TEST_F(ActionModule, BringsItsDefaultSheetOnce) {
   Modals.Answer(mrClose);
   module->LoadDefaultLayoutSheet("Absent", {}, true);
   EXPECT_EQ(Modals.LastText(), "There is no default layout for the “Sample” module");
+}
+
+/// The widgets that have been shown since it was made.
+class ShownWidgets final : public QObject {
+public:
+  ShownWidgets() { qApp->installEventFilter(this); }
+  ~ShownWidgets() override { qApp->removeEventFilter(this); }
+  Q_DISABLE_COPY_MOVE(ShownWidgets)
+
+  bool Has(const QObject* widget) const { return fShown.contains(widget); }
+
+protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Show) fShown.insert(watched);
+    return false;
+  }
+
+private:
+  QSet<const QObject*> fShown;
+};
+
+TEST_F(ActionModule, BringsItsSheetBehindWithoutShowingItsWindowsOnTheWay) {
+  const ShownWidgets shown;
+  module->LoadDefaultLayoutSheet({}, {}, false);
+  ASSERT_THAT(Sheets(), ElementsAre("Default: ", "Sample: Limits"));
+  const TMDIFrame* limits = board.Item(2)->Item(0);
+  EXPECT_EQ(board.Active(), 1);
+  EXPECT_FALSE(shown.Has(limits));
+
+  board.SetActive(2);
+  EXPECT_TRUE(shown.Has(limits));
 }
 
 TEST_F(ActionModule, NamesItsDefaultSheetInTheChosenLanguage) {

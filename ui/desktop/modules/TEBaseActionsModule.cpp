@@ -6,6 +6,7 @@
 
 #include "foundation/translation/Texts.h"
 #include "platform/Text.h"
+#include "store/criteria/ParamsXml.h"
 #include "ui/desktop/manager/MDIManager.h"
 #include "ui/desktop/manager/SheetNames.h"
 #include "ui/framework/dialogs/TaskDialogs.h"
@@ -82,7 +83,15 @@ void TmdlTEBaseActions::LoadDefaultLayoutSheet(const QString& resName, const QSt
   // A sheet that a session brings by itself joins the desk behind the sheet that the user works on.
   TQRABoard* board = force ? nullptr : Desktop().GetActiveBoard();
   const TMDILayer* working = board && board->Active() > 0 ? board->Item(board->Active()) : nullptr;
-  Desktop().Load(WithSheetNamesTranslated(layout), mdiReplaceExisting);
+  const TXmlNode translated = WithSheetNamesTranslated(layout);
+  // It is read with that sheet as the one to show, so that its own windows aren't shown and hidden again on the way.
+  for (const TXmlNode& node : translated.Children("Board")) {
+    if (working && Desktop().BoardOfMarket(LoadMarket(node, mktAnything)) == board) {
+      node.RemoveChild(node.Child("Active"));
+      node.SetIntAttr("Active", board->IndexOf(working) - 1);
+    }
+  }
+  Desktop().Load(translated, mdiReplaceExisting);
   if (!working || board != Desktop().GetActiveBoard()) return;
   if (const int index = board->IndexOf(working); index > 0) board->SetActive(index);
 }
