@@ -10,6 +10,8 @@
 #include "plugins/rfs/RfsTakerFrame.h"
 #include "ui/controls/actions/BrowseAction.h"
 #include "ui/framework/mdi/MDIFrame.h"
+#include "ui/framework/mdi/MDILayer.h"
+#include "ui/framework/mdi/MDIPanel.h"
 
 namespace salvent {
 namespace {
@@ -102,14 +104,31 @@ void TfrRfsDisplay::DoLoadLayout(const TXmlNode& node, TLayoutMode mode) {
 void TfrRfsDisplay::Display() {
   IVynBrowseContext* context = FrameContext();
   if (!context) return TfrBaseDisplay::Display();
-  if (!fActionFrame) CreateActionFrame();
-  if (TVynTable* table = context->GetTable()) {
-    fDisplayedTable = table;
-    fActionFrame->Display(context->GetParams());
-  }
+  // A window that a desktop places on a sheet out of sight has the size that the desktop gives it: its frame is made
+  // when the sheet is first shown, so that a start builds only what it shows.
+  fFrameDue = !fActionFrame && !fLayoutSize.isEmpty() && OnHiddenSheet();
+  if (!fFrameDue) DisplayActionFrame();
   GetContext()->GetParams().AppendHandler(this, [this](TVynParam*) { ParamsChanged(); });
   UpdateCaption(true);
   TfrBaseDisplay::Display();
+}
+
+void TfrRfsDisplay::DisplayActionFrame() {
+  if (!fActionFrame) CreateActionFrame();
+  if (TVynTable* table = FrameContext()->GetTable()) {
+    fDisplayedTable = table;
+    fActionFrame->Display(GetContext()->GetParams());
+  }
+}
+
+bool TfrRfsDisplay::OnHiddenSheet() const {
+  const TMDILayer* layer = Frame() ? Frame()->Layer() : nullptr;
+  return layer && layer->Panel() && layer->Panel()->isHidden();
+}
+
+void TfrRfsDisplay::showEvent(QShowEvent* event) {
+  TfrBaseDisplay::showEvent(event);
+  if (std::exchange(fFrameDue, false) && FrameContext()) Guarded([this] { DisplayActionFrame(); });
 }
 
 void TfrRfsDisplay::FrameSetup() {

@@ -26,7 +26,7 @@ public:
   void Display() override;
   void RequestUpdate() override;
 
-  /// Null until the first Display.
+  /// Null until the first Display, and on a sheet out of sight until the sheet is first shown.
   TfrRfsBaseAction* ActionFrame() const { return fActionFrame; }
 
 protected:
@@ -35,10 +35,14 @@ protected:
   void DoSaveLayout(const TXmlNode& node, TLayoutMode mode) override;
   void DoLoadLayout(const TXmlNode& node, TLayoutMode mode) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
+  void showEvent(QShowEvent* event) override;
 
 private:
   IVynBrowseContext* FrameContext() const;
   void CreateActionFrame();
+  /// Makes the frame if need be, and shows the context's table in it once there is one.
+  void DisplayActionFrame();
+  bool OnHiddenSheet() const;
   void FitFrame();
   /// Finds the window's action again, and takes its context if that has found the session's table by now.
   void Bind();
@@ -50,6 +54,8 @@ private:
   TVynPointer<TVynTable> fDisplayedTable;
   /// The size that a desktop or sheet gave the window; empty for one that takes the frame's own.
   QSize fLayoutSize;
+  /// The window was displayed on a sheet out of sight, before it had a frame.
+  bool fFrameDue = false;
 };
 
 /// Registers the window with the desktop. `main` calls it at start-up.

@@ -239,6 +239,32 @@ TEST_F(RfsTakerWindow, KeepsWhatTheDesktopBroughtUntilTheSessionLetsItShowThem) 
   EXPECT_EQ(params.Get("QUANTITY").ToInt64(), 7'000'000);
 }
 
+TEST_F(RfsTakerWindow, MakesTheTakersOfASheetOutOfSightWhenTheSheetIsFirstShown) {
+  LogOnBoth();
+  TQRABoard& board = *Main->MDIManager().GetActiveBoard();
+  ASSERT_GT(board.Active(), 0);
+  const int working = board.Active();
+  Module->LoadDefaultLayoutSheet(false);
+  ASSERT_EQ(board.Active(), working);
+  std::vector<TfrRfsDisplay*> takers;
+  for (TfrBaseChild* child : Main->MDIManager().Children()) {
+    if (auto* display = qobject_cast<TfrRfsDisplay*>(child)) takers.push_back(display);
+  }
+  ASSERT_EQ(takers.size(), 3);
+  for (const TfrRfsDisplay* window : takers) EXPECT_EQ(window->ActionFrame(), nullptr);
+
+  board.SetActive(board.IndexOf(takers[0]->Frame()->Layer()));
+  EXPECT_TRUE(WaitFor([&] {
+    return std::ranges::all_of(takers, [](const TfrRfsDisplay* window) {
+      return window->ActionFrame() && Child<QPushButton>(window->ActionFrame(), "StartStop")->isEnabled();
+    });
+  }));
+  for (const TfrRfsDisplay* window : takers) {
+    EXPECT_EQ(Child<TVynLookupCombo>(window->ActionFrame(), "SecCode")->Text(), "USDRUB_TOM");
+    EXPECT_EQ(window->Frame()->geometry().size(), QSize(370, 319));
+  }
+}
+
 /// The default sheet in each language of the terminal.
 struct RfsTakerSheet : RfsTakerWindow, testing::WithParamInterface<const char*> {
   RfsTakerSheet() : RfsTakerWindow(GetParam()) {}
