@@ -263,13 +263,18 @@ void TdlgTransReport::DoShow() {
   // widens to show the trades' columns, within the screen and around its centre.
   gridUsTrades->OptimizeColumns();
   if (fEnhancedMode) fPreview->FitColumns();
-  if (HasStoredSize(*this)) return;
-  QTimer::singleShot(0, this, [this] {
-    const QPoint center = frameGeometry().center();
-    ExpandFormToFitGrid(this, gridUsTrades);
-    QRect bounds = frameGeometry();
-    bounds.moveCenter(center);
-    move(bounds.topLeft());
+  const bool stored = HasStoredSize(*this);
+  QTimer::singleShot(0, this, [this, stored] {
+    if (!stored) {
+      const QPoint center = frameGeometry().center();
+      ExpandFormToFitGrid(this, gridUsTrades);
+      QRect bounds = frameGeometry();
+      bounds.moveCenter(center);
+      move(bounds.topLeft());
+    }
+    // The preview's columns, side by side, may want more than a small screen's dialog has; the dialog widens for them
+    // where its screen has the room.
+    if (fEnhancedMode) fPreview->FitDialog(!stored);
   });
 }
 

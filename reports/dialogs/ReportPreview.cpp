@@ -1,5 +1,7 @@
 #include "reports/dialogs/ReportPreview.h"
 
+#include <QScreen>
+
 #include "engine/UlmarManager.h"
 #include "foundation/translation/Texts.h"
 #include "reports/dialogs/ReportDialog.h"
@@ -308,13 +310,53 @@ void TReportPreview::CreateAuxilaryTables() {
   UpdatePositions();
 }
 
-void TReportPreview::ShareWidth() {
+std::pair<int, int> TReportPreview::Shares() const {
   // Of ten parts the positions have four, and one more for their settled position.
-  const int positions = fPositions && fPositions->cExpSettle ? 5 : 4;
-  for (const auto& [half, share] : {std::pair{pnPositions, positions}, {pnHoldings, 6}}) {
+  return {fPositions && fPositions->cExpSettle ? 5 : 4, 6};
+}
+
+void TReportPreview::ShareWidth() {
+  const auto [positions, holdings] = Shares();
+  for (const auto& [half, share] : {std::pair{pnPositions, positions}, {pnHoldings, holdings}}) {
     QSizePolicy policy = half->sizePolicy();
     policy.setHorizontalStretch(share);
     half->setSizePolicy(policy);
+  }
+}
+
+void TReportPreview::FitDialog(bool widen) {
+  const auto desired = [](const TVynGrid* grid) {
+    return grid->isVisibleTo(grid->window()) ? grid->GetDesiredWidth() : 0;
+  };
+  const std::pair wanted{desired(gridPositions), desired(gridHoldings)};
+  const bool more = wanted.first > fFittedWidths.first || wanted.second > fFittedWidths.second;
+  fFittedWidths = {std::max(wanted.first, fFittedWidths.first), std::max(wanted.second, fFittedWidths.second)};
+  if (!widen || !more) return;
+  // Nearer the screen's edges than the trades' grid goes, so that a laptop's screen shows the whole preview.
+  constexpr int ScreenMargin = 32;
+  const QRect screen = fDialog.screen()->availableGeometry();
+  const int widest = screen.width() - 2 * ScreenMargin;
+  const auto [positionsShare, holdingsShare] = Shares();
+  const int shares = positionsShare + holdingsShare;
+  // The halves share what the panel has beyond their needs by their parts; a half that lacks room for its grid widens
+  // the panel by its lack over its part. A second round makes up for the layout's rounding.
+  for (int round = 0; round < 2; ++round) {
+    int missing = 0;
+    for (const auto& [grid, want, share] :
+         {std::tuple{gridPositions, wanted.first, positionsShare}, {gridHoldings, wanted.second, holdingsShare}}) {
+      if (want > grid->width()) missing = std::max(missing, (want - grid->width()) * shares / share + 1);
+    }
+    const int width = std::min(fDialog.width() + missing, std::max(widest, fDialog.width()));
+    if (missing <= 0 || width == fDialog.width()) return;
+    const QPoint center = fDialog.frameGeometry().center();
+    fDialog.resize(width, fDialog.height());
+    if (fDialog.layout()) fDialog.layout()->activate();
+    QRect bounds = fDialog.frameGeometry();
+    bounds.moveCenter(center);
+    // A dialog near the screen's edge widens away from it.
+    bounds.moveLeft(
+        std::clamp(bounds.left(), screen.left(), std::max(screen.left(), screen.right() + 1 - bounds.width())));
+    fDialog.move(bounds.topLeft());
   }
 }
 
@@ -411,6 +453,7 @@ void TReportPreview::UpdatePositions() {
   RefreshViews();
   if (fHoldingsView && can) GenerateEmptyHoldings(touched);
   FitColumns();
+  if (fDialog.isVisible()) FitDialog();
 }
 
 void TReportPreview::RefreshViews() {

@@ -152,6 +152,11 @@ public:
   void RefreshViews();
   /// Gives each column the width of its caption and values.
   void FitColumns();
+  /// Widens the dialog, within its screen and around its centre, until each half of the preview shows all of its
+  /// grid's columns. Only a grid that wants more room than at the last fit widens it, so that a dialog that the user
+  /// has narrowed keeps its width until a column widens; without `widen` the fit only takes the grids' widths as
+  /// they are.
+  void FitDialog(bool widen = true);
 
 private:
   /// The sums of the checked trades, by the key of the position or holding that they touch.
@@ -168,6 +173,8 @@ private:
   };
 
   void ShareWidth();
+  /// Of the preview's width, the parts that the positions and the holdings take.
+  std::pair<int, int> Shares() const;
   void CreatePositions(TVynTable& positions);
   void CreateHoldings();
   TTouched SumCheckedTrades(const std::vector<TVynRecord*>& checked);
@@ -216,6 +223,8 @@ private:
   TVynPointer<TVynTable> fSettleCodes;
   std::map<QString, TNetAmount> fPositionsNetto;
   std::map<QString, TFixed> fHoldingsNetto;
+  /// The widths that the grids wanted at the last fit of the dialog.
+  std::pair<int, int> fFittedWidths;
 };
 
 }  // namespace salvent

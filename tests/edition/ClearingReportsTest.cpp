@@ -1,7 +1,9 @@
 #include <QDir>
 #include <QFile>
+#include <QGuiApplication>
 #include <QMenu>
 #include <QRadioButton>
+#include <QScreen>
 #include <QTest>
 
 #include "engine/overlay/XmlResources.h"
@@ -298,6 +300,7 @@ TEST_F(ClearingReports, PreviewWhatTheCheckedTradesDoToTheFirmsMoneyAndWhereItFa
     Settle();
     Picture(&dialog, "report-positions-enter");
     EXPECT_THAT(ClippedTexts(dialog), IsEmpty());
+    EXPECT_THAT(ScrolledAcross(dialog), Not(Contains(AnyOf("gridPositions", "gridHoldings"))));
     Click(&dialog, "Cancel");
   });
   ChooseFromRowMenu(trades, "Execution Report...");
@@ -596,20 +599,24 @@ struct ClearingReportsInRussian : ClearingReports {
 TEST_F(ClearingReportsInRussian, PreviewTheFirmsMoneyAndWhereItFallsShortInRussian) {
   TfrBaseBrowse* received = OpenOn("ReceivedReports", "REPORTNO", "4502");
   ASSERT_TRUE(WaitFor([&] { return TradeStatus("400003") == "U"; }));
-  Modals.Drive([&](TForm& dialog) {
-    ASSERT_TRUE(WaitFor([&] { return Positions(dialog).size() == 2; }));
-    EXPECT_EQ(TextOf(&dialog, "PositionsBreach"), "(не хватает средств для 1 позиции)");
-    auto* grid = Child<TVynGrid>(&dialog, "gridPositions");
-    EXPECT_EQ(grid->Columns().Find("EXPECTEDSETTLE")->ActualCaption(), "Ожидаемая расчётная позиция");
-    Settle();
-    Picture(&dialog, "report-positions-russian");
-    EXPECT_EQ(EnglishTexts(*Child(&dialog, "pnAddons")).join('\n').toStdString(), "");
-    EXPECT_THAT(ClippedTexts(dialog) + CutHeaders(dialog), IsEmpty());
-    // The grids of trades and of the preview scroll across rather than widen the dialog beyond a small screen's room.
-    EXPECT_LE(dialog.width(), 900);
-    Click(&dialog, "Cancel");
-  });
-  ChooseFromRowMenu(received, Action("ReportAcceptGroup").text());
+  // The dialog widens, within its screen, to show all of the preview's columns, also on a laptop's.
+  for (QScreen* screen : {QGuiApplication::primaryScreen(), &LaptopScreen()}) {
+    Main->SetBounds(screen->availableGeometry());
+    Modals.Drive([&](TForm& dialog) {
+      ASSERT_TRUE(WaitFor([&] { return Positions(dialog).size() == 2; }));
+      EXPECT_EQ(TextOf(&dialog, "PositionsBreach"), "(не хватает средств для 1 позиции)");
+      auto* grid = Child<TVynGrid>(&dialog, "gridPositions");
+      EXPECT_EQ(grid->Columns().Find("EXPECTEDSETTLE")->ActualCaption(), "Ожидаемая расчётная позиция");
+      Settle();
+      Picture(&dialog, "report-positions-russian-" + screen->name());
+      EXPECT_EQ(EnglishTexts(*Child(&dialog, "pnAddons")).join('\n').toStdString(), "");
+      EXPECT_THAT(ClippedTexts(dialog) + CutHeaders(dialog), IsEmpty());
+      EXPECT_THAT(ScrolledAcross(dialog), Not(Contains(AnyOf("gridPositions", "gridHoldings"))));
+      EXPECT_TRUE(screen->availableGeometry().contains(dialog.frameGeometry())) << screen->name().toStdString();
+      Click(&dialog, "Cancel");
+    });
+    ChooseFromRowMenu(received, Action("ReportAcceptGroup").text());
+  }
 }
 
 TEST_F(ClearingReportsInRussian, SignTheTradesByTheirSidesAndLeaveAZeroUnsignedInRussianMarks) {

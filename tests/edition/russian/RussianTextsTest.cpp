@@ -629,8 +629,11 @@ TEST_P(RussianDialogs, EveryDialogOfTheMenusAndTheRowMenusReadsInRussian) {
     const QFontMetrics title(window.font());
     if (title.horizontalAdvance(window.windowTitle()) + 4 * title.height() > window.width())
       clipped << name + ": the caption \"" + window.windowTitle() + "\" is wider than its window";
-    // A dialog fits beside the main window on a small screen at 100%, and on the screen at 200%.
-    if (window.width() > MostDialogWidth || window.height() > window.screen()->availableGeometry().height())
+    // A dialog fits beside the main window on a small screen at 100%, and on the screen at 200%; the report dialog
+    // widens, within its screen, to show the columns of its preview side by side.
+    const int widest =
+        name.endsWith("TdlgTransReport") ? window.screen()->availableGeometry().width() : MostDialogWidth;
+    if (window.width() > widest || window.height() > window.screen()->availableGeometry().height())
       clipped << name + Format(": %d x %d is larger than a dialog may be", window.width(), window.height());
     // The connection's state reads as a label does, the criteria of a filter are a short list, and the columns of the
     // validation criteria fit a dialog that widens for them; a grid of many columns, as that of a packet, may scroll.
