@@ -20,7 +20,8 @@ TUlmarManager::TUlmarManager(std::unique_ptr<TQelClient> principal, TVynStore& s
       fCoordinator(std::make_unique<TUlmarSessionCoordinator>()),
       fPrincipal(&fCoordinator->Add(std::move(principal), store)),
       fSecondary(&fCoordinator->Add(
-          std::make_unique<TQelClient>("RE", TranslateQELConst("ClearingEngineName"), wgFemale, nullptr), store)) {
+          std::make_unique<TQelClient>("RE", TSessionName::Translated("ClearingEngineName"), wgFemale, nullptr),
+          store)) {
   fCoordinator->AddExecutor({fPrincipal, fSecondary}, nullptr);
   TheManager = this;
   if (ValidationManagerClass) fValidator = ValidationManagerClass(*this);

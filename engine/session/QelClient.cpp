@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 
+#include "engine/QELConsts.h"
 #include "engine/UlmarManager.h"
 #include "engine/cache/TableCache.h"
 #include "engine/executor/QelExecutor.h"
@@ -16,12 +17,22 @@
 
 namespace salvent {
 
-TQelClient::TQelClient(QString id, QString name, TWordGender nameGender, IStatusIndicator* indicator)
+TSessionName TSessionName::Translated(QString key) {
+  TSessionName name;
+  name.fKey = std::move(key);
+  return name;
+}
+
+QString TSessionName::Text() const {
+  return fKey.isEmpty() ? fText : TranslateQELConst(fKey);
+}
+
+TQelClient::TQelClient(QString id, TSessionName name, TWordGender nameGender, IStatusIndicator* indicator)
     : fID(std::move(id)),
       fName(std::move(name)),
       fNameGender(nameGender),
       fIndicator(indicator),
-      fThread(std::make_unique<TQELThread>(*this, TurnOffAutoUpdate, fName, nameGender)),
+      fThread(std::make_unique<TQELThread>(*this, TurnOffAutoUpdate, fName.Text(), nameGender)),
       fJobQueue(*fThread),
       fStatistics(indicator),
       fRefreshTimer(SetTimer(*this, RefreshTimer, ClientTimerMs, true)),

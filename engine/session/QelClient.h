@@ -28,6 +28,23 @@ struct TSupportInfo {
   QString HelpIcon;  ///< The path of an image.
 };
 
+/// A session's name: one of the engine's texts, read in the language of the moment as windows are translated when they
+/// open, or a name of its own, such as a plug-in's code, that reads the same in every language.
+class TSessionName {
+public:
+  static TSessionName Translated(QString key);
+  TSessionName(QString own) : fText(std::move(own)) {}
+  TSessionName(const char* own) : fText(own) {}
+
+  QString Text() const;
+
+private:
+  TSessionName() = default;
+
+  QString fKey;
+  QString fText;
+};
+
 /// Keeps the sessions made from now on from asking the server for the list of updates.
 inline bool TurnOffAutoUpdate = false;
 /// One engine session as the main thread sees it. It owns the worker, turns its messages into changes of the store and
@@ -36,14 +53,14 @@ inline bool TurnOffAutoUpdate = false;
 class TQelClient final : public IPostMessageListener, private IKelmaIfaceHost {
 public:
   /// The indicator may be null.
-  TQelClient(QString id, QString name, TWordGender nameGender, IStatusIndicator* indicator);
+  TQelClient(QString id, TSessionName name, TWordGender nameGender, IStatusIndicator* indicator);
   /// Waits for the job that is running and logs off; no event is raised any more.
   ~TQelClient() override;
   Q_DISABLE_COPY_MOVE(TQelClient)
 
   /// "TE", "RE" or the name of a plug-in's session.
   const QString& ID() const { return fID; }
-  const QString& Name() const { return fName; }
+  QString Name() const { return fName.Text(); }
   TWordGender NameGender() const { return fNameGender; }
   int SystemIndex() const { return fSystemIndex; }
   /// Whether it leads the sessions of its executor.
@@ -208,7 +225,7 @@ private:
   void SaveCache(bool forceSnapshot);
 
   const QString fID;
-  const QString fName;
+  const TSessionName fName;
   const TWordGender fNameGender;
   IStatusIndicator* const fIndicator;
   TQelExecutor* fExecutor = nullptr;

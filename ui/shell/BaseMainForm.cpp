@@ -161,8 +161,8 @@ void TfmBaseMain::CreateManagers() {
   fMainStore = std::make_unique<TVynStore>("TE");
   fShaderManager = std::make_unique<TShaderManager>();
 
-  auto principal =
-      std::make_unique<TQelClient>("TE", TranslateQELConst("TradingEngineName"), wgFemale, fStatusIndicator.get());
+  auto principal = std::make_unique<TQelClient>("TE", TSessionName::Translated("TradingEngineName"), wgFemale,
+                                                fStatusIndicator.get());
   fUlmarManager = std::make_unique<TUlmarManager>(std::move(principal), *fMainStore, *fValueSets);
   fBrdMgr->RegisterListener(*fUlmarManager);
 

@@ -98,7 +98,7 @@ TEST(AuxiliarySession, LogsOnToTheRequestForStreamSystemWithAnEmptyPassword) {
 }
 
 TEST(ConnectParams, AreThoseOfThePrincipalWithTheOverrides) {
-  TQelClient client("RE", {}, wgMale, nullptr);
+  TQelClient client("RE", QString(), wgMale, nullptr);
   const QStringList source{"Host=a", "Server=s", "UserID=u"};
   client.RegisterConnectParam("host", "", true);
   client.RegisterConnectParam("Server", "t");

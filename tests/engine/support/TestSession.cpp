@@ -47,7 +47,7 @@ TestSession::TestSession(TSessionOptions options)
       Simulator(options.exchange, options.gateways),
       Params(SimulatorConnectParams(Simulator, User)),
       fManager(std::make_unique<TUlmarManager>(
-          std::make_unique<TQelClient>("TE", TranslateQELConst("TradingEngineName"), wgFemale, nullptr), Store,
+          std::make_unique<TQelClient>("TE", TSessionName::Translated("TradingEngineName"), wgFemale, nullptr), Store,
           ValueSets)) {
   RegisterInterfaceOverlays();
   fManager->Principal().OnJobDone = [this](TQelClient&, TKelmaJob& job) {

@@ -3,9 +3,11 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QTabBar>
 
 #include "engine/UlmarManager.h"
 #include "engine/jobs/ConnectJob.h"
+#include "foundation/translation/Translator.h"
 #include "foundation/utils/Utils.h"
 #include "settings/Settings.h"
 #include "settings/access/AccessManager.h"
@@ -13,6 +15,7 @@
 #include "settings/profile/TEProfile.h"
 #include "simulator/gateway/Fault.h"
 #include "tests/ui/shell/support/ShellTest.h"
+#include "tests/ui/toolkit/support/Legibility.h"
 #include "ui/shell/dialogs/ConnectionInfoFrame.h"
 #include "ui/shell/dialogs/LogonDialog.h"
 #include "ui/shell/dialogs/ServerInfoDialog.h"
@@ -227,6 +230,29 @@ TEST_F(Logon, ShowsWhileTheSessionLastsThatItsChannelIsNotEncrypted) {
   LogOff();
   info.HalfSecondTimer(0);
   EXPECT_TRUE(info.ChannelState()->isHidden());
+}
+
+/// As every window, the connection information reads in the language that the terminal has when it opens, which the
+/// names of its sessions follow, also in what it says of them.
+TEST_F(Logon, NamesTheSessionsOfTheConnectionInformationInTheLanguageThatItOpensIn) {
+  LogOn();
+  Translator().SetLanguage("Russian");
+  const auto english = qScopeGuard([] { Translator().SetLanguage("English"); });
+
+  ShowConnectionInfo(Main->UlmarManager().Secondary());
+
+  const auto forms = Forms();
+  const auto shown = std::ranges::find_if(
+      forms, [](const QPointer<TForm>& form) { return qobject_cast<TdlgServerInfo*>(form.data()) != nullptr; });
+  ASSERT_NE(shown, forms.end());
+  const auto* tabs = Child<QTabBar>(shown->data(), "Sessions");
+  QStringList names;
+  for (int tab = 0; tab < tabs->count(); ++tab) names << tabs->tabText(tab);
+  EXPECT_EQ(names.join(", ").toStdString(), "Торговая система, Клиринговая система");
+  EXPECT_TRUE(tabs->isVisible());
+  EXPECT_EQ(TextOf(shown->data(), "frmConnInfo.ServerName"), "Клиринговая система временно недоступна");
+  Picture(shown->data(), "server-info-russian");
+  (*shown)->Close();
 }
 
 TEST_F(Logon, CancellingTheDialogStartsNothingAndKeepsWhatWasTyped) {
