@@ -99,8 +99,11 @@ bool TGlyphComposer::CanDraw(const QPainter& painter) const {
 }
 
 const TGlyphComposer::TMask& TGlyphComposer::MaskOf(quint32 index, int quarter, int scale) {
-  const quint64 key = (quint64{index} * MostScale + static_cast<quint64>(scale - 1)) * Quarters + quarter;
-  if (const auto found = fMasks.constFind(key); found != fMasks.cend()) return *found;
+  // A font numbers its glyphs in sixteen bits.
+  index &= 0xFFFF;
+  std::vector<std::uint32_t>& places = fPlaces[scale - 1];
+  const std::size_t slot = std::size_t{index} * Quarters + static_cast<std::size_t>(quarter);
+  if (slot < places.size() && places[slot] != 0) return fMasks[places[slot] - 1];
 
   // Qt draws the glyph alone, so that the mask has its hinting, antialiasing and choice of pixels at that offset and
   // scale.
@@ -139,7 +142,10 @@ const TGlyphComposer::TMask& TGlyphComposer::MaskOf(quint32 index, int quarter, 
       fBits.insert(fBits.end(), span - mask.Width, 0);
     }
   }
-  return *fMasks.insert(key, mask);
+  if (slot >= places.size()) places.resize(slot + 1, 0);
+  fMasks.push_back(mask);
+  places[slot] = static_cast<std::uint32_t>(fMasks.size());
+  return fMasks.back();
 }
 
 void TGlyphComposer::Draw(QPainter& painter, QPointF origin, const quint32* indexes, const QPointF* positions,
@@ -155,11 +161,12 @@ void TGlyphComposer::Draw(QPainter& painter, QPointF origin, const quint32* inde
   int left = INT_MAX, top = INT_MAX, right = INT_MIN, bottom = INT_MIN;
   for (int i = 0; i < count; ++i) {
     const QPointF at = device.map(origin + positions[i]);
-    const qreal x = Snapped(at.x());
-    const qreal whole = std::floor(x);
-    const TMask& mask = MaskOf(indexes[i], static_cast<int>(std::lround((x - whole) * Quarters)), scale);
+    // The place where the glyph starts, in quarters of a pixel, is the whole pixel before it and a quarter.
+    const long long snapped = std::llround(at.x() * Quarters);
+    const int quarter = static_cast<int>(snapped & (Quarters - 1));
+    const TMask& mask = MaskOf(indexes[i], quarter, scale);
     if (mask.Width == 0) continue;
-    const QPoint corner(static_cast<int>(whole) + mask.Left, qRound(at.y()) + mask.Top);
+    const QPoint corner(static_cast<int>((snapped - quarter) / Quarters) + mask.Left, qRound(at.y()) + mask.Top);
     placed.append({mask, corner});
     left = std::min(left, corner.x());
     top = std::min(top, corner.y());

@@ -5,7 +5,6 @@
 #include <optional>
 #include <vector>
 
-#include <QHash>
 #include <QPointF>
 #include <QRawFont>
 
@@ -36,6 +35,7 @@ public:
 
 private:
   static constexpr int Quarters = 4;
+  static_assert((Quarters & (Quarters - 1)) == 0, "a glyph's quarter is the low bits of its place");
   /// The masks' lines are padded to whole chunks, which are added up a vector register at a time.
   static constexpr int Chunk = 16;
 
@@ -52,8 +52,10 @@ private:
   QRawFont fFont;
   /// Found out on the first painting of a widget.
   mutable std::optional<bool> fGrey;
-  /// Keyed by glyph index, scale and quarter.
-  QHash<quint64, TMask> fMasks;
+  std::vector<TMask> fMasks;
+  /// For each scale, by glyph index and quarter, the place of its mask in fMasks plus one, or 0 before it is made: a
+  /// table rather than a hash, as every glyph painted looks its mask up.
+  std::vector<std::uint32_t> fPlaces[MostScale];
   std::vector<std::uint8_t> fBits;
 };
 
