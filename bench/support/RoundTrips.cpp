@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "bench/support/LoopbackPeer.h"
+#include "bench/support/PinnedCpus.h"
 #include "bench/support/Timing.h"
 
 namespace bench {
@@ -24,15 +25,19 @@ void CompareWithLoopback(const std::string& name, std::size_t requestSize, std::
 void CompareTimedWithLoopback(const std::string& name, std::size_t requestSize, std::size_t replySize,
                               const std::function<double()>& timedTrip, int blocks, int tripsPerBlock) {
   LoopbackPeer peer(requestSize, replySize);
+  PinnedCpus cpus;
   std::vector<double> all;
   std::vector<double> ratios;
-  for (int block = 0; block < blocks; ++block) {
+  // The first block warms up both sides, and is not counted.
+  for (int block = -1; block < blocks; ++block, cpus.Next()) {
     std::vector<double> ours;
     std::vector<double> bare;
     for (int i = 0; i < tripsPerBlock; ++i) {
-      ours.push_back(timedTrip());
+      if (i % 2 == 0) ours.push_back(timedTrip());
       bare.push_back(Microseconds([&peer] { peer.RoundTrip(); }));
+      if (i % 2 != 0) ours.push_back(timedTrip());
     }
+    if (block < 0) continue;
     all.insert(all.end(), ours.begin(), ours.end());
     ratios.push_back(Median(ours) / Median(bare));
   }

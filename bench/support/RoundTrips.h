@@ -7,9 +7,11 @@
 namespace bench {
 
 /// Prints the median time of a round trip, and its ratio to that of a bare TCP exchange of the given sizes. The two
-/// alternate trip by trip, so that both meet the same load on the machine; each block of trips gives a ratio of the
-/// two medians, and the figure is the median of those ratios. A trip that leaves traces, such as an order, may be timed
-/// fewer times.
+/// alternate trip by trip, each going first in turn, so that both meet the same load on the machine and neither always
+/// meets what the other leaves behind; each block of trips gives a ratio of the two medians, and the figure is the
+/// median of those ratios. A first block, not counted, warms both up. The caller's thread has a CPU of its own, and the
+/// far ends of both kinds of trip share another, a pair that changes from block to block (see PinnedCpus). A trip that
+/// leaves traces, such as an order, may be timed fewer times.
 void CompareWithLoopback(const std::string& name, std::size_t requestSize, std::size_t replySize,
                          const std::function<void()>& trip, int blocks = 100, int tripsPerBlock = 200);
 
