@@ -9,6 +9,7 @@
 
 #include "bench/order/Figures.h"
 #include "bench/support/RoundTrips.h"
+#include "bench/support/Timing.h"
 #include "bench/support/Waiting.h"
 #include "edition/Edition.h"
 #include "edition/MainForm.h"
@@ -25,13 +26,13 @@
 #include "ui/toolkit/look/Look.h"
 
 // A trader with the shipped desktop live on a moving market clicks the turbo panel's buttons, buying and selling a lot
-// in turn; each trip ends when the order reaches the simulator's gateway.
+// in turn; each trip runs from the click until the order reaches the simulator's gateway.
 namespace bench {
 namespace {
 
 using namespace salvent;
 
-constexpr int kBlocks = 20;
+constexpr int kBlocks = 60;
 constexpr int kClicksPerBlock = 10;
 constexpr qint64 kStartLimitMs = 60'000;
 constexpr qint64 kArrivalLimitMs = 10'000;
@@ -139,15 +140,18 @@ void ClickToWire() {
   if (!panel->TurboMode()) Fail("turbo mode didn't come on");
 
   bool buy = true;
-  CompareWithLoopback(
+  CompareTimedWithLoopback(
       "order.click_to_wire", kRequestBytes, kReplyBytes,
       [&] {
         const int before = arrivals;
         QPushButton* button = buy ? panel->BuyButton : panel->SellButton;
         buy = !buy;
         if (!WaitFor([&] { return button->isEnabled(); }, kArrivalLimitMs)) Fail("a side of the book stayed empty");
-        ClickOn(button);
-        if (!WaitFor([&] { return arrivals > before; }, kArrivalLimitMs)) Fail("an order didn't arrive");
+        return Seconds([&] {
+                 ClickOn(button);
+                 if (!WaitFor([&] { return arrivals > before; }, kArrivalLimitMs)) Fail("an order didn't arrive");
+               }) *
+               1e6;
       },
       kBlocks, kClicksPerBlock);
   main = TOwned<TfmMain>();
