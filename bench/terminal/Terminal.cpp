@@ -1,15 +1,21 @@
 // The terminal on the simulator, as a trader uses it all day. Each phase runs in a process of its own, so that its
-// start is a true one.
+// start is a true one. The start is timed over several launches, each in a new home, on an exchange that is already up
+// and with the settings written beforehand.
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <sys/resource.h>
 
+#include <QAbstractEventDispatcher>
 #include <QCoreApplication>
 #include <QDateTime>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QProcess>
+#include <QTemporaryDir>
 #include <QTimer>
 
+#include "bench/support/Timing.h"
 #include "edition/Edition.h"
 #include "edition/MainForm.h"
 #include "edition/books/NegdealbookCX.h"
@@ -41,6 +47,7 @@ constexpr qint64 kLoadMs = 60'000;
 constexpr qint64 kIdleMs = 20'000;
 constexpr qint64 kSettleMs = 5'000;
 constexpr qint64 kStartLimitMs = 60'000;
+constexpr int kStarts = 9;
 
 /// The tables of the shipped desktop, which have rows once it is live.
 const QStringList kDesktopTables = {"SECURITIES", "EXT_ORDERBOOK", "ORDERS", "POSITIONS"};
@@ -59,6 +66,14 @@ const QStringList kAlertFields = {"LAST", "BID", "OFFER", "HIGH", "LOW"};
   std::exit(EXIT_FAILURE);
 }
 
+/// Where the practice exchange's systems listen: trading, clearing, request for stream and algorithmic trading.
+struct Systems {
+  QString trading;
+  QString clearing;
+  QString rfs;
+  QString algo;
+};
+
 /// The practice exchange, in a process of its own.
 class Exchange {
 public:
@@ -66,16 +81,17 @@ public:
     process_.setProgram(MainExecutablePath() + "salvent-simulator");
     process_.setArguments(arguments + QStringList{"--colleague", "MANAGER"});
     process_.start();
-    while (trading_.isEmpty() || clearing_.isEmpty() || rfs_.isEmpty() || algo_.isEmpty()) {
+    while (systems_.trading.isEmpty() || systems_.clearing.isEmpty() || systems_.rfs.isEmpty() ||
+           systems_.algo.isEmpty()) {
       if (!process_.waitForReadyRead(20'000)) Fail("the simulator didn't start");
       while (process_.canReadLine()) {
         // It prints the port of each of its systems.
         const QStringList words = QString::fromUtf8(process_.readLine()).split(' ');
         const QString address = "127.0.0.1:" + words.value(1).trimmed();
-        if (words.value(0) == "trading") trading_ = address;
-        if (words.value(0) == "clearing") clearing_ = address;
-        if (words.value(0) == "rfs") rfs_ = address;
-        if (words.value(0) == "algo") algo_ = address;
+        if (words.value(0) == "trading") systems_.trading = address;
+        if (words.value(0) == "clearing") systems_.clearing = address;
+        if (words.value(0) == "rfs") systems_.rfs = address;
+        if (words.value(0) == "algo") systems_.algo = address;
       }
     }
   }
@@ -84,19 +100,18 @@ public:
     process_.waitForFinished();
   }
 
-  const QString& Trading() const { return trading_; }
-  const QString& Clearing() const { return clearing_; }
-  /// The request-for-stream and the algorithmic trading systems.
-  const QString& Rfs() const { return rfs_; }
-  const QString& Algo() const { return algo_; }
+  const Systems& Addresses() const { return systems_; }
 
 private:
   QProcess process_;
-  QString trading_;
-  QString clearing_;
-  QString rfs_;
-  QString algo_;
+  Systems systems_;
 };
+
+/// The time on a clock that every process of the machine shares, in microseconds.
+qint64 SharedMicroseconds() {
+  return std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now().time_since_epoch())
+      .count();
+}
 
 /// Runs the event loop, which sleeps while there is nothing to do.
 void Wait(qint64 ms) {
@@ -117,7 +132,7 @@ bool WaitFor(const std::function<bool()>& condition, qint64 limitMs) {
 
 /// The settings of a trader who has used the terminal before: the gateway, every board, the desktop. The edition is
 /// registered first, so that the profile has the crypto settings that the terminal uses.
-void PrepareSettings(const Exchange& exchange) {
+void PrepareSettings(const Systems& exchange) {
   RegisterEdition();
   InstallSettings(std::make_unique<TCXSettingsManager>());
   TTEGlobals& globals = Settings().Globals();
@@ -125,12 +140,12 @@ void PrepareSettings(const Exchange& exchange) {
   globals.ConfirmQuit = false;
   TTEConnection& profile = globals.Connections().Current();
   profile.Kind = dllBridge;
-  profile.Ulmar.Bridge.SetHosts(exchange.Trading());
+  profile.Ulmar.Bridge.SetHosts(exchange.trading);
   profile.Ulmar.Bridge.SetConfirmConnection(false);
-  profile.Risk.Bridge.SetHosts(exchange.Clearing());
+  profile.Risk.Bridge.SetHosts(exchange.clearing);
   profile.Risk.Bridge.SetServer("PRACTICE");
   // The sessions of request for stream and of algorithmic orders run beside the trading one.
-  for (const auto& [id, address] : {std::pair{"RFS", exchange.Rfs()}, {"ALGO", exchange.Algo()}}) {
+  for (const auto& [id, address] : {std::pair{"RFS", exchange.rfs}, {"ALGO", exchange.algo}}) {
     TTESessionConfig& session = profile.Session(id);
     session.Enabled = true;
     session.Bridge.SetHosts(address);
@@ -340,13 +355,11 @@ double Percentile(std::vector<double> values, double share) {
   return values[index];
 }
 
-/// From the launch to the live desktop, then a minute of heavy trading in 20 windows with 50 alerts set.
+/// A minute of heavy trading in 20 windows with 50 alerts set, once the desktop is live.
 void UnderLoad() {
   const Exchange exchange({"--load", QString::number(kRowChangesPerSecond)});
-  PrepareSettings(exchange);
+  PrepareSettings(exchange.Addresses());
   const TOwned<TfmMain> main = LogOnToDesktop();
-  std::printf("ready %lld\n", QDateTime::currentMSecsSinceEpoch());
-  std::fflush(stdout);
 
   EnterTwapOrder(*main);
   OpenMoreWindows(*main);
@@ -364,7 +377,7 @@ void UnderLoad() {
 /// Logged on to a market where nothing moves.
 void Idle() {
   const Exchange exchange({"--rate", "0"});
-  PrepareSettings(exchange);
+  PrepareSettings(exchange.Addresses());
   const TOwned<TfmMain> main = LogOnToDesktop();
   Wait(kSettleMs);
   QElapsedTimer clock;
@@ -375,27 +388,80 @@ void Idle() {
   std::printf("terminal.idle_cpu_percent %.1f\n", 100.0 * busy / (static_cast<double>(clock.elapsed()) / 1000.0));
 }
 
-/// Runs a phase in a fresh process and passes its figures on; "ready" comes back as the time since the launch.
-void RunPhase(const QString& phase) {
+/// Starts the terminal as its program does, on the settings written before, and prints "ready" with the moment when
+/// its desktop is live: the first time that the window thread waits for more to do with the desktop's tables filled.
+void Start() {
+  RegisterEdition();
+  InstallSettings(std::make_unique<TCXSettingsManager>());
+  const TOwned<TfmMain> main = StartTerminal();
+  qint64 ready = 0;
+  QEventLoop loop;
+  const QMetaObject::Connection idle =
+      QObject::connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, [&] {
+        if (ready != 0 || !DesktopLive(*main)) return;
+        ready = SharedMicroseconds();
+        loop.quit();
+      });
+  QTimer::singleShot(kStartLimitMs, &loop, &QEventLoop::quit);
+  loop.exec();
+  QObject::disconnect(idle);
+  if (ready == 0) Fail("the desktop didn't come alive");
+  std::printf("ready %lld\n", ready);
+}
+
+/// Runs a phase in a fresh process, in `home` when one is given, and hands each line that it prints to `take`.
+void RunPhase(const QString& phase, const QStringList& arguments, const QString& home,
+              const std::function<void(const QStringList& words)>& take) {
   QProcess child;
   child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-  const qint64 launched = QDateTime::currentMSecsSinceEpoch();
-  child.start(QCoreApplication::applicationFilePath(), {phase});
+  if (!home.isEmpty()) {
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("HOME", home);
+    child.setProcessEnvironment(environment);
+  }
+  child.start(QCoreApplication::applicationFilePath(), QStringList{phase} + arguments);
   if (!child.waitForStarted()) Fail("can't start " + phase);
   while (child.state() != QProcess::NotRunning || child.canReadLine()) {
     if (!child.canReadLine() && !child.waitForReadyRead(-1) && !child.canReadLine()) break;
-    while (child.canReadLine()) {
-      const QStringList words = QString::fromUtf8(child.readLine()).trimmed().split(' ');
-      if (words.value(0) == "ready") {
-        std::printf("terminal.start_ms %lld\n", words.value(1).toLongLong() - launched);
-      } else {
-        std::printf("%s\n", qPrintable(words.join(' ')));
-      }
-      std::fflush(stdout);
-    }
+    while (child.canReadLine()) take(QString::fromUtf8(child.readLine()).trimmed().split(' '));
   }
   child.waitForFinished(-1);
   if (child.exitStatus() != QProcess::NormalExit || child.exitCode() != 0) Fail(phase + " failed");
+}
+
+/// Runs a phase in a fresh process and passes its figures on.
+void RunPhase(const QString& phase) {
+  RunPhase(phase, {}, {}, [](const QStringList& words) {
+    std::printf("%s\n", qPrintable(words.join(' ')));
+    std::fflush(stdout);
+  });
+}
+
+/// The median time from the launch of the terminal to its live desktop. Each start has a new home, with the settings
+/// written there by a process of their own, and an exchange of its own that is up before the launch, as a trader's
+/// exchange is: neither counts.
+void TimeStarts() {
+  std::vector<double> starts;
+  for (int start = 0; start < kStarts; ++start) {
+    const Exchange exchange({"--load", QString::number(kRowChangesPerSecond)});
+    const QTemporaryDir home(QDir::homePath() + "/start-XXXXXX");
+    if (!home.isValid()) Fail("can't make a home for a start");
+    const Systems& systems = exchange.Addresses();
+    RunPhase("prepare", {systems.trading, systems.clearing, systems.rfs, systems.algo}, home.path(),
+             [](const QStringList&) {});
+    qint64 ready = 0;
+    const qint64 launched = SharedMicroseconds();
+    RunPhase("start", {}, home.path(), [&](const QStringList& words) {
+      if (words.value(0) == "ready") ready = words.value(1).toLongLong();
+    });
+    if (ready == 0) Fail("a start didn't tell when it was ready");
+    starts.push_back(static_cast<double>(ready - launched) / 1000.0);
+  }
+  QStringList each;
+  for (const double ms : starts) each << QString::number(ms, 'f', 0);
+  std::fprintf(stderr, "bench_terminal: starts of %s ms\n", qPrintable(each.join(", ")));
+  std::printf("terminal.start_ms %.0f\n", Median(starts));
+  std::fflush(stdout);
 }
 
 }  // namespace
@@ -404,11 +470,17 @@ void RunPhase(const QString& phase) {
 int main(int argc, char** argv) {
   const QString phase = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString();
   const salvent::TApplication application(argc, argv);
+  const QStringList arguments = QCoreApplication::arguments().mid(2);
   if (phase == "load") {
     bench::UnderLoad();
   } else if (phase == "idle") {
     bench::Idle();
+  } else if (phase == "prepare") {
+    bench::PrepareSettings({arguments.value(0), arguments.value(1), arguments.value(2), arguments.value(3)});
+  } else if (phase == "start") {
+    bench::Start();
   } else {
+    bench::TimeStarts();
     bench::RunPhase("load");
     bench::RunPhase("idle");
   }
