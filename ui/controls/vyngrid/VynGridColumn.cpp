@@ -107,29 +107,24 @@ int TVynGridColumn::OptimalWidth(int milliseconds) const {
 }
 
 /// Measures the rows on screen, then those below and those above them while there is time. Each text is measured in
-/// the font that its cell is drawn in, such as the bold of a row that stands out. Off the screen, a text shorter than
-/// the longest one yet is taken to be narrower, so that few of those cells need their font worked out: a cell that
-/// turns out cut when it is scrolled to widens its column as it is painted.
+/// the font that its cell is drawn in, such as the bold of a row that stands out: a shorter text may be the wider one,
+/// as "WWW" is beside "1111", so no cell is passed over.
 int TVynGridColumn::WidestCell(int milliseconds) const {
   TVynGrid& grid = VynGrid();
   const QDeadlineTimer deadline(milliseconds);
   const int col = Index();
   const int checkBox = HasCheckBox() ? TTavroGrid::CheckBoxSize : 0;
   int widest = MinWidth();
-  qsizetype longest = 0;
-  const auto measure = [&](int row, bool onScreen) {
+  const auto measure = [&](int row) {
     const QPoint cell{col, row};
-    const QString text = grid.GetCellText(cell);
-    if (!onScreen && text.size() < longest) return;
-    longest = std::max(longest, text.size());
-    widest = std::max(widest, TextWidth(grid.TextFont(cell), text) + checkBox);
+    widest = std::max(widest, TextWidth(grid.TextFont(cell), grid.GetCellText(cell)) + checkBox);
   };
 
   const int lastVisible = grid.TopRow() + grid.VisibleRowCount();
   for (int row = grid.TopRow(); row < grid.RowCount() && (row <= lastVisible || !deadline.hasExpired()); ++row) {
-    measure(row, row <= lastVisible);
+    measure(row);
   }
-  for (int row = grid.TopRow() - 1; row >= 0 && !deadline.hasExpired(); --row) measure(row, false);
+  for (int row = grid.TopRow() - 1; row >= 0 && !deadline.hasExpired(); --row) measure(row);
   return widest;
 }
 

@@ -323,6 +323,30 @@ TEST_F(StoreGrid, FitsEachColumnToItsCaptionAndToItsCellsInTheFontsThatTheyAreDr
   EXPECT_LT(room(1), advance("Value of the day", Grid.font()));
 }
 
+TEST_F(StoreGrid, FitsAColumnToARowOutOfSightWhoseShorterTextIsTheWider) {
+  Grid.SetTopRow(40);
+  ASSERT_LT(Grid.TopRow() + Grid.VisibleRowCount(), 90);
+  Grid.OnFormatCell = [](TCellCanvas& canvas, QRect&, QPoint cell, TKelmaDrawStates) {
+    if (cell.y() == 95) canvas.Font.setBold(true);
+  };
+  QFont bold = Grid.font();
+  bold.setBold(true);
+  const struct {
+    int row;
+    QString text;
+    QFont font;
+  } cases[] = {{90, "WWWWW", Grid.font()}, {10, "WWWWW", Grid.font()}, {95, "MMMMMM", bold}};
+  for (const auto& [row, text, font] : cases) {
+    for (int id = 0; id < 100; ++id) Prices.Set(id, "NAME", id == row ? text : "iiiiiiii");
+
+    Grid.OptimizeColumns();
+
+    EXPECT_LE(QFontMetrics(font).horizontalAdvance(text),
+              (Grid.GetActualCellBounds({2, Grid.TopRow()}) - TTavroGrid::CellPadding).width())
+        << text.toStdString() << " in row " << row;
+  }
+}
+
 /// Writes a number as the names of its bits, as the types of firms and users read.
 class NamesOfBits final : public IVynFormat {
 public:
