@@ -86,18 +86,21 @@ TEST(ScrollBars, LookTheSameWithTheirGrooveCopiedAsDrawnWhereverTheSliderIs) {
         // The first value puts the groove in the cache, from which the others take it.
         for (const int value : {500, 0, 1000, 137}) {
           bar.setValue(value);
-          QStyleOptionSlider option = bar.Option();
-          const auto painted = [&](const QStyle& by) {
-            QImage image(QSize(330, 330) * scale, QImage::Format_RGB32);
-            image.setDevicePixelRatio(scale);
-            image.fill(0xFF305070);
-            QPainter painter(&image);
-            by.drawComplexControl(QStyle::CC_ScrollBar, &option, &painter, &bar);
-            return image;
-          };
-          EXPECT_EQ(painted(style), painted(*style.baseStyle()))
-              << orientation << " at " << value << " at " << scale << "x in "
-              << palette.window().color().name().toStdString();
+          const QStyleOptionSlider option = bar.Option();
+          // The screen's pixels may have room for an alpha or not.
+          for (const auto format : {QImage::Format_RGB32, QImage::Format_ARGB32_Premultiplied}) {
+            const auto painted = [&](const QStyle& by) {
+              QImage image(QSize(330, 330) * scale, format);
+              image.setDevicePixelRatio(scale);
+              image.fill(0xFF305070);
+              QPainter painter(&image);
+              by.drawComplexControl(QStyle::CC_ScrollBar, &option, &painter, &bar);
+              return image;
+            };
+            EXPECT_EQ(painted(style), painted(*style.baseStyle()))
+                << orientation << " at " << value << " at " << scale << "x in "
+                << palette.window().color().name().toStdString() << " on " << format;
+          }
         }
       }
     }
