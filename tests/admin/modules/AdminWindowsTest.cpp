@@ -286,7 +286,11 @@ TEST_F(AdminWindows, CheckTheCollateralOfAnAccountAndWithdrawTheOrdersThatItNoLo
   };
   ASSERT_EQ(active(), 1);
   TfrBaseBrowse* accounts = OpenAt("BankAcc", {{"BANKACCID", "NRTH00100001"}});
-  const auto check = [&] { ConfirmFromRowMenu(accounts, "CheckSingleLimit", "active orders will be cancelled"); };
+  // The question reads whole, and the account follows it on a line of its own.
+  const auto check = [&] {
+    ConfirmFromRowMenu(accounts, "CheckSingleLimit",
+                       "active orders will be cancelled. Continue with the following parameters?\n\nNRTH00100001 ");
+  };
 
   // The account's currencies cover its order: nothing is withdrawn.
   check();

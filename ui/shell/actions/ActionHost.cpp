@@ -145,11 +145,18 @@ void TActionHost::Send(IVynExecuteContext& context) {
     flags.Set(cfForce, options.Has(eoForceConfirm));
     flags.Set(cfConfirm, options.Has(eoDoubleConfirm));
     QString prompt = ExpandConfirmation(context.GetConfirmation(), params);
-    prompt += ChosenRowName(Main, context, prompt);
-    if (!ConfirmTransaction(&Main, prompt, context.GetTransaction(), options.Has(eoHideParams) ? TVynParams() : params,
-                            flags, context.GetHelpContext())) {
-      return;
+    const QString chosen = ChosenRowName(Main, context, prompt);
+    TConfirmOptions confirm{.helpContext = context.GetHelpContext()};
+    // A prompt that asks a question of its own ends on a word that no name may follow ("... Continue"): the row's
+    // name goes on a line of its own under the question.
+    if (!prompt.contains('?')) {
+      prompt += chosen;
+    } else if (!chosen.isEmpty()) {
+      confirm.objects << chosen.trimmed();
     }
+    const TModalResult answer = ConfirmTransactionEx(&Main, prompt, context.GetTransaction(),
+                                                     options.Has(eoHideParams) ? TVynParams() : params, flags, confirm);
+    if (answer != mrYes && answer != mrOk) return;
   }
   Main.ExecuteNoUI(context.GetTransaction(), params, context.GetOnExecuted());
 }
