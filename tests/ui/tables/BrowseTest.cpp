@@ -68,6 +68,10 @@ TEST_F(Browse, FitsItsColumnsToItsRowsAsTheyComeAndChangeUnlessTheUserHasSizedOn
     Settle();
     TVynGridColumn* note = window->Grid->Columns().Find("NOTE");
     ASSERT_NE(note, nullptr);
+    // Before the first row the captions are shown whole, and no wider than that: a guess from the field's size would
+    // push the columns after it out of sight.
+    EXPECT_LT(note->Width(), note->DefaultWidth());
+    EXPECT_GE(note->Width(), window->Grid->fontMetrics().horizontalAdvance(note->ActualCaption()));
     // As a drag of the header's edge does.
     if (sized) note->SetWidth(150);
 

@@ -427,6 +427,18 @@ void TfrBaseBrowse::SetAllChecked(bool checked) {
 /// A window that no layout shapes fits its columns to the first rows that it shows, and widens them for later ones.
 void TfrBaseBrowse::SetDefaultLayout() {
   fFitDue = true;
+  FitCaptionsWhileEmpty();
+}
+
+/// Until its first rows come, a window whose columns are to fit them shows every caption whole: the widths guessed
+/// from the sizes of the fields would push the last columns out of sight, in Russian most of all. A layout saved
+/// meanwhile still widens its columns for the rows.
+void TfrBaseBrowse::FitCaptionsWhileEmpty() {
+  QTimer::singleShot(0, this, [this] {
+    if (!fFitDue || Grid->RowCount() > 0) return;
+    Guarded([this] { Grid->OptimizeColumns(); });
+    Grid->GrowToFit = true;
+  });
 }
 
 bool IsFieldVisible(const QStringList& hiddenFields, const QString& column) {

@@ -125,6 +125,7 @@ private:
   void ApplyOptions();
   void BindColumns();
   void RowCountChanged();
+  void FitCaptionsWhileEmpty();
   void FocusChanged();
   void UpdateMaster();
   void RunDefaultAction();

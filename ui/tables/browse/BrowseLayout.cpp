@@ -44,6 +44,7 @@ void TfrBaseBrowse::DoLoadLayout(const TXmlNode& node, TLayoutMode mode) {
   const std::vector<TVynGridColumn*> columns = Grid->Columns().Items();
   if (std::ranges::none_of(columns, [](const TVynGridColumn* column) { return column->CustomWidth(); })) {
     fFitDue = true;
+    FitCaptionsWhileEmpty();
   } else if (const TXmlNode pattern = node.Child("Template"); pattern && pattern.GetBoolAttr("GrowToFit")) {
     fWidenDue = true;
     Grid->GrowToFit = true;
