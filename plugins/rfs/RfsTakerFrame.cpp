@@ -372,7 +372,8 @@ void TfrRfsTaker::DoInitializeControls() {
 }
 
 const TVynParams* TfrRfsTaker::ShownParams() const {
-  return DisplayCount() == 1 ? ContextParams() : &fChosen;
+  // A session may go before its securities came, as it may for a window of a sheet out of sight: nothing was chosen.
+  return DisplayCount() == 1 || fChosen.Count() == 0 ? ContextParams() : &fChosen;
 }
 
 void TfrRfsTaker::SecsLoaded(TKelmaJob& job) {

@@ -101,7 +101,8 @@ private:
   void DisplayParams(const TVynParams& params);
   /// Visible parameters are those of the transaction, with the amount in lots; the others are kept with the window.
   void GatherParams(TVynParams& params, bool visible) const;
-  /// Those to show: the window's own at its first display, then what the trader chose before a session came back.
+  /// Those to show: the window's own at its first display and until something is chosen in it, then what the trader
+  /// chose before a session came back.
   const TVynParams* ShownParams() const;
   /// Keeps what the trader has chosen while the window shows it whole.
   void RememberChoice();

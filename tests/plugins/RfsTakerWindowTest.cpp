@@ -265,6 +265,38 @@ TEST_F(RfsTakerWindow, MakesTheTakersOfASheetOutOfSightWhenTheSheetIsFirstShown)
   }
 }
 
+TEST_F(RfsTakerWindow, ShowsWhatItsSheetBroughtWhenTheSessionDroppedBeforeTheSheetWasShown) {
+  LogOnBoth();
+  TQRABoard& board = *Main->MDIManager().GetActiveBoard();
+  Module->LoadDefaultLayoutSheet(false);
+  std::vector<TfrRfsDisplay*> takers;
+  for (TfrBaseChild* child : Main->MDIManager().Children()) {
+    if (auto* display = qobject_cast<TfrRfsDisplay*>(child)) takers.push_back(display);
+  }
+  ASSERT_EQ(takers.size(), 3);
+  Simulator.Rfs().Inject(Fault::Refuse(simulator::Status::SystemUnavailable).On(Request::Refresh));
+  Simulator.Rfs().Inject(Fault::Stall(std::chrono::seconds(3)).On(Request::Logon));
+  ASSERT_TRUE(WaitFor([&] { return !RfsConnected(); }, 25'000));
+
+  board.SetActive(board.IndexOf(takers[0]->Frame()->Layer()));
+  ASSERT_TRUE(WaitFor([&] { return takers[0]->ActionFrame() != nullptr; }));
+  const auto ready = [](const TfrRfsDisplay* window) {
+    return Child<QPushButton>(window->ActionFrame(), "StartStop")->isEnabled();
+  };
+  bool readyWhileDown = false;
+  ASSERT_TRUE(WaitFor(
+      [&] {
+        readyWhileDown = readyWhileDown || (!RfsConnected() && std::ranges::any_of(takers, ready));
+        return RfsConnected() && std::ranges::all_of(takers, ready);
+      },
+      40'000));
+  EXPECT_FALSE(readyWhileDown);
+  for (const TfrRfsDisplay* window : takers) {
+    auto* security = Child<TVynLookupCombo>(window->ActionFrame(), "SecCode");
+    EXPECT_TRUE(WaitFor([&] { return security->Text() == "USDRUB_TOM"; })) << security->Text().toStdString();
+  }
+}
+
 /// The default sheet in each language of the terminal.
 struct RfsTakerSheet : RfsTakerWindow, testing::WithParamInterface<const char*> {
   RfsTakerSheet() : RfsTakerWindow(GetParam()) {}
