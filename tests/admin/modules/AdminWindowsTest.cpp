@@ -245,6 +245,7 @@ TEST_F(AdminWindows, GrantAFirmAPermissionAndReadItBack) {
       {"FIRM_PERMS", {Harbour, "", "", "", "", ""}, "PERMSCODE", "Prices, Order book, Trading, Firm's data, Reports"},
       {"FIRMS", {"KLZ000100000"}, "TYPE", "Central counterparty"},
       {"USERS", {simulator::kFirmAdmin.id}, "USERTYPE", "Trader, Firm manager, Firm administrator"},
+      {"TRDACC", {"NRTH001CURR1", "NRTH00100000"}, "TRDACCORDERTYPE", "Buy, Sell, Weighted average price"},
   };
   for (const auto& [table, key, column, names] : named) {
     const TVynTable* rows = Main->MainStore().Tables().Find(table);
