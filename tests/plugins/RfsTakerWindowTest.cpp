@@ -365,8 +365,9 @@ TEST_F(RfsTakerWindow, RecaptionsTheWindowWhenItsParametersChange) {
   auto* window = qobject_cast<TfrRfsDisplay*>(taker->parentWidget());
   ASSERT_NE(window, nullptr);
   EXPECT_EQ(window->Caption(), "Request for Stream");
-  window->GetContext()->GetParams().Put("AUCTIONID", 42);
-  EXPECT_EQ(window->Caption(), "Request for Stream #42");
+  // An auction's number identifies it: its digits are never grouped as an amount's.
+  window->GetContext()->GetParams().Put("AUCTIONID", std::int64_t{5000000031});
+  EXPECT_EQ(window->Caption(), "Request for Stream #5000000031");
   window->GetContext()->GetParams().Delete("AUCTIONID");
   EXPECT_EQ(window->Caption(), "Request for Stream");
 }
