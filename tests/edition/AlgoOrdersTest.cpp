@@ -21,6 +21,8 @@
 #include "tests/ui/toolkit/support/Legibility.h"
 #include "ui/controls/edits/NumberEdit.h"
 #include "ui/controls/lookup/LookupCombo.h"
+#include "ui/controls/vyngrid/VynGrid.h"
+#include "ui/controls/vyngrid/VynGridColumn.h"
 #include "ui/shell/BaseMainForm.h"
 #include "ui/shell/options/ValidataFrame.h"
 #include "ui/tables/browse/BaseBrowse.h"
@@ -98,6 +100,30 @@ TEST_F(AlgoOrders, TheTraderSeesHisTwapOrderAndWithdrawsItWithItsChildOrder) {
   EXPECT_EQ(Simulator.Transactions("WD_ALGOORDERS").at(0).params.at("ALGOORDERNO"), "1");
   EXPECT_EQ(ActiveChildren(), 0u);
   EXPECT_TRUE(WaitFor([&] { return !RowMenuItemEnabled(orders, "Withdraw"); }));
+}
+
+// The window holds the codes of its enumerations beside their texts, hidden, under the same captions.
+TEST_F(AlgoOrders, TheFilterOffersEachCaptionOnceAndAllTheShownColumns) {
+  ASSERT_TRUE(WaitFor([&] { return Algo->Connected(); }));
+  auto* orders = dynamic_cast<TfrBaseBrowse*>(OpenTable("AlgoOrders"));
+  ASSERT_TRUE(orders);
+  ASSERT_TRUE(WaitFor([&] { return Focus({{"ALGOORDERNO", "1"}}); }));
+  QStringList shown;
+  for (const TVynGridColumn* column : orders->Grid->Columns().Items()) {
+    if (column->Visible()) shown << column->ActualCaption();
+  }
+  QStringList offered;
+  Modals.Drive([&](TForm& dialog) {
+    for (const QLabel* label : dialog.findChildren<QLabel*>()) {
+      if (label->objectName().startsWith("Caption")) offered << label->text();
+    }
+    EXPECT_THAT(ClippedTexts(dialog), IsEmpty());
+    Press(&dialog, "Escape");
+  });
+  ChooseFromRowMenu(orders, "&Filter...");
+
+  EXPECT_THAT(offered, IsSupersetOf(shown));
+  EXPECT_EQ(offered.size(), QSet<QString>(offered.begin(), offered.end()).size()) << offered.join(", ").toStdString();
 }
 
 TEST_F(AlgoOrders, ACopyOpensWithTheOrdersTermsAndAChangeReplacesTheOrder) {

@@ -1,3 +1,5 @@
+#include <set>
+
 #include <QFileInfo>
 #include <QSaveFile>
 
@@ -41,11 +43,17 @@ std::unique_ptr<TVynExporter> ExporterFor(const QString& fileName, TVynView* vie
 void TfrBaseBrowse::ShowTableFilter() {
   TVynTable* table = SourceTable();
   if (!table || !Filterable()) return;
+  // A hidden column under the caption of a shown one, such as an enumeration's code beside its text, would stand in
+  // the list as a second row of that caption: it is left out, and a criterion on it is kept as it was.
+  std::set<QString> shown;
+  for (const TVynGridColumn* column : Grid->Columns().Items()) {
+    if (column->Visible()) shown.insert(column->ActualCaption());
+  }
   std::vector<std::pair<QString, QString>> columns;
   for (const TVynGridColumn* column : Grid->Columns().Items()) {
-    if (column->Binding() && column->Binding()->Table() == table) {
-      columns.emplace_back(column->Mapping(), column->ActualCaption());
-    }
+    if (!column->Binding() || column->Binding()->Table() != table) continue;
+    if (!column->Visible() && shown.contains(column->ActualCaption())) continue;
+    columns.emplace_back(column->Mapping(), column->ActualCaption());
   }
   const TOwned<TdlgTableFilter> dialog = CreateOwned<TdlgTableFilter>(this, *table, columns);
   dialog->Edit(fBrowseContext->GetFilter());
