@@ -120,7 +120,14 @@ void SetUpPriceBox(TKelmaNumberEdit* edit) {
 TfrRfsMaker::TfrRfsMaker(QWidget* owner) : TfrRfsBaseAction(owner) {
   lbAlias->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   lbAlias->setWordWrap(true);
-  for (QLabel* value : {lbContract, lbAmount, lbFaceValue}) value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  // The values are bold from the start, so that the dialog is laid out for them as they show; only the weight is
+  // set, so that they follow the font that the window is given.
+  QFont bold;
+  bold.setBold(true);
+  for (QLabel* value : {lbContract, lbAmount, lbFaceValue}) {
+    value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    value->setFont(bold);
+  }
   cbFullAmount->setEnabled(false);
   TrdAcc->SetKeyField("TRDACCID");
   TrdAcc->SetListFields("TRDACCID;DESCRIPTION");
@@ -231,11 +238,6 @@ void TfrRfsMaker::BeforeDestruction() {
 void TfrRfsMaker::DoInitializeColors() {
   fNeSpreadDefFontColor = neSpread->palette().color(QPalette::Active, QPalette::Text);
   fRfsStatusColors = {QColor::fromRgba(StatusIdle), QColor::fromRgba(StatusHot), QColor::fromRgba(StatusPressed)};
-  for (QLabel* value : {lbContract, lbAmount, lbFaceValue}) {
-    QFont font = value->font();
-    font.setBold(true);
-    value->setFont(font);
-  }
   const auto paint = [](QWidget* widget, QRgb color) {
     QPalette palette = widget->palette();
     palette.setColor(QPalette::WindowText, QColor::fromRgba(color));
