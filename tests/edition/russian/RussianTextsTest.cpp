@@ -296,7 +296,8 @@ class RussianWindows : public EditionTest {
 protected:
   void Collect(const QString& owner, QObject& component, QList<TUntranslated>& found) {
     // What others write: the client library's line of its version, the names of firms and users and the sender of
-    // the exchange's messages as the exchange's rows give them, and the name that the user gave a sheet.
+    // the exchange's messages as the exchange's rows give them, the name that the user gave a sheet, and the firm or
+    // alias of an auction's taker.
     static const std::set<std::pair<QString, QString>> othersTexts{{"ServerInfo", "lbDllVersion"},
                                                                    {"SetupSheets", "Children"},
                                                                    {"IpAddr", "edId"},
@@ -304,7 +305,8 @@ protected:
                                                                    {"TransSetFirmLimitInternal", "edFirm"},
                                                                    {"TransReport", "lblFirmIdValue"},
                                                                    {"TransReport", "lblCpFirmValue"},
-                                                                   {"ViewMessage", "laSender"}};
+                                                                   {"ViewMessage", "laSender"},
+                                                                   {"RfsMaker", "lbAlias"}};
     if (othersTexts.contains({owner, component.objectName()})) return;
     const auto add = [&](const QString& property, const QString& text) {
       if (!text.isEmpty() && !EnglishWords(text).isEmpty())
@@ -532,6 +534,55 @@ protected:
     Settings().Globals().Connections().Flush();
   }
 
+  /// Rows for the windows whose row menus open dialogs: a standing order and a trade of the user's firm, or of the
+  /// practice trader's for a user who doesn't trade, a transfer between the practice firm's accounts, and where the
+  /// user's sessions have them a time-weighted order and an auction that Larchfield's trader has started.
+  void GiveTheWindowsRows(const simulator::PracticeUser& user) {
+    // At midday, so that a time-weighted order to the end of the day has hours to run, whatever the hour of the run.
+    Simulator.StartClockAt(simulator::Clock::At(20270104, 120000));
+    const bool ownFirm = SameText(user.id, simulator::kRival.id) || SameText(user.id, simulator::kTrustee.id);
+    const simulator::PracticeUser& trader = ownFirm ? user : simulator::kTrader;
+    for (const char* price : {"90", "95"}) {
+      Simulator.Execute(trader.id, "ORDER",
+                        {{"BUYSELL", "B"},
+                         {"MKTLIMIT", "L"},
+                         {"SECBOARD", "DVNQ"},
+                         {"SECCODE", "USDRUB_TOM"},
+                         {"PRICE", price},
+                         {"QUANTITY", "1"},
+                         {"ACCOUNT", trader.account}});
+    }
+    Simulator.Execute(simulator::kTrader.id, "COMPLEX_TRANSFER",
+                      {{"SECBOARD", "TRAN"},
+                       {"SECCODE", "USD"},
+                       {"BUYSELL", "S"},
+                       {"VALUE", "5000"},
+                       {"ACCOUNT", simulator::kTrader.account},
+                       {"CPACCOUNT", "NRTH001CURR1"}});
+    if (fSessions.contains("ALGO")) {
+      Simulator.Execute(trader.id, "ALGO_ALGOORDER_TWAP",
+                        {{"SECBOARD", "DVNQ"},
+                         {"SECCODE", "USDRUB_TOM"},
+                         {"BUYSELL", "B"},
+                         {"QUANTITY", "4"},
+                         {"ACCOUNT", trader.account},
+                         {"MKTLIMIT", "M"},
+                         {"STARTENTRYTYPE", "C"},
+                         {"STOPTIME", "235959"},
+                         {"INTERVALENTRYTYPE", "N"},
+                         {"ORDERSCOUNT", "2"}});
+    }
+    if (fSessions.contains("RFS")) {
+      Simulator.Execute(simulator::kTrustee.id, "RFS_AUCTION_START",
+                        {{"SECBOARD", "RFSP"},
+                         {"SECCODE", "USDRUB_TOM"},
+                         {"DIRECTION", " "},
+                         {"QUANTITY", "2"},
+                         {"DURATION", "120"},
+                         {"ACCOUNT", simulator::kTrustee.account}});
+    }
+  }
+
   bool SessionsConnected() const {
     const bool rfs = !fSessions.contains("RFS") || (TmdlRFS::Instance() && TmdlRFS::Instance()->Storage());
     const bool algo = !fSessions.contains("ALGO") || (TmdlAlgo::Instance() && TmdlAlgo::Instance()->Connected());
@@ -590,9 +641,10 @@ protected:
       }
       Main->UpdateActions();
       if (!action.isVisible() || !action.isEnabled()) continue;
-      // A closed dialog hands the focus back to the main window, and with it to the table's window.
+      // A closed dialog hands the focus back to the main window, and with it to the table's window. The item runs as
+      // a click runs it, so that a question that the stand-in user declines ends it quietly.
       ShowActive(Main.Get());
-      action.Execute();
+      action.trigger();
       return true;
     }
     return false;
@@ -609,6 +661,7 @@ protected:
 TEST_P(RussianDialogs, EveryDialogOfTheMenusAndTheRowMenusReadsInRussian) {
   Settings().Globals().Language = "Russian";
   ConfigureSessions(GetParam());
+  GiveTheWindowsRows(GetParam());
   // The practice firm's role file, which lets its managers report.
   const QString folder = Settings().GetAppDataFolder(upfRoaming);
   QFile::remove(folder + "UserRoles.xml");
@@ -660,7 +713,7 @@ TEST_P(RussianDialogs, EveryDialogOfTheMenusAndTheRowMenusReadsInRussian) {
     for (const QPointer<TAction> action : Enabled(false)) {
       if (!action || !action->text().endsWith("...") || !tried.insert(action->objectName()).second) continue;
       ShowActive(Main.Get());
-      action->Execute();
+      action->trigger();
     }
   }
   EXPECT_GT(tried.size(), 20U);

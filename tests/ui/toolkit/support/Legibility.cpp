@@ -84,6 +84,15 @@ QRect ShownPlace(const QWidget& control, const QWidget& window) {
   return place;
 }
 
+/// Whether the control lies in the view of a scroll area of the window, where the user scrolls to what lies past it.
+bool InScrollArea(const QWidget& control, const QWidget& window) {
+  for (const QWidget* part = control.parentWidget(); part && part != &window; part = part->parentWidget()) {
+    const auto* area = qobject_cast<const QAbstractScrollArea*>(part->parentWidget());
+    if (area && area->viewport() == part) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 QStringList ClippedTexts(const QWidget& window) {
@@ -102,7 +111,8 @@ QStringList ClippedTexts(const QWidget& window) {
                      .arg(needed.height());
     }
     const QRect place(control->mapTo(&window, QPoint()), control->size());
-    if (!inside.contains(place)) clipped << NameOf(*control) + " reaches past the window's edge";
+    if (!inside.contains(place) && !InScrollArea(*control, window))
+      clipped << NameOf(*control) + " reaches past the window's edge";
     const QRect shown = ShownPlace(*control, window);
     for (const auto& [other, otherPlace] : placed) {
       const bool nested = control->isAncestorOf(other) || other->isAncestorOf(control);
