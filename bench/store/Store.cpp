@@ -2,6 +2,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <malloc.h>
 #include <stdexcept>
 #include <string>
@@ -16,6 +17,8 @@ namespace {
 using namespace salvent;
 
 constexpr int kRounds = 5;
+/// Our sort takes a small share of the time of the peer's, which a busy moment of the machine can swing.
+constexpr int kSortRounds = 9;
 
 double TicksPerSecond(auto& subject, const std::vector<Tick>& ticks) {
   return static_cast<double>(ticks.size()) / Seconds([&] {
@@ -65,26 +68,40 @@ void Run() {
   SqlitePeer sqlite(usual), largeSqlite(large);
   MultiIndexPeer multiIndex(usual), largeMultiIndex(large);
 
-  // The subjects take turns, so that a disturbance of the machine meets them all.
+  // The subjects take turns, so that a disturbance of the machine meets them all; every other round in the opposite
+  // order, so that none always goes first or last.
   std::vector<double> rate, vsProxies, vsSqlite, vsMultiIndex, largeVsUsual, largeVsSqlite, largeVsMultiIndex,
       vsStableSort;
   double tickGrowth = 0;
   for (int round = 0; round < kRounds; ++round) {
     const auto ticks = usual.Ticks(200'000, round);
-    rate.push_back(TicksPerSecond(orders, ticks));
-    vsSqlite.push_back(rate.back() / TicksPerSecond(sqlite, ticks));
-    vsMultiIndex.push_back(rate.back() / TicksPerSecond(multiIndex, ticks));
-    vsProxies.push_back(rate.back() / TicksPerSecond(proxies, {ticks.begin(), ticks.begin() + 2000}));
-
     const auto largeTicks = large.Ticks(200'000, round);
-    tickGrowth -= AllocatedBytes();
-    const double largeRate = TicksPerSecond(largeOrders, largeTicks);
-    tickGrowth += AllocatedBytes();
-    largeVsUsual.push_back(largeRate / rate.back());
-    largeVsSqlite.push_back(largeRate / TicksPerSecond(largeSqlite, largeTicks));
-    largeVsMultiIndex.push_back(largeRate / TicksPerSecond(largeMultiIndex, largeTicks));
+    double ours = 0, sqliteRate = 0, multiIndexRate = 0, proxiesRate = 0;
+    double largeOurs = 0, largeSqliteRate = 0, largeMultiIndexRate = 0;
+    std::vector<std::function<void()>> turns = {
+        [&] { ours = TicksPerSecond(orders, ticks); },
+        [&] { sqliteRate = TicksPerSecond(sqlite, ticks); },
+        [&] { multiIndexRate = TicksPerSecond(multiIndex, ticks); },
+        [&] { proxiesRate = TicksPerSecond(proxies, {ticks.begin(), ticks.begin() + 2000}); },
+        [&] {
+          tickGrowth -= AllocatedBytes();
+          largeOurs = TicksPerSecond(largeOrders, largeTicks);
+          tickGrowth += AllocatedBytes();
+        },
+        [&] { largeSqliteRate = TicksPerSecond(largeSqlite, largeTicks); },
+        [&] { largeMultiIndexRate = TicksPerSecond(largeMultiIndex, largeTicks); },
+    };
+    if (round % 2 != 0) std::ranges::reverse(turns);
+    for (const auto& turn : turns) turn();
+    rate.push_back(ours);
+    vsSqlite.push_back(ours / sqliteRate);
+    vsMultiIndex.push_back(ours / multiIndexRate);
+    vsProxies.push_back(ours / proxiesRate);
+    largeVsUsual.push_back(largeOurs / ours);
+    largeVsSqlite.push_back(largeOurs / largeSqliteRate);
+    largeVsMultiIndex.push_back(largeOurs / largeMultiIndexRate);
   }
-  for (int round = 0; round < 3; ++round) vsStableSort.push_back(SortRatio(largeOrders));
+  for (int round = 0; round < kSortRounds; ++round) vsStableSort.push_back(SortRatio(largeOrders));
 
   std::printf("store.ticks.per_second %.0f\n", Median(rate));
   std::printf("store.ticks.vs_proxy_model %.1f\n", Median(vsProxies));
