@@ -82,11 +82,11 @@ void TfrRfsDisplay::CreateActionFrame() {
 
 void TfrRfsDisplay::FitFrame() {
   if (!Frame() || !fActionFrame) return;
-  if (fLayoutSize.isEmpty()) return Frame()->SetClientSize(fActionFrame->sizeHint());
-  // A sheet places its windows side by side: the window keeps the size that it was given, unless the frame can't be
-  // shown in it.
-  const QSize chrome = Frame()->size() - Frame()->ClientRect().size();
-  Frame()->SetClientSize((fLayoutSize - chrome).expandedTo(fActionFrame->minimumSizeHint()));
+  if (!fPlacedByLayout) return Frame()->SetClientSize(fActionFrame->sizeHint());
+  // A sheet places its windows side by side: the window keeps the size that the sheet gives it, unless the frame can't
+  // be shown in it. A maximized or minimized window has the size of its state.
+  if (Frame()->Status() != TWindowState::wsNormal) return;
+  Frame()->SetClientSize(Frame()->ClientRect().size().expandedTo(fActionFrame->minimumSizeHint()));
 }
 
 bool TfrRfsDisplay::eventFilter(QObject* watched, QEvent* event) {
@@ -97,7 +97,7 @@ bool TfrRfsDisplay::eventFilter(QObject* watched, QEvent* event) {
 
 void TfrRfsDisplay::DoLoadLayout(const TXmlNode& node, TLayoutMode mode) {
   TfrBaseDisplay::DoLoadLayout(node, mode);
-  if (Frame() && node && node.Child("Position")) fLayoutSize = Frame()->NormalRect().size();
+  if (Frame() && node && node.Child("Position")) fPlacedByLayout = true;
   FitFrame();
 }
 
@@ -106,7 +106,7 @@ void TfrRfsDisplay::Display() {
   if (!context) return TfrBaseDisplay::Display();
   // A window that a desktop places on a sheet out of sight has the size that the desktop gives it: its frame is made
   // when the sheet is first shown, so that a start builds only what it shows.
-  fFrameDue = !fActionFrame && !fLayoutSize.isEmpty() && OnHiddenSheet();
+  fFrameDue = !fActionFrame && fPlacedByLayout && OnHiddenSheet();
   if (!fFrameDue) DisplayActionFrame();
   GetContext()->GetParams().AppendHandler(this, [this](TVynParam*) { ParamsChanged(); });
   UpdateCaption(true);

@@ -52,8 +52,8 @@ private:
   QPointer<TfrRfsBaseAction> fActionFrame;
   /// The table of the store that the frame was last displayed with.
   TVynPointer<TVynTable> fDisplayedTable;
-  /// The size that a desktop or sheet gave the window; empty for one that takes the frame's own.
-  QSize fLayoutSize;
+  /// Whether a desktop or sheet gave the window its size; one without takes the frame's own.
+  bool fPlacedByLayout = false;
   /// The window was displayed on a sheet out of sight, before it had a frame.
   bool fFrameDue = false;
 };

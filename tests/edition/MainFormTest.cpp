@@ -4,6 +4,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
+#include <QRegion>
 #include <QRegularExpression>
 
 #include "engine/UlmarManager.h"
@@ -132,6 +133,153 @@ TEST_P(FirstDesk, OpensTheWindowsOfTheRolesMainJobsWithTheirHeadersAndCellsWhole
     Settle();
     EXPECT_EQ(CoveredCaptions(*Main).join('\n').toStdString(), "") << (maximized ? "maximised" : "smaller");
   }
+}
+
+/// The sheet that a supplied desk is drawn for, and where it draws its windows, in their order.
+struct Drawing {
+  explicit Drawing(const TXmlNode& sheet) {
+    for (const TXmlNode& window : sheet.Children()) {
+      const TXmlNode position = window.Child("Position");
+      windows.emplace_back(position.GetIntAttr("x"), position.GetIntAttr("y"), position.GetIntAttr("w"),
+                           position.GetIntAttr("h"));
+      size = size.expandedTo(QSize(windows.back().right() + 1, windows.back().bottom() + 1));
+    }
+  }
+
+  QSize size;
+  std::vector<QRect> windows;
+};
+
+/// What keeps the windows of a sheet, opened in the order of their drawing, from sharing it as drawn along the axes
+/// where the sheet is at least the drawing's size: a side of a window more than two pixels from where its share puts
+/// it; and, where the sheet is that large both ways, any part of it that no window or two windows cover.
+QString Untiled(const TMDILayer& layer, const Drawing& drawing) {
+  constexpr int Slack = 2;
+  const QRect sheet = layer.SheetRect();
+  const bool across = sheet.width() >= drawing.size.width();
+  const bool down = sheet.height() >= drawing.size.height();
+  const auto scaled = [](int side, int drawn, int now) { return qRound(double(side) * now / drawn); };
+  QStringList faults;
+  QRegion covered;
+  qint64 area = 0;
+  for (int index = 0; index < layer.Count(); ++index) {
+    const TMDIFrame* frame = layer.Item(index);
+    const QRect bounds = frame->geometry().translated(-sheet.topLeft());
+    const QRect& drawn = drawing.windows[index];
+    const QRect share(QPoint(scaled(drawn.left(), drawing.size.width(), sheet.width()),
+                             scaled(drawn.top(), drawing.size.height(), sheet.height())),
+                      QPoint(scaled(drawn.right() + 1, drawing.size.width(), sheet.width()) - 1,
+                             scaled(drawn.bottom() + 1, drawing.size.height(), sheet.height()) - 1));
+    const bool offAcross =
+        std::abs(share.left() - bounds.left()) > Slack || std::abs(share.right() - bounds.right()) > Slack;
+    const bool offDown =
+        std::abs(share.top() - bounds.top()) > Slack || std::abs(share.bottom() - bounds.bottom()) > Slack;
+    if ((across && offAcross) || (down && offDown)) {
+      faults << QString("%1 at %2,%3 %4x%5 for %6,%7 %8x%9")
+                    .arg(frame->Caption())
+                    .arg(bounds.x())
+                    .arg(bounds.y())
+                    .arg(bounds.width())
+                    .arg(bounds.height())
+                    .arg(share.x())
+                    .arg(share.y())
+                    .arg(share.width())
+                    .arg(share.height());
+    }
+    covered += frame->geometry();
+    area += qint64(bounds.width()) * bounds.height();
+  }
+  if (!across || !down) return faults.join('\n');
+  if (const QRect gap = (QRegion(sheet) - covered).boundingRect(); !gap.isEmpty())
+    faults << QString("uncovered within %1,%2 %3x%4").arg(gap.x()).arg(gap.y()).arg(gap.width()).arg(gap.height());
+  if (area != qint64(sheet.width()) * sheet.height()) faults << "windows overlap";
+  return faults.join('\n');
+}
+
+/// The windows of a sheet that the user can't size and that overlap one another.
+QString OverlappingFixedWindows(const TMDILayer& layer) {
+  QStringList overlapping;
+  for (const TMDIFrame* one : layer.Frames()) {
+    for (const TMDIFrame* other : layer.Frames()) {
+      if (one < other && !one->Options().Has(TPanelOption::poSizeable) &&
+          !other->Options().Has(TPanelOption::poSizeable) && one->geometry().intersects(other->geometry()))
+        overlapping << one->Caption() + " over " + other->Caption();
+    }
+  }
+  return overlapping.join('\n');
+}
+
+/// A supplied desk, on the logon of the practice user whose desk it is.
+using DeskTiling = FirstDesk;
+
+INSTANTIATE_TEST_SUITE_P(PracticeDesks, DeskTiling,
+                         Values(std::tuple{"English", RoleDesk{simulator::kTrader, "RFS"}},
+                                std::tuple{"English", RoleDesk{simulator::kOperator, "TechAdmin"}}),
+                         [](const TestParamInfo<DeskTiling::ParamType>& test) {
+                           return std::string(std::get<1>(test.param).desk);
+                         });
+
+TEST_P(DeskTiling, SharesALargerSheetAsDrawnAndComesBackToTheSameTilesAfterAnyChangeOfSize) {
+  const RoleDesk& role = std::get<1>(GetParam());
+  const QString file = role.desk == std::string("RFS") ? SALVENT_SOURCE_ROOT "/resources/layouts/RFS_sheet_layout.xml"
+                                                       : MainExecutablePath() + "Layouts/" + role.desk + ".xml";
+  const TXmlNode sheetNode = LoadXmlFile(file).Child("Board").Child("Sheets").Child("Sheet");
+  ASSERT_TRUE(sheetNode);
+  const Drawing drawing(sheetNode);
+  if (sheetNode.HasAttr("ID")) {
+    // The request-for-stream module brings its sheet with its session.
+    TTEConnections& connections = Settings().Globals().Connections();
+    TTESessionConfig& session = connections.Current().Session("RFS");
+    session.Enabled = true;
+    session.Bridge.SetHosts(QString::fromStdString(Simulator.Rfs().Host()));
+    session.Bridge.SetServer("PRACTICE");
+    dynamic_cast<TValidataConfig&>(session.Bridge.CryptoConfig()).Secure = false;
+    connections.Flush();
+  }
+
+  LogOn(role.user);
+
+  TQRABoard* board = Main->MDIManager().GetActiveBoard();
+  ASSERT_TRUE(board);
+  const auto sheet = [&] {
+    return sheetNode.HasAttr("ID") ? board->FindLayer(sheetNode.GetAttr("ID")) : board->Active();
+  };
+  ASSERT_TRUE(
+      WaitFor([&] { return sheet() > 0 && board->Item(sheet())->Count() == int(drawing.windows.size()); }, 20'000));
+  board->SetActive(sheet());
+  const TMDILayer& layer = *board->Item(sheet());
+  const auto bounds = [&] {
+    std::vector<QRect> frames;
+    for (const TMDIFrame* frame : layer.Frames()) frames.push_back(frame->geometry());
+    return frames;
+  };
+  const auto resize = [&](bool maximized) {
+    maximized ? Main->showMaximized() : (Main->showNormal(), Main->resize(1100, 640));
+    const bool done = WaitFor([&] { return Main->isMaximized() == maximized; });
+    Settle();
+    return done;
+  };
+
+  ASSERT_TRUE(resize(true));
+  EXPECT_EQ(Untiled(layer, drawing).toStdString(), "") << "maximised";
+  Picture(Main.Get(), QString("tiled.%1").arg(role.desk));
+  const std::vector<QRect> maximized = bounds();
+  ASSERT_TRUE(resize(false));
+  // On a sheet smaller than the drawing the windows follow its edges, and may cover one another, but those that the
+  // user can't size stay clear of each other.
+  EXPECT_EQ(OverlappingFixedWindows(layer).toStdString(), "") << "smaller";
+  Picture(Main.Get(), QString("tiled.%1.smaller").arg(role.desk));
+  const std::vector<QRect> smaller = bounds();
+
+  // A window maximised on the sheet while the main window changes its size takes its tile again when restored.
+  layer.Item(0)->Maximize();
+  ASSERT_TRUE(resize(true));
+  layer.Item(0)->Restore();
+  EXPECT_EQ(bounds(), maximized) << "restored on the maximised window";
+  ASSERT_TRUE(resize(false));
+  EXPECT_EQ(bounds(), smaller) << "smaller again";
+  ASSERT_TRUE(resize(true));
+  EXPECT_EQ(bounds(), maximized) << "maximised again";
 }
 
 /// The practice clearer, whose connection has no request-for-stream session, on a desktop that an older version saved

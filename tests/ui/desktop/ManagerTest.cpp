@@ -334,6 +334,22 @@ TEST_F(DesktopFile, AnOldDesktopLoadsWithoutWhatCannotOpen) {
   EXPECT_FALSE(desktop.PageImages().Icon(board.Item(2)->Icon()).isNull());
 }
 
+TEST_F(DesktopFile, ASuppliedDeskSharesALargerSheetAsDrawn) {
+  desktop.Clear();
+  desktop.Load(ParseXml(R"(<Layout><Board><Sheets><Sheet Name="Desk">
+      <Table Code="Orders"><Position x="0" y="0" w="100" h="80"/></Table>
+      <Table Code="Trades"><Position x="100" y="0" w="300" h="80" snapright="1" snapbottom="1"/></Table>
+      </Sheet></Sheets></Board></Layout>)"),
+               mdiNormal);
+
+  const TMDILayer& sheet = *board.Item(1);
+  const QRect area = sheet.SheetRect();
+  ASSERT_GT(area.width(), 400);
+  const QRect orders(area.topLeft(), QSize(qRound(area.width() / 4.0), area.height()));
+  EXPECT_EQ(sheet.Item(0)->geometry(), orders);
+  EXPECT_EQ(sheet.Item(1)->geometry(), QRect(orders.topRight() + QPoint(1, 0), area.bottomRight()));
+}
+
 TEST_F(DesktopFile, AHiddenBoardSurvivesTheLoadOfAModulesSheet) {
   desktop.OnGetBoardVisible = [](TVynMarketType) { return false; };
   desktop.Clear();

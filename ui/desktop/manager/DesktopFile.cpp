@@ -22,6 +22,46 @@ namespace {
 
 constexpr std::int64_t AnyOrderMethod = -1;
 
+/// A desk that this terminal supplies is drawn for a sheet of one size, and marks the windows that reach its right and
+/// bottom edges with "snapright" and "snapbottom", which a saved desktop never writes. Its windows open as the file
+/// says, and the sheet then holds them to the drawing, so that they share any larger sheet as drawn.
+class TDrawnDesk {
+public:
+  explicit TDrawnDesk(const TXmlNode& sheet) {
+    bool right = false;
+    bool bottom = false;
+    for (const TXmlNode& window : sheet.Children()) {
+      const TXmlNode position = window.Child("Position");
+      if (!position || window.GetBoolAttr("Closed")) continue;
+      fDrawing |= Drawn(position);
+      right = right || position.GetBoolAttr("snapright");
+      bottom = bottom || position.GetBoolAttr("snapbottom");
+    }
+    // The drawing is of the whole sheet, from its corner.
+    fDrawing = right && bottom ? QRect(QPoint(), fDrawing.bottomRight()) : QRect();
+  }
+
+  /// Notes where the drawing puts the window that `node` has opened.
+  void Opened(const TXmlNode& node, const TfrBaseChild& child) const {
+    if (fDrawing.isNull() || !child.Frame() || !child.Frame()->Layer()) return;
+    child.Frame()->Layer()->SetDrawnBounds(child.Frame(), Drawn(node.Child("Position")));
+  }
+
+  void Fit(TMDILayer& layer) const {
+    if (!fDrawing.isNull()) layer.FitDrawing(fDrawing);
+  }
+
+private:
+  static QRect Drawn(const TXmlNode& position) {
+    QRect bounds;
+    if (position) LoadBounds(position, bounds, true);
+    return bounds;
+  }
+
+  /// The sheet that the desk is drawn for; null for a desk that isn't drawn.
+  QRect fDrawing;
+};
+
 /// The most recently used window goes last, so that it is on top again.
 void SaveWindows(const TXmlNode& node, const TQRALayer& layer) {
   for (int index = layer.Count() - 1; index >= 0; --index) {
@@ -180,17 +220,21 @@ private:
 
   void ReadWindows(const TXmlNode& node, TQRALayer& layer) {
     const QScopedValueRollback loading(fManager.fLoadingLayer, &layer);
+    const TDrawnDesk drawn(node);
     for (const TXmlNode& window : node.Children()) {
       if (fOutOfMemory) return;
       fManager.fCurtain->Step();
       if (window.GetBoolAttr("Closed")) {
         layer.Storage.AppendChild(window.Clone());
-      } else if (!OpenOrDropWindow(window) && fMode == mdiNormal) {
+      } else if (const TfrBaseChild* child = OpenOrDropWindow(window)) {
+        drawn.Opened(window, *child);
+      } else if (fMode == mdiNormal) {
         // A desktop is the user's work: what this terminal, or this user, can't open now goes back into the file.
         layer.Storage.AppendChild(window.Clone());
         Unopened << WindowName(window);
       }
     }
+    drawn.Fit(layer);
   }
 
   /// The caption of the window's command where the terminal has it, else the window's kind and code.
@@ -203,19 +247,19 @@ private:
     return QString("%1 \"%2\"").arg(node.Name(), code);
   }
 
-  /// One window that fails doesn't cost the user the rest of the desktop. Whether it opened.
-  bool OpenOrDropWindow(const TXmlNode& node) {
+  /// One window that fails doesn't cost the user the rest of the desktop. The window opened; null when none did.
+  TfrBaseChild* OpenOrDropWindow(const TXmlNode& node) {
     QPointer<TfrBaseChild> child;
     try {
       child = AppendWindow(node);
-      if (!child) return false;
+      if (!child) return nullptr;
       child->Display();
       if (child && child->Frame()) child->Frame()->Layer()->SetActive(child->Frame());
-      return child != nullptr;
+      return child;
     } catch (const std::exception& error) {
       fOutOfMemory = dynamic_cast<const std::bad_alloc*>(&error) != nullptr;
       Free(child);
-      return false;
+      return nullptr;
     }
   }
 

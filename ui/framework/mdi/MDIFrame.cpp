@@ -122,7 +122,10 @@ void TMDIFrame::ActiveChanged() {
 }
 
 void TMDIFrame::StatusChanged() {
-  if (fLayer) fLayer->Validate(this);
+  if (!fLayer) return;
+  // A frame restored on a sheet that has changed its size since takes the place that the drawing gives it now.
+  if (Status() == TWindowState::wsNormal && fLayer->KeepsDrawing(this)) fLayer->PlaceDrawing();
+  fLayer->Validate(this);
 }
 
 }  // namespace salvent

@@ -61,6 +61,10 @@ private:
   std::optional<QPoint> fLocation;
   /// The sheet's edges that the frame follows.
   Qt::Edges fAnchors;
+  /// Where the drawing of its sheet puts the frame; null when it has none.
+  QRect fDrawn;
+  /// Where the sheet last put the frame after its drawing, to tell whether it has been put elsewhere since.
+  QRect fPlaced;
 };
 
 }  // namespace salvent

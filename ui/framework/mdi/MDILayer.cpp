@@ -96,6 +96,7 @@ void TMDILayer::RemoveFrame(TMDIFrame* frame) {
   std::erase(fItems, frame);
   std::erase(fOrder, frame);
   frame->fLayer = nullptr;
+  frame->fDrawn = QRect();
 
   if (fItems.empty() || frame == fActive) {
     SetActive(fOrder.empty() ? nullptr : fOrder.front());
@@ -144,6 +145,7 @@ QRect TMDILayer::SnapFrame(const TMDIFrame* frame, const QRect& proposed) const 
 
 /// The size before the first one was never seen, so frames follow no edge from it.
 void TMDILayer::RealignFrames(bool firstSize) {
+  if (KeepsDrawing()) return PlaceDrawing();
   std::vector<QRect> before;
   for (TMDIFrame* frame : fItems) {
     before.push_back(frame->geometry());
@@ -158,49 +160,101 @@ void TMDILayer::RealignFrames(bool firstSize) {
   if (!firstSize) KeepTiles(before);
 }
 
-/// A frame whose side lay against a frame that has just followed an edge of the sheet keeps lying against it, so that
-/// tiled frames stay tiled: the one that the sheet moves up never covers the caption of the one above it, nor leaves a
-/// gap when it moves down. The frame above gives way down to its least size; the one that moved gives the rest.
 void TMDILayer::KeepTiles(const std::vector<QRect>& before) {
-  // The snapping grid may leave a pixel or two between frames that the user has put side by side; the gap stays.
-  constexpr int Gap = 2;
-  const auto tiled = [&](std::size_t index) {
-    return fItems[index]->Status() == TWindowState::wsNormal && !fItems[index]->isHidden();
-  };
+  std::vector<QRect> was = before;
+  std::vector<QRect> after;
+  std::vector<QSize> least;
+  for (std::size_t index = 0; index < fItems.size(); ++index) {
+    const TMDIFrame* frame = fItems[index];
+    if (frame->Status() != TWindowState::wsNormal || frame->isHidden()) was[index] = QRect();
+    after.push_back(frame->geometry());
+    least.push_back(frame->minimumSize());
+  }
+  salvent::KeepTiles(was, after, least);
+  for (std::size_t index = 0; index < fItems.size(); ++index) {
+    if (!was[index].isNull()) fItems[index]->setGeometry(after[index]);
+  }
+}
+
+void TMDILayer::SetDrawnBounds(TMDIFrame* frame, const QRect& drawn) {
+  if (frame && frame->fLayer == this) frame->fDrawn = drawn;
+}
+
+void TMDILayer::FitDrawing(const QRect& drawing) {
+  fDrawing = fPanel && !drawing.isEmpty() ? drawing : QRect();
+  if (fDrawing.isNull()) return;
+  // The file places the frames along the axes where the sheet is smaller than the drawing.
+  Qt::Orientations fitted;
+  const std::vector<QRect> drawn = DrawnBounds(fitted);
   for (std::size_t index = 0; index < fItems.size(); ++index) {
     TMDIFrame* frame = fItems[index];
-    const QRect was = before[index];
-    const QRect moved = frame->geometry();
-    if (!tiled(index)) continue;
-    for (std::size_t other = 0; other < fItems.size(); ++other) {
-      if (other == index || !tiled(other)) continue;
-      TMDIFrame* partner = fItems[other];
-      const QRect then = before[other];
-      // Frames side by side are frames one above the other with the axes swapped.
-      for (const bool sideBySide : {false, true}) {
-        const auto axes = [sideBySide](const QRect& rect) {
-          return sideBySide ? QRect(rect.top(), rect.left(), rect.height(), rect.width()) : rect;
-        };
-        const auto least = [sideBySide](const TMDIFrame* item) {
-          return sideBySide ? item->minimumWidth() : item->minimumHeight();
-        };
-        const QRect frameWas = axes(was);
-        const QRect frameMoved = axes(moved);
-        const QRect partnerWas = axes(then);
-        const QRect partnerNow = axes(partner->geometry());
-        const int gap = partnerWas.top() - frameWas.bottom() - 1;
-        if (frameMoved.top() == frameWas.top() && frameMoved.bottom() == frameWas.bottom() &&
-            partnerNow.top() != partnerWas.top() && gap >= 0 && gap <= Gap && partnerWas.left() <= frameWas.right() &&
-            frameWas.left() <= partnerWas.right()) {
-          QRect upper = axes(frame->geometry());
-          upper.setBottom(std::max(partnerNow.top() - 1 - gap, upper.top() + least(frame) - 1));
-          frame->setGeometry(axes(upper));
-          QRect lower = partnerNow;
-          lower.setTop(std::max(lower.top(), upper.bottom() + 1 + gap));
-          if (lower != partnerNow && lower.height() >= least(partner)) partner->setGeometry(axes(lower));
-        }
-      }
+    if (drawn[index].isNull()) continue;
+    QRect bounds = frame->NormalRect();
+    if (fitted.testFlag(Qt::Horizontal)) {
+      bounds.setLeft(drawn[index].left());
+      bounds.setRight(drawn[index].right());
     }
+    if (fitted.testFlag(Qt::Vertical)) {
+      bounds.setTop(drawn[index].top());
+      bounds.setBottom(drawn[index].bottom());
+    }
+    if (frame->Status() == TWindowState::wsNormal) frame->setGeometry(bounds);
+    frame->fPlaced = bounds;
+  }
+  Validate();
+}
+
+bool TMDILayer::KeepsDrawing(const TMDIFrame* except) {
+  const bool kept = fPanel && !fDrawing.isNull() && std::ranges::none_of(fItems, [&](const TMDIFrame* frame) {
+                      return frame != except && !frame->fDrawn.isNull() && frame->Status() == TWindowState::wsNormal &&
+                             !frame->isHidden() && frame->geometry() != frame->fPlaced;
+                    });
+  if (!kept) fDrawing = QRect();
+  return kept;
+}
+
+std::vector<QRect> TMDILayer::DrawnBounds(Qt::Orientations& fitted) const {
+  const QRect sheet = SheetRect();
+  fitted = {};
+  fitted.setFlag(Qt::Horizontal, sheet.width() >= fDrawing.width());
+  fitted.setFlag(Qt::Vertical, sheet.height() >= fDrawing.height());
+  // The drawing fitted to a sheet that is as large as the drawing where this one is smaller: from there the frames
+  // follow the sheet's edges as it shrinks to its size, and stay tiled.
+  const QRect fitting(sheet.topLeft(), QSize(fitted.testFlag(Qt::Horizontal) ? sheet.width() : fDrawing.width(),
+                                             fitted.testFlag(Qt::Vertical) ? sheet.height() : fDrawing.height()));
+  std::vector<QRect> drawn;
+  std::vector<QSize> least;
+  for (const TMDIFrame* frame : fItems) {
+    drawn.push_back(frame->isHidden() ? QRect() : frame->fDrawn);
+    // The sheet doesn't squeeze a window that the user can't size either.
+    const bool sizeable = frame->Options().Has(TPanelOption::poSizeable);
+    least.push_back(sizeable ? frame->minimumSize() : frame->minimumSize().expandedTo(frame->fDrawn.size()));
+  }
+  const std::vector<QRect> fits = FittedBounds(drawn, fDrawing, fitting, fitted);
+  std::vector<QRect> bounds = fits;
+  for (QRect& frame : bounds) {
+    if (!frame.isNull()) frame = RealignBounds(frame, TouchedEdges(frame, fitting), sheet);
+  }
+  salvent::KeepTiles(fits, bounds, least);
+  return bounds;
+}
+
+void TMDILayer::PlaceDrawing() {
+  Qt::Orientations fitted;
+  const std::vector<QRect> drawn = DrawnBounds(fitted);
+  const QRect sheet = SheetRect();
+  for (std::size_t index = 0; index < fItems.size(); ++index) {
+    TMDIFrame* frame = fItems[index];
+    if (frame->Status() == TWindowState::wsMaximized) {
+      frame->setGeometry(sheet);
+    } else if (frame->Status() == TWindowState::wsNormal && !drawn[index].isNull()) {
+      frame->setGeometry(drawn[index]);
+    } else {
+      frame->setGeometry(RealignBounds(frame->geometry(), frame->fAnchors, sheet));
+    }
+    if (drawn[index].isNull()) continue;
+    frame->fPlaced = drawn[index];
+    frame->fAnchors = TouchedEdges(frame->geometry(), sheet);
   }
 }
 

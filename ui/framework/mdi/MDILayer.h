@@ -69,6 +69,15 @@ public:
   QPoint AutoLocation();
   /// Notes the edges that the frame, or every frame, touches, so that it follows them when the sheet is resized.
   void Validate(TMDIFrame* frame = nullptr);
+  /// Notes where the drawing of a supplied desk puts the frame, on a sheet of the drawing's size.
+  void SetDrawnBounds(TMDIFrame* frame, const QRect& drawn);
+  /// Holds the frames with drawn bounds to their drawing, made for a sheet of `drawing` and reaching its far edges.
+  /// Along an axis where the sheet is at least as large as the drawing, every frame keeps its share of the sheet;
+  /// along one where it is smaller, the frames follow the sheet's edges from where the drawing puts them, as frames
+  /// that touch them do. The frames open as their desk's file says; from the first change of the sheet's size on, they
+  /// lie wherever the drawing puts them for that size alone, until a frame has been put elsewhere: the sheet then lets
+  /// go of its drawing.
+  void FitDrawing(const QRect& drawing);
 
 private:
   friend class TMDIBoard;
@@ -81,6 +90,13 @@ private:
   void RealignFrames(bool firstSize);
   /// `before` holds the bounds of the frames, in their order, before the sheet changed its size.
   void KeepTiles(const std::vector<QRect>& before);
+  /// Whether the sheet still holds its frames to a drawing: every frame of it in the normal state, but `except`, lies
+  /// where the sheet last put it. The sheet lets go of the drawing when one doesn't.
+  bool KeepsDrawing(const TMDIFrame* except = nullptr);
+  /// The normal bounds, in the order of the frames, that the drawing gives them on the sheet as it is now; null for a
+  /// frame that it doesn't place. `fitted` tells the axes along which the sheet is at least as large as the drawing.
+  std::vector<QRect> DrawnBounds(Qt::Orientations& fitted) const;
+  void PlaceDrawing();
 
   TMDIBoard* fOwner = nullptr;
   TMDIPanel* fPanel = nullptr;
@@ -89,6 +105,8 @@ private:
   QString fFileName;
   QUuid fLayerID = QUuid::createUuid();
   bool fAutoID = true;
+  /// The sheet that the drawing of the frames was made for; null without one.
+  QRect fDrawing;
 
   std::vector<TMDIFrame*> fItems;
   std::vector<TMDIFrame*> fOrder;

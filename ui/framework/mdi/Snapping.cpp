@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdlib>
 #include <utility>
 
@@ -207,6 +208,69 @@ QRect RealignBounds(QRect bounds, Qt::Edges touched, const QRect& sheet) {
   if (touched.testFlag(Qt::BottomEdge)) {
     bounds.moveBottom(sheet.bottom());
     if (touched.testFlag(Qt::TopEdge)) bounds.setTop(sheet.top());
+  }
+  return bounds;
+}
+
+void KeepTiles(std::span<const QRect> before, std::span<QRect> after, std::span<const QSize> least) {
+  // The snapping grid may leave a pixel or two between frames that the user has put side by side; the gap stays.
+  constexpr int Gap = 2;
+  for (std::size_t index = 0; index < before.size(); ++index) {
+    if (before[index].isNull()) continue;
+    const QRect was = before[index];
+    const QRect moved = after[index];
+    for (std::size_t other = 0; other < before.size(); ++other) {
+      if (other == index || before[other].isNull()) continue;
+      // Frames side by side are frames one above the other with the axes swapped.
+      for (const bool sideBySide : {false, true}) {
+        const auto axes = [sideBySide](const QRect& rect) {
+          return sideBySide ? QRect(rect.top(), rect.left(), rect.height(), rect.width()) : rect;
+        };
+        const auto leastOf = [&](std::size_t item) { return sideBySide ? least[item].width() : least[item].height(); };
+        const QRect frameWas = axes(was);
+        const QRect frameMoved = axes(moved);
+        const QRect partnerWas = axes(before[other]);
+        const QRect partnerNow = axes(after[other]);
+        const int gap = partnerWas.top() - frameWas.bottom() - 1;
+        if (frameMoved.top() == frameWas.top() && frameMoved.bottom() == frameWas.bottom() &&
+            partnerNow.top() != partnerWas.top() && gap >= 0 && gap <= Gap && partnerWas.left() <= frameWas.right() &&
+            frameWas.left() <= partnerWas.right()) {
+          QRect upper = axes(after[index]);
+          upper.setBottom(std::max(partnerNow.top() - 1 - gap, upper.top() + leastOf(index) - 1));
+          after[index] = axes(upper);
+          // One that can't give all keeps its least size, and covers as little of the other as it then can.
+          QRect lower = partnerNow;
+          lower.setTop(std::max(lower.top(), std::min(upper.bottom() + 1 + gap, lower.bottom() + 1 - leastOf(other))));
+          after[other] = axes(lower);
+        }
+      }
+    }
+  }
+}
+
+std::vector<QRect> FittedBounds(std::span<const QRect> drawn, const QRect& drawing, const QRect& sheet,
+                                Qt::Orientations fitted) {
+  // A side is where a frame begins or where it ends, one past its last pixel, so that meeting sides stay met.
+  const auto place = [](int side, int from, int was, int to, int now, bool scaled) {
+    if (!scaled || was <= 0) return to + side - from;
+    return to + static_cast<int>(std::lround(double(side - from) * now / was));
+  };
+  const bool across = fitted.testFlag(Qt::Horizontal);
+  const bool down = fitted.testFlag(Qt::Vertical);
+  std::vector<QRect> bounds;
+  for (const QRect& frame : drawn) {
+    if (frame.isNull()) {
+      bounds.emplace_back();
+      continue;
+    }
+    const auto x = [&](int side) {
+      return place(side, drawing.left(), drawing.width(), sheet.left(), sheet.width(), across);
+    };
+    const auto y = [&](int side) {
+      return place(side, drawing.top(), drawing.height(), sheet.top(), sheet.height(), down);
+    };
+    bounds.emplace_back(QPoint(x(frame.left()), y(frame.top())),
+                        QPoint(x(frame.right() + 1) - 1, y(frame.bottom() + 1) - 1));
   }
   return bounds;
 }

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <span>
+#include <vector>
 
 #include <QRect>
 
@@ -67,5 +68,19 @@ QRect SnapBounds(const TSnapping& snapping, const QRect& current, const QRect& p
 Qt::Edges TouchedEdges(const QRect& bounds, const QRect& sheet);
 /// The bounds of a frame that touched these edges, on the resized sheet.
 QRect RealignBounds(QRect bounds, Qt::Edges touched, const QRect& sheet);
+
+/// A frame whose side lay against one that has just followed an edge of the sheet keeps lying against it, so that tiled
+/// frames stay tiled: the one that the sheet moves up never covers the caption of the one above it, nor leaves a gap
+/// when it moves down. The frame above gives way down to its least size `least`; the one that moved gives the rest, as
+/// far as its own least size lets it.
+/// `before` and `after` hold the bounds of the frames, in one order, before and after the sheet changed its size; a
+/// null rectangle in `before` stands for a frame that takes no part.
+void KeepTiles(std::span<const QRect> before, std::span<QRect> after, std::span<const QSize> least);
+
+/// The bounds on `sheet` of frames drawn at `drawn` for a sheet of `drawing`: along the axes of `fitted` every side
+/// keeps its share of the sheet, so that tiles that met still meet; along the others the frames keep their place from
+/// the sheet's corner. A null rectangle stays null.
+std::vector<QRect> FittedBounds(std::span<const QRect> drawn, const QRect& drawing, const QRect& sheet,
+                                Qt::Orientations fitted);
 
 }  // namespace salvent

@@ -110,6 +110,44 @@ TEST_F(Desktop, TiledFramesStayTiledAsTheSheetShrinksAndGrows) {
   }
 }
 
+TEST_F(Desktop, ADrawnSheetSharesALargerSizeAsDrawnAndComesBackToItsTilesFromAnyOther) {
+  // Two frames side by side over a band, drawn for a sheet of 400 x 300.
+  TMDILayer& sheet = *board->Item(1);
+  std::vector<TMDIFrame*> frames;
+  for (const QRect& drawn : {QRect(0, 0, 100, 200), QRect(100, 0, 300, 200), QRect(0, 200, 400, 100)}) {
+    frames.push_back(Open(1, drawn));
+    sheet.SetDrawnBounds(frames.back(), drawn);
+  }
+  sheet.FitDrawing({0, 0, 400, 300});
+  const auto bounds = [&] {
+    std::vector<QRect> all;
+    for (const TMDIFrame* frame : frames) all.push_back(frame->geometry());
+    return all;
+  };
+  const auto shares = [](int width, int height) {
+    return ElementsAre(QRect(0, 0, width / 4, height * 2 / 3), QRect(width / 4, 0, width * 3 / 4, height * 2 / 3),
+                       QRect(0, height * 2 / 3, width, height / 3));
+  };
+  EXPECT_THAT(bounds(), shares(800, 600));
+
+  // Lower than the drawing, the band follows the bottom edge, and the frames above it give way.
+  Resize(1000, 250);
+  EXPECT_THAT(bounds(), ElementsAre(QRect(0, 0, 250, 150), QRect(250, 0, 750, 150), QRect(0, 150, 1000, 100)));
+  Resize(1000, 600);
+  EXPECT_THAT(bounds(), shares(1000, 600));
+  frames[1]->Maximize();
+  Resize(800, 600);
+  frames[1]->Restore();
+  EXPECT_THAT(bounds(), shares(800, 600));
+
+  // A frame put elsewhere by the user lets the sheet go of its drawing: the frames then follow the edges they touch.
+  Drag(frames[0], Header, {0, 40});
+  const QRect moved = frames[0]->geometry();
+  ASSERT_EQ(moved.topLeft(), QPoint(0, 40));
+  Resize(1000, 600);
+  EXPECT_THAT(bounds(), ElementsAre(QRect(0, 40, 400, 400), QRect(400, 0, 600, 400), QRect(0, 400, 1000, 200)));
+}
+
 TEST_F(Desktop, SizingMovesOnlyTheDraggedSidesAndStopsAtTheMinimum) {
   TMDIFrame* frame = Open(1);
   Drag(frame, {198, 118}, {40, 20});
