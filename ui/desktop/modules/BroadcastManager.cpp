@@ -14,9 +14,10 @@ Action* FindInModules(const QObject* component, const QString& name) {
   if (component) owners.push_back(component);
   owners.insert(owners.end(), TmdlBaseActions::All().begin(), TmdlBaseActions::All().end());
   for (const QObject* owner : owners) {
+    // Most children are widgets and actions of other names: the name rules them out before the cast.
     for (QObject* child : owner->children()) {
-      auto* action = qobject_cast<Action*>(child);
-      if (action && SameText(action->objectName(), name)) return action;
+      if (!SameText(child->objectName(), name)) continue;
+      if (auto* action = qobject_cast<Action*>(child)) return action;
     }
   }
   return nullptr;
