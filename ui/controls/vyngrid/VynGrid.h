@@ -56,8 +56,9 @@ public:
   QString GetCellText(QPoint cell) const;
   /// Copies every row under a line of names or captions, or only the focused cell. Numbers come without grouping.
   void CopyToClipboard(bool prettyNames, bool whole);
-  /// Gives each visible column the width of its contents.
-  void OptimizeColumns();
+  /// Gives each visible column the width of its contents. `sampled` measures the rows out of sight from a sample of
+  /// them, as a grid that grows to fit can afford: a cell that shows cut when it is scrolled to widens its column.
+  void OptimizeColumns(bool sampled = false);
   /// Widens each visible column that its contents need wider, and narrows none.
   void WidenColumns();
 
@@ -109,6 +110,8 @@ private:
   std::unique_ptr<TVynGridBookmarks> fCheckList;
   /// The cell indexes of the columns to widen, once painting is over.
   QSet<int> fGrowing;
+  /// Set while a sampled fit measures the columns.
+  bool fSampledFit = false;
 };
 
 }  // namespace salvent

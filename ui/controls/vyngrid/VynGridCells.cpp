@@ -140,8 +140,9 @@ void TVynGrid::SortBy(int col, bool addKey) {
   ScrollIntoView(Current());
 }
 
-void TVynGrid::OptimizeColumns() {
+void TVynGrid::OptimizeColumns(bool sampled) {
   SetOption(tgoFitWidth, false);
+  const QScopedValueRollback sampling(fSampledFit, sampled);
   BatchLayout([this] {
     for (TVynGridColumn* column : Columns().Items()) {
       if (column->Visible()) column->SetWidth(column->OptimalWidth(std::max(OptimizeBudget / ColCount(), 1)));

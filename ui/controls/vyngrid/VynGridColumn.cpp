@@ -19,6 +19,8 @@ constexpr int CaptionRoom = 150;
 /// Fitted to its contents, a column grows to as many digits at most: a long text is cut short rather than take the
 /// window.
 constexpr int WidestFit = 80;
+/// The rows out of sight that a sampled fit measures, at most.
+constexpr int FitSample = 256;
 /// Texts up to this length are codes, mostly in capitals.
 constexpr int LongestCode = 12;
 /// The characters of a number written as names, as the bits of a type are: room for two or three of them.
@@ -121,10 +123,14 @@ int TVynGridColumn::WidestCell(int milliseconds) const {
   };
 
   const int lastVisible = grid.TopRow() + grid.VisibleRowCount();
-  for (int row = grid.TopRow(); row < grid.RowCount() && (row <= lastVisible || !deadline.hasExpired()); ++row) {
+  // A grid that grows its columns to the cells that it paints cut can do with a sample of the rows out of sight.
+  const int outOfSight = grid.RowCount() - std::min(grid.RowCount(), lastVisible + 1) + grid.TopRow();
+  const int step = grid.fSampledFit && grid.GrowToFit ? std::max(1, outOfSight / FitSample) : 1;
+  for (int row = grid.TopRow(); row < grid.RowCount() && (row <= lastVisible || !deadline.hasExpired());
+       row += row < lastVisible ? 1 : step) {
     measure(row);
   }
-  for (int row = grid.TopRow() - 1; row >= 0 && !deadline.hasExpired(); --row) measure(row);
+  for (int row = grid.TopRow() - 1; row >= 0 && !deadline.hasExpired(); row -= step) measure(row);
   return widest;
 }
 

@@ -233,9 +233,10 @@ void TfrBaseBrowse::RowCountChanged() {
     }
     if (fFitDue && Grid->RowCount() > 0) {
       fFitDue = false;
-      Guarded([this] { Grid->OptimizeColumns(); });
-      // Rows that come later, and the changes of these, may be wider: a status that moves on, a higher price.
+      // Rows that come later, and the changes of these, may be wider: a status that moves on, a higher price. The grid
+      // grows to those as they show, so a sample of the rows out of sight is enough to fit it now.
       Grid->GrowToFit = true;
+      Guarded([this] { Grid->OptimizeColumns(true); });
     } else if (fWidenDue && Grid->RowCount() > 0) {
       fWidenDue = false;
       Guarded([this] { Grid->WidenColumns(); });

@@ -347,6 +347,30 @@ TEST_F(StoreGrid, FitsAColumnToARowOutOfSightWhoseShorterTextIsTheWider) {
   }
 }
 
+TEST_F(StoreGrid, FitsToASampleOfTheRowsOutOfSightAndGrowsToACellThatShowsCutWhenScrolledTo) {
+  for (int i = 100; i < 2000; ++i) Prices->Insert({i, i * 10, QString("N%1").arg(i)});
+  const auto room = [&] { return (Grid.GetActualCellBounds({2, Grid.TopRow()}) - TTavroGrid::CellPadding).width(); };
+  const int wide = QFontMetrics(Grid.font()).horizontalAdvance("WWWWWWWW");
+  Grid.GrowToFit = true;
+
+  Grid.OptimizeColumns(true);
+  for (int row = Grid.TopRow(); row <= Grid.TopRow() + Grid.VisibleRowCount(); ++row) {
+    EXPECT_LE(QFontMetrics(Grid.font()).horizontalAdvance(Grid.GetCellText({2, row})), room()) << row;
+  }
+  // A row out of sight that comes wider, as one that the sample passed over.
+  Prices.Set(1001, "NAME", "WWWWWWWW");
+  ASSERT_LT(room(), wide);
+  Grid.SetTopRow(1001);
+  ASSERT_EQ(Grid.GetCellText({2, 1001}), "WWWWWWWW");
+  EXPECT_TRUE(test::WaitFor([&] { return wide <= room(); })) << room() << " of " << wide;
+
+  // Asked for, the fit takes every row in.
+  Grid.SetTopRow(0);
+  Grid.Columns()[2]->SetWidth(10);
+  Grid.OptimizeColumns();
+  EXPECT_LE(wide, room());
+}
+
 /// Writes a number as the names of its bits, as the types of firms and users read.
 class NamesOfBits final : public IVynFormat {
 public:
