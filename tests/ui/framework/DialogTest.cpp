@@ -42,6 +42,10 @@ struct TSampleDialog : TdlgBaseOkCancel {
   QRadioButton* Both = Add<QRadioButton>("Both", "Both");
 };
 
+struct TSizeableDialog : TSampleDialog {
+  TSizeableDialog() { SetBorderStyle(TFormBorderStyle::Sizeable); }
+};
+
 /// Forty numbers one below the other, a list of them halfway, and their total: taller than a laptop's screen.
 struct TTallDialog : TdlgBaseOkCancel {
   TTallDialog() : TdlgBaseOkCancel(MainForm()) {
@@ -105,6 +109,19 @@ TEST_F(Dialog, IgnoresAndThenForgetsAPlaceOffTheScreen) {
     Free(dialog);
     EXPECT_FALSE(Saved().HasAttr("x"));
     EXPECT_EQ(Saved().GetIntAttr("w"), 300);
+  }
+}
+
+TEST_F(Dialog, ASizeKeptFromALargerScreenShrinksToTheSmallerOne) {
+  const QRect laptop = LaptopScreen().availableGeometry();
+  Main->SetBounds({laptop.topLeft() + QPoint(100, 100), QSize(500, 400)});
+  // Left on the desktop's screen, with the main window there or on this one.
+  for (const char* place :
+       {"x='200' y='200' mainX='1000' mainY='800'", "x='200' y='2300'", "mainX='1000' mainY='800'"}) {
+    Load(place + QString(" w='2400' h='1500'"));
+    auto* dialog = Open<TSizeableDialog>();
+    EXPECT_TRUE(laptop.contains(dialog->frameGeometry())) << place;
+    Free(dialog);
   }
 }
 

@@ -43,11 +43,19 @@ void TdlgBase::BeforeShown() {
 }
 
 /// Once the dialog is taller than the work area of its screen, its buttons stay in sight below a scrolling body, and
-/// the whole lies on the screen. A dialog that fits is left as it is.
+/// the whole lies on the screen. A sizeable dialog larger than the work area, as one of a size that the user gave it on
+/// a larger screen, shrinks to it. A dialog that fits is left as it is.
 void TdlgBase::KeepOnScreen() {
-  if (IsSizeable()) return;
   const QRect workArea = WorkAreaOf(Bounds());
   const QMargins frame = WindowFrameOf(*this);
+  if (IsSizeable()) {
+    const QSize fitted = size().boundedTo(workArea.size().shrunkBy(frame)).expandedTo(minimumSize());
+    if (fitted == size()) return;
+    const QRect before(pos(), size().grownBy(frame));
+    resize(fitted);
+    move(PlaceInside(CenteredIn(size().grownBy(frame), before), workArea));
+    return;
+  }
   const bool hadScroller = TBodyScroller::Of(*this);
   const QRect before(pos(), size().grownBy(frame));
   if (!TBodyScroller::FitToHeight(*this, workArea.height() - frame.top() - frame.bottom())) return;
