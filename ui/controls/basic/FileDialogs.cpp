@@ -1,5 +1,7 @@
 #include "ui/controls/basic/FileDialogs.h"
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -9,6 +11,7 @@
 #include <QLocale>
 #include <QRegularExpression>
 #include <QScreen>
+#include <QSplitter>
 #include <QTreeView>
 
 #include "foundation/translation/Texts.h"
@@ -57,8 +60,33 @@ void FitColumns(QFileDialog& dialog) {
   }
   const int missing = header->sectionSize(NameColumn) + others - view->viewport()->width();
   if (missing <= 0) return;
-  const int widest = dialog.screen()->availableGeometry().width();
-  dialog.resize(std::min(dialog.width() + missing, widest), dialog.height());
+  // The dialog widens around its centre and stays inside its screen.
+  const QRect screen = dialog.screen()->availableGeometry();
+  const QRect frame = dialog.frameGeometry();
+  const int border = frame.width() - dialog.width();
+  const int width = std::min(dialog.width() + missing, screen.width() - border);
+  if (width <= dialog.width()) return;
+  const int left = std::clamp(frame.center().x() - (width + border) / 2, screen.left(),
+                              std::max(screen.left(), screen.right() + 1 - width - border));
+  dialog.resize(width, dialog.height());
+  dialog.move(left, frame.top());
+}
+
+/// Qt gives the folders beside the list a width of its own, which cuts a longer name, as that of a user's home or of
+/// the computer in Russian. The side list widens to its longest name, up to a third of the dialog's width.
+void FitPlaces(QFileDialog& dialog) {
+  auto* places = dialog.findChild<QAbstractItemView*>("sidebar");
+  auto* splitter = dialog.findChild<QSplitter*>("splitter");
+  if (!places || !places->model() || !splitter || splitter->count() < 2 || splitter->widget(0) != places) return;
+  int longest = 0;
+  for (int row = 0; row < places->model()->rowCount(); ++row)
+    longest = std::max(longest, places->sizeHintForIndex(places->model()->index(row, 0)).width());
+  QList<int> sizes = splitter->sizes();
+  const int wanted = std::min(longest + places->width() - places->viewport()->width(), splitter->width() / 3);
+  if (wanted <= sizes[0]) return;
+  sizes[1] -= wanted - sizes[0];
+  sizes[0] = wanted;
+  splitter->setSizes(sizes);
 }
 
 /// Qt's file model writes sizes and dates in the computer's conventions and names the types of files in the default
@@ -71,7 +99,10 @@ public:
     QLocale::setDefault(fLanguage);
     dialog.setProxyModel(this);
     if (const auto* files = qobject_cast<const QFileSystemModel*>(sourceModel()))
-      connect(files, &QFileSystemModel::directoryLoaded, this, [&dialog] { FitColumns(dialog); });
+      connect(files, &QFileSystemModel::directoryLoaded, this, [&dialog] {
+        FitPlaces(dialog);
+        FitColumns(dialog);
+      });
   }
   ~TProgramLanguageFiles() override { QLocale::setDefault(fComputer); }
 

@@ -171,7 +171,8 @@ TEST_F(BasicControls, AFileDialogWritesItsDatesAndTypesInTheProgramsLanguage) {
 }
 
 /// Qt's own widths fit short English dates and type names; the list widens its columns to what they show, and the
-/// dialog to keep them all in sight.
+/// dialog to keep them all in sight within its screen, also when it opens by a window at the edge of a small one. The
+/// folders beside the list show their names whole.
 TEST_F(BasicControls, AFileDialogShowsTheSizesOfItsFilesWholeInTheProgramsLanguage) {
   const QString folder = QString::fromStdString(NewFolder().string());
   ASSERT_TRUE(QDir(folder).mkdir("orders"));
@@ -180,15 +181,22 @@ TEST_F(BasicControls, AFileDialogShowsTheSizesOfItsFilesWholeInTheProgramsLangua
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write(QByteArray(bytes, 'x'));
   }
+  const QRect laptop = LaptopScreen().availableGeometry();
   const struct {
     const char* language;
     const char* sizes;
-  } cases[] = {{"English", "12.06 KiB, 3 bytes"}, {"Russian", "12,06 КБ, 3 байта"}};
+    QRect parent;
+  } cases[] = {{"English", "12.06 KiB, 3 bytes", Form->geometry()},
+               {"Russian", "12,06 КБ, 3 байта", Form->geometry()},
+               {"Russian", "12,06 КБ, 3 байта", QRect(laptop.right() - 300, laptop.top() + 100, 300, 200)}};
   const auto english = qScopeGuard([] { Translator().SetLanguage("English"); });
-  for (const auto& [language, sizes] : cases) {
+  for (const auto& [language, sizes, parent] : cases) {
     Translator().SetLanguage(language);
+    Form->setGeometry(parent);
     QString shown;
     bool across = true;
+    QStringList cut;
+    bool onScreen = false;
     Modals.DriveFileDialog([&](QFileDialog& dialog) {
       auto* tree = Child<QTreeView>(&dialog, "treeView");
       const QHeaderView* header = tree->header();
@@ -209,17 +217,26 @@ TEST_F(BasicControls, AFileDialogShowsTheSizesOfItsFilesWholeInTheProgramsLangua
       };
       EXPECT_TRUE(WaitFor([&] { return !cell("note.txt", 2).isEmpty() && fits(); }));
       shown = cell("trades.csv", 1) + ", " + cell("note.txt", 1);
-      Picture(&dialog, QString("file-dialog-%1").arg(language));
+      Picture(&dialog, QString("file-dialog-%1-%2").arg(language, dialog.screen()->name()));
       across = header->length() > tree->viewport()->width();
+      auto* places = Child<QAbstractItemView>(&dialog, "sidebar");
+      for (int row = 0; row < places->model()->rowCount(); ++row) {
+        const QModelIndex place = places->model()->index(row, 0);
+        if (places->sizeHintForIndex(place).width() > places->viewport()->width()) cut << place.data().toString();
+      }
+      onScreen = dialog.screen()->availableGeometry().contains(dialog.frameGeometry());
       dialog.reject();
     });
     TKelmaOpenDialog dialog;
     dialog.InitialDir = folder;
+    dialog.PopupParent = Form;
 
     EXPECT_FALSE(dialog.Execute());
 
     EXPECT_EQ(shown.toStdString(), sizes);
     EXPECT_FALSE(across) << language;
+    EXPECT_TRUE(cut.isEmpty()) << cut.join(", ").toStdString();
+    EXPECT_TRUE(onScreen) << language;
   }
 }
 
