@@ -190,7 +190,7 @@ void QuoteToScreen() {
         if (brought == reads.rend()) Fail("an offer was painted before the exchange sent it");
         return std::chrono::duration<double, std::micro>(*painted - *brought).count();
       },
-      kBlocks, kQuotesPerBlock);
+      kBlocks, kQuotesPerBlock, Placement::Free);
   main = TOwned<TfmMain>();
   SetMainForm(nullptr);
 }

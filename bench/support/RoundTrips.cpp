@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <optional>
 #include <vector>
 
 #include "bench/support/LoopbackPeer.h"
@@ -23,19 +24,21 @@ void CompareWithLoopback(const std::string& name, std::size_t requestSize, std::
 }
 
 void CompareTimedWithLoopback(const std::string& name, std::size_t requestSize, std::size_t replySize,
-                              const std::function<double()>& timedTrip, int blocks, int tripsPerBlock) {
+                              const std::function<double()>& timedTrip, int blocks, int tripsPerBlock,
+                              Placement placement) {
   LoopbackPeer peer(requestSize, replySize);
-  PinnedCpus cpus;
+  std::optional<PinnedCpus> cpus;
+  if (placement == Placement::Pinned) cpus.emplace();
   std::vector<double> all;
   std::vector<double> ratios;
   // The first block warms up both sides, and is not counted.
-  for (int block = -1; block < blocks; ++block, cpus.Next()) {
+  for (int block = -1; block < blocks; ++block) {
+    if (cpus && block >= 0) cpus->Next();
     std::vector<double> ours;
     std::vector<double> bare;
     for (int i = 0; i < tripsPerBlock; ++i) {
-      if (i % 2 == 0) ours.push_back(timedTrip());
+      ours.push_back(timedTrip());
       bare.push_back(Microseconds([&peer] { peer.RoundTrip(); }));
-      if (i % 2 != 0) ours.push_back(timedTrip());
     }
     if (block < 0) continue;
     all.insert(all.end(), ours.begin(), ours.end());
