@@ -146,7 +146,12 @@ bool TPacketCommands::CanCreatePacket(const IVynBrowser& browser, bool accept, T
       break;
     }
   }
-  const TVynColumn* status = accept ? columns.GetName("STATUS") : nullptr;
+  // Orders, deals and quotes are accepted by their state; the rows of a table without one, such as trades, are done.
+  const TVynColumn* status = accept ? columns.Find("STATUS") : nullptr;
+  if (accept && !status) {
+    MessageDlg(&Main, error, mtInformation, {mrClose}, {.contentText = AcceptPacketBadType()});
+    return false;
+  }
 
   QStringList types;
   Main.EnumOrderTypes(types, const_cast<TVynRecord*>(first), const_cast<IVynBrowser*>(&browser));

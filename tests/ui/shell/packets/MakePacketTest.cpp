@@ -121,6 +121,37 @@ TEST_F(MakePacket, HasNothingToSaveWhenModulesTakeEveryRow) {
   EXPECT_THAT(Modals.LastText().toStdString(), HasSubstr("Can't save 2 orders"));
 }
 
+using AcceptPacket = ShellTest;
+
+/// A trade has no state by which it could be accepted: the command says so, as for a kind without a packet.
+TEST_F(AcceptPacket, RefusesTheRowsOfATableWithoutAState) {
+  Simulator.Put("TRADES", {{"TRADENO", "501"},
+                           {"BUYSELL", "B"},
+                           {"SECBOARD", "DVNQ"},
+                           {"SECCODE", "USDRUB_TOM"},
+                           {"PRICE", "90.5"},
+                           {"QUANTITY", "1"},
+                           {"USERID", "TRADER"},
+                           {"FIRMID", simulator::kTrader.firm}});
+  LogOn();
+  auto* trades = new TVynBrowseAction(Main.Get(), TContextInfo{.caption = "Trades"},
+                                      TBrowseInfo{.table = "TRADES", .order = "TRADENO", .options = boMultiSelect});
+  Main->Execute(trades->CreateContext());
+  IVynBrowser* browser = nullptr;
+  ASSERT_TRUE(WaitFor([&] {
+    browser = Main->GetActiveBrowser();
+    return browser && browser->GetGridView() && browser->GetGridView()->Records().Count() == 1;
+  }));
+  browser->SetFocused({0, 0});
+  browser->GetSelection()->Append(browser->GetGridView()->Records()[0]);
+
+  Modals.Answer(mrClose);
+  Main->Module<TPacketCommands>().MakeAPacket(true);
+
+  EXPECT_THAT(Modals.LastText().toStdString(), HasSubstr("Can't create accept packet for selected orders"));
+  EXPECT_THAT(Modals.LastText().toStdString(), HasSubstr("Order packet for selected orders is not supported"));
+}
+
 /// Registers the orders' packet, whose own orders are stored through the dialog of store packets.
 class OrdersPacketKind : public IBroadcastListener {
 public:
