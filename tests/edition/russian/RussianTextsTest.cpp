@@ -42,6 +42,8 @@
 #include "ui/controls/actions/BrowseAction.h"
 #include "ui/controls/actions/ContextAction.h"
 #include "ui/controls/actions/VynContext.h"
+#include "ui/framework/mdi/MDIFrame.h"
+#include "ui/framework/mdi/MDILayer.h"
 #include "ui/shell/Startup.h"
 #include "ui/shell/options/ValidataFrame.h"
 #include "ui/shell/session/SystemClock.h"
@@ -632,6 +634,11 @@ protected:
   bool RunOnARow(TfrBaseBrowse& window, TAction& action) {
     constexpr int RowsTried = 12;
     const TVynView* view = window.GetGridView();
+    // The last dialog may have left the focus elsewhere: the item serves the row of the window that has it.
+    ShowActive(Main.Get());
+    if (TMDIFrame* frame = window.Frame(); frame && frame->Layer()) frame->Layer()->SetActive(frame);
+    window.Grid->setFocus();
+    if (!WaitFor([&] { return dynamic_cast<TfrBaseBrowse*>(Main->GetActiveBrowser()) == &window; }, 500)) return false;
     for (int row = 0; view && row < std::min(view->Records().Count(), RowsTried); ++row) {
       // As a click chooses the row, and marks it in a window of marked rows.
       window.SetFocused({0, row});
