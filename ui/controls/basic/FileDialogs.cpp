@@ -17,6 +17,7 @@
 #include "foundation/translation/Texts.h"
 #include "platform/FormatSettings.h"
 #include "ui/framework/dialogs/TaskDialogs.h"
+#include "ui/framework/forms/ScreenPlacement.h"
 
 namespace salvent {
 namespace {
@@ -63,13 +64,11 @@ void FitColumns(QFileDialog& dialog) {
   // The dialog widens around its centre and stays inside its screen.
   const QRect screen = dialog.screen()->availableGeometry();
   const QRect frame = dialog.frameGeometry();
-  const int border = frame.width() - dialog.width();
-  const int width = std::min(dialog.width() + missing, screen.width() - border);
+  const QSize border = frame.size() - dialog.size();
+  const int width = std::min(dialog.width() + missing, screen.width() - border.width());
   if (width <= dialog.width()) return;
-  const int left = std::clamp(frame.center().x() - (width + border) / 2, screen.left(),
-                              std::max(screen.left(), screen.right() + 1 - width - border));
   dialog.resize(width, dialog.height());
-  dialog.move(left, frame.top());
+  dialog.move(PlaceInside(CenteredIn(dialog.size() + border, frame), screen));
 }
 
 /// Qt gives the folders beside the list a width of its own, which cuts a longer name, as that of a user's home or of
