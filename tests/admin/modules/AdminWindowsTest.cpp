@@ -501,6 +501,28 @@ TEST_F(AdminWindows, SuspendTheTradingOfAFirmsUserAndWithdrawHisOrders) {
   EXPECT_TRUE(RowMenuItemEnabled(users, "Unsuspend Trading..."));
 }
 
+TEST_F(AdminWindows, ListOnlyTheUsersOfItsOwnFirmToAFirmsAdministratorAndOfferOnlyThemANewPassword) {
+  LogOnAs(simulator::kFirmAdmin);
+  TfrBaseBrowse* users = OpenAt("Users", {{"USERID", "MANAGER"}});
+  ASSERT_NE(users, nullptr);
+  const auto firmsOf = [](const TVynView* view) {
+    QStringList firms;
+    for (int row = 0; view && row < view->Records().Count(); ++row) firms << view->Records()[row]->AsString("FIRMID");
+    return firms;
+  };
+  const QStringList northwick(5, simulator::kFirmAdmin.firm);
+  EXPECT_EQ(firmsOf(users->GetGridView()), northwick);
+
+  QStringList offered;
+  Modals.Drive([&](TForm& dialog) {
+    Settle();
+    offered = firmsOf(Child<TVynLookupCombo>(&dialog, "lcUser")->ListSource());
+    Click(&dialog, "Cancel");
+  });
+  ChooseFromRowMenu(users, "SetUserPassword");
+  EXPECT_EQ(offered, northwick);
+}
+
 }  // namespace
 }  // namespace salvent
 

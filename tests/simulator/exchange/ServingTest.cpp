@@ -335,6 +335,55 @@ TEST_F(Serving, ShowsAUserOnlyWhatIsTheirsOnTheChosenBoards) {
   EXPECT_THAT(Load(*trader, "SECURITIES"), SizeIs(1));
 }
 
+/// The firms whose rows of the table the user is served.
+std::set<std::string> FirmsSeen(Exchange& exchange, const PracticeUser& user, const char* table) {
+  const auto market = exchange.Lock();
+  const Table& rows = (*market)[table];
+  const Call call{market->User(user.id), {}};
+  std::set<std::string> firms;
+  for (const Row& row : rows.Rows()) {
+    if (market->Shows(rows.Definition(), row, call)) firms.insert(row["FIRMID"].Text());
+  }
+  return firms;
+}
+
+TEST_F(Serving, ServesAFirmsUsersTheUsersAndAccountsOfTheFirmsItActsForAndTheOperatorsEveryFirms) {
+  const std::set<std::string> northwick{kTrader.firm}, larchfield{kTrustee.firm}, harbour{kRival.firm, kTrustee.firm};
+  const std::set<std::string> members{kTrader.firm, kRival.firm, kTrustee.firm};
+  const std::set<std::string> every{kTrader.firm, kRival.firm, kTrustee.firm, kOperator.firm, kClearer.firm};
+  const struct {
+    const PracticeUser& user;
+    std::set<std::string> users;
+    std::set<std::string> accounts;
+  } cases[] = {
+      {kTrader, northwick, northwick},  {kManager, northwick, northwick}, {kFirmAdmin, northwick, northwick},
+      {kClient1, northwick, northwick}, {kRival, harbour, harbour},       {kTrustee, larchfield, larchfield},
+      {kOperator, every, members},      {kClearer, every, members},
+  };
+  for (const auto& seen : cases) {
+    SCOPED_TRACE(seen.user.id);
+    EXPECT_EQ(FirmsSeen(exchange, seen.user, "USERS"), seen.users);
+    EXPECT_EQ(FirmsSeen(exchange, seen.user, "TRDACC"), seen.accounts);
+    EXPECT_EQ(FirmsSeen(exchange, seen.user, "BANKACC"), seen.accounts);
+    // Every member names the others as counterparties.
+    EXPECT_EQ(FirmsSeen(exchange, seen.user, "FIRMS"), every);
+  }
+  // The wire serves the same, the clearing system's copy too.
+  EXPECT_THAT(Load(*LogOn(kFirmAdmin), "USERS"), SizeIs(5));
+  EXPECT_THAT(Load(*LogOn(kFirmAdmin, System::Clearing), "RISK_USERS"), SizeIs(5));
+}
+
+TEST_F(Serving, LetsAFirmsAdministratorSetThePasswordsOfItsOwnUsersAndTheOperatorsAnyones) {
+  const TextRecord rivals{{"USERID", kRival.id}, {"NEWPW", "harbour7"}};
+  EXPECT_THAT([&] { exchange.Execute(kFirmAdmin.id, "SET_USER_PASSWORD", rivals); },
+              ThrowsMessage<Refusal>(HasSubstr("Only the firm's administrator may do this for RIVAL")));
+  EXPECT_THAT([&] { exchange.Execute(kFirmAdmin.id, "OPR_USER_PASSWORD", rivals); },
+              ThrowsMessage<Refusal>(HasSubstr("Only an administrator may set another user's password")));
+  EXPECT_NO_THROW(exchange.Execute(kFirmAdmin.id, "SET_USER_PASSWORD", {{"USERID", kTrader.id}, {"NEWPW", "north7"}}));
+  EXPECT_NO_THROW(exchange.Execute(kClearer.id, "OPR_USER_PASSWORD", rivals));
+  EXPECT_NO_THROW(LogOn({kRival.id, "harbour7"}));
+}
+
 TEST_F(Serving, RecordsTransactionsWithTheirDecodedParameters) {
   trader->Execute("RANGES",
                   "RIVAL       "
