@@ -214,9 +214,10 @@ using DeskTiling = FirstDesk;
 
 INSTANTIATE_TEST_SUITE_P(PracticeDesks, DeskTiling,
                          Values(std::tuple{"English", RoleDesk{simulator::kTrader, "RFS"}},
+                                std::tuple{"Russian", RoleDesk{simulator::kTrader, "RFS"}},
                                 std::tuple{"English", RoleDesk{simulator::kOperator, "TechAdmin"}}),
                          [](const TestParamInfo<DeskTiling::ParamType>& test) {
-                           return std::string(std::get<1>(test.param).desk);
+                           return std::string(std::get<0>(test.param)) + '_' + std::get<1>(test.param).desk;
                          });
 
 TEST_P(DeskTiling, SharesALargerSheetAsDrawnAndComesBackToTheSameTilesAfterAnyChangeOfSize) {
@@ -262,13 +263,13 @@ TEST_P(DeskTiling, SharesALargerSheetAsDrawnAndComesBackToTheSameTilesAfterAnyCh
 
   ASSERT_TRUE(resize(true));
   EXPECT_EQ(Untiled(layer, drawing).toStdString(), "") << "maximised";
-  Picture(Main.Get(), QString("tiled.%1").arg(role.desk));
+  Picture(Main.Get(), QString("tiled.%1.%2").arg(std::get<0>(GetParam()), role.desk));
   const std::vector<QRect> maximized = bounds();
   ASSERT_TRUE(resize(false));
   // On a sheet smaller than the drawing the windows follow its edges, and may cover one another, but those that the
   // user can't size stay clear of each other.
   EXPECT_EQ(OverlappingFixedWindows(layer).toStdString(), "") << "smaller";
-  Picture(Main.Get(), QString("tiled.%1.smaller").arg(role.desk));
+  Picture(Main.Get(), QString("tiled.%1.%2.smaller").arg(std::get<0>(GetParam()), role.desk));
   const std::vector<QRect> smaller = bounds();
 
   // A window maximised on the sheet while the main window changes its size takes its tile again when restored.

@@ -73,6 +73,19 @@ TEST_F(DesktopManager, ANewWindowTakesTheLayoutOfAnOpenOrClosedOne) {
   EXPECT_EQ(OpenAnother(orders)->Frame()->geometry(), QRect(100, 50, 420, 240));
 }
 
+TEST_F(DesktopManager, AShownWindowThatTheSheetCutsStaysWhereItIsWhenDisplayedAgainUntilMostOfItIsOutOfSight) {
+  TfrSample* window = OpenAnother(orders);
+  const QRect sheet = board.Item(board.Active())->SheetRect();
+  const QRect cut(sheet.right() - 249, sheet.top(), 300, 200);
+  window->Frame()->setGeometry(cut);
+  window->Display();
+  EXPECT_EQ(window->Frame()->geometry(), cut);
+
+  window->Frame()->move(sheet.right() - 49, sheet.top());
+  window->Display();
+  EXPECT_TRUE(sheet.contains(window->Frame()->geometry()));
+}
+
 TEST_F(DesktopManager, AWindowThatNothingShapesTakesThePlaceOfTheOneLeftTheLongestThatShows) {
   TVynBrowseAction* quotes = shell->Browse("Quotes", {.caption = "Quotes"}, {});
   TVynBrowseAction* deals = shell->Browse("Deals", {.caption = "Deals"}, {});

@@ -129,9 +129,11 @@ void TfrBaseChild::FrameSetup() {
 
 void TfrBaseChild::Display() {
   if (fFrame) {
-    // A frame that shows already stays where it is.
-    if (!fFrame->isHidden()) fFrame->SetLocation(fFrame->Location());
-    if (OutOfScreen()) fFrame->ResetLocation();
+    // A frame that shows already stays where it is while most of it is in sight: a sheet that has shrunk since may
+    // have cut it, which doesn't make it the next one of the cascade, over the others.
+    const bool shown = !fFrame->isHidden();
+    if (shown) fFrame->SetLocation(fFrame->Location());
+    if (OutOfScreen(!shown && Desktop().Snapping().KeepInside)) fFrame->ResetLocation();
     fFrame->Display();
     if (fDisplayCount == 0 && Desktop().Status() == mdiRegular) fFrame->SetFocus();
   }
@@ -153,11 +155,15 @@ void TfrBaseChild::Activate(const PVynContext& /*context*/) {
 }
 
 bool TfrBaseChild::OutOfScreen() const {
+  return OutOfScreen(Desktop().Snapping().KeepInside);
+}
+
+bool TfrBaseChild::OutOfScreen(bool whole) const {
   if (!fFrame || !fFrame->Layer()) return false;
   const QRect bounds(fFrame->Location(), fFrame->size());
   const QRect visible = bounds & fFrame->Layer()->SheetRect();
   if (visible.isEmpty()) return true;
-  return Desktop().Snapping().KeepInside ? visible != bounds : Area(bounds) > 4 * Area(visible);
+  return whole ? visible != bounds : Area(bounds) > 4 * Area(visible);
 }
 
 void TfrBaseChild::SaveLayout(const TXmlNode& node, TLayoutMode mode) {

@@ -104,8 +104,10 @@ public:
   virtual void Activate(const PVynContext& context);
   virtual void RequestUpdate() {}
   void SettingsChanged() override {}
-  /// Whether too little of the frame lies on its sheet.
+  /// Whether too little of the frame lies on its sheet: any of it off the sheet where snapping keeps frames inside.
   bool OutOfScreen() const;
+  /// The same with any of it off the sheet (`whole`), or most of it.
+  bool OutOfScreen(bool whole) const;
 
   void SaveLayout(const TXmlNode& node, TLayoutMode mode);
   /// An error is shown to the user, and the window keeps what was read so far.
