@@ -85,15 +85,16 @@ protected:
   }
 };
 
-INSTANTIATE_TEST_SUITE_P(PracticeUsers, FirstDesk,
-                         Combine(Values("English", "Russian"), Values(RoleDesk{simulator::kTrader, "Trading"},
-                                                                      RoleDesk{simulator::kManager, "FirmManager"},
-                                                                      RoleDesk{simulator::kFirmAdmin, "FirmAdmin"},
-                                                                      RoleDesk{simulator::kOperator, "TechAdmin"},
-                                                                      RoleDesk{simulator::kClearer, "ClearAdmin"})),
-                         [](const TestParamInfo<FirstDesk::ParamType>& test) {
-                           return std::string(std::get<0>(test.param)) + '_' + std::get<1>(test.param).user.id;
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    PracticeUsers, FirstDesk,
+    Combine(Values("English", "Russian"),
+            Values(RoleDesk{simulator::kTrader, "Trading"}, RoleDesk{simulator::kManager, "FirmManager"},
+                   RoleDesk{simulator::kFirmAdmin, "FirmAdmin"}, RoleDesk{simulator::kOperator, "TechAdmin"},
+                   RoleDesk{simulator::kClearer, "ClearAdmin"}, RoleDesk{simulator::kRival, "Trading"},
+                   RoleDesk{simulator::kClient1, "Trading"})),
+    [](const TestParamInfo<FirstDesk::ParamType>& test) {
+      return std::string(std::get<0>(test.param)) + '_' + std::get<1>(test.param).user.id;
+    });
 
 TEST_P(FirstDesk, OpensTheWindowsOfTheRolesMainJobsWithTheirHeadersAndCellsWhole) {
   const auto& [language, role] = GetParam();
