@@ -265,13 +265,7 @@ void TdlgTransReport::DoShow() {
   if (fEnhancedMode) fPreview->FitColumns();
   const bool stored = HasStoredSize(*this);
   QTimer::singleShot(0, this, [this, stored] {
-    if (!stored) {
-      const QPoint center = frameGeometry().center();
-      ExpandFormToFitGrid(this, gridUsTrades);
-      QRect bounds = frameGeometry();
-      bounds.moveCenter(center);
-      move(bounds.topLeft());
-    }
+    if (!stored) ExpandFormToFitGrid(this, gridUsTrades);
     // The preview's columns, side by side, may want more than a small screen's dialog has; the dialog widens for them
     // where its screen has the room.
     if (fEnhancedMode) fPreview->FitDialog(!stored);

@@ -104,13 +104,7 @@ TModalResult TdlgViewReport::Execute(TArgs args) {
 void TdlgViewReport::DoShow() {
   TdlgBase::DoShow();
   gridTrades->OptimizeColumns();
-  QTimer::singleShot(0, this, [this] {
-    const QPoint center = frameGeometry().center();
-    ExpandFormToFitGrid(this, gridTrades);
-    QRect bounds = frameGeometry();
-    bounds.moveCenter(center);
-    move(bounds.topLeft());
-  });
+  QTimer::singleShot(0, this, [this] { ExpandFormToFitGrid(this, gridTrades); });
 }
 
 }  // namespace salvent

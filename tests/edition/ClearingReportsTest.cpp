@@ -498,6 +498,9 @@ TEST_F(ClearingReports, ViewTheTradesOfASentReport) {
   ASSERT_TRUE(WaitFor([&] { return ReportStatus("4503") == "O"; }));
 
   TfrBaseBrowse* sent = OpenOn("SentReports", "REPORTNO", "4503");
+  // By a main window at the right edge of a laptop's screen, the dialog widens for its columns away from that edge.
+  const QRect laptop = LaptopScreen().availableGeometry();
+  Main->SetBounds(laptop.adjusted(laptop.width() / 2, 0, 0, 0));
   Modals.Drive([&](TForm& dialog) {
     EXPECT_EQ(dialog.Caption(), "Trades of report #4503");
     auto* grid = Child<TVynGrid>(&dialog, "gridTrades");
@@ -508,6 +511,7 @@ TEST_F(ClearingReports, ViewTheTradesOfASentReport) {
     Settle();
     Picture(&dialog, "report-trades");
     EXPECT_THAT(ClippedTexts(dialog), IsEmpty());
+    EXPECT_TRUE(laptop.contains(dialog.frameGeometry())) << dialog.frameGeometry().right();
     Click(&dialog, "Close");
   });
   ChooseFromRowMenu(sent, "&View Report Trades...");

@@ -8,6 +8,7 @@
 #include "ui/controls/grid/CellTextWriter.h"
 #include "ui/controls/grid/GridHeaderMouse.h"
 #include "ui/controls/grid/GridPainter.h"
+#include "ui/framework/forms/ScreenPlacement.h"
 #include "ui/toolkit/layout/Layout.h"
 
 namespace salvent {
@@ -131,10 +132,14 @@ void TTavroGrid::focusOutEvent(QFocusEvent* event) {
 
 void ExpandFormToFitGrid(QWidget* form, const TTavroGrid* grid) {
   constexpr QMargins screenMargins{96, 64, 96, 64};
-  QSize area = form->screen()->availableGeometry().marginsRemoved(screenMargins).size();
+  const QRect workArea = form->screen()->availableGeometry();
+  QSize area = workArea.marginsRemoved(screenMargins).size();
   area.setWidth(std::min(area.width(), DialogWidthLimit));
   const QSize desired(grid->GetDesiredWidth(), grid->GetDesiredHeight(grid->RowCount()));
+  const QRect before = form->frameGeometry();
+  const QSize border = before.size() - form->size();
   form->resize((form->size() + desired - grid->size()).boundedTo(area).expandedTo(form->size()));
+  form->move(PlaceInside(CenteredIn(form->size() + border, before), workArea));
 }
 
 }  // namespace salvent

@@ -273,7 +273,8 @@ private:
 };
 
 /// Grows a form so that its grid shows all columns and rows, as far as the screen allows and no wider than a dialog
-/// opens; beyond that the grid scrolls.
+/// opens; beyond that the grid scrolls. The form grows around its centre, and away from an edge of its screen that it
+/// would cross.
 void ExpandFormToFitGrid(QWidget* form, const TTavroGrid* grid);
 
 }  // namespace salvent

@@ -93,11 +93,7 @@ void TdlgOrderPacket::DoShow() {
     QTimer::singleShot(0, this, [this] {
       TfrmBaseOrderPacket* frame = ActiveFrame();
       if (!frame) return;
-      const QPoint center = frameGeometry().center();
       ExpandFormToFitGrid(this, frame->Grid);
-      QRect bounds = frameGeometry();
-      bounds.moveCenter(center);
-      move(bounds.topLeft());
     });
   }
 }
