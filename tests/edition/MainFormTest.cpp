@@ -365,7 +365,7 @@ INSTANTIATE_TEST_SUITE_P(PracticeOperator, MenuWindows,
                          Values(std::tuple{"English", RoleDesk{simulator::kOperator, "TechAdmin"}}),
                          [](const TestParamInfo<MenuWindows::ParamType>&) { return std::string("English"); });
 
-TEST_P(MenuWindows, OpenInPlacesOfTheDeskWithTheirRowsAndColumnsAndLeaveTheActiveOneInSight) {
+TEST_P(MenuWindows, OpenInFrontAtTheCascadeWithTheirRowsAndColumnsAndLeaveTheDeskAsItLies) {
   LogOn(simulator::kOperator);
   ASSERT_TRUE(WaitFor(
       [&] { return WindowCodes().size() >= 6 && TmdlAlgo::Instance() && TmdlAlgo::Instance()->Connected(); }, 20000));
@@ -378,9 +378,6 @@ TEST_P(MenuWindows, OpenInPlacesOfTheDeskWithTheirRowsAndColumnsAndLeaveTheActiv
   std::vector<QRect> taken;
   for (const char* action : {"Quotes", "Firms", "AlgoFirms"}) {
     SCOPED_TRACE(action);
-    const TMDIFrame* before = Main->MDIManager().GetActiveFrame(false);
-    ASSERT_TRUE(before);
-    const QRect kept = before->geometry();
     ASSERT_TRUE(Choose(*bar, action));
     ASSERT_TRUE(WaitFor([&] {
       const TfrBaseChild* child = Main->MDIManager().GetActiveChild();
@@ -391,15 +388,21 @@ TEST_P(MenuWindows, OpenInPlacesOfTheDeskWithTheirRowsAndColumnsAndLeaveTheActiv
     }));
     const TfrBaseChild* opened = Main->MDIManager().GetActiveChild();
     const QRect place = opened->Frame()->geometry();
-    EXPECT_THAT(desk, Contains(place));
-    EXPECT_FALSE(place.intersects(kept));
-    EXPECT_THAT(taken, Not(Contains(place)));
+    // Each goes to the next place of the cascade, so that the caption of the one before still shows, and no window
+    // takes the exact place of a window of the desk.
+    const int step = 16 * static_cast<int>(taken.size());
+    EXPECT_EQ(place.topLeft(), QPoint(step, step));
+    EXPECT_THAT(desk, Not(Contains(place)));
     taken.push_back(place);
     const auto* grid = dynamic_cast<const TfrBaseBrowse*>(opened)->Grid;
     EXPECT_TRUE(grid->Header().Options.Has(thoVisible));
     EXPECT_GT(grid->ColCount(), 1);
     Picture(Main.Get(), QString("menu-window.%1").arg(action));
   }
+  std::vector<QRect> lies;
+  for (const QPointer<TfrBaseChild>& child : Main->MDIManager().Children()) lies.push_back(child->Frame()->geometry());
+  lies.resize(desk.size());
+  EXPECT_EQ(lies, desk);
   QString cut;
   EXPECT_TRUE(WaitFor([&] { return (cut = (CutHeaders(*Main) + CutCells(*Main)).join('\n')).isEmpty(); }))
       << cut.toStdString();

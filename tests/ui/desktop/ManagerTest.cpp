@@ -86,18 +86,20 @@ TEST_F(DesktopManager, AShownWindowThatTheSheetCutsStaysWhereItIsWhenDisplayedAg
   EXPECT_TRUE(sheet.contains(window->Frame()->geometry()));
 }
 
-TEST_F(DesktopManager, AWindowThatNothingShapesTakesThePlaceOfTheOneLeftTheLongestThatShows) {
+TEST_F(DesktopManager, AWindowThatNothingShapesOpensAtTheNextPlaceOfTheCascadeAndLeavesTheOthersWhereTheyLie) {
   TVynBrowseAction* quotes = shell->Browse("Quotes", {.caption = "Quotes"}, {});
   TVynBrowseAction* deals = shell->Browse("Deals", {.caption = "Deals"}, {});
-  // Beside the window that the user works in, and nothing else, a window goes to the next place of the cascade.
-  OpenAnother(orders)->Frame()->setGeometry(0, 0, 300, 200);
-  TfrSample* second = OpenAnother(trades);
-  EXPECT_EQ(second->Frame()->pos(), QPoint(16, 16));
-  second->Frame()->setGeometry(300, 0, 300, 200);
+  // Two windows side by side, as a desk lays them.
+  TMDIFrame* left = OpenAnother(orders)->Frame();
+  left->setGeometry(0, 0, 300, 200);
+  TMDIFrame* right = OpenAnother(trades)->Frame();
+  EXPECT_EQ(right->pos(), QPoint(16, 16));
+  right->setGeometry(300, 0, 300, 200);
 
-  EXPECT_EQ(OpenAnother(quotes)->Frame()->geometry(), QRect(0, 0, 300, 200));
-  // The orders lie under the quotes now, and the user works in these.
-  EXPECT_EQ(OpenAnother(deals)->Frame()->geometry(), QRect(300, 0, 300, 200));
+  EXPECT_EQ(OpenAnother(quotes)->Frame()->pos(), QPoint(32, 32));
+  EXPECT_EQ(OpenAnother(deals)->Frame()->pos(), QPoint(48, 48));
+  EXPECT_EQ(left->geometry(), QRect(0, 0, 300, 200));
+  EXPECT_EQ(right->geometry(), QRect(300, 0, 300, 200));
 }
 
 TEST_F(DesktopManager, AFailedWindowLeavesNothingBehind) {

@@ -169,8 +169,7 @@ private:
   /// The active board's sheets, with `first` before the others.
   std::vector<TQRALayer*> LayersFrom(TQRALayer* first) const;
   TfrBaseChild* FindSimilar(const TChildClass& childClass, IVynContext& context) const;
-  void LoadInitialLayout(TfrBaseChild& child, TQRALayer& layer);
-  void TakeLeastUsedPlace(TfrBaseChild& child, TQRALayer& layer);
+  void LoadInitialLayout(TfrBaseChild& child, TQRALayer& layer) const;
   TXmlNode FindLayout(TQRALayer& layer, const TfrBaseChild& child) const;
   std::vector<TfrBaseChild*> Twins(const TfrBaseChild& child) const;
   void StoreClosedLayout(TfrBaseChild& child, TQRALayer& layer);

@@ -119,44 +119,15 @@ TfrBaseChild* TMDIManager::FindSimilar(const TChildClass& childClass, IVynContex
   return nullptr;
 }
 
-void TMDIManager::LoadInitialLayout(TfrBaseChild& child, TQRALayer& layer) {
+/// A window that nothing shapes opens at the next place of the sheet's cascade, in front of the others and offset from
+/// the last one placed so, rather than in the place of a window that it would then hide from sight.
+void TMDIManager::LoadInitialLayout(TfrBaseChild& child, TQRALayer& layer) const {
   if (const TXmlNode lastUsed = FindLayout(layer, child)) return child.LoadLayout(lastUsed, lmLastUsed);
   const TXmlNode pattern = Settings().Templates().Find(child.Class().LayoutName, child.LayoutCode(), {}, true, false);
   if (pattern) {
     child.LoadLayout(pattern, lmTemplate);
   } else {
     child.SetDefaultLayout();
-    TakeLeastUsedPlace(child, layer);
-  }
-}
-
-/// A window that nothing shapes opens in the place of a window of its sheet, with its size and edges, as the windows of
-/// a desk lie side by side: of the one that the user has left the longest and that no window covers. The window that
-/// the user works in stays in sight. On a sheet without such a window it goes to the next place of the cascade.
-void TMDIManager::TakeLeastUsedPlace(TfrBaseChild& child, TQRALayer& layer) {
-  TMDIFrame* frame = child.Frame();
-  if (!frame) return;
-  const auto shows = [frame](const TMDIFrame* other) {
-    return other && other != frame && other->isVisible() && other->Status() == TWindowState::wsNormal;
-  };
-  const auto covered = [&](const TMDIFrame* other) {
-    const QObjectList& stack = other->parentWidget()->children();
-    for (qsizetype above = stack.indexOf(other) + 1; above < stack.size(); ++above) {
-      const auto* front = qobject_cast<const TMDIFrame*>(stack[above]);
-      if (shows(front) && front->geometry().contains(other->geometry())) return true;
-    }
-    return false;
-  };
-  std::vector<const TMDIFrame*> used;
-  for (int index = 0; index < layer.Count(); ++index) {
-    if (shows(layer.MRU(index))) used.push_back(layer.MRU(index));
-  }
-  for (auto place = used.rbegin(); place != used.rend() && *place != used.front(); ++place) {
-    if (covered(*place)) continue;
-    const TSnappingPause pause(Snapping());
-    frame->setGeometry((*place)->geometry());
-    frame->SetLocation((*place)->pos());
-    return;
   }
 }
 
