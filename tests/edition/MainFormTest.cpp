@@ -216,7 +216,11 @@ using DeskTiling = FirstDesk;
 INSTANTIATE_TEST_SUITE_P(PracticeDesks, DeskTiling,
                          Values(std::tuple{"English", RoleDesk{simulator::kTrader, "RFS"}},
                                 std::tuple{"Russian", RoleDesk{simulator::kTrader, "RFS"}},
-                                std::tuple{"English", RoleDesk{simulator::kOperator, "TechAdmin"}}),
+                                std::tuple{"English", RoleDesk{simulator::kTrader, "Trading"}},
+                                std::tuple{"English", RoleDesk{simulator::kManager, "FirmManager"}},
+                                std::tuple{"English", RoleDesk{simulator::kFirmAdmin, "FirmAdmin"}},
+                                std::tuple{"English", RoleDesk{simulator::kOperator, "TechAdmin"}},
+                                std::tuple{"English", RoleDesk{simulator::kClearer, "ClearAdmin"}}),
                          [](const TestParamInfo<DeskTiling::ParamType>& test) {
                            return std::string(std::get<0>(test.param)) + '_' + std::get<1>(test.param).desk;
                          });
