@@ -216,6 +216,7 @@ using DeskTiling = FirstDesk;
 INSTANTIATE_TEST_SUITE_P(PracticeDesks, DeskTiling,
                          Values(std::tuple{"English", RoleDesk{simulator::kTrader, "RFS"}},
                                 std::tuple{"Russian", RoleDesk{simulator::kTrader, "RFS"}},
+                                std::tuple{"English", RoleDesk{simulator::kTrader, "Algo"}},
                                 std::tuple{"English", RoleDesk{simulator::kTrader, "Trading"}},
                                 std::tuple{"English", RoleDesk{simulator::kManager, "FirmManager"}},
                                 std::tuple{"English", RoleDesk{simulator::kFirmAdmin, "FirmAdmin"}},
@@ -227,17 +228,19 @@ INSTANTIATE_TEST_SUITE_P(PracticeDesks, DeskTiling,
 
 TEST_P(DeskTiling, SharesALargerSheetAsDrawnAndComesBackToTheSameTilesAfterAnyChangeOfSize) {
   const RoleDesk& role = std::get<1>(GetParam());
-  const QString file = role.desk == std::string("RFS") ? SALVENT_SOURCE_ROOT "/resources/layouts/RFS_sheet_layout.xml"
-                                                       : MainExecutablePath() + "Layouts/" + role.desk + ".xml";
+  // The sheets of the request-for-stream and algo modules come with their sessions; the others are a role's desk.
+  const std::string module = role.desk == std::string("RFS") ? "RFS" : role.desk == std::string("Algo") ? "ALGO" : "";
+  const QString file = module.empty()    ? MainExecutablePath() + "Layouts/" + role.desk + ".xml"
+                       : module == "RFS" ? SALVENT_SOURCE_ROOT "/resources/layouts/RFS_sheet_layout.xml"
+                                         : SALVENT_SOURCE_ROOT "/resources/layouts/algo_sheet_layout.xml";
   const TXmlNode sheetNode = LoadXmlFile(file).Child("Board").Child("Sheets").Child("Sheet");
   ASSERT_TRUE(sheetNode);
   const Drawing drawing(sheetNode);
-  if (sheetNode.HasAttr("ID")) {
-    // The request-for-stream module brings its sheet with its session.
+  if (!module.empty()) {
     TTEConnections& connections = Settings().Globals().Connections();
-    TTESessionConfig& session = connections.Current().Session("RFS");
+    TTESessionConfig& session = connections.Current().Session(QString::fromStdString(module));
     session.Enabled = true;
-    session.Bridge.SetHosts(QString::fromStdString(Simulator.Rfs().Host()));
+    session.Bridge.SetHosts(QString::fromStdString(module == "RFS" ? Simulator.Rfs().Host() : Simulator.Algo().Host()));
     session.Bridge.SetServer("PRACTICE");
     dynamic_cast<TValidataConfig&>(session.Bridge.CryptoConfig()).Secure = false;
     connections.Flush();
