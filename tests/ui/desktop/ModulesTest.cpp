@@ -35,6 +35,10 @@ TEST_F(ActionModule, IsOnTheBusWhileItLives) {
   TBroardcastManager& bus = shell->BroadcastManager();
   EXPECT_EQ(bus.FindContextAction(shell, "LIMITS"), module->Limits);
   EXPECT_EQ(bus.FindAction(shell, "SheetsToolbar"), nullptr);
+  // Looked up many at once, the actions are those found one by one.
+  const auto byName = bus.ActionsByName(shell);
+  EXPECT_EQ(byName.at("limits"), bus.FindAction(shell, "Limits"));
+  EXPECT_FALSE(byName.contains("SheetsToolbar"));
   EXPECT_EQ(bus.ActionLists().size(), 2);
 
   Free(module);

@@ -8,12 +8,17 @@
 namespace salvent {
 namespace {
 
-template <class Action>
-Action* FindInModules(const QObject* component, const QString& name) {
+/// The component first, then the modules.
+std::vector<const QObject*> Owners(const QObject* component) {
   std::vector<const QObject*> owners;
   if (component) owners.push_back(component);
   owners.insert(owners.end(), TmdlBaseActions::All().begin(), TmdlBaseActions::All().end());
-  for (const QObject* owner : owners) {
+  return owners;
+}
+
+template <class Action>
+Action* FindInModules(const QObject* component, const QString& name) {
+  for (const QObject* owner : Owners(component)) {
     // Most children are widgets and actions of other names: the name rules them out before the cast.
     for (QObject* child : owner->children()) {
       if (!SameText(child->objectName(), name)) continue;
@@ -41,6 +46,17 @@ std::vector<TActionList*> TBroardcastManager::ActionLists() const {
 
 TAction* TBroardcastManager::FindAction(const QObject* component, const QString& name) const {
   return FindInModules<TAction>(component, name);
+}
+
+std::unordered_map<QString, TAction*, TextHash, TextEqual> TBroardcastManager::ActionsByName(
+    const QObject* component) const {
+  std::unordered_map<QString, TAction*, TextHash, TextEqual> actions;
+  for (const QObject* owner : Owners(component)) {
+    for (QObject* child : owner->children()) {
+      if (auto* action = qobject_cast<TAction*>(child)) actions.try_emplace(action->objectName(), action);
+    }
+  }
+  return actions;
 }
 
 TVynContextAction* TBroardcastManager::FindContextAction(const QObject* component, const QString& name) const {

@@ -1,9 +1,11 @@
 #pragma once
 
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
 #include "foundation/broadcast/BroadcastBus.h"
+#include "platform/Text.h"
 
 class QObject;
 
@@ -25,6 +27,8 @@ public:
   // These look among the component's own actions first, ignore letter case, and give null when there is none.
   TAction* FindAction(const QObject* component, const QString& name) const;
   TVynContextAction* FindContextAction(const QObject* component, const QString& name) const;
+  /// What FindAction gives for each name, for many names at once. It holds while no action comes or goes.
+  std::unordered_map<QString, TAction*, TextHash, TextEqual> ActionsByName(const QObject* component) const;
 
 protected:
   void ListenerRegistered(IBroadcastListener& listener) override;
