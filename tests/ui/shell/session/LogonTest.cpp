@@ -235,6 +235,9 @@ TEST_F(Logon, ShowsWhileTheSessionLastsThatItsChannelIsNotEncrypted) {
 /// As every window, the connection information reads in the language that the terminal has when it opens, which the
 /// names of its sessions follow, also in what it says of them.
 TEST_F(Logon, NamesTheSessionsOfTheConnectionInformationInTheLanguageThatItOpensIn) {
+  // The clearing session stays on its way in, so that the dialog says of it that it is unavailable.
+  Simulator.Clearing().Inject(simulator::Fault::Stall().On(simulator::Request::Logon));
+  const auto resume = qScopeGuard([this] { Simulator.Clearing().Resume(); });
   LogOn();
   Translator().SetLanguage("Russian");
   const auto english = qScopeGuard([] { Translator().SetLanguage("English"); });
