@@ -107,6 +107,50 @@ TEST_F(Browse, FitsItsColumnsToItsRowsAsTheyComeAndChangeUnlessTheUserHasSizedOn
   }
 }
 
+TEST_F(Browse, KeepsAColumnSizedByHandAndGrowsTheOthersToRowsTheFirstFitPassedOver) {
+  TestTable notes(Session.Store, "NOTES", "CODE key text 12, NOTE text 40");
+  const QString wide = "WWWWWWWWWWWW";
+  for (int i = 0; i < 2000; ++i)
+    notes->Insert({QString("MMMMMM%1").arg(i, 4, 10, QChar('0')), i == 1001 ? wide : "iiiiiiiiiiiiiiiiii"});
+  TVynBrowseAction* action = Declare("NOTES", {.table = "NOTES", .order = "CODE", .options = {boNoLoadTable}});
+  TfrBaseBrowse* window = Open(action);
+  ASSERT_EQ(window->Grid->RowCount(), 2000);
+  Settle();
+  TVynGridColumn* code = window->Grid->Columns().Find("CODE");
+  TVynGridColumn* note = window->Grid->Columns().Find("NOTE");
+  ASSERT_TRUE(code && note);
+  const auto room = [&](const TfrBaseBrowse* shown) {
+    return (shown->Grid->GetActualColBounds(shown->Grid->Columns().Find("NOTE")->Index()) - TTavroGrid::CellPadding)
+        .width();
+  };
+  const int needed = window->Grid->fontMetrics().horizontalAdvance(wide);
+  ASSERT_LT(room(window), needed);
+
+  // As a drag of the header's edge does; narrower than its codes, which it must not grow back to.
+  const int sized = std::max(code->Width() / 2, code->MinWidth());
+  ASSERT_LT(sized, code->Width());
+  code->SetWidth(sized);
+  window->Grid->SetTopRow(1001);
+  ASSERT_EQ(window->Grid->GetCellText({note->Index(), 1001}), wide);
+  EXPECT_TRUE(WaitFor([&] { return room(window) >= needed; })) << room(window) << " of " << needed;
+  EXPECT_EQ(code->Width(), sized);
+
+  // Reloaded, the layout keeps the user's width, while the other columns still widen to their rows.
+  const TXmlNode layout = TXmlNode::Create("Table");
+  window->SaveLayout(layout, lmComplete);
+  for (const TXmlNode& column : layout.Child("Template").Children("Column")) {
+    if (column.GetAttr("Name") == "NOTE") column.SetIntAttr("Width", note->MinWidth());
+  }
+  auto* copy =
+      qobject_cast<TfrBaseBrowse*>(Shell->MDIManager().AppendChild(&window->Class(), action->Prepare(), layout, true));
+  ASSERT_TRUE(copy);
+  copy->Display();
+  ASSERT_TRUE(WaitFor([&] { return copy->Grid->RowCount() == 2000; }));
+  copy->Grid->SetTopRow(1001);
+  EXPECT_TRUE(WaitFor([&] { return room(copy) >= needed; })) << room(copy) << " of " << needed;
+  EXPECT_EQ(copy->Grid->Columns().Find("CODE")->Width(), sized);
+}
+
 std::vector<double> PricesOf(const TfrBaseBrowse& window) {
   std::vector<double> prices;
   for (const TVynRecord* row : window.GetDataSet()->Records()) prices.push_back(row->GetDataN("PREVPRICE").ToDouble());

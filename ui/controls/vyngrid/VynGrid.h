@@ -59,14 +59,16 @@ public:
   /// Gives each visible column the width of its contents. `sampled` measures the rows out of sight from a sample of
   /// them, as a grid that grows to fit can afford: a cell that shows cut when it is scrolled to widens its column.
   void OptimizeColumns(bool sampled = false);
-  /// Widens each visible column that its contents need wider, and narrows none.
+  /// Widens each visible column that its contents need wider, and narrows none; a column that doesn't grow to fit
+  /// stays.
   void WidenColumns();
 
   bool FormatCell(TCellCanvas& canvas, QRect& rect, QPoint cell, TKelmaDrawStates states) override;
   void RenderCell(TCellCanvas& canvas, QRect& rect, QPoint cell, TKelmaDrawStates states) override;
 
   TVynSearchMode SearchMode = vsmGrid;
-  /// Set, a column widens to the rows in sight whenever one of its cells shows a text shortened.
+  /// Set, a column widens to the rows in sight whenever one of its cells shows a text shortened, unless the column's
+  /// own GrowToFit is cleared.
   bool GrowToFit = false;
   /// The last word on every cell text.
   TVynGridTextEvent OnGetText;

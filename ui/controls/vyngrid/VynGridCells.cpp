@@ -66,7 +66,7 @@ void TVynGrid::RenderCell(TCellCanvas& canvas, QRect& rect, QPoint cell, TKelmaD
   TVynGridColumn* column = ColumnByCell(cell.x());
   const bool shortened = TextWriter().Draw(canvas, rect, GetRecordText(column, row), column->CellAlignment(),
                                            OverflowOf(column->Shorten, *source));
-  if (shortened && GrowToFit && column->Visible()) {
+  if (shortened && GrowToFit && column->GrowToFit && column->Visible()) {
     if (fGrowing.isEmpty()) QTimer::singleShot(0, this, [this] { GrowColumns(); });
     fGrowing.insert(cell.x());
   }
@@ -80,6 +80,7 @@ void TVynGrid::GrowColumns() {
     for (const int col : growing) {
       if (col >= ColCount()) continue;
       TVynGridColumn* column = ColumnByCell(col);
+      if (!column->GrowToFit) continue;
       if (const int width = column->OptimalWidth(GrowBudget); width > column->Width()) column->SetWidth(width);
     }
   });
@@ -153,7 +154,7 @@ void TVynGrid::OptimizeColumns(bool sampled) {
 void TVynGrid::WidenColumns() {
   BatchLayout([this] {
     for (TVynGridColumn* column : Columns().Items()) {
-      if (!column->Visible()) continue;
+      if (!column->Visible() || !column->GrowToFit) continue;
       if (const int width = column->OptimalWidth(std::max(OptimizeBudget / ColCount(), 1)); width > column->Width())
         column->SetWidth(width);
     }

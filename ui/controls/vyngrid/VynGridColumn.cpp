@@ -125,7 +125,7 @@ int TVynGridColumn::WidestCell(int milliseconds) const {
   const int lastVisible = grid.TopRow() + grid.VisibleRowCount();
   // A grid that grows its columns to the cells that it paints cut can do with a sample of the rows out of sight.
   const int outOfSight = grid.RowCount() - std::min(grid.RowCount(), lastVisible + 1) + grid.TopRow();
-  const int step = grid.fSampledFit && grid.GrowToFit ? std::max(1, outOfSight / FitSample) : 1;
+  const int step = grid.fSampledFit && grid.GrowToFit && GrowToFit ? std::max(1, outOfSight / FitSample) : 1;
   for (int row = grid.TopRow(); row < grid.RowCount() && (row <= lastVisible || !deadline.hasExpired());
        row += row < lastVisible ? 1 : step) {
     measure(row);

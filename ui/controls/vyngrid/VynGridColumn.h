@@ -34,6 +34,9 @@ public:
   int OptimalWidth(int milliseconds) const override;
 
   TTextShortenStyle Shorten = tsAuto;
+  /// Cleared, the column keeps its width while the grid grows the others to fit their cells, as one that the user has
+  /// sized does.
+  bool GrowToFit = true;
 
 protected:
   int MeasureWidth() const override;

@@ -58,11 +58,12 @@ TfrBaseBrowse::TfrBaseBrowse(QWidget* owner) : TfrBaseDisplay(owner) {
   On(Grid, &TTavroGrid::OnDblClick, [this] { RunDefaultAction(); });
   On(Grid, &TTavroGrid::OnRowNoChange, [this] { RowCountChanged(); });
   On(Grid, &TTavroGrid::OnFocusCell, [this] { FocusChanged(); });
-  // The user has begun to shape the window; it stays as they made it.
-  On(Grid, &TTavroGrid::OnColumnSized, [this] {
+  // The user has begun to shape the window: the column sized keeps its width, and the others still grow to cells that
+  // show cut, as the rows that the first fit passed over.
+  On(Grid, &TTavroGrid::OnColumnSized, [this](int col) {
     fFitDue = false;
     fWidenDue = false;
-    Grid->GrowToFit = false;
+    if (TVynGridColumn* column = Grid->ColumnByCell(col)) column->GrowToFit = false;
   });
   Grid->OnKeyDown = [this](const TKeyStroke& key) { return HandleKey(key); };
 

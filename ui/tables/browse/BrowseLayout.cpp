@@ -74,6 +74,7 @@ void TfrBaseBrowse::SaveTemplate(const TXmlNode& node) const {
     element.SetAttr("Name", column->Mapping());
     if (!column->Visible()) element.SetBoolAttr("Visible", false);
     if (column->CustomWidth()) element.SetIntAttr("Width", column->Width());
+    if (!column->GrowToFit) element.SetBoolAttr("GrowToFit", false);
     if (!column->Caption().isEmpty()) element.SetAttr("Caption", column->Caption());
     if (const QString align = AlignmentName(column->Alignment()); !align.isEmpty()) element.SetAttr("Align", align);
   }
@@ -100,6 +101,7 @@ void TfrBaseBrowse::LoadTemplate(const TXmlNode& node) {
       column->SetIndex(place++);
       column->SetVisible(element.GetBoolAttr("Visible", true));
       column->SetWidth(element.GetIntAttr("Width"));
+      column->GrowToFit = element.GetBoolAttr("GrowToFit", true);
       column->SetCaption(element.GetAttr("Caption"));
       column->SetAlignment(AlignmentOf(element.GetAttr("Align")));
     }
