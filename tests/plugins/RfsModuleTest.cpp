@@ -263,6 +263,12 @@ TEST_F(RfsModule, SaysOnceThatItsSystemRefusedTheUserButMakesACutLinkAgain) {
   LogOn(simulator::kClearer);
   TQelClient& rfs = *Module->Client();
   ASSERT_TRUE(test::WaitFor([&] { return !rfs.Refusal().isEmpty(); })) << rfs.ErrorMessage().toStdString();
+  // The status line says it as the logon is refused; what the terminal does next may say something else there.
+  const QString said =
+      "The Request for Stream FX service refused the logon: (301) Invalid user or password. It isn't "
+      "tried again until you log on anew.";
+  const auto* status = Main->findChild<QLabel*>("StatusText");
+  EXPECT_TRUE(test::WaitFor([&] { return status->text() == said; })) << status->text().toStdString();
   const int logons = Simulator.Rfs().Count(Request::Logon);
   int ticks = 0;
   QObject::connect(Main->findChild<QTimer*>("UpdateTimer"), &QTimer::timeout, Main.Get(), [&] { ++ticks; });
@@ -270,10 +276,6 @@ TEST_F(RfsModule, SaysOnceThatItsSystemRefusedTheUserButMakesACutLinkAgain) {
 
   EXPECT_EQ(Simulator.Rfs().Count(Request::Logon), logons);
   EXPECT_EQ(rfs.Refusal(), "(301) Invalid user or password");
-  const QString said =
-      "The Request for Stream FX service refused the logon: (301) Invalid user or password. It isn't "
-      "tried again until you log on anew.";
-  EXPECT_EQ(Main->findChild<QLabel*>("StatusText")->text(), said);
   TStatusPanel& panel = *Module->StatusPanel();
   EXPECT_TRUE(panel.isVisible());
   EXPECT_EQ(panel.FillColor(), QColor(0xC8, 0xC8, 0xC8));
