@@ -41,12 +41,24 @@ QStringList CutHeaders(const QWidget& window) {
   return cut;
 }
 
+namespace {
+
+bool InView(const TVynGrid& grid, const TVynGridColumn& column) {
+  const QRect bounds = grid.GetActualCellBounds({column.Index(), grid.TopRow()});
+  return bounds.right() >= 0 && bounds.left() < grid.viewport()->width();
+}
+
+}  // namespace
+
 QStringList CutCells(const QWidget& window) {
   QStringList cut;
   for (TVynGrid* grid : window.findChildren<TVynGrid*>()) {
     if (!grid->isVisibleTo(&window) || grid->RowCount() == 0) continue;
     for (TVynGridColumn* column : grid->Columns().Items()) {
       if (!column->Visible() || !column->Binding()) continue;
+      // A grid that grows to fit widens a column as its cut cells are painted, so one scrolled out of the view's sides
+      // is whole by the time it is scrolled in.
+      if (grid->GrowToFit && column->GrowToFit && !InView(*grid, *column)) continue;
       if (const int needed = column->OptimalWidth(0); needed > column->Width()) {
         const QString name = grid->objectName().isEmpty() ? grid->metaObject()->className() : grid->objectName();
         cut << QStringLiteral("%1: \"%2\" has %3 of %4")
