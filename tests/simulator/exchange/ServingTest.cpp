@@ -7,6 +7,7 @@
 
 #include "simulator/exchange/Market.h"
 #include "simulator/exchange/Simulator.h"
+#include "simulator/exchange/serving/Structure.h"
 #include "simulator/gateway/wire/Bytes.h"
 #include "tests/simulator/exchange/support/ExchangeRows.h"
 
@@ -62,9 +63,11 @@ std::vector<WireRow> Split(const Rows& rows) {
 struct Serving : testing::Test {
   std::unique_ptr<ISession> LogOn(const PracticeUser& user, System system = System::Trading,
                                   const std::string& interface = "", const std::string& language = "") {
-    const std::string named = !interface.empty() ? interface : system == System::Trading ? "IFC_Trade9" : "IFC_Trade9R";
+    const std::string named = !interface.empty() ? interface : InterfaceName(system);
+    // The request-for-stream and algo systems take a logon with an empty password.
+    const std::string password = HasOwnInterface(system) ? "" : user.password;
     return SystemFront(exchange, system)
-        .LogOn({{{"USERID", user.id}, {"PASSWORD", user.password}, {"INTERFACE", named}, {"LANGUAGE", language}}});
+        .LogOn({{{"USERID", user.id}, {"PASSWORD", password}, {"INTERFACE", named}, {"LANGUAGE", language}}});
   }
 
   static std::vector<WireRow> Load(ISession& session, const std::string& table, const std::string& params = "") {
@@ -351,26 +354,34 @@ TEST_F(Serving, ServesAFirmsUsersTheUsersAndAccountsOfTheFirmsItActsForAndTheOpe
   const std::set<std::string> northwick{kTrader.firm}, larchfield{kTrustee.firm}, harbour{kRival.firm, kTrustee.firm};
   const std::set<std::string> members{kTrader.firm, kRival.firm, kTrustee.firm};
   const std::set<std::string> every{kTrader.firm, kRival.firm, kTrustee.firm, kOperator.firm, kClearer.firm};
+  // The clearing centre has no users of the request-for-stream and algo systems.
+  const std::set<std::string> traders{kTrader.firm, kRival.firm, kTrustee.firm, kOperator.firm};
   const struct {
     const PracticeUser& user;
     std::set<std::string> users;
     std::set<std::string> accounts;
+    std::set<std::string> algoUsers;
   } cases[] = {
-      {kTrader, northwick, northwick},  {kManager, northwick, northwick}, {kFirmAdmin, northwick, northwick},
-      {kClient1, northwick, northwick}, {kRival, harbour, harbour},       {kTrustee, larchfield, larchfield},
-      {kOperator, every, members},      {kClearer, every, members},
+      {kTrader, northwick, northwick, northwick},    {kManager, northwick, northwick, northwick},
+      {kFirmAdmin, northwick, northwick, northwick}, {kClient1, northwick, northwick, northwick},
+      {kRival, harbour, harbour, harbour},           {kTrustee, larchfield, larchfield, larchfield},
+      {kOperator, every, members, traders},          {kClearer, every, members, traders},
   };
   for (const auto& seen : cases) {
     SCOPED_TRACE(seen.user.id);
     EXPECT_EQ(FirmsSeen(exchange, seen.user, "USERS"), seen.users);
     EXPECT_EQ(FirmsSeen(exchange, seen.user, "TRDACC"), seen.accounts);
     EXPECT_EQ(FirmsSeen(exchange, seen.user, "BANKACC"), seen.accounts);
-    // Every member names the others as counterparties.
+    EXPECT_EQ(FirmsSeen(exchange, seen.user, "ALGO_USERS"), seen.algoUsers);
+    // Every member names the others as counterparties, and the auctions and quotes of the request-for-stream system
+    // name the users of every firm.
     EXPECT_EQ(FirmsSeen(exchange, seen.user, "FIRMS"), every);
+    EXPECT_EQ(FirmsSeen(exchange, seen.user, "RFS_USERS"), traders);
   }
   // The wire serves the same, the clearing system's copy too.
   EXPECT_THAT(Load(*LogOn(kFirmAdmin), "USERS"), SizeIs(5));
   EXPECT_THAT(Load(*LogOn(kFirmAdmin, System::Clearing), "RISK_USERS"), SizeIs(5));
+  EXPECT_THAT(Load(*LogOn(kTrader, System::Algo), "USERS"), SizeIs(2));
 }
 
 TEST_F(Serving, LetsAFirmsAdministratorSetThePasswordsOfItsOwnUsersAndTheOperatorsAnyones) {
