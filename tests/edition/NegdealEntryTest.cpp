@@ -558,13 +558,7 @@ struct NegdealEntryInRussian : NegdealEntry {
 };
 
 TEST_F(NegdealEntryInRussian, ShowsATransfersAmountAndTheExchangesAccountOfItInRussianNumbers) {
-  const std::string reply = Simulator.Execute(simulator::kTrader.id, "COMPLEX_TRANSFER",
-                                              {{"SECBOARD", "TRAN"},
-                                               {"SECCODE", "USD"},
-                                               {"BUYSELL", "S"},
-                                               {"VALUE", "1000000"},
-                                               {"ACCOUNT", OwnAccount},
-                                               {"CPACCOUNT", ClientsAccount}});
+  const std::string reply = TransferDollars("1000000");
   ASSERT_THAT(reply, StartsWith("(100) Transfer #"));
   const QString number = QString::fromStdString(reply).section(u'#', 1).section(u':', 0, 0);
   TfrBaseBrowse* transfers = ShowRow("TransferOrders", {{"TRANSFERNO", number}});
@@ -847,13 +841,7 @@ TEST_P(DeskDialogs, ShowWholeInTheChosenLanguage) {
   ASSERT_NE(ShowRow("Negdeals", {{"DEALNO", QString::fromStdString(deal)}}), nullptr);
   Look("negdeal-info", [this] { Action("OrderInfo").trigger(); });
 
-  Simulator.Execute(simulator::kTrader.id, "COMPLEX_TRANSFER",
-                    {{"SECBOARD", "TRAN"},
-                     {"SECCODE", "USD"},
-                     {"BUYSELL", "S"},
-                     {"VALUE", "5000"},
-                     {"ACCOUNT", OwnAccount},
-                     {"CPACCOUNT", ClientsAccount}});
+  TransferDollars("5000");
   ASSERT_NE(ShowRow("TransferOrders", {{"SECCODE", "USD"}}), nullptr);
   Look("transfer-info", [this] { Action("TransferInfo").trigger(); });
 }

@@ -350,13 +350,7 @@ struct WhatWasChosenInTables : WhatWasChosen, WithParamInterface<TMovingTable> {
                                          {"ACCOUNT", simulator::kTrader.account}}));
     }
     if (name == "ExecutedTransfers") {
-      Simulator.Execute(simulator::kTrader.id, "COMPLEX_TRANSFER",
-                        {{"SECBOARD", "TRAN"},
-                         {"SECCODE", "USD"},
-                         {"BUYSELL", "S"},
-                         {"VALUE", "500"},
-                         {"ACCOUNT", simulator::kTrader.account},
-                         {"CPACCOUNT", "NRTH001CURR1"}});
+      TransferDollars("500");
       return Simulator.Select("TRANSFERS", {{"ACCOUNT", simulator::kTrader.account}}).back().at("TRADENO");
     }
     if (name == "InitiatedRfsAuctions") return StartAuction(simulator::kTrader);

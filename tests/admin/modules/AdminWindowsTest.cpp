@@ -121,15 +121,9 @@ struct AdminWindows : EditionTest {
   }
 
   /// The number under which the exchange books 500 dollars that the practice trader moves to the clients' account.
-  std::string TransferDollars() {
-    Simulator.Execute(simulator::kTrader.id, "COMPLEX_TRANSFER",
-                      {{"SECBOARD", "TRAN"},
-                       {"SECCODE", "USD"},
-                       {"BUYSELL", "S"},
-                       {"VALUE", "500"},
-                       {"ACCOUNT", "NRTH001CURR0"},
-                       {"CPACCOUNT", "NRTH001CURR1"}});
-    const auto executed = Simulator.Select("TRANSFERS", {{"ACCOUNT", "NRTH001CURR0"}});
+  std::string BookedDollarTransfer() {
+    TransferDollars("500");
+    const auto executed = Simulator.Select("TRANSFERS", {{"ACCOUNT", simulator::kTrader.account}});
     return executed.empty() ? std::string() : executed.back().at("TRADENO");
   }
 
@@ -392,7 +386,7 @@ TEST_F(AdminWindows, CancelATransferWhoseValueThenMovesBack) {
         .at("CURRENTPOS");
   };
   const std::string before = dollars("NRTH00100001");
-  const std::string number = TransferDollars();
+  const std::string number = BookedDollarTransfer();
   ASSERT_FALSE(number.empty());
   ASSERT_NE(dollars("NRTH00100001"), before);
   TfrBaseBrowse* transfers = OpenAt("Transfers", {{"TRADENO", number}, {"CANCELLED", "N"}});
@@ -1258,7 +1252,7 @@ TEST_F(RussianAdminWindows, ShowAUsersNetworkAddressesInRussian) {
 TEST_F(RussianAdminWindows, ShowTheWindowsOfTransfersClearingTradesAndOneFirmInRussian) {
   Settings().Globals().Language = "Russian";
   LogOnAs(simulator::kOperator);
-  TransferDollars();
+  BookedDollarTransfer();
   BuyADollarLot();
   for (const char* code : {"Transfers", "RiskTrades", "FirmUsers", "FirmBankAcc", "FirmTrdAcc", "RiskFirmUsers"}) {
     SCOPED_TRACE(code);

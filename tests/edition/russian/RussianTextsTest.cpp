@@ -554,13 +554,7 @@ protected:
                          {"QUANTITY", "1"},
                          {"ACCOUNT", trader.account}});
     }
-    Simulator.Execute(simulator::kTrader.id, "COMPLEX_TRANSFER",
-                      {{"SECBOARD", "TRAN"},
-                       {"SECCODE", "USD"},
-                       {"BUYSELL", "S"},
-                       {"VALUE", "5000"},
-                       {"ACCOUNT", simulator::kTrader.account},
-                       {"CPACCOUNT", "NRTH001CURR1"}});
+    TransferDollars("5000");
     if (fSessions.contains("ALGO")) {
       Simulator.Execute(trader.id, "ALGO_ALGOORDER_TWAP",
                         {{"SECBOARD", "DVNQ"},

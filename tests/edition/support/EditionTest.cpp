@@ -82,6 +82,16 @@ std::string EditionTest::BuyADollarLot() {
   return bought.size() > before ? bought.back().at("TRADENO") : std::string();
 }
 
+std::string EditionTest::TransferDollars(const char* value) {
+  return Simulator.Execute(simulator::kTrader.id, "COMPLEX_TRANSFER",
+                           {{"SECBOARD", "TRAN"},
+                            {"SECCODE", "USD"},
+                            {"BUYSELL", "S"},
+                            {"VALUE", value},
+                            {"ACCOUNT", simulator::kTrader.account},
+                            {"CPACCOUNT", "NRTH001CURR1"}});
+}
+
 bool EditionTest::Focus(const std::map<QString, QString>& values) {
   IVynBrowser* browser = Main->GetActiveBrowser();
   TVynView* view = browser ? browser->GetGridView() : nullptr;

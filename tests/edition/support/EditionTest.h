@@ -31,6 +31,9 @@ protected:
   static void EnableSession(const char* name, const simulator::Gateway& gateway);
   /// The number of the trade in which the practice trader buys a lot of dollars at the market; empty for none.
   std::string BuyADollarLot();
+  /// The exchange's reply to the practice trader moving that many dollars from his own trading account to his clients'
+  /// one, "(100) Transfer #NUMBER: ..." once it is booked.
+  std::string TransferDollars(const char* value);
   /// Focuses the row of the active table window that has those values; false when it shows none.
   bool Focus(const std::map<QString, QString>& values);
   /// Opens the row menu of the window's focused row and chooses the item with that text.
