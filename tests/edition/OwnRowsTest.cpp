@@ -16,14 +16,7 @@ struct OwnRows : EditionTest {
   void SetUp() override {
     LogOn();
     for (const simulator::PracticeUser* user : {&simulator::kTrader, &simulator::kManager}) {
-      Simulator.Execute(user->id, "ORDER",
-                        {{"BUYSELL", "B"},
-                         {"MKTLIMIT", "L"},
-                         {"SECBOARD", "DVNQ"},
-                         {"SECCODE", "USDRUB_TOM"},
-                         {"PRICE", "106"},
-                         {"QUANTITY", "2"},
-                         {"ACCOUNT", user->account}});
+      BidForDollars(*user, "106", "2");
     }
   }
 

@@ -64,14 +64,7 @@ struct WhatWasChosen : EditionTest {
 
   /// A bid of the practice trader well below the market, which stays in the book; its number.
   std::string Bid(const char* price) {
-    Simulator.Execute(simulator::kTrader.id, "ORDER",
-                      {{"BUYSELL", "B"},
-                       {"MKTLIMIT", "L"},
-                       {"SECBOARD", "DVNQ"},
-                       {"SECCODE", "USDRUB_TOM"},
-                       {"PRICE", price},
-                       {"QUANTITY", "1"},
-                       {"ACCOUNT", simulator::kTrader.account}});
+    BidForDollars(simulator::kTrader, price);
     const auto orders = Simulator.Select("ORDERS", {{"USERID", simulator::kTrader.id}, {"PRICE", price}});
     return orders.empty() ? std::string() : orders.back().at("ORDERNO");
   }
@@ -215,14 +208,7 @@ TEST_F(WhatWasChosen, ABuyFromTheBookIsAtThePriceRightClickedThoughTheLevelsAbov
   ASSERT_EQ(book->GetCurrent()->AsString("PRICE"), chosen);
 
   // Another firm buys the best offer whole: its level goes, and each bid moves up a row.
-  Simulator.Execute(simulator::kRival.id, "ORDER",
-                    {{"BUYSELL", "B"},
-                     {"MKTLIMIT", "L"},
-                     {"SECBOARD", "DVNQ"},
-                     {"SECCODE", "USDRUB_TOM"},
-                     {"PRICE", offerPrice.toStdString()},
-                     {"QUANTITY", offerLots.toStdString()},
-                     {"ACCOUNT", simulator::kRival.account}});
+  BidForDollars(simulator::kRival, offerPrice.toStdString(), offerLots.toStdString());
   ASSERT_TRUE(WaitFor([&] { return RowOf(book, "BUYSELL", "B") == bestBid - 1; }));
   EXPECT_EQ(book->GetCurrent()->AsString("PRICE").toStdString(), chosen.toStdString());
 

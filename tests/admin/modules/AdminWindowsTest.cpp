@@ -268,14 +268,7 @@ TEST_F(AdminWindows, TurnTheSingleLimitCheckOffForTheChosenAccount) {
 
 TEST_F(AdminWindows, CheckTheCollateralOfAnAccountAndWithdrawTheOrdersThatItNoLongerCovers) {
   LogOnAs(simulator::kOperator);
-  Simulator.Execute(simulator::kTrader.id, "ORDER",
-                    {{"BUYSELL", "B"},
-                     {"MKTLIMIT", "L"},
-                     {"SECBOARD", "DVNQ"},
-                     {"SECCODE", "USDRUB_TOM"},
-                     {"PRICE", "90"},
-                     {"QUANTITY", "2"},
-                     {"ACCOUNT", "NRTH001CURR0"}});
+  BidForDollars(simulator::kTrader, "90", "2");
   const auto active = [&] {
     return Simulator.Select("ORDERS", {{"BANKACCID", "NRTH00100001"}, {"STATUS", "O"}}).size();
   };

@@ -544,16 +544,7 @@ protected:
     Simulator.StartClockAt(simulator::Clock::At(20270104, 120000));
     const bool ownFirm = SameText(user.id, simulator::kRival.id) || SameText(user.id, simulator::kTrustee.id);
     const simulator::PracticeUser& trader = ownFirm ? user : simulator::kTrader;
-    for (const char* price : {"90", "95"}) {
-      Simulator.Execute(trader.id, "ORDER",
-                        {{"BUYSELL", "B"},
-                         {"MKTLIMIT", "L"},
-                         {"SECBOARD", "DVNQ"},
-                         {"SECCODE", "USDRUB_TOM"},
-                         {"PRICE", price},
-                         {"QUANTITY", "1"},
-                         {"ACCOUNT", trader.account}});
-    }
+    for (const char* price : {"90", "95"}) BidForDollars(trader, price);
     TransferDollars("5000");
     if (fSessions.contains("ALGO")) {
       Simulator.Execute(trader.id, "ALGO_ALGOORDER_TWAP",

@@ -82,6 +82,18 @@ std::string EditionTest::BuyADollarLot() {
   return bought.size() > before ? bought.back().at("TRADENO") : std::string();
 }
 
+std::string EditionTest::BidForDollars(const simulator::PracticeUser& user, const std::string& price,
+                                       const std::string& lots) {
+  return Simulator.Execute(user.id, "ORDER",
+                           {{"BUYSELL", "B"},
+                            {"MKTLIMIT", "L"},
+                            {"SECBOARD", "DVNQ"},
+                            {"SECCODE", "USDRUB_TOM"},
+                            {"PRICE", price},
+                            {"QUANTITY", lots},
+                            {"ACCOUNT", user.account}});
+}
+
 std::string EditionTest::TransferDollars(const char* value) {
   return Simulator.Execute(simulator::kTrader.id, "COMPLEX_TRANSFER",
                            {{"SECBOARD", "TRAN"},

@@ -31,6 +31,9 @@ protected:
   static void EnableSession(const char* name, const simulator::Gateway& gateway);
   /// The number of the trade in which the practice trader buys a lot of dollars at the market; empty for none.
   std::string BuyADollarLot();
+  /// The exchange's reply to the user's limit order to buy that many lots of tomorrow's dollars at the price.
+  std::string BidForDollars(const simulator::PracticeUser& user, const std::string& price,
+                            const std::string& lots = "1");
   /// The exchange's reply to the practice trader moving that many dollars from his own trading account to his clients'
   /// one, "(100) Transfer #NUMBER: ..." once it is booked.
   std::string TransferDollars(const char* value);
