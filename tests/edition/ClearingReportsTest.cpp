@@ -59,21 +59,10 @@ struct ClearingReports : EditionTest {
     TfrBaseBrowse* window = nullptr;
     EXPECT_TRUE(WaitFor([&] {
       window = dynamic_cast<TfrBaseBrowse*>(Main->GetActiveBrowser());
-      return window && window->GetBrowseContext()->GetSource() == action && Focus(window, column, value);
+      return window && window->GetBrowseContext()->GetSource() == action && Focus({{column, value}});
     })) << action.toStdString()
         << " has no row of " << value.toStdString();
     return window;
-  }
-
-  bool Focus(TfrBaseBrowse* window, const char* column, const QString& value) {
-    const TVynView* view = window->GetGridView();
-    for (int row = 0; view && row < view->Records().Count(); ++row) {
-      if (view->Records()[row]->AsString(column) != value) continue;
-      window->SetFocused({0, row});
-      Main->UpdateActions();
-      return true;
-    }
-    return false;
   }
 
   /// Opens the row menu of the focused row and chooses the item with that text.

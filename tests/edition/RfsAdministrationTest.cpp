@@ -42,18 +42,7 @@ struct RfsAdministration : EditionTest {
   /// Opens the table window and focuses the row that has the values.
   TfrBaseBrowse* OpenAt(const QString& action, const QString& column, const QString& value) {
     auto* window = dynamic_cast<TfrBaseBrowse*>(OpenTable(action));
-    if (!window) return nullptr;
-    const bool found = WaitFor([&] {
-      const TVynView* view = window->GetGridView();
-      for (int row = 0; view && row < view->Records().Count(); ++row) {
-        if (view->Records()[row]->AsString(column) != value) continue;
-        window->SetFocused({0, row});
-        Main->UpdateActions();
-        return true;
-      }
-      return false;
-    });
-    return found ? window : nullptr;
+    return window && WaitFor([&] { return Focus({{column, value}}); }) ? window : nullptr;
   }
 
   /// Picks the row of the list whose key has the value.
@@ -77,14 +66,6 @@ struct RfsAdministration : EditionTest {
     ASSERT_TRUE(WaitFor([&] { return sending && !sending->Executing(); }));
     EXPECT_TRUE(dialog.isVisible());
     Press(&dialog, "Escape");
-  }
-
-  simulator::TextRecord Received(const std::string& name) {
-    const auto sent = Simulator.Transactions(name);
-    EXPECT_THAT(sent, SizeIs(1)) << name;
-    if (sent.empty()) return {};
-    EXPECT_TRUE(sent[0].accepted) << sent[0].reply;
-    return sent[0].params;
   }
 
   /// The exchange's time of day, to the second.

@@ -83,15 +83,6 @@ struct AdminWindows : EditionTest {
     return row ? row->AsString(column) : QString();
   }
 
-  /// The exchange's only transaction of that name, which it must have taken.
-  simulator::TextRecord Received(const std::string& name) {
-    const auto sent = Simulator.Transactions(name);
-    EXPECT_THAT(sent, SizeIs(1)) << name;
-    if (sent.empty()) return {};
-    EXPECT_TRUE(sent[0].accepted) << sent[0].reply;
-    return sent[0].params;
-  }
-
   bool Arrived(const std::string& name) { return !Simulator.Transactions(name).empty(); }
 
   /// Chooses the action from the row menu and confirms it twice, as a command that cannot be undone asks.

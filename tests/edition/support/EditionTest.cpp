@@ -104,6 +104,14 @@ std::string EditionTest::TransferDollars(const char* value) {
                             {"CPACCOUNT", "NRTH001CURR1"}});
 }
 
+simulator::TextRecord EditionTest::Received(const std::string& name) {
+  const auto sent = Simulator.Transactions(name);
+  EXPECT_THAT(sent, testing::SizeIs(1)) << name;
+  if (sent.empty()) return {};
+  EXPECT_TRUE(sent[0].accepted) << sent[0].reply;
+  return sent[0].params;
+}
+
 bool EditionTest::Focus(const std::map<QString, QString>& values) {
   IVynBrowser* browser = Main->GetActiveBrowser();
   TVynView* view = browser ? browser->GetGridView() : nullptr;

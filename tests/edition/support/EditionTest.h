@@ -37,6 +37,8 @@ protected:
   /// The exchange's reply to the practice trader moving that many dollars from his own trading account to his clients'
   /// one, "(100) Transfer #NUMBER: ..." once it is booked.
   std::string TransferDollars(const char* value);
+  /// The exchange's only transaction of that name, which it must have taken.
+  simulator::TextRecord Received(const std::string& name);
   /// Focuses the row of the active table window that has those values; false when it shows none.
   bool Focus(const std::map<QString, QString>& values);
   /// Opens the row menu of the window's focused row and chooses the item with that text.
