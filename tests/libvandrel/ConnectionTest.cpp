@@ -1,4 +1,5 @@
 #include <fstream>
+#include <openssl/err.h>
 
 #include "libvandrel/cipher/openssl/OpenSslProvider.h"
 #include "libvandrel/connection/Connection.h"
@@ -183,7 +184,8 @@ TEST_F(TlsProvider, ServesBothRolesAndRefusesStepsOutOfOrder) {
   const std::string data(100'000, 'd');
   EXPECT_EQ(server.Decrypt(client.Encrypt(data)), data);
   // Records may come cut anywhere, or several at once; the first piece holds no whole record, and the last gives more
-  // text than its own size.
+  // text than its own size. An error that the host program left in the thread's queue changes none of that.
+  ERR_raise(ERR_LIB_USER, ERR_R_PASSED_NULL_PARAMETER);
   const std::string records = client.Encrypt(data) + client.Encrypt("and more");
   EXPECT_EQ(server.Decrypt(records.substr(0, 100)), "");
   const std::string rest = server.Decrypt(records.substr(100, 50'000)) + server.Decrypt(records.substr(50'100));

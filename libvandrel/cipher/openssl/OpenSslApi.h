@@ -75,6 +75,7 @@ struct EIdOpenSSLAPISSLError : EIdOpenSSLBaseError {
   X(SSL_get_certificate)                \
   X(SSL_get_current_cipher)             \
   X(SSL_get_error)                      \
+  X(SSL_get_shutdown)                   \
   X(SSL_get_version)                    \
   X(SSL_is_init_finished)               \
   X(SSL_new)                            \
@@ -83,6 +84,7 @@ struct EIdOpenSSLAPISSLError : EIdOpenSSLBaseError {
   X(SSL_set_accept_state)               \
   X(SSL_set_bio)                        \
   X(SSL_set_connect_state)              \
+  X(SSL_want)                           \
   X(SSL_write)                          \
   X(TLS_method)                         \
   X(X509_NAME_ENTRY_get_data)           \

@@ -82,16 +82,16 @@ bool TSslSession::HandshakeFinished() const {
 
 std::string TSslSession::Send(std::string_view data) {
   if (data.empty()) return fRecords->TakeOutput();
-  ClearErrors();
   const int written = fApi->SSL_write(fSession.get(), data.data(), static_cast<int>(data.size()));
-  Check(written);
-  // A packet must hold the whole of its request, so a write that has to wait for the peer can't be finished later.
-  if (written <= 0) throw EIdOpenSSLAPISSLError("The TLS session does not accept data");
+  if (written <= 0) {
+    Check(written);
+    // A packet must hold the whole of its request, so a write that has to wait for the peer can't be finished later.
+    throw EIdOpenSSLAPISSLError("The TLS session does not accept data");
+  }
   return fRecords->TakeOutput();
 }
 
 std::string TSslSession::Feed(std::string_view records) {
-  ClearErrors();
   const TRecordBio::TLoan loan(*fRecords, records);
   SSL* session = fSession.get();
   // The plain text is shorter than the records that carry it; a read once they are used up could only ask for more.
@@ -133,7 +133,12 @@ void TSslSession::ClearErrors() const {
 
 void TSslSession::Check(int result) const {
   if (result > 0) return;
-  const int code = fApi->SSL_get_error(fSession.get(), result);
+  SSL* session = fSession.get();
+  // The session itself tells a wait for records and the peer's goodbye. The thread's error queue would tell them only
+  // if it held nothing of the host program's, and looking into it before each record costs a tenth of the record.
+  if (result < 0 && fApi->SSL_want(session) == SSL_READING) return;
+  if (result == 0 && (fApi->SSL_get_shutdown(session) & SSL_RECEIVED_SHUTDOWN) != 0) return;
+  const int code = fApi->SSL_get_error(session, result);
   if (code == SSL_ERROR_NONE || code == SSL_ERROR_WANT_READ || code == SSL_ERROR_ZERO_RETURN) return;
   const std::string errors = fApi->TakeErrors();
   throw EIdOpenSSLAPISSLError(errors.empty() ? Format("TLS error %d", code) : errors);
