@@ -6,10 +6,12 @@
 #include <QApplication>
 #include <QEventLoop>
 #include <QFileInfo>
-#include <QSoundEffect>
+#include <QLibrary>
 #include <QTimer>
 
+#include "foundation/utils/Utils.h"
 #include "settings/profile/SignalSettings.h"
+#include "tools/signals/sound/SoundEffect.h"
 
 namespace salvent {
 namespace {
@@ -25,6 +27,13 @@ ISignalOutput* installedOutput = nullptr;
 
 /// How long the end of the program waits for a sound that is still loading.
 constexpr std::chrono::milliseconds LongestLoading{500};
+
+/// Null where the library can't be loaded. The library stays loaded.
+std::unique_ptr<ISoundEffect> NewSoundEffect() {
+  static const auto create =
+      reinterpret_cast<TNewSoundEffect>(QLibrary::resolve(MainExecutablePath() + SoundLibraryFile, NewSoundEffectName));
+  return std::unique_ptr<ISoundEffect>(create ? create() : nullptr);
+}
 
 }  // namespace
 
@@ -54,12 +63,13 @@ TSystemSignalOutput::TSystemSignalOutput() = default;
 /// later, it finds no application and complains.
 TSystemSignalOutput::~TSystemSignalOutput() {
   if (!fEffect) return;
-  fEffect->stop();
-  if (fEffect->status() != QSoundEffect::Loading) return;
+  fEffect->Stop();
+  if (fEffect->Status() != ISoundEffect::TStatus::Loading) return;
   QEventLoop loading;
-  QObject::connect(fEffect.get(), &QSoundEffect::statusChanged, &loading, &QEventLoop::quit);
+  fEffect->OnStatusChanged = [&loading] { loading.quit(); };
   QTimer::singleShot(LongestLoading, &loading, &QEventLoop::quit);
   loading.exec(QEventLoop::ExcludeUserInputEvents);
+  fEffect->OnStatusChanged = nullptr;
 }
 
 void TSystemSignalOutput::PlaySound(const QString& fileName) {
@@ -70,27 +80,27 @@ void TSystemSignalOutput::PlaySound(const QString& fileName) {
 
 void TSystemSignalOutput::Play(QUrl source) {
   if (!fEffect) {
-    fEffect = std::make_unique<QSoundEffect>();
+    fEffect = NewSoundEffect();
+    if (!fEffect) return;
     // A file that is there but holds no sound that can be played: the standard one, once the effect's own handling
     // of its status is over.
-    QObject::connect(fEffect.get(), &QSoundEffect::statusChanged, fEffect.get(), [this] {
-      if (fEffect->status() != QSoundEffect::Error || fEffect->source() == StandardSound()) return;
-      QTimer::singleShot(0, fEffect.get(), [this, failed = fEffect->source()] {
-        if (fWanted && fEffect->source() == failed) Play(StandardSound());
+    fEffect->OnStatusChanged = [this] {
+      if (fEffect->Status() != ISoundEffect::TStatus::Failed || fEffect->Source() == StandardSound()) return;
+      QTimer::singleShot(0, &fEffect->Context(), [this, failed = fEffect->Source()] {
+        if (fWanted && fEffect->Source() == failed) Play(StandardSound());
       });
-    });
+    };
   }
-  fEffect->stop();
-  if (fEffect->source() == source && fEffect->status() == QSoundEffect::Error) source = StandardSound();
-  if (fEffect->source() != source) fEffect->setSource(source);
+  fEffect->Stop();
+  if (fEffect->Source() == source && fEffect->Status() == ISoundEffect::TStatus::Failed) source = StandardSound();
+  if (fEffect->Source() != source) fEffect->SetSource(source);
   fWanted = true;
-  // Played as soon as it is loaded.
-  fEffect->play();
+  fEffect->Play();
 }
 
 void TSystemSignalOutput::StopSound() {
   fWanted = false;
-  if (fEffect) fEffect->stop();
+  if (fEffect) fEffect->Stop();
 }
 
 void TSystemSignalOutput::FlashTaskbar(QWidget& window) {
@@ -98,7 +108,7 @@ void TSystemSignalOutput::FlashTaskbar(QWidget& window) {
 }
 
 QUrl TSystemSignalOutput::Source() const {
-  return fEffect ? fEffect->source() : QUrl();
+  return fEffect ? fEffect->Source() : QUrl();
 }
 
 }  // namespace salvent

@@ -5,11 +5,11 @@
 #include <QString>
 #include <QUrl>
 
-class QSoundEffect;
 class QWidget;
 
 namespace salvent {
 
+class ISoundEffect;
 class TSignalSettings;
 
 /// Where a signal reaches a user who isn't looking at the signals button: the speaker and the taskbar.
@@ -32,8 +32,8 @@ ISignalOutput* InstallSignalOutput(ISignalOutput* output);
 /// Tells of a signal that calls for attention with the sound and the flash of `window` that the settings ask for.
 void AnnounceSignal(const TSignalSettings& settings, QWidget& window);
 
-/// The machine's sound output and the desktop's taskbar. On a machine without a sound device the sounds are lost;
-/// nothing waits for them.
+/// The machine's sound output and the desktop's taskbar. On a machine without a sound device, or without the sound
+/// library beside the program, the sounds are lost; nothing waits for them.
 class TSystemSignalOutput final : public ISignalOutput {
 public:
   TSystemSignalOutput();
@@ -52,8 +52,8 @@ public:
 private:
   void Play(QUrl source);
 
-  /// Made on the first sound, so that a terminal that plays none never opens the sound device.
-  std::unique_ptr<QSoundEffect> fEffect;
+  /// Made on the first sound, so that a terminal that plays none never loads the sound library nor opens the device.
+  std::unique_ptr<ISoundEffect> fEffect;
   /// A sound was asked for and not stopped since.
   bool fWanted = false;
 };

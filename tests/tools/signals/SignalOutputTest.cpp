@@ -9,6 +9,11 @@ namespace {
 
 using namespace salvent;
 
+bool QtSoundLoaded() {
+  QFile maps("/proc/self/maps");
+  return maps.open(QIODevice::ReadOnly) && maps.readAll().contains("libQt6Multimedia");
+}
+
 // The test machine has no sound device: the sounds must be lost without an error or a wait.
 TEST(SystemSignalOutput, PlaysAChosenFileAndTheStandardSoundInPlaceOfOneThatCantBePlayed) {
   const QString folder = QString::fromStdString(NewFolder().string());
@@ -20,9 +25,11 @@ TEST(SystemSignalOutput, PlaysAChosenFileAndTheStandardSoundInPlaceOfOneThatCant
   junk.close();
   TSystemSignalOutput output;
   EXPECT_TRUE(output.Source().isEmpty()) << "Nothing is opened before the first sound";
+  EXPECT_FALSE(QtSoundLoaded()) << "Qt's sound output is loaded only for the first sound";
 
   output.PlaySound({});
   EXPECT_EQ(output.Source(), TSystemSignalOutput::StandardSound());
+  EXPECT_TRUE(QtSoundLoaded());
   output.PlaySound(chime);
   EXPECT_EQ(output.Source(), QUrl::fromLocalFile(chime));
   output.PlaySound(folder + "/gone.wav");
