@@ -158,7 +158,14 @@ TCellTextWriter::TFace& TCellTextWriter::Face(const QFont& font) {
     Flush();
     fFaces.clear();
   }
-  return *fFaces.emplace_back(std::make_unique<TFace>(font));
+  thread_local std::vector<std::weak_ptr<TFace>> shared;
+  std::erase_if(shared, [](const std::weak_ptr<TFace>& face) { return face.expired(); });
+  for (const std::weak_ptr<TFace>& each : shared) {
+    if (std::shared_ptr<TFace> face = each.lock(); face->Font() == font) return *fFaces.emplace_back(std::move(face));
+  }
+  const std::shared_ptr<TFace> face(new TFace(font));
+  shared.push_back(face);
+  return *fFaces.emplace_back(face);
 }
 
 void TCellTextWriter::Flush() {

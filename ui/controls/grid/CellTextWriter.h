@@ -48,7 +48,10 @@ private:
   TFace& Face(const QFont& font);
   void Flush();
 
-  std::vector<std::unique_ptr<TFace>> fFaces;
+  /// The fonts that this writer used last. Every writer of the thread shares the face of a font while any of them
+  /// holds it: finding a font's glyphs and advances takes as long as painting a table, and the tables of a desktop are
+  /// in a font or two.
+  std::vector<std::shared_ptr<TFace>> fFaces;
   /// That of the open batch, or null.
   QPainter* fBatchPainter = nullptr;
   /// The glyphs held back, in the painter's coordinates, and the face and colour that they are drawn in.

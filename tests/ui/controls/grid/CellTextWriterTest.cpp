@@ -1,3 +1,4 @@
+#include <memory>
 #include <optional>
 
 #include <QApplication>
@@ -43,11 +44,10 @@ TEST(CellTextWriter, DrawsTheLinesThatTheFontAsksFor) {
 /// A band of cells in two colours, three cells to a colour, and from the seventh cell on in one size after another, so
 /// that the writer makes more faces than it keeps; two of the texts go through Qt's layout, one is cut short and one
 /// struck out.
-QImage PaintBand(bool batched) {
+QImage PaintBand(bool batched, TCellTextWriter& writer) {
   QImage image(900, 30, QImage::Format_ARGB32_Premultiplied);
   image.fill(White);
   QPainter painter(&image);
-  TCellTextWriter writer;
   std::optional<TCellTextWriter::TBatch> batch;
   if (batched) batch.emplace(writer, painter);
   const QStringList texts = {"1 250,75", "Buy",    "Купить", "مرحبا", "EURRUB_TOM", "a text far too long for its cell",
@@ -68,12 +68,28 @@ QImage PaintBand(bool batched) {
   return image;
 }
 
+QImage PaintBand(bool batched) {
+  TCellTextWriter writer;
+  return PaintBand(batched, writer);
+}
+
 TEST(CellTextWriter, DrawsTheTextsOfABatchAsItDrawsThemOneByOne) {
   const QImage single = PaintBand(false);
   QImage blank(single.size(), single.format());
   blank.fill(White);
   ASSERT_NE(single, blank);
   EXPECT_EQ(PaintBand(true), single);
+}
+
+TEST(CellTextWriter, DrawsAlikeWithTheFacesOfAnotherWriterOnceThatOneIsGone) {
+  const QImage alone = PaintBand(true);
+  auto first = std::make_unique<TCellTextWriter>();
+  TCellTextWriter second;
+  EXPECT_EQ(PaintBand(true, *first), alone);
+  EXPECT_EQ(PaintBand(true, second), alone);
+  first.reset();
+  EXPECT_EQ(PaintBand(true, second), alone);
+  EXPECT_EQ(PaintBand(false, second), PaintBand(false));
 }
 
 TEST(CellTextWriter, DrawsAtOnceWhatGoesToAnotherPainterThanTheBatchs) {
