@@ -37,7 +37,8 @@ std::shared_ptr<IVynRender> GetRendererByName(TKelmaMessage& message, TVynColumn
   IVynRendererFactory* factory = RendererFactory();
   if (!factory) return nullptr;
   const auto [name, argumentText] = SplitCall(spec);
-  const QStringList arguments = argumentText.split(QRegularExpression("[,; ]"), Qt::SkipEmptyParts);
+  static const QRegularExpression separators("[,; ]");
+  const QStringList arguments = argumentText.split(separators, Qt::SkipEmptyParts);
   const TVynColumnList& columns = message.VynTable->Columns();
 
   if (SameText(name, "Balance")) {
