@@ -13,6 +13,7 @@
 #include "settings/Settings.h"
 #include "settings/connections/Globals.h"
 #include "settings/profile/TEProfile.h"
+#include "store/model/VynStore.h"
 #include "store/tables/VynColumn.h"
 #include "store/tables/VynRecord.h"
 #include "store/tables/VynTable.h"
@@ -62,6 +63,18 @@ struct AlgoSession : EditionTest {
   }
 
   TmdlAlgo* Algo = nullptr;
+
+  /// The algo system's boards and instruments have come, which the TWAP dialogs offer: until then they find nothing
+  /// to trade, as the algo store loads them only once its session is connected.
+  bool AlgoInstrumentsLoaded() const {
+    const TVynStore* store = Algo->Store();
+    if (!store) return false;
+    for (const char* name : {"BOARDS", "SECURITIES"}) {
+      const TVynTable* table = store->Tables().Find(name);
+      if (!table || table->Records().IsEmpty()) return false;
+    }
+    return true;
+  }
 
   std::string Status() { return Simulator.Select("ALGO_ALGOORDERS").at(0).at("STATUS"); }
   std::vector<simulator::TextRecord> ChildOrders(const char* status) {
@@ -196,6 +209,7 @@ struct TwapEntry : AlgoSession {
     Connect();
     LogOn();
     ASSERT_TRUE(WaitFor([&] { return Algo->Connected(); })) << Algo->Client()->ErrorMessage().toStdString();
+    ASSERT_TRUE(WaitFor([&] { return AlgoInstrumentsLoaded(); }));
     Secs = dynamic_cast<TfrBaseBrowse*>(OpenTable("Secs"));
     ASSERT_TRUE(Secs);
     ASSERT_TRUE(WaitFor([&] { return Focus({{"SECBOARD", "DVNQ"}, {"SECCODE", "USDRUB_TOM"}}); }));
@@ -405,6 +419,7 @@ struct TwapEntryCut : TwapEntry {
         simulator::Fault::Refuse(simulator::Status::SystemUnavailable).On(simulator::Request::Refresh));
     ASSERT_TRUE(WaitFor([&] { return Algo->Client()->State() == kcsDisconnected; }));
     ASSERT_TRUE(WaitFor([&] { return Algo->Connected() && Algo->Client()->State() == kcsConnected; }, 30000));
+    ASSERT_TRUE(WaitFor([&] { return AlgoInstrumentsLoaded(); }));
   }
 };
 
