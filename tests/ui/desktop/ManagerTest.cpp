@@ -4,8 +4,10 @@
 #include <QContextMenuEvent>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScopeGuard>
 #include <QTest>
 
+#include "foundation/translation/Translator.h"
 #include "settings/profile/TEProfile.h"
 #include "tests/ui/desktop/DesktopFixture.h"
 #include "tests/ui/toolkit/support/Legibility.h"
@@ -329,6 +331,31 @@ TEST_F(DesktopFile, AnyDesktopComesBackTheSame) {
   EXPECT_EQ(windows(), opened);
   EXPECT_EQ(board.Active(), activeSheet);
   EXPECT_EQ(activeWindow(), activeCaption);
+}
+
+TEST_F(DesktopFile, ASheetThatTheTerminalNamedSpeaksTheLanguageOfEachStartUntilTheUserRenamesIt) {
+  const std::pair<const char*, const char*> russian[] = {{"Trading", "Торговля"}, {"Algo", "Алго-торговля"}};
+  for (const auto& [name, text] : russian) Translator().Replace("SuppliedSheets", name, text);
+  Translator().Replace("Consts", "DefaultSheetName", "Основной");
+  const auto toEnglish = [&] {
+    for (const auto& [name, text] : russian) Translator().Delete("SuppliedSheets", name);
+    Translator().Delete("Consts", "DefaultSheetName");
+  };
+  auto english = qScopeGuard(toEnglish);
+  desktop.Clear();
+  desktop.Load(WithSuppliedSheetNames(ParseXml(R"(<Layout><Board><Sheets>
+      <Sheet Name="Trading"/><Sheet Name="Algo"/><Sheet/></Sheets></Board></Layout>)")),
+               mdiNormal);
+  ASSERT_THAT(Sheets(), ElementsAre("Торговля: ", "Алго-торговля: ", "Основной: "));
+  board.Item(2)->SetCaption("Мои алгоритмы");
+  const QString saved = XmlToText(Saved());
+
+  toEnglish();
+  english.dismiss();
+  desktop.Clear();
+  desktop.Load(ParseXml(saved), mdiNormal);
+
+  EXPECT_THAT(Sheets(), ElementsAre("Trading: ", "Мои алгоритмы: ", "Default: "));
 }
 
 TEST_F(DesktopFile, AnOldDesktopLoadsWithoutWhatCannotOpen) {

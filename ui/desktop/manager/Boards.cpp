@@ -29,7 +29,10 @@ bool TQRABoard::Visible() const {
 }
 
 void TQRABoard::Empty() {
-  if (Count() == 1) SetActive(Append(DefaultSheetName(), 0)->Index());
+  if (Count() != 1) return;
+  TQRALayer* sheet = static_cast<TQRALayer*>(Append(DefaultSheetName(), 0));
+  sheet->SuppliedName = DefaultSheetName.english;
+  SetActive(sheet->Index());
 }
 
 bool TQRABoard::CanAdd(bool showWarning) {

@@ -27,6 +27,9 @@ public:
 
   /// One element for each kind and code of window.
   const TXmlNode Storage = TXmlNode::Create("Storage");
+  /// The English name of a sheet that the terminal named, which the sheet is called by in the user's language for as
+  /// long as the user keeps that name; empty for a name of the user's.
+  QString SuppliedName;
 };
 
 /// The sheets of one market.

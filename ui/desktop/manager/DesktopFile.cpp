@@ -75,6 +75,9 @@ void SaveWindows(const TXmlNode& node, const TQRALayer& layer) {
 
 void SaveSheet(const TXmlNode& node, const TQRALayer& layer) {
   node.SetAttr("Name", layer.Caption());
+  if (!layer.SuppliedName.isEmpty() && layer.Caption() == SuppliedSheetName(layer.SuppliedName)) {
+    node.SetAttr("Supplied", layer.SuppliedName);
+  }
   if (!layer.AutoID()) node.SetAttr("ID", layer.IDText());
   if (layer.FileName().isEmpty()) {
     node.SetIntAttr("Icon", layer.Icon());
@@ -211,11 +214,15 @@ private:
     } catch (const EStreamError&) {
       fileName.clear();
     }
+    // A sheet without a name has the default one, which the terminal names as it names those that it supplies.
     const QString name = Trim(node.GetAttr("Name"));
-    const QString caption = GetUniqueSheetName(board, nullptr, name.isEmpty() ? DefaultSheetName() : name);
-    TMDILayer* layer = board.Append(caption, icon, node.GetAttr("ID"));
-    layer->SetFileName(fileName);
-    return static_cast<TQRALayer&>(*layer);
+    QString supplied = Trim(node.GetAttr("Supplied"));
+    if (supplied.isEmpty() && name.isEmpty()) supplied = DefaultSheetName.english;
+    const QString caption = GetUniqueSheetName(board, nullptr, supplied.isEmpty() ? name : SuppliedSheetName(supplied));
+    auto& layer = static_cast<TQRALayer&>(*board.Append(caption, icon, node.GetAttr("ID")));
+    layer.SetFileName(fileName);
+    layer.SuppliedName = supplied;
+    return layer;
   }
 
   void ReadWindows(const TXmlNode& node, TQRALayer& layer) {

@@ -38,12 +38,15 @@ QString EscapeMnemonics(QString text) {
   return text.replace(u'&', "&&");
 }
 
-TXmlNode WithSheetNamesTranslated(TXmlNode layout) {
+QString SuppliedSheetName(const QString& english) {
+  return english == DefaultSheetName.english ? DefaultSheetName() : Translate("SuppliedSheets", english, english);
+}
+
+TXmlNode WithSuppliedSheetNames(TXmlNode layout) {
   for (const TXmlNode& board : layout.Children("Board")) {
     for (const TXmlNode& sheets : board.Children("Sheets")) {
       for (const TXmlNode& sheet : sheets.Children("Sheet")) {
-        const QString name = sheet.GetAttr("Name");
-        if (!name.isEmpty()) sheet.SetAttr("Name", Translate("SuppliedSheets", name, name));
+        if (const QString name = sheet.GetAttr("Name"); !name.isEmpty()) sheet.SetAttr("Supplied", name);
       }
     }
   }

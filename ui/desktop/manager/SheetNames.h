@@ -29,8 +29,10 @@ QString StripRecordCount(QString caption);
 /// A text that a menu item or a button shows as it is, with no mnemonic.
 QString EscapeMnemonics(QString text);
 
+/// The name of a sheet that the terminal names, from its English name, in the language of the moment.
+QString SuppliedSheetName(const QString& english);
 /// The desktops and sheets that come with the program name their sheets in English, and the user sees them in the
-/// chosen language; the names are the user's from then on.
-TXmlNode WithSheetNamesTranslated(TXmlNode layout);
+/// language of each start, until the user renames them: marks each sheet's name as supplied.
+TXmlNode WithSuppliedSheetNames(TXmlNode layout);
 
 }  // namespace salvent

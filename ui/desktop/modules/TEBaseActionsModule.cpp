@@ -83,7 +83,7 @@ void TmdlTEBaseActions::LoadDefaultLayoutSheet(const QString& resName, const QSt
   // A sheet that a session brings by itself joins the desk behind the sheet that the user works on.
   TQRABoard* board = force ? nullptr : Desktop().GetActiveBoard();
   const TMDILayer* working = board && board->Active() > 0 ? board->Item(board->Active()) : nullptr;
-  const TXmlNode translated = WithSheetNamesTranslated(layout);
+  const TXmlNode translated = WithSuppliedSheetNames(layout);
   // It is read with that sheet as the one to show, so that its own windows aren't shown and hidden again on the way.
   for (const TXmlNode& node : translated.Children("Board")) {
     if (working && Desktop().BoardOfMarket(LoadMarket(node, mktAnything)) == board) {
@@ -100,7 +100,7 @@ void TmdlTEBaseActions::UpdateDefaultLayoutSheet(const QString& resName) {
   const TXmlNode layout = GetDefaultLayoutSheet(resName);
   if (!FindLoadedSheet(layout)) return;
   layout.Child("Board").SetIntAttr("Active", Desktop().GetActiveBoard()->Active() - 1);
-  Desktop().Load(WithSheetNamesTranslated(layout), mdiReplaceExisting);
+  Desktop().Load(WithSuppliedSheetNames(layout), mdiReplaceExisting);
 }
 
 void TmdlTEBaseActions::DeleteDefaultLayoutSheet(const QString& resName, const QString& moduleName, bool silent) {

@@ -292,7 +292,7 @@ bool TDesktopKeeper::LoadSuppliedLayout() {
     if (general.size() == 1) chosen = general.front();
   }
   return chosen.isEmpty() ? ImportFileLayout(SuppliedFolder(), true)
-                          : SecureLoadLayout(WithSheetNamesTranslated(LoadXMLDocumentElement(chosen)));
+                          : SecureLoadLayout(WithSuppliedSheetNames(LoadXMLDocumentElement(chosen)));
 }
 
 bool TDesktopKeeper::ImportFileLayout(const QString& folder, bool atStart) {
