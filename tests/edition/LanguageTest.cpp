@@ -1,6 +1,5 @@
 #include <QComboBox>
 #include <QLabel>
-#include <QTabBar>
 #include <QTabWidget>
 
 #include "engine/UlmarManager.h"
@@ -11,9 +10,7 @@
 #include "tests/edition/support/EditionTest.h"
 #include "tests/ui/toolkit/support/Legibility.h"
 #include "ui/desktop/manager/MDIManager.h"
-#include "ui/shell/dialogs/ServerInfoDialog.h"
 #include "ui/shell/session/ConnectionInfo.h"
-#include "ui/toolkit/forms/Application.h"
 
 namespace salvent {
 namespace {
@@ -106,18 +103,12 @@ TEST_P(LanguageChange, TakesEffectAtTheNextStartWhereTheSessionSpeaksItToo) {
   const TQRABoard* board = Main->MDIManager().GetActiveBoard();
   EXPECT_EQ(board->Item(board->Active())->Caption(), change.sheet);
 
-  ShowConnectionInfo(Main->UlmarManager().Secondary());
-  const auto forms = Forms();
-  const auto shown = std::ranges::find_if(
-      forms, [](const QPointer<TForm>& form) { return qobject_cast<TdlgServerInfo*>(form.data()) != nullptr; });
-  ASSERT_NE(shown, forms.end());
-  const auto* tabs = Child<QTabBar>(shown->data(), "Sessions");
-  QStringList names;
-  for (int tab = 0; tab < tabs->count(); ++tab) names << tabs->tabText(tab);
-  EXPECT_EQ(names.mid(0, 2).join(", ").toStdString(), change.sessions);
-  EXPECT_EQ(TextOf(shown->data(), "frmConnInfo.ServerName"), change.unavailable);
-  Picture(shown->data(), QString("language-change.%1").arg(change.to));
-  (*shown)->Close();
+  TForm* shown = OpenConnectionInfo(Main->UlmarManager().Secondary());
+  ASSERT_TRUE(shown);
+  EXPECT_EQ(SessionNames(*shown).mid(0, 2).join(", ").toStdString(), change.sessions);
+  EXPECT_EQ(TextOf(shown, "frmConnInfo.ServerName"), change.unavailable);
+  Picture(shown, QString("language-change.%1").arg(change.to));
+  shown->Close();
 }
 
 }  // namespace

@@ -31,7 +31,6 @@
 #include "ui/desktop/manager/MDIManager.h"
 #include "ui/framework/mdi/MDIFrame.h"
 #include "ui/shell/dialogs/ConnectionInfoFrame.h"
-#include "ui/shell/dialogs/ServerInfoDialog.h"
 #include "ui/shell/options/ValidataFrame.h"
 #include "ui/shell/status/StatusPanel.h"
 #include "ui/tables/browse/BaseBrowse.h"
@@ -643,15 +642,12 @@ TEST_F(RfsMaker, ASystemThatRefusesTheUserIsNeverSaidToBeConnected) {
   TmdlRFS* rfs = TmdlRFS::Instance();
   ASSERT_TRUE(rfs);
   ASSERT_TRUE(WaitFor([&] { return !rfs->Client()->ErrorMessage().isEmpty(); }, 20000));
-  ShowConnectionInfo(*rfs->Client());
-  const auto forms = Forms();
-  const auto shown = std::ranges::find_if(
-      forms, [](const QPointer<TForm>& form) { return qobject_cast<TdlgServerInfo*>(form.data()) != nullptr; });
-  ASSERT_NE(shown, forms.end());
-  EXPECT_TRUE(Child(shown->data(), "RefusedMsg")->isVisible());
-  EXPECT_FALSE(Child(shown->data(), "BridgeMsg")->isVisible());
-  EXPECT_THAT(Child<TfrmConnectionInfo>(shown->data(), "frmConnInfo")->StateText().toStdString(), HasSubstr("(301)"));
-  (*shown)->Close();
+  TForm* shown = OpenConnectionInfo(*rfs->Client());
+  ASSERT_TRUE(shown);
+  EXPECT_TRUE(Child(shown, "RefusedMsg")->isVisible());
+  EXPECT_FALSE(Child(shown, "BridgeMsg")->isVisible());
+  EXPECT_THAT(Child<TfrmConnectionInfo>(shown, "frmConnInfo")->StateText().toStdString(), HasSubstr("(301)"));
+  shown->Close();
 }
 
 /// How the session is cut: its link breaks and it logs on again over a new one, the exchange answers that the system is

@@ -11,9 +11,7 @@
 #include "tests/ui/toolkit/support/Input.h"
 #include "ui/controls/actions/ContextAction.h"
 #include "ui/shell/dialogs/ConnectionInfoFrame.h"
-#include "ui/shell/dialogs/ServerInfoDialog.h"
 #include "ui/shell/status/StatusPanel.h"
-#include "ui/toolkit/forms/Application.h"
 
 namespace salvent {
 namespace {
@@ -75,17 +73,13 @@ TEST_F(PluginBase, StandsBeforeToolsAndOffersNothingUntilItsSessionIsConfigured)
 /// be so and never to have its connection established.
 TEST_F(PluginBase, SaysThatASessionLeftOutOfTheProfileIsNotConfiguredAndNeverThatItIsEstablished) {
   Start();
-  ShowConnectionInfo(*Module->Client());
-  const auto forms = Forms();
-  const auto shown = std::ranges::find_if(
-      forms, [](const QPointer<TForm>& form) { return qobject_cast<TdlgServerInfo*>(form.data()) != nullptr; });
-  ASSERT_NE(shown, forms.end());
-  for (const char* established : {"BridgeMsg", "KavrMsg"})
-    EXPECT_FALSE(test::Child(shown->data(), established)->isVisible());
-  const auto* info = test::Child<TfrmConnectionInfo>(shown->data(), "frmConnInfo");
+  TForm* shown = test::OpenConnectionInfo(*Module->Client());
+  ASSERT_TRUE(shown);
+  for (const char* established : {"BridgeMsg", "KavrMsg"}) EXPECT_FALSE(test::Child(shown, established)->isVisible());
+  const auto* info = test::Child<TfrmConnectionInfo>(shown, "frmConnInfo");
   EXPECT_EQ(test::Child<QLabel>(info, "ServerName")->text(), "SMP");
   EXPECT_EQ(info->StateText(), "No connection: Connection is not configured");
-  (*shown)->Close();
+  shown->Close();
 }
 
 TEST_F(PluginBase, MapsTheRoleNameAndKeepsTheLastAnswer) {

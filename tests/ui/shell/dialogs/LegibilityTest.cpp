@@ -7,7 +7,6 @@
 #include "settings/connections/Globals.h"
 #include "tests/ui/shell/support/ShellTest.h"
 #include "tests/ui/toolkit/support/Legibility.h"
-#include "ui/shell/dialogs/ServerInfoDialog.h"
 #include "ui/toolkit/forms/Application.h"
 
 namespace salvent {
@@ -48,15 +47,12 @@ TEST_F(LogonDialogs, ShowEveryTextWhole) {
   Action("Connect").Execute();
   ASSERT_TRUE(WaitFor([this] { return Main->Session.Good; }));
 
-  ShowConnectionInfo(Main->UlmarManager().Principal());
-  const auto forms = Forms();
-  const auto info = std::ranges::find_if(
-      forms, [](const QPointer<TForm>& form) { return qobject_cast<TdlgServerInfo*>(form.data()) != nullptr; });
-  ASSERT_NE(info, forms.end());
-  ExpectLegible(**info, "server-info");
-  Click(info->data(), "OptionsButton");
-  ExpectLegible(**info, "server-info-options");
-  (*info)->Close();
+  TForm* info = OpenConnectionInfo(Main->UlmarManager().Principal());
+  ASSERT_TRUE(info);
+  ExpectLegible(*info, "server-info");
+  Click(info, "OptionsButton");
+  ExpectLegible(*info, "server-info-options");
+  info->Close();
 }
 
 }  // namespace

@@ -18,13 +18,11 @@
 #include "tests/ui/toolkit/support/Legibility.h"
 #include "ui/shell/dialogs/ConnectionInfoFrame.h"
 #include "ui/shell/dialogs/LogonDialog.h"
-#include "ui/shell/dialogs/ServerInfoDialog.h"
 #include "ui/shell/options/ValidataFrame.h"
 #include "ui/shell/session/Connecting.h"
 #include "ui/shell/session/ConnectionInfo.h"
 #include "ui/shell/session/SessionFlow.h"
 #include "ui/shell/status/StatusPanel.h"
-#include "ui/toolkit/forms/Application.h"
 
 namespace salvent {
 namespace {
@@ -218,14 +216,10 @@ TEST_F(Logon, ShowsWhileTheSessionLastsThatItsChannelIsNotEncrypted) {
   EXPECT_THAT(info.ChannelState()->toolTip().toStdString(),
               HasSubstr(Main->UlmarManager().Principal().Name().toStdString()));
 
-  ShowConnectionInfo(Main->UlmarManager().Principal());
-  const auto forms = Forms();
-  const auto shown = std::ranges::find_if(
-      forms, [](const QPointer<TForm>& form) { return qobject_cast<TdlgServerInfo*>(form.data()) != nullptr; });
-  ASSERT_NE(shown, forms.end());
-  EXPECT_EQ(Child<TfrmConnectionInfo>(shown->data(), "frmConnInfo")->StateText(),
-            "Non-secure connection: not encrypted");
-  (*shown)->Close();
+  TForm* shown = OpenConnectionInfo(Main->UlmarManager().Principal());
+  ASSERT_TRUE(shown);
+  EXPECT_EQ(Child<TfrmConnectionInfo>(shown, "frmConnInfo")->StateText(), "Non-secure connection: not encrypted");
+  shown->Close();
 
   LogOff();
   info.HalfSecondTimer(0);
@@ -242,20 +236,13 @@ TEST_F(Logon, NamesTheSessionsOfTheConnectionInformationInTheLanguageThatItOpens
   Translator().SetLanguage("Russian");
   const auto english = qScopeGuard([] { Translator().SetLanguage("English"); });
 
-  ShowConnectionInfo(Main->UlmarManager().Secondary());
-
-  const auto forms = Forms();
-  const auto shown = std::ranges::find_if(
-      forms, [](const QPointer<TForm>& form) { return qobject_cast<TdlgServerInfo*>(form.data()) != nullptr; });
-  ASSERT_NE(shown, forms.end());
-  const auto* tabs = Child<QTabBar>(shown->data(), "Sessions");
-  QStringList names;
-  for (int tab = 0; tab < tabs->count(); ++tab) names << tabs->tabText(tab);
-  EXPECT_EQ(names.join(", ").toStdString(), "Торговая система, Клиринговая система");
-  EXPECT_TRUE(tabs->isVisible());
-  EXPECT_EQ(TextOf(shown->data(), "frmConnInfo.ServerName"), "Клиринговая система временно недоступна");
-  Picture(shown->data(), "server-info-russian");
-  (*shown)->Close();
+  TForm* shown = OpenConnectionInfo(Main->UlmarManager().Secondary());
+  ASSERT_TRUE(shown);
+  EXPECT_EQ(SessionNames(*shown).join(", ").toStdString(), "Торговая система, Клиринговая система");
+  EXPECT_TRUE(Child<QTabBar>(shown, "Sessions")->isVisible());
+  EXPECT_EQ(TextOf(shown, "frmConnInfo.ServerName"), "Клиринговая система временно недоступна");
+  Picture(shown, "server-info-russian");
+  shown->Close();
 }
 
 TEST_F(Logon, CancellingTheDialogStartsNothingAndKeepsWhatWasTyped) {

@@ -1,6 +1,7 @@
 #include "tests/ui/shell/support/ShellTest.h"
 
 #include <QComboBox>
+#include <QTabBar>
 
 #include "engine/UlmarManager.h"
 #include "platform/CommandLine.h"
@@ -11,6 +12,7 @@
 #include "ui/desktop/manager/MDIManager.h"
 #include "ui/desktop/windows/BaseChild.h"
 #include "ui/shell/Startup.h"
+#include "ui/shell/dialogs/ServerInfoDialog.h"
 #include "ui/shell/options/ValidataFrame.h"
 #include "ui/toolkit/forms/Application.h"
 
@@ -32,6 +34,21 @@ void SelectAllBoards(const QString& user) {
 }
 
 }  // namespace
+
+TForm* OpenConnectionInfo(TQelClient& session) {
+  ShowConnectionInfo(session);
+  for (const QPointer<TForm>& form : Forms()) {
+    if (auto* info = qobject_cast<TdlgServerInfo*>(form.data())) return info;
+  }
+  return nullptr;
+}
+
+QStringList SessionNames(const TForm& info) {
+  const auto* tabs = Child<QTabBar>(&info, "Sessions");
+  QStringList names;
+  for (int tab = 0; tab < tabs->count(); ++tab) names << tabs->tabText(tab);
+  return names;
+}
 
 ShellTest::ShellTest()
     : Options{

@@ -5,7 +5,17 @@
 #include "tests/ui/toolkit/support/WindowTest.h"
 #include "ui/shell/BaseMainForm.h"
 
+namespace salvent {
+class TForm;
+class TQelClient;
+}  // namespace salvent
+
 namespace test {
+
+/// Shows the connection information of the session, as its command does, and gives its dialog; null when none opens.
+salvent::TForm* OpenConnectionInfo(salvent::TQelClient& session);
+/// The names of the sessions on the tabs of the connection information.
+QStringList SessionNames(const salvent::TForm& info);
 
 /// The main window with fresh settings, whose current connection profile leads to a still market of its own.
 class ShellTest : public WindowTest {
