@@ -1,8 +1,11 @@
 #include <QApplication>
 #include <QDir>
+#include <QFile>
+#include <QIcon>
 #include <QMenu>
 #include <QPainter>
 #include <QScrollBar>
+#include <QStyleOption>
 #include <QStyleOptionSlider>
 #include <QSvgRenderer>
 
@@ -100,6 +103,40 @@ TEST(ScrollBars, LookTheSameWithTheirGrooveCopiedAsDrawnWhereverTheSliderIs) {
             EXPECT_EQ(painted(style), painted(*style.baseStyle()))
                 << orientation << " at " << value << " at " << scale << "x in "
                 << palette.window().color().name().toStdString() << " on " << format;
+          }
+        }
+      }
+    }
+  }
+}
+
+bool ImagePluginsLoaded() {
+  QFile maps("/proc/self/maps");
+  return maps.open(QIODevice::ReadOnly) && maps.readAll().contains("imageformats/");
+}
+
+TEST(ExtensionButtons, LookAsFusionDrawsThemAndLoadNoImagePlugin) {
+  TFlatStyle style;
+  const bool loadedBefore = ImagePluginsLoaded();
+  const QIcon first = style.standardIcon(QStyle::SP_ToolBarHorizontalExtensionButton, nullptr, nullptr);
+  if (!loadedBefore) EXPECT_FALSE(ImagePluginsLoaded());
+  EXPECT_EQ(style.standardIcon(QStyle::SP_ToolBarHorizontalExtensionButton, nullptr, nullptr).cacheKey(),
+            first.cacheKey())
+      << "Read once";
+
+  for (const auto pixmap : {QStyle::SP_ToolBarHorizontalExtensionButton, QStyle::SP_ToolBarVerticalExtensionButton}) {
+    for (const auto direction : {Qt::LeftToRight, Qt::RightToLeft}) {
+      QStyleOption option;
+      option.direction = direction;
+      const QIcon ours = style.standardIcon(pixmap, &option, nullptr);
+      const QIcon fusion = style.baseStyle()->standardIcon(pixmap, &option, nullptr);
+      EXPECT_EQ(ours.availableSizes(), fusion.availableSizes());
+      for (const int size : {5, 8, 12, 16, 24, 32, 48}) {
+        for (const qreal scale : {1.0, 1.25, 2.0}) {
+          for (const auto mode : {QIcon::Normal, QIcon::Disabled, QIcon::Active}) {
+            EXPECT_EQ(ours.pixmap(QSize(size, size), scale, mode).toImage(),
+                      fusion.pixmap(QSize(size, size), scale, mode).toImage())
+                << pixmap << " " << direction << " at " << size << " px " << scale << "x in mode " << mode;
           }
         }
       }

@@ -2,8 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <initializer_list>
 
 #include <QAction>
+#include <QGuiApplication>
+#include <QImageReader>
 #include <QMenu>
 #include <QPainter>
 #include <QPixmapCache>
@@ -61,6 +64,25 @@ QColor MenuItemColor(const QAction* item) {
 }
 
 TFlatStyle::TFlatStyle() : QProxyStyle("Fusion") {}
+
+/// Fusion's own pictures, read as the PNG images that they are: adding a file to an icon first asks every image plugin
+/// whether it reads the format, which loads them all, and reads the file again for each bar.
+QIcon TFlatStyle::standardIcon(StandardPixmap pixmap, const QStyleOption* option, const QWidget* widget) const {
+  const bool vertical = pixmap == SP_ToolBarVerticalExtensionButton;
+  if (!vertical && pixmap != SP_ToolBarHorizontalExtensionButton) {
+    return QProxyStyle::standardIcon(pixmap, option, widget);
+  }
+  const bool rightToLeft = option ? option->direction == Qt::RightToLeft : QGuiApplication::isRightToLeft();
+  QIcon& icon = fExtensionIcons[vertical][rightToLeft && !vertical];
+  if (!icon.isNull()) return icon;
+  const QString name = vertical ? "toolbar-ext-v-%1" : rightToLeft ? "toolbar-ext-h-rtl-%1" : "toolbar-ext-h-%1";
+  for (const int size : vertical ? std::initializer_list<int>{5, 10, 20} : std::initializer_list<int>{8, 16, 32}) {
+    QImageReader reader(":/qt-project.org/styles/commonstyle/images/" + name.arg(size) + ".png", "png");
+    reader.setAutoDetectImageFormat(false);
+    icon.addPixmap(QPixmap::fromImage(reader.read()));
+  }
+  return icon.isNull() ? QProxyStyle::standardIcon(pixmap, option, widget) : icon;
+}
 
 void TFlatStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
                                const QWidget* widget) const {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QIcon>
 #include <QProxyStyle>
 
 class QAction;
@@ -31,10 +32,14 @@ public:
   int pixelMetric(PixelMetric metric, const QStyleOption* option, const QWidget* widget) const override;
   int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
                 QStyleHintReturn* result) const override;
+  QIcon standardIcon(StandardPixmap pixmap, const QStyleOption* option, const QWidget* widget) const override;
 
 private:
   void DrawGroupFrame(const QStyleOptionComplex& option, QPainter& painter, const QWidget* widget) const;
   bool DrawScrollBarGroove(const QStyleOptionSlider& bar, QPainter& painter, const QWidget* widget) const;
+
+  /// The buttons that show the actions of a menu bar or a toolbar that lack room, by direction: every bar asks for one.
+  mutable QIcon fExtensionIcons[2][2];
 };
 
 }  // namespace salvent
