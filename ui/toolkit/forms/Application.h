@@ -6,12 +6,15 @@
 #include <QApplication>
 #include <QPointer>
 
+#include "ui/toolkit/look/FontConfiguration.h"
+
 namespace salvent {
 
 class TForm;
 
-/// The program's application object: what an event handler of a widget throws goes to the error handler.
-class TApplication : public QApplication {
+/// The program's application object: what an event handler of a widget throws goes to the error handler. The font
+/// configuration is read while Qt makes the application.
+class TApplication : private TFontConfigurationReader, public QApplication {
 public:
   using QApplication::QApplication;
   /// Frees the forms that are left.

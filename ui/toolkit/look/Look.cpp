@@ -8,6 +8,7 @@
 #include "ui/toolkit/images/ImageList.h"
 #include "ui/toolkit/look/DefaultFont.h"
 #include "ui/toolkit/look/FlatStyle.h"
+#include "ui/toolkit/look/FontConfiguration.h"
 
 namespace salvent {
 namespace {
@@ -56,6 +57,7 @@ void InstallLook() {
   QApplication::setStyle(new TFlatStyle);
   QApplication::setPalette(LightPalette());
   QToolTip::setPalette(QApplication::palette());
+  AwaitFontConfiguration();
   QApplication::setFont(TDefaultFont(QFontDatabase::families()).Font());
   QApplication::setWindowIcon(LoadIcon("salvent"));
   WatchApplicationEvents();
