@@ -1,6 +1,8 @@
 #include <algorithm>
 #include <pugixml.hpp>
 #include <ranges>
+#include <string_view>
+#include <unordered_map>
 
 #include <QRegularExpression>
 
@@ -15,14 +17,32 @@ namespace {
 /// Far beyond any real document, and well within the stack of the routines that walk one.
 constexpr int MaxDepth = 256;
 
-TXmlNode Import(pugi::xml_node source, int depth) {
+/// The names of a document's elements and attributes, each converted once: a document repeats a few dozen names
+/// thousands of times, and the copies share their text.
+class TNames {
+public:
+  const QString& Of(const char* name) {
+    const std::string_view key(name);
+    auto found = fNames.find(key);
+    if (found == fNames.end()) found = fNames.emplace(key, QString::fromUtf8(key.data(), std::ssize(key))).first;
+    return found->second;
+  }
+
+private:
+  /// The keys point into the parsed document.
+  std::unordered_map<std::string_view, QString> fNames;
+};
+
+TXmlNode Import(pugi::xml_node source, int depth, TNames& names) {
   if (depth > MaxDepth) throw EXmlError("Invalid XML: elements are nested too deeply");
-  const TXmlNode node = TXmlNode::Create(source.name());
-  for (const pugi::xml_attribute attribute : source.attributes()) node.SetAttr(attribute.name(), attribute.value());
+  const TXmlNode node = TXmlNode::Create(names.Of(source.name()));
+  for (const pugi::xml_attribute attribute : source.attributes()) {
+    node.SetAttr(names.Of(attribute.name()), attribute.value());
+  }
   QString text;
   for (const pugi::xml_node child : source.children()) {
     if (child.type() == pugi::node_element) {
-      node.AppendChild(Import(child, depth + 1));
+      node.AppendChild(Import(child, depth + 1, names));
     } else {
       text += child.value();
     }
@@ -98,7 +118,8 @@ TXmlNode ParseXml(const QString& text) {
     const qsizetype line = text.toUtf8().left(result.offset).count('\n') + 1;
     throw EXmlError(Format("Invalid XML in line %d: %s", line, result.description()));
   }
-  return Import(document.document_element(), 1);
+  TNames names;
+  return Import(document.document_element(), 1, names);
 }
 
 TXmlNode ParseXmlBytes(const QByteArray& bytes) {
