@@ -168,15 +168,21 @@ TEST_F(Connection, InClassicModeAppendsTheSignatureAndMarksEncryptionInTheLength
                           Packet(10)));
 }
 
-using TlsProvider = GatewayTest;
+/// A client that trusts the gateway's certificate and a server that shows it, each with a session not yet shaken hands.
+class TlsProvider : public GatewayTest {
+protected:
+  TlsProvider() {
+    std::ofstream(keyFile) << identity.key;
+    client.CreateConnection(true);
+    server.CreateConnection(false);
+  }
+
+  const std::string keyFile = NewFolder() / "key.pem";
+  TOpenSslSessionEncryptProvider client{{.TrustAnchors = anchors}};
+  TOpenSslSessionEncryptProvider server{{.CertFile = anchors, .KeyFile = keyFile}};
+};
 
 TEST_F(TlsProvider, ServesBothRolesAndRefusesStepsOutOfOrder) {
-  const std::string keyFile = NewFolder() / "key.pem";
-  std::ofstream(keyFile) << identity.key;
-  TOpenSslSessionEncryptProvider client({.TrustAnchors = anchors});
-  TOpenSslSessionEncryptProvider server({.CertFile = anchors, .KeyFile = keyFile});
-  client.CreateConnection(true);
-  server.CreateConnection(false);
   EXPECT_THAT([&] { client.ClientStep(3, {}); }, ThrowsMessage<std::logic_error>(HasSubstr("client step #3 is not")));
   EXPECT_THAT([&] { server.ClientStep(0, {}); }, ThrowsMessage<std::logic_error>(HasSubstr("server step expected")));
 
@@ -196,6 +202,24 @@ TEST_F(TlsProvider, ServesBothRolesAndRefusesStepsOutOfOrder) {
   TConnCertInfo info;
   client.GetSelfCert(info);
   EXPECT_FALSE(info.Initialized || client.ConnectionEstablished());
+}
+
+TEST_F(TlsProvider, ReportsABrokenFlightOrThePeersAlertWithItsTextRatherThanWaitForMore) {
+  // The client's last flight ends with its encrypted Finished record.
+  std::string flight = client.ClientStep(1, server.ServerStep(0, client.ClientStep(0, {})));
+  flight.back() ^= 1;
+  EXPECT_THAT([&] { server.ServerStep(1, flight); }, ThrowsMessage<EIdOpenSSLAPISSLError>(HasSubstr("bad record mac")));
+
+  // A client that does not trust the server's certificate says so in a fatal alert.
+  TOpenSslSessionEncryptProvider stranger({.TrustAnchors = NewFolder()});
+  stranger.CreateConnection(true);
+  server.CreateConnection(false);
+  const std::string hello = server.ServerStep(0, stranger.ClientStep(0, {}));
+  EXPECT_THAT([&] { stranger.ClientStep(1, hello); },
+              ThrowsMessage<EIdOpenSSLAPISSLError>(HasSubstr("certificate verify failed")));
+  const std::string alert = stranger.Encrypt({});
+  ASSERT_FALSE(alert.empty());
+  EXPECT_THAT([&] { server.ServerStep(1, alert); }, ThrowsMessage<EIdOpenSSLAPISSLError>(HasSubstr("unknown ca")));
 }
 
 }  // namespace

@@ -77,6 +77,7 @@ struct EIdOpenSSLAPISSLError : EIdOpenSSLBaseError {
   X(SSL_get_error)                      \
   X(SSL_get_shutdown)                   \
   X(SSL_get_version)                    \
+  X(SSL_in_init)                        \
   X(SSL_is_init_finished)               \
   X(SSL_new)                            \
   X(SSL_has_pending)                    \

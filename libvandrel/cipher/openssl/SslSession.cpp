@@ -134,10 +134,14 @@ void TSslSession::ClearErrors() const {
 void TSslSession::Check(int result) const {
   if (result > 0) return;
   SSL* session = fSession.get();
-  // The session itself tells a wait for records and the peer's goodbye. The thread's error queue would tell them only
-  // if it held nothing of the host program's, and looking into it before each record costs a tenth of the record.
-  if (result < 0 && fApi->SSL_want(session) == SSL_READING) return;
-  if (result == 0 && (fApi->SSL_get_shutdown(session) & SSL_RECEIVED_SHUTDOWN) != 0) return;
+  // Once the handshake is over, the session itself tells a wait for records and the peer's goodbye: the thread's error
+  // queue would tell them only if it held nothing of the host program's, and looking into it before each record costs a
+  // tenth of the record. A fatal error or alert puts the session back into its handshake, whose steps clear the queue
+  // first; there a failed read also reads as a wait, and only the queue tells the two apart.
+  if (fApi->SSL_in_init(session) == 0) {
+    if (result < 0 && fApi->SSL_want(session) == SSL_READING) return;
+    if (result == 0 && (fApi->SSL_get_shutdown(session) & SSL_RECEIVED_SHUTDOWN) != 0) return;
+  }
   const int code = fApi->SSL_get_error(session, result);
   if (code == SSL_ERROR_NONE || code == SSL_ERROR_WANT_READ || code == SSL_ERROR_ZERO_RETURN) return;
   const std::string errors = fApi->TakeErrors();
