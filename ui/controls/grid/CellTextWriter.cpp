@@ -28,6 +28,7 @@ public:
   explicit TFace(const QFont& font) : fFont(font), fMetrics(font), fGlyphs(std::end(SimpleRanges)[-1].second + 1) {
     const QRawFont raw = QRawFont::fromFont(font);
     if (!raw.isValid()) return;
+    fPixelSize = raw.pixelSize();
     // The lines under and through the glyphs are drawn here: a glyph run left them out on the screen and when scaled.
     fRun.setRawFont(raw);
     fComposer.emplace(raw);
@@ -40,6 +41,8 @@ public:
   }
 
   const QFont& Font() const { return fFont; }
+  /// As drawn: equal fonts of screens of different resolutions differ in it.
+  qreal PixelSize() const { return fPixelSize; }
 
   qreal Width(const QString& text) const {
     qreal width = 0;
@@ -128,6 +131,7 @@ private:
   }
 
   QFont fFont;
+  qreal fPixelSize = 0;
   QFontMetricsF fMetrics;
   qreal fHeight = fMetrics.height();
   qreal fAscent = fMetrics.ascent();
@@ -160,8 +164,10 @@ TCellTextWriter::TFace& TCellTextWriter::Face(const QFont& font) {
   }
   thread_local std::vector<std::weak_ptr<TFace>> shared;
   std::erase_if(shared, [](const std::weak_ptr<TFace>& face) { return face.expired(); });
+  const qreal pixelSize = QRawFont::fromFont(font).pixelSize();
   for (const std::weak_ptr<TFace>& each : shared) {
-    if (std::shared_ptr<TFace> face = each.lock(); face->Font() == font) return *fFaces.emplace_back(std::move(face));
+    std::shared_ptr<TFace> face = each.lock();
+    if (face->Font() == font && face->PixelSize() == pixelSize) return *fFaces.emplace_back(std::move(face));
   }
   const std::shared_ptr<TFace> face(new TFace(font));
   shared.push_back(face);

@@ -2,6 +2,7 @@
 #include <optional>
 
 #include <QApplication>
+#include <QFontMetrics>
 #include <QImage>
 #include <QPainter>
 
@@ -90,6 +91,23 @@ TEST(CellTextWriter, DrawsAlikeWithTheFacesOfAnotherWriterOnceThatOneIsGone) {
   first.reset();
   EXPECT_EQ(PaintBand(true, second), alone);
   EXPECT_EQ(PaintBand(false, second), PaintBand(false));
+}
+
+TEST(CellTextWriter, MeasuresAFontOfAScreenOfAnotherResolutionAsThatScreenShowsIt) {
+  QImage usual(10, 10, QImage::Format_RGB32);
+  QImage dense = usual;
+  dense.setDotsPerMeterX(usual.dotsPerMeterX() * 2);
+  dense.setDotsPerMeterY(usual.dotsPerMeterY() * 2);
+  const QFont font(QApplication::font(), &usual);
+  const QFont denseFont(QApplication::font(), &dense);
+  ASSERT_EQ(font, denseFont);
+  TCellTextWriter first;
+  TCellTextWriter second;
+  const QString text = "EURRUB_TOM 1 250,75";
+
+  const int width = first.Width(font, text);
+  EXPECT_NEAR(second.Width(denseFont, text), QFontMetrics(denseFont).horizontalAdvance(text), 1);
+  EXPECT_GT(second.Width(denseFont, text), width * 3 / 2);
 }
 
 TEST(CellTextWriter, DrawsAtOnceWhatGoesToAnotherPainterThanTheBatchs) {
