@@ -5,9 +5,11 @@
 
 #include <QApplication>
 #include <QEventLoop>
+#include <QFile>
 #include <QFileInfo>
 #include <QLibrary>
 #include <QTimer>
+#include <QtEndian>
 
 #include "foundation/utils/Utils.h"
 #include "settings/profile/SignalSettings.h"
@@ -33,6 +35,27 @@ std::unique_ptr<ISoundEffect> NewSoundEffect() {
   static const auto create =
       reinterpret_cast<TNewSoundEffect>(QLibrary::resolve(MainExecutablePath() + SoundLibraryFile, NewSoundEffectName));
   return std::unique_ptr<ISoundEffect>(create ? create() : nullptr);
+}
+
+/// Whether the file is a wave file with a format and some sound, its chunks as long as they say. Qt's sound output may
+/// take one that isn't for a sound of no length, which plays nothing and is never reported, rather than for one that
+/// can't be played.
+bool IsWaveFile(const QString& fileName) {
+  QFile file(fileName);
+  if (!file.open(QIODevice::ReadOnly)) return false;
+  const QByteArray header = file.read(12);
+  const bool bigEndian = header.startsWith("RIFX");
+  if (header.size() != 12 || !(bigEndian || header.startsWith("RIFF")) || !header.endsWith("WAVE")) return false;
+  bool format = false;
+  for (QByteArray chunk = file.read(8); chunk.size() == 8; chunk = file.read(8)) {
+    const char* length = chunk.constData() + 4;
+    const qint64 size = bigEndian ? qFromBigEndian<quint32>(length) : qFromLittleEndian<quint32>(length);
+    if (chunk.startsWith("data")) return format && size > 0 && file.pos() < file.size();
+    if (chunk.startsWith("fmt ")) format = size >= 16;
+    // A chunk of an odd length is followed by a byte of padding.
+    if (!file.seek(file.pos() + size + (size & 1))) return false;
+  }
+  return false;
 }
 
 }  // namespace
@@ -74,8 +97,8 @@ TSystemSignalOutput::~TSystemSignalOutput() {
 
 void TSystemSignalOutput::PlaySound(const QString& fileName) {
   const QFileInfo file(fileName);
-  const bool readable = !fileName.isEmpty() && file.isFile() && file.isReadable();
-  Play(readable ? QUrl::fromLocalFile(file.absoluteFilePath()) : StandardSound());
+  const bool playable = !fileName.isEmpty() && file.isFile() && IsWaveFile(fileName);
+  Play(playable ? QUrl::fromLocalFile(file.absoluteFilePath()) : StandardSound());
 }
 
 void TSystemSignalOutput::Play(QUrl source) {

@@ -44,7 +44,8 @@ public:
   void StopSound() override;
   void FlashTaskbar(QWidget& window) override;
 
-  /// What plays, or played last: a file, or the standard sound, which stands in for a file that can't be read.
+  /// What plays, or played last: a file, or the standard sound, which stands in for a file that can't be read or is
+  /// no wave file.
   QUrl Source() const;
 
   static QUrl StandardSound();

@@ -1,3 +1,5 @@
+#include <utility>
+
 #include <QFile>
 
 #include "tests/support/Sandbox.h"
@@ -18,11 +20,22 @@ bool QtSoundLoaded() {
 TEST(SystemSignalOutput, PlaysAChosenFileAndTheStandardSoundInPlaceOfOneThatCantBePlayed) {
   const QString folder = QString::fromStdString(NewFolder().string());
   const QString chime = folder + "/chime.wav";
-  const QString noise = folder + "/noise.wav";
   ASSERT_TRUE(QFile::copy(":/sounds/signal.wav", chime));
-  QFile junk(noise);
-  ASSERT_TRUE(junk.open(QIODevice::WriteOnly) && junk.write("RIFF, but no sound") > 0);
-  junk.close();
+  QFile wave(chime);
+  ASSERT_TRUE(wave.open(QIODevice::ReadOnly));
+  const QByteArray sound = wave.readAll();
+  // Qt's sound output may take any of these for a sound that is ready and plays nothing.
+  const std::pair<const char*, QByteArray> unplayable[] = {
+      {"gone", {}},
+      {"noise", "RIFF, but no sound"},
+      {"cut format", sound.first(30)},
+      {"no sound", sound.first(36) + "data" + QByteArray(4, 0)},
+      {"cut chunk", sound.first(36) + QByteArray("LIST\xff\0\0\0", 8)},
+  };
+  for (const auto& [name, content] : unplayable) {
+    QFile file(folder + '/' + name + ".wav");
+    ASSERT_TRUE(content.isEmpty() || (file.open(QIODevice::WriteOnly) && file.write(content) == content.size()));
+  }
   TSystemSignalOutput output;
   EXPECT_TRUE(output.Source().isEmpty()) << "Nothing is opened before the first sound";
   EXPECT_FALSE(QtSoundLoaded()) << "Qt's sound output is loaded only for the first sound";
@@ -32,12 +45,11 @@ TEST(SystemSignalOutput, PlaysAChosenFileAndTheStandardSoundInPlaceOfOneThatCant
   EXPECT_TRUE(QtSoundLoaded());
   output.PlaySound(chime);
   EXPECT_EQ(output.Source(), QUrl::fromLocalFile(chime));
-  output.PlaySound(folder + "/gone.wav");
-  EXPECT_EQ(output.Source(), TSystemSignalOutput::StandardSound());
-
-  output.PlaySound(noise);
-  EXPECT_EQ(output.Source(), QUrl::fromLocalFile(noise));
-  EXPECT_TRUE(WaitFor([&] { return output.Source() == TSystemSignalOutput::StandardSound(); }));
+  for (const auto& [name, content] : unplayable) {
+    output.PlaySound(chime);
+    output.PlaySound(folder + '/' + name + ".wav");
+    EXPECT_EQ(output.Source(), TSystemSignalOutput::StandardSound()) << name;
+  }
 }
 
 }  // namespace
