@@ -80,10 +80,13 @@ void TFormLocalizer::ExpandClassVars(QObject& object) const {
     if (Holds<QObjectList>(property)) {
       for (QObject* item : property.read(&object).value<QObjectList>()) ExpandClassVars(*item);
     } else {
-      const QString text = property.read(&object).toStringList().join('\n');
+      const QVariant value = property.read(&object);
+      const bool single = Holds<QString>(property);
+      const QString text = single ? value.toString() : value.toStringList().join('\n');
+      if (!text.contains(u"${")) continue;
       const QString expanded = fTranslator.ExpandVars(text, owner, property.name());
       if (expanded == text) continue;
-      property.write(&object, Holds<QString>(property) ? QVariant(expanded) : QVariant(expanded.split('\n')));
+      property.write(&object, single ? QVariant(expanded) : QVariant(expanded.split('\n')));
     }
   }
 }
