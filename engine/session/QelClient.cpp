@@ -60,6 +60,7 @@ void TQelClient::Connect(TVandrelDllType dllKind, const QString& profileName, co
   SetMarketType({});
   fRefreshPackets.clear();
   fRefreshBytes = 0;
+  fRefreshGoesOn = false;
   fConnectParams = params;
   fProfileName = profileName;
 

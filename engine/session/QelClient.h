@@ -200,6 +200,10 @@ private:
   void HandleDelayedLoadTable(TKelmaLoadTableJob& job);
   void JobTableLoaded(const TKelmaLoadTableJob& job);
   void JobTablesRefreshed(TKelmaJob& job);
+  /// Whether the refresh reply has rows of a table that is wanted whole, and whose load is still coming in.
+  bool GoesOnWithLoadWantedWhole(const TRefreshPacket& packet) const;
+  /// Parses the oldest refresh reply that waits, unless something else has by then.
+  void ParseRefreshPacketLater();
   void ProcessRefreshPacketList();
   void HandleRefreshPacket(const TRefreshPacket& packet);
   void Parse(const std::function<void()>& parse);
@@ -263,6 +267,8 @@ private:
   std::uint32_t fLastOpenTableJob = 0;
   std::deque<TRefreshPacket> fRefreshPackets;
   qsizetype fRefreshBytes = 0;
+  bool fRefreshGoesOn = false;  ///< The last refresh reply wasn't the last page of its refresh.
+  bool fRefreshHeld = false;    ///< The pages of this refresh wait for its last one.
   bool fProcessingUpdates = false;
   int fParseDepth = 0;
 

@@ -9,7 +9,7 @@
 namespace salvent {
 namespace {
 
-/// The pages of a long refresh are parsed together, up to this many bytes.
+/// The pages held back for a table wanted whole go in once they come to this many bytes, whole or not.
 constexpr qsizetype MaxBufferedBytes = 1 << 20;
 constexpr char RefreshSource[] = "TQELClient.HandleRefreshPacket";
 
@@ -64,7 +64,45 @@ void TQelClient::JobTablesRefreshed(TKelmaJob& job) {
   const bool allDataGot = fExecutor->CheckAllDataGot(*this, job);
   fRefreshBytes += job.KelmaData->size();
   fRefreshPackets.push_back({*std::exchange(job.KelmaData, std::nullopt), allDataGot});
+  // Each page goes in on a pass of the event loop of its own, rather than a long refresh all at once; but a refresh
+  // that goes on with the load of a table wanted whole waits for its last page, so that no window sees that table in
+  // part. Its first page tells, before any of its rows have gone in.
+  if (!std::exchange(fRefreshGoesOn, !allDataGot)) fRefreshHeld = GoesOnWithLoadWantedWhole(fRefreshPackets.back());
+  if (!fRefreshHeld) return ParseRefreshPacketLater();
   if (allDataGot || fRefreshBytes > MaxBufferedBytes) ProcessRefreshPacketList();
+}
+
+/// On a pass of the event loop after this one, which serves what has come meanwhile first. The worker posts its next
+/// page once this one is parsed, and that page waits for a further pass in turn, so that no pass parses two.
+void TQelClient::ParseRefreshPacketLater() {
+  // The timer is the client's own, so a call that would come after the client's end is dropped.
+  QMetaObject::invokeMethod(
+      fRefreshTimer.get(),
+      [this] {
+        Protected(RefreshSource, [this] {
+          if (fRefreshPackets.empty() || fProcessingUpdates || fFatalError) return;
+          Parse([this] {
+            const QScopedValueRollback processing(fProcessingUpdates, true);
+            const TRefreshPacket packet = std::move(fRefreshPackets.front());
+            fRefreshPackets.pop_front();
+            fRefreshBytes -= packet.KelmaData.size();
+            HandleRefreshPacket(packet);
+          });
+        });
+      },
+      Qt::QueuedConnection);
+}
+
+bool TQelClient::GoesOnWithLoadWantedWhole(const TRefreshPacket& packet) const {
+  TReplyReader reader(packet.KelmaData, RefreshSource);
+  const int count = reader.ReadInteger();
+  QByteArrayView tables = reader.Rest();
+  for (int i = 0; i < count; ++i) {
+    const TOpenedTable* opening = fExecutor->OpenedTables().FindByID(PeekTableHeader(tables).Ref);
+    if (opening && opening->CompleteLoadingInProgress()) return true;
+    SkipTableData(tables);
+  }
+  return false;
 }
 
 void TQelClient::ProcessRefreshPacketList() {

@@ -1,3 +1,7 @@
+#include <set>
+
+#include <QTimer>
+
 #include "engine/executor/QelExecutor.h"
 #include "tests/engine/session/SessionTest.h"
 
@@ -22,6 +26,32 @@ TEST(Tables, StayEqualToTheExchangesWhileTheMarketRuns) {
 
   EXPECT_TRUE(RunUntil([&] { return HasAllTrades(session); }));
   EXPECT_TRUE(RunUntil([&] { return SameRows(session, "SECURITIES", {"BID", "OFFER", "LAST", "NUMTRADES"}); }));
+}
+
+TEST(Tables, TakeALongRefreshAPageAtATimeWithTheEventLoopBetweenAndComeOutTheSame) {
+  constexpr int Rows = 2000;
+  TestSession session({.exchange = {.loadSecurities = Rows, .pageBytes = 15000}});
+  int turn = 0;
+  QTimer turns;
+  turns.callOnTimeout([&] { ++turn; });
+  turns.start(0);
+  std::set<int> turnsWithRows;
+  int updated = 0;
+  session->Market()
+      ->Tables.Find("SECURITIES")
+      ->AppendObserver(std::make_shared<TMessageObserver>(
+          [&](TKelmaMessage*, TVynRecord*, TUpdateReason reason, TUpdateMoment moment, std::uint32_t) {
+            if (reason != urUpdate || moment != umAfter) return;
+            ++updated;
+            turnsWithRows.insert(turn);
+          },
+          false));
+
+  session.Simulator.ChangeLoadRows(Rows);
+
+  ASSERT_TRUE(RunUntil([&] { return updated >= Rows; }));
+  EXPECT_GT(turnsWithRows.size(), 1U);
+  EXPECT_TRUE(SameRows(session, "SECURITIES", {"BID", "OFFER", "LAST", "NUMTRADES"}));
 }
 
 TEST(Tables, AreOpenedOnceForEachSetOfParameters) {
