@@ -48,6 +48,19 @@ bool InView(const TVynGrid& grid, const TVynGridColumn& column) {
   return bounds.right() >= 0 && bounds.left() < grid.viewport()->width();
 }
 
+/// Whether a row's text is drawn shortened: wider than its column within the cell's padding. A column fitted to its
+/// rows leaves a little more room than that, which a column narrower than its fit may lack while every text still
+/// shows whole.
+bool ShowsACellCut(TVynGrid& grid, const TVynGridColumn& column) {
+  const int checkBox = grid.Options().Has(tgoCheckboxes) && column.Index() == 0 ? TTavroGrid::CheckBoxSize : 0;
+  const int room = column.Width() - TTavroGrid::CellPadding.left() - TTavroGrid::CellPadding.right() - checkBox;
+  for (int row = 0; row < grid.RowCount(); ++row) {
+    const QPoint cell{column.Index(), row};
+    if (grid.TextWriter().Width(grid.TextFont(cell), grid.GetCellText(cell)) > room) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 QStringList CutCells(const QWidget& window) {
@@ -59,7 +72,7 @@ QStringList CutCells(const QWidget& window) {
       // A grid that grows to fit widens a column as its cut cells are painted, so one scrolled out of the view's sides
       // is whole by the time it is scrolled in.
       if (grid->GrowToFit && column->GrowToFit && !InView(*grid, *column)) continue;
-      if (const int needed = column->OptimalWidth(0); needed > column->Width()) {
+      if (const int needed = column->OptimalWidth(0); needed > column->Width() && ShowsACellCut(*grid, *column)) {
         const QString name = grid->objectName().isEmpty() ? grid->metaObject()->className() : grid->objectName();
         cut << QStringLiteral("%1: \"%2\" has %3 of %4")
                    .arg(name, column->ActualCaption())

@@ -11,10 +11,10 @@ namespace test {
 /// grid and the caption.
 QStringList CutHeaders(const QWidget& window);
 
-/// The columns of a window's grids that are narrower than their rows' texts need, in the fonts that they are drawn in:
-/// cells cut short, as the captions are above. A column of a grid that grows to fit counts only while it is in the
-/// view's width: it widens when its cells are scrolled in and painted. Each entry names the grid and the column's
-/// caption.
+/// The columns of a window's grids that are narrower than their rows' texts need, in the fonts that they are drawn in,
+/// and so show a text shortened: cells cut short, as the captions are above. A column of a grid that grows to fit
+/// counts only while it is in the view's width: it widens when its cells are scrolled in and painted. Each entry names
+/// the grid and the column's caption.
 QStringList CutCells(const QWidget& window);
 
 /// The lookup boxes of a window that show their chosen row's text cut short, as a box narrower than a long name. Each
