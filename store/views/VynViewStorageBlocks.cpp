@@ -24,14 +24,14 @@ bool TVynViewStorageBlocks::KeepsKeys() const {
 void TVynViewStorageBlocks::AddKey(const TRow& row) {
   if (!KeepsKeys() || !IsExactRank(Owner().Columns()[0], row.Rank)) return;
   // One lookup: a rank already there is shared by two rows, and then names neither.
-  const qsizetype known = fKeys.size();
+  const int known = fKeys.Count();
   TVynRecord*& slot = fKeys[row.Rank];
-  slot = fKeys.size() > known ? row.Record : nullptr;
+  slot = fKeys.Count() > known ? row.Record : nullptr;
 }
 
 void TVynViewStorageBlocks::RemoveKey(const TRow& row) {
   if (!KeepsKeys()) return;
-  if (const auto key = fKeys.constFind(row.Rank); key != fKeys.cend() && *key == row.Record) fKeys.erase(key);
+  if (TVynRecord* const* key = fKeys.Find(row.Rank); key && *key == row.Record) fKeys.Remove(row.Rank);
 }
 
 std::optional<TVynRecord*> TVynViewStorageBlocks::KnownRecord(TVynRawValue value) const {
@@ -39,15 +39,15 @@ std::optional<TVynRecord*> TVynViewStorageBlocks::KnownRecord(TVynRawValue value
   const TVynOrderColumn& column = Owner().Columns()[0];
   const std::uint64_t rank = RankValue(column, value);
   if (!IsExactRank(column, rank)) return std::nullopt;
-  const auto found = fKeys.constFind(rank);
-  if (found == fKeys.cend()) return nullptr;
+  TVynRecord* const* found = fKeys.Find(rank);
+  if (!found) return nullptr;
   if (*found) return *found;
   return std::nullopt;
 }
 
 void TVynViewStorageBlocks::DoClear() {
   fRows.Clear();
-  fKeys.clear();
+  fKeys.Clear();
 }
 
 void TVynViewStorageBlocks::DoInsert(int row, TVynRecord* record) {
@@ -133,7 +133,8 @@ void TVynViewStorageBlocks::DoSort(const TVynRowComparer& comparer, bool resort)
   fRows.Sort(byRank, threads);
   // A sort moves rows without changing their ranks, which alone the keys depend on.
   if (!newRanks) return;
-  fKeys.clear();
+  fKeys.Clear();
+  if (KeepsKeys()) fKeys.Reserve(Count());
   for (const TRow& row : fRows) AddKey(row);
 }
 

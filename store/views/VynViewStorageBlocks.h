@@ -3,9 +3,8 @@
 #include <cstdint>
 #include <optional>
 
-#include <QHash>
-
 #include "foundation/containers/BlockList.h"
+#include "foundation/containers/CardinalHash.h"
 #include "store/views/VynViewStorage.h"
 
 namespace salvent {
@@ -54,7 +53,7 @@ private:
   TBlockList<TRow, BlockSize> fRows;
   /// The records by the ranks that belong to one value, where KeepsKeys. Null stands for a rank that more than one
   /// record has had since the last sort, as a table that skips its key check allows.
-  QHash<std::uint64_t, TVynRecord*> fKeys;
+  TCardinalHash<TVynRecord, std::uint64_t> fKeys;
   /// Where the last search that didn't end at the end ended.
   mutable int fLastPoint = 0;
 };

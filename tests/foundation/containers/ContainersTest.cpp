@@ -1,3 +1,5 @@
+#include <limits>
+#include <map>
 #include <numeric>
 #include <random>
 #include <set>
@@ -95,6 +97,42 @@ TEST(CardinalHash, AgreesWithAStandardSetUnderRandomChanges) {
     } else {
       expected.erase(object);
       hash.Remove(code);
+    }
+  }
+}
+
+// Few codes, many of them in the same places, so that removals have to move the codes that probed past them; the
+// highest code is the one that marks a free place, and a known code may hold a null object.
+TEST(CardinalHash, AgreesWithAStandardMapOverCollidingCodesAndNullObjects) {
+  std::mt19937 random(3);
+  std::vector<int> objects(64);
+  std::vector<std::uint64_t> codes;
+  for (std::uint64_t code = 0; code < 40; ++code) codes.push_back(code << 58 | code);
+  codes.push_back(std::numeric_limits<std::uint64_t>::max());
+  std::map<std::uint64_t, int*> expected;
+  TCardinalHash<int, std::uint64_t> hash;
+
+  for (int step = 0; step < 20000; ++step) {
+    const std::uint64_t code = codes[random() % codes.size()];
+    int* object = random() % 4 == 0 ? nullptr : &objects[random() % objects.size()];
+    switch (random() % 3) {
+      case 0:
+        hash.Put(code, object);
+        expected[code] = object;
+        break;
+      case 1:
+        hash.Remove(code);
+        expected.erase(code);
+        break;
+      default:
+        if (random() % 50 == 0) hash.Reserve(static_cast<int>(random() % 100));
+    }
+    ASSERT_EQ(hash.Count(), std::ssize(expected));
+    for (const std::uint64_t known : codes) {
+      const auto found = expected.find(known);
+      int* const* slot = hash.Find(known);
+      ASSERT_EQ(slot != nullptr, found != expected.end()) << known;
+      if (slot) ASSERT_EQ(*slot, found->second) << known;
     }
   }
 }
