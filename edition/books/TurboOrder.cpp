@@ -62,16 +62,36 @@ bool IsOtcBoard(const QString& board) {
   return board == "OTCT" || board == "OTCF";
 }
 
-/// Paints itself through the panel, which knows the figures.
+/// Paints itself through the panel, which knows the figures. A press or a release shows on the next pass of the event
+/// loop rather than at once, as other buttons do, so that a click sends its order before the button is painted.
 class TTurboButton : public QPushButton {
 public:
-  using QPushButton::QPushButton;
+  TTurboButton(const QString& caption, QWidget* parent) : QPushButton(caption, parent) {
+    // A release repaints the button before it tells of the click, and from there on the button paints as usual: an
+    // order dialog that the click opens shows it released.
+    connect(this, &QAbstractButton::released, this, [this] { setUpdatesEnabled(true); });
+  }
   std::function<void(QPainter&)> OnPaint;
 
 protected:
   void paintEvent(QPaintEvent* /*event*/) override {
     QPainter painter(this);
     if (OnPaint) OnPaint(painter);
+  }
+  void mousePressEvent(QMouseEvent* event) override {
+    PaintingLater([&] { QPushButton::mousePressEvent(event); });
+  }
+  void mouseReleaseEvent(QMouseEvent* event) override {
+    PaintingLater([&] { QPushButton::mouseReleaseEvent(event); });
+  }
+
+private:
+  /// Enabling the updates again asks for a paint, and leaves them off while the panel has them off.
+  void PaintingLater(const std::function<void()>& handle) {
+    const QPointer<TTurboButton> self(this);
+    setUpdatesEnabled(false);
+    handle();
+    if (self) setUpdatesEnabled(true);
   }
 };
 
@@ -164,6 +184,7 @@ TfrTurboOrder::TfrTurboOrder(QWidget* owner) : TfrBase(owner) {
     button->OnPaint = [this, side](QPainter& painter) { DrawButton(painter, *side); };
     button->setEnabled(false);
     button->setFocusPolicy(Qt::NoFocus);
+    button->setAttribute(Qt::WA_OpaquePaintEvent);
     On(button, &QPushButton::clicked, [this, side] { BuySellButtonClick(*side); });
   }
 
@@ -400,7 +421,7 @@ QRgb TfrTurboOrder::StyleColor(const QString& name, bool back, QRgb fallback) co
   return back ? colors->ActualBack() : colors->ActualFore();
 }
 
-void TfrTurboOrder::paintEvent(QPaintEvent* /*event*/) {
+void TfrTurboOrder::paintEvent(QPaintEvent* event) {
   // The layout places the buttons, and the figures take the room that it leaves them.
   LayoutSides();
   QPainter painter(this);
@@ -408,8 +429,9 @@ void TfrTurboOrder::paintEvent(QPaintEvent* /*event*/) {
   painter.setPen(QColor::fromRgba(0xFF808080));
   painter.drawLine(0, height() - 1, width() - 1, height() - 1);
   painter.setFont(fButtonFont);
-  DrawSide(painter, fLeftSide);
-  DrawSide(painter, fRightSide);
+  for (const TBuySellSide* side : {&fLeftSide, &fRightSide}) {
+    if (event->region().intersects(side->WaPriceRect.united(side->QuantityRect))) DrawSide(painter, *side);
+  }
 }
 
 void TfrTurboOrder::DrawSide(QPainter& painter, const TBuySellSide& side) const {
@@ -454,6 +476,8 @@ void TfrTurboOrder::DrawButton(QPainter& painter, const TBuySellSide& side) cons
   }
   const QColor text =
       button.isEnabled() ? QColor::fromRgba(StyleColor(style, false, 0xFF000000)) : QColor::fromRgba(0xFF808080);
+  // The button covers the panel where it stands, so that a change of its look doesn't paint the panel beneath.
+  painter.fillRect(button.rect(), Color);
   painter.setRenderHint(QPainter::Antialiasing);
   QPainterPath path;
   path.addRoundedRect(QRectF(button.rect()).adjusted(1, 1, -1, -1), 4, 4);

@@ -192,6 +192,44 @@ TEST_F(TurboOrder, SendsAnOrderAtTheOtherSidesPriceWithOneClick) {
   EXPECT_LE(std::stod(sell.at("PRICE")), BestPrice(u'B'));
 }
 
+TEST_F(TurboOrder, PaintsAClickedButtonOnlyAfterItsOrderHasGoneOrUnderTheDialogThatItOpens) {
+  OpenBookWithDefaultAccount();
+  struct TPaintCount : QObject {
+    bool eventFilter(QObject* /*watched*/, QEvent* event) override {
+      if (event->type() == QEvent::Paint) ++Count;
+      return false;
+    }
+    int Count = 0;
+  } paints;
+  QPushButton* buy = panel->BuyButton;
+  Settle();
+  buy->installEventFilter(&paints);
+
+  // Out of turbo mode the click opens the order dialog, over the button shown released.
+  Fill(panel->neOrderValue, "1");
+  bool releasedUnderDialog = false;
+  Modals.Drive([&](TForm& form) {
+    releasedUnderDialog = WaitFor([&] { return paints.Count > 0; }) && !buy->isDown();
+    Press(&form, "Escape");
+  });
+  QTest::mousePress(buy, Qt::LeftButton);
+  // The button shows pressed while the user holds it.
+  Settle();
+  paints.Count = 0;
+  QTest::mouseRelease(buy, Qt::LeftButton);
+  EXPECT_TRUE(releasedUnderDialog);
+
+  TurnTurboOn("1");
+  Settle();
+  paints.Count = 0;
+  now += 1000;
+  QTest::mouseClick(buy, Qt::LeftButton);
+  EXPECT_EQ(paints.Count, 0) << "painted while the click was sending its order";
+  ASSERT_TRUE(WaitFor([&] { return Orders().size() == 1; }));
+  EXPECT_TRUE(WaitFor([&] { return paints.Count > 0; }));
+  EXPECT_FALSE(buy->isDown());
+}
+
 TEST_F(TurboOrder, ReportsASuccessOnlyAsTheOptionsSayAndAFailureAlways) {
   OpenBookWithDefaultAccount();
   TurnTurboOn("1");
