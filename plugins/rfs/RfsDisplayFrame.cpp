@@ -71,13 +71,16 @@ void TfrRfsDisplay::CreateActionFrame() {
   fActionFrame = found->create(this);
   layout()->addWidget(fActionFrame);
   fActionFrame->installEventFilter(this);
-  if (Frame()) {
-    TPanelOptions options = Frame()->Options();
-    options.Exclude(TPanelOption::poSizeable);
-    Frame()->SetOptions(options);
-  }
+  FixSize();
   FitFrame();
   fActionFrame->InitializeLayout(GetContext()->GetParams());
+}
+
+void TfrRfsDisplay::FixSize() {
+  if (!Frame()) return;
+  TPanelOptions options = Frame()->Options();
+  options.Exclude(TPanelOption::poSizeable);
+  Frame()->SetOptions(options);
 }
 
 void TfrRfsDisplay::FitFrame() {
@@ -98,6 +101,8 @@ bool TfrRfsDisplay::eventFilter(QObject* watched, QEvent* event) {
 void TfrRfsDisplay::DoLoadLayout(const TXmlNode& node, TLayoutMode mode) {
   TfrBaseDisplay::DoLoadLayout(node, mode);
   if (Frame() && node && node.Child("Position")) fPlacedByLayout = true;
+  // A sheet that places the window before it has its frame, out of sight, doesn't squeeze it either.
+  FixSize();
   FitFrame();
 }
 

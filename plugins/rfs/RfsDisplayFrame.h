@@ -43,6 +43,8 @@ private:
   /// Makes the frame if need be, and shows the context's table in it once there is one.
   void DisplayActionFrame();
   bool OnHiddenSheet() const;
+  /// The user doesn't size the window: it has the size of what it shows, or the one that the sheet gives it.
+  void FixSize();
   void FitFrame();
   /// Finds the window's action again, and takes its context if that has found the session's table by now.
   void Bind();

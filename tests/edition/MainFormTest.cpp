@@ -1,3 +1,5 @@
+#include <optional>
+
 #include <QFile>
 #include <QKeySequence>
 #include <QLabel>
@@ -211,7 +213,52 @@ QString OverlappingFixedWindows(const TMDILayer& layer) {
 }
 
 /// A supplied desk, on the logon of the practice user whose desk it is.
-using DeskTiling = FirstDesk;
+class DeskTiling : public FirstDesk {
+protected:
+  /// The file of the desk, the drawing in it and its sheet once the user has logged on and its windows have opened.
+  struct Opened {
+    TXmlNode node;
+    std::optional<Drawing> drawing;
+    TMDILayer* layer = nullptr;
+  };
+
+  /// Logs the desk's user on, with the session of its module where it comes with one, and shows its sheet once all
+  /// of its windows have opened; no sheet after the time-out.
+  Opened Open() {
+    const RoleDesk& role = std::get<1>(GetParam());
+    // The sheets of the request-for-stream and algo modules come with their sessions; the others are a role's desk.
+    const std::string module = role.desk == std::string("RFS") ? "RFS" : role.desk == std::string("Algo") ? "ALGO" : "";
+    const QString file = module.empty()    ? MainExecutablePath() + "Layouts/" + role.desk + ".xml"
+                         : module == "RFS" ? SALVENT_SOURCE_ROOT "/resources/layouts/RFS_sheet_layout.xml"
+                                           : SALVENT_SOURCE_ROOT "/resources/layouts/algo_sheet_layout.xml";
+    Opened opened{LoadXmlFile(file).Child("Board").Child("Sheets").Child("Sheet")};
+    if (!opened.node) return opened;
+    const Drawing& drawing = opened.drawing.emplace(opened.node);
+    if (!module.empty()) {
+      TTEConnections& connections = Settings().Globals().Connections();
+      TTESessionConfig& session = connections.Current().Session(QString::fromStdString(module));
+      session.Enabled = true;
+      session.Bridge.SetHosts(
+          QString::fromStdString(module == "RFS" ? Simulator.Rfs().Host() : Simulator.Algo().Host()));
+      session.Bridge.SetServer("PRACTICE");
+      dynamic_cast<TValidataConfig&>(session.Bridge.CryptoConfig()).Secure = false;
+      connections.Flush();
+    }
+
+    LogOn(role.user);
+
+    TQRABoard* board = Main->MDIManager().GetActiveBoard();
+    if (!board) return opened;
+    const auto sheet = [&] {
+      return opened.node.HasAttr("ID") ? board->FindLayer(opened.node.GetAttr("ID")) : board->Active();
+    };
+    if (!WaitFor([&] { return sheet() > 0 && board->Item(sheet())->Count() == int(drawing.windows.size()); }, 20'000))
+      return opened;
+    board->SetActive(sheet());
+    opened.layer = board->Item(sheet());
+    return opened;
+  }
+};
 
 INSTANTIATE_TEST_SUITE_P(PracticeDesks, DeskTiling,
                          Values(std::tuple{"English", RoleDesk{simulator::kTrader, "RFS"}},
@@ -228,35 +275,10 @@ INSTANTIATE_TEST_SUITE_P(PracticeDesks, DeskTiling,
 
 TEST_P(DeskTiling, SharesALargerSheetAsDrawnAndComesBackToTheSameTilesAfterAnyChangeOfSize) {
   const RoleDesk& role = std::get<1>(GetParam());
-  // The sheets of the request-for-stream and algo modules come with their sessions; the others are a role's desk.
-  const std::string module = role.desk == std::string("RFS") ? "RFS" : role.desk == std::string("Algo") ? "ALGO" : "";
-  const QString file = module.empty()    ? MainExecutablePath() + "Layouts/" + role.desk + ".xml"
-                       : module == "RFS" ? SALVENT_SOURCE_ROOT "/resources/layouts/RFS_sheet_layout.xml"
-                                         : SALVENT_SOURCE_ROOT "/resources/layouts/algo_sheet_layout.xml";
-  const TXmlNode sheetNode = LoadXmlFile(file).Child("Board").Child("Sheets").Child("Sheet");
-  ASSERT_TRUE(sheetNode);
-  const Drawing drawing(sheetNode);
-  if (!module.empty()) {
-    TTEConnections& connections = Settings().Globals().Connections();
-    TTESessionConfig& session = connections.Current().Session(QString::fromStdString(module));
-    session.Enabled = true;
-    session.Bridge.SetHosts(QString::fromStdString(module == "RFS" ? Simulator.Rfs().Host() : Simulator.Algo().Host()));
-    session.Bridge.SetServer("PRACTICE");
-    dynamic_cast<TValidataConfig&>(session.Bridge.CryptoConfig()).Secure = false;
-    connections.Flush();
-  }
-
-  LogOn(role.user);
-
-  TQRABoard* board = Main->MDIManager().GetActiveBoard();
-  ASSERT_TRUE(board);
-  const auto sheet = [&] {
-    return sheetNode.HasAttr("ID") ? board->FindLayer(sheetNode.GetAttr("ID")) : board->Active();
-  };
-  ASSERT_TRUE(
-      WaitFor([&] { return sheet() > 0 && board->Item(sheet())->Count() == int(drawing.windows.size()); }, 20'000));
-  board->SetActive(sheet());
-  const TMDILayer& layer = *board->Item(sheet());
+  const Opened opened = Open();
+  ASSERT_TRUE(opened.layer);
+  const Drawing& drawing = *opened.drawing;
+  const TMDILayer& layer = *opened.layer;
   const auto bounds = [&] {
     std::vector<QRect> frames;
     for (const TMDIFrame* frame : layer.Frames()) frames.push_back(frame->geometry());
@@ -289,6 +311,76 @@ TEST_P(DeskTiling, SharesALargerSheetAsDrawnAndComesBackToTheSameTilesAfterAnyCh
   EXPECT_EQ(bounds(), smaller) << "smaller again";
   ASSERT_TRUE(resize(true));
   EXPECT_EQ(bounds(), maximized) << "maximised again";
+}
+
+/// The windows of a sheet that lie over the working area of another one, each with that one.
+QString OverWorkingAreas(const TMDILayer& layer) {
+  QStringList over;
+  for (const TMDIFrame* frame : layer.Frames()) {
+    if (!frame->isVisible() || frame->Status() != TWindowState::wsNormal) continue;
+    const QRect interior = frame->ClientRect().translated(frame->pos());
+    for (const TMDIFrame* other : layer.Frames()) {
+      if (other != frame && other->isVisible() && other->geometry().intersects(interior))
+        over << other->UncountedCaption() + " over " + frame->UncountedCaption();
+    }
+  }
+  return over.join('\n');
+}
+
+/// The windows of a sheet that don't show the whole of their caption, being too small for it or reaching out of the
+/// sheet, each with its bounds.
+QString CutCaptions(const TMDILayer& layer) {
+  QStringList cut;
+  const QRect sheet = layer.SheetRect();
+  for (const TMDIFrame* frame : layer.Frames()) {
+    if (!frame->isVisible() || frame->Status() != TWindowState::wsNormal) continue;
+    const QSize captioned = frame->CaptionedSize(frame->UncountedCaption());
+    if (!sheet.contains(frame->geometry()) || frame->width() < captioned.width() ||
+        frame->height() < captioned.height()) {
+      cut << QString("%1 at %2,%3 %4x%5 on %6x%7")
+                 .arg(frame->UncountedCaption())
+                 .arg(frame->x())
+                 .arg(frame->y())
+                 .arg(frame->width())
+                 .arg(frame->height())
+                 .arg(sheet.width())
+                 .arg(sheet.height());
+    }
+  }
+  return cut.join('\n');
+}
+
+/// The request-for-stream sheet in a main window that fills a laptop's screen of 1366 x 768, one of 1280 x 720, and
+/// a smaller one.
+using LaptopDesk = DeskTiling;
+
+INSTANTIATE_TEST_SUITE_P(Languages, LaptopDesk,
+                         Values(std::tuple{"English", RoleDesk{simulator::kTrader, "RFS"}},
+                                std::tuple{"Russian", RoleDesk{simulator::kTrader, "RFS"}}),
+                         [](const TestParamInfo<LaptopDesk::ParamType>& test) {
+                           return std::string(std::get<0>(test.param)) + '_' + std::get<1>(test.param).desk;
+                         });
+
+TEST_P(LaptopDesk, KeepsEveryWindowClearOfTheOthersWorkingAreasAndTheirCaptionsInSight) {
+  const Opened opened = Open();
+  ASSERT_TRUE(opened.layer);
+  const TMDILayer& layer = *opened.layer;
+  Settle();
+  EXPECT_EQ(OverWorkingAreas(layer).toStdString(), "") << "opened";
+  EXPECT_EQ(CoveredCaptions(*Main).join('\n').toStdString(), "") << "opened";
+  // Beside the takers' windows, which keep their size, a main window narrower than 1366 leaves the windows on the
+  // right too little room for their captions: they keep the room that shows them, and reach out of the sheet.
+  for (const QSize size : {QSize(1366, 740), QSize(1280, 690), QSize(1100, 650), QSize(1366, 740)}) {
+    Main->showNormal();
+    Main->resize(size);
+    ASSERT_TRUE(WaitFor([&] { return Main->size() == size; })) << Main->width() << 'x' << Main->height();
+    Settle();
+    const QString named = QString("%1x%2").arg(size.width()).arg(size.height());
+    Picture(Main.Get(), QString("laptop.%1.%2").arg(std::get<0>(GetParam()), named));
+    EXPECT_EQ(OverWorkingAreas(layer).toStdString(), "") << named.toStdString();
+    EXPECT_EQ(CoveredCaptions(*Main).join('\n').toStdString(), "") << named.toStdString();
+    if (size.width() >= 1366) EXPECT_EQ(CutCaptions(layer).toStdString(), "") << named.toStdString();
+  }
 }
 
 /// The practice clearer, whose connection has no request-for-stream session, on a desktop that an older version saved

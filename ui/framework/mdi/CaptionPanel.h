@@ -60,6 +60,8 @@ public:
   QRect ClientRect() const;
   /// Sizes the panel so that its client area gets this size.
   void SetClientSize(QSize size);
+  /// The least size that shows the whole of `caption` in the header, lit, beside the icon and the buttons.
+  QSize CaptionedSize(const QString& caption) const;
 
   TWindowState Status() const { return fStatus; }
   void SetStatus(TWindowState status);

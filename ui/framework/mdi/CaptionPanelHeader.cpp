@@ -1,6 +1,7 @@
 #include <algorithm>
 
 #include <QAbstractButton>
+#include <QFontMetrics>
 #include <QPaintEvent>
 #include <QPainter>
 
@@ -93,6 +94,18 @@ void TCaptionPanel::HeaderChanged() {
   setMinimumSize((IsHeaderOnTop() ? header : header.transposed()).grownBy(contentsMargins()));
   Realign();
   update();
+}
+
+QSize TCaptionPanel::CaptionedSize(const QString& caption) const {
+  if (!fHeader.Visible || fHeader.TinySize) return minimumSize();
+  // As the header paints it: a lit caption is bold, and so the wider.
+  QFont captionFont = font();
+  captionFont.setBold(true);
+  const int text = QFontMetrics(captionFont).horizontalAdvance(caption);
+  const int length =
+      (IsIconValid() ? IconSize + IconMargin : 2) + text + fHeader.Buttons.Count() * TPanelHeader::ButtonSize + 2;
+  const QSize header(length, HeaderThickness());
+  return minimumSize().expandedTo((IsHeaderOnTop() ? header : header.transposed()).grownBy(contentsMargins()));
 }
 
 void TCaptionPanel::Realign() {

@@ -183,23 +183,13 @@ void TMDILayer::SetDrawnBounds(TMDIFrame* frame, const QRect& drawn) {
 void TMDILayer::FitDrawing(const QRect& drawing) {
   fDrawing = fPanel && !drawing.isEmpty() ? drawing : QRect();
   if (fDrawing.isNull()) return;
-  // The file places the frames along the axes where the sheet is smaller than the drawing.
   Qt::Orientations fitted;
   const std::vector<QRect> drawn = DrawnBounds(fitted);
   for (std::size_t index = 0; index < fItems.size(); ++index) {
     TMDIFrame* frame = fItems[index];
     if (drawn[index].isNull()) continue;
-    QRect bounds = frame->NormalRect();
-    if (fitted.testFlag(Qt::Horizontal)) {
-      bounds.setLeft(drawn[index].left());
-      bounds.setRight(drawn[index].right());
-    }
-    if (fitted.testFlag(Qt::Vertical)) {
-      bounds.setTop(drawn[index].top());
-      bounds.setBottom(drawn[index].bottom());
-    }
-    if (frame->Status() == TWindowState::wsNormal) frame->setGeometry(bounds);
-    frame->fPlaced = bounds;
+    if (frame->Status() == TWindowState::wsNormal) frame->setGeometry(drawn[index]);
+    frame->fPlaced = drawn[index];
   }
   Validate();
 }
@@ -218,25 +208,24 @@ std::vector<QRect> TMDILayer::DrawnBounds(Qt::Orientations& fitted) const {
   fitted = {};
   fitted.setFlag(Qt::Horizontal, sheet.width() >= fDrawing.width());
   fitted.setFlag(Qt::Vertical, sheet.height() >= fDrawing.height());
-  // The drawing fitted to a sheet that is as large as the drawing where this one is smaller: from there the frames
-  // follow the sheet's edges as it shrinks to its size, and stay tiled.
+  // The drawing fitted to a sheet that is as large as the drawing where this one is smaller, and then squeezed into
+  // this one along those axes, so that the frames stay tiled and reach its far edges.
   const QRect fitting(sheet.topLeft(), QSize(fitted.testFlag(Qt::Horizontal) ? sheet.width() : fDrawing.width(),
                                              fitted.testFlag(Qt::Vertical) ? sheet.height() : fDrawing.height()));
   std::vector<QRect> drawn;
   std::vector<QSize> least;
   for (const TMDIFrame* frame : fItems) {
     drawn.push_back(frame->isHidden() ? QRect() : frame->fDrawn);
-    // The sheet doesn't squeeze a window that the user can't size either.
+    // The sheet doesn't squeeze a window that the user can't size either, nor one below what shows its caption.
     const bool sizeable = frame->Options().Has(TPanelOption::poSizeable);
-    least.push_back(sizeable ? frame->minimumSize() : frame->minimumSize().expandedTo(frame->fDrawn.size()));
+    least.push_back(sizeable ? frame->CaptionedSize(frame->UncountedCaption())
+                             : frame->minimumSize().expandedTo(frame->fDrawn.size()));
   }
   const std::vector<QRect> fits = FittedBounds(drawn, fDrawing, fitting, fitted);
-  std::vector<QRect> bounds = fits;
-  for (QRect& frame : bounds) {
-    if (!frame.isNull()) frame = RealignBounds(frame, TouchedEdges(frame, fitting), sheet);
-  }
-  salvent::KeepTiles(fits, bounds, least);
-  return bounds;
+  Qt::Orientations squeezed;
+  squeezed.setFlag(Qt::Horizontal, !fitted.testFlag(Qt::Horizontal));
+  squeezed.setFlag(Qt::Vertical, !fitted.testFlag(Qt::Vertical));
+  return SqueezedBounds(fits, fitting, sheet, least, squeezed);
 }
 
 void TMDILayer::PlaceDrawing() {

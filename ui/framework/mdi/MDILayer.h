@@ -73,10 +73,9 @@ public:
   void SetDrawnBounds(TMDIFrame* frame, const QRect& drawn);
   /// Holds the frames with drawn bounds to their drawing, made for a sheet of `drawing` and reaching its far edges.
   /// Along an axis where the sheet is at least as large as the drawing, every frame keeps its share of the sheet;
-  /// along one where it is smaller, the frames follow the sheet's edges from where the drawing puts them, as frames
-  /// that touch them do. The frames open as their desk's file says; from the first change of the sheet's size on, they
-  /// lie wherever the drawing puts them for that size alone, until a frame has been put elsewhere: the sheet then lets
-  /// go of its drawing.
+  /// along one where it is smaller, they stay tiled and reach its far edge, each giving way as far as its least size
+  /// lets it (`SqueezedBounds`). The frames lie wherever the drawing puts them for the sheet's size alone, until a
+  /// frame has been put elsewhere: the sheet then lets go of its drawing.
   void FitDrawing(const QRect& drawing);
 
 private:

@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <cstdlib>
+#include <numeric>
 #include <utility>
 
 namespace salvent {
@@ -141,6 +142,72 @@ TPublishedProperty PublishedKeys(TSnapKeys& keys) {
   return {"SnapKeys", get, set};
 }
 
+/// Sizes of parts that add up to `total`, none above `from` nor below `floor`: those above their floor give way in
+/// proportion to their size in `from`. All are at `floor` when that adds up to `total` or more.
+std::vector<double> Shrunk(const std::vector<double>& from, const std::vector<double>& floor, double total) {
+  const auto sum = [](const std::vector<double>& parts) { return std::accumulate(parts.begin(), parts.end(), 0.0); };
+  if (sum(from) <= total) return from;
+  if (sum(floor) >= total) return floor;
+  // A part that the common scale would take below its floor keeps its floor, which leaves the others less.
+  std::vector<bool> floored(from.size(), false);
+  std::vector<double> result;
+  for (bool changed = true; changed;) {
+    double fixed = 0;
+    double scaled = 0;
+    for (std::size_t part = 0; part < from.size(); ++part) {
+      if (floored[part]) {
+        fixed += floor[part];
+      } else {
+        scaled += from[part];
+      }
+    }
+    const double scale = scaled > 0 ? (total - fixed) / scaled : 0;
+    changed = false;
+    result.clear();
+    for (std::size_t part = 0; part < from.size(); ++part) {
+      if (!floored[part] && from[part] * scale < floor[part]) floored[part] = changed = true;
+      result.push_back(floored[part] ? floor[part] : from[part] * scale);
+    }
+  }
+  return result;
+}
+
+/// Squeezes the spans of frames along one axis from the `was` pixels that begin at `from` into `now` pixels.
+void Squeeze(std::vector<TSpan>& frames, const std::vector<int>& least, int from, int was, int now) {
+  std::vector<int> lines{from, from + was};
+  for (const TSpan& frame : frames) lines.insert(lines.end(), frame.begin(), frame.end());
+  std::ranges::sort(lines);
+  lines.erase(std::unique(lines.begin(), lines.end()), lines.end());
+  const auto line = [&](int side) { return std::ranges::lower_bound(lines, side) - lines.begin(); };
+
+  // The parts between neighbouring sides, and the least size of each that keeps every frame across it at its own.
+  const std::size_t parts = lines.size() - 1;
+  std::vector<double> size(parts);
+  std::vector<double> floor(parts, 0);
+  std::vector<bool> far(parts, false);
+  for (std::size_t part = 0; part < parts; ++part) size[part] = lines[part + 1] - lines[part];
+  for (std::size_t index = 0; index < frames.size(); ++index) {
+    const auto [first, second] = frames[index];
+    if (second <= first) continue;
+    for (auto part = line(first); part < line(second); ++part) {
+      floor[part] =
+          std::max(floor[part], std::min(size[part], std::ceil(least[index] * size[part] / (second - first))));
+      if (second == from + was) far[part] = true;
+    }
+  }
+  std::vector<double> kept(parts);
+  for (std::size_t part = 0; part < parts; ++part)
+    kept[part] = far[part] ? size[part] : std::max(floor[part], std::ceil(size[part] / 2));
+  std::vector<double> squeezed = Shrunk(size, kept, now);
+  if (std::accumulate(kept.begin(), kept.end(), 0.0) > now) squeezed = Shrunk(kept, floor, now);
+
+  // Sides at the rounded sums keep whole parts whole, and so the sizes of the frames that can't give way.
+  std::vector<int> moved{from};
+  double end = from;
+  for (const double part : squeezed) moved.push_back(static_cast<int>(std::lround(end += part)));
+  for (TSpan& frame : frames) frame = {moved[line(frame[First])], moved[line(frame[Second])]};
+}
+
 }  // namespace
 
 bool TSnapping::Switch(bool enable) {
@@ -273,6 +340,36 @@ std::vector<QRect> FittedBounds(std::span<const QRect> drawn, const QRect& drawi
                         QPoint(x(frame.right() + 1) - 1, y(frame.bottom() + 1) - 1));
   }
   return bounds;
+}
+
+std::vector<QRect> SqueezedBounds(std::span<const QRect> bounds, const QRect& drawing, const QRect& sheet,
+                                  std::span<const QSize> least, Qt::Orientations squeezed) {
+  std::vector<QRect> result(bounds.begin(), bounds.end());
+  std::vector<std::size_t> placed;
+  for (std::size_t index = 0; index < bounds.size(); ++index) {
+    if (!bounds[index].isNull()) placed.push_back(index);
+  }
+  for (const bool across : {true, false}) {
+    if (!squeezed.testFlag(across ? Qt::Horizontal : Qt::Vertical)) continue;
+    std::vector<TSpan> spans;
+    std::vector<int> leastOf;
+    for (const std::size_t index : placed) {
+      spans.push_back(across ? Horizontal(result[index]) : Vertical(result[index]));
+      leastOf.push_back(across ? least[index].width() : least[index].height());
+    }
+    if (across) {
+      Squeeze(spans, leastOf, drawing.x(), drawing.width(), sheet.width());
+    } else {
+      Squeeze(spans, leastOf, drawing.y(), drawing.height(), sheet.height());
+    }
+    for (std::size_t item = 0; item < placed.size(); ++item) {
+      QRect& frame = result[placed[item]];
+      const auto [first, second] = spans[item];
+      frame = across ? QRect(first, frame.y(), second - first, frame.height())
+                     : QRect(frame.x(), first, frame.width(), second - first);
+    }
+  }
+  return result;
 }
 
 }  // namespace salvent

@@ -29,6 +29,36 @@ TEST(Snapping, PullsAFrameToTheSheetToItsNeighboursAndToTheGrid) {
   EXPECT_EQ(SnapBounds({}, {0, 0, 1200, 100}, {40, 40, 1200, 100}, sheet, {}), QRect(0, 40, 1200, 100));
 }
 
+TEST(Snapping, SqueezesADrawingIntoASmallerSheetKeepingItsTilesAndTheirLeastSizes) {
+  // A window of fixed size over two bands on the left, and two windows on the right that reach the far edges; each
+  // of the others shows its caption in 20 x 20.
+  const QRect drawing(0, 0, 400, 300);
+  const QRect drawn[] = {{0, 0, 100, 100},   {0, 100, 200, 100},   {0, 200, 200, 100},
+                         {200, 0, 200, 150}, {200, 150, 200, 150}, {}};
+  const QSize least[] = {{100, 100}, {20, 20}, {20, 20}, {20, 20}, {20, 20}, {20, 20}};
+  const struct {
+    const char* what;
+    QSize sheet;
+    std::vector<QRect> expected;
+  } cases[] = {
+      {"those that reach the far edge keep their size while the others give up to half of theirs",
+       {400, 275},
+       {{0, 0, 100, 100}, {0, 100, 200, 75}, {0, 175, 200, 100}, {200, 0, 200, 125}, {200, 125, 200, 150}, {}}},
+      {"then all give way in proportion, but for the fixed one",
+       {300, 300},
+       {{0, 0, 100, 100}, {0, 100, 140, 100}, {0, 200, 140, 100}, {140, 0, 160, 150}, {140, 150, 160, 150}, {}}},
+      {"least sizes that don't fit reach past the far edge",
+       {400, 120},
+       {{0, 0, 100, 100}, {0, 100, 200, 20}, {0, 120, 200, 20}, {200, 0, 200, 110}, {200, 110, 200, 30}, {}}},
+  };
+  for (const auto& [what, size, expected] : cases) {
+    const Qt::Orientations squeezed = size.width() < 400 ? Qt::Horizontal : Qt::Vertical;
+    EXPECT_THAT(SqueezedBounds(drawn, drawing, QRect(QPoint(), size), least, squeezed),
+                testing::ElementsAreArray(expected))
+        << what;
+  }
+}
+
 TEST(Snapping, ComesBackFromItsStoredForm) {
   TSnapping saved;
   saved.Switch(false);
