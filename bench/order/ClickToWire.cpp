@@ -1,4 +1,5 @@
 #include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 
@@ -9,7 +10,6 @@
 
 #include "bench/order/Figures.h"
 #include "bench/support/RoundTrips.h"
-#include "bench/support/Timing.h"
 #include "bench/support/Waiting.h"
 #include "edition/Edition.h"
 #include "edition/MainForm.h"
@@ -113,8 +113,13 @@ void ClickToWire() {
   const TApplication application(argc, argv);
 
   std::atomic<int> arrivals = 0;
+  // When the last order reached the gateway. A trip ends there, rather than when the window's thread, painting what
+  // the click changed, next looks.
+  std::atomic<std::chrono::steady_clock::rep> arrivedAt = 0;
   simulator::Simulator exchange({.rate = 50, .recordTransactions = false, .onArrival = [&](const std::string& call) {
-                                   if (call == "ORDER") ++arrivals;
+                                   if (call != "ORDER") return;
+                                   arrivedAt = std::chrono::steady_clock::now().time_since_epoch().count();
+                                   ++arrivals;
                                  }});
   RegisterEdition();
   PrepareSettings(exchange);
@@ -133,6 +138,8 @@ void ClickToWire() {
   if (!WaitFor([&] { return DesktopLive(*main) && !book->Indices().empty(); }, kStartLimitMs)) {
     Fail("the desktop didn't come alive");
   }
+  // Buttons under other windows paint nothing, and their clicks would cost less than a trader's.
+  if (panel->BuyButton->visibleRegion().isEmpty()) Fail("the turbo panel lies under other windows");
   // A click every second on the panel's clock, so that none is taken for a bounce.
   panel->TickCount = [tick = 0u]() mutable { return tick += 1000; };
   panel->neOrderValue->SetText("1");
@@ -147,11 +154,11 @@ void ClickToWire() {
         QPushButton* button = buy ? panel->BuyButton : panel->SellButton;
         buy = !buy;
         if (!WaitFor([&] { return button->isEnabled(); }, kArrivalLimitMs)) Fail("a side of the book stayed empty");
-        return Seconds([&] {
-                 ClickOn(button);
-                 if (!WaitFor([&] { return arrivals > before; }, kArrivalLimitMs)) Fail("an order didn't arrive");
-               }) *
-               1e6;
+        const std::chrono::steady_clock::time_point clicked = std::chrono::steady_clock::now();
+        ClickOn(button);
+        if (!WaitFor([&] { return arrivals > before; }, kArrivalLimitMs)) Fail("an order didn't arrive");
+        const std::chrono::steady_clock::time_point arrived{std::chrono::steady_clock::duration(arrivedAt)};
+        return std::chrono::duration<double, std::micro>(arrived - clicked).count();
       },
       kBlocks, kClicksPerBlock);
   main = TOwned<TfmMain>();
