@@ -53,6 +53,13 @@ using TLanes = std::uint16_t __attribute__((vector_size(32)));
 
 /// Adds a chunk of a glyph's coverage to that of the glyphs under it, as blending one over the other would.
 void AddCoverage(std::uint8_t* to, const std::uint8_t* from) {
+  std::uint64_t halves[2];
+  std::memcpy(halves, to, sizeof halves);
+  // Most of a glyph lies over nothing, where its coverage is its own.
+  if ((halves[0] | halves[1]) == 0) {
+    std::memcpy(to, from, sizeof halves);
+    return;
+  }
   TBytes under, over;
   std::memcpy(&under, to, sizeof under);
   std::memcpy(&over, from, sizeof over);
@@ -62,8 +69,22 @@ void AddCoverage(std::uint8_t* to, const std::uint8_t* from) {
   std::memcpy(to, &sum, sizeof sum);
 }
 
+/// A group of coverages, and the pixels of black in them.
+using TGroupBytes = std::uint8_t __attribute__((vector_size(8)));
+using TGroupPixels = std::uint32_t __attribute__((vector_size(32)));
+
+/// As std::llround(), which is a call of the library.
+long long Rounded(double value) {
+  auto whole = static_cast<long long>(value);
+  const double rest = value - static_cast<double>(whole);
+  if (rest >= 0.5) ++whole;
+  if (rest <= -0.5) --whole;
+  return whole;
+}
+
 /// What a painting thread reuses from one run to the next.
 struct TScratch {
+  /// Clear between runs.
   std::vector<std::uint8_t> Coverage;
   QImage Image;
   /// The shades of the colour for each coverage.
@@ -98,13 +119,10 @@ bool TGlyphComposer::CanDraw(const QPainter& painter) const {
   return *fGrey;
 }
 
-const TGlyphComposer::TMask& TGlyphComposer::MaskOf(quint32 index, int quarter, int scale) {
-  // A font numbers its glyphs in sixteen bits.
-  index &= 0xFFFF;
+const TGlyphComposer::TMask& TGlyphComposer::MakeMask(std::size_t slot, int scale) {
+  const auto index = static_cast<quint32>(slot / Quarters);
+  const auto quarter = static_cast<int>(slot % Quarters);
   std::vector<std::uint32_t>& places = fPlaces[scale - 1];
-  const std::size_t slot = std::size_t{index} * Quarters + static_cast<std::size_t>(quarter);
-  if (slot < places.size() && places[slot] != 0) return fMasks[places[slot] - 1];
-
   // Qt draws the glyph alone, so that the mask has its hinting, antialiasing and choice of pixels at that offset and
   // scale.
   const int room = 4 * static_cast<int>(std::ceil(fFont.pixelSize() * scale)) + 8;
@@ -160,9 +178,11 @@ void TGlyphComposer::Draw(QPainter& painter, QPointF origin, const quint32* inde
   QVarLengthArray<TPlaced, 256> placed;
   int left = INT_MAX, top = INT_MAX, right = INT_MIN, bottom = INT_MIN;
   for (int i = 0; i < count; ++i) {
-    const QPointF at = device.map(origin + positions[i]);
+    // The device only scales and moves, as QTransform::map() would.
+    const QPointF from = origin + positions[i];
+    const QPointF at(device.m11() * from.x() + device.dx(), device.m22() * from.y() + device.dy());
     // The place where the glyph starts, in quarters of a pixel, is the whole pixel before it and a quarter.
-    const long long snapped = std::llround(at.x() * Quarters);
+    const long long snapped = Rounded(at.x() * Quarters);
     const int quarter = static_cast<int>(snapped & (Quarters - 1));
     const TMask& mask = MaskOf(indexes[i], quarter, scale);
     if (mask.Width == 0) continue;
@@ -180,7 +200,9 @@ void TGlyphComposer::Draw(QPainter& painter, QPointF origin, const quint32* inde
   static_assert(sizeof(TBytes) == Chunk);
   const int stride = width + Chunk;
   TScratch& scratch = Scratch();
-  scratch.Coverage.assign(static_cast<std::size_t>(stride) * height, 0);
+  // The coverage is left clear by the run before.
+  const std::size_t size = static_cast<std::size_t>(stride) * height;
+  if (scratch.Coverage.size() < size) scratch.Coverage.resize(size, 0);
   for (const auto& [mask, at] : placed) {
     const int span = (mask.Width + Chunk - 1) / Chunk * Chunk;
     const std::uint8_t* from = fBits.data() + mask.Bits;
@@ -196,24 +218,36 @@ void TGlyphComposer::Draw(QPainter& painter, QPointF origin, const quint32* inde
     for (unsigned coverage = 0; coverage < 256; ++coverage) scratch.Shades[coverage] = Multiplied(color, coverage);
   }
   // Most of a run's pixels lie between glyphs and cells: they are cleared a group at a time. Whole groups are
-  // coloured, the last one reaching into the padding.
+  // coloured, the last one reaching into the padding, and their coverage is cleared for the next run.
   constexpr int Group = 8;
   const int groupsWidth = (width + Group - 1) / Group * Group;
   if (scratch.Image.width() < groupsWidth || scratch.Image.height() < height) {
     scratch.Image = QImage(std::max(groupsWidth, scratch.Image.width()), std::max(height, scratch.Image.height()),
                            QImage::Format_ARGB32_Premultiplied);
   }
+  // Black, the colour of most texts, is shaded by the coverage alone.
+  const bool black = color == 0xFF000000;
+  uchar* const image = scratch.Image.bits();
+  const qsizetype bytesPerLine = scratch.Image.bytesPerLine();
   for (int y = 0; y < height; ++y) {
-    const std::uint8_t* coverage = scratch.Coverage.data() + static_cast<std::size_t>(y) * stride;
-    auto* line = reinterpret_cast<QRgb*>(scratch.Image.scanLine(y));
+    std::uint8_t* coverage = scratch.Coverage.data() + static_cast<std::size_t>(y) * stride;
+    auto* line = reinterpret_cast<QRgb*>(image + y * bytesPerLine);
     for (int x = 0; x < width; x += Group) {
       std::uint64_t group = 0;
       std::memcpy(&group, coverage + x, sizeof group);
       if (group == 0) {
         std::fill_n(line + x, Group, QRgb{0});
+        continue;
+      }
+      if (black) {
+        TGroupBytes bytes;
+        std::memcpy(&bytes, coverage + x, sizeof bytes);
+        const TGroupPixels shades = __builtin_convertvector(bytes, TGroupPixels) << 24;
+        std::memcpy(line + x, &shades, sizeof shades);
       } else {
         for (int pixel = x; pixel < x + Group; ++pixel) line[pixel] = scratch.Shades[coverage[pixel]];
       }
+      std::memset(coverage + x, 0, Group);
     }
   }
   const QRect source(0, 0, width, height);

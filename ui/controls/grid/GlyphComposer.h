@@ -47,7 +47,14 @@ private:
     std::size_t Bits = 0;
   };
 
-  const TMask& MaskOf(quint32 index, int quarter, int scale);
+  const TMask& MaskOf(quint32 index, int quarter, int scale) {
+    // A font numbers its glyphs in sixteen bits.
+    const std::size_t slot = std::size_t{index & 0xFFFF} * Quarters + static_cast<std::size_t>(quarter);
+    const std::vector<std::uint32_t>& places = fPlaces[scale - 1];
+    return slot < places.size() && places[slot] != 0 ? fMasks[places[slot] - 1] : MakeMask(slot, scale);
+  }
+  /// Has Qt draw the mask of a glyph and quarter that has none yet at the scale.
+  const TMask& MakeMask(std::size_t slot, int scale);
 
   QRawFont fFont;
   /// Found out on the first painting of a widget.

@@ -59,7 +59,8 @@ TEST(GlyphComposer, DrawsTheGlyphsAsQtDrawsThemOneByOne) {
     ASSERT_TRUE(raw.isValid());
     const TLaidText laid(raw, "Купить 1 250,75 EURRUB_TOM fij");
     TGlyphComposer composer(raw);
-    for (const QColor color : {QColor(0x20, 0x20, 0x20), QColor(0xC0, 0x10, 0x30), QColor(0, 0x60, 0xFF, 0x90)}) {
+    for (const QColor color :
+         {QColor(Qt::black), QColor(0x20, 0x20, 0x20), QColor(0xC0, 0x10, 0x30), QColor(0, 0x60, 0xFF, 0x90)}) {
       const auto pen = [&](QPainter& painter) {
         painter.setPen(color);
         return QPointF(7, 27);
