@@ -7,6 +7,7 @@
 #include "ui/controls/grid/CellTextWriter.h"
 #include "ui/controls/grid/Grid.h"
 #include "ui/controls/grid/GridHeaderMouse.h"
+#include "ui/controls/grid/RasterFill.h"
 #include "ui/toolkit/forms/Handlers.h"
 #include "ui/toolkit/look/Look.h"
 
@@ -61,11 +62,12 @@ private:
     };
     const int rowsTop = fFirstRow < fEndRow ? RowTop(fFirstRow) : fGrid.fHeaderHeight;
     fill(strip.top(), rowsTop - 1);
-    const QColor lines(CombineColors(SecondaryTextColor, fGrid.fColor, 1, 6));
+    const QRgb lines = CombineColors(SecondaryTextColor, fGrid.fColor, 1, 6);
+    const TRasterFill lineFill(fPainter);
     for (int row = fFirstRow; row < fEndRow; ++row) {
       fill(RowTop(row), RowTop(row + 1) - 1);
       PaintRow(row, spans);
-      PaintLines(row, spans, lines);
+      PaintLines(row, spans, lineFill, lines);
     }
     fill(std::max(fFirstRow < fEndRow ? RowTop(fEndRow) : rowsTop, strip.top()), strip.bottom());
     if (strip.top() < fGrid.fHeaderHeight) PaintHeader(spans, QRect(left, 0, right - left, fGrid.fHeaderHeight));
@@ -87,14 +89,14 @@ private:
   }
 
   /// The line under the row, and those between its cells.
-  void PaintLines(int row, const std::vector<TColumnSpan>& spans, const QColor& color) {
+  void PaintLines(int row, const std::vector<TColumnSpan>& spans, const TRasterFill& fill, QRgb color) {
     if (spans.empty()) return;
     const int left = spans.front().Left;
     const int right = spans.back().Left + spans.back().Width;
     const int top = RowTop(row);
-    fPainter.fillRect(left, top + fGrid.fRowHeight, right - left, fGrid.RowLine(), color);
+    fill.Fill({left, top + fGrid.fRowHeight, right - left, fGrid.RowLine()}, color);
     for (const auto& span : spans) {
-      if (span.Col >= 0) fPainter.fillRect(span.Left + span.Width, top, fGrid.ColLine(), fGrid.RowPitch(), color);
+      if (span.Col >= 0) fill.Fill({span.Left + span.Width, top, fGrid.ColLine(), fGrid.RowPitch()}, color);
     }
   }
 
