@@ -44,12 +44,17 @@ public:
   /// As drawn: equal fonts of screens of different resolutions differ in it.
   qreal PixelSize() const { return fPixelSize; }
 
-  qreal Width(const QString& text) const {
+  /// `simple` tells whether the text is set from the glyph table.
+  qreal Width(const QString& text, bool* simple = nullptr) const {
     qreal width = 0;
     for (const QChar character : text) {
-      if (!IsSimple(character)) return fMetrics.horizontalAdvance(text);
+      if (!IsSimple(character)) {
+        if (simple) *simple = false;
+        return fMetrics.horizontalAdvance(text);
+      }
       width += fGlyphs[character.unicode()].Advance;
     }
+    if (simple) *simple = true;
     return width;
   }
 
@@ -91,7 +96,7 @@ public:
   }
 
   /// A run is drawn without the lines under and through each of its texts.
-  bool Decorated() const { return fFont.underline() || fFont.strikeOut(); }
+  bool Decorated() const { return fDecorated; }
 
   /// Adds the glyphs of a simple text at the origin to a run.
   void Lay(QPoint origin, const QString& text, std::vector<quint32>& indexes, std::vector<QPointF>& positions) const {
@@ -131,6 +136,7 @@ private:
   }
 
   QFont fFont;
+  bool fDecorated = fFont.underline() || fFont.strikeOut();
   qreal fPixelSize = 0;
   QFontMetricsF fMetrics;
   qreal fHeight = fMetrics.height();
@@ -155,6 +161,10 @@ TCellTextWriter::TCellTextWriter() = default;
 TCellTextWriter::~TCellTextWriter() = default;
 
 TCellTextWriter::TFace& TCellTextWriter::Face(const QFont& font) {
+  // A cell's font is mostly a copy of its table's, which is quicker to tell than an equal font.
+  for (const auto& face : fFaces) {
+    if (face->Font().isCopyOf(font)) return *face;
+  }
   for (const auto& face : fFaces) {
     if (face->Font() == font) return *face;
   }
@@ -193,17 +203,18 @@ bool TCellTextWriter::Draw(TCellCanvas& canvas, const QRect& rect, const QString
   if (rect.width() <= 0) return true;
   TFace& face = Face(canvas.Font);
   QString shown = text;
-  qreal width = face.Width(shown);
+  bool simple = false;
+  qreal width = face.Width(shown, &simple);
   const bool shortened = width > rect.width();
   if (shortened) {
     shown = face.Shortened(text, rect.width(), overflow);
-    width = face.Width(shown);
+    width = face.Width(shown, &simple);
   }
 
   const int spare = std::max(rect.width() - qRound(width), 0);
   const int indent = alignment.testFlag(Qt::AlignRight) ? spare : alignment.testFlag(Qt::AlignHCenter) ? spare / 2 : 0;
   const QPoint origin(rect.left() + indent, face.Baseline(rect, alignment));
-  if (&canvas.Painter == fBatchPainter && !face.Decorated() && face.IsSimple(shown)) {
+  if (&canvas.Painter == fBatchPainter && !face.Decorated() && simple) {
     if (&face != fHeldFace || canvas.Stroke != fHeldStroke) {
       Flush();
       fHeldFace = &face;

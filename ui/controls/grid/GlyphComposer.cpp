@@ -73,15 +73,6 @@ void AddCoverage(std::uint8_t* to, const std::uint8_t* from) {
 using TGroupBytes = std::uint8_t __attribute__((vector_size(8)));
 using TGroupPixels = std::uint32_t __attribute__((vector_size(32)));
 
-/// As std::llround(), which is a call of the library.
-long long Rounded(double value) {
-  auto whole = static_cast<long long>(value);
-  const double rest = value - static_cast<double>(whole);
-  if (rest >= 0.5) ++whole;
-  if (rest <= -0.5) --whole;
-  return whole;
-}
-
 /// What a painting thread reuses from one run to the next.
 struct TScratch {
   /// Clear between runs.

@@ -22,7 +22,15 @@ public:
   explicit TGlyphComposer(const QRawFont& font);
 
   /// The place nearest to x where a glyph may start.
-  static qreal Snapped(qreal x) { return std::round(x * Quarters) / Quarters; }
+  static qreal Snapped(qreal x) { return static_cast<qreal>(Rounded(x * Quarters)) / Quarters; }
+  /// As std::llround(), which is a call of the library, for any value that a place takes.
+  static long long Rounded(qreal value) {
+    auto whole = static_cast<long long>(value);
+    const qreal rest = value - static_cast<qreal>(whole);
+    if (rest >= 0.5) ++whole;
+    if (rest <= -0.5) --whole;
+    return whole;
+  }
 
   /// Whether the painter takes the run as it would take the glyphs: on whole pixels of the device, at most MostScale
   /// of them to a unit and as many across as down, opaque, in a solid colour, and in shades of grey rather than the
