@@ -70,8 +70,8 @@ void AddCoverage(std::uint8_t* to, const std::uint8_t* from) {
 }
 
 /// A group of coverages, and the pixels of black in them.
-using TGroupBytes = std::uint8_t __attribute__((vector_size(8)));
-using TGroupPixels = std::uint32_t __attribute__((vector_size(32)));
+using TGroupBytes = std::uint8_t __attribute__((vector_size(16)));
+using TGroupPixels = std::uint32_t __attribute__((vector_size(64)));
 
 /// What a painting thread reuses from one run to the next.
 struct TScratch {
@@ -210,7 +210,7 @@ void TGlyphComposer::Draw(QPainter& painter, QPointF origin, const quint32* inde
   }
   // Most of a run's pixels lie between glyphs and cells: they are cleared a group at a time. Whole groups are
   // coloured, the last one reaching into the padding, and their coverage is cleared for the next run.
-  constexpr int Group = 8;
+  constexpr int Group = 16;
   const int groupsWidth = (width + Group - 1) / Group * Group;
   if (scratch.Image.width() < groupsWidth || scratch.Image.height() < height) {
     scratch.Image = QImage(std::max(groupsWidth, scratch.Image.width()), std::max(height, scratch.Image.height()),
@@ -224,9 +224,9 @@ void TGlyphComposer::Draw(QPainter& painter, QPointF origin, const quint32* inde
     std::uint8_t* coverage = scratch.Coverage.data() + static_cast<std::size_t>(y) * stride;
     auto* line = reinterpret_cast<QRgb*>(image + y * bytesPerLine);
     for (int x = 0; x < width; x += Group) {
-      std::uint64_t group = 0;
-      std::memcpy(&group, coverage + x, sizeof group);
-      if (group == 0) {
+      std::uint64_t group[2];
+      std::memcpy(group, coverage + x, sizeof group);
+      if ((group[0] | group[1]) == 0) {
         std::fill_n(line + x, Group, QRgb{0});
         continue;
       }
