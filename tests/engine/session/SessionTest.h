@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 
 #include "platform/Clock.h"
+#include "simulator/exchange/Market.h"
 #include "tests/engine/support/TestSession.h"
 #include "tests/foundation/support/ScriptedPrompts.h"
 
@@ -30,8 +31,12 @@ inline bool SameRows(TestSession& session, const QString& table, const QStringLi
   return ours == theirs;
 }
 
+/// Compares the rows only once the counts agree: with thousands of trades a comparison takes a good part of a second in
+/// an instrumented build, and a wait asks on every pass of the event loop, which may bring a single page of rows.
 inline bool HasAllTrades(TestSession& session) {
-  return SameRows(session, "ALL_TRADES", {"TRADENO", "PRICE", "QUANTITY"});
+  const std::size_t theirs = (*session.Simulator.Lock())["ALL_TRADES"].Rows().size();
+  return std::cmp_equal(session->NeedVynTable("ALL_TRADES")->Records().Count(), theirs) &&
+         SameRows(session, "ALL_TRADES", {"TRADENO", "PRICE", "QUANTITY"});
 }
 
 /// Has the gateway end the session at the next request of that kind.
