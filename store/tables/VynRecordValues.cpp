@@ -153,8 +153,15 @@ void CopyText(std::byte* slot, TVynRawValue value, int size) {
     std::memset(slot + length, 0, room - length);
     return;
   }
+  if (text < slot + room && slot < text + length) {
+    CopyShort(slot, text, length);
+    ClearShort(slot + length, room - length);
+    return;
+  }
+  // Cleared whole first, a slot takes the same steps whatever the text's length, which leaves the processor one guess
+  // rather than two.
+  ClearShort(slot, room);
   CopyShort(slot, text, length);
-  ClearShort(slot + length, room - length);
 }
 
 }  // namespace
