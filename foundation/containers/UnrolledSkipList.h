@@ -35,9 +35,12 @@ public:
   }
 
   void Insert(int index, T item) {
-    TPath path = Locate(index);
-    if (path[0].Node == &fHeader || BucketOf(path[0]).Count >= (index == fCount ? BucketSize : Capacity)) {
-      Split(path, index == fCount ? path[0].Node->Count : Capacity / 2);
+    const bool appends = index == fCount;
+    // Appending goes on from the path of the last append, which still leads to the end while only appends follow.
+    TPath& path = fTail;
+    if (!appends || !fTailKnown) path = Locate(index);
+    if (path[0].Node == &fHeader || BucketOf(path[0]).Count >= (appends ? BucketSize : Capacity)) {
+      Split(path, appends ? path[0].Node->Count : Capacity / 2);
       path = Locate(index);
     }
     TBucket& bucket = BucketOf(path[0]);
@@ -45,11 +48,13 @@ public:
     std::move_backward(place, bucket.end(), bucket.end() + 1);
     *place = std::move(item);
     Resize(path, 1);
+    fTailKnown = appends;
     this->Inserted(index);
   }
 
   /// Returns the item removed.
   T Delete(int index) {
+    fTailKnown = false;
     const TPath path = Locate(index);
     TBucket& bucket = BucketOf(path[0]);
     T* const place = bucket.begin() + (index - path[0].Start);
@@ -217,6 +222,7 @@ private:
     for (TBucket* bucket = fHeader.Links[0].Next; bucket;) delete std::exchange(bucket, bucket->Links[0].Next);
     fHeader = {};
     fCache = {};
+    fTailKnown = false;
     fCount = 0;
   }
 
@@ -226,6 +232,9 @@ private:
 
   mutable TNode fHeader;
   mutable TPlace fCache;
+  /// The path to the end, when fTailKnown.
+  TPath fTail;
+  bool fTailKnown = false;
   int fCount = 0;
 };
 
