@@ -137,6 +137,21 @@ TEST(CardinalHash, AgreesWithAStandardMapOverCollidingCodesAndNullObjects) {
   }
 }
 
+// Large enough to grow past the size at which the places are backed by huge pages.
+TEST(CardinalHash, KeepsEveryCodeOfALargeHashThroughGrowthAndRemovals) {
+  constexpr std::uint32_t Count = 300'000;
+  std::vector<int> objects(Count);
+  TCardinalHash<int> hash;
+  for (std::uint32_t code = 0; code < Count; ++code) hash.Put(code * 7, &objects[code]);
+  for (std::uint32_t code = 0; code < Count; code += 2) hash.Remove(code * 7);
+
+  ASSERT_EQ(hash.Count(), static_cast<int>(Count / 2));
+  for (std::uint32_t code = 0; code < Count; ++code) {
+    ASSERT_EQ(hash.Get(code * 7), code % 2 != 0 ? &objects[code] : nullptr) << code;
+    ASSERT_EQ(hash.Get(code * 7 + 1), nullptr) << code;
+  }
+}
+
 TEST(AnsiStringList, KeepsDictionaryOrderAndItsDuplicatesPolicy) {
   TAnsiStringList list;
   list.SetSorted(true);
