@@ -24,6 +24,15 @@ class TCardinalHash {
   static_assert(std::is_unsigned_v<TCode>);
 
 public:
+  TCardinalHash() = default;
+  /// The hash moved from is left empty.
+  TCardinalHash(TCardinalHash&& other) noexcept { Swap(other); }
+  TCardinalHash& operator=(TCardinalHash&& other) noexcept {
+    TCardinalHash taken(std::move(other));
+    Swap(taken);
+    return *this;
+  }
+
   int Count() const { return fCount + (fSpare.Used ? 1 : 0); }
   /// Null for an unknown code.
   T* Get(TCode code) const {
@@ -46,10 +55,17 @@ public:
       if (!fSpare.Used) fSpare = {true, nullptr};
       return fSpare.Object;
     }
-    if (2 * (fCount + 1) > fSize) Rehash(std::max(MinimumSize, 2 * fSize));
-    std::size_t place = Home(code);
-    for (; fSlots[place].Code != Free; place = Next(place)) {
-      if (fSlots[place].Code == code) return fSlots[place].Object;
+    std::size_t place = 0;
+    if (fSize > 0) {
+      for (place = Home(code); fSlots[place].Code != Free; place = Next(place)) {
+        if (fSlots[place].Code == code) return fSlots[place].Object;
+      }
+    }
+    // Only a code that is put grows the array, so that a known one keeps its place and those of the others.
+    if (2 * (fCount + 1) > fSize) {
+      Rehash(std::max(MinimumSize, 2 * fSize));
+      place = Home(code);
+      while (fSlots[place].Code != Free) place = Next(place);
     }
     ++fCount;
     fSlots[place] = {code, nullptr};
@@ -88,6 +104,14 @@ public:
   }
 
 private:
+  void Swap(TCardinalHash& other) noexcept {
+    std::swap(fSlots, other.fSlots);
+    std::swap(fSize, other.fSize);
+    std::swap(fCount, other.fCount);
+    std::swap(fShift, other.fShift);
+    std::swap(fSpare, other.fSpare);
+  }
+
   static constexpr TCode Free = std::numeric_limits<TCode>::max();
   static constexpr std::size_t MinimumSize = 16;
   /// Eight slots of a code and an object make two cache lines.

@@ -152,6 +152,43 @@ TEST(CardinalHash, KeepsEveryCodeOfALargeHashThroughGrowthAndRemovals) {
   }
 }
 
+// The array moved lies on huge pages; the hash moved from is left empty and fit to be filled again.
+TEST(CardinalHash, MovesALargeHashWhole) {
+  constexpr std::uint64_t Last = std::numeric_limits<std::uint64_t>::max();
+  constexpr int Codes = 1 << 17;
+  std::vector<int> objects(Codes);
+  TCardinalHash<int, std::uint64_t> hash;
+  for (int code = 0; code < Codes; ++code) hash.Put(static_cast<std::uint64_t>(code) << 20, &objects[code]);
+  hash.Put(Last, &objects[0]);
+
+  TCardinalHash<int, std::uint64_t> moved(std::move(hash));
+  ASSERT_EQ(hash.Count(), 0);
+  EXPECT_EQ(hash.Find(Last), nullptr);
+  EXPECT_EQ(hash.Find(std::uint64_t{5} << 20), nullptr);
+  hash.Put(1, &objects[1]);
+  EXPECT_EQ(hash.Get(1), &objects[1]);
+
+  ASSERT_EQ(moved.Count(), Codes + 1);
+  EXPECT_EQ(moved.Get(std::uint64_t{5} << 20), &objects[5]);
+  EXPECT_EQ(moved.Get(Last), &objects[0]);
+
+  moved = std::move(hash);
+  EXPECT_EQ(moved.Count(), 1);
+  EXPECT_EQ(moved.Get(1), &objects[1]);
+  EXPECT_EQ(hash.Count(), 0);
+}
+
+// Looking up a known code through the operator changes nothing, even where putting one more would grow the array.
+TEST(CardinalHash, KeepsItsPlacesWhenAKnownCodeIsLookedUp) {
+  int object = 0;
+  TCardinalHash<int> hash;
+  for (std::uint32_t code = 0; code < 8; ++code) hash.Put(code, &object);
+  int* const* first = hash.Find(0);
+  EXPECT_EQ(&hash[0], first);
+  EXPECT_EQ(hash.Find(0), first);
+  EXPECT_EQ(hash.Count(), 8);
+}
+
 TEST(AnsiStringList, KeepsDictionaryOrderAndItsDuplicatesPolicy) {
   TAnsiStringList list;
   list.SetSorted(true);
