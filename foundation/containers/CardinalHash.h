@@ -114,8 +114,6 @@ private:
 
   static constexpr TCode Free = std::numeric_limits<TCode>::max();
   static constexpr std::size_t MinimumSize = 16;
-  /// Eight slots of a code and an object make two cache lines.
-  static constexpr int NeighbourBits = 3;
   static constexpr std::size_t HugePage = std::size_t{2} << 20;
 
   struct TSlot {
@@ -146,12 +144,9 @@ private:
 
   std::size_t Mask() const { return fSize - 1; }
   std::size_t Next(std::size_t place) const { return (place + 1) & Mask(); }
-  /// Codes that differ only in their lowest bits lie side by side, so that the codes given out in turn, as most are,
-  /// share cache lines. The rest of the code is multiplied by 2^64 divided by the golden ratio, of which the high bits
-  /// choose the place of the run, which spreads codes that rise in larger steps.
+  /// Multiplies by 2^64 divided by the golden ratio and keeps the high bits, which spreads codes that rise in steps.
   std::size_t Home(TCode code) const {
-    const std::uint64_t run = (std::uint64_t{code} >> NeighbourBits) * 0x9E3779B97F4A7C15u >> (fShift + NeighbourBits);
-    return static_cast<std::size_t>(run << NeighbourBits | (code & ((1u << NeighbourBits) - 1)));
+    return static_cast<std::size_t>((std::uint64_t{code} * 0x9E3779B97F4A7C15u) >> fShift);
   }
 
   void Rehash(std::size_t size) {
