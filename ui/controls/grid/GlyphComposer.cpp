@@ -6,9 +6,10 @@
 
 #include <QGlyphRun>
 #include <QImage>
-#include <QPaintEngine>
 #include <QPainter>
 #include <QVarLengthArray>
+
+#include "ui/controls/grid/RasterFill.h"
 
 namespace salvent {
 namespace {
@@ -93,15 +94,9 @@ TScratch& Scratch() {
 TGlyphComposer::TGlyphComposer(const QRawFont& font) : fFont(font) {}
 
 bool TGlyphComposer::CanDraw(const QPainter& painter) const {
-  const QPaintEngine* engine = painter.paintEngine();
-  if (!engine || engine->type() != QPaintEngine::Raster || painter.device()->depth() <= 1) return false;
-  const QTransform device = painter.deviceTransform();
-  const qreal scale = device.m11();
-  if (device.type() > QTransform::TxScale || device.m22() != scale || scale < 1 || scale > MostScale ||
-      scale != std::floor(scale) || device.dx() != std::floor(device.dx()) || device.dy() != std::floor(device.dy())) {
-    return false;
-  }
-  if (painter.opacity() != 1 || painter.compositionMode() != QPainter::CompositionMode_SourceOver ||
+  const int scale = WholePixelScale(painter);
+  if (scale == 0 || scale > MostScale || painter.device()->depth() <= 1) return false;
+  if (painter.compositionMode() != QPainter::CompositionMode_SourceOver ||
       painter.pen().brush().style() != Qt::SolidPattern) {
     return false;
   }

@@ -9,27 +9,33 @@
 
 namespace salvent {
 
+int WholePixelScale(const QPainter& painter) {
+  const QPaintEngine* engine = painter.paintEngine();
+  if (!engine || engine->type() != QPaintEngine::Raster || painter.opacity() != 1) return 0;
+  const QTransform transform = painter.deviceTransform();
+  const qreal scale = transform.m11();
+  if (transform.type() > QTransform::TxScale || transform.m22() != scale || scale < 1 || scale != std::floor(scale) ||
+      transform.dx() != std::floor(transform.dx()) || transform.dy() != std::floor(transform.dy())) {
+    return 0;
+  }
+  return static_cast<int>(scale);
+}
+
 TRasterFill::TRasterFill(QPainter& painter) : fPainter(painter) {
+  const int scale = WholePixelScale(painter);
+  if (scale == 0) return;
+  const QPainter::CompositionMode mode = painter.compositionMode();
+  if (mode != QPainter::CompositionMode_SourceOver && mode != QPainter::CompositionMode_Source) return;
   QPaintEngine* engine = painter.paintEngine();
-  if (!engine || engine->type() != QPaintEngine::Raster) return;
   // A widget's painter draws in its window's backing image.
   QPaintDevice* device = engine->paintDevice();
   if (!device || device->devType() != QInternal::Image) return;
   auto* image = static_cast<QImage*>(device);
   if (image->format() != QImage::Format_RGB32 && image->format() != QImage::Format_ARGB32_Premultiplied) return;
-  const QTransform transform = painter.deviceTransform();
-  const qreal scale = transform.m11();
-  if (transform.type() > QTransform::TxScale || transform.m22() != scale || scale < 1 || scale != std::floor(scale) ||
-      transform.dx() != std::floor(transform.dx()) || transform.dy() != std::floor(transform.dy())) {
-    return;
-  }
-  const QPainter::CompositionMode mode = painter.compositionMode();
-  if (painter.opacity() != 1 ||
-      (mode != QPainter::CompositionMode_SourceOver && mode != QPainter::CompositionMode_Source))
-    return;
 
   fClip = QRegion(0, 0, image->width(), image->height());
   if (const QRegion system = engine->systemClip(); !system.isEmpty()) fClip &= system;
+  const QTransform transform = painter.deviceTransform();
   if (painter.hasClipping()) {
     // The painter's region is rounded to its units, which may be bigger than pixels; its bounds aren't. A clip of
     // several rectangles, or of one between pixels, is left to it.
@@ -41,7 +47,7 @@ TRasterFill::TRasterFill(QPainter& painter) : fPainter(painter) {
   fTarget = image;
   fBits = image->bits();
   fBytesPerLine = image->bytesPerLine();
-  fScale = static_cast<int>(scale);
+  fScale = scale;
   fDx = static_cast<int>(transform.dx());
   fDy = static_cast<int>(transform.dy());
 }

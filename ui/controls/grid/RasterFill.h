@@ -10,6 +10,11 @@ class QRect;
 
 namespace salvent {
 
+/// The pixels to a unit of a painter of the raster engine that lays its units on whole pixels, as many across as down,
+/// and draws fully opaque; else 0, where Qt would scale by a fraction, stretch, turn, fall between pixels or fade what
+/// it draws.
+int WholePixelScale(const QPainter& painter);
+
 /// Fills rectangles in opaque colours straight into the pixels of the image that a painter draws in, where the painter
 /// would only copy the colour into them; else through the painter. Qt's cost of a fill is that of a few hundred
 /// pixels, and a table row has a line beside each of its cells.
