@@ -327,27 +327,34 @@ QString OverWorkingAreas(const TMDILayer& layer) {
   return over.join('\n');
 }
 
-/// The windows of a sheet that don't show the whole of their caption, being too small for it or reaching out of the
-/// sheet, each with its bounds.
-QString CutCaptions(const TMDILayer& layer) {
-  QStringList cut;
+/// The windows of a sheet that reach out of it, each with its bounds.
+QString OutOfSheet(const TMDILayer& layer) {
+  QStringList out;
   const QRect sheet = layer.SheetRect();
   for (const TMDIFrame* frame : layer.Frames()) {
-    if (!frame->isVisible() || frame->Status() != TWindowState::wsNormal) continue;
-    const QSize captioned = frame->CaptionedSize(frame->UncountedCaption());
-    if (!sheet.contains(frame->geometry()) || frame->width() < captioned.width() ||
-        frame->height() < captioned.height()) {
-      cut << QString("%1 at %2,%3 %4x%5 on %6x%7")
-                 .arg(frame->UncountedCaption())
-                 .arg(frame->x())
-                 .arg(frame->y())
-                 .arg(frame->width())
-                 .arg(frame->height())
-                 .arg(sheet.width())
-                 .arg(sheet.height());
-    }
+    if (!frame->isVisible() || frame->Status() != TWindowState::wsNormal || sheet.contains(frame->geometry())) continue;
+    out << QString("%1 at %2,%3 %4x%5 on %6x%7")
+               .arg(frame->UncountedCaption())
+               .arg(frame->x())
+               .arg(frame->y())
+               .arg(frame->width())
+               .arg(frame->height())
+               .arg(sheet.width())
+               .arg(sheet.height());
   }
-  return cut.join('\n');
+  return out.join('\n');
+}
+
+/// The windows of a sheet too small to show the whole of their caption as it stands, with its count of rows, by their
+/// captions without it.
+QStringList CutCaptions(const TMDILayer& layer) {
+  QStringList cut;
+  for (const TMDIFrame* frame : layer.Frames()) {
+    if (!frame->isVisible() || frame->Status() != TWindowState::wsNormal) continue;
+    const QSize captioned = frame->CaptionedSize(frame->Caption());
+    if (frame->width() < captioned.width() || frame->height() < captioned.height()) cut << frame->UncountedCaption();
+  }
+  return cut;
 }
 
 /// The request-for-stream sheet in a main window that fills a laptop's screen of 1366 x 768, one of 1280 x 720, and
@@ -365,12 +372,30 @@ TEST_P(LaptopDesk, KeepsEveryWindowClearOfTheOthersWorkingAreasAndTheirCaptionsI
   const Opened opened = Open();
   ASSERT_TRUE(opened.layer);
   const TMDILayer& layer = *opened.layer;
+  // The tables' captions grow by their counts of rows once they have loaded.
+  const auto counted = [&] {
+    return std::ranges::count_if(layer.Frames(),
+                                 [](const TMDIFrame* frame) { return frame->Caption() != frame->UncountedCaption(); });
+  };
+  ASSERT_TRUE(WaitFor([&] { return counted() == 5; }, 20'000)) << counted();
   Settle();
+  EXPECT_EQ(CutCaptions(layer).join('\n').toStdString(), "") << "opened";
   EXPECT_EQ(OverWorkingAreas(layer).toStdString(), "") << "opened";
   EXPECT_EQ(CoveredCaptions(*Main).join('\n').toStdString(), "") << "opened";
-  // Beside the takers' windows, which keep their size, a main window narrower than 1366 leaves the windows on the
-  // right too little room for their captions: they keep the room that shows them, and reach out of the sheet.
-  for (const QSize size : {QSize(1366, 740), QSize(1280, 690), QSize(1100, 650), QSize(1366, 740)}) {
+  // Beside the takers' windows, whose controls are laid out for the size that they keep, a laptop's screen leaves the
+  // longest caption on the right too little room: it is cut short, rather than the windows on the right reaching out
+  // of the sheet, and the other captions show whole. A main window narrower than the takers' row leaves them reaching
+  // out of it.
+  const bool russian = std::get<0>(GetParam()) == std::string("Russian");
+  const QStringList right{russian ? "Инициированные аукционы RFS" : "Initiated RFS Auctions"};
+  const struct {
+    QSize size;
+    std::optional<QStringList> cut;
+  } sizes[] = {{{1366, 740}, russian ? right : QStringList()},
+               {{1280, 690}, right},
+               {{1100, 650}, std::nullopt},
+               {{1366, 740}, russian ? right : QStringList()}};
+  for (const auto& [size, cut] : sizes) {
     Main->showNormal();
     Main->resize(size);
     ASSERT_TRUE(WaitFor([&] { return Main->size() == size; })) << Main->width() << 'x' << Main->height();
@@ -379,7 +404,9 @@ TEST_P(LaptopDesk, KeepsEveryWindowClearOfTheOthersWorkingAreasAndTheirCaptionsI
     Picture(Main.Get(), QString("laptop.%1.%2").arg(std::get<0>(GetParam()), named));
     EXPECT_EQ(OverWorkingAreas(layer).toStdString(), "") << named.toStdString();
     EXPECT_EQ(CoveredCaptions(*Main).join('\n').toStdString(), "") << named.toStdString();
-    if (size.width() >= 1366) EXPECT_EQ(CutCaptions(layer).toStdString(), "") << named.toStdString();
+    if (!cut) continue;
+    EXPECT_EQ(OutOfSheet(layer).toStdString(), "") << named.toStdString();
+    EXPECT_EQ(CutCaptions(layer).join('\n').toStdString(), cut->join('\n').toStdString()) << named.toStdString();
   }
 }
 

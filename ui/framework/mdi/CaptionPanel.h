@@ -88,6 +88,8 @@ public:
 protected:
   /// Called after the status and the bounds that go with it have been applied.
   virtual void StatusChanged() {}
+  /// Called after the caption has changed.
+  virtual void CaptionChanged() {}
 
   bool CanMoveFrom(QPoint point) const override;
   bool CanSizeable() const override;

@@ -23,6 +23,7 @@ void TCaptionPanel::SetCaption(const QString& caption) {
   if (caption == fCaption) return;
   fCaption = caption;
   RepaintFrame();
+  CaptionChanged();
 }
 
 void TCaptionPanel::SetAlignment(Qt::Alignment alignment) {

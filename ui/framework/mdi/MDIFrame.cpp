@@ -128,4 +128,11 @@ void TMDIFrame::StatusChanged() {
   fLayer->Validate(this);
 }
 
+void TMDIFrame::CaptionChanged() {
+  // A caption that has grown, by a longer count of rows, may have room that the sheet's drawing gives it.
+  if (!fLayer || Status() != TWindowState::wsNormal || isHidden() || !Options().Has(TPanelOption::poSizeable)) return;
+  const QSize captioned = CaptionedSize(Caption());
+  if ((width() < captioned.width() || height() < captioned.height()) && fLayer->KeepsDrawing()) fLayer->PlaceDrawing();
+}
+
 }  // namespace salvent

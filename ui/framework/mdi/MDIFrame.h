@@ -47,6 +47,7 @@ protected:
   void AdjustBounds(QRect& bounds) override;
   void ActiveChanged() override;
   void StatusChanged() override;
+  void CaptionChanged() override;
 
 private:
   friend class TMDILayer;

@@ -213,13 +213,16 @@ std::vector<QRect> TMDILayer::DrawnBounds(Qt::Orientations& fitted) const {
   const QRect fitting(sheet.topLeft(), QSize(fitted.testFlag(Qt::Horizontal) ? sheet.width() : fDrawing.width(),
                                              fitted.testFlag(Qt::Vertical) ? sheet.height() : fDrawing.height()));
   std::vector<QRect> drawn;
-  std::vector<QSize> least;
+  // The sheet squeezes no window below what shows its caption as it stands, with its count of rows, nor a window that
+  // the user can't size either, whose controls are laid out for the size that it has; where those don't fit, the
+  // captions are cut rather than the windows on the far side reaching out of the sheet.
+  std::vector<std::vector<QSize>> least(2);
   for (const TMDIFrame* frame : fItems) {
     drawn.push_back(frame->isHidden() ? QRect() : frame->fDrawn);
-    // The sheet doesn't squeeze a window that the user can't size either, nor one below what shows its caption.
     const bool sizeable = frame->Options().Has(TPanelOption::poSizeable);
-    least.push_back(sizeable ? frame->CaptionedSize(frame->UncountedCaption())
-                             : frame->minimumSize().expandedTo(frame->fDrawn.size()));
+    const QSize fixed = frame->minimumSize().expandedTo(frame->fDrawn.size());
+    least[0].push_back(sizeable ? frame->CaptionedSize(frame->Caption()) : fixed);
+    least[1].push_back(sizeable ? frame->minimumSize() : fixed);
   }
   const std::vector<QRect> fits = FittedBounds(drawn, fDrawing, fitting, fitted);
   Qt::Orientations squeezed;

@@ -74,8 +74,9 @@ public:
   /// Holds the frames with drawn bounds to their drawing, made for a sheet of `drawing` and reaching its far edges.
   /// Along an axis where the sheet is at least as large as the drawing, every frame keeps its share of the sheet;
   /// along one where it is smaller, they stay tiled and reach its far edge, each giving way as far as its least size
-  /// lets it (`SqueezedBounds`). The frames lie wherever the drawing puts them for the sheet's size alone, until a
-  /// frame has been put elsewhere: the sheet then lets go of its drawing.
+  /// lets it (`SqueezedBounds`): what shows its caption, or its size for a window that the user can't size; where
+  /// those don't fit, captions are cut. The frames lie wherever the drawing puts them for the sheet's size alone, and
+  /// for the captions that they have, until a frame has been put elsewhere: the sheet then lets go of its drawing.
   void FitDrawing(const QRect& drawing);
 
 private:

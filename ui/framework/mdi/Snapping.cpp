@@ -172,34 +172,44 @@ std::vector<double> Shrunk(const std::vector<double>& from, const std::vector<do
   return result;
 }
 
-/// Squeezes the spans of frames along one axis from the `was` pixels that begin at `from` into `now` pixels.
-void Squeeze(std::vector<TSpan>& frames, const std::vector<int>& least, int from, int was, int now) {
+/// Squeezes the spans of frames along one axis from the `was` pixels that begin at `from` into `now` pixels, giving
+/// way down to each tier of least sizes in turn.
+void Squeeze(std::vector<TSpan>& frames, const std::vector<std::vector<int>>& tiers, int from, int was, int now) {
   std::vector<int> lines{from, from + was};
   for (const TSpan& frame : frames) lines.insert(lines.end(), frame.begin(), frame.end());
   std::ranges::sort(lines);
   lines.erase(std::unique(lines.begin(), lines.end()), lines.end());
   const auto line = [&](int side) { return std::ranges::lower_bound(lines, side) - lines.begin(); };
+  const auto sum = [](const std::vector<double>& parts) { return std::accumulate(parts.begin(), parts.end(), 0.0); };
 
-  // The parts between neighbouring sides, and the least size of each that keeps every frame across it at its own.
+  // The parts between neighbouring sides, and for each tier the least size of each part that keeps every frame across
+  // it at its own.
   const std::size_t parts = lines.size() - 1;
   std::vector<double> size(parts);
-  std::vector<double> floor(parts, 0);
   std::vector<bool> far(parts, false);
   for (std::size_t part = 0; part < parts; ++part) size[part] = lines[part + 1] - lines[part];
+  std::vector<std::vector<double>> floors(tiers.size(), std::vector<double>(parts, 0));
   for (std::size_t index = 0; index < frames.size(); ++index) {
     const auto [first, second] = frames[index];
     if (second <= first) continue;
     for (auto part = line(first); part < line(second); ++part) {
-      floor[part] =
-          std::max(floor[part], std::min(size[part], std::ceil(least[index] * size[part] / (second - first))));
+      for (std::size_t tier = 0; tier < tiers.size(); ++tier) {
+        double& floor = floors[tier][part];
+        floor = std::max(floor, std::min(size[part], std::ceil(tiers[tier][index] * size[part] / (second - first))));
+      }
       if (second == from + was) far[part] = true;
     }
   }
   std::vector<double> kept(parts);
   for (std::size_t part = 0; part < parts; ++part)
-    kept[part] = far[part] ? size[part] : std::max(floor[part], std::ceil(size[part] / 2));
+    kept[part] = far[part] ? size[part] : std::max(floors.front()[part], std::ceil(size[part] / 2));
   std::vector<double> squeezed = Shrunk(size, kept, now);
-  if (std::accumulate(kept.begin(), kept.end(), 0.0) > now) squeezed = Shrunk(kept, floor, now);
+  const std::vector<double>* above = &kept;
+  for (const std::vector<double>& floor : floors) {
+    if (sum(*above) <= now) break;
+    squeezed = Shrunk(*above, floor, now);
+    above = &floor;
+  }
 
   // Sides at the rounded sums keep whole parts whole, and so the sizes of the frames that can't give way.
   std::vector<int> moved{from};
@@ -343,7 +353,7 @@ std::vector<QRect> FittedBounds(std::span<const QRect> drawn, const QRect& drawi
 }
 
 std::vector<QRect> SqueezedBounds(std::span<const QRect> bounds, const QRect& drawing, const QRect& sheet,
-                                  std::span<const QSize> least, Qt::Orientations squeezed) {
+                                  std::span<const std::vector<QSize>> least, Qt::Orientations squeezed) {
   std::vector<QRect> result(bounds.begin(), bounds.end());
   std::vector<std::size_t> placed;
   for (std::size_t index = 0; index < bounds.size(); ++index) {
@@ -352,15 +362,16 @@ std::vector<QRect> SqueezedBounds(std::span<const QRect> bounds, const QRect& dr
   for (const bool across : {true, false}) {
     if (!squeezed.testFlag(across ? Qt::Horizontal : Qt::Vertical)) continue;
     std::vector<TSpan> spans;
-    std::vector<int> leastOf;
+    std::vector<std::vector<int>> tiers(least.size());
     for (const std::size_t index : placed) {
       spans.push_back(across ? Horizontal(result[index]) : Vertical(result[index]));
-      leastOf.push_back(across ? least[index].width() : least[index].height());
+      for (std::size_t tier = 0; tier < least.size(); ++tier)
+        tiers[tier].push_back(across ? least[tier][index].width() : least[tier][index].height());
     }
     if (across) {
-      Squeeze(spans, leastOf, drawing.x(), drawing.width(), sheet.width());
+      Squeeze(spans, tiers, drawing.x(), drawing.width(), sheet.width());
     } else {
-      Squeeze(spans, leastOf, drawing.y(), drawing.height(), sheet.height());
+      Squeeze(spans, tiers, drawing.y(), drawing.height(), sheet.height());
     }
     for (std::size_t item = 0; item < placed.size(); ++item) {
       QRect& frame = result[placed[item]];

@@ -86,9 +86,11 @@ std::vector<QRect> FittedBounds(std::span<const QRect> drawn, const QRect& drawi
 /// The bounds on `sheet` of frames placed at `bounds` on the larger `drawing`, along the axes of `squeezed`: their
 /// sides keep their order, so that tiles that met still meet and the far edge of the drawing becomes the sheet's. The
 /// frames that reach that edge keep their size while the others give up to half of theirs; beyond that every frame
-/// gives way in proportion, down to its least size `least`. Frames whose least sizes don't fit keep them, and the last
-/// of them then reach past the sheet's far edge. A null rectangle stays null.
+/// gives way in proportion, down to its least size in the first tier of `least`, one size per frame; and where those
+/// don't fit either, down to those of each next tier in turn, each no larger than the one before. Frames whose least
+/// sizes of the last tier don't fit keep them, and the last of them then reach past the sheet's far edge. A null
+/// rectangle stays null.
 std::vector<QRect> SqueezedBounds(std::span<const QRect> bounds, const QRect& drawing, const QRect& sheet,
-                                  std::span<const QSize> least, Qt::Orientations squeezed);
+                                  std::span<const std::vector<QSize>> least, Qt::Orientations squeezed);
 
 }  // namespace salvent

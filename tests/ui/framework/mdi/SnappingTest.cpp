@@ -31,11 +31,14 @@ TEST(Snapping, PullsAFrameToTheSheetToItsNeighboursAndToTheGrid) {
 
 TEST(Snapping, SqueezesADrawingIntoASmallerSheetKeepingItsTilesAndTheirLeastSizes) {
   // A window of fixed size over two bands on the left, and two windows on the right that reach the far edges; each
-  // of the others shows its caption in 20 x 20.
+  // of the others shows its caption in 20 x 20. Where those don't fit, the fixed one gives way down to what shows its
+  // content, 60 x 60, and then the others down to their headers' 10 x 10.
   const QRect drawing(0, 0, 400, 300);
   const QRect drawn[] = {{0, 0, 100, 100},   {0, 100, 200, 100},   {0, 200, 200, 100},
                          {200, 0, 200, 150}, {200, 150, 200, 150}, {}};
-  const QSize least[] = {{100, 100}, {20, 20}, {20, 20}, {20, 20}, {20, 20}, {20, 20}};
+  const std::vector<QSize> least[] = {{{100, 100}, {20, 20}, {20, 20}, {20, 20}, {20, 20}, {20, 20}},
+                                      {{60, 60}, {20, 20}, {20, 20}, {20, 20}, {20, 20}, {20, 20}},
+                                      {{60, 60}, {10, 10}, {10, 10}, {10, 10}, {10, 10}, {10, 10}}};
   const struct {
     const char* what;
     QSize sheet;
@@ -47,9 +50,15 @@ TEST(Snapping, SqueezesADrawingIntoASmallerSheetKeepingItsTilesAndTheirLeastSize
       {"then all give way in proportion, but for the fixed one",
        {300, 300},
        {{0, 0, 100, 100}, {0, 100, 140, 100}, {0, 200, 140, 100}, {140, 0, 160, 150}, {140, 150, 160, 150}, {}}},
-      {"least sizes that don't fit reach past the far edge",
+      {"the fixed one gives way once the others show no more than their captions",
        {400, 120},
-       {{0, 0, 100, 100}, {0, 100, 200, 20}, {0, 120, 200, 20}, {200, 0, 200, 110}, {200, 110, 200, 30}, {}}},
+       {{0, 0, 100, 80}, {0, 80, 200, 20}, {0, 100, 200, 20}, {200, 0, 200, 90}, {200, 90, 200, 30}, {}}},
+      {"then the others' captions give way",
+       {400, 90},
+       {{0, 0, 100, 60}, {0, 60, 200, 15}, {0, 75, 200, 15}, {200, 0, 200, 68}, {200, 68, 200, 22}, {}}},
+      {"least sizes that don't fit reach past the far edge",
+       {400, 60},
+       {{0, 0, 100, 60}, {0, 60, 200, 10}, {0, 70, 200, 10}, {200, 0, 200, 65}, {200, 65, 200, 15}, {}}},
   };
   for (const auto& [what, size, expected] : cases) {
     const Qt::Orientations squeezed = size.width() < 400 ? Qt::Horizontal : Qt::Vertical;
