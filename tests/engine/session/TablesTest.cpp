@@ -1,3 +1,4 @@
+#include <map>
 #include <set>
 
 #include <QTimer>
@@ -52,6 +53,33 @@ TEST(Tables, TakeALongRefreshAPageAtATimeWithTheEventLoopBetweenAndComeOutTheSam
   ASSERT_TRUE(RunUntil([&] { return updated >= Rows; }));
   EXPECT_GT(turnsWithRows.size(), 1U);
   EXPECT_TRUE(SameRows(session, "SECURITIES", {"BID", "OFFER", "LAST", "NUMTRADES"}));
+}
+
+TEST(Tables, TakeTheRestOfALoadWantedWholeInOnePassWhenItGoesOnInAPagedRefresh) {
+  TestSession session({.exchange = {.pageBytes = 15000}});
+  session.Simulator.Step(5000);
+  const std::size_t trades = session.Simulator.Select("ALL_TRADES").size();
+  int turn = 0;
+  QTimer turns;
+  turns.callOnTimeout([&] { ++turn; });
+  turns.start(0);
+  // The count of the table's rows at the end of each pass that inserted some.
+  std::map<int, int> rowsAfterTurn;
+  TKelmaMessage* table = session->Market()->Tables.Find("ALL_TRADES");
+  table->AppendObserver(std::make_shared<TMessageObserver>(
+      [&](TKelmaMessage*, TVynRecord*, TUpdateReason reason, TUpdateMoment moment, std::uint32_t) {
+        if (reason == urInsert && moment == umAfter) rowsAfterTurn[turn] = table->VynTable->Records().Count();
+      },
+      false));
+
+  session.Open("ALL_TRADES");
+
+  ASSERT_TRUE(RunUntil([&] { return HasAllTrades(session); }));
+  // The load's first page, and then every row that its refresh brings, in one pass rather than a page at a time.
+  ASSERT_GT(trades, 1000U);
+  ASSERT_EQ(rowsAfterTurn.size(), 2U);
+  EXPECT_LT(rowsAfterTurn.begin()->second, 1000);
+  EXPECT_EQ(rowsAfterTurn.rbegin()->second, static_cast<int>(trades));
 }
 
 TEST(Tables, AreOpenedOnceForEachSetOfParameters) {
