@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -160,6 +161,8 @@ private:
 
   void RemoveLink(TVynViewLink* link);
   void RaiseEvent(TVynEventReason reason, int oldRow = 0, int newRow = 0, TVynRecord* origin = nullptr);
+  /// Adds the rows that the event may have changed to those changed since the table was frozen.
+  void WidenFrozenChanges(const TVynEvent& event);
   void FireEvents();
 
   TVynTable& fTable;
@@ -183,6 +186,10 @@ private:
   std::vector<TVynViewLink*> fLinks;
   std::deque<TDelivery> fDeliveries;
   int fChangeCount = 0;  ///< Events raised since the table left its regular status.
+  /// The rows that those events may have changed, as of the view's present order: every row from an insertion or a
+  /// deletion on, as the rows after it have moved. Empty while first > last.
+  int fFrozenFirst = std::numeric_limits<int>::max();
+  int fFrozenLast = -1;
   std::int64_t fInfo = 0;
   TVynViewStats fStats;
 };

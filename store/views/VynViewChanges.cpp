@@ -64,7 +64,19 @@ void TVynView::Remove(TVynRecord* record) {
 void TVynView::HandleMeta(const TNotification& notification) {
   const TVynItem* sender = notification.Sender;
   if (notification.Action == acStatusChanged) {
-    if (sender == this || (sender == &fTable && fChangeCount > 0)) RaiseEvent(evStatusChange, 0, fChangeCount);
+    if (sender == this) {
+      RaiseEvent(evStatusChange, 0, fChangeCount);
+    } else if (sender == &fTable && fChangeCount > 0) {
+      // The table thaws: the links that heard nothing meanwhile learn which rows the changes may have touched.
+      const int first = std::exchange(fFrozenFirst, std::numeric_limits<int>::max());
+      const int last = std::exchange(fFrozenLast, -1);
+      const auto raised = std::ssize(fDeliveries);
+      RaiseEvent(evStatusChange, 0, fChangeCount);
+      for (auto delivery = fDeliveries.begin() + raised; delivery != fDeliveries.end(); ++delivery) {
+        delivery->Event.FirstChanged = first;
+        delivery->Event.LastChanged = last;
+      }
+    }
   } else if (sender == &fTable.Columns() || sender->Owner() == &fTable.Columns()) {
     HandleColumnsChange(notification);
   }
@@ -97,10 +109,32 @@ void TVynView::RemoveLink(TVynViewLink* link) {
 void TVynView::RaiseEvent(TVynEventReason reason, int oldRow, int newRow, TVynRecord* origin) {
   const TVynCallTime moment = fTable.Status() == vtsRegular ? ctNormal : ctAlways;
   fChangeCount = moment == ctNormal ? 0 : fChangeCount + 1;
-  for (TVynViewLink* link : fLinks) {
-    if (moment == ctNormal || link->Call() == ctAlways)
-      fDeliveries.push_back({link, {reason, oldRow, newRow, origin, moment}});
+  const TVynEvent event{reason, oldRow, newRow, origin, moment};
+  if (moment == ctNormal) {
+    fFrozenFirst = std::numeric_limits<int>::max();
+    fFrozenLast = -1;
+  } else {
+    WidenFrozenChanges(event);
   }
+  for (TVynViewLink* link : fLinks) {
+    if (moment == ctNormal || link->Call() == ctAlways) fDeliveries.push_back({link, event});
+  }
+}
+
+void TVynView::WidenFrozenChanges(const TVynEvent& event) {
+  constexpr int End = std::numeric_limits<int>::max();
+  const auto [first, last] = [&]() -> std::pair<int, int> {
+    switch (event.Reason) {
+      case evRecordInsert: return {event.NewRow, End};
+      case evRecordDelete: return {event.OldRow, End};
+      case evRecordUpdate:
+      case evRecordSignal: return std::minmax(event.OldRow, event.NewRow);
+      default: return {0, End};
+    }
+  }();
+  // A row that the view can't tell stands for all of them.
+  fFrozenFirst = std::min(fFrozenFirst, first < 0 ? 0 : first);
+  fFrozenLast = std::max(fFrozenLast, first < 0 ? End : last);
 }
 
 /// When a link changes the table, the nested call first makes the deliveries that this one has yet to make.

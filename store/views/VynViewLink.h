@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <limits>
 
 #include "store/VynFwd.h"
 
@@ -28,6 +29,10 @@ struct TVynEvent {
   int NewRow = 0;
   TVynRecord* Origin = nullptr;
   TVynCallTime Moment = ctNormal;
+  /// Of an evStatusChange, the rows that may show otherwise than the record events told before it: every row unless
+  /// the view could tell less, as it can of the changes made while its table was frozen.
+  int FirstChanged = 0;
+  int LastChanged = std::numeric_limits<int>::max();
 };
 
 /// A listener of one view. It hears every event in order, also when a listener changes the table in its turn; the view

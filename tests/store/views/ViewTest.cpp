@@ -1,3 +1,6 @@
+#include <functional>
+#include <limits>
+
 #include <gmock/gmock.h>
 
 #include "platform/Clock.h"
@@ -89,6 +92,40 @@ TEST_F(View, HoldsBackTheEventsOfAFrozenTableExceptFromAlwaysLinks) {
 
   EXPECT_THAT(normal, ElementsAre(StatusChanged(2)));
   EXPECT_THAT(always, ElementsAre(Updated(0, 2), Deleted(0), StatusChanged(2)));
+}
+
+TEST(FrozenView, TellsWhichRowsMayShowOtherwiseOnceItsTableThaws) {
+  constexpr int End = std::numeric_limits<int>::max();
+  const struct {
+    const char* change;
+    std::function<void(TestTable&, TVynView&)> make;
+    std::pair<int, int> rows;
+  } cases[] = {
+      {"a value in place", [](TestTable& t, TVynView&) { t.Set("c", "PRICE", 3.5); }, {2, 2}},
+      {"a row that moves", [](TestTable& t, TVynView&) { t.Set("a", "PRICE", 3.5); }, {0, 2}},
+      {"two rows apart", [](TestTable& t, TVynView&) { t.Set("b", "PRICE", 2.5), t.Set("e", "PRICE", 6); }, {1, 4}},
+      {"a row's flags", [](TestTable& t, TVynView&) { t.Row("d")->SetRowFlags(rfHighlight); }, {3, 3}},
+      {"an insertion", [](TestTable& t, TVynView&) { t->Insert({"f", 2.5}); }, {2, End}},
+      {"a deletion", [](TestTable& t, TVynView&) { t->Delete({"d"}); }, {3, End}},
+      {"a rebuild", [](TestTable&, TVynView& view) { view.SetFilter("PRICE > 1"); }, {0, End}},
+  };
+  for (const auto& [change, make, rows] : cases) {
+    SCOPED_TRACE(change);
+    TestTable prices{"CODE key, PRICE", {{"a", 1}, {"b", 2}, {"c", 3}, {"d", 4}, {"e", 5}}};
+    TVynView* view = prices.View("PRICE");
+    std::vector<std::pair<int, int>> told;
+    TVynViewHandler link(view, [&](TVynView*, const TVynEvent& event) {
+      if (event.Reason == evStatusChange) told.emplace_back(event.FirstChanged, event.LastChanged);
+    });
+    {
+      const TVynLoadScope frozen(*prices);
+      make(prices, *view);
+    }
+    {
+      const TVynLoadScope idle(*prices);
+    }
+    EXPECT_THAT(told, ElementsAre(rows));
+  }
 }
 
 TEST_F(View, IsOffDuringABulkLoadAndRebuiltAfterTheOutermostOne) {

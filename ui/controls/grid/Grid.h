@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -71,8 +72,10 @@ public:
   /// How many of the visible columns are sort keys.
   int SortedCount() const;
   int RowCount() const { return fRowCount; }
-  /// Sets the number of rows and keeps the focus; `updateMarks` drops the marks of records that have left.
-  void SetupRows(int count, bool updateMarks = false);
+  /// Sets the number of rows and keeps the focus; `updateMarks` drops the marks of records that have left. Of the rows
+  /// that stay in place, those from `firstChanged` to `lastChanged` alone are painted anew.
+  void SetupRows(int count, bool updateMarks = false, int firstChanged = 0,
+                 int lastChanged = std::numeric_limits<int>::max());
   void ClearRows();
 
   // Focus and marks.
@@ -228,7 +231,7 @@ private:
   void MoveSelection(QPoint from, TSelectionModes modes);
   void ReportSelection(unsigned changesBefore);
   void KeepOnLast(QPoint before, int countBefore);
-  void ReportRowCount();
+  void ReportRowCount(int firstChanged = 0, int lastChanged = std::numeric_limits<int>::max());
 
   bool HandleKey(const TKeyStroke& key);
   bool HandleMarkKey(const TKeyStroke& key);

@@ -132,7 +132,7 @@ void TTavroGrid::CheckSelectedRows(int row, bool checked) {
   Q_EMIT OnChecksChanged();
 }
 
-void TTavroGrid::SetupRows(int count, bool updateMarks) {
+void TTavroGrid::SetupRows(int count, bool updateMarks, int firstChanged, int lastChanged) {
   ValidateFocusedCol();
   const QPoint before = fCurrent;
   const int countBefore = std::exchange(fRowCount, std::max(count, 0));
@@ -145,7 +145,7 @@ void TTavroGrid::SetupRows(int count, bool updateMarks) {
   } else {
     UpdateFocus();
   }
-  ReportRowCount();
+  ReportRowCount(firstChanged, lastChanged);
 }
 
 void TTavroGrid::KeepOnLast(QPoint before, int countBefore) {
@@ -175,9 +175,13 @@ void TTavroGrid::ClearRows() {
   ReportRowCount();
 }
 
-void TTavroGrid::ReportRowCount() {
+void TTavroGrid::ReportRowCount(int firstChanged, int lastChanged) {
   SetTopRow(fTopRow);
-  InvalidateData();
+  if (firstChanged <= 0 && lastChanged == std::numeric_limits<int>::max()) {
+    InvalidateData();
+  } else if (firstChanged <= lastChanged) {
+    InvalidateRows(firstChanged, lastChanged);
+  }
   if (std::exchange(fReportedCount, fRowCount) == fRowCount) return;
   ScheduleScrollBars();
   Q_EMIT OnRowNoChange();

@@ -63,7 +63,7 @@ void TVynGrid::HandleEvent(const TVynEvent& event) {
 
   switch (event.Reason) {
     case evSourceChange: return SourceChanged();
-    case evStatusChange: return StatusChanged();
+    case evStatusChange: return StatusChanged(event);
     case evFieldsChange: return RebindColumns();
     case evRecordDelete: SubjectDestroyed(event.Origin); [[fallthrough]];
     case evRecordInsert: return SetupRows(ViewRowCount());
@@ -83,10 +83,11 @@ void TVynGrid::SourceChanged() {
   });
 }
 
-void TVynGrid::StatusChanged() {
+void TVynGrid::StatusChanged(const TVynEvent& event) {
   if (!View() || !View()->Actual()) return ClearRows();
   const bool rebuilt = !View()->Locking().IsEmpty();
-  SetupRows(ViewRowCount(), rebuilt);
+  SetupRows(ViewRowCount(), rebuilt, rebuilt ? 0 : event.FirstChanged,
+            rebuilt ? std::numeric_limits<int>::max() : event.LastChanged);
   if (rebuilt) InvalidateRow(-1);
 }
 

@@ -91,7 +91,7 @@ private:
 
   void HandleEvent(const TVynEvent& event);
   void SourceChanged();
-  void StatusChanged();
+  void StatusChanged(const TVynEvent& event);
   void RecordMoved(const TVynEvent& event);
   void GrowColumns();
   void RebindColumns();

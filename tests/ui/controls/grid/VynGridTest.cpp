@@ -1,3 +1,4 @@
+#include <functional>
 #include <random>
 #include <set>
 
@@ -11,6 +12,7 @@
 
 #include "platform/DateTime.h"
 #include "platform/FormatSettings.h"
+#include "store/tables/VynTable.h"
 #include "store/views/VynBookmarks.h"
 #include "tests/platform/support/Values.h"
 #include "tests/store/support/TestTable.h"
@@ -196,6 +198,41 @@ TEST_F(StoreGrid, PaintsOnlyTheRowsInSightAndAsAWholeRepaintWould) {
   Prices.Set(8, "NAME", "far");
   test::Settle();
   EXPECT_THAT(painted, ElementsAre(1, 2, 6, 7, 8));
+  const QImage changed = screen();
+  Grid.viewport()->repaint();
+  EXPECT_EQ(changed, screen());
+}
+
+TEST_F(StoreGrid, RepaintsOnlyTheRowsThatChangedWhileItsTableWasFrozenAndAsAWholeRepaintWould) {
+  const auto screen = [&] { return QGuiApplication::primaryScreen()->grabWindow(Grid.winId()).toImage(); };
+  const int inSight = Grid.VisibleRowCount();
+  ASSERT_GT(inSight, 8);
+  std::set<int> painted;
+  Grid.OnFormatCell = [&](TCellCanvas&, QRect&, QPoint cell, TKelmaDrawStates) { painted.insert(cell.y()); };
+  const auto frozen = [&](const std::function<void()>& change) {
+    test::Settle();
+    painted.clear();
+    {
+      const TVynLoadScope load(*Prices);
+      change();
+    }
+    test::Settle();
+  };
+  const auto rowsFrom = [&](int first) {
+    std::set<int> rows;
+    for (int row = first; row <= inSight && row < Grid.RowCount(); ++row) rows.insert(row);
+    return rows;
+  };
+
+  frozen([&] { Prices.Set(2, "NAME", "two"), Prices.Set(4, "NAME", "four"); });
+  EXPECT_THAT(painted, ElementsAre(2, 3, 4));
+  frozen([&] { Prices.Set(1, "PRICE", 35); });
+  EXPECT_THAT(painted, ElementsAre(1, 2, 3));
+  frozen([&] { Prices->Insert({100, 45, QString("new")}); });
+  EXPECT_EQ(painted, rowsFrom(5));
+  frozen([&] { Prices->Delete({6}); });
+  EXPECT_EQ(painted, rowsFrom(7));
+
   const QImage changed = screen();
   Grid.viewport()->repaint();
   EXPECT_EQ(changed, screen());
