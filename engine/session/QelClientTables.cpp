@@ -1,3 +1,6 @@
+#include <functional>
+#include <optional>
+
 #include <QScopedValueRollback>
 
 #include "engine/UlmarManager.h"
@@ -11,7 +14,59 @@ namespace {
 
 /// The pages held back for a table wanted whole go in once they come to this many bytes, whole or not.
 constexpr qsizetype MaxBufferedBytes = 1 << 20;
+/// A page goes in this many rows at a time, each part on a pass of the event loop of its own: about half a millisecond
+/// of work for the instruments, whose rows are most of a busy market's refresh.
+constexpr int MaxRowsPerPass = 120;
 constexpr char RefreshSource[] = "TQELClient.HandleRefreshPacket";
+
+void AppendInteger(QByteArray& bytes, std::int32_t value) {
+  bytes.append(reinterpret_cast<const char*>(&value), sizeof value);
+}
+
+/// Cuts the first `rows` rows off a refresh reply, with the headers of their tables, as a reply of their own, and
+/// leaves the rest of the reply as one; nothing when the reply has no more rows than that. A table is cut between its
+/// rows only where `mayCut` allows, and otherwise goes whole into the part where it begins.
+std::optional<QByteArray> CutFirstRows(QByteArray& reply, int rows, const std::function<bool(std::int32_t)>& mayCut) {
+  TReplyReader reader(reply, RefreshSource);
+  const int count = reader.ReadInteger();
+  const QByteArrayView tables = reader.Rest();
+  QByteArrayView rest = tables;
+  for (int table = 0; table < count; ++table) {
+    const TTableHeader header = PeekTableHeader(rest);
+    if (header.RowCount > rows && rows > 0 && mayCut(header.Ref)) {
+      TReplyReader rowReader(rest, RefreshSource);
+      TTableHeader::Read(rowReader);
+      for (int row = 0; row < rows; ++row) TReplyRow::Read(rowReader);
+      QByteArray first;
+      AppendInteger(first, table + 1);
+      first.append(tables.first(rest.data() - tables.data()));
+      AppendInteger(first, header.Ref);
+      AppendInteger(first, rows);
+      first.append(
+          rest.sliced(2 * sizeof(std::int32_t), rowReader.Rest().data() - rest.data() - 2 * sizeof(std::int32_t)));
+      QByteArray second;
+      AppendInteger(second, count - table);
+      AppendInteger(second, header.Ref);
+      AppendInteger(second, header.RowCount - rows);
+      second.append(rowReader.Rest());
+      reply = std::move(second);
+      return first;
+    }
+    rows -= std::max(header.RowCount, 0);
+    SkipTableData(rest);
+    if (rows <= 0 && table + 1 < count) {
+      QByteArray first;
+      AppendInteger(first, table + 1);
+      first.append(tables.first(rest.data() - tables.data()));
+      QByteArray second;
+      AppendInteger(second, count - table - 1);
+      second.append(rest);
+      reply = std::move(second);
+      return first;
+    }
+  }
+  return std::nullopt;
+}
 
 }  // namespace
 
@@ -73,7 +128,9 @@ void TQelClient::JobTablesRefreshed(TKelmaJob& job) {
 }
 
 /// On a pass of the event loop after this one, which serves what has come meanwhile first. The worker posts its next
-/// page once this one is parsed, and that page waits for a further pass in turn, so that no pass parses two.
+/// page once this one is parsed, and that page waits for a further pass in turn, so that no pass parses two. A long
+/// page goes in a part at a time, its rest waiting at the front, where whatever puts the waiting pages in finds it
+/// first.
 void TQelClient::ParseRefreshPacketLater() {
   // The timer is the client's own, so a call that would come after the client's end is dropped.
   QMetaObject::invokeMethod(
@@ -83,7 +140,20 @@ void TQelClient::ParseRefreshPacketLater() {
           if (fRefreshPackets.empty() || fProcessingUpdates || fFatalError) return;
           Parse([this] {
             const QScopedValueRollback processing(fProcessingUpdates, true);
-            const TRefreshPacket packet = std::move(fRefreshPackets.front());
+            TRefreshPacket& front = fRefreshPackets.front();
+            const qsizetype size = front.KelmaData.size();
+            // A book and a table whose rows replace the others show whole, as does the load of a table wanted whole.
+            const auto mayCut = [this](std::int32_t ref) {
+              const TOpenedTable* opening = fExecutor->OpenedTables().FindByID(ref);
+              return opening && !opening->CompleteLoadingInProgress() &&
+                     !PossessMessage(opening->Message).Flags.HasAny({kmfClearOnUpdate, kmfOrderBook});
+            };
+            if (std::optional<QByteArray> part = CutFirstRows(front.KelmaData, MaxRowsPerPass, mayCut)) {
+              fRefreshBytes += front.KelmaData.size() - size;
+              ParseRefreshPacketLater();
+              return HandleRefreshPacket({*std::move(part), front.AllDataGot});
+            }
+            const TRefreshPacket packet = std::move(front);
             fRefreshPackets.pop_front();
             fRefreshBytes -= packet.KelmaData.size();
             HandleRefreshPacket(packet);

@@ -1,3 +1,4 @@
+#include <atomic>
 #include <map>
 #include <set>
 
@@ -52,6 +53,36 @@ TEST(Tables, TakeALongRefreshAPageAtATimeWithTheEventLoopBetweenAndComeOutTheSam
 
   ASSERT_TRUE(RunUntil([&] { return updated >= Rows; }));
   EXPECT_GT(turnsWithRows.size(), 1U);
+  EXPECT_TRUE(SameRows(session, "SECURITIES", {"BID", "OFFER", "LAST", "NUMTRADES"}));
+}
+
+TEST(Tables, TakeALongPageInPartsEachOnAPassOfItsOwnAndComeOutTheSame) {
+  constexpr int Rows = 3000;
+  std::atomic<int> reads = 0;
+  TestSession session({.exchange = {.loadSecurities = Rows, .onRead = [&](const std::string& table) {
+                                      if (table == "SECURITIES") ++reads;
+                                    }}});
+  int turn = 0;
+  QTimer turns;
+  turns.callOnTimeout([&] { ++turn; });
+  turns.start(0);
+  std::map<int, int> rowsInTurn;
+  int updated = 0;
+  session->Market()
+      ->Tables.Find("SECURITIES")
+      ->AppendObserver(std::make_shared<TMessageObserver>(
+          [&](TKelmaMessage*, TVynRecord*, TUpdateReason reason, TUpdateMoment moment, std::uint32_t) {
+            if (reason != urUpdate || moment != umAfter) return;
+            ++updated;
+            ++rowsInTurn[turn];
+          },
+          false));
+  const int readsBefore = reads;
+
+  session.Simulator.ChangeLoadRows(Rows);
+
+  ASSERT_TRUE(RunUntil([&] { return updated >= Rows; }));
+  EXPECT_GT(std::ssize(rowsInTurn), 2 * (reads - readsBefore));
   EXPECT_TRUE(SameRows(session, "SECURITIES", {"BID", "OFFER", "LAST", "NUMTRADES"}));
 }
 
