@@ -1,6 +1,5 @@
 #include <atomic>
 #include <map>
-#include <set>
 
 #include <QTimer>
 
@@ -30,29 +29,42 @@ TEST(Tables, StayEqualToTheExchangesWhileTheMarketRuns) {
   EXPECT_TRUE(RunUntil([&] { return SameRows(session, "SECURITIES", {"BID", "OFFER", "LAST", "NUMTRADES"}); }));
 }
 
+/// Counts the passes of the event loop, and what goes into a table in each of them.
+class PassLog {
+public:
+  PassLog(TestSession& session, const QString& table, TUpdateReason reason) {
+    fPasses.callOnTimeout([this] { ++fPass; });
+    fPasses.start(0);
+    TKelmaMessage* message = session->Market()->Tables.Find(table);
+    message->AppendObserver(std::make_shared<TMessageObserver>(
+        [=, this](TKelmaMessage*, TVynRecord*, TUpdateReason told, TUpdateMoment moment, std::uint32_t) {
+          if (told != reason || moment != umAfter) return;
+          ++Rows;
+          ++RowsInPass[fPass];
+          CountAfterPass[fPass] = message->VynTable->Records().Count();
+        },
+        false));
+  }
+
+  int Rows = 0;
+  /// By pass, of those that had any.
+  std::map<int, int> RowsInPass;
+  std::map<int, int> CountAfterPass;
+
+private:
+  int fPass = 0;
+  QTimer fPasses;
+};
+
 TEST(Tables, TakeALongRefreshAPageAtATimeWithTheEventLoopBetweenAndComeOutTheSame) {
   constexpr int Rows = 2000;
   TestSession session({.exchange = {.loadSecurities = Rows, .pageBytes = 15000}});
-  int turn = 0;
-  QTimer turns;
-  turns.callOnTimeout([&] { ++turn; });
-  turns.start(0);
-  std::set<int> turnsWithRows;
-  int updated = 0;
-  session->Market()
-      ->Tables.Find("SECURITIES")
-      ->AppendObserver(std::make_shared<TMessageObserver>(
-          [&](TKelmaMessage*, TVynRecord*, TUpdateReason reason, TUpdateMoment moment, std::uint32_t) {
-            if (reason != urUpdate || moment != umAfter) return;
-            ++updated;
-            turnsWithRows.insert(turn);
-          },
-          false));
+  PassLog updates(session, "SECURITIES", urUpdate);
 
   session.Simulator.ChangeLoadRows(Rows);
 
-  ASSERT_TRUE(RunUntil([&] { return updated >= Rows; }));
-  EXPECT_GT(turnsWithRows.size(), 1U);
+  ASSERT_TRUE(RunUntil([&] { return updates.Rows >= Rows; }));
+  EXPECT_GT(updates.RowsInPass.size(), 1U);
   EXPECT_TRUE(SameRows(session, "SECURITIES", {"BID", "OFFER", "LAST", "NUMTRADES"}));
 }
 
@@ -62,27 +74,13 @@ TEST(Tables, TakeALongPageInPartsEachOnAPassOfItsOwnAndComeOutTheSame) {
   TestSession session({.exchange = {.loadSecurities = Rows, .onRead = [&](const std::string& table) {
                                       if (table == "SECURITIES") ++reads;
                                     }}});
-  int turn = 0;
-  QTimer turns;
-  turns.callOnTimeout([&] { ++turn; });
-  turns.start(0);
-  std::map<int, int> rowsInTurn;
-  int updated = 0;
-  session->Market()
-      ->Tables.Find("SECURITIES")
-      ->AppendObserver(std::make_shared<TMessageObserver>(
-          [&](TKelmaMessage*, TVynRecord*, TUpdateReason reason, TUpdateMoment moment, std::uint32_t) {
-            if (reason != urUpdate || moment != umAfter) return;
-            ++updated;
-            ++rowsInTurn[turn];
-          },
-          false));
+  PassLog updates(session, "SECURITIES", urUpdate);
   const int readsBefore = reads;
 
   session.Simulator.ChangeLoadRows(Rows);
 
-  ASSERT_TRUE(RunUntil([&] { return updated >= Rows; }));
-  EXPECT_GT(std::ssize(rowsInTurn), 2 * (reads - readsBefore));
+  ASSERT_TRUE(RunUntil([&] { return updates.Rows >= Rows; }));
+  EXPECT_GT(std::ssize(updates.RowsInPass), 2 * (reads - readsBefore));
   EXPECT_TRUE(SameRows(session, "SECURITIES", {"BID", "OFFER", "LAST", "NUMTRADES"}));
 }
 
@@ -90,27 +88,16 @@ TEST(Tables, TakeTheRestOfALoadWantedWholeInOnePassWhenItGoesOnInAPagedRefresh) 
   TestSession session({.exchange = {.pageBytes = 15000}});
   session.Simulator.Step(5000);
   const std::size_t trades = session.Simulator.Select("ALL_TRADES").size();
-  int turn = 0;
-  QTimer turns;
-  turns.callOnTimeout([&] { ++turn; });
-  turns.start(0);
-  // The count of the table's rows at the end of each pass that inserted some.
-  std::map<int, int> rowsAfterTurn;
-  TKelmaMessage* table = session->Market()->Tables.Find("ALL_TRADES");
-  table->AppendObserver(std::make_shared<TMessageObserver>(
-      [&](TKelmaMessage*, TVynRecord*, TUpdateReason reason, TUpdateMoment moment, std::uint32_t) {
-        if (reason == urInsert && moment == umAfter) rowsAfterTurn[turn] = table->VynTable->Records().Count();
-      },
-      false));
+  PassLog inserts(session, "ALL_TRADES", urInsert);
 
   session.Open("ALL_TRADES");
 
   ASSERT_TRUE(RunUntil([&] { return HasAllTrades(session); }));
   // The load's first page, and then every row that its refresh brings, in one pass rather than a page at a time.
   ASSERT_GT(trades, 1000U);
-  ASSERT_EQ(rowsAfterTurn.size(), 2U);
-  EXPECT_LT(rowsAfterTurn.begin()->second, 1000);
-  EXPECT_EQ(rowsAfterTurn.rbegin()->second, static_cast<int>(trades));
+  ASSERT_EQ(inserts.CountAfterPass.size(), 2U);
+  EXPECT_LT(inserts.CountAfterPass.begin()->second, 1000);
+  EXPECT_EQ(inserts.CountAfterPass.rbegin()->second, static_cast<int>(trades));
 }
 
 TEST(Tables, AreOpenedOnceForEachSetOfParameters) {
