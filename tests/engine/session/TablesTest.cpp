@@ -80,7 +80,9 @@ TEST(Tables, TakeALongPageInPartsEachOnAPassOfItsOwnAndComeOutTheSame) {
   session.Simulator.ChangeLoadRows(Rows);
 
   ASSERT_TRUE(RunUntil([&] { return updates.Rows >= Rows; }));
-  EXPECT_GT(std::ssize(updates.RowsInPass), 2 * (reads - readsBefore));
+  // Whole pages would take a pass each at most. How many parts a page is cut into depends on how many pages wait
+  // together, which a slow machine changes, so only more passes than pages is certain.
+  EXPECT_GT(std::ssize(updates.RowsInPass), reads - readsBefore);
   EXPECT_TRUE(SameRows(session, "SECURITIES", {"BID", "OFFER", "LAST", "NUMTRADES"}));
 }
 
