@@ -170,8 +170,11 @@ TEST_F(StoreGrid, PaintsThePixelsOfAFullPaintInWhateverPartIsRepainted) {
         {viewport.width() / 2, viewport.height() - pitch - 3, viewport.width() / 2, pitch + 3},
         {0, top.bottom() - 1, 5, viewport.height() - top.bottom() + 1},
     };
+    // A picture has the device's pixels, as many to a unit as its ratio says.
+    const qreal ratio = whole.devicePixelRatio();
     for (const QRect& part : parts) {
-      EXPECT_EQ(viewport.grab(part).toImage(), whole.copy(part)) << part.x() << "," << part.y();
+      const QRect pixels(part.topLeft() * ratio, part.size() * ratio);
+      EXPECT_EQ(viewport.grab(part).toImage(), whole.copy(pixels)) << part.x() << "," << part.y();
     }
   };
   Grid.SetSelected(3, true);
