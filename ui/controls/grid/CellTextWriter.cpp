@@ -27,8 +27,8 @@ class TCellTextWriter::TFace {
 public:
   explicit TFace(const QFont& font) : fFont(font), fMetrics(font), fGlyphs(std::end(SimpleRanges)[-1].second + 1) {
     const QRawFont raw = QRawFont::fromFont(font);
-    if (!raw.isValid()) return;
     fPixelSize = raw.pixelSize();
+    if (!raw.isValid()) return;
     // The lines under and through the glyphs are drawn here: a glyph run left them out on the screen and when scaled.
     fRun.setRawFont(raw);
     fComposer.emplace(raw);
@@ -165,8 +165,15 @@ TCellTextWriter::TFace& TCellTextWriter::Face(const QFont& font) {
   for (const auto& face : fFaces) {
     if (face->Font().isCopyOf(font)) return *face;
   }
+  // An equal font may be one of a screen of another resolution, as when the window has moved there: it is drawn in
+  // another pixel size. A copy shares the original's resolution.
+  std::optional<qreal> pixelSize;
+  const auto drawnIn = [&] {
+    if (!pixelSize) pixelSize = QRawFont::fromFont(font).pixelSize();
+    return *pixelSize;
+  };
   for (const auto& face : fFaces) {
-    if (face->Font() == font) return *face;
+    if (face->Font() == font && face->PixelSize() == drawnIn()) return *face;
   }
   if (fFaces.size() == MostFaces) {
     Flush();
@@ -174,10 +181,9 @@ TCellTextWriter::TFace& TCellTextWriter::Face(const QFont& font) {
   }
   thread_local std::vector<std::weak_ptr<TFace>> shared;
   std::erase_if(shared, [](const std::weak_ptr<TFace>& face) { return face.expired(); });
-  const qreal pixelSize = QRawFont::fromFont(font).pixelSize();
   for (const std::weak_ptr<TFace>& each : shared) {
     std::shared_ptr<TFace> face = each.lock();
-    if (face->Font() == font && face->PixelSize() == pixelSize) return *fFaces.emplace_back(std::move(face));
+    if (face->Font() == font && face->PixelSize() == drawnIn()) return *fFaces.emplace_back(std::move(face));
   }
   const std::shared_ptr<TFace> face(new TFace(font));
   shared.push_back(face);

@@ -48,9 +48,9 @@ private:
   TFace& Face(const QFont& font);
   void Flush();
 
-  /// The fonts that this writer used last. Every writer of the thread shares the face of a font while any of them
-  /// holds it: finding a font's glyphs and advances takes as long as painting a table, and the tables of a desktop are
-  /// in a font or two.
+  /// The fonts that this writer used last, each in the pixel size that it is drawn in. Every writer of the thread
+  /// shares the face of a font while any of them holds it: finding a font's glyphs and advances takes as long as
+  /// painting a table, and the tables of a desktop are in a font or two.
   std::vector<std::shared_ptr<TFace>> fFaces;
   /// That of the open batch, or null.
   QPainter* fBatchPainter = nullptr;

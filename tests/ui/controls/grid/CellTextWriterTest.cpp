@@ -106,8 +106,12 @@ TEST(CellTextWriter, MeasuresAFontOfAScreenOfAnotherResolutionAsThatScreenShowsI
   const QString text = "EURRUB_TOM 1 250,75";
 
   const int width = first.Width(font, text);
-  EXPECT_NEAR(second.Width(denseFont, text), QFontMetrics(denseFont).horizontalAdvance(text), 1);
+  const int denseWidth = QFontMetrics(denseFont).horizontalAdvance(text);
+  EXPECT_NEAR(second.Width(denseFont, text), denseWidth, 1);
   EXPECT_GT(second.Width(denseFont, text), width * 3 / 2);
+  // The same writer, as that of a window moved to the other screen, and back.
+  EXPECT_NEAR(first.Width(denseFont, text), denseWidth, 1);
+  EXPECT_EQ(first.Width(font, text), width);
 }
 
 TEST(CellTextWriter, DrawsAtOnceWhatGoesToAnotherPainterThanTheBatchs) {
