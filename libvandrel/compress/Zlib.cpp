@@ -9,7 +9,11 @@
 namespace vandrel {
 namespace {
 
-constexpr int MemoryLevel = 8;
+/// The sending stream keeps a 4 KiB history and a 2048-entry hash: about 30 KiB of state rather than 260 KiB, almost
+/// all of which a short request would find out of the cache each time. A request of that size compresses as well, a
+/// large body a fraction of a percent worse, and any raw inflate of 15 window bits reads the result.
+constexpr int DeflateWindowBits = 12;
+constexpr int DeflateMemoryLevel = 4;
 constexpr size_t SyncFlushSize = 6;
 constexpr size_t MinOutputStep = 64 * 1024;
 
@@ -71,8 +75,9 @@ std::string DecompressBuf(std::string_view input, size_t size) {
 }
 
 TDeflateStream::TDeflateStream() : fZRec(std::make_unique<z_stream>()) {
-  CCheck(deflateInit2(fZRec.get(), Z_BEST_SPEED, Z_DEFLATED, -MAX_WBITS, MemoryLevel, Z_DEFAULT_STRATEGY),
-         "deflateInit2");
+  CCheck(
+      deflateInit2(fZRec.get(), Z_BEST_SPEED, Z_DEFLATED, -DeflateWindowBits, DeflateMemoryLevel, Z_DEFAULT_STRATEGY),
+      "deflateInit2");
 }
 
 TDeflateStream::~TDeflateStream() {
