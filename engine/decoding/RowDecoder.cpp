@@ -42,7 +42,7 @@ struct TCell {
 /// Turns the rows of one table's part of a reply into records.
 class TRowDecoder {
 public:
-  TRowDecoder(TKelmaMessage& message, const TRowSource& source, TReplyReader& reader)
+  TRowDecoder(TKelmaMessage& message, const TRowSource& source, TReplyReader& reader, int rowCount)
       : fMessage(message),
         fIface(message.Iface()),
         fFields(message.Output),
@@ -50,17 +50,26 @@ public:
         fSource(source),
         fReader(reader),
         fIsBook(message.Flags.Has(kmfOrderBook)),
-        fBookToClear(source.Opening != 0) {
+        fBookToClear(source.Opening != 0),
+        fRowsLeft(rowCount) {
     fWriters.reserve(fFields.Count());
-    for (const TKelmaField* field : fFields) {
+    int keys = 0;
+    for (int number = 0; number < fFields.Count(); ++number) {
+      const TKelmaField* field = fFields[number];
       fWriters.push_back(NewFieldWriter(*field));
       fFixedWidths = fFixedWidths && !CanBeSharp(*field);
       fFullRowLength += static_cast<std::size_t>(field->Size);
       fFullRowChanged |= field->ChangeIndex;
+      if (field->Flags.Has(kffKey) && number <= message.MaxPreparseFieldIndex) {
+        ++keys;
+        fAheadKey = number;
+      }
     }
+    if (keys != 1 || !fFixedWidths || !fFields[fAheadKey]->VynColumn || !CanBeKey(*fFields[fAheadKey])) fAheadKey = -1;
   }
 
   void ParseRow() {
+    --fRowsLeft;
     const TReplyRow row = TReplyRow::Read(fReader);
     const int fieldCount = row.FieldNumbers.empty() ? fFields.Count() : static_cast<int>(row.FieldNumbers.size());
     if (row.Data.empty()) {
@@ -78,6 +87,7 @@ public:
     if (IsForeignSecurity()) return;
 
     TVynRecord* record = FindRecord();
+    PrefetchNextKey();
     record = record ? Update(*record) : Insert();
     if (record && fMessage.TableType == kttSysTime && fIface.OnSysTimeUpdate) fIface.OnSysTimeUpdate(&fMessage, record);
   }
@@ -179,16 +189,37 @@ private:
     return NeedMinStepDecimals(fIface.GetBoardOrderMethods(TrimRight(FromAnsi(fSecurity.SecBoard.Text()))));
   }
 
+  static bool CanBeKey(const TKelmaField& field) {
+    return field.Type != ftFloat && field.Type != ftFloatPoint && field.Type != ftBitStr && field.Type <= ftBoolean;
+  }
+
   void WriteKey(const TCell& cell) {
     const TKelmaField& field = *cell.Field;
-    if (field.Type == ftFloat || field.Type == ftFloatPoint || field.Type == ftBitStr || field.Type > ftBoolean) {
+    if (!CanBeKey(field)) {
       throw EQELError(Format("Float values in primary key (%s.%s) is not supported!", fMessage.Name, field.Name),
                       "TKelmaMessage.PreparseRow");
     }
+    PutKey(*fLocator, cell);
+  }
+
+  void PutKey(TVynRecord& record, const TCell& cell) const {
+    const TKelmaField& field = *cell.Field;
     // These may be left unwritten, and must not keep the key of the row before.
-    if (field.VynColumn && (field.Type == ftDate || field.Options.Has(kfoWantNulls)))
-      fLocator->SetNullC(field.VynColumn);
-    WriteNewField(*fLocator, field, cell.Value(), fProps);
+    if (field.VynColumn && (field.Type == ftDate || field.Options.Has(kfoWantNulls))) record.SetNullC(field.VynColumn);
+    WriteNewField(record, field, cell.Value(), fProps);
+  }
+
+  /// Has the primary view start loading where the next row's key will be looked up, so that the record of that key is
+  /// found without waiting for the memory of a large table: a row takes long enough for the load to be done. Only a
+  /// row of every field is read ahead, whose key lies where the widths put it.
+  void PrefetchNextKey() {
+    if (fAheadKey < 0 || !fLocator || fRowsLeft == 0) return;
+    const std::optional<TReplyRow> next = TReplyRow::Peek(fReader.Rest());
+    if (!next || !next->FieldNumbers.empty() || next->Data.size() < fFullRowLength) return;
+    if (!fAheadLocator) fAheadLocator = fTable.NewRow(false);
+    const TKelmaField* field = fFields[fAheadKey];
+    PutKey(*fAheadLocator, {field, fAheadKey, next->Data.substr(field->Offset, field->Size), fWriters[fAheadKey]});
+    fTable.PrimaryView()->PrefetchRecordOf(fAheadLocator.get());
   }
 
   /// A table without boards also has the securities of boards that the user didn't choose.
@@ -299,6 +330,11 @@ private:
   bool fFixedWidths = true;  ///< No field can be sent as a "#".
   std::size_t fFullRowLength = 0;
   std::uint32_t fFullRowChanged = 0;
+  int fRowsLeft;
+  /// The number of the one key field, when a row of every field can be read ahead for it, or -1; and where it is
+  /// written.
+  int fAheadKey = -1;
+  std::unique_ptr<TVynRecord> fAheadLocator;
 
   // The row in hand.
   std::vector<TCell> fCells;
@@ -326,7 +362,7 @@ int TKelmaMessage::ParseData(QByteArrayView& reply, const TRowSource& source) {
   if (TableType == kttSecs && VynTable->Records().IsEmpty() && fIface.SecUniqTable) {
     fIface.FreezeTable(fIface.SecUniqTable->VynTable);
   }
-  TRowDecoder decoder(*this, source, reader);
+  TRowDecoder decoder(*this, source, reader, rowCount);
   for (int row = 0; row < rowCount; ++row) decoder.ParseRow();
   reply = reader.Rest();
 

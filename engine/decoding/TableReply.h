@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string_view>
 
 #include "engine/model/ReplyReader.h"
@@ -16,7 +17,12 @@ struct TTableHeader {
 };
 
 struct TReplyRow {
+  /// The field count and the data length before a row's fields and data.
+  static constexpr int HeaderSize = 1 + sizeof(std::int32_t);
+
   static TReplyRow Read(TReplyReader& reader);
+  /// The row at the start of the rest of a reply, left there; nothing where the reply ends within it.
+  static std::optional<TReplyRow> Peek(QByteArrayView rest);
 
   std::string_view FieldNumbers;  ///< Empty when the row has every field.
   std::string_view Data;

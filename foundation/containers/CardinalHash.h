@@ -49,6 +49,10 @@ public:
       if (slot.Code == Free) return nullptr;
     }
   }
+  /// Starts loading the place where looking the code up begins, so that a lookup made a little later waits for less.
+  void Prefetch(TCode code) const {
+    if (fSize > 0 && code != Free) __builtin_prefetch(&fSlots[Home(code)]);
+  }
   /// The object under the code, where an unknown code is first put with a null one. Good until the next change.
   T*& operator[](TCode code) {
     if (code == Free) {

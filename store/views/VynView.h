@@ -107,6 +107,9 @@ public:
   int FindRecord(const TVynRecord* key, TVynLocateOptions options = {}) const;
   /// The record at FindRecord(key), or null; a unique view may know it without a search.
   TVynRecord* RecordOf(const TVynRecord* key) const;
+  /// Starts loading what RecordOf(key) reads first, so that a search for a key known ahead, such as that of the next
+  /// row of a load, waits less for the memory of a large view.
+  void PrefetchRecordOf(const TVynRecord* key) const;
   /// By the values of some columns of any record, which stand for the first order columns.
   int FindRow(const TVynRecord* source, const std::vector<const TVynColumn*>& columns,
               TVynLocateOptions options = {}) const;

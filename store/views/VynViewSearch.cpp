@@ -53,6 +53,11 @@ TVynRecord* TVynView::RecordOf(const TVynRecord* key) const {
   return row < 0 ? nullptr : Records()[row];
 }
 
+void TVynView::PrefetchRecordOf(const TVynRecord* key) const {
+  if (fActual && fColumns.Count() == 1 && !fRebuilds && fColumns[0].Column->IsPlain())
+    fStorage->PrefetchKnown(key->GetDataP(fColumns[0].Column));
+}
+
 int TVynView::FindRow(const TVynRecord* source, const std::vector<const TVynColumn*>& columns,
                       TVynLocateOptions options) const {
   if (!fActual) return -1;

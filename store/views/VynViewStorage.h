@@ -44,6 +44,8 @@ public:
   /// The record that a unique view of one column holds under the value, when the storage knows it without a search:
   /// that record, or null when there is none. Nothing when the value must be searched for.
   virtual std::optional<TVynRecord*> KnownRecord(TVynRawValue /*value*/) const { return std::nullopt; }
+  /// Starts loading what KnownRecord reads first for the value.
+  virtual void PrefetchKnown(TVynRawValue /*value*/) const {}
 
 protected:
   /// One binary search.

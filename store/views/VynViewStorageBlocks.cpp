@@ -45,6 +45,12 @@ std::optional<TVynRecord*> TVynViewStorageBlocks::KnownRecord(TVynRawValue value
   return std::nullopt;
 }
 
+void TVynViewStorageBlocks::PrefetchKnown(TVynRawValue value) const {
+  if (!KeepsKeys()) return;
+  const TVynOrderColumn& column = Owner().Columns()[0];
+  if (const std::uint64_t rank = RankValue(column, value); IsExactRank(column, rank)) fKeys.Prefetch(rank);
+}
+
 void TVynViewStorageBlocks::DoClear() {
   fRows.Clear();
   fKeys.Clear();

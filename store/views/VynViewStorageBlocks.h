@@ -18,6 +18,7 @@ class TVynViewStorageBlocks final : public TVynViewStorage {
 public:
   int Count() const override { return fRows.Count(); }
   std::optional<TVynRecord*> KnownRecord(TVynRawValue value) const override;
+  void PrefetchKnown(TVynRawValue value) const override;
   std::pair<int, int> Relocate(TVynRecord* record) override;
 
 private:

@@ -79,6 +79,15 @@ TEST(RowDecoding, ReadsRowsOfEveryFieldAndRowsOfSomeInAnyMix) {
   EXPECT_THAT(ValuesOf(iface.Table("T"), "QTY"), ElementsAre(11, 20, 30));
 }
 
+TEST(RowDecoding, FindsTheRecordOfEachKeyWhateverTheRowsAroundIt) {
+  TestInterface iface(TestStructure().Table("T", "NO int 2 key, A int 2"));
+  iface.Receive("T", {"02|20", "01|10", "01|11", "02|21", {"01|12", {0, 1}}, "03|30", "02|22"});
+  iface.Receive("T", {"03|31", "04|40"});
+
+  EXPECT_THAT(ValuesOf(iface.Table("T"), "NO"), ElementsAre(2, 1, 3, 4));
+  EXPECT_THAT(ValuesOf(iface.Table("T"), "A"), ElementsAre(22, 12, 31, 40));
+}
+
 TEST(RowDecoding, ScalesPricesByTheSecurityEvenWhenAnUpdateLeavesItOut) {
   TestInterface iface(
       TestStructure().Table("T", "NO int 1 key, SECBOARD char 4, SECCODE char 12 code, LAST float 4, QTY point 4"),
@@ -121,9 +130,11 @@ TEST(RowDecoding, LeavesAClearOnUpdateTableWithTheLastReply) {
 TEST(RowDecoding, RefusesAMalformedReplyAndGoesOnWithTheNext) {
   TestInterface iface(TestStructure().Table("T", "NO int 1 key, A int 2"));
   const QByteArray good = TableReply({"1|10"});
+  const QByteArray twice = TableReply({"1|10", "1|10"});
   QByteArrayList replies{TableReply({"1|1"}), TableReply({{"1|99", {0, 2}}}),
                          WireInt(0) + WireInt(1) + '\0' + WireInt(-5)};
   for (int length = 0; length < good.size(); ++length) replies << good.left(length);
+  for (int length = good.size(); length < twice.size(); ++length) replies << twice.left(length);
   iface.Parse("T", good);
 
   for (const QByteArray& reply : replies) EXPECT_THROW(iface.Parse("T", reply), EQELError);
