@@ -9,11 +9,11 @@
 namespace vandrel {
 namespace {
 
-/// The sending stream keeps a 4 KiB history and a 2048-entry hash: about 30 KiB of state rather than 260 KiB, almost
-/// all of which a short request would find out of the cache each time. A request of that size compresses as well, a
-/// large body a fraction of a percent worse, and any raw inflate of 15 window bits reads the result.
-constexpr int DeflateWindowBits = 12;
-constexpr int DeflateMemoryLevel = 4;
+/// The sending stream keeps an 8 KiB history and a 4096-entry hash: about 55 KiB of state rather than 260 KiB, which a
+/// short request, the usual one, finds out of the cache each time. Requests compress about as well as with the largest
+/// history, a body of tens of kilobytes takes a tenth longer, and any raw inflate of 15 window bits reads the result.
+constexpr int DeflateWindowBits = 13;
+constexpr int DeflateMemoryLevel = 5;
 constexpr size_t SyncFlushSize = 6;
 constexpr size_t MinOutputStep = 64 * 1024;
 
