@@ -9,11 +9,7 @@
 namespace vandrel {
 namespace {
 
-/// The sending stream keeps an 8 KiB history and a 4096-entry hash: about 55 KiB of state rather than 260 KiB, which a
-/// short request, the usual one, finds out of the cache each time. Requests compress about as well as with the largest
-/// history, a body of tens of kilobytes takes a tenth longer, and any raw inflate of 15 window bits reads the result.
-constexpr int DeflateWindowBits = 13;
-constexpr int DeflateMemoryLevel = 5;
+constexpr int MemoryLevel = 8;
 constexpr size_t SyncFlushSize = 6;
 constexpr size_t MinOutputStep = 64 * 1024;
 
@@ -75,9 +71,8 @@ std::string DecompressBuf(std::string_view input, size_t size) {
 }
 
 TDeflateStream::TDeflateStream() : fZRec(std::make_unique<z_stream>()) {
-  CCheck(
-      deflateInit2(fZRec.get(), Z_BEST_SPEED, Z_DEFLATED, -DeflateWindowBits, DeflateMemoryLevel, Z_DEFAULT_STRATEGY),
-      "deflateInit2");
+  CCheck(deflateInit2(fZRec.get(), Z_BEST_SPEED, Z_DEFLATED, -MAX_WBITS, MemoryLevel, Z_DEFAULT_STRATEGY),
+         "deflateInit2");
 }
 
 TDeflateStream::~TDeflateStream() {
