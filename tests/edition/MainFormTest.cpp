@@ -383,19 +383,13 @@ TEST_P(LaptopDesk, KeepsEveryWindowClearOfTheOthersWorkingAreasAndTheirCaptionsI
   EXPECT_EQ(OverWorkingAreas(layer).toStdString(), "") << "opened";
   EXPECT_EQ(CoveredCaptions(*Main).join('\n').toStdString(), "") << "opened";
   // Beside the takers' windows, whose controls are laid out for the size that they keep, a laptop's screen leaves the
-  // longest caption on the right too little room: it is cut short, rather than the windows on the right reaching out
-  // of the sheet, and the other captions show whole. A main window narrower than the takers' row leaves them reaching
-  // out of it.
-  const bool russian = std::get<0>(GetParam()) == std::string("Russian");
-  const QStringList right{russian ? "Инициированные аукционы RFS" : "Initiated RFS Auctions"};
+  // windows on the right of their row little room; the row below them has room to spare, and gives the window on its
+  // right what shows its longer caption. A main window narrower than the takers' row leaves them reaching out of it.
   const struct {
     QSize size;
-    std::optional<QStringList> cut;
-  } sizes[] = {{{1366, 740}, russian ? right : QStringList()},
-               {{1280, 690}, right},
-               {{1100, 650}, std::nullopt},
-               {{1366, 740}, russian ? right : QStringList()}};
-  for (const auto& [size, cut] : sizes) {
+    bool whole;
+  } sizes[] = {{{1366, 740}, true}, {{1280, 690}, true}, {{1100, 650}, false}, {{1366, 740}, true}};
+  for (const auto& [size, whole] : sizes) {
     Main->showNormal();
     Main->resize(size);
     ASSERT_TRUE(WaitFor([&] { return Main->size() == size; })) << Main->width() << 'x' << Main->height();
@@ -404,9 +398,9 @@ TEST_P(LaptopDesk, KeepsEveryWindowClearOfTheOthersWorkingAreasAndTheirCaptionsI
     Picture(Main.Get(), QString("laptop.%1.%2").arg(std::get<0>(GetParam()), named));
     EXPECT_EQ(OverWorkingAreas(layer).toStdString(), "") << named.toStdString();
     EXPECT_EQ(CoveredCaptions(*Main).join('\n').toStdString(), "") << named.toStdString();
-    if (!cut) continue;
+    if (!whole) continue;
     EXPECT_EQ(OutOfSheet(layer).toStdString(), "") << named.toStdString();
-    EXPECT_EQ(CutCaptions(layer).join('\n').toStdString(), cut->join('\n').toStdString()) << named.toStdString();
+    EXPECT_EQ(CutCaptions(layer).join('\n').toStdString(), "") << named.toStdString();
   }
 }
 

@@ -75,8 +75,9 @@ public:
   /// Along an axis where the sheet is at least as large as the drawing, every frame keeps its share of the sheet;
   /// along one where it is smaller, they stay tiled and reach its far edge, each giving way as far as its least size
   /// lets it (`SqueezedBounds`): what shows its caption, or its size for a window that the user can't size; where
-  /// those don't fit, captions are cut. The frames lie wherever the drawing puts them for the sheet's size alone, and
-  /// for the captions that they have, until a frame has been put elsewhere: the sheet then lets go of its drawing.
+  /// those don't fit, captions are cut, but in a row of windows clear of the others that has the room they show whole.
+  /// The frames lie wherever the drawing puts them for the sheet's size alone, and for the captions that they have,
+  /// until a frame has been put elsewhere: the sheet then lets go of its drawing.
   void FitDrawing(const QRect& drawing);
 
 private:

@@ -142,12 +142,15 @@ TPublishedProperty PublishedKeys(TSnapKeys& keys) {
   return {"SnapKeys", get, set};
 }
 
+double Sum(const std::vector<double>& parts) {
+  return std::accumulate(parts.begin(), parts.end(), 0.0);
+}
+
 /// Sizes of parts that add up to `total`, none above `from` nor below `floor`: those above their floor give way in
 /// proportion to their size in `from`. All are at `floor` when that adds up to `total` or more.
 std::vector<double> Shrunk(const std::vector<double>& from, const std::vector<double>& floor, double total) {
-  const auto sum = [](const std::vector<double>& parts) { return std::accumulate(parts.begin(), parts.end(), 0.0); };
-  if (sum(from) <= total) return from;
-  if (sum(floor) >= total) return floor;
+  if (Sum(from) <= total) return from;
+  if (Sum(floor) >= total) return floor;
   // A part that the common scale would take below its floor keeps its floor, which leaves the others less.
   std::vector<bool> floored(from.size(), false);
   std::vector<double> result;
@@ -172,50 +175,121 @@ std::vector<double> Shrunk(const std::vector<double>& from, const std::vector<do
   return result;
 }
 
+/// The sides of frames along one axis, in order, and the parts between neighbouring ones.
+class TParts {
+public:
+  /// The sides of `frames`, and those of the span `from` to `to` that holds them.
+  TParts(const std::vector<TSpan>& frames, int from, int to) : fFrom(from) {
+    fLines = {from, to};
+    for (const TSpan& frame : frames) fLines.insert(fLines.end(), frame.begin(), frame.end());
+    std::ranges::sort(fLines);
+    fLines.erase(std::unique(fLines.begin(), fLines.end()), fLines.end());
+    for (std::size_t part = 0; part + 1 < fLines.size(); ++part) fSizes.push_back(fLines[part + 1] - fLines[part]);
+  }
+
+  const std::vector<double>& Sizes() const { return fSizes; }
+  /// The parts that `frame` lies across.
+  std::pair<std::size_t, std::size_t> Across(TSpan frame) const { return {Line(frame[First]), Line(frame[Second])}; }
+
+  /// The least size of each part that keeps every frame across it at its own `least`, the frame's share of it in
+  /// proportion to the part's size.
+  std::vector<double> Floor(const std::vector<TSpan>& frames, const std::vector<int>& least) const {
+    std::vector<double> floor(fSizes.size(), 0);
+    for (std::size_t index = 0; index < frames.size(); ++index) {
+      const auto [first, second] = frames[index];
+      if (second <= first) continue;
+      for (auto [part, end] = Across(frames[index]); part < end; ++part)
+        floor[part] = std::max(floor[part], std::ceil(least[index] * fSizes[part] / (second - first)));
+    }
+    return floor;
+  }
+
+  /// Moves the sides of `frames` to where parts of `sizes` put them. Sides at the rounded sums keep whole parts whole,
+  /// and so the sizes of the frames that can't give way.
+  void Apply(std::vector<TSpan>& frames, const std::vector<double>& sizes) const {
+    std::vector<int> moved{fFrom};
+    double end = fFrom;
+    for (const double part : sizes) moved.push_back(static_cast<int>(std::lround(end += part)));
+    for (TSpan& frame : frames) frame = {moved[Line(frame[First])], moved[Line(frame[Second])]};
+  }
+
+private:
+  std::size_t Line(int side) const { return std::ranges::lower_bound(fLines, side) - fLines.begin(); }
+
+  int fFrom;
+  std::vector<int> fLines;
+  std::vector<double> fSizes;
+};
+
 /// Squeezes the spans of frames along one axis from the `was` pixels that begin at `from` into `now` pixels, giving
 /// way down to each tier of least sizes in turn.
 void Squeeze(std::vector<TSpan>& frames, const std::vector<std::vector<int>>& tiers, int from, int was, int now) {
-  std::vector<int> lines{from, from + was};
-  for (const TSpan& frame : frames) lines.insert(lines.end(), frame.begin(), frame.end());
-  std::ranges::sort(lines);
-  lines.erase(std::unique(lines.begin(), lines.end()), lines.end());
-  const auto line = [&](int side) { return std::ranges::lower_bound(lines, side) - lines.begin(); };
-  const auto sum = [](const std::vector<double>& parts) { return std::accumulate(parts.begin(), parts.end(), 0.0); };
-
-  // The parts between neighbouring sides, and for each tier the least size of each part that keeps every frame across
-  // it at its own.
-  const std::size_t parts = lines.size() - 1;
-  std::vector<double> size(parts);
-  std::vector<bool> far(parts, false);
-  for (std::size_t part = 0; part < parts; ++part) size[part] = lines[part + 1] - lines[part];
-  std::vector<std::vector<double>> floors(tiers.size(), std::vector<double>(parts, 0));
-  for (std::size_t index = 0; index < frames.size(); ++index) {
-    const auto [first, second] = frames[index];
-    if (second <= first) continue;
-    for (auto part = line(first); part < line(second); ++part) {
-      for (std::size_t tier = 0; tier < tiers.size(); ++tier) {
-        double& floor = floors[tier][part];
-        floor = std::max(floor, std::min(size[part], std::ceil(tiers[tier][index] * size[part] / (second - first))));
-      }
-      if (second == from + was) far[part] = true;
-    }
+  const TParts parts(frames, from, from + was);
+  const std::vector<double>& size = parts.Sizes();
+  // No frame grows beyond its drawn size.
+  std::vector<std::vector<double>> floors;
+  for (const std::vector<int>& least : tiers) {
+    std::vector<double>& floor = floors.emplace_back(parts.Floor(frames, least));
+    for (std::size_t part = 0; part < size.size(); ++part) floor[part] = std::min(floor[part], size[part]);
   }
-  std::vector<double> kept(parts);
-  for (std::size_t part = 0; part < parts; ++part)
+  std::vector<bool> far(size.size(), false);
+  for (const TSpan& frame : frames) {
+    if (frame[Second] != from + was || frame[Second] <= frame[First]) continue;
+    for (auto [part, end] = parts.Across(frame); part < end; ++part) far[part] = true;
+  }
+  std::vector<double> kept(size.size());
+  for (std::size_t part = 0; part < size.size(); ++part)
     kept[part] = far[part] ? size[part] : std::max(floors.front()[part], std::ceil(size[part] / 2));
   std::vector<double> squeezed = Shrunk(size, kept, now);
   const std::vector<double>* above = &kept;
   for (const std::vector<double>& floor : floors) {
-    if (sum(*above) <= now) break;
+    if (Sum(*above) <= now) break;
     squeezed = Shrunk(*above, floor, now);
     above = &floor;
   }
+  parts.Apply(frames, squeezed);
+}
 
-  // Sides at the rounded sums keep whole parts whole, and so the sizes of the frames that can't give way.
-  std::vector<int> moved{from};
-  double end = from;
-  for (const double part : squeezed) moved.push_back(static_cast<int>(std::lround(end += part)));
-  for (TSpan& frame : frames) frame = {moved[line(frame[First])], moved[line(frame[Second])]};
+/// Groups of the `placed` frames of `bounds`, as items of `placed`, whose spans along one axis (the horizontal one when
+/// `across`) overlap in a chain. Frames of two groups share no more than a side along it, and so can't overlap
+/// wherever their sides lie along the other axis.
+std::vector<std::vector<std::size_t>> Bands(std::span<const QRect> bounds, const std::vector<std::size_t>& placed,
+                                            bool across) {
+  std::vector<std::size_t> order(placed.size());
+  std::iota(order.begin(), order.end(), 0);
+  const auto span = [&](std::size_t item) {
+    return across ? Horizontal(bounds[placed[item]]) : Vertical(bounds[placed[item]]);
+  };
+  std::ranges::sort(order, {}, [&](std::size_t item) { return span(item)[First]; });
+  std::vector<std::vector<std::size_t>> bands;
+  int end = 0;
+  for (const std::size_t item : order) {
+    const TSpan frame = span(item);
+    if (bands.empty() || frame[First] >= end) {
+      bands.emplace_back();
+      end = frame[Second];
+    }
+    bands.back().push_back(item);
+    end = std::max(end, frame[Second]);
+  }
+  return bands;
+}
+
+/// Gives each of a group of frames squeezed into the `now` pixels that begin at `from` at least its size `least`,
+/// where they all fit, the others giving way in proportion down to theirs.
+void MakeRoom(std::vector<TSpan>& frames, const std::vector<int>& least, int from, int now) {
+  bool cut = false;
+  for (std::size_t index = 0; index < frames.size(); ++index) {
+    const auto [first, second] = frames[index];
+    cut = cut || (second > first && second - first < least[index]);
+  }
+  if (!cut) return;
+  const TParts parts(frames, from, from + now);
+  const std::vector<double> floor = parts.Floor(frames, least);
+  if (Sum(floor) > now) return;
+  std::vector<double> grown = parts.Sizes();
+  for (std::size_t part = 0; part < grown.size(); ++part) grown[part] = std::max(grown[part], floor[part]);
+  parts.Apply(frames, Shrunk(grown, floor, now));
 }
 
 }  // namespace
@@ -368,10 +442,21 @@ std::vector<QRect> SqueezedBounds(std::span<const QRect> bounds, const QRect& dr
       for (std::size_t tier = 0; tier < least.size(); ++tier)
         tiers[tier].push_back(across ? least[tier][index].width() : least[tier][index].height());
     }
-    if (across) {
-      Squeeze(spans, tiers, drawing.x(), drawing.width(), sheet.width());
-    } else {
-      Squeeze(spans, tiers, drawing.y(), drawing.height(), sheet.height());
+    const int from = across ? drawing.x() : drawing.y();
+    const int now = across ? sheet.width() : sheet.height();
+    const std::vector<TSpan> drawn = spans;
+    Squeeze(spans, tiers, from, across ? drawing.width() : drawing.height(), now);
+    // A band of frames clear of the others whose first least sizes fit gets them, even where the whole sheet's don't;
+    // none grows beyond its drawn size.
+    for (const std::vector<std::size_t>& band : Bands(result, placed, !across)) {
+      std::vector<TSpan> banded;
+      std::vector<int> leastOf;
+      for (const std::size_t item : band) {
+        banded.push_back(spans[item]);
+        leastOf.push_back(std::min(tiers.front()[item], drawn[item][Second] - drawn[item][First]));
+      }
+      MakeRoom(banded, leastOf, from, now);
+      for (std::size_t member = 0; member < band.size(); ++member) spans[band[member]] = banded[member];
     }
     for (std::size_t item = 0; item < placed.size(); ++item) {
       QRect& frame = result[placed[item]];

@@ -88,8 +88,11 @@ std::vector<QRect> FittedBounds(std::span<const QRect> drawn, const QRect& drawi
 /// frames that reach that edge keep their size while the others give up to half of theirs; beyond that every frame
 /// gives way in proportion, down to its least size in the first tier of `least`, one size per frame; and where those
 /// don't fit either, down to those of each next tier in turn, each no larger than the one before. Frames whose least
-/// sizes of the last tier don't fit keep them, and the last of them then reach past the sheet's far edge. A null
-/// rectangle stays null.
+/// sizes of the last tier don't fit keep them, and the last of them then reach past the sheet's far edge. Where the
+/// first tier doesn't fit the whole sheet, it may still fit a band of frames that lie across the axis clear of the
+/// others, such as a row of windows below a row that can't give way: the frames of that band then get their sizes of
+/// the first tier, the others of the band giving way in proportion, and its sides along the axis part from those of
+/// the other bands. A null rectangle stays null.
 std::vector<QRect> SqueezedBounds(std::span<const QRect> bounds, const QRect& drawing, const QRect& sheet,
                                   std::span<const std::vector<QSize>> least, Qt::Orientations squeezed);
 

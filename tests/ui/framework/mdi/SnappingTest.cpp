@@ -56,13 +56,40 @@ TEST(Snapping, SqueezesADrawingIntoASmallerSheetKeepingItsTilesAndTheirLeastSize
       {"then the others' captions give way",
        {400, 90},
        {{0, 0, 100, 60}, {0, 60, 200, 15}, {0, 75, 200, 15}, {200, 0, 200, 68}, {200, 68, 200, 22}, {}}},
-      {"least sizes that don't fit reach past the far edge",
+      {"least sizes that don't fit reach past the far edge, beside a column that shows its captions",
        {400, 60},
-       {{0, 0, 100, 60}, {0, 60, 200, 10}, {0, 70, 200, 10}, {200, 0, 200, 65}, {200, 65, 200, 15}, {}}},
+       {{0, 0, 100, 60}, {0, 60, 200, 10}, {0, 70, 200, 10}, {200, 0, 200, 40}, {200, 40, 200, 20}, {}}},
   };
   for (const auto& [what, size, expected] : cases) {
     const Qt::Orientations squeezed = size.width() < 400 ? Qt::Horizontal : Qt::Vertical;
     EXPECT_THAT(SqueezedBounds(drawn, drawing, QRect(QPoint(), size), least, squeezed),
+                testing::ElementsAreArray(expected))
+        << what;
+  }
+}
+
+TEST(Snapping, GivesARowOfWindowsTheRoomOfTheirCaptionsWhereARowAboveCantGiveWay) {
+  // Two windows of fixed size and one that shows its caption in 80 across, above a row of two whose captions need 30
+  // and 120: a window narrower than those shows only their headers' 10.
+  const QRect drawing(0, 0, 400, 200);
+  const QRect drawn[] = {
+      {0, 0, 100, 100}, {100, 0, 100, 100}, {200, 0, 200, 100}, {0, 100, 250, 100}, {250, 100, 150, 100}};
+  const std::vector<QSize> least[] = {{{100, 100}, {100, 100}, {80, 20}, {30, 20}, {120, 20}},
+                                      {{100, 100}, {100, 100}, {10, 10}, {10, 10}, {10, 10}}};
+  const struct {
+    const char* what;
+    int sheet;
+    std::vector<QRect> expected;
+  } cases[] = {
+      {"the lower row parts from the upper one",
+       280,
+       {{0, 0, 100, 100}, {100, 0, 100, 100}, {200, 0, 80, 100}, {0, 100, 160, 100}, {160, 100, 120, 100}}},
+      {"and keeps its captions whole when the upper one's can't be",
+       240,
+       {{0, 0, 100, 100}, {100, 0, 100, 100}, {200, 0, 40, 100}, {0, 100, 120, 100}, {120, 100, 120, 100}}},
+  };
+  for (const auto& [what, width, expected] : cases) {
+    EXPECT_THAT(SqueezedBounds(drawn, drawing, QRect(0, 0, width, 200), least, Qt::Horizontal),
                 testing::ElementsAreArray(expected))
         << what;
   }
