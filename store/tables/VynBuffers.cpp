@@ -9,16 +9,26 @@
 namespace salvent {
 namespace {
 
-/// Each buffer is preceded by its size, since a compact one is shorter than a record.
+/// Each buffer is preceded by its size, since a compact one is shorter than a record, and by whether its room is
+/// another's.
 constexpr int HeaderSize = sizeof(int);
+constexpr int Lent = 1 << 30;
 constexpr std::size_t MaxSpares = 4;
 
-int SizeOf(const std::byte* buffer) {
+int Header(const std::byte* buffer) {
   return TVynRawValue{buffer - HeaderSize}.As<int>();
 }
 
+int SizeOf(const std::byte* buffer) {
+  return Header(buffer) & ~Lent;
+}
+
+bool IsLent(const std::byte* buffer) {
+  return (Header(buffer) & Lent) != 0;
+}
+
 void Deallocate(std::byte* buffer) {
-  delete[] (buffer - HeaderSize);
+  if (!IsLent(buffer)) delete[] (buffer - HeaderSize);
 }
 
 }  // namespace
@@ -39,7 +49,7 @@ std::byte* TVynBufferPool::Allocate(int size) {
 }
 
 void TVynBufferPool::Recycle(std::byte* buffer) {
-  if (SizeOf(buffer) != fTable.Columns().RecordSize()) return Deallocate(buffer);
+  if (IsLent(buffer) || SizeOf(buffer) != fTable.Columns().RecordSize()) return Deallocate(buffer);
   if (fSpares.size() < MaxSpares) return fSpares.push_back(buffer);
   Deallocate(std::exchange(fSpares.back(), buffer));
 }
@@ -55,6 +65,17 @@ std::byte* TVynBufferPool::Duplicate(const std::byte* source, int size) {
 std::byte* TVynBufferPool::InitBuffer() {
   const int size = fTable.Columns().RecordSize();
   return static_cast<std::byte*>(std::memset(Allocate(size), 0, size));
+}
+
+int TVynBufferPool::BlockSize() const {
+  return HeaderSize + fTable.Columns().RecordSize();
+}
+
+std::byte* TVynBufferPool::InitBuffer(std::byte* room) {
+  const int size = fTable.Columns().RecordSize();
+  const int header = size | Lent;
+  std::memcpy(room, &header, HeaderSize);
+  return static_cast<std::byte*>(std::memset(room + HeaderSize, 0, size));
 }
 
 std::byte* TVynBufferPool::CopyBuffer(const std::byte* source) {

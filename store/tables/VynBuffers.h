@@ -17,6 +17,10 @@ public:
 
   /// A buffer of the record size in which every column is null.
   std::byte* InitBuffer();
+  /// The room that such a buffer takes, with its header.
+  int BlockSize() const;
+  /// The same buffer in room that its caller owns: when it is freed, the room is left to the caller.
+  std::byte* InitBuffer(std::byte* room);
   /// A buffer of the record size with the same values.
   std::byte* CopyBuffer(const std::byte* source);
   /// Does nothing for null, and leaves null.

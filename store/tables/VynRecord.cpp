@@ -11,8 +11,26 @@
 // The life of a record. Its values are in VynRecordValues.cpp, VynRecordLookups.cpp and VynRecordCalculations.cpp.
 namespace salvent {
 
+bool TVynRecord::KeepsFirstBuffer(const TVynTable& table) {
+  return !table.Swapper() && !table.Options().Has(vtoStripNulls);
+}
+
+void* TVynRecord::operator new(std::size_t size, TVynTable& table) {
+  return ::operator new(size + (KeepsFirstBuffer(table) ? table.Buffers().BlockSize() : 0));
+}
+
+void TVynRecord::operator delete(void* memory, TVynTable& /*table*/) {
+  ::operator delete(memory);
+}
+
+void TVynRecord::operator delete(void* memory) {
+  ::operator delete(memory);
+}
+
 TVynRecord::TVynRecord(TVynTable& table, bool defaults) : fTable(&table) {
-  fBuffer.Proposed = table.Buffers().InitBuffer();
+  fBuffer.Proposed = KeepsFirstBuffer(table)
+                         ? table.Buffers().InitBuffer(reinterpret_cast<std::byte*>(this) + sizeof(TVynRecord))
+                         : table.Buffers().InitBuffer();
   table.fOrphanRows.Insert(table.fOrphanRows.Count(), this);
   auto onFailure = qScopeGuard([this] { ReleaseTable(); });
   if (defaults) AssignDefaults();

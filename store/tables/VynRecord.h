@@ -34,8 +34,9 @@ class TVynRecord final : public TVynItem {
 public:
   static constexpr std::uint32_t NoRowID = 0xFFFFFFFF;
 
-  TVynRecord(TVynTable& table, bool defaults);
   ~TVynRecord() override;
+  /// A record is freed with the room of the buffer it was made with.
+  static void operator delete(void* memory);
 
   /// Null for a detached record that has outlived its table's columns: it is then only good for destroying.
   TVynTable* Table() const { return fTable; }
@@ -166,6 +167,16 @@ public:
 private:
   friend class TVynTable;
   friend class TVynTableRecordList;
+
+  /// Made by TVynTable::NewRow as `new (table) TVynRecord(table, defaults)`, which gives it room for its first buffer
+  /// where the record would keep that buffer for good, so that a new record takes one allocation and lies beside its
+  /// values.
+  TVynRecord(TVynTable& table, bool defaults);
+  static void* operator new(std::size_t size, TVynTable& table);
+  static void operator delete(void* memory, TVynTable& table);
+  /// Whether a record made now keeps its first buffer: not where the table strips its records of their trailing nulls
+  /// or swaps them out, which moves their values into other buffers.
+  static bool KeepsFirstBuffer(const TVynTable& table);
 
   const TVynColumn* ColumnAt(int index) const;
   const TVynColumn* ColumnNamed(QAnyStringView name) const;

@@ -36,7 +36,7 @@ TVynStringManager& TVynTable::Strings() {
 }
 
 std::unique_ptr<TVynRecord> TVynTable::NewRow(bool defaults) {
-  return std::make_unique<TVynRecord>(*this, defaults);
+  return std::unique_ptr<TVynRecord>(new (*this) TVynRecord(*this, defaults));
 }
 
 std::unique_ptr<TVynRecord> TVynTable::NewRow(TVynValueSpan values, bool defaults) {

@@ -190,6 +190,19 @@ TEST(Table, WidensAStrippedRecordForAWriteInABulkLoad) {
   EXPECT_EQ(record->GetDataN("NAME"), QString(200, u'x'));
 }
 
+TEST(Table, KeepsTheValuesOfRecordsMadeBeforeItStripsThem) {
+  TestTable table("ID key, QTY, NAME text 20", {{1, 10, "a"}, {2, 20, "b"}, {3, 30, "c"}});
+  table->SetOptions(vtoStripNulls);
+  table.Set(1, "NAME", Null);
+  table.Set(3, "QTY", 31);
+  table->Delete({2});
+  for (int id = 4; id <= 6; ++id) table->Insert({id, id * 10, "d"});
+  table->Delete({1});
+
+  EXPECT_THAT(ValuesOf(table.get(), "QTY"), ElementsAre(31, 40, 50, 60));
+  EXPECT_THAT(ValuesOf(table.get(), "NAME"), ElementsAre("c", "d", "d", "d"));
+}
+
 TEST(Calculation, RunsAfterDefaultsOnInsertAndOnPostUnlessItsOriginIsUnchanged) {
   TestTable table("ID, QTY, PRICE, VALUE");
   table.Column("ID")->SetAutoIncrement(true);
