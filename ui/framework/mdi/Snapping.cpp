@@ -192,14 +192,14 @@ public:
   std::pair<std::size_t, std::size_t> Across(TSpan frame) const { return {Line(frame[First]), Line(frame[Second])}; }
 
   /// The least size of each part that keeps every frame across it at its own `least`, the frame's share of it in
-  /// proportion to the part's size.
+  /// proportion to the part's size. The shares of a frame add up to its least size, unrounded.
   std::vector<double> Floor(const std::vector<TSpan>& frames, const std::vector<int>& least) const {
     std::vector<double> floor(fSizes.size(), 0);
     for (std::size_t index = 0; index < frames.size(); ++index) {
       const auto [first, second] = frames[index];
       if (second <= first) continue;
       for (auto [part, end] = Across(frames[index]); part < end; ++part)
-        floor[part] = std::max(floor[part], std::ceil(least[index] * fSizes[part] / (second - first)));
+        floor[part] = std::max(floor[part], least[index] * fSizes[part] / (second - first));
     }
     return floor;
   }
@@ -230,7 +230,7 @@ void Squeeze(std::vector<TSpan>& frames, const std::vector<std::vector<int>>& ti
   std::vector<std::vector<double>> floors;
   for (const std::vector<int>& least : tiers) {
     std::vector<double>& floor = floors.emplace_back(parts.Floor(frames, least));
-    for (std::size_t part = 0; part < size.size(); ++part) floor[part] = std::min(floor[part], size[part]);
+    for (std::size_t part = 0; part < size.size(); ++part) floor[part] = std::min(std::ceil(floor[part]), size[part]);
   }
   std::vector<bool> far(size.size(), false);
   for (const TSpan& frame : frames) {
@@ -276,8 +276,9 @@ std::vector<std::vector<std::size_t>> Bands(std::span<const QRect> bounds, const
 }
 
 /// Gives each of a group of frames squeezed into the `now` pixels that begin at `from` at least its size `least`,
-/// where they all fit, the others giving way in proportion down to theirs.
-void MakeRoom(std::vector<TSpan>& frames, const std::vector<int>& least, int from, int now) {
+/// where they all fit and none grows beyond its size `most`, the others giving way in proportion down to theirs.
+void MakeRoom(std::vector<TSpan>& frames, const std::vector<int>& least, const std::vector<int>& most, int from,
+              int now) {
   bool cut = false;
   for (std::size_t index = 0; index < frames.size(); ++index) {
     const auto [first, second] = frames[index];
@@ -289,7 +290,13 @@ void MakeRoom(std::vector<TSpan>& frames, const std::vector<int>& least, int fro
   if (Sum(floor) > now) return;
   std::vector<double> grown = parts.Sizes();
   for (std::size_t part = 0; part < grown.size(); ++part) grown[part] = std::max(grown[part], floor[part]);
-  parts.Apply(frames, Shrunk(grown, floor, now));
+  // A part that one frame needs widens the others across it too, which may take one of them beyond its size.
+  std::vector<TSpan> roomy = frames;
+  parts.Apply(roomy, Shrunk(grown, floor, now));
+  for (std::size_t index = 0; index < roomy.size(); ++index) {
+    if (roomy[index][Second] - roomy[index][First] > most[index]) return;
+  }
+  frames = std::move(roomy);
 }
 
 }  // namespace
@@ -451,11 +458,13 @@ std::vector<QRect> SqueezedBounds(std::span<const QRect> bounds, const QRect& dr
     for (const std::vector<std::size_t>& band : Bands(result, placed, !across)) {
       std::vector<TSpan> banded;
       std::vector<int> leastOf;
+      std::vector<int> drawnOf;
       for (const std::size_t item : band) {
         banded.push_back(spans[item]);
-        leastOf.push_back(std::min(tiers.front()[item], drawn[item][Second] - drawn[item][First]));
+        drawnOf.push_back(drawn[item][Second] - drawn[item][First]);
+        leastOf.push_back(std::min(tiers.front()[item], drawnOf.back()));
       }
-      MakeRoom(banded, leastOf, from, now);
+      MakeRoom(banded, leastOf, drawnOf, from, now);
       for (std::size_t member = 0; member < band.size(); ++member) spans[band[member]] = banded[member];
     }
     for (std::size_t item = 0; item < placed.size(); ++item) {

@@ -92,7 +92,7 @@ std::vector<QRect> FittedBounds(std::span<const QRect> drawn, const QRect& drawi
 /// first tier doesn't fit the whole sheet, it may still fit a band of frames that lie across the axis clear of the
 /// others, such as a row of windows below a row that can't give way: the frames of that band then get their sizes of
 /// the first tier, the others of the band giving way in proportion, and its sides along the axis part from those of
-/// the other bands. A null rectangle stays null.
+/// the other bands; unless that would take one of them beyond its size in `bounds`. A null rectangle stays null.
 std::vector<QRect> SqueezedBounds(std::span<const QRect> bounds, const QRect& drawing, const QRect& sheet,
                                   std::span<const std::vector<QSize>> least, Qt::Orientations squeezed);
 

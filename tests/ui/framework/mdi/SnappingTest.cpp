@@ -95,6 +95,43 @@ TEST(Snapping, GivesARowOfWindowsTheRoomOfTheirCaptionsWhereARowAboveCantGiveWay
   }
 }
 
+TEST(Snapping, WidensNoWindowBeyondItsDrawnSizeToShowItsCaption) {
+  const struct {
+    const char* what;
+    QRect drawing;
+    std::vector<QRect> drawn;
+    std::vector<QSize> captioned;
+    int sheet;
+    std::vector<QRect> expected;
+  } cases[] = {
+      // A window whose caption needs more than it is drawn in, at the far edge of its row; below, one of fixed size
+      // beside one whose caption needs 80, which that row has no room for.
+      {"a caption wider than its window",
+       {0, 0, 650, 200},
+       {{0, 0, 555, 100}, {555, 0, 95, 100}, {0, 100, 550, 100}, {550, 100, 100, 100}},
+       {{320, 20}, {105, 20}, {550, 100}, {80, 20}},
+       570,
+       {{0, 0, 475, 100}, {475, 0, 95, 100}, {0, 100, 550, 100}, {550, 100, 20, 100}}},
+      // Below a window as wide as the sheet, one whose caption needs its whole width, and under it one of fixed size
+      // beside one that needs more: the room of the upper one's caption would widen the fixed one.
+      {"the room of one caption would widen another window",
+       {0, 0, 600, 350},
+       {{0, 0, 600, 270}, {0, 270, 250, 50}, {0, 320, 40, 30}, {40, 320, 210, 30}, {250, 270, 350, 80}},
+       {{700, 20}, {300, 20}, {40, 30}, {270, 20}, {70, 20}},
+       530,
+       {{0, 0, 530, 270}, {0, 270, 224, 50}, {0, 320, 40, 30}, {40, 320, 184, 30}, {224, 270, 306, 80}}},
+  };
+  for (const auto& [what, drawing, drawn, captioned, sheet, expected] : cases) {
+    std::vector<QSize> least[] = {captioned, std::vector<QSize>(drawn.size(), {10, 10})};
+    for (std::size_t index = 0; index < drawn.size(); ++index) {
+      if (captioned[index] == drawn[index].size()) least[1][index] = captioned[index];
+    }
+    const std::vector<QRect> squeezed =
+        SqueezedBounds(drawn, drawing, QRect(0, 0, sheet, drawing.height()), least, Qt::Horizontal);
+    EXPECT_THAT(squeezed, testing::ElementsAreArray(expected)) << what;
+  }
+}
+
 TEST(Snapping, ComesBackFromItsStoredForm) {
   TSnapping saved;
   saved.Switch(false);
