@@ -140,6 +140,8 @@ void TWindowCommands::FormCreate() {
   WinMenu = &Main.Menu("WinMenu");
   miLastWindowMenuItem = WinMenu->addSeparator();
   miLastWindowMenuItem->setObjectName("miLastWindowMenuItem");
+  // Its list is seen only while it is open, so it is made as it opens, of the windows and dialogs of that moment; it
+  // is never rebuilt under the user's pointer.
   Connect(WinMenu, &QMenu::aboutToShow, WinMenu, [this] { UpdateWinMenu(); });
 
   for (const char* name : {"ToolbarsMenu", "ToolbarPopup"}) Main.Menu(name).OnPopup = [this] { ToolbarPopupPopup(); };
@@ -186,11 +188,6 @@ void TWindowCommands::UpdateActions() {
   if (ok) return;
   moveTo.clear();
   ClearWinMenu();
-}
-
-void TWindowCommands::HalfSecondTimer(unsigned) {
-  // Rebuilt under the user's pointer, the menu would lose the item that it points at.
-  if (WinMenu && !WinMenu->isVisible()) UpdateWinMenu();
 }
 
 void TWindowCommands::UpdateWinMenu() {

@@ -24,7 +24,6 @@ public:
   void LoadProfileValues(const TXmlNode& profile) override;
   void SaveProfileValues(TXmlNode& profile) override;
   void UpdateActions() override;
-  void HalfSecondTimer(unsigned tick) override;
 
   bool FullScreenMode() const { return fFullScreenMode; }
   void SetFullScreenMode(bool on);

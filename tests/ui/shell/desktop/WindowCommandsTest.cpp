@@ -27,10 +27,11 @@ struct WindowCommands : ShellTest {
 
   TMDIFrame* ActiveFrame() const { return Main->MDIManager().GetActiveFrame(true); }
   TQRABoard& Board() const { return *Main->MDIManager().GetActiveBoard(); }
-  /// The texts of the Window menu's items after its last fixed one.
+  /// The texts of the Window menu's items after its last fixed one, as the user sees them on opening the menu.
   std::vector<std::string> WindowList() const {
-    Main->Module<TWindowCommands>().UpdateWinMenu();
-    const QList<QAction*> items = Main->Menu("WinMenu").actions();
+    QMenu& menu = Main->Menu("WinMenu");
+    menu.popup(Main->mapToGlobal(QPoint()));
+    const QList<QAction*> items = menu.actions();
     std::vector<std::string> texts;
     bool listed = false;
     for (const QAction* item : items) {
@@ -38,12 +39,32 @@ struct WindowCommands : ShellTest {
         texts.push_back(item->text().section('\t', 0, 0).toStdString());
       listed = listed || item->objectName() == "miLastWindowMenuItem";
     }
+    menu.hide();
     return texts;
   }
 };
 
 TEST_F(WindowCommands, ListTheWindowsOfTheSheetInTheWindowMenu) {
   EXPECT_THAT(WindowList(), ElementsAre("&1. Securities", "&2. Boards", "&Go to Window..."));
+}
+
+TEST_F(WindowCommands, ListTheWindowsAsTheyAreAtTheMomentTheMenuOpens) {
+  const QPointer<TMDIFrame> boards = ActiveFrame();
+  ASSERT_TRUE(Action("CopyWindow").Execute());
+  ASSERT_TRUE(WaitFor([&] { return ActiveFrame() != boards; }));
+  TMDIFrame* copy = ActiveFrame();
+  Main->MDIManager().GetActiveChild()->SetCaption("Spare Boards");
+  // Two windows of one table are told apart by their numbers.
+  EXPECT_THAT(WindowList(), ElementsAre("&1. Securities", "&2. Boards: 1", "&3. Spare Boards: 2", "&Go to Window..."));
+
+  // The windows above all sheets come first.
+  ASSERT_TRUE(Main->MDIManager().MoveToLayer(copy, Board().Item(0)));
+  EXPECT_THAT(WindowList(), ElementsAre("&1. Spare Boards: 2", "&2. Securities", "&3. Boards: 1", "&Go to Window..."));
+
+  boards->Close();
+  ASSERT_TRUE(WaitFor([&] { return !boards; }));
+  // The one window of the table left takes back the table's caption.
+  EXPECT_THAT(WindowList(), ElementsAre("&1. Boards", "&2. Securities", "&Go to Window..."));
 }
 
 TEST_F(WindowCommands, ListTheOpenTransactionDialogsUnlessTheyBlockTheWindow) {
