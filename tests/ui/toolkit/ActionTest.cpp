@@ -1,4 +1,5 @@
 #include <QMenu>
+#include <QToolButton>
 
 #include "tests/ui/toolkit/support/WindowTest.h"
 #include "ui/toolkit/forms/DataModule.h"
@@ -57,6 +58,52 @@ TEST_F(Action, ManyRequestsMakeOneCycle) {
 
   ASSERT_TRUE(WaitFor([this] { return Updates > 0; }));
   EXPECT_EQ(Updates, 1);
+}
+
+TEST_F(Action, IsUpdatedWithTheWindowsThatShowItAsItsButtonsComeGoAndMove) {
+  const auto module = CreateOwned<TDataModule>();
+  TAction* action = AddTo(*module, {.caption = "Send"});
+  TForm* other = Open<TForm>();
+  const auto updatesIn = [this](const QWidget* window) {
+    const int before = Updates;
+    UpdateActionsOf(window);
+    return Updates - before;
+  };
+  EXPECT_EQ(updatesIn(Window), 0);
+
+  auto* panel = new QWidget(Window);
+  auto* button = new QToolButton(panel);
+  button->setDefaultAction(action);
+  EXPECT_EQ(updatesIn(Window), 1);
+  EXPECT_EQ(updatesIn(other), 0);
+
+  panel->setParent(other);
+  EXPECT_EQ(updatesIn(Window), 0);
+  EXPECT_EQ(updatesIn(other), 1);
+
+  button->removeAction(action);
+  EXPECT_EQ(updatesIn(other), 0);
+  button->addAction(action);
+  EXPECT_EQ(updatesIn(other), 1);
+
+  delete panel;
+  EXPECT_EQ(updatesIn(other), 0);
+}
+
+TEST_F(Action, ThatAnotherOneShowsAsItUpdatesIsUpdatedInTheSameCycle) {
+  const auto module = CreateOwned<TDataModule>();
+  auto* button = new QToolButton(Window);
+  TAction* first = AddTo(*module, {.caption = "First"});
+  auto* second = new TAction(module.Get());
+  int secondUpdates = 0;
+  second->OnUpdate = [&](TAction&) { ++secondUpdates; };
+  button->addAction(first);
+  UpdateActionsOf(Window);
+  first->OnUpdate = [&](TAction&) { button->addAction(second); };
+
+  UpdateActionsOf(Window);
+
+  EXPECT_EQ(secondUpdates, 1);
 }
 
 TEST_F(Action, IsLeftAloneUnderAModalForm) {

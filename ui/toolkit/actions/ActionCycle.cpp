@@ -5,6 +5,7 @@
 #include <QElapsedTimer>
 #include <QMenu>
 #include <QScopedValueRollback>
+#include <QSet>
 #include <QTimer>
 
 #include "ui/toolkit/actions/Action.h"
@@ -17,11 +18,22 @@ namespace {
 /// Keeps a stream of market data from spending its time on buttons.
 constexpr qint64 MinCycleIntervalMs = 30;
 
+/// The actions that show in a window, as found when one of its widgets last gained or lost an action, moved or went.
+struct TShownActions {
+  QPointer<const QWidget> window;
+  bool outdated = true;
+  std::vector<QPointer<TAction>> actions;
+};
+
 struct TCycleState {
   QPointer<QTimer> timer;
   QElapsedTimer sinceLastRun;
   bool running = false;
   QString lastError;
+  /// Counts the changes to where actions show.
+  std::uint64_t placement = 0;
+  std::vector<TShownActions> shown;
+  QPointer<QObject> placementWatcher;
 };
 
 TCycleState& State() {
@@ -78,10 +90,83 @@ void RunActionCycle() {
   state.sinceLastRun.start();
 }
 
+namespace {
+
+/// Whatever changes where an action shows goes through one of these events.
+class TPlacementWatcher : public QObject {
+public:
+  using QObject::QObject;
+
+  bool eventFilter(QObject* receiver, QEvent* event) override {
+    switch (event->type()) {
+      case QEvent::ActionAdded:
+      case QEvent::ActionRemoved:
+      case QEvent::ChildRemoved:
+        if (receiver->isWidgetType()) Outdate(static_cast<const QWidget*>(receiver)->window());
+        break;
+      // A widget that moves leaves one window for another, or becomes a window itself.
+      case QEvent::ParentAboutToChange:
+      case QEvent::ParentChange:
+        if (receiver->isWidgetType()) Outdate(nullptr);
+        break;
+      default: break;
+    }
+    return false;
+  }
+
+private:
+  /// All windows when `window` is null.
+  static void Outdate(const QWidget* window) {
+    auto& state = State();
+    for (TShownActions& shown : state.shown) {
+      if (shown.outdated || (window && shown.window != window)) continue;
+      shown.outdated = true;
+      ++state.placement;
+    }
+  }
+};
+
+/// Scanning every action of the program for the few widgets that show it is the bulk of a cycle, and where actions
+/// show seldom changes.
+std::vector<QPointer<TAction>> ActionsShownIn(const QWidget* window) {
+  auto& state = State();
+  if (!state.placementWatcher) {
+    state.placementWatcher = new TPlacementWatcher(qApp);
+    qApp->installEventFilter(state.placementWatcher);
+    state.shown.clear();
+  }
+  std::erase_if(state.shown, [](const TShownActions& shown) { return !shown.window; });
+  auto found =
+      std::ranges::find_if(state.shown, [window](const TShownActions& shown) { return shown.window == window; });
+  if (found == state.shown.end()) found = state.shown.insert(found, {.window = window});
+  if (found->outdated) {
+    found->outdated = false;
+    found->actions.clear();
+    const QList<QPointer<TAction>> actions = TAction::All();
+    for (const auto& action : actions) {
+      if (action && IsShownIn(*action, window)) found->actions.push_back(action);
+    }
+  }
+  return found->actions;
+}
+
+}  // namespace
+
 void UpdateActionsOf(const QWidget* window) {
+  const std::vector<QPointer<TAction>> shown = ActionsShownIn(window);
+  const std::uint64_t placement = State().placement;
+  std::size_t done = 0;
+  while (done < shown.size() && State().placement == placement) {
+    if (const QPointer<TAction>& action = shown[done++]) action->Update();
+  }
+  if (State().placement == placement) return;
+
+  // An update has moved actions: the rest are looked for among all of them, as they show now.
+  QSet<const TAction*> updated;
+  for (std::size_t index = 0; index < done; ++index) updated.insert(shown[index].data());
   const QList<QPointer<TAction>> actions = TAction::All();
   for (const auto& action : actions) {
-    if (action && IsShownIn(*action, window)) action->Update();
+    if (action && !updated.contains(action.data()) && IsShownIn(*action, window)) action->Update();
   }
 }
 
