@@ -175,7 +175,9 @@ void TPositionsData::HandleAssets(const TVynEvent& event) {
     return;
   }
   if (event.Reason == evStatusChange) changed = std::exchange(fRatesChangedInLoad, false) || changed;
-  if (!changed || !fTables.Securities || !fTables.Securities->Exists()) return;
+  // A value can hold a rate only once it has been given out, so while none has the securities stay as they are. The
+  // writing gives out the rates again to what still reads them.
+  if (!changed || !std::exchange(fRatesGivenOut, false) || !fTables.Securities || !fTables.Securities->Exists()) return;
   for (TVynRecord* row : fTables.Securities->Table()->Records()) WriteToRow(*row, [] {});
 }
 
@@ -226,6 +228,7 @@ Variant TPositionsData::GetCentralRate(const TVynRecord* secRow) const {
   const TSecuritiesTable* secs = fTables.Securities.get();
   if (!secRow || !secs || secRow->Table() != secs->Table()) return Null;
   if (secRow->AsString(secs->cCurrencyID) != BASE_CURR) return Null;
+  fRatesGivenOut = true;
   const auto rate = fCentralRates.find(secRow->AsString(secs->cAsset));
   return rate == fCentralRates.end() ? Variant(Null) : Variant(rate->second);
 }

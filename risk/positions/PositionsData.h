@@ -100,6 +100,8 @@ private:
   std::map<QString, double> fCentralRates;
   /// A rate changed while the assets' table was being loaded, whose end is told too.
   bool fRatesChangedInLoad = false;
+  /// A security's rate was asked for since the securities were last written, so that a value of theirs may hold it.
+  mutable bool fRatesGivenOut = false;
   /// The calculations of the tables' columns hold this, so that those that come after this is gone do nothing.
   std::shared_ptr<TPositionsData*> fSelf;
   TVynViewHandler fAssetsHandler;

@@ -5,6 +5,7 @@
 #include "risk/positions/PositionsData.h"
 #include "store/model/VynStore.h"
 #include "store/tables/VynRecord.h"
+#include "tests/store/support/EventLog.h"
 #include "tests/store/support/TestTable.h"
 
 namespace salvent {
@@ -22,6 +23,10 @@ Variant Day(int days) {
 class PositionsData : public Test {
 protected:
   PositionsData() {
+    securities.Column("RATE")->SetAttributes({caCalculated, caAllowNull});
+    securities.Column("RATE")->SetOnGetValue([this](const TVynColumn*, const TVynRecord* row, Variant& value) {
+      if (rateShown) value = data.GetCentralRate(row);
+    });
     securities->Insert({"CETS", "USD_TOM", "RUB", "USD", "C", Variant(), Day(1), Day(1)});
     securities->Insert({"CETS", "USDRUB_SW", "RUB", "USD", "W", 100.0, Day(0), Day(365)});
     securities->Insert({"AUCB", "USDRUB_SW", "RUB", "USD", "W", 100.0, Day(0), Day(365)});
@@ -45,7 +50,7 @@ protected:
                        "SECBOARD key char 4, SECCODE key char 12, CURRENCYID char 3, ASSET char 3, INSTRTYPE char 1, "
                        "BASEPRICE double, SETTLEDATE1 date, SETTLEDATE2 date, SHORTNAME char 12, FACEVALUE double, "
                        "FACEUNIT char 3, SETTLECODE char 4, LOTSIZE int, QUOTEBASIS char 1, DECIMALS int, "
-                       "MINSTEP double, SETTLEDATE date"};
+                       "MINSTEP double, SETTLEDATE date, RATE double"};
   TestTable assets{store, "ASSETS", "ASSET key char 3, ASSETTYPE char 1, RCRUB double, CBRATE double, DECIMALS int"};
   TestTable trdAcc{store, "TRDACC", "TRDACCID key char 12, FIRMID key char 12, BANKACCID char 12"};
   TestTable bankAcc{store, "BANKACC", "BANKACCID key char 12, FIRMID char 12"};
@@ -64,6 +69,8 @@ protected:
                    "TRADENO key int, SECBOARD char 4, SECCODE char 12, PRICE double, SWAPYIELD double"};
   TRiskTables tables{store};
   bool administrator = false;
+  /// Whether RATE, a stored calculation, holds the security's central rate.
+  bool rateShown = false;
   TPositionsData data{tables, {.IsAdministrator = [this] { return administrator; }, .FirmID = [] { return "FIRM"; }}};
 };
 
@@ -79,6 +86,22 @@ TEST_F(PositionsData, KeepsTheCentralRatesOfSecuritiesQuotedInRoubles) {
   EXPECT_TRUE(data.GetCentralRate(spot).IsNull()) << "the assets' view holds no data";
   assets->GetDefaultView()->SetActive(true);
   EXPECT_EQ(data.GetCentralRate(spot), Variant(93.0));
+}
+
+TEST_F(PositionsData, WritesTheSecuritiesAgainOnANewRateOnlyOnceOneOfTheirValuesMayHoldARate) {
+  EventLog events(securities->GetDefaultView());
+  assets.Set("USD", "RCRUB", 93.0);
+  EXPECT_THAT(events, IsEmpty()) << "no value has read a rate";
+
+  rateShown = true;
+  TVynRecord* spot = securities->Records().Find({"CETS", "USD_TOM"});
+  spot->Modify([&] { spot->SetDataN("SHORTNAME", QString("USD")); });
+  EXPECT_EQ(spot->GetDataN("RATE"), Variant(93.0));
+
+  for (const double next : {93.5, 94.0}) {
+    assets.Set("USD", "RCRUB", next);
+    EXPECT_EQ(spot->GetDataN("RATE"), Variant(next));
+  }
 }
 
 TEST_F(PositionsData, ConvertsASwapsPriceToAnAnnualRateAndBack) {
