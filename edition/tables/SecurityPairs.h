@@ -13,11 +13,6 @@ public:
   using TShellModule::TShellModule;
 
   void OnKelmaStoreCreate(TVynStore& store) override;
-
-  /// The base currency and the quote currency, or else the code up to its first "_".
-  static QString PairOf(const TVynRecord& security);
-  /// What follows the first "_" of the code.
-  static QString SuffixOf(const TVynRecord& security);
 };
 
 }  // namespace salvent

@@ -1,3 +1,4 @@
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -185,8 +186,14 @@ private:
     if (fProps.Decimals < 0 || fProps.Decimals > MaxRowDecimals) fProps.Decimals = 0;
   }
 
-  bool BoardShowsStepDecimals() const {
-    return NeedMinStepDecimals(fIface.GetBoardOrderMethods(TrimRight(FromAnsi(fSecurity.SecBoard.Text()))));
+  /// Asked once for each run of rows of one board, as a page's rows mostly come board by board.
+  bool BoardShowsStepDecimals() {
+    if (!fStepDecimalsBoard || *fStepDecimalsBoard != fSecurity.SecBoard) {
+      fStepDecimalsBoard = fSecurity.SecBoard;
+      fBoardShowsStepDecimals =
+          NeedMinStepDecimals(fIface.GetBoardOrderMethods(TrimRight(FromAnsi(fSecurity.SecBoard.Text()))));
+    }
+    return fBoardShowsStepDecimals;
   }
 
   static bool CanBeKey(const TKelmaField& field) {
@@ -344,6 +351,8 @@ private:
   TVynRecord* fLocator = nullptr;
   TKelmaSecurity fSecurity;
   TKelmaSecurityProps fProps;
+  std::optional<TPaddedText<4>> fStepDecimalsBoard;
+  bool fBoardShowsStepDecimals = false;
 };
 
 }  // namespace
