@@ -230,6 +230,8 @@ void TfmBaseMain::BeforeDestruction() {
     fMDIManager->Detach(this);
     fMDIManager->Clear();
   }
+  fModulesClosing = true;
+  fFoundModules.clear();
   while (!fModules.empty()) {
     Free(fModules.back());
     fModules.pop_back();

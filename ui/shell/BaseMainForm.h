@@ -1,6 +1,8 @@
 #pragma once
 
 #include <memory>
+#include <typeindex>
+#include <unordered_map>
 #include <vector>
 
 #include <QHash>
@@ -53,10 +55,16 @@ public:
 
   template <class T>
   T* FindModule() const {
+    // Some are asked for on every row that comes, so each kind is looked for once while the modules stay as they are.
+    const std::type_index kind(typeid(T));
+    if (const auto known = fFoundModules.find(kind); known != fFoundModules.end())
+      return static_cast<T*>(known->second);
+    T* found = nullptr;
     for (TShellModule* module : fModules) {
-      if (auto* found = dynamic_cast<T*>(module)) return found;
+      if ((found = dynamic_cast<T*>(module))) break;
     }
-    return nullptr;
+    if (!fModulesClosing) fFoundModules.emplace(kind, found);
+    return found;
   }
   /// For a module that every edition has.
   template <class T>
@@ -251,6 +259,7 @@ protected:
   template <class T>
   void AddModule() {
     fModules.push_back(salvent::Create<T>(*this));
+    fFoundModules.clear();
     fBrdMgr->RegisterListener(*fModules.back());
   }
   /// An edition adds its own commands to the menus and toolbars.
@@ -312,6 +321,10 @@ private:
   TExceptionHandler fOldExceptionHandler;
 
   std::vector<TShellModule*> fModules;
+  /// What FindModule found for each kind, null where no module is of it.
+  mutable std::unordered_map<std::type_index, void*> fFoundModules;
+  /// The modules are being freed, each seen as less than it was while its destructors run.
+  bool fModulesClosing = false;
   /// The context actions found by name. Actions keep their names, the window makes its own at its start and a later
   /// module ranks after those before it, so an answer holds while its action lives.
   QHash<QString, QPointer<TVynContextAction>> fContextActions;
