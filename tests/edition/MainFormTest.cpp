@@ -223,7 +223,8 @@ protected:
   };
 
   /// Logs the desk's user on, with the session of its module where it comes with one, and shows its sheet once all
-  /// of its windows have opened; no sheet after the time-out.
+  /// of its windows have opened and their tables have come; no sheet after the time-out. A table window that counts
+  /// its rows adds the count to its caption as its table comes, which may move the windows of a squeezed sheet.
   Opened Open() {
     const RoleDesk& role = std::get<1>(GetParam());
     // The sheets of the request-for-stream and algo modules come with their sessions; the others are a role's desk.
@@ -252,8 +253,15 @@ protected:
     const auto sheet = [&] {
       return opened.node.HasAttr("ID") ? board->FindLayer(opened.node.GetAttr("ID")) : board->Active();
     };
-    if (!WaitFor([&] { return sheet() > 0 && board->Item(sheet())->Count() == int(drawing.windows.size()); }, 20'000))
-      return opened;
+    const auto prepared = [](const TMDIFrame* frame) {
+      const auto* browse = dynamic_cast<const TfrBaseBrowse*>(frame->Child());
+      return !browse || browse->GetDataSet();
+    };
+    const auto ready = [&] {
+      return sheet() > 0 && board->Item(sheet())->Count() == int(drawing.windows.size()) &&
+             std::ranges::all_of(board->Item(sheet())->Frames(), prepared);
+    };
+    if (!WaitFor(ready, 20'000)) return opened;
     board->SetActive(sheet());
     opened.layer = board->Item(sheet());
     return opened;
