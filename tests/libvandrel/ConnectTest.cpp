@@ -102,7 +102,8 @@ TEST_F(Connect, WorksWithDescriptorsBeyond1024) {
   rlimit limit{};
   getrlimit(RLIMIT_NOFILE, &limit);
   limit.rlim_cur = limit.rlim_max;
-  if (limit.rlim_max < 2048 || setrlimit(RLIMIT_NOFILE, &limit) != 0) GTEST_SKIP();
+  ASSERT_GE(limit.rlim_max, 2048u) << "the test needs a process that may open more than 1100 files";
+  ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &limit), 0);
   std::vector<TDescriptor> taken;
   while (taken.emplace_back(dup(STDERR_FILENO)).Handle() < 1100) {
   }

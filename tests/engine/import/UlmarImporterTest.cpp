@@ -36,7 +36,7 @@ TEST_F(UlmarImporter, ChecksSecuritiesAndAsksUntilToldNotTo) {
   User.Answers = {mrYes};
   User.TicksCheckBox = true;
 
-  EXPECT_EQ(Load("SECBOARD,SECCODE,PRICE\nCETS,XXX,1\nCETS,USD,1.234\nCETS,USD,1.23", mktAnything), irPartial);
+  EXPECT_EQ(Load("SECBOARD,SECCODE,PRICE\nCETS,ZZZ,1\nCETS,USD,1.234\nCETS,USD,1.23", mktAnything), irPartial);
 
   EXPECT_THAT(ValuesOf(Orders.get(), "SYS_MARKETID"), ElementsAre("CURR"));
   ASSERT_EQ(User.Shown.size(), 2u);

@@ -108,7 +108,7 @@ TEST_F(ValidataChannel, AnUnusableKeyFailsTheConnectAndLogsTheLibrarysMessages) 
 }
 
 TEST(WithoutValidata, AskingForItFailsAndNeverFallsBackToAPlainChannel) {
-  if (std::filesystem::exists("/opt/Validata/VDCSP")) GTEST_SKIP() << "The library is installed";
+  ASSERT_FALSE(std::filesystem::exists("/opt/Validata/VDCSP")) << "the test needs a machine without the library";
   SampleSystem system;
   const Gateway gateway(system);
   for (const char* params : {"Signing=Validata\n", "Encrypt=Validata\n", "PROFILENAME=Main\nEncrypt=Any\n"}) {

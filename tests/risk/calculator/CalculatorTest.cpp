@@ -192,8 +192,8 @@ TEST_F(SingleLimit, ClientsShareTheirCurrenciesButNotTheirSecurities) {
 }
 
 TEST_F(SingleLimit, AFailedTransactionKeepsItsEarlierOperationsAndIsFinished) {
-  EXPECT_THAT([&] { After({Order("CNY", 100, 11), Order("CNY", 5, 1, 0, "XXX")}); },
-              ThrowsMessage<ELackOfData>(StrEq("Asset XXX is not defined")));
+  EXPECT_THAT([&] { After({Order("CNY", 100, 11), Order("CNY", 5, 1, 0, "ZZZ")}); },
+              ThrowsMessage<ELackOfData>(StrEq("Asset ZZZ is not defined")));
   EXPECT_THROW(After({Order("CNY", 5, NAN)}), EMathError);
   EXPECT_EQ(calculator.Calculate(), -100 - 100);
   EXPECT_EQ(After({Order("CNY", -150, 10)}), -300 - 100);

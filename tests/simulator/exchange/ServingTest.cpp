@@ -566,7 +566,7 @@ TEST(DataFiles, AValueOfARowsLineIsEmptyAsADashAsItIsInTheRows) {
 TEST(DataFiles, AnErrorNamesItsLine) {
   EXPECT_THAT([] { Exchange({.extraData = "table T\n  A int(2)\n  B nonsense"}); },
               ThrowsMessage<std::exception>(HasSubstr("extra data:3")));
-  EXPECT_THAT([] { Exchange({.extraData = "rows CURRENCY\n  CURRCODE QUANTITY\n  XXX many"}); },
+  EXPECT_THAT([] { Exchange({.extraData = "rows CURRENCY\n  CURRCODE QUANTITY\n  ZZZ many"}); },
               ThrowsMessage<std::exception>(HasSubstr("extra data:3")));
   EXPECT_THAT([] { Exchange({.extraData = "words Russian\n  \"Bid\" \"\xD0\xA1\""}); },
               ThrowsMessage<std::exception>(HasSubstr("extra data:2: said twice")));
