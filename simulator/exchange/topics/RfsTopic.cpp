@@ -68,13 +68,20 @@ void CheckTradingTime(Market& market, const Value& board, const Value& code) {
   simulator::CheckTradingTime(market, "RFS_TRADETIME", board, code);
 }
 
-Row& ActiveAuction(Market& market, const Call& call) {
-  Row* auction = market["RFS_AUCTIONS"].Find({call["AUCTIONID"]});
-  if (!auction) Refuse(Code::UnknownOrder, "Unknown auction {1}"_said(call["AUCTIONID"]));
-  if ((*auction)["USERID"] != call.user["USERID"]) Refuse(Code::NotAllowed, "The auction is another user's"_said);
-  if ((*auction)["STATUS"] == "V") Refuse(Code::NotTrading, "The auction is suspended"_said);
-  if ((*auction)["STATUS"] != "A") Refuse(Code::NotTrading, "The auction has ended"_said);
+Row& KnownAuction(Market& market, const Value& number) {
+  Row* auction = market["RFS_AUCTIONS"].Find({number});
+  if (!auction) Refuse(Code::UnknownOrder, "Unknown auction {1}"_said(number));
   return *auction;
+}
+
+/// The caller's running auction; with `byOperator` an operator's call may name anybody's.
+Row& ActiveAuction(Market& market, const Call& call, bool byOperator = false) {
+  Row& auction = KnownAuction(market, call["AUCTIONID"]);
+  if (auction["USERID"] != call.user["USERID"] && !(byOperator && call.ByOperator()))
+    Refuse(Code::NotAllowed, "The auction is another user's"_said);
+  if (auction["STATUS"] == "V") Refuse(Code::NotTrading, "The auction is suspended"_said);
+  if (auction["STATUS"] != "A") Refuse(Code::NotTrading, "The auction has ended"_said);
+  return auction;
 }
 
 void CloseQuotes(Market& market, const Value& auction, const Value& status) {
@@ -204,8 +211,9 @@ Reply TakeQuote(Market& market, const Call& call) {
   return Answer(Code::Done, "Trade {1} made"_said(Deal(market, auction, *taken, buys, lots, price)));
 }
 
+/// The taker stops his auction, and an operator anybody's.
 Reply CancelAuction(Market& market, const Call& call) {
-  Row& auction = ActiveAuction(market, call);
+  Row& auction = ActiveAuction(market, call, true);
   CloseQuotes(market, auction["AUCTIONID"], "C");
   auction.Set({{"STATUS", "C"}});
   return Answer(Code::Done, "RFS #{1} stopped"_said(auction["AUCTIONID"]));
@@ -262,6 +270,7 @@ Reply PlaceQuote(Market& market, const Call& call) {
 Reply WithdrawQuotes(Market& market, const Call& call) {
   if (call["USERID"].IsNull() && call["FIRMID"].IsNull() && call["AUCTIONID"].IsNull() && !call.ByOperator())
     Refuse(Code::NotAllowed, "Only operators withdraw every quote"_said);
+  if (!call["AUCTIONID"].IsNull()) KnownAuction(market, call["AUCTIONID"]);
   int withdrawn = 0;
   for (Row& quote : market["RFS_QUOTES"].Rows()) {
     if (quote["STATUS"] != "O") continue;

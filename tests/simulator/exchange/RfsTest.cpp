@@ -158,6 +158,17 @@ TEST_F(Rfs, RefusesWhatCantBeTraded) {
   EXPECT_THAT([&] { take("92.5"); }, ThrowsMessage<Refusal>(HasSubstr("The auction has ended")));
 }
 
+TEST_F(Rfs, AnOperatorStopsAnybodysAuctionAndAWithdrawalNamesAKnownOne) {
+  Start();
+  EXPECT_THAT(exchange.Execute("OPERATOR", "RFS_AUCTION_CANCEL", {{"AUCTIONID", "5000000001"}}),
+              StartsWith("(100) RFS #5000000001 stopped"));
+  EXPECT_THAT(Show("RFS_AUCTIONS", {"STATUS"}), ElementsAre("C"));
+  EXPECT_THAT([&] { exchange.Execute("OPERATOR", "RFS_AUCTION_TAKE", {{"AUCTIONID", "5000000001"}}); },
+              ThrowsMessage<Refusal>(HasSubstr("another user's")));
+  EXPECT_THAT([&] { exchange.Execute(kRival.id, "RFS_QUOTES_WD", {{"AUCTIONID", "5000000009"}}); },
+              ThrowsMessage<Refusal>(HasSubstr("(310) Unknown auction 5000000009")));
+}
+
 TEST_F(Rfs, OperatorsAdministerProvidersSuspensionsAndTimes) {
   EXPECT_THAT([&] { exchange.Execute(kTrader.id, "RFS_OPR_USER_SUSP", {{"USERID", "RIVAL"}}); },
               ThrowsMessage<Refusal>(HasSubstr("Only the exchange's operators")));
