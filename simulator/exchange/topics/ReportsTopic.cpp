@@ -391,8 +391,9 @@ void Withdraw(Market& market, Row& report) {
   report.Set({{"STATUS", "W"}, {"WITHDRAWTIME", market.Time().Now().time}});
 }
 
+/// A manager withdraws the firm's reports, an operator those of FIRMID or of every firm.
 Reply WithdrawReports(Market& market, Settlement& settlement, const Call& call) {
-  const Value firm = call.ByOperator() ? call["FIRMID"] : call.user["FIRMID"];
+  const Value firm = call.ByOperator() ? call["FIRMID"] : ReportingFirm(market, call);
   std::vector<Row*> chosen;
   if (!call["REPORTNO"].IsNull()) {
     Row* report = market["REPORTS"].Find({call["REPORTNO"]});
