@@ -297,13 +297,18 @@ Value BankAccOf(Market& market, const Call& call) {
   return (*account)["BANKACCID"];
 }
 
-/// The firm's row of its own terms: that of the trading account when there is one, else that of the settlement
-/// account, else a new one of the trading account.
-Row& OwnTerms(Market& market, const char* table, const Call& call) {
+/// A firm sets its own terms of an asset; those of other firms are the clearing system's.
+void CheckTermsOwner(const Call& call) {
   if (call["FIRMID"].IsNull() || call["ASSET"].IsNull())
     Refuse(Code::BadParameter, "The firm or the asset is missing"_said);
   if (!call.ByOperator() && call["FIRMID"] != call.user["FIRMID"])
     Refuse(Code::NotAllowed, "The terms of another firm are the clearing system's to set"_said);
+}
+
+/// The firm's row of its own terms: that of the trading account when there is one, else that of the settlement
+/// account, else a new one of the trading account.
+Row& OwnTerms(Market& market, const char* table, const Call& call) {
+  CheckTermsOwner(call);
   const Value bankAcc = BankAccOf(market, call);
   if (Row* own = market[table].Find({call["FIRMID"], call["TRDACCID"], bankAcc, call["ASSET"]})) return *own;
   if (Row* shared = market[table].Find({call["FIRMID"], Value(), bankAcc, call["ASSET"]})) return *shared;
@@ -337,8 +342,7 @@ Market::Handler SetTrdAccTerm(const char* field, const char* parameter, const ch
 /// the exchange's apply again at once.
 Market::Handler SetOwnBands(bool set) {
   return [set](Market& market, const Call& call) {
-    if (call["FIRMID"].IsNull() || call["ASSET"].IsNull())
-      Refuse(Code::BadParameter, "The firm or the asset is missing"_said);
+    CheckTermsOwner(call);
     const Value bankAcc = BankAccOf(market, call);
     const Row* level = market["RM_PRICERANGE"].Find({call["ASSET"], 1});
     if (!level) Refuse(Code::BadParameter, "The asset has no market risk"_said);
@@ -383,14 +387,17 @@ Market::Handler SetOwnBands(bool set) {
   };
 }
 
-/// Sets a flag of a row of a table, which the request's key names.
-Market::Handler SetFlag(const char* table, std::vector<const char*> key, const char* flag, bool operators) {
-  return [table, key, flag, operators](Market& market, const Call& call) {
+/// Sets a flag of a row of a table, which the request's key names: a row of the caller's firm or of one that it
+/// clears for, unless the flag is the operators' alone; `foreign` refuses another firm's.
+Market::Handler SetFlag(const char* table, std::vector<const char*> key, const char* flag, bool operators,
+                        Phrase foreign = "Only the clearing system may do this"_said) {
+  return [table, key, flag, operators, foreign](Market& market, const Call& call) {
     if (operators && !call.ByOperator()) Refuse(Code::NotAllowed, "Only the clearing system may do this"_said);
     std::vector<Value> values;
     for (const char* field : key) values.push_back(call[field]);
     Row* row = market[table].Find(values);
     if (!row) Refuse(Code::BadParameter, "Unknown {1} row"_said(table));
+    if (!call.ByOperator() && !market.ActsFor(call.user, (*row)["FIRMID"])) Refuse(Code::NotAllowed, foreign);
     if (call[flag] != "Y" && call[flag] != "N") Refuse(Code::BadParameter, "{1} must be Y or N"_said(flag));
     row->Set({{flag, call[flag]}});
     return Answer(Code::Done, "Flag set"_said);
@@ -562,10 +569,13 @@ void InstallPositions(Market& market) {
                 SetTrdAccTerm("COLLATERALPERCENT_TOM", "COLLATERALPERCENT", nullptr, false));
   market.Handle("SET_RM_TRDACC_PRICERANGE", SetOwnBands(true));
   market.Handle("CLEAR_RM_TRDACC_PRICERANGE", SetOwnBands(false));
-  market.Handle("SET_RM_CALC_PERCENT", SetFlag("BANKACC", {"BANKACCID"}, "CALC_PERCENT", false));
+  const Phrase settlementAccount = "The settlement account is another firm's"_said;
+  market.Handle("SET_RM_CALC_PERCENT", SetFlag("BANKACC", {"BANKACCID"}, "CALC_PERCENT", false, settlementAccount));
   market.Handle("OPR_SET_FIRM_FULLCOVERED", SetFlag("FIRMS", {"FIRMID"}, "FULLCOVEREDFLAG", true));
-  market.Handle("SET_BANKACC_FULLCOVERED", SetFlag("BANKACC", {"BANKACCID"}, "FULLCOVEREDBUY", false));
-  market.Handle("SET_TRDACC_FULLCOVERED", SetFlag("TRDACC", {"TRDACCID", "FIRMID"}, "FULLCOVEREDSELL", false));
+  market.Handle("SET_BANKACC_FULLCOVERED",
+                SetFlag("BANKACC", {"BANKACCID"}, "FULLCOVEREDBUY", false, settlementAccount));
+  market.Handle("SET_TRDACC_FULLCOVERED", SetFlag("TRDACC", {"TRDACCID", "FIRMID"}, "FULLCOVEREDSELL", false,
+                                                  "The account is another firm's"_said));
   market.Compute("REPOORDER_PARAMS", ReadRepoOrderParams);
   std::vector<Row*> deposits;
   for (Row& position : market["POSITIONS"].Rows()) {

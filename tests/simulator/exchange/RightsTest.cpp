@@ -1,0 +1,83 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "simulator/exchange/Simulator.h"
+#include "tests/simulator/exchange/support/ExchangeRows.h"
+
+namespace simulator {
+namespace {
+
+using testing::ElementsAre;
+using testing::HasSubstr;
+using testing::ThrowsMessage;
+
+/// A firm's setting of another firm's row, which the exchange refuses, leaving the row as it was.
+struct ForeignSetting {
+  const char* transaction;
+  TextRecord params;
+  const char* refusal;
+  /// The table and the row's key, and the fields that stay as they were.
+  const char* table;
+  TextRecord row;
+  std::vector<std::string> fields;
+};
+
+struct AnotherFirmsRows : testing::TestWithParam<ForeignSetting> {
+  Exchange exchange{{.emptyBooks = true}};
+};
+
+TEST_P(AnotherFirmsRows, AreNotAFirmsToSet) {
+  const ForeignSetting& setting = GetParam();
+  const auto before = Show(exchange, setting.table, setting.fields, setting.row);
+  EXPECT_THAT([&] { exchange.Execute(kManager.id, setting.transaction, setting.params); },
+              ThrowsMessage<Refusal>(HasSubstr(setting.refusal)));
+  EXPECT_EQ(Show(exchange, setting.table, setting.fields, setting.row), before);
+}
+
+const TextRecord kHarbourBankAcc = {{"BANKACCID", "HRBR00200001"}};
+const TextRecord kHarbourTrdAcc = {{"FIRMID", "HRBR00200000"}, {"TRDACCID", "HRBR002CURR0"}};
+
+INSTANTIATE_TEST_SUITE_P(
+    Settings, AnotherFirmsRows,
+    testing::Values(ForeignSetting{"SET_BANKACC_FULLCOVERED",
+                                   With(kHarbourBankAcc, {{"FULLCOVEREDBUY", "Y"}}),
+                                   "(304) The settlement account is another firm's",
+                                   "BANKACC",
+                                   kHarbourBankAcc,
+                                   {"FULLCOVEREDBUY"}},
+                    ForeignSetting{"SET_RM_CALC_PERCENT",
+                                   With(kHarbourBankAcc, {{"CALC_PERCENT", "N"}}),
+                                   "(304) The settlement account is another firm's",
+                                   "BANKACC",
+                                   kHarbourBankAcc,
+                                   {"CALC_PERCENT"}},
+                    ForeignSetting{"SET_TRDACC_FULLCOVERED",
+                                   With(kHarbourTrdAcc, {{"FULLCOVEREDSELL", "Y"}}),
+                                   "(304) The account is another firm's",
+                                   "TRDACC",
+                                   {{"TRDACCID", "HRBR002CURR0"}},
+                                   {"FULLCOVEREDSELL"}},
+                    ForeignSetting{"SET_RM_TRDACC_PRICERANGE",
+                                   With(kHarbourTrdAcc, {{"ASSET", "USD"},
+                                                         {"LIMIT1", "1000"},
+                                                         {"LIMIT2", "2000"},
+                                                         {"DISCOUNT_L1", "1"},
+                                                         {"DISCOUNT_H1", "1"},
+                                                         {"DISCOUNT_L2", "2"},
+                                                         {"DISCOUNT_H2", "2"},
+                                                         {"DISCOUNT_L3", "3"},
+                                                         {"DISCOUNT_H3", "3"}}),
+                                   "(304) The terms of another firm are the clearing system's to set",
+                                   "RM_TRDACC_PRICERANGE",
+                                   {{"FIRMID", "HRBR00200000"}},
+                                   {"NUM", "STATUS"}}),
+    [](const testing::TestParamInfo<ForeignSetting>& setting) { return std::string(setting.param.transaction); });
+
+TEST(Rights, AFirmSetsTheFlagsOfTheAccountsOfAFirmThatItClearsFor) {
+  Exchange exchange{{.emptyBooks = true}};
+  exchange.Execute(kRival.id, "SET_BANKACC_FULLCOVERED", {{"BANKACCID", "LRCH00300001"}, {"FULLCOVEREDBUY", "Y"}});
+  EXPECT_THAT(Show(exchange, "BANKACC", {"FULLCOVEREDBUY"}, {{"BANKACCID", "LRCH00300001"}}), ElementsAre("Y"));
+}
+
+}  // namespace
+}  // namespace simulator
