@@ -47,6 +47,7 @@ CheckedDeal CheckDeal(Market& market, const Call& call, bool swap) {
   const Row& trader = TraderOf(market, call);
   CheckMayTrade(market, trader);
   Row& security = CheckSecurity(market, call, kDealMethods, "This board takes no negotiated deals"_said);
+  CheckSponsoredBoard(market, trader, security["SECBOARD"]);
   CheckSwap(security, swap);
   const Side side = CheckSide(call);
   const Decimal price = CheckPrice(security, call).value();

@@ -109,6 +109,57 @@ void CheckQuantity(const Row& security, Decimal price, int64_t quantity, int64_t
     Refuse(Code::BadQuantity, "The order's value is too large"_said);
 }
 
+namespace {
+
+/// The sponsored user's row and that of his group, each with the key of its restrictions, where those are on.
+std::vector<std::pair<const Row*, Record>> RestrictedOwners(Market& market, const Row& trader) {
+  std::vector<std::pair<const Row*, Record>> owners;
+  const Value& firm = trader["FIRMID"];
+  if (trader["RESTRICTIONON"] == "Y")
+    owners.push_back({&trader, {{"FIRMID", firm}, {"SMALIMITSOWNERTYPE", "U"}, {"USERID", trader["USERID"]}}});
+  const Row* group = trader["USERGROUP"].IsNull() ? nullptr : market["USERGROUPS"].Find({firm, trader["USERGROUP"]});
+  if (group && (*group)["RESTRICTIONON"] == "Y")
+    owners.push_back({group, {{"FIRMID", firm}, {"SMALIMITSOWNERTYPE", "G"}, {"USERID", trader["USERGROUP"]}}});
+  return owners;
+}
+
+}  // namespace
+
+void CheckSponsoredBoard(Market& market, const Row& trader, const Value& board) {
+  for (const auto& [owner, key] : RestrictedOwners(market, trader)) {
+    const Value& list = (*owner)["BOARDACCESSTYPE"];
+    if (list != "W" && list != "B") continue;
+    const bool listed = std::ranges::any_of(market["U_BOARD_ACCESS"].Rows(), [&](const Row& row) {
+      return row.Matches(key) && row["BOARDID"] == board && row["DELETED"] != "Y";
+    });
+    if (listed == (list == "B"))
+      Refuse(Code::NotAllowed, "{1} may not trade on board {2}"_said(trader["USERID"], board));
+  }
+}
+
+void CheckSponsoredLimits(Market& market, const Row& trader, const Row& security, const OrderTerms& terms) {
+  CheckSponsoredBoard(market, trader, security["SECBOARD"]);
+  const Value& code = security["SECCODE"];
+  const int64_t lots = terms.quantity + terms.hidden;
+  const Value& other = security[terms.side == Side::Buy ? "OFFER" : "BID"];
+  const Value price = terms.price ? Value(*terms.price) : !other.IsNull() ? other : security["LAST"];
+  for (const auto& [owner, key] : RestrictedOwners(market, trader)) {
+    for (const Row& limit : market["U_ORDER_LIMITS"].Rows()) {
+      if (!limit.Matches(key) || limit["SECBOARD"] != security["SECBOARD"] || limit["SECCODE"] != code) continue;
+      if (limit["USERLIMITSTATUS"] != "A") continue;
+      if (!limit["MAXQUANTITY"].IsNull() && lots > limit["MAXQUANTITY"].Int()) {
+        Refuse(Code::BadQuantity,
+               "The order exceeds the limit of {1} lots in {2}"_said(Phrase::Amount(limit["MAXQUANTITY"]), code));
+      }
+      if (!limit["MAXVALUE"].IsNull() && !price.IsNull() &&
+          TradeValue(security, price.Number(), lots) > limit["MAXVALUE"].Number()) {
+        Refuse(Code::BadQuantity, "The order's value exceeds the limit of {1} in {2}"_said(
+                                      Phrase::Amount(limit["MAXVALUE"].Number(), 2), code));
+      }
+    }
+  }
+}
+
 const Row& CheckAccount(Market& market, const Row& trader, const Call& call) {
   return CheckAccountOf(market, CheckAccountFirm(market, trader, call["TRDACCFIRMID"]), call["ACCOUNT"],
                         call["CLIENTCODE"]);

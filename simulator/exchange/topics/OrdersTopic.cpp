@@ -35,6 +35,7 @@ CheckedOrder CheckOrder(Market& market, const Call& call, const Row& trader) {
   CheckMayTrade(market, trader);
   Row& security = CheckSecurity(market, call, kOrderMethods, "This board takes no orders"_said);
   const OrderTerms terms = CheckTerms(security, call);
+  CheckSponsoredLimits(market, trader, security, terms);
   const Row& account = CheckAccount(market, trader, call);
   // The order is the account's firm's, whose positions it changes.
   Record details = {{"USERID", trader["USERID"]},

@@ -106,6 +106,57 @@ TEST_F(SponsoredAccess, ReplacesAWholeListAndSaysWhichListTheOwnerHas) {
               ElementsAre("N W"));
 }
 
+TEST_F(SponsoredAccess, AnOrderStaysWithinTheLimitsAndOnTheBoardsOfTheUserAndOfTheGroup) {
+  const auto order = [&](const TextRecord& terms) {
+    const TextRecord dollar = {{"SECBOARD", "DVNQ"}, {"SECCODE", "USDRUB_TOM"}, {"ACCOUNT", "NRTH001CURR0"},
+                               {"BUYSELL", "B"},     {"PRICE", "92.5"},         {"QUANTITY", "100"}};
+    return exchange.Execute(kClient1.id, "ORDER", With(dollar, terms));
+  };
+  EXPECT_THAT(order({}), HasSubstr("(101)"));
+  // The user may order 100 lots of dollars worth 10,000,000 at most.
+  EXPECT_THAT([&] { order({{"QUANTITY", "101"}}); },
+              ThrowsMessage<Refusal>(HasSubstr("(308) The order exceeds the limit of 100 lots in USDRUB_TOM")));
+  EXPECT_THAT([&] { order({{"QUANTITY", "60"}, {"HIDDEN", "41"}}); }, ThrowsMessage<Refusal>(HasSubstr("(308)")));
+  EXPECT_THAT([&] { order({{"PRICE", "100.01"}}); },
+              ThrowsMessage<Refusal>(HasSubstr("value exceeds the limit of 10,000,000.00 in USDRUB_TOM")));
+  // Only on the order book, which his own white list names, and never on the negotiated deals board, which his group's
+  // black list names.
+  EXPECT_THAT([&] { order({{"SECBOARD", "SDBP"}, {"QUANTITY", "1"}}); },
+              ThrowsMessage<Refusal>(HasSubstr("(304) CLIENT1 may not trade on board SDBP")));
+  exchange.Execute(kFirmAdmin.id, "SET_U_LIMIT_PARAMS", With(kClientOne, {{"RESTRICTIONON", "N"}}));
+  EXPECT_THAT(
+      [&] {
+        exchange.Execute(kClient1.id, "NEGDEAL",
+                         {{"SECBOARD", "CNGD"},
+                          {"SECCODE", "EURRUB_TOM"},
+                          {"ACCOUNT", "NRTH001CURR1"},
+                          {"BUYSELL", "B"},
+                          {"PRICE", "100.2"},
+                          {"QUANTITY", "1"},
+                          {"CPFIRMID", "HRBR00200000"}});
+      },
+      ThrowsMessage<Refusal>(HasSubstr("(304) CLIENT1 may not trade on board CNGD")));
+  exchange.Execute(kFirmAdmin.id, "SET_U_LIMIT_PARAMS", With(kClientOne, {{"RESTRICTIONON", "Y"}}));
+
+  // A suspended limit holds back nothing; that of his group still does, while its restrictions are on.
+  exchange.Execute(kFirmAdmin.id, "SET_U_ORDER_LIMIT",
+                   With(kClientOne, {{"SECBOARD", "DVNQ"}, {"SECCODE", "USDRUB_TOM"}, {"USERLIMITSTATUS", "S"}}));
+  EXPECT_THAT(order({{"QUANTITY", "500"}, {"PRICE", "92"}}), HasSubstr("(101)"));
+  EXPECT_THAT([&] { order({{"QUANTITY", "501"}, {"PRICE", "92"}}); },
+              ThrowsMessage<Refusal>(HasSubstr("limit of 500 lots")));
+  exchange.Execute(kFirmAdmin.id, "SET_U_LIMIT_PARAMS", With(kDirectAccess, {{"RESTRICTIONON", "N"}}));
+  EXPECT_THAT(order({{"QUANTITY", "501"}, {"PRICE", "92"}}), HasSubstr("(101)"));
+  // A trader who is no sponsored user has none of these limits.
+  EXPECT_THAT(exchange.Execute(kTrader.id, "ORDER",
+                               {{"SECBOARD", "DVNQ"},
+                                {"SECCODE", "USDRUB_TOM"},
+                                {"ACCOUNT", "NRTH001CURR0"},
+                                {"BUYSELL", "B"},
+                                {"PRICE", "92"},
+                                {"QUANTITY", "1000"}}),
+              HasSubstr("(101)"));
+}
+
 TEST_F(SponsoredAccess, RefusesTheCallThatATestOrdersRefused) {
   exchange.Fail("SET_U_LIMIT_PARAMS", 2, "Not today");
   EXPECT_NO_THROW(exchange.CheckFailure("SET_U_LIMIT_PARAMS"));
