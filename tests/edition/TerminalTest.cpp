@@ -291,5 +291,23 @@ TEST_F(Terminal, OffersTheTradingAccountOfTheFirmsOnlySettlementAccount) {
   EXPECT_EQ(account.ToString(), simulator::kRival.account);
 }
 
+TEST_F(Terminal, OpensInItsOwnPlaceWhenTheStoredOneIsOutOfTheScreensReach) {
+  Start();
+  const QRect designed = Main->geometry();
+  Quit();
+  const QStringList damaged[] = {{"0", "0", "99999999", "99999999"},
+                                 {"2147483647", "2147483647", "1700", "1000"},
+                                 {"-2147483648", "-40000", "1700", "1000"},
+                                 {"2147483000", "10", "2147483647", "1000"}};
+  for (const QStringList& place : damaged) {
+    const TXmlNode bounds = Settings().Globals().Document().Child("Bounds");
+    for (int at = 0; at < 4; ++at) bounds.SetAttr(QStringList{"x", "y", "w", "h"}[at], place[at]);
+    Settings().Globals().Save();
+    Restart();
+    EXPECT_EQ(Main->geometry(), designed) << place.join(' ').toStdString();
+    Quit();
+  }
+}
+
 }  // namespace
 }  // namespace salvent

@@ -114,8 +114,15 @@ void TfmBaseMain::FormCreate() {
 void TfmBaseMain::LoadWindowPlacement() {
   const TXmlNode bounds = Settings().Globals().Document().Child("Bounds");
   if (!bounds) return;
-  QRect rect(bounds.GetIntAttr("x", x()), bounds.GetIntAttr("y", y()), bounds.GetIntAttr("w", width()),
-             bounds.GetIntAttr("h", height()));
+  const int left = bounds.GetIntAttr("x", x());
+  const int top = bounds.GetIntAttr("y", y());
+  const int across = bounds.GetIntAttr("w", width());
+  const int down = bounds.GetIntAttr("h", height());
+  const auto isUsable = [](int coordinate) {
+    return coordinate >= -MaxScreenCoordinate && coordinate <= MaxScreenCoordinate;
+  };
+  if (!isUsable(left) || !isUsable(top) || !isUsable(across) || !isUsable(down)) return;
+  QRect rect(left, top, across, down);
   if (rect.width() < minimumWidth() || rect.height() < minimumHeight()) return;
   // A window left on a display that is gone comes back onto the nearest one, moved no further than it takes.
   const QScreen& display = DisplayAt(CenterOf(rect));

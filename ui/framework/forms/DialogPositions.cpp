@@ -12,7 +12,6 @@ namespace salvent {
 namespace {
 
 constexpr int Absent = -32768;
-constexpr int MaxCoordinate = 32767;
 constexpr int UncoverStep = 24;
 /// Places that are equal after division by this are the same place.
 constexpr int PlaceGranularity = 3;
@@ -45,7 +44,7 @@ std::vector<QRect> BoundsOfOpenNamesakes(const TdlgBase& dialog) {
 
 std::optional<QPoint> ReadPoint(const TXmlNode& node, const char* x, const char* y) {
   const QPoint point(node.GetIntAttr(x, Absent), node.GetIntAttr(y, Absent));
-  const auto isUsable = [](int coordinate) { return coordinate > Absent && coordinate <= MaxCoordinate; };
+  const auto isUsable = [](int coordinate) { return coordinate > Absent && coordinate <= MaxScreenCoordinate; };
   return isUsable(point.x()) && isUsable(point.y()) ? std::optional(point) : std::nullopt;
 }
 
@@ -62,7 +61,7 @@ std::optional<QRect> FindPosition(TdlgBase& dialog) {
   QSize size = dialog.size();
   if (dialog.IsSizeable()) {
     size = QSize(node.GetIntAttr("w", size.width()), node.GetIntAttr("h", size.height()))
-               .boundedTo({MaxCoordinate, MaxCoordinate})
+               .boundedTo({MaxScreenCoordinate, MaxScreenCoordinate})
                .expandedTo(dialog.minimumSize());
   }
   if (const auto place = ReadPoint(node, "x", "y"); place && MainFormOnTheSameMonitor(node)) return QRect(*place, size);

@@ -8,6 +8,9 @@ class QWidget;
 
 namespace salvent {
 
+/// The window system's coordinates have 16 bits: a stored place or size beyond them is damaged.
+constexpr int MaxScreenCoordinate = 32767;
+
 /// The rectangle moved so that it lies inside `bounds`. One that is too large is shrunk with `fitToRect`, and
 /// otherwise sticks out at one side: at the left or top when it reached past the right or bottom edge.
 QRect StayInsideRect(const QRect& rect, const QRect& bounds, bool fitToRect);
