@@ -1,8 +1,10 @@
 #include "libvandrel/common/validata/IniFile.h"
 
 #include <cerrno>
+#include <charconv>
 #include <fstream>
 #include <limits>
+#include <set>
 #include <utility>
 
 #include "libvandrel/common/ExtUtils.h"
@@ -23,6 +25,23 @@ std::optional<std::string_view> SectionName(std::string_view line) {
 TIniFile::TIniFile(std::filesystem::path path) : fPath(std::move(path)) {
   std::ifstream file(fPath);
   for (std::string line; std::getline(file, line);) fLines.push_back(line);
+}
+
+std::vector<int> TIniFile::SectionNumbers(std::string_view prefix, int64_t end) const {
+  std::set<int> numbers;
+  for (const std::string& line : fLines) {
+    const auto name = SectionName(line);
+    if (!name || !SameText(name->substr(0, prefix.size()), prefix)) continue;
+    const std::string_view digits = name->substr(prefix.size());
+    int number = 0;
+    const auto [last, error] = std::from_chars(digits.begin(), digits.end(), number);
+    // Only the number as it is written in the name looked for: "Profile_07" is no name of profile 7.
+    if (error == std::errc() && last == digits.end() && number >= 0 && number < end &&
+        std::to_string(number) == digits) {
+      numbers.insert(number);
+    }
+  }
+  return {numbers.begin(), numbers.end()};
 }
 
 std::string TIniFile::ReadString(std::string_view section, std::string_view key, std::string_view defaultValue) const {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -15,6 +16,9 @@ public:
   explicit TIniFile(std::filesystem::path path);
 
   bool SectionExists(std::string_view section) const { return FindSection(section).has_value(); }
+  /// In order, each number below `end` that follows the prefix in the name of a section, as "Profile_" + n: a count
+  /// that a damaged file overstates costs no more than the sections that the file has.
+  std::vector<int> SectionNumbers(std::string_view prefix, int64_t end) const;
   std::string ReadString(std::string_view section, std::string_view key, std::string_view defaultValue = {}) const;
 
   /// Nothing unless the value is an integer.

@@ -95,7 +95,7 @@ std::vector<TValidataProfile> TValidataSettings::ReadProfiles(TPkiType pkiType) 
   const TIniFile ini(ZpkiIniFileName());
   const int count = ini.ReadInteger("Profile", "Count").value_or(0);
   std::vector<TValidataProfile> profiles;
-  for (int number = 0; number < count; ++number) {
+  for (const int number : ini.SectionNumbers("Profile_", count)) {
     const auto text = [&](std::string_view key) { return ini.ReadString(ProfileSection(number), key); };
     TValidataProfile profile{FromUtf8(text("Name")), number, text("store_0"), text("store_1"), text("store_2")};
     if (profile.LdapPath.empty()) profile.LdapPath = ini.ReadString("store_2", "name");
@@ -152,10 +152,8 @@ TValidataExtKeyUsages TValidataSettings::ReadExtKeyUsages() {
   if (!ini.SectionExists("OIDs")) return {};
   const int last = ini.ReadString("OIDs", "Count", "0") == "0" ? 0 : StrictInteger(ini, "OIDs", "Count");
   TValidataExtKeyUsages usages;
-  for (int64_t number = 0; number <= last; ++number) {
-    const std::string section = Format("OIDs_%d", number);
-    if (!ini.SectionExists(section)) continue;
-    const TValidataExtKeyUsage usage = ReadExtKeyUsage(ini, section);
+  for (const int number : ini.SectionNumbers("OIDs_", int64_t{last} + 1)) {
+    const TValidataExtKeyUsage usage = ReadExtKeyUsage(ini, Format("OIDs_%d", number));
     if (!usages.emplace(UpperCase(usage.OID), usage).second) {
       throw std::runtime_error("String list does not allow duplicates");
     }

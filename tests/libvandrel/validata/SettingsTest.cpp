@@ -37,6 +37,15 @@ TEST(ValidataSettings, AMalformedCountMeansNoProfiles) {
   EXPECT_THAT(Settings::GetProfiles(), IsEmpty());
 }
 
+TEST(ValidataSettings, ACountFarBeyondTheSectionsCostsOnlyTheSectionsThatThereAre) {
+  const ZpkiIni profiles(
+      "[Profile]\nCount=2147483647\n[Profile_7000]\nName=Far\n[Profile_07]\nName=Padded\n[profile_2]\nName=Near\n");
+  EXPECT_THAT(Settings::GetProfiles(), ElementsAre("zpki:Near", "zpki:Far"));
+
+  const ZpkiIni usages("[OIDs]\nCount=2147483647\n[OIDs_90000]\nAsn1Type=0\nUsage=0\nOID=1.9\nSN=far\n");
+  EXPECT_THAT(Settings::ReadExtKeyUsages(), ElementsAre(Key("1.9")));
+}
+
 TEST(ValidataSettings, NamesUsagesOnceTheirTableIsSound) {
   const std::string first =
       "[OIDs]\nCount=1\n[OIDs_0]\nAsn1Type=0\nUsage=0\nOID=1.1\nSN=one\nLN=Number one\n[OIDs_1]\n";
