@@ -1,3 +1,5 @@
+#include <functional>
+
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
@@ -148,6 +150,55 @@ TEST_F(SessionOpening, WaitsForTheBoardsAndTheUsersTypeAndOpensOnce) {
     EXPECT_TRUE(Main->Session.Good);
     EXPECT_EQ(Openings(), ++openings);
   }
+}
+
+/// The window's last module, looked for before the window adds it.
+class TLastModule : public TShellModule {
+public:
+  using TShellModule::TShellModule;
+};
+
+/// Tells when it goes, which is after the last module has gone.
+class TClosingModule : public TShellModule {
+public:
+  using TShellModule::TShellModule;
+  ~TClosingModule() override {
+    if (WhenClosing) WhenClosing();
+  }
+
+  std::function<void()> WhenClosing;
+};
+
+class TModulesMain : public TfmBaseMain {
+public:
+  using TfmBaseMain::TfmBaseMain;
+
+protected:
+  void CreateModules() override {
+    TfmBaseMain::CreateModules();
+    AddModule<TClosingModule>();
+    FindModule<TLastModule>();
+    AddModule<TLastModule>();
+  }
+};
+
+class ModuleLookup : public ShellTest {
+protected:
+  TfmBaseMain* CreateMainForm() override { return Create<TModulesMain>(nullptr, Options); }
+};
+
+TEST_F(ModuleLookup, FindsAModuleAddedSinceItWasLookedForAndNoneThatHasGone) {
+  Start();
+  ASSERT_NE(Main->FindModule<TLastModule>(), nullptr);
+
+  TfmBaseMain* window = Main.Get();
+  bool lastFoundWhenGone = true;
+  Main->FindModule<TClosingModule>()->WhenClosing = [&] {
+    lastFoundWhenGone = window->FindModule<TLastModule>() != nullptr;
+  };
+  Main = TOwned<TfmBaseMain>();
+
+  EXPECT_FALSE(lastFoundWhenGone);
 }
 
 TEST(VersionText, LeavesOutAReleaseOrBuildOfZero) {
