@@ -104,6 +104,19 @@ TEST_F(PositionsData, WritesTheSecuritiesAgainOnANewRateOnlyOnceOneOfTheirValues
   }
 }
 
+TEST_F(PositionsData, WritesTheSecuritiesOnANewRateOnceASecurityThatCameSinceTheyWereWrittenHasReadOne) {
+  rateShown = true;
+  assets.Set("USD", "RCRUB", 93.0);
+
+  securities->Insert({"CETS", "USD_TOD", "RUB", "USD", "C", Variant(), Day(0), Day(0)});
+  TVynRecord* today = securities->Records().Find({"CETS", "USD_TOD"});
+  EXPECT_EQ(today->GetDataN("RATE"), Variant(93.0));
+
+  assets.Set("USD", "RCRUB", 94.0);
+  EXPECT_EQ(today->GetDataN("RATE"), Variant(94.0));
+  EXPECT_EQ(securities->Records().Find({"CETS", "USD_TOM"})->GetDataN("RATE"), Variant(94.0));
+}
+
 TEST_F(PositionsData, ConvertsASwapsPriceToAnAnnualRateAndBack) {
   TVynRecord* swap = securities->Records().Find({"CETS", "USDRUB_SW"});
   // One point on a base of 100 over a year of 365 days, without the central bank's rate.
