@@ -186,7 +186,10 @@ private:
     if (fProps.Decimals < 0 || fProps.Decimals > MaxRowDecimals) fProps.Decimals = 0;
   }
 
-  /// Asked once for each run of rows of one board, as a page's rows mostly come board by board.
+  /// Asked once for each run of rows of one board, as a page's rows mostly come board by board. An answer holds for as
+  /// long as the decoder lives, which is one table's part of one reply: a board's order methods and whether the user
+  /// chose it change only when the boards' own part of a reply is decoded, by a decoder of its own, or when a choice of
+  /// boards is applied, which comes between replies.
   bool BoardShowsStepDecimals() {
     if (!fStepDecimalsBoard || *fStepDecimalsBoard != fSecurity.SecBoard) {
       fStepDecimalsBoard = fSecurity.SecBoard;
