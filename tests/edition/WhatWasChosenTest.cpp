@@ -231,6 +231,42 @@ TEST_F(WhatWasChosen, ABuyFromTheBookIsAtThePriceRightClickedThoughTheLevelsAbov
   EXPECT_DOUBLE_EQ(std::stod(sent.at("PRICE")), chosen.toDouble());
 }
 
+TEST_F(WhatWasChosen, ABookLevelThatWentWhileItsMenuWasOpenIsBoughtAtNoOtherLevelsPrice) {
+  LogOn();
+  Action("Secs").Execute();
+  ASSERT_TRUE(WaitFor([this] { return Focus({{"SECBOARD", "DVNQ"}, {"SECCODE", "USDRUB_TOM"}}); }));
+  auto* book = dynamic_cast<TfrBaseBrowse*>(OpenTable("Orderbook"));
+  ASSERT_TRUE(book);
+  const int bestBid = RowOf(book, "BUYSELL", "B");
+  ASSERT_GE(bestBid, 0);
+  const TVynRecord* level = book->GetGridView()->Records()[bestBid];
+  const QString chosen = level->AsString("PRICE");
+  const std::string lots = level->AsString("QUANTITY").toStdString();
+  ClickRow(book, bestBid, Qt::RightButton);
+
+  // Another firm sells into the best bid whole: the level goes, and the next bid takes its row.
+  Simulator.Execute(simulator::kRival.id, "ORDER",
+                    {{"BUYSELL", "S"},
+                     {"MKTLIMIT", "L"},
+                     {"SECBOARD", "DVNQ"},
+                     {"SECCODE", "USDRUB_TOM"},
+                     {"PRICE", chosen.toStdString()},
+                     {"QUANTITY", lots},
+                     {"ACCOUNT", simulator::kRival.account}});
+  ASSERT_TRUE(WaitFor([&] { return RowOf(book, "PRICE", chosen) < 0; }));
+  ASSERT_GE(RowOf(book, "BUYSELL", "B"), 0);
+
+  EXPECT_EQ(book->GetCurrent(), nullptr) << "the chosen level is gone";
+
+  Modals.Drive([&](TForm& dialog) {
+    // The order is the user's to price: the dialog takes no other level's price for the one that went.
+    EXPECT_EQ(dialog.findChild<TfrmTransElemPricePML*>()->PriceEdit()->text().toStdString(), "");
+    Click(&dialog, "Cancel");
+  });
+  ASSERT_NO_FATAL_FAILURE(ChooseInRowMenu(book, "OrderBuy"));
+  EXPECT_THAT(Simulator.Transactions("ORDER"), IsEmpty());
+}
+
 TEST_F(WhatWasChosen, AcceptingADealersQuoteTakesTheQuoteRightClickedThoughNewQuotesCameWhileTheMenuWasOpen) {
   LogOn();
   // The practice dealers' quotes 1 to 4, and one more of Harbour Brokers that comes while the menu is open.
