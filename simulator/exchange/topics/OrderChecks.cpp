@@ -166,6 +166,9 @@ const Row& CheckAccount(Market& market, const Row& trader, const Call& call) {
 }
 
 const Row& CheckAccountOf(Market& market, const Value& firm, const Value& id, const Value& client) {
+  // The firm of a cleared account trades only while it is active, as the trader's own firm.
+  const Row* owner = market["FIRMS"].Find({firm});
+  if (owner && (*owner)["STATUS"] != "A") Refuse(Code::NotAllowed, "Firm {1} is suspended"_said(firm));
   const Row* account = market["TRDACC"].Find({id, firm});
   if (!account) Refuse(Code::BadAccount, "Firm {1} has no trading account '{2}'"_said(firm, id));
   if ((*account)["STATUS"] != "A") Refuse(Code::BadAccount, "Trading account '{1}' is suspended"_said(id));

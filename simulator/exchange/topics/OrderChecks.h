@@ -48,7 +48,7 @@ void CheckSponsoredLimits(Market& market, const Row& trader, const Row& security
 
 /// The trading account of ACCOUNT, which must belong to the firm of TRDACCFIRMID and serve CLIENTCODE.
 const Row& CheckAccount(Market& market, const Row& trader, const Call& call);
-/// The active trading account `id` of `firm`, which must serve `client` when one is given.
+/// The active trading account `id` of the active `firm`, which must serve `client` when one is given.
 const Row& CheckAccountOf(Market& market, const Value& firm, const Value& id, const Value& client);
 
 /// Refuses (306) outside the instrument's trading time, as a trading-time table (RFS_TRADETIME, ALGO_TRADETIME) sets

@@ -154,6 +154,10 @@ TEST_F(Trading, LetsAFirmTradeOnTheAccountsOfTheFirmsThatItClears) {
   EXPECT_THAT(seen(kRival, "ORDERS"), ElementsAre("LRCH00300000", kRival.firm));
   EXPECT_THAT(seen(kTrader, "TRDACC"), ElementsAre(kTrader.firm, kTrader.firm));
   EXPECT_THAT(seen(kTrader, "ORDERS"), IsEmpty());
+
+  exchange.Execute(kOperator.id, "OPR_FIRM_SUSP", {{"FIRMID", "LRCH00300000"}});
+  EXPECT_THAT([&] { Order(kRival, "B", "92.4", "1", larchfield); },
+              ThrowsMessage<Refusal>(HasSubstr("(304) Firm LRCH00300000 is suspended")));
 }
 
 TEST_F(Trading, KeepsTheOldOrderWhenItsAmendmentIsRefused) {
