@@ -35,8 +35,18 @@ Row& UserOfFirm(Market& market, const Call& call) {
   return user;
 }
 
+/// A firm or a user is suspended on the whole market only: a suspension on a market, board, group or instrument, which
+/// the exchange would hold to there alone, is refused rather than taken for the whole market.
+void CheckWholeMarket(const Call& call) {
+  for (const char* scope : {"MARKETID", "BOARDID", "INSTRID", "SECCODE", "SECUNIQ"}) {
+    if (!call[scope].IsNull())
+      Refuse(Code::BadParameter, "A firm or a user is suspended on the whole market only"_said);
+  }
+}
+
 Market::Handler SuspendFirm(const char* status) {
   return [status](Market& market, const Call& call) {
+    CheckWholeMarket(call);
     Row& firm = Firm(market, call["FIRMID"]);
     firm.Set({{"STATUS", status}});
     const Phrase withdrawn =
@@ -48,6 +58,7 @@ Market::Handler SuspendFirm(const char* status) {
 
 Market::Handler SuspendUser(const char* status) {
   return [status](Market& market, const Call& call) {
+    CheckWholeMarket(call);
     Row& user = market.User(call["USERID"]);
     user.Set({{"STATUS", status}});
     const Phrase withdrawn =

@@ -48,6 +48,7 @@ CheckedDeal CheckDeal(Market& market, const Call& call, bool swap) {
   CheckMayTrade(market, trader);
   Row& security = CheckSecurity(market, call, kDealMethods, "This board takes no negotiated deals"_said);
   CheckSponsoredBoard(market, trader, security["SECBOARD"]);
+  CheckPermitted(market, trader, security);
   CheckSwap(security, swap);
   const Side side = CheckSide(call);
   const Decimal price = CheckPrice(security, call).value();
@@ -168,6 +169,7 @@ Market::Handler EnterComplexDeal(bool swap) {
     const Row& trader = TraderOf(market, call);
     CheckMayTrade(market, trader);
     Row& security = CheckSecurity(market, call, kDealMethods, "This board takes no negotiated deals"_said);
+    CheckPermitted(market, trader, security);
     if (IsOverTheCounter(security["SECBOARD"]))
       Refuse(Code::NotAllowed, "Complex deals are not made over the counter"_said);
     CheckSwap(security, swap);

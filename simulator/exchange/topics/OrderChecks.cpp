@@ -11,6 +11,8 @@ namespace {
 constexpr int64_t kMemberType = 0x1;
 constexpr int64_t kMaxLots = 1'000'000;
 constexpr int64_t kMaxValue = 100'000'000'000;
+/// The bit of a row of permissions that lets its firm or user trade.
+constexpr int64_t kTradingPermission = 0x4;
 
 /// The firm whose account an order names, TRDACCFIRMID: the trader's own unless given, or one that it clears for.
 const Value& CheckAccountFirm(const Market& market, const Row& trader, const Value& named) {
@@ -52,6 +54,44 @@ void CheckMayTrade(Market& market, const Row& trader) {
   if (trader["TRADINGSTATUS"] != "A") Refuse(Code::NotAllowed, "{1} may not trade"_said(trader["USERID"]));
   const Row* firm = market["FIRMS"].Find({trader["FIRMID"]});
   if (firm && (*firm)["STATUS"] != "A") Refuse(Code::NotAllowed, "Firm {1} is suspended"_said(trader["FIRMID"]));
+}
+
+void CheckPermitted(Market& market, const Row& trader, const Row& security) {
+  const Value board = security["SECBOARD"];
+  std::string padded = board.Text();
+  padded.insert(0, padded.size() < 4 ? 4 - padded.size() : 0, ' ');
+  // The scopes of a row of permissions, from the widest; SECUNIQ names the security on its board as "0", the board
+  // padded to four and the code.
+  const std::pair<const char*, Value> scopes[] = {{"MARKETID", security["MARKETID"]},
+                                                  {"BOARDID", board},
+                                                  {"INSTRID", security["INSTRID"]},
+                                                  {"SECCODE", security["SECCODE"]},
+                                                  {"SECUNIQ", "0" + padded + security["SECCODE"].Text()}};
+  const auto granted = [&](const char* table, const char* owner, const Value& id) {
+    const Row* closest = nullptr;
+    int closeness = -1;
+    for (const Row& row : market[table].Rows()) {
+      if (row[owner] != id) continue;
+      int narrowest = 0;
+      int width = 0;
+      bool covers = true;
+      for (const auto& [field, value] : scopes) {
+        ++width;
+        if (row[field].IsNull()) continue;
+        covers = covers && row[field] == value;
+        narrowest = width;
+      }
+      if (covers && narrowest > closeness) {
+        closest = &row;
+        closeness = narrowest;
+      }
+    }
+    return !closest || ((*closest)["PERMSCODE"].Int() & kTradingPermission) != 0;
+  };
+  if (!granted("FIRM_PERMS", "FIRMID", trader["FIRMID"]))
+    Refuse(Code::NotAllowed, "Firm {1} may not trade {2}"_said(trader["FIRMID"], security["SECCODE"]));
+  if (!granted("USER_PERMS", "USERID", trader["USERID"]))
+    Refuse(Code::NotAllowed, "{1} may not trade {2}"_said(trader["USERID"], security["SECCODE"]));
 }
 
 Row& CheckSecurity(Market& market, const Call& call, int64_t methods, const Phrase& refusal) {

@@ -28,6 +28,10 @@ inline bool IsOverTheCounter(const Value& board) {
 const Row& TraderOf(Market& market, const Call& call);
 /// The trader, and the trader's firm, must be active, and the trader's trading too.
 void CheckMayTrade(Market& market, const Row& trader);
+/// The trader's firm and the trader must hold the permission to trade the security: each by the closest of its rows of
+/// permissions that covers it (the security on its board, the security, its group, its board, its market, the whole
+/// exchange). One that has no such row may trade.
+void CheckPermitted(Market& market, const Row& trader, const Row& security);
 
 /// The security of SECBOARD and SECCODE, trading on a board with one of the order `methods`; `refusal` is the answer
 /// to another board.

@@ -6,6 +6,11 @@
 namespace simulator {
 namespace {
 
+/// The bits of a trading account's TRDACCORDERTYPE.
+constexpr int64_t kBuyOrders = 0x1;
+constexpr int64_t kSellOrders = 0x2;
+constexpr int64_t kAveragePriceOrders = 0x4;
+
 /// An order that has passed every check.
 struct CheckedOrder {
   Row& security;
@@ -31,12 +36,28 @@ OrderTerms CheckTerms(const Row& security, const Call& call) {
   return terms;
 }
 
+/// The account's order types let it buy, sell, and enter an order at the weighted average price.
+void CheckOrderType(const Row& account, const OrderTerms& terms) {
+  const int64_t types = account["TRDACCORDERTYPE"].Int();
+  const bool buy = terms.side == Side::Buy;
+  if ((types & (buy ? kBuyOrders : kSellOrders)) == 0) {
+    Refuse(Code::BadAccount, (buy ? "Trading account '{1}' may not buy"_said
+                                  : "Trading account '{1}' may not sell"_said)(account["TRDACCID"]));
+  }
+  if (terms.averagePrice && (types & kAveragePriceOrders) == 0) {
+    Refuse(Code::BadAccount,
+           "Trading account '{1}' may not enter orders at the weighted average price"_said(account["TRDACCID"]));
+  }
+}
+
 CheckedOrder CheckOrder(Market& market, const Call& call, const Row& trader) {
   CheckMayTrade(market, trader);
   Row& security = CheckSecurity(market, call, kOrderMethods, "This board takes no orders"_said);
+  CheckPermitted(market, trader, security);
   const OrderTerms terms = CheckTerms(security, call);
   CheckSponsoredLimits(market, trader, security, terms);
   const Row& account = CheckAccount(market, trader, call);
+  CheckOrderType(account, terms);
   // The order is the account's firm's, whose positions it changes.
   Record details = {{"USERID", trader["USERID"]},
                     {"FIRMID", account["FIRMID"]},

@@ -505,6 +505,7 @@ Reply RiskTransfer(Market& market, const Call& call) {
   const Row& trader = TraderOf(market, call);
   CheckMayTrade(market, trader);
   Row& security = CheckSecurity(market, call, kDealMethods, "This board takes no risk transfers"_said);
+  CheckPermitted(market, trader, security);
   CheckSwap(security, false);
   const Side side = CheckSide(call);
   const Decimal price = (security["LAST"].IsNull() ? security["PREVPRICE"] : security["LAST"]).Number();

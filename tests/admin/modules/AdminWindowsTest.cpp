@@ -581,6 +581,18 @@ std::function<void(simulator::Simulator&)> PasswordChanged(const simulator::Prac
   };
 }
 
+/// The exchange refuses the trader's order for a lot of tomorrow's dollars on the account, with that answer.
+std::function<void(simulator::Simulator&)> Refuses(const char* account, const char* side, const char* answer,
+                                                   const simulator::PracticeUser& trader = simulator::kTrader) {
+  return [=, &trader](simulator::Simulator& exchange) {
+    const simulator::TextRecord order = {{"BUYSELL", side},         {"MKTLIMIT", "L"}, {"SECBOARD", "DVNQ"},
+                                         {"SECCODE", "USDRUB_TOM"}, {"PRICE", "90"},   {"QUANTITY", "1"},
+                                         {"ACCOUNT", account}};
+    EXPECT_THAT([&] { exchange.Execute(trader.id, "ORDER", order); },
+                ThrowsMessage<simulator::Refusal>(HasSubstr(answer)));
+  };
+}
+
 void Choose(TForm& dialog, const QString& combo, const QString& key) {
   auto* lookup = Child<TVynLookupCombo>(&dialog, combo);
   EXPECT_TRUE(WaitFor([&] {
@@ -630,7 +642,8 @@ const DialogCase DialogCases[] = {
      .table = "TRDACC",
      .key = {"NRTH001CURR1", "NRTH00100000"},
      .column = "TRDACCORDERTYPE",
-     .shown = "5"},
+     .shown = "5",
+     .holds = Refuses("NRTH001CURR1", "S", "(309) Trading account 'NRTH001CURR1' may not sell")},
     {.name = "bankacc-suspension",
      .user = &simulator::kOperator,
      .window = "BankAcc",
@@ -689,7 +702,27 @@ const DialogCase DialogCases[] = {
      .table = "USER_PERMS",
      .key = {"MANAGER", "", "", "", "", ""},
      .column = "PERMSCODE",
-     .shown = "11"},
+     .shown = "11",
+     .holds = Refuses("NRTH001CURR0", "B", "(304) MANAGER may not trade USDRUB_TOM", simulator::kManager)},
+    // A security on its board goes as one code, which the exchange keeps whole.
+    {.name = "security-permissions",
+     .user = &simulator::kOperator,
+     .window = "FirmPerms",
+     .row = {{"FIRMID", "NRTH00100000"}},
+     .action = "AdminFirmPerms",
+     .fill =
+         [](TForm& dialog) {
+           Choose(dialog, "frmSec.lcBoard", "DVNQ");
+           Choose(dialog, "frmSec.lcSec", "USDRUB_TOM");
+           Click(&dialog, "Perm2");
+         },
+     .transaction = "OPR_FIRM_PERMS",
+     .sent = {{"SECUNIQ", "0DVNQUSDRUB_TOM"}, {"BOARDID", ""}, {"PERMISSION", "00000000000001011"}},
+     .table = "FIRM_PERMS",
+     .key = {"NRTH00100000", "", "", "", "", "0DVNQUSDRUB_TOM"},
+     .column = "PERMSCODE",
+     .shown = "11",
+     .holds = Refuses("NRTH001CURR0", "B", "(304) Firm NRTH00100000 may not trade USDRUB_TOM")},
     {.name = "holdings-check",
      .user = &simulator::kOperator,
      .window = "TrdAcc",

@@ -168,6 +168,99 @@ TEST_F(Trading, KeepsTheOldOrderWhenItsAmendmentIsRefused) {
   EXPECT_THAT(BookLevels(), ElementsAre("B 92.45 2"));
 }
 
+/// What an operator has set for a firm, a user or an account, and how the exchange then answers an order of the
+/// practice trader.
+struct Restriction {
+  const char* name;
+  std::vector<std::pair<const char*, TextRecord>> set;
+  const char* side;
+  TextRecord order;
+  const char* answer;
+};
+
+void PrintTo(const Restriction& restriction, std::ostream* out) {
+  *out << restriction.name;
+}
+
+struct Restrictions : Trading, testing::WithParamInterface<Restriction> {};
+
+TEST_P(Restrictions, HoldForTheOrdersOfTheirFirmUserOrAccount) {
+  for (const auto& [transaction, params] : GetParam().set) exchange.Execute(kOperator.id, transaction, params);
+  EXPECT_THAT(
+      [&] {
+        try {
+          return Order(kTrader, GetParam().side, "92.5", "1", GetParam().order);
+        } catch (const Refusal& refusal) {
+          return std::string(refusal.what());
+        }
+      }(),
+      HasSubstr(GetParam().answer));
+}
+
+// Permissions without the trading bit, 4, and with it; a security on its board is named by SECUNIQ.
+const TextRecord kNorthwick = {{"FIRMID", "NRTH00100000"}};
+const TextRecord kNoTrading = {{"PERMISSION", "1011"}};
+const TextRecord kTrading = {{"PERMISSION", "1111"}};
+
+INSTANTIATE_TEST_SUITE_P(
+    All, Restrictions,
+    testing::ValuesIn(std::vector<Restriction>{
+        {"FirmWithoutTrading",
+         {{"OPR_FIRM_PERMS", With(kNorthwick, kNoTrading)}},
+         "B",
+         {},
+         "(304) Firm NRTH00100000 may not trade USDRUB_TOM"},
+        {"UserWithoutTrading",
+         {{"OPR_USER_PERMS", With({{"USERID", kTrader.id}}, kNoTrading)}},
+         "B",
+         {},
+         "(304) TRADER may not trade USDRUB_TOM"},
+        {"FirmWithoutTradingOnAnotherBoard",
+         {{"OPR_FIRM_PERMS", With(With(kNorthwick, kNoTrading), {{"BOARDID", "SDBP"}})}},
+         "B",
+         {},
+         "(101)"},
+        {"FirmWithoutTradingOnTheBoard",
+         {{"OPR_FIRM_PERMS", With(With(kNorthwick, kNoTrading), {{"BOARDID", "DVNQ"}})}},
+         "B",
+         {},
+         "(304)"},
+        {"FirmTradingTheSecurityOfABoardWithout",
+         {{"OPR_FIRM_PERMS", With(With(kNorthwick, kNoTrading), {{"BOARDID", "DVNQ"}})},
+          {"OPR_FIRM_PERMS", With(With(kNorthwick, kTrading), {{"SECUNIQ", "0DVNQUSDRUB_TOM"}})}},
+         "B",
+         {},
+         "(101)"},
+        {"AccountWithoutSales",
+         {{"OPR_TRDACC_ORDERTYPE", With(kNorthwick, {{"TRDACCID", kTrader.account}, {"ORDERTYPE", "101"}})}},
+         "S",
+         {},
+         "(309) Trading account 'NRTH001CURR0' may not sell"},
+        {"AccountWithoutSalesBuying",
+         {{"OPR_TRDACC_ORDERTYPE", With(kNorthwick, {{"TRDACCID", kTrader.account}, {"ORDERTYPE", "101"}})}},
+         "B",
+         {},
+         "(101)"},
+        {"AccountWithoutAveragePrices",
+         {{"OPR_TRDACC_ORDERTYPE", With(kNorthwick, {{"TRDACCID", kTrader.account}, {"ORDERTYPE", "011"}})}},
+         "B",
+         {{"MKTLIMIT", "W"}},
+         "(309) Trading account 'NRTH001CURR0' may not enter orders at the weighted average price"},
+    }),
+    [](const testing::TestParamInfo<Restriction>& info) { return info.param.name; });
+
+TEST(Suspensions, AreRefusedOnAnythingLessThanTheWholeMarket) {
+  Exchange exchange{{.emptyBooks = true}};
+  for (const char* transaction : {"OPR_FIRM_SUSP", "OPR_FIRM_UNSUSP"}) {
+    EXPECT_THAT([&] { exchange.Execute(kOperator.id, transaction, With(kNorthwick, {{"BOARDID", "SDBP"}})); },
+                ThrowsMessage<Refusal>(HasSubstr("(303) A firm or a user is suspended on the whole market only")));
+  }
+  EXPECT_THROW(exchange.Execute(kOperator.id, "OPR_USER_SUSP", {{"USERID", kTrader.id}, {"SECCODE", "USDRUB_TOM"}}),
+               Refusal);
+  EXPECT_THAT(Show(exchange, "FIRMS", {"STATUS"}, kNorthwick), ElementsAre("A"));
+  EXPECT_THAT(Show(exchange, "USERS", {"STATUS"}, {{"USERID", kTrader.id}}), ElementsAre("A"));
+}
+
 TEST_F(Trading, PositionsFollowOrdersAndTrades) {
   const auto position = [&](const char* currency) {
     return Show("POSITIONS", {"CURRENTPOS", "ORDERBUY", "ORDERSELL", "PLANNEDPOS"},
