@@ -89,8 +89,14 @@ Market::Handler EnterOrder(bool swap) {
   };
 }
 
+/// A new price or quantity for an order: the caller must be one who may trade, and the order keeps what it trades.
 Reply AmendOrder(Market& market, const Call& call) {
   Row& old = ActiveOrder(market, call);
+  if (!call.ByOperator()) CheckMayTrade(market, call.user);
+  for (const char* kept : {"SECBOARD", "SECCODE", "BUYSELL"}) {
+    if (call[kept] != old[kept])
+      Refuse(Code::BadParameter, "An amendment keeps the order's instrument and direction"_said);
+  }
   const CheckedOrder order = CheckOrder(market, call, market.User(old["USERID"]));
   market.Desk().Withdraw(old);
   return Enter(market, order);

@@ -166,6 +166,18 @@ TEST_F(Trading, KeepsTheOldOrderWhenItsAmendmentIsRefused) {
   EXPECT_THAT(BookLevels(), ElementsAre("B 92.4 1"));
   Order(kTrader, "B", "92.45", "2", {{"ORDERNO", "100001"}}, "AMEND_ORDER");
   EXPECT_THAT(BookLevels(), ElementsAre("B 92.45 2"));
+
+  const std::tuple<const PracticeUser*, const char*, TextRecord, const char*> refused[] = {
+      {&kTrader, "S", {}, "(303) An amendment keeps the order's instrument and direction"},
+      {&kTrader, "B", {{"SECCODE", "USDRUB_TOD"}}, "(303) An amendment keeps the order's instrument and direction"},
+      {&kManager, "B", {}, "(304) MANAGER is suspended"},
+  };
+  exchange.Execute(kOperator.id, "OPR_USER_SUSP", {{"USERID", kManager.id}});
+  for (const auto& [user, side, change, refusal] : refused) {
+    EXPECT_THAT([&] { Order(*user, side, "92.4", "1", With({{"ORDERNO", "100002"}}, change), "AMEND_ORDER"); },
+                ThrowsMessage<Refusal>(HasSubstr(refusal)));
+  }
+  EXPECT_THAT(BookLevels(), ElementsAre("B 92.45 2"));
 }
 
 /// What an operator has set for a firm, a user or an account, and how the exchange then answers an order of the
