@@ -74,6 +74,11 @@ Reply EnterTwap(Market& market, const Call& call) {
   if (mktLimit == "L" && !call["PRICELIMIT"].IsNull() && call["PRICELIMIT"].Number() <= Decimal() &&
       !IsSwap(market, call))
     Refuse(Code::BadPrice, "A limit order needs its price limit"_said);
+  // Its child orders trade at the limit, which the trading system takes only on the instrument's price step.
+  if (mktLimit == "L" && !call["PRICELIMIT"].IsNull() &&
+      !call["PRICELIMIT"].Number().IsMultipleOf((*security)["MINSTEP"].Number()))
+    Refuse(Code::BadPrice,
+           "The price is not a multiple of the price step {1}"_said(Phrase::Amount((*security)["MINSTEP"])));
   if (shifted && (call["PRICESHIFT"].IsNull() || call["PRICESHIFT"].Number() < Decimal()))
     Refuse(Code::BadPrice, "Invalid price shift"_said);
 

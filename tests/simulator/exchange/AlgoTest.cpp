@@ -126,9 +126,11 @@ TEST_F(Algo, RefusesAWindowThatHasPassedAndASuspendedUser) {
               ThrowsMessage<std::runtime_error>(HasSubstr("operators")));
 }
 
-TEST_F(Algo, RefusesAnAccountOfAnotherFirmAndARandomnessOutsideNoughtToOne) {
+TEST_F(Algo, RefusesAnAccountOfAnotherFirmALimitOffThePriceStepAndARandomnessOutsideNoughtToOne) {
   for (const auto& [terms, refusal] : std::vector<std::pair<TextRecord, std::string>>{
            {{{"ACCOUNT", kRival.account}}, "(309) Firm NRTH00100000 has no trading account 'HRBR002CURR0'"},
+           {{{"MKTLIMIT", "L"}, {"PRICELIMIT", "92.501"}},
+            "(307) The price is not a multiple of the price step 0.0025"},
            {{{"RANDOMCOEF", "1.5"}}, "(303) The randomness must be from 0 to 1"},
            {{{"RANDOMCOEF", "-0.1"}}, "(303) The randomness must be from 0 to 1"}}) {
     EXPECT_THAT([&] { Twap(terms); }, ThrowsMessage<std::runtime_error>(HasSubstr(refusal))) << refusal;
