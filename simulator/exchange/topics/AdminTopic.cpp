@@ -180,6 +180,7 @@ const Row& BankAccount(Market& market, const Value& id) {
 /// The larger of the limits that are set, as the terminal shows it.
 Market::Handler SetFullCoveredLimit(const char* which) {
   return [which](Market& market, const Call& call) {
+    CheckMaySetLimits(call);
     const std::string limit = std::string("LIMIT") + which;
     const Row& account = BankAccount(market, call["BANKACCID"]);
     if (!call.ByOperator() && account["FIRMID"] != call.user["FIRMID"])
@@ -219,6 +220,7 @@ Reply SetBankAccChecks(Market& market, const Call& call) {
 }
 
 Reply SetUserCashLimit(Market& market, const Call& call) {
+  CheckMaySetLimits(call);
   const Row& user = UserOfFirm(market, call);
   if (call["CASHLIMIT"].IsNull()) Refuse(Code::BadParameter, "The limit is missing"_said);
   market["USERCASH"].Put({{"USERID", user["USERID"]},
@@ -238,6 +240,7 @@ Row& Position(Market& market, const Call& call, const Value& firm) {
 }
 
 Reply SetLimit2(Market& market, const Call& call) {
+  CheckMaySetLimits(call);
   const Value firm = call["FIRMID"].IsNull() ? call.user["FIRMID"] : call["FIRMID"];
   if (!call.ByOperator() && firm != call.user["FIRMID"])
     Refuse(Code::NotAllowed, "The position is another firm's"_said);
@@ -251,6 +254,7 @@ Reply SetLimit2(Market& market, const Call& call) {
 }
 
 Reply LoadPosition(Market& market, const Call& call) {
+  CheckMaySetLimits(call);
   Row& position = Position(market, call, call["FIRMID"]);
   const bool first = call["LIMIT1SET"] == "Y";
   const bool upper = call["UPPERLIMITSET"] == "Y";
@@ -472,6 +476,11 @@ void InstallAdmin(Market& market) {
   market.Handle("USERCASHLIMIT", SetUserCashLimit);
   market.Handle("SET_LIMIT2", SetLimit2);
   market.Handle("OPR_LOAD_POSN", LoadPosition);
+}
+
+void CheckMaySetLimits(const Call& call) {
+  if (call.user["SETLIMITS"] == "N")
+    Refuse(Code::NotAllowed, "{1} may not change money limits"_said(call.user["USERID"]));
 }
 
 Value LargerLimit(const Row& row) {

@@ -217,6 +217,7 @@ void ReadRepoOrderParams(Market& market, const Call& call, Table& result) {
 }
 
 Reply SetLimit1(Market& market, const Call& call) {
+  CheckMaySetLimits(call);
   Row* position = market["POSITIONS"].Find({call["FIRMID"], call["CURRCODE"], call["TAG"], call["BANKACCID"]});
   if (!position) Refuse(Code::BadAccount, "The firm has no such position"_said);
   if (call["LIMIT1"].IsNull()) Refuse(Code::BadParameter, "The limit is missing"_said);

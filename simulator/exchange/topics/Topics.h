@@ -9,6 +9,7 @@ namespace simulator {
 class Market;
 class Row;
 class Value;
+struct Call;
 
 /// A trade made outside the trading system's books, such as one of the request-for-stream system, as the firm's
 /// positions in the trading system count it: `amount` units of the base currency come in for a purchase and go out for
@@ -19,6 +20,9 @@ void SettleOutsideTrade(Market& market, const Value& firm, const Value& bankAcc,
 /// The external maker's answer to the take of an auction that awaits it (s or b): the trade, or the auction R when the
 /// taken quote no longer stands.
 void ConfirmExternalTake(Market& market, Row& auction);
+
+/// Refuses (304) a change of a money limit to a user whom an operator has kept from them (SETLIMITS N).
+void CheckMaySetLimits(const Call& call);
 
 /// The larger of the first and second limits of a row of limits, of those that are set; none when neither is.
 Value LargerLimit(const Row& row);

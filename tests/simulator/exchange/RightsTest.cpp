@@ -79,5 +79,19 @@ TEST(Rights, AFirmSetsTheFlagsOfTheAccountsOfAFirmThatItClearsFor) {
   EXPECT_THAT(Show(exchange, "BANKACC", {"FULLCOVEREDBUY"}, {{"BANKACCID", "LRCH00300001"}}), ElementsAre("Y"));
 }
 
+TEST(Rights, AUserKeptFromMoneyLimitsChangesNoneUntilAnOperatorAllowsItAgain) {
+  Exchange exchange{{.emptyBooks = true}};
+  const TextRecord position = {{"CURRCODE", "RUB"}, {"TAG", "CASH"}, {"BANKACCID", "NRTH00100001"}};
+  const TextRecord limit = With(position, {{"FIRMID", kManager.firm}, {"LIMIT2", "1000"}, {"LIMIT2SET", "Y"}});
+  exchange.Execute(kOperator.id, "OPR_ENABLE_SET_LIMIT", {{"USERID", kManager.id}, {"YESNO", "N"}});
+  EXPECT_THAT([&] { exchange.Execute(kManager.id, "SET_LIMIT2", limit); },
+              ThrowsMessage<Refusal>(HasSubstr("(304) MANAGER may not change money limits")));
+  EXPECT_THAT(Show(exchange, "POSITIONS", {"LIMIT2SET"}, position), ElementsAre("N"));
+
+  exchange.Execute(kOperator.id, "OPR_ENABLE_SET_LIMIT", {{"USERID", kManager.id}, {"YESNO", "Y"}});
+  exchange.Execute(kManager.id, "SET_LIMIT2", limit);
+  EXPECT_THAT(Show(exchange, "POSITIONS", {"LIMIT2SET", "LIMIT2"}, position), ElementsAre("Y 1000"));
+}
+
 }  // namespace
 }  // namespace simulator
