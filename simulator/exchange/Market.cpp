@@ -99,6 +99,17 @@ bool Market::Conceals(const Message& table, const Row& row, const Call& call, co
   return found != concealments_.end() && found->second.first.contains(field) && found->second.second(call, row);
 }
 
+void Market::Relate(const std::string& table, const std::string& field, Relation relation) {
+  relations_[{(*this)[table].Definition().name, field}] = std::move(relation);
+}
+
+Value Market::Served(const Message& table, const Row& row, const Call& call, const std::string& field,
+                     const Value& kept) const {
+  if (Conceals(table, row, call, field)) return {};
+  const auto related = relations_.find({table.name, field});
+  return related == relations_.end() ? kept : related->second(call, row);
+}
+
 const Market::Query* Market::QueryOf(const Message& table) const {
   const auto query = queries_.find(table.name);
   return query == queries_.end() ? nullptr : &query->second;

@@ -38,6 +38,8 @@ public:
   using Restriction = std::function<bool(const Call&, const Row&)>;
   /// Tells whether some fields of a row that the caller sees are kept from him.
   using Concealment = std::function<bool(const Call&, const Row&)>;
+  /// The value of a field that tells how a row stands to the caller, such as his part in it.
+  using Relation = std::function<Value(const Call&, const Row&)>;
 
   Market(const std::vector<DataFile>& files, Clock clock);
 
@@ -76,6 +78,8 @@ public:
   void Restrict(const std::string& table, Restriction restriction);
   /// Sends the fields empty to a caller whom `concealment` keeps from them.
   void Conceal(const std::string& table, std::set<std::string> fields, Concealment concealment);
+  /// Sends each caller the field's value as `relation` gives it for him, in place of the one that the row keeps.
+  void Relate(const std::string& table, const std::string& field, Relation relation);
 
   /// A transaction without a handler is accepted and has no effect.
   Reply Execute(const Message& transaction, const Call& call);
@@ -85,6 +89,9 @@ public:
   bool Shows(const Message& table, const Row& row, const Call& call) const;
   /// Whether the caller is kept from the row's value of the field.
   bool Conceals(const Message& table, const Row& row, const Call& call, const std::string& field) const;
+  /// The row's value of the field as the caller is sent it: none where it is concealed from him.
+  Value Served(const Message& table, const Row& row, const Call& call, const std::string& field,
+               const Value& kept) const;
 
 private:
   Market(const std::vector<Block>& blocks, Clock clock);
@@ -99,6 +106,7 @@ private:
   std::map<std::string, Query> queries_;
   std::map<std::string, Restriction> restrictions_;
   std::map<std::string, std::pair<std::set<std::string>, Concealment>> concealments_;
+  std::map<std::pair<std::string, std::string>, Relation> relations_;
   std::map<Value, int> sessions_;
   std::map<Value, int> logoffs_;
 };

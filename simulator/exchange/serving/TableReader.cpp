@@ -85,7 +85,7 @@ void TableReader::Add(Rows& rows, const Table& table, const Row& row, Version kn
     if (field.secret) continue;
     const bool changed = row.Changed(i) > known;
     if (whole || changed || field.key) {
-      const Value& value = market_.Conceals(table_, row, call_, field.name) ? Value() : row.At(i);
+      const Value value = market_.Served(table_, row, call_, field.name, row.At(i));
       const Schema& schema = market_.Interface();
       data += value.IsNull() || !(field.said || field.phrased) ? EncodeField(field, value, priceDecimals)
               : field.said ? EncodeField(field, schema.Say(language_, value.Text()), 0)

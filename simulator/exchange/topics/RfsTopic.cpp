@@ -421,6 +421,10 @@ void InstallRfs(Market& market) {
     const Row* auction = market["RFS_AUCTIONS"].Find({quote["AUCTIONID"]});
     return auction && (*auction)["FIRMID"] == call.user["FIRMID"];
   });
+  // A quote is its maker's; the firm whose auction it stands in reads it as the taker's.
+  market.Relate("RFS_QUOTES", "MAKERTAKERFLAG", [](const Call& call, const Row& quote) {
+    return call.ByOperator() || quote["FIRMID"] == call.user["FIRMID"] ? quote["MAKERTAKERFLAG"] : Value("T");
+  });
   // The liquidity providers see an anonymous request by its alias alone.
   market.Conceal("RFS_AUCTIONS", {"FIRMID", "USERID", "ACCOUNT", "CLIENTCODE", "BROKERREF"},
                  [](const Call& call, const Row& auction) {

@@ -283,6 +283,22 @@ TEST_F(Rfs, AnAnonymousRequestShowsTheMakersItsAliasAlone) {
   EXPECT_THAT(read(kTrader), AllOf(HasSubstr(kTrader.firm), HasSubstr(kTrader.account), HasSubstr("desk 7")));
 }
 
+TEST_F(Rfs, AQuoteReadsAsTheMakersToItsFirmAndAsTheTakersToTheFirmWhoseAuctionItStandsIn) {
+  Start();
+  Wait(2s);
+  const auto market = exchange.Lock();
+  const Table& quotes = (*market)["RFS_QUOTES"];
+  const auto role = [&](const PracticeUser& user, const Row& quote) {
+    const Call call{market->User(user.id), {}};
+    return market->Served(quotes.Definition(), quote, call, "MAKERTAKERFLAG", quote["MAKERTAKERFLAG"]).Text();
+  };
+  ASSERT_THAT(quotes.Rows(), SizeIs(2));
+  for (const Row& quote : quotes.Rows()) {
+    EXPECT_EQ(role(quote["FIRMID"] == kRival.firm ? kRival : kTrustee, quote), "M");
+    EXPECT_EQ(role(kTrader, quote), "T");
+  }
+}
+
 TEST_F(Rfs, ARefusalNamesTheTransactionAsTheTerminalSentIt) {
   const auto session =
       SystemFront(exchange, System::Rfs).LogOn({{{"USERID", kTrader.id}, {"INTERFACE", InterfaceName(System::Rfs)}}});
