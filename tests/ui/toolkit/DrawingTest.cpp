@@ -187,6 +187,9 @@ TEST(DefaultFont, FollowsTheSwitchesAndThenWhatIsInstalled) {
       {{}, {"system-ui"}, "system-ui", 11.7F},
       {{"-FontSize", "big"}, {"Serif"}, "sans-serif", 11.4F},
       {{"-fontfamily:Absent", "-FontSize", "13"}, {"Noto Sans"}, "Absent", 13},
+      {{"-FontSize", "1e300"}, {"Noto Sans"}, "Noto Sans", 72},
+      {{"-FontSize", "0.01"}, {"Noto Sans"}, "Noto Sans", 4},
+      {{"-FontSize", "-12"}, {"Noto Sans"}, "Noto Sans", 11.4F},
   };
   for (const auto& [arguments, installed, family, size] : cases) {
     SetCommandLine(arguments);

@@ -12,6 +12,8 @@ namespace {
 constexpr double PointsPerUnit = 72.0 / 96.0;
 constexpr float UsualSize = 11.4F;
 constexpr float SystemUiSize = 11.7F;
+constexpr double LeastSize = 4;
+constexpr double LargestSize = 72;
 
 QString ChooseFamily(const QStringList& installed) {
   if (const auto given = FindCmdLineValue("FontFamily")) return *given;
@@ -24,8 +26,9 @@ QString ChooseFamily(const QStringList& installed) {
 
 float ChooseSize(const QString& family) {
   if (const auto given = FindCmdLineValue("FontSize")) {
+    // A size beyond those that a form can be laid out in, such as a mistyped 1200, is taken as the largest.
     const double size = StrToFloatDef(*given, UsualSize);
-    return size > 0 ? static_cast<float>(size) : UsualSize;
+    return size > 0 ? static_cast<float>(std::clamp(size, LeastSize, LargestSize)) : UsualSize;
   }
   return SameText(family, u"system-ui") ? SystemUiSize : UsualSize;
 }
