@@ -1,5 +1,6 @@
 #include "tools/alerts/AlertEditDialog.h"
 
+#include <algorithm>
 #include <set>
 
 #include "foundation/translation/Texts.h"
@@ -164,11 +165,15 @@ TVynRelation TdlgAlertEdit::SelectedRelation() const {
   return Relation->currentIndex() < 0 ? prEQ : static_cast<TVynRelation>(Relation->currentData().toInt());
 }
 
+/// Grouped as the tables show it, or bare with either decimal mark: "2,5" is two and a half in any language, never 25.
 std::optional<TFixed> TdlgAlertEdit::ValueOf(const QLineEdit* edit) const {
-  const QString text = edit->text().trimmed();
+  const TFormatSettings& settings = FormatSettings();
+  QString text = settings.BareNumber(edit->text()).replace(settings.DecimalSeparator, u'.');
+  if (!text.contains(u'.') && text.count(u',') == 1) text.replace(u',', u'.');
+  const bool grouped = std::ranges::any_of(text, [&](QChar c) { return c == u',' || settings.IsThousandSeparator(c); });
   TFixed value;
-  if (TryStrToFixed(text, value) || TryStrToFixed(text, value, TFormatSettings::Invariant())) return value;
-  return std::nullopt;
+  if (grouped || !TryStrToFixed(text, value, TFormatSettings::Invariant())) return std::nullopt;
+  return value;
 }
 
 void TdlgAlertEdit::RelationChanged(bool byUser) {

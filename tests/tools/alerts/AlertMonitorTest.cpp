@@ -1,6 +1,8 @@
 #include <tuple>
 
 #include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
 
 #include "platform/Fixed.h"
 #include "platform/Xml.h"
@@ -287,6 +289,29 @@ TEST_F(AlertMonitorTest, TheDialogShowsTheInstrumentItWasOpenedOnOnceItComesIn) 
   dialog->UpdateActions();
   EXPECT_EQ(board->currentText(), "DVNQ");
   EXPECT_EQ(security->count(), 2);
+}
+
+TEST_F(AlertMonitorTest, TheDialogTakesAValueAsTheUserWritesItAndNoOtherNumber) {
+  const auto dialog = CreateOwned<TdlgAlertEdit>(nullptr);
+  dialog->Setup(Monitor, {.SecBoard = "DVNQ", .SecCode = "USDRUB_TOM"});
+  auto* field = Child<QComboBox>(dialog.Get(), "cbField");
+  field->setCurrentIndex(field->findData("LAST"));
+  auto* value = Child<QLineEdit>(dialog.Get(), "edValue");
+  auto* ok = Child<QPushButton>(dialog.Get(), "Ok");
+  const std::pair<const char*, std::optional<TFixed>> cases[] = {
+      {"2.5", TFixed(25, 1)},  {"2,5", TFixed(25, 1)},  {"1,500", TFixed(1500)},   {" 1,500.25", TFixed(150025, 2)},
+      {"-0,5", TFixed(-5, 1)}, {"1,5,5", std::nullopt}, {"15,00.5", std::nullopt}, {"2.5.1", std::nullopt},
+      {"1e3", std::nullopt},   {"", std::nullopt},
+  };
+  for (const auto& [typed, expected] : cases) {
+    value->setText(typed);
+    dialog->UpdateActions();
+    ASSERT_EQ(ok->isEnabled(), expected.has_value()) << typed;
+    if (!expected) continue;
+    Click(ok);
+    ASSERT_EQ(Alerts->Records().Count(), 1) << typed;
+    EXPECT_EQ(Alerts->Records().First()->AsFixed("VALUE"), *expected) << typed;
+  }
 }
 
 }  // namespace
