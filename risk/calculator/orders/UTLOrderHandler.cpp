@@ -40,6 +40,10 @@ void TUTLOrderHandler::Alter(TRMCalculator& calculator, TUTLAlterMode mode, cons
   // Day 0 stands for a settlement date that isn't known yet, which would make a term of some 46,000 days.
   if (order.SettleDate == 0) throw ELackOfData("The settlement date of the order is unknown");
   const TRMOrderSecurity& security = order.Security;
+  // Money is reckoned per unit of face value, which the exchange may leave at 0 for a security it lists.
+  if (!(security.FaceValue > 0)) {
+    throw ELackOfData(QString("Security %1 has a face value of %2").arg(security.SecCode).arg(security.FaceValue));
+  }
   double units = order.Qty >= 1 ? order.Amount() : order.Value;
   if (order.BuySell == u'S') units = -units;
   const TDateTime today = std::floor(fMarket.Today ? fMarket.Today() : 0);

@@ -232,6 +232,15 @@ TEST_F(CurrencyOrders, WithoutAKnownSettlementDateLackData) {
   EXPECT_THROW(After(order, true), ELackOfData);
 }
 
+TEST_F(CurrencyOrders, OfASecurityWithoutAFaceValueLackData) {
+  calculator.AddCollateral("DEFAULT", "RUB", 1'000'000);
+  TRMOrder order = Order(u'B', 1, 100);
+  order.Security.FaceValue = 0;
+  EXPECT_THROW(After(order), ELackOfData);
+  EXPECT_THROW(After(order, true), ELackOfData);
+  EXPECT_EQ(calculator.Calculate(), 1'000'000) << "the limit is as it was";
+}
+
 TEST_F(CurrencyOrders, ASwapHasANearAndAFarLeg) {
   calculator.AddCollateral("DEFAULT", "RUB", 1'000'000);
   TRMOrder swap = Order(u'B', 1, 0.5);
