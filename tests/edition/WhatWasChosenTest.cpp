@@ -165,6 +165,28 @@ TEST_F(WhatWasChosen, CtrlDelWithdrawsTheOrderOnWhichItWasPressedThoughNewOrders
   EXPECT_EQ(orders->Grid->FocusedRow()->AsString("ORDERNO"), chosen);
 }
 
+TEST_F(WhatWasChosen, ARowMenuActsOnTheRowOfItsOwnWindowThoughTheFocusWasInAnotherTable) {
+  LogOn();
+  Settings().Profile().ConfirmTransactions = false;
+  BuyADollarLot();
+  const QString chosen = QString::fromStdString(Bid("80"));
+  Bid("81");
+  TfrBaseBrowse* orders = OpenWithRows("Orders", 3);
+  TfrBaseBrowse* trades = OpenWithRows("Trades", 1);
+  ASSERT_TRUE(orders && trades);
+  ClickRow(trades, 0);
+  ASSERT_EQ(Main->GetActiveBrowser(), trades);
+  const int focused = orders->Grid->Current().y();
+
+  ClickRow(orders, RowOf(orders, "ORDERNO", chosen), Qt::RightButton);
+  EXPECT_NE(orders->Grid->Current().y(), focused) << "the click chose another row than the window's last";
+  EXPECT_EQ(Main->GetActiveBrowser(), orders);
+  ASSERT_NO_FATAL_FAILURE(ChooseInRowMenu(orders, "WdOrders"));
+  ASSERT_TRUE(WaitFor([&] { return !Simulator.Transactions("WD_ORDER").empty(); }));
+  EXPECT_THAT(Sent("WD_ORDER", "ORDERNO"), ElementsAre(chosen.toStdString()));
+  EXPECT_THAT(Simulator.Transactions("OPR_CANCEL_TRADE"), IsEmpty());
+}
+
 TEST_F(WhatWasChosen, F2ThenDigitsTypeThePriceAndTheArrowKeysNeverMakeAMarketOrder) {
   LogOn();
   Action("Secs").Execute();
