@@ -790,7 +790,14 @@ const DialogCase DialogCases[] = {
      .key = {"MANAGER"},
      .column = "SETLIMITS",
      .shown = "N",
-     .fromMenu = true},
+     .fromMenu = true,
+     .holds =
+         [](simulator::Simulator& exchange) {
+           const simulator::TextRecord limit = {{"FIRMID", "NRTH00100000"},    {"CURRCODE", "RUB"}, {"TAG", "CASH"},
+                                                {"BANKACCID", "NRTH00100002"}, {"LIMIT2", "1000"},  {"LIMIT2SET", "Y"}};
+           EXPECT_THAT([&] { exchange.Execute(simulator::kManager.id, "SET_LIMIT2", limit); },
+                       ThrowsMessage<simulator::Refusal>(HasSubstr("(304) MANAGER may not change money limits")));
+         }},
     {.name = "firm-suspension",
      .user = &simulator::kOperator,
      .window = "Firms",
