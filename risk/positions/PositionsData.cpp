@@ -101,7 +101,9 @@ void TPositionsData::BindSwapYield(TVynTable* table) {
   const std::vector<const TVynColumn*> security{columns.GetName("SECBOARD"), columns.GetName("SECCODE")};
   const TVynColumn* price = columns.GetName("PRICE");
   const TVynColumn* settleDate = columns.Find("SETTLEDATE");
-  yield->SetDelayedCalc(true);
+  // Worked out at each read, so that it follows the row's price and the swap's terms, and the central bank's rate,
+  // none of which tells the row when it changes.
+  yield->SetAttributes(yield->Attributes() + caDontStore);
   yield->SetOnGetValue([self = std::weak_ptr(fSelf), security, price, settleDate](
                            const TVynColumn*, const TVynRecord* row, Variant& value) {
     const auto data = self.lock();

@@ -150,6 +150,23 @@ TEST_F(PositionsData, ShowsTheAnnualRateOfEachSwapTrade) {
   EXPECT_TRUE(trades.Get(3, "SWAPYIELD").IsNull());
 }
 
+TEST_F(PositionsData, WorksOutASwapTradesAnnualRateAgainFromWhatItStandsOnWhenThatChanges) {
+  // A year of 365 days on the central bank's board, where its rate for the asset counts.
+  const auto yield = [](double price, double basePrice, double cbRate) {
+    return ((price / basePrice + 1) * (cbRate / 100 * 365 / 360 + 1) - 1) * 100;
+  };
+  trades->Insert({1, "AUCB", "USDRUB_SW", 1.0});
+  EXPECT_NEAR(trades.Get(1, "SWAPYIELD").ToDouble(), yield(1, 100, 10), 1e-9);
+
+  assets.Set("USD", "CBRATE", 20.0);
+  EXPECT_NEAR(trades.Get(1, "SWAPYIELD").ToDouble(), yield(1, 100, 20), 1e-9) << "the central bank's rate";
+  trades.Set(1, "PRICE", 2.0);
+  EXPECT_NEAR(trades.Get(1, "SWAPYIELD").ToDouble(), yield(2, 100, 20), 1e-9) << "the trade's price";
+  TVynRecord* swap = securities->Records().Find({"AUCB", "USDRUB_SW"});
+  swap->Modify([&] { swap->SetDataN("BASEPRICE", 50.0); });
+  EXPECT_NEAR(trades.Get(1, "SWAPYIELD").ToDouble(), yield(2, 50, 20), 1e-9) << "the swap's base price";
+}
+
 TEST_F(PositionsData, SplitsDaysBetweenOrdinaryAndLeapYears) {
   const auto split = [](QDate from, QDate to) {
     const TYearDays days = SplitDaysByYear(ToDateTime(from), ToDateTime(to));
