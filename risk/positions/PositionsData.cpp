@@ -164,8 +164,11 @@ void TPositionsData::HandleAssets(const TVynEvent& event) {
   } else if (event.Reason == evSourceChange || event.Reason == evStatusChange) {
     const TVynView* view = fAssetsHandler.View();
     if (view && view->Actual()) {
+      // The securities may still hold rates that were dropped, even where none comes back.
+      changed = std::exchange(fRatesDropped, false);
       for (const TVynRecord* row : view->Records()) changed = UpdateCentralRate(*row) || changed;
     } else {
+      fRatesDropped = fRatesDropped || !fCentralRates.empty();
       fCentralRates.clear();
     }
   }

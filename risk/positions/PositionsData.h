@@ -100,6 +100,8 @@ private:
   std::map<QString, double> fCentralRates;
   /// A rate changed while the assets' table was being loaded, whose end is told too.
   bool fRatesChangedInLoad = false;
+  /// The rates were dropped while the assets' view held no data, and the securities are written once it holds some.
+  bool fRatesDropped = false;
   /// A security's rate was asked for since the securities were last written, so that a value of theirs may hold it.
   mutable bool fRatesGivenOut = false;
   /// The calculations of the tables' columns hold this, so that those that come after this is gone do nothing.

@@ -117,6 +117,29 @@ TEST_F(PositionsData, WritesTheSecuritiesOnANewRateOnceASecurityThatCameSinceThe
   EXPECT_EQ(securities->Records().Find({"CETS", "USD_TOM"})->GetDataN("RATE"), Variant(94.0));
 }
 
+TEST_F(PositionsData, WritesTheSecuritiesOnceWhenTheAssetsComeBackFromAReloadWithOrWithoutTheirRates) {
+  rateShown = true;
+  TVynRecord* spot = securities->Records().Find({"CETS", "USD_TOM"});
+  spot->Modify([&] { spot->SetDataN("SHORTNAME", QString("USD")); });
+  assets.Set("USD", "RCRUB", 93.0);
+  ASSERT_EQ(spot->GetDataN("RATE"), Variant(93.0));
+  TVynView* view = assets->GetDefaultView();
+  EventLog events(securities->GetDefaultView());
+
+  view->SetActive(false);
+  EXPECT_THAT(events, IsEmpty()) << "the securities keep their rates while the assets are away";
+  view->SetActive(true);
+  EXPECT_THAT(events, SizeIs(securities->Records().Count()));
+  EXPECT_EQ(spot->GetDataN("RATE"), Variant(93.0));
+
+  events.clear();
+  view->SetActive(false);
+  assets->DiscardRecords();
+  view->SetActive(true);
+  EXPECT_THAT(events, SizeIs(securities->Records().Count()));
+  EXPECT_TRUE(spot->GetDataN("RATE").IsNull()) << "the rate that was dropped";
+}
+
 TEST_F(PositionsData, ConvertsASwapsPriceToAnAnnualRateAndBack) {
   TVynRecord* swap = securities->Records().Find({"CETS", "USDRUB_SW"});
   // One point on a base of 100 over a year of 365 days, without the central bank's rate.
