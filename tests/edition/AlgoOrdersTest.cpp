@@ -488,6 +488,46 @@ TEST_F(AlgoSession, AnOperatorSuspendsAFirmOfTheAlgoSystemFromItsRowAndWithdraws
   EXPECT_EQ(Simulator.Transactions("WD_ALGOORDERS").at(0).params.at("USER"), simulator::kTrader.id);
 }
 
+TEST_F(AlgoSession, AnOperatorWithdrawsTheAlgoOrdersOfTheWholeMarket) {
+  Connect();
+  EnterTraderTwap();
+  EnterTraderTwap();
+  Simulator.Execute(simulator::kRival.id, "ALGO_ALGOORDER_TWAP",
+                    {{"SECBOARD", "DVNQ"},
+                     {"SECCODE", "USDRUB_TOM"},
+                     {"BUYSELL", "S"},
+                     {"QUANTITY", "4"},
+                     {"ACCOUNT", simulator::kRival.account},
+                     {"MKTLIMIT", "M"},
+                     {"STARTENTRYTYPE", "C"},
+                     {"STOPTIME", "235959"},
+                     {"INTERVALENTRYTYPE", "N"},
+                     {"ORDERSCOUNT", "2"}});
+  LogOn(simulator::kOperator);
+  ASSERT_TRUE(WaitFor([&] { return Algo->Connected(); }));
+  auto* orders = dynamic_cast<TfrBaseBrowse*>(OpenTable("AlgoOrders"));
+  ASSERT_TRUE(orders);
+  ASSERT_TRUE(WaitFor([&] { return orders->Grid->RowCount() == 3; }));
+
+  QString asked;
+  Modals.Drive([&](TForm& confirmation) {
+    asked = VisibleTexts(&confirmation).join('\n');
+    if (auto* check = confirmation.findChild<QCheckBox*>("DoubleCheck"); check && check->isVisible()) Click(check);
+    Click(&confirmation, "Ok");
+  });
+  // It stands in the menu of the algo system, not in the row menu of the orders.
+  Main->UpdateActions();
+  ASSERT_TRUE(Algo->AlgoOrderWdAllGroup->isEnabled());
+  EXPECT_FALSE(VisibleItems(OpenRowMenu(orders)).contains("AlgoOrderWdAllGroup"));
+  Press(QApplication::activePopupWidget(), "Escape");
+  Algo->AlgoOrderWdAllGroup->trigger();
+
+  ASSERT_TRUE(WaitFor([&] { return !Simulator.Transactions("WD_ALGOORDERS").empty(); }));
+  EXPECT_THAT(asked.toStdString(), HasSubstr("WITHDRAW ALL ORDER ALGO-PACKETS ON THE MARKET"));
+  EXPECT_EQ(Simulator.Transactions("WD_ALGOORDERS").at(0).params.at("USER"), "");
+  EXPECT_TRUE(WaitFor([&] { return Simulator.Select("ALGO_ALGOORDERS", {{"STATUS", "W"}}).size() == 3; }));
+}
+
 /// The dialogs and windows of algo orders as a trader sees them, in English and in Russian: nothing is cut off.
 struct TwapLooks : TwapEntry, WithParamInterface<const char*> {
   void SetUp() override {
