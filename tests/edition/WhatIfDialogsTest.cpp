@@ -54,10 +54,13 @@ protected:
     EditionTest::SetUp();
     // At midday, so that the settlement dates of the figures stay the same while a test runs, whatever the hour.
     Simulator.StartClockAt(simulator::Clock::At(20270104, 120000));
-    LogOn();
+    LogOn(*User);
     // The dialogs stay open beside the windows whose rows they follow.
     Settings().Profile().ModalDialogs = false;
   }
+
+  /// Who asks: the practice trader, unless a test says otherwise before it starts.
+  const simulator::PracticeUser* User = &simulator::kTrader;
 
   /// Runs the Query menu's command and waits for its dialog.
   template <class T>
@@ -149,13 +152,17 @@ TEST_F(WhatIfDialogs, StandInTheQueryMenu) {
                             "CalcWdAssetsMultipleCurrs", "CalcWdAssetsSingleCurr", "CalcPosByCurr"}));
 }
 
-/// A window whose row menu offers the dialogs, and a row of the clients' funds in it.
+/// A window whose row menu offers the dialogs, a row of the clients' funds in it, and who opens them.
 struct TRowOfClients {
   const char* window;
   std::map<QString, QString> row;
+  const simulator::PracticeUser* user = &simulator::kTrader;
 };
 
-class WhatIfRowMenus : public WhatIfDialogs, public WithParamInterface<TRowOfClients> {};
+class WhatIfRowMenus : public WhatIfDialogs, public WithParamInterface<TRowOfClients> {
+protected:
+  WhatIfRowMenus() { User = GetParam().user; }
+};
 
 TEST_P(WhatIfRowMenus, OpenTheDialogsOnTheRowsFirmAndSettlementAccount) {
   auto* window = dynamic_cast<TfrBaseBrowse*>(OpenTable(GetParam().window));
@@ -167,13 +174,21 @@ TEST_P(WhatIfRowMenus, OpenTheDialogsOnTheRowsFirmAndSettlementAccount) {
   // The clients' funds hold 80,000,000 roubles alone.
   EXPECT_EQ(FigureOf(dialog, "edTotal"), MoneyToDisplayStr(ClientsLimit, true, 2));
   EXPECT_EQ(Child<TVynLookupCombo>(dialog, "frmFirmBankAcc.lcBankAcc")->KeyValue().ToString(), "NRTH00100002");
+  // The clearing administrator, who sees every firm, finds the row's firm chosen too.
+  EXPECT_EQ(Child<TVynLookupCombo>(dialog, "frmFirmBankAcc.lcFirm")->KeyValue().ToString(), "NRTH00100000");
 }
+
+const std::map<QString, QString> ClientsRoubles = {{"BANKACCID", "NRTH00100002"}, {"CURRCODE", "RUB"}, {"TAG", "CASH"}};
 
 INSTANTIATE_TEST_SUITE_P(WhatIfDialogs, WhatIfRowMenus,
                          Values(TRowOfClients{"BankAcc", {{"BANKACCID", "NRTH00100002"}}},
-                                TRowOfClients{"Positions",
-                                              {{"BANKACCID", "NRTH00100002"}, {"CURRCODE", "RUB"}, {"TAG", "CASH"}}}),
-                         [](const auto& from) { return std::string(from.param.window); });
+                                TRowOfClients{"Positions", ClientsRoubles},
+                                TRowOfClients{"RiskBankAcc", {{"BANKACCID", "NRTH00100002"}}, &simulator::kClearer},
+                                TRowOfClients{"Positions", ClientsRoubles, &simulator::kClearer}),
+                         [](const auto& from) {
+                           const TRowOfClients& row = from.param;
+                           return std::string(row.window) + (row.user == &simulator::kTrader ? "" : row.user->id);
+                         });
 
 TEST_F(WhatIfDialogs, ShowTheComponentsOfTheSingleLimitAsWorkedOutByHand) {
   auto* dialog = OpenFromMenu<TdlgDisplayUTL>("DisplayUTL");
