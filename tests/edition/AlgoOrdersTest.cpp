@@ -24,6 +24,9 @@
 #include "ui/controls/lookup/LookupCombo.h"
 #include "ui/controls/vyngrid/VynGrid.h"
 #include "ui/controls/vyngrid/VynGridColumn.h"
+#include "ui/desktop/manager/Boards.h"
+#include "ui/desktop/manager/MDIManager.h"
+#include "ui/framework/mdi/MDIFrame.h"
 #include "ui/shell/BaseMainForm.h"
 #include "ui/shell/options/ValidataFrame.h"
 #include "ui/tables/browse/BaseBrowse.h"
@@ -549,7 +552,20 @@ struct TwapLooks : TwapEntry, WithParamInterface<const char*> {
 TEST_P(TwapLooks, ShowTheirTextsWhole) {
   Look([&] { ChooseFromRowMenu(Secs, Algo->AlgoOrderFromToolbarTWAP->text()); }, "twap-dialog");
   Look([&] { Algo->AlgoOrderSWAPEnterTWAP->Execute(); }, "twap-swap-dialog");
+  // The sheet that the algo session brings, once its tables have come: each caption counts the rows.
+  TQRABoard* board = Main->MDIManager().GetActiveBoard();
+  ASSERT_TRUE(board);
+  const QUuid sheet("{7679CEB6-801C-4067-9D41-2BF93CFDFC25}");
+  ASSERT_TRUE(WaitFor([&] { return board->FindLayer(sheet) >= 0; }));
+  board->SetActive(board->FindLayer(sheet));
+  const TMDILayer& layer = *board->Item(board->FindLayer(sheet));
+  ASSERT_TRUE(WaitFor([&] {
+    return std::ranges::all_of(layer.Frames(),
+                               [](const TMDIFrame* frame) { return frame->Caption() != frame->UncountedCaption(); });
+  }));
+  Settle();
   Picture(Main.Get(), QString("algo-sheet-") + GetParam());
+  EXPECT_EQ(CutHeaders(*Main).join('\n').toStdString(), "");
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, TwapLooks, Values("English", "Russian"));

@@ -169,6 +169,8 @@ void TfrBaseBrowse::Prepare() {
                         [this](TVynView*, TVynRecord* row, bool& accept) { accept = accept && fCriteria->Match(row); });
   fView->SetInfo(fViewID);
   Grid->SetView(fView.get());
+  // The columns of a table that came after the layout had their captions only now.
+  if (fFitDue) FitCaptionsWhileEmpty();
   LoadTable();
   UpdateCaption(false);
 }
