@@ -50,7 +50,14 @@ void CheckOrderType(const Row& account, const OrderTerms& terms) {
   }
 }
 
-CheckedOrder CheckOrder(Market& market, const Call& call, const Row& trader) {
+/// A market order is reckoned at the instrument's last price, or else at the previous session's.
+Decimal ReckonedPrice(const Row& security, const OrderTerms& terms) {
+  if (terms.price) return *terms.price;
+  return (security["LAST"].IsNull() ? security["PREVPRICE"] : security["LAST"]).Number();
+}
+
+/// An amendment's order takes the place of `replaced`.
+CheckedOrder CheckOrder(Market& market, const Call& call, const Row& trader, const Row* replaced = nullptr) {
   CheckMayTrade(market, trader);
   Row& security = CheckSecurity(market, call, kOrderMethods, "This board takes no orders"_said);
   CheckPermitted(market, trader, security);
@@ -58,6 +65,8 @@ CheckedOrder CheckOrder(Market& market, const Call& call, const Row& trader) {
   CheckSponsoredLimits(market, trader, security, terms);
   const Row& account = CheckAccount(market, trader, call);
   CheckOrderType(account, terms);
+  CheckSingleLimitCovers(market, security, terms.side, ReckonedPrice(security, terms), terms.quantity + terms.hidden,
+                         account, replaced);
   // The order is the account's firm's, whose positions it changes.
   Record details = {{"USERID", trader["USERID"]},
                     {"FIRMID", account["FIRMID"]},
@@ -97,7 +106,7 @@ Reply AmendOrder(Market& market, const Call& call) {
     if (call[kept] != old[kept])
       Refuse(Code::BadParameter, "An amendment keeps the order's instrument and direction"_said);
   }
-  const CheckedOrder order = CheckOrder(market, call, market.User(old["USERID"]));
+  const CheckedOrder order = CheckOrder(market, call, market.User(old["USERID"]), &old);
   market.Desk().Withdraw(old);
   return Enter(market, order);
 }

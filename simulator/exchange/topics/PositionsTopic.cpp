@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <array>
+#include <map>
 #include <optional>
 #include <tuple>
 #include <vector>
@@ -18,11 +19,16 @@ struct Flow {
   Decimal amount;
 };
 
-/// The flows of that many lots of a row of ORDERS or TRADES. The legs of a swap cancel out in the base currency.
-std::array<Flow, 2> FlowsOf(const Row& security, const Row& deal, int64_t lots) {
-  const int sign = Sign(SideOf(deal));
+/// The flows of that many lots bought or sold at the price. The legs of a swap cancel out in the base currency.
+std::array<Flow, 2> FlowsOf(const Row& security, Side side, Decimal price, int64_t lots) {
+  const int sign = Sign(side);
   return {Flow{security["FACEUNIT"], IsSwap(security) ? 0 : Amount(security, lots) * sign},
-          Flow{security["CURRENCYID"], -Cost(security, deal["PRICE"].Number(), lots) * sign}};
+          Flow{security["CURRENCYID"], -Cost(security, price, lots) * sign}};
+}
+
+/// The flows of that many lots of a row of ORDERS or TRADES.
+std::array<Flow, 2> FlowsOf(const Row& security, const Row& deal, int64_t lots) {
+  return FlowsOf(security, SideOf(deal), deal["PRICE"].Number(), lots);
 }
 
 /// Works out the figures that follow from the others. What active orders would bring in is not counted on.
@@ -543,6 +549,36 @@ Reply RiskTransfer(Market& market, const Call& call) {
 }
 
 }  // namespace
+
+void CheckSingleLimitCovers(Market& market, const Row& security, Side side, Decimal price, int64_t lots,
+                            const Row& account, const Row* replaced) {
+  const Value& firm = account["FIRMID"];
+  const Value& bankAcc = account["BANKACCID"];
+  const Row* limit = market["POSITIONS"].Find({firm, "RUB", "UTSL", bankAcc});
+  if (!limit || (*limit)["LIMIT1SET"] != "Y") return;
+  const Row* settlement = market["BANKACC"].Find({bankAcc});
+  if (settlement && (*settlement)["ALLOWUTSLBREACH"] == "Y") return;
+  std::map<Value, Decimal> planned;
+  for (const Row* position : market["POSITIONS"].FindAll({firm})) {
+    if ((*position)["BANKACCID"] == bankAcc && (*position)["POSNGROUP"] == "D")
+      planned[(*position)["CURRCODE"]] += (*position)["PLANNEDPOS"].Number();
+  }
+  // The deal's payments come off the planned positions as those of the active orders do; an amended order's no longer.
+  for (const Flow& flow : FlowsOf(security, side, price, lots)) {
+    if (flow.amount < Decimal()) planned[flow.currency] += flow.amount;
+  }
+  if (replaced) {
+    for (const Flow& flow : FlowsOf(security, *replaced, (*replaced)["BALANCE"].Int())) {
+      if (flow.amount < Decimal()) planned[flow.currency] += Decimal() - flow.amount;
+    }
+  }
+  Decimal after;
+  for (const auto& [currency, units] : planned) after += WorstValue(market, firm, bankAcc, currency, units);
+  const Decimal least = (*limit)["LIMIT1"].Number();
+  if (after >= least) return;
+  Refuse(Code::BadQuantity, "The single limit of settlement account '{1}' would fall to {2}, below {3}"_said(
+                                bankAcc, Phrase::Amount(after, 2), Phrase::Amount(least, 2)));
+}
 
 void SettleOutsideTrade(Market& market, const Value& firm, const Value& bankAcc, bool buys, const Value& base,
                         const Value& quote, Decimal amount, Decimal cost) {

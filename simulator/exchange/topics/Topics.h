@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "simulator/exchange/model/Decimal.h"
+#include "simulator/exchange/trading/Book.h"
 
 namespace simulator {
 
@@ -16,6 +17,12 @@ struct Call;
 /// a sale, against `cost` of the quote currency.
 void SettleOutsideTrade(Market& market, const Value& firm, const Value& bankAcc, bool buys, const Value& base,
                         const Value& quote, Decimal amount, Decimal cost);
+
+/// Refuses (308) a deal that would take the single limit of its account's settlement account, once the deal has paid
+/// out, below the limit's first limit, unless the settlement account may break it (ALLOWUTSLBREACH Y). What the deal
+/// would bring in is not counted on, as with the active orders; an amendment no longer counts the order it `replaced`.
+void CheckSingleLimitCovers(Market& market, const Row& security, Side side, Decimal price, int64_t lots,
+                            const Row& account, const Row* replaced = nullptr);
 
 /// The external maker's answer to the take of an auction that awaits it (s or b): the trade, or the auction R when the
 /// taken quote no longer stands.

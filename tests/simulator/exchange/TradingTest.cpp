@@ -8,6 +8,7 @@
 namespace simulator {
 namespace {
 
+using testing::AllOf;
 using testing::ElementsAre;
 using testing::ElementsAreArray;
 using testing::HasSubstr;
@@ -271,6 +272,23 @@ TEST(Suspensions, AreRefusedOnAnythingLessThanTheWholeMarket) {
                Refusal);
   EXPECT_THAT(Show(exchange, "FIRMS", {"STATUS"}, kNorthwick), ElementsAre("A"));
   EXPECT_THAT(Show(exchange, "USERS", {"STATUS"}, {{"USERID", kTrader.id}}), ElementsAre("A"));
+}
+
+TEST_F(Trading, RefusesAnOrderThatWouldTakeTheSingleLimitBelowItsFirstLimitUnlessTheAccountMayBreakIt) {
+  // The own funds are worth some 892 million roubles at their worst prices: 9000 lots at 92.5 cost 832.5 million.
+  EXPECT_THAT(Order(kTrader, "B", "92.5", "9000"), StartsWith("(101)"));
+  EXPECT_THAT(Order(kTrader, "B", "92.5", "9500", {{"ORDERNO", "100001"}}, "AMEND_ORDER"), StartsWith("(101)"))
+      << "the amended order's payment no longer counts";
+  EXPECT_THAT([&] { Order(kTrader, "B", "92.5", "1000"); },
+              ThrowsMessage<Refusal>(AllOf(HasSubstr("(308) The single limit of settlement account 'NRTH00100001'"),
+                                           HasSubstr("below 0.00"))));
+  EXPECT_THAT([&] { Order(kTrader, "B", "0", "1000", {{"MKTLIMIT", "M"}}); },
+              ThrowsMessage<Refusal>(HasSubstr("(308)")))
+      << "at the last price";
+  EXPECT_THAT(Show("ORDERS", {"STATUS", "BALANCE"}), ElementsAre("W 9000", "O 9500"));
+
+  exchange.Execute(kOperator.id, "OPR_SET_BANKACC_RMCHECK", {{"BANKACCID", "NRTH00100001"}, {"ALLOWUTSLBREACH", "Y"}});
+  EXPECT_THAT(Order(kTrader, "B", "92.5", "1000"), StartsWith("(101)"));
 }
 
 TEST_F(Trading, PositionsFollowOrdersAndTrades) {
