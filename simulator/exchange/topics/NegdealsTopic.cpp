@@ -236,6 +236,13 @@ Reply WithdrawDeals(Market& market, const Call& call) {
     if (!deal || !market.Shows(deals.Definition(), *deal, {call.user, {}}))
       Refuse(Code::UnknownOrder, "{1} is unknown"_said(name));
     if ((*deal)["STATUS"] != "O") Refuse(Code::UnknownOrder, "{1} is not active"_said(name));
+    // A withdrawal (S) is the sender's and a rejection (R) the addressee's; without either, the firm's part says.
+    if (!call.ByOperator()) {
+      if (sentRecv == "S" && !market.ActsFor(call.user, (*deal)["FIRMID"]))
+        Refuse(Code::NotAllowed, "{1} was not sent by your firm"_said(name));
+      if (sentRecv == "R" && !market.ActsFor(call.user, (*deal)["CPFIRMID"]))
+        Refuse(Code::NotAddressed, "{1} is not addressed to {2}"_said(name, "your firm"_said));
+    }
     return Cancel(market, call, *deal, sentRecv);
   }
   int count = 0;

@@ -256,6 +256,11 @@ TEST_F(Negdeals, AreWithdrawnByTheirSenderAndRejectedByTheirAddresseeOneByOneOrB
               ThrowsMessage<Refusal>(HasSubstr("(310) Negotiated deal #100001 is not active")));
   EXPECT_THAT([&] { exchange.Execute(kTrustee.id, "WD_NEGDEAL", {{"DEALNO", "100002"}}); },
               ThrowsMessage<Refusal>(HasSubstr("(310) Negotiated deal #100002 is unknown")));
+  // The addressee withdraws nothing and the sender rejects nothing of a deal.
+  EXPECT_THAT([&] { exchange.Execute(kRival.id, "WD_NEGDEAL", {{"DEALNO", "100002"}, {"SENTRECV", "S"}}); },
+              ThrowsMessage<Refusal>(HasSubstr("(304) Negotiated deal #100002 was not sent by your firm")));
+  EXPECT_THAT([&] { exchange.Execute(kTrader.id, "WD_NEGDEAL", {{"DEALNO", "100002"}, {"SENTRECV", "R"}}); },
+              ThrowsMessage<Refusal>(HasSubstr("(313) Negotiated deal #100002 is not addressed to your firm")));
 
   // The sent deals of one board, and the received ones from one firm.
   EXPECT_THAT([&] { exchange.Execute(kTrader.id, "WD_NEGDEAL", {{"SENTRECV", "S"}, {"BOARDID", "DVNQ"}}); },
