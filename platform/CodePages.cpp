@@ -62,8 +62,13 @@ QByteArray Encode(QStringView text, TCodePage codePage) {
 }
 
 QString DecodeText(QByteArrayView bytes, TCodePage fallback) {
-  const auto marked = QStringConverter::encodingForData(bytes);
-  return marked ? QString(QStringDecoder(*marked)(bytes)) : Decode(bytes, fallback);
+  if (const auto marked = QStringConverter::encodingForData(bytes)) return QStringDecoder(*marked)(bytes);
+  if (fallback != TCodePage::Utf8) return Decode(bytes, fallback);
+  // Bytes that are no UTF-8 come from a program that writes the code page of 8-bit text, as a spreadsheet does; a
+  // character cut off at the end is a file cut short, and is left out.
+  QStringDecoder utf8(QStringConverter::Utf8);
+  QString text = utf8(bytes);
+  return utf8.hasError() ? Decode(bytes, TCodePage::Windows1251) : text;
 }
 
 QChar AnsiToUnicode(char character) {

@@ -1,3 +1,5 @@
+#include <tuple>
+
 #include <gmock/gmock.h>
 
 #include "platform/CodePages.h"
@@ -51,8 +53,18 @@ TEST(CodePages, ConvertEveryByteAndMarkWhatTheyLack) {
   EXPECT_EQ(ToAnsi(u"Ёж№€é"), QByteArray("\xA8\xE6\xB9\x88?"));
   EXPECT_EQ(Encode(u"Ёж", TCodePage::Oem866), QByteArray("\xF0\xA6"));
   EXPECT_EQ(UnicodeToAnsi(u'é'), '\0');
-  EXPECT_EQ(DecodeText("\xEF\xBB\xBFя"), "я");
-  EXPECT_EQ(DecodeText("\xFF"), "я");
+  // Without a byte-order mark, in the code page given, or in code page 1251 where the bytes can't be UTF-8.
+  const std::tuple<const char*, TCodePage, const char16_t*> texts[] = {
+      {"\xEF\xBB\xBFя", TCodePage::Windows1251, u"я"},
+      {"\xFF", TCodePage::Windows1251, u"я"},
+      {"\xFF", TCodePage::Utf8, u"я"},
+      {"\xCF\xF0\xE8\xE2\xE5\xF2;1,5", TCodePage::Utf8, u"Привет;1,5"},
+      {"\xD0\x9F\xD1", TCodePage::Utf8, u"П"},
+      {"Привет;1,5", TCodePage::Utf8, u"Привет;1,5"},
+      {"\xA6\xE0", TCodePage::Oem866, u"жр"},
+  };
+  for (const auto& [bytes, fallback, text] : texts)
+    EXPECT_EQ(DecodeText(bytes, fallback), QString::fromUtf16(text)) << bytes;
   for (int code = 0; code < 256; ++code) {
     const char byte = static_cast<char>(code);
     EXPECT_EQ(UnicodeToAnsi(AnsiToUnicode(byte)), byte);
