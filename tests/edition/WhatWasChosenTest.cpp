@@ -18,6 +18,7 @@
 #include "tests/ui/toolkit/support/Legibility.h"
 #include "ui/controls/edits/NumberEdit.h"
 #include "ui/controls/lookup/LookupCombo.h"
+#include "ui/controls/vyngrid/VynGridColumn.h"
 #include "ui/shell/Startup.h"
 #include "ui/shell/options/ValidataFrame.h"
 #include "ui/tables/browse/BaseBrowse.h"
@@ -440,6 +441,25 @@ struct WhatWasChosenInTables : WhatWasChosen, WithParamInterface<TMovingTable> {
 
   int fLastReport = 9100;
 
+  /// Opens the window, has new rows come while the user chooses the newest and its command, and checks what was sent.
+  void ChooseWhileNewRowsCome(bool newestFirst);
+
+  /// Sorts the window by the column, the largest first, as clicks on its header do: each turns the order of the
+  /// column up, down and back.
+  static void SortNewestFirst(TfrBaseBrowse* window, const QString& column) {
+    const TVynGridColumn* found = window->Grid->Columns().Find(column);
+    ASSERT_TRUE(found) << column.toStdString();
+    const QString wanted = column + " desc";
+    for (int click = 0; click < 3 && window->GetDataSet()->OrderBy().compare(wanted, Qt::CaseInsensitive) != 0;
+         ++click) {
+      window->Grid->ScrollIntoView({found->Index(), std::max(window->Grid->Current().y(), 0)});
+      const QRect header = window->Grid->GetActualCellBounds({found->Index(), -1});
+      QTest::mouseClick(window->Grid->viewport(), Qt::LeftButton, {}, header.center());
+      Settle();
+    }
+    ASSERT_EQ(window->GetDataSet()->OrderBy().toLower().toStdString(), wanted.toLower().toStdString());
+  }
+
   /// Answers the next question with yes, once a newer row has come into the window meanwhile.
   void ConfirmWhenANewerRowHasCome(TfrBaseBrowse* window) {
     Modals.Drive([this, window](TForm& confirmation) {
@@ -453,7 +473,7 @@ struct WhatWasChosenInTables : WhatWasChosen, WithParamInterface<TMovingTable> {
   }
 };
 
-TEST_P(WhatWasChosenInTables, ARowCommandActsOnTheRowChosenThoughNewRowsCameWhileTheUserChose) {
+void WhatWasChosenInTables::ChooseWhileNewRowsCome(bool newestFirst) {
   const TMovingTable& table = GetParam();
   LogOn(*table.user);
   AddRow();
@@ -465,9 +485,10 @@ TEST_P(WhatWasChosenInTables, ARowCommandActsOnTheRowChosenThoughNewRowsCameWhil
   TfrBaseBrowse* window = OpenWithRows(table.window, 2);
   ASSERT_TRUE(window);
   ASSERT_TRUE(WaitFor([&] { return RowOf(window, table.key, chosen) >= 0; }));
-  // The newest row, which the window follows as new ones come.
+  if (newestFirst) ASSERT_NO_FATAL_FAILURE(SortNewestFirst(window, table.key));
+  // The newest row, which the window follows as new ones come: below the others, or above them once sorted so.
   const int row = RowOf(window, table.key, chosen);
-  ASSERT_EQ(row, window->Grid->RowCount() - 1);
+  ASSERT_EQ(row, newestFirst ? 0 : window->Grid->RowCount() - 1);
 
   ConfirmWhenANewerRowHasCome(window);
   if (*table.command) {
@@ -485,6 +506,14 @@ TEST_P(WhatWasChosenInTables, ARowCommandActsOnTheRowChosenThoughNewRowsCameWhil
       << Modals.Texts().join('\n').toStdString();
   EXPECT_THAT(Sent(table.transaction, table.key), ElementsAre(chosen.toStdString()));
   EXPECT_EQ(window->Grid->FocusedRow()->AsString(table.key).toStdString(), chosen.toStdString());
+}
+
+TEST_P(WhatWasChosenInTables, ARowCommandActsOnTheRowChosenThoughNewRowsCameWhileTheUserChose) {
+  ChooseWhileNewRowsCome(false);
+}
+
+TEST_P(WhatWasChosenInTables, ARowCommandActsOnTheRowChosenThoughNewRowsCameAboveItInAWindowSortedNewestFirst) {
+  ChooseWhileNewRowsCome(true);
 }
 
 INSTANTIATE_TEST_SUITE_P(Tables, WhatWasChosenInTables,
