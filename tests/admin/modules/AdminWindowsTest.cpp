@@ -231,6 +231,8 @@ TEST_F(AdminWindows, GrantAFirmAPermissionAndReadItBack) {
       {"FIRMS", {"KLZ000100000"}, "TYPE", "Central counterparty"},
       {"USERS", {simulator::kFirmAdmin.id}, "USERTYPE", "Trader, Firm manager, Firm administrator"},
       {"TRDACC", {"NRTH001CURR1", "NRTH00100000"}, "TRDACCORDERTYPE", "Buy, Sell, Weighted average price"},
+      {"BOARDS", {"CNGD"}, "ORDERMETHODS", "Negotiated deals, Partners, Quotes taken in part"},
+      {"BOARDS", {"DVNQ"}, "ORDERMETHODS2", "Book or cancel"},
   };
   for (const auto& [table, key, column, names] : named) {
     const TVynTable* rows = Main->MainStore().Tables().Find(table);
