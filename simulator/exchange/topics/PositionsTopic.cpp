@@ -304,18 +304,19 @@ Value BankAccOf(Market& market, const Call& call) {
   return (*account)["BANKACCID"];
 }
 
-/// A firm sets its own terms of an asset; those of other firms are the clearing system's.
-void CheckTermsOwner(const Call& call) {
+/// A firm sets its own terms of an asset and those of a firm that it clears for; those of other firms are the
+/// clearing system's.
+void CheckTermsOwner(const Market& market, const Call& call) {
   if (call["FIRMID"].IsNull() || call["ASSET"].IsNull())
     Refuse(Code::BadParameter, "The firm or the asset is missing"_said);
-  if (!call.ByOperator() && call["FIRMID"] != call.user["FIRMID"])
+  if (!call.ByOperator() && !market.ActsFor(call.user, call["FIRMID"]))
     Refuse(Code::NotAllowed, "The terms of another firm are the clearing system's to set"_said);
 }
 
 /// The firm's row of its own terms: that of the trading account when there is one, else that of the settlement
 /// account, else a new one of the trading account.
 Row& OwnTerms(Market& market, const char* table, const Call& call) {
-  CheckTermsOwner(call);
+  CheckTermsOwner(market, call);
   const Value bankAcc = BankAccOf(market, call);
   if (Row* own = market[table].Find({call["FIRMID"], call["TRDACCID"], bankAcc, call["ASSET"]})) return *own;
   if (Row* shared = market[table].Find({call["FIRMID"], Value(), bankAcc, call["ASSET"]})) return *shared;
@@ -349,7 +350,7 @@ Market::Handler SetTrdAccTerm(const char* field, const char* parameter, const ch
 /// the exchange's apply again at once.
 Market::Handler SetOwnBands(bool set) {
   return [set](Market& market, const Call& call) {
-    CheckTermsOwner(call);
+    CheckTermsOwner(market, call);
     const Value bankAcc = BankAccOf(market, call);
     const Row* level = market["RM_PRICERANGE"].Find({call["ASSET"], 1});
     if (!level) Refuse(Code::BadParameter, "The asset has no market risk"_said);

@@ -79,6 +79,24 @@ TEST(Rights, AFirmSetsTheFlagsOfTheAccountsOfAFirmThatItClearsFor) {
   EXPECT_THAT(Show(exchange, "BANKACC", {"FULLCOVEREDBUY"}, {{"BANKACCID", "LRCH00300001"}}), ElementsAre("Y"));
 }
 
+TEST(Rights, AFirmSetsTheRiskTermsOfAFirmThatItClearsFor) {
+  Exchange exchange{{.emptyBooks = true}};
+  const TextRecord larchfield = {{"FIRMID", kTrustee.firm}, {"TRDACCID", kTrustee.account}, {"ASSET", "USD"}};
+  exchange.Execute(kRival.id, "SET_RM_COLLATERAL", With(larchfield, {{"COLLATERAL", "N"}}));
+  exchange.Execute(kRival.id, "SET_RM_TRDACC_PRICERANGE",
+                   With(larchfield, {{"LIMIT1", "1000"},
+                                     {"LIMIT2", "2000"},
+                                     {"DISCOUNT_L1", "1"},
+                                     {"DISCOUNT_H1", "1"},
+                                     {"DISCOUNT_L2", "2"},
+                                     {"DISCOUNT_H2", "2"},
+                                     {"DISCOUNT_L3", "3"},
+                                     {"DISCOUNT_H3", "3"}}));
+  const TextRecord rows = {{"FIRMID", kTrustee.firm}, {"ASSET", "USD"}};
+  EXPECT_THAT(Show(exchange, "RM_TRDACC", {"COLLATERAL_TOM"}, rows), ElementsAre("N"));
+  EXPECT_THAT(Show(exchange, "RM_TRDACC_PRICERANGE", {"NUM", "STATUS"}, rows), ElementsAre("1 A", "2 A", "3 A"));
+}
+
 TEST(Rights, AUserKeptFromMoneyLimitsChangesNoneUntilAnOperatorAllowsItAgain) {
   Exchange exchange{{.emptyBooks = true}};
   const TextRecord position = {{"CURRCODE", "RUB"}, {"TAG", "CASH"}, {"BANKACCID", "NRTH00100001"}};
