@@ -371,10 +371,14 @@ Market::Handler SetOwnBands(bool set) {
       const std::array<Value, 4> bounds{Value(Decimal()), call["LIMIT1"], call["LIMIT2"], Value()};
       if (bounds[1].IsNull() || bounds[2].IsNull() || bounds[2].Number() <= bounds[1].Number())
         Refuse(Code::BadParameter, "The ranges must grow: LIMIT1 below LIMIT2"_said);
+      const auto rate = [&](const char* side, int number) { return call[side + std::to_string(number)]; };
       for (int number = 1; number <= 3; ++number) {
-        const Value low = call["DISCOUNT_L" + std::to_string(number)];
-        const Value high = call["DISCOUNT_H" + std::to_string(number)];
-        if (low.IsNull() || high.IsNull()) Refuse(Code::BadParameter, "A risk rate is missing"_said);
+        if (rate("DISCOUNT_L", number).IsNull() || rate("DISCOUNT_H", number).IsNull())
+          Refuse(Code::BadParameter, "A risk rate is missing"_said);
+      }
+      for (int number = 1; number <= 3; ++number) {
+        const Value low = rate("DISCOUNT_L", number);
+        const Value high = rate("DISCOUNT_H", number);
         ranges.Put({{"FIRMID", call["FIRMID"]},
                     {"ACCOUNT", account},
                     {"BANKACCID", bankAcc},

@@ -79,22 +79,34 @@ TEST(Rights, AFirmSetsTheFlagsOfTheAccountsOfAFirmThatItClearsFor) {
   EXPECT_THAT(Show(exchange, "BANKACC", {"FULLCOVEREDBUY"}, {{"BANKACCID", "LRCH00300001"}}), ElementsAre("Y"));
 }
 
+/// Bands of market risk of Larchfield's dollars in three ranges.
+const TextRecord kLarchfieldBands = {
+    {"FIRMID", kTrustee.firm}, {"TRDACCID", kTrustee.account}, {"ASSET", "USD"},     {"LIMIT1", "1000"},
+    {"LIMIT2", "2000"},        {"DISCOUNT_L1", "1"},           {"DISCOUNT_H1", "1"}, {"DISCOUNT_L2", "2"},
+    {"DISCOUNT_H2", "2"},      {"DISCOUNT_L3", "3"},           {"DISCOUNT_H3", "3"}};
+const TextRecord kLarchfieldDollars = {{"FIRMID", kTrustee.firm}, {"ASSET", "USD"}};
+
 TEST(Rights, AFirmSetsTheRiskTermsOfAFirmThatItClearsFor) {
   Exchange exchange{{.emptyBooks = true}};
-  const TextRecord larchfield = {{"FIRMID", kTrustee.firm}, {"TRDACCID", kTrustee.account}, {"ASSET", "USD"}};
-  exchange.Execute(kRival.id, "SET_RM_COLLATERAL", With(larchfield, {{"COLLATERAL", "N"}}));
-  exchange.Execute(kRival.id, "SET_RM_TRDACC_PRICERANGE",
-                   With(larchfield, {{"LIMIT1", "1000"},
-                                     {"LIMIT2", "2000"},
-                                     {"DISCOUNT_L1", "1"},
-                                     {"DISCOUNT_H1", "1"},
-                                     {"DISCOUNT_L2", "2"},
-                                     {"DISCOUNT_H2", "2"},
-                                     {"DISCOUNT_L3", "3"},
-                                     {"DISCOUNT_H3", "3"}}));
-  const TextRecord rows = {{"FIRMID", kTrustee.firm}, {"ASSET", "USD"}};
-  EXPECT_THAT(Show(exchange, "RM_TRDACC", {"COLLATERAL_TOM"}, rows), ElementsAre("N"));
-  EXPECT_THAT(Show(exchange, "RM_TRDACC_PRICERANGE", {"NUM", "STATUS"}, rows), ElementsAre("1 A", "2 A", "3 A"));
+  exchange.Execute(kRival.id, "SET_RM_COLLATERAL",
+                   {{"FIRMID", kTrustee.firm}, {"TRDACCID", kTrustee.account}, {"ASSET", "USD"}, {"COLLATERAL", "N"}});
+  exchange.Execute(kRival.id, "SET_RM_TRDACC_PRICERANGE", kLarchfieldBands);
+  EXPECT_THAT(Show(exchange, "RM_TRDACC", {"COLLATERAL_TOM"}, kLarchfieldDollars), ElementsAre("N"));
+  EXPECT_THAT(Show(exchange, "RM_TRDACC_PRICERANGE", {"NUM", "STATUS"}, kLarchfieldDollars),
+              ElementsAre("1 A", "2 A", "3 A"));
+}
+
+TEST(Rights, ASettingOfBandsThatLacksARateIsRefusedWithEveryBandAsItWas) {
+  Exchange exchange{{.emptyBooks = true}};
+  exchange.Execute(kRival.id, "SET_RM_TRDACC_PRICERANGE", kLarchfieldBands);
+  const auto before = Show(exchange, "RM_TRDACC_PRICERANGE", {"NUM", "LIMIT", "DISCOUNT_L"}, kLarchfieldDollars);
+  EXPECT_THAT(
+      [&] {
+        exchange.Execute(kRival.id, "SET_RM_TRDACC_PRICERANGE",
+                         With(kLarchfieldBands, {{"LIMIT1", "1500"}, {"DISCOUNT_L1", "5"}, {"DISCOUNT_H3", ""}}));
+      },
+      ThrowsMessage<Refusal>(HasSubstr("(303) A risk rate is missing")));
+  EXPECT_EQ(Show(exchange, "RM_TRDACC_PRICERANGE", {"NUM", "LIMIT", "DISCOUNT_L"}, kLarchfieldDollars), before);
 }
 
 TEST(Rights, AUserKeptFromMoneyLimitsChangesNoneUntilAnOperatorAllowsItAgain) {
