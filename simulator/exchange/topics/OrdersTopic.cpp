@@ -98,13 +98,14 @@ Market::Handler EnterOrder(bool swap) {
   };
 }
 
-/// A new price or quantity for an order: the caller must be one who may trade, and the order keeps what it trades.
+/// A new price or quantity for an order: the caller must be one who may trade, and the order keeps what it trades and
+/// the account that it trades on.
 Reply AmendOrder(Market& market, const Call& call) {
   Row& old = ActiveOrder(market, call);
   if (!call.ByOperator()) CheckMayTrade(market, call.user);
-  for (const char* kept : {"SECBOARD", "SECCODE", "BUYSELL"}) {
+  for (const char* kept : {"SECBOARD", "SECCODE", "BUYSELL", "ACCOUNT"}) {
     if (call[kept] != old[kept])
-      Refuse(Code::BadParameter, "An amendment keeps the order's instrument and direction"_said);
+      Refuse(Code::BadParameter, "An amendment keeps the order's instrument, direction and account"_said);
   }
   const CheckedOrder order = CheckOrder(market, call, market.User(old["USERID"]), &old);
   market.Desk().Withdraw(old);

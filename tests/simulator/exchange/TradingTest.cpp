@@ -169,8 +169,9 @@ TEST_F(Trading, KeepsTheOldOrderWhenItsAmendmentIsRefused) {
   EXPECT_THAT(BookLevels(), ElementsAre("B 92.45 2"));
 
   const std::tuple<const PracticeUser*, const char*, TextRecord, const char*> refused[] = {
-      {&kTrader, "S", {}, "(303) An amendment keeps the order's instrument and direction"},
-      {&kTrader, "B", {{"SECCODE", "USDRUB_TOD"}}, "(303) An amendment keeps the order's instrument and direction"},
+      {&kTrader, "S", {}, "(303) An amendment keeps the order's instrument, direction and account"},
+      {&kTrader, "B", {{"SECCODE", "USDRUB_TOD"}}, "(303) An amendment keeps the order's instrument"},
+      {&kTrader, "B", {{"ACCOUNT", "NRTH001CURR1"}}, "(303) An amendment keeps the order's instrument"},
       {&kManager, "B", {}, "(304) MANAGER is suspended"},
   };
   exchange.Execute(kOperator.id, "OPR_USER_SUSP", {{"USERID", kManager.id}});
