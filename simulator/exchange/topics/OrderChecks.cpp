@@ -183,9 +183,13 @@ void CheckSponsoredLimits(Market& market, const Row& trader, const Row& security
   const int64_t lots = terms.quantity + terms.hidden;
   const Value& other = security[terms.side == Side::Buy ? "OFFER" : "BID"];
   const Value price = terms.price ? Value(*terms.price) : !other.IsNull() ? other : security["LAST"];
+  // A limit that names no board, or no security, holds on every one.
+  const auto covers = [&](const Row& limit, const char* field) {
+    return limit[field].IsNull() || limit[field] == security[field];
+  };
   for (const auto& [owner, key] : RestrictedOwners(market, trader)) {
     for (const Row& limit : market["U_ORDER_LIMITS"].Rows()) {
-      if (!limit.Matches(key) || limit["SECBOARD"] != security["SECBOARD"] || limit["SECCODE"] != code) continue;
+      if (!limit.Matches(key) || !covers(limit, "SECBOARD") || !covers(limit, "SECCODE")) continue;
       if (limit["USERLIMITSTATUS"] != "A") continue;
       if (!limit["MAXQUANTITY"].IsNull() && lots > limit["MAXQUANTITY"].Int()) {
         Refuse(Code::BadQuantity,

@@ -46,8 +46,9 @@ std::optional<Decimal> CheckPrice(const Row& security, const Call& call);
 void CheckQuantity(const Row& security, Decimal price, int64_t quantity, int64_t hidden = 0);
 /// A sponsored user, and his group, trade only on the boards that their lists allow, where their restrictions are on.
 void CheckSponsoredBoard(Market& market, const Row& trader, const Value& board);
-/// That, and an order stays within the order limits that the user and his group have for the instrument. A market
-/// order's value is that of its lots at the best price on the other side, else at the last.
+/// That, and an order stays within the order limits that the user and his group have for the instrument, its board or
+/// the security on every board. A market order's value is that of its lots at the best price on the other side, else
+/// at the last.
 void CheckSponsoredLimits(Market& market, const Row& trader, const Row& security, const OrderTerms& terms);
 
 /// The trading account of ACCOUNT, which must belong to the firm of TRDACCFIRMID and serve CLIENTCODE.

@@ -157,6 +157,26 @@ TEST_F(SponsoredAccess, AnOrderStaysWithinTheLimitsAndOnTheBoardsOfTheUserAndOfT
               HasSubstr("(101)"));
 }
 
+TEST_F(SponsoredAccess, AnOrderLimitThatNamesNoSecurityOrNoBoardHoldsForEachOneThatItLeavesOut) {
+  const auto order = [&](const char* code, const char* price, const char* lots) {
+    return exchange.Execute(kClient1.id, "ORDER",
+                            {{"SECBOARD", "DVNQ"},
+                             {"SECCODE", code},
+                             {"ACCOUNT", "NRTH001CURR0"},
+                             {"BUYSELL", "B"},
+                             {"PRICE", price},
+                             {"QUANTITY", lots}});
+  };
+  exchange.Execute(kFirmAdmin.id, "SET_U_ORDER_LIMIT",
+                   With(kClientOne, {{"SECBOARD", "DVNQ"}, {"MAXQUANTITY", "10"}, {"USERLIMITSTATUS", "A"}}));
+  exchange.Execute(kFirmAdmin.id, "SET_U_ORDER_LIMIT",
+                   With(kClientOne, {{"SECCODE", "USDRUB_TOD"}, {"MAXQUANTITY", "5"}, {"USERLIMITSTATUS", "A"}}));
+  EXPECT_THAT(order("CNYRUB_TOM", "12.75", "10"), HasSubstr("(101)"));
+  EXPECT_THAT([&] { order("CNYRUB_TOM", "12.75", "11"); },
+              ThrowsMessage<Refusal>(HasSubstr("(308) The order exceeds the limit of 10 lots in CNYRUB_TOM")));
+  EXPECT_THAT([&] { order("USDRUB_TOD", "92.4675", "6"); }, ThrowsMessage<Refusal>(HasSubstr("limit of 5 lots")));
+}
+
 TEST_F(SponsoredAccess, RefusesTheCallThatATestOrdersRefused) {
   exchange.Fail("SET_U_LIMIT_PARAMS", 2, "Not today");
   EXPECT_NO_THROW(exchange.CheckFailure("SET_U_LIMIT_PARAMS"));
