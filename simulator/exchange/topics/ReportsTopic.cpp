@@ -245,11 +245,12 @@ void PutEarlierTrades(Market& market) {
 }
 
 /// The firm in whose name the call reports: the caller's, or for an operator the member of FIRMID, else that of the
-/// member's user in USERFIRMID, else the firm whose side of a trade the call names alone.
-Value ReportingFirm(Market& market, const Call& call) {
+/// member's user in USERFIRMID, else the firm whose side of a trade the call names alone. `refusal` answers a member's
+/// user who is not a manager.
+Value ReportingFirm(Market& market, const Call& call,
+                    const Phrase& refusal = "Only a manager of the firm reports its trades"_said) {
   if (!call.ByOperator()) {
-    if ((call.user["USERTYPE"].Int() & kManagerType) == 0)
-      Refuse(Code::NotAllowed, "Only a manager of the firm reports its trades"_said);
+    if ((call.user["USERTYPE"].Int() & kManagerType) == 0) Refuse(Code::NotAllowed, refusal);
     return call.user["FIRMID"];
   }
   Value firm = call["FIRMID"];
@@ -393,7 +394,9 @@ void Withdraw(Market& market, Row& report) {
 
 /// A manager withdraws the firm's reports, an operator those of FIRMID or of every firm.
 Reply WithdrawReports(Market& market, Settlement& settlement, const Call& call) {
-  const Value firm = call.ByOperator() ? call["FIRMID"] : ReportingFirm(market, call);
+  const Value firm = call.ByOperator()
+                         ? call["FIRMID"]
+                         : ReportingFirm(market, call, "Only a manager of the firm withdraws its reports"_said);
   std::vector<Row*> chosen;
   if (!call["REPORTNO"].IsNull()) {
     Row* report = market["REPORTS"].Find({call["REPORTNO"]});

@@ -225,7 +225,7 @@ TEST_F(Reports, AreWithdrawnSinglyOrAllOfAUser) {
   Report(kManager, {{"400002", "S"}});
   Report(kManager, {{"400005", "S"}});
   EXPECT_THAT([&] { exchange.Execute(kTrader.id, "WD_REPORT", {{"REPORTNO", "4503"}}); },
-              ThrowsMessage<std::runtime_error>(HasSubstr("(304) Only a manager of the firm")));
+              ThrowsMessage<std::runtime_error>(HasSubstr("(304) Only a manager of the firm withdraws")));
   EXPECT_EQ(exchange.Execute(kManager.id, "WD_REPORT", {{"REPORTNO", "4503"}}), "(100) 1 report withdrawn");
   EXPECT_THAT(Trades(kManager.firm).at(1), StartsWith("400002 S N G HRBR00200000  "));
   EXPECT_THAT(Trades(kRival.firm).at(1), StartsWith("400002 B N G NRTH00100000  "));
