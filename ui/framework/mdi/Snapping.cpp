@@ -205,11 +205,18 @@ public:
   }
 
   /// Moves the sides of `frames` to where parts of `sizes` put them. Sides at the rounded sums keep whole parts whole,
-  /// and so the sizes of the frames that can't give way.
+  /// and so the sizes of the frames that can't give way: the whole pixels and the fractions add up apart, so that the
+  /// fractions before a run of whole parts move both of its sides alike, even where they come to half a pixel.
   void Apply(std::vector<TSpan>& frames, const std::vector<double>& sizes) const {
     std::vector<int> moved{fFrom};
-    double end = fFrom;
-    for (const double part : sizes) moved.push_back(static_cast<int>(std::lround(end += part)));
+    int whole = fFrom;
+    double fractions = 0;
+    for (const double part : sizes) {
+      const double pixels = std::floor(part);
+      whole += static_cast<int>(pixels);
+      fractions += part - pixels;
+      moved.push_back(whole + static_cast<int>(std::lround(fractions)));
+    }
     for (TSpan& frame : frames) frame = {moved[Line(frame[First])], moved[Line(frame[Second])]};
   }
 

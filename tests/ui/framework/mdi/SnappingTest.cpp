@@ -132,6 +132,22 @@ TEST(Snapping, WidensNoWindowBeyondItsDrawnSizeToShowItsCaption) {
   }
 }
 
+TEST(Snapping, KeepsAWindowOfFixedSizeAtItsSizeWhereTheSharesBesideItComeToHalfAPixel) {
+  // A window of fixed size between two that give way to 14.5 each, beside two that keep their size at the far edge,
+  // above a row of two.
+  const QRect drawing(0, 0, 304, 200);
+  const QRect drawn[] = {{0, 0, 25, 100},    {25, 0, 101, 100},  {126, 0, 25, 100},
+                         {151, 0, 153, 100}, {0, 100, 152, 100}, {152, 100, 152, 100}};
+  std::vector<QSize> least[] = {std::vector<QSize>(6, {10, 20}), std::vector<QSize>(6, {5, 5})};
+  least[0][1] = least[1][1] = {101, 100};
+
+  const std::vector<QRect> squeezed = SqueezedBounds(drawn, drawing, QRect(0, 0, 283, 200), least, Qt::Horizontal);
+
+  EXPECT_THAT(squeezed,
+              testing::ElementsAre(QRect(0, 0, 14, 100), QRect(14, 0, 101, 100), QRect(115, 0, 15, 100),
+                                   QRect(130, 0, 153, 100), QRect(0, 100, 131, 100), QRect(131, 100, 152, 100)));
+}
+
 TEST(Snapping, ComesBackFromItsStoredForm) {
   TSnapping saved;
   saved.Switch(false);
