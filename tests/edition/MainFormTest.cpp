@@ -266,6 +266,18 @@ protected:
     opened.layer = board->Item(sheet());
     return opened;
   }
+
+  /// Gives the main window `size` and lets its sheet settle, with a picture named after `picture`, the language and
+  /// the size; returns the size as a message names it.
+  std::string ShowMainAt(QSize size, const char* picture) {
+    Main->showNormal();
+    Main->resize(size);
+    EXPECT_TRUE(WaitFor([&] { return Main->size() == size; })) << Main->width() << 'x' << Main->height();
+    Settle();
+    const QString named = QString("%1x%2").arg(size.width()).arg(size.height());
+    Picture(Main.Get(), QString("%1.%2.%3").arg(picture, std::get<0>(GetParam()), named));
+    return named.toStdString();
+  }
 };
 
 INSTANTIATE_TEST_SUITE_P(PracticeDesks, DeskTiling,
@@ -398,17 +410,51 @@ TEST_P(LaptopDesk, KeepsEveryWindowClearOfTheOthersWorkingAreasAndTheirCaptionsI
     bool whole;
   } sizes[] = {{{1366, 740}, true}, {{1280, 690}, true}, {{1100, 650}, false}, {{1366, 740}, true}};
   for (const auto& [size, whole] : sizes) {
-    Main->showNormal();
-    Main->resize(size);
-    ASSERT_TRUE(WaitFor([&] { return Main->size() == size; })) << Main->width() << 'x' << Main->height();
-    Settle();
-    const QString named = QString("%1x%2").arg(size.width()).arg(size.height());
-    Picture(Main.Get(), QString("laptop.%1.%2").arg(std::get<0>(GetParam()), named));
-    EXPECT_EQ(OverWorkingAreas(layer).toStdString(), "") << named.toStdString();
-    EXPECT_EQ(CoveredCaptions(*Main).join('\n').toStdString(), "") << named.toStdString();
+    const std::string named = ShowMainAt(size, "laptop");
+    EXPECT_EQ(OverWorkingAreas(layer).toStdString(), "") << named;
+    EXPECT_EQ(CoveredCaptions(*Main).join('\n').toStdString(), "") << named;
     if (!whole) continue;
-    EXPECT_EQ(OutOfSheet(layer).toStdString(), "") << named.toStdString();
-    EXPECT_EQ(CutCaptions(layer).join('\n').toStdString(), "") << named.toStdString();
+    EXPECT_EQ(OutOfSheet(layer).toStdString(), "") << named;
+    EXPECT_EQ(CutCaptions(layer).join('\n').toStdString(), "") << named;
+  }
+}
+
+/// The table windows of a sheet whose grid has no room for a row below its header, each with its heights; with
+/// `lowest`, the one that begins lowest too.
+QString RowlessTables(const TMDILayer& layer, bool lowest) {
+  std::vector<std::pair<const TMDIFrame*, const TTavroGrid*>> tables;
+  for (const TMDIFrame* frame : layer.Frames()) {
+    const auto* browse = dynamic_cast<const TfrBaseBrowse*>(frame->Child());
+    if (browse && frame->isVisible() && frame->Status() == TWindowState::wsNormal)
+      tables.emplace_back(frame, browse->Grid);
+  }
+  const auto top = [](const auto& table) { return table.first->y(); };
+  if (!lowest && !tables.empty()) tables.erase(std::ranges::max_element(tables, {}, top));
+  QStringList rowless;
+  for (const auto& [frame, grid] : tables) {
+    if (grid->viewport()->height() < grid->HeaderHeight() + grid->DefaultRowHeight())
+      rowless << QString("%1: %2 for a header of %3 and a row of %4")
+                     .arg(frame->UncountedCaption())
+                     .arg(grid->viewport()->height())
+                     .arg(grid->HeaderHeight())
+                     .arg(grid->DefaultRowHeight());
+  }
+  return rowless.join('\n');
+}
+
+TEST_P(LaptopDesk, ShowsARowOfEveryTableBelowItsHeaderOnALaptopsScreen) {
+  const Opened opened = Open();
+  ASSERT_TRUE(opened.layer);
+  // The main window fills a laptop's screen, or leaves room for a task bar, where the lowest table gives way first;
+  // so it does at 1280 x 720 in Russian, whose captions wrap every header to more lines.
+  const bool english = std::get<0>(GetParam()) == std::string("English");
+  const struct {
+    QSize size;
+    bool lowest;
+  } sizes[] = {{{1366, 768}, true}, {{1280, 720}, english}, {{1280, 690}, false}};
+  for (const auto& [size, lowest] : sizes) {
+    const std::string named = ShowMainAt(size, "rows");
+    EXPECT_EQ(RowlessTables(*opened.layer, lowest).toStdString(), "") << named;
   }
 }
 

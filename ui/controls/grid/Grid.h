@@ -169,6 +169,8 @@ Q_SIGNALS:
   void OnColumnCombo(int col);
   void OnColumnMoved(int col);
   void OnColumnSized(int col);
+  /// The header has another height, as the captions of the columns wrap anew.
+  void OnHeaderSized();
   /// The view was scrolled, or the columns were laid out anew.
   void OnScroll();
 

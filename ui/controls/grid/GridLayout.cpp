@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <climits>
+#include <utility>
 
 #include <QResizeEvent>
 #include <QScopedValueRollback>
@@ -50,7 +51,7 @@ void TTavroGrid::HandleLayout() {
   for (const auto& column : fColumns) column->UpdateWidth();
   ComputeExtentsX();
   if (fOptions.Has(tgoFitWidth) && !fIgnoreFitWidth && isVisible()) FitColumnWidths();
-  fHeaderHeight = MeasureHeader();
+  if (const int header = MeasureHeader(); std::exchange(fHeaderHeight, header) != header) Q_EMIT OnHeaderSized();
 }
 
 void TTavroGrid::ComputeExtentsX() {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QSize>
+
 class QPainter;
 class QRect;
 class QWidget;
@@ -17,6 +19,9 @@ public:
   virtual QWidget* Interior() = 0;
   /// Tells the child which frame hosts it now; null when none does any more.
   virtual void SetFrame(TMDIFrame* frame) = 0;
+  /// The least size of the client area that shows some of the child's work, such as a table's header and a row of it;
+  /// invalid where the caption alone will do.
+  virtual QSize WorkingSize() const { return {}; }
 };
 
 /// Offered by a child that can paint a thumbnail of itself.

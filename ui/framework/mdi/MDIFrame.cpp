@@ -128,11 +128,24 @@ void TMDIFrame::StatusChanged() {
   fLayer->Validate(this);
 }
 
+QSize TMDIFrame::WorkingSize() const {
+  const QSize work = fChild && !fStandsIn ? fChild->WorkingSize() : QSize();
+  const QSize captioned = CaptionedSize(Caption());
+  return !work.isValid() ? captioned : captioned.expandedTo(size() - ClientRect().size() + work);
+}
+
+void TMDIFrame::WorkChanged() {
+  ClaimRoom(WorkingSize());
+}
+
 void TMDIFrame::CaptionChanged() {
   // A caption that has grown, by a longer count of rows, may have room that the sheet's drawing gives it.
+  ClaimRoom(CaptionedSize(Caption()));
+}
+
+void TMDIFrame::ClaimRoom(QSize least) {
   if (!fLayer || Status() != TWindowState::wsNormal || isHidden() || !Options().Has(TPanelOption::poSizeable)) return;
-  const QSize captioned = CaptionedSize(Caption());
-  if ((width() < captioned.width() || height() < captioned.height()) && fLayer->KeepsDrawing()) fLayer->PlaceDrawing();
+  if ((width() < least.width() || height() < least.height()) && fLayer->KeepsDrawing()) fLayer->PlaceDrawing();
 }
 
 }  // namespace salvent

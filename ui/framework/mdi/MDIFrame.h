@@ -40,6 +40,12 @@ public:
   /// Shows the frame at the position asked for, or at the sheet's next automatic one.
   void Display();
 
+  /// The least size that shows the whole of its caption and some of its child's work (`IMDIChild::WorkingSize`).
+  QSize WorkingSize() const;
+  /// The child's working size has changed: a frame too small for it that lies where its sheet's drawing put it takes
+  /// the place that the drawing gives it now.
+  void WorkChanged();
+
   virtual void SetFocus() { FocusChild(); }
   void Release() override;
 
@@ -53,6 +59,8 @@ private:
   friend class TMDILayer;
 
   void Leave();
+  /// Places the sheet's drawing again when the frame is smaller than `least` and lies where the drawing put it.
+  void ClaimRoom(QSize least);
 
   IMDIChild* fChild = nullptr;
   bool fStandsIn = false;

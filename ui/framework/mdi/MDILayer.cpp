@@ -1,6 +1,7 @@
 #include "ui/framework/mdi/MDILayer.h"
 
 #include <algorithm>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -213,22 +214,39 @@ std::vector<QRect> TMDILayer::DrawnBounds(Qt::Orientations& fitted) const {
   const QRect fitting(sheet.topLeft(), QSize(fitted.testFlag(Qt::Horizontal) ? sheet.width() : fDrawing.width(),
                                              fitted.testFlag(Qt::Vertical) ? sheet.height() : fDrawing.height()));
   std::vector<QRect> drawn;
-  // The sheet squeezes no window below what shows its caption as it stands, with its count of rows, nor a window that
-  // the user can't size either, whose controls are laid out for the size that it has; where those don't fit, the
-  // captions are cut rather than the windows on the far side reaching out of the sheet.
-  std::vector<std::vector<QSize>> least(2);
+  // The sheet squeezes no window below what shows its caption as it stands, with its count of rows, and some of its
+  // work, such as a table's header and a row, nor a window that the user can't size either, whose controls are laid
+  // out for the size that it has; where those don't fit, the work gives way before the captions, and the captions are
+  // cut rather than the windows on the far side reaching out of the sheet.
+  std::vector<std::vector<QSize>> least(3);
   for (const TMDIFrame* frame : fItems) {
     drawn.push_back(frame->isHidden() ? QRect() : frame->fDrawn);
     const bool sizeable = frame->Options().Has(TPanelOption::poSizeable);
     const QSize fixed = frame->minimumSize().expandedTo(frame->fDrawn.size());
-    least[0].push_back(sizeable ? frame->CaptionedSize(frame->Caption()) : fixed);
-    least[1].push_back(sizeable ? frame->minimumSize() : fixed);
+    least[0].push_back(sizeable ? frame->WorkingSize() : fixed);
+    least[1].push_back(sizeable ? frame->CaptionedSize(frame->Caption()) : fixed);
+    least[2].push_back(sizeable ? frame->minimumSize() : fixed);
   }
   const std::vector<QRect> fits = FittedBounds(drawn, fDrawing, fitting, fitted);
   Qt::Orientations squeezed;
   squeezed.setFlag(Qt::Horizontal, !fitted.testFlag(Qt::Horizontal));
   squeezed.setFlag(Qt::Vertical, !fitted.testFlag(Qt::Vertical));
-  return SqueezedBounds(fits, fitting, sheet, least, squeezed);
+  std::vector<QRect> bounds = SqueezedBounds(fits, fitting, sheet, least, squeezed);
+  // Where the work of every window doesn't fit the sheet's height, the lowest of those left short of theirs gives its
+  // work up first, so that the windows above it show theirs whole rather than every one a part.
+  while (squeezed.testFlag(Qt::Vertical)) {
+    std::optional<std::size_t> lowest;
+    for (std::size_t index = 0; index < bounds.size(); ++index) {
+      const int working = std::min(least[0][index].height(), fits[index].height());
+      if (bounds[index].isNull() || bounds[index].height() >= working || working <= least[1][index].height()) continue;
+      const auto depth = [&](std::size_t item) { return std::pair(bounds[item].bottom(), bounds[item].top()); };
+      if (!lowest || depth(index) > depth(*lowest)) lowest = index;
+    }
+    if (!lowest) break;
+    least[0][*lowest].setHeight(least[1][*lowest].height());
+    bounds = SqueezedBounds(fits, fitting, sheet, least, squeezed);
+  }
+  return bounds;
 }
 
 void TMDILayer::PlaceDrawing() {

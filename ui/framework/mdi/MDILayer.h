@@ -74,8 +74,10 @@ public:
   /// Holds the frames with drawn bounds to their drawing, made for a sheet of `drawing` and reaching its far edges.
   /// Along an axis where the sheet is at least as large as the drawing, every frame keeps its share of the sheet;
   /// along one where it is smaller, they stay tiled and reach its far edge, each giving way as far as its least size
-  /// lets it (`SqueezedBounds`): what shows its caption, or its size for a window that the user can't size; where
-  /// those don't fit, captions are cut, but in a row of windows clear of the others that has the room they show whole.
+  /// lets it (`SqueezedBounds`): what shows its caption and some of its work, such as a table's header and a row, or
+  /// its size for a window that the user can't size; where the work of all doesn't fit, the lowest windows give theirs
+  /// up first; where the captions don't, they are cut, but in a row of windows clear of the others that has the room
+  /// they show whole.
   /// The frames lie wherever the drawing puts them for the sheet's size alone, and for the captions that they have,
   /// until a frame has been put elsewhere: the sheet then lets go of its drawing.
   void FitDrawing(const QRect& drawing);

@@ -1,6 +1,9 @@
 #include "ui/tables/browse/BaseBrowse.h"
 
+#include <algorithm>
+
 #include <QCursor>
+#include <QScrollBar>
 #include <QTimer>
 
 #include "engine/UlmarManager.h"
@@ -16,6 +19,7 @@
 #include "ui/controls/actions/BrowseAction.h"
 #include "ui/controls/styles/KelmaGridStyle.h"
 #include "ui/desktop/shell/ShellServices.h"
+#include "ui/framework/mdi/MDIFrame.h"
 #include "ui/framework/menus/MenuUtils.h"
 #include "ui/tables/browse/BrowseCriteria.h"
 #include "ui/toolkit/forms/Handlers.h"
@@ -57,6 +61,13 @@ TfrBaseBrowse::TfrBaseBrowse(QWidget* owner) : TfrBaseDisplay(owner) {
   Grid->installEventFilter(this);
   On(Grid, &TTavroGrid::OnDblClick, [this] { RunDefaultAction(); });
   On(Grid, &TTavroGrid::OnRowNoChange, [this] { RowCountChanged(); });
+  // A header that wraps anew, as the columns fit the rows that come, changes the room that the window needs; the frame
+  // is asked once the grid has finished its layout.
+  On(Grid, &TTavroGrid::OnHeaderSized, [this] {
+    CallLater(this, [this] {
+      if (Frame()) Frame()->WorkChanged();
+    });
+  });
   On(Grid, &TTavroGrid::OnFocusCell, [this] { FocusChanged(); });
   // The user has begun to shape the window: the column sized keeps its width, and the others still grow to cells that
   // show cut, as the rows that the first fit passed over.
@@ -432,6 +443,14 @@ void TfrBaseBrowse::SetAllChecked(bool checked) {
 void TfrBaseBrowse::SetDefaultLayout() {
   fFitDue = true;
   FitCaptionsWhileEmpty();
+}
+
+QSize TfrBaseBrowse::WorkingSize() const {
+  // A window squeezed into a small sheet is mostly narrower than its columns.
+  const bool bar = Grid->horizontalScrollBarPolicy() != Qt::ScrollBarAlwaysOff;
+  const int table = Grid->GetDesiredHeight(1) + (bar ? Grid->horizontalScrollBar()->sizeHint().height() : 0);
+  // The panels that some windows show beside the table keep the height that the layout gave them.
+  return {0, std::max(height() - Grid->height(), 0) + table};
 }
 
 /// Until its first rows come, a window whose columns are to fit them shows every caption whole: the widths guessed

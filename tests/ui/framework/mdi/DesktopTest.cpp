@@ -23,6 +23,11 @@ struct TChild : QLineEdit, IMDIChild {
   void SetFrame(TMDIFrame*) override {}
 };
 
+/// A child whose work needs some height below the caption, as a table's header and a row do.
+struct TWorkingChild : TChild {
+  QSize WorkingSize() const override { return {0, 40}; }
+};
+
 /// A shown 800 x 600 desktop with the sheets "A" (active), "B" and "C".
 struct Desktop : testing::Test, IMDIObserver {
   Desktop() {
@@ -36,8 +41,8 @@ struct Desktop : testing::Test, IMDIObserver {
 
   void HandleEvent(const TMDIEvent& event) override { events.push_back(event.Event); }
 
-  TMDIFrame* Open(int sheet, QRect bounds = {100, 100, 200, 120}) {
-    TMDIFrame* frame = board->Item(sheet)->Append(new TChild);
+  TMDIFrame* Open(int sheet, QRect bounds = {100, 100, 200, 120}, TChild* child = new TChild) {
+    TMDIFrame* frame = board->Item(sheet)->Append(child);
     frame->SetLocation(bounds.topLeft());
     frame->RequestSize(bounds.size());
     frame->Display();
@@ -146,6 +151,32 @@ TEST_F(Desktop, ADrawnSheetSharesALargerSizeAsDrawnAndComesBackToItsTilesFromAny
   ASSERT_EQ(moved.topLeft(), QPoint(0, 40));
   Resize(1000, 600);
   EXPECT_THAT(bounds(), ElementsAre(QRect(0, 40, 400, 400), QRect(400, 0, 600, 400), QRect(0, 400, 1000, 200)));
+}
+
+TEST_F(Desktop, ADrawnSheetTooLowForTheWorkOfEveryFrameTakesItFromTheLowestFirst) {
+  // Three frames one above the other, drawn for a sheet of 400 x 400.
+  TMDILayer& sheet = *board->Item(1);
+  std::vector<TMDIFrame*> frames;
+  for (const QRect& drawn : {QRect(0, 0, 400, 100), QRect(0, 100, 400, 100), QRect(0, 200, 400, 200)}) {
+    frames.push_back(Open(1, drawn, new TWorkingChild));
+    sheet.SetDrawnBounds(frames.back(), drawn);
+  }
+  sheet.FitDrawing({0, 0, 400, 400});
+  const int working = frames[0]->WorkingSize().height();
+  const int captioned = frames[0]->CaptionedSize(frames[0]->Caption()).height();
+  ASSERT_GT(working, captioned);
+
+  // Room for the work of two and the caption of the third, and a little over.
+  const int height = 2 * working + captioned + 6;
+  Resize(400, height);
+  EXPECT_GE(frames[0]->height(), working);
+  EXPECT_GE(frames[1]->height(), working);
+  EXPECT_GE(frames[2]->height(), captioned);
+  EXPECT_EQ(frames[2]->geometry().bottom(), height - 1);
+
+  // Where every frame's work fits, each shows it.
+  Resize(400, 3 * working + 6);
+  for (const TMDIFrame* frame : frames) EXPECT_GE(frame->height(), working);
 }
 
 TEST_F(Desktop, SizingMovesOnlyTheDraggedSidesAndStopsAtTheMinimum) {
