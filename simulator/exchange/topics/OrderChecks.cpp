@@ -24,6 +24,12 @@ const Value& CheckAccountFirm(const Market& market, const Row& trader, const Val
   return named;
 }
 
+/// A suspended firm trades on none of its accounts; an unknown one is left to the checks of its accounts.
+void CheckFirmActive(Market& market, const Value& firm) {
+  const Row* row = market["FIRMS"].Find({firm});
+  if (row && (*row)["STATUS"] != "A") Refuse(Code::NotAllowed, "Firm {1} is suspended"_said(firm));
+}
+
 /// A client must be one of the firm's, and one that the account serves.
 void CheckClient(Market& market, const Row& account, const Value& client) {
   if (client.IsNull()) return;
@@ -52,8 +58,7 @@ const Row& TraderOf(Market& market, const Call& call) {
 void CheckMayTrade(Market& market, const Row& trader) {
   if (trader["STATUS"] != "A") Refuse(Code::NotAllowed, "{1} is suspended"_said(trader["USERID"]));
   if (trader["TRADINGSTATUS"] != "A") Refuse(Code::NotAllowed, "{1} may not trade"_said(trader["USERID"]));
-  const Row* firm = market["FIRMS"].Find({trader["FIRMID"]});
-  if (firm && (*firm)["STATUS"] != "A") Refuse(Code::NotAllowed, "Firm {1} is suspended"_said(trader["FIRMID"]));
+  CheckFirmActive(market, trader["FIRMID"]);
 }
 
 void CheckPermitted(Market& market, const Row& trader, const Row& security) {
@@ -211,8 +216,7 @@ const Row& CheckAccount(Market& market, const Row& trader, const Call& call) {
 
 const Row& CheckAccountOf(Market& market, const Value& firm, const Value& id, const Value& client) {
   // The firm of a cleared account trades only while it is active, as the trader's own firm.
-  const Row* owner = market["FIRMS"].Find({firm});
-  if (owner && (*owner)["STATUS"] != "A") Refuse(Code::NotAllowed, "Firm {1} is suspended"_said(firm));
+  CheckFirmActive(market, firm);
   const Row* account = market["TRDACC"].Find({id, firm});
   if (!account) Refuse(Code::BadAccount, "Firm {1} has no trading account '{2}'"_said(firm, id));
   if ((*account)["STATUS"] != "A") Refuse(Code::BadAccount, "Trading account '{1}' is suspended"_said(id));
