@@ -170,6 +170,7 @@ Market::Handler EnterComplexDeal(bool swap) {
     const Row& trader = TraderOf(market, call);
     CheckMayTrade(market, trader);
     Row& security = CheckSecurity(market, call, kDealMethods, "This board takes no negotiated deals"_said);
+    CheckSponsoredBoard(market, trader, security["SECBOARD"]);
     CheckPermitted(market, trader, security);
     if (IsOverTheCounter(security["SECBOARD"]))
       Refuse(Code::NotAllowed, "Complex deals are not made over the counter"_said);

@@ -124,18 +124,12 @@ TEST_F(SponsoredAccess, AnOrderStaysWithinTheLimitsAndOnTheBoardsOfTheUserAndOfT
   EXPECT_THAT([&] { order({{"SECBOARD", "SDBP"}, {"QUANTITY", "1"}}); },
               ThrowsMessage<Refusal>(HasSubstr("(304) CLIENT1 may not trade on board SDBP")));
   exchange.Execute(kFirmAdmin.id, "SET_U_LIMIT_PARAMS", With(kClientOne, {{"RESTRICTIONON", "N"}}));
-  EXPECT_THAT(
-      [&] {
-        exchange.Execute(kClient1.id, "NEGDEAL",
-                         {{"SECBOARD", "CNGD"},
-                          {"SECCODE", "EURRUB_TOM"},
-                          {"ACCOUNT", "NRTH001CURR1"},
-                          {"BUYSELL", "B"},
-                          {"PRICE", "100.2"},
-                          {"QUANTITY", "1"},
-                          {"CPFIRMID", "HRBR00200000"}});
-      },
-      ThrowsMessage<Refusal>(HasSubstr("(304) CLIENT1 may not trade on board CNGD")));
+  const TextRecord deal = {{"SECBOARD", "CNGD"}, {"SECCODE", "EURRUB_TOM"}, {"ACCOUNT", "NRTH001CURR1"},
+                           {"BUYSELL", "B"},     {"PRICE", "100.2"},        {"QUANTITY", "1"}};
+  EXPECT_THAT([&] { exchange.Execute(kClient1.id, "NEGDEAL", With(deal, {{"CPFIRMID", "HRBR00200000"}})); },
+              ThrowsMessage<Refusal>(HasSubstr("(304) CLIENT1 may not trade on board CNGD")));
+  EXPECT_THAT([&] { exchange.Execute(kClient1.id, "COMPLEX_NEGDEAL", With(deal, {{"CPACCOUNT", "NRTH001CURR0"}})); },
+              ThrowsMessage<Refusal>(HasSubstr("(304) CLIENT1 may not trade on board CNGD")));
   exchange.Execute(kFirmAdmin.id, "SET_U_LIMIT_PARAMS", With(kClientOne, {{"RESTRICTIONON", "Y"}}));
 
   // A suspended limit holds back nothing; that of his group still does, while its restrictions are on.
