@@ -168,7 +168,7 @@ TVynRelation TdlgAlertEdit::SelectedRelation() const {
 /// Grouped as the tables show it, or bare with either decimal mark: "2,5" is two and a half in any language, never 25.
 std::optional<TFixed> TdlgAlertEdit::ValueOf(const QLineEdit* edit) const {
   const TFormatSettings& settings = FormatSettings();
-  QString text = settings.BareNumber(edit->text()).replace(settings.DecimalSeparator, u'.');
+  QString text = settings.BareNumber(edit->text().trimmed()).replace(settings.DecimalSeparator, u'.');
   if (!text.contains(u'.') && text.count(u',') == 1) text.replace(u',', u'.');
   const bool grouped = std::ranges::any_of(text, [&](QChar c) { return c == u',' || settings.IsThousandSeparator(c); });
   TFixed value;
