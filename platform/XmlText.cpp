@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <optional>
 #include <pugixml.hpp>
 #include <ranges>
 #include <string_view>
@@ -84,9 +85,11 @@ QString EncodingName(TCodePage codePage) {
   return "UTF-8";
 }
 
-TCodePage DeclaredCodePage(const QByteArray& bytes) {
+/// Nothing for a file that names no encoding.
+std::optional<TCodePage> DeclaredCodePage(const QByteArray& bytes) {
   static const QRegularExpression declaration(R"(^\s*<\?xml[^>]*encoding\s*=\s*["']([^"']*))");
   const QString name = declaration.match(QString::fromLatin1(bytes.left(256))).captured(1);
+  if (name.isEmpty()) return std::nullopt;
   if (name.endsWith("1251")) return TCodePage::Windows1251;
   return name.endsWith("866") ? TCodePage::Oem866 : TCodePage::Utf8;
 }
@@ -123,7 +126,10 @@ TXmlNode ParseXml(const QString& text) {
 }
 
 TXmlNode ParseXmlBytes(const QByteArray& bytes) {
-  return ParseXml(DecodeText(bytes, DeclaredCodePage(bytes)));
+  // A file that names its encoding, as every one that the program writes does, is read in it though a byte of it is
+  // damaged: read in another code page, its every letter would change and be saved so.
+  const std::optional<TCodePage> declared = DeclaredCodePage(bytes);
+  return ParseXml(declared ? Decode(bytes, *declared) : DecodeText(bytes, TCodePage::Utf8));
 }
 
 TXmlNode LoadXmlFile(const QString& path) {

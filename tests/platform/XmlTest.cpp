@@ -28,6 +28,13 @@ TEST(Xml, SurvivesAFileInEveryCodePage) {
   }
 }
 
+TEST(Xml, ReadsAFileInTheEncodingThatItNamesThoughOneOfItsBytesIsDamaged) {
+  const QByteArray named = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<a n=\"Рубль\xFF\"/>";
+  EXPECT_EQ(ParseXmlBytes(named).GetAttr("n"), QString("Рубль") + QChar::ReplacementCharacter);
+  const QByteArray unnamed = "<a n=\"\xD0\xF3\xE1\xEB\xFC\"/>";
+  EXPECT_EQ(ParseXmlBytes(unnamed).GetAttr("n"), "Рубль") << "code page 1251";
+}
+
 TEST(Xml, MovesElementsBetweenDocuments) {
   const TXmlNode target = ParseXml("<t><old/><last/></t>");
   const TXmlNode source = ParseXml("<s><e id='1'/><e id='2' on='True'/></s>");
