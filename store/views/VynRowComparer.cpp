@@ -1,10 +1,22 @@
 #include "store/views/VynRowComparer.h"
 
 #include <limits>
+#include <span>
 
 #include "platform/Checked.h"
 
 namespace salvent {
+namespace {
+
+int CompareBy(const TVynColumnComparer& compare, const TVynRecord* a, const TVynRecord* b) {
+  const TVynColumn* column = compare.Column();
+  if (column->IsPlain()) return compare(column->ReadSlot(a->StoredBuffer()), column->ReadSlot(b->StoredBuffer()));
+  // Computing the second value may reuse the place of the first.
+  const TVynValueBuffer first(column->DataType(), StoredValue(a, column));
+  return compare(first.Raw(), StoredValue(b, column));
+}
+
+}  // namespace
 
 TVynRowComparer::TVynRowComparer(const TVynOrderColumnList& order, int count, TVynCompareOptions options,
                                  const TVynComparer* custom)
@@ -19,16 +31,17 @@ int TVynRowComparer::operator()(const TVynRecord* a, const TVynRecord* b) const 
   if (a == b) return 0;
   if (const int result = fCustom ? (*fCustom)(a, b) : 0) return result;
   for (const TVynColumnComparer& compare : fColumns) {
-    const TVynColumn* column = compare.Column();
-    int result = 0;
-    if (column->IsPlain()) {
-      result = compare(column->ReadSlot(a->StoredBuffer()), column->ReadSlot(b->StoredBuffer()));
-    } else {
-      // Computing the second value may reuse the place of the first.
-      const TVynValueBuffer first(column->DataType(), StoredValue(a, column));
-      result = compare(first.Raw(), StoredValue(b, column));
-    }
-    if (result != 0) return result;
+    if (const int result = CompareBy(compare, a, b)) return result;
+  }
+  return fUseRowID ? CompareValue(a->RowID(), b->RowID()) : 0;
+}
+
+int TVynRowComparer::operator()(const TVynRecord* a, TVynRawValue aFirst, const TVynRecord* b,
+                                TVynRawValue bFirst) const {
+  if (a == b) return 0;
+  if (const int result = fColumns[0](aFirst, bFirst)) return result;
+  for (const TVynColumnComparer& compare : std::span(fColumns).subspan(1)) {
+    if (const int result = CompareBy(compare, a, b)) return result;
   }
   return fUseRowID ? CompareValue(a->RowID(), b->RowID()) : 0;
 }

@@ -39,6 +39,9 @@ public:
   TVynRowComparer(const TVynView& view, TVynCompareOptions options);
 
   int operator()(const TVynRecord* a, const TVynRecord* b) const;
+  /// The same, given the records' values of the first order column, as a sort that has read them once for many
+  /// comparisons has them. Only for an order of columns without a custom comparison.
+  int operator()(const TVynRecord* a, TVynRawValue aFirst, const TVynRecord* b, TVynRawValue bFirst) const;
   int operator()(const TVynRecord* row, const TVynSearchKey& key) const;
 
 private:

@@ -129,6 +129,11 @@ std::optional<std::uint64_t> TVynViewStorageBlocks::RankOf(const TProbe& probe) 
 }
 
 void TVynViewStorageBlocks::DoSort(const TVynRowComparer& comparer, bool resort) {
+  const TVynOrderColumnList& order = Owner().Columns();
+  if (!Owner().OnCompare() && !order.IsEmpty() && order[0].Column->Occurences().Has(coDontStore)) {
+    SortByFirstValues(comparer);
+    return;
+  }
   const int threads = SortThreadLimit();
   const bool newRanks = resort || !KeepsRanks();
   if (newRanks) fRows.Rewrite([this](TRow& row) { row.Rank = RankOf(row.Record); }, threads);
@@ -142,6 +147,34 @@ void TVynViewStorageBlocks::DoSort(const TVynRowComparer& comparer, bool resort)
   fKeys.Clear();
   if (KeepsKeys()) fKeys.Reserve(Count());
   for (const TRow& row : fRows) AddKey(row);
+}
+
+/// A first order value that is worked out at each read is worked out once for each row and kept for the length of the
+/// sort: the ties of its ranks would work it out again at each of their comparisons. Values that the records hold are
+/// cheaper to read again than to keep.
+void TVynViewStorageBlocks::SortByFirstValues(const TVynRowComparer& comparer) {
+  const TVynOrderColumn& first = Owner().Columns()[0];
+  struct TValued {
+    TRow Row;
+    int Value;
+  };
+  std::vector<TVynValueBuffer> values;
+  std::vector<TValued> rows;
+  values.reserve(Count());
+  rows.reserve(Count());
+  for (const TRow& row : fRows) {
+    const TVynValueBuffer& value = values.emplace_back(first.Column->DataType(), StoredValue(row.Record, first.Column));
+    rows.push_back({{RankValue(first, value.Raw()), row.Record, row.RowID}, static_cast<int>(rows.size())});
+  }
+  const auto byValue = [&](const TValued& a, const TValued& b) {
+    if (a.Row.Rank != b.Row.Rank) return a.Row.Rank < b.Row.Rank ? -1 : 1;
+    return comparer(a.Row.Record, values[a.Value].Raw(), b.Row.Record, values[b.Value].Raw());
+  };
+  MergeSortList(std::span(rows), byValue, 1);
+  // Written back one after another, the rows stand in their new order.
+  auto next = rows.begin();
+  fRows.Rewrite([&](TRow& row) { row = (next++)->Row; });
+  fKeys.Clear();
 }
 
 /// Where ties go by row id the record's place is bisected. Elsewhere looking through a short run of equal ranks for the

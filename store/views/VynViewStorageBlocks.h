@@ -39,6 +39,8 @@ private:
   int DoFind(const TVynRecord* record) const override;
   int PartitionPoint(const TProbe& probe) const override;
 
+  void SortByFirstValues(const TVynRowComparer& comparer);
+
   bool KeepsRanks() const;
   bool KeepsKeys() const;
   void AddKey(const TRow& row);

@@ -1,5 +1,8 @@
+#include <algorithm>
 #include <functional>
 #include <limits>
+#include <utility>
+#include <vector>
 
 #include <gmock/gmock.h>
 
@@ -318,6 +321,31 @@ TEST(ViewSearch, PassesOverTheKeyRecordWhereverTheLastSearchEnded) {
   const TVynSearchResult place = view->Locate(TVynSearchKey(view->Columns(), table.Row("b")), {loNoKeyRow, loNearest});
   EXPECT_FALSE(place.Found);
   EXPECT_EQ(place.Row, 2);
+}
+
+TEST(ViewOrder, SortsByAValueWorkedOutAtEachReadReadingItOnceForEachRow) {
+  TestTable table("CODE int key, PRICE, TENTH double");
+  int reads = 0;
+  table.Column("TENTH")->SetAttributes({caCalculated, caDontStore, caAllowNull});
+  table.Column("TENTH")->SetOnGetValue([&](const TVynColumn*, const TVynRecord* row, Variant& value) {
+    ++reads;
+    if (const int price = row->GetDataN("PRICE").ToInt(); price > 0) value = price / 10;
+  });
+  constexpr int Rows = 1000;
+  // Many rows share each value, and some have none.
+  for (int code = 0; code < Rows; ++code) table->Insert({code, (code * 7919) % 100 - 10});
+  TVynView* view = table.View("CODE");
+
+  reads = 0;
+  view->SetOrderBy("TENTH desc, CODE desc");
+  EXPECT_EQ(reads, Rows);
+  std::vector<std::pair<Variant, Variant>> sorted;
+  for (const TVynRecord* row : view->Records()) sorted.emplace_back(row->GetDataN("TENTH"), row->GetDataN("CODE"));
+  EXPECT_TRUE(std::ranges::is_sorted(sorted, [](const auto& a, const auto& b) {
+    if (a.first.IsNull() != b.first.IsNull()) return b.first.IsNull();
+    return a.first.IsNull() || a.first == b.first ? a.second.ToInt() > b.second.ToInt()
+                                                  : a.first.ToDouble() > b.first.ToDouble();
+  })) << "by the value, the largest first and none last, then by code";
 }
 
 TEST(ViewOrder, PutsDecimalsInOrderHoweverFarApartTheirScales) {
