@@ -26,7 +26,8 @@ QString ChooseFamily(const QStringList& installed) {
 
 float ChooseSize(const QString& family) {
   if (const auto given = FindCmdLineValue("FontSize")) {
-    // A size beyond those that a form can be laid out in, such as a mistyped 1200, is taken as the largest.
+    // A size beyond those that a form can be laid out in, such as a mistyped 1200 or 0.1, is taken as the nearest that
+    // it can.
     const double size = StrToFloatDef(*given, UsualSize);
     return size > 0 ? static_cast<float>(std::clamp(size, LeastSize, LargestSize)) : UsualSize;
   }
