@@ -150,6 +150,30 @@ TEST_F(Book, KeepsItsLayoutAndDepth) {
   EXPECT_EQ(copy->Grid->Columns().Find("S_QUANTITY")->Width(), 90);
 }
 
+TEST_F(Book, OfADamagedDesktopAsksForNoDepthThatItsSetupCantGive) {
+  window = Open<TfrBrowseOrderbook>(action);
+  window->SetDepth(3);
+  const TXmlNode layout = TXmlNode::Create("Table");
+  window->SaveLayout(layout, lmComplete);
+  const auto find = [](const TXmlNode& node, const auto& self) -> TXmlNode {
+    if (node.HasAttr("Depth")) return node;
+    for (const TXmlNode& child : node.Children()) {
+      if (const TXmlNode found = self(child, self)) return found;
+    }
+    return {};
+  };
+  const TXmlNode stored = find(layout, find);
+  ASSERT_TRUE(stored);
+  for (const char* depth : {"0", "-3", "51", "2147483647", "x"}) {
+    stored.SetAttr("Depth", depth);
+    auto* copy = qobject_cast<TfrBrowseOrderbook*>(
+        Shell->MDIManager().AppendChild(&window->Class(), action->Prepare(), layout, true));
+    ASSERT_TRUE(copy);
+    EXPECT_FALSE(copy->GetContext()->GetParams().Find("DEPTH")) << depth;
+    EXPECT_EQ(copy->Depth(), 0) << depth;
+  }
+}
+
 }  // namespace
 }  // namespace salvent
 

@@ -508,9 +508,11 @@ void TfrBrowseOrderbook::DoSaveExtra(const TXmlNode& node) const {
 
 void TfrBrowseOrderbook::DoLoadExtra(const TXmlNode& node) {
   TfrBrowseQuotes::DoLoadExtra(node);
-  if (node.HasAttr("Depth") && GetContext()) {
+  // A depth that the set-up page can't give, as a damaged desk may hold, leaves the book as the exchange sends it.
+  const int depth = node.GetIntAttr("Depth");
+  if (depth >= TfrSetupOrderbook::MinDepth && depth <= TfrSetupOrderbook::MaxDepth && GetContext()) {
     const QScopedValueRollback locked(fReloadLock, true);
-    GetContext()->GetParams().Put("DEPTH", node.GetIntAttr("Depth"));
+    GetContext()->GetParams().Put("DEPTH", depth);
   }
 }
 

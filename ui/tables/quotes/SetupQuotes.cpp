@@ -31,7 +31,7 @@ void TfrSetupQuotes::Changed() {
 
 TfrSetupOrderbook::TfrSetupOrderbook(QWidget* owner) : TfrSetupQuotes(owner) {
   setObjectName("Orderbook");
-  seDepth->setRange(1, 50);
+  seDepth->setRange(MinDepth, MaxDepth);
   seDepth->setValue(10);
   rbDefaultDepth->setChecked(true);
   SetContent({Inside(gbDepth, Column{rbDefaultDepth, Row{rbDepth, Width(seDepth, 4)}})});

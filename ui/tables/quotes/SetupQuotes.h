@@ -39,6 +39,10 @@ class TfrSetupOrderbook : public TfrSetupQuotes {
 public:
   explicit TfrSetupOrderbook(QWidget* owner);
 
+  /// The prices on each side that a book may ask for.
+  static constexpr int MinDepth = 1;
+  static constexpr int MaxDepth = 50;
+
   QGroupBox* gbDepth = Add<QGroupBox>("gbDepth", "Depth");
   QRadioButton* rbDefaultDepth = Add<QRadioButton>("rbDefaultDepth", "As the &exchange sends it");
   QRadioButton* rbDepth = Add<QRadioButton>("rbDepth", "&Prices on each side:");
