@@ -207,6 +207,22 @@ TEST_F(Browse, KeepsItsColumnsOrderAndFilterInTheLayout) {
   EXPECT_FALSE(copy->Grid->Columns().Find("DROPPEDSINCE"));
 }
 
+TEST_F(Browse, DrawsItsRowsOfADamagedTemplateInAFontOfTheSizesThatTheSchemesOffer) {
+  TVynBrowseAction* action = Declare("Instruments", {.table = "SECURITIES", .fields = "SECCODE,SECBOARD,SHORTNAME"});
+  TfrBaseBrowse* window = Open(action);
+  const TXmlNode layout = TXmlNode::Create("Table");
+  window->SaveLayout(layout, lmComplete);
+  for (const auto& [stored, shown] : {std::pair{20000.0, 72.0}, {1.0, 4.0}, {13.0, 13.0}}) {
+    QFont font = window->Grid->font();
+    font.setPointSizeF(stored);
+    layout.Child("Template").SetAttr("Font", font.toString());
+    auto* copy = qobject_cast<TfrBaseBrowse*>(
+        Shell->MDIManager().AppendChild(&window->Class(), action->Prepare(), layout, true));
+    ASSERT_TRUE(copy);
+    EXPECT_EQ(copy->Grid->font().pointSizeF(), shown) << stored;
+  }
+}
+
 }  // namespace
 }  // namespace salvent
 

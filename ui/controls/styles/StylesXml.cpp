@@ -5,6 +5,7 @@
 
 #include "ui/controls/styles/ColorText.h"
 #include "ui/controls/styles/KelmaStyles.h"
+#include "ui/toolkit/look/DefaultFont.h"
 
 namespace salvent {
 namespace {
@@ -67,7 +68,7 @@ void LoadStyles(const TXmlNode& node, TKelmaStyles& styles) {
   QFont font = styles.Font();
   if (fontNode && fontNode.HasAttr("Name")) {
     font.setFamily(fontNode.GetAttr("Name"));
-    font.setPointSize(std::clamp(fontNode.GetIntAttr("Size", font.pointSize()), 4, 72));
+    font.setPointSize(std::clamp(fontNode.GetIntAttr("Size", font.pointSize()), LeastPointSize, LargestPointSize));
     font.setBold(fontNode.GetBoolAttr("Bold"));
     font.setItalic(fontNode.GetBoolAttr("Italic"));
   }

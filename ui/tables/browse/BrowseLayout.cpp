@@ -6,6 +6,7 @@
 #include "ui/controls/styles/KelmaScheme.h"
 #include "ui/controls/styles/StylesXml.h"
 #include "ui/tables/browse/BaseBrowse.h"
+#include "ui/toolkit/look/DefaultFont.h"
 
 // How a table window keeps itself in a layout: the template (columns, order, look) and the user's filter.
 namespace salvent {
@@ -115,7 +116,10 @@ void TfrBaseBrowse::LoadTemplate(const TXmlNode& node) {
       header.Set(thoWordWrap, *fHeaderWordWrap);
       Grid->SetHeaderOptions(header);
     }
-    if (QFont font; node.HasAttr("Font") && font.fromString(node.GetAttr("Font"))) Grid->setFont(font);
+    if (QFont font; node.HasAttr("Font") && font.fromString(node.GetAttr("Font"))) {
+      KeepSchemeSize(font);
+      Grid->setFont(font);
+    }
   });
   if (auto* styled = dynamic_cast<IVynStyledContext*>(GetContext().get()); styled && node.Child("Styles")) {
     try {

@@ -1,6 +1,7 @@
 #include "ui/toolkit/look/DefaultFont.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/CommandLine.h"
 #include "platform/Format.h"
@@ -52,6 +53,15 @@ void SetFontSize(QFont& font, double size) {
 
 double FontSize(const QFont& font) {
   return font.pixelSize() > 0 ? font.pixelSize() : font.pointSizeF() / PointsPerUnit;
+}
+
+void KeepSchemeSize(QFont& font) {
+  if (font.pointSizeF() > 0)
+    font.setPointSizeF(std::clamp(font.pointSizeF(), 1.0 * LeastPointSize, 1.0 * LargestPointSize));
+  if (font.pixelSize() > 0) {
+    font.setPixelSize(std::clamp(font.pixelSize(), static_cast<int>(std::ceil(LeastPointSize / PointsPerUnit)),
+                                 static_cast<int>(LargestPointSize / PointsPerUnit)));
+  }
 }
 
 }  // namespace salvent

@@ -25,4 +25,11 @@ private:
 void SetFontSize(QFont& font, double size);
 double FontSize(const QFont& font);
 
+/// The sizes in points that the style schemes offer; a font outside them, as a damaged file may hold, takes
+/// seconds to draw or can't be read.
+constexpr int LeastPointSize = 4;
+constexpr int LargestPointSize = 72;
+/// Brings a font of a stored file within those sizes, whether it is sized in points or in pixels.
+void KeepSchemeSize(QFont& font);
+
 }  // namespace salvent
