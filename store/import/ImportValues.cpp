@@ -1,6 +1,9 @@
 #include "store/import/ImportValues.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <limits>
+#include <utility>
 
 #include "platform/DateTime.h"
 #include "platform/FormatSettings.h"
@@ -61,6 +64,35 @@ Variant ToNumber(const TVynRecord& row, const TVynColumn& column, const Variant&
   return decimals < 0 && IsFloating(value) ? value.ToDouble() : StrToFloat(text);
 }
 
+/// What a column of a whole-number type holds: the store would keep only the low bits of a number beyond it.
+std::pair<std::int64_t, std::int64_t> IntegerRange(TVynDataType type) {
+  const auto range = []<class T>(T) -> std::pair<std::int64_t, std::int64_t> {
+    return {std::numeric_limits<T>::min(), std::numeric_limits<T>::max()};
+  };
+  switch (type) {
+    case dtShort: return range(std::int8_t{});
+    case dtByte: return range(std::uint8_t{});
+    case dtSmall: return range(std::int16_t{});
+    case dtWord: return range(std::uint16_t{});
+    case dtInteger: return range(std::int32_t{});
+    case dtCardinal: return range(std::uint32_t{});
+    default: return range(std::int64_t{});
+  }
+}
+
+/// A number that the file holds for a column too narrow for it is refused, rather than stored as another.
+void CheckIntegerRange(TVynDataType type, const Variant& value) {
+  std::int64_t number = 0;
+  try {
+    number = value.ToInt64();
+  } catch (const Exception&) {
+    return;  // The store refuses what isn't a number at all, in its own words.
+  }
+  const auto [least, most] = IntegerRange(type);
+  if (number < least && least == 0) throw EImportColumnError(iidBadValue());
+  if (number < least || number > most) throw EImportColumnError(iidImportIntegerOvf());
+}
+
 }  // namespace
 
 Variant TakeNextValue(QStringView& line, QChar delimiter) {
@@ -80,6 +112,7 @@ void StoreImportedValue(TVynRecord& row, const TVynColumn& column, const Variant
   if (type == dtBoolean) return row.SetDataC(&column, value.ToString() == "Y");
   if (VynDateTimeTypes.Has(type)) return row.SetDataC(&column, Variant::Date(ToDate(value)));
   if ((VynNumericTypes - VynIntegerTypes).Has(type)) return row.SetDataC(&column, ToNumber(row, column, value));
+  if (VynIntegerTypes.Has(type)) CheckIntegerRange(type, value);
   if (type == dtCustomData) {
     if (column.CustomData()) row.SetDataC(&column, Variant::Object(column.CustomData()->FromVariant(&column, value)));
     return;

@@ -63,6 +63,21 @@ TEST(TextImport, ChecksValuesAndNamesTheBadLines) {
   EXPECT_EQ(table->Records().Count(), 3);
 }
 
+TEST(TextImport, RefusesAWholeNumberThatItsColumnCantHold) {
+  const TestTable table("S short, N small, W word, C cardinal");
+  Importer importer(table);
+
+  EXPECT_EQ(importer.Load("S,N,W,C\n-128,-32768,65535,4294967295\n128\n,70000\n,,-1\n,,,-1\n"), irPartial);
+
+  EXPECT_THAT(ValuesOf(table.get(), "N"), ElementsAre(std::int16_t{-32768}));
+  EXPECT_THAT(ValuesOf(table.get(), "C"), ElementsAre(0xFFFFFFFFu));
+  EXPECT_THAT(importer.Messages,
+              ElementsAre("Error in line #2, column \"S\":\r\ntoo many digits in integer part of a number.",
+                          "Error in line #3, column \"N\":\r\ntoo many digits in integer part of a number.",
+                          "Error in line #4, column \"W\":\r\ninvalid value.",
+                          "Error in line #5, column \"C\":\r\ninvalid value."));
+}
+
 TEST(TextImport, ResolvesKeysAndWhatTheyShow) {
   TVynStore store("S");
   const TestTable firms(store, "FIRMS", "ID key, NAME", {{"A", "Alpha"}, {"B", "Beta"}});
