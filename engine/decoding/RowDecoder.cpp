@@ -17,8 +17,6 @@ namespace salvent {
 
 namespace {
 
-constexpr int MaxRowDecimals = 15;
-
 /// One field as a row carries it.
 struct TCell {
   const TKelmaField* Field;
@@ -175,15 +173,11 @@ private:
         fSecurity.MarketId = cell.Padded<4>();
       }
     }
-    BoundDecimals();
+    fProps.BoundDecimals();
     fProps.MinStepDecimals = fProps.Decimals;
     if (minStep && fFields.SecBoard && BoardShowsStepDecimals()) {
       fProps.SetMinStep(fFields.MinStep->Type == ftFloatPoint ? *minStep : TFixed(minStep->Value, fProps.Decimals));
     }
-  }
-
-  void BoundDecimals() {
-    if (fProps.Decimals < 0 || fProps.Decimals > MaxRowDecimals) fProps.Decimals = 0;
   }
 
   /// Asked once for each run of rows of one board, as a page's rows mostly come board by board. An answer holds for as
@@ -293,7 +287,7 @@ private:
     if (security && !fFields.Decimals) fProps.Decimals = security->Props.Decimals;
     if (security && !fFields.LotDivider) fProps.LotDivider = security->Props.LotDivider;
     if (security && !fFields.MinStep) fProps.MinStepDecimals = security->Props.MinStepDecimals;
-    BoundDecimals();
+    fProps.BoundDecimals();
     record.SetDecimals(fProps.Decimals);
     return fMessage.Flags.Has(kmfSecWithoutBoard) && !fIface.Options.Has(kmoSingleBoard) ? nullptr : security;
   }

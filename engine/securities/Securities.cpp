@@ -76,6 +76,7 @@ PSecurityAttributes TKelmaMessage::GetSecurityAttributesForRow(const TVynRecord*
 void TKelmaMessage::GetSecPropsFromRow(const TVynRecord* row, TKelmaSecurityProps& props, bool initialize) const {
   if (initialize) props = {};
   props.Decimals = row->AsInteger(ColumnOf(Output.Decimals), props.Decimals);
+  props.BoundDecimals();
   props.LotDivider = row->AsInteger(ColumnOf(Output.LotDivider), props.LotDivider);
 
   const bool hasStep = Output.MinStep && Output.SecBoard;

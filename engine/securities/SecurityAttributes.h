@@ -34,6 +34,12 @@ struct TKelmaSecurity {
 /// What it takes to read and show a security's numbers.
 struct TKelmaSecurityProps {
   void SetMinStep(TFixed step);
+  /// A row that claims more decimals than a price can have, or fewer than none, has none.
+  void BoundDecimals() {
+    if (Decimals < 0 || Decimals > MaxDecimals) Decimals = 0;
+  }
+
+  static constexpr int MaxDecimals = 15;
 
   int Decimals = 0;
   int LotDivider = 1;

@@ -159,6 +159,17 @@ TEST_F(PracticeMarket, CachedSecuritiesBecomeKnownAgain) {
   EXPECT_EQ(market.Table("SECUNIQ")->Records().Count(), 17);
 }
 
+TEST_F(PracticeMarket, CachedSecuritiesOfDecimalsThatNoPriceHasHaveNone) {
+  PracticeInterface market;
+  for (const int decimals : {99, -1}) {
+    TVynRecord* security = market.Security("EURUSD_SPT", "DVNQ");
+    security->Modify([&] { security->SetDataN("DECIMALS", decimals); });
+    market.Securities.Clear();
+    market->SecTable->OnCachedSecsLoaded();
+    EXPECT_EQ(market->GetSecurityAttributes("DVNQ", "EURUSD_SPT")->Props.Decimals, 0) << decimals;
+  }
+}
+
 TEST(OwnOrders, MoveFromTheirWaitingLevelWhenActivated) {
   const ScopedSettings settings("TRADER");
   PracticeInterface market({.emptyBooks = true});
