@@ -24,7 +24,10 @@ THostEntry::THostEntry(std::string_view entry, std::string_view defaultService)
 }
 
 uint16_t IpPort(const std::string& service) {
-  if (const auto number = static_cast<uint16_t>(EStrToIntPChar(service, 0))) return htons(number);
+  // A number beyond the ports names none: its low bits would be the port of some other server.
+  const int32_t number = EStrToIntPChar(service, 0);
+  if (number > 0 && number <= UINT16_MAX) return htons(static_cast<uint16_t>(number));
+  if (number != 0) return 0;
   servent entry{};
   servent* found = nullptr;
   char names[1024];

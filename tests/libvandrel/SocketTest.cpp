@@ -88,5 +88,12 @@ TEST(Socket, ReadsWhatArrivesAndTimesOutWhenNothingDoes) {
   EXPECT_EQ(pair.Socket->Read(bytes, 1), 0);
 }
 
+TEST(Socket, TakesNoNumberBeyondThePortsForAPort) {
+  EXPECT_EQ(IpPort("8080"), htons(8080));
+  EXPECT_EQ(IpPort("65535"), htons(65535));
+  for (const char* service : {"70000", "65536", "-1"}) EXPECT_EQ(IpPort(service), 0) << service;
+  EXPECT_THROW(TZSocket::Connect(THostEntry("127.0.0.1:70000", ""), 100ms), ESocketError);
+}
+
 }  // namespace
 }  // namespace test
