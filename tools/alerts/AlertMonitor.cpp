@@ -1,5 +1,6 @@
 #include "tools/alerts/AlertMonitor.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <optional>
@@ -26,6 +27,15 @@ constexpr TText BadAlertValue{"Alerts", "BadAlertValue", "Alert \"%s\" on %s %s 
 constexpr TText BadAlertTime{"Alerts", "BadAlertTime", "Alert \"%s\" on %s %s is left out: \"%s\" is not a time."};
 constexpr TText UnknownAlertSecurity{"Alerts", "UnknownAlertSecurity",
                                      "Alert \"%s\" on %s %s is left out: the session has no such instrument."};
+constexpr TText LongAlertText{"Alerts", "LongAlertText", "Alert \"%s\" on %s %s is left out: \"%s\" is too long."};
+constexpr TText UnknownAlertRelation{"Alerts", "UnknownAlertRelation",
+                                     "Alert \"%s\" on %s %s is left out: \"%s\" is no comparison."};
+
+bool IsRelationCode(const QString& code) {
+  return std::ranges::any_of(RelationCodes, [&](const char* known) {
+    return code.compare(QLatin1StringView(known), Qt::CaseInsensitive) == 0;
+  });
+}
 
 /// An empty stored time, which leaves the default.
 constexpr TDateTime NoMoment = -1;
@@ -383,6 +393,23 @@ QString TAlertMonitor::LoadAlert(const TXmlNode& stored) {
     const std::optional<TDateTime> moment = StoredMoment(text);
     if (!moment) return BadAlertTime(name, board, code, text);
     if (*moment != NoMoment) *target = *moment;
+  }
+
+  // The table would refuse a longer text, and with it every alert after this one.
+  const auto cut = [](const QString& text, int length) {
+    return text.size() > length ? text.left(length) + u'…' : text;
+  };
+  for (const auto& [attribute, column] :
+       {std::pair{"name", cName}, std::pair{"mode", cFireMode}, std::pair{"urgency", cUrgency},
+        std::pair{"field", cField}, std::pair{"relation", cRelation}}) {
+    const QString text = stored.GetAttr(attribute);
+    if (column->Length() > 0 && Variant(text).ToAnsi().size() > column->Length()) {
+      return LongAlertText(cut(name, cName->Length()), board, code, cut(text, column->Length()));
+    }
+  }
+  // An alert that compares by a code that this terminal doesn't know would fire as no one set it up to.
+  if (const QString relation = stored.GetAttr("relation").trimmed(); !relation.isEmpty() && !IsRelationCode(relation)) {
+    return UnknownAlertRelation(name, board, code, relation);
   }
 
   std::unique_ptr<TVynRecord> row = fAlerts->NewRow();

@@ -272,6 +272,26 @@ TEST_F(AlertMonitorTest, LosesNothingOfAStoredAlertThatCannotBeRead) {
     EXPECT_EQ(XmlToText(saved.Children()[index]), XmlToText(stored.Children()[index - 1]));
 }
 
+TEST_F(AlertMonitorTest, LeavesOutAStoredAlertWithATextLongerThanItsColumnOrAnUnknownComparison) {
+  const QString name(40, u'n');
+  const TXmlNode stored = ParseXml(
+      QString(R"(<Alerts>)"
+              R"(<alert name="%1" board="DVNQ" security="USDRUB_TOM" field="LAST" relation="GT" value="1"/>)"
+              R"(<alert name="mode" board="DVNQ" security="USDRUB_TOM" mode="once"/>)"
+              R"(<alert name="typo" board="DVNQ" security="USDRUB_TOM" field="LAST" relation="GTE" value="1"/>)"
+              R"(<alert name="after" board="DVNQ" security="EURRUB_TOM" field="LAST" relation="GT" value="1"/>)"
+              R"(</Alerts>)")
+          .arg(name));
+
+  const QStringList problems = Monitor.LoadAlerts(stored);
+
+  EXPECT_THAT(problems, ElementsAre("Alert \"" + name.left(32) + "…\" on DVNQ USDRUB_TOM is left out: \"" +
+                                        name.left(32) + "…\" is too long.",
+                                    "Alert \"mode\" on DVNQ USDRUB_TOM is left out: \"o…\" is too long.",
+                                    "Alert \"typo\" on DVNQ USDRUB_TOM is left out: \"GTE\" is no comparison."));
+  EXPECT_THAT(ValuesOf(Alerts.get(), "NAME"), ElementsAre("after"));
+}
+
 TEST_F(AlertMonitorTest, TheDialogShowsTheInstrumentItWasOpenedOnOnceItComesIn) {
   const auto dialog = CreateOwned<TdlgAlertEdit>(nullptr);
   dialog->Setup(Monitor, {.SecBoard = "CETS", .SecCode = "GBPRUB_TOM"});
