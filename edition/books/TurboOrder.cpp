@@ -139,7 +139,8 @@ bool ScanQuotes(const TQuoteIndices& indices, QChar direction, std::int64_t qty,
     if (entry.RecNo < 0 || entry.Direction != direction) return true;
     const std::int64_t level = entry.RunningSum - previousRun;
     previousRun = entry.RunningSum;
-    if (fullAmount && level <= largest) return true;
+    // A level of no lots, as a damaged row may show, fills nothing: its price would be an average over none.
+    if (level <= 0 || (fullAmount && level <= largest)) return true;
     largest = level;
     fill.Price = entry.Price;
     sum += entry.Price * static_cast<double>(std::min(level, remaining));

@@ -85,6 +85,15 @@ TEST(TurboFill, FindsNothingOnAnEmptySide) {
   EXPECT_FALSE(ScanQuotes({}, u'B', 1, true, fill));
 }
 
+TEST(TurboFill, PassesOverALevelOfNoLots) {
+  TQuoteFill fill;
+  ASSERT_TRUE(ScanQuotes(Book({{'S', 90, 0}, {'S', 91, 5}}), u'S', 3, false, fill));
+  EXPECT_DOUBLE_EQ(fill.Price, 91);
+  EXPECT_DOUBLE_EQ(fill.WaPrice, 91);
+  EXPECT_EQ(fill.Quantity, 5);
+  EXPECT_FALSE(ScanQuotes(Book({{'B', 90, 0}}), u'B', 1, false, fill));
+}
+
 /// The shipped desktop's order book, with its turbo panel shown as the set-up page shows it.
 class TurboOrder : public EditionTest {
 protected:
