@@ -39,15 +39,6 @@ bool DrawsInGrey(const QRawFont& font) {
   return true;
 }
 
-/// The product of a colour's channels and a coverage, rounded as Qt's blending rounds it.
-QRgb Multiplied(QRgb color, unsigned coverage) {
-  std::uint64_t channels = (std::uint64_t{color} | (std::uint64_t{color} << 24)) & 0x00FF00FF00FF00FFULL;
-  channels *= coverage;
-  channels =
-      ((channels + ((channels >> 8) & 0x00FF00FF00FF00FFULL) + 0x0080008000800080ULL) >> 8) & 0x00FF00FF00FF00FFULL;
-  return static_cast<QRgb>(channels | (channels >> 24));
-}
-
 /// A chunk of coverages, and the same in sixteen-bit lanes, the widest that the processor multiplies in one step.
 using TBytes = std::uint8_t __attribute__((vector_size(16)));
 using TLanes = std::uint16_t __attribute__((vector_size(32)));
@@ -201,7 +192,13 @@ void TGlyphComposer::Draw(QPainter& painter, QPointF origin, const quint32* inde
   const QRgb color = qPremultiply(painter.pen().color().rgba());
   if (color != scratch.Color) {
     scratch.Color = color;
-    for (unsigned coverage = 0; coverage < 256; ++coverage) scratch.Shades[coverage] = Multiplied(color, coverage);
+    for (unsigned coverage = 0; coverage < 256; ++coverage) scratch.Shades[coverage] = Shade(color, coverage);
+  }
+  // Where the pixels can be reached, the shades go straight into them: the image of the run would be written, read
+  // back and blended whole, most of it clear.
+  if (const TRasterFill target(painter); target.CanBlend()) {
+    target.Blend({left, top, width, height}, scratch.Coverage.data(), stride, scratch.Shades);
+    return;
   }
   // Most of a run's pixels lie between glyphs and cells: they are cleared a group at a time. Whole groups are
   // coloured, the last one reaching into the padding, and their coverage is cleared for the next run.

@@ -14,9 +14,10 @@ namespace salvent {
 
 /// Draws a run of one font's glyphs in the pen's colour as a single image. Qt blends each glyph into the screen one
 /// pixel at a time, some twenty instructions a pixel, which is most of the cost of painting a table. Here Qt draws each
-/// glyph once for each quarter of a pixel where it may start, the coverages of a run are added up from those masks,
-/// and the coloured run is blended in one call, which Qt does several pixels at a time. The pixels are those that Qt
-/// draws for the glyphs one by one, but for rounding.
+/// glyph once for each quarter of a pixel where it may start, and the coverages of a run are added up from those masks.
+/// The run's shades of the colour are blended straight into the pixels of an image, eight at a time, or else handed to
+/// Qt as one image, which it blends several pixels at a time. The pixels are those that Qt draws for the glyphs one by
+/// one, but for rounding.
 class TGlyphComposer {
 public:
   explicit TGlyphComposer(const QRawFont& font);

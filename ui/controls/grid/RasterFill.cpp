@@ -2,12 +2,100 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include <QImage>
 #include <QPaintEngine>
 #include <QPainter>
 
 namespace salvent {
+namespace {
+
+/// Eight pixels; their channels in sixteen-bit lanes, blue and red of a pixel in one pair and green and alpha in the
+/// other, so that the product of two channels fits; and their coverages.
+using TPixels = std::uint32_t __attribute__((vector_size(32)));
+using TChannels = std::uint16_t __attribute__((vector_size(32)));
+using TCoverages = std::uint8_t __attribute__((vector_size(8)));
+constexpr int Step = sizeof(TCoverages);
+
+// Vectors of eight pixels go by reference: by value, the way they are passed would depend on whether the processor
+// has registers that wide.
+
+/// Channels by factors of at most 255, rounded as Qt's blending rounds the product.
+void Multiply(TChannels& channels, const TChannels& factors) {
+  const TChannels product = channels * factors;
+  channels = (product + (product >> 8) + 128) >> 8;
+}
+
+/// Each pixel's channels by its factor.
+void Multiply(TPixels& pixels, const TPixels& factors) {
+  const auto lanes = TChannels(factors | factors << 16);
+  auto blueRed = TChannels(pixels & 0x00FF00FFU), greenAlpha = TChannels(pixels >> 8 & 0x00FF00FFU);
+  Multiply(blueRed, lanes);
+  Multiply(greenAlpha, lanes);
+  pixels = TPixels(blueRed) | TPixels(greenAlpha) << 8;
+}
+
+/// A premultiplied pixel over another.
+QRgb Over(QRgb under, QRgb over) {
+  return over + Shade(under, 255 - qAlpha(over));
+}
+
+/// An opaque colour over eight pixels by their coverages. Its shade of a coverage is the colour by the coverage, and
+/// leaves of the pixel under it the pixel by the rest.
+void OpaqueOver(QRgb* pixels, std::uint64_t coverages, QRgb color) {
+  TCoverages bytes;
+  std::memcpy(&bytes, &coverages, sizeof bytes);
+  const auto covered = __builtin_convertvector(bytes, TPixels);
+  TPixels under;
+  std::memcpy(&under, pixels, sizeof under);
+  Multiply(under, 255 - covered);
+  // Black, the colour of most texts, by a coverage is the coverage in the alpha alone.
+  TPixels shades = covered << 24;
+  if (color != 0xFF000000) {
+    shades = TPixels{} + color;
+    Multiply(shades, covered);
+  }
+  const TPixels blended = under + shades;
+  std::memcpy(pixels, &blended, sizeof blended);
+}
+
+/// The shades of a line of coverages over its pixels; the coverages are cleared if asked. Mostly the line crosses the
+/// room between the texts of cells, where the coverage is clear and nothing is drawn. It is built twice, and the
+/// program takes at start the build for the widest vectors that the processor has, as Qt does for its own blending:
+/// with them, eight pixels are one step.
+__attribute__((target_clones("avx2", "default"))) void BlendLine(QRgb* line, std::uint8_t* coverage, int count,
+                                                                  const QRgb* shades, bool clear) {
+  const QRgb color = shades[255];
+  const bool opaque = qAlpha(color) == 255;
+  int x = 0;
+  for (; x + Step <= count; x += Step) {
+    std::uint64_t coverages;
+    std::memcpy(&coverages, coverage + x, sizeof coverages);
+    if (coverages == 0) continue;
+    if (opaque) {
+      OpaqueOver(line + x, coverages, color);
+    } else {
+      for (int pixel = x; pixel < x + Step; ++pixel) line[pixel] = Over(line[pixel], shades[coverage[pixel]]);
+    }
+    if (clear) std::memset(coverage + x, 0, Step);
+  }
+  for (; x < count; ++x) {
+    if (coverage[x] == 0) continue;
+    line[x] = Over(line[x], shades[coverage[x]]);
+    if (clear) coverage[x] = 0;
+  }
+}
+
+}  // namespace
+
+QRgb Shade(QRgb color, unsigned coverage) {
+  std::uint64_t channels = (std::uint64_t{color} | (std::uint64_t{color} << 24)) & 0x00FF00FF00FF00FFULL;
+  channels *= coverage;
+  channels =
+      ((channels + ((channels >> 8) & 0x00FF00FF00FF00FFULL) + 0x0080008000800080ULL) >> 8) & 0x00FF00FF00FF00FFULL;
+  return static_cast<QRgb>(channels | (channels >> 24));
+}
 
 int WholePixelScale(const QPainter& painter) {
   const QPaintEngine* engine = painter.paintEngine();
@@ -45,6 +133,7 @@ TRasterFill::TRasterFill(QPainter& painter) : fPainter(painter) {
     fClip &= pixels;
   }
   fTarget = image;
+  fOver = mode == QPainter::CompositionMode_SourceOver;
   fBits = image->bits();
   fBytesPerLine = image->bytesPerLine();
   fScale = scale;
@@ -71,6 +160,21 @@ void TRasterFill::Fill(const QRect& rect, QRgb color) const {
       }
     }
   }
+}
+
+void TRasterFill::Blend(const QRect& pixels, std::uint8_t* coverage, qsizetype stride, const QRgb* shades) const {
+  const auto coverageAt = [&](int x, int y) { return coverage + (y - pixels.top()) * stride + (x - pixels.left()); };
+  // Mostly the whole rectangle is drawn, and its coverage is cleared as it goes.
+  const bool whole = fClip.rectCount() == 1 && fClip.boundingRect().contains(pixels);
+  for (const QRect& part : fClip) {
+    const QRect blended = part & pixels;
+    for (int y = blended.top(); y <= blended.bottom(); ++y) {
+      auto* line = reinterpret_cast<QRgb*>(fBits + y * fBytesPerLine) + blended.left();
+      BlendLine(line, coverageAt(blended.left(), y), blended.width(), shades, whole);
+    }
+  }
+  if (whole) return;
+  for (int y = pixels.top(); y <= pixels.bottom(); ++y) std::memset(coverageAt(pixels.left(), y), 0, pixels.width());
 }
 
 }  // namespace salvent

@@ -11,6 +11,7 @@
 #include <gmock/gmock.h>
 
 #include "ui/controls/grid/GlyphComposer.h"
+#include "ui/controls/grid/RasterFill.h"
 
 namespace salvent {
 namespace {
@@ -73,17 +74,27 @@ TEST(GlyphComposer, DrawsTheGlyphsAsQtDrawsThemOneByOne) {
             painter.drawGlyphRun(pen(painter), run);
           },
           scale);
-      const QImage composed = Painted(
-          [&](QPainter& painter) {
-            ASSERT_TRUE(composer.CanDraw(painter));
-            composer.Draw(painter, pen(painter), laid.Indexes.constData(), laid.Positions.data(),
-                          static_cast<int>(laid.Indexes.size()));
-          },
-          scale);
+      const auto composed = [&](const std::function<void(QPainter&)>& setUp) {
+        return Painted(
+            [&](QPainter& painter) {
+              setUp(painter);
+              ASSERT_TRUE(composer.CanDraw(painter));
+              composer.Draw(painter, pen(painter), laid.Indexes.constData(), laid.Positions.data(),
+                            static_cast<int>(laid.Indexes.size()));
+            },
+            scale);
+      };
+      const QImage blended = composed([](QPainter&) {});
       ASSERT_NE(qt, Painted([](QPainter&) {}, scale));
       // Where two glyphs' edges share a pixel, the coverages add up with their own rounding.
-      EXPECT_LE(LargestDifference(composed, qt), 2)
+      EXPECT_LE(LargestDifference(blended, qt), 2)
           << pixelSize << " px at " << scale << "x in " << color.name().toStdString();
+      // A corner far from the text cut out of the clip leaves the run's image to the painter.
+      const QImage handedOver = composed([](QPainter& painter) {
+        painter.setClipRegion(QRegion(0, 0, 420, 40) - QRegion(419, 0, 1, 1));
+        ASSERT_FALSE(TRasterFill(painter).CanBlend());
+      });
+      EXPECT_EQ(blended, handedOver) << pixelSize << " px at " << scale << "x in " << color.name().toStdString();
     }
   }
 }

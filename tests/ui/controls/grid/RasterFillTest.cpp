@@ -1,3 +1,4 @@
+#include <cstdint>
 #include <functional>
 #include <utility>
 #include <vector>
@@ -15,6 +16,8 @@
 
 namespace salvent {
 namespace {
+
+using testing::Each;
 
 constexpr QRgb Line = 0xFFD9DCE3;
 const QRect Rects[] = {{3, 2, 200, 1}, {40, 0, 1, 21}, {77, 5, 2, 30}, {0, 0, 0, 9}, {150, 30, 90, 40}};
@@ -60,6 +63,78 @@ TEST(RasterFill, FillsThePixelsThatThePainterWould) {
   const auto none = [](QPainter&) {};
   EXPECT_EQ(Filled(true, QImage::Format_RGB32, none, 0x80C01020), Filled(false, QImage::Format_RGB32, none, 0x80C01020))
       << "in a translucent colour";
+}
+
+/// The pixels of an image of the format that the painter draws over, once `setUp` has set it up, with `draw`.
+QImage Drawn(QImage::Format format, const std::function<void(QPainter&)>& setUp,
+             const std::function<void(QPainter&)>& draw) {
+  QImage image(260, 90, format);
+  for (int y = 0; y < image.height(); ++y) {
+    for (int x = 0; x < image.width(); ++x) {
+      const int alpha = format == QImage::Format_RGB32 ? 255 : 255 - x % 3 * 70;
+      image.setPixel(x, y, qPremultiply(qRgba(x * 5 % 256, y * 11 % 256, x * y % 256, alpha)));
+    }
+  }
+  QPainter painter(&image);
+  setUp(painter);
+  draw(painter);
+  return image;
+}
+
+TEST(RasterFill, BlendsShadesAsThePainterDrawsTheirImage) {
+  // Runs of clear pixels, longer and shorter than the steps that the blending takes, between pixels of every coverage.
+  constexpr int Width = 203, Height = 17, Stride = Width + 13;
+  std::vector<std::uint8_t> coverage(static_cast<std::size_t>(Stride) * Height, 0);
+  for (int y = 0; y < Height; ++y) {
+    for (int x = 0; x < Width; ++x) {
+      if (x % 41 < 23 && (x + y) % 5 != 0) coverage[static_cast<std::size_t>(y) * Stride + x] = (x * 37 + y * 11) % 256;
+    }
+  }
+  struct TCase {
+    const char* Name;
+    QPoint At;
+    std::function<void(QPainter&)> SetUp;
+  };
+  const TCase cases[] = {
+      {"as it is", {31, 9}, [](QPainter&) {}},
+      {"moved", {31, 9}, [](QPainter& painter) { painter.translate(-5, 7); }},
+      {"at twice the size", {31, 9}, [](QPainter& painter) { painter.scale(2, 2); }},
+      {"clipped across", {31, 9}, [](QPainter& painter) { painter.setClipRect(100, 14, 57, 90); }},
+      {"moved and clipped", {31, 9},
+       [](QPainter& painter) {
+         painter.setClipRect(60, 10, 100, 50);
+         painter.translate(3, 3);
+         painter.scale(3, 3);
+       }},
+      {"reaching out of the image", {-40, 80}, [](QPainter&) {}},
+      {"clipped to nothing", {31, 9}, [](QPainter& painter) { painter.setClipRect(QRect()); }},
+  };
+  for (const QRgb color : {0xFF000000U, 0xFFC01030U, 0x90005090U}) {
+    QRgb shades[256];
+    for (unsigned c = 0; c < 256; ++c) shades[c] = Shade(qPremultiply(color), c);
+    QImage shaded(Width, Height, QImage::Format_ARGB32_Premultiplied);
+    for (int y = 0; y < Height; ++y) {
+      for (int x = 0; x < Width; ++x) shaded.setPixel(x, y, shades[coverage[static_cast<std::size_t>(y) * Stride + x]]);
+    }
+    for (const QImage::Format format : {QImage::Format_RGB32, QImage::Format_ARGB32_Premultiplied}) {
+      for (const auto& [name, at, setUp] : cases) {
+        std::vector<std::uint8_t> used = coverage;
+        const QImage blended = Drawn(format, setUp, [&](QPainter& painter) {
+          const TRasterFill fill(painter);
+          ASSERT_TRUE(fill.CanBlend()) << name;
+          fill.Blend({at, QSize(Width, Height)}, used.data(), Stride, shades);
+        });
+        const QImage painted = Drawn(format, setUp, [&](QPainter& painter) {
+          painter.resetTransform();
+          painter.drawImage(at, shaded);
+        });
+        EXPECT_EQ(blended, painted) << name << " in format " << format << " in " << std::hex << color;
+        EXPECT_THAT(used, Each(0)) << name << ": the coverage is left clear";
+      }
+    }
+  }
+  Drawn(QImage::Format_RGB32, [](QPainter& painter) { painter.setCompositionMode(QPainter::CompositionMode_Source); },
+        [](QPainter& painter) { EXPECT_FALSE(TRasterFill(painter).CanBlend()) << "replacing what is there"; });
 }
 
 /// Fills across its whole width in whatever part of it is repainted, leaving the clipping to the system.
