@@ -491,6 +491,20 @@ TEST_F(AlgoSession, AnOperatorSuspendsAFirmOfTheAlgoSystemFromItsRowAndWithdraws
   EXPECT_EQ(Simulator.Transactions("WD_ALGOORDERS").at(0).params.at("USER"), simulator::kTrader.id);
 }
 
+TEST_F(AlgoSession, AnOperatorReadsTheEventsOfTheAlgoTradingTimesByName) {
+  Connect();
+  LogOn(simulator::kOperator);
+  ASSERT_TRUE(WaitFor([&] { return Algo->Connected(); }));
+
+  auto* times = dynamic_cast<TfrBaseBrowse*>(OpenTable("AlgoTradeTime"));
+  ASSERT_TRUE(times);
+  ASSERT_TRUE(WaitFor([&] { return Focus({{"EVENTTYPE", "O"}}); }));
+  // The column shows the text that the interface names the value by.
+  const TVynGridColumn* event = times->Grid->Columns().Find("EVENTTYPE.TEXT");
+  ASSERT_TRUE(event);
+  EXPECT_EQ(times->Grid->GetCellText({event->Index(), times->Grid->Current().y()}), "Opening");
+}
+
 TEST_F(AlgoSession, AnOperatorWithdrawsTheAlgoOrdersOfTheWholeMarket) {
   Connect();
   EnterTraderTwap();
