@@ -79,6 +79,14 @@ struct RfsAdministration : EditionTest {
   TmdlRFS* Rfs = nullptr;
 };
 
+TEST_F(RfsAdministration, TheFirmsWindowNamesTheTypeOfEachFirm) {
+  for (const auto& [firm, type] : {std::pair{Harbour, "Member"}, std::pair{"EXCH00000000", "Exchange"}}) {
+    TfrBaseBrowse* firms = OpenAt("RfsFirms", "FIRMID", firm);
+    ASSERT_TRUE(firms) << firm;
+    EXPECT_EQ(firms->GetCurrent()->Format("TYPE"), type);
+  }
+}
+
 TEST_F(RfsAdministration, DenyAFirmAnInstrumentAndSeeItsPermissionsWindowFollow) {
   ASSERT_TRUE(OpenAt("RfsFirms", "FIRMID", Harbour));
 
