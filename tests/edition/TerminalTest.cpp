@@ -296,6 +296,7 @@ TEST_F(Terminal, OpensInItsOwnPlaceWhenTheStoredOneIsOutOfTheScreensReach) {
   const QRect designed = Main->geometry();
   Quit();
   const QStringList damaged[] = {{"0", "0", "99999999", "99999999"},
+                                 {"0", "0", "32767", "32767"},
                                  {"2147483647", "2147483647", "1700", "1000"},
                                  {"-2147483648", "-40000", "1700", "1000"},
                                  {"2147483000", "10", "2147483647", "1000"}};

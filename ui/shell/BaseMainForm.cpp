@@ -124,8 +124,11 @@ void TfmBaseMain::LoadWindowPlacement() {
   if (!isUsable(left) || !isUsable(top) || !isUsable(across) || !isUsable(down)) return;
   QRect rect(left, top, across, down);
   if (rect.width() < minimumWidth() || rect.height() < minimumHeight()) return;
-  // A window left on a display that is gone comes back onto the nearest one, moved no further than it takes.
+  // A window larger than the screens together is none that the user shaped, and too large to paint.
   const QScreen& display = DisplayAt(CenterOf(rect));
+  const QSize reach = display.virtualSize();
+  if (rect.width() > reach.width() || rect.height() > reach.height()) return;
+  // A window left on a display that is gone comes back onto the nearest one, moved no further than it takes.
   if (!display.availableGeometry().intersects(rect)) rect.moveTopLeft(PlaceInside(rect, display.availableGeometry()));
   setGeometry(rect);
   fNormalBounds = rect;
