@@ -10,6 +10,7 @@
 #include "foundation/translation/Texts.h"
 #include "foundation/xml/XmlUtils.h"
 #include "platform/CommandLine.h"
+#include "platform/Exceptions.h"
 #include "platform/Text.h"
 #include "settings/Settings.h"
 #include "settings/access/AccessManager.h"
@@ -193,7 +194,11 @@ void TDesktopKeeper::LoadDesktop(const TXmlNode& desktop) {
   if (color > LastReservedColor) Main.SetDesktopColor(QColor::fromRgba(color));
   for (const TfmBaseMain::TNamedScheme& named : Main.Schemes()) {
     if (const TXmlNode scheme = desktop.FindChild("Scheme", "Name", named.Name)) {
-      LoadStyles(scheme, named.Scheme->Styles());
+      try {
+        LoadStyles(scheme, named.Scheme->Styles());
+      } catch (const EConvertError&) {
+        // A damaged colour leaves the scheme as it is, as it does the desktop's colour: the rest still loads.
+      }
     }
   }
 }

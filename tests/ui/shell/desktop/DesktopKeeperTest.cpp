@@ -140,6 +140,17 @@ TEST_F(Desktop, LosesNothingOfADamagedDesktopAndNamesEachWindowLeftOutByItsCapti
     EXPECT_TRUE(saved.contains(kept)) << saved.toStdString();
 }
 
+TEST_F(Desktop, KeepsASchemeWhoseStoredColourIsDamagedAndLoadsTheRest) {
+  TDesktopKeeper& keeper = Keeper();
+  const QString file = WriteFile(R"(<Layout><Desktop><Scheme Name="Browse"><Color>zz</Color></Scheme></Desktop>)"
+                                 R"(<Board><Sheets><Sheet Name="Dollars"/></Sheets></Board></Layout>)");
+
+  EXPECT_TRUE(keeper.SecureLoadLayout(TDesktopKeeper::LoadXMLDocumentElement(file)));
+
+  EXPECT_THAT(Modals.Texts(), IsEmpty());
+  EXPECT_THAT(SheetNames(*Main), Contains("Dollars"));
+}
+
 TEST_F(Desktop, StartsANewUserOnTheLayoutOfTheRoleOrOfTheRoleWhoseRightsItHasOrElseOnTheOnlyOther) {
   const QString program = QString::fromStdString(NewFolder()) + '/';
   ASSERT_TRUE(QDir(program).mkdir("Layouts"));
