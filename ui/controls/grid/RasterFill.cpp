@@ -60,26 +60,37 @@ void OpaqueOver(QRgb* pixels, std::uint64_t coverages, QRgb color) {
   std::memcpy(pixels, &blended, sizeof blended);
 }
 
-/// The shades of a line of coverages over its pixels; the coverages are cleared if asked. Mostly the line crosses the
-/// room between the texts of cells, where the coverage is clear and nothing is drawn. It is built twice, and the
+/// The shades of eight coverages over their pixels; the coverages are cleared if asked. Always inlined, so that it is
+/// built for the vectors of each build of BlendLine().
+[[gnu::always_inline]] inline void BlendStep(QRgb* pixels, std::uint8_t* coverage, const QRgb* shades, bool clear) {
+  std::uint64_t coverages;
+  std::memcpy(&coverages, coverage, sizeof coverages);
+  if (coverages == 0) return;
+  const QRgb color = shades[255];
+  if (qAlpha(color) == 255) {
+    OpaqueOver(pixels, coverages, color);
+  } else {
+    for (int x = 0; x < Step; ++x) pixels[x] = Over(pixels[x], shades[coverage[x]]);
+  }
+  if (clear) std::memset(coverage, 0, Step);
+}
+
+/// The shades of a line of coverages over its pixels; the coverages are cleared if asked. It is built twice, and the
 /// program takes at start the build for the widest vectors that the processor has, as Qt does for its own blending:
 /// with them, eight pixels are one step.
 __attribute__((target_clones("avx2", "default"))) void BlendLine(QRgb* line, std::uint8_t* coverage, int count,
                                                                   const QRgb* shades, bool clear) {
-  const QRgb color = shades[255];
-  const bool opaque = qAlpha(color) == 255;
+  // Mostly the line crosses the room between the texts of cells, where the coverage is clear and nothing is drawn: it
+  // is passed over a leap of four steps at a time.
+  constexpr int Leap = 4 * Step;
   int x = 0;
-  for (; x + Step <= count; x += Step) {
-    std::uint64_t coverages;
-    std::memcpy(&coverages, coverage + x, sizeof coverages);
-    if (coverages == 0) continue;
-    if (opaque) {
-      OpaqueOver(line + x, coverages, color);
-    } else {
-      for (int pixel = x; pixel < x + Step; ++pixel) line[pixel] = Over(line[pixel], shades[coverage[pixel]]);
-    }
-    if (clear) std::memset(coverage + x, 0, Step);
+  for (; x + Leap <= count; x += Leap) {
+    std::uint64_t leap[Leap / Step];
+    std::memcpy(leap, coverage + x, sizeof leap);
+    if ((leap[0] | leap[1] | leap[2] | leap[3]) == 0) continue;
+    for (int step = x; step < x + Leap; step += Step) BlendStep(line + step, coverage + step, shades, clear);
   }
+  for (; x + Step <= count; x += Step) BlendStep(line + x, coverage + x, shades, clear);
   for (; x < count; ++x) {
     if (coverage[x] == 0) continue;
     line[x] = Over(line[x], shades[coverage[x]]);

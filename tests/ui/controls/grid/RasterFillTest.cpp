@@ -82,12 +82,13 @@ QImage Drawn(QImage::Format format, const std::function<void(QPainter&)>& setUp,
 }
 
 TEST(RasterFill, BlendsShadesAsThePainterDrawsTheirImage) {
-  // Runs of clear pixels, longer and shorter than the steps that the blending takes, between pixels of every coverage.
+  // Runs of clear pixels, longer and shorter than those that the blending passes over at once, between pixels of every
+  // coverage.
   constexpr int Width = 203, Height = 17, Stride = Width + 13;
   std::vector<std::uint8_t> coverage(static_cast<std::size_t>(Stride) * Height, 0);
   for (int y = 0; y < Height; ++y) {
     for (int x = 0; x < Width; ++x) {
-      if (x % 41 < 23 && (x + y) % 5 != 0) coverage[static_cast<std::size_t>(y) * Stride + x] = (x * 37 + y * 11) % 256;
+      if (x % 83 < 23 && (x + y) % 5 != 0) coverage[static_cast<std::size_t>(y) * Stride + x] = (x * 37 + y * 11) % 256;
     }
   }
   struct TCase {
