@@ -202,6 +202,7 @@ void OrderDesk::PutTrade(const Row& security, const Row& party, Record trade, co
   trade.Put("ORDERNO", number);
   trade.Put("SETTLEDATE", security["SETTLEDATE"]);
   trade.Put("CPFIRMID", counterparty);
+  trade.Put("CANCELLED", "N");
   const Row& row = market_["TRADES"].Put(trade);
   for (const TradeListener& listener : tradeListeners_) listener(security, row);
 }

@@ -320,6 +320,7 @@ TEST_F(AdminWindows, CancelATradeWhoseSidesThenHoldWhatTheyHeldBefore) {
   ASSERT_NO_FATAL_FAILURE(CancelFromRowMenu(trades, "AdminCancelTrade", number));
   EXPECT_EQ(held(), before);
   EXPECT_TRUE(WaitFor([&] { return Shown("TRADES", {NumberKey(number), "B"}, "CANCELLED") == "Y"; }));
+  EXPECT_EQ(Shown("TRADES", {NumberKey(kept), "B"}, "CANCELLED"), "N") << "a trade that stands says so too";
   // Both sides say so in the window, in a column of their own and in the grey of a cancelled trade.
   EXPECT_TRUE(trades->Grid->Columns().Find("CANCELLED") || trades->Grid->Columns().Find("CANCELLED.TEXT"));
   const auto backsOfSides = [&] {
