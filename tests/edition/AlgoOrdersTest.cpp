@@ -65,6 +65,15 @@ struct AlgoSession : EditionTest {
     Simulator.Execute(simulator::kTrader.id, "ALGO_ALGOORDER_TWAP", order);
   }
 
+  /// Logs the operator on and opens the algo system's window of the table on the row that has the values; null when
+  /// it shows none.
+  TfrBaseBrowse* OperatorOpensAt(const QString& table, const std::map<QString, QString>& values) {
+    LogOn(simulator::kOperator);
+    if (!WaitFor([&] { return Algo->Connected(); })) return nullptr;
+    auto* window = dynamic_cast<TfrBaseBrowse*>(OpenTable(table));
+    return window && WaitFor([&] { return Focus(values); }) ? window : nullptr;
+  }
+
   TmdlAlgo* Algo = nullptr;
 
   /// The algo system's boards and instruments have come, which the TWAP dialogs offer: until then they find nothing
@@ -462,12 +471,8 @@ TEST_F(TwapEntryCut, AnOrderEnteredOnceALostSessionIsBackShowsInTheOpenWindow) {
 TEST_F(AlgoSession, AnOperatorSuspendsAFirmOfTheAlgoSystemFromItsRowAndWithdrawsAUsersOrders) {
   Connect();
   EnterTraderTwap();
-  LogOn(simulator::kOperator);
-  ASSERT_TRUE(WaitFor([&] { return Algo->Connected(); }));
-
-  auto* firms = dynamic_cast<TfrBaseBrowse*>(OpenTable("AlgoFirms"));
+  TfrBaseBrowse* firms = OperatorOpensAt("AlgoFirms", {{"FIRMID", "HRBR00200000"}});
   ASSERT_TRUE(firms);
-  ASSERT_TRUE(WaitFor([&] { return Focus({{"FIRMID", "HRBR00200000"}}); }));
   // An active firm can only be suspended.
   Main->UpdateActions();
   EXPECT_TRUE(Algo->AlgoFirmSusp->isEnabled());
@@ -493,12 +498,8 @@ TEST_F(AlgoSession, AnOperatorSuspendsAFirmOfTheAlgoSystemFromItsRowAndWithdraws
 
 TEST_F(AlgoSession, AnOperatorReadsTheEventsOfTheAlgoTradingTimesByName) {
   Connect();
-  LogOn(simulator::kOperator);
-  ASSERT_TRUE(WaitFor([&] { return Algo->Connected(); }));
-
-  auto* times = dynamic_cast<TfrBaseBrowse*>(OpenTable("AlgoTradeTime"));
+  TfrBaseBrowse* times = OperatorOpensAt("AlgoTradeTime", {{"EVENTTYPE", "O"}});
   ASSERT_TRUE(times);
-  ASSERT_TRUE(WaitFor([&] { return Focus({{"EVENTTYPE", "O"}}); }));
   // The column shows the text that the interface names the value by.
   const TVynGridColumn* event = times->Grid->Columns().Find("EVENTTYPE.TEXT");
   ASSERT_TRUE(event);
