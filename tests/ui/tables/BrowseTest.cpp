@@ -223,6 +223,23 @@ TEST_F(Browse, DrawsItsRowsOfADamagedTemplateInAFontOfTheSizesThatTheSchemesOffe
   }
 }
 
+TEST_F(Browse, KeepsItsTemplateFromADamagedDesktopWhoseNumberForItIsNone) {
+  TVynBrowseAction* action = Declare("Instruments", {.table = "SECURITIES", .fields = "SECCODE,SECBOARD,SHORTNAME"});
+  TfrBaseBrowse* window = Open(action);
+  window->SetInstanceIndex(2);
+  window->Grid->Columns().Find("SECCODE")->SetWidth(123);
+  const TXmlNode layout = TXmlNode::Create("Table");
+  window->SaveLayout(layout, lmComplete);
+  for (const auto& [stored, shown] : {std::pair{"zz", 0}, {"1e99", 0}, {"-3", 0}, {"3", 3}}) {
+    layout.Child("Instance").SetText(stored);
+    auto* copy = qobject_cast<TfrBaseBrowse*>(
+        Shell->MDIManager().AppendChild(&window->Class(), action->Prepare(), layout, true));
+    ASSERT_TRUE(copy) << stored;
+    EXPECT_EQ(copy->InstanceIndex(), shown) << stored;
+    EXPECT_EQ(copy->Grid->Columns().Find("SECCODE")->Width(), 123) << stored;
+  }
+}
+
 }  // namespace
 }  // namespace salvent
 

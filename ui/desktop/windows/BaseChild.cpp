@@ -1,6 +1,7 @@
 #include "ui/desktop/windows/BaseChild.h"
 
 #include "foundation/xml/XmlUtils.h"
+#include "platform/Exceptions.h"
 #include "platform/Format.h"
 #include "ui/desktop/manager/MDIManager.h"
 #include "ui/desktop/shell/ShellServices.h"
@@ -23,6 +24,17 @@ TMDIManager& Desktop() {
 
 std::int64_t Area(const QRect& rect) {
   return std::int64_t{rect.width()} * rect.height();
+}
+
+/// The number that a stored window's caption shows; one that a damaged desktop holds as no number, or as less than
+/// none, leaves the window as it is rather than cost the user the window.
+int StoredInstance(const TXmlNode& node, int current) {
+  try {
+    const int index = LoadInteger(node, current);
+    return index >= 0 ? index : current;
+  } catch (const Exception&) {
+    return current;
+  }
 }
 
 }  // namespace
@@ -213,7 +225,7 @@ void TfrBaseChild::DoLoadLayout(const TXmlNode& node, TLayoutMode mode) {
     fFrame->Maximize();
   }
   fFrame->SetLocation(fFrame->pos());
-  if (mode == lmComplete) SetInstanceIndex(LoadInteger(node.Child("Instance"), fInstanceIndex));
+  if (mode == lmComplete) SetInstanceIndex(StoredInstance(node.Child("Instance"), fInstanceIndex));
 }
 
 TfrBaseChild* ChildByFrame(const TMDIFrame* frame) {
