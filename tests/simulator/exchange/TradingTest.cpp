@@ -50,6 +50,18 @@ TEST_F(Trading, MatchesByPriceThenTimeAtTheRestingPrice) {
               ElementsAre("92.51 92.51 92.5 92.5022 9000 3"));
 }
 
+TEST_F(Trading, MarksBothSidesOfATradeCancelledOnceTheOperatorCancelsIt) {
+  Order(kRival, "S", "92.5", "3");
+  Order(kTrader, "B", "92.5", "3");
+  EXPECT_THAT(Show("TRADES", {"TRADENO", "BUYSELL", "CANCELLED"}), ElementsAre("500001 S N", "500001 B N"));
+
+  EXPECT_THAT(exchange.Execute(kOperator.id, "OPR_CANCEL_TRADE", {{"TRADENO", "500001"}}),
+              StartsWith("(100) Trade cancelled"));
+  EXPECT_THAT(Show("TRADES", {"TRADENO", "BUYSELL", "CANCELLED"}), ElementsAre("500001 S Y", "500001 B Y"));
+  EXPECT_THAT([&] { exchange.Execute(kOperator.id, "OPR_CANCEL_TRADE", {{"TRADENO", "500001"}}); },
+              ThrowsMessage<Refusal>(HasSubstr("Trade 500001 is already cancelled")));
+}
+
 struct OrderKind {
   const char* price;
   const char* lots;
