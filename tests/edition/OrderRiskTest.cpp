@@ -3,7 +3,10 @@
 #include "engine/jobs/KelmaJob.h"
 #include "risk/calculator/Money.h"
 #include "risk/positions/OrderRisk.h"
+#include "risk/positions/PositionsData.h"
 #include "risk/positions/PositionsModule.h"
+#include "settings/Settings.h"
+#include "settings/profile/TEProfile.h"
 #include "simulator/exchange/Market.h"
 #include "store/criteria/VynParams.h"
 #include "store/model/VynStore.h"
@@ -166,6 +169,40 @@ TEST_F(OrderRiskOfTheTerminal, SharesALoadOfAFirmsPositionsAndForgetsItWithTheSe
   LogOff();
   EXPECT_EQ(Main->Module<TmdlPositions>().GetPositionLoader(), nullptr);
   EXPECT_FALSE(own->Ready());
+}
+
+TEST_F(OrderRiskOfTheTerminal, FollowsTheCentralRatesThatTheExchangeChangesDuringTheSession) {
+  // A dollar swap of the central bank's auctions, where the bank's rate for the dollar counts in the swap's rate.
+  Simulator.Put("BOARDS", {{"BOARDID", "AUCB"}, {"STATUS", "A"}, {"MARKETID", "CURR"}});
+  Simulator.Put("SECURITIES", {{"SECBOARD", "AUCB"},
+                               {"SECCODE", "USD_TODTOM"},
+                               {"STATUS", "A"},
+                               {"MARKETID", "CURR"},
+                               {"INSTRID", "SWAP"},
+                               {"INSTRTYPE", "W"},
+                               {"CURRENCYID", "RUB"},
+                               {"ASSET", "USD"},
+                               {"SETTLECODE", "T0T1"}});
+  Start();
+  Settings().SetUserID(simulator::kTrader.id);
+  Settings().Profile().SelectedBoards = {"DVNQ", "AUCB"};
+  Settings().SetUserID({});
+  LogOn();
+  const TVynTable* securities = Main->MainStore().Tables().Find("SECURITIES");
+  ASSERT_NE(securities, nullptr);
+  TPositionsData* positions = Main->Module<TmdlPositions>().Data();
+  ASSERT_NE(positions, nullptr);
+  const auto rates = [&] {
+    const TVynRecord* spot = securities->Records().Find({"DVNQ", "USDRUB_TOM"});
+    const TVynRecord* swap = securities->Records().Find({"AUCB", "USD_TODTOM"});
+    return spot && swap ? std::pair(positions->GetCentralRate(spot), positions->GetAssetCBRate(swap))
+                        : std::pair(Variant(), 0.0);
+  };
+  ASSERT_TRUE(WaitFor([&] { return rates() == std::pair(Variant(92.5), 4.25); }, 30'000));
+
+  Simulator.Put("ASSETS", {{"ASSET", "USD"}, {"RCRUB", "93.1"}, {"CBRATE", "5.5"}});
+  EXPECT_TRUE(WaitFor([&] { return rates() == std::pair(Variant(93.1), 5.5); }, 30'000));
+  EXPECT_EQ(Simulator.Select("ASSETS", {{"ASSET", "USD"}}).at(0).at("CBRATE"), "5.5");
 }
 
 }  // namespace
