@@ -3,6 +3,7 @@
 #include <QContextMenuEvent>
 #include <QFile>
 #include <QMenu>
+#include <QMenuBar>
 #include <QRadioButton>
 #include <QTest>
 
@@ -68,6 +69,17 @@ struct WhatWasChosen : EditionTest {
     BidForDollars(simulator::kTrader, price);
     const auto orders = Simulator.Select("ORDERS", {{"USERID", simulator::kTrader.id}, {"PRICE", price}});
     return orders.empty() ? std::string() : orders.back().at("ORDERNO");
+  }
+
+  /// Logs the practice trader on at midday with two bids, at 80 and then at 81, and opens his orders, which show the
+  /// newer bid last; its number.
+  QString LogOnWithTwoBids(TfrBaseBrowse*& orders) {
+    Simulator.StartClockAt(simulator::Clock::At(20270104, 120000));
+    LogOn();
+    Bid("80");
+    const QString newer = QString::fromStdString(Bid("81"));
+    orders = OpenWithRows("Orders", 2);
+    return newer;
   }
 
   /// The numbers that the exchange was asked to withdraw, or to cancel, by that transaction.
@@ -145,10 +157,8 @@ TEST_F(WhatWasChosen, TheMarkedOrdersAreTheOnesWithdrawnThoughNewOrdersCameWhile
 }
 
 TEST_F(WhatWasChosen, CtrlDelWithdrawsTheOrderOnWhichItWasPressedThoughNewOrdersCameWhileItAsked) {
-  LogOn();
-  Bid("80");
-  const QString chosen = QString::fromStdString(Bid("81"));
-  TfrBaseBrowse* orders = OpenWithRows("Orders", 2);
+  TfrBaseBrowse* orders = nullptr;
+  const QString chosen = LogOnWithTwoBids(orders);
   ASSERT_TRUE(orders);
   ClickRow(orders, RowOf(orders, "ORDERNO", chosen));
   ASSERT_TRUE(WaitFor([this] { return Action("WdOrders").isEnabled(); }));
@@ -186,6 +196,33 @@ TEST_F(WhatWasChosen, ARowMenuActsOnTheRowOfItsOwnWindowThoughTheFocusWasInAnoth
   ASSERT_TRUE(WaitFor([&] { return !Simulator.Transactions("WD_ORDER").empty(); }));
   EXPECT_THAT(Sent("WD_ORDER", "ORDERNO"), ElementsAre(chosen.toStdString()));
   EXPECT_THAT(Simulator.Transactions("OPR_CANCEL_TRADE"), IsEmpty());
+}
+
+TEST_F(WhatWasChosen, TheMainMenuWithdrawsTheOrderChosenThoughANewerOneCameWhileTheMenuWasOpen) {
+  TfrBaseBrowse* orders = nullptr;
+  const QString chosen = LogOnWithTwoBids(orders);
+  ASSERT_TRUE(orders);
+  Settings().Profile().ConfirmTransactions = false;
+  // The newest order, which the window follows as new ones come.
+  const int row = RowOf(orders, "ORDERNO", chosen);
+  ASSERT_EQ(row, orders->Grid->RowCount() - 1);
+  ClickRow(orders, row);
+  auto* menu = Main->findChild<QMenu*>("ActionMenu");
+  ASSERT_TRUE(menu);
+  QTest::mouseClick(Main->MainMenu, Qt::LeftButton, {}, Main->MainMenu->actionGeometry(menu->menuAction()).center());
+  ASSERT_TRUE(WaitFor([&] { return menu->isVisible(); }));
+
+  const std::string newer = Bid("82");
+  ASSERT_TRUE(WaitFor([&] { return RowOf(orders, "ORDERNO", QString::fromStdString(newer)) >= 0; }));
+  EXPECT_EQ(orders->Grid->FocusedRow()->AsString("ORDERNO"), chosen) << "the focus stays on the chosen row";
+  TAction* withdraw = &Action("WdOrders");
+  ASSERT_TRUE(menu->actions().contains(withdraw));
+  ASSERT_TRUE(withdraw->isEnabled());
+  menu->setActiveAction(withdraw);
+  Press(menu, "Return");
+  ASSERT_TRUE(WaitFor([&] { return !Simulator.Transactions("WD_ORDER").empty(); }));
+  EXPECT_THAT(Sent("WD_ORDER", "ORDERNO"), ElementsAre(chosen.toStdString()));
+  EXPECT_FALSE(menu->isVisible());
 }
 
 TEST_F(WhatWasChosen, F2ThenDigitsTypeThePriceAndTheArrowKeysNeverMakeAMarketOrder) {

@@ -1,8 +1,13 @@
 #include "ui/shell/menus/MenuBuilder.h"
 
+#include <memory>
+
+#include <QMenuBar>
+
 #include "ui/desktop/modules/BroadcastManager.h"
 #include "ui/framework/menus/MenuUtils.h"
 #include "ui/shell/BaseMainForm.h"
+#include "ui/tables/browse/BaseBrowse.h"
 
 namespace salvent {
 namespace {
@@ -26,9 +31,19 @@ void CreateMenus(TfmBaseMain& main, const TMenuPlan& plan) {
   for (const auto& menu : plan.Menus()) {
     if (main.FindComponent(menu.name)) continue;
     auto* made = main.Add<TCmdSubmenuItem>(menu.name, menu.caption);
-    Connect(made, &QMenu::aboutToShow, made, [made] {
+    // While a menu of the bar is open, its commands act on the row that the active table window had as it opened,
+    // however many rows come meanwhile; its submenus open within that choice.
+    auto held = std::make_shared<QPointer<TfrBaseBrowse>>();
+    Connect(made, &QMenu::aboutToShow, made, [&main, made, held] {
+      if (main.MainMenu->actions().contains(made->menuAction())) {
+        *held = dynamic_cast<TfrBaseBrowse*>(main.GetActiveBrowser());
+        if (*held) (*held)->HoldChoice();
+      }
       UpdateMenuActions(made);
       ReduceMenuSeparators(made);
+    });
+    Connect(made, &QMenu::aboutToHide, made, [held] {
+      if (const QPointer<TfrBaseBrowse> window = std::exchange(*held, nullptr)) window->ReleaseChoiceWhenBack();
     });
   }
 }

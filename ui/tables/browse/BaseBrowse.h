@@ -78,6 +78,12 @@ public:
   /// "Z-Mode" for books; what the grid shows otherwise.
   const QString& BrowseMode() const { return fBrowseMode; }
 
+  /// Keeps the focused row as the one that the commands act on, and the grid's focus and marks where they are: while
+  /// the row menu or a menu of the main window is open, or a key is handled.
+  void HoldChoice();
+  /// Lets the grid move on once control is back in the event loop, after whatever command the user has chosen.
+  void ReleaseChoiceWhenBack();
+
   /// The column and the row are those of the grid.
   TVynGrid* Grid = Add<TVynGrid>("Grid");
 
@@ -135,10 +141,6 @@ private:
   bool HandleKey(const TKeyStroke& key);
   void ContextParamsChanged();
   void OpenRowMenu(QPoint at);
-  /// Keeps the focused row as the one that the commands act on, and the grid's focus and marks where they are.
-  void HoldChoice();
-  /// Lets the grid move on once control is back in the event loop, after whatever command the user has chosen.
-  void ReleaseChoiceWhenBack();
   void ReleaseChoice();
 
   IVynBrowseContext* fBrowseContext = nullptr;
