@@ -156,9 +156,12 @@ void TTavroGrid::KeepOnLast(QPoint before, int countBefore) {
     SetTopRow(row);
   };
 
-  if (wasEmpty || (!HoldFocus && before.y() == countBefore - 1)) {
+  // The focus follows the newest row only as rows come: rows sorted anew, or changed, leave it on the row it was on,
+  // whichever comes last or first now.
+  const bool follows = !HoldFocus && fRowCount > countBefore;
+  if (wasEmpty || (follows && before.y() == countBefore - 1)) {
     stickTo(fOptions.Has(tgoLastOnTop) ? 0 : fRowCount - 1);
-  } else if (!HoldFocus && before.y() == 0) {
+  } else if (follows && before.y() == 0) {
     stickTo(0);
   } else {
     UpdateFocus();

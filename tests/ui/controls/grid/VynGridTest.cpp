@@ -255,6 +255,17 @@ TEST_F(StoreGrid, FollowsNewRowsOnlyFromTheLast) {
   EXPECT_EQ(Grid.GetActualRowBounds(51), place);
 }
 
+TEST_F(StoreGrid, KeepsTheFocusOnItsRowWhenSortedAnewThoughItFollowsNewRowsFromTheLastOrTheFirst) {
+  Grid.SetOption(tgoKeepOnLast, true);
+  for (const int id : {99, 0}) {
+    ByPrice->SetOrderBy("PRICE");
+    Grid.FocusRow(id);
+    ClickAt(Center(1, -1));
+    ASSERT_EQ(ByPrice->OrderBy().toLower().toStdString(), "price desc");
+    EXPECT_EQ(Grid.FocusedRow(), Prices.Row(id)) << id;
+  }
+}
+
 TEST_F(StoreGrid, ChecksTheWholeSelectionFromOneOfItsBoxes) {
   Grid.SetOption(tgoCheckboxes, true);
   const auto box = [&](int row) { return QPoint(Grid.GetActualColBounds(0).left() + 9, Center(0, row).y()); };
