@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMouseEvent>
 #include <QRadioButton>
 #include <QTest>
 
@@ -223,6 +224,43 @@ TEST_F(WhatWasChosen, TheMainMenuWithdrawsTheOrderChosenThoughANewerOneCameWhile
   ASSERT_TRUE(WaitFor([&] { return !Simulator.Transactions("WD_ORDER").empty(); }));
   EXPECT_THAT(Sent("WD_ORDER", "ORDERNO"), ElementsAre(chosen.toStdString()));
   EXPECT_FALSE(menu->isVisible());
+}
+
+TEST_F(WhatWasChosen, ADoubleClickChangesNoOrderButTheOneUnderTheMouseThoughTheFocusFollowedANewerOne) {
+  TfrBaseBrowse* orders = nullptr;
+  const QString chosen = LogOnWithTwoBids(orders);
+  ASSERT_TRUE(orders);
+  ASSERT_EQ(RowOf(orders, "ORDERNO", chosen), orders->Grid->RowCount() - 1);
+  QWidget* viewport = orders->Grid->viewport();
+  const auto chosenCell = [&] {
+    return orders->Grid->GetActualCellBounds({1, RowOf(orders, "ORDERNO", chosen)}).center();
+  };
+  // The second click of a double click as the window system delivers it: a double click with no press before it.
+  const auto secondClick = [&] {
+    const QPoint at = chosenCell();
+    QMouseEvent click(QEvent::MouseButtonDblClick, at, viewport->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton, {});
+    QApplication::sendEvent(viewport, &click);
+    QTest::mouseRelease(viewport, Qt::LeftButton, {}, at);
+    Settle();
+  };
+
+  QTest::mouseClick(viewport, Qt::LeftButton, {}, chosenCell());
+  const std::string newer = Bid("82");
+  ASSERT_TRUE(WaitFor([&] { return RowOf(orders, "ORDERNO", QString::fromStdString(newer)) >= 0; }));
+  ASSERT_EQ(orders->Grid->FocusedRow()->AsString("ORDERNO").toStdString(), newer)
+      << "the window follows its newest row";
+  Modals.Clear();
+  secondClick();
+  EXPECT_THAT(Modals.Shown(), IsEmpty()) << Modals.Texts().join('\n').toStdString();
+
+  double price = 0;
+  Modals.Drive([&](TForm& dialog) {
+    price = dialog.findChild<TfrmTransElemPricePML*>()->PriceEdit()->AsDouble();
+    Click(&dialog, "Cancel");
+  });
+  QTest::mouseClick(viewport, Qt::LeftButton, {}, chosenCell());
+  secondClick();
+  EXPECT_DOUBLE_EQ(price, 81);
 }
 
 TEST_F(WhatWasChosen, F2ThenDigitsTypeThePriceAndTheArrowKeysNeverMakeAMarketOrder) {

@@ -156,7 +156,9 @@ void TTavroGrid::mouseDoubleClickEvent(QMouseEvent* event) {
   const QPoint cell = GetCellAtPoint(event->pos());
   if (IsOnCheckBox(cell, event->pos())) {
     mousePressEvent(event);
-  } else if (event->button() == Qt::LeftButton && IsCellValid(cell)) {
+  } else if (event->button() == Qt::LeftButton && IsCellValid(cell) && cell.y() == fCurrent.y()) {
+    // The second press of a double click moves no focus: when the rows have moved since the first, the focus has gone
+    // along or to a newer row, and another record lies under the mouse.
     Q_EMIT OnDblClick();
   }
 }
