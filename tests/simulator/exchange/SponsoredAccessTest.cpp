@@ -46,6 +46,10 @@ TEST_F(SponsoredAccess, KeepsTheGeneralSettingsOfAUserAndOfAGroup) {
   exchange.Execute(kOperator.id, "SET_U_LIMIT_PARAMS", With(kDirectAccess, {{"RESTRICTIONON", "Y"}}));
 
   EXPECT_THAT(Show(exchange, "USERS", {"RESTRICTIONON", "TRATELIMIT"}, {{"USERID", "CLIENT1"}}), ElementsAre("N 7"));
+  // A user who trades under nobody has his restrictions off and no access lists, which his row says.
+  EXPECT_THAT(Show(exchange, "USERS", {"RESTRICTIONON", "BOARDACCESSTYPE", "SECUNIQACCESSTYPE", "SECACCESSTYPE"},
+                   {{"USERID", "TRADER"}}),
+              ElementsAre("N N N N"));
   // A rate left out takes the limit away.
   EXPECT_THAT(Show(exchange, "USERGROUPS", {"RESTRICTIONON", "TRATELIMIT"}, {{"USERGROUP", "DMA"}}), ElementsAre("Y "));
 }
