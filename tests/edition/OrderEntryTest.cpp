@@ -593,6 +593,39 @@ TEST_F(OrderEntryInRussian, NamesTheSideOfAnOrderToWithdrawInWords) {
   EXPECT_THAT(ActiveOrders(), SizeIs(1));
 }
 
+TEST_F(OrderEntryInRussian, SaysWhyTheExchangeRefusesAPurchaseBeyondWhatTheAccountHasFunded) {
+  Simulator.Execute(simulator::kManager.id, "SET_BANKACC_FULLCOVERED",
+                    {{"BANKACCID", "NRTH00100001"}, {"FULLCOVEREDBUY", "Y"}});
+  const auto restore = ShowPromptsInDialogs();
+  QString refusal;
+  QStringList clipped;
+  // 5406 lots at 92.5 cost 500,055,000 roubles, of which the account holds 500 million.
+  Modals.Drive([&](TForm& form) {
+    Child<TVynLookupCombo>(&form, "frmTrdAcc.lcTrdAcc")->SetKeyValue(simulator::kTrader.account);
+    Fill(form.findChild<TfrmTransElemPricePML*>()->PriceEdit(), "92.5");
+    Fill(&form, "frmQty.edQty", "5406");
+    Click(&form, "Ok");
+    EXPECT_TRUE(WaitFor([&] { return !refusal.isEmpty(); }));
+    if (form.isVisible()) Click(&form, "Cancel");
+  });
+  Modals.Answer(mrYes);
+  Modals.Drive([&](TForm& shown) {
+    Settle();
+    Picture(&shown, "prefunding-refusal-russian");
+    clipped = ClippedTexts(shown);
+    refusal = VisibleTexts(&shown).join('\n');
+    Press(&shown, "Escape");
+  });
+  Press(Main->focusWidget(), "F2");
+
+  EXPECT_THAT(refusal.toStdString(),
+              AllOf(HasSubstr("Расчётному коду 'NRTH00100001' запрещена торговля без полного предварительного "
+                              "депонирования: его плановая позиция в RUB упала бы до"),
+                    HasSubstr("ниже 0,00")));
+  EXPECT_THAT(clipped, IsEmpty());
+  EXPECT_THAT(ActiveOrders(), IsEmpty());
+}
+
 TEST_F(OrderEntry, SendsASwapOrderAsALimitOrderAtSplitPrices) {
   ASSERT_TRUE(WaitFor([this] { return Focus({{"SECBOARD", "DVNQ"}, {"SECCODE", "USD_TODTOM"}}); }));
   QString caption;

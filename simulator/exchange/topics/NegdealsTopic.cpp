@@ -56,6 +56,7 @@ CheckedDeal CheckDeal(Market& market, const Call& call, bool swap) {
   CheckQuantity(security, price, lots);
   const Row& account = CheckAccount(market, trader, call);
   CheckCounterparty(market, security, call["CPFIRMID"], account["FIRMID"]);
+  CheckPrefunded(market, security, side, price, lots, account);
   CheckSingleLimitCovers(market, security, side, price, lots, account);
   Record details = {{"USERID", trader["USERID"]},
                     {"FIRMID", account["FIRMID"]},

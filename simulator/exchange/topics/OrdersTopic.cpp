@@ -65,8 +65,9 @@ CheckedOrder CheckOrder(Market& market, const Call& call, const Row& trader, con
   CheckSponsoredLimits(market, trader, security, terms);
   const Row& account = CheckAccount(market, trader, call);
   CheckOrderType(account, terms);
-  CheckSingleLimitCovers(market, security, terms.side, ReckonedPrice(security, terms), terms.quantity + terms.hidden,
-                         account, replaced);
+  const int64_t lots = terms.quantity + terms.hidden;
+  CheckPrefunded(market, security, terms.side, ReckonedPrice(security, terms), lots, account, replaced);
+  CheckSingleLimitCovers(market, security, terms.side, ReckonedPrice(security, terms), lots, account, replaced);
   // The order is the account's firm's, whose positions it changes.
   Record details = {{"USERID", trader["USERID"]},
                     {"FIRMID", account["FIRMID"]},

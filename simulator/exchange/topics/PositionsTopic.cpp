@@ -553,6 +553,26 @@ Reply RiskTransfer(Market& market, const Call& call) {
                 {{"TRANSFERNO", transfer["TRANSFERNO"]}});
 }
 
+/// What the settlement account plans to hold of each currency once the deal and its active orders have paid out,
+/// what they would bring in not counted on; an amended order's payment no longer counts.
+std::map<Value, Decimal> PlannedWith(Market& market, const Row& security, Side side, Decimal price, int64_t lots,
+                                     const Row& account, const Row* replaced) {
+  std::map<Value, Decimal> planned;
+  for (const Row* position : market["POSITIONS"].FindAll({account["FIRMID"]})) {
+    if ((*position)["BANKACCID"] == account["BANKACCID"] && (*position)["POSNGROUP"] == "D")
+      planned[(*position)["CURRCODE"]] += (*position)["PLANNEDPOS"].Number();
+  }
+  for (const Flow& flow : FlowsOf(security, side, price, lots)) {
+    if (flow.amount < Decimal()) planned[flow.currency] += flow.amount;
+  }
+  if (replaced) {
+    for (const Flow& flow : FlowsOf(security, *replaced, (*replaced)["BALANCE"].Int())) {
+      if (flow.amount < Decimal()) planned[flow.currency] += Decimal() - flow.amount;
+    }
+  }
+  return planned;
+}
+
 }  // namespace
 
 void CheckSingleLimitCovers(Market& market, const Row& security, Side side, Decimal price, int64_t lots,
@@ -563,26 +583,51 @@ void CheckSingleLimitCovers(Market& market, const Row& security, Side side, Deci
   if (!limit || (*limit)["LIMIT1SET"] != "Y") return;
   const Row* settlement = market["BANKACC"].Find({bankAcc});
   if (settlement && (*settlement)["ALLOWUTSLBREACH"] == "Y") return;
-  std::map<Value, Decimal> planned;
-  for (const Row* position : market["POSITIONS"].FindAll({firm})) {
-    if ((*position)["BANKACCID"] == bankAcc && (*position)["POSNGROUP"] == "D")
-      planned[(*position)["CURRCODE"]] += (*position)["PLANNEDPOS"].Number();
-  }
-  // The deal's payments come off the planned positions as those of the active orders do; an amended order's no longer.
-  for (const Flow& flow : FlowsOf(security, side, price, lots)) {
-    if (flow.amount < Decimal()) planned[flow.currency] += flow.amount;
-  }
-  if (replaced) {
-    for (const Flow& flow : FlowsOf(security, *replaced, (*replaced)["BALANCE"].Int())) {
-      if (flow.amount < Decimal()) planned[flow.currency] += Decimal() - flow.amount;
-    }
-  }
   Decimal after;
-  for (const auto& [currency, units] : planned) after += WorstValue(market, firm, bankAcc, currency, units);
+  for (const auto& [currency, units] : PlannedWith(market, security, side, price, lots, account, replaced))
+    after += WorstValue(market, firm, bankAcc, currency, units);
   const Decimal least = (*limit)["LIMIT1"].Number();
   if (after >= least) return;
   Refuse(Code::BadQuantity, "The single limit of settlement account '{1}' would fall to {2}, below {3}"_said(
                                 bankAcc, Phrase::Amount(after, 2), Phrase::Amount(least, 2)));
+}
+
+void CheckPrefunded(Market& market, const Row& security, Side side, Decimal price, int64_t lots, const Row& account,
+                    const Row* replaced) {
+  const Value& firm = account["FIRMID"];
+  const Value& bankAcc = account["BANKACCID"];
+  const Row* settlement = market["BANKACC"].Find({bankAcc});
+  const Row* owner = market["FIRMS"].Find({firm});
+  const bool firmWide = owner && (*owner)["FULLCOVEREDFLAG"] == "Y";
+  const bool accountWide = firmWide || (settlement && (*settlement)["FULLCOVEREDBUY"] == "Y");
+  const auto hold = [&](const Value& currency, Decimal planned) {
+    // A limit of the currency puts the account under full pre-funding in it; a firm under it may owe nothing.
+    std::optional<Decimal> least;
+    if (accountWide) least = Decimal();
+    const Row* limit = market["BANKACC_FULLCOVERED_LIMITS"].Find({firm, bankAcc, currency});
+    if (limit && !(*limit)["MAXLIMIT"].IsNull()) least = (*limit)["MAXLIMIT"].Number();
+    if (!least) return;
+    if (firmWide) least = std::max(*least, Decimal());
+    if (planned >= *least) return;
+    Refuse(Code::BadQuantity,
+           "Settlement account '{1}' may not trade without full pre-funding: its planned {2} would fall to {3}, "
+           "below {4}"_said(bankAcc, currency, Phrase::Amount(planned, 2), Phrase::Amount(*least, 2)));
+  };
+  const Value& base = security["FACEUNIT"];
+  const Value& quote = security["CURRENCYID"];
+  std::map<Value, Decimal> after = PlannedWith(market, security, side, price, lots, account, replaced);
+  if (!IsSwap(security)) {
+    hold(side == Side::Buy ? quote : base, after[side == Side::Buy ? quote : base]);
+    return;
+  }
+  // The first leg of a swap goes the other way and settles first, before anything the deal brings in; the difference
+  // of the legs is paid on the second.
+  std::map<Value, Decimal> before = PlannedWith(market, security, side, price, 0, account, replaced);
+  if (side == Side::Buy)
+    hold(base, before[base] - Amount(security, lots));
+  else
+    hold(quote, before[quote] - Cost(security, security["BASEPRICE"].Number(), lots));
+  if (after[quote] < before[quote]) hold(quote, after[quote]);
 }
 
 void SettleOutsideTrade(Market& market, const Value& firm, const Value& bankAcc, bool buys, const Value& base,

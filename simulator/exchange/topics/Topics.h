@@ -24,6 +24,13 @@ void SettleOutsideTrade(Market& market, const Value& firm, const Value& bankAcc,
 void CheckSingleLimitCovers(Market& market, const Row& security, Side side, Decimal price, int64_t lots,
                             const Row& account, const Row* replaced = nullptr);
 
+/// Refuses (308) a deal that would take a settlement account under full pre-funding in the currency it gives below
+/// the least that its planned position there may fall to: the MAXLIMIT of its BANKACC_FULLCOVERED_LIMITS row of the
+/// currency, which puts it under full pre-funding there by itself, or else 0 where the account (FULLCOVEREDBUY) or
+/// its firm (FULLCOVEREDFLAG) may not trade without it; never below 0 for such a firm. A swap is held to it on each leg.
+void CheckPrefunded(Market& market, const Row& security, Side side, Decimal price, int64_t lots, const Row& account,
+                    const Row* replaced = nullptr);
+
 /// The external maker's answer to the take of an auction that awaits it (s or b): the trade, or the auction R when the
 /// taken quote no longer stands.
 void ConfirmExternalTake(Market& market, Row& auction);

@@ -202,6 +202,7 @@ struct Restriction {
   const char* side;
   TextRecord order;
   const char* answer;
+  const char* transaction = "ORDER";
 };
 
 void PrintTo(const Restriction& restriction, std::ostream* out) {
@@ -215,7 +216,7 @@ TEST_P(Restrictions, HoldForTheOrdersOfTheirFirmUserOrAccount) {
   EXPECT_THAT(
       [&] {
         try {
-          return Order(kTrader, GetParam().side, "92.5", "1", GetParam().order);
+          return Order(kTrader, GetParam().side, "92.5", "1", GetParam().order, GetParam().transaction);
         } catch (const Refusal& refusal) {
           return std::string(refusal.what());
         }
@@ -302,6 +303,94 @@ TEST_F(Trading, RefusesAnOrderThatWouldTakeTheSingleLimitBelowItsFirstLimitUnles
 
   exchange.Execute(kOperator.id, "OPR_SET_BANKACC_RMCHECK", {{"BANKACCID", "NRTH00100001"}, {"ALLOWUTSLBREACH", "Y"}});
   EXPECT_THAT(Order(kTrader, "B", "92.5", "1000"), StartsWith("(101)"));
+}
+
+// The practice trader's settlement account holds 500 million roubles, 2 million dollars and 1 million euros, and may
+// keep no less than a million dollars.
+const std::pair<const char*, TextRecord> kProhibitedAccount = {
+    "SET_BANKACC_FULLCOVERED", {{"BANKACCID", "NRTH00100001"}, {"FULLCOVEREDBUY", "Y"}}};
+const std::pair<const char*, TextRecord> kProhibitedFirm = {"OPR_SET_FIRM_FULLCOVERED",
+                                                            {{"FIRMID", "NRTH00100000"}, {"FULLCOVEREDFLAG", "Y"}}};
+const std::pair<const char*, TextRecord> kEuroDebtLimit = {
+    "SET_BANKACC_FCLIMIT1",
+    {{"BANKACCID", "NRTH00100001"}, {"ASSET", "EUR"}, {"LIMIT1", "-500000"}, {"LIMIT1SET", "Y"}}};
+
+TextRecord Lots(const char* security, const char* price, const char* lots) {
+  return {{"SECCODE", security}, {"PRICE", price}, {"QUANTITY", lots}};
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Prefunding, Restrictions,
+    testing::ValuesIn(std::vector<Restriction>{
+        {"FreeAccountSellsMoreThanItHolds", {}, "S", Lots("EURRUB_TOM", "100.25", "1500"), "(101)"},
+        {"ProhibitedAccountSellsAllItHolds", {kProhibitedAccount}, "S", Lots("EURRUB_TOM", "100.25", "1000"), "(101)"},
+        {"ProhibitedAccountSellsMoreThanItHolds",
+         {kProhibitedAccount},
+         "S",
+         Lots("EURRUB_TOM", "100.25", "1001"),
+         "(308) Settlement account 'NRTH00100001' may not trade without full pre-funding: its planned EUR would fall "
+         "to -1,000.00, below 0.00"},
+        {"ProhibitedAccountPaysMoreThanItHolds",
+         {kProhibitedAccount},
+         "B",
+         Lots("USDRUB_TOM", "92.5", "5406"),
+         "planned RUB would fall to -55,000.00, below 0.00"},
+        {"NegotiatedDealBeyondTheLimit",
+         {{"SET_BANKACC_FCLIMIT1",
+           {{"BANKACCID", "NRTH00100001"}, {"ASSET", "USD"}, {"LIMIT1", "1500000"}, {"LIMIT1SET", "Y"}}}},
+         "S",
+         With(Lots("USDRUB_TOM", "92.5", "500001"), {{"SECBOARD", "CNGD"}, {"CPFIRMID", kRival.firm}}),
+         "planned USD would fall to 1,499,999.00, below 1,500,000.00",
+         "NEGDEAL"},
+        {"LimitLetsTheAccountOwe", {kEuroDebtLimit}, "S", Lots("EURRUB_TOM", "100.25", "1500"), "(101)"},
+        {"LimitHoldsTheAccountBeyondIt",
+         {kEuroDebtLimit},
+         "S",
+         Lots("EURRUB_TOM", "100.25", "1501"),
+         "planned EUR would fall to -501,000.00, below -500,000.00"},
+        {"ProhibitedFirmOwesNothingWhateverTheLimit",
+         {kEuroDebtLimit, kProhibitedFirm},
+         "S",
+         Lots("EURRUB_TOM", "100.25", "1001"),
+         "planned EUR would fall to -1,000.00, below 0.00"},
+        {"LimitAboveNothingKeepsAReserveOfTheSoldCurrency",
+         {},
+         "S",
+         Lots("USDRUB_TOM", "92.5", "1001"),
+         "planned USD would fall to 999,000.00, below 1,000,000.00"},
+        {"LimitAboveNothingKeepsAReserveOfThePaidCurrency",
+         {},
+         "B",
+         Lots("EURUSD_SPT", "1.0838", "1000"),
+         "planned USD would fall to 916,200.00, below 1,000,000.00"},
+        {"SwapBoughtSellsOnItsFirstLeg",
+         {},
+         "B",
+         Lots("USD_TODTOM", "0.0325", "11"),
+         "planned USD would fall to 900,000.00, below 1,000,000.00",
+         "ORDER_SWAP"},
+        {"SwapSoldBuysOnItsFirstLeg",
+         {kProhibitedAccount},
+         "S",
+         Lots("USD_TODTOM", "0.0325", "55"),
+         "planned RUB would fall to -8,750,000.00, below 0.00",
+         "ORDER_SWAP"},
+    }),
+    [](const testing::TestParamInfo<Restriction>& info) { return info.param.name; });
+
+TEST_F(Trading, CountsTheActiveOrdersOfAnAccountUnderFullPrefundingButNotTheOneThatAnAmendmentReplaces) {
+  exchange.Execute(kManager.id, "SET_BANKACC_FULLCOVERED", {{"BANKACCID", "NRTH00100001"}, {"FULLCOVEREDBUY", "Y"}});
+  const TextRecord euros = {{"SECBOARD", "DVNQ"},
+                            {"SECCODE", "EURRUB_TOM"},
+                            {"ACCOUNT", kTrader.account},
+                            {"BUYSELL", "S"},
+                            {"PRICE", "100.5"}};
+  EXPECT_THAT(exchange.Execute(kTrader.id, "ORDER", With(euros, {{"QUANTITY", "1000"}})), StartsWith("(101)"));
+  EXPECT_THAT([&] { exchange.Execute(kTrader.id, "ORDER", With(euros, {{"QUANTITY", "1"}})); },
+              ThrowsMessage<Refusal>(HasSubstr("its planned EUR would fall to -1,000.00, below 0.00")));
+  EXPECT_THAT(exchange.Execute(kTrader.id, "AMEND_ORDER",
+                               With(euros, {{"ORDERNO", "100001"}, {"QUANTITY", "1000"}, {"PRICE", "100.4"}})),
+              StartsWith("(101)"));
 }
 
 TEST_F(Trading, PositionsFollowOrdersAndTrades) {
