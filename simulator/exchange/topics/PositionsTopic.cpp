@@ -524,6 +524,8 @@ Reply RiskTransfer(Market& market, const Call& call) {
   const int64_t lots = call["QUANTITY"].Int();
   CheckQuantity(security, price, lots);
   const Row& account = CheckAccount(market, trader, call);
+  CheckPrefunded(market, security, side, price, lots, account);
+  CheckSingleLimitCovers(market, security, side, price, lots, account);
   const Row* firm = market["FIRMS"].Find({call["CPFIRMID"]});
   if (call["CPFIRMID"].IsNull()) Refuse(Code::BadParameter, "The risk transfer needs a counterparty firm"_said);
   if (!firm) Refuse(Code::UnknownUser, "Unknown firm '{1}'"_said(call["CPFIRMID"]));

@@ -130,5 +130,18 @@ TEST_F(Transfers, HandTheRiskOfAPositionToAnotherMembersAccountAtTheLastPrice) {
   EXPECT_THAT(exchange.Select("SECTRANSFERS"), testing::SizeIs(1));
 }
 
+TEST_F(Transfers, HoldARiskTransferToWhatTheAccountHasFunded) {
+  exchange.Execute(kOperator.id, "SET_BANKACC_FCLIMIT1",
+                   {{"BANKACCID", "NRTH00100001"}, {"ASSET", "EUR"}, {"LIMIT1", "500000"}, {"LIMIT1SET", "Y"}});
+  const TextRecord risk = {{"SECBOARD", "CNGD"},         {"SECCODE", "EURRUB_TOM"},    {"BUYSELL", "S"},
+                           {"QUANTITY", "500001"},       {"ACCOUNT", kTrader.account}, {"CPFIRMID", kRival.firm},
+                           {"CPACCOUNT", kRival.account}};
+  EXPECT_THAT(
+      [&] { exchange.Execute(kTrader.id, "RISK_TRANSFER", risk); },
+      ThrowsMessage<Refusal>(HasSubstr("(308) Settlement account 'NRTH00100001' may not trade without full "
+                                       "pre-funding: its planned EUR would fall to 499,999.00, below 500,000.00")));
+  EXPECT_THAT(exchange.Execute(kTrader.id, "RISK_TRANSFER", With(risk, {{"QUANTITY", "500000"}})), StartsWith("(100)"));
+}
+
 }  // namespace
 }  // namespace simulator
