@@ -188,6 +188,11 @@ Market::Handler EnterComplexDeal(bool swap) {
     const Row& other = CheckAccountOf(market, target, call["CPACCOUNT"], call["CPCLIENTCODE"]);
     if (other["TRDACCID"] == account["TRDACCID"] && other["FIRMID"] == account["FIRMID"])
       Refuse(Code::BadAccount, "A deal needs two different trading accounts"_said);
+    // Both sides are the firm's to answer for, so each is held to its account's money.
+    for (const auto& [row, way] : {std::pair{&account, side}, std::pair{&other, Opposite(side)}}) {
+      CheckPrefunded(market, security, way, price, lots, *row);
+      CheckSingleLimitCovers(market, security, way, price, lots, *row);
+    }
     const Value settleCode = CheckSettleCode(market, security, call["SETTLECODE"]);
     const auto sideOf = [&](const Row& row, const Value& client, const Value& reference, const Value& counterparty) {
       return Record{{"USERID", trader["USERID"]}, {"FIRMID", row["FIRMID"]},      {"BANKACCID", row["BANKACCID"]},

@@ -233,6 +233,12 @@ TEST_F(Negdeals, TradeAComplexDealBetweenTwoAccountsAtOnceAndSettleByACodeOfThei
       {kTrader, {{"CPACCOUNT", kTrader.account}}, "(309) A deal needs two different trading accounts"},
       {kTrader, {{"SETTLECODE", "T0T1"}}, "(303) The instrument does not settle by 'T0T1'"},
       {kTrader, {{"SECCODE", "USD_TODTOM"}}, "(303) The instrument is a swap"},
+      {kTrader,
+       {{"QUANTITY", "999001"}},
+       "(308) Settlement account 'NRTH00100001' may not trade without full pre-funding: its planned USD would fall to "
+       "999,999.00"},
+      // The clients' account pays 83,250,000 roubles of its 79,907,500.
+      {kTrader, {{"QUANTITY", "900000"}}, "(308) The single limit of settlement account 'NRTH00100002' would fall to"},
   };
   for (const Case& test : cases) {
     EXPECT_THAT([&] { exchange.Execute(test.user.id, "COMPLEX_NEGDEAL", With(complex, test.changes)); },
