@@ -186,6 +186,10 @@ Market::Handler SetFullCoveredLimit(const char* which) {
     if (!call.ByOperator() && account["FIRMID"] != call.user["FIRMID"])
       Refuse(Code::NotAllowed, "The settlement account is another firm's"_said);
     if (call[limit].IsNull()) Refuse(Code::BadParameter, "The limit is missing"_said);
+    // Trading without full pre-funding pays in currencies and precious metals alone.
+    const Row* asset = market["ASSETS"].Find({call["ASSET"]});
+    if (!asset || ((*asset)["ASSETTYPE"] != "C" && (*asset)["ASSETTYPE"] != "P"))
+      Refuse(Code::BadParameter, "'{1}' is neither a currency nor a precious metal"_said(call["ASSET"]));
     const bool set = call[limit + "SET"] == "Y";
     Row& row = market["BANKACC_FULLCOVERED_LIMITS"].Put({{"FIRMID", account["FIRMID"]},
                                                          {"BANKACCID", account["BANKACCID"]},

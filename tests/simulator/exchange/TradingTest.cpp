@@ -378,6 +378,20 @@ INSTANTIATE_TEST_SUITE_P(
     }),
     [](const testing::TestParamInfo<Restriction>& info) { return info.param.name; });
 
+TEST(FullPrefundingLimits, AreSetInCurrenciesAndPreciousMetalsAlone) {
+  Exchange exchange{{.emptyBooks = true}};
+  const TextRecord limit = {{"BANKACCID", "NRTH00100001"}, {"LIMIT1", "-100"}, {"LIMIT1SET", "Y"}};
+  for (const char* asset : {"OFZ1", "CHJP", "ZZZZ"}) {
+    EXPECT_THAT([&] { exchange.Execute(kOperator.id, "SET_BANKACC_FCLIMIT1", With(limit, {{"ASSET", asset}})); },
+                ThrowsMessage<Refusal>(
+                    HasSubstr(std::string("(303) '") + asset + "' is neither a currency nor a precious metal")));
+  }
+  EXPECT_THAT(exchange.Execute(kOperator.id, "SET_BANKACC_FCLIMIT1", With(limit, {{"ASSET", "CNY"}})),
+              StartsWith("(100)"));
+  EXPECT_THAT(Show(exchange, "BANKACC_FULLCOVERED_LIMITS", {"ASSET", "MAXLIMIT"}),
+              ElementsAre("USD 1000000", "CNY -100"));
+}
+
 TEST_F(Trading, CountsTheActiveOrdersOfAnAccountUnderFullPrefundingButNotTheOneThatAnAmendmentReplaces) {
   exchange.Execute(kManager.id, "SET_BANKACC_FULLCOVERED", {{"BANKACCID", "NRTH00100001"}, {"FULLCOVEREDBUY", "Y"}});
   const TextRecord euros = {{"SECBOARD", "DVNQ"},
