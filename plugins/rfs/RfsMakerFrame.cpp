@@ -455,7 +455,11 @@ void TfrRfsMaker::ReadQuotes() {
   if (fQuotePending) {
     const bool placed = open && (open->RowID() != fReplacedQuote || IsPlacedQuote(*open));
     const TVynRecord* refused = quotes->FindMakerQuote(fAuctionID, u'R');
-    fQuotePending = !placed && !(refused && refused->RowID() != fReplacedQuote && IsPlacedQuote(*refused));
+    const bool refusedPlaced = !placed && refused && refused->RowID() != fReplacedQuote &&
+                               refused->RowID() != fToldRefusal && IsPlacedQuote(*refused);
+    // The exchange took the quote and refused it before the window saw it open: it stood all the same.
+    if (refusedPlaced) fLastActiveQuote = refused->RowID();
+    fQuotePending = !placed && !refusedPlaced;
   }
   if (fQuotePending) {
     // The sides of the reply stand until the table shows the quote.
@@ -473,6 +477,7 @@ void TfrRfsMaker::ReadQuotes() {
   const TVynRecord* refused = quotes->FindMakerQuote(fAuctionID, u'R');
   if (refused && fLastActiveQuote && refused->RowID() == *fLastActiveQuote) {
     fLastActiveQuote.reset();
+    fToldRefusal = refused->RowID();
     const std::uint32_t id = refused->RowID();
     QMetaObject::invokeMethod(this, [this, id] { Guarded([&] { ShowExtMatchError(id); }); }, Qt::QueuedConnection);
   }

@@ -162,6 +162,8 @@ private:
   /// table's earlier rows. The maker's open quote that the table showed at the reply, which the placed one replaces.
   bool fQuotePending = false;
   std::optional<std::uint32_t> fReplacedQuote;
+  /// The refused quote last told, which an equal quote placed after it is not taken for.
+  std::optional<std::uint32_t> fToldRefusal;
   TFixed fDefaultSpread;
   TFixed fMinStep;
   TFixed fBasePrice;

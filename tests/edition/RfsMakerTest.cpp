@@ -479,14 +479,22 @@ TEST_F(RfsMaker, AnOpenQuestionWhetherToCloseGoesWithTheWindow) {
   EXPECT_TRUE(WaitFor([&] { return !alive; }));
 }
 
-TEST_F(RfsMaker, AQuoteThatTheExchangeRefusesLaterIsToldOnce) {
+/// The exchange refuses the quote once the terminal's table shows it open, or at once, so that the window may never
+/// see it open.
+class RfsMakerRefusal : public RfsMaker, public WithParamInterface<bool> {};
+
+TEST_P(RfsMakerRefusal, AQuoteThatTheExchangeRefusesLaterIsToldOnce) {
   LogOnAsProvider();
   const std::string id = StartAuction();
   TdlgRfsTransMaker* dialog = OpenQuoteDialog(id);
   ASSERT_TRUE(dialog);
   TfrRfsMaker* maker = dialog->Maker();
   Click(maker, "Send");
-  ASSERT_TRUE(WaitFor([&] { return Rfs->QuotesTable()->FindMakerQuote(std::stoll(id), u'O') != nullptr; }));
+  if (GetParam()) {
+    ASSERT_TRUE(WaitFor([&] { return Rfs->QuotesTable()->FindMakerQuote(std::stoll(id), u'O') != nullptr; }));
+  } else {
+    ASSERT_TRUE(WaitFor([&] { return !Simulator.Select("RFS_QUOTES", {{"USERID", simulator::kRival.id}}).empty(); }));
+  }
 
   Modals.Drive([&](TForm& box) {
     const std::string text = VisibleTexts(&box).join('\n').toStdString();
@@ -500,6 +508,8 @@ TEST_F(RfsMaker, AQuoteThatTheExchangeRefusesLaterIsToldOnce) {
   Settle();
   EXPECT_EQ(told(), 1);
 }
+INSTANTIATE_TEST_SUITE_P(, RfsMakerRefusal, Values(true, false),
+                         [](const TestParamInfo<bool>& info) { return info.param ? "SeenOpen" : "AtOnce"; });
 
 TEST_F(RfsMaker, TheMakersDesktopWindowQuotesAndWithdrawsWhenItCloses) {
   LogOnAsProvider();
