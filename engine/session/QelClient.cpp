@@ -61,6 +61,7 @@ void TQelClient::Connect(TVandrelDllType dllKind, const QString& profileName, co
   fRefreshPackets.clear();
   fRefreshBytes = 0;
   fRefreshGoesOn = false;
+  fRefreshPassesDue = 0;
   fConnectParams = params;
   fProfileName = profileName;
 

@@ -204,6 +204,9 @@ private:
   bool GoesOnWithLoadWantedWhole(const TRefreshPacket& packet) const;
   /// Parses the oldest refresh reply that waits, unless something else has by then.
   void ParseRefreshPacketLater();
+  void PostRefreshPass();
+  /// The front page, or as much of it as one pass takes.
+  void ParseRefreshPart();
   void ProcessRefreshPacketList();
   void HandleRefreshPacket(const TRefreshPacket& packet);
   void Parse(const std::function<void()>& parse);
@@ -269,6 +272,10 @@ private:
   qsizetype fRefreshBytes = 0;
   bool fRefreshGoesOn = false;  ///< The last refresh reply wasn't the last page of its refresh.
   bool fRefreshHeld = false;    ///< The pages of this refresh wait for its last one.
+  /// Passes of the event loop that a page or a part of one waits for; they run one after another, a single one posted
+  /// at a time, so that however many pages wait no pass parses two parts.
+  int fRefreshPassesDue = 0;
+  bool fRefreshPassPosted = false;
   bool fProcessingUpdates = false;
   int fParseDepth = 0;
 

@@ -110,7 +110,9 @@ void TQelClient::HandleTimer(std::uint64_t timer) {
   if (timer == EmergentRefreshTimer) return fExecutor->RefreshTables(*this, true);
   fExecutor->RefreshTablesIfRequired(*this);
   if (IsPrincipal()) fExecutor->LostReplies().SessionReady();
-  if (++fRefreshTimerCounter % TicksPerParse == 0) ProcessRefreshPacketList();
+  // Pages already going in a part per pass are left to their passes, which a whole backlog parsed at once would
+  // stall the windows for.
+  if (++fRefreshTimerCounter % TicksPerParse == 0 && !fRefreshPassPosted) ProcessRefreshPacketList();
 }
 
 void TQelClient::WatchWorker() {

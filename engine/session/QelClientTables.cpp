@@ -132,35 +132,48 @@ void TQelClient::JobTablesRefreshed(TKelmaJob& job) {
 /// page goes in a part at a time, its rest waiting at the front, where whatever puts the waiting pages in finds it
 /// first.
 void TQelClient::ParseRefreshPacketLater() {
+  ++fRefreshPassesDue;
+  PostRefreshPass();
+}
+
+void TQelClient::PostRefreshPass() {
+  if (std::exchange(fRefreshPassPosted, true)) return;
   // The timer is the client's own, so a call that would come after the client's end is dropped.
   QMetaObject::invokeMethod(
       fRefreshTimer.get(),
       [this] {
+        fRefreshPassPosted = false;
         Protected(RefreshSource, [this] {
-          if (fRefreshPackets.empty() || fProcessingUpdates || fFatalError) return;
-          Parse([this] {
-            const QScopedValueRollback processing(fProcessingUpdates, true);
-            TRefreshPacket& front = fRefreshPackets.front();
-            const qsizetype size = front.KelmaData.size();
-            // A book and a table whose rows replace the others show whole, as does the load of a table wanted whole.
-            const auto mayCut = [this](std::int32_t ref) {
-              const TOpenedTable* opening = fExecutor->OpenedTables().FindByID(ref);
-              return opening && !opening->CompleteLoadingInProgress() &&
-                     !PossessMessage(opening->Message).Flags.HasAny({kmfClearOnUpdate, kmfOrderBook});
-            };
-            if (std::optional<QByteArray> part = CutFirstRows(front.KelmaData, MaxRowsPerPass, mayCut)) {
-              fRefreshBytes += front.KelmaData.size() - size;
-              ParseRefreshPacketLater();
-              return HandleRefreshPacket({*std::move(part), front.AllDataGot});
-            }
-            const TRefreshPacket packet = std::move(front);
-            fRefreshPackets.pop_front();
-            fRefreshBytes -= packet.KelmaData.size();
-            HandleRefreshPacket(packet);
-          });
+          // A parse that this pass interrupts, from a dialog's loop, posts the pass again once it ends.
+          if (fRefreshPackets.empty() || fFatalError) fRefreshPassesDue = 0;
+          if (fRefreshPassesDue == 0 || fProcessingUpdates) return;
+          --fRefreshPassesDue;
+          Parse([this] { ParseRefreshPart(); });
+          if (fRefreshPassesDue > 0) PostRefreshPass();
         });
       },
       Qt::QueuedConnection);
+}
+
+void TQelClient::ParseRefreshPart() {
+  const QScopedValueRollback processing(fProcessingUpdates, true);
+  TRefreshPacket& front = fRefreshPackets.front();
+  const qsizetype size = front.KelmaData.size();
+  // A book and a table whose rows replace the others show whole, as does the load of a table wanted whole.
+  const auto mayCut = [this](std::int32_t ref) {
+    const TOpenedTable* opening = fExecutor->OpenedTables().FindByID(ref);
+    return opening && !opening->CompleteLoadingInProgress() &&
+           !PossessMessage(opening->Message).Flags.HasAny({kmfClearOnUpdate, kmfOrderBook});
+  };
+  if (std::optional<QByteArray> part = CutFirstRows(front.KelmaData, MaxRowsPerPass, mayCut)) {
+    fRefreshBytes += front.KelmaData.size() - size;
+    ++fRefreshPassesDue;
+    return HandleRefreshPacket({*std::move(part), front.AllDataGot});
+  }
+  const TRefreshPacket packet = std::move(front);
+  fRefreshPackets.pop_front();
+  fRefreshBytes -= packet.KelmaData.size();
+  HandleRefreshPacket(packet);
 }
 
 bool TQelClient::GoesOnWithLoadWantedWhole(const TRefreshPacket& packet) const {
@@ -185,6 +198,7 @@ void TQelClient::ProcessRefreshPacketList() {
       fRefreshBytes -= packet.KelmaData.size();
       HandleRefreshPacket(packet);
     }
+    fRefreshPassesDue = 0;
   });
 }
 

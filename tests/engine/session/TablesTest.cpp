@@ -1,7 +1,9 @@
 #include <atomic>
 #include <map>
+#include <ranges>
 
-#include <QTimer>
+#include <QCoreApplication>
+#include <QEvent>
 
 #include "engine/executor/QelExecutor.h"
 #include "tests/engine/session/SessionTest.h"
@@ -29,16 +31,19 @@ TEST(Tables, StayEqualToTheExchangesWhileTheMarketRuns) {
   EXPECT_TRUE(RunUntil([&] { return SameRows(session, "SECURITIES", {"BID", "OFFER", "LAST", "NUMTRADES"}); }));
 }
 
-/// Counts the passes of the event loop, and what goes into a table in each of them.
-class PassLog {
+/// Counts the passes of the event loop that put rows into a table, and what goes in in each of them. A pass ends
+/// when the loop next serves the events posted: a mark posted with a pass's first row goes ahead of what that pass
+/// posts for later, whatever the load of the machine, where a timer may wait behind a stream of posted events.
+class PassLog : public QObject {
 public:
   PassLog(TestSession& session, const QString& table, TUpdateReason reason) {
-    fPasses.callOnTimeout([this] { ++fPass; });
-    fPasses.start(0);
     TKelmaMessage* message = session->Market()->Tables.Find(table);
     message->AppendObserver(std::make_shared<TMessageObserver>(
         [=, this](TKelmaMessage*, TVynRecord*, TUpdateReason told, TUpdateMoment moment, std::uint32_t) {
           if (told != reason || moment != umAfter) return;
+          if (!std::exchange(fMarked, true)) {
+            QCoreApplication::postEvent(this, new QEvent(PassEnd), Qt::HighEventPriority);
+          }
           ++Rows;
           ++RowsInPass[fPass];
           CountAfterPass[fPass] = message->VynTable->Records().Count();
@@ -51,9 +56,20 @@ public:
   std::map<int, int> RowsInPass;
   std::map<int, int> CountAfterPass;
 
+  int MostRowsInAPass() const { return std::ranges::max(RowsInPass | std::views::values); }
+
+protected:
+  bool event(QEvent* event) override {
+    if (event->type() != PassEnd) return QObject::event(event);
+    ++fPass;
+    fMarked = false;
+    return true;
+  }
+
 private:
+  static constexpr QEvent::Type PassEnd = QEvent::User;
   int fPass = 0;
-  QTimer fPasses;
+  bool fMarked = false;
 };
 
 TEST(Tables, TakeALongRefreshAPageAtATimeWithTheEventLoopBetweenAndComeOutTheSame) {
@@ -80,9 +96,9 @@ TEST(Tables, TakeALongPageInPartsEachOnAPassOfItsOwnAndComeOutTheSame) {
   session.Simulator.ChangeLoadRows(Rows);
 
   ASSERT_TRUE(RunUntil([&] { return updates.Rows >= Rows; }));
-  // Whole pages would take a pass each at most. How many parts a page is cut into depends on how many pages wait
-  // together, which a slow machine changes, so only more passes than pages is certain.
+  // However many pages wait together, as they do on a slow machine, each goes in parts of 120 rows at most.
   EXPECT_GT(std::ssize(updates.RowsInPass), reads - readsBefore);
+  EXPECT_LE(updates.MostRowsInAPass(), 120);
   EXPECT_TRUE(SameRows(session, "SECURITIES", {"BID", "OFFER", "LAST", "NUMTRADES"}));
 }
 
