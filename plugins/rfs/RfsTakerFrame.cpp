@@ -284,8 +284,8 @@ void TfrRfsTaker::SetSecType(TSecType type) {
   UpdateSecCode();
 }
 
-/// The list of the type's securities, and in it the one that the trader wants, else the first unless he wants one
-/// that the list lacks.
+/// The list of the type's securities, and in it the one that the trader wants, else the first. One that the list lacks
+/// yet is chosen when it comes in, and nothing is chosen meanwhile.
 void TfrRfsTaker::UpdateSecCode(const QString& wanted) {
   const TRfsSecsTable* secs = TmdlRFS::Instance() ? TmdlRFS::Instance()->SecsTable() : nullptr;
   if (!secs) return;
@@ -305,7 +305,12 @@ void TfrRfsTaker::UpdateSecCode(const QString& wanted) {
     if (!wanted.isEmpty() && row->AsString(secs->cSecCode) == wanted) chosen = row->GetDataC(secs->cSecCode);
   }
   SecCode->SetListSource(std::move(view));
-  if (!chosen.IsEmpty()) SecCode->SetKeyValue(chosen);
+  if (!chosen.IsEmpty() || !wanted.isEmpty()) ShowSecurity(chosen.IsEmpty() ? Variant(wanted) : chosen);
+}
+
+void TfrRfsTaker::ShowSecurity(const Variant& code) {
+  fShownSecCode = VarToStr(code);
+  SecCode->SetKeyValue(code);
 }
 
 void TfrRfsTaker::DoInitializeLayout(const TVynParams& params) {
@@ -373,18 +378,23 @@ void TfrRfsTaker::DoInitializeControls() {
 
 const TVynParams* TfrRfsTaker::ShownParams() const {
   // A session may go before its securities came, as it may for a window of a sheet out of sight: nothing was chosen.
-  return DisplayCount() == 1 || fChosen.Count() == 0 ? ContextParams() : &fChosen;
+  // A security that the trader chose before the window's first lists came stays, as all that he chose with it.
+  return (DisplayCount() == 1 && !fSecurityChosen) || fChosen.Count() == 0 ? ContextParams() : &fChosen;
 }
 
 void TfrRfsTaker::SecsLoaded(TKelmaJob& job) {
-  const TVynParams* shown = job.Success ? ShownParams() : nullptr;
-  const QString wanted = shown ? VarToStr(shown->Get("SECCODE")) : QString();
+  const TVynParams* shown = ShownParams();
+  const bool kept = shown == &fChosen;
+  // A load that failed tells nothing of the window's own parameters; what the trader chose stands all the same.
+  const QString wanted = shown && (job.Success || kept) ? VarToStr(shown->Get("SECCODE")) : QString();
   const QString code = wanted.isEmpty() ? QString(DefaultSecurity) : wanted;
   const TRfsSecsTable* secs = TmdlRFS::Instance() ? TmdlRFS::Instance()->SecsTable() : nullptr;
   const TVynRecord* security = secs ? secs->Find(code) : nullptr;
-  if (!security && shown == &fChosen && !wanted.isEmpty()) {
+  if (!security && kept && !wanted.isEmpty()) {
+    // The list that a failed load left may bring it yet, and the window waits for it with nothing chosen.
+    if (!job.Success) return;
     // The trader's security has gone while the session was away: he is told, and no other takes its place unseen.
-    SecCode->SetKeyValue({});
+    ShowSecurity({});
     ShowNotice(Format(SecurityGone(), wanted));
     return;
   }
@@ -393,14 +403,14 @@ void TfrRfsTaker::SecsLoaded(TKelmaJob& job) {
     if (!SecCode->CurrentRow()) UpdateSecCode();
     return;
   }
-  const QScopedValueRollback restoring(fRestoring, shown == &fChosen);
+  const QScopedValueRollback restoring(fRestoring, kept);
   SetSecType(secs->IsSwap(security) ? TSecType::stSwap : TSecType::stSpot);
   SecCode->SetKeyValue(code);
   // The amounts of the security, come anew, may have replaced the one that the trader had chosen; one that he is
   // typing stays.
   QString amount = VarToStr(fChosen.Get("QUANTITY"));
   std::int64_t quantity = 0;
-  if (shown == &fChosen && !cbAmount->lineEdit()->hasFocus() && StrToQuantity(amount, quantity)) {
+  if (kept && !cbAmount->lineEdit()->hasFocus() && StrToQuantity(amount, quantity)) {
     cbAmount->setEditText(amount);
   }
 }
@@ -489,6 +499,7 @@ void TfrRfsTaker::SecCodeChange() {
   }
   UpdateAmounts();
   if (row) {
+    if (row->AsString(secs->cSecCode) != fShownSecCode) fSecurityChosen = true;
     if (fNoticeSide.isNull()) ShowNotice({});
     RememberChoice();
   }
@@ -521,7 +532,7 @@ void TfrRfsTaker::SetIsSwap(bool on) {
 }
 
 void TfrRfsTaker::DisplayParams(const TVynParams& params) {
-  if (const Variant code = params.Get("SECCODE"); !VarToStr(code).isEmpty()) SecCode->SetValue(code);
+  if (const Variant code = params.Get("SECCODE"); !VarToStr(code).isEmpty()) ShowSecurity(code);
   if (const Variant account = params.Get("ACCOUNT"); !VarToStr(account).isEmpty()) TrdAcc->SetValue(account);
   if (const Variant client = params.Get("CLIENTCODE"); !VarToStr(client).isEmpty()) ClientCode->SetValue(client);
   BrokerRef->setText(VarToStr(params.Get("BROKERREF")));

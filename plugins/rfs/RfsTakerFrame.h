@@ -98,6 +98,8 @@ private:
   /// The take buttons' large fonts, and the room that they need.
   void InitializeFonts();
   void UpdateSecCode(const QString& wanted = {});
+  /// Chooses a security as the window's own choice, or none; one that the list lacks yet is chosen when it comes in.
+  void ShowSecurity(const Variant& code);
   void DisplayParams(const TVynParams& params);
   /// Visible parameters are those of the transaction, with the amount in lots; the others are kept with the window.
   void GatherParams(TVynParams& params, bool visible) const;
@@ -203,6 +205,10 @@ private:
   TVynParams fChosen;
   /// Set while the window shows what it keeps, which then stays as it was.
   bool fRestoring = false;
+  /// The security that the window itself chose last; another that the list shows is the trader's choice.
+  QString fShownSecCode;
+  /// The trader has chosen a security in the window himself.
+  bool fSecurityChosen = false;
   QString fNotice;
   /// The side whose best price the notice names; none for a notice without a price.
   QChar fNoticeSide;

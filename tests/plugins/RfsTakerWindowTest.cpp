@@ -34,8 +34,9 @@ class RfsTakerWindow : public test::RfsShellTest {
 protected:
   explicit RfsTakerWindow(const QString& language = {}) : RfsShellTest(language) {}
 
-  /// Opens the window from the request-for-stream menu and waits until it can start an auction.
-  TfrRfsTaker* OpenTaker() {
+  /// Opens the window from the request-for-stream menu and waits until it shows a security, and with `ready` until it
+  /// can start an auction.
+  TfrRfsTaker* OpenTaker(bool ready = true) {
     EXPECT_TRUE(WaitFor([&] { return Action("RfsTakerFrame").isEnabled(); }))
         << "visible " << Action("RfsTakerFrame").isVisible();
     Action("RfsTakerFrame").trigger();
@@ -46,7 +47,8 @@ protected:
         if (auto* display = qobject_cast<TfrRfsDisplay*>(child)) window = display;
       }
       taker = window ? qobject_cast<TfrRfsTaker*>(window->ActionFrame()) : nullptr;
-      return taker && Child<QPushButton>(taker, "StartStop")->isEnabled();
+      return taker && Child<TVynLookupCombo>(taker, "SecCode")->CurrentRow() &&
+             (!ready || Child<QPushButton>(taker, "StartStop")->isEnabled());
     })) << (window && !dynamic_cast<IVynBrowseContext*>(window->GetContext().get())->GetTable() ? "unbound "
             : !window                                                                           ? "no window"
             : !taker                                                                            ? "no taker"
@@ -426,6 +428,27 @@ TEST_F(WhatWasChosenInRfs, ARefusedTakeSaysWhyInTheWindowWithTheBestPriceNowAndT
   EXPECT_EQ(AuctionStatus(), "M");
 }
 
+TEST_F(WhatWasChosenInRfs, ATakerWindowKeepsTheSecurityThatTheTraderChoseBeforeItsOwnListsCameAndAsksOnIt) {
+  LogOnBoth();
+  // The session's next refresh is held at the exchange, and the loads of the window wait behind it.
+  const int refreshes = Simulator.Rfs().Count(Request::Refresh);
+  Simulator.Rfs().Inject(Fault::Stall().On(Request::Refresh));
+  ASSERT_TRUE(WaitFor([&] { return Simulator.Rfs().Count(Request::Refresh) > refreshes; }));
+  TfrRfsTaker* taker = OpenTaker(false);
+  ASSERT_NE(taker, nullptr);
+  auto* security = Child<TVynLookupCombo>(taker, "SecCode");
+  security->SelectValue("EURRUB_TOM");
+  ASSERT_EQ(security->KeyValue(), Variant("EURRUB_TOM"));
+  test::Fill(taker, "cbAmount", "2m");
+
+  Simulator.Rfs().Resume();
+  ASSERT_TRUE(WaitFor([&] { return Child<QPushButton>(taker, "StartStop")->isEnabled(); }));
+  EXPECT_EQ(VarToStr(security->KeyValue()), "EURRUB_TOM");
+  Click(taker, "StartStop");
+  ASSERT_TRUE(WaitFor([&] { return taker->AuctionID() != 0; }));
+  EXPECT_EQ(Auctions().back().at("SECCODE"), "EURRUB_TOM");
+}
+
 TEST_F(WhatWasChosenInRfs, ATakerWindowKeepsWhatTheTraderChoseAcrossALostSessionAndCantAskMeanwhile) {
   LogOnBoth();
   TfrRfsTaker* taker = OpenTaker();
@@ -444,25 +467,35 @@ TEST_F(WhatWasChosenInRfs, ATakerWindowKeepsWhatTheTraderChoseAcrossALostSession
   test::Fill(taker, "cbDuration", "60");
   ASSERT_EQ(test::TextOf(taker, "cbAmount"), "2M");
 
-  // The session drops, and its next logon waits a few seconds for the exchange's answer.
+  // The session drops, and the exchange holds its next logon until the window has been seen while it is down.
+  const int logons = Simulator.Rfs().Count(Request::Logon);
   Simulator.Rfs().Inject(Fault::Refuse(simulator::Status::SystemUnavailable).On(Request::Refresh));
-  Simulator.Rfs().Inject(Fault::Stall(std::chrono::seconds(3)).On(Request::Logon));
+  Simulator.Rfs().Inject(Fault::Stall().On(Request::Logon));
   // No price is asked of a session that is down: the button goes grey once the window learns of it, and stays so.
   bool greyedWhileDown = false;
   bool enabledAgainWhileDown = false;
-  int downPolls = 0;
+  const auto watch = [&] {
+    if (!RfsConnected() && !getPrice->isEnabled()) greyedWhileDown = true;
+    if (!RfsConnected() && getPrice->isEnabled() && greyedWhileDown) enabledAgainWhileDown = true;
+  };
   ASSERT_TRUE(WaitFor(
       [&] {
-        if (!RfsConnected()) ++downPolls;
-        if (!RfsConnected() && !getPrice->isEnabled()) greyedWhileDown = true;
-        if (!RfsConnected() && getPrice->isEnabled() && greyedWhileDown) enabledAgainWhileDown = true;
-        return greyedWhileDown && RfsConnected() && getPrice->isEnabled();
+        watch();
+        return greyedWhileDown && Simulator.Rfs().Count(Request::Logon) > logons;
       },
       40'000))
-      << greyedWhileDown << RfsConnected() << getPrice->isEnabled() << " down " << downPolls;
+      << greyedWhileDown << RfsConnected() << getPrice->isEnabled();
+  Simulator.Rfs().Resume();
+  ASSERT_TRUE(WaitFor(
+      [&] {
+        watch();
+        return RfsConnected() && getPrice->isEnabled();
+      },
+      40'000))
+      << RfsConnected() << getPrice->isEnabled();
   EXPECT_FALSE(enabledAgainWhileDown);
 
-  // The securities come a moment after the session.
+  // The choice comes back whole with the securities.
   EXPECT_TRUE(WaitFor([&] { return test::TextOf(taker, "cbAmount") == "2M"; }))
       << test::TextOf(taker, "cbAmount").toStdString();
   EXPECT_EQ(security->KeyValue(), Variant("EURRUB_TOM"));
