@@ -24,7 +24,7 @@ inline constexpr PracticeUser kRival{"RIVAL", "rival", "HRBR00200000", "HRBR002C
 inline constexpr PracticeUser kTrustee{"TRUSTEE", "trustee", "LRCH00300000", "LRCH003CURR0"};
 inline constexpr PracticeUser kOperator{"OPERATOR", "operator", "EXCH00000000", ""};
 /// The clearing centre's administrator.
-inline constexpr PracticeUser kClearer{"CLEARER", "clearer", "KLZ000100000", ""};
+inline constexpr PracticeUser kClearer{"CLEARER", "clearer", "KLZ000100000", "KLZ0001CURR0"};
 /// A sponsored client of the practice trader's firm, who trades under the practice trader within his restrictions.
 inline constexpr PracticeUser kClient1{"CLIENT1", "client1", "NRTH00100000", "NRTH001CURR0"};
 

@@ -9,6 +9,7 @@ namespace simulator {
 namespace {
 
 constexpr int64_t kMemberType = 0x1;
+constexpr int64_t kClearingAdministrator = 0x1000;
 constexpr int64_t kMaxLots = 1'000'000;
 constexpr int64_t kMaxValue = 100'000'000'000;
 /// The bit of a row of permissions that lets its firm or user trade.
@@ -52,7 +53,13 @@ bool IsTradingMember(const Row& firm) {
 }
 
 const Row& TraderOf(Market& market, const Call& call) {
-  return call["USERFIRMID"].IsNull() ? call.user : market.User(call["USERFIRMID"]);
+  const Value& named = call["USERFIRMID"];
+  if (named.IsNull()) return call.user;
+  if (named != kCentralCounterparty) return market.User(named);
+  // A liquidation-netting order names the central counterparty itself; only its clearing administrators enter them.
+  if (call.user["FIRMID"] != named || (call.user["USERTYPE"].Int() & kClearingAdministrator) == 0)
+    Refuse(Code::NotAllowed, "{1} may not enter orders for the central counterparty"_said(call.user["USERID"]));
+  return call.user;
 }
 
 void CheckMayTrade(Market& market, const Row& trader) {

@@ -24,7 +24,8 @@ inline bool IsOverTheCounter(const Value& board) {
   return board == "OTCT" || board == "OTCF";
 }
 
-/// The user in whose name the call trades: the caller, or the member's user whom an operator names in USERFIRMID.
+/// The user in whose name the call trades: the caller, or the member's user whom an operator names in USERFIRMID. The
+/// central counterparty's clearing administrator names his own firm there for a liquidation-netting order.
 const Row& TraderOf(Market& market, const Call& call);
 /// The trader, and the trader's firm, must be active, and the trader's trading too.
 void CheckMayTrade(Market& market, const Row& trader);

@@ -352,7 +352,8 @@ std::set<std::string> FirmsSeen(Exchange& exchange, const PracticeUser& user, co
 
 TEST_F(Serving, ServesAFirmsUsersTheUsersAndAccountsOfTheFirmsItActsForAndTheOperatorsEveryFirms) {
   const std::set<std::string> northwick{kTrader.firm}, larchfield{kTrustee.firm}, harbour{kRival.firm, kTrustee.firm};
-  const std::set<std::string> members{kTrader.firm, kRival.firm, kTrustee.firm};
+  // The clearing centre holds the account on which it nets its members.
+  const std::set<std::string> accountHolders{kTrader.firm, kRival.firm, kTrustee.firm, kClearer.firm};
   const std::set<std::string> every{kTrader.firm, kRival.firm, kTrustee.firm, kOperator.firm, kClearer.firm};
   // The clearing centre has no users of the request-for-stream and algo systems.
   const std::set<std::string> traders{kTrader.firm, kRival.firm, kTrustee.firm, kOperator.firm};
@@ -365,7 +366,7 @@ TEST_F(Serving, ServesAFirmsUsersTheUsersAndAccountsOfTheFirmsItActsForAndTheOpe
       {kTrader, northwick, northwick, northwick},    {kManager, northwick, northwick, northwick},
       {kFirmAdmin, northwick, northwick, northwick}, {kClient1, northwick, northwick, northwick},
       {kRival, harbour, harbour, harbour},           {kTrustee, larchfield, larchfield, larchfield},
-      {kOperator, every, members, traders},          {kClearer, every, members, traders},
+      {kOperator, every, accountHolders, traders},   {kClearer, every, accountHolders, traders},
   };
   for (const auto& seen : cases) {
     SCOPED_TRACE(seen.user.id);

@@ -128,6 +128,23 @@ TEST_F(Trading, WithdrawsOnlyTheFirmsOrdersThatMeetTheConditions) {
   EXPECT_THAT(BookLevels(), IsEmpty());
 }
 
+TEST_F(Trading, TakesTheClearingCentresNettingOrdersOnlyFromItsClearingAdministrator) {
+  const TextRecord netting = {{"USERFIRMID", kClearer.firm}, {"BROKERREF", "LN//HRBR00200000"}};
+  EXPECT_THAT(Order(kClearer, "B", "92.4", "2", netting, "OPR_ORDER"), StartsWith("(101)"));
+  EXPECT_THAT(Order(kRival, "S", "92.4", "1"), StartsWith("(101)"));
+  // The exchange's operator may act for a member's user, not for the central counterparty; a member has no such right.
+  const TextRecord onItsAccount = With(netting, {{"ACCOUNT", kClearer.account}});
+  EXPECT_THAT([&] { Order(kOperator, "B", "92.4", "1", onItsAccount, "OPR_ORDER"); },
+              ThrowsMessage<Refusal>(HasSubstr("(304) OPERATOR may not enter orders for the central counterparty")));
+  EXPECT_THAT([&] { Order(kTrader, "B", "92.4", "1", onItsAccount, "OPR_ORDER"); },
+              ThrowsMessage<Refusal>(HasSubstr("(304)")));
+
+  EXPECT_THAT(Show("ORDERS", {"USERID", "FIRMID", "ACCOUNT", "BROKERREF", "BALANCE"}, {{"BUYSELL", "B"}}),
+              ElementsAre("CLEARER KLZ000100000 KLZ0001CURR0 LN//HRBR00200000 1"));
+  EXPECT_THAT(Show("TRADES", {"FIRMID", "ACCOUNT", "QUANTITY"}, {{"BUYSELL", "B"}}),
+              ElementsAre("KLZ000100000 KLZ0001CURR0 1"));
+}
+
 TEST_F(Trading, LetsAFirmTradeOnTheAccountsOfTheFirmsThatItClears) {
   const TextRecord larchfield = {{"TRDACCFIRMID", "LRCH00300000"}, {"ACCOUNT", "LRCH003CURR0"}};
   EXPECT_THAT(Order(kRival, "B", "92.4", "1", larchfield), StartsWith("(101)"));
