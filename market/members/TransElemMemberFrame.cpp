@@ -137,6 +137,7 @@ void TfrmTransElemMember::DisplayParams(TVynParams& params) {
   if (const TVynParam* param = params.Find(ParamName)) {
     const QString user = VarToStr(param->Value());
     const QString firm = BrokerJoin()->FirmOfUser(user);
+    fNettingFirm = AllowMemberRepeating && firm.isEmpty() ? user : QString();
     if (Dialog()->Repeating() && !AllowMemberRepeating && !(filtering && firm == filterFirm)) {
       lcFirm->SetKeyValue(Variant(Null));
       lcUser->SetKeyValue(Variant(Null));
@@ -238,12 +239,18 @@ void TfrmTransElemMember::ShowUserName() {
 
 void TfrmTransElemMember::GatherParams(TVynParams& params) {
   TfrmBaseTransElem::GatherParams(params);
-  if (Shown() && !UserID().isEmpty()) params.Put(ParamName, UserID());
+  if (!Shown()) return;
+  if (!UserID().isEmpty()) {
+    params.Put(ParamName, UserID());
+  } else if (FirmID().isEmpty() && !fNettingFirm.isEmpty()) {
+    params.Put(ParamName, fNettingFirm);
+  }
 }
 
 bool TfrmTransElemMember::InputAccepted() const {
   if (!TfrmBaseTransElem::InputAccepted()) return false;
-  return !Shown() || (!FirmID().isEmpty() && !UserID().isEmpty());
+  if (!Shown() || (FirmID().isEmpty() && !fNettingFirm.isEmpty())) return true;
+  return !FirmID().isEmpty() && !UserID().isEmpty();
 }
 
 bool TfrmTransElemMember::Validate(TVynParams& params) {

@@ -71,6 +71,9 @@ private:
   TfrmTransElemCalcProvision* fCalcProvisionFrame = nullptr;
   TVynViewPtr fFirms;
   TVynViewPtr fUsers;
+  /// The central counterparty that a liquidation-netting order names in place of a member's user; it stands for the
+  /// member until one is chosen.
+  QString fNettingFirm;
 };
 
 }  // namespace salvent

@@ -407,5 +407,33 @@ TEST_F(OrderElements, LetTheClearingCentreNetAMemberUntilSwitchedOff) {
   EXPECT_THAT(Main->windowTitle().toStdString(), Not(HasSubstr("Liquidation")));
 }
 
+TEST_F(OrderElements, EnterTheClearingCentresNettingOrderOnItsOwnAccountAndShowItInTheOrders) {
+  Open(simulator::kClearer);
+  Modals.Drive([&](TForm& form) {
+    Child<TVynLookupCombo>(&form, "lcFirms")->SetKeyValue(simulator::kRival.firm);
+    Click(&form, "TurnOn");
+  });
+  Action("LiqNetting").Execute();
+  WithDialog(
+      [&](TForm& form) {
+        Fill(form.findChild<TfrmTransElemPriceBase*>()->PriceEdit(), "92");
+        Fill(&form, "frmQty.edQty", "1");
+        Picture(&form, "order-netting");
+        Click(&form, "Ok");
+      },
+      {mrYes});
+
+  const simulator::TextRecord netting = {{"ACCOUNT", "KLZ0001CURR0"}};
+  ASSERT_TRUE(WaitFor([&] { return !Simulator.Select("ORDERS", netting).empty(); }));
+  const auto sent = Simulator.Transactions("OPR_ORDER").at(0).params;
+  EXPECT_EQ(sent.at("USERFIRMID"), simulator::kClearer.firm);
+  const auto order = Simulator.Select("ORDERS", netting).at(0);
+  EXPECT_EQ(order.at("USERID"), simulator::kClearer.id);
+  EXPECT_EQ(order.at("FIRMID"), simulator::kClearer.firm);
+  EXPECT_EQ(order.at("STATUS"), "O");
+  Action("Orders").Execute();
+  EXPECT_TRUE(FocusOrder("ORDERNO", QString::fromStdString(order.at("ORDERNO")), "WdOrders"));
+}
+
 }  // namespace
 }  // namespace salvent

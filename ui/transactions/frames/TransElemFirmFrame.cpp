@@ -108,7 +108,9 @@ void TfrmTransElemFirm::InitFirmLookup() {
 }
 
 bool TfrmTransElemFirm::ValueSetFilter(const TVynRecord* row) {
-  if (cFirmType && (row->AsInt64(cFirmType) & DefaultCpFirmTypeNotMask) != 0) return false;
+  // The user's own firm is no counterparty: the clearing centre's staff enter orders on its own accounts.
+  const bool own = !fExcludeClearingFirm && !fClearingFirmID.isEmpty() && row->AsString(cFirmID) == fClearingFirmID;
+  if (!own && cFirmType && (row->AsInt64(cFirmType) & DefaultCpFirmTypeNotMask) != 0) return false;
   if (!fClearingFirmID.isEmpty() && !(fSecondLevelFirms && fSecondLevelFirms->contains(row->AsString(cFirmID)))) {
     return false;
   }
