@@ -1,6 +1,7 @@
 #include <algorithm>
 
 #include "simulator/exchange/Market.h"
+#include "simulator/exchange/topics/OrderChecks.h"
 #include "simulator/exchange/topics/Topics.h"
 
 namespace simulator {
@@ -9,11 +10,17 @@ namespace {
 constexpr int64_t kFirmAdministratorBit = 0x8000000;
 constexpr int kPermissionDigits = 17;
 
-/// Withdraws the active orders that match, and says how many.
-Phrase WithdrawOrdersOf(Market& market, const Record& owner) {
+/// Withdraws the active orders that match `owner` on an instrument that the scopes cover, and says how many.
+Phrase WithdrawOrdersOf(Market& market, const Record& owner, const Scopes& scopes) {
   int count = 0;
   for (Row& order : market["ORDERS"].Rows()) {
     if (order["STATUS"] != "O" || !order.Matches(owner)) continue;
+    // The scopes of an instrument come in the same order as those of a call.
+    const Scopes own = ScopesOf(market.Security(order["SECBOARD"], order["SECCODE"]));
+    bool covered = true;
+    for (size_t scope = 0; scope < scopes.size(); ++scope)
+      covered = covered && (scopes[scope].second.IsNull() || scopes[scope].second == own[scope].second);
+    if (!covered) continue;
     market.Desk().Withdraw(order);
     ++count;
   }
@@ -35,36 +42,48 @@ Row& UserOfFirm(Market& market, const Call& call) {
   return user;
 }
 
-/// A firm or a user is suspended on the whole market only: a suspension on a market, board, group or instrument, which
-/// the exchange would hold to there alone, is refused rather than taken for the whole market.
-void CheckWholeMarket(const Call& call) {
-  for (const char* scope : {"MARKETID", "BOARDID", "INSTRID", "SECCODE", "SECUNIQ"}) {
-    if (!call[scope].IsNull())
-      Refuse(Code::BadParameter, "A firm or a user is suspended on the whole market only"_said);
+/// The key of a permission row: the firm or the user, then board, market, group, instrument and unique instrument.
+std::vector<Value> PermsKey(const Call& call, const char* owner) {
+  return {call[owner], call["BOARDID"], call["MARKETID"], call["INSTRID"], call["SECCODE"], call["SECUNIQ"]};
+}
+
+/// A suspension on a market, board, group or instrument sets the STATUS of the firm's or the user's row of permissions
+/// of that scope, which a new one adds with the permissions of the closest wider row, so that what the firm or user
+/// may do stays as it was.
+void SetSuspension(Market& market, const Call& call, const char* table, const char* owner, const std::string& status) {
+  Row* row = market[table].Find(PermsKey(call, owner));
+  if (row) {
+    row->Set({{"STATUS", status}});
+    return;
   }
+  if (status == "A") Refuse(Code::BadParameter, "There is no such suspension to lift"_said);
+  const Scopes scopes = ScopesOf(call);
+  const Row* wider = ClosestPermissions(market, table, owner, call[owner], scopes);
+  Record values = {{owner, call[owner]}, {"STATUS", status}, {"PERMSCODE", wider ? (*wider)["PERMSCODE"] : Value()}};
+  for (const auto& [field, value] : scopes) values.Put(field, value);
+  market[table].Put(values);
 }
 
-Market::Handler SuspendFirm(const char* status) {
-  return [status](Market& market, const Call& call) {
-    CheckWholeMarket(call);
-    Row& firm = Firm(market, call["FIRMID"]);
-    firm.Set({{"STATUS", status}});
-    const Phrase withdrawn =
-        call["WITHDRAW"] == "Y" ? WithdrawOrdersOf(market, {{"FIRMID", firm["FIRMID"]}}) : Phrase::Verbatim("");
-    return Answer(Code::Done,
-                  (status == std::string("S") ? "Firm suspended{1}"_said : "Firm unsuspended{1}"_said)(withdrawn));
-  };
+bool NamesAScope(const Call& call) {
+  return std::ranges::any_of(ScopesOf(call), [](const auto& scope) { return !scope.second.IsNull(); });
 }
 
-Market::Handler SuspendUser(const char* status) {
-  return [status](Market& market, const Call& call) {
-    CheckWholeMarket(call);
-    Row& user = market.User(call["USERID"]);
-    user.Set({{"STATUS", status}});
-    const Phrase withdrawn =
-        call["WITHDRAW"] == "Y" ? WithdrawOrdersOf(market, {{"USERID", user["USERID"]}}) : Phrase::Verbatim("");
-    return Answer(Code::Done,
-                  (status == std::string("S") ? "User suspended{1}"_said : "User unsuspended{1}"_said)(withdrawn));
+/// Suspends or unsuspends the firm (`owner` FIRMID) or the user (USERID) that the call names.
+Market::Handler Suspend(const char* owner, const char* status) {
+  return [owner, status](Market& market, const Call& call) {
+    const bool firm = std::string(owner) == "FIRMID";
+    Row& row = firm ? Firm(market, call[owner]) : market.User(call[owner]);
+    if (NamesAScope(call)) {
+      SetSuspension(market, call, firm ? "FIRM_PERMS" : "USER_PERMS", owner, status);
+    } else {
+      row.Set({{"STATUS", status}});
+    }
+    const Phrase withdrawn = call["WITHDRAW"] == "Y" ? WithdrawOrdersOf(market, {{owner, row[owner]}}, ScopesOf(call))
+                                                     : Phrase::Verbatim("");
+    const bool suspended = status == std::string("S");
+    const auto said = firm ? (suspended ? "Firm suspended{1}"_said : "Firm unsuspended{1}"_said)
+                           : (suspended ? "User suspended{1}"_said : "User unsuspended{1}"_said);
+    return Answer(Code::Done, said(withdrawn));
   };
 }
 
@@ -73,7 +92,7 @@ Market::Handler SuspendUserTrading(const char* status) {
     Row& user = UserOfFirm(market, call);
     user.Set({{"TRADINGSTATUS", status}});
     const Phrase withdrawn =
-        call["WITHDRAW"] == "Y" ? WithdrawOrdersOf(market, {{"USERID", user["USERID"]}}) : Phrase::Verbatim("");
+        call["WITHDRAW"] == "Y" ? WithdrawOrdersOf(market, {{"USERID", user["USERID"]}}, {}) : Phrase::Verbatim("");
     return Answer(Code::Done, (status == std::string("S") ? "Trading suspended{1}"_said
                                                           : "Trading unsuspended{1}"_said)(withdrawn));
   };
@@ -144,11 +163,6 @@ Reply SetFirmUserPassword(Market& market, const Call& call) {
   return Answer(Code::Done, "Password set"_said);
 }
 
-/// The key of a permission row: the firm or the user, then board, market, group, instrument and unique instrument.
-std::vector<Value> PermsKey(const Call& call, const char* owner) {
-  return {call[owner], call["BOARDID"], call["MARKETID"], call["INSTRID"], call["SECCODE"], call["SECUNIQ"]};
-}
-
 Market::Handler SetPermissions(const char* table, const char* owner) {
   return [=](Market& market, const Call& call) {
     if (std::string(owner) == "FIRMID") {
@@ -160,13 +174,15 @@ Market::Handler SetPermissions(const char* table, const char* owner) {
     if (digits.empty() || digits.size() > kPermissionDigits || digits.find_first_not_of("01") != std::string::npos)
       Refuse(Code::BadParameter, "The permissions must be at most 17 digits 0 and 1"_said);
     const std::vector<Value> key = PermsKey(call, owner);
-    market[table].Put({{owner, key[0]},
-                       {"BOARDID", key[1]},
-                       {"MARKETID", key[2]},
-                       {"INSTRID", key[3]},
-                       {"SECCODE", key[4]},
-                       {"SECUNIQ", key[5]},
-                       {"PERMSCODE", static_cast<int64_t>(std::stoll(digits, nullptr, 2))}});
+    Row& row = market[table].Put({{owner, key[0]},
+                                  {"BOARDID", key[1]},
+                                  {"MARKETID", key[2]},
+                                  {"INSTRID", key[3]},
+                                  {"SECCODE", key[4]},
+                                  {"SECUNIQ", key[5]},
+                                  {"PERMSCODE", static_cast<int64_t>(std::stoll(digits, nullptr, 2))}});
+    // New permissions are active; changed ones keep a suspension of their scope.
+    if (row["STATUS"].IsNull()) row.Set({{"STATUS", "A"}});
     return Answer(Code::Done, "Permissions set"_said);
   };
 }
@@ -447,10 +463,10 @@ void InstallAdmin(Market& market) {
   market.Handle("SET_HOLD_LIMITS", SetSellLimit);
   market.Handle("OPR_SEC_NORMAL", SetSession("A"));
   market.Handle("OPR_SEC_CLOSE", SetSession("S"));
-  market.Handle("OPR_FIRM_SUSP", SuspendFirm("S"));
-  market.Handle("OPR_FIRM_UNSUSP", SuspendFirm("A"));
-  market.Handle("OPR_USER_SUSP", SuspendUser("S"));
-  market.Handle("OPR_USER_UNSUSP", SuspendUser("A"));
+  market.Handle("OPR_FIRM_SUSP", Suspend("FIRMID", "S"));
+  market.Handle("OPR_FIRM_UNSUSP", Suspend("FIRMID", "A"));
+  market.Handle("OPR_USER_SUSP", Suspend("USERID", "S"));
+  market.Handle("OPR_USER_UNSUSP", Suspend("USERID", "A"));
   market.Handle("USER_TRADE_SUSP", SuspendUserTrading("S"));
   market.Handle("USER_TRADE_UNSUSP", SuspendUserTrading("A"));
   market.Handle("OPR_BANKACC_SUSP", SetStatus("BANKACC", {"BANKACCID"}, "S", "Settlement account"_said));

@@ -68,36 +68,71 @@ void CheckMayTrade(Market& market, const Row& trader) {
   CheckFirmActive(market, trader["FIRMID"]);
 }
 
-void CheckPermitted(Market& market, const Row& trader, const Row& security) {
+Scopes ScopesOf(const Row& security) {
   const Value board = security["SECBOARD"];
   std::string padded = board.Text();
   padded.insert(0, padded.size() < 4 ? 4 - padded.size() : 0, ' ');
-  // The scopes of a row of permissions, from the widest; SECUNIQ names the security on its board as "0", the board
-  // padded to four and the code.
-  const std::pair<const char*, Value> scopes[] = {{"MARKETID", security["MARKETID"]},
-                                                  {"BOARDID", board},
-                                                  {"INSTRID", security["INSTRID"]},
-                                                  {"SECCODE", security["SECCODE"]},
-                                                  {"SECUNIQ", "0" + padded + security["SECCODE"].Text()}};
-  const auto granted = [&](const char* table, const char* owner, const Value& id) {
-    const Row* closest = nullptr;
-    int closeness = -1;
-    for (const Row& row : market[table].Rows()) {
-      if (row[owner] != id) continue;
-      int narrowest = 0;
-      int width = 0;
-      bool covers = true;
-      for (const auto& [field, value] : scopes) {
-        ++width;
-        if (row[field].IsNull()) continue;
-        covers = covers && row[field] == value;
-        narrowest = width;
-      }
-      if (covers && narrowest > closeness) {
-        closest = &row;
-        closeness = narrowest;
-      }
+  // SECUNIQ names the security on its board as "0", the board padded to four and the code.
+  return {{"MARKETID", security["MARKETID"]},
+          {"BOARDID", board},
+          {"INSTRID", security["INSTRID"]},
+          {"SECCODE", security["SECCODE"]},
+          {"SECUNIQ", "0" + padded + security["SECCODE"].Text()}};
+}
+
+Scopes ScopesOf(const Call& call) {
+  Scopes scopes;
+  for (const char* field : {"MARKETID", "BOARDID", "INSTRID", "SECCODE", "SECUNIQ"})
+    scopes.emplace_back(field, call[field]);
+  return scopes;
+}
+
+int Closeness(const Row& row, const Scopes& scopes) {
+  int narrowest = 0;
+  int width = 0;
+  for (const auto& [field, value] : scopes) {
+    ++width;
+    if (row[field].IsNull()) continue;
+    if (row[field] != value) return -1;
+    narrowest = width;
+  }
+  return narrowest;
+}
+
+const Row* ClosestPermissions(Market& market, const char* table, const char* owner, const Value& id,
+                              const Scopes& scopes) {
+  const Row* closest = nullptr;
+  int closeness = -1;
+  for (const Row& row : market[table].Rows()) {
+    // A row that was added for a suspension alone grants nothing of its own.
+    if (row[owner] != id || row["PERMSCODE"].IsNull()) continue;
+    const int own = Closeness(row, scopes);
+    if (own > closeness) {
+      closest = &row;
+      closeness = own;
     }
+  }
+  return closest;
+}
+
+void CheckNotSuspendedOn(Market& market, const Row& trader, const Row& security) {
+  const Scopes scopes = ScopesOf(security);
+  const auto suspended = [&](const char* table, const char* owner, const Value& id) {
+    return std::ranges::any_of(market[table].Rows(), [&](const Row& row) {
+      return row[owner] == id && row["STATUS"] == "S" && Closeness(row, scopes) >= 0;
+    });
+  };
+  if (suspended("FIRM_PERMS", "FIRMID", trader["FIRMID"]))
+    Refuse(Code::NotAllowed, "Firm {1} is suspended"_said(trader["FIRMID"]));
+  if (suspended("USER_PERMS", "USERID", trader["USERID"]))
+    Refuse(Code::NotAllowed, "{1} is suspended"_said(trader["USERID"]));
+}
+
+void CheckPermitted(Market& market, const Row& trader, const Row& security) {
+  CheckNotSuspendedOn(market, trader, security);
+  const Scopes scopes = ScopesOf(security);
+  const auto granted = [&](const char* table, const char* owner, const Value& id) {
+    const Row* closest = ClosestPermissions(market, table, owner, id, scopes);
     return !closest || ((*closest)["PERMSCODE"].Int() & kTradingPermission) != 0;
   };
   if (!granted("FIRM_PERMS", "FIRMID", trader["FIRMID"]))

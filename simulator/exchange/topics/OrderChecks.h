@@ -2,6 +2,8 @@
 
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "simulator/exchange/Market.h"
 
@@ -29,9 +31,24 @@ inline bool IsOverTheCounter(const Value& board) {
 const Row& TraderOf(Market& market, const Call& call);
 /// The trader, and the trader's firm, must be active, and the trader's trading too.
 void CheckMayTrade(Market& market, const Row& trader);
-/// The trader's firm and the trader must hold the permission to trade the security: each by the closest of its rows of
-/// permissions that covers it (the security on its board, the security, its group, its board, its market, the whole
-/// exchange). One that has no such row may trade.
+/// The scopes of a row of permissions, from the widest: market, board, group, security and the security on its board.
+using Scopes = std::vector<std::pair<const char*, Value>>;
+/// Those that name the security.
+Scopes ScopesOf(const Row& security);
+/// Those that the call names; the ones it leaves empty are wider than any.
+Scopes ScopesOf(const Call& call);
+/// How narrow a row of permissions is that covers the scopes (0 for the whole exchange), or -1 when it doesn't cover
+/// them: each scope that the row names must be the same.
+int Closeness(const Row& row, const Scopes& scopes);
+/// The narrowest of the rows of `table` (FIRM_PERMS, USER_PERMS) whose `owner` is `id` that covers the scopes and
+/// holds permissions, if any.
+const Row* ClosestPermissions(Market& market, const char* table, const char* owner, const Value& id,
+                              const Scopes& scopes);
+/// Neither the trader's firm nor the trader may be suspended by a row of permissions that covers the security.
+void CheckNotSuspendedOn(Market& market, const Row& trader, const Row& security);
+/// That, and the trader's firm and the trader must hold the permission to trade the security: each by the closest of
+/// its rows of permissions that covers it (the security on its board, the security, its group, its board, its market,
+/// the whole exchange). One that has no such row may trade.
 void CheckPermitted(Market& market, const Row& trader, const Row& security);
 
 /// The security of SECBOARD and SECCODE, trading on a board with one of the order `methods`; `refusal` is the answer

@@ -453,6 +453,7 @@ Reply Transfer(Market& market, const Call& call) {
   const Row& trader = TraderOf(market, call);
   CheckMayTrade(market, trader);
   const Row& security = CheckSecurity(market, call, kTransferMethods, "This board takes no transfers"_said);
+  CheckNotSuspendedOn(market, trader, security);
   const Side side = CheckSide(call);
   const Row& account = CheckAccount(market, trader, call);
   const Row& target = CheckTarget(market, call, account["FIRMID"]);

@@ -275,6 +275,48 @@ INSTANTIATE_TEST_SUITE_P(
          "B",
          {},
          "(101)"},
+        {"FirmSuspendedOnTheBoard",
+         {{"OPR_FIRM_SUSP", With(kNorthwick, {{"BOARDID", "DVNQ"}})}},
+         "B",
+         {},
+         "(304) Firm NRTH00100000 is suspended"},
+        {"FirmSuspendedOnTheMarket",
+         {{"OPR_FIRM_SUSP", With(kNorthwick, {{"MARKETID", "CURR"}})}},
+         "B",
+         {},
+         "(304) Firm NRTH00100000 is suspended"},
+        {"FirmSuspendedOnAnotherBoard",
+         {{"OPR_FIRM_SUSP", With(kNorthwick, {{"BOARDID", "SDBP"}})}},
+         "B",
+         {},
+         "(101)"},
+        {"FirmSuspendedOnTheBoardAndUnsuspended",
+         {{"OPR_FIRM_SUSP", With(kNorthwick, {{"BOARDID", "DVNQ"}})},
+          {"OPR_FIRM_UNSUSP", With(kNorthwick, {{"BOARDID", "DVNQ"}})}},
+         "B",
+         {},
+         "(101)"},
+        {"FirmSuspendedOnTheBoardTradingTheSecurity",
+         {{"OPR_FIRM_PERMS", With(With(kNorthwick, kTrading), {{"SECUNIQ", "0DVNQUSDRUB_TOM"}})},
+          {"OPR_FIRM_SUSP", With(kNorthwick, {{"BOARDID", "DVNQ"}})}},
+         "B",
+         {},
+         "(304) Firm NRTH00100000 is suspended"},
+        {"UserSuspendedOnTheGroup",
+         {{"OPR_USER_SUSP", {{"USERID", kTrader.id}, {"INSTRID", "SPOT"}}}},
+         "S",
+         {},
+         "(304) TRADER is suspended"},
+        {"UserSuspendedOnTheSecurityOnItsBoard",
+         {{"OPR_USER_SUSP", {{"USERID", kTrader.id}, {"SECUNIQ", "0DVNQUSDRUB_TOM"}}}},
+         "B",
+         {},
+         "(304) TRADER is suspended"},
+        {"UserSuspendedOnAnotherSecurity",
+         {{"OPR_USER_SUSP", {{"USERID", kTrader.id}, {"SECCODE", "USDRUB_TOD"}}}},
+         "B",
+         {},
+         "(101)"},
         {"AccountWithoutSales",
          {{"OPR_TRDACC_ORDERTYPE", With(kNorthwick, {{"TRDACCID", kTrader.account}, {"ORDERTYPE", "101"}})}},
          "S",
@@ -293,16 +335,44 @@ INSTANTIATE_TEST_SUITE_P(
     }),
     [](const testing::TestParamInfo<Restriction>& info) { return info.param.name; });
 
-TEST(Suspensions, AreRefusedOnAnythingLessThanTheWholeMarket) {
-  Exchange exchange{{.emptyBooks = true}};
-  for (const char* transaction : {"OPR_FIRM_SUSP", "OPR_FIRM_UNSUSP"}) {
-    EXPECT_THAT([&] { exchange.Execute(kOperator.id, transaction, With(kNorthwick, {{"BOARDID", "SDBP"}})); },
-                ThrowsMessage<Refusal>(HasSubstr("(303) A firm or a user is suspended on the whole market only")));
-  }
-  EXPECT_THROW(exchange.Execute(kOperator.id, "OPR_USER_SUSP", {{"USERID", kTrader.id}, {"SECCODE", "USDRUB_TOM"}}),
-               Refusal);
-  EXPECT_THAT(Show(exchange, "FIRMS", {"STATUS"}, kNorthwick), ElementsAre("A"));
-  EXPECT_THAT(Show(exchange, "USERS", {"STATUS"}, {{"USERID", kTrader.id}}), ElementsAre("A"));
+TEST_F(Trading, KeepsASuspensionOnLessThanTheWholeMarketInTheRowOfPermissionsOfItsScope) {
+  Order(kTrader, "B", "92.4", "1");
+  exchange.Execute(kOperator.id, "OPR_FIRM_PERMS", With(With(kNorthwick, kNoTrading), {{"BOARDID", "SDBP"}}));
+
+  EXPECT_THAT(exchange.Execute(kOperator.id, "OPR_FIRM_SUSP",
+                               With(kNorthwick, {{"BOARDID", "DVNQ"}, {"WITHDRAW", "Y"}})),
+              StartsWith("(100) Firm suspended, 1 orders withdrawn"));
+  EXPECT_THAT(Show("FIRM_PERMS", {"BOARDID", "STATUS"}, kNorthwick), ElementsAre(" A", "SDBP A", "DVNQ S"));
+  exchange.Execute(kOperator.id, "OPR_FIRM_SUSP", With(kNorthwick, {{"BOARDID", "SDBP"}}));
+  exchange.Execute(kOperator.id, "OPR_FIRM_PERMS", With(With(kNorthwick, kNoTrading), {{"BOARDID", "SDBP"}}));
+  EXPECT_THAT(Show("FIRM_PERMS", {"BOARDID", "PERMSCODE", "STATUS"}, kNorthwick),
+              ElementsAre(" 15 A", "SDBP 11 S", "DVNQ 15 S"))
+      << "a new row keeps the permissions of the closest wider one";
+  EXPECT_THAT(Show("FIRMS", {"STATUS"}, kNorthwick), ElementsAre("A"));
+  EXPECT_THAT(Show("ORDERS", {"STATUS"}), ElementsAre("W"));
+
+  EXPECT_THAT(exchange.Execute(kOperator.id, "OPR_FIRM_UNSUSP", With(kNorthwick, {{"BOARDID", "DVNQ"}})),
+              StartsWith("(100) Firm unsuspended"));
+  EXPECT_THAT(Show("FIRM_PERMS", {"BOARDID", "STATUS"}, kNorthwick), ElementsAre(" A", "SDBP S", "DVNQ A"));
+  EXPECT_THAT([&] { exchange.Execute(kOperator.id, "OPR_USER_UNSUSP", {{"USERID", kTrader.id}, {"BOARDID", "DVNQ"}}); },
+              ThrowsMessage<Refusal>(HasSubstr("(303) There is no such suspension to lift")));
+
+  // A suspension on the whole market is the firm's own, as before.
+  exchange.Execute(kOperator.id, "OPR_FIRM_SUSP", kNorthwick);
+  EXPECT_THAT(Show("FIRMS", {"STATUS"}, kNorthwick), ElementsAre("S"));
+  EXPECT_THAT(Show("FIRM_PERMS", {"STATUS"}, kNorthwick), ElementsAre("A", "S", "A"));
+}
+
+TEST_F(Trading, WithdrawsOnASuspensionOfAUserOnlyTheOrdersThatItCovers) {
+  Order(kTrader, "B", "92.4", "1");
+  Order(kTrader, "B", "92.4", "1", {{"SECCODE", "USDRUB_TOD"}});
+
+  EXPECT_THAT(exchange.Execute(kOperator.id, "OPR_USER_SUSP",
+                               {{"USERID", kTrader.id}, {"SECUNIQ", "0DVNQUSDRUB_TOD"}, {"WITHDRAW", "Y"}}),
+              StartsWith("(100) User suspended, 1 orders withdrawn"));
+  EXPECT_THAT(Show("ORDERS", {"SECCODE", "STATUS"}), ElementsAre("USDRUB_TOM O", "USDRUB_TOD W"));
+  EXPECT_THAT(Show("USER_PERMS", {"SECUNIQ", "PERMSCODE", "STATUS"}, {{"USERID", kTrader.id}}),
+              ElementsAre(" 15 A", "0DVNQUSDRUB_TOD 15 S"));
 }
 
 TEST_F(Trading, RefusesAnOrderThatWouldTakeTheSingleLimitBelowItsFirstLimitUnlessTheAccountMayBreakIt) {

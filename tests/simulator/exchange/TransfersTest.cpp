@@ -57,6 +57,14 @@ TEST_F(Transfers, MoveAPositionBetweenTwoAccountsOfTheFirmAndTellWhatTheyDid) {
               StartsWith("(100) Transfer #700004: 500.00 RUB from HRBR002CURR0 to LRCH003CURR0"));
 }
 
+TEST_F(Transfers, AreRefusedToAFirmSuspendedOnTheirInstrument) {
+  exchange.Execute(kOperator.id, "OPR_FIRM_SUSP", {{"FIRMID", kTrader.firm}, {"SECCODE", "USD"}});
+  EXPECT_THAT([&] { exchange.Execute(kTrader.id, "COMPLEX_TRANSFER", transfer); },
+              ThrowsMessage<Refusal>(HasSubstr("(304) Firm NRTH00100000 is suspended")));
+  EXPECT_THAT(exchange.Execute(kTrader.id, "COMPLEX_TRANSFER", With(transfer, {{"SECCODE", "RUB"}})),
+              StartsWith("(100)"));
+}
+
 TEST_F(Transfers, BookEachTransferUnderANumberByWhichTheOperatorCancelsIt) {
   exchange.Execute(kTrader.id, "COMPLEX_TRANSFER", transfer);
   exchange.Execute(kTrader.id, "COMPLEX_TRANSFER", With(transfer, {{"BUYSELL", "B"}, {"VALUE", "200"}}));
