@@ -445,9 +445,9 @@ TmdlAdministration::TmdlAdministration(TfmBaseMain& main) : TAdminModule(main, T
   Browse("StopList", {.caption = "Stop List of Clients", .category = "Tables", .helpContext = 21130},
          {.table = "STOPLIST", .fields = "FIRMID,DETAILS,SUBDETAILS"});
   Browse("FirmPerms", {.caption = "Firm Permissions", .category = "Tables", .roles = Operators},
-         {.table = "FIRM_PERMS", .fields = "FIRMID,MARKETID,BOARDID,INSTRID,SECCODE,SECUNIQ,PERMSCODE"});
+         {.table = "FIRM_PERMS", .fields = "FIRMID,MARKETID,BOARDID,INSTRID,SECCODE,SECUNIQ,PERMSCODE,STATUS"});
   Browse("UserPerms", {.caption = "User Permissions", .category = "Tables", .roles = Operators},
-         {.table = "USER_PERMS", .fields = "USERID,MARKETID,BOARDID,INSTRID,SECCODE,SECUNIQ,PERMSCODE"});
+         {.table = "USER_PERMS", .fields = "USERID,MARKETID,BOARDID,INSTRID,SECCODE,SECUNIQ,PERMSCODE,STATUS"});
 }
 
 void TmdlAdministration::FormCreate() {

@@ -812,6 +812,28 @@ const DialogCase DialogCases[] = {
      .key = {Harbour},
      .column = "STATUS",
      .shown = "S"},
+    // A suspension on a board is held in the firm's row of permissions for the board, and holds there only.
+    {.name = "board-firm-suspension",
+     .user = &simulator::kOperator,
+     .window = "FirmPerms",
+     .row = {{"FIRMID", "NRTH00100000"}},
+     .action = "AdminFirmSusp",
+     .fill = [](TForm& dialog) { Choose(dialog, "frmSec.lcBoard", "DVNQ"); },
+     .transaction = "OPR_FIRM_SUSP",
+     .sent = {{"FIRMID", "NRTH00100000"}, {"BOARDID", "DVNQ"}},
+     .table = "FIRM_PERMS",
+     .key = {"NRTH00100000", "DVNQ", "", "", "", ""},
+     .column = "STATUS",
+     .shown = "S",
+     .holds =
+         [](simulator::Simulator& exchange) {
+           Refuses("NRTH001CURR0", "B", "(304) Firm NRTH00100000 is suspended")(exchange);
+           const simulator::TextRecord deal = {
+               {"BUYSELL", "B"},     {"SECBOARD", "CNGD"},         {"SECCODE", "USDRUB_TOM"},  {"PRICE", "92.5"},
+               {"QUANTITY", "1000"}, {"CPFIRMID", "HRBR00200000"}, {"ACCOUNT", "NRTH001CURR0"}};
+           EXPECT_THAT(exchange.Execute(simulator::kTrader.id, "NEGDEAL", deal),
+                       HasSubstr("(103) Buy negotiated deal"));
+         }},
     {.name = "security-block",
      .user = &simulator::kOperator,
      .window = "Secs",
