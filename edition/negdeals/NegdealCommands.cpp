@@ -1,5 +1,7 @@
 #include "edition/negdeals/NegdealCommands.h"
 
+#include <algorithm>
+
 #include "edition/dialogs/AcceptPacketDialog.h"
 #include "edition/dialogs/DualNegdealDialogs.h"
 #include "edition/dialogs/NegdealDialogs.h"
@@ -150,14 +152,27 @@ void TNegdealCommands::FormCreate() {
   }
 }
 
+void TNegdealCommands::SessionOpening() {
+  TShellModule::SessionOpening();
+  // The settlement accounts name the firms that the user's firm clears for, whose deals it withdraws or rejects.
+  if (!IsAdministrator() && Main.MainStore().Tables().Find("BANKACC")) UlmarManager().LoadTable("BANKACC");
+}
+
 bool TNegdealCommands::ActiveDealChosen(bool sent) const {
   const IVynBrowser* browser = Main.GetActiveBrowser();
   const TVynRecord* row = browser ? browser->GetCurrent() : nullptr;
   if (!row || row->Table()->Name() != "NEGDEALS" || row->AsChar("STATUS") != u'O') return false;
-  // A deal is offered to the firm when the firm is its counterparty; any other that the firm sees it sent, or a firm
-  // that it clears for did.
-  const bool offered = row->AsString("CPFIRMID") == UlmarManager().FirmID();
-  return sent ? !offered : offered;
+  // An administrator withdraws any deal that isn't offered to the own firm.
+  if (IsAdministrator()) return (row->AsString("CPFIRMID") == UlmarManager().FirmID()) != sent;
+  return ActsFor(row->AsString(sent ? "FIRMID" : "CPFIRMID"));
+}
+
+bool TNegdealCommands::ActsFor(const QString& firm) const {
+  if (firm == UlmarManager().FirmID()) return true;
+  TVynTable* accounts = Main.MainStore().Tables().Find("BANKACC");
+  if (!accounts) return false;
+  const auto& rows = accounts->GetDefaultView()->Records();
+  return std::any_of(rows.begin(), rows.end(), [&](const TVynRecord* row) { return row->AsString("FIRMID") == firm; });
 }
 
 void TNegdealCommands::ShowNegdealDialog(const TVynParams& params, TDialogMode mode) {

@@ -19,6 +19,7 @@ public:
   explicit TNegdealCommands(TfmBaseMain& main);
 
   void FormCreate() override;
+  void SessionOpening() override;
   void HandleBroadcast(TBroadcast& broadcast) override;
   void GetOrderPackets(TOrderPacketManager& manager) override;
   void InitializeDataHandlers(TUlmarManager& manager, TVynStore& store) override;
@@ -29,8 +30,11 @@ public:
 private:
   /// The packet kind of a deal's row, or of a row of a deal packet, by its instrument.
   void EnumOrderTypes(TEnumOrderTypesBroadcast& types) const;
-  /// The active deal of the active window's current row, sent by the firm (`sent`) or offered to it.
+  /// The active deal of the active window's current row, sent by (`sent`) or offered to the user's firm or a firm that
+  /// it clears for: only the sender withdraws a deal, and only its addressee rejects it.
   bool ActiveDealChosen(bool sent) const;
+  /// Whether the user's firm is `firm` or clears for it, and so sees its settlement accounts.
+  bool ActsFor(const QString& firm) const;
   void ShowNegdealDialog(const TVynParams& params, TDialogMode mode);
   void EditNegdeal(const PVynContext& context);
   void CopyNegdeal(const PVynContext& context);

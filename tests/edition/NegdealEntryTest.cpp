@@ -47,7 +47,7 @@ constexpr char ClientsAccount[] = "NRTH001CURR1";
 /// A trader in front of the instruments of the board of negotiated deals.
 struct NegdealEntry : EditionTest {
   void SetUp() override {
-    LogOn();
+    LogOn(*User);
     Instruments = OpenTable("Secs");
     ASSERT_TRUE(WaitFor([this] {
       return Focus({{"SECBOARD", "CNGD"}, {"SECCODE", "USDRUB_TOM"}}) && Action("OrderFromMenu").isEnabled();
@@ -109,8 +109,39 @@ struct NegdealEntry : EditionTest {
 
   QStringList Listing;
 
+  const simulator::PracticeUser* User = &simulator::kTrader;
   IVynBrowser* Instruments = nullptr;
 };
+
+/// The trader of Harbour Brokers, which clears for Larchfield Trust.
+struct ClearingFirmDeals : NegdealEntry {
+  void SetUp() override {
+    User = &simulator::kRival;
+    NegdealEntry::SetUp();
+  }
+};
+
+TEST_F(ClearingFirmDeals, RejectTheDealsOfferedToAFirmThatItClearsForAndWithdrawThoseThatItSent) {
+  const std::string offered = Offer(simulator::kTrader, "S", simulator::kTrustee.firm);
+  const std::string sent = Offer(simulator::kTrustee, "B", simulator::kTrader.firm);
+  TfrBaseBrowse* deals = ShowRow("Negdeals", {{"DEALNO", QString::fromStdString(offered)}});
+  ASSERT_NE(deals, nullptr);
+  // Harbour sees the settlement accounts of Larchfield once they have come.
+  ASSERT_TRUE(WaitFor([&] { return RowMenuItemEnabled(deals, "&Reject Negdeal"); }));
+  EXPECT_FALSE(RowMenuItemEnabled(deals, "&Withdraw Negdeal"));
+  Main->UpdateActions();
+  EXPECT_FALSE(Action("NegdealWd").isEnabled());
+  Modals.Answer(mrYes);
+  ChooseFromRowMenu(deals, "&Reject Negdeal");
+  ASSERT_TRUE(WaitFor([&] { return StatusOf(offered) == "R"; }));
+
+  ASSERT_TRUE(WaitFor([&] { return Focus({{"DEALNO", QString::fromStdString(sent)}}); }));
+  EXPECT_FALSE(RowMenuItemEnabled(deals, "&Reject Negdeal"));
+  Modals.Answer(mrYes);
+  ChooseFromRowMenu(deals, "&Withdraw Negdeal");
+  ASSERT_TRUE(WaitFor([&] { return StatusOf(sent) == "W"; }));
+  EXPECT_THAT(Simulator.Transactions("WD_NEGDEAL"), SizeIs(2));
+}
 
 /// The trader with the boards over the counter chosen too.
 struct OverTheCounter : NegdealEntry {
