@@ -285,11 +285,7 @@ INSTANTIATE_TEST_SUITE_P(
          "B",
          {},
          "(304) Firm NRTH00100000 is suspended"},
-        {"FirmSuspendedOnAnotherBoard",
-         {{"OPR_FIRM_SUSP", With(kNorthwick, {{"BOARDID", "SDBP"}})}},
-         "B",
-         {},
-         "(101)"},
+        {"FirmSuspendedOnAnotherBoard", {{"OPR_FIRM_SUSP", With(kNorthwick, {{"BOARDID", "SDBP"}})}}, "B", {}, "(101)"},
         {"FirmSuspendedOnTheBoardAndUnsuspended",
          {{"OPR_FIRM_SUSP", With(kNorthwick, {{"BOARDID", "DVNQ"}})},
           {"OPR_FIRM_UNSUSP", With(kNorthwick, {{"BOARDID", "DVNQ"}})}},
@@ -339,9 +335,9 @@ TEST_F(Trading, KeepsASuspensionOnLessThanTheWholeMarketInTheRowOfPermissionsOfI
   Order(kTrader, "B", "92.4", "1");
   exchange.Execute(kOperator.id, "OPR_FIRM_PERMS", With(With(kNorthwick, kNoTrading), {{"BOARDID", "SDBP"}}));
 
-  EXPECT_THAT(exchange.Execute(kOperator.id, "OPR_FIRM_SUSP",
-                               With(kNorthwick, {{"BOARDID", "DVNQ"}, {"WITHDRAW", "Y"}})),
-              StartsWith("(100) Firm suspended, 1 orders withdrawn"));
+  EXPECT_THAT(
+      exchange.Execute(kOperator.id, "OPR_FIRM_SUSP", With(kNorthwick, {{"BOARDID", "DVNQ"}, {"WITHDRAW", "Y"}})),
+      StartsWith("(100) Firm suspended, 1 orders withdrawn"));
   EXPECT_THAT(Show("FIRM_PERMS", {"BOARDID", "STATUS"}, kNorthwick), ElementsAre(" A", "SDBP A", "DVNQ S"));
   exchange.Execute(kOperator.id, "OPR_FIRM_SUSP", With(kNorthwick, {{"BOARDID", "SDBP"}}));
   exchange.Execute(kOperator.id, "OPR_FIRM_PERMS", With(With(kNorthwick, kNoTrading), {{"BOARDID", "SDBP"}}));

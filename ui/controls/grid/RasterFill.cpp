@@ -79,7 +79,7 @@ void OpaqueOver(QRgb* pixels, std::uint64_t coverages, QRgb color) {
 /// program takes at start the build for the widest vectors that the processor has, as Qt does for its own blending:
 /// with them, eight pixels are one step.
 __attribute__((target_clones("avx2", "default"))) void BlendLine(QRgb* line, std::uint8_t* coverage, int count,
-                                                                  const QRgb* shades, bool clear) {
+                                                                 const QRgb* shades, bool clear) {
   // Mostly the line crosses the room between the texts of cells, where the coverage is clear and nothing is drawn: it
   // is passed over a leap of four steps at a time.
   constexpr int Leap = 4 * Step;

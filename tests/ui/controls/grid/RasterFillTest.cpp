@@ -101,7 +101,8 @@ TEST(RasterFill, BlendsShadesAsThePainterDrawsTheirImage) {
       {"moved", {31, 9}, [](QPainter& painter) { painter.translate(-5, 7); }},
       {"at twice the size", {31, 9}, [](QPainter& painter) { painter.scale(2, 2); }},
       {"clipped across", {31, 9}, [](QPainter& painter) { painter.setClipRect(100, 14, 57, 90); }},
-      {"moved and clipped", {31, 9},
+      {"moved and clipped",
+       {31, 9},
        [](QPainter& painter) {
          painter.setClipRect(60, 10, 100, 50);
          painter.translate(3, 3);
@@ -134,8 +135,9 @@ TEST(RasterFill, BlendsShadesAsThePainterDrawsTheirImage) {
       }
     }
   }
-  Drawn(QImage::Format_RGB32, [](QPainter& painter) { painter.setCompositionMode(QPainter::CompositionMode_Source); },
-        [](QPainter& painter) { EXPECT_FALSE(TRasterFill(painter).CanBlend()) << "replacing what is there"; });
+  Drawn(
+      QImage::Format_RGB32, [](QPainter& painter) { painter.setCompositionMode(QPainter::CompositionMode_Source); },
+      [](QPainter& painter) { EXPECT_FALSE(TRasterFill(painter).CanBlend()) << "replacing what is there"; });
 }
 
 /// Fills across its whole width in whatever part of it is repainted, leaving the clipping to the system.
