@@ -45,6 +45,21 @@ char Narrow(QChar character, std::u16string_view upperHalf, char fallback) {
   return index == std::u16string_view::npos ? fallback : static_cast<char>(AsciiCount + index);
 }
 
+/// How many bytes of a character cut off at the end the UTF-8 text has: none when it ends whole.
+qsizetype CutOffLength(QByteArrayView bytes) {
+  for (qsizetype length = 1; length <= std::min<qsizetype>(3, bytes.size()); ++length) {
+    const auto byte = static_cast<unsigned char>(bytes[bytes.size() - length]);
+    if ((byte & 0xC0) == 0x80) continue;
+    const qsizetype needed = byte >= 0xF0 ? 4 : byte >= 0xE0 ? 3 : byte >= 0xC0 ? 2 : 1;
+    return needed > length ? length : 0;
+  }
+  return 0;
+}
+
+bool IsAscii(QByteArrayView bytes) {
+  return std::ranges::all_of(bytes, [](char byte) { return static_cast<unsigned char>(byte) < AsciiCount; });
+}
+
 }  // namespace
 
 QString Decode(QByteArrayView bytes, TCodePage codePage) {
@@ -64,11 +79,15 @@ QByteArray Encode(QStringView text, TCodePage codePage) {
 QString DecodeText(QByteArrayView bytes, TCodePage fallback) {
   if (const auto marked = QStringConverter::encodingForData(bytes)) return QStringDecoder(*marked)(bytes);
   if (fallback != TCodePage::Utf8) return Decode(bytes, fallback);
-  // Bytes that are no UTF-8 come from a program that writes the code page of 8-bit text, as a spreadsheet does; a
-  // character cut off at the end is a file cut short, and is left out.
+  // Bytes that are no UTF-8 come from a program that writes the code page of 8-bit text, as a spreadsheet does. A
+  // character cut off at the end of UTF-8 text is a file cut short, and is left out; but after ASCII alone it is the
+  // last letter of text in that code page, which only looks like the start of a character.
   QStringDecoder utf8(QStringConverter::Utf8);
   QString text = utf8(bytes);
-  return utf8.hasError() ? Decode(bytes, TCodePage::Windows1251) : text;
+  const qsizetype cutOff = CutOffLength(bytes);
+  if (utf8.hasError() || (cutOff > 0 && IsAscii(bytes.first(bytes.size() - cutOff))))
+    return Decode(bytes, TCodePage::Windows1251);
+  return text;
 }
 
 QChar AnsiToUnicode(char character) {

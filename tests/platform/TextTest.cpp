@@ -60,6 +60,8 @@ TEST(CodePages, ConvertEveryByteAndMarkWhatTheyLack) {
       {"\xFF", TCodePage::Utf8, u"я"},
       {"\xCF\xF0\xE8\xE2\xE5\xF2;1,5", TCodePage::Utf8, u"Привет;1,5"},
       {"\xD0\x9F\xD1", TCodePage::Utf8, u"П"},
+      {"Ok \xF0", TCodePage::Utf8, u"Ok р"},
+      {"\xD1", TCodePage::Utf8, u"С"},
       {"Привет;1,5", TCodePage::Utf8, u"Привет;1,5"},
       {"\xA6\xE0", TCodePage::Oem866, u"жр"},
   };
