@@ -6,6 +6,7 @@
 
 #include "foundation/xml/XmlUtils.h"
 #include "platform/CodePages.h"
+#include "platform/Exceptions.h"
 #include "store/criteria/VynFilter.h"
 
 namespace salvent {
@@ -21,8 +22,14 @@ QString RelationCode(TVynRelation relation) {
   return QString::number(std::ranges::find(StoredRelations, relation) - StoredRelations.begin());
 }
 
+/// A code that is no number, as a damaged file holds, is as unknown as one beyond the table: neither costs the rest of
+/// the list.
 TVynRelation RelationOfCode(const QString& text) {
-  const int code = Variant(text).ToInt();
+  int code = -1;
+  try {
+    code = Variant(text).ToInt();
+  } catch (const EVariantError&) {
+  }
   return code >= 0 && code < std::ssize(StoredRelations) ? StoredRelations[code] : prNN;
 }
 

@@ -101,8 +101,17 @@ TEST(ParamsXml, AcceptsOlderAndUnknownForms) {
   EXPECT_EQ(params[0].Relation(), prNN);
   EXPECT_THAT(params.Get("A"), IsIdenticalTo(5));
 
-  EXPECT_THROW(StrToParams("<Params><Param Name='A'><Relate>x</Relate></Param></Params>", params), EVariantError);
-  EXPECT_FALSE(params.Locked());
+  for (const char* damaged : {"x", "", "1e99"}) {
+    TVynParams read;
+    StrToParams(QString("<Params><Param Name='A' value='5'><Relate>%1</Relate></Param><Param Name='B' value='6'/>"
+                        "</Params>")
+                    .arg(damaged),
+                read);
+    ASSERT_EQ(read.Count(), 2) << damaged;
+    EXPECT_EQ(read[0].Relation(), prNN) << damaged;
+    EXPECT_THAT(read.Get("A"), IsIdenticalTo(5)) << damaged;
+    EXPECT_THAT(read.Get("B"), IsIdenticalTo(6)) << damaged;
+  }
 }
 
 TEST(ParamsXml, KeepsUnknownCriteriaOnlyWhenAskedTo) {
