@@ -21,8 +21,12 @@ constexpr router::Key kOwnKeys[] = {
 ConnectionParameters InitFromIniFile(const IniFile& ini) {
   ConnectionParameters parameters;
   const auto read = [&ini](const char* name, auto& field) { field = ini.GetInt(name, field); };
-  read("Timeout", parameters.timeout);
-  read("ConnectTimeOut", parameters.connecttimeout);
+  // A time of none or less would end every wait at once: it means the default, as 0 does in a connection string.
+  const auto readTime = [&ini](const char* name, int& field) {
+    if (const int seconds = ini.GetInt(name, field); seconds > 0) field = seconds;
+  };
+  readTime("Timeout", parameters.timeout);
+  readTime("ConnectTimeOut", parameters.connecttimeout);
   read("CompressionMode", parameters.compressionmode);
   read("CryptMode", parameters.cryptmode);
   read("LogLevel", parameters.loglevel);

@@ -4,6 +4,7 @@
 #include <gmock/gmock.h>
 
 #include "libkavr/core/Library.h"
+#include "libkavr/core/Parameters.h"
 #include "tests/router/support/RouterFixture.h"
 
 namespace kavr {
@@ -212,6 +213,17 @@ TEST_F(Kavr, ConnectsByClassicArgumentsAndTheIniFile) {
   EXPECT_STREQ(server.Questions().back().c_str(), "ROUTER,64999");
   arguments.logon = "TRADER      secret";
   EXPECT_EQ(library.ConnectClassic(arguments, {&idx, text, sizeof text}), 1910);
+}
+
+TEST(KavrIni, TakesATimeOfNoneOrLessAsTheDefault) {
+  const auto ini = test::NewFolder() / "kavr.ini";
+  const ClassicArguments arguments{.logon = "TRADER      secret    CLIENT01"};
+  for (const auto& [stored, seconds] : {std::pair{"0", 15}, {"-5", 15}, {"-2147483648", 15}, {"40", 40}}) {
+    std::ofstream(ini) << "Timeout=" << stored << "\nConnectTimeOut=" << stored << "\n";
+    const auto parameters = InitFromArguments(IniFile(ini.c_str()), arguments, {});
+    EXPECT_EQ(parameters.timeout, seconds) << stored;
+    EXPECT_EQ(parameters.connecttimeout, seconds) << stored;
+  }
 }
 
 TEST_F(Kavr, ShowsNoPasswordInAnyLog) {
