@@ -1,5 +1,7 @@
 #include "ui/controls/grid/GridPainter.h"
 
+#include <cstdint>
+
 #include <QPainter>
 #include <QScopedValueRollback>
 #include <QStyleOption>
@@ -155,7 +157,8 @@ bool TTavroGridPainter::FormatDataCell(QRect& rect, QPoint cell) {
   TTavroGrid& grid = Grid();
   TCellCanvas& canvas = Canvas();
   const int step = grid.HiliteStep();
-  const bool banded = step > 0 && cell.y() % (step + 1) == step;
+  // Wide enough for the largest step that a damaged template holds.
+  const bool banded = step > 0 && cell.y() % (std::int64_t{step} + 1) == step;
   canvas.Font = grid.font();
   canvas.Fill = banded ? MixColors(grid.Color(), grid.Colors().FixedCellBack) : grid.Color();
   canvas.Stroke = Black;

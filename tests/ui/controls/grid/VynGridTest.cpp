@@ -1,4 +1,6 @@
 #include <functional>
+#include <limits>
+#include <map>
 #include <random>
 #include <set>
 
@@ -184,6 +186,23 @@ TEST_F(StoreGrid, PaintsThePixelsOfAFullPaintInWhateverPartIsRepainted) {
   check("room left below the rows");
   const QImage whole = Grid.viewport()->grab().toImage();
   EXPECT_EQ(whole.pixel(whole.width() - 1, whole.height() - 1), Grid.Color()) << "below the rows";
+}
+
+TEST_F(StoreGrid, BandsTheRowsThatEndEachStepAndNoneForAStepBeyondEveryRow) {
+  std::map<int, QRgb> fills;
+  Grid.OnFormatCell = [&](TCellCanvas& canvas, QRect&, QPoint cell, TKelmaDrawStates) { fills[cell.y()] = canvas.Fill; };
+  const std::pair<int, std::vector<int>> steps[] = {
+      {0, {}}, {1, {1, 3, 5}}, {2, {2, 5}}, {std::numeric_limits<int>::max(), {}}};
+  for (const auto& [step, banded] : steps) {
+    Grid.SetHiliteStep(step);
+    fills.clear();
+    Grid.viewport()->repaint();
+    std::vector<int> shown;
+    for (int row = 0; row <= 6; ++row) {
+      if (fills.at(row) != Grid.Color()) shown.push_back(row);
+    }
+    EXPECT_EQ(shown, banded) << step;
+  }
 }
 
 TEST_F(StoreGrid, PaintsOnlyTheRowsInSightAndAsAWholeRepaintWould) {
