@@ -73,8 +73,8 @@ QString StripHotkey(const QString& text) {
 }
 
 TKey* TKeyMap::Find(const QString& name) {
-  const auto found = std::ranges::find(fKeys, name, &TKey::name);
-  return found == fKeys.end() ? nullptr : &*found;
+  const auto found = fPlaces.constFind(name);
+  return found == fPlaces.cend() ? nullptr : &fKeys[*found];
 }
 
 const TKey* TKeyMap::Find(const QString& name) const {
@@ -83,11 +83,17 @@ const TKey* TKeyMap::Find(const QString& name) const {
 
 TKey& TKeyMap::Need(const QString& name) {
   if (TKey* key = Find(name)) return *key;
+  fPlaces.insert(name, fKeys.size());
   return fKeys.emplace_back(TKey{.name = name});
 }
 
+void TKeyMap::Clear() {
+  fKeys.clear();
+  fPlaces.clear();
+}
+
 void BuildKeyMap(const QMenuBar& menuBar, TKeyMap& map) {
-  map.Keys().clear();
+  map.Clear();
   for (QAction* item : menuBar.actions()) ScanItem(item, {}, map);
 }
 

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <span>
 #include <vector>
 
+#include <QHash>
 #include <QKeyCombination>
 #include <QString>
 
@@ -40,15 +42,19 @@ struct TKey {
 /// The hot keys of the menu bar's commands, one for each action.
 class TKeyMap {
 public:
-  std::vector<TKey>& Keys() { return fKeys; }
+  /// The keys in their order; their names are those they were found by.
+  std::span<TKey> Keys() { return fKeys; }
   const std::vector<TKey>& Keys() const { return fKeys; }
 
   TKey* Find(const QString& name);
   const TKey* Find(const QString& name) const;
   TKey& Need(const QString& name);
+  void Clear();
 
 private:
   std::vector<TKey> fKeys;
+  /// Where each name's key lies, so that a profile of many names loads in time in proportion to them.
+  QHash<QString, std::size_t> fPlaces;
 };
 
 /// Rebuilds the map from the actions of the menu bar and of its menus, at any depth.
