@@ -20,7 +20,7 @@ struct TMoment {
 
 TMoment Split(TDateTime value) {
   if (std::isnan(value)) return {};
-  if (value >= LastDay + 1 || value <= FirstDay - 1) value = std::clamp(value, FirstDay, LastDay);
+  if (!IsWithinDateRange(value)) value = std::clamp(value, FirstDay, LastDay);
   const auto day = static_cast<std::int64_t>(value);
   const std::int64_t time = std::llround(std::abs(value - static_cast<double>(day)) * MSecsPerDay);
   return time < MSecsPerDay ? TMoment{day, time} : TMoment{day + 1, 0};
@@ -37,6 +37,10 @@ std::int64_t ToMilliseconds(TDateTime value) {
 }
 
 }  // namespace
+
+bool IsWithinDateRange(TDateTime value) {
+  return value > FirstDay - 1 && value < LastDay + 1;
+}
 
 QDate ToQDate(TDateTime value) {
   return QDate::fromJulianDay(JulianDayOfZero + Split(value).Day);

@@ -19,6 +19,8 @@ inline constexpr int MSecsPerDay = SecsPerDay * 1000;
 /// The day number of 1970-01-01.
 inline constexpr int UnixDateDelta = 25'569;
 
+/// A moment of the years 1 to 9999, as against one that the conversions take as the nearest end of that range.
+bool IsWithinDateRange(TDateTime value);
 /// Rounded to the millisecond. Values outside the years 1 to 9999 are taken as the nearest end of that range.
 QDate ToQDate(TDateTime value);
 QTime ToQTime(TDateTime value);

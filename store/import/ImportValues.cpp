@@ -49,11 +49,14 @@ void CheckDigits(const QString& text, int length, int decimals) {
 }
 
 /// Files that other programs share write dates in the regional conventions; a date in the terminal's own is read too.
+/// A number of days beyond the years that a date can have is refused, rather than shown as the last of them.
 TDateTime ToDate(const Variant& value) {
   if (TDateTime date = 0; value.IsString() && TryStrToDateTime(value.ToString(), date, RegionalFormatSettings())) {
     return date;
   }
-  return value.ToDateTime();
+  const TDateTime date = value.ToDateTime();
+  if (!IsWithinDateRange(date)) throw EImportColumnError(iidBadValue());
+  return date;
 }
 
 Variant ToNumber(const TVynRecord& row, const TVynColumn& column, const Variant& value) {

@@ -104,6 +104,18 @@ TEST(TextImport, ReadsTheDatesOfASharedFileInTheRegionalConventionsWhateverTheLa
   EXPECT_THAT(ValuesOf(table.get(), "SUM"), ElementsAre(TFixed(12345, 1), TFixed(15, 1)));
 }
 
+TEST(TextImport, RefusesADateOfDaysBeyondTheLastYear) {
+  const TestTable table("AT datetime");
+  Importer importer(table);
+
+  EXPECT_EQ(importer.Load("AT\n99999999999\n1e300\n-1e300\n46387.5\n"), irPartial);
+
+  EXPECT_THAT(ValuesOf(table.get(), "AT"), ElementsAre(46387.5));
+  EXPECT_THAT(importer.Messages, ElementsAre("Error in line #1, column \"AT\":\r\ninvalid value.",
+                                             "Error in line #2, column \"AT\":\r\ninvalid value.",
+                                             "Error in line #3, column \"AT\":\r\ninvalid value."));
+}
+
 TEST(TextImport, FailsForErrorsOfTheWholeFile) {
   struct : IVynTextImporter {
     void BeforeLoading(const TImportColumns&) override { throw Exception("refused"); }
