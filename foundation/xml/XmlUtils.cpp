@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/Exceptions.h"
+
 namespace salvent {
 namespace {
 
@@ -53,6 +55,14 @@ Variant LoadValue(const TXmlNode& node, const Variant& fallback) {
 
 int LoadInteger(const TXmlNode& node, int fallback) {
   return LoadValue(node, fallback).ToInt();
+}
+
+int LoadIntegerDef(const TXmlNode& node, int fallback) {
+  try {
+    return LoadInteger(node, fallback);
+  } catch (const EVariantError&) {
+    return fallback;
+  }
 }
 
 bool LoadBoolean(const TXmlNode& node, bool fallback) {

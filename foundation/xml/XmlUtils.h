@@ -23,6 +23,8 @@ void SaveValue(const TXmlNode& node, const Variant& value);
 /// Reads what `SaveValue` wrote, or else the element's own text.
 Variant LoadValue(const TXmlNode& node, const Variant& fallback = {});
 int LoadInteger(const TXmlNode& node, int fallback);
+/// As LoadInteger(), with `fallback` too for a value that is no whole number, as a damaged file holds.
+int LoadIntegerDef(const TXmlNode& node, int fallback);
 bool LoadBoolean(const TXmlNode& node, bool fallback);
 
 /// The text of the child `name`, or the fallback when there is no such child.

@@ -25,6 +25,9 @@ TEST(XmlValues, AreAlsoReadFromOlderShapes) {
   EXPECT_TRUE(LoadValue(ParseXml("<v type='null'>7</v>")).IsNull());
   EXPECT_EQ(LoadValue(ParseXml("<v value='1' text='t'/>")), Variant("t"));
   EXPECT_THROW(LoadInteger(ParseXml("<v>word</v>"), 0), EVariantError);
+  EXPECT_EQ(LoadIntegerDef(ParseXml("<v>word</v>"), 4), 4);
+  EXPECT_EQ(LoadIntegerDef(ParseXml("<v>1e99</v>"), 4), 4);
+  EXPECT_EQ(LoadIntegerDef(ParseXml("<v>-7</v>"), 4), -7);
 
   const TXmlNode options = ParseXml("<o><On value='True'/></o>");
   SetChildValue(options, "On", false);

@@ -202,7 +202,8 @@ private:
     }
     board.Empty();
 
-    active = node.Child("Active") ? LoadInteger(node.Child("Active"), active) : node.GetIntAttr("Active", active);
+    // A damaged number of the active sheet leaves the sheet that it would be without one, rather than the whole desktop.
+    active = node.Child("Active") ? LoadIntegerDef(node.Child("Active"), active) : node.GetIntAttr("Active", active);
     board.SetActive(active >= 0 && active < board.Count() - 1 ? active + 1 : 1);
   }
 

@@ -1,7 +1,6 @@
 #include "ui/desktop/windows/BaseChild.h"
 
 #include "foundation/xml/XmlUtils.h"
-#include "platform/Exceptions.h"
 #include "platform/Format.h"
 #include "ui/desktop/manager/MDIManager.h"
 #include "ui/desktop/shell/ShellServices.h"
@@ -29,12 +28,8 @@ std::int64_t Area(const QRect& rect) {
 /// The number that a stored window's caption shows; one that a damaged desktop holds as no number, or as less than
 /// none, leaves the window as it is rather than cost the user the window.
 int StoredInstance(const TXmlNode& node, int current) {
-  try {
-    const int index = LoadInteger(node, current);
-    return index >= 0 ? index : current;
-  } catch (const Exception&) {
-    return current;
-  }
+  const int index = LoadIntegerDef(node, current);
+  return index >= 0 ? index : current;
 }
 
 }  // namespace
