@@ -340,5 +340,25 @@ TEST_F(Browse, TintsARecordThatHasJustChanged) {
   test::Picture(window->Frame(), "highlighted");
 }
 
+TEST_F(Browse, OpensFromATemplateWhoseOrderNamesAColumnTheTableLacksInItsOwnOrder) {
+  TVynBrowseAction* action =
+      Declare("Instruments", {.table = "SECURITIES", .fields = "SECCODE,SECBOARD,SHORTNAME", .order = "SECCODE"});
+  TfrBaseBrowse* window = Open(action);
+  window->Grid->Columns().Find("SECCODE")->SetWidth(123);
+  const TXmlNode layout = TXmlNode::Create("Table");
+  window->SaveLayout(layout, lmComplete);
+  for (const auto& [stored, shown] : {std::pair{"DROPPEDSINCE desc", "SECCODE"}, {"SHORTNAME,,", "SECCODE"},
+                                      {"SHORTNAME desc", "SHORTNAME desc"}}) {
+    layout.Child("Template").SetAttr("Order", stored);
+    auto* copy = qobject_cast<TfrBaseBrowse*>(
+        Shell->MDIManager().AppendChild(&window->Class(), action->Prepare(), layout, true));
+    ASSERT_TRUE(copy) << stored;
+    copy->Display();
+    ASSERT_TRUE(WaitFor([&] { return copy->Grid->RowCount() > 0; })) << stored;
+    EXPECT_EQ(copy->GetDataSet()->OrderBy(), shown) << stored;
+    EXPECT_EQ(copy->Grid->Columns().Find("SECCODE")->Width(), 123) << stored;
+  }
+}
+
 }  // namespace
 }  // namespace salvent

@@ -1,8 +1,10 @@
 #include <algorithm>
 
+#include "platform/Exceptions.h"
 #include "store/VynData.h"
 #include "store/criteria/ParamsXml.h"
 #include "store/criteria/VynFilter.h"
+#include "store/views/VynOrder.h"
 #include "ui/controls/styles/KelmaScheme.h"
 #include "ui/controls/styles/StylesXml.h"
 #include "ui/tables/browse/BaseBrowse.h"
@@ -26,6 +28,16 @@ TColumnAlignment AlignmentOf(const QString& name) {
   if (name == "left") return caLeft;
   if (name == "right") return caRight;
   return name == "center" ? caCenter : caDefault;
+}
+
+/// An order that names a column the table has lost since it was stored, or no column at all, is none it can be shown in.
+bool CanOrder(const TVynTable& table, const QString& order) {
+  try {
+    TVynOrderColumnList(table, order);
+    return true;
+  } catch (const Exception&) {
+    return false;
+  }
 }
 
 }  // namespace
@@ -130,6 +142,9 @@ void TfrBaseBrowse::LoadTemplate(const TXmlNode& node) {
   }
   if (!node.HasAttr("Order") || !fBrowseContext || fBrowseContext->GetOptions().Has(boNoSorting)) return;
   const QString order = node.GetAttr("Order");
+  // The window keeps its own order rather than fail to open.
+  const TVynTable* shown = GetGridView() ? GetGridView()->Table() : SourceTable();
+  if (shown && !CanOrder(*shown, order)) return;
   fBrowseContext->SetOrder(order);
   if (fView) Guarded([&] { fView->SetOrderBy(order); });
 }
