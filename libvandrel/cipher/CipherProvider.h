@@ -98,8 +98,9 @@ public:
   virtual TQELBuffer ServerStep(int stepNumber, std::string_view source) = 0;
   virtual bool ConnectionEstablished() const = 0;
 
-  virtual TQELBuffer Encrypt(std::string_view source) = 0;
-  virtual TQELBuffer Decrypt(std::string_view source) = 0;
+  /// Each appends to the target, whose memory the caller keeps from packet to packet.
+  virtual void Encrypt(std::string_view source, TQELBuffer& target) = 0;
+  virtual void Decrypt(std::string_view source, TQELBuffer& target) = 0;
   virtual void GetPeerCert(TConnCertInfo& target) = 0;
 };
 

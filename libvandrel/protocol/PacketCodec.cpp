@@ -33,21 +33,22 @@ std::string_view TPacketCodec::EncodeRequest(TRequest& request, uint32_t tripTim
     payload = fCompressed;
     bits |= TPacketHdr::Deflated;
   }
-  TQELBuffer encrypted;
+  // The payload goes in behind room for the header, which is written once its length is known.
+  fPacket.assign(sizeof header, '\0');
   if (request.Handling.Encryption && fProviders.Encrypt && !payload.empty()) {
-    encrypted = fProviders.Encrypt->Encrypt(payload);
-    payload = encrypted;
+    fProviders.Encrypt->Encrypt(payload, fPacket);
     bits |= TPacketHdr::Encrypted;
+  } else {
+    fPacket += payload;
   }
 
-  header.MsgLen = static_cast<uint32_t>(payload.size());
+  header.MsgLen = static_cast<uint32_t>(fPacket.size() - sizeof header);
   if (IsBridge()) {
     header.MsgType |= bits | tripTimeBits;
   } else {
     header.MsgLen |= bits & TPacketHdr::Encrypted;
   }
-  fPacket = BytesOf(HtonPacketHdr(header));
-  return fPacket += payload;
+  return fPacket.replace(0, sizeof header, BytesOf(HtonPacketHdr(header)));
 }
 
 void TPacketCodec::Sign(TRequest& request) const {
@@ -81,7 +82,12 @@ TPacketHdr TPacketCodec::DecodeReplyHeader(std::string_view bytes) const {
 }
 
 void TPacketCodec::DecodeReplyData(const TPacketHdr& header, std::string& payload) {
-  if (header.MsgType & TPacketHdr::Encrypted) payload = fProviders.Encrypt->Decrypt(payload);
+  if (header.MsgType & TPacketHdr::Encrypted) {
+    // The two buffers take turns, so that neither is made anew for each packet.
+    fDecrypted.clear();
+    fProviders.Encrypt->Decrypt(payload, fDecrypted);
+    payload.swap(fDecrypted);
+  }
 
   if (header.MsgType & TPacketHdr::BZip2) {
     BZip2Decompress(std::exchange(payload, {}), header.UncLen, payload);

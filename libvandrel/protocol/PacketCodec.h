@@ -56,6 +56,7 @@ private:
   std::optional<TDeflateStream> fZCompress;  ///< Absent when compression is off.
   TInflateStream fZDecompress;
   std::string fCompressed;
+  std::string fDecrypted;
   std::string fPacket;
 };
 

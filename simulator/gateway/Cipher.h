@@ -12,8 +12,9 @@ public:
 
   /// Answers one handshake message of the client.
   virtual std::string Handshake(std::string_view message) = 0;
-  virtual std::string Encrypt(std::string_view data) = 0;
-  virtual std::string Decrypt(std::string_view data) = 0;
+  /// Each appends to the target, whose memory the caller keeps from message to message.
+  virtual void Encrypt(std::string_view data, std::string& target) = 0;
+  virtual void Decrypt(std::string_view data, std::string& target) = 0;
 };
 
 }  // namespace simulator

@@ -72,6 +72,11 @@ public:
   BIO* Bio() const { return bio_; }
   bool HasInput() const { return !input_.empty(); }
   std::string TakeOutput() { return std::exchange(output_, {}); }
+  /// Keeps the buffer, which is then the size of a record.
+  void MoveOutput(std::string& target) {
+    target += output_;
+    output_.clear();
+  }
 
   /// Lends the records of a message to the session for the lifetime of the loan.
   class Loan {
@@ -185,17 +190,17 @@ public:
     return records_.TakeOutput();
   }
 
-  std::string Encrypt(std::string_view data) override {
+  void Encrypt(std::string_view data, std::string& target) override {
     Check(SSL_write(session_.get(), data.data(), static_cast<int>(data.size())) > 0);
-    return records_.TakeOutput();
+    records_.MoveOutput(target);
   }
 
-  std::string Decrypt(std::string_view data) override {
+  void Decrypt(std::string_view data, std::string& plain) override {
     const RecordChannel::Loan loan(records_, data);
     SSL* session = session_.get();
     // The plain text is shorter than its records; once they are used up, another read could only wait for more.
-    std::string plain(data.size(), '\0');
-    std::size_t filled = 0;
+    std::size_t filled = plain.size();
+    plain.resize(filled + data.size());
     int size = 1;
     while (records_.HasInput() || SSL_has_pending(session) != 0) {
       if (filled == plain.size()) plain.resize(filled + SSL3_RT_MAX_PLAIN_LENGTH);
@@ -205,7 +210,6 @@ public:
     }
     plain.resize(filled);
     CheckWaiting(size);
-    return plain;
   }
 
 private:

@@ -46,8 +46,8 @@ class Encryptor : public Transparent<IEncryptProvider> {
   TQELBuffer ClientStep(int, std::string_view) override { return "hello"; }
   TQELBuffer ServerStep(int, std::string_view) override { return {}; }
   bool ConnectionEstablished() const override { return true; }
-  TQELBuffer Encrypt(std::string_view source) override { return Format("E%s", source); }
-  TQELBuffer Decrypt(std::string_view source) override { return TQELBuffer(source.substr(1)); }
+  void Encrypt(std::string_view source, TQELBuffer& target) override { target += Format("E%s", source); }
+  void Decrypt(std::string_view source, TQELBuffer& target) override { target += source.substr(1); }
   void GetPeerCert(TConnCertInfo&) override {}
 };
 
@@ -177,9 +177,26 @@ protected:
     server.CreateConnection(false);
   }
 
+  /// Each side appends to a buffer that holds a packet's header already, which must stay as it is.
+  static std::string Encrypt(IEncryptProvider& side, std::string_view data) {
+    return Through(&IEncryptProvider::Encrypt, side, data);
+  }
+  static std::string Decrypt(IEncryptProvider& side, std::string_view records) {
+    return Through(&IEncryptProvider::Decrypt, side, records);
+  }
+
   const std::string keyFile = NewFolder() / "key.pem";
   TOpenSslSessionEncryptProvider client{{.TrustAnchors = anchors}};
   TOpenSslSessionEncryptProvider server{{.CertFile = anchors, .KeyFile = keyFile}};
+
+private:
+  static std::string Through(void (IEncryptProvider::*step)(std::string_view, TQELBuffer&), IEncryptProvider& side,
+                             std::string_view source) {
+    std::string target = "header";
+    (side.*step)(source, target);
+    EXPECT_THAT(target, StartsWith("header"));
+    return target.substr(6);
+  }
 };
 
 TEST_F(TlsProvider, ServesBothRolesAndRefusesStepsOutOfOrder) {
@@ -188,13 +205,13 @@ TEST_F(TlsProvider, ServesBothRolesAndRefusesStepsOutOfOrder) {
 
   client.ClientStep(2, server.ServerStep(1, client.ClientStep(1, server.ServerStep(0, client.ClientStep(0, {})))));
   const std::string data(100'000, 'd');
-  EXPECT_EQ(server.Decrypt(client.Encrypt(data)), data);
+  EXPECT_EQ(Decrypt(server, Encrypt(client, data)), data);
   // Records may come cut anywhere, or several at once; the first piece holds no whole record, and the last gives more
   // text than its own size. An error that the host program left in the thread's queue changes none of that.
   ERR_raise(ERR_LIB_USER, ERR_R_PASSED_NULL_PARAMETER);
-  const std::string records = client.Encrypt(data) + client.Encrypt("and more");
-  EXPECT_EQ(server.Decrypt(records.substr(0, 100)), "");
-  const std::string rest = server.Decrypt(records.substr(100, 50'000)) + server.Decrypt(records.substr(50'100));
+  const std::string records = Encrypt(client, data) + Encrypt(client, "and more");
+  EXPECT_EQ(Decrypt(server, records.substr(0, 100)), "");
+  const std::string rest = Decrypt(server, records.substr(100, 50'000)) + Decrypt(server, records.substr(50'100));
   EXPECT_EQ(rest, data + "and more");
   EXPECT_THAT(server.Subject(), HasSubstr("CN="));
 
@@ -217,7 +234,7 @@ TEST_F(TlsProvider, ReportsABrokenFlightOrThePeersAlertWithItsTextRatherThanWait
   const std::string hello = server.ServerStep(0, stranger.ClientStep(0, {}));
   EXPECT_THAT([&] { stranger.ClientStep(1, hello); },
               ThrowsMessage<EIdOpenSSLAPISSLError>(HasSubstr("certificate verify failed")));
-  const std::string alert = stranger.Encrypt({});
+  const std::string alert = Encrypt(stranger, {});
   ASSERT_FALSE(alert.empty());
   EXPECT_THAT([&] { server.ServerStep(1, alert); }, ThrowsMessage<EIdOpenSSLAPISSLError>(HasSubstr("unknown ca")));
 }

@@ -62,12 +62,12 @@ bool TOpenSslSessionEncryptProvider::ConnectionEstablished() const {
   return fSSL && fSSL->HandshakeFinished();
 }
 
-TQELBuffer TOpenSslSessionEncryptProvider::Encrypt(std::string_view source) {
-  return Session().Send(source);
+void TOpenSslSessionEncryptProvider::Encrypt(std::string_view source, TQELBuffer& target) {
+  Session().Send(source, target);
 }
 
-TQELBuffer TOpenSslSessionEncryptProvider::Decrypt(std::string_view source) {
-  return source.empty() ? TQELBuffer() : Session().Feed(source);
+void TOpenSslSessionEncryptProvider::Decrypt(std::string_view source, TQELBuffer& target) {
+  if (!source.empty()) Session().Feed(source, target);
 }
 
 TSslSession& TOpenSslSessionEncryptProvider::Session() {

@@ -26,8 +26,8 @@ public:
   TQELBuffer ClientStep(int stepNumber, std::string_view source) override;
   TQELBuffer ServerStep(int stepNumber, std::string_view source) override;
   bool ConnectionEstablished() const override;
-  TQELBuffer Encrypt(std::string_view source) override;
-  TQELBuffer Decrypt(std::string_view source) override;
+  void Encrypt(std::string_view source, TQELBuffer& target) override;
+  void Decrypt(std::string_view source, TQELBuffer& target) override;
   void GetPeerCert(TConnCertInfo& target) override;
 
 private:

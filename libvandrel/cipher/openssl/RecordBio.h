@@ -36,8 +36,12 @@ public:
   /// Whether records are left that the session hasn't read.
   bool HasInput() const { return !fInput.empty(); }
 
-  /// What the session has written since the last call.
+  /// What the session has written since the last call. Moving it keeps the buffer, which is then the size of a record.
   std::string TakeOutput() { return std::exchange(fOutput, {}); }
+  void MoveOutput(std::string& target) {
+    target += fOutput;
+    fOutput.clear();
+  }
 
 private:
   static int Write(BIO* bio, const char* data, int size);

@@ -80,23 +80,24 @@ bool TSslSession::HandshakeFinished() const {
   return fApi->SSL_is_init_finished(fSession.get()) != 0;
 }
 
-std::string TSslSession::Send(std::string_view data) {
-  if (data.empty()) return fRecords->TakeOutput();
-  const int written = fApi->SSL_write(fSession.get(), data.data(), static_cast<int>(data.size()));
-  if (written <= 0) {
-    Check(written);
-    // A packet must hold the whole of its request, so a write that has to wait for the peer can't be finished later.
-    throw EIdOpenSSLAPISSLError("The TLS session does not accept data");
+void TSslSession::Send(std::string_view data, std::string& records) {
+  if (!data.empty()) {
+    const int written = fApi->SSL_write(fSession.get(), data.data(), static_cast<int>(data.size()));
+    if (written <= 0) {
+      Check(written);
+      // A packet must hold the whole of its request, so a write that has to wait for the peer can't be finished later.
+      throw EIdOpenSSLAPISSLError("The TLS session does not accept data");
+    }
   }
-  return fRecords->TakeOutput();
+  fRecords->MoveOutput(records);
 }
 
-std::string TSslSession::Feed(std::string_view records) {
+void TSslSession::Feed(std::string_view records, std::string& data) {
   const TRecordBio::TLoan loan(*fRecords, records);
   SSL* session = fSession.get();
   // The plain text is shorter than the records that carry it; a read once they are used up could only ask for more.
-  std::string data(records.size(), '\0');
-  std::size_t filled = 0;
+  std::size_t filled = data.size();
+  data.resize(filled + records.size());
   int count = 1;
   while (fRecords->HasInput() || fApi->SSL_has_pending(session) != 0) {
     if (filled == data.size()) data.resize(filled + SSL3_RT_MAX_PLAIN_LENGTH);
@@ -106,7 +107,6 @@ std::string TSslSession::Feed(std::string_view records) {
   }
   data.resize(filled);
   Check(count);
-  return data;
 }
 
 std::string TSslSession::Algorithm() const {

@@ -33,9 +33,9 @@ public:
   std::string Handshake(std::string_view records);
   bool HandshakeFinished() const;
 
-  /// From plain data to records, and back.
-  std::string Send(std::string_view data);
-  std::string Feed(std::string_view records);
+  /// From plain data to records, and back; each appends to the target.
+  void Send(std::string_view data, std::string& records);
+  void Feed(std::string_view records, std::string& data);
 
   /// "TLSv1.2", the only version allowed, and the cipher suite, which is empty until the handshake has finished.
   std::string Algorithm() const;

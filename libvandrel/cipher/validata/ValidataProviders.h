@@ -57,8 +57,10 @@ public:
   TQELBuffer ClientStep(int stepNumber, std::string_view source) override;
   TQELBuffer ServerStep(int stepNumber, std::string_view source) override;
   bool ConnectionEstablished() const override { return fPeerCertificate != nullptr; }
-  TQELBuffer Encrypt(std::string_view source) override { return fCP->EncryptMem(source, {&fPeerCertificate, 1}); }
-  TQELBuffer Decrypt(std::string_view source) override { return fCP->DecryptMem(source); }
+  void Encrypt(std::string_view source, TQELBuffer& target) override {
+    target += fCP->EncryptMem(source, {&fPeerCertificate, 1});
+  }
+  void Decrypt(std::string_view source, TQELBuffer& target) override { target += fCP->DecryptMem(source); }
   void GetPeerCert(TConnCertInfo& target) override;
 
 private:

@@ -61,7 +61,7 @@ bool Link::Serve(const ReceivedRequest& request) {
   return !last;
 }
 
-bool Link::Send(std::string packet, const Fault& fault) {
+bool Link::Send(std::string& packet, const Fault& fault) {
   if (fault.editPacket) fault.editPacket(packet);
   if (fault.dropAfter) packet.resize(std::min(*fault.dropAfter, packet.size() - 1));
   for (int i = 0; i < fault.keepAlives; ++i) socket_->Send(Codec::KeepAlive());

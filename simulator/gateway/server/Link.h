@@ -23,7 +23,7 @@ private:
   /// Returns whether the link goes on.
   bool Serve(const ReceivedRequest& request);
   /// Returns whether the whole packet went out.
-  bool Send(std::string packet, const Fault& fault);
+  bool Send(std::string& packet, const Fault& fault);
 
   GatewayState& state_;
   const std::unique_ptr<Socket> socket_;

@@ -51,7 +51,10 @@ std::optional<ReceivedRequest> Codec::Receive(Socket& socket) {
                           (typeWord & kEncrypted) != 0, (typeWord & kSigned) != 0, std::move(*payload)};
   if (request.encrypted) {
     if (!cipher_) throw ProtocolError("An encrypted request on a plain channel");
-    request.body = cipher_->Decrypt(request.body);
+    // The two buffers take turns, so that neither is made anew for each request.
+    plain_.clear();
+    cipher_->Decrypt(request.body, plain_);
+    request.body.swap(plain_);
   } else if (cipher_ && payloadSize > 0 && !IsSetUp(request.type)) {
     throw ProtocolError("A plain request on an encrypted channel");
   }
@@ -66,20 +69,26 @@ std::optional<ReceivedRequest> Codec::Receive(Socket& socket) {
   return request;
 }
 
-std::string Codec::Encode(Request type, WireReply reply, std::chrono::microseconds elapsed) {
+std::string& Codec::Encode(Request type, WireReply reply, std::chrono::microseconds elapsed) {
   uint32_t typeWord = static_cast<uint32_t>(reply.status);
   const size_t dataSize = reply.data.size();
   std::string& payload = reply.data;
+  bool encrypted = false;
   if (type != Request::Probe) {
     if (bridge_) typeWord |= TimeCode(elapsed);
     if (reply.extended) typeWord |= kExtended;
     if (dataSize > kLongestPlainReply) typeWord |= Compress(payload);
-    if (cipher_ && !IsSetUp(type) && !payload.empty()) {
-      payload = cipher_->Encrypt(payload);
-      typeWord |= kEncrypted;
-    }
+    encrypted = cipher_ && !IsSetUp(type) && !payload.empty();
+    if (encrypted) typeWord |= kEncrypted;
   }
-  return Header(typeWord, payload.size(), dataSize) + payload;
+  // The payload goes in behind room for the header, which is written once the payload's length is known.
+  packet_.assign(kHeaderSize, '\0');
+  if (encrypted) {
+    cipher_->Encrypt(payload, packet_);
+  } else {
+    packet_ += payload;
+  }
+  return packet_.replace(0, kHeaderSize, Header(typeWord, packet_.size() - kHeaderSize, dataSize));
 }
 
 std::string Codec::KeepAlive() {

@@ -34,8 +34,9 @@ public:
 
   /// Nothing when the link has ended. Throws on a packet that can't be decoded.
   std::optional<ReceivedRequest> Receive(Socket& socket);
-  /// The packet that answers a request of the type, which took the given time.
-  std::string Encode(Request type, WireReply reply, std::chrono::microseconds elapsed);
+  /// The packet that answers a request of the type, which took the given time. The codec keeps its memory for the next
+  /// packet; till then the caller may change it.
+  std::string& Encode(Request type, WireReply reply, std::chrono::microseconds elapsed);
 
   static std::string KeepAlive();
 
@@ -48,6 +49,8 @@ private:
   bool clientCompresses_ = false;
   DeflateStreams streams_;
   std::unique_ptr<ICipher> cipher_;
+  std::string plain_;
+  std::string packet_;
 };
 
 }  // namespace simulator

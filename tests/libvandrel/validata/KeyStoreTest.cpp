@@ -191,13 +191,17 @@ TEST_F(Messages, FilesAreHandledAsMemoryIs) {
 TEST_F(Messages, TwoProvidersShakeHandsInOrder) {
   TValidataFrameEncryptProvider client(trader->Duplicate()), server(gateway->Duplicate());
   server.CreateConnection(false);
-  EXPECT_EQ(ErrorOf([&] { client.Encrypt("early"); }), "TValidataCryptoProvider.PrepareEncrypt 4");
+  std::string records;
+  EXPECT_EQ(ErrorOf([&] { client.Encrypt("early", records); }), "TValidataCryptoProvider.PrepareEncrypt 4");
   EXPECT_THAT([&] { client.ClientStep(2, {}); },
               ThrowsMessage<EValidataError>(StrEq("Invalid handshake sequence: client step #2 is not expected")));
   EXPECT_THROW(server.ClientStep(0, {}), EValidataError);
 
   client.ClientStep(1, server.ServerStep(0, client.ClientStep(0, {})));
-  EXPECT_EQ(server.Decrypt(client.Encrypt("order")), "order");
+  client.Encrypt("order", records);
+  std::string data = "kept ";
+  server.Decrypt(records, data);
+  EXPECT_EQ(data, "kept order");
   client.DropConnection();
   EXPECT_FALSE(client.ConnectionEstablished());
 }

@@ -14,6 +14,7 @@ namespace {
 
 using namespace std::string_literals;
 using testing::SizeIs;
+using testing::StartsWith;
 
 const std::string kClientTime(8, '\0');
 
@@ -249,23 +250,39 @@ private:
   SSL* session_;
 };
 
+/// Each appends to a buffer that holds a message's header already, which must stay as it is.
+std::string Through(void (ICipher::*step)(std::string_view, std::string&), ICipher& cipher, std::string_view source) {
+  std::string target = "header";
+  (cipher.*step)(source, target);
+  EXPECT_THAT(target, StartsWith("header"));
+  return target.substr(6);
+}
+
+std::string Encrypt(ICipher& cipher, std::string_view data) {
+  return Through(&ICipher::Encrypt, cipher, data);
+}
+
+std::string Decrypt(ICipher& cipher, std::string_view records) {
+  return Through(&ICipher::Decrypt, cipher, records);
+}
+
 TEST(Tls, ReadsRecordsCutAnywhereOrSeveralAtOnce) {
   const auto server = MakeTlsCipher(TlsIdentity::Generate());
   TlsClient client;
   client.ShakeHands(*server);
 
   const std::string data(100'000, 'd');
-  EXPECT_EQ(server->Decrypt(client.Encrypt(data)), data);
+  EXPECT_EQ(Decrypt(*server, client.Encrypt(data)), data);
   // The first piece holds no whole record, and the last gives more text than its own size.
   const std::string records = client.Encrypt(data) + client.Encrypt("and more");
-  EXPECT_EQ(server->Decrypt(records.substr(0, 100)), "");
-  const std::string rest = server->Decrypt(records.substr(100, 50'000)) + server->Decrypt(records.substr(50'100));
+  EXPECT_EQ(Decrypt(*server, records.substr(0, 100)), "");
+  const std::string rest = Decrypt(*server, records.substr(100, 50'000)) + Decrypt(*server, records.substr(50'100));
   EXPECT_EQ(rest, data + "and more");
-  EXPECT_EQ(client.Decrypt(server->Encrypt("done")), "done");
+  EXPECT_EQ(client.Decrypt(Encrypt(*server, "done")), "done");
 
   std::string tampered = client.Encrypt("order");
   tampered.back() ^= 1;
-  EXPECT_THROW(server->Decrypt(tampered), std::runtime_error);
+  EXPECT_THROW(Decrypt(*server, tampered), std::runtime_error);
 }
 
 }  // namespace

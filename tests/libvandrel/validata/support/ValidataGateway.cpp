@@ -18,8 +18,12 @@ public:
     return own_.Encode();
   }
 
-  std::string Encrypt(std::string_view data) override { return Envelope{std::string(data), own_, {client_}}.Encode(); }
-  std::string Decrypt(std::string_view data) override { return Envelope::Decode(data).value().Open(own_); }
+  void Encrypt(std::string_view data, std::string& target) override {
+    target += Envelope{std::string(data), own_, {client_}}.Encode();
+  }
+  void Decrypt(std::string_view data, std::string& target) override {
+    target += Envelope::Decode(data).value().Open(own_);
+  }
 
 private:
   Certificate own_;
