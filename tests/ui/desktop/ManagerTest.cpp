@@ -386,6 +386,18 @@ TEST_F(DesktopFile, ADamagedNumberOfItsActiveSheetCostsNothingElse) {
   EXPECT_EQ(board.Active(), 1);
 }
 
+TEST_F(DesktopFile, ASheetOfTheUsersWhoseIdentityIsDamagedComesBackUnderANewOne) {
+  desktop.Clear();
+  desktop.Load(ParseXml(R"(<Layout><Board Active="1"><Sheets><Sheet Name="A" ID="zz"><Table Code="Orders"/></Sheet>
+      <Sheet Name="B" ID="{0A1B2C3D-0000-4000-8000-000000000002"><Table Code="Trades"/></Sheet></Sheets></Board>
+      </Layout>)"),
+               mdiNormal);
+
+  EXPECT_THAT(Sheets(), ElementsAre("A: Orders", "B: Trades"));
+  EXPECT_EQ(board.Active(), 2);
+  EXPECT_TRUE(TMDIBoard::IsLayerID(board.Item(1)->LayerID().toString()));
+}
+
 TEST_F(DesktopFile, ASuppliedDeskSharesALargerSheetAsDrawn) {
   desktop.Clear();
   desktop.Load(ParseXml(R"(<Layout><Board><Sheets><Sheet Name="Desk">

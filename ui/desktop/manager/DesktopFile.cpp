@@ -189,7 +189,7 @@ private:
     }
     int active = board.Count() - 1;
     for (const TXmlNode& sheet : sheets.Children("Sheet")) {
-      const int existing = board.FindLayer(sheet.GetAttr("ID"));
+      const int existing = board.FindLayer(SheetID(sheet));
       const bool reuses = existing > 0 && fMode != mdiNormal;
       if (fOutOfMemory || (!reuses && !board.CanAdd(false))) break;
       if (existing > 0) active = existing - 1;
@@ -207,6 +207,13 @@ private:
     board.SetActive(active >= 0 && active < board.Count() - 1 ? active + 1 : 1);
   }
 
+  /// A sheet of the user's desktop whose identity is damaged comes back under a new one: only the sheets that the
+  /// program supplies are found again by theirs, and theirs are never damaged.
+  QString SheetID(const TXmlNode& sheet) const {
+    const QString id = sheet.GetAttr("ID");
+    return fMode == mdiNormal && !TMDIBoard::IsLayerID(id) ? QString() : id;
+  }
+
   TQRALayer& AppendSheet(const TXmlNode& node, TQRABoard& board) {
     QString fileName = node.GetAttr("FileName");
     int icon = fileName.isEmpty() ? node.GetIntAttr("Icon", -1) : -1;
@@ -220,7 +227,7 @@ private:
     QString supplied = Trim(node.GetAttr("Supplied"));
     if (supplied.isEmpty() && name.isEmpty()) supplied = DefaultSheetName.english;
     const QString caption = GetUniqueSheetName(board, nullptr, supplied.isEmpty() ? name : SuppliedSheetName(supplied));
-    auto& layer = static_cast<TQRALayer&>(*board.Append(caption, icon, node.GetAttr("ID")));
+    auto& layer = static_cast<TQRALayer&>(*board.Append(caption, icon, SheetID(node)));
     layer.SetFileName(fileName);
     layer.SuppliedName = supplied;
     return layer;

@@ -20,14 +20,15 @@ namespace {
 constexpr std::size_t MaxVisits = 1000;
 
 QUuid ParseGuid(const QString& text) {
-  const QUuid id = QUuid::fromString(text);
-  if (id.toString().compare(text, Qt::CaseInsensitive) != 0) {
-    throw EConvertError(QStringLiteral("'%1' is not a valid GUID value").arg(text));
-  }
-  return id;
+  if (!TMDIBoard::IsLayerID(text)) throw EConvertError(QStringLiteral("'%1' is not a valid GUID value").arg(text));
+  return QUuid::fromString(text);
 }
 
 }  // namespace
+
+bool TMDIBoard::IsLayerID(const QString& text) {
+  return QUuid::fromString(text).toString().compare(text, Qt::CaseInsensitive) == 0;
+}
 
 TMDIBoard::TMDIBoard() = default;
 

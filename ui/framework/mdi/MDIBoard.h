@@ -38,6 +38,8 @@ public:
   int IndexOf(const TMDILayer* layer) const;
   /// The index of the sheet with this identity, or -1. A text that is neither empty nor a GUID is an EConvertError.
   int FindLayer(const QString& id) const;
+  /// Whether a sheet can have the text as its identity: a GUID in braces.
+  static bool IsLayerID(const QString& text);
   int FindLayer(QUuid id) const;
   TMDIFrame* FindFrame(const IMDIChild* child) const;
 
