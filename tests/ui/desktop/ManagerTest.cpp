@@ -376,16 +376,6 @@ TEST_F(DesktopFile, AnOldDesktopLoadsWithoutWhatCannotOpen) {
   EXPECT_FALSE(desktop.PageImages().Icon(board.Item(2)->Icon()).isNull());
 }
 
-TEST_F(DesktopFile, ADamagedNumberOfItsActiveSheetCostsNothingElse) {
-  desktop.Clear();
-  desktop.Load(ParseXml(R"(<Layout><Board><Active>zz</Active><Sheets><Sheet Name="A"><Table Code="Orders"/></Sheet>
-      <Sheet Name="B"><Table Code="Trades"/></Sheet></Sheets></Board></Layout>)"),
-               mdiNormal);
-
-  EXPECT_THAT(Sheets(), ElementsAre("A: Orders", "B: Trades"));
-  EXPECT_EQ(board.Active(), 1);
-}
-
 TEST_F(DesktopFile, ASheetOfTheUsersWhoseIdentityIsDamagedComesBackUnderANewOne) {
   desktop.Clear();
   desktop.Load(ParseXml(R"(<Layout><Board Active="1"><Sheets><Sheet Name="A" ID="zz"><Table Code="Orders"/></Sheet>

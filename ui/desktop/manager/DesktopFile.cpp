@@ -202,8 +202,7 @@ private:
     }
     board.Empty();
 
-    // A damaged number of the active sheet leaves the sheet that it would be without one, rather than the whole desktop.
-    active = node.Child("Active") ? LoadIntegerDef(node.Child("Active"), active) : node.GetIntAttr("Active", active);
+    active = node.Child("Active") ? LoadInteger(node.Child("Active"), active) : node.GetIntAttr("Active", active);
     board.SetActive(active >= 0 && active < board.Count() - 1 ? active + 1 : 1);
   }
 
