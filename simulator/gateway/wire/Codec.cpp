@@ -51,7 +51,7 @@ std::optional<ReceivedRequest> Codec::Receive(Socket& socket) {
                           (typeWord & kEncrypted) != 0, (typeWord & kSigned) != 0, std::move(*payload)};
   if (request.encrypted) {
     if (!cipher_) throw ProtocolError("An encrypted request on a plain channel");
-    // The two buffers take turns, so that neither is made anew for each request.
+    // The plain text goes into the buffer that the request before came in, which is kept for it, not into a new one.
     plain_.clear();
     cipher_->Decrypt(request.body, plain_);
     request.body.swap(plain_);
