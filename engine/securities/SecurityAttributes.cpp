@@ -20,20 +20,21 @@ TSecurityAttributeList::TKey TSecurityAttributeList::KeyOf(const TPaddedText<4>&
 }
 
 PSecurityAttributes TSecurityAttributeList::Add(const TKelmaSecurity& security, const TKelmaSecurityProps& props) {
-  const auto item =
-      fItems.try_emplace(KeyOf(security.SecBoard, security.SecCode), TSecurityAttributes{security, props}).first;
+  const TKey key = KeyOf(security.SecBoard, security.SecCode);
+  const auto [item, added] = fItems.try_emplace(key, TSecurityAttributes{security, props});
+  if (added) fItemsByKey.insert(key, &item->second);
   fSecUniqList.try_emplace(KeyOf({}, security.SecCode), &item->second);
   return &item->second;
 }
 
 void TSecurityAttributeList::Clear() {
   fSecUniqList.clear();
+  fItemsByKey.clear();
   fItems.clear();
 }
 
 PSecurityAttributes TSecurityAttributeList::Find(const TKelmaSecurity& security) const {
-  const auto found = fItems.find(KeyOf(security.SecBoard, security.SecCode));
-  return found == fItems.end() ? nullptr : &found->second;
+  return fItemsByKey.value(KeyOf(security.SecBoard, security.SecCode));
 }
 
 PSecurityAttributes TSecurityAttributeList::FindBoard(const TKelmaSecurity& security) const {

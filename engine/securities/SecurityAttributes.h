@@ -5,6 +5,7 @@
 #include <map>
 
 #include <QByteArrayView>
+#include <QHash>
 #include <QString>
 
 #include "platform/Fixed.h"
@@ -55,6 +56,11 @@ using PSecurityAttributes = const TSecurityAttributes*;
 /// The attributes of every security seen, to be had without touching the store. Searches give null for none.
 class TSecurityAttributeList {
 public:
+  TSecurityAttributeList() = default;
+  /// Its indexes point into its items.
+  TSecurityAttributeList(const TSecurityAttributeList&) = delete;
+  TSecurityAttributeList& operator=(const TSecurityAttributeList&) = delete;
+
   /// A security that is known keeps its attributes.
   PSecurityAttributes Add(const TKelmaSecurity& security, const TKelmaSecurityProps& props);
   void Clear();
@@ -71,7 +77,9 @@ private:
   using TKey = std::pair<std::uint64_t, std::uint64_t>;
   static TKey KeyOf(const TPaddedText<4>& board, const TPaddedText<12>& code);
 
+  /// In order, for the search of a board; Find goes by the hash, as a row asks for its security at random.
   std::map<TKey, TSecurityAttributes> fItems;
+  QHash<TKey, PSecurityAttributes> fItemsByKey;
   std::map<TKey, PSecurityAttributes> fSecUniqList;
 };
 
