@@ -14,28 +14,37 @@ namespace {
 
 constexpr int Bits = 64;
 
-/// -1 unless the text is all digits.
-int Digits(std::string_view text) {
-  int value = 0;
-  for (char digit : text) {
-    if (digit < '0' || digit > '9') return -1;
-    value = value * 10 + (digit - '0');
-  }
-  return value;
-}
+static_assert(std::endian::native == std::endian::little);
 
-/// The value of the eight digits that begin there, the first in the lowest byte; nothing unless all are digits.
-std::optional<std::uint64_t> EightDigits(const char* text) {
-  static_assert(std::endian::native == std::endian::little);
+/// The numbers of the four pairs of digits that eight bytes hold, the first text in the lowest byte, in bytes 0, 2, 4
+/// and 6; nothing unless all are digits.
+std::optional<std::uint64_t> DigitPairs(std::uint64_t chunk) {
   constexpr std::uint64_t Nibbles = 0xF0F0F0F0F0F0F0F0;
   constexpr std::uint64_t Zeros = 0x3030303030303030;
-  std::uint64_t chunk = 0;
-  std::memcpy(&chunk, text, sizeof chunk);
   // A digit has the high nibble 3, and keeps it when 6 is added.
   if ((chunk & Nibbles) != Zeros || ((chunk + 0x0606060606060606) & Nibbles) != Zeros) return std::nullopt;
   chunk -= Zeros;
-  chunk = (chunk * 10 + (chunk >> 8)) & 0x00FF00FF00FF00FF;
-  chunk = (chunk * 100 + (chunk >> 16)) & 0x0000FFFF0000FFFF;
+  return (chunk * 10 + (chunk >> 8)) & 0x00FF00FF00FF00FF;
+}
+
+/// DigitPairs of a text of up to eight bytes, as if zeros followed it.
+std::optional<std::uint64_t> DigitPairs(std::string_view text) {
+  std::uint64_t chunk = 0x3030303030303030;
+  std::memcpy(&chunk, text.data(), std::min(text.size(), sizeof chunk));
+  return DigitPairs(chunk);
+}
+
+int Pair(std::uint64_t pairs, int index) {
+  return static_cast<int>(pairs >> (16 * index) & 0xFF);
+}
+
+/// The value of the eight digits that begin there; nothing unless all are digits.
+std::optional<std::uint64_t> EightDigits(const char* text) {
+  std::uint64_t chunk = 0;
+  std::memcpy(&chunk, text, sizeof chunk);
+  const std::optional<std::uint64_t> pairs = DigitPairs(chunk);
+  if (!pairs) return std::nullopt;
+  chunk = (*pairs * 100 + (*pairs >> 16)) & 0x0000FFFF0000FFFF;
   return (chunk * 10000 + (chunk >> 32)) & 0xFFFFFFFF;
 }
 
@@ -98,20 +107,21 @@ bool StrToBoolPChar(std::string_view text) {
 
 std::optional<std::int32_t> TEDateToVynDate(std::string_view text) {
   using namespace std::chrono;
-  const int digits = text.size() == 8 ? Digits(text) : -1;
-  if (digits < 10000) return std::nullopt;
-  const year_month_day date = year(digits / 10000) / (digits / 100 % 100) / (digits % 100);
-  if (!date.ok()) return std::nullopt;
+  const std::optional<std::uint64_t> pairs = text.size() == 8 ? DigitPairs(text) : std::nullopt;
+  if (!pairs) return std::nullopt;
+  const year_month_day date = year(Pair(*pairs, 0) * 100 + Pair(*pairs, 1)) / Pair(*pairs, 2) / Pair(*pairs, 3);
+  if (date.year() == year(0) || !date.ok()) return std::nullopt;
   constexpr sys_days firstDay = year(1) / January / 1;
   return static_cast<std::int32_t>((sys_days(date) - firstDay).count() + 1);
 }
 
 std::int32_t TETimeToVynTime(std::string_view text) {
-  const int digits = text.size() == 6 ? Digits(text) : -1;
-  const int hour = digits / 10000;
-  const int minute = digits / 100 % 100;
-  const int second = digits % 100;
-  if (digits < 0 || hour > 23 || minute > 59 || second > 59) return 0;
+  const std::optional<std::uint64_t> pairs = text.size() == 6 ? DigitPairs(text) : std::nullopt;
+  if (!pairs) return 0;
+  const int hour = Pair(*pairs, 0);
+  const int minute = Pair(*pairs, 1);
+  const int second = Pair(*pairs, 2);
+  if (hour > 23 || minute > 59 || second > 59) return 0;
   return ((hour * 60 + minute) * 60 + second) * 1000;
 }
 

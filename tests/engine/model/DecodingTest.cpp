@@ -49,8 +49,11 @@ TEST(RowDecoding, ReadsEachType) {
       {"point 8", "", "letters ", Null},
       {"date 8", "", "20240229", Variant::Date(EncodeDate(2024, 2, 29))},
       {"date 8", "", "20230229", Null},
+      {"date 8", "", "00000101", Null},
+      {"date 8", "", "202402:9", Null},
       {"time 6", "", "120000", Variant::Date(0.5)},
       {"time 6", "", "240000", Variant::Date(0)},
+      {"time 6", "", "1200:0", Variant::Date(0)},
       {"bits 4", "", "1010", 5},
       {"char 1", "Type='Boolean'", "Y", true},
   };
