@@ -556,30 +556,33 @@ Reply RiskTransfer(Market& market, const Call& call) {
                 {{"TRANSFERNO", transfer["TRANSFERNO"]}});
 }
 
-/// What the settlement account plans to hold of each currency once the deal and its active orders have paid out,
-/// what they would bring in not counted on; an amended order's payment no longer counts.
-std::map<Value, Decimal> PlannedWith(Market& market, const Row& security, Side side, Decimal price, int64_t lots,
-                                     const Row& account, const Row* replaced) {
+/// How a deal changes what the settlement account plans to hold: what it would pay out, what it would bring in not
+/// counted on, and back what an amended order would have paid.
+std::vector<Flow> ChangesOf(const Row& security, Side side, Decimal price, int64_t lots, const Row* replaced) {
+  std::vector<Flow> changes;
+  for (const Flow& flow : FlowsOf(security, side, price, lots)) {
+    if (flow.amount < Decimal()) changes.push_back(flow);
+  }
+  if (replaced) {
+    for (const Flow& flow : FlowsOf(security, *replaced, (*replaced)["BALANCE"].Int())) {
+      if (flow.amount < Decimal()) changes.push_back({flow.currency, Decimal() - flow.amount});
+    }
+  }
+  return changes;
+}
+
+/// What the settlement account plans to hold of each currency once the changes and its active orders have paid out.
+std::map<Value, Decimal> PlannedWith(Market& market, const Row& account, const std::vector<Flow>& changes) {
   std::map<Value, Decimal> planned;
   for (const Row* position : market["POSITIONS"].FindAll({account["FIRMID"]})) {
     if ((*position)["BANKACCID"] == account["BANKACCID"] && (*position)["POSNGROUP"] == "D")
       planned[(*position)["CURRCODE"]] += (*position)["PLANNEDPOS"].Number();
   }
-  for (const Flow& flow : FlowsOf(security, side, price, lots)) {
-    if (flow.amount < Decimal()) planned[flow.currency] += flow.amount;
-  }
-  if (replaced) {
-    for (const Flow& flow : FlowsOf(security, *replaced, (*replaced)["BALANCE"].Int())) {
-      if (flow.amount < Decimal()) planned[flow.currency] += Decimal() - flow.amount;
-    }
-  }
+  for (const Flow& flow : changes) planned[flow.currency] += flow.amount;
   return planned;
 }
 
-}  // namespace
-
-void CheckSingleLimitCovers(Market& market, const Row& security, Side side, Decimal price, int64_t lots,
-                            const Row& account, const Row* replaced) {
+void HoldSingleLimit(Market& market, const Row& account, const std::vector<Flow>& changes) {
   const Value& firm = account["FIRMID"];
   const Value& bankAcc = account["BANKACCID"];
   const Row* limit = market["POSITIONS"].Find({firm, "RUB", "UTSL", bankAcc});
@@ -587,7 +590,7 @@ void CheckSingleLimitCovers(Market& market, const Row& security, Side side, Deci
   const Row* settlement = market["BANKACC"].Find({bankAcc});
   if (settlement && (*settlement)["ALLOWUTSLBREACH"] == "Y") return;
   Decimal after;
-  for (const auto& [currency, units] : PlannedWith(market, security, side, price, lots, account, replaced))
+  for (const auto& [currency, units] : PlannedWith(market, account, changes))
     after += WorstValue(market, firm, bankAcc, currency, units);
   const Decimal least = (*limit)["LIMIT1"].Number();
   if (after >= least) return;
@@ -595,42 +598,58 @@ void CheckSingleLimitCovers(Market& market, const Row& security, Side side, Deci
                                 bankAcc, Phrase::Amount(after, 2), Phrase::Amount(least, 2)));
 }
 
-void CheckPrefunded(Market& market, const Row& security, Side side, Decimal price, int64_t lots, const Row& account,
-                    const Row* replaced) {
+/// Holds the planned position of a currency that the deal gives away to the least that full pre-funding lets it fall
+/// to, and a `sale` of it, where the trading account may not sell short, to what the settlement account holds.
+void HoldPrefunded(Market& market, const Row& account, const Value& currency, Decimal planned, bool sale) {
   const Value& firm = account["FIRMID"];
   const Value& bankAcc = account["BANKACCID"];
   const Row* settlement = market["BANKACC"].Find({bankAcc});
   const Row* owner = market["FIRMS"].Find({firm});
   const bool firmWide = owner && (*owner)["FULLCOVEREDFLAG"] == "Y";
-  const bool accountWide = firmWide || (settlement && (*settlement)["FULLCOVEREDBUY"] == "Y");
-  const auto hold = [&](const Value& currency, Decimal planned) {
-    // A limit of the currency puts the account under full pre-funding in it; a firm under it may owe nothing.
-    std::optional<Decimal> least;
-    if (accountWide) least = Decimal();
-    const Row* limit = market["BANKACC_FULLCOVERED_LIMITS"].Find({firm, bankAcc, currency});
-    if (limit && !(*limit)["MAXLIMIT"].IsNull()) least = (*limit)["MAXLIMIT"].Number();
-    if (!least) return;
-    if (firmWide) least = std::max(*least, Decimal());
-    if (planned >= *least) return;
+  // A limit of the currency puts the account under full pre-funding in it; a firm under it may owe nothing.
+  std::optional<Decimal> least;
+  if (firmWide || (settlement && (*settlement)["FULLCOVEREDBUY"] == "Y")) least = Decimal();
+  const Row* limit = market["BANKACC_FULLCOVERED_LIMITS"].Find({firm, bankAcc, currency});
+  if (limit && !(*limit)["MAXLIMIT"].IsNull()) least = (*limit)["MAXLIMIT"].Number();
+  if (least && firmWide) least = std::max(*least, Decimal());
+  if (least && planned < *least) {
     Refuse(Code::BadQuantity,
            "Settlement account '{1}' may not trade without full pre-funding: its planned {2} would fall to {3}, "
            "below {4}"_said(bankAcc, currency, Phrase::Amount(planned, 2), Phrase::Amount(*least, 2)));
-  };
+  }
+  if (sale && account["FULLCOVEREDSELL"] == "Y" && planned < Decimal()) {
+    Refuse(Code::BadQuantity,
+           "Trading account '{1}' may not sell short: the planned {2} of settlement account '{3}' would fall to {4}, "
+           "below {5}"_said(account["TRDACCID"], currency, bankAcc, Phrase::Amount(planned, 2),
+                            Phrase::Amount(Decimal(), 2)));
+  }
+}
+
+}  // namespace
+
+void CheckSingleLimitCovers(Market& market, const Row& security, Side side, Decimal price, int64_t lots,
+                            const Row& account, const Row* replaced) {
+  HoldSingleLimit(market, account, ChangesOf(security, side, price, lots, replaced));
+}
+
+void CheckPrefunded(Market& market, const Row& security, Side side, Decimal price, int64_t lots, const Row& account,
+                    const Row* replaced) {
   const Value& base = security["FACEUNIT"];
   const Value& quote = security["CURRENCYID"];
-  std::map<Value, Decimal> after = PlannedWith(market, security, side, price, lots, account, replaced);
+  std::map<Value, Decimal> after = PlannedWith(market, account, ChangesOf(security, side, price, lots, replaced));
   if (!IsSwap(security)) {
-    hold(side == Side::Buy ? quote : base, after[side == Side::Buy ? quote : base]);
+    const Value& given = side == Side::Buy ? quote : base;
+    HoldPrefunded(market, account, given, after[given], side == Side::Sell);
     return;
   }
   // The first leg of a swap goes the other way and settles first, before anything the deal brings in; the difference
   // of the legs is paid on the second.
-  std::map<Value, Decimal> before = PlannedWith(market, security, side, price, 0, account, replaced);
+  std::map<Value, Decimal> before = PlannedWith(market, account, ChangesOf(security, side, price, 0, replaced));
   if (side == Side::Buy)
-    hold(base, before[base] - Amount(security, lots));
+    HoldPrefunded(market, account, base, before[base] - Amount(security, lots), true);
   else
-    hold(quote, before[quote] - Cost(security, security["BASEPRICE"].Number(), lots));
-  if (after[quote] < before[quote]) hold(quote, after[quote]);
+    HoldPrefunded(market, account, quote, before[quote] - Cost(security, security["BASEPRICE"].Number(), lots), false);
+  if (after[quote] < before[quote]) HoldPrefunded(market, account, quote, after[quote], false);
 }
 
 void SettleOutsideTrade(Market& market, const Value& firm, const Value& bankAcc, bool buys, const Value& base,

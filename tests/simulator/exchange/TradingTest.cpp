@@ -394,6 +394,8 @@ const std::pair<const char*, TextRecord> kProhibitedAccount = {
     "SET_BANKACC_FULLCOVERED", {{"BANKACCID", "NRTH00100001"}, {"FULLCOVEREDBUY", "Y"}}};
 const std::pair<const char*, TextRecord> kProhibitedFirm = {"OPR_SET_FIRM_FULLCOVERED",
                                                             {{"FIRMID", "NRTH00100000"}, {"FULLCOVEREDFLAG", "Y"}}};
+const std::pair<const char*, TextRecord> kNoShortSelling = {
+    "SET_TRDACC_FULLCOVERED", {{"FIRMID", "NRTH00100000"}, {"TRDACCID", "NRTH001CURR0"}, {"FULLCOVEREDSELL", "Y"}}};
 const std::pair<const char*, TextRecord> kEuroDebtLimit = {
     "SET_BANKACC_FCLIMIT1",
     {{"BANKACCID", "NRTH00100001"}, {"ASSET", "EUR"}, {"LIMIT1", "-500000"}, {"LIMIT1SET", "Y"}}};
@@ -452,6 +454,29 @@ INSTANTIATE_TEST_SUITE_P(
          Lots("USD_TODTOM", "0.0325", "11"),
          "planned USD would fall to 900,000.00, below 1,000,000.00",
          "ORDER_SWAP"},
+        {"SwapBoughtPaysTheDifferenceOfItsLegsOnTheSecond",
+         {{"SET_BANKACC_FCLIMIT1",
+           {{"BANKACCID", "NRTH00100001"}, {"ASSET", "RUB"}, {"LIMIT1", "499990000"}, {"LIMIT1SET", "Y"}}}},
+         "B",
+         Lots("USD_TODTOM", "0.0325", "10"),
+         "planned RUB would fall to 499,967,500.00, below 499,990,000.00",
+         "ORDER_SWAP"},
+        {"AccountWithoutShortSellingSellsAllItHolds",
+         {kNoShortSelling},
+         "S",
+         Lots("EURRUB_TOM", "100.25", "1000"),
+         "(101)"},
+        {"AccountWithoutShortSellingOwesNothingWhateverTheLimit",
+         {kEuroDebtLimit, kNoShortSelling},
+         "S",
+         Lots("EURRUB_TOM", "100.25", "1001"),
+         "(308) Trading account 'NRTH001CURR0' may not sell short: the planned EUR of settlement account "
+         "'NRTH00100001' would fall to -1,000.00, below 0.00"},
+        {"AccountWithoutShortSellingPaysMoreThanItHolds",
+         {kNoShortSelling},
+         "B",
+         Lots("USDRUB_TOM", "92.5", "5406"),
+         "(101)"},
         {"SwapSoldBuysOnItsFirstLeg",
          {kProhibitedAccount},
          "S",

@@ -149,6 +149,21 @@ TEST_F(Transfers, HoldARiskTransferToWhatTheAccountHasFunded) {
       ThrowsMessage<Refusal>(HasSubstr("(308) Settlement account 'NRTH00100001' may not trade without full "
                                        "pre-funding: its planned EUR would fall to 499,999.00, below 500,000.00")));
   EXPECT_THAT(exchange.Execute(kTrader.id, "RISK_TRANSFER", With(risk, {{"QUANTITY", "500000"}})), StartsWith("(100)"));
+
+  // The own funds are worth some 890 million roubles to the single limit, and a million dollars cost 92.5 million.
+  exchange.Execute(kOperator.id, "SET_LIMIT1",
+                   {{"FIRMID", kTrader.firm},
+                    {"TAG", "UTSL"},
+                    {"BANKACCID", "NRTH00100001"},
+                    {"CURRCODE", "RUB"},
+                    {"LIMIT1", "850000000"},
+                    {"LIMIT1SET", "Y"}});
+  EXPECT_THAT(
+      [&] {
+        exchange.Execute(kTrader.id, "RISK_TRANSFER",
+                         With(risk, {{"SECCODE", "USDRUB_TOM"}, {"BUYSELL", "B"}, {"QUANTITY", "1000000"}}));
+      },
+      ThrowsMessage<Refusal>(HasSubstr("(308) The single limit of settlement account 'NRTH00100001' would fall to")));
 }
 
 }  // namespace
