@@ -573,5 +573,40 @@ INSTANTIATE_TEST_SUITE_P(Languages, RfsTakerOffStep,
                          testing::Values(std::pair{"English", "is not a multiple of the minimum price step "},
                                          std::pair{"Russian", "не кратна минимальному шагу цены "}));
 
+/// A sale that the trader's account may not make short, in each language of the terminal, and the words that tell why.
+struct RfsTakerShortSale : RfsTakerWindow, testing::WithParamInterface<std::pair<const char*, const char*>> {};
+
+TEST_P(RfsTakerShortSale, SaysWhyTheExchangeRefusedTheTakeAndTradesNothing) {
+  Settings().Globals().Language = GetParam().first;
+  // The trader's settlement account holds a million euros, and the auction asks for three.
+  Simulator.Execute(
+      simulator::kOperator.id, "SET_TRDACC_FULLCOVERED",
+      {{"FIRMID", simulator::kTrader.firm}, {"TRDACCID", simulator::kTrader.account}, {"FULLCOVEREDSELL", "Y"}});
+  LogOnBoth();
+  TfrRfsTaker* taker = OpenTaker();
+  ASSERT_NE(taker, nullptr);
+  ASSERT_NO_FATAL_FAILURE(Start(taker, "30", "EURRUB_TOM"));
+  ASSERT_TRUE(Quoted(taker));
+  ScriptedPrompts prompts;
+  Click(taker, "TakeSell");
+  auto* notice = Child<QLabel>(taker, "Notice");
+  ASSERT_TRUE(WaitFor([&] { return notice->isVisible(); }));
+  EXPECT_TRUE(prompts.Shown.empty()) << "no box stops the trader";
+  EXPECT_THAT(notice->text().toStdString(), testing::HasSubstr(GetParam().second));
+  test::Picture(taker->window(), QString("rfs-taker-short-sale-") + GetParam().first);
+  EXPECT_EQ(AuctionStatus(), "A");
+  EXPECT_TRUE(Simulator.Select("RFS_TRADES").empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Languages, RfsTakerShortSale,
+    testing::Values(std::pair{"English",
+                              "Trading account 'NRTH001CURR0' may not sell short: the planned EUR of "
+                              "settlement account 'NRTH00100001' would fall to -2,000,000.00, below 0.00"},
+                    std::pair{"Russian",
+                              "Торговому счёту 'NRTH001CURR0' запрещены продажи без покрытия: плановая "
+                              "позиция расчётного кода 'NRTH00100001' в EUR упала бы до -2\u00a0000\u00a0000,00, "
+                              "ниже 0,00"}));
+
 }  // namespace
 }  // namespace salvent

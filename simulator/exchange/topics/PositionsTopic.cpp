@@ -571,6 +571,11 @@ std::vector<Flow> ChangesOf(const Row& security, Side side, Decimal price, int64
   return changes;
 }
 
+/// The changes of a spot trade made outside the trading system's books, as SettleOutsideTrade settles it.
+std::vector<Flow> OutsideChanges(bool buys, const Value& base, const Value& quote, Decimal amount, Decimal cost) {
+  return {buys ? Flow{quote, Decimal() - cost} : Flow{base, Decimal() - amount}};
+}
+
 /// What the settlement account plans to hold of each currency once the changes and its active orders have paid out.
 std::map<Value, Decimal> PlannedWith(Market& market, const Row& account, const std::vector<Flow>& changes) {
   std::map<Value, Decimal> planned;
@@ -650,6 +655,14 @@ void CheckPrefunded(Market& market, const Row& security, Side side, Decimal pric
   else
     HoldPrefunded(market, account, quote, before[quote] - Cost(security, security["BASEPRICE"].Number(), lots), false);
   if (after[quote] < before[quote]) HoldPrefunded(market, account, quote, after[quote], false);
+}
+
+void CheckOutsideTradeCovered(Market& market, const Row& account, bool buys, const Value& base, const Value& quote,
+                              Decimal amount, Decimal cost) {
+  const std::vector<Flow> changes = OutsideChanges(buys, base, quote, amount, cost);
+  const Value& given = buys ? quote : base;
+  HoldPrefunded(market, account, given, PlannedWith(market, account, changes)[given], !buys);
+  HoldSingleLimit(market, account, changes);
 }
 
 void SettleOutsideTrade(Market& market, const Value& firm, const Value& bankAcc, bool buys, const Value& base,

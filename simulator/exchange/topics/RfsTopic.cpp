@@ -129,6 +129,31 @@ Reply StartAuction(Market& market, const Call& call) {
   return Answer(Code::Done, "RFS #{1} started"_said(number));
 }
 
+/// The units of the base currency in that many lots, and what they cost in the quote currency at the price.
+struct Sum {
+  Decimal amount;
+  Decimal cost;
+};
+Sum SumOf(const Row& security, int64_t lots, Decimal price) {
+  const Decimal amount = Decimal(lots * security["LOTSIZE"].Int());
+  return {amount, (amount * price / security["FACEVALUE"].Number()).Rounded(2)};
+}
+
+/// A firm's trade settles in its positions of the trading system, by the bank account of its trading account there.
+const Row* SettlingAccount(Market& market, const Value& firm, const Value& account) {
+  return market["TRDACC"].Find({account, firm});
+}
+
+/// Refuses (308) a deal that the firm's account could not fund under full pre-funding or its single limit, as the
+/// trading system refuses such an order. An account that the trading system doesn't know settles nothing there.
+void CheckCovered(Market& market, const Row& security, const Value& firm, const Value& account, bool buys, int64_t lots,
+                  Decimal price) {
+  const Row* settling = SettlingAccount(market, firm, account);
+  if (!settling) return;
+  const Sum sum = SumOf(security, lots, price);
+  CheckOutsideTradeCovered(market, *settling, buys, security["FACEUNIT"], security["CURRENCYID"], sum.amount, sum.cost);
+}
+
 /// The trade of a take: a row of TRADES for each side, the positions of both firms, the quote B or S and the others F.
 int64_t Deal(Market& market, Row& auction, Row& taken, bool buys, int64_t lots, Decimal price) {
   Table& trades = market["RFS_TRADES"];
@@ -159,14 +184,12 @@ int64_t Deal(Market& market, Row& auction, Row& taken, bool buys, int64_t lots, 
   };
   side(auction, taken, buys ? "B" : "S");
   side(taken, auction, buys ? "S" : "B");
-  // Each firm's trade settles in its positions of the trading system, by the bank account of its trading account there.
-  const Decimal amount = Decimal(lots * security["LOTSIZE"].Int());
-  const Decimal cost = (amount * price / security["FACEVALUE"].Number()).Rounded(2);
+  const Sum sum = SumOf(security, lots, price);
   for (const auto& [party, partyBuys] : {std::pair<const Row*, bool>{&auction, buys}, {&taken, !buys}}) {
-    const Row* account = market["TRDACC"].Find({(*party)["ACCOUNT"], (*party)["FIRMID"]});
+    const Row* account = SettlingAccount(market, (*party)["FIRMID"], (*party)["ACCOUNT"]);
     if (!account) continue;
     SettleOutsideTrade(market, (*party)["FIRMID"], (*account)["BANKACCID"], partyBuys, security["FACEUNIT"],
-                       security["CURRENCYID"], amount, cost);
+                       security["CURRENCYID"], sum.amount, sum.cost);
   }
   taken.Set({{"STATUS", buys ? "S" : "B"}});
   CloseQuotes(market, auction["AUCTIONID"], "F");
@@ -199,6 +222,7 @@ Reply TakeQuote(Market& market, const Call& call) {
     Refuse(Code::BadQuantity, "The auction is for its full amount of {1} lots"_said(Phrase::Amount(asked)));
 
   const Decimal price = call["PRICE"].Number();
+  CheckCovered(market, security, auction["FIRMID"], auction["ACCOUNT"], buys, lots, price);
   if (security["EXTMAKER"] == "Y") {
     // The external maker confirms the deal first: the auction awaits its sale to the taker (s) or its purchase (b).
     auction.Set({{"STATUS", buys ? "s" : "b"},
@@ -243,6 +267,12 @@ Reply PlaceQuote(Market& market, const Call& call) {
   if (bid && offer && call["SELLPRICE"].Number() < call["BUYPRICE"].Number())
     Refuse(Code::BadPrice, "The offer is below the bid"_said);
   if (!call["ACCOUNT"].IsNull()) CheckAccount(market, maker, call["ACCOUNT"]);
+  // Each side quoted is a deal on the whole of the auction's amount that the taker may make at once.
+  const int64_t lots = (*auction)["QUANTITY"].Int();
+  if (side != "S")
+    CheckCovered(market, security, maker["FIRMID"], call["ACCOUNT"], true, lots, call["BUYPRICE"].Number());
+  if (side != "B")
+    CheckCovered(market, security, maker["FIRMID"], call["ACCOUNT"], false, lots, call["SELLPRICE"].Number());
   for (Row& quote : market["RFS_QUOTES"].Rows()) {
     if (quote["AUCTIONID"] == (*auction)["AUCTIONID"] && quote["USERID"] == maker["USERID"] && quote["STATUS"] == "O")
       quote.Set({{"STATUS", "W"}});

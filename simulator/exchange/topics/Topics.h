@@ -33,6 +33,11 @@ void CheckSingleLimitCovers(Market& market, const Row& security, Side side, Deci
 void CheckPrefunded(Market& market, const Row& security, Side side, Decimal price, int64_t lots, const Row& account,
                     const Row* replaced = nullptr);
 
+/// Holds a trade outside the trading system's books, which SettleOutsideTrade would settle on the trading account, to
+/// full pre-funding and to the single limit, as CheckPrefunded and CheckSingleLimitCovers hold an order.
+void CheckOutsideTradeCovered(Market& market, const Row& account, bool buys, const Value& base, const Value& quote,
+                              Decimal amount, Decimal cost);
+
 /// The external maker's answer to the take of an auction that awaits it (s or b): the trade, or the auction R when the
 /// taken quote no longer stands.
 void ConfirmExternalTake(Market& market, Row& auction);

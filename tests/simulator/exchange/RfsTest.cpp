@@ -231,6 +231,57 @@ TEST_F(Rfs, ATakeDealsOnNoMoreThanTheAuctionsAmountAndOnAllOfItWhereTheAuctionAs
   EXPECT_THAT(Show("RFS_AUCTIONS", {"STATUS"}), ElementsAre("A", "M"));
 }
 
+TEST_F(Rfs, HoldsATakeAndAQuoteToTheFundsOfTheirAccountsAsTheTradingSystemHoldsAnOrder) {
+  const auto ask = [&](const TextRecord& terms) {
+    Start(terms);
+    Wait(1s);
+    return exchange.Select("RFS_AUCTIONS").back();
+  };
+  const auto take = [&](const TextRecord& auction, const std::string& side) -> std::string {
+    try {
+      return exchange.Execute(kTrader.id, "RFS_AUCTION_TAKE",
+                              {{"AUCTIONID", auction.at("AUCTIONID")},
+                               {"BUYSELL", side},
+                               {"PRICE", auction.at(side == "B" ? "BESTOFFER" : "BESTBID")}});
+    } catch (const Refusal& refusal) {
+      return refusal.what();
+    }
+  };
+  const auto prohibitShortSelling = [&](const PracticeUser& user) {
+    exchange.Execute(kOperator.id, "SET_TRDACC_FULLCOVERED",
+                     {{"FIRMID", user.firm}, {"TRDACCID", user.account}, {"FULLCOVEREDSELL", "Y"}});
+  };
+  // The trader's settlement account holds 500 million roubles, 2 million dollars and 1 million euros, worth some 892
+  // million roubles to its single limit.
+  EXPECT_THAT(take(ask({{"QUANTITY", "10000"}}), "B"),
+              HasSubstr("(308) The single limit of settlement account 'NRTH00100001' would fall to"));
+
+  prohibitShortSelling(kTrader);
+  const TextRecord euros = ask({{"SECCODE", "EURRUB_TOM"}, {"QUANTITY", "1001"}});
+  EXPECT_THAT(take(euros, "S"), HasSubstr("(308) Trading account 'NRTH001CURR0' may not sell short: the planned EUR of "
+                                          "settlement account 'NRTH00100001' would fall to -1,000.00, below 0.00"));
+  EXPECT_THAT(take(euros, "B"), StartsWith("(100) Trade"));
+
+  exchange.Execute(kOperator.id, "SET_BANKACC_FULLCOVERED", {{"BANKACCID", "NRTH00100001"}, {"FULLCOVEREDBUY", "Y"}});
+  const TextRecord dollars = ask({{"QUANTITY", "6000"}});
+  EXPECT_THAT(take(dollars, "B"), HasSubstr("(308) Settlement account 'NRTH00100001' may not trade without full "
+                                            "pre-funding: its planned RUB would fall to -"));
+
+  // A maker's quote is a deal that the taker may make at once on each side that it quotes.
+  prohibitShortSelling(kRival);
+  const auto quote = [&](const TextRecord& sides) {
+    exchange.Execute(kRival.id, "RFS_QUOTE_PLACE",
+                     With({{"AUCTIONID", dollars.at("AUCTIONID")}, {"ACCOUNT", kRival.account}}, sides));
+  };
+  EXPECT_THAT([&] { quote({{"BUYSELL", " "}, {"BUYPRICE", "92.4"}, {"SELLPRICE", "92.6"}}); },
+              ThrowsMessage<Refusal>(HasSubstr("(308) The single limit of settlement account 'HRBR00200001'")));
+  EXPECT_THAT(
+      [&] { quote({{"BUYSELL", "S"}, {"SELLPRICE", "92.6"}}); },
+      ThrowsMessage<Refusal>(HasSubstr("(308) Trading account 'HRBR002CURR0' may not sell short: the planned "
+                                       "USD of settlement account 'HRBR00200001' would fall to -4,500,000.00")));
+  EXPECT_THAT(exchange.Select("RFS_QUOTES", {{"USERID", kRival.id}}), IsEmpty());
+}
+
 TEST_F(Rfs, AnAuctionOfASuspendedInstrumentWaitsUntilItTradesAgainOrItsTimeIsUp) {
   Start();
   Wait(1s);
