@@ -197,6 +197,7 @@ const Row& BankAccount(Market& market, const Value& id) {
 Market::Handler SetFullCoveredLimit(const char* which) {
   return [which](Market& market, const Call& call) {
     CheckMaySetLimits(call);
+    CheckManager(call);
     const std::string limit = std::string("LIMIT") + which;
     const Row& account = BankAccount(market, call["BANKACCID"]);
     if (!call.ByOperator() && account["FIRMID"] != call.user["FIRMID"])
@@ -241,6 +242,7 @@ Reply SetBankAccChecks(Market& market, const Call& call) {
 
 Reply SetUserCashLimit(Market& market, const Call& call) {
   CheckMaySetLimits(call);
+  CheckManager(call);
   const Row& user = UserOfFirm(market, call);
   if (call["CASHLIMIT"].IsNull()) Refuse(Code::BadParameter, "The limit is missing"_said);
   market["USERCASH"].Put({{"USERID", user["USERID"]},
@@ -261,6 +263,7 @@ Row& Position(Market& market, const Call& call, const Value& firm) {
 
 Reply SetLimit2(Market& market, const Call& call) {
   CheckMaySetLimits(call);
+  CheckManager(call);
   const Value firm = call["FIRMID"].IsNull() ? call.user["FIRMID"] : call["FIRMID"];
   if (!call.ByOperator() && firm != call.user["FIRMID"])
     Refuse(Code::NotAllowed, "The position is another firm's"_said);
@@ -290,6 +293,7 @@ Reply LoadPosition(Market& market, const Call& call) {
 
 /// The limits of a trading account's holding of a security; the firm's own unless an operator names another.
 Row& HoldingLimits(Market& market, const Call& call) {
+  CheckManager(call);
   const Value firm = call["FIRMID"].IsNull() ? call.user["FIRMID"] : call["FIRMID"];
   if (!call.ByOperator() && !market.ActsFor(call.user, firm))
     Refuse(Code::NotAllowed, "The account is another firm's"_said);
@@ -501,6 +505,12 @@ void InstallAdmin(Market& market) {
 void CheckMaySetLimits(const Call& call) {
   if (call.user["SETLIMITS"] == "N")
     Refuse(Code::NotAllowed, "{1} may not change money limits"_said(call.user["USERID"]));
+}
+
+void CheckManager(const Call& call) {
+  constexpr int64_t kManagerBit = 0x2;
+  if (!call.ByOperator() && (call.user["USERTYPE"].Int() & kManagerBit) == 0)
+    Refuse(Code::NotAllowed, "Only a manager of the firm changes its limits and risk terms"_said);
 }
 
 Value LargerLimit(const Row& row) {

@@ -304,9 +304,10 @@ Value BankAccOf(Market& market, const Call& call) {
   return (*account)["BANKACCID"];
 }
 
-/// A firm sets its own terms of an asset and those of a firm that it clears for; those of other firms are the
-/// clearing system's.
+/// A firm's manager sets its own terms of an asset and those of a firm that it clears for; those of other firms are
+/// the clearing system's.
 void CheckTermsOwner(const Market& market, const Call& call) {
+  CheckManager(call);
   if (call["FIRMID"].IsNull() || call["ASSET"].IsNull())
     Refuse(Code::BadParameter, "The firm or the asset is missing"_said);
   if (!call.ByOperator() && !market.ActsFor(call.user, call["FIRMID"]))
@@ -399,12 +400,13 @@ Market::Handler SetOwnBands(bool set) {
   };
 }
 
-/// Sets a flag of a row of a table, which the request's key names: a row of the caller's firm or of one that it
+/// Sets a flag of a row of a table, which the request's key names: a manager sets a row of his firm or of one that it
 /// clears for, unless the flag is the operators' alone; `foreign` refuses another firm's.
 Market::Handler SetFlag(const char* table, std::vector<const char*> key, const char* flag, bool operators,
                         Phrase foreign = "Only the clearing system may do this"_said) {
   return [table, key, flag, operators, foreign](Market& market, const Call& call) {
     if (operators && !call.ByOperator()) Refuse(Code::NotAllowed, "Only the clearing system may do this"_said);
+    CheckManager(call);
     std::vector<Value> values;
     for (const char* field : key) values.push_back(call[field]);
     Row* row = market[table].Find(values);

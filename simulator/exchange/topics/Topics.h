@@ -45,6 +45,10 @@ void ConfirmExternalTake(Market& market, Row& auction);
 /// Refuses (304) a change of a money limit to a user whom an operator has kept from them (SETLIMITS N).
 void CheckMaySetLimits(const Call& call);
 
+/// Refuses (304) a member's user who is not a manager of his firm (USERTYPE 0x2) a change of the limits, prohibitions
+/// and risk terms of its accounts, which the exchange leaves to the firm's managers and to its operators.
+void CheckManager(const Call& call);
+
 /// The larger of the first and second limits of a row of limits, of those that are set; none when neither is.
 Value LargerLimit(const Row& row);
 

@@ -73,8 +73,47 @@ INSTANTIATE_TEST_SUITE_P(
                                    {"NUM", "STATUS"}}),
     [](const testing::TestParamInfo<ForeignSetting>& setting) { return std::string(setting.param.transaction); });
 
+TEST(Rights, AFirmsTraderChangesNoneOfItsLimitsProhibitionsOrRiskTerms) {
+  Exchange exchange{{.emptyBooks = true}};
+  const TextRecord account = {{"FIRMID", kTrader.firm}, {"TRDACCID", kTrader.account}};
+  const TextRecord bankAcc = {{"BANKACCID", "NRTH00100001"}};
+  const TextRecord position = {
+      {"FIRMID", kTrader.firm}, {"CURRCODE", "RUB"}, {"TAG", "CASH"}, {"BANKACCID", "NRTH00100001"}};
+  const std::pair<const char*, TextRecord> settings[] = {
+      {"SET_BANKACC_FULLCOVERED", With(bankAcc, {{"FULLCOVEREDBUY", "Y"}})},
+      {"SET_TRDACC_FULLCOVERED", With(account, {{"FULLCOVEREDSELL", "Y"}})},
+      {"SET_RM_CALC_PERCENT", With(bankAcc, {{"CALC_PERCENT", "N"}})},
+      {"SET_BANKACC_FCLIMIT2", With(bankAcc, {{"ASSET", "EUR"}, {"LIMIT2", "-100"}, {"LIMIT2SET", "Y"}})},
+      {"SET_HOLD_FCLIMIT2", With(account, {{"SECCODE", "EURRUB_TOM"}, {"LIMIT2", "-5"}, {"LIMIT2SET", "Y"}})},
+      {"SET_HOLD_LIMITS", With(account, {{"SECCODE", "EURRUB_TOM"}, {"QTYLIMITSELL", "-5"}, {"LIMITSELLSET", "Y"}})},
+      {"SET_LIMIT2", With(position, {{"LIMIT2", "-100"}, {"LIMIT2SET", "Y"}})},
+      {"USERCASHLIMIT",
+       {{"USERID", kTrader.id},
+        {"CURRCODE", "RUB"},
+        {"TAG", "CASH"},
+        {"BANKACCID", "NRTH00100001"},
+        {"CASHLIMIT", "100"},
+        {"CHECKLIMIT", "Y"}}},
+      {"SET_RM_COLLATERAL", With(account, {{"ASSET", "USD"}, {"COLLATERAL", "N"}})},
+  };
+  for (const auto& [transaction, params] : settings) {
+    EXPECT_THAT([&] { exchange.Execute(kTrader.id, transaction, params); },
+                ThrowsMessage<Refusal>(HasSubstr("(304) Only a manager of the firm changes its limits and risk terms")))
+        << transaction;
+  }
+  EXPECT_THAT(Show(exchange, "TRDACC", {"FULLCOVEREDSELL"}, {{"TRDACCID", kTrader.account}}), ElementsAre("N"));
+  EXPECT_THAT(exchange.Execute(kManager.id, "SET_TRDACC_FULLCOVERED", With(account, {{"FULLCOVEREDSELL", "Y"}})),
+              testing::StartsWith("(100)"));
+}
+
+/// Makes Harbour's trader its manager too.
+void LetRivalManage(Exchange& exchange) {
+  exchange.Put("USERS", {{"USERID", kRival.id}, {"USERTYPE", "0x200003"}});
+}
+
 TEST(Rights, AFirmSetsTheFlagsOfTheAccountsOfAFirmThatItClearsFor) {
   Exchange exchange{{.emptyBooks = true}};
+  LetRivalManage(exchange);
   exchange.Execute(kRival.id, "SET_BANKACC_FULLCOVERED", {{"BANKACCID", "LRCH00300001"}, {"FULLCOVEREDBUY", "Y"}});
   EXPECT_THAT(Show(exchange, "BANKACC", {"FULLCOVEREDBUY"}, {{"BANKACCID", "LRCH00300001"}}), ElementsAre("Y"));
 }
@@ -88,6 +127,7 @@ const TextRecord kLarchfieldDollars = {{"FIRMID", kTrustee.firm}, {"ASSET", "USD
 
 TEST(Rights, AFirmSetsTheRiskTermsOfAFirmThatItClearsFor) {
   Exchange exchange{{.emptyBooks = true}};
+  LetRivalManage(exchange);
   exchange.Execute(kRival.id, "SET_RM_COLLATERAL",
                    {{"FIRMID", kTrustee.firm}, {"TRDACCID", kTrustee.account}, {"ASSET", "USD"}, {"COLLATERAL", "N"}});
   exchange.Execute(kRival.id, "SET_RM_TRDACC_PRICERANGE", kLarchfieldBands);
@@ -98,6 +138,7 @@ TEST(Rights, AFirmSetsTheRiskTermsOfAFirmThatItClearsFor) {
 
 TEST(Rights, ASettingOfBandsThatLacksARateIsRefusedWithEveryBandAsItWas) {
   Exchange exchange{{.emptyBooks = true}};
+  LetRivalManage(exchange);
   exchange.Execute(kRival.id, "SET_RM_TRDACC_PRICERANGE", kLarchfieldBands);
   const auto before = Show(exchange, "RM_TRDACC_PRICERANGE", {"NUM", "LIMIT", "DISCOUNT_L"}, kLarchfieldDollars);
   EXPECT_THAT(
