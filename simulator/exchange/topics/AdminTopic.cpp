@@ -508,9 +508,12 @@ void CheckMaySetLimits(const Call& call) {
 }
 
 void CheckManager(const Call& call) {
+  CheckManager(call, "Only a manager of the firm changes its limits and risk terms"_said);
+}
+
+void CheckManager(const Call& call, const Phrase& refusal) {
   constexpr int64_t kManagerBit = 0x2;
-  if (!call.ByOperator() && (call.user["USERTYPE"].Int() & kManagerBit) == 0)
-    Refuse(Code::NotAllowed, "Only a manager of the firm changes its limits and risk terms"_said);
+  if (!call.ByOperator() && (call.user["USERTYPE"].Int() & kManagerBit) == 0) Refuse(Code::NotAllowed, refusal);
 }
 
 Value LargerLimit(const Row& row) {

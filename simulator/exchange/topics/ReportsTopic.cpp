@@ -11,8 +11,6 @@
 namespace simulator {
 namespace {
 
-/// The bit of USERTYPE of a firm's manager, who settles the firm's trades.
-constexpr int64_t kManagerType = 0x2;
 /// The trades of the days before the session are numbered below those of the session.
 constexpr int64_t kFirstEarlierTrade = 400001;
 constexpr int64_t kFirstReport = 4501;
@@ -250,7 +248,7 @@ void PutEarlierTrades(Market& market) {
 Value ReportingFirm(Market& market, const Call& call,
                     const Phrase& refusal = "Only a manager of the firm reports its trades"_said) {
   if (!call.ByOperator()) {
-    if ((call.user["USERTYPE"].Int() & kManagerType) == 0) Refuse(Code::NotAllowed, refusal);
+    CheckManager(call, refusal);
     return call.user["FIRMID"];
   }
   Value firm = call["FIRMID"];

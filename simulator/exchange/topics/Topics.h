@@ -8,6 +8,7 @@
 namespace simulator {
 
 class Market;
+class Phrase;
 class Row;
 class Value;
 struct Call;
@@ -46,8 +47,10 @@ void ConfirmExternalTake(Market& market, Row& auction);
 void CheckMaySetLimits(const Call& call);
 
 /// Refuses (304) a member's user who is not a manager of his firm (USERTYPE 0x2) a change of the limits, prohibitions
-/// and risk terms of its accounts, which the exchange leaves to the firm's managers and to its operators.
+/// and risk terms of its accounts, which the exchange leaves to the firm's managers and to its operators; or with the
+/// `refusal` given, what else it leaves to them.
 void CheckManager(const Call& call);
+void CheckManager(const Call& call, const Phrase& refusal);
 
 /// The larger of the first and second limits of a row of limits, of those that are set; none when neither is.
 Value LargerLimit(const Row& row);
