@@ -315,44 +315,28 @@ TEST_F(RfsMaker, AGoldAuctionShowsItsPricesWholeInTheInstrumentsDecimalsInEachWi
     auction = Simulator.Select("RFS_AUCTIONS", {{"AUCTIONID", id}}).at(0);
     return !auction.at("BESTBID").empty() && !auction.at("BESTOFFER").empty();
   }));
-  // The window's text in the column of the row whose `key` is `value`, once it has the row, which gets the focus.
-  const auto cell = [](TfrBaseBrowse* window, const char* key, const QString& value, const char* column) {
-    QString text;
-    static_cast<void>(WaitFor([&] {
-      const TVynGridColumn* shownColumn = window->Grid->Columns().Find(column);
-      const TVynView* view = window->GetGridView();
-      for (int row = 0; shownColumn && view && row < view->Records().Count(); ++row) {
-        if (view->Records()[row]->AsString(key) != value) continue;
-        text = window->Grid->GetCellText({shownColumn->Index(), row});
-        window->SetFocused({0, row});
-        return !text.isEmpty();
-      }
-      return false;
-    }));
-    return text;
-  };
 
   // The quote dialog stays open beside the tables, with the quotes standing.
   ShowActive(Main.Get());
   auto* auctions = dynamic_cast<TfrBaseBrowse*>(OpenTable("RfsAllAuctions"));
   ASSERT_TRUE(auctions);
   const QString auctionId = QString::fromStdString(id);
-  EXPECT_EQ(cell(auctions, "AUCTIONID", auctionId, "BESTBID"), shown(auction.at("BESTBID")));
-  EXPECT_EQ(cell(auctions, "AUCTIONID", auctionId, "BESTOFFER"), shown(auction.at("BESTOFFER")));
+  EXPECT_EQ(CellText(auctions, "AUCTIONID", auctionId, "BESTBID"), shown(auction.at("BESTBID")));
+  EXPECT_EQ(CellText(auctions, "AUCTIONID", auctionId, "BESTOFFER"), shown(auction.at("BESTOFFER")));
   Picture(auctions, "rfs-auctions-gold");
 
   // The book of the auction that has the focus.
   Main->UpdateActions();
   auto* book = dynamic_cast<TfrBaseBrowse*>(OpenTable("RfsQuotebook"));
   ASSERT_TRUE(book);
-  EXPECT_EQ(cell(book, "BUYSELL", "B", "PRICE"), shown(auction.at("BESTBID")));
+  EXPECT_EQ(CellText(book, "BUYSELL", "B", "PRICE"), shown(auction.at("BESTBID")));
   Picture(book, "rfs-quotebook-gold");
 
   auto* instruments = dynamic_cast<TfrBaseBrowse*>(OpenTable("RfsSecs"));
   ASSERT_TRUE(instruments);
-  EXPECT_EQ(cell(instruments, "SECCODE", "GLDRUB_TOM", "MINPRICE"), shown("5000"));
-  EXPECT_EQ(cell(instruments, "SECCODE", "GLDRUB_TOM", "MAXPRICE"), shown("12000"));
-  EXPECT_EQ(cell(instruments, "SECCODE", "USDRUB_TOM", "MINPRICE"), "70.0000");
+  EXPECT_EQ(CellText(instruments, "SECCODE", "GLDRUB_TOM", "MINPRICE"), shown("5000"));
+  EXPECT_EQ(CellText(instruments, "SECCODE", "GLDRUB_TOM", "MAXPRICE"), shown("12000"));
+  EXPECT_EQ(CellText(instruments, "SECCODE", "USDRUB_TOM", "MINPRICE"), "70.0000");
 }
 
 TEST_F(RfsMaker, AnAnonymousRequestShowsTheMakerItsAliasAndNotTheTakersFirm) {

@@ -394,6 +394,17 @@ TEST_F(RussianWindows, TheMainWindowItsMenusAndActionsReadInRussian) {
   ExpectRussian(Walk(), "texts of the main window are");
 }
 
+// A user is active or suspended as he is in English, not "trading goes on" as an instrument.
+TEST_F(RussianWindows, TheUsersWindowSaysWhetherAUserIsActive) {
+  Simulator.Execute(simulator::kOperator.id, "OPR_USER_SUSP", {{"USERID", simulator::kRival.id}});
+  Settings().Globals().Language = "Russian";
+  LogOn(simulator::kOperator);
+  auto* users = dynamic_cast<TfrBaseBrowse*>(OpenTable("Users"));
+  ASSERT_TRUE(users);
+  EXPECT_EQ(CellText(users, "USERID", QString::fromStdString(simulator::kTrader.id), "STATUS.TEXT"), "Активен");
+  EXPECT_EQ(CellText(users, "USERID", QString::fromStdString(simulator::kRival.id), "STATUS.TEXT"), "Приостановлен");
+}
+
 // The exchange describes its tables in the language of the logon; the terminal's overlays add their own columns.
 TEST_F(RussianWindows, TheTablesOfTheExchangeReadInRussian) {
   TTESessionConfig& rfs = Settings().Globals().Connections().Current().Session("RFS");

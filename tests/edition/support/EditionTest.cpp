@@ -9,7 +9,9 @@
 #include "market/settings/CXSettings.h"
 #include "settings/Settings.h"
 #include "settings/connections/Globals.h"
+#include "store/tables/VynRecord.h"
 #include "store/views/VynView.h"
+#include "ui/controls/vyngrid/VynGrid.h"
 #include "ui/desktop/manager/MDIManager.h"
 #include "ui/desktop/windows/BaseChild.h"
 #include "ui/framework/mdi/MDIFrame.h"
@@ -179,6 +181,22 @@ void EditionTest::EnableSession(const char* name, const simulator::Gateway& gate
   session.Bridge.SetServer("PRACTICE");
   dynamic_cast<TValidataConfig&>(session.Bridge.CryptoConfig()).Secure = false;
   connections.Flush();
+}
+
+QString EditionTest::CellText(TfrBaseBrowse* window, const char* key, const QString& value, const char* column) {
+  QString text;
+  static_cast<void>(WaitFor([&] {
+    const TVynGridColumn* shownColumn = window->Grid->Columns().Find(column);
+    const TVynView* view = window->GetGridView();
+    for (int row = 0; shownColumn && view && row < view->Records().Count(); ++row) {
+      if (view->Records()[row]->AsString(key) != value) continue;
+      text = window->Grid->GetCellText({shownColumn->Index(), row});
+      window->SetFocused({0, row});
+      return !text.isEmpty();
+    }
+    return false;
+  }));
+  return text;
 }
 
 bool EditionTest::RowMenuItemEnabled(TfrBaseBrowse* window, const QString& text) {

@@ -45,6 +45,8 @@ protected:
   void ChooseFromRowMenu(salvent::TfrBaseBrowse* window, const QString& text);
   /// Chooses the item of the action of that name in the window's open row menu, with the keyboard.
   static void ChooseInRowMenu(salvent::TfrBaseBrowse* window, const QString& action);
+  /// The window's text in the column of the row whose `key` is `value`, once it has the row, which gets the focus.
+  static QString CellText(salvent::TfrBaseBrowse* window, const char* key, const QString& value, const char* column);
   /// The enabled state of the row menu's item with that text, as the menu shows it.
   bool RowMenuItemEnabled(salvent::TfrBaseBrowse* window, const QString& text);
   /// Sends the whole packet of the open editor, answers yes to the question of each of its `deals`, waits until all
