@@ -118,7 +118,8 @@ Reply StartAuction(Market& market, const Call& call) {
                 {"ENDTIME", TimeOfDay(now + seconds(duration))},
                 {"DIRECTION", direction},
                 {"QUANTITY", lots},
-                {"ALIAS", anonymous ? Value("ANONYMOUS") : user["FIRMID"]},
+                // A named request shows its firm by name beside the alias, which only an anonymous one has.
+                {"ALIAS", anonymous ? Value("ANONYMOUS") : Value()},
                 {"FULLAMOUNT", call["FULLAMOUNT"].IsNull() ? Value("N") : call["FULLAMOUNT"]},
                 {"ANONYMOUS", anonymous ? "Y" : "N"},
                 {"FIRMID", user["FIRMID"]},

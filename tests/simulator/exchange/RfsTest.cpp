@@ -321,6 +321,14 @@ TEST_F(Rfs, ATakeOfAnInstrumentOfAnExternalMakerAwaitsItsConfirmation) {
   EXPECT_THAT(Show("RFS_TRADES", {"BUYSELL", "FIRMID", "PRICE"}), Contains("S NRTH00100000 " + bid));
 }
 
+TEST_F(Rfs, OnlyAnAnonymousRequestHasAnAliasWhereANamedOneNamesItsFirm) {
+  Start();
+  Start({{"ANONYMOUS", "Y"}});
+  const std::string firm = kTrader.firm;
+  EXPECT_THAT(Show("RFS_AUCTIONS", {"AUCTIONID", "FIRMID", "ALIAS"}),
+              ElementsAre("5000000001 " + firm + " ", "5000000002 " + firm + " ANONYMOUS"));
+}
+
 TEST_F(Rfs, AnAnonymousRequestShowsTheMakersItsAliasAlone) {
   Start({{"ANONYMOUS", "Y"}, {"BROKERREF", "desk 7"}});
   const auto read = [&](const PracticeUser& user) {
