@@ -5,6 +5,7 @@
 #include <QImage>
 #include <QLineEdit>
 #include <QMenu>
+#include <QRegularExpression>
 #include <QTabBar>
 #include <QTreeWidget>
 
@@ -244,6 +245,49 @@ TEST_F(AdminWindows, GrantAFirmAPermissionAndReadItBack) {
   int rows = 0;
   for (const TVynRecord* row : permissions->GetGridView()->Records()) rows += row->AsString("FIRMID") == Harbour;
   EXPECT_EQ(rows, 1);
+}
+
+void Choose(TForm& dialog, const QString& combo, const QString& key) {
+  auto* lookup = Child<TVynLookupCombo>(&dialog, combo);
+  EXPECT_TRUE(WaitFor([&] {
+    lookup->SetKeyValue(key);
+    return lookup->KeyValue() == Variant(key);
+  }));
+  Settle();
+}
+
+TEST_F(AdminWindows, ARowOfPermissionsThatHoldsASuspensionShowsThePermissionsThatItWasGiven) {
+  // Harbour Brokers may read reports too, beside the four permissions that the practice firms start with; Harbour's
+  // trader has no row of his own, and so the permissions that the dialog takes when it knows nothing else.
+  Simulator.Execute(simulator::kOperator.id, "OPR_FIRM_PERMS", {{"FIRMID", Harbour}, {"PERMISSION", "1001111"}});
+  Simulator.Execute(simulator::kOperator.id, "OPR_FIRM_SUSP", {{"FIRMID", Harbour}, {"BOARDID", "DVNQ"}});
+  Simulator.Execute(simulator::kOperator.id, "OPR_USER_SUSP", {{"USERID", simulator::kRival.id}, {"BOARDID", "DVNQ"}});
+  LogOnAs(simulator::kOperator);
+  const struct {
+    const char* window;
+    const char* owner;
+    std::string id;
+    const char* action;
+    const char* ticked;
+  } cases[] = {
+      {"FirmPerms", "FIRMID", Harbour, "AdminFirmPerms", "Perm0 Perm1 Perm2 Perm3 Perm6"},
+      {"UserPerms", "USERID", simulator::kRival.id, "AdminUserPerms", "Perm0 Perm1 Perm2 Perm3"},
+  };
+  for (const auto& [window, owner, id, action, ticked] : cases) {
+    TfrBaseBrowse* permissions = OpenAt(window, {{owner, id}, {"BOARDID", "DVNQ"}});
+    QStringList shown;
+    Modals.Drive([&](TForm& dialog) {
+      // The dialog reads the row of the board again as the user chooses it.
+      Choose(dialog, "frmSec.lcBoard", "CNGD");
+      Choose(dialog, "frmSec.lcBoard", "DVNQ");
+      for (const QCheckBox* box : dialog.findChildren<QCheckBox*>(QRegularExpression("^Perm\\d+$")))
+        if (box->isChecked()) shown << box->objectName();
+      Click(&dialog, "Cancel");
+    });
+    ChooseFromRowMenu(permissions, action);
+    shown.sort();
+    EXPECT_EQ(shown.join(' ').toStdString(), ticked) << window;
+  }
 }
 
 TEST_F(AdminWindows, TurnTheSingleLimitCheckOffForTheChosenAccount) {
@@ -594,15 +638,6 @@ std::function<void(simulator::Simulator&)> Refuses(const char* account, const ch
     EXPECT_THAT([&] { exchange.Execute(trader.id, "ORDER", order); },
                 ThrowsMessage<simulator::Refusal>(HasSubstr(answer)));
   };
-}
-
-void Choose(TForm& dialog, const QString& combo, const QString& key) {
-  auto* lookup = Child<TVynLookupCombo>(&dialog, combo);
-  EXPECT_TRUE(WaitFor([&] {
-    lookup->SetKeyValue(key);
-    return lookup->KeyValue() == Variant(key);
-  }));
-  Settle();
 }
 
 const DialogCase DialogCases[] = {
