@@ -157,6 +157,33 @@ TEST_F(WhatWasChosen, TheMarkedOrdersAreTheOnesWithdrawnThoughNewOrdersCameWhile
   EXPECT_THAT(Sent("WD_ORDER", "ORDERNO"), ElementsAre(first.toStdString(), last.toStdString()));
 }
 
+TEST_F(WhatWasChosen, AnOrderWithdrawnWhileItsMenuWasOpenIsTheOneTheMenuSpeaksOfAndNoOtherIsWithdrawn) {
+  TfrBaseBrowse* orders = nullptr;
+  const QString chosen = LogOnWithTwoBids(orders);
+  ASSERT_TRUE(orders);
+  Settings().Profile().ConfirmTransactions = false;
+  ClickRow(orders, RowOf(orders, "ORDERNO", chosen), Qt::RightButton);
+  auto* menu = orders->findChild<QMenu*>("RowMenu");
+  ASSERT_TRUE(menu->isVisible());
+  TAction* withdraw = &Action("WdOrders");
+  ASSERT_TRUE(menu->actions().contains(withdraw));
+  ASSERT_TRUE(withdraw->isEnabled());
+
+  // The trader withdraws it meanwhile from another terminal.
+  Simulator.Execute(simulator::kTrader.id, "WD_ORDER", {{"ORDERNO", chosen.toStdString()}});
+  const size_t before = Simulator.Transactions("WD_ORDER").size();
+  ASSERT_TRUE(WaitFor([&] {
+    RunActionCycle();
+    return orders->GetCurrent() && orders->GetCurrent()->AsString("STATUS") == "W";
+  }));
+  EXPECT_EQ(orders->GetCurrent()->AsString("ORDERNO"), chosen) << "the menu still speaks of the withdrawn order";
+  EXPECT_FALSE(withdraw->isEnabled());
+  menu->setActiveAction(withdraw);
+  Press(menu, "Return");
+  Settle();
+  EXPECT_EQ(Simulator.Transactions("WD_ORDER").size(), before) << "the older bid stays";
+}
+
 TEST_F(WhatWasChosen, CtrlDelWithdrawsTheOrderOnWhichItWasPressedThoughNewOrdersCameWhileItAsked) {
   TfrBaseBrowse* orders = nullptr;
   const QString chosen = LogOnWithTwoBids(orders);
