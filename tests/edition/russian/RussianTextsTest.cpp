@@ -394,15 +394,25 @@ TEST_F(RussianWindows, TheMainWindowItsMenusAndActionsReadInRussian) {
   ExpectRussian(Walk(), "texts of the main window are");
 }
 
-// A user is active or suspended as he is in English, not "trading goes on" as an instrument.
-TEST_F(RussianWindows, TheUsersWindowSaysWhetherAUserIsActive) {
+// A user or an account is active or suspended as in English, not "trading goes on" as an instrument.
+TEST_F(RussianWindows, TheUsersAndAccountsWindowsSayWhetherEachIsActive) {
   Simulator.Execute(simulator::kOperator.id, "OPR_USER_SUSP", {{"USERID", simulator::kRival.id}});
+  Simulator.Execute(simulator::kOperator.id, "OPR_BANKACC_SUSP", {{"BANKACCID", "HRBR00200001"}});
   Settings().Globals().Language = "Russian";
   LogOn(simulator::kOperator);
-  auto* users = dynamic_cast<TfrBaseBrowse*>(OpenTable("Users"));
-  ASSERT_TRUE(users);
-  EXPECT_EQ(CellText(users, "USERID", QString::fromStdString(simulator::kTrader.id), "STATUS.TEXT"), "Активен");
-  EXPECT_EQ(CellText(users, "USERID", QString::fromStdString(simulator::kRival.id), "STATUS.TEXT"), "Приостановлен");
+  const struct {
+    const char* window;
+    const char* key;
+    std::string active;
+    std::string suspended;
+  } windows[] = {{"Users", "USERID", simulator::kTrader.id, simulator::kRival.id},
+                 {"BankAcc", "BANKACCID", "NRTH00100001", "HRBR00200001"}};
+  for (const auto& [code, key, active, suspended] : windows) {
+    auto* window = dynamic_cast<TfrBaseBrowse*>(OpenTable(code));
+    ASSERT_TRUE(window) << code;
+    EXPECT_EQ(CellText(window, key, QString::fromStdString(active), "STATUS.TEXT"), "Активен") << code;
+    EXPECT_EQ(CellText(window, key, QString::fromStdString(suspended), "STATUS.TEXT"), "Приостановлен") << code;
+  }
 }
 
 // The exchange describes its tables in the language of the logon; the terminal's overlays add their own columns.
