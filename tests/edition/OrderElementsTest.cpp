@@ -427,12 +427,24 @@ TEST_F(OrderElements, EnterTheClearingCentresNettingOrderOnItsOwnAccountAndShowI
   ASSERT_TRUE(WaitFor([&] { return !Simulator.Select("ORDERS", netting).empty(); }));
   const auto sent = Simulator.Transactions("OPR_ORDER").at(0).params;
   EXPECT_EQ(sent.at("USERFIRMID"), simulator::kClearer.firm);
+  // The exchange keeps the reference behind the client code, of which a netting order has none.
+  EXPECT_EQ(sent.at("BROKERREF"), "/LN//HRBR00200000");
+  EXPECT_EQ(sent.at("CLIENTCODE"), "");
   const auto order = Simulator.Select("ORDERS", netting).at(0);
   EXPECT_EQ(order.at("USERID"), simulator::kClearer.id);
   EXPECT_EQ(order.at("FIRMID"), simulator::kClearer.firm);
   EXPECT_EQ(order.at("STATUS"), "O");
   Action("Orders").Execute();
-  EXPECT_TRUE(FocusOrder("ORDERNO", QString::fromStdString(order.at("ORDERNO")), "WdOrders"));
+  ASSERT_TRUE(FocusOrder("ORDERNO", QString::fromStdString(order.at("ORDERNO")), "WdOrders"));
+  Picture(dynamic_cast<QWidget*>(Main->GetActiveBrowser()), "orders-netting");
+  QString comments;
+  Modals.Drive([&](TForm& form) {
+    comments = TextOf(&form, "edBrokerRef");
+    Picture(&form, "order-info-netting");
+    Click(&form, "Close");
+  });
+  Action("OrderInfo").trigger();
+  EXPECT_EQ(comments, "/LN//HRBR00200000");
 }
 
 }  // namespace

@@ -89,6 +89,18 @@ TEST_F(AccountFrames, LinkTheClientAndTheAccountThatServesIt) {
   EXPECT_EQ(gathered.Get("ACCOUNT"), Variant(ClientsAccount));
 }
 
+TEST_F(AccountFrames, KeepTheClientAndReferenceThatTheDialogGivesOnceTheAccountsClientsCome) {
+  auto* frame = OpenFrame<TfrmTransElemTrdAccGroup>(
+      {{"ACCOUNT", ClientsAccount}, {"CLIENTCODE", "C9"}, {"BROKERREF", "LN//HRBR00200000"}});
+  // The accounts' clients narrow the list to those of the account, neither of which is the one given.
+  ASSERT_TRUE(WaitFor([&] { return frame->BrokerRefsDefined() == lmTE && ListCount(frame->ClientLookup()) == 2; }));
+  Settle();
+
+  const TVynParams gathered = Gathered(Host);
+  EXPECT_EQ(VarToStr(gathered.Get("CLIENTCODE")), "C9");
+  EXPECT_EQ(VarToStr(gathered.Get("BROKERREF")), "LN//HRBR00200000");
+}
+
 TEST_F(AccountFrames, TakeTheAccountAndReferenceOfAClientFromTheUsersFile) {
   Settings().Profile().UseValueSets = true;
   TVynTable* references = Session.Store.Tables().GetTable("SYS_BROKERREFS");
