@@ -28,6 +28,9 @@ public:
   /// Empty while none is chosen.
   QString FirmID() const { return VarToStr(lcFirm->KeyValue()); }
   QString UserID() const { return VarToStr(lcUser->KeyValue()); }
+  /// The firm that the transaction is entered for: the chosen member, or while none is, the central counterparty that
+  /// a liquidation-netting order names.
+  QString EnteringFirmID() const { return FirmID().isEmpty() ? fNettingFirm : FirmID(); }
 
   void InitializeColors() override;
   void DisplayParams(TVynParams& params) override;

@@ -414,10 +414,20 @@ TEST_F(OrderElements, EnterTheClearingCentresNettingOrderOnItsOwnAccountAndShowI
     Click(&form, "TurnOn");
   });
   Action("LiqNetting").Execute();
+  QString commission, limitAfter;
   WithDialog(
       [&](TForm& form) {
         Fill(form.findChild<TfrmTransElemPriceBase*>()->PriceEdit(), "92");
         Fill(&form, "frmQty.edQty", "1");
+        // What the order costs the central counterparty's account, as for a member's.
+        Click(&form, "frmCommission.CalcCommission");
+        EXPECT_TRUE(WaitFor(
+            [&] {
+              commission = TextOf(&form, "frmCommission.lbCommission");
+              limitAfter = TextOf(&form, "frmCommission.lbLimitAfter");
+              return commission.front().isDigit() && limitAfter.front().isDigit();
+            },
+            30'000));
         Picture(&form, "order-netting");
         Click(&form, "Ok");
       },
@@ -445,6 +455,8 @@ TEST_F(OrderElements, EnterTheClearingCentresNettingOrderOnItsOwnAccountAndShowI
   });
   Action("OrderInfo").trigger();
   EXPECT_EQ(comments, "/LN//HRBR00200000");
+  EXPECT_EQ(commission, "9.20");
+  EXPECT_THAT(limitAfter.toStdString(), StartsWith("2,8"));
 }
 
 }  // namespace

@@ -195,7 +195,7 @@ const TVynRecord* TfrmTransElemQtyC::FindAccountRow() const {
 bool TfrmTransElemQtyC::CanCalculate(TRMCalculationType kind) const {
   TdlgBaseTE* dialog = Dialog();
   if (!dialog->CurrentSecRow() || !fPriceFrame || !fPriceFrame->PriceEdit()->Valid()) return false;
-  if (fFirmFrame && OwnVisible(fFirmFrame) && fFirmFrame->FirmID().isEmpty()) return false;
+  if (fFirmFrame && OwnVisible(fFirmFrame) && fFirmFrame->EnteringFirmID().isEmpty()) return false;
   const TVynRecord* account = FindAccountRow();
   const IOrderRisk* risk = OrderRisk();
   if (!account || !risk) return false;
