@@ -27,7 +27,6 @@
 #include "tests/foundation/support/ScriptedPrompts.h"
 #include "tests/ui/toolkit/support/Legibility.h"
 #include "ui/controls/lookup/LookupCombo.h"
-#include "ui/framework/dialogs/TaskDialogs.h"
 #include "ui/toolkit/layout/BodyScroller.h"
 #include "ui/transactions/frames/TransElemPricePMLFrame.h"
 #include "ui/transactions/frames/TransElemQtyFrame.h"
@@ -112,13 +111,6 @@ struct OrderEntry : EditionTest {
     Action("OrderPacket").Execute();
     const TVynTable& packet = *Main->MainStore().Tables().GetTable("SYS_PKT_" + kind);
     return {packet.Records().begin(), packet.Records().end()};
-  }
-
-  /// What the terminal tells is then seen in its own dialogs, until the result goes.
-  static auto ShowPromptsInDialogs() {
-    IUserPrompts* const unattended = InstallUserPrompts(nullptr);
-    RegisterTaskDialogs();
-    return qScopeGuard([unattended] { InstallUserPrompts(unattended); });
   }
 
   std::vector<simulator::TextRecord> ActiveOrders() {

@@ -5,7 +5,9 @@
 
 #include "edition/Edition.h"
 #include "edition/MainForm.h"
+#include "foundation/prompts/UserPrompts.h"
 #include "foundation/translation/Translator.h"
+#include "market/netting/LiquidationNetting.h"
 #include "market/settings/CXSettings.h"
 #include "settings/Settings.h"
 #include "settings/connections/Globals.h"
@@ -14,6 +16,7 @@
 #include "ui/controls/vyngrid/VynGrid.h"
 #include "ui/desktop/manager/MDIManager.h"
 #include "ui/desktop/windows/BaseChild.h"
+#include "ui/framework/dialogs/TaskDialogs.h"
 #include "ui/framework/mdi/MDIFrame.h"
 #include "ui/shell/options/ValidataFrame.h"
 #include "ui/tables/browse/BaseBrowse.h"
@@ -62,6 +65,8 @@ EditionTest::EditionTest() {
 void EditionTest::TearDown() {
   ShellTest::TearDown();
   Translator().SetLanguage("English");
+  // Liquidation netting is the program's mode, which the connection's close ends; the next test connects anew.
+  TLiquidationNetting::Cancel();
 }
 
 TfmBaseMain* EditionTest::CreateMainForm() {
@@ -171,6 +176,12 @@ void EditionTest::ExecuteThePacket(TForm& editor, int deals) {
   });
   Click(&editor, "ExecuteAll");
   Press(&editor, "Escape");
+}
+
+QScopeGuard<std::function<void()>> EditionTest::ShowPromptsInDialogs() {
+  IUserPrompts* const unattended = InstallUserPrompts(nullptr);
+  RegisterTaskDialogs();
+  return QScopeGuard<std::function<void()>>([unattended] { InstallUserPrompts(unattended); });
 }
 
 void EditionTest::EnableSession(const char* name, const simulator::Gateway& gateway) {

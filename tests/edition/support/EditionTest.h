@@ -1,6 +1,9 @@
 #pragma once
 
+#include <functional>
 #include <map>
+
+#include <QScopeGuard>
 
 #include "tests/ui/shell/support/ShellTest.h"
 
@@ -22,11 +25,13 @@ public:
 
 protected:
   EditionTest();
-  /// Whatever language a test chose, the next one starts in English.
+  /// Whatever language a test chose, the next one starts in English, and without liquidation netting.
   void TearDown() override;
 
   salvent::TfmBaseMain* CreateMainForm() override;
 
+  /// Shows what the terminal tells the user in its own dialogs, for Modals to handle, until the result goes.
+  static QScopeGuard<std::function<void()>> ShowPromptsInDialogs();
   /// Switches on the session of that name, on the practice exchange's system behind the gateway, for the next logon.
   static void EnableSession(const char* name, const simulator::Gateway& gateway);
   /// The number of the trade in which the practice trader buys a lot of dollars at the market; empty for none.

@@ -1,0 +1,200 @@
+#include <QFile>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTabWidget>
+
+#include "edition/orders/OrderPacketFrame.h"
+#include "engine/overlay/XmlResources.h"
+#include "settings/Settings.h"
+#include "settings/connections/Globals.h"
+#include "tests/edition/support/EditionTest.h"
+#include "tests/edition/support/EnglishTexts.h"
+#include "tests/ui/toolkit/support/Legibility.h"
+#include "ui/controls/lookup/LookupCombo.h"
+#include "ui/shell/Startup.h"
+#include "ui/transactions/frames/TransElemPriceBaseFrame.h"
+
+namespace salvent {
+namespace {
+
+using namespace test;
+using namespace testing;
+
+/// What a netting order for Harbour Brokers carries: the exchange keeps the reference behind the client code, of
+/// which a netting order has none.
+constexpr char NettingReference[] = "/LN//HRBR00200000";
+
+/// The clearing centre's administrator, in English or in Russian, netting Harbour Brokers' positions in front of the
+/// instruments.
+class LiquidationNetting : public EditionTest, public WithParamInterface<const char*> {
+protected:
+  void SetUp() override {
+    Settings().Globals().Language = GetParam();
+    LogOn(simulator::kClearer);
+    Action("Secs").Execute();
+    ASSERT_TRUE(WaitFor([this] { return Focus(Dollars) && Action("OrderFromMenu").isEnabled(); }));
+  }
+
+  bool Russian() const { return QString(GetParam()) == "Russian"; }
+
+  /// Switches the mode on for Harbour Brokers in its dialog, and looks at the dialog first.
+  void NetHarbour() {
+    Modals.Drive([&](TForm& dialog) {
+      Choose(dialog, "lcFirms", simulator::kRival.firm);
+      Settle();
+      Look(dialog, "netting-on");
+      Click(&dialog, "TurnOn");
+    });
+    Action("LiqNetting").Execute();
+  }
+
+  /// Chooses the row of that key in the combo once its list has come.
+  static void Choose(TForm& dialog, const QString& path, const QString& key) {
+    auto* combo = Child<TVynLookupCombo>(&dialog, path);
+    EXPECT_TRUE(WaitFor([&] {
+      combo->SetKeyValue(key);
+      return combo->KeyValue() == Variant(key);
+    })) << path.toStdString();
+  }
+
+  /// Takes a picture of the window, which shows whole and, with Russian chosen, in Russian but for the names of the
+  /// firms, which are the exchange's, and that of the program.
+  void Look(QWidget& window, const QString& name) {
+    Picture(&window, name + '.' + GetParam());
+    EXPECT_THAT(ClippedTexts(window), IsEmpty()) << name.toStdString();
+    if (!Russian()) return;
+    const QStringList english = EnglishTexts(window).filter(QRegularExpression("^(?!FirmName:|Caption: Salvent$)"));
+    EXPECT_EQ(english.join('\n').toStdString(), "") << name.toStdString();
+  }
+
+  /// Gives the open order or deal dialog a price and one lot and sends it, or puts it into the packet.
+  static void EnterOneLotAt(TForm& dialog, const char* price) {
+    Fill(dialog.findChild<TfrmTransElemPriceBase*>()->PriceEdit(), price);
+    Fill(&dialog, "frmQty.edQty", "1");
+    Click(&dialog, "Ok");
+  }
+
+  const std::map<QString, QString> Dollars{{"SECBOARD", "DVNQ"}, {"SECCODE", "USDRUB_TOM"}};
+};
+
+INSTANTIATE_TEST_SUITE_P(Languages, LiquidationNetting, Values("English", "Russian"),
+                         [](const auto& language) { return std::string(language.param); });
+
+TEST_P(LiquidationNetting, ShowsTheModeAndTheNettedMemberInTheUsersLanguage) {
+  NetHarbour();
+  const QString caption = Main->windowTitle();
+  Modals.Drive([&](TForm& dialog) {
+    Settle();
+    Look(dialog, "netting-off");
+    Click(&dialog, "Close");
+  });
+  Action("LiqNetting").Execute();
+
+  EXPECT_THAT(caption.toStdString(), HasSubstr(Russian() ? "[Ликвидационный неттинг. HRBR00200000 "
+                                                          : "[Liquidation Netting. HRBR00200000 "));
+}
+
+TEST_P(LiquidationNetting, EntersANegotiatedDealInTheCentralCounterpartysNameForTheNettedMember) {
+  NetHarbour();
+  ASSERT_TRUE(WaitFor([this] { return Focus({{"SECBOARD", "CNGD"}, {"SECCODE", "USDRUB_TOM"}}); }));
+  Modals.Drive([&](TForm& dialog) {
+    Choose(dialog, "frmCpFirm.lcCpFirm", simulator::kRival.firm);
+    Choose(dialog, "frmSettleCode.lcSettleCode", "T0");
+    Settle();
+    Look(dialog, "negdeal-netting");
+    EnterOneLotAt(dialog, "92.5");
+  });
+  Modals.Answer(mrYes);
+  Press(Main->focusWidget(), "F2");
+
+  ASSERT_TRUE(WaitFor([this] { return Simulator.Transactions("OPR_NEGDEAL").size() == 1; }));
+  const auto sent = Simulator.Transactions("OPR_NEGDEAL")[0];
+  EXPECT_TRUE(sent.accepted) << sent.reply;
+  EXPECT_EQ(sent.params.at("USERFIRMID"), simulator::kClearer.firm);
+  EXPECT_EQ(sent.params.at("ACCOUNT"), simulator::kClearer.account);
+  EXPECT_EQ(sent.params.at("BROKERREF"), NettingReference);
+  EXPECT_EQ(sent.params.at("CPFIRMID"), simulator::kRival.firm);
+  const auto deals = Simulator.Select("NEGDEALS", {{"ACCOUNT", simulator::kClearer.account}});
+  ASSERT_THAT(deals, SizeIs(1));
+  EXPECT_EQ(deals[0].at("FIRMID"), simulator::kClearer.firm);
+  EXPECT_EQ(deals[0].at("STATUS"), "O");
+}
+
+/// The same at a clearing centre whose role file lets its administrator send packets of orders, as the terminal's own
+/// rights don't.
+class LiquidationNettingInPackets : public LiquidationNetting {
+protected:
+  void SetUp() override {
+    QFile roles(Settings().GetAppDataFolder(upfRoaming) + "UserRoles.xml");
+    ASSERT_TRUE(roles.open(QIODevice::WriteOnly));
+    roles.write(R"(<RolePerms><Actions><Action Id="OrderPacket"><Role Id="ClearAdmin"/></Action></Actions></RolePerms>)");
+    roles.close();
+    ASSERT_TRUE(AllowApplicationStart(Options));
+    LiquidationNetting::SetUp();
+  }
+
+  void TearDown() override {
+    LiquidationNetting::TearDown();
+    UnregisterXMLResource("UserRolesOfFirm");
+  }
+};
+
+INSTANTIATE_TEST_SUITE_P(Languages, LiquidationNettingInPackets, Values("English", "Russian"),
+                         [](const auto& language) { return std::string(language.param); });
+
+TEST_P(LiquidationNettingInPackets, SendsAPacketWhoseNewOrdersAreNettingOrders) {
+  NetHarbour();
+  Modals.Drive([&](TForm& editor) {
+    const auto pages = editor.findChildren<TfrmOrderPacket*>();
+    const auto orders = std::ranges::find(pages, "OPR_ORDER", &TfrmOrderPacket::TransName);
+    ASSERT_NE(orders, pages.end());
+    Child<QTabWidget>(&editor, "Packets")->setCurrentWidget(*orders);
+    Modals.Drive([&](TForm& dialog) {
+      // A new row names no instrument.
+      Choose(dialog, "frmSec.lcSec", "USDRUB_TOM");
+      Settle();
+      Look(dialog, "packet-order-netting");
+      EnterOneLotAt(dialog, "92");
+    });
+    Click(Child<QPushButton>(*orders, "Add"));
+    Settle();
+    Look(editor, "packet-netting");
+    ExecuteThePacket(editor, 1);
+  });
+  Action("OrderPacket").Execute();
+
+  ASSERT_TRUE(WaitFor([this] { return Simulator.Transactions("OPR_ORDER").size() == 1; }));
+  const auto sent = Simulator.Transactions("OPR_ORDER")[0];
+  EXPECT_TRUE(sent.accepted) << sent.reply;
+  EXPECT_EQ(sent.params.at("USERFIRMID"), simulator::kClearer.firm);
+  EXPECT_EQ(sent.params.at("ACCOUNT"), simulator::kClearer.account);
+  EXPECT_EQ(sent.params.at("BROKERREF"), NettingReference);
+}
+
+TEST_P(LiquidationNetting, SaysInTheUsersLanguageWhyTheExchangeRefusesTheNettingOrderOfAUserWhoseRightItWithdrew) {
+  NetHarbour();
+  // The exchange takes the clearing administrator's right away during the session.
+  Simulator.Put("USERS", {{"USERID", simulator::kClearer.id}, {"USERTYPE", "0x800000"}});
+  const auto restore = ShowPromptsInDialogs();
+  QString refusal;
+  Modals.Drive([&](TForm& dialog) {
+    EnterOneLotAt(dialog, "92");
+    EXPECT_TRUE(WaitFor([&] { return !refusal.isEmpty(); }));
+    if (dialog.isVisible()) Click(&dialog, "Cancel");
+  });
+  Modals.Answer(mrYes);
+  Modals.Drive([&](TForm& shown) {
+    Settle();
+    Look(shown, "netting-refusal");
+    refusal = VisibleTexts(&shown).join('\n');
+    Press(&shown, "Escape");
+  });
+  Press(Main->focusWidget(), "F2");
+
+  EXPECT_THAT(refusal.toStdString(), HasSubstr(Russian() ? "OPR_ORDER доступна только операторам"
+                                                         : "OPR_ORDER is for operators only"));
+  EXPECT_THAT(Simulator.Select("ORDERS", {{"ACCOUNT", simulator::kClearer.account}}), IsEmpty());
+}
+
+}  // namespace
+}  // namespace salvent
