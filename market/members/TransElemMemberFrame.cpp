@@ -138,6 +138,8 @@ void TfrmTransElemMember::DisplayParams(TVynParams& params) {
     const QString user = VarToStr(param->Value());
     const QString firm = BrokerJoin()->FirmOfUser(user);
     fNettingFirm = AllowMemberRepeating && firm.isEmpty() ? user : QString();
+    // Until a member is chosen the transaction is the central counterparty's, which the empty combo names.
+    lcFirm->setPlaceholderText(fNettingFirm);
     if (Dialog()->Repeating() && !AllowMemberRepeating && !(filtering && firm == filterFirm)) {
       lcFirm->SetKeyValue(Variant(Null));
       lcUser->SetKeyValue(Variant(Null));

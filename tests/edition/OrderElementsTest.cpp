@@ -414,9 +414,10 @@ TEST_F(OrderElements, EnterTheClearingCentresNettingOrderOnItsOwnAccountAndShowI
     Click(&form, "TurnOn");
   });
   Action("LiqNetting").Execute();
-  QString commission, limitAfter;
+  QString commission, limitAfter, member;
   WithDialog(
       [&](TForm& form) {
+        member = Child<TVynLookupCombo>(&form, "frmMember.lcFirm")->placeholderText();
         Fill(form.findChild<TfrmTransElemPriceBase*>()->PriceEdit(), "92");
         Fill(&form, "frmQty.edQty", "1");
         // What the order costs the central counterparty's account, as for a member's.
@@ -455,6 +456,7 @@ TEST_F(OrderElements, EnterTheClearingCentresNettingOrderOnItsOwnAccountAndShowI
   });
   Action("OrderInfo").trigger();
   EXPECT_EQ(comments, "/LN//HRBR00200000");
+  EXPECT_EQ(member, simulator::kClearer.firm) << "no member is chosen";
   EXPECT_EQ(commission, "9.20");
   EXPECT_THAT(limitAfter.toStdString(), StartsWith("2,8"));
 }
