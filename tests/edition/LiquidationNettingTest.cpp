@@ -74,6 +74,17 @@ protected:
     Click(&dialog, "Ok");
   }
 
+  /// Waits for the exchange to take its only transaction of that name, checks that it came in the central
+  /// counterparty's name for Harbour Brokers, and gives its parameters.
+  simulator::TextRecord NettingSent(const std::string& name) {
+    EXPECT_TRUE(WaitFor([&] { return !Simulator.Transactions(name).empty(); })) << name;
+    simulator::TextRecord sent = Received(name);
+    EXPECT_EQ(sent["USERFIRMID"], simulator::kClearer.firm);
+    EXPECT_EQ(sent["ACCOUNT"], simulator::kClearer.account);
+    EXPECT_EQ(sent["BROKERREF"], NettingReference);
+    return sent;
+  }
+
   const std::map<QString, QString> Dollars{{"SECBOARD", "DVNQ"}, {"SECCODE", "USDRUB_TOM"}};
 };
 
@@ -107,13 +118,7 @@ TEST_P(LiquidationNetting, EntersANegotiatedDealInTheCentralCounterpartysNameFor
   Modals.Answer(mrYes);
   Press(Main->focusWidget(), "F2");
 
-  ASSERT_TRUE(WaitFor([this] { return Simulator.Transactions("OPR_NEGDEAL").size() == 1; }));
-  const auto sent = Simulator.Transactions("OPR_NEGDEAL")[0];
-  EXPECT_TRUE(sent.accepted) << sent.reply;
-  EXPECT_EQ(sent.params.at("USERFIRMID"), simulator::kClearer.firm);
-  EXPECT_EQ(sent.params.at("ACCOUNT"), simulator::kClearer.account);
-  EXPECT_EQ(sent.params.at("BROKERREF"), NettingReference);
-  EXPECT_EQ(sent.params.at("CPFIRMID"), simulator::kRival.firm);
+  EXPECT_EQ(NettingSent("OPR_NEGDEAL")["CPFIRMID"], simulator::kRival.firm);
   const auto deals = Simulator.Select("NEGDEALS", {{"ACCOUNT", simulator::kClearer.account}});
   ASSERT_THAT(deals, SizeIs(1));
   EXPECT_EQ(deals[0].at("FIRMID"), simulator::kClearer.firm);
@@ -163,12 +168,7 @@ TEST_P(LiquidationNettingInPackets, SendsAPacketWhoseNewOrdersAreNettingOrders) 
   });
   Action("OrderPacket").Execute();
 
-  ASSERT_TRUE(WaitFor([this] { return Simulator.Transactions("OPR_ORDER").size() == 1; }));
-  const auto sent = Simulator.Transactions("OPR_ORDER")[0];
-  EXPECT_TRUE(sent.accepted) << sent.reply;
-  EXPECT_EQ(sent.params.at("USERFIRMID"), simulator::kClearer.firm);
-  EXPECT_EQ(sent.params.at("ACCOUNT"), simulator::kClearer.account);
-  EXPECT_EQ(sent.params.at("BROKERREF"), NettingReference);
+  NettingSent("OPR_ORDER");
 }
 
 TEST_P(LiquidationNetting, SaysInTheUsersLanguageWhyTheExchangeRefusesTheNettingOrderOfAUserWhoseRightItWithdrew) {

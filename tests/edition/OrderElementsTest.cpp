@@ -421,14 +421,7 @@ TEST_F(OrderElements, EnterTheClearingCentresNettingOrderOnItsOwnAccountAndShowI
         Fill(form.findChild<TfrmTransElemPriceBase*>()->PriceEdit(), "92");
         Fill(&form, "frmQty.edQty", "1");
         // What the order costs the central counterparty's account, as for a member's.
-        Click(&form, "frmCommission.CalcCommission");
-        EXPECT_TRUE(WaitFor(
-            [&] {
-              commission = TextOf(&form, "frmCommission.lbCommission");
-              limitAfter = TextOf(&form, "frmCommission.lbLimitAfter");
-              return commission.front().isDigit() && limitAfter.front().isDigit();
-            },
-            30'000));
+        std::tie(commission, limitAfter) = CalculatedCommission(form);
         Picture(&form, "order-netting");
         Click(&form, "Ok");
       },

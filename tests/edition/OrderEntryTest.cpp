@@ -278,15 +278,7 @@ TEST_F(OrderEntry, ShowsTheOrdersCommissionAndSingleLimitOnRequest) {
     Fill(&form, "frmQty.edQty", "1");
     before = TextOf(&form, "frmCommission.lbLimitAfter");
     hint = Child(&form, "frmCommission.CalcCommission")->toolTip();
-    Click(&form, "frmCommission.CalcCommission");
-    // The risk tables come in after the logon; until then the figures are unknown, not unlimited.
-    EXPECT_TRUE(WaitFor(
-        [&] {
-          after = TextOf(&form, "frmCommission.lbLimitAfter");
-          commission = TextOf(&form, "frmCommission.lbCommission");
-          return after.front().isDigit() && commission.front().isDigit();
-        },
-        30'000));
+    std::tie(commission, after) = CalculatedCommission(form);
     delta = TextOf(&form, "frmCommission.lbLimitDelta");
     Fill(&form, "frmQty.edQty", "2");
     requantified = TextOf(&form, "frmCommission.lbCommission") + TextOf(&form, "frmCommission.lbLimitAfter");

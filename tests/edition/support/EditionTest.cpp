@@ -178,6 +178,20 @@ void EditionTest::ExecuteThePacket(TForm& editor, int deals) {
   Press(&editor, "Escape");
 }
 
+std::pair<QString, QString> EditionTest::CalculatedCommission(TForm& dialog) {
+  Click(&dialog, "frmCommission.CalcCommission");
+  QString commission, limitAfter;
+  EXPECT_TRUE(WaitFor(
+      [&] {
+        commission = TextOf(&dialog, "frmCommission.lbCommission");
+        limitAfter = TextOf(&dialog, "frmCommission.lbLimitAfter");
+        return commission.front().isDigit() && limitAfter.front().isDigit();
+      },
+      30'000))
+      << commission.toStdString() << " / " << limitAfter.toStdString();
+  return {commission, limitAfter};
+}
+
 QScopeGuard<std::function<void()>> EditionTest::ShowPromptsInDialogs() {
   IUserPrompts* const unattended = InstallUserPrompts(nullptr);
   RegisterTaskDialogs();

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <map>
+#include <utility>
 
 #include <QScopeGuard>
 
@@ -30,6 +31,10 @@ protected:
 
   salvent::TfmBaseMain* CreateMainForm() override;
 
+  /// Presses the calculator of the open order or deal dialog and waits for its commission and the single limit after
+  /// the order, which it gives in that order. The risk tables come in after the logon; until then the figures are
+  /// unknown, not unlimited.
+  static std::pair<QString, QString> CalculatedCommission(salvent::TForm& dialog);
   /// Shows what the terminal tells the user in its own dialogs, for Modals to handle, until the result goes.
   static QScopeGuard<std::function<void()>> ShowPromptsInDialogs();
   /// Switches on the session of that name, on the practice exchange's system behind the gateway, for the next logon.
