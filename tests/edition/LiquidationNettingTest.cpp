@@ -30,6 +30,8 @@ class LiquidationNetting : public EditionTest, public WithParamInterface<const c
 protected:
   void SetUp() override {
     Settings().Globals().Language = GetParam();
+    // On a Monday at midday, when the deals settle today.
+    Simulator.StartClockAt(simulator::Clock::At(20270104, 120000));
     LogOn(simulator::kClearer);
     Action("Secs").Execute();
     ASSERT_TRUE(WaitFor([this] { return Focus(Dollars) && Action("OrderFromMenu").isEnabled(); }));
