@@ -394,8 +394,9 @@ TEST_F(RussianWindows, TheMainWindowItsMenusAndActionsReadInRussian) {
   ExpectRussian(Walk(), "texts of the main window are");
 }
 
-// A user or an account is active or suspended as in English, not "trading goes on" as an instrument.
-TEST_F(RussianWindows, TheUsersAndAccountsWindowsSayWhetherEachIsActive) {
+// A firm, a user or an account is active or suspended as in English, not "trading goes on" as an instrument.
+TEST_F(RussianWindows, TheFirmsUsersAndAccountsWindowsSayWhetherEachIsActive) {
+  Simulator.Execute(simulator::kOperator.id, "OPR_FIRM_SUSP", {{"FIRMID", simulator::kTrustee.firm}});
   Simulator.Execute(simulator::kOperator.id, "OPR_USER_SUSP", {{"USERID", simulator::kRival.id}});
   Simulator.Execute(simulator::kOperator.id, "OPR_BANKACC_SUSP", {{"BANKACCID", "HRBR00200001"}});
   Settings().Globals().Language = "Russian";
@@ -405,13 +406,17 @@ TEST_F(RussianWindows, TheUsersAndAccountsWindowsSayWhetherEachIsActive) {
     const char* key;
     std::string active;
     std::string suspended;
-  } windows[] = {{"Users", "USERID", simulator::kTrader.id, simulator::kRival.id},
-                 {"BankAcc", "BANKACCID", "NRTH00100001", "HRBR00200001"}};
-  for (const auto& [code, key, active, suspended] : windows) {
+    const char* words;
+  } windows[] = {{"Firms", "FIRMID", simulator::kRival.firm, simulator::kTrustee.firm, "Активна Приостановлена"},
+                 {"Users", "USERID", simulator::kTrader.id, simulator::kRival.id, "Активен Приостановлен"},
+                 {"BankAcc", "BANKACCID", "NRTH00100001", "HRBR00200001", "Активен Приостановлен"}};
+  for (const auto& [code, key, active, suspended, words] : windows) {
     auto* window = dynamic_cast<TfrBaseBrowse*>(OpenTable(code));
     ASSERT_TRUE(window) << code;
-    EXPECT_EQ(CellText(window, key, QString::fromStdString(active), "STATUS.TEXT"), "Активен") << code;
-    EXPECT_EQ(CellText(window, key, QString::fromStdString(suspended), "STATUS.TEXT"), "Приостановлен") << code;
+    EXPECT_EQ(CellText(window, key, QString::fromStdString(active), "STATUS.TEXT") + ' ' +
+                  CellText(window, key, QString::fromStdString(suspended), "STATUS.TEXT"),
+              words)
+        << code;
   }
 }
 
