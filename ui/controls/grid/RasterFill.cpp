@@ -75,11 +75,18 @@ void OpaqueOver(QRgb* pixels, std::uint64_t coverages, QRgb color) {
   if (clear) std::memset(coverage, 0, Step);
 }
 
+// Under the thread sanitizer the function that picks a build is instrumented too, and the loader runs it before the
+// sanitizer has started, so that the program would crash at once: there the default build is the only one.
+#if __has_feature(thread_sanitizer)
+#define BUILT_FOR_EACH_VECTOR
+#else
+#define BUILT_FOR_EACH_VECTOR __attribute__((target_clones("avx2", "default")))
+#endif
+
 /// The shades of a line of coverages over its pixels; the coverages are cleared if asked. It is built twice, and the
 /// program takes at start the build for the widest vectors that the processor has, as Qt does for its own blending:
 /// with them, eight pixels are one step.
-__attribute__((target_clones("avx2", "default"))) void BlendLine(QRgb* line, std::uint8_t* coverage, int count,
-                                                                 const QRgb* shades, bool clear) {
+BUILT_FOR_EACH_VECTOR void BlendLine(QRgb* line, std::uint8_t* coverage, int count, const QRgb* shades, bool clear) {
   // Mostly the line crosses the room between the texts of cells, where the coverage is clear and nothing is drawn: it
   // is passed over a leap of four steps at a time.
   constexpr int Leap = 4 * Step;
