@@ -172,10 +172,8 @@ void TdlgFirmUserPerms::UpdatePermsCode() {
   std::vector<Variant> key{VarToStr(params.Get(user ? "USERID" : "FIRMID"))};
   for (const char* name : {"BOARDID", "MARKETID", "INSTRID", "SECCODE", "SECUNIQ"})
     key.emplace_back(VarToStr(params.Get(name)));
-  // A row that the exchange keeps only for a suspension there may grant nothing of its own, as no row does.
   const TVynRecord* row = table->Records().Find(key);
-  const bool granted = row && !row->GetIsNullN("PERMSCODE");
-  ShowPermsCode(granted ? static_cast<std::uint32_t>(row->AsInt64("PERMSCODE")) : DefaultPerms);
+  ShowPermsCode(row ? static_cast<std::uint32_t>(row->AsInt64("PERMSCODE")) : DefaultPerms);
 }
 
 }  // namespace salvent

@@ -9,6 +9,8 @@ namespace {
 
 constexpr int64_t kFirmAdministratorBit = 0x8000000;
 constexpr int kPermissionDigits = 17;
+/// What a firm or user without any row of permissions may do: see prices, the order book and the firm's data, and trade.
+constexpr int64_t kPermissionsWithoutARow = 15;
 
 /// Withdraws the active orders that match `owner` on an instrument that the scopes cover, and says how many.
 Phrase WithdrawOrdersOf(Market& market, const Record& owner, const Scopes& scopes) {
@@ -48,8 +50,8 @@ std::vector<Value> PermsKey(const Call& call, const char* owner) {
 }
 
 /// A suspension on a market, board, group or instrument sets the STATUS of the firm's or the user's row of permissions
-/// of that scope, which a new one adds with the permissions of the closest wider row, so that what the firm or user
-/// may do stays as it was.
+/// of that scope, which a new one adds with the permissions of the closest wider row, or those held without any row,
+/// so that what the firm or user may do stays as it was and the row shows it.
 void SetSuspension(Market& market, const Call& call, const char* table, const char* owner, const std::string& status) {
   Row* row = market[table].Find(PermsKey(call, owner));
   if (row) {
@@ -59,7 +61,7 @@ void SetSuspension(Market& market, const Call& call, const char* table, const ch
   if (status == "A") Refuse(Code::BadParameter, "There is no such suspension to lift"_said);
   const Scopes scopes = ScopesOf(call);
   const Row* wider = ClosestPermissions(market, table, owner, call[owner], scopes);
-  Record values = {{owner, call[owner]}, {"STATUS", status}, {"PERMSCODE", wider ? (*wider)["PERMSCODE"] : Value()}};
+  Record values = {{owner, call[owner]}, {"STATUS", status}, {"PERMSCODE", wider ? (*wider)["PERMSCODE"] : Value(kPermissionsWithoutARow)}};
   for (const auto& [field, value] : scopes) values.Put(field, value);
   market[table].Put(values);
 }

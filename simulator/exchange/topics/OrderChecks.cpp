@@ -104,8 +104,7 @@ const Row* ClosestPermissions(Market& market, const char* table, const char* own
   const Row* closest = nullptr;
   int closeness = -1;
   for (const Row& row : market[table].Rows()) {
-    // A row that was added for a suspension alone grants nothing of its own.
-    if (row[owner] != id || row["PERMSCODE"].IsNull()) continue;
+    if (row[owner] != id) continue;
     const int own = Closeness(row, scopes);
     if (own > closeness) {
       closest = &row;

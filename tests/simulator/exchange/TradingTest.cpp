@@ -371,6 +371,17 @@ TEST_F(Trading, WithdrawsOnASuspensionOfAUserOnlyTheOrdersThatItCovers) {
               ElementsAre(" 15 A", "0DVNQUSDRUB_TOD 15 S"));
 }
 
+TEST_F(Trading, HoldsInTheRowOfASuspensionOfAUserWithoutPermissionsWhatHeMayDoWithoutThem) {
+  exchange.Execute(kOperator.id, "OPR_USER_SUSP", {{"USERID", kRival.id}, {"BOARDID", "DVNQ"}});
+  EXPECT_THAT(Show("USER_PERMS", {"BOARDID", "PERMSCODE", "STATUS"}, {{"USERID", kRival.id}}),
+              ElementsAre("DVNQ 15 S"));
+
+  // Permissions given him later over the whole market leave the board's row as it stands.
+  exchange.Execute(kOperator.id, "OPR_USER_PERMS", With({{"USERID", kRival.id}}, kNoTrading));
+  exchange.Execute(kOperator.id, "OPR_USER_UNSUSP", {{"USERID", kRival.id}, {"BOARDID", "DVNQ"}});
+  EXPECT_THAT(Order(kRival, "B", "92.4", "1"), StartsWith("(101)"));
+}
+
 TEST_F(Trading, RefusesAnOrderThatWouldTakeTheSingleLimitBelowItsFirstLimitUnlessTheAccountMayBreakIt) {
   // The own funds are worth some 892 million roubles at their worst prices: 9000 lots at 92.5 cost 832.5 million.
   EXPECT_THAT(Order(kTrader, "B", "92.5", "9000"), StartsWith("(101)"));
