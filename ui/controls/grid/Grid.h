@@ -214,6 +214,8 @@ private:
   void ColumnMoved(int from, int to);
   void HandleLayout();
   void ComputeExtentsX();
+  /// Keeps the header's wrapped captions to the lines that it needs.
+  void FitCaptions();
   int MeasureHeader() const;
   void FitColumnWidths();
   int ColLine() const { return fOptions.Has(tgoColLines) ? fLineWidth : 0; }

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include <QFontMetrics>
+
 #include "platform/Exceptions.h"
 #include "ui/controls/grid/CellTextWriter.h"
 #include "ui/controls/grid/Grid.h"
@@ -70,7 +72,7 @@ void TTavroGridColumn::SetMaxWidth(int width) {
 }
 
 int TTavroGridColumn::CheckWidth(int width) const {
-  return std::clamp(width, MinWidth(), fMaxWidth);
+  return std::clamp(width, LeastGivenWidth(), fMaxWidth);
 }
 
 int TTavroGridColumn::CaptionWordWidth() const {
@@ -92,9 +94,33 @@ int TTavroGridColumn::WholeCaptionWidth() const {
   return text + TTavroGrid::CellPadding.left() + TTavroGrid::CellPadding.right();
 }
 
+int TTavroGridColumn::CaptionLines(int width) const {
+  const TTavroHeaderOptions options = fGrid.Header().Options;
+  if (!options.Has(thoVisible) || !options.Has(thoWordWrap) || options.Has(thoTinySize)) return 1;
+  const QFontMetrics metrics(fGrid.TextFont({Index(), -1}));
+  const int room = std::max(width - TTavroGrid::CellPadding.left() - TTavroGrid::CellPadding.right(), 1);
+  const int height = metrics.boundingRect(0, 0, room, 0, Qt::TextWordWrap, ActualCaption()).height();
+  return std::max(1, 1 + (height - metrics.height() + metrics.lineSpacing() / 2) / metrics.lineSpacing());
+}
+
+void TTavroGridColumn::FitCaption(int lines) {
+  if (CaptionLines(Width()) <= lines) return;
+  // Wrapping only narrows the lines as the column does, so the least width that keeps to `lines` lies between the
+  // present one and that of the caption on one line.
+  const int padding = TTavroGrid::CellPadding.left() + TTavroGrid::CellPadding.right();
+  int narrow = Width();
+  int wide = fGrid.TextWriter().Width(fGrid.TextFont({Index(), -1}), ActualCaption()) + padding;
+  while (narrow + 1 < wide) {
+    const int middle = narrow + (wide - narrow) / 2;
+    (CaptionLines(middle) <= lines ? wide : narrow) = middle;
+  }
+  fLinesRoom = wide;
+}
+
 void TTavroGridColumn::UpdateWidth() {
   const int word = CaptionWordWidth();
   fCaptionRoom = word > 0 ? word + TTavroGrid::CellPadding.left() + TTavroGrid::CellPadding.right() : 0;
+  fLinesRoom = 0;
   fDefaultWidth = CheckWidth(MeasureWidth());
 }
 

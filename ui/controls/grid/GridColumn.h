@@ -56,12 +56,16 @@ public:
   int ActualWidth() const { return Visible() ? Width() : 0; }
   int DefaultWidth() const { return fDefaultWidth; }
   bool CustomWidth() const { return Width() != fDefaultWidth; }
-  /// Where the header wraps, no less than the room for the caption's widest word, so that no word is broken or cut.
-  int MinWidth() const { return std::clamp(fCaptionRoom, fMinWidth, fMaxWidth); }
+  /// Where the header wraps, no less than the room for the caption's widest word, so that no word is broken or cut, nor
+  /// than what keeps the caption to the header's lines.
+  int MinWidth() const { return std::clamp(std::max(fCaptionRoom, fLinesRoom), fMinWidth, fMaxWidth); }
   void SetMinWidth(int width);
+  /// The least width that the column may be given: its least width but the room that keeps its caption to the
+  /// header's lines, which follows the other captions, and so is kept by `Width` rather than by the widths given.
+  int LeastGivenWidth() const { return std::clamp(fCaptionRoom, fMinWidth, fMaxWidth); }
   int MaxWidth() const { return fMaxWidth; }
   void SetMaxWidth(int width);
-  /// The nearest width within the limits.
+  /// The nearest width from `LeastGivenWidth` to the most.
   int CheckWidth(int width) const;
   /// The width that shows the contents, as far as they can be measured in the time given (0 for the usual).
   virtual int OptimalWidth(int /*milliseconds*/) const { return fDefaultWidth; }
@@ -71,6 +75,8 @@ public:
   /// The width that shows the caption whole, with the cell's padding: that of its widest word where the header wraps.
   /// 0 where the header shows no captions.
   int WholeCaptionWidth() const;
+  /// The lines that the header wraps the caption to in a column `width` wide; 1 where it doesn't wrap.
+  int CaptionLines(int width) const;
 
   /// The column's place among the sort keys, from 1, negative when it descends; 0 when it is none.
   virtual int GetSortMode() const { return 0; }
@@ -91,6 +97,8 @@ private:
   static constexpr int LeastWidth = 10;
 
   void UpdateWidth();
+  /// Widens the column's least width, where needed, to what wraps its caption to `lines` at most.
+  void FitCaption(int lines);
   void ApplyLimits();
 
   TTavroGrid& fGrid;
@@ -103,6 +111,8 @@ private:
   int fMinWidth = LeastWidth;
   /// That of the widest word of a caption that the header wraps, with the cell's padding.
   int fCaptionRoom = 0;
+  /// The width that keeps such a caption to the header's lines, where its widest word doesn't.
+  int fLinesRoom = 0;
   int fMaxWidth = 10'000;
 };
 

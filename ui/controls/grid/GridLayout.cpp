@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <climits>
+#include <functional>
 #include <utility>
 
 #include <QResizeEvent>
@@ -49,6 +50,7 @@ void TTavroGrid::HandleLayout() {
   fRowHeight = std::max(fRowHeight, 1);
 
   for (const auto& column : fColumns) column->UpdateWidth();
+  FitCaptions();
   ComputeExtentsX();
   if (fOptions.Has(tgoFitWidth) && !fIgnoreFitWidth && isVisible()) FitColumnWidths();
   if (const int header = MeasureHeader(); std::exchange(fHeaderHeight, header) != header) Q_EMIT OnHeaderSized();
@@ -63,6 +65,23 @@ void TTavroGrid::ComputeExtentsX() {
     if (!column->Visible()) continue;
     inFixedRun = inFixedRun && column->Options().Has(tcoFixed);
     if (inFixedRun) fFixedCount = static_cast<int>(fColumnEdges.size()) - 1;
+  }
+}
+
+void TTavroGrid::FitCaptions() {
+  if (!fHeader.Options.Has(thoVisible) || !fHeader.Options.Has(thoWordWrap) || fHeader.Options.Has(thoTinySize)) return;
+  // Every line of the header takes a row's room from the window. The header takes two lines at most, and a second only
+  // where more than one caption needs it; a caption that would need more widens its column instead, which costs the
+  // window less, as a window too narrow for its columns scrolls across them anyway.
+  constexpr int MostLines = 2;
+  std::vector<int> lines;
+  for (const auto& column : fColumns) {
+    if (column->Visible()) lines.push_back(column->CaptionLines(column->Width()));
+  }
+  std::ranges::sort(lines, std::greater());
+  const int kept = std::clamp(lines.size() > 1 ? lines[1] : 1, 1, MostLines);
+  for (const auto& column : fColumns) {
+    if (column->Visible()) column->FitCaption(kept);
   }
 }
 

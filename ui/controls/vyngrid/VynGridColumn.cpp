@@ -116,7 +116,7 @@ int TVynGridColumn::WidestCell(int milliseconds) const {
   const QDeadlineTimer deadline(milliseconds);
   const int col = Index();
   const int checkBox = HasCheckBox() ? TTavroGrid::CheckBoxSize : 0;
-  int widest = MinWidth();
+  int widest = LeastGivenWidth();
   const auto measure = [&](int row) {
     const QPoint cell{col, row};
     widest = std::max(widest, TextWidth(grid.TextFont(cell), grid.GetCellText(cell)) + checkBox);

@@ -385,8 +385,9 @@ TEST_F(StoreGrid, FitsEachColumnToItsCaptionAndToItsCellsInTheFontsThatTheyAreDr
   EXPECT_GE(room(1), advance(QString(80, u'0'), Grid.font()));
   EXPECT_LT(room(1), advance(tooLong, Grid.font()) / 2);
 
-  // Wrapped, a caption needs room for its longest word.
+  // Wrapped beside another caption that wraps, a caption needs room for its longest word.
   Grid.SetHeaderOptions({thoVisible, thoWordWrap});
+  Grid.Columns()[0]->SetCaption("Urgent for the desk of the day");
   Grid.OnGetText = nullptr;
   Grid.OptimizeColumns();
   EXPECT_LE(advance("Value", Grid.font()), room(1));
@@ -468,8 +469,9 @@ TEST_F(StoreGrid, ShowsANumberWrittenAsNamesAsWordsFromTheLeftWithRoomForSomeOfT
 
 TEST_F(StoreGrid, KeepsAColumnWhoseHeaderWrapsNoNarrowerThanTheWidestWordOfItsCaption) {
   const QFontMetrics metrics(Grid.font());
-  const int word = Grid.TextWriter().Width(Grid.font(), "Предложение") + TTavroGrid::CellPadding.left() +
-                   TTavroGrid::CellPadding.right();
+  const int padding = TTavroGrid::CellPadding.left() + TTavroGrid::CellPadding.right();
+  const auto room = [&](const char* text) { return Grid.TextWriter().Width(Grid.font(), text) + padding; };
+  const int word = room("Предложение");
   const TTavroHeaderOptions wraps{thoVisible, thoWordWrap};
   const auto lines = [&] { return (Grid.HeaderHeight() - metrics.height()) / metrics.lineSpacing() + 1; };
   struct Case {
@@ -484,7 +486,6 @@ TEST_F(StoreGrid, KeepsAColumnWhoseHeaderWrapsNoNarrowerThanTheWidestWordOfItsCa
   for (const auto& [what, header, caption, given, width, lineCount] : std::vector<Case>{
            {"a narrow column widens to its word", wraps, "Предложение", word / 2, word, 1},
            {"a wide one keeps its width", wraps, "Предложение", word + 40, word + 40, 1},
-           {"two words break at the space", wraps, "Предложение продажи", word / 2, word, 2},
            {"a header that doesn't wrap cuts the word", {thoVisible}, "Предложение", word / 2, word / 2, 1},
        }) {
     Grid.SetHeaderOptions(header);
@@ -506,6 +507,39 @@ TEST_F(StoreGrid, KeepsAColumnWhoseHeaderWrapsNoNarrowerThanTheWidestWordOfItsCa
   const QPoint edge(Grid.GetActualColBounds(2).right() + 1, 5);
   Drag(edge, edge - QPoint(word / 2, 0));
   EXPECT_EQ(column.Width(), word);
+}
+
+TEST_F(StoreGrid, WrapsItsHeaderToTwoLinesAtMostAndToASecondOnlyWhereTwoCaptionsNeedIt) {
+  const QFontMetrics metrics(Grid.font());
+  const int padding = TTavroGrid::CellPadding.left() + TTavroGrid::CellPadding.right();
+  const auto room = [&](const QString& text) { return Grid.TextWriter().Width(Grid.font(), text) + padding; };
+  const auto lines = [&] { return (Grid.HeaderHeight() - metrics.height()) / metrics.lineSpacing() + 1; };
+  Grid.SetHeaderOptions({thoVisible, thoWordWrap});
+  TVynGridColumn& first = *Grid.Columns()[1];
+  TVynGridColumn& second = *Grid.Columns()[2];
+  struct Case {
+    const char* what;
+    QString captions[2];
+    int lines;
+    /// The widths that the columns come to, each as that of the text that the header shows on its widest line.
+    QString widths[2];
+  };
+  for (const auto& [what, captions, lineCount, widths] : std::vector<Case>{
+           {"one caption of two words widens to a line", {"Цена", "Объём в валюте"}, 1, {"Цена", "Объём в валюте"}},
+           {"two of them wrap", {"Лучший спрос", "Объём в валюте"}, 2, {"Лучший", "Объём в"}},
+           {"a caption of four words takes two lines",
+            {"Лучший спрос", "Объём сделки в валюте"},
+            2,
+            {"Лучший", "Объём сделки"}},
+       }) {
+    first.SetCaption(captions[0]);
+    second.SetCaption(captions[1]);
+    first.SetWidth(1);
+    second.SetWidth(1);
+    EXPECT_EQ(lines(), lineCount) << what;
+    EXPECT_NEAR(first.Width(), room(widths[0]), 2) << what;
+    EXPECT_NEAR(second.Width(), room(widths[1]), 2) << what;
+  }
 }
 
 TEST_F(StoreGrid, DoesNotScrollFixedColumns) {
