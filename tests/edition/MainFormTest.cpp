@@ -419,8 +419,8 @@ TEST_P(LaptopDesk, KeepsEveryWindowClearOfTheOthersWorkingAreasAndTheirCaptionsI
   }
 }
 
-/// The table windows of a sheet whose grid has no room for a row below its header, each with its heights; with
-/// `lowest`, the one that begins lowest too.
+/// The table windows of a sheet whose grid has no room for a row below its header, each with its heights; without
+/// `lowest`, the one that begins lowest needs room for its header alone.
 QString RowlessTables(const TMDILayer& layer, bool lowest) {
   std::vector<std::pair<const TMDIFrame*, const TTavroGrid*>> tables;
   for (const TMDIFrame* frame : layer.Frames()) {
@@ -429,15 +429,16 @@ QString RowlessTables(const TMDILayer& layer, bool lowest) {
       tables.emplace_back(frame, browse->Grid);
   }
   const auto top = [](const auto& table) { return table.first->y(); };
-  if (!lowest && !tables.empty()) tables.erase(std::ranges::max_element(tables, {}, top));
+  const TMDIFrame* lowestFrame = tables.empty() ? nullptr : std::ranges::max_element(tables, {}, top)->first;
   QStringList rowless;
   for (const auto& [frame, grid] : tables) {
-    if (grid->viewport()->height() < grid->HeaderHeight() + grid->DefaultRowHeight())
+    const int row = lowest || frame != lowestFrame ? grid->DefaultRowHeight() : 0;
+    if (grid->viewport()->height() < grid->HeaderHeight() + row)
       rowless << QString("%1: %2 for a header of %3 and a row of %4")
                      .arg(frame->UncountedCaption())
                      .arg(grid->viewport()->height())
                      .arg(grid->HeaderHeight())
-                     .arg(grid->DefaultRowHeight());
+                     .arg(row);
   }
   return rowless.join('\n');
 }
@@ -445,13 +446,12 @@ QString RowlessTables(const TMDILayer& layer, bool lowest) {
 TEST_P(LaptopDesk, ShowsARowOfEveryTableBelowItsHeaderOnALaptopsScreen) {
   const Opened opened = Open();
   ASSERT_TRUE(opened.layer);
-  // The main window fills a laptop's screen, or leaves room for a task bar, where the lowest table gives way first;
-  // so it does at 1280 x 720 in Russian, whose captions wrap every header to more lines.
-  const bool english = std::get<0>(GetParam()) == std::string("English");
+  // The main window fills a laptop's screen, in Russian too, whose longer captions wrap to no more lines than the
+  // English ones; or it leaves room for a task bar, where the lowest table gives way first.
   const struct {
     QSize size;
     bool lowest;
-  } sizes[] = {{{1366, 768}, true}, {{1280, 720}, english}, {{1280, 690}, false}};
+  } sizes[] = {{{1366, 768}, true}, {{1280, 720}, true}, {{1280, 690}, false}};
   for (const auto& [size, lowest] : sizes) {
     const std::string named = ShowMainAt(size, "rows");
     EXPECT_EQ(RowlessTables(*opened.layer, lowest).toStdString(), "") << named;

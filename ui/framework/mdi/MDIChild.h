@@ -22,6 +22,9 @@ public:
   /// The least size of the client area that shows some of the child's work, such as a table's header and a row of it;
   /// invalid where the caption alone will do.
   virtual QSize WorkingSize() const { return {}; }
+  /// The part of the working size's height that the child gives up first where its sheet has no room for all of it,
+  /// such as a table's row, which leaves its header whole.
+  virtual int SpareWorkHeight() const { return 0; }
 };
 
 /// Offered by a child that can paint a thumbnail of itself.

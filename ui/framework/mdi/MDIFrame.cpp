@@ -134,6 +134,12 @@ QSize TMDIFrame::WorkingSize() const {
   return !work.isValid() ? captioned : captioned.expandedTo(size() - ClientRect().size() + work);
 }
 
+QSize TMDIFrame::HeadingSize() const {
+  const int spare = fChild && !fStandsIn ? fChild->SpareWorkHeight() : 0;
+  const QSize working = WorkingSize();
+  return {working.width(), std::max(working.height() - spare, CaptionedSize(Caption()).height())};
+}
+
 void TMDIFrame::WorkChanged() {
   ClaimRoom(WorkingSize());
 }

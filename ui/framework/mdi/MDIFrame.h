@@ -42,6 +42,8 @@ public:
 
   /// The least size that shows the whole of its caption and some of its child's work (`IMDIChild::WorkingSize`).
   QSize WorkingSize() const;
+  /// The working size without the part of its work that the child gives up first (`IMDIChild::SpareWorkHeight`).
+  QSize HeadingSize() const;
   /// The child's working size has changed: a frame too small for it that lies where its sheet's drawing put it takes
   /// the place that the drawing gives it now.
   void WorkChanged();

@@ -233,7 +233,8 @@ std::vector<QRect> TMDILayer::DrawnBounds(Qt::Orientations& fitted) const {
   squeezed.setFlag(Qt::Vertical, !fitted.testFlag(Qt::Vertical));
   std::vector<QRect> bounds = SqueezedBounds(fits, fitting, sheet, least, squeezed);
   // Where the work of every window doesn't fit the sheet's height, the lowest of those left short of theirs gives its
-  // work up first, so that the windows above it show theirs whole rather than every one a part.
+  // work up first, so that the windows above it show theirs whole rather than every one a part: first the part that
+  // it can spare, such as a table's row below its header, then the rest.
   while (squeezed.testFlag(Qt::Vertical)) {
     std::optional<std::size_t> lowest;
     for (std::size_t index = 0; index < bounds.size(); ++index) {
@@ -243,7 +244,8 @@ std::vector<QRect> TMDILayer::DrawnBounds(Qt::Orientations& fitted) const {
       if (!lowest || depth(index) > depth(*lowest)) lowest = index;
     }
     if (!lowest) break;
-    least[0][*lowest].setHeight(least[1][*lowest].height());
+    const int heading = fItems[*lowest]->HeadingSize().height();
+    least[0][*lowest].setHeight(least[0][*lowest].height() > heading ? heading : least[1][*lowest].height());
     bounds = SqueezedBounds(fits, fitting, sheet, least, squeezed);
   }
   return bounds;

@@ -453,6 +453,10 @@ QSize TfrBaseBrowse::WorkingSize() const {
   return {0, std::max(height() - Grid->height(), 0) + table};
 }
 
+int TfrBaseBrowse::SpareWorkHeight() const {
+  return Grid->GetDesiredHeight(1) - Grid->GetDesiredHeight(0);
+}
+
 /// Until its first rows come, a window whose columns are to fit them shows every caption whole: the widths guessed
 /// from the sizes of the fields would push the last columns out of sight, in Russian most of all. A layout saved
 /// meanwhile still widens its columns for the rows.

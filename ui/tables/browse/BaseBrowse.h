@@ -59,6 +59,7 @@ public:
   void SetDefaultLayout() override;
   /// The table's header and one row, above its horizontal scroll bar, and the panels that the window shows with it.
   QSize WorkingSize() const override;
+  int SpareWorkHeight() const override;
 
   /// Shows the column of the coloured marks that the user puts on securities, if the table has it.
   void ShowCheckMarkColumn();

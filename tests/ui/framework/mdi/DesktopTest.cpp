@@ -23,9 +23,10 @@ struct TChild : QLineEdit, IMDIChild {
   void SetFrame(TMDIFrame*) override {}
 };
 
-/// A child whose work needs some height below the caption, as a table's header and a row do.
+/// A child whose work needs some height below the caption, as a table's header and a row do, and can spare the row.
 struct TWorkingChild : TChild {
   QSize WorkingSize() const override { return {0, 40}; }
+  int SpareWorkHeight() const override { return 18; }
 };
 
 /// A shown 800 x 600 desktop with the sheets "A" (active), "B" and "C".
@@ -154,29 +155,35 @@ TEST_F(Desktop, ADrawnSheetSharesALargerSizeAsDrawnAndComesBackToItsTilesFromAny
 }
 
 TEST_F(Desktop, ADrawnSheetTooLowForTheWorkOfEveryFrameTakesItFromTheLowestFirst) {
-  // Three frames one above the other, drawn for a sheet of 400 x 400.
+  // Three frames one above the other, drawn for a sheet of 400 x 400: a large one whose caption will do, over two
+  // that have work to show.
   TMDILayer& sheet = *board->Item(1);
   std::vector<TMDIFrame*> frames;
-  for (const QRect& drawn : {QRect(0, 0, 400, 100), QRect(0, 100, 400, 100), QRect(0, 200, 400, 200)}) {
-    frames.push_back(Open(1, drawn, new TWorkingChild));
+  for (const QRect& drawn : {QRect(0, 0, 400, 200), QRect(0, 200, 400, 100), QRect(0, 300, 400, 100)}) {
+    frames.push_back(Open(1, drawn, frames.empty() ? new TChild : new TWorkingChild));
     sheet.SetDrawnBounds(frames.back(), drawn);
   }
   sheet.FitDrawing({0, 0, 400, 400});
-  const int working = frames[0]->WorkingSize().height();
-  const int captioned = frames[0]->CaptionedSize(frames[0]->Caption()).height();
-  ASSERT_GT(working, captioned);
+  const int working = frames[1]->WorkingSize().height();
+  const int heading = frames[1]->HeadingSize().height();
+  const int captioned = frames[1]->CaptionedSize(frames[1]->Caption()).height();
+  ASSERT_EQ(heading, working - 18);
+  ASSERT_GT(heading, captioned);
 
-  // Room for the work of two and the caption of the third, and a little over.
-  const int height = 2 * working + captioned + 6;
-  Resize(400, height);
-  EXPECT_GE(frames[0]->height(), working);
-  EXPECT_GE(frames[1]->height(), working);
-  EXPECT_GE(frames[2]->height(), captioned);
-  EXPECT_EQ(frames[2]->geometry().bottom(), height - 1);
+  // Room for the caption of the first, the work of the second and what the third can't spare of its own, or only its
+  // caption, and a little over: the third gives up what it can spare first, then the rest.
+  for (const int third : {heading, captioned}) {
+    const int height = captioned + working + third + 4;
+    Resize(400, height);
+    EXPECT_GE(frames[0]->height(), captioned) << third;
+    EXPECT_GE(frames[1]->height(), working) << third;
+    EXPECT_GE(frames[2]->height(), third) << third;
+    EXPECT_EQ(frames[2]->geometry().bottom(), height - 1) << third;
+  }
 
   // Where every frame's work fits, each shows it.
-  Resize(400, 3 * working + 6);
-  for (const TMDIFrame* frame : frames) EXPECT_GE(frame->height(), working);
+  Resize(400, captioned + 2 * working + 6);
+  for (const TMDIFrame* frame : {frames[1], frames[2]}) EXPECT_GE(frame->height(), working);
 }
 
 TEST_F(Desktop, SizingMovesOnlyTheDraggedSidesAndStopsAtTheMinimum) {
