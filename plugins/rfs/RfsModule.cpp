@@ -132,6 +132,8 @@ TmdlRFS::TmdlRFS(QObject* owner) : TmdlBasePlugin(owner) {
                   {.name = "USERID", .value = "%%USERID", .relation = prNE, .visible = false}},
        .roles = RF},
       {.table = "AUCTIONS",
+       .fields = "AUCTIONID,SECCODE.TEXT,AMOUNT,STARTTIME,DURATION,TIMELEFT,STATUS,ALIAS,FULLAMOUNT,DIRECTION,BESTBID,"
+                 "BESTOFFER,FIRMID.TEXT",
        .hiddenFields = "USERID,FIRMID,BROKERREF,EXTREF,ACCOUNT,CLIENTCODE",
        .order = "STARTTIME",
        .options = BK,
@@ -143,6 +145,8 @@ TmdlRFS::TmdlRFS(QObject* owner) : TmdlBasePlugin(owner) {
                          .params = {{.name = "FIRMID", .value = "%%FIRMID", .options = {poFirmId}, .visible = false}},
                          .roles = RF},
                         {.table = "AUCTIONS",
+                         .fields = "AUCTIONID,SECCODE.TEXT,AMOUNT,STARTTIME,DURATION,TIMELEFT,STATUS,FULLAMOUNT,"
+                                   "DIRECTION,BESTBID,BESTOFFER,FIRMID.TEXT,ACCOUNT,CLIENTCODE,BROKERREF,USERID.TEXT",
                          .order = "STARTTIME",
                          .options = BK,
                          .actions = ctxMyAuctions,
@@ -150,6 +154,8 @@ TmdlRFS::TmdlRFS(QObject* owner) : TmdlBasePlugin(owner) {
   RfsAllAuctions = table(
       "RfsAllAuctions", {.caption = "RFS Auctions", .roles = R8},
       {.table = "AUCTIONS",
+       .fields = "AUCTIONID,SECCODE.TEXT,AMOUNT,STARTTIME,DURATION,TIMELEFT,STATUS,ALIAS,FULLAMOUNT,DIRECTION,BESTBID,"
+                 "BESTOFFER,FIRMID.TEXT,ACCOUNT,CLIENTCODE,BROKERREF,USERID.TEXT",
        .order = "STARTTIME",
        .options = BK,
        .actions = ctxAuctions,
@@ -170,6 +176,8 @@ TmdlRFS::TmdlRFS(QObject* owner) : TmdlBasePlugin(owner) {
             {.table = "QUOTEBOOK", .options = BR});
   RfsQuotes = table("RfsQuotes", {.caption = "Sent RFS Quotes", .roles = R8},
                     {.table = "QUOTES",
+                     .fields = "QUOTENO,TIME,AUCTIONID,STATUS,SECCODE.TEXT,BUYSELL,BUYPRICE,SELLPRICE,AMOUNT,FIRMID.TEXT,"
+                               "ACCOUNT,CLIENTCODE,BROKERREF,MAKERTAKERFLAG.TEXT,USERID.TEXT,EXTMATCHRESULT",
                      .order = "QUOTENO",
                      .options = BK,
                      .actions = ctxQuotes,
@@ -177,7 +185,12 @@ TmdlRFS::TmdlRFS(QObject* owner) : TmdlBasePlugin(owner) {
   RfsSecs = table("RfsSecs", {.caption = "RFS Securities", .roles = R8},
                   {.table = "SECURITIES", .order = "SECBOARD,SECCODE", .options = B2, .actions = ctxSecs});
   RfsTrades = table("RfsTrades", {.caption = "RFS Trades", .roles = R8},
-                    {.table = "TRADES", .order = "TRADENO", .options = BK, .onFormat = [this](const TVynCell& cell) {
+                    {.table = "TRADES",
+                     .fields = "TRADENO,TRADETIME,QUOTENO,AUCTIONID,FIRMID.TEXT,SECCODE.TEXT,BUYSELL,PRICE,AMOUNT,ACCOUNT,"
+                               "CLIENTCODE,BROKERREF,SETTLEDATE,CURRENCYID,USERID.TEXT",
+                     .order = "TRADENO",
+                     .options = BK,
+                     .onFormat = [this](const TVynCell& cell) {
                        ApplyOwnColors(cell);
                      }});
   const auto hidden = [](const char* name, const char* value = "") {

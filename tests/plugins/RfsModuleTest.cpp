@@ -23,6 +23,7 @@
 #include "ui/shell/dialogs/ConnectionInfoFrame.h"
 #include "ui/shell/options/ValidataFrame.h"
 #include "ui/shell/status/StatusPanel.h"
+#include "ui/tables/browse/BaseBrowse.h"
 
 namespace salvent {
 namespace {
@@ -125,6 +126,23 @@ TEST_F(RfsModule, FollowsAnAuctionFromItsQuotesToItsTradeAndComesBackAfterALoss)
   EXPECT_TRUE(test::WaitFor([&] {
     return Rows("TRADES", {{"AUCTIONID", number}, {"BUYSELL", "B"}}) == 1 && row()->AsString("STATUS") == "M";
   }));
+
+  // The windows show the fields of their kind in their order, none of them missing from the exchange's tables.
+  const auto columns = [&](const char* action) {
+    QStringList shown;
+    if (const auto* browse = dynamic_cast<TfrBaseBrowse*>(OpenTable(action))) {
+      for (const TVynGridColumn* column : browse->Grid->Columns().Items()) {
+        if (column->Visible()) shown << column->Mapping();
+      }
+    }
+    return shown.join(',').toStdString();
+  };
+  EXPECT_EQ(columns("RfsTrades"),
+            "TRADENO,TRADETIME,QUOTENO,AUCTIONID,FIRMID.TEXT,SECCODE.TEXT,BUYSELL,PRICE,AMOUNT,ACCOUNT,CLIENTCODE,"
+            "BROKERREF,SETTLEDATE,CURRENCYID,USERID.TEXT");
+  EXPECT_EQ(columns("RfsAllAuctions"),
+            "AUCTIONID,SECCODE.TEXT,AMOUNT,STARTTIME,DURATION,TIMELEFT,STATUS,ALIAS,FULLAMOUNT,DIRECTION,BESTBID,"
+            "BESTOFFER,FIRMID.TEXT,ACCOUNT,CLIENTCODE,BROKERREF,USERID.TEXT");
 
   // The session keeps the request-for-stream system's own clock, not the trading system's standing in for it.
   const auto clock = [&] { return Module->Client()->SystemDateTime().SystemDateTime(); };
