@@ -174,25 +174,25 @@ TmdlRFS::TmdlRFS(QObject* owner) : TmdlBasePlugin(owner) {
                    action.setEnabled(one && Host().GetActiveBrowser()->GetCurrent()->AsChar("STATUS") == u'A');
                  }},
             {.table = "QUOTEBOOK", .options = BR});
-  RfsQuotes = table("RfsQuotes", {.caption = "Sent RFS Quotes", .roles = R8},
-                    {.table = "QUOTES",
-                     .fields = "QUOTENO,TIME,AUCTIONID,STATUS,SECCODE.TEXT,BUYSELL,BUYPRICE,SELLPRICE,AMOUNT,FIRMID.TEXT,"
-                               "ACCOUNT,CLIENTCODE,BROKERREF,MAKERTAKERFLAG.TEXT,USERID.TEXT,EXTMATCHRESULT",
-                     .order = "QUOTENO",
-                     .options = BK,
-                     .actions = ctxQuotes,
-                     .onFormat = [this](const TVynCell& cell) { ApplyOwnColors(cell); }});
+  RfsQuotes =
+      table("RfsQuotes", {.caption = "Sent RFS Quotes", .roles = R8},
+            {.table = "QUOTES",
+             .fields = "QUOTENO,TIME,AUCTIONID,STATUS,SECCODE.TEXT,BUYSELL,BUYPRICE,SELLPRICE,AMOUNT,FIRMID.TEXT,"
+                       "ACCOUNT,CLIENTCODE,BROKERREF,MAKERTAKERFLAG.TEXT,USERID.TEXT,EXTMATCHRESULT",
+             .order = "QUOTENO",
+             .options = BK,
+             .actions = ctxQuotes,
+             .onFormat = [this](const TVynCell& cell) { ApplyOwnColors(cell); }});
   RfsSecs = table("RfsSecs", {.caption = "RFS Securities", .roles = R8},
                   {.table = "SECURITIES", .order = "SECBOARD,SECCODE", .options = B2, .actions = ctxSecs});
-  RfsTrades = table("RfsTrades", {.caption = "RFS Trades", .roles = R8},
-                    {.table = "TRADES",
-                     .fields = "TRADENO,TRADETIME,QUOTENO,AUCTIONID,FIRMID.TEXT,SECCODE.TEXT,BUYSELL,PRICE,AMOUNT,ACCOUNT,"
-                               "CLIENTCODE,BROKERREF,SETTLEDATE,CURRENCYID,USERID.TEXT",
-                     .order = "TRADENO",
-                     .options = BK,
-                     .onFormat = [this](const TVynCell& cell) {
-                       ApplyOwnColors(cell);
-                     }});
+  RfsTrades =
+      table("RfsTrades", {.caption = "RFS Trades", .roles = R8},
+            {.table = "TRADES",
+             .fields = "TRADENO,TRADETIME,QUOTENO,AUCTIONID,FIRMID.TEXT,SECCODE.TEXT,BUYSELL,PRICE,AMOUNT,ACCOUNT,"
+                       "CLIENTCODE,BROKERREF,SETTLEDATE,CURRENCYID,USERID.TEXT",
+             .order = "TRADENO",
+             .options = BK,
+             .onFormat = [this](const TVynCell& cell) { ApplyOwnColors(cell); }});
   const auto hidden = [](const char* name, const char* value = "") {
     return TParamInfo{.name = name, .value = value, .visible = false};
   };

@@ -103,8 +103,8 @@ TEST_P(LiquidationNetting, ShowsTheModeAndTheNettedMemberInTheUsersLanguage) {
   });
   Action("LiqNetting").Execute();
 
-  EXPECT_THAT(caption.toStdString(), HasSubstr(Russian() ? "[Ликвидационный неттинг. HRBR00200000 "
-                                                          : "[Liquidation Netting. HRBR00200000 "));
+  EXPECT_THAT(caption.toStdString(),
+              HasSubstr(Russian() ? "[Ликвидационный неттинг. HRBR00200000 " : "[Liquidation Netting. HRBR00200000 "));
 }
 
 TEST_P(LiquidationNetting, EntersANegotiatedDealInTheCentralCounterpartysNameForTheNettedMember) {
@@ -134,7 +134,8 @@ protected:
   void SetUp() override {
     QFile roles(Settings().GetAppDataFolder(upfRoaming) + "UserRoles.xml");
     ASSERT_TRUE(roles.open(QIODevice::WriteOnly));
-    roles.write(R"(<RolePerms><Actions><Action Id="OrderPacket"><Role Id="ClearAdmin"/></Action></Actions></RolePerms>)");
+    roles.write(
+        R"(<RolePerms><Actions><Action Id="OrderPacket"><Role Id="ClearAdmin"/></Action></Actions></RolePerms>)");
     roles.close();
     ASSERT_TRUE(AllowApplicationStart(Options));
     LiquidationNetting::SetUp();
@@ -193,8 +194,8 @@ TEST_P(LiquidationNetting, SaysInTheUsersLanguageWhyTheExchangeRefusesTheNetting
   });
   Press(Main->focusWidget(), "F2");
 
-  EXPECT_THAT(refusal.toStdString(), HasSubstr(Russian() ? "OPR_ORDER доступна только операторам"
-                                                         : "OPR_ORDER is for operators only"));
+  EXPECT_THAT(refusal.toStdString(),
+              HasSubstr(Russian() ? "OPR_ORDER доступна только операторам" : "OPR_ORDER is for operators only"));
   EXPECT_THAT(Simulator.Select("ORDERS", {{"ACCOUNT", simulator::kClearer.account}}), IsEmpty());
 }
 

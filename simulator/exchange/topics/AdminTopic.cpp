@@ -9,7 +9,7 @@ namespace {
 
 constexpr int64_t kFirmAdministratorBit = 0x8000000;
 constexpr int kPermissionDigits = 17;
-/// What a firm or user without any row of permissions may do: see prices, the order book and the firm's data, and trade.
+/// What a firm or user without any row of permissions may do: see prices, the order book and the firm's data; trade.
 constexpr int64_t kPermissionsWithoutARow = 15;
 
 /// Withdraws the active orders that match `owner` on an instrument that the scopes cover, and says how many.
@@ -61,7 +61,9 @@ void SetSuspension(Market& market, const Call& call, const char* table, const ch
   if (status == "A") Refuse(Code::BadParameter, "There is no such suspension to lift"_said);
   const Scopes scopes = ScopesOf(call);
   const Row* wider = ClosestPermissions(market, table, owner, call[owner], scopes);
-  Record values = {{owner, call[owner]}, {"STATUS", status}, {"PERMSCODE", wider ? (*wider)["PERMSCODE"] : Value(kPermissionsWithoutARow)}};
+  Record values = {{owner, call[owner]},
+                   {"STATUS", status},
+                   {"PERMSCODE", wider ? (*wider)["PERMSCODE"] : Value(kPermissionsWithoutARow)}};
   for (const auto& [field, value] : scopes) values.Put(field, value);
   market[table].Put(values);
 }

@@ -347,8 +347,8 @@ TEST_F(Browse, OpensFromATemplateWhoseOrderNamesAColumnTheTableLacksInItsOwnOrde
   window->Grid->Columns().Find("SECCODE")->SetWidth(123);
   const TXmlNode layout = TXmlNode::Create("Table");
   window->SaveLayout(layout, lmComplete);
-  for (const auto& [stored, shown] : {std::pair{"DROPPEDSINCE desc", "SECCODE"}, {"SHORTNAME,,", "SECCODE"},
-                                      {"SHORTNAME desc", "SHORTNAME desc"}}) {
+  for (const auto& [stored, shown] :
+       {std::pair{"DROPPEDSINCE desc", "SECCODE"}, {"SHORTNAME,,", "SECCODE"}, {"SHORTNAME desc", "SHORTNAME desc"}}) {
     layout.Child("Template").SetAttr("Order", stored);
     auto* copy = qobject_cast<TfrBaseBrowse*>(
         Shell->MDIManager().AppendChild(&window->Class(), action->Prepare(), layout, true));

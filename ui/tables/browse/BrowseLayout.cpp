@@ -30,7 +30,7 @@ TColumnAlignment AlignmentOf(const QString& name) {
   return name == "center" ? caCenter : caDefault;
 }
 
-/// An order that names a column the table has lost since it was stored, or no column at all, is none it can be shown in.
+/// An order that names a column the table has lost since it was stored, or no column at all, can't be shown.
 bool CanOrder(const TVynTable& table, const QString& order) {
   try {
     TVynOrderColumnList(table, order);

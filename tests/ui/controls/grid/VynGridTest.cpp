@@ -190,7 +190,9 @@ TEST_F(StoreGrid, PaintsThePixelsOfAFullPaintInWhateverPartIsRepainted) {
 
 TEST_F(StoreGrid, BandsTheRowsThatEndEachStepAndNoneForAStepBeyondEveryRow) {
   std::map<int, QRgb> fills;
-  Grid.OnFormatCell = [&](TCellCanvas& canvas, QRect&, QPoint cell, TKelmaDrawStates) { fills[cell.y()] = canvas.Fill; };
+  Grid.OnFormatCell = [&](TCellCanvas& canvas, QRect&, QPoint cell, TKelmaDrawStates) {
+    fills[cell.y()] = canvas.Fill;
+  };
   const std::pair<int, std::vector<int>> steps[] = {
       {0, {}}, {1, {1, 3, 5}}, {2, {2, 5}}, {std::numeric_limits<int>::max(), {}}};
   for (const auto& [step, banded] : steps) {
