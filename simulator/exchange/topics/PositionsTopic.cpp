@@ -174,9 +174,9 @@ void UpdateSingleLimit(Market& market, const Value& firm, const Value& bankAcc) 
 void ReadCommission(Market& market, const Call& call, Table& result) {
   const Row* security = market["SECURITIES"].Find({call["SECBOARD"], call["SECCODE"]});
   if (!security || call["EXTREF"].IsNull()) return;
-  const Decimal cost = Cost(*security, call["PRICE"].Number(), call["QUANTITY"].Int());
+  const Decimal value = TradeValue(*security, call["PRICE"].Number(), call["QUANTITY"].Int());
   const Decimal fee =
-      (WorstValue(market, (*security)["CURRENCYID"], cost < Decimal() ? -cost : cost) * Decimal::FromDigits(1, 4))
+      (WorstValue(market, (*security)["CURRENCYID"], value < Decimal() ? -value : value) * Decimal::FromDigits(1, 4))
           .Rounded(2);
   result.Put({{"EXTREF", call["EXTREF"]}, {"COMMISSION", fee < Decimal(1) ? Decimal(1) : fee}});
 }

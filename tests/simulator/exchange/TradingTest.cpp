@@ -544,6 +544,22 @@ TEST_F(Trading, PositionsFollowOrdersAndTrades) {
               testing::IsSupersetOf({"RUB 0 499630000 499630000", "USD 0 2004000 2004000"}));
 }
 
+TEST_F(Trading, AsksAHundredthOfAPercentOfAnOrdersValueAsItsCommissionAndAtLeastARouble) {
+  const std::pair<TextRecord, const char*> cases[] = {
+      {With(kDollar, {{"PRICE", "92"}, {"QUANTITY", "1"}}), "9.2"},
+      {With(kDollar, {{"SECBOARD", "CNGD"}, {"PRICE", "92.5"}, {"QUANTITY", "1"}}), "1"},
+      // A swap's value is that of its first leg, at the instrument's base price.
+      {{{"SECBOARD", "DVNQ"}, {"SECCODE", "USD_TODTOM"}, {"PRICE", "0.0325"}, {"QUANTITY", "1"}}, "925"},
+  };
+  for (const auto& [order, commission] : cases) {
+    for (const char* table : {"COMMISSION_ORDER", "COMMISSION_NEGDEAL"}) {
+      EXPECT_THAT(Show(table, {"COMMISSION"}, With(order, {{"EXTREF", "1"}, {"BUYSELL", "S"}})),
+                  ElementsAre(commission))
+          << table << ' ' << order.at("SECBOARD") << ' ' << order.at("SECCODE");
+    }
+  }
+}
+
 TEST(SettleCodes, CarryTheTimeOfDayAtWhichTheExchangeWorkedThemOut) {
   // A client asks again for codes older than five minutes.
   auto now = std::chrono::system_clock::time_point(std::chrono::hours(500'000));
