@@ -194,8 +194,8 @@ TEST_P(LiquidationNetting, SaysInTheUsersLanguageWhyTheExchangeRefusesTheNetting
   });
   Press(Main->focusWidget(), "F2");
 
-  EXPECT_THAT(refusal.toStdString(),
-              HasSubstr(Russian() ? "OPR_ORDER доступна только операторам" : "OPR_ORDER is for operators only"));
+  EXPECT_THAT(refusal.toStdString(), HasSubstr(Russian() ? "Транзакция OPR_ORDER доступна только операторам"
+                                                         : "OPR_ORDER is for operators only"));
   EXPECT_THAT(Simulator.Select("ORDERS", {{"ACCOUNT", simulator::kClearer.account}}), IsEmpty());
 }
 
