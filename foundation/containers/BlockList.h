@@ -5,6 +5,7 @@
 #include <bit>
 #include <new>
 #include <span>
+#include <type_traits>
 #include <vector>
 
 #include "foundation/containers/BlockStock.h"
@@ -20,8 +21,11 @@ namespace salvent {
 /// enters a single block. A block's items may start after free places, so that a change shifts the items on its shorter
 /// side. Appending fills a block to `BlockSize`. A long list takes its blocks from a TBlockStock. Positions are not
 /// checked. Reading moves a positional cache, so only one thread may read at a time.
-template <class T, int BlockSize = 64>
-class TBlockList : public TEnumerable<TBlockList<T, BlockSize>, T> {
+///
+/// With `TKeyOf`, which gives an item's small key, the keys of the first items lie in an array of their own as well,
+/// a few to a cache line, for bisecting a list whose items are ordered by their keys first.
+template <class T, int BlockSize = 64, class TKeyOf = void>
+class TBlockList : public TEnumerable<TBlockList<T, BlockSize, TKeyOf>, T> {
 public:
   TBlockList() = default;
   TBlockList(const TBlockList&) = delete;
@@ -66,7 +70,7 @@ public:
       std::move(items + offset + 1, items + target + 1, items + offset);
     }
     items[target] = std::move(item);
-    if (offset == 0 || target == 0) fFirsts[place.Block] = *items;
+    if (offset == 0 || target == 0) SetFirst(place.Block, *items);
     if (from == to) return;
     this->Deleted(from);
     this->Inserted(to);
@@ -78,6 +82,7 @@ public:
     fStock.Clear();
     fSizes.clear();
     fFirsts.clear();
+    if constexpr (HasKeys) fKeys.clear();
     fCounts.clear();
     fCount = 0;
     fCache = fSpare = {};
@@ -99,11 +104,22 @@ public:
   /// block starts loading, so that the searches of several places wait for memory together.
   int BlocksBefore(const auto& before, bool fetch = false) const {
     const int passed = static_cast<int>(std::partition_point(fFirsts.begin(), fFirsts.end(), before) - fFirsts.begin());
-    if (fetch && passed > 0) {
-      const auto* block = reinterpret_cast<const char*>(fBlocks[passed - 1]);
-      for (std::size_t offset = 0; offset < sizeof(TBlock); offset += FetchStep) __builtin_prefetch(block + offset);
+    return Passed(passed, fetch);
+  }
+
+  /// BlocksBefore(before), where every item of a smaller key than `key` is before and none of a greater one is. Only
+  /// the first items of the key itself are tested.
+  int BlocksBeforeKey(const auto& key, const auto& before, bool fetch = false) const
+    requires(!std::is_void_v<TKeyOf>)
+  {
+    const auto first = std::ranges::lower_bound(fKeys, key);
+    auto passed = first - fKeys.begin();
+    if (first != fKeys.end() && *first == key) {
+      const auto ties = fFirsts.begin() + passed;
+      passed = std::partition_point(ties, ties + (std::upper_bound(first, fKeys.end(), key) - first), before) -
+               fFirsts.begin();
     }
-    return passed;
+    return Passed(static_cast<int>(passed), fetch);
   }
 
   /// PartitionPoint(before), given BlocksBefore(before).
@@ -151,6 +167,17 @@ public:
   }
 
 private:
+  static constexpr bool HasKeys = !std::is_void_v<TKeyOf>;
+  /// What stands for the keys of a list without them.
+  struct TNoKeys {};
+  struct TKeyOfItem {
+    using Type = std::invoke_result_t<TKeyOf, const T&>;
+  };
+  struct TNoKey {
+    using Type = TNoKeys;
+  };
+  using TKey = typename std::conditional_t<HasKeys, TKeyOfItem, TNoKey>::Type;
+
   static constexpr int Capacity = BlockSize + BlockSize / 4;
   /// Neighbours that hold no more than this together become one block.
   static constexpr int MergeLimit = BlockSize / 2;
@@ -174,6 +201,17 @@ private:
   };
 
   TBlock& Block(TPlace place) const { return *fBlocks[place.Block]; }
+
+  /// Gives back `passed`, the number of blocks that a bisection has passed; with `fetch`, after starting to load the
+  /// last of them.
+  int Passed(int passed, bool fetch) const {
+    if (fetch && passed > 0) {
+      const auto* block = reinterpret_cast<const char*>(fBlocks[passed - 1]);
+      for (std::size_t offset = 0; offset < sizeof(TBlock); offset += FetchStep) __builtin_prefetch(block + offset);
+    }
+    return passed;
+  }
+
   int Last() const { return static_cast<int>(fBlocks.size()) - 1; }
 
   void ForEachBlock(const auto& visit) {
@@ -252,7 +290,7 @@ private:
     }
     block.Begin()[offset] = std::move(item);
     ++size;
-    if (offset == 0) fFirsts[blockIndex] = *block.Begin();
+    if (offset == 0) SetFirst(blockIndex, *block.Begin());
   }
 
   /// Takes an item out of a block, shifting the items on its shorter side.
@@ -267,7 +305,7 @@ private:
       std::move(block.Begin() + offset + 1, block.Begin() + size, block.Begin() + offset);
     }
     --size;
-    if (offset == 0 && size > 0) fFirsts[blockIndex] = *block.Begin();
+    if (offset == 0 && size > 0) SetFirst(blockIndex, *block.Begin());
     return item;
   }
 
@@ -307,7 +345,7 @@ private:
     fSizes[added] = fSizes[place.Block] - Kept;
     fSizes[place.Block] = Kept;
     std::copy_n(Block(place).Begin() + Kept, fSizes[added], fBlocks[added]->Begin());
-    fFirsts[added] = *fBlocks[added]->Begin();
+    SetFirst(added, *fBlocks[added]->Begin());
     RefreshCounts();
     return index - place.Start < Kept ? place : TPlace{added, place.Start + Kept};
   }
@@ -342,6 +380,7 @@ private:
     }
     fSizes.insert(fSizes.begin() + at, 0);
     fFirsts.insert(fFirsts.begin() + at, T{});
+    if constexpr (HasKeys) fKeys.insert(fKeys.begin() + at, TKey{});
   }
 
   void RemoveBlock(int at) {
@@ -349,6 +388,12 @@ private:
     fBlocks.erase(fBlocks.begin() + at);
     fSizes.erase(fSizes.begin() + at);
     fFirsts.erase(fFirsts.begin() + at);
+    if constexpr (HasKeys) fKeys.erase(fKeys.begin() + at);
+  }
+
+  void SetFirst(std::size_t block, const T& item) {
+    fFirsts[block] = item;
+    if constexpr (HasKeys) fKeys[block] = TKeyOf{}(item);
   }
 
   void RefreshCounts() {
@@ -361,14 +406,15 @@ private:
   }
 
   void RefreshFirsts() {
-    for (std::size_t block = 0; block < fBlocks.size(); ++block) fFirsts[block] = *fBlocks[block]->Begin();
+    for (std::size_t block = 0; block < fBlocks.size(); ++block) SetFirst(block, *fBlocks[block]->Begin());
   }
 
   TBlockStock<TBlock> fStock;
   std::vector<TBlock*> fBlocks;
   std::vector<int> fSizes;
-  /// A copy of the first item of each block.
+  /// A copy of the first item of each block, and with TKeyOf its key.
   std::vector<T> fFirsts;
+  [[no_unique_address]] std::conditional_t<HasKeys, std::vector<TKey>, TNoKeys> fKeys;
   /// The Fenwick tree of the sizes: node n sums the n & -n blocks that end with block n - 1.
   std::vector<int> fCounts;
   int fCount = 0;

@@ -94,8 +94,8 @@ std::pair<int, int> TVynViewStorageBlocks::Relocate(TVynRecord* record) {
   const auto before = [](const TRow& item) {
     return [=](const TRow& row) { return row.Rank < item.Rank || (row.Rank == item.Rank && row.RowID < item.RowID); };
   };
-  const int oldBlocks = fRows.BlocksBefore(before(oldItem), true);
-  const int newBlocks = fRows.BlocksBefore(before(newItem), true);
+  const int oldBlocks = fRows.BlocksBeforeKey(oldRank, before(oldItem), true);
+  const int newBlocks = fRows.BlocksBeforeKey(newRank, before(newItem), true);
   // The record's own row stands under its old rank, before the new place exactly when that rank is smaller. The old
   // row is found last, so that the move finds its block at hand.
   const int place = fRows.PartitionPointIn(newBlocks, before(newItem));
@@ -190,8 +190,10 @@ int TVynViewStorageBlocks::DoFind(const TVynRecord* record) const {
   }
   const bool byRowID = TiesGoByRowID(rank);
   const std::uint32_t rowID = record->RowID();
-  const int first = fRows.PartitionPoint(
-      [=](const TRow& row) { return row.Rank < rank || (byRowID && row.Rank == rank && row.RowID < rowID); });
+  const auto before = [=](const TRow& row) {
+    return row.Rank < rank || (byRowID && row.Rank == rank && row.RowID < rowID);
+  };
+  const int first = fRows.PartitionPointIn(fRows.BlocksBeforeKey(rank, before), before);
   for (int row = first; row < std::min(first + (byRowID ? 1 : ShortRun), Count()); ++row) {
     if (fRows[row].Record == record) return row;
   }

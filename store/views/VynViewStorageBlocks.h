@@ -27,6 +27,10 @@ private:
     TVynRecord* Record = nullptr;
     std::uint32_t RowID = 0;
   };
+  /// Rows go by their ranks first.
+  struct TRankOf {
+    std::uint64_t operator()(const TRow& row) const { return row.Rank; }
+  };
   /// Small, since each move of a record shifts half a block twice.
   static constexpr int BlockSize = 64;
 
@@ -53,7 +57,7 @@ private:
   /// The probe's answer for a row of its rank, where that rank leaves ties to row ids.
   bool IsBeforeByRowID(const TProbe& probe, const TRow& row) const;
 
-  TBlockList<TRow, BlockSize> fRows;
+  TBlockList<TRow, BlockSize, TRankOf> fRows;
   /// The records by the ranks that belong to one value, where KeepsKeys. Null stands for a rank that more than one
   /// record has had since the last sort, as a table that skips its key check allows.
   TCardinalHash<TVynRecord, std::uint64_t> fKeys;

@@ -74,6 +74,68 @@ TEST(BlockList, FindsThePartitionPointAcrossAndInsideBlocks) {
   }
 }
 
+/// Items ordered by a key with many ties, and then by a serial number.
+struct Keyed {
+  int Key = 0;
+  int Serial = 0;
+  auto operator<=>(const Keyed&) const = default;
+};
+struct KeyOf {
+  int operator()(const Keyed& item) const { return item.Key; }
+};
+
+/// Bisecting by keys finds the block that bisecting by items finds, for places before, among and after every key.
+void ExpectSameBlocksByKey(const TBlockList<Keyed, 8, KeyOf>& list, int keyBase, bool serialsFall = false) {
+  for (int key = keyBase - 1; key <= keyBase + 12; ++key) {
+    for (const int serial : {-7000, -3000, 0, 3000, 7000}) {
+      const auto before = [=](const Keyed& item) {
+        if (item.Key != key) return item.Key < key;
+        return serialsFall ? item.Serial > serial : item.Serial < serial;
+      };
+      ASSERT_EQ(list.BlocksBeforeKey(key, before), list.BlocksBefore(before)) << key << ' ' << serial;
+    }
+  }
+}
+
+TEST(BlockList, FindsTheBlockOfAPlaceByTheKeysOfItsFirstItemsWhileItemsComeGoAndMove) {
+  std::minstd_rand random;
+  TBlockList<Keyed, 8, KeyOf> list;
+  std::vector<Keyed> model;
+  const auto placeOf = [&](const Keyed& item) { return std::ranges::lower_bound(model, item) - model.begin(); };
+  // Few keys, so that runs of equal keys begin several blocks in a row.
+  const auto next = [&](int serial) { return Keyed{static_cast<int>(random() % 12), serial}; };
+
+  for (int step = 0; step < 6000; ++step) {
+    const auto choice = random() % 10;
+    if (model.size() < 40 || choice < 4) {
+      const Keyed item = next(step);
+      const auto place = placeOf(item);
+      list.Insert(static_cast<int>(place), item);
+      model.insert(model.begin() + place, item);
+    } else if (choice < 7) {
+      const auto place = random() % model.size();
+      list.Delete(static_cast<int>(place));
+      model.erase(model.begin() + place);
+    } else {
+      const auto from = random() % model.size();
+      const Keyed item = next(-step);
+      model.erase(model.begin() + from);
+      const auto to = placeOf(item);
+      list.Move(static_cast<int>(from), static_cast<int>(to), item);
+      model.insert(model.begin() + to, item);
+    }
+    if (step % 25 == 0) {
+      ASSERT_TRUE(std::ranges::equal(list, model)) << step;
+      ASSERT_NO_FATAL_FAILURE(ExpectSameBlocksByKey(list, 0)) << step;
+    }
+  }
+  // Rewriting and sorting refresh the keys as well as the first items.
+  list.Rewrite([](Keyed& item) { item.Key += 100; });
+  ASSERT_NO_FATAL_FAILURE(ExpectSameBlocksByKey(list, 100));
+  list.Sort([](const Keyed& a, const Keyed& b) { return a.Key != b.Key ? a.Key - b.Key : b.Serial - a.Serial; });
+  ASSERT_NO_FATAL_FAILURE(ExpectSameBlocksByKey(list, 100, true));
+}
+
 TEST(BlockList, SortsStablyAndInPlaceWhenMemoryRunsOut) {
   List list;
   for (int i = 0; i < 300; ++i) list.Insert(i / 2, i);
