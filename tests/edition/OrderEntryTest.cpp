@@ -240,7 +240,10 @@ TEST_F(OrderEntry, ChangesAnOrderByWithdrawingItAndEnteringTheChangedOne) {
   Modals.Drive([&](TForm& form) {
     caption = form.windowTitle();
     EXPECT_EQ(TextOf(&form, "frmQty.edQty"), "2");
-    Fill(form.findChild<TfrmTransElemPricePML*>()->PriceEdit(), "91.5");
+    // The price, rather than the hidden quantity that the order left empty.
+    TKelmaNumberEdit* price = form.findChild<TfrmTransElemPricePML*>()->PriceEdit();
+    EXPECT_EQ(form.focusWidget(), price);
+    Fill(price, "91.5");
     Click(&form, "Ok");
   });
   Modals.Answer(mrYes);

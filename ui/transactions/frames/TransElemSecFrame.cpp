@@ -387,8 +387,11 @@ bool TfrmTransElemSec::InputAccepted() const {
 }
 
 /// The focus goes to the first box after the instrument that the user types into and that is empty, such as the price
-/// or, where that is given, the quantity; never to a choice that a key would change unseen, such as the order type.
-void TfrmTransElemSec::SelectFirstBox(QWidget* dialog, QWidget* after) {
+/// or, where that is given, the quantity; never to a choice that a key would change unseen, such as the order type. An
+/// order being changed has its boxes filled as they were, some left empty on purpose, and the focus goes to the first
+/// of them, the price, rather than to an empty box that the order may well not need.
+void TfrmTransElemSec::SelectFirstBox(TdlgBaseTE* dialog, QWidget* after) {
+  const bool entering = dialog->Mode() == dmEnter;
   QLineEdit* first = nullptr;
   QSet<const QWidget*> seen{after};
   for (QWidget* control = FindNextControl(dialog, after); control && !seen.contains(control);
@@ -396,7 +399,7 @@ void TfrmTransElemSec::SelectFirstBox(QWidget* dialog, QWidget* after) {
     seen.insert(control);
     auto* box = qobject_cast<QLineEdit*>(control);
     if (!box || box->isReadOnly()) continue;
-    if (box->text().trimmed().isEmpty()) return box->setFocus(Qt::TabFocusReason);
+    if (entering && box->text().trimmed().isEmpty()) return box->setFocus(Qt::TabFocusReason);
     if (!first) first = box;
   }
   first ? first->setFocus(Qt::TabFocusReason) : SelectNext(dialog, after);

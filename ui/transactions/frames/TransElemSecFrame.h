@@ -111,7 +111,7 @@ protected:
   TVynLookupCombo* lcSec = Add<TVynLookupCombo>("lcSec");
 
 private:
-  static void SelectFirstBox(QWidget* dialog, QWidget* after);
+  static void SelectFirstBox(TdlgBaseTE* dialog, QWidget* after);
   void FilterChanged();
   void SecsRowUpdated(TVynRecord* row, TUpdateMoment moment);
   bool SingleBoardLookupEnabled() const { return EnableSingleBoardLookup || EnableEmptyLookups; }
