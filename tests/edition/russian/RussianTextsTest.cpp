@@ -5,6 +5,7 @@
 // With SALVENT_UNTRANSLATED=FILE set, the lists are also written to FILE as language text, ready to be translated.
 
 #include <map>
+#include <optional>
 #include <set>
 
 #include <QAbstractButton>
@@ -298,9 +299,10 @@ class RussianWindows : public EditionTest {
 protected:
   void Collect(const QString& owner, QObject& component, QList<TUntranslated>& found) {
     // What others write: the client library's line of its version, the names of firms and users and the sender of
-    // the exchange's messages as the exchange's rows give them, the name that the user gave a sheet, and the firm or
-    // alias of an auction's taker.
+    // the exchange's messages as the exchange's rows give them, the names that the user gave a sheet and a connection
+    // profile, and the firm or alias of an auction's taker.
     static const std::set<std::pair<QString, QString>> othersTexts{{"ServerInfo", "lbDllVersion"},
+                                                                   {"TELogon", "lbConnectTo"},
                                                                    {"SetupSheets", "Children"},
                                                                    {"IpAddr", "edId"},
                                                                    {"TransSetFirmLimitExternal", "edFirm"},
@@ -392,6 +394,27 @@ TEST_F(RussianWindows, TheMainWindowItsMenusAndActionsReadInRussian) {
   ASSERT_FALSE(Main->SysTime->toolTip().isEmpty());
 
   ExpectRussian(Walk(), "texts of the main window are");
+}
+
+// The logon dialog is the first that the user sees, before any session: its options too read in Russian.
+TEST_F(RussianWindows, TheLogonDialogReadsInRussian) {
+  Settings().Globals().Language = "Russian";
+  Start();
+  std::optional<QList<TUntranslated>> found;
+  QStringList clipped;
+  Modals.Drive([&](TForm& logon) {
+    found = WalkWindow(logon);
+    // The button that folds the options away says so once they show.
+    Click(&logon, "OptionsButton");
+    *found << WalkWindow(logon);
+    clipped = ClippedTexts(logon);
+    Picture(&logon, "logon.Russian");
+    Click(&logon, "Cancel");
+  });
+  Action("Connect").Execute();
+  ASSERT_TRUE(found) << "no logon dialog";
+  ExpectRussian(*found, "texts of the logon dialog are");
+  EXPECT_THAT(clipped, testing::IsEmpty());
 }
 
 // A firm, a user or an account is active or suspended as in English, not "trading goes on" as an instrument.
