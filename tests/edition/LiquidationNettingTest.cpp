@@ -1,17 +1,16 @@
-#include <QFile>
+#include <functional>
+
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTabWidget>
 
 #include "edition/orders/OrderPacketFrame.h"
-#include "engine/overlay/XmlResources.h"
 #include "settings/Settings.h"
 #include "settings/connections/Globals.h"
 #include "tests/edition/support/EditionTest.h"
 #include "tests/edition/support/EnglishTexts.h"
 #include "tests/ui/toolkit/support/Legibility.h"
 #include "ui/controls/lookup/LookupCombo.h"
-#include "ui/shell/Startup.h"
 #include "ui/transactions/frames/TransElemPriceBaseFrame.h"
 
 namespace salvent {
@@ -127,24 +126,35 @@ TEST_P(LiquidationNetting, EntersANegotiatedDealInTheCentralCounterpartysNameFor
   EXPECT_EQ(deals[0].at("STATUS"), "O");
 }
 
-/// The same at a clearing centre whose role file lets its administrator send packets of orders, as the terminal's own
-/// rights don't.
+/// The same in the packet editor, which an administrator opens as the editor of message packets, with a page for each
+/// kind of order that the administrator enters in a member's name.
 class LiquidationNettingInPackets : public LiquidationNetting {
 protected:
-  void SetUp() override {
-    QFile roles(Settings().GetAppDataFolder(upfRoaming) + "UserRoles.xml");
-    ASSERT_TRUE(roles.open(QIODevice::WriteOnly));
-    roles.write(
-        R"(<RolePerms><Actions><Action Id="OrderPacket"><Role Id="ClearAdmin"/></Action></Actions></RolePerms>)");
-    roles.close();
-    ASSERT_TRUE(AllowApplicationStart(Options));
-    LiquidationNetting::SetUp();
+  /// Opens the editor on the page of orders, lets the user work on it and closes the editor unless the user did.
+  void OnTheOrdersPage(const std::function<void(TForm& editor, TfrmOrderPacket& page)>& work) {
+    Modals.Drive([&](TForm& editor) {
+      const auto pages = editor.findChildren<TfrmOrderPacket*>();
+      const auto orders = std::ranges::find(pages, "OPR_ORDER", &TfrmOrderPacket::TransName);
+      ASSERT_NE(orders, pages.end());
+      Child<QTabWidget>(&editor, "Packets")->setCurrentWidget(*orders);
+      work(editor, **orders);
+      if (editor.isVisible()) Press(&editor, "Escape");
+    });
+    Action("AdminMsgPacket").Execute();
   }
 
-  void TearDown() override {
-    LiquidationNetting::TearDown();
-    UnregisterXMLResource("UserRolesOfFirm");
+  /// Adds the netting order to buy a lot of tomorrow's dollars at 92 through the page's order dialog.
+  void AddANettingOrder(TfrmOrderPacket& page, const QString& look = {}) {
+    Modals.Drive([&](TForm& dialog) {
+      // A new row names no instrument.
+      Choose(dialog, "frmSec.lcSec", "USDRUB_TOM");
+      Settle();
+      if (!look.isEmpty()) Look(dialog, look);
+      EnterOneLotAt(dialog, "92");
+    });
+    Click(Child<QPushButton>(&page, "Add"));
   }
+
 };
 
 INSTANTIATE_TEST_SUITE_P(Languages, LiquidationNettingInPackets, Values("English", "Russian"),
@@ -152,24 +162,12 @@ INSTANTIATE_TEST_SUITE_P(Languages, LiquidationNettingInPackets, Values("English
 
 TEST_P(LiquidationNettingInPackets, SendsAPacketWhoseNewOrdersAreNettingOrders) {
   NetHarbour();
-  Modals.Drive([&](TForm& editor) {
-    const auto pages = editor.findChildren<TfrmOrderPacket*>();
-    const auto orders = std::ranges::find(pages, "OPR_ORDER", &TfrmOrderPacket::TransName);
-    ASSERT_NE(orders, pages.end());
-    Child<QTabWidget>(&editor, "Packets")->setCurrentWidget(*orders);
-    Modals.Drive([&](TForm& dialog) {
-      // A new row names no instrument.
-      Choose(dialog, "frmSec.lcSec", "USDRUB_TOM");
-      Settle();
-      Look(dialog, "packet-order-netting");
-      EnterOneLotAt(dialog, "92");
-    });
-    Click(Child<QPushButton>(*orders, "Add"));
+  OnTheOrdersPage([&](TForm& editor, TfrmOrderPacket& page) {
+    AddANettingOrder(page, "packet-order-netting");
     Settle();
     Look(editor, "packet-netting");
     ExecuteThePacket(editor, 1);
   });
-  Action("OrderPacket").Execute();
 
   NettingSent("OPR_ORDER");
 }
