@@ -135,14 +135,21 @@ void TfrmOrderPacket::PutParams(const TVynParams& params, TVynRecord* row) {
 
 void TfrmOrderPacket::RecordLoaded(TVynRecord* row) {
   TUserFirmJunction* junction = TUserFirmJunction::Instance();
-  if (cID && IsAdministrator()) {
-    const QString user = row->AsString(cID.get());
-    if (!junction || junction->GetValidUser(user) != user) throw EImportLineError(UserFirmMismatchPktLoad());
+  const bool forMember = cID && IsAdministrator();
+  const QString user = forMember ? row->AsString(cID.get()) : QString();
+  // A liquidation-netting order is entered in the name of the central counterparty itself, which is no member's user.
+  const bool netting = !user.isEmpty() && user == TLiquidationNetting::CentralCounterpartyFirmID;
+  if (forMember && !netting && (!junction || junction->GetValidUser(user) != user)) {
+    throw EImportLineError(UserFirmMismatchPktLoad());
   }
   if (cTrdAccFirm && row->GetIsNullC(cTrdAccFirm.get())) {
-    const bool forMember = IsAdministrator() && cID && junction;
-    row->SetDataC(cTrdAccFirm.get(),
-                  forMember ? junction->FirmOfUser(row->AsString(cID.get())) : ParentDialog().Manager()->FirmID());
+    QString firm = ParentDialog().Manager()->FirmID();
+    if (netting) {
+      firm = user;
+    } else if (forMember) {
+      firm = junction->FirmOfUser(user);
+    }
+    row->SetDataC(cTrdAccFirm.get(), firm);
   }
   if (AccountFromFirm()) {
     if (const TVynColumn* account = row->Table()->Columns().Find("ACCOUNT")) {

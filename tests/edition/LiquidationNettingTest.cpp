@@ -7,6 +7,8 @@
 #include "edition/orders/OrderPacketFrame.h"
 #include "settings/Settings.h"
 #include "settings/connections/Globals.h"
+#include "store/model/VynStore.h"
+#include "store/tables/VynTable.h"
 #include "tests/edition/support/EditionTest.h"
 #include "tests/edition/support/EnglishTexts.h"
 #include "tests/ui/toolkit/support/Legibility.h"
@@ -155,6 +157,18 @@ protected:
     Click(Child<QPushButton>(&page, "Add"));
   }
 
+  /// The packet's rows, each as its columns' texts.
+  std::vector<std::map<QString, QString>> PacketRows() const {
+    const TVynTable& packet = *Main->MainStore().Tables().GetTable("SYS_PKT_OPR_ORDER");
+    std::vector<std::map<QString, QString>> rows;
+    for (const TVynRecord* row : packet.Records()) {
+      auto& texts = rows.emplace_back();
+      for (const TVynColumn* column : packet.Columns()) {
+        if (!column->Name().startsWith("SYS_")) texts[column->Name()] = row->AsString(column);
+      }
+    }
+    return rows;
+  }
 };
 
 INSTANTIATE_TEST_SUITE_P(Languages, LiquidationNettingInPackets, Values("English", "Russian"),
@@ -169,6 +183,30 @@ TEST_P(LiquidationNettingInPackets, SendsAPacketWhoseNewOrdersAreNettingOrders) 
     ExecuteThePacket(editor, 1);
   });
 
+  NettingSent("OPR_ORDER");
+}
+
+TEST_P(LiquidationNettingInPackets, LoadsBackTheNettingOrdersOfASavedPacketAsTheyWere) {
+  NetHarbour();
+  const QString path = TestSettings.Folder + "netting.txt";
+  std::vector<std::map<QString, QString>> saved, loaded;
+  OnTheOrdersPage([&](TForm& editor, TfrmOrderPacket& page) {
+    AddANettingOrder(page);
+    saved = PacketRows();
+    Modals.ChooseFile(path, 2);
+    Click(Child<QPushButton>(&page, "Save"));
+    Modals.Answer(mrYes);
+    Click(Child<QPushButton>(&page, "Clear"));
+    Modals.ChooseFile(path, 2);
+    Click(Child<QPushButton>(&page, "Load"));
+    loaded = PacketRows();
+    ExecuteThePacket(editor, 1);
+  });
+
+  ASSERT_THAT(saved, SizeIs(1));
+  EXPECT_EQ(saved[0].at("USERFIRMID"), simulator::kClearer.firm);
+  EXPECT_EQ(saved[0].at("BROKERREF"), "LN//HRBR00200000");
+  EXPECT_EQ(loaded, saved);
   NettingSent("OPR_ORDER");
 }
 
