@@ -89,8 +89,8 @@ void TfrmTransElemTrdAccGroup::InitializeControls() {
   fTrdAccClientCodeTable = store.Tables().Find("TRDACC_CLIENTCODE");
   if (fTrdAccClientCodeTable) {
     fTrdAccClientCodeAccountColumn = NeedColumn(fTrdAccClientCodeTable, "ACCOUNT");
-    // Its rows decide the linking mode, which they may change once they arrive.
-    manager.LoadTable("TRDACC_CLIENTCODE", {}, false, {this, [this](TKelmaJob&) { ClientLinksLoaded(); }});
+    // Its rows decide the linking mode, which follows them at the next change of the value sets or of the board.
+    manager.LoadTable("TRDACC_CLIENTCODE", {}, false);
   }
   if (TValueSets* sets = dialog->ValueSets()) fClientSet = sets->GetSet(vstClientCodes);
   InitClientCodes();
@@ -174,15 +174,6 @@ bool TfrmTransElemTrdAccGroup::ClientFilter(const TVynRecord* row) {
   return true;
 }
 
-void TfrmTransElemTrdAccGroup::ClientLinksLoaded() {
-  if (!lcClient->ListSource()) return;
-  InitClientCodes();
-  // The links narrow the lists, but the client and the reference that the dialog was given, or that the user typed
-  // meanwhile, stay: a netting order's or a copied order's reference is in no list.
-  const QScopedValueRollback keeping(fKeepingEntries, true);
-  RefreshClientCodes();
-}
-
 void TfrmTransElemTrdAccGroup::RefreshReferences() {
   ++fBrokerRefRefreshCount;
   fBrokerRefParams.Put("ACCOUNT", lcTrdAcc->Value());
@@ -190,7 +181,6 @@ void TfrmTransElemTrdAccGroup::RefreshReferences() {
   if (fBrokerRefFilter) fBrokerRefFilter->Setup(fBrokerRefParams);
   if (TVynView* view = lcBrokerRef->ListSource()) view->Refresh();
   if (fBrokerRefsDefined != lmFile && fBrokerRefsDefined != lmTE) return;
-  if (fKeepingEntries && !VarToStr(lcBrokerRef->Value()).isEmpty()) return;
   if (const Variant only = OnlyKey(lcBrokerRef); VarAssigned(only)) {
     lcBrokerRef->SetKeyValue(only);
   } else if (!ListHolds(lcBrokerRef, lcBrokerRef->Value(), "REFERENCE")) {
@@ -389,8 +379,7 @@ void TfrmTransElemTrdAccGroup::RefreshClientCodes() {
     fUniqueClients.clear();
     SetupClientFirmIdFilter();
     if (TVynView* view = lcClient->ListSource()) view->Refresh();
-    if (!fClientCodeChanging && !fKeepingEntries && !lcClient->Text().isEmpty() &&
-        !ListHolds(lcClient, lcClient->Value(), "CLIENTCODE")) {
+    if (!fClientCodeChanging && !lcClient->Text().isEmpty() && !ListHolds(lcClient, lcClient->Value(), "CLIENTCODE")) {
       lcClient->SetValue({});
     }
   }

@@ -63,8 +63,6 @@ private:
   void InitClientCodes();
   void SetupClientFirmIdFilter();
   bool ClientFilter(const TVynRecord* row);
-  /// The accounts' clients came: they may change the linking mode and what the lists offer.
-  void ClientLinksLoaded();
   void RefreshReferences();
   bool BrokerRefFilter(const TVynRecord* row) const;
   void ClientChanged();
@@ -90,8 +88,6 @@ private:
   TVynColumn* fTrdAccTypeColumn = nullptr;
   bool fClientCodeRefreshing = false;
   bool fClientCodeChanging = false;
-  /// Set while a refresh narrows the lists without clearing what they no longer hold.
-  bool fKeepingEntries = false;
   int fClientCodeRefreshCount = 0;
   int fBrokerRefRefreshCount = 0;
   Variant fTrdAccValue;
