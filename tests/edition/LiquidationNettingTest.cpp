@@ -33,10 +33,14 @@ protected:
     Settings().Globals().Language = GetParam();
     // On a Monday at midday, when the deals settle today.
     Simulator.StartClockAt(simulator::Clock::At(20270104, 120000));
+    PrepareTheExchange();
     LogOn(simulator::kClearer);
     Action("Secs").Execute();
     ASSERT_TRUE(WaitFor([this] { return Focus(Dollars) && Action("OrderFromMenu").isEnabled(); }));
   }
+
+  /// Changes the practice exchange's data once its clock is set, before the logon.
+  virtual void PrepareTheExchange() {}
 
   bool Russian() const { return QString(GetParam()) == "Russian"; }
 
@@ -86,6 +90,28 @@ protected:
     EXPECT_EQ(sent["ACCOUNT"], simulator::kClearer.account);
     EXPECT_EQ(sent["BROKERREF"], NettingReference);
     return sent;
+  }
+
+  /// Opens the order dialog with F2, lets the user prepare the netting order, gives it a price and one lot, confirms
+  /// it and gives what the terminal tells once the exchange refuses it, after looking at that under the name.
+  QString RefusalOfANettingOrder(const QString& look, const std::function<void(TForm& dialog)>& prepare = {}) {
+    const auto restore = ShowPromptsInDialogs();
+    QString refusal;
+    Modals.Drive([&](TForm& dialog) {
+      if (prepare) prepare(dialog);
+      EnterOneLotAt(dialog, "92");
+      EXPECT_TRUE(WaitFor([&] { return !refusal.isEmpty(); }));
+      if (dialog.isVisible()) Click(&dialog, "Cancel");
+    });
+    Modals.Answer(mrYes);
+    Modals.Drive([&](TForm& shown) {
+      Settle();
+      Look(shown, look);
+      refusal = VisibleTexts(&shown).join('\n');
+      Press(&shown, "Escape");
+    });
+    Press(Main->focusWidget(), "F2");
+    return refusal;
   }
 
   const std::map<QString, QString> Dollars{{"SECBOARD", "DVNQ"}, {"SECCODE", "USDRUB_TOM"}};
@@ -214,25 +240,37 @@ TEST_P(LiquidationNetting, SaysInTheUsersLanguageWhyTheExchangeRefusesTheNetting
   NetHarbour();
   // The exchange takes the clearing administrator's right away during the session.
   Simulator.Put("USERS", {{"USERID", simulator::kClearer.id}, {"USERTYPE", "0x800000"}});
-  const auto restore = ShowPromptsInDialogs();
-  QString refusal;
-  Modals.Drive([&](TForm& dialog) {
-    EnterOneLotAt(dialog, "92");
-    EXPECT_TRUE(WaitFor([&] { return !refusal.isEmpty(); }));
-    if (dialog.isVisible()) Click(&dialog, "Cancel");
-  });
-  Modals.Answer(mrYes);
-  Modals.Drive([&](TForm& shown) {
-    Settle();
-    Look(shown, "netting-refusal");
-    refusal = VisibleTexts(&shown).join('\n');
-    Press(&shown, "Escape");
-  });
-  Press(Main->focusWidget(), "F2");
+  const QString refusal = RefusalOfANettingOrder("netting-refusal");
 
   EXPECT_THAT(refusal.toStdString(), HasSubstr(Russian() ? "Транзакция OPR_ORDER доступна только операторам"
                                                          : "OPR_ORDER is for operators only"));
   EXPECT_THAT(Simulator.Select("ORDERS", {{"ACCOUNT", simulator::kClearer.account}}), IsEmpty());
+}
+
+/// A clearing administrator of a member firm, Larchfield Trust, rather than of the clearing centre, netting Harbour
+/// Brokers' positions.
+class LiquidationNettingElsewhere : public LiquidationNetting {
+protected:
+  void PrepareTheExchange() override {
+    Simulator.Put("USERS", {{"USERID", simulator::kClearer.id}, {"FIRMID", simulator::kTrustee.firm}});
+  }
+};
+
+INSTANTIATE_TEST_SUITE_P(Languages, LiquidationNettingElsewhere, Values("English", "Russian"),
+                         [](const auto& language) { return std::string(language.param); });
+
+TEST_P(LiquidationNettingElsewhere, SaysInTheUsersLanguageThatOnlyTheCentralCounterpartysOwnUsersEnterItsOrders) {
+  NetHarbour();
+  const QString refusal = RefusalOfANettingOrder("netting-elsewhere-refusal", [](TForm& dialog) {
+    // The dialog offers the firm's own accounts only, and enters nothing without one.
+    EXPECT_FALSE(Child<QWidget>(&dialog, "Ok")->isEnabled());
+    Choose(dialog, "frmTrdAcc.lcTrdAcc", simulator::kTrustee.account);
+  });
+
+  EXPECT_THAT(refusal.toStdString(),
+              HasSubstr(Russian() ? "Пользователю CLEARER запрещено вводить заявки центрального контрагента"
+                                  : "CLEARER may not enter orders for the central counterparty"));
+  EXPECT_THAT(Simulator.Select("ORDERS", {{"ACCOUNT", simulator::kTrustee.account}}), IsEmpty());
 }
 
 }  // namespace
