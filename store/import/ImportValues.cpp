@@ -89,7 +89,7 @@ void CheckIntegerRange(TVynDataType type, const Variant& value) {
   try {
     number = value.ToInt64();
   } catch (const Exception&) {
-    return;  // The store refuses what isn't a number at all, in its own words.
+    return;  // The store refuses what isn't a number at all.
   }
   const auto [least, most] = IntegerRange(type);
   if (number < least && least == 0) throw EImportColumnError(iidBadValue());

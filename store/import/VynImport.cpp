@@ -11,6 +11,23 @@
 #include "store/tables/VynTable.h"
 
 namespace salvent {
+namespace {
+
+/// A value that its column can't take, such as a word for a number or a date, is told of with the column it was for
+/// in the user's language, rather than in the converter's English.
+void StoreValue(TVynRecord& row, const TVynColumn& column, const Variant& value) {
+  try {
+    StoreImportedValue(row, column, value);
+  } catch (const EImportColumnError&) {
+    throw;
+  } catch (const EImportLineError&) {
+    throw;
+  } catch (const Exception&) {
+    throw EImportColumnError(iidBadValue());
+  }
+}
+
+}  // namespace
 
 TVynImportResult TVynTextImporter::LoadFromFile(const QString& fileName, const QString& prompt, TVynImportMode mode,
                                                 TVynImportOptions options, IVynTextImporter* loader,
@@ -127,7 +144,7 @@ const TVynColumn* TVynTextImporter::ReadValue(TVynRecord& row, const TVynColumn*
   if (!accept) return column;
   if (column->IsForeignKey() || column->IsReference()) value = ResolveKey(*column, value);
   if (column->IsReference()) column = column->SourceField();
-  if (VarAssigned(value)) StoreImportedValue(row, *column, value);
+  if (VarAssigned(value)) StoreValue(row, *column, value);
   return column;
 }
 

@@ -78,6 +78,19 @@ TEST(TextImport, RefusesAWholeNumberThatItsColumnCantHold) {
                           "Error in line #5, column \"C\":\r\ninvalid value."));
 }
 
+TEST(TextImport, NamesTheColumnOfAValueThatIsNoNumberOrDate) {
+  const TestTable table("N int, F fixed, D double, AT datetime");
+  Importer importer(table);
+
+  EXPECT_EQ(importer.Load("N,F,D,AT\nmany\n,1x\n,,one\n,,,someday\n1,2,3,\n"), irPartial);
+
+  EXPECT_EQ(table->Records().Count(), 1);
+  EXPECT_THAT(importer.Messages, ElementsAre("Error in line #1, column \"N\":\r\ninvalid value.",
+                                             "Error in line #2, column \"F\":\r\ninvalid value.",
+                                             "Error in line #3, column \"D\":\r\ninvalid value.",
+                                             "Error in line #4, column \"AT\":\r\ninvalid value."));
+}
+
 TEST(TextImport, ResolvesKeysAndWhatTheyShow) {
   TVynStore store("S");
   const TestTable firms(store, "FIRMS", "ID key, NAME", {{"A", "Alpha"}, {"B", "Beta"}});
