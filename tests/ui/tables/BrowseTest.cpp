@@ -1,6 +1,8 @@
 #include <QMenu>
+#include <QScopeGuard>
 #include <QTest>
 
+#include "foundation/translation/Translator.h"
 #include "settings/Settings.h"
 #include "settings/profile/TEProfile.h"
 #include "settings/valuesets/ValueSets.h"
@@ -205,6 +207,44 @@ TEST_F(Browse, KeepsItsColumnsOrderAndFilterInTheLayout) {
   EXPECT_EQ(copy->Grid->GetCellText({0, 0}), name);
   EXPECT_TRUE(copy->GetBrowseContext()->GetFilter().Active());
   EXPECT_FALSE(copy->Grid->Columns().Find("DROPPEDSINCE"));
+}
+
+TEST_F(Browse, OpensWithAStoredFilterWhoseValueDoesntSuitItsColumnByTheRestOfItAndSaysWhichInTheUsersLanguage) {
+  TVynBrowseAction* action = Declare("Instruments", {.table = "SECURITIES", .fields = "SECCODE,SECBOARD,DECIMALS"});
+  TfrBaseBrowse* window = Open(action);
+  const QString board = window->GetCurrent()->Format("SECBOARD");
+  const int onBoard = static_cast<int>(std::ranges::count(ColumnTexts(*window->Grid, "SECBOARD"), board));
+  Translator().SetLanguage("Russian");
+  const auto english = qScopeGuard([] { Translator().SetLanguage("English"); });
+  const struct {
+    const char* column;
+    const char* value;
+    const char* fault;
+  } cases[] = {{"DECIMALS", "many", "Значение «Decimals» не подходит для столбца:\r«many» не является числом"},
+               {"SETTLEDATE", "someday",
+                "Значение «Settle date» не подходит для столбца:\r«someday» не может быть "
+                "значением столбца"}};
+  for (const auto& [column, value, fault] : cases) {
+    TVynFilter& filter = window->GetBrowseContext()->GetFilter();
+    filter.Batch([&] {
+      filter.Params().Clear();
+      filter.Params().Add("SECBOARD", board);
+      filter.Params().Add(column, value);
+      filter.SetActive(true);
+    });
+    const QString told = QString("Фильтр окна «Instruments» применён без одного из своих условий. ") + fault;
+    EXPECT_THAT(TakeErrors(), ElementsAre(told)) << column;
+    const TXmlNode layout = TXmlNode::Create("Table");
+    window->SaveLayout(layout, lmComplete);
+    auto* copy = qobject_cast<TfrBaseBrowse*>(
+        Shell->MDIManager().AppendChild(&window->Class(), action->Prepare(), layout, true));
+    ASSERT_TRUE(copy);
+    copy->Display();
+
+    EXPECT_TRUE(WaitFor([&] { return copy->Grid->RowCount() == onBoard; })) << column;
+    EXPECT_THAT(TakeErrors(), ElementsAre(told)) << column;
+    EXPECT_TRUE(copy->GetBrowseContext()->GetFilter().Params().Find(column)) << "The stored filter is kept whole";
+  }
 }
 
 TEST_F(Browse, DrawsItsRowsOfADamagedTemplateInAFontOfTheSizesThatTheSchemesOffer) {

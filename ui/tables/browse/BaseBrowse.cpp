@@ -1,6 +1,7 @@
 #include "ui/tables/browse/BaseBrowse.h"
 
 #include <algorithm>
+#include <utility>
 
 #include <QCursor>
 #include <QScrollBar>
@@ -8,6 +9,7 @@
 
 #include "engine/UlmarManager.h"
 #include "engine/model/KelmaIface.h"
+#include "foundation/translation/Texts.h"
 #include "platform/Format.h"
 #include "platform/Text.h"
 #include "settings/Settings.h"
@@ -26,6 +28,9 @@
 
 namespace salvent {
 namespace {
+
+constexpr TText FilterWithoutCriterion{"FilterWithoutCriterion",
+                                       "The filter of \"%s\" is applied without one of its conditions. %s"};
 
 /// The securities' coloured marks.
 constexpr char CheckMarkColumn[] = "SYS_CHECKMARK";
@@ -213,6 +218,11 @@ void TfrBaseBrowse::Refilter() {
   fCriteria->Setup(GetContext()->GetParams(), fLinkParams, fBrowseContext->GetFilter(), ValueSetsApply());
   if (fView) fView->Refresh();
   FilterActive->setChecked(fBrowseContext->GetFilter().Active());
+  // A stored filter may hold a value that its column can't; the user is told once, and the window filters by the rest.
+  const QString fault = fCriteria->UserFault();
+  if (!fault.isEmpty() && fault != std::exchange(fFilterFault, fault)) {
+    HandleException(Exception(FilterWithoutCriterion(FormatCaption(false), fault)));
+  }
 }
 
 void TfrBaseBrowse::ContextParamsChanged() {

@@ -148,6 +148,8 @@ private:
   TVynViewPtr fView;
   TVynViewPtr fLoadView;
   std::unique_ptr<TBrowseCriteria> fCriteria;
+  /// Why a criterion of the user's filter was last left out, once the user has been told.
+  QString fFilterFault;
   std::int64_t fViewID = 0;
   TVynParams fLinkParams;
   bool fPrepared = false;

@@ -2,6 +2,7 @@
 
 #include "store/VynData.h"
 #include "store/criteria/VynFilter.h"
+#include "ui/tables/dialogs/FilterDialogs.h"
 
 namespace salvent {
 
@@ -9,12 +10,15 @@ void TBrowseCriteria::Setup(const TVynParams& context, const TVynParams& links, 
                             bool valueSets) {
   fContext.Setup(context);
   fLinks.Setup(links);
-  if (user.Active()) {
-    fUser.Setup(user.Params());
+  TVynTable* table = fContext.Table();
+  fUserFault.clear();
+  if (user.Active() && table) {
+    TVynParams params = user.Params();
+    fUserFault = DropUnusableCriteria(*table, params);
+    fUser.Setup(params);
   } else {
     fUser.Clear();
   }
-  TVynTable* table = fContext.Table();
   fValueSetMark = valueSets && table ? table->Columns().Find("SYS_INVALUESET") : nullptr;
 }
 

@@ -14,8 +14,11 @@ class TBrowseCriteria {
 public:
   explicit TBrowseCriteria(TVynTable* table) : fContext(table), fLinks(table), fUser(table) {}
 
-  /// Compiles them anew. A criterion whose value doesn't suit its column throws, and leaves the rest as it was.
+  /// Compiles them anew. A criterion of the context or a master whose value doesn't suit its column throws, and
+  /// leaves the rest as it was; one of the user's filter, as a stored filter may hold, is left out.
   void Setup(const TVynParams& context, const TVynParams& links, const TVynFilter& user, bool valueSets);
+  /// Why a criterion of the user's filter was left out, in the user's language; empty when none was.
+  const QString& UserFault() const { return fUserFault; }
   bool Match(const TVynRecord* row) const;
   /// Whether the user's filter tests that column.
   bool Filters(const TVynColumn* column) const { return fUser.Contains(column); }
@@ -25,6 +28,7 @@ private:
   TParamsFilter fLinks;
   TParamsFilter fUser;
   const TVynColumn* fValueSetMark = nullptr;
+  QString fUserFault;
 };
 
 }  // namespace salvent

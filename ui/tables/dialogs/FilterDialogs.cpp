@@ -107,6 +107,7 @@ void TfrCriterion::Clear() {
 namespace {
 
 constexpr TText NotANumber{"NotANumber", "\"%s\" is not a number"};
+constexpr TText NotAColumnValue{"NotAColumnValue", "\"%s\" can't be a value of the column"};
 
 /// A number as the user may write it: grouped as the tables show it, or bare with either decimal mark.
 bool ReadNumber(const Variant& value, double& number) {
@@ -146,25 +147,34 @@ bool NormalizeCriteria(TVynTable& table, TVynParams& params, QString& error) {
   return true;
 }
 
+QString DropUnusableCriteria(TVynTable& table, TVynParams& params) {
+  QString fault;
+  TVynParams usable;
+  for (const TVynParam& param : params) {
+    TVynParams one;
+    one.Add().Assign(param);
+    QString error;
+    if (NormalizeCriteria(table, one, error)) {
+      try {
+        TParamsFilter(&table).Setup(one);
+        usable.Add().Assign(one[0]);
+        continue;
+      } catch (const Exception&) {
+        const TVynColumn* column = table.Columns().Find(param.Name());
+        error = BadCriterion(column ? column->DisplayLabel() : param.Name(), NotAColumnValue(VarToStr(param.Value())));
+      }
+    }
+    if (fault.isEmpty()) fault = error;
+  }
+  params = usable;
+  return fault;
+}
+
 bool CheckCriteria(QWidget* owner, TVynTable& table, const TVynParams& criteria) {
   TVynParams params = criteria;
-  if (QString error; !NormalizeCriteria(table, params, error)) {
-    MessageDlg(owner, error, mtError, {mrClose});
-    return false;
-  }
-  for (const TVynParam& param : params) {
-    try {
-      TVynParams one;
-      one.Add().Assign(param);
-      TParamsFilter(&table).Setup(one);
-    } catch (const Exception& error) {
-      const TVynColumn* column = table.Columns().Find(param.Name());
-      MessageDlg(owner, BadCriterion(column ? column->DisplayLabel() : param.Name(), error.Message()), mtError,
-                 {mrClose});
-      return false;
-    }
-  }
-  return true;
+  const QString fault = DropUnusableCriteria(table, params);
+  if (!fault.isEmpty()) MessageDlg(owner, fault, mtError, {mrClose});
+  return fault.isEmpty();
 }
 
 bool TFilterPresets::Save(QWidget* owner, const QString& code, const TVynFilter& filter) {

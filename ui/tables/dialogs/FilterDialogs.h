@@ -113,6 +113,9 @@ private:
 
 /// Turns the texts that stand for numbers into numbers; false, with the reason, for a text that is none.
 bool NormalizeCriteria(TVynTable& table, TVynParams& params, QString& error);
+/// Turns the texts that stand for numbers into numbers and leaves out each criterion that doesn't suit its column;
+/// returns why the first one left out doesn't, in the user's language, or nothing when all suit.
+QString DropUnusableCriteria(TVynTable& table, TVynParams& params);
 /// Checks that the criteria suit the table's columns; otherwise tells the user why, and returns false.
 bool CheckCriteria(QWidget* owner, TVynTable& table, const TVynParams& params);
 
