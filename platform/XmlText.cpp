@@ -11,6 +11,7 @@
 #include "platform/Format.h"
 #include "platform/Streams.h"
 #include "platform/Xml.h"
+#include "platform/XmlSyntaxError.h"
 
 namespace salvent {
 namespace {
@@ -112,14 +113,17 @@ QByteArray EncodeWithReferences(const QString& text, TCodePage codePage) {
 
 }  // namespace
 
+EXmlSyntaxError::EXmlSyntaxError(int line, const QString& reason)
+    : EXmlError(Format("Invalid XML in line %d: %s", line, reason)), Line(line), Reason(reason) {}
+
 TXmlNode ParseXml(const QString& text) {
   QByteArray utf8 = text.toUtf8();
   pugi::xml_document document;
   const pugi::xml_parse_result result = document.load_buffer_inplace(
       utf8.data(), utf8.size(), pugi::parse_default | pugi::parse_ws_pcdata_single, pugi::encoding_utf8);
   if (!result) {
-    const qsizetype line = text.toUtf8().left(result.offset).count('\n') + 1;
-    throw EXmlError(Format("Invalid XML in line %d: %s", line, result.description()));
+    const auto line = static_cast<int>(text.toUtf8().left(result.offset).count('\n') + 1);
+    throw EXmlSyntaxError(line, result.description());
   }
   TNames names;
   return Import(document.document_element(), 1, names);

@@ -10,6 +10,7 @@
 #include "platform/Exceptions.h"
 #include "platform/Streams.h"
 #include "platform/Text.h"
+#include "platform/XmlSyntaxError.h"
 #include "settings/storage/SettingsManager.h"
 
 namespace salvent {
@@ -26,6 +27,14 @@ constexpr TText SettingsLeftAlone{
     "SettingsLeftAlone",
     "The file \"%s\" is damaged, so the terminal goes on without what it held, and it won't save your settings into "
     "that file. To get them back, repair it while the terminal is closed; to start afresh, move it away."};
+
+constexpr TText XmlErrorInLine{"XmlErrorInLine", "An XML error in line %d: %s"};
+
+/// What went wrong in reading a file, in the user's language where the terminal words it itself.
+QString LoadFailure(const Exception& error) {
+  const auto* syntax = dynamic_cast<const EXmlSyntaxError*>(&error);
+  return syntax ? XmlErrorInLine(syntax->Line, syntax->Reason) : error.Message();
+}
 
 bool AskToRetry(const QString& failure) {
   if (UserPrompts().Terminating()) return false;
@@ -65,9 +74,9 @@ bool TSettingsStorage::DoLoad(bool createIfBad) {
     fDocument = ReadDocument();
     return true;
   } catch (const Exception& error) {
-    if (!createIfBad) throw Exception(SettingsLoadError(FullName(), error.Message()));
+    if (!createIfBad) throw Exception(SettingsLoadError(FullName(), LoadFailure(error)));
     fDocument = EmptyDocument();
-    if (!fKeepFile && HoldsAnything()) SetAside(error.Message());
+    if (!fKeepFile && HoldsAnything()) SetAside(LoadFailure(error));
     return false;
   }
 }

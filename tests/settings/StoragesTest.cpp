@@ -10,6 +10,7 @@ using testing::ElementsAre;
 using testing::HasSubstr;
 using testing::IsEmpty;
 using testing::Not;
+using testing::StartsWith;
 using testing::ThrowsMessage;
 
 using Storages = SettingsTest;
@@ -72,6 +73,8 @@ TEST_F(Storages, ADamagedOrForeignFileIsKeptAsideAndNeverWrittenOver) {
     EXPECT_THAT(prompts.Shown[0].content.toStdString(), HasSubstr('"' + file.toStdString() + '"'));
     EXPECT_THAT(prompts.Shown[0].content.toStdString(), HasSubstr("beside it as \"layout.xml.damaged\""));
     EXPECT_THAT(prompts.Shown[0].report.toStdString(), Not(IsEmpty()));
+    if (content.startsWith("<layouts>"))
+      EXPECT_THAT(prompts.Shown[0].report.toStdString(), StartsWith("An XML error in line 1: "));
     QFile::remove(file + ".damaged");
     prompts.Shown.clear();
   }

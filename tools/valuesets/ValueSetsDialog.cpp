@@ -13,6 +13,7 @@
 #include "engine/jobs/MessageJobs.h"
 #include "foundation/translation/Texts.h"
 #include "platform/Streams.h"
+#include "platform/XmlSyntaxError.h"
 #include "settings/Settings.h"
 #include "settings/storage/NamedStorages.h"
 #include "settings/valuesets/ExternalValueSet.h"
@@ -45,6 +46,8 @@ constexpr TText NoExtFile{"ValueSetConsts", "NoExtFile",
 constexpr TText EmptyExtFile{"ValueSetConsts", "EmptyExtFile", "\rFile is loaded\r\rNo records for the board exist"};
 constexpr TText HasValueSetText{"ValueSetConsts", "HasValueSet", " Yes "};
 constexpr TText BadValueSetFile{"ValueSetConsts", "BadValueSetFile", "Invalid data sets file format"};
+constexpr TText NotXmlFile{"ValueSetConsts", "NotXmlFile",
+                           "The data sets file \"%s\" can't be read: it has an XML error in line %d (%s)"};
 constexpr TText ExtFileLoadResult{"ValueSetConsts", "ExtFileLoadResult", "%s file \"%s\""};
 constexpr TText ExtFileLoadStats{"ValueSetConsts", "ExtFileLoadStats",
                                  "%d %[record;records] read, %d %[record;records] loaded."};
@@ -705,7 +708,12 @@ void TdlgValueSets::SaveToFile(const QString& fileName) {
 }
 
 void TdlgValueSets::LoadFromFile(const QString& fileName) {
-  const TXmlNode root = LoadXmlFile(fileName);
+  TXmlNode root;
+  try {
+    root = LoadXmlFile(fileName);
+  } catch (const EXmlSyntaxError& error) {
+    throw Exception(NotXmlFile(fileName, error.Line, error.Reason));
+  }
   if (!root || root.Name() != RootName) {
     MessageDlg(this, BadValueSetFile(), mtError, {mrClose});
     return;

@@ -1,6 +1,8 @@
+#include <QScopeGuard>
 #include <QTabBar>
 #include <QTreeWidget>
 
+#include "foundation/translation/Translator.h"
 #include "platform/Streams.h"
 #include "platform/Xml.h"
 #include "settings/Settings.h"
@@ -215,11 +217,17 @@ TEST_F(DataSets, RefuseAnImportFileOfAnotherKindAndNameTheLineOfADamagedOne) {
 
   const QString damaged =
       WriteFile("damaged.xml", "<?xml version=\"1.0\"?>\n<datasets>\n<Set Id=\"Secs\">\n</datasets>\n");
+  Translator().SetLanguage("Russian");
+  const auto english = qScopeGuard([] { Translator().SetLanguage("English"); });
   try {
     dialog->LoadFromFile(damaged);
     ADD_FAILURE() << "a damaged file was read";
   } catch (const Exception& error) {
-    EXPECT_THAT(error.Message().toStdString(), HasSubstr("line 4"));
+    // The reader's own words for what is wrong there.
+    EXPECT_EQ(error.Message(),
+              QString("Не удалось прочитать файл наборов данных «%1»: в строке 4 ошибка XML (Start-end "
+                      "tags mismatch)")
+                  .arg(damaged));
   }
   EXPECT_FALSE(dialog->ValueSets().Modified());
 }
