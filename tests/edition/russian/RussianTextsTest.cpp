@@ -441,6 +441,23 @@ TEST_F(RussianWindows, TheFirmsUsersAndAccountsWindowsSayWhetherEachIsActive) {
               words)
         << code;
   }
+  // The partners that firms name show in the partners dialog rather than in a window of their own; one taken back
+  // is suspended.
+  Simulator.Execute(simulator::kTrustee.id, "DEL_FIRMRELATION",
+                    {{"FIRMID", simulator::kTrustee.firm},
+                     {"CPFIRMID", simulator::kTrader.firm},
+                     {"BOARDID", "CNGD"},
+                     {"RELTYPE", "P"}});
+  Main->UlmarManager().LoadTable("FIRM_RELATIONS");
+  const auto status = [&](const std::string& firm) {
+    const TVynTable* partners = Main->MainStore().Tables().Find("FIRM_RELATIONS");
+    for (const TVynRecord* row : partners->Records()) {
+      if (row->AsString("FIRMID") == QString::fromStdString(firm)) return row->AsString("STATUS.TEXT");
+    }
+    return QString();
+  };
+  EXPECT_TRUE(WaitFor([&] { return !status(simulator::kTrustee.firm).isEmpty(); }));
+  EXPECT_EQ(status(simulator::kRival.firm) + ' ' + status(simulator::kTrustee.firm), "Активен Приостановлен");
 }
 
 // The exchange describes its tables in the language of the logon; the terminal's overlays add their own columns.
