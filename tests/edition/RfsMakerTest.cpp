@@ -788,6 +788,17 @@ TEST_P(RfsMakerLanguages, TheQuoteDialogReadsWhole) {
   EXPECT_THAT(ClippedTexts(*dialog) + CutHeaders(*dialog), IsEmpty());
 }
 
+// The exchange names an anonymous taker in the language of its answers, as it names the firms.
+TEST_P(RfsMakerLanguages, AnAnonymousRequestShowsTheAliasThatTheExchangeSays) {
+  Settings().Globals().Language = GetParam();
+  LogOnAsProvider();
+  TdlgRfsTransMaker* dialog = OpenQuoteDialog(StartAuction({{"ANONYMOUS", "Y"}}));
+  ASSERT_TRUE(dialog);
+  EXPECT_EQ(TextOf(dialog->Maker(), "lbAlias"), GetParam() == std::string("Russian") ? "АНОНИМ" : "ANONYMOUS");
+  Settle();
+  EXPECT_THAT(ClippedTexts(*dialog), IsEmpty());
+}
+
 /// The provider's sheet of the module, as the session brings it, with the firm's quotes of an auction in it: its cells
 /// show whole, and no caption of its windows hides under another, before a window of it is maximised and restored, and
 /// the main window, and after.
