@@ -143,8 +143,7 @@ TEST_F(Browse, KeepsAColumnSizedByHandAndGrowsTheOthersToRowsTheFirstFitPassedOv
   for (const TXmlNode& column : layout.Child("Template").Children("Column")) {
     if (column.GetAttr("Name") == "NOTE") column.SetIntAttr("Width", note->MinWidth());
   }
-  auto* copy =
-      qobject_cast<TfrBaseBrowse*>(Shell->MDIManager().AppendChild(&window->Class(), action->Prepare(), layout, true));
+  auto* copy = OpenFromLayout(*window, *action, layout);
   ASSERT_TRUE(copy);
   copy->Display();
   ASSERT_TRUE(WaitFor([&] { return copy->Grid->RowCount() == 2000; }));
@@ -194,8 +193,7 @@ TEST_F(Browse, KeepsItsColumnsOrderAndFilterInTheLayout) {
   const TXmlNode layout = TXmlNode::Create("Table");
   window->SaveLayout(layout, lmComplete);
   layout.Child("Template").AppendElement("Column").SetAttr("Name", "DROPPEDSINCE");
-  auto* copy =
-      qobject_cast<TfrBaseBrowse*>(Shell->MDIManager().AppendChild(&window->Class(), action->Prepare(), layout, true));
+  auto* copy = OpenFromLayout(*window, *action, layout);
   ASSERT_TRUE(copy);
   copy->Display();
 
@@ -236,8 +234,7 @@ TEST_F(Browse, OpensWithAStoredFilterWhoseValueDoesntSuitItsColumnByTheRestOfItA
     EXPECT_THAT(TakeErrors(), ElementsAre(told)) << column;
     const TXmlNode layout = TXmlNode::Create("Table");
     window->SaveLayout(layout, lmComplete);
-    auto* copy = qobject_cast<TfrBaseBrowse*>(
-        Shell->MDIManager().AppendChild(&window->Class(), action->Prepare(), layout, true));
+    auto* copy = OpenFromLayout(*window, *action, layout);
     ASSERT_TRUE(copy);
     copy->Display();
 
@@ -256,8 +253,7 @@ TEST_F(Browse, DrawsItsRowsOfADamagedTemplateInAFontOfTheSizesThatTheSchemesOffe
     QFont font = window->Grid->font();
     font.setPointSizeF(stored);
     layout.Child("Template").SetAttr("Font", font.toString());
-    auto* copy = qobject_cast<TfrBaseBrowse*>(
-        Shell->MDIManager().AppendChild(&window->Class(), action->Prepare(), layout, true));
+    auto* copy = OpenFromLayout(*window, *action, layout);
     ASSERT_TRUE(copy);
     EXPECT_EQ(copy->Grid->font().pointSizeF(), shown) << stored;
   }
@@ -272,8 +268,7 @@ TEST_F(Browse, KeepsItsTemplateFromADamagedDesktopWhoseNumberForItIsNone) {
   window->SaveLayout(layout, lmComplete);
   for (const auto& [stored, shown] : {std::pair{"zz", 0}, {"1e99", 0}, {"-3", 0}, {"3", 3}}) {
     layout.Child("Instance").SetText(stored);
-    auto* copy = qobject_cast<TfrBaseBrowse*>(
-        Shell->MDIManager().AppendChild(&window->Class(), action->Prepare(), layout, true));
+    auto* copy = OpenFromLayout(*window, *action, layout);
     ASSERT_TRUE(copy) << stored;
     EXPECT_EQ(copy->InstanceIndex(), shown) << stored;
     EXPECT_EQ(copy->Grid->Columns().Find("SECCODE")->Width(), 123) << stored;
@@ -390,8 +385,7 @@ TEST_F(Browse, OpensFromATemplateWhoseOrderNamesAColumnTheTableLacksInItsOwnOrde
   for (const auto& [stored, shown] :
        {std::pair{"DROPPEDSINCE desc", "SECCODE"}, {"SHORTNAME,,", "SECCODE"}, {"SHORTNAME desc", "SHORTNAME desc"}}) {
     layout.Child("Template").SetAttr("Order", stored);
-    auto* copy = qobject_cast<TfrBaseBrowse*>(
-        Shell->MDIManager().AppendChild(&window->Class(), action->Prepare(), layout, true));
+    auto* copy = OpenFromLayout(*window, *action, layout);
     ASSERT_TRUE(copy) << stored;
     copy->Display();
     ASSERT_TRUE(WaitFor([&] { return copy->Grid->RowCount() > 0; })) << stored;

@@ -139,8 +139,7 @@ TEST_F(Book, KeepsItsLayoutAndDepth) {
 
   const TXmlNode layout = TXmlNode::Create("Table");
   window->SaveLayout(layout, lmComplete);
-  auto* copy = qobject_cast<TfrBrowseOrderbook*>(
-      Shell->MDIManager().AppendChild(&window->Class(), action->Prepare(), layout, true));
+  auto* copy = OpenFromLayout<TfrBrowseOrderbook>(*window, *action, layout);
   ASSERT_TRUE(copy);
   copy->Display();
 
@@ -166,8 +165,7 @@ TEST_F(Book, OfADamagedDesktopAsksForNoDepthThatItsSetupCantGive) {
   ASSERT_TRUE(stored);
   for (const char* depth : {"0", "-3", "51", "2147483647", "x"}) {
     stored.SetAttr("Depth", depth);
-    auto* copy = qobject_cast<TfrBrowseOrderbook*>(
-        Shell->MDIManager().AppendChild(&window->Class(), action->Prepare(), layout, true));
+    auto* copy = OpenFromLayout<TfrBrowseOrderbook>(*window, *action, layout);
     ASSERT_TRUE(copy);
     EXPECT_FALSE(copy->GetContext()->GetParams().Find("DEPTH")) << depth;
     EXPECT_EQ(copy->Depth(), 0) << depth;

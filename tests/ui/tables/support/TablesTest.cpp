@@ -3,6 +3,7 @@
 #include <QTest>
 
 #include "tests/ui/toolkit/support/Input.h"
+#include "ui/desktop/manager/MDIManager.h"
 #include "ui/tables/Registration.h"
 
 namespace test {
@@ -13,6 +14,10 @@ TablesTest::TablesTest() {
   RegisterTables();
   Shell = WindowTest::Open<FakeShell>(&Session.Store, &Session.Manager());
   Shell->Sets = &Session.ValueSets;
+}
+
+QObject* TablesTest::AppendFromLayout(const TfrBaseBrowse& window, TVynBrowseAction& action, const TXmlNode& layout) {
+  return Shell->MDIManager().AppendChild(&window.Class(), action.Prepare(), layout, true);
 }
 
 TVynBrowseAction* TablesTest::Declare(const QString& code, const TBrowseInfo& browse, const TContextInfo& info) {

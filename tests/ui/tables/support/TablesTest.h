@@ -21,6 +21,12 @@ protected:
   T* Open(salvent::TVynBrowseAction* action) {
     return dynamic_cast<T*>(OpenWindow(action));
   }
+  /// Opens a window of the action from a layout that a window of it saved, as a stored desktop opens it.
+  template <class T = salvent::TfrBaseBrowse>
+  T* OpenFromLayout(const salvent::TfrBaseBrowse& window, salvent::TVynBrowseAction& action,
+                    const salvent::TXmlNode& layout) {
+    return qobject_cast<T*>(AppendFromLayout(window, action, layout));
+  }
   /// The texts of a column, top down.
   static QStringList ColumnTexts(salvent::TVynGrid& grid, const QString& column);
   /// Clicks the header of the column of that mapping.
@@ -32,6 +38,8 @@ protected:
 
 private:
   salvent::TfrBaseBrowse* OpenWindow(salvent::TVynBrowseAction* action);
+  QObject* AppendFromLayout(const salvent::TfrBaseBrowse& window, salvent::TVynBrowseAction& action,
+                            const salvent::TXmlNode& layout);
 };
 
 }  // namespace test
