@@ -132,7 +132,8 @@ TmdlRFS::TmdlRFS(QObject* owner) : TmdlBasePlugin(owner) {
                   {.name = "USERID", .value = "%%USERID", .relation = prNE, .visible = false}},
        .roles = RF},
       {.table = "AUCTIONS",
-       .fields = "AUCTIONID,SECCODE.TEXT,AMOUNT,STARTTIME,DURATION,TIMELEFT,STATUS,ALIAS,FULLAMOUNT,DIRECTION,BESTBID,"
+       .fields = "AUCTIONID,SECCODE.TEXT,AMOUNT,STARTTIME,DURATION,TIMELEFT,STATUS.TEXT,ALIAS,FULLAMOUNT.TEXT,"
+                 "DIRECTION.TEXT,BESTBID,"
                  "BESTOFFER,FIRMID.TEXT",
        .hiddenFields = "USERID,FIRMID,BROKERREF,EXTREF,ACCOUNT,CLIENTCODE",
        .order = "STARTTIME",
@@ -140,21 +141,23 @@ TmdlRFS::TmdlRFS(QObject* owner) : TmdlBasePlugin(owner) {
        .actions = ctxIncomingAuctions,
        .colors = {{.name = "HasQuotes", .caption = "Quotes placed", .back = HasQuotesBack, .fore = HasQuotesFore}},
        .onFormat = [this](const TVynCell& cell) { IncomingAuctionsFormat(cell); }});
-  RfsMyAuctions = table("RfsMyAuctions",
-                        {.caption = "Initiated RFS Auctions",
-                         .params = {{.name = "FIRMID", .value = "%%FIRMID", .options = {poFirmId}, .visible = false}},
-                         .roles = RF},
-                        {.table = "AUCTIONS",
-                         .fields = "AUCTIONID,SECCODE.TEXT,AMOUNT,STARTTIME,DURATION,TIMELEFT,STATUS,FULLAMOUNT,"
-                                   "DIRECTION,BESTBID,BESTOFFER,FIRMID.TEXT,ACCOUNT,CLIENTCODE,BROKERREF,USERID.TEXT",
-                         .order = "STARTTIME",
-                         .options = BK,
-                         .actions = ctxMyAuctions,
-                         .onFormat = [this](const TVynCell& cell) { ApplyOwnColors(cell); }});
+  RfsMyAuctions =
+      table("RfsMyAuctions",
+            {.caption = "Initiated RFS Auctions",
+             .params = {{.name = "FIRMID", .value = "%%FIRMID", .options = {poFirmId}, .visible = false}},
+             .roles = RF},
+            {.table = "AUCTIONS",
+             .fields = "AUCTIONID,SECCODE.TEXT,AMOUNT,STARTTIME,DURATION,TIMELEFT,STATUS.TEXT,FULLAMOUNT.TEXT,"
+                       "DIRECTION.TEXT,BESTBID,BESTOFFER,FIRMID.TEXT,ACCOUNT,CLIENTCODE,BROKERREF,USERID.TEXT",
+             .order = "STARTTIME",
+             .options = BK,
+             .actions = ctxMyAuctions,
+             .onFormat = [this](const TVynCell& cell) { ApplyOwnColors(cell); }});
   RfsAllAuctions = table(
       "RfsAllAuctions", {.caption = "RFS Auctions", .roles = R8},
       {.table = "AUCTIONS",
-       .fields = "AUCTIONID,SECCODE.TEXT,AMOUNT,STARTTIME,DURATION,TIMELEFT,STATUS,ALIAS,FULLAMOUNT,DIRECTION,BESTBID,"
+       .fields = "AUCTIONID,SECCODE.TEXT,AMOUNT,STARTTIME,DURATION,TIMELEFT,STATUS.TEXT,ALIAS,FULLAMOUNT.TEXT,"
+                 "DIRECTION.TEXT,BESTBID,"
                  "BESTOFFER,FIRMID.TEXT,ACCOUNT,CLIENTCODE,BROKERREF,USERID.TEXT",
        .order = "STARTTIME",
        .options = BK,
@@ -174,21 +177,21 @@ TmdlRFS::TmdlRFS(QObject* owner) : TmdlBasePlugin(owner) {
                    action.setEnabled(one && Host().GetActiveBrowser()->GetCurrent()->AsChar("STATUS") == u'A');
                  }},
             {.table = "QUOTEBOOK", .options = BR});
-  RfsQuotes =
-      table("RfsQuotes", {.caption = "Sent RFS Quotes", .roles = R8},
-            {.table = "QUOTES",
-             .fields = "QUOTENO,TIME,AUCTIONID,STATUS,SECCODE.TEXT,BUYSELL,BUYPRICE,SELLPRICE,AMOUNT,FIRMID.TEXT,"
-                       "ACCOUNT,CLIENTCODE,BROKERREF,MAKERTAKERFLAG.TEXT,USERID.TEXT,EXTMATCHRESULT",
-             .order = "QUOTENO",
-             .options = BK,
-             .actions = ctxQuotes,
-             .onFormat = [this](const TVynCell& cell) { ApplyOwnColors(cell); }});
+  RfsQuotes = table(
+      "RfsQuotes", {.caption = "Sent RFS Quotes", .roles = R8},
+      {.table = "QUOTES",
+       .fields = "QUOTENO,TIME,AUCTIONID,STATUS.TEXT,SECCODE.TEXT,BUYSELL.TEXT,BUYPRICE,SELLPRICE,AMOUNT,FIRMID.TEXT,"
+                 "ACCOUNT,CLIENTCODE,BROKERREF,MAKERTAKERFLAG.TEXT,USERID.TEXT,EXTMATCHRESULT",
+       .order = "QUOTENO",
+       .options = BK,
+       .actions = ctxQuotes,
+       .onFormat = [this](const TVynCell& cell) { ApplyOwnColors(cell); }});
   RfsSecs = table("RfsSecs", {.caption = "RFS Securities", .roles = R8},
                   {.table = "SECURITIES", .order = "SECBOARD,SECCODE", .options = B2, .actions = ctxSecs});
   RfsTrades =
       table("RfsTrades", {.caption = "RFS Trades", .roles = R8},
             {.table = "TRADES",
-             .fields = "TRADENO,TRADETIME,QUOTENO,AUCTIONID,FIRMID.TEXT,SECCODE.TEXT,BUYSELL,PRICE,AMOUNT,ACCOUNT,"
+             .fields = "TRADENO,TRADETIME,QUOTENO,AUCTIONID,FIRMID.TEXT,SECCODE.TEXT,BUYSELL.TEXT,PRICE,AMOUNT,ACCOUNT,"
                        "CLIENTCODE,BROKERREF,SETTLEDATE,CURRENCYID,USERID.TEXT",
              .order = "TRADENO",
              .options = BK,

@@ -138,11 +138,28 @@ TEST_F(RfsModule, FollowsAnAuctionFromItsQuotesToItsTradeAndComesBackAfterALoss)
     return shown.join(',').toStdString();
   };
   EXPECT_EQ(columns("RfsTrades"),
-            "TRADENO,TRADETIME,QUOTENO,AUCTIONID,FIRMID.TEXT,SECCODE.TEXT,BUYSELL,PRICE,AMOUNT,ACCOUNT,CLIENTCODE,"
+            "TRADENO,TRADETIME,QUOTENO,AUCTIONID,FIRMID.TEXT,SECCODE.TEXT,BUYSELL.TEXT,PRICE,AMOUNT,ACCOUNT,CLIENTCODE,"
             "BROKERREF,SETTLEDATE,CURRENCYID,USERID.TEXT");
-  EXPECT_EQ(columns("RfsAllAuctions"),
-            "AUCTIONID,SECCODE.TEXT,AMOUNT,STARTTIME,DURATION,TIMELEFT,STATUS,ALIAS,FULLAMOUNT,DIRECTION,BESTBID,"
-            "BESTOFFER,FIRMID.TEXT,ACCOUNT,CLIENTCODE,BROKERREF,USERID.TEXT");
+  EXPECT_EQ(
+      columns("RfsAllAuctions"),
+      "AUCTIONID,SECCODE.TEXT,AMOUNT,STARTTIME,DURATION,TIMELEFT,STATUS.TEXT,ALIAS,FULLAMOUNT.TEXT,DIRECTION.TEXT,"
+      "BESTBID,BESTOFFER,FIRMID.TEXT,ACCOUNT,CLIENTCODE,BROKERREF,USERID.TEXT");
+  // A state, a side or a yes or no reads as a word, not as the exchange's letter for it.
+  const auto words = [&](const char* action, const QStringList& fields) {
+    QStringList shown;
+    const auto* browse = dynamic_cast<TfrBaseBrowse*>(OpenTable(action));
+    const TVynView* view = browse ? browse->GetGridView() : nullptr;
+    for (int at = 0; view && at < view->Records().Count(); ++at) {
+      if (view->Records()[at]->AsString("AUCTIONID") != number) continue;
+      for (const QString& field : fields) {
+        const TVynGridColumn* column = browse->Grid->Columns().Find(field);
+        shown << (column ? browse->Grid->GetCellText({column->Index(), at}) : "?");
+      }
+    }
+    return shown.join(' ').toStdString();
+  };
+  EXPECT_EQ(words("RfsAllAuctions", {"STATUS.TEXT", "DIRECTION.TEXT", "FULLAMOUNT.TEXT"}), "Matched Buy No");
+  EXPECT_EQ(words("RfsTrades", {"BUYSELL.TEXT"}), "Buy");
 
   // The session keeps the request-for-stream system's own clock, not the trading system's standing in for it.
   const auto clock = [&] { return Module->Client()->SystemDateTime().SystemDateTime(); };
