@@ -29,7 +29,8 @@ private:
 
 /// The page of the currency market's order packets. An administrator's rows name the member's user, who must be the
 /// firm's, or for liquidation netting the central counterparty; a row's trading-account firm defaults to that user's
-/// firm, or the user's own; where orders name no client, a row keeps no account and is sent with its firm's default one.
+/// firm, or the user's own; where orders name no client, a row keeps no account and is sent with its firm's default
+/// account.
 class TfrmOrderPacket : public TfrmClientCodeOrderPacket {
   Q_OBJECT
 
