@@ -7,6 +7,7 @@
 
 #include "foundation/prompts/UserPrompts.h"
 #include "foundation/translation/Texts.h"
+#include "foundation/xml/XmlSyntaxReason.h"
 #include "platform/Exceptions.h"
 #include "platform/Streams.h"
 #include "platform/Text.h"
@@ -33,7 +34,7 @@ constexpr TText XmlErrorInLine{"XmlErrorInLine", "An XML error in line %d: %s"};
 /// What went wrong in reading a file, in the user's language where the terminal words it itself.
 QString LoadFailure(const Exception& error) {
   const auto* syntax = dynamic_cast<const EXmlSyntaxError*>(&error);
-  return syntax ? XmlErrorInLine(syntax->Line, syntax->Reason) : error.Message();
+  return syntax ? XmlErrorInLine(syntax->Line, XmlSyntaxReason(*syntax)) : error.Message();
 }
 
 bool AskToRetry(const QString& failure) {

@@ -12,6 +12,7 @@
 #include "engine/UlmarManager.h"
 #include "engine/jobs/MessageJobs.h"
 #include "foundation/translation/Texts.h"
+#include "foundation/xml/XmlSyntaxReason.h"
 #include "platform/Streams.h"
 #include "platform/XmlSyntaxError.h"
 #include "settings/Settings.h"
@@ -712,7 +713,7 @@ void TdlgValueSets::LoadFromFile(const QString& fileName) {
   try {
     root = LoadXmlFile(fileName);
   } catch (const EXmlSyntaxError& error) {
-    throw Exception(NotXmlFile(fileName, error.Line, error.Reason));
+    throw Exception(NotXmlFile(fileName, error.Line, XmlSyntaxReason(error)));
   }
   if (!root || root.Name() != RootName) {
     MessageDlg(this, BadValueSetFile(), mtError, {mrClose});

@@ -223,11 +223,9 @@ TEST_F(DataSets, RefuseAnImportFileOfAnotherKindAndNameTheLineOfADamagedOne) {
     dialog->LoadFromFile(damaged);
     ADD_FAILURE() << "a damaged file was read";
   } catch (const Exception& error) {
-    // The reader's own words for what is wrong there.
-    EXPECT_EQ(error.Message(),
-              QString("Не удалось прочитать файл наборов данных «%1»: в строке 4 ошибка XML (Start-end "
-                      "tags mismatch)")
-                  .arg(damaged));
+    EXPECT_EQ(error.Message(), QString("Не удалось прочитать файл наборов данных «%1»: в строке 4 ошибка XML "
+                                       "(открывающий и закрывающий теги не совпадают)")
+                                   .arg(damaged));
   }
   EXPECT_FALSE(dialog->ValueSets().Modified());
 }
