@@ -218,9 +218,9 @@ TEST_F(Browse, OpensWithAStoredFilterWhoseValueDoesntSuitItsColumnByTheRestOfItA
     const char* column;
     const char* value;
     const char* fault;
-  } cases[] = {{"DECIMALS", "many", "Значение «Decimals» не подходит для столбца:\r«many» не является числом"},
+  } cases[] = {{"DECIMALS", "many", "Значение для столбца «Decimals» не подходит:\r«many» не является числом"},
                {"SETTLEDATE", "someday",
-                "Значение «Settle date» не подходит для столбца:\r«someday» не может быть "
+                "Значение для столбца «Settle date» не подходит:\r«someday» не может быть "
                 "значением столбца"}};
   for (const auto& [column, value, fault] : cases) {
     TVynFilter& filter = window->GetBrowseContext()->GetFilter();
