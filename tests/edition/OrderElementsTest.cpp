@@ -202,6 +202,23 @@ TEST_F(OrderElements, LetEachSideOfATwoSidedOrderTakeTheAccountOfItsOwnFirm) {
   EXPECT_THAT(sellAccounts, ElementsAre(simulator::kRival.account));
 }
 
+TEST_F(OrderElements, OfferOnlyTheClientsThatTheChosenAccountServesFromTheSessionsFirstOrderOn) {
+  Open(simulator::kTrader);
+  std::vector<std::string> clients;
+  WithDialog([&](TForm& form) {
+    auto* account = Child<TVynLookupCombo>(&form, "frmTrdAcc.lcTrdAcc");
+    auto* client = Child<TVynLookupCombo>(&form, "frmTrdAcc.lcClient");
+    ASSERT_TRUE(WaitFor([&] { return ListCount(account) == 2; }));
+    account->SetKeyValue("NRTH001CURR1");
+    // The accounts' clients come in after the dialog opened.
+    EXPECT_TRUE(WaitFor([&] { return ListCount(client) == 2; }));
+    for (const Variant& key : Listed(client)) clients.push_back(VarToStr(key).toStdString());
+    Press(&form, "Escape");
+  });
+
+  EXPECT_THAT(clients, ElementsAre("C1", "C2"));
+}
+
 TEST_F(OrderElements, SendTheFirmsDefaultAccountWhereOrdersNameNoClient) {
   Open(simulator::kRival);
   Main->UlmarManager().Market()->Options.Exclude(kmoClientCode);

@@ -89,8 +89,11 @@ void TfrmTransElemTrdAccGroup::InitializeControls() {
   fTrdAccClientCodeTable = store.Tables().Find("TRDACC_CLIENTCODE");
   if (fTrdAccClientCodeTable) {
     fTrdAccClientCodeAccountColumn = NeedColumn(fTrdAccClientCodeTable, "ACCOUNT");
-    // Its rows decide the linking mode, which follows them at the next change of the value sets or of the board.
-    manager.LoadTable("TRDACC_CLIENTCODE", {}, false);
+    // Its rows decide the linking mode, which follows them once they arrive. The lists are rebuilt for it, but keep
+    // what the dialog was given or the user typed: only the user's own changes clear what a list no longer holds.
+    manager.LoadTable("TRDACC_CLIENTCODE", {}, false, {this, [this](TKelmaJob&) {
+                                                         if (lcClient->ListSource()) InitClientCodes();
+                                                       }});
   }
   if (TValueSets* sets = dialog->ValueSets()) fClientSet = sets->GetSet(vstClientCodes);
   InitClientCodes();
