@@ -91,17 +91,25 @@ private:
   std::string Write(const Message& message, const std::string& name, System system, bool table) const {
     const std::string head =
         Names(name, Say(message.caption), Say(message.caption)) + IfExtended(static_cast<int>(system));
-    if (!table) return head + Write(message.inputs, true);
+    if (!table) return head + Write(message, message.inputs, true);
     const int attributes = message.updateable | message.clearOnUpdate << 1 | message.orderBook << 2;
-    return head + LittleEndian(attributes) + Write(message.inputs, true) + Write(message.outputs, false);
+    return head + LittleEndian(attributes) + Write(message, message.inputs, true) +
+           Write(message, message.outputs, false);
   }
 
-  std::string Write(const std::vector<Field>& fields, bool inputs) const {
+  /// A language words a field's caption as its table's noun asks ("REPORTS.WITHDRAWTIME"), where one word for every
+  /// table that has the field would disagree with that noun, else as the English caption.
+  const std::string& Say(const Message& message, const Field& field) const {
+    const std::string own = message.name + '.' + field.name;
+    return schema_.Knows(language_, own) ? schema_.Say(language_, own) : Say(field.caption);
+  }
+
+  std::string Write(const Message& message, const std::vector<Field>& fields, bool inputs) const {
     List list;
     for (const Field& field : fields) {
       if (field.secret) continue;
       const int attributes = field.key | field.securityCode << 1 | field.repeated << 3 | DecimalsAttribute(field);
-      list.Add(Names(field.name, Say(field.caption), Say(field.description)) + LittleEndian(field.size) +
+      list.Add(Names(field.name, Say(message, field), Say(field.description)) + LittleEndian(field.size) +
                LittleEndian(static_cast<int>(field.type)) + IfExtended(field.decimals) + LittleEndian(attributes) +
                Counted(field.enumeration) + (inputs ? Counted(field.defaultValue) : ""));
     }

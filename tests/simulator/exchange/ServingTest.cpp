@@ -221,6 +221,10 @@ TEST_F(Serving, WordsTheValuesOfAnEnumerationToAgreeWithItsNoun) {
   EXPECT_THAT(russian, HasSubstr(order));
   EXPECT_THAT(russian, HasSubstr(auction));
   EXPECT_THAT(LogOn(kTrader, System::Trading, "", "English")->Structure(3), HasSubstr("\1\0\0\0A\6\0\0\0Active"s));
+  // An order is "Снята" when withdrawn, and a report "Снят".
+  const std::string trading = LogOn(kTrader, System::Trading, "", "Russian")->Structure(3);
+  EXPECT_THAT(trading, HasSubstr("\x0c\0\0\0WITHDRAWTIME\5\0\0\0\xD1\xED\xFF\xF2\xE0"s));
+  EXPECT_THAT(trading, HasSubstr("\x0c\0\0\0WITHDRAWTIME\4\0\0\0\xD1\xED\xFF\xF2"s));
   // A limit order is "Лимитная" as the order dialog says, not the "Лимит" of the limits.
   EXPECT_THAT(LogOn(kTrader, System::Trading, "", "Russian")->Structure(3),
               HasSubstr("\1\0\0\0L\x08\0\0\0\xCB\xE8\xEC\xE8\xF2\xED\xE0\xFF"s));
