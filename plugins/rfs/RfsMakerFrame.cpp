@@ -322,6 +322,10 @@ void TfrRfsMaker::SetAuctionID(std::int64_t id) {
   DoUpdateControls();
 }
 
+void TfrRfsMaker::FocusFirstPrice() {
+  (neBuy->isEnabled() ? neBuy : neSell)->setFocus();
+}
+
 void TfrRfsMaker::UpdateAuctionInfo(const TVynRecord* row) {
   TmdlRFS* module = TmdlRFS::Instance();
   TRfsAuctionsTable* auctions = module ? module->AuctionsTable() : nullptr;
@@ -407,6 +411,10 @@ void TfrRfsMaker::FillPrices(const TVynRecord& security) {
   fDirection == u'B' ? neBuy->Clear() : PutPrice(neBuy, buy);
   fDirection == u' ' ? PutPrice(neSpread, sell - buy) : neSpread->Clear();
   fDirection == u'S' ? neSell->Clear() : PutPrice(neSell, sell);
+  // The window may have opened in a box still empty: its decimals are for typing over, as on entering it.
+  for (TKelmaNumberEdit* edit : {neBuy, neSpread, neSell}) {
+    if (window()->focusWidget() == edit) BoxEnter(edit);
+  }
 }
 
 void TfrRfsMaker::ShowEnded(QChar status, const TVynRecord& row) {

@@ -36,6 +36,8 @@ public:
   std::int64_t AuctionID() const { return fAuctionID; }
   /// Attaches the window to an auction, or with 0 detaches it.
   void SetAuctionID(std::int64_t id);
+  /// Puts the focus in the first price that the maker quotes: the buy price, or the sell price where he only sells.
+  void FocusFirstPrice();
   /// Withdraws the maker's quotes of the auction, when there are or may be some.
   void CancelQuoting();
   /// Whether the window may close; asks the user while an auction is attached.

@@ -49,6 +49,12 @@ void TdlgRfsTransMaker::DisplayParams(TVynParams& params) {
   frmMaker->Display(fParams);
 }
 
+void TdlgRfsTransMaker::SetupFocus() {
+  // The maker comes to type a price: the account and the client above the prices come chosen.
+  if (!isVisible() && !focusWidget()) frmMaker->FocusFirstPrice();
+  TdlgBaseTransaction::SetupFocus();
+}
+
 bool TdlgRfsTransMaker::KeyDown(const TKeyStroke& stroke) {
   if (frmMaker->OnKeyDown(stroke.key, stroke.modifiers)) return true;
   return TdlgBaseTransaction::KeyDown(stroke);

@@ -29,6 +29,7 @@ public:
 protected:
   void FormCreate() override;
   void DisplayParams(TVynParams& params) override;
+  void SetupFocus() override;
 
 private:
   TfrRfsMaker* frmMaker = Add<TfrRfsMaker>("frmMaker");

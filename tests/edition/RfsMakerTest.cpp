@@ -365,9 +365,9 @@ TEST_F(RfsMaker, AQuoteOutsideTheBandIsRefusedInTheDialogAndNothingGoesOnceTheAu
   TfrRfsMaker* maker = dialog->Maker();
   // 80 lies within the instrument's limits, but outside the exchange's band.
   auto* buy = Child<TKelmaNumberEdit>(maker, "neBuy");
-  Click(buy);
-  // Entering a price box selects its decimals for typing over; the whole price is typed anew here.
+  // The dialog opens in the buy price with its decimals selected for typing over; the whole price is typed anew here.
   EXPECT_EQ(buy->selectedText(), buy->text().section(FormatSettings().DecimalSeparator, 1));
+  Click(buy);
   Press(buy, "Ctrl+A");
   Type(buy, "80");
   Press(buy, "Tab");
@@ -394,6 +394,22 @@ TEST_F(RfsMaker, AQuoteOutsideTheBandIsRefusedInTheDialogAndNothingGoesOnceTheAu
   Settle();
   EXPECT_EQ(Placed(), 0u);
   EXPECT_EQ(Child<QPushButton>(maker, "RfsStatus")->text(), "Cancelled");
+}
+
+TEST_F(RfsMaker, TheQuoteDialogOpensInThePriceThatTheMakerQuotesFirst) {
+  LogOnAsProvider();
+  // The buy price of a two-way quote; the sell price alone of a request to buy, whose buy and spread are off.
+  for (const auto& [direction, box] : {std::pair{"B", "neSell"}, std::pair{" ", "neBuy"}}) {
+    const std::string id = StartAuction({{"DIRECTION", direction}});
+    TdlgRfsTransMaker* dialog = OpenQuoteDialog(id);
+    ASSERT_TRUE(dialog) << direction;
+    ASSERT_TRUE(dialog->focusWidget()) << direction;
+    EXPECT_EQ(dialog->focusWidget()->objectName().toStdString(), box) << direction;
+    dialog->close();
+    ASSERT_TRUE(WaitFor([&] { return !ShownQuoteDialog(); }));
+    Simulator.Execute(simulator::kTrustee.id, "RFS_AUCTION_CANCEL", {{"AUCTIONID", id}});
+    ShowActive(Main.Get());
+  }
 }
 
 TEST_F(RfsMaker, ClosingTheDialogWhileQuotingWithdrawsTheQuotesAndAsksOnlyOnEscape) {
