@@ -26,6 +26,8 @@ inline constexpr TText iidImportIntegerOvf{ImportSection, "ImportIntegerOvf",
 inline constexpr TText iidImportLengthOvf{ImportSection, "ImportLengthOvf", "allowed length exceeded"};
 inline constexpr TText iidWrongTab{ImportSection, "ImportWrongTab",
                                    ". Perhaps, the selected tab does not correspond to the file being loaded."};
+/// The store's words for a name that it lacks, in the user's language, as the hint that may follow them is.
+inline constexpr TText iidUnknownColumn{ImportSection, "ImportUnknownColumn", "Item named \"%s\" not found"};
 inline constexpr TText iidImportProgress{ImportSection, "ImportProgress", "Loading packet \"%s\"..."};
 
 }  // namespace salvent

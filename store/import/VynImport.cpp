@@ -94,8 +94,7 @@ void TVynTextImporter::CheckColumns(TVynImportOptions options) {
     item.Column = fTable->Columns().Find(name);
     if (item.Column && (name.contains("SECCODE") || name.contains("SECBOARD"))) fAllowNullRefs = false;
     if (!item.Column && !options.Has(ioIgnoreWrongColumns)) {
-      throw EVynError(Format(GetMessageText("NameNotFound"), name) +
-                      (options.Has(ioWrongTab) ? iidWrongTab() : QString()));
+      throw EVynError(iidUnknownColumn(name) + (options.Has(ioWrongTab) ? iidWrongTab() : QString()));
     }
   }
   if (std::ranges::none_of(fColumns, &TImportColumn::Column)) throw EImportLineError(iidNoHeader());

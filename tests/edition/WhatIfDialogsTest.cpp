@@ -591,19 +591,24 @@ TEST_F(WhatIfDialogsInRussian, ReadTheAmountsTypedInAndCopyThemAsTheTablesDo) {
   EXPECT_EQ(QApplication::clipboard()->text(), "80000000.00");
 }
 
-TEST_F(WhatIfDialogsInRussian, SayInRussianHowManyDiscountsOfAFileWereLoaded) {
+TEST_F(WhatIfDialogsInRussian, SayInRussianHowManyDiscountsOfAFileWereLoadedOrWhichColumnTheTableLacks) {
   QTemporaryDir folder;
   const QString file =
       WriteDiscounts(folder, "discounts.csv", "ASSET,DISCOUNT1,DISCOUNT2,DISCOUNT3\nUSD,10,20,30\nXAU,5,5,5\n");
+  const QString foreign =
+      WriteDiscounts(folder, "rates.csv", "ASSET,DISCOUNT1,DISCOUNT2,DISCOUNT3,RATE\nUSD,10,20,30,1\n");
   auto* dialog = OpenFromMenu<TdlgRiskChangeProvision>("CalcRiskChangeProvision");
   ASSERT_TRUE(dialog);
   ScriptedPrompts prompts;
-  Modals.ChooseFile(file);
-  Click(dialog, "BrowseFile");
+  for (const QString& chosen : {file, foreign}) {
+    Modals.ChooseFile(chosen);
+    Click(dialog, "BrowseFile");
+  }
 
-  ASSERT_EQ(prompts.Shown.size(), 1U);
+  ASSERT_EQ(prompts.Shown.size(), 2U);
   EXPECT_EQ(prompts.Shown[0].message, QString("Файл «%1» загружен").arg(file));
   EXPECT_EQ(prompts.Shown[0].content, "2 записи прочитаны, 2 загружены.");
+  EXPECT_THAT(prompts.Shown[1].content.toStdString(), StartsWith("Столбец «RATE» не найден"));
 }
 
 }  // namespace
