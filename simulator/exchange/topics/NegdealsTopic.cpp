@@ -56,8 +56,9 @@ CheckedDeal CheckDeal(Market& market, const Call& call, bool swap) {
   CheckQuantity(security, price, lots);
   const Row& account = CheckAccount(market, trader, call);
   CheckCounterparty(market, security, call["CPFIRMID"], account["FIRMID"]);
-  CheckPrefunded(market, security, side, price, lots, account);
-  CheckSingleLimitCovers(market, security, side, price, lots, account);
+  const RiskChecks checks = RiskChecksOf(call);
+  if (checks != RiskChecks::None) CheckPrefunded(market, security, side, price, lots, account);
+  if (checks == RiskChecks::All) CheckSingleLimitCovers(market, security, side, price, lots, account);
   Record details = {{"USERID", trader["USERID"]},
                     {"FIRMID", account["FIRMID"]},
                     {"BANKACCID", account["BANKACCID"]},
@@ -189,9 +190,10 @@ Market::Handler EnterComplexDeal(bool swap) {
     if (other["TRDACCID"] == account["TRDACCID"] && other["FIRMID"] == account["FIRMID"])
       Refuse(Code::BadAccount, "A deal needs two different trading accounts"_said);
     // Both sides are the firm's to answer for, so each is held to its account's money.
+    const RiskChecks checks = RiskChecksOf(call);
     for (const auto& [row, way] : {std::pair{&account, side}, std::pair{&other, Opposite(side)}}) {
-      CheckPrefunded(market, security, way, price, lots, *row);
-      CheckSingleLimitCovers(market, security, way, price, lots, *row);
+      if (checks != RiskChecks::None) CheckPrefunded(market, security, way, price, lots, *row);
+      if (checks == RiskChecks::All) CheckSingleLimitCovers(market, security, way, price, lots, *row);
     }
     const Value settleCode = CheckSettleCode(market, security, call["SETTLECODE"]);
     const auto sideOf = [&](const Row& row, const Value& client, const Value& reference, const Value& counterparty) {

@@ -66,8 +66,11 @@ CheckedOrder CheckOrder(Market& market, const Call& call, const Row& trader, con
   const Row& account = CheckAccount(market, trader, call);
   CheckOrderType(account, terms);
   const int64_t lots = terms.quantity + terms.hidden;
-  CheckPrefunded(market, security, terms.side, ReckonedPrice(security, terms), lots, account, replaced);
-  CheckSingleLimitCovers(market, security, terms.side, ReckonedPrice(security, terms), lots, account, replaced);
+  const RiskChecks checks = RiskChecksOf(call);
+  if (checks != RiskChecks::None)
+    CheckPrefunded(market, security, terms.side, ReckonedPrice(security, terms), lots, account, replaced);
+  if (checks == RiskChecks::All)
+    CheckSingleLimitCovers(market, security, terms.side, ReckonedPrice(security, terms), lots, account, replaced);
   // The order is the account's firm's, whose positions it changes.
   Record details = {{"USERID", trader["USERID"]},
                     {"FIRMID", account["FIRMID"]},

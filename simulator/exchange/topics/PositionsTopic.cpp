@@ -450,8 +450,13 @@ Row& PutTransfer(Market& market, const Row& trader, const Row& from, const Row& 
   return transfer;
 }
 
-/// Moves VALUE of the instrument's currency between two accounts that the trader's firm acts for.
+void HoldSingleLimit(Market& market, const Row& account, const std::vector<Flow>& changes);
+
+/// Moves VALUE of the instrument's currency between two accounts that the trader's firm acts for. The member may ask
+/// that the transfer skip the single limit of the settlement account that it leaves, or every limit, what it has
+/// available too.
 Reply Transfer(Market& market, const Call& call) {
+  const RiskChecks checks = RiskChecksOf(call, true);
   const Row& trader = TraderOf(market, call);
   CheckMayTrade(market, trader);
   const Row& security = CheckSecurity(market, call, kTransferMethods, "This board takes no transfers"_said);
@@ -475,10 +480,12 @@ Reply Transfer(Market& market, const Call& call) {
   const Decimal available = Available(market, from, currency);
   const bool upTo = call["TRANSFERTYPE"] == "F";
   const Decimal amount = upTo ? std::min(asked, std::max(available, Decimal())) : asked;
-  if (amount <= Decimal() || amount > available) {
+  if (amount <= Decimal() || (amount > available && checks != RiskChecks::None)) {
     Refuse(Code::BadQuantity,
            "Trading account '{1}' has {2} {3} available"_said(from["TRDACCID"], money(available), currency));
   }
+  if (checks == RiskChecks::All && from["BANKACCID"] != to["BANKACCID"])
+    HoldSingleLimit(market, from, {{currency, Decimal() - amount}});
   const Phrase info =
       "{1} {2} from {3} to {4}{5}"_said(money(amount), currency, from["TRDACCID"], to["TRDACCID"],
                                         amount < asked ? ", of {1} asked"_said(money(asked)) : Phrase::Verbatim(""));
@@ -633,6 +640,16 @@ void HoldPrefunded(Market& market, const Row& account, const Value& currency, De
 }
 
 }  // namespace
+
+RiskChecks RiskChecksOf(const Call& call, bool anyone) {
+  constexpr int64_t kRelaxesRiskChecks = 0x10000000;
+  const Value& flags = call["RMCHECKFLAGS"];
+  if (flags.IsNull() || flags == " ") return RiskChecks::All;
+  if (flags != "U" && flags != "C") Refuse(Code::BadParameter, "Unknown risk checks '{1}'"_said(flags));
+  if (!anyone && (call.user["USERTYPE"].Int() & kRelaxesRiskChecks) == 0)
+    Refuse(Code::NotAllowed, "{1} may not relax the risk checks"_said(call.user["USERID"]));
+  return flags == "U" ? RiskChecks::AllButSingleLimit : RiskChecks::None;
+}
 
 void CheckSingleLimitCovers(Market& market, const Row& security, Side side, Decimal price, int64_t lots,
                             const Row& account, const Row* replaced) {

@@ -19,6 +19,13 @@ struct Call;
 void SettleOutsideTrade(Market& market, const Value& firm, const Value& bankAcc, bool buys, const Value& base,
                         const Value& quote, Decimal amount, Decimal cost);
 
+/// The money checks that a transaction asks the exchange to hold it to, by its RMCHECKFLAGS: all of them (a blank, or
+/// none given), all but the single limit (U), or none of its limits (C).
+enum class RiskChecks { All, AllButSingleLimit, None };
+/// Refuses (303) any other value and (304) fewer checks to a caller whose type lacks the bit that lets him relax them
+/// (0x10000000), unless `anyone` may ask for them, as on a transfer.
+RiskChecks RiskChecksOf(const Call& call, bool anyone = false);
+
 /// Refuses (308) a deal that would take the single limit of its account's settlement account, once the deal has paid
 /// out, below the limit's first limit, unless the settlement account may break it (ALLOWUTSLBREACH Y). What the deal
 /// would bring in is not counted on, as with the active orders; an amendment no longer counts the order it `replaced`.

@@ -399,6 +399,37 @@ TEST_F(Trading, RefusesAnOrderThatWouldTakeTheSingleLimitBelowItsFirstLimitUnles
   EXPECT_THAT(Order(kTrader, "B", "92.5", "1000"), StartsWith("(101)"));
 }
 
+TEST_F(Trading, SkipsTheChecksOfTheSingleLimitOrOfEveryLimitOnlyForAUserWhoMayRelaxThem) {
+  const auto order = [&](const PracticeUser& user, const char* transaction, const char* checks,
+                         const TextRecord& more = {}) {
+    // 10,000 lots at 92.5 cost more than the own funds are worth to the single limit.
+    TextRecord terms = With(kDollar, {{"ACCOUNT", kTrader.account},
+                                      {"BUYSELL", "B"},
+                                      {"PRICE", "92.5"},
+                                      {"QUANTITY", "10000"},
+                                      {"RMCHECKFLAGS", checks}});
+    if (user.id != kTrader.id) terms["USERFIRMID"] = kTrader.id;
+    try {
+      return exchange.Execute(user.id, transaction, With(terms, more));
+    } catch (const Refusal& refusal) {
+      return std::string(refusal.what());
+    }
+  };
+  const TextRecord deal = {{"SECBOARD", "CNGD"}, {"CPFIRMID", kRival.firm}};
+  EXPECT_THAT(order(kTrader, "ORDER", "U"), HasSubstr("(304) TRADER may not relax the risk checks"));
+  EXPECT_THAT(order(kOperator, "OPR_ORDER", "U"), HasSubstr("(304) OPERATOR may not relax the risk checks"));
+  EXPECT_THAT(order(kClearer, "OPR_ORDER", " "), HasSubstr("(308) The single limit of settlement account"));
+  EXPECT_THAT(order(kClearer, "OPR_ORDER", "X"), HasSubstr("(303) Unknown risk checks 'X'"));
+  EXPECT_THAT(order(kClearer, "OPR_ORDER", "U"), StartsWith("(101)"));
+  EXPECT_THAT(order(kClearer, "OPR_NEGDEAL", " ", deal), HasSubstr("(308) The single limit of settlement account"));
+  EXPECT_THAT(order(kClearer, "OPR_NEGDEAL", "U", deal), StartsWith("(103)"));
+
+  // Without the single limit the account is still held to full pre-funding; without any limit it is not.
+  exchange.Execute(kManager.id, "SET_BANKACC_FULLCOVERED", {{"BANKACCID", "NRTH00100001"}, {"FULLCOVEREDBUY", "Y"}});
+  EXPECT_THAT(order(kClearer, "OPR_ORDER", "U"), HasSubstr("(308) Settlement account 'NRTH00100001' may not trade"));
+  EXPECT_THAT(order(kClearer, "OPR_ORDER", "C"), StartsWith("(101)"));
+}
+
 // The practice trader's settlement account holds 500 million roubles, 2 million dollars and 1 million euros, and may
 // keep no less than a million dollars.
 const std::pair<const char*, TextRecord> kProhibitedAccount = {

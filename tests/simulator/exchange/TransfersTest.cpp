@@ -57,6 +57,30 @@ TEST_F(Transfers, MoveAPositionBetweenTwoAccountsOfTheFirmAndTellWhatTheyDid) {
               StartsWith("(100) Transfer #700004: 500.00 RUB from HRBR002CURR0 to LRCH003CURR0"));
 }
 
+TEST_F(Transfers, HoldToTheSingleLimitOfTheSettlementAccountTheyLeaveUnlessAskedToSkipItOrEveryLimit) {
+  // The own funds are worth some 890 million roubles to the single limit, and a million dollars some 90 million.
+  exchange.Execute(kOperator.id, "SET_LIMIT1",
+                   {{"FIRMID", kTrader.firm},
+                    {"TAG", "UTSL"},
+                    {"BANKACCID", "NRTH00100001"},
+                    {"CURRCODE", "RUB"},
+                    {"LIMIT1", "850000000"},
+                    {"LIMIT1SET", "Y"}});
+  const TextRecord million = With(transfer, {{"VALUE", "1000000"}});
+  EXPECT_THAT(
+      [&] { exchange.Execute(kTrader.id, "COMPLEX_TRANSFER", million); },
+      ThrowsMessage<Refusal>(HasSubstr("(308) The single limit of settlement account 'NRTH00100001' would fall")));
+  EXPECT_THAT(exchange.Execute(kTrader.id, "COMPLEX_TRANSFER", With(million, {{"RMCHECKFLAGS", "U"}})),
+              StartsWith("(100)"));
+
+  const TextRecord beyond = With(transfer, {{"VALUE", "3000000"}});
+  EXPECT_THAT([&] { exchange.Execute(kTrader.id, "COMPLEX_TRANSFER", With(beyond, {{"RMCHECKFLAGS", "U"}})); },
+              ThrowsMessage<Refusal>(HasSubstr("(308) Trading account 'NRTH001CURR0' has 1,000,000.00 USD available")));
+  EXPECT_THAT(exchange.Execute(kTrader.id, "COMPLEX_TRANSFER", With(beyond, {{"RMCHECKFLAGS", "C"}})),
+              StartsWith("(100)"));
+  EXPECT_EQ(Position("NRTH00100001", "USD"), "-2000000 -2000000");
+}
+
 TEST_F(Transfers, AreRefusedToAFirmSuspendedOnTheirInstrument) {
   exchange.Execute(kOperator.id, "OPR_FIRM_SUSP", {{"FIRMID", kTrader.firm}, {"SECCODE", "USD"}});
   EXPECT_THAT([&] { exchange.Execute(kTrader.id, "COMPLEX_TRANSFER", transfer); },
