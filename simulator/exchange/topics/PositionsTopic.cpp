@@ -620,11 +620,20 @@ void HoldPrefunded(Market& market, const Row& account, const Value& currency, De
   const Row* settlement = market["BANKACC"].Find({bankAcc});
   const Row* owner = market["FIRMS"].Find({firm});
   const bool firmWide = owner && (*owner)["FULLCOVEREDFLAG"] == "Y";
+  const bool accountWide = settlement && (*settlement)["FULLCOVEREDBUY"] == "Y";
   // A limit of the currency puts the account under full pre-funding in it; a firm under it may owe nothing.
   std::optional<Decimal> least;
-  if (firmWide || (settlement && (*settlement)["FULLCOVEREDBUY"] == "Y")) least = Decimal();
+  if (firmWide || accountWide) least = Decimal();
   const Row* limit = market["BANKACC_FULLCOVERED_LIMITS"].Find({firm, bankAcc, currency});
-  if (limit && !(*limit)["MAXLIMIT"].IsNull()) least = (*limit)["MAXLIMIT"].Number();
+  const bool accountLimited = limit && !(*limit)["MAXLIMIT"].IsNull();
+  if (accountLimited) least = (*limit)["MAXLIMIT"].Number();
+  // A currency traded with full pre-funding holds every account to its own limit, and one under full pre-funding by
+  // itself to the larger of the two.
+  const Row* asset = market["ASSETS"].Find({currency});
+  if (asset && (*asset)["FULLCOVEREDFLAG"] == "Y") {
+    const Decimal assetLimit = (*asset)["FULLCOVEREDLIMIT"].Number();
+    least = accountWide || accountLimited ? std::max(*least, assetLimit) : assetLimit;
+  }
   if (least && firmWide) least = std::max(*least, Decimal());
   if (least && planned < *least) {
     Refuse(Code::BadQuantity,

@@ -35,7 +35,9 @@ void CheckSingleLimitCovers(Market& market, const Row& security, Side side, Deci
 /// Refuses (308) a deal that would take a settlement account under full pre-funding in the currency it gives below
 /// the least that its planned position there may fall to: the MAXLIMIT of its BANKACC_FULLCOVERED_LIMITS row of the
 /// currency, which puts it under full pre-funding there by itself, or else 0 where the account (FULLCOVEREDBUY) or
-/// its firm (FULLCOVEREDFLAG) may not trade without it; never below 0 for such a firm. A sale of the base currency on
+/// its firm (FULLCOVEREDFLAG) may not trade without it; never below 0 for such a firm. Where the currency itself is
+/// traded with full pre-funding (its FULLCOVEREDFLAG in ASSETS), its FULLCOVEREDLIMIT holds every account, and the
+/// larger of the two one under full pre-funding by its own flag or limit. A sale of the base currency on
 /// a trading account that may not sell short (FULLCOVEREDSELL) may not take it below 0 either. A swap is held to it
 /// on each leg.
 void CheckPrefunded(Market& market, const Row& security, Side side, Decimal price, int64_t lots, const Row& account,

@@ -528,6 +528,38 @@ INSTANTIATE_TEST_SUITE_P(
     }),
     [](const testing::TestParamInfo<Restriction>& info) { return info.param.name; });
 
+TEST(FullPrefundingOfACurrency, HoldsEveryAccountToItsLimitAndOneUnderItsOwnToTheLargerOfTheTwo) {
+  struct Case {
+    TextRecord euro;
+    bool prohibitedAccount;
+    const char* lots;
+    const char* answer;
+  };
+  const TextRecord owed = {{"FULLCOVEREDFLAG", "Y"}, {"FULLCOVEREDLIMIT", "-500000"}};
+  const Case cases[] = {
+      {owed, false, "1500", "(101)"},
+      {owed, false, "1501", "planned EUR would fall to -501,000.00, below -500,000.00"},
+      {{{"FULLCOVEREDFLAG", "Y"}}, false, "1001", "planned EUR would fall to -1,000.00, below 0.00"},
+      {owed, true, "1001", "planned EUR would fall to -1,000.00, below 0.00"},
+      {{{"FULLCOVEREDFLAG", "N"}, {"FULLCOVEREDLIMIT", "5000000"}}, false, "1500", "(101)"},
+  };
+  for (const Case& test : cases) {
+    Exchange exchange{{.emptyBooks = true}};
+    exchange.Put("ASSETS", With({{"ASSET", "EUR"}}, test.euro));
+    if (test.prohibitedAccount) exchange.Execute(kOperator.id, kProhibitedAccount.first, kProhibitedAccount.second);
+    const TextRecord sale = {{"SECBOARD", "DVNQ"}, {"SECCODE", "EURRUB_TOM"}, {"ACCOUNT", kTrader.account},
+                             {"BUYSELL", "S"},     {"PRICE", "100.25"},       {"QUANTITY", test.lots}};
+    const std::string answer = [&] {
+      try {
+        return exchange.Execute(kTrader.id, "ORDER", sale);
+      } catch (const Refusal& refusal) {
+        return std::string(refusal.what());
+      }
+    }();
+    EXPECT_THAT(answer, HasSubstr(test.answer)) << test.lots << " lots";
+  }
+}
+
 TEST(FullPrefundingLimits, AreSetInCurrenciesAndPreciousMetalsAlone) {
   Exchange exchange{{.emptyBooks = true}};
   const TextRecord limit = {{"BANKACCID", "NRTH00100001"}, {"LIMIT1", "-100"}, {"LIMIT1SET", "Y"}};
