@@ -44,6 +44,15 @@ struct OrderElements : EditionTest {
     return false;
   }
 
+  /// Has the clearing centre net Harbour Brokers.
+  void NetRival() {
+    Modals.Drive([&](TForm& form) {
+      Child<TVynLookupCombo>(&form, "lcFirms")->SetKeyValue(simulator::kRival.firm);
+      Click(&form, "TurnOn");
+    });
+    Action("LiqNetting").Execute();
+  }
+
   /// Opens the order dialog with F2 and hands it to `drive`, then gives the answers to the questions that follow.
   void WithDialog(const std::function<void(TForm&)>& drive, std::initializer_list<TModalResult> answers = {}) {
     Modals.Drive(drive);
@@ -428,11 +437,7 @@ TEST_F(OrderElements, LetTheClearingCentreNetAMemberUntilSwitchedOff) {
 
 TEST_F(OrderElements, EnterTheClearingCentresNettingOrderOnItsOwnAccountAndShowItInTheOrders) {
   Open(simulator::kClearer);
-  Modals.Drive([&](TForm& form) {
-    Child<TVynLookupCombo>(&form, "lcFirms")->SetKeyValue(simulator::kRival.firm);
-    Click(&form, "TurnOn");
-  });
-  Action("LiqNetting").Execute();
+  NetRival();
   QString commission, limitAfter, member;
   WithDialog(
       [&](TForm& form) {
@@ -475,11 +480,7 @@ TEST_F(OrderElements, EnterTheClearingCentresNettingOrderOnItsOwnAccountAndShowI
 
 TEST_F(OrderElements, LetTheClearingCentreSkipTheSingleLimitOfANettingOrder) {
   Open(simulator::kClearer);
-  Modals.Drive([&](TForm& form) {
-    Child<TVynLookupCombo>(&form, "lcFirms")->SetKeyValue(simulator::kRival.firm);
-    Click(&form, "TurnOn");
-  });
-  Action("LiqNetting").Execute();
+  NetRival();
   bool offered = false;
   WithDialog(
       [&](TForm& form) {

@@ -1,3 +1,5 @@
+#include <functional>
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -17,6 +19,15 @@ using testing::StartsWith;
 using testing::ThrowsMessage;
 
 const TextRecord kDollar = {{"SECBOARD", "DVNQ"}, {"SECCODE", "USDRUB_TOM"}};
+
+/// The exchange's answer to the call, or its refusal.
+std::string AnswerTo(const std::function<std::string()>& call) {
+  try {
+    return call();
+  } catch (const Refusal& refusal) {
+    return refusal.what();
+  }
+}
 
 struct Trading : testing::Test {
   std::string Order(const PracticeUser& user, const char* side, const char* price, const char* lots,
@@ -231,13 +242,7 @@ struct Restrictions : Trading, testing::WithParamInterface<Restriction> {};
 TEST_P(Restrictions, HoldForTheOrdersOfTheirFirmUserOrAccount) {
   for (const auto& [transaction, params] : GetParam().set) exchange.Execute(kOperator.id, transaction, params);
   EXPECT_THAT(
-      [&] {
-        try {
-          return Order(kTrader, GetParam().side, "92.5", "1", GetParam().order, GetParam().transaction);
-        } catch (const Refusal& refusal) {
-          return std::string(refusal.what());
-        }
-      }(),
+      AnswerTo([&] { return Order(kTrader, GetParam().side, "92.5", "1", GetParam().order, GetParam().transaction); }),
       HasSubstr(GetParam().answer));
 }
 
@@ -409,11 +414,7 @@ TEST_F(Trading, SkipsTheChecksOfTheSingleLimitOrOfEveryLimitOnlyForAUserWhoMayRe
                                       {"QUANTITY", "10000"},
                                       {"RMCHECKFLAGS", checks}});
     if (user.id != kTrader.id) terms["USERFIRMID"] = kTrader.id;
-    try {
-      return exchange.Execute(user.id, transaction, With(terms, more));
-    } catch (const Refusal& refusal) {
-      return std::string(refusal.what());
-    }
+    return AnswerTo([&] { return exchange.Execute(user.id, transaction, With(terms, more)); });
   };
   const TextRecord deal = {{"SECBOARD", "CNGD"}, {"CPFIRMID", kRival.firm}};
   EXPECT_THAT(order(kTrader, "ORDER", "U"), HasSubstr("(304) TRADER may not relax the risk checks"));
@@ -549,14 +550,8 @@ TEST(FullPrefundingOfACurrency, HoldsEveryAccountToItsLimitAndOneUnderItsOwnToTh
     if (test.prohibitedAccount) exchange.Execute(kOperator.id, kProhibitedAccount.first, kProhibitedAccount.second);
     const TextRecord sale = {{"SECBOARD", "DVNQ"}, {"SECCODE", "EURRUB_TOM"}, {"ACCOUNT", kTrader.account},
                              {"BUYSELL", "S"},     {"PRICE", "100.25"},       {"QUANTITY", test.lots}};
-    const std::string answer = [&] {
-      try {
-        return exchange.Execute(kTrader.id, "ORDER", sale);
-      } catch (const Refusal& refusal) {
-        return std::string(refusal.what());
-      }
-    }();
-    EXPECT_THAT(answer, HasSubstr(test.answer)) << test.lots << " lots";
+    EXPECT_THAT(AnswerTo([&] { return exchange.Execute(kTrader.id, "ORDER", sale); }), HasSubstr(test.answer))
+        << test.lots << " lots";
   }
 }
 

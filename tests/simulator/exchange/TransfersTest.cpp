@@ -20,6 +20,16 @@ struct Transfers : testing::Test {
     return rows.empty() ? std::string() : rows.at(0);
   }
 
+  void KeepTheSingleLimitOfTheOwnFundsAbove(const char* least) {
+    exchange.Execute(kOperator.id, "SET_LIMIT1",
+                     {{"FIRMID", kTrader.firm},
+                      {"TAG", "UTSL"},
+                      {"BANKACCID", "NRTH00100001"},
+                      {"CURRCODE", "RUB"},
+                      {"LIMIT1", least},
+                      {"LIMIT1SET", "Y"}});
+  }
+
   std::chrono::system_clock::time_point now{std::chrono::hours(500'000)};
   Exchange exchange{{.emptyBooks = true, .clock = [this] { return now; }}};
   /// 500 dollars withdrawn from the trader's own account and assigned to the one of the clients' funds.
@@ -59,13 +69,7 @@ TEST_F(Transfers, MoveAPositionBetweenTwoAccountsOfTheFirmAndTellWhatTheyDid) {
 
 TEST_F(Transfers, HoldToTheSingleLimitOfTheSettlementAccountTheyLeaveUnlessAskedToSkipItOrEveryLimit) {
   // The own funds are worth some 890 million roubles to the single limit, and a million dollars some 90 million.
-  exchange.Execute(kOperator.id, "SET_LIMIT1",
-                   {{"FIRMID", kTrader.firm},
-                    {"TAG", "UTSL"},
-                    {"BANKACCID", "NRTH00100001"},
-                    {"CURRCODE", "RUB"},
-                    {"LIMIT1", "850000000"},
-                    {"LIMIT1SET", "Y"}});
+  KeepTheSingleLimitOfTheOwnFundsAbove("850000000");
   const TextRecord million = With(transfer, {{"VALUE", "1000000"}});
   EXPECT_THAT(
       [&] { exchange.Execute(kTrader.id, "COMPLEX_TRANSFER", million); },
@@ -175,13 +179,7 @@ TEST_F(Transfers, HoldARiskTransferToWhatTheAccountHasFunded) {
   EXPECT_THAT(exchange.Execute(kTrader.id, "RISK_TRANSFER", With(risk, {{"QUANTITY", "500000"}})), StartsWith("(100)"));
 
   // The own funds are worth some 890 million roubles to the single limit, and a million dollars cost 92.5 million.
-  exchange.Execute(kOperator.id, "SET_LIMIT1",
-                   {{"FIRMID", kTrader.firm},
-                    {"TAG", "UTSL"},
-                    {"BANKACCID", "NRTH00100001"},
-                    {"CURRCODE", "RUB"},
-                    {"LIMIT1", "850000000"},
-                    {"LIMIT1SET", "Y"}});
+  KeepTheSingleLimitOfTheOwnFundsAbove("850000000");
   EXPECT_THAT(
       [&] {
         exchange.Execute(kTrader.id, "RISK_TRANSFER",
