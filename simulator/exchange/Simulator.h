@@ -25,6 +25,8 @@ inline constexpr PracticeUser kTrustee{"TRUSTEE", "trustee", "LRCH00300000", "LR
 inline constexpr PracticeUser kOperator{"OPERATOR", "operator", "EXCH00000000", ""};
 /// The clearing centre's administrator.
 inline constexpr PracticeUser kClearer{"CLEARER", "clearer", "KLZ000100000", "KLZ0001CURR0"};
+/// The clearing centre's treasury administrator, who may have an order or a deal skip the limits of its account.
+inline constexpr PracticeUser kTreasurer{"TREASURER", "treasurer", "KLZ000100000", "KLZ0001CURR0"};
 /// A sponsored client of the practice trader's firm, who trades under the practice trader within his restrictions.
 inline constexpr PracticeUser kClient1{"CLIENT1", "client1", "NRTH00100000", "NRTH001CURR0"};
 

@@ -1,5 +1,6 @@
 #include <functional>
 
+#include <QCheckBox>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTabWidget>
@@ -13,6 +14,7 @@
 #include "tests/edition/support/EnglishTexts.h"
 #include "tests/ui/toolkit/support/Legibility.h"
 #include "ui/controls/lookup/LookupCombo.h"
+#include "ui/toolkit/helpers/Controls.h"
 #include "ui/transactions/frames/TransElemPriceBaseFrame.h"
 
 namespace salvent {
@@ -34,13 +36,16 @@ protected:
     // On a Monday at midday, when the deals settle today.
     Simulator.StartClockAt(simulator::Clock::At(20270104, 120000));
     PrepareTheExchange();
-    LogOn(simulator::kClearer);
+    LogOn(User());
     Action("Secs").Execute();
     ASSERT_TRUE(WaitFor([this] { return Focus(Dollars) && Action("OrderFromMenu").isEnabled(); }));
   }
 
   /// Changes the practice exchange's data once its clock is set, before the logon.
   virtual void PrepareTheExchange() {}
+
+  /// The user of the clearing centre who nets.
+  virtual const simulator::PracticeUser& User() const { return simulator::kClearer; }
 
   bool Russian() const { return QString(GetParam()) == "Russian"; }
 
@@ -271,6 +276,39 @@ TEST_P(LiquidationNettingElsewhere, SaysInTheUsersLanguageThatOnlyTheCentralCoun
               HasSubstr(Russian() ? "Пользователю CLEARER запрещено вводить заявки центрального контрагента"
                                   : "CLEARER may not enter orders for the central counterparty"));
   EXPECT_THAT(Simulator.Select("ORDERS", {{"ACCOUNT", simulator::kTrustee.account}}), IsEmpty());
+}
+
+/// The centre's treasury administrator, who may have the exchange skip the single limit of the netting funds.
+class LiquidationNettingByTheTreasurer : public LiquidationNetting {
+protected:
+  const simulator::PracticeUser& User() const override { return simulator::kTreasurer; }
+};
+
+INSTANTIATE_TEST_SUITE_P(Languages, LiquidationNettingByTheTreasurer, Values("English", "Russian"),
+                         [](const auto& language) { return std::string(language.param); });
+
+TEST_P(LiquidationNettingByTheTreasurer, EntersAnOrderBeyondTheSingleLimitWhenToldNotToCheckIt) {
+  NetHarbour();
+  bool offered = false;
+  Modals.Drive([&](TForm& dialog) {
+    auto* skip = Child<QCheckBox>(&dialog, "frmRmCheck.RmCheckFlag");
+    offered = OwnVisible(skip) && !skip->isChecked();
+    skip->click();
+    Settle();
+    Look(dialog, "order-netting-unchecked");
+    // Some 3.7 billion roubles, more than the netting funds are worth to the single limit.
+    Fill(dialog.findChild<TfrmTransElemPriceBase*>()->PriceEdit(), "92");
+    Fill(&dialog, "frmQty.edQty", "40000");
+    Click(&dialog, "Ok");
+  });
+  Modals.Answer(mrYes);
+  Press(Main->focusWidget(), "F2");
+
+  EXPECT_TRUE(offered);
+  EXPECT_EQ(NettingSent("OPR_ORDER")["RMCHECKFLAGS"], "U");
+  const auto orders = Simulator.Select("ORDERS", {{"ACCOUNT", simulator::kTreasurer.account}});
+  ASSERT_THAT(orders, SizeIs(1));
+  EXPECT_EQ(orders[0].at("BALANCE"), "40000");
 }
 
 }  // namespace

@@ -1,5 +1,3 @@
-#include <QCheckBox>
-
 #include "edition/dialogs/OrderDialog.h"
 #include "edition/dialogs/elements/TransElemSecCFrame.h"
 #include "engine/UlmarManager.h"
@@ -476,29 +474,6 @@ TEST_F(OrderElements, EnterTheClearingCentresNettingOrderOnItsOwnAccountAndShowI
   EXPECT_EQ(member, simulator::kClearer.firm) << "no member is chosen";
   EXPECT_EQ(commission, "9.20");
   EXPECT_THAT(limitAfter.toStdString(), StartsWith("2,8"));
-}
-
-TEST_F(OrderElements, LetTheClearingCentreSkipTheSingleLimitOfANettingOrder) {
-  Open(simulator::kClearer);
-  NetRival();
-  bool offered = false;
-  WithDialog(
-      [&](TForm& form) {
-        auto* skip = Child<QCheckBox>(&form, "frmRmCheck.RmCheckFlag");
-        offered = OwnVisible(skip) && !skip->isChecked();
-        Fill(form.findChild<TfrmTransElemPriceBase*>()->PriceEdit(), "92");
-        // Some 3.7 billion roubles, more than the netting funds are worth to the single limit.
-        Fill(&form, "frmQty.edQty", "40000");
-        skip->click();
-        Click(&form, "Ok");
-      },
-      {mrYes});
-
-  const simulator::TextRecord netting = {{"ACCOUNT", "KLZ0001CURR0"}};
-  ASSERT_TRUE(WaitFor([&] { return !Simulator.Select("ORDERS", netting).empty(); }));
-  EXPECT_TRUE(offered);
-  EXPECT_EQ(Simulator.Transactions("OPR_ORDER").at(0).params.at("RMCHECKFLAGS"), "U");
-  EXPECT_EQ(Simulator.Select("ORDERS", netting).at(0).at("BALANCE"), "40000");
 }
 
 }  // namespace

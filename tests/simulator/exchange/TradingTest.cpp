@@ -419,16 +419,16 @@ TEST_F(Trading, SkipsTheChecksOfTheSingleLimitOrOfEveryLimitOnlyForAUserWhoMayRe
   const TextRecord deal = {{"SECBOARD", "CNGD"}, {"CPFIRMID", kRival.firm}};
   EXPECT_THAT(order(kTrader, "ORDER", "U"), HasSubstr("(304) TRADER may not relax the risk checks"));
   EXPECT_THAT(order(kOperator, "OPR_ORDER", "U"), HasSubstr("(304) OPERATOR may not relax the risk checks"));
-  EXPECT_THAT(order(kClearer, "OPR_ORDER", " "), HasSubstr("(308) The single limit of settlement account"));
-  EXPECT_THAT(order(kClearer, "OPR_ORDER", "X"), HasSubstr("(303) Unknown risk checks 'X'"));
-  EXPECT_THAT(order(kClearer, "OPR_ORDER", "U"), StartsWith("(101)"));
-  EXPECT_THAT(order(kClearer, "OPR_NEGDEAL", " ", deal), HasSubstr("(308) The single limit of settlement account"));
-  EXPECT_THAT(order(kClearer, "OPR_NEGDEAL", "U", deal), StartsWith("(103)"));
+  EXPECT_THAT(order(kTreasurer, "OPR_ORDER", " "), HasSubstr("(308) The single limit of settlement account"));
+  EXPECT_THAT(order(kTreasurer, "OPR_ORDER", "X"), HasSubstr("(303) Unknown risk checks 'X'"));
+  EXPECT_THAT(order(kTreasurer, "OPR_ORDER", "U"), StartsWith("(101)"));
+  EXPECT_THAT(order(kTreasurer, "OPR_NEGDEAL", " ", deal), HasSubstr("(308) The single limit of settlement account"));
+  EXPECT_THAT(order(kTreasurer, "OPR_NEGDEAL", "U", deal), StartsWith("(103)"));
 
   // Without the single limit the account is still held to full pre-funding; without any limit it is not.
   exchange.Execute(kManager.id, "SET_BANKACC_FULLCOVERED", {{"BANKACCID", "NRTH00100001"}, {"FULLCOVEREDBUY", "Y"}});
-  EXPECT_THAT(order(kClearer, "OPR_ORDER", "U"), HasSubstr("(308) Settlement account 'NRTH00100001' may not trade"));
-  EXPECT_THAT(order(kClearer, "OPR_ORDER", "C"), StartsWith("(101)"));
+  EXPECT_THAT(order(kTreasurer, "OPR_ORDER", "U"), HasSubstr("(308) Settlement account 'NRTH00100001' may not trade"));
+  EXPECT_THAT(order(kTreasurer, "OPR_ORDER", "C"), StartsWith("(101)"));
 }
 
 // The practice trader's settlement account holds 500 million roubles, 2 million dollars and 1 million euros, and may
