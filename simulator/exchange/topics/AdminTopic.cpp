@@ -129,7 +129,11 @@ Reply SetOrderType(Market& market, const Call& call) {
   return Answer(Code::Done, "Order types set"_said);
 }
 
+/// The exchange's staff and the clearing managers of a firm that clears the account alone change its holdings check.
 Reply SetCheckHoldings(Market& market, const Call& call) {
+  constexpr int64_t kStaffOrClearingManager = 0x800008;
+  if ((call.user["USERTYPE"].Int() & kStaffOrClearingManager) == 0)
+    Refuse(Code::NotAllowed, "{1} may not change the holdings check"_said(call.user["USERID"]));
   const Value firm = call["FIRMID"].IsNull() ? call.user["FIRMID"] : call["FIRMID"];
   Row* account = market["TRDACC"].Find({call["TRDACCID"], firm});
   if (!account || (!market.ActsFor(call.user, firm) && !call.ByOperator()))
@@ -244,10 +248,13 @@ Reply SetBankAccChecks(Market& market, const Call& call) {
   return Answer(Code::Done, "Checks set"_said);
 }
 
+/// A manager of the firm sets what its users may spend.
 Reply SetUserCashLimit(Market& market, const Call& call) {
   CheckMaySetLimits(call);
   CheckManager(call);
-  const Row& user = UserOfFirm(market, call);
+  const Row& user = market.User(call["USERID"]);
+  if (!call.ByOperator() && user["FIRMID"] != call.user["FIRMID"])
+    Refuse(Code::NotAllowed, "{1} is a user of another firm"_said(user["USERID"]));
   if (call["CASHLIMIT"].IsNull()) Refuse(Code::BadParameter, "The limit is missing"_said);
   market["USERCASH"].Put({{"USERID", user["USERID"]},
                           {"CURRCODE", call["CURRCODE"]},

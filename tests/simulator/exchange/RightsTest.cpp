@@ -9,6 +9,7 @@ namespace {
 
 using testing::ElementsAre;
 using testing::HasSubstr;
+using testing::StartsWith;
 using testing::ThrowsMessage;
 
 /// A firm's setting of another firm's row, which the exchange refuses, leaving the row as it was.
@@ -162,6 +163,40 @@ TEST(Rights, AUserKeptFromMoneyLimitsChangesNoneUntilAnOperatorAllowsItAgain) {
   exchange.Execute(kOperator.id, "OPR_ENABLE_SET_LIMIT", {{"USERID", kManager.id}, {"YESNO", "Y"}});
   exchange.Execute(kManager.id, "SET_LIMIT2", limit);
   EXPECT_THAT(Show(exchange, "POSITIONS", {"LIMIT2SET", "LIMIT2"}, position), ElementsAre("Y 1000"));
+}
+
+TEST(Rights, AManagerSetsTheCashLimitsOfTheUsersOfHisFirmAlone) {
+  Exchange exchange{{.emptyBooks = true}};
+  const TextRecord limit = {{"CURRCODE", "RUB"},
+                            {"TAG", "CASH"},
+                            {"BANKACCID", "NRTH00100001"},
+                            {"CASHLIMIT", "20000000"},
+                            {"CHECKLIMIT", "Y"}};
+  EXPECT_THAT(exchange.Execute(kManager.id, "USERCASHLIMIT", With(limit, {{"USERID", kTrader.id}})),
+              StartsWith("(100) Cash limit set"));
+  EXPECT_THAT(Show(exchange, "USERCASH", {"CASHLIMIT", "CHECKLIMIT"}, {{"USERID", kTrader.id}}),
+              ElementsAre("20000000 Y"));
+  EXPECT_THAT([&] { exchange.Execute(kManager.id, "USERCASHLIMIT", With(limit, {{"USERID", kRival.id}})); },
+              ThrowsMessage<Refusal>(HasSubstr("(304) RIVAL is a user of another firm")));
+}
+
+TEST(Rights, TheHoldingsCheckOfAnAccountIsChangedByTheExchangesStaffAndByClearingManagersAlone) {
+  Exchange exchange{{.emptyBooks = true}};
+  const TextRecord larchfield = {{"FIRMID", kTrustee.firm}, {"TRDACCID", kTrustee.account}, {"CHECK_HOLDINGS", "Y"}};
+  LetRivalManage(exchange);
+  for (const PracticeUser* user : {&kTrustee, &kRival}) {
+    EXPECT_THAT(
+        [&] { exchange.Execute(user->id, "SET_TRDACC_CHECK_HOLDINGS", larchfield); },
+        ThrowsMessage<Refusal>(HasSubstr(std::string("(304) ") + user->id + " may not change the holdings check")));
+  }
+  EXPECT_THAT(Show(exchange, "TRDACC", {"CHECK_HOLDINGS"}, {{"TRDACCID", kTrustee.account}}), ElementsAre("N"));
+
+  // Harbour clears for Larchfield.
+  exchange.Put("USERS", {{"USERID", kRival.id}, {"USERTYPE", "0x8"}});
+  EXPECT_THAT(exchange.Execute(kRival.id, "SET_TRDACC_CHECK_HOLDINGS", larchfield), StartsWith("(100)"));
+  EXPECT_THAT(Show(exchange, "TRDACC", {"CHECK_HOLDINGS"}, {{"TRDACCID", kTrustee.account}}), ElementsAre("Y"));
+  EXPECT_THAT(exchange.Execute(kOperator.id, "SET_TRDACC_CHECK_HOLDINGS", With(larchfield, {{"CHECK_HOLDINGS", "N"}})),
+              StartsWith("(100)"));
 }
 
 }  // namespace
