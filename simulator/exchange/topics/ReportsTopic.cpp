@@ -310,11 +310,63 @@ Row* MatchingReport(Market& market, const std::vector<Row*>& trades, const Value
   return named == std::ssize(trades) ? report : nullptr;
 }
 
+/// What a trading account of a firm holds of a security, by FIRMID, SECCODE and ACCOUNT: its holding at the start,
+/// with what its settled trades brought and took; and plans for what the sales that the firm has reported will take,
+/// as the money positions plan for what their purchases will pay.
+struct Holding {
+  Value bankAcc;
+  Decimal settled = Decimal(kStartingHolding);
+  Decimal deliverable;
+
+  Decimal Planned() const { return settled + deliverable; }
+};
+using HoldingKey = std::vector<Value>;
+
+std::map<HoldingKey, Holding> Holdings(Market& market) {
+  std::map<HoldingKey, Holding> holdings;
+  for (const Row& trade : market["USTRADES"].Rows()) {
+    if (trade["TYPE"] != "N" || trade["TRDACCID"].IsNull()) continue;
+    Holding& holding = holdings[{trade["FIRMID"], trade["SECCODE"], trade["TRDACCID"]}];
+    holding.bankAcc = trade["BANKACCID"];
+    const Decimal quantity = trade["PRECISEBALANCE"].Number();
+    if (trade["STATUS"] == "S") {
+      holding.settled += trade["BUYSELL"] == "B" ? quantity : -quantity;
+    } else if ((trade["STATUS"] == "P" || trade["STATUS"] == "N") && trade["BUYSELL"] == "S") {
+      holding.deliverable += Decimal() - quantity;
+    }
+  }
+  return holdings;
+}
+
+/// Refuses (308) a report whose sales would take the planned holding of a trading account whose sales are checked
+/// against its holdings (CHECK_HOLDINGS) below the sell limit of HOLDING_LIMITS, or below nothing where it has none.
+/// A side whose reports differ counts already.
+void CheckHoldingsCover(Market& market, const std::vector<Row*>& trades) {
+  std::map<HoldingKey, Decimal> sold;
+  for (const Row* trade : trades) {
+    if ((*trade)["TYPE"] != "N" || (*trade)["BUYSELL"] != "S" || (*trade)["STATUS"] == "N") continue;
+    const Row* account = market["TRDACC"].Find({(*trade)["TRDACCID"], (*trade)["FIRMID"]});
+    if (account && (*account)["CHECK_HOLDINGS"] == "Y")
+      sold[{(*trade)["FIRMID"], (*trade)["SECCODE"], (*trade)["TRDACCID"]}] += (*trade)["PRECISEBALANCE"].Number();
+  }
+  if (sold.empty()) return;
+  const std::map<HoldingKey, Holding> holdings = Holdings(market);
+  for (const auto& [key, quantity] : sold) {
+    const Decimal planned = holdings.at(key).Planned() - quantity;
+    const Row* limits = market["HOLDING_LIMITS"].Find(key);
+    const Decimal least = limits ? (*limits)["LIMITSELL"].Number() : Decimal();
+    if (planned >= least) continue;
+    Refuse(Code::BadQuantity, "The planned holding of {1} on trading account '{2}' would fall to {3}, below {4}"_said(
+                                  key[1], key[2], Phrase::Amount(planned), Phrase::Amount(least)));
+  }
+}
+
 void Withdraw(Market& market, Row& report);
 
 Reply Enter(Market& market, Settlement& settlement, const Call& call, const Value& type) {
   const Value firm = ReportingFirm(market, call);
   const std::vector<Row*> trades = NamedTrades(market, call, firm, type);
+  if (type == "S") CheckHoldingsCover(market, trades);
   Table& reports = market["REPORTS"];
   // A new report on a trade whose reports differ takes the place of the firm's earlier one.
   if (type == "S") {
@@ -415,37 +467,16 @@ Reply WithdrawReports(Market& market, Settlement& settlement, const Call& call) 
                 (chosen.size() == 1 ? "{1} report withdrawn"_said : "{1} reports withdrawn"_said)(chosen.size()));
 }
 
-/// What the firm holds: its holding at the start, with what its settled trades brought and took; and plans for what
-/// the sales that the firm has reported will take, as the money positions plan for what their purchases will pay.
 void ReadHoldings(Market& market, const Call&, Table& result) {
-  struct Holding {
-    Decimal settled;
-    Decimal deliverable;
-  };
-  std::map<std::vector<Value>, Holding> holdings;
-  std::map<std::vector<Value>, Value> bankAccounts;
-  for (const Row& trade : market["USTRADES"].Rows()) {
-    if (trade["TYPE"] != "N" || trade["TRDACCID"].IsNull()) continue;
-    const std::vector<Value> key = {trade["FIRMID"], trade["SECCODE"], trade["TRDACCID"]};
-    Holding& change = holdings[key];
-    bankAccounts[key] = trade["BANKACCID"];
-    const Decimal quantity = trade["PRECISEBALANCE"].Number();
-    if (trade["STATUS"] == "S") {
-      change.settled += trade["BUYSELL"] == "B" ? quantity : -quantity;
-    } else if ((trade["STATUS"] == "P" || trade["STATUS"] == "N") && trade["BUYSELL"] == "S") {
-      change.deliverable += -quantity;
-    }
-  }
-  for (const auto& [key, change] : holdings) {
-    const Decimal holding = Decimal(kStartingHolding) + change.settled;
+  for (const auto& [key, holding] : Holdings(market)) {
     result.Put({{"FIRMID", key[0]},
                 {"SECCODE", key[1]},
                 {"ACCOUNT", key[2]},
-                {"BANKACCID", bankAccounts[key]},
-                {"PLANNED", holding + change.deliverable},
-                {"PLANBAL", holding + change.deliverable},
-                {"CURRENTPOS", holding},
-                {"SETTLEBAL", holding},
+                {"BANKACCID", holding.bankAcc},
+                {"PLANNED", holding.Planned()},
+                {"PLANBAL", holding.Planned()},
+                {"CURRENTPOS", holding.settled},
+                {"SETTLEBAL", holding.settled},
                 {"LIMITSELL", Decimal()},
                 {"LIMIT2", Decimal()},
                 {"LIMIT2SET", "N"},

@@ -114,6 +114,26 @@ TEST_F(Reports, PlanTheHoldingForASaleThatTheFirmHasReportedUntilItIsWithdrawn) 
   EXPECT_THAT(euros(), ElementsAre("5000000 5000000 5000000"));
 }
 
+TEST_F(Reports, OfASaleMayNotTakeTheHoldingOfAnAccountWhoseHoldingsAreCheckedBelowItsSellLimit) {
+  // The sale delivers 3,000 euros of the 5 million that the account holds.
+  const TextRecord euros = {{"TRDACCID", kManager.account}, {"SECCODE", "EURRUB_TOD"}};
+  const auto keep = [&](const char* least) {
+    exchange.Execute(kManager.id, "SET_HOLD_LIMITS", With(euros, {{"QTYLIMITSELL", least}, {"LIMITSELLSET", "Y"}}));
+  };
+  keep("4998000");
+  EXPECT_THAT(Report(kManager, {{"400002", "S"}}), EndsWith("entered as #4503")) << "its holdings are not checked";
+  exchange.Execute(kManager.id, "WD_REPORT", {{"REPORTNO", "4503"}});
+
+  exchange.Execute(kOperator.id, "SET_TRDACC_CHECK_HOLDINGS",
+                   {{"FIRMID", kManager.firm}, {"TRDACCID", kManager.account}, {"CHECK_HOLDINGS", "Y"}});
+  EXPECT_THAT([&] { Report(kManager, {{"400002", "S"}}); },
+              ThrowsMessage<Refusal>(HasSubstr("(308) The planned holding of EURRUB_TOD on trading account "
+                                               "'NRTH001CURR0' would fall to 4,997,000, below 4,998,000")));
+  EXPECT_THAT(Report(kManager, {{"400001", "B"}}), EndsWith("entered as #4504")) << "a purchase delivers nothing";
+  keep("4997000");
+  EXPECT_THAT(Report(kManager, {{"400002", "S"}}), EndsWith("entered as #4505"));
+}
+
 TEST_F(Reports, MoveTheMoneyOfTheSettlementAccountAsTheFirmReportsAndItsTradesSettle) {
   // At the bank, then at the clearing centre.
   const auto money = [&](const char* firm, const char* bankAcc) {
