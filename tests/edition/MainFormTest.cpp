@@ -92,8 +92,8 @@ INSTANTIATE_TEST_SUITE_P(
     Combine(Values("English", "Russian"),
             Values(RoleDesk{simulator::kTrader, "Trading"}, RoleDesk{simulator::kManager, "FirmManager"},
                    RoleDesk{simulator::kFirmAdmin, "FirmAdmin"}, RoleDesk{simulator::kOperator, "TechAdmin"},
-                   RoleDesk{simulator::kClearer, "ClearAdmin"}, RoleDesk{simulator::kRival, "Trading"},
-                   RoleDesk{simulator::kClient1, "Trading"})),
+                   RoleDesk{simulator::kClearer, "ClearAdmin"}, RoleDesk{simulator::kTreasurer, "ClearAdmin"},
+                   RoleDesk{simulator::kRival, "Trading"}, RoleDesk{simulator::kClient1, "Trading"})),
     [](const TestParamInfo<FirstDesk::ParamType>& test) {
       return std::string(std::get<0>(test.param)) + '_' + std::get<1>(test.param).user.id;
     });
