@@ -419,26 +419,19 @@ TEST_P(LaptopDesk, KeepsEveryWindowClearOfTheOthersWorkingAreasAndTheirCaptionsI
   }
 }
 
-/// The table windows of a sheet whose grid has no room for a row below its header, each with its heights; without
-/// `lowest`, the one that begins lowest needs room for its header alone.
-QString RowlessTables(const TMDILayer& layer, bool lowest) {
-  std::vector<std::pair<const TMDIFrame*, const TTavroGrid*>> tables;
+/// The table windows of a sheet whose grid has no room for a row below its header, each with its heights.
+QString RowlessTables(const TMDILayer& layer) {
+  QStringList rowless;
   for (const TMDIFrame* frame : layer.Frames()) {
     const auto* browse = dynamic_cast<const TfrBaseBrowse*>(frame->Child());
-    if (browse && frame->isVisible() && frame->Status() == TWindowState::wsNormal)
-      tables.emplace_back(frame, browse->Grid);
-  }
-  const auto top = [](const auto& table) { return table.first->y(); };
-  const TMDIFrame* lowestFrame = tables.empty() ? nullptr : std::ranges::max_element(tables, {}, top)->first;
-  QStringList rowless;
-  for (const auto& [frame, grid] : tables) {
-    const int row = lowest || frame != lowestFrame ? grid->DefaultRowHeight() : 0;
-    if (grid->viewport()->height() < grid->HeaderHeight() + row)
+    if (!browse || !frame->isVisible() || frame->Status() != TWindowState::wsNormal) continue;
+    const TTavroGrid& grid = *browse->Grid;
+    if (grid.viewport()->height() < grid.HeaderHeight() + grid.DefaultRowHeight())
       rowless << QString("%1: %2 for a header of %3 and a row of %4")
                      .arg(frame->UncountedCaption())
-                     .arg(grid->viewport()->height())
-                     .arg(grid->HeaderHeight())
-                     .arg(row);
+                     .arg(grid.viewport()->height())
+                     .arg(grid.HeaderHeight())
+                     .arg(grid.DefaultRowHeight());
   }
   return rowless.join('\n');
 }
@@ -447,14 +440,10 @@ TEST_P(LaptopDesk, ShowsARowOfEveryTableBelowItsHeaderOnALaptopsScreen) {
   const Opened opened = Open();
   ASSERT_TRUE(opened.layer);
   // The main window fills a laptop's screen, in Russian too, whose longer captions wrap to no more lines than the
-  // English ones; or it leaves room for a task bar, where the lowest table gives way first.
-  const struct {
-    QSize size;
-    bool lowest;
-  } sizes[] = {{{1366, 768}, true}, {{1280, 720}, true}, {{1280, 690}, false}};
-  for (const auto& [size, lowest] : sizes) {
+  // English ones, or it leaves room for a task bar.
+  for (const QSize size : {QSize(1366, 768), QSize(1280, 720), QSize(1280, 690)}) {
     const std::string named = ShowMainAt(size, "rows");
-    EXPECT_EQ(RowlessTables(*opened.layer, lowest).toStdString(), "") << named;
+    EXPECT_EQ(RowlessTables(*opened.layer).toStdString(), "") << named;
   }
 }
 

@@ -1,5 +1,6 @@
 #include <QMenu>
 #include <QScopeGuard>
+#include <QScrollBar>
 #include <QTest>
 
 #include "foundation/translation/Translator.h"
@@ -12,6 +13,7 @@
 #include "tests/ui/tables/support/TablesTest.h"
 #include "tests/ui/toolkit/support/Input.h"
 #include "ui/desktop/manager/MDIManager.h"
+#include "ui/framework/mdi/MDIFrame.h"
 
 namespace salvent {
 namespace {
@@ -49,6 +51,15 @@ TEST_F(Browse, ShowsEveryColumnTitleWholeAndNoColumnThatTheTableLacks) {
       EXPECT_GE(column->Width(), window->Grid->fontMetrics().horizontalAdvance(title)) << title.toStdString();
     }
   }
+}
+
+TEST_F(Browse, NeedsRoomForAScrollBarBelowItsRowOnlyWhereItsColumnsAreWiderThanItsWindow) {
+  TfrBaseBrowse* window =
+      Open(Declare("Instruments", {.table = "SECURITIES", .fields = "SECCODE,SECBOARD,BID,OFFER,LAST"}));
+  const TMDIFrame& frame = *window->Frame();
+  const int bar = window->Grid->horizontalScrollBar()->sizeHint().height();
+
+  EXPECT_EQ(frame.WorkingSize(120).height() - frame.WorkingSize(2000).height(), bar);
 }
 
 TEST_F(Browse, ShowsTheNamesOfAnEnumerationsConstantsWhereItsFieldsAreListed) {

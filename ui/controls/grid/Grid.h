@@ -104,6 +104,9 @@ public:
   /// The widget's width that shows every column, and its height that shows so many rows.
   int GetDesiredWidth() const;
   int GetDesiredHeight(int rows) const;
+  /// Whether the widget, at this width, shows a horizontal scroll bar: where its columns are wider than it leaves them
+  /// beside a vertical one, which shows whenever it has more rows than room.
+  bool ScrollsAcross(int width) const;
   QRect GetActualColBounds(int col) const;
   QRect GetActualRowBounds(int row) const;
   QRect GetActualCellBounds(QPoint cell) const;

@@ -137,6 +137,11 @@ int TTavroGrid::GetDesiredHeight(int rows) const {
   return fHeaderHeight + static_cast<int>(std::min(qint64{rows} * RowPitch(), FarAway)) + 2 * frameWidth();
 }
 
+bool TTavroGrid::ScrollsAcross(int width) const {
+  if (horizontalScrollBarPolicy() != Qt::ScrollBarAsNeeded) return horizontalScrollBarPolicy() == Qt::ScrollBarAlwaysOn;
+  return FullExtent() + 2 * frameWidth() + verticalScrollBar()->sizeHint().width() > width;
+}
+
 QRect TTavroGrid::GetActualColBounds(int col) const {
   if (col == -1) return {0, 0, BodyOffset(), viewport()->height()};
   if (col < 0 || col + 1 >= std::ssize(fColumnEdges)) return {};

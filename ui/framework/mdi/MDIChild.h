@@ -19,9 +19,9 @@ public:
   virtual QWidget* Interior() = 0;
   /// Tells the child which frame hosts it now; null when none does any more.
   virtual void SetFrame(TMDIFrame* frame) = 0;
-  /// The least size of the client area that shows some of the child's work, such as a table's header and a row of it;
-  /// invalid where the caption alone will do.
-  virtual QSize WorkingSize() const { return {}; }
+  /// The least size of a client area `width` wide that shows some of the child's work, such as a table's header and a
+  /// row of it, with a scroll bar below them where its columns are wider; invalid where the caption alone will do.
+  virtual QSize WorkingSize(int /*width*/) const { return {}; }
   /// The part of the working size's height that the child gives up first where its sheet has no room for all of it,
   /// such as a table's row, which leaves its header whole.
   virtual int SpareWorkHeight() const { return 0; }

@@ -128,15 +128,16 @@ void TMDIFrame::StatusChanged() {
   fLayer->Validate(this);
 }
 
-QSize TMDIFrame::WorkingSize() const {
-  const QSize work = fChild && !fStandsIn ? fChild->WorkingSize() : QSize();
+QSize TMDIFrame::WorkingSize(int width) const {
+  const QSize around = size() - ClientRect().size();
+  const QSize work = fChild && !fStandsIn ? fChild->WorkingSize(width - around.width()) : QSize();
   const QSize captioned = CaptionedSize(Caption());
-  return !work.isValid() ? captioned : captioned.expandedTo(size() - ClientRect().size() + work);
+  return !work.isValid() ? captioned : captioned.expandedTo(around + work);
 }
 
-QSize TMDIFrame::HeadingSize() const {
+QSize TMDIFrame::HeadingSize(int width) const {
   const int spare = fChild && !fStandsIn ? fChild->SpareWorkHeight() : 0;
-  const QSize working = WorkingSize();
+  const QSize working = WorkingSize(width);
   return {working.width(), std::max(working.height() - spare, CaptionedSize(Caption()).height())};
 }
 

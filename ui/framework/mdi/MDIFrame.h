@@ -40,10 +40,13 @@ public:
   /// Shows the frame at the position asked for, or at the sheet's next automatic one.
   void Display();
 
-  /// The least size that shows the whole of its caption and some of its child's work (`IMDIChild::WorkingSize`).
-  QSize WorkingSize() const;
+  /// The least size that shows the whole of its caption and some of its child's work (`IMDIChild::WorkingSize`), for a
+  /// frame `width` wide; the frame's own width where none is given.
+  QSize WorkingSize(int width) const;
+  QSize WorkingSize() const { return WorkingSize(width()); }
   /// The working size without the part of its work that the child gives up first (`IMDIChild::SpareWorkHeight`).
-  QSize HeadingSize() const;
+  QSize HeadingSize(int width) const;
+  QSize HeadingSize() const { return HeadingSize(width()); }
   /// The child's working size has changed: a frame too small for it that lies where its sheet's drawing put it takes
   /// the place that the drawing gives it now.
   void WorkChanged();

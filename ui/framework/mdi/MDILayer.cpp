@@ -219,23 +219,29 @@ std::vector<QRect> TMDILayer::DrawnBounds(Qt::Orientations& fitted) const {
   // out for the size that it has; where those don't fit, the work gives way before the captions, and the captions are
   // cut rather than the windows on the far side reaching out of the sheet.
   std::vector<std::vector<QSize>> least(3);
+  const auto sizeable = [](const TMDIFrame* frame) { return frame->Options().Has(TPanelOption::poSizeable); };
   for (const TMDIFrame* frame : fItems) {
     drawn.push_back(frame->isHidden() ? QRect() : frame->fDrawn);
-    const bool sizeable = frame->Options().Has(TPanelOption::poSizeable);
     const QSize fixed = frame->minimumSize().expandedTo(frame->fDrawn.size());
-    least[0].push_back(sizeable ? frame->WorkingSize() : fixed);
-    least[1].push_back(sizeable ? frame->CaptionedSize(frame->Caption()) : fixed);
-    least[2].push_back(sizeable ? frame->minimumSize() : fixed);
+    least[0].push_back(sizeable(frame) ? frame->WorkingSize(frame->fDrawn.width()) : fixed);
+    least[1].push_back(sizeable(frame) ? frame->CaptionedSize(frame->Caption()) : fixed);
+    least[2].push_back(sizeable(frame) ? frame->minimumSize() : fixed);
   }
   const std::vector<QRect> fits = FittedBounds(drawn, fDrawing, fitting, fitted);
-  Qt::Orientations squeezed;
-  squeezed.setFlag(Qt::Horizontal, !fitted.testFlag(Qt::Horizontal));
-  squeezed.setFlag(Qt::Vertical, !fitted.testFlag(Qt::Vertical));
-  std::vector<QRect> bounds = SqueezedBounds(fits, fitting, sheet, least, squeezed);
+  std::vector<QRect> across =
+      fitted.testFlag(Qt::Horizontal) ? fits : SqueezedBounds(fits, fitting, sheet, least, Qt::Horizontal);
+  if (fitted.testFlag(Qt::Vertical)) return across;
+  // A window's work may need more height where it is narrower, as a table's columns that it no longer shows all of
+  // need a scroll bar below them; and none where they all fit.
+  for (std::size_t index = 0; index < fItems.size(); ++index) {
+    if (across[index].isNull() || !sizeable(fItems[index])) continue;
+    least[0][index] = fItems[index]->WorkingSize(across[index].width());
+  }
+  std::vector<QRect> bounds = SqueezedBounds(across, fitting, sheet, least, Qt::Vertical);
   // Where the work of every window doesn't fit the sheet's height, the lowest of those left short of theirs gives its
   // work up first, so that the windows above it show theirs whole rather than every one a part: first the part that
   // it can spare, such as a table's row below its header, then the rest.
-  while (squeezed.testFlag(Qt::Vertical)) {
+  while (true) {
     std::optional<std::size_t> lowest;
     for (std::size_t index = 0; index < bounds.size(); ++index) {
       const int working = std::min(least[0][index].height(), fits[index].height());
@@ -244,9 +250,10 @@ std::vector<QRect> TMDILayer::DrawnBounds(Qt::Orientations& fitted) const {
       if (!lowest || depth(index) > depth(*lowest)) lowest = index;
     }
     if (!lowest) break;
-    const int heading = fItems[*lowest]->HeadingSize().height();
-    least[0][*lowest].setHeight(least[0][*lowest].height() > heading ? heading : least[1][*lowest].height());
-    bounds = SqueezedBounds(fits, fitting, sheet, least, squeezed);
+    QSize& given = least[0][*lowest];
+    const int heading = fItems[*lowest]->HeadingSize(across[*lowest].width()).height();
+    given.setHeight(given.height() > heading ? heading : least[1][*lowest].height());
+    bounds = SqueezedBounds(across, fitting, sheet, least, Qt::Vertical);
   }
   return bounds;
 }

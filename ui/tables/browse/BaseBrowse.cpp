@@ -66,12 +66,18 @@ TfrBaseBrowse::TfrBaseBrowse(QWidget* owner) : TfrBaseDisplay(owner) {
   Grid->installEventFilter(this);
   On(Grid, &TTavroGrid::OnDblClick, [this] { RunDefaultAction(); });
   On(Grid, &TTavroGrid::OnRowNoChange, [this] { RowCountChanged(); });
-  // A header that wraps anew, as the columns fit the rows that come, changes the room that the window needs; the frame
-  // is asked once the grid has finished its layout.
-  On(Grid, &TTavroGrid::OnHeaderSized, [this] {
+  // A header that wraps anew, as the columns fit the rows that come, changes the room that the window needs, and so do
+  // columns that grow wider than the window, which then scrolls across them, or narrower; the frame is asked once the
+  // grid has finished its layout.
+  const auto workChanged = [this] {
     CallLater(this, [this] {
       if (Frame()) Frame()->WorkChanged();
     });
+  };
+  On(Grid, &TTavroGrid::OnHeaderSized, workChanged);
+  On(Grid->horizontalScrollBar(), &QScrollBar::rangeChanged, [this, workChanged] {
+    const bool across = Grid->ScrollsAcross(Grid->width());
+    if (std::exchange(fScrollsAcross, across) != across) workChanged();
   });
   On(Grid, &TTavroGrid::OnFocusCell, [this] { FocusChanged(); });
   // The user has begun to shape the window: the column sized keeps its width, and the others still grow to cells that
@@ -455,12 +461,12 @@ void TfrBaseBrowse::SetDefaultLayout() {
   FitCaptionsWhileEmpty();
 }
 
-QSize TfrBaseBrowse::WorkingSize() const {
-  // A window squeezed into a small sheet is mostly narrower than its columns.
-  const bool bar = Grid->horizontalScrollBarPolicy() != Qt::ScrollBarAlwaysOff;
-  const int table = Grid->GetDesiredHeight(1) + (bar ? Grid->horizontalScrollBar()->sizeHint().height() : 0);
-  // The panels that some windows show beside the table keep the height that the layout gave them.
-  return {0, std::max(height() - Grid->height(), 0) + table};
+QSize TfrBaseBrowse::WorkingSize(int width) const {
+  // The panels that some windows show beside the table keep the size that the layout gave them.
+  const QSize panels = (size() - Grid->size()).expandedTo({0, 0});
+  const bool bar = Grid->ScrollsAcross(width - panels.width());
+  return {0,
+          panels.height() + Grid->GetDesiredHeight(1) + (bar ? Grid->horizontalScrollBar()->sizeHint().height() : 0)};
 }
 
 int TfrBaseBrowse::SpareWorkHeight() const {

@@ -57,8 +57,9 @@ public:
   void Display() override;
   void RequestUpdate() override;
   void SetDefaultLayout() override;
-  /// The table's header and one row, above its horizontal scroll bar, and the panels that the window shows with it.
-  QSize WorkingSize() const override;
+  /// The table's header and one row, above a horizontal scroll bar where its columns are wider than `width`, and the
+  /// panels that the window shows with it.
+  QSize WorkingSize(int width) const override;
   int SpareWorkHeight() const override;
 
   /// Shows the column of the coloured marks that the user puts on securities, if the table has it.
@@ -158,6 +159,8 @@ private:
   bool fFitDue = false;
   /// The columns that a layout has sized widen to the first rows, as they do for later ones.
   bool fWidenDue = false;
+  /// Whether the columns need a horizontal scroll bar at the window's width, as its working size last counted them.
+  bool fScrollsAcross = false;
   /// Whether the captions of the columns wrap, as the template says; else as the action's options say.
   std::optional<bool> fHeaderWordWrap;
   int fShownCount = -1;

@@ -25,8 +25,14 @@ struct TChild : QLineEdit, IMDIChild {
 
 /// A child whose work needs some height below the caption, as a table's header and a row do, and can spare the row.
 struct TWorkingChild : TChild {
-  QSize WorkingSize() const override { return {0, 40}; }
+  QSize WorkingSize(int /*width*/) const override { return {0, 40}; }
   int SpareWorkHeight() const override { return 18; }
+};
+
+/// A child whose work needs more height where it is narrower than 300, as a table's scroll bar below columns that it
+/// doesn't show all of does.
+struct TNarrowingChild : TChild {
+  QSize WorkingSize(int width) const override { return {0, width < 300 ? 60 : 40}; }
 };
 
 /// A shown 800 x 600 desktop with the sheets "A" (active), "B" and "C".
@@ -184,6 +190,22 @@ TEST_F(Desktop, ADrawnSheetTooLowForTheWorkOfEveryFrameTakesItFromTheLowestFirst
   // Where every frame's work fits, each shows it.
   Resize(400, captioned + 2 * working + 6);
   for (const TMDIFrame* frame : {frames[1], frames[2]}) EXPECT_GE(frame->height(), working);
+}
+
+TEST_F(Desktop, ADrawnSheetGivesAFrameTheHeightThatItsWorkNeedsAtTheWidthThatItGets) {
+  // A frame whose work needs more height where it is narrower, above one whose caption will do, drawn for a sheet
+  // higher than the one that they get.
+  TMDILayer& sheet = *board->Item(1);
+  std::vector<TMDIFrame*> frames;
+  for (const QRect& drawn : {QRect(0, 0, 400, 100), QRect(0, 100, 400, 300)}) {
+    frames.push_back(Open(1, drawn, frames.empty() ? new TNarrowingChild : new TChild));
+    sheet.SetDrawnBounds(frames.back(), drawn);
+  }
+  sheet.FitDrawing({0, 0, 400, 400});
+  for (const int width : {380, 280, 380}) {
+    Resize(width, 200);
+    EXPECT_EQ(frames[0]->height(), frames[0]->WorkingSize().height()) << width;
+  }
 }
 
 TEST_F(Desktop, SizingMovesOnlyTheDraggedSidesAndStopsAtTheMinimum) {
