@@ -366,15 +366,38 @@ QString OutOfSheet(const TMDILayer& layer) {
 }
 
 /// The windows of a sheet too small to show the whole of their caption as it stands, with its count of rows, by their
-/// captions without it.
+/// captions without it; but for those that begin where a window of fixed size ends, whose captions give way so that
+/// the edges of their rows line up.
 QStringList CutCaptions(const TMDILayer& layer) {
+  QList<int> fixedEnds;
+  for (const TMDIFrame* frame : layer.Frames()) {
+    if (frame->isVisible() && !frame->Options().Has(TPanelOption::poSizeable))
+      fixedEnds << frame->geometry().right() + 1;
+  }
   QStringList cut;
   for (const TMDIFrame* frame : layer.Frames()) {
     if (!frame->isVisible() || frame->Status() != TWindowState::wsNormal) continue;
     const QSize captioned = frame->CaptionedSize(frame->Caption());
-    if (frame->width() < captioned.width() || frame->height() < captioned.height()) cut << frame->UncountedCaption();
+    const bool lined = fixedEnds.contains(frame->x()) && frame->height() >= captioned.height();
+    if (!lined && (frame->width() < captioned.width() || frame->height() < captioned.height()))
+      cut << frame->UncountedCaption();
   }
   return cut;
+}
+
+/// The windows that reach the right-hand edge of a sheet and don't begin where the first of them does, with their
+/// left sides.
+QString RaggedRightColumn(const TMDILayer& layer) {
+  std::optional<int> left;
+  QStringList ragged;
+  for (const TMDIFrame* frame : layer.Frames()) {
+    if (!frame->isVisible() || frame->Status() != TWindowState::wsNormal) continue;
+    if (frame->geometry().right() != layer.SheetRect().right()) continue;
+    if (!left) left = frame->x();
+    if (frame->x() != *left)
+      ragged << QString("%1 at %2 beside %3").arg(frame->UncountedCaption()).arg(frame->x()).arg(*left);
+  }
+  return ragged.join('\n');
 }
 
 /// The request-for-stream sheet in a main window that fills a laptop's screen of 1366 x 768, one of 1280 x 720, and
@@ -403,8 +426,9 @@ TEST_P(LaptopDesk, KeepsEveryWindowClearOfTheOthersWorkingAreasAndTheirCaptionsI
   EXPECT_EQ(OverWorkingAreas(layer).toStdString(), "") << "opened";
   EXPECT_EQ(CoveredCaptions(*Main).join('\n').toStdString(), "") << "opened";
   // Beside the takers' windows, whose controls are laid out for the size that they keep, a laptop's screen leaves the
-  // windows on the right of their row little room; the row below them has room to spare, and gives the window on its
-  // right what shows its longer caption. A main window narrower than the takers' row leaves them reaching out of it.
+  // windows on the right of their row little room; the row below them lines up with it, and the window on its right
+  // shows as much of its longer caption as that leaves. A main window narrower than the takers' row leaves them
+  // reaching out of it.
   const struct {
     QSize size;
     bool whole;
@@ -416,6 +440,7 @@ TEST_P(LaptopDesk, KeepsEveryWindowClearOfTheOthersWorkingAreasAndTheirCaptionsI
     if (!whole) continue;
     EXPECT_EQ(OutOfSheet(layer).toStdString(), "") << named;
     EXPECT_EQ(CutCaptions(layer).join('\n').toStdString(), "") << named;
+    EXPECT_EQ(RaggedRightColumn(layer).toStdString(), "") << named;
   }
 }
 

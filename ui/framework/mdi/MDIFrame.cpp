@@ -128,11 +128,14 @@ void TMDIFrame::StatusChanged() {
   fLayer->Validate(this);
 }
 
-QSize TMDIFrame::WorkingSize(int width) const {
+QSize TMDIFrame::WorkSize(int width) const {
   const QSize around = size() - ClientRect().size();
   const QSize work = fChild && !fStandsIn ? fChild->WorkingSize(width - around.width()) : QSize();
-  const QSize captioned = CaptionedSize(Caption());
-  return !work.isValid() ? captioned : captioned.expandedTo(around + work);
+  return work.isValid() ? minimumSize().expandedTo(around + work) : minimumSize();
+}
+
+QSize TMDIFrame::WorkingSize(int width) const {
+  return CaptionedSize(Caption()).expandedTo(WorkSize(width));
 }
 
 QSize TMDIFrame::HeadingSize(int width) const {

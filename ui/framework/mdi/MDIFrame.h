@@ -44,6 +44,9 @@ public:
   /// frame `width` wide; the frame's own width where none is given.
   QSize WorkingSize(int width) const;
   QSize WorkingSize() const { return WorkingSize(width()); }
+  /// The least size that shows some of its child's work for a frame `width` wide, whether it shows the whole of its
+  /// caption or not; its least size where the child has no work to show.
+  QSize WorkSize(int width) const;
   /// The working size without the part of its work that the child gives up first (`IMDIChild::SpareWorkHeight`).
   QSize HeadingSize(int width) const;
   QSize HeadingSize() const { return HeadingSize(width()); }

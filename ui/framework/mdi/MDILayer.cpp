@@ -217,8 +217,10 @@ std::vector<QRect> TMDILayer::DrawnBounds(Qt::Orientations& fitted) const {
   // The sheet squeezes no window below what shows its caption as it stands, with its count of rows, and some of its
   // work, such as a table's header and a row, nor a window that the user can't size either, whose controls are laid
   // out for the size that it has; where those don't fit, the work gives way before the captions, and the captions are
-  // cut rather than the windows on the far side reaching out of the sheet.
+  // cut rather than the windows on the far side reaching out of the sheet. A row of windows parts its edges from
+  // those of the row above for the work of its windows, and not for their captions alone, which are cut at their end.
   std::vector<std::vector<QSize>> least(3);
+  std::vector<QSize> work;
   const auto sizeable = [](const TMDIFrame* frame) { return frame->Options().Has(TPanelOption::poSizeable); };
   for (const TMDIFrame* frame : fItems) {
     drawn.push_back(frame->isHidden() ? QRect() : frame->fDrawn);
@@ -226,18 +228,20 @@ std::vector<QRect> TMDILayer::DrawnBounds(Qt::Orientations& fitted) const {
     least[0].push_back(sizeable(frame) ? frame->WorkingSize(frame->fDrawn.width()) : fixed);
     least[1].push_back(sizeable(frame) ? frame->CaptionedSize(frame->Caption()) : fixed);
     least[2].push_back(sizeable(frame) ? frame->minimumSize() : fixed);
+    work.push_back(sizeable(frame) ? frame->WorkSize(frame->fDrawn.width()) : fixed);
   }
   const std::vector<QRect> fits = FittedBounds(drawn, fDrawing, fitting, fitted);
   std::vector<QRect> across =
-      fitted.testFlag(Qt::Horizontal) ? fits : SqueezedBounds(fits, fitting, sheet, least, Qt::Horizontal);
+      fitted.testFlag(Qt::Horizontal) ? fits : SqueezedBounds(fits, fitting, sheet, least, work, Qt::Horizontal);
   if (fitted.testFlag(Qt::Vertical)) return across;
   // A window's work may need more height where it is narrower, as a table's columns that it no longer shows all of
   // need a scroll bar below them; and none where they all fit.
   for (std::size_t index = 0; index < fItems.size(); ++index) {
     if (across[index].isNull() || !sizeable(fItems[index])) continue;
     least[0][index] = fItems[index]->WorkingSize(across[index].width());
+    work[index] = fItems[index]->WorkSize(across[index].width());
   }
-  std::vector<QRect> bounds = SqueezedBounds(across, fitting, sheet, least, Qt::Vertical);
+  std::vector<QRect> bounds = SqueezedBounds(across, fitting, sheet, least, work, Qt::Vertical);
   // Where the work of every window doesn't fit the sheet's height, the lowest of those left short of theirs gives its
   // work up first, so that the windows above it show theirs whole rather than every one a part: first the part that
   // it can spare, such as a table's row below its header, then the rest.
@@ -253,7 +257,8 @@ std::vector<QRect> TMDILayer::DrawnBounds(Qt::Orientations& fitted) const {
     QSize& given = least[0][*lowest];
     const int heading = fItems[*lowest]->HeadingSize(across[*lowest].width()).height();
     given.setHeight(given.height() > heading ? heading : least[1][*lowest].height());
-    bounds = SqueezedBounds(across, fitting, sheet, least, Qt::Vertical);
+    work[*lowest].setHeight(std::min(work[*lowest].height(), given.height()));
+    bounds = SqueezedBounds(across, fitting, sheet, least, work, Qt::Vertical);
   }
   return bounds;
 }

@@ -441,7 +441,8 @@ std::vector<QRect> FittedBounds(std::span<const QRect> drawn, const QRect& drawi
 }
 
 std::vector<QRect> SqueezedBounds(std::span<const QRect> bounds, const QRect& drawing, const QRect& sheet,
-                                  std::span<const std::vector<QSize>> least, Qt::Orientations squeezed) {
+                                  std::span<const std::vector<QSize>> least, std::span<const QSize> work,
+                                  Qt::Orientations squeezed) {
   std::vector<QRect> result(bounds.begin(), bounds.end());
   std::vector<std::size_t> placed;
   for (std::size_t index = 0; index < bounds.size(); ++index) {
@@ -451,16 +452,18 @@ std::vector<QRect> SqueezedBounds(std::span<const QRect> bounds, const QRect& dr
     if (!squeezed.testFlag(across ? Qt::Horizontal : Qt::Vertical)) continue;
     std::vector<TSpan> spans;
     std::vector<std::vector<int>> tiers(least.size());
+    std::vector<int> workOf;
     for (const std::size_t index : placed) {
       spans.push_back(across ? Horizontal(result[index]) : Vertical(result[index]));
       for (std::size_t tier = 0; tier < least.size(); ++tier)
         tiers[tier].push_back(across ? least[tier][index].width() : least[tier][index].height());
+      workOf.push_back(across ? work[index].width() : work[index].height());
     }
     const int from = across ? drawing.x() : drawing.y();
     const int now = across ? sheet.width() : sheet.height();
     const std::vector<TSpan> drawn = spans;
     Squeeze(spans, tiers, from, across ? drawing.width() : drawing.height(), now);
-    // A band of frames clear of the others whose first least sizes fit gets them, even where the whole sheet's don't;
+    // A band of frames clear of the others whose work fits gets the room for it, even where the whole sheet's doesn't;
     // none grows beyond its drawn size.
     for (const std::vector<std::size_t>& band : Bands(result, placed, !across)) {
       std::vector<TSpan> banded;
@@ -469,7 +472,7 @@ std::vector<QRect> SqueezedBounds(std::span<const QRect> bounds, const QRect& dr
       for (const std::size_t item : band) {
         banded.push_back(spans[item]);
         drawnOf.push_back(drawn[item][Second] - drawn[item][First]);
-        leastOf.push_back(std::min(tiers.front()[item], drawnOf.back()));
+        leastOf.push_back(std::min(workOf[item], drawnOf.back()));
       }
       MakeRoom(banded, leastOf, drawnOf, from, now);
       for (std::size_t member = 0; member < band.size(); ++member) spans[band[member]] = banded[member];

@@ -89,11 +89,14 @@ std::vector<QRect> FittedBounds(std::span<const QRect> drawn, const QRect& drawi
 /// gives way in proportion, down to its least size in the first tier of `least`, one size per frame; and where those
 /// don't fit either, down to those of each next tier in turn, each no larger than the one before. Frames whose least
 /// sizes of the last tier don't fit keep them, and the last of them then reach past the sheet's far edge. Where the
-/// first tier doesn't fit the whole sheet, it may still fit a band of frames that lie across the axis clear of the
-/// others, such as a row of windows below a row that can't give way: the frames of that band then get their sizes of
-/// the first tier, the others of the band giving way in proportion, and its sides along the axis part from those of
-/// the other bands; unless that would take one of them beyond its size in `bounds`. A null rectangle stays null.
+/// first tier doesn't fit the whole sheet, the sizes that show the frames' `work`, one per frame, may still fit a band
+/// of frames that lie across the axis clear of the others, such as a column of tables beside a column that can't give
+/// way: the frames of that band then get those sizes, the others of the band giving way in proportion, and its sides
+/// along the axis part from those of the other bands; unless that would take one of them beyond its size in `bounds`.
+/// What a caption alone needs parts no band, so that the edges of rows stay in line where a caption has to be cut. A
+/// null rectangle stays null.
 std::vector<QRect> SqueezedBounds(std::span<const QRect> bounds, const QRect& drawing, const QRect& sheet,
-                                  std::span<const std::vector<QSize>> least, Qt::Orientations squeezed);
+                                  std::span<const std::vector<QSize>> least, std::span<const QSize> work,
+                                  Qt::Orientations squeezed);
 
 }  // namespace salvent

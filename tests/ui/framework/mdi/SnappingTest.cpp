@@ -31,7 +31,7 @@ TEST(Snapping, PullsAFrameToTheSheetToItsNeighboursAndToTheGrid) {
 
 TEST(Snapping, SqueezesADrawingIntoASmallerSheetKeepingItsTilesAndTheirLeastSizes) {
   // A window of fixed size over two bands on the left, and two windows on the right that reach the far edges; each
-  // of the others shows its caption in 20 x 20. Where those don't fit, the fixed one gives way down to what shows its
+  // of the others shows its work in 20 x 20. Where those don't fit, the fixed one gives way down to what shows its
   // content, 60 x 60, and then the others down to their headers' 10 x 10.
   const QRect drawing(0, 0, 400, 300);
   const QRect drawn[] = {{0, 0, 100, 100},   {0, 100, 200, 100},   {0, 200, 200, 100},
@@ -62,45 +62,46 @@ TEST(Snapping, SqueezesADrawingIntoASmallerSheetKeepingItsTilesAndTheirLeastSize
   };
   for (const auto& [what, size, expected] : cases) {
     const Qt::Orientations squeezed = size.width() < 400 ? Qt::Horizontal : Qt::Vertical;
-    EXPECT_THAT(SqueezedBounds(drawn, drawing, QRect(QPoint(), size), least, squeezed),
+    EXPECT_THAT(SqueezedBounds(drawn, drawing, QRect(QPoint(), size), least, least[0], squeezed),
                 testing::ElementsAreArray(expected))
         << what;
   }
 }
 
-TEST(Snapping, GivesARowOfWindowsTheRoomOfTheirCaptionsWhereARowAboveCantGiveWay) {
-  // Two windows of fixed size and one that shows its caption in 80 across, above a row of two whose captions need 30
-  // and 120: a window narrower than those shows only their headers' 10.
+TEST(Snapping, GivesARowOfWindowsTheRoomOfTheirWorkButNotOfTheirCaptionsWhereARowAboveCantGiveWay) {
+  // Two windows of fixed size and one whose caption needs 60 across, above a row of two whose captions need 30 and
+  // 90 and whose sides line up with those of the upper row; a window narrower than those shows only its header's 10.
   const QRect drawing(0, 0, 400, 200);
   const QRect drawn[] = {
-      {0, 0, 100, 100}, {100, 0, 100, 100}, {200, 0, 200, 100}, {0, 100, 250, 100}, {250, 100, 150, 100}};
-  const std::vector<QSize> least[] = {{{100, 100}, {100, 100}, {80, 20}, {30, 20}, {120, 20}},
-                                      {{100, 100}, {100, 100}, {10, 10}, {10, 10}, {10, 10}}};
+      {0, 0, 150, 100}, {150, 0, 150, 100}, {300, 0, 100, 100}, {0, 100, 300, 100}, {300, 100, 100, 100}};
+  const std::vector<QSize> least[] = {{{150, 100}, {150, 100}, {60, 20}, {30, 20}, {90, 20}},
+                                      {{150, 100}, {150, 100}, {10, 10}, {10, 10}, {10, 10}}};
   const struct {
     const char* what;
-    int sheet;
+    std::vector<QSize> work;
     std::vector<QRect> expected;
   } cases[] = {
-      {"the lower row parts from the upper one",
-       280,
-       {{0, 0, 100, 100}, {100, 0, 100, 100}, {200, 0, 80, 100}, {0, 100, 160, 100}, {160, 100, 120, 100}}},
-      {"and keeps its captions whole when the upper one's can't be",
-       240,
-       {{0, 0, 100, 100}, {100, 0, 100, 100}, {200, 0, 40, 100}, {0, 100, 120, 100}, {120, 100, 120, 100}}},
+      {"a row whose work needs more than the row above leaves it parts from that row",
+       least[0],
+       {{0, 0, 150, 100}, {150, 0, 150, 100}, {300, 0, 70, 100}, {0, 100, 280, 100}, {280, 100, 90, 100}}},
+      {"a row whose captions alone need more keeps its sides in line, and the captions are cut",
+       least[1],
+       {{0, 0, 150, 100}, {150, 0, 150, 100}, {300, 0, 70, 100}, {0, 100, 300, 100}, {300, 100, 70, 100}}},
   };
-  for (const auto& [what, width, expected] : cases) {
-    EXPECT_THAT(SqueezedBounds(drawn, drawing, QRect(0, 0, width, 200), least, Qt::Horizontal),
+  for (const auto& [what, work, expected] : cases) {
+    EXPECT_THAT(SqueezedBounds(drawn, drawing, QRect(0, 0, 370, 200), least, work, Qt::Horizontal),
                 testing::ElementsAreArray(expected))
         << what;
   }
 }
 
-TEST(Snapping, WidensNoWindowBeyondItsDrawnSizeToShowItsCaption) {
+TEST(Snapping, WidensNoWindowBeyondItsDrawnSizeToShowItsCaptionOrItsWork) {
   const struct {
     const char* what;
     QRect drawing;
     std::vector<QRect> drawn;
-    std::vector<QSize> captioned;
+    /// What shows each window's caption and its work.
+    std::vector<QSize> needed;
     int sheet;
     std::vector<QRect> expected;
   } cases[] = {
@@ -112,22 +113,22 @@ TEST(Snapping, WidensNoWindowBeyondItsDrawnSizeToShowItsCaption) {
        {{320, 20}, {105, 20}, {550, 100}, {80, 20}},
        570,
        {{0, 0, 475, 100}, {475, 0, 95, 100}, {0, 100, 550, 100}, {550, 100, 20, 100}}},
-      // Below a window as wide as the sheet, one whose caption needs its whole width, and under it one of fixed size
-      // beside one that needs more: the room of the upper one's caption would widen the fixed one.
-      {"the room of one caption would widen another window",
+      // Below a window as wide as the sheet, one whose work needs its whole width, and under it one of fixed size
+      // beside one that needs more: the room of the upper one's work would widen the fixed one.
+      {"the room of one window's work would widen another window",
        {0, 0, 600, 350},
        {{0, 0, 600, 270}, {0, 270, 250, 50}, {0, 320, 40, 30}, {40, 320, 210, 30}, {250, 270, 350, 80}},
        {{700, 20}, {300, 20}, {40, 30}, {270, 20}, {70, 20}},
        530,
        {{0, 0, 530, 270}, {0, 270, 224, 50}, {0, 320, 40, 30}, {40, 320, 184, 30}, {224, 270, 306, 80}}},
   };
-  for (const auto& [what, drawing, drawn, captioned, sheet, expected] : cases) {
-    std::vector<QSize> least[] = {captioned, std::vector<QSize>(drawn.size(), {10, 10})};
+  for (const auto& [what, drawing, drawn, needed, sheet, expected] : cases) {
+    std::vector<QSize> least[] = {needed, std::vector<QSize>(drawn.size(), {10, 10})};
     for (std::size_t index = 0; index < drawn.size(); ++index) {
-      if (captioned[index] == drawn[index].size()) least[1][index] = captioned[index];
+      if (needed[index] == drawn[index].size()) least[1][index] = needed[index];
     }
     const std::vector<QRect> squeezed =
-        SqueezedBounds(drawn, drawing, QRect(0, 0, sheet, drawing.height()), least, Qt::Horizontal);
+        SqueezedBounds(drawn, drawing, QRect(0, 0, sheet, drawing.height()), least, needed, Qt::Horizontal);
     EXPECT_THAT(squeezed, testing::ElementsAreArray(expected)) << what;
   }
 }
@@ -141,7 +142,8 @@ TEST(Snapping, KeepsAWindowOfFixedSizeAtItsSizeWhereTheSharesBesideItComeToHalfA
   std::vector<QSize> least[] = {std::vector<QSize>(6, {10, 20}), std::vector<QSize>(6, {5, 5})};
   least[0][1] = least[1][1] = {101, 100};
 
-  const std::vector<QRect> squeezed = SqueezedBounds(drawn, drawing, QRect(0, 0, 283, 200), least, Qt::Horizontal);
+  const std::vector<QRect> squeezed =
+      SqueezedBounds(drawn, drawing, QRect(0, 0, 283, 200), least, least[0], Qt::Horizontal);
 
   EXPECT_THAT(squeezed,
               testing::ElementsAre(QRect(0, 0, 14, 100), QRect(14, 0, 101, 100), QRect(115, 0, 15, 100),
