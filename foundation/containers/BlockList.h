@@ -371,15 +371,6 @@ private:
   }
 
   void AddBlock(int at) {
-    // The arrays of a long list grow by a quarter rather than double, which would leave up to half of them unused.
-    const auto grow = [](auto& array) {
-      if (array.size() == array.capacity()) array.reserve(array.size() + std::max<std::size_t>(array.size() / 4, 16));
-    };
-    grow(fBlocks);
-    grow(fSizes);
-    grow(fFirsts);
-    grow(fCounts);
-    if constexpr (HasKeys) grow(fKeys);
     TBlock* const block = fStock.New();
     try {
       fBlocks.insert(fBlocks.begin() + at, block);
