@@ -14,6 +14,7 @@
 #include "platform/DateTime.h"
 #include "platform/Streams.h"
 #include "platform/Xml.h"
+#include "plugins/rfs/RfsFormat.h"
 #include "plugins/rfs/RfsModule.h"
 #include "settings/Settings.h"
 #include "settings/connections/Globals.h"
@@ -59,6 +60,19 @@ TEST_F(RfsModule, ConnectsItsSessionWithTheTradingOneAndStandsBeforeTools) {
   IVynBrowser* securities = OpenTable("RfsSecs");
   ASSERT_NE(securities, nullptr);
   EXPECT_EQ(securities->GetGridView()->Records().Count(), 5);
+}
+
+// The exchange's types of the states and sides are those whose drawings the module registers.
+TEST_F(RfsModule, MarksTheStatesOfAuctionsAndQuotesAsTheOrdersDoAndTintsTheirSides) {
+  LogOn();
+  ASSERT_TRUE(test::WaitFor([&] { return Connected(); }));
+  const auto renderer = [&](const char* table, const char* column) {
+    return Module->Store()->Tables().GetTable(table)->Columns().GetName(column)->Renderer().get();
+  };
+  EXPECT_TRUE(dynamic_cast<const TAuctionStatusRenderer*>(renderer("AUCTIONS", "STATUS.TEXT")));
+  EXPECT_TRUE(dynamic_cast<const TBuySellRenderer*>(renderer("AUCTIONS", "DIRECTION.TEXT")));
+  EXPECT_TRUE(dynamic_cast<const TQuoteStatusRenderer*>(renderer("QUOTES", "STATUS.TEXT")));
+  EXPECT_TRUE(dynamic_cast<const TBuySellRenderer*>(renderer("QUOTES", "BUYSELL.TEXT")));
 }
 
 TEST_F(RfsModule, TheSecuritiesWindowShowsTheNewSettlementDatesOnceTheTradingDayMovesOn) {

@@ -52,7 +52,7 @@ private:
 
   std::string IfExtended(int number) const { return extended_ ? LittleEndian(number) : ""; }
 
-  /// A language words a value as its enumeration's noun asks ("TRfsAuctionStatus.A"), where one word for every use of
+  /// A language words a value as its enumeration's noun asks ("TAuctionStatus.A"), where one word for every use of
   /// the English text would disagree with that noun, else as the English text.
   const std::string& Say(const std::string& name, const Enumeration::Constant& constant) const {
     const std::string own = name + '.' + constant.value;
