@@ -364,6 +364,8 @@ void CheckHoldingsCover(Market& market, const std::vector<Row*>& trades) {
 void Withdraw(Market& market, Row& report);
 
 Reply Enter(Market& market, Settlement& settlement, const Call& call, const Value& type) {
+  // A report is held to no money limit, yet only a user who may relax the risk checks asks for that.
+  RiskChecksOf(call);
   const Value firm = ReportingFirm(market, call);
   const std::vector<Row*> trades = NamedTrades(market, call, firm, type);
   if (type == "S") CheckHoldingsCover(market, trades);

@@ -134,6 +134,17 @@ TEST_F(Reports, OfASaleMayNotTakeTheHoldingOfAnAccountWhoseHoldingsAreCheckedBel
   EXPECT_THAT(Report(kManager, {{"400002", "S"}}), EndsWith("entered as #4505"));
 }
 
+TEST_F(Reports, AreLetSkipTheSingleLimitOnlyByAUserWhoMayRelaxTheRiskChecks) {
+  const TextRecord unchecked = {{"RMCHECKFLAGS", "U"}};
+  EXPECT_THAT([&] { Report(kManager, {{"400002", "S"}}, unchecked); },
+              ThrowsMessage<Refusal>(HasSubstr("(304) MANAGER may not relax the risk checks")));
+  EXPECT_THAT([&] { Report(kManager, {{"400002", "S"}}, {{"RMCHECKFLAGS", "X"}}); },
+              ThrowsMessage<Refusal>(HasSubstr("(303) Unknown risk checks 'X'")));
+  EXPECT_THAT(Reported({{"FIRMID", kManager.firm}}), IsEmpty());
+  EXPECT_THAT(Report(kTreasurer, {{"400002", "S"}}, With(unchecked, {{"FIRMID", kManager.firm}}), "OPR_REPORT"),
+              EndsWith("entered as #4503"));
+}
+
 TEST_F(Reports, MoveTheMoneyOfTheSettlementAccountAsTheFirmReportsAndItsTradesSettle) {
   // At the bank, then at the clearing centre.
   const auto money = [&](const char* firm, const char* bankAcc) {
