@@ -136,6 +136,16 @@ const QStringList Clearer = {"SetBankaccFCLimit1",
                              "UserTradeSusp",
                              "SMALimits"};
 
+/// The treasury administrator acts as the clearing administrator does, but his user type, which lets an order skip
+/// the single limit, costs him the firms' limits, the holdings check and the defaulters.
+const QStringList Treasurer = [] {
+  QStringList actions = Clearer;
+  for (const char* name : {"AdminFirmLimitExt", "AdminOprLoadPosn", "SetTrdAccCheckHoldings", "AdminSetDefaulter",
+                           "AdminResetDefaulter", "AdminAllowDefaultProc", "AdminDisableDefaultProc"})
+    actions.removeAll(name);
+  return actions;
+}();
+
 /// A firm's manager sets the firm's internal limits and suspends its users' trading.
 const QStringList Manager = {"SetBankaccFCLimit2", "SetHoldFCLimit2",    "SetHoldLimits",        "CheckSingleLimit",
                              "UserTradeSuspend",   "UserTradeUnsuspend", "SetFirmLimitInternal", "SetUserCashLimit",
@@ -148,6 +158,7 @@ const QStringList FirmAdmin =
 const RoleCase RoleCases[] = {
     {"operator", &simulator::kOperator, Operator},
     {"clearer", &simulator::kClearer, Clearer},
+    {"treasurer", &simulator::kTreasurer, Treasurer},
     {"manager", &simulator::kManager, Manager},
     {"firmadmin", &simulator::kFirmAdmin, FirmAdmin},
     {"trader", &simulator::kTrader, {"CheckSingleLimit", "Partners"}},
