@@ -462,8 +462,16 @@ QString RowlessTables(const TMDILayer& layer) {
 }
 
 TEST_P(LaptopDesk, ShowsARowOfEveryTableBelowItsHeaderOnALaptopsScreen) {
+  Simulator.StartClockAt(simulator::Clock::At(20270104, 120000));
   const Opened opened = Open();
   ASSERT_TRUE(opened.layer);
+  // Auctions of another firm's trader fill the tables of auctions, whose columns widen to their rows.
+  for (int auction = 0; auction < 3; ++auction) StartTrusteesAuction();
+  const auto filled = [&] {
+    return std::ranges::count_if(opened.layer->Frames(),
+                                 [](const TMDIFrame* frame) { return frame->Caption().endsWith("(3)"); });
+  };
+  ASSERT_TRUE(WaitFor([&] { return filled() == 2; }, 20'000)) << filled();
   // The main window fills a laptop's screen, in Russian too, whose longer captions wrap to no more lines than the
   // English ones, or it leaves room for a task bar.
   for (const QSize size : {QSize(1366, 768), QSize(1280, 720), QSize(1280, 690)}) {

@@ -625,15 +625,7 @@ protected:
                          {"INTERVALENTRYTYPE", "N"},
                          {"ORDERSCOUNT", "2"}});
     }
-    if (fSessions.contains("RFS")) {
-      Simulator.Execute(simulator::kTrustee.id, "RFS_AUCTION_START",
-                        {{"SECBOARD", "RFSP"},
-                         {"SECCODE", "USDRUB_TOM"},
-                         {"DIRECTION", " "},
-                         {"QUANTITY", "2"},
-                         {"DURATION", "120"},
-                         {"ACCOUNT", simulator::kTrustee.account}});
-    }
+    if (fSessions.contains("RFS")) StartTrusteesAuction();
   }
 
   bool SessionsConnected() const {
