@@ -7,6 +7,7 @@
 #include <QTime>
 
 #include "foundation/broadcast/Broadcast.h"
+#include "plugins/algo/AlgoFormat.h"
 #include "plugins/algo/AlgoModule.h"
 #include "plugins/algo/AlgoOrderDialog.h"
 #include "plugins/base/EditionPlugins.h"
@@ -125,6 +126,16 @@ TEST_F(AlgoOrders, TheTraderSeesHisTwapOrderAndWithdrawsItWithItsChildOrder) {
   EXPECT_EQ(Simulator.Transactions("WD_ALGOORDERS").at(0).params.at("ALGOORDERNO"), "1");
   EXPECT_EQ(ActiveChildren(), 0u);
   EXPECT_TRUE(WaitFor([&] { return !RowMenuItemEnabled(orders, "Withdraw"); }));
+}
+
+// The exchange's types of the states are those whose drawings the module registers.
+TEST_F(AlgoOrders, MarkTheStatesOfAlgoOrdersAndOfTheirIterationsEachByItsOwnLetters) {
+  ASSERT_TRUE(WaitFor([&] { return Algo->Connected(); }));
+  const auto renderer = [&](const char* table) {
+    return Algo->Store()->Tables().GetTable(table)->Columns().GetName("STATUS.TEXT")->Renderer().get();
+  };
+  EXPECT_TRUE(dynamic_cast<const TAlgoOrderStatusRenderer*>(renderer("ALGOORDERS")));
+  EXPECT_TRUE(dynamic_cast<const TAlgoIterStatusRenderer*>(renderer("ALGOITERATIONS")));
 }
 
 // The window holds the codes of its enumerations beside their texts, hidden, under the same captions.
