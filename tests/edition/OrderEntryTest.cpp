@@ -1,3 +1,5 @@
+#include <tuple>
+
 #include <QCheckBox>
 #include <QFile>
 #include <QLabel>
@@ -27,6 +29,7 @@
 #include "tests/foundation/support/ScriptedPrompts.h"
 #include "tests/ui/toolkit/support/Legibility.h"
 #include "ui/controls/lookup/LookupCombo.h"
+#include "ui/tables/browse/BaseBrowse.h"
 #include "ui/toolkit/layout/BodyScroller.h"
 #include "ui/transactions/frames/TransElemPricePMLFrame.h"
 #include "ui/transactions/frames/TransElemQtyFrame.h"
@@ -111,6 +114,47 @@ struct OrderEntry : EditionTest {
     Action("OrderPacket").Execute();
     const TVynTable& packet = *Main->MainStore().Tables().GetTable("SYS_PKT_" + kind);
     return {packet.Records().begin(), packet.Records().end()};
+  }
+
+  /// What the order dialog works out as the commission of a bid for a lot at 92.44, the best bid, before sending it,
+  /// and what the orders and the trades windows show as that of the bid and of its trade once a rival has sold the
+  /// lot to it.
+  std::vector<QString> CommissionsOfAFilledBid() {
+    QString calculated;
+    Modals.Drive([&](TForm& form) {
+      Child<TVynLookupCombo>(&form, "frmTrdAcc.lcTrdAcc")->SetKeyValue(simulator::kTrader.account);
+      Fill(form.findChild<TfrmTransElemPricePML*>()->PriceEdit(), "92.44");
+      Fill(&form, "frmQty.edQty", "1");
+      calculated = CalculatedCommission(form).first;
+      Click(&form, "Ok");
+    });
+    Modals.Answer(mrYes);
+    Press(Main->focusWidget(), "F2");
+    if (!WaitFor([this] { return ActiveOrders().size() == 1; })) return {calculated};
+    const QString order = QString::fromStdString(ActiveOrders()[0].at("ORDERNO"));
+    Simulator.Execute(simulator::kRival.id, "ORDER",
+                      {{"BUYSELL", "S"},
+                       {"MKTLIMIT", "L"},
+                       {"SECBOARD", "DVNQ"},
+                       {"SECCODE", "USDRUB_TOM"},
+                       {"PRICE", "92.44"},
+                       {"QUANTITY", "1"},
+                       {"ACCOUNT", simulator::kRival.account}});
+    const auto trades =
+        Simulator.Select("TRADES", {{"USERID", simulator::kTrader.id}, {"ORDERNO", order.toStdString()}});
+    if (trades.size() != 1) return {calculated};
+    std::vector<QString> shown = {calculated};
+    for (const auto& [window, key, value] : {std::tuple{"Orders", "ORDERNO", order},
+                                             {"Trades", "TRADENO", QString::fromStdString(trades[0].at("TRADENO"))}}) {
+      ShowActive(Main.Get());
+      Action(window).Execute();
+      if (!WaitFor([&] { return Focus({{key, value}}); })) return shown;
+      // The commission is a column of the default sheets' templates rather than of the windows' own fields.
+      auto* browse = dynamic_cast<TfrBaseBrowse*>(Main->GetActiveBrowser());
+      browse->Grid->BatchLayout([&] { browse->Grid->Columns().Add("COMMISSION"); });
+      shown.push_back(CellText(browse, key, value, "COMMISSION"));
+    }
+    return shown;
   }
 
   std::vector<simulator::TextRecord> ActiveOrders() {
@@ -305,6 +349,10 @@ TEST_F(OrderEntry, ShowsTheOrdersCommissionAndSingleLimitOnRequest) {
   EXPECT_EQ(commission, "9.20");
   EXPECT_EQ(requantified, "--") << "another quantity outdates both figures";
   EXPECT_EQ(cleared, "- -");
+}
+
+TEST_F(OrderEntry, ShowsTheCommissionOfTheOrderAndOfItsTradeThatTheDialogWorkedOutBeforeSending) {
+  EXPECT_THAT(CommissionsOfAFilledBid(), ElementsAre("9.24", "9.24", "9.24"));
 }
 
 TEST_F(OrderEntry, SaysSoWhereTheRiskDataIsMissingAndNeverShowsNoLimit) {
@@ -567,6 +615,10 @@ TEST_F(OrderEntryInRussian, SavesOwnOrdersToAPacketInADialogOfItsLanguage) {
     Click(&form, "Cancel");
   });
   Press(Main->focusWidget(), "Ctrl+Shift+F2");
+}
+
+TEST_F(OrderEntryInRussian, ShowsTheCommissionOfTheOrderAndOfItsTradeThatTheDialogWorkedOutBeforeSending) {
+  EXPECT_THAT(CommissionsOfAFilledBid(), ElementsAre("9,24", "9,24", "9,24"));
 }
 
 TEST_F(OrderEntryInRussian, NamesTheSideOfAnOrderToWithdrawInWords) {

@@ -170,15 +170,11 @@ void UpdateSingleLimit(Market& market, const Value& firm, const Value& bankAcc) 
       {{"OPENBAL", current}, {"CURRENTPOS", current}, {"PLANNEDPOS", planned}, {"MAXLIMIT", LargerLimit(*limit)}});
 }
 
-/// A hundredth of a percent of the order's value in roubles, at least a rouble.
 void ReadCommission(Market& market, const Call& call, Table& result) {
   const Row* security = market["SECURITIES"].Find({call["SECBOARD"], call["SECCODE"]});
   if (!security || call["EXTREF"].IsNull()) return;
   const Decimal value = TradeValue(*security, call["PRICE"].Number(), call["QUANTITY"].Int());
-  const Decimal fee =
-      (WorstValue(market, (*security)["CURRENCYID"], value < Decimal() ? -value : value) * Decimal::FromDigits(1, 4))
-          .Rounded(2);
-  result.Put({{"EXTREF", call["EXTREF"]}, {"COMMISSION", fee < Decimal(1) ? Decimal(1) : fee}});
+  result.Put({{"EXTREF", call["EXTREF"]}, {"COMMISSION", Commission(market, *security, value)}});
 }
 
 /// The interest of `days` at `rate` percent a year.
@@ -649,6 +645,13 @@ void HoldPrefunded(Market& market, const Row& account, const Value& currency, De
 }
 
 }  // namespace
+
+Decimal Commission(Market& market, const Row& security, Decimal value) {
+  const Decimal fee =
+      (WorstValue(market, security["CURRENCYID"], value < Decimal() ? -value : value) * Decimal::FromDigits(1, 4))
+          .Rounded(2);
+  return fee < Decimal(1) ? Decimal(1) : fee;
+}
 
 RiskChecks RiskChecksOf(const Call& call, bool anyone) {
   constexpr int64_t kRelaxesRiskChecks = 0x10000000;

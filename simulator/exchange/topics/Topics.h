@@ -13,6 +13,10 @@ class Row;
 class Value;
 struct Call;
 
+/// The exchange's commission on a deal of that value in the security's quote currency: a hundredth of a percent of
+/// its worth in roubles, at least a rouble. A swap's value is that of its first leg.
+Decimal Commission(Market& market, const Row& security, Decimal value);
+
 /// A trade made outside the trading system's books, such as one of the request-for-stream system, as the firm's
 /// positions in the trading system count it: `amount` units of the base currency come in for a purchase and go out for
 /// a sale, against `cost` of the quote currency.

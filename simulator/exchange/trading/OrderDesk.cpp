@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "simulator/exchange/Market.h"
+#include "simulator/exchange/topics/Topics.h"
 #include "simulator/exchange/trading/Instrument.h"
 
 namespace simulator {
@@ -56,7 +57,10 @@ Row& OrderDesk::Enter(Row& security, const OrderTerms& terms, Record details) {
              {"HIDDEN", terms.hidden},
              {"BALANCE", lots},
              {"SETTLECODE", security["SETTLECODE"]}});
-  if (terms.price) order.Set({{"PRICE", *terms.price}, {"VALUE", TradeValue(security, *terms.price, lots)}});
+  if (terms.price) {
+    const Decimal value = TradeValue(security, *terms.price, lots);
+    order.Set({{"PRICE", *terms.price}, {"VALUE", value}, {"COMMISSION", Commission(market_, security, value)}});
+  }
 
   if (const int64_t queued = Match(security, terms, number, &order); queued > 0) {
     NotifyResting(security, order, queued);
@@ -203,6 +207,7 @@ void OrderDesk::PutTrade(const Row& security, const Row& party, Record trade, co
   trade.Put("SETTLEDATE", security["SETTLEDATE"]);
   trade.Put("CPFIRMID", counterparty);
   trade.Put("CANCELLED", "N");
+  trade.Put("COMMISSION", Commission(market_, security, trade["VALUE"].Number()));
   const Row& row = market_["TRADES"].Put(trade);
   for (const TradeListener& listener : tradeListeners_) listener(security, row);
 }

@@ -61,6 +61,16 @@ TEST_F(Trading, MatchesByPriceThenTimeAtTheRestingPrice) {
               ElementsAre("92.51 92.51 92.5 92.5022 9000 3"));
 }
 
+TEST_F(Trading, ChargesEveryOrderAndTradeTheCommissionOfItsValue) {
+  Order(kRival, "S", "92.5", "3");
+  Order(kTrader, "B", "92.5", "1");
+  Order(kTrader, "B", "0.0325", "1", {{"SECCODE", "USD_TODTOM"}}, "ORDER_SWAP");
+
+  EXPECT_THAT(Show("ORDERS", {"SECCODE", "VALUE", "COMMISSION"}),
+              ElementsAre("USDRUB_TOM 277500 27.75", "USDRUB_TOM 92500 9.25", "USD_TODTOM 9250000 925"));
+  EXPECT_THAT(Show("TRADES", {"BUYSELL", "COMMISSION"}), ElementsAre("S 9.25", "B 9.25"));
+}
+
 TEST_F(Trading, MarksBothSidesOfATradeCancelledOnceTheOperatorCancelsIt) {
   Order(kRival, "S", "92.5", "3");
   Order(kTrader, "B", "92.5", "3");
