@@ -6,6 +6,7 @@
 
 #include "platform/DateTime.h"
 #include "platform/Fixed.h"
+#include "platform/FormatSettings.h"
 #include "plugins/rfs/RfsDisplayFrame.h"
 #include "plugins/rfs/RfsTakerFrame.h"
 #include "settings/Settings.h"
@@ -18,7 +19,9 @@
 #include "tests/plugins/support/RfsShellTest.h"
 #include "tests/ui/toolkit/support/Legibility.h"
 #include "ui/controls/actions/BrowseAction.h"
+#include "ui/controls/vyngrid/VynGrid.h"
 #include "ui/framework/mdi/MDIFrame.h"
+#include "ui/tables/browse/BaseBrowse.h"
 
 namespace salvent {
 namespace {
@@ -136,6 +139,48 @@ TEST_F(RfsTakerWindow, StartsAnAuctionAndDealsOnTheBestOfferThatTheMakersStream)
   ASSERT_NE(trades, nullptr);
   EXPECT_EQ(trades->GetGridView()->Records().Count(), 1);
   EXPECT_TRUE(WaitFor([&] { return dollars() - before == 3'000'000; })) << dollars() - before;
+}
+
+TEST_F(RfsTakerWindow, TakesTheBestOfTwoMakersOffersAtThePriceThatTheButtonAndTheAuctionsListShow) {
+  LogOnBoth();
+  TfrRfsTaker* taker = OpenTaker();
+  ASSERT_NE(taker, nullptr);
+  ASSERT_NO_FATAL_FAILURE(Start(taker));
+  const std::string auction = std::to_string(taker->AuctionID());
+  // Two makers quote by hand, half a step of the market apart; their firms' robots leave the auction to them.
+  Simulator.Execute(simulator::kRival.id, "RFS_QUOTE_PLACE",
+                    {{"AUCTIONID", auction}, {"BUYSELL", " "}, {"BUYPRICE", "92.4800"}, {"SELLPRICE", "92.4950"}});
+  Simulator.Execute(simulator::kTrustee.id, "RFS_QUOTE_PLACE",
+                    {{"AUCTIONID", auction}, {"BUYSELL", " "}, {"BUYPRICE", "92.4900"}, {"SELLPRICE", "92.5000"}});
+  auto* list = dynamic_cast<TfrBaseBrowse*>(OpenTable("RfsMyAuctions"));
+  ASSERT_NE(list, nullptr);
+  const auto listed = [&](const char* column) {
+    const TVynGridColumn* shown = list->Grid->Columns().Find(column);
+    const TVynView* view = list->GetGridView();
+    for (int row = 0; shown && view && row < view->Records().Count(); ++row) {
+      if (view->Records()[row]->AsString("AUCTIONID") == QString::fromStdString(auction))
+        return list->Grid->GetCellText({shown->Index(), row});
+    }
+    return QString();
+  };
+  ASSERT_TRUE(WaitFor([&] {
+    Simulator.Step(0);
+    return taker->BuyPrice() == "92.4950" && taker->SellPrice() == "92.4900" && listed("BESTOFFER") == "92.4950" &&
+           listed("BESTBID") == "92.4900";
+  })) << taker->BuyPrice().toStdString() << " / " << listed("BESTOFFER").toStdString() << ", "
+      << taker->SellPrice().toStdString() << " / " << listed("BESTBID").toStdString();
+
+  Click(taker, "TakeBuy");
+
+  ASSERT_TRUE(WaitFor([&] { return StatusText(taker).contains("You buy at 92.4950"); }))
+      << StatusText(taker).toStdString();
+  std::vector<std::string> trades;
+  for (const auto& trade : Simulator.Select("RFS_TRADES", {{"AUCTIONID", auction}})) {
+    trades.push_back(trade.at("BUYSELL") + " " + trade.at("FIRMID") + " " +
+                     FixedToStr(StrToFixedDef(QString::fromStdString(trade.at("PRICE")), {}), FormatSettings(), false, 4)
+                         .toStdString());
+  }
+  EXPECT_THAT(trades, testing::UnorderedElementsAre("B NRTH00100000 92.4950", "S HRBR00200000 92.4950"));
 }
 
 TEST_F(RfsTakerWindow, ShowsTheNewSettlementDateOnceTheTradingDayMovesOn) {
