@@ -60,6 +60,14 @@ bool Market::ActsFor(const Row& user, const Value& firm) const {
   return user["FIRMID"] == firm || ClearsFor(user["FIRMID"], firm);
 }
 
+bool Market::Manages(const Call& call, const Row& order) const {
+  // The user type's bits of the firm's managers, group managers and administrators.
+  constexpr int64_t kManagerBits = 0x08080002;
+  if (call.ByOperator()) return true;
+  if (!ActsFor(call.user, order["FIRMID"])) return false;
+  return order["USERID"] == call.user["USERID"] || (call.user["USERTYPE"].Int() & kManagerBits) != 0;
+}
+
 bool Market::Attended(const Value& firm) const {
   const auto sessions = sessions_.find(firm);
   return sessions != sessions_.end() && sessions->second > 0;

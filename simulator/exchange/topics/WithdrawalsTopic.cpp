@@ -30,8 +30,7 @@ Reply WithdrawOrders(Market& market, const Call& call) {
   int count = 0;
   std::vector<Reply> lines;
   for (Row& order : market["ORDERS"].Rows()) {
-    const bool allowed = market.ActsFor(call.user, order["FIRMID"]) || call.ByOperator();
-    if (!allowed || !order.Matches(conditions) || !MeetsPriceCondition(order, call)) continue;
+    if (!market.Manages(call, order) || !order.Matches(conditions) || !MeetsPriceCondition(order, call)) continue;
     lines.push_back(Withdraw(market, order));
     ++count;
   }

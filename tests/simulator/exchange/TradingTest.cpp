@@ -134,6 +134,23 @@ TEST_F(Trading, RefusesABadOrderWithANumberedText) {
   EXPECT_THAT(exchange.Select("ORDERS"), IsEmpty());
 }
 
+TEST_F(Trading, ATraderChangesAndWithdrawsHisOwnOrdersAloneWhereTheFirmsManagerDoesAnyOfTheFirms) {
+  Order(kManager, "S", "92.6", "1");
+  Order(kTrader, "B", "92.4", "1");
+
+  EXPECT_THAT([&] { exchange.Execute(kTrader.id, "WD_ORDER", {{"ORDERNO", "100001"}}); },
+              ThrowsMessage<Refusal>(HasSubstr("Order #100001 is unknown")));
+  EXPECT_THAT([&] { Order(kTrader, "S", "92.7", "1", {{"ORDERNO", "100001"}}, "AMEND_ORDER"); },
+              ThrowsMessage<Refusal>(HasSubstr("Order #100001 is unknown")));
+  EXPECT_THAT(exchange.Execute(kTrader.id, "WD_ORDERS", {}), StartsWith("(102) Orders withdrawn: 1\n"));
+  EXPECT_THAT(Show("ORDERS", {"STATUS"}), ElementsAre("O", "W"));
+
+  Order(kTrader, "B", "92.4", "1");
+  exchange.Execute(kManager.id, "WD_ORDER", {{"ORDERNO", "100003"}});
+  exchange.Execute(kFirmAdmin.id, "WD_ORDER", {{"ORDERNO", "100001"}});
+  EXPECT_THAT(Show("ORDERS", {"STATUS"}), ElementsAre("W", "W", "W"));
+}
+
 TEST_F(Trading, WithdrawsOnlyTheFirmsOrdersThatMeetTheConditions) {
   Order(kTrader, "B", "92.4", "1");
   Order(kTrader, "B", "92.3", "1");
