@@ -262,7 +262,10 @@ void TOrderCommands::UpdateSecurityAction(TAction& action) const {
 bool TOrderCommands::ActiveOrderChosen() const {
   const IVynBrowser* browser = Main.GetActiveBrowser();
   const TVynRecord* row = browser ? browser->GetCurrent() : nullptr;
-  return row && row->Table()->Name() == "ORDERS" && row->AsChar("STATUS") == u'O';
+  if (!row || row->Table()->Name() != "ORDERS" || row->AsChar("STATUS") != u'O') return false;
+  // A trader changes and withdraws his own orders, not a colleague's, as the exchange allows.
+  const TVynColumn* user = row->Table()->Columns().Find("USERID");
+  return !user || Main.MayActForOtherTraders() || row->AsString(user).trimmed() == UlmarManager().UserID().trimmed();
 }
 
 bool TOrderCommands::OrdersShown(const IVynBrowser* browser) {

@@ -286,6 +286,43 @@ TEST_F(OrderElements, AskAnOperatorBeforeCopyingAnOrderOfAUserWhoDoesntEnterTheF
   EXPECT_EQ(user, simulator::kTrader.id) << "the copy is entered for the firm's own user";
 }
 
+/// The trader and the firm's manager have each an order standing; the user's orders window is open.
+struct ColleaguesOrders : OrderElements, testing::WithParamInterface<const simulator::PracticeUser*> {
+  void SetUp() override {
+    PlaceOrderAs(simulator::kManager, {{"ACCOUNT", simulator::kManager.account}});
+    PlaceOrderAs(simulator::kTrader, {{"ACCOUNT", simulator::kTrader.account}});
+    Open(*GetParam());
+    Action("Orders").Execute();
+  }
+  /// The order commands that the row menu offers on the user's order.
+  QStringList Offered(const char* user) {
+    QStringList commands;
+    if (!FocusOrder("USERID", user, "CopyOrder")) return commands;
+    for (const char* command : {"CopyOrder", "EditOrder", "WdOrders"}) {
+      if (Action(command).isEnabled()) commands << command;
+    }
+    return commands;
+  }
+};
+
+TEST_P(ColleaguesOrders, AreTheManagersToChangeOrWithdrawWhereATraderChangesOrWithdrawsHisOwnAlone) {
+  const QStringList all = {"CopyOrder", "EditOrder", "WdOrders"};
+  const simulator::PracticeUser& user = *GetParam();
+  const simulator::PracticeUser& colleague = &user == &simulator::kTrader ? simulator::kManager : simulator::kTrader;
+  EXPECT_EQ(Offered(user.id), all);
+  EXPECT_EQ(Offered(colleague.id), &user == &simulator::kManager ? all : QStringList({"CopyOrder"}));
+  if (&user != &simulator::kManager) return;
+
+  Modals.Answer(mrYes);
+  Action("WdOrders").Execute();
+  EXPECT_TRUE(WaitFor([&] {
+    return Simulator.Select("ORDERS", {{"USERID", colleague.id}}).at(0).at("STATUS") == "W";
+  }));
+}
+
+INSTANTIATE_TEST_SUITE_P(Users, ColleaguesOrders, testing::Values(&simulator::kTrader, &simulator::kManager),
+                         [](const auto& info) { return std::string(info.param->id); });
+
 TEST_F(OrderElements, CopyOrChangeAnOrderOnTheAccountOfAFirmThatTheUsersFirmClearsFor) {
   PlaceOrderAs(simulator::kRival, {{"TRDACCFIRMID", kLarchfield}, {"ACCOUNT", kLarchfieldAccount}});
   Open(simulator::kRival);

@@ -219,6 +219,9 @@ public:
   /// Drops the parameter that names the trader whose orders or reports a withdrawal takes, unless the user is an
   /// administrator or of an engine user type that may name one.
   void PrepareTraderWithdrawParams(TVynParams& params, const QString& name) const;
+  /// Whether the user may act on other traders' orders: an administrator, or a firm's manager, group manager or
+  /// administrator; any other user acts on his own alone.
+  bool MayActForOtherTraders() const;
   void FirmPositionsUpdate(TAction& action) override;
   /// Lets the data modules add their kinds, then those of the window's own modules.
   void GetOrderPackets(TOrderPacketManager& manager) override;

@@ -81,9 +81,13 @@ bool TfmBaseMain::FirmAcceptedForFilter(const QString& firmId) const {
 }
 
 void TfmBaseMain::PrepareTraderWithdrawParams(TVynParams& params, const QString& name) const {
-  // The firm's managers and administrators, and the operators' own users.
-  constexpr std::uint32_t MayNameTrader = 0x08080002;
-  if (!IsAdministrator() && (AccessManager().UserType() & MayNameTrader) == 0) params.Delete(name);
+  if (!MayActForOtherTraders()) params.Delete(name);
+}
+
+bool TfmBaseMain::MayActForOtherTraders() const {
+  // The engine's user-type bits of the firm's managers, group managers and administrators.
+  constexpr std::uint32_t ManagerBits = 0x08080002;
+  return IsAdministrator() || (AccessManager().UserType() & ManagerBits) != 0;
 }
 
 void TfmBaseMain::FirmPositionsUpdate(TAction& action) {
