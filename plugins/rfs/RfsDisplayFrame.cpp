@@ -116,6 +116,9 @@ void TfrRfsDisplay::Display() {
   GetContext()->GetParams().AppendHandler(this, [this](TVynParam*) { ParamsChanged(); });
   UpdateCaption(true);
   TfrBaseDisplay::Display();
+  // A maker opens the window on an auction to type a price: the account and the client above the prices come chosen.
+  auto* maker = qobject_cast<TfrRfsMaker*>(fActionFrame.data());
+  if (maker && !fPlacedByLayout && maker->AuctionID() != 0) maker->FocusFirstPrice();
 }
 
 void TfrRfsDisplay::DisplayActionFrame() {

@@ -323,7 +323,10 @@ void TfrRfsMaker::SetAuctionID(std::int64_t id) {
 }
 
 void TfrRfsMaker::FocusFirstPrice() {
-  (neBuy->isEnabled() ? neBuy : neSell)->setFocus();
+  TKelmaNumberEdit* first = neBuy->isEnabled() ? neBuy : neSell;
+  first->setFocus();
+  // The prices may have come already, and a window that is not yet active hears of its focus only once it is.
+  BoxEnter(first);
 }
 
 void TfrRfsMaker::UpdateAuctionInfo(const TVynRecord* row) {

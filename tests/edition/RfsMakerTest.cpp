@@ -524,6 +524,10 @@ TEST_F(RfsMaker, TheMakersDesktopWindowQuotesAndWithdrawsWhenItCloses) {
     maker = Main->findChild<TfrRfsMaker*>();
     return maker && maker->AuctionID() != 0 && Child<TKelmaNumberEdit>(maker, "neSell")->Valid();
   }));
+  // As the quote dialog, in the buy price with its decimals chosen for typing over.
+  auto* buy = Child<TKelmaNumberEdit>(maker, "neBuy");
+  EXPECT_EQ(maker->window()->focusWidget(), buy);
+  EXPECT_EQ(buy->selectedText(), buy->text().section(FormatSettings().DecimalSeparator, 1));
   Click(maker, "Send");
   ASSERT_TRUE(WaitFor([&] { return OpenQuotes().size() == 1; }));
   Settle();
