@@ -8,21 +8,23 @@
 #include "platform/Streams.h"
 #include "store/import/ImportTexts.h"
 #include "store/import/ImportValues.h"
+#include "store/model/VynErrors.h"
 #include "store/tables/VynTable.h"
 
 namespace salvent {
 namespace {
 
 /// A value that its column can't take, such as a word for a number or a date, is told of with the column it was for
-/// in the user's language, rather than in the converter's English.
+/// in the user's language, rather than in the converter's English. The store's own refusals, such as of a read-only
+/// column, keep their words.
 void StoreValue(TVynRecord& row, const TVynColumn& column, const Variant& value) {
   try {
     StoreImportedValue(row, column, value);
-  } catch (const EImportColumnError&) {
-    throw;
-  } catch (const EImportLineError&) {
-    throw;
-  } catch (const Exception&) {
+  } catch (const EVynConvertError&) {
+    throw EImportColumnError(iidBadValue());
+  } catch (const EConvertError&) {
+    throw EImportColumnError(iidBadValue());
+  } catch (const EVariantError&) {
     throw EImportColumnError(iidBadValue());
   }
 }

@@ -12,6 +12,11 @@ struct EVynError : Exception {
   using Exception::Exception;
 };
 
+/// A value that a column's type can't hold (CannotConvertValue).
+struct EVynConvertError : EVynError {
+  using EVynError::EVynError;
+};
+
 /// The text of an error id such as "NameNotFound". An id without one is its own text.
 QString GetMessageText(const char* id);
 

@@ -105,7 +105,7 @@ TVynValueBuffer VarToBuffer(TVynDataType type, const Variant& value) {
   try {
     return Convert(type, value);
   } catch (const Exception&) {
-    VynError("CannotConvertValue");
+    throw EVynConvertError(GetMessageText("CannotConvertValue"));
   }
 }
 
@@ -119,7 +119,7 @@ std::optional<TVynNumber> VarToNumber(TVynDataType type, const Variant& value) {
       return result;
     });
   } catch (const Exception&) {
-    VynError("CannotConvertValue");
+    throw EVynConvertError(GetMessageText("CannotConvertValue"));
   }
 }
 

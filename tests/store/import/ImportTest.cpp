@@ -91,6 +91,18 @@ TEST(TextImport, NamesTheColumnOfAValueThatIsNoNumberOrDate) {
                                              "Error in line #4, column \"AT\":\r\ninvalid value."));
 }
 
+TEST(TextImport, LeavesTheStoresOwnRefusalsInItsWords) {
+  const TestTable table("CODE key char 4, N int");
+  table.Column("N")->SetReadOnly(true);
+  Importer importer(table);
+
+  EXPECT_EQ(importer.Load("CODE,N\na\na\nb,1\n"), irPartial);
+
+  EXPECT_EQ(table->Records().Count(), 1);
+  EXPECT_THAT(importer.Messages, ElementsAre("Error in line #2:\r\nUnique constraint \"UV_T\" violated.",
+                                             "Error in line #3:\r\nColumn \"N\" is read only."));
+}
+
 TEST(TextImport, ResolvesKeysAndWhatTheyShow) {
   TVynStore store("S");
   const TestTable firms(store, "FIRMS", "ID key, NAME", {{"A", "Alpha"}, {"B", "Beta"}});
