@@ -315,9 +315,8 @@ TEST_P(ColleaguesOrders, AreTheManagersToChangeOrWithdrawWhereATraderChangesOrWi
 
   Modals.Answer(mrYes);
   Action("WdOrders").Execute();
-  EXPECT_TRUE(WaitFor([&] {
-    return Simulator.Select("ORDERS", {{"USERID", colleague.id}}).at(0).at("STATUS") == "W";
-  }));
+  EXPECT_TRUE(
+      WaitFor([&] { return Simulator.Select("ORDERS", {{"USERID", colleague.id}}).at(0).at("STATUS") == "W"; }));
 }
 
 INSTANTIATE_TEST_SUITE_P(Users, ColleaguesOrders, testing::Values(&simulator::kTrader, &simulator::kManager),

@@ -167,8 +167,9 @@ TEST_F(RfsTakerWindow, TakesTheBestOfTwoMakersOffersAtThePriceThatTheButtonAndTh
     Simulator.Step(0);
     return taker->BuyPrice() == "92.4950" && taker->SellPrice() == "92.4900" && listed("BESTOFFER") == "92.4950" &&
            listed("BESTBID") == "92.4900";
-  })) << taker->BuyPrice().toStdString() << " / " << listed("BESTOFFER").toStdString() << ", "
-      << taker->SellPrice().toStdString() << " / " << listed("BESTBID").toStdString();
+  })) << taker->BuyPrice().toStdString()
+      << " / " << listed("BESTOFFER").toStdString() << ", " << taker->SellPrice().toStdString() << " / "
+      << listed("BESTBID").toStdString();
 
   Click(taker, "TakeBuy");
 
@@ -176,9 +177,10 @@ TEST_F(RfsTakerWindow, TakesTheBestOfTwoMakersOffersAtThePriceThatTheButtonAndTh
       << StatusText(taker).toStdString();
   std::vector<std::string> trades;
   for (const auto& trade : Simulator.Select("RFS_TRADES", {{"AUCTIONID", auction}})) {
-    trades.push_back(trade.at("BUYSELL") + " " + trade.at("FIRMID") + " " +
-                     FixedToStr(StrToFixedDef(QString::fromStdString(trade.at("PRICE")), {}), FormatSettings(), false, 4)
-                         .toStdString());
+    trades.push_back(
+        trade.at("BUYSELL") + " " + trade.at("FIRMID") + " " +
+        FixedToStr(StrToFixedDef(QString::fromStdString(trade.at("PRICE")), {}), FormatSettings(), false, 4)
+            .toStdString());
   }
   EXPECT_THAT(trades, testing::UnorderedElementsAre("B NRTH00100000 92.4950", "S HRBR00200000 92.4950"));
 }

@@ -121,8 +121,7 @@ Reply AmendOrder(Market& market, const Call& call) {
 Row& ActiveOrder(Market& market, const Call& call) {
   Row* order = market["ORDERS"].Find({call["ORDERNO"]});
   const Phrase name = "Order #{1}"_said(call["ORDERNO"]);
-  if (!order || !market.Manages(call, *order))
-    Refuse(Code::UnknownOrder, "{1} is unknown"_said(name));
+  if (!order || !market.Manages(call, *order)) Refuse(Code::UnknownOrder, "{1} is unknown"_said(name));
   if ((*order)["STATUS"] != "O") Refuse(Code::UnknownOrder, "{1} is not active"_said(name));
   return *order;
 }

@@ -156,12 +156,9 @@ const QStringList FirmAdmin =
     Manager + QStringList{"UserLogoff", "RiskUserLogoff", "SetUserPassword", "ForcePwdChange"};
 
 const RoleCase RoleCases[] = {
-    {"operator", &simulator::kOperator, Operator},
-    {"clearer", &simulator::kClearer, Clearer},
-    {"treasurer", &simulator::kTreasurer, Treasurer},
-    {"manager", &simulator::kManager, Manager},
-    {"firmadmin", &simulator::kFirmAdmin, FirmAdmin},
-    {"trader", &simulator::kTrader, {"CheckSingleLimit", "Partners"}},
+    {"operator", &simulator::kOperator, Operator},    {"clearer", &simulator::kClearer, Clearer},
+    {"treasurer", &simulator::kTreasurer, Treasurer}, {"manager", &simulator::kManager, Manager},
+    {"firmadmin", &simulator::kFirmAdmin, FirmAdmin}, {"trader", &simulator::kTrader, {"CheckSingleLimit", "Partners"}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Each, AdminRoles, ValuesIn(RoleCases),
