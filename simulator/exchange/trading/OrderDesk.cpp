@@ -94,7 +94,13 @@ int64_t OrderDesk::Match(Row& security, const OrderTerms& terms, int64_t number,
   if (terms.remainder == Remainder::FillOrKill && tradable < lots) return 0;
   if (terms.remainder == Remainder::BookOrCancel && tradable > 0) return 0;
 
-  for (const Book::Fill& fill : book.Take(terms.side, tradable)) Trade(security, terms.side, order, fill);
+  Decimal dealt;
+  for (const Book::Fill& fill : book.Take(terms.side, tradable)) {
+    Trade(security, terms.side, order, fill);
+    dealt += TradeValue(security, fill.price, fill.quantity);
+  }
+  // A market order has a value only once it has dealt, and is charged the commission of what it dealt.
+  if (order && !terms.price) order->Set({{"COMMISSION", Commission(market_, security, dealt)}});
   // The rest of a one-price order may still cross the book, and then it can't stay.
   const bool stays = (terms.remainder == Remainder::Queue || terms.remainder == Remainder::BookOrCancel) &&
                      terms.price && !terms.averagePrice && book.Preview(terms.side, terms.price, 1).empty();
