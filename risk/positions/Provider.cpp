@@ -428,7 +428,7 @@ TRMOrdersColumns::TRMOrdersColumns(const TVynTable* table, bool negdeal) : Table
 }
 
 std::optional<TRMOrder> TUTLProvider::OrderOfRow(const TRMCalculator& calculator, const TVynRecord& row,
-                                                 const TRMOrdersColumns& columns) const {
+                                                 const TRMOrdersColumns& columns, bool held) const {
   if (!columns.Balance || row.GetIsNullC(columns.Balance) || !fTables.Securities) return std::nullopt;
   const auto security = fTables.Security(row.AsString("SECBOARD"), row.AsString("SECCODE"));
   if (!security) return std::nullopt;
@@ -448,7 +448,9 @@ std::optional<TRMOrder> TUTLProvider::OrderOfRow(const TRMCalculator& calculator
   order.RepoRate = Money(row, columns.RepoRate);
   order.Discount = Money(row, columns.Discount);
   order.RepoTerm = columns.RepoTerm ? row.AsInteger(columns.RepoTerm) : 0;
-  order.Commission = Money(row, columns.Commission);
+  // The commission of an order that the exchange holds is the exchange's to book; only one still to be sent, such as a
+  // packet's, brings its own out of the limit.
+  order.Commission = held ? 0 : Money(row, columns.Commission);
   order.Qty = row.AsInt64(columns.Balance);
   if (columns.Hidden && !row.GetIsNullC(columns.Hidden)) order.Qty += row.AsInt64(columns.Hidden);
   // An order for a sum of money names its value; its price is what a unit of the quantity costs.
@@ -478,14 +480,17 @@ int TUTLProvider::GatherOrders(TRMCalculator& calculator, const TVynTable* order
   for (const TVynRecord* row : orders->Records()) {
     if (row->AsChar(columns.Status) != u'O') continue;
     if (columns.BankAccID && row->AsString(columns.BankAccID) != calculator.Number) continue;
-    if (FeedOrder(calculator, *row, columns, false)) ++fed;
+    const auto order = OrderOfRow(calculator, *row, columns, true);
+    if (!order) continue;
+    fHandler.AlterOrder(calculator, uamAppend, *order);
+    ++fed;
   }
   return fed;
 }
 
 bool TUTLProvider::FeedOrder(TRMCalculator& calculator, const TVynRecord& row, const TRMOrdersColumns& columns,
                              bool asTrade, const std::function<void(TRMOrder&)>& complete) const {
-  auto order = OrderOfRow(calculator, row, columns);
+  auto order = OrderOfRow(calculator, row, columns, false);
   if (!order) return false;
   if (complete) complete(*order);
   if (asTrade) {

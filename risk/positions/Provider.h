@@ -107,8 +107,9 @@ public:
                  const std::function<void(TRMOrder&)>& complete = {}) const;
 
 private:
+  /// The order of a row; `held` for one that the exchange holds, as the rows of its tables of orders are.
   std::optional<TRMOrder> OrderOfRow(const TRMCalculator& calculator, const TVynRecord& row,
-                                     const TRMOrdersColumns& columns) const;
+                                     const TRMOrdersColumns& columns, bool held) const;
   void BuildDomain(TRMDomain& domain) const;
   /// Benchmarks, collateral pools and their assets.
   void BuildPools(TRMDomain& domain) const;

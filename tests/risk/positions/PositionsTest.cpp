@@ -75,11 +75,13 @@ protected:
                       {{"FIRM", "RUB", "UTSL", "BANK1", "L", 1e6, 1e6, "N", 0.0},
                        {"FIRM", "RUB", "CASH", "BANK1", "D", 1e6, 1e6, "N", 0.0},
                        {"FIRM", "USD", "CASH", "BANK1", "D", 0.0, 30'500.0, "N", 0.0}}};
-  TestTable orders{store,
-                   "ORDERS",
-                   "ORDERNO key int, STATUS char 1, FIRMID char 12, ACCOUNT char 12, BANKACCID char 12, "
-                   "SECBOARD char 4, SECCODE char 12, BUYSELL char 1, PRICE double, BALANCE int, SETTLEDATE date",
-                   {{1, "O", "FIRM", "ACC1", "BANK1", "CETS", "USD_TOM", "S", 100.0, 10, Variant::Date(Today + 1)}}};
+  TestTable orders{
+      store,
+      "ORDERS",
+      "ORDERNO key int, STATUS char 1, FIRMID char 12, ACCOUNT char 12, BANKACCID char 12, "
+      "SECBOARD char 4, SECCODE char 12, BUYSELL char 1, PRICE double, BALANCE int, SETTLEDATE date, "
+      "COMMISSION double",
+      {{1, "O", "FIRM", "ACC1", "BANK1", "CETS", "USD_TOM", "S", 100.0, 10, Variant::Date(Today + 1), Variant()}}};
   bool ready = true;
   TPositions risk{store, {.Today = [] { return Today + 0.4; }, .Ready = [this] { return ready; }}};
 };
@@ -104,6 +106,21 @@ TEST_F(OrderRisk, FindsTheLargestQuantityNetOfTheOpenOrders) {
   SetLimit("LIMIT1SET", "N");
   EXPECT_EQ(MaxQty(Order("B")), MAX_QTY);
   EXPECT_THAT(prompts.Shown, IsEmpty());
+}
+
+TEST_F(OrderRisk, TakesNoCommissionOfAnOpenOrderOutOfTheLimit) {
+  orders.Set(1, "STATUS", "O");
+  const auto current = [&] {
+    TOrderLimits limits;
+    TRMOrder buy = Order("B");
+    buy.Qty = 1;
+    EXPECT_TRUE(risk.CalculateOrderSingleLimit(nullptr, buy, limits));
+    return limits.Current;
+  };
+  const double uncharged = current();
+  orders.Set(1, "COMMISSION", 50'000.0);
+  EXPECT_EQ(current(), uncharged);
+  EXPECT_EQ(MaxQty(Order("S")), 40);
 }
 
 TEST_F(OrderRisk, ReportsMissingDataAndNeverTakesItForNoLimit) {
