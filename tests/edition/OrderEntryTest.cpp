@@ -351,6 +351,21 @@ TEST_F(OrderEntry, ShowsTheOrdersCommissionAndSingleLimitOnRequest) {
   EXPECT_EQ(cleared, "- -");
 }
 
+TEST_F(OrderEntry, AsksTheCommissionOfAnOrderWithItsHiddenLots) {
+  QString commission;
+  Modals.Drive([&](TForm& form) {
+    Child<TVynLookupCombo>(&form, "frmTrdAcc.lcTrdAcc")->SetKeyValue(simulator::kTrader.account);
+    Fill(form.findChild<TfrmTransElemPricePML*>()->PriceEdit(), "92");
+    Fill(&form, "frmQty.edQty", "1");
+    Fill(&form, "frmHidden.edHidden", "2");
+    commission = CalculatedCommission(form).first;
+    Click(&form, "Cancel");
+  });
+  Press(Main->focusWidget(), "F2");
+
+  EXPECT_EQ(commission, "27.60");
+}
+
 TEST_F(OrderEntry, ShowsTheCommissionOfTheOrderAndOfItsTradeThatTheDialogWorkedOutBeforeSending) {
   EXPECT_THAT(CommissionsOfAFilledBid(), ElementsAre("9.24", "9.24", "9.24"));
 }

@@ -173,7 +173,9 @@ void UpdateSingleLimit(Market& market, const Value& firm, const Value& bankAcc) 
 void ReadCommission(Market& market, const Call& call, Table& result) {
   const Row* security = market["SECURITIES"].Find({call["SECBOARD"], call["SECCODE"]});
   if (!security || call["EXTREF"].IsNull()) return;
-  const Decimal value = TradeValue(*security, call["PRICE"].Number(), call["QUANTITY"].Int());
+  // An order's hidden quantity is charged as its shown one is.
+  const int64_t lots = call["QUANTITY"].Int() + call["HIDDEN"].Int();
+  const Decimal value = TradeValue(*security, call["PRICE"].Number(), lots);
   result.Put({{"EXTREF", call["EXTREF"]}, {"COMMISSION", Commission(market, *security, value)}});
 }
 

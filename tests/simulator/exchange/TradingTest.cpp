@@ -648,6 +648,11 @@ TEST_F(Trading, AsksAHundredthOfAPercentOfAnOrdersValueAsItsCommissionAndAtLeast
           << table << ' ' << order.at("SECBOARD") << ' ' << order.at("SECCODE");
     }
   }
+  // The hidden lots of an order, as it is charged once entered.
+  const TextRecord iceberg = With(kDollar, {{"EXTREF", "2"}, {"BUYSELL", "S"}, {"PRICE", "92"}, {"QUANTITY", "1"}});
+  EXPECT_THAT(Show("COMMISSION_ORDER", {"COMMISSION"}, With(iceberg, {{"HIDDEN", "2"}})), ElementsAre("27.6"));
+  Order(kTrader, "S", "92", "1", {{"HIDDEN", "2"}});
+  EXPECT_THAT(Show("ORDERS", {"COMMISSION"}), ElementsAre("27.6"));
 }
 
 TEST(SettleCodes, CarryTheTimeOfDayAtWhichTheExchangeWorkedThemOut) {
