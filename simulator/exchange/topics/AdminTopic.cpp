@@ -210,7 +210,8 @@ const Row& BankAccount(Market& market, const Value& id) {
   return *account;
 }
 
-/// The larger of the limits that are set, as the terminal shows it.
+/// The larger of the limits that are set, as the terminal shows it. Whether the planned position may break the limit
+/// is kept with it, as the dialog shows it again.
 Market::Handler SetFullCoveredLimit(const char* which) {
   return [which](Market& market, const Call& call) {
     CheckMaySetLimits(call);
@@ -225,12 +226,15 @@ Market::Handler SetFullCoveredLimit(const char* which) {
     if (!asset || ((*asset)["ASSETTYPE"] != "C" && (*asset)["ASSETTYPE"] != "P"))
       Refuse(Code::BadParameter, "'{1}' is neither a currency nor a precious metal"_said(call["ASSET"]));
     const bool set = call[limit + "SET"] == "Y";
+    CheckBreachAllowed(call, set ? call[limit] : Value(), PlannedPosition(market, account, call["ASSET"]),
+                       call["ASSET"], account["BANKACCID"]);
     Row& row = market["BANKACC_FULLCOVERED_LIMITS"].Put({{"FIRMID", account["FIRMID"]},
                                                          {"BANKACCID", account["BANKACCID"]},
                                                          {"ASSET", call["ASSET"]},
                                                          {limit, call[limit]},
                                                          {limit + "SET", set ? "Y" : "N"},
-                                                         {"EFF" + limit, set ? call[limit] : Value()}});
+                                                         {"EFF" + limit, set ? call[limit] : Value()},
+                                                         {"ALLOWBREACH", call["ALLOWBREACH"] == "N" ? "N" : "Y"}});
     row.Set({{"MAXLIMIT", LargerLimit(row)}});
     return Answer(Code::Done, "Limit set"_said);
   };
@@ -290,6 +294,8 @@ Reply SetLimit2(Market& market, const Call& call) {
   Row& position = Position(market, call, firm);
   if (call["LIMIT2"].IsNull()) Refuse(Code::BadParameter, "The limit is missing"_said);
   const bool set = call["LIMIT2SET"] == "Y";
+  CheckBreachAllowed(call, set ? call["LIMIT2"] : Value(), position["PLANNEDPOS"].Number(), position["CURRCODE"],
+                     position["BANKACCID"]);
   position.Set(
       {{"LIMIT2", call["LIMIT2"]}, {"LIMIT2SET", set ? "Y" : "N"}, {"EFFLIMIT2", set ? call["LIMIT2"] : Value()}});
   position.Set({{"MAXLIMIT", LargerLimit(position)}});
@@ -301,6 +307,8 @@ Reply LoadPosition(Market& market, const Call& call) {
   Row& position = Position(market, call, call["FIRMID"]);
   const bool first = call["LIMIT1SET"] == "Y";
   const bool upper = call["UPPERLIMITSET"] == "Y";
+  CheckBreachAllowed(call, first ? call["LIMIT1"] : Value(), position["PLANNEDPOS"].Number(), position["CURRCODE"],
+                     position["BANKACCID"]);
   position.Set({{"LIMIT1", call["LIMIT1"]},
                 {"LIMIT1SET", first ? "Y" : "N"},
                 {"EFFLIMIT1", first ? call["LIMIT1"] : Value()},
@@ -534,6 +542,14 @@ void CheckManager(const Call& call) {
 void CheckManager(const Call& call, const Phrase& refusal) {
   constexpr int64_t kManagerBit = 0x2;
   if (!call.ByOperator() && (call.user["USERTYPE"].Int() & kManagerBit) == 0) Refuse(Code::NotAllowed, refusal);
+}
+
+void CheckBreachAllowed(const Call& call, const Value& limit, Decimal planned, const Value& currency,
+                        const Value& bankAcc) {
+  if (call["ALLOWBREACH"] != "N" || limit.IsNull() || planned >= limit.Number()) return;
+  Refuse(Code::BadQuantity,
+         "The planned {1} of settlement account '{2}' is {3}, below the limit of {4}, which it may not break"_said(
+             currency, bankAcc, Phrase::Amount(planned, 2), Phrase::Amount(limit.Number(), 2)));
 }
 
 Value LargerLimit(const Row& row) {

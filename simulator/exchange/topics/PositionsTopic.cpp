@@ -226,6 +226,8 @@ Reply SetLimit1(Market& market, const Call& call) {
   if (!position) Refuse(Code::BadAccount, "The firm has no such position"_said);
   if (call["LIMIT1"].IsNull()) Refuse(Code::BadParameter, "The limit is missing"_said);
   const bool checked = call["LIMIT1SET"] != "N";
+  CheckBreachAllowed(call, checked ? call["LIMIT1"] : Value(), (*position)["PLANNEDPOS"].Number(),
+                     (*position)["CURRCODE"], (*position)["BANKACCID"]);
   position->Set({{"LIMIT1", call["LIMIT1"]},
                  {"LIMIT1SET", checked ? "Y" : "N"},
                  {"EFFLIMIT1", checked ? call["LIMIT1"] : Value()}});
@@ -663,6 +665,10 @@ RiskChecks RiskChecksOf(const Call& call, bool anyone) {
   if (!anyone && (call.user["USERTYPE"].Int() & kRelaxesRiskChecks) == 0)
     Refuse(Code::NotAllowed, "{1} may not relax the risk checks"_said(call.user["USERID"]));
   return flags == "U" ? RiskChecks::AllButSingleLimit : RiskChecks::None;
+}
+
+Decimal PlannedPosition(Market& market, const Row& account, const Value& currency) {
+  return PlannedWith(market, account, {})[currency];
 }
 
 void CheckSingleLimitCovers(Market& market, const Row& security, Side side, Decimal price, int64_t lots,

@@ -68,6 +68,14 @@ void CheckManager(const Call& call, const Phrase& refusal);
 /// The larger of the first and second limits of a row of limits, of those that are set; none when neither is.
 Value LargerLimit(const Row& row);
 
+/// Refuses (308) a limit that is set (not null) above the `planned` position of the currency that it holds, which
+/// would break it at once, unless the call lets the planned position break it (an ALLOWBREACH other than N).
+void CheckBreachAllowed(const Call& call, const Value& limit, Decimal planned, const Value& currency,
+                        const Value& bankAcc);
+
+/// What the settlement account plans to hold of the currency once its active orders have paid out.
+Decimal PlannedPosition(Market& market, const Row& account, const Value& currency);
+
 /// The prices between which an order for the security must lie.
 struct PriceLimits {
   Decimal lower;

@@ -601,6 +601,51 @@ TEST(FullPrefundingLimits, AreSetInCurrenciesAndPreciousMetalsAlone) {
               ElementsAre("USD 1000000", "CNY -100"));
 }
 
+TEST(MoneyLimits, AreSetAboveThePlannedPositionOnlyWhereThePlannedPositionMayBreakThem) {
+  const TextRecord dollars = {{"BANKACCID", "NRTH00100001"}, {"ASSET", "USD"}};
+  const TextRecord clientsRoubles = {
+      {"FIRMID", kManager.firm}, {"TAG", "CASH"}, {"BANKACCID", "NRTH00100002"}, {"CURRCODE", "RUB"}};
+  const struct {
+    const PracticeUser& user;
+    const char* transaction;
+    TextRecord position;
+    std::string limit;
+    const char* planned;
+    const char* above;
+    const char* breach;
+  } changes[] = {
+      {kOperator, "SET_BANKACC_FCLIMIT1", dollars, "LIMIT1", "2000000", "2000000.01",
+       "(308) The planned USD of settlement account 'NRTH00100001' is 2,000,000.00, below the limit of 2,000,000.01"},
+      {kManager, "SET_BANKACC_FCLIMIT2", dollars, "LIMIT2", "2000000", "2000000.01", "(308) The planned USD"},
+      {kOperator, "SET_LIMIT1", clientsRoubles, "LIMIT1", "80000000", "80000000.01",
+       "(308) The planned RUB of settlement account 'NRTH00100002' is 80,000,000.00, below the limit of 80,000,000.01"},
+      {kManager, "SET_LIMIT2", clientsRoubles, "LIMIT2", "80000000", "80000000.01", "(308) The planned RUB"},
+      {kOperator, "OPR_LOAD_POSN", With(clientsRoubles, {{"UPPERLIMITSET", "N"}}), "LIMIT1", "80000000", "80000000.01",
+       "(308) The planned RUB"},
+  };
+  for (const auto& change : changes) {
+    Exchange exchange{{.emptyBooks = true}};
+    const auto set = [&](const char* limit, const char* allowed) {
+      return AnswerTo([&] {
+        return exchange.Execute(
+            change.user.id, change.transaction,
+            With(change.position, {{change.limit, limit}, {change.limit + "SET", "Y"}, {"ALLOWBREACH", allowed}}));
+      });
+    };
+    EXPECT_THAT(set(change.above, "N"), HasSubstr(change.breach)) << change.transaction;
+    EXPECT_THAT(set(change.planned, "N"), StartsWith("(100)")) << change.transaction << " at the planned position";
+    EXPECT_THAT(set(change.above, "Y"), StartsWith("(100)")) << change.transaction;
+  }
+
+  // A limit without full pre-funding keeps whether it may be broken, which its dialog shows again.
+  Exchange exchange{{.emptyBooks = true}};
+  for (const char* allowed : {"Y", "N"}) {
+    exchange.Execute(kOperator.id, "SET_BANKACC_FCLIMIT1",
+                     With(dollars, {{"LIMIT1", "-5"}, {"LIMIT1SET", "Y"}, {"ALLOWBREACH", allowed}}));
+    EXPECT_THAT(Show(exchange, "BANKACC_FULLCOVERED_LIMITS", {"ALLOWBREACH"}, dollars), ElementsAre(allowed));
+  }
+}
+
 TEST_F(Trading, CountsTheActiveOrdersOfAnAccountUnderFullPrefundingButNotTheOneThatAnAmendmentReplaces) {
   exchange.Execute(kManager.id, "SET_BANKACC_FULLCOVERED", {{"BANKACCID", "NRTH00100001"}, {"FULLCOVEREDBUY", "Y"}});
   const TextRecord euros = {{"SECBOARD", "DVNQ"},
