@@ -319,14 +319,20 @@ Reply LoadPosition(Market& market, const Call& call) {
   return Answer(Code::Done, "Limits set"_said);
 }
 
-/// The limits of a trading account's holding of a security; the firm's own unless an operator names another.
-Row& HoldingLimits(Market& market, const Call& call) {
+/// The firm whose trading account's holding of a security the call sets the limits of: its own unless an operator
+/// names another.
+Value CheckHoldingOwner(Market& market, const Call& call) {
   CheckManager(call);
   const Value firm = call["FIRMID"].IsNull() ? call.user["FIRMID"] : call["FIRMID"];
   if (!call.ByOperator() && !market.ActsFor(call.user, firm))
     Refuse(Code::NotAllowed, "The account is another firm's"_said);
   if (!market["TRDACC"].Find({call["TRDACCID"], firm}))
     Refuse(Code::BadAccount, "Unknown trading account '{1}'"_said(call["TRDACCID"]));
+  return firm;
+}
+
+/// The limits of a trading account's holding of a security, of the firm that CheckHoldingOwner gave.
+Row& HoldingLimits(Market& market, const Call& call, const Value& firm) {
   if (Row* limits = market["HOLDING_LIMITS"].Find({firm, call["SECCODE"], call["TRDACCID"]})) return *limits;
   return market["HOLDING_LIMITS"].Put({{"FIRMID", firm},
                                        {"SECCODE", call["SECCODE"]},
@@ -339,16 +345,34 @@ Market::Handler SetHoldingLimit(const char* which) {
   return [which](Market& market, const Call& call) {
     const std::string limit = std::string("LIMIT") + which;
     if (call[limit].IsNull()) Refuse(Code::BadParameter, "The limit is missing"_said);
-    Row& holding = HoldingLimits(market, call);
+    Row& holding = HoldingLimits(market, call, CheckHoldingOwner(market, call));
     holding.Set({{limit, call[limit]}, {limit + "SET", call[limit + "SET"] == "Y" ? "Y" : "N"}});
     holding.Set({{"MAXLIMIT", LargerLimit(holding)}});
     return Answer(Code::Done, "Limit set"_said);
   };
 }
 
+/// The sell limit, the least that the account's planned holding of the security may fall to. One above the planned
+/// holding is refused (308) unless the holding may break it (an ALLOWBREACHSELL other than N); a soft limit
+/// (SOFTLIMITSELL Y) is rather set no higher than the planned holding.
 Reply SetSellLimit(Market& market, const Call& call) {
-  Row& holding = HoldingLimits(market, call);
-  holding.Set({{"LIMITSELL", call["LIMITSELLSET"] == "Y" ? call["QTYLIMITSELL"] : Value()}});
+  const Value firm = CheckHoldingOwner(market, call);
+  Value limit = call["LIMITSELLSET"] == "Y" ? call["QTYLIMITSELL"] : Value();
+  const Decimal planned = PlannedHolding(market, firm, call["SECCODE"], call["TRDACCID"]);
+  const bool above = !limit.IsNull() && limit.Number() > planned;
+  if (above && call["SOFTLIMITSELL"] == "Y") {
+    // The limit is a number of whole units.
+    Decimal whole = planned.Rounded(0);
+    if (whole > planned) whole = whole - 1;
+    limit = whole;
+  } else if (above && call["ALLOWBREACHSELL"] == "N") {
+    Refuse(Code::BadQuantity,
+           "The planned holding of {1} on trading account '{2}' is {3}, below the sell limit of {4}, which it may not "
+           "break"_said(call["SECCODE"], call["TRDACCID"], Phrase::Amount(planned), Phrase::Amount(limit.Number())));
+  }
+  HoldingLimits(market, call, firm).Set({{"LIMITSELL", limit}});
+  if (above && call["SOFTLIMITSELL"] == "Y")
+    return Answer(Code::Done, "Sell limit set at the planned holding, {1}"_said(Phrase::Amount(limit.Number())));
   return Answer(Code::Done, "Sell limit set"_said);
 }
 

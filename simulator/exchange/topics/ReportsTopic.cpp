@@ -505,6 +505,12 @@ void ReadHoldings(Market& market, const Call&, Table& result) {
 
 }  // namespace
 
+Decimal PlannedHolding(Market& market, const Value& firm, const Value& security, const Value& account) {
+  const std::map<HoldingKey, Holding> holdings = Holdings(market);
+  const auto holding = holdings.find({firm, security, account});
+  return holding == holdings.end() ? Decimal() : holding->second.Planned();
+}
+
 void InstallReports(Market& market) {
   PutEarlierTrades(market);
   const auto settlement = std::make_shared<Settlement>(market);

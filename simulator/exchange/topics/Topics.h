@@ -76,6 +76,10 @@ void CheckBreachAllowed(const Call& call, const Value& limit, Decimal planned, c
 /// What the settlement account plans to hold of the currency once its active orders have paid out.
 Decimal PlannedPosition(Market& market, const Row& account, const Value& currency);
 
+/// What the trading account plans to hold of the security once the sales that its firm has reported have settled, as
+/// ACCOUNT_BALANCE shows it: nothing of one that it has never traded.
+Decimal PlannedHolding(Market& market, const Value& firm, const Value& security, const Value& account);
+
 /// The prices between which an order for the security must lie.
 struct PriceLimits {
   Decimal lower;

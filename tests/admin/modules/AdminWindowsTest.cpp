@@ -1395,6 +1395,8 @@ struct HoldingLimitCase {
   const char* param;
   const char* column;
   bool staysOpen;
+  /// The box that lets the planned holding break the limit, where the exchange takes a limit above it only so.
+  const char* allowBreach = nullptr;
 };
 
 void PrintTo(const HoldingLimitCase& test, std::ostream* out) {
@@ -1439,6 +1441,8 @@ TEST_P(HoldingLimits, AreSetAndShownWhenTheDialogOpensAgainOnTheSameHolding) {
     EXPECT_EQ(limit->MaxLength(), 16);
     Fill(&dialog, test.limitEdit, "250000");
     if (!Child<QCheckBox>(&dialog, test.check)->isChecked()) Click(&dialog, test.check);
+    // The account plans to hold no bonds.
+    if (test.allowBreach) Click(&dialog, test.allowBreach);
     if (Russian()) EXPECT_EQ(EnglishTexts(dialog).join('\n').toStdString(), "");
     Send(dialog, qPrintable(PictureOf(test.name)), test.transaction, test.staysOpen);
   });
@@ -1497,7 +1501,7 @@ const HoldingLimitCase HoldingLimitCases[] = {
     {"internal-short-selling-limit", &simulator::kManager, "SetHoldFCLimit2", "frmLimit.edLimit", "frmLimit.Check",
      "SET_HOLD_FCLIMIT2", "LIMIT2", "LIMIT2", false},
     {"sell-limit", &simulator::kManager, "SetHoldLimits", "edLimit", "Check", "SET_HOLD_LIMITS", "QTYLIMITSELL",
-     "LIMITSELL", false},
+     "LIMITSELL", false, "AllowBreach"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Each, HoldingLimits, Combine(ValuesIn(HoldingLimitCases), Values("English", "Russian")),

@@ -103,6 +103,53 @@ TEST_F(Reports, ShowTheLimitsOfHoldingsWithTheirFiguresAlsoForASecurityNeverTrad
               ElementsAre(StartsWith("NRTH001CURR0 EURRUB_TOD NRTH00100001 5000000 5000000 -5 ")));
 }
 
+TEST_F(Reports, SetASellLimitAboveThePlannedHoldingOnlyWhereItMayBeBrokenOrAtThePlannedHoldingWhereItIsSoft) {
+  // The account plans to hold 5 million euros.
+  const TextRecord euros = {{"TRDACCID", kManager.account}, {"SECCODE", "EURRUB_TOD"}};
+  const auto set = [&](const char* limit, const TextRecord& flags) {
+    try {
+      return exchange.Execute(kManager.id, "SET_HOLD_LIMITS",
+                              With(With(euros, {{"QTYLIMITSELL", limit}, {"LIMITSELLSET", "Y"}}), flags));
+    } catch (const Refusal& refusal) {
+      return std::string(refusal.what());
+    }
+  };
+  const auto stored = [&] {
+    return Show(exchange, "ACCOUNT_BALANCE", {"LIMITSELL"}, {{"ACCOUNT", kManager.account}, {"SECCODE", "EURRUB_TOD"}});
+  };
+  const struct {
+    const char* limit;
+    TextRecord flags;
+    const char* answer;
+    const char* stored;
+  } changes[] = {
+      {"4000000", {{"SOFTLIMITSELL", "N"}, {"ALLOWBREACHSELL", "N"}}, "(100) Sell limit set", "4000000"},
+      {"5000001",
+       {{"SOFTLIMITSELL", "N"}, {"ALLOWBREACHSELL", "N"}},
+       "(308) The planned holding of EURRUB_TOD on trading account 'NRTH001CURR0' is 5,000,000, below the sell limit "
+       "of 5,000,001, which it may not break",
+       "4000000"},
+      {"5000001", {{"SOFTLIMITSELL", "N"}, {"ALLOWBREACHSELL", "Y"}}, "(100) Sell limit set", "5000001"},
+      {"6000000",
+       {{"SOFTLIMITSELL", "Y"}, {"ALLOWBREACHSELL", "Y"}},
+       "(100) Sell limit set at the planned holding, 5,000,000",
+       "5000000"},
+      {"4500000", {{"SOFTLIMITSELL", "Y"}, {"ALLOWBREACHSELL", "N"}}, "(100) Sell limit set", "4500000"},
+  };
+  for (const auto& change : changes) {
+    EXPECT_THAT(set(change.limit, change.flags), HasSubstr(change.answer)) << change.limit;
+    EXPECT_THAT(stored(), ElementsAre(change.stored)) << change.limit;
+  }
+  // A security that the account has never traded is planned at nothing.
+  EXPECT_EQ(exchange.Execute(kManager.id, "SET_HOLD_LIMITS",
+                             {{"TRDACCID", "NRTH001CURR1"},
+                              {"SECCODE", "OFZ1"},
+                              {"QTYLIMITSELL", "10"},
+                              {"LIMITSELLSET", "Y"},
+                              {"SOFTLIMITSELL", "Y"}}),
+            "(100) Sell limit set at the planned holding, 0");
+}
+
 TEST_F(Reports, PlanTheHoldingForASaleThatTheFirmHasReportedUntilItIsWithdrawn) {
   const auto euros = [&] {
     return Show(exchange, "ACCOUNT_BALANCE", {"CURRENTPOS", "PLANNED", "PLANBAL"},
