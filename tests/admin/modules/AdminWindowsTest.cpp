@@ -86,6 +86,32 @@ struct AdminWindows : EditionTest {
 
   bool Arrived(const std::string& name) { return !Simulator.Transactions(name).empty(); }
 
+  /// What the user is told when he sets the dollar limit without full pre-funding of the practice firm's own funds
+  /// above the 2 million dollars that they plan to hold, with the breach of the limit not allowed.
+  QString RefusalOfABrokenLimit() {
+    const auto restore = ShowPromptsInDialogs();
+    TfrBaseBrowse* limits = OpenAt("BankaccFCLimits", {{"BANKACCID", "NRTH00100001"}, {"ASSET", "USD"}});
+    QString refusal;
+    Modals.Drive([&](TForm& dialog) {
+      AwaitTheRows(dialog);
+      // The limit may be broken, as its row keeps.
+      EXPECT_TRUE(Child<QCheckBox>(&dialog, "Limit.AllowBreach")->isChecked());
+      Click(&dialog, "Limit.AllowBreach");
+      Fill(&dialog, "Limit.edExtLimit", "2500000");
+      Click(&dialog, "Ok");
+      EXPECT_TRUE(WaitFor([&] { return !refusal.isEmpty(); }));
+      Press(&dialog, "Escape");
+    });
+    Modals.Drive([&](TForm& shown) {
+      Settle();
+      refusal = VisibleTexts(&shown).join('\n');
+      Press(&shown, "Escape");
+    });
+    ChooseFromRowMenu(limits, "SetBankaccFCLimit1");
+    EXPECT_EQ(Shown("BANKACC_FULLCOVERED_LIMITS", {"NRTH00100000", "NRTH00100001", "USD"}, "MAXLIMIT"), "1000000");
+    return refusal;
+  }
+
   /// Chooses the action from the row menu and confirms it twice, as a command that cannot be undone asks.
   void ConfirmFromRowMenu(TfrBaseBrowse* window, const QString& action, const std::string& asks = "") {
     Modals.Drive([&](TForm& confirmation) {
@@ -467,6 +493,36 @@ TEST_F(AdminWindows, ChangeTheLimitWithoutFullPrefundingOfAnAccount) {
   EXPECT_TRUE(WaitFor([&] {
     return Shown("BANKACC_FULLCOVERED_LIMITS", {"NRTH00100000", "NRTH00100001", "USD"}, "MAXLIMIT") == "2500000";
   }));
+}
+
+TEST_F(AdminWindows, KeepWhetherALimitWithoutFullPrefundingMayBeBrokenAndRefuseItsBreachWhereItMayNot) {
+  LogOnAs(simulator::kOperator);
+  EXPECT_THAT(RefusalOfABrokenLimit().toStdString(),
+              HasSubstr("The planned USD of settlement account 'NRTH00100001' is 2,000,000.00, below the limit of "
+                        "2,500,000.00, which it may not break"));
+
+  // A limit that the planned position holds to is taken without the breach allowed, and shows so again.
+  TfrBaseBrowse* limits = OpenAt("BankaccFCLimits", {{"BANKACCID", "NRTH00100001"}, {"ASSET", "USD"}});
+  Modals.Drive([&](TForm& dialog) {
+    AwaitTheRows(dialog);
+    Click(&dialog, "Limit.AllowBreach");
+    Fill(&dialog, "Limit.edExtLimit", "1500000");
+    Send(dialog, "fullcovered-limit-unbroken", "SET_BANKACC_FCLIMIT1");
+  });
+  ChooseFromRowMenu(limits, "SetBankaccFCLimit1");
+  const auto sent = Simulator.Transactions("SET_BANKACC_FCLIMIT1");
+  ASSERT_EQ(sent.size(), 2u);
+  EXPECT_TRUE(sent.back().accepted) << sent.back().reply;
+  EXPECT_EQ(sent.back().params.at("ALLOWBREACH"), "N");
+  ASSERT_TRUE(WaitFor([&] {
+    return Shown("BANKACC_FULLCOVERED_LIMITS", {"NRTH00100000", "NRTH00100001", "USD"}, "ALLOWBREACH") == "N";
+  }));
+  Modals.Drive([&](TForm& dialog) {
+    AwaitTheRows(dialog);
+    EXPECT_FALSE(Child<QCheckBox>(&dialog, "Limit.AllowBreach")->isChecked());
+    Press(&dialog, "Escape");
+  });
+  ChooseFromRowMenu(limits, "SetBankaccFCLimit1");
 }
 
 TEST_F(AdminWindows, KeepALimitTypedBeforeTheAccountHasComeIn) {
@@ -1364,6 +1420,14 @@ TEST_F(RussianAdminWindows, ShowALimitInTheFormOfEnglishInTheRussianMarks) {
   });
   ChooseFromRowMenu(limits, "SetBankaccFCLimit1");
   EXPECT_EQ(shown, u"+1\u00A0000\u00A0000,00");
+}
+
+TEST_F(RussianAdminWindows, RefuseTheBreachOfALimitWithoutFullPrefundingInRussian) {
+  Settings().Globals().Language = "Russian";
+  LogOnAs(simulator::kOperator);
+  EXPECT_THAT(RefusalOfABrokenLimit().toStdString(),
+              HasSubstr("Плановая позиция расчётного кода 'NRTH00100001' в USD равна 2\u00A0000\u00A0000,00, ниже "
+                        "лимита 2\u00A0500\u00A0000,00, который ей нельзя превышать"));
 }
 
 TEST_F(RussianAdminWindows, ShowThePartnersInRussian) {
