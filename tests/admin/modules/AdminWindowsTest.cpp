@@ -1583,6 +1583,37 @@ TEST_F(AdminWindows, AManagersLimitDialogKeepsToHisFirmWhenOpenedOverAnotherFirm
   Action("SetHoldFCLimit2").trigger();
 }
 
+TEST_F(AdminWindows, ASoftSellLimitIsSetNoHigherThanThePlannedHoldingAsTheDialogThenShows) {
+  LogOnAs(simulator::kManager);
+  const auto pick = [](TForm& dialog) {
+    Choose(dialog, "frmTrdAcc.lcTrdAcc", "NRTH001CURR1");
+    Choose(dialog, "frmAsset.lcAsset", "OFZ1");
+  };
+  // The clients' account has never traded the bond, so it plans to hold none.
+  Modals.Drive([&](TForm& dialog) {
+    pick(dialog);
+    Fill(&dialog, "edLimit", "10");
+    Click(&dialog, "Check");
+    Click(&dialog, "SoftLimit");
+    Click(&dialog, "Ok");
+    ASSERT_TRUE(WaitFor([&] { return Arrived("SET_HOLD_LIMITS"); }));
+  });
+  Action("SetHoldLimits").trigger();
+  const auto sent = Simulator.Transactions("SET_HOLD_LIMITS");
+  ASSERT_EQ(sent.size(), 1u);
+  EXPECT_EQ(sent[0].params.at("SOFTLIMITSELL"), "Y");
+  EXPECT_THAT(sent[0].reply, HasSubstr("Sell limit set at the planned holding, 0"));
+
+  Modals.Drive([&](TForm& dialog) {
+    pick(dialog);
+    auto* limit = Child<TKelmaNumberEdit>(&dialog, "edLimit");
+    EXPECT_TRUE(WaitFor([&] { return limit->Valid() && limit->AsInteger() == 0; })) << limit->Text().toStdString();
+    EXPECT_TRUE(Child<QCheckBox>(&dialog, "Check")->isChecked());
+    Press(&dialog, "Escape");
+  });
+  Action("SetHoldLimits").trigger();
+}
+
 TEST_F(AdminWindows, ASellLimitMayBeNegativeAndWithoutANumberOnlyItsFlagsGo) {
   LogOnAs(simulator::kManager);
   const auto send = [&](const std::function<void(TForm&)>& fill) {
