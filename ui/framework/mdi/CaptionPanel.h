@@ -2,6 +2,7 @@
 
 #include <array>
 #include <functional>
+#include <utility>
 
 #include <QTimer>
 
@@ -62,6 +63,9 @@ public:
   void SetClientSize(QSize size);
   /// The least size that shows the whole of `caption` in the header, lit, beside the icon and the buttons.
   QSize CaptionedSize(const QString& caption) const;
+  /// The caption as the header shows it now: where the header is too short for all of it, cut at the end of what
+  /// comes before its kept end (`KeptCaptionEnd`), and only where that doesn't fit either, cut at its own end.
+  QString ShownCaption() const;
 
   TWindowState Status() const { return fStatus; }
   void SetStatus(TWindowState status);
@@ -90,6 +94,8 @@ protected:
   virtual void StatusChanged() {}
   /// Called after the caption has changed.
   virtual void CaptionChanged() {}
+  /// The end of the caption that a header too short for the whole of it still shows, such as a count of rows.
+  virtual QString KeptCaptionEnd() const { return {}; }
 
   bool CanMoveFrom(QPoint point) const override;
   bool CanSizeable() const override;
@@ -112,6 +118,9 @@ private:
   QTransform HeaderTransform() const;
   int HeaderLength() const;
   QRect IconRect() const;
+  /// Where the caption lies along the header, between the icon and the buttons.
+  std::pair<int, int> CaptionSpan() const;
+  QFont CaptionFont() const;
   void HeaderChanged();
   void Realign();
   void PaintHeader(QPainter& painter) const;

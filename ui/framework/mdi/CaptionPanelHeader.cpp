@@ -145,20 +145,40 @@ void TCaptionPanel::paintEvent(QPaintEvent* event) {
   if (fHeader.Visible && !fHeader.TinySize) PaintHeader(painter);
 }
 
+std::pair<int, int> TCaptionPanel::CaptionSpan() const {
+  return {IsIconValid() ? IconSize + IconMargin : 2,
+          HeaderLength() - fHeader.Buttons.Count() * TPanelHeader::ButtonSize - 2};
+}
+
+QFont TCaptionPanel::CaptionFont() const {
+  QFont captionFont = font();
+  captionFont.setBold(IsLit());
+  return captionFont;
+}
+
+QString TCaptionPanel::ShownCaption() const {
+  const auto [left, right] = CaptionSpan();
+  const QFontMetrics metrics(CaptionFont());
+  const int room = std::max(right - left, 0);
+  if (metrics.horizontalAdvance(fCaption) <= room) return fCaption;
+  const QString end = KeptCaptionEnd();
+  const int endWidth = metrics.horizontalAdvance(end);
+  if (end.isEmpty() || !fCaption.endsWith(end) || endWidth >= room)
+    return metrics.elidedText(fCaption, Qt::ElideRight, room);
+  const QString head = metrics.elidedText(fCaption.chopped(end.size()), Qt::ElideRight, room - endWidth);
+  return head.isEmpty() ? metrics.elidedText(fCaption, Qt::ElideRight, room) : head + end;
+}
+
 void TCaptionPanel::PaintHeader(QPainter& painter) const {
   if (IsIconValid()) fImages->Draw(painter, IconRect(), fImageIndex);
 
-  const int left = IsIconValid() ? IconSize + IconMargin : 2;
-  const int right = HeaderLength() - fHeader.Buttons.Count() * TPanelHeader::ButtonSize - 2;
+  const auto [left, right] = CaptionSpan();
   if (right <= left) return;
-  QFont captionFont = font();
-  captionFont.setBold(IsLit());
-  painter.setFont(captionFont);
+  painter.setFont(CaptionFont());
   painter.setPen(IsLit() ? LitCaptionColor : CaptionColor);
   painter.setTransform(HeaderTransform());
   painter.drawText(QRect(left, 0, right - left, TPanelHeader::ButtonSize),
-                   fAlignment | Qt::AlignVCenter | Qt::TextSingleLine | Qt::TextDontClip,
-                   painter.fontMetrics().elidedText(fCaption, Qt::ElideRight, right - left));
+                   fAlignment | Qt::AlignVCenter | Qt::TextSingleLine | Qt::TextDontClip, ShownCaption());
 }
 
 }  // namespace salvent

@@ -1,5 +1,6 @@
 #include "ui/framework/mdi/MDIFrame.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "platform/Exceptions.h"
@@ -151,6 +152,13 @@ void TMDIFrame::WorkChanged() {
 void TMDIFrame::CaptionChanged() {
   // A caption that has grown, by a longer count of rows, may have room that the sheet's drawing gives it.
   ClaimRoom(CaptionedSize(Caption()));
+}
+
+QString TMDIFrame::KeptCaptionEnd() const {
+  const QString caption = Caption();
+  const QString uncounted = UncountedCaption();
+  if (caption == uncounted) return {};
+  return caption.mid(std::ranges::mismatch(caption, uncounted).in1 - caption.begin());
 }
 
 void TMDIFrame::ClaimRoom(QSize least) {

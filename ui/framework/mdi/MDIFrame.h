@@ -62,6 +62,8 @@ protected:
   void ActiveChanged() override;
   void StatusChanged() override;
   void CaptionChanged() override;
+  /// The count of rows that the caption has beyond the uncounted one, and what follows it.
+  QString KeptCaptionEnd() const override;
 
 private:
   friend class TMDILayer;

@@ -219,6 +219,24 @@ TEST_F(Desktop, SizingMovesOnlyTheDraggedSidesAndStopsAtTheMinimum) {
   EXPECT_EQ(frame->width(), frame->minimumWidth());
 }
 
+TEST_F(Desktop, AFrameTooNarrowForItsCaptionCutsItsTitleBeforeItsCountOfRows) {
+  TMDIFrame* frame = Open(1);
+  frame->SetCaption("Initiated RFS Auctions (12): 2");
+  frame->SetUncountedCaption("Initiated RFS Auctions: 2");
+  const QSize captioned = frame->CaptionedSize(frame->Caption());
+  frame->RequestSize(captioned + QSize(0, 40));
+  EXPECT_EQ(frame->ShownCaption(), frame->Caption());
+
+  frame->RequestSize(captioned + QSize(-40, 40));
+  EXPECT_THAT(frame->ShownCaption().toStdString(),
+              testing::AllOf(testing::StartsWith("Initiated RFS"), testing::EndsWith("\u2026 (12): 2")));
+
+  // A caption without a count is cut at its end.
+  frame->SetUncountedCaption(frame->Caption());
+  EXPECT_THAT(frame->ShownCaption().toStdString(),
+              testing::AllOf(testing::StartsWith("Initiated RFS"), testing::EndsWith("\u2026")));
+}
+
 TEST_F(Desktop, AFrameComesBackFromMaximizedAndMinimizedAsItWas) {
   const QRect bounds(100, 480, 200, 120);
   TMDIFrame* frame = Open(1, bounds);
