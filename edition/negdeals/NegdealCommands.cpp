@@ -28,6 +28,12 @@ constexpr TText PktSwapNegdeals{"PktSwapNegdeals", "SWAP negdeals"};
 
 constexpr TVynActionRoles Traders = {apTechAdmin, apDavuzi, apClearingAdmin, apRegDavuzi, apFirmManager, apTrader};
 
+/// Which of the firm's deals a withdrawal looks among, the sent ("S") or the received ("R"): the deal's number says
+/// which deal it is, and the confirmation lists that alone.
+TParamInfo SentOrReceived(const char* deals) {
+  return {.name = "SENTRECV", .value = deals, .visible = false};
+}
+
 /// The side of the deal that accepts one.
 void TakeOtherSide(const PVynContext& context) {
   TVynParam* side = context->GetParams().Find("BUYSELL");
@@ -69,7 +75,7 @@ TNegdealCommands::TNegdealCommands(TfmBaseMain& main) : TShellModule(main) {
                        {.caption = "&Withdraw Negdeal",
                         .category = "Negdeals",
                         .image = imgWithdraw,
-                        .params = {{"DEALNO", "%DEALNO"}, {"SENTRECV", "S"}},
+                        .params = {{"DEALNO", "%DEALNO"}, SentOrReceived("S")},
                         .roles = Traders,
                         .onUpdate = [this](TAction& action) { action.setEnabled(ActiveDealChosen(true)); }},
                        {.transaction = "WD_NEGDEAL", .confirmation = "withdraw negdeal #<DEALNO>"});
@@ -77,7 +83,7 @@ TNegdealCommands::TNegdealCommands(TfmBaseMain& main) : TShellModule(main) {
                            {.caption = "&Reject Negdeal",
                             .category = "Negdeals",
                             .image = imgWithdraw,
-                            .params = {{"DEALNO", "%DEALNO"}, {"SENTRECV", "R"}},
+                            .params = {{"DEALNO", "%DEALNO"}, SentOrReceived("R")},
                             .roles = Traders,
                             .onUpdate = [this](TAction& action) { action.setEnabled(ActiveDealChosen(false)); }},
                            {.transaction = "WD_NEGDEAL", .confirmation = "reject negdeal #<DEALNO>"});

@@ -287,10 +287,12 @@ TEST_F(NegdealEntry, WithdrawsRejectsChangesAndCopiesADealFromItsRow) {
   TfrBaseBrowse* deals = ShowRow("Negdeals", {{"DEALNO", QString::fromStdString(offered)}});
   ASSERT_NE(deals, nullptr);
   EXPECT_FALSE(RowMenuItemEnabled(deals, "&Withdraw Negdeal"));
-  Modals.Answer(mrYes);
+  Confirm();
   ChooseFromRowMenu(deals, "&Reject Negdeal");
   ASSERT_TRUE(WaitFor([&] { return StatusOf(offered) == "R"; }));
   EXPECT_THAT(AllTexts(), HasSubstr("reject negdeal #" + offered));
+  // The confirmation lists the deal, and not which of the firm's deals the transaction is to look among.
+  EXPECT_EQ(Listing.join('\n').toStdString(), "Deal no.: " + offered);
 
   // The copy opens the deal's dialog filled with it, and enters a deal of its own.
   ASSERT_TRUE(WaitFor([&] { return Focus({{"DEALNO", QString::fromStdString(sent)}}); }));
@@ -321,9 +323,11 @@ TEST_F(NegdealEntry, WithdrawsRejectsChangesAndCopiesADealFromItsRow) {
   // The new one is withdrawn in turn, by Withdraw.
   const std::string changed = Simulator.Select("NEGDEALS", {{"QUANTITY", "12"}}).at(0).at("DEALNO");
   ASSERT_TRUE(WaitFor([&] { return Focus({{"DEALNO", QString::fromStdString(changed)}}); }));
-  Modals.Answer(mrYes);
+  Listing.clear();
+  Confirm();
   ChooseFromRowMenu(deals, "&Withdraw Negdeal");
   ASSERT_TRUE(WaitFor([&] { return StatusOf(changed) == "W"; }));
+  EXPECT_EQ(Listing.join('\n').toStdString(), "Deal no.: " + changed);
   const auto withdrawals = Simulator.Transactions("WD_NEGDEAL");
   ASSERT_THAT(withdrawals, SizeIs(3));
   EXPECT_EQ(withdrawals[0].params.at("SENTRECV"), "R");
