@@ -636,14 +636,15 @@ TEST_F(OrderEntryInRussian, ShowsTheCommissionOfTheOrderAndOfItsTradeThatTheDial
   EXPECT_THAT(CommissionsOfAFilledBid(), ElementsAre("9,24", "9,24", "9,24"));
 }
 
-TEST_F(OrderEntryInRussian, NamesTheSideOfAnOrderToWithdrawInWords) {
-  ASSERT_FALSE(PlaceOrder("92", "2").empty());
+TEST_F(OrderEntryInRussian, NamesTheOrderToWithdrawByItsNumberOnceAndItsSideInWords) {
+  const std::string number = PlaceOrder("92", "2");
+  ASSERT_FALSE(number.empty());
   ASSERT_TRUE(WaitFor([this] { return Action("WdOrders").isEnabled(); }));
   const qsizetype asked = Modals.Texts().size();
   Modals.Answer(mrNo);
   Press(Main->focusWidget(), "Ctrl+Del");
   ASSERT_TRUE(WaitFor([&] { return Modals.Texts().size() > asked; }));
-  EXPECT_THAT(Modals.Texts().last().toStdString(), HasSubstr("USDRUB_TOM Покупка 2"));
+  EXPECT_THAT(Modals.Texts().last().toStdString(), HasSubstr("снять заявку №" + number + " USDRUB_TOM Покупка 2"));
   EXPECT_THAT(ActiveOrders(), SizeIs(1));
 }
 

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include <QRegularExpression>
+
 #include "engine/UlmarManager.h"
 #include "settings/Edition.h"
 #include "settings/access/AccessManager.h"
@@ -45,7 +47,10 @@ QString ChosenRowName(TfmBaseMain& main, const IVynContext& context, const QStri
   const IVynBrowser* browser = fromRow ? main.GetActiveBrowser() : nullptr;
   const TVynRecord* row = browser ? browser->GetCurrent() : nullptr;
   QString name = row ? NameRow(*row) : QString();
-  if (name.startsWith('#') && prompt.contains(name.section(' ', 0, 0))) name = name.section(' ', 1);
+  // The prompt names the row's number by the number sign of its language, "#" or "№".
+  const QRegularExpression numbered(
+      QString(R"([#\x{2116}]\s*%1(?!\d))").arg(QRegularExpression::escape(name.section(' ', 0, 0).mid(1))));
+  if (name.startsWith('#') && prompt.contains(numbered)) name = name.section(' ', 1);
   return name.isEmpty() ? QString() : ' ' + name;
 }
 
