@@ -1427,7 +1427,7 @@ TEST_F(RussianAdminWindows, RefuseTheBreachOfALimitWithoutFullPrefundingInRussia
   LogOnAs(simulator::kOperator);
   EXPECT_THAT(RefusalOfABrokenLimit().toStdString(),
               HasSubstr("Плановая позиция расчётного кода 'NRTH00100001' в USD равна 2\u00A0000\u00A0000,00, ниже "
-                        "лимита 2\u00A0500\u00A0000,00, который ей нельзя превышать"));
+                        "лимита 2\u00A0500\u00A0000,00, который ей нельзя нарушать"));
 }
 
 TEST_F(RussianAdminWindows, ShowThePartnersInRussian) {
