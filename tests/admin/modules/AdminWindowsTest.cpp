@@ -88,7 +88,7 @@ struct AdminWindows : EditionTest {
 
   /// What the user is told when he sets the dollar limit without full pre-funding of the practice firm's own funds
   /// above the 2 million dollars that they plan to hold, with the breach of the limit not allowed.
-  QString RefusalOfABrokenLimit() {
+  QString RefusalOfABrokenLimit(const char* picture) {
     const auto restore = ShowPromptsInDialogs();
     TfrBaseBrowse* limits = OpenAt("BankaccFCLimits", {{"BANKACCID", "NRTH00100001"}, {"ASSET", "USD"}});
     QString refusal;
@@ -104,6 +104,8 @@ struct AdminWindows : EditionTest {
     });
     Modals.Drive([&](TForm& shown) {
       Settle();
+      Picture(&shown, picture);
+      EXPECT_THAT(ClippedTexts(shown), IsEmpty());
       refusal = VisibleTexts(&shown).join('\n');
       Press(&shown, "Escape");
     });
@@ -497,7 +499,7 @@ TEST_F(AdminWindows, ChangeTheLimitWithoutFullPrefundingOfAnAccount) {
 
 TEST_F(AdminWindows, KeepWhetherALimitWithoutFullPrefundingMayBeBrokenAndRefuseItsBreachWhereItMayNot) {
   LogOnAs(simulator::kOperator);
-  EXPECT_THAT(RefusalOfABrokenLimit().toStdString(),
+  EXPECT_THAT(RefusalOfABrokenLimit("fullcovered-limit-breach").toStdString(),
               HasSubstr("The planned USD of settlement account 'NRTH00100001' is 2,000,000.00, below the limit of "
                         "2,500,000.00, which it may not break"));
 
@@ -1425,7 +1427,7 @@ TEST_F(RussianAdminWindows, ShowALimitInTheFormOfEnglishInTheRussianMarks) {
 TEST_F(RussianAdminWindows, RefuseTheBreachOfALimitWithoutFullPrefundingInRussian) {
   Settings().Globals().Language = "Russian";
   LogOnAs(simulator::kOperator);
-  EXPECT_THAT(RefusalOfABrokenLimit().toStdString(),
+  EXPECT_THAT(RefusalOfABrokenLimit("fullcovered-limit-breach-russian").toStdString(),
               HasSubstr("Плановая позиция расчётного кода 'NRTH00100001' в USD равна 2\u00A0000\u00A0000,00, ниже "
                         "лимита 2\u00A0500\u00A0000,00, который ей нельзя нарушать"));
 }
