@@ -99,8 +99,8 @@ int64_t OrderDesk::Match(Row& security, const OrderTerms& terms, int64_t number,
     Trade(security, terms.side, order, fill);
     dealt += TradeValue(security, fill.price, fill.quantity);
   }
-  // A market order has a value only once it has dealt, and is charged the commission of what it dealt.
-  if (order && !terms.price) order->Set({{"COMMISSION", Commission(market_, security, dealt)}});
+  // A market order has a value only once it has dealt, and is charged the commission of what it dealt, if anything.
+  if (order && !terms.price && dealt > Decimal()) order->Set({{"COMMISSION", Commission(market_, security, dealt)}});
   // The rest of a one-price order may still cross the book, and then it can't stay.
   const bool stays = (terms.remainder == Remainder::Queue || terms.remainder == Remainder::BookOrCancel) &&
                      terms.price && !terms.averagePrice && book.Preview(terms.side, terms.price, 1).empty();

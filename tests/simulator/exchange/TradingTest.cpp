@@ -65,13 +65,14 @@ TEST_F(Trading, ChargesEveryOrderAndTradeTheCommissionOfItsValue) {
   Order(kRival, "S", "92.5", "3");
   Order(kTrader, "B", "92.5", "1");
   Order(kRival, "S", "92.6", "1");
-  // A market order is charged on the value that it dealt, at both prices.
+  // A market order is charged on the value that it dealt, at both prices, and on nothing where the book is empty.
   Order(kTrader, "B", "0", "3", {{"MKTLIMIT", "M"}});
+  Order(kTrader, "B", "0", "1", {{"MKTLIMIT", "M"}});
   Order(kTrader, "B", "0.0325", "1", {{"SECCODE", "USD_TODTOM"}}, "ORDER_SWAP");
 
   EXPECT_THAT(Show("ORDERS", {"SECCODE", "VALUE", "COMMISSION"}),
               ElementsAre("USDRUB_TOM 277500 27.75", "USDRUB_TOM 92500 9.25", "USDRUB_TOM 92600 9.26",
-                          "USDRUB_TOM  27.76", "USD_TODTOM 9250000 925"));
+                          "USDRUB_TOM  27.76", "USDRUB_TOM  ", "USD_TODTOM 9250000 925"));
   EXPECT_THAT(Show("TRADES", {"BUYSELL", "COMMISSION"}),
               ElementsAre("S 9.25", "B 9.25", "S 18.5", "B 18.5", "S 9.26", "B 9.26"));
 }
