@@ -33,8 +33,17 @@ TStatusPanel::TStatusPanel(const QString& text, const QString& hint, QWidget* ow
   setToolTip(hint);
   setTextFormat(Qt::PlainText);
   setAlignment(Qt::AlignCenter);
-  setContentsMargins(Padding, 2, Padding, 2);
   setMinimumWidth(sizeHint().width());
+}
+
+// The padding lies within the label's contents rather than in margins around them, which a change of the text would
+// not repaint: the fill of the time before a logoff would stay around the clock left empty.
+QSize TStatusPanel::sizeHint() const {
+  return QLabel::sizeHint() + QSize(2 * Padding, 4);
+}
+
+QSize TStatusPanel::minimumSizeHint() const {
+  return QLabel::minimumSizeHint() + QSize(2 * Padding, 4);
 }
 
 void TStatusPanel::SetColors(const QColor& fill, const QColor& text) {

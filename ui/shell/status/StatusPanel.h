@@ -18,6 +18,9 @@ public:
   void SetColors(const QColor& fill, const QColor& text);
   const QColor& FillColor() const { return fFill; }
 
+  QSize sizeHint() const override;
+  QSize minimumSizeHint() const override;
+
   QPointer<QMenu> PopupMenu;
 
 Q_SIGNALS:

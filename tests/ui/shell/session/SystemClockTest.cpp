@@ -1,4 +1,5 @@
 #include <QLocale>
+#include <QScreen>
 #include <QTest>
 
 #include "engine/UlmarManager.h"
@@ -72,6 +73,23 @@ TEST_F(SystemClock, ShowsNoStateColourBeforeTheServerHasSentItsTime) {
   EXPECT_NE(panel.grab().toImage().pixelColor(edge), QColor(0xFFFF2B05));
   panel.setText("12:00:00");
   EXPECT_EQ(panel.grab().toImage().pixelColor(edge), QColor(0xFFFF2B05));
+}
+
+TEST_F(SystemClock, LosesItsStateColourWholeWhenItsTimeGoes) {
+  QWidget window;
+  window.resize(100, 30);
+  auto* panel = new TStatusPanel("12:00:00", {}, &window);
+  panel->adjustSize();
+  panel->SetColors(QColor(0xFFFF2B05), Qt::white);
+  window.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+  const QPoint edge(4, panel->height() / 2);
+  const auto shown = [&] { return window.screen()->grabWindow(window.winId()).toImage().pixelColor(edge); };
+  ASSERT_TRUE(WaitFor([&] { return shown() == QColor(0xFFFF2B05); }));
+
+  // As at the logoff, which leaves the clock without a time.
+  panel->setText({});
+  EXPECT_TRUE(WaitFor([&] { return shown() != QColor(0xFFFF2B05); }));
 }
 
 TEST(LongDateFormat, EndsWithAPointWhereItEndedWithASlash) {
