@@ -15,6 +15,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMenu>
 #include <QRegularExpression>
 #include <QScreen>
@@ -415,6 +416,24 @@ TEST_F(RussianWindows, TheLogonDialogReadsInRussian) {
   ASSERT_TRUE(found) << "no logon dialog";
   ExpectRussian(*found, "texts of the logon dialog are");
   EXPECT_THAT(clipped, testing::IsEmpty());
+}
+
+// Before any logon the options read in Russian too, down to the list of what the caption shows, which has no user yet.
+TEST_F(RussianWindows, TheOptionsWithoutAUserReadInRussian) {
+  Settings().Globals().Language = "Russian";
+  Start();
+  std::optional<QList<TUntranslated>> found;
+  QStringList items;
+  Modals.Drive([&](TForm& options) {
+    found = WalkWindow(options);
+    const auto* list = Child<QListWidget>(&options, "vtTitleConsts");
+    for (int row = 0; row < list->count(); ++row) items << list->item(row)->text();
+    Click(&options, "Cancel");
+  });
+  Action("Preferences").Execute();
+  ASSERT_TRUE(found) << "no options";
+  ExpectRussian(*found, "texts of the options are");
+  EXPECT_THAT(items, testing::ElementsAre("Пользователь не зарегистрирован"));
 }
 
 // A firm, a user or an account is active or suspended as in English, not "trading goes on" as an instrument.

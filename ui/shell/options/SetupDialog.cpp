@@ -32,6 +32,7 @@ constexpr TText SignalsPageTitle{"BaseSetup", "SignalsPage", "Signals"};
 constexpr TText KeyboardPageTitle{"BaseSetup", "KeyboardPage", "Hot Keys"};
 constexpr TText ColumnNamesByIdentifier{"BaseSetup", "ColumnNamesByIdentifier", "Identifier"};
 constexpr TText ColumnNamesByCaption{"BaseSetup", "ColumnNamesByCaption", "Caption"};
+constexpr TText UserNotRegistered{"BaseSetup", "UserNotRegistered", "User not registered"};
 constexpr TText ReferenceByName{"BaseSetup", "ReferenceByName", "Name"};
 constexpr TText ReferenceByCode{"BaseSetup", "ReferenceByCode", "Code"};
 constexpr TText ReferenceByBoth{"BaseSetup", "ReferenceByBoth", "Both"};
@@ -274,7 +275,7 @@ void TdlgBaseSetup::Init() {
   if (FShowUserOptions) {
     InitUserOptions();
   } else {
-    vtTitleConsts->addItem("User not registered");
+    vtTitleConsts->addItem(UserNotRegistered());
     for (QWidget* control : std::initializer_list<QWidget*>{ShowInTitle, vtTitleConsts, TitleConstUp, TitleConstDown})
       control->setEnabled(false);
   }
