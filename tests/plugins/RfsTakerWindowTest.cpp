@@ -163,13 +163,21 @@ TEST_F(RfsTakerWindow, TakesTheBestOfTwoMakersOffersAtThePriceThatTheButtonAndTh
     }
     return QString();
   };
-  ASSERT_TRUE(WaitFor([&] {
-    Simulator.Step(0);
-    return taker->BuyPrice() == "92.4950" && taker->SellPrice() == "92.4900" && listed("BESTOFFER") == "92.4950" &&
-           listed("BESTBID") == "92.4900";
-  })) << taker->BuyPrice().toStdString()
-      << " / " << listed("BESTOFFER").toStdString() << ", " << taker->SellPrice().toStdString() << " / "
-      << listed("BESTBID").toStdString();
+  // The exchange's clock stands still: each quote moves the best prices that the next refresh brings.
+  const auto shown = [&](const char* offer, const char* bid) {
+    return WaitFor([&] {
+      return taker->BuyPrice() == offer && taker->SellPrice() == bid && listed("BESTOFFER") == offer &&
+             listed("BESTBID") == bid;
+    });
+  };
+  ASSERT_TRUE(shown("92.4950", "92.4900"))
+      << taker->BuyPrice().toStdString() << " / " << listed("BESTOFFER").toStdString() << ", "
+      << taker->SellPrice().toStdString() << " / " << listed("BESTBID").toStdString();
+  Simulator.Execute(simulator::kRival.id, "RFS_QUOTES_WD", {{"AUCTIONID", auction}});
+  ASSERT_TRUE(shown("92.5000", "92.4900")) << taker->BuyPrice().toStdString();
+  Simulator.Execute(simulator::kRival.id, "RFS_QUOTE_PLACE",
+                    {{"AUCTIONID", auction}, {"BUYSELL", " "}, {"BUYPRICE", "92.4800"}, {"SELLPRICE", "92.4950"}});
+  ASSERT_TRUE(shown("92.4950", "92.4900")) << taker->BuyPrice().toStdString();
 
   Click(taker, "TakeBuy");
 

@@ -1,5 +1,8 @@
+#include <deque>
 #include <map>
+#include <memory>
 #include <tuple>
+#include <vector>
 
 #include "simulator/exchange/Market.h"
 #include "simulator/exchange/topics/OrderChecks.h"
@@ -192,9 +195,10 @@ int64_t Deal(Market& market, Row& auction, Row& taken, bool buys, int64_t lots, 
     SettleOutsideTrade(market, (*party)["FIRMID"], (*account)["BANKACCID"], partyBuys, security["FACEUNIT"],
                        security["CURRENCYID"], sum.amount, sum.cost);
   }
+  // Matched first, so that its best prices stay those that it was taken at.
+  auction.Set({{"STATUS", "M"}, {"TRADENO", number}, {"TRADEBUYSELL", buys ? "B" : "S"}, {"TRADEPRICE", price}});
   taken.Set({{"STATUS", buys ? "S" : "B"}});
   CloseQuotes(market, auction["AUCTIONID"], "F");
-  auction.Set({{"STATUS", "M"}, {"TRADENO", number}, {"TRADEBUYSELL", buys ? "B" : "S"}, {"TRADEPRICE", price}});
   return number;
 }
 
@@ -239,8 +243,9 @@ Reply TakeQuote(Market& market, const Call& call) {
 /// The taker stops his auction, and an operator anybody's.
 Reply CancelAuction(Market& market, const Call& call) {
   Row& auction = ActiveAuction(market, call, true);
-  CloseQuotes(market, auction["AUCTIONID"], "C");
+  // Ended first, so that its best prices stay those that it ended with.
   auction.Set({{"STATUS", "C"}});
+  CloseQuotes(market, auction["AUCTIONID"], "C");
   return Answer(Code::Done, "RFS #{1} stopped"_said(auction["AUCTIONID"]));
 }
 
@@ -408,6 +413,37 @@ Market::Handler TimeEvent(bool set) {
   };
 }
 
+/// Keeps the best bid and offer of each running auction those of its open quotes, as each quote is placed, moved,
+/// taken, withdrawn, refused or expired, so that the auctions that the refresh after a transaction sends show no price
+/// that no quote offers any longer. An auction that has ended keeps the prices that it ended with.
+class BestPrices {
+public:
+  explicit BestPrices(Market& market) : market_(market) {}
+
+  void Follow(const Row& quote) {
+    const std::deque<Row>& quotes = market_["RFS_QUOTES"].Rows();
+    for (; indexed_ < quotes.size(); ++indexed_) byAuction_[quotes[indexed_]["AUCTIONID"]].push_back(&quotes[indexed_]);
+    Row* auction = market_["RFS_AUCTIONS"].Find({quote["AUCTIONID"]});
+    if (!auction || ((*auction)["STATUS"] != "A" && (*auction)["STATUS"] != "V")) return;
+    Value bid;
+    Value offer;
+    for (const Row* each : byAuction_[quote["AUCTIONID"]]) {
+      if ((*each)["STATUS"] != "O") continue;
+      const Value& buy = (*each)["BUYPRICE"];
+      const Value& sell = (*each)["SELLPRICE"];
+      if (!buy.IsNull() && (bid.IsNull() || buy.Number() > bid.Number())) bid = buy;
+      if (!sell.IsNull() && (offer.IsNull() || sell.Number() < offer.Number())) offer = sell;
+    }
+    auction->Set({{"BESTBID", bid}, {"BESTOFFER", offer}});
+  }
+
+private:
+  Market& market_;
+  /// The quotes of each auction by AUCTIONID, and how many of the table's rows have been filed here.
+  std::map<Value, std::vector<const Row*>> byAuction_;
+  size_t indexed_ = 0;
+};
+
 /// A level of each side of the active auctions, with the lots quoted at it. A maker's bid is where the taker sells.
 void FillQuoteBook(Market& market, const Call& /*call*/, Table& book) {
   std::map<std::tuple<Value, Value, Decimal>, int64_t> levels;
@@ -446,6 +482,8 @@ void ConfirmExternalTake(Market& market, Row& auction) {
 
 void InstallRfs(Market& market) {
   market.Compute("RFS_QUOTEBOOK", FillQuoteBook);
+  const auto best = std::make_shared<BestPrices>(market);
+  market["RFS_QUOTES"].Watch([best](const Row& quote) { best->Follow(quote); });
   // A firm sees its own quotes and those in its own auctions, never how other makers quote the auctions of others.
   market.Restrict("RFS_QUOTES", [&market](const Call& call, const Row& quote) {
     if (call.ByOperator() || quote["FIRMID"] == call.user["FIRMID"]) return true;

@@ -50,8 +50,6 @@ void RfsMakers::Follow() {
       }
     }
     if (row["STATUS"] != "A") continue;
-    // Quotes placed or withdrawn by hand move the best prices too.
-    UpdateBest(auction);
     for (const Row& maker : market_["RFS_USERS"].Rows()) {
       if (maker["ROBOT"] != "Y" || maker["RFSLP"] != "Y" || maker["STATUS"] != "A" || maker["FIRMID"] == row["FIRMID"])
         continue;
@@ -98,7 +96,6 @@ void RfsMakers::Quote(Auction& auction, const Row& maker) {
   for (Row& quote : quotes.Rows()) {
     if (quote["AUCTIONID"] == row["AUCTIONID"] && quote["USERID"] == maker["USERID"] && quote["STATUS"] == "O") {
       quote.Set(prices);
-      UpdateBest(auction);
       return;
     }
   }
@@ -118,7 +115,6 @@ void RfsMakers::Quote(Auction& auction, const Row& maker) {
                            {"MAKERTAKERFLAG", "M"}});
   quote.Set(prices);
   robotQuotes_.insert(quote["QUOTENO"]);
-  UpdateBest(auction);
 }
 
 void RfsMakers::SeeQuotes() {
@@ -201,20 +197,6 @@ Decimal RfsMakers::MiddleOf(const Row& security) const {
     }
   }
   return security["BASEPRICE"].Number();
-}
-
-void RfsMakers::UpdateBest(Auction& auction) {
-  Row& row = *auction.row;
-  Value bid;
-  Value offer;
-  for (const Row& quote : market_["RFS_QUOTES"].Rows()) {
-    if (quote["AUCTIONID"] != row["AUCTIONID"] || quote["STATUS"] != "O") continue;
-    if (!quote["BUYPRICE"].IsNull() && (bid.IsNull() || quote["BUYPRICE"].Number() > bid.Number()))
-      bid = quote["BUYPRICE"];
-    if (!quote["SELLPRICE"].IsNull() && (offer.IsNull() || quote["SELLPRICE"].Number() < offer.Number()))
-      offer = quote["SELLPRICE"];
-  }
-  if (row["BESTBID"] != bid || row["BESTOFFER"] != offer) row.Set({{"BESTBID", bid}, {"BESTOFFER", offer}});
 }
 
 }  // namespace simulator

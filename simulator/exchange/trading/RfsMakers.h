@@ -14,7 +14,7 @@ namespace simulator {
 /// The liquidity providers of the request-for-stream system: every robot user marked RFSLP of a firm other than the
 /// taker's streams a two-way quote into each active auction, a little away from the trading system's price of the
 /// instrument, and moves it every second or so. An auction whose time is up ends without a trade, and its quotes
-/// expire. The auctions' best prices follow the open quotes. A maker who quotes an auction by hand quotes it alone for
+/// expire. A maker who quotes an auction by hand quotes it alone for
 /// his firm from then on. An external maker confirms a second later the take of an instrument that awaits one. With
 /// `takers`, a robot taker of Larchfield starts an auction now and then, and takes the best quote of its side when two
 /// thirds of the auction's time have passed, so that a liquidity provider always has work.
@@ -41,7 +41,6 @@ private:
   void FollowTaker(Time now);
   void RunAsTaker(const char* transaction, Record params);
   Decimal MiddleOf(const Row& security) const;
-  void UpdateBest(Auction& auction);
   std::chrono::milliseconds RollPause(int from, int to) {
     return std::chrono::milliseconds(from + static_cast<int>(random_() % static_cast<uint64_t>(to - from)));
   }

@@ -83,6 +83,36 @@ TEST_F(Rfs, MakersStreamQuotesNearTheMarketAndTheTakerDealsOnTheBest) {
   EXPECT_NEAR(netted("RUB") - roubles, -2000 * std::stod(offer), 0.005);
 }
 
+TEST_F(Rfs, TheBestPricesFollowEveryQuoteAtOnceAndATakeAtAPriceNoLongerQuotedIsRefused) {
+  Start();
+  Wait(1s);
+  const auto best = [&] { return Show("RFS_AUCTIONS", {"STATUS", "BESTBID", "BESTOFFER"}).at(0); };
+  const std::string robots = best();
+  const std::string robotsBid = exchange.Select("RFS_AUCTIONS").at(0).at("BESTBID");
+  const auto offer = [&](const char* price) {
+    exchange.Execute(
+        kRival.id, "RFS_QUOTE_PLACE",
+        {{"AUCTIONID", "5000000001"}, {"BUYSELL", "S"}, {"SELLPRICE", price}, {"ACCOUNT", kRival.account}});
+  };
+  const auto take = [&](const char* price) {
+    return exchange.Execute(kTrader.id, "RFS_AUCTION_TAKE",
+                            {{"AUCTIONID", "5000000001"}, {"BUYSELL", "B"}, {"PRICE", price}});
+  };
+  // No step of the exchange's clock comes between a quote and what the next refresh of the auctions reads.
+  offer("92");
+  EXPECT_EQ(best(), "A " + robotsBid + " 92");
+  offer("92.1");
+  EXPECT_EQ(best(), "A " + robotsBid + " 92.1");
+  exchange.Execute(kRival.id, "RFS_QUOTES_WD", {{"AUCTIONID", "5000000001"}});
+  EXPECT_EQ(best(), robots);
+  EXPECT_THAT([&] { take("92.1"); }, ThrowsMessage<Refusal>(HasSubstr("(307) No quote stands at 92.1000 any more")));
+
+  offer("92.05");
+  EXPECT_THAT(take("92.05"), StartsWith("(100) Trade 1 made"));
+  EXPECT_EQ(best(), "M " + robotsBid + " 92.05") << "an auction keeps the best prices that it ended with";
+  EXPECT_THAT(Show("RFS_TRADES", {"BUYSELL", "USERID", "PRICE"}), ElementsAre("B TRADER 92.05", "S RIVAL 92.05"));
+}
+
 TEST_F(Rfs, TellsTheExchangesTimeAsTheTradingSystemDoes) {
   EXPECT_THAT(Show("RFS_SYSTIME", {"DATE", "TIME", "TRADESESSIONDATE"}),
               ElementsAre(Show("TESYSTIME", {"DATE", "TIME", "TRADESESSIONDATE"}).at(0)));
