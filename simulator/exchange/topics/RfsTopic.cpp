@@ -249,7 +249,14 @@ Reply CancelAuction(Market& market, const Call& call) {
   return Answer(Code::Done, "RFS #{1} stopped"_said(auction["AUCTIONID"]));
 }
 
-Reply PlaceQuote(Market& market, const Call& call) {
+/// The maker, the auction and the sides of a quote that has passed the checks that the exchange holds every quote to.
+struct CheckedQuote {
+  const Row& maker;
+  const Row& auction;
+  std::string side;
+};
+
+CheckedQuote CheckQuote(Market& market, const Call& call) {
   const Row& maker = RfsUser(market, call);
   if (maker["RFSLP"] != "Y") Refuse(Code::NotAllowed, "The user is no liquidity provider"_said);
   const Row* auction = market["RFS_AUCTIONS"].Find({call["AUCTIONID"]});
@@ -279,21 +286,26 @@ Reply PlaceQuote(Market& market, const Call& call) {
     CheckCovered(market, security, maker["FIRMID"], call["ACCOUNT"], true, lots, call["BUYPRICE"].Number());
   if (side != "B")
     CheckCovered(market, security, maker["FIRMID"], call["ACCOUNT"], false, lots, call["SELLPRICE"].Number());
+  return {maker, *auction, side};
+}
+
+Reply PlaceQuote(Market& market, const Call& call) {
+  const auto [maker, auction, side] = CheckQuote(market, call);
   for (Row& quote : market["RFS_QUOTES"].Rows()) {
-    if (quote["AUCTIONID"] == (*auction)["AUCTIONID"] && quote["USERID"] == maker["USERID"] && quote["STATUS"] == "O")
+    if (quote["AUCTIONID"] == auction["AUCTIONID"] && quote["USERID"] == maker["USERID"] && quote["STATUS"] == "O")
       quote.Set({{"STATUS", "W"}});
   }
   Table& quotes = market["RFS_QUOTES"];
   quotes.Put({{"QUOTENO", static_cast<int64_t>(quotes.Rows().size()) + 1},
               {"TIME", market.Time().Now().time},
               {"STATUS", "O"},
-              {"AUCTIONID", (*auction)["AUCTIONID"]},
-              {"SECBOARD", (*auction)["SECBOARD"]},
-              {"SECCODE", (*auction)["SECCODE"]},
+              {"AUCTIONID", auction["AUCTIONID"]},
+              {"SECBOARD", auction["SECBOARD"]},
+              {"SECCODE", auction["SECCODE"]},
               {"BUYSELL", side},
               {"BUYPRICE", side == "S" ? Value() : call["BUYPRICE"]},
               {"SELLPRICE", side == "B" ? Value() : call["SELLPRICE"]},
-              {"QUANTITY", (*auction)["QUANTITY"]},
+              {"QUANTITY", auction["QUANTITY"]},
               {"FIRMID", maker["FIRMID"]},
               {"USERID", maker["USERID"]},
               {"ACCOUNT", call["ACCOUNT"]},
@@ -354,12 +366,22 @@ Market::Handler SetStatus(std::string table, std::string key, std::string field,
   };
 }
 
+/// A denial of a firm's or a user's access, or of a user's part as a liquidity provider, refuses after the fact the
+/// standing quotes that it covers: all of theirs, or those of the instrument that it names.
+void RefuseDenied(Market& market, const char* key, const Value& who, const Value& code) {
+  for (Row& quote : market["RFS_QUOTES"].Rows()) {
+    if (quote[key] == who && quote["STATUS"] == "O" && (code.IsNull() || quote["SECCODE"] == code))
+      quote.Set({{"STATUS", "R"}, {"EXTMATCHRESULT", "Denied by the exchange's operator"_said.Text()}});
+  }
+}
+
 Reply SetLiquidityProvider(Market& market, const Call& call) {
   NeedOperator(call);
   Row* user = market["RFS_USERS"].Find({call["USERID"]});
   if (!user) Refuse(Code::UnknownUser, "Unknown user {1}"_said(call["USERID"]));
   if (call["RFSLP"] != "Y" && call["RFSLP"] != "N") Refuse(Code::BadParameter, "RFSLP is Y or N"_said);
   user->Set({{"RFSLP", call["RFSLP"]}});
+  if (call["RFSLP"] == "N") RefuseDenied(market, "USERID", call["USERID"], Value());
   return Answer(Code::Done, "Done"_said);
 }
 
@@ -373,6 +395,7 @@ Reply FirmPermission(Market& market, const Call& call) {
     market["RFS_FIRM_PERMS"].Put(
         {{"FIRMID", call["FIRMID"]}, {"BOARDID", "RFSP"}, {"SECCODE", call["SECCODE"]}, {"ACCESS", call["ACCESS"]}});
   }
+  if (call["ACCESS"] == "N") RefuseDenied(market, "FIRMID", call["FIRMID"], call["SECCODE"]);
   return Answer(Code::Done, "Done"_said);
 }
 
@@ -390,6 +413,7 @@ Reply UserPermission(Market& market, const Call& call) {
                                   {"FIRMID", (*user)["FIRMID"]},
                                   {"ACCESS", call["ACCESS"]}});
   }
+  if (call["ACCESS"] == "N") RefuseDenied(market, "USERID", call["USERID"], call["SECCODE"]);
   return Answer(Code::Done, "Done"_said);
 }
 
@@ -467,6 +491,10 @@ void FillQuoteBook(Market& market, const Call& /*call*/, Table& book) {
 }
 
 }  // namespace
+
+void CheckRfsQuote(Market& market, const Call& call) {
+  CheckQuote(market, call);
+}
 
 void ConfirmExternalTake(Market& market, Row& auction) {
   const bool buys = auction["STATUS"] == "s";

@@ -52,6 +52,11 @@ void CheckPrefunded(Market& market, const Row& security, Side side, Decimal pric
 void CheckOutsideTradeCovered(Market& market, const Row& account, bool buys, const Value& base, const Value& quote,
                               Decimal amount, Decimal cost);
 
+/// Refuses a request-for-stream quote as the exchange refuses one that its maker places: from a user or firm that may
+/// not quote the auction or its instrument now, at prices that the instrument can't take, or on an account that could
+/// not fund the deal that the taker may make on it at once.
+void CheckRfsQuote(Market& market, const Call& call);
+
 /// The external maker's answer to the take of an auction that awaits it (s or b): the trade, or the auction R when the
 /// taken quote no longer stands.
 void ConfirmExternalTake(Market& market, Row& auction);

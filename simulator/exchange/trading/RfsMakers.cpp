@@ -50,13 +50,13 @@ void RfsMakers::Follow() {
       }
     }
     if (row["STATUS"] != "A") continue;
+    // The robots quote as users of their firms: the exchange holds their quotes to what it holds a maker's to.
     for (const Row& maker : market_["RFS_USERS"].Rows()) {
-      if (maker["ROBOT"] != "Y" || maker["RFSLP"] != "Y" || maker["STATUS"] != "A" || maker["FIRMID"] == row["FIRMID"])
-        continue;
+      if (maker["ROBOT"] != "Y" || maker["FIRMID"] == row["FIRMID"]) continue;
       if (byHand_.contains({row["AUCTIONID"], maker["FIRMID"]})) continue;
       Time& due = auction.due[maker["USERID"]];
       if (now < due) continue;
-      Quote(auction, maker);
+      Quote(row, maker);
       due = now + RollPause(600, 1400);
     }
   }
@@ -73,48 +73,58 @@ void RfsMakers::Follow() {
   });
 }
 
-void RfsMakers::Quote(Auction& auction, const Row& maker) {
-  const Row& row = *auction.row;
-  const Row* security = market_["RFS_SECURITIES"].Find({row["SECBOARD"], row["SECCODE"]});
+void RfsMakers::Quote(const Row& auction, const Row& maker) {
+  const Row* security = market_["RFS_SECURITIES"].Find({auction["SECBOARD"], auction["SECCODE"]});
   if (!security) return;
   const Decimal step = (*security)["MINSTEP"].Number();
   const Decimal middle = MiddleOf(*security);
   const auto roll = [&] { return Decimal(1 + static_cast<int64_t>(random_() % 5)); };
   const Decimal bid = step * ((middle - step * roll()) / step).Digits(0);
   const Decimal offer = step * ((middle + step * roll()) / step).Digits(0);
-  const std::string direction = row["DIRECTION"].Text();
+  const std::string direction = auction["DIRECTION"].Text();
   const bool bids = direction != "B";
   const bool offers = direction != "S";
-  const Record prices = {{"TIME", market_.Time().Now().time},
-                         {"BUYSELL", bids && offers ? " "
-                                     : bids         ? "B"
-                                                    : "S"},
-                         {"BUYPRICE", bids ? Value(bid) : Value()},
-                         {"SELLPRICE", offers ? Value(offer) : Value()}};
+  const char* side = bids && offers ? " " : bids ? "B" : "S";
+  const Record terms = {
+      {"AUCTIONID", auction["AUCTIONID"]},       {"SECBOARD", auction["SECBOARD"]},
+      {"SECCODE", auction["SECCODE"]},           {"BUYSELL", side},
+      {"BUYPRICE", bids ? Value(bid) : Value()}, {"SELLPRICE", offers ? Value(offer) : Value()},
+      {"QUANTITY", auction["QUANTITY"]},         {"ACCOUNT", maker["TRDACCID"]},
+  };
 
   Table& quotes = market_["RFS_QUOTES"];
+  Row* standing = nullptr;
   for (Row& quote : quotes.Rows()) {
-    if (quote["AUCTIONID"] == row["AUCTIONID"] && quote["USERID"] == maker["USERID"] && quote["STATUS"] == "O") {
-      quote.Set(prices);
-      return;
-    }
+    if (quote["AUCTIONID"] == auction["AUCTIONID"] && quote["USERID"] == maker["USERID"] && quote["STATUS"] == "O")
+      standing = &quote;
   }
-  const Row* account = nullptr;
-  for (const Row& each : market_["RFS_TRDACC"].Rows()) {
-    if (!account && each["FIRMID"] == maker["FIRMID"]) account = &each;
+  try {
+    CheckRfsQuote(market_, {maker, terms});
+  } catch (const Refusal&) {
+    // The exchange would refuse the quote from the maker's own hand: the robot stops quoting until it would take it.
+    if (standing) standing->Set({{"STATUS", "W"}});
+    return;
+  }
+  const Record prices = {{"TIME", market_.Time().Now().time},
+                         {"BUYSELL", side},
+                         {"BUYPRICE", terms["BUYPRICE"]},
+                         {"SELLPRICE", terms["SELLPRICE"]}};
+  if (standing) {
+    standing->Set(prices);
+    return;
   }
   Row& quote = quotes.Put({{"QUOTENO", static_cast<int64_t>(quotes.Rows().size()) + 1},
                            {"STATUS", "O"},
-                           {"AUCTIONID", row["AUCTIONID"]},
-                           {"SECBOARD", row["SECBOARD"]},
-                           {"SECCODE", row["SECCODE"]},
-                           {"QUANTITY", row["QUANTITY"]},
+                           {"AUCTIONID", auction["AUCTIONID"]},
+                           {"SECBOARD", auction["SECBOARD"]},
+                           {"SECCODE", auction["SECCODE"]},
+                           {"QUANTITY", auction["QUANTITY"]},
                            {"FIRMID", maker["FIRMID"]},
                            {"USERID", maker["USERID"]},
-                           {"ACCOUNT", account ? (*account)["TRDACCID"] : Value()},
+                           {"ACCOUNT", terms["ACCOUNT"]},
                            {"MAKERTAKERFLAG", "M"}});
-  quote.Set(prices);
   robotQuotes_.insert(quote["QUOTENO"]);
+  quote.Set(prices);
 }
 
 void RfsMakers::SeeQuotes() {

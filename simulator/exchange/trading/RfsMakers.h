@@ -13,11 +13,11 @@ namespace simulator {
 
 /// The liquidity providers of the request-for-stream system: every robot user marked RFSLP of a firm other than the
 /// taker's streams a two-way quote into each active auction, a little away from the trading system's price of the
-/// instrument, and moves it every second or so. An auction whose time is up ends without a trade, and its quotes
-/// expire. A maker who quotes an auction by hand quotes it alone for
-/// his firm from then on. An external maker confirms a second later the take of an instrument that awaits one. With
-/// `takers`, a robot taker of Larchfield starts an auction now and then, and takes the best quote of its side when two
-/// thirds of the auction's time have passed, so that a liquidity provider always has work.
+/// instrument, and moves it every second or so, as long as the exchange would take that quote from the robot's user by
+/// hand. An auction whose time is up ends without a trade, and its quotes expire. A maker who quotes an auction by hand
+/// quotes it alone for his firm from then on. An external maker confirms a second later the take of an instrument that
+/// awaits one. With `takers`, a robot taker of Larchfield starts an auction now and then, and takes the best quote of
+/// its side when two thirds of the auction's time have passed, so that a liquidity provider always has work.
 class RfsMakers {
 public:
   RfsMakers(Market& market, uint64_t seed, bool takers = false);
@@ -35,7 +35,8 @@ private:
     Time taken{};
   };
 
-  void Quote(Auction& auction, const Row& maker);
+  /// Streams the maker's quote into the auction, or withdraws it where the exchange would refuse it.
+  void Quote(const Row& auction, const Row& maker);
   /// Notes the makers who have quoted by hand, and withdraws the quotes of their firm's robot in those auctions.
   void SeeQuotes();
   void FollowTaker(Time now);

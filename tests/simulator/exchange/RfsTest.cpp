@@ -113,6 +113,27 @@ TEST_F(Rfs, TheBestPricesFollowEveryQuoteAtOnceAndATakeAtAPriceNoLongerQuotedIsR
   EXPECT_THAT(Show("RFS_TRADES", {"BUYSELL", "USERID", "PRICE"}), ElementsAre("B TRADER 92.05", "S RIVAL 92.05"));
 }
 
+TEST_F(Rfs, ARobotMakerQuotesOnlyWhereItsFirmAndItsUserMayQuote) {
+  Start();
+  Wait(1s);
+  ASSERT_THAT(Show("RFS_QUOTES", {"USERID", "STATUS"}), testing::UnorderedElementsAre("HRBRDESK O", "LRCHDESK O"));
+  // A denial refuses the standing quotes that it covers, and the robot quotes no more.
+  exchange.Execute("OPERATOR", "RFS_FIRM_PERM", {{"FIRMID", kTrustee.firm}, {"ACCESS", "N"}});
+  exchange.Execute("OPERATOR", "RFS_USER_PERM", {{"USERID", "HRBRDESK"}, {"SECCODE", "USDRUB_TOM"}, {"ACCESS", "N"}});
+  EXPECT_THAT(Show("RFS_QUOTES", {"STATUS", "EXTMATCHRESULT"}), Each("R Denied by the exchange's operator"));
+  Wait(2s);
+  EXPECT_THAT(exchange.Select("RFS_QUOTES", {{"STATUS", "O"}}), IsEmpty());
+  EXPECT_THAT(Show("RFS_AUCTIONS", {"BESTBID", "BESTOFFER"}), ElementsAre(" "));
+
+  exchange.Execute("OPERATOR", "RFS_USER_PERM", {{"USERID", "HRBRDESK"}, {"SECCODE", "USDRUB_TOM"}, {"ACCESS", "Y"}});
+  Wait(2s);
+  EXPECT_THAT(Show("RFS_QUOTES", {"USERID"}, {{"STATUS", "O"}}), ElementsAre("HRBRDESK"));
+  exchange.Execute("OPERATOR", "RFS_SET_LIQUIDITY_PROVIDER", {{"USERID", "HRBRDESK"}, {"RFSLP", "N"}});
+  EXPECT_THAT(exchange.Select("RFS_QUOTES", {{"STATUS", "O"}}), IsEmpty());
+  Wait(2s);
+  EXPECT_THAT(exchange.Select("RFS_QUOTES", {{"STATUS", "O"}}), IsEmpty());
+}
+
 TEST_F(Rfs, TellsTheExchangesTimeAsTheTradingSystemDoes) {
   EXPECT_THAT(Show("RFS_SYSTIME", {"DATE", "TIME", "TRADESESSIONDATE"}),
               ElementsAre(Show("TESYSTIME", {"DATE", "TIME", "TRADESESSIONDATE"}).at(0)));
