@@ -77,13 +77,20 @@ Row& KnownAuction(Market& market, const Value& number) {
   return *auction;
 }
 
+/// Whether the auction's time is up, though the exchange's clock may not have stepped on yet to end it.
+bool TimeIsUp(Market& market, const Row& auction) {
+  const Clock::Time now = market.Time().Instant();
+  const Clock::Time start = Clock::Last(static_cast<int>(auction["STARTTIME"].Int()), now);
+  return now >= Clock::Next(static_cast<int>(auction["ENDTIME"].Int()), start);
+}
+
 /// The caller's running auction; with `byOperator` an operator's call may name anybody's.
 Row& ActiveAuction(Market& market, const Call& call, bool byOperator = false) {
   Row& auction = KnownAuction(market, call["AUCTIONID"]);
   if (auction["USERID"] != call.user["USERID"] && !(byOperator && call.ByOperator()))
     Refuse(Code::NotAllowed, "The auction is another user's"_said);
   if (auction["STATUS"] == "V") Refuse(Code::NotTrading, "The auction is suspended"_said);
-  if (auction["STATUS"] != "A") Refuse(Code::NotTrading, "The auction has ended"_said);
+  if (auction["STATUS"] != "A" || TimeIsUp(market, auction)) Refuse(Code::NotTrading, "The auction has ended"_said);
   return auction;
 }
 
@@ -204,8 +211,11 @@ int64_t Deal(Market& market, Row& auction, Row& taken, bool buys, int64_t lots, 
 
 /// The taker buys at a maker's offer, or sells at its bid; the price must be one that an open quote stands at.
 Reply TakeQuote(Market& market, const Call& call) {
-  RfsUser(market, call);
+  const Row& taker = RfsUser(market, call);
   Row& auction = ActiveAuction(market, call);
+  // What the request passed may have been denied or closed since.
+  CheckPermitted(market, taker, auction["SECCODE"]);
+  CheckTradingTime(market, auction["SECBOARD"], auction["SECCODE"]);
   const bool buys = call["BUYSELL"] == "B";
   if (!buys && call["BUYSELL"] != "S") Refuse(Code::BadParameter, "Invalid direction"_said);
   const std::string direction = auction["DIRECTION"].Text();
@@ -261,7 +271,8 @@ CheckedQuote CheckQuote(Market& market, const Call& call) {
   if (maker["RFSLP"] != "Y") Refuse(Code::NotAllowed, "The user is no liquidity provider"_said);
   const Row* auction = market["RFS_AUCTIONS"].Find({call["AUCTIONID"]});
   if (auction && (*auction)["STATUS"] == "V") Refuse(Code::NotTrading, "The auction is suspended"_said);
-  if (!auction || (*auction)["STATUS"] != "A") Refuse(Code::NotTrading, "The auction has ended"_said);
+  if (!auction || (*auction)["STATUS"] != "A" || TimeIsUp(market, *auction))
+    Refuse(Code::NotTrading, "The auction has ended"_said);
   if ((*auction)["FIRMID"] == maker["FIRMID"]) Refuse(Code::NotAllowed, "A firm does not quote its own auction"_said);
   CheckPermitted(market, maker, (*auction)["SECCODE"]);
   CheckTradingTime(market, (*auction)["SECBOARD"], (*auction)["SECCODE"]);
@@ -327,7 +338,8 @@ Reply WithdrawQuotes(Market& market, const Call& call) {
       continue;
     if (!call["USERID"].IsNull() && quote["USERID"] != call["USERID"]) continue;
     if (!call["FIRMID"].IsNull() && quote["FIRMID"] != call["FIRMID"]) continue;
-    if (!call.ByOperator() && quote["FIRMID"] != call.user["FIRMID"]) continue;
+    // A trader withdraws his own quotes alone, and the firm's managers any of the firm's.
+    if (!call.ByOperator() && (quote["FIRMID"] != call.user["FIRMID"] || !market.Manages(call, quote))) continue;
     quote.Set({{"STATUS", "W"}});
     ++withdrawn;
   }

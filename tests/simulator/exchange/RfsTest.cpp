@@ -143,7 +143,22 @@ TEST_F(Rfs, AnAuctionEndsOnTimeOrWhenTheTakerStopsIt) {
   Start({{"DURATION", "2"}});
   Wait(1500ms);
   EXPECT_THAT(Show("RFS_AUCTIONS", {"STATUS"}), ElementsAre("A"));
-  Wait(1000ms);
+  // Its time is up before the exchange's clock has stepped on to end it: a take or a quote comes too late already.
+  now += 600ms;
+  const std::string offer = exchange.Select("RFS_AUCTIONS").at(0).at("BESTOFFER");
+  EXPECT_THAT(
+      [&] {
+        exchange.Execute(kTrader.id, "RFS_AUCTION_TAKE",
+                         {{"AUCTIONID", "5000000001"}, {"BUYSELL", "B"}, {"PRICE", offer}});
+      },
+      ThrowsMessage<Refusal>(HasSubstr("(306) The auction has ended")));
+  EXPECT_THAT(
+      [&] {
+        exchange.Execute(kRival.id, "RFS_QUOTE_PLACE",
+                         {{"AUCTIONID", "5000000001"}, {"BUYSELL", "S"}, {"SELLPRICE", "92.6"}, {"QUANTITY", "2"}});
+      },
+      ThrowsMessage<Refusal>(HasSubstr("(306) The auction has ended")));
+  Wait(400ms);
   EXPECT_THAT(Show("RFS_AUCTIONS", {"STATUS"}), ElementsAre("F"));
   EXPECT_THAT(Show("RFS_QUOTES", {"STATUS"}), Each("E"));
 
@@ -220,6 +235,21 @@ TEST_F(Rfs, AnOperatorStopsAnybodysAuctionAndAWithdrawalNamesAKnownOne) {
               ThrowsMessage<Refusal>(HasSubstr("(310) Unknown auction 5000000009")));
 }
 
+TEST_F(Rfs, ATraderWithdrawsHisOwnQuotesAloneAndTheFirmsManagersAnyOfTheFirms) {
+  Start();
+  Wait(1s);
+  exchange.Execute(kRival.id, "RFS_QUOTE_PLACE",
+                   {{"AUCTIONID", "5000000001"}, {"BUYSELL", "S"}, {"SELLPRICE", "92.6"}, {"ACCOUNT", kRival.account}});
+  // Harbour's quoting desk is the trader's colleague.
+  const auto withdraw = [&](const TextRecord& which) { return exchange.Execute(kRival.id, "RFS_QUOTES_WD", which); };
+  EXPECT_THAT(withdraw({{"USERID", "HRBRDESK"}}), HasSubstr("0 quotes withdrawn"));
+  EXPECT_THAT(withdraw({{"FIRMID", kRival.firm}}), HasSubstr("1 quotes withdrawn"));
+  EXPECT_THAT(Show("RFS_QUOTES", {"USERID", "STATUS"}, {{"FIRMID", kRival.firm}}),
+              testing::UnorderedElementsAre("HRBRDESK O", "RIVAL W"));
+  exchange.Put("USERS", {{"USERID", kRival.id}, {"USERTYPE", "0x200003"}});
+  EXPECT_THAT(withdraw({{"USERID", "HRBRDESK"}}), HasSubstr("1 quotes withdrawn"));
+}
+
 TEST_F(Rfs, OperatorsAdministerProvidersSuspensionsAndTimes) {
   EXPECT_THAT([&] { exchange.Execute(kTrader.id, "RFS_OPR_USER_SUSP", {{"USERID", "RIVAL"}}); },
               ThrowsMessage<Refusal>(HasSubstr("Only the exchange's operators")));
@@ -261,6 +291,14 @@ TEST_F(Rfs, HonoursTheTradingTimesAndTheUsersPermissions) {
                          {{"AUCTIONID", "5000000001"}, {"BUYSELL", "S"}, {"SELLPRICE", "100.5"}, {"QUANTITY", "2"}});
       },
       ThrowsMessage<Refusal>(HasSubstr("The user may not trade EURRUB_TOM")));
+  // A take is held to what the request was, as it stands at the take.
+  exchange.Execute("OPERATOR", "RFS_FIRM_PERM", {{"FIRMID", kTrader.firm}, {"SECCODE", "EURRUB_TOM"}, {"ACCESS", "N"}});
+  EXPECT_THAT(
+      [&] {
+        exchange.Execute(kTrader.id, "RFS_AUCTION_TAKE",
+                         {{"AUCTIONID", "5000000001"}, {"BUYSELL", "B"}, {"PRICE", "1"}});
+      },
+      ThrowsMessage<Refusal>(HasSubstr("The firm may not trade EURRUB_TOM")));
 }
 
 TEST_F(Rfs, ATakeDealsOnNoMoreThanTheAuctionsAmountAndOnAllOfItWhereTheAuctionAsks) {
