@@ -31,6 +31,10 @@ namespace {
 
 constexpr TVynActionRoles Traders = {apTechAdmin, apDavuzi, apClearingAdmin, apRegDavuzi, apFirmManager, apTrader};
 
+constexpr TText OthersOrdersStay{"OthersOrdersStay",
+                                 "%d of the marked orders %[is;are] not yours and will stay: only the firm's managers "
+                                 "and administrators withdraw other traders' orders."};
+
 /// The packet table of the orders of one kind.
 QString OrderPacketTable(bool swap, bool administrator) {
   return "SYS_PKT_" +
@@ -111,7 +115,8 @@ TOrderCommands::TOrderCommands(TfmBaseMain& main) : TShellModule(main) {
                              .onUpdate =
                                  [this](TAction& action) {
                                    const IVynBrowser* browser = Main.GetActiveBrowser();
-                                   action.setEnabled(OrdersShown(browser) && MultiRecOpEnabled(browser, false));
+                                   action.setEnabled(OrdersShown(browser) && MultiRecOpEnabled(browser, false) &&
+                                                     AnyMarkedMine(*browser->GetSelection()));
                                  },
                              .onExecute = [this](const PVynContext&) { WithdrawMarkedOrders(); }});
   WdOrdersOwn = Transact(
@@ -262,10 +267,20 @@ void TOrderCommands::UpdateSecurityAction(TAction& action) const {
 bool TOrderCommands::ActiveOrderChosen() const {
   const IVynBrowser* browser = Main.GetActiveBrowser();
   const TVynRecord* row = browser ? browser->GetCurrent() : nullptr;
-  if (!row || row->Table()->Name() != "ORDERS" || row->AsChar("STATUS") != u'O') return false;
+  return row && row->Table()->Name() == "ORDERS" && row->AsChar("STATUS") == u'O' && MayActOn(*row);
+}
+
+bool TOrderCommands::MayActOn(const TVynRecord& order) const {
   // A trader changes and withdraws his own orders, not a colleague's, as the exchange allows.
-  const TVynColumn* user = row->Table()->Columns().Find("USERID");
-  return !user || Main.MayActForOtherTraders() || row->AsString(user).trimmed() == UlmarManager().UserID().trimmed();
+  const TVynColumn* user = order.Table()->Columns().Find("USERID");
+  return !user || Main.MayActForOtherTraders() || order.AsString(user).trimmed() == UlmarManager().UserID().trimmed();
+}
+
+bool TOrderCommands::AnyMarkedMine(const TVynGridBookmarks& marked) const {
+  for (int i = 0; i < marked.Count(); ++i) {
+    if (MayActOn(*marked.GetItem(i))) return true;
+  }
+  return false;
 }
 
 bool TOrderCommands::OrdersShown(const IVynBrowser* browser) {
@@ -279,13 +294,19 @@ void TOrderCommands::WithdrawMarkedOrders() {
   if (!OrdersShown(browser) || !marked || marked->Count() == 0) return;
   // Those who may withdraw every order of the firm send no more than this many at once.
   constexpr int MaxOrdersAtOnce = 32;
+  const auto active = [](const TVynRecord* row) { return row->AsChar("STATUS") == u'O'; };
+  // A trader's marks may take in his colleagues' orders, which the exchange would refuse him one by one.
+  int others = 0;
+  for (int i = 0; i < marked->Count(); ++i) {
+    if (const TVynRecord* row = marked->GetItem(i); active(row) && !MayActOn(*row)) ++others;
+  }
   TdlgMultipleExecute::MassExecute(
       &Main, {.transName = "WD_ORDER",
               .params = {{"ORDERNO", "%ORDERNO"}, {"SECCODE", "%SECCODE"}},
               .prompt = TranslateConst("ConfirmWdOrdersPkt"),
               .view = browser->GetGridView(),
               .bookmarks = marked,
-              .filter = [](TVynRecord* row, const TVynParams*) { return row->AsChar("STATUS") == u'O'; },
+              .filter = [&](TVynRecord* row, const TVynParams*) { return active(row) && MayActOn(*row); },
               .compare = [](const TVynParams& a,
                             const TVynParams& b) { return VarCompareValue(a.Get("ORDERNO"), b.Get("ORDERNO")); },
               .transId =
@@ -294,6 +315,7 @@ void TOrderCommands::WithdrawMarkedOrders() {
                   },
               .nameRow = NameRow,
               .emptyText = TranslateConst("EmptyWdOrdersPkt"),
+              .note = others > 0 ? OthersOrdersStay.Plural(others) : QString(),
               .limit = TMassExecuteLimit{MaxOrdersAtOnce, TranslateConst("TooManyWdOrdersPktM"),
                                          TranslateConst("TooManyWdOrdersPktT")}});
 }

@@ -7,9 +7,11 @@
 namespace salvent {
 
 struct TEnumOrderTypesBroadcast;
+class TVynGridBookmarks;
 
 /// The road of an order: entering one on an instrument, and withdrawing, changing and copying one from its row. The
-/// marked orders of an orders window are withdrawn one by one in a single run.
+/// marked orders of an orders window are withdrawn one by one in a single run; a trader's own alone, of which he is
+/// told under the question.
 ///
 /// Changing an order withdraws it first and then opens its dialog in the mode of change, filled with it: OK enters the
 /// changed order, Restore enters the withdrawn one again.
@@ -38,6 +40,9 @@ private:
   void EnumOrderTypes(TEnumOrderTypesBroadcast& types) const;
   /// An order of the active window's current row that is still in the book.
   bool ActiveOrderChosen() const;
+  /// Whether the user may change or withdraw the order: his own, or any of the firm's for its managers.
+  bool MayActOn(const TVynRecord& order) const;
+  bool AnyMarkedMine(const TVynGridBookmarks& marked) const;
   static bool OrdersShown(const IVynBrowser* browser);
   void WithdrawMarkedOrders();
 

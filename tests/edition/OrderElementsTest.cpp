@@ -7,6 +7,7 @@
 #include "market/members/TransElemMemberFrame.h"
 #include "market/settings/CXSettings.h"
 #include "store/tables/VynTable.h"
+#include "store/views/VynBookmarks.h"
 #include "store/views/VynView.h"
 #include "tests/edition/support/EditionTest.h"
 #include "tests/ui/toolkit/support/Legibility.h"
@@ -317,6 +318,57 @@ TEST_P(ColleaguesOrders, AreTheManagersToChangeOrWithdrawWhereATraderChangesOrWi
   Action("WdOrders").Execute();
   EXPECT_TRUE(
       WaitFor([&] { return Simulator.Select("ORDERS", {{"USERID", colleague.id}}).at(0).at("STATUS") == "W"; }));
+}
+
+TEST_P(ColleaguesOrders, WithdrawTheMarkedOrdersThatTheUserMayAndSayHowManyOfAColleaguesStay) {
+  const simulator::PracticeUser& user = *GetParam();
+  const bool manager = &user == &simulator::kManager;
+  PlaceOrderAs(simulator::kManager, {{"ACCOUNT", simulator::kManager.account}, {"PRICE", "89"}});
+  IVynBrowser* orders = Main->GetActiveBrowser();
+  ASSERT_TRUE(WaitFor([&] { return orders->GetGridView()->Records().Count() == 3; }));
+  // Marks the orders, the last of them focused.
+  const auto mark = [&](const std::function<bool(const TVynRecord&)>& chosen) {
+    const TVynViewRecords& rows = orders->GetGridView()->Records();
+    std::vector<TVynRecord*> marked;
+    for (int row = 0; row < rows.Count(); ++row) {
+      if (!chosen(*rows[row])) continue;
+      orders->SetFocused({0, row});
+      marked.push_back(rows[row]);
+    }
+    orders->GetSelection()->Clear();
+    for (TVynRecord* row : marked) orders->GetSelection()->Append(row);
+    Main->UpdateActions();
+  };
+
+  mark([](const TVynRecord& order) { return order.AsString("USERID") == simulator::kManager.id; });
+  EXPECT_EQ(Action("WdOrdersPkt").isEnabled(), manager) << "a trader marked none of his own";
+
+  mark([](const TVynRecord&) { return true; });
+  ASSERT_TRUE(Action("WdOrdersPkt").isEnabled());
+  Modals.Drive([&](TForm& confirmation) {
+    EXPECT_THAT(ClippedTexts(confirmation), IsEmpty());
+    Picture(&confirmation, "withdraw-marked-orders-of-" + QString(user.id).toLower());
+    Click(&confirmation, "Ok");
+  });
+  Modals.Drive([](TForm&) {});
+  Modals.Answer(mrClose);
+  Action("WdOrdersPkt").Execute();
+
+  const size_t mine = manager ? 3 : 1;
+  ASSERT_TRUE(WaitFor([&] { return Simulator.Transactions("WD_ORDER").size() == mine; }));
+  for (const auto& sent : Simulator.Transactions("WD_ORDER")) {
+    EXPECT_TRUE(manager || Simulator.Select("ORDERS", {{"ORDERNO", sent.params.at("ORDERNO")}}).at(0).at("USERID") ==
+                               simulator::kTrader.id);
+  }
+  const std::string texts = Modals.Texts().join('\n').toStdString();
+  EXPECT_THAT(texts, HasSubstr("withdraw multiple orders (" + std::to_string(mine) + ")"));
+  const char* note = "2 of the marked orders are not yours and will stay: only the firm's managers and "
+                     "administrators withdraw other traders' orders.";
+  if (manager) {
+    EXPECT_THAT(texts, Not(HasSubstr("not yours")));
+  } else {
+    EXPECT_THAT(texts, HasSubstr(note));
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Users, ColleaguesOrders, testing::Values(&simulator::kTrader, &simulator::kManager),

@@ -20,6 +20,8 @@ struct TConfirmOptions {
   int helpContext = 0;
   /// What the command acts on, named one a line under the question; the first few of many.
   QStringList objects = {};
+  /// Said after the objects, such as of those that the command leaves out.
+  QString note = {};
 };
 
 /// Asks "Do you really want to <prompt>?" above the visible parameters, unless the flags or the profile spare the

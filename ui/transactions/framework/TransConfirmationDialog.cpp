@@ -82,6 +82,7 @@ TModalResult TdlgTransConfirmation::Ask(const QString& prompt, const QString& tr
     if (named < options.objects.size())
       subject += u'\n' + Format(ConfirmMoreObjects(), static_cast<int>(options.objects.size() - named));
   }
+  if (!options.note.isEmpty()) subject += QStringLiteral("\n\n") + options.note;
   SetSubject(subject, forced ? mtWarning : mtConfirmation);
   HelpContext = options.helpContext;
   ShowParams(transName, params);

@@ -67,7 +67,8 @@ void TdlgMultipleExecute::MassExecute(QObject* owner, const TMassExecuteInfo& in
   }
   if (info.compare) dialog->SortTransactions(info.compare);
   if (dialog->TransList.empty()) {
-    MessageDlg(info.emptyText.isEmpty() ? EmptyPkt() : info.emptyText, mtInformation, {mrClose});
+    MessageDlg(info.emptyText.isEmpty() ? EmptyPkt() : info.emptyText, mtInformation, {mrClose},
+               {.contentText = info.note});
     return;
   }
   if (!dialog->LimitCount(info.limit)) return;
@@ -80,7 +81,7 @@ void TdlgMultipleExecute::MassExecute(QObject* owner, const TMassExecuteInfo& in
     if (const QString name = VarToStr(params.Get(RowNameParam)); !name.isEmpty()) names.append(name);
   }
   const TModalResult answer =
-      ConfirmTransactionEx(nullptr, prompt, info.transName, {}, info.confirmFlags, {.objects = names});
+      ConfirmTransactionEx(nullptr, prompt, info.transName, {}, info.confirmFlags, {.objects = names, .note = info.note});
   if ((answer == mrYes || answer == mrOk) && dialog) {
     dialog->Execute(info.transName, true);
   }

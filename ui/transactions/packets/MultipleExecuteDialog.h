@@ -52,6 +52,8 @@ struct TMassExecuteInfo {
   std::function<QString(const TVynRecord&)> nameRow = {};
   /// What is said when no row is left to process; the dialog's own text by default.
   QString emptyText = {};
+  /// Said under the question, or under the empty text, of rows that the user chose and that are left out.
+  QString note = {};
   /// The dialog's own limit by default.
   std::optional<TMassExecuteLimit> limit = {};
 };
