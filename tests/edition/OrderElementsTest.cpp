@@ -6,6 +6,8 @@
 #include "market/accounts/DefaultAccount.h"
 #include "market/members/TransElemMemberFrame.h"
 #include "market/settings/CXSettings.h"
+#include "settings/Settings.h"
+#include "settings/profile/TEProfile.h"
 #include "store/tables/VynTable.h"
 #include "store/views/VynBookmarks.h"
 #include "store/views/VynView.h"
@@ -227,6 +229,25 @@ TEST_F(OrderElements, OfferOnlyTheClientsThatTheChosenAccountServesFromTheSessio
   });
 
   EXPECT_THAT(clients, ElementsAre("C1", "C2"));
+}
+
+TEST_F(OrderElements, PickTheAccountsOnlyReferenceInTheSessionsFirstOrderAsInTheLaterOnes) {
+  Open(simulator::kTrader);
+  // The user's own references, which the accounts' clients narrow while his value sets are off.
+  Settings().Profile().UseValueSets = false;
+  Main->MainStore().Tables().GetTable("SYS_BROKERREFS")->Records().Add({"", "NRTH001CURR1", "", "R1"});
+  for (const char* order : {"first", "second"}) {
+    QString reference;
+    Modals.Drive([&](TForm& form) {
+      // The accounts' clients come in after the first dialog opened on the account.
+      EXPECT_TRUE(WaitFor([&] { return ListCount(Child<TVynLookupCombo>(&form, "frmTrdAcc.lcClient")) == 2; }));
+      reference = Child<TVynLookupCombo>(&form, "frmTrdAcc.lcBrokerRef")->Text();
+      Press(&form, "Escape");
+    });
+    Main->ShowDialog(&ClassOf<TdlgTransOrder>(),
+                     {{"SECBOARD", "DVNQ"}, {"SECCODE", "USDRUB_TOM"}, {"ACCOUNT", "NRTH001CURR1"}});
+    EXPECT_EQ(reference, "R1") << order;
+  }
 }
 
 TEST_F(OrderElements, SendTheFirmsDefaultAccountWhereOrdersNameNoClient) {

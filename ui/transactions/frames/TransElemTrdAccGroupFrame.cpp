@@ -91,12 +91,18 @@ void TfrmTransElemTrdAccGroup::InitializeControls() {
     fTrdAccClientCodeAccountColumn = NeedColumn(fTrdAccClientCodeTable, "ACCOUNT");
     // Its rows decide the linking mode, which follows them once they arrive. The lists are rebuilt for it, but keep
     // what the dialog was given or the user typed: only the user's own changes clear what a list no longer holds.
-    manager.LoadTable("TRDACC_CLIENTCODE", {}, false, {this, [this](TKelmaJob&) {
-                                                         if (lcClient->ListSource()) InitClientCodes();
-                                                       }});
+    manager.LoadTable("TRDACC_CLIENTCODE", {}, false, {this, [this](TKelmaJob&) { LinksArrived(); }});
   }
   if (TValueSets* sets = dialog->ValueSets()) fClientSet = sets->GetSet(vstClientCodes);
   InitClientCodes();
+}
+
+void TfrmTransElemTrdAccGroup::LinksArrived() {
+  if (!lcClient->ListSource()) return;
+  const TTrdAccLinkingMode former = fBrokerRefsDefined;
+  InitClientCodes();
+  // The account's only reference, which a dialog opened once the links were in has picked as the account was chosen.
+  if (fBrokerRefsDefined != former && lcBrokerRef->Text().isEmpty()) RefreshReferences();
 }
 
 void TfrmTransElemTrdAccGroup::FinalizeControls() {

@@ -61,6 +61,8 @@ private:
   /// The longest reference that goes after the client code and a slash.
   int PackedReferenceLength() const;
   void InitClientCodes();
+  /// Follows the accounts' clients once they come in.
+  void LinksArrived();
   void SetupClientFirmIdFilter();
   bool ClientFilter(const TVynRecord* row);
   void RefreshReferences();
