@@ -9,6 +9,8 @@
 #include "settings/Settings.h"
 #include "store/tables/VynRecord.h"
 #include "store/tables/VynTable.h"
+#include "store/views/VynBookmarks.h"
+#include "store/views/VynView.h"
 #include "tests/edition/support/EditionTest.h"
 #include "tests/tools/support/SignalOutputLog.h"
 #include "tests/ui/toolkit/support/Legibility.h"
@@ -244,6 +246,31 @@ TEST_F(Alerts, AnAlertThatFiredOnlyOnceWhileItsDialogWasOpenIsEnteredAnew) {
   ASSERT_EQ(AlertTable().Records().Count(), 1);
   EXPECT_EQ(AlertTable().Records().First()->AsFixed("VALUE"), TFixed(100));
   EXPECT_EQ(Log().Records().Count(), 2);
+}
+
+TEST_F(Alerts, EditTakesOneAlertAloneAndDeleteTheMarkedOnesOnlyWithTheCurrentAmongThem) {
+  for (const char* value : {"200", "300", "400"}) AppendAlert("greater (>)", value);
+  // The main window takes the focus back from the last dialog.
+  ShowActive(Main.Get());
+  IVynBrowser* manager = OpenTable("Alerts");
+  ASSERT_TRUE(manager);
+  ASSERT_TRUE(WaitFor([&] { return manager->GetGridView()->Records().Count() == 3; }));
+  const TVynViewRecords& rows = manager->GetGridView()->Records();
+  const auto state = [&](int focused) {
+    manager->SetFocused({0, focused});
+    manager->GetSelection()->Clear();
+    for (const int row : {0, 1}) manager->GetSelection()->Append(rows[row]);
+    Main->UpdateActions();
+    return std::pair(Action("AlertModify").isEnabled(), Action("AlertDelete").isEnabled());
+  };
+  EXPECT_EQ(state(1), std::pair(false, true)) << "two alerts marked";
+  EXPECT_EQ(state(2), std::pair(false, false)) << "the current alert isn't among the marked ones";
+
+  state(1);
+  Modals.Answer(mrYes);
+  Press(Main->focusWidget(), "Ctrl+Del");
+  ASSERT_EQ(AlertTable().Records().Count(), 1);
+  EXPECT_EQ(AlertTable().Records().First()->AsFixed("VALUE"), TFixed(400));
 }
 
 /// The same trader, who logs on in the last seconds of New Year's Eve and stays logged on into the new year.

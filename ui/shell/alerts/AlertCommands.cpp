@@ -69,31 +69,31 @@ TAlertCommands::TAlertCommands(TfmBaseMain& main) : TShellModule(main) {
               .onUpdate = [this](TAction& action) { action.setEnabled(fMonitor.Configured()); }});
   // From the alert manager a new alert starts without an instrument.
   AlertAppend->OnPrepare = [this](const PVynContext& context) {
-    if (BrowsingAlerts(false)) context->GetParams().Clear();
+    if (BrowsingAlerts(crNone)) context->GetParams().Clear();
   };
   AlertAppend->OnExecute = [this](const PVynContext& context) { AppendExecute(context); };
   AlertModify =
       Simple("AlertModify",
              {.caption = "&Edit...", .category = "Alerts", .shortcut = "Return", .onUpdate = [this](TAction& action) {
-                action.setEnabled(BrowsingAlerts(true));
+                action.setEnabled(BrowsingAlerts(crOne));
               }});
   AlertModify->OnExecute = [this](const PVynContext&) { ModifyExecute(); };
   AlertDelete = Simple(
       "AlertDelete",
       {.caption = "&Delete...", .category = "Alerts", .shortcut = "Ctrl+Del", .onUpdate = [this](TAction& action) {
-         action.setEnabled(BrowsingAlerts(true));
+         action.setEnabled(BrowsingAlerts(crMarked));
        }});
   AlertDelete->OnExecute = [this](const PVynContext&) { DeleteExecute(); };
   AlertDisplay = Simple(
       "AlertDisplay",
       {.caption = "D&isplay...", .category = "Alerts", .shortcut = "Return", .onUpdate = [this](TAction& action) {
-         action.setEnabled(BrowsingLog(true));
+         action.setEnabled(BrowsingLog(crOne));
        }});
   AlertDisplay->OnExecute = [this](const PVynContext&) { DisplayExecute(); };
   AlertLogClear =
       Simple("AlertLogClear",
              {.caption = "&Clear...", .category = "Alerts", .onUpdate = [this](TAction& action) {
-                action.setEnabled(BrowsingLog(false) && fMonitor.Log() && !fMonitor.Log()->Records().IsEmpty());
+                action.setEnabled(BrowsingLog(crNone) && fMonitor.Log() && !fMonitor.Log()->Records().IsEmpty());
               }});
   AlertLogClear->OnExecute = [this](const PVynContext&) { LogClearExecute(); };
 
@@ -211,16 +211,23 @@ QString TAlertCommands::NewAlertName() const {
   return QString("<%1 %2>").arg(AlertWarning()).arg((view ? view->Records().Count() : 0) + 1);
 }
 
-bool TAlertCommands::BrowsingAlerts(bool needsRow) const {
-  const IVynBrowser* browser = Main.GetActiveBrowser();
-  if (!fMonitor.Configured() || !browser || !SameText(SourceOf(browser), Alerts->Code())) return false;
-  return !needsRow || browser->GetCurrent();
+bool TAlertCommands::BrowsingAlerts(TChosenRows rows) const {
+  return Browsing(*Alerts, rows);
 }
 
-bool TAlertCommands::BrowsingLog(bool needsRow) const {
+bool TAlertCommands::BrowsingLog(TChosenRows rows) const {
+  return Browsing(*AlertLog, rows);
+}
+
+bool TAlertCommands::Browsing(const TVynBrowseAction& source, TChosenRows rows) const {
   const IVynBrowser* browser = Main.GetActiveBrowser();
-  if (!fMonitor.Configured() || !browser || !SameText(SourceOf(browser), AlertLog->Code())) return false;
-  return !needsRow || browser->GetCurrent();
+  if (!fMonitor.Configured() || !browser || !SameText(SourceOf(browser), source.Code())) return false;
+  switch (rows) {
+    case crNone: return true;
+    case crOne: return SingleRecOpEnabled(browser);
+    case crMarked: return MultiRecOpEnabled(browser, true);
+  }
+  return false;
 }
 
 void TAlertCommands::AppendExecute(const PVynContext& context) {
@@ -232,13 +239,13 @@ void TAlertCommands::AppendExecute(const PVynContext& context) {
 }
 
 void TAlertCommands::ModifyExecute() {
-  const IVynBrowser* browser = BrowsingAlerts(true) ? Main.GetActiveBrowser() : nullptr;
+  const IVynBrowser* browser = BrowsingAlerts(crOne) ? Main.GetActiveBrowser() : nullptr;
   if (!browser) return;
   TdlgAlertEdit::Execute(fMonitor, {.AlertID = browser->GetCurrent()->RowID()});
 }
 
 void TAlertCommands::DeleteExecute() {
-  const IVynBrowser* browser = BrowsingAlerts(true) ? Main.GetActiveBrowser() : nullptr;
+  const IVynBrowser* browser = BrowsingAlerts(crMarked) ? Main.GetActiveBrowser() : nullptr;
   if (!browser) return;
   std::vector<std::uint32_t> marked;
   const TVynGridBookmarks* marks = browser->GetSelection();
@@ -255,7 +262,7 @@ void TAlertCommands::DeleteExecute() {
 }
 
 void TAlertCommands::DisplayExecute() {
-  const IVynBrowser* browser = BrowsingLog(true) ? Main.GetActiveBrowser() : nullptr;
+  const IVynBrowser* browser = BrowsingLog(crOne) ? Main.GetActiveBrowser() : nullptr;
   if (browser) TdlgViewAlert::Instance()->Display(browser->GetCurrent(), true);
 }
 

@@ -44,8 +44,13 @@ private:
   void DeleteExecute();
   void DisplayExecute();
   void LogClearExecute();
-  bool BrowsingAlerts(bool needsRow) const;
-  bool BrowsingLog(bool needsRow) const;
+  /// What of the active window a command acts on: nothing but the window, its current row alone, or the marked rows
+  /// with the current one among them (the current row where none is marked).
+  enum class TChosenRows { crNone, crOne, crMarked };
+  using enum TChosenRows;
+  bool BrowsingAlerts(TChosenRows rows) const;
+  bool BrowsingLog(TChosenRows rows) const;
+  bool Browsing(const TVynBrowseAction& source, TChosenRows rows) const;
   static void BoldUnread(const TVynCell& cell);
   TDateTime Now() const;
 
