@@ -83,6 +83,22 @@ struct WhatWasChosen : EditionTest {
     return newer;
   }
 
+  /// Sorts the window by the column, the largest first, as clicks on its header do: each turns the order of the
+  /// column up, down and back.
+  static void SortNewestFirst(TfrBaseBrowse* window, const QString& column) {
+    const TVynGridColumn* found = window->Grid->Columns().Find(column);
+    ASSERT_TRUE(found) << column.toStdString();
+    const QString wanted = column + " desc";
+    for (int click = 0; click < 3 && window->GetDataSet()->OrderBy().compare(wanted, Qt::CaseInsensitive) != 0;
+         ++click) {
+      window->Grid->ScrollIntoView({found->Index(), std::max(window->Grid->Current().y(), 0)});
+      const QRect header = window->Grid->GetActualCellBounds({found->Index(), -1});
+      QTest::mouseClick(window->Grid->viewport(), Qt::LeftButton, {}, header.center());
+      Settle();
+    }
+    ASSERT_EQ(window->GetDataSet()->OrderBy().toLower().toStdString(), wanted.toLower().toStdString());
+  }
+
   /// The numbers that the exchange was asked to withdraw, or to cancel, by that transaction.
   std::vector<std::string> Sent(const std::string& transaction, const std::string& key) {
     std::vector<std::string> numbers;
@@ -202,6 +218,30 @@ TEST_F(WhatWasChosen, CtrlDelWithdrawsTheOrderOnWhichItWasPressedThoughNewOrders
   ASSERT_TRUE(WaitFor([&] { return !Simulator.Transactions("WD_ORDER").empty(); }));
   EXPECT_THAT(Sent("WD_ORDER", "ORDERNO"), ElementsAre(chosen.toStdString()));
   EXPECT_EQ(orders->Grid->FocusedRow()->AsString("ORDERNO"), chosen);
+}
+
+TEST_F(WhatWasChosen, ViewMessageShowsTheMessageRightClickedThoughANewerOneCameAboveItWhileTheMenuWasOpen) {
+  LogOn();
+  const auto message = [this](const char* number, const char* text) {
+    Simulator.Put("BCMESSAGES", {{"MSGNO", number}, {"URGENCY", "O"}, {"FROMUSER", "System"}, {"MSGTEXT", text}});
+  };
+  message("2", "The chosen message");
+  TfrBaseBrowse* messages = OpenWithRows("BCMessages", 2);
+  ASSERT_TRUE(messages);
+  ASSERT_NO_FATAL_FAILURE(SortNewestFirst(messages, "MSGNO"));
+  ASSERT_EQ(RowOf(messages, "MSGNO", "2"), 0);
+  ClickRow(messages, 0, Qt::RightButton);
+
+  message("3", "A newer message");
+  ASSERT_TRUE(WaitFor([&] { return RowOf(messages, "MSGNO", "3") == 0; }));
+  QString shown;
+  Modals.Drive([&](TForm& viewer) {
+    shown = TextOf(&viewer, "Memo");
+    Press(&viewer, "Escape");
+  });
+  ASSERT_NO_FATAL_FAILURE(ChooseInRowMenu(messages, "MessageView"));
+  EXPECT_TRUE(WaitFor([&] { return !shown.isEmpty(); }));
+  EXPECT_EQ(shown.toStdString(), "The chosen message");
 }
 
 TEST_F(WhatWasChosen, ARowMenuActsOnTheRowOfItsOwnWindowThoughTheFocusWasInAnotherTable) {
@@ -545,22 +585,6 @@ struct WhatWasChosenInTables : WhatWasChosen, WithParamInterface<TMovingTable> {
 
   /// Opens the window, has new rows come while the user chooses the newest and its command, and checks what was sent.
   void ChooseWhileNewRowsCome(bool newestFirst);
-
-  /// Sorts the window by the column, the largest first, as clicks on its header do: each turns the order of the
-  /// column up, down and back.
-  static void SortNewestFirst(TfrBaseBrowse* window, const QString& column) {
-    const TVynGridColumn* found = window->Grid->Columns().Find(column);
-    ASSERT_TRUE(found) << column.toStdString();
-    const QString wanted = column + " desc";
-    for (int click = 0; click < 3 && window->GetDataSet()->OrderBy().compare(wanted, Qt::CaseInsensitive) != 0;
-         ++click) {
-      window->Grid->ScrollIntoView({found->Index(), std::max(window->Grid->Current().y(), 0)});
-      const QRect header = window->Grid->GetActualCellBounds({found->Index(), -1});
-      QTest::mouseClick(window->Grid->viewport(), Qt::LeftButton, {}, header.center());
-      Settle();
-    }
-    ASSERT_EQ(window->GetDataSet()->OrderBy().toLower().toStdString(), wanted.toLower().toStdString());
-  }
 
   /// Answers the next question with yes, once a newer row has come into the window meanwhile.
   void ConfirmWhenANewerRowHasCome(TfrBaseBrowse* window) {
