@@ -303,6 +303,9 @@ TEST_F(ClearingReports, PreviewWhatTheCheckedTradesDoToTheFirmsMoneyAndWhereItFa
                                                         "NRTH00100001 CLRG -647500 -147500 -147500"));
     EXPECT_TRUE(Child(&dialog, "PositionsBreach")->isVisible());
     EXPECT_EQ(TextOf(&dialog, "PositionsBreach"), "(not enough assets for 1 position)");
+    // The count warns of the shortage; the limit's hint doesn't say that the exchange would keep the position above it.
+    EXPECT_EQ(Child<TVynGrid>(&dialog, "gridPositions")->Columns().Find("MAXLIMIT")->ActualHint().toStdString(),
+              "The larger limit that is set");
     // The dollars come in, and the euros sold go out.
     EXPECT_THAT(Holdings(dialog), ElementsAre("EURRUB_TOD -3000 4997000 ", "USDRUB_TOM 7000 5000000 "));
     EXPECT_FALSE(Child(&dialog, "HoldingsBreach")->isVisible());
@@ -600,6 +603,7 @@ TEST_F(ClearingReportsInRussian, PreviewTheFirmsMoneyAndWhereItFallsShortInRussi
       EXPECT_EQ(TextOf(&dialog, "PositionsBreach"), "(не хватает средств для 1 позиции)");
       auto* grid = Child<TVynGrid>(&dialog, "gridPositions");
       EXPECT_EQ(grid->Columns().Find("EXPECTEDSETTLE")->ActualCaption(), "Ожидаемая расчётная позиция");
+      EXPECT_EQ(grid->Columns().Find("MAXLIMIT")->ActualHint().toStdString(), "Больший из заданных лимитов");
       Settle();
       Picture(&dialog, "report-positions-russian-" + screen->name());
       EXPECT_EQ(EnglishTexts(*Child(&dialog, "pnAddons")).join('\n').toStdString(), "");
