@@ -150,7 +150,13 @@ void TAlertCommands::LoadProfileValues(const TXmlNode& profile) {
 void TAlertCommands::SessionOpened() {
   if (!fMonitor.Configured()) return;
   UlmarManager().LoadTable("SYS_ALERTLOG");
-  // The instruments come before the alerts, so that an alert finds its instrument.
+  // The alerts are read once the instruments are all in, so that each finds its own: their table is the terminal's
+  // and is there at once, while the instruments may still be on their way.
+  UlmarManager().LoadTable(fMonitor.Securities()->Name(), {}, true, {this, [this](TKelmaJob&) { SecuritiesLoaded(); }});
+}
+
+void TAlertCommands::SecuritiesLoaded() {
+  if (!fMonitor.Configured()) return;
   UlmarManager().LoadTable("SYS_ALERTS", {}, true, {this, [this](TKelmaJob& job) { AlertsLoaded(job.Success); }});
 }
 

@@ -37,6 +37,7 @@ public:
 
 private:
   void Unbind();
+  void SecuritiesLoaded();
   void AlertsLoaded(bool success);
   void Logged(TVynRecord& row);
   void AppendExecute(const PVynContext& context);
