@@ -327,6 +327,8 @@ TEST_F(WhatWasChosen, ADoubleClickChangesNoOrderButTheOneUnderTheMouseThoughTheF
   });
   QTest::mouseClick(viewport, Qt::LeftButton, {}, chosenCell());
   secondClick();
+  // A change withdraws the order first, and opens its dialog once the exchange has answered.
+  ASSERT_EQ(Modals.Shown().size(), 1U);
   EXPECT_DOUBLE_EQ(price, 81);
 }
 
