@@ -294,11 +294,18 @@ TmdlRFS::TmdlRFS(QObject* owner) : TmdlBasePlugin(owner) {
                 .roles = RW,
                 .onUpdate =
                     [this](TAction& action) {
+                      // The exchange withdraws a trader's own quotes alone, and the firm's managers' any of the
+                      // firm's: a colleague's quote is not the user's to withdraw.
                       if (const TVynRecord* auction = OneRecordOf({RfsAllAuctions, RfsIncomingAuctions})) {
-                        action.setEnabled(IsIncoming(auction) && HasMakerQuote(auction->GetDataN("AUCTIONID"), u'O'));
+                        const TRfsQuotesTable* quotes = QuotesTable();
+                        action.setEnabled(IsIncoming(auction) && quotes &&
+                                          quotes->AnyMakerQuote(auction->GetDataN("AUCTIONID").ToInt64(), u'O',
+                                                                [this](const TVynRecord& quote) {
+                                                                  return MayWithdraw(quote);
+                                                                }));
                       } else {
                         const TVynRecord* quote = OneRecordOf({RfsQuotes});
-                        action.setEnabled(quote && quote->AsChar("STATUS") == u'O');
+                        action.setEnabled(quote && quote->AsChar("STATUS") == u'O' && MayWithdraw(*quote));
                       }
                     }},
                {.transaction = "RFS:QUOTES_WD",
@@ -664,6 +671,11 @@ void TmdlRFS::KeepQuotesLoaded() {
 
 bool TmdlRFS::IsIncoming(const TVynRecord* auction) const {
   return auction && fIncomingFilter && fIncomingFilter->Match(auction);
+}
+
+bool TmdlRFS::MayWithdraw(const TVynRecord& quote) const {
+  const TfmBaseMain* main = TfmBaseMain::MainForm();
+  return (main && main->MayActForOtherTraders()) || (Client() && quote.AsString("USERID") == Client()->UserID());
 }
 
 bool TmdlRFS::HasMakerQuote(const Variant& auctionID, QChar status) const {

@@ -62,6 +62,8 @@ public:
   void KeepQuotesLoaded();
   /// Whether the firm has a maker's quote with that status in the auction; any status for a null one.
   bool HasMakerQuote(const Variant& auctionID, QChar status) const;
+  /// Whether the user may withdraw the quote: his own, or any of the firm's for its managers.
+  bool MayWithdraw(const TVynRecord& quote) const;
 
   /// Checks a transaction's parameters against the exchange's criteria of the board on which the request-for-stream
   /// system checks them, asking the user about a breach. True when they pass.

@@ -147,6 +147,19 @@ TVynRecord* TRfsQuotesTable::FindMakerQuote(std::int64_t auctionID, QChar status
   return index < 0 ? nullptr : rows[index];
 }
 
+bool TRfsQuotesTable::AnyMakerQuote(std::int64_t auctionID, QChar status,
+                                    const std::function<bool(const TVynRecord&)>& test) const {
+  if (!fMakerView) return false;
+  // The view is ordered by auction and status, so that the auction's quotes in the status lie together.
+  const TVynViewRecords& rows = fMakerView->Records();
+  for (int index = fMakerView->Find({auctionID, QString(status)}); index >= 0 && index < rows.Count(); ++index) {
+    const TVynRecord& row = *rows[index];
+    if (row.GetDataC(cAuctionID).ToInt64() != auctionID || row.AsChar(cStatus) != status) break;
+    if (test(row)) return true;
+  }
+  return false;
+}
+
 TRfsTradesTable::TRfsTradesTable(TRfsStorage& storage) : TRfsObservableTableHelper(storage, "TRADES") {
   cAmount->SetFormatter(std::make_shared<TRfsAmountFormatter>(cSecBoard, cSecCode));
 }

@@ -14,6 +14,7 @@
 #include "platform/Fixed.h"
 #include "platform/FormatSettings.h"
 #include "plugins/rfs/RfsModule.h"
+#include "plugins/rfs/RfsStorage.h"
 #include "plugins/rfs/RfsTransMakerDialog.h"
 #include "settings/Settings.h"
 #include "settings/connections/Globals.h"
@@ -272,6 +273,44 @@ TEST_F(RfsMaker, APlacedQuoteShowsAsTheMakersOwnUntilTheQuotesBringItBack) {
   Click(maker, "Send");
   ASSERT_TRUE(WaitFor([&] { return bid->text() != first; }));
   EXPECT_TRUE(keepsOwnBid(bid->text()));
+}
+
+TEST_F(RfsMaker, WithdrawQuotesIsOfferedOnTheTradersOwnQuotesAloneAndNotOnAColleaguesOfTheFirm) {
+  LogOnAsProvider();
+  const std::string id = StartAuction();
+  const auto offered = [&](const char* window, const std::map<QString, QString>& row) {
+    EXPECT_TRUE(WaitFor([&] { return OpenTable(window) && Focus(row); })) << window;
+    Main->UpdateActions();
+    return Action("RfsWdQuotes").isEnabled();
+  };
+  const auto shown = [&](const char* user) {
+    return WaitFor([&] {
+      return Rfs->QuotesTable()->AnyMakerQuote(std::stoll(id), u'O',
+                                               [&](const TVynRecord& row) { return row.AsString("USERID") == user; });
+    });
+  };
+  // Harbour's quoting desk is the trader's colleague.
+  Simulator.Put("RFS_QUOTES", {{"QUOTENO", "7000000001"},
+                               {"STATUS", "O"},
+                               {"AUCTIONID", id},
+                               {"SECBOARD", "RFSP"},
+                               {"SECCODE", "USDRUB_TOM"},
+                               {"BUYSELL", "S"},
+                               {"SELLPRICE", "92.7"},
+                               {"QUANTITY", "2"},
+                               {"FIRMID", simulator::kRival.firm},
+                               {"USERID", "HRBRDESK"},
+                               {"ACCOUNT", "HRBR002DESK0"},
+                               {"MAKERTAKERFLAG", "M"}});
+  ASSERT_TRUE(shown("HRBRDESK"));
+  EXPECT_FALSE(offered("RfsIncomingAuctions", {{"AUCTIONID", QString::fromStdString(id)}}));
+  EXPECT_FALSE(offered("RfsQuotes", {{"USERID", "HRBRDESK"}}));
+
+  Simulator.Execute(simulator::kRival.id, "RFS_QUOTE_PLACE",
+                    {{"AUCTIONID", id}, {"BUYSELL", "S"}, {"SELLPRICE", "92.6"}, {"ACCOUNT", simulator::kRival.account}});
+  ASSERT_TRUE(shown(simulator::kRival.id));
+  EXPECT_TRUE(offered("RfsQuotes", {{"USERID", simulator::kRival.id}}));
+  EXPECT_TRUE(offered("RfsIncomingAuctions", {{"AUCTIONID", QString::fromStdString(id)}}));
 }
 
 TEST_F(RfsMaker, AGoldAuctionShowsItsPricesWholeInTheInstrumentsDecimalsInEachWindow) {
