@@ -15,6 +15,8 @@
 #include "foundation/translation/Texts.h"
 #include "market/accounts/OrderAccount.h"
 #include "store/tables/VynTable.h"
+#include "store/views/VynBookmarks.h"
+#include "store/views/VynView.h"
 #include "ui/desktop/modules/Broadcasts.h"
 #include "ui/shell/BaseMainForm.h"
 #include "ui/shell/actions/ActionHost.h"
@@ -156,6 +158,13 @@ void TNegdealCommands::FormCreate() {
     // A dealer's quote is taken by a deal that accepts it.
     market->ctxQuotes->Items.push_back({Main.FindAction("AcceptPacket"), {aoRequireRecord, aoDefault}});
   }
+  // The shell offers the accept packet wherever rows are marked; a firm's own deals are no offer to it.
+  if (TAction* accept = Main.FindAction("AcceptPacket")) {
+    accept->OnUpdate = [this, marked = std::move(accept->OnUpdate)](TAction& action) {
+      if (marked) marked(action);
+      if (action.isEnabled() && NoMarkedDealOffered()) action.setEnabled(false);
+    };
+  }
 }
 
 void TNegdealCommands::SessionOpening() {
@@ -171,6 +180,19 @@ bool TNegdealCommands::ActiveDealChosen(bool sent) const {
   // An administrator withdraws any deal that isn't offered to the own firm.
   if (IsAdministrator()) return (row->AsString("CPFIRMID") == UlmarManager().FirmID()) != sent;
   return ActsFor(row->AsString(sent ? "FIRMID" : "CPFIRMID"));
+}
+
+bool TNegdealCommands::NoMarkedDealOffered() const {
+  const IVynBrowser* browser = Main.GetActiveBrowser();
+  const TVynGridBookmarks* marked = browser ? browser->GetSelection() : nullptr;
+  const TVynView* view = browser ? browser->GetDataSet() : nullptr;
+  // An administrator accepts in the name of the member that a deal is offered to.
+  if (!marked || marked->Count() == 0 || !view || view->Table()->Name() != "NEGDEALS" || IsAdministrator())
+    return false;
+  for (int i = 0; i < marked->Count(); ++i) {
+    if (ActsFor(marked->GetItem(i)->AsString("CPFIRMID"))) return false;
+  }
+  return true;
 }
 
 bool TNegdealCommands::ActsFor(const QString& firm) const {

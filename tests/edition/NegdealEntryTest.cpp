@@ -287,6 +287,9 @@ TEST_F(NegdealEntry, WithdrawsRejectsChangesAndCopiesADealFromItsRow) {
   TfrBaseBrowse* deals = ShowRow("Negdeals", {{"DEALNO", QString::fromStdString(offered)}});
   ASSERT_NE(deals, nullptr);
   EXPECT_FALSE(RowMenuItemEnabled(deals, "&Withdraw Negdeal"));
+  // A deal offered to the firm is accepted through a packet, and one that it sent is not.
+  const QString acceptPacket = Action("AcceptPacket").text();
+  EXPECT_TRUE(RowMenuItemEnabled(deals, acceptPacket));
   Confirm();
   ChooseFromRowMenu(deals, "&Reject Negdeal");
   ASSERT_TRUE(WaitFor([&] { return StatusOf(offered) == "R"; }));
@@ -297,6 +300,7 @@ TEST_F(NegdealEntry, WithdrawsRejectsChangesAndCopiesADealFromItsRow) {
   // The copy opens the deal's dialog filled with it, and enters a deal of its own.
   ASSERT_TRUE(WaitFor([&] { return Focus({{"DEALNO", QString::fromStdString(sent)}}); }));
   EXPECT_FALSE(RowMenuItemEnabled(deals, "&Reject Negdeal"));
+  EXPECT_FALSE(RowMenuItemEnabled(deals, acceptPacket));
   QString copiedPrice, copiedSide;
   Modals.Drive([&](TForm& dialog) {
     copiedPrice = TextOf(&dialog, "frmPrice.edPrice");
