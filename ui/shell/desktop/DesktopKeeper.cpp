@@ -39,6 +39,9 @@ constexpr TText ExportLayoutFiles{"ExportLayoutFiles", "XML Files (*.xml)|*.xml|
 
 constexpr TText DesktopLeftAsItWas{"DesktopLeftAsItWas",
                                    "Your desktop is left as it was. Choose another desktop or file to load."};
+constexpr TText DesktopFileLeftAsItWas{
+    "DesktopFileLeftAsItWas",
+    "The file \"%s\" could not be loaded. Your desktop is left as it was. Choose another desktop or file to load."};
 constexpr TText UnloadedDesktop{"UnloadedDesktop", "Last session (not loaded)"};
 constexpr TText UnloadedDesktopTitle{"UnloadedDesktopTitle", "The desktop of your last session could not be loaded"};
 constexpr TText UnloadedDesktopKept{
@@ -209,6 +212,17 @@ void TDesktopKeeper::LoadDefaultLayout() {
 }
 
 bool TDesktopKeeper::SecureLoadLayout(const TXmlNode& layout, const QString& headline, const QString& aftermath) {
+  return SecureLoad(layout, headline, aftermath, {});
+}
+
+bool TDesktopKeeper::SecureLoadLayoutFile(const QString& fileName,
+                                          const std::function<TXmlNode(const TXmlNode&)>& adapt) {
+  const TXmlNode layout = LoadXMLDocumentElement(fileName);
+  return SecureLoad(adapt ? adapt(layout) : layout, {}, {}, fileName);
+}
+
+bool TDesktopKeeper::SecureLoad(const TXmlNode& layout, const QString& headline, const QString& aftermath,
+                                const QString& fileName) {
   const TXmlNode backup = NewLayout();
   SaveLayout(backup);
   try {
@@ -224,7 +238,9 @@ bool TDesktopKeeper::SecureLoadLayout(const TXmlNode& layout, const QString& hea
     if (!Guarded([&] { LoadLayout(backup); })) Guarded([this] { LoadDefaultLayout(); });
     if (dynamic_cast<const EAbort*>(&error)) return false;
     if (headline.isEmpty()) {
-      MessageDlg(&Main, ExceptionMessage(error), mtError, {mrClose}, {.contentText = DesktopLeftAsItWas()});
+      const QString content =
+          fileName.isEmpty() ? DesktopLeftAsItWas() : DesktopFileLeftAsItWas(QDir::toNativeSeparators(fileName));
+      MessageDlg(&Main, ExceptionMessage(error), mtError, {mrClose}, {.contentText = content});
     } else {
       TaskDialog({.popupParent = &Main,
                   .mainInstruction = headline,
@@ -246,10 +262,10 @@ void TDesktopKeeper::SaveLayoutToFile(const QString& fileName) const {
 void TDesktopKeeper::LoadSessionLayout(bool allowSupplied) {
   const std::optional<QString> file = FindCmdLineValue("layout");
   if (Main.Session.WantOffline) {
-    SecureLoadLayout(LoadXMLDocumentElement(QDir(Main.Session.OfflinePath).filePath("layout.xml")));
+    SecureLoadLayoutFile(QDir(Main.Session.OfflinePath).filePath("layout.xml"));
   } else if (!Main.Session.LastUsedLayout) {
     LoadDefaultLayout();
-  } else if (file && SecureLoadLayout(LoadXMLDocumentElement(*file))) {
+  } else if (file && SecureLoadLayoutFile(*file)) {
     // A file that can't be loaded leaves the user's own desktop to come back, as it would without one.
   } else if (const TXmlNode stored = Settings().Layouts().Find({}, false)) {
     // A desktop saved before the user's role lost a module, or by a version that gave every role every module's sheet,
@@ -297,7 +313,7 @@ bool TDesktopKeeper::LoadSuppliedLayout() {
     if (general.size() == 1) chosen = general.front();
   }
   return chosen.isEmpty() ? ImportFileLayout(SuppliedFolder(), true)
-                          : SecureLoadLayout(WithSuppliedSheetNames(LoadXMLDocumentElement(chosen)));
+                          : SecureLoadLayoutFile(chosen, WithSuppliedSheetNames);
 }
 
 bool TDesktopKeeper::ImportFileLayout(const QString& folder, bool atStart) {
@@ -306,7 +322,7 @@ bool TDesktopKeeper::ImportFileLayout(const QString& folder, bool atStart) {
   dialog.Filter = ImportLayoutFiles();
   dialog.DefaultExt = "*.xml";
   dialog.InitialDir = folder;
-  const bool loaded = dialog.Execute() && SecureLoadLayout(LoadXMLDocumentElement(dialog.FileName));
+  const bool loaded = dialog.Execute() && SecureLoadLayoutFile(dialog.FileName);
   Main.UpdateStatusText({});
   return loaded;
 }

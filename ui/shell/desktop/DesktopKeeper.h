@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include "ui/shell/ShellModule.h"
 
 namespace salvent {
@@ -24,6 +26,8 @@ public:
   /// Loads the layout, or else puts back the desktop that was there and says why: when a `headline` is given, over
   /// `aftermath` and with the reason in the details. A null one is refused.
   bool SecureLoadLayout(const TXmlNode& layout, const QString& headline = {}, const QString& aftermath = {});
+  /// Loads the layout of a file as SecureLoadLayout does, after `adapt` when given; a refusal names the file.
+  bool SecureLoadLayoutFile(const QString& fileName, const std::function<TXmlNode(const TXmlNode&)>& adapt = {});
   void SaveLayoutToFile(const QString& fileName) const;
   /// Chooses and loads the desktop of a new session.
   void LoadSessionLayout(bool allowSupplied);
@@ -45,6 +49,7 @@ public:
   void SessionClosed() override;
 
 private:
+  bool SecureLoad(const TXmlNode& layout, const QString& headline, const QString& aftermath, const QString& fileName);
   /// The dialog of the named desktops, to save one or to load one.
   void DesktopLoadExecute(bool save);
   bool LoadSuppliedLayout();

@@ -2,6 +2,7 @@
 #include <QFile>
 #include <QScopeGuard>
 
+#include "foundation/translation/Translator.h"
 #include "platform/CommandLine.h"
 #include "platform/Streams.h"
 #include "settings/Settings.h"
@@ -76,14 +77,23 @@ TEST_F(Desktop, ComesBackAsTheUserLeftItWhenTheFileOfTheCommandLineIsDamaged) {
   Main->MDIManager().Board(0)->Append("Dollars", -1, {});
   keeper.SaveSessionLayout();
   keeper.LoadDefaultLayout();
-  SetCommandLine({"-layout", WriteFile("<Layout><Board><Sheets><Sheet Name=")});
+  const QString file = WriteFile("<Layout><Board><Sheets><Sheet Name=");
+  SetCommandLine({"-layout", file});
   const auto restore = qScopeGuard([] { SetCommandLine({}); });
 
   keeper.LoadSessionLayout(false);
 
-  EXPECT_EQ(Modals.LastText(),
-            "Invalid desktop file format\nYour desktop is left as it was. Choose another desktop or file to load.");
+  // The file came from a shortcut that the user may not know of: the message tells him which one it was.
+  EXPECT_EQ(Modals.LastText(), "Invalid desktop file format\nThe file “" + file +
+                                   "” could not be loaded. Your desktop is left as it was. Choose another desktop or "
+                                   "file to load.");
   EXPECT_THAT(SheetNames(*Main), Contains("Dollars"));
+
+  // The name stands whole in Russian too, without a blank after the dot of its extension.
+  Translator().SetLanguage("Russian");
+  const auto english = qScopeGuard([] { Translator().SetLanguage("English"); });
+  keeper.LoadSessionLayout(false);
+  EXPECT_THAT(Modals.LastText().toStdString(), HasSubstr(("Файл «" + file + "» не загружен.").toStdString()));
 }
 
 TEST_F(Desktop, IsEmptyForALayoutWithoutItsDesktopPart) {
