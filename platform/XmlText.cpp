@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cstddef>
 #include <optional>
 #include <pugixml.hpp>
 #include <ranges>
@@ -35,8 +36,13 @@ private:
   std::unordered_map<std::string_view, QString> fNames;
 };
 
+/// Where in the document an element lies that is nested beyond MaxDepth.
+struct TTooDeep {
+  std::ptrdiff_t Offset;
+};
+
 TXmlNode Import(pugi::xml_node source, int depth, TNames& names) {
-  if (depth > MaxDepth) throw EXmlError("Invalid XML: elements are nested too deeply");
+  if (depth > MaxDepth) throw TTooDeep{source.offset_debug()};
   const TXmlNode node = TXmlNode::Create(names.Of(source.name()));
   for (const pugi::xml_attribute attribute : source.attributes()) {
     node.SetAttr(names.Of(attribute.name()), attribute.value());
@@ -121,12 +127,17 @@ TXmlNode ParseXml(const QString& text) {
   pugi::xml_document document;
   const pugi::xml_parse_result result = document.load_buffer_inplace(
       utf8.data(), utf8.size(), pugi::parse_default | pugi::parse_ws_pcdata_single, pugi::encoding_utf8);
-  if (!result) {
-    const auto line = static_cast<int>(text.toUtf8().left(result.offset).count('\n') + 1);
-    throw EXmlSyntaxError(line, result.description());
+  // The line is counted in the text as it was: parsing in place changes the buffer.
+  const auto line = [&text](std::ptrdiff_t offset) {
+    return static_cast<int>(text.toUtf8().left(offset).count('\n') + 1);
+  };
+  if (!result) throw EXmlSyntaxError(line(result.offset), result.description());
+  try {
+    TNames names;
+    return Import(document.document_element(), 1, names);
+  } catch (const TTooDeep& error) {
+    throw EXmlSyntaxError(line(error.Offset), "Elements are nested too deeply");
   }
-  TNames names;
-  return Import(document.document_element(), 1, names);
 }
 
 TXmlNode ParseXmlBytes(const QByteArray& bytes) {

@@ -22,6 +22,7 @@ constexpr TText Reasons[] = {
     {"XmlSyntax", "MismatchedTags", "Start-end tags mismatch"},
     {"XmlSyntax", "NoRootElement", "No document element found"},
     {"XmlSyntax", "OutOfMemory", "Could not allocate memory"},
+    {"XmlSyntax", "NestedTooDeeply", "Elements are nested too deeply"},
 };
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include "platform/Streams.h"
 #include "platform/Xml.h"
+#include "platform/XmlSyntaxError.h"
 #include "tests/platform/support/Values.h"
 #include "tests/support/Sandbox.h"
 
@@ -60,6 +61,16 @@ TEST(Xml, ReadsAnAbsentNodeAsEmpty) {
 TEST(Xml, RejectsMalformedAndAbsurdlyDeepDocuments) {
   const QString deep = QString("<a>").repeated(100'000) + QString("</a>").repeated(100'000);
   for (const QString& text : {QString(), QString("<a><b></a>"), deep}) EXPECT_THROW(ParseXml(text), EXmlError);
+
+  // Too deep is a fault of the file's syntax, in the line of the element that goes too deep.
+  const QString lines = QString("<a>\n").repeated(300) + QString("</a>").repeated(300);
+  try {
+    ParseXml(lines);
+    ADD_FAILURE() << "a document 300 elements deep was read";
+  } catch (const EXmlSyntaxError& error) {
+    EXPECT_EQ(error.Line, 257);
+    EXPECT_EQ(error.Reason, "Elements are nested too deeply");
+  }
 }
 
 TEST(Streams, ReportFailures) {

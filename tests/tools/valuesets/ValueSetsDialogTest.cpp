@@ -1,3 +1,5 @@
+#include <tuple>
+
 #include <QScopeGuard>
 #include <QTabBar>
 #include <QTreeWidget>
@@ -217,15 +219,21 @@ TEST_F(DataSets, RefuseAnImportFileOfAnotherKindAndNameTheLineOfADamagedOne) {
 
   const QString damaged =
       WriteFile("damaged.xml", "<?xml version=\"1.0\"?>\n<datasets>\n<Set Id=\"Secs\">\n</datasets>\n");
+  const QString deep = WriteFile("deep.xml", "<datasets>\n" + QByteArray("<Set>").repeated(300) +
+                                                 QByteArray("</Set>").repeated(300) + "</datasets>");
   Translator().SetLanguage("Russian");
   const auto english = qScopeGuard([] { Translator().SetLanguage("English"); });
-  try {
-    dialog->LoadFromFile(damaged);
-    ADD_FAILURE() << "a damaged file was read";
-  } catch (const Exception& error) {
-    EXPECT_EQ(error.Message(), QString("Не удалось прочитать файл наборов данных «%1»: в строке 4 ошибка XML "
-                                       "(открывающий и закрывающий теги не совпадают)")
-                                   .arg(damaged));
+  for (const auto& [file, line, reason] : {std::tuple{damaged, 4, "открывающий и закрывающий теги не совпадают"},
+                                           std::tuple{deep, 2, "элементы вложены слишком глубоко"}}) {
+    try {
+      dialog->LoadFromFile(file);
+      ADD_FAILURE() << "a damaged file was read";
+    } catch (const Exception& error) {
+      EXPECT_EQ(error.Message(), QString("Не удалось прочитать файл наборов данных «%1»: в строке %2 ошибка XML (%3)")
+                                     .arg(file)
+                                     .arg(line)
+                                     .arg(reason));
+    }
   }
   EXPECT_FALSE(dialog->ValueSets().Modified());
 }
