@@ -10,6 +10,7 @@
 #include "store/tables/VynRecord.h"
 #include "store/tables/VynTable.h"
 #include "tests/store/support/TestTable.h"
+#include "tests/tools/support/AlertTables.h"
 #include "tests/ui/toolkit/support/Input.h"
 #include "tools/alerts/AlertEditDialog.h"
 #include "tools/alerts/AlertMonitor.h"
@@ -25,9 +26,9 @@ using testing::IsEmpty;
 const TDateTime Today = EncodeDate(2026, 12, 28);
 
 /// Two instruments, and the alerts on them checked at a moment that the test sets.
-class AlertMonitorTest : public testing::Test {
+class AlertMonitorTest : public testing::Test, protected AlertTables {
 protected:
-  AlertMonitorTest() {
+  AlertMonitorTest() : AlertTables({{"DVNQ", "USDRUB_TOM", TFixed(90)}, {"DVNQ", "EURRUB_TOM", TFixed(95)}}) {
     Securities.Column("LAST")->SetDisplayLabel("Last");
     Monitor.Clock = [this] { return Moment; };
     Monitor.OnLogged = [this](TVynRecord& row) { Logged.push_back(row.AsString("TEXT")); };
@@ -66,14 +67,6 @@ protected:
   }
   QString Active(const QString& name) const { return Alerts.Row(name)->AsString("ISACTIVE"); }
 
-  TestTable Securities{"SECBOARD char 4 key, SECCODE char 12 key, LAST fixed, BID fixed",
-                       {{"DVNQ", "USDRUB_TOM", TFixed(90)}, {"DVNQ", "EURRUB_TOM", TFixed(95)}}};
-  TestTable Alerts{
-      "NAME char 32, SECBOARD char 4, SECCODE char 12, ENABLED char 1, STARTTIME time, STOPTIME time, FIREMODE char 1, "
-      "URGENCY char 1, ISACTIVE char 1, FIREDATE date, FIRETIME time, FIELD char 32, RELATION char 16, VALUE fixed, "
-      "LIMIT fixed"};
-  TestTable Log{
-      "ALERT int64, TIME time, NAME char 32, SECBOARD char 4, SECCODE char 12, URGENCY char 1, TEXT char 256"};
   TDateTime Moment = Today + EncodeTime(11, 0, 0);
   TAlertMonitor Monitor;
   std::vector<QString> Logged;
