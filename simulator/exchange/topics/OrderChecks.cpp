@@ -188,7 +188,8 @@ std::optional<Decimal> CheckPrice(const Row& security, const Call& call) {
 }
 
 void CheckQuantity(const Row& security, Decimal price, int64_t quantity, int64_t hidden) {
-  if (quantity < 1 || hidden < 0 || quantity + hidden > kMaxLots) {
+  // Subtracted rather than added, so that a hidden quantity near the largest number can't wrap the sum.
+  if (quantity < 1 || quantity > kMaxLots || hidden < 0 || hidden > kMaxLots - quantity) {
     Refuse(Code::BadQuantity, "The quantity must be from 1 to {1} lots"_said(Phrase::Amount(kMaxLots)));
   }
   if (TradeValue(security, price, quantity + hidden) > kMaxValue)

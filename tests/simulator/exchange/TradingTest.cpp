@@ -128,10 +128,15 @@ TEST_F(Trading, ShowsOnlyTheVisiblePartOfAnIceberg) {
 
 TEST_F(Trading, RefusesABadOrderWithANumberedText) {
   const std::pair<TextRecord, const char*> cases[] = {
-      {{{"PRICE", "92.501"}}, "(307)"},         {{{"PRICE", "0"}}, "(307)"},
-      {{{"QUANTITY", "0"}}, "(308)"},           {{{"QUANTITY", "1000001"}}, "(308)"},
-      {{{"ACCOUNT", kRival.account}}, "(309)"}, {{{"SECCODE", "NOSUCH"}}, "(305)"},
-      {{{"SECBOARD", "CNGD"}}, "(306)"},        {{{"SECCODE", "USD_TODTOM"}}, "(303)"},
+      {{{"PRICE", "92.501"}}, "(307)"},
+      {{{"PRICE", "0"}}, "(307)"},
+      {{{"QUANTITY", "0"}}, "(308)"},
+      {{{"QUANTITY", "1000001"}}, "(308)"},
+      {{{"HIDDEN", "9223372036854775807"}}, "(308) The quantity must be"},
+      {{{"ACCOUNT", kRival.account}}, "(309)"},
+      {{{"SECCODE", "NOSUCH"}}, "(305)"},
+      {{{"SECBOARD", "CNGD"}}, "(306)"},
+      {{{"SECCODE", "USD_TODTOM"}}, "(303)"},
   };
   for (const auto& [change, code] : cases) {
     EXPECT_THAT([&] { Order(kTrader, "B", "92.5", "1", change); }, ThrowsMessage<Refusal>(HasSubstr(code)));
