@@ -187,9 +187,13 @@ std::optional<Decimal> CheckPrice(const Row& security, const Call& call) {
   return price;
 }
 
-void CheckQuantity(const Row& security, Decimal price, int64_t quantity, int64_t hidden) {
+bool LotsInRange(int64_t quantity, int64_t hidden) {
   // Subtracted rather than added, so that a hidden quantity near the largest number can't wrap the sum.
-  if (quantity < 1 || quantity > kMaxLots || hidden < 0 || hidden > kMaxLots - quantity) {
+  return quantity >= 1 && quantity <= kMaxLots && hidden >= 0 && hidden <= kMaxLots - quantity;
+}
+
+void CheckQuantity(const Row& security, Decimal price, int64_t quantity, int64_t hidden) {
+  if (!LotsInRange(quantity, hidden)) {
     Refuse(Code::BadQuantity, "The quantity must be from 1 to {1} lots"_said(Phrase::Amount(kMaxLots)));
   }
   if (TradeValue(security, price, quantity + hidden) > kMaxValue)

@@ -61,6 +61,8 @@ Side CheckSide(const Call& call);
 Phrase PriceOf(const Row& security, const Value& price);
 /// None for a market order.
 std::optional<Decimal> CheckPrice(const Row& security, const Call& call);
+/// Whether an order may have so many lots, shown and hidden.
+bool LotsInRange(int64_t quantity, int64_t hidden = 0);
 void CheckQuantity(const Row& security, Decimal price, int64_t quantity, int64_t hidden = 0);
 /// A sponsored user, and his group, trade only on the boards that their lists allow, where their restrictions are on.
 void CheckSponsoredBoard(Market& market, const Row& trader, const Value& board);

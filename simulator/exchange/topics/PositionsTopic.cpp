@@ -172,10 +172,12 @@ void UpdateSingleLimit(Market& market, const Value& firm, const Value& bankAcc) 
 
 void ReadCommission(Market& market, const Call& call, Table& result) {
   const Row* security = market["SECURITIES"].Find({call["SECBOARD"], call["SECCODE"]});
-  if (!security || call["EXTREF"].IsNull()) return;
-  // An order's hidden quantity is charged as its shown one is.
-  const int64_t lots = call["QUANTITY"].Int() + call["HIDDEN"].Int();
-  const Decimal value = TradeValue(*security, call["PRICE"].Number(), lots);
+  // An order's hidden quantity is charged as its shown one is. One of more lots than an order may have is refused
+  // when entered: it has no commission, and its value would pass the largest number.
+  const int64_t shown = call["QUANTITY"].Int();
+  const int64_t hidden = call["HIDDEN"].Int();
+  if (!security || call["EXTREF"].IsNull() || !LotsInRange(shown, hidden)) return;
+  const Decimal value = TradeValue(*security, call["PRICE"].Number(), shown + hidden);
   result.Put({{"EXTREF", call["EXTREF"]}, {"COMMISSION", Commission(market, *security, value)}});
 }
 

@@ -704,6 +704,12 @@ TEST_F(Trading, AsksAHundredthOfAPercentOfAnOrdersValueAsItsCommissionAndAtLeast
   EXPECT_THAT(Show("COMMISSION_ORDER", {"COMMISSION"}, With(iceberg, {{"HIDDEN", "2"}})), ElementsAre("27.6"));
   Order(kTrader, "S", "92", "1", {{"HIDDEN", "2"}});
   EXPECT_THAT(Show("ORDERS", {"COMMISSION"}), ElementsAre("27.6"));
+  // An order of more lots than the exchange takes has none, however many digits the user typed.
+  for (const char* lots : {"0", "1000001", "999999999999999999"}) {
+    EXPECT_THAT(Show("COMMISSION_ORDER", {"COMMISSION"}, With(iceberg, {{"QUANTITY", lots}, {"HIDDEN", "0"}})),
+                IsEmpty())
+        << lots;
+  }
 }
 
 TEST(SettleCodes, CarryTheTimeOfDayAtWhichTheExchangeWorkedThemOut) {
