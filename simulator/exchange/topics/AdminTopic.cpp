@@ -129,8 +129,7 @@ Reply SetOrderType(Market& market, const Call& call) {
   return Answer(Code::Done, "Order types set"_said);
 }
 
-/// The exchange's staff and the clearing managers of a firm that clears the account alone change its holdings check,
-/// which only an account of the second or third level carries: one that is not its own clearing account.
+/// The exchange's staff and the clearing managers of a firm that clears the account alone change its holdings check.
 Reply SetCheckHoldings(Market& market, const Call& call) {
   constexpr int64_t kStaffOrClearingManager = 0x800008;
   if ((call.user["USERTYPE"].Int() & kStaffOrClearingManager) == 0)
@@ -139,15 +138,7 @@ Reply SetCheckHoldings(Market& market, const Call& call) {
   Row* account = market["TRDACC"].Find({call["TRDACCID"], firm});
   if (!account || (!market.ActsFor(call.user, firm) && !call.ByOperator()))
     Refuse(Code::BadAccount, "Unknown trading account '{1}'"_said(call["TRDACCID"]));
-  const bool checked = call["CHECK_HOLDINGS"] == "Y";
-  const bool firstLevel =
-      (*account)["CLEARINGFIRMID"] == (*account)["FIRMID"] && (*account)["CLEARINGTRDACCID"] == (*account)["TRDACCID"];
-  if (checked && firstLevel) {
-    Refuse(Code::BadAccount,
-           "Trading account '{1}' is of the first level: only the accounts of the second and third levels have their "
-           "holdings checked"_said(call["TRDACCID"]));
-  }
-  account->Set({{"CHECK_HOLDINGS", checked ? "Y" : "N"}});
+  account->Set({{"CHECK_HOLDINGS", call["CHECK_HOLDINGS"] == "Y" ? "Y" : "N"}});
   return Answer(Code::Done, "Holdings check set"_said);
 }
 

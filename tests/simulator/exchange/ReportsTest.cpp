@@ -171,9 +171,6 @@ TEST_F(Reports, OfASaleMayNotTakeTheHoldingOfAnAccountWhoseHoldingsAreCheckedBel
   EXPECT_THAT(Report(kManager, {{"400002", "S"}}), EndsWith("entered as #4503")) << "its holdings are not checked";
   exchange.Execute(kManager.id, "WD_REPORT", {{"REPORTNO", "4503"}});
 
-  // Only a sub-account has its holdings checked: here the account is cleared through the firm's clients' account.
-  exchange.Put("TRDACC",
-               {{"TRDACCID", kManager.account}, {"FIRMID", kManager.firm}, {"CLEARINGTRDACCID", "NRTH001CURR1"}});
   exchange.Execute(kOperator.id, "SET_TRDACC_CHECK_HOLDINGS",
                    {{"FIRMID", kManager.firm}, {"TRDACCID", kManager.account}, {"CHECK_HOLDINGS", "Y"}});
   EXPECT_THAT([&] { Report(kManager, {{"400002", "S"}}); },

@@ -199,22 +199,16 @@ TEST(Rights, TheHoldingsCheckOfAnAccountIsChangedByTheExchangesStaffAndByClearin
               StartsWith("(100)"));
 }
 
-TEST(Rights, OnlyAnAccountOfTheSecondOrThirdLevelHasItsHoldingsChecked) {
+TEST(Rights, AnAccountOfAnyLevelHasItsHoldingsChecked) {
   Exchange exchange{{.emptyBooks = true}};
   // Northwick's own trading account is its own clearing account; Larchfield's is cleared through Harbour's.
-  const TextRecord own = {{"FIRMID", kManager.firm}, {"TRDACCID", kManager.account}, {"CHECK_HOLDINGS", "Y"}};
-  EXPECT_THAT([&] { exchange.Execute(kOperator.id, "SET_TRDACC_CHECK_HOLDINGS", own); },
-              ThrowsMessage<Refusal>(HasSubstr("(309) Trading account 'NRTH001CURR0' is of the first level")));
-  EXPECT_THAT(Show(exchange, "TRDACC", {"CHECK_HOLDINGS"}, {{"TRDACCID", kManager.account}}), ElementsAre("N"));
-  EXPECT_THAT(exchange.Execute(kOperator.id, "SET_TRDACC_CHECK_HOLDINGS", With(own, {{"CHECK_HOLDINGS", "N"}})),
-              StartsWith("(100)"));
-
-  const TextRecord larchfield = {{"FIRMID", kTrustee.firm}, {"TRDACCID", kTrustee.account}, {"CHECK_HOLDINGS", "Y"}};
-  EXPECT_THAT(exchange.Execute(kOperator.id, "SET_TRDACC_CHECK_HOLDINGS", larchfield), StartsWith("(100)"));
-  // A sub-account that the firm clears through another of its accounts is of the second level.
-  exchange.Put("TRDACC",
-               {{"TRDACCID", kManager.account}, {"FIRMID", kManager.firm}, {"CLEARINGTRDACCID", "NRTH001CURR1"}});
-  EXPECT_THAT(exchange.Execute(kOperator.id, "SET_TRDACC_CHECK_HOLDINGS", own), StartsWith("(100)"));
+  for (const auto& user : {kManager, kTrustee}) {
+    EXPECT_THAT(exchange.Execute(kOperator.id, "SET_TRDACC_CHECK_HOLDINGS",
+                                 {{"FIRMID", user.firm}, {"TRDACCID", user.account}, {"CHECK_HOLDINGS", "Y"}}),
+                StartsWith("(100)"))
+        << user.account;
+    EXPECT_THAT(Show(exchange, "TRDACC", {"CHECK_HOLDINGS"}, {{"TRDACCID", user.account}}), ElementsAre("Y"));
+  }
 }
 
 }  // namespace
