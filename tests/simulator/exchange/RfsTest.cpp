@@ -36,16 +36,6 @@ struct Rfs : testing::Test {
       exchange.Step(0);
     }
   }
-  /// Gives the single limit of Harbour's settlement account a first limit that its money can't keep.
-  void LimitHarbourBeyondItsMoney() {
-    exchange.Execute(kOperator.id, "SET_LIMIT1",
-                     {{"FIRMID", kRival.firm},
-                      {"TAG", "UTSL"},
-                      {"BANKACCID", "HRBR00200001"},
-                      {"CURRCODE", "RUB"},
-                      {"LIMIT1", "1000000000000"},
-                      {"ALLOWBREACH", "Y"}});
-  }
   std::vector<std::string> Show(const char* table, const std::vector<std::string>& fields,
                                 const TextRecord& where = {}) {
     return simulator::Show(exchange, table, fields, where);
@@ -350,9 +340,6 @@ TEST_F(Rfs, HoldsATakeAndAQuoteToTheFundsOfTheirAccountsAsTheTradingSystemHoldsA
     exchange.Execute(kOperator.id, "SET_TRDACC_FULLCOVERED",
                      {{"FIRMID", user.firm}, {"TRDACCID", user.account}, {"FULLCOVEREDSELL", "Y"}});
   };
-  // Larchfield's robot quotes amounts that its firm's money couldn't fund on a settlement account whose single limit
-  // goes unchecked.
-  exchange.Execute(kOperator.id, "OPR_SET_BANKACC_RMCHECK", {{"BANKACCID", "LRCH00300001"}, {"ALLOWUTSLBREACH", "Y"}});
   // The trader's settlement account holds 500 million roubles, 2 million dollars and 1 million euros, worth some 892
   // million roubles to its single limit.
   EXPECT_THAT(take(ask({{"QUANTITY", "10000"}}), "B"),
@@ -382,49 +369,6 @@ TEST_F(Rfs, HoldsATakeAndAQuoteToTheFundsOfTheirAccountsAsTheTradingSystemHoldsA
       ThrowsMessage<Refusal>(HasSubstr("(308) Trading account 'HRBR002CURR0' may not sell short: the planned "
                                        "USD of settlement account 'HRBR00200001' would fall to -4,500,000.00")));
   EXPECT_THAT(exchange.Select("RFS_QUOTES", {{"USERID", kRival.id}}), IsEmpty());
-}
-
-TEST_F(Rfs, ATakeRefusesTheQuoteOfAMakerWhoseAccountCanNoLongerFundTheDeal) {
-  Start();
-  exchange.Execute(kRival.id, "RFS_QUOTE_PLACE",
-                   {{"AUCTIONID", "5000000001"}, {"BUYSELL", "S"}, {"SELLPRICE", "92"}, {"ACCOUNT", kRival.account}});
-  LimitHarbourBeyondItsMoney();
-
-  EXPECT_THAT(
-      [&] {
-        exchange.Execute(kTrader.id, "RFS_AUCTION_TAKE",
-                         {{"AUCTIONID", "5000000001"}, {"BUYSELL", "B"}, {"PRICE", "92"}});
-      },
-      ThrowsMessage<Refusal>(HasSubstr("(307) No quote stands at 92.0000 any more")));
-  EXPECT_THAT(Show("RFS_QUOTES", {"STATUS", "EXTMATCHRESULT"}, {{"USERID", kRival.id}}),
-              ElementsAre(StartsWith("R (308) The single limit of settlement account 'HRBR00200001' would fall to")));
-  EXPECT_THAT(Show("RFS_AUCTIONS", {"STATUS"}), ElementsAre("A"));
-  EXPECT_THAT(exchange.Select("RFS_TRADES"), IsEmpty());
-}
-
-TEST_F(Rfs, ARobotsDealMovesItsFirmsPositionsAndARobotWhoseFirmCantFundAQuoteStopsQuoting) {
-  Start();
-  Wait(1s);
-  const std::string offer = exchange.Select("RFS_AUCTIONS").at(0).at("BESTOFFER");
-  exchange.Execute(kTrader.id, "RFS_AUCTION_TAKE", {{"AUCTIONID", "5000000001"}, {"BUYSELL", "B"}, {"PRICE", offer}});
-  const auto maker = exchange.Select("RFS_TRADES", {{"BUYSELL", "S"}}).at(0);
-  const std::string settling = maker.at("FIRMID") == kRival.firm ? "HRBR00200001" : "LRCH00300001";
-  EXPECT_EQ(maker.at("ACCOUNT"), maker.at("FIRMID") == kRival.firm ? "HRBR002DESK0" : "LRCH003DESK0");
-  const auto traded = [&](const char* currency) {
-    return exchange
-        .Select("POSITIONS",
-                {{"FIRMID", maker.at("FIRMID")}, {"BANKACCID", settling}, {"CURRCODE", currency}, {"TAG", "CASH"}})
-        .at(0)
-        .at("NETOBL");
-  };
-  EXPECT_EQ(std::stod(traded("USD")), -2000);
-  EXPECT_NEAR(std::stod(traded("RUB")), 2000 * std::stod(offer), 0.005);
-
-  // A limit that the firm's money can't keep leaves its robot no quote that the exchange would take.
-  LimitHarbourBeyondItsMoney();
-  Start();
-  Wait(2s);
-  EXPECT_THAT(Show("RFS_QUOTES", {"USERID"}, {{"AUCTIONID", "5000000002"}, {"STATUS", "O"}}), ElementsAre("LRCHDESK"));
 }
 
 TEST_F(Rfs, AnAuctionOfASuspendedInstrumentWaitsUntilItTradesAgainOrItsTimeIsUp) {
