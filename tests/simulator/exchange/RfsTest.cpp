@@ -83,6 +83,18 @@ TEST_F(Rfs, MakersStreamQuotesNearTheMarketAndTheTakerDealsOnTheBest) {
   EXPECT_NEAR(netted("RUB") - roubles, -2000 * std::stod(offer), 0.005);
 }
 
+TEST_F(Rfs, BothRobotsPriceBothSidesOfTheTradersFirstRequestOfFiveMillionDollarsAtOnce) {
+  // What the terminal's request sheet sends at first: 5000 lots of 1000 dollars, either way, for half a minute.
+  Start({{"QUANTITY", "5000"}, {"DURATION", "30"}, {"ANONYMOUS", "Y"}});
+  Wait(1s);
+
+  EXPECT_THAT(Show("RFS_QUOTES", {"USERID", "QUANTITY"}, {{"STATUS", "O"}, {"BUYSELL", " "}}),
+              testing::UnorderedElementsAre("HRBRDESK 5000", "LRCHDESK 5000"));
+  const auto auction = exchange.Select("RFS_AUCTIONS").at(0);
+  EXPECT_NEAR(std::stod(auction.at("BESTBID")), 92.5, 0.05);
+  EXPECT_NEAR(std::stod(auction.at("BESTOFFER")), 92.5, 0.05);
+}
+
 TEST_F(Rfs, TheBestPricesFollowEveryQuoteAtOnceAndATakeAtAPriceNoLongerQuotedIsRefused) {
   Start();
   Wait(1s);
