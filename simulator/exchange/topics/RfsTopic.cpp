@@ -165,6 +165,18 @@ void CheckCovered(Market& market, const Row& security, const Value& firm, const 
   CheckOutsideTradeCovered(market, *settling, buys, security["FACEUNIT"], security["CURRENCYID"], sum.amount, sum.cost);
 }
 
+/// Whether the account of a standing quote could still fund the deal that the taker makes on it. One that no longer
+/// could is refused (R), and says why, as a quote that has failed the exchange's later check.
+bool StillCovered(Market& market, const Row& security, Row& quote, bool makerBuys, int64_t lots, Decimal price) {
+  try {
+    CheckCovered(market, security, quote["FIRMID"], quote["ACCOUNT"], makerBuys, lots, price);
+    return true;
+  } catch (const Refused& refused) {
+    quote.Set({{"STATUS", "R"}, {"EXTMATCHRESULT", refused.Said().Text()}});
+    return false;
+  }
+}
+
 /// The trade of a take: a row of TRADES for each side, the positions of both firms, the quote B or S and the others F.
 int64_t Deal(Market& market, Row& auction, Row& taken, bool buys, int64_t lots, Decimal price) {
   Table& trades = market["RFS_TRADES"];
@@ -238,6 +250,8 @@ Reply TakeQuote(Market& market, const Call& call) {
 
   const Decimal price = call["PRICE"].Number();
   CheckCovered(market, security, auction["FIRMID"], auction["ACCOUNT"], buys, lots, price);
+  if (!StillCovered(market, security, *taken, !buys, lots, price))
+    Refuse(Code::BadPrice, "No quote stands at {1} any more"_said(PriceOf(security, call["PRICE"])));
   if (security["EXTMAKER"] == "Y") {
     // The external maker confirms the deal first: the auction awaits its sale to the taker (s) or its purchase (b).
     auction.Set({{"STATUS", buys ? "s" : "b"},
@@ -512,12 +526,15 @@ void ConfirmExternalTake(Market& market, Row& auction) {
   const bool buys = auction["STATUS"] == "s";
   if (!buys && auction["STATUS"] != "b") return;
   Row* taken = market["RFS_QUOTES"].Find({auction["TAKENQUOTE"]});
-  if (!taken || (*taken)["STATUS"] != "O") {
+  const Row& security = *market["RFS_SECURITIES"].Find({auction["SECBOARD"], auction["SECCODE"]});
+  const int64_t lots = auction["TAKENLOTS"].Int();
+  const Decimal price = auction["TRADEPRICE"].Number();
+  if (!taken || (*taken)["STATUS"] != "O" || !StillCovered(market, security, *taken, !buys, lots, price)) {
     CloseQuotes(market, auction["AUCTIONID"], "F");
     auction.Set({{"STATUS", "R"}});
     return;
   }
-  Deal(market, auction, *taken, buys, auction["TAKENLOTS"].Int(), auction["TRADEPRICE"].Number());
+  Deal(market, auction, *taken, buys, lots, price);
 }
 
 void InstallRfs(Market& market) {

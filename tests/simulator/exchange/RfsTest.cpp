@@ -36,6 +36,16 @@ struct Rfs : testing::Test {
       exchange.Step(0);
     }
   }
+  /// Gives the single limit of Harbour's settlement account a first limit that its money can't keep.
+  void LimitHarbourBeyondItsMoney() {
+    exchange.Execute(kOperator.id, "SET_LIMIT1",
+                     {{"FIRMID", kRival.firm},
+                      {"TAG", "UTSL"},
+                      {"BANKACCID", "HRBR00200001"},
+                      {"CURRCODE", "RUB"},
+                      {"LIMIT1", "1000000000000"},
+                      {"ALLOWBREACH", "Y"}});
+  }
   std::vector<std::string> Show(const char* table, const std::vector<std::string>& fields,
                                 const TextRecord& where = {}) {
     return simulator::Show(exchange, table, fields, where);
@@ -381,6 +391,24 @@ TEST_F(Rfs, HoldsATakeAndAQuoteToTheFundsOfTheirAccountsAsTheTradingSystemHoldsA
       ThrowsMessage<Refusal>(HasSubstr("(308) Trading account 'HRBR002CURR0' may not sell short: the planned "
                                        "USD of settlement account 'HRBR00200001' would fall to -4,500,000.00")));
   EXPECT_THAT(exchange.Select("RFS_QUOTES", {{"USERID", kRival.id}}), IsEmpty());
+}
+
+TEST_F(Rfs, ATakeRefusesTheQuoteOfAMakerWhoseAccountCanNoLongerFundTheDeal) {
+  Start();
+  exchange.Execute(kRival.id, "RFS_QUOTE_PLACE",
+                   {{"AUCTIONID", "5000000001"}, {"BUYSELL", "S"}, {"SELLPRICE", "92"}, {"ACCOUNT", kRival.account}});
+  LimitHarbourBeyondItsMoney();
+
+  EXPECT_THAT(
+      [&] {
+        exchange.Execute(kTrader.id, "RFS_AUCTION_TAKE",
+                         {{"AUCTIONID", "5000000001"}, {"BUYSELL", "B"}, {"PRICE", "92"}});
+      },
+      ThrowsMessage<Refusal>(HasSubstr("(307) No quote stands at 92.0000 any more")));
+  EXPECT_THAT(Show("RFS_QUOTES", {"STATUS", "EXTMATCHRESULT"}, {{"USERID", kRival.id}}),
+              ElementsAre(StartsWith("R (308) The single limit of settlement account 'HRBR00200001' would fall to")));
+  EXPECT_THAT(Show("RFS_AUCTIONS", {"STATUS"}), ElementsAre("A"));
+  EXPECT_THAT(exchange.Select("RFS_TRADES"), IsEmpty());
 }
 
 TEST_F(Rfs, AnAuctionOfASuspendedInstrumentWaitsUntilItTradesAgainOrItsTimeIsUp) {
