@@ -274,14 +274,11 @@ TEST(RussianTexts, EveryTextOfTheEnglishResourcesHasItsRussian) {
 
 /// Russian quotes with « », so that no text of the terminal mixes them with straight ones. A few texts keep the
 /// straight quotes that they were written with: the confirmations of the algo and request-for-stream systems around a
-/// row's name, and the hints of the lower and upper limits of the price frame. A message that names a file quotes it
-/// straight, as the message box turns those quotes into « » and leaves what is between them whole, where it would put a
-/// blank after the dot of a name between « ».
+/// row's name, and the hints of the lower and upper limits of the price frame.
 TEST(RussianTexts, QuoteInGuillemets) {
   const QRegularExpression rowName(R"("<[A-Z]+>")");
   const QStringList kept = {"Russian_qraCurrency_lng/Frames.lng: lbLower.Hint",
-                            "Russian_qraCurrency_lng/Frames.lng: lbUpper.Hint",
-                            "Russian_qraCurrency_lng/Interface.lng: DesktopFileLeftAsItWas"};
+                            "Russian_qraCurrency_lng/Frames.lng: lbUpper.Hint"};
   QStringList straight;
   for (const QString& module : QDir(":/lang").entryList({"Russian_*_lng"}, QDir::Dirs)) {
     const QDir russian(":/lang/" + module);

@@ -182,6 +182,9 @@ TEST(DialogTexts, AreTidied) {
   };
   for (const auto& [text, tidied] : cases) EXPECT_EQ(NormalizeQuotesAndDoubleSpaces(text, true, 60), tidied);
   EXPECT_EQ(NormalizeQuotesAndDoubleSpaces("\"x\"", false, 60), "\u00ABx\u00BB");
+  // A name already in guillemets keeps its dot whole; the sentence's own dot after it still gets its blank.
+  EXPECT_EQ(NormalizeQuotesAndDoubleSpaces("Файл «desktop.xml» не загружен.Выберите", false, 60),
+            "Файл «desktop.xml» не загружен. Выберите");
   EXPECT_EQ(GetButtonCaption(TModalResult{26}), "0x1A");
 }
 

@@ -73,6 +73,8 @@ private:
   void AddOutsideQuotes(char16_t previous, char16_t c, char16_t next, bool isFirst) {
     if ((c == u'\t' || c == u' ' || c == QChar::Nbsp) && IsBlank(next)) return;
     if (c == u'"' || (c == u'\'' && (isFirst || IsBlank(previous)))) fOpenQuote = c;
+    // A text may already quote a name in guillemets; a dot within one, as in a file's name, ends no sentence.
+    if (c == u'\u00AB' || c == u'\u00BB') fInGuillemets = c == u'\u00AB';
 
     if (c == u'"') {
       fResult += fQuotes[0];
@@ -80,7 +82,7 @@ private:
       fResult += u'\u2014';
     } else {
       fResult += c;
-      if (QStringView(u",.:;").contains(c) && !WantsNoSpaceBefore(next)) fResult += u' ';
+      if (!fInGuillemets && QStringView(u",.:;").contains(c) && !WantsNoSpaceBefore(next)) fResult += u' ';
     }
   }
 
@@ -93,6 +95,7 @@ private:
   QStringView fQuotes;
   QString fResult;
   char16_t fOpenQuote = 0;
+  bool fInGuillemets = false;
 };
 
 qsizetype CutLength(QStringView word, int maxCharCount) {
