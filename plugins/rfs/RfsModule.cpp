@@ -285,32 +285,30 @@ TmdlRFS::TmdlRFS(QObject* owner) : TmdlBasePlugin(owner) {
                                    TdlgRfsTransMaker::AuctionIDHint = VarAssigned(id) ? id.ToInt64() : 0;
                                  }},
                             {.transaction = "TdlgRfsTransMaker", .options = {eoDialog}});
-  RfsWdQuotes =
-      transact("RfsWdQuotes",
-               {.caption = "Withdraw Quotes",
-                .category = "Actions",
-                .shortcut = "Del",
-                .params = {{"AUCTIONID", "%AUCTIONID"}},
-                .roles = RW,
-                .onUpdate =
-                    [this](TAction& action) {
-                      // The exchange withdraws a trader's own quotes alone, and the firm's managers' any of the
-                      // firm's: a colleague's quote is not the user's to withdraw.
-                      if (const TVynRecord* auction = OneRecordOf({RfsAllAuctions, RfsIncomingAuctions})) {
-                        const TRfsQuotesTable* quotes = QuotesTable();
-                        action.setEnabled(IsIncoming(auction) && quotes &&
-                                          quotes->AnyMakerQuote(auction->GetDataN("AUCTIONID").ToInt64(), u'O',
-                                                                [this](const TVynRecord& quote) {
-                                                                  return MayWithdraw(quote);
-                                                                }));
-                      } else {
-                        const TVynRecord* quote = OneRecordOf({RfsQuotes});
-                        action.setEnabled(quote && quote->AsChar("STATUS") == u'O' && MayWithdraw(*quote));
-                      }
-                    }},
-               {.transaction = "RFS:QUOTES_WD",
-                .confirmation = "withdraw quotes for auction #<AUCTIONID>",
-                .options = {eoHideParams}});
+  RfsWdQuotes = transact(
+      "RfsWdQuotes",
+      {.caption = "Withdraw Quotes",
+       .category = "Actions",
+       .shortcut = "Del",
+       .params = {{"AUCTIONID", "%AUCTIONID"}},
+       .roles = RW,
+       .onUpdate =
+           [this](TAction& action) {
+             // The exchange withdraws a trader's own quotes alone, and the firm's managers' any of the
+             // firm's: a colleague's quote is not the user's to withdraw.
+             if (const TVynRecord* auction = OneRecordOf({RfsAllAuctions, RfsIncomingAuctions})) {
+               const TRfsQuotesTable* quotes = QuotesTable();
+               action.setEnabled(IsIncoming(auction) && quotes &&
+                                 quotes->AnyMakerQuote(auction->GetDataN("AUCTIONID").ToInt64(), u'O',
+                                                       [this](const TVynRecord& quote) { return MayWithdraw(quote); }));
+             } else {
+               const TVynRecord* quote = OneRecordOf({RfsQuotes});
+               action.setEnabled(quote && quote->AsChar("STATUS") == u'O' && MayWithdraw(*quote));
+             }
+           }},
+      {.transaction = "RFS:QUOTES_WD",
+       .confirmation = "withdraw quotes for auction #<AUCTIONID>",
+       .options = {eoHideParams}});
   RfsWdOwnQuotes = transact(
       "RfsWdOwnQuotes",
       {.caption = "Withdraw All Own Quotes",

@@ -383,8 +383,9 @@ TEST_P(ColleaguesOrders, WithdrawTheMarkedOrdersThatTheUserMayAndSayHowManyOfACo
   }
   const std::string texts = Modals.Texts().join('\n').toStdString();
   EXPECT_THAT(texts, HasSubstr("withdraw multiple orders (" + std::to_string(mine) + ")"));
-  const char* note = "2 of the marked orders are not yours and will stay: only the firm's managers and "
-                     "administrators withdraw other traders' orders.";
+  const char* note =
+      "2 of the marked orders are not yours and will stay: only the firm's managers and "
+      "administrators withdraw other traders' orders.";
   if (manager) {
     EXPECT_THAT(texts, Not(HasSubstr("not yours")));
   } else {

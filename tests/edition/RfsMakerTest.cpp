@@ -306,8 +306,9 @@ TEST_F(RfsMaker, WithdrawQuotesIsOfferedOnTheTradersOwnQuotesAloneAndNotOnAColle
   EXPECT_FALSE(offered("RfsIncomingAuctions", {{"AUCTIONID", QString::fromStdString(id)}}));
   EXPECT_FALSE(offered("RfsQuotes", {{"USERID", "HRBRDESK"}}));
 
-  Simulator.Execute(simulator::kRival.id, "RFS_QUOTE_PLACE",
-                    {{"AUCTIONID", id}, {"BUYSELL", "S"}, {"SELLPRICE", "92.6"}, {"ACCOUNT", simulator::kRival.account}});
+  Simulator.Execute(
+      simulator::kRival.id, "RFS_QUOTE_PLACE",
+      {{"AUCTIONID", id}, {"BUYSELL", "S"}, {"SELLPRICE", "92.6"}, {"ACCOUNT", simulator::kRival.account}});
   ASSERT_TRUE(shown(simulator::kRival.id));
   EXPECT_TRUE(offered("RfsQuotes", {{"USERID", simulator::kRival.id}}));
   EXPECT_TRUE(offered("RfsIncomingAuctions", {{"AUCTIONID", QString::fromStdString(id)}}));

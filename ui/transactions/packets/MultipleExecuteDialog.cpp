@@ -80,8 +80,8 @@ void TdlgMultipleExecute::MassExecute(QObject* owner, const TMassExecuteInfo& in
   for (const TVynParams& params : dialog->TransList) {
     if (const QString name = VarToStr(params.Get(RowNameParam)); !name.isEmpty()) names.append(name);
   }
-  const TModalResult answer =
-      ConfirmTransactionEx(nullptr, prompt, info.transName, {}, info.confirmFlags, {.objects = names, .note = info.note});
+  const TModalResult answer = ConfirmTransactionEx(nullptr, prompt, info.transName, {}, info.confirmFlags,
+                                                   {.objects = names, .note = info.note});
   if ((answer == mrYes || answer == mrOk) && dialog) {
     dialog->Execute(info.transName, true);
   }
