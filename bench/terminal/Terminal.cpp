@@ -79,7 +79,8 @@ class Exchange {
 public:
   explicit Exchange(const QStringList& arguments) {
     process_.setProgram(MainExecutablePath() + "salvent-simulator");
-    process_.setArguments(arguments + QStringList{"--colleague", "MANAGER"});
+    // Its clock starts at midday, so that no order's time window crosses midnight whenever the benchmark runs.
+    process_.setArguments(arguments + QStringList{"--colleague", "MANAGER", "--clock", "12:00:00"});
     process_.start();
     while (systems_.trading.isEmpty() || systems_.clearing.isEmpty() || systems_.rfs.isEmpty() ||
            systems_.algo.isEmpty()) {
@@ -224,7 +225,8 @@ void EnterTwapOrder(TfmMain& main) {
                             {"ACCOUNT", "NRTH001CURR0"},
                             {"MKTLIMIT", "M"},
                             {"STARTENTRYTYPE", "C"},
-                            {"STOPTIME", Variant::Date(ToDateTime(QTime::currentTime().addSecs(kWindowSeconds)))},
+                            {"STOPTIME", Variant::Date(TimeOf(main.UlmarManager().SystemDateTime()) +
+                                                       static_cast<double>(kWindowSeconds) / SecsPerDay)},
                             {"INTERVALENTRYTYPE", "N"},
                             {"ORDERSCOUNT", kWindowSeconds}};
   bool entered = false;
