@@ -150,9 +150,12 @@ Sum SumOf(const Row& security, int64_t lots, Decimal price) {
   return {amount, (amount * price / security["FACEVALUE"].Number()).Rounded(2)};
 }
 
-/// A firm's trade settles in its positions of the trading system, by the bank account of its trading account there.
+/// A firm's trade settles in its positions of the trading system, by the bank account of its trading account there, or
+/// by the one that a quoting desk's account names.
 const Row* SettlingAccount(Market& market, const Value& firm, const Value& account) {
-  return market["TRDACC"].Find({account, firm});
+  if (const Row* traded = market["TRDACC"].Find({account, firm})) return traded;
+  const Row* desk = market["RFS_TRDACC"].Find({account, firm});
+  return desk && !(*desk)["BANKACCID"].IsNull() ? desk : nullptr;
 }
 
 /// Refuses (308) a deal that the firm's account could not fund under full pre-funding or its single limit, as the

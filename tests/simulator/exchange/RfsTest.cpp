@@ -36,12 +36,12 @@ struct Rfs : testing::Test {
       exchange.Step(0);
     }
   }
-  /// Gives the single limit of Harbour's settlement account a first limit that its money can't keep.
-  void LimitHarbourBeyondItsMoney() {
+  /// Gives the single limit of a settlement account of Harbour a first limit that its money can't keep.
+  void LimitHarbourBeyondItsMoney(const char* bankAcc = "HRBR00200001") {
     exchange.Execute(kOperator.id, "SET_LIMIT1",
                      {{"FIRMID", kRival.firm},
                       {"TAG", "UTSL"},
-                      {"BANKACCID", "HRBR00200001"},
+                      {"BANKACCID", bankAcc},
                       {"CURRCODE", "RUB"},
                       {"LIMIT1", "1000000000000"},
                       {"ALLOWBREACH", "Y"}});
@@ -409,6 +409,38 @@ TEST_F(Rfs, ATakeRefusesTheQuoteOfAMakerWhoseAccountCanNoLongerFundTheDeal) {
               ElementsAre(StartsWith("R (308) The single limit of settlement account 'HRBR00200001' would fall to")));
   EXPECT_THAT(Show("RFS_AUCTIONS", {"STATUS"}), ElementsAre("A"));
   EXPECT_THAT(exchange.Select("RFS_TRADES"), IsEmpty());
+}
+
+TEST_F(Rfs, ARobotsDealMovesItsFirmsPositionsAndARobotWhoseDeskCantFundAQuoteStopsQuoting) {
+  Start();
+  Wait(1s);
+  const std::string offer = exchange.Select("RFS_AUCTIONS").at(0).at("BESTOFFER");
+  exchange.Execute(kTrader.id, "RFS_AUCTION_TAKE", {{"AUCTIONID", "5000000001"}, {"BUYSELL", "B"}, {"PRICE", offer}});
+  const auto maker = exchange.Select("RFS_TRADES", {{"BUYSELL", "S"}}).at(0);
+  const bool harbour = maker.at("FIRMID") == kRival.firm;
+  EXPECT_EQ(maker.at("ACCOUNT"), harbour ? "HRBR002DESK0" : "LRCH003DESK0");
+  const auto traded = [&](const char* bankAcc, const char* currency) {
+    return exchange
+        .Select("POSITIONS",
+                {{"FIRMID", maker.at("FIRMID")}, {"BANKACCID", bankAcc}, {"CURRCODE", currency}, {"TAG", "CASH"}})
+        .at(0)
+        .at("NETOBL");
+  };
+  // The desk's deal settles on the settlement account that funds it, and leaves the firm's own funds as they were.
+  const char* desk = harbour ? "HRBR00200002" : "LRCH00300002";
+  EXPECT_EQ(std::stod(traded(desk, "USD")), -2000);
+  EXPECT_NEAR(std::stod(traded(desk, "RUB")), 2000 * std::stod(offer), 0.005);
+  EXPECT_THAT(traded(harbour ? "HRBR00200001" : "LRCH00300001", "RUB"), testing::AnyOf("", "0"));
+
+  // A limit that the desk's money can't keep leaves its robot no quote that the exchange would take.
+  LimitHarbourBeyondItsMoney("HRBR00200002");
+  Start();
+  Wait(2s);
+  EXPECT_THAT(Show("RFS_QUOTES", {"USERID"}, {{"AUCTIONID", "5000000002"}, {"STATUS", "O"}}), ElementsAre("LRCHDESK"));
+  // Nor can either desk fund a billion dollars each way.
+  Start({{"QUANTITY", "1000000"}});
+  Wait(1s);
+  EXPECT_THAT(exchange.Select("RFS_QUOTES", {{"AUCTIONID", "5000000003"}}), IsEmpty());
 }
 
 TEST_F(Rfs, AnAuctionOfASuspendedInstrumentWaitsUntilItTradesAgainOrItsTimeIsUp) {
