@@ -171,8 +171,10 @@ std::optional<TFixed> TdlgAlertEdit::ValueOf(const QLineEdit* edit) const {
   QString text = settings.BareNumber(edit->text().trimmed()).replace(settings.DecimalSeparator, u'.');
   if (!text.contains(u'.') && text.count(u',') == 1) text.replace(u',', u'.');
   const bool grouped = std::ranges::any_of(text, [&](QChar c) { return c == u',' || settings.IsThousandSeparator(c); });
+  // A sign or a mark alone reads as zero, which the user never wrote.
+  const bool digits = std::ranges::any_of(text, [](QChar c) { return c >= u'0' && c <= u'9'; });
   TFixed value;
-  if (grouped || !TryStrToFixed(text, value, TFormatSettings::Invariant())) return std::nullopt;
+  if (grouped || !digits || !TryStrToFixed(text, value, TFormatSettings::Invariant())) return std::nullopt;
   return value;
 }
 
