@@ -3,6 +3,7 @@
 #include <QGridLayout>
 #include <QPainter>
 #include <QRegularExpression>
+#include <QRegularExpressionValidator>
 #include <QScopedValueRollback>
 
 #include "engine/UlmarManager.h"
@@ -125,6 +126,8 @@ TfrRfsTaker::TfrRfsTaker(QWidget* owner) : TfrRfsBaseAction(owner) {
   cbDuration->setEditable(true);
   cbDuration->setInsertPolicy(QComboBox::NoInsert);
   cbDuration->addItems({"30", "60", "120"});
+  // Seconds are whole and positive, and nine digits always fit the transaction's number.
+  cbDuration->setValidator(new QRegularExpressionValidator(QRegularExpression("[0-9]{0,9}"), cbDuration));
   BothSide->setChecked(true);
   Anonymous->setChecked(true);
   Anonymous->setEnabled(false);
@@ -221,6 +224,10 @@ TfrRfsTaker::TfrRfsTaker(QWidget* owner) : TfrRfsBaseAction(owner) {
     ConnectChange(control, this, [this] { RememberChoice(); });
   }
   On(cbAmount->lineEdit(), &QLineEdit::editingFinished, &TfrRfsTaker::AmountExit);
+  // An auction without a duration lasts the default one, which the box then shows.
+  On(cbDuration->lineEdit(), &QLineEdit::editingFinished, [this] {
+    if (cbDuration->currentText().isEmpty()) cbDuration->setEditText(QString::number(DefaultDuration));
+  });
   WhenClicked(TakeBuy, [this] {
     if (RfsSession->HasOffer()) TakeAuction(u'B', RfsSession->BestOffer());
   });
@@ -536,8 +543,12 @@ void TfrRfsTaker::DisplayParams(const TVynParams& params) {
   if (const Variant account = params.Get("ACCOUNT"); !VarToStr(account).isEmpty()) TrdAcc->SetValue(account);
   if (const Variant client = params.Get("CLIENTCODE"); !VarToStr(client).isEmpty()) ClientCode->SetValue(client);
   BrokerRef->setText(VarToStr(params.Get("BROKERREF")));
-  const QString duration = VarToStr(params.Get("DURATION"));
-  if (const int preset = cbDuration->findText(duration); preset >= 0 || duration.isEmpty()) {
+  QString duration = VarToStr(params.Get("DURATION"));
+  const int preset = cbDuration->findText(duration);
+  // A stored duration that couldn't have been typed is none.
+  int caret = 0;
+  const bool typable = cbDuration->validator()->validate(duration, caret) == QValidator::Acceptable;
+  if (preset >= 0 || duration.isEmpty() || !typable) {
     cbDuration->setCurrentIndex(std::max(preset, 0));
   } else {
     cbDuration->setEditText(duration);

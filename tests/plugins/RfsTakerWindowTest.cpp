@@ -1,3 +1,4 @@
+#include <QComboBox>
 #include <QLabel>
 #include <QPointer>
 #include <QRadioButton>
@@ -22,6 +23,7 @@
 #include "ui/controls/vyngrid/VynGrid.h"
 #include "ui/framework/mdi/MDIFrame.h"
 #include "ui/tables/browse/BaseBrowse.h"
+#include "ui/toolkit/helpers/Screen.h"
 
 namespace salvent {
 namespace {
@@ -444,6 +446,50 @@ TEST_F(RfsTakerWindow, RefusesAnAmountThatItCantReadOrThatLiesOutsideTheInstrume
   }
   EXPECT_EQ(taker->AuctionID(), 0);
   EXPECT_TRUE(Auctions().empty());
+}
+
+TEST_F(RfsTakerWindow, TakesADurationOfWholeSecondsAloneAndAsksForTheOneThatItShows) {
+  LogOnBoth();
+  TfrRfsTaker* taker = OpenTaker();
+  ASSERT_NE(taker, nullptr);
+  auto* duration = Child<QComboBox>(taker, "cbDuration");
+  // Keys that no number of seconds has are refused, and a box left empty shows the duration that is asked for.
+  for (const auto& [typed, shown] : {std::pair{"4a5", "45"}, {"-20", "20"}, {"1.5", "15"}, {"", "30"}}) {
+    test::Fill(duration, typed);
+    test::Press(taker, "Tab");
+    EXPECT_EQ(duration->currentText(), shown) << typed;
+  }
+  ClipboardCopy("1 000");
+  test::Fill(duration, "");
+  test::Press(duration, "Ctrl+V");
+  EXPECT_EQ(duration->currentText(), "");
+
+  const auto seconds = [](const std::string& time) {
+    const int hhmmss = std::stoi(time);
+    return hhmmss / 10000 * 3600 + hhmmss / 100 % 100 * 60 + hhmmss % 100;
+  };
+  ASSERT_NO_FATAL_FAILURE(Start(taker, "4a5"));
+  EXPECT_EQ(duration->currentText(), "45");
+  EXPECT_EQ(seconds(Auctions().back().at("ENDTIME")) - seconds(Auctions().back().at("STARTTIME")), 45);
+}
+
+TEST_F(RfsTakerWindow, ShowsTheFirstDurationForAStoredOneThatCouldNotHaveBeenTyped) {
+  LogOnBoth();
+  auto* action = dynamic_cast<TVynBrowseAction*>(&Action("RfsTakerFrame"));
+  ASSERT_NE(action, nullptr);
+  for (const char* stored : {"abc", "-5", "1e3"}) {
+    const PVynContext context = action->CreateContext();
+    context->GetParams().Put("DURATION", stored);
+    const QPointer window =
+        qobject_cast<TfrRfsDisplay*>(Main->MDIManager().AppendChild(&ClassOf<TfrRfsDisplay>(), context, {}, true));
+    ASSERT_NE(window, nullptr) << stored;
+    window->Display();
+    ASSERT_NE(window->ActionFrame(), nullptr);
+    EXPECT_TRUE(WaitFor([&] { return Child<TVynLookupCombo>(window->ActionFrame(), "SecCode")->CurrentRow(); }));
+    EXPECT_EQ(test::TextOf(window->ActionFrame(), "cbDuration"), "30") << stored;
+    window->Frame()->Close();
+    ASSERT_TRUE(WaitFor([&] { return window.isNull(); }));
+  }
 }
 
 /// What the trader chose is what the window asks and deals for, whatever the session does meanwhile.
