@@ -1,3 +1,5 @@
+#include <limits>
+
 #include <QFile>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -33,6 +35,20 @@ TEST(QuoteIndex, AscendsByPriceWithinEachSideAndSumsFromTheBest) {
   // The buys from 92 down, the sells from 92.5 up.
   EXPECT_THAT(sums, ElementsAre(5, 1, 2, 7, 8));
   EXPECT_DOUBLE_EQ(index[0].RunningVal, 92.0 + 91.5 * 4);
+}
+
+TEST(QuoteIndex, SumsASideOfMoreLotsThanANumberHoldsToTheLargestNumber) {
+  constexpr std::int64_t most = std::numeric_limits<std::int64_t>::max();
+  constexpr std::int64_t least = std::numeric_limits<std::int64_t>::min();
+  constexpr std::int64_t many = 999'999'999'999'999'999;
+  // Eighteen digits of lots at each level, and negative lots, as only damaged rows have them.
+  const std::vector levels{Level('S', 93.0, many), Level('S', 94.0, many), Level('S', 95.0, most),
+                           Level('B', 92.0, -many), Level('B', 91.0, -most)};
+
+  std::vector<std::int64_t> sums;
+  for (const TQuoteIndex& entry : BuildQuoteIndex(levels)) sums.push_back(entry.RunningSum);
+
+  EXPECT_THAT(sums, ElementsAre(least, -many, many, 2 * many, most));
 }
 
 TEST(QuoteIndex, OrdersEqualPricesByTheFurtherKeys) {

@@ -1,9 +1,21 @@
 #include "ui/tables/quotes/QuoteIndex.h"
 
 #include <algorithm>
+#include <limits>
 #include <numeric>
 
 namespace salvent {
+namespace {
+
+/// A side of more lots than 64 bits hold, as only damaged rows can make it, stays at the largest number rather than
+/// wrap round to a figure below its levels.
+std::int64_t AddLots(std::int64_t sum, std::int64_t lots) {
+  std::int64_t result = 0;
+  if (!__builtin_add_overflow(sum, lots, &result)) return result;
+  return lots > 0 ? std::numeric_limits<std::int64_t>::max() : std::numeric_limits<std::int64_t>::min();
+}
+
+}  // namespace
 
 TQuoteIndices BuildQuoteIndex(const std::vector<TQuoteLevel>& levels) {
   std::vector<std::int32_t> order;
@@ -37,7 +49,7 @@ TQuoteIndices BuildQuoteIndex(const std::vector<TQuoteLevel>& levels) {
   std::int64_t sum = 0;
   double value = 0;
   for (auto place = buys - 1; place >= 0; --place) {
-    sum += levels[index[place].RecNo].Quantity;
+    sum = AddLots(sum, levels[index[place].RecNo].Quantity);
     value += levels[index[place].RecNo].Value;
     index[place].RunningSum = sum;
     index[place].RunningVal = value;
@@ -45,7 +57,7 @@ TQuoteIndices BuildQuoteIndex(const std::vector<TQuoteLevel>& levels) {
   sum = 0;
   value = 0;
   for (auto place = buys; place < std::ssize(index); ++place) {
-    sum += levels[index[place].RecNo].Quantity;
+    sum = AddLots(sum, levels[index[place].RecNo].Quantity);
     value += levels[index[place].RecNo].Value;
     index[place].RunningSum = sum;
     index[place].RunningVal = value;
