@@ -47,6 +47,8 @@ public:
 
   /// The first line's.
   const Record& Params() const { return lines_.front().params; }
+  /// The first line's text, without its code.
+  const Phrase& Wording() const { return lines_.front().text; }
   /// In English.
   std::string Text() const;
   std::string Text(const Schema& schema, const std::string& language) const;

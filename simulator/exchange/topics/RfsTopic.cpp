@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <deque>
 #include <map>
 #include <memory>
@@ -175,7 +176,7 @@ bool StillCovered(Market& market, const Row& security, Row& quote, bool makerBuy
     CheckCovered(market, security, quote["FIRMID"], quote["ACCOUNT"], makerBuys, lots, price);
     return true;
   } catch (const Refused& refused) {
-    quote.Set({{"STATUS", "R"}, {"EXTMATCHRESULT", refused.Said().Text()}});
+    quote.Set({{"STATUS", "R"}, {"EXTMATCHRESULT", refused.Said().Wording().Text()}});
     return false;
   }
 }
@@ -236,13 +237,16 @@ Reply TakeQuote(Market& market, const Call& call) {
   const std::string direction = auction["DIRECTION"].Text();
   if (direction != " " && !direction.empty() && direction != call["BUYSELL"].Text())
     Refuse(Code::BadParameter, "The auction is for the other side"_said);
-  Row* taken = nullptr;
+  std::vector<Row*> standing;
   for (Row& quote : market["RFS_QUOTES"].Rows()) {
     if (quote["AUCTIONID"] != auction["AUCTIONID"] || quote["STATUS"] != "O") continue;
-    if (quote[buys ? "SELLPRICE" : "BUYPRICE"] == Value(call["PRICE"].Number())) taken = &quote;
+    if (quote[buys ? "SELLPRICE" : "BUYPRICE"] == Value(call["PRICE"].Number())) standing.push_back(&quote);
   }
+  // The latest quote at the price first.
+  std::ranges::reverse(standing);
   const Row& security = *market["RFS_SECURITIES"].Find({auction["SECBOARD"], auction["SECCODE"]});
-  if (!taken) Refuse(Code::BadPrice, "No quote stands at {1} any more"_said(PriceOf(security, call["PRICE"])));
+  const Phrase noQuote = "No quote stands at {1} any more"_said(PriceOf(security, call["PRICE"]));
+  if (standing.empty()) Refuse(Code::BadPrice, noQuote);
   // Without an amount the taker deals on the whole of the auction's; a part of it only where the auction allows.
   const int64_t asked = auction["QUANTITY"].Int();
   const int64_t lots = call["QUANTITY"].IsNull() ? asked : call["QUANTITY"].Int();
@@ -253,8 +257,11 @@ Reply TakeQuote(Market& market, const Call& call) {
 
   const Decimal price = call["PRICE"].Number();
   CheckCovered(market, security, auction["FIRMID"], auction["ACCOUNT"], buys, lots, price);
-  if (!StillCovered(market, security, *taken, !buys, lots, price))
-    Refuse(Code::BadPrice, "No quote stands at {1} any more"_said(PriceOf(security, call["PRICE"])));
+  // A quote whose account could no longer fund the deal leaves it to another at the price.
+  const auto covered = std::ranges::find_if(
+      standing, [&](Row* quote) { return StillCovered(market, security, *quote, !buys, lots, price); });
+  if (covered == standing.end()) Refuse(Code::BadPrice, noQuote);
+  Row* taken = *covered;
   if (security["EXTMAKER"] == "Y") {
     // The external maker confirms the deal first: the auction awaits its sale to the taker (s) or its purchase (b).
     auction.Set({{"STATUS", buys ? "s" : "b"},

@@ -393,22 +393,41 @@ TEST_F(Rfs, HoldsATakeAndAQuoteToTheFundsOfTheirAccountsAsTheTradingSystemHoldsA
   EXPECT_THAT(exchange.Select("RFS_QUOTES", {{"USERID", kRival.id}}), IsEmpty());
 }
 
-TEST_F(Rfs, ATakeRefusesTheQuoteOfAMakerWhoseAccountCanNoLongerFundTheDeal) {
+TEST_F(Rfs, ATakeRefusesTheQuoteOfAMakerWhoseAccountCanNoLongerFundTheDealAndDealsOnAnotherAtThePrice) {
   Start();
-  exchange.Execute(kRival.id, "RFS_QUOTE_PLACE",
-                   {{"AUCTIONID", "5000000001"}, {"BUYSELL", "S"}, {"SELLPRICE", "92"}, {"ACCOUNT", kRival.account}});
+  Start();
+  const auto offer = [&](const PracticeUser& maker, const char* auction) {
+    exchange.Execute(maker.id, "RFS_QUOTE_PLACE",
+                     {{"AUCTIONID", auction}, {"BUYSELL", "S"}, {"SELLPRICE", "92"}, {"ACCOUNT", maker.account}});
+  };
+  const auto take = [&](const char* auction) {
+    return exchange.Execute(kTrader.id, "RFS_AUCTION_TAKE",
+                            {{"AUCTIONID", auction}, {"BUYSELL", "B"}, {"PRICE", "92"}});
+  };
+  offer(kTrustee, "5000000001");
+  offer(kRival, "5000000001");
+  offer(kRival, "5000000002");
   LimitHarbourBeyondItsMoney();
 
-  EXPECT_THAT(
-      [&] {
-        exchange.Execute(kTrader.id, "RFS_AUCTION_TAKE",
-                         {{"AUCTIONID", "5000000001"}, {"BUYSELL", "B"}, {"PRICE", "92"}});
-      },
-      ThrowsMessage<Refusal>(HasSubstr("(307) No quote stands at 92.0000 any more")));
-  EXPECT_THAT(Show("RFS_QUOTES", {"STATUS", "EXTMATCHRESULT"}, {{"USERID", kRival.id}}),
-              ElementsAre(StartsWith("R (308) The single limit of settlement account 'HRBR00200001' would fall to")));
-  EXPECT_THAT(Show("RFS_AUCTIONS", {"STATUS"}), ElementsAre("A"));
-  EXPECT_THAT(exchange.Select("RFS_TRADES"), IsEmpty());
+  EXPECT_THAT([&] { take("5000000002"); },
+              ThrowsMessage<Refusal>(HasSubstr("(307) No quote stands at 92.0000 any more")));
+  EXPECT_THAT(Show("RFS_AUCTIONS", {"STATUS"}, {{"AUCTIONID", "5000000002"}}), ElementsAre("A"));
+  // Larchfield's offer at the same price still stands, and the take deals on it.
+  EXPECT_THAT(take("5000000001"), StartsWith("(100) Trade 1 made"));
+  EXPECT_THAT(Show("RFS_TRADES", {"BUYSELL", "USERID"}), ElementsAre("B TRADER", "S TRUSTEE"));
+
+  // The maker is told why, whole and in his language, as the reason of a refusal of his own.
+  const std::vector<TextRecord> refused = exchange.Select("RFS_QUOTES", {{"USERID", kRival.id}, {"STATUS", "R"}});
+  ASSERT_THAT(refused, SizeIs(2));
+  const std::string reason = refused.at(0).at("EXTMATCHRESULT");
+  EXPECT_THAT(reason, AllOf(StartsWith("The single limit of settlement account 'HRBR00200001' would fall to "),
+                            HasSubstr(", below 1,000,000,000,000.00")));
+  const auto market = exchange.Lock();
+  const Schema& schema = market->Interface();
+  const std::string russian = schema.SayMade("Russian", reason);
+  EXPECT_THAT(russian, StartsWith(ToCodePage1251("Единый лимит расчётного кода 'HRBR00200001' упал бы до ")));
+  const Message& quotes = *FindNamed(schema.Tables(), "RFS_QUOTES");
+  EXPECT_LE(russian.size(), FindNamed(quotes.outputs, "EXTMATCHRESULT")->size);
 }
 
 TEST_F(Rfs, ARobotsDealMovesItsFirmsPositionsAndARobotWhoseDeskCantFundAQuoteStopsQuoting) {
