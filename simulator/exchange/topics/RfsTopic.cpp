@@ -549,6 +549,15 @@ void ConfirmExternalTake(Market& market, Row& auction) {
 
 void InstallRfs(Market& market) {
   market.Compute("RFS_QUOTEBOOK", FillQuoteBook);
+  // The money behind the robots' quoting desks is the exchange's stand-in for theirs: no settlement account of their
+  // firms names it, and their users see no positions of an account that they don't have.
+  for (const char* table : {"POSITIONS", "RM_POSN"}) {
+    market.Restrict(table, [&market](const Call& call, const Row& position) {
+      if (call.ByOperator()) return true;
+      return std::ranges::none_of(market["RFS_TRDACC"].Rows(),
+                                  [&](const Row& desk) { return desk["BANKACCID"] == position["BANKACCID"]; });
+    });
+  }
   const auto best = std::make_shared<BestPrices>(market);
   market["RFS_QUOTES"].Watch([best](const Row& quote) { best->Follow(quote); });
   // A firm sees its own quotes and those in its own auctions, never how other makers quote the auctions of others.

@@ -462,6 +462,28 @@ TEST_F(Rfs, ARobotsDealMovesItsFirmsPositionsAndARobotWhoseDeskCantFundAQuoteSto
   EXPECT_THAT(exchange.Select("RFS_QUOTES", {{"AUCTIONID", "5000000003"}}), IsEmpty());
 }
 
+TEST_F(Rfs, TheFundsOfTheRobotsDesksAreShownToTheOperatorsAloneAsNoSettlementAccountOfTheirFirmsNamesThem) {
+  Start();
+  Wait(1s);
+  const std::string offer = exchange.Select("RFS_AUCTIONS").at(0).at("BESTOFFER");
+  exchange.Execute(kTrader.id, "RFS_AUCTION_TAKE", {{"AUCTIONID", "5000000001"}, {"BUYSELL", "B"}, {"PRICE", offer}});
+  const auto read = [&](const PracticeUser& user, const char* table) {
+    const auto session =
+        SystemFront(exchange, System::Trading)
+            .LogOn({{{"USERID", user.id}, {"PASSWORD", user.password}, {"INTERFACE", InterfaceName(System::Trading)}}});
+    Cursor cursor = session->Open(table, "");
+    return session->Read(cursor, true).bytes;
+  };
+  for (const char* table : {"POSITIONS", "RM_POSN"}) {
+    // Harbour clears for Larchfield and sees its positions too.
+    EXPECT_THAT(read(kRival, table), AllOf(HasSubstr("HRBR00200001"), HasSubstr("LRCH00300001"),
+                                           Not(HasSubstr("HRBR00200002")), Not(HasSubstr("LRCH00300002"))))
+        << table;
+    EXPECT_THAT(read(kTrustee, table), AllOf(HasSubstr("LRCH00300001"), Not(HasSubstr("LRCH00300002")))) << table;
+    EXPECT_THAT(read(kOperator, table), AllOf(HasSubstr("HRBR00200002"), HasSubstr("LRCH00300002"))) << table;
+  }
+}
+
 TEST_F(Rfs, AnAuctionOfASuspendedInstrumentWaitsUntilItTradesAgainOrItsTimeIsUp) {
   Start();
   Wait(1s);
