@@ -357,12 +357,10 @@ Reply WithdrawQuotes(Market& market, const Call& call) {
   int withdrawn = 0;
   for (Row& quote : market["RFS_QUOTES"].Rows()) {
     if (quote["STATUS"] != "O") continue;
-    if (!call["AUCTIONID"].IsNull() &&
-        (quote["AUCTIONID"] != call["AUCTIONID"] || quote["USERID"] != call.user["USERID"]))
-      continue;
+    if (!call["AUCTIONID"].IsNull() && quote["AUCTIONID"] != call["AUCTIONID"]) continue;
     if (!call["USERID"].IsNull() && quote["USERID"] != call["USERID"]) continue;
     if (!call["FIRMID"].IsNull() && quote["FIRMID"] != call["FIRMID"]) continue;
-    // A trader withdraws his own quotes alone, and the firm's managers any of the firm's.
+    // A trader withdraws his own quotes alone, and the firm's managers any of the firm's, of an auction as well.
     if (!call.ByOperator() && (quote["FIRMID"] != call.user["FIRMID"] || !market.Manages(call, quote))) continue;
     quote.Set({{"STATUS", "W"}});
     ++withdrawn;

@@ -268,8 +268,15 @@ TEST_F(Rfs, ATraderWithdrawsHisOwnQuotesAloneAndTheFirmsManagersAnyOfTheFirms) {
   EXPECT_THAT(withdraw({{"FIRMID", kRival.firm}}), HasSubstr("1 quotes withdrawn"));
   EXPECT_THAT(Show("RFS_QUOTES", {"USERID", "STATUS"}, {{"FIRMID", kRival.firm}}),
               testing::UnorderedElementsAre("HRBRDESK O", "RIVAL W"));
+  EXPECT_THAT(withdraw({{"AUCTIONID", "5000000001"}}), HasSubstr("0 quotes withdrawn"));
   exchange.Put("USERS", {{"USERID", kRival.id}, {"USERTYPE", "0x200003"}});
   EXPECT_THAT(withdraw({{"USERID", "HRBRDESK"}}), HasSubstr("1 quotes withdrawn"));
+  // A manager's withdrawal of an auction's quotes takes the firm's there, and leaves those of other firms.
+  Start();
+  Wait(1s);
+  EXPECT_THAT(withdraw({{"AUCTIONID", "5000000002"}}), HasSubstr("1 quotes withdrawn"));
+  EXPECT_THAT(Show("RFS_QUOTES", {"USERID", "STATUS"}, {{"AUCTIONID", "5000000002"}}),
+              testing::UnorderedElementsAre("HRBRDESK W", "LRCHDESK O"));
 }
 
 TEST_F(Rfs, OperatorsAdministerProvidersSuspensionsAndTimes) {
