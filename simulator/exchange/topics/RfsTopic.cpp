@@ -372,6 +372,20 @@ void NeedOperator(const Call& call) {
   if (!call.ByOperator()) Refuse(Code::NotAllowed, "Only the exchange's operators may do that"_said);
 }
 
+/// An operator's suspension or denial refuses after the fact the standing quotes that it covers, those whose `key`
+/// is `who`'s: all of them, or those of the instrument that it names. Each says why.
+void RefuseStanding(Market& market, const std::string& key, const Value& who, const Value& code, const Phrase& why) {
+  for (Row& quote : market["RFS_QUOTES"].Rows()) {
+    if (quote[key] == who && quote["STATUS"] == "O" && (code.IsNull() || quote["SECCODE"] == code))
+      quote.Set({{"STATUS", "R"}, {"EXTMATCHRESULT", why.Text()}});
+  }
+}
+
+/// A denial of a firm's or a user's access, or of a user's part as a liquidity provider.
+void RefuseDenied(Market& market, const char* key, const Value& who, const Value& code) {
+  RefuseStanding(market, key, who, code, "Denied by the exchange's operator"_said);
+}
+
 /// Sets a column of the row that the key finds, or refuses an unknown one.
 Market::Handler SetStatus(std::string table, std::string key, std::string field, Value value) {
   return [=](Market& market, const Call& call) {
@@ -382,13 +396,7 @@ Market::Handler SetStatus(std::string table, std::string key, std::string field,
     }
     if (!row) Refuse(Code::UnknownName, "Unknown {1}"_said(call[key]));
     row->Set({{field, value}});
-    // A suspension refuses, after the fact, the standing quotes that it covers, and says why in each.
-    if (value == "S") {
-      for (Row& quote : market["RFS_QUOTES"].Rows()) {
-        if (quote[key] == call[key] && quote["STATUS"] == "O")
-          quote.Set({{"STATUS", "R"}, {"EXTMATCHRESULT", "Suspended by the exchange's operator"_said.Text()}});
-      }
-    }
+    if (value == "S") RefuseStanding(market, key, call[key], Value(), "Suspended by the exchange's operator"_said);
     // The running auctions of an instrument wait while it is suspended, and go on when it trades again.
     if (table == "RFS_SECURITIES") {
       for (Row& auction : market["RFS_AUCTIONS"].Rows()) {
@@ -398,15 +406,6 @@ Market::Handler SetStatus(std::string table, std::string key, std::string field,
     }
     return Answer(Code::Done, "Done"_said);
   };
-}
-
-/// A denial of a firm's or a user's access, or of a user's part as a liquidity provider, refuses after the fact the
-/// standing quotes that it covers: all of theirs, or those of the instrument that it names.
-void RefuseDenied(Market& market, const char* key, const Value& who, const Value& code) {
-  for (Row& quote : market["RFS_QUOTES"].Rows()) {
-    if (quote[key] == who && quote["STATUS"] == "O" && (code.IsNull() || quote["SECCODE"] == code))
-      quote.Set({{"STATUS", "R"}, {"EXTMATCHRESULT", "Denied by the exchange's operator"_said.Text()}});
-  }
 }
 
 Reply SetLiquidityProvider(Market& market, const Call& call) {
