@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <QAbstractEventDispatcher>
 #include <QCoreApplication>
@@ -15,6 +16,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include "bench/support/OwnProcess.h"
 #include "bench/support/Timing.h"
 #include "edition/Edition.h"
 #include "edition/MainForm.h"
@@ -66,6 +68,13 @@ const QStringList kAlertFields = {"LAST", "BID", "OFFER", "HIGH", "LOW"};
   std::exit(EXIT_FAILURE);
 }
 
+/// Starts `process`, which then ends with the benchmark however the benchmark ends, and gives its id.
+pid_t StartOwn(QProcess& process, const QString& program, const QStringList& arguments) {
+  process.setChildProcessModifier([parent = getpid()] { EndWithParent(parent); });
+  process.start(program, arguments);
+  return static_cast<pid_t>(process.processId());
+}
+
 /// Where the practice exchange's systems listen: trading, clearing, request for stream and algorithmic trading.
 struct Systems {
   QString trading;
@@ -77,11 +86,10 @@ struct Systems {
 /// The practice exchange, in a process of its own.
 class Exchange {
 public:
-  explicit Exchange(const QStringList& arguments) {
-    process_.setProgram(MainExecutablePath() + "salvent-simulator");
-    // Its clock starts at midday, so that no order's time window crosses midnight whenever the benchmark runs.
-    process_.setArguments(arguments + QStringList{"--colleague", "MANAGER", "--clock", "12:00:00"});
-    process_.start();
+  // Its clock starts at midday, so that no order's time window crosses midnight whenever the benchmark runs.
+  explicit Exchange(const QStringList& arguments)
+      : own_(StartOwn(process_, MainExecutablePath() + "salvent-simulator",
+                      arguments + QStringList{"--colleague", "MANAGER", "--clock", "12:00:00"})) {
     while (systems_.trading.isEmpty() || systems_.clearing.isEmpty() || systems_.rfs.isEmpty() ||
            systems_.algo.isEmpty()) {
       if (!process_.waitForReadyRead(20'000)) Fail("the simulator didn't start");
@@ -105,6 +113,7 @@ public:
 
 private:
   QProcess process_;
+  const OwnProcess own_;
   Systems systems_;
 };
 
@@ -421,7 +430,7 @@ void RunPhase(const QString& phase, const QStringList& arguments, const QString&
     environment.insert("HOME", home);
     child.setProcessEnvironment(environment);
   }
-  child.start(QCoreApplication::applicationFilePath(), QStringList{phase} + arguments);
+  const OwnProcess own(StartOwn(child, QCoreApplication::applicationFilePath(), QStringList{phase} + arguments));
   if (!child.waitForStarted()) Fail("can't start " + phase);
   while (child.state() != QProcess::NotRunning || child.canReadLine()) {
     if (!child.canReadLine() && !child.waitForReadyRead(-1) && !child.canReadLine()) break;
