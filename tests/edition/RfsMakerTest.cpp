@@ -859,6 +859,46 @@ TEST_P(RfsMakerLanguages, AnAnonymousRequestShowsTheAliasThatTheExchangeSays) {
   EXPECT_THAT(ClippedTexts(*dialog), IsEmpty());
 }
 
+// A quote whose account can no longer fund the deal that the taker makes on it is refused then, and its maker told why
+// in the words of the exchange's own refusal, whole.
+TEST_P(RfsMakerLanguages, AQuoteRefusedAtATakeTellsTheMakerWhyWhole) {
+  Settings().Globals().Language = GetParam();
+  LogOnAsProvider();
+  const std::string id = StartAuction();
+  TdlgRfsTransMaker* dialog = OpenQuoteDialog(id);
+  ASSERT_TRUE(dialog);
+  Click(dialog->Maker(), "Send");
+  // The firm's robot leaves the auction to the provider.
+  ASSERT_TRUE(WaitFor([&] {
+    Simulator.Step(0);
+    return OpenQuotes().size() == 1 && dialog->Maker()->HasMyOffer() &&
+           Simulator.Select("RFS_QUOTES", {{"AUCTIONID", id}, {"STATUS", "O"}}).size() == 1;
+  }));
+  Simulator.Execute(simulator::kOperator.id, "SET_LIMIT1",
+                    {{"FIRMID", simulator::kRival.firm},
+                     {"TAG", "UTSL"},
+                     {"BANKACCID", "HRBR00200001"},
+                     {"CURRCODE", "RUB"},
+                     {"LIMIT1", "1000000000000"},
+                     {"ALLOWBREACH", "Y"}});
+  Modals.Drive([&](TForm& box) {
+    EXPECT_THAT(ClippedTexts(box), IsEmpty());
+    Picture(&box, QString("rfs-quote-refused-%1").arg(GetParam()));
+    Answer(box, mrClose);
+  });
+  EXPECT_ANY_THROW(
+      Simulator.Execute(simulator::kTrustee.id, "RFS_AUCTION_TAKE",
+                        {{"AUCTIONID", id}, {"BUYSELL", "B"}, {"PRICE", OpenQuotes().at(0).at("SELLPRICE")}}));
+
+  const bool russian = GetParam() == std::string("Russian");
+  EXPECT_THAT(
+      Modals.LastText().toStdString(),
+      AllOf(HasSubstr(russian ? "Единый лимит расчётного кода 'HRBR00200001' упал бы до "
+                              : "The single limit of settlement account 'HRBR00200001' would fall to "),
+            HasSubstr(russian ? "ниже 1\u00A0000\u00A0000\u00A0000\u00A0000,00" : "below 1,000,000,000,000.00")));
+  EXPECT_FALSE(dialog->Maker()->HasMyOffer());
+}
+
 /// The provider's sheet of the module, as the session brings it, with the firm's quotes of an auction in it: its cells
 /// show whole, and no caption of its windows hides under another, before a window of it is maximised and restored, and
 /// the main window, and after.
