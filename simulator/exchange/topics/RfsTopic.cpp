@@ -78,6 +78,15 @@ Row& KnownAuction(Market& market, const Value& number) {
   return *auction;
 }
 
+/// A quote or a take that names an instrument names the auction's, on its board.
+void CheckAuctionsInstrument(const Row& auction, const Call& call) {
+  for (const char* field : {"SECBOARD", "SECCODE"}) {
+    if (!call[field].IsNull() && call[field] != auction[field])
+      Refuse(Code::UnknownSecurity,
+             "The auction is for {1} on board {2}"_said(auction["SECCODE"], auction["SECBOARD"]));
+  }
+}
+
 /// Whether the auction's time is up, though the exchange's clock may not have stepped on yet to end it.
 bool TimeIsUp(Market& market, const Row& auction) {
   const Clock::Time now = market.Time().Instant();
@@ -229,6 +238,7 @@ int64_t Deal(Market& market, Row& auction, Row& taken, bool buys, int64_t lots, 
 Reply TakeQuote(Market& market, const Call& call) {
   const Row& taker = RfsUser(market, call);
   Row& auction = ActiveAuction(market, call);
+  CheckAuctionsInstrument(auction, call);
   // What the request passed may have been denied or closed since.
   CheckPermitted(market, taker, auction["SECCODE"]);
   CheckTradingTime(market, auction["SECBOARD"], auction["SECCODE"]);
@@ -298,6 +308,11 @@ CheckedQuote CheckQuote(Market& market, const Call& call) {
   if (!auction || (*auction)["STATUS"] != "A" || TimeIsUp(market, *auction))
     Refuse(Code::NotTrading, "The auction has ended"_said);
   if ((*auction)["FIRMID"] == maker["FIRMID"]) Refuse(Code::NotAllowed, "A firm does not quote its own auction"_said);
+  CheckAuctionsInstrument(*auction, call);
+  // Each side of a quote deals on the auction's amount, which the quote's lots only repeat.
+  const int64_t lots = (*auction)["QUANTITY"].Int();
+  if (!call["QUANTITY"].IsNull() && call["QUANTITY"].Int() != lots)
+    Refuse(Code::BadQuantity, "A quote is for the auction's {1} lots"_said(Phrase::Amount(lots)));
   CheckPermitted(market, maker, (*auction)["SECCODE"]);
   CheckTradingTime(market, (*auction)["SECBOARD"], (*auction)["SECCODE"]);
   const bool bid = !call["BUYPRICE"].IsNull();
@@ -316,7 +331,6 @@ CheckedQuote CheckQuote(Market& market, const Call& call) {
     Refuse(Code::BadPrice, "The offer is below the bid"_said);
   if (!call["ACCOUNT"].IsNull()) CheckAccount(market, maker, call["ACCOUNT"]);
   // Each side quoted is a deal on the whole of the auction's amount that the taker may make at once.
-  const int64_t lots = (*auction)["QUANTITY"].Int();
   if (side != "S")
     CheckCovered(market, security, maker["FIRMID"], call["ACCOUNT"], true, lots, call["BUYPRICE"].Number());
   if (side != "B")

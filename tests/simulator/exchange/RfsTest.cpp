@@ -349,6 +349,46 @@ TEST_F(Rfs, ATakeDealsOnNoMoreThanTheAuctionsAmountAndOnAllOfItWhereTheAuctionAs
   EXPECT_THAT(Show("RFS_AUCTIONS", {"STATUS"}), ElementsAre("A", "M"));
 }
 
+TEST_F(Rfs, AQuoteAndATakeNameTheAuctionsInstrumentAndAQuoteItsAmount) {
+  Start();
+  Wait(1s);
+  const std::string offer = exchange.Select("RFS_AUCTIONS").at(0).at("BESTOFFER");
+  const auto quote = [&](const TextRecord& more) {
+    return exchange.Execute(kRival.id, "RFS_QUOTE_PLACE",
+                            With({{"AUCTIONID", "5000000001"},
+                                  {"SECBOARD", "RFSP"},
+                                  {"SECCODE", "USDRUB_TOM"},
+                                  {"BUYSELL", "S"},
+                                  {"SELLPRICE", "92.6"},
+                                  {"QUANTITY", "2"}},
+                                 more));
+  };
+  const auto take = [&](const TextRecord& more) {
+    return exchange.Execute(
+        kTrader.id, "RFS_AUCTION_TAKE",
+        With({{"AUCTIONID", "5000000001"}, {"SECBOARD", "RFSP"}, {"SECCODE", "USDRUB_TOM"}, {"BUYSELL", "B"},
+              {"QUANTITY", "2"}, {"PRICE", offer}},
+             more));
+  };
+  const std::string elsewhere = "(305) The auction is for USDRUB_TOM on board RFSP";
+  for (const auto& [terms, refusal] : std::vector<std::pair<TextRecord, std::string>>{
+           {{{"SECCODE", "EURRUB_TOM"}}, elsewhere},
+           {{{"SECBOARD", "DVNQ"}}, elsewhere},
+           {{{"QUANTITY", "1"}}, "(308) A quote is for the auction's 2 lots"},
+           {{{"QUANTITY", "3"}}, "(308) A quote is for the auction's 2 lots"},
+           {{{"QUANTITY", "0"}}, "(308) A quote is for the auction's 2 lots"}}) {
+    EXPECT_THAT([&] { quote(terms); }, ThrowsMessage<Refusal>(HasSubstr(refusal))) << terms.begin()->second;
+  }
+  EXPECT_THAT(exchange.Select("RFS_QUOTES", {{"USERID", kRival.id}}), IsEmpty());
+  EXPECT_THAT(quote({}), StartsWith("(100) Quote placed"));
+
+  for (const TextRecord& terms : {TextRecord{{"SECCODE", "EURRUB_TOM"}}, TextRecord{{"SECBOARD", "DVNQ"}}}) {
+    EXPECT_THAT([&] { take(terms); }, ThrowsMessage<Refusal>(HasSubstr(elsewhere))) << terms.begin()->second;
+  }
+  EXPECT_THAT(Show("RFS_AUCTIONS", {"STATUS"}), ElementsAre("A"));
+  EXPECT_THAT(take({}), StartsWith("(100) Trade 1 made"));
+}
+
 TEST_F(Rfs, HoldsATakeAndAQuoteToTheFundsOfTheirAccountsAsTheTradingSystemHoldsAnOrder) {
   const auto ask = [&](const TextRecord& terms) {
     Start(terms);
