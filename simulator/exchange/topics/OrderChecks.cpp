@@ -34,8 +34,7 @@ void CheckFirmActive(Market& market, const Value& firm) {
 /// A client must be one of the firm's, and one that the account serves.
 void CheckClient(Market& market, const Row& account, const Value& client) {
   if (client.IsNull()) return;
-  if (!market["CLIENTCODES"].Find({client, account["FIRMID"]}))
-    Refuse(Code::BadAccount, "The firm has no client '{1}'"_said(client));
+  CheckFirmsClient(market, account["FIRMID"], client);
   bool linked = false;
   for (const Row& link : market["TRDACC_CLIENTCODE"].Rows()) {
     if (link["ACCOUNT"] != account["TRDACCID"]) continue;
@@ -47,6 +46,11 @@ void CheckClient(Market& market, const Row& account, const Value& client) {
 }
 
 }  // namespace
+
+void CheckFirmsClient(Market& market, const Value& firm, const Value& client) {
+  if (!client.IsNull() && !market["CLIENTCODES"].Find({client, firm}))
+    Refuse(Code::BadAccount, "The firm has no client '{1}'"_said(client));
+}
 
 bool IsTradingMember(const Row& firm) {
   return (firm["TYPE"].Int() & kMemberType) != 0 && firm["STATUS"] == "A";

@@ -389,6 +389,22 @@ TEST_F(Rfs, AQuoteAndATakeNameTheAuctionsInstrumentAndAQuoteItsAmount) {
   EXPECT_THAT(take({}), StartsWith("(100) Trade 1 made"));
 }
 
+TEST_F(Rfs, ARequestAndAQuoteNameOnlyClientsOfTheirOwnFirms) {
+  EXPECT_THAT([&] { Start({{"CLIENTCODE", "C9"}}); },
+              ThrowsMessage<Refusal>(HasSubstr("(309) The firm has no client 'C9'")));
+  Start({{"CLIENTCODE", "C3"}});
+  EXPECT_THAT(Show("RFS_AUCTIONS", {"CLIENTCODE"}), ElementsAre("C3"));
+  const auto quote = [&](const char* client) {
+    exchange.Execute(kRival.id, "RFS_QUOTE_PLACE",
+                     {{"AUCTIONID", "5000000001"}, {"BUYSELL", "S"}, {"SELLPRICE", "92.6"}, {"CLIENTCODE", client}});
+  };
+  // The trader's client is no client of the maker's firm.
+  EXPECT_THAT([&] { quote("C3"); }, ThrowsMessage<Refusal>(HasSubstr("(309) The firm has no client 'C3'")));
+  exchange.Put("CLIENTCODES", {{"CLIENTCODE", "H1"}, {"FIRMID", kRival.firm}, {"STATUS", "A"}});
+  quote("H1");
+  EXPECT_THAT(Show("RFS_QUOTES", {"CLIENTCODE"}, {{"USERID", kRival.id}}), ElementsAre("H1"));
+}
+
 TEST_F(Rfs, HoldsATakeAndAQuoteToTheFundsOfTheirAccountsAsTheTradingSystemHoldsAnOrder) {
   const auto ask = [&](const TextRecord& terms) {
     Start(terms);
