@@ -153,13 +153,17 @@ void RfsMakers::FollowTaker(Time now) {
     const Row& security = *securities[random_() % securities.size()];
     static constexpr const char* kDirections[] = {"B", "S", " "};
     const size_t before = market_["RFS_AUCTIONS"].Rows().size();
+    // An external maker is asked anonymously for both sides, as the exchange takes such a request alone.
+    const bool external = security["EXTMAKER"] == "Y";
+    const char* direction = kDirections[random_() % 3];
     RunAsTaker("RFS_AUCTION_START", {{"SECBOARD", security["SECBOARD"]},
                                      {"SECCODE", security["SECCODE"]},
-                                     {"DIRECTION", kDirections[random_() % 3]},
+                                     {"DIRECTION", external ? " " : direction},
                                      {"QUANTITY", static_cast<int64_t>(1 + random_() % 5)},
                                      {"DURATION", kTakerSeconds},
                                      {"ACCOUNT", kTakerAccount},
-                                     {"FULLAMOUNT", "N"}});
+                                     {"FULLAMOUNT", "N"},
+                                     {"ANONYMOUS", external ? "Y" : "N"}});
     const std::deque<Row>& auctions = market_["RFS_AUCTIONS"].Rows();
     if (auctions.size() == before) return;
     takerAuction_ = auctions.back()["AUCTIONID"];
