@@ -121,7 +121,9 @@ Reply StartAuction(Market& market, const Call& call) {
   CheckFirmsClient(market, user["FIRMID"], call["CLIENTCODE"]);
   const int64_t lots = call["QUANTITY"].Int();
   const int64_t lot = (*security)["LOTSIZE"].Int();
-  if (lots <= 0 || lots > kLargestAmount / lot) Refuse(Code::BadQuantity, "Invalid amount"_said);
+  // The amount in units is at least the instrument's least amount, where it has one.
+  if (lots <= 0 || lots > kLargestAmount / lot || lots * lot < (*security)["MINQTY"].Int())
+    Refuse(Code::BadQuantity, "Invalid amount"_said);
   const std::string direction = call["DIRECTION"].IsNull() ? " " : call["DIRECTION"].Text();
   if (direction != "B" && direction != "S" && direction != " ") Refuse(Code::BadParameter, "Invalid direction"_said);
   const bool anonymous = call["ANONYMOUS"] == "Y";

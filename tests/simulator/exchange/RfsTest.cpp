@@ -244,6 +244,12 @@ TEST_F(Rfs, RefusesWhatCantBeTraded) {
               ThrowsMessage<Refusal>(HasSubstr("another user's")));
   exchange.Execute(kTrader.id, "RFS_AUCTION_CANCEL", {{"AUCTIONID", "5000000001"}});
   EXPECT_THAT([&] { take("92.5"); }, ThrowsMessage<Refusal>(HasSubstr("The auction has ended")));
+
+  // The least amount of an instrument is in units, of which a lot of yuan holds a thousand.
+  exchange.Put("RFS_SECURITIES", {{"SECBOARD", "RFSP"}, {"SECCODE", "CNYRUB_TOM"}, {"MINQTY", "5000"}});
+  EXPECT_THAT([&] { Start({{"SECCODE", "CNYRUB_TOM"}, {"QUANTITY", "4"}}); },
+              ThrowsMessage<Refusal>(HasSubstr("(308) Invalid amount")));
+  EXPECT_THAT(Start({{"SECCODE", "CNYRUB_TOM"}, {"QUANTITY", "5"}}), HasSubstr("#5000000002 "));
 }
 
 TEST_F(Rfs, AnOperatorStopsAnybodysAuctionAndAWithdrawalNamesAKnownOne) {
