@@ -5,7 +5,6 @@
 namespace simulator {
 
 std::optional<Decimal> Decimal::Parse(std::string_view text) {
-  constexpr __int128 kLimit = static_cast<__int128>(INT64_MAX) * kOne;
   const bool negative = text.starts_with('-');
   if (negative || text.starts_with('+')) text.remove_prefix(1);
   if (text.empty() || text == ".") return {};
@@ -19,13 +18,26 @@ std::optional<Decimal> Decimal::Parse(std::string_view text) {
     }
     if (c < '0' || c > '9') return {};
     units = place ? units + (*place /= 10) * (c - '0') : units * 10 + kOne * (c - '0');
-    if (units > kLimit) return {};
+    if (units > kLargest) return {};
   }
   return FromUnits(negative ? -units : units);
 }
 
 Decimal Decimal::FromDigits(int64_t digits, int decimals) {
   return FromUnits(static_cast<__int128>(digits) * UnitsOfLastPlace(decimals));
+}
+
+std::optional<Decimal> Decimal::Product(Decimal a, Decimal b) {
+  const __int128 x = a.units_ < 0 ? -a.units_ : a.units_;
+  const __int128 y = b.units_ < 0 ? -b.units_ : b.units_;
+  // x·y is worked out only once the division has told that it stays below kLargest·kOne, which 128 bits hold.
+  if (x != 0 && y > (kLargest * kOne + kOne - 1) / x) return {};
+  return a * b;
+}
+
+Decimal Decimal::Rounded(int decimals) const {
+  const int64_t unit = UnitsOfLastPlace(decimals);
+  return FromUnits((units_ + (units_ < 0 ? -unit : unit) / 2) / unit * unit);
 }
 
 int64_t Decimal::Digits(int decimals) const {

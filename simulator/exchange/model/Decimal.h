@@ -20,9 +20,13 @@ public:
   /// `digits` with that many implied decimals.
   static Decimal FromDigits(int64_t digits, int decimals);
 
+  /// a × b, or none where it would pass the largest number that `Parse` reads.
+  static std::optional<Decimal> Product(Decimal a, Decimal b);
+
   /// The number's digits with that many implied decimals, rounded half away from zero.
   int64_t Digits(int decimals) const;
-  Decimal Rounded(int decimals) const { return FromDigits(Digits(decimals), decimals); }
+  /// Rounded half away from zero, however large: its digits need not fit in 64 bits.
+  Decimal Rounded(int decimals) const;
   bool IsMultipleOf(Decimal step) const { return step.units_ != 0 && units_ % step.units_ == 0; }
   /// Without trailing zeros.
   std::string Text() const;
@@ -40,6 +44,9 @@ public:
 private:
   static constexpr int kDecimals = 8;
   static constexpr int64_t kOne = 100'000'000;
+
+  /// The units of the largest number that `Parse` reads and `Product` gives.
+  static constexpr __int128 kLargest = static_cast<__int128>(INT64_MAX) * kOne;
 
   static Decimal FromUnits(__int128 units) {
     Decimal number;

@@ -196,12 +196,18 @@ bool LotsInRange(int64_t quantity, int64_t hidden) {
   return quantity >= 1 && quantity <= kMaxLots && hidden >= 0 && hidden <= kMaxLots - quantity;
 }
 
+std::optional<Decimal> OrderValue(const Row& security, Decimal price, int64_t quantity, int64_t hidden) {
+  if (!LotsInRange(quantity, hidden)) return {};
+  const std::optional<Decimal> value = CheckedTradeValue(security, price, quantity + hidden);
+  if (!value || *value > Decimal(kMaxValue) || *value < -Decimal(kMaxValue)) return {};
+  return value;
+}
+
 void CheckQuantity(const Row& security, Decimal price, int64_t quantity, int64_t hidden) {
   if (!LotsInRange(quantity, hidden)) {
     Refuse(Code::BadQuantity, "The quantity must be from 1 to {1} lots"_said(Phrase::Amount(kMaxLots)));
   }
-  if (TradeValue(security, price, quantity + hidden) > kMaxValue)
-    Refuse(Code::BadQuantity, "The order's value is too large"_said);
+  if (!OrderValue(security, price, quantity, hidden)) Refuse(Code::BadQuantity, "The order's value is too large"_said);
 }
 
 namespace {
@@ -250,8 +256,10 @@ void CheckSponsoredLimits(Market& market, const Row& trader, const Row& security
         Refuse(Code::BadQuantity,
                "The order exceeds the limit of {1} lots in {2}"_said(Phrase::Amount(limit["MAXQUANTITY"]), code));
       }
-      if (!limit["MAXVALUE"].IsNull() && !price.IsNull() &&
-          TradeValue(security, price.Number(), lots) > limit["MAXVALUE"].Number()) {
+      if (limit["MAXVALUE"].IsNull() || price.IsNull()) continue;
+      // A value too large to work out is beyond any limit.
+      const std::optional<Decimal> value = CheckedTradeValue(security, price.Number(), lots);
+      if (!value || *value > limit["MAXVALUE"].Number()) {
         Refuse(Code::BadQuantity, "The order's value exceeds the limit of {1} in {2}"_said(
                                       Phrase::Amount(limit["MAXVALUE"].Number(), 2), code));
       }

@@ -63,6 +63,9 @@ Phrase PriceOf(const Row& security, const Value& price);
 std::optional<Decimal> CheckPrice(const Row& security, const Call& call);
 /// Whether an order may have so many lots, shown and hidden.
 bool LotsInRange(int64_t quantity, int64_t hidden = 0);
+/// The value of an order of so many lots, shown and hidden, at the price: none for one that the exchange refuses for
+/// its lots or for a value of more than it takes, however large the price.
+std::optional<Decimal> OrderValue(const Row& security, Decimal price, int64_t quantity, int64_t hidden = 0);
 void CheckQuantity(const Row& security, Decimal price, int64_t quantity, int64_t hidden = 0);
 /// A sponsored user, and his group, trade only on the boards that their lists allow, where their restrictions are on.
 void CheckSponsoredBoard(Market& market, const Row& trader, const Value& board);

@@ -172,13 +172,13 @@ void UpdateSingleLimit(Market& market, const Value& firm, const Value& bankAcc) 
 
 void ReadCommission(Market& market, const Call& call, Table& result) {
   const Row* security = market["SECURITIES"].Find({call["SECBOARD"], call["SECCODE"]});
-  // An order's hidden quantity is charged as its shown one is. One of more lots than an order may have is refused
-  // when entered: it has no commission, and its value would pass the largest number.
-  const int64_t shown = call["QUANTITY"].Int();
-  const int64_t hidden = call["HIDDEN"].Int();
-  if (!security || call["EXTREF"].IsNull() || !LotsInRange(shown, hidden)) return;
-  const Decimal value = TradeValue(*security, call["PRICE"].Number(), shown + hidden);
-  result.Put({{"EXTREF", call["EXTREF"]}, {"COMMISSION", Commission(market, *security, value)}});
+  if (!security || call["EXTREF"].IsNull()) return;
+  // An order's hidden quantity is charged as its shown one is. One of more lots or of a greater value than an order
+  // may have is refused when entered: it has no commission, and its value might pass the largest number.
+  const std::optional<Decimal> value =
+      OrderValue(*security, call["PRICE"].Number(), call["QUANTITY"].Int(), call["HIDDEN"].Int());
+  if (!value) return;
+  result.Put({{"EXTREF", call["EXTREF"]}, {"COMMISSION", Commission(market, *security, *value)}});
 }
 
 /// The interest of `days` at `rate` percent a year.

@@ -123,6 +123,17 @@ TEST_F(SponsoredAccess, AnOrderStaysWithinTheLimitsAndOnTheBoardsOfTheUserAndOfT
   EXPECT_THAT([&] { order({{"QUANTITY", "60"}, {"HIDDEN", "41"}}); }, ThrowsMessage<Refusal>(HasSubstr("(308)")));
   EXPECT_THAT([&] { order({{"PRICE", "100.01"}}); },
               ThrowsMessage<Refusal>(HasSubstr("value exceeds the limit of 10,000,000.00 in USDRUB_TOM")));
+  // A market order's value is that of its lots at the best offer, however large that is.
+  for (const auto& [offer, refused] : {std::pair{"10000", false}, {"10000.0025", true}, {"9223372036854775807", true}}) {
+    exchange.Put("SECURITIES", {{"SECBOARD", "DVNQ"}, {"SECCODE", "USDRUB_TOM"}, {"OFFER", offer}});
+    std::string answer;
+    try {
+      answer = order({{"MKTLIMIT", "M"}, {"PRICE", ""}, {"QUANTITY", "1"}});
+    } catch (const Refusal& refusal) {
+      answer = refusal.what();
+    }
+    EXPECT_EQ(answer.find("value exceeds the limit") != std::string::npos, refused) << offer << ": " << answer;
+  }
   // Only on the order book, which his own white list names, and never on the negotiated deals board, which his group's
   // black list names.
   EXPECT_THAT([&] { order({{"SECBOARD", "SDBP"}, {"QUANTITY", "1"}}); },

@@ -710,6 +710,41 @@ TEST_F(Trading, AsksAHundredthOfAPercentOfAnOrdersValueAsItsCommissionAndAtLeast
                 IsEmpty())
         << lots;
   }
+  // Nor has one of a greater value than the exchange takes, a hundred billion roubles, however large its price.
+  const std::tuple<const char*, const char*, std::vector<std::string>> values[] = {
+      {"100", "1000000", {"10000000"}},
+      {"100.0025", "1000000", {}},
+      {"-100", "1000000", {"10000000"}},
+      {"-100.0025", "1000000", {}},
+      {"0", "1000000", {"1"}},
+      {"9223372036854775807", "1", {}},
+      {"9223372036854775807", "1000000", {}},
+      {"-9223372036854775807", "1000000", {}},
+  };
+  for (const auto& [price, lots, commission] : values) {
+    EXPECT_EQ(Show("COMMISSION_ORDER", {"COMMISSION"}, With(iceberg, {{"PRICE", price}, {"QUANTITY", lots}})),
+              commission)
+        << price << " × " << lots;
+  }
+}
+
+TEST_F(Trading, RefusesAnOrderWorthMoreThanAHundredBillionRoublesHoweverLargeItsPrice) {
+  // Without a price of the day before the instrument has no price limits, and any price reaches the check of value.
+  exchange.Put("SECURITIES", With(kDollar, {{"PREVPRICE", ""}}));
+  const std::tuple<const char*, const char*, bool> orders[] = {
+      {"100", "1000000", false},
+      {"100.0025", "1000000", true},
+      {"100000000", "1", false},
+      {"100000000.0025", "1", true},
+      {"9223372036854775807", "1", true},
+      {"9223372036854775807", "1000000", true},
+  };
+  for (const auto& [price, lots, refused] : orders) {
+    EXPECT_EQ(AnswerTo([&] { return Order(kTrader, "B", price, lots); }).find("(308) The order's value is too large") !=
+                  std::string::npos,
+              refused)
+        << price << " × " << lots;
+  }
 }
 
 TEST(SettleCodes, CarryTheTimeOfDayAtWhichTheExchangeWorkedThemOut) {

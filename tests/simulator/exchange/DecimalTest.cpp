@@ -1,0 +1,44 @@
+#include <gtest/gtest.h>
+
+#include "simulator/exchange/model/Decimal.h"
+
+namespace simulator {
+namespace {
+
+Decimal Number(const char* text) {
+  return Decimal::Parse(text).value();
+}
+
+TEST(Decimal, GivesAProductUpToTheLargestNumberItReadsAndNoneBeyond) {
+  const char* largest = "9223372036854775807";
+  ASSERT_FALSE(Decimal::Parse("9223372036854775808"));
+  struct Case {
+    const char* a;
+    const char* b;
+    const char* product;  // Empty for none.
+  };
+  for (const auto& [a, b, product] : std::initializer_list<Case>{
+           {largest, "1", largest},
+           {largest, "-1", "-9223372036854775807"},
+           {largest, "0", "0"},
+           {"0", largest, "0"},
+           {largest, "1.00000001", ""},
+           {"4611686018427387903.5", "2", largest},
+           {"-4611686018427387904", "2", ""},
+           {"3037000500", "3037000500", ""},
+           {"1000000000", "9223372036.85477581", ""},
+           {"0.00000001", "0.00000001", "0"},
+       }) {
+    const std::optional<Decimal> result = Decimal::Product(Number(a), Number(b));
+    EXPECT_EQ(result ? result->Text() : "", product) << a << " × " << b;
+  }
+}
+
+TEST(Decimal, RoundsANumberWhoseDigitsPassSixtyFourBits) {
+  EXPECT_EQ(Number("100000000000000000.005").Rounded(2).Text(), "100000000000000000.01");
+  EXPECT_EQ(Number("-9223372036854775806.996").Rounded(2).Text(), "-9223372036854775807");
+  EXPECT_EQ(Number("92.50245").Rounded(4).Text(), "92.5025");
+}
+
+}  // namespace
+}  // namespace simulator
