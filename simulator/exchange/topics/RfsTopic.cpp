@@ -2,12 +2,14 @@
 #include <deque>
 #include <map>
 #include <memory>
+#include <optional>
 #include <tuple>
 #include <vector>
 
 #include "simulator/exchange/Market.h"
 #include "simulator/exchange/topics/OrderChecks.h"
 #include "simulator/exchange/topics/Topics.h"
+#include "simulator/exchange/trading/Instrument.h"
 
 namespace simulator {
 namespace {
@@ -162,9 +164,11 @@ struct Sum {
   Decimal amount;
   Decimal cost;
 };
-Sum SumOf(const Row& security, int64_t lots, Decimal price) {
-  const Decimal amount = Decimal(lots * security["LOTSIZE"].Int());
-  return {amount, (amount * price / security["FACEVALUE"].Number()).Rounded(2)};
+/// None where the cost would pass the largest number, at a price that no highest price of the instrument bounds.
+std::optional<Sum> SumOf(const Row& security, int64_t lots, Decimal price) {
+  const std::optional<Decimal> cost = CheckedCost(security, price, lots);
+  if (!cost) return {};
+  return Sum{Amount(security, lots), *cost};
 }
 
 /// A firm's trade settles in its positions of the trading system, by the bank account of its trading account there, or
@@ -179,10 +183,12 @@ const Row* SettlingAccount(Market& market, const Value& firm, const Value& accou
 /// trading system refuses such an order. An account that the trading system doesn't know settles nothing there.
 void CheckCovered(Market& market, const Row& security, const Value& firm, const Value& account, bool buys, int64_t lots,
                   Decimal price) {
+  const std::optional<Sum> sum = SumOf(security, lots, price);
+  if (!sum) Refuse(Code::BadQuantity, "The deal's value is too large"_said);
   const Row* settling = SettlingAccount(market, firm, account);
   if (!settling) return;
-  const Sum sum = SumOf(security, lots, price);
-  CheckOutsideTradeCovered(market, *settling, buys, security["FACEUNIT"], security["CURRENCYID"], sum.amount, sum.cost);
+  CheckOutsideTradeCovered(market, *settling, buys, security["FACEUNIT"], security["CURRENCYID"], sum->amount,
+                           sum->cost);
 }
 
 /// Whether the account of a standing quote could still fund the deal that the taker makes on it. One that no longer
@@ -202,7 +208,8 @@ int64_t Deal(Market& market, Row& auction, Row& taken, bool buys, int64_t lots, 
   Table& trades = market["RFS_TRADES"];
   const int64_t number = 1 + static_cast<int64_t>(trades.Rows().size() / 2);
   const Row& security = *market["RFS_SECURITIES"].Find({auction["SECBOARD"], auction["SECCODE"]});
-  const Decimal value = price * Decimal(lots * security["LOTSIZE"].Int()) / security["FACEVALUE"].Number();
+  // The quote passed the check of its value for the whole of the auction's lots, and a take deals on no more.
+  const Sum sum = SumOf(security, lots, price).value();
   const Value time = market.Time().Now().time;
   const auto side = [&](const Row& party, const Row& other, const char* buySell) {
     trades.Put({{"TRADENO", number},
@@ -214,7 +221,7 @@ int64_t Deal(Market& market, Row& auction, Row& taken, bool buys, int64_t lots, 
                 {"SECCODE", auction["SECCODE"]},
                 {"PRICE", price},
                 {"QUANTITY", lots},
-                {"VALUE", value},
+                {"VALUE", sum.cost},
                 {"FIRMID", party["FIRMID"]},
                 {"USERID", party["USERID"]},
                 {"ACCOUNT", party["ACCOUNT"]},
@@ -227,7 +234,6 @@ int64_t Deal(Market& market, Row& auction, Row& taken, bool buys, int64_t lots, 
   };
   side(auction, taken, buys ? "B" : "S");
   side(taken, auction, buys ? "S" : "B");
-  const Sum sum = SumOf(security, lots, price);
   for (const auto& [party, partyBuys] : {std::pair<const Row*, bool>{&auction, buys}, {&taken, !buys}}) {
     const Row* account = SettlingAccount(market, (*party)["FIRMID"], (*party)["ACCOUNT"]);
     if (!account) continue;

@@ -462,6 +462,28 @@ TEST_F(Rfs, HoldsATakeAndAQuoteToTheFundsOfTheirAccountsAsTheTradingSystemHoldsA
   EXPECT_THAT(exchange.Select("RFS_QUOTES", {{"USERID", kRival.id}}), IsEmpty());
 }
 
+TEST_F(Rfs, RefusesAQuoteWorthMoreThanTheLargestNumberWhereNoHighestPriceBoundsIt) {
+  exchange.Put("RFS_SECURITIES", {{"SECBOARD", "RFSP"}, {"SECCODE", "USDRUB_TOM"}, {"MAXPRICE", ""}});
+  Start();
+  const auto offer = [&](const char* price) -> std::string {
+    try {
+      return exchange.Execute(kRival.id, "RFS_QUOTE_PLACE",
+                              {{"AUCTIONID", "5000000001"}, {"BUYSELL", "S"}, {"SELLPRICE", price}});
+    } catch (const Refusal& refusal) {
+      return refusal.what();
+    }
+  };
+  // Two thousand dollars at the price come to the largest number, 9223372036854775807, at 4611686018427387.9035.
+  const std::pair<const char*, const char*> offers[] = {
+      {"4611686018427387.9", "(100) Quote placed"},
+      {"4611686018427387.905", "(308) The deal's value is too large"},
+      {"9223372036854775807", "(308) The deal's value is too large"},
+      {"-4611686018427387.905", "(307) The price must be above zero"},
+      {"0", "(307) The price must be above zero"},
+  };
+  for (const auto& [price, answer] : offers) EXPECT_THAT(offer(price), HasSubstr(answer)) << price;
+}
+
 TEST_F(Rfs, ATakeRefusesTheQuoteOfAMakerWhoseAccountCanNoLongerFundTheDealAndDealsOnAnotherAtThePrice) {
   Start();
   Start();
