@@ -27,6 +27,13 @@ Decimal Decimal::FromDigits(int64_t digits, int decimals) {
   return FromUnits(static_cast<__int128>(digits) * UnitsOfLastPlace(decimals));
 }
 
+std::optional<Decimal> Decimal::Sum(Decimal a, Decimal b) {
+  // Far from the ends of 128 bits, where the operands of a sum that could pass the largest number are.
+  const __int128 units = a.units_ + b.units_;
+  if (units > kLargest || units < -kLargest) return {};
+  return FromUnits(units);
+}
+
 std::optional<Decimal> Decimal::Product(Decimal a, Decimal b) {
   const __int128 x = a.units_ < 0 ? -a.units_ : a.units_;
   const __int128 y = b.units_ < 0 ? -b.units_ : b.units_;

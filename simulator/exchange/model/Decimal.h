@@ -20,7 +20,8 @@ public:
   /// `digits` with that many implied decimals.
   static Decimal FromDigits(int64_t digits, int decimals);
 
-  /// a × b, or none where it would pass the largest number that `Parse` reads.
+  /// a + b and a × b, or none where they would pass the largest number that `Parse` reads.
+  static std::optional<Decimal> Sum(Decimal a, Decimal b);
   static std::optional<Decimal> Product(Decimal a, Decimal b);
 
   /// The number's digits with that many implied decimals, rounded half away from zero.
@@ -45,7 +46,7 @@ private:
   static constexpr int kDecimals = 8;
   static constexpr int64_t kOne = 100'000'000;
 
-  /// The units of the largest number that `Parse` reads and `Product` gives.
+  /// The units of the largest number that `Parse` reads and `Sum` and `Product` give.
   static constexpr __int128 kLargest = static_cast<__int128>(INT64_MAX) * kOne;
 
   static Decimal FromUnits(__int128 units) {

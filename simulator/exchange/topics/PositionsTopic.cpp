@@ -181,9 +181,12 @@ void ReadCommission(Market& market, const Call& call, Table& result) {
   result.Put({{"EXTREF", call["EXTREF"]}, {"COMMISSION", Commission(market, *security, *value)}});
 }
 
-/// The interest of `days` at `rate` percent a year.
-Decimal Interest(Decimal value, Decimal rate, int64_t days) {
-  return (value * rate * Decimal(days) / Decimal(36'500)).Rounded(2);
+/// The interest of `days` at `rate` percent a year, or none where it would pass the largest number.
+std::optional<Decimal> Interest(Decimal value, Decimal rate, int64_t days) {
+  const std::optional<Decimal> yearly = Decimal::Product(value, rate);
+  const std::optional<Decimal> whole = yearly ? Decimal::Product(*yearly, days) : std::nullopt;
+  if (!whole) return {};
+  return (*whole / Decimal(36'500)).Rounded(2);
 }
 
 /// The fixings and interim payments of a floating-rate repo, at the order's own rate throughout. The security must
@@ -195,17 +198,24 @@ void ReadRepoOrderParams(Market& market, const Call& call, Table& result) {
   const int64_t period = call["PERCENTPERIOD"].Int() > 0 ? std::min(call["PERCENTPERIOD"].Int(), term) : term;
   const Decimal value = call["VALUE"].Number();
   const Decimal rate = call["REPORATE"].Number();
+  // The interest of the last period is paid with the second part. A repo whose figures would pass the largest number
+  // has none.
+  const std::optional<Decimal> whole = Interest(value, rate, term);
+  const std::optional<Decimal> interim = Interest(value, rate, period);
+  const std::optional<Decimal> last = Interest(value, rate, term - (term - 1) / period * period);
+  const std::optional<Decimal> paidBack = last ? Decimal::Sum(value, *last) : std::nullopt;
+  const std::optional<Decimal> openPaidBack = whole ? Decimal::Sum(value, *whole) : std::nullopt;
+  if (!interim || !paidBack || !openPaidBack) return;
   const Clock& clock = market.Time();
   Record point;
   if (call["ISOPENREPO"] == "Y") {
-    point = {{"OPENREPO2VALUE", value + Interest(value, rate, term)},
-             {"OPENREPO3INCOME", Interest(value, rate, term)},
+    point = {{"OPENREPO2VALUE", *openPaidBack},
+             {"OPENREPO3INCOME", *whole},
              {"OPENREPO2DATE", clock.SessionDate(static_cast<int>(term))},
              {"OPENREPO3DATE", clock.SessionDate(static_cast<int>(term) + 1)}};
   }
   point.Put("EXTREF", call["EXTREF"]);
-  // The interest of the last period is paid with the second part.
-  point.Put("REPO2VALUE", value + Interest(value, rate, term - (term - 1) / period * period));
+  point.Put("REPO2VALUE", *paidBack);
   int number = 0;
   for (int64_t start = 0; start < term; start += period) {
     point.Put("NUM", ++number);
@@ -216,7 +226,7 @@ void ReadRepoOrderParams(Market& market, const Call& call, Table& result) {
     if (start + period >= term) break;
     point.Put("NUM", ++number);
     point.Put("RM_DATE", clock.SessionDate(static_cast<int>(start + period)));
-    point.Put("RM_VALUE", Interest(value, rate, period));
+    point.Put("RM_VALUE", *interim);
     point.Put("INTERIMPOSITIONTYPE", "I");
     result.Put(point);
   }

@@ -34,6 +34,13 @@ TEST(Decimal, GivesAProductUpToTheLargestNumberItReadsAndNoneBeyond) {
   }
 }
 
+TEST(Decimal, GivesASumUpToTheLargestNumberAndNoneBeyond) {
+  EXPECT_EQ(Decimal::Sum(Number("9223372036854775806.5"), Number("0.5"))->Text(), "9223372036854775807");
+  EXPECT_FALSE(Decimal::Sum(Number("9223372036854775807"), Number("0.00000001")));
+  EXPECT_FALSE(Decimal::Sum(Number("-9223372036854775807"), Number("-1")));
+  EXPECT_EQ(Decimal::Sum(Number("-9223372036854775807"), Number("9223372036854775807"))->Text(), "0");
+}
+
 TEST(Decimal, RoundsANumberWhoseDigitsPassSixtyFourBits) {
   EXPECT_EQ(Number("100000000000000000.005").Rounded(2).Text(), "100000000000000000.01");
   EXPECT_EQ(Number("-9223372036854775806.996").Rounded(2).Text(), "-9223372036854775807");

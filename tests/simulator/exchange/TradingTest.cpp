@@ -747,6 +747,23 @@ TEST_F(Trading, RefusesAnOrderWorthMoreThanAHundredBillionRoublesHoweverLargeIts
   }
 }
 
+TEST_F(Trading, WorksOutARepoOrdersInterestOnlyWhereItStaysWithinTheLargestNumber) {
+  const auto repo = [&](const char* value, const char* rate, const char* term) {
+    return Show("REPOORDER_PARAMS", {"INTERIMPOSITIONTYPE", "RM_VALUE", "REPO2VALUE"},
+                With(kDollar, {{"EXTREF", "1"}, {"VALUE", value}, {"REPORATE", rate}, {"REPOTERM", term}}));
+  };
+  // A year's interest at 7.3% is 73 roubles of a thousand, and a day's 0.2.
+  EXPECT_THAT(repo("1000", "7.3", "1"), ElementsAre("B 7.3 1000.2"));
+  EXPECT_THAT(repo("1000", "-7.3", "1"), ElementsAre("B -7.3 999.8"));
+  EXPECT_THAT(repo("0", "7.3", "1"), ElementsAre("B 7.3 0"));
+  // A hundred trillion roubles at a hundred million percent over 9999 days is beyond it.
+  EXPECT_THAT(repo("99999999999999.99", "99999999", "9999"), IsEmpty());
+  EXPECT_THAT(repo("-9223372036854775807", "2", "1"), IsEmpty());
+  // The largest value, and what it pays back with a day's interest, which passes it.
+  EXPECT_THAT(repo("9223372036854775807", "0", "1"), ElementsAre("B 0 9223372036854775807"));
+  EXPECT_THAT(repo("9223372036854775807", "0.0001", "1"), IsEmpty());
+}
+
 TEST(SettleCodes, CarryTheTimeOfDayAtWhichTheExchangeWorkedThemOut) {
   // A client asks again for codes older than five minutes.
   auto now = std::chrono::system_clock::time_point(std::chrono::hours(500'000));
