@@ -36,6 +36,8 @@ public:
 
   /// Whether the text is a number.
   bool Valid() const { return fValue.has_value(); }
+  /// Whether the text could have been typed: within the length, the precision and the sign options.
+  bool Typable() const { return fRules.ValidText(fText); }
   bool IsZero() const { return Valid() && fValue->Value == 0; }
   bool IsZeroOrNull() const { return !Valid() || IsZero(); }
   bool IsPositive() const { return Valid() && fValue->Value > 0; }

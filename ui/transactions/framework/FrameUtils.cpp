@@ -61,6 +61,8 @@ void InitNumberEdit(TKelmaNumberEdit* edit, const Variant& value, bool clearIfZe
     edit->SetAsDouble(value.ToDouble());
   } else {
     edit->SetText(VarToStr(value));
+    // A number that couldn't have been typed, as a damaged row may hold, shows as the nearest that the edit takes.
+    if (edit->Valid() && !edit->Typable()) edit->SetAsValue(edit->AsValue());
   }
 }
 

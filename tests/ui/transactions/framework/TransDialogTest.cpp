@@ -326,6 +326,22 @@ TEST_F(TransDialog, HoldsPricesToTheirStep) {
   EXPECT_EQ(Frame->FormatPrices(security, std::array{12.5, -5.0}), "0.0000 - 12.5000");
 }
 
+TEST(InitNumberEdit, ShowsANumberThatCouldntHaveBeenTypedAsTheNearestThatTheEditTakes) {
+  TKelmaNumberEdit edit;
+  edit.SetMaxLength(5);
+  const std::pair<Variant, const char*> cases[] = {
+      {42, "42"}, {-1, "0"}, {std::int64_t{10'000'000}, "99999"}, {"-7", "0"}, {"123456", "99999"}, {"1.5", "2"},
+  };
+  for (const auto& [value, shown] : cases) {
+    InitNumberEdit(&edit, value);
+    EXPECT_EQ(edit.Text(), shown) << VarToStr(value).toStdString();
+  }
+  edit.SetFormat(nefFixed);
+  edit.SetPrecision(2);
+  InitNumberEdit(&edit, 5);
+  EXPECT_EQ(edit.Text(), "5");
+}
+
 TEST_F(TransDialog, TakesItsDirectionFromABuySellFrame) {
   Profile.SpaceTogglesBuySell = true;
   const auto build = [](auto& host) { host.template Add<TfrmTransElemBuySell>("frmBuySell"); };
