@@ -28,7 +28,7 @@ Decimal Decimal::FromDigits(int64_t digits, int decimals) {
 }
 
 std::optional<Decimal> Decimal::Sum(Decimal a, Decimal b) {
-  // Far from the ends of 128 bits, where the operands of a sum that could pass the largest number are.
+  // Numbers up to the largest lie far from the ends of 128 bits, so that their sum can't wrap.
   const __int128 units = a.units_ + b.units_;
   if (units > kLargest || units < -kLargest) return {};
   return FromUnits(units);

@@ -179,8 +179,9 @@ const Row* SettlingAccount(Market& market, const Value& firm, const Value& accou
   return desk && !(*desk)["BANKACCID"].IsNull() ? desk : nullptr;
 }
 
-/// Refuses (308) a deal that the firm's account could not fund under full pre-funding or its single limit, as the
-/// trading system refuses such an order. An account that the trading system doesn't know settles nothing there.
+/// Refuses (308) a deal worth more than the largest number, and one that the firm's account could not fund under full
+/// pre-funding or its single limit, as the trading system refuses such an order. An account that the trading system
+/// doesn't know settles nothing there.
 void CheckCovered(Market& market, const Row& security, const Value& firm, const Value& account, bool buys, int64_t lots,
                   Decimal price) {
   const std::optional<Sum> sum = SumOf(security, lots, price);
