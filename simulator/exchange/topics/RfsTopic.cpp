@@ -131,8 +131,8 @@ Reply StartAuction(Market& market, const Call& call) {
   const bool anonymous = call["ANONYMOUS"] == "Y";
   // An external maker is asked anonymously for both sides, and may be taken in part.
   if ((*security)["EXTMAKER"] == "Y" && (direction != " " || !anonymous || call["FULLAMOUNT"] == "Y"))
-    Refuse(Code::BadParameter, "{1} is asked for anonymously, both ways and not for its full amount alone"_said(
-                                   call["SECCODE"]));
+    Refuse(Code::BadParameter,
+           "{1} is asked for anonymously, both ways and not for its full amount alone"_said(call["SECCODE"]));
   const int64_t duration = call["DURATION"].IsNull() ? 30 : call["DURATION"].Int();
   if (duration < 1 || duration > 300) Refuse(Code::BadParameter, "An auction lasts from 1 to 300 seconds"_said);
 

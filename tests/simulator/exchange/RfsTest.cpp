@@ -370,11 +370,14 @@ TEST_F(Rfs, AQuoteAndATakeNameTheAuctionsInstrumentAndAQuoteItsAmount) {
                                  more));
   };
   const auto take = [&](const TextRecord& more) {
-    return exchange.Execute(
-        kTrader.id, "RFS_AUCTION_TAKE",
-        With({{"AUCTIONID", "5000000001"}, {"SECBOARD", "RFSP"}, {"SECCODE", "USDRUB_TOM"}, {"BUYSELL", "B"},
-              {"QUANTITY", "2"}, {"PRICE", offer}},
-             more));
+    return exchange.Execute(kTrader.id, "RFS_AUCTION_TAKE",
+                            With({{"AUCTIONID", "5000000001"},
+                                  {"SECBOARD", "RFSP"},
+                                  {"SECCODE", "USDRUB_TOM"},
+                                  {"BUYSELL", "B"},
+                                  {"QUANTITY", "2"},
+                                  {"PRICE", offer}},
+                                 more));
   };
   const std::string elsewhere = "(305) The auction is for USDRUB_TOM on board RFSP";
   for (const auto& [terms, refusal] : std::vector<std::pair<TextRecord, std::string>>{

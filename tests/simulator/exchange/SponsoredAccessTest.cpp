@@ -124,7 +124,8 @@ TEST_F(SponsoredAccess, AnOrderStaysWithinTheLimitsAndOnTheBoardsOfTheUserAndOfT
   EXPECT_THAT([&] { order({{"PRICE", "100.01"}}); },
               ThrowsMessage<Refusal>(HasSubstr("value exceeds the limit of 10,000,000.00 in USDRUB_TOM")));
   // A market order's value is that of its lots at the best offer, however large that is.
-  for (const auto& [offer, refused] : {std::pair{"10000", false}, {"10000.0025", true}, {"9223372036854775807", true}}) {
+  for (const auto& [offer, refused] :
+       {std::pair{"10000", false}, {"10000.0025", true}, {"9223372036854775807", true}}) {
     exchange.Put("SECURITIES", {{"SECBOARD", "DVNQ"}, {"SECCODE", "USDRUB_TOM"}, {"OFFER", offer}});
     std::string answer;
     try {

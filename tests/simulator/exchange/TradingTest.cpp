@@ -732,12 +732,8 @@ TEST_F(Trading, RefusesAnOrderWorthMoreThanAHundredBillionRoublesHoweverLargeIts
   // Without a price of the day before the instrument has no price limits, and any price reaches the check of value.
   exchange.Put("SECURITIES", With(kDollar, {{"PREVPRICE", ""}}));
   const std::tuple<const char*, const char*, bool> orders[] = {
-      {"100", "1000000", false},
-      {"100.0025", "1000000", true},
-      {"100000000", "1", false},
-      {"100000000.0025", "1", true},
-      {"9223372036854775807", "1", true},
-      {"9223372036854775807", "1000000", true},
+      {"100", "1000000", false},     {"100.0025", "1000000", true},      {"100000000", "1", false},
+      {"100000000.0025", "1", true}, {"9223372036854775807", "1", true}, {"9223372036854775807", "1000000", true},
   };
   for (const auto& [price, lots, refused] : orders) {
     EXPECT_EQ(AnswerTo([&] { return Order(kTrader, "B", price, lots); }).find("(308) The order's value is too large") !=
