@@ -359,25 +359,16 @@ TEST_F(Rfs, AQuoteAndATakeNameTheAuctionsInstrumentAndAQuoteItsAmount) {
   Start();
   Wait(1s);
   const std::string offer = exchange.Select("RFS_AUCTIONS").at(0).at("BESTOFFER");
+  // Both name the auction's instrument and lots, as the terminal sends them.
+  const TextRecord auction = {
+      {"AUCTIONID", "5000000001"}, {"SECBOARD", "RFSP"}, {"SECCODE", "USDRUB_TOM"}, {"QUANTITY", "2"}};
   const auto quote = [&](const TextRecord& more) {
-    return exchange.Execute(kRival.id, "RFS_QUOTE_PLACE",
-                            With({{"AUCTIONID", "5000000001"},
-                                  {"SECBOARD", "RFSP"},
-                                  {"SECCODE", "USDRUB_TOM"},
-                                  {"BUYSELL", "S"},
-                                  {"SELLPRICE", "92.6"},
-                                  {"QUANTITY", "2"}},
-                                 more));
+    const TextRecord offered = With(auction, {{"BUYSELL", "S"}, {"SELLPRICE", "92.6"}});
+    return exchange.Execute(kRival.id, "RFS_QUOTE_PLACE", With(offered, more));
   };
   const auto take = [&](const TextRecord& more) {
-    return exchange.Execute(kTrader.id, "RFS_AUCTION_TAKE",
-                            With({{"AUCTIONID", "5000000001"},
-                                  {"SECBOARD", "RFSP"},
-                                  {"SECCODE", "USDRUB_TOM"},
-                                  {"BUYSELL", "B"},
-                                  {"QUANTITY", "2"},
-                                  {"PRICE", offer}},
-                                 more));
+    const TextRecord taken = With(auction, {{"BUYSELL", "B"}, {"PRICE", offer}});
+    return exchange.Execute(kTrader.id, "RFS_AUCTION_TAKE", With(taken, more));
   };
   const std::string elsewhere = "(305) The auction is for USDRUB_TOM on board RFSP";
   for (const auto& [terms, refusal] : std::vector<std::pair<TextRecord, std::string>>{
