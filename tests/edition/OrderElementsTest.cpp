@@ -325,6 +325,28 @@ struct ColleaguesOrders : OrderElements, testing::WithParamInterface<const simul
     }
     return commands;
   }
+  /// Marks the orders of the active window that are chosen, the last of them focused.
+  void Mark(const std::function<bool(const TVynRecord&)>& chosen) {
+    IVynBrowser* orders = Main->GetActiveBrowser();
+    const TVynViewRecords& rows = orders->GetGridView()->Records();
+    std::vector<TVynRecord*> marked;
+    for (int row = 0; row < rows.Count(); ++row) {
+      if (!chosen(*rows[row])) continue;
+      orders->SetFocused({0, row});
+      marked.push_back(rows[row]);
+    }
+    orders->GetSelection()->Clear();
+    for (TVynRecord* row : marked) orders->GetSelection()->Append(row);
+    Main->UpdateActions();
+  }
+  /// The manager places one more order, so that the window shows three.
+  void PlaceAnotherOfTheManagers() {
+    PlaceOrderAs(simulator::kManager, {{"ACCOUNT", simulator::kManager.account}, {"PRICE", "89"}});
+    ASSERT_TRUE(WaitFor([&] { return Main->GetActiveBrowser()->GetGridView()->Records().Count() == 3; }));
+  }
+  static constexpr char NoteOfTwo[] =
+      "2 of the marked orders are not yours and will stay: only the firm's managers and "
+      "administrators withdraw other traders' orders.";
 };
 
 TEST_P(ColleaguesOrders, AreTheManagersToChangeOrWithdrawWhereATraderChangesOrWithdrawsHisOwnAlone) {
@@ -344,27 +366,12 @@ TEST_P(ColleaguesOrders, AreTheManagersToChangeOrWithdrawWhereATraderChangesOrWi
 TEST_P(ColleaguesOrders, WithdrawTheMarkedOrdersThatTheUserMayAndSayHowManyOfAColleaguesStay) {
   const simulator::PracticeUser& user = *GetParam();
   const bool manager = &user == &simulator::kManager;
-  PlaceOrderAs(simulator::kManager, {{"ACCOUNT", simulator::kManager.account}, {"PRICE", "89"}});
-  IVynBrowser* orders = Main->GetActiveBrowser();
-  ASSERT_TRUE(WaitFor([&] { return orders->GetGridView()->Records().Count() == 3; }));
-  // Marks the orders, the last of them focused.
-  const auto mark = [&](const std::function<bool(const TVynRecord&)>& chosen) {
-    const TVynViewRecords& rows = orders->GetGridView()->Records();
-    std::vector<TVynRecord*> marked;
-    for (int row = 0; row < rows.Count(); ++row) {
-      if (!chosen(*rows[row])) continue;
-      orders->SetFocused({0, row});
-      marked.push_back(rows[row]);
-    }
-    orders->GetSelection()->Clear();
-    for (TVynRecord* row : marked) orders->GetSelection()->Append(row);
-    Main->UpdateActions();
-  };
+  PlaceAnotherOfTheManagers();
 
-  mark([](const TVynRecord& order) { return order.AsString("USERID") == simulator::kManager.id; });
+  Mark([](const TVynRecord& order) { return order.AsString("USERID") == simulator::kManager.id; });
   EXPECT_EQ(Action("WdOrdersPkt").isEnabled(), manager) << "a trader marked none of his own";
 
-  mark([](const TVynRecord&) { return true; });
+  Mark([](const TVynRecord&) { return true; });
   ASSERT_TRUE(Action("WdOrdersPkt").isEnabled());
   Modals.Drive([&](TForm& confirmation) {
     EXPECT_THAT(ClippedTexts(confirmation), IsEmpty());
@@ -383,13 +390,33 @@ TEST_P(ColleaguesOrders, WithdrawTheMarkedOrdersThatTheUserMayAndSayHowManyOfACo
   }
   const std::string texts = Modals.Texts().join('\n').toStdString();
   EXPECT_THAT(texts, HasSubstr("withdraw multiple orders (" + std::to_string(mine) + ")"));
-  const char* note =
-      "2 of the marked orders are not yours and will stay: only the firm's managers and "
-      "administrators withdraw other traders' orders.";
   if (manager) {
     EXPECT_THAT(texts, Not(HasSubstr("not yours")));
   } else {
-    EXPECT_THAT(texts, HasSubstr(note));
+    EXPECT_THAT(texts, HasSubstr(NoteOfTwo));
+  }
+}
+
+TEST_P(ColleaguesOrders, TellWithTheOutcomeHowManyOfTheMarkedOrdersStayWhereNoQuestionIsAsked) {
+  const bool manager = GetParam() == &simulator::kManager;
+  Settings().Profile().ConfirmTransactions = false;
+  PlaceAnotherOfTheManagers();
+  Mark([](const TVynRecord&) { return true; });
+  ASSERT_TRUE(Action("WdOrdersPkt").isEnabled());
+  Modals.Drive([](TForm&) {});
+  Modals.Drive([&](TForm& outcome) {
+    EXPECT_THAT(ClippedTexts(outcome), IsEmpty());
+    Picture(&outcome, "withdraw-marked-orders-unasked-of-" + QString(GetParam()->id).toLower());
+    ClickButtonWithResult(outcome, mrClose);
+  });
+  Action("WdOrdersPkt").Execute();
+
+  ASSERT_TRUE(WaitFor([&] { return Simulator.Transactions("WD_ORDER").size() == (manager ? 3 : 1); }));
+  const std::string outcome = Modals.LastText().toStdString();
+  if (manager) {
+    EXPECT_THAT(outcome, Not(HasSubstr("not yours")));
+  } else {
+    EXPECT_THAT(outcome, HasSubstr(NoteOfTwo));
   }
 }
 

@@ -7,12 +7,6 @@
 namespace salvent {
 namespace {
 
-bool MustAsk(TConfirmFlags flags) {
-  const TConfirmFlags rest = flags - cfBreak;
-  if (rest == cfAlways || rest == cfNever) return rest == cfAlways;
-  return Settings().Profile().ConfirmTransactions || flags.Has(cfForce);
-}
-
 TOwned<TdlgTransConfirmation> CreateDialog(QWidget* form) {
   const auto* dialogClass = TransConfirmationDialogClass;
   TOwned dialog(dialogClass ? dialogClass->Create(nullptr) : Create<TdlgTransConfirmation>(nullptr));
@@ -22,9 +16,15 @@ TOwned<TdlgTransConfirmation> CreateDialog(QWidget* form) {
 
 }  // namespace
 
+bool AsksConfirmation(TConfirmFlags flags) {
+  const TConfirmFlags rest = flags - cfBreak;
+  if (rest == cfAlways || rest == cfNever) return rest == cfAlways;
+  return Settings().Profile().ConfirmTransactions || flags.Has(cfForce);
+}
+
 TModalResult ConfirmTransactionEx(QWidget* form, const QString& prompt, const QString& transName,
                                   const TVynParams& params, TConfirmFlags flags, const TConfirmOptions& options) {
-  return MustAsk(flags) ? CreateDialog(form)->Ask(prompt, transName, params, flags, options) : mrYes;
+  return AsksConfirmation(flags) ? CreateDialog(form)->Ask(prompt, transName, params, flags, options) : mrYes;
 }
 
 bool ConfirmTransaction(QWidget* form, const QString& prompt, const QString& transName, const TVynParams& params,

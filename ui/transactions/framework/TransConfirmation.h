@@ -24,6 +24,9 @@ struct TConfirmOptions {
   QString note = {};
 };
 
+/// Whether ConfirmTransactionEx() asks with these flags, rather than answer mrYes for the user.
+bool AsksConfirmation(TConfirmFlags flags);
+
 /// Asks "Do you really want to <prompt>?" above the visible parameters, unless the flags or the profile spare the
 /// question. The answer is mrYes, mrNo or, with cfBreak, mrAbort. `form` may be null.
 TModalResult ConfirmTransactionEx(QWidget* form, const QString& prompt, const QString& transName,

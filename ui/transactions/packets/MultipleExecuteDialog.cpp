@@ -80,6 +80,8 @@ void TdlgMultipleExecute::MassExecute(QObject* owner, const TMassExecuteInfo& in
   for (const TVynParams& params : dialog->TransList) {
     if (const QString name = VarToStr(params.Get(RowNameParam)); !name.isEmpty()) names.append(name);
   }
+  // Unasked, the user learns with the outcome what was left out.
+  if (!AsksConfirmation(info.confirmFlags)) dialog->fResultNote = info.note;
   const TModalResult answer = ConfirmTransactionEx(nullptr, prompt, info.transName, {}, info.confirmFlags,
                                                    {.objects = names, .note = info.note});
   if ((answer == mrYes || answer == mrOk) && dialog) {
@@ -220,14 +222,15 @@ TMultiResult TdlgMultipleExecute::Outcome() const {
 void TdlgMultipleExecute::DisplayResult(TMultiResult outcome) const {
   const auto& [text, icon] = Outcomes[static_cast<std::size_t>(outcome)];
   if (Count() == 1 && ExecCount() == 1) {
-    MessageDlg(fLastReply, icon, {mrClose});
+    MessageDlg(fLastReply, icon, {mrClose}, {.contentText = fResultNote});
     return;
   }
   TaskDialog({.mainInstruction = Format("\"%s\": %s", Caption(), text()),
               .text = ResultText(ExecCount(), Count(), fOkCount, fBadCount),
               .icon = icon,
               .buttons = {mrClose},
-              .alwaysVisibleParameter = fBadCount > 0 ? std::make_unique<TdpMemo>(fDetails, true) : nullptr});
+              .alwaysVisibleParameter = fBadCount > 0 ? std::make_unique<TdpMemo>(fDetails, true) : nullptr,
+              .footnote = fResultNote});
 }
 
 }  // namespace salvent

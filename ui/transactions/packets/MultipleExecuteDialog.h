@@ -52,7 +52,8 @@ struct TMassExecuteInfo {
   std::function<QString(const TVynRecord&)> nameRow = {};
   /// What is said when no row is left to process; the dialog's own text by default.
   QString emptyText = {};
-  /// Said under the question, or under the empty text, of rows that the user chose and that are left out.
+  /// Said of rows that the user chose and that are left out: under the question, or under the empty text, or with the
+  /// outcome where the user is not asked.
   QString note = {};
   /// The dialog's own limit by default.
   std::optional<TMassExecuteLimit> limit = {};
@@ -138,6 +139,8 @@ private:
   bool fStopped = false;
   QString fDetails;
   QString fLastReply;
+  /// Said with the outcome.
+  QString fResultNote;
   std::vector<bool> fSucceeded;
 };
 

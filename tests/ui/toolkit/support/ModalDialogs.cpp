@@ -33,6 +33,8 @@ void Cancel(QWidget& window) {
   form ? form->Close() : ForceClose(window);
 }
 
+}  // namespace
+
 void ClickButtonWithResult(TForm& form, TModalResult result) {
   for (QPushButton* button : form.findChildren<QPushButton*>()) {
     if (TForm::ButtonResult(button) != result || !button->isVisible()) continue;
@@ -42,8 +44,6 @@ void ClickButtonWithResult(TForm& form, TModalResult result) {
   if (result != mrCancel) throw std::runtime_error("No button gives that result");
   form.Close();
 }
-
-}  // namespace
 
 ModalDialogs::ModalDialogs() {
   qApp->installEventFilter(this);

@@ -20,6 +20,9 @@ struct ShownDialog {
   QString text;  ///< Its VisibleTexts(), one to a line.
 };
 
+/// Clicks the visible button that gives this result; Cancel closes a form that has none.
+void ClickButtonWithResult(salvent::TForm& form, salvent::TModalResult result);
+
 /// Stands in for the user in front of modal windows. Say what is to be done with each before the call that opens it.
 /// Every one is recorded; one that nothing was said about is cancelled.
 ///
