@@ -154,6 +154,36 @@ struct RfsMaker : EditionTest {
 
   size_t Placed() { return Simulator.Transactions("QUOTE_PLACE").size(); }
 
+  /// Whether Withdraw Quotes is offered on the window's row.
+  bool WithdrawOffered(const char* window, const std::map<QString, QString>& row) {
+    EXPECT_TRUE(WaitFor([&] { return OpenTable(window) && Focus(row); })) << window;
+    Main->UpdateActions();
+    return Action("RfsWdQuotes").isEnabled();
+  }
+  /// Waits for the user's open quote of the auction to come into the store.
+  bool QuoteShown(const std::string& auction, const char* user) {
+    return WaitFor([&] {
+      return Rfs->QuotesTable()->AnyMakerQuote(std::stoll(auction), u'O',
+                                               [&](const TVynRecord& row) { return row.AsString("USERID") == user; });
+    });
+  }
+  /// An open quote of the firm's colleague in the auction, put straight into the system.
+  void PutColleaguesQuote(const std::string& auction, const char* quoteNo, const char* firm, const char* user,
+                          const char* account) {
+    Simulator.Put("RFS_QUOTES", {{"QUOTENO", quoteNo},
+                                 {"STATUS", "O"},
+                                 {"AUCTIONID", auction},
+                                 {"SECBOARD", "RFSP"},
+                                 {"SECCODE", "USDRUB_TOM"},
+                                 {"BUYSELL", "S"},
+                                 {"SELLPRICE", "92.7"},
+                                 {"QUANTITY", "2"},
+                                 {"FIRMID", firm},
+                                 {"USERID", user},
+                                 {"ACCOUNT", account},
+                                 {"MAKERTAKERFLAG", "M"}});
+  }
+
   std::vector<simulator::TextRecord> OpenQuotes() {
     return Simulator.Select("RFS_QUOTES", {{"USERID", simulator::kRival.id}, {"STATUS", "O"}});
   }
@@ -278,40 +308,35 @@ TEST_F(RfsMaker, APlacedQuoteShowsAsTheMakersOwnUntilTheQuotesBringItBack) {
 TEST_F(RfsMaker, WithdrawQuotesIsOfferedOnTheTradersOwnQuotesAloneAndNotOnAColleaguesOfTheFirm) {
   LogOnAsProvider();
   const std::string id = StartAuction();
-  const auto offered = [&](const char* window, const std::map<QString, QString>& row) {
-    EXPECT_TRUE(WaitFor([&] { return OpenTable(window) && Focus(row); })) << window;
-    Main->UpdateActions();
-    return Action("RfsWdQuotes").isEnabled();
-  };
-  const auto shown = [&](const char* user) {
-    return WaitFor([&] {
-      return Rfs->QuotesTable()->AnyMakerQuote(std::stoll(id), u'O',
-                                               [&](const TVynRecord& row) { return row.AsString("USERID") == user; });
-    });
-  };
   // Harbour's quoting desk is the trader's colleague.
-  Simulator.Put("RFS_QUOTES", {{"QUOTENO", "7000000001"},
-                               {"STATUS", "O"},
-                               {"AUCTIONID", id},
-                               {"SECBOARD", "RFSP"},
-                               {"SECCODE", "USDRUB_TOM"},
-                               {"BUYSELL", "S"},
-                               {"SELLPRICE", "92.7"},
-                               {"QUANTITY", "2"},
-                               {"FIRMID", simulator::kRival.firm},
-                               {"USERID", "HRBRDESK"},
-                               {"ACCOUNT", "HRBR002DESK0"},
-                               {"MAKERTAKERFLAG", "M"}});
-  ASSERT_TRUE(shown("HRBRDESK"));
-  EXPECT_FALSE(offered("RfsIncomingAuctions", {{"AUCTIONID", QString::fromStdString(id)}}));
-  EXPECT_FALSE(offered("RfsQuotes", {{"USERID", "HRBRDESK"}}));
+  PutColleaguesQuote(id, "7000000001", simulator::kRival.firm, "HRBRDESK", "HRBR002DESK0");
+  ASSERT_TRUE(QuoteShown(id, "HRBRDESK"));
+  EXPECT_FALSE(WithdrawOffered("RfsIncomingAuctions", {{"AUCTIONID", QString::fromStdString(id)}}));
+  EXPECT_FALSE(WithdrawOffered("RfsQuotes", {{"USERID", "HRBRDESK"}}));
 
   Simulator.Execute(
       simulator::kRival.id, "RFS_QUOTE_PLACE",
       {{"AUCTIONID", id}, {"BUYSELL", "S"}, {"SELLPRICE", "92.6"}, {"ACCOUNT", simulator::kRival.account}});
-  ASSERT_TRUE(shown(simulator::kRival.id));
-  EXPECT_TRUE(offered("RfsQuotes", {{"USERID", simulator::kRival.id}}));
-  EXPECT_TRUE(offered("RfsIncomingAuctions", {{"AUCTIONID", QString::fromStdString(id)}}));
+  ASSERT_TRUE(QuoteShown(id, simulator::kRival.id));
+  EXPECT_TRUE(WithdrawOffered("RfsQuotes", {{"USERID", simulator::kRival.id}}));
+  EXPECT_TRUE(WithdrawOffered("RfsIncomingAuctions", {{"AUCTIONID", QString::fromStdString(id)}}));
+}
+
+TEST_F(RfsMaker, WithdrawQuotesTakesBackATradersQuoteForTheFirmsManagerFromItsRow) {
+  LogOn(simulator::kManager);
+  Rfs = TmdlRFS::Instance();
+  ASSERT_TRUE(WaitFor([&] { return Rfs->Connected(); }, 20000));
+  const std::string id = StartAuction();
+  PutColleaguesQuote(id, "7000000002", simulator::kTrader.firm, simulator::kTrader.id, simulator::kTrader.account);
+  ASSERT_TRUE(QuoteShown(id, simulator::kTrader.id));
+  EXPECT_TRUE(WithdrawOffered("RfsIncomingAuctions", {{"AUCTIONID", QString::fromStdString(id)}}));
+  ASSERT_TRUE(WithdrawOffered("RfsQuotes", {{"USERID", simulator::kTrader.id}}));
+
+  Modals.Answer(mrYes);
+  Action("RfsWdQuotes").Execute();
+  EXPECT_TRUE(
+      WaitFor([&] { return Simulator.Select("RFS_QUOTES", {{"QUOTENO", "7000000002"}}).at(0).at("STATUS") == "W"; }));
+  EXPECT_THAT(Modals.Texts().join('\n').toStdString(), HasSubstr("withdraw quotes for auction #" + id));
 }
 
 TEST_F(RfsMaker, AGoldAuctionShowsItsPricesWholeInTheInstrumentsDecimalsInEachWindow) {
