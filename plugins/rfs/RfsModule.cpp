@@ -183,7 +183,7 @@ TmdlRFS::TmdlRFS(QObject* owner) : TmdlBasePlugin(owner) {
        .fields = "QUOTENO,TIME,AUCTIONID,STATUS.TEXT,SECCODE.TEXT,BUYSELL.TEXT,BUYPRICE,SELLPRICE,AMOUNT,FIRMID.TEXT,"
                  "ACCOUNT,CLIENTCODE,BROKERREF,MAKERTAKERFLAG.TEXT,USERID.TEXT,EXTMATCHRESULT",
        .order = "QUOTENO",
-       .options = BK,
+       .options = BK + boTwoRowsAtLeast,
        .actions = ctxQuotes,
        .onFormat = [this](const TVynCell& cell) { ApplyOwnColors(cell); }});
   RfsSecs = table("RfsSecs", {.caption = "RFS Securities", .roles = R8},

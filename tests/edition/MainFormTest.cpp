@@ -457,18 +457,21 @@ TEST_P(LaptopDesk, KeepsEveryWindowClearOfTheOthersWorkingAreasAndTheirCaptionsI
   }
 }
 
-/// The table windows of a sheet whose grid has no room for a row below its header, each with its heights.
-QString RowlessTables(const TMDILayer& layer) {
+/// The table windows of a sheet, or its one of the layout's `code`, whose grid has no room for `rows` rows below its
+/// header, each with its heights.
+QString ShortTables(const TMDILayer& layer, int rows, const QString& code = {}) {
   QStringList rowless;
   for (const TMDIFrame* frame : layer.Frames()) {
     const auto* browse = dynamic_cast<const TfrBaseBrowse*>(frame->Child());
     if (!browse || !frame->isVisible() || frame->Status() != TWindowState::wsNormal) continue;
+    if (!code.isEmpty() && browse->LayoutCode() != code) continue;
     const TTavroGrid& grid = *browse->Grid;
-    if (grid.viewport()->height() < grid.HeaderHeight() + grid.DefaultRowHeight())
-      rowless << QString("%1: %2 for a header of %3 and a row of %4")
+    if (grid.viewport()->height() < grid.HeaderHeight() + rows * grid.DefaultRowHeight())
+      rowless << QString("%1: %2 for a header of %3 and %4 rows of %5")
                      .arg(frame->UncountedCaption())
                      .arg(grid.viewport()->height())
                      .arg(grid.HeaderHeight())
+                     .arg(rows)
                      .arg(grid.DefaultRowHeight());
   }
   return rowless.join('\n');
@@ -486,10 +489,16 @@ TEST_P(LaptopDesk, ShowsARowOfEveryTableBelowItsHeaderOnALaptopsScreen) {
   };
   ASSERT_TRUE(WaitFor([&] { return filled() == 2; }, 20'000)) << filled();
   // The main window fills a laptop's screen, in Russian too, whose longer captions wrap to no more lines than the
-  // English ones, or it leaves room for a task bar.
-  for (const QSize size : {QSize(1366, 768), QSize(1280, 720), QSize(1280, 690)}) {
+  // English ones, or it leaves room for a task bar. Where the screen has the room, the sent quotes show a second row,
+  // as for the two makers' quotes of the trader's request, rather than one above the scroll bar.
+  const struct {
+    QSize size;
+    int quotes;
+  } sizes[] = {{{1440, 900}, 2}, {{1366, 768}, 2}, {{1280, 720}, 2}, {{1280, 690}, 1}};
+  for (const auto& [size, quotes] : sizes) {
     const std::string named = ShowMainAt(size, "rows");
-    EXPECT_EQ(RowlessTables(*opened.layer).toStdString(), "") << named;
+    EXPECT_EQ(ShortTables(*opened.layer, 1).toStdString(), "") << named;
+    EXPECT_EQ(ShortTables(*opened.layer, quotes, "RfsQuotes").toStdString(), "") << named;
   }
 }
 

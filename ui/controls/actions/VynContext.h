@@ -33,6 +33,7 @@ enum class TVynBrowseOption {
   boNoLoadTable,
   boLateBinding,  ///< The store and the table may be absent when the context is made.
   boSearchContains,
+  boTwoRowsAtLeast,  ///< A squeezed sheet leaves the window a second row before it gives any other more than a row.
 };
 using enum TVynBrowseOption;
 using TVynBrowseOptions = FlagSet<TVynBrowseOption>;

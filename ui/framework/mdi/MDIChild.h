@@ -25,6 +25,9 @@ public:
   /// The part of the working size's height that the child gives up first where its sheet has no room for all of it,
   /// such as a table's row, which leaves its header whole.
   virtual int SpareWorkHeight() const { return 0; }
+  /// The height beyond the working size that the child has next where its sheet has room beyond every window's
+  /// working size, such as a table's second row; none where it shares that room with the others.
+  virtual int WantedWorkHeight() const { return 0; }
 };
 
 /// Offered by a child that can paint a thumbnail of itself.

@@ -139,6 +139,11 @@ QSize TMDIFrame::WorkingSize(int width) const {
   return CaptionedSize(Caption()).expandedTo(WorkSize(width));
 }
 
+QSize TMDIFrame::WantedSize(int width) const {
+  const int wanted = fChild && !fStandsIn ? fChild->WantedWorkHeight() : 0;
+  return WorkingSize(width) + QSize(0, wanted);
+}
+
 QSize TMDIFrame::HeadingSize(int width) const {
   const int spare = fChild && !fStandsIn ? fChild->SpareWorkHeight() : 0;
   const QSize working = WorkingSize(width);

@@ -47,6 +47,8 @@ public:
   /// The least size that shows some of its child's work for a frame `width` wide, whether it shows the whole of its
   /// caption or not; its least size where the child has no work to show.
   QSize WorkSize(int width) const;
+  /// The working size with the height that the child has next (`IMDIChild::WantedWorkHeight`).
+  QSize WantedSize(int width) const;
   /// The working size without the part of its work that the child gives up first (`IMDIChild::SpareWorkHeight`).
   QSize HeadingSize(int width) const;
   QSize HeadingSize() const { return HeadingSize(width()); }

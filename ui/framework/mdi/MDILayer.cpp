@@ -219,15 +219,19 @@ std::vector<QRect> TMDILayer::DrawnBounds(Qt::Orientations& fitted) const {
   // out for the size that it has; where those don't fit, the work gives way before the captions, and the captions are
   // cut rather than the windows on the far side reaching out of the sheet. A row of windows parts its edges from
   // those of the row above for the work of its windows, and not for their captions alone, which are cut at their end.
-  std::vector<std::vector<QSize>> least(3);
+  // Before any of them, a window that has more work to show next, such as a second row, gets the room for it where
+  // that leaves every other its work.
+  enum { Wanted, Working, Captioned, Least };
+  std::vector<std::vector<QSize>> least(4);
   std::vector<QSize> work;
   const auto sizeable = [](const TMDIFrame* frame) { return frame->Options().Has(TPanelOption::poSizeable); };
   for (const TMDIFrame* frame : fItems) {
     drawn.push_back(frame->isHidden() ? QRect() : frame->fDrawn);
     const QSize fixed = frame->minimumSize().expandedTo(frame->fDrawn.size());
-    least[0].push_back(sizeable(frame) ? frame->WorkingSize(frame->fDrawn.width()) : fixed);
-    least[1].push_back(sizeable(frame) ? frame->CaptionedSize(frame->Caption()) : fixed);
-    least[2].push_back(sizeable(frame) ? frame->minimumSize() : fixed);
+    least[Wanted].push_back(sizeable(frame) ? frame->WantedSize(frame->fDrawn.width()) : fixed);
+    least[Working].push_back(sizeable(frame) ? frame->WorkingSize(frame->fDrawn.width()) : fixed);
+    least[Captioned].push_back(sizeable(frame) ? frame->CaptionedSize(frame->Caption()) : fixed);
+    least[Least].push_back(sizeable(frame) ? frame->minimumSize() : fixed);
     work.push_back(sizeable(frame) ? frame->WorkSize(frame->fDrawn.width()) : fixed);
   }
   const std::vector<QRect> fits = FittedBounds(drawn, fDrawing, fitting, fitted);
@@ -238,7 +242,8 @@ std::vector<QRect> TMDILayer::DrawnBounds(Qt::Orientations& fitted) const {
   // need a scroll bar below them; and none where they all fit.
   for (std::size_t index = 0; index < fItems.size(); ++index) {
     if (across[index].isNull() || !sizeable(fItems[index])) continue;
-    least[0][index] = fItems[index]->WorkingSize(across[index].width());
+    least[Wanted][index] = fItems[index]->WantedSize(across[index].width());
+    least[Working][index] = fItems[index]->WorkingSize(across[index].width());
     work[index] = fItems[index]->WorkSize(across[index].width());
   }
   std::vector<QRect> bounds = SqueezedBounds(across, fitting, sheet, least, work, Qt::Vertical);
@@ -248,15 +253,17 @@ std::vector<QRect> TMDILayer::DrawnBounds(Qt::Orientations& fitted) const {
   while (true) {
     std::optional<std::size_t> lowest;
     for (std::size_t index = 0; index < bounds.size(); ++index) {
-      const int working = std::min(least[0][index].height(), fits[index].height());
-      if (bounds[index].isNull() || bounds[index].height() >= working || working <= least[1][index].height()) continue;
+      const int working = std::min(least[Working][index].height(), fits[index].height());
+      if (bounds[index].isNull() || bounds[index].height() >= working || working <= least[Captioned][index].height())
+        continue;
       const auto depth = [&](std::size_t item) { return std::pair(bounds[item].bottom(), bounds[item].top()); };
       if (!lowest || depth(index) > depth(*lowest)) lowest = index;
     }
     if (!lowest) break;
-    QSize& given = least[0][*lowest];
+    QSize& given = least[Working][*lowest];
     const int heading = fItems[*lowest]->HeadingSize(across[*lowest].width()).height();
-    given.setHeight(given.height() > heading ? heading : least[1][*lowest].height());
+    given.setHeight(given.height() > heading ? heading : least[Captioned][*lowest].height());
+    least[Wanted][*lowest].setHeight(given.height());
     work[*lowest].setHeight(std::min(work[*lowest].height(), given.height()));
     bounds = SqueezedBounds(across, fitting, sheet, least, work, Qt::Vertical);
   }

@@ -75,8 +75,9 @@ public:
   /// Along an axis where the sheet is at least as large as the drawing, every frame keeps its share of the sheet;
   /// along one where it is smaller, they stay tiled and reach its far edge, each giving way as far as its least size
   /// lets it (`SqueezedBounds`): what shows its caption and some of its work, such as a table's header and a row, or
-  /// its size for a window that the user can't size; where the work of all doesn't fit, the lowest windows give theirs
-  /// up first; where the captions don't, they are cut at their end, and the edges of the rows stay in line.
+  /// its size for a window that the user can't size; a window whose child wants more next (`WantedSize`) gets it where
+  /// that leaves the others their work; where the work of all doesn't fit, the lowest windows give theirs up first;
+  /// where the captions don't, they are cut at their end, and the edges of the rows stay in line.
   /// The frames lie wherever the drawing puts them for the sheet's size alone, and for the captions that they have,
   /// until a frame has been put elsewhere: the sheet then lets go of its drawing.
   void FitDrawing(const QRect& drawing);

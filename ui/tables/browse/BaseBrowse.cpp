@@ -455,6 +455,11 @@ void TfrBaseBrowse::SetAllChecked(bool checked) {
   for (int row = 0; row < Grid->RowCount(); ++row) Grid->SetChecked(row, checked);
 }
 
+int TfrBaseBrowse::WantedWorkHeight() const {
+  const bool two = fBrowseContext && fBrowseContext->GetOptions().Has(boTwoRowsAtLeast);
+  return two ? Grid->GetDesiredHeight(2) - Grid->GetDesiredHeight(1) : 0;
+}
+
 /// A window that no layout shapes fits its columns to the first rows that it shows, and widens them for later ones.
 void TfrBaseBrowse::SetDefaultLayout() {
   fFitDue = true;

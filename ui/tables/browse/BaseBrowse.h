@@ -61,6 +61,7 @@ public:
   /// panels that the window shows with it.
   QSize WorkingSize(int width) const override;
   int SpareWorkHeight() const override;
+  int WantedWorkHeight() const override;
 
   /// Shows the column of the coloured marks that the user puts on securities, if the table has it.
   void ShowCheckMarkColumn();
