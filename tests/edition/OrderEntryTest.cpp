@@ -27,6 +27,7 @@
 #include "tests/edition/support/EditionTest.h"
 #include "tests/edition/support/EnglishTexts.h"
 #include "tests/foundation/support/ScriptedPrompts.h"
+#include "tests/ui/controls/support/GridLegibility.h"
 #include "tests/ui/toolkit/support/Legibility.h"
 #include "ui/controls/lookup/LookupCombo.h"
 #include "ui/tables/browse/BaseBrowse.h"
@@ -630,6 +631,42 @@ TEST_F(OrderEntryInRussian, SavesOwnOrdersToAPacketInADialogOfItsLanguage) {
     Click(&form, "Cancel");
   });
   Press(Main->focusWidget(), "Ctrl+Shift+F2");
+}
+
+TEST_F(OrderEntryInRussian, AsksWhetherToGoOnLoadingAPacketAndShowsTheStatusOfARefusedRowWhole) {
+  Settings().Profile().OrderPacketSettings.AskConfirmation = false;
+  const QString path = TestSettings.Folder + "refused.txt";
+  QFile file(path);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write(
+      "SECBOARD\tSECCODE\tBUYSELL\tPRICE\tQUANTITY\tMKTLIMIT\tSPLITFLAG\tPRICEYIELDENTERTYPE\tACCOUNT\n"
+      "DVNQ\tUSDRUB_TOM\tB\tabc\t1\tL\tS\tP\tNRTH001CURR0\n"
+      "DVNQ\tUSDRUB_TOM\tB\t92\t1\tL\tS\tP\tNOBODY\n");
+  file.close();
+  ScriptedPrompts prompts;
+  prompts.Answers = {mrYes};
+  QStringList cut;
+  Modals.Drive([&](TForm& editor) {
+    const auto pages = editor.findChildren<TfrmOrderPacket*>();
+    const auto page = std::ranges::find(pages, "ORDER", &TfrmOrderPacket::TransName);
+    ASSERT_NE(page, pages.end());
+    Child<QTabWidget>(&editor, "Packets")->setCurrentWidget(*page);
+    Modals.ChooseFile(path, 2);
+    Click(Child<QPushButton>(*page, "Load"));
+    Modals.Drive([](TForm& run) {
+      Click(&run, "StartStop");
+      ASSERT_TRUE(WaitFor([&] { return TextOf(&run, "ErrorsNum") == "1"; }));
+      Click(&run, "Close");
+    });
+    Click(&editor, "ExecuteAll");
+    Settle();
+    EXPECT_TRUE(WaitFor([&] { return (cut = CutCells(editor)).isEmpty(); })) << cut.join('\n').toStdString();
+    Click(&editor, "Cancel");
+  });
+  Action("OrderPacket").Execute();
+
+  ASSERT_FALSE(prompts.Shown.empty());
+  EXPECT_EQ(prompts.Shown[0].message, "Продолжить загрузку пакета?");
 }
 
 TEST_F(OrderEntryInRussian, ShowsTheCommissionOfTheOrderAndOfItsTradeThatTheDialogWorkedOutBeforeSending) {

@@ -73,6 +73,9 @@ TfrmBaseOrderPacket::TfrmBaseOrderPacket(TdlgBaseTE& parentDialog, const TTransa
       fTransName(transName),
       fImporter(std::move(importer)) {
   Grid->SetOptions({tgoIndicator, tgoColLines, tgoRowLines, tgoHideFocus, tgoHideSort, tgoMultiSelect, tgoColRibbon});
+  // The widths that the columns start with are the fields' sizes; a text wider than its column, such as a row's status
+  // or a mode in Russian, widens it once it shows, rather than show cut.
+  Grid->GrowToFit = true;
   SetLayout(Column{Grow(Grid), Buttons{btAdd, btEdit, btDelete, btClear, Stretch(), btSave, btLoad}}, 6);
   // Without a dialog nothing can be added or edited here.
   btAdd->setVisible(dialogClass);
