@@ -128,17 +128,13 @@ Reply StartAuction(Market& market, const Call& call) {
     Refuse(Code::BadQuantity, "Invalid amount"_said);
   const std::string direction = call["DIRECTION"].IsNull() ? " " : call["DIRECTION"].Text();
   if (direction != "B" && direction != "S" && direction != " ") Refuse(Code::BadParameter, "Invalid direction"_said);
-  const bool anonymous = call["ANONYMOUS"] == "Y";
-  // An external maker is asked anonymously for both sides, and may be taken in part.
-  if ((*security)["EXTMAKER"] == "Y" && (direction != " " || !anonymous || call["FULLAMOUNT"] == "Y"))
-    Refuse(Code::BadParameter,
-           "{1} is asked for anonymously, both ways and not for its full amount alone"_said(call["SECCODE"]));
   const int64_t duration = call["DURATION"].IsNull() ? 30 : call["DURATION"].Int();
   if (duration < 1 || duration > 300) Refuse(Code::BadParameter, "An auction lasts from 1 to 300 seconds"_said);
 
   Table& auctions = market["RFS_AUCTIONS"];
   const int64_t number = kFirstAuction + static_cast<int64_t>(auctions.Rows().size());
   const auto now = market.Time().Instant();
+  const bool anonymous = call["ANONYMOUS"] == "Y";
   auctions.Put({{"AUCTIONID", number},
                 {"STATUS", "A"},
                 {"SECBOARD", call["SECBOARD"]},

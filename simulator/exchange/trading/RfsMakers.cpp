@@ -153,7 +153,7 @@ void RfsMakers::FollowTaker(Time now) {
     const Row& security = *securities[random_() % securities.size()];
     static constexpr const char* kDirections[] = {"B", "S", " "};
     const size_t before = market_["RFS_AUCTIONS"].Rows().size();
-    // An external maker is asked anonymously for both sides, as the exchange takes such a request alone.
+    // An external maker is asked anonymously for both sides, as the terminal asks for it.
     const bool external = security["EXTMAKER"] == "Y";
     const char* direction = kDirections[random_() % 3];
     RunAsTaker("RFS_AUCTION_START", {{"SECBOARD", security["SECBOARD"]},

@@ -595,17 +595,9 @@ TEST_F(Rfs, AnAuctionOfASuspendedInstrumentWaitsUntilItTradesAgainOrItsTimeIsUp)
 
 TEST_F(Rfs, ATakeOfAnInstrumentOfAnExternalMakerAwaitsItsConfirmation) {
   EXPECT_THAT(Show("RFS_SECURITIES", {"SECCODE"}, {{"EXTMAKER", "Y"}}), ElementsAre("USDRUB_TOD"));
-  // It is asked for as the terminal asks for it: anonymously, both ways, and not for its full amount alone.
-  const TextRecord external = {{"SECCODE", "USDRUB_TOD"}, {"ANONYMOUS", "Y"}};
-  for (const TextRecord& other : {TextRecord{{"DIRECTION", "B"}}, TextRecord{{"DIRECTION", "S"}},
-                                  TextRecord{{"ANONYMOUS", "N"}}, TextRecord{{"FULLAMOUNT", "Y"}}}) {
-    EXPECT_THAT([&] { Start(With(external, other)); },
-                ThrowsMessage<Refusal>(HasSubstr(
-                    "(303) USDRUB_TOD is asked for anonymously, both ways and not for its full amount alone")))
-        << other.begin()->first << " " << other.begin()->second;
-  }
-  EXPECT_THAT(exchange.Select("RFS_AUCTIONS"), IsEmpty());
-  Start(external);
+  // The terminal asks for it anonymously and both ways; a request of one side that names its taker awaits the maker as
+  // well.
+  Start({{"SECCODE", "USDRUB_TOD"}, {"DIRECTION", "S"}});
   Wait(1s);
   const std::string bid = exchange.Select("RFS_AUCTIONS").at(0).at("BESTBID");
   EXPECT_EQ(exchange.Execute(kTrader.id, "RFS_AUCTION_TAKE",
