@@ -47,9 +47,17 @@ Decimal Decimal::Rounded(int decimals) const {
   return FromUnits((units_ + (units_ < 0 ? -unit : unit) / 2) / unit * unit);
 }
 
-int64_t Decimal::Digits(int decimals) const {
+__int128 Decimal::RoundedDigits(int decimals) const {
   const int64_t unit = UnitsOfLastPlace(decimals);
-  return static_cast<int64_t>((units_ + (units_ < 0 ? -unit : unit) / 2) / unit);
+  return (units_ + (units_ < 0 ? -unit : unit) / 2) / unit;
+}
+
+std::string Decimal::DigitsText(int decimals) const {
+  const __int128 digits = RoundedDigits(decimals);
+  std::string text;
+  for (__int128 rest = digits < 0 ? -digits : digits; rest != 0 || text.empty(); rest /= 10)
+    text.insert(text.begin(), static_cast<char>('0' + rest % 10));
+  return (digits < 0 ? "-" : "") + text;
 }
 
 std::string Decimal::Text() const {
@@ -61,14 +69,14 @@ std::string Decimal::Text() const {
 }
 
 std::string Decimal::Text(int decimals) const {
-  const int64_t digits = Digits(decimals);
-  std::string text = std::to_string(digits < 0 ? -digits : digits);
+  std::string text = DigitsText(decimals);
+  const size_t sign = text.starts_with('-') ? 1 : 0;
   if (decimals > 0) {
     const auto places = static_cast<size_t>(decimals);
-    if (text.size() <= places) text.insert(0, places + 1 - text.size(), '0');
+    if (text.size() - sign <= places) text.insert(sign, places + 1 - (text.size() - sign), '0');
     text.insert(text.size() - places, ".");
   }
-  return (digits < 0 ? "-" : "") + text;
+  return text;
 }
 
 Decimal operator/(Decimal a, Decimal b) {

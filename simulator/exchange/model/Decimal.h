@@ -25,7 +25,9 @@ public:
   static std::optional<Decimal> Product(Decimal a, Decimal b);
 
   /// The number's digits with that many implied decimals, rounded half away from zero.
-  int64_t Digits(int decimals) const;
+  int64_t Digits(int decimals) const { return static_cast<int64_t>(RoundedDigits(decimals)); }
+  /// Those digits as text with their sign, however many: "-100" for -1 with two decimals.
+  std::string DigitsText(int decimals) const;
   /// Rounded half away from zero, however large: its digits need not fit in 64 bits.
   Decimal Rounded(int decimals) const;
   bool IsMultipleOf(Decimal step) const { return step.units_ != 0 && units_ % step.units_ == 0; }
@@ -56,6 +58,8 @@ private:
   }
 
   static int64_t UnitsOfLastPlace(int decimals);
+  /// The digits of `Digits`, which need not fit in 64 bits.
+  __int128 RoundedDigits(int decimals) const;
 
   __int128 units_ = 0;
 };

@@ -94,7 +94,7 @@ std::string EncodeField(const Field& field, const Value& value, int priceDecimal
   if (field.type == FieldType::Bits) return BitText(value.Int(), field.size);
   if (field.type == FieldType::Decimal) return ZeroFilled(field, value.Text());
   const int decimals = field.type == FieldType::Price ? priceDecimals : field.decimals;
-  return ZeroFilled(field, std::to_string(value.Number().Digits(decimals)));
+  return ZeroFilled(field, value.Number().DigitsText(decimals));
 }
 
 Call DecodeCall(Market& market, const Row& user, const Message& message, std::string_view text) {

@@ -47,5 +47,20 @@ TEST(Decimal, RoundsANumberWhoseDigitsPassSixtyFourBits) {
   EXPECT_EQ(Number("92.50245").Rounded(4).Text(), "92.5025");
 }
 
+TEST(Decimal, WritesItsDigitsHalfAwayFromZeroHoweverManyTheyAre) {
+  for (const auto& [number, text] : std::initializer_list<std::pair<const char*, const char*>>{
+           {"0.005", "0.01"},
+           {"-0.005", "-0.01"},
+           {"-0.004", "0.00"},
+           {"-0.05", "-0.05"},
+           // Their 18446744073709551516 kopecks, 100 short of 2^64, are too many for 64 bits.
+           {"184467440737095515.16", "184467440737095515.16"},
+           {"-9223372036854775807", "-9223372036854775807.00"},
+       }) {
+    EXPECT_EQ(Number(number).Text(2), text) << number;
+  }
+  EXPECT_EQ(Number("-1").DigitsText(2), "-100");
+}
+
 }  // namespace
 }  // namespace simulator

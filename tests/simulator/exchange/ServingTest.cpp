@@ -7,6 +7,7 @@
 
 #include "simulator/exchange/Market.h"
 #include "simulator/exchange/Simulator.h"
+#include "simulator/exchange/serving/FieldText.h"
 #include "simulator/exchange/serving/Structure.h"
 #include "simulator/gateway/wire/Bytes.h"
 #include "tests/simulator/exchange/support/ExchangeRows.h"
@@ -467,6 +468,13 @@ TEST_F(Serving, SpeaksTheLanguageThatTheSessionChangesTo) {
               ThrowsMessage<Refusal>(ToCodePage1251("ОШИБКА: (305) Неизвестный инструмент: DVNQXXXXXX_TOM")));
   EXPECT_EQ(trader->Execute("CHANGE_LANGUAGE", "e"), "(100) Language changed");
   EXPECT_THAT([&] { trader->Execute("ORDER", unknown); }, ThrowsMessage<Refusal>(StartsWith("ERROR: (305) Unknown")));
+}
+
+TEST(FieldText, RefusesToWriteANumberTooLongForItsFieldRatherThanWrapItsDigits) {
+  const Field value{.name = "REPO2VALUE", .type = FieldType::Fixed, .size = 16, .decimals = 2};
+  EXPECT_EQ(EncodeField(value, Value(-Decimal(1)), 0), "-000000000000100");
+  EXPECT_THAT([&] { EncodeField(value, Value(*Decimal::Parse("184467440737095515.16")), 0); },
+              ThrowsMessage<std::length_error>(HasSubstr("too long for REPO2VALUE")));
 }
 
 TEST(DataFiles, EveryPhraseOfTheExchangeHasItsRussian) {
