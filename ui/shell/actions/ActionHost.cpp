@@ -47,10 +47,12 @@ QString ChosenRowName(TfmBaseMain& main, const IVynContext& context, const QStri
   const IVynBrowser* browser = fromRow ? main.GetActiveBrowser() : nullptr;
   const TVynRecord* row = browser ? browser->GetCurrent() : nullptr;
   QString name = row ? NameRow(*row) : QString();
-  // The prompt names the row's number by the number sign of its language, "#" or "№".
-  const QRegularExpression numbered(
-      QString(R"([#\x{2116}]\s*%1(?!\d))").arg(QRegularExpression::escape(name.section(' ', 0, 0).mid(1))));
-  if (name.startsWith('#') && prompt.contains(numbered)) name = name.section(' ', 1);
+  // The name begins with the row's number, which the prompt may give already: both after the number sign of the
+  // language, "#" or "№".
+  const QString number = name.section(' ', 0, 0);
+  const bool numbered = number.startsWith(u'#') || number.startsWith(u'\u2116');
+  const QRegularExpression again(QString(R"([#\x{2116}]\s*%1(?!\d))").arg(QRegularExpression::escape(number.mid(1))));
+  if (numbered && prompt.contains(again)) name = name.section(' ', 1);
   return name.isEmpty() ? QString() : ' ' + name;
 }
 

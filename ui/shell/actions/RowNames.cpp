@@ -1,5 +1,6 @@
 #include "ui/shell/actions/RowNames.h"
 
+#include "foundation/translation/Texts.h"
 #include "platform/Format.h"
 #include "store/tables/VynColumn.h"
 #include "store/tables/VynRecord.h"
@@ -7,6 +8,8 @@
 
 namespace salvent {
 namespace {
+
+constexpr TText NumberedRow{"NumberedRow", "#%s"};
 
 /// The row's value as the window shows it; empty where the table has no such column. A code that the exchange lists
 /// with a text, as the letter of a side, shows as that text, in the language in which the exchange answers.
@@ -33,7 +36,7 @@ QString NameRow(const TVynRecord& row) {
     const QString value = Raw(row, number);
     if (value.isEmpty() || security.isEmpty()) continue;
     // Joined by plain spaces between the parts that the row has: an amount keeps the no-break spaces of its groups.
-    QStringList parts{u'#' + value, security};
+    QStringList parts{NumberedRow(value), security};
     for (const char* shown : {"BUYSELL", "QUANTITY"}) {
       if (const QString text = Shown(row, shown); !text.isEmpty()) parts.append(text);
     }
