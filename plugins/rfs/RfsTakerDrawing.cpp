@@ -74,6 +74,7 @@ bool TfrRfsTaker::eventFilter(QObject* watched, QEvent* event) {
     }
   }
   if (watched == TakeSell && event->type() == QEvent::Resize) FitCaptions();
+  if (watched == TakeArea && (event->type() == QEvent::Resize || event->type() == QEvent::Move)) PlaceNotice();
   return TfrRfsBaseAction::eventFilter(watched, event);
 }
 

@@ -154,9 +154,14 @@ TfrRfsTaker::TfrRfsTaker(QWidget* owner) : TfrRfsBaseAction(owner) {
   lbSpread->setAlignment(Qt::AlignCenter);
   Notice->setWordWrap(true);
   Notice->setVisible(false);
+  Notice->setFrameShape(QFrame::StyledPanel);
+  Notice->setMargin(ControlSpacing / 2);
+  Notice->setAutoFillBackground(true);
   QPalette warning = Notice->palette();
   warning.setColor(QPalette::WindowText, QColor(0xB00000));
+  warning.setColor(QPalette::Window, warning.color(QPalette::Base));
   Notice->setPalette(warning);
+  TakeArea->installEventFilter(this);
   InstallLayout(Spread, Grow(lbSpread), 0);
   auto* take = new QGridLayout(TakeArea);
   take->setContentsMargins(0, 0, 0, 0);
@@ -194,10 +199,10 @@ TfrRfsTaker::TfrRfsTaker(QWidget* owner) : TfrRfsBaseAction(owner) {
   grid->setColumnStretch(0, 1);
   grid->setColumnStretch(1, 1);
   InstallLayout(ControlsPanel, controls, 0);
-  SetLayout(Column{Spaced(Column{ControlsPanel, Grow(TakeArea), Notice, Row{Grow(RfsSession), StartStop}, Quotes},
-                          ControlSpacing),
-                   ExpandButton},
-            ControlSpacing);
+  SetLayout(
+      Column{Spaced(Column{ControlsPanel, Grow(TakeArea), Row{Grow(RfsSession), StartStop}, Quotes}, ControlSpacing),
+             ExpandButton},
+      ControlSpacing);
   layout()->setContentsMargins(ControlSpacing, ControlSpacing, ControlSpacing, 0);
   layout()->setSpacing(RowGap / 2);
 
@@ -805,6 +810,26 @@ void TfrRfsTaker::UpdateNotice() {
   }
   Notice->setText(text);
   Notice->setVisible(!fNotice.isEmpty());
+  PlaceNotice();
+}
+
+void TfrRfsTaker::PlaceNotice() {
+  // The notice stands over the foot of the request's controls, which are locked while its auction runs, just above the
+  // take buttons: the window keeps its size, so that one that a sheet places covers none of the windows below it.
+  const int width = TakeArea->width();
+  int top = std::max(0, TakeArea->y() - Notice->heightForWidth(width));
+  // It covers whole rows of the controls, rather than cut one through.
+  for (bool moved = true; moved;) {
+    moved = false;
+    for (const QWidget* control : ControlsPanel->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+      const QRect bounds(ControlsPanel->mapTo(this, control->pos()), control->size());
+      if (!control->isVisible() || bounds.top() >= top || bounds.bottom() < top) continue;
+      top = std::max(0, bounds.top());
+      moved = true;
+    }
+  }
+  Notice->setGeometry(TakeArea->x(), top, width, TakeArea->y() - top);
+  Notice->raise();
 }
 
 void TfrRfsTaker::StopAuction(bool askConfirmation) {

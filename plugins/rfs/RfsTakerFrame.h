@@ -112,6 +112,7 @@ private:
   /// price that stands now; nothing for an empty text.
   void ShowNotice(const QString& text, QChar side = {});
   void UpdateNotice();
+  void PlaceNotice();
   void GetReadyToStart();
   /// The price step of the auction's security; none when it has none.
   std::optional<TFixed> PriceStep() const;

@@ -14,9 +14,12 @@
 #include "foundation/translation/Texts.h"
 #include "foundation/translation/Translator.h"
 #include "foundation/utils/Utils.h"
+#include "platform/Fixed.h"
+#include "platform/FormatSettings.h"
 #include "plugins/algo/AlgoModule.h"
 #include "plugins/rfs/RfsModule.h"
 #include "plugins/rfs/RfsStorage.h"
+#include "plugins/rfs/RfsTakerFrame.h"
 #include "settings/Settings.h"
 #include "settings/connections/Globals.h"
 #include "settings/storage/NamedStorages.h"
@@ -500,6 +503,39 @@ TEST_P(LaptopDesk, ShowsARowOfEveryTableBelowItsHeaderOnALaptopsScreen) {
     EXPECT_EQ(ShortTables(*opened.layer, 1).toStdString(), "") << named;
     EXPECT_EQ(ShortTables(*opened.layer, quotes, "RfsQuotes").toStdString(), "") << named;
   }
+}
+
+TEST_P(LaptopDesk, KeepsATakersWindowInItsPlaceWhileItTellsWhyATakeIsRefused) {
+  Simulator.StartClockAt(simulator::Clock::At(20270104, 120000));
+  const Opened opened = Open();
+  ASSERT_TRUE(opened.layer);
+  ShowMainAt(QSize(1280, 720), "refused");
+  const auto found = std::ranges::find_if(opened.layer->Frames(), [](const TMDIFrame* frame) {
+    return frame->Child() && frame->Child()->Interior()->findChild<TfrRfsTaker*>();
+  });
+  ASSERT_NE(found, opened.layer->Frames().end());
+  TMDIFrame* frame = *found;
+  auto* taker = frame->Child()->Interior()->findChild<TfrRfsTaker*>();
+  const QRect placed = frame->geometry();
+  ASSERT_TRUE(WaitFor([&] { return taker->findChild<QPushButton*>("StartStop")->isEnabled(); }, 20'000));
+  taker->StartAuction();
+  ASSERT_TRUE(WaitFor([&] {
+    Simulator.Step(0);
+    return !taker->BuyPrice().isEmpty();
+  }));
+  // A price off the step, a tenth of it above the best offer, is refused in the window.
+  taker->TakeAuction(u'B', StrToFixed(taker->BuyPrice(), FormatSettings()) + TFixed(25, 5));
+  const auto* notice = taker->findChild<QLabel*>("Notice");
+  ASSERT_TRUE(notice->isVisible());
+  Settle();
+  Picture(Main.Get(), QString("refused.%1").arg(std::get<0>(GetParam())));
+  EXPECT_EQ(frame->geometry(), placed);
+  EXPECT_EQ(CoveredCaptions(*Main).join('\n').toStdString(), "");
+  // The notice reads whole, and the buttons that take the price that it names show whole below it.
+  EXPECT_GE(notice->height(), notice->heightForWidth(notice->width())) << notice->text().toStdString();
+  const QWidget* buttons = taker->findChild<QWidget*>("TakeArea");
+  EXPECT_FALSE(notice->geometry().intersects(buttons->geometry()));
+  EXPECT_TRUE(taker->rect().contains(notice->geometry()));
 }
 
 /// The practice clearer, whose connection has no request-for-stream session, on a desktop that an older version saved
