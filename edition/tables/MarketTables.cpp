@@ -149,8 +149,9 @@ void TMarketTables::DeclareReferenceTables() {
 
 void TMarketTables::FormCreate() {
   TVynBrowseAction& securities = Main.BrowseAction("Secs");
-  securities.Fields =
-      SplitCommaText(u"SECCODE,BIDDEPTH,BID,OFFER,OFFERDEPTH,LAST,CHANGE,QTY,TIME,LOW,HIGH,WAPRICE,NUMTRADES,VOLTODAY");
+  // The board beside the code, as an instrument trades on several boards: its rows would read alike without it.
+  securities.Fields = SplitCommaText(
+      u"SECCODE,SECBOARD,BIDDEPTH,BID,OFFER,OFFERDEPTH,LAST,CHANGE,QTY,TIME,LOW,HIGH,WAPRICE,NUMTRADES,VOLTODAY");
   TVynActionItems& offered = securities.Actions->Items;
   offered.insert(offered.begin(), {{Main.FindAction("Orderbook"), {aoRequireRecord, aoDefault}},
                                    {Main.FindAction("Negdealbook"), aoRequireRecord},

@@ -90,5 +90,22 @@ TEST_F(FreshTables, ShowTheirCaptionsAndTheTextsOfTheirCellsWhole) {
   }
 }
 
+TEST_F(FreshTables, TellApartTheRowsOfAnInstrumentOnSeveralBoardsInTheSecurities) {
+  TVynGrid* grid = Open("Secs");
+  ASSERT_NE(grid, nullptr);
+  QStringList shown;
+  for (int row = 0; row < grid->RowCount(); ++row) {
+    if (grid->RecordAt(row)->AsString("SECCODE") != "EURRUB_TOM") continue;
+    QStringList texts;
+    for (const TVynGridColumn* column : grid->Columns().Items()) {
+      if (column->Visible()) texts << grid->GetCellText({column->Index(), row});
+    }
+    shown << texts.join(' ');
+  }
+
+  ASSERT_GT(shown.size(), 1);
+  EXPECT_EQ(QSet<QString>(shown.begin(), shown.end()).size(), shown.size()) << shown.join('\n').toStdString();
+}
+
 }  // namespace
 }  // namespace salvent
