@@ -29,6 +29,7 @@
 #include "tests/foundation/support/ScriptedPrompts.h"
 #include "tests/ui/controls/support/GridLegibility.h"
 #include "tests/ui/toolkit/support/Legibility.h"
+#include "ui/controls/edits/NumberEdit.h"
 #include "ui/controls/lookup/LookupCombo.h"
 #include "ui/tables/browse/BaseBrowse.h"
 #include "ui/toolkit/layout/BodyScroller.h"
@@ -365,6 +366,23 @@ TEST_F(OrderEntry, AsksTheCommissionOfAnOrderWithItsHiddenLots) {
   Press(Main->focusWidget(), "F2");
 
   EXPECT_EQ(commission, "27.60");
+}
+
+TEST_F(OrderEntry, ShowsNoValueForAnOrderWorthMoreThanItsBoxHolds) {
+  QStringList values;
+  Modals.Drive([&](TForm& form) {
+    auto& dialog = dynamic_cast<TdlgTransOrder&>(form);
+    Fill(dialog.FindFrame<TfrmTransElemPricePML>()->PriceEdit(), "99999.9999");
+    // Ten billion lots of a thousand dollars, and then two lots.
+    for (const char* lots : {"9999999999", "2"}) {
+      Fill(dialog.FindFrame<TfrmTransElemQtyA>()->QtyEdit(), lots);
+      Press(dialog.FindFrame<TfrmTransElemQtyA>()->QtyEdit(), "Tab");
+      values << Child<TKelmaNumberEdit>(&form, "frmValue.edValue")->Text();
+    }
+    Click(&form, "Cancel");
+  });
+  Press(Main->focusWidget(), "F2");
+  EXPECT_THAT(values, ElementsAre("", "199999999.80"));
 }
 
 TEST_F(OrderEntry, ShowsTheCommissionOfTheOrderAndOfItsTradeThatTheDialogWorkedOutBeforeSending) {

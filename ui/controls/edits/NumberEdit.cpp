@@ -162,6 +162,11 @@ void TKelmaNumberEdit::SetAsDouble(double value) {
   decimal ? SetAsValue(*decimal) : Clear();
 }
 
+bool TKelmaNumberEdit::WithinLimits(double value) const {
+  const auto decimal = DoubleToValue(value, std::min(MaxLength(), TNumberRules::MostDecimals), false);
+  return decimal && CompareValue(fRules.ValidateValue(*decimal), *decimal) == 0;
+}
+
 void TKelmaNumberEdit::PutValueOrClear(const Variant& value) {
   if (VarIsFixed(value) || value.Type() == varCurrency) return SetAsFixed(value.ToFixed());
   if (IsOrdinalType(value.Type())) return SetAsInteger(value.ToInt64());

@@ -56,6 +56,8 @@ public:
   double AsDouble() const { return ValueToDouble(AsValue()); }
   /// NaN and infinities clear the edit.
   void SetAsDouble(double value);
+  /// Whether SetAsDouble would show the value as it is, rather than hold it to the limits.
+  bool WithinLimits(double value) const;
   /// Anything but a number clears the edit; a decimal or an integer goes in exact, a floating one rounded.
   void PutValueOrClear(const Variant& value);
 

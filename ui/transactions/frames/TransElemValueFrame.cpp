@@ -168,7 +168,10 @@ TFixed TfrmTransElemValueBase::GetPriceValue() const {
 
 bool TfrmTransElemValueBase::QuantityToValue() {
   if (Enabled() && Dialog()->CurrentSecRow() && fQty && fQty->Valid() && ValidPrice()) {
-    edValue->SetAsDouble(CalcOrderValue(fQty->AsInteger(), FixedToDouble(GetPriceValue())));
+    // A value beyond the box, as of a huge quantity at a high price, shows as none rather than as the largest that the
+    // box holds.
+    const double value = CalcOrderValue(fQty->AsInteger(), FixedToDouble(GetPriceValue()));
+    edValue->WithinLimits(value) ? edValue->SetAsDouble(value) : edValue->Clear();
     return true;
   }
   if (fOrderValueFrame && fOrderValueFrame->ValueEdit()->Valid()) {
