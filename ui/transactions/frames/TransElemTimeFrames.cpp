@@ -1,5 +1,7 @@
 #include "ui/transactions/frames/TransElemTimeFrames.h"
 
+#include <algorithm>
+
 #include <QCalendarWidget>
 #include <QLocale>
 #include <QScopedValueRollback>
@@ -169,8 +171,10 @@ Variant TfrmTransElemLifeTime::GetValue() const {
 }
 
 void TfrmTransElemLifeTime::SetValue(const Variant& value) {
-  const int seconds = value.ToInt();
-  dtTime->setTime(QTime(0, 0).addSecs(seconds));
+  // A day or more is no time of day: the box shows the longest that it holds, and a negative value none, rather than
+  // wrap round to another.
+  const std::int64_t seconds = std::clamp<std::int64_t>(value.ToInt64(), 0, SecsPerDay - 1);
+  dtTime->setTime(QTime(0, 0).addSecs(static_cast<int>(seconds)));
 }
 
 TfrmTransElemDate::TfrmTransElemDate(QWidget* owner) : TfrmBaseTransElem(owner) {

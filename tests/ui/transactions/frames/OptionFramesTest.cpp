@@ -42,6 +42,11 @@ TEST_F(OptionFrames, SendALifeTimeInSeconds) {
   EXPECT_EQ(Gathered(Host).Get("LIFETIME"), Variant(5400));
   Host->RestoreParams({{"LIFETIME", 0}});
   EXPECT_FALSE(Gathered(Host).Find("LIFETIME"));
+  // A lifetime that no time of day can show, as saved parameters may hold, goes no further round the clock.
+  Host->RestoreParams({{"LIFETIME", 90'000}});
+  EXPECT_EQ(Gathered(Host).Get("LIFETIME"), Variant(86'399));
+  Host->RestoreParams({{"LIFETIME", -60}});
+  EXPECT_FALSE(Gathered(Host).Find("LIFETIME"));
 }
 
 TEST_F(OptionFrames, WriteAndReadADateAsTheTablesDoAndNameItsCalendarInTheChosenLanguage) {
