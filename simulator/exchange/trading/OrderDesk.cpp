@@ -91,22 +91,25 @@ int64_t OrderDesk::Match(Row& security, const OrderTerms& terms, int64_t number,
   Book& book = books_[&security];
   const int64_t lots = terms.quantity + terms.hidden;
   const int64_t tradable = TradableLots(book, terms);
-  if (terms.remainder == Remainder::FillOrKill && tradable < lots) return 0;
-  if (terms.remainder == Remainder::BookOrCancel && tradable > 0) return 0;
+  const bool killed = (terms.remainder == Remainder::FillOrKill && tradable < lots) ||
+                      (terms.remainder == Remainder::BookOrCancel && tradable > 0);
+  const int64_t taken = killed ? 0 : tradable;
 
   Decimal dealt;
-  for (const Book::Fill& fill : book.Take(terms.side, tradable)) {
+  for (const Book::Fill& fill : book.Take(terms.side, taken)) {
     Trade(security, terms.side, order, fill);
     dealt += TradeValue(security, fill.price, fill.quantity);
   }
-  // A market order has a value only once it has dealt, and is charged the commission of what it dealt, if anything.
-  if (order && !terms.price && dealt > Decimal()) order->Set({{"COMMISSION", Commission(market_, security, dealt)}});
   // The rest of a one-price order may still cross the book, and then it can't stay.
   const bool stays = (terms.remainder == Remainder::Queue || terms.remainder == Remainder::BookOrCancel) &&
                      terms.price && !terms.averagePrice && book.Preview(terms.side, terms.price, 1).empty();
-  const int64_t queued = stays ? lots - tradable : 0;
+  const int64_t queued = stays ? lots - taken : 0;
+  // An order is charged the commission of its value while it may still deal; a market order, a killed one or one whose
+  // rest is cancelled, that of what it dealt, if anything.
+  if (order && (!terms.price || (queued == 0 && taken < lots)))
+    order->Set({{"COMMISSION", dealt > Decimal() ? Value(Commission(market_, security, dealt)) : Value()}});
   if (queued > 0) book.Add(terms.side, *terms.price, {number, queued, terms.quantity});
-  PublishQuotes(security);
+  if (!killed) PublishQuotes(security);
   return queued;
 }
 

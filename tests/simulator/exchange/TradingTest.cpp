@@ -93,30 +93,32 @@ struct OrderKind {
   const char* price;
   const char* lots;
   TextRecord options;
-  /// The order's status and balance after it met 10 lots at 92.5 and 10 at 92.6.
+  /// The order's status, balance and commission after it met 10 lots at 92.5 and 10 at 92.6: that of its value while
+  /// it stands, and of what it dealt, if anything, once its rest is cancelled.
   const char* outcome;
 };
 
 struct TradingKinds : Trading, testing::WithParamInterface<OrderKind> {};
 
-TEST_P(TradingKinds, LeaveTheRemainderAsAsked) {
+TEST_P(TradingKinds, LeaveTheRemainderAsAskedAndAreChargedOnWhatTheyDealtOnceItIsCancelled) {
   Order(kRival, "S", "92.5", "10");
   Order(kRival, "S", "92.6", "10");
   Order(kTrader, "B", GetParam().price, GetParam().lots, GetParam().options);
-  EXPECT_THAT(Show("ORDERS", {"STATUS", "BALANCE"}, {{"USERID", kTrader.id}}), ElementsAre(GetParam().outcome));
+  EXPECT_THAT(Show("ORDERS", {"STATUS", "BALANCE", "COMMISSION"}, {{"USERID", kTrader.id}}),
+              ElementsAre(GetParam().outcome));
 }
 
 INSTANTIATE_TEST_SUITE_P(All, TradingKinds,
                          testing::ValuesIn(std::vector<OrderKind>{
-                             {"92.5", "15", {}, "O 5"},
-                             {"92.5", "15", {{"IMMCANCEL", "W"}}, "C 5"},
-                             {"92.5", "15", {{"IMMCANCEL", "N"}}, "C 15"},
-                             {"92.5", "15", {{"IMMCANCEL", "B"}}, "C 15"},
-                             {"92.4", "15", {{"IMMCANCEL", "B"}}, "O 15"},
-                             {"0", "25", {{"MKTLIMIT", "M"}}, "C 5"},
-                             {"92.6", "15", {{"SPLITFLAG", "O"}}, "C 5"},
-                             {"92.55", "20", {{"MKTLIMIT", "W"}, {"IMMCANCEL", "N"}}, "M 0"},
-                             {"92.53", "20", {{"MKTLIMIT", "W"}, {"IMMCANCEL", "W"}}, "C 6"},
+                             {"92.5", "15", {}, "O 5 138.75"},
+                             {"92.5", "15", {{"IMMCANCEL", "W"}}, "C 5 92.5"},
+                             {"92.5", "15", {{"IMMCANCEL", "N"}}, "C 15 "},
+                             {"92.5", "15", {{"IMMCANCEL", "B"}}, "C 15 "},
+                             {"92.4", "15", {{"IMMCANCEL", "B"}}, "O 15 138.6"},
+                             {"0", "25", {{"MKTLIMIT", "M"}}, "C 5 185.1"},
+                             {"92.6", "15", {{"SPLITFLAG", "O"}}, "C 5 92.5"},
+                             {"92.55", "20", {{"MKTLIMIT", "W"}, {"IMMCANCEL", "N"}}, "M 0 185.1"},
+                             {"92.53", "20", {{"MKTLIMIT", "W"}, {"IMMCANCEL", "W"}}, "C 6 129.54"},
                          }));
 
 TEST_F(Trading, ShowsOnlyTheVisiblePartOfAnIceberg) {
