@@ -188,5 +188,23 @@ TEST(DialogTexts, AreTidied) {
   EXPECT_EQ(GetButtonCaption(TModalResult{26}), "0x1A");
 }
 
+TEST(DialogTexts, KeepAnAbbreviationOfDottedLettersOnOneLine) {
+  const std::pair<QString, QString> cases[] = {
+      {"отклонена, т.к. счет закрыт", "отклонена, т.\u00A0к. счет закрыт"},
+      {"т.е.так", "т.\u00A0е. так"},
+      {"и т.д.", "и т.\u00A0д."},
+      {"(типа и т. д.).", "(типа и т.\u00A0д.)."},
+      {"e.g. a", "e.\u00A0g. a"},
+      // A sentence that ends in a word of one letter, or a dotted word of more, keeps the ordinary blank.
+      {"Это я.Вот", "Это я. Вот"},
+      {"в т.ч. см. п.5", "в т.\u00A0ч. см. п.5"},
+      {"Сессия закрыта.В 10 ч. откроется", "Сессия закрыта. В 10 ч. откроется"},
+      {"Нет т. ч. и к.", "Нет т.\u00A0ч. и к."},
+      {"буква т.Далее", "буква т. Далее"},
+  };
+  for (const auto& [text, tidied] : cases)
+    EXPECT_EQ(NormalizeQuotesAndDoubleSpaces(text, false, 60).toStdString(), tidied.toStdString());
+}
+
 }  // namespace
 }  // namespace salvent

@@ -49,6 +49,15 @@ bool WantsNoSpaceBefore(char16_t c) {
          c == QChar::Nbsp;
 }
 
+/// Whether the dot at `dot` ends a word of one letter that another one, dotted, follows after at most a blank, as in
+/// "т.к." or "и т. д.": such an abbreviation reads as one word, and a line must not break inside it.
+bool JoinsDottedLetters(QStringView text, qsizetype dot) {
+  const auto letter = [text](qsizetype i) { return i >= 0 && i < text.size() && text[i].isLetter(); };
+  if (!letter(dot - 1) || letter(dot - 2)) return false;
+  const qsizetype next = dot + 1 < text.size() && text[dot + 1] == u' ' ? dot + 2 : dot + 1;
+  return letter(next) && next + 1 < text.size() && text[next + 1] == u'.';
+}
+
 /// Rewrites a text one character at a time, knowing whether that stands in quotes.
 class TPunctuator {
 public:
@@ -61,7 +70,7 @@ public:
       if (c == u'&') {
         fResult += u"&&";
       } else if (fOpenQuote == 0) {
-        AddOutsideQuotes(i > 0 ? text[i - 1].unicode() : u'\0', c, next, i == 0);
+        AddOutsideQuotes(text, i);
       } else {
         AddInsideQuotes(c, next);
       }
@@ -70,9 +79,16 @@ public:
   }
 
 private:
-  void AddOutsideQuotes(char16_t previous, char16_t c, char16_t next, bool isFirst) {
+  void AddOutsideQuotes(QStringView text, qsizetype i) {
+    const char16_t previous = i > 0 ? text[i - 1].unicode() : u'\0';
+    const char16_t c = text[i].unicode();
+    const char16_t next = i + 1 < text.size() ? text[i + 1].unicode() : u' ';
     if ((c == u'\t' || c == u' ' || c == QChar::Nbsp) && IsBlank(next)) return;
-    if (c == u'"' || (c == u'\'' && (isFirst || IsBlank(previous)))) fOpenQuote = c;
+    if (c == u' ' && previous == u'.' && JoinsDottedLetters(text, i - 1)) {
+      fResult += QChar::Nbsp;
+      return;
+    }
+    if (c == u'"' || (c == u'\'' && (i == 0 || IsBlank(previous)))) fOpenQuote = c;
     // A text may already quote a name in guillemets; a dot within one, as in a file's name, ends no sentence.
     if (c == u'\u00AB' || c == u'\u00BB') fInGuillemets = c == u'\u00AB';
 
@@ -82,7 +98,8 @@ private:
       fResult += u'\u2014';
     } else {
       fResult += c;
-      if (!fInGuillemets && QStringView(u",.:;").contains(c) && !WantsNoSpaceBefore(next)) fResult += u' ';
+      if (!fInGuillemets && QStringView(u",.:;").contains(c) && !WantsNoSpaceBefore(next))
+        fResult += c == u'.' && JoinsDottedLetters(text, i) ? QChar::Nbsp : QChar(u' ');
     }
   }
 
