@@ -442,11 +442,21 @@ void TfrRfsMaker::ShowEnded(QChar status, const TVynRecord& row) {
 QString TfrRfsMaker::MatchResult() const {
   const TRfsQuotesTable* quotes = TmdlRFS::Instance()->QuotesTable();
   if (!quotes) return {};
-  if (const TVynRecord* bought = quotes->FindMakerQuote(fAuctionID, u'B'))
+  if (const TVynRecord* bought = OwnQuote(u'B'))
     return Format(BuyDealText(), PriceText(bought->AsFixed(quotes->cBuyPrice), fDecimals));
-  if (const TVynRecord* sold = quotes->FindMakerQuote(fAuctionID, u'S'))
+  if (const TVynRecord* sold = OwnQuote(u'S'))
     return Format(SellDealText(), PriceText(sold->AsFixed(quotes->cSellPrice), fDecimals));
   return {};
+}
+
+const TVynRecord* TfrRfsMaker::OwnQuote(QChar status) const {
+  TmdlRFS* module = TmdlRFS::Instance();
+  const TRfsQuotesTable* quotes = module ? module->QuotesTable() : nullptr;
+  if (!quotes) return nullptr;
+  const auto own = [module](const TVynRecord& quote) { return module->IsOwnQuote(quote); };
+  const auto withdrawable = [module](const TVynRecord& quote) { return module->MayWithdraw(quote); };
+  const TVynRecord* found = quotes->FindMakerQuote(fAuctionID, status, own);
+  return found ? found : quotes->FindMakerQuote(fAuctionID, status, withdrawable);
 }
 
 TVynRecord* TfrRfsMaker::CurrentSecRow() const {
@@ -462,10 +472,10 @@ void TfrRfsMaker::ReadQuotes() {
   const TRfsQuotesTable* quotes = TmdlRFS::Instance()->QuotesTable();
   if (!quotes) return;
   const bool was = fHasMyBid || fHasMyOffer;
-  const TVynRecord* open = quotes->FindMakerQuote(fAuctionID, u'O');
+  const TVynRecord* open = OwnQuote(u'O');
   if (fQuotePending) {
     const bool placed = open && (open->RowID() != fReplacedQuote || IsPlacedQuote(*open));
-    const TVynRecord* refused = quotes->FindMakerQuote(fAuctionID, u'R');
+    const TVynRecord* refused = OwnQuote(u'R');
     const bool refusedPlaced = !placed && refused && refused->RowID() != fReplacedQuote &&
                                refused->RowID() != fToldRefusal && IsPlacedQuote(*refused);
     // The exchange took the quote and refused it before the window saw it open: it stood all the same.
@@ -485,7 +495,7 @@ void TfrRfsMaker::ReadQuotes() {
     fHasMyBid = false;
     fHasMyOffer = false;
   }
-  const TVynRecord* refused = quotes->FindMakerQuote(fAuctionID, u'R');
+  const TVynRecord* refused = OwnQuote(u'R');
   if (refused && fLastActiveQuote && refused->RowID() == *fLastActiveQuote) {
     fLastActiveQuote.reset();
     fToldRefusal = refused->RowID();
@@ -696,8 +706,7 @@ void TfrRfsMaker::QuotePlaced(TKelmaJob& job) {
       if (fHasMyOffer) fMyOffer = sent->Get("SELLPRICE").ToFixed();
     }
     // The reply comes before the refreshed quotes, which still show the quote replaced, or none.
-    const TRfsQuotesTable* quotes = TmdlRFS::Instance() ? TmdlRFS::Instance()->QuotesTable() : nullptr;
-    const TVynRecord* open = quotes ? quotes->FindMakerQuote(fAuctionID, u'O') : nullptr;
+    const TVynRecord* open = OwnQuote(u'O');
     fQuotePending = !open || !IsPlacedQuote(*open);
     fReplacedQuote = open ? std::optional(open->RowID()) : std::nullopt;
     EndTransaction();

@@ -75,6 +75,9 @@ private:
   void ShowEnded(QChar status, const TVynRecord& row);
   void FillPrices(const TVynRecord& security);
   QString MatchResult() const;
+  /// The user's last quote of the auction in the status; failing that, for one who acts for the firm's traders and so
+  /// withdraws all the firm's quotes of the auction, the firm's last. A colleague's quote is never a trader's own.
+  const TVynRecord* OwnQuote(QChar status) const;
   TVynRecord* CurrentSecRow() const;
   void ReadQuotes();
   void UpdateQuotes();

@@ -298,9 +298,9 @@ TmdlRFS::TmdlRFS(QObject* owner) : TmdlBasePlugin(owner) {
              // firm's: a colleague's quote is not the user's to withdraw.
              if (const TVynRecord* auction = OneRecordOf({RfsAllAuctions, RfsIncomingAuctions})) {
                const TRfsQuotesTable* quotes = QuotesTable();
+               const auto withdrawable = [this](const TVynRecord& quote) { return MayWithdraw(quote); };
                action.setEnabled(IsIncoming(auction) && quotes &&
-                                 quotes->AnyMakerQuote(auction->GetDataN("AUCTIONID").ToInt64(), u'O',
-                                                       [this](const TVynRecord& quote) { return MayWithdraw(quote); }));
+                                 quotes->FindMakerQuote(auction->GetDataN("AUCTIONID").ToInt64(), u'O', withdrawable));
              } else {
                const TVynRecord* quote = OneRecordOf({RfsQuotes});
                action.setEnabled(quote && quote->AsChar("STATUS") == u'O' && MayWithdraw(*quote));
@@ -671,9 +671,13 @@ bool TmdlRFS::IsIncoming(const TVynRecord* auction) const {
   return auction && fIncomingFilter && fIncomingFilter->Match(auction);
 }
 
+bool TmdlRFS::IsOwnQuote(const TVynRecord& quote) const {
+  return Client() && quote.AsString("USERID") == Client()->UserID();
+}
+
 bool TmdlRFS::MayWithdraw(const TVynRecord& quote) const {
   const TfmBaseMain* main = TfmBaseMain::MainForm();
-  return (main && main->MayActForOtherTraders()) || (Client() && quote.AsString("USERID") == Client()->UserID());
+  return (main && main->MayActForOtherTraders()) || IsOwnQuote(quote);
 }
 
 bool TmdlRFS::HasMakerQuote(const Variant& auctionID, QChar status) const {

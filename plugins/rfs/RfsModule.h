@@ -62,6 +62,8 @@ public:
   void KeepQuotesLoaded();
   /// Whether the firm has a maker's quote with that status in the auction; any status for a null one.
   bool HasMakerQuote(const Variant& auctionID, QChar status) const;
+  /// Whether the user placed the quote himself.
+  bool IsOwnQuote(const TVynRecord& quote) const;
   /// Whether the user may withdraw the quote: his own, or any of the firm's for its managers.
   bool MayWithdraw(const TVynRecord& quote) const;
 

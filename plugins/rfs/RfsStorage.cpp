@@ -147,17 +147,18 @@ TVynRecord* TRfsQuotesTable::FindMakerQuote(std::int64_t auctionID, QChar status
   return index < 0 ? nullptr : rows[index];
 }
 
-bool TRfsQuotesTable::AnyMakerQuote(std::int64_t auctionID, QChar status,
-                                    const std::function<bool(const TVynRecord&)>& test) const {
-  if (!fMakerView) return false;
+TVynRecord* TRfsQuotesTable::FindMakerQuote(std::int64_t auctionID, QChar status,
+                                            const std::function<bool(const TVynRecord&)>& test) const {
+  if (!fMakerView) return nullptr;
   // The view is ordered by auction and status, so that the auction's quotes in the status lie together.
   const TVynViewRecords& rows = fMakerView->Records();
+  TVynRecord* found = nullptr;
   for (int index = fMakerView->Find({auctionID, QString(status)}); index >= 0 && index < rows.Count(); ++index) {
-    const TVynRecord& row = *rows[index];
-    if (row.GetDataC(cAuctionID).ToInt64() != auctionID || row.AsChar(cStatus) != status) break;
-    if (test(row)) return true;
+    TVynRecord* row = rows[index];
+    if (row->GetDataC(cAuctionID).ToInt64() != auctionID || row->AsChar(cStatus) != status) break;
+    if (test(*row)) found = row;
   }
-  return false;
+  return found;
 }
 
 TRfsTradesTable::TRfsTradesTable(TRfsStorage& storage) : TRfsObservableTableHelper(storage, "TRADES") {

@@ -141,8 +141,9 @@ public:
   /// The last makers' quote of the auction in this status ('O' open, 'B' or 'S' dealt); with a null status the first
   /// one of the auction, whatever its status. Null when there is none.
   TVynRecord* FindMakerQuote(std::int64_t auctionID, QChar status) const;
-  /// Whether a makers' quote of the auction in this status passes the test.
-  bool AnyMakerQuote(std::int64_t auctionID, QChar status, const std::function<bool(const TVynRecord&)>& test) const;
+  /// The last makers' quote of the auction in this status that passes the test; null when there is none.
+  TVynRecord* FindMakerQuote(std::int64_t auctionID, QChar status,
+                             const std::function<bool(const TVynRecord&)>& test) const;
 
   TVynColumn* cQuoteNo = Bind("QUOTENO");
   TVynColumn* cTime = Bind("TIME");

@@ -163,8 +163,9 @@ struct RfsMaker : EditionTest {
   /// Waits for the user's open quote of the auction to come into the store.
   bool QuoteShown(const std::string& auction, const char* user) {
     return WaitFor([&] {
-      return Rfs->QuotesTable()->AnyMakerQuote(std::stoll(auction), u'O',
-                                               [&](const TVynRecord& row) { return row.AsString("USERID") == user; });
+      return Rfs->QuotesTable()->FindMakerQuote(std::stoll(auction), u'O', [&](const TVynRecord& row) {
+        return row.AsString("USERID") == user;
+      }) != nullptr;
     });
   }
   /// An open quote of the firm's colleague in the auction, put straight into the system.
@@ -337,6 +338,51 @@ TEST_F(RfsMaker, WithdrawQuotesTakesBackATradersQuoteForTheFirmsManagerFromItsRo
   EXPECT_TRUE(
       WaitFor([&] { return Simulator.Select("RFS_QUOTES", {{"QUOTENO", "7000000002"}}).at(0).at("STATUS") == "W"; }));
   EXPECT_THAT(Modals.Texts().join('\n').toStdString(), HasSubstr("withdraw quotes for auction #" + id));
+}
+
+TEST_F(RfsMaker, ATradersQuoteDialogShowsAndWithdrawsHisOwnQuoteAloneAndNeverAColleaguesOfTheFirm) {
+  LogOnAsProvider();
+  const std::string id = StartAuction();
+  TdlgRfsTransMaker* dialog = OpenQuoteDialog(id);
+  ASSERT_TRUE(dialog);
+  TfrRfsMaker* maker = dialog->Maker();
+  auto* offer = Child<QLabel>(maker, "BestOffer");
+  auto* stop = Child<QPushButton>(maker, "Stop");
+  PutColleaguesQuote(id, "7000000003", simulator::kRival.firm, "HRBRDESK", "HRBR002DESK0");
+  // The colleague's offer is the auction's best, in the ordinary weight, and nothing of the trader's to withdraw.
+  ASSERT_TRUE(WaitFor([&] { return offer->isVisible() && offer->text().startsWith("92.7"); }));
+  const QString colleagues = offer->text();
+  EXPECT_FALSE(offer->font().bold());
+  EXPECT_FALSE(maker->HasMyOffer());
+  EXPECT_FALSE(stop->isEnabled());
+
+  Click(maker, "Send");
+  ASSERT_TRUE(WaitFor([&] { return offer->text() != colleagues && offer->font().bold() && stop->isEnabled(); }));
+  Click(maker, "Stop");
+  ASSERT_TRUE(WaitFor([&] { return OpenQuotes().empty() && offer->text() == colleagues; }));
+  EXPECT_FALSE(offer->font().bold());
+  EXPECT_FALSE(maker->HasMyOffer());
+  EXPECT_FALSE(stop->isEnabled());
+  EXPECT_EQ(Simulator.Select("RFS_QUOTES", {{"QUOTENO", "7000000003"}}).at(0).at("STATUS"), "O");
+}
+
+TEST_F(RfsMaker, AManagersQuoteDialogShowsAndWithdrawsTheFirmsQuoteOfTheAuction) {
+  Simulator.Put("RFS_USERS", {{"USERID", simulator::kManager.id}, {"RFSLP", "Y"}});
+  LogOn(simulator::kManager);
+  Settings().Profile().ModalDialogs = false;
+  Rfs = TmdlRFS::Instance();
+  ASSERT_TRUE(WaitFor([&] { return Rfs->Connected() && Rfs->LQProvider() == TmdlRFS::lqYes; }, 20000));
+  const std::string id = StartAuction();
+  PutColleaguesQuote(id, "7000000004", simulator::kTrader.firm, simulator::kTrader.id, simulator::kTrader.account);
+  TdlgRfsTransMaker* dialog = OpenQuoteDialog(id);
+  ASSERT_TRUE(dialog);
+  TfrRfsMaker* maker = dialog->Maker();
+  ASSERT_TRUE(WaitFor([&] { return maker->HasMyOffer() && Child<QPushButton>(maker, "Stop")->isEnabled(); }));
+
+  Click(maker, "Stop");
+  EXPECT_TRUE(
+      WaitFor([&] { return Simulator.Select("RFS_QUOTES", {{"QUOTENO", "7000000004"}}).at(0).at("STATUS") == "W"; }));
+  EXPECT_TRUE(WaitFor([&] { return !maker->HasMyOffer(); }));
 }
 
 TEST_F(RfsMaker, AGoldAuctionShowsItsPricesWholeInTheInstrumentsDecimalsInEachWindow) {
