@@ -429,7 +429,7 @@ TEST_F(Serving, SaysItsRepliesInTheLanguageOfTheLogon) {
 
   // The code in brackets, the numbers and the parameters behind the text stay as they are.
   const std::string accepted = russian->Execute("ORDER", kBuyOrder);
-  EXPECT_THAT(accepted, StartsWith("(101) " + ToCodePage1251("Заявка на покупку № ")));
+  EXPECT_THAT(accepted, StartsWith("(101) " + ToCodePage1251("Заявка на покупку №\u00A0")));
   EXPECT_THAT(accepted, HasSubstr(ToCodePage1251(" принята") + "\0ORDERNO="s));
   const auto refusal = [](ISession& session, const std::string& order) {
     try {
@@ -501,9 +501,9 @@ TEST(DataFiles, SaysAPhraseAndReadsBackATextMadeOfOne) {
       1234567, "{1} {2} from {3} to {4}{5}"_said(Phrase::Amount(1000000), "RUB", "A1", "B2",
                                                  ", of {1} asked"_said(Phrase::Amount("1234567.5"))));
   EXPECT_EQ(schema.Say("English", transfer), "Transfer #1234567: 1,000,000 RUB from A1 to B2, of 1,234,567.5 asked");
-  EXPECT_EQ(
-      schema.Say("Russian", transfer),
-      ToCodePage1251("Перевод № 1234567: 1\u00A0000\u00A0000 RUB с A1 на B2 из запрошенных 1\u00A0234\u00A0567,5"));
+  EXPECT_EQ(schema.Say("Russian", transfer),
+            ToCodePage1251(
+                "Перевод №\u00A01234567: 1\u00A0000\u00A0000 RUB с A1 на B2 из запрошенных 1\u00A0234\u00A0567,5"));
 
   struct Case {
     std::string english;
@@ -511,12 +511,12 @@ TEST(DataFiles, SaysAPhraseAndReadsBackATextMadeOfOne) {
   };
   for (const auto& [english, russian] : std::vector<Case>{
            // The pattern with more words of its own reads it before "{1} withdrawn".
-           {"Order #5 withdrawn", "Заявка № 5 снята"},
-           {"Negotiated deal #7 withdrawn", "Адресная заявка № 7 снята"},
+           {"Order #5 withdrawn", "Заявка №\u00A05 снята"},
+           {"Negotiated deal #7 withdrawn", "Адресная заявка №\u00A07 снята"},
            {"Transferred 100 USD from A1 to B2, of 200 asked", "Переведено 100 USD с A1 на B2 из запрошенных 200"},
            {"The price is outside the limits 78.6 - 106.4", "Цена вне допустимых границ 78,6 - 106,4"},
            {"Transferred 1,000,000 USD from A1 to B2", "Переведено 1\u00A0000\u00A0000 USD с A1 на B2"},
-           {"Order #5000031 withdrawn", "Заявка № 5000031 снята"},
+           {"Order #5000031 withdrawn", "Заявка №\u00A05000031 снята"},
            {"A note of a user's own", "A note of a user's own"},
        }) {
     EXPECT_EQ(schema.SayMade("Russian", english), ToCodePage1251(russian)) << english;
