@@ -630,8 +630,9 @@ void TfrRfsTaker::StartAuction() {
 }
 
 std::int64_t TfrRfsTaker::GetAuctionID(const QString& reply) {
-  // The exchange numbers the auction as its language writes a number: "RFS #12" or "RFS № 12".
-  static const QRegularExpression number(QStringLiteral("[#\u2116] ?([0-9]+)"));
+  // The exchange numbers the auction as its language writes a number: "RFS #12" or "RFS № 12", with an ordinary
+  // or a no-break space.
+  static const QRegularExpression number(QStringLiteral("[#\u2116][ \u00A0]?([0-9]+)"));
   const QRegularExpressionMatch found = number.match(reply);
   bool valid = false;
   const std::int64_t id = found.hasMatch() ? found.captured(1).toLongLong(&valid) : 0;

@@ -695,12 +695,24 @@ TEST_F(OrderEntryInRussian, NamesTheOrderToWithdrawByItsNumberOnceAndItsSideInWo
   const std::string number = PlaceOrder("92", "2");
   ASSERT_FALSE(number.empty());
   ASSERT_TRUE(WaitFor([this] { return Action("WdOrders").isEnabled(); }));
-  const qsizetype asked = Modals.Texts().size();
-  Modals.Answer(mrNo);
+  const auto restore = ShowPromptsInDialogs();
+  // The question, answered yes, and then the exchange's reply, each as the trader reads it.
+  QStringList read;
+  for (const auto& [picture, answer] :
+       {std::pair{"withdrawal-question-russian", mrYes}, {"withdrawal-russian", mrClose}}) {
+    Modals.Drive([&read, picture, answer](TForm& form) {
+      Settle();
+      Picture(&form, picture);
+      read << VisibleTexts(&form).join('\n');
+      ClickButtonWithResult(form, answer);
+    });
+  }
   Press(Main->focusWidget(), "Ctrl+Del");
-  ASSERT_TRUE(WaitFor([&] { return Modals.Texts().size() > asked; }));
-  EXPECT_THAT(Modals.Texts().last().toStdString(), HasSubstr("снять заявку №" + number + " USDRUB_TOM Покупка 2"));
-  EXPECT_THAT(ActiveOrders(), SizeIs(1));
+  ASSERT_TRUE(WaitFor([&] { return read.size() == 2; }));
+  // The number stands apart from its sign, on the same line: the question and the exchange write it alike.
+  EXPECT_THAT(read[0].toStdString(), HasSubstr("снять заявку №\u00A0" + number + " USDRUB_TOM Покупка 2"));
+  EXPECT_THAT(read[1].toStdString(), HasSubstr("Заявка №\u00A0" + number + " снята"));
+  EXPECT_TRUE(WaitFor([this] { return ActiveOrders().empty(); }));
 }
 
 TEST_F(OrderEntryInRussian, SaysWhyTheExchangeRefusesAPurchaseBeyondWhatTheAccountHasFunded) {

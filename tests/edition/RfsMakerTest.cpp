@@ -900,7 +900,7 @@ TEST_P(RfsMakerLanguages, TheQuoteDialogReadsWhole) {
   TdlgRfsTransMaker* dialog = OpenQuoteDialog(id);
   ASSERT_TRUE(dialog);
   EXPECT_EQ(dialog->windowTitle(),
-            QString(GetParam() == std::string("Russian") ? "Котирование RFS №" : "Quote RFS #") + id.c_str());
+            QString(GetParam() == std::string("Russian") ? "Котирование RFS №\u00A0" : "Quote RFS #") + id.c_str());
   // The firm's default account, and the auction's time counting down from its two minutes.
   EXPECT_TRUE(WaitFor(
       [&] { return Child<TVynLookupCombo>(dialog, "frmMaker.TrdAcc")->KeyValue() == Variant("HRBR002CURR0"); }));

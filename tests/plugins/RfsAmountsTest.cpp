@@ -112,6 +112,7 @@ TEST(RfsTaker, ReadsTheAuctionNumberOfTheStartsReplyInSixtyFourBits) {
   EXPECT_EQ(TfrRfsTaker::GetAuctionID("RFS #123456 started"), 123456);
   EXPECT_EQ(TfrRfsTaker::GetAuctionID("RFS #5000000001 started"), 5'000'000'001);
   EXPECT_EQ(TfrRfsTaker::GetAuctionID("RFS № 5000000001 начат"), 5'000'000'001);
+  EXPECT_EQ(TfrRfsTaker::GetAuctionID("RFS №\u00A05000000001 начат"), 5'000'000'001);
   EXPECT_EQ(TfrRfsTaker::GetAuctionID("#12a"), 12);
   EXPECT_EQ(TfrRfsTaker::GetAuctionID("#a12"), 0);
   EXPECT_EQ(TfrRfsTaker::GetAuctionID("started"), 0);

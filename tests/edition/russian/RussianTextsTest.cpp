@@ -272,6 +272,29 @@ TEST(RussianTexts, EveryTextOfTheEnglishResourcesHasItsRussian) {
   ExpectRussian(found, "texts of the English resources are");
 }
 
+struct TResourceLine {
+  QString place;  ///< The module and the file, as "Russian_qraCurrency_lng/Common.lng: ".
+  QString key;
+  QString value;
+};
+
+/// The texts of the Russian resources, without their comments.
+QList<TResourceLine> RussianResourceLines() {
+  QList<TResourceLine> lines;
+  for (const QString& module : QDir(":/lang").entryList({"Russian_*_lng"}, QDir::Dirs)) {
+    const QDir russian(":/lang/" + module);
+    for (const QString& file : russian.entryList(QDir::Files)) {
+      QFile text(russian.filePath(file));
+      if (!text.open(QIODevice::ReadOnly)) ADD_FAILURE() << file.toStdString() << " can't be read";
+      for (const QString& line : QString::fromUtf8(text.readAll()).split('\n')) {
+        if (line.startsWith(';') || !line.contains('=')) continue;
+        lines.append({module + '/' + file + ": ", line.section('=', 0, 0), line.section('=', 1).remove('\r')});
+      }
+    }
+  }
+  return lines;
+}
+
 /// Russian quotes with « », so that no text of the terminal mixes them with straight ones. A few texts keep the
 /// straight quotes that they were written with: the confirmations of the algo and request-for-stream systems around a
 /// row's name, and the hints of the lower and upper limits of the price frame.
@@ -280,19 +303,23 @@ TEST(RussianTexts, QuoteInGuillemets) {
   const QStringList kept = {"Russian_qraCurrency_lng/Frames.lng: lbLower.Hint",
                             "Russian_qraCurrency_lng/Frames.lng: lbUpper.Hint"};
   QStringList straight;
-  for (const QString& module : QDir(":/lang").entryList({"Russian_*_lng"}, QDir::Dirs)) {
-    const QDir russian(":/lang/" + module);
-    for (const QString& file : russian.entryList(QDir::Files)) {
-      QFile text(russian.filePath(file));
-      ASSERT_TRUE(text.open(QIODevice::ReadOnly));
-      for (const QString& line : QString::fromUtf8(text.readAll()).split('\n')) {
-        const QString place = module + '/' + file + ": ";
-        if (line.startsWith(';') || !line.contains('=') || kept.contains(place + line.section('=', 0, 0))) continue;
-        if (QString(line).remove(rowName).contains('"')) straight << place + line;
-      }
-    }
+  for (const auto& [place, key, value] : RussianResourceLines()) {
+    if (!kept.contains(place + key) && QString(value).remove(rowName).contains('"'))
+      straight << place + key + '=' + value;
   }
   EXPECT_TRUE(straight.isEmpty()) << straight.join('\n').toStdString();
+}
+
+/// The number sign stands apart from the number that follows it, with a no-break space that a line never breaks at:
+/// "№ 102078". A sign before a word, as a column's "№ заявки", keeps its ordinary space, and a column may be headed
+/// by the sign alone.
+TEST(RussianTexts, SetTheNumberSignApartFromItsNumber) {
+  const QRegularExpression together(QStringLiteral("\u2116 ?[0-9%<]|\u2116$"));
+  QStringList found;
+  for (const auto& [place, key, value] : RussianResourceLines()) {
+    if (value != QStringLiteral("\u2116") && value.contains(together)) found << place + key + '=' + value;
+  }
+  EXPECT_TRUE(found.isEmpty()) << found.join('\n').toStdString();
 }
 
 /// The texts of the main window, its menus, actions and whatever frames and forms are open, with Russian chosen.

@@ -2,8 +2,6 @@
 
 #include <algorithm>
 
-#include <QRegularExpression>
-
 #include "engine/UlmarManager.h"
 #include "settings/Edition.h"
 #include "settings/access/AccessManager.h"
@@ -46,13 +44,7 @@ QString ChosenRowName(TfmBaseMain& main, const IVynContext& context, const QStri
                        });
   const IVynBrowser* browser = fromRow ? main.GetActiveBrowser() : nullptr;
   const TVynRecord* row = browser ? browser->GetCurrent() : nullptr;
-  QString name = row ? NameRow(*row) : QString();
-  // The name begins with the row's number, which the prompt may give already: both after the number sign of the
-  // language, "#" or "№".
-  const QString number = name.section(' ', 0, 0);
-  const bool numbered = number.startsWith(u'#') || number.startsWith(u'\u2116');
-  const QRegularExpression again(QString(R"([#\x{2116}]\s*%1(?!\d))").arg(QRegularExpression::escape(number.mid(1))));
-  if (numbered && prompt.contains(again)) name = name.section(' ', 1);
+  const QString name = row ? WithoutNumberNamedIn(NameRow(*row), prompt) : QString();
   return name.isEmpty() ? QString() : ' ' + name;
 }
 

@@ -1,5 +1,7 @@
 #include "ui/shell/actions/RowNames.h"
 
+#include <QRegularExpression>
+
 #include "foundation/translation/Texts.h"
 #include "platform/Format.h"
 #include "store/tables/VynColumn.h"
@@ -56,6 +58,16 @@ QString NameRow(const TVynRecord& row) {
     return text.isEmpty() || text == value ? value : Format("%s (%s)", value, text);
   }
   return {};
+}
+
+QString WithoutNumberNamedIn(const QString& name, const QString& prompt) {
+  static const QRegularExpression leading(QStringLiteral(R"(^[#\x{2116}][ \x{A0}]?([^ \x{A0}]+) ?)"));
+  const QRegularExpressionMatch number = leading.match(name);
+  if (!number.hasMatch()) return name;
+  // A blank, if any, between the sign and the number may be a no-break one, which "\s" doesn't take.
+  const QRegularExpression named(
+      QString(R"([#\x{2116}][\s\x{A0}]*%1(?!\d))").arg(QRegularExpression::escape(number.captured(1))));
+  return prompt.contains(named) ? name.mid(number.capturedEnd()) : name;
 }
 
 }  // namespace salvent

@@ -11,4 +11,8 @@ class TVynRecord;
 /// name. Empty for any other row.
 QString NameRow(const TVynRecord& row);
 
+/// A row's name without the number that it begins with where the prompt names that number already, after either
+/// number sign and a blank or none, as "#102078", "№102078" or "№ 102078".
+QString WithoutNumberNamedIn(const QString& name, const QString& prompt);
+
 }  // namespace salvent

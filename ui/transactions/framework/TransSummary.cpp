@@ -26,7 +26,7 @@ public:
 
 private:
   void WriteOrder() {
-    AddFirst({"ORDERNO", "QUOTENO", "DEALNO", "REPORTNO", "CPREPORTNO", "TRADENO"}, "№ %s ");
+    AddFirst({"ORDERNO", "QUOTENO", "DEALNO", "REPORTNO", "CPREPORTNO", "TRADENO"}, "№\u00A0%s ");
     Add("BUYSELL");
     Add("QUANTITY");
     Add("SECBOARD", Has("SECCODE") ? "%s:" : "%s ");

@@ -24,7 +24,27 @@ TEST(RowNames, GiveARowsNumberAfterTheLanguagesNumberSign) {
   const TestTable deals("DEALNO key int64, SECCODE text 12", {{81, "USDRUB_TOM"}});
   Translator().SetLanguage("Russian");
   const auto english = qScopeGuard([] { Translator().SetLanguage("English"); });
-  EXPECT_EQ(NameRow(*deals.Row(81)), QStringLiteral("\u211681 USDRUB_TOM"));
+  EXPECT_EQ(NameRow(*deals.Row(81)), QStringLiteral("\u2116\u00A081 USDRUB_TOM"));
+}
+
+TEST(RowNames, LeaveOutTheNumberThatThePromptNamesAfterEitherSign) {
+  const QString russian = QStringLiteral("\u2116\u00A0102078 USDRUB_TOM");
+  const struct {
+    QString name, prompt, left;
+  } cases[] = {
+      {russian, QStringLiteral("снять заявку \u2116102078"), "USDRUB_TOM"},
+      {russian, QStringLiteral("снять заявку \u2116 102078"), "USDRUB_TOM"},
+      {russian, QStringLiteral("снять заявку \u2116\u00A0102078?"), "USDRUB_TOM"},
+      {russian, "withdraw order #102078", "USDRUB_TOM"},
+      {"#102078 USDRUB_TOM", QStringLiteral("снять заявку \u2116\u00A0102078"), "USDRUB_TOM"},
+      // Another number, or one that only begins with the row's, leaves the name whole.
+      {russian, QStringLiteral("снять заявку \u2116\u00A01020789"), russian},
+      {russian, "withdraw order #12", russian},
+      {russian, "withdraw 102078", russian},
+      {"NRTH001 (North Bank)", "#NRTH001", "NRTH001 (North Bank)"},
+  };
+  for (const auto& [name, prompt, left] : cases)
+    EXPECT_EQ(WithoutNumberNamedIn(name, prompt), left) << prompt.toStdString();
 }
 
 }  // namespace

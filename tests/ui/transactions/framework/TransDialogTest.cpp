@@ -418,7 +418,7 @@ TEST_F(TransDialog, SummarySaysWhenItLeavesParametersOut) {
   TVynParams params{{"ORDERNO", 7},       {"BUYSELL", "B"},          {"QUANTITY", 3},
                     {"SECBOARD", "DVNQ"}, {"SECCODE", "USDRUB_TOM"}, {"PRICE", 92.5}};
   const QString summary = MainTransactionParams("AMEND_ORDER", params);
-  EXPECT_THAT(summary.toStdString(), testing::MatchesRegex("№ 7 Buy 3 .+:USDRUB_TOM x 92.5000 "));
+  EXPECT_THAT(summary.toStdString(), testing::MatchesRegex("№\u00A07 Buy 3 .+:USDRUB_TOM x 92.5000 "));
 
   params.Put("BROKERREF", "a");
   EXPECT_EQ(MainTransactionParams("AMEND_ORDER", params), summary + "...");

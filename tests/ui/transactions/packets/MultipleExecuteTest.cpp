@@ -60,13 +60,14 @@ TEST_F(MultipleExecute, GoesOnAfterAFailureAndListsIt) {
   // Russian writes its own sign before a number.
   Translator().SetLanguage("Russian");
   const auto english = qScopeGuard([] { Translator().SetLanguage("English"); });
-  EXPECT_EQ(TdlgMultipleExecute::NumberedId(12, "USDRUB_TOM"), "№12 (USDRUB_TOM)");
+  EXPECT_EQ(TdlgMultipleExecute::NumberedId(12, "USDRUB_TOM"), "№\u00A012 (USDRUB_TOM)");
   const auto again = Orders(2);
   std::next(again->TransList.begin())->Put("ACCOUNT", "NOBODY");
   LetItRun();
   Modals.Answer(mrClose);
   EXPECT_FALSE(again->Execute("ORDER", false));
-  EXPECT_THAT(Modals.LastText().toStdString(), HasSubstr("№2: "));
+  // The box of the details gives its text with the no-break space as a plain one.
+  EXPECT_THAT(Modals.LastText().toStdString(), HasSubstr("№ 2: "));
 }
 
 TEST_F(MultipleExecute, StopsAfterTheAnswerOnItsWay) {
