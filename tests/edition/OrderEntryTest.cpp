@@ -118,6 +118,27 @@ struct OrderEntry : EditionTest {
     return {packet.Records().begin(), packet.Records().end()};
   }
 
+  /// The number boxes of the order dialog that show cut the largest quantity, and then a value of fourteen digits,
+  /// with pictures of the dialog named after `tag`.
+  QStringList CutFiguresOfTheLargestOrder(const QString& tag) {
+    QStringList cut;
+    Modals.Drive([&](TForm& form) {
+      Fill(form.findChild<TfrmTransElemPricePML*>()->PriceEdit(), "99999.9999");
+      for (const auto& [lots, hidden, name] :
+           {std::tuple{"9999999999", "9999999999", "quantity"}, {"999999", "", "value"}}) {
+        Fill(&form, "frmQty.edQty", lots);
+        Fill(&form, "frmHidden.edHidden", hidden);
+        // The boxes that the focus has left show their figures grouped, at their widest.
+        form.findChild<TfrmTransElemPricePML*>()->PriceEdit()->setFocus();
+        cut << CutNumbers(form);
+        Picture(&form, QString("largest-%1-%2").arg(name, tag));
+      }
+      Click(&form, "Cancel");
+    });
+    Press(Main->focusWidget(), "F2");
+    return cut;
+  }
+
   /// What the order dialog works out as the commission of a bid for a lot at 92.44, the best bid, before sending it,
   /// and what the orders and the trades windows show as that of the bid and of its trade once a rival has sold the
   /// lot to it.
@@ -383,6 +404,11 @@ TEST_F(OrderEntry, ShowsNoValueForAnOrderWorthMoreThanItsBoxHolds) {
   });
   Press(Main->focusWidget(), "F2");
   EXPECT_THAT(values, ElementsAre("", "199999999.80"));
+}
+
+TEST_F(OrderEntry, ShowsTheLargestQuantityAndValueWhole) {
+  const QStringList cut = CutFiguresOfTheLargestOrder("en");
+  EXPECT_THAT(cut, IsEmpty()) << cut.join('\n').toStdString();
 }
 
 TEST_F(OrderEntry, ShowsTheCommissionOfTheOrderAndOfItsTradeThatTheDialogWorkedOutBeforeSending) {
@@ -685,6 +711,11 @@ TEST_F(OrderEntryInRussian, AsksWhetherToGoOnLoadingAPacketAndShowsTheStatusOfAR
 
   ASSERT_FALSE(prompts.Shown.empty());
   EXPECT_EQ(prompts.Shown[0].message, "Продолжить загрузку пакета?");
+}
+
+TEST_F(OrderEntryInRussian, ShowsTheLargestQuantityAndValueWhole) {
+  const QStringList cut = CutFiguresOfTheLargestOrder("ru");
+  EXPECT_THAT(cut, IsEmpty()) << cut.join('\n').toStdString();
 }
 
 TEST_F(OrderEntryInRussian, ShowsTheCommissionOfTheOrderAndOfItsTradeThatTheDialogWorkedOutBeforeSending) {

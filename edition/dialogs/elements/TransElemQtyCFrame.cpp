@@ -62,8 +62,8 @@ TfrmTransElemQtyC::TfrmTransElemQtyC(QWidget* owner) : TfrmTransElemQtyA(owner) 
   LotSize->setMinimumHeight(2 * LotSize->fontMetrics().lineSpacing());
   const auto button = [this](int index) { return Width(Buttons[index], 6); };
   const TLayoutItem buttons = Spaced(Grid{{button(0), button(1), button(2)}, {button(3), button(4), button(5)}}, 1);
-  SetLayout(Row{Grow(Column{Field(Qty, Row{Width(edQty, 12), CalcMaxQty, Stretch()}),
-                            Field(nullptr, MinWidth(LotSize, 28)), Field(nullptr, Row{Max, MaxQty, Stretch()})}),
+  SetLayout(Row{Grow(Column{Field(Qty, Row{edQty, CalcMaxQty, Stretch()}), Field(nullptr, MinWidth(LotSize, 28)),
+                            Field(nullptr, Row{Max, MaxQty, Stretch()})}),
                 Aligned(buttons, Qt::AlignTop)});
   WhenClicked(CalcMaxQty, &TfrmTransElemQtyC::CalcMaxQtyClick);
 }

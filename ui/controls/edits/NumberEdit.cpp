@@ -7,6 +7,8 @@
 #include <QLabel>
 #include <QPointer>
 #include <QScopedValueRollback>
+#include <QStyle>
+#include <QStyleOption>
 #include <QTimer>
 #include <QValidator>
 
@@ -192,7 +194,7 @@ void TKelmaNumberEdit::SetPrecision(int precision) {
     fRules.Increment = std::max(RoundStep(Increment(), precision), ValueToDouble({1, precision}));
     fRules.IncrementBase = RoundStep(IncrementBase(), precision);
   }
-  UpdateText();
+  RulesChanged();
 }
 
 void TKelmaNumberEdit::SetMaxLength(int length) {
@@ -200,7 +202,7 @@ void TKelmaNumberEdit::SetMaxLength(int length) {
   if (length == MaxLength()) return;
   fRules.MaxLength = length;
   SetPrecision(std::min(Precision(), length - fRules.MinLength()));
-  UpdateText();
+  RulesChanged();
 }
 
 void TKelmaNumberEdit::SetIncrement(double increment) {
@@ -227,12 +229,38 @@ void TKelmaNumberEdit::SetOptions(TNumberEditOptions options) {
   fRules.Options = options;
   fRules.MaxLength = std::max(MaxLength(), Precision() + fRules.MinLength());
   PlaceButtons();
-  UpdateText();
+  RulesChanged();
 }
 
 void TKelmaNumberEdit::SetThousands(bool thousands) {
   fThousands = thousands;
   ShowText();
+}
+
+void TKelmaNumberEdit::FitLargest() {
+  fFitsLargest = true;
+  setSizePolicy(QSizePolicy::Fixed, sizePolicy().verticalPolicy());
+  updateGeometry();
+}
+
+QSize TKelmaNumberEdit::sizeHint() const {
+  const QSize hint = QLineEdit::sizeHint();
+  if (!fFitsLargest) return hint;
+  // A line edit keeps this much room on each side of its text.
+  constexpr int TextMargin = 2;
+  const auto [least, greatest] = fRules.Limits();
+  const int text = std::max(fontMetrics().horizontalAdvance(fRules.DisplayText(least, true)),
+                            fontMetrics().horizontalAdvance(fRules.DisplayText(greatest, true)));
+  const int spin = Options().Has(neoNoSpin) ? 0 : TEditButton::Width;
+  QStyleOptionFrame option;
+  initStyleOption(&option);
+  const QSize content(text + 2 * TextMargin + spin, hint.height());
+  return {style()->sizeFromContents(QStyle::CT_LineEdit, &option, content, this).width(), hint.height()};
+}
+
+void TKelmaNumberEdit::RulesChanged() {
+  UpdateText();
+  if (fFitsLargest) updateGeometry();
 }
 
 bool TKelmaNumberEdit::HandleSpin(Qt::KeyboardModifiers modifiers, int steps) {

@@ -78,6 +78,10 @@ public:
   void SetOptions(TNumberEditOptions options);
   bool Thousands() const { return fThousands; }
   void SetThousands(bool thousands);
+  /// Has the layout give the edit the width of the widest number that its length, precision and sign options take,
+  /// grouped, whatever they change to, so that no number that it holds shows cut.
+  void FitLargest();
+  QSize sizeHint() const override;
 
   /// What the edit takes, with the caption of its field: "Limit price takes numbers from 0 to 99 999.9999".
   QString LimitsText() const;
@@ -119,6 +123,7 @@ private:
   void ReportValue();
   void SetStep(double& field, TNumberEditValue step);
   void PlaceButtons();
+  void RulesChanged();
   QString FieldName() const;
 
   TNumberRules fRules;
@@ -127,6 +132,7 @@ private:
   std::optional<TNumberEditValue> fValue;
   std::optional<TNumberEditValue> fReportedValue;
   bool fThousands = false;
+  bool fFitsLargest = false;
   bool fEditing = false;    ///< Has the focus, or has lent it to a menu.
   bool fUnchecked = false;  ///< The change in progress isn't held to the grammar.
   TWheelSteps fWheel;

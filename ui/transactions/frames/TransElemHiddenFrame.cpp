@@ -33,7 +33,8 @@ bool Changeable(const TdlgBaseTE& dialog, std::initializer_list<int> bits) {
 
 TfrmTransElemHidden::TfrmTransElemHidden(QWidget* owner) : TfrmBaseTransElem(owner) {
   Total->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-  SetLayout(Column{Field(Hidden, Width(edHidden, 12)), Field(nullptr, Total)});
+  edHidden->FitLargest();
+  SetLayout(Column{Field(Hidden, edHidden), Field(nullptr, Total)});
   WhenChanged({edHidden}, [this] {
     if (!OnLiveDialog()) return;
     ReportChange(edHidden);

@@ -22,7 +22,6 @@ namespace salvent {
 namespace {
 
 constexpr int DefaultEditLength = 18;
-constexpr int QtyEditWidth = 12;
 constexpr std::int64_t QtyValues[] = {1, 10, 50, 100, 500, 1000};
 constexpr TText SecuritiesCaption{"TransElemQty", "SecuritiesCaption", "Secs"};
 constexpr TText ValueCaption{"TransElemQty", "ValueCaption", "Value"};
@@ -40,13 +39,13 @@ std::optional<std::int64_t> PromptQuantity(const TKelmaNumberEdit* edit) {
 
 TfrmTransElemQtyBase::TfrmTransElemQtyBase(QWidget* owner) : TfrmBaseTransElem(owner) {
   RequireValue = rvNotNullOrZero;
+  edQty->FitLargest();
   LayOut(nullptr);
   WhenChanged({edQty}, [this] { ReportChange(edQty); });
 }
 
 void TfrmTransElemQtyBase::LayOut(const TLayoutItem& beside, const TLayoutItems& below) {
-  TLayoutItems rows{Field(
-      Qty, beside.widget || beside.layout ? Row{Width(edQty, QtyEditWidth), beside} : Width(edQty, QtyEditWidth))};
+  TLayoutItems rows{Field(Qty, beside.widget || beside.layout ? Row{edQty, beside} : TLayoutItem(edQty))};
   rows.insert(rows.end(), below.begin(), below.end());
   SetLayout(Column(rows));
 }
@@ -245,8 +244,7 @@ TfrmTransElemQtyA::TfrmTransElemQtyA(QWidget* owner) : TfrmTransElemQtyBaseA(own
   fEditors.emplace_back(edQty);
   const TLayoutItem buttons =
       Spaced(Grid{{Buttons[0], Buttons[1], Buttons[2]}, {Buttons[3], Buttons[4], Buttons[5]}}, 1);
-  SetLayout(
-      Row{Column{Field(Qty, Width(edQty, QtyEditWidth)), Field(nullptr, LotSize)}, Aligned(buttons, Qt::AlignTop)});
+  SetLayout(Row{Column{Field(Qty, edQty), Field(nullptr, LotSize)}, Aligned(buttons, Qt::AlignTop)});
 }
 
 std::int64_t TfrmTransElemQtyA::DoGetButtonValue(const TVynRecord*, int index, bool, QString&, bool&) {

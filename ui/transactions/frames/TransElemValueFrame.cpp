@@ -34,7 +34,8 @@ TfrmTransElemValueBase::TfrmTransElemValueBase(QWidget* owner) : TfrmBaseTransEl
   edValue->SetFormat(nefFixed);
   edValue->SetOptions({neoNoSpin});
   edValue->SetPrecision(2);
-  SetLayout(Column{Field(TotalValue, Width(edValue, 16)), Field(nullptr, Currency)});
+  edValue->FitLargest();
+  SetLayout(Column{Field(TotalValue, edValue), Field(nullptr, Currency)});
 }
 
 void TfrmTransElemValueBase::InitializeColors() {
@@ -205,7 +206,7 @@ void TfrmTransElemValueBase::ValueToQuantity() {
 TfrmTransElemValue::TfrmTransElemValue(QWidget* owner) : TfrmTransElemValueBase(owner) {
   ValueToQty->setFocusPolicy(Qt::NoFocus);
   ValueToQty->setToolTip(ValueToQtyHint());
-  SetLayout(Column{Field(TotalValue, Row{Width(edValue, 16), ValueToQty}), Field(nullptr, Currency)});
+  SetLayout(Column{Field(TotalValue, Row{edValue, ValueToQty}), Field(nullptr, Currency)});
   WhenClicked(ValueToQty, &TfrmTransElemValue::ValueToQtyClick);
   On(qApp, &QApplication::focusChanged, [this](QWidget* old, QWidget* now) {
     // A typed value that was not turned into a quantity or price gives way to the computed one.

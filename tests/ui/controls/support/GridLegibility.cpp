@@ -5,6 +5,7 @@
 #include <QStyle>
 #include <QStyleOptionFrame>
 
+#include "ui/controls/edits/NumberEdit.h"
 #include "ui/controls/grid/CellTextWriter.h"
 #include "ui/controls/grid/Grid.h"
 #include "ui/controls/grid/GridColumn.h"
@@ -84,11 +85,15 @@ QStringList CutCells(const QWidget& window) {
   return cut;
 }
 
-QStringList CutChoices(const QWidget& window) {
+namespace {
+
+/// The line edits of a kind that show their text cut short, each named with its text.
+template <typename Edit>
+QStringList CutEdits(const QWidget& window) {
   // A line edit keeps this much room on each side of its text.
   constexpr int TextMargin = 2;
   QStringList cut;
-  for (const TVynLookupCombo* box : window.findChildren<TVynLookupCombo*>()) {
+  for (const Edit* box : window.findChildren<Edit*>()) {
     if (!box->isVisibleTo(&window) || box->text().isEmpty()) continue;
     QStyleOptionFrame option;
     option.initFrom(box);
@@ -101,6 +106,16 @@ QStringList CutChoices(const QWidget& window) {
     }
   }
   return cut;
+}
+
+}  // namespace
+
+QStringList CutChoices(const QWidget& window) {
+  return CutEdits<TVynLookupCombo>(window);
+}
+
+QStringList CutNumbers(const QWidget& window) {
+  return CutEdits<TKelmaNumberEdit>(window);
 }
 
 }  // namespace test

@@ -21,4 +21,7 @@ QStringList CutCells(const QWidget& window);
 /// entry names the box and its text.
 QStringList CutChoices(const QWidget& window);
 
+/// The number edits of a window that show their number cut short, as a box narrower than its largest quantity.
+QStringList CutNumbers(const QWidget& window);
+
 }  // namespace test
