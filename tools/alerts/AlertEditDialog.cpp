@@ -5,6 +5,7 @@
 
 #include "foundation/translation/Texts.h"
 #include "platform/FormatSettings.h"
+#include "platform/Text.h"
 #include "store/tables/VynColumn.h"
 #include "store/tables/VynRecord.h"
 #include "store/tables/VynTable.h"
@@ -172,7 +173,7 @@ std::optional<TFixed> TdlgAlertEdit::ValueOf(const QLineEdit* edit) const {
   if (!text.contains(u'.') && text.count(u',') == 1) text.replace(u',', u'.');
   const bool grouped = std::ranges::any_of(text, [&](QChar c) { return c == u',' || settings.IsThousandSeparator(c); });
   // A sign or a mark alone reads as zero, which the user never wrote.
-  const bool digits = std::ranges::any_of(text, [](QChar c) { return c >= u'0' && c <= u'9'; });
+  const bool digits = std::ranges::any_of(text, IsAsciiDigit);
   TFixed value;
   if (grouped || !digits || !TryStrToFixed(text, value, TFormatSettings::Invariant())) return std::nullopt;
   return value;
