@@ -16,6 +16,13 @@ constexpr const char* kTakerAccount = "LRCH003CURR0";
 constexpr int kTakerSeconds = 30;
 /// How long an external maker takes to confirm a deal.
 constexpr auto kExternalAnswer = seconds(1);
+/// How far from the middle a robot's side may stand, in steps of the price.
+constexpr int kFarthestSteps = 5;
+/// How long a robot keeps its prices in an auction, in milliseconds, refreshing its quote meanwhile.
+constexpr int kHoldFrom = 4000;
+constexpr int kHoldTo = 8000;
+/// How long a robot keeps a side whose price has just come to show as the auction's best.
+constexpr auto kShownFor = seconds(3);
 
 bool Running(const Row& auction) {
   return auction["STATUS"] == "A" || auction["STATUS"] == "V";
@@ -24,7 +31,24 @@ bool Running(const Row& auction) {
 }  // namespace
 
 RfsMakers::RfsMakers(Market& market, uint64_t seed, bool takers)
-    : market_(market), random_(seed), takers_(takers), nextAuction_(market.Time().Instant() + RollPause(3000, 6000)) {}
+    : market_(market),
+      random_(seed),
+      showing_(std::make_shared<std::map<const Row*, Showing>>()),
+      takers_(takers),
+      nextAuction_(market.Time().Instant() + RollPause(3000, 6000)) {
+  market["RFS_AUCTIONS"].Watch([&market, showing = showing_](const Row& auction) {
+    const auto found = showing->find(&auction);
+    if (found == showing->end()) return;
+    Showing& shown = found->second;
+    const auto follow = [&](const Value& best, Value& seen, Time& since) {
+      if (best == seen) return;
+      seen = best;
+      since = market.Time().Instant();
+    };
+    follow(auction["BESTBID"], shown.bid, shown.bidSince);
+    follow(auction["BESTOFFER"], shown.offer, shown.offerSince);
+  });
+}
 
 void RfsMakers::Follow() {
   const Time now = market_.Time().Instant();
@@ -39,6 +63,7 @@ void RfsMakers::Follow() {
     Auction& added =
         active_.emplace_back(Auction{&row, Clock::Next(static_cast<int>(row["ENDTIME"].Int()), start), {}});
     for (const Row& maker : market_["RFS_USERS"].Rows()) added.due[maker["USERID"]] = now + RollPause(150, 700);
+    showing_->insert({&row, {row["BESTBID"], row["BESTOFFER"], now, now}});
   }
 
   for (Auction& auction : active_) {
@@ -56,7 +81,7 @@ void RfsMakers::Follow() {
       if (byHand_.contains({row["AUCTIONID"], maker["FIRMID"]})) continue;
       Time& due = auction.due[maker["USERID"]];
       if (now < due) continue;
-      Quote(row, maker);
+      Quote(auction, maker);
       due = now + RollPause(600, 1400);
     }
   }
@@ -67,20 +92,21 @@ void RfsMakers::Follow() {
     if (auction.taken == Time()) auction.taken = now;
     if (now >= auction.taken + kExternalAnswer) ConfirmExternalTake(market_, row);
   }
-  std::erase_if(active_, [](const Auction& auction) {
+  std::erase_if(active_, [&](const Auction& auction) {
     const Value& status = (*auction.row)["STATUS"];
-    return !Running(*auction.row) && status != "s" && status != "b";
+    const bool over = !Running(*auction.row) && status != "s" && status != "b";
+    if (over) showing_->erase(auction.row);
+    return over;
   });
 }
 
-void RfsMakers::Quote(const Row& auction, const Row& maker) {
+void RfsMakers::Quote(Auction& running, const Row& maker) {
+  const Row& auction = *running.row;
   const Row* security = market_["RFS_SECURITIES"].Find({auction["SECBOARD"], auction["SECCODE"]});
   if (!security) return;
-  const Decimal step = (*security)["MINSTEP"].Number();
-  const Decimal middle = MiddleOf(*security);
-  const auto roll = [&] { return Decimal(1 + static_cast<int64_t>(random_() % 5)); };
-  const Decimal bid = step * ((middle - step * roll()) / step).Digits(0);
-  const Decimal offer = step * ((middle + step * roll()) / step).Digits(0);
+  const Stance& prices = PricesOf(running, maker, *security);
+  const Decimal& bid = prices.bid;
+  const Decimal& offer = prices.offer;
   const std::string direction = auction["DIRECTION"].Text();
   const bool bids = direction != "B";
   const bool offers = direction != "S";
@@ -105,12 +131,12 @@ void RfsMakers::Quote(const Row& auction, const Row& maker) {
     if (standing) standing->Set({{"STATUS", "W"}});
     return;
   }
-  const Record prices = {{"TIME", market_.Time().Now().time},
+  const Record placed = {{"TIME", market_.Time().Now().time},
                          {"BUYSELL", side},
                          {"BUYPRICE", terms["BUYPRICE"]},
                          {"SELLPRICE", terms["SELLPRICE"]}};
   if (standing) {
-    standing->Set(prices);
+    standing->Set(placed);
     return;
   }
   Row& quote = quotes.Put({{"QUOTENO", static_cast<int64_t>(quotes.Rows().size()) + 1},
@@ -124,7 +150,39 @@ void RfsMakers::Quote(const Row& auction, const Row& maker) {
                            {"ACCOUNT", terms["ACCOUNT"]},
                            {"MAKERTAKERFLAG", "M"}});
   robotQuotes_.insert(quote["QUOTENO"]);
-  quote.Set(prices);
+  quote.Set(placed);
+}
+
+const RfsMakers::Stance& RfsMakers::PricesOf(Auction& auction, const Row& maker, const Row& security) {
+  const Time now = market_.Time().Instant();
+  const auto [found, first] = auction.stances.try_emplace(maker["USERID"]);
+  Stance& stance = found->second;
+  if (first) {
+    stance.bidSteps = 1 + static_cast<int>(random_() % kFarthestSteps);
+    stance.offerSteps = 1 + static_cast<int>(random_() % kFarthestSteps);
+  } else if (now >= stance.moves) {
+    // A price that a trader has only just been shown as the best stays for him to take.
+    const Showing& shown = showing_->at(auction.row);
+    const auto fresh = [&](const Decimal& price, const Value& best, Time since) {
+      return !best.IsNull() && best.Number() == price && now < since + kShownFor;
+    };
+    const bool bidFresh = fresh(stance.bid, shown.bid, shown.bidSince);
+    const bool offerFresh = fresh(stance.offer, shown.offer, shown.offerSince);
+    if (bidFresh && offerFresh) return stance;
+    // One side a step nearer the middle or farther from it, never onto it nor beyond the farthest.
+    const bool bid = bidFresh ? false : offerFresh ? true : random_() % 2 == 0;
+    int& steps = bid ? stance.bidSteps : stance.offerSteps;
+    steps = steps == 1 ? 2 : steps == kFarthestSteps ? kFarthestSteps - 1 : steps + (random_() % 2 ? 1 : -1);
+  } else {
+    return stance;
+  }
+  // The prices follow the market where it has moved since the last time.
+  const Decimal step = security["MINSTEP"].Number();
+  const Decimal middle = MiddleOf(security);
+  stance.bid = step * ((middle - step * Decimal(stance.bidSteps)) / step).Digits(0);
+  stance.offer = step * ((middle + step * Decimal(stance.offerSteps)) / step).Digits(0);
+  stance.moves = now + RollPause(kHoldFrom, kHoldTo);
+  return stance;
 }
 
 void RfsMakers::SeeQuotes() {

@@ -105,6 +105,86 @@ TEST_F(Rfs, BothRobotsPriceBothSidesOfTheTradersFirstRequestOfFiveMillionDollars
   EXPECT_NEAR(std::stod(auction.at("BESTOFFER")), 92.5, 0.05);
 }
 
+TEST_F(Rfs, TheRobotsKeepTheirPricesForSomeSecondsSoThatAPriceTakenAMomentAfterItShowsDeals) {
+  Start({{"DURATION", "120"}});
+  // When each best price came to show, and each robot's quote's prices and its refreshes.
+  struct Shown {
+    const char* field;
+    std::string price;
+    std::chrono::system_clock::time_point since;
+  };
+  std::map<std::string, Shown> best;
+  std::vector<Shown> recent;
+  std::set<std::string> gone;  // Prices that left sooner, and how many milliseconds after they showed.
+  std::map<std::string, std::pair<std::string, std::string>> quoted;
+  int moves = 0;
+  int refreshes = 0;
+  for (auto minute = now + 60s; now < minute;) {
+    Wait(100ms);
+    const auto auction = exchange.Select("RFS_AUCTIONS").at(0);
+    for (const auto& [side, field] : {std::pair{"BESTBID", "BUYPRICE"}, std::pair{"BESTOFFER", "SELLPRICE"}}) {
+      Shown& shown = best[side];
+      if (auction.at(side) == shown.price) continue;
+      shown = {field, auction.at(side), now};
+      EXPECT_NEAR(std::stod(shown.price), 92.5, 5 * 0.0025 + 1e-9) << side;
+      recent.push_back(shown);
+    }
+    // Each price stays to be taken for two seconds after it shows, though a better one may have come meanwhile.
+    std::erase_if(recent, [&](const Shown& shown) { return now - shown.since > 2s; });
+    for (const Shown& shown : recent) {
+      if (exchange.Select("RFS_QUOTES", {{"STATUS", "O"}, {shown.field, shown.price}}).empty())
+        gone.insert(std::string(shown.field) + " " + shown.price + " " + std::to_string((now - shown.since) / 1ms));
+    }
+    for (const auto& quote : exchange.Select("RFS_QUOTES", {{"STATUS", "O"}})) {
+      auto& [prices, time] = quoted[quote.at("USERID")];
+      const std::string now = quote.at("BUYPRICE") + " " + quote.at("SELLPRICE");
+      moves += !prices.empty() && prices != now;
+      refreshes += !time.empty() && time != quote.at("TIME");
+      prices = now;
+      time = quote.at("TIME");
+    }
+  }
+  EXPECT_THAT(gone, IsEmpty());
+  EXPECT_THAT(quoted, SizeIs(2));
+  // Each robot moves now and then, and quotes anew more often than that at the prices it keeps.
+  EXPECT_GE(moves, 6);
+  EXPECT_GT(refreshes, 3 * moves);
+
+  // The trader clicks a second and a half after the offer shows.
+  const std::string offer = best["BESTOFFER"].price;
+  for (auto limit = now + 30s; exchange.Select("RFS_AUCTIONS").at(0).at("BESTOFFER") == offer && now < limit;)
+    Wait(100ms);
+  const std::string fresh = exchange.Select("RFS_AUCTIONS").at(0).at("BESTOFFER");
+  ASSERT_NE(fresh, offer);
+  Wait(1500ms);
+  EXPECT_THAT(exchange.Execute(kTrader.id, "RFS_AUCTION_TAKE",
+                               {{"AUCTIONID", "5000000001"}, {"BUYSELL", "B"}, {"QUANTITY", "2"}, {"PRICE", fresh}}),
+              StartsWith("(100) Trade 1 made"));
+}
+
+TEST_F(Rfs, ARobotKeepsAnOfferThatComesToShowAsTheBestWhenABetterOneLeaves) {
+  Start({{"DURATION", "300"}});
+  Wait(1s);
+  const auto offer = [&](const char* price) {
+    exchange.Execute(
+        kRival.id, "RFS_QUOTE_PLACE",
+        {{"AUCTIONID", "5000000001"}, {"BUYSELL", "S"}, {"SELLPRICE", price}, {"ACCOUNT", kRival.account}});
+  };
+  // Harbour's maker quotes by hand, well below Larchfield's robot, and withdraws his offer at one moment or another
+  // of the robot's holding its prices.
+  for (int round = 1; round <= 30; ++round) {
+    offer("92.4");
+    Wait(100ms * (round % 7 + 1));
+    exchange.Execute(kRival.id, "RFS_QUOTES_WD", {{"AUCTIONID", "5000000001"}});
+    const std::string shown = exchange.Select("RFS_AUCTIONS").at(0).at("BESTOFFER");
+    for (int tick = 0; tick < 20; ++tick) {
+      Wait(100ms);
+      ASSERT_THAT(exchange.Select("RFS_QUOTES", {{"STATUS", "O"}, {"SELLPRICE", shown}}), SizeIs(1))
+          << "round " << round << ": the robot's offer of " << shown << " left " << tick * 100 << " ms after it showed";
+    }
+  }
+}
+
 TEST_F(Rfs, TheBestPricesFollowEveryQuoteAtOnceAndATakeAtAPriceNoLongerQuotedIsRefused) {
   Start();
   Wait(1s);
