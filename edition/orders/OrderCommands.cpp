@@ -273,7 +273,7 @@ bool TOrderCommands::ActiveOrderChosen() const {
 bool TOrderCommands::MayActOn(const TVynRecord& order) const {
   // A trader changes and withdraws his own orders, not a colleague's, as the exchange allows.
   const TVynColumn* user = order.Table()->Columns().Find("USERID");
-  return !user || Main.MayActForOtherTraders() || order.AsString(user).trimmed() == UlmarManager().UserID().trimmed();
+  return !user || Main.MayActForOtherTraders() || UlmarManager().Principal().IsOwnUser(order.AsString(user));
 }
 
 bool TOrderCommands::AnyMarkedMine(const TVynGridBookmarks& marked) const {

@@ -1,7 +1,6 @@
 #include "edition/tables/RowColors.h"
 
 #include "engine/UlmarManager.h"
-#include "platform/Text.h"
 #include "store/VynData.h"
 #include "store/model/VynStore.h"
 #include "store/tables/VynTable.h"
@@ -27,8 +26,7 @@ QChar CharOf(const TVynCell& cell, const char* column) {
 bool IsOwn(const TVynCell& cell) {
   const TVynRecord* row = cell.Record();
   const TVynColumn* user = row ? row->Table()->Columns().Find("USERID") : nullptr;
-  return user && !row->AsString(user).isEmpty() &&
-         SameText(row->AsString(user).trimmed(), ShellServices().UlmarManager().UserID());
+  return user && ShellServices().UlmarManager().Principal().IsOwnUser(row->AsString(user));
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "engine/worker/QELThread.h"
 #include "engine/worker/SessionMessages.h"
 #include "foundation/prompts/StatusIndicator.h"
+#include "platform/Text.h"
 #include "settings/Settings.h"
 #include "settings/access/AccessManager.h"
 #include "settings/profile/TEProfile.h"
@@ -146,6 +147,10 @@ bool TQelClient::IsConnectParamsConfigured() const {
 
 bool TQelClient::OfflineMode() const {
   return fTableCache && fTableCache->OfflineMode();
+}
+
+bool TQelClient::IsOwnUser(const QString& userID) const {
+  return !fUserId.isEmpty() && SameText(userID.trimmed(), fUserId.trimmed());
 }
 
 std::int32_t TQelClient::SessionID() const {

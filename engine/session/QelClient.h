@@ -115,6 +115,8 @@ public:
   TKelmaChannelStatus ChannelStatus() const { return fChannelStatus; }
   const QString& FirmID() const { return fFirmId; }
   const QString& UserID() const { return fUserId; }
+  /// Whether a row's user is the session's, however the row pads the code with blanks or cases its letters.
+  bool IsOwnUser(const QString& userID) const;
   const QString& UserName() const { return fUserName.isEmpty() ? fUserId : fUserName; }
   const QString& SessionUID() const { return fSessionUID; }
   const QString& InterfaceID() const { return fInterfaceID; }

@@ -133,8 +133,8 @@ TmdlAlgo::TmdlAlgo(QObject* owner) : TmdlBasePlugin(owner) {
                 // Those that the user entered, rather than a colleague of the same firm.
                 const TVynRecord* row = cell.Record();
                 const TVynColumn* user = fAlgoStorage ? fAlgoStorage->AlgoOrders().cUserID : nullptr;
-                if (row && user && row->Table() == user->Table() && !row->AsString(user).isEmpty() &&
-                    row->AsString(user).trimmed() == UlmarManager().UserID()) {
+                if (row && user && row->Table() == user->Table() &&
+                    UlmarManager().Principal().IsOwnUser(row->AsString(user))) {
                   cell.ApplyColors("Own");
                 }
               }});

@@ -327,7 +327,7 @@ TmdlRFS::TmdlRFS(QObject* owner) : TmdlBasePlugin(owner) {
                     [this](TAction& action) {
                       const bool one = OneRowOf({RfsAllAuctions, RfsMyAuctions});
                       const TVynRecord* row = one ? Host().GetActiveBrowser()->GetCurrent() : nullptr;
-                      const bool mine = row && row->AsString("USERID") == Client()->UserID();
+                      const bool mine = row && Client()->IsOwnUser(row->AsString("USERID"));
                       action.setEnabled(row && row->AsChar("STATUS") == u'A' && (IsAdministrator() || mine));
                     }},
                {.transaction = "RFS:AUCTION_CANCEL",
@@ -672,7 +672,7 @@ bool TmdlRFS::IsIncoming(const TVynRecord* auction) const {
 }
 
 bool TmdlRFS::IsOwnQuote(const TVynRecord& quote) const {
-  return Client() && quote.AsString("USERID") == Client()->UserID();
+  return Client() && Client()->IsOwnUser(quote.AsString("USERID"));
 }
 
 bool TmdlRFS::MayWithdraw(const TVynRecord& quote) const {
@@ -754,7 +754,7 @@ void TmdlRFS::OnAuctionsRowChanged(TVynRecord* row, TUpdateReason reason, TUpdat
 
 void TmdlRFS::OnUsersRowChanged(TVynRecord* row, TUpdateMoment moment) {
   // A row restored from the cache tells the flag as well as a loaded one, and may be the only word of it.
-  if (moment == umAfter || !row || !Client() || row->AsString("USERID") != Client()->UserID()) return;
+  if (moment == umAfter || !row || !Client() || !Client()->IsOwnUser(row->AsString("USERID"))) return;
   const QChar flag = row->AsChar("RFSLP");
   if (flag == u'N') SetLQProvider(lqNo);
   if (flag == u'Y') SetLQProvider(lqYes);
@@ -778,7 +778,7 @@ void TmdlRFS::SetLQProvider(TLQProviderState state) {
 
 bool TmdlRFS::IsMine(const TVynRecord* row) const {
   const TVynColumn* user = row ? row->Table()->Columns().Find("USERID") : nullptr;
-  return user && row->AsString(user) == UlmarManager().UserID();
+  return user && UlmarManager().Principal().IsOwnUser(row->AsString(user));
 }
 
 void TmdlRFS::ApplyOwnColors(const TVynCell& cell) const {
