@@ -306,7 +306,7 @@ void TfrRfsMaker::ClientCodeLoaded(TKelmaJob& job) {
 }
 
 void TfrRfsMaker::DoUpdateControls() {
-  const bool active = fAuctionID != 0;
+  const bool active = fAuctionID != 0 && !fAwaitingMaker;
   Stop->setEnabled(active && (fHasMyBid || fHasMyOffer || Transaction() == PlacingQuote));
   ControlsPanel->setEnabled(active);
   PricesPanel->setEnabled(active);
@@ -316,6 +316,7 @@ void TfrRfsMaker::DoUpdateControls() {
 void TfrRfsMaker::SetAuctionID(std::int64_t id) {
   if (id == fAuctionID) return;
   fAuctionID = id;
+  fAwaitingMaker = false;
   if (id == 0) fInitialized = false;
   fQuotePending = false;
   RfsSession->SetAuctionID(id);
@@ -436,6 +437,12 @@ void TfrRfsMaker::ShowEnded(QChar status, const TVynRecord& row) {
   Stop->hide();
   Send->hide();
   RfsStatus->show();
+  // A take that awaits the external maker still ends in a deal or a refusal, which the window then tells.
+  if (module->Connected() && (status == u'b' || status == u's')) {
+    fAwaitingMaker = true;
+    DoUpdateControls();
+    return;
+  }
   SetAuctionID(0);
 }
 
@@ -656,7 +663,7 @@ bool TfrRfsMaker::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void TfrRfsMaker::SendClick() {
-  if (fAuctionID == 0) return;
+  if (fAuctionID == 0 || fAwaitingMaker) return;
   // A price being typed is rounded, and the other boxes follow it, before it goes.
   for (TKelmaNumberEdit* edit : {neBuy, neSpread, neSell}) {
     if (edit->hasFocus()) BoxExit(edit);
@@ -718,7 +725,7 @@ void TfrRfsMaker::QuotePlaced(TKelmaJob& job) {
 }
 
 void TfrRfsMaker::StopClick() {
-  if (fAuctionID != 0) WithdrawQuotes(true);
+  if (fAuctionID != 0 && !fAwaitingMaker) WithdrawQuotes(true);
 }
 
 void TfrRfsMaker::WithdrawQuotes(bool answered) {
@@ -746,13 +753,13 @@ void TfrRfsMaker::QuotesWithdrawn(TKelmaJob& job) {
 
 void TfrRfsMaker::CancelQuoting() {
   const bool quoting = fHasMyBid || fHasMyOffer || fQuoted || Transaction() == PlacingQuote;
-  if (fAuctionID == 0 || fQuotingCancelled || !quoting) return;
+  if (fAuctionID == 0 || fAwaitingMaker || fQuotingCancelled || !quoting) return;
   fQuotingCancelled = true;
   WithdrawQuotes(false);
 }
 
 bool TfrRfsMaker::CanClose() {
-  if (fAuctionID == 0 || fCloseConfirmed) return true;
+  if (fAuctionID == 0 || fAwaitingMaker || fCloseConfirmed) return true;
   const QPointer<TfrRfsMaker> alive = this;
   const TModalResult answer =
       MessageDlg(ContainerForm(), StopConfirmation(), mtConfirmation, {mrYes, mrNo}, {.activeButton = mrNo});

@@ -161,6 +161,8 @@ private:
   bool fQuoted = false;
   /// The withdrawal of the window's end has gone out.
   bool fQuotingCancelled = false;
+  /// The auction's take awaits the external maker's confirmation: the window follows it to its end, but quotes no more.
+  bool fAwaitingMaker = false;
   /// The row of the maker's open quote seen last; none after its refusal has been told.
   std::optional<std::uint32_t> fLastActiveQuote;
   /// A quote has been placed that the quotes' table has not brought yet: meanwhile the reply's sides stand, not the

@@ -306,6 +306,35 @@ TEST_F(RfsMaker, APlacedQuoteShowsAsTheMakersOwnUntilTheQuotesBringItBack) {
   EXPECT_TRUE(keepsOwnBid(bid->text()));
 }
 
+TEST_F(RfsMaker, TheQuoteDialogFollowsATakeThatAwaitsTheExternalMakerToItsDeal) {
+  const simulator::Clock::Time noon = simulator::Clock::At(20270104, 120000);
+  Simulator.StartClockAt(noon);
+  LogOnAsProvider();
+  const std::string id = StartAuction({{"SECCODE", "USDRUB_TOD"}, {"DIRECTION", "B"}});
+  Simulator.Step(0);
+  TdlgRfsTransMaker* dialog = OpenQuoteDialog(id);
+  ASSERT_TRUE(dialog);
+  TfrRfsMaker* maker = dialog->Maker();
+  Click(maker, "Send");
+  ASSERT_TRUE(WaitFor([&] { return OpenQuotes().size() == 1 && maker->HasMyOffer(); }));
+  Simulator.Execute(simulator::kTrustee.id, "RFS_AUCTION_TAKE",
+                    {{"AUCTIONID", id}, {"BUYSELL", "B"}, {"PRICE", OpenQuotes().at(0).at("SELLPRICE")}});
+
+  auto* status = Child<QPushButton>(maker, "RfsStatus");
+  ASSERT_TRUE(WaitFor([&] { return status->isVisible(); }));
+  EXPECT_EQ(status->text(), "Awaits the maker's sale");
+  EXPECT_FALSE(Child<QPushButton>(maker, "Send")->isVisible());
+  // The maker outside the exchange confirms the deal a moment later.
+  simulator::Clock::Time moment = noon;
+  ASSERT_TRUE(WaitFor([&] {
+    Simulator.MoveClockTo(moment += std::chrono::seconds(1));
+    Simulator.Step(0);
+    return status->text().startsWith("Matched");
+  }));
+  EXPECT_THAT(status->text().toStdString(), StartsWith("Matched\nYou sell at "));
+  EXPECT_EQ(maker->AuctionID(), 0);
+}
+
 TEST_F(RfsMaker, WithdrawQuotesIsOfferedOnTheTradersOwnQuotesAloneAndNotOnAColleaguesOfTheFirm) {
   LogOnAsProvider();
   const std::string id = StartAuction();
