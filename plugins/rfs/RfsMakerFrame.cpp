@@ -266,6 +266,8 @@ void TfrRfsMaker::DoInitializeControls() {
       accept = accept && ownAccounts &&
                ownAccounts->Records().Find({row->GetDataN("TRDACCID"), row->GetDataN("FIRMID")}) != nullptr;
     }));
+    // The trading session's accounts say which of these the user may quote on, and may come after them.
+    if (ownAccounts) TmdlRFS::UlmarManager().LoadTable("TRDACC", {}, false, {this, &TfrRfsMaker::OwnAccountsLoaded});
   }
   if (!module->IsRfsDavuzi() && mainStore) {
     if (TVynTable* clients = mainStore->Tables().Find("CLIENTCODES")) {
@@ -284,6 +286,13 @@ void TfrRfsMaker::DoInitializeControls() {
 
 void TfrRfsMaker::TrdAccLoaded(TKelmaJob& job) {
   if (job.Success) ChooseAccount();
+}
+
+void TfrRfsMaker::OwnAccountsLoaded(TKelmaJob& job) {
+  TVynView* list = TrdAcc->ListSource();
+  if (!list) return;
+  list->Refresh();
+  if (job.Success && !TrdAcc->CurrentRow()) ChooseAccount();
 }
 
 void TfrRfsMaker::ChooseAccount() {

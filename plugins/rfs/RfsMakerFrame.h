@@ -98,6 +98,7 @@ private:
   void QuotePlaced(TKelmaJob& job);
   void QuotesWithdrawn(TKelmaJob& job);
   void TrdAccLoaded(TKelmaJob& job);
+  void OwnAccountsLoaded(TKelmaJob& job);
   /// The account last used, else the firm's default one, else the first of the list.
   void ChooseAccount();
   void ClientCodeLoaded(TKelmaJob& job);

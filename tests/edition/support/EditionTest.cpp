@@ -101,16 +101,6 @@ std::string EditionTest::BidForDollars(const simulator::PracticeUser& user, cons
                             {"ACCOUNT", user.account}});
 }
 
-std::string EditionTest::StartTrusteesAuction() {
-  return Simulator.Execute(simulator::kTrustee.id, "RFS_AUCTION_START",
-                           {{"SECBOARD", "RFSP"},
-                            {"SECCODE", "USDRUB_TOM"},
-                            {"DIRECTION", " "},
-                            {"QUANTITY", "2"},
-                            {"DURATION", "120"},
-                            {"ACCOUNT", simulator::kTrustee.account}});
-}
-
 std::string EditionTest::TransferDollars(const char* value) {
   return Simulator.Execute(simulator::kTrader.id, "COMPLEX_TRANSFER",
                            {{"SECBOARD", "TRAN"},

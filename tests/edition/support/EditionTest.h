@@ -44,9 +44,6 @@ protected:
   /// The exchange's reply to the user's limit order to buy that many lots of tomorrow's dollars at the price.
   std::string BidForDollars(const simulator::PracticeUser& user, const std::string& price,
                             const std::string& lots = "1");
-  /// The practice request-for-stream system's reply to the practice trustee's starting a two-way auction for 2000
-  /// dollars.
-  std::string StartTrusteesAuction();
   /// The exchange's reply to the practice trader moving that many dollars from his own trading account to his clients'
   /// one, "(100) Transfer #NUMBER: ..." once it is booked.
   std::string TransferDollars(const char* value);

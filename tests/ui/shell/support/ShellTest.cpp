@@ -158,4 +158,14 @@ QStringList ShellTest::VisibleItems(const QWidget& menu) {
   return names;
 }
 
+std::string ShellTest::StartTrusteesAuction() {
+  return Simulator.Execute(simulator::kTrustee.id, "RFS_AUCTION_START",
+                           {{"SECBOARD", "RFSP"},
+                            {"SECCODE", "USDRUB_TOM"},
+                            {"DIRECTION", " "},
+                            {"QUANTITY", "2"},
+                            {"DURATION", "120"},
+                            {"ACCOUNT", simulator::kTrustee.account}});
+}
+
 }  // namespace test

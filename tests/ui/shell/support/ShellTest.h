@@ -42,6 +42,9 @@ protected:
   salvent::IVynBrowser* OpenTable(const QString& action);
   /// The layout codes of the open windows, oldest first.
   QStringList WindowCodes() const;
+  /// The practice request-for-stream system's reply to the practice trustee's starting a two-way auction for 2000
+  /// dollars.
+  std::string StartTrusteesAuction();
   /// The action names of the menu's visible items, and the names of its visible submenus.
   static QStringList VisibleItems(const QWidget& menu);
 
