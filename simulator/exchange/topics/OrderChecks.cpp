@@ -200,6 +200,9 @@ std::optional<Decimal> OrderValue(const Row& security, Decimal price, int64_t qu
   if (!LotsInRange(quantity, hidden)) return {};
   const std::optional<Decimal> value = CheckedTradeValue(security, price, quantity + hidden);
   if (!value || *value > Decimal(kMaxValue) || *value < -Decimal(kMaxValue)) return {};
+  // A swap's value is that of its first leg, at the base price; what its legs' difference costs at its own price,
+  // which its positions and limits are reckoned by, must stay within the largest number too.
+  if (IsSwap(security) && !CheckedCost(security, price, quantity + hidden)) return {};
   return value;
 }
 

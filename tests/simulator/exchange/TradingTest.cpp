@@ -743,6 +743,14 @@ TEST_F(Trading, RefusesAnOrderWorthMoreThanAHundredBillionRoublesHoweverLargeIts
               refused)
         << price << " × " << lots;
   }
+  // A swap's value is that of its first leg, though its positions take what its legs' difference costs at its price.
+  const TextRecord swap = {{"SECBOARD", "DVNQ"}, {"SECCODE", "USD_TODTOM"}};
+  exchange.Put("SECURITIES", With(swap, {{"PREVPRICE", ""}}));
+  for (const auto& [price, refused] :
+       {std::pair{"0.0325", false}, {"9223372036854775807", true}, {"-9223372036854775807", true}}) {
+    const std::string answer = AnswerTo([&] { return Order(kTrader, "B", price, "1", swap, "ORDER_SWAP"); });
+    EXPECT_EQ(answer.find("(308) The order's value is too large") != std::string::npos, refused) << price;
+  }
 }
 
 TEST_F(Trading, WorksOutARepoOrdersInterestOnlyWhereItStaysWithinTheLargestNumber) {
