@@ -313,10 +313,9 @@ struct CheckedQuote {
 CheckedQuote CheckQuote(Market& market, const Call& call) {
   const Row& maker = RfsUser(market, call);
   if (maker["RFSLP"] != "Y") Refuse(Code::NotAllowed, "The user is no liquidity provider"_said);
-  const Row* auction = market["RFS_AUCTIONS"].Find({call["AUCTIONID"]});
-  if (auction && (*auction)["STATUS"] == "V") Refuse(Code::NotTrading, "The auction is suspended"_said);
-  if (!auction || (*auction)["STATUS"] != "A" || TimeIsUp(market, *auction))
-    Refuse(Code::NotTrading, "The auction has ended"_said);
+  const Row* auction = &KnownAuction(market, call["AUCTIONID"]);
+  if ((*auction)["STATUS"] == "V") Refuse(Code::NotTrading, "The auction is suspended"_said);
+  if ((*auction)["STATUS"] != "A" || TimeIsUp(market, *auction)) Refuse(Code::NotTrading, "The auction has ended"_said);
   if ((*auction)["FIRMID"] == maker["FIRMID"]) Refuse(Code::NotAllowed, "A firm does not quote its own auction"_said);
   CheckAuctionsInstrument(*auction, call);
   // Each side of a quote deals on the auction's amount, which the quote's lots only repeat.

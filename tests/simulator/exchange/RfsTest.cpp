@@ -332,7 +332,7 @@ TEST_F(Rfs, RefusesWhatCantBeTraded) {
   EXPECT_THAT(Start({{"SECCODE", "CNYRUB_TOM"}, {"QUANTITY", "5"}}), HasSubstr("#5000000002 "));
 }
 
-TEST_F(Rfs, AnOperatorStopsAnybodysAuctionAndAWithdrawalNamesAKnownOne) {
+TEST_F(Rfs, AnOperatorStopsAnybodysAuctionAndAWithdrawalOrAQuoteNamesAKnownOne) {
   Start();
   EXPECT_THAT(exchange.Execute("OPERATOR", "RFS_AUCTION_CANCEL", {{"AUCTIONID", "5000000001"}}),
               StartsWith("(100) RFS #5000000001 stopped"));
@@ -341,6 +341,12 @@ TEST_F(Rfs, AnOperatorStopsAnybodysAuctionAndAWithdrawalNamesAKnownOne) {
               ThrowsMessage<Refusal>(HasSubstr("another user's")));
   EXPECT_THAT([&] { exchange.Execute(kRival.id, "RFS_QUOTES_WD", {{"AUCTIONID", "5000000009"}}); },
               ThrowsMessage<Refusal>(HasSubstr("(310) Unknown auction 5000000009")));
+  EXPECT_THAT(
+      [&] {
+        exchange.Execute(kRival.id, "RFS_QUOTE_PLACE",
+                         {{"AUCTIONID", "5000000009"}, {"BUYSELL", "S"}, {"SELLPRICE", "92.6"}});
+      },
+      ThrowsMessage<Refusal>(HasSubstr("(310) Unknown auction 5000000009")));
 }
 
 TEST_F(Rfs, ATraderWithdrawsHisOwnQuotesAloneAndTheFirmsManagersAnyOfTheFirms) {
