@@ -328,6 +328,7 @@ CheckedQuote CheckQuote(Market& market, const Call& call) {
   const bool offer = !call["SELLPRICE"].IsNull();
   if (!bid && !offer) Refuse(Code::BadPrice, "The quote has no price"_said);
   const std::string side = call["BUYSELL"].IsNull() ? (bid && offer ? " " : bid ? "B" : "S") : call["BUYSELL"].Text();
+  if (side != "B" && side != "S" && side != " ") Refuse(Code::BadParameter, "Invalid direction"_said);
   if ((side == "B" && !bid) || (side == "S" && !offer) || (side == " " && !(bid && offer)))
     Refuse(Code::BadPrice, "The quote lacks the price of a side it quotes"_said);
   const std::string direction = (*auction)["DIRECTION"].Text();

@@ -305,6 +305,8 @@ TEST_F(Rfs, RefusesWhatCantBeTraded) {
     exchange.Execute(kRival.id, "RFS_QUOTE_PLACE", With({{"AUCTIONID", "5000000001"}, {"QUANTITY", "2"}}, sides));
   };
   EXPECT_THAT([&] { quote({{"BUYSELL", " "}, {"BUYPRICE", "92"}}); }, ThrowsMessage<Refusal>(HasSubstr("lacks")));
+  EXPECT_THAT([&] { quote({{"BUYSELL", "X"}, {"BUYPRICE", "92"}, {"SELLPRICE", "93"}}); },
+              ThrowsMessage<Refusal>(HasSubstr("(303) Invalid direction")));
   EXPECT_THAT([&] { quote({{"BUYSELL", " "}, {"BUYPRICE", "93"}, {"SELLPRICE", "92"}}); },
               ThrowsMessage<Refusal>(HasSubstr("below the bid")));
   for (const auto& [price, refusal] :
