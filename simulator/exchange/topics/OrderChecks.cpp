@@ -31,10 +31,16 @@ void CheckFirmActive(Market& market, const Value& firm) {
   if (row && (*row)["STATUS"] != "A") Refuse(Code::NotAllowed, "Firm {1} is suspended"_said(firm));
 }
 
+/// A client must be one of the firm's, as CLIENTCODES lists them.
+void CheckListedClient(Market& market, const Value& firm, const Value& client) {
+  if (!client.IsNull() && !market["CLIENTCODES"].Find({client, firm}))
+    Refuse(Code::BadAccount, "The firm has no client '{1}'"_said(client));
+}
+
 /// A client must be one of the firm's, and one that the account serves.
 void CheckClient(Market& market, const Row& account, const Value& client) {
   if (client.IsNull()) return;
-  CheckFirmsClient(market, account["FIRMID"], client);
+  CheckListedClient(market, account["FIRMID"], client);
   bool linked = false;
   for (const Row& link : market["TRDACC_CLIENTCODE"].Rows()) {
     if (link["ACCOUNT"] != account["TRDACCID"]) continue;
@@ -47,9 +53,12 @@ void CheckClient(Market& market, const Row& account, const Value& client) {
 
 }  // namespace
 
-void CheckFirmsClient(Market& market, const Value& firm, const Value& client) {
-  if (!client.IsNull() && !market["CLIENTCODES"].Find({client, firm}))
-    Refuse(Code::BadAccount, "The firm has no client '{1}'"_said(client));
+void CheckFirmsClient(Market& market, const Value& firm, const Value& account, const Value& client) {
+  if (const Row* traded = market["TRDACC"].Find({account, firm})) {
+    CheckClient(market, *traded, client);
+  } else {
+    CheckListedClient(market, firm, client);
+  }
 }
 
 bool IsTradingMember(const Row& firm) {
