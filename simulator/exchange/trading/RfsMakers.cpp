@@ -172,7 +172,20 @@ const RfsMakers::Stance& RfsMakers::PricesOf(Auction& auction, const Row& maker,
     // One side a step nearer the middle or farther from it, never onto it nor beyond the farthest.
     const bool bid = bidFresh ? false : offerFresh ? true : random_() % 2 == 0;
     int& steps = bid ? stance.bidSteps : stance.offerSteps;
+    const int before = steps;
     steps = steps == 1 ? 2 : steps == kFarthestSteps ? kFarthestSteps - 1 : steps + (random_() % 2 ? 1 : -1);
+    if (bidFresh || offerFresh) {
+      // The fresh side keeps its price though the market has moved, and the other moves a step from its own, so that
+      // the two never cross; both follow the market once neither is fresh.
+      const Decimal away = security["MINSTEP"].Number() * Decimal(steps - before);
+      if (bid) {
+        stance.bid = stance.bid - away;
+      } else {
+        stance.offer = stance.offer + away;
+      }
+      stance.moves = now + RollPause(kHoldFrom, kHoldTo);
+      return stance;
+    }
   } else {
     return stance;
   }

@@ -16,12 +16,12 @@ namespace simulator {
 /// taker's streams a two-way quote into each active auction, a little away from the trading system's price of the
 /// instrument, as long as the exchange would take that quote from the robot's user by hand. As the makers of a quiet
 /// market do, it refreshes the quote every second or so and keeps its prices for some seconds, then moves one side a
-/// step, though not a side whose price shows as the best since a moment ago, so that a trader who takes a price a
-/// couple of seconds after it shows deals on it. An auction whose time is up ends without a trade, and its quotes
-/// expire. A maker who quotes an auction by hand quotes it alone for his firm from then on. An external maker confirms
-/// a second later the take of an instrument that awaits one. With `takers`, a robot taker of Larchfield starts an
-/// auction now and then, and takes the best quote of its side when two thirds of the auction's time have passed, so
-/// that a liquidity provider always has work.
+/// step, though not a side whose price shows as the best since a moment ago, which keeps its price however the market
+/// moves, so that a trader who takes a price a couple of seconds after it shows deals on it. An auction whose time is
+/// up ends without a trade, and its quotes expire. A maker who quotes an auction by hand quotes it alone for his firm
+/// from then on. An external maker confirms a second later the take of an instrument that awaits one. With `takers`, a
+/// robot taker of Larchfield starts an auction now and then, and takes the best quote of its side when two thirds of
+/// the auction's time have passed, so that a liquidity provider always has work.
 class RfsMakers {
 public:
   RfsMakers(Market& market, uint64_t seed, bool takers = false);

@@ -162,7 +162,7 @@ TEST_F(Rfs, TheRobotsKeepTheirPricesForSomeSecondsSoThatAPriceTakenAMomentAfterI
               StartsWith("(100) Trade 1 made"));
 }
 
-TEST_F(Rfs, ARobotKeepsAnOfferThatComesToShowAsTheBestWhenABetterOneLeaves) {
+TEST_F(Rfs, ARobotKeepsAnOfferThatComesToShowAsTheBestWhenABetterOneLeavesThoughTheMarketMoves) {
   Start({{"DURATION", "300"}});
   Wait(1s);
   const auto offer = [&](const char* price) {
@@ -171,12 +171,19 @@ TEST_F(Rfs, ARobotKeepsAnOfferThatComesToShowAsTheBestWhenABetterOneLeaves) {
         {{"AUCTIONID", "5000000001"}, {"BUYSELL", "S"}, {"SELLPRICE", price}, {"ACCOUNT", kRival.account}});
   };
   // Harbour's maker quotes by hand, well below Larchfield's robot, and withdraws his offer at one moment or another
-  // of the robot's holding its prices.
-  for (int round = 1; round <= 30; ++round) {
+  // of the robot's holding its prices; every other time the trading system's market moves two steps just then.
+  for (int round = 1; round <= 40; ++round) {
     offer("92.4");
     Wait(100ms * (round % 7 + 1));
     exchange.Execute(kRival.id, "RFS_QUOTES_WD", {{"AUCTIONID", "5000000001"}});
     const std::string shown = exchange.Select("RFS_AUCTIONS").at(0).at("BESTOFFER");
+    if (round % 2 == 0) {
+      const bool up = round % 4 == 0;
+      exchange.Put("SECURITIES", {{"SECBOARD", "DVNQ"},
+                                  {"SECCODE", "USDRUB_TOM"},
+                                  {"BID", up ? "92.5025" : "92.4925"},
+                                  {"OFFER", up ? "92.5075" : "92.4975"}});
+    }
     for (int tick = 0; tick < 20; ++tick) {
       Wait(100ms);
       ASSERT_THAT(exchange.Select("RFS_QUOTES", {{"STATUS", "O"}, {"SELLPRICE", shown}}), SizeIs(1))
