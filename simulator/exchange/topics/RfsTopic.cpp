@@ -188,16 +188,24 @@ void CheckCovered(Market& market, const Row& security, const Value& firm, const 
                            sum->cost);
 }
 
+/// Why the firm's account could not fund the deal, as `CheckCovered` would refuse it, or none where it could.
+std::optional<Phrase> Uncovered(Market& market, const Row& security, const Value& firm, const Value& account, bool buys,
+                                int64_t lots, Decimal price) {
+  try {
+    CheckCovered(market, security, firm, account, buys, lots, price);
+    return {};
+  } catch (const Refused& refused) {
+    return refused.Said().Wording();
+  }
+}
+
 /// Whether the account of a standing quote could still fund the deal that the taker makes on it. One that no longer
 /// could is refused (R), and says why, as a quote that has failed the exchange's later check.
 bool StillCovered(Market& market, const Row& security, Row& quote, bool makerBuys, int64_t lots, Decimal price) {
-  try {
-    CheckCovered(market, security, quote["FIRMID"], quote["ACCOUNT"], makerBuys, lots, price);
-    return true;
-  } catch (const Refused& refused) {
-    quote.Set({{"STATUS", "R"}, {"EXTMATCHRESULT", refused.Said().Wording().Text()}});
-    return false;
-  }
+  const std::optional<Phrase> why =
+      Uncovered(market, security, quote["FIRMID"], quote["ACCOUNT"], makerBuys, lots, price);
+  if (why) quote.Set({{"STATUS", "R"}, {"EXTMATCHRESULT", why->Text()}});
+  return !why;
 }
 
 /// The trade of a take: a row of TRADES for each side, the positions of both firms, the quote B or S and the others F.
@@ -561,7 +569,10 @@ void ConfirmExternalTake(Market& market, Row& auction) {
   const Row& security = *market["RFS_SECURITIES"].Find({auction["SECBOARD"], auction["SECCODE"]});
   const int64_t lots = auction["TAKENLOTS"].Int();
   const Decimal price = auction["TRADEPRICE"].Number();
-  if (!taken || (*taken)["STATUS"] != "O" || !StillCovered(market, security, *taken, !buys, lots, price)) {
+  // The taker's account is held to the deal as the maker's is, for its money may have gone since the take.
+  const bool takerCovered = !Uncovered(market, security, auction["FIRMID"], auction["ACCOUNT"], buys, lots, price);
+  if (!takerCovered || !taken || (*taken)["STATUS"] != "O" ||
+      !StillCovered(market, security, *taken, !buys, lots, price)) {
     CloseQuotes(market, auction["AUCTIONID"], "F");
     auction.Set({{"STATUS", "R"}});
     return;

@@ -58,7 +58,7 @@ void CheckOutsideTradeCovered(Market& market, const Row& account, bool buys, con
 void CheckRfsQuote(Market& market, const Call& call);
 
 /// The external maker's answer to the take of an auction that awaits it (s or b): the trade, or the auction R when the
-/// taken quote no longer stands.
+/// taken quote no longer stands or either account can no longer fund the deal.
 void ConfirmExternalTake(Market& market, Row& auction);
 
 /// Refuses (304) a change of a money limit to a user whom an operator has kept from them (SETLIMITS N).

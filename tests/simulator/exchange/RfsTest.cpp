@@ -37,9 +37,11 @@ struct Rfs : testing::Test {
     }
   }
   /// Gives the single limit of a settlement account of Harbour a first limit that its money can't keep.
-  void LimitHarbourBeyondItsMoney(const char* bankAcc = "HRBR00200001") {
+  void LimitHarbourBeyondItsMoney(const char* bankAcc = "HRBR00200001") { LimitBeyondItsMoney(kRival.firm, bankAcc); }
+  /// Gives the single limit of a firm's settlement account a first limit that its money can't keep.
+  void LimitBeyondItsMoney(const char* firm, const char* bankAcc) {
     exchange.Execute(kOperator.id, "SET_LIMIT1",
-                     {{"FIRMID", kRival.firm},
+                     {{"FIRMID", firm},
                       {"TAG", "UTSL"},
                       {"BANKACCID", bankAcc},
                       {"CURRCODE", "RUB"},
@@ -691,7 +693,7 @@ TEST_F(Rfs, AnAuctionOfASuspendedInstrumentWaitsUntilItTradesAgainOrItsTimeIsUp)
   EXPECT_THAT(Show("RFS_AUCTIONS", {"STATUS"}), ElementsAre("F"));
 }
 
-TEST_F(Rfs, ATakeOfAnInstrumentOfAnExternalMakerAwaitsItsConfirmation) {
+TEST_F(Rfs, ATakeOfAnInstrumentOfAnExternalMakerAwaitsItsConfirmationWhichHoldsBothAccountsToTheDeal) {
   EXPECT_THAT(Show("RFS_SECURITIES", {"SECCODE"}, {{"EXTMAKER", "Y"}}), ElementsAre("USDRUB_TOD"));
   // The terminal asks for it anonymously and both ways; a request of one side that names its taker awaits the maker as
   // well.
@@ -706,6 +708,19 @@ TEST_F(Rfs, ATakeOfAnInstrumentOfAnExternalMakerAwaitsItsConfirmation) {
   Wait(1100ms);
   EXPECT_THAT(Show("RFS_AUCTIONS", {"STATUS", "TRADENO"}), ElementsAre("M 1"));
   EXPECT_THAT(Show("RFS_TRADES", {"BUYSELL", "FIRMID", "PRICE"}), Contains("S NRTH00100000 " + bid));
+
+  // The taker's account is held to the deal when the maker confirms it, as the maker's is: its money may have gone
+  // meanwhile.
+  Start({{"SECCODE", "USDRUB_TOD"}});
+  Wait(1s);
+  const std::string offer = exchange.Select("RFS_AUCTIONS").at(1).at("BESTOFFER");
+  EXPECT_THAT(exchange.Execute(kTrader.id, "RFS_AUCTION_TAKE",
+                               {{"AUCTIONID", "5000000002"}, {"BUYSELL", "B"}, {"PRICE", offer}}),
+              HasSubstr("awaits the maker's confirmation"));
+  LimitBeyondItsMoney(kTrader.firm, "NRTH00100001");
+  Wait(1100ms);
+  EXPECT_THAT(Show("RFS_AUCTIONS", {"STATUS"}, {{"AUCTIONID", "5000000002"}}), ElementsAre("R"));
+  EXPECT_THAT(Show("RFS_TRADES", {"AUCTIONID"}), Each("5000000001"));
 }
 
 TEST_F(Rfs, OnlyAnAnonymousRequestHasAnAliasWhereANamedOneNamesItsFirm) {
