@@ -564,6 +564,24 @@ TEST(DataFiles, EveryTextOfTheInterfaceHasItsRussian) {
   EXPECT_THAT(tooLong, IsEmpty()) << "their Russian is longer than the field";
 }
 
+// A terminal labels a column, and each parameter of a transaction's confirmation, by its field's caption; one without
+// any would show its bare name, as "STATUS", in every language.
+TEST(DataFiles, EveryFieldOfTheInterfaceHasACaption) {
+  Exchange exchange;
+  const Schema& schema = exchange.Lock()->Interface();
+  std::vector<std::string> bare;
+  for (const auto* messages : {&schema.Tables(), &schema.Transactions()}) {
+    for (const Message& message : *messages) {
+      for (const auto* fields : {&message.inputs, &message.outputs}) {
+        for (const Field& field : *fields) {
+          if (!field.secret && field.caption.empty()) bare.push_back(message.name + "." + field.name);
+        }
+      }
+    }
+  }
+  EXPECT_THAT(bare, IsEmpty());
+}
+
 TEST(DataFiles, AValueOfARowsLineIsEmptyAsADashAsItIsInTheRows) {
   Exchange exchange({.emptyBooks = true});
   // Each seeded row of a table whose key a dash leaves empty is replaced, not joined by a second row.
