@@ -114,8 +114,9 @@ Market::Handler SetStatus(const char* table, std::vector<const char*> keys, cons
       ++count;
     }
     if (count == 0) Refuse(Code::BadParameter, "Unknown {1}"_said(what));
-    return Answer(Code::Done,
-                  (status && std::string(status) == "A" ? "{1} unsuspended"_said : "{1} changed"_said)(what));
+    const Value set = status ? Value(status) : call["STATUS"];
+    if (set == "A") return Answer(Code::Done, "{1} unsuspended"_said(what));
+    return Answer(Code::Done, (set == "S" ? "{1} suspended"_said : "{1} changed"_said)(what));
   };
 }
 

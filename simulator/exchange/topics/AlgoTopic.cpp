@@ -177,7 +177,7 @@ Reply WithdrawAlgoOrders(Market& market, const Call& call) {
   return Answer(Code::OrdersWithdrawn, "Algo orders withdrawn: {1}"_said(withdrawn));
 }
 
-Market::Handler SetStatus(std::string table, std::string key, Value value) {
+Market::Handler SetStatus(std::string table, std::string key, Value value, Phrase done) {
   return [=](Market& market, const Call& call) {
     if (!call.ByOperator()) Refuse(Code::NotAllowed, "Only the exchange's operators may do that"_said);
     Row* row = market[table].Find({call[key]});
@@ -190,7 +190,7 @@ Market::Handler SetStatus(std::string table, std::string key, Value value) {
         if (working && order[key] == call[key]) Withdraw(market, order);
       }
     }
-    return Answer(Code::Done, "Done"_said);
+    return Answer(Code::Done, done);
   };
 }
 
@@ -199,10 +199,11 @@ Market::Handler SetStatus(std::string table, std::string key, Value value) {
 void InstallAlgo(Market& market) {
   market.Handle("ALGO_ALGOORDER_TWAP", EnterTwap);
   market.Handle("ALGO_WD_ALGOORDERS", WithdrawAlgoOrders);
-  market.Handle("ALGO_OPR_FIRM_SUSP", SetStatus("ALGO_FIRMS", "FIRMID", "S"));
-  market.Handle("ALGO_OPR_FIRM_UNSUSP", SetStatus("ALGO_FIRMS", "FIRMID", "A"));
-  market.Handle("ALGO_OPR_USER_SUSP", SetStatus("ALGO_USERS", "USERID", "S"));
-  market.Handle("ALGO_OPR_USER_UNSUSP", SetStatus("ALGO_USERS", "USERID", "A"));
+  const Phrase none = Phrase::Verbatim("");
+  market.Handle("ALGO_OPR_FIRM_SUSP", SetStatus("ALGO_FIRMS", "FIRMID", "S", "Firm suspended{1}"_said(none)));
+  market.Handle("ALGO_OPR_FIRM_UNSUSP", SetStatus("ALGO_FIRMS", "FIRMID", "A", "Firm unsuspended{1}"_said(none)));
+  market.Handle("ALGO_OPR_USER_SUSP", SetStatus("ALGO_USERS", "USERID", "S", "User suspended{1}"_said(none)));
+  market.Handle("ALGO_OPR_USER_UNSUSP", SetStatus("ALGO_USERS", "USERID", "A", "User unsuspended{1}"_said(none)));
 }
 
 }  // namespace simulator

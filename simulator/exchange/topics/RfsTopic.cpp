@@ -419,8 +419,8 @@ void RefuseDenied(Market& market, const char* key, const Value& who, const Value
   RefuseStanding(market, key, who, code, "Denied by the exchange's operator"_said);
 }
 
-/// Sets a column of the row that the key finds, or refuses an unknown one.
-Market::Handler SetStatus(std::string table, std::string key, std::string field, Value value) {
+/// Sets a column of the row that the key finds, or refuses an unknown one, and answers what it did.
+Market::Handler SetStatus(std::string table, std::string key, std::string field, Value value, Phrase done) {
   return [=](Market& market, const Call& call) {
     NeedOperator(call);
     Row* row = nullptr;
@@ -437,7 +437,7 @@ Market::Handler SetStatus(std::string table, std::string key, std::string field,
           auction.Set({{"STATUS", value == "S" ? "V" : "A"}});
       }
     }
-    return Answer(Code::Done, "Done"_said);
+    return Answer(Code::Done, done);
   };
 }
 
@@ -448,7 +448,7 @@ Reply SetLiquidityProvider(Market& market, const Call& call) {
   if (call["RFSLP"] != "Y" && call["RFSLP"] != "N") Refuse(Code::BadParameter, "RFSLP is Y or N"_said);
   user->Set({{"RFSLP", call["RFSLP"]}});
   if (call["RFSLP"] == "N") RefuseDenied(market, "USERID", call["USERID"], Value());
-  return Answer(Code::Done, "Done"_said);
+  return Answer(Code::Done, call["RFSLP"] == "Y" ? "Liquidity provider set"_said : "Liquidity provider reset"_said);
 }
 
 Reply FirmPermission(Market& market, const Call& call) {
@@ -462,7 +462,7 @@ Reply FirmPermission(Market& market, const Call& call) {
         {{"FIRMID", call["FIRMID"]}, {"BOARDID", "RFSP"}, {"SECCODE", call["SECCODE"]}, {"ACCESS", call["ACCESS"]}});
   }
   if (call["ACCESS"] == "N") RefuseDenied(market, "FIRMID", call["FIRMID"], call["SECCODE"]);
-  return Answer(Code::Done, "Done"_said);
+  return Answer(Code::Done, "Permissions set"_said);
 }
 
 Reply UserPermission(Market& market, const Call& call) {
@@ -480,7 +480,7 @@ Reply UserPermission(Market& market, const Call& call) {
                                   {"ACCESS", call["ACCESS"]}});
   }
   if (call["ACCESS"] == "N") RefuseDenied(market, "USERID", call["USERID"], call["SECCODE"]);
-  return Answer(Code::Done, "Done"_said);
+  return Answer(Code::Done, "Permissions set"_said);
 }
 
 Market::Handler TimeEvent(bool set) {
@@ -499,7 +499,7 @@ Market::Handler TimeEvent(bool set) {
       if (!row) Refuse(Code::UnknownName, "There is no such time event"_said);
       row->Set({{"STATUS", "S"}});
     }
-    return Answer(Code::Done, "Done"_said);
+    return Answer(Code::Done, set ? "Time event set"_said : "Time event reset"_said);
   };
 }
 
@@ -615,12 +615,17 @@ void InstallRfs(Market& market) {
   market.Handle("RFS_QUOTES_WD", WithdrawQuotes);
   market.Handle("RFS_FIRM_PERM", FirmPermission);
   market.Handle("RFS_USER_PERM", UserPermission);
-  market.Handle("RFS_OPR_FIRM_SUSP", SetStatus("RFS_FIRMS", "FIRMID", "STATUS", "S"));
-  market.Handle("RFS_OPR_FIRM_UNSUSP", SetStatus("RFS_FIRMS", "FIRMID", "STATUS", "A"));
-  market.Handle("RFS_OPR_USER_SUSP", SetStatus("RFS_USERS", "USERID", "STATUS", "S"));
-  market.Handle("RFS_OPR_USER_UNSUSP", SetStatus("RFS_USERS", "USERID", "STATUS", "A"));
-  market.Handle("RFS_OPR_SEC_SUSP", SetStatus("RFS_SECURITIES", "SECCODE", "STATUS", "S"));
-  market.Handle("RFS_OPR_SEC_UNSUSP", SetStatus("RFS_SECURITIES", "SECCODE", "STATUS", "A"));
+  const Phrase none = Phrase::Verbatim("");
+  market.Handle("RFS_OPR_FIRM_SUSP", SetStatus("RFS_FIRMS", "FIRMID", "STATUS", "S", "Firm suspended{1}"_said(none)));
+  market.Handle("RFS_OPR_FIRM_UNSUSP",
+                SetStatus("RFS_FIRMS", "FIRMID", "STATUS", "A", "Firm unsuspended{1}"_said(none)));
+  market.Handle("RFS_OPR_USER_SUSP", SetStatus("RFS_USERS", "USERID", "STATUS", "S", "User suspended{1}"_said(none)));
+  market.Handle("RFS_OPR_USER_UNSUSP",
+                SetStatus("RFS_USERS", "USERID", "STATUS", "A", "User unsuspended{1}"_said(none)));
+  market.Handle("RFS_OPR_SEC_SUSP",
+                SetStatus("RFS_SECURITIES", "SECCODE", "STATUS", "S", "{1} suspended"_said("Instrument"_said)));
+  market.Handle("RFS_OPR_SEC_UNSUSP",
+                SetStatus("RFS_SECURITIES", "SECCODE", "STATUS", "A", "{1} unsuspended"_said("Instrument"_said)));
   market.Handle("RFS_SET_LIQUIDITY_PROVIDER", SetLiquidityProvider);
   market.Handle("RFS_TRDTIME_SET", TimeEvent(true));
   market.Handle("RFS_TRDTIME_RESET", TimeEvent(false));

@@ -404,6 +404,31 @@ TEST_F(Trading, KeepsASuspensionOnLessThanTheWholeMarketInTheRowOfPermissionsOfI
   EXPECT_THAT(Show("FIRM_PERMS", {"STATUS"}, kNorthwick), ElementsAre("A", "S", "A"));
 }
 
+TEST_F(Trading, AnswersTheOperatorWithWhatEachSuspensionPermissionAndTimeEventDid) {
+  const struct {
+    const char* transaction;
+    TextRecord params;
+    const char* answer;
+  } commands[] = {
+      {"OPR_SEC_SUSP", {{"SECCODE", "USDRUB_TOM"}}, "(100) Instrument suspended"},
+      {"OPR_SEC_UNSUSP", {{"SECCODE", "USDRUB_TOM"}}, "(100) Instrument unsuspended"},
+      {"OPR_SEC_STATUS", {{"SECCODE", "USDRUB_TOM"}, {"STATUS", "N"}}, "(100) Instrument changed"},
+      {"OPR_BOARD_SUSP", {{"BOARDID", "SDBP"}}, "(100) Board suspended"},
+      {"RFS_OPR_FIRM_SUSP", {{"FIRMID", kRival.firm}}, "(100) Firm suspended"},
+      {"RFS_OPR_FIRM_UNSUSP", {{"FIRMID", kRival.firm}}, "(100) Firm unsuspended"},
+      {"RFS_OPR_USER_SUSP", {{"USERID", kRival.id}}, "(100) User suspended"},
+      {"RFS_OPR_SEC_SUSP", {{"SECCODE", "USDRUB_TOM"}}, "(100) Instrument suspended"},
+      {"RFS_SET_LIQUIDITY_PROVIDER", {{"USERID", kRival.id}, {"RFSLP", "N"}}, "(100) Liquidity provider reset"},
+      {"RFS_USER_PERM", {{"USERID", kRival.id}, {"SECCODE", "USDRUB_TOM"}, {"ACCESS", "N"}}, "(100) Permissions set"},
+      {"RFS_TRDTIME_SET", {{"TIME", "120000"}, {"EVENTTYPE", "C"}}, "(100) Time event set"},
+      {"RFS_TRDTIME_RESET", {{"TIME", "120000"}, {"EVENTTYPE", "C"}}, "(100) Time event reset"},
+      {"ALGO_OPR_USER_SUSP", {{"USERID", kTrader.id}}, "(100) User suspended"},
+  };
+  for (const auto& [transaction, params, answer] : commands) {
+    EXPECT_EQ(exchange.Execute(kOperator.id, transaction, params), answer) << transaction;
+  }
+}
+
 TEST_F(Trading, WithdrawsOnASuspensionOfAUserOnlyTheOrdersThatItCovers) {
   Order(kTrader, "B", "92.4", "1");
   Order(kTrader, "B", "92.4", "1", {{"SECCODE", "USDRUB_TOD"}});
