@@ -466,13 +466,18 @@ QString TfrRfsMaker::MatchResult() const {
 }
 
 const TVynRecord* TfrRfsMaker::OwnQuote(QChar status) const {
+  if (const TVynRecord* placed = UsersQuote(status)) return placed;
   TmdlRFS* module = TmdlRFS::Instance();
   const TRfsQuotesTable* quotes = module ? module->QuotesTable() : nullptr;
-  if (!quotes) return nullptr;
-  const auto own = [module](const TVynRecord& quote) { return module->IsOwnQuote(quote); };
   const auto withdrawable = [module](const TVynRecord& quote) { return module->MayWithdraw(quote); };
-  const TVynRecord* found = quotes->FindMakerQuote(fAuctionID, status, own);
-  return found ? found : quotes->FindMakerQuote(fAuctionID, status, withdrawable);
+  return quotes ? quotes->FindMakerQuote(fAuctionID, status, withdrawable) : nullptr;
+}
+
+const TVynRecord* TfrRfsMaker::UsersQuote(QChar status) const {
+  TmdlRFS* module = TmdlRFS::Instance();
+  const TRfsQuotesTable* quotes = module ? module->QuotesTable() : nullptr;
+  const auto own = [module](const TVynRecord& quote) { return module->IsOwnQuote(quote); };
+  return quotes ? quotes->FindMakerQuote(fAuctionID, status, own) : nullptr;
 }
 
 TVynRecord* TfrRfsMaker::CurrentSecRow() const {
@@ -761,7 +766,9 @@ void TfrRfsMaker::QuotesWithdrawn(TKelmaJob& job) {
 }
 
 void TfrRfsMaker::CancelQuoting() {
-  const bool quoting = fHasMyBid || fHasMyOffer || fQuoted || Transaction() == PlacingQuote;
+  // A manager's window shows the firm's quotes as his, and a withdrawal takes them all back: its end withdraws only
+  // where he quoted himself, so that looking at an auction leaves his colleagues' quotes standing.
+  const bool quoting = fQuoted || Transaction() == PlacingQuote || UsersQuote(u'O');
   if (fAuctionID == 0 || fAwaitingMaker || fQuotingCancelled || !quoting) return;
   fQuotingCancelled = true;
   WithdrawQuotes(false);

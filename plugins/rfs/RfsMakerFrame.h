@@ -78,6 +78,8 @@ private:
   /// The user's last quote of the auction in the status; failing that, for one who acts for the firm's traders and so
   /// withdraws all the firm's quotes of the auction, the firm's last. A colleague's quote is never a trader's own.
   const TVynRecord* OwnQuote(QChar status) const;
+  /// The last quote of the auction in the status that the user placed himself.
+  const TVynRecord* UsersQuote(QChar status) const;
   TVynRecord* CurrentSecRow() const;
   void ReadQuotes();
   void UpdateQuotes();

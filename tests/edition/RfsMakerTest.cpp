@@ -56,8 +56,8 @@ void Answer(TForm& question, TModalResult result) {
 struct RfsMaker : EditionTest {
   void SetUp() override { EnableSession("RFS", Simulator.Rfs()); }
 
-  void LogOnAsProvider() {
-    LogOn(simulator::kRival);
+  void LogOnAsProvider(const simulator::PracticeUser& user = simulator::kRival) {
+    LogOn(user);
     // A provider keeps the quote dialogs open beside the tables.
     Settings().Profile().ModalDialogs = false;
     Rfs = TmdlRFS::Instance();
@@ -168,6 +168,17 @@ struct RfsMaker : EditionTest {
       }) != nullptr;
     });
   }
+  /// The quote dialog of the firm's manager, who provides liquidity too, on an auction in which the trader's offer
+  /// stands, which shows as the manager's own; null where it doesn't open so.
+  TdlgRfsTransMaker* ManagersDialogOnTheTradersQuote() {
+    Simulator.Put("RFS_USERS", {{"USERID", simulator::kManager.id}, {"RFSLP", "Y"}});
+    LogOnAsProvider(simulator::kManager);
+    const std::string id = StartAuction();
+    PutColleaguesQuote(id, TradersQuote, simulator::kTrader.firm, simulator::kTrader.id, simulator::kTrader.account);
+    TdlgRfsTransMaker* dialog = OpenQuoteDialog(id);
+    return dialog && WaitFor([&] { return dialog->Maker()->HasMyOffer(); }) ? dialog : nullptr;
+  }
+  static constexpr char TradersQuote[] = "7000000004";
   /// An open quote of the firm's colleague in the auction, put straight into the system.
   void PutColleaguesQuote(const std::string& auction, const char* quoteNo, const char* firm, const char* user,
                           const char* account) {
@@ -396,22 +407,28 @@ TEST_F(RfsMaker, ATradersQuoteDialogShowsAndWithdrawsHisOwnQuoteAloneAndNeverACo
 }
 
 TEST_F(RfsMaker, AManagersQuoteDialogShowsAndWithdrawsTheFirmsQuoteOfTheAuction) {
-  Simulator.Put("RFS_USERS", {{"USERID", simulator::kManager.id}, {"RFSLP", "Y"}});
-  LogOn(simulator::kManager);
-  Settings().Profile().ModalDialogs = false;
-  Rfs = TmdlRFS::Instance();
-  ASSERT_TRUE(WaitFor([&] { return Rfs->Connected() && Rfs->LQProvider() == TmdlRFS::lqYes; }, 20000));
-  const std::string id = StartAuction();
-  PutColleaguesQuote(id, "7000000004", simulator::kTrader.firm, simulator::kTrader.id, simulator::kTrader.account);
-  TdlgRfsTransMaker* dialog = OpenQuoteDialog(id);
+  TdlgRfsTransMaker* dialog = ManagersDialogOnTheTradersQuote();
   ASSERT_TRUE(dialog);
   TfrRfsMaker* maker = dialog->Maker();
-  ASSERT_TRUE(WaitFor([&] { return maker->HasMyOffer() && Child<QPushButton>(maker, "Stop")->isEnabled(); }));
+  ASSERT_TRUE(WaitFor([&] { return Child<QPushButton>(maker, "Stop")->isEnabled(); }));
 
   Click(maker, "Stop");
   EXPECT_TRUE(
-      WaitFor([&] { return Simulator.Select("RFS_QUOTES", {{"QUOTENO", "7000000004"}}).at(0).at("STATUS") == "W"; }));
+      WaitFor([&] { return Simulator.Select("RFS_QUOTES", {{"QUOTENO", TradersQuote}}).at(0).at("STATUS") == "W"; }));
   EXPECT_TRUE(WaitFor([&] { return !maker->HasMyOffer(); }));
+}
+
+TEST_F(RfsMaker, AManagerWhoClosesTheQuoteDialogUnquotedLeavesTheFirmsQuoteStanding) {
+  TdlgRfsTransMaker* dialog = ManagersDialogOnTheTradersQuote();
+  ASSERT_TRUE(dialog);
+
+  dialog->close();
+  ASSERT_TRUE(WaitFor([&] { return !ShownQuoteDialog(); }));
+  // The session's next refreshes go after whatever the closing sent.
+  const int refreshes = Simulator.Rfs().Count(simulator::Request::Refresh);
+  ASSERT_TRUE(WaitFor([&] { return Simulator.Rfs().Count(simulator::Request::Refresh) > refreshes + 1; }));
+  EXPECT_TRUE(Simulator.Transactions("QUOTES_WD").empty());
+  EXPECT_EQ(Simulator.Select("RFS_QUOTES", {{"QUOTENO", TradersQuote}}).at(0).at("STATUS"), "O");
 }
 
 TEST_F(RfsMaker, AGoldAuctionShowsItsPricesWholeInTheInstrumentsDecimalsInEachWindow) {
