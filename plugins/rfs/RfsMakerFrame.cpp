@@ -496,7 +496,7 @@ void TfrRfsMaker::ReadQuotes() {
   const TVynRecord* open = OwnQuote(u'O');
   if (fQuotePending) {
     const bool placed = open && (open->RowID() != fReplacedQuote || IsPlacedQuote(*open));
-    const TVynRecord* refused = OwnQuote(u'R');
+    const TVynRecord* refused = UsersQuote(u'R');
     const bool refusedPlaced = !placed && refused && refused->RowID() != fReplacedQuote &&
                                refused->RowID() != fToldRefusal && IsPlacedQuote(*refused);
     // The exchange took the quote and refused it before the window saw it open: it stood all the same.
@@ -516,7 +516,8 @@ void TfrRfsMaker::ReadQuotes() {
     fHasMyBid = false;
     fHasMyOffer = false;
   }
-  const TVynRecord* refused = OwnQuote(u'R');
+  // The exchange tells the maker of a refused quote that he may quote no more: a colleague's refusal is not his.
+  const TVynRecord* refused = UsersQuote(u'R');
   if (refused && fLastActiveQuote && refused->RowID() == *fLastActiveQuote) {
     fLastActiveQuote.reset();
     fToldRefusal = refused->RowID();

@@ -431,6 +431,16 @@ TEST_F(RfsMaker, AManagerWhoClosesTheQuoteDialogUnquotedLeavesTheFirmsQuoteStand
   EXPECT_EQ(Simulator.Select("RFS_QUOTES", {{"QUOTENO", TradersQuote}}).at(0).at("STATUS"), "O");
 }
 
+TEST_F(RfsMaker, AManagerIsNotToldOfTheRefusalOfAColleaguesQuoteAsOfHisOwn) {
+  TdlgRfsTransMaker* dialog = ManagersDialogOnTheTradersQuote();
+  ASSERT_TRUE(dialog);
+
+  Simulator.Execute("OPERATOR", "RFS_OPR_USER_SUSP", {{"USERID", simulator::kTrader.id}});
+  ASSERT_TRUE(WaitFor([&] { return !dialog->Maker()->HasMyOffer(); }));
+  Settle();
+  EXPECT_THAT(Modals.Texts().join('\n').toStdString(), Not(HasSubstr("not allowed to quote")));
+}
+
 TEST_F(RfsMaker, AGoldAuctionShowsItsPricesWholeInTheInstrumentsDecimalsInEachWindow) {
   LogOnAsProvider();
   const std::string id = StartAuction({{"SECCODE", "GLDRUB_TOM"}, {"QUANTITY", "10000"}});
