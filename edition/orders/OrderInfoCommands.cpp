@@ -99,17 +99,27 @@ void TOrderInfoCommands::AskOrderInfo(const PVynContext& context) {
 }
 
 void TOrderInfoCommands::OnOrderInfoLoaded(const Variant& number) {
-  // Orders and deals are numbered in one series; a deal is found among the firm's own.
-  const auto& tables = UlmarManager().Store().Tables();
-  const TVynTable* orders = tables.Find("ONEORDER");
-  const TVynTable* deals = tables.Find("NEGDEALS");
-  const TVynRecord* row = orders ? orders->Records().Find({number}) : nullptr;
-  if (!row && deals) row = deals->Records().Find({number});
-  if (!row) {
-    MessageDlg(&Main, NoOrderInfo(VarToStr(number)), mtError, {mrOk});
-    return;
-  }
-  ShowOrderInfo(row);
+  const TVynTable* orders = UlmarManager().Store().Tables().Find("ONEORDER");
+  if (const TVynRecord* order = orders ? orders->Records().Find({number}) : nullptr) return ShowOrderInfo(order);
+  // Orders and deals are numbered in one series, and a deal is found among the firm's own. Those in the store may
+  // not yet hold a deal made a moment ago, or may not have come at all: they are asked for as they stand now.
+  if (!UlmarManager().Store().Tables().Find("NEGDEALS")) return ShowNoOrderInfo(number);
+  UlmarManager().LoadTable("NEGDEALS", {}, true,
+                           {this,
+                            [this, number](TKelmaJob& job) {
+                              if (job.Success) OnDealsLoaded(number);
+                            }},
+                           tltInfoRequest);
+}
+
+void TOrderInfoCommands::OnDealsLoaded(const Variant& number) {
+  const TVynTable* deals = UlmarManager().Store().Tables().Find("NEGDEALS");
+  if (const TVynRecord* deal = deals ? deals->Records().Find({number}) : nullptr) return ShowOrderInfo(deal);
+  ShowNoOrderInfo(number);
+}
+
+void TOrderInfoCommands::ShowNoOrderInfo(const Variant& number) {
+  MessageDlg(&Main, NoOrderInfo(VarToStr(number)), mtError, {mrOk});
 }
 
 }  // namespace salvent

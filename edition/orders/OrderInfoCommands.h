@@ -22,7 +22,10 @@ private:
   const TVynRecord* ChosenOrder() const;
   /// Asks for a number, then finds the order or the deal of that number.
   void AskOrderInfo(const PVynContext& context);
+  /// Shows the order of that number, or else looks among the firm's deals as the exchange has them now.
   void OnOrderInfoLoaded(const Variant& number);
+  void OnDealsLoaded(const Variant& number);
+  void ShowNoOrderInfo(const Variant& number);
   void ShowOrderInfo(const TVynRecord* row);
 };
 

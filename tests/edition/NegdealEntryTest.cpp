@@ -90,6 +90,14 @@ struct NegdealEntry : EditionTest {
 
   std::string AllTexts() const { return Modals.Texts().join('\n').toStdString(); }
 
+  /// Answers the question of the Query menu's order information with the number.
+  void TypeOrderNumber(const std::string& number) {
+    Modals.Drive([number](TForm& ask) {
+      Fill(&ask, "edOrderNo", QString::fromStdString(number));
+      Click(&ask, "Ok");
+    });
+  }
+
   /// Answers the next confirmation with Yes, and keeps its listing, a "name: value" line for each parameter.
   void Confirm() {
     Modals.Drive([this](TForm& dialog) {
@@ -701,10 +709,7 @@ TEST_F(NegdealEntry, ShowsAnOrdersAndADealsInformationAndAnInstrumentsPriceLimit
                      {"ACCOUNT", OwnAccount}});
   const std::string order = Simulator.Select("ORDERS").at(0).at("ORDERNO");
   QString number, type, value;
-  Modals.Drive([&](TForm& ask) {
-    Fill(&ask, "edOrderNo", QString::fromStdString(order));
-    Click(&ask, "Ok");
-  });
+  TypeOrderNumber(order);
   Modals.Drive([&](TForm& dialog) {
     caption = dialog.windowTitle();
     number = TextOf(&dialog, "edNumber");
@@ -726,14 +731,30 @@ TEST_F(NegdealEntry, ShowsAnOrdersAndADealsInformationAndAnInstrumentsPriceLimit
   EXPECT_THAT(value.toStdString(), MatchesRegex("[0-9]{1,3}(,[0-9]{3})+\\.[0-9]{2}"));
 
   // A number that names nothing is said to do so.
-  Modals.Drive([&](TForm& ask) {
-    Fill(&ask, "edOrderNo", "999999");
-    Click(&ask, "Ok");
-  });
+  TypeOrderNumber("999999");
   Modals.Answer(mrOk);
   Action("OneOrderInfo").trigger();
   EXPECT_TRUE(WaitFor([&] { return Modals.LastText().contains("There is no order or negotiated deal #999999"); }))
       << Modals.LastText().toStdString();
+}
+
+TEST_F(NegdealEntry, FindsADealByTheNumberTypedBeforeTheFirmsDealsAreIn) {
+  // The firm's deals in the store are not refreshed before the question is answered.
+  TUlmarManager::Instance()->SetRefreshInterval(3600);
+  const std::string deal = Offer(simulator::kRival, "S", simulator::kTrader.firm);
+  QString caption, number;
+  TypeOrderNumber(deal);
+  Modals.Drive([&](TForm& dialog) {
+    caption = dialog.windowTitle();
+    number = TextOf(&dialog, "edNumber");
+    Picture(&dialog, "negdeal-info-by-number");
+    Click(&dialog, "Close");
+  });
+  Action("OneOrderInfo").trigger();
+
+  ASSERT_TRUE(WaitFor([&] { return !number.isEmpty(); })) << Modals.LastText().toStdString();
+  EXPECT_EQ(caption, "Negotiated Deal");
+  EXPECT_EQ(number.toStdString(), deal);
 }
 
 TEST_F(NegdealEntry, ShowsTheDealBookOfAnInstrumentAndNarrowsItToTheDealsOfOneFirm) {
