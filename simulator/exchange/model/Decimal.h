@@ -23,6 +23,8 @@ public:
   /// a + b and a × b, or none where they would pass the largest number that `Parse` reads.
   static std::optional<Decimal> Sum(Decimal a, Decimal b);
   static std::optional<Decimal> Product(Decimal a, Decimal b);
+  /// The largest number that `Parse` reads.
+  static Decimal Largest() { return FromUnits(kLargest); }
 
   /// The number's digits with that many implied decimals, rounded half away from zero.
   int64_t Digits(int decimals) const { return static_cast<int64_t>(RoundedDigits(decimals)); }

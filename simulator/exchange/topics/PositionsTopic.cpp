@@ -126,11 +126,16 @@ Decimal Widening(Market& market, const Value& firm, const Value& bankAcc, const 
 }
 
 /// A holding at its worst prices, band by band: the lowest when it is long, the highest when it is short. The firm's
-/// own bands replace the exchange's; otherwise its coefficients widen them.
-Decimal WorstValue(Market& market, const Value& firm, const Value& bankAcc, const Value& currency, Decimal units) {
-  if (currency == "RUB") return units;
+/// own bands replace the exchange's; otherwise its coefficients widen them. None where a price or the worth passes
+/// the largest number, as a damaged band or holding could make it.
+std::optional<Decimal> WorstValue(Market& market, const Value& firm, const Value& bankAcc, const Value& currency,
+                                  Decimal units) {
+  if (currency == "RUB") {
+    if (units < -Decimal::Largest() || units > Decimal::Largest()) return {};
+    return units;
+  }
   const std::vector<Band> exchange = ExchangeBands(market, currency);
-  if (exchange.empty()) return 0;
+  if (exchange.empty()) return Decimal();
   std::vector<Band> bands = OwnBands(market, firm, bankAcc, currency);
   const bool own = !bands.empty();
   if (!own) bands = exchange;
@@ -143,31 +148,60 @@ Decimal WorstValue(Market& market, const Value& firm, const Value& bankAcc, cons
     const Band& band = bands[index];
     const Decimal central = exchange[std::min(index, exchange.size() - 1)].central;
     const Decimal part = band.end && *band.end - taken < volume - taken ? *band.end - taken : volume - taken;
-    const Decimal price = isLong ? central - k * (central - band.low) : central + k * (band.high - central);
-    value += part * price;
+    const std::optional<Decimal> widening = Decimal::Product(k, isLong ? band.low - central : band.high - central);
+    const std::optional<Decimal> price = widening ? Decimal::Sum(central, *widening) : std::nullopt;
+    const std::optional<Decimal> worth = price ? Decimal::Product(part, *price) : std::nullopt;
+    const std::optional<Decimal> sum = worth ? Decimal::Sum(value, *worth) : std::nullopt;
+    if (!sum) return {};
+    value = *sum;
     taken += part;
   }
   return (isLong ? value : -value).Rounded(2);
 }
 
 /// The collateral of the asset without the firm's own terms: the single limit's commission is worked out from it.
-Decimal WorstValue(Market& market, const Value& currency, Decimal units) {
+std::optional<Decimal> WorstValue(Market& market, const Value& currency, Decimal units) {
   return WorstValue(market, Value(), Value(), currency, units);
 }
 
+/// What holdings, pairs of a currency and its units, are worth to a single limit at their worst prices. Where the
+/// worth of one of them, or the sum, passes the largest number, it is held at the largest number on its side, and the
+/// sum is not `exact`: a check may not take it for what the holdings are worth.
+struct Collateral {
+  Decimal worth;
+  bool exact = true;
+};
+
+Collateral CollateralOf(Market& market, const Value& firm, const Value& bankAcc, const auto& holdings) {
+  Collateral collateral;
+  // Each worth lies within the largest number, far from the ends of 128 bits, so that the sum can't wrap.
+  for (const auto& [currency, units] : holdings) {
+    const std::optional<Decimal> worth = WorstValue(market, firm, bankAcc, currency, units);
+    if (!worth) collateral.exact = false;
+    collateral.worth += worth ? *worth : units < Decimal() ? -Decimal::Largest() : Decimal::Largest();
+  }
+  const Decimal held = std::clamp(collateral.worth, -Decimal::Largest(), Decimal::Largest());
+  if (held != collateral.worth) collateral.exact = false;
+  collateral.worth = held;
+  return collateral;
+}
+
 /// The account's single limit: its currencies at their worst prices, now and once its active orders have paid out.
-void UpdateSingleLimit(Market& market, const Value& firm, const Value& bankAcc) {
+/// Tells whether the planned one is exact.
+bool UpdateSingleLimit(Market& market, const Value& firm, const Value& bankAcc) {
   Row* limit = market["POSITIONS"].Find({firm, "RUB", "UTSL", bankAcc});
-  if (!limit) return;
-  Decimal current;
-  Decimal planned;
+  if (!limit) return true;
+  std::vector<std::pair<Value, Decimal>> current;
+  std::vector<std::pair<Value, Decimal>> planned;
   for (const Row* position : market["POSITIONS"].FindAll({firm})) {
     if ((*position)["BANKACCID"] != bankAcc || (*position)["POSNGROUP"] != "D") continue;
-    current += WorstValue(market, firm, bankAcc, (*position)["CURRCODE"], (*position)["CURRENTPOS"].Number());
-    planned += WorstValue(market, firm, bankAcc, (*position)["CURRCODE"], (*position)["PLANNEDPOS"].Number());
+    current.emplace_back((*position)["CURRCODE"], (*position)["CURRENTPOS"].Number());
+    planned.emplace_back((*position)["CURRCODE"], (*position)["PLANNEDPOS"].Number());
   }
-  limit->Set(
-      {{"OPENBAL", current}, {"CURRENTPOS", current}, {"PLANNEDPOS", planned}, {"MAXLIMIT", LargerLimit(*limit)}});
+  const Decimal now = CollateralOf(market, firm, bankAcc, current).worth;
+  const Collateral later = CollateralOf(market, firm, bankAcc, planned);
+  limit->Set({{"OPENBAL", now}, {"CURRENTPOS", now}, {"PLANNEDPOS", later.worth}, {"MAXLIMIT", LargerLimit(*limit)}});
+  return later.exact;
 }
 
 void ReadCommission(Market& market, const Call& call, Table& result) {
@@ -256,9 +290,11 @@ Reply CheckSingleLimit(Market& market, const Call& call) {
   const Value& firm = (*account)["FIRMID"];
   if (!call.ByOperator() && firm != call.user["FIRMID"] && (*account)["CLEARINGFIRMID"] != call.user["FIRMID"])
     Refuse(Code::NotAllowed, "The settlement account is another firm's"_said);
-  UpdateSingleLimit(market, firm, (*account)["BANKACCID"]);
+  // A planned limit held at the largest number is no figure that the account may be found to cover.
+  const bool exact = UpdateSingleLimit(market, firm, (*account)["BANKACCID"]);
   const Row* limit = market["POSITIONS"].Find({firm, "RUB", "UTSL", (*account)["BANKACCID"]});
-  if (!limit || (*limit)["LIMIT1SET"] != "Y" || (*limit)["PLANNEDPOS"].Number() >= (*limit)["LIMIT1"].Number())
+  if (!limit || (*limit)["LIMIT1SET"] != "Y" ||
+      (exact && (*limit)["PLANNEDPOS"].Number() >= (*limit)["LIMIT1"].Number()))
     return Answer(Code::Done, "Collateral is sufficient"_said);
   int withdrawn = 0;
   for (Row& order : market["ORDERS"].Rows()) {
@@ -615,13 +651,15 @@ void HoldSingleLimit(Market& market, const Row& account, const std::vector<Flow>
   if (!limit || (*limit)["LIMIT1SET"] != "Y") return;
   const Row* settlement = market["BANKACC"].Find({bankAcc});
   if (settlement && (*settlement)["ALLOWUTSLBREACH"] == "Y") return;
-  Decimal after;
-  for (const auto& [currency, units] : PlannedWith(market, account, changes))
-    after += WorstValue(market, firm, bankAcc, currency, units);
+  const Collateral after = CollateralOf(market, firm, bankAcc, PlannedWith(market, account, changes));
+  if (!after.exact) {
+    Refuse(Code::BadQuantity,
+           "The single limit of settlement account '{1}' would pass the largest number"_said(bankAcc));
+  }
   const Decimal least = (*limit)["LIMIT1"].Number();
-  if (after >= least) return;
+  if (after.worth >= least) return;
   Refuse(Code::BadQuantity, "The single limit of settlement account '{1}' would fall to {2}, below {3}"_said(
-                                bankAcc, Phrase::Amount(after, 2), Phrase::Amount(least, 2)));
+                                bankAcc, Phrase::Amount(after.worth, 2), Phrase::Amount(least, 2)));
 }
 
 /// Holds the planned position of a currency that the deal gives away to the least that full pre-funding lets it fall
@@ -663,9 +701,10 @@ void HoldPrefunded(Market& market, const Row& account, const Value& currency, De
 }  // namespace
 
 Decimal Commission(Market& market, const Row& security, Decimal value) {
-  const Decimal fee =
-      (WorstValue(market, security["CURRENCYID"], value < Decimal() ? -value : value) * Decimal::FromDigits(1, 4))
-          .Rounded(2);
+  // A worth beyond the largest number is charged as the largest number.
+  const Decimal worth =
+      WorstValue(market, security["CURRENCYID"], value < Decimal() ? -value : value).value_or(Decimal::Largest());
+  const Decimal fee = (worth * Decimal::FromDigits(1, 4)).Rounded(2);
   return fee < Decimal(1) ? Decimal(1) : fee;
 }
 

@@ -469,6 +469,26 @@ TEST_F(Trading, RefusesAnOrderThatWouldTakeTheSingleLimitBelowItsFirstLimitUnles
   EXPECT_THAT(Order(kTrader, "B", "92.5", "1000"), StartsWith("(101)"));
 }
 
+TEST_F(Trading, HoldsASingleLimitBeyondTheLargestNumberThereAndCountsItAsCoveringNothing) {
+  {
+    // A damaged holding short of nearly the largest number of yuan, at a highest price of the unit as damaged, which
+    // would wrap round to a worth above zero.
+    const auto market = exchange.Lock();
+    (*market)["POSITIONS"]
+        .Find({"NRTH00100000", "CNY", "CASH", "NRTH00100001"})
+        ->Set({{"PLANNEDPOS", -Decimal(INT64_MAX)}});
+    (*market)["RM_PRICERANGE"].Find({"CNY", 2})->Set({{"RTH_RUB", Decimal(777'777)}});
+  }
+
+  EXPECT_THAT([&] { Order(kTrader, "B", "92.5", "1"); },
+              ThrowsMessage<Refusal>(HasSubstr(
+                  "(308) The single limit of settlement account 'NRTH00100001' would pass the largest number")));
+  EXPECT_THAT(exchange.Execute(kTrader.id, "CHECK_SINGLE_LIMIT", {{"BANKACCID", "NRTH00100001"}}),
+              StartsWith("(100) Collateral is insufficient"));
+  EXPECT_THAT(Show("POSITIONS", {"PLANNEDPOS"}, {{"TAG", "UTSL"}, {"BANKACCID", "NRTH00100001"}}),
+              ElementsAre(StartsWith("-92233720")));
+}
+
 TEST_F(Trading, SkipsTheChecksOfTheSingleLimitOrOfEveryLimitOnlyForAUserWhoMayRelaxThem) {
   const auto order = [&](const PracticeUser& user, const char* transaction, const char* checks,
                          const TextRecord& more = {}) {
