@@ -13,6 +13,9 @@
 namespace simulator {
 namespace {
 
+/// The longest repo term in days, as many as the term's four digits hold.
+constexpr int64_t kMaxRepoTerm = 9999;
+
 /// What a deal brings in of one currency; negative when it is paid out.
 struct Flow {
   Value currency;
@@ -224,10 +227,15 @@ std::optional<Decimal> Interest(Decimal value, Decimal rate, int64_t days) {
 }
 
 /// The fixings and interim payments of a floating-rate repo, at the order's own rate throughout. The security must
-/// be known.
+/// be known, and the term whole days, as many as its four digits hold.
 void ReadRepoOrderParams(Market& market, const Call& call, Table& result) {
   market.Security(call["SECBOARD"], call["SECCODE"]);
-  const int64_t term = call["REPOTERM"].Int();
+  const Value& days = call["REPOTERM"];
+  if (!days.IsNull() &&
+      (days.Number() < Decimal() || days.Number() > Decimal(kMaxRepoTerm) || !days.Number().IsMultipleOf(Decimal(1)))) {
+    Refuse(Code::BadParameter, "Invalid value '{1}' for {2}"_said(days, "REPOTERM"));
+  }
+  const int64_t term = days.Int();
   if (call["EXTREF"].IsNull() || term <= 0) return;
   const int64_t period = call["PERCENTPERIOD"].Int() > 0 ? std::min(call["PERCENTPERIOD"].Int(), term) : term;
   const Decimal value = call["VALUE"].Number();

@@ -15,6 +15,7 @@ using testing::ElementsAre;
 using testing::ElementsAreArray;
 using testing::HasSubstr;
 using testing::IsEmpty;
+using testing::SizeIs;
 using testing::StartsWith;
 using testing::ThrowsMessage;
 
@@ -813,6 +814,14 @@ TEST_F(Trading, WorksOutARepoOrdersInterestOnlyWhereItStaysWithinTheLargestNumbe
   // The largest value, and what it pays back with a day's interest, which passes it.
   EXPECT_THAT(repo("9223372036854775807", "0", "1"), ElementsAre("B 0 9223372036854775807"));
   EXPECT_THAT(repo("9223372036854775807", "0.0001", "1"), IsEmpty());
+
+  // A term is whole days, as many as its four digits hold.
+  EXPECT_THAT(repo("1000", "7.3", "9999"), SizeIs(1));
+  EXPECT_THAT(repo("1000", "7.3", "0"), IsEmpty());
+  for (const char* term : {"10000", "4294967297", "-1", "1.5"}) {
+    EXPECT_THAT([&] { repo("1000", "7.3", term); },
+                ThrowsMessage<Refusal>(HasSubstr("(303) Invalid value '" + std::string(term) + "' for REPOTERM")));
+  }
 }
 
 TEST(SettleCodes, CarryTheTimeOfDayAtWhichTheExchangeWorkedThemOut) {
