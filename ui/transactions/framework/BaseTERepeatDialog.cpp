@@ -40,12 +40,14 @@ const TVynParams* TdlgBaseTERepeat::GetLastParams() const {
 }
 
 bool TdlgBaseTERepeat::CanRepeat() const {
-  return !Executing() && ModalResult() == mrNone && (Mode() == dmEdit || GetLastParams());
+  return !Executing() && ModalResult() == mrNone && (Mode() == dmEdit ? OrderWithdrawn() : GetLastParams() != nullptr);
 }
 
 void TdlgBaseTERepeat::UpdateActions() {
   TdlgBaseTE::UpdateActions();
   RepeatControl->setEnabled(CanRepeat());
+  // Once the order is in again, nothing is left to restore, and Escape closes the dialog as elsewhere.
+  if (Mode() == dmEdit && !OrderWithdrawn() && CancelButton() == Again) SetCancelButton(Cancel);
 }
 
 bool TdlgBaseTERepeat::KeyDown(const TKeyStroke& stroke) {

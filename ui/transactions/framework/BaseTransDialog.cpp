@@ -74,7 +74,10 @@ void TdlgBaseTransaction::AfterConstruction() {
 
 void TdlgBaseTransaction::FormCreate() {
   TdlgBase::FormCreate();
-  if (fMode == dmEdit) ShowHint(EditHint.isEmpty() ? StockEditHint() : EditHint);
+  if (fMode == dmEdit) {
+    fOrderWithdrawn = true;
+    ShowHint(EditHint.isEmpty() ? StockEditHint() : EditHint);
+  }
   if (fMode == dmCpEdit) ShowHint(CpEditHintActive());
   if (fMode == dmPacket) Ok->setText(ToPacketButton());
   if (auto* host = Host()) host->DialogCreated(*this);

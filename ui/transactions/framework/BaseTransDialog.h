@@ -105,6 +105,8 @@ public:
   bool Executing() const { return fTransactionCount > 0; }
   /// A withdrawn order is being entered again.
   bool Restoring() const { return fRestoring; }
+  /// In dmEdit, the order that the dialog changes is withdrawn and not yet entered again, as changed or restored.
+  bool OrderWithdrawn() const { return fOrderWithdrawn; }
 
   /// The number of the order that the dialog was first filled with, Null for none; Empty until then.
   const Variant& OrdinalNumber() const { return fOrdinalNumber; }
@@ -270,6 +272,7 @@ private:
   bool fInitializing = false;
   bool fRepeating = false;
   bool fRestoring = false;
+  bool fOrderWithdrawn = false;
   /// OK is being handled. Its questions run event loops, in which the dialog must not be freed.
   bool fAccepting = false;
 

@@ -1,3 +1,5 @@
+#include <utility>
+
 #include <QScopeGuard>
 #include <QScopedValueRollback>
 
@@ -142,6 +144,8 @@ void TdlgBaseTransaction::DoExecuteError(const std::exception&) {
 }
 
 void TdlgBaseTransaction::ExecuteDone(bool success) {
+  // The changed order, or the withdrawn one restored, is in again: the hint that told it withdrawn no longer holds.
+  if (success && std::exchange(fOrderWithdrawn, false) && HintControl) HintControl->hide();
   EndTransaction();
   if (success && CloseOnSuccess) SetModalResult(mrOk);
 }

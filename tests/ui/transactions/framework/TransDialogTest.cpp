@@ -227,6 +227,32 @@ TEST_F(TransDialog, RestoresTheWithdrawnOrderOnEscapeWithoutChecks) {
   EXPECT_EQ(Sent()[0].params.at("PRICE"), "95");
 }
 
+TEST_F(TransDialog, TellsThatTheOrderIsWithdrawnAndRestoresItOnlyUntilItIsInAgain) {
+  const Variant account = Order.Get("ACCOUNT");
+  Order.Put("ACCOUNT", "NOBODY");
+  const auto dialog = OpenOrder(Order, dmEdit);
+  dialog->CloseOnSuccess = false;
+  const QWidget* hint = Child(dialog, "ModeHint");
+  EXPECT_EQ(TextOf(dialog, "ModeHint"), "Your order is withdrawn. Click \"Restore\" to restore it");
+
+  // The changed order is refused, and the old one stays withdrawn.
+  Modals.Answer(mrClose);
+  Send(dialog);
+  Settle();
+  EXPECT_TRUE(hint->isVisible());
+  EXPECT_TRUE(Child(dialog, "Again")->isEnabled());
+
+  Frame->Rest.Put("ACCOUNT", account);
+  Send(dialog);
+  Settle();
+  ASSERT_THAT(Sent(), SizeIs(2));
+  EXPECT_FALSE(hint->isVisible());
+  EXPECT_FALSE(Child(dialog, "Again")->isEnabled());
+  Press(dialog, "Escape");
+  ASSERT_TRUE(WaitFor([&] { return !dialog; }));
+  EXPECT_THAT(Sent(), SizeIs(2));
+}
+
 TEST_F(TransDialog, KeepsAPacketRowInsteadOfSendingIt) {
   auto* dialog = CreateHost([](auto& host) { host.template Add<OrderFrame>("frmOrder"); }, dmPacket);
   dialog->RestoreParams(Order);
