@@ -492,7 +492,8 @@ TEST_F(AlgoSession, AnOperatorSuspendsAFirmOfTheAlgoSystemFromItsRowAndWithdraws
   ChooseFromRowMenu(firms, "Suspend Firm");
   ASSERT_TRUE(WaitFor([&] { return !Simulator.Transactions("OPR_FIRM_SUSP").empty(); }));
   EXPECT_EQ(Simulator.Select("ALGO_FIRMS", {{"FIRMID", "HRBR00200000"}}).at(0).at("STATUS"), "S");
-  EXPECT_THAT(Modals.Texts().join(u'\n').toStdString(), HasSubstr("suspend \"Harbour Brokers\" (HRBR00200000) firm"));
+  EXPECT_THAT(Modals.Texts().join(u'\n').toStdString(), HasSubstr("suspend \"Harbour Brokers\" (HRBR00200000) firm?"))
+      << "the question names the firm once";
   // A suspended one only unsuspended, once its row says so.
   EXPECT_TRUE(WaitFor([&] {
     Main->UpdateActions();

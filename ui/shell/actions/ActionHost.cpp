@@ -44,7 +44,8 @@ QString ChosenRowName(TfmBaseMain& main, const IVynContext& context, const QStri
                        });
   const IVynBrowser* browser = fromRow ? main.GetActiveBrowser() : nullptr;
   const TVynRecord* row = browser ? browser->GetCurrent() : nullptr;
-  const QString name = row ? WithoutNumberNamedIn(NameRow(*row), prompt) : QString();
+  const QString whole = row ? NameRow(*row) : QString();
+  const QString name = CodeNamedIn(whole, prompt) ? QString() : WithoutNumberNamedIn(whole, prompt);
   return name.isEmpty() ? QString() : ' ' + name;
 }
 

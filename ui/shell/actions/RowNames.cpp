@@ -70,4 +70,13 @@ QString WithoutNumberNamedIn(const QString& name, const QString& prompt) {
   return prompt.contains(named) ? name.mid(number.capturedEnd()) : name;
 }
 
+bool CodeNamedIn(const QString& name, const QString& prompt) {
+  const QString code = name.section(u' ', 0, 0);
+  // A numbered row is named by its number, which WithoutNumberNamedIn looks for.
+  if (code.isEmpty() || code.startsWith(u'#') || code.startsWith(QChar(0x2116))) return false;
+  const QRegularExpression word(QString(R"((?<!\w)%1(?!\w))").arg(QRegularExpression::escape(code)),
+                                QRegularExpression::UseUnicodePropertiesOption);
+  return prompt.contains(word);
+}
+
 }  // namespace salvent

@@ -15,4 +15,8 @@ QString NameRow(const TVynRecord& row);
 /// number sign and a blank or none, as "#102078", "№102078" or "№ 102078".
 QString WithoutNumberNamedIn(const QString& name, const QString& prompt);
 
+/// Whether the prompt names already the user, firm or account that a row's name stands for, by its code as a word of
+/// its own, as "suspend "Practice trader" (TRADER) user" does: the name would say it again.
+bool CodeNamedIn(const QString& name, const QString& prompt);
+
 }  // namespace salvent

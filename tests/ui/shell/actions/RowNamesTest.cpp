@@ -47,5 +47,21 @@ TEST(RowNames, LeaveOutTheNumberThatThePromptNamesAfterEitherSign) {
     EXPECT_EQ(WithoutNumberNamedIn(name, prompt), left) << prompt.toStdString();
 }
 
+TEST(RowNames, AreLeftOutWhereThePromptNamesTheCodeAsAWordOfItsOwn) {
+  const struct {
+    QString name, prompt;
+    bool named;
+  } cases[] = {
+      {"TRADER (Practice trader)", R"(suspend "Practice trader" (TRADER) user)", true},
+      {"HRBR00200000 (Harbour Brokers)", QStringLiteral("заблокировать фирму «Harbour Brokers» HRBR00200000"), true},
+      {"TRADER (Practice trader)", "withdraw all user RFS quotes", false},
+      // A code that only begins a word of the prompt, or a numbered row, is no code named.
+      {"TRADER (Practice trader)", "suspend TRADERS", false},
+      {"#102078 USDRUB_TOM", "withdraw order #102078 USDRUB_TOM", false},
+      {"", "suspend", false},
+  };
+  for (const auto& [name, prompt, named] : cases) EXPECT_EQ(CodeNamedIn(name, prompt), named) << prompt.toStdString();
+}
+
 }  // namespace
 }  // namespace salvent
