@@ -2,6 +2,7 @@
 
 #include <QCheckBox>
 #include <QFile>
+#include <QGroupBox>
 #include <QLabel>
 #include <QScreen>
 #include <QScrollBar>
@@ -744,6 +745,34 @@ TEST_F(OrderEntryInRussian, NamesTheOrderToWithdrawByItsNumberOnceAndItsSideInWo
   EXPECT_THAT(read[0].toStdString(), HasSubstr("снять заявку №\u00A0" + number + " USDRUB_TOM Покупка 2"));
   EXPECT_THAT(read[1].toStdString(), HasSubstr("Заявка №\u00A0" + number + " снята"));
   EXPECT_TRUE(WaitFor([this] { return ActiveOrders().empty(); }));
+}
+
+// The near leg of a swap sells what the far leg buys back, and the tabs of the swap's dialogs say so in either form.
+TEST_F(OrderEntryInRussian, ShowsTheSwapOrderDialogsInRussianWithBothLegsOnTheirTabs) {
+  ASSERT_TRUE(WaitFor([this] { return Focus({{"SECBOARD", "DVNQ"}, {"SECCODE", "USD_TODTOM"}}); }));
+  QStringList english;
+  QStringList sides;
+  for (const bool dual : {false, true}) {
+    CXProfile().DualOrderDialogs = dual;
+    Modals.Drive([&, dual](TForm& form) {
+      Settle();
+      Picture(&form, dual ? "swap-dual-russian" : "swap-russian");
+      english << EnglishTexts(form);
+      if (dual) {
+        for (const char* box : {"BuyBox", "SellBox"}) sides << Child<QGroupBox>(&form, box)->title().trimmed();
+        for (const char* button : {"Buy", "Sell"}) sides << Child<QAbstractButton>(&form, button)->text();
+      } else {
+        const auto* tabs = Child<QTabBar>(&form, "BuySell");
+        for (int tab = 0; tab < tabs->count(); ++tab) sides << tabs->tabText(tab);
+      }
+      Click(&form, "Cancel");
+    });
+    Press(Main->focusWidget(), "F2");
+  }
+
+  EXPECT_EQ(english.join('\n').toStdString(), "");
+  EXPECT_THAT(sides, ElementsAre("Продажа/Покупка", "Покупка/Продажа", "Продажа/Покупка", "Покупка/Продажа",
+                                 "Продать/Купить", "Купить/Продать"));
 }
 
 TEST_F(OrderEntryInRussian, SaysWhyTheExchangeRefusesAPurchaseBeyondWhatTheAccountHasFunded) {
