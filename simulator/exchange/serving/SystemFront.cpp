@@ -71,9 +71,14 @@ public:
     const auto market = exchange_.Lock();
     Record params = {{"FI", user_["FIRMID"]},   {"LN", Language()},    {"UT", user_["USERTYPE"]},
                      {"FT", user_["FIRMTYPE"]}, {"UR", user_["ROLE"]}, {"IFC", InterfaceName(system_)}};
-    if (!user_["PASSWORDDAYS"].IsNull()) params.Put("EXP", user_["PASSWORDDAYS"]);
-    return Answer(Code::LoggedOn, "Logon OK (firm: {1})"_said(user_["FIRMID"]), params)
-        .Text(market->Interface(), language_);
+    const Value& days = user_["PASSWORDDAYS"];
+    if (!days.IsNull()) params.Put("EXP", days);
+    // The notice of the password's expiry follows the greeting under a number of its own, from which a client shows it.
+    const Phrase greeting =
+        days.IsNull()     ? "Logon OK (firm: {1})"_said(user_["FIRMID"])
+        : days.Int() == 0 ? "Logon OK (firm: {1}). (118) Your password has expired: change it now"_said(user_["FIRMID"])
+                          : "Logon OK (firm: {1}). (119) Your password expires in {2} days"_said(user_["FIRMID"], days);
+    return Answer(Code::LoggedOn, greeting, params).Text(market->Interface(), language_);
   }
 
   ServerInfo Info() override {

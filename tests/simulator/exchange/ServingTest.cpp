@@ -401,6 +401,22 @@ TEST_F(Serving, LetsAFirmsAdministratorSetThePasswordsOfItsOwnUsersAndTheOperato
   EXPECT_NO_THROW(LogOn({kRival.id, "harbour7"}));
 }
 
+TEST_F(Serving, TellsAtTheLogonUnderANumberOfItsOwnThatAPasswordToBeChangedHasExpired) {
+  const auto greeting = [&](const PracticeUser& user, const std::string& language = "") {
+    const std::string text = LogOn(user, System::Trading, "", language)->Greeting();
+    return text.substr(0, text.find('\0'));
+  };
+  EXPECT_EQ(greeting(kTrader), "(206) Logon OK (firm: NRTH00100000)");
+
+  exchange.Execute(kFirmAdmin.id, "SET_USER_PASSWORD",
+                   {{"USERID", kTrader.id}, {"NEWPW", "north7"}, {"CHANGEPWDLOGON", "Y"}});
+  const PracticeUser renewed{kTrader.id, "north7", kTrader.firm, kTrader.account};
+  const std::string text = LogOn(renewed)->Greeting();
+  EXPECT_THAT(text, HasSubstr(";EXP=0\0"s));
+  EXPECT_EQ(greeting(renewed), "(206) Logon OK (firm: NRTH00100000). (118) Your password has expired: change it now");
+  EXPECT_THAT(greeting(renewed, "Russian"), HasSubstr(ToCodePage1251("(118) Срок действия пароля истёк")));
+}
+
 TEST_F(Serving, RecordsTransactionsWithTheirDecodedParameters) {
   trader->Execute("RANGES",
                   "RIVAL       "
