@@ -441,7 +441,7 @@ TModalResult TSessionFlow::PreserveOpenedTables(TKelmaJob* job) {
   if (job && job->JobType == kjtGoOffline) return mrKeep;
   // A link that broke by itself comes without a job: the client's last error tells why.
   const QString details = job ? job->ErrorDetails() : UlmarManager().Principal().ErrorMessage();
-  ShowSessionReport({.mainInstruction = ServerUnavailText(QDateTime::currentDateTime().toString()),
+  ShowSessionReport({.mainInstruction = ServerUnavailText(DateTimeToStr(Now())),
                      .icon = mtError,
                      .alwaysVisibleParameter = std::make_unique<TdpCheckbox>(ServerUnavailMain(), &keep),
                      .moreParameter = std::make_unique<TdpMemo>(details),

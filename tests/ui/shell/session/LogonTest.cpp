@@ -3,12 +3,14 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScopeGuard>
 #include <QTabBar>
 
 #include "engine/UlmarManager.h"
 #include "engine/jobs/ConnectJob.h"
 #include "foundation/translation/Translator.h"
 #include "foundation/utils/Utils.h"
+#include "platform/FormatSettings.h"
 #include "settings/Settings.h"
 #include "settings/access/AccessManager.h"
 #include "settings/connections/Globals.h"
@@ -120,8 +122,14 @@ TEST_F(Logon, AnUnreachableGatewayIsReportedAndLeavesTheTerminalUsable) {
 TEST_F(Logon, AVanishingGatewayOffersToKeepTheWindowsUntilLogout) {
   LogOn();
   bool asked = false;
+  QString said;
+  // The notice dates the loss in the user's own way of writing dates.
+  const TFormatSettings before = FormatSettings();
+  const auto restore = qScopeGuard([&] { FormatSettings() = before; });
+  SetFormatLanguage("ru-RU");
   Modals.Drive([&](TForm& question) {
     asked = question.findChild<QCheckBox*>() != nullptr;
+    said = VisibleTexts(&question).join(u'\n');
     Press(&question, "Escape");
   });
 
@@ -130,6 +138,7 @@ TEST_F(Logon, AVanishingGatewayOffersToKeepTheWindowsUntilLogout) {
 
   Await([this] { return Main->Session.OfflineMode; });
   EXPECT_TRUE(asked);
+  EXPECT_THAT(said.toStdString(), ContainsRegex("Server unavailable at [0-9]{2}\\.[0-9]{2}\\.[0-9]{4} [0-9:]{7,8}\n"));
   EXPECT_THAT(Main->Caption().toStdString(), HasSubstr("Practice trader"));
   Main->UpdateActions();
   EXPECT_TRUE(Action("Disconnect").isEnabled());
@@ -341,6 +350,8 @@ TEST_F(PasswordExpiry, AnExpiredPasswordEndsTheLogonUnlessItIsChanged) {
   Modals.Answer(mrCancel);
 
   ASSERT_TRUE(WaitFor([this] { return Modals.Shown().size() == 3; }));
+  // The notice says what the exchange says of the password, without the greeting before it.
+  EXPECT_THAT(Modals.Shown()[1].text.toStdString(), StartsWith("(118) Your password has expired: change it now"));
   EXPECT_EQ(Modals.Shown()[2].className, "TdlgTELogon");
   EXPECT_EQ(Main->UlmarManager().State(), kcsDisconnected);
   EXPECT_FALSE(Main->Session.Opened);
@@ -351,6 +362,7 @@ TEST_F(PasswordExpiry, APasswordThatExpiresLaterMayBeChangedLater) {
 
   ASSERT_TRUE(WaitFor([this] { return Main->Session.Good; }));
   EXPECT_THAT(Modals.Shown(), SizeIs(2));
+  EXPECT_THAT(Modals.Shown()[1].text.toStdString(), StartsWith("(119) Your password expires in 5 days"));
 }
 
 }  // namespace
