@@ -463,11 +463,13 @@ TEST_F(RussianWindows, TheOptionsWithoutAUserReadInRussian) {
   EXPECT_THAT(items, testing::ElementsAre("Пользователь не зарегистрирован"));
 }
 
-// A firm, a user or an account is active or suspended as in English, not "trading goes on" as an instrument.
+// A firm, a user or an account is active or suspended as in English, and a user's trading allowed or suspended, not
+// "trading goes on" as for an instrument.
 TEST_F(RussianWindows, TheFirmsUsersAndAccountsWindowsSayWhetherEachIsActive) {
   Simulator.Execute(simulator::kOperator.id, "OPR_FIRM_SUSP", {{"FIRMID", simulator::kTrustee.firm}});
   Simulator.Execute(simulator::kOperator.id, "OPR_USER_SUSP", {{"USERID", simulator::kRival.id}});
   Simulator.Execute(simulator::kOperator.id, "OPR_BANKACC_SUSP", {{"BANKACCID", "HRBR00200001"}});
+  Simulator.Execute(simulator::kFirmAdmin.id, "USER_TRADE_SUSP", {{"USERID", simulator::kTrader.id}});
   Settings().Globals().Language = "Russian";
   LogOn(simulator::kOperator);
   const struct {
@@ -475,17 +477,21 @@ TEST_F(RussianWindows, TheFirmsUsersAndAccountsWindowsSayWhetherEachIsActive) {
     const char* key;
     std::string active;
     std::string suspended;
+    const char* column;
     const char* words;
-  } windows[] = {{"Firms", "FIRMID", simulator::kRival.firm, simulator::kTrustee.firm, "Активна Приостановлена"},
-                 {"Users", "USERID", simulator::kTrader.id, simulator::kRival.id, "Активен Приостановлен"},
-                 {"BankAcc", "BANKACCID", "NRTH00100001", "HRBR00200001", "Активен Приостановлен"}};
-  for (const auto& [code, key, active, suspended, words] : windows) {
+  } windows[] = {
+      {"Firms", "FIRMID", simulator::kRival.firm, simulator::kTrustee.firm, "STATUS.TEXT", "Активна Приостановлена"},
+      {"Users", "USERID", simulator::kManager.id, simulator::kRival.id, "STATUS.TEXT", "Активен Приостановлен"},
+      {"Users", "USERID", simulator::kManager.id, simulator::kTrader.id, "TRADINGSTATUS.TEXT",
+       "Разрешена Приостановлена"},
+      {"BankAcc", "BANKACCID", "NRTH00100001", "HRBR00200001", "STATUS.TEXT", "Активен Приостановлен"}};
+  for (const auto& [code, key, active, suspended, column, words] : windows) {
     auto* window = dynamic_cast<TfrBaseBrowse*>(OpenTable(code));
     ASSERT_TRUE(window) << code;
-    EXPECT_EQ(CellText(window, key, QString::fromStdString(active), "STATUS.TEXT") + ' ' +
-                  CellText(window, key, QString::fromStdString(suspended), "STATUS.TEXT"),
+    EXPECT_EQ(CellText(window, key, QString::fromStdString(active), column) + ' ' +
+                  CellText(window, key, QString::fromStdString(suspended), column),
               words)
-        << code;
+        << code << ' ' << column;
   }
   // The partners that firms name show in the partners dialog rather than in a window of their own; one taken back
   // is suspended.
