@@ -138,13 +138,19 @@ TmdlFirmAdmin::TmdlFirmAdmin(TfmBaseMain& main) : TAdminModule(main, Table(), Gr
 
 bool TmdlFirmAdmin::ConfirmMass(const TVynExecuteAction& action, const QString& prompt, const QStringList& objects,
                                 IVynContext& context, TVynParams& extra) {
-  if (action.Code() != "UserTradeSuspend") return TAdminModule::ConfirmMass(action, prompt, objects, context, extra);
+  const bool suspend = action.Code() == "UserTradeSuspend";
+  if (!suspend && action.Code() != "UserTradeUnsuspend") {
+    return TAdminModule::ConfirmMass(action, prompt, objects, context, extra);
+  }
+  // The question names every marked user; the parameters of the current row would name one of them alone.
   bool withdraw = false;
-  const TModalResult answer =
-      ConfirmTransactionEx(nullptr, prompt, action.Transaction, {}, {cfForce},
-                           {.dontShow = &withdraw, .dontShowText = UserTradeSuspWd(), .objects = objects});
-  if (answer != mrYes) return false;
-  extra.Put("WITHDRAW", withdraw ? "Y" : "N");
+  TConfirmOptions options{.objects = objects};
+  if (suspend) {
+    options.dontShow = &withdraw;
+    options.dontShowText = UserTradeSuspWd();
+  }
+  if (ConfirmTransactionEx(nullptr, prompt, action.Transaction, {}, {cfForce}, options) != mrYes) return false;
+  if (suspend) extra.Put("WITHDRAW", withdraw ? "Y" : "N");
   return true;
 }
 

@@ -582,6 +582,17 @@ TEST_F(AdminWindows, SuspendTheTradingOfAFirmsUserAndWithdrawHisOrders) {
   ASSERT_EQ(users->GetSelection()->Count(), 2);
   EXPECT_TRUE(RowMenuItemEnabled(users, "Suspend Trading..."));
   EXPECT_TRUE(RowMenuItemEnabled(users, "Unsuspend Trading..."));
+
+  // The question names both users, and no parameters of the current row that would name one of them alone.
+  QString asked;
+  Modals.Drive([&](TForm& confirmation) {
+    asked = VisibleTexts(&confirmation).join('\n');
+    Click(&confirmation, "Cancel");
+  });
+  ChooseFromRowMenu(users, "UserTradeUnsuspend");
+  ASSERT_TRUE(WaitFor([&] { return !asked.isEmpty(); }));
+  EXPECT_THAT(asked.toStdString(), AllOf(HasSubstr("unsuspend 2 users trading?\n\n"), HasSubstr("\nTRADER ("),
+                                         HasSubstr("\nMANAGER ("), Not(HasSubstr("parameters"))));
 }
 
 TEST_F(AdminWindows, ListOnlyTheUsersOfItsOwnFirmToAFirmsAdministratorAndOfferOnlyThemANewPassword) {
