@@ -532,7 +532,6 @@ void InstallAdmin(Market& market) {
   market.Handle("OPR_USER_LOGOFF", LogOff);
   market.Handle("RISK_OPR_USER_LOGOFF", LogOff);
   market.Handle("USER_LOGOFF", LogOffFirmUser);
-  market.Handle("RISK_USER_LOGOFF", LogOffFirmUser);
   market.Handle("FORCE_USER_CHANGE_PASSWORD", ForcePasswordChange);
   market.Handle("SET_USER_PASSWORD", SetFirmUserPassword);
   market.Handle("OPR_FIRM_PERMS", SetPermissions("FIRM_PERMS", "FIRMID"));

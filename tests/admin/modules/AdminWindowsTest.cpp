@@ -1718,6 +1718,10 @@ TEST_P(RowCommands, SendTheirTransactionForTheChosenRow) {
   test.holds(Simulator, *this);
 }
 
+void LoggedTraderOff(simulator::Simulator& exchange, const AdminWindows&) {
+  EXPECT_THAT(exchange.Transactions("USER_LOGOFF")[0].reply, HasSubstr("TRADER logged off"));
+}
+
 const CommandCase CommandCases[] = {
     {.name = "firm-user-logoff",
      .user = &simulator::kFirmAdmin,
@@ -1726,10 +1730,16 @@ const CommandCase CommandCases[] = {
      .action = "UserLogoff",
      .transaction = "USER_LOGOFF",
      .sent = {{"USERID", "TRADER"}},
-     .holds =
-         [](simulator::Simulator& exchange, const AdminWindows&) {
-           EXPECT_THAT(exchange.Transactions("USER_LOGOFF")[0].reply, HasSubstr("TRADER logged off"));
-         }},
+     .holds = LoggedTraderOff},
+    // The clearing system takes the firm's own logoff under the trading system's name.
+    {.name = "firm-user-clearing-logoff",
+     .user = &simulator::kFirmAdmin,
+     .window = "RiskUsers",
+     .row = {{"USERID", "TRADER"}},
+     .action = "RiskUserLogoff",
+     .transaction = "USER_LOGOFF",
+     .sent = {{"USERID", "TRADER"}},
+     .holds = LoggedTraderOff},
     {.name = "forced-password-change",
      .user = &simulator::kFirmAdmin,
      .window = "Users",
