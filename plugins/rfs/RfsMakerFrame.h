@@ -48,6 +48,9 @@ public:
   /// the key has been used up.
   bool OnKeyDown(int key, Qt::KeyboardModifiers modifiers);
 
+  /// The button that sends the quote, which Enter presses in the hosting dialog.
+  QPushButton* SendButton() const { return Send; }
+
   bool HasMyBid() const { return fHasMyBid; }
   bool HasMyOffer() const { return fHasMyOffer; }
 

@@ -20,6 +20,8 @@ TdlgRfsTransMaker::TdlgRfsTransMaker(const TTransDialogArgs& args) : TdlgBaseTra
   // The maker's window has its own buttons: the dialog has no OK of its own.
   Ok->hide();
   Cancel->hide();
+  // Enter sends the quote, as in any dialog its default button; Escape goes to the maker's window, which asks first.
+  SetDefaultButton(frmMaker->SendButton());
   SetContent(frmMaker);
 }
 

@@ -579,6 +579,19 @@ TEST_F(RfsMaker, TheQuoteDialogOpensInThePriceThatTheMakerQuotesFirst) {
   }
 }
 
+TEST_F(RfsMaker, EnterInAPriceSendsTheQuoteAtThePriceTyped) {
+  LogOnAsProvider();
+  TdlgRfsTransMaker* dialog = OpenQuoteDialog(StartAuction());
+  ASSERT_TRUE(dialog);
+  auto* buy = Child<TKelmaNumberEdit>(dialog->Maker(), "neBuy");
+  ASSERT_EQ(dialog->focusWidget(), buy);
+  // The decimals are chosen for typing over.
+  Type(buy, "4950");
+  Press(buy, "Return");
+  ASSERT_TRUE(WaitFor([&] { return OpenQuotes().size() == 1; }));
+  EXPECT_EQ(std::stod(OpenQuotes().at(0).at("BUYPRICE")), 92.495);
+}
+
 TEST_F(RfsMaker, ClosingTheDialogWhileQuotingWithdrawsTheQuotesAndAsksOnlyOnEscape) {
   LogOnAsProvider();
   const std::string id = StartAuction();
