@@ -398,7 +398,7 @@ Reply WithdrawQuotes(Market& market, const Call& call) {
     quote.Set({{"STATUS", "W"}});
     ++withdrawn;
   }
-  return Answer(Code::Done, "{1} quotes withdrawn"_said(withdrawn));
+  return Answer(Code::Done, "Quotes withdrawn: {1}"_said(withdrawn));
 }
 
 void NeedOperator(const Call& call) {

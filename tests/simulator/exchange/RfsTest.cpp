@@ -367,17 +367,17 @@ TEST_F(Rfs, ATraderWithdrawsHisOwnQuotesAloneAndTheFirmsManagersAnyOfTheFirms) {
                    {{"AUCTIONID", "5000000001"}, {"BUYSELL", "S"}, {"SELLPRICE", "92.6"}, {"ACCOUNT", kRival.account}});
   // Harbour's quoting desk is the trader's colleague.
   const auto withdraw = [&](const TextRecord& which) { return exchange.Execute(kRival.id, "RFS_QUOTES_WD", which); };
-  EXPECT_THAT(withdraw({{"USERID", "HRBRDESK"}}), HasSubstr("0 quotes withdrawn"));
-  EXPECT_THAT(withdraw({{"FIRMID", kRival.firm}}), HasSubstr("1 quotes withdrawn"));
+  EXPECT_THAT(withdraw({{"USERID", "HRBRDESK"}}), HasSubstr("Quotes withdrawn: 0"));
+  EXPECT_THAT(withdraw({{"FIRMID", kRival.firm}}), HasSubstr("Quotes withdrawn: 1"));
   EXPECT_THAT(Show("RFS_QUOTES", {"USERID", "STATUS"}, {{"FIRMID", kRival.firm}}),
               testing::UnorderedElementsAre("HRBRDESK O", "RIVAL W"));
-  EXPECT_THAT(withdraw({{"AUCTIONID", "5000000001"}}), HasSubstr("0 quotes withdrawn"));
+  EXPECT_THAT(withdraw({{"AUCTIONID", "5000000001"}}), HasSubstr("Quotes withdrawn: 0"));
   exchange.Put("USERS", {{"USERID", kRival.id}, {"USERTYPE", "0x200003"}});
-  EXPECT_THAT(withdraw({{"USERID", "HRBRDESK"}}), HasSubstr("1 quotes withdrawn"));
+  EXPECT_THAT(withdraw({{"USERID", "HRBRDESK"}}), HasSubstr("Quotes withdrawn: 1"));
   // A manager's withdrawal of an auction's quotes takes the firm's there, and leaves those of other firms.
   Start();
   Wait(1s);
-  EXPECT_THAT(withdraw({{"AUCTIONID", "5000000002"}}), HasSubstr("1 quotes withdrawn"));
+  EXPECT_THAT(withdraw({{"AUCTIONID", "5000000002"}}), HasSubstr("Quotes withdrawn: 1"));
   EXPECT_THAT(Show("RFS_QUOTES", {"USERID", "STATUS"}, {{"AUCTIONID", "5000000002"}}),
               testing::UnorderedElementsAre("HRBRDESK W", "LRCHDESK O"));
 }
