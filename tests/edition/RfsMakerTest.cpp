@@ -970,6 +970,12 @@ TEST_P(RfsMakerLanguages, TheQuoteDialogReadsWhole) {
   ASSERT_TRUE(dialog);
   EXPECT_EQ(dialog->windowTitle(),
             QString(GetParam() == std::string("Russian") ? "Котирование RFS №\u00A0" : "Quote RFS #") + id.c_str());
+  const bool russian = GetParam() == std::string("Russian");
+  EXPECT_EQ(TextOf(dialog->Maker(), "Buy"), russian ? "Купля" : "Buy");
+  EXPECT_EQ(TextOf(dialog->Maker(), "BuyOnly"), russian ? "Только купля" : "Buy only");
+  EXPECT_EQ(TextOf(dialog->Maker(), "Spread"), russian ? "Спрэд" : "Spread");
+  EXPECT_EQ(Child<TVynLookupCombo>(dialog, "frmMaker.ClientCode")->placeholderText(),
+            russian ? "Выберите код клиента" : "Client ID");
   // The firm's default account, and the auction's time counting down from its two minutes.
   EXPECT_TRUE(WaitFor(
       [&] { return Child<TVynLookupCombo>(dialog, "frmMaker.TrdAcc")->KeyValue() == Variant("HRBR002CURR0"); }));
