@@ -371,7 +371,7 @@ TmdlRFS::TmdlRFS(QObject* owner) : TmdlBasePlugin(owner) {
   const auto provider = [&](const char* name, const char* caption, const char* flag, const char* confirmation) {
     return transact(name,
                     {.caption = caption,
-                     .params = {{"USERID", "%USERID"}, {"RFSLP", flag}},
+                     .params = {{"USERID", "%USERID"}, {"USERNAME", "%USERNAME"}, {"RFSLP", flag}},
                      .roles = RA,
                      .onUpdate = VynExecuteActionUpdate()},
                     {.transaction = "RFS:SET_LIQUIDITY_PROVIDER",

@@ -190,6 +190,17 @@ TEST_F(RfsAdministration, OfferARowOnlyTheSuspensionThatChangesIt) {
   }
 }
 
+TEST_F(RfsAdministration, TheLiquidityProviderQuestionNamesTheUserByCodeAndName) {
+  Settings().Profile().ConfirmTransactions = true;
+  ASSERT_TRUE(OpenAt("RfsUsers", "USERID", "RIVAL"));
+  Main->UpdateActions();
+  Modals.Answer(mrYes);
+  Rfs->RfsResetUserLP->trigger();
+  ASSERT_TRUE(WaitFor([&] { return Simulator.Select("RFS_USERS", {{"USERID", "RIVAL"}}).at(0).at("RFSLP") == "N"; }));
+  EXPECT_THAT(Modals.Texts().join(u'\n').toStdString(),
+              HasSubstr("reset \"RIVAL\" (Harbour trader) user as liquidity provider?"));
+}
+
 /// The dialogs in each language of the terminal.
 struct RfsAdministrationLanguages : RfsAdministration, WithParamInterface<const char*> {
   void SetUp() override {
