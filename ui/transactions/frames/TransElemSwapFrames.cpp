@@ -237,7 +237,8 @@ void TfrmTransElemPositionSWAP::UpdateLabels(bool update) {
     if (update && fBasePriceEditable && IsAdministrator()) cbOriginPrice->setChecked(true);
   } else {
     fOrderValue1 = fOrderValue2 = {};
-    for (QLabel* value : {laOriginPrice, laEffectPrice, laOriginCurrency, laEffectCurrency}) value->setText("0.00");
+    // A zero as the user's language writes its figures, as those that a security brings.
+    for (QLabel* value : {laOriginPrice, laEffectPrice, laOriginCurrency, laEffectCurrency}) value->setText(Money({}));
     for (QWidget* control :
          std::initializer_list<QWidget*>{laOriginCurrency, laOriginRoubles, OriginCurrency, OriginRoubles}) {
       control->hide();

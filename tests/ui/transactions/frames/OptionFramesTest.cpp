@@ -169,6 +169,13 @@ TEST_F(OptionFrames, ShowWhatASwapDoesToThePositions) {
   EXPECT_EQ(TextOf(position, "laOriginCurrency"), "-200,000.00");
 }
 
+TEST_F(OptionFrames, ShowTheLegsOfASwapWithoutASecurityAsZeroesOfTheLanguage) {
+  const TScopedLocale russian("ru-RU");
+  auto* position = OpenFrame<TfrmTransElemPositionSWAP>();
+  for (const char* figure : {"laOriginPrice", "laEffectPrice", "laOriginCurrency", "laEffectCurrency"})
+    EXPECT_EQ(TextOf(position, figure), "0,00") << figure;
+}
+
 TEST_F(OptionFrames, ShortenANumberButKeepADigit) {
   QLabel text;
   text.setFixedWidth(QFontMetrics(text.font()).horizontalAdvance("12,345"));
