@@ -128,17 +128,23 @@ Decimal Widening(Market& market, const Value& firm, const Value& bankAcc, const 
   return 1;
 }
 
+/// A holding's worth at its worst prices, or, where a price or the worth passes the largest number, as a damaged band
+/// or holding could make it, the side on which it passes it: 1 above, -1 below, 0 where that can't be told.
+struct Worth {
+  std::optional<Decimal> value;
+  int beyond = 0;
+};
+
 /// A holding at its worst prices, band by band: the lowest when it is long, the highest when it is short. The firm's
-/// own bands replace the exchange's; otherwise its coefficients widen them. None where a price or the worth passes
-/// the largest number, as a damaged band or holding could make it.
-std::optional<Decimal> WorstValue(Market& market, const Value& firm, const Value& bankAcc, const Value& currency,
-                                  Decimal units) {
+/// own bands replace the exchange's; otherwise its coefficients widen them.
+Worth WorstValue(Market& market, const Value& firm, const Value& bankAcc, const Value& currency, Decimal units) {
   if (currency == "RUB") {
-    if (units < -Decimal::Largest() || units > Decimal::Largest()) return {};
-    return units;
+    if (units > Decimal::Largest()) return {.beyond = 1};
+    if (units < -Decimal::Largest()) return {.beyond = -1};
+    return {.value = units};
   }
   const std::vector<Band> exchange = ExchangeBands(market, currency);
-  if (exchange.empty()) return Decimal();
+  if (exchange.empty()) return {.value = Decimal()};
   std::vector<Band> bands = OwnBands(market, firm, bankAcc, currency);
   const bool own = !bands.empty();
   if (!own) bands = exchange;
@@ -147,53 +153,74 @@ std::optional<Decimal> WorstValue(Market& market, const Value& firm, const Value
   const Decimal volume = isLong ? units : -units;
   Decimal value;
   Decimal taken;
+  bool passed = false;
+  // Only where every price is above zero does a worth that passes the largest number keep the holding's sign.
+  bool positive = true;
   for (size_t index = 0; index < bands.size() && taken < volume; ++index) {
     const Band& band = bands[index];
     const Decimal central = exchange[std::min(index, exchange.size() - 1)].central;
     const Decimal part = band.end && *band.end - taken < volume - taken ? *band.end - taken : volume - taken;
+    taken += part;
     const std::optional<Decimal> widening = Decimal::Product(k, isLong ? band.low - central : band.high - central);
     const std::optional<Decimal> price = widening ? Decimal::Sum(central, *widening) : std::nullopt;
-    const std::optional<Decimal> worth = price ? Decimal::Product(part, *price) : std::nullopt;
+    if (!price) return {};
+    if (*price <= Decimal()) positive = false;
+    if (passed) continue;
+    const std::optional<Decimal> worth = Decimal::Product(part, *price);
     const std::optional<Decimal> sum = worth ? Decimal::Sum(value, *worth) : std::nullopt;
-    if (!sum) return {};
-    value = *sum;
-    taken += part;
+    if (sum) {
+      value = *sum;
+    } else {
+      passed = true;
+    }
   }
-  return (isLong ? value : -value).Rounded(2);
+  if (passed) return {.beyond = positive ? (isLong ? 1 : -1) : 0};
+  return {.value = (isLong ? value : -value).Rounded(2)};
 }
 
 /// The collateral of the asset without the firm's own terms: the single limit's commission is worked out from it.
-std::optional<Decimal> WorstValue(Market& market, const Value& currency, Decimal units) {
+Worth WorstValue(Market& market, const Value& currency, Decimal units) {
   return WorstValue(market, Value(), Value(), currency, units);
 }
 
 /// What holdings, pairs of a currency and its units, are worth to a single limit at their worst prices. Where the
 /// worth of one of them, or the sum, passes the largest number, it is held at the largest number on its side, and the
-/// sum is not `exact`: a check may not take it for what the holdings are worth.
+/// sum is not `exact`; it is still the least that the holdings are worth unless one of them passes it below or on a
+/// side that can't be told.
 struct Collateral {
   Decimal worth;
   bool exact = true;
+  bool atLeast = true;
+
+  /// Whether the holdings are surely worth `least` or more.
+  bool Covers(Decimal least) const { return atLeast && worth >= least; }
 };
 
 Collateral CollateralOf(Market& market, const Value& firm, const Value& bankAcc, const auto& holdings) {
   Collateral collateral;
   // Each worth lies within the largest number, far from the ends of 128 bits, so that the sum can't wrap.
   for (const auto& [currency, units] : holdings) {
-    const std::optional<Decimal> worth = WorstValue(market, firm, bankAcc, currency, units);
-    if (!worth) collateral.exact = false;
-    collateral.worth += worth ? *worth : units < Decimal() ? -Decimal::Largest() : Decimal::Largest();
+    const Worth worth = WorstValue(market, firm, bankAcc, currency, units);
+    if (worth.value) {
+      collateral.worth += *worth.value;
+      continue;
+    }
+    collateral.exact = false;
+    if (worth.beyond <= 0) collateral.atLeast = false;
+    collateral.worth += worth.beyond > 0 ? Decimal::Largest() : -Decimal::Largest();
   }
   const Decimal held = std::clamp(collateral.worth, -Decimal::Largest(), Decimal::Largest());
   if (held != collateral.worth) collateral.exact = false;
+  if (held > collateral.worth) collateral.atLeast = false;
   collateral.worth = held;
   return collateral;
 }
 
 /// The account's single limit: its currencies at their worst prices, now and once its active orders have paid out.
-/// Tells whether the planned one is exact.
-bool UpdateSingleLimit(Market& market, const Value& firm, const Value& bankAcc) {
+/// Answers the planned one.
+Collateral UpdateSingleLimit(Market& market, const Value& firm, const Value& bankAcc) {
   Row* limit = market["POSITIONS"].Find({firm, "RUB", "UTSL", bankAcc});
-  if (!limit) return true;
+  if (!limit) return {};
   std::vector<std::pair<Value, Decimal>> current;
   std::vector<std::pair<Value, Decimal>> planned;
   for (const Row* position : market["POSITIONS"].FindAll({firm})) {
@@ -204,7 +231,7 @@ bool UpdateSingleLimit(Market& market, const Value& firm, const Value& bankAcc) 
   const Decimal now = CollateralOf(market, firm, bankAcc, current).worth;
   const Collateral later = CollateralOf(market, firm, bankAcc, planned);
   limit->Set({{"OPENBAL", now}, {"CURRENTPOS", now}, {"PLANNEDPOS", later.worth}, {"MAXLIMIT", LargerLimit(*limit)}});
-  return later.exact;
+  return later;
 }
 
 void ReadCommission(Market& market, const Call& call, Table& result) {
@@ -298,11 +325,10 @@ Reply CheckSingleLimit(Market& market, const Call& call) {
   const Value& firm = (*account)["FIRMID"];
   if (!call.ByOperator() && firm != call.user["FIRMID"] && (*account)["CLEARINGFIRMID"] != call.user["FIRMID"])
     Refuse(Code::NotAllowed, "The settlement account is another firm's"_said);
-  // A planned limit held at the largest number is no figure that the account may be found to cover.
-  const bool exact = UpdateSingleLimit(market, firm, (*account)["BANKACCID"]);
+  // A planned limit held at the largest number covers the first limit only where the holdings are worth more.
+  const Collateral planned = UpdateSingleLimit(market, firm, (*account)["BANKACCID"]);
   const Row* limit = market["POSITIONS"].Find({firm, "RUB", "UTSL", (*account)["BANKACCID"]});
-  if (!limit || (*limit)["LIMIT1SET"] != "Y" ||
-      (exact && (*limit)["PLANNEDPOS"].Number() >= (*limit)["LIMIT1"].Number()))
+  if (!limit || (*limit)["LIMIT1SET"] != "Y" || planned.Covers((*limit)["LIMIT1"].Number()))
     return Answer(Code::Done, "Collateral is sufficient"_said);
   int withdrawn = 0;
   for (Row& order : market["ORDERS"].Rows()) {
@@ -660,12 +686,12 @@ void HoldSingleLimit(Market& market, const Row& account, const std::vector<Flow>
   const Row* settlement = market["BANKACC"].Find({bankAcc});
   if (settlement && (*settlement)["ALLOWUTSLBREACH"] == "Y") return;
   const Collateral after = CollateralOf(market, firm, bankAcc, PlannedWith(market, account, changes));
+  const Decimal least = (*limit)["LIMIT1"].Number();
+  if (after.Covers(least)) return;
   if (!after.exact) {
     Refuse(Code::BadQuantity,
            "The single limit of settlement account '{1}' would pass the largest number"_said(bankAcc));
   }
-  const Decimal least = (*limit)["LIMIT1"].Number();
-  if (after.worth >= least) return;
   Refuse(Code::BadQuantity, "The single limit of settlement account '{1}' would fall to {2}, below {3}"_said(
                                 bankAcc, Phrase::Amount(after.worth, 2), Phrase::Amount(least, 2)));
 }
@@ -711,7 +737,7 @@ void HoldPrefunded(Market& market, const Row& account, const Value& currency, De
 Decimal Commission(Market& market, const Row& security, Decimal value) {
   // A worth beyond the largest number is charged as the largest number.
   const Decimal worth =
-      WorstValue(market, security["CURRENCYID"], value < Decimal() ? -value : value).value_or(Decimal::Largest());
+      WorstValue(market, security["CURRENCYID"], value < Decimal() ? -value : value).value.value_or(Decimal::Largest());
   const Decimal fee = (worth * Decimal::FromDigits(1, 4)).Rounded(2);
   return fee < Decimal(1) ? Decimal(1) : fee;
 }

@@ -490,6 +490,22 @@ TEST_F(Trading, HoldsASingleLimitBeyondTheLargestNumberThereAndCountsItAsCoverin
               ElementsAre(StartsWith("-92233720")));
 }
 
+TEST_F(Trading, HoldsAtTheLargestNumberASingleLimitWorthMoreAndCountsItAsCoveringTheFirstLimit) {
+  {
+    // A damaged holding long of nearly the largest number of yuan, worth more than the largest number of roubles.
+    const auto market = exchange.Lock();
+    (*market)["POSITIONS"]
+        .Find({"NRTH00100000", "CNY", "CASH", "NRTH00100001"})
+        ->Set({{"PLANNEDPOS", Decimal(INT64_MAX)}});
+  }
+
+  EXPECT_THAT(Order(kTrader, "B", "92.5", "1"), StartsWith("(101)"));
+  EXPECT_THAT(exchange.Execute(kTrader.id, "CHECK_SINGLE_LIMIT", {{"BANKACCID", "NRTH00100001"}}),
+              StartsWith("(100) Collateral is sufficient"));
+  EXPECT_THAT(Show("POSITIONS", {"PLANNEDPOS"}, {{"TAG", "UTSL"}, {"BANKACCID", "NRTH00100001"}}),
+              ElementsAre(StartsWith("92233720")));
+}
+
 TEST_F(Trading, SkipsTheChecksOfTheSingleLimitOrOfEveryLimitOnlyForAUserWhoMayRelaxThem) {
   const auto order = [&](const PracticeUser& user, const char* transaction, const char* checks,
                          const TextRecord& more = {}) {
