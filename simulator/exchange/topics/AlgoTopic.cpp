@@ -177,20 +177,24 @@ Reply WithdrawAlgoOrders(Market& market, const Call& call) {
   return Answer(Code::OrdersWithdrawn, "Algo orders withdrawn: {1}"_said(withdrawn));
 }
 
+/// Sets the status of the firm or user that the key names, and answers with `done`, which names the working algo orders
+/// that a suspension withdraws.
 Market::Handler SetStatus(std::string table, std::string key, Value value, Phrase done) {
   return [=](Market& market, const Call& call) {
     if (!call.ByOperator()) Refuse(Code::NotAllowed, "Only the exchange's operators may do that"_said);
     Row* row = market[table].Find({call[key]});
     if (!row) Refuse(Code::UnknownName, "Unknown {1}"_said(call[key]));
     row->Set({{"STATUS", value}});
-    // A suspended firm or user has its working algo orders withdrawn.
+    int withdrawn = 0;
     if (value != "A") {
       for (Row& order : market["ALGO_ALGOORDERS"].Rows()) {
         const bool working = order["STATUS"] == "O" || order["STATUS"] == "I" || order["STATUS"] == "L";
-        if (working && order[key] == call[key]) Withdraw(market, order);
+        if (!working || order[key] != call[key]) continue;
+        Withdraw(market, order);
+        ++withdrawn;
       }
     }
-    return Answer(Code::Done, done);
+    return Answer(Code::Done, done(withdrawn == 0 ? Phrase::Verbatim("") : ", {1} orders withdrawn"_said(withdrawn)));
   };
 }
 
@@ -199,11 +203,10 @@ Market::Handler SetStatus(std::string table, std::string key, Value value, Phras
 void InstallAlgo(Market& market) {
   market.Handle("ALGO_ALGOORDER_TWAP", EnterTwap);
   market.Handle("ALGO_WD_ALGOORDERS", WithdrawAlgoOrders);
-  const Phrase none = Phrase::Verbatim("");
-  market.Handle("ALGO_OPR_FIRM_SUSP", SetStatus("ALGO_FIRMS", "FIRMID", "S", "Firm suspended{1}"_said(none)));
-  market.Handle("ALGO_OPR_FIRM_UNSUSP", SetStatus("ALGO_FIRMS", "FIRMID", "A", "Firm unsuspended{1}"_said(none)));
-  market.Handle("ALGO_OPR_USER_SUSP", SetStatus("ALGO_USERS", "USERID", "S", "User suspended{1}"_said(none)));
-  market.Handle("ALGO_OPR_USER_UNSUSP", SetStatus("ALGO_USERS", "USERID", "A", "User unsuspended{1}"_said(none)));
+  market.Handle("ALGO_OPR_FIRM_SUSP", SetStatus("ALGO_FIRMS", "FIRMID", "S", "Firm suspended{1}"_said));
+  market.Handle("ALGO_OPR_FIRM_UNSUSP", SetStatus("ALGO_FIRMS", "FIRMID", "A", "Firm unsuspended{1}"_said));
+  market.Handle("ALGO_OPR_USER_SUSP", SetStatus("ALGO_USERS", "USERID", "S", "User suspended{1}"_said));
+  market.Handle("ALGO_OPR_USER_UNSUSP", SetStatus("ALGO_USERS", "USERID", "A", "User unsuspended{1}"_said));
 }
 
 }  // namespace simulator

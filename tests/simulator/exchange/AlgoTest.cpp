@@ -115,10 +115,14 @@ TEST_F(Algo, PricesALimitChildOrderByItsShiftFromTheMarketAndASwapsByItsLimitInP
               ElementsAre("USDRUB_TOM B 93.425", "USDRUB_TOM S 92", "USD_TODTOM B 0.03"));
 }
 
-TEST_F(Algo, RefusesAWindowThatHasPassedAndASuspendedUser) {
+TEST_F(Algo, RefusesAWindowThatHasPassedAndASuspendedUserWhoseWorkingOrdersTheSuspensionWithdraws) {
   EXPECT_THAT([&] { Twap({{"STOPTIME", "075959"}}); },
               ThrowsMessage<std::runtime_error>(HasSubstr("window has passed")));
-  exchange.Execute("OPERATOR", "ALGO_OPR_USER_SUSP", {{"USERID", kTrader.id}});
+  // A suspension withdraws the user's working algo orders, and says so.
+  EXPECT_THAT(Twap(), HasSubstr("entered"));
+  EXPECT_EQ(exchange.Execute("OPERATOR", "ALGO_OPR_USER_SUSP", {{"USERID", kTrader.id}}),
+            "(100) User suspended, 1 orders withdrawn");
+  EXPECT_THAT(Show("ALGO_ALGOORDERS", {"STATUS"}), ElementsAre("W"));
   EXPECT_THAT([&] { Twap(); }, ThrowsMessage<std::runtime_error>(HasSubstr("suspended")));
   exchange.Execute("OPERATOR", "ALGO_OPR_USER_UNSUSP", {{"USERID", kTrader.id}});
   EXPECT_THAT(Twap(), HasSubstr("entered"));
