@@ -18,9 +18,7 @@
 namespace salvent {
 namespace {
 
-constexpr TText NoOrderInfo{"NoOrderInfo",
-                            "There is no order or negotiated deal #%s that you may see. Check the number and ask "
-                            "again."};
+constexpr TText NoOrderInfo{"NoOrderInfo", "Can't get info for order/negdeal #%s"};
 
 }  // namespace
 

@@ -734,7 +734,7 @@ TEST_F(NegdealEntry, ShowsAnOrdersAndADealsInformationAndAnInstrumentsPriceLimit
   TypeOrderNumber("999999");
   Modals.Answer(mrOk);
   Action("OneOrderInfo").trigger();
-  EXPECT_TRUE(WaitFor([&] { return Modals.LastText().contains("There is no order or negotiated deal #999999"); }))
+  EXPECT_TRUE(WaitFor([&] { return Modals.LastText().contains("Can't get info for order/negdeal #999999"); }))
       << Modals.LastText().toStdString();
 }
 
