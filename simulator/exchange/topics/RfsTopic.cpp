@@ -321,17 +321,17 @@ struct CheckedQuote {
 CheckedQuote CheckQuote(Market& market, const Call& call) {
   const Row& maker = RfsUser(market, call);
   if (maker["RFSLP"] != "Y") Refuse(Code::NotAllowed, "The user is no liquidity provider"_said);
-  const Row* auction = &KnownAuction(market, call["AUCTIONID"]);
-  if ((*auction)["STATUS"] == "V") Refuse(Code::NotTrading, "The auction is suspended"_said);
-  if ((*auction)["STATUS"] != "A" || TimeIsUp(market, *auction)) Refuse(Code::NotTrading, "The auction has ended"_said);
-  if ((*auction)["FIRMID"] == maker["FIRMID"]) Refuse(Code::NotAllowed, "A firm does not quote its own auction"_said);
-  CheckAuctionsInstrument(*auction, call);
+  const Row& auction = KnownAuction(market, call["AUCTIONID"]);
+  if (auction["STATUS"] == "V") Refuse(Code::NotTrading, "The auction is suspended"_said);
+  if (auction["STATUS"] != "A" || TimeIsUp(market, auction)) Refuse(Code::NotTrading, "The auction has ended"_said);
+  if (auction["FIRMID"] == maker["FIRMID"]) Refuse(Code::NotAllowed, "A firm does not quote its own auction"_said);
+  CheckAuctionsInstrument(auction, call);
   // Each side of a quote deals on the auction's amount, which the quote's lots only repeat.
-  const int64_t lots = (*auction)["QUANTITY"].Int();
+  const int64_t lots = auction["QUANTITY"].Int();
   if (!call["QUANTITY"].IsNull() && call["QUANTITY"].Int() != lots)
     Refuse(Code::BadQuantity, "A quote is for the auction's {1} lots"_said(Phrase::Amount(lots)));
-  CheckPermitted(market, maker, (*auction)["SECCODE"]);
-  CheckTradingTime(market, (*auction)["SECBOARD"], (*auction)["SECCODE"]);
+  CheckPermitted(market, maker, auction["SECCODE"]);
+  CheckTradingTime(market, auction["SECBOARD"], auction["SECCODE"]);
   const bool bid = !call["BUYPRICE"].IsNull();
   const bool offer = !call["SELLPRICE"].IsNull();
   if (!bid && !offer) Refuse(Code::BadPrice, "The quote has no price"_said);
@@ -339,10 +339,10 @@ CheckedQuote CheckQuote(Market& market, const Call& call) {
   if (side != "B" && side != "S" && side != " ") Refuse(Code::BadParameter, "Invalid direction"_said);
   if ((side == "B" && !bid) || (side == "S" && !offer) || (side == " " && !(bid && offer)))
     Refuse(Code::BadPrice, "The quote lacks the price of a side it quotes"_said);
-  const std::string direction = (*auction)["DIRECTION"].Text();
+  const std::string direction = auction["DIRECTION"].Text();
   if ((direction == "B" && side != "S") || (direction == "S" && side != "B"))
     Refuse(Code::BadParameter, "The auction asks for the other side"_said);
-  const Row& security = *market["RFS_SECURITIES"].Find({(*auction)["SECBOARD"], (*auction)["SECCODE"]});
+  const Row& security = *market["RFS_SECURITIES"].Find({auction["SECBOARD"], auction["SECCODE"]});
   if (side != "S") CheckQuotePrice(security, call["BUYPRICE"]);
   if (side != "B") CheckQuotePrice(security, call["SELLPRICE"]);
   if (bid && offer && call["SELLPRICE"].Number() < call["BUYPRICE"].Number())
@@ -354,7 +354,7 @@ CheckedQuote CheckQuote(Market& market, const Call& call) {
     CheckCovered(market, security, maker["FIRMID"], call["ACCOUNT"], true, lots, call["BUYPRICE"].Number());
   if (side != "B")
     CheckCovered(market, security, maker["FIRMID"], call["ACCOUNT"], false, lots, call["SELLPRICE"].Number());
-  return {maker, *auction, side};
+  return {maker, auction, side};
 }
 
 Reply PlaceQuote(Market& market, const Call& call) {
