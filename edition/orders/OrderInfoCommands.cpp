@@ -102,11 +102,8 @@ void TOrderInfoCommands::OnOrderInfoLoaded(const Variant& number) {
   // Orders and deals are numbered in one series, and a deal is found among the firm's own. Those in the store may
   // not yet hold a deal made a moment ago, or may not have come at all: they are asked for as they stand now.
   if (!UlmarManager().Store().Tables().Find("NEGDEALS")) return ShowNoOrderInfo(number);
-  UlmarManager().LoadTable("NEGDEALS", {}, true,
-                           {this,
-                            [this, number](TKelmaJob& job) {
-                              if (job.Success) OnDealsLoaded(number);
-                            }},
+  // Where the exchange doesn't give them, the store's deals are all there is to look in.
+  UlmarManager().LoadTable("NEGDEALS", {}, true, {this, [this, number](TKelmaJob&) { OnDealsLoaded(number); }},
                            tltInfoRequest);
 }
 

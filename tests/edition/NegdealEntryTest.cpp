@@ -738,7 +738,7 @@ TEST_F(NegdealEntry, ShowsAnOrdersAndADealsInformationAndAnInstrumentsPriceLimit
       << Modals.LastText().toStdString();
 }
 
-TEST_F(NegdealEntry, FindsADealByTheNumberTypedBeforeTheFirmsDealsAreIn) {
+TEST_F(NegdealEntry, FindsADealByTheNumberTypedBeforeTheFirmsDealsAreInAndSaysWhereItCantGetThem) {
   // The firm's deals in the store are not refreshed before the question is answered.
   TUlmarManager::Instance()->SetRefreshInterval(3600);
   const std::string deal = Offer(simulator::kRival, "S", simulator::kTrader.firm);
@@ -755,6 +755,16 @@ TEST_F(NegdealEntry, FindsADealByTheNumberTypedBeforeTheFirmsDealsAreIn) {
   ASSERT_TRUE(WaitFor([&] { return !number.isEmpty(); })) << Modals.LastText().toStdString();
   EXPECT_EQ(caption, "Negotiated Deal");
   EXPECT_EQ(number.toStdString(), deal);
+
+  // Where the exchange doesn't give the order or the deals, the terminal says that it can't get the information.
+  const std::string next = Offer(simulator::kRival, "S", simulator::kTrader.firm);
+  Simulator.Trading().Inject(
+      simulator::Fault::Refuse(simulator::Status::BadRequest).On(simulator::Request::OpenTable).Times(2));
+  TypeOrderNumber(next);
+  Modals.Answer(mrOk);
+  Action("OneOrderInfo").trigger();
+  const QString cantGet = QString::fromStdString("Can't get info for order/negdeal #" + next);
+  EXPECT_TRUE(WaitFor([&] { return Modals.LastText().contains(cantGet); })) << Modals.LastText().toStdString();
 }
 
 TEST_F(NegdealEntry, ShowsTheDealBookOfAnInstrumentAndNarrowsItToTheDealsOfOneFirm) {
