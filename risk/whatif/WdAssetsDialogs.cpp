@@ -228,7 +228,7 @@ void TdlgWdAssetsMultipleCurrs::SetDefaultRequired() {
     if (currency.Asset == BASE_CURR) {
       currency.SetSpecified(false);
     } else {
-      currency.SetRequired(currency.Maximum);
+      currency.OfferMaximum();
     }
   }
   vtCurrs->Invalidate();

@@ -15,13 +15,21 @@ struct TCurrency {
   void SetMaximum(double value) {
     Maximum = value;
     IsError = false;
+    if (Offered) Required = value;
   }
   void SetRequired(double value) {
     Required = value;
     Specified = true;
+    Offered = false;
+  }
+  /// Asks for the whole maximum, as it stands whenever it is worked out again, until the user gives an amount.
+  void OfferMaximum() {
+    SetRequired(Maximum);
+    Offered = true;
   }
   void SetSpecified(bool specified) {
     Specified = specified;
+    Offered = false;
     if (!specified) Required = 0;
   }
   void SetCalced(double value) {
@@ -33,6 +41,7 @@ struct TCurrency {
   double Maximum = 0;   ///< The most that may be withdrawn in it.
   double Required = 0;  ///< What the user wants to withdraw.
   bool Specified = false;
+  bool Offered = false;  ///< The required amount is the maximum that the dialog offered.
   double Calced = 0;     ///< What is left to withdraw after the others.
   bool IsError = false;  ///< The figure could not be worked out.
 };

@@ -82,6 +82,28 @@ protected:
 
   static QString Text(const QWidget* dialog, const char* name) { return TextOf(dialog, name); }
 
+  /// The dialog's row of that currency; null while it has none.
+  static const TCurrency* CurrencyOf(const TdlgWdAssetsMultipleCurrs& dialog, const QString& code) {
+    for (const TCurrency& item : dialog.Currencies()) {
+      if (item.Asset == code) return &item;
+    }
+    return nullptr;
+  }
+
+  /// Takes the row of the trader's euro deposit out of the store, as when the exchange takes it back.
+  bool RemoveTheEuroDeposit() {
+    TVynTable& table = *Main->MainStore().Tables().Find("POSITIONS");
+    for (int index = 0; index < table.Records().Count(); ++index) {
+      const TVynRecord& row = *table.Records()[index];
+      if (row.AsString("BANKACCID") == "NRTH00100001" && row.AsString("CURRCODE") == "EUR" &&
+          row.AsString("POSNGROUP") == "D") {
+        table.Records().Delete(index);
+        return true;
+      }
+    }
+    return false;
+  }
+
   /// Puts an order for that many lots of dollars at 92.5 into the order packet, without its commission.
   TVynRecord* PlanOrder(const char* account, int lots = 10) {
     TVynTable& packet = *Main->MainStore().Tables().GetTable("SYS_PKT_ORDER");
@@ -292,22 +314,34 @@ TEST_F(WhatIfDialogs, ShowNoneOfACurrencyWhoseHoldingHasGone) {
   };
   ASSERT_TRUE(WaitFor([&] { return held("EUR") == 1'000'000; }, 30'000));
 
-  // The euro deposit's row leaves the store, as when the exchange takes it back; the list stays as it was made.
-  TVynTable& table = *Main->MainStore().Tables().Find("POSITIONS");
-  const int euros = [&] {
-    for (int index = 0; index < table.Records().Count(); ++index) {
-      const TVynRecord& row = *table.Records()[index];
-      if (row.AsString("BANKACCID") == "NRTH00100001" && row.AsString("CURRCODE") == "EUR" &&
-          row.AsString("POSNGROUP") == "D")
-        return index;
-    }
-    return -1;
-  }();
-  ASSERT_GE(euros, 0);
-  table.Records().Delete(euros);
+  // The list stays as it was made.
+  ASSERT_TRUE(RemoveTheEuroDeposit());
   Press(positions, "F9");
   EXPECT_TRUE(WaitFor([&] { return held("EUR") == 0; })) << held("EUR");
   EXPECT_EQ(held("RUB"), 500'000'000);
+}
+
+// The amounts that the dialog offered, each currency's maximum, follow the maxima as the positions move; what the
+// user typed stays.
+TEST_F(WhatIfDialogs, WithdrawTheMaximaThatTheyOfferedAsThePositionsMove) {
+  auto* dialog = OpenFromMenu<TdlgWdAssetsMultipleCurrs>("CalcWdAssetsMultipleCurrs");
+  ASSERT_TRUE(dialog);
+  const auto currency = [&](const char* code) { return CurrencyOf(*dialog, code); };
+  ASSERT_TRUE(WaitFor([&] { return currency("EUR") && currency("EUR")->Required == 1'000'000; }, 30'000));
+  auto* grid = Child<TTextNodeTree>(dialog, "vtCurrs");
+  const int yuan = static_cast<int>(currency("CNY") - dialog->Currencies().data());
+  grid->setFocus();
+  grid->SetFocusedNodeAndColumn(grid->GetChild(nullptr, yuan), 2);
+  Type(grid, "5");
+  Press(grid->Editor(), "Return");
+
+  ASSERT_TRUE(RemoveTheEuroDeposit());
+  Press(dialog, "F9");
+
+  ASSERT_TRUE(WaitFor([&] { return currency("RUB")->Calced != 0; }, 30'000)) << Modals.LastText().toStdString();
+  EXPECT_EQ(currency("EUR")->Required, 0);
+  EXPECT_EQ(currency("EUR")->Calced, 0);
+  EXPECT_EQ(currency("CNY")->Calced, 5);
 }
 
 TEST_F(WhatIfDialogs, TellTheLargestWithdrawalOfRoublesAlone) {
@@ -425,12 +459,7 @@ TEST_F(WhatIfDialogs, LosesNothingToADiscountsFileOfWhichNoRowLoads) {
 TEST_F(WhatIfDialogs, TellWhatIsLeftOfTheFreeCurrencyAfterTheAmountsTypedIn) {
   auto* dialog = OpenFromMenu<TdlgWdAssetsMultipleCurrs>("CalcWdAssetsMultipleCurrs");
   ASSERT_TRUE(dialog);
-  const auto currency = [&](const char* code) -> const TCurrency* {
-    for (const TCurrency& item : dialog->Currencies()) {
-      if (item.Asset == code) return &item;
-    }
-    return nullptr;
-  };
+  const auto currency = [&](const char* code) { return CurrencyOf(*dialog, code); };
   // The maxima are what the account holds or may give; every currency but roubles is to go whole by default.
   // The account holds 2,000,000 dollars, but its limit without full pre-funding keeps 1,000,000 of them.
   ASSERT_TRUE(WaitFor([&] { return currency("USD") && currency("USD")->Maximum == 1'000'000; }, 30'000));
