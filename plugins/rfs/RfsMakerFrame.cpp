@@ -494,8 +494,10 @@ void TfrRfsMaker::ReadQuotes() {
   if (!quotes) return;
   const bool was = fHasMyBid || fHasMyOffer;
   const TVynRecord* open = OwnQuote(u'O');
+  // The quote sent is the user's own, whatever of the firm's the window shows as his.
+  const TVynRecord* mine = UsersQuote(u'O');
   if (fQuotePending) {
-    const bool placed = open && (open->RowID() != fReplacedQuote || IsPlacedQuote(*open));
+    const bool placed = mine && (mine->RowID() != fReplacedQuote || IsPlacedQuote(*mine));
     const TVynRecord* refused = UsersQuote(u'R');
     const bool refusedPlaced = !placed && refused && refused->RowID() != fReplacedQuote &&
                                refused->RowID() != fToldRefusal && IsPlacedQuote(*refused);
@@ -506,7 +508,7 @@ void TfrRfsMaker::ReadQuotes() {
   if (fQuotePending) {
     // The sides of the reply stand until the table shows the quote.
   } else if (open) {
-    fLastActiveQuote = open->RowID();
+    if (mine) fLastActiveQuote = mine->RowID();
     const QChar side = open->AsChar(quotes->cBuySell);
     fHasMyBid = side != u'S';
     fHasMyOffer = side != u'B';
@@ -727,8 +729,8 @@ void TfrRfsMaker::QuotePlaced(TKelmaJob& job) {
       if (fHasMyBid) fMyBid = sent->Get("BUYPRICE").ToFixed();
       if (fHasMyOffer) fMyOffer = sent->Get("SELLPRICE").ToFixed();
     }
-    // The reply comes before the refreshed quotes, which still show the quote replaced, or none.
-    const TVynRecord* open = OwnQuote(u'O');
+    // The reply comes before the refreshed quotes, which still show the user's quote replaced, or none.
+    const TVynRecord* open = UsersQuote(u'O');
     fQuotePending = !open || !IsPlacedQuote(*open);
     fReplacedQuote = open ? std::optional(open->RowID()) : std::nullopt;
     EndTransaction();

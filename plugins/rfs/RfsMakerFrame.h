@@ -169,10 +169,10 @@ private:
   bool fQuotingCancelled = false;
   /// The auction's take awaits the external maker's confirmation: the window follows it to its end, but quotes no more.
   bool fAwaitingMaker = false;
-  /// The row of the maker's open quote seen last; none after its refusal has been told.
+  /// The row of the user's own open quote seen last; none after its refusal has been told.
   std::optional<std::uint32_t> fLastActiveQuote;
   /// A quote has been placed that the quotes' table has not brought yet: meanwhile the reply's sides stand, not the
-  /// table's earlier rows. The maker's open quote that the table showed at the reply, which the placed one replaces.
+  /// table's earlier rows. The user's own open quote that the table showed at the reply, which the placed one replaces.
   bool fQuotePending = false;
   std::optional<std::uint32_t> fReplacedQuote;
   /// The refused quote last told, which an equal quote placed after it is not taken for.

@@ -441,6 +441,22 @@ TEST_F(RfsMaker, AManagerIsNotToldOfTheRefusalOfAColleaguesQuoteAsOfHisOwn) {
   EXPECT_THAT(Modals.Texts().join('\n').toStdString(), Not(HasSubstr("not allowed to quote")));
 }
 
+TEST_F(RfsMaker, AManagerIsToldOfTheRefusalOfHisOwnQuoteThoughItRepeatsAColleaguesPrice) {
+  TdlgRfsTransMaker* dialog = ManagersDialogOnTheTradersQuote();
+  ASSERT_TRUE(dialog);
+  TfrRfsMaker* maker = dialog->Maker();
+  // He quotes the offer that the trader's quote stands at, which the window shows as his.
+  Click(maker, "SellOnly");
+  Fill(maker, "neSell", "92.7");
+  Click(maker, "Send");
+  const simulator::TextRecord his = {{"USERID", simulator::kManager.id}, {"STATUS", "O"}};
+  ASSERT_TRUE(WaitFor([&] { return !Simulator.Select("RFS_QUOTES", his).empty(); }));
+
+  Modals.Drive([](TForm& box) { Answer(box, mrClose); });
+  Simulator.Execute("OPERATOR", "RFS_OPR_USER_SUSP", {{"USERID", simulator::kManager.id}});
+  EXPECT_TRUE(WaitFor([&] { return !Modals.Texts().filter("not allowed to quote in auction").isEmpty(); }));
+}
+
 TEST_F(RfsMaker, AGoldAuctionShowsItsPricesWholeInTheInstrumentsDecimalsInEachWindow) {
   LogOnAsProvider();
   const std::string id = StartAuction({{"SECCODE", "GLDRUB_TOM"}, {"QUANTITY", "10000"}});
