@@ -77,10 +77,11 @@ gateway_of() {
   echo "<hosts>127.0.0.1:$(sed -n "s/^$1 //p" "$scratch/ports")</hosts>"
 }
 
-# The options with `language` as the terminal's language, in place of the one they name.
+# The options with `language` as the terminal's language, in place of the one they name. The element goes alone, for
+# it may share its line with the options' opening tag.
 with_language() {
   local options
-  options=$(sed -e '/<Language>.*<\/Language>/d' -e 's|<options/>|<options></options>|' <<<"$1")
+  options=$(sed -e 's|<Language>[^<]*</Language>||' -e 's|<options/>|<options></options>|' <<<"$1")
   if grep -q '<options>' <<<"$options"; then
     sed "s|<options>|&<Language>$language</Language>|" <<<"$options"
   else
