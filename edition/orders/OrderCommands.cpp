@@ -8,6 +8,8 @@
 #include "edition/tables/MarketTables.h"
 #include "engine/UlmarManager.h"
 #include "engine/jobs/KelmaJob.h"
+#include "engine/model/KelmaIface.h"
+#include "engine/tables/QELTables.h"
 #include "foundation/translation/Texts.h"
 #include "market/accounts/OrderAccount.h"
 #include "market/members/UserFirmJunction.h"
@@ -271,9 +273,12 @@ bool TOrderCommands::ActiveOrderChosen() const {
 }
 
 bool TOrderCommands::MayActOn(const TVynRecord& order) const {
-  // A trader changes and withdraws his own orders, not a colleague's, as the exchange allows.
+  // A trader changes and withdraws his own orders and those of the sponsored clients who trade under him, not a
+  // colleague's, as the exchange allows.
   const TVynColumn* user = order.Table()->Columns().Find("USERID");
-  return !user || Main.MayActForOtherTraders() || UlmarManager().Principal().IsOwnUser(order.AsString(user));
+  if (!user || Main.MayActForOtherTraders() || UlmarManager().Principal().IsOwnUser(order.AsString(user))) return true;
+  const TKelmaIface* market = UlmarManager().Market();
+  return market && market->UsersTable && market->UsersTable->WorksUnder(order.AsString(user), UlmarManager().UserID());
 }
 
 bool TOrderCommands::AnyMarkedMine(const TVynGridBookmarks& marked) const {

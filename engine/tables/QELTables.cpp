@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "foundation/utils/Utils.h"
+#include "platform/Text.h"
 #include "store/criteria/VynParams.h"
 
 namespace salvent {
@@ -20,6 +21,14 @@ TDateTime TSysTimeTable::GetTime(const TVynRecord* row, const TVynColumn* time, 
 bool TUsersTable::IsSMAUser(const TVynRecord* row) const {
   const auto isSet = [=](const TVynColumn* column) { return column && !row->GetIsNullC(column); };
   return row && (isSet(cMasterUser1) || isSet(cMasterUser2));
+}
+
+bool TUsersTable::WorksUnder(const QString& userId, const QString& master) const {
+  const TVynRecord* row = FindUser(userId.trimmed());
+  const auto isMaster = [&](const TVynColumn* column) {
+    return column && !row->GetIsNullC(column) && SameText(row->AsString(column).trimmed(), master.trimmed());
+  };
+  return row && !master.trimmed().isEmpty() && (isMaster(cMasterUser1) || isMaster(cMasterUser2));
 }
 
 bool TUsersTable::CodMonitorActivated(const TVynRecord* row) const {

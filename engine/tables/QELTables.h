@@ -72,6 +72,8 @@ struct TUsersTable : TNamedTableHelper {
   /// Whether the user works under a master user.
   bool IsSMAUser(const TVynRecord* row) const;
   bool IsSMAUser(const QString& userId) const { return IsSMAUser(FindUser(userId)); }
+  /// Whether the user works under `master`, who then answers for his orders.
+  bool WorksUnder(const QString& userId, const QString& master) const;
   /// Of the engine's cancelling of orders on a disconnect.
   bool CodMonitorSupported() const { return (cCODModeSubscr && cCODMode) || cMasterUserFlag; }
   bool CodMonitorActivated(const TVynRecord* row) const;

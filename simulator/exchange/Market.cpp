@@ -65,7 +65,12 @@ bool Market::Manages(const Call& call, const Row& order) const {
   constexpr int64_t kManagerBits = 0x08080002;
   if (call.ByOperator()) return true;
   if (!ActsFor(call.user, order["FIRMID"])) return false;
-  return order["USERID"] == call.user["USERID"] || (call.user["USERTYPE"].Int() & kManagerBits) != 0;
+  const Value& caller = call.user["USERID"];
+  if (order["USERID"] == caller || (call.user["USERTYPE"].Int() & kManagerBits) != 0) return true;
+  // A sponsored client's master answers for the client's orders, and may change and withdraw them.
+  const auto users = tables_.find("USERS");
+  const Row* client = users == tables_.end() ? nullptr : users->second.Find({order["USERID"]});
+  return client && ((*client)["MASTERUSER1"] == caller || (*client)["MASTERUSER2"] == caller);
 }
 
 bool Market::Attended(const Value& firm) const {

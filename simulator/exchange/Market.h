@@ -64,7 +64,7 @@ public:
   /// Whether the user's firm is `firm`, or clears for it.
   bool ActsFor(const Row& user, const Value& firm) const;
   /// Whether the caller may change or withdraw the order: an operator any, a firm's manager or administrator those of
-  /// the firms that he acts for, and any other user his own alone.
+  /// the firms that he acts for, a sponsored client's master the client's, and any other user his own alone.
   bool Manages(const Call& call, const Row& order) const;
 
   /// Counts the trading system's sessions of each firm, as they open (1) and end (-1).

@@ -363,6 +363,17 @@ TEST_P(ColleaguesOrders, AreTheManagersToChangeOrWithdrawWhereATraderChangesOrWi
       WaitFor([&] { return Simulator.Select("ORDERS", {{"USERID", colleague.id}}).at(0).at("STATUS") == "W"; }));
 }
 
+TEST_P(ColleaguesOrders, AreASponsoredClientsMasterToChangeOrWithdrawAsTheManagers) {
+  PlaceOrderAs(simulator::kClient1, {{"ACCOUNT", simulator::kClient1.account}});
+  EXPECT_EQ(Offered(simulator::kClient1.id), QStringList({"CopyOrder", "EditOrder", "WdOrders"}));
+
+  Modals.Answer(mrYes);
+  Action("WdOrders").Execute();
+  EXPECT_TRUE(WaitFor([&] {
+    return Simulator.Select("ORDERS", {{"USERID", simulator::kClient1.id}}).at(0).at("STATUS") == "W";
+  }));
+}
+
 TEST_P(ColleaguesOrders, WithdrawTheMarkedOrdersThatTheUserMayAndSayHowManyOfAColleaguesStay) {
   const simulator::PracticeUser& user = *GetParam();
   const bool manager = &user == &simulator::kManager;

@@ -11,6 +11,7 @@ namespace {
 using testing::ElementsAre;
 using testing::HasSubstr;
 using testing::IsEmpty;
+using testing::StartsWith;
 using testing::ThrowsMessage;
 
 const TextRecord kClientOne = {{"FIRMID", "NRTH00100000"}, {"SMALIMITSOWNERTYPE", "U"}, {"USERID", "CLIENT1"}};
@@ -185,6 +186,31 @@ TEST_F(SponsoredAccess, AnOrderLimitThatNamesNoSecurityOrNoBoardHoldsForEachOneT
   EXPECT_THAT([&] { order("CNYRUB_TOM", "12.75", "11"); },
               ThrowsMessage<Refusal>(HasSubstr("(308) The order exceeds the limit of 10 lots in CNYRUB_TOM")));
   EXPECT_THAT([&] { order("USDRUB_TOD", "92.4675", "6"); }, ThrowsMessage<Refusal>(HasSubstr("limit of 5 lots")));
+}
+
+TEST_F(SponsoredAccess, TheMasterChangesAndWithdrawsHisClientsOrdersWhereAnotherTraderMayNot) {
+  const TextRecord dollar = {{"SECBOARD", "DVNQ"}, {"SECCODE", "USDRUB_TOM"}, {"ACCOUNT", "NRTH001CURR0"},
+                             {"BUYSELL", "B"},     {"PRICE", "92.4"},         {"QUANTITY", "1"}};
+  const auto order = [&](const PracticeUser& user) { return exchange.Execute(user.id, "ORDER", dollar); };
+  const auto withdraw = [&](const char* user, const char* number) {
+    return exchange.Execute(user, "WD_ORDER", {{"ORDERNO", number}});
+  };
+  order(kClient1);
+  order(kClient1);
+  order(kManager);
+  // The client's master, and he alone beside the firm's manager, acts on the client's orders.
+  EXPECT_THAT(exchange.Execute(kTrader.id, "AMEND_ORDER", With(dollar, {{"ORDERNO", "100001"}, {"QUANTITY", "2"}})),
+              HasSubstr("(101)"));
+  EXPECT_THAT(withdraw(kTrader.id, "100002"), HasSubstr("(102)"));
+  EXPECT_THAT([&] { withdraw(kTrader.id, "100003"); }, ThrowsMessage<Refusal>(HasSubstr("Order #100003 is unknown")));
+  EXPECT_THAT([&] { withdraw("CLIENT2", "100004"); }, ThrowsMessage<Refusal>(HasSubstr("Order #100004 is unknown")));
+  EXPECT_THAT([&] { withdraw(kRival.id, "100004"); }, ThrowsMessage<Refusal>(HasSubstr("is unknown")));
+  // A client acts on his own orders alone, not on his master's.
+  order(kTrader);
+  EXPECT_THAT([&] { withdraw(kClient1.id, "100005"); }, ThrowsMessage<Refusal>(HasSubstr("Order #100005 is unknown")));
+  EXPECT_THAT(exchange.Execute(kTrader.id, "WD_ORDERS", {}), StartsWith("(102) Orders withdrawn: 2\n"));
+  EXPECT_THAT(Show(exchange, "ORDERS", {"USERID", "STATUS"}, {}),
+              ElementsAre("CLIENT1 W", "CLIENT1 W", "MANAGER O", "CLIENT1 W", "TRADER W"));
 }
 
 TEST_F(SponsoredAccess, RefusesTheCallThatATestOrdersRefused) {
