@@ -164,8 +164,9 @@ void TDesktopKeeper::SaveDesktop(const TXmlNode& desktop) const {
   for (const TfmBaseMain::TNamedScheme& named : Main.Schemes()) {
     if (!named.Scheme->Modified) continue;
     const TXmlNode scheme = desktop.AppendElement("Scheme");
-    scheme.SetAttr("Name", named.Name);
+    // The styles replace the whole of their element, its name included.
     SaveStyles(scheme, named.Scheme->Styles());
+    scheme.SetAttr("Name", named.Name);
   }
 }
 

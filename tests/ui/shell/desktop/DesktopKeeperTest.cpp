@@ -10,6 +10,7 @@
 #include "settings/storage/NamedStorages.h"
 #include "tests/support/Sandbox.h"
 #include "tests/ui/shell/support/ShellTest.h"
+#include "ui/controls/styles/KelmaScheme.h"
 #include "ui/desktop/manager/Boards.h"
 #include "ui/shell/desktop/DesktopKeeper.h"
 
@@ -148,6 +149,23 @@ TEST_F(Desktop, LosesNothingOfADamagedDesktopAndNamesEachWindowLeftOutByItsCapti
   const QByteArray saved = ReadFile(file);
   for (const char* kept : {"Table Code=\"Alerts\"", "Table Code=\"Messages\"", "Gadget Code=\"G1\""})
     EXPECT_TRUE(saved.contains(kept)) << saved.toStdString();
+}
+
+TEST_F(Desktop, BringsBackTheStyleSchemesThatTheUserChanged) {
+  TDesktopKeeper& keeper = Keeper();
+  ASSERT_FALSE(Main->Schemes().empty());
+  TKelmaStyles& styles = Main->Schemes().front().Scheme->Styles();
+  styles.SetColor(qRgb(0x12, 0x34, 0x56));
+  const QString file = QString::fromStdString(NewFolder()) + "/saved.xml";
+  keeper.SaveLayoutToFile(file);
+
+  // Each logon brings the desktop back and saves it again: the scheme must come through both.
+  for (int logon = 0; logon < 2; ++logon) {
+    styles.SetColor(qRgb(0, 0, 0xFF));
+    ASSERT_TRUE(keeper.SecureLoadLayout(TDesktopKeeper::LoadXMLDocumentElement(file)));
+    EXPECT_EQ(styles.Color(), qRgb(0x12, 0x34, 0x56)) << logon;
+    keeper.SaveLayoutToFile(file);
+  }
 }
 
 TEST_F(Desktop, KeepsASchemeWhoseStoredColourIsDamagedAndLoadsTheRest) {
