@@ -404,6 +404,24 @@ TEST_F(DesktopFile, ASuppliedDeskSharesALargerSheetAsDrawn) {
   EXPECT_EQ(sheet.Item(1)->geometry(), QRect(orders.topRight() + QPoint(1, 0), area.bottomRight()));
 }
 
+TEST_F(DesktopFile, ADrawnDeskWhoseEdgeWindowCannotOpenLeavesTheOthersWhereTheSheetPutThemAtEachLoad) {
+  desktop.Clear();
+  desktop.Load(ParseXml(R"(<Layout><Board><Sheets><Sheet Name="Desk">
+      <Table Code="Orders"><Position x="0" y="0" w="100" h="80"/></Table>
+      <Table Code="Unknown"><Position x="100" y="0" w="300" h="80" snapright="1" snapbottom="1"/></Table>
+      </Sheet></Sheets></Board></Layout>)"),
+               mdiNormal);
+  const QRect placed = board.Item(1)->Item(0)->geometry();
+  const QString saved = XmlToText(Saved());
+
+  for (int logon = 0; logon < 2; ++logon) {
+    desktop.Clear();
+    desktop.Load(ParseXml(saved), mdiNormal);
+    EXPECT_EQ(board.Item(1)->Item(0)->geometry(), placed) << logon;
+    EXPECT_EQ(XmlToText(Saved()), saved) << logon;
+  }
+}
+
 TEST_F(DesktopFile, AHiddenBoardSurvivesTheLoadOfAModulesSheet) {
   desktop.OnGetBoardVisible = [](TVynMarketType) { return false; };
   desktop.Clear();

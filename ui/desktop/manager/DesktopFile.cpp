@@ -62,6 +62,16 @@ private:
   QRect fDrawing;
 };
 
+/// A window of the user's desktop that is kept unopened, as a saved desktop writes it: without the marks of a drawn
+/// desk, which would have the next logon take the desktop, whose other windows the sheet has since placed, for a
+/// drawing again, and move them once more.
+TXmlNode AsSaved(const TXmlNode& window) {
+  if (const TXmlNode position = window.Child("Position")) {
+    for (const char* mark : {"snapright", "snapbottom"}) position.RemoveAttr(mark);
+  }
+  return window;
+}
+
 /// The most recently used window goes last, so that it is on top again.
 void SaveWindows(const TXmlNode& node, const TQRALayer& layer) {
   for (int index = layer.Count() - 1; index >= 0; --index) {
@@ -244,7 +254,7 @@ private:
         drawn.Opened(window, *child);
       } else if (fMode == mdiNormal) {
         // A desktop is the user's work: what this terminal, or this user, can't open now goes back into the file.
-        layer.Storage.AppendChild(window.Clone());
+        layer.Storage.AppendChild(AsSaved(window.Clone()));
         Unopened << WindowName(window);
       }
     }
