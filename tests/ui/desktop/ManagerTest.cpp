@@ -24,6 +24,17 @@ using DesktopFile = DesktopFixture;
 
 constexpr char SheetID[] = "{0A1B2C3D-0000-4000-8000-00000000ABCD}";
 
+/// The file of a desktop of one sheet, "Desk", that holds those windows.
+TXmlNode Desk(const QString& windows) {
+  return ParseXml(R"(<Layout><Board><Sheets><Sheet Name="Desk">)" + windows + "</Sheet></Sheets></Board></Layout>");
+}
+
+/// Clears the desktop and brings back the file's, as a logon does.
+void Reload(TMDIManager& desktop, const TXmlNode& file) {
+  desktop.Clear();
+  desktop.Load(file, mdiNormal);
+}
+
 QStringList TextsOf(const QWidget* container, QString (QAction::*text)() const = &QAction::text) {
   QStringList texts;
   for (const QAction* item : container->actions()) texts.append((item->*text)().trimmed());
@@ -389,12 +400,8 @@ TEST_F(DesktopFile, ASheetOfTheUsersWhoseIdentityIsDamagedComesBackUnderANewOne)
 }
 
 TEST_F(DesktopFile, ASuppliedDeskSharesALargerSheetAsDrawn) {
-  desktop.Clear();
-  desktop.Load(ParseXml(R"(<Layout><Board><Sheets><Sheet Name="Desk">
-      <Table Code="Orders"><Position x="0" y="0" w="100" h="80"/></Table>
-      <Table Code="Trades"><Position x="100" y="0" w="300" h="80" snapright="1" snapbottom="1"/></Table>
-      </Sheet></Sheets></Board></Layout>)"),
-               mdiNormal);
+  Reload(desktop, Desk(R"(<Table Code="Orders"><Position x="0" y="0" w="100" h="80"/></Table>
+      <Table Code="Trades"><Position x="100" y="0" w="300" h="80" snapright="1" snapbottom="1"/></Table>)"));
 
   const TMDILayer& sheet = *board.Item(1);
   const QRect area = sheet.SheetRect();
@@ -405,21 +412,32 @@ TEST_F(DesktopFile, ASuppliedDeskSharesALargerSheetAsDrawn) {
 }
 
 TEST_F(DesktopFile, ADrawnDeskWhoseEdgeWindowCannotOpenLeavesTheOthersWhereTheSheetPutThemAtEachLoad) {
-  desktop.Clear();
-  desktop.Load(ParseXml(R"(<Layout><Board><Sheets><Sheet Name="Desk">
-      <Table Code="Orders"><Position x="0" y="0" w="100" h="80"/></Table>
-      <Table Code="Unknown"><Position x="100" y="0" w="300" h="80" snapright="1" snapbottom="1"/></Table>
-      </Sheet></Sheets></Board></Layout>)"),
-               mdiNormal);
+  Reload(desktop, Desk(R"(<Table Code="Orders"><Position x="0" y="0" w="100" h="80"/></Table>
+      <Table Code="Unknown"><Position x="100" y="0" w="300" h="80" snapright="1" snapbottom="1"/></Table>)"));
   const QRect placed = board.Item(1)->Item(0)->geometry();
   const QString saved = XmlToText(Saved());
 
   for (int logon = 0; logon < 2; ++logon) {
-    desktop.Clear();
-    desktop.Load(ParseXml(saved), mdiNormal);
+    Reload(desktop, ParseXml(saved));
     EXPECT_EQ(board.Item(1)->Item(0)->geometry(), placed) << logon;
     EXPECT_EQ(XmlToText(Saved()), saved) << logon;
   }
+}
+
+TEST_F(DesktopFile, AWindowOfADrawnDeskWhoseHeightIsDamagedOpensWhereTheFileSaysAndStaysThere) {
+  Reload(desktop, Desk(R"(<Table Code="Orders"><Position x="0" y="0" w="100" h="80" snapbottom="1"/></Table>
+      <Table Code="Limits"><Position x="100" y="0" w="300" h="40" snapright="1"/></Table>
+      <Table Code="Trades"><Position x="100" y="40" w="300" h="4O" snapright="1" snapbottom="1"/></Table>)"));
+  const TMDILayer& sheet = *board.Item(1);
+  ASSERT_EQ(sheet.Count(), 3);
+  const QRect trades = sheet.Item(2)->geometry();
+  EXPECT_TRUE(sheet.SheetRect().contains(trades)) << trades.y() << '+' << trades.height();
+  EXPECT_EQ(trades.topLeft(), QPoint(100, 40) + sheet.SheetRect().topLeft());
+  const QString saved = XmlToText(Saved());
+
+  Reload(desktop, ParseXml(saved));
+  EXPECT_EQ(board.Item(1)->Item(2)->geometry(), trades);
+  EXPECT_EQ(XmlToText(Saved()), saved);
 }
 
 TEST_F(DesktopFile, AHiddenBoardSurvivesTheLoadOfAModulesSheet) {

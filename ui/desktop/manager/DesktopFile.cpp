@@ -24,7 +24,8 @@ constexpr std::int64_t AnyOrderMethod = -1;
 
 /// A desk that this terminal supplies is drawn for a sheet of one size, and marks the windows that reach its right and
 /// bottom edges with "snapright" and "snapbottom", which a saved desktop never writes. Its windows open as the file
-/// says, and the sheet then holds them to the drawing, so that they share any larger sheet as drawn.
+/// says, and the sheet then holds them to the drawing, so that they share any larger sheet as drawn. A window whose
+/// place in the drawing is damaged to no size has no part in it, and stays where it opened.
 class TDrawnDesk {
 public:
   explicit TDrawnDesk(const TXmlNode& sheet) {
@@ -32,7 +33,7 @@ public:
     bool bottom = false;
     for (const TXmlNode& window : sheet.Children()) {
       const TXmlNode position = window.Child("Position");
-      if (!position || window.GetBoolAttr("Closed")) continue;
+      if (!position || window.GetBoolAttr("Closed") || Drawn(position).isEmpty()) continue;
       fDrawing |= Drawn(position);
       right = right || position.GetBoolAttr("snapright");
       bottom = bottom || position.GetBoolAttr("snapbottom");
@@ -43,8 +44,9 @@ public:
 
   /// Notes where the drawing puts the window that `node` has opened.
   void Opened(const TXmlNode& node, const TfrBaseChild& child) const {
-    if (fDrawing.isNull() || !child.Frame() || !child.Frame()->Layer()) return;
-    child.Frame()->Layer()->SetDrawnBounds(child.Frame(), Drawn(node.Child("Position")));
+    const QRect drawn = Drawn(node.Child("Position"));
+    if (fDrawing.isNull() || drawn.isEmpty() || !child.Frame() || !child.Frame()->Layer()) return;
+    child.Frame()->Layer()->SetDrawnBounds(child.Frame(), drawn);
   }
 
   void Fit(TMDILayer& layer) const {
