@@ -37,7 +37,10 @@ void TKelmaStorage::Load() {
   for (const TXmlNode& element : Document().Children("Transaction")) {
     if (!element.HasAttr("Name")) continue;
     TKelmaStorageItem& item = Find(element.GetAttr("Name"));
-    if (element.Child("Params")) LoadParams(element, "Params", item.Params.emplace(), plAllListed);
+    TVynParams params;
+    LoadParams(element, "Params", params, plAllListed);
+    // Saved parameters that are all damaged are none, as the next start would read them once they are saved again.
+    if (!params.IsEmpty()) item.Params = params;
     item.Options += ParseOptions(element.GetAttr("Options"));
   }
 }

@@ -163,6 +163,20 @@ TEST_F(Storages, ParameterSetsSurviveARestart) {
   EXPECT_TRUE(item.Options.Has(ksoAlternativeSecuritySelectionMode));
 }
 
+TEST_F(Storages, AParameterSetWhoseParametersAreAllDamagedIsNoneAtThisStartAndTheNext) {
+  Plant("Profiles/ann/params.xml", R"(<storage><Transaction Name="ORDER"><Params><Param text="5"/></Params>
+      </Transaction><Transaction Name="QUOTE" Options="[AlternativeSecuritySelectionMode]"><Params/></Transaction>
+      </storage>)");
+
+  for (int start = 0; start < 2; ++start) {
+    settings.Restart("ann");
+    EXPECT_FALSE(Settings().Storage().Find("ORDER").Params) << start;
+    const TKelmaStorageItem& quote = Settings().Storage().Find("QUOTE");
+    EXPECT_FALSE(quote.Params) << start;
+    EXPECT_TRUE(quote.Options.Has(ksoAlternativeSecuritySelectionMode)) << start;
+  }
+}
+
 TEST_F(Storages, DataSetsMoveOutOfTheProfileOfTheUserLoggingOn) {
   Plant("Profiles/bob/profile.xml", "<profile><ValueSets><Set Id='Secs'/></ValueSets></profile>");
   Settings().Datasets();
