@@ -99,7 +99,10 @@ TOrderCommands::TOrderCommands(TfmBaseMain& main) : TShellModule(main) {
   OrderBuy = enter("OrderBuy", "&Buy...", "", imgBuy, u'B');
   OrderSell = enter("OrderSell", "&Sell...", "", imgSell, u'S');
 
-  const auto onOrder = [this](TAction& action) { action.setEnabled(ActiveOrderChosen()); };
+  const auto onOrder = [this](TAction& action) { action.setEnabled(ActiveOrderChosen(&TOrderCommands::MayActOn)); };
+  const auto onWithdrawal = [this](TAction& action) {
+    action.setEnabled(ActiveOrderChosen(&TOrderCommands::MayWithdraw));
+  };
   WdOrders = Transact("WdOrders",
                       {.caption = "&Withdraw Order",
                        .category = "Orders",
@@ -107,7 +110,7 @@ TOrderCommands::TOrderCommands(TfmBaseMain& main) : TShellModule(main) {
                        .shortcut = "Ctrl+Del",
                        .params = {{"ORDERNO", "%ORDERNO"}},
                        .roles = Traders,
-                       .onUpdate = onOrder},
+                       .onUpdate = onWithdrawal},
                       {.transaction = "WD_ORDER", .confirmation = "withdraw order #<ORDERNO>"});
   WdOrdersPkt =
       Simple("WdOrdersPkt", {.caption = "Withdraw &Marked Orders",
@@ -266,24 +269,30 @@ void TOrderCommands::UpdateSecurityAction(TAction& action) const {
                                 Main.FindSecurity(browser->GetBrowseContext()->GetParams())));
 }
 
-bool TOrderCommands::ActiveOrderChosen() const {
+bool TOrderCommands::ActiveOrderChosen(bool (TOrderCommands::*allowed)(const TVynRecord&) const) const {
   const IVynBrowser* browser = Main.GetActiveBrowser();
   const TVynRecord* row = browser ? browser->GetCurrent() : nullptr;
-  return row && row->Table()->Name() == "ORDERS" && row->AsChar("STATUS") == u'O' && MayActOn(*row);
+  return row && row->Table()->Name() == "ORDERS" && row->AsChar("STATUS") == u'O' && (this->*allowed)(*row);
 }
 
 bool TOrderCommands::MayActOn(const TVynRecord& order) const {
-  // A trader changes and withdraws his own orders and those of the sponsored clients who trade under him, not a
-  // colleague's, as the exchange allows.
+  // A trader changes and withdraws his own orders, not a colleague's, as the exchange allows.
   const TVynColumn* user = order.Table()->Columns().Find("USERID");
-  if (!user || Main.MayActForOtherTraders() || UlmarManager().Principal().IsOwnUser(order.AsString(user))) return true;
+  return !user || Main.MayActForOtherTraders() || UlmarManager().Principal().IsOwnUser(order.AsString(user));
+}
+
+bool TOrderCommands::MayWithdraw(const TVynRecord& order) const {
+  if (MayActOn(order)) return true;
+  // A sponsored client's master withdraws the client's orders too, though he changes none of them: a change enters the
+  // order anew in the name of whoever changes it, which would take it out of the client's name and restrictions.
   const TKelmaIface* market = UlmarManager().Market();
-  return market && market->UsersTable && market->UsersTable->WorksUnder(order.AsString(user), UlmarManager().UserID());
+  return market && market->UsersTable &&
+         market->UsersTable->WorksUnder(order.AsString("USERID"), UlmarManager().UserID());
 }
 
 bool TOrderCommands::AnyMarkedMine(const TVynGridBookmarks& marked) const {
   for (int i = 0; i < marked.Count(); ++i) {
-    if (MayActOn(*marked.GetItem(i))) return true;
+    if (MayWithdraw(*marked.GetItem(i))) return true;
   }
   return false;
 }
@@ -303,7 +312,7 @@ void TOrderCommands::WithdrawMarkedOrders() {
   // A trader's marks may take in his colleagues' orders, which the exchange would refuse him one by one.
   int others = 0;
   for (int i = 0; i < marked->Count(); ++i) {
-    if (const TVynRecord* row = marked->GetItem(i); active(row) && !MayActOn(*row)) ++others;
+    if (const TVynRecord* row = marked->GetItem(i); active(row) && !MayWithdraw(*row)) ++others;
   }
   TdlgMultipleExecute::MassExecute(
       &Main, {.transName = "WD_ORDER",
@@ -311,7 +320,7 @@ void TOrderCommands::WithdrawMarkedOrders() {
               .prompt = TranslateConst("ConfirmWdOrdersPkt"),
               .view = browser->GetGridView(),
               .bookmarks = marked,
-              .filter = [&](TVynRecord* row, const TVynParams*) { return active(row) && MayActOn(*row); },
+              .filter = [&](TVynRecord* row, const TVynParams*) { return active(row) && MayWithdraw(*row); },
               .compare = [](const TVynParams& a,
                             const TVynParams& b) { return VarCompareValue(a.Get("ORDERNO"), b.Get("ORDERNO")); },
               .transId =

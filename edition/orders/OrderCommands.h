@@ -38,10 +38,12 @@ private:
   void UpdateSecurityAction(TAction& action) const;
   /// The packet kind of an own order's row, for storing marked orders into a packet.
   void EnumOrderTypes(TEnumOrderTypesBroadcast& types) const;
-  /// An order of the active window's current row that is still in the book.
-  bool ActiveOrderChosen() const;
+  /// An order of the active window's current row that is still in the book, and that the user may act on so.
+  bool ActiveOrderChosen(bool (TOrderCommands::*allowed)(const TVynRecord&) const) const;
   /// Whether the user may change or withdraw the order: his own, or any of the firm's for its managers.
   bool MayActOn(const TVynRecord& order) const;
+  /// Whether the user may withdraw the order: one that he may act on, or one of a sponsored client under him.
+  bool MayWithdraw(const TVynRecord& order) const;
   bool AnyMarkedMine(const TVynGridBookmarks& marked) const;
   static bool OrdersShown(const IVynBrowser* browser);
   void WithdrawMarkedOrders();

@@ -363,9 +363,11 @@ TEST_P(ColleaguesOrders, AreTheManagersToChangeOrWithdrawWhereATraderChangesOrWi
       WaitFor([&] { return Simulator.Select("ORDERS", {{"USERID", colleague.id}}).at(0).at("STATUS") == "W"; }));
 }
 
-TEST_P(ColleaguesOrders, AreASponsoredClientsMasterToChangeOrWithdrawAsTheManagers) {
+TEST_P(ColleaguesOrders, AreASponsoredClientsMasterToWithdrawThoughNotToChangeInHisOwnName) {
   PlaceOrderAs(simulator::kClient1, {{"ACCOUNT", simulator::kClient1.account}});
-  EXPECT_EQ(Offered(simulator::kClient1.id), QStringList({"CopyOrder", "EditOrder", "WdOrders"}));
+  const bool manager = GetParam() == &simulator::kManager;
+  EXPECT_EQ(Offered(simulator::kClient1.id),
+            manager ? QStringList({"CopyOrder", "EditOrder", "WdOrders"}) : QStringList({"CopyOrder", "WdOrders"}));
 
   Modals.Answer(mrYes);
   Action("WdOrders").Execute();
