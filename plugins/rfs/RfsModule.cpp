@@ -368,12 +368,21 @@ TmdlRFS::TmdlRFS(QObject* owner) : TmdlBasePlugin(owner) {
       {.transaction = "RFS:TRDTIME_RESET",
        .confirmation = "reset time event",
        .browsers = {{RfsTradeTime, {aoRequireRecord}}}});
+  // A row of the user's permissions names him by his code alone: the question takes his name from the users.
+  const auto nameUser = [this](const PVynContext& context) {
+    TVynParams& params = context->GetParams();
+    if (params.Find("USERNAME")) return;
+    const TVynTable* users = Store() ? Store()->Tables().Find("USERS") : nullptr;
+    if (const TVynRecord* user = users ? users->Records().Find({params.Get("USERID")}) : nullptr)
+      params.Put("USERNAME", user->AsString("USERNAME"));
+  };
   const auto provider = [&](const char* name, const char* caption, const char* flag, const char* confirmation) {
     return transact(name,
                     {.caption = caption,
                      .params = {{"USERID", "%USERID"}, {"USERNAME", "%USERNAME"}, {"RFSLP", flag}},
                      .roles = RA,
-                     .onUpdate = VynExecuteActionUpdate()},
+                     .onUpdate = VynExecuteActionUpdate(),
+                     .onPrepare = nameUser},
                     {.transaction = "RFS:SET_LIQUIDITY_PROVIDER",
                      .confirmation = confirmation,
                      .options = {eoHideParams},

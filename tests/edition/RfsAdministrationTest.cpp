@@ -191,14 +191,27 @@ TEST_F(RfsAdministration, OfferARowOnlyTheSuspensionThatChangesIt) {
 }
 
 TEST_F(RfsAdministration, TheLiquidityProviderQuestionNamesTheUserByCodeAndName) {
-  Settings().Profile().ConfirmTransactions = true;
+  Simulator.Execute("OPERATOR", "RFS_USER_PERM", {{"USERID", "RIVAL"}, {"SECCODE", "USDRUB_TOM"}, {"ACCESS", "N"}});
   ASSERT_TRUE(OpenAt("RfsUsers", "USERID", "RIVAL"));
+  Settings().Profile().ConfirmTransactions = true;
+  size_t sent = 0;
+  const auto reset = [&] {
+    Main->UpdateActions();
+    Modals.Answer(mrYes);
+    Rfs->RfsResetUserLP->trigger();
+    EXPECT_TRUE(WaitFor([&] { return Simulator.Transactions("SET_LIQUIDITY_PROVIDER").size() > sent; }));
+    ++sent;
+    EXPECT_THAT(Modals.Texts().join(u'\n').toStdString(),
+                HasSubstr("reset \"RIVAL\" (Harbour trader) user as liquidity provider?"));
+    Modals.Clear();
+  };
+  // A row of his permissions, which doesn't hold his name, and one of the users.
   Main->UpdateActions();
-  Modals.Answer(mrYes);
-  Rfs->RfsResetUserLP->trigger();
-  ASSERT_TRUE(WaitFor([&] { return Simulator.Select("RFS_USERS", {{"USERID", "RIVAL"}}).at(0).at("RFSLP") == "N"; }));
-  EXPECT_THAT(Modals.Texts().join(u'\n').toStdString(),
-              HasSubstr("reset \"RIVAL\" (Harbour trader) user as liquidity provider?"));
+  Rfs->RfsUserPerms->trigger();
+  ASSERT_TRUE(WaitFor([&] { return Focus({{"SECCODE", "USDRUB_TOM"}}); }));
+  reset();
+  ASSERT_TRUE(OpenAt("RfsUsers", "USERID", "RIVAL"));
+  reset();
 }
 
 /// The dialogs in each language of the terminal.
