@@ -12,6 +12,7 @@
 #include "store/tables/VynTable.h"
 #include "tests/edition/support/EditionTest.h"
 #include "tests/edition/support/EnglishTexts.h"
+#include "tests/ui/framework/support/PromptsInDialogs.h"
 #include "tests/ui/toolkit/support/Legibility.h"
 #include "ui/controls/lookup/LookupCombo.h"
 #include "ui/toolkit/helpers/Controls.h"
@@ -100,7 +101,7 @@ protected:
   /// Opens the order dialog with F2, lets the user prepare the netting order, gives it a price and one lot, confirms
   /// it and gives what the terminal tells once the exchange refuses it, after looking at that under the name.
   QString RefusalOfANettingOrder(const QString& look, const std::function<void(TForm& dialog)>& prepare = {}) {
-    const auto restore = ShowPromptsInDialogs();
+    const PromptsInDialogs prompts;
     QString refusal;
     Modals.Drive([&](TForm& dialog) {
       if (prepare) prepare(dialog);

@@ -29,6 +29,7 @@
 #include "tests/edition/support/EnglishTexts.h"
 #include "tests/foundation/support/ScriptedPrompts.h"
 #include "tests/ui/controls/support/GridLegibility.h"
+#include "tests/ui/framework/support/PromptsInDialogs.h"
 #include "tests/ui/toolkit/support/Legibility.h"
 #include "ui/controls/edits/NumberEdit.h"
 #include "ui/controls/lookup/LookupCombo.h"
@@ -727,7 +728,7 @@ TEST_F(OrderEntryInRussian, NamesTheOrderToWithdrawByItsNumberOnceAndItsSideInWo
   const std::string number = PlaceOrder("92", "2");
   ASSERT_FALSE(number.empty());
   ASSERT_TRUE(WaitFor([this] { return Action("WdOrders").isEnabled(); }));
-  const auto restore = ShowPromptsInDialogs();
+  const PromptsInDialogs prompts;
   // The question, answered yes, and then the exchange's reply, each as the trader reads it.
   QStringList read;
   for (const auto& [picture, answer] :
@@ -778,7 +779,7 @@ TEST_F(OrderEntryInRussian, ShowsTheSwapOrderDialogsInRussianWithBothLegsOnTheir
 TEST_F(OrderEntryInRussian, SaysWhyTheExchangeRefusesAPurchaseBeyondWhatTheAccountHasFunded) {
   Simulator.Execute(simulator::kManager.id, "SET_BANKACC_FULLCOVERED",
                     {{"BANKACCID", "NRTH00100001"}, {"FULLCOVEREDBUY", "Y"}});
-  const auto restore = ShowPromptsInDialogs();
+  const PromptsInDialogs prompts;
   QString refusal;
   QStringList clipped;
   // 5406 lots at 92.5 cost 500,055,000 roubles, of which the account holds 500 million.
@@ -892,7 +893,7 @@ TEST_F(OrderEntry, SaysThatAnOrderWhoseAnswerWasLostMayHaveRunAndLaterWhetherItD
        QEL_TOOSLOW,
        false},
   };
-  const auto restore = ShowPromptsInDialogs();
+  const PromptsInDialogs prompts;
   for (const auto& [name, faults, code, ran] : cases) {
     SCOPED_TRACE(name);
     const std::size_t runs = Simulator.Select("ORDERS", {{"USERID", simulator::kTrader.id}}).size();
@@ -939,7 +940,7 @@ TEST_F(OrderEntry, SaysThatAnOrderWhoseAnswerWasLostMayHaveRunAndLaterWhetherItD
 }
 
 TEST_F(OrderEntry, FindsOutAtOnceWhetherAnOrderRanWhenItsLinkWasMadeAgainToAnotherGateway) {
-  const auto restore = ShowPromptsInDialogs();
+  const PromptsInDialogs prompts;
   Simulator.Trading().Inject(simulator::Fault::DropAfter().On(simulator::Request::Transaction).AsAnotherServer());
   EnterOrder("92", "3");
 

@@ -24,6 +24,7 @@
 #include "tests/edition/support/EditionTest.h"
 #include "tests/edition/support/EnglishTexts.h"
 #include "tests/foundation/support/ScriptedPrompts.h"
+#include "tests/ui/framework/support/PromptsInDialogs.h"
 #include "tests/ui/toolkit/support/Legibility.h"
 #include "ui/controls/actions/MultiAction.h"
 #include "ui/controls/edits/NumberEdit.h"
@@ -89,7 +90,7 @@ struct AdminWindows : EditionTest {
   /// What the user is told when he sets the dollar limit without full pre-funding of the practice firm's own funds
   /// above the 2 million dollars that they plan to hold, with the breach of the limit not allowed.
   QString RefusalOfABrokenLimit(const char* picture) {
-    const auto restore = ShowPromptsInDialogs();
+    const PromptsInDialogs prompts;
     TfrBaseBrowse* limits = OpenAt("BankaccFCLimits", {{"BANKACCID", "NRTH00100001"}, {"ASSET", "USD"}});
     QString refusal;
     Modals.Drive([&](TForm& dialog) {

@@ -5,7 +5,6 @@
 
 #include "edition/Edition.h"
 #include "edition/MainForm.h"
-#include "foundation/prompts/UserPrompts.h"
 #include "foundation/translation/Translator.h"
 #include "market/netting/LiquidationNetting.h"
 #include "market/settings/CXSettings.h"
@@ -16,7 +15,6 @@
 #include "ui/controls/vyngrid/VynGrid.h"
 #include "ui/desktop/manager/MDIManager.h"
 #include "ui/desktop/windows/BaseChild.h"
-#include "ui/framework/dialogs/TaskDialogs.h"
 #include "ui/framework/mdi/MDIFrame.h"
 #include "ui/shell/options/ValidataFrame.h"
 #include "ui/tables/browse/BaseBrowse.h"
@@ -190,12 +188,6 @@ std::pair<QString, QString> EditionTest::CalculatedCommission(TForm& dialog) {
       30'000))
       << commission.toStdString() << " / " << limitAfter.toStdString();
   return {commission, limitAfter};
-}
-
-QScopeGuard<std::function<void()>> EditionTest::ShowPromptsInDialogs() {
-  IUserPrompts* const unattended = InstallUserPrompts(nullptr);
-  RegisterTaskDialogs();
-  return QScopeGuard<std::function<void()>>([unattended] { InstallUserPrompts(unattended); });
 }
 
 void EditionTest::EnableSession(const char* name, const simulator::Gateway& gateway) {

@@ -1,10 +1,7 @@
 #pragma once
 
-#include <functional>
 #include <map>
 #include <utility>
-
-#include <QScopeGuard>
 
 #include "tests/ui/shell/support/ShellTest.h"
 
@@ -35,8 +32,6 @@ protected:
   /// the order, which it gives in that order. The risk tables come in after the logon; until then the figures are
   /// unknown, not unlimited.
   static std::pair<QString, QString> CalculatedCommission(salvent::TForm& dialog);
-  /// Shows what the terminal tells the user in its own dialogs, for Modals to handle, until the result goes.
-  static QScopeGuard<std::function<void()>> ShowPromptsInDialogs();
   /// Switches on the session of that name, on the practice exchange's system behind the gateway, for the next logon.
   static void EnableSession(const char* name, const simulator::Gateway& gateway);
   /// The number of the trade in which the practice trader buys a lot of dollars at the market; empty for none.

@@ -2,7 +2,6 @@
 
 #include "settings/Settings.h"
 #include "settings/profile/TEProfile.h"
-#include "ui/framework/dialogs/TaskDialogs.h"
 #include "ui/toolkit/forms/Application.h"
 #include "ui/transactions/validation/ValidationManager.h"
 
@@ -22,11 +21,6 @@ TSessionOptions WithValidation(TSessionOptions options) {
 TransactionTest::TransactionTest(TSessionOptions options)
     : Session(WithValidation(std::move(options))), Shell(Create<FakeShell>(&Session.Store, &Session.Manager())) {
   Shell->Sets = &Session.ValueSets;
-  // The lower layers' prompts become windows, and errors still fail the test.
-  TExceptionHandler handler = SetExceptionHandler({});
-  RegisterTaskDialogs();
-  SetExceptionHandler(std::move(handler));
-
   TTEProfile& profile = Settings().Profile();
   profile.ConfirmTransactions = false;
   profile.AsyncTransactions = true;

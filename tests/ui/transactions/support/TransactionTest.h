@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "tests/engine/support/TestSession.h"
+#include "tests/ui/framework/support/PromptsInDialogs.h"
 #include "tests/ui/desktop/support/FakeShell.h"
 #include "tests/ui/toolkit/support/WindowTest.h"
 #include "ui/transactions/framework/BaseTEDialog.h"
@@ -32,7 +33,8 @@ public:
 };
 
 /// The fixture of transaction dialogs and their frames: a user logged on to the simulator, with the validation manager.
-/// The profile asks for no confirmations, reports no successes and uses no value sets, until a test says otherwise.
+/// The profile asks for no confirmations, reports no successes and uses no value sets, until a test says otherwise. The
+/// lower layers' prompts show in message boxes.
 class TransactionTest : public WindowTest {
 protected:
   explicit TransactionTest(salvent::TSessionOptions options = {});
@@ -76,6 +78,7 @@ protected:
   salvent::TestSession Session;
   /// It owns the dialogs, and isn't shown.
   salvent::TOwned<salvent::FakeShell> Shell;
+  PromptsInDialogs Prompts;
 
 private:
   static void Present(salvent::TdlgBaseTransaction& dialog, const salvent::TVynParams& params);
