@@ -152,6 +152,21 @@ struct RfsMaker : EditionTest {
     return dialog;
   }
 
+  /// An auction of Larchfield's trader, with its quote dialog open.
+  struct QuotedAuction {
+    std::string id;
+    TdlgRfsTransMaker* dialog;
+    TfrRfsMaker* maker;
+  };
+  /// Starts an auction as StartAuction() does and opens its quote dialog from the incoming auctions; throws when none
+  /// opens.
+  QuotedAuction OpenNewAuctionsQuoteDialog(const simulator::TextRecord& more = {}) {
+    std::string id = StartAuction(more);
+    TdlgRfsTransMaker* dialog = OpenQuoteDialog(id);
+    if (!dialog) throw std::runtime_error("No quote dialog opened for auction #" + id);
+    return {std::move(id), dialog, dialog->Maker()};
+  }
+
   size_t Placed() { return Simulator.Transactions("QUOTE_PLACE").size(); }
 
   /// Whether Withdraw Quotes is offered on the window's row.
@@ -270,9 +285,7 @@ TEST_F(RfsMaker, QuotesTheRobotsAuctionUpdatesAndWithdrawsItAndIsTaken) {
 TEST_F(RfsMaker, AnAuctionThatRunsPastMidnightCountsDownAcrossItAndTakesQuotesAfterIt) {
   Simulator.StartClockAt(simulator::Clock::At(20261231, 235950));
   LogOnAsProvider();
-  TdlgRfsTransMaker* dialog = OpenQuoteDialog(StartAuction({{"DURATION", "120"}}));
-  ASSERT_TRUE(dialog);
-  TfrRfsMaker* maker = dialog->Maker();
+  const auto [id, dialog, maker] = OpenNewAuctionsQuoteDialog({{"DURATION", "120"}});
   auto* bar = Child<QProgressBar>(maker, "RfsSession.pbTimeLeft");
   const auto left = [&] { return StrToTime(TextOf(maker, "RfsSession.TimeLeft")); };
   EXPECT_EQ(bar->maximum(), 120);
@@ -290,10 +303,7 @@ TEST_F(RfsMaker, APlacedQuoteShowsAsTheMakersOwnUntilTheQuotesBringItBack) {
   LogOnAsProvider();
   // The session keeps the request-for-stream system's own clock.
   EXPECT_TRUE(WaitFor([&] { return Rfs->Client()->SystemDateTime().SystemDateTime() != 0; }));
-  const std::string id = StartAuction();
-  TdlgRfsTransMaker* dialog = OpenQuoteDialog(id);
-  ASSERT_TRUE(dialog);
-  TfrRfsMaker* maker = dialog->Maker();
+  const auto [id, dialog, maker] = OpenNewAuctionsQuoteDialog();
   auto* bid = Child<QLabel>(maker, "BestBid");
   // From the reply on, the bid shows the maker's own price, in bold, never an earlier one or the best.
   const auto keepsOwnBid = [&](const QString& own) {
@@ -382,10 +392,7 @@ TEST_F(RfsMaker, WithdrawQuotesTakesBackATradersQuoteForTheFirmsManagerFromItsRo
 
 TEST_F(RfsMaker, ATradersQuoteDialogShowsAndWithdrawsHisOwnQuoteAloneAndNeverAColleaguesOfTheFirm) {
   LogOnAsProvider();
-  const std::string id = StartAuction();
-  TdlgRfsTransMaker* dialog = OpenQuoteDialog(id);
-  ASSERT_TRUE(dialog);
-  TfrRfsMaker* maker = dialog->Maker();
+  const auto [id, dialog, maker] = OpenNewAuctionsQuoteDialog();
   auto* offer = Child<QLabel>(maker, "BestOffer");
   auto* stop = Child<QPushButton>(maker, "Stop");
   PutColleaguesQuote(id, "7000000003", simulator::kRival.firm, "HRBRDESK", "HRBR002DESK0");
@@ -459,10 +466,8 @@ TEST_F(RfsMaker, AManagerIsToldOfTheRefusalOfHisOwnQuoteThoughItRepeatsAColleagu
 
 TEST_F(RfsMaker, AGoldAuctionShowsItsPricesWholeInTheInstrumentsDecimalsInEachWindow) {
   LogOnAsProvider();
-  const std::string id = StartAuction({{"SECCODE", "GLDRUB_TOM"}, {"QUANTITY", "10000"}});
-  TdlgRfsTransMaker* dialog = OpenQuoteDialog(id);
-  ASSERT_TRUE(dialog);
-  Click(dialog->Maker(), "Send");
+  const auto [id, dialog, maker] = OpenNewAuctionsQuoteDialog({{"SECCODE", "GLDRUB_TOM"}, {"QUANTITY", "10000"}});
+  Click(maker, "Send");
   ASSERT_TRUE(WaitFor([&] { return OpenQuotes().size() == 1; }));
   const simulator::TextRecord quote = OpenQuotes().at(0);
   // Gold has two decimals, where a dollar has four.
@@ -524,10 +529,7 @@ TEST_F(RfsMaker, AGoldAuctionShowsItsPricesWholeInTheInstrumentsDecimalsInEachWi
 
 TEST_F(RfsMaker, AnAnonymousRequestShowsTheMakerItsAliasAndNotTheTakersFirm) {
   LogOnAsProvider();
-  const std::string id = StartAuction({{"ANONYMOUS", "Y"}, {"BROKERREF", "desk 7"}});
-  TdlgRfsTransMaker* dialog = OpenQuoteDialog(id);
-  ASSERT_TRUE(dialog);
-  TfrRfsMaker* maker = dialog->Maker();
+  const auto [id, dialog, maker] = OpenNewAuctionsQuoteDialog({{"ANONYMOUS", "Y"}, {"BROKERREF", "desk 7"}});
   EXPECT_EQ(TextOf(maker, "lbAlias"), "ANONYMOUS");
   EXPECT_NE(TextOf(maker, "Alias"), "Firm:");
   Settle();
@@ -542,10 +544,7 @@ TEST_F(RfsMaker, AnAnonymousRequestShowsTheMakerItsAliasAndNotTheTakersFirm) {
 TEST_F(RfsMaker, AQuoteOutsideTheBandIsRefusedInTheDialogAndNothingGoesOnceTheAuctionHasEnded) {
   AddQuoteCheckBoard();
   LogOnAsProvider();
-  const std::string id = StartAuction();
-  TdlgRfsTransMaker* dialog = OpenQuoteDialog(id);
-  ASSERT_TRUE(dialog);
-  TfrRfsMaker* maker = dialog->Maker();
+  const auto [id, dialog, maker] = OpenNewAuctionsQuoteDialog();
   // 80 lies within the instrument's limits, but outside the exchange's band.
   auto* buy = Child<TKelmaNumberEdit>(maker, "neBuy");
   // The dialog opens in the buy price with its decimals selected for typing over; the whole price is typed anew here.
@@ -597,9 +596,8 @@ TEST_F(RfsMaker, TheQuoteDialogOpensInThePriceThatTheMakerQuotesFirst) {
 
 TEST_F(RfsMaker, EnterInAPriceSendsTheQuoteAtThePriceTyped) {
   LogOnAsProvider();
-  TdlgRfsTransMaker* dialog = OpenQuoteDialog(StartAuction());
-  ASSERT_TRUE(dialog);
-  auto* buy = Child<TKelmaNumberEdit>(dialog->Maker(), "neBuy");
+  const auto [id, dialog, maker] = OpenNewAuctionsQuoteDialog();
+  auto* buy = Child<TKelmaNumberEdit>(maker, "neBuy");
   ASSERT_EQ(dialog->focusWidget(), buy);
   // The decimals are chosen for typing over.
   Type(buy, "4950");
@@ -610,10 +608,7 @@ TEST_F(RfsMaker, EnterInAPriceSendsTheQuoteAtThePriceTyped) {
 
 TEST_F(RfsMaker, ClosingTheDialogWhileQuotingWithdrawsTheQuotesAndAsksOnlyOnEscape) {
   LogOnAsProvider();
-  const std::string id = StartAuction();
-  TdlgRfsTransMaker* dialog = OpenQuoteDialog(id);
-  ASSERT_TRUE(dialog);
-  TfrRfsMaker* maker = dialog->Maker();
+  const auto [id, dialog, maker] = OpenNewAuctionsQuoteDialog();
   auto* buy = Child<TKelmaNumberEdit>(maker, "neBuy");
   auto* spread = Child<TKelmaNumberEdit>(maker, "neSpread");
   auto* sell = Child<TKelmaNumberEdit>(maker, "neSell");
@@ -667,10 +662,9 @@ TEST_F(RfsMaker, ClosingTheDialogWhileQuotingWithdrawsTheQuotesAndAsksOnlyOnEsca
 
 TEST_F(RfsMaker, AnOpenQuestionWhetherToCloseGoesWithTheWindow) {
   LogOnAsProvider();
-  TdlgRfsTransMaker* dialog = OpenQuoteDialog(StartAuction());
-  ASSERT_TRUE(dialog);
+  const auto [id, dialog, maker] = OpenNewAuctionsQuoteDialog();
   const QPointer<TdlgRfsTransMaker> alive = dialog;
-  Modals.Drive([&](TForm&) { dialog->Maker()->CloseFrame(); });
+  Modals.Drive([&](TForm&) { maker->CloseFrame(); });
   Press(dialog, "Escape");
   EXPECT_TRUE(WaitFor([&] { return !alive; }));
 }
@@ -681,10 +675,7 @@ class RfsMakerRefusal : public RfsMaker, public WithParamInterface<bool> {};
 
 TEST_P(RfsMakerRefusal, AQuoteThatTheExchangeRefusesLaterIsToldOnce) {
   LogOnAsProvider();
-  const std::string id = StartAuction();
-  TdlgRfsTransMaker* dialog = OpenQuoteDialog(id);
-  ASSERT_TRUE(dialog);
-  TfrRfsMaker* maker = dialog->Maker();
+  const auto [id, dialog, maker] = OpenNewAuctionsQuoteDialog();
   Click(maker, "Send");
   if (GetParam()) {
     ASSERT_TRUE(WaitFor([&] { return Rfs->QuotesTable()->FindMakerQuote(std::stoll(id), u'O') != nullptr; }));
@@ -810,9 +801,7 @@ TEST_F(RfsMaker, AProviderWhoseFlagIsResetLosesTheHighlightsAndTheQuoteCommands)
 
 TEST_F(RfsMaker, OneAuctionHasOneQuoteDialogAndANewSessionClosesThoseOfTheOld) {
   LogOnAsProvider();
-  const std::string first = StartAuction();
-  TdlgRfsTransMaker* dialog = OpenQuoteDialog(first);
-  ASSERT_TRUE(dialog);
+  const auto [first, dialog, maker] = OpenNewAuctionsQuoteDialog();
   // Asked again for the same auction, the terminal brings the open dialog forward.
   ShowActive(Main.Get());
   auto* incoming = dynamic_cast<TfrBaseBrowse*>(Main->GetActiveBrowser());
@@ -981,9 +970,7 @@ struct RfsMakerLanguages : RfsMaker, WithParamInterface<const char*> {};
 TEST_P(RfsMakerLanguages, TheQuoteDialogReadsWhole) {
   Settings().Globals().Language = GetParam();
   LogOnAsProvider();
-  const std::string id = StartAuction();
-  TdlgRfsTransMaker* dialog = OpenQuoteDialog(id);
-  ASSERT_TRUE(dialog);
+  const auto [id, dialog, maker] = OpenNewAuctionsQuoteDialog();
   EXPECT_EQ(dialog->windowTitle(),
             QString(GetParam() == std::string("Russian") ? "Котирование RFS №\u00A0" : "Quote RFS #") + id.c_str());
   const bool russian = GetParam() == std::string("Russian");
@@ -1004,7 +991,7 @@ TEST_P(RfsMakerLanguages, TheQuoteDialogReadsWhole) {
   EXPECT_THAT(ClippedTexts(*dialog) + CutHeaders(*dialog), IsEmpty());
 
   Simulator.Execute(simulator::kTrustee.id, "RFS_AUCTION_CANCEL", {{"AUCTIONID", id}});
-  ASSERT_TRUE(WaitFor([&] { return dialog->Maker()->AuctionID() == 0; }));
+  ASSERT_TRUE(WaitFor([&] { return maker->AuctionID() == 0; }));
   Settle();
   Picture(dialog, QString("rfs-quote-dialog-ended-%1").arg(GetParam()));
   EXPECT_THAT(ClippedTexts(*dialog) + CutHeaders(*dialog), IsEmpty());
@@ -1014,9 +1001,8 @@ TEST_P(RfsMakerLanguages, TheQuoteDialogReadsWhole) {
 TEST_P(RfsMakerLanguages, AnAnonymousRequestShowsTheAliasThatTheExchangeSays) {
   Settings().Globals().Language = GetParam();
   LogOnAsProvider();
-  TdlgRfsTransMaker* dialog = OpenQuoteDialog(StartAuction({{"ANONYMOUS", "Y"}}));
-  ASSERT_TRUE(dialog);
-  EXPECT_EQ(TextOf(dialog->Maker(), "lbAlias"), GetParam() == std::string("Russian") ? "АНОНИМ" : "ANONYMOUS");
+  const auto [id, dialog, maker] = OpenNewAuctionsQuoteDialog({{"ANONYMOUS", "Y"}});
+  EXPECT_EQ(TextOf(maker, "lbAlias"), GetParam() == std::string("Russian") ? "АНОНИМ" : "ANONYMOUS");
   Settle();
   EXPECT_THAT(ClippedTexts(*dialog), IsEmpty());
 }
@@ -1026,14 +1012,12 @@ TEST_P(RfsMakerLanguages, AnAnonymousRequestShowsTheAliasThatTheExchangeSays) {
 TEST_P(RfsMakerLanguages, AQuoteRefusedAtATakeTellsTheMakerWhyWhole) {
   Settings().Globals().Language = GetParam();
   LogOnAsProvider();
-  const std::string id = StartAuction();
-  TdlgRfsTransMaker* dialog = OpenQuoteDialog(id);
-  ASSERT_TRUE(dialog);
-  Click(dialog->Maker(), "Send");
+  const auto [id, dialog, maker] = OpenNewAuctionsQuoteDialog();
+  Click(maker, "Send");
   // The firm's robot leaves the auction to the provider.
   ASSERT_TRUE(WaitFor([&] {
     Simulator.Step(0);
-    return OpenQuotes().size() == 1 && dialog->Maker()->HasMyOffer() &&
+    return OpenQuotes().size() == 1 && maker->HasMyOffer() &&
            Simulator.Select("RFS_QUOTES", {{"AUCTIONID", id}, {"STATUS", "O"}}).size() == 1;
   }));
   Simulator.Execute(simulator::kOperator.id, "SET_LIMIT1",
@@ -1062,7 +1046,7 @@ TEST_P(RfsMakerLanguages, AQuoteRefusedAtATakeTellsTheMakerWhyWhole) {
             HasSubstr(russian ? "Единый лимит расчётного кода 'HRBR00200001' упал бы до "
                               : "The single limit of settlement account 'HRBR00200001' would fall to "),
             HasSubstr(russian ? "ниже 1\u00A0000\u00A0000\u00A0000\u00A0000,00" : "below 1,000,000,000,000.00")));
-  EXPECT_FALSE(dialog->Maker()->HasMyOffer());
+  EXPECT_FALSE(maker->HasMyOffer());
 }
 
 /// The provider's sheet of the module, as the session brings it, with the firm's quotes of an auction in it: its cells
