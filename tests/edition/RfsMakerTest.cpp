@@ -1020,13 +1020,7 @@ TEST_P(RfsMakerLanguages, AQuoteRefusedAtATakeTellsTheMakerWhyWhole) {
     return OpenQuotes().size() == 1 && maker->HasMyOffer() &&
            Simulator.Select("RFS_QUOTES", {{"AUCTIONID", id}, {"STATUS", "O"}}).size() == 1;
   }));
-  Simulator.Execute(simulator::kOperator.id, "SET_LIMIT1",
-                    {{"FIRMID", simulator::kRival.firm},
-                     {"TAG", "UTSL"},
-                     {"BANKACCID", "HRBR00200001"},
-                     {"CURRCODE", "RUB"},
-                     {"LIMIT1", "1000000000000"},
-                     {"ALLOWBREACH", "Y"}});
+  RaiseTheSingleLimitsFloor(simulator::kRival.firm, "HRBR00200001");
   Modals.Drive([&](TForm& box) {
     EXPECT_THAT(ClippedTexts(box), IsEmpty());
     Picture(&box, QString("rfs-quote-refused-%1").arg(GetParam()));

@@ -353,13 +353,7 @@ TEST_F(AdminWindows, CheckTheCollateralOfAnAccountAndWithdrawTheOrdersThatItNoLo
   EXPECT_EQ(active(), 1);
 
   // Once the least that the single limit may fall to is above what the account holds, the order goes.
-  Simulator.Execute(simulator::kOperator.id, "SET_LIMIT1",
-                    {{"FIRMID", simulator::kTrader.firm},
-                     {"CURRCODE", "RUB"},
-                     {"TAG", "UTSL"},
-                     {"BANKACCID", "NRTH00100001"},
-                     {"LIMIT1", "1000000000000"},
-                     {"LIMIT1SET", "Y"}});
+  RaiseTheSingleLimitsFloor(simulator::kTrader.firm, "NRTH00100001");
   check();
   ASSERT_TRUE(WaitFor([&] { return Simulator.Transactions("CHECK_SINGLE_LIMIT").size() == 2; }));
   EXPECT_THAT(Simulator.Transactions("CHECK_SINGLE_LIMIT")[1].reply, HasSubstr("1 orders withdrawn"));

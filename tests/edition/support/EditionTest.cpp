@@ -109,6 +109,17 @@ std::string EditionTest::TransferDollars(const char* value) {
                             {"CPACCOUNT", "NRTH001CURR1"}});
 }
 
+std::string EditionTest::RaiseTheSingleLimitsFloor(const char* firm, const char* bankAccount) {
+  return Simulator.Execute(simulator::kOperator.id, "SET_LIMIT1",
+                           {{"FIRMID", firm},
+                            {"CURRCODE", "RUB"},
+                            {"TAG", "UTSL"},
+                            {"BANKACCID", bankAccount},
+                            {"LIMIT1", "1000000000000"},
+                            {"LIMIT1SET", "Y"},
+                            {"ALLOWBREACH", "Y"}});
+}
+
 simulator::TextRecord EditionTest::Received(const std::string& name) {
   const auto sent = Simulator.Transactions(name);
   EXPECT_THAT(sent, testing::SizeIs(1)) << name;

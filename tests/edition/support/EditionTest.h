@@ -42,6 +42,9 @@ protected:
   /// The exchange's reply to the practice trader moving that many dollars from his own trading account to his clients'
   /// one, "(100) Transfer #NUMBER: ..." once it is booked.
   std::string TransferDollars(const char* value);
+  /// Has the practice operator set the first limit of the settlement account's single limit, the least in roubles that
+  /// it may fall to, at a trillion, beyond all that the account holds, and let planned positions break it; the reply.
+  std::string RaiseTheSingleLimitsFloor(const char* firm, const char* bankAccount);
   /// The exchange's only transaction of that name, which it must have taken.
   simulator::TextRecord Received(const std::string& name);
   /// Focuses the row of the active table window that has those values; false when it shows none.
