@@ -30,7 +30,7 @@ namespace {
 
 constexpr TText StopConfirmation{"RfsMaker", "StopConfirmation", "Would you like to close RFS quoting dialog?"};
 constexpr TText ExtMatchError{"RfsMaker", "ExtMatchError",
-                              "You are not allowed to quote in auction #%s as your quote has not passed RFSM board "
+                              "You are not allowed to quote in auction #%d as your quote has not passed RFSM board "
                               "validation:\n\n%s"};
 constexpr TText FirmCaption{"RfsMaker", "FirmID", "Firm:"};
 
@@ -544,7 +544,7 @@ void TfrRfsMaker::ShowExtMatchError(std::uint32_t rowID) {
   if (!quote || !quotes->cExtMatchResult) return;
   const QString reason = quote->AsString(quotes->cExtMatchResult).trimmed();
   if (reason.isEmpty()) return;
-  MessageDlg(ContainerForm(), Format(ExtMatchError(), QString::number(quote->AsInt64(quotes->cAuctionID)), reason),
+  MessageDlg(ContainerForm(), Format(ExtMatchError(), quote->AsInt64(quotes->cAuctionID), reason),
              mtError, {mrClose});
 }
 

@@ -1033,7 +1033,7 @@ TEST_P(RfsMakerLanguages, AQuoteRefusedAtATakeTellsTheMakerWhyWhole) {
   const bool russian = GetParam() == std::string("Russian");
   EXPECT_THAT(
       Modals.LastText().toStdString(),
-      AllOf(StartsWith(russian ? "Ваше участие в аукционе №\u00A0" + id +
+      AllOf(StartsWith(russian ? "Ваше участие в аукционе #" + id +
                                      " приостановлено, т.\u00A0к. ваша котировка не прошла проверку в режиме RFSM:\n\n"
                                : "You are not allowed to quote in auction #" + id +
                                      " as your quote has not passed RFSM board validation:\n\n"),
