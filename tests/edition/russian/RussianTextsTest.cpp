@@ -312,12 +312,15 @@ TEST(RussianTexts, QuoteInGuillemets) {
 
 /// The number sign stands apart from the number that follows it, with a no-break space that a line never breaks at:
 /// "№ 102078". A sign before a word, as a column's "№ заявки", keeps its ordinary space, and a column may be headed
-/// by the sign alone.
+/// by the sign alone. The algo system's confirmation of a withdrawal keeps the sign closed up to the number, as that
+/// system's own text writes it.
 TEST(RussianTexts, SetTheNumberSignApartFromItsNumber) {
   const QRegularExpression together(QStringLiteral("\u2116 ?[0-9%<]|\u2116$"));
+  const QStringList kept = {"Russian_Algo_lng/Algo.lng: AlgoOrderWd.Confirmation"};
   QStringList found;
   for (const auto& [place, key, value] : RussianResourceLines()) {
-    if (value != QStringLiteral("\u2116") && value.contains(together)) found << place + key + '=' + value;
+    if (value != QStringLiteral("\u2116") && !kept.contains(place + key) && value.contains(together))
+      found << place + key + '=' + value;
   }
   EXPECT_TRUE(found.isEmpty()) << found.join('\n').toStdString();
 }
