@@ -4,6 +4,7 @@
 #include <QTime>
 
 #include "engine/UlmarManager.h"
+#include "foundation/translation/Texts.h"
 #include "foundation/utils/Dates.h"
 #include "platform/Exceptions.h"
 #include "platform/Text.h"
@@ -17,6 +18,8 @@ namespace {
 
 /// How long an event that needs a confirmation waits for it, in seconds.
 constexpr int ConfirmationDelay = 900;
+
+constexpr TText EventEditHint{"EventEditHint", "Event reset. Click \"Restore\" to restore it"};
 
 }  // namespace
 
@@ -58,6 +61,7 @@ TdlgTimeSet::TdlgTimeSet(const TTransDialogArgs& args) : TdlgBaseTERepeat(args) 
 }
 
 void TdlgTimeSet::FormCreate() {
+  EditHint = EventEditHint();
   TdlgBaseTERepeat::FormCreate();
   TransactionName = DefaultTransName();
   CloseOnSuccess = Mode() == dmEdit;

@@ -65,6 +65,22 @@ TEST_F(ScheduleCommands, KeepAnEventThatHasTakenPlace) {
   EXPECT_TRUE(Action("AdminTimeSet").isEnabled());
 }
 
+TEST_F(ScheduleCommands, OfferAnEditedEventAgainAsAResetEventAndNotAsAnOrder) {
+  Mark({21});
+  QStringList texts;
+  Modals.Answer(mrYes);
+  Modals.Drive([&](TForm& dialog) {
+    texts = VisibleTexts(&dialog);
+    Click(&dialog, "Cancel");
+  });
+  Action("AdminTimeEdit").Execute();
+
+  ASSERT_TRUE(WaitFor([&] { return !texts.isEmpty(); }));
+  EXPECT_EQ(Status("21"), "D");
+  EXPECT_THAT(texts.join('\n').toStdString(), HasSubstr("Event reset. Click \"Restore\" to restore it"));
+  EXPECT_THAT(texts.join('\n').toStdString(), Not(HasSubstr("order")));
+}
+
 TEST_F(ScheduleCommands, RefuseToMoveEventsOfDifferentTimes) {
   Mark({2, 21});
   Modals.Answer(mrClose);
