@@ -7,6 +7,7 @@
 #include <QMenu>
 #include <QMenuBar>
 
+#include "foundation/translation/Texts.h"
 #include "ui/toolkit/actions/Action.h"
 
 namespace salvent {
@@ -16,6 +17,8 @@ constexpr int NameRole = Qt::UserRole;
 const QColor ReservedColor(0xFF, 0, 0);
 const QColor ConflictColor(0, 0xFF, 0);
 const QColor ConflictTextColor(0, 0x80, 0);
+
+constexpr TText SheetsResShortcut{"SheetsResShortcut", "Hot key already used for sheet switching"};
 
 struct TReserved {
   TShortCut shortCut;
@@ -122,6 +125,10 @@ void TShortCutEditHook::UpdateEditText() {
 
 TfrKeyMapEditor::TfrKeyMapEditor(QWidget* owner) : TfrBase(owner), fEditHook(new TShortCutEditHook(edCombination)) {
   RegisterReservedShortCut(QKeyCombination(Qt::AltModifier, Qt::Key_F4), fShortCutReserved);
+  // The desktop turns to a sheet by its number with these whatever the key map says. The keys of the sheet commands
+  // (Alt+Left and the like) are the commands' own, which a conflict names.
+  for (int digit = Qt::Key_0; digit <= Qt::Key_9; ++digit)
+    RegisterReservedShortCut(QKeyCombination(Qt::AltModifier, Qt::Key(digit)), SheetsResShortcut());
   Commands->setBuddy(cbCommands);
   Combination->setBuddy(edCombination);
   cbCommands->setMaxVisibleItems(50);

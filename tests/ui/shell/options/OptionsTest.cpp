@@ -431,6 +431,8 @@ TEST_F(Options, CapturedKeysWarnOfReservedAndTakenCombinations) {
       const char* warning;
     } cases[] = {
         {"Alt+F4", "Alt+F4", "Hot key reserved by operating system"},
+        {"Alt+3", "Alt+3", "Hot key already used for sheet switching"},
+        {"Alt+Left", "Alt+Left", "Hot key already assigned to \"View\u00A0/ Previous Sheet\""},
         {"Ctrl+O", "Ctrl+O", "Hot key already assigned to \"Tools\u00A0/ Options...\""},
         {"Escape", "Ctrl+O", "Hot key already assigned to \"Tools\u00A0/ Options...\""},
         {"Ctrl+F12", "Ctrl+F12", nullptr},
