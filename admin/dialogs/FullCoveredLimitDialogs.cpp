@@ -95,7 +95,7 @@ void ShowBankaccFCLimitParams(const TVynStore& store, const Variant& firm, const
 
 TdlgTransSetBankaccFCLimit::TdlgTransSetBankaccFCLimit(const TTransDialogArgs& args, bool external)
     : TdlgBaseTE(args), fExternal(external) {
-  SetCaption(external ? "Change External ${Bankacc} Account Limit" : "Change Internal ${Bankacc} Account Limit");
+  SetCaption(external ? "Set External ${Bankacc} Account Limit" : "Set Internal ${Bankacc} Account Limit");
   Ok->setText("OK");
   Cancel->setText("Close");
   Limit->Limit->setText("Internal limit:");
