@@ -622,6 +622,21 @@ TEST_F(OrderEntry, LoadsSwapPacketRowsWithoutTheModesThatASwapOrderAlwaysHas) {
   EXPECT_THAT(loaded, ElementsAre(Pair("ORDER", 0), Pair("ORDER_SWAP", 1)));
 }
 
+TEST_F(OrderEntry, OffersToSaveToAPacketOnlyTheMarkedRowsOfAWindowWhoseRowsAPacketTakes) {
+  IVynBrowser* securities = Main->GetActiveBrowser();
+  securities->GetSelection()->Append(securities->GetGridView()->Records()[0]);
+  Main->UpdateActions();
+  EXPECT_FALSE(Action("SaveToPacket").isEnabled());
+  EXPECT_FALSE(Action("AcceptPacket").isEnabled());
+
+  ASSERT_FALSE(PlaceOrder("92", "2").empty());
+  IVynBrowser* orders = Main->GetActiveBrowser();
+  orders->GetSelection()->Append(orders->GetGridView()->Records()[0]);
+  Main->UpdateActions();
+  EXPECT_TRUE(Action("SaveToPacket").isEnabled());
+  EXPECT_FALSE(Action("AcceptPacket").isEnabled()) << "an own order is accepted by no packet";
+}
+
 TEST_F(OrderEntry, SavesTheMarkedOwnOrdersToTheirPacketAndOpensItsPage) {
   const std::string first = PlaceOrder("92", "2");
   ASSERT_FALSE(first.empty());

@@ -55,6 +55,13 @@ QString QualifiedTableName(const TVynTable& table, const TVynStore& mainStore) {
   return QString("%1:%2").arg(table.Store()->Name(), table.Name());
 }
 
+/// The kind of packet that takes the rows of the transaction in the mode, with an action and a dialog for it; null for
+/// none.
+const TOrderPacket* KindFor(const TOrderPacketManager& packets, const QString& transaction, TAcceptMode mode) {
+  const TOrderPacket* kind = packets.Find(transaction);
+  return kind && kind->GetAction(mode) && kind->GetAcceptClass(mode) ? kind : nullptr;
+}
+
 }  // namespace
 
 TPacketCommands::TPacketCommands(TfmBaseMain& main) : TShellModule(main) {
@@ -62,17 +69,18 @@ TPacketCommands::TPacketCommands(TfmBaseMain& main) : TShellModule(main) {
   const auto available = [this](TAction& action) { action.setEnabled(Main.HasSessionData()); };
   Command("OrderPacket", {.caption = "Enter Order &Packet...", .category = "Action", .shortcut = "Ctrl+F2"}, open,
           available);
-  const auto marked = [this](TAction& action) {
-    const IVynBrowser* browser = Main.HasSessionData() ? Main.GetActiveBrowser() : nullptr;
-    const TVynGridBookmarks* marks = browser ? browser->GetSelection() : nullptr;
-    action.setEnabled(marks && marks->Count() > 0);
+  const auto marked = [this](bool accept) {
+    return [this, accept](TAction& action) {
+      const IVynBrowser* browser = Main.HasSessionData() ? Main.GetActiveBrowser() : nullptr;
+      action.setEnabled(browser && PacketTakes(*browser, accept));
+    };
   };
   Command(
       "SaveToPacket", {.caption = "Sa&ve to Order Packet...", .category = "Action", .shortcut = "Ctrl+Shift+F2"},
-      [this] { MakeAPacket(false); }, marked);
+      [this] { MakeAPacket(false); }, marked(false));
   Command(
       "AcceptPacket", {.caption = "Accept Order &Packet...", .category = "Action"}, [this] { MakeAPacket(true); },
-      marked);
+      marked(true));
   Command("AdminMsgPacket", {.caption = "Enter Message &Packet...", .category = "Admin", .shortcut = "Ctrl+F2"}, open,
           available);
 }
@@ -102,8 +110,8 @@ void TPacketCommands::MakeAPacket(bool accept) {
   TOrderPacketManager packets(Main.MainStore(), UlmarManager());
   Main.GetOrderPackets(packets);
   const TAcceptMode mode = accept ? amAccept : amStoreOwn;
-  const TOrderPacket* kind = packets.Find(source.transaction);
-  if (!kind || !kind->GetAction(mode) || !kind->GetAcceptClass(mode)) {
+  const TOrderPacket* kind = KindFor(packets, source.transaction, mode);
+  if (!kind) {
     MessageDlg(&Main, (accept ? AcceptPacketError : SaveToPacketError)(), mtInformation, {mrClose},
                {.contentText = AcceptPacketBadType()});
     return;
@@ -122,6 +130,17 @@ void TPacketCommands::MakeAPacket(bool accept) {
   if (dialog->ShowModal() != mrOk) return;
   TdlgOrderPacket::ActiveSheetIndex = kind->Index();
   OrderPacketExecute();
+}
+
+bool TPacketCommands::PacketTakes(const IVynBrowser& browser, bool accept) {
+  const TVynGridBookmarks* marks = browser.GetSelection();
+  if (!marks || marks->Count() == 0 || !browser.GetDataSet()) return false;
+  QStringList types;
+  Main.EnumOrderTypes(types, const_cast<TVynRecord*>(marks->GetItem(0)), const_cast<IVynBrowser*>(&browser));
+  if (types.size() != 1) return false;
+  TOrderPacketManager packets(Main.MainStore(), UlmarManager());
+  Main.GetOrderPackets(packets);
+  return KindFor(packets, types.front(), accept ? amAccept : amStoreOwn) != nullptr;
 }
 
 bool TPacketCommands::CanCreatePacket(const IVynBrowser& browser, bool accept, TPacketSource& source) {

@@ -31,6 +31,9 @@ private:
     QString transaction;
     std::vector<std::uint32_t> rows;
   };
+  /// Whether the rows marked in the window are of a kind of packet that takes them, as the first of them tells: the
+  /// scan of MakeAPacket() checks the others.
+  bool PacketTakes(const IVynBrowser& browser, bool accept);
   bool CanCreatePacket(const IVynBrowser& browser, bool accept, TPacketSource& source);
 };
 
