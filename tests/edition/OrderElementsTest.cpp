@@ -1,3 +1,5 @@
+#include <QCheckBox>
+
 #include "edition/dialogs/OrderDialog.h"
 #include "edition/dialogs/elements/TransElemSecCFrame.h"
 #include "engine/UlmarManager.h"
@@ -8,6 +10,8 @@
 #include "market/settings/CXSettings.h"
 #include "settings/Settings.h"
 #include "settings/profile/TEProfile.h"
+#include "settings/valuesets/ValueSet.h"
+#include "settings/valuesets/ValueSets.h"
 #include "store/tables/VynTable.h"
 #include "store/views/VynBookmarks.h"
 #include "store/views/VynView.h"
@@ -248,6 +252,35 @@ TEST_F(OrderElements, PickTheAccountsOnlyReferenceInTheSessionsFirstOrderAsInThe
                      {{"SECBOARD", "DVNQ"}, {"SECCODE", "USDRUB_TOM"}, {"ACCOUNT", "NRTH001CURR1"}});
     EXPECT_EQ(reference, "R1") << order;
   }
+}
+
+TEST_F(OrderElements, ChooseTheDefaultAccountAgainOnceTheUserWhomTheFirmLoggedOffIsBack) {
+  Open(simulator::kTrader);
+  Main->ValueSets().GetSet(vstTrdAccs)->Defaults().SetDefault("DVNQ", simulator::kTrader.account);
+  Main->ValueSets().Changed();
+  const auto chosen = [&] {
+    QString account;
+    WithDialog([&](TForm& form) {
+      auto* accounts = Child<TVynLookupCombo>(&form, "frmTrdAcc.lcTrdAcc");
+      (void)WaitFor([&] { return !VarToStr(accounts->KeyValue()).isEmpty(); });
+      account = VarToStr(accounts->KeyValue());
+      Press(&form, "Escape");
+    });
+    return account;
+  };
+  const QString first = chosen();
+
+  // The terminal tells that the server is unavailable; the user lets its windows go and logs on again.
+  Modals.Drive([&](TForm& question) {
+    question.findChild<QCheckBox*>()->setChecked(false);
+    Press(&question, "Escape");
+  });
+  Simulator.Execute(simulator::kFirmAdmin.id, "USER_LOGOFF", {{"USERID", simulator::kTrader.id}});
+  ASSERT_TRUE(WaitFor([this] { return Main->MainStore().Tables().Count() == 0; }));
+  Open(simulator::kTrader);
+
+  EXPECT_EQ(first, simulator::kTrader.account);
+  EXPECT_EQ(chosen(), first);
 }
 
 TEST_F(OrderElements, SendTheFirmsDefaultAccountWhereOrdersNameNoClient) {
