@@ -544,8 +544,7 @@ void TfrRfsMaker::ShowExtMatchError(std::uint32_t rowID) {
   if (!quote || !quotes->cExtMatchResult) return;
   const QString reason = quote->AsString(quotes->cExtMatchResult).trimmed();
   if (reason.isEmpty()) return;
-  MessageDlg(ContainerForm(), Format(ExtMatchError(), quote->AsInt64(quotes->cAuctionID), reason),
-             mtError, {mrClose});
+  MessageDlg(ContainerForm(), Format(ExtMatchError(), quote->AsInt64(quotes->cAuctionID), reason), mtError, {mrClose});
 }
 
 void TfrRfsMaker::UpdateQuotes() {

@@ -404,9 +404,8 @@ TEST_P(ColleaguesOrders, AreASponsoredClientsMasterToWithdrawThoughNotToChangeIn
 
   Modals.Answer(mrYes);
   Action("WdOrders").Execute();
-  EXPECT_TRUE(WaitFor([&] {
-    return Simulator.Select("ORDERS", {{"USERID", simulator::kClient1.id}}).at(0).at("STATUS") == "W";
-  }));
+  EXPECT_TRUE(WaitFor(
+      [&] { return Simulator.Select("ORDERS", {{"USERID", simulator::kClient1.id}}).at(0).at("STATUS") == "W"; }));
 }
 
 TEST_P(ColleaguesOrders, WithdrawTheMarkedOrdersThatTheUserMayAndSayHowManyOfAColleaguesStay) {

@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "tests/engine/support/TestSession.h"
-#include "tests/ui/framework/support/PromptsInDialogs.h"
 #include "tests/ui/desktop/support/FakeShell.h"
+#include "tests/ui/framework/support/PromptsInDialogs.h"
 #include "tests/ui/toolkit/support/WindowTest.h"
 #include "ui/transactions/framework/BaseTEDialog.h"
 
