@@ -86,9 +86,11 @@ WireReply Dialogue::Dispatch(Request type, ByteReader body) {
     default: break;
   }
   if (!session_) throw Refusal("You are not logged on", Status::Terminating);
+  // The clock is read only for a reply that tells the time.
+  if (!options_.extensions || !codec_.Bridge()) return DispatchInSession(type, body);
   const Time start = Now();
   WireReply reply = DispatchInSession(type, body);
-  if (options_.extensions && codec_.Bridge()) AppendExtensions(reply, start);
+  AppendExtensions(reply, start);
   return reply;
 }
 

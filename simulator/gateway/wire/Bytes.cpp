@@ -1,23 +1,36 @@
 #include "simulator/gateway/wire/Bytes.h"
 
-#include <algorithm>
+#include <ranges>
 
 namespace simulator {
 
+namespace {
+
+void AppendLittleEndian(std::string& bytes, int64_t value) {
+  const char low[] = {static_cast<char>(value), static_cast<char>(value >> 8), static_cast<char>(value >> 16),
+                      static_cast<char>(value >> 24)};
+  bytes.append(low, sizeof low);
+}
+
+}  // namespace
+
 std::string LittleEndian(int64_t value) {
   std::string bytes;
-  for (int shift = 0; shift < 32; shift += 8) bytes += static_cast<char>(value >> shift);
+  AppendLittleEndian(bytes, value);
   return bytes;
 }
 
 std::string BigEndian(int64_t value) {
-  std::string bytes = LittleEndian(value);
-  std::ranges::reverse(bytes);
-  return bytes;
+  return {static_cast<char>(value >> 24), static_cast<char>(value >> 16), static_cast<char>(value >> 8),
+          static_cast<char>(value)};
 }
 
 std::string Counted(std::string_view bytes) {
-  return LittleEndian(bytes.size()).append(bytes);
+  // Made to its full size at once, so that a long text is not copied again when it outgrows its length.
+  std::string counted;
+  counted.reserve(4 + bytes.size());
+  AppendLittleEndian(counted, static_cast<int64_t>(bytes.size()));
+  return counted.append(bytes);
 }
 
 std::string ShortCounted(std::string_view bytes) {
@@ -50,13 +63,14 @@ uint8_t ByteReader::Byte() {
 }
 
 uint16_t ByteReader::Word() {
-  const uint8_t low = Byte();
-  return static_cast<uint16_t>(low | Byte() << 8);
+  const std::string_view bytes = Take(2);
+  return static_cast<uint16_t>(static_cast<uint8_t>(bytes[0]) | static_cast<uint8_t>(bytes[1]) << 8);
 }
 
 int32_t ByteReader::Int() {
-  const uint32_t low = Word();
-  return static_cast<int32_t>(low | uint32_t{Word()} << 16);
+  uint32_t value = 0;
+  for (const char byte : Take(4) | std::views::reverse) value = value << 8 | static_cast<uint8_t>(byte);
+  return static_cast<int32_t>(value);
 }
 
 uint32_t ByteReader::BigEndianInt() {

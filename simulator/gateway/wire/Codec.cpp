@@ -16,8 +16,12 @@ constexpr uint32_t kDeflated = 1u << 29;
 constexpr uint32_t kSigned = 1u << 30;
 constexpr uint32_t kEncrypted = 1u << 31;
 
-std::string Header(uint32_t typeWord, size_t payloadSize, size_t dataSize) {
-  return BigEndian(typeWord) + BigEndian(payloadSize) + BigEndian(dataSize);
+/// Writes the header's three big-endian words over the first bytes of the packet.
+void WriteHeader(std::string& packet, uint32_t typeWord, size_t payloadSize, size_t dataSize) {
+  auto out = packet.begin();
+  for (const auto word : {typeWord, static_cast<uint32_t>(payloadSize), static_cast<uint32_t>(dataSize)}) {
+    for (int shift = 24; shift >= 0; shift -= 8) *out++ = static_cast<char>(word >> shift);
+  }
 }
 
 /// Bits 16-25 of the type word: a 3-bit exponent of 4 and a 7-bit mantissa, rounded up.
@@ -44,26 +48,29 @@ std::optional<ReceivedRequest> Codec::Receive(Socket& socket) {
   const uint32_t payloadSize = words.BigEndianInt();
   const uint32_t bodySize = words.BigEndianInt();
   if (payloadSize > kMaxRequestSize || bodySize > kMaxRequestSize) throw ProtocolError("The request is too long");
-  auto payload = socket.Receive(payloadSize);
+  const auto payload = socket.Receive(payloadSize);
   if (!payload) return {};
 
   ReceivedRequest request{static_cast<Request>(typeWord & 0xFFFF), (typeWord & kDeflated) != 0,
-                          (typeWord & kEncrypted) != 0, (typeWord & kSigned) != 0, std::move(*payload)};
+                          (typeWord & kEncrypted) != 0, (typeWord & kSigned) != 0};
+  std::string_view body = *payload;
   if (request.encrypted) {
     if (!cipher_) throw ProtocolError("An encrypted request on a plain channel");
-    // The plain text goes into the buffer that the request before came in, which is kept for it, not into a new one.
+    // The plain text goes into a buffer that is kept for the next request, not into a new one.
     plain_.clear();
-    cipher_->Decrypt(request.body, plain_);
-    request.body.swap(plain_);
+    cipher_->Decrypt(body, plain_);
+    body = plain_;
   } else if (cipher_ && payloadSize > 0 && !IsSetUp(request.type)) {
     throw ProtocolError("A plain request on an encrypted channel");
   }
   if (request.compressed) {
     clientCompresses_ = true;
-    request.body = streams_.Inflate(request.body, bodySize);
-  } else if (!bridge_ && request.body.size() < bodySize) {
+    request.body = streams_.Inflate(body, bodySize);
+  } else if (!bridge_ && body.size() < bodySize) {
     request.compressed = true;
-    request.body = ZlibExpand(request.body, bodySize);
+    request.body = ZlibExpand(body, bodySize);
+  } else {
+    request.body = body;
   }
   if (request.body.size() != bodySize) throw ProtocolError("The request does not have its stated length");
   return request;
@@ -88,11 +95,14 @@ std::string& Codec::Encode(Request type, WireReply reply, std::chrono::microseco
   } else {
     packet_ += payload;
   }
-  return packet_.replace(0, kHeaderSize, Header(typeWord, packet_.size() - kHeaderSize, dataSize));
+  WriteHeader(packet_, typeWord, packet_.size() - kHeaderSize, dataSize);
+  return packet_;
 }
 
 std::string Codec::KeepAlive() {
-  return Header(static_cast<uint32_t>(Status::KeepAlive), 0, 0);
+  std::string packet(kHeaderSize, '\0');
+  WriteHeader(packet, static_cast<uint32_t>(Status::KeepAlive), 0, 0);
+  return packet;
 }
 
 uint32_t Codec::Compress(std::string& payload) {

@@ -1,5 +1,6 @@
 #include "simulator/gateway/wire/Socket.h"
 
+#include <algorithm>
 #include <arpa/inet.h>
 #include <cerrno>
 #include <netinet/tcp.h>
@@ -7,6 +8,7 @@
 #include <sys/socket.h>
 #include <system_error>
 #include <unistd.h>
+#include <utility>
 
 namespace simulator {
 namespace {
@@ -27,16 +29,22 @@ Socket::~Socket() {
   close(descriptor_);
 }
 
-std::optional<std::string> Socket::Receive(size_t count) {
-  while (received_.size() < count) {
-    char block[16384];
-    const ssize_t size = recv(descriptor_, block, sizeof block, 0);
-    if (size < 0 && errno == EINTR) continue;
-    if (size <= 0) return {};
-    received_.append(block, size);
+std::optional<std::string_view> Socket::Receive(size_t count) {
+  constexpr size_t kLeastRoom = 16384;
+  if (filled_ - taken_ < count) {
+    // The rest of what came moves to the front, and the kernel writes what follows straight behind it.
+    std::copy(received_.begin() + taken_, received_.begin() + filled_, received_.begin());
+    filled_ -= std::exchange(taken_, 0);
+    if (received_.size() < std::max(count, kLeastRoom)) received_.resize(std::max(count, kLeastRoom));
+    while (filled_ < count) {
+      const ssize_t size = recv(descriptor_, received_.data() + filled_, received_.size() - filled_, 0);
+      if (size < 0 && errno == EINTR) continue;
+      if (size <= 0) return {};
+      filled_ += size;
+    }
   }
-  std::string bytes = received_.substr(0, count);
-  received_.erase(0, count);
+  const std::string_view bytes(received_.data() + taken_, count);
+  taken_ += count;
   return bytes;
 }
 

@@ -16,15 +16,18 @@ public:
   Socket& operator=(const Socket&) = delete;
   ~Socket();
 
-  /// Exactly that many bytes, or nothing when the link ends first.
-  std::optional<std::string> Receive(size_t count);
+  /// Exactly that many bytes, or nothing when the link ends first. They stay valid until the next call.
+  std::optional<std::string_view> Receive(size_t count);
   bool Send(std::string_view bytes);
   /// Ends the link. Another thread may call it to wake the one that is blocked on the socket.
   void Shutdown();
 
 private:
   const int descriptor_;
+  /// What has arrived and not been taken lies between `taken_` and `filled_`.
   std::string received_;
+  size_t taken_ = 0;
+  size_t filled_ = 0;
 };
 
 /// A listening socket on a loopback address.
