@@ -26,7 +26,7 @@ Link::~Link() {
 
 void Link::Run() {
   try {
-    while (const auto request = codec_.Receive(*socket_)) {
+    while (const ReceivedRequest* request = codec_.Receive(*socket_)) {
       if (!Serve(*request)) break;
     }
   } catch (const std::exception&) {

@@ -30,7 +30,8 @@ std::string Counted(std::string_view bytes) {
   std::string counted;
   counted.reserve(4 + bytes.size());
   AppendLittleEndian(counted, static_cast<int64_t>(bytes.size()));
-  return counted.append(bytes);
+  counted += bytes;
+  return counted;
 }
 
 std::string ShortCounted(std::string_view bytes) {

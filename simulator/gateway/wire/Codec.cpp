@@ -40,40 +40,41 @@ bool IsSetUp(Request type) {
 
 }  // namespace
 
-std::optional<ReceivedRequest> Codec::Receive(Socket& socket) {
+const ReceivedRequest* Codec::Receive(Socket& socket) {
   const auto header = socket.Receive(kHeaderSize);
-  if (!header) return {};
+  if (!header) return nullptr;
   ByteReader words(*header);
   const uint32_t typeWord = words.BigEndianInt();
   const uint32_t payloadSize = words.BigEndianInt();
   const uint32_t bodySize = words.BigEndianInt();
   if (payloadSize > kMaxRequestSize || bodySize > kMaxRequestSize) throw ProtocolError("The request is too long");
   const auto payload = socket.Receive(payloadSize);
-  if (!payload) return {};
+  if (!payload) return nullptr;
 
-  ReceivedRequest request{static_cast<Request>(typeWord & 0xFFFF), (typeWord & kDeflated) != 0,
-                          (typeWord & kEncrypted) != 0, (typeWord & kSigned) != 0};
-  std::string_view body = *payload;
-  if (request.encrypted) {
+  request_.type = static_cast<Request>(typeWord & 0xFFFF);
+  request_.compressed = (typeWord & kDeflated) != 0;
+  request_.encrypted = (typeWord & kEncrypted) != 0;
+  request_.isSigned = (typeWord & kSigned) != 0;
+  // The body goes into the memory of the request before, not into a new buffer.
+  std::string& body = request_.body;
+  if (request_.encrypted) {
     if (!cipher_) throw ProtocolError("An encrypted request on a plain channel");
-    // The plain text goes into a buffer that is kept for the next request, not into a new one.
-    plain_.clear();
-    cipher_->Decrypt(body, plain_);
-    body = plain_;
-  } else if (cipher_ && payloadSize > 0 && !IsSetUp(request.type)) {
+    body.clear();
+    cipher_->Decrypt(*payload, body);
+  } else if (cipher_ && payloadSize > 0 && !IsSetUp(request_.type)) {
     throw ProtocolError("A plain request on an encrypted channel");
-  }
-  if (request.compressed) {
-    clientCompresses_ = true;
-    request.body = streams_.Inflate(body, bodySize);
-  } else if (!bridge_ && body.size() < bodySize) {
-    request.compressed = true;
-    request.body = ZlibExpand(body, bodySize);
   } else {
-    request.body = body;
+    body = *payload;
   }
-  if (request.body.size() != bodySize) throw ProtocolError("The request does not have its stated length");
-  return request;
+  if (request_.compressed) {
+    clientCompresses_ = true;
+    body = streams_.Inflate(body, bodySize);
+  } else if (!bridge_ && body.size() < bodySize) {
+    request_.compressed = true;
+    body = ZlibExpand(body, bodySize);
+  }
+  if (request_.body.size() != bodySize) throw ProtocolError("The request does not have its stated length");
+  return &request_;
 }
 
 std::string& Codec::Encode(Request type, WireReply reply, std::chrono::microseconds elapsed) {

@@ -2,7 +2,6 @@
 
 #include <chrono>
 #include <memory>
-#include <optional>
 #include <string>
 
 #include "simulator/gateway/Gateway.h"
@@ -32,8 +31,9 @@ public:
   ICipher* Cipher() const { return cipher_.get(); }
   void SetCipher(std::unique_ptr<ICipher> cipher) { cipher_ = std::move(cipher); }
 
-  /// Nothing when the link has ended. Throws on a packet that can't be decoded.
-  std::optional<ReceivedRequest> Receive(Socket& socket);
+  /// Null when the link has ended. Throws on a packet that can't be decoded. The request stays valid until the next
+  /// call, which reuses its memory.
+  const ReceivedRequest* Receive(Socket& socket);
   /// The packet that answers a request of the type, which took the given time. The codec keeps its memory for the next
   /// packet; till then the caller may change it.
   std::string& Encode(Request type, WireReply reply, std::chrono::microseconds elapsed);
@@ -49,7 +49,7 @@ private:
   bool clientCompresses_ = false;
   DeflateStreams streams_;
   std::unique_ptr<ICipher> cipher_;
-  std::string plain_;
+  ReceivedRequest request_;
   std::string packet_;
 };
 
