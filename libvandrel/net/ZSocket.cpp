@@ -121,9 +121,9 @@ void TZSocket::Write(std::string_view bytes) {
   while (!bytes.empty()) {
     const ssize_t sent = send(fSocket.Handle(), bytes.data(), bytes.size(), MSG_NOSIGNAL);
     if (sent >= 0) {
-      // Each part that goes has the whole time-out, as the socket gives it.
+      // Each part that goes has the whole time-out, as the socket gives it; after the last one no clock is read.
       bytes.remove_prefix(static_cast<size_t>(sent));
-      deadline = TSteadyClock::now() + fTimeout;
+      if (!bytes.empty()) deadline = TSteadyClock::now() + fTimeout;
     } else if (TimedOut()) {
       ThrowTimeout(fTimeout, Where);
     } else if (errno != EINTR) {
