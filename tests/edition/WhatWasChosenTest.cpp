@@ -1,3 +1,5 @@
+#include <map>
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QContextMenuEvent>
@@ -13,6 +15,7 @@
 #include "settings/Settings.h"
 #include "settings/connections/Globals.h"
 #include "settings/profile/TEProfile.h"
+#include "store/criteria/VynFilter.h"
 #include "store/tables/VynRecord.h"
 #include "store/views/VynBookmarks.h"
 #include "store/views/VynView.h"
@@ -470,6 +473,144 @@ TEST_F(WhatWasChosen, AcceptingADealersQuoteTakesTheQuoteRightClickedThoughNewQu
   ASSERT_NO_FATAL_FAILURE(ChooseInRowMenu(quotes, "AcceptPacket"));
   EXPECT_THAT(Sent("NEGDEAL", "ACCEPTEDQUOTENO"), ElementsAre("4")) << Modals.Texts().join('\n').toStdString();
 }
+
+/// What reorders or narrows the trader's orders window between his choice and his command.
+struct TWindowChange {
+  const char* name;
+  /// Shows only the active orders.
+  bool activeOnly = false;
+  /// Sorts the window by price, the highest first.
+  bool byPrice = false;
+  /// The prices of the bids that he withdraws meanwhile from another terminal, and of one that he enters there.
+  std::vector<const char*> withdrawn = {};
+  const char* entered = nullptr;
+};
+
+/// The trader's bids at 79 to 83 in his orders window, of which he chooses those at 80, 82 and 83; then the window
+/// changes under his choice.
+struct WhatWasChosenAsTheWindowChanged : WhatWasChosen, WithParamInterface<TWindowChange> {
+  void SetUp() override {
+    Simulator.StartClockAt(simulator::Clock::At(20270104, 120000));
+    LogOn();
+    for (const char* price : {"79", "80", "81", "82", "83"}) Numbers[price] = QString::fromStdString(Bid(price));
+    Orders = OpenWithRows("Orders", 5);
+    ASSERT_TRUE(Orders);
+  }
+
+  /// Has the window change as the case says, and waits until it shows the change.
+  void ChangeTheWindow() {
+    const TWindowChange& change = GetParam();
+    if (change.activeOnly) {
+      TVynFilter& filter = Orders->GetBrowseContext()->GetFilter();
+      filter.Batch([&] {
+        filter.Params().Add("STATUS", "O");
+        filter.SetActive(true);
+      });
+    }
+    if (change.byPrice) ASSERT_NO_FATAL_FAILURE(SortNewestFirst(Orders, "PRICE"));
+    for (const char* price : change.withdrawn) {
+      Simulator.Execute(simulator::kTrader.id, "WD_ORDER", {{"ORDERNO", Numbers[price].toStdString()}});
+      ASSERT_TRUE(WaitFor([&] {
+        const int row = RowOf(Orders, "ORDERNO", Numbers[price]);
+        return change.activeOnly ? row < 0
+                                 : row >= 0 && Orders->GetGridView()->Records()[row]->AsString("STATUS") == "W";
+      })) << price;
+    }
+    if (change.entered) {
+      const QString entered = QString::fromStdString(Bid(change.entered));
+      ASSERT_TRUE(WaitFor([&] { return RowOf(Orders, "ORDERNO", entered) >= 0; }));
+    }
+    WithdrawnBefore = Simulator.Transactions("WD_ORDER").size();
+  }
+
+  /// The orders that the exchange was asked to withdraw since the window changed.
+  std::vector<std::string> WithdrawnSince() {
+    std::vector<std::string> numbers = Sent("WD_ORDER", "ORDERNO");
+    numbers.erase(numbers.begin(), numbers.begin() + static_cast<std::ptrdiff_t>(WithdrawnBefore));
+    return numbers;
+  }
+
+  /// The numbers of the marked orders, in the order of marking.
+  std::vector<std::string> Marked() const {
+    std::vector<std::string> numbers;
+    const TVynGridBookmarks* marks = Orders->GetSelection();
+    for (int i = 0; marks && i < marks->Count(); ++i)
+      numbers.push_back(marks->GetItem(i)->AsString("ORDERNO").toStdString());
+    return numbers;
+  }
+
+  /// Whether the case withdraws the bid at that price meanwhile.
+  bool Withdrawn(const char* price) const {
+    return std::ranges::any_of(GetParam().withdrawn, [&](const char* gone) { return qstrcmp(gone, price) == 0; });
+  }
+
+  std::map<std::string, QString> Numbers;
+  TfrBaseBrowse* Orders = nullptr;
+  size_t WithdrawnBefore = 0;
+};
+
+TEST_P(WhatWasChosenAsTheWindowChanged, WithdrawMarkedOrdersWithdrawsTheMarkedOnesThatStayActiveAndNoOther) {
+  ClickRow(Orders, RowOf(Orders, "ORDERNO", Numbers["80"]));
+  for (const char* price : {"82", "83"}) {
+    QTest::mouseClick(Orders->Grid->viewport(), Qt::LeftButton, Qt::ControlModifier,
+                      Orders->Grid->GetActualCellBounds({1, RowOf(Orders, "ORDERNO", Numbers[price])}).center());
+  }
+  Settle();
+  std::vector<std::string> marked;
+  for (const char* price : {"80", "82", "83"}) marked.push_back(Numbers[price].toStdString());
+  ASSERT_THAT(Marked(), ElementsAreArray(marked));
+  ASSERT_NO_FATAL_FAILURE(ChangeTheWindow());
+
+  std::vector<std::string> expected;
+  for (const char* price : {"80", "82", "83"}) {
+    if (!Withdrawn(price)) expected.push_back(Numbers[price].toStdString());
+  }
+  // A mark leaves with its row; a row that stays keeps its mark however it moved.
+  EXPECT_THAT(Marked(), ElementsAreArray(GetParam().activeOnly ? expected : marked));
+  QString question;
+  Modals.Drive([&](TForm& confirmation) {
+    question = VisibleTexts(&confirmation).join('\n');
+    Click(&confirmation, "Ok");
+  });
+  Modals.Drive([](TForm&) {});
+  Modals.Answer(mrClose);
+  ClickRow(Orders, RowOf(Orders, "ORDERNO", Numbers["80"]), Qt::RightButton);
+  ASSERT_NO_FATAL_FAILURE(ChooseInRowMenu(Orders, "WdOrdersPkt"));
+  ASSERT_TRUE(WaitFor([&] { return WithdrawnSince().size() >= expected.size(); }))
+      << Modals.Texts().join('\n').toStdString();
+  Settle();
+  EXPECT_THAT(WithdrawnSince(), ElementsAreArray(expected));
+  // The question names each order that goes, and no other.
+  for (const auto& [price, number] : Numbers) {
+    const bool asked = std::ranges::find(expected, number.toStdString()) != expected.end();
+    EXPECT_EQ(question.contains("#" + number + " "), asked) << price << "\n" << question.toStdString();
+  }
+}
+
+TEST_P(WhatWasChosenAsTheWindowChanged, CtrlDelWithdrawsTheFocusedOrderWhereverItMoved) {
+  ClickRow(Orders, RowOf(Orders, "ORDERNO", Numbers["80"]));
+  ASSERT_NO_FATAL_FAILURE(ChangeTheWindow());
+  ASSERT_TRUE(Orders->Grid->FocusedRow());
+  EXPECT_EQ(Orders->Grid->FocusedRow()->AsString("ORDERNO"), Numbers["80"]) << "the focus stays on its order";
+
+  Modals.Drive([&](TForm& confirmation) {
+    EXPECT_THAT(VisibleTexts(&confirmation).join('\n').toStdString(),
+                HasSubstr(Numbers["80"].toStdString() + " USDRUB_TOM Buy 1 \u00D7 80."));
+    Click(&confirmation, "Ok");
+  });
+  Press(Orders->Grid, "Ctrl+Del");
+  ASSERT_TRUE(WaitFor([&] { return !WithdrawnSince().empty(); }));
+  EXPECT_THAT(WithdrawnSince(), ElementsAre(Numbers["80"].toStdString()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Changes, WhatWasChosenAsTheWindowChanged,
+                         Values(TWindowChange{"SortedByPrice", false, true},
+                                TWindowChange{"SortedByPriceAsAHigherBidCameAbove", false, true, {}, "84"},
+                                TWindowChange{"RowsAboveAndBetweenLeftTheActiveOnes", true, false, {"79", "81"}},
+                                TWindowChange{"SortedByPriceAsRowsAboveLeftTheActiveOnes", true, true, {"81"}, "84"},
+                                TWindowChange{"AMarkedOrderLeftTheActiveOnes", true, false, {"82"}},
+                                TWindowChange{"AMarkedOrderWasWithdrawnElsewhere", false, true, {"79", "82"}}),
+                         [](const TestParamInfo<TWindowChange>& change) { return std::string(change.param.name); });
 
 /// A table window whose rows the exchange adds to while the user chooses a command on one of them.
 struct TMovingTable {
