@@ -474,21 +474,8 @@ TEST_F(WhatWasChosen, AcceptingADealersQuoteTakesTheQuoteRightClickedThoughNewQu
   EXPECT_THAT(Sent("NEGDEAL", "ACCEPTEDQUOTENO"), ElementsAre("4")) << Modals.Texts().join('\n').toStdString();
 }
 
-/// What reorders or narrows the trader's orders window between his choice and his command.
-struct TWindowChange {
-  const char* name;
-  /// Shows only the active orders.
-  bool activeOnly = false;
-  /// Sorts the window by price, the highest first.
-  bool byPrice = false;
-  /// The prices of the bids that he withdraws meanwhile from another terminal, and of one that he enters there.
-  std::vector<const char*> withdrawn = {};
-  const char* entered = nullptr;
-};
-
-/// The trader's bids at 79 to 83 in his orders window, of which he chooses those at 80, 82 and 83; then the window
-/// changes under his choice.
-struct WhatWasChosenAsTheWindowChanged : WhatWasChosen, WithParamInterface<TWindowChange> {
+/// The trader's bids at 79 to 83 in his orders window.
+struct WhatWasChosenAmongOrders : WhatWasChosen {
   void SetUp() override {
     Simulator.StartClockAt(simulator::Clock::At(20270104, 120000));
     LogOn();
@@ -497,33 +484,39 @@ struct WhatWasChosenAsTheWindowChanged : WhatWasChosen, WithParamInterface<TWind
     ASSERT_TRUE(Orders);
   }
 
-  /// Has the window change as the case says, and waits until it shows the change.
-  void ChangeTheWindow() {
-    const TWindowChange& change = GetParam();
-    if (change.activeOnly) {
-      TVynFilter& filter = Orders->GetBrowseContext()->GetFilter();
-      filter.Batch([&] {
-        filter.Params().Add("STATUS", "O");
-        filter.SetActive(true);
-      });
-    }
-    if (change.byPrice) ASSERT_NO_FATAL_FAILURE(SortNewestFirst(Orders, "PRICE"));
-    for (const char* price : change.withdrawn) {
-      Simulator.Execute(simulator::kTrader.id, "WD_ORDER", {{"ORDERNO", Numbers[price].toStdString()}});
-      ASSERT_TRUE(WaitFor([&] {
-        const int row = RowOf(Orders, "ORDERNO", Numbers[price]);
-        return change.activeOnly ? row < 0
-                                 : row >= 0 && Orders->GetGridView()->Records()[row]->AsString("STATUS") == "W";
-      })) << price;
-    }
-    if (change.entered) {
-      const QString entered = QString::fromStdString(Bid(change.entered));
-      ASSERT_TRUE(WaitFor([&] { return RowOf(Orders, "ORDERNO", entered) >= 0; }));
-    }
-    WithdrawnBefore = Simulator.Transactions("WD_ORDER").size();
+  /// Shows only the active orders.
+  void ShowActiveOnly() {
+    TVynFilter& filter = Orders->GetBrowseContext()->GetFilter();
+    filter.Batch([&] {
+      filter.Params().Add("STATUS", "O");
+      filter.SetActive(true);
+    });
   }
 
-  /// The orders that the exchange was asked to withdraw since the window changed.
+  /// Marks the bids at 80, 82 and 83, in that order, as clicks do; the focus is then on the last.
+  void MarkThree() {
+    ClickRow(Orders, RowOf(Orders, "ORDERNO", Numbers["80"]));
+    for (const char* price : {"82", "83"}) {
+      QTest::mouseClick(Orders->Grid->viewport(), Qt::LeftButton, Qt::ControlModifier,
+                        Orders->Grid->GetActualCellBounds({1, RowOf(Orders, "ORDERNO", Numbers[price])}).center());
+    }
+    Settle();
+  }
+
+  /// The trader withdraws the bid from another terminal; this waits until the window shows it.
+  void WithdrawElsewhere(const char* price) {
+    Simulator.Execute(simulator::kTrader.id, "WD_ORDER", {{"ORDERNO", Numbers[price].toStdString()}});
+    const bool shown = WaitFor([&] {
+      RunActionCycle();
+      const int row = RowOf(Orders, "ORDERNO", Numbers[price]);
+      return Orders->GetBrowseContext()->GetFilter().Active()
+                 ? row < 0
+                 : row >= 0 && Orders->GetGridView()->Records()[row]->AsString("STATUS") == "W";
+    });
+    EXPECT_TRUE(shown) << price;
+  }
+
+  /// The orders that the exchange was asked to withdraw since `WithdrawnBefore` was taken.
   std::vector<std::string> WithdrawnSince() {
     std::vector<std::string> numbers = Sent("WD_ORDER", "ORDERNO");
     numbers.erase(numbers.begin(), numbers.begin() + static_cast<std::ptrdiff_t>(WithdrawnBefore));
@@ -539,23 +532,73 @@ struct WhatWasChosenAsTheWindowChanged : WhatWasChosen, WithParamInterface<TWind
     return numbers;
   }
 
-  /// Whether the case withdraws the bid at that price meanwhile.
-  bool Withdrawn(const char* price) const {
-    return std::ranges::any_of(GetParam().withdrawn, [&](const char* gone) { return qstrcmp(gone, price) == 0; });
-  }
-
   std::map<std::string, QString> Numbers;
   TfrBaseBrowse* Orders = nullptr;
   size_t WithdrawnBefore = 0;
 };
 
-TEST_P(WhatWasChosenAsTheWindowChanged, WithdrawMarkedOrdersWithdrawsTheMarkedOnesThatStayActiveAndNoOther) {
-  ClickRow(Orders, RowOf(Orders, "ORDERNO", Numbers["80"]));
-  for (const char* price : {"82", "83"}) {
-    QTest::mouseClick(Orders->Grid->viewport(), Qt::LeftButton, Qt::ControlModifier,
-                      Orders->Grid->GetActualCellBounds({1, RowOf(Orders, "ORDERNO", Numbers[price])}).center());
+TEST_F(WhatWasChosenAmongOrders,
+       AMarkedOrderThatWentWhileItsMenuWasOpenLeavesNoMarkedOrdersToWithdrawWhateverCameInItsPlace) {
+  ShowActiveOnly();
+  MarkThree();
+  TAction* withdraw = &Action("WdOrdersPkt");
+  // The marked bid at 83 comes into the place of that at 82, the unmarked bid at 81 into the place of that at 80.
+  for (const char* price : {"82", "80"}) {
+    SCOPED_TRACE(price);
+    ClickRow(Orders, RowOf(Orders, "ORDERNO", Numbers[price]), Qt::RightButton);
+    auto* menu = Orders->findChild<QMenu*>("RowMenu");
+    ASSERT_TRUE(menu->isVisible());
+    ASSERT_TRUE(menu->actions().contains(withdraw));
+    ASSERT_TRUE(withdraw->isEnabled());
+
+    WithdrawElsewhere(price);
+    WithdrawnBefore = Simulator.Transactions("WD_ORDER").size();
+    Modals.Clear();
+    EXPECT_EQ(Orders->GetCurrent()->AsString("ORDERNO"), Numbers[price]) << "the menu still speaks of it";
+    EXPECT_FALSE(withdraw->isEnabled());
+    menu->setActiveAction(withdraw);
+    Press(menu, "Return");
+    Settle();
+    EXPECT_THAT(WithdrawnSince(), IsEmpty());
+    EXPECT_THAT(Modals.Shown(), IsEmpty()) << Modals.Texts().join('\n').toStdString();
   }
-  Settle();
+}
+
+/// What reorders or narrows the trader's orders window between his choice and his command.
+struct TWindowChange {
+  const char* name;
+  /// Shows only the active orders.
+  bool activeOnly = false;
+  /// The column that the window is sorted by, the largest first; none keeps the order of the numbers.
+  const char* sortedBy = nullptr;
+  /// The prices of the bids that he withdraws meanwhile from another terminal, and of one that he enters there.
+  std::vector<const char*> withdrawn = {};
+  const char* entered = nullptr;
+};
+
+/// The trader chooses some of his bids; then the window changes under his choice.
+struct WhatWasChosenAsTheWindowChanged : WhatWasChosenAmongOrders, WithParamInterface<TWindowChange> {
+  /// Has the window change as the case says, and waits until it shows the change.
+  void ChangeTheWindow() {
+    const TWindowChange& change = GetParam();
+    if (change.activeOnly) ShowActiveOnly();
+    if (change.sortedBy) ASSERT_NO_FATAL_FAILURE(SortNewestFirst(Orders, change.sortedBy));
+    for (const char* price : change.withdrawn) ASSERT_NO_FATAL_FAILURE(WithdrawElsewhere(price));
+    if (change.entered) {
+      const QString entered = QString::fromStdString(Bid(change.entered));
+      ASSERT_TRUE(WaitFor([&] { return RowOf(Orders, "ORDERNO", entered) >= 0; }));
+    }
+    WithdrawnBefore = Simulator.Transactions("WD_ORDER").size();
+  }
+
+  /// Whether the case withdraws the bid at that price meanwhile.
+  bool Withdrawn(const char* price) const {
+    return std::ranges::any_of(GetParam().withdrawn, [&](const char* gone) { return qstrcmp(gone, price) == 0; });
+  }
+};
+
+TEST_P(WhatWasChosenAsTheWindowChanged, WithdrawMarkedOrdersWithdrawsTheMarkedOnesThatStayActiveAndNoOther) {
+  MarkThree();
   std::vector<std::string> marked;
   for (const char* price : {"80", "82", "83"}) marked.push_back(Numbers[price].toStdString());
   ASSERT_THAT(Marked(), ElementsAreArray(marked));
@@ -604,12 +647,14 @@ TEST_P(WhatWasChosenAsTheWindowChanged, CtrlDelWithdrawsTheFocusedOrderWhereverI
 }
 
 INSTANTIATE_TEST_SUITE_P(Changes, WhatWasChosenAsTheWindowChanged,
-                         Values(TWindowChange{"SortedByPrice", false, true},
-                                TWindowChange{"SortedByPriceAsAHigherBidCameAbove", false, true, {}, "84"},
-                                TWindowChange{"RowsAboveAndBetweenLeftTheActiveOnes", true, false, {"79", "81"}},
-                                TWindowChange{"SortedByPriceAsRowsAboveLeftTheActiveOnes", true, true, {"81"}, "84"},
-                                TWindowChange{"AMarkedOrderLeftTheActiveOnes", true, false, {"82"}},
-                                TWindowChange{"AMarkedOrderWasWithdrawnElsewhere", false, true, {"79", "82"}}),
+                         Values(TWindowChange{"SortedByPrice", false, "PRICE"},
+                                TWindowChange{"SortedByPriceAsAHigherBidCameAbove", false, "PRICE", {}, "84"},
+                                TWindowChange{"RowsAboveAndBetweenLeftTheActiveOnes", true, nullptr, {"79", "81"}},
+                                TWindowChange{"SortedByPriceAsRowsAboveLeftTheActiveOnes", true, "PRICE", {"81"}, "84"},
+                                // The withdrawn orders move above the active ones.
+                                TWindowChange{"SortedByStateAsOthersWereWithdrawn", false, "STATUS.TEXT", {"81", "83"}},
+                                TWindowChange{"AMarkedOrderLeftTheActiveOnes", true, nullptr, {"82"}},
+                                TWindowChange{"AMarkedOrderWasWithdrawnElsewhere", false, "PRICE", {"79", "82"}}),
                          [](const TestParamInfo<TWindowChange>& change) { return std::string(change.param.name); });
 
 /// A table window whose rows the exchange adds to while the user chooses a command on one of them.

@@ -15,8 +15,10 @@ int MarkCount(const IVynBrowser& browser) {
   return marks ? marks->Count() : 0;
 }
 
+/// By the current row rather than by the grid's place of the focus: once the row chosen for a command has gone, the row
+/// that has come into its place doesn't stand for it.
 bool FocusAgreesWithMarks(const IVynBrowser& browser) {
-  return MarkCount(browser) == 0 || browser.GetSelection()->Contains(browser.GetFocused().y());
+  return MarkCount(browser) == 0 || browser.GetSelection()->Contains(browser.GetCurrent());
 }
 
 }  // namespace

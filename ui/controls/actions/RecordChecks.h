@@ -19,6 +19,8 @@ bool MatchSource(const QString& code, const TVynContextActions& actions, const T
 /// Whether the window shows the table of one of the actions.
 bool MatchBrowser(const IVynBrowser* browser, const std::vector<const TVynBrowseAction*>& actions);
 
+// The focused row is the one that the commands act on: the window's current row.
+
 /// Whether it is a table window in which no row but the focused one is marked.
 bool SingleRecOpEnabled(const IVynDisplay* display, bool requireCurrent = true);
 /// Whether the focused row is among the marked ones; with `acceptSingle` it may be the only one, or none be marked.

@@ -1,7 +1,6 @@
 #include "ui/shell/messages/MessageCommands.h"
 
 #include "platform/Text.h"
-#include "store/views/VynView.h"
 #include "tools/messages/SendMessageDialog.h"
 #include "tools/viewers/MessageViewer.h"
 #include "ui/controls/actions/RecordChecks.h"
@@ -44,11 +43,8 @@ void TMessageCommands::FormCreate() {
 }
 
 void TMessageCommands::ViewCurrentMessage() {
-  IVynBrowser* browser = Main.GetActiveBrowser();
-  const TVynView* view = browser ? browser->GetGridView() : nullptr;
-  const int row = browser ? browser->GetFocused().y() : -1;
-  if (!view || row < 0 || row >= view->Records().Count()) return;
-  TdlgViewMessage::Instance()->Display(view->Records()[row], true);
+  const IVynBrowser* browser = Main.GetActiveBrowser();
+  if (TVynRecord* row = browser ? browser->GetCurrent() : nullptr) TdlgViewMessage::Instance()->Display(row, true);
 }
 
 void TMessageCommands::SendBCMessage(const TVynParams* params) {
