@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QContextMenuEvent>
 #include <QFile>
 #include <QMenu>
@@ -562,6 +563,26 @@ TEST_F(WhatWasChosenAmongOrders,
     EXPECT_THAT(WithdrawnSince(), IsEmpty());
     EXPECT_THAT(Modals.Shown(), IsEmpty()) << Modals.Texts().join('\n').toStdString();
   }
+}
+
+TEST_F(WhatWasChosenAmongOrders, CopyFromTheMenuOfAnOrderThatWentMeanwhileCopiesNoCellOfTheOrderThatCameInItsPlace) {
+  ShowActiveOnly();
+  ClickRow(Orders, RowOf(Orders, "ORDERNO", Numbers["82"]), Qt::RightButton);
+  Orders->Grid->MoveFocusTo({Orders->Grid->Columns().Find("ORDERNO")->Index(), Orders->Grid->Current().y()});
+  QApplication::clipboard()->setText("as it was");
+
+  WithdrawElsewhere("82");
+  ASSERT_EQ(Orders->Grid->FocusedRow()->AsString("ORDERNO"), Numbers["83"]) << "the bid at 83 took its place";
+  ASSERT_NO_FATAL_FAILURE(ChooseInRowMenu(Orders, "CopyCell"));
+  Settle();
+  EXPECT_EQ(QApplication::clipboard()->text().toStdString(), "as it was");
+
+  // The copy of an order that stays is its cell.
+  ClickRow(Orders, RowOf(Orders, "ORDERNO", Numbers["83"]), Qt::RightButton);
+  Orders->Grid->MoveFocusTo({Orders->Grid->Columns().Find("ORDERNO")->Index(), Orders->Grid->Current().y()});
+  ASSERT_NO_FATAL_FAILURE(ChooseInRowMenu(Orders, "CopyCell"));
+  Settle();
+  EXPECT_EQ(QApplication::clipboard()->text(), Numbers["83"]);
 }
 
 /// What reorders or narrows the trader's orders window between his choice and his command.

@@ -417,6 +417,8 @@ void TfrBaseBrowse::ReleaseChoice() {
 }
 
 void TfrBaseBrowse::CopyToClipboard(bool whole) {
+  // Once the row chosen for the copy has gone, the focus lies on whichever row came into its place.
+  if (!whole && FocusedRecord() != GetCurrent()) return;
   Grid->CopyToClipboard(true, whole);
 }
 
