@@ -248,6 +248,36 @@ TEST_F(WhatWasChosen, ViewMessageShowsTheMessageRightClickedThoughANewerOneCameA
   EXPECT_EQ(shown.toStdString(), "The chosen message");
 }
 
+TEST_F(WhatWasChosen, ViewMessageShowsTheMessageRightClickedThoughItLeftTheFilteredWindowWhileTheMenuWasOpen) {
+  LogOn();
+  const auto message = [this](const char* number, const char* urgency, const char* text) {
+    Simulator.Put("BCMESSAGES", {{"MSGNO", number}, {"URGENCY", urgency}, {"FROMUSER", "System"}, {"MSGTEXT", text}});
+  };
+  message("2", "O", "The chosen message");
+  message("3", "O", "Another message");
+  TfrBaseBrowse* messages = OpenWithRows("BCMessages", 3);
+  ASSERT_TRUE(messages);
+  TVynFilter& filter = messages->GetBrowseContext()->GetFilter();
+  filter.Batch([&] {
+    filter.Params().Add("URGENCY", "O");
+    filter.SetActive(true);
+  });
+  ClickRow(messages, RowOf(messages, "MSGNO", "2"), Qt::RightButton);
+
+  // The sender makes it urgent: it leaves the ordinary messages, and another comes into its place.
+  message("2", "U", "The chosen message");
+  ASSERT_TRUE(WaitFor([&] { return RowOf(messages, "MSGNO", "2") < 0; }));
+  ASSERT_NE(messages->Grid->FocusedRow(), nullptr);
+  QString shown;
+  Modals.Drive([&](TForm& viewer) {
+    shown = TextOf(&viewer, "Memo");
+    Press(&viewer, "Escape");
+  });
+  ASSERT_NO_FATAL_FAILURE(ChooseInRowMenu(messages, "MessageView"));
+  EXPECT_TRUE(WaitFor([&] { return !shown.isEmpty(); }));
+  EXPECT_EQ(shown.toStdString(), "The chosen message");
+}
+
 TEST_F(WhatWasChosen, ARowMenuActsOnTheRowOfItsOwnWindowThoughTheFocusWasInAnotherTable) {
   LogOn();
   Settings().Profile().ConfirmTransactions = false;
