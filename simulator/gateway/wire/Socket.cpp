@@ -33,8 +33,10 @@ std::optional<std::string_view> Socket::Receive(size_t count) {
   constexpr size_t kLeastRoom = 16384;
   if (filled_ - taken_ < count) {
     // The rest of what came moves to the front, and the kernel writes what follows straight behind it.
-    std::copy(received_.begin() + taken_, received_.begin() + filled_, received_.begin());
-    filled_ -= std::exchange(taken_, 0);
+    if (taken_ > 0) {
+      std::copy(received_.begin() + taken_, received_.begin() + filled_, received_.begin());
+      filled_ -= std::exchange(taken_, 0);
+    }
     if (received_.size() < std::max(count, kLeastRoom)) received_.resize(std::max(count, kLeastRoom));
     while (filled_ < count) {
       const ssize_t size = recv(descriptor_, received_.data() + filled_, received_.size() - filled_, 0);

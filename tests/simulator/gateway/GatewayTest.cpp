@@ -29,9 +29,12 @@ public:
     EXPECT_EQ(connect(descriptor_, reinterpret_cast<const sockaddr*>(&server), sizeof server), 0);
   }
 
-  void Send(int type, const std::string& body) {
-    socket_.Send(BigEndian(type) + BigEndian(body.size()) + BigEndian(body.size()) + body);
+  static std::string Packet(int type, const std::string& body) {
+    return BigEndian(type) + BigEndian(body.size()) + BigEndian(body.size()) + body;
   }
+
+  void Send(int type, const std::string& body) { Write(Packet(type, body)); }
+  void Write(std::string_view bytes) { socket_.Send(bytes); }
 
   Answer Receive() {
     const auto header = socket_.Receive(12);
@@ -59,8 +62,8 @@ private:
   Socket socket_;
 };
 
-std::string Buy(int sequence) {
-  return kClientTime + LittleEndian(0) + Counted("BUY") + Counted("1") + LittleEndian(sequence);
+std::string Buy(int sequence, const std::string& amount = "1") {
+  return kClientTime + LittleEndian(0) + Counted("BUY") + Counted(amount) + LittleEndian(sequence);
 }
 
 const Answer kBought{0, "\x0a\0\0\0(0) Done 1"s};
@@ -186,6 +189,20 @@ TEST_F(GatewayTest, InjectsFaultsInOrderOnTheRequestsTheyName) {
   EXPECT_EQ(client.Ask(3, Buy(3)), Answer(247, ""));
   EXPECT_EQ(client.Receive(), kBought);
   EXPECT_EQ(client.Ask(3, Buy(4)), kBought);
+}
+
+TEST_F(GatewayTest, AnswersRequestsWhateverPiecesTheyArriveIn) {
+  client.LogOn();
+  client.Write(RawClient::Packet(3, Buy(0)) + RawClient::Packet(3, Buy(1)));
+  EXPECT_EQ(client.Receive(), kBought);
+  EXPECT_EQ(client.Receive(), kBought);
+  for (const char byte : RawClient::Packet(3, Buy(2))) client.Write({&byte, 1});
+  EXPECT_EQ(client.Receive(), kBought);
+
+  const std::string large(40'000, '7');
+  EXPECT_EQ(client.Ask(3, Buy(3, large)), Answer(0, Counted("(0) Done " + large)));
+  EXPECT_EQ(client.Ask(3, Buy(4)), kBought);
+  EXPECT_THAT(system.Transactions(), SizeIs(5));
 }
 
 TEST_F(GatewayTest, CallsATruncatedRequestBadAndGoesOn) {
