@@ -448,6 +448,26 @@ TEST_F(RussianWindows, TheLogonDialogReadsInRussian) {
   EXPECT_THAT(clipped, testing::IsEmpty());
 }
 
+// A user's first logon chooses his boards before any window of the desktop opens, so this dialog reads in Russian too.
+TEST_F(RussianWindows, TheBoardSelectionReadsInRussian) {
+  Settings().Globals().Language = "Russian";
+  std::optional<QList<TUntranslated>> found;
+  QString summary;
+  QStringList clipped;
+  LogOnChoosingBoards([&](TForm& boards) {
+    found = WalkWindow(boards);
+    summary = TextOf(&boards, "Summary");
+    clipped = ClippedTexts(boards);
+    Picture(&boards, "board-selection.Russian");
+    Click(&boards, "Ok");
+  });
+  ASSERT_TRUE(WaitFor([this] { return Main->Session.Good; }));
+  ASSERT_TRUE(found) << "no board selection";
+  ExpectRussian(*found, "texts of the board selection are");
+  EXPECT_EQ(summary.toStdString(), "Выбрано режимов торгов: 6 из 6");
+  EXPECT_THAT(clipped, testing::IsEmpty());
+}
+
 // Before any logon the options read in Russian too, down to the list of what the caption shows, which has no user yet.
 TEST_F(RussianWindows, TheOptionsWithoutAUserReadInRussian) {
   Settings().Globals().Language = "Russian";

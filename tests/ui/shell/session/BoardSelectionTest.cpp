@@ -1,7 +1,6 @@
 #include <QListWidget>
 
 #include "engine/UlmarManager.h"
-#include "platform/CommandLine.h"
 #include "settings/Settings.h"
 #include "settings/profile/TEProfile.h"
 #include "tests/ui/shell/support/ShellTest.h"
@@ -35,18 +34,6 @@ protected:
     }
     return lines;
   }
-
-  void LogOnWithDialog(std::function<void(TForm&)> choose) {
-    SetCommandLine({"-nss"});
-    Start();
-    Modals.Drive([](TForm& logon) {
-      Fill(&logon, "cbUser", "TRADER");
-      Fill(&logon, "edPassword", "trader");
-      Press(&logon, "Return");
-    });
-    Modals.Drive(std::move(choose));
-    Action("Connect").Execute();
-  }
 };
 
 TEST_F(BoardSelection, SendsTheStoredBoardsThatTheEngineStillOffersWithoutAsking) {
@@ -65,7 +52,7 @@ TEST_F(BoardSelection, CancellingEndsTheLogonAndChangesNoStoredBoard) {
   Store({"DVNQ", "GONE"}, {"OLD"});
   QStringList chosen;
 
-  LogOnWithDialog([&](TForm& dialog) {
+  LogOnChoosingBoards([&](TForm& dialog) {
     chosen = Lines(Child<QListWidget>(&dialog, "BoardList"), true);
     Press(&dialog, "Escape");
   });
@@ -88,7 +75,7 @@ TEST_F(BoardSelection, ListsTheBoardsOfTheChosenMarketsUnderTheirHeadersAndStore
   QStringList markets;
   QStringList boards;
 
-  LogOnWithDialog([&](TForm& dialog) {
+  LogOnChoosingBoards([&](TForm& dialog) {
     auto* marketList = Child<QListWidget>(&dialog, "lbMarkets");
     auto* boardList = Child<QListWidget>(&dialog, "BoardList");
     markets = Lines(marketList);

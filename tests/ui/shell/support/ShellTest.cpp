@@ -105,6 +105,18 @@ void ShellTest::LogOn(const simulator::PracticeUser& user) {
   ShowActive(Main.Get());
 }
 
+void ShellTest::LogOnChoosingBoards(std::function<void(TForm&)> choose) {
+  SetCommandLine({"-nss"});
+  Start();
+  Modals.Drive([](TForm& logon) {
+    Fill(&logon, "cbUser", "TRADER");
+    Fill(&logon, "edPassword", "trader");
+    Press(&logon, "Return");
+  });
+  Modals.Drive(std::move(choose));
+  Action("Connect").Execute();
+}
+
 void ShellTest::LogOff() {
   Action("Disconnect").Execute();
   Await([this] { return Main->UlmarManager().State() == kcsDisconnected && Main->MainStore().Tables().Count() == 0; },

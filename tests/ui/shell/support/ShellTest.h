@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include "simulator/exchange/Simulator.h"
 #include "tests/settings/support/ScopedSettings.h"
 #include "tests/ui/toolkit/support/WindowTest.h"
@@ -28,6 +30,9 @@ protected:
   void Start();
   /// Starts if need be, answers the logon dialog and waits until the session is open with every board selected.
   void LogOn(const simulator::PracticeUser& user = simulator::kTrader);
+  /// Starts the practice trader's logon as a user without stored boards does, and lets `choose` answer the board
+  /// selection that it shows. Returns at once: the session opens once the dialog is answered.
+  void LogOnChoosingBoards(std::function<void(salvent::TForm&)> choose);
   /// Waits until the session's store is gone.
   void LogOff();
   /// Closes the window as its user does, once logged off, but leaves the program running.
