@@ -78,7 +78,7 @@ TdlgViewReport::TdlgViewReport(QObject* owner, TArgs args) : TdlgBase(owner) {
   fFilter.emplace(trades);
   const TVynParam* number = args.params.Find(args.fromSentReports ? "REPORTNO" : "CPREPORTNO");
   if (number) {
-    SetCaption(Caption() + VarToStr(number->Value()));
+    fReportNo = VarToStr(number->Value());
     TVynParams criteria;
     criteria.Add().Assign(*number);
     criteria[0].SetName(ReportColumn(args.fromSentReports, args.reportType));
@@ -99,6 +99,11 @@ TdlgViewReport::~TdlgViewReport() {
 TModalResult TdlgViewReport::Execute(TArgs args) {
   const TOwned<TdlgViewReport> dialog = CreateOwned<TdlgViewReport>(nullptr, std::move(args));
   return dialog->ShowModal();
+}
+
+void TdlgViewReport::Loaded() {
+  TdlgBase::Loaded();
+  SetCaption(Caption() + fReportNo);
 }
 
 void TdlgViewReport::DoShow() {

@@ -37,6 +37,7 @@ public:
   static TModalResult Execute(TArgs args);
 
 protected:
+  void Loaded() override;
   void DoShow() override;
 
 private:
@@ -48,6 +49,8 @@ private:
 
   std::optional<TParamsFilter> fFilter;
   TVynViewPtr fView;
+  /// Follows the caption, once its texts are translated.
+  QString fReportNo;
 };
 
 }  // namespace salvent

@@ -616,6 +616,17 @@ TEST_F(ClearingReportsInRussian, PreviewTheFirmsMoneyAndWhereItFallsShortInRussi
   }
 }
 
+TEST_F(ClearingReportsInRussian, NameTheReportWhoseTradesAreShownAfterTheTranslatedCaption) {
+  TfrBaseBrowse* received = OpenOn("ReceivedReports", "REPORTNO", "4502");
+  QString caption;
+  Modals.Drive([&](TForm& dialog) {
+    caption = dialog.Caption();
+    Click(&dialog, "Close");
+  });
+  ChooseFromRowMenu(received, Action("ReportViewGroup").text());
+  EXPECT_EQ(caption.toStdString(), "Сделки отчёта №\u00A04502");
+}
+
 TEST_F(ClearingReportsInRussian, SignTheTradesByTheirSidesAndLeaveAZeroUnsignedInRussianMarks) {
   TfrBaseBrowse* trades = OpenOn("UsTrades", "TRADENO", "400001");
   const TVynRecord* first = trades->GetGridView()->Records()[0];
