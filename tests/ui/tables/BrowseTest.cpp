@@ -184,6 +184,28 @@ TEST_F(Browse, SortsByTheHeaderUpDownAndBack) {
   EXPECT_EQ(window->GetDataSet()->OrderBy(), "");
 }
 
+TEST_F(Browse, KeepsTheRowChosenForACommandByItsKeyWhenItsTableIsFilledAnew) {
+  TestTable notes(Session.Store, "CHOSENNOTES", "CODE key text 4, NOTE text 40", {{"a", "A"}, {"b", "B"}, {"c", "C"}});
+  auto* window = qobject_cast<TfrBaseBrowse*>(
+      Shell->OpenWindow(Declare("CHOSENNOTES", {.table = "CHOSENNOTES", .options = {boNoLoadTable}})));
+  ASSERT_NE(window, nullptr);
+  ASSERT_TRUE(WaitFor([&] { return window->Grid->RowCount() == 3; }));
+  window->Grid->FocusRow(1);
+  window->HoldChoice();
+  const auto fillAnew = [&](const std::vector<const char*>& codes) {
+    notes->Clear();
+    for (const char* code : codes) notes->Records().Add({Variant(code), Variant(code)});
+  };
+
+  // As a table that each refresh replaces whole: its row ids start again, and the rows come in other places.
+  fillAnew({"n", "a", "b", "c"});
+  ASSERT_NE(window->GetCurrent(), nullptr);
+  EXPECT_EQ(window->GetCurrent()->AsString("CODE"), "b");
+  fillAnew({"a", "c"});
+  EXPECT_EQ(window->GetCurrent(), nullptr) << "the row chosen is gone";
+  window->ReleaseChoiceWhenBack();
+}
+
 TEST_F(Browse, KeepsItsColumnsOrderAndFilterInTheLayout) {
   TVynBrowseAction* action = Declare("Instruments", {.table = "SECURITIES", .fields = "SECCODE,SECBOARD,SHORTNAME"});
   TfrBaseBrowse* window = Open(action);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <utility>
+#include <vector>
 
 #include <QCursor>
 #include <QScrollBar>
@@ -394,9 +395,15 @@ TVynRecord* TfrBaseBrowse::GetCurrent() const {
 
 std::function<TVynRecord*()> TfrBaseBrowse::KeepChoice(TVynRecord* row) const {
   if (!row) return [] { return nullptr; };
-  return [table = TVynPointer<TVynTable>(row->Table()), id = row->RowID()]() -> TVynRecord* {
-    return table ? table->Records().FindRowID(id) : nullptr;
-  };
+  const TVynPointer<TVynTable> table(row->Table());
+  // Row ids start again once a table is emptied, as a table that each refresh fills anew is; its key still tells the
+  // row chosen.
+  if (const TVynView* primary = table->PrimaryView()) {
+    std::vector<Variant> key;
+    for (const TVynOrderColumn& item : primary->Columns()) key.push_back(row->GetDataC(item.Column));
+    return [table, key = std::move(key)]() -> TVynRecord* { return table ? table->Records().Find(key) : nullptr; };
+  }
+  return [table, id = row->RowID()]() -> TVynRecord* { return table ? table->Records().FindRowID(id) : nullptr; };
 }
 
 void TfrBaseBrowse::HoldChoice() {
