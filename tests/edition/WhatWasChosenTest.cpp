@@ -103,6 +103,23 @@ struct WhatWasChosen : EditionTest {
     ASSERT_EQ(window->GetDataSet()->OrderBy().toLower().toStdString(), wanted.toLower().toStdString());
   }
 
+  /// A message of the system's, ordinary unless the urgency says otherwise.
+  void PutMessage(const char* number, const char* text, const char* urgency = "O") {
+    Simulator.Put("BCMESSAGES", {{"MSGNO", number}, {"URGENCY", urgency}, {"FROMUSER", "System"}, {"MSGTEXT", text}});
+  }
+
+  /// Chooses View Message in the open row menu of the messages window; the text that the viewer shows.
+  QString ViewFromTheRowMenu(TfrBaseBrowse* messages) {
+    QString shown;
+    Modals.Drive([&](TForm& viewer) {
+      shown = TextOf(&viewer, "Memo");
+      Press(&viewer, "Escape");
+    });
+    ChooseInRowMenu(messages, "MessageView");
+    EXPECT_TRUE(WaitFor([&] { return !shown.isEmpty(); }));
+    return shown;
+  }
+
   /// The numbers that the exchange was asked to withdraw, or to cancel, by that transaction.
   std::vector<std::string> Sent(const std::string& transaction, const std::string& key) {
     std::vector<std::string> numbers;
@@ -226,35 +243,22 @@ TEST_F(WhatWasChosen, CtrlDelWithdrawsTheOrderOnWhichItWasPressedThoughNewOrders
 
 TEST_F(WhatWasChosen, ViewMessageShowsTheMessageRightClickedThoughANewerOneCameAboveItWhileTheMenuWasOpen) {
   LogOn();
-  const auto message = [this](const char* number, const char* text) {
-    Simulator.Put("BCMESSAGES", {{"MSGNO", number}, {"URGENCY", "O"}, {"FROMUSER", "System"}, {"MSGTEXT", text}});
-  };
-  message("2", "The chosen message");
+  PutMessage("2", "The chosen message");
   TfrBaseBrowse* messages = OpenWithRows("BCMessages", 2);
   ASSERT_TRUE(messages);
   ASSERT_NO_FATAL_FAILURE(SortNewestFirst(messages, "MSGNO"));
   ASSERT_EQ(RowOf(messages, "MSGNO", "2"), 0);
   ClickRow(messages, 0, Qt::RightButton);
 
-  message("3", "A newer message");
+  PutMessage("3", "A newer message");
   ASSERT_TRUE(WaitFor([&] { return RowOf(messages, "MSGNO", "3") == 0; }));
-  QString shown;
-  Modals.Drive([&](TForm& viewer) {
-    shown = TextOf(&viewer, "Memo");
-    Press(&viewer, "Escape");
-  });
-  ASSERT_NO_FATAL_FAILURE(ChooseInRowMenu(messages, "MessageView"));
-  EXPECT_TRUE(WaitFor([&] { return !shown.isEmpty(); }));
-  EXPECT_EQ(shown.toStdString(), "The chosen message");
+  EXPECT_EQ(ViewFromTheRowMenu(messages).toStdString(), "The chosen message");
 }
 
 TEST_F(WhatWasChosen, ViewMessageShowsTheMessageRightClickedThoughItLeftTheFilteredWindowWhileTheMenuWasOpen) {
   LogOn();
-  const auto message = [this](const char* number, const char* urgency, const char* text) {
-    Simulator.Put("BCMESSAGES", {{"MSGNO", number}, {"URGENCY", urgency}, {"FROMUSER", "System"}, {"MSGTEXT", text}});
-  };
-  message("2", "O", "The chosen message");
-  message("3", "O", "Another message");
+  PutMessage("2", "The chosen message");
+  PutMessage("3", "Another message");
   TfrBaseBrowse* messages = OpenWithRows("BCMessages", 3);
   ASSERT_TRUE(messages);
   TVynFilter& filter = messages->GetBrowseContext()->GetFilter();
@@ -265,17 +269,10 @@ TEST_F(WhatWasChosen, ViewMessageShowsTheMessageRightClickedThoughItLeftTheFilte
   ClickRow(messages, RowOf(messages, "MSGNO", "2"), Qt::RightButton);
 
   // The sender makes it urgent: it leaves the ordinary messages, and another comes into its place.
-  message("2", "U", "The chosen message");
+  PutMessage("2", "The chosen message", "U");
   ASSERT_TRUE(WaitFor([&] { return RowOf(messages, "MSGNO", "2") < 0; }));
   ASSERT_NE(messages->Grid->FocusedRow(), nullptr);
-  QString shown;
-  Modals.Drive([&](TForm& viewer) {
-    shown = TextOf(&viewer, "Memo");
-    Press(&viewer, "Escape");
-  });
-  ASSERT_NO_FATAL_FAILURE(ChooseInRowMenu(messages, "MessageView"));
-  EXPECT_TRUE(WaitFor([&] { return !shown.isEmpty(); }));
-  EXPECT_EQ(shown.toStdString(), "The chosen message");
+  EXPECT_EQ(ViewFromTheRowMenu(messages).toStdString(), "The chosen message");
 }
 
 TEST_F(WhatWasChosen, ARowMenuActsOnTheRowOfItsOwnWindowThoughTheFocusWasInAnotherTable) {
