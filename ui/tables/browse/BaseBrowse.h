@@ -95,7 +95,8 @@ protected:
   virtual void Prepare();
   /// The row under the focus.
   virtual TVynRecord* FocusedRecord() const { return Grid->FocusedRow(); }
-  /// What finds the row that the user has chosen again, once rows have come, gone or moved: by its table and row id.
+  /// What finds the row that the user has chosen again, once rows have come, gone or moved: by its table's key, or by
+  /// its row id in a table without one.
   virtual std::function<TVynRecord*()> KeepChoice(TVynRecord* row) const;
   bool eventFilter(QObject* watched, QEvent* event) override;
   /// The row menu: the commands that the context offers, then the window's own.
