@@ -603,6 +603,12 @@ void InstallRfs(Market& market) {
   market.Relate("RFS_QUOTES", "MAKERTAKERFLAG", [](const Call& call, const Row& quote) {
     return call.ByOperator() || quote["FIRMID"] == call.user["FIRMID"] ? quote["MAKERTAKERFLAG"] : Value("T");
   });
+  // The taker reads the other firms' quotes of his auctions by their firm, side, prices and state alone: who quoted
+  // them, on which account and for whom, and why the exchange refused one, stay with the maker's firm.
+  market.Conceal("RFS_QUOTES", {"USERID", "ACCOUNT", "CLIENTCODE", "BROKERREF", "EXTMATCHRESULT"},
+                 [](const Call& call, const Row& quote) {
+                   return quote["FIRMID"] != call.user["FIRMID"] && !call.ByOperator();
+                 });
   // The liquidity providers see an anonymous request by its alias alone.
   market.Conceal("RFS_AUCTIONS", {"FIRMID", "USERID", "ACCOUNT", "CLIENTCODE", "BROKERREF"},
                  [](const Call& call, const Row& auction) {

@@ -744,6 +744,20 @@ TEST_F(Rfs, AnAnonymousRequestShowsTheMakersItsAliasAlone) {
   EXPECT_THAT(read(kTrader), AllOf(HasSubstr(kTrader.firm), HasSubstr(kTrader.account), HasSubstr("desk 7")));
 }
 
+TEST_F(Rfs, TheTakerReadsTheMakersQuotesWithoutTheirUsersAccountsAndReferences) {
+  Start();
+  Wait(2s);
+  // A robot's quote names its desk's user and account, which only its own firm reads.
+  const auto read = [&](const PracticeUser& user) {
+    const auto session =
+        SystemFront(exchange, System::Rfs).LogOn({{{"USERID", user.id}, {"INTERFACE", InterfaceName(System::Rfs)}}});
+    Cursor cursor = session->Open("QUOTES", "");
+    return session->Read(cursor, true).bytes;
+  };
+  EXPECT_THAT(read(kTrader), AllOf(HasSubstr(kRival.firm), HasSubstr(kTrustee.firm), Not(HasSubstr("DESK"))));
+  EXPECT_THAT(read(kRival), AllOf(HasSubstr("HRBRDESK"), HasSubstr("HRBR002DESK0"), Not(HasSubstr("LRCH"))));
+}
+
 TEST_F(Rfs, AQuoteReadsAsTheMakersToItsFirmAndAsTheTakersToTheFirmWhoseAuctionItStandsIn) {
   Start();
   Wait(2s);
