@@ -278,7 +278,9 @@ Reply TakeQuote(Market& market, const Call& call) {
   // Without an amount the taker deals on the whole of the auction's; a part of it only where the auction allows.
   const int64_t asked = auction["QUANTITY"].Int();
   const int64_t lots = call["QUANTITY"].IsNull() ? asked : call["QUANTITY"].Int();
-  if (lots <= 0) Refuse(Code::BadQuantity, "Invalid amount"_said);
+  // A part is held to the instrument's least amount, as the request was.
+  if (lots <= 0 || (lots < asked && lots * security["LOTSIZE"].Int() < security["MINQTY"].Int()))
+    Refuse(Code::BadQuantity, "Invalid amount"_said);
   if (lots > asked) Refuse(Code::BadQuantity, "The amount exceeds the auction's {1} lots"_said(Phrase::Amount(asked)));
   if (lots < asked && auction["FULLAMOUNT"] == "Y")
     Refuse(Code::BadQuantity, "The auction is for its full amount of {1} lots"_said(Phrase::Amount(asked)));

@@ -447,6 +447,10 @@ TEST_F(Rfs, ATakeDealsOnNoMoreThanTheAuctionsAmountAndOnAllOfItWhereTheAuctionAs
   EXPECT_THAT([&] { take("5000000001", "1"); },
               ThrowsMessage<Refusal>(HasSubstr("(308) The auction is for its full amount of 2 lots")));
   EXPECT_THAT([&] { take("5000000001", "0"); }, ThrowsMessage<Refusal>(HasSubstr("(308) Invalid amount")));
+  // A part is no less than the instrument's least amount, as a request is: here two lots of a thousand dollars.
+  exchange.Put("RFS_SECURITIES", {{"SECBOARD", "RFSP"}, {"SECCODE", "USDRUB_TOM"}, {"MINQTY", "2000"}});
+  EXPECT_THAT([&] { take("5000000002", "1"); }, ThrowsMessage<Refusal>(HasSubstr("(308) Invalid amount")));
+  exchange.Put("RFS_SECURITIES", {{"SECBOARD", "RFSP"}, {"SECCODE", "USDRUB_TOM"}, {"MINQTY", "1000"}});
   take("5000000002", "1");
   EXPECT_THAT(Show("RFS_TRADES", {"AUCTIONID", "QUANTITY"}), Each("5000000002 1"));
   EXPECT_THAT(Show("RFS_AUCTIONS", {"STATUS"}), ElementsAre("A", "M"));
