@@ -93,7 +93,7 @@ void Market::Compute(const std::string& table, Query query) {
 }
 
 void Market::Restrict(const std::string& table, Restriction restriction) {
-  restrictions_[(*this)[table].Definition().name] = std::move(restriction);
+  restrictions_[(*this)[table].Definition().name].push_back(std::move(restriction));
 }
 
 Reply Market::Execute(const Message& transaction, const Call& call) {
@@ -134,8 +134,10 @@ bool Market::Shows(const Message& table, const Row& row, const Call& call) const
                      });
   const bool closed = table.operatorsOnly || !owned;
   if (closed && !call.ByOperator()) return false;
-  const auto restriction = restrictions_.find(table.name);
-  return row.Matches(call.params) && (restriction == restrictions_.end() || restriction->second(call, row));
+  const auto restrictions = restrictions_.find(table.name);
+  return row.Matches(call.params) &&
+         (restrictions == restrictions_.end() ||
+          std::ranges::all_of(restrictions->second, [&](const Restriction& lets) { return lets(call, row); }));
 }
 
 }  // namespace simulator

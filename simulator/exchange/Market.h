@@ -78,6 +78,7 @@ public:
 
   void Handle(const std::string& transaction, Handler handler);
   void Compute(const std::string& table, Query query);
+  /// Adds a restriction of the table's rows: the caller sees a row that each of them lets him see.
   void Restrict(const std::string& table, Restriction restriction);
   /// Sends the fields empty to a caller whom `concealment` keeps from them.
   void Conceal(const std::string& table, std::set<std::string> fields, Concealment concealment);
@@ -107,7 +108,7 @@ private:
   OrderDesk desk_{*this};
   std::map<std::string, Handler> handlers_;
   std::map<std::string, Query> queries_;
-  std::map<std::string, Restriction> restrictions_;
+  std::map<std::string, std::vector<Restriction>> restrictions_;
   std::map<std::string, std::pair<std::set<std::string>, Concealment>> concealments_;
   std::map<std::pair<std::string, std::string>, Relation> relations_;
   std::map<Value, int> sessions_;

@@ -238,6 +238,10 @@ std::vector<std::pair<const Row*, Record>> RestrictedOwners(Market& market, cons
 
 }  // namespace
 
+bool IsSponsored(const Row& user) {
+  return !user["MASTERUSER1"].IsNull() || !user["MASTERUSER2"].IsNull();
+}
+
 void CheckSponsoredBoard(Market& market, const Row& trader, const Value& board) {
   for (const auto& [owner, key] : RestrictedOwners(market, trader)) {
     const Value& list = (*owner)["BOARDACCESSTYPE"];

@@ -67,6 +67,8 @@ bool LotsInRange(int64_t quantity, int64_t hidden = 0);
 /// its lots or for a value of more than it takes, however large the price.
 std::optional<Decimal> OrderValue(const Row& security, Decimal price, int64_t quantity, int64_t hidden = 0);
 void CheckQuantity(const Row& security, Decimal price, int64_t quantity, int64_t hidden = 0);
+/// Whether the user is a sponsored client's, who trades under a master user of his firm.
+bool IsSponsored(const Row& user);
 /// A sponsored user, and his group, trade only on the boards that their lists allow, where their restrictions are on.
 void CheckSponsoredBoard(Market& market, const Row& trader, const Value& board);
 /// That, and an order stays within the order limits that the user and his group have for the instrument, its board or

@@ -134,6 +134,13 @@ void InstallOrders(Market& market) {
     for (const Field& field : result.Definition().outputs) values.Put(field.name, (*order)[field.name]);
     result.Put(values);
   });
+  // A sponsored client sees the orders and trades that he made alone, not those of the firm's other clients and
+  // traders; his master, as the firm's other users, sees his among the firm's.
+  for (const char* table : {"ORDERS", "ONEORDER", "TRADES"}) {
+    market.Restrict(table, [](const Call& call, const Row& row) {
+      return !IsSponsored(call.user) || row["USERID"] == call.user["USERID"];
+    });
+  }
   market.Handle("ORDER", EnterOrder(false));
   market.Handle("OPR_ORDER", EnterOrder(false));
   market.Handle("ORDER_SWAP", EnterOrder(true));

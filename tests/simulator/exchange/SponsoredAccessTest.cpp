@@ -213,6 +213,34 @@ TEST_F(SponsoredAccess, TheMasterChangesAndWithdrawsHisClientsOrdersWhereAnother
               ElementsAre("CLIENT1 W", "CLIENT1 W", "MANAGER O", "CLIENT1 W", "TRADER W"));
 }
 
+TEST_F(SponsoredAccess, AClientSeesHisOwnOrdersAndTradesAloneWhereTheFirmsOtherUsersSeeAll) {
+  const auto order = [&](const PracticeUser& user, const char* side) {
+    exchange.Execute(user.id, "ORDER",
+                     {{"SECBOARD", "DVNQ"}, {"SECCODE", "USDRUB_TOM"}, {"ACCOUNT", "NRTH001CURR0"},
+                      {"BUYSELL", side}, {"PRICE", "92.4"}, {"QUANTITY", "1"}});
+  };
+  order(kClient1, "B");
+  order(kManager, "S");
+  order(kTrader, "B");
+  const auto market = exchange.Lock();
+  const auto seen = [&](const char* user, const char* table) {
+    const Call call{market->User(Value(user)), {}};
+    const Table& rows = (*market)[table];
+    std::vector<std::string> users;
+    for (const Row& row : rows.Rows()) {
+      if (market->Shows(rows.Definition(), row, call)) users.push_back(row["USERID"].Text());
+    }
+    return users;
+  };
+  for (const char* table : {"ORDERS", "TRADES"}) {
+    SCOPED_TRACE(table);
+    EXPECT_THAT(seen("CLIENT1", table), ElementsAre("CLIENT1"));
+    EXPECT_THAT(seen("CLIENT2", table), IsEmpty());
+    EXPECT_THAT(seen(kTrader.id, table), testing::Contains("CLIENT1"));
+    EXPECT_THAT(seen(kManager.id, table), testing::Contains("MANAGER"));
+  }
+}
+
 TEST_F(SponsoredAccess, RefusesTheCallThatATestOrdersRefused) {
   exchange.Fail("SET_U_LIMIT_PARAMS", 2, "Not today");
   EXPECT_NO_THROW(exchange.CheckFailure("SET_U_LIMIT_PARAMS"));
