@@ -62,7 +62,7 @@ private:
     // "Current" and "unconfirmed" stand in for a time.
     if (field.type == FieldType::Time && (text[0] == 'C' || text[0] == 'U')) return text;
     const auto number = Decimal::Parse(text);
-    if (!number) return RefuseValue(field, text);
+    if (!number || (field.type == FieldType::Time && !IsTimeOfDay(text))) return RefuseValue(field, text);
     if (field.type == FieldType::Decimal) return *number;
     if (text.find('.') != text.npos) return RefuseValue(field, text);
     return Decimal::FromDigits(number->Digits(0), field.type == FieldType::Price ? PriceDecimals() : field.decimals);
@@ -72,6 +72,13 @@ private:
     if (field.enumeration.empty() || field.bitNames) return true;
     const auto& constants = market_.Interface().Enumerations().at(field.enumeration).constants;
     return std::ranges::find(constants, text, &Enumeration::Constant::value) != constants.end();
+  }
+
+  /// Six digits hhmmss of a time from 000000 to 235959.
+  static bool IsTimeOfDay(const std::string& text) {
+    if (text.size() != 6 || text.find_first_not_of("0123456789") != std::string::npos) return false;
+    const int hhmmss = std::stoi(text);
+    return hhmmss / 10000 < 24 && hhmmss / 100 % 100 < 60 && hhmmss % 100 < 60;
   }
 
   int PriceDecimals() {

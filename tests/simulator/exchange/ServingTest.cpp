@@ -438,6 +438,17 @@ TEST_F(Serving, RecordsTransactionsWithTheirDecodedParameters) {
   EXPECT_FALSE(received[1].accepted);
 }
 
+TEST_F(Serving, RefusesATimeOfDayThatNoClockShows) {
+  const auto operatorSession = LogOn(kOperator);
+  for (const char* time : {"240000", "126000", "120060", "1200"}) {
+    SCOPED_TRACE(time);
+    EXPECT_THAT([&] { operatorSession->Execute("OPR_TIME_SET", std::string(time) + "  4"); },
+                ThrowsMessage<Refusal>(HasSubstr("(303) Invalid value '" + std::string(time) + "' for TIME")));
+  }
+  operatorSession->Execute("OPR_TIME_SET", "2359594");
+  EXPECT_THAT(exchange.Select("TRADETIME", {{"TIME", "235959"}, {"TYPE", "4"}}), SizeIs(1));
+}
+
 TEST_F(Serving, SaysItsRepliesInTheLanguageOfTheLogon) {
   const auto russian = LogOn(kTrader, System::Trading, "", "Russian");
   EXPECT_EQ(russian->Greeting().substr(0, russian->Greeting().find('\0')),
