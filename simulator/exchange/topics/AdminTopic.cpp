@@ -77,6 +77,7 @@ Market::Handler Suspend(const char* owner, const char* status) {
   return [owner, status](Market& market, const Call& call) {
     const bool firm = std::string(owner) == "FIRMID";
     Row& row = firm ? Firm(market, call[owner]) : market.User(call[owner]);
+    CheckScopesKnown(market, call);
     if (NamesAScope(call)) {
       SetSuspension(market, call, firm ? "FIRM_PERMS" : "USER_PERMS", owner, status);
     } else {
@@ -179,6 +180,7 @@ Market::Handler SetPermissions(const char* table, const char* owner) {
     } else {
       market.User(call[owner]);
     }
+    CheckScopesKnown(market, call);
     const std::string digits = call["PERMISSION"].Text();
     if (digits.empty() || digits.size() > kPermissionDigits || digits.find_first_not_of("01") != std::string::npos)
       Refuse(Code::BadParameter, "The permissions must be at most 17 digits 0 and 1"_said);

@@ -1,6 +1,7 @@
 #include <algorithm>
 
 #include "simulator/exchange/Market.h"
+#include "simulator/exchange/topics/OrderChecks.h"
 #include "simulator/exchange/topics/Topics.h"
 #include "simulator/exchange/trading/Instrument.h"
 
@@ -139,6 +140,7 @@ Row* FindEvent(Market& market, const Call& call, const std::string& status) {
 Reply SetTime(Market& market, const Call& call) {
   const Row* type = market["TRDTIMETYPES"].Find({call["TYPE"]});
   if (!type) Refuse(Code::BadParameter, "Unknown event type '{1}'"_said(call["TYPE"]));
+  CheckScopesKnown(market, call);
   const std::string time = call["TIME"].Text();
   const int now = market.Time().Now().time;
 

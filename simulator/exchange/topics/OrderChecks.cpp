@@ -1,6 +1,7 @@
 #include "simulator/exchange/topics/OrderChecks.h"
 
 #include <algorithm>
+#include <functional>
 
 #include "simulator/exchange/topics/Topics.h"
 #include "simulator/exchange/trading/Instrument.h"
@@ -98,6 +99,25 @@ Scopes ScopesOf(const Call& call) {
   for (const char* field : {"MARKETID", "BOARDID", "INSTRID", "SECCODE", "SECUNIQ"})
     scopes.emplace_back(field, call[field]);
   return scopes;
+}
+
+void CheckScopesKnown(Market& market, const Call& call) {
+  for (const auto& [table, field] : {std::pair{"MARKETS", "MARKETID"}, {"BOARDS", "BOARDID"}, {"INSTRUMENTS", "INSTRID"}}) {
+    const Value& named = call[field];
+    if (!named.IsNull() && std::ranges::none_of(market[table].Rows(), [&](const Row& row) { return row[field] == named; }))
+      Refuse(Code::UnknownName, "Unknown {1}"_said(named));
+  }
+  const Value& board = call["BOARDID"];
+  const auto traded = [&](const char* field, const std::function<Value(const Row&)>& scopeOf) {
+    const Value& named = call[field];
+    if (named.IsNull()) return;
+    const bool known = std::ranges::any_of(market["SECURITIES"].Rows(), [&](const Row& security) {
+      return scopeOf(security) == named && (board.IsNull() || security["SECBOARD"] == board);
+    });
+    if (!known) Refuse(Code::UnknownSecurity, "Unknown instrument {1}"_said(named));
+  };
+  traded("SECCODE", [](const Row& security) { return security["SECCODE"]; });
+  traded("SECUNIQ", [](const Row& security) { return ScopesOf(security).back().second; });
 }
 
 int Closeness(const Row& row, const Scopes& scopes) {

@@ -37,6 +37,9 @@ using Scopes = std::vector<std::pair<const char*, Value>>;
 Scopes ScopesOf(const Row& security);
 /// Those that the call names; the ones it leaves empty are wider than any.
 Scopes ScopesOf(const Call& call);
+/// Refuses a market, board, group or instrument that the call names and the exchange doesn't know, and an instrument
+/// that isn't traded on the board that it names.
+void CheckScopesKnown(Market& market, const Call& call);
 /// How narrow a row of permissions is that covers the scopes (0 for the whole exchange), or -1 when it doesn't cover
 /// them: each scope that the row names must be the same.
 int Closeness(const Row& row, const Scopes& scopes);

@@ -407,6 +407,15 @@ void NeedOperator(const Call& call) {
   if (!call.ByOperator()) Refuse(Code::NotAllowed, "Only the exchange's operators may do that"_said);
 }
 
+/// A permission or a time event names a board and an instrument of the system's own, where it names them.
+void CheckScopeKnown(Market& market, const Value& board, const Value& code) {
+  if (!board.IsNull() && !market["RFS_BOARDS"].Find({board})) Refuse(Code::UnknownName, "Unknown {1}"_said(board));
+  const bool known = std::ranges::any_of(market["RFS_SECURITIES"].Rows(), [&](const Row& security) {
+    return security["SECCODE"] == code && (board.IsNull() || security["SECBOARD"] == board);
+  });
+  if (!code.IsNull() && !known) Refuse(Code::UnknownSecurity, "Unknown instrument {1}"_said(code));
+}
+
 /// An operator's suspension or denial refuses after the fact the standing quotes that it covers, those whose `key`
 /// is `who`'s: all of them, or those of the instrument that it names. Each says why.
 void RefuseStanding(Market& market, const std::string& key, const Value& who, const Value& code, const Phrase& why) {
@@ -457,6 +466,7 @@ Reply FirmPermission(Market& market, const Call& call) {
   NeedOperator(call);
   if (!market["RFS_FIRMS"].Find({call["FIRMID"]})) Refuse(Code::UnknownUser, "Unknown firm {1}"_said(call["FIRMID"]));
   if (call["ACCESS"].IsNull()) Refuse(Code::BadParameter, "The access is missing"_said);
+  CheckScopeKnown(market, Value(), call["SECCODE"]);
   if (call["SECCODE"].IsNull()) {
     market["RFS_FIRMS"].Find({call["FIRMID"]})->Set({{"ACCESS", call["ACCESS"]}});
   } else {
@@ -472,6 +482,7 @@ Reply UserPermission(Market& market, const Call& call) {
   Row* user = market["RFS_USERS"].Find({call["USERID"]});
   if (!user) Refuse(Code::UnknownUser, "Unknown user {1}"_said(call["USERID"]));
   if (call["ACCESS"].IsNull()) Refuse(Code::BadParameter, "The access is missing"_said);
+  CheckScopeKnown(market, Value(), call["SECCODE"]);
   if (call["SECCODE"].IsNull()) {
     user->Set({{"ACCESS", call["ACCESS"]}});
   } else {
@@ -490,6 +501,7 @@ Market::Handler TimeEvent(bool set) {
     NeedOperator(call);
     if (call["TIME"].IsNull() || call["EVENTTYPE"].IsNull())
       Refuse(Code::BadParameter, "The time and event are missing"_said);
+    CheckScopeKnown(market, call["BOARDID"], call["SECCODE"]);
     const Record key = {{"TIME", call["TIME"]},
                         {"BOARDID", call["BOARDID"].IsNull() ? Value("RFSP") : call["BOARDID"]},
                         {"SECCODE", call["SECCODE"]},
