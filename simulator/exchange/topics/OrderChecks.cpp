@@ -303,7 +303,19 @@ void CheckSponsoredLimits(Market& market, const Row& trader, const Row& security
   }
 }
 
+void CheckSponsoredClient(Market& market, const Row& trader, const Value& client) {
+  if (client.IsNull() || !IsSponsored(trader) || trader["RESTRICTIONON"] != "Y") return;
+  bool listed = false;
+  for (const Row& row : market["USER_CLIENT"].Rows()) {
+    if (row["USERID"] != trader["USERID"] || row["USERLIMITSTATUS"] != "A") continue;
+    if (row["CLIENTCODE"] == client) return;
+    listed = true;
+  }
+  if (listed) Refuse(Code::BadAccount, "{1} may not trade for client '{2}'"_said(trader["USERID"], client));
+}
+
 const Row& CheckAccount(Market& market, const Row& trader, const Call& call) {
+  CheckSponsoredClient(market, trader, call["CLIENTCODE"]);
   return CheckAccountOf(market, CheckAccountFirm(market, trader, call["TRDACCFIRMID"]), call["ACCOUNT"],
                         call["CLIENTCODE"]);
 }

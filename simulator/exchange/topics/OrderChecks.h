@@ -79,10 +79,15 @@ void CheckSponsoredBoard(Market& market, const Row& trader, const Value& board);
 /// at the last.
 void CheckSponsoredLimits(Market& market, const Row& trader, const Row& security, const OrderTerms& terms);
 
+/// A sponsored user whose restrictions are on and whom the exchange has given client codes trades for those clients
+/// alone, where he names a client.
+void CheckSponsoredClient(Market& market, const Row& trader, const Value& client);
+
 /// A client that a call names must be one of the firm's, as CLIENTCODES lists them, and one that the firm's trading
 /// account `account` serves where the trading system holds that account.
 void CheckFirmsClient(Market& market, const Value& firm, const Value& account, const Value& client);
-/// The trading account of ACCOUNT, which must belong to the firm of TRDACCFIRMID and serve CLIENTCODE.
+/// The trading account of ACCOUNT, which must belong to the firm of TRDACCFIRMID and serve CLIENTCODE, a client for
+/// whom the trader may trade.
 const Row& CheckAccount(Market& market, const Row& trader, const Call& call);
 /// The active trading account `id` of the active `firm`, which must serve `client` when one is given.
 const Row& CheckAccountOf(Market& market, const Value& firm, const Value& id, const Value& client);

@@ -121,6 +121,7 @@ Reply StartAuction(Market& market, const Call& call) {
   CheckTradingTime(market, call["SECBOARD"], call["SECCODE"]);
   if (!call["ACCOUNT"].IsNull()) CheckAccount(market, user, call["ACCOUNT"]);
   CheckFirmsClient(market, user["FIRMID"], call["ACCOUNT"], call["CLIENTCODE"]);
+  CheckSponsoredClient(market, call.user, call["CLIENTCODE"]);
   const int64_t lots = call["QUANTITY"].Int();
   const int64_t lot = (*security)["LOTSIZE"].Int();
   // The amount in units is at least the instrument's least amount, where it has one.
@@ -351,6 +352,7 @@ CheckedQuote CheckQuote(Market& market, const Call& call) {
     Refuse(Code::BadPrice, "The offer is below the bid"_said);
   if (!call["ACCOUNT"].IsNull()) CheckAccount(market, maker, call["ACCOUNT"]);
   CheckFirmsClient(market, maker["FIRMID"], call["ACCOUNT"], call["CLIENTCODE"]);
+  CheckSponsoredClient(market, call.user, call["CLIENTCODE"]);
   // Each side quoted is a deal on the whole of the auction's amount that the taker may make at once.
   if (side != "S")
     CheckCovered(market, security, maker["FIRMID"], call["ACCOUNT"], true, lots, call["BUYPRICE"].Number());

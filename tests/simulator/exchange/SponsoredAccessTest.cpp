@@ -213,6 +213,20 @@ TEST_F(SponsoredAccess, TheMasterChangesAndWithdrawsHisClientsOrdersWhereAnother
               ElementsAre("CLIENT1 W", "CLIENT1 W", "MANAGER O", "CLIENT1 W", "TRADER W"));
 }
 
+TEST_F(SponsoredAccess, AUserWithClientCodesTradesForThoseClientsAloneWhileHisRestrictionsAreOn) {
+  const auto order = [&](const char* user, const char* client) {
+    return exchange.Execute(user, "ORDER",
+                            {{"SECBOARD", "DVNQ"}, {"SECCODE", "USDRUB_TOM"}, {"ACCOUNT", "NRTH001CURR1"},
+                             {"CLIENTCODE", client}, {"BUYSELL", "B"}, {"PRICE", "92.4"}, {"QUANTITY", "1"}});
+  };
+  EXPECT_THAT([&] { order("CLIENT1", "C2"); },
+              ThrowsMessage<Refusal>(HasSubstr("(309) CLIENT1 may not trade for client 'C2'")));
+  EXPECT_THAT(order("CLIENT1", "C1"), StartsWith("(101)"));
+  EXPECT_THAT(order("CLIENT2", "C2"), StartsWith("(101)")) << "a user without client codes";
+  exchange.Execute(kFirmAdmin.id, "SET_U_LIMIT_PARAMS", With(kClientOne, {{"RESTRICTIONON", "N"}}));
+  EXPECT_THAT(order("CLIENT1", "C2"), StartsWith("(101)"));
+}
+
 TEST_F(SponsoredAccess, AClientSeesHisOwnOrdersAndTradesAloneWhereTheFirmsOtherUsersSeeAll) {
   const auto order = [&](const PracticeUser& user, const char* side) {
     exchange.Execute(user.id, "ORDER",
