@@ -22,6 +22,9 @@ bool MeetsPriceCondition(const Row& order, const Call& call) {
 
 /// Answers with a summary, then a line for each order; refuses conditions that pick none.
 Reply WithdrawOrders(Market& market, const Call& call) {
+  const Value& condition = call["CONDITION"];
+  if (!condition.IsNull() && condition != "=" && condition != "<" && condition != ">")
+    Refuse(Code::BadParameter, "Invalid value '{1}' for {2}"_said(condition, "CONDITION"));
   Record conditions = call.params;
   conditions.Put("USERID", call["TRADERID"]);
   conditions.Put("FIRMID", FirmNamed(market, call, call["FIRMID"]));

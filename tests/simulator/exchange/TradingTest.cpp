@@ -172,6 +172,10 @@ TEST_F(Trading, WithdrawsOnlyTheFirmsOrdersThatMeetTheConditions) {
   Order(kRival, "B", "92.4", "1");
 
   EXPECT_THROW(exchange.Execute(kRival.id, "WD_ORDER", {{"ORDERNO", "100001"}}), Refusal);
+  // A price condition is a relation of the three that the terminal offers.
+  EXPECT_THAT(
+      [&] { exchange.Execute(kTrader.id, "WD_ORDERS", With(kDollar, {{"CONDITION", "!"}, {"PRICE", "92.3"}})); },
+      ThrowsMessage<Refusal>(HasSubstr("(303) Invalid value '!' for CONDITION")));
   exchange.Execute(kTrader.id, "WD_ORDERS", With(kDollar, {{"BUYSELL", "B"}, {"CONDITION", ">"}, {"PRICE", "92.3"}}));
   EXPECT_THAT(Show("ORDERS", {"STATUS"}), ElementsAre("W", "O", "O", "O"));
   EXPECT_THROW(exchange.Execute(kTrader.id, "WD_ORDER", {{"ORDERNO", "100001"}}), Refusal);
