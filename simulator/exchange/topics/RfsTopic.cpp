@@ -625,6 +625,8 @@ void InstallRfs(Market& market) {
                  [](const Call& call, const Row& quote) {
                    return quote["FIRMID"] != call.user["FIRMID"] && !call.ByOperator();
                  });
+  // Each side of a trade names the other's firm, and its user to the exchange's operators alone.
+  market.Conceal("RFS_TRADES", {"CPUSERID"}, [](const Call& call, const Row&) { return !call.ByOperator(); });
   // The liquidity providers see an anonymous request by its alias alone.
   market.Conceal("RFS_AUCTIONS", {"FIRMID", "USERID", "ACCOUNT", "CLIENTCODE", "BROKERREF"},
                  [](const Call& call, const Row& auction) {

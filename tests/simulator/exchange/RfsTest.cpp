@@ -748,18 +748,22 @@ TEST_F(Rfs, AnAnonymousRequestShowsTheMakersItsAliasAlone) {
   EXPECT_THAT(read(kTrader), AllOf(HasSubstr(kTrader.firm), HasSubstr(kTrader.account), HasSubstr("desk 7")));
 }
 
-TEST_F(Rfs, TheTakerReadsTheMakersQuotesWithoutTheirUsersAccountsAndReferences) {
+TEST_F(Rfs, TheTakerReadsTheMakersQuotesAndTradesWithoutTheirUsersAccountsAndReferences) {
   Start();
   Wait(2s);
   // A robot's quote names its desk's user and account, which only its own firm reads.
-  const auto read = [&](const PracticeUser& user) {
+  const auto read = [&](const PracticeUser& user, const char* table) {
     const auto session =
         SystemFront(exchange, System::Rfs).LogOn({{{"USERID", user.id}, {"INTERFACE", InterfaceName(System::Rfs)}}});
-    Cursor cursor = session->Open("QUOTES", "");
+    Cursor cursor = session->Open(table, "");
     return session->Read(cursor, true).bytes;
   };
-  EXPECT_THAT(read(kTrader), AllOf(HasSubstr(kRival.firm), HasSubstr(kTrustee.firm), Not(HasSubstr("DESK"))));
-  EXPECT_THAT(read(kRival), AllOf(HasSubstr("HRBRDESK"), HasSubstr("HRBR002DESK0"), Not(HasSubstr("LRCH"))));
+  EXPECT_THAT(read(kTrader, "QUOTES"), AllOf(HasSubstr(kRival.firm), HasSubstr(kTrustee.firm), Not(HasSubstr("DESK"))));
+  EXPECT_THAT(read(kRival, "QUOTES"), AllOf(HasSubstr("HRBRDESK"), HasSubstr("HRBR002DESK0"), Not(HasSubstr("LRCH"))));
+  // Nor does the trade name the maker's user to the taker.
+  const std::string offer = exchange.Select("RFS_AUCTIONS").at(0).at("BESTOFFER");
+  exchange.Execute(kTrader.id, "RFS_AUCTION_TAKE", {{"AUCTIONID", "5000000001"}, {"BUYSELL", "B"}, {"PRICE", offer}});
+  EXPECT_THAT(read(kTrader, "TRADES"), AllOf(HasSubstr(kTrader.account), Not(HasSubstr("DESK"))));
 }
 
 TEST_F(Rfs, AQuoteReadsAsTheMakersToItsFirmAndAsTheTakersToTheFirmWhoseAuctionItStandsIn) {

@@ -409,12 +409,15 @@ TEST_F(Trading, KeepsASuspensionOnLessThanTheWholeMarketInTheRowOfPermissionsOfI
   EXPECT_THAT(Show("FIRM_PERMS", {"STATUS"}, kNorthwick), ElementsAre("A", "S", "A"));
 }
 
+/// An operator's transaction, and what the exchange answers or refuses it with.
+struct OperatorCommand {
+  const char* transaction;
+  TextRecord params;
+  const char* answer;
+};
+
 TEST_F(Trading, AnswersTheOperatorWithWhatEachSuspensionPermissionAndTimeEventDid) {
-  const struct {
-    const char* transaction;
-    TextRecord params;
-    const char* answer;
-  } commands[] = {
+  const OperatorCommand commands[] = {
       {"OPR_SEC_SUSP", {{"SECCODE", "USDRUB_TOM"}}, "(100) Instrument suspended"},
       {"OPR_SEC_UNSUSP", {{"SECCODE", "USDRUB_TOM"}}, "(100) Instrument unsuspended"},
       {"OPR_SEC_STATUS", {{"SECCODE", "USDRUB_TOM"}, {"STATUS", "N"}}, "(100) Instrument changed"},
@@ -435,11 +438,7 @@ TEST_F(Trading, AnswersTheOperatorWithWhatEachSuspensionPermissionAndTimeEventDi
 }
 
 TEST_F(Trading, RefusesTheOperatorASuspensionPermissionOrTimeEventOfAScopeThatTheExchangeDoesntKnow) {
-  const struct {
-    const char* transaction;
-    TextRecord params;
-    const char* refusal;
-  } commands[] = {
+  const OperatorCommand commands[] = {
       {"OPR_FIRM_SUSP", With(kNorthwick, {{"BOARDID", "DVNX"}}), "(302) Unknown DVNX"},
       {"OPR_USER_SUSP", {{"USERID", kTrader.id}, {"MARKETID", "BOND"}}, "(302) Unknown BOND"},
       {"OPR_FIRM_PERMS", With(With(kNorthwick, kNoTrading), {{"INSTRID", "GOLD"}}), "(302) Unknown GOLD"},
