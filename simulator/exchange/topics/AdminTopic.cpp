@@ -420,11 +420,34 @@ Reply SetSponsoredParams(Market& market, const Call& call) {
   return Answer(Code::Done, "Restrictions set"_said);
 }
 
+/// A restriction, or an entry of an access list, names a board, an instrument, a currency and a trading account of the
+/// firm that the exchange knows, and sets no limit below nought.
+void CheckRestricted(Market& market, const Record& terms, const Value& firm) {
+  const Value& board = terms["SECBOARD"].IsNull() ? terms["BOARDID"] : terms["SECBOARD"];
+  if (!board.IsNull() && !market["BOARDS"].Find({board})) Refuse(Code::UnknownName, "Unknown {1}"_said(board));
+  const Value& code = terms["SECCODE"];
+  if (!code.IsNull() && std::ranges::none_of(market["SECURITIES"].Rows(), [&](const Row& security) {
+        return security["SECCODE"] == code && (board.IsNull() || security["SECBOARD"] == board);
+      }))
+    Refuse(Code::UnknownSecurity, "Unknown instrument {1}"_said(code));
+  const Value& currency = terms["CURRCODE"];
+  if (!currency.IsNull() && !market["CURRENCY"].Find({currency}))
+    Refuse(Code::UnknownName, "Unknown {1}"_said(currency));
+  const Value& account = terms["TRDACCID"];
+  if (!account.IsNull() && !market["TRDACC"].Find({account, firm}))
+    Refuse(Code::BadAccount, "Unknown trading account '{1}'"_said(account));
+  for (const char* limit : {"MAXQUANTITY", "MAXVALUE", "MAXBUY", "MAXSELL"}) {
+    if (!terms[limit].IsNull() && terms[limit].Number() < Decimal())
+      Refuse(Code::BadParameter, "Invalid value '{1}' for {2}"_said(terms[limit], limit));
+  }
+}
+
 /// Stores a row of a limit table as the transaction sends it; USERLIMITSTATUS D marks the stored row deleted.
 void PutRestriction(Market& market, const Call& call, const char* table, Record values) {
   const Value& status = call["USERLIMITSTATUS"];
   if (status != "A" && status != "S" && status != "D")
     Refuse(Code::BadParameter, "USERLIMITSTATUS must be A, S or D"_said);
+  if (status != "D") CheckRestricted(market, call.params, call["FIRMID"].IsNull() ? values["FIRMID"] : call["FIRMID"]);
   Table& rows = market[table];
   for (const Field& field : rows.Definition().outputs) {
     if (values[field.name].IsNull()) values.Put(field.name, call[field.name]);
@@ -471,6 +494,7 @@ Market::Handler SetAccessList(const char* table, const char* accessType, std::ve
       for (const char* field : fields) {
         if (!deleting && entry[field].IsNull()) Refuse(Code::BadParameter, "An entry has no {1}"_said(field));
       }
+      if (!deleting) CheckRestricted(market, entry, call["FIRMID"]);
     }
     const Record ownerKey = {
         {"FIRMID", call["FIRMID"]}, {"SMALIMITSOWNERTYPE", call["SMALIMITSOWNERTYPE"]}, {"USERID", call["USERID"]}};

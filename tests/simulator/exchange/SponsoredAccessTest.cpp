@@ -84,6 +84,38 @@ TEST_F(SponsoredAccess, StoresSuspendsAndDeletesTheRowsOfALimitTable) {
       ThrowsMessage<Refusal>(HasSubstr("no such restriction")));
 }
 
+TEST_F(SponsoredAccess, RefusesARestrictionOfWhatTheExchangeDoesntKnowOrBelowNought) {
+  const struct {
+    const char* transaction;
+    TextRecord terms;
+    const char* refusal;
+  } restrictions[] = {
+      {"SET_U_ORDER_LIMIT", {{"SECBOARD", "DVNX"}, {"SECCODE", "USDRUB_TOM"}}, "(302) Unknown DVNX"},
+      {"SET_U_ORDER_LIMIT", {{"SECBOARD", "CNGD"}, {"SECCODE", "USDRUB_TOD"}}, "(305) Unknown instrument USDRUB_TOD"},
+      {"SET_U_ORDER_LIMIT", {{"SECBOARD", "DVNQ"}, {"MAXQUANTITY", "-5"}}, "(303) Invalid value '-5' for MAXQUANTITY"},
+      {"SET_U_HOLD_LIMIT", {{"SECCODE", "USDRUB_TOX"}, {"MAXBUY", "10"}}, "(305) Unknown instrument USDRUB_TOX"},
+      {"SET_U_POSN_LIMIT", {{"CURRCODE", "XYZ"}, {"MAXBUY", "10"}}, "(302) Unknown XYZ"},
+      {"SET_U_POSN_LIMIT", {{"CURRCODE", "USD"}, {"MAXSELL", "-1"}}, "(303) Invalid value '-1' for MAXSELL"},
+      {"SET_U_TRDACC_BOARD_RESTR",
+       {{"TRDACCID", "HRBR002CURR0"}, {"BOARDID", "DVNQ"}},
+       "(309) Unknown trading account 'HRBR002CURR0'"},
+  };
+  for (const auto& [transaction, terms, refusal] : restrictions) {
+    EXPECT_THAT(
+        [&] {
+          exchange.Execute(kFirmAdmin.id, transaction, With(With(kClientOne, terms), {{"USERLIMITSTATUS", "A"}}));
+        },
+        ThrowsMessage<Refusal>(HasSubstr(refusal)))
+        << transaction;
+  }
+  EXPECT_THAT(
+      [&] {
+        SendList(kFirmAdmin, "SET_U_SEC_ACCESS", kClientOne, "W", {{{"SECBOARD", "SDBP"}, {"SECCODE", "EURRUB_TOM"}}});
+      },
+      ThrowsMessage<Refusal>(HasSubstr("(305) Unknown instrument EURRUB_TOM")));
+  EXPECT_THAT(Show(exchange, "USERS", {"SECACCESSTYPE"}, {{"USERID", "CLIENT1"}}), ElementsAre("N"));
+}
+
 TEST_F(SponsoredAccess, ClientCodesAreTheOperatorsAndOfTheUsersFirm) {
   const TextRecord client = {{"USERID", "CLIENT1"}, {"CLIENTCODE", "C2"}, {"USERLIMITSTATUS", "A"}};
   EXPECT_THAT([&] { exchange.Execute(kFirmAdmin.id, "OPR_USER_CLIENT_SET", client); },
@@ -216,8 +248,13 @@ TEST_F(SponsoredAccess, TheMasterChangesAndWithdrawsHisClientsOrdersWhereAnother
 TEST_F(SponsoredAccess, AUserWithClientCodesTradesForThoseClientsAloneWhileHisRestrictionsAreOn) {
   const auto order = [&](const char* user, const char* client) {
     return exchange.Execute(user, "ORDER",
-                            {{"SECBOARD", "DVNQ"}, {"SECCODE", "USDRUB_TOM"}, {"ACCOUNT", "NRTH001CURR1"},
-                             {"CLIENTCODE", client}, {"BUYSELL", "B"}, {"PRICE", "92.4"}, {"QUANTITY", "1"}});
+                            {{"SECBOARD", "DVNQ"},
+                             {"SECCODE", "USDRUB_TOM"},
+                             {"ACCOUNT", "NRTH001CURR1"},
+                             {"CLIENTCODE", client},
+                             {"BUYSELL", "B"},
+                             {"PRICE", "92.4"},
+                             {"QUANTITY", "1"}});
   };
   EXPECT_THAT([&] { order("CLIENT1", "C2"); },
               ThrowsMessage<Refusal>(HasSubstr("(309) CLIENT1 may not trade for client 'C2'")));
@@ -230,8 +267,12 @@ TEST_F(SponsoredAccess, AUserWithClientCodesTradesForThoseClientsAloneWhileHisRe
 TEST_F(SponsoredAccess, AClientSeesHisOwnOrdersAndTradesAloneWhereTheFirmsOtherUsersSeeAll) {
   const auto order = [&](const PracticeUser& user, const char* side) {
     exchange.Execute(user.id, "ORDER",
-                     {{"SECBOARD", "DVNQ"}, {"SECCODE", "USDRUB_TOM"}, {"ACCOUNT", "NRTH001CURR0"},
-                      {"BUYSELL", side}, {"PRICE", "92.4"}, {"QUANTITY", "1"}});
+                     {{"SECBOARD", "DVNQ"},
+                      {"SECCODE", "USDRUB_TOM"},
+                      {"ACCOUNT", "NRTH001CURR0"},
+                      {"BUYSELL", side},
+                      {"PRICE", "92.4"},
+                      {"QUANTITY", "1"}});
   };
   order(kClient1, "B");
   order(kManager, "S");
