@@ -102,9 +102,11 @@ Scopes ScopesOf(const Call& call) {
 }
 
 void CheckScopesKnown(Market& market, const Call& call) {
-  for (const auto& [table, field] : {std::pair{"MARKETS", "MARKETID"}, {"BOARDS", "BOARDID"}, {"INSTRUMENTS", "INSTRID"}}) {
+  for (const auto& [table, field] :
+       {std::pair{"MARKETS", "MARKETID"}, {"BOARDS", "BOARDID"}, {"INSTRUMENTS", "INSTRID"}}) {
     const Value& named = call[field];
-    if (!named.IsNull() && std::ranges::none_of(market[table].Rows(), [&](const Row& row) { return row[field] == named; }))
+    if (!named.IsNull() &&
+        std::ranges::none_of(market[table].Rows(), [&](const Row& row) { return row[field] == named; }))
       Refuse(Code::UnknownName, "Unknown {1}"_said(named));
   }
   const Value& board = call["BOARDID"];

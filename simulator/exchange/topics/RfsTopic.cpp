@@ -621,10 +621,9 @@ void InstallRfs(Market& market) {
   });
   // The taker reads the other firms' quotes of his auctions by their firm, side, prices and state alone: who quoted
   // them, on which account and for whom, and why the exchange refused one, stay with the maker's firm.
-  market.Conceal("RFS_QUOTES", {"USERID", "ACCOUNT", "CLIENTCODE", "BROKERREF", "EXTMATCHRESULT"},
-                 [](const Call& call, const Row& quote) {
-                   return quote["FIRMID"] != call.user["FIRMID"] && !call.ByOperator();
-                 });
+  market.Conceal(
+      "RFS_QUOTES", {"USERID", "ACCOUNT", "CLIENTCODE", "BROKERREF", "EXTMATCHRESULT"},
+      [](const Call& call, const Row& quote) { return quote["FIRMID"] != call.user["FIRMID"] && !call.ByOperator(); });
   // Each side of a trade names the other's firm, and its user to the exchange's operators alone.
   market.Conceal("RFS_TRADES", {"CPUSERID"}, [](const Call& call, const Row&) { return !call.ByOperator(); });
   // The liquidity providers see an anonymous request by its alias alone.

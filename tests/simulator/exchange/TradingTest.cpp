@@ -442,7 +442,8 @@ TEST_F(Trading, RefusesTheOperatorASuspensionPermissionOrTimeEventOfAScopeThatTh
       {"OPR_FIRM_SUSP", With(kNorthwick, {{"BOARDID", "DVNX"}}), "(302) Unknown DVNX"},
       {"OPR_USER_SUSP", {{"USERID", kTrader.id}, {"MARKETID", "BOND"}}, "(302) Unknown BOND"},
       {"OPR_FIRM_PERMS", With(With(kNorthwick, kNoTrading), {{"INSTRID", "GOLD"}}), "(302) Unknown GOLD"},
-      {"OPR_USER_PERMS", {{"USERID", kTrader.id}, {"SECCODE", "USDRUB_TOX"}, {"PERMISSION", "1011"}},
+      {"OPR_USER_PERMS",
+       {{"USERID", kTrader.id}, {"SECCODE", "USDRUB_TOX"}, {"PERMISSION", "1011"}},
        "(305) Unknown instrument USDRUB_TOX"},
       // An instrument is named on a board that trades it.
       {"OPR_FIRM_PERMS", With(With(kNorthwick, kNoTrading), {{"BOARDID", "CNGD"}, {"SECCODE", "USDRUB_TOD"}}),
@@ -450,12 +451,15 @@ TEST_F(Trading, RefusesTheOperatorASuspensionPermissionOrTimeEventOfAScopeThatTh
       {"OPR_FIRM_PERMS", With(With(kNorthwick, kNoTrading), {{"SECUNIQ", "0SDBPUSDRUB_TOX"}}),
        "(305) Unknown instrument 0SDBPUSDRUB_TOX"},
       {"OPR_TIME_SET", {{"TIME", "120000"}, {"TYPE", "G"}, {"BOARDID", "DVNX"}}, "(302) Unknown DVNX"},
-      {"RFS_FIRM_PERM", {{"FIRMID", kRival.firm}, {"SECCODE", "USDRUB_TOX"}, {"ACCESS", "N"}},
+      {"RFS_FIRM_PERM",
+       {{"FIRMID", kRival.firm}, {"SECCODE", "USDRUB_TOX"}, {"ACCESS", "N"}},
        "(305) Unknown instrument USDRUB_TOX"},
-      {"RFS_USER_PERM", {{"USERID", kRival.id}, {"SECCODE", "USDRUB_TOX"}, {"ACCESS", "N"}},
+      {"RFS_USER_PERM",
+       {{"USERID", kRival.id}, {"SECCODE", "USDRUB_TOX"}, {"ACCESS", "N"}},
        "(305) Unknown instrument USDRUB_TOX"},
       {"RFS_TRDTIME_SET", {{"TIME", "120000"}, {"EVENTTYPE", "C"}, {"BOARDID", "DVNQ"}}, "(302) Unknown DVNQ"},
-      {"RFS_TRDTIME_SET", {{"TIME", "120000"}, {"EVENTTYPE", "C"}, {"SECCODE", "USDRUB_TOX"}},
+      {"RFS_TRDTIME_SET",
+       {{"TIME", "120000"}, {"EVENTTYPE", "C"}, {"SECCODE", "USDRUB_TOX"}},
        "(305) Unknown instrument USDRUB_TOX"},
   };
   const auto permissions = exchange.Select("FIRM_PERMS");
