@@ -1,4 +1,6 @@
 #include <algorithm>
+#include <arpa/inet.h>
+#include <optional>
 
 #include "simulator/exchange/Market.h"
 #include "simulator/exchange/topics/Topics.h"
@@ -26,7 +28,26 @@ Reply SetUserPassword(Market& market, const Call& call) {
   return Answer(Code::Done, "Password set"_said);
 }
 
+/// The address of four dotted numbers from 0 to 255, as one number that orders the addresses; none for any other text.
+std::optional<uint32_t> AddressOf(const Value& text) {
+  in_addr address{};
+  if (inet_pton(AF_INET, text.Text().c_str(), &address) != 1) return {};
+  return ntohl(address.s_addr);
+}
+
+/// A range of addresses, which ends at its first one where it names no other.
+void CheckRange(const Call& call) {
+  const auto first = AddressOf(call["NEWIPFROM"]);
+  if (!first) Refuse(Code::BadParameter, "Invalid value '{1}' for {2}"_said(call["NEWIPFROM"], "NEWIPFROM"));
+  if (call["NEWIPTO"].IsNull()) return;
+  const auto last = AddressOf(call["NEWIPTO"]);
+  if (!last || *last < *first)
+    Refuse(Code::BadParameter, "Invalid value '{1}' for {2}"_said(call["NEWIPTO"], "NEWIPTO"));
+}
+
 Reply SetIpAddress(Market& market, const Call& call) {
+  if (call["USERORFIRM"] != "U" && call["USERORFIRM"] != "F")
+    Refuse(Code::BadParameter, "Invalid value '{1}' for {2}"_said(call["USERORFIRM"], "USERORFIRM"));
   const bool user = call["USERORFIRM"] == "U";
   Table& ranges = market[user ? "USER_IPADDR" : "FIRM_IPADDR"];
   const char* owner = user ? "USERID" : "FIRMID";
@@ -37,6 +58,7 @@ Reply SetIpAddress(Market& market, const Call& call) {
     Refuse(Code::UnknownUser, "Unknown firm '{1}'"_said(id));
   }
   const std::string action = call["ACTION"].Text();
+  if (action != "A" && action != "M" && action != "D") Refuse(Code::BadParameter, "Unknown action '{1}'"_said(action));
   auto old = ranges.Rows().end();
   if (action != "A") {
     old = std::ranges::find_if(ranges.Rows(), [&](const Row& range) {
@@ -45,14 +67,15 @@ Reply SetIpAddress(Market& market, const Call& call) {
     });
     if (old == ranges.Rows().end()) Refuse(Code::BadParameter, "There is no such address range"_said);
   }
-  if (action == "D" || action == "M") {
+  if (action != "D") {
+    if (call["NEWIPFROM"].IsNull()) Refuse(Code::BadParameter, "The range has no first address"_said);
+    CheckRange(call);
+  }
+  if (action != "A") {
     // Rows stay, so that the others keep their places; a deleted one is no longer shown.
     old->Set({{"DELETED", "Y"}});
     if (action == "D") return Answer(Code::Done, "Address range deleted"_said);
-  } else if (action != "A") {
-    Refuse(Code::BadParameter, "Unknown action '{1}'"_said(action));
   }
-  if (call["NEWIPFROM"].IsNull()) Refuse(Code::BadParameter, "The range has no first address"_said);
   ranges.Put({{owner, id},
               {"IPFROM", call["NEWIPFROM"]},
               {"IPTO", call["NEWIPTO"].IsNull() ? call["NEWIPFROM"] : call["NEWIPTO"]},

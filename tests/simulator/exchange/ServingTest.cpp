@@ -449,6 +449,27 @@ TEST_F(Serving, RefusesATimeOfDayThatNoClockShows) {
   EXPECT_THAT(exchange.Select("TRADETIME", {{"TIME", "235959"}, {"TYPE", "4"}}), SizeIs(1));
 }
 
+TEST_F(Serving, KeepsAnAddressRangeOfDottedNumbersInOrderAndTheOldOneWhereAChangeIsRefused) {
+  const TextRecord firm = {{"USERFIRMID", kTrader.firm}, {"USERORFIRM", "F"}};
+  const TextRecord change = With(firm, {{"ACTION", "M"}, {"OLDIPFROM", "127.0.0.1"}, {"OLDIPTO", "127.0.0.255"}});
+  const std::pair<TextRecord, const char*> refused[] = {
+      {With(change, {{"NEWIPFROM", "127.0.0.256"}}), "(303) Invalid value '127.0.0.256' for NEWIPFROM"},
+      {With(change, {{"NEWIPFROM", "127.0.0.9"}, {"NEWIPTO", "127.0.0.8"}}),
+       "(303) Invalid value '127.0.0.8' for NEWIPTO"},
+      {With(change, {{"NEWIPFROM", "127.0.0.9"}, {"NEWIPTO", "localhost"}}),
+       "(303) Invalid value 'localhost' for NEWIPTO"},
+      {With(change, {{"NEWIPFROM", "127.0.0.9"}, {"USERORFIRM", "X"}}), "(303) Invalid value 'X' for USERORFIRM"},
+  };
+  for (const auto& [params, refusal] : refused) {
+    EXPECT_THAT([&] { exchange.Execute(kOperator.id, "OPR_SET_IPADDR", params); },
+                ThrowsMessage<Refusal>(HasSubstr(refusal)));
+  }
+  exchange.Execute(kOperator.id, "OPR_SET_IPADDR",
+                   With(change, {{"NEWIPFROM", "127.0.0.9"}, {"NEWIPTO", "127.0.0.9"}}));
+  EXPECT_THAT(Show(exchange, "FIRM_IPADDR", {"IPFROM", "IPTO", "DELETED"}, {{"FIRMID", kTrader.firm}}),
+              ElementsAre("127.0.0.1 127.0.0.255 Y", "127.0.0.9 127.0.0.9 N"));
+}
+
 TEST_F(Serving, SaysItsRepliesInTheLanguageOfTheLogon) {
   const auto russian = LogOn(kTrader, System::Trading, "", "Russian");
   EXPECT_EQ(russian->Greeting().substr(0, russian->Greeting().find('\0')),
