@@ -4,6 +4,7 @@
 #include <array>
 #include <bit>
 #include <new>
+#include <optional>
 #include <span>
 #include <type_traits>
 #include <vector>
@@ -16,14 +17,16 @@
 namespace salvent {
 
 /// A sequence of small values with access, insertion and deletion by position in logarithmic time. Items lie in blocks
-/// of up to `Capacity` items. The sizes of the blocks, a Fenwick tree of them and a copy of each block's first item lie
-/// in arrays of their own, so that finding a position or bisecting by value reads those few compact arrays before it
-/// enters a single block. A block's items may start after free places, so that a change shifts the items on its shorter
-/// side. Appending fills a block to `BlockSize`. A long list takes its blocks from a TBlockStock. Positions are not
-/// checked. Reading moves a positional cache, so only one thread may read at a time.
+/// of up to `Capacity` items. The sizes of the blocks, where in each its items start, a Fenwick tree of the sizes and a
+/// copy of each block's first item lie in arrays of their own, so that finding a position or bisecting by value reads
+/// those few compact arrays before it enters a single block. A block's items may start after free places, so that a
+/// change shifts the items on its shorter side. Appending fills a block to `BlockSize`. A long list takes its blocks
+/// from a TBlockStock. Positions are not checked. Reading moves a positional cache, so only one thread may read at a
+/// time.
 ///
 /// With `TKeyOf`, which gives an item's small key, the keys of the first items lie in an array of their own as well,
-/// a few to a cache line, for bisecting a list whose items are ordered by their keys first.
+/// a few to a cache line, for bisecting a list whose items are ordered by their keys first. Where the keys are
+/// integers, a search in a block starts where its key would lie if the keys rose evenly to the next block's first.
 template <class T, int BlockSize = 64, class TKeyOf = void>
 class TBlockList : public TEnumerable<TBlockList<T, BlockSize, TKeyOf>, T> {
 public:
@@ -34,7 +37,7 @@ public:
 
   int Count() const { return fCount; }
   const T& operator[](int index) const { return ItemAt(index); }
-  const T& Back() const { return fBlocks.back()->Begin()[fSizes.back() - 1]; }
+  const T& Back() const { return ItemsOf(Last())[fSizes.back() - 1]; }
 
   void Insert(int index, T item) {
     const bool appends = index == fCount;
@@ -63,7 +66,7 @@ public:
     const int offset = from - place.Start;
     const int target = to - place.Start;
     if (target < 0 || target >= fSizes[place.Block]) return MoveAcross(place, from, to, std::move(item));
-    T* const items = Block(place).Begin();
+    T* const items = ItemsOf(place.Block);
     if (target < offset) {
       std::move_backward(items + target, items + offset, items + offset + 1);
     } else {
@@ -81,6 +84,7 @@ public:
     fBlocks.clear();
     fStock.Clear();
     fSizes.clear();
+    fHeads.clear();
     fFirsts.clear();
     if constexpr (HasKeys) fKeys.clear();
     fCounts.clear();
@@ -93,7 +97,7 @@ public:
   /// was just read, no cache miss; otherwise null.
   const T* Peek(int index) const {
     if (fCache.Block < 0 || index < fCache.Start || index >= fCache.Start + fSizes[fCache.Block]) return nullptr;
-    return Block(fCache).Begin() + (index - fCache.Start);
+    return ItemsOf(fCache.Block) + (index - fCache.Start);
   }
 
   /// The index of the first item for which `before` is false, in a list where all those for which it is true come
@@ -112,21 +116,68 @@ public:
   int BlocksBeforeKey(const auto& key, const auto& before, bool fetch = false) const
     requires(!std::is_void_v<TKeyOf>)
   {
-    const auto first = std::ranges::lower_bound(fKeys, key);
-    auto passed = first - fKeys.begin();
-    if (first != fKeys.end() && *first == key) {
-      const auto ties = fFirsts.begin() + passed;
-      passed = std::partition_point(ties, ties + (std::upper_bound(first, fKeys.end(), key) - first), before) -
-               fFirsts.begin();
+    return PassedKey(std::ranges::lower_bound(fKeys, key) - fKeys.begin(), key, before, fetch);
+  }
+
+  /// BlocksBeforeKey for two places, whose bisections go step by step together, so that they wait for memory together.
+  std::pair<int, int> BlocksBeforeKeys(const auto& firstKey, const auto& firstBefore, const auto& secondKey,
+                                       const auto& secondBefore, bool fetch = false) const
+    requires(!std::is_void_v<TKeyOf>)
+  {
+    const TKey* const keys = fKeys.data();
+    const TKey *first = keys, *second = keys;
+    std::size_t length = fKeys.size();
+    // Each bound lies in [place, place + length]. A branch would be mispredicted half the time.
+    for (; length > 1; length -= length / 2) {
+      const std::size_t half = length / 2;
+      first = __builtin_unpredictable(first[half] < firstKey) ? first + half : first;
+      second = __builtin_unpredictable(second[half] < secondKey) ? second + half : second;
     }
-    return Passed(static_cast<int>(passed), fetch);
+    const auto bound = [&](const TKey* place, const auto& key) { return place - keys + (length == 1 && *place < key); };
+    return {PassedKey(bound(first, firstKey), firstKey, firstBefore, fetch),
+            PassedKey(bound(second, secondKey), secondKey, secondBefore, fetch)};
+  }
+
+  /// PartitionPointIn(blocks, before), given BlocksBeforeKey(key, before). The search starts where the key is likely
+  /// to lie in the block and widens from there, so that it mostly reads the line or two that FetchAround loads.
+  int PartitionPointInKey(int blocks, const auto& key, const auto& before) const
+    requires(!std::is_void_v<TKeyOf>)
+  {
+    if (blocks == 0) return 0;
+    const TPlace place = Remember({blocks - 1, StartOf(blocks - 1)});
+    const T* const items = ItemsOf(place.Block);
+    const int size = fSizes[place.Block];
+    const std::optional<int> guess = Guess(place.Block, key);
+    if (!guess) return place.Start + static_cast<int>(std::partition_point(items + 1, items + size, before) - items);
+    // The first item is before, as BlocksBeforeKey has tested. The point lies in [low, high].
+    int low = 1, high = size;
+    if (before(items[*guess])) {
+      low = *guess + 1;
+      for (int step = 1, probe = low; probe < size; step *= 2, probe = low + step - 1) {
+        if (!before(items[probe])) {
+          high = probe;
+          break;
+        }
+        low = probe + 1;
+      }
+    } else {
+      high = *guess;
+      for (int step = 1, probe = high - 1; probe >= 1; step *= 2, probe = high - step) {
+        if (before(items[probe])) {
+          low = probe + 1;
+          break;
+        }
+        high = probe;
+      }
+    }
+    return place.Start + static_cast<int>(std::partition_point(items + low, items + high, before) - items);
   }
 
   /// PartitionPoint(before), given BlocksBefore(before).
   int PartitionPointIn(int blocks, const auto& before) const {
     if (blocks == 0) return 0;
     const TPlace place = Remember({blocks - 1, StartOf(blocks - 1)});
-    const T* const items = Block(place).Begin();
+    const T* const items = ItemsOf(place.Block);
     return place.Start + static_cast<int>(std::partition_point(items + 1, items + fSizes[place.Block], before) - items);
   }
 
@@ -138,7 +189,7 @@ public:
     const std::size_t blocks = fBlocks.size();
     RunInParallel(slices, [&](int slice) {
       for (std::size_t block = blocks * slice / slices; block < blocks * (slice + 1) / slices; ++block) {
-        std::ranges::for_each(std::span(fBlocks[block]->Begin(), fSizes[block]), change);
+        std::ranges::for_each(std::span(ItemsOf(block), fSizes[block]), change);
       }
     });
     RefreshFirsts();
@@ -183,13 +234,11 @@ private:
   static constexpr int MergeLimit = BlockSize / 2;
   /// Two cache lines, which the processor fetches in pairs.
   static constexpr std::size_t FetchStep = 128;
+  static constexpr std::size_t CacheLine = 64;
+  /// How many items on either side of a guessed place are fetched: most places lie as near.
+  static constexpr int GuessReach = 6;
 
-  struct TBlock {
-    T* Begin() { return Items.data() + Head; }
-
-    int Head = 0;  ///< The place of the first item.
-    std::array<T, Capacity> Items;
-  };
+  using TBlock = std::array<T, Capacity>;
   struct TPlace {
     int Block = -1;
     int Start = 0;  ///< The position of the block's first item.
@@ -200,23 +249,64 @@ private:
     TBlockList& List;
   };
 
-  TBlock& Block(TPlace place) const { return *fBlocks[place.Block]; }
+  T* ItemsOf(int block) const { return fBlocks[block]->data() + fHeads[block]; }
 
   /// Gives back `passed`, the number of blocks that a bisection has passed; with `fetch`, after starting to load the
   /// last of them.
   int Passed(int passed, bool fetch) const {
-    if (fetch && passed > 0) {
-      const auto* block = reinterpret_cast<const char*>(fBlocks[passed - 1]);
-      for (std::size_t offset = 0; offset < sizeof(TBlock); offset += FetchStep) __builtin_prefetch(block + offset);
-    }
+    if (fetch && passed > 0) FetchBlock(passed - 1);
     return passed;
+  }
+
+  void FetchBlock(int block) const {
+    const auto* bytes = reinterpret_cast<const char*>(fBlocks[block]);
+    for (std::size_t offset = 0; offset < sizeof(TBlock); offset += FetchStep) __builtin_prefetch(bytes + offset);
+  }
+
+  /// Where in the block an item of the key would lie if the keys of its items rose evenly from its own first key to
+  /// that of the next block: a place other than its first. Nothing where that can't be told.
+  std::optional<int> Guess(int block, const TKey& key) const {
+    if constexpr (std::is_integral_v<TKey>) {
+      const int size = fSizes[block];
+      if (size < 2 || block >= Last()) return std::nullopt;
+      using TSpan = std::make_unsigned_t<TKey>;
+      // Differences of unsigned keys, which need no more bits than the keys.
+      const auto span = static_cast<TSpan>(static_cast<TSpan>(fKeys[block + 1]) - static_cast<TSpan>(fKeys[block]));
+      const auto offset = static_cast<TSpan>(static_cast<TSpan>(key) - static_cast<TSpan>(fKeys[block]));
+      const double share = span == 0 || offset >= span ? 1 : static_cast<double>(offset) / static_cast<double>(span);
+      return std::clamp(static_cast<int>(share * size), 1, size - 1);
+    } else {
+      return std::nullopt;
+    }
+  }
+
+  /// Starts loading the items of the block about the place that Guess gives for the key, or the whole block.
+  void FetchAround(int block, const TKey& key) const {
+    const std::optional<int> guess = Guess(block, key);
+    if (!guess) return FetchBlock(block);
+    const T* const items = ItemsOf(block);
+    const auto* first = reinterpret_cast<const char*>(items + std::max(*guess - GuessReach, 0));
+    const auto* last = reinterpret_cast<const char*>(items + std::min(*guess + GuessReach, fSizes[block] - 1));
+    for (const char* line = first; line <= last; line += CacheLine) __builtin_prefetch(line);
+    __builtin_prefetch(last);
+  }
+
+  /// BlocksBeforeKey, given the first block whose first key isn't smaller than the key.
+  int PassedKey(std::ptrdiff_t passed, const TKey& key, const auto& before, bool fetch) const {
+    if (passed < std::ssize(fKeys) && fKeys[passed] == key) {
+      const auto ties = fKeys.begin() + passed;
+      const auto firsts = fFirsts.begin() + passed;
+      passed = std::partition_point(firsts, firsts + (std::upper_bound(ties, fKeys.end(), key) - ties), before) -
+               fFirsts.begin();
+    }
+    if (fetch && passed > 0) FetchAround(static_cast<int>(passed) - 1, key);
+    return static_cast<int>(passed);
   }
 
   int Last() const { return static_cast<int>(fBlocks.size()) - 1; }
 
   void ForEachBlock(const auto& visit) {
-    for (std::size_t block = 0; block < fBlocks.size(); ++block)
-      visit(std::span(fBlocks[block]->Begin(), fSizes[block]));
+    for (std::size_t block = 0; block < fBlocks.size(); ++block) visit(std::span(ItemsOf(block), fSizes[block]));
   }
 
   /// The block that holds the position, which must be inside the list.
@@ -280,38 +370,40 @@ private:
 
   /// Puts an item into a block that has room, shifting the items on its shorter side.
   void Put(int blockIndex, int offset, T item) {
-    TBlock& block = *fBlocks[blockIndex];
+    int& head = fHeads[blockIndex];
     int& size = fSizes[blockIndex];
-    if (block.Head > 0 && (offset < size - offset || block.Head + size == Capacity)) {
-      --block.Head;
-      std::move(block.Begin() + 1, block.Begin() + offset + 1, block.Begin());
+    T* items = ItemsOf(blockIndex);
+    if (head > 0 && (offset < size - offset || head + size == Capacity)) {
+      --head;
+      --items;
+      std::move(items + 1, items + offset + 1, items);
     } else {
-      std::move_backward(block.Begin() + offset, block.Begin() + size, block.Begin() + size + 1);
+      std::move_backward(items + offset, items + size, items + size + 1);
     }
-    block.Begin()[offset] = std::move(item);
+    items[offset] = std::move(item);
     ++size;
-    if (offset == 0) SetFirst(blockIndex, *block.Begin());
+    if (offset == 0) SetFirst(blockIndex, *items);
   }
 
   /// Takes an item out of a block, shifting the items on its shorter side.
   T Take(int blockIndex, int offset) {
-    TBlock& block = *fBlocks[blockIndex];
+    T* const items = ItemsOf(blockIndex);
     int& size = fSizes[blockIndex];
-    T item = std::move(block.Begin()[offset]);
+    T item = std::move(items[offset]);
     if (offset < size - 1 - offset) {
-      std::move_backward(block.Begin(), block.Begin() + offset, block.Begin() + offset + 1);
-      ++block.Head;
+      std::move_backward(items, items + offset, items + offset + 1);
+      ++fHeads[blockIndex];
     } else {
-      std::move(block.Begin() + offset + 1, block.Begin() + size, block.Begin() + offset);
+      std::move(items + offset + 1, items + size, items + offset);
     }
     --size;
-    if (offset == 0 && size > 0) SetFirst(blockIndex, *block.Begin());
+    if (offset == 0 && size > 0) SetFirst(blockIndex, *ItemsOf(blockIndex));
     return item;
   }
 
   T& ItemAt(int index) const {
     const TPlace place = Locate(index);
-    return Block(place).Begin()[index - place.Start];
+    return ItemsOf(place.Block)[index - place.Start];
   }
 
   /// The number of items in the blocks before this one.
@@ -344,8 +436,8 @@ private:
     constexpr int Kept = Capacity / 2;
     fSizes[added] = fSizes[place.Block] - Kept;
     fSizes[place.Block] = Kept;
-    std::copy_n(Block(place).Begin() + Kept, fSizes[added], fBlocks[added]->Begin());
-    SetFirst(added, *fBlocks[added]->Begin());
+    std::copy_n(ItemsOf(place.Block) + Kept, fSizes[added], ItemsOf(added));
+    SetFirst(added, *ItemsOf(added));
     RefreshCounts();
     return index - place.Start < Kept ? place : TPlace{added, place.Start + Kept};
   }
@@ -358,10 +450,10 @@ private:
     if (fSizes[block] == 0) {
       RemoveBlock(block);
     } else if (const int first = fits(block) ? block : fits(block - 1) ? block - 1 : -1; first >= 0) {
-      TBlock& into = *fBlocks[first];
-      std::move(into.Begin(), into.Begin() + fSizes[first], into.Items.begin());
-      into.Head = 0;
-      std::copy_n(fBlocks[first + 1]->Begin(), fSizes[first + 1], into.Begin() + fSizes[first]);
+      T* const into = fBlocks[first]->data();
+      std::move(ItemsOf(first), ItemsOf(first) + fSizes[first], into);
+      fHeads[first] = 0;
+      std::copy_n(ItemsOf(first + 1), fSizes[first + 1], into + fSizes[first]);
       fSizes[first] += fSizes[first + 1];
       RemoveBlock(first + 1);
     } else {
@@ -379,6 +471,7 @@ private:
       throw;
     }
     fSizes.insert(fSizes.begin() + at, 0);
+    fHeads.insert(fHeads.begin() + at, 0);
     fFirsts.insert(fFirsts.begin() + at, T{});
     if constexpr (HasKeys) fKeys.insert(fKeys.begin() + at, TKey{});
   }
@@ -387,6 +480,7 @@ private:
     fStock.Free(fBlocks[at]);
     fBlocks.erase(fBlocks.begin() + at);
     fSizes.erase(fSizes.begin() + at);
+    fHeads.erase(fHeads.begin() + at);
     fFirsts.erase(fFirsts.begin() + at);
     if constexpr (HasKeys) fKeys.erase(fKeys.begin() + at);
   }
@@ -406,12 +500,15 @@ private:
   }
 
   void RefreshFirsts() {
-    for (std::size_t block = 0; block < fBlocks.size(); ++block) SetFirst(block, *fBlocks[block]->Begin());
+    for (std::size_t block = 0; block < fBlocks.size(); ++block) SetFirst(block, *ItemsOf(block));
   }
 
   TBlockStock<TBlock> fStock;
   std::vector<TBlock*> fBlocks;
   std::vector<int> fSizes;
+  /// The place in each block of its first item, kept apart so that the place of an item is known before its block is
+  /// read.
+  std::vector<int> fHeads;
   /// A copy of the first item of each block, and with TKeyOf its key.
   std::vector<T> fFirsts;
   [[no_unique_address]] std::conditional_t<HasKeys, std::vector<TKey>, TNoKeys> fKeys;

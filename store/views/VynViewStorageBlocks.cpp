@@ -94,12 +94,11 @@ std::pair<int, int> TVynViewStorageBlocks::Relocate(TVynRecord* record) {
   const auto before = [](const TRow& item) {
     return [=](const TRow& row) { return row.Rank < item.Rank || (row.Rank == item.Rank && row.RowID < item.RowID); };
   };
-  const int oldBlocks = fRows.BlocksBeforeKey(oldRank, before(oldItem), true);
-  const int newBlocks = fRows.BlocksBeforeKey(newRank, before(newItem), true);
+  const auto [oldBlocks, newBlocks] = fRows.BlocksBeforeKeys(oldRank, before(oldItem), newRank, before(newItem), true);
   // The record's own row stands under its old rank, before the new place exactly when that rank is smaller. The old
   // row is found last, so that the move finds its block at hand.
-  const int place = fRows.PartitionPointIn(newBlocks, before(newItem));
-  const int oldRow = fRows.PartitionPointIn(oldBlocks, before(oldItem));
+  const int place = fRows.PartitionPointInKey(newBlocks, newRank, before(newItem));
+  const int oldRow = fRows.PartitionPointInKey(oldBlocks, oldRank, before(oldItem));
   if (oldRow >= Count() || fRows[oldRow].Record != record) return TVynViewStorage::Relocate(record);
   const int newRow = place > oldRow ? place - 1 : place;
   fRows.Move(oldRow, newRow, newItem);
@@ -193,7 +192,7 @@ int TVynViewStorageBlocks::DoFind(const TVynRecord* record) const {
   const auto before = [=](const TRow& row) {
     return row.Rank < rank || (byRowID && row.Rank == rank && row.RowID < rowID);
   };
-  const int first = fRows.PartitionPointIn(fRows.BlocksBeforeKey(rank, before), before);
+  const int first = fRows.PartitionPointInKey(fRows.BlocksBeforeKey(rank, before), rank, before);
   for (int row = first; row < std::min(first + (byRowID ? 1 : ShortRun), Count()); ++row) {
     if (fRows[row].Record == record) return row;
   }

@@ -84,22 +84,40 @@ struct KeyOf {
   int operator()(const Keyed& item) const { return item.Key; }
 };
 
-/// Bisecting by keys finds the block that bisecting by items finds, for places before, among and after every key.
-void ExpectSameBlocksByKey(const TBlockList<Keyed, 8, KeyOf>& list, int keyBase, bool serialsFall = false) {
+using KeyedList = TBlockList<Keyed, 8, KeyOf>;
+
+/// The place of a key and serial, where the serials of a key rise or fall.
+auto Before(int key, int serial, bool serialsFall = false) {
+  return [=](const Keyed& item) {
+    if (item.Key != key) return item.Key < key;
+    return serialsFall ? item.Serial > serial : item.Serial < serial;
+  };
+}
+
+/// Searching by keys finds what searching by items finds: the block, alone or beside another place, and the place in
+/// the block.
+void ExpectSameSearchByKey(const KeyedList& list, int key, int serial, bool serialsFall = false) {
+  const auto before = Before(key, serial, serialsFall);
+  const int blocks = list.BlocksBefore(before);
+  ASSERT_EQ(list.BlocksBeforeKey(key, before), blocks) << key << ' ' << serial;
+  ASSERT_EQ(list.PartitionPointInKey(blocks, key, before), list.PartitionPoint(before)) << key << ' ' << serial;
+  const auto other = Before(key / 2, -serial, serialsFall);
+  ASSERT_EQ(list.BlocksBeforeKeys(key, before, key / 2, other), std::pair(blocks, list.BlocksBefore(other)))
+      << key << ' ' << serial;
+}
+
+/// For places before, among and after every key.
+void ExpectSameBlocksByKey(const KeyedList& list, int keyBase, bool serialsFall = false) {
   for (int key = keyBase - 1; key <= keyBase + 12; ++key) {
     for (const int serial : {-7000, -3000, 0, 3000, 7000}) {
-      const auto before = [=](const Keyed& item) {
-        if (item.Key != key) return item.Key < key;
-        return serialsFall ? item.Serial > serial : item.Serial < serial;
-      };
-      ASSERT_EQ(list.BlocksBeforeKey(key, before), list.BlocksBefore(before)) << key << ' ' << serial;
+      ASSERT_NO_FATAL_FAILURE(ExpectSameSearchByKey(list, key, serial, serialsFall));
     }
   }
 }
 
 TEST(BlockList, FindsTheBlockOfAPlaceByTheKeysOfItsFirstItemsWhileItemsComeGoAndMove) {
   std::minstd_rand random;
-  TBlockList<Keyed, 8, KeyOf> list;
+  KeyedList list;
   std::vector<Keyed> model;
   const auto placeOf = [&](const Keyed& item) { return std::ranges::lower_bound(model, item) - model.begin(); };
   // Few keys, so that runs of equal keys begin several blocks in a row.
@@ -134,6 +152,20 @@ TEST(BlockList, FindsTheBlockOfAPlaceByTheKeysOfItsFirstItemsWhileItemsComeGoAnd
   ASSERT_NO_FATAL_FAILURE(ExpectSameBlocksByKey(list, 100));
   list.Sort([](const Keyed& a, const Keyed& b) { return a.Key != b.Key ? a.Key - b.Key : b.Serial - a.Serial; });
   ASSERT_NO_FATAL_FAILURE(ExpectSameBlocksByKey(list, 100, true));
+}
+
+TEST(BlockList, FindsAPlaceInItsBlockWhereverItsKeyLiesBetweenTheFirstKeys) {
+  // Keys that crowd towards the end of each run of blocks, so that a guess from the first keys misses on either side.
+  std::minstd_rand random;
+  KeyedList list;
+  for (int serial = 0; serial < 400; ++serial) {
+    const int root = static_cast<int>(random() % 100);
+    list.Insert(list.Count(), {root * root, serial});
+  }
+  list.Sort([](const Keyed& a, const Keyed& b) { return a < b ? -1 : b < a ? 1 : 0; });
+  for (int key = -1; key <= 100 * 100; key += 1 + key / 50) {
+    for (const int serial : {-1, 200, 400}) ASSERT_NO_FATAL_FAILURE(ExpectSameSearchByKey(list, key, serial));
+  }
 }
 
 TEST(BlockList, SortsStablyAndInPlaceWhenMemoryRunsOut) {
