@@ -147,6 +147,14 @@ public:
   /// Tells whether the record has survived the calls of listeners.
   class TWatch;
 
+  /// Starts loading the record and the bytes after it, where a record made by its table keeps its first buffer, so
+  /// that a caller about to edit a record just found waits for all its lines at once.
+  void Prefetch(int bufferSize) const {
+    const auto* first = reinterpret_cast<const char*>(this);
+    const char* const last = first + sizeof(TVynRecord) + bufferSize - 1;
+    for (const char* line = first; line < last; line += 64) __builtin_prefetch(line);
+    __builtin_prefetch(last);
+  }
   /// The buffer that is read and written now.
   std::byte* FindBuffer() const { return fBuffer.Original && !fBuffer.Proposed ? fBuffer.Original : ChooseBuffer(); }
   /// The buffer without the changes of an open edit: that by which views order the record.

@@ -21,7 +21,10 @@ TVynRecord* TVynView::RecordOf(TVynValueSpan values) const {
   // A number needs no key to be looked for in the storage, which only a rebuild in progress keeps from answering.
   if (fColumns.Count() == 1 && !values.empty() && !fRebuilds) {
     if (const std::optional<TVynNumber> number = VarToNumber(fColumns[0].Column->DataType(), values[0])) {
-      if (const std::optional<TVynRecord*> known = fStorage->KnownRecord(number->Raw())) return *known;
+      if (const std::optional<TVynRecord*> known = fStorage->KnownRecord(number->Raw())) {
+        if (*known) (*known)->Prefetch(fTable.Buffers().BlockSize());
+        return *known;
+      }
     }
   }
   const TVynSearchKey key(fColumns, values);
