@@ -149,28 +149,18 @@ public:
     const int size = fSizes[place.Block];
     const std::optional<int> guess = Guess(place.Block, key);
     if (!guess) return place.Start + static_cast<int>(std::partition_point(items + 1, items + size, before) - items);
-    // The first item is before, as BlocksBeforeKey has tested. The point lies in [low, high].
-    int low = 1, high = size;
-    if (before(items[*guess])) {
-      low = *guess + 1;
-      for (int step = 1, probe = low; probe < size; step *= 2, probe = low + step - 1) {
-        if (!before(items[probe])) {
-          high = probe;
-          break;
-        }
-        low = probe + 1;
-      }
+    // The first item is before, as BlocksBeforeKey has tested. Most points lie as near the guess as FetchAround
+    // reaches; the others in the rest of the block on one side.
+    const int low = std::max(*guess - GuessReach, 1), high = std::min(*guess + GuessReach, size);
+    const T* point = nullptr;
+    if (!before(items[low - 1])) {
+      point = std::partition_point(items + 1, items + low - 1, before);
+    } else if (high < size && before(items[high])) {
+      point = std::partition_point(items + high + 1, items + size, before);
     } else {
-      high = *guess;
-      for (int step = 1, probe = high - 1; probe >= 1; step *= 2, probe = high - step) {
-        if (before(items[probe])) {
-          low = probe + 1;
-          break;
-        }
-        high = probe;
-      }
+      point = Bisect(items + low, items + high, before);
     }
-    return place.Start + static_cast<int>(std::partition_point(items + low, items + high, before) - items);
+    return place.Start + static_cast<int>(point - items);
   }
 
   /// PartitionPoint(before), given BlocksBefore(before).
@@ -289,6 +279,18 @@ private:
     const auto* last = reinterpret_cast<const char*>(items + std::min(*guess + GuessReach, fSizes[block] - 1));
     for (const char* line = first; line <= last; line += CacheLine) __builtin_prefetch(line);
     __builtin_prefetch(last);
+  }
+
+  /// The partition point in [first, last], where the item before `first` is before and that at `last` isn't, found by
+  /// halving without branches, which would be mispredicted half the time.
+  static const T* Bisect(const T* first, const T* last, const auto& before) {
+    std::size_t length = last - first;
+    if (length == 0) return first;
+    for (; length > 1; length -= length / 2) {
+      const std::size_t half = length / 2;
+      first = __builtin_unpredictable(before(first[half - 1])) ? first + half : first;
+    }
+    return first + (before(*first) ? 1 : 0);
   }
 
   /// BlocksBeforeKey, given the first block whose first key isn't smaller than the key.

@@ -91,8 +91,10 @@ std::pair<int, int> TVynViewStorageBlocks::Relocate(TVynRecord* record) {
   }
 
   const TRow oldItem{oldRank, record, record->RowID()}, newItem{newRank, record, record->RowID()};
+  // Bitwise, so that a search can test a row without branching.
   const auto before = [](const TRow& item) {
-    return [=](const TRow& row) { return row.Rank < item.Rank || (row.Rank == item.Rank && row.RowID < item.RowID); };
+    return
+        [=](const TRow& row) { return (row.Rank < item.Rank) | ((row.Rank == item.Rank) & (row.RowID < item.RowID)); };
   };
   const auto [oldBlocks, newBlocks] = fRows.BlocksBeforeKeys(oldRank, before(oldItem), newRank, before(newItem), true);
   // The record's own row stands under its old rank, before the new place exactly when that rank is smaller. The old
