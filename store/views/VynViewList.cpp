@@ -38,11 +38,11 @@ void TVynViewList::Handle(const TNotification& notification) {
   const bool data = notification.Sender->Sphere() == spData;
   const auto handle = data ? &TVynView::HandleData : &TVynView::HandleMeta;
   // In a large table each view misses the processor's cache for the changed record: asked for all at once, the misses
-  // are waited for together.
+  // are waited for together. Asking calls no listener, which might change the list, so it needs no enumerator.
   if (data) {
     const auto* record =
         static_cast<const TVynRecord*>(notification.Target ? notification.Target : notification.Sender);
-    for (const TVynView* view : *this) view->Prefetch(record);
+    for (const TVynView* view : fItems) view->Prefetch(record);
   }
   TFirstError error;
   for (TVynView* view : *this) error.Run([&] { (view->*handle)(notification); });
