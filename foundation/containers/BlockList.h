@@ -112,7 +112,8 @@ public:
   }
 
   /// BlocksBefore(before), where every item of a smaller key than `key` is before and none of a greater one is. Only
-  /// the first items of the key itself are tested.
+  /// the first items of the key itself are tested. With `fetch` only the lines of the last block about the place that
+  /// PartitionPointInKey tries first start loading.
   int BlocksBeforeKey(const auto& key, const auto& before, bool fetch = false) const
     requires(!std::is_void_v<TKeyOf>)
   {
@@ -138,8 +139,8 @@ public:
             PassedKey(bound(second, secondKey), secondKey, secondBefore, fetch)};
   }
 
-  /// PartitionPointIn(blocks, before), given BlocksBeforeKey(key, before). The search starts where the key is likely
-  /// to lie in the block and widens from there, so that it mostly reads the line or two that FetchAround loads.
+  /// PartitionPointIn(blocks, before), given BlocksBeforeKey(key, before). The search tries first the items about where
+  /// the key is likely to lie in the block, which are mostly the only lines of the block that it reads.
   int PartitionPointInKey(int blocks, const auto& key, const auto& before) const
     requires(!std::is_void_v<TKeyOf>)
   {
@@ -281,8 +282,8 @@ private:
     __builtin_prefetch(last);
   }
 
-  /// The partition point in [first, last], where the item before `first` is before and that at `last` isn't, found by
-  /// halving without branches, which would be mispredicted half the time.
+  /// The partition point in [first, last], where the item before `first` is before and that at `last`, if any, isn't,
+  /// found by halving without branches, which would be mispredicted half the time.
   static const T* Bisect(const T* first, const T* last, const auto& before) {
     std::size_t length = last - first;
     if (length == 0) return first;
