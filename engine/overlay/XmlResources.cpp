@@ -4,12 +4,14 @@
 #include <memory>
 
 #include <QDir>
+#include <QFileInfo>
 
 #include "foundation/translation/TextSources.h"
 #include "foundation/translation/Texts.h"
 #include "platform/Exceptions.h"
 #include "platform/Format.h"
 #include "platform/Text.h"
+#include "settings/Settings.h"
 #include "settings/access/AccessManager.h"
 
 namespace salvent {
@@ -70,6 +72,15 @@ void RegisterInterfaceOverlays() {
   RegisterXMLResource("UserRoles", UserRolesResource);
   for (const QString name : {"TEConfiguration00", "TEConfiguration05", "TEConfiguration10"}) {
     RegisterXMLResource(name, ":/overlays/" + name + ".xml");
+  }
+}
+
+void RegisterFirmRoleFile() {
+  const QString path = Settings().GetAppDataFolder(upfRoaming) + "UserRoles.xml";
+  if (QFileInfo::exists(path)) {
+    RegisterXMLResource("UserRolesOfFirm", path);
+  } else {
+    UnregisterXMLResource("UserRolesOfFirm");
   }
 }
 

@@ -12,6 +12,9 @@ void RegisterXMLResource(const QString& name, const QString& path);
 void UnregisterXMLResource(const QString& name);
 /// Registers the overlays of the currency market's interface: "TEConfiguration00", "05" and "10", and "UserRoles".
 void RegisterInterfaceOverlays();
+/// A firm's own role file beside the program's settings grants or takes away rights over the program's own; the rights
+/// that it doesn't name stay as they are. Registers it while it is there, and forgets it once it has gone.
+void RegisterFirmRoleFile();
 
 /// Merges the resources whose names begin with the prefix, in the order of their names: an item of a section replaces
 /// the earlier one with its tag and key. Gives the root element, which is absent when no resource has that root.

@@ -72,6 +72,8 @@ void TQelClient::TakeLogon(const TKelmaConnectJob& job) {
   if (!IsPrincipalMaster()) return;
   TestVersionSystem = job.TestSystem;
   TestVersionData = job.TestData;
+  // The firm may have put its role file in place, or taken it away, since the last logon.
+  RegisterFirmRoleFile();
   QStringList unreadable;
   AccessManager().LoadFromXML(LoadInheritableXML("UserRoles", "RolePerms", "Id", &unreadable));
   // Said once the logon is through, rather than from the middle of it.

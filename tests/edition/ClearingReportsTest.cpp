@@ -6,7 +6,6 @@
 #include <QScreen>
 #include <QTest>
 
-#include "engine/overlay/XmlResources.h"
 #include "reports/dialogs/ReportDialog.h"
 #include "settings/Settings.h"
 #include "settings/connections/Globals.h"
@@ -42,11 +41,6 @@ struct ClearingReports : EditionTest {
   }
 
   virtual const simulator::PracticeUser& User() const { return simulator::kManager; }
-
-  void TearDown() override {
-    EditionTest::TearDown();
-    UnregisterXMLResource("UserRolesOfFirm");
-  }
 
   /// Opens the window and focuses the row whose column has the value.
   TfrBaseBrowse* OpenOn(const QString& action, const char* column, const QString& value) {
@@ -682,13 +676,27 @@ TEST_F(ClearingReportsByTheShippedRoles, LetAManagerSeeTheSentReportsAndReportNo
     EXPECT_FALSE(Action(hidden).isVisible()) << hidden;
 }
 
+// A firm that puts its role file beside the settings while the terminal runs has its rights from the next logon on.
+TEST_F(ClearingReportsByTheShippedRoles, TakeUpTheFirmsRoleFileAtTheNextLogon) {
+  ASSERT_TRUE(AllowApplicationStart(Options));
+  LogOn(simulator::kManager);
+  ASSERT_FALSE(Action("ReceivedReports").isVisible());
+  LogOff();
+
+  const QString file = Settings().GetAppDataFolder(upfRoaming) + "UserRoles.xml";
+  ASSERT_TRUE(QFile::copy(PRACTICE_ROLES, file));
+  LogOn(simulator::kManager);
+  EXPECT_TRUE(Action("ReceivedReports").isVisible());
+  EXPECT_TRUE(Action("Report").isVisible());
+  LogOff();
+
+  QFile::remove(file);
+  LogOn(simulator::kManager);
+  EXPECT_FALSE(Action("Report").isVisible());
+}
+
 /// A firm's role file that can't be read: binary, cut off, or nested deeper than any file of roles.
-struct DamagedRoleFile : EditionTest, WithParamInterface<std::pair<const char*, QByteArray>> {
-  void TearDown() override {
-    EditionTest::TearDown();
-    UnregisterXMLResource("UserRolesOfFirm");
-  }
-};
+struct DamagedRoleFile : EditionTest, WithParamInterface<std::pair<const char*, QByteArray>> {};
 
 TEST_P(DamagedRoleFile, LosesNothingButTheFirmsRightsAndNamesTheFileAndWhatIsWrong) {
   const QString file = Settings().GetAppDataFolder(upfRoaming) + "UserRoles.xml";

@@ -10,7 +10,6 @@
 #include <QRegularExpression>
 
 #include "engine/UlmarManager.h"
-#include "engine/overlay/XmlResources.h"
 #include "foundation/translation/Texts.h"
 #include "foundation/translation/Translator.h"
 #include "foundation/utils/Utils.h"
@@ -82,11 +81,6 @@ protected:
     QFile::remove(folder + "UserRoles.xml");
     ASSERT_TRUE(QFile::copy(PRACTICE_ROLES, folder + "UserRoles.xml"));
     ASSERT_TRUE(AllowApplicationStart(Options));
-  }
-
-  void TearDown() override {
-    EditionTest::TearDown();
-    UnregisterXMLResource("UserRolesOfFirm");
   }
 };
 

@@ -12,7 +12,6 @@
 #include <QTest>
 
 #include "edition/dialogs/OrderDialog.h"
-#include "engine/overlay/XmlResources.h"
 #include "settings/Settings.h"
 #include "settings/connections/Globals.h"
 #include "settings/profile/TEProfile.h"
@@ -735,11 +734,6 @@ struct WhatWasChosenInTables : WhatWasChosen, WithParamInterface<TMovingTable> {
       ASSERT_TRUE(QFile::copy(PRACTICE_ROLES, folder + "UserRoles.xml"));
       ASSERT_TRUE(AllowApplicationStart(Options));
     }
-  }
-
-  void TearDown() override {
-    WhatWasChosen::TearDown();
-    if (GetParam().roles) UnregisterXMLResource("UserRolesOfFirm");
   }
 
   /// The number that the exchange's answer gives after the number sign.

@@ -1,7 +1,5 @@
 #include "ui/shell/Startup.h"
 
-#include <QFileInfo>
-
 #include "engine/overlay/XmlResources.h"
 #include "engine/session/QelClient.h"
 #include "foundation/translation/Texts.h"
@@ -35,13 +33,6 @@ QString StoredLanguage() {
   }
 }
 
-/// A firm's own role file beside the program's settings grants or takes away rights over the program's own; the rights
-/// that it doesn't name stay as they are.
-void RegisterLocalRoleFile() {
-  const QString path = Settings().GetAppDataFolder(upfRoaming) + "UserRoles.xml";
-  if (QFileInfo::exists(path)) RegisterXMLResource("UserRolesOfFirm", path);
-}
-
 }  // namespace
 
 void RegisterShell() {
@@ -61,7 +52,7 @@ bool AllowApplicationStart(TShellOptions& options) {
     options.AllowSnapshot = FindCmdLineSwitch("allowsnapshot", "-");
     if (IsDemoMode() && options.AllowedUserRoles.isEmpty()) options.AllowedUserRoles = DemoUserRoles;
     if (const QString language = StoredLanguage(); !language.isEmpty()) Translator().SetLanguage(language);
-    RegisterLocalRoleFile();
+    RegisterFirmRoleFile();
     return true;
   } catch (const std::exception& error) {
     TaskDialog({.caption = Settings().ApplicationTitle(),
