@@ -7,7 +7,6 @@
 #include "edition/Edition.h"
 #include "edition/MainForm.h"
 #include "engine/overlay/XmlResources.h"
-#include "foundation/translation/Translator.h"
 #include "market/netting/LiquidationNetting.h"
 #include "market/settings/CXSettings.h"
 #include "settings/Settings.h"
@@ -67,7 +66,6 @@ void EditionTest::TearDown() {
   // A firm's role file that the test put beside the settings goes, so that the next logon has the shipped rights.
   QFile::remove(Settings().GetAppDataFolder(upfRoaming) + "UserRoles.xml");
   UnregisterXMLResource("UserRolesOfFirm");
-  Translator().SetLanguage("English");
   // Liquidation netting is the program's mode, which the connection's close ends; the next test connects anew.
   TLiquidationNetting::Cancel();
 }

@@ -3,6 +3,7 @@
 #include "foundation/translation/Translator.h"
 #include "store/criteria/VynParams.h"
 #include "tests/engine/support/PracticeInterface.h"
+#include "tests/foundation/support/ScopedLanguage.h"
 #include "tests/platform/support/Values.h"
 #include "tests/settings/support/ScopedSettings.h"
 #include "tests/store/support/TestTable.h"
@@ -54,8 +55,7 @@ TEST_F(PracticeMarket, EveryTableLoadsUnderTheShippedOverlays) {
 }
 
 TEST_F(PracticeMarket, TheOverlaysHaveTheirTextsInAnyLanguage) {
-  Translator().SetLanguage("Ukrainian");
-  const auto restore = qScopeGuard([] { Translator().SetLanguage("English"); });
+  const ScopedLanguage ukrainian("Ukrainian");
   RegisterInterfaceOverlays();
   const std::function<void(const TXmlNode&)> check = [&](const TXmlNode& node) {
     for (const auto& [name, value] : node.Attributes())

@@ -1,6 +1,5 @@
 #include <tuple>
 
-#include <QScopeGuard>
 #include <QTabBar>
 #include <QTreeWidget>
 
@@ -14,6 +13,7 @@
 #include "simulator/gateway/Fault.h"
 #include "store/tables/VynTable.h"
 #include "store/views/VynView.h"
+#include "tests/foundation/support/ScopedLanguage.h"
 #include "tests/ui/toolkit/support/Legibility.h"
 #include "tests/ui/transactions/support/TransactionTest.h"
 #include "tools/valuesets/ValueSetEditors.h"
@@ -221,8 +221,7 @@ TEST_F(DataSets, RefuseAnImportFileOfAnotherKindAndNameTheLineOfADamagedOne) {
       WriteFile("damaged.xml", "<?xml version=\"1.0\"?>\n<datasets>\n<Set Id=\"Secs\">\n</datasets>\n");
   const QString deep = WriteFile("deep.xml", "<datasets>\n" + QByteArray("<Set>").repeated(300) +
                                                  QByteArray("</Set>").repeated(300) + "</datasets>");
-  Translator().SetLanguage("Russian");
-  const auto english = qScopeGuard([] { Translator().SetLanguage("English"); });
+  const ScopedLanguage russian("Russian");
   for (const auto& [file, line, reason] : {std::tuple{damaged, 4, "открывающий и закрывающий теги не совпадают"},
                                            std::tuple{deep, 2, "элементы вложены слишком глубоко"}}) {
     try {

@@ -1,5 +1,4 @@
 #include <QMenu>
-#include <QScopeGuard>
 #include <QScrollBar>
 #include <QTest>
 
@@ -9,6 +8,7 @@
 #include "settings/valuesets/ValueSets.h"
 #include "store/VynData.h"
 #include "store/criteria/VynFilter.h"
+#include "tests/foundation/support/ScopedLanguage.h"
 #include "tests/store/support/TestTable.h"
 #include "tests/ui/tables/support/TablesTest.h"
 #include "tests/ui/toolkit/support/Input.h"
@@ -245,8 +245,7 @@ TEST_F(Browse, OpensWithAStoredFilterWhoseValueDoesntSuitItsColumnByTheRestOfItA
   TfrBaseBrowse* window = Open(action);
   const QString board = window->GetCurrent()->Format("SECBOARD");
   const int onBoard = static_cast<int>(std::ranges::count(ColumnTexts(*window->Grid, "SECBOARD"), board));
-  Translator().SetLanguage("Russian");
-  const auto english = qScopeGuard([] { Translator().SetLanguage("English"); });
+  const ScopedLanguage russian("Russian");
   const struct {
     const char* column;
     const char* value;

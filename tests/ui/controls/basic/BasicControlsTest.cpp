@@ -12,6 +12,7 @@
 #include <QTreeView>
 
 #include "foundation/translation/Translator.h"
+#include "tests/foundation/support/ScopedLanguage.h"
 #include "tests/support/Sandbox.h"
 #include "tests/ui/toolkit/support/Input.h"
 #include "tests/ui/toolkit/support/Legibility.h"
@@ -146,8 +147,7 @@ TEST_F(BasicControls, AFileDialogWritesItsDatesAndTypesInTheProgramsLanguage) {
   const QString folder = QString::fromStdString(NewFolder().string());
   ASSERT_TRUE(QDir(folder).mkdir("orders"));
   const QLocale computer;
-  Translator().SetLanguage("Russian");
-  const auto english = qScopeGuard([] { Translator().SetLanguage("English"); });
+  const ScopedLanguage russian("Russian");
   QString type;
   QString modified;
   Modals.DriveFileDialog([&](QFileDialog& dialog) {
@@ -189,7 +189,7 @@ TEST_F(BasicControls, AFileDialogShowsTheSizesOfItsFilesWholeInTheProgramsLangua
   } cases[] = {{"English", "12.06 KiB, 3 bytes", Form->geometry()},
                {"Russian", "12,06 КБ, 3 байта", Form->geometry()},
                {"Russian", "12,06 КБ, 3 байта", QRect(laptop.right() - 300, laptop.top() + 100, 300, 200)}};
-  const auto english = qScopeGuard([] { Translator().SetLanguage("English"); });
+  const ScopedLanguage kept;
   for (const auto& [language, sizes, parent] : cases) {
     Translator().SetLanguage(language);
     Form->setGeometry(parent);

@@ -4,6 +4,7 @@
 
 #include "foundation/translation/Translator.h"
 #include "platform/FormatSettings.h"
+#include "tests/foundation/support/ScopedLanguage.h"
 #include "tests/store/support/TestTable.h"
 #include "ui/shell/actions/RowNames.h"
 
@@ -22,8 +23,7 @@ TEST(RowNames, KeepAnAmountsGroupsOnOneLineInTheLanguagesMarks) {
 
 TEST(RowNames, GiveARowsNumberAfterTheLanguagesNumberSign) {
   const TestTable deals("DEALNO key int64, SECCODE text 12", {{81, "USDRUB_TOM"}});
-  Translator().SetLanguage("Russian");
-  const auto english = qScopeGuard([] { Translator().SetLanguage("English"); });
+  const ScopedLanguage russian("Russian");
   EXPECT_EQ(NameRow(*deals.Row(81)), QStringLiteral("\u2116\u00A081 USDRUB_TOM"));
 }
 

@@ -8,6 +8,7 @@
 #include "settings/Settings.h"
 #include "settings/access/AccessManager.h"
 #include "settings/storage/NamedStorages.h"
+#include "tests/foundation/support/ScopedLanguage.h"
 #include "tests/support/Sandbox.h"
 #include "tests/ui/shell/support/ShellTest.h"
 #include "ui/controls/styles/KelmaScheme.h"
@@ -91,8 +92,7 @@ TEST_F(Desktop, ComesBackAsTheUserLeftItWhenTheFileOfTheCommandLineIsDamaged) {
   EXPECT_THAT(SheetNames(*Main), Contains("Dollars"));
 
   // The name stands whole in Russian too, without a blank after the dot of its extension.
-  Translator().SetLanguage("Russian");
-  const auto english = qScopeGuard([] { Translator().SetLanguage("English"); });
+  const ScopedLanguage russian("Russian");
   keeper.LoadSessionLayout(false);
   EXPECT_THAT(Modals.LastText().toStdString(), HasSubstr(("Файл «" + file + "» не загружен.").toStdString()));
 }

@@ -16,6 +16,7 @@
 #include "settings/connections/Globals.h"
 #include "settings/profile/TEProfile.h"
 #include "simulator/gateway/Fault.h"
+#include "tests/foundation/support/ScopedLanguage.h"
 #include "tests/ui/shell/support/ShellTest.h"
 #include "tests/ui/toolkit/support/Legibility.h"
 #include "ui/shell/dialogs/ConnectionInfoFrame.h"
@@ -242,8 +243,7 @@ TEST_F(Logon, NamesTheSessionsOfTheConnectionInformationInTheLanguageThatItOpens
   Simulator.Clearing().Inject(simulator::Fault::Stall().On(simulator::Request::Logon));
   const auto resume = qScopeGuard([this] { Simulator.Clearing().Resume(); });
   LogOn();
-  Translator().SetLanguage("Russian");
-  const auto english = qScopeGuard([] { Translator().SetLanguage("English"); });
+  const ScopedLanguage russian("Russian");
 
   TForm* shown = OpenConnectionInfo(Main->UlmarManager().Secondary());
   ASSERT_TRUE(shown);

@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "simulator/exchange/Simulator.h"
+#include "tests/foundation/support/ScopedLanguage.h"
 #include "tests/settings/support/ScopedSettings.h"
 #include "tests/ui/toolkit/support/WindowTest.h"
 #include "ui/shell/BaseMainForm.h"
@@ -56,6 +57,8 @@ protected:
   virtual salvent::TfmBaseMain* CreateMainForm();
   virtual void ReloadSettings() { TestSettings.Restart(); }
 
+  /// The main window puts the program in the language of its settings; the next test finds the language as it was.
+  salvent::ScopedLanguage ProgramLanguage;
   salvent::ScopedSettings TestSettings;
   simulator::Simulator Simulator;
   salvent::TShellOptions Options;

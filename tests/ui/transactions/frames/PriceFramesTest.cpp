@@ -1,11 +1,11 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QScopeGuard>
 #include <QTest>
 
 #include "foundation/translation/Translator.h"
 #include "platform/Clock.h"
+#include "tests/foundation/support/ScopedLanguage.h"
 #include "tests/platform/support/Values.h"
 #include "tests/ui/transactions/support/TransactionTest.h"
 #include "ui/controls/lookup/LookupCombo.h"
@@ -198,8 +198,7 @@ TEST_F(OrderFrames, ShowWhatAQuantityAmountsTo) {
 
   // A currency's Russian name would have to agree with the number before it: Russian writes the code, after an amount
   // grouped as Russian groups it.
-  Translator().SetLanguage("Russian");
-  const auto english = qScopeGuard([] { Translator().SetLanguage("English"); });
+  const ScopedLanguage russian("Russian");
   Fill(QtyEdit(), "5");
   EXPECT_TRUE(TextOf(Qty, "LotSize").endsWith(u" 5\u00A0000 USD")) << TextOf(Qty, "LotSize").toStdString();
   EXPECT_TRUE(TextOf(Hidden, "Total").endsWith(u" 105\u00A0000 USD")) << TextOf(Hidden, "Total").toStdString();

@@ -1,12 +1,11 @@
 #include <set>
 
-#include <QScopeGuard>
-
 #include "foundation/translation/Translator.h"
 #include "platform/Format.h"
 #include "store/tables/VynRecord.h"
 #include "store/tables/VynTable.h"
 #include "store/views/VynView.h"
+#include "tests/foundation/support/ScopedLanguage.h"
 #include "tests/ui/transactions/support/TransactionTest.h"
 #include "ui/transactions/packets/MultipleExecuteDialog.h"
 
@@ -58,8 +57,7 @@ TEST_F(MultipleExecute, GoesOnAfterAFailureAndListsIt) {
               AllOf(HasSubstr("Executed with errors"), HasSubstr("3 of 3"), HasSubstr("#2: ")));
 
   // Russian writes its own sign before a number.
-  Translator().SetLanguage("Russian");
-  const auto english = qScopeGuard([] { Translator().SetLanguage("English"); });
+  const ScopedLanguage russian("Russian");
   EXPECT_EQ(TdlgMultipleExecute::NumberedId(12, "USDRUB_TOM"), "№\u00A012 (USDRUB_TOM)");
   const auto again = Orders(2);
   std::next(again->TransList.begin())->Put("ACCOUNT", "NOBODY");
