@@ -36,9 +36,11 @@ TEST(SystemSignalOutput, PlaysAChosenFileAndTheStandardSoundInPlaceOfOneThatCant
     QFile file(folder + '/' + name + ".wav");
     ASSERT_TRUE(content.isEmpty() || (file.open(QIODevice::WriteOnly) && file.write(content) == content.size()));
   }
+  // Only the first sound of the process loads Qt's sound output, and that may have come before.
+  const bool loaded = QtSoundLoaded();
   TSystemSignalOutput output;
   EXPECT_TRUE(output.Source().isEmpty()) << "Nothing is opened before the first sound";
-  EXPECT_FALSE(QtSoundLoaded()) << "Qt's sound output is loaded only for the first sound";
+  EXPECT_EQ(QtSoundLoaded(), loaded) << "Qt's sound output is loaded only for the first sound";
 
   output.PlaySound({});
   EXPECT_EQ(output.Source(), TSystemSignalOutput::StandardSound());
