@@ -20,11 +20,22 @@ QScreen& LaptopScreen() {
   throw std::runtime_error("The test platform has no laptop screen");
 }
 
-WindowTest::WindowTest()
-    : fFormerHandler(SetExceptionHandler([this](const std::exception& error) { fErrors += ExceptionMessage(error); })) {
+namespace {
+
+/// The look stays for the rest of the process once the first window test has installed it.
+ProcessState StateWithLook() {
   static std::once_flag lookInstalled;
   std::call_once(lookInstalled, InstallLook);
+  return ProcessState();
 }
+
+}  // namespace
+
+void WindowTest::CollectErrors::operator()(const std::exception& error) const {
+  *errors += ExceptionMessage(error);
+}
+
+WindowTest::WindowTest() : fFormerHandler(SetExceptionHandler(CollectErrors{&fErrors})), fFound(StateWithLook()) {}
 
 void WindowTest::TearDown() {
   while (!fOpened.empty()) fOpened.pop_back();
@@ -35,8 +46,12 @@ void WindowTest::TearDown() {
 
 WindowTest::~WindowTest() {
   SetMainForm(nullptr);
-  SetExceptionHandler(std::move(fFormerHandler));
+  const TExceptionHandler handler = SetExceptionHandler(std::move(fFormerHandler));
+  EXPECT_TRUE(handler.target<CollectErrors>()) << "The test left another error handler than the fixture's";
   EXPECT_TRUE(fErrors.isEmpty()) << "Unexpected errors: " << fErrors.join("; ").toStdString();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  for (const QString& change : ProcessState().ChangesSince(fFound))
+    ADD_FAILURE() << "The test left " << change.toStdString();
 }
 
 }  // namespace test

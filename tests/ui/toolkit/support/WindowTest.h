@@ -5,6 +5,7 @@
 #include "platform/Exceptions.h"
 #include "tests/ui/toolkit/support/Input.h"
 #include "tests/ui/toolkit/support/ModalDialogs.h"
+#include "tests/ui/toolkit/support/ProcessState.h"
 
 class QScreen;
 
@@ -14,7 +15,8 @@ namespace test {
 QScreen& LaptopScreen();
 
 /// The base fixture of window tests: the application's look, a stand-in for the user at modal windows, and a failure
-/// for every error that reaches the application's handler unexpectedly. Forms left open are freed afterwards.
+/// for every error that reaches the application's handler unexpectedly. Forms left open are freed afterwards; whatever
+/// else the test leaves changed for the rest of the process (`ProcessState`) fails it.
 class WindowTest : public testing::Test {
 protected:
   WindowTest();
@@ -39,9 +41,17 @@ protected:
   ModalDialogs Modals;
 
 private:
+  /// The fixture's error handler, which keeps the message of each error.
+  struct CollectErrors {
+    QStringList* errors;
+    void operator()(const std::exception& error) const;
+  };
+
   std::vector<salvent::TOwned<QWidget>> fOpened;
   QStringList fErrors;
   salvent::TExceptionHandler fFormerHandler;
+  /// As the test found it, once the look is installed.
+  ProcessState fFound;
 };
 
 }  // namespace test
