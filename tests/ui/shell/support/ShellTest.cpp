@@ -74,6 +74,7 @@ ShellTest::ShellTest()
 
 ShellTest::~ShellTest() {
   SetCommandLine({});
+  SetApplicationTitle(fFoundTitle);
 }
 
 void ShellTest::TearDown() {

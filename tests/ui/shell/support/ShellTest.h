@@ -7,6 +7,7 @@
 #include "tests/settings/support/ScopedSettings.h"
 #include "tests/ui/toolkit/support/WindowTest.h"
 #include "ui/shell/BaseMainForm.h"
+#include "ui/toolkit/forms/Application.h"
 
 namespace salvent {
 class TForm;
@@ -63,6 +64,11 @@ protected:
   simulator::Simulator Simulator;
   salvent::TShellOptions Options;
   salvent::TOwned<salvent::TfmBaseMain> Main;
+
+private:
+  /// The main window names the program after the user logged on, for its message boxes; the next test finds the name
+  /// that this one found.
+  const QString fFoundTitle = salvent::ApplicationTitle();
 };
 
 }  // namespace test
