@@ -13,13 +13,16 @@ using testing::ElementsAre;
 
 class Plugins : public test::WindowTest {
 protected:
-  Plugins() { qunsetenv("PLUGIN_LOG"); }
-
   void Install(const QString& name, const QString& library = "SamplePlugin.bpl") {
     ASSERT_TRUE(QFile::copy(MainExecutablePath() + library, Folder.filePath(name)));
   }
   static QString Log() { return qEnvironmentVariable("PLUGIN_LOG"); }
 
+  /// The sample package writes what it is told to the environment variable, until its freeing at the manager's end.
+  struct EmptyLog {
+    EmptyLog() { qunsetenv("PLUGIN_LOG"); }
+    ~EmptyLog() { qunsetenv("PLUGIN_LOG"); }
+  } PluginLog;
   QTemporaryDir Folder;
   TPluginManager Manager;
 };
