@@ -28,8 +28,11 @@ struct Totals : TransactionTest {
 TEST_F(Totals, AddUpAllBoardsAndTheMarkedOnesAndMarkThemAgainNextTime) {
   auto* dialog = OpenDialog<TdlgBoardTotals>();
   EXPECT_EQ(TextOf(dialog, "lbTotalSum"), "1,750,000");
-  EXPECT_EQ(TextOf(dialog, "lbSelectedSum"), "-");
+  // The marks are kept for the rest of the program's run, which an earlier test of the process may have marked in.
   auto* grid = Child<TVynGrid>(dialog, "mgBoards");
+  for (int row = 0; row < grid->View()->Records().Count(); ++row) grid->SetSelected(row, false);
+  Settle();
+  EXPECT_EQ(TextOf(dialog, "lbSelectedSum"), "-");
   grid->SetSelected(grid->View()->Find({"SDBP"}, "BOARDID"), true);
   grid->SetSelected(grid->View()->Find({"CNGD"}, "BOARDID"), true);
   Settle();
