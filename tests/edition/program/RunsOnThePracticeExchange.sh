@@ -28,23 +28,20 @@ await_session
 await test "$(xdotool getwindowname "$window")" != "" || fail "The window has no caption."
 # The password of the command line is read once and blanked where every user of the computer could read it.
 tr '\0' '\n' <"/proc/$terminal/cmdline" | grep -qxF -- "$password" && fail "The password stays in the arguments."
-sleep 4
-picture_of_desktop before
+# The tables come in a while after the logon; the desktop is compared with itself once it shows them.
+shows_tables() {
+  picture_of_desktop before
+  (($(identify -format %k "$scratch/before.png") > 100))
+}
+await shows_tables || fail "The desktop shows no tables ($(identify -format %k "$scratch/before.png") colours)."
 # Rows move within seconds; a loaded machine may take longer to paint them.
-moved=0
-for _ in $(seq 15); do
-  sleep 2
+moved() {
   picture_of_desktop after
   # The count of changed pixels, which reads "1.0944e+06" once it is large.
   changed=$(compare -metric AE "$scratch/before.png" "$scratch/after.png" null: 2>&1 || true)
-  if awk -v count="${changed%% *}" 'BEGIN { exit !(count + 0 > 0) }'; then
-    moved=1
-    break
-  fi
-done
-colours=$(identify -format %k "$scratch/after.png")
-((colours > 100)) || fail "The desktop shows no tables ($colours colours)."
-((moved)) || fail "Nothing on the desktop moved."
+  awk -v count="${changed%% *}" 'BEGIN { exit !(count + 0 > 0) }'
+}
+wait_seconds=60 await moved || fail "Nothing on the desktop moved."
 
 xdotool key --window "$window" alt+s x
 status=0
