@@ -9,10 +9,12 @@
 #include "engine/overlay/XmlResources.h"
 #include "market/netting/LiquidationNetting.h"
 #include "market/settings/CXSettings.h"
+#include "risk/positions/OrderRisk.h"
 #include "settings/Settings.h"
 #include "settings/connections/Globals.h"
 #include "store/tables/VynRecord.h"
 #include "store/views/VynView.h"
+#include "tests/ui/toolkit/support/ProcessState.h"
 #include "ui/controls/vyngrid/VynGrid.h"
 #include "ui/desktop/manager/MDIManager.h"
 #include "ui/desktop/windows/BaseChild.h"
@@ -53,6 +55,8 @@ QStringList EditionTest::CoveredCaptions(TfmBaseMain& main) {
 }
 
 EditionTest::EditionTest() {
+  ProcessState::Watch("the order risk", [] { return Installed(OrderRisk()); });
+  ProcessState::Watch("the liquidation netting of the firm", [] { return TLiquidationNetting::FirmID(); });
   RegisterEdition();
   Options = EditionOptions();
   TestSettings.MakeManager = [](const QString& programFolder) {

@@ -1,3 +1,5 @@
+#include <deque>
+
 #include <QMenu>
 #include <QToolTip>
 
@@ -55,6 +57,22 @@ TEST(ProcessState, NamesAHiddenWindowOfItsOwnButNotOneThatGoesWithItsParentNorTh
 
   const QWidget alone;
   EXPECT_THAT(ChangesSince(found), testing::ElementsAre("the window QWidget, hidden open"));
+}
+
+TEST(ProcessState, TellsOfAWatchedSettingFromTheFirstStateThatKnewIt) {
+  // Watching lasts for the process, so that each run of the test watches a setting of its own.
+  static std::deque<QString> settings;
+  QString& setting = settings.emplace_back("as found");
+  const QString name = QString("the watched setting %1").arg(settings.size());
+  const ProcessState unaware;
+  ProcessState::Watch(name, [&setting] { return setting; });
+  const ProcessState found;
+
+  setting = "changed";
+  EXPECT_THAT(ChangesSince(unaware), IsEmpty());
+  EXPECT_THAT(ChangesSince(found),
+              testing::ElementsAre((name + " \"changed\", where it found \"as found\"").toStdString()));
+  setting = "as found";
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 #include "settings/profile/TEProfile.h"
 #include "store/VynData.h"
 #include "store/criteria/RecordParams.h"
+#include "tests/ui/toolkit/support/ProcessState.h"
+#include "ui/controls/render/RenderHost.h"
 #include "ui/desktop/modules/Broadcasts.h"
 #include "ui/toolkit/forms/Application.h"
 
@@ -22,8 +24,15 @@ void NotifyAll(const TMDIManager& desktop, Notify notify) {
 
 }  // namespace
 
+void WatchShellServices() {
+  test::ProcessState::Watch("the shell services",
+                            [] { return test::Installed(HasShellServices() ? &ShellServices() : nullptr); });
+  test::ProcessState::Watch("the host of the renderers", [] { return test::Installed(RenderHost()); });
+}
+
 FakeShell::FakeShell(TVynStore* store, TUlmarManager* manager)
     : TActionList(static_cast<TComponentOwner&>(*this)), Store(store), Manager(manager) {
+  WatchShellServices();
   InstallShellServices(this);
   Firm.SetName("FIRMID");
   Firm.SetEnabled(false);

@@ -18,6 +18,10 @@
 
 namespace salvent {
 
+/// Has the window tests' check of the process watch the shell services and the host of the renderers, which the main
+/// window or its stand-in installs.
+void WatchShellServices();
+
 /// A main window for the tests of what lies below the real one: `FakeShell* shell = Open<FakeShell>(&store)`. It is
 /// installed as the shell services while it lives, has a real desktop of 1000 x 700 with one sheet, opens the windows
 /// of browse actions, and only records what it is asked to send. The test needs `ScopedSettings`.

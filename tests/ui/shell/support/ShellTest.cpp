@@ -9,6 +9,9 @@
 #include "settings/connections/Globals.h"
 #include "settings/profile/TEProfile.h"
 #include "store/views/VynView.h"
+#include "tests/ui/desktop/support/FakeShell.h"
+#include "tests/ui/toolkit/support/ProcessState.h"
+#include "tools/signals/SignalOutput.h"
 #include "ui/desktop/manager/MDIManager.h"
 #include "ui/desktop/windows/BaseChild.h"
 #include "ui/shell/Startup.h"
@@ -53,6 +56,8 @@ QStringList SessionNames(const TForm& info) {
 ShellTest::ShellTest()
     : Options{
           .InterfaceID = "IFC_TradeXX", .InterfaceVersion = 9, .RiskIfaceID = "IFC_TradeXXR", .RiskIfaceVersion = 9} {
+  WatchShellServices();
+  ProcessState::Watch("the signal output", [] { return Installed(&SignalOutput()); });
   RegisterShell();
   SetCommandLine({"-nss", "-noselectboards"});
   ShellTest::ReloadSettings();

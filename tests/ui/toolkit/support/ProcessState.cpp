@@ -13,7 +13,6 @@
 #include "platform/Clock.h"
 #include "platform/CommandLine.h"
 #include "platform/FormatSettings.h"
-#include "platform/TypeName.h"
 #include "ui/toolkit/forms/Application.h"
 
 namespace test {
@@ -21,9 +20,11 @@ namespace {
 
 using namespace salvent;
 
-template <class T>
-QString Instance(const T& object) {
-  return TypeName(typeid(object)) + " at 0x" + QString::number(reinterpret_cast<quintptr>(&object), 16);
+using TWatched = std::vector<std::pair<QString, std::function<QString()>>>;
+
+TWatched& Watched() {
+  static TWatched watched;
+  return watched;
 }
 
 QString Window(const QWidget* window) {
@@ -94,13 +95,13 @@ QStringList Differences(const QProcessEnvironment& before, const QProcessEnviron
 
 ProcessState::ProcessState()
     : fSettings{
-          {"the prompts of the layers below the windows", Instance(UserPrompts())},
+          {"the prompts of the layers below the windows", Installed(&UserPrompts())},
           {"the program's language", Translator().Language()},
           // Qt's translators follow the language: these texts come from its own translation and from ours.
           {"Qt's texts", QCoreApplication::translate("QFileDialog", "Open") + " / " +
                              QCoreApplication::translate("QAbstractFileIconProvider", "Folder")},
           {"the default locale", QLocale().name()},
-          {"the program's clock", Instance(Clock())},
+          {"the program's clock", Installed(&Clock())},
           {"the command line", CommandLine().join(' ')},
           {"the program's title", ApplicationTitle()},
           {"the program terminating", IsTerminating() ? "yes" : "no"},
@@ -117,15 +118,21 @@ ProcessState::ProcessState()
       fEnvironment(QProcessEnvironment::systemEnvironment()) {
   for (auto& format : Formats("the program's", FormatSettings())) fSettings.push_back(std::move(format));
   for (auto& format : Formats("the regional", RegionalFormatSettings())) fSettings.push_back(std::move(format));
+  for (const auto& [name, describe] : Watched()) fSettings.emplace_back(name, describe());
   for (QWidget* window : QApplication::topLevelWidgets()) fWindows.emplace_back(window);
+}
+
+void ProcessState::Watch(const QString& name, std::function<QString()> describe) {
+  if (std::ranges::find(Watched(), name, &TWatched::value_type::first) == Watched().end())
+    Watched().emplace_back(name, std::move(describe));
 }
 
 QStringList ProcessState::ChangesSince(const ProcessState& before) const {
   QStringList changes;
-  for (std::size_t setting = 0; setting < fSettings.size(); ++setting) {
-    const auto& [name, now] = fSettings[setting];
-    const QString& then = before.fSettings[setting].second;
-    if (now != then) changes << name + " \"" + now + "\", where it found \"" + then + '"';
+  for (const auto& [name, now] : fSettings) {
+    const auto found = std::ranges::find(before.fSettings, name, &decltype(fSettings)::value_type::first);
+    if (found != before.fSettings.end() && found->second != now)
+      changes << name + " \"" + now + "\", where it found \"" + found->second + '"';
   }
   changes << Differences(before.fEnvironment, fEnvironment);
   for (const QPointer<QWidget>& window : fWindows) {
