@@ -270,11 +270,18 @@ TEST_F(OrderElements, ChooseTheDefaultAccountAgainOnceTheUserWhomTheFirmLoggedOf
   };
   const QString first = chosen();
 
-  // The terminal tells that the server is unavailable; the user lets its windows go and logs on again.
-  Modals.Drive([&](TForm& question) {
-    question.findChild<QCheckBox*>()->setChecked(false);
-    Press(&question, "Escape");
-  });
+  // The terminal tells that the server is unavailable; the user lets its windows go and logs on again. The error of a
+  // request that the logoff cut short may come first, as the exchange's reply and the broken link race.
+  std::function<void(TForm&)> letWindowsGo = [&](TForm& shown) {
+    auto* keep = shown.findChild<QCheckBox*>();
+    if (keep && keep->text() == "Would you like to save windows opened so far?") {
+      keep->setChecked(false);
+    } else {
+      Modals.Drive(letWindowsGo);
+    }
+    Press(&shown, "Escape");
+  };
+  Modals.Drive(letWindowsGo);
   Simulator.Execute(simulator::kFirmAdmin.id, "USER_LOGOFF", {{"USERID", simulator::kTrader.id}});
   ASSERT_TRUE(WaitFor([this] { return Main->MainStore().Tables().Count() == 0; }));
   Open(simulator::kTrader);
