@@ -16,6 +16,8 @@ set(CMAKE_CXX_FLAGS_DEBUG "-gline-tables-only -D_GLIBCXX_ASSERTIONS")
 add_compile_options(-fPIC -fvisibility=hidden -ffp-contract=off "SHELL:-Xclang -fno-pch-timestamp")
 add_compile_options(-Wall -Wextra -Werror -Wno-missing-field-initializers)
 add_link_options(-fuse-ld=mold)
+# Libraries optimised as one program hold bitcode, which every program that links them must compile too.
+add_link_options($<$<CONFIG:Release>:-flto=thin>)
 include_directories(${PROJECT_SOURCE_DIR})
 
 set(SALVENT_SANITIZERS "" CACHE STRING "The list given to -fsanitize")
