@@ -7,8 +7,9 @@
 
 namespace salvent {
 
-/// The quote dialog: a non-modal window around one maker's window, titled with the auction's number. It sends nothing
-/// itself, and one auction has at most one such dialog: asking again for the same auction brings it forward.
+/// The quote dialog: a window around one maker's window, titled with the auction's number, that stands beside the
+/// other windows unless the profile asks for modal transaction dialogs (its default). It sends nothing itself, and one
+/// auction has at most one such dialog: asking again for the same auction brings it forward.
 class TdlgRfsTransMaker : public TdlgBaseTransaction {
   Q_OBJECT
 
