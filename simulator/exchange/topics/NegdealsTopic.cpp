@@ -47,7 +47,7 @@ CheckedDeal CheckDeal(Market& market, const Call& call, bool swap) {
   const Row& trader = TraderOf(market, call);
   CheckMayTrade(market, trader);
   Row& security = CheckSecurity(market, call, kDealMethods, "This board takes no negotiated deals"_said);
-  CheckSponsoredBoard(market, trader, security["SECBOARD"]);
+  CheckSponsoredAccess(market, trader, security);
   CheckPermitted(market, trader, security);
   CheckSwap(security, swap);
   const Side side = CheckSide(call);
@@ -172,7 +172,7 @@ Market::Handler EnterComplexDeal(bool swap) {
     const Row& trader = TraderOf(market, call);
     CheckMayTrade(market, trader);
     Row& security = CheckSecurity(market, call, kDealMethods, "This board takes no negotiated deals"_said);
-    CheckSponsoredBoard(market, trader, security["SECBOARD"]);
+    CheckSponsoredAccess(market, trader, security);
     CheckPermitted(market, trader, security);
     if (IsOverTheCounter(security["SECBOARD"]))
       Refuse(Code::NotAllowed, "Complex deals are not made over the counter"_said);

@@ -264,20 +264,37 @@ bool IsSponsored(const Row& user) {
   return !user["MASTERUSER1"].IsNull() || !user["MASTERUSER2"].IsNull();
 }
 
-void CheckSponsoredBoard(Market& market, const Row& trader, const Value& board) {
+void CheckSponsoredAccess(Market& market, const Row& trader, const Row& security) {
+  const struct {
+    const char* table;
+    const char* type;
+    // The fields of an entry, each with that of the security which it must match.
+    std::vector<std::pair<const char*, const char*>> fields;
+    bool ofBoards;
+  } lists[] = {
+      {"U_BOARD_ACCESS", "BOARDACCESSTYPE", {{"BOARDID", "SECBOARD"}}, true},
+      {"U_SECUNIQ_ACCESS", "SECUNIQACCESSTYPE", {{"SECCODE", "SECCODE"}}, false},
+      {"U_SEC_ACCESS", "SECACCESSTYPE", {{"SECBOARD", "SECBOARD"}, {"SECCODE", "SECCODE"}}, false},
+  };
   for (const auto& [owner, key] : RestrictedOwners(market, trader)) {
-    const Value& list = (*owner)["BOARDACCESSTYPE"];
-    if (list != "W" && list != "B") continue;
-    const bool listed = std::ranges::any_of(market["U_BOARD_ACCESS"].Rows(), [&](const Row& row) {
-      return row.Matches(key) && row["BOARDID"] == board && row["DELETED"] != "Y";
-    });
-    if (listed == (list == "B"))
-      Refuse(Code::NotAllowed, "{1} may not trade on board {2}"_said(trader["USERID"], board));
+    for (const auto& [table, type, fields, ofBoards] : lists) {
+      const Value& list = (*owner)[type];
+      if (list != "W" && list != "B") continue;
+      const bool listed = std::ranges::any_of(market[table].Rows(), [&](const Row& row) {
+        return row.Matches(key) && row["DELETED"] != "Y" && std::ranges::all_of(fields, [&](const auto& field) {
+                 return row[field.first] == security[field.second];
+               });
+      });
+      if (listed != (list == "B")) continue;
+      if (ofBoards)
+        Refuse(Code::NotAllowed, "{1} may not trade on board {2}"_said(trader["USERID"], security["SECBOARD"]));
+      Refuse(Code::NotAllowed, "{1} may not trade {2}"_said(trader["USERID"], security["SECCODE"]));
+    }
   }
 }
 
 void CheckSponsoredLimits(Market& market, const Row& trader, const Row& security, const OrderTerms& terms) {
-  CheckSponsoredBoard(market, trader, security["SECBOARD"]);
+  CheckSponsoredAccess(market, trader, security);
   const Value& code = security["SECCODE"];
   const int64_t lots = terms.quantity + terms.hidden;
   const Value& other = security[terms.side == Side::Buy ? "OFFER" : "BID"];

@@ -72,8 +72,9 @@ std::optional<Decimal> OrderValue(const Row& security, Decimal price, int64_t qu
 void CheckQuantity(const Row& security, Decimal price, int64_t quantity, int64_t hidden = 0);
 /// Whether the user is a sponsored client's, who trades under a master user of his firm.
 bool IsSponsored(const Row& user);
-/// A sponsored user, and his group, trade only on the boards that their lists allow, where their restrictions are on.
-void CheckSponsoredBoard(Market& market, const Row& trader, const Value& board);
+/// A sponsored user, and his group, trade only on the boards, the security codes and the securities on their boards
+/// that their lists allow, where their restrictions are on.
+void CheckSponsoredAccess(Market& market, const Row& trader, const Row& security);
 /// That, and an order stays within the order limits that the user and his group have for the instrument, its board or
 /// the security on every board. A market order's value is that of its lots at the best price on the other side, else
 /// at the last.

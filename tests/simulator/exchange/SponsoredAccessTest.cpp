@@ -1,3 +1,6 @@
+#include <map>
+#include <string>
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -198,6 +201,67 @@ TEST_F(SponsoredAccess, AnOrderStaysWithinTheLimitsAndOnTheBoardsOfTheUserAndOfT
                                 {"PRICE", "92"},
                                 {"QUANTITY", "1000"}}),
               HasSubstr("(101)"));
+}
+
+TEST_F(SponsoredAccess, AnOrderIsOfASecurityThatTheListsOfTheUserAndOfTheGroupAllow) {
+  const std::map<std::string, const char*> prices = {
+      {"USDRUB_TOM", "92.5"}, {"EURRUB_TOM", "100.2"}, {"CNYRUB_TOM", "12.75"}};
+  const TextRecord dollar = {{"SECCODE", "USDRUB_TOM"}};
+  const TextRecord euro = {{"SECCODE", "EURRUB_TOM"}};
+  const struct {
+    const char* transaction;
+    const TextRecord& owner;
+    const char* mode;
+    TextRecord entry;
+    const char* code;
+    const char* refusal;
+  } cases[] = {
+      {"SET_U_SECUNIQ_ACCESS", kClientOne, "W", dollar, "USDRUB_TOM", nullptr},
+      {"SET_U_SECUNIQ_ACCESS", kClientOne, "W", dollar, "EURRUB_TOM", "(304) CLIENT1 may not trade EURRUB_TOM"},
+      {"SET_U_SECUNIQ_ACCESS", kDirectAccess, "B", euro, "EURRUB_TOM", "(304) CLIENT1 may not trade EURRUB_TOM"},
+      {"SET_U_SECUNIQ_ACCESS", kDirectAccess, "B", euro, "CNYRUB_TOM", nullptr},
+      {"SET_U_SEC_ACCESS", kClientOne, "W", With(dollar, {{"SECBOARD", "DVNQ"}}), "USDRUB_TOM", nullptr},
+      {"SET_U_SEC_ACCESS", kClientOne, "W", With(dollar, {{"SECBOARD", "DVNQ"}}), "CNYRUB_TOM",
+       "(304) CLIENT1 may not trade CNYRUB_TOM"},
+      {"SET_U_SEC_ACCESS", kDirectAccess, "B", With(dollar, {{"SECBOARD", "DVNQ"}}), "USDRUB_TOM",
+       "(304) CLIENT1 may not trade USDRUB_TOM"},
+      // An entry names the security on one board, and holds for none other.
+      {"SET_U_SEC_ACCESS", kClientOne, "B", With(euro, {{"SECBOARD", "CNGD"}}), "EURRUB_TOM", nullptr},
+  };
+  for (const auto& [transaction, owner, mode, entry, code, refusal] : cases) {
+    SCOPED_TRACE(std::string(transaction) + " " + mode + " " + code);
+    SendList(kFirmAdmin, transaction, owner, mode, {entry});
+    const auto order = [&] {
+      return exchange.Execute(kClient1.id, "ORDER",
+                              {{"SECBOARD", "DVNQ"},
+                               {"SECCODE", code},
+                               {"ACCOUNT", "NRTH001CURR0"},
+                               {"BUYSELL", "S"},
+                               {"PRICE", prices.at(code)},
+                               {"QUANTITY", "1"}});
+    };
+    if (refusal)
+      EXPECT_THAT(order, ThrowsMessage<Refusal>(HasSubstr(refusal)));
+    else
+      EXPECT_THAT(order(), StartsWith("(101)"));
+    SendList(kFirmAdmin, transaction, owner, "D", {});
+  }
+  // A negotiated deal keeps to the lists too.
+  SendList(kFirmAdmin, "SET_U_SECUNIQ_ACCESS", kClientOne, "B", {euro});
+  SendList(kFirmAdmin, "SET_U_BOARD_ACCESS", kDirectAccess, "D", {});
+  SendList(kFirmAdmin, "SET_U_BOARD_ACCESS", kClientOne, "D", {});
+  EXPECT_THAT(
+      [&] {
+        exchange.Execute(kClient1.id, "NEGDEAL",
+                         {{"SECBOARD", "CNGD"},
+                          {"SECCODE", "EURRUB_TOM"},
+                          {"ACCOUNT", "NRTH001CURR1"},
+                          {"CPFIRMID", "HRBR00200000"},
+                          {"BUYSELL", "B"},
+                          {"PRICE", "100.2"},
+                          {"QUANTITY", "1"}});
+      },
+      ThrowsMessage<Refusal>(HasSubstr("(304) CLIENT1 may not trade EURRUB_TOM")));
 }
 
 TEST_F(SponsoredAccess, AnOrderLimitThatNamesNoSecurityOrNoBoardHoldsForEachOneThatItLeavesOut) {
