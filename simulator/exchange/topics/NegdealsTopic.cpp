@@ -55,6 +55,7 @@ CheckedDeal CheckDeal(Market& market, const Call& call, bool swap) {
   const int64_t lots = call["QUANTITY"].Int();
   CheckQuantity(security, price, lots);
   const Row& account = CheckAccount(market, trader, call);
+  CheckSponsoredAccountBoard(market, trader, account, security["SECBOARD"]);
   CheckCounterparty(market, security, call["CPFIRMID"], account["FIRMID"]);
   const RiskChecks checks = RiskChecksOf(call);
   if (checks != RiskChecks::None) CheckPrefunded(market, security, side, price, lots, account);
@@ -189,6 +190,7 @@ Market::Handler EnterComplexDeal(bool swap) {
     const Row& other = CheckAccountOf(market, target, call["CPACCOUNT"], call["CPCLIENTCODE"]);
     if (other["TRDACCID"] == account["TRDACCID"] && other["FIRMID"] == account["FIRMID"])
       Refuse(Code::BadAccount, "A deal needs two different trading accounts"_said);
+    for (const Row* row : {&account, &other}) CheckSponsoredAccountBoard(market, trader, *row, security["SECBOARD"]);
     // Both sides are the firm's to answer for, so each is held to its account's money.
     const RiskChecks checks = RiskChecksOf(call);
     for (const auto& [row, way] : {std::pair{&account, side}, std::pair{&other, Opposite(side)}}) {

@@ -293,6 +293,21 @@ void CheckSponsoredAccess(Market& market, const Row& trader, const Row& security
   }
 }
 
+void CheckSponsoredAccountBoard(Market& market, const Row& trader, const Row& account, const Value& board) {
+  const auto& rows = market["U_TRDACC_BOARD_RESTR"].Rows();
+  for (const auto& [owner, key] : RestrictedOwners(market, trader)) {
+    const auto ofAccount = [&](const Row& row) {
+      return row.Matches(key) && row["USERLIMITSTATUS"] == "A" && row["TRDACCID"] == account["TRDACCID"] &&
+             row["FIRMID"] == account["FIRMID"];
+    };
+    if (std::ranges::none_of(rows, ofAccount)) continue;
+    if (std::ranges::none_of(rows, [&](const Row& row) { return ofAccount(row) && row["BOARDID"] == board; })) {
+      Refuse(Code::BadAccount, "{1} may not trade on board {2} for trading account '{3}'"_said(trader["USERID"], board,
+                                                                                               account["TRDACCID"]));
+    }
+  }
+}
+
 void CheckSponsoredLimits(Market& market, const Row& trader, const Row& security, const OrderTerms& terms) {
   CheckSponsoredAccess(market, trader, security);
   const Value& code = security["SECCODE"];

@@ -75,6 +75,9 @@ bool IsSponsored(const Row& user);
 /// A sponsored user, and his group, trade only on the boards, the security codes and the securities on their boards
 /// that their lists allow, where their restrictions are on.
 void CheckSponsoredAccess(Market& market, const Row& trader, const Row& security);
+/// A sponsored user, and his group, trade from a trading account that their active restrictions name only on the
+/// boards that those name with it, where their restrictions are on; an account that they don't name trades anywhere.
+void CheckSponsoredAccountBoard(Market& market, const Row& trader, const Row& account, const Value& board);
 /// That, and an order stays within the order limits that the user and his group have for the instrument, its board or
 /// the security on every board. A market order's value is that of its lots at the best price on the other side, else
 /// at the last.

@@ -64,6 +64,7 @@ CheckedOrder CheckOrder(Market& market, const Call& call, const Row& trader, con
   const OrderTerms terms = CheckTerms(security, call);
   CheckSponsoredLimits(market, trader, security, terms);
   const Row& account = CheckAccount(market, trader, call);
+  CheckSponsoredAccountBoard(market, trader, account, security["SECBOARD"]);
   CheckOrderType(account, terms);
   const int64_t lots = terms.quantity + terms.hidden;
   const RiskChecks checks = RiskChecksOf(call);

@@ -1,5 +1,7 @@
 #include <map>
 #include <string>
+#include <tuple>
+#include <vector>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -262,6 +264,68 @@ TEST_F(SponsoredAccess, AnOrderIsOfASecurityThatTheListsOfTheUserAndOfTheGroupAl
                           {"QUANTITY", "1"}});
       },
       ThrowsMessage<Refusal>(HasSubstr("(304) CLIENT1 may not trade EURRUB_TOM")));
+}
+
+TEST_F(SponsoredAccess, ATradingAccountThatTheRestrictionsNameTradesOnTheirBoardsAlone) {
+  SendList(kFirmAdmin, "SET_U_BOARD_ACCESS", kClientOne, "D", {});
+  SendList(kFirmAdmin, "SET_U_BOARD_ACCESS", kDirectAccess, "D", {});
+  const auto restrict = [&](const TextRecord& owner, const char* account, const char* status,
+                            const char* board = "CNGD") {
+    exchange.Execute(kFirmAdmin.id, "SET_U_TRDACC_BOARD_RESTR",
+                     With(owner, {{"TRDACCID", account}, {"BOARDID", board}, {"USERLIMITSTATUS", status}}));
+  };
+  // An order on the order book, or a deal offered on the negotiated deals board: its answer, or the refusal.
+  const auto trade = [&](const char* board, const char* account) -> std::string {
+    const bool deal = std::string(board) == "CNGD";
+    const bool clients = std::string(account) == "NRTH001CURR1";
+    const TextRecord terms = {{"SECBOARD", board},  {"SECCODE", deal ? "EURRUB_TOM" : "USDRUB_TOM"},
+                              {"ACCOUNT", account}, {"CLIENTCODE", clients ? "C1" : ""},
+                              {"BUYSELL", "B"},     {"PRICE", deal ? "100.2" : "92.5"},
+                              {"QUANTITY", "1"}};
+    try {
+      if (deal) return exchange.Execute(kClient1.id, "NEGDEAL", With(terms, {{"CPFIRMID", "HRBR00200000"}}));
+      return exchange.Execute(kClient1.id, "ORDER", terms);
+    } catch (const Refusal& refusal) {
+      return refusal.what();
+    }
+  };
+  const auto expect = [&](const std::vector<std::tuple<const char*, const char*, const char*>>& trades) {
+    for (const auto& [board, account, answer] : trades)
+      EXPECT_THAT(trade(board, account), HasSubstr(answer)) << board << " " << account;
+  };
+  const char* done = "(10";
+  const char* bookRefused = "(309) CLIENT1 may not trade on board DVNQ for trading account 'NRTH001CURR1'";
+
+  restrict(kClientOne, "NRTH001CURR1", "A");
+  expect({{"CNGD", "NRTH001CURR1", done},
+          {"DVNQ", "NRTH001CURR1", bookRefused},
+          {"DVNQ", "NRTH001CURR0", done},
+          {"CNGD", "NRTH001CURR0", done}});
+
+  // His group's restriction holds with his own; a suspended one holds back nothing.
+  restrict(kDirectAccess, "NRTH001CURR0", "A");
+  restrict(kClientOne, "NRTH001CURR1", "S");
+  expect({{"DVNQ", "NRTH001CURR1", done},
+          {"DVNQ", "NRTH001CURR0", "(309) CLIENT1 may not trade on board DVNQ for trading account 'NRTH001CURR0'"}});
+  // Both accounts of a complex deal are his.
+  restrict(kDirectAccess, "NRTH001CURR1", "A", "DVNQ");
+  EXPECT_THAT(
+      [&] {
+        exchange.Execute(kClient1.id, "COMPLEX_NEGDEAL",
+                         {{"SECBOARD", "CNGD"},
+                          {"SECCODE", "EURRUB_TOM"},
+                          {"ACCOUNT", "NRTH001CURR0"},
+                          {"CPACCOUNT", "NRTH001CURR1"},
+                          {"CPCLIENTCODE", "C1"},
+                          {"BUYSELL", "B"},
+                          {"PRICE", "100.2"},
+                          {"QUANTITY", "1"}});
+      },
+      ThrowsMessage<Refusal>(
+          HasSubstr("(309) CLIENT1 may not trade on board CNGD for trading account 'NRTH001CURR1'")));
+
+  exchange.Execute(kFirmAdmin.id, "SET_U_LIMIT_PARAMS", With(kDirectAccess, {{"RESTRICTIONON", "N"}}));
+  expect({{"DVNQ", "NRTH001CURR0", done}});
 }
 
 TEST_F(SponsoredAccess, AnOrderLimitThatNamesNoSecurityOrNoBoardHoldsForEachOneThatItLeavesOut) {
