@@ -185,6 +185,32 @@ struct OrderEntry : EditionTest {
   std::vector<simulator::TextRecord> ActiveOrders() {
     return Simulator.Select("ORDERS", {{"STATUS", "O"}, {"USERID", simulator::kTrader.id}});
   }
+
+  /// Enters at the dialog an order from the account that the exchange refuses, and reads the box that says why,
+  /// keeping its picture as `picture` and the texts that it clips in `clipped`.
+  QString RefusalOf(const char* account, const char* price, const char* quantity, const QString& picture,
+                    QStringList& clipped) {
+    const PromptsInDialogs prompts;
+    QString refusal;
+    Modals.Drive([&](TForm& form) {
+      Child<TVynLookupCombo>(&form, "frmTrdAcc.lcTrdAcc")->SetKeyValue(account);
+      Fill(form.findChild<TfrmTransElemPricePML*>()->PriceEdit(), price);
+      Fill(&form, "frmQty.edQty", quantity);
+      Click(&form, "Ok");
+      EXPECT_TRUE(WaitFor([&] { return !refusal.isEmpty(); }));
+      if (form.isVisible()) Click(&form, "Cancel");
+    });
+    Modals.Answer(mrYes);
+    Modals.Drive([&](TForm& shown) {
+      Settle();
+      Picture(&shown, picture);
+      clipped = ClippedTexts(shown);
+      refusal = VisibleTexts(&shown).join('\n');
+      Press(&shown, "Escape");
+    });
+    Press(Main->focusWidget(), "F2");
+    return refusal;
+  }
 };
 
 TEST_F(OrderEntry, SendsTheOrderOfTheInstrumentAfterTheConfirmation) {
@@ -794,27 +820,9 @@ TEST_F(OrderEntryInRussian, ShowsTheSwapOrderDialogsInRussianWithBothLegsOnTheir
 TEST_F(OrderEntryInRussian, SaysWhyTheExchangeRefusesAPurchaseBeyondWhatTheAccountHasFunded) {
   Simulator.Execute(simulator::kManager.id, "SET_BANKACC_FULLCOVERED",
                     {{"BANKACCID", "NRTH00100001"}, {"FULLCOVEREDBUY", "Y"}});
-  const PromptsInDialogs prompts;
-  QString refusal;
   QStringList clipped;
   // 5406 lots at 92.5 cost 500,055,000 roubles, of which the account holds 500 million.
-  Modals.Drive([&](TForm& form) {
-    Child<TVynLookupCombo>(&form, "frmTrdAcc.lcTrdAcc")->SetKeyValue(simulator::kTrader.account);
-    Fill(form.findChild<TfrmTransElemPricePML*>()->PriceEdit(), "92.5");
-    Fill(&form, "frmQty.edQty", "5406");
-    Click(&form, "Ok");
-    EXPECT_TRUE(WaitFor([&] { return !refusal.isEmpty(); }));
-    if (form.isVisible()) Click(&form, "Cancel");
-  });
-  Modals.Answer(mrYes);
-  Modals.Drive([&](TForm& shown) {
-    Settle();
-    Picture(&shown, "prefunding-refusal-russian");
-    clipped = ClippedTexts(shown);
-    refusal = VisibleTexts(&shown).join('\n');
-    Press(&shown, "Escape");
-  });
-  Press(Main->focusWidget(), "F2");
+  const QString refusal = RefusalOf(simulator::kTrader.account, "92.5", "5406", "prefunding-refusal-russian", clipped);
 
   EXPECT_THAT(refusal.toStdString(),
               AllOf(HasSubstr("Расчётному коду 'NRTH00100001' запрещена торговля без полного предварительного "
@@ -823,6 +831,39 @@ TEST_F(OrderEntryInRussian, SaysWhyTheExchangeRefusesAPurchaseBeyondWhatTheAccou
   EXPECT_THAT(clipped, IsEmpty());
   EXPECT_THAT(ActiveOrders(), IsEmpty());
 }
+
+/// A sponsored client, in either language.
+struct SponsoredOrderEntry : OrderEntry, WithParamInterface<const char*> {
+  void SetUp() override {
+    Settings().Globals().Language = GetParam();
+    LogOn(simulator::kClient1);
+    ChooseTheDollar();
+  }
+};
+
+TEST_P(SponsoredOrderEntry, SaysWhyTheExchangeRefusesAnOrderFromAnAccountThatHisRestrictionsKeepToAnotherBoard) {
+  const bool russian = QString(GetParam()) == "Russian";
+  Simulator.Execute(simulator::kFirmAdmin.id, "SET_U_TRDACC_BOARD_RESTR",
+                    {{"FIRMID", simulator::kClient1.firm},
+                     {"SMALIMITSOWNERTYPE", "U"},
+                     {"USERID", simulator::kClient1.id},
+                     {"TRDACCID", simulator::kClient1.account},
+                     {"BOARDID", "CNGD"},
+                     {"USERLIMITSTATUS", "A"}});
+  QStringList clipped;
+  const QString refusal =
+      RefusalOf(simulator::kClient1.account, "92.5", "1", QString("account-board-refusal-") + GetParam(), clipped);
+
+  EXPECT_THAT(
+      refusal.toStdString(),
+      HasSubstr(russian ? "Пользователю CLIENT1 запрещено торговать в режиме DVNQ по торговому счёту 'NRTH001CURR0'"
+                        : "CLIENT1 may not trade on board DVNQ for trading account 'NRTH001CURR0'"));
+  EXPECT_THAT(clipped, IsEmpty());
+  EXPECT_THAT(Simulator.Select("ORDERS", {{"USERID", simulator::kClient1.id}}), IsEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, SponsoredOrderEntry, Values("English", "Russian"),
+                         [](const auto& language) { return std::string(language.param); });
 
 TEST_F(OrderEntry, SendsASwapOrderAsALimitOrderAtSplitPrices) {
   ASSERT_TRUE(WaitFor([this] { return Focus({{"SECBOARD", "DVNQ"}, {"SECCODE", "USD_TODTOM"}}); }));
