@@ -52,7 +52,6 @@ bool AllowApplicationStart(TShellOptions& options) {
     options.AllowSnapshot = FindCmdLineSwitch("allowsnapshot", "-");
     if (IsDemoMode() && options.AllowedUserRoles.isEmpty()) options.AllowedUserRoles = DemoUserRoles;
     if (const QString language = StoredLanguage(); !language.isEmpty()) Translator().SetLanguage(language);
-    RegisterFirmRoleFile();
     return true;
   } catch (const std::exception& error) {
     TaskDialog({.caption = Settings().ApplicationTitle(),

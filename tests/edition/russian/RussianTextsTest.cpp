@@ -24,7 +24,6 @@
 #include <QTimer>
 
 #include "engine/UlmarManager.h"
-#include "engine/overlay/XmlResources.h"
 #include "foundation/translation/TextSources.h"
 #include "platform/Format.h"
 #include "platform/Text.h"
@@ -773,11 +772,6 @@ protected:
       return true;
     }
     return false;
-  }
-
-  void TearDown() override {
-    RussianWindows::TearDown();
-    UnregisterXMLResource("UserRolesOfFirm");
   }
 
   QStringList fSessions;
