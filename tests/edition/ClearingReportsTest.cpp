@@ -33,9 +33,7 @@ using namespace testing;
 /// first and another two.
 struct ClearingReports : EditionTest {
   void SetUp() override {
-    const QString folder = Settings().GetAppDataFolder(upfRoaming);
-    QFile::remove(folder + "UserRoles.xml");
-    ASSERT_TRUE(QFile::copy(PRACTICE_ROLES, folder + "UserRoles.xml"));
+    ASSERT_TRUE(PutThePracticeFirmsRoleFile());
     ASSERT_TRUE(AllowApplicationStart(Options));
     LogOn(User());
   }
@@ -683,14 +681,13 @@ TEST_F(ClearingReportsByTheShippedRoles, TakeUpTheFirmsRoleFileAtTheNextLogon) {
   ASSERT_FALSE(Action("ReceivedReports").isVisible());
   LogOff();
 
-  const QString file = Settings().GetAppDataFolder(upfRoaming) + "UserRoles.xml";
-  ASSERT_TRUE(QFile::copy(PRACTICE_ROLES, file));
+  ASSERT_TRUE(PutThePracticeFirmsRoleFile());
   LogOn(simulator::kManager);
   EXPECT_TRUE(Action("ReceivedReports").isVisible());
   EXPECT_TRUE(Action("Report").isVisible());
   LogOff();
 
-  QFile::remove(file);
+  QFile::remove(FirmRoleFile());
   LogOn(simulator::kManager);
   EXPECT_FALSE(Action("Report").isVisible());
 }
@@ -699,8 +696,7 @@ TEST_F(ClearingReportsByTheShippedRoles, TakeUpTheFirmsRoleFileAtTheNextLogon) {
 struct DamagedRoleFile : EditionTest, WithParamInterface<std::pair<const char*, QByteArray>> {};
 
 TEST_P(DamagedRoleFile, LosesNothingButTheFirmsRightsAndNamesTheFileAndWhatIsWrong) {
-  const QString file = Settings().GetAppDataFolder(upfRoaming) + "UserRoles.xml";
-  QFile::remove(file);
+  const QString file = FirmRoleFile();
   QFile roles(file);
   ASSERT_TRUE(roles.open(QIODevice::WriteOnly));
   roles.write(GetParam().second);

@@ -1,6 +1,5 @@
 #include <optional>
 
-#include <QFile>
 #include <QKeySequence>
 #include <QLabel>
 #include <QMenu>
@@ -77,9 +76,7 @@ protected:
   void SetUp() override {
     EditionTest::SetUp();
     Settings().Globals().Language = std::get<0>(GetParam());
-    const QString folder = Settings().GetAppDataFolder(upfRoaming);
-    QFile::remove(folder + "UserRoles.xml");
-    ASSERT_TRUE(QFile::copy(PRACTICE_ROLES, folder + "UserRoles.xml"));
+    ASSERT_TRUE(PutThePracticeFirmsRoleFile());
     ASSERT_TRUE(AllowApplicationStart(Options));
   }
 };

@@ -4,7 +4,6 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QContextMenuEvent>
-#include <QFile>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
@@ -24,7 +23,6 @@
 #include "ui/controls/edits/NumberEdit.h"
 #include "ui/controls/lookup/LookupCombo.h"
 #include "ui/controls/vyngrid/VynGridColumn.h"
-#include "ui/shell/Startup.h"
 #include "ui/shell/options/ValidataFrame.h"
 #include "ui/tables/browse/BaseBrowse.h"
 #include "ui/transactions/frames/TransElemPricePMLFrame.h"
@@ -728,12 +726,7 @@ struct WhatWasChosenInTables : WhatWasChosen, WithParamInterface<TMovingTable> {
     Simulator.StartClockAt(simulator::Clock::At(20270104, 120000));
     if (GetParam().rfs) EnableSession("RFS", Simulator.Rfs());
     if (GetParam().algo) EnableSession("ALGO", Simulator.Algo());
-    if (GetParam().roles) {
-      const QString folder = Settings().GetAppDataFolder(upfRoaming);
-      QFile::remove(folder + "UserRoles.xml");
-      ASSERT_TRUE(QFile::copy(PRACTICE_ROLES, folder + "UserRoles.xml"));
-      ASSERT_TRUE(AllowApplicationStart(Options));
-    }
+    if (GetParam().roles) ASSERT_TRUE(PutThePracticeFirmsRoleFile());
   }
 
   /// The number that the exchange's answer gives after the number sign.

@@ -781,10 +781,7 @@ TEST_P(RussianDialogs, EveryDialogOfTheMenusAndTheRowMenusReadsInRussian) {
   Settings().Globals().Language = "Russian";
   ConfigureSessions(GetParam());
   GiveTheWindowsRows(GetParam());
-  // The practice firm's role file, which lets its managers report.
-  const QString folder = Settings().GetAppDataFolder(upfRoaming);
-  QFile::remove(folder + "UserRoles.xml");
-  ASSERT_TRUE(QFile::copy(PRACTICE_ROLES, folder + "UserRoles.xml"));
+  ASSERT_TRUE(PutThePracticeFirmsRoleFile());
   ASSERT_TRUE(AllowApplicationStart(Options));
   LogOn(GetParam());
   ASSERT_TRUE(WaitFor([&] { return SessionsConnected(); }, 20000));

@@ -68,7 +68,7 @@ EditionTest::EditionTest() {
 void EditionTest::TearDown() {
   ShellTest::TearDown();
   // A firm's role file that the test put beside the settings goes, so that the next logon has the shipped rights.
-  QFile::remove(Settings().GetAppDataFolder(upfRoaming) + "UserRoles.xml");
+  QFile::remove(FirmRoleFile());
   UnregisterXMLResource("UserRolesOfFirm");
   // Liquidation netting is the program's mode, which the connection's close ends; the next test connects anew.
   TLiquidationNetting::Cancel();
@@ -76,6 +76,15 @@ void EditionTest::TearDown() {
 
 TfmBaseMain* EditionTest::CreateMainForm() {
   return Create<TfmMain>(nullptr, Options);
+}
+
+QString EditionTest::FirmRoleFile() {
+  return Settings().GetAppDataFolder(upfRoaming) + "UserRoles.xml";
+}
+
+bool EditionTest::PutThePracticeFirmsRoleFile() {
+  QFile::remove(FirmRoleFile());
+  return QFile::copy(PRACTICE_ROLES, FirmRoleFile());
 }
 
 std::string EditionTest::BuyADollarLot() {

@@ -28,6 +28,11 @@ protected:
 
   salvent::TfmBaseMain* CreateMainForm() override;
 
+  /// The firm's own role file beside the settings, which each logon takes up.
+  static QString FirmRoleFile();
+  /// Puts the practice firm's role file, which lets its managers report and settle trades, beside the settings.
+  static bool PutThePracticeFirmsRoleFile();
+
   /// Presses the calculator of the open order or deal dialog and waits for its commission and the single limit after
   /// the order, which it gives in that order. The risk tables come in after the logon; until then the figures are
   /// unknown, not unlimited.
