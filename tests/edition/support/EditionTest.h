@@ -23,7 +23,8 @@ public:
 
 protected:
   EditionTest();
-  /// Whatever language a test chose, the next one starts in English, and without liquidation netting.
+  /// The next test starts without the firm's role file that this one put beside the settings, and without liquidation
+  /// netting.
   void TearDown() override;
 
   salvent::TfmBaseMain* CreateMainForm() override;
