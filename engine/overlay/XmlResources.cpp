@@ -13,6 +13,7 @@
 #include "platform/Text.h"
 #include "settings/Settings.h"
 #include "settings/access/AccessManager.h"
+#include "settings/access/RoleFile.h"
 
 namespace salvent {
 
@@ -85,7 +86,7 @@ void RegisterFirmRoleFile() {
 }
 
 TXmlNode LoadInheritableXML(const QString& prefix, const QString& rootName, const QString& keyAttribute,
-                            QStringList* unreadable) {
+                            QStringList* unreadable, const std::function<void(const TXmlNode& result)>& check) {
   bool found = false;
   TXmlNode result;
   for (const auto& [name, path] : XMLResources()) {
@@ -106,7 +107,21 @@ TXmlNode LoadInheritableXML(const QString& prefix, const QString& rootName, cons
     }
     if (embedded) EmbeddedRoots()[path] = root.Name();
     if (root.Name() != rootName) continue;
-    if (result) {
+    if (unreadable && check && !embedded) {
+      // A file that parses may still hold what the program can't use: leaving it out costs only its own items.
+      TXmlNode merged = root;
+      if (result) {
+        merged = result.Clone();
+        Merge(root, merged, keyAttribute);
+      }
+      try {
+        check(merged);
+      } catch (const Exception& error) {
+        *unreadable << UnreadableLayer(QDir::toNativeSeparators(path), error.Message());
+        continue;
+      }
+      result = merged;
+    } else if (result) {
       Merge(root, result, keyAttribute);
     } else {
       result = root;
@@ -114,6 +129,11 @@ TXmlNode LoadInheritableXML(const QString& prefix, const QString& rootName, cons
   }
   if (!found) throw Exception(Format("%s resource not found", prefix));
   return result;
+}
+
+void LoadUserRoles(QStringList& unreadable) {
+  AccessManager().LoadFromXML(LoadInheritableXML("UserRoles", "RolePerms", "Id", &unreadable,
+                                                 [](const TXmlNode& roles) { const TRoleFile readable(roles); }));
 }
 
 QString LocalizeConfigStr(const QString& text, const QString& fallback) {

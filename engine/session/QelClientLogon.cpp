@@ -75,7 +75,7 @@ void TQelClient::TakeLogon(const TKelmaConnectJob& job) {
   // The firm may have put its role file in place, or taken it away, since the last logon.
   RegisterFirmRoleFile();
   QStringList unreadable;
-  AccessManager().LoadFromXML(LoadInheritableXML("UserRoles", "RolePerms", "Id", &unreadable));
+  LoadUserRoles(unreadable);
   // Said once the logon is through, rather than from the middle of it.
   if (!unreadable.isEmpty()) {
     PostMessage(QCoreApplication::instance(), [unreadable] {

@@ -692,14 +692,21 @@ TEST_F(ClearingReportsByTheShippedRoles, TakeUpTheFirmsRoleFileAtTheNextLogon) {
   EXPECT_FALSE(Action("Report").isVisible());
 }
 
-/// A firm's role file that can't be read: binary, cut off, or nested deeper than any file of roles.
-struct DamagedRoleFile : EditionTest, WithParamInterface<std::pair<const char*, QByteArray>> {};
+/// A firm's role file that can't be read: binary, cut off, nested deeper than any file of roles, or a sound document
+/// whose roles can't be used.
+struct TDamagedRoles {
+  const char* name;
+  QByteArray content;
+  const char* reason;
+};
+
+struct DamagedRoleFile : EditionTest, WithParamInterface<TDamagedRoles> {};
 
 TEST_P(DamagedRoleFile, LosesNothingButTheFirmsRightsAndNamesTheFileAndWhatIsWrong) {
   const QString file = FirmRoleFile();
   QFile roles(file);
   ASSERT_TRUE(roles.open(QIODevice::WriteOnly));
-  roles.write(GetParam().second);
+  roles.write(GetParam().content);
   roles.close();
   ASSERT_TRUE(AllowApplicationStart(Options));
   ScriptedPrompts prompts;
@@ -711,8 +718,9 @@ TEST_P(DamagedRoleFile, LosesNothingButTheFirmsRightsAndNamesTheFileAndWhatIsWro
   EXPECT_EQ(
       prompts.Shown[0].message,
       "The firm's role file can't be read, so the terminal goes on with the rights of the role file that it ships");
-  EXPECT_THAT(prompts.Shown[0].content.toStdString(),
-              AllOf(HasSubstr("\"" + QDir::toNativeSeparators(file).toStdString() + "\""), HasSubstr("Invalid XML")));
+  EXPECT_THAT(
+      prompts.Shown[0].content.toStdString(),
+      AllOf(HasSubstr("\"" + QDir::toNativeSeparators(file).toStdString() + "\""), HasSubstr(GetParam().reason)));
   // The rights are those of the shipped file, which lets a manager see the sent reports and report nothing.
   EXPECT_TRUE(Action("SentReports").isVisible());
   EXPECT_FALSE(Action("Report").isVisible());
@@ -725,12 +733,19 @@ QByteArray PracticeRolesCutOff() {
   return whole.left(whole.size() / 2);
 }
 
-INSTANTIATE_TEST_SUITE_P(Damages, DamagedRoleFile,
-                         Values(std::pair{"Binary", QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR\xff\xfe", 18)},
-                                std::pair{"CutOff", PracticeRolesCutOff()},
-                                std::pair{"NestedTooDeeply", "<RolePerms>" + QByteArray("<a>").repeated(1000) +
-                                                                 QByteArray("</a>").repeated(1000) + "</RolePerms>"}),
-                         [](const auto& info) { return std::string(info.param.first); });
+INSTANTIATE_TEST_SUITE_P(
+    Damages, DamagedRoleFile,
+    Values(TDamagedRoles{"Binary", QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR\xff\xfe", 18), "Invalid XML"},
+           TDamagedRoles{"CutOff", PracticeRolesCutOff(), "Invalid XML"},
+           TDamagedRoles{
+               "NestedTooDeeply",
+               "<RolePerms>" + QByteArray("<a>").repeated(1000) + QByteArray("</a>").repeated(1000) + "</RolePerms>",
+               "Invalid XML"},
+           TDamagedRoles{"AnActionForNoRole", "<RolePerms><Actions><Action Id=\"Report\"/></Actions></RolePerms>",
+                         "Empty action perms \"Report\""},
+           TDamagedRoles{"ARoleWithoutItsName", "<RolePerms><Roles><Role Alias=\"Boss\"/></Roles></RolePerms>",
+                         "\"Id\""}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace salvent
