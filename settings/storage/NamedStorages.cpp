@@ -20,6 +20,17 @@ TXmlNode FindOrAppend(const TXmlNode& parent, const QString& tag, const QString&
   return element;
 }
 
+/// The element of that name, or else the first whose name differs only in letter case: a file edited by hand may hold
+/// both, and each must be found, and deleted, alone.
+TXmlNode Named(const std::vector<TXmlNode>& elements, const QString& name) {
+  const auto exact =
+      std::ranges::find_if(elements, [&](const TXmlNode& element) { return element.GetAttr("Name") == name; });
+  if (exact != elements.end()) return *exact;
+  const auto found = std::ranges::find_if(
+      elements, [&](const TXmlNode& element) { return AnsiSameText(element.GetAttr("Name"), name); });
+  return found == elements.end() ? TXmlNode() : *found;
+}
+
 QStringList SortedNames(const std::vector<TXmlNode>& elements) {
   QStringList names;
   for (const TXmlNode& element : elements) names << element.GetAttr("Name");
@@ -42,11 +53,10 @@ QStringList TKelmaLayouts::Enum() {
 
 TXmlNode TKelmaLayouts::Find(const QString& name, bool force) {
   const QString type = name.isEmpty() ? "session" : "custom";
-  for (const TXmlNode& layout : Document().Children("Layout")) {
-    if (!SameText(layout.GetAttr("Type"), type)) continue;
-    if (name.isEmpty() || AnsiSameText(layout.GetAttr("Name"), name)) return layout;
-  }
-  if (!force) return {};
+  std::vector<TXmlNode> layouts = Document().Children("Layout");
+  std::erase_if(layouts, [&](const TXmlNode& layout) { return !SameText(layout.GetAttr("Type"), type); });
+  const TXmlNode found = name.isEmpty() ? (layouts.empty() ? TXmlNode() : layouts.front()) : Named(layouts, name);
+  if (found || !force) return found;
   const TXmlNode layout = Document().AppendElement("Layout");
   layout.SetAttr("Type", type);
   if (!name.isEmpty()) layout.SetAttr("Name", name);
@@ -85,9 +95,7 @@ TXmlNode TKelmaTemplates::Find(const QString& kind, const QString& code, const Q
 
 void TKelmaTemplates::Drop(const QString& kind, const QString& code, const QString& name) {
   const TXmlNode table = Document().FindChild(kind, "Code", code);
-  for (const TXmlNode& element : table.Children("Template")) {
-    if (AnsiSameText(element.GetAttr("Name"), name)) table.RemoveChild(element);
-  }
+  if (const TXmlNode element = Named(table.Children("Template"), name)) table.RemoveChild(element);
 }
 
 TKelmaFilters::TKelmaFilters(TSettingsManager& manager)

@@ -150,6 +150,24 @@ TEST_F(Storages, TemplatesHaveOneDefaultForEachTable) {
   EXPECT_THAT(templates.Enum("Browse", "ORDERS"), ElementsAre("Default"));
 }
 
+TEST_F(Storages, NamesakesInOtherLettersOfAFileEditedByHandAreFoundAndDeletedEachAlone) {
+  Plant("Profiles/ann/layout.xml",
+        "<layouts><Layout Type='custom' Name='Morning'/><Layout Type='custom' Name='MORNING'/></layouts>");
+  Plant("template.xml",
+        "<templates><Browse Code='ORDERS'><Template Name='wide'/><Template Name='Wide'/></Browse>"
+        "</templates>");
+  Settings().SetUserID("ann");
+  TKelmaLayouts& layouts = Settings().Layouts();
+  TKelmaTemplates& templates = Settings().Templates();
+
+  EXPECT_EQ(layouts.Find("MORNING", false).GetAttr("Name"), "MORNING");
+  EXPECT_EQ(layouts.Find("morning", false).GetAttr("Name"), "Morning");
+  layouts.Drop("MORNING");
+  EXPECT_THAT(layouts.Enum(), ElementsAre("Morning"));
+  templates.Drop("Browse", "ORDERS", "Wide");
+  EXPECT_THAT(templates.Enum("Browse", "ORDERS"), ElementsAre("wide"));
+}
+
 TEST_F(Storages, ParameterSetsSurviveARestart) {
   Settings().SetUserID("ann");
   Settings().Storage().Find("ORDER") = {TVynParams{{"QUANTITY", 5}}, ksoAlternativeSecuritySelectionMode};
