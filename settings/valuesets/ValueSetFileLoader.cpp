@@ -35,6 +35,12 @@ void CheckLength(const QString& caption, const QString& value, int maximum) {
   if (value.size() > maximum) throw Exception(InvalidLength(caption, value.size(), maximum));
 }
 
+/// Whether the column keeps the value unchanged, rather than make the set hold another one.
+bool KeepsWhole(const TVynColumn& column, const QString& value) {
+  // An 8-bit column keeps a character outside its code page as "?", and its text ends at a zero.
+  return !VynAnsiTypes.Has(column.DataType()) || (!value.contains(QChar(0)) && FromAnsi(ToAnsi(value)) == value);
+}
+
 }  // namespace
 
 TValueSetFileLoader::TValueSetFileLoader(const TValueSetInfo& set, TVynStore& store, QObject* form, QString fileName)
@@ -83,6 +89,9 @@ void TValueSetFileLoader::LoadLine(const QString& line) {
   if (fSet.id == vstBrokerRefs) CheckBrokerRef(values);
   if (fSet.id == vstCpTrdAccs)
     CheckReference(Table("FIRMS").Records().Find({values.value(FirmColumn)}), values, FirmColumn);
+  const TVynColumnList& columns = Table(fSet.table).Columns();
+  for (int column = 0; column < values.size(); ++column)
+    CheckReference(KeepsWhole(*columns[column], values[column]), values, column);
   Table(fSet.table).Insert(std::vector<Variant>(values.begin(), values.end()));
 }
 

@@ -104,6 +104,18 @@ TEST_F(BrokerRefs, LoadsGoodLinesAndNamesTheBadOnes) {
                   "Line 6: Too large length of CLIENTCODE + REFERENCE column (20), max length 19"));
 }
 
+TEST_F(BrokerRefs, RefusesALineWithAValueThatTheColumnWouldChange) {
+  const auto result =
+      Load(QByteArray("\xEF\xBB\xBFSPOT\tACC\tC1\t\xD0\x80\xD0\xB5\xD1\x84\nSPOT\tACC\tC1\t"
+                      "\xD0\xA0\xD0\xB5\xD1\x84\nSPOT\tACC\tC1\tr\0f\n",
+                      57));
+
+  EXPECT_THAT(ValuesOf(refs.get(), "REFERENCE"), ElementsAre(QString::fromUtf8("Реф")));
+  EXPECT_THAT(SplitLines(result.Errors),
+              ElementsAre(QString::fromUtf8("Line 1: Invalid value of REFERENCE column: Ѐеф"),
+                          "Line 3: Invalid value of REFERENCE column: r" + QString(QChar(0)) + "f"));
+}
+
 TEST_F(BrokerRefs, ReadsTheThreeColumnLayoutAndCutsALongReport) {
   const auto result = Load("ref,C1,ACC\n" + QByteArray("SPOT,ACC,C1,r\n").repeated(12));
 
