@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include "fuzz/support/ChosenFile.h"
 #include "platform/Exceptions.h"
 #include "platform/Streams.h"
 #include "platform/Xml.h"
@@ -168,10 +169,8 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  using namespace salvent;
   static const test::Sandbox sandbox;
-  if (size == 0) return 0;
-  salvent::ReadUseAndDrop(NamedFiles[data[0] % std::size(NamedFiles)],
-                          QByteArray(reinterpret_cast<const char*>(data + 1), static_cast<qsizetype>(size - 1)));
+  if (const auto file = test::ChosenFile(salvent::NamedFiles, data, size))
+    salvent::ReadUseAndDrop(file->first, file->second);
   return 0;
 }

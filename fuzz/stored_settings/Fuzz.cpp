@@ -10,6 +10,7 @@
 #include <QCoreApplication>
 #include <QDir>
 
+#include "fuzz/support/ChosenFile.h"
 #include "market/settings/CXSettings.h"
 #include "platform/Streams.h"
 #include "platform/Xml.h"
@@ -82,10 +83,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   using namespace salvent;
   static const test::Sandbox sandbox;
   static TStoredSettings& settings = *new TStoredSettings;
-  if (size == 0) return 0;
-  const TStoredFile& file = StoredFiles[data[0] % std::size(StoredFiles)];
-  const QByteArray saved = settings.StartAndLeave(
-      file, QByteArray(reinterpret_cast<const char*>(data + 1), static_cast<qsizetype>(size - 1)));
+  const auto input = test::ChosenFile(StoredFiles, data, size);
+  if (!input) return 0;
+  const auto& [file, content] = *input;
+  const QByteArray saved = settings.StartAndLeave(file, content);
   if (AsRead(settings.StartAndLeave(file, saved)) != AsRead(saved)) std::abort();
   return 0;
 }

@@ -11,6 +11,7 @@
 
 #include <QCoreApplication>
 
+#include "fuzz/support/ChosenFile.h"
 #include "platform/CodePages.h"
 #include "platform/Exceptions.h"
 #include "platform/FormatSettings.h"
@@ -91,9 +92,6 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  using namespace salvent;
-  if (size == 0) return 0;
-  Load(Sets[data[0] % std::size(Sets)],
-       QByteArray(reinterpret_cast<const char*>(data + 1), static_cast<qsizetype>(size - 1)));
+  if (const auto file = test::ChosenFile(salvent::Sets, data, size)) salvent::Load(file->first, file->second);
   return 0;
 }
