@@ -32,11 +32,13 @@
 #include "plugins/rfs/RfsStorage.h"
 #include "settings/Settings.h"
 #include "settings/connections/Globals.h"
+#include "settings/valuesets/ValueSets.h"
 #include "store/model/VynStore.h"
 #include "store/tables/VynRecord.h"
 #include "store/tables/VynTable.h"
 #include "store/views/VynBookmarks.h"
 #include "store/views/VynView.h"
+#include "ui/transactions/framework/ValueSetEditors.h"
 #include "tests/edition/support/EditionTest.h"
 #include "tests/ui/controls/support/GridLegibility.h"
 #include "tests/ui/toolkit/support/Legibility.h"
@@ -483,6 +485,25 @@ TEST_F(RussianWindows, TheOptionsWithoutAUserReadInRussian) {
   ASSERT_TRUE(found) << "no options";
   ExpectRussian(*found, "texts of the options are");
   EXPECT_THAT(items, testing::ElementsAre("Пользователь не зарегистрирован"));
+}
+
+// A dialog's lookup opens the editor of the user's data set on it, which no menu opens, so it is walked apart.
+TEST_F(RussianWindows, TheDataSetEditorReadsInRussian) {
+  Settings().Globals().Language = "Russian";
+  LogOn();
+  TValueSets& sets = Main->UlmarManager().ValueSets();
+  const TValueSet* clients = sets.GetSet(vstClientCodes);
+  ASSERT_TRUE(clients && ValueSetEditors);
+  std::optional<QList<TUntranslated>> found;
+  Modals.Drive([&](TForm& editor) {
+    found = WalkWindow(editor);
+    Click(&editor, "Cancel");
+  });
+  TBoardValues values{.boards = {"DVNQ"}};
+  ValueSetEditors->EditList(Main.Get(), sets, *clients,
+                            Main->UlmarManager().Store().Tables().GetTable("CLIENTCODES")->Select(), values);
+  ASSERT_TRUE(found) << "no data set editor";
+  ExpectRussian(*found, "texts of the data set editor are");
 }
 
 // A firm, a user or an account is active or suspended as in English, and a user's trading allowed or suspended, not
