@@ -89,6 +89,12 @@ with_language() {
   fi
 }
 
+# The options and the window's place in a config file, each line once. The options may open and close on one line, as
+# with_language writes them, so the range ends on the line that closes them, which may be the line that opens them.
+kept_options() {
+  awk '/<options>/ { inside = 1 } inside || /<Bounds / { print } /<\/options>/ { inside = 0 }' "$1"
+}
+
 # The ports differ from run to run. The user's options, profile, desktops and the window's place stay; `options` is the
 # first start's, and a first start chooses the boards of the order book, the negotiated deals, the transfers and the deals
 # over the counter. The practice firm's role file lets its managers settle trades by clearing reports.
@@ -98,7 +104,7 @@ write_settings() {
   mkdir -p "$(dirname "$profile")"
   cp "$root/scripts/lib/PracticeRoles.xml" "$folder/UserRoles.xml"
   [[ -f $profile ]] || echo '<profile><Boards><Board>DVNQ</Board><Board>CNGD</Board><Board>TRAN</Board><Board>OTCT</Board><Board>OTCF</Board></Boards></profile>' >"$profile"
-  [[ ! -f $folder/config.xml ]] || options=$(sed -n -e '/<options>/,/<\/options>/p' -e '/<Bounds /p' "$folder/config.xml")
+  [[ ! -f $folder/config.xml ]] || options=$(kept_options "$folder/config.xml")
   [[ -z ${language-} ]] || options=$(with_language "$options")
   # Every session asks for TLS only, so that a gateway without it is refused rather than given the password in the
   # clear. The request-for-stream and algo sessions are those of the users whom their systems know.
