@@ -424,7 +424,7 @@ Reply SetSponsoredParams(Market& market, const Call& call) {
 /// firm that the exchange knows, and sets no limit below nought.
 void CheckRestricted(Market& market, const Record& terms, const Value& firm) {
   const Value& board = terms["SECBOARD"].IsNull() ? terms["BOARDID"] : terms["SECBOARD"];
-  if (!board.IsNull() && !market["BOARDS"].Find({board})) Refuse(Code::UnknownName, "Unknown {1}"_said(board));
+  if (!board.IsNull() && !market["BOARDS"].Find({board})) Refuse(Code::UnknownName, "Unknown board {1}"_said(board));
   const Value& code = terms["SECCODE"];
   if (!code.IsNull() && std::ranges::none_of(market["SECURITIES"].Rows(), [&](const Row& security) {
         return security["SECCODE"] == code && (board.IsNull() || security["SECBOARD"] == board);
@@ -432,7 +432,7 @@ void CheckRestricted(Market& market, const Record& terms, const Value& firm) {
     Refuse(Code::UnknownSecurity, "Unknown instrument {1}"_said(code));
   const Value& currency = terms["CURRCODE"];
   if (!currency.IsNull() && !market["CURRENCY"].Find({currency}))
-    Refuse(Code::UnknownName, "Unknown {1}"_said(currency));
+    Refuse(Code::UnknownName, "Unknown currency {1}"_said(currency));
   const Value& account = terms["TRDACCID"];
   if (!account.IsNull() && !market["TRDACC"].Find({account, firm}))
     Refuse(Code::BadAccount, "Unknown trading account '{1}'"_said(account));

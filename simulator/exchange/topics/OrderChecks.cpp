@@ -102,12 +102,13 @@ Scopes ScopesOf(const Call& call) {
 }
 
 void CheckScopesKnown(Market& market, const Call& call) {
-  for (const auto& [table, field] :
-       {std::pair{"MARKETS", "MARKETID"}, {"BOARDS", "BOARDID"}, {"INSTRUMENTS", "INSTRID"}}) {
+  for (const auto& [table, field, unknown] : {std::tuple{"MARKETS", "MARKETID", "Unknown market {1}"_said},
+                                              {"BOARDS", "BOARDID", "Unknown board {1}"_said},
+                                              {"INSTRUMENTS", "INSTRID", "Unknown group of instruments {1}"_said}}) {
     const Value& named = call[field];
     if (!named.IsNull() &&
         std::ranges::none_of(market[table].Rows(), [&](const Row& row) { return row[field] == named; }))
-      Refuse(Code::UnknownName, "Unknown {1}"_said(named));
+      Refuse(Code::UnknownName, unknown(named));
   }
   const Value& board = call["BOARDID"];
   const auto traded = [&](const char* field, const std::function<Value(const Row&)>& scopeOf) {

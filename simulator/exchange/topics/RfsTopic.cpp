@@ -411,7 +411,8 @@ void NeedOperator(const Call& call) {
 
 /// A permission or a time event names a board and an instrument of the system's own, where it names them.
 void CheckScopeKnown(Market& market, const Value& board, const Value& code) {
-  if (!board.IsNull() && !market["RFS_BOARDS"].Find({board})) Refuse(Code::UnknownName, "Unknown {1}"_said(board));
+  if (!board.IsNull() && !market["RFS_BOARDS"].Find({board}))
+    Refuse(Code::UnknownName, "Unknown board {1}"_said(board));
   const bool known = std::ranges::any_of(market["RFS_SECURITIES"].Rows(), [&](const Row& security) {
     return security["SECCODE"] == code && (board.IsNull() || security["SECBOARD"] == board);
   });

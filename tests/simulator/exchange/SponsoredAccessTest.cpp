@@ -95,11 +95,11 @@ TEST_F(SponsoredAccess, RefusesARestrictionOfWhatTheExchangeDoesntKnowOrBelowNou
     TextRecord terms;
     const char* refusal;
   } restrictions[] = {
-      {"SET_U_ORDER_LIMIT", {{"SECBOARD", "DVNX"}, {"SECCODE", "USDRUB_TOM"}}, "(302) Unknown DVNX"},
+      {"SET_U_ORDER_LIMIT", {{"SECBOARD", "DVNX"}, {"SECCODE", "USDRUB_TOM"}}, "(302) Unknown board DVNX"},
       {"SET_U_ORDER_LIMIT", {{"SECBOARD", "CNGD"}, {"SECCODE", "USDRUB_TOD"}}, "(305) Unknown instrument USDRUB_TOD"},
       {"SET_U_ORDER_LIMIT", {{"SECBOARD", "DVNQ"}, {"MAXQUANTITY", "-5"}}, "(303) Invalid value '-5' for MAXQUANTITY"},
       {"SET_U_HOLD_LIMIT", {{"SECCODE", "USDRUB_TOX"}, {"MAXBUY", "10"}}, "(305) Unknown instrument USDRUB_TOX"},
-      {"SET_U_POSN_LIMIT", {{"CURRCODE", "XYZ"}, {"MAXBUY", "10"}}, "(302) Unknown XYZ"},
+      {"SET_U_POSN_LIMIT", {{"CURRCODE", "XYZ"}, {"MAXBUY", "10"}}, "(302) Unknown currency XYZ"},
       {"SET_U_POSN_LIMIT", {{"CURRCODE", "USD"}, {"MAXSELL", "-1"}}, "(303) Invalid value '-1' for MAXSELL"},
       {"SET_U_TRDACC_BOARD_RESTR",
        {{"TRDACCID", "HRBR002CURR0"}, {"BOARDID", "DVNQ"}},
