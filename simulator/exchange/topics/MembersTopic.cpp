@@ -41,8 +41,10 @@ void CheckRange(const Call& call) {
   if (!first) Refuse(Code::BadParameter, "Invalid value '{1}' for {2}"_said(call["NEWIPFROM"], "NEWIPFROM"));
   if (call["NEWIPTO"].IsNull()) return;
   const auto last = AddressOf(call["NEWIPTO"]);
-  if (!last || *last < *first)
-    Refuse(Code::BadParameter, "Invalid value '{1}' for {2}"_said(call["NEWIPTO"], "NEWIPTO"));
+  if (!last) Refuse(Code::BadParameter, "Invalid value '{1}' for {2}"_said(call["NEWIPTO"], "NEWIPTO"));
+  if (*last < *first)
+    Refuse(Code::BadParameter,
+           "The range's last address {1} comes before its first {2}"_said(call["NEWIPTO"], call["NEWIPFROM"]));
 }
 
 Reply SetIpAddress(Market& market, const Call& call) {

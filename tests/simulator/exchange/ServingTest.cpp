@@ -455,7 +455,7 @@ TEST_F(Serving, KeepsAnAddressRangeOfDottedNumbersInOrderAndTheOldOneWhereAChang
   const std::pair<TextRecord, const char*> refused[] = {
       {With(change, {{"NEWIPFROM", "127.0.0.256"}}), "(303) Invalid value '127.0.0.256' for NEWIPFROM"},
       {With(change, {{"NEWIPFROM", "127.0.0.9"}, {"NEWIPTO", "127.0.0.8"}}),
-       "(303) Invalid value '127.0.0.8' for NEWIPTO"},
+       "(303) The range's last address 127.0.0.8 comes before its first 127.0.0.9"},
       {With(change, {{"NEWIPFROM", "127.0.0.9"}, {"NEWIPTO", "localhost"}}),
        "(303) Invalid value 'localhost' for NEWIPTO"},
       {With(change, {{"NEWIPFROM", "127.0.0.9"}, {"USERORFIRM", "X"}}), "(303) Invalid value 'X' for USERORFIRM"},
