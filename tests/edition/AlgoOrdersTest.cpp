@@ -568,7 +568,8 @@ struct TwapLooks : TwapEntry, WithParamInterface<const char*> {
   /// Looks at the dialog that `open` opens.
   void Look(const std::function<void()>& open, const QString& name) {
     Modals.Drive([=](TForm& form) {
-      EXPECT_THAT(ClippedTexts(form) + CutHeaders(form), IsEmpty()) << name.toStdString();
+      Settle();
+      EXPECT_THAT(ClippedTexts(form) + CutHeaders(form) + CutDropDowns(form), IsEmpty()) << name.toStdString();
       Picture(&form, name + "-" + GetParam());
       Click(&form, "Cancel");
     });

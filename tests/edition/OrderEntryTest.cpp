@@ -789,6 +789,29 @@ TEST_F(OrderEntryInRussian, NamesTheOrderToWithdrawByItsNumberOnceAndItsSideInWo
   EXPECT_TRUE(WaitFor([this] { return ActiveOrders().empty(); }));
 }
 
+// A client's type in Russian is far longer than its one-letter code.
+TEST_F(OrderEntryInRussian, ShowsTheRowsOfEveryDropDownOfItsOrderDialogsWhole) {
+  const struct {
+    const char* security;
+    bool dual;
+  } cases[] = {{"USDRUB_TOM", false}, {"USDRUB_TOM", true}, {"USD_TODTOM", false}, {"USD_TODTOM", true}};
+  QStringList cut;
+  for (const auto& [security, dual] : cases) {
+    // The dropped lists took the activation from the main window.
+    ShowActive(Main.Get());
+    ASSERT_TRUE(WaitFor([&] { return Focus({{"SECBOARD", "DVNQ"}, {"SECCODE", security}}); }));
+    CXProfile().DualOrderDialogs = dual;
+    Modals.Drive([&](TForm& form) {
+      Settle();
+      for (const QString& list : CutDropDowns(form)) cut << QString("%1 %2: %3").arg(security).arg(dual).arg(list);
+      Press(&form, "Escape");
+    });
+    Press(Main->focusWidget(), "F2");
+    ASSERT_TRUE(WaitFor([&] { return !QApplication::activeModalWidget(); }));
+  }
+  EXPECT_THAT(cut, IsEmpty()) << cut.join('\n').toStdString();
+}
+
 // The near leg of a swap sells what the far leg buys back, and the tabs of the swap's dialogs say so in either form.
 TEST_F(OrderEntryInRussian, ShowsTheSwapOrderDialogsInRussianWithBothLegsOnTheirTabs) {
   ASSERT_TRUE(WaitFor([this] { return Focus({{"SECBOARD", "DVNQ"}, {"SECCODE", "USD_TODTOM"}}); }));

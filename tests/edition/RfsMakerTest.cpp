@@ -988,7 +988,7 @@ TEST_P(RfsMakerLanguages, TheQuoteDialogReadsWhole) {
   }));
   Settle();
   Picture(dialog, QString("rfs-quote-dialog-%1").arg(GetParam()));
-  EXPECT_THAT(ClippedTexts(*dialog) + CutHeaders(*dialog), IsEmpty());
+  EXPECT_THAT(ClippedTexts(*dialog) + CutHeaders(*dialog) + CutDropDowns(*dialog), IsEmpty());
 
   Simulator.Execute(simulator::kTrustee.id, "RFS_AUCTION_CANCEL", {{"AUCTIONID", id}});
   ASSERT_TRUE(WaitFor([&] { return maker->AuctionID() == 0; }));

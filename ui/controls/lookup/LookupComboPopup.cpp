@@ -58,6 +58,8 @@ void TVynLookupCombo::DropDown() {
     for (TVynGridColumn* column : fPopupGrid->Columns().Items()) column->ResetWidth();
     fPopupGrid->setFont(font());
   });
+  // A column's default width is that of its field, and a code's field may show a long name, as a type's does.
+  fPopupGrid->WidenColumns();
   fPopupGrid->setGeometry(PopupBounds());
   fPopupGrid->SetOption(tgoFitWidth, true);
   fPopupGrid->FocusRow(FirstPopupRow());

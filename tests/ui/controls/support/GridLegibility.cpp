@@ -5,6 +5,7 @@
 #include <QStyle>
 #include <QStyleOptionFrame>
 
+#include "tests/ui/toolkit/support/Input.h"
 #include "ui/controls/edits/NumberEdit.h"
 #include "ui/controls/grid/CellTextWriter.h"
 #include "ui/controls/grid/Grid.h"
@@ -112,6 +113,28 @@ QStringList CutEdits(const QWidget& window) {
 
 QStringList CutChoices(const QWidget& window) {
   return CutEdits<TVynLookupCombo>(window);
+}
+
+QStringList CutDropDowns(QWidget& window) {
+  QStringList cut;
+  for (TVynLookupCombo* box : window.findChildren<TVynLookupCombo*>()) {
+    if (!box->isVisibleTo(&window) || !box->isEnabled() || box->isReadOnly()) continue;
+    box->DropDown();
+    // As the user sees it, once it has settled on its scroll bars.
+    Settle();
+    // The list is a window of the box's own.
+    for (TVynGrid* list : box->findChildren<TVynGrid*>()) {
+      if (!list->isVisible()) continue;
+      for (const TVynGridColumn* column : list->Columns().Items()) {
+        if (column->Visible() && column->Binding() && ShowsACellCut(*list, *column))
+          cut << QStringLiteral("%1: \"%2\" has %3")
+                     .arg(box->objectName(), column->ActualCaption())
+                     .arg(column->Width());
+      }
+    }
+    box->CloseUp(false);
+  }
+  return cut;
 }
 
 QStringList CutNumbers(const QWidget& window) {

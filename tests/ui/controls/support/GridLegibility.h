@@ -21,6 +21,10 @@ QStringList CutCells(const QWidget& window);
 /// entry names the box and its text.
 QStringList CutChoices(const QWidget& window);
 
+/// The lookup boxes of a window whose lists, dropped down one at a time, show a row's text cut short, as a column of
+/// names sized for a one-letter code. Each entry names the box and the column.
+QStringList CutDropDowns(QWidget& window);
+
 /// The number edits of a window that show their number cut short, as a box narrower than its largest quantity.
 QStringList CutNumbers(const QWidget& window);
 
