@@ -1,6 +1,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QImage>
+#include <QLabel>
 #include <QTemporaryDir>
 
 #include "tests/ui/toolkit/support/Legibility.h"
@@ -10,6 +11,7 @@
 #include "ui/framework/dialogs/TaskDialogForm.h"
 #include "ui/framework/dialogs/TaskDialogs.h"
 #include "ui/toolkit/helpers/Screen.h"
+#include "ui/toolkit/layout/Layout.h"
 
 namespace salvent {
 namespace {
@@ -152,6 +154,40 @@ TEST_F(MessageBox, ShowsEveryTextWhole) {
   InputQuery("Sheet", "Name of the new sheet:", name);
   checkNext();
   TdlgAbout::Display(nullptr, "12.4.1.2093", "MU0001234567");
+}
+
+TEST_F(MessageBox, LaysOutAReportAsAFormThatShowsALongValueWhole) {
+  const QString cause = QString("Торговая система недоступна в настоящий момент. ").repeated(4).trimmed();
+  const QString report = "Событие:\t\tkjtRefresh\r\nКласс ошибки:\t" + cause +
+                         "\r\nКод ошибки:\t-19\r\nИсточник ошибки:\tQELRefresh\r\nБез имени";
+  QStringList faults;
+  Modals.Drive([&](TForm& box) {
+    Click(&box, "cbMore");
+    Settle();
+    Picture(&box, "report");
+    const auto column = [&](const char* name) {
+      QSet<int> lefts;
+      for (const QLabel* label : box.findChildren<QLabel*>(name)) lefts << label->mapTo(&box, QPoint()).x();
+      return lefts;
+    };
+    if (column("Name").size() != 1) faults << "the names don't line up";
+    // The line without a name spans the form from the names' edge.
+    if (column("Value").size() != 2) faults << "the values don't line up";
+    faults << ClippedTexts(box);
+    const auto values = box.findChildren<QLabel*>("Value");
+    const auto shown = std::ranges::find(values, cause, &QLabel::text);
+    if (shown == values.end() || (*shown)->height() < 2 * (*shown)->fontMetrics().height())
+      faults << "the long value isn't wrapped";
+    if (box.width() > DialogWidthLimit) faults << "the box is too wide";
+    Press(&box, "Ctrl+C, Esc");
+  });
+  TaskDialog(
+      {.mainInstruction = "Сервер недоступен", .icon = mtError, .moreParameter = std::make_unique<TdpDetails>(report)});
+
+  EXPECT_THAT(faults, testing::IsEmpty());
+  QString copied;
+  ClipboardPaste(copied);
+  EXPECT_THAT(copied.toStdString(), testing::HasSubstr(report.toStdString()));
 }
 
 TEST_F(MessageBox, IsPicturedAsItLooksOnScreen) {

@@ -4,8 +4,10 @@
 
 #include <QCheckBox>
 #include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QRegularExpression>
 #include <QTreeWidget>
 
 #include "ui/toolkit/forms/Handlers.h"
@@ -50,6 +52,28 @@ QWidget* TdpMemo::CreateControl(QWidget* host, const std::function<void()>&) {
 
 void TdpMemo::WriteBack() const {
   if (fTarget && fMemo) *fTarget = fMemo->toPlainText();
+}
+
+QWidget* TdpDetails::CreateControl(QWidget* host, const std::function<void()>&) {
+  auto* panel = new QWidget(host);
+  panel->setObjectName("Details");
+  std::vector<TLayoutItems> rows;
+  const auto label = [panel](const QString& text, const char* name) {
+    auto* shown = new QLabel(text, panel);
+    shown->setObjectName(name);
+    shown->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    return shown;
+  };
+  for (const QString& line : fText.split(QRegularExpression("\r?\n"), Qt::SkipEmptyParts)) {
+    const qsizetype tab = line.indexOf(u'\t');
+    QLabel* value = label(tab < 0 ? line : line.mid(tab).trimmed(), "Value");
+    if (tab < 0) {
+      rows.push_back({Span(Wrapped(value), 2)});
+    } else {
+      rows.push_back({Aligned(label(line.left(tab), "Name"), Qt::AlignTop), Grow(Wrapped(value))});
+    }
+  }
+  return Inside(panel, Grid(rows)).widget;
 }
 
 QWidget* TdpCheckbox::CreateControl(QWidget* host, const std::function<void()>&) {

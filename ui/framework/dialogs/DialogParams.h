@@ -55,6 +55,19 @@ private:
   QPlainTextEdit* fMemo = nullptr;
 };
 
+/// A report of lines that each give a name, a tab and a value, as a failed job's is: the names in a column and each
+/// value beside its own, wrapped to the room so that a long one shows whole. A line without a tab spans both columns.
+class TdpDetails : public TDialogParameter {
+public:
+  explicit TdpDetails(QString text) : fText(std::move(text)) {}
+
+  QWidget* CreateControl(QWidget* host, const std::function<void()>& changed) override;
+  QString ToText() const override { return fText + "\r\n"; }
+
+private:
+  QString fText;
+};
+
 class TdpCheckbox : public TDialogParameter {
 public:
   TdpCheckbox(QString caption, bool* state, bool editable = true)

@@ -302,7 +302,7 @@ void TSessionFlow::DisplayJobError(TKelmaJob& job) {
   ShowSessionReport({.mainInstruction = instruction,
                      .text = BeforeBlankLine(content),
                      .icon = warning ? mtWarning : mtError,
-                     .moreParameter = std::make_unique<TdpMemo>(details)},
+                     .moreParameter = std::make_unique<TdpDetails>(details)},
                     job.JobType == kjtConnect);
 }
 
@@ -444,7 +444,7 @@ TModalResult TSessionFlow::PreserveOpenedTables(TKelmaJob* job) {
   ShowSessionReport({.mainInstruction = ServerUnavailText(DateTimeToStr(Now())),
                      .icon = mtError,
                      .alwaysVisibleParameter = std::make_unique<TdpCheckbox>(ServerUnavailMain(), &keep),
-                     .moreParameter = std::make_unique<TdpMemo>(details),
+                     .moreParameter = std::make_unique<TdpDetails>(details),
                      .footnote = ServerUnavailFoot()},
                     false);
   return keep ? mrKeep : mrDiscard;
