@@ -22,6 +22,39 @@ bool IsDigit(char c) {
   return c >= '0' && c <= '9';
 }
 
+/// The length of the group of word forms "{n:day;days}" at `at`, which follows the count that placeholder n gives, or
+/// 0.
+size_t WordFormsAt(std::string_view text, size_t at) {
+  if (at + 3 >= text.size() || text[at] != '{' || text[at + 1] < '1' || text[at + 1] > '9' || text[at + 2] != ':')
+    return 0;
+  const size_t close = text.find('}', at);
+  return close == text.npos ? 0 : close - at + 1;
+}
+
+/// The form of a word for the count, among its forms separated by ";": of two, as in English, the first for one alone;
+/// of three, as in Russian, the first for 1, 21, 31..., the second for 2-4, 22-24... and the third for the rest, 11-14
+/// among them.
+std::string_view WordForm(std::string_view forms, std::string_view count) {
+  std::vector<std::string_view> words;
+  for (;;) {
+    const size_t mark = forms.find(';');
+    words.push_back(forms.substr(0, mark));
+    if (mark == forms.npos) break;
+    forms.remove_prefix(mark + 1);
+  }
+  const bool number = !count.empty() && std::ranges::all_of(count, IsDigit);
+  const std::string_view lastTwo = number ? count.substr(count.size() - std::min<size_t>(count.size(), 2)) : "0";
+  const int tens = lastTwo.size() == 2 ? lastTwo[0] - '0' : 0;
+  const int last = lastTwo.back() - '0';
+  size_t index = 0;
+  if (words.size() < 3) {
+    index = count == "1" ? 0 : words.size() - 1;
+  } else {
+    index = tens == 1 || last == 0 || last >= 5 ? 2 : last == 1 ? 0 : 1;
+  }
+  return words[std::min(index, words.size() - 1)];
+}
+
 }  // namespace
 
 std::string NumberMarks::Written(std::string_view amount) const {
@@ -71,6 +104,13 @@ std::string Phrase::Text(const std::function<const std::string&(const std::strin
   const std::string& pattern = translate(pattern_);
   std::string text;
   for (size_t i = 0; i < pattern.size(); ++i) {
+    if (const size_t length = WordFormsAt(pattern, i)) {
+      const size_t counted = pattern[i + 1] - '1';
+      const std::string count = counted < arguments_.size() ? arguments_[counted].Text() : std::string();
+      text += WordForm(std::string_view(pattern).substr(i + 3, length - 4), count);
+      i += length - 1;
+      continue;
+    }
     const int number = PlaceholderAt(pattern, i);
     if (number == 0) {
       text += pattern[i];

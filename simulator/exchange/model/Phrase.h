@@ -28,6 +28,8 @@ struct NumberMarks {
 /// {2}... stand for the arguments, and the arguments. A language translates the pattern; an argument that is itself a
 /// phrase is said in the language too, one that is a code, a number or a name stays as it is, and an amount is
 /// written in the language's marks, its digits grouped: an order's number is "#5000031", its quantity "1,000 lots".
+/// "{2:day;days}" is the word that follows the count of argument 2 in the form for that count, and a language gives
+/// as many forms as it has: "{2:день;дня;дней}".
 class Phrase {
 public:
   /// Said the same in every language.

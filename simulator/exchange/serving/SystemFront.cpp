@@ -75,9 +75,10 @@ public:
     if (!days.IsNull()) params.Put("EXP", days);
     // The notice of the password's expiry follows the greeting under a number of its own, from which a client shows it.
     const Phrase greeting =
-        days.IsNull()     ? "Logon OK (firm: {1})"_said(user_["FIRMID"])
-        : days.Int() == 0 ? "Logon OK (firm: {1}). (118) Your password has expired: change it now"_said(user_["FIRMID"])
-                          : "Logon OK (firm: {1}). (119) Your password expires in {2} days"_said(user_["FIRMID"], days);
+        days.IsNull() ? "Logon OK (firm: {1})"_said(user_["FIRMID"])
+        : days.Int() == 0
+            ? "Logon OK (firm: {1}). (118) Your password has expired: change it now"_said(user_["FIRMID"])
+            : "Logon OK (firm: {1}). (119) Your password expires in {2} {2:day;days}"_said(user_["FIRMID"], days);
     return Answer(Code::LoggedOn, greeting, params).Text(market->Interface(), language_);
   }
 

@@ -417,6 +417,24 @@ TEST_F(Serving, TellsAtTheLogonUnderANumberOfItsOwnThatAPasswordToBeChangedHasEx
   EXPECT_THAT(greeting(renewed, "Russian"), HasSubstr(ToCodePage1251("(118) Срок действия пароля истёк")));
 }
 
+TEST_F(Serving, CountsTheDaysLeftToAPasswordInTheFormsOfTheUsersLanguage) {
+  const struct {
+    int days;
+    const char* english;
+    const char* russian;
+  } cases[] = {{1, "1 day", "1 день"},     {2, "2 days", "2 дня"},     {5, "5 days", "5 дней"},
+               {11, "11 days", "11 дней"}, {21, "21 days", "21 день"}, {24, "24 days", "24 дня"}};
+  for (const auto& [days, english, russian] : cases) {
+    exchange.Put("USERS", {{"USERID", kTrader.id}, {"PASSWORDDAYS", std::to_string(days)}});
+    for (const auto& [language, said] :
+         {std::pair{"", "(119) Your password expires in "s + english},
+          {"Russian", ToCodePage1251("(119) Срок действия пароля истекает через "s + russian)}}) {
+      const std::string text = LogOn(kTrader, System::Trading, "", language)->Greeting();
+      EXPECT_THAT(text.substr(0, text.find('\0')), EndsWith(said)) << days << language;
+    }
+  }
+}
+
 TEST_F(Serving, RecordsTransactionsWithTheirDecodedParameters) {
   trader->Execute("RANGES",
                   "RIVAL       "
