@@ -92,6 +92,13 @@ void TOptionsCommands::OptionsChanged(TdlgBaseSetup& dialog) {
   }
   Main.UpdateActionPermissions(false);
   if (fInterfaceLanguage != Settings().Globals().Language) Main.LanguageChangeCausesRestart();
+  // The options reach their files at once, as the connection profiles have, rather than at the logoff or the exit,
+  // which a crash would never reach.
+  if (dialog.FShowUserOptions) {
+    fKeyMapManager.Save(Settings().Profile().Document().EnsureChild("KeyMap"));
+    Settings().Profile().Save();
+  }
+  Settings().Globals().Save();
   Main.SaveGlobalValues();
   Main.NotifySettingsChanged();
 }

@@ -112,6 +112,33 @@ TEST_F(Options, ChangedThroughTheDialogAreAsTheyWereLeftAfterARestart) {
   });
 }
 
+TEST_F(Options, ReachTheirFilesWhenTheDialogIsConfirmed) {
+  LogOn();
+  const QString globals = Settings().Globals().FullName();
+  const QString profile = Settings().Profile().FullName();
+  WithPreferences([](TForm& dialog) {
+    ShowPage(dialog, "ToolsPage");
+    Click(&dialog, "ConfirmQuit");
+    ShowPage(dialog, "ActionsPage");
+    Click(&dialog, "ConfirmTrans");
+    ShowPage(dialog, "KeyboardPage");
+    CommandRow(dialog, "Table", "Securities");
+    Press(Child<QWidget>(&dialog, "frmKeyMap.edCombination"), "Ctrl+Shift+S");
+    Click(&dialog, "frmKeyMap.Assign");
+    Click(&dialog, "Ok");
+  });
+
+  // As a program that ends now, without a logoff or an exit, leaves them.
+  const TXmlNode options = LoadXmlFile(globals).Child("options");
+  EXPECT_EQ(options.Child("ConfirmQuit").Text(), "0") << XmlToText(options).toStdString();
+  const TXmlNode stored = LoadXmlFile(profile);
+  EXPECT_EQ(stored.Child("Options").Child("ConfirmTransactions").Text(), "0") << XmlToText(stored).toStdString();
+  const auto keys = stored.Child("KeyMap").Children("item");
+  EXPECT_TRUE(std::ranges::any_of(keys, [](const TXmlNode& item) {
+    return item.GetAttr("name") == "Secs" && item.GetAttr("keys") == "Ctrl+Shift+S";
+  })) << XmlToText(stored).toStdString();
+}
+
 TEST_F(Options, ShowEveryTextWhole) {
   LogOn();
   WithPreferences([this](TForm& dialog) {
