@@ -53,7 +53,10 @@ TdlgTimeSet::TdlgTimeSet(const TTransDialogArgs& args) : TdlgBaseTERepeat(args) 
   On(GroupTypes, &TVynLookupCombo::textChanged, &TdlgTimeSet::GroupTypesChange);
   On(EventFilter, &QLineEdit::textChanged, &TdlgTimeSet::EventFilterChange);
   On(mgEvent, &TVynGrid::OnFocusCell, &TdlgTimeSet::UpdateTimePanel);
-  On(mgEvent, &TVynGrid::OnClickCell, &TdlgTimeSet::EventEntered);
+  On(mgEvent, &TVynGrid::OnClickCell, [this] {
+    fAwaitedType.reset();
+    EventEntered();
+  });
   On(mgEvent, &TVynGrid::OnDblClick, [this] {
     if (Ok->isEnabled()) Ok->click();
   });
@@ -93,6 +96,19 @@ void TdlgTimeSet::FormCreate() {
   fView = fTable->Select(cGroupType ? "GROUPTYPE.TEXT,DESCRIPTION" : "DESCRIPTION", {},
                          [this](TVynView*, TVynRecord* row, bool& accept) { accept = AcceptGroup(row); });
   mgEvent->SetView(fView.get());
+  // After the grid has heard of the rows too.
+  fTypesArrival.OnHandle = [this](TVynView*, const TVynEvent&) {
+    if (!fAwaitedType) return;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+          Guarded([this] {
+            if (fAwaitedType) FocusEvent(*fAwaitedType);
+          });
+        },
+        Qt::QueuedConnection);
+  };
+  fTypesArrival.SetView(fView.get());
   if (cGroupType && tables.Find("TRDTIMEGROUPS")) {
     Manager()->LoadTable("TRDTIMEGROUPS");
     TVynViewPtr groups = tables.GetTable("TRDTIMEGROUPS")->Select("NAME");
@@ -108,6 +124,7 @@ void TdlgTimeSet::FormCreate() {
 
 void TdlgTimeSet::BeforeDestruction() {
   TdlgBaseTERepeat::BeforeDestruction();
+  fTypesArrival.SetView(nullptr);
   mgEvent->SetView(nullptr);
   fView.reset();
   FreeVynLookup(GroupTypes);
@@ -153,8 +170,7 @@ void TdlgTimeSet::UpdateTimePanel() {
 void TdlgTimeSet::DisplayParams(TVynParams& params) {
   TdlgBaseTERepeat::DisplayParams(params);
   if (const TVynParam* type = params.Find("TYPE")) {
-    const Variant key[] = {type->Value()};
-    if (const int row = fView->Find(key, cEventTypeID->Name()); row >= 0) mgEvent->FocusRow(row);
+    FocusEvent(type->Value());
     EventEntered();
   } else if (fView->Records().Count() > 0) {
     mgEvent->MoveFocusTo({0, 0});
@@ -173,8 +189,20 @@ void TdlgTimeSet::DisplayParams(TVynParams& params) {
   }
 }
 
+/// The event types may come after the event to change: its row is focused once it is there, and until then the dialog
+/// can't be confirmed, which would send the type of whichever row came first.
+void TdlgTimeSet::FocusEvent(const Variant& type) {
+  const Variant key[] = {type};
+  const int row = fView->Find(key, cEventTypeID->Name());
+  fAwaitedType = row < 0 ? std::optional(type) : std::nullopt;
+  if (row < 0) return;
+  mgEvent->FocusRow(row);
+  UpdateTimePanel();
+  UpdateActions();
+}
+
 bool TdlgTimeSet::InputAccepted() const {
-  return TdlgBaseTERepeat::InputAccepted() && mgEvent->FocusedRow() && fEventSelected;
+  return TdlgBaseTERepeat::InputAccepted() && mgEvent->FocusedRow() && fEventSelected && !fAwaitedType;
 }
 
 void TdlgTimeSet::GatherParams(TVynParams& params) {

@@ -6,6 +6,7 @@
 #include <QSet>
 
 #include "store/model/VynPointer.h"
+#include "store/views/VynViewLink.h"
 #include "ui/controls/edits/TimeEdit.h"
 #include "ui/controls/lookup/LookupCombo.h"
 #include "ui/controls/vyngrid/VynGrid.h"
@@ -39,6 +40,7 @@ private:
   void EventFilterChange();
   void EventEntered();
   void UpdateTimePanel();
+  void FocusEvent(const Variant& type);
 
   QLabel* EventTime = Add<QLabel>("EventTime", "Time:");
   QWidget* pnTime = Add<QWidget>("pnTime");
@@ -59,6 +61,9 @@ private:
   TVynViewPtr fView;
   QSet<QString> fGroups;
   bool fEventSelected = false;
+  /// The type of the event shown for a change, until its row has come with the event types.
+  std::optional<Variant> fAwaitedType;
+  TVynViewHandler fTypesArrival;
   std::optional<QString> fOriginalMessage;
 };
 

@@ -81,6 +81,29 @@ TEST_F(ScheduleCommands, OfferAnEditedEventAgainAsAResetEventAndNotAsAnOrder) {
   EXPECT_THAT(texts.join('\n').toStdString(), Not(HasSubstr("order")));
 }
 
+// The event types come to the dialog after the event: "Trading opens" comes after "Trading closes" in their order.
+TEST_F(ScheduleCommands, SetAnEditedEventAgainWithItsOwnType) {
+  Simulator.Put("TRADETIME", {{"RECID", "23"},
+                              {"TIME", "120000"},
+                              {"TYPE", "4"},
+                              {"STATUS", "A"},
+                              {"GROUPTYPE", "B"},
+                              {"BOARDID", "DVNQ"},
+                              {"CONFIRMATION", "N"}});
+  ASSERT_TRUE(WaitFor([this] { return Schedule().GetGridView()->Find({23}, "RECID") >= 0; }));
+  Mark({23});
+  Modals.Answer(mrYes);
+  Modals.Drive([](TForm& dialog) {
+    ASSERT_TRUE(WaitFor([&] { return Child<QWidget>(&dialog, "Ok")->isEnabled(); }));
+    Click(&dialog, "Ok");
+  });
+  Modals.Answer(mrYes);
+  Action("AdminTimeEdit").Execute();
+
+  ASSERT_TRUE(WaitFor([this] { return Simulator.Transactions("OPR_TIME_SET").size() == 1; }));
+  EXPECT_EQ(Simulator.Transactions("OPR_TIME_SET").at(0).params.at("TYPE"), "4");
+}
+
 TEST_F(ScheduleCommands, RefuseToMoveEventsOfDifferentTimes) {
   Mark({2, 21});
   Modals.Answer(mrClose);
