@@ -22,6 +22,7 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTimer>
+#include <QTreeWidget>
 
 #include "engine/UlmarManager.h"
 #include "foundation/translation/TextSources.h"
@@ -371,6 +372,9 @@ protected:
     } else if (auto* edit = qobject_cast<QLineEdit*>(&component)) {
       add("TextPrompt", edit->placeholderText());
       add("Hint", edit->toolTip());
+    } else if (auto* tree = qobject_cast<QTreeWidget*>(&component); tree && !tree->isHeaderHidden()) {
+      for (int column = 0; column < tree->columnCount(); ++column)
+        add(Format("Columns[%d]", column), tree->headerItem()->text(column));
     } else if (auto* widget = qobject_cast<QWidget*>(&component)) {
       add("Hint", widget->toolTip());
     }

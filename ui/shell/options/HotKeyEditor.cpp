@@ -19,6 +19,11 @@ const QColor ConflictColor(0, 0xFF, 0);
 const QColor ConflictTextColor(0, 0x80, 0);
 
 constexpr TText SheetsResShortcut{"SheetsResShortcut", "Hot key already used for sheet switching"};
+constexpr TText CommandColumn{"KeyMapEditor", "CommandColumn", "Command"};
+constexpr TText HotKeyColumn{"KeyMapEditor", "HotKeyColumn", "Hot Key"};
+constexpr TText ShortCutConflict{"KeyMapEditor", "ShortCutConflict", "Hot key already assigned to \"%s\""};
+constexpr TText ShortCutReserved{"KeyMapEditor", "ShortCutReserved", "Hot key reserved by operating system"};
+constexpr TText ShortCutInvalid{"KeyMapEditor", "ShortCutInvalid", "Incomplete hot key"};
 
 struct TReserved {
   TShortCut shortCut;
@@ -124,7 +129,7 @@ void TShortCutEditHook::UpdateEditText() {
 }
 
 TfrKeyMapEditor::TfrKeyMapEditor(QWidget* owner) : TfrBase(owner), fEditHook(new TShortCutEditHook(edCombination)) {
-  RegisterReservedShortCut(QKeyCombination(Qt::AltModifier, Qt::Key_F4), fShortCutReserved);
+  RegisterReservedShortCut(QKeyCombination(Qt::AltModifier, Qt::Key_F4), ShortCutReserved());
   // The desktop turns to a sheet by its number with these whatever the key map says. The keys of the sheet commands
   // (Alt+Left and the like) are the commands' own, which a conflict names.
   for (int digit = Qt::Key_0; digit <= Qt::Key_9; ++digit)
@@ -133,14 +138,18 @@ TfrKeyMapEditor::TfrKeyMapEditor(QWidget* owner) : TfrBase(owner), fEditHook(new
   Combination->setBuddy(edCombination);
   cbCommands->setMaxVisibleItems(50);
   vtCommands->setColumnCount(2);
-  vtCommands->setHeaderLabels({"Command", "Hot Key"});
+  vtCommands->setHeaderLabels({CommandColumn(), HotKeyColumn()});
   vtCommands->setAllColumnsShowFocus(true);
   vtCommands->setUniformRowHeights(true);
   vtCommands->header()->setStretchLastSection(false);
   vtCommands->header()->setSectionResizeMode(0, QHeaderView::Stretch);
   vtCommands->header()->setSectionResizeMode(1, QHeaderView::Fixed);
   vtCommands->header()->resizeSection(1, fontMetrics().horizontalAdvance("Shift+Ctrl+Alt+F12") + 16);
-  vtCommands->setStyleSheet("QTreeView::item { border-bottom: 1px solid palette(midlight); }");
+  // A style sheet for the items takes the selection's colours from the palette only where it names them: the chosen
+  // command would otherwise lose its highlight, and its text, once the focus moves to the key field.
+  vtCommands->setStyleSheet(
+      "QTreeView::item { border-bottom: 1px solid palette(midlight); }"
+      "QTreeView::item:selected { background: palette(highlight); color: palette(highlighted-text); }");
   Description->setWordWrap(true);
   Description->hide();
 
@@ -267,7 +276,7 @@ QColor TfrKeyMapEditor::ValidateShortCut(const TKey* key, TShortCut value, bool 
   }
   if (!IsShortCutValid(value)) {
     if (show) {
-      Description->setText(fShortCutInvalid);
+      Description->setText(ShortCutInvalid());
       Description->setStyleSheet({});
       Description->show();
     }
@@ -284,7 +293,7 @@ QColor TfrKeyMapEditor::ValidateShortCut(const TKey* key, TShortCut value, bool 
       if (&other == key || !other.visible || !IsShortCutValid(other.shortCut) || other.shortCut != value) continue;
       result = ConflictColor;
       if (show) {
-        Description->setText(fShortCutConflict.arg(other.Caption()));
+        Description->setText(ShortCutConflict(other.Caption()));
         Description->setStyleSheet(QString("color: %1").arg(ConflictTextColor.name()));
       }
       break;

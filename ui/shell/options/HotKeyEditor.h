@@ -94,10 +94,6 @@ private:
   void AssignCombination(TShortCut value);
   void UpdateModified();
 
-  QString fShortCutConflict = "Hot key already assigned to \"%1\"";
-  QString fShortCutReserved = "Hot key reserved by operating system";
-  QString fShortCutInvalid = "Incomplete hot key";
-
   TShortCutEditHook* fEditHook;
   TKeyMap fKeyMap;
   const TKeyMap* fDefaults = nullptr;

@@ -2,6 +2,7 @@
 
 #include <QHeaderView>
 
+#include "foundation/translation/Texts.h"
 #include "platform/Format.h"
 #include "settings/Settings.h"
 #include "settings/profile/TEProfile.h"
@@ -11,6 +12,13 @@
 
 namespace salvent {
 namespace {
+
+constexpr char Section[] = "SetupSignals";
+constexpr TText SignalColumn{Section, "SignalColumn", "Signal"};
+constexpr TText RepeatColumn{Section, "RepeatColumn", "Repeat"};
+constexpr TText StandardSoundText{Section, "StandardSoundText", "< Standard >"};
+constexpr TText RepeatEventPrompt{Section, "RepeatEventPrompt", "After %s every %d min."};
+constexpr TText NoRepeatPrompt{Section, "NoRepeatPrompt", "No"};
 
 constexpr int SecsPerMinute = 60;
 /// A day of minutes: the longest wait between two reminders.
@@ -42,7 +50,10 @@ void TEventList::Clear() {
 // TfrSetupSignals
 
 TfrSetupSignals::TfrSetupSignals(QWidget* owner) : TfrBase(owner) {
-  lvEvents->setHeaderLabels({"Signal", "Repeat"});
+  sRepeatEventPrompt = RepeatEventPrompt();
+  sNoRepeatPrompt = NoRepeatPrompt();
+  fStandardSoundStr = StandardSoundText();
+  lvEvents->setHeaderLabels({SignalColumn(), RepeatColumn()});
   lvEvents->setRootIsDecorated(false);
   lvEvents->setUniformRowHeights(true);
   lvEvents->header()->setStretchLastSection(true);

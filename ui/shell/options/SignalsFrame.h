@@ -75,8 +75,8 @@ public:
       Add<QCheckBox>("RepeatSignalsOnReconnect", "Repeat signals when re&connected");
   TKelmaOpenDialog* const OpenWavDialog = Add<TKelmaOpenDialog>("OpenWavDialog");
 
-  QString sRepeatEventPrompt = "After %s every %d min.";
-  QString sNoRepeatPrompt = "No";
+  QString sRepeatEventPrompt;
+  QString sNoRepeatPrompt;
 
 protected:
   void UpdateActions() override;
@@ -89,7 +89,7 @@ private:
 
   TEventList fEventList;
   /// The text that stands for the standard sound, as the edit shows it.
-  QString fStandardSoundStr = "< Standard >";
+  QString fStandardSoundStr;
   bool fSoundModified = false;
   bool fShowing = false;
 };
