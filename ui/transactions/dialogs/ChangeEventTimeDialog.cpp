@@ -42,8 +42,10 @@ TdlgChangeEventTime::TdlgChangeEventTime(QObject* owner) : TdlgBaseOkCancel(owne
   const std::pair<const char*, int> columns[] = {{"TIME", 67},          {"TYPE.TEXT", 252},    {"MARKETID.TEXT", 130},
                                                  {"BOARDID.TEXT", 130}, {"INSTRID.TEXT", 130}, {"SECCODE.TEXT", 130}};
   for (const auto& [mapping, width] : columns) EventList->Columns().Add(mapping)->SetWidth(width);
-  // The time must never be shortened to stars.
-  EventList->Columns()[0]->SetWidth(std::max(67, EventList->fontMetrics().horizontalAdvance("00:00:00") + 16));
+  // The time must never be shortened to stars, also where the columns are fitted to a narrower list.
+  TVynGridColumn* time = EventList->Columns()[0];
+  time->SetMinWidth(EventList->fontMetrics().horizontalAdvance("00:00:00") + 16);
+  time->SetWidth(std::max(67, time->MinWidth()));
   EventList->OnGetText = [this](TVynGridColumn* column, TVynRecord* row, QString& text) {
     if (fSchedule && column->Binding() == fSchedule->cTime && fSchedule->IsEventWithoutTime(row)) text.clear();
   };

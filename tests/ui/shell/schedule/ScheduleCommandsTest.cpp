@@ -3,6 +3,7 @@
 #include "store/tables/VynTable.h"
 #include "store/views/VynBookmarks.h"
 #include "store/views/VynView.h"
+#include "tests/ui/controls/support/GridLegibility.h"
 #include "tests/ui/shell/support/ShellTest.h"
 
 namespace salvent {
@@ -102,6 +103,18 @@ TEST_F(ScheduleCommands, SetAnEditedEventAgainWithItsOwnType) {
 
   ASSERT_TRUE(WaitFor([this] { return Simulator.Transactions("OPR_TIME_SET").size() == 1; }));
   EXPECT_EQ(Simulator.Transactions("OPR_TIME_SET").at(0).params.at("TYPE"), "4");
+}
+
+TEST_F(ScheduleCommands, ShowTheTimeOfTheEventsToMoveWhole) {
+  Mark({21, 22});
+  QStringList cut;
+  Modals.Drive([&](TForm& dialog) {
+    Settle();
+    cut = CutCells(dialog);
+    Click(&dialog, "Cancel");
+  });
+  Action("AdminTimeChangeTime").Execute();
+  EXPECT_THAT(cut, IsEmpty());
 }
 
 TEST_F(ScheduleCommands, RefuseToMoveEventsOfDifferentTimes) {
