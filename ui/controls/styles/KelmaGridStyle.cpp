@@ -1,5 +1,6 @@
 #include "ui/controls/styles/KelmaGridStyle.h"
 
+#include "foundation/translation/Texts.h"
 #include "ui/controls/grid/Grid.h"
 
 namespace salvent {
@@ -8,12 +9,21 @@ namespace {
 /// In the order of the extent.
 const TKelmaColorsInfo& DefaultColors(std::size_t index) {
   static const TKelmaColorsInfo defaults[] = {
-      {.name = "Title", .caption = "Column titles", .back = 0xFFD3D3D3, .fore = 0xFF000000, .available = kcvForeColor},
-      {.name = "Fixed", .caption = "Banded rows", .back = 0xFFD3D3D3, .fore = 0xFFA9A9A9, .available = kcvBackColor},
-      {.name = "Focus", .caption = "Focused cell", .back = 0xFF5DA9F2, .fore = 0xFF000000},
-      {.name = "Current", .caption = "Current and marked rows", .back = 0xFFAAD5FF, .fore = 0xFF000000},
+      {.name = "Title", .back = 0xFFD3D3D3, .fore = 0xFF000000, .available = kcvForeColor},
+      {.name = "Fixed", .back = 0xFFD3D3D3, .fore = 0xFFA9A9A9, .available = kcvBackColor},
+      {.name = "Focus", .back = 0xFF5DA9F2, .fore = 0xFF000000},
+      {.name = "Current", .back = 0xFFAAD5FF, .fore = 0xFF000000},
   };
   return defaults[index];
+}
+
+/// The caption of a default colour set in the language of the moment.
+QString DefaultCaption(std::size_t index) {
+  static constexpr TText captions[] = {{"StyleScheme", "Title", "Column titles"},
+                                       {"StyleScheme", "Fixed", "Banded rows"},
+                                       {"StyleScheme", "Focus", "Focused cell"},
+                                       {"StyleScheme", "Current", "Current and marked rows"}};
+  return captions[index]();
 }
 
 std::unique_ptr<TKelmaStyles> MakeSchemeStyles() {
@@ -39,7 +49,9 @@ void TKelmaGridStyles::Reset() {
 
 void TKelmaGridStyles::ResetExtent(const TKelmaStyles* scheme) {
   for (std::size_t i = 0; i < Extent().size(); ++i) {
-    const TKelmaColors defaults(DefaultColors(i));
+    TKelmaColorsInfo info = DefaultColors(i);
+    info.caption = DefaultCaption(i);
+    const TKelmaColors defaults(info);
     Extent()[i]->Assign(scheme ? *scheme->Extent()[i] : defaults);
     Extent()[i]->SetSpecified({});
   }

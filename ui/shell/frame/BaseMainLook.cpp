@@ -1,3 +1,4 @@
+#include "foundation/translation/Texts.h"
 #include "ui/controls/styles/KelmaGridStyle.h"
 #include "ui/shell/BaseMainForm.h"
 #include "ui/toolkit/helpers/Controls.h"
@@ -7,6 +8,13 @@ namespace salvent {
 namespace {
 
 constexpr QRgb DesktopColor = 0xFFF5F5F5;
+
+// The scheme editor shows a scheme by the text of its description.
+constexpr TText BrowseSchemeCaption{"BaseMain", "BrowseScheme.Description", "Tables"};
+constexpr TText EntrySchemeCaption{"BaseMain", "EntryScheme.Description", "Dialogs"};
+constexpr TText BuyColors{"BaseMain", "EntryScheme.Buy", "Buy/Unsuspend"};
+constexpr TText SellColors{"BaseMain", "EntryScheme.Sell", "Sell/Suspend"};
+constexpr TText InfoColors{"BaseMain", "EntryScheme.Info", "Information"};
 
 void OfferMenu(QWidget* control, QMenu* menu) {
   control->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -68,16 +76,16 @@ int TfmBaseMain::GetToolBarStartIndex() const {
 
 void TfmBaseMain::CreateSchemes() {
   fBrowseScheme = Add<TKelmaGridScheme>("BrowseScheme");
-  fBrowseScheme->SetCaption("Tables");
+  fBrowseScheme->SetCaption(BrowseSchemeCaption());
   fBrowseScheme->Styles().Current.SetValue(kcvBackColor, 0xFFAAD5FF);
 
   fEntryScheme = Add<TKelmaSimpleScheme>("EntryScheme");
-  fEntryScheme->SetCaption("Dialogs");
+  fEntryScheme->SetCaption(EntrySchemeCaption());
   TKelmaStyles& entry = fEntryScheme->Styles();
   entry.SetColor(0xFFD3D3D3);
-  entry.Items().Add({.name = "Buy", .caption = "Buy/Unsuspend", .back = 0xFFD3F1D3});
-  entry.Items().Add({.name = "Sell", .caption = "Sell/Suspend", .back = 0xFFF9CCCC});
-  entry.Items().Add({.name = "Info", .caption = "Information", .fore = 0xFFA9A9A9});
+  entry.Items().Add({.name = "Buy", .caption = BuyColors(), .back = 0xFFD3F1D3});
+  entry.Items().Add({.name = "Sell", .caption = SellColors(), .back = 0xFFF9CCCC});
+  entry.Items().Add({.name = "Info", .caption = InfoColors(), .fore = 0xFFA9A9A9});
 
   RegisterSchemes();
   for (const TNamedScheme& named : fSchemes) named.Scheme->Backup();
