@@ -1,5 +1,7 @@
 #include "ui/shell/commands/ExportCommands.h"
 
+#include <algorithm>
+
 #include <QDir>
 #include <QFileInfo>
 #include <QStandardPaths>
@@ -31,15 +33,13 @@ constexpr TText PlvExportObZMode{
 /// By the filter index of the save dialog, from 1.
 enum TExportKind { ekCsv = 1, ekTabbed, ekXml, ekDBase, ekExcel, ekPlvText, ekPlvDBase };
 
-const QStringList ExportFilters = {
-    "CSV (comma-separated) (*.csv)|*.csv",
-    "Text files (tab-separated) (*.txt)|*.txt",
-    "XML files (*.xml)|*.xml",
-    "DBF (dBASE III) (*.dbf)|*.dbf",
-    "Microsoft Excel workbook (*.xls)|*.xls",
-    "PLV-compatible text files (*.txt)|*.txt",
-    "PLV-compatible DBF (*.dbf)|*.dbf",
-};
+constexpr TText ExportTitle{"BaseMain", "ExportDialog.Title", "Save"};
+/// A description and a pattern for each kind, in the order of the kinds.
+constexpr TText ExportFilter{"BaseMain", "ExportDialog.Filter",
+                             "CSV (comma-separated) (*.csv)|*.csv|Text files (tab-separated) (*.txt)|*.txt|"
+                             "XML files (*.xml)|*.xml|DBF (dBASE III) (*.dbf)|*.dbf|"
+                             "Microsoft Excel workbook (*.xls)|*.xls|PLV-compatible text files (*.txt)|*.txt|"
+                             "PLV-compatible DBF (*.dbf)|*.dbf"};
 /// Without a compatibility mapping the window can't be written in those kinds.
 constexpr int PlvKinds = 2;
 
@@ -115,11 +115,12 @@ void TExportCommands::ExportTableToFile(IVynBrowser& browser) {
              : std::nullopt;
 
   TKelmaSaveDialog dialog(&Main);
-  dialog.Title = "Save";
+  dialog.Title = ExportTitle();
   dialog.DefaultExt = "*.txt";
   dialog.InitialDir = ExportFolder();
   dialog.FileName = NormalizeFileName(caption);
-  dialog.Filter = (mapping ? ExportFilters : ExportFilters.first(ExportFilters.size() - PlvKinds)).join(u'|');
+  const QStringList filters = ExportFilter().split(u'|');
+  dialog.Filter = (mapping ? filters : filters.first(std::max<qsizetype>(filters.size() - 2 * PlvKinds, 0))).join(u'|');
   dialog.SetFilterIndex(mapping || fFilterIndex < ekPlvText ? fFilterIndex : ekCsv);
   if (!dialog.Execute()) return;
   const int kind = fFilterIndex = dialog.FilterIndex();
