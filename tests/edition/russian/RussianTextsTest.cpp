@@ -39,7 +39,6 @@
 #include "store/tables/VynTable.h"
 #include "store/views/VynBookmarks.h"
 #include "store/views/VynView.h"
-#include "ui/transactions/framework/ValueSetEditors.h"
 #include "tests/edition/support/EditionTest.h"
 #include "tests/ui/controls/support/GridLegibility.h"
 #include "tests/ui/toolkit/support/Legibility.h"
@@ -57,6 +56,7 @@
 #include "ui/toolkit/forms/Form.h"
 #include "ui/toolkit/forms/Frame.h"
 #include "ui/transactions/framework/TransDialogClass.h"
+#include "ui/transactions/framework/ValueSetEditors.h"
 
 namespace salvent {
 namespace {

@@ -441,7 +441,8 @@ TEST_F(Trading, RefusesTheOperatorASuspensionPermissionOrTimeEventOfAScopeThatTh
   const OperatorCommand commands[] = {
       {"OPR_FIRM_SUSP", With(kNorthwick, {{"BOARDID", "DVNX"}}), "(302) Unknown board DVNX"},
       {"OPR_USER_SUSP", {{"USERID", kTrader.id}, {"MARKETID", "BOND"}}, "(302) Unknown market BOND"},
-      {"OPR_FIRM_PERMS", With(With(kNorthwick, kNoTrading), {{"INSTRID", "GOLD"}}), "(302) Unknown group of instruments GOLD"},
+      {"OPR_FIRM_PERMS", With(With(kNorthwick, kNoTrading), {{"INSTRID", "GOLD"}}),
+       "(302) Unknown group of instruments GOLD"},
       {"OPR_USER_PERMS",
        {{"USERID", kTrader.id}, {"SECCODE", "USDRUB_TOX"}, {"PERMISSION", "1011"}},
        "(305) Unknown instrument USDRUB_TOX"},
