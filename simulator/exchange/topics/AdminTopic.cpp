@@ -425,11 +425,7 @@ Reply SetSponsoredParams(Market& market, const Call& call) {
 void CheckRestricted(Market& market, const Record& terms, const Value& firm) {
   const Value& board = terms["SECBOARD"].IsNull() ? terms["BOARDID"] : terms["SECBOARD"];
   if (!board.IsNull() && !market["BOARDS"].Find({board})) Refuse(Code::UnknownName, "Unknown board {1}"_said(board));
-  const Value& code = terms["SECCODE"];
-  if (!code.IsNull() && std::ranges::none_of(market["SECURITIES"].Rows(), [&](const Row& security) {
-        return security["SECCODE"] == code && (board.IsNull() || security["SECBOARD"] == board);
-      }))
-    Refuse(Code::UnknownSecurity, "Unknown instrument {1}"_said(code));
+  CheckInstrumentKnown(market, "SECURITIES", board, terms["SECCODE"]);
   const Value& currency = terms["CURRCODE"];
   if (!currency.IsNull() && !market["CURRENCY"].Find({currency}))
     Refuse(Code::UnknownName, "Unknown currency {1}"_said(currency));

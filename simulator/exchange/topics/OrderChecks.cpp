@@ -1,7 +1,7 @@
 #include "simulator/exchange/topics/OrderChecks.h"
 
 #include <algorithm>
-#include <functional>
+#include <tuple>
 
 #include "simulator/exchange/topics/Topics.h"
 #include "simulator/exchange/trading/Instrument.h"
@@ -110,17 +110,18 @@ void CheckScopesKnown(Market& market, const Call& call) {
         std::ranges::none_of(market[table].Rows(), [&](const Row& row) { return row[field] == named; }))
       Refuse(Code::UnknownName, unknown(named));
   }
-  const Value& board = call["BOARDID"];
-  const auto traded = [&](const char* field, const std::function<Value(const Row&)>& scopeOf) {
-    const Value& named = call[field];
-    if (named.IsNull()) return;
-    const bool known = std::ranges::any_of(market["SECURITIES"].Rows(), [&](const Row& security) {
-      return scopeOf(security) == named && (board.IsNull() || security["SECBOARD"] == board);
-    });
-    if (!known) Refuse(Code::UnknownSecurity, "Unknown instrument {1}"_said(named));
-  };
-  traded("SECCODE", [](const Row& security) { return security["SECCODE"]; });
-  traded("SECUNIQ", [](const Row& security) { return ScopesOf(security).back().second; });
+  CheckInstrumentKnown(market, "SECURITIES", call["BOARDID"], call["SECCODE"]);
+  CheckInstrumentKnown(market, "SECURITIES", call["BOARDID"], call["SECUNIQ"],
+                       [](const Row& security) { return ScopesOf(security).back().second; });
+}
+
+void CheckInstrumentKnown(Market& market, const char* securities, const Value& board, const Value& instrument,
+                          Value (*of)(const Row& security)) {
+  if (instrument.IsNull()) return;
+  const bool known = std::ranges::any_of(market[securities].Rows(), [&](const Row& security) {
+    return (of ? of(security) : security["SECCODE"]) == instrument && (board.IsNull() || security["SECBOARD"] == board);
+  });
+  if (!known) Refuse(Code::UnknownSecurity, "Unknown instrument {1}"_said(instrument));
 }
 
 int Closeness(const Row& row, const Scopes& scopes) {

@@ -40,6 +40,10 @@ Scopes ScopesOf(const Call& call);
 /// Refuses a market, board, group or instrument that the call names and the exchange doesn't know, and an instrument
 /// that isn't traded on the board that it names.
 void CheckScopesKnown(Market& market, const Call& call);
+/// Refuses an instrument that the rows of `securities` (SECURITIES, RFS_SECURITIES) lack, or lack on the board where
+/// one is named: by its code, or by what `of` gives of a security where the instrument is named otherwise.
+void CheckInstrumentKnown(Market& market, const char* securities, const Value& board, const Value& instrument,
+                          Value (*of)(const Row& security) = nullptr);
 /// How narrow a row of permissions is that covers the scopes (0 for the whole exchange), or -1 when it doesn't cover
 /// them: each scope that the row names must be the same.
 int Closeness(const Row& row, const Scopes& scopes);

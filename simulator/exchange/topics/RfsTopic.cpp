@@ -413,10 +413,7 @@ void NeedOperator(const Call& call) {
 void CheckScopeKnown(Market& market, const Value& board, const Value& code) {
   if (!board.IsNull() && !market["RFS_BOARDS"].Find({board}))
     Refuse(Code::UnknownName, "Unknown board {1}"_said(board));
-  const bool known = std::ranges::any_of(market["RFS_SECURITIES"].Rows(), [&](const Row& security) {
-    return security["SECCODE"] == code && (board.IsNull() || security["SECBOARD"] == board);
-  });
-  if (!code.IsNull() && !known) Refuse(Code::UnknownSecurity, "Unknown instrument {1}"_said(code));
+  CheckInstrumentKnown(market, "RFS_SECURITIES", board, code);
 }
 
 /// An operator's suspension or denial refuses after the fact the standing quotes that it covers, those whose `key`
