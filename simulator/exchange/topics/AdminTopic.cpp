@@ -415,8 +415,11 @@ Row& SponsoredOwner(Market& market, const Call& call) {
 }
 
 Reply SetSponsoredParams(Market& market, const Call& call) {
-  SponsoredOwner(market, call)
-      .Set({{"RESTRICTIONON", call["RESTRICTIONON"] == "Y" ? "Y" : "N"}, {"TRATELIMIT", call["TRATELIMIT"]}});
+  Row& owner = SponsoredOwner(market, call);
+  const Value& rate = call["TRATELIMIT"];
+  if (!rate.IsNull() && rate.Int() < 0)
+    Refuse(Code::BadParameter, "Invalid value '{1}' for {2}"_said(rate, "TRATELIMIT"));
+  owner.Set({{"RESTRICTIONON", call["RESTRICTIONON"] == "Y" ? "Y" : "N"}, {"TRATELIMIT", call["TRATELIMIT"]}});
   return Answer(Code::Done, "Restrictions set"_said);
 }
 

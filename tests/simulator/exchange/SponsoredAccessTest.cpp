@@ -119,6 +119,14 @@ TEST_F(SponsoredAccess, RefusesARestrictionOfWhatTheExchangeDoesntKnowOrBelowNou
       },
       ThrowsMessage<Refusal>(HasSubstr("(305) Unknown instrument EURRUB_TOM")));
   EXPECT_THAT(Show(exchange, "USERS", {"SECACCESSTYPE"}, {{"USERID", "CLIENT1"}}), ElementsAre("N"));
+  // The general restrictions hold no limit below nought either.
+  EXPECT_THAT(
+      [&] {
+        exchange.Execute(kFirmAdmin.id, "SET_U_LIMIT_PARAMS",
+                         With(kDirectAccess, {{"RESTRICTIONON", "Y"}, {"TRATELIMIT", "-1"}}));
+      },
+      ThrowsMessage<Refusal>(HasSubstr("(303) Invalid value '-1' for TRATELIMIT")));
+  EXPECT_THAT(Show(exchange, "USERGROUPS", {"TRATELIMIT"}, {{"USERGROUP", "DMA"}}), ElementsAre("100"));
 }
 
 TEST_F(SponsoredAccess, ClientCodesAreTheOperatorsAndOfTheUsersFirm) {
