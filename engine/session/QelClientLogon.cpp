@@ -38,7 +38,8 @@ TVynMarketTypes MarketTypesOf(QChar systemId, const TKelmaIface& market) {
   return {mktDeposits, mktGko, mktEquities};
 }
 
-void LoadUserRoles(TVynStore& store) {
+/// Lists the roles that the rights were read with as the values of the users' types.
+void ListUserRoles(TVynStore& store) {
   TVynTable* table = store.Tables().GetTable("ENUM_USERTYPE");
   for (const TUserRole& role : AccessManager().RoleFile().Roles()) {
     table->Insert({role.Name, role.Caption, role.Description, role.Index});
@@ -189,7 +190,7 @@ void TQelClient::CreateHelpers() {
 }
 
 void TQelClient::SetupUser() {
-  LoadUserRoles(*fStore);
+  ListUserRoles(*fStore);
   Settings().SetUserID(fUserId);
   if (SupportedMarketTypes.Count() > 1) return;
   std::erase_if(Settings().Profile().AppTitleConstants.Items,
