@@ -92,10 +92,10 @@ void TOptionsCommands::OptionsChanged(TdlgBaseSetup& dialog) {
   }
   Main.UpdateActionPermissions(false);
   if (fInterfaceLanguage != Settings().Globals().Language) Main.LanguageChangeCausesRestart();
-  // The options reach their files at once, as the connection profiles have, rather than at the logoff or the exit,
-  // which a crash would never reach.
+  // The options reach their files at once, as the connection profiles do, so that a crash keeps them.
   if (dialog.FShowUserOptions) {
-    fKeyMapManager.Save(Settings().Profile().Document().EnsureChild("KeyMap"));
+    TXmlNode profile = Settings().Profile().Document();
+    SaveProfileValues(profile);
     Settings().Profile().Save();
   }
   Settings().Globals().Save();
