@@ -3,9 +3,9 @@
 #include <QTest>
 
 #include "engine/UlmarManager.h"
-#include "foundation/translation/Translator.h"
 #include "platform/Clock.h"
 #include "platform/DateTime.h"
+#include "tests/foundation/support/ScopedLanguage.h"
 #include "tests/ui/shell/support/ShellTest.h"
 #include "ui/shell/dialogs/ServerInfoDialog.h"
 #include "ui/shell/session/SystemClock.h"
@@ -57,10 +57,12 @@ TEST_F(SystemClock, WritesTheDatesOfItsHintInTheChosenLanguage) {
   const QDate today = ToQDateTime(manager.SystemDateTime()).date();
   const QLocale russian("ru-RU");
 
-  Translator().SetLanguage("Russian");
-  Main->Module<TSystemClock>().ShowSystemTime();
-  const QString hint = Main->SysTime->toolTip();
-  Translator().SetLanguage("English");
+  QString hint;
+  {
+    const ScopedLanguage russian("Russian");
+    Main->Module<TSystemClock>().ShowSystemTime();
+    hint = Main->SysTime->toolTip();
+  }
   EXPECT_THAT(hint.toStdString(), StartsWith(russian.dayName(today.dayOfWeek()).toStdString()));
   EXPECT_THAT(hint.toStdString(), HasSubstr(russian.monthName(today.month()).toStdString()));
 }
