@@ -84,14 +84,15 @@ bool TValueSetFileLoader::Lists(const QString& table, const QString& column, con
 
 void TValueSetFileLoader::LoadLine(const QString& line) {
   const QStringList values = SplitLine(line);
+  // Before the references are looked up, so that no question is asked about a value that couldn't be kept anyway.
+  const TVynColumnList& columns = Table(fSet.table).Columns();
+  for (int column = 0; column < values.size(); ++column)
+    CheckReference(KeepsWhole(*columns[column], values[column]), values, column);
   const QString& board = values[BoardColumn];
   CheckReference(board.isEmpty() || Table("BOARDS").Records().Find({board}), values, BoardColumn);
   if (fSet.id == vstBrokerRefs) CheckBrokerRef(values);
   if (fSet.id == vstCpTrdAccs)
     CheckReference(Table("FIRMS").Records().Find({values.value(FirmColumn)}), values, FirmColumn);
-  const TVynColumnList& columns = Table(fSet.table).Columns();
-  for (int column = 0; column < values.size(); ++column)
-    CheckReference(KeepsWhole(*columns[column], values[column]), values, column);
   Table(fSet.table).Insert(std::vector<Variant>(values.begin(), values.end()));
 }
 
