@@ -51,6 +51,8 @@ TEST_F(SystemClock, ShowsTheEnginesDateForAMomentAfterAClick) {
 }
 
 TEST_F(SystemClock, WritesTheDatesOfItsHintInTheChosenLanguage) {
+  // At noon, so that the day doesn't change between the date expected and the hint.
+  Simulator.StartClockAt(simulator::Clock::At(20270104, 120000));
   LogOn();
   const TUlmarManager& manager = Main->UlmarManager();
   ASSERT_TRUE(WaitFor([&] { return manager.SystemDateTime() != 0; }));
@@ -59,7 +61,7 @@ TEST_F(SystemClock, WritesTheDatesOfItsHintInTheChosenLanguage) {
 
   QString hint;
   {
-    const ScopedLanguage russian("Russian");
+    const ScopedLanguage inRussian("Russian");
     Main->Module<TSystemClock>().ShowSystemTime();
     hint = Main->SysTime->toolTip();
   }
