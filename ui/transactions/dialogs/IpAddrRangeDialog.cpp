@@ -1,5 +1,7 @@
 #include "ui/transactions/dialogs/IpAddrRangeDialog.h"
 
+#include <utility>
+
 #include <QApplication>
 #include <QKeyEvent>
 #include <QRegularExpressionValidator>
@@ -57,6 +59,10 @@ TdlgIpAddrRange::TdlgIpAddrRange(QObject* owner) : TdlgBaseOkCancel(owner) {
     edit->setValidator(new QRegularExpressionValidator(QRegularExpression("[0-9.]*"), edit));
     edit->installEventFilter(this);
   }
+  On(edFrom, &QLineEdit::textChanged, [this](const QString& from) {
+    if (fToCopied) edTo->setText(from);
+  });
+  On(edTo, &QLineEdit::textEdited, [this] { fToCopied = false; });
   SetLayout(Column{Field(IpFrom, Width(edFrom, 16)), Field(IpTo, Width(edTo, 16)), ExternalIP, Buttons{Ok, Cancel}});
 }
 
@@ -67,14 +73,22 @@ void TdlgIpAddrRange::SetModify(bool modify) {
 bool TdlgIpAddrRange::eventFilter(QObject* watched, QEvent* event) {
   auto* edit = qobject_cast<QLineEdit*>(watched);
   if (edit && event->type() == QEvent::FocusOut) edit->setText(NormalizeIPv4(edit->text()));
-  if (edit == edTo && event->type() == QEvent::FocusIn) ToEntered();
+  if (edit == edTo && event->type() == QEvent::FocusIn) {
+    ToEntered();
+    fSelectOnRelease = fToCopied && static_cast<QFocusEvent*>(event)->reason() == Qt::MouseFocusReason;
+  }
+  if (edit == edTo && event->type() == QEvent::MouseButtonRelease && std::exchange(fSelectOnRelease, false)) {
+    edTo->selectAll();
+  }
   return TdlgBaseOkCancel::eventFilter(watched, event);
 }
 
 void TdlgIpAddrRange::ToEntered() {
-  if (!edTo->text().isEmpty() || !IsValidIPv4(edFrom->text())) return;
-  edTo->setText(edFrom->text());
-  edTo->selectAll();
+  if (edTo->text().isEmpty() && IsValidIPv4(edFrom->text())) {
+    edTo->setText(edFrom->text());
+    fToCopied = true;
+  }
+  if (fToCopied) edTo->selectAll();
 }
 
 void TdlgIpAddrRange::UpdateActions() {

@@ -36,7 +36,14 @@ protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+  /// Gives To the From address when it has none, and selects a copy that the user hasn't edited, so that typing
+  /// replaces it.
   void ToEntered();
+
+  /// To holds the From address as copied, not edited by the user, and follows From while that is so.
+  bool fToCopied = false;
+  /// The click that focused To would put the caret in place of the selection of the copy.
+  bool fSelectOnRelease = false;
 
   QLabel* IpFrom = Add<QLabel>("IpFrom", "From:");
   QLabel* IpTo = Add<QLabel>("IpTo", "To:");

@@ -31,6 +31,28 @@ TEST(IPv4, IsWrittenWithoutLeadingZeros) {
   EXPECT_EQ(NormalizeIPv4(""), "");
 }
 
+/// A user who types the first address and goes on to the last, by the keyboard or by the mouse.
+TEST(AddressRange, OffersTheFirstAddressAsTheLastUntilTheUserEditsIt) {
+  for (const bool byMouse : {false, true}) {
+    SCOPED_TRACE(byMouse ? "by the mouse" : "by the keyboard");
+    const auto range = CreateOwned<TdlgIpAddrRange>(nullptr);
+    ShowActive(range.Get());
+    Type(range->edFrom, "10.0.0.1");
+    const auto enterTo = [&] { byMouse ? Click(range->edTo) : Press(range->edFrom, "Tab"); };
+    enterTo();
+    EXPECT_EQ(range->edTo->selectedText(), "10.0.0.1") << "the copy is selected, so that typing replaces it";
+    Press(range->edTo, "Shift+Tab");
+    Fill(range->edFrom, "10.0.0.2");
+    EXPECT_EQ(range->To(), "10.0.0.2") << "an untouched copy follows the first address";
+
+    enterTo();
+    Type(range->edTo, "10.0.0.9");
+    EXPECT_EQ(range->To(), "10.0.0.9");
+    Fill(range->edFrom, "10.0.0.3");
+    EXPECT_EQ(range->To(), "10.0.0.9") << "an address that the user typed stays";
+  }
+}
+
 /// An operator in front of the addresses of the practice bank, which may connect from 127.0.0.1 to 127.0.0.255.
 struct FirmAddresses : TransactionTest {
   FirmAddresses() : TransactionTest({.user = simulator::kOperator}) {
