@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "foundation/prompts/UserPrompts.h"
+#include "foundation/translation/Texts.h"
 #include "foundation/xml/XmlUtils.h"
 #include "platform/Text.h"
 #include "settings/Settings.h"
@@ -9,6 +11,19 @@
 
 namespace salvent {
 namespace {
+
+constexpr TText SettingsUnnamed{"SettingsUnnamed", "Some of your settings have no name"};
+constexpr TText UnnamedLayouts{"UnnamedLayouts",
+                               "The file \"%s\" holds desktops without a name, which the list of desktops leaves out. "
+                               "To use one, give it a name in that file while the terminal is closed."};
+constexpr TText UnnamedTemplates{"UnnamedTemplates",
+                                 "The file \"%s\" holds templates without a name, which the lists of templates leave "
+                                 "out. To use one, give it a name in that file while the terminal is closed."};
+
+void TellOfUnnamed(const QString& content) {
+  if (!UserPrompts().Terminating())
+    UserPrompts().Show({.kind = mtWarning, .message = SettingsUnnamed(), .content = content});
+}
 
 TXmlNode FindOrAppend(const TXmlNode& parent, const QString& tag, const QString& key, const QString& value,
                       bool force) {
@@ -43,10 +58,20 @@ QStringList SortedNames(const std::vector<TXmlNode>& elements) {
 TKelmaLayouts::TKelmaLayouts(TSettingsManager& manager)
     : TSettingsStorage(manager, "layout.xml", "layouts", TStorageScope::PerUser) {}
 
+void TKelmaLayouts::Load() {
+  TSettingsStorage::Load();
+  for (const TXmlNode& layout : Document().Children("Layout")) {
+    if (SameText(layout.GetAttr("Type"), "custom") && layout.GetAttr("Name").isEmpty()) {
+      return TellOfUnnamed(UnnamedLayouts(FullName()));
+    }
+  }
+}
+
 QStringList TKelmaLayouts::Enum() {
   QStringList names;
   for (const TXmlNode& layout : Document().Children("Layout")) {
-    if (SameText(layout.GetAttr("Type"), "custom")) names << layout.GetAttr("Name");
+    const QString name = layout.GetAttr("Name");
+    if (SameText(layout.GetAttr("Type"), "custom") && !name.isEmpty()) names << name;
   }
   return names;
 }
@@ -73,10 +98,17 @@ TKelmaTemplates::TKelmaTemplates(TSettingsManager& manager)
 void TKelmaTemplates::Load() {
   if (!FileExists()) SaveXmlFile(EmptyDocument(), FullName());
   TSettingsStorage::Load();
+  for (const TXmlNode& table : Document().Children()) {
+    for (const TXmlNode& element : table.Children("Template")) {
+      if (element.GetAttr("Name").isEmpty()) return TellOfUnnamed(UnnamedTemplates(FullName()));
+    }
+  }
 }
 
 QStringList TKelmaTemplates::Enum(const QString& kind, const QString& code) {
-  return SortedNames(Document().FindChild(kind, "Code", code).Children("Template"));
+  QStringList names = SortedNames(Document().FindChild(kind, "Code", code).Children("Template"));
+  names.removeAll(QString());
+  return names;
 }
 
 TXmlNode TKelmaTemplates::Find(const QString& kind, const QString& code, const QString& name, bool isDefault,

@@ -15,7 +15,11 @@ class TKelmaLayouts : public TSettingsStorage {
 public:
   explicit TKelmaLayouts(TSettingsManager& manager);
 
-  /// The names of the custom layouts, in the order of the file.
+  /// Tells the user of custom layouts that the file holds without a name.
+  void Load() override;
+
+  /// The names of the custom layouts, in the order of the file. A custom layout without a name is left out: its empty
+  /// name would find the session's layout instead.
   QStringList Enum();
   int Count() { return static_cast<int>(Enum().size()); }
   TXmlNode Find(const QString& name, bool force);
@@ -29,7 +33,7 @@ public:
 
   void Load() override;
 
-  /// Sorted.
+  /// Sorted. A template without a name is left out: its empty name would find the default template instead.
   QStringList Enum(const QString& kind, const QString& code);
   /// With `isDefault` or an empty name, finds the table's default template, whatever it is called.
   TXmlNode Find(const QString& kind, const QString& code, const QString& name, bool isDefault, bool force);

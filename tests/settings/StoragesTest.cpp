@@ -168,6 +168,39 @@ TEST_F(Storages, NamesakesInOtherLettersOfAFileEditedByHandAreFoundAndDeletedEac
   EXPECT_THAT(templates.Enum("Browse", "ORDERS"), ElementsAre("wide"));
 }
 
+TEST_F(Storages, DesktopsAndTemplatesWithoutANameAreLeftOutOfTheListsAndTheUserIsToldWhichFileHoldsThem) {
+  Plant("Profiles/ann/layout.xml",
+        "<layouts><Layout Type='session'/><Layout Type='custom' Name=''/><Layout Type='custom'/>"
+        "<Layout Type='custom' Name='Morning'/></layouts>");
+  Plant("template.xml",
+        "<templates><Browse Code='ORDERS'><Template Name='' Default='true'/><Template Name='wide'/></Browse>"
+        "</templates>");
+  Plant("filters.xml", "<filters><Table Code='ORDERS'><Filter Name=''/></Table></filters>");
+  Settings().SetUserID("ann");
+  TKelmaLayouts& layouts = Settings().Layouts();
+  TKelmaTemplates& templates = Settings().Templates();
+
+  EXPECT_THAT(layouts.Enum(), ElementsAre("Morning"));
+  EXPECT_EQ(layouts.Find("", false).GetAttr("Type"), "session");
+  EXPECT_THAT(templates.Enum("Browse", "ORDERS"), ElementsAre("wide"));
+  ASSERT_EQ(prompts.Shown.size(), 2u);
+  for (const auto& [prompt, file] :
+       {std::pair{prompts.Shown[0], layouts.FullName()}, {prompts.Shown[1], templates.FullName()}}) {
+    EXPECT_EQ(prompt.message, "Some of your settings have no name");
+    EXPECT_THAT(prompt.content.toStdString(), HasSubstr('"' + file.toStdString() + '"'));
+  }
+  // A filter's empty name finds it, as any other name does.
+  EXPECT_THAT(Settings().Filters().Enum("ORDERS"), ElementsAre(""));
+  EXPECT_TRUE(Settings().Filters().Find("ORDERS", "", false));
+  Settings().Filters().Drop("ORDERS", "");
+  EXPECT_THAT(Settings().Filters().Enum("ORDERS"), IsEmpty());
+
+  // What the lists leave out stays in the files.
+  layouts.Find("Evening", true);
+  Settings().SetUserID({});
+  EXPECT_EQ(Stored("Profiles/ann/layout.xml").Children("Layout").size(), 5u);
+}
+
 TEST_F(Storages, ParameterSetsSurviveARestart) {
   Settings().SetUserID("ann");
   Settings().Storage().Find("ORDER") = {TVynParams{{"QUANTITY", 5}}, ksoAlternativeSecuritySelectionMode};

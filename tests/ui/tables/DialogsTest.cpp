@@ -198,6 +198,8 @@ TEST_F(BrowseDialogs, SetupChangesTheColumnsTheirTitlesAndTheLook) {
 }
 
 TEST_F(BrowseDialogs, NamedTemplatesKeepTheShapeOfTheWindow) {
+  // A default without a name, as a file edited by hand may hold, gives way to the new one.
+  Settings().Templates().Find("Table", "Instruments", "Old", true, true).SetAttr("Name", "");
   Modals.Drive([this](TForm& dialog) {
     Child<QListWidget>(&dialog, "Columns")->item(2)->setCheckState(Qt::Unchecked);
     Modals.Drive([](TForm& presets) {
@@ -211,7 +213,7 @@ TEST_F(BrowseDialogs, NamedTemplatesKeepTheShapeOfTheWindow) {
   });
   window->ShowSetup();
   EXPECT_THAT(Settings().Templates().Enum("Table", "Instruments"), ElementsAre("Short"));
-  EXPECT_TRUE(Settings().Templates().Find("Table", "Instruments", {}, true, false));
+  EXPECT_EQ(Settings().Templates().Find("Table", "Instruments", {}, true, false).GetAttr("Name"), "Short");
 
   window->Grid->Columns().Find("SHORTNAME")->SetVisible(true);
   Modals.Drive([this](TForm& dialog) {

@@ -282,10 +282,11 @@ void TdlgBrowseSetup::SaveTemplate() {
     ApplyToWindow();
     TKelmaTemplates& templates = Settings().Templates();
     const bool asDefault = dialog->AsDefault->isChecked();
-    if (asDefault) {
-      for (const QString& other : templates.Enum(kind, code)) {
-        if (const TXmlNode node = templates.Find(kind, code, other, false, false)) node.RemoveAttr("Default");
-      }
+    // Whatever their names, so that none of the others stays a default.
+    while (asDefault) {
+      const TXmlNode other = templates.Find(kind, code, {}, true, false);
+      if (!other) break;
+      other.RemoveAttr("Default");
     }
     const TXmlNode node = templates.Find(kind, code, name, false, true);
     fWindow.SaveLayout(node, lmTemplate);
