@@ -1,3 +1,5 @@
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QListWidget>
 #include <QTest>
 
@@ -159,6 +161,28 @@ TEST_F(DesktopDialogs, ThePreviousSessionIsFirstAndOnlyLoads) {
   EXPECT_EQ(dialog->ShowModal(), mrOk);
   EXPECT_THAT(selected, ElementsAre("", "Night"));
   EXPECT_THAT(Settings().Layouts().Enum(), ElementsAre("Morning", "Night"));
+}
+
+TEST_F(DesktopDialogs, ADesktopIsNeverSavedWithoutAName) {
+  Settings().Layouts().Find("Morning", true);
+  const auto dialog = CreateOwned<TdlgDesktopName>();
+  dialog->SaveMode = true;
+  QStringList listed;
+  Modals.Drive([&](TForm& form) {
+    Fill(&form, "Preset", "   ");
+    EXPECT_FALSE(Child(&form, "btnAppend")->isEnabled());
+    Child<QListWidget>(&form, "Presets")->setCurrentRow(0);
+    // A tab pasted in passes for a name, and is trimmed away.
+    QGuiApplication::clipboard()->setText("\t");
+    Modals.Drive([](TForm& query) { Press(query.findChild<QLineEdit*>(), "Ctrl+A, Ctrl+V, Return"); });
+    Click(&form, "btnRename");
+    const auto* list = Child<QListWidget>(&form, "Presets");
+    for (int row = 0; row < list->count(); ++row) listed << list->item(row)->text();
+    Click(&form, "btnClose");
+  });
+  dialog->ShowModal();
+  EXPECT_THAT(listed, ElementsAre("Morning"));
+  EXPECT_THAT(Settings().Layouts().Enum(), ElementsAre("Morning"));
 }
 
 TEST_F(DesktopDialogs, OfferFilesToLoadFromInLoadModeAndToSaveToInSaveMode) {

@@ -125,6 +125,8 @@ void TdlgBasePresets::RenameExecute() {
   QString newName = oldName;
   if (!InputQuery(this, RenamePreset(), Prompt->text(), newName)) return;
   newName = Trim(newName);
+  // An entry without a name can't be found by it again: an empty answer leaves the name as it was.
+  if (newName.isEmpty()) return;
   if (const int namesake = IndexOf(newName); namesake >= 0 && namesake != Presets->currentRow()) {
     MessageDlg(this, PresetExists(newName), mtError, {mrClose});
   } else if (newName != oldName) {
