@@ -780,7 +780,13 @@ protected:
     ShowActive(Main.Get());
     if (TMDIFrame* frame = window.Frame(); frame && frame->Layer()) frame->Layer()->SetActive(frame);
     window.Grid->setFocus();
-    if (!WaitFor([&] { return dynamic_cast<TfrBaseBrowse*>(Main->GetActiveBrowser()) == &window; }, 500)) return false;
+    if (!WaitFor([&] { return dynamic_cast<TfrBaseBrowse*>(Main->GetActiveBrowser()) == &window; })) {
+      const auto* active = dynamic_cast<const QObject*>(Main->GetActiveBrowser());
+      ADD_FAILURE() << "The window " << window.Caption().toStdString() << " didn't become the active one for "
+                    << action.objectName().toStdString() << "; "
+                    << (active ? active->metaObject()->className() : "no window") << " is";
+      return false;
+    }
     for (int row = 0; view && row < std::min(view->Records().Count(), RowsTried); ++row) {
       // As a click chooses the row, and marks it in a window of marked rows.
       window.SetFocused({0, row});
