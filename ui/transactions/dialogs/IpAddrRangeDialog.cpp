@@ -52,7 +52,7 @@ QString NormalizeIPv4(const QString& text) {
 }
 
 TdlgIpAddrRange::TdlgIpAddrRange(QObject* owner) : TdlgBaseOkCancel(owner) {
-  SetModify(false);
+  SetCaption("Add Network Addresses|Modify Network Addresses");
   for (QLineEdit* edit : {edFrom, edTo}) {
     edit->setMaxLength(MaxAddressLength);
     // Digits and dots only; the check of the groups waits for the whole address.
@@ -66,8 +66,10 @@ TdlgIpAddrRange::TdlgIpAddrRange(QObject* owner) : TdlgBaseOkCancel(owner) {
   SetLayout(Column{Field(IpFrom, Width(edFrom, 16)), Field(IpTo, Width(edTo, 16)), ExternalIP, Buttons{Ok, Cancel}});
 }
 
-void TdlgIpAddrRange::SetModify(bool modify) {
-  SetCaption(ExtractStrHalf(fCaptions, modify));
+void TdlgIpAddrRange::DoShow() {
+  if (fCaptions.isEmpty()) fCaptions = Caption();
+  SetCaption(ExtractStrHalf(fCaptions, fModify));
+  TdlgBaseOkCancel::DoShow();
 }
 
 bool TdlgIpAddrRange::eventFilter(QObject* watched, QEvent* event) {

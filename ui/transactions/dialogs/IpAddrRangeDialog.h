@@ -21,7 +21,7 @@ public:
   explicit TdlgIpAddrRange(QObject* owner);
 
   /// Chooses the caption of adding or of changing.
-  void SetModify(bool modify);
+  void SetModify(bool modify) { fModify = modify; }
   QString From() const { return edFrom->text(); }
   QString To() const { return edTo->text(); }
 
@@ -32,6 +32,7 @@ public:
   QCheckBox* const ExternalIP = Add<QCheckBox>("ExternalIP", "External client IP");
 
 protected:
+  void DoShow() override;
   bool CloseQuery() override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -47,7 +48,9 @@ private:
 
   QLabel* IpFrom = Add<QLabel>("IpFrom", "From:");
   QLabel* IpTo = Add<QLabel>("IpTo", "To:");
-  QString fCaptions = "Add Network Addresses|Modify Network Addresses";
+  bool fModify = false;
+  /// Both halves of the caption, as translated.
+  QString fCaptions;
 };
 
 }  // namespace salvent

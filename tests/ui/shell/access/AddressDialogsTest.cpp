@@ -3,6 +3,8 @@
 
 #include "settings/Settings.h"
 #include "settings/profile/TEProfile.h"
+#include "tests/foundation/support/ScopedLanguage.h"
+#include "tests/ui/toolkit/support/Legibility.h"
 #include "tests/ui/transactions/support/TransactionTest.h"
 #include "ui/transactions/dialogs/IpAddrDialog.h"
 #include "ui/transactions/dialogs/IpAddrRangeDialog.h"
@@ -50,6 +52,29 @@ TEST(AddressRange, OffersTheFirstAddressAsTheLastUntilTheUserEditsIt) {
     EXPECT_EQ(range->To(), "10.0.0.9");
     Fill(range->edFrom, "10.0.0.3");
     EXPECT_EQ(range->To(), "10.0.0.9") << "an address that the user typed stays";
+  }
+}
+
+TEST(AddressRange, ShowsEveryTextWhole) {
+  const struct {
+    const char* language;
+    bool modify;
+    const char* caption;
+  } cases[] = {{"English", false, "Add Network Addresses"},
+               {"English", true, "Modify Network Addresses"},
+               {"Russian", false, "Добавление сетевых адресов"},
+               {"Russian", true, "Изменение сетевых адресов"}};
+  for (const auto& [language, modify, caption] : cases) {
+    const ScopedLanguage shown(language);
+    const auto range = CreateOwned<TdlgIpAddrRange>(nullptr);
+    range->SetModify(modify);
+    ShowActive(range.Get());
+    EXPECT_EQ(range->Caption(), QString::fromUtf8(caption));
+    EXPECT_THAT(ClippedTexts(*range), IsEmpty()) << caption;
+    // The title bar holds the caption beside the window's icon and buttons, about a line's height each.
+    const QFontMetrics title(range->font());
+    EXPECT_LE(title.horizontalAdvance(range->Caption()) + 4 * title.height(), range->width()) << caption;
+    Picture(range.Get(), QString("address-range-%1-%2").arg(language).arg(modify ? "modify" : "add"));
   }
 }
 
