@@ -5,6 +5,7 @@
 
 #include "settings/Settings.h"
 #include "settings/storage/NamedStorages.h"
+#include "tests/foundation/support/ScopedLanguage.h"
 #include "tests/ui/desktop/DesktopFixture.h"
 #include "tests/ui/toolkit/support/Legibility.h"
 #include "ui/desktop/dialogs/DesktopNameDialog.h"
@@ -161,6 +162,21 @@ TEST_F(DesktopDialogs, ThePreviousSessionIsFirstAndOnlyLoads) {
   EXPECT_EQ(dialog->ShowModal(), mrOk);
   EXPECT_THAT(selected, ElementsAre("", "Night"));
   EXPECT_THAT(Settings().Layouts().Enum(), ElementsAre("Morning", "Night"));
+}
+
+TEST_F(DesktopDialogs, AreTitledInRussianForLoadingAndForSaving) {
+  const ScopedLanguage russian("Russian");
+  QStringList captions;
+  for (const bool save : {false, true}) {
+    const auto dialog = CreateOwned<TdlgDesktopName>();
+    dialog->SaveMode = save;
+    Modals.Drive([&](TForm& form) {
+      captions << form.Caption();
+      Click(&form, "btnClose");
+    });
+    dialog->ShowModal();
+  }
+  EXPECT_THAT(captions, ElementsAre("Загрузка рабочего стола", "Сохранение рабочего стола"));
 }
 
 TEST_F(DesktopDialogs, ADesktopIsNeverSavedWithoutAName) {

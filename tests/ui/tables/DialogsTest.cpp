@@ -11,8 +11,10 @@
 #include "settings/storage/NamedStorages.h"
 #include "store/VynData.h"
 #include "store/criteria/VynFilter.h"
+#include "tests/foundation/support/ScopedLanguage.h"
 #include "tests/ui/tables/support/TablesTest.h"
 #include "tests/ui/toolkit/support/Input.h"
+#include "tests/ui/toolkit/support/Legibility.h"
 #include "ui/tables/dialogs/ColumnSearchDialog.h"
 #include "ui/tables/dialogs/FilterDialogs.h"
 
@@ -143,6 +145,31 @@ TEST_F(BrowseDialogs, NamedFiltersAreKeptForTheTable) {
   window->ShowTableFilter();
 
   EXPECT_THAT(Column("SECBOARD"), Each(QString("SDBP")));
+}
+
+TEST_F(BrowseDialogs, NamedFiltersAndTemplatesAreOfferedInRussian) {
+  const ScopedLanguage russian("Russian");
+  QStringList shown;
+  const auto look = [&](TForm& presets) {
+    shown << presets.Caption() + ": " + test::VisibleTexts(&presets).join(", ");
+    test::Picture(&presets, "presets-" + QString::number(shown.size()));
+    Press(&presets, "Escape");
+  };
+  TVynFilter filter;
+  Modals.Drive(look);
+  TFilterPresets::Save(window, "SECURITIES", filter);
+  Modals.Drive(look);
+  TFilterPresets::Load(window, "SECURITIES", filter);
+  Modals.Drive([&](TForm& dialog) {
+    Modals.Drive(look);
+    Click(&dialog, "btnSaveTemplate");
+    Press(&dialog, "Escape");
+  });
+  window->ShowSetup();
+
+  EXPECT_THAT(shown, ElementsAre("Сохранение фильтра: Название фильтра:, Сохранённые фильтры:",
+                                 "Загрузка фильтра: Сохранённые фильтры:",
+                                 "Сохранение шаблона: Название шаблона:, Сохранённые шаблоны:"));
 }
 
 TEST_F(BrowseDialogs, ColumnSearchFindsTheNextRowAndGoesRoundToTheTop) {

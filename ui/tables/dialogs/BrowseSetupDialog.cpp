@@ -39,6 +39,8 @@ constexpr std::array Alignments{caDefault, caLeft, caRight, caCenter};
 
 /// The user's named templates of one kind of window.
 class TdlgTemplatePresets final : public TdlgBasePresets {
+  Q_OBJECT
+
 public:
   TdlgTemplatePresets(QObject* owner, const QString& kind, const QString& code)
       : TdlgBasePresets(owner), fKind(kind), fCode(code) {
@@ -313,3 +315,5 @@ void TdlgBrowseSetup::LoadTemplate() {
 }
 
 }  // namespace salvent
+
+#include "BrowseSetupDialog.moc"

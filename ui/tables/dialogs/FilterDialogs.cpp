@@ -32,6 +32,8 @@ bool TakesValue(TVynRelation relation) {
 
 /// The user's named filters of one table.
 class TdlgFilterPresets final : public TdlgBasePresets {
+  Q_OBJECT
+
 public:
   TdlgFilterPresets(QObject* owner, const QString& code) : TdlgBasePresets(owner), fCode(code) {
     SetCaption("Load Filter|Save Filter");
@@ -348,3 +350,5 @@ bool TdlgFieldFilter::CloseQuery() {
 }
 
 }  // namespace salvent
+
+#include "FilterDialogs.moc"
