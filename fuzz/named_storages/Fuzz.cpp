@@ -69,9 +69,7 @@ QString Resaved(const TXmlNode& element) {
 
 void UseLayouts(TKelmaSettingsManager& settings) {
   TKelmaLayouts& layouts = settings.Layouts();
-  QStringList names = layouts.Enum();
-  // A desktop without a name is listed, but the empty name is the last session's.
-  names.removeAll(QString());
+  const QStringList names = layouts.Enum();
   for (const QString& name : names) Expect(layouts.Find(name, false).GetAttr("Name") == name, "Found another", name);
   DropEach(
       layouts.Document(), 1, names, [&](const QString& name) { return layouts.Find(name, false); },
@@ -113,8 +111,7 @@ void UseTemplates(TKelmaSettingsManager& settings) {
     const QString kind = table.Name();
     const QString code = table.GetAttr("Code");
     if (templates.Document().FindChild(kind, "Code", code) != table) continue;
-    QStringList names = templates.Enum(kind, code);
-    names.removeAll(QString());  // The empty name finds the default template.
+    const QStringList names = templates.Enum(kind, code);
     for (const QString& name : names) {
       Expect(templates.Find(kind, code, name, false, false).GetAttr("Name") == name, "Found another", name);
     }
