@@ -1,14 +1,21 @@
 #include "ui/controls/styles/ColorBox.h"
 
+#include <algorithm>
+
 #include <QPainter>
 
+#include "platform/Text.h"
 #include "ui/controls/styles/ColorText.h"
 
 namespace salvent {
 
 TfrmColorBox::TfrmColorBox(QWidget* owner) : TfrBase(owner) {
   ColorBox->setMaxVisibleItems(16);
-  for (const QRgb color : StandardColors()) AddColor(color);
+  // In the order of the names that the user reads, which in another language isn't that of the English ones.
+  std::vector<std::pair<QString, QRgb>> colors;
+  for (const QRgb color : StandardColors()) colors.emplace_back(ColorCaption(color), color);
+  std::ranges::sort(colors, [](const auto& a, const auto& b) { return AnsiCompareText(a.first, b.first) < 0; });
+  for (const auto& [caption, color] : colors) AddColor(color);
   SetSelected(0xFFFFFFFF);
   SetLayout(ColorBox);
   setFocusProxy(ColorBox);
@@ -33,7 +40,7 @@ void TfrmColorBox::AddColor(QRgb color) {
 
   QIcon icon(swatch);
   icon.addPixmap(swatch, QIcon::Selected);
-  ColorBox->addItem(icon, ColorToString(color), color);
+  ColorBox->addItem(icon, ColorCaption(color), color);
 }
 
 }  // namespace salvent

@@ -6,6 +6,7 @@
 #include <QColor>
 #include <QHash>
 
+#include "foundation/translation/Texts.h"
 #include "platform/Exceptions.h"
 
 namespace salvent {
@@ -72,6 +73,12 @@ QString ColorToString(QRgb color) {
     if (QColor(name).rgba() == color) return name.front().toUpper() + name.mid(1);
   }
   return QColor::fromRgba(color).name(QColor::HexArgb).toUpper();
+}
+
+QString ColorCaption(QRgb color) {
+  const QString name = ColorToString(color);
+  // The section names each colour by its name in lower case, as "darkseagreen".
+  return name.startsWith(u'#') ? name : Translate("Colors", name.toLower(), name);
 }
 
 QRgb StringToColor(const QString& text) {

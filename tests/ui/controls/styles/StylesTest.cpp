@@ -1,5 +1,11 @@
+#include <QComboBox>
+#include <QRegularExpression>
+
+#include "platform/Text.h"
+#include "tests/foundation/support/ScopedLanguage.h"
 #include "tests/ui/toolkit/support/WindowTest.h"
 #include "ui/controls/grid/Grid.h"
+#include "ui/controls/styles/ColorBox.h"
 #include "ui/controls/styles/ColorText.h"
 #include "ui/controls/styles/KelmaGridStyle.h"
 #include "ui/controls/styles/StylesXml.h"
@@ -79,6 +85,23 @@ TEST_F(Styles, StoreOnlyWhatTheUserChanged) {
   EXPECT_EQ(loaded.Font().family(), "Sans");
   EXPECT_EQ(loaded.Font().pointSize(), 11);
   EXPECT_TRUE(loaded.Font().bold());
+}
+
+TEST_F(Styles, NameEachColourInTheUsersLanguageInHisAlphabeticalOrderButKeepItInFilesByItsOwnName) {
+  const ScopedLanguage russian("Russian");
+  const auto* box = test::Child<QComboBox>(Open<TfrmColorBox>(nullptr), "ColorBox");
+  ASSERT_EQ(box->count(), static_cast<int>(StandardColors().size()));
+  for (int row = 0; row < box->count(); ++row) {
+    const QString caption = box->itemText(row);
+    EXPECT_FALSE(caption.contains(QRegularExpression("[A-Za-z]"))) << caption.toStdString();
+    if (row > 0) EXPECT_LT(AnsiCompareText(box->itemText(row - 1), caption), 0) << caption.toStdString();
+  }
+  EXPECT_EQ(box->itemData(box->findText("Флотский синий")).toUInt(), 0xFF000080);
+  EXPECT_EQ(ColorToString(0xFF000080), "Navy");
+  EXPECT_EQ(ColorCaption(0xFF010203), "#FF010203");
+
+  Translator().SetLanguage("English");
+  EXPECT_EQ(ColorCaption(0xFF000080), "Navy");
 }
 
 TEST_F(Styles, StayAsTheyWereAfterADamagedFile) {
