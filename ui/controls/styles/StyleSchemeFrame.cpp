@@ -1,15 +1,17 @@
 #include "ui/controls/styles/StyleSchemeFrame.h"
 
-#include <QFontDialog>
-
+#include "foundation/translation/Texts.h"
 #include "foundation/translation/Translator.h"
 #include "platform/Format.h"
+#include "ui/controls/basic/FontDialog.h"
 #include "ui/toolkit/helpers/Controls.h"
 
 namespace salvent {
 namespace {
 
 constexpr int ColorsRole = Qt::UserRole;
+
+constexpr TText FontCaption{"StyleScheme", "FontCaption", "Font"};
 
 void ShowColor(QWidget* sample, QPalette::ColorRole role, QRgb color) {
   QPalette palette = sample->palette();
@@ -222,9 +224,8 @@ void TfrStyleScheme::Edit(const std::function<void()>& change) {
 }
 
 void TfrStyleScheme::ChooseFont() {
-  bool chosen = false;
-  const QFont font = QFontDialog::getFont(&chosen, fCurrent->Styles->Font(), this, "Font");
-  if (chosen) Edit([&] { fTargetStyles->SetFont(font); });
+  if (const std::optional<QFont> font = salvent::ChooseFont(this, FontCaption(), fCurrent->Styles->Font()))
+    Edit([&] { fTargetStyles->SetFont(*font); });
 }
 
 }  // namespace salvent

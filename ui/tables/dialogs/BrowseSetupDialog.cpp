@@ -1,12 +1,11 @@
 #include "ui/tables/dialogs/BrowseSetupDialog.h"
 
-#include <QFontDialog>
-
 #include "foundation/translation/Texts.h"
 #include "platform/Format.h"
 #include "settings/Settings.h"
 #include "settings/storage/NamedStorages.h"
 #include "store/VynData.h"
+#include "ui/controls/basic/FontDialog.h"
 #include "ui/desktop/dialogs/BasePresetDialog.h"
 #include "ui/tables/browse/BaseBrowse.h"
 
@@ -30,6 +29,7 @@ constexpr TText SetUpCaption{"BrowseSetup", "CaptionOf", "Set Up: %s"};
 constexpr TText ColumnsPage{"BrowseSetup", "ColumnsPage", "Columns"};
 constexpr TText StylePage{"BrowseSetup", "StylePage", "Style"};
 constexpr TText ColorsPage{"BrowseSetup", "ColorsPage", "Colors"};
+constexpr TText FontCaption{"BrowseSetup", "FontCaption", "Font of the Table"};
 constexpr TText AlignUsual{"BrowseSetup", "AlignUsual", "Usual"};
 constexpr TText AlignLeft{"BrowseSetup", "AlignLeft", "Left"};
 constexpr TText AlignRight{"BrowseSetup", "AlignRight", "Right"};
@@ -267,10 +267,9 @@ void TdlgBrowseSetup::TitleEdited() {
 }
 
 void TdlgBrowseSetup::ChooseFont() {
-  bool chosen = false;
-  const QFont font = QFontDialog::getFont(&chosen, fFont, this, "Font of the Table");
-  if (!chosen) return;
-  fFont = font;
+  const std::optional<QFont> font = salvent::ChooseFont(this, FontCaption(), fFont);
+  if (!font) return;
+  fFont = *font;
   FontSample->setText(Format("%s, %d", fFont.family(), fFont.pointSize()));
 }
 

@@ -4,6 +4,8 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFontDatabase>
+#include <QFontDialog>
 #include <QHeaderView>
 #include <QMenu>
 #include <QSignalSpy>
@@ -19,6 +21,7 @@
 #include "tests/ui/toolkit/support/WindowTest.h"
 #include "ui/controls/basic/CheckBox.h"
 #include "ui/controls/basic/FileDialogs.h"
+#include "ui/controls/basic/FontDialog.h"
 #include "ui/controls/basic/IdleMonitor.h"
 #include "ui/controls/basic/PasswordEdit.h"
 #include "ui/controls/basic/ShadowPanel.h"
@@ -237,6 +240,30 @@ TEST_F(BasicControls, AFileDialogShowsTheSizesOfItsFilesWholeInTheProgramsLangua
     EXPECT_FALSE(across) << language;
     EXPECT_TRUE(cut.isEmpty()) << cut.join(", ").toStdString();
     EXPECT_TRUE(onScreen) << language;
+  }
+}
+
+// Qt's dialog finds a font's style by its name, which a font seldom has, or by a name made of its weight, which the
+// family may lack; it then stood on the family's first style, and OK turned the font bold and italic.
+TEST_F(BasicControls, AFontDialogOpensOnTheFamilysStyleNearestToTheFont) {
+  const QString family = QApplication::font().family();
+  ASSERT_TRUE(QFontDatabase::styles(family).contains("Bold Italic")) << family.toStdString();
+  const std::pair<QFont::Weight, QFont::Weight> cases[] = {
+      {QFont::Normal, QFont::Normal}, {QFont::Medium, QFont::Normal}, {QFont::Bold, QFont::Bold}};
+  for (const auto& [weight, shown] : cases) {
+    QFont font(family, 9, weight);
+    QString title;
+    Modals.DriveFontDialog([&](QFontDialog& dialog) {
+      title = dialog.windowTitle();
+      dialog.accept();
+    });
+    const std::optional<QFont> chosen = ChooseFont(nullptr, "Font of the Table", font);
+    ASSERT_TRUE(chosen);
+    EXPECT_EQ(title, "Font of the Table");
+    EXPECT_EQ(chosen->family(), family);
+    EXPECT_EQ(chosen->weight(), shown) << weight;
+    EXPECT_FALSE(chosen->italic()) << weight;
+    EXPECT_EQ(chosen->pointSize(), 9);
   }
 }
 

@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QFontDialog>
 #include <QLineEdit>
 #include <QPointer>
 #include <QScopeGuard>
@@ -73,6 +74,10 @@ void ModalDialogs::ChooseFile(const QString& path, int filterIndex, QString* fol
 
 void ModalDialogs::DriveFileDialog(std::function<void(QFileDialog&)> user) {
   Announce([user = std::move(user)](QWidget& window) { user(dynamic_cast<QFileDialog&>(window)); });
+}
+
+void ModalDialogs::DriveFontDialog(std::function<void(QFontDialog&)> user) {
+  Announce([user = std::move(user)](QWidget& window) { user(dynamic_cast<QFontDialog&>(window)); });
 }
 
 const std::vector<ShownDialog>& ModalDialogs::Shown() const {

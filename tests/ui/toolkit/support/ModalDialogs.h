@@ -8,6 +8,7 @@
 #include <QStringList>
 
 class QFileDialog;
+class QFontDialog;
 
 #include "ui/toolkit/forms/Form.h"
 
@@ -44,6 +45,8 @@ public:
   void ChooseFile(const QString& path, int filterIndex = 0, QString* folder = nullptr);
   /// Hands the next file dialog to `user`, who must see that it closes.
   void DriveFileDialog(std::function<void(QFileDialog&)> user);
+  /// Hands the next font dialog to `user`, who must see that it closes.
+  void DriveFontDialog(std::function<void(QFontDialog&)> user);
 
   const std::vector<ShownDialog>& Shown() const;
   /// The text of each window shown.
