@@ -11,6 +11,8 @@ namespace salvent {
 
 TfrmColorBox::TfrmColorBox(QWidget* owner) : TfrBase(owner) {
   ColorBox->setMaxVisibleItems(16);
+  // As wide as the longest name, which in Russian is half as long again as in English.
+  ColorBox->setSizeAdjustPolicy(QComboBox::AdjustToContents);
   // In the order of the names that the user reads, which in another language isn't that of the English ones.
   std::vector<std::pair<QString, QRgb>> colors;
   for (const QRgb color : StandardColors()) colors.emplace_back(ColorCaption(color), color);

@@ -128,7 +128,7 @@ TdlgBaseSetup::TdlgBaseSetup(QObject* owner, TfmBaseMain& main, TKeyMapManager* 
                            Row{Grow(MinSize(vtTitleConsts, 30, 6)), Column{TitleConstUp, TitleConstDown, Stretch()}},
                            indent))}},
        {ViewPage,
-        Column{Row{lbDesktopColor, Width(clDesktopColor, 18)}, Space(),
+        Column{Row{lbDesktopColor, clDesktopColor, Stretch()}, Space(),
                Inside(Windows,
                       Column{KeepInsideCb, Space(), SnapToGridCb,
                              Grid{sizes(lbGridSize, lbGridX, GridSizeX, lbGridY, GridSizeY)}, Space(), SnapToParent,

@@ -15,10 +15,12 @@
 #include "settings/connections/Connections.h"
 #include "settings/connections/Globals.h"
 #include "settings/profile/TEProfile.h"
+#include "tests/foundation/support/ScopedLanguage.h"
 #include "tests/tools/support/SignalOutputLog.h"
 #include "tests/ui/shell/support/ShellTest.h"
 #include "tests/ui/toolkit/support/Legibility.h"
 #include "ui/controls/render/ShaderManager.h"
+#include "ui/controls/styles/ColorBox.h"
 #include "ui/controls/styles/KelmaGridStyle.h"
 #include "ui/controls/styles/KelmaScheme.h"
 #include "ui/desktop/manager/MDIManager.h"
@@ -526,6 +528,23 @@ TEST_F(Options, PaintTheDesktopAndTheTablesAndReopenWhereTheyWereLeft) {
     EXPECT_EQ(Child<QTabWidget>(&dialog, "pcSetup")->currentWidget()->objectName(), "ViewPage");
     EXPECT_EQ(Child<QListWidget>(&dialog, "frmStyles.lbItems")->currentItem()->text(), "Focused cell");
     EXPECT_EQ(Child<TfrmColorBox>(&dialog, "clDesktopColor")->Selected(), 0xFF008080);
+    Click(&dialog, "Cancel");
+  });
+}
+
+// Russian names the colours at half as long again as English, "Насыщенный небесно-голубой" for "Deepskyblue".
+TEST_F(Options, ShowEveryColourNameWholeInRussian) {
+  const ScopedLanguage russian("Russian");
+  LogOn();
+  WithPreferences([](TForm& dialog) {
+    ShowPage(dialog, "ViewPage");
+    QApplication::processEvents();
+    const auto boxes = dialog.findChildren<TfrmColorBox*>();
+    ASSERT_GE(boxes.size(), 4);
+    for (const TfrmColorBox* box : boxes) {
+      const auto* names = Child<QComboBox>(box, "ColorBox");
+      EXPECT_GE(names->width(), names->sizeHint().width()) << box->objectName().toStdString();
+    }
     Click(&dialog, "Cancel");
   });
 }
