@@ -1,6 +1,7 @@
 #include "edition/tables/RowColors.h"
 
 #include "engine/UlmarManager.h"
+#include "foundation/translation/Texts.h"
 #include "store/VynData.h"
 #include "store/model/VynStore.h"
 #include "store/tables/VynTable.h"
@@ -15,6 +16,10 @@ constexpr QRgb BuyTint = 0xFFE3F6E3;
 constexpr QRgb SellTint = 0xFFFDE6E6;
 constexpr QRgb OwnBack = 0xFFFFFF99;
 constexpr QRgb CancelledBack = 0xFFE4E6EB;
+
+// A table of another module gets its colours after its texts have been translated, so they come translated.
+constexpr TText BuyRows{"RowColors", "Buy", "Buy"};
+constexpr TText SellRows{"RowColors", "Sell", "Sell"};
 
 /// The null character for a table without that column.
 QChar CharOf(const TVynCell& cell, const char* column) {
@@ -32,7 +37,8 @@ bool IsOwn(const TVynCell& cell) {
 }  // namespace
 
 std::vector<TKelmaColorsInfo> SideColors() {
-  return {{.name = "Buy", .fore = PositiveColor}, {.name = "Sell", .fore = NegativeColor}};
+  return {{.name = "Buy", .caption = BuyRows(), .fore = PositiveColor},
+          {.name = "Sell", .caption = SellRows(), .fore = NegativeColor}};
 }
 
 std::vector<TKelmaColorsInfo> BookColors() {

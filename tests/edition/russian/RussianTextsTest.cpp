@@ -353,6 +353,9 @@ protected:
       add("Caption", action->text());
       add("Hint", action->Hint());
       if (auto* execute = dynamic_cast<TVynExecuteAction*>(action)) add("Confirmation", execute->Confirmation);
+      // The sets of row colours that a table's set-up lists on its page Colours.
+      if (auto* styled = dynamic_cast<TVynStyledAction*>(action))
+        add("ColorCaptions.Strings", styled->ColorCaptions().join("\\n"));
     } else if (auto* text = qobject_cast<QAction*>(&component)) {
       add("Caption", text->text());
     } else if (auto* button = qobject_cast<QAbstractButton*>(&component)) {
