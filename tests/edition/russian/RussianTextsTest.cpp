@@ -45,6 +45,7 @@
 #include "ui/controls/actions/BrowseAction.h"
 #include "ui/controls/actions/ContextAction.h"
 #include "ui/controls/actions/VynContext.h"
+#include "ui/controls/basic/FileDialogs.h"
 #include "ui/framework/mdi/MDIFrame.h"
 #include "ui/framework/mdi/MDILayer.h"
 #include "ui/shell/Startup.h"
@@ -356,6 +357,9 @@ protected:
       // The sets of row colours that a table's set-up lists on its page Colours.
       if (auto* styled = dynamic_cast<TVynStyledAction*>(action))
         add("ColorCaptions.Strings", styled->ColorCaptions().join("\\n"));
+    } else if (auto* files = qobject_cast<TKelmaFileDialog*>(&component)) {
+      add("Title", files->Title);
+      add("Filter", files->Filter);
     } else if (auto* text = qobject_cast<QAction*>(&component)) {
       add("Caption", text->text());
     } else if (auto* button = qobject_cast<QAbstractButton*>(&component)) {
