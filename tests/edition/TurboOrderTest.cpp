@@ -4,6 +4,7 @@
 #include "edition/books/OrderbookCX.h"
 #include "edition/dialogs/OrderDialog.h"
 #include "engine/UlmarManager.h"
+#include "foundation/translation/Texts.h"
 #include "settings/Settings.h"
 #include "settings/connections/Globals.h"
 #include "settings/profile/TEProfile.h"
@@ -167,6 +168,16 @@ TEST_F(OrderBookInRussian, NamesTheSidesOfItsColumnsAndOfItsTurboPanelInRussian)
   EXPECT_EQ(panel->SellButton->text(), "Продажа");
   EXPECT_EQ(panel->BuyButton->toolTip(), "Цена заявки на покупку");
   Picture(book->Frame(), "book-side-by-side-russian");
+}
+
+// The notice sends the user to a page of the options, which he finds by the title of its tab.
+TEST_F(OrderBookInRussian, TheTurboNoticeNamesThePageOfTheOptionsByItsTab) {
+  Settings().Globals().Language = "Russian";
+  OpenBook();
+  TurnTurboOn("5");
+  const QString page = Translate("BaseSetup", "AdvancedPage", "Adv. Options");
+  ASSERT_EQ(page, "Доп. настройки");
+  EXPECT_THAT(Modals.LastText().toStdString(), HasSubstr(("«" + page + "»").toStdString()));
 }
 
 TEST_F(TurboOrder, SendsAnOrderAtTheOtherSidesPriceWithOneClick) {
