@@ -49,6 +49,7 @@
 #include "ui/framework/mdi/MDIFrame.h"
 #include "ui/framework/mdi/MDILayer.h"
 #include "ui/shell/Startup.h"
+#include "ui/shell/dialogs/CertificateDialog.h"
 #include "ui/shell/options/ValidataFrame.h"
 #include "ui/shell/session/SystemClock.h"
 #include "ui/shell/status/StatusPanel.h"
@@ -515,6 +516,15 @@ TEST_F(RussianWindows, TheDataSetEditorReadsInRussian) {
                             Main->UlmarManager().Store().Tables().GetTable("CLIENTCODES")->Select(), values);
   ASSERT_TRUE(found) << "no data set editor";
   ExpectRussian(*found, "texts of the data set editor are");
+}
+
+// The connection's details open the certificates of its link, which no menu opens, so they are walked apart.
+TEST_F(RussianWindows, TheCertificatesOfTheConnectionReadInRussian) {
+  Settings().Globals().Language = "Russian";
+  LogOn();
+  const TOwned<TdlgCertificateInfo> dialog(Create<TdlgCertificateInfo>(Main.Get(), Main->UlmarManager().Principal()));
+  ASSERT_TRUE(WaitFor([&] { return !dialog->Executing(); }));
+  ExpectRussian(WalkWindow(*dialog), "texts of the certificates are");
 }
 
 // A firm, a user or an account is active or suspended as in English, and a user's trading allowed or suspended, not

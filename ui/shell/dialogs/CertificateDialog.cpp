@@ -26,6 +26,8 @@ constexpr TText StrCertValidata{"sStrCertValidata", "Validata"};
 constexpr TText StrCertOpenSSL{"sStrCertOpenSSL", "OpenSSL"};
 constexpr TText StrCertUnknown{"sStrCertUnknown", "unknown"};
 constexpr TText CertificatesCaption{"CertificatesCaption", "Certificates: %s"};
+constexpr TText ServerTab{"CertificateInfo", "ServerTab", "Server Certificate"};
+constexpr TText WorkstationTab{"CertificateInfo", "WorkstationTab", "Workstation Certificate"};
 
 constexpr int IconSize = 32;
 
@@ -49,8 +51,8 @@ QString UtcDate(std::int64_t seconds) {
 
 TdlgCertificateInfo::TdlgCertificateInfo(QObject* owner, TQelClient& client) : TdlgBase(owner), fTradeEngine(client) {
   SetPosition(TFormPosition::ScreenCenter);
-  Certs->addTab("Server Certificate");
-  Certs->addTab("Workstation Certificate");
+  Certs->addTab(ServerTab());
+  Certs->addTab(WorkstationTab());
   Certs->setObjectName("Certs");
   imgStatus->setFixedSize(IconSize, IconSize);
   CertStatus->setWordWrap(true);
