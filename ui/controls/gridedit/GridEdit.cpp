@@ -285,9 +285,8 @@ TVynRecord* TfrmGridEdit::RowOfEditorsKey() {
   const QScopedValueRollback changing(fChanging, true);
   const TVynView& rows = *fGrid->View()->Table()->GetDefaultView();
   std::unique_ptr<TVynRecord> draft = rows.Table()->NewRow();
-  for (const TColumnEditor& editor : fEditors) {
-    if (!EditorOf(editor.Column()->SourceField())) editor.Store(*draft);
-  }
+  // The owner fills the parts of the key that no editor shows, such as the user whose rows the grid lists.
+  GatherParams(*draft);
   const int row = rows.FindRecord(draft.get());
   return row >= 0 ? rows.Records()[row] : nullptr;
 }

@@ -14,6 +14,14 @@ using test::Fill;
 using test::Press;
 using testing::ElementsAre;
 
+void ShowUnderItsGrid(QWidget& window, TVynGrid* grid, TfrmGridEdit* editor) {
+  auto* layout = new QVBoxLayout(&window);
+  layout->addWidget(grid);
+  layout->addWidget(editor);
+  window.resize(700, 240);
+  test::ShowActive(&window);
+}
+
 class RowEditor : public test::WindowTest {
 protected:
   RowEditor() {
@@ -27,11 +35,7 @@ protected:
     Editor->setObjectName("Row");
     Editor->SetGrid(Grid);
 
-    auto* layout = new QVBoxLayout(&Window);
-    layout->addWidget(Grid);
-    layout->addWidget(Editor);
-    Window.resize(700, 240);
-    test::ShowActive(&Window);
+    ShowUnderItsGrid(Window, Grid, Editor);
   }
 
   TVynLookupCombo* Combo(const QString& name) const { return test::Child<TVynLookupCombo>(Editor, "Row_" + name); }
@@ -75,6 +79,31 @@ TEST_F(RowEditor, AddsANewKeyChangesTheChosenRowAndNeverReplacesOne) {
   test::Click(Editor, "Change");
   EXPECT_THAT(Amounts(), ElementsAre(7, 5, 8));
   EXPECT_EQ(Grid->Current().y(), 2);
+}
+
+TEST_F(RowEditor, ChangesTheChosenRowByEnterWhenItsOwnerGivesPartOfTheKey) {
+  // The rows of one user, whom no editor shows: the owner of the grid fills him in.
+  TestTable owned{Store,
+                  "OWNED",
+                  "USERID key text, SECCODE key text, LIMIT fixed",
+                  {{"U1", "EUR", TFixed(100, 2)}, {"U1", "USD", TFixed(200, 2)}}};
+  QWidget window;
+  auto* grid = new TVynGrid(&window);
+  for (const char* name : {"SECCODE", "LIMIT"}) grid->Columns().Add(name);
+  grid->SetView(owned.View());
+  auto* editor = Create<TfrmGridEdit>(&window);
+  editor->setObjectName("Owned");
+  editor->OnUpsertRow = [](TVynGrid*, TVynRecord* row) { row->SetDataN("USERID", "U1"); };
+  editor->SetGrid(grid);
+  ShowUnderItsGrid(window, grid, editor);
+
+  grid->FocusRow(1);
+  Fill(editor, "Owned_LIMIT", "7");
+  test::Child(editor, "Owned_LIMIT")->setFocus();
+  Press(&window, "Return");
+
+  EXPECT_THAT(ValuesOf(grid->View(), "LIMIT"), ElementsAre(1, 7));
+  EXPECT_THAT(Modals.Texts(), testing::IsEmpty());
 }
 
 TEST_F(RowEditor, SavesOnlyTheLoadedRowOnLeaving) {
