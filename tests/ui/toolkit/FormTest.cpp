@@ -3,6 +3,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QToolTip>
+#include <QWindow>
 
 #include "tests/ui/toolkit/support/WindowTest.h"
 #include "ui/toolkit/forms/Application.h"
@@ -118,6 +119,21 @@ TEST_F(Form, HandsTheFocusBackToTheDialogBeneathItWhichItOpenedOverBeforeThatOne
   });
 
   EXPECT_EQ(dialog->ShowModal(), mrCancel);
+}
+
+TEST_F(Form, HandsTheFocusBackToTheWindowItStandsOverWhenItOpenedWhileNoneWasActive) {
+  auto* main = Open<TSampleForm>(nullptr);
+  const auto message = CreateOwned<TSampleForm>(nullptr);
+  message->winId();
+  message->windowHandle()->setTransientParent(main->windowHandle());
+  // The confirmation before it has closed, and the window beneath is yet to become active again.
+  Open<TSampleForm>(nullptr)->hide();
+  ASSERT_TRUE(WaitFor([] { return QApplication::activeWindow() == nullptr; }));
+
+  Modals.Drive([](TForm& form) { Press(&form, "Esc"); });
+  message->ShowModal();
+
+  EXPECT_TRUE(WaitFor([&] { return main->isActiveWindow(); }));
 }
 
 TEST_F(Form, IsCancelledWhenItsOwnerGoesDuringAModalShowing) {

@@ -7,6 +7,7 @@
 #include <QEventLoop>
 #include <QKeyEvent>
 #include <QSpacerItem>
+#include <QWindow>
 
 #include "ui/toolkit/actions/ActionCycle.h"
 #include "ui/toolkit/forms/Application.h"
@@ -21,6 +22,15 @@ constexpr char ModalResultProperty[] = "modalResult";
 
 /// Tells the end of a modal loop that the form asked for from the one that the end of the program forces.
 constexpr int ResultWasSet = 0x4d52;
+
+/// The window that the form stands over, if it is tied to one.
+QWidget* TransientParentOf(const QWidget& form) {
+  const QWindow* parent = form.windowHandle() ? form.windowHandle()->transientParent() : nullptr;
+  if (!parent) return nullptr;
+  const QWidgetList windows = QApplication::topLevelWidgets();
+  const auto found = std::ranges::find(windows, parent, &QWidget::windowHandle);
+  return found != windows.end() ? *found : nullptr;
+}
 
 Qt::WindowFlags WindowFlagsFor(TFormBorderStyle style) {
   switch (style) {
@@ -210,10 +220,14 @@ TModalResult TForm::ShowModal() {
   setWindowModality(Qt::NonModal);
   // Without a window manager that hands the focus back, the window that opened the dialog would stay inactive, and
   // with it its active child and the commands that work on that child. A dialog that is still modal beneath this one
-  // blocks that window, and takes the focus instead: this one may have opened before it had become active.
+  // blocks that window, and takes the focus instead: this one may have opened before it had become active. So may
+  // the window that opened it, as a message that an answer brings right after a confirmation closed: this one then
+  // goes back to the window that it stands over.
   QWidget* back = QApplication::activeModalWidget();
   if (!back) back = previous;
-  if (back && back->isVisible() && !QApplication::activeWindow()) back->activateWindow();
+  if (!back || !back->isVisible()) back = TransientParentOf(*this);
+  const QWidget* active = QApplication::activeWindow();
+  if (back && back->isVisible() && (!active || active == this)) back->activateWindow();
   PerformClose(action);
   return fModalResult;
 }
