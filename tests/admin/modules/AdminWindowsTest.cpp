@@ -78,6 +78,18 @@ struct AdminWindows : EditionTest {
     ChooseInRowMenu(window, action);
   }
 
+  /// What the confirmation of the row command asks; the user then cancels it.
+  QString AskedBy(TfrBaseBrowse* window, const QString& action) {
+    QString asked;
+    Modals.Drive([&](TForm& confirmation) {
+      asked = VisibleTexts(&confirmation).join('\n');
+      Click(&confirmation, "Cancel");
+    });
+    ChooseFromRowMenu(window, action);
+    EXPECT_TRUE(WaitFor([&] { return !asked.isEmpty(); }));
+    return asked;
+  }
+
   /// The value that the store shows in the row of that key.
   QString Shown(const QString& table, const std::vector<Variant>& key, const QString& column) const {
     const TVynTable* rows = Main->MainStore().Tables().Find(table);
@@ -579,15 +591,19 @@ TEST_F(AdminWindows, SuspendTheTradingOfAFirmsUserAndWithdrawHisOrders) {
   EXPECT_TRUE(RowMenuItemEnabled(users, "Unsuspend Trading..."));
 
   // The question names both users, and no parameters of the current row that would name one of them alone.
-  QString asked;
-  Modals.Drive([&](TForm& confirmation) {
-    asked = VisibleTexts(&confirmation).join('\n');
-    Click(&confirmation, "Cancel");
-  });
-  ChooseFromRowMenu(users, "UserTradeUnsuspend");
-  ASSERT_TRUE(WaitFor([&] { return !asked.isEmpty(); }));
+  const QString asked = AskedBy(users, "UserTradeUnsuspend");
   EXPECT_THAT(asked.toStdString(), AllOf(HasSubstr("unsuspend 2 users trading?\n\n"), HasSubstr("\nTRADER ("),
                                          HasSubstr("\nMANAGER ("), Not(HasSubstr("parameters"))));
+}
+
+TEST_F(AdminWindows, NameTheUserWhoMustChangeHisPasswordRightAfterTheWordUser) {
+  LogOnAs(simulator::kFirmAdmin);
+  Settings().Profile().ConfirmTransactions = true;
+  TfrBaseBrowse* users = OpenAt("Users", {{"USERID", "TRADER"}});
+
+  EXPECT_THAT(AskedBy(users, "ForcePwdChange").toStdString(),
+              HasSubstr("require a password change at the next login of user TRADER (Practice "
+                        "trader) with the following parameters?"));
 }
 
 TEST_F(AdminWindows, ListOnlyTheUsersOfItsOwnFirmToAFirmsAdministratorAndOfferOnlyThemANewPassword) {
