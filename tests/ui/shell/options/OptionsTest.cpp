@@ -15,7 +15,6 @@
 #include "settings/connections/Connections.h"
 #include "settings/connections/Globals.h"
 #include "settings/profile/TEProfile.h"
-#include "tests/foundation/support/ScopedLanguage.h"
 #include "tests/tools/support/SignalOutputLog.h"
 #include "tests/ui/shell/support/ShellTest.h"
 #include "tests/ui/toolkit/support/Legibility.h"
@@ -534,7 +533,7 @@ TEST_F(Options, PaintTheDesktopAndTheTablesAndReopenWhereTheyWereLeft) {
 
 // Russian names the colours at half as long again as English, "Насыщенный небесно-голубой" for "Deepskyblue".
 TEST_F(Options, ShowEveryColourNameWholeInRussian) {
-  const ScopedLanguage russian("Russian");
+  Settings().Globals().Language = "Russian";
   LogOn();
   WithPreferences([](TForm& dialog) {
     ShowPage(dialog, "ViewPage");
@@ -545,6 +544,7 @@ TEST_F(Options, ShowEveryColourNameWholeInRussian) {
       const auto* names = Child<QComboBox>(box, "ColorBox");
       EXPECT_GE(names->width(), names->sizeHint().width()) << box->objectName().toStdString();
     }
+    Picture(&dialog, "view-page-russian");
     Click(&dialog, "Cancel");
   });
 }
