@@ -94,8 +94,8 @@ void TOptionsCommands::OptionsChanged(TdlgBaseSetup& dialog) {
   if (fInterfaceLanguage != Settings().Globals().Language) Main.LanguageChangeCausesRestart();
   // The options reach their files at once, as the connection profiles do, so that a crash keeps them.
   if (dialog.FShowUserOptions) {
-    TXmlNode profile = Settings().Profile().Document();
-    SaveProfileValues(profile);
+    TXmlNode document = Settings().Profile().Document();
+    SaveProfileValues(document);
     Settings().Profile().Save();
   }
   Settings().Globals().Save();
