@@ -244,7 +244,7 @@ TEST_F(BasicControls, AFileDialogShowsTheSizesOfItsFilesWholeInTheProgramsLangua
 }
 
 // Qt's dialog finds a font's style by its name, which a font seldom has, or by a name made of its weight, which the
-// family may lack; it then stood on the family's first style, and OK turned the font bold and italic.
+// family may lack; left to itself it stands on the family's first style, and OK makes the font bold and italic.
 TEST_F(BasicControls, AFontDialogOpensOnTheFamilysStyleNearestToTheFont) {
   const QString family = QApplication::font().family();
   ASSERT_TRUE(QFontDatabase::styles(family).contains("Bold Italic")) << family.toStdString();
