@@ -84,16 +84,23 @@ bool TValueSetFileLoader::Lists(const QString& table, const QString& column, con
 
 void TValueSetFileLoader::LoadLine(const QString& line) {
   const QStringList values = SplitLine(line);
-  // Before the references are looked up, so that no question is asked about a value that couldn't be kept anyway.
-  const TVynColumnList& columns = Table(fSet.table).Columns();
-  for (int column = 0; column < values.size(); ++column)
-    CheckReference(KeepsWhole(*columns[column], values[column]), values, column);
   const QString& board = values[BoardColumn];
   CheckReference(board.isEmpty() || Table("BOARDS").Records().Find({board}), values, BoardColumn);
   if (fSet.id == vstBrokerRefs) CheckBrokerRef(values);
   if (fSet.id == vstCpTrdAccs)
     CheckReference(Table("FIRMS").Records().Find({values.value(FirmColumn)}), values, FirmColumn);
+  CheckKept(values);
+  // The question comes last, so that it is never asked about a line that couldn't be kept anyway.
+  const QString client = values.value(ClientColumn);
+  if (fSet.id == vstBrokerRefs && !Lists("CLIENTCODES", "CLIENTCODE", client))
+    CheckReference(AcceptsUnknownClient(client), values, ClientColumn);
   Table(fSet.table).Insert(std::vector<Variant>(values.begin(), values.end()));
+}
+
+void TValueSetFileLoader::CheckKept(const QStringList& values) const {
+  const TVynColumnList& columns = Table(fSet.table).Columns();
+  for (int column = 0; column < values.size(); ++column)
+    CheckReference(KeepsWhole(*columns[column], values[column]), values, column);
 }
 
 QStringList TValueSetFileLoader::SplitLine(const QString& line) {
@@ -120,7 +127,6 @@ void TValueSetFileLoader::CheckBrokerRef(const QStringList& values) {
   CheckLength(Caption(ClientColumn), client, 12);
   CheckLength(Caption(ReferenceColumn), reference, 14);
   CheckLength(Caption(ClientColumn) + " + " + Caption(ReferenceColumn), client + reference, 19);
-  CheckReference(Lists("CLIENTCODES", "CLIENTCODE", client) || AcceptsUnknownClient(client), values, ClientColumn);
 }
 
 bool TValueSetFileLoader::AcceptsUnknownClient(const QString& clientCode) {

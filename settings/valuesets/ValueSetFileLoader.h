@@ -26,6 +26,8 @@ private:
   /// The line's values in the order of the table's columns.
   QStringList SplitLine(const QString& line);
   void CheckReference(bool found, const QStringList& values, int column) const;
+  /// Refuses a line with a value that its column would keep otherwise than read.
+  void CheckKept(const QStringList& values) const;
   void CheckBrokerRef(const QStringList& values);
   bool AcceptsUnknownClient(const QString& clientCode);
 

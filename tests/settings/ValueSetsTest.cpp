@@ -105,18 +105,20 @@ TEST_F(BrokerRefs, LoadsGoodLinesAndNamesTheBadOnes) {
 }
 
 TEST_F(BrokerRefs, RefusesALineWithAValueThatTheColumnWouldChange) {
-  // The last line's client code is unknown, but no question about it is asked: it couldn't be kept anyway.
+  // The fourth line's client code is unknown, but no question about it is asked: it couldn't be kept anyway. The
+  // fifth line's board is unknown too, which is said first.
   const auto result = Load(QByteArray("\xEF\xBB\xBFSPOT\tACC\tC1\t\xD0\x80\xD0\xB5\xD1\x84\nSPOT\tACC\tC1\t"
                                       "\xD0\xA0\xD0\xB5\xD1\x84\nSPOT\tACC\tC1\tr\0f\n",
                                       57) +
                            "SPOT\tACC\t\xD0\x80"
-                           "1\tr\n");
+                           "1\tr\nNONE\tACC\tC1\t\xD0\x80\n");
 
   EXPECT_THAT(ValuesOf(refs.get(), "REFERENCE"), ElementsAre(QString::fromUtf8("Реф")));
   EXPECT_THAT(SplitLines(result.Errors),
               ElementsAre(QString::fromUtf8("Line 1: Invalid value of REFERENCE column: Ѐеф"),
                           "Line 3: Invalid value of REFERENCE column: r" + QString(QChar(0)) + "f",
-                          QString::fromUtf8("Line 4: Invalid value of CLIENTCODE column: Ѐ1")));
+                          QString::fromUtf8("Line 4: Invalid value of CLIENTCODE column: Ѐ1"),
+                          "Line 5: Invalid value of SECBOARD column: NONE"));
   EXPECT_TRUE(prompts.Shown.empty()) << "a question about a value that couldn't be kept";
 }
 
