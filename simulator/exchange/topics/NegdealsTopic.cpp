@@ -187,6 +187,8 @@ Market::Handler EnterComplexDeal(bool swap) {
     if (!market["FIRMS"].Find({target})) Refuse(Code::UnknownUser, "Unknown firm '{1}'"_said(target));
     if (!market.ActsFor(trader, target))
       Refuse(Code::BadAccount, "Firm {1} does not clear for firm {2}"_said(trader["FIRMID"], target));
+    // The other side is the firm's too, so its client is one that the trader may trade for.
+    CheckSponsoredClient(market, trader, call["CPCLIENTCODE"]);
     const Row& other = CheckAccountOf(market, target, call["CPACCOUNT"], call["CPCLIENTCODE"]);
     if (other["TRDACCID"] == account["TRDACCID"] && other["FIRMID"] == account["FIRMID"])
       Refuse(Code::BadAccount, "A deal needs two different trading accounts"_said);

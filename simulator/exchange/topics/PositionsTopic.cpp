@@ -509,10 +509,12 @@ Decimal Available(Market& market, const Row& account, const Value& currency) {
   return position ? (*position)["PLANNEDPOS"].Number() : Decimal();
 }
 
-/// The account on the other side: one of CPFIRMID, which is the trader's firm unless given.
-const Row& CheckTarget(Market& market, const Call& call, const Value& ownFirm) {
+/// The account on the other side: one of CPFIRMID, which is the trader's firm unless given. Both sides are the
+/// trader's to move, so the client of the other one is one that he may trade for.
+const Row& CheckTarget(Market& market, const Call& call, const Row& trader, const Value& ownFirm) {
   const Value firm = call["CPFIRMID"].IsNull() ? ownFirm : call["CPFIRMID"];
   if (!market["FIRMS"].Find({firm})) Refuse(Code::UnknownUser, "Unknown firm '{1}'"_said(firm));
+  CheckSponsoredClient(market, trader, call["CPCLIENTCODE"]);
   return CheckAccountOf(market, firm, call["CPACCOUNT"], call["CPCLIENTCODE"]);
 }
 
@@ -545,7 +547,7 @@ Reply Transfer(Market& market, const Call& call) {
   CheckNotSuspendedOn(market, trader, security);
   const Side side = CheckSide(call);
   const Row& account = CheckAccount(market, trader, call);
-  const Row& target = CheckTarget(market, call, account["FIRMID"]);
+  const Row& target = CheckTarget(market, call, trader, account["FIRMID"]);
   if (!market.ActsFor(trader, target["FIRMID"]))
     Refuse(Code::BadAccount, "Firm {1} does not clear for firm {2}"_said(trader["FIRMID"], target["FIRMID"]));
   if (target["TRDACCID"] == account["TRDACCID"] && target["FIRMID"] == account["FIRMID"])

@@ -400,6 +400,29 @@ TEST_F(SponsoredAccess, AUserWithClientCodesTradesForThoseClientsAloneWhileHisRe
   EXPECT_THAT(order("CLIENT1", "C2"), StartsWith("(101)"));
 }
 
+TEST_F(SponsoredAccess, BothSidesOfAComplexDealOrTransferAreForTheClientsOfAUserWithClientCodes) {
+  SendList(kFirmAdmin, "SET_U_BOARD_ACCESS", kClientOne, "D", {});
+  SendList(kFirmAdmin, "SET_U_BOARD_ACCESS", kDirectAccess, "D", {});
+  // The clients' account is on the other side, whose client the same user names.
+  const TextRecord deal = {{"SECBOARD", "CNGD"},         {"SECCODE", "EURRUB_TOM"}, {"BUYSELL", "B"},
+                           {"PRICE", "100.2"},           {"QUANTITY", "1"},         {"ACCOUNT", "NRTH001CURR0"},
+                           {"CPACCOUNT", "NRTH001CURR1"}};
+  const TextRecord transfer = {{"SECBOARD", "TRAN"}, {"SECCODE", "USD"},          {"BUYSELL", "S"},
+                               {"VALUE", "5"},       {"ACCOUNT", "NRTH001CURR0"}, {"CPACCOUNT", "NRTH001CURR1"}};
+  const std::vector<std::tuple<const char*, TextRecord, const char*>> cases = {
+      {"COMPLEX_NEGDEAL", deal, "(103)"},
+      {"COMPLEX_NEGDEAL_SWAP", With(deal, {{"SECCODE", "USD_TODTOM"}, {"PRICE", "0.03"}}), "(103)"},
+      {"COMPLEX_TRANSFER", transfer, "(100)"}};
+  for (const auto& [transaction, params, done] : cases) {
+    SCOPED_TRACE(transaction);
+    EXPECT_THAT([&] { exchange.Execute(kClient1.id, transaction, With(params, {{"CPCLIENTCODE", "C2"}})); },
+                ThrowsMessage<Refusal>(HasSubstr("(309) CLIENT1 may not trade for client 'C2'")));
+    EXPECT_THAT(exchange.Execute(kClient1.id, transaction, With(params, {{"CPCLIENTCODE", "C1"}})), StartsWith(done));
+    EXPECT_THAT(exchange.Execute("CLIENT2", transaction, With(params, {{"CPCLIENTCODE", "C2"}})), StartsWith(done))
+        << "a user without client codes";
+  }
+}
+
 TEST_F(SponsoredAccess, AClientSeesHisOwnOrdersAndTradesAloneWhereTheFirmsOtherUsersSeeAll) {
   const auto order = [&](const PracticeUser& user, const char* side) {
     exchange.Execute(user.id, "ORDER",
