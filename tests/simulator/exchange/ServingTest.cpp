@@ -390,6 +390,23 @@ TEST_F(Serving, ServesAFirmsUsersTheUsersAndAccountsOfTheFirmsItActsForAndTheOpe
   EXPECT_THAT(Load(*LogOn(kTrader, System::Algo), "USERS"), SizeIs(2));
 }
 
+TEST_F(Serving, TellsWhoseMoneyEachTradingAccountTradesApartFromWhichIsTheFirmsDefault) {
+  EXPECT_THAT(Show(exchange, "TRDACC", {"TRDACCID", "TYPE", "TRDACCTYPE"}, {{"FIRMID", kTrader.firm}}),
+              ElementsAre("NRTH001CURR0 D M", "NRTH001CURR1 A K"));
+  // Each account is of a kind that TRDACCTYPES describes, and an own one exactly where the terminal takes its type
+  // for one (C, M or R), in both systems that hold accounts.
+  for (const char* table : {"TRDACC", "RFS_TRDACC"}) {
+    for (const TextRecord& account : exchange.Select(table)) {
+      SCOPED_TRACE(account.at("TRDACCID"));
+      const auto kinds = exchange.Select("TRDACCTYPES", {{"TRDACCTYPE", account.at("TRDACCTYPE")}});
+      ASSERT_THAT(kinds, SizeIs(1));
+      const bool own = std::string("CMR").find(account.at("TRDACCTYPE")) != std::string::npos;
+      EXPECT_EQ(kinds.at(0).at("OWN"), own ? "Y" : "N");
+      EXPECT_EQ(kinds.at(0).at("CLIENT"), own ? "N" : "Y");
+    }
+  }
+}
+
 TEST_F(Serving, LetsAFirmsAdministratorSetThePasswordsOfItsOwnUsersAndTheOperatorsAnyones) {
   const TextRecord rivals{{"USERID", kRival.id}, {"NEWPW", "harbour7"}};
   EXPECT_THAT([&] { exchange.Execute(kFirmAdmin.id, "SET_USER_PASSWORD", rivals); },
