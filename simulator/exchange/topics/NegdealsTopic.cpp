@@ -84,6 +84,10 @@ void CheckMirror(const Row& offer, const CheckedDeal& deal, const Phrase& name, 
   differ(inPart ? lots < deal.lots : lots != deal.lots,
          "its quantity is {1} lots"_said(Phrase::Amount(offer["QUANTITY"])));
   differ(offer["FIRMID"] != deal.details["CPFIRMID"], "it comes from firm {1}"_said(offer["FIRMID"]));
+  // Both sides settle alike: a deal that names no code of its own takes the offer's.
+  const Value& code = deal.details["SETTLECODE"];
+  differ(!code.IsNull() && !offer["SETTLECODE"].IsNull() && code != offer["SETTLECODE"],
+         "it settles by {1}"_said(offer["SETTLECODE"]));
   if (differences) Refuse(Code::NoMatch, "{1} does not match: {2}"_said(name, *differences));
 }
 
@@ -159,7 +163,9 @@ Market::Handler EnterDeal(bool swap) {
                     {{"DEALNO", row["DEALNO"]}});
     }
     Row& offer = CheckAccepted(market, call, deal);
-    const Row& row = market.Desk().AcceptDeal(deal.security, offer, deal.details);
+    Record details = deal.details;
+    details.Put("SETTLECODE", offer["SETTLECODE"]);
+    const Row& row = market.Desk().AcceptDeal(deal.security, offer, details);
     return Answer(Code::DealEntered,
                   (buys ? "Buy negotiated deal #{1} accepts #{2} and is matched"_said
                         : "Sell negotiated deal #{1} accepts #{2} and is matched"_said)(row["DEALNO"], offer["DEALNO"]),

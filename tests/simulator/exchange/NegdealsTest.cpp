@@ -158,6 +158,7 @@ TEST_F(Negdeals, RefuseWhatDoesNotFitWithANumberedTextAndChangeNothing) {
       {kRival, "B", kTrader, With(accept, {{"PRICE", "92.51"}, {"QUANTITY", "999"}}),
        "does not match: its price is 92.5000, its quantity is 1,000 lots"},
       {kRival, "B", kTrustee, accept, "does not match: it comes from firm NRTH00100000"},
+      {kRival, "B", kTrader, With(accept, {{"SETTLECODE", "T0"}}), "does not match: it settles by T1"},
       {kRival, "B", kTrader, With(accept, {{"ACCOUNT", kTrader.account}}), "(309) Firm HRBR00200000 has no trading"},
       {kRival, "B", kTrader, {{"SECBOARD", "DVNQ"}}, "(306) This board takes no negotiated deals"},
       {kRival, "B", kTrader, {{"SECCODE", "USD_TODTOM"}, {"PRICE", "0.03"}}, "(303) The instrument is a swap"},
@@ -187,6 +188,16 @@ TEST_F(Negdeals, RefuseWhatDoesNotFitWithANumberedTextAndChangeNothing) {
   EXPECT_THAT([&] { Deal(kRival, "B", kTrader, accept); },
               ThrowsMessage<Refusal>(HasSubstr("(310) Negotiated deal #100001 is not active")));
   EXPECT_THAT(Show("TRADES", {"USERID"}), ElementsAre("TRADER", "RIVAL"));
+}
+
+TEST_F(Negdeals, AnAcceptanceThatNamesNoSettleCodeSettlesByTheOffersOwn) {
+  Deal(kTrader, "S", kRival, {{"SETTLECODE", "T0"}});
+  // Nobody is logged on to Harbour, which accepts a second later as its dealer, naming no code.
+  exchange.Step(0);
+  now += 1s;
+  exchange.Step(0);
+  EXPECT_THAT(Show("NEGDEALS", {"DEALNO", "STATUS", "SETTLECODE"}), ElementsAre("100001 M T0", "100002 M T0"));
+  EXPECT_THAT(Show("TRADES", {"FIRMID", "SETTLECODE"}), ElementsAre("NRTH00100000 T0", "HRBR00200000 T0"));
 }
 
 TEST_F(Negdeals, TradeAComplexDealBetweenTwoAccountsAtOnceAndSettleByACodeOfTheirOwn) {
