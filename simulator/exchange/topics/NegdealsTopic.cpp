@@ -54,6 +54,7 @@ CheckedDeal CheckDeal(Market& market, const Call& call, bool swap) {
   const Decimal price = CheckPrice(security, call).value();
   const int64_t lots = call["QUANTITY"].Int();
   CheckQuantity(security, price, lots);
+  const Value liability = CheckLiabilityType(market, trader, call);
   const Row& account = CheckAccount(market, trader, call);
   CheckSponsoredAccountBoard(market, trader, account, security["SECBOARD"]);
   CheckCounterparty(market, security, call["CPFIRMID"], account["FIRMID"]);
@@ -63,7 +64,8 @@ CheckedDeal CheckDeal(Market& market, const Call& call, bool swap) {
   Record details = {{"USERID", trader["USERID"]},
                     {"FIRMID", account["FIRMID"]},
                     {"BANKACCID", account["BANKACCID"]},
-                    {"CPFIRMID", call["CPFIRMID"]}};
+                    {"CPFIRMID", call["CPFIRMID"]},
+                    {"CCPTRADETYPE", liability}};
   for (const char* field : {"ACCOUNT", "CLIENTCODE", "BROKERREF", "MATCHREF"}) details.Put(field, call[field]);
   details.Put("SETTLECODE", CheckSettleCode(market, security, call["SETTLECODE"]));
   return {security, side, price, lots, details};

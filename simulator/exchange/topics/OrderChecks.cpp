@@ -11,6 +11,8 @@ namespace {
 
 constexpr int64_t kMemberType = 0x1;
 constexpr int64_t kClearingAdministrator = 0x1000;
+/// The bit of a user's type that lets him name the central counterparty's liability trade type.
+constexpr int64_t kLiabilityTypes = 0x2000000;
 constexpr int64_t kMaxLots = 1'000'000;
 constexpr int64_t kMaxValue = 100'000'000'000;
 /// The bit of a row of permissions that lets its firm or user trade.
@@ -348,6 +350,16 @@ void CheckSponsoredClient(Market& market, const Row& trader, const Value& client
     listed = true;
   }
   if (listed) Refuse(Code::BadAccount, "{1} may not trade for client '{2}'"_said(trader["USERID"], client));
+}
+
+Value CheckLiabilityType(Market& market, const Row& trader, const Call& call) {
+  const Value& type = call["CCPTRADETYPE"];
+  if (type.Text().find_first_not_of(' ') == std::string::npos) return {};
+  if (!market["CCPTRADETYPES"].Find({type}))
+    Refuse(Code::BadParameter, "Unknown liability trade type '{1}'"_said(type));
+  if ((trader["USERTYPE"].Int() & kLiabilityTypes) == 0)
+    Refuse(Code::NotAllowed, "{1} may not name a liability trade type"_said(trader["USERID"]));
+  return type;
 }
 
 const Row& CheckAccount(Market& market, const Row& trader, const Call& call) {

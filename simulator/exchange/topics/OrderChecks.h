@@ -94,6 +94,10 @@ void CheckSponsoredClient(Market& market, const Row& trader, const Value& client
 /// A client that a call names must be one of the firm's, as CLIENTCODES lists them, and one that the firm's trading
 /// account `account` serves where the trading system holds that account.
 void CheckFirmsClient(Market& market, const Value& firm, const Value& account, const Value& client);
+/// The central counterparty's liability trade type that a call names in CCPTRADETYPE: one of CCPTRADETYPES, which
+/// only a user whose type has 0x2000000 names. A blank is none.
+Value CheckLiabilityType(Market& market, const Row& trader, const Call& call);
+
 /// The trading account of ACCOUNT, which must belong to the firm of TRDACCFIRMID and serve CLIENTCODE, a client for
 /// whom the trader may trade.
 const Row& CheckAccount(Market& market, const Row& trader, const Call& call);

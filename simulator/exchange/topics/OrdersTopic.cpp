@@ -62,6 +62,7 @@ CheckedOrder CheckOrder(Market& market, const Call& call, const Row& trader, con
   Row& security = CheckSecurity(market, call, kOrderMethods, "This board takes no orders"_said);
   CheckPermitted(market, trader, security);
   const OrderTerms terms = CheckTerms(security, call);
+  const Value liability = CheckLiabilityType(market, trader, call);
   CheckSponsoredLimits(market, trader, security, terms);
   const Row& account = CheckAccount(market, trader, call);
   CheckSponsoredAccountBoard(market, trader, account, security["SECBOARD"]);
@@ -78,7 +79,8 @@ CheckedOrder CheckOrder(Market& market, const Call& call, const Row& trader, con
                     {"BANKACCID", account["BANKACCID"]},
                     {"MKTLIMIT", call["MKTLIMIT"].IsNull() ? "L" : call["MKTLIMIT"]},
                     {"SPLITFLAG", terms.onePrice ? "O" : "S"},
-                    {"ENTRYTYPE", "P"}};
+                    {"ENTRYTYPE", "P"},
+                    {"CCPTRADETYPE", liability}};
   for (const char* field : {"ACCOUNT", "IMMCANCEL", "CLIENTCODE", "BROKERREF"}) details.Put(field, call[field]);
   return {security, terms, details};
 }

@@ -148,6 +148,35 @@ TEST_F(Trading, RefusesABadOrderWithANumberedText) {
   EXPECT_THAT(exchange.Select("ORDERS"), IsEmpty());
 }
 
+TEST_F(Trading, TakesALiabilityTradeTypeOfItsListFromAUserWhoseTypeAllowsItAndKeepsItWithTheOrderOrDeal) {
+  const TextRecord deal = {{"SECBOARD", "CNGD"}, {"CPFIRMID", kRival.firm}};
+  struct Case {
+    const char* transaction;
+    TextRecord terms;
+    const char* table;
+  };
+  const Case cases[] = {{"ORDER", {}, "ORDERS"}, {"NEGDEAL", deal, "NEGDEALS"}};
+  for (const Case& test : cases) {
+    SCOPED_TRACE(test.transaction);
+    const auto enter = [&](const char* type) {
+      return AnswerTo([&] {
+        return Order(kTrader, "B", "92.5", "1", With(test.terms, {{"CCPTRADETYPE", type}}), test.transaction);
+      });
+    };
+    exchange.Put("USERS", {{"USERID", kTrader.id}, {"USERTYPE", "0x200001"}});
+    EXPECT_THAT(enter("M"), HasSubstr("(304) TRADER may not name a liability trade type"));
+    EXPECT_THAT(enter(" "), StartsWith("(10")) << "a blank is none";
+    exchange.Put("USERS", {{"USERID", kTrader.id}, {"USERTYPE", "0x2200001"}});
+    EXPECT_THAT(enter("X"), HasSubstr("(303) Unknown liability trade type 'X'"));
+    EXPECT_THAT(enter("L"), StartsWith("(10"));
+    EXPECT_THAT(Show(test.table, {"CCPTRADETYPE"}), ElementsAre("", "L"));
+  }
+  // The operator's order is the member's user's, whose type decides.
+  EXPECT_THAT(Order(kOperator, "B", "92.5", "1",
+                    {{"USERFIRMID", kTrader.id}, {"ACCOUNT", kTrader.account}, {"CCPTRADETYPE", "M"}}, "OPR_ORDER"),
+              StartsWith("(101)"));
+}
+
 TEST_F(Trading, ATraderChangesAndWithdrawsHisOwnOrdersAloneWhereTheFirmsManagerDoesAnyOfTheFirms) {
   Order(kManager, "S", "92.6", "1");
   Order(kTrader, "B", "92.4", "1");
