@@ -202,6 +202,19 @@ TEST(KeyStroke, IsACharacterOrAShortcut) {
   EXPECT_EQ(stroke(Qt::Key_Backspace, Qt::AltModifier, "\b"), Stroke(Qt::AltModifier, 0));
 }
 
+TEST(KeyStroke, TakesACommandTypedInCyrillicForTheLatinKeyInItsPlace) {
+  const auto key = [](int pressed, Qt::KeyboardModifiers modifiers, const QString& text) {
+    return TKeyStroke::From(QKeyEvent(QEvent::KeyPress, pressed, modifiers, text)).key;
+  };
+
+  EXPECT_EQ(key(u'С', Qt::ControlModifier, "с"), Qt::Key_C);
+  EXPECT_EQ(key(u'Ф', Qt::ControlModifier | Qt::ShiftModifier, "Ф"), Qt::Key_A);
+  EXPECT_EQ(key(u'Б', Qt::ControlModifier, "б"), Qt::Key_Comma);
+  EXPECT_EQ(key(u'Ё', Qt::ControlModifier, "ё"), Qt::Key_QuoteLeft);
+  EXPECT_EQ(key(u'С', {}, "с"), u'С') << "a letter typed is the letter";
+  EXPECT_EQ(key(Qt::Key_Escape, Qt::ControlModifier, {}), Qt::Key_Escape);
+}
+
 TEST(ClassRegistry, MakesAClassOfTheRightFamilyByName) {
   RegisterClasses<TFrame, TDataModule>();
 

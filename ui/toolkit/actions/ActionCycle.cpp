@@ -11,6 +11,7 @@
 #include "ui/toolkit/actions/Action.h"
 #include "ui/toolkit/forms/Application.h"
 #include "ui/toolkit/forms/Form.h"
+#include "ui/toolkit/forms/KeyStroke.h"
 
 namespace salvent {
 namespace {
@@ -179,10 +180,15 @@ void UpdateMenuActions(const QMenu* menu) {
 
 void UpdateActionsWithShortcut(QKeyCombination key) {
   if (State().running || QApplication::activeModalWidget()) return;
-  const QKeySequence pressed(QKeyCombination(key.keyboardModifiers() & ~Qt::KeypadModifier, key.key()));
+  const Qt::KeyboardModifiers modifiers = key.keyboardModifiers() & ~Qt::KeypadModifier;
+  const QKeySequence pressed(QKeyCombination(modifiers, key.key()));
+  // While the keyboard types Cyrillic the desktop finds the command by the Latin key in the letter's place.
+  const QKeySequence latin(QKeyCombination(modifiers, Qt::Key(LatinKeyOf(key.key()))));
   const QList<QPointer<TAction>> actions = TAction::All();
   for (const auto& action : actions) {
-    if (action && action->shortcuts().contains(pressed)) Guarded([&] { action->Update(); });
+    if (!action) continue;
+    const QList<QKeySequence> keys = action->shortcuts();
+    if (keys.contains(pressed) || keys.contains(latin)) Guarded([&] { action->Update(); });
   }
 }
 

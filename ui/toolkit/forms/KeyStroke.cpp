@@ -4,6 +4,16 @@
 
 namespace salvent {
 
+int LatinKeyOf(int key) {
+  // The keys of the standard Russian layout, from А to Я.
+  static constexpr char latin[] = "F,DULT;PBQRKVYJGHCNEA[WXIO]SM'.Z";
+  if (key < 0 || key > 0xFFFF) return key;
+  const char32_t letter = QChar::toUpper(char32_t(key));
+  if (letter >= U'А' && letter <= U'Я') return latin[letter - U'А'];
+  if (letter == U'Ё') return Qt::Key_QuoteLeft;
+  return key;
+}
+
 TKeyStroke TKeyStroke::From(const QKeyEvent& event) {
   constexpr Qt::KeyboardModifiers commands = Qt::ControlModifier | Qt::MetaModifier;
 
@@ -17,6 +27,7 @@ TKeyStroke TKeyStroke::From(const QKeyEvent& event) {
   const bool typed = stroke.character >= u' ' && !stroke.character.isDigit();
   if (typed && !(stroke.modifiers & commands)) stroke.modifiers &= ~Qt::AltModifier;
   if (stroke.key != 0 && (stroke.modifiers & (commands | Qt::AltModifier))) stroke.character = QChar();
+  if (stroke.modifiers & commands) stroke.key = LatinKeyOf(stroke.key);
   return stroke;
 }
 

@@ -21,6 +21,10 @@ struct TKeyStroke {
   Qt::KeyboardModifiers modifiers;
 };
 
+/// The Latin key that lies where a letter of the Russian layout does, so that Ctrl+C is Ctrl+C while the keyboard
+/// types Cyrillic; any other key as it is.
+int LatinKeyOf(int key);
+
 /// Whether A was pressed with Ctrl held, whatever else is.
 inline bool CtrlAPressed(int key, Qt::KeyboardModifiers modifiers) {
   return key == Qt::Key_A && modifiers.testFlag(Qt::ControlModifier);

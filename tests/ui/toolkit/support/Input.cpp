@@ -113,7 +113,18 @@ void Press(QWidget* control, const QString& keys) {
   const QKeySequence sequence(keys, QKeySequence::PortableText);
   Focus(control);
   for (int i = 0; i < sequence.count() && alive; ++i) {
-    QTest::keyClick(KeyReceiver(control), sequence[i].key(), sequence[i].keyboardModifiers());
+    const Qt::Key key = sequence[i].key();
+    const Qt::KeyboardModifiers modifiers = sequence[i].keyboardModifiers();
+    if (key >= 0x80 && key <= 0xFFFF) {
+      // A letter of another alphabet, as its layout gives it: QTest knows the keys of Latin letters only.
+      const QChar letter(key);
+      const QString text = modifiers & (Qt::ControlModifier | Qt::AltModifier) ? QString()
+                           : modifiers & Qt::ShiftModifier                     ? QString(letter)
+                                                                               : QString(letter.toLower());
+      QTest::sendKeyEvent(QTest::Click, KeyReceiver(control), key, text, modifiers);
+    } else {
+      QTest::keyClick(KeyReceiver(control), key, modifiers);
+    }
     Settle();
   }
 }

@@ -44,7 +44,8 @@ void Type(QWidget* control, const QString& text);
 void Fill(QWidget* control, const QString& text);
 void Fill(const QObject* root, const QString& path, const QString& text);
 
-/// Presses keys, such as "Return", "Ctrl+C" or "Tab, Space", on the control; for a window, on its focused control.
+/// Presses keys, such as "Return", "Ctrl+C", "Tab, Space" or "Ctrl+С" in Cyrillic, on the control; for a window, on its
+/// focused control.
 void Press(QWidget* control, const QString& keys);
 
 /// The text of a label, edit, memo, combo box or button.
