@@ -50,7 +50,8 @@ TShortCut TextToShortCut(const QString& text) {
 }
 
 bool IsShortCutEmpty(TShortCut shortCut) {
-  return shortCut.toCombined() == 0;
+  // A combination made without a key holds Qt::Key_unknown.
+  return !shortCut.keyboardModifiers() && (shortCut.key() == 0 || shortCut.key() == Qt::Key_unknown);
 }
 
 bool IsShortCutValid(TShortCut shortCut) {
@@ -151,8 +152,12 @@ void TKeyMapManager::Load(const TXmlNode& element) {
   if (items.empty()) return;
   fCustomized = true;
   for (const TXmlNode& item : items) {
+    const QString keys = item.GetAttr("keys");
+    const TShortCut shortCut = TextToShortCut(keys);
+    // A combination that can't be read leaves the command its designed key rather than none at all.
+    if (!keys.isEmpty() && !IsShortCutValid(shortCut)) continue;
     TKey& key = fCurrentMap.Need(item.GetAttr("name"));
-    key.shortCut = TextToShortCut(item.GetAttr("keys"));
+    key.shortCut = shortCut;
     key.visible = true;
   }
   if (fMainMenu) ApplyKeyMap(*fMainMenu, fCurrentMap);
