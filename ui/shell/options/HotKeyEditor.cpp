@@ -9,6 +9,7 @@
 
 #include "foundation/translation/Texts.h"
 #include "ui/toolkit/actions/Action.h"
+#include "ui/toolkit/forms/KeyStroke.h"
 
 namespace salvent {
 namespace {
@@ -81,6 +82,11 @@ bool TShortCutEditHook::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::KeyRelease: {
       const auto& key = static_cast<const QKeyEvent&>(*event);
       const bool press = event->type() == QEvent::KeyPress;
+      // Tab leads on to the buttons, so that a hot key can be assigned without the mouse.
+      if ((key.key() == Qt::Key_Tab || key.key() == Qt::Key_Backtab) &&
+          !(key.modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+        return false;
+      }
       if (key.key() == Qt::Key_Return || key.key() == Qt::Key_Enter) {
         fEditor->selectAll();
       } else if (key.key() == Qt::Key_Escape) {
@@ -96,9 +102,11 @@ bool TShortCutEditHook::eventFilter(QObject* watched, QEvent* event) {
         }
         UpdateShortCut(QKeyCombination(held, Qt::Key(0)), false);
       } else if (press && key.key() != 0 && key.key() != Qt::Key_unknown) {
-        UpdateShortCut(QKeyCombination(Modifiers(key), Qt::Key(key.key())), true);
+        // A hot key is the key's place, not its letter: one captured while the keyboard types Cyrillic must work with
+        // either layout.
+        UpdateShortCut(QKeyCombination(Modifiers(key), Qt::Key(LatinKeyOf(key.key()))), true);
       }
-      // Every key is the field's: none may reach the dialog's buttons or the window's short-cuts.
+      // Every other key is the field's: none may reach the dialog's buttons or the window's short-cuts.
       return true;
     }
     case QEvent::ShortcutOverride: event->accept(); return true;
@@ -129,7 +137,13 @@ void TShortCutEditHook::UpdateEditText() {
 }
 
 TfrKeyMapEditor::TfrKeyMapEditor(QWidget* owner) : TfrBase(owner), fEditHook(new TShortCutEditHook(edCombination)) {
-  RegisterReservedShortCut(QKeyCombination(Qt::AltModifier, Qt::Key_F4), ShortCutReserved());
+  // Windows and dialogs close and confirm with these, whatever a command would do with them.
+  for (const TShortCut reserved :
+       {QKeyCombination(Qt::Key_Escape), QKeyCombination(Qt::Key_Return), QKeyCombination(Qt::Key_Enter),
+        QKeyCombination(Qt::ControlModifier, Qt::Key_Escape), QKeyCombination(Qt::AltModifier, Qt::Key_F4),
+        QKeyCombination(Qt::ControlModifier, Qt::Key_F4)}) {
+    RegisterReservedShortCut(reserved, ShortCutReserved());
+  }
   // The desktop turns to a sheet by its number with these whatever the key map says. The keys of the sheet commands
   // (Alt+Left and the like) are the commands' own, which a conflict names.
   for (int digit = Qt::Key_0; digit <= Qt::Key_9; ++digit)
@@ -168,7 +182,11 @@ TfrKeyMapEditor::TfrKeyMapEditor(QWidget* owner) : TfrBase(owner), fEditHook(new
   WhenClicked(ResetAll, [this] {
     if (!fDefaults) return;
     fModified = true;
-    fKeyMap = *fDefaults;
+    // The designed keys, on the commands as they show now: those that the user's role shows were hidden when the
+    // designed keys were taken, and a hidden key would be neither applied nor checked for conflicts.
+    for (TKey& key : fKeyMap.Keys()) {
+      if (const TKey* designed = fDefaults->Find(key.name)) key.shortCut = designed->shortCut;
+    }
     FillTree();
   });
 }

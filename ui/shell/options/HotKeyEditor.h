@@ -24,7 +24,8 @@ std::optional<QString> ValidateReservedShortCut(TShortCut shortCut);
 /// Turns a read-only edit into a field that shows the key combination pressed in it.
 ///
 /// While modifiers alone are held they are shown, but the last whole combination stays the value. Escape and leaving
-/// the field show that value again; Enter selects the text.
+/// the field show that value again; Enter selects the text; Tab and Shift+Tab move on. A letter is taken for the Latin
+/// key in its place, whichever layout types it.
 class TShortCutEditHook : public QObject {
   Q_OBJECT
 

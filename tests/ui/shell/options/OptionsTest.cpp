@@ -24,6 +24,7 @@
 #include "ui/controls/styles/KelmaScheme.h"
 #include "ui/desktop/manager/MDIManager.h"
 #include "ui/shell/options/ConnectionFrame.h"
+#include "ui/shell/options/HotKeyEditor.h"
 #include "ui/shell/options/SetupDialog.h"
 #include "ui/shell/signals/SignalCommands.h"
 #include "ui/tables/browse/BaseBrowse.h"
@@ -433,6 +434,40 @@ TEST_F(Options, TheTablesPageSetsTheExportTheRowMenuAndTheCache) {
   EXPECT_TRUE(profile.CacheTables) << "the switch leaves the stored choice alone";
 }
 
+TEST_F(Options, ResetAllHotKeysGivesEveryCommandItsDesignedKeyForGood) {
+  LogOn();
+  // As a role shows it that the window hides while nobody has logged on; it has no designed key.
+  Action("DesktopSave").setVisible(true);
+  WithPreferences([](TForm& dialog) {
+    CommandRow(dialog, "Table", "Securities");
+    Press(Child<QWidget>(&dialog, "frmKeyMap.edCombination"), "Ctrl+O");
+    Click(&dialog, "frmKeyMap.Assign");
+    CommandRow(dialog, "Tools", "Options...");
+    Click(&dialog, "frmKeyMap.Clear");
+    CommandRow(dialog, "Tools", "Save Desktop...");
+    Press(Child<QWidget>(&dialog, "frmKeyMap.edCombination"), "Ctrl+F11");
+    Click(&dialog, "frmKeyMap.Assign");
+    Click(&dialog, "Ok");
+  });
+  ASSERT_EQ(Keys("Secs"), "Ctrl+O");
+  ASSERT_EQ(Keys("Preferences"), "");
+  ASSERT_EQ(Keys("DesktopSave"), "Ctrl+F11");
+  WithPreferences([](TForm& dialog) {
+    Click(&dialog, "frmKeyMap.ResetAll");
+    EXPECT_EQ(CommandRow(dialog, "Table", "Securities")->text(1), "");
+    EXPECT_EQ(CommandRow(dialog, "Tools", "Options...")->text(1), "Ctrl+O");
+    EXPECT_EQ(CommandRow(dialog, "Tools", "Save Desktop...")->text(1), "");
+    Click(&dialog, "Ok");
+  });
+  EXPECT_EQ(Keys("Secs"), "");
+  EXPECT_EQ(Keys("Preferences"), "Ctrl+O");
+  EXPECT_EQ(Keys("DesktopSave"), "");
+  LogOff();
+  LogOn();
+  EXPECT_EQ(Keys("Secs"), "");
+  EXPECT_EQ(Keys("Preferences"), "Ctrl+O");
+}
+
 TEST_F(Options, AnotherUsersKeysDoNotCarryOverToTheNext) {
   LogOn();
   WithPreferences([](TForm& dialog) {
@@ -471,9 +506,65 @@ TEST_F(Options, CapturedKeysWarnOfReservedAndTakenCombinations) {
       EXPECT_EQ(!description->isHidden(), warning != nullptr) << keys;
       if (warning) EXPECT_EQ(description->text().toStdString(), warning) << keys;
     }
+    Click(&dialog, "frmKeyMap.Clear");
+    EXPECT_TRUE(description->isHidden()) << "no key is no incomplete key";
+    CommandRow(dialog, "Tools", "Options...");
+    CommandRow(dialog, "Table", "Securities");
+    EXPECT_TRUE(description->isHidden()) << description->text().toStdString();
     Click(&dialog, "Cancel");
   });
   EXPECT_EQ(Keys("Secs"), "");
+}
+
+TEST_F(Options, TheHotKeysPageWarnsOfTheKeysThatCloseAndConfirmWindowsInTheUsersLanguage) {
+  LogOn();
+  const struct {
+    const char* language;
+    const char* reserved;
+  } languages[] = {
+      {nullptr, "Hot key reserved by operating system"},
+      {"Russian", "Сочетание клавиш зарезервировано операционной системой"},
+  };
+  for (const auto& [language, reserved] : languages) {
+    std::optional<ScopedLanguage> inLanguage;
+    if (language) inLanguage.emplace(language);
+    WithPreferences([reserved](TForm& dialog) {
+      auto* editor = Child<TfrKeyMapEditor>(&dialog, "frmKeyMap");
+      CommandRow(dialog, "Table", "Securities");
+      // Some of them can't be pressed in the field; a stored map may still give them to a command.
+      for (const char* keys : {"Esc", "Return", "Enter", "Ctrl+Esc", "Alt+F4", "Ctrl+F4"}) {
+        EXPECT_EQ(editor->ValidateShortCut(nullptr, TextToShortCut(keys), true), QColor(Qt::red)) << keys;
+        EXPECT_EQ(editor->Description->text().toStdString(), reserved) << keys;
+      }
+      Press(editor->edCombination, "Ctrl+F4");
+      EXPECT_EQ(editor->edCombination->text(), "Ctrl+F4");
+      EXPECT_FALSE(editor->Description->isHidden());
+      EXPECT_EQ(editor->Description->text().toStdString(), reserved) << "not the command that has it";
+      Press(editor->edCombination, "Ctrl+Escape");
+      EXPECT_EQ(editor->edCombination->text(), "") << "Esc, with Ctrl or without, is no hot key";
+      Click(&dialog, "Cancel");
+    });
+  }
+  EXPECT_EQ(Keys("Secs"), "");
+}
+
+TEST_F(Options, AHotKeyPressedWhileTheKeyboardTypesRussianIsAssignedWithTheKeyboardAsTheLatinKeysInItsPlace) {
+  LogOn();
+  WithPreferences([](TForm& dialog) {
+    ShowPage(dialog, "KeyboardPage");
+    CommandRow(dialog, "Table", "Securities");
+    auto* field = Child<QLineEdit>(&dialog, "frmKeyMap.edCombination");
+    Press(field, "Alt+Щ");
+    EXPECT_EQ(field->text(), "Alt+O");
+    Press(field, "Ctrl+Shift+Ы");
+    EXPECT_EQ(field->text(), "Ctrl+Shift+S");
+    Press(field, "Tab");
+    EXPECT_EQ(field->text(), "Ctrl+Shift+S");
+    ASSERT_EQ(QApplication::focusWidget(), Child<QWidget>(&dialog, "frmKeyMap.Assign"));
+    Press(QApplication::focusWidget(), "Space");
+    Click(&dialog, "Ok");
+  });
+  EXPECT_EQ(Keys("Secs"), "Ctrl+Shift+S");
 }
 
 TEST_F(Options, KeepTheStoredValuesOfTheBoxesThatTheUsersRoleLocks) {
