@@ -322,7 +322,7 @@ std::vector<TAdminAction> TmdlAdministration::Table() {
        .params = {{"USERID", "%USERID"}},
        .roles = Loggers,
        .browsers = {{"Users"}, {"FirmUsers"}},
-       .confirmation = "require a password change at the next login of user",
+       .confirmation = "force user to change password at next login",
        .rule = arBrowsers},
       {.name = "SetTrdAccCheckHoldings",
        .caption = "Holdings Check for Trading Account...",

@@ -85,7 +85,7 @@ std::vector<TAdminAction> TmdlFirmAdmin::Table() {
        .params = {{"USERID", "%USERID"}},
        .roles = {apFirmManager},
        .browsers = {{"Users"}, {"FirmUsers"}},
-       .confirmation = "require a password change at the next login of user",
+       .confirmation = "force user to change password at next login",
        .rule = arBrowsers},
       {.name = "SetFirmLimitInternal",
        .caption = "Change Internal Firm Limit...",

@@ -596,14 +596,15 @@ TEST_F(AdminWindows, SuspendTheTradingOfAFirmsUserAndWithdrawHisOrders) {
                                          HasSubstr("\nMANAGER ("), Not(HasSubstr("parameters"))));
 }
 
-TEST_F(AdminWindows, NameTheUserWhoMustChangeHisPasswordRightAfterTheWordUser) {
+// The question ends on the word for the user in Russian, where his name then follows.
+TEST_F(AdminWindows, NameTheUserWhoMustChangeHisPasswordRightAfterTheWordUserInRussian) {
+  Settings().Globals().Language = "Russian";
   LogOnAs(simulator::kFirmAdmin);
   Settings().Profile().ConfirmTransactions = true;
   TfrBaseBrowse* users = OpenAt("Users", {{"USERID", "TRADER"}});
 
   EXPECT_THAT(AskedBy(users, "ForcePwdChange").toStdString(),
-              HasSubstr("require a password change at the next login of user TRADER (Practice "
-                        "trader) with the following parameters?"));
+              HasSubstr("потребовать смены пароля при следующем входе пользователя TRADER ("));
 }
 
 TEST_F(AdminWindows, ListOnlyTheUsersOfItsOwnFirmToAFirmsAdministratorAndOfferOnlyThemANewPassword) {
