@@ -22,7 +22,9 @@ TVynView::TVynView(TVynTable& table, const QString& name, TVynViewReason reason,
 }
 
 TVynView::~TVynView() {
+  for (TFiring* firing = fFiring; firing; firing = firing->Outer) firing->Alive = false;
   fDeliveries.clear();
+  fDelivered = 0;
   fActive = fActual = false;
   fStorage->Clear();
   AnnounceDestruction();

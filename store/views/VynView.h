@@ -2,7 +2,6 @@
 
 #include <chrono>
 #include <cstdint>
-#include <deque>
 #include <functional>
 #include <limits>
 #include <memory>
@@ -136,6 +135,11 @@ private:
     TVynViewLink* Link;
     TVynEvent Event;
   };
+  /// A run of FireEvents, which learns whether a link has destroyed the view. Runs nest when links change the table.
+  struct TFiring {
+    bool Alive = true;
+    TFiring* Outer = nullptr;
+  };
 
   bool Ready() const;
   void CheckChangeable() const;
@@ -187,7 +191,11 @@ private:
   std::unique_ptr<TVynViewStorage> fStorage;
 
   std::vector<TVynViewLink*> fLinks;
-  std::deque<TDelivery> fDeliveries;
+  /// The events to deliver from fDelivered on; those before it are delivered. The list is emptied whenever it has all
+  /// been delivered, so that its memory serves every change.
+  std::vector<TDelivery> fDeliveries;
+  std::size_t fDelivered = 0;
+  TFiring* fFiring = nullptr;
   int fChangeCount = 0;  ///< Events raised since the table left its regular status.
   /// The rows that those events may have changed, as of the view's present order: every row from an insertion or a
   /// deletion on, as the rows after it have moved. Empty while first > last.

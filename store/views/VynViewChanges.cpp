@@ -103,6 +103,8 @@ void TVynView::HandleColumnsChange(const TNotification& notification) {
 
 void TVynView::RemoveLink(TVynViewLink* link) {
   std::erase(fLinks, link);
+  fDeliveries.erase(fDeliveries.begin(), fDeliveries.begin() + static_cast<std::ptrdiff_t>(fDelivered));
+  fDelivered = 0;
   std::erase_if(fDeliveries, [=](const TDelivery& delivery) { return delivery.Link == link; });
 }
 
@@ -138,15 +140,22 @@ void TVynView::WidenFrozenChanges(const TVynEvent& event) {
 }
 
 /// When a link changes the table, the nested call first makes the deliveries that this one has yet to make.
+/// The view is watched by a TFiring of its own rather than by a TVynPointer, whose shared count takes atomic operations
+/// at every change of a record.
 void TVynView::FireEvents() {
-  if (fDeliveries.empty()) return;
-  const TVynPointer<TVynView> alive(this);
+  if (fDelivered == fDeliveries.size()) return;
+  TFiring firing{.Outer = fFiring};
+  fFiring = &firing;
   TFirstError error;
-  while (alive && !fDeliveries.empty()) {
-    const TDelivery delivery = fDeliveries.front();
-    fDeliveries.pop_front();
+  while (firing.Alive && fDelivered < fDeliveries.size()) {
+    const TDelivery delivery = fDeliveries[fDelivered++];
+    if (fDelivered == fDeliveries.size()) {
+      fDeliveries.clear();
+      fDelivered = 0;
+    }
     error.Run([&] { delivery.Link->HandleEvent(delivery.Event); });
   }
+  if (firing.Alive) fFiring = firing.Outer;
   error.Rethrow();
 }
 

@@ -54,6 +54,23 @@ TEST_F(Listeners, MayFreeTheirView) {
   EXPECT_THAT(other, ElementsAre(Updated(2, 0)));
 }
 
+TEST_F(Listeners, MayFreeTheirViewWhileTheyHearAChangeThatOneOfThemMade) {
+  int heard = 0;
+  link.OnHandle = [&](TVynView*, const TVynEvent& event) {
+    if (!event.Origin) return;
+    if (++heard == 1) {
+      prices.Set("a", "PRICE", 2);
+    } else {
+      view.reset();
+    }
+  };
+  prices.Set("a", "PRICE", 4);
+
+  EXPECT_EQ(heard, 2);
+  EXPECT_THAT(later, ElementsAre(Updated(0, 2), SourceChanged()));
+  EXPECT_THAT(other, ElementsAre(Updated(2, 0), Updated(0, 1)));
+}
+
 TEST_F(Listeners, MayFreeTheTable) {
   AtFirstEvent([&] { delete prices.get(); });
   prices.Row("a")->Delete();
