@@ -271,13 +271,21 @@ private:
     }
   }
 
-  /// Starts loading the items of the block about the place that Guess gives for the key, or the whole block.
+  /// Starts loading the items of the block about the place that Guess gives for the key, and the rest of the block on
+  /// the nearer side of that place, which putting an item there or taking one out shifts; or the whole block.
   void FetchAround(int block, const TKey& key) const {
     const std::optional<int> guess = Guess(block, key);
     if (!guess) return FetchBlock(block);
-    const T* const items = ItemsOf(block);
-    const auto* first = reinterpret_cast<const char*>(items + std::max(*guess - GuessReach, 0));
-    const auto* last = reinterpret_cast<const char*>(items + std::min(*guess + GuessReach, fSizes[block] - 1));
+    const T* const room = fBlocks[block]->data();
+    const int head = fHeads[block];
+    const int size = fSizes[block];
+    const bool nearerHead = *guess < size - *guess;
+    // A shift toward the head may take the place before the first item, one toward the tail the place after the last.
+    const T* const from = room + (nearerHead ? std::max(head - 1, 0) : head + std::max(*guess - GuessReach, 0));
+    const T* const to = room + (nearerHead ? head + std::min(*guess + GuessReach, size - 1)
+                                           : std::min(head + size, static_cast<int>(Capacity) - 1));
+    const auto* first = reinterpret_cast<const char*>(from);
+    const auto* last = reinterpret_cast<const char*>(to + 1) - 1;
     for (const char* line = first; line <= last; line += CacheLine) __builtin_prefetch(line);
     __builtin_prefetch(last);
   }
