@@ -210,7 +210,7 @@ private:
     const TKelmaField& field = *cell.Field;
     // These may be left unwritten, and must not keep the key of the row before.
     if (field.VynColumn && (field.Type == ftDate || field.Options.Has(kfoWantNulls))) record.SetNullC(field.VynColumn);
-    WriteNewField(record, field, cell.Value(), fProps);
+    cell.Write(record, field, cell.Value(), fProps);
   }
 
   /// Has the primary view start loading where the next row's key will be looked up, so that the record of that key is
