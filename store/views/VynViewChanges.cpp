@@ -30,8 +30,7 @@ void TVynView::HandleData(const TNotification& notification) {
 
 void TVynView::Place(TVynRecord* record) {
   if (!fStorage->Contains(record)) {
-    const int row = fStorage->InsertionPoint(TVynSearchKey(fColumns, record), {loLastRow, loNoKeyRow, loUseRowID});
-    fStorage->Insert(row, record);
+    const int row = fStorage->Place(record);
     RaiseEvent(evRecordInsert, -1, row, record);
   } else if (KeepsItsRow(record)) {
     const int row = fLinks.empty() ? -1 : fStorage->Find(record);

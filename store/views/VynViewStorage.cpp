@@ -37,6 +37,12 @@ void TVynViewStorage::Insert(int row, TVynRecord* record) {
   Inserted(row);
 }
 
+int TVynViewStorage::Place(TVynRecord* record) {
+  const int row = InsertionPoint(TVynSearchKey(Owner().Columns(), record), {loLastRow, loNoKeyRow, loUseRowID});
+  Insert(row, record);
+  return row;
+}
+
 void TVynViewStorage::Delete(int row) {
   const TVynRecord* record = (*this)[row];
   const std::uint32_t rowID = record->RowID();

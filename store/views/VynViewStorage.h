@@ -23,6 +23,8 @@ public:
   void Clear();
   void Append(TVynRecord* record) { Insert(Count(), record); }
   void Insert(int row, TVynRecord* record);
+  /// Inserts a record that isn't in the storage where the view's order puts it, after its equals. Returns its row.
+  virtual int Place(TVynRecord* record);
   void Delete(int row);
   /// Moves the record at `from`; `to` counts the rows without it.
   void Switch(int from, int to, TVynRecord* record);

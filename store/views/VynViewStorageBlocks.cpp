@@ -57,7 +57,7 @@ void TVynViewStorageBlocks::DoClear() {
 }
 
 void TVynViewStorageBlocks::DoInsert(int row, TVynRecord* record) {
-  const TRow added = RowOf(record);
+  const TRow added = fPlaced.Record == record ? std::exchange(fPlaced, {}) : RowOf(record);
   fRows.Insert(row, added);
   AddKey(added);
 }
@@ -73,6 +73,20 @@ void TVynViewStorageBlocks::DoMove(int from, int to, TVynRecord* record) {
     AddKey(moved);
   }
   fRows.Move(from, to, moved);
+}
+
+/// Where ties go by row id, a new record's place goes by its rank and row id alone, as in Relocate, without reading
+/// other records or building a search key.
+int TVynViewStorageBlocks::Place(TVynRecord* record) {
+  if (!KeepsRanks()) return TVynViewStorage::Place(record);
+  const TRow placed = RowOf(record);
+  if (!TiesGoByRowID(placed.Rank)) return TVynViewStorage::Place(record);
+  const int row = GuessedPartitionPoint([&](const TRow& row) {
+    return (row.Rank < placed.Rank) | ((row.Rank == placed.Rank) & (row.RowID < placed.RowID));
+  });
+  fPlaced = placed;
+  Insert(row, record);
+  return row;
 }
 
 /// In an order of one column whose old and new ranks each belong to one value, both places go by rank and row id alone,
@@ -227,28 +241,29 @@ bool TVynViewStorageBlocks::IsBeforeByRowID(const TProbe& probe, const TRow& row
 /// it isn't, which holds at the partition point alone. The guesses read only the block that was read last, so that
 /// changes in no order pay nothing for them. Testing a row may search this storage again, so the last point is read
 /// once, before the tests.
-int TVynViewStorageBlocks::PartitionPoint(const TProbe& probe) const {
-  const auto search = [&](const auto& before) {
-    const int count = Count();
-    if (count > 0 && before(fRows.Back())) return count;
-    const auto isPoint = [&](int row) {
-      const TRow* previous = row > 0 && row < count ? fRows.Peek(row - 1) : nullptr;
-      const TRow* next = previous ? fRows.Peek(row) : nullptr;
-      return next && before(*previous) && !before(*next);
-    };
-    const int last = fLastPoint;
-    if (isPoint(last)) return fLastPoint = last;
-    if (isPoint(last + 1)) return fLastPoint = last + 1;
-    return fLastPoint = fRows.PartitionPoint(before);
+int TVynViewStorageBlocks::GuessedPartitionPoint(const auto& before) const {
+  const int count = Count();
+  if (count > 0 && before(fRows.Back())) return count;
+  const auto isPoint = [&](int row) {
+    const TRow* previous = row > 0 && row < count ? fRows.Peek(row - 1) : nullptr;
+    const TRow* next = previous ? fRows.Peek(row) : nullptr;
+    return next && before(*previous) && !before(*next);
   };
+  const int last = fLastPoint;
+  if (isPoint(last)) return fLastPoint = last;
+  if (isPoint(last + 1)) return fLastPoint = last + 1;
+  return fLastPoint = fRows.PartitionPoint(before);
+}
+
+int TVynViewStorageBlocks::PartitionPoint(const TProbe& probe) const {
   const std::optional<std::uint64_t> rank = RankOf(probe);
-  if (!rank) return search([&](const TRow& row) { return probe.IsBefore(row.Record); });
+  if (!rank) return GuessedPartitionPoint([&](const TRow& row) { return probe.IsBefore(row.Record); });
   if (TiesGoByRowID(*rank)) {
-    return search([&, rank = *rank](const TRow& row) {
+    return GuessedPartitionPoint([&, rank = *rank](const TRow& row) {
       return row.Rank == rank ? IsBeforeByRowID(probe, row) : row.Rank < rank;
     });
   }
-  return search(
+  return GuessedPartitionPoint(
       [&, rank = *rank](const TRow& row) { return row.Rank == rank ? probe.IsBefore(row.Record) : row.Rank < rank; });
 }
 

@@ -20,6 +20,7 @@ public:
   std::optional<TVynRecord*> KnownRecord(TVynRawValue value) const override;
   void PrefetchKnown(TVynRawValue value) const override;
   std::pair<int, int> Relocate(TVynRecord* record) override;
+  int Place(TVynRecord* record) override;
 
 private:
   struct TRow {
@@ -42,6 +43,8 @@ private:
   void DoSort(const TVynRowComparer& comparer, bool resort) override;
   int DoFind(const TVynRecord* record) const override;
   int PartitionPoint(const TProbe& probe) const override;
+  /// The partition point of `before`, looked for first at the end and about the last point found.
+  int GuessedPartitionPoint(const auto& before) const;
 
   void SortByFirstValues(const TVynRowComparer& comparer);
 
@@ -63,6 +66,8 @@ private:
   TCardinalHash<TVynRecord, std::uint64_t> fKeys;
   /// Where the last search that didn't end at the end ended.
   mutable int fLastPoint = 0;
+  /// The row that Place has made for the record that it is inserting, so that DoInsert needn't read its rank again.
+  TRow fPlaced;
 };
 
 }  // namespace salvent
