@@ -190,6 +190,8 @@ private:
   const TVynColumn* ColumnNamed(QAnyStringView name) const;
 
   std::byte* ChooseBuffer() const;
+  /// IsChanged for a text column, whose slot may hold one value in other bytes, or one that isn't stored as it is read.
+  bool IsChangedAsRead(const TVynColumn* column) const;
   /// SetDataP for a case other than the common one.
   void WriteChecked(const TVynColumn* column, TVynRawValue value);
   void Write(const TVynColumn* column, TVynRawValue value);

@@ -43,15 +43,24 @@ Variant TVynRecord::GetOldC(const TVynColumn* column) const {
 
 bool TVynRecord::IsChanged(const TVynColumn* column) const {
   if (!HasOldValues()) return true;
+  // A fixed slot with the same bytes holds the same value.
+  if (column->IsPlain() && !VynTextTypes.Has(column->DataType())) {
+    const bool had = column->HasValue(fBuffer.Original);
+    if (had != column->HasValue(fBuffer.Proposed)) return true;
+    const int offset = column->DataOffset();
+    return had && !SameBytes(fBuffer.Original + offset, fBuffer.Proposed + offset, column->DataSize());
+  }
+  return IsChangedAsRead(column);
+}
+
+bool TVynRecord::IsChangedAsRead(const TVynColumn* column) const {
   const TVynDataType type = column->DataType();
-  // A fixed slot with the same bytes holds the same value. Different bytes of a char slot may still end in the same
-  // text.
-  if (column->IsPlain() && (type == dtChar || !VynTextTypes.Has(type))) {
+  // Different bytes of a char slot may still end in the same text.
+  if (column->IsPlain() && type == dtChar) {
     const bool had = column->HasValue(fBuffer.Original);
     if (had != column->HasValue(fBuffer.Proposed)) return true;
     const int offset = column->DataOffset();
     if (!had || SameBytes(fBuffer.Original + offset, fBuffer.Proposed + offset, column->DataSize())) return false;
-    if (type != dtChar) return true;
   }
   if (column->IsPlain()) return !SameData(type, column->ReadSlot(fBuffer.Original), column->ReadSlot(fBuffer.Proposed));
   const TVynValueBuffer present(type, GetDataP(column));
