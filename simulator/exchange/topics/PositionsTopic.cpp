@@ -611,6 +611,8 @@ Reply RiskTransfer(Market& market, const Call& call) {
   const Row& trader = TraderOf(market, call);
   CheckMayTrade(market, trader);
   Row& security = CheckSecurity(market, call, kDealMethods, "This board takes no risk transfers"_said);
+  // A risk transfer is a complex deal on the deals board, held to the same lists of a restricted user.
+  CheckSponsoredAccess(market, trader, security);
   CheckPermitted(market, trader, security);
   CheckSwap(security, false);
   const Side side = CheckSide(call);
@@ -618,6 +620,7 @@ Reply RiskTransfer(Market& market, const Call& call) {
   const int64_t lots = call["QUANTITY"].Int();
   CheckQuantity(security, price, lots);
   const Row& account = CheckAccount(market, trader, call);
+  CheckSponsoredAccountBoard(market, trader, account, security["SECBOARD"]);
   CheckPrefunded(market, security, side, price, lots, account);
   CheckSingleLimitCovers(market, security, side, price, lots, account);
   const Row* firm = market["FIRMS"].Find({call["CPFIRMID"]});

@@ -21,6 +21,14 @@ using testing::ThrowsMessage;
 
 const TextRecord kClientOne = {{"FIRMID", "NRTH00100000"}, {"SMALIMITSOWNERTYPE", "U"}, {"USERID", "CLIENT1"}};
 const TextRecord kDirectAccess = {{"FIRMID", "NRTH00100000"}, {"SMALIMITSOWNERTYPE", "G"}, {"USERID", "DMA"}};
+/// A risk transfer of a euro lot from Northwick's own account to Harbour Brokers.
+const TextRecord kRiskTransfer = {{"SECBOARD", "CNGD"},
+                                  {"SECCODE", "EURRUB_TOM"},
+                                  {"ACCOUNT", "NRTH001CURR0"},
+                                  {"CPFIRMID", "HRBR00200000"},
+                                  {"CPACCOUNT", "HRBR002CURR0"},
+                                  {"BUYSELL", "B"},
+                                  {"QUANTITY", "1"}};
 
 /// The restrictions of the practice firms' sponsored users.
 struct SponsoredAccess : testing::Test {
@@ -192,6 +200,8 @@ TEST_F(SponsoredAccess, AnOrderStaysWithinTheLimitsAndOnTheBoardsOfTheUserAndOfT
               ThrowsMessage<Refusal>(HasSubstr("(304) CLIENT1 may not trade on board CNGD")));
   EXPECT_THAT([&] { exchange.Execute(kClient1.id, "COMPLEX_NEGDEAL", With(deal, {{"CPACCOUNT", "NRTH001CURR0"}})); },
               ThrowsMessage<Refusal>(HasSubstr("(304) CLIENT1 may not trade on board CNGD")));
+  EXPECT_THAT([&] { exchange.Execute(kClient1.id, "RISK_TRANSFER", kRiskTransfer); },
+              ThrowsMessage<Refusal>(HasSubstr("(304) CLIENT1 may not trade on board CNGD")));
   exchange.Execute(kFirmAdmin.id, "SET_U_LIMIT_PARAMS", With(kClientOne, {{"RESTRICTIONON", "Y"}}));
 
   // A suspended limit holds back nothing; that of his group still does, while its restrictions are on.
@@ -331,6 +341,18 @@ TEST_F(SponsoredAccess, ATradingAccountThatTheRestrictionsNameTradesOnTheirBoard
       },
       ThrowsMessage<Refusal>(
           HasSubstr("(309) CLIENT1 may not trade on board CNGD for trading account 'NRTH001CURR1'")));
+  // So is the account whose risk a transfer hands to another member.
+  const auto riskTransfer = [&](const char* account, const char* client) -> std::string {
+    try {
+      return exchange.Execute(kClient1.id, "RISK_TRANSFER",
+                              With(kRiskTransfer, {{"ACCOUNT", account}, {"CLIENTCODE", client}}));
+    } catch (const Refusal& refusal) {
+      return refusal.what();
+    }
+  };
+  EXPECT_THAT(riskTransfer("NRTH001CURR1", "C1"),
+              HasSubstr("(309) CLIENT1 may not trade on board CNGD for trading account 'NRTH001CURR1'"));
+  EXPECT_THAT(riskTransfer("NRTH001CURR0", ""), StartsWith("(100)"));
 
   exchange.Execute(kFirmAdmin.id, "SET_U_LIMIT_PARAMS", With(kDirectAccess, {{"RESTRICTIONON", "N"}}));
   expect({{"DVNQ", "NRTH001CURR0", done}});
