@@ -19,6 +19,7 @@
 #include "tools/valuesets/ValueSetEditors.h"
 #include "tools/valuesets/ValueSetsDialog.h"
 #include "ui/controls/actions/BrowseAction.h"
+#include "ui/controls/actions/RecordChecks.h"
 #include "ui/controls/actions/VynContext.h"
 #include "ui/framework/dialogs/TaskDialogs.h"
 #include "ui/shell/BaseMainForm.h"
@@ -65,7 +66,8 @@ TValueSetCommands::TValueSetCommands(TfmBaseMain& main) : TShellModule(main) {
                             !Main.UlmarManager().MarketType().HasAny({mktFO, mktCommodity}) &&
                             BrowsesSecurities({"Secs"});
         action.setVisible(usable);
-        action.setEnabled(usable && Main.GetActiveBrowser()->GetCurrent());
+        // It hides the marked securities: not while the one that the user stands on is left out of them.
+        action.setEnabled(usable && MultiRecOpEnabled(Main.GetActiveBrowser(), true));
       });
   IncludeSec = Command(
       "IncludeSecsInValueSet", {.caption = "&Show Security", .category = "Tools"}, [this] { IncludeSecurity(); },

@@ -1,3 +1,5 @@
+#include <map>
+
 #include <QMenu>
 #include <QTreeWidget>
 
@@ -9,6 +11,7 @@
 #include "settings/valuesets/ExternalValueSet.h"
 #include "settings/valuesets/ValueSets.h"
 #include "store/tables/VynTable.h"
+#include "store/views/VynBookmarks.h"
 #include "store/views/VynView.h"
 #include "tests/ui/shell/support/ShellTest.h"
 #include "tools/valuesets/ValueSetsDialog.h"
@@ -90,6 +93,35 @@ TEST_F(ValueSetCommands, HideASecurityOnItsBoardAndSwitchTheSetsOn) {
   EXPECT_THAT(Modals.LastText().toStdString(), HasSubstr("Data Sets activated"));
   const TXmlNode stored = Settings().Datasets().Document().FindChild("Set", "Id", "Secs");
   EXPECT_TRUE(stored) << "the sets are stored as soon as they change";
+}
+
+TEST_F(ValueSetCommands, HideTheMarkedSecuritiesOnlyWhileTheFocusedOneIsAmongThem) {
+  ASSERT_GE(Browser->GetGridView()->Records().Count(), 3);
+  Settings().Profile().UseValueSets = false;
+  // The user has marked the first two and moved the focus on to the third without marking it.
+  Browser->SetFocused({0, 2});
+  TVynGridBookmarks& marks = *Browser->GetSelection();
+  marks.Clear();
+  marks.Append(Row(0));
+  marks.Append(Row(1));
+  Main->UpdateActions();
+  EXPECT_FALSE(Action("ExcludeSecsFromValueSet").isEnabled()) << "the focused security would stay";
+  EXPECT_FALSE(Action("ExcludeSecsFromValueSet").Execute());
+  for (int row = 0; row < 2; ++row) {
+    const TValueList* list = Secs().Values().GetList(Row(row)->AsString("SECBOARD"));
+    EXPECT_TRUE(!list || !list->Values().contains(Row(row)->AsString("SECCODE"))) << row;
+  }
+
+  marks.Append(Row(2));
+  std::map<QString, QStringList> expected;
+  for (int row = 0; row < 3; ++row) expected[Row(row)->AsString("SECBOARD")].append(Row(row)->AsString("SECCODE"));
+  Modals.Answer(mrClose);
+  ASSERT_TRUE(Action("ExcludeSecsFromValueSet").Execute());
+  for (auto& [board, codes] : expected) {
+    const TValueList* list = Secs().Values().GetList(board);
+    ASSERT_TRUE(list) << board.toStdString();
+    EXPECT_THAT(list->Values(), UnorderedElementsAreArray(codes)) << board.toStdString();
+  }
 }
 
 TEST_F(ValueSetCommands, OpenTheDataSetsOnTheBoardOfTheCurrentSecurity) {
