@@ -85,8 +85,8 @@ TScheduleCommands::TScheduleCommands(TfmBaseMain& main) : TShellModule(main) {
                 .roles = Movers,
                 .onUpdate =
                     [this](TAction& action) {
-                      const IVynBrowser* browser = Main.GetActiveBrowser();
-                      action.setEnabled(InTradeTime() && browser->GetCurrent());
+                      // It moves the marked events: not while the one that the user stands on is left out of them.
+                      action.setEnabled(InTradeTime() && MultiRecOpEnabled(Main.GetActiveBrowser(), true));
                     },
                 .onExecute = [this](const PVynContext& context) { AdminTimeChangeTimeExecute(context); }},
                {.confirmation = "change time/sequence for %d %[event;events]", .options = {eoDialog}});

@@ -15,21 +15,25 @@ using namespace testing;
 /// An operator in front of the trading schedule, which holds two more events at noon.
 struct ScheduleCommands : ShellTest {
   void SetUp() override {
-    for (const char* recId : {"21", "22"}) {
-      Simulator.Put("TRADETIME", {{"RECID", recId},
-                                  {"TIME", "120000"},
-                                  {"TYPE", "G"},
-                                  {"STATUS", "A"},
-                                  {"GROUPTYPE", "B"},
-                                  {"BOARDID", recId == std::string("21") ? "DVNQ" : "SDBP"},
-                                  {"CONFIRMATION", "N"}});
-    }
+    PutNoonEvent("21", "DVNQ");
+    PutNoonEvent("22", "SDBP");
     LogOn(simulator::kOperator);
     Action("TradeTime").Execute();
     ASSERT_TRUE(WaitFor([this] {
       const IVynBrowser* browser = Main->GetActiveBrowser();
       return browser && browser->GetGridView() && browser->GetGridView()->Records().Count() == 4;
     }));
+  }
+
+  /// An event of the practice exchange's schedule that closes the trading of the board at noon.
+  void PutNoonEvent(const char* recId, const char* board) {
+    Simulator.Put("TRADETIME", {{"RECID", recId},
+                                {"TIME", "120000"},
+                                {"TYPE", "G"},
+                                {"STATUS", "A"},
+                                {"GROUPTYPE", "B"},
+                                {"BOARDID", board},
+                                {"CONFIRMATION", "N"}});
   }
 
   IVynBrowser& Schedule() const { return *Main->GetActiveBrowser(); }
@@ -140,6 +144,27 @@ TEST_F(ScheduleCommands, MoveEventsByDeletingAndSettingThemAgain) {
   ASSERT_TRUE(WaitFor([this] { return Simulator.Transactions("OPR_TIME_SET").size() == 2; }));
   EXPECT_THAT(Simulator.Transactions("OPR_TIME_RESET"), SizeIs(2));
   EXPECT_THAT(Simulator.Select("TRADETIME", {{"TIME", "160000"}, {"STATUS", "A"}}), SizeIs(2));
+}
+
+TEST_F(ScheduleCommands, MoveNoMarkedEventsWhileTheFocusedOneIsLeftOutOfThem) {
+  // The operator has marked two events and moved the focus on to one of the same time that he hasn't marked.
+  PutNoonEvent("23", "CNGD");
+  ASSERT_TRUE(WaitFor([this] { return Schedule().GetGridView()->Find({23}, "RECID") >= 0; }));
+  Mark({21, 22});
+  Schedule().SetFocused({0, Schedule().GetGridView()->Find({23}, "RECID")});
+  Schedule().GetSelection()->Clear();
+  for (const int recId : {21, 22}) {
+    Schedule().GetSelection()->Append(
+        Schedule().GetGridView()->Records()[Schedule().GetGridView()->Find({recId}, "RECID")]);
+  }
+  Main->UpdateActions();
+  EXPECT_FALSE(Action("AdminTimeChangeTime").isEnabled());
+  EXPECT_FALSE(Action("AdminTimeReset").isEnabled());
+
+  Modals.Clear();
+  EXPECT_FALSE(Action("AdminTimeChangeTime").Execute());
+  EXPECT_THAT(Modals.Shown(), IsEmpty()) << Modals.Texts().join('\n').toStdString();
+  EXPECT_THAT(Simulator.Transactions("OPR_TIME_RESET"), IsEmpty());
 }
 
 TEST_F(ScheduleCommands, SetAgainOnlyTheEventsThatCouldBeDeleted) {
