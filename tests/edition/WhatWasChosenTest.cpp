@@ -589,6 +589,30 @@ TEST_F(WhatWasChosenAmongOrders,
   }
 }
 
+TEST_F(WhatWasChosenAmongOrders, NoPacketIsMadeOfTheMarkedOrdersOnceTheFocusedOneWentAndAnotherCameInItsPlace) {
+  ShowActiveOnly();
+  ClickRow(Orders, RowOf(Orders, "ORDERNO", Numbers["80"]));
+  QTest::mouseClick(Orders->Grid->viewport(), Qt::LeftButton, Qt::ControlModifier,
+                    Orders->Grid->GetActualCellBounds({1, RowOf(Orders, "ORDERNO", Numbers["82"])}).center());
+  Settle();
+  ASSERT_EQ(Orders->GetSelection()->Count(), 2);
+  ASSERT_TRUE(WaitFor([this] {
+    Main->UpdateActions();
+    return Action("SaveToPacket").isEnabled();
+  }));
+
+  // The focused bid goes, and the unmarked bid at 83 takes its place; the bid at 80 stays marked.
+  WithdrawElsewhere("82");
+  ASSERT_EQ(Orders->Grid->FocusedRow()->AsString("ORDERNO"), Numbers["83"]);
+  ASSERT_EQ(Orders->GetSelection()->Count(), 1);
+  Main->UpdateActions();
+  EXPECT_FALSE(Action("SaveToPacket").isEnabled());
+  Modals.Clear();
+  Press(Orders->Grid, "Ctrl+Shift+F2");
+  Settle();
+  EXPECT_THAT(Modals.Shown(), IsEmpty()) << Modals.Texts().join('\n').toStdString();
+}
+
 TEST_F(WhatWasChosenAmongOrders, CopyFromTheMenuOfAnOrderThatWentMeanwhileCopiesNoCellOfTheOrderThatCameInItsPlace) {
   ShowActiveOnly();
   ClickRow(Orders, RowOf(Orders, "ORDERNO", Numbers["82"]), Qt::RightButton);

@@ -12,6 +12,7 @@
 #include "store/views/VynView.h"
 #include "tools/messages/SendMessageDialog.h"
 #include "tools/messages/SendMessagePacketFrame.h"
+#include "ui/controls/actions/RecordChecks.h"
 #include "ui/framework/dialogs/TaskDialogs.h"
 #include "ui/shell/BaseMainForm.h"
 #include "ui/shell/actions/ActionHost.h"
@@ -72,7 +73,8 @@ TPacketCommands::TPacketCommands(TfmBaseMain& main) : TShellModule(main) {
   const auto marked = [this](bool accept) {
     return [this, accept](TAction& action) {
       const IVynBrowser* browser = Main.HasSessionData() ? Main.GetActiveBrowser() : nullptr;
-      action.setEnabled(browser && PacketTakes(*browser, accept));
+      // A packet of the marked rows, while the row that the user stands on is among them.
+      action.setEnabled(MultiRecOpEnabled(browser, true) && PacketTakes(*browser, accept));
     };
   };
   Command(
