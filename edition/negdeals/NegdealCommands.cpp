@@ -187,10 +187,14 @@ bool TNegdealCommands::NoMarkedDealOffered() const {
   const TVynGridBookmarks* marked = browser ? browser->GetSelection() : nullptr;
   const TVynView* view = browser ? browser->GetDataSet() : nullptr;
   // An administrator accepts in the name of the member that a deal is offered to.
-  if (!marked || marked->Count() == 0 || !view || view->Table()->Name() != "NEGDEALS" || IsAdministrator())
-    return false;
+  if (!marked || marked->Count() == 0 || !view || IsAdministrator()) return false;
+  const QString table = view->Table()->Name();
+  // A dealer's quote is an offer to every firm but his own, which can't deal with itself.
+  const bool quotes = table == "QUOTES" && view->Table()->Store() == &Main.MainStore();
+  if (table != "NEGDEALS" && !quotes) return false;
   for (int i = 0; i < marked->Count(); ++i) {
-    if (ActsFor(marked->GetItem(i)->AsString("CPFIRMID"))) return false;
+    const TVynRecord* row = marked->GetItem(i);
+    if (quotes ? row->AsString("FIRMID") != UlmarManager().FirmID() : ActsFor(row->AsString("CPFIRMID"))) return false;
   }
   return true;
 }

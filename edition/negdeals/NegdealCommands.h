@@ -33,8 +33,9 @@ private:
   /// The active deal of the active window's current row, sent by (`sent`) or offered to the user's firm or a firm that
   /// it clears for: only the sender withdraws a deal, and only its addressee rejects it.
   bool ActiveDealChosen(bool sent) const;
-  /// Whether none of the deals marked in the active window is offered to the user's firm or one that it clears for, so
-  /// that no packet accepts them: the firm's own sent deals, say.
+  /// Whether none of the deals marked in the active window is offered to the user's firm or one that it clears for, nor
+  /// any of the dealers' quotes marked there to the user's firm, so that no packet accepts them: the firm's own sent
+  /// deals and its own quotes, say.
   bool NoMarkedDealOffered() const;
   /// Whether the user's firm is `firm` or clears for it, and so sees its settlement accounts.
   bool ActsFor(const QString& firm) const;

@@ -499,6 +499,30 @@ TEST_F(WhatWasChosen, AcceptingADealersQuoteTakesTheQuoteRightClickedThoughNewQu
   EXPECT_THAT(Sent("NEGDEAL", "ACCEPTEDQUOTENO"), ElementsAre("4")) << Modals.Texts().join('\n').toStdString();
 }
 
+TEST_F(WhatWasChosen, ADealerIsOfferedToAcceptNoQuoteOfHisOwnFirm) {
+  LogOn(simulator::kRival);
+  // Quotes 1 and 2 are Harbour Brokers' own, 3 and 4 Larchfield Trust's.
+  TfrBaseBrowse* quotes = OpenWithRows("Quotes", 4);
+  ASSERT_TRUE(quotes);
+  TAction& accept = Action("AcceptPacket");
+  ClickRow(quotes, RowOf(quotes, "QUOTENO", "3"));
+  ASSERT_TRUE(WaitFor([&] {
+    Main->UpdateActions();
+    return accept.isEnabled();
+  }));
+
+  ClickRow(quotes, RowOf(quotes, "QUOTENO", "1"));
+  ASSERT_EQ(quotes->GetCurrent()->AsString("FIRMID").toStdString(), simulator::kRival.firm);
+  Main->UpdateActions();
+  EXPECT_FALSE(accept.isEnabled());
+  // A double click runs the command that accepts, where it may run.
+  Modals.Clear();
+  const QPoint at = quotes->Grid->GetActualCellBounds({1, RowOf(quotes, "QUOTENO", "1")}).center();
+  QTest::mouseDClick(quotes->Grid->viewport(), Qt::LeftButton, {}, at);
+  Settle();
+  EXPECT_THAT(Modals.Shown(), IsEmpty()) << Modals.Texts().join('\n').toStdString();
+}
+
 /// The trader's bids at 79 to 83 in his orders window.
 struct WhatWasChosenAmongOrders : WhatWasChosen {
   void SetUp() override {
