@@ -1065,11 +1065,17 @@ INSTANTIATE_TEST_SUITE_P(Each, AdminDialogs, Combine(ValuesIn(DialogCases), Valu
 namespace salvent {
 namespace {
 
+/// The partners dialog on the negotiated deals board, where the practice firms name their partners.
+TdlgPartners& OnTheDealsBoard(TForm& form) {
+  auto& dialog = dynamic_cast<TdlgPartners&>(form);
+  Choose(dialog, "frmBoard.lcBoard", "CNGD");
+  return dialog;
+}
+
 TEST_F(AdminWindows, NameAPartnerOnABoardOfPartnersAndShowWhoNamedTheFirm) {
   LogOnAs(simulator::kTrader);
   Modals.Drive([&](TForm& form) {
-    auto& dialog = dynamic_cast<TdlgPartners&>(form);
-    Choose(dialog, "frmBoard.lcBoard", "CNGD");
+    TdlgPartners& dialog = OnTheDealsBoard(form);
     auto* available = Child<TVynGrid>(&dialog, "grAvailable");
     auto* selected = Child<TVynGrid>(&dialog, "grSelection");
     const auto rowOf = [](const TVynGrid* grid, const QString& firm) {
@@ -1114,6 +1120,44 @@ TEST_F(AdminWindows, NameAPartnerOnABoardOfPartnersAndShowWhoNamedTheFirm) {
     EXPECT_EQ(sent.at("RELTYPE"), "P") << transaction;
   }
   EXPECT_THAT(Simulator.Select("FIRM_RELATIONS", {{"CPFIRMID", "LRCH00300000"}, {"STATUS", "A"}}), IsEmpty());
+}
+
+TEST_F(AdminWindows, NameNoPartnerButTheOneMarked) {
+  LogOnAs(simulator::kTrader);
+  Modals.Drive([&](TForm& form) {
+    TdlgPartners& dialog = OnTheDealsBoard(form);
+    auto* available = Child<TVynGrid>(&dialog, "grAvailable");
+    auto* selected = Child<TVynGrid>(&dialog, "grSelection");
+    auto* append = Child<QWidget>(&dialog, "Append");
+    ASSERT_TRUE(WaitFor([&] { return available->RowCount() >= 2 && available->isEnabled(); }));
+    // The grid holds a focus, which it doesn't show while the button has the input focus, on a row that nobody marked.
+    Settle();
+    EXPECT_FALSE(append->isEnabled());
+    Click(append);
+    Settle();
+    EXPECT_THAT(Simulator.Transactions("SET_FIRMRELATION"), IsEmpty());
+
+    const TVynRecord* chosen = available->RecordAt(1);
+    ASSERT_TRUE(chosen);
+    const QString firm = chosen->AsString("FIRMID");
+    available->FocusRow(1);
+    ASSERT_TRUE(WaitFor([&] { return append->isEnabled(); }));
+    Click(append);
+    // The firm named moves across, and the focus stays on the row that took its place, unmarked.
+    ASSERT_TRUE(WaitFor(
+        [&] { return selected->View()->Records().Count() > 0 && selected->isEnabled() && dialog.IsMyPartner(firm); }));
+    ASSERT_TRUE(available->FocusedRow());
+    Settle();
+    EXPECT_FALSE(append->isEnabled());
+    Click(append);
+    Settle();
+    Press(&dialog, "Escape");
+  });
+  Action("Partners").Execute();
+
+  std::vector<std::string> named;
+  for (const auto& sent : Simulator.Transactions("SET_FIRMRELATION")) named.push_back(sent.params.at("CPFIRMID"));
+  EXPECT_THAT(named, SizeIs(1));
 }
 
 }  // namespace

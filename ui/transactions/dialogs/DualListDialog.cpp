@@ -91,10 +91,11 @@ std::vector<TVynRecord*> TdlgDualList::RowsOf(const TVynGrid& grid, bool all) {
   std::vector<TVynRecord*> rows;
   const TVynView* view = grid.View();
   if (!view) return rows;
+  // Never the focused row alone: the grid hides it while a button has the input focus, and after a move, or once the
+  // marked row has gone, it lies on a row that the user didn't choose.
   for (TVynRecord* row : view->Records()) {
     if (all || grid.VynSelection()->Contains(row)) rows.push_back(row);
   }
-  if (rows.empty() && !all && grid.FocusedRow()) rows.push_back(grid.FocusedRow());
   return rows;
 }
 
