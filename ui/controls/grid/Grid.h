@@ -191,6 +191,8 @@ protected:
   virtual void DoClickCell(QPoint cell, Qt::KeyboardModifiers modifiers);
   /// Keeps the focus valid after the rows or columns have changed.
   virtual void UpdateFocus();
+  /// Whether the row that has the focus is among the marked ones, its record's as they were before the rows changed.
+  virtual bool FocusedRowSelected() const { return Selected(fCurrent.y()); }
   /// Moves the focus to where its record has gone; the anchor goes along if it was there too.
   void FollowFocusedRow(int row);
 

@@ -150,7 +150,8 @@ void TTavroGrid::SetupRows(int count, bool updateMarks, int firstChanged, int la
 
 void TTavroGrid::KeepOnLast(QPoint before, int countBefore) {
   const bool wasEmpty = countBefore == 0;
-  const bool selectionFollows = wasEmpty || (GetSelection() && GetSelection()->Count() == 1);
+  // A single mark goes along with the focus only from the row that it is on.
+  const bool selectionFollows = wasEmpty || (GetSelection() && GetSelection()->Count() == 1 && FocusedRowSelected());
   const auto stickTo = [&](int row) {
     MoveFocusTo({before.x(), row}, wasEmpty, selectionFollows ? SelectAlone : TSelectionModes());
     SetTopRow(row);

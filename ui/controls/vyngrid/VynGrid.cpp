@@ -133,6 +133,11 @@ void TVynGrid::DoFocusCell(QPoint cell) {
   fFocusedRow = RecordAt(cell.y());
 }
 
+bool TVynGrid::FocusedRowSelected() const {
+  const TVynGridBookmarks* marks = VynSelection();
+  return fFocusedRow && marks && marks->Contains(fFocusedRow);
+}
+
 void TVynGrid::UpdateFocus() {
   if (!fFocusedRow || !View() || !View()->Actual()) return TTavroGrid::UpdateFocus();
   const int row = RecordAt(Current().y()) == fFocusedRow ? Current().y() : View()->IndexOf(fFocusedRow);

@@ -85,6 +85,7 @@ protected:
   void DoFocusCell(QPoint cell) override;
   void DoClickCell(QPoint cell, Qt::KeyboardModifiers modifiers) override;
   void UpdateFocus() override;
+  bool FocusedRowSelected() const override;
 
 private:
   friend TVynGridColumn;

@@ -276,6 +276,19 @@ TEST_F(StoreGrid, FollowsNewRowsOnlyFromTheLast) {
   EXPECT_EQ(Grid.GetActualRowBounds(51), place);
 }
 
+TEST_F(StoreGrid, LeavesTheMarkOnItsRowWhenTheFocusFollowsNewRowsFromAnother) {
+  Grid.SetOption(tgoKeepOnLast, true);
+  ClickAt(Center(0, 5));
+  // The focus goes on to the last row, and the mark stays behind.
+  Press(&Grid, "Ctrl+End");
+  ASSERT_EQ(Grid.FocusedRow(), Prices.Row(99));
+  ASSERT_THAT(SelectedIds(), ElementsAre(5));
+
+  Prices->Insert({100, 5000});
+  EXPECT_EQ(Grid.FocusedRow(), Prices.Row(100));
+  EXPECT_THAT(SelectedIds(), ElementsAre(5)) << "no mark on a row that nobody marked";
+}
+
 TEST_F(StoreGrid, KeepsTheFocusOnItsRowWhenSortedAnewThoughItFollowsNewRowsFromTheLastOrTheFirst) {
   Grid.SetOption(tgoKeepOnLast, true);
   for (const int id : {99, 0}) {
