@@ -2,8 +2,10 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
+#include <QMenu>
 #include <QPointer>
 #include <QRadioButton>
+#include <QTest>
 #include <QTime>
 
 #include "foundation/broadcast/Broadcast.h"
@@ -126,6 +128,27 @@ TEST_F(AlgoOrders, TheTraderSeesHisTwapOrderAndWithdrawsItWithItsChildOrder) {
   EXPECT_EQ(Simulator.Transactions("WD_ALGOORDERS").at(0).params.at("ALGOORDERNO"), "1");
   EXPECT_EQ(ActiveChildren(), 0u);
   EXPECT_TRUE(WaitFor([&] { return !RowMenuItemEnabled(orders, "Withdraw"); }));
+}
+
+TEST_F(AlgoOrders, ADoubleClickRunsTheCommandThatTheRowMenuShowsInBold) {
+  ASSERT_TRUE(WaitFor([&] { return Algo->Connected(); }));
+  auto* orders = dynamic_cast<TfrBaseBrowse*>(OpenTable("AlgoOrders"));
+  ASSERT_TRUE(orders);
+  ASSERT_TRUE(WaitFor([&] { return Focus({{"ALGOORDERNO", "1"}, {"STATUS", "O"}}); }));
+  // A working order's is the change, which withdraws it first; a withdrawn one's its iterations.
+  QMenu* menu = &OpenRowMenu(orders);
+  EXPECT_EQ(menu->defaultAction(), &Action("AlgoOrderEdit"));
+  menu->close();
+  Simulator.Execute(simulator::kTrader.id, "ALGO_WD_ALGOORDERS", {{"ALGOORDERNO", "1"}});
+  ASSERT_TRUE(WaitFor([&] { return Focus({{"ALGOORDERNO", "1"}, {"STATUS", "W"}}); }));
+  menu = &OpenRowMenu(orders);
+  EXPECT_EQ(menu->defaultAction(), &Action("AlgoOrderIters"));
+  menu->close();
+  Settle();
+
+  const QPoint at = orders->Grid->GetActualCellBounds({1, orders->Grid->Current().y()}).center();
+  QTest::mouseDClick(orders->Grid->viewport(), Qt::LeftButton, {}, at);
+  EXPECT_TRUE(WaitFor([&] { return SourceOf(Main->GetActiveBrowser()) == "AlgoOrderIters"; }));
 }
 
 // The exchange's types of the states are those whose drawings the module registers.

@@ -328,8 +328,9 @@ void TfrBaseBrowse::UpdatePopupMenu() {
     separator = false;
     RowMenu->addAction(item.Action);
     if (item.Options.Has(aoRequireRecord) && !GetCurrent()) item.Action->setEnabled(false);
-    if (item.Options.Has(aoDefault)) RowMenu->setDefaultAction(item.Action);
   }
+  // The bold item is the one that a double click runs.
+  RowMenu->setDefaultAction(DefaultAction(items));
   if (!RowMenu->isEmpty()) RowMenu->addSeparator();
 
   const bool rows = Grid->RowCount() > 0;
@@ -350,15 +351,20 @@ void TfrBaseBrowse::UpdatePopupMenu() {
                      CheckMarks, CheckAll, UncheckAll, OptimizeColumns, Setup});
 }
 
-/// A double click runs the row's default command, if it may run now.
-void TfrBaseBrowse::RunDefaultAction() {
-  for (const TVynActionItem& item : RowItems()) {
+/// The first of the row's default commands that may run now: a row may have several, each for rows of its own.
+TAction* TfrBaseBrowse::DefaultAction(const TVynActionItems& items) const {
+  for (const TVynActionItem& item : items) {
     if (!item.Action || !item.Options.Has(aoDefault)) continue;
-    if (item.Options.Has(aoRequireRecord) && !GetCurrent()) return;
+    if (item.Options.Has(aoRequireRecord) && !GetCurrent()) continue;
     item.Action->Update();
-    if (item.Action->isEnabled() && item.Action->isVisible()) item.Action->Execute();
-    return;
+    if (item.Action->isEnabled() && item.Action->isVisible()) return item.Action;
   }
+  return nullptr;
+}
+
+/// A double click runs the row's default command, if one may run now.
+void TfrBaseBrowse::RunDefaultAction() {
+  if (TAction* action = DefaultAction(RowItems())) action->Execute();
 }
 
 bool TfrBaseBrowse::HandleKey(const TKeyStroke& key) {

@@ -140,6 +140,7 @@ private:
   void FitCaptionsWhileEmpty();
   void FocusChanged();
   void UpdateMaster();
+  TAction* DefaultAction(const TVynActionItems& items) const;
   void RunDefaultAction();
   void SetAllChecked(bool checked);
   bool HandleKey(const TKeyStroke& key);
