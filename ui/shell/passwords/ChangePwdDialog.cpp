@@ -35,7 +35,10 @@ TdlgChangePwd::TdlgChangePwd(const TTransDialogArgs& args) : TdlgBaseTE(args) {
   edOld->setMaxLength(MaxPasswordLength);
   edNew->setMaxLength(MaxNewPasswordLength);
   edRepeat->setMaxLength(MaxNewPasswordLength);
-  SetContent(Column{Field(OldPwd, edOld), Field(NewPwd, edNew), Field(RepeatPwd, edRepeat)});
+  LengthHint->setStyleSheet("color: #c00000");
+  LengthHint->hide();
+  SetContent(Column{Field(OldPwd, edOld), Field(NewPwd, edNew), Field(RepeatPwd, edRepeat), LengthHint});
+  for (QLineEdit* edit : {edNew, edRepeat}) On(edit, &QLineEdit::inputRejected, [this] { LengthHint->show(); });
 }
 
 void TdlgChangePwd::FormCreate() {

@@ -58,6 +58,18 @@ TEST_F(ChangePassword, LimitsTheFieldsToTheEngine) {
   EXPECT_EQ(TextOf(dialog, "edNew"), "01234567");
 }
 
+TEST_F(ChangePassword, SaysSoWhenAKeyOfTheNewPasswordIsLostToItsLength) {
+  auto* dialog = OpenDialog<TdlgChangePwd>();
+  const QWidget* hint = Child(dialog, "LengthHint");
+  Type(Child(dialog, "edNew"), "01234567");
+  EXPECT_FALSE(hint->isVisible());
+
+  Type(Child(dialog, "edNew"), "89");
+
+  EXPECT_EQ(TextOf(dialog, "edNew"), "01234567");
+  EXPECT_TRUE(hint->isVisible());
+}
+
 TEST(PasswordChars, AllowVisibleCharactersOnly) {
   for (const QString password : {"", "Abc123!#", "пароль", "ünïcødé"})
     EXPECT_TRUE(CheckPasswordValidChars(nullptr, password));
