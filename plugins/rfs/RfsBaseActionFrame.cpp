@@ -101,6 +101,14 @@ QWidget* TfrRfsBaseAction::ContainerForm() const {
   throw Exception("Can't find container form for RfsBaseAction frame");
 }
 
+QString TfrRfsBaseAction::ExistingFields(const TVynTable& table, const QString& fields) {
+  QStringList present;
+  for (const QString& field : fields.split(u';')) {
+    if (table.Columns().Find(field)) present.append(field);
+  }
+  return present.join(u';');
+}
+
 QColor TfrRfsBaseAction::GetButtonColor(const QAbstractButton& button, const TButtonColors& colors) {
   if (button.underMouse() || button.hasFocus()) return colors[1];
   return button.isDown() ? colors[2] : colors[0];

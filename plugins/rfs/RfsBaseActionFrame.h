@@ -14,6 +14,8 @@ class QAbstractButton;
 
 namespace salvent {
 
+class TVynTable;
+
 /// The base of the request-for-stream windows of the taker and the maker. The window that hosts one lays it out, then
 /// displays it with the parameters of its action or desktop; the frame finds beside them those that the user chose
 /// last. It counts the transactions in flight, so that its controls can wait for their answers.
@@ -60,6 +62,10 @@ public:
 
   /// The key under which SaveLastParams keeps the parameters; the class's name by default.
   virtual QString StorageName() const { return ClassName(); }
+
+  /// Those of the fields of a list that the table has: an engine may leave some out, and a list that names one it
+  /// lacks shows nothing.
+  static QString ExistingFields(const TVynTable& table, const QString& fields);
 
   /// A price with as many decimals as its security has; with its own where that is unknown (negative).
   static QString PriceText(TFixed price, int decimals, bool thousands = false);

@@ -35,6 +35,10 @@ constexpr TText ExtMatchError{"RfsMaker", "ExtMatchError",
 constexpr TText FirmCaption{"RfsMaker", "FirmID", "Firm:"};
 
 /// The kinds of transaction that the window has in flight.
+/// The columns of the account and client lists, of those that the request-for-stream session's tables have.
+constexpr const char* AccountFields = "TRDACCID;TRDACCTYPE.TEXT;DESCRIPTION";
+constexpr const char* ClientFields = "CLIENTCODE;CLIENTTYPE;DETAILS;SUBDETAILS;QINVESTOR.TEXT";
+
 constexpr int PlacingQuote = 1;
 constexpr int WithdrawingQuotes = 2;
 
@@ -130,11 +134,11 @@ TfrRfsMaker::TfrRfsMaker(QWidget* owner) : TfrRfsBaseAction(owner) {
   }
   cbFullAmount->setEnabled(false);
   TrdAcc->SetKeyField("TRDACCID");
-  TrdAcc->SetListFields("TRDACCID;DESCRIPTION");
+  TrdAcc->SetListFields(AccountFields);
   TrdAcc->SetStyle(lcsDropDownList);
   TrdAcc->setPlaceholderText("Trading account");
   ClientCode->SetKeyField("CLIENTCODE");
-  ClientCode->SetListFields("CLIENTCODE;DETAILS");
+  ClientCode->SetListFields(ClientFields);
   ClientCode->setPlaceholderText("Client ID");
   BrokerRef->setMaxLength(20);
   BrokerRef->setPlaceholderText("Comments");
@@ -262,6 +266,7 @@ void TfrRfsMaker::DoInitializeControls() {
   TVynTable* ownAccounts = mainStore ? mainStore->Tables().Find("TRDACC") : nullptr;
   if (TVynTable* accounts = module->Store() ? module->Store()->Tables().Find("TRDACC") : nullptr) {
     fTrdAccHandle = module->LoadTable("TRDACC", {}, {this, &TfrRfsMaker::TrdAccLoaded});
+    TrdAcc->SetListFields(ExistingFields(*accounts, AccountFields));
     TrdAcc->SetListSource(accounts->Select("TRDACCID", {}, [ownAccounts](TVynView*, TVynRecord* row, bool& accept) {
       accept = accept && ownAccounts &&
                ownAccounts->Records().Find({row->GetDataN("TRDACCID"), row->GetDataN("FIRMID")}) != nullptr;
@@ -271,6 +276,7 @@ void TfrRfsMaker::DoInitializeControls() {
   }
   if (!module->IsRfsDavuzi() && mainStore) {
     if (TVynTable* clients = mainStore->Tables().Find("CLIENTCODES")) {
+      ClientCode->SetListFields(ExistingFields(*clients, ClientFields));
       TVynViewPtr view = clients->Select("CLIENTCODE");
       view->SetInfo(
           TmdlRFS::UlmarManager().LoadTable("CLIENTCODES", {}, false, {this, &TfrRfsMaker::ClientCodeLoaded}));

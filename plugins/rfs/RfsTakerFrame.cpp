@@ -64,16 +64,6 @@ QChar FirstChar(const Variant& value) {
   return text.isEmpty() ? QChar() : text.front();
 }
 
-/// Those of the fields that the table has: an engine may leave some out, and a list that names one it lacks shows
-/// nothing.
-QString ExistingFields(const TVynTable& table, const QString& fields) {
-  QStringList present;
-  for (const QString& field : fields.split(u';')) {
-    if (table.Columns().Find(field)) present.append(field);
-  }
-  return present.join(u';');
-}
-
 TmdlRFS& Module() {
   TmdlRFS* module = TmdlRFS::Instance();
   if (!module) throw Exception("The request-for-stream module is not running");

@@ -28,6 +28,7 @@
 #include "ui/controls/grid/CellTextWriter.h"
 #include "ui/controls/lookup/LookupCombo.h"
 #include "ui/controls/vyngrid/VynGrid.h"
+#include "ui/controls/vyngrid/VynGridExporter.h"
 #include "ui/desktop/manager/Boards.h"
 #include "ui/desktop/manager/MDIManager.h"
 #include "ui/framework/mdi/MDIFrame.h"
@@ -989,6 +990,16 @@ TEST_P(RfsMakerLanguages, TheQuoteDialogReadsWhole) {
   Settle();
   Picture(dialog, QString("rfs-quote-dialog-%1").arg(GetParam()));
   EXPECT_THAT(ClippedTexts(*dialog) + CutHeaders(*dialog) + CutDropDowns(*dialog), IsEmpty());
+  // The account list tells whose money each account trades, under the exchange's caption.
+  auto* account = Child<TVynLookupCombo>(dialog, "frmMaker.TrdAcc");
+  account->SetColumnsHeader(true);
+  account->DropDown();
+  Settle();
+  Picture(account->PopupGrid()->window(), QString("rfs-quote-accounts-%1").arg(GetParam()));
+  EXPECT_EQ(ExportGridText(*account->PopupGrid(), true).toStdString(),
+            russian ? "Торговый счёт\tТип счёта\tОписание\nHRBR002CURR0\tСобственный\tСобственный счёт\n"
+                    : "Account\tAccount type\tDescription\nHRBR002CURR0\tOwn\tOwn account\n");
+  account->CloseUp(false);
 
   Simulator.Execute(simulator::kTrustee.id, "RFS_AUCTION_CANCEL", {{"AUCTIONID", id}});
   ASSERT_TRUE(WaitFor([&] { return maker->AuctionID() == 0; }));
