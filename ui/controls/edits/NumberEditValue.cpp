@@ -5,6 +5,7 @@
 #include <limits>
 
 #include <QString>
+#include <QStringList>
 
 #include "platform/Checked.h"
 

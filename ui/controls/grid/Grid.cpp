@@ -2,8 +2,11 @@
 
 #include <algorithm>
 
+#include <QEvent>
+#include <QFocusEvent>
 #include <QMenu>
 #include <QScreen>
+#include <QShowEvent>
 
 #include "ui/controls/grid/CellTextWriter.h"
 #include "ui/controls/grid/GridHeaderMouse.h"

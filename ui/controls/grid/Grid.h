@@ -13,6 +13,7 @@
 #include "ui/controls/grid/KelmaPaint.h"
 #include "ui/toolkit/forms/KeyStroke.h"
 
+class QHelpEvent;
 class QMenu;
 
 namespace salvent {

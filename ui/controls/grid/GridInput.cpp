@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <utility>
 
+#include <QHelpEvent>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QTextDocument>

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "store/model/VynPointer.h"
+#include "store/tables/VynTable.h"
 
 namespace salvent {
 
