@@ -5,6 +5,7 @@
 #include <vector>
 
 #include <QCursor>
+#include <QEvent>
 #include <QScrollBar>
 #include <QTimer>
 
