@@ -6,6 +6,7 @@
 
 #include "store/VynFwd.h"
 #include "store/model/VynPointer.h"
+#include "store/tables/VynTable.h"
 #include "ui/controls/edits/TimeEdit.h"
 #include "ui/framework/forms/BaseDialog.h"
 

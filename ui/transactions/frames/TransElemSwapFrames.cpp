@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include <QApplication>
 #include <QScopedValueRollback>
 
 #include "engine/UlmarManager.h"

@@ -1,5 +1,6 @@
 #include <utility>
 
+#include <QLabel>
 #include <QScopeGuard>
 #include <QScopedValueRollback>
 
