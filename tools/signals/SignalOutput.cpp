@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <QLibrary>
 #include <QTimer>
+#include <QWidget>
 #include <QtEndian>
 
 #include "foundation/utils/Utils.h"
