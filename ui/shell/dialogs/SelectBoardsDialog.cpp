@@ -1,6 +1,7 @@
 #include "ui/shell/dialogs/SelectBoardsDialog.h"
 
 #include <QCollator>
+#include <QLayout>
 #include <QScreen>
 
 #include "engine/UlmarManager.h"

@@ -1,5 +1,6 @@
 #include "ui/shell/options/ConnectionFrame.h"
 
+#include <QApplication>
 #include <QKeyEvent>
 
 #include "engine/UlmarManager.h"

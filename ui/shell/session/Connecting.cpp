@@ -1,5 +1,6 @@
 #include "ui/shell/session/Connecting.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>

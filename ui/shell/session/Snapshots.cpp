@@ -1,5 +1,6 @@
 #include "ui/shell/session/Snapshots.h"
 
+#include <QApplication>
 #include <QDateTime>
 #include <QDir>
 
