@@ -1,5 +1,6 @@
 #include "admin/sma/SMALimitsDialog.h"
 
+#include <QGuiApplication>
 #include <QScopedValueRollback>
 
 #include "engine/UlmarManager.h"
