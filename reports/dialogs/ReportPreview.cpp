@@ -1,5 +1,6 @@
 #include "reports/dialogs/ReportPreview.h"
 
+#include <QLayout>
 #include <QScreen>
 
 #include "engine/UlmarManager.h"
