@@ -2,6 +2,8 @@
 #include <QTabWidget>
 #include <QTest>
 
+#include <gmock/gmock.h>
+
 #include "edition/negdeals/NegdealPacketFrame.h"
 #include "settings/Settings.h"
 #include "settings/connections/Globals.h"

@@ -4,6 +4,8 @@
 #include <QPushButton>
 #include <QTreeWidget>
 
+#include <gmock/gmock.h>
+
 #include "engine/UlmarManager.h"
 #include "platform/Xml.h"
 #include "settings/Settings.h"

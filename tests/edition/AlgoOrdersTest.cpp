@@ -8,6 +8,8 @@
 #include <QTest>
 #include <QTime>
 
+#include <gmock/gmock.h>
+
 #include "foundation/broadcast/Broadcast.h"
 #include "plugins/algo/AlgoFormat.h"
 #include "plugins/algo/AlgoModule.h"

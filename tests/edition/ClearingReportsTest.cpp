@@ -6,6 +6,8 @@
 #include <QScreen>
 #include <QTest>
 
+#include <gmock/gmock.h>
+
 #include "reports/dialogs/ReportDialog.h"
 #include "settings/Settings.h"
 #include "settings/connections/Globals.h"

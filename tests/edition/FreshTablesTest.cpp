@@ -1,3 +1,5 @@
+#include <gtest/gtest.h>
+
 #include "engine/UlmarManager.h"
 #include "engine/jobs/KelmaJob.h"
 #include "settings/Settings.h"

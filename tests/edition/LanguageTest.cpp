@@ -2,6 +2,8 @@
 #include <QLabel>
 #include <QTabWidget>
 
+#include <gmock/gmock.h>
+
 #include "engine/UlmarManager.h"
 #include "foundation/translation/Translator.h"
 #include "settings/Settings.h"

@@ -5,6 +5,8 @@
 #include <QRegularExpression>
 #include <QTabWidget>
 
+#include <gmock/gmock.h>
+
 #include "edition/orders/OrderPacketFrame.h"
 #include "settings/Settings.h"
 #include "settings/connections/Globals.h"

@@ -8,6 +8,8 @@
 #include <QRegion>
 #include <QRegularExpression>
 
+#include <gmock/gmock.h>
+
 #include "engine/UlmarManager.h"
 #include "foundation/translation/Texts.h"
 #include "foundation/translation/Translator.h"

@@ -8,6 +8,8 @@
 #include <QTabWidget>
 #include <QTreeWidget>
 
+#include <gmock/gmock.h>
+
 #include "edition/books/NegdealbookCX.h"
 #include "edition/dialogs/DualNegdealDialogs.h"
 #include "edition/dialogs/NegdealDialogs.h"

@@ -1,5 +1,7 @@
 #include <QCheckBox>
 
+#include <gmock/gmock.h>
+
 #include "edition/dialogs/OrderDialog.h"
 #include "edition/dialogs/elements/TransElemSecCFrame.h"
 #include "engine/UlmarManager.h"

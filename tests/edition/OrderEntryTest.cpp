@@ -10,6 +10,8 @@
 #include <QTabBar>
 #include <QTabWidget>
 
+#include <gmock/gmock.h>
+
 #include "edition/dialogs/DualOrderDialogs.h"
 #include "edition/dialogs/OrderDialog.h"
 #include "edition/dialogs/elements/TransElemCommissionFrame.h"

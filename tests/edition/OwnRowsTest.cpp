@@ -1,5 +1,7 @@
 #include <QImage>
 
+#include <gtest/gtest.h>
+
 #include "store/views/VynView.h"
 #include "tests/edition/support/EditionTest.h"
 #include "ui/controls/vyngrid/VynGrid.h"

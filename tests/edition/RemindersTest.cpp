@@ -2,6 +2,8 @@
 #include <QPlainTextEdit>
 #include <QTimeEdit>
 
+#include <gmock/gmock.h>
+
 #include "engine/UlmarManager.h"
 #include "store/tables/VynTable.h"
 #include "store/views/VynView.h"

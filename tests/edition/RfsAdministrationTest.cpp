@@ -1,5 +1,7 @@
 #include <QTime>
 
+#include <gmock/gmock.h>
+
 #include "plugins/rfs/RfsModule.h"
 #include "settings/Settings.h"
 #include "settings/connections/Globals.h"

@@ -7,6 +7,8 @@
 #include <QPushButton>
 #include <QUuid>
 
+#include <gmock/gmock.h>
+
 #include "engine/UlmarManager.h"
 #include "engine/model/KelmaIface.h"
 #include "foundation/broadcast/Broadcast.h"

@@ -1,5 +1,7 @@
 #include <QApplication>
 
+#include <gmock/gmock.h>
+
 #include "admin/dialogs/FullCoveredDialogs.h"
 #include "admin/dialogs/RiskParamDialogs.h"
 #include "foundation/translation/Translator.h"

@@ -1,5 +1,7 @@
 #include <QCheckBox>
 
+#include <gmock/gmock.h>
+
 #include "admin/dialogs/FullCoveredDialogs.h"
 #include "admin/dialogs/RiskParamDialogs.h"
 #include "engine/UlmarManager.h"

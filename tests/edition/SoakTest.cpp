@@ -1,6 +1,8 @@
 #include <random>
 #include <set>
 
+#include <gmock/gmock.h>
+
 #include "engine/UlmarManager.h"
 #include "engine/executor/LostReplies.h"
 #include "engine/executor/QelExecutor.h"

@@ -1,4 +1,7 @@
 #include <QDir>
+#include <QScreen>
+
+#include <gmock/gmock.h>
 
 #include "edition/MainForm.h"
 #include "edition/tables/SecurityPairs.h"

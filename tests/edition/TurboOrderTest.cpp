@@ -1,5 +1,9 @@
+#include <ranges>
+
 #include <QListWidget>
 #include <QTest>
+
+#include <gmock/gmock.h>
 
 #include "edition/books/OrderbookCX.h"
 #include "edition/dialogs/OrderDialog.h"

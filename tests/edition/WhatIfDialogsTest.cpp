@@ -7,6 +7,8 @@
 #include <QLocale>
 #include <QTemporaryDir>
 
+#include <gmock/gmock.h>
+
 #include "platform/FormatSettings.h"
 #include "risk/calculator/Money.h"
 #include "risk/whatif/DisplayUTL.h"

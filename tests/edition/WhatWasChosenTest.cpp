@@ -10,6 +10,8 @@
 #include <QRadioButton>
 #include <QTest>
 
+#include <gmock/gmock.h>
+
 #include "edition/dialogs/OrderDialog.h"
 #include "settings/Settings.h"
 #include "settings/connections/Globals.h"

@@ -4,6 +4,8 @@
 #include <future>
 #include <thread>
 
+#include <gmock/gmock.h>
+
 #include "tests/libvandrel/support/GatewayTest.h"
 
 namespace test {

@@ -1,5 +1,7 @@
 #include <sys/resource.h>
 
+#include <gmock/gmock.h>
+
 #include "libvandrel/connection/ServerProbe.h"
 #include "tests/libvandrel/support/GatewayTest.h"
 #include "tests/libvandrel/support/ScriptedServer.h"

@@ -1,6 +1,8 @@
 #include <fstream>
 #include <openssl/err.h>
 
+#include <gmock/gmock.h>
+
 #include "libvandrel/cipher/openssl/OpenSslProvider.h"
 #include "libvandrel/connection/Connection.h"
 #include "tests/libvandrel/support/GatewayTest.h"

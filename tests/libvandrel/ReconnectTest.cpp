@@ -1,5 +1,7 @@
 #include <algorithm>
 
+#include <gmock/gmock.h>
+
 #include "tests/libvandrel/support/GatewayTest.h"
 
 namespace test {

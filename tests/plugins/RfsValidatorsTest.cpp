@@ -1,3 +1,5 @@
+#include <gmock/gmock.h>
+
 #include "plugins/rfs/RfsMakerFrame.h"
 #include "plugins/rfs/RfsValidators.h"
 #include "store/criteria/RecordParams.h"

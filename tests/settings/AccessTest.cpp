@@ -1,3 +1,5 @@
+#include <gmock/gmock.h>
+
 #include "tests/settings/support/SettingsTest.h"
 
 namespace salvent {

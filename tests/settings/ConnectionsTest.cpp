@@ -1,5 +1,7 @@
 #include <QScopeGuard>
 
+#include <gmock/gmock.h>
+
 #include "platform/CommandLine.h"
 #include "settings/connections/Globals.h"
 #include "settings/connections/TransportDefaults.h"

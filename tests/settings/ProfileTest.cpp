@@ -1,3 +1,5 @@
+#include <gmock/gmock.h>
+
 #include "settings/profile/TEProfile.h"
 #include "tests/settings/support/SettingsTest.h"
 

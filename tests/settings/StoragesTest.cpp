@@ -1,3 +1,5 @@
+#include <gmock/gmock.h>
+
 #include "settings/profile/TEProfile.h"
 #include "settings/storage/NamedStorages.h"
 #include "settings/storage/ParamsStorage.h"

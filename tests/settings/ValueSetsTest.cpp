@@ -1,3 +1,5 @@
+#include <gmock/gmock.h>
+
 #include "settings/valuesets/ExternalValueSet.h"
 #include "settings/valuesets/SecurityMarks.h"
 #include "settings/valuesets/ValueSets.h"

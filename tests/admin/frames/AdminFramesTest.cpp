@@ -1,3 +1,5 @@
+#include <gmock/gmock.h>
+
 #include "admin/frames/AdminInputFrames.h"
 #include "admin/frames/TransElemIdFrame.h"
 #include "settings/Settings.h"

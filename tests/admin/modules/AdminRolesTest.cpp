@@ -1,5 +1,7 @@
 #include <QMenu>
 
+#include <gtest/gtest.h>
+
 #include "admin/modules/AdministrationModule.h"
 #include "admin/modules/FirmAdminModule.h"
 #include "admin/sma/SMALimitsModule.h"

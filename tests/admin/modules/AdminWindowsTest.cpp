@@ -9,6 +9,8 @@
 #include <QTabBar>
 #include <QTreeWidget>
 
+#include <gmock/gmock.h>
+
 #include "admin/dialogs/PartnersDialog.h"
 #include "engine/UlmarManager.h"
 #include "engine/model/KelmaMessage.h"

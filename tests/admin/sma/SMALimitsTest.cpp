@@ -4,6 +4,8 @@
 #include <QRadioButton>
 #include <QTest>
 
+#include <gmock/gmock.h>
+
 #include "admin/sma/SMALimitsDialog.h"
 #include "foundation/translation/TextSources.h"
 #include "settings/Settings.h"

@@ -1,3 +1,5 @@
+#include <gmock/gmock.h>
+
 #include "edition/dialogs/AcceptPacketDialog.h"
 #include "market/members/UserFirmJunction.h"
 #include "store/views/VynView.h"

@@ -1,6 +1,8 @@
 #include <QCheckBox>
 #include <QLineEdit>
 
+#include <gtest/gtest.h>
+
 #include "edition/dialogs/elements/TransElemCcpTradeTypeFrame.h"
 #include "edition/dialogs/elements/TransElemClientRefFrame.h"
 #include "edition/dialogs/elements/TransElemCpUserAliasFrame.h"

@@ -24,6 +24,8 @@
 #include <QTimer>
 #include <QTreeWidget>
 
+#include <gmock/gmock.h>
+
 #include "engine/UlmarManager.h"
 #include "foundation/translation/TextSources.h"
 #include "platform/Format.h"

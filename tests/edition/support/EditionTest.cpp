@@ -4,6 +4,8 @@
 #include <QMenu>
 #include <QPointer>
 
+#include <gmock/gmock.h>
+
 #include "edition/Edition.h"
 #include "edition/MainForm.h"
 #include "engine/overlay/XmlResources.h"

@@ -1,5 +1,7 @@
 #include <limits>
 
+#include <gmock/gmock.h>
+
 #include "engine/decoding/TableReply.h"
 #include "platform/CommandLine.h"
 #include "platform/Streams.h"

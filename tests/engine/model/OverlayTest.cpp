@@ -1,3 +1,5 @@
+#include <gmock/gmock.h>
+
 #include "platform/Streams.h"
 #include "tests/engine/support/TestInterface.h"
 #include "tests/platform/support/Values.h"

@@ -1,3 +1,5 @@
+#include <gmock/gmock.h>
+
 #include "store/criteria/VynParams.h"
 #include "tests/engine/support/TestInterface.h"
 #include "tests/platform/support/Values.h"

@@ -1,3 +1,5 @@
+#include <gmock/gmock.h>
+
 #include "engine/books/OrderBooks.h"
 #include "engine/tables/QELTables.h"
 #include "foundation/translation/Translator.h"

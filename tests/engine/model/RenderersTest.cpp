@@ -1,3 +1,5 @@
+#include <gtest/gtest.h>
+
 #include "store/render/VynInterfaces.h"
 #include "tests/engine/support/PracticeInterface.h"
 #include "tests/platform/support/Values.h"

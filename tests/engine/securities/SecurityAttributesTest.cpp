@@ -1,3 +1,5 @@
+#include <gtest/gtest.h>
+
 #include "engine/securities/SecurityAttributes.h"
 
 namespace salvent {

@@ -1,5 +1,7 @@
 #include <QDir>
 
+#include <gtest/gtest.h>
+
 #include "engine/cache/CacheFiles.h"
 #include "platform/Streams.h"
 #include "tests/engine/session/SessionTest.h"

@@ -1,3 +1,5 @@
+#include <gtest/gtest.h>
+
 #include "engine/tables/QELTables.h"
 #include "tests/engine/session/SessionTest.h"
 

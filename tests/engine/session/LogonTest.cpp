@@ -1,6 +1,8 @@
 #include <QRegularExpression>
 #include <QScopeGuard>
 
+#include <gmock/gmock.h>
+
 #include "engine/jobs/ServiceJobs.h"
 #include "platform/Streams.h"
 #include "settings/connections/Globals.h"

@@ -1,3 +1,5 @@
+#include <gmock/gmock.h>
+
 #include "engine/expressions/QELLibrary.h"
 #include "engine/overlay/XmlResources.h"
 #include "tests/engine/session/SessionTest.h"

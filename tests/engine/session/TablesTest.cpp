@@ -4,6 +4,9 @@
 
 #include <QCoreApplication>
 #include <QEvent>
+#include <QFile>
+
+#include <gmock/gmock.h>
 
 #include "engine/executor/QelExecutor.h"
 #include "tests/engine/session/SessionTest.h"

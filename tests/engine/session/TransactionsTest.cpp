@@ -1,5 +1,7 @@
 #include <QScopeGuard>
 
+#include <gmock/gmock.h>
+
 #include "engine/session/TransactionResult.h"
 #include "platform/CommandLine.h"
 #include "tests/engine/session/SessionTest.h"

@@ -1,5 +1,7 @@
 #include <cstdlib>
 
+#include <gmock/gmock.h>
+
 #include "libvandrel/common/Win1251.h"
 #include "simulator/gateway/SampleSystem.h"
 #include "tests/libvandrel/support/Client.h"

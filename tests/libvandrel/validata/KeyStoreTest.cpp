@@ -1,3 +1,5 @@
+#include <gmock/gmock.h>
+
 #include "libvandrel/cipher/validata/ValidataError.h"
 #include "libvandrel/cipher/validata/ValidataProviders.h"
 #include "libvandrel/common/Format.h"

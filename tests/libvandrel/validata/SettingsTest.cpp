@@ -1,3 +1,5 @@
+#include <gmock/gmock.h>
+
 #include "libvandrel/cipher/validata/ValidataParams.h"
 #include "libvandrel/common/Format.h"
 #include "libvandrel/common/Win1251.h"

@@ -2,6 +2,8 @@
 
 #include <QLocale>
 
+#include <gmock/gmock.h>
+
 namespace salvent {
 namespace {
 

@@ -1,5 +1,7 @@
 #include "tests/plugins/support/RfsShellTest.h"
 
+#include <gtest/gtest.h>
+
 #include "foundation/translation/Translator.h"
 #include "settings/Settings.h"
 #include "settings/connections/Globals.h"

@@ -1,3 +1,5 @@
+#include <gmock/gmock.h>
+
 #include "store/helpers/VynHelpers.h"
 #include "tests/platform/support/Values.h"
 #include "tests/store/support/TestTable.h"

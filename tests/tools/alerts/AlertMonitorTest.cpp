@@ -4,6 +4,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include <gmock/gmock.h>
+
 #include "platform/Fixed.h"
 #include "platform/Xml.h"
 #include "store/tables/VynColumn.h"

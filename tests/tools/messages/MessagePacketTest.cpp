@@ -1,6 +1,8 @@
 #include <QFile>
 #include <QPushButton>
 
+#include <gmock/gmock.h>
+
 #include "settings/Settings.h"
 #include "settings/profile/TEProfile.h"
 #include "store/tables/VynTable.h"

@@ -3,6 +3,8 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include <gtest/gtest.h>
+
 #include "settings/Settings.h"
 #include "settings/profile/TEProfile.h"
 #include "store/tables/VynTable.h"

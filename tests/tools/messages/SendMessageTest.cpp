@@ -1,5 +1,7 @@
 #include <QPlainTextEdit>
 
+#include <gmock/gmock.h>
+
 #include "settings/Settings.h"
 #include "settings/access/AccessManager.h"
 #include "settings/profile/TEProfile.h"

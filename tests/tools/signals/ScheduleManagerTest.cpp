@@ -1,3 +1,5 @@
+#include <gmock/gmock.h>
+
 #include "store/tables/VynTable.h"
 #include "tests/store/support/TestTable.h"
 #include "tools/signals/ScheduleManager.h"

@@ -1,6 +1,9 @@
+#include <QCoreApplication>
 #include <QMenu>
 #include <QToolBar>
 #include <QToolButton>
+
+#include <gmock/gmock.h>
 
 #include "settings/access/AccessManager.h"
 #include "settings/profile/SignalSettings.h"

@@ -2,6 +2,8 @@
 
 #include <QFile>
 
+#include <gtest/gtest.h>
+
 #include "tests/support/Sandbox.h"
 #include "tests/ui/toolkit/support/Input.h"
 #include "tools/signals/SignalOutput.h"

@@ -1,6 +1,8 @@
 #include <QCheckBox>
 #include <QPlainTextEdit>
 
+#include <gmock/gmock.h>
+
 #include "settings/Settings.h"
 #include "settings/profile/TEProfile.h"
 #include "settings/valuesets/ExternalValueSet.h"

@@ -3,6 +3,8 @@
 #include <QTabBar>
 #include <QTreeWidget>
 
+#include <gmock/gmock.h>
+
 #include "foundation/translation/Translator.h"
 #include "platform/Streams.h"
 #include "platform/Xml.h"

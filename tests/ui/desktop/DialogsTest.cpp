@@ -3,6 +3,8 @@
 #include <QListWidget>
 #include <QTest>
 
+#include <gmock/gmock.h>
+
 #include "settings/Settings.h"
 #include "settings/storage/NamedStorages.h"
 #include "tests/foundation/support/ScopedLanguage.h"

@@ -7,6 +7,8 @@
 #include <QScopeGuard>
 #include <QTest>
 
+#include <gmock/gmock.h>
+
 #include "foundation/translation/Translator.h"
 #include "settings/profile/TEProfile.h"
 #include "tests/ui/desktop/DesktopFixture.h"

@@ -1,4 +1,8 @@
+#include <QCoreApplication>
+#include <QEvent>
 #include <QSet>
+
+#include <gmock/gmock.h>
 
 #include "foundation/translation/Translator.h"
 #include "tests/ui/desktop/DesktopFixture.h"

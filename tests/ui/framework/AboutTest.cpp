@@ -1,5 +1,7 @@
 #include <QFile>
 
+#include <gtest/gtest.h>
+
 #include "platform/Clock.h"
 #include "tests/ui/toolkit/support/WindowTest.h"
 #include "ui/framework/about/AboutDialog.h"

@@ -7,6 +7,8 @@
 #include <QScrollBar>
 #include <QSpinBox>
 
+#include <gtest/gtest.h>
+
 #include "foundation/translation/Translator.h"
 #include "tests/ui/toolkit/support/Legibility.h"
 #include "tests/ui/toolkit/support/WindowTest.h"

@@ -1,3 +1,5 @@
+#include <gtest/gtest.h>
+
 #include "tests/ui/toolkit/support/WindowTest.h"
 #include "ui/framework/menus/MenuItems.h"
 #include "ui/framework/menus/MenuUtils.h"

@@ -4,6 +4,8 @@
 #include <QLabel>
 #include <QTemporaryDir>
 
+#include <gmock/gmock.h>
+
 #include "tests/ui/toolkit/support/Legibility.h"
 #include "tests/ui/toolkit/support/WindowTest.h"
 #include "ui/framework/about/AboutDialog.h"

@@ -2,6 +2,8 @@
 #include <QScrollBar>
 #include <QTest>
 
+#include <gmock/gmock.h>
+
 #include "foundation/translation/Translator.h"
 #include "settings/Settings.h"
 #include "settings/profile/TEProfile.h"

@@ -6,6 +6,8 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 
+#include <gmock/gmock.h>
+
 #include "platform/FormatSettings.h"
 #include "settings/Settings.h"
 #include "settings/storage/NamedStorages.h"

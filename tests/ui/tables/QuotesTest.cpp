@@ -4,6 +4,8 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 
+#include <gmock/gmock.h>
+
 #include "store/VynData.h"
 #include "tests/ui/tables/support/TablesTest.h"
 #include "tests/ui/toolkit/support/Input.h"

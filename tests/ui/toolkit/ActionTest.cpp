@@ -1,6 +1,8 @@
 #include <QMenu>
 #include <QToolButton>
 
+#include <gmock/gmock.h>
+
 #include "tests/ui/toolkit/support/WindowTest.h"
 #include "ui/toolkit/forms/DataModule.h"
 

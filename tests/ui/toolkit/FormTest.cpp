@@ -5,6 +5,8 @@
 #include <QToolTip>
 #include <QWindow>
 
+#include <gmock/gmock.h>
+
 #include "tests/ui/toolkit/support/WindowTest.h"
 #include "ui/toolkit/forms/Application.h"
 #include "ui/toolkit/forms/DataModule.h"

@@ -4,6 +4,8 @@
 #include <QListWidget>
 #include <QRadioButton>
 
+#include <gtest/gtest.h>
+
 #include "tests/ui/toolkit/support/Legibility.h"
 #include "tests/ui/toolkit/support/WindowTest.h"
 #include "ui/toolkit/forms/Frame.h"

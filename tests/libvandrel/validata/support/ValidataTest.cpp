@@ -2,6 +2,8 @@
 
 #include <cstdlib>
 
+#include <gtest/gtest.h>
+
 #include "tests/support/Sandbox.h"
 
 namespace test {

@@ -13,6 +13,8 @@
 #include <QToolButton>
 #include <QTreeView>
 
+#include <gtest/gtest.h>
+
 #include "foundation/translation/Translator.h"
 #include "tests/foundation/support/ScopedLanguage.h"
 #include "tests/support/Sandbox.h"

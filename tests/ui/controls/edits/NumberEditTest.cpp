@@ -3,6 +3,8 @@
 #include <QLabel>
 #include <QTest>
 
+#include <gtest/gtest.h>
+
 #include "tests/platform/support/Values.h"
 #include "tests/ui/toolkit/support/WindowTest.h"
 #include "ui/controls/edits/NumberEdit.h"

@@ -1,5 +1,7 @@
 #include <QLineEdit>
 
+#include <gtest/gtest.h>
+
 #include "tests/ui/toolkit/support/WindowTest.h"
 #include "ui/controls/edits/TimeEdit.h"
 

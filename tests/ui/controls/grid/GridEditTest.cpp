@@ -1,5 +1,7 @@
 #include <QVBoxLayout>
 
+#include <gmock/gmock.h>
+
 #include "tests/platform/support/Values.h"
 #include "tests/store/support/TestTable.h"
 #include "tests/ui/toolkit/support/WindowTest.h"

@@ -12,6 +12,8 @@
 #include <QScrollBar>
 #include <QTest>
 
+#include <gmock/gmock.h>
+
 #include "platform/DateTime.h"
 #include "platform/FormatSettings.h"
 #include "store/tables/VynTable.h"

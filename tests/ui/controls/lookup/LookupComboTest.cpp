@@ -1,5 +1,7 @@
 #include <QTest>
 
+#include <gtest/gtest.h>
+
 #include "store/views/VynBookmarks.h"
 #include "tests/store/support/TestTable.h"
 #include "tests/ui/toolkit/support/WindowTest.h"

@@ -1,3 +1,5 @@
+#include <gmock/gmock.h>
+
 #include "tests/ui/toolkit/support/WindowTest.h"
 #include "ui/controls/styles/KelmaGridStyle.h"
 #include "ui/controls/styles/StyleSchemeFrame.h"

@@ -1,6 +1,8 @@
 #include <QComboBox>
 #include <QRegularExpression>
 
+#include <gtest/gtest.h>
+
 #include "platform/Text.h"
 #include "tests/foundation/support/ScopedLanguage.h"
 #include "tests/ui/toolkit/support/WindowTest.h"

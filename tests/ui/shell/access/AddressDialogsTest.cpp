@@ -1,6 +1,8 @@
 #include <QCheckBox>
 #include <QLineEdit>
 
+#include <gmock/gmock.h>
+
 #include "settings/Settings.h"
 #include "settings/profile/TEProfile.h"
 #include "tests/foundation/support/ScopedLanguage.h"

@@ -1,3 +1,5 @@
+#include <gmock/gmock.h>
+
 #include "engine/UlmarManager.h"
 #include "engine/model/KelmaMessage.h"
 #include "settings/Settings.h"

@@ -1,5 +1,7 @@
 #include <QFile>
 
+#include <gmock/gmock.h>
+
 #include "settings/Settings.h"
 #include "settings/profile/TEProfile.h"
 #include "store/tables/VynTable.h"

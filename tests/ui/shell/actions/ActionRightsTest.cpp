@@ -1,3 +1,5 @@
+#include <gmock/gmock.h>
+
 #include "tests/ui/shell/support/ShellTest.h"
 
 namespace salvent {

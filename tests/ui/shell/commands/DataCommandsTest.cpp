@@ -1,3 +1,5 @@
+#include <gtest/gtest.h>
+
 #include "store/criteria/VynFilter.h"
 #include "store/model/VynStore.h"
 #include "store/tables/VynTable.h"

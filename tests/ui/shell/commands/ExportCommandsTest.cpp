@@ -3,6 +3,8 @@
 #include <QDir>
 #include <QFile>
 
+#include <gtest/gtest.h>
+
 #include "settings/Settings.h"
 #include "settings/profile/TEProfile.h"
 #include "store/tables/VynTable.h"

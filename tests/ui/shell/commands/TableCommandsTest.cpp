@@ -1,3 +1,5 @@
+#include <gmock/gmock.h>
+
 #include "store/criteria/ParamsXml.h"
 #include "store/model/VynStore.h"
 #include "store/tables/VynTable.h"

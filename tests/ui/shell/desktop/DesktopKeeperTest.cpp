@@ -2,6 +2,8 @@
 #include <QFile>
 #include <QScopeGuard>
 
+#include <gmock/gmock.h>
+
 #include "foundation/translation/Translator.h"
 #include "platform/CommandLine.h"
 #include "platform/Streams.h"

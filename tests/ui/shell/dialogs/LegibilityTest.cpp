@@ -1,6 +1,8 @@
 #include <QApplication>
 #include <QComboBox>
 
+#include <gmock/gmock.h>
+
 #include "engine/UlmarManager.h"
 #include "platform/CommandLine.h"
 #include "settings/Settings.h"

@@ -3,6 +3,8 @@
 #include <QLineEdit>
 #include <QToolButton>
 
+#include <gmock/gmock.h>
+
 #include "platform/CommandLine.h"
 #include "settings/Settings.h"
 #include "settings/connections/Globals.h"

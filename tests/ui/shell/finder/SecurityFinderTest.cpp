@@ -1,5 +1,7 @@
 #include <QPainter>
 
+#include <gmock/gmock.h>
+
 #include "settings/valuesets/ValueSets.h"
 #include "store/model/VynStore.h"
 #include "store/render/VynInterfaces.h"

@@ -1,5 +1,7 @@
 #include <QToolButton>
 
+#include <gmock/gmock.h>
+
 #include "engine/UlmarManager.h"
 #include "settings/Settings.h"
 #include "settings/profile/TEProfile.h"

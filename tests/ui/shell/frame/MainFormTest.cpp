@@ -4,6 +4,8 @@
 #include <QDir>
 #include <QFile>
 
+#include <gmock/gmock.h>
+
 #include "platform/CommandLine.h"
 #include "settings/Edition.h"
 #include "settings/Settings.h"

@@ -1,3 +1,5 @@
+#include <gmock/gmock.h>
+
 #include "engine/UlmarManager.h"
 #include "store/tables/VynRecord.h"
 #include "store/views/VynView.h"

@@ -6,6 +6,8 @@
 #include <QComboBox>
 #include <QLineEdit>
 
+#include <gmock/gmock.h>
+
 #include "platform/Text.h"
 #include "settings/connections/Connection.h"
 #include "tests/ui/toolkit/support/WindowTest.h"

@@ -7,6 +7,8 @@
 #include <QTabWidget>
 #include <QTreeWidget>
 
+#include <gmock/gmock.h>
+
 #include "platform/CommandLine.h"
 #include "platform/Streams.h"
 #include "platform/Xml.h"

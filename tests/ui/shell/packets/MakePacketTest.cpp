@@ -2,6 +2,8 @@
 #include <QDir>
 #include <QFile>
 
+#include <gmock/gmock.h>
+
 #include "foundation/broadcast/BroadcastBus.h"
 #include "store/model/VynStore.h"
 #include "store/tables/VynTable.h"

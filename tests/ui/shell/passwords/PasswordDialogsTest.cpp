@@ -1,3 +1,5 @@
+#include <gmock/gmock.h>
+
 #include "tests/ui/transactions/support/TransactionTest.h"
 #include "ui/shell/passwords/ChangePwdDialog.h"
 #include "ui/shell/passwords/UserPwdDialog.h"

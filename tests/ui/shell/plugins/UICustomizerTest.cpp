@@ -1,5 +1,7 @@
 #include <QFile>
 
+#include <gmock/gmock.h>
+
 #include "engine/UlmarManager.h"
 #include "engine/model/KelmaIface.h"
 #include "engine/model/KelmaMessage.h"

@@ -1,3 +1,5 @@
+#include <gmock/gmock.h>
+
 #include "store/tables/VynTable.h"
 #include "store/views/VynView.h"
 #include "tests/ui/shell/support/ShellTest.h"

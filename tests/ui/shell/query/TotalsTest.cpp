@@ -1,3 +1,5 @@
+#include <gtest/gtest.h>
+
 #include "store/tables/VynTable.h"
 #include "store/views/VynView.h"
 #include "tests/ui/transactions/support/TransactionTest.h"

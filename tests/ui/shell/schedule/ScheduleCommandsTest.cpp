@@ -1,5 +1,7 @@
 #include <QTimeEdit>
 
+#include <gmock/gmock.h>
+
 #include "store/tables/VynTable.h"
 #include "store/views/VynBookmarks.h"
 #include "store/views/VynView.h"

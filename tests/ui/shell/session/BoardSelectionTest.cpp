@@ -1,5 +1,7 @@
 #include <QListWidget>
 
+#include <gmock/gmock.h>
+
 #include "engine/UlmarManager.h"
 #include "settings/Settings.h"
 #include "settings/profile/TEProfile.h"

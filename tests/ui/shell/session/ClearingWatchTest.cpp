@@ -1,3 +1,5 @@
+#include <gmock/gmock.h>
+
 #include "engine/UlmarManager.h"
 #include "settings/Settings.h"
 #include "settings/connections/Globals.h"

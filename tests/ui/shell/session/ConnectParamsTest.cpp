@@ -1,6 +1,8 @@
 #include <QDir>
 #include <QFile>
 
+#include <gmock/gmock.h>
+
 #include "platform/Text.h"
 #include "settings/Settings.h"
 #include "settings/connections/Globals.h"

@@ -1,5 +1,7 @@
 #include <QPlainTextEdit>
 
+#include <gtest/gtest.h>
+
 #include "engine/UlmarManager.h"
 #include "store/model/VynStore.h"
 #include "store/tables/VynTable.h"

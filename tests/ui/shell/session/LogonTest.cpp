@@ -6,6 +6,8 @@
 #include <QScopeGuard>
 #include <QTabBar>
 
+#include <gmock/gmock.h>
+
 #include "engine/UlmarManager.h"
 #include "engine/jobs/ConnectJob.h"
 #include "foundation/translation/Translator.h"

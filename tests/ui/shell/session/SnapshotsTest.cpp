@@ -2,6 +2,8 @@
 #include <QDir>
 #include <QFile>
 
+#include <gmock/gmock.h>
+
 #include "platform/Exceptions.h"
 #include "tests/ui/shell/support/ShellTest.h"
 #include "ui/shell/session/Snapshots.h"

@@ -2,6 +2,8 @@
 #include <QScreen>
 #include <QTest>
 
+#include <gmock/gmock.h>
+
 #include "engine/UlmarManager.h"
 #include "platform/Clock.h"
 #include "platform/DateTime.h"

@@ -1,5 +1,7 @@
 #include <QToolButton>
 
+#include <gtest/gtest.h>
+
 #include "engine/UlmarManager.h"
 #include "settings/Settings.h"
 #include "settings/profile/TEProfile.h"

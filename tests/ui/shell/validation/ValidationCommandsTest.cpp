@@ -2,6 +2,8 @@
 #include <QDir>
 #include <QFile>
 
+#include <gmock/gmock.h>
+
 #include "settings/Settings.h"
 #include "settings/profile/TEProfile.h"
 #include "store/model/VynStore.h"

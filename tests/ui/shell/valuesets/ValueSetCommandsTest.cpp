@@ -3,6 +3,8 @@
 #include <QMenu>
 #include <QTreeWidget>
 
+#include <gmock/gmock.h>
+
 #include "engine/UlmarManager.h"
 #include "platform/Streams.h"
 #include "settings/Settings.h"

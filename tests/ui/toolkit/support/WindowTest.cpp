@@ -6,6 +6,8 @@
 #include <QGuiApplication>
 #include <QScreen>
 
+#include <gtest/gtest.h>
+
 #include "ui/toolkit/forms/Application.h"
 #include "ui/toolkit/look/Look.h"
 

@@ -2,6 +2,8 @@
 #include <QPlainTextEdit>
 #include <QTimeEdit>
 
+#include <gtest/gtest.h>
+
 #include "store/tables/VynTable.h"
 #include "tests/store/support/TestTable.h"
 #include "tests/ui/transactions/support/TransactionTest.h"

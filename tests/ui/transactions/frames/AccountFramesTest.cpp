@@ -1,3 +1,5 @@
+#include <gmock/gmock.h>
+
 #include "settings/Settings.h"
 #include "settings/profile/TEProfile.h"
 #include "tests/ui/transactions/support/TransactionTest.h"

@@ -5,6 +5,8 @@
 #include <QLabel>
 #include <QTimeEdit>
 
+#include <gtest/gtest.h>
+
 #include "tests/platform/support/Values.h"
 #include "tests/ui/transactions/support/TransactionTest.h"
 #include "ui/toolkit/helpers/Controls.h"

@@ -3,6 +3,8 @@
 #include <QRadioButton>
 #include <QTest>
 
+#include <gmock/gmock.h>
+
 #include "foundation/translation/Translator.h"
 #include "platform/Clock.h"
 #include "tests/foundation/support/ScopedLanguage.h"

@@ -1,5 +1,7 @@
 #include <QLabel>
 
+#include <gtest/gtest.h>
+
 #include "tests/platform/support/Values.h"
 #include "tests/ui/transactions/support/TransactionTest.h"
 #include "ui/toolkit/helpers/Controls.h"

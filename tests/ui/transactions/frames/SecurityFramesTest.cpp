@@ -1,5 +1,7 @@
 #include <QLabel>
 
+#include <gmock/gmock.h>
+
 #include "settings/Settings.h"
 #include "settings/profile/TEProfile.h"
 #include "settings/valuesets/ValueSets.h"

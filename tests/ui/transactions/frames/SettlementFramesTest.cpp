@@ -1,6 +1,8 @@
 #include <QLabel>
 #include <QLineEdit>
 
+#include <gmock/gmock.h>
+
 #include "platform/DateTime.h"
 #include "tests/ui/transactions/support/TransactionTest.h"
 #include "ui/controls/lookup/LookupCombo.h"

@@ -2,6 +2,8 @@
 #include <QTest>
 #include <QTreeWidget>
 
+#include <gmock/gmock.h>
+
 #include "settings/Settings.h"
 #include "settings/profile/TEProfile.h"
 #include "settings/valuesets/ValueSets.h"

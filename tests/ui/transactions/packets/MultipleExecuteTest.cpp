@@ -1,5 +1,7 @@
 #include <set>
 
+#include <gmock/gmock.h>
+
 #include "foundation/translation/Translator.h"
 #include "platform/Format.h"
 #include "store/tables/VynRecord.h"

@@ -1,5 +1,7 @@
 #include "tests/ui/transactions/support/TransactionTest.h"
 
+#include <gtest/gtest.h>
+
 #include "settings/Settings.h"
 #include "settings/profile/TEProfile.h"
 #include "ui/toolkit/forms/Application.h"

@@ -1,6 +1,8 @@
 #include <QCheckBox>
 #include <QTemporaryFile>
 
+#include <gmock/gmock.h>
+
 #include "store/criteria/RecordParams.h"
 #include "tests/ui/transactions/support/TransactionTest.h"
 #include "ui/transactions/validation/LotSizeHistory.h"
