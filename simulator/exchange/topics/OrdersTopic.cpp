@@ -137,13 +137,20 @@ void InstallOrders(Market& market) {
     for (const Field& field : result.Definition().outputs) values.Put(field.name, (*order)[field.name]);
     result.Put(values);
   });
-  // A sponsored client sees the orders and trades that he made alone, not those of the firm's other clients and
-  // traders; his master, as the firm's other users, sees his among the firm's.
-  for (const char* table : {"ORDERS", "ONEORDER", "TRADES"}) {
+  // A sponsored client sees the orders, trades, deals, transfers and reports that he made alone, not those of the
+  // firm's other clients and traders; his master, as the firm's other users, sees his among the firm's.
+  for (const char* table : {"ORDERS", "ONEORDER", "TRADES", "NEGDEALS", "SECTRANSFERS", "TRANSFERS", "REPORTS"}) {
     market.Restrict(table, [](const Call& call, const Row& row) {
       return !IsSponsored(call.user) || row["USERID"] == call.user["USERID"];
     });
   }
+  // A side of an unsettled trade names no user: it is the client's where he made that side of the trade. The sides
+  // of the days before and the central counterparty's margin calls are none of his.
+  market.Restrict("USTRADES", [&market](const Call& call, const Row& side) {
+    if (!IsSponsored(call.user)) return true;
+    const Row* trade = market["TRADES"].Find({side["TRADENO"], side["BUYSELL"]});
+    return trade && (*trade)["USERID"] == call.user["USERID"];
+  });
   market.Handle("ORDER", EnterOrder(false));
   market.Handle("OPR_ORDER", EnterOrder(false));
   market.Handle("ORDER_SWAP", EnterOrder(true));

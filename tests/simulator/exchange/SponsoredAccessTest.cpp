@@ -1,4 +1,5 @@
 #include <map>
+#include <set>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -445,35 +446,83 @@ TEST_F(SponsoredAccess, BothSidesOfAComplexDealOrTransferAreForTheClientsOfAUser
   }
 }
 
-TEST_F(SponsoredAccess, AClientSeesHisOwnOrdersAndTradesAloneWhereTheFirmsOtherUsersSeeAll) {
-  const auto order = [&](const PracticeUser& user, const char* side) {
-    exchange.Execute(user.id, "ORDER",
-                     {{"SECBOARD", "DVNQ"},
-                      {"SECCODE", "USDRUB_TOM"},
-                      {"ACCOUNT", "NRTH001CURR0"},
-                      {"BUYSELL", side},
-                      {"PRICE", "92.4"},
-                      {"QUANTITY", "1"}});
-  };
-  order(kClient1, "B");
-  order(kManager, "S");
-  order(kTrader, "B");
+TEST_F(SponsoredAccess, AClientIsServedHisOwnRowsAloneWhereTheFirmsOtherUsersSeeHisAmongAll) {
+  // CLIENT2 deals on every board once his group's restrictions are off.
+  exchange.Put("USERGROUPS", {{"FIRMID", kTrader.firm}, {"USERGROUP", "DMA"}, {"RESTRICTIONON", "N"}});
+  const TextRecord order = {{"SECBOARD", "DVNQ"},
+                            {"SECCODE", "USDRUB_TOM"},
+                            {"ACCOUNT", "NRTH001CURR0"},
+                            {"PRICE", "92.4"},
+                            {"QUANTITY", "1"}};
+  const TextRecord deal = {{"SECBOARD", "CNGD"}, {"SECCODE", "USDRUB_TOM"}, {"BUYSELL", "B"},
+                           {"PRICE", "92.5"},    {"QUANTITY", "1000"},      {"ACCOUNT", "NRTH001CURR0"}};
+  const TextRecord transfer = {{"SECBOARD", "TRAN"},
+                               {"SECCODE", "USD"},
+                               {"BUYSELL", "S"},
+                               {"VALUE", "500"},
+                               {"ACCOUNT", "NRTH001CURR0"},
+                               {"CPFIRMID", kTrader.firm},
+                               {"CPACCOUNT", "NRTH001CURR1"}};
+  for (const char* user : {"CLIENT2", kTrader.id}) {
+    exchange.Execute(user, "ORDER", With(order, {{"BUYSELL", "B"}}));
+    exchange.Execute(kManager.id, "ORDER", With(order, {{"BUYSELL", "S"}}));
+    exchange.Execute(user, "NEGDEAL", With(deal, {{"CPFIRMID", kRival.firm}}));
+    exchange.Execute(user, "COMPLEX_TRANSFER", transfer);
+  }
+  exchange.Execute(kRival.id, "NEGDEAL", With(deal, {{"CPFIRMID", kTrader.firm}, {"ACCOUNT", kRival.account}}));
+  exchange.Put("REPORTS", {{"REPORTNO", "1"},
+                           {"STATUS", "O"},
+                           {"FIRMID", kTrader.firm},
+                           {"USERID", kManager.id},
+                           {"CPFIRMID", kRival.firm}});
+
   const auto market = exchange.Lock();
+  // The users whose rows of the table the user is served; a side of an unsettled trade is of the user who made it,
+  // else of none.
   const auto seen = [&](const char* user, const char* table) {
     const Call call{market->User(Value(user)), {}};
     const Table& rows = (*market)[table];
-    std::vector<std::string> users;
+    std::set<std::string> users;
     for (const Row& row : rows.Rows()) {
-      if (market->Shows(rows.Definition(), row, call)) users.push_back(row["USERID"].Text());
+      if (!market->Shows(rows.Definition(), row, call)) continue;
+      if (rows.Definition().name != "USTRADES") {
+        users.insert(row["USERID"].Text());
+        continue;
+      }
+      const Row* trade = (*market)["TRADES"].Find({row["TRADENO"], row["BUYSELL"]});
+      users.insert(trade ? (*trade)["USERID"].Text() : "none");
     }
     return users;
   };
-  for (const char* table : {"ORDERS", "TRADES"}) {
+  const std::set<std::string> own{"CLIENT2"}, none;
+  const struct {
+    const char* table;
+    std::set<std::string> client;
+    std::set<std::string> firm;
+  } cases[] = {
+      {"ORDERS", own, {"CLIENT2", "TRADER", "MANAGER"}},
+      {"TRADES", own, {"CLIENT2", "TRADER", "MANAGER"}},
+      {"USTRADES", own, {"CLIENT2", "TRADER", "MANAGER", "none"}},
+      {"NEGDEALS", own, {"CLIENT2", "TRADER", "RIVAL"}},
+      {"SECTRANSFERS", own, {"CLIENT2", "TRADER"}},
+      {"TRANSFERS", own, {"CLIENT2", "TRADER"}},
+      {"REPORTS", none, {"MANAGER"}},
+  };
+  for (const auto& [table, client, firm] : cases) {
     SCOPED_TRACE(table);
-    EXPECT_THAT(seen("CLIENT1", table), ElementsAre("CLIENT1"));
-    EXPECT_THAT(seen("CLIENT2", table), IsEmpty());
-    EXPECT_THAT(seen(kTrader.id, table), testing::Contains("CLIENT1"));
-    EXPECT_THAT(seen(kManager.id, table), testing::Contains("MANAGER"));
+    EXPECT_EQ(seen("CLIENT2", table), client);
+    EXPECT_EQ(seen(kClient1.id, table), none) << "another client of the firm";
+    EXPECT_EQ(seen(kTrader.id, table), firm) << "his master";
+    EXPECT_EQ(seen(kManager.id, table), firm);
+  }
+  // Positions are those of the accounts that he may trade on: all of his firm's.
+  const Call client{market->User(Value("CLIENT2")), {}}, master{market->User(Value(kTrader.id)), {}};
+  for (const char* table : {"POSITIONS", "RM_POSN", "ACCOUNT_BALANCE"}) {
+    const Table& rows = (*market)[table];
+    for (const Row& row : rows.Rows()) {
+      EXPECT_EQ(market->Shows(rows.Definition(), row, client), market->Shows(rows.Definition(), row, master))
+          << table << " " << row["BANKACCID"].Text();
+    }
   }
 }
 
