@@ -266,6 +266,22 @@ Reply TakeQuote(Market& market, const Call& call) {
   const std::string direction = auction["DIRECTION"].Text();
   if (direction != " " && !direction.empty() && direction != call["BUYSELL"].Text())
     Refuse(Code::BadParameter, "The auction is for the other side"_said);
+  const Row& security = *market["RFS_SECURITIES"].Find({auction["SECBOARD"], auction["SECCODE"]});
+  // Without an amount the taker deals on the whole of the auction's; a part of it only where the auction allows. The
+  // amount is checked before the price, so that a take of an amount that no quote deals on says so, rather than that
+  // the price has gone.
+  const int64_t asked = auction["QUANTITY"].Int();
+  const int64_t lots = call["QUANTITY"].IsNull() ? asked : call["QUANTITY"].Int();
+  if (lots <= 0) Refuse(Code::BadQuantity, "Invalid amount"_said);
+  // A part is held to the instrument's least amount, as the request was.
+  if (lots < asked && lots * security["LOTSIZE"].Int() < security["MINQTY"].Int()) {
+    Refuse(Code::BadQuantity,
+           "The amount is below the instrument's least amount of {1}"_said(Phrase::Amount(security["MINQTY"])));
+  }
+  if (lots > asked) Refuse(Code::BadQuantity, "The amount exceeds the auction's {1} lots"_said(Phrase::Amount(asked)));
+  if (lots < asked && auction["FULLAMOUNT"] == "Y")
+    Refuse(Code::BadQuantity, "The auction is for its full amount of {1} lots"_said(Phrase::Amount(asked)));
+
   std::vector<Row*> standing;
   for (Row& quote : market["RFS_QUOTES"].Rows()) {
     if (quote["AUCTIONID"] != auction["AUCTIONID"] || quote["STATUS"] != "O") continue;
@@ -273,18 +289,8 @@ Reply TakeQuote(Market& market, const Call& call) {
   }
   // The latest quote at the price first.
   std::ranges::reverse(standing);
-  const Row& security = *market["RFS_SECURITIES"].Find({auction["SECBOARD"], auction["SECCODE"]});
   const Phrase noQuote = "No quote stands at {1} any more"_said(PriceOf(security, call["PRICE"]));
   if (standing.empty()) Refuse(Code::BadPrice, noQuote);
-  // Without an amount the taker deals on the whole of the auction's; a part of it only where the auction allows.
-  const int64_t asked = auction["QUANTITY"].Int();
-  const int64_t lots = call["QUANTITY"].IsNull() ? asked : call["QUANTITY"].Int();
-  // A part is held to the instrument's least amount, as the request was.
-  if (lots <= 0 || (lots < asked && lots * security["LOTSIZE"].Int() < security["MINQTY"].Int()))
-    Refuse(Code::BadQuantity, "Invalid amount"_said);
-  if (lots > asked) Refuse(Code::BadQuantity, "The amount exceeds the auction's {1} lots"_said(Phrase::Amount(asked)));
-  if (lots < asked && auction["FULLAMOUNT"] == "Y")
-    Refuse(Code::BadQuantity, "The auction is for its full amount of {1} lots"_said(Phrase::Amount(asked)));
 
   const Decimal price = call["PRICE"].Number();
   CheckCovered(market, security, auction["FIRMID"], auction["ACCOUNT"], buys, lots, price);

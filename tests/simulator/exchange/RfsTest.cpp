@@ -447,9 +447,17 @@ TEST_F(Rfs, ATakeDealsOnNoMoreThanTheAuctionsAmountAndOnAllOfItWhereTheAuctionAs
   EXPECT_THAT([&] { take("5000000001", "1"); },
               ThrowsMessage<Refusal>(HasSubstr("(308) The auction is for its full amount of 2 lots")));
   EXPECT_THAT([&] { take("5000000001", "0"); }, ThrowsMessage<Refusal>(HasSubstr("(308) Invalid amount")));
+  // The amount is what a take of another amount at a price that no longer stands is told to change.
+  EXPECT_THAT(
+      [&] {
+        exchange.Execute(kTrader.id, "RFS_AUCTION_TAKE",
+                         {{"AUCTIONID", "5000000001"}, {"BUYSELL", "B"}, {"QUANTITY", "7"}, {"PRICE", "1"}});
+      },
+      ThrowsMessage<Refusal>(HasSubstr("(308) The amount exceeds the auction's 2 lots")));
   // A part is no less than the instrument's least amount, as a request is: here two lots of a thousand dollars.
   exchange.Put("RFS_SECURITIES", {{"SECBOARD", "RFSP"}, {"SECCODE", "USDRUB_TOM"}, {"MINQTY", "2000"}});
-  EXPECT_THAT([&] { take("5000000002", "1"); }, ThrowsMessage<Refusal>(HasSubstr("(308) Invalid amount")));
+  EXPECT_THAT([&] { take("5000000002", "1"); },
+              ThrowsMessage<Refusal>(HasSubstr("(308) The amount is below the instrument's least amount of 2,000")));
   exchange.Put("RFS_SECURITIES", {{"SECBOARD", "RFSP"}, {"SECCODE", "USDRUB_TOM"}, {"MINQTY", "1000"}});
   take("5000000002", "1");
   EXPECT_THAT(Show("RFS_TRADES", {"AUCTIONID", "QUANTITY"}), Each("5000000002 1"));
