@@ -1,6 +1,7 @@
 #include "ui/shell/passwords/ChangePwdDialog.h"
 
 #include <QLabel>
+#include <QLineEdit>
 
 #include "foundation/translation/Texts.h"
 #include "ui/desktop/shell/ShellServices.h"
@@ -12,12 +13,17 @@ namespace {
 constexpr TText PwdRepeat{"PwdRepeat", "New password cannot repeat your previous one"};
 constexpr TText PwdMismatch{"PwdMismatch", "The entered passwords do not match. Enter the same password twice."};
 constexpr TText PwdBadChars{"PwdBadChars", "New password cannot contain spaces or '=' and ';' symbols."};
+constexpr TText PwdEmpty{"PwdEmpty", "Enter a password in \"%s\": the password cannot be empty."};
 
 constexpr int MaxPasswordLength = 10;
 constexpr int MaxNewPasswordLength = 8;
 
+void Refuse(QWidget* popupParent, const QString& message) {
+  MessageDlg(popupParent, message, mtWarning, {mrClose});
+}
+
 void Refuse(QWidget* popupParent, const TText& message) {
-  MessageDlg(popupParent, message(), mtWarning, {mrClose});
+  Refuse(popupParent, message());
 }
 
 }  // namespace
@@ -26,6 +32,15 @@ bool CheckPasswordValidChars(QWidget* popupParent, const QString& password) {
   const bool valid = std::ranges::all_of(password, [](QChar c) { return c.unicode() >= 33 && c != u';' && c != u'='; });
   if (!valid) Refuse(popupParent, PwdBadChars);
   return valid;
+}
+
+bool CheckPasswordGiven(QWidget* popupParent, const QLabel* label, QLineEdit* edit) {
+  if (!edit->text().isEmpty()) return true;
+  QString field = label->text();
+  if (field.endsWith(u':')) field.chop(1);
+  Refuse(popupParent, PwdEmpty(field));
+  edit->setFocus();
+  return false;
 }
 
 TdlgChangePwd::TdlgChangePwd(const TTransDialogArgs& args) : TdlgBaseTE(args) {
@@ -56,6 +71,7 @@ void TdlgChangePwd::GatherParams(TVynParams& params) {
 }
 
 void TdlgChangePwd::OkClick() {
+  if (!CheckPasswordGiven(this, NewPwd, edNew)) return;
   if (edOld->text() == edNew->text()) return Refuse(this, PwdRepeat);
   if (!CheckPasswordValidChars(this, edNew->text())) return;
   if (edNew->text() != edRepeat->text()) return Refuse(this, PwdMismatch);

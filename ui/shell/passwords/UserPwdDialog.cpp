@@ -67,7 +67,7 @@ void TdlgUserPwd::GatherParams(TVynParams& params) {
 }
 
 void TdlgUserPwd::OkClick() {
-  if (CheckPasswordValidChars(this, edPwd->text())) TdlgBaseTE::OkClick();
+  if (CheckPasswordGiven(this, Pwd, edPwd) && CheckPasswordValidChars(this, edPwd->text())) TdlgBaseTE::OkClick();
 }
 
 }  // namespace salvent

@@ -35,6 +35,7 @@ TEST_F(ChangePassword, RefusesANewPasswordThatIsOldBadOrNotRepeated) {
            Case{"trader", "a;b", "a;b", "cannot contain spaces"},
            Case{"trader", "a=b", "a=b", "cannot contain spaces"},
            Case{"trader", "s3cret", "s3cre7", "do not match"},
+           Case{"trader", "", "", "Enter a password in “New password”"},
        }) {
     TdlgChangePwd* dialog = Enter(old, fresh, repeated);
     Modals.Answer(mrClose);
@@ -99,6 +100,19 @@ TEST_F(AdministratorSetsPassword, ForAUserChosenFromTheList) {
   EXPECT_EQ(manager.at("PASSWORD"), "m4nager");
   EXPECT_EQ(manager.at("PASSWORDDAYS"), "0");
   EXPECT_TRUE(dialog->isVisible());
+}
+
+TEST_F(AdministratorSetsPassword, RefusesAnEmptyPasswordNamingItsField) {
+  auto* dialog = OpenDialog<TdlgUserPwd>();
+  ASSERT_TRUE(WaitFor([&] { return Child<TVynLookupCombo>(dialog, "lcUser")->ListSource()->Records().Count() > 0; }));
+  Type(Child<QWidget>(dialog, "lcUser"), "Practice manager");
+  Modals.Answer(mrClose);
+
+  Click(dialog, "Ok");
+
+  EXPECT_THAT(Modals.LastText().toStdString(), HasSubstr("Enter a password in “Password”"));
+  EXPECT_TRUE(Child<QWidget>(dialog, "edPwd")->hasFocus());
+  EXPECT_THAT(Session.Simulator.Transactions("OPR_USER_PASSWORD"), IsEmpty());
 }
 
 }  // namespace
