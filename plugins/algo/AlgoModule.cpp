@@ -28,7 +28,7 @@ namespace {
 
 constexpr TText ModuleName{"Algo", "ModuleName", "Algo-trading service"};
 constexpr TText ModuleDescription{"Algo", "ModuleDescription", "Algorithmic Trading service"};
-constexpr TText ModuleMenuCaption{"Algo", "ModuleMenuCaption", "Algo-trading"};
+constexpr TText ModuleMenuCaption{"Algo", "ModuleMenuCaption", "Al&go-trading"};
 constexpr TText FirmAdmin{"Algo", "miFirmAdmin.Caption", "Firm Administration"};
 constexpr TText UserAdmin{"Algo", "miUserAdmin.Caption", "User Administration"};
 

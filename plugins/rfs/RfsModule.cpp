@@ -38,7 +38,7 @@ namespace {
 
 constexpr TText ModuleName{"RFS", "ModuleName", "RFS service"};
 constexpr TText ModuleDescription{"RFS", "ModuleDescription", "Request for Stream FX service"};
-constexpr TText ModuleMenuCaption{"RFS", "ModuleMenuCaption", "RFS"};
+constexpr TText ModuleMenuCaption{"RFS", "ModuleMenuCaption", "&RFS"};
 constexpr TText SignalDescription{"RFS", "SignalDescription", "Received Requests from Stream"};
 constexpr TText FirmAdminCaption{"RFS", "miFirmAdmin.Caption", "Firm Administration"};
 constexpr TText UserAdminCaption{"RFS", "miUserAdmin.Caption", "User Administration"};

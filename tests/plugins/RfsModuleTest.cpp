@@ -3,6 +3,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QKeySequence>
 #include <QLabel>
 #include <QMenuBar>
 #include <QRegularExpression>
@@ -14,6 +15,7 @@
 #include "platform/DateTime.h"
 #include "platform/Streams.h"
 #include "platform/Xml.h"
+#include "plugins/algo/AlgoModule.h"
 #include "plugins/rfs/RfsFormat.h"
 #include "plugins/rfs/RfsModule.h"
 #include "settings/Settings.h"
@@ -61,6 +63,41 @@ TEST_F(RfsModule, ConnectsItsSessionWithTheTradingOneAndStandsBeforeTools) {
   ASSERT_NE(securities, nullptr);
   EXPECT_EQ(securities->GetGridView()->Records().Count(), 5);
 }
+
+/// The main window with both modules' menus, in a language.
+struct PluginMenus : test::RfsShellTest, testing::WithParamInterface<const char*> {
+  PluginMenus() : RfsShellTest(GetParam()) {
+    Create<TmdlAlgo>();
+    TTESessionConfig& algo = Settings().Globals().Connections().Current().Session("ALGO");
+    algo.Enabled = true;
+    algo.Bridge.SetHosts(QString::fromStdString(Simulator.Algo().Host()));
+    algo.Bridge.SetServer("PRACTICE");
+    dynamic_cast<TValidataConfig&>(algo.Bridge.CryptoConfig()).Secure = false;
+    Settings().Globals().Connections().Flush();
+  }
+};
+
+TEST_P(PluginMenus, StandInTheMenuBarWithALetterOfTheirOwn) {
+  LogOn();
+  Main->UpdateActions();
+  QStringList unlettered;
+  std::map<int, QStringList> byLetter;
+  for (const QAction* item : Main->MainMenu->actions()) {
+    if (!item->menu() || !item->isVisible()) continue;
+    const QKeySequence letter = QKeySequence::mnemonic(item->text());
+    if (letter.isEmpty()) unlettered << item->text();
+    if (!letter.isEmpty()) byLetter[letter[0].toCombined()] << item->text();
+  }
+  EXPECT_EQ(unlettered.join(", ").toStdString(), "");
+  for (const auto& [letter, menus] : byLetter) EXPECT_EQ(menus.size(), 1) << menus.join(", ").toStdString();
+  for (const char* name : {"AlgoMenu", "RFSMenu"}) {
+    const auto* menu = Main->MainMenu->findChild<QMenu*>(name);
+    ASSERT_NE(menu, nullptr) << name;
+    EXPECT_TRUE(menu->menuAction()->isVisible()) << name;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, PluginMenus, testing::Values("English", "Russian"));
 
 // The exchange's types of the states and sides are those whose drawings the module registers.
 TEST_F(RfsModule, MarksTheStatesOfAuctionsAndQuotesAsTheOrdersDoAndTintsTheirSides) {
