@@ -71,7 +71,11 @@ TLibraryFunction MathFunction(const char* name, double (*ofReal)(double),
           }};
 }
 
-/// A half rounds away from zero.
+long double HalfToEven(long double value) {
+  return std::abs(value - std::trunc(value)) == 0.5L ? 2 * std::round(value / 2) : std::round(value);
+}
+
+/// A half rounds away from zero, but to even when it is rounded to tens or beyond: 1250 to the hundred is 1200.
 Variant RoundToDecimals(TArguments arguments) {
   if (IsIntegerType(arguments[0].Type())) return arguments[0].ToInt64();
   const int decimals = arguments.Count() > 1 ? arguments[1].ToInt() : 0;
@@ -80,12 +84,12 @@ Variant RoundToDecimals(TArguments arguments) {
     const TFixed value = arguments[0].ToFixed();
     if (decimals >= value.Scale) return FixedToDouble(value);
     if (decimals >= std::max<int>(value.Scale, 0) - MaxFixedScale) {
-      return FixedToDouble(FixedRoundTo(value, decimals, rmHalfUp));
+      return FixedToDouble(FixedRoundTo(value, decimals, decimals < 0 ? rmHalfEven : rmHalfUp));
     }
   }
   const long double value = arguments[0].ToDouble();
   const long double factor = std::pow(10.0L, std::abs(static_cast<long double>(decimals)));
-  const long double rounded = decimals >= 0 ? std::round(value * factor) / factor : std::round(value / factor) * factor;
+  const long double rounded = decimals >= 0 ? std::round(value * factor) / factor : HalfToEven(value / factor) * factor;
   return Finite(static_cast<double>(rounded));
 }
 
