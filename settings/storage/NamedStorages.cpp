@@ -127,7 +127,9 @@ TXmlNode TKelmaTemplates::Find(const QString& kind, const QString& code, const Q
 
 void TKelmaTemplates::Drop(const QString& kind, const QString& code, const QString& name) {
   const TXmlNode table = Document().FindChild(kind, "Code", code);
-  if (const TXmlNode element = Named(table.Children("Template"), name)) table.RemoveChild(element);
+  for (const TXmlNode& element : table.Children("Template")) {
+    if (AnsiSameText(element.GetAttr("Name"), name)) table.RemoveChild(element);
+  }
 }
 
 TKelmaFilters::TKelmaFilters(TSettingsManager& manager)

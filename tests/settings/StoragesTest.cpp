@@ -152,12 +152,12 @@ TEST_F(Storages, TemplatesHaveOneDefaultForEachTable) {
   EXPECT_THAT(templates.Enum("Browse", "ORDERS"), ElementsAre("Default"));
 }
 
-TEST_F(Storages, NamesakesInOtherLettersOfAFileEditedByHandAreFoundAndDeletedEachAlone) {
+TEST_F(Storages, LayoutNamesakesInOtherLettersAreFoundAndDeletedEachAloneAndTemplateNamesakesAllAtOnce) {
   Plant("Profiles/ann/layout.xml",
         "<layouts><Layout Type='custom' Name='Morning'/><Layout Type='custom' Name='MORNING'/></layouts>");
   Plant("template.xml",
-        "<templates><Browse Code='ORDERS'><Template Name='wide'/><Template Name='Wide'/></Browse>"
-        "</templates>");
+        "<templates><Browse Code='ORDERS'><Template Name='wide'/><Template Name='Narrow'/><Template Name='Wide'/>"
+        "</Browse></templates>");
   Settings().SetUserID("ann");
   TKelmaLayouts& layouts = Settings().Layouts();
   TKelmaTemplates& templates = Settings().Templates();
@@ -166,8 +166,8 @@ TEST_F(Storages, NamesakesInOtherLettersOfAFileEditedByHandAreFoundAndDeletedEac
   EXPECT_EQ(layouts.Find("morning", false).GetAttr("Name"), "Morning");
   layouts.Drop("MORNING");
   EXPECT_THAT(layouts.Enum(), ElementsAre("Morning"));
-  templates.Drop("Browse", "ORDERS", "Wide");
-  EXPECT_THAT(templates.Enum("Browse", "ORDERS"), ElementsAre("wide"));
+  templates.Drop("Browse", "ORDERS", "WIDE");
+  EXPECT_THAT(templates.Enum("Browse", "ORDERS"), ElementsAre("Narrow"));
 }
 
 TEST_F(Storages, DesktopsAndTemplatesWithoutANameAreLeftOutOfTheListsAndTheUserIsToldWhichFileHoldsThem) {
