@@ -82,8 +82,8 @@ void TQelTableCache::LoadTableList(TTableList& openings, const TKelmaIface& mark
     for (const TXmlNode& element : root.Children("Table")) RestoreOpening(element, openings, market);
   } catch (const Exception&) {
     DeleteSnapshot();
-    if (fSystemIndex != 0) return;
-    for (const TKelmaMessage* table : market.Tables) openings.DropOfflineOpenings(*table);
+    // Which of the openings took a handle from the list can no longer be told: the principal trusts none of them.
+    if (fSystemIndex == 0) openings.Clear();
   }
 }
 
@@ -117,9 +117,9 @@ void TQelTableCache::SaveTableList(const TTableList& openings, const QString& fo
   root.SetAttr("FirmId", fFirmID);
   for (const auto& opening : openings) {
     const TKelmaMessage& table = opening->Message;
-    // One that is being loaded again has lost its rows as well as its handle.
-    const bool open = opening->Status() == tosOpened || opening->Status() == tosOffline;
-    if (!open || table.SystemIndex != fSystemIndex || (table.Storable == sttNone && !offlineMode)) continue;
+    const bool kept = opening->Status() != tosClosed && opening->Handle >= TOpenedTable::NoHandle;
+    if (!kept || table.SystemIndex != fSystemIndex || !table.IsTeTable()) continue;
+    if (table.Storable == sttNone && !offlineMode) continue;
     const TXmlNode element = root.AppendElement("Table");
     element.SetAttr("Name", table.Name);
     element.SetAttr("Params", opening->Params);

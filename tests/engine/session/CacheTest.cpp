@@ -129,6 +129,18 @@ TEST_F(Cache, ASavedSessionOpensOfflineAndLosesNoFile) {
   EXPECT_EQ(session.Simulator.Trading().Count(Request::Logon), logons);
 }
 
+TEST_F(Cache, ListsATableThatIsBeingLoadedAgainAmongTheSavedOnes) {
+  const QString folder = session.TestSettings.Folder + "saved";
+  const auto listed = [](const QString& file) { return ReadFile(file).contains("Name=\"ORDERS\""); };
+
+  session->LoadTable("ORDERS", {}, false, {}, tltReload);
+  ASSERT_TRUE(session->SaveSessionStore(folder));
+  session.LogOff();
+
+  EXPECT_TRUE(listed(folder + "/Handles.bin"));
+  EXPECT_TRUE(listed(Cached("Handles.bin")));
+}
+
 TEST(CacheFiles, AreNamedBySessionAndNeverLeaveTheirFolder) {
   EXPECT_EQ(GetCacheFileName("Snapshot", "TE"), "Snapshot.bin");
   EXPECT_EQ(GetCacheFileName("Snapshot", "RE"), "Snapshot1.bin");
