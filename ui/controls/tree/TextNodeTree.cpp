@@ -5,6 +5,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPainter>
+#include <QScopedValueRollback>
 #include <QStyledItemDelegate>
 
 #include "platform/Exceptions.h"
@@ -69,6 +70,7 @@ protected:
   bool eventFilter(QObject* editor, QEvent* event) override {
     bool handled = false;
     if (event->type() == QEvent::KeyPress) Guarded([&] { handled = fTree->EditorKey(static_cast<QKeyEvent*>(event)); });
+    const QScopedValueRollback leaving(fTree->fLeavingEditor, event->type() == QEvent::FocusOut);
     return handled || QStyledItemDelegate::eventFilter(editor, event);
   }
 

@@ -31,7 +31,7 @@ public:
 
   /// Has the last word on whether a cell of an enabled, writable tree is edited; without it `toEditable` decides.
   std::function<bool(TTreeNode*, int column)> OnEditing;
-  /// Answers the editor of a cell, made on `parent`; null for the standard one.
+  /// Answers the editor of a cell, made on `parent`; null refuses the edit. Without it the tree makes a plain one.
   std::function<QLineEdit*(QWidget* parent, TTreeNode*, int column)> OnCreateEditor;
   /// The owner stores the text, so that `OnGetText` gives it from now on.
   std::function<void(TTreeNode*, int column, const QString& text)> OnNewText;
@@ -88,6 +88,10 @@ protected:
   void mouseReleaseEvent(QMouseEvent* event) override;
   void mouseDoubleClickEvent(QMouseEvent* event) override;
 
+  QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
+  QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex& index,
+                                                       const QEvent* event = nullptr) const override;
+
   void commitData(QWidget* editor) override;
   void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
 
@@ -123,6 +127,8 @@ private:
 
   int fNodeHeight = StandardNodeHeight;
   std::optional<TEdit> fEdit;
+  /// While the editor loses the focus to something outside it.
+  bool fLeavingEditor = false;
 
   QString fSearch;
   QElapsedTimer fSearchAge;

@@ -38,8 +38,11 @@ void TTextNodeTree::CancelEditNode() {
 
 QLineEdit* TTextNodeTree::CreateEditor(QWidget* parent) {
   if (!fEdit) return nullptr;
-  QLineEdit* editor = OnCreateEditor ? OnCreateEditor(parent, fEdit->node, fEdit->column) : nullptr;
-  if (!editor) {
+  QLineEdit* editor = nullptr;
+  if (OnCreateEditor) {
+    editor = OnCreateEditor(parent, fEdit->node, fEdit->column);
+    if (!editor) return nullptr;
+  } else {
     editor = new QLineEdit(parent);
     if (Header().IsValidColumn(fEdit->column)) editor->setAlignment(Header().Columns()[fEdit->column].alignment);
   }
@@ -50,11 +53,13 @@ QLineEdit* TTextNodeTree::CreateEditor(QWidget* parent) {
 }
 
 void TTextNodeTree::commitData(QWidget* editor) {
-  if (!editor || editor != Editor() || std::exchange(fEdit->committed, true)) return;
+  if (!editor || editor != Editor() || fEdit->committed) return;
   const TEdit edit = *fEdit;
-  if (edit.editor->isModified() || edit.editor->text() != edit.original) {
-    Guarded([&] { SetText(edit.node, edit.column, edit.editor->text()); });
-  }
+  const bool changed = edit.editor->isModified() || edit.editor->text() != edit.original;
+  // Walking away from an editor that was left as it came is no answer: the edit is cancelled.
+  if (!changed && fLeavingEditor) return;
+  fEdit->committed = true;
+  if (changed) Guarded([&] { SetText(edit.node, edit.column, edit.editor->text()); });
 }
 
 void TTextNodeTree::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) {

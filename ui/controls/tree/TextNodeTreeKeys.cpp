@@ -66,6 +66,20 @@ TTreeNode* TTextNodeTree::NavigationTarget(const QKeyEvent& event) {
   }
 }
 
+/// Page Down and Page Up go as far as the rows from the focused one on, each whole, still fit in the view.
+QModelIndex TTextNodeTree::moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) {
+  if (action != MovePageUp && action != MovePageDown) return TBaseNodeTree::moveCursor(action, modifiers);
+  if (VisibleCount() == 0) return {};
+  const int step = action == MovePageDown ? +1 : -1;
+  int row = FocusedNode() ? VisibleIndex(FocusedNode()) : (step > 0 ? VisibleCount() - 1 : 0);
+  for (int height = 0; GetNode(row + step);) {
+    height += rowHeight(indexFromItem(GetNode(row)));
+    if (height >= viewport()->height()) break;
+    row += step;
+  }
+  return indexFromItem(GetNode(row), std::max(currentIndex().column(), 0));
+}
+
 bool TTextNodeTree::StartEditByKey(const QKeyEvent& event) {
   const bool types = TypesCharacter(event) && event.key() != Qt::Key_Space && !OnIncrementalSearch;
   return Has(toEditable) && (types || event.key() == Qt::Key_F2) && EditNode(FocusedNode(), FocusedColumn());

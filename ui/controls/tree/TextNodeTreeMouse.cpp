@@ -38,6 +38,21 @@ void TTextNodeTree::MouseDown(QMouseEvent* event) {
   if (moved && left) fPressedAt = event->pos();
 }
 
+/// A click with Shift makes the rows from the anchor the whole selection; with Ctrl as well, it adds them to it.
+QItemSelectionModel::SelectionFlags TTextNodeTree::selectionCommand(const QModelIndex& index,
+                                                                    const QEvent* event) const {
+  using enum QItemSelectionModel::SelectionFlag;
+  const QItemSelectionModel::SelectionFlags flags = TBaseNodeTree::selectionCommand(index, event);
+  if (!event || event->type() != QEvent::MouseButtonPress || selectionMode() != ExtendedSelection) return flags;
+  const Qt::KeyboardModifiers keys = static_cast<const QMouseEvent*>(event)->modifiers();
+  if (!keys.testFlag(Qt::ShiftModifier)) return flags;
+  const QItemSelectionModel::SelectionFlags cells = flags & (Rows | Columns);
+  if (!keys.testFlag(Qt::ControlModifier)) return ClearAndSelect | Current | cells;
+  // Qt would let the range replace the one that the last Shift made: what is selected now is made to stay.
+  selectionModel()->select(QItemSelection(), Select);
+  return SelectCurrent | cells;
+}
+
 bool TTextNodeTree::IsOnExpandButton(const TTreeNode* node, QPoint point) const {
   const int column = Header().MainColumn();
   const int contentLeft = visualRect(indexFromItem(node, column)).left();

@@ -253,9 +253,20 @@ TEST_F(NodeTree, ReportsTheFocusWithItsSelectionAndLetsItBeRefused) {
   EXPECT_EQ(Rows(), "a b* c");
 }
 
-TEST_F(NodeTree, SelectsRangesAndDeletesThemAsAList) {
+TEST_F(NodeTree, SelectsRangesFromTheAnchorAndDeletesThemAsAList) {
   tree->SetTreeOptions(toMultiSelect);
   Add({"a", "b", "c", "d", "e"});
+  // Shift makes the range the whole selection, Ctrl+Shift adds it; Ctrl and a plain click move the anchor.
+  Click(At(0));
+  Click(At(1), Qt::ShiftModifier);
+  Click(At(3), Qt::ControlModifier);
+  Click(At(4), Qt::ControlModifier | Qt::ShiftModifier);
+  EXPECT_EQ(Rows(), "a* b* c d* e*");
+  Click(At(2), Qt::ControlModifier | Qt::ShiftModifier);
+  EXPECT_EQ(Rows(), "a* b* c* d* e*");
+  Click(At(2), Qt::ShiftModifier);
+  EXPECT_EQ(Rows(), "a b c* d* e");
+
   Click(At(1));
   Click(At(3), Qt::ShiftModifier);
   Click(At(2), Qt::ControlModifier);
@@ -270,6 +281,27 @@ TEST_F(NodeTree, SelectsRangesAndDeletesThemAsAList) {
   tree->SetVisible(tree->GetNode(0), false);
   QTest::keyClick(tree, Qt::Key_A, Qt::ControlModifier);
   EXPECT_EQ(tree->SelectionCount(), 2);
+}
+
+TEST_F(NodeTree, PagesByTheRowsThatFitWhollyInTheView) {
+  for (int row = 0; row < 30; ++row) Add({QString::number(row)});
+  const int rowHeight = tree->visualItemRect(tree->GetNode(0)).height();
+  const auto showRows = [&](double rows) {
+    tree->resize(tree->width(), tree->height() - tree->viewport()->height() + int(rows * rowHeight));
+  };
+  const auto focused = [&] { return tree->VisibleIndex(tree->FocusedNode()); };
+  showRows(5);
+  Click(At(0));
+
+  Press(Qt::Key_PageDown);
+  EXPECT_EQ(focused(), 4);
+  Press(Qt::Key_PageDown);
+  EXPECT_EQ(focused(), 8);
+  Press(Qt::Key_PageUp);
+  EXPECT_EQ(focused(), 4);
+  showRows(5.5);
+  Press(Qt::Key_PageDown);
+  EXPECT_EQ(focused(), 9);
 }
 
 TEST_F(NodeTree, SortsStablyAndKeepsSelectionHiddenNodesAndRowNumbers) {
@@ -333,6 +365,38 @@ TEST_F(NodeTree, EditsInPlace) {
 
   EXPECT_TRUE(tree->EditNode(tree->GetNode(1), 1));
   tree->Clear();
+  EXPECT_FALSE(tree->IsEditing());
+}
+
+TEST_F(NodeTree, LeavingAnEditorThatWasNotChangedCancelsTheEdit) {
+  tree->SetTreeOptions(toEditable);
+  Add({"a", "b"});
+  TTree* other = MakeTree(300);
+  other->show();
+  std::vector<std::string> events;
+  tree->OnEdited = [&](TTreeNode* node, int) { events.push_back("edited " + tree->Text(node, 0).toStdString()); };
+  tree->OnEditCancelled = [&](int) { events.push_back("cancelled"); };
+
+  ASSERT_TRUE(tree->EditNode(tree->GetNode(0), 0));
+  other->setFocus();
+  ASSERT_TRUE(tree->EditNode(tree->GetNode(0), 0));
+  Click(At(1));
+  ASSERT_TRUE(tree->EditNode(tree->GetNode(0), 0));
+  Type("x");
+  other->setFocus();
+  ASSERT_TRUE(tree->EditNode(tree->GetNode(1), 0));
+  Press(Qt::Key_Return);
+
+  EXPECT_THAT(events, ElementsAre("cancelled", "cancelled", "edited x", "edited b"));
+  EXPECT_FALSE(tree->IsEditing());
+}
+
+TEST_F(NodeTree, RefusesAnEditWhoseEditorIsNotMade) {
+  tree->SetTreeOptions(toEditable);
+  Add({"a"});
+  tree->OnCreateEditor = [](QWidget*, TTreeNode*, int) -> QLineEdit* { return nullptr; };
+
+  EXPECT_FALSE(tree->EditNode(tree->GetNode(0), 0));
   EXPECT_FALSE(tree->IsEditing());
 }
 
