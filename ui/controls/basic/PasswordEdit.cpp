@@ -9,6 +9,7 @@
 #include <QToolButton>
 
 #include "platform/Secrets.h"
+#include "ui/toolkit/helpers/Controls.h"
 #include "ui/toolkit/images/ImageList.h"
 
 namespace salvent {
@@ -91,10 +92,7 @@ void TKelmaPasswordEdit::focusOutEvent(QFocusEvent* event) {
 
 QMenu* TKelmaPasswordEdit::CreateContextMenu() {
   QMenu* menu = createStandardContextMenu();
-  for (QAction* paste : menu->actions()) {
-    if (!paste->text().startsWith(QLineEdit::tr("&Paste"))) continue;
-    paste->setObjectName("Paste");
-    disconnect(paste, nullptr, this, nullptr);
+  if (QAction* paste = TakePasteAction(this, menu)) {
     connect(paste, &QAction::triggered, this, &TKelmaPasswordEdit::HidePassword);
   }
   return menu;

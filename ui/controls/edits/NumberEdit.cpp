@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMenu>
 #include <QPointer>
 #include <QScopedValueRollback>
 #include <QStyle>
@@ -17,6 +19,7 @@
 #include "ui/controls/edits/EditButton.h"
 #include "ui/toolkit/forms/Handlers.h"
 #include "ui/toolkit/forms/KeyStroke.h"
+#include "ui/toolkit/helpers/Controls.h"
 
 namespace salvent {
 namespace {
@@ -291,9 +294,7 @@ void TKelmaNumberEdit::keyPressEvent(QKeyEvent* event) {
     } else if (key.character.isPrint()) {
       if (!isReadOnly()) TypeCharacter(key.character);
     } else if (event->matches(QKeySequence::Paste)) {
-      const int caret = cursorPosition();
-      QLineEdit::keyPressEvent(event);
-      if (!hasSelectedText()) setCursorPosition(caret);
+      Paste();
     } else {
       // Erasing one character always works, or a separator could never be taken out of a full number.
       const bool erases = (key.key == Qt::Key_Backspace || key.key == Qt::Key_Delete) && !hasSelectedText();
@@ -301,6 +302,20 @@ void TKelmaNumberEdit::keyPressEvent(QKeyEvent* event) {
       QLineEdit::keyPressEvent(event);
     }
   });
+}
+
+/// The caret stays where it was, before what was pasted.
+void TKelmaNumberEdit::Paste() {
+  const int caret = cursorPosition();
+  paste();
+  if (!hasSelectedText()) setCursorPosition(caret);
+}
+
+void TKelmaNumberEdit::contextMenuEvent(QContextMenuEvent* event) {
+  QMenu* menu = createStandardContextMenu();
+  menu->setAttribute(Qt::WA_DeleteOnClose);
+  if (QAction* paste = TakePasteAction(this, menu)) Connect(paste, &QAction::triggered, this, [this] { Paste(); });
+  menu->popup(event->globalPos());
 }
 
 void TKelmaNumberEdit::TypeCharacter(QChar character) {

@@ -107,6 +107,7 @@ protected:
   void keyPressEvent(QKeyEvent* event) override;
   void wheelEvent(QWheelEvent* event) override;
   void mouseDoubleClickEvent(QMouseEvent* event) override;
+  void contextMenuEvent(QContextMenuEvent* event) override;
   void focusInEvent(QFocusEvent* event) override;
   void focusOutEvent(QFocusEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
@@ -116,6 +117,7 @@ private:
 
   void TypeCharacter(QChar character);
   void AppendZeros(int count);
+  void Paste();
   void Spin(int steps);
   void UpdateText();
   void ShowText();

@@ -31,6 +31,12 @@ bool TCustomKelmaComboEdit::IsToggleKey(const QKeyEvent& event) {
   return key.Is(Qt::Key_Up, Qt::AltModifier) || key.Is(Qt::Key_Down, Qt::AltModifier);
 }
 
+TKeyStroke TCustomKelmaComboEdit::HandlerStroke(const QKeyEvent& event) {
+  TKeyStroke stroke = TKeyStroke::From(event);
+  if (stroke.key == Qt::Key_Return || stroke.key == Qt::Key_Tab || stroke.character == u'\n') stroke.key = 0;
+  return stroke;
+}
+
 void TCustomKelmaComboEdit::resizeEvent(QResizeEvent* event) {
   QLineEdit::resizeEvent(event);
   fButton->setGeometry(TEditButton::Strip(*this));

@@ -2,6 +2,8 @@
 
 #include <QLineEdit>
 
+#include "ui/toolkit/forms/KeyStroke.h"
+
 namespace salvent {
 
 class TEditButton;
@@ -22,6 +24,9 @@ protected:
   bool IsOnButton(QPoint point) const;
   void ToggleList() { IsDropped() ? CloseUp(false) : DropDown(); }
   static bool IsToggleKey(const QKeyEvent& event);
+  /// The key as the combo's key handler is given it: the edit keeps neither Enter nor Tab nor a line feed, so that
+  /// they come to the handler as no key at all, and go on to the form.
+  static TKeyStroke HandlerStroke(const QKeyEvent& event);
 
   void resizeEvent(QResizeEvent* event) override;
 

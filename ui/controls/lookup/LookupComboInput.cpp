@@ -66,7 +66,7 @@ bool TVynLookupCombo::HandleKey(QKeyEvent& event) {
     CloseUp(key.key == Qt::Key_Return && fPopupGrid->Current().y() >= 0);
     return true;
   }
-  if (OnKeyDown && OnKeyDown(key)) return true;
+  if (OnKeyDown && OnKeyDown(HandlerStroke(event))) return true;
   if (IsToggleKey(event)) {
     ToggleList();
     return true;

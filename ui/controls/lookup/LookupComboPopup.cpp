@@ -12,7 +12,7 @@
 namespace salvent {
 namespace {
 
-constexpr int GreatestPopupHeight = 300;
+constexpr int PopupHeight = 300;
 
 }  // namespace
 
@@ -71,11 +71,10 @@ void TVynLookupCombo::DropDown() {
 QRect TVynLookupCombo::PopupBounds() const {
   const QRect combo(mapToGlobal(QPoint()), size());
   const QRect screenArea = screen()->availableGeometry();
-  int rows = 1;
-  while (rows < ListCount() && fPopupGrid->GetDesiredHeight(rows + 1) <= GreatestPopupHeight) ++rows;
-  const int height = fPopupGrid->GetDesiredHeight(rows);
+  const int height = PopupHeight;
 
-  const int scrollBar = rows < ListCount() ? fPopupGrid->verticalScrollBar()->sizeHint().width() : 0;
+  const bool scrolls = fPopupGrid->GetDesiredHeight(ListCount()) > height;
+  const int scrollBar = scrolls ? fPopupGrid->verticalScrollBar()->sizeHint().width() : 0;
   const int needed = fPopupGrid->GetActualRowBounds(-1).width() + 2 * fPopupGrid->frameWidth() + scrollBar;
   const int wanted = DropDownWidth > 0 ? DropDownWidth : std::max(combo.width(), DropDownWidth < 0 ? needed : 0);
   const int width = std::min(wanted, screenArea.width());
@@ -87,12 +86,16 @@ QRect TVynLookupCombo::PopupBounds() const {
           above ? combo.top() - height : combo.bottom() + 1, width, height};
 }
 
+/// The chosen row, or else the first checked one; with neither, the row that the next search would try first.
 int TVynLookupCombo::FirstPopupRow() const {
   if (fRowIndex >= 0) return fRowIndex;
-  for (int row = 0; CheckBoxes() && row < ListCount(); ++row) {
-    if (CheckList()->Contains(row)) return row;
+  if (CheckBoxes() && CheckList()->Count() > 0) {
+    for (int row = 0; row < ListCount(); ++row) {
+      if (CheckList()->Contains(row)) return row;
+    }
+    return -1;
   }
-  return 0;
+  return std::min(std::max(fRowIndexHint, 0), ListCount() - 1);
 }
 
 void TVynLookupCombo::CloseUp(bool accept) {

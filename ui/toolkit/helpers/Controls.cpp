@@ -179,4 +179,14 @@ void ClosePopupMenu() {
   while (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) menu->close();
 }
 
+QAction* TakePasteAction(QLineEdit* edit, QMenu* menu) {
+  for (QAction* paste : menu->actions()) {
+    if (!paste->text().startsWith(QLineEdit::tr("&Paste"))) continue;
+    paste->setObjectName("Paste");
+    QObject::disconnect(paste, nullptr, edit, nullptr);
+    return paste;
+  }
+  return nullptr;
+}
+
 }  // namespace salvent

@@ -5,8 +5,11 @@
 #include <QColor>
 #include <QString>
 
+class QAction;
 class QComboBox;
+class QLineEdit;
 class QListWidget;
+class QMenu;
 class QObject;
 class QRadioButton;
 class QWidget;
@@ -54,6 +57,10 @@ void SetItemIndex(const QWidget* group, int index);
 void SetupComboIndex(QComboBox* combo, const QString& text);
 /// Makes the list's items at least as high as a line of text and `extra` pixels.
 void AdjustItemHeight(QListWidget* list, int extra);
+
+/// The Paste command of an edit's standard context menu, named "Paste" and cut loose from the edit so that the
+/// caller connects its own paste; null when the edit is read-only.
+QAction* TakePasteAction(QLineEdit* edit, QMenu* menu);
 
 /// Closes every menu that is open.
 void ClosePopupMenu();

@@ -1,6 +1,9 @@
 #include <random>
 
+#include <QApplication>
+#include <QContextMenuEvent>
 #include <QLabel>
+#include <QMenu>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -94,6 +97,26 @@ TEST_F(NumberEdit, PastesOnlyWhatCouldBeTyped) {
     Press(&Edit, "Ctrl+V");
     EXPECT_EQ(Edit.Text(), text) << pasted;
   }
+}
+
+TEST_F(NumberEdit, KeepsTheCaretBeforeWhatIsPastedByKeysOrFromItsMenu) {
+  const auto pasteAtOne = [&](const std::function<void()>& paste) {
+    Edit.SetText("12");
+    Edit.setCursorPosition(1);
+    ClipboardCopy("34");
+    paste();
+    return std::pair(Edit.Text(), Edit.cursorPosition());
+  };
+  EXPECT_EQ(pasteAtOne([&] { Press(&Edit, "Ctrl+V"); }), std::pair(QString("1342"), 1));
+  EXPECT_EQ(pasteAtOne([&] {
+              QContextMenuEvent click(QContextMenuEvent::Mouse, Edit.rect().center(), Edit.mapToGlobal(QPoint()));
+              QApplication::sendEvent(&Edit, &click);
+              auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+              ASSERT_TRUE(menu);
+              menu->findChild<QAction*>("Paste")->trigger();
+              menu->close();
+            }),
+            std::pair(QString("1342"), 1));
 }
 
 TEST_F(NumberEdit, TakesANumberPastedAsTheLanguageShowsItAndShowsItSo) {

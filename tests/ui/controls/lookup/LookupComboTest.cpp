@@ -88,6 +88,39 @@ TEST_F(LookupCombo, ChoosesFromItsListByKeysAndMouse) {
   EXPECT_FALSE(Combo.IsDropped());
 }
 
+TEST_F(LookupCombo, OpensItsListAtItsOwnHeightOnTheChosenRowOrElseTheFirst) {
+  Combo.DropDown();
+  const TVynGrid& list = *Combo.PopupGrid();
+  EXPECT_EQ(list.height(), 300);
+  EXPECT_EQ(list.Current().y(), 0);
+  Combo.CloseUp(false);
+
+  Combo.SetKeyValue("k3");
+  Combo.DropDown();
+  EXPECT_EQ(list.Current().y(), 2);
+}
+
+TEST_F(LookupCombo, GivesEnterToItsKeyHandlerAsNoKeyAndPassesItOnToTheForm) {
+  std::vector<int> handled;
+  Combo.OnKeyDown = [&](const TKeyStroke& key) {
+    handled.push_back(key.key);
+    return false;
+  };
+  struct TForm : QObject {
+    bool eventFilter(QObject*, QEvent* event) override {
+      reached = reached || event->type() == QEvent::KeyPress;
+      return false;
+    }
+    bool reached = false;
+  } form;
+  Window.installEventFilter(&form);
+
+  Press(&Combo, "Return, Down");
+
+  EXPECT_EQ(handled, (std::vector<int>{0, Qt::Key_Down}));
+  EXPECT_TRUE(form.reached);
+}
+
 TEST_F(LookupCombo, HoldsDelayedChangesUntilAnExplicitChoice) {
   Combo.ChangeDelay = 200;
   Press(&Combo, "Down, Down");
