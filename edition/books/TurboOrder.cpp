@@ -1,6 +1,7 @@
 #include "edition/books/TurboOrder.h"
 
 #include <cmath>
+#include <optional>
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -24,7 +25,10 @@
 #include "ui/controls/styles/KelmaScheme.h"
 #include "ui/desktop/shell/ShellServices.h"
 #include "ui/framework/dialogs/TaskDialogs.h"
+#include "ui/framework/mdi/MDIBoard.h"
 #include "ui/framework/mdi/MDIFrame.h"
+#include "ui/framework/mdi/MDILayer.h"
+#include "ui/framework/mdi/MDISystem.h"
 #include "ui/tables/quotes/BrowseQuotes.h"
 #include "ui/toolkit/helpers/Screen.h"
 #include "ui/toolkit/images/ImageIndex.h"
@@ -511,7 +515,17 @@ void TfrTurboOrder::UpdateConstraints() {
   if (!frame || isHidden()) return;
   // The panel and a few rows of the book under it.
   const int needed = sizeHint().height() + 4 * host->Grid->fontMetrics().height();
-  if (frame->ClientRect().height() < needed) frame->SetClientSize({frame->ClientRect().width(), needed});
+  const bool collapsed =
+      frame->Status() == TWindowState::wsMinimized && frame->Header().Position == THeaderPosition::hpTop;
+  if (!collapsed && frame->ClientRect().height() >= needed) return;
+
+  std::optional<TSnappingPause> pause;
+  if (TMDILayer* layer = frame->Layer()) pause.emplace(layer->Owner()->Owner()->Snapping());
+  const QRect desktop = frame->parentWidget() ? frame->parentWidget()->contentsRect() : QRect();
+  const bool onBottom = !desktop.isEmpty() && frame->geometry().bottom() == desktop.bottom();
+  frame->SetClientSize({frame->ClientRect().width(), needed});
+  // A window that rests on the desktop's bottom edge grows upward, and so stays on the desktop.
+  if (onBottom) frame->move(frame->x(), std::max(desktop.bottom() + 1 - frame->height(), desktop.top()));
 }
 
 /// The common quantities of the order dialog's buttons, for the book's security.

@@ -382,6 +382,26 @@ TEST_F(TurboOrder, IsShownFromTheSetUpPageAndKeptInTheLayout) {
   }
 }
 
+TEST_F(TurboOrder, GrowsItsWindowUpwardFromTheBottomOfTheDesktopAndOutOfAMinimisedOne) {
+  OpenBook();
+  panel->hide();
+  TMDIFrame* frame = book->Frame();
+  const QRect desktop = frame->parentWidget()->contentsRect();
+  frame->setGeometry(frame->x(), desktop.bottom() - 59, frame->width(), 60);
+  const int low = frame->ClientRect().height();
+
+  panel->show();
+  const int needed = frame->ClientRect().height();
+  EXPECT_GT(needed, low);
+  EXPECT_EQ(frame->geometry().bottom(), desktop.bottom());
+
+  panel->hide();
+  frame->Minimize();
+  panel->show();
+  EXPECT_EQ(frame->ClientRect().height(), needed);
+  EXPECT_EQ(frame->geometry().bottom(), desktop.bottom());
+}
+
 TEST_F(TurboOrder, TakesTheQuantityFromTheCommonQuantitiesOfTheOrderDialog) {
   OpenBook();
   Q_EMIT panel->QuickMenu->aboutToShow();
