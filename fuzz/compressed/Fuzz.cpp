@@ -41,7 +41,7 @@ void ReadPayload(std::string_view payload, size_t size) {
   const auto exact = [size](const std::string& output) {
     if (output.size() != size) std::abort();
   };
-  Refusable([&] { exact(vandrel::DecompressBuf(payload, size)); });
+  Refusable([&] { exact(vandrel::DecompressBuf(payload, size, size)); });
   Refusable([&] {
     vandrel::TInflateStream stream;
     std::string output;

@@ -12,6 +12,8 @@ namespace {
 constexpr int MemoryLevel = 8;
 constexpr size_t SyncFlushSize = 6;
 constexpr size_t MinOutputStep = 64 * 1024;
+/// The most that deflate makes of one byte.
+constexpr size_t MaxInflation = 1032;
 
 void SetInput(z_stream& stream, std::string_view input) {
   stream.next_in = reinterpret_cast<const Bytef*>(input.data());
@@ -59,14 +61,25 @@ std::string CompressBuf(std::string_view input) {
   return output;
 }
 
-std::string DecompressBuf(std::string_view input, size_t size) {
+std::string DecompressBuf(std::string_view input, size_t estimate, size_t limit) {
   z_stream stream{};
   DCheck(inflateInit(&stream), "inflateInit_");
   const std::unique_ptr<z_stream, decltype(&inflateEnd)> owner(&stream, inflateEnd);
+  SetInput(stream, input);
+  // An estimate is believed only as far as the input could inflate, so that a size that a peer states costs no
+  // memory by itself.
+  const size_t step = std::max<size_t>((input.size() + 255) / 256 * 256, 256);
+  size_t room = estimate > 0 ? std::min(estimate, MaxInflation * input.size() + step) : step;
   std::string output;
-  const bool complete = Inflate(stream, input, size, output) == Z_STREAM_END;
-  if (!complete && output.size() <= size) DCheck(Z_BUF_ERROR, "inflate");
-  CheckSize(output, size);
+  int code = Z_OK;
+  do {
+    // One byte past the limit shows that it was passed.
+    if (limit - output.size() < room) room = limit - output.size() + 1;
+    code = Produce(stream, output, room, inflate);
+    room = step;
+  } while (code == Z_OK && output.size() <= limit);
+  if (output.size() > limit) throw EDecompressionError(Format("Decompressed data is longer than %d bytes", limit));
+  if (code != Z_STREAM_END) DCheck(code, "inflate");
   return output;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <limits>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -13,8 +14,9 @@ namespace vandrel {
 /// One buffer in zlib format.
 std::string CompressBuf(std::string_view input);
 
-/// Throws EDecompressionError unless the input is complete and gives exactly `size` bytes.
-std::string DecompressBuf(std::string_view input, size_t size);
+/// Inflates one whole buffer in zlib format. `estimate` is the size expected, 0 when unknown; the output grows past it
+/// as far as the data go, but beyond `limit` bytes it throws EDecompressionError, as it does for incomplete input.
+std::string DecompressBuf(std::string_view input, size_t estimate, size_t limit = std::numeric_limits<size_t>::max());
 
 /// A raw deflate stream whose dictionary spans the packets of a channel.
 class TDeflateStream {

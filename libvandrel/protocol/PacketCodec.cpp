@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "libvandrel/common/Format.h"
 #include "libvandrel/compress/BZip2.h"
 
 namespace vandrel {
@@ -94,7 +95,10 @@ void TPacketCodec::DecodeReplyData(const TPacketHdr& header, std::string& payloa
   } else if (header.MsgType & TPacketHdr::Deflated) {
     fZDecompress.Decompress(std::exchange(payload, {}), header.UncLen, payload);
   } else if (payload.size() < header.UncLen) {
-    payload = DecompressBuf(payload, header.UncLen);
+    payload = DecompressBuf(payload, header.UncLen, header.UncLen);
+    if (payload.size() != header.UncLen) {
+      throw EDecompressionError(Format("Decompressed data is not %d bytes long", header.UncLen));
+    }
   } else {
     payload.resize(header.UncLen);
   }

@@ -44,6 +44,20 @@ private:
   z_stream stream_{};
 };
 
+TEST(DecompressBuf, GrowsPastAShortEstimateButNotPastItsLimit) {
+  const std::string body = Body(300'000, 1);
+  const std::string packed = CompressBuf(body);
+  for (const size_t estimate : {size_t{0}, size_t{1000}, body.size(), size_t{2'000'000'000}}) {
+    EXPECT_EQ(DecompressBuf(packed, estimate), body) << estimate;
+  }
+  EXPECT_EQ(DecompressBuf(CompressBuf(""), 0), "");
+  EXPECT_EQ(DecompressBuf(packed, 10, body.size()), body);
+  EXPECT_THAT([&] { DecompressBuf(packed, 10, body.size() - 1); },
+              testing::ThrowsMessage<EDecompressionError>("Decompressed data is longer than 299999 bytes"));
+  EXPECT_THAT([&] { DecompressBuf(packed.substr(0, packed.size() / 2), body.size()); },
+              testing::ThrowsMessage<EDecompressionError>("ZLib error -5: 'buffer error' in inflate"));
+}
+
 TEST(DeflateStream, GivesAPeerEachPacketWholeAcrossManyTimesItsHistory) {
   TDeflateStream deflater;
   Peer peer;

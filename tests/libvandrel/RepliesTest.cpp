@@ -129,7 +129,7 @@ TEST(Replies, AreDecodedOrFailWithTheirOwnCode) {
       {Packet(0x08000000, msg + elapsed + Be32(12)), 0, "aaa"},
       {Packet(0), 0, "No errors"},
       {Packed(0, Zlib(msg), 205), -10, "Decompressed data is not 205 bytes long"},
-      {Packed(0, Zlib(msg), 203), -10, "Decompressed data is not 203 bytes long"},
+      {Packed(0, Zlib(msg), 203), -10, "Decompressed data is longer than 203 bytes"},
       {Packed(0, Zlib(msg).substr(0, 10), 204), -10, "ZLib error -5: 'buffer error' in inflate"},
       {Packed(0x20000000, deflated, 2'000'000'000), -10, "Decompressed data"},
       {Packed(0x20000000, deflated, 100), -10, "Decompressed data"},
