@@ -62,4 +62,12 @@ std::optional<QString> FindCmdLineValue(const QString& name, const QString& swit
   return std::nullopt;
 }
 
+std::optional<QString> FindCmdLineNextArgument(const QString& name, const QString& switchChars) {
+  const QStringList& arguments = CommandLine();
+  const auto found = std::ranges::find_if(
+      arguments, [&](const QString& argument) { return AfterSwitch(argument, name, switchChars) == QString(); });
+  if (found == arguments.end() || found + 1 == arguments.end()) return std::nullopt;
+  return *(found + 1);
+}
+
 }  // namespace salvent

@@ -22,5 +22,8 @@ bool FindCmdLineSwitch(const QString& name, const QString& switchChars = "-/");
 /// The value of a switch, given in the next argument or appended to the name, directly or after ":" or "=". Nothing
 /// when the switch is absent or has no value; a next argument that begins with "-" is no value.
 std::optional<QString> FindCmdLineValue(const QString& name, const QString& switchChars = "-/");
+/// The argument after the first that is the switch and nothing more, whatever it holds: a value appended to the
+/// name counts for nothing here. Nothing when the switch is absent or comes last.
+std::optional<QString> FindCmdLineNextArgument(const QString& name, const QString& switchChars = "-/");
 
 }  // namespace salvent

@@ -12,7 +12,7 @@
 namespace salvent {
 
 int GetCPUCoreCount() {
-  const int wanted = StrToIntDef(FindCmdLineValue("maxsortingthreads").value_or(QString()), -1);
+  const int wanted = StrToIntDef(FindCmdLineNextArgument("maxsortingthreads").value_or(QString()), -1);
   return wanted > 0 ? wanted : std::max(QThread::idealThreadCount(), 1);
 }
 

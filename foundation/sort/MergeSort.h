@@ -10,7 +10,7 @@
 
 namespace salvent {
 
-/// The count given with the switch "maxsortingthreads", or else the number of processors.
+/// The count in the argument after the switch "maxsortingthreads", or else the number of processors.
 int GetCPUCoreCount();
 /// The thread budget of sorts: GetCPUCoreCount at the first call.
 int NumberOfProcessors();

@@ -88,9 +88,16 @@ TEST(MergeSort, KeepsToItsThreadBudget) {
   EXPECT_EQ(SortSliceCount(1'000'000, 0), std::min(NumberOfProcessors(), 16));
 
   const int processors = GetCPUCoreCount();
-  for (auto [value, expected] : {std::pair{"2", 2}, {"0", processors}, {"many", processors}}) {
-    SetCommandLine({"/MaxSortingThreads", value});
-    EXPECT_EQ(GetCPUCoreCount(), expected) << value;
+  // The count is the next argument, and only that.
+  for (const auto& [arguments, expected] : {std::pair{QStringList{"/MaxSortingThreads", "2"}, 2},
+                                            {{"-maxsortingthreads", "2", "-maxsortingthreads", "3"}, 2},
+                                            {{"/MaxSortingThreads", "0"}, processors},
+                                            {{"/MaxSortingThreads", "many"}, processors},
+                                            {{"-maxsortingthreads=2"}, processors},
+                                            {{"-maxsortingthreads:2", "x"}, processors},
+                                            {{"-maxsortingthreads"}, processors}}) {
+    SetCommandLine(arguments);
+    EXPECT_EQ(GetCPUCoreCount(), expected) << arguments.join(' ').toStdString();
   }
   SetCommandLine({});
 }
