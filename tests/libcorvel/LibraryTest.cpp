@@ -83,6 +83,22 @@ TEST_F(Corvel, SpeaksTheWireFormat) {
                   "0021 0003 00000007 01020304 00000001 'abc'  0000 00 00 03 00 0000"));
 }
 
+TEST_F(Corvel, TakesBitsSixteenOnOfAJumboRepliesCountFromByteTwoAndOfItsLengthFromByteThree) {
+  // 65537 empty messages: a count of 0x010001 and a length of 0x100034.
+  std::string reply = Bytes("02450110 00000000 00000000 00000000 00000001 0001 0034 00000000");
+  const std::string empty = Bytes("0001 0000 00000000 00000000 00000000");
+  for (int message = 0; message < 65537; ++message) reply += empty;
+  reply += Bytes("0000 00 00 03 00 0000");
+  server.Script({Bytes("02440000 00000000 00000000 00000000 00000000 0001 0037 00000000 "
+                       "00c1 0003 00000000 00000000 00000000 'a' 00 'b'  0000 00 00 03 00 0000"),
+                 reply});
+  Connect("cryptmode=0;compressionmode=0;jumbosize=5");
+  Send("abc");
+
+  EXPECT_EQ(Receive(), "");
+  EXPECT_EQ(std::tie(info.msgs, info.len, info.wire_len), std::tuple(0x10001u, 0x100034u, 0x100034u));
+}
+
 TEST_F(Corvel, RefusesBadHandlesAndCallsOutOfOrder) {
   EXPECT_EQ(library.Init(1), 1);
   EXPECT_EQ(library.ConnNew("", 1, {}, {}), 1);
