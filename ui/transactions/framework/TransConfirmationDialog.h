@@ -60,7 +60,7 @@ private:
   QLabel* Img = Add<QLabel>("Img");
   QLabel* reSubject = Add<QLabel>("reSubject");
   QTreeWidget* ParamList = Add<QTreeWidget>("ParamList");
-  QCheckBox* DontShow = Add<QCheckBox>("DontShow", "Dont show again");
+  QCheckBox* DontShow = Add<QCheckBox>("DontShow", "Don't show again");
   QCheckBox* DoubleCheck = Add<QCheckBox>("DoubleCheck", "&I confirm the action");
   QPushButton* Stop = AddButton("Stop", "Abort", mrAbort);
 };

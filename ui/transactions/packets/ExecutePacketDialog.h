@@ -81,7 +81,7 @@ private:
   QProgressBar* ProgressBar = Add<QProgressBar>("ProgressBar");
   QGroupBox* ExecutionOptions = Add<QGroupBox>("ExecutionOptions", "Execution options");
   QCheckBox* ExecuteAgain = Add<QCheckBox>("ExecuteAgain", "Execute again successfully executed");
-  QCheckBox* DeleteExecuted = Add<QCheckBox>("DeleteExecuted", "Delete from the list after successfull execution");
+  QCheckBox* DeleteExecuted = Add<QCheckBox>("DeleteExecuted", "Delete from the list after successful execution");
   QCheckBox* ValidateParams = Add<QCheckBox>("ValidateParams", "Validate parameters");
   QCheckBox* AskConfirmation = Add<QCheckBox>("AskConfirmation", "Require entry confirmation");
   QCheckBox* ShowSuccess = Add<QCheckBox>("ShowSuccess", "Show successful execution results");
