@@ -1,16 +1,17 @@
 #include <csignal>
 #include <iostream>
 
+#include "simulator/gateway/Fault.h"
 #include "simulator/program/CommandLine.h"
 
 namespace {
 
 void Serve(const simulator::CommandLine& line) {
   // Blocked before any thread starts, so that only sigwait sees them.
-  sigset_t endings;
-  sigemptyset(&endings);
-  for (const int signal : {SIGINT, SIGTERM, SIGHUP}) sigaddset(&endings, signal);
-  pthread_sigmask(SIG_BLOCK, &endings, nullptr);
+  sigset_t signals;
+  sigemptyset(&signals);
+  for (const int signal : {SIGINT, SIGTERM, SIGHUP, SIGUSR1, SIGUSR2}) sigaddset(&signals, signal);
+  pthread_sigmask(SIG_BLOCK, &signals, nullptr);
 
   if (!line.certificateOutput.empty()) line.gateways.tls->SaveCertificate(line.certificateOutput);
   simulator::Simulator simulator(line.exchange, line.gateways, line.clearingPort, line.rfsPort, line.algoPort);
@@ -18,8 +19,18 @@ void Serve(const simulator::CommandLine& line) {
   std::cout << "trading " << simulator.Trading().Port() << "\nclearing " << simulator.Clearing().Port() << "\nrfs "
             << simulator.Rfs().Port() << "\nalgo " << simulator.Algo().Port() << std::endl;
 
-  int received = 0;
-  sigwait(&endings, &received);
+  // SIGUSR1 takes the clearing system down, as an outage of it would, until SIGUSR2 brings it back.
+  for (int received = 0; sigwait(&signals, &received) == 0;) {
+    if (received == SIGUSR1) {
+      simulator.Clearing().ClearFaults();
+      simulator.Clearing().Inject(simulator::Fault::Refuse(simulator::Status::SystemUnavailable, "System unavailable")
+                                      .Times(simulator::Fault::kAlways));
+    } else if (received == SIGUSR2) {
+      simulator.Clearing().ClearFaults();
+    } else {
+      return;
+    }
+  }
 }
 
 }  // namespace

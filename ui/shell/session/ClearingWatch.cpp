@@ -5,15 +5,40 @@
 #include "foundation/messages/PostMessage.h"
 #include "foundation/translation/WordForms.h"
 #include "foundation/utils/Utils.h"
+#include "platform/Clock.h"
 #include "settings/Edition.h"
 #include "ui/framework/dialogs/TaskDialogs.h"
 #include "ui/shell/BaseMainForm.h"
 #include "ui/shell/dialogs/ServerInfoDialog.h"
 #include "ui/shell/session/SessionFlow.h"
+#include "ui/shell/signals/SignalCommands.h"
 
 namespace salvent {
+namespace {
 
-TClearingWatch::TClearingWatch(TfmBaseMain& main) : TShellModule(main) {}
+/// How long a lost clearing session goes before its signal calls again.
+constexpr std::uint32_t FailureRepeatMs = 10 * 60 * 1000;
+
+}  // namespace
+
+TClearingWatch::TClearingWatch(TfmBaseMain& main) : TShellModule(main) {
+  // Each is offered by its signal alone.
+  const auto signal = [this](const char* name, const char* caption) {
+    return Browse(name,
+                  {.caption = caption,
+                   .category = "Session",
+                   .image = imgServerFailure,
+                   .onUpdate =
+                       [this](TAction& action) {
+                         const auto& signal = static_cast<TVynBrowseAction&>(action);
+                         action.setEnabled(Main.Module<TSignalCommands>().Signals().Item(signal) != nullptr);
+                       },
+                   .onExecute = [](const PVynContext&) { ShowConnectionInfo(UlmarManager().Secondary()); }},
+                  {.table = "BCMESSAGES"});
+  };
+  SecondaryFailure = signal("SecondaryFailure", "Error connecting to Clearing System");
+  SecondaryUnavail = signal("SecondaryUnavail", "Clearing System temporarily  unavailable");
+}
 
 void TClearingWatch::FormCreate() {
   TQelClient& secondary = UlmarManager().Secondary();
@@ -48,9 +73,16 @@ void TClearingWatch::OnSecondaryJobDone(TQelClient& sender, TKelmaJob& job) {
 
 void TClearingWatch::OnSecondaryStateChanged(TQelClient& sender, TKelmaClientState state, TKelmaJob* job) {
   ColorizeSysTime(sender, *Main.SecondaryState);
+  if (state == kcsConnected) {
+    TSignalManager& signals = Main.Module<TSignalCommands>().Signals();
+    signals.DeleteEvent(*SecondaryUnavail);
+    signals.DeleteEvent(*SecondaryFailure);
+  }
   if (state != kcsDisconnected) return;
   const bool byError = !(job && job->JobType == kjtDisconnect);
   if (!byError || UlmarManager().State() != kcsConnected) return;
+  // A connection that failed makes the client's error fatal once its job is done, after this report.
+  SignalSecondaryLoss(sender.FatalError() || (job && job->JobType == kjtConnect && !job->Success));
 
   // A link that broke by itself comes without a job: the client's last error tells why.
   auto report = std::make_shared<TKelmaJob>(job ? job->JobType : kjtConnect);
@@ -60,6 +92,20 @@ void TClearingWatch::OnSecondaryStateChanged(TQelClient& sender, TKelmaClientSta
     report->SetResult(false, QEL_CONNBROKEN, NotConnectedText(), sender.ErrorMessage(), sender.ID());
   }
   PostMessage(this, [this, report] { NoSecondaryConnection(report); });
+}
+
+void TClearingWatch::SignalSecondaryLoss(bool fatal) {
+  TSignalManager& signals = Main.Module<TSignalCommands>().Signals();
+  TVynBrowseAction& shown = fatal ? *SecondaryFailure : *SecondaryUnavail;
+  signals.DeleteEvent(fatal ? *SecondaryUnavail : *SecondaryFailure);
+  const auto now = static_cast<std::uint32_t>(TickCount());
+  if (signals.AppendEvent(shown, csJustText, nullptr, -1, spAfter, true)) SecondaryFailureTime = now;
+  // The loss signals once; forgotten, it signals anew.
+  if (now - SecondaryFailureTime > FailureRepeatMs) {
+    signals.RemoveEvent(shown, nullptr, true);
+    SecondaryFailureTime = now;
+  }
+  signals.SignalEvent(shown, nullptr, false);
 }
 
 bool TClearingWatch::OnSecondaryCanConnect(TQelClient& sender) {
