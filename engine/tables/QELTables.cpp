@@ -4,8 +4,12 @@
 #include <vector>
 
 #include "foundation/utils/Utils.h"
+#include "platform/DateTime.h"
 #include "platform/Text.h"
 #include "store/criteria/VynParams.h"
+#include "store/tables/VynRecord.h"
+#include "store/tables/VynTable.h"
+#include "store/views/VynView.h"
 
 namespace salvent {
 
@@ -49,6 +53,24 @@ void TTradeTimeTable::PrepareEventTime(TVynParams& params) {
   const Variant time = params.Get("TIME");
   const bool isZero = VarAssigned(time) && !time.IsString() && time.ToDouble() == 0;
   if (isZero && First(params.Get("CONFIRMATION")) == u'Y') params.Put("TIME", "U");
+}
+
+void TTradeTimeTable::UpdateLifeTime() const {
+  if (!Exists() || !UnconfirmedView || UnconfirmedView->Records().Count() == 0) return;
+  const TVynLoadScope frozen(*Table());
+  // Taken first: a row that is posted may move in the view.
+  const std::vector<TVynRecord*> events(UnconfirmedView->Records().begin(), UnconfirmedView->Records().end());
+  for (TVynRecord* event : events) {
+    event->Edit();
+    event->Post();
+  }
+}
+
+TDateTime TTradeTimeTable::GetEventLifeTime(TDateTime current, const TVynRecord* row) const {
+  if (!row) return 0;
+  const TDateTime now = WithoutMilliseconds(TimeOf(current));
+  const TDateTime at = row->AsTime(cTime);
+  return MilliSecondsTo(now, at) > 0 ? at - now : 0;
 }
 
 TVynRecord* TTradeTimeTable::FindEvent(QChar type, QChar status) const {

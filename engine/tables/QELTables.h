@@ -104,6 +104,10 @@ struct TTradeTimeTable : TNamedTableHelper {
   bool IsEventUnconfirmed(const TVynRecord* row) const { return row && row->AsChar(cStatus) == u'U'; }
   /// Replaces a zero time that is still to be confirmed by the engine's mark for it.
   static void PrepareEventTime(TVynParams& params);
+  /// Posts the unconfirmed events again unchanged, so that the windows that show them redraw their time left.
+  void UpdateLifeTime() const;
+  /// The time left until the event, from the whole second of `current`; 0 once it is due, and without a row.
+  TDateTime GetEventLifeTime(TDateTime current, const TVynRecord* row) const;
   TVynRecord* FindEvent(QChar type, QChar status) const;
 
   TVynColumn* cTime = Bind("TIME");

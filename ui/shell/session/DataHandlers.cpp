@@ -1,8 +1,10 @@
 #include "ui/shell/session/DataHandlers.h"
 
 #include "engine/UlmarManager.h"
+#include "engine/model/KelmaIface.h"
 #include "engine/tables/QELTables.h"
 #include "engine/tables/SecuritiesTable.h"
+#include "platform/DateTime.h"
 #include "settings/Settings.h"
 #include "settings/profile/TEProfile.h"
 #include "store/helpers/VynHelpers.h"
@@ -13,6 +15,7 @@
 #include "ui/controls/actions/BrowseAction.h"
 #include "ui/controls/render/Formatters.h"
 #include "ui/controls/render/ShaderManager.h"
+#include "ui/controls/vyngrid/VynGridColumn.h"
 #include "ui/shell/BaseMainForm.h"
 #include "ui/shell/actions/ActionHost.h"
 #include "ui/shell/commands/DataCommands.h"
@@ -55,6 +58,13 @@ void TDataHandlers::FormCreate() {
   bind("Secs", &TDataHandlers::SecsFormat);
   bind("BCMessages", &TDataHandlers::BCMessagesFormat);
   bind("TransLog", &TDataHandlers::TransLogFormat);
+  bind("TradeTime", &TDataHandlers::TradeTimeFormat);
+  if (auto* schedule = qobject_cast<TVynBrowseAction*>(Main.FindAction("TradeTime"));
+      schedule && !schedule->OnGetText) {
+    schedule->OnGetText = [this](TVynGridColumn* column, TVynRecord* row, QString& text) {
+      TradeTimeGetText(column, row, text);
+    };
+  }
   if (auto* messages = qobject_cast<TVynBrowseAction*>(Main.FindAction("BCMessages")); messages && !messages->OnExecute)
     messages->OnExecute = [this](const PVynContext& context) { BCMessagesExecute(context); };
 }
@@ -183,6 +193,13 @@ void TDataHandlers::HalfSecondTimer(unsigned /*tick*/) {
   TVynRecord* row = std::exchange(fPendingUrgentMessage, nullptr);
   fPendingWatch.SetView(nullptr);
   if (row) TdlgViewMessage::Instance()->Display(row, false);
+  if (const TTradeTimeTable* schedule = Schedule(); schedule && UlmarManager().State() == kcsConnected)
+    schedule->UpdateLifeTime();
+}
+
+const TTradeTimeTable* TDataHandlers::Schedule() const {
+  const TKelmaIface* market = UlmarManager().Market();
+  return market ? market->TradeTimeTable.get() : nullptr;
 }
 
 // Securities.
@@ -307,6 +324,24 @@ void TDataHandlers::BCMessagesFormat(const TVynCell& cell) const {
 void TDataHandlers::TransLogFormat(const TVynCell& cell) const {
   const TVynRecord* row = cell.Record();
   if (row && fColumns.TransLogErrors && row->AsString(fColumns.TransLogErrors) == "N") cell.ApplyColors("Errors");
+}
+
+void TDataHandlers::TradeTimeFormat(const TVynCell& cell) const {
+  const TTradeTimeTable* schedule = Schedule();
+  const TVynColumn* column = cell.Column();
+  if (schedule && column && column == schedule->cTime && schedule->IsEventUnconfirmed(cell.Record()))
+    cell.ApplyColors("Confirm");
+}
+
+void TDataHandlers::TradeTimeGetText(const TVynGridColumn* column, const TVynRecord* row, QString& text) const {
+  const TTradeTimeTable* schedule = Schedule();
+  if (!schedule || !row || !column || column->Binding() != schedule->cTime) return;
+  if (schedule->IsEventWithoutTime(row)) {
+    text.clear();
+  } else if (schedule->IsEventUnconfirmed(row)) {
+    // Counts down until the event is due; the row is posted again every half second.
+    text = TimeToStr(schedule->GetEventLifeTime(UlmarManager().SystemDateTime(), row));
+  }
 }
 
 }  // namespace salvent

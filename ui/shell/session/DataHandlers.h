@@ -11,11 +11,14 @@
 
 namespace salvent {
 
+struct TTradeTimeTable;
 struct TVynCell;
+class TVynGridColumn;
 
 /// Keeps the session's securities, exchange messages and trading accounts in shape as their rows arrive: the
 /// validation text, the highlight of a new last price, the turnover of each board, the direction of a message and
-/// whether it went to all, the unread mark, and the calculated columns of the accounts. It also colours their windows.
+/// whether it went to all, the unread mark, and the calculated columns of the accounts. It also colours their windows,
+/// and counts down the events of the trading schedule that wait for their confirmation.
 class TDataHandlers : public TShellModule {
   Q_OBJECT
 
@@ -65,6 +68,11 @@ private:
   void SecsFormat(const TVynCell& cell) const;
   void BCMessagesFormat(const TVynCell& cell) const;
   void TransLogFormat(const TVynCell& cell) const;
+  /// The trading schedule marks the time of an event that waits for its confirmation, and shows the time left until it.
+  void TradeTimeFormat(const TVynCell& cell) const;
+  void TradeTimeGetText(const TVynGridColumn* column, const TVynRecord* row, QString& text) const;
+  /// The principal session's schedule; null without its interface.
+  const TTradeTimeTable* Schedule() const;
 
   /// Takes the unread ordinary messages out of the signal, and opens the messages window.
   void BCMessagesExecute(const PVynContext& context);

@@ -2,17 +2,23 @@
 
 #include <gmock/gmock.h>
 
+#include "platform/Clock.h"
+#include "platform/DateTime.h"
 #include "store/tables/VynTable.h"
 #include "store/views/VynBookmarks.h"
 #include "store/views/VynView.h"
 #include "tests/ui/controls/support/GridLegibility.h"
 #include "tests/ui/shell/support/ShellTest.h"
+#include "ui/controls/vyngrid/VynGrid.h"
+#include "ui/controls/vyngrid/VynGridColumn.h"
+#include "ui/tables/browse/BaseBrowse.h"
 
 namespace salvent {
 namespace {
 
 using namespace test;
 using namespace testing;
+using namespace std::chrono_literals;
 
 /// An operator in front of the trading schedule, which holds two more events at noon.
 struct ScheduleCommands : ShellTest {
@@ -187,6 +193,57 @@ TEST_F(ScheduleCommands, SetAgainOnlyTheEventsThatCouldBeDeleted) {
   EXPECT_THAT(Modals.Texts().join('\n').toStdString(), HasSubstr("Executed with errors"));
   EXPECT_EQ(Simulator.Transactions("OPR_TIME_SET").at(0).params.at("BOARDID"), "DVNQ");
   EXPECT_THAT(Simulator.Select("TRADETIME", {{"TIME", "160000"}, {"STATUS", "A"}}), SizeIs(1));
+}
+
+using TradeTimeWindow = ShellTest;
+
+TEST_F(TradeTimeWindow, CountsDownTheEventsThatWaitForTheirConfirmationInTheirAlarmColours) {
+  // The terminal's clock moves with the exchange's alone.
+  TManualClock clock(Now());
+  Simulator.StartClockAt(simulator::Clock::At(20270104, 120000));
+  const auto put = [this](const char* recId, const char* time, const char* status, const char* confirmation) {
+    Simulator.Put("TRADETIME", {{"RECID", recId},
+                                {"TIME", time},
+                                {"TYPE", "K"},
+                                {"STATUS", status},
+                                {"GROUPTYPE", "M"},
+                                {"MARKETID", "CURR"},
+                                {"CONFIRMATION", confirmation}});
+  };
+  put("31", "121000", "U", "Y");
+  put("32", "000000", "U", "Y");
+  put("33", "130000", "A", "Y");
+  LogOn();
+  auto* window = dynamic_cast<TfrBaseBrowse*>(OpenTable("TradeTime"));
+  ASSERT_TRUE(window);
+  ASSERT_TRUE(WaitFor([&] { return window->GetGridView()->Records().Count() == 5; }));
+  TVynGrid& grid = *window->Grid;
+  int time = -1;
+  for (const TVynGridColumn* column : grid.Columns().Items()) {
+    if (column->Mapping() == "TIME") time = column->Index();
+  }
+  const auto row = [&](int recId) { return window->GetGridView()->Find({recId}, "RECID"); };
+  const auto left = [&] { return MilliSecondsTo(0, StrToTime(grid.GetCellText({time, row(31)}))) / 1000; };
+
+  EXPECT_EQ(grid.GetCellText({time, row(32)}), "");
+  EXPECT_EQ(grid.GetCellText({time, row(33)}), TimeToStr(EncodeTime(13, 0, 0)));
+  EXPECT_THAT(left(), AllOf(Le(600), Ge(590)));
+  Simulator.MoveClockTo(simulator::Clock::At(20270104, 120700));
+  clock.Advance(7min);
+  EXPECT_THAT(left(), AllOf(Le(180), Ge(170)));
+  Simulator.MoveClockTo(simulator::Clock::At(20270104, 121500));
+  clock.Advance(8min);
+  EXPECT_EQ(left(), 0);
+
+  Settle();
+  const QImage drawn = grid.grab().toImage();
+  const auto back = [&](int column, int recId) {
+    const QRect cell = grid.GetActualCellBounds({column, row(recId)});
+    return drawn.pixelColor((cell.topLeft() + QPoint(2, 2)) * drawn.devicePixelRatio()).rgba();
+  };
+  EXPECT_EQ(back(time, 31), 0xFFFF2B05);
+  EXPECT_NE(back(time, 33), 0xFFFF2B05);
+  EXPECT_NE(back(time + 1, 31), 0xFFFF2B05);
 }
 
 }  // namespace
