@@ -180,6 +180,7 @@ void TfmMain::PlanMenus(TMenuPlan& plan) {
   plan.Prepend("ActionMenu", orders + executionReports + deals + transfers);
   plan.InsertAfter("QueryMenu", "OneOrderInfo", {"OrderInfo", "PriceLimits"});
 
+  plan.InsertAfter("StandardToolbar", "TransLog", {"-", "EditGroup", "WdGroup"});
   plan.Add({"TablesToolbar", {}, {"Orderbook", "Orders", "Trades", "Positions"}});
 }
 

@@ -144,6 +144,10 @@ QString TNegdealCommands::TransactionFor(bool swap, bool administrator) {
 }
 
 void TNegdealCommands::FormCreate() {
+  if (auto* orders = Main.FindModule<TOrderCommands>()) {
+    orders->EditGroup->Items.push_back(NegdealEdit);
+    orders->WdGroup->Items.insert(orders->WdGroup->Items.end(), {NegdealWd, NegdealReject});
+  }
   if (auto* market = Main.FindModule<TMarketTables>()) {
     TVynActionItems& offered = market->ctxNegdeals->Items;
     offered.insert(offered.end(), {{NegdealEdit, {aoRequireRecord, aoDefault}},

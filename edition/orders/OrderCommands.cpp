@@ -160,6 +160,10 @@ TOrderCommands::TOrderCommands(TfmBaseMain& main) : TShellModule(main) {
                                                action.setEnabled(row && row->Table()->Name() == "ORDERS");
                                              },
                                          .onExecute = [this](const PVynContext& context) { CopyOrder(context); }});
+  EditGroup = Multi("EditGroup", {.caption = "EditGroup", .category = "Orders", .image = imgEditOrder},
+                    {.items = {EditOrderAction}, .defaultAction = EditOrderAction});
+  WdGroup = Multi("WdGroup", {.caption = "WdGroup", .category = "Orders", .image = imgWithdraw},
+                  {.items = {WdOrders}, .defaultAction = WdOrders});
 }
 
 void TOrderCommands::FormCreate() {

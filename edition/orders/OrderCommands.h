@@ -31,6 +31,11 @@ public:
   /// a board of deals.
   void ShowOrderDialog(const TVynParams& params, TDialogMode mode = dmEnter);
 
+  /// One command each for changing and for withdrawing whatever the active window has chosen: an order, and whatever
+  /// else the other modules join to them.
+  TVynMultiAction* EditGroup;
+  TVynMultiAction* WdGroup;
+
 private:
   void EnterOrder(const PVynContext& context);
   void EditOrder(const PVynContext& context);

@@ -77,11 +77,12 @@ QChar FirstOf(const TVynParams& params, const char* name) {
   return text.isEmpty() ? QChar() : text.front();
 }
 
-/// The row menu of that name of the trading session's windows.
-TVynActionGroup* FindRowMenu(const QString& name) {
+/// The row menu or the command of that name of the trading session's windows.
+template <class T>
+T* FindMainComponent(const QString& name) {
   for (TmdlBaseActions* module : TmdlBaseActions::All()) {
     if (dynamic_cast<TmdlBasePlugin*>(module)) continue;
-    if (auto* group = module->findChild<TVynActionGroup*>(name, Qt::FindDirectChildrenOnly)) return group;
+    if (auto* found = module->findChild<T*>(name, Qt::FindDirectChildrenOnly)) return found;
   }
   return nullptr;
 }
@@ -441,9 +442,14 @@ void TmdlAlgo::RegisterDefaults() {
 void TmdlAlgo::JoinRowMenus() {
   if (fRowMenusJoined) return;
   fRowMenusJoined = true;
+  // The main window's change and withdrawal stand for those of an algo order while one is chosen.
+  for (const auto& [name, action] :
+       {std::pair<const char*, TAction*>{"EditGroup", AlgoOrderEdit}, {"WdGroup", AlgoOrderWd}}) {
+    if (auto* group = FindMainComponent<TVynMultiAction>(name)) group->Items.push_back(action);
+  }
   // After the order entries that the instruments' and the book's menus begin with.
   const auto join = [this](const char* name, int position) {
-    TVynActionGroup* group = FindRowMenu(name);
+    TVynActionGroup* group = FindMainComponent<TVynActionGroup>(name);
     if (!group) return;
     TVynActionItems& items = group->Items;
     const auto at = items.begin() + std::min<std::ptrdiff_t>(position, std::ssize(items));

@@ -25,6 +25,7 @@
 #include "tests/edition/support/EditionTest.h"
 #include "tests/ui/controls/support/GridLegibility.h"
 #include "tests/ui/toolkit/support/Legibility.h"
+#include "ui/controls/actions/MultiAction.h"
 #include "ui/controls/edits/NumberEdit.h"
 #include "ui/controls/lookup/LookupCombo.h"
 #include "ui/controls/vyngrid/VynGrid.h"
@@ -130,6 +131,39 @@ TEST_F(AlgoOrders, TheTraderSeesHisTwapOrderAndWithdrawsItWithItsChildOrder) {
   EXPECT_EQ(Simulator.Transactions("WD_ALGOORDERS").at(0).params.at("ALGOORDERNO"), "1");
   EXPECT_EQ(ActiveChildren(), 0u);
   EXPECT_TRUE(WaitFor([&] { return !RowMenuItemEnabled(orders, "Withdraw"); }));
+}
+
+TEST_F(AlgoOrders, TheToolbarsChangeAndWithdrawalStandForThoseOfTheChosenOrderOrAlgoOrder) {
+  ASSERT_TRUE(WaitFor([&] {
+    Simulator.Step(0);
+    return ActiveChildren() == 1;
+  }));
+  ASSERT_TRUE(WaitFor([&] { return Algo->Connected(); }));
+  auto& edit = dynamic_cast<TVynMultiAction&>(Action("EditGroup"));
+  auto& withdraw = dynamic_cast<TVynMultiAction&>(Action("WdGroup"));
+  const QString child = QString::fromStdString(ChildOrders("O").at(0).at("ORDERNO"));
+  ASSERT_TRUE(OpenTable("Orders"));
+  ASSERT_TRUE(WaitFor([&] { return Focus({{"ORDERNO", child}}); }));
+  Main->UpdateActions();
+  EXPECT_EQ(edit.ActiveAction(), &Action("EditOrder"));
+  EXPECT_EQ(withdraw.ActiveAction(), &Action("WdOrders"));
+
+  ASSERT_TRUE(OpenTable("AlgoOrders"));
+  ASSERT_TRUE(WaitFor([&] { return Focus({{"ALGOORDERNO", "1"}, {"STATUS", "O"}}); }));
+  Main->UpdateActions();
+  EXPECT_EQ(edit.ActiveAction(), &Action("AlgoOrderEdit"));
+  EXPECT_TRUE(edit.isEnabled());
+  EXPECT_EQ(withdraw.ActiveAction(), &Action("AlgoOrderWd"));
+  EXPECT_EQ(withdraw.text(), Action("AlgoOrderWd").text());
+  Modals.Answer(mrYes);
+  Click(Main->StandardToolbar->widgetForAction(&withdraw));
+
+  ASSERT_TRUE(WaitFor([&] { return Status() == "W"; }));
+  EXPECT_EQ(Simulator.Transactions("WD_ALGOORDERS").at(0).params.at("ALGOORDERNO"), "1");
+  EXPECT_TRUE(WaitFor([&] {
+    Main->UpdateActions();
+    return !edit.isEnabled() && !withdraw.isEnabled();
+  }));
 }
 
 TEST_F(AlgoOrders, ADoubleClickRunsTheCommandThatTheRowMenuShowsInBold) {
