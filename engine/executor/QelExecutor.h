@@ -127,6 +127,7 @@ private:
   void ReleasePrincipal();
 
   TTableHandle Load(TKelmaMessage& table, TLoadRequest request);
+  void GiveBack(const QString& name, TLoadRequest request) const;
   TOpenedTable* ChooseOpening(const TKelmaLoadTableJob& job);
   TReadiness LoadReferedTables(const TKelmaLoadTableJob& job, const TOpenedTable* opening);
   bool LoadReferedTable(TKelmaMessage& table, std::int64_t userRef, bool openingWillDo);

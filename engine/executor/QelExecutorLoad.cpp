@@ -48,7 +48,10 @@ bool FindTableForParams(const TKelmaMessage& table, const TVynParams* params) {
 
 TTableHandle TQelExecutor::LoadTable(const QString& name, TLoadRequest request) {
   const TQelClient& principal = Principal();
-  if (principal.State() != kcsConnected || !(principal.ConnectAttempted() || principal.OfflineMode())) return 0;
+  if (principal.State() != kcsConnected || !(principal.ConnectAttempted() || principal.OfflineMode())) {
+    if (request.onDone) GiveBack(name, std::move(request));
+    return 0;
+  }
   const TKelmaIface& market = Market(LoadSource);
   TKelmaMessage* table = market.Tables.Find(name);
   if (!table || !SourceOf(*table).VynTable) {
@@ -65,6 +68,23 @@ TTableHandle TQelExecutor::LoadTable(const QString& name, TLoadRequest request) 
     request.loadType = tltInfoRequest;
   }
   return Load(*table, std::move(request));
+}
+
+/// Whoever waits for the rows of a session that is down learns from its completion that none come.
+void TQelExecutor::GiveBack(const QString& name, TLoadRequest request) const {
+  const TKelmaIface* market = Principal().Market();
+  TKelmaMessage* table = market ? market->Tables.Find(name) : nullptr;
+  if (!table) return;
+  std::shared_ptr<TKelmaLoadTableJob> job;
+  try {
+    job = std::make_shared<TKelmaLoadTableJob>(*table, request.params, request.complete, request.loadType);
+  } catch (const std::exception&) {
+    // The parameters name a security that went with the session.
+    job = std::make_shared<TKelmaLoadTableJob>(*table, nullptr, request.complete, request.loadType);
+  }
+  job->OnDone = std::move(request.onDone);
+  job->UserRef = request.userRef;
+  GetClient(table->SystemIndex).JobQueue().GiveBack(job);
 }
 
 TTableHandle TQelExecutor::Load(TKelmaMessage& table, TLoadRequest request) {

@@ -1,6 +1,8 @@
 #include "engine/session/JobQueue.h"
 
 #include "engine/worker/QELThread.h"
+#include "engine/worker/SessionMessages.h"
+#include "foundation/messages/PostMessage.h"
 #include "foundation/prompts/UserPrompts.h"
 
 namespace salvent {
@@ -39,8 +41,12 @@ void TQelJobQueue::Process() {
 }
 
 void TQelJobQueue::Clear(bool workerToo) {
-  fJobs.clear();
+  for (TKelmaJobPtr& job : std::exchange(fJobs, {})) GiveBack(std::move(job));
   if (workerToo) fThread.ClearJobQueue(false);
+}
+
+void TQelJobQueue::GiveBack(TKelmaJobPtr job) {
+  PostMessage(fClient, WM_JOBREMOVED, JobGivenBack, 0, std::move(job));
 }
 
 int TQelJobQueue::InterruptJob(TKelmaJobType type, const QObject* receiver, bool all) {

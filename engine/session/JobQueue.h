@@ -7,6 +7,7 @@
 
 namespace salvent {
 
+class IPostMessageListener;
 class TQELThread;
 
 /// The main thread's door to a worker. It passes a job on, holds it until the session is ready for it, or drops it,
@@ -15,7 +16,8 @@ class TQelJobQueue {
 public:
   enum TAppendMode { jamFirst, jamLast };
 
-  explicit TQelJobQueue(TQELThread& thread) : fThread(thread) {}
+  /// Held jobs that are dropped go back to `client` as jobs removed, not to be queued again.
+  TQelJobQueue(TQELThread& thread, IPostMessageListener& client) : fThread(thread), fClient(client) {}
   ~TQelJobQueue() { SetWaitableCount(0); }
   Q_DISABLE_COPY_MOVE(TQelJobQueue)
 
@@ -24,7 +26,11 @@ public:
   bool AppendJob(TKelmaJobPtr job, TAppendMode mode);
   /// Hands the held jobs to the worker.
   void Process();
+  /// Drops the held jobs, and with `workerToo` those that wait in the worker's queue; each comes back to the client,
+  /// which tells its maker that it was not performed.
   void Clear(bool workerToo);
+  /// Gives the client a job that will never be performed, to be answered as such.
+  void GiveBack(TKelmaJobPtr job);
   /// Withdraws the newest, or all, waiting jobs of the type that report to `receiver` (null for any), without a word
   /// to it. Returns their number.
   int InterruptJob(TKelmaJobType type, const QObject* receiver, bool all);
@@ -45,6 +51,7 @@ private:
   void SetWaitableCount(int count);
 
   TQELThread& fThread;
+  IPostMessageListener& fClient;
   std::deque<TKelmaJobPtr> fJobs;
   TKelmaClientState fState = kcsDisconnected;
   bool fStoreReady = false;

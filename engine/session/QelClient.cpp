@@ -34,7 +34,7 @@ TQelClient::TQelClient(QString id, TSessionName name, TWordGender nameGender, IS
       fNameGender(nameGender),
       fIndicator(indicator),
       fThread(std::make_unique<TQELThread>(*this, TurnOffAutoUpdate, fName.Text(), nameGender)),
-      fJobQueue(*fThread),
+      fJobQueue(*fThread, *this),
       fStatistics(indicator),
       fRefreshTimer(SetTimer(*this, RefreshTimer, ClientTimerMs, true)),
       fEmergentRefreshTimer(SetTimer(*this, EmergentRefreshTimer, ClientTimerMs, false)) {

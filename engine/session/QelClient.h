@@ -191,7 +191,7 @@ private:
   void ApplyState(TKelmaJob* job);
   void HandleJobDone(const TKelmaJobPtr& job);
   void ApplyResult(TKelmaJob& job);
-  void HandleJobRemoved(const TKelmaJobPtr& job);
+  void HandleJobRemoved(const TKelmaJobPtr& job, bool givenBack);
   void HandleExecute(TKelmaExecuteJob& job);
   void LogExecuteResult(const TKelmaExecuteJob& job);
   void JobHandlingDone(TKelmaJob& job);

@@ -59,7 +59,9 @@ void TQelClient::HandleMessage(TMessage& message) {
   switch (message.Msg) {
     case WM_TIMER: return Protected("TQELClient.WndProc(WM_TIMER)", [&] { HandleTimer(message.WParam); });
     case WM_JOBDONE: return Protected(JobSource(*JobOf(message)), [&] { HandleJobDone(JobOf(message)); });
-    case WM_JOBREMOVED: return Protected(JobSource(*JobOf(message)), [&] { HandleJobRemoved(JobOf(message)); });
+    case WM_JOBREMOVED:
+      return Protected(JobSource(*JobOf(message)),
+                       [&] { HandleJobRemoved(JobOf(message), message.WParam == JobGivenBack); });
     case WM_STATECHANGED:
       return HandleStateChanged(static_cast<TKelmaClientState>(message.WParam), JobOf(message).get());
     case WM_USERTYPEGOT:
@@ -193,16 +195,25 @@ void TQelClient::ApplyResult(TKelmaJob& job) {
   }
 }
 
-void TQelClient::HandleJobRemoved(const TKelmaJobPtr& job) {
-  if (!IsPrincipal() && job->IsTableJob()) {
+/// A job that will not be performed is answered as cancelled, so that whoever waits for it learns that nothing comes.
+/// A secondary session's table jobs that its worker let go wait for its next connection instead.
+void TQelClient::HandleJobRemoved(const TKelmaJobPtr& job, bool givenBack) {
+  if (!givenBack && !IsPrincipal() && job->IsTableJob()) {
     fJobQueue.AppendJob(job, TQelJobQueue::jamLast);
-  } else if (!IsPrincipalMaster() && job->JobType == kjtExecute) {
-    if (!job->Cancelled()) {
-      job->Cancel(TranslateQELConst("TransactionCancelled"), fThread->UnavailableText(), job->Silent);
-    }
-    HandleExecute(job->As<TKelmaExecuteJob>());
-    JobHandlingDone(*job);
+    return;
   }
+  const bool transaction = job->JobType == kjtExecute;
+  // Nobody waits for it: the session's own jobs, and the others' transactions that have no completion of their own.
+  if (!job->OnDone && (!transaction || IsPrincipalMaster())) return;
+  if (job->JobState == kjsNew && job->CanCancel) {
+    // The session's loss is told once, by the session; a load that went with it is no news of its own.
+    job->Cancel(transaction ? TranslateQELConst("TransactionCancelled") : job->GetJobTitle(true),
+                fThread->UnavailableText(), job->Silent || !transaction);
+  }
+  if (transaction) HandleExecute(job->As<TKelmaExecuteJob>());
+  // A load that waited for its lookups is answered as the load that it stands for.
+  if (job->JobType == kjtDelayedLoadTable) job->JobType = kjtLoadTable;
+  JobHandlingDone(*job);
 }
 
 /// Also while the store is still there for a transaction that ends the session.

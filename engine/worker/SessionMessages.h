@@ -13,8 +13,11 @@ enum TSessionMessage : std::uint32_t {
   WM_SYNCTIMEERROR = 2028,   ///< WParam is the system's error code.
   WM_RELEASEJOBS = 2029,
   WM_DISCONNECTING = 2030,  ///< The worker now waits for `AllowToDisconnect`.
-  WM_JOBREMOVED = 2031,
+  WM_JOBREMOVED = 2031,     ///< WParam is `JobGivenBack` for a job that the main thread dropped.
   WM_SESSIONUID = 2032,
 };
+
+/// A job removed with this is answered at once, rather than queued again for the next connection.
+inline constexpr std::uint64_t JobGivenBack = 1;
 
 }  // namespace salvent

@@ -20,7 +20,8 @@ class TVynParams;
 inline constexpr std::chrono::milliseconds InfoRequestTimeout{5000};
 
 /// Asks one of the engine's request tables, which answers with rows that carry `reference` in their EXTREF. The
-/// completion is dropped when its receiver is gone by then, and isn't called at all while the session is down.
+/// completion is dropped when its receiver is gone by then; a request that the session drops, or that is sent while it
+/// is down, is answered as failed.
 void SendInfoRequest(TUlmarManager& manager, const QString& table, TVynParams params, const QString& reference,
                      TKelmaJobDoneEvent done, std::int64_t userRef = 0);
 

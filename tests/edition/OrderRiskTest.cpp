@@ -21,21 +21,6 @@ namespace {
 
 using namespace test;
 using namespace testing;
-class OrderRiskOfTheTerminal : public EditionTest {
-protected:
-  /// Logs on and waits until the single limit has its tables; null when it doesn't come to answer.
-  IOrderRisk* LogOnAndWaitForTheLimit() {
-    LogOn();
-    return WaitFor([] { return OrderRisk() && OrderRisk()->Ready(); }, 30'000) ? OrderRisk() : nullptr;
-  }
-
-  /// Sends the transaction as the order dialogs do; whether the exchange accepted it.
-  bool Send(const QString& transaction, const TVynParams& params) {
-    std::optional<bool> accepted;
-    Main->UlmarManager().Execute(transaction, params, {Main.Get(), [&](TKelmaJob& job) { accepted = job.Success; }});
-    return WaitFor([&] { return accepted.has_value(); }) && *accepted;
-  }
-};
 
 TVynParams OrderParams(const char* side, const char* price) {
   TVynParams params;
@@ -48,6 +33,40 @@ TVynParams OrderParams(const char* side, const char* price) {
   params.Add("ACCOUNT", simulator::kTrader.account);
   return params;
 }
+
+class OrderRiskOfTheTerminal : public EditionTest {
+protected:
+  /// Logs on and waits until the single limit has its tables; null when it doesn't come to answer.
+  IOrderRisk* LogOnAndWaitForTheLimit() {
+    LogOn();
+    return WaitFor([] { return OrderRisk() && OrderRisk()->Ready(); }, 30'000) ? OrderRisk() : nullptr;
+  }
+
+  /// Asks the commission of an order that many times while the first request is held at the exchange, and has the
+  /// session dropped then; the number of answers that come in the next 15 seconds.
+  int CommissionAnswers(int requests, const std::function<void()>& drop) {
+    IOrderRisk* risk = OrderRisk();
+    simulator::Gateway& gateway = Simulator.Trading();
+    const int opened = gateway.Count(simulator::Request::OpenTable);
+    int answers = 0;
+    for (int request = 0; request < requests; ++request) {
+      risk->QueryCommission(rfNormal, false, OrderParams("B", "92.5"), Main.Get(),
+                            [&](std::optional<double>) { ++answers; });
+    }
+    if (!gateway.WaitFor(simulator::Request::OpenTable, opened + 1)) return -1;
+    drop();
+    (void)WaitFor([&] { return answers == requests && Main->UlmarManager().State() == kcsDisconnected; }, 15'000);
+    gateway.Resume();
+    return answers;
+  }
+
+  /// Sends the transaction as the order dialogs do; whether the exchange accepted it.
+  bool Send(const QString& transaction, const TVynParams& params) {
+    std::optional<bool> accepted;
+    Main->UlmarManager().Execute(transaction, params, {Main.Get(), [&](TKelmaJob& job) { accepted = job.Success; }});
+    return WaitFor([&] { return accepted.has_value(); }) && *accepted;
+  }
+};
 
 TEST_F(OrderRiskOfTheTerminal, SizesAnOrderByTheSimulatorsRiskTablesAndAsksItsCommission) {
   LogOn();
@@ -87,6 +106,21 @@ TEST_F(OrderRiskOfTheTerminal, SizesAnOrderByTheSimulatorsRiskTablesAndAsksItsCo
       }));
   ASSERT_TRUE(WaitFor([&] { return answered; }));
   EXPECT_EQ(commission, 92.5 * 1000 / 10'000);
+}
+
+TEST_F(OrderRiskOfTheTerminal, AnswersEveryCommissionRequestWhenTheUserLogsOff) {
+  LogOn();
+  simulator::Gateway& gateway = Simulator.Trading();
+  gateway.Inject(simulator::Fault::Stall(std::chrono::seconds(2)).On(simulator::Request::OpenTable));
+  EXPECT_EQ(CommissionAnswers(3, [&] { Action("Disconnect").Execute(); }), 3);
+}
+
+TEST_F(OrderRiskOfTheTerminal, AnswersEveryCommissionRequestWhenTheExchangeEndsTheSession) {
+  LogOn();
+  simulator::Gateway& gateway = Simulator.Trading();
+  gateway.Inject(simulator::Fault::Stall(std::chrono::seconds(1)).On(simulator::Request::OpenTable));
+  gateway.Inject(simulator::Fault::Refuse(simulator::Status::SystemUnavailable).On(simulator::Request::OpenTable));
+  EXPECT_EQ(CommissionAnswers(3, [] {}), 3);
 }
 
 TEST_F(OrderRiskOfTheTerminal, TakesTheFirmsActiveOrdersOffTheLimitWithNoWindowShowingThem) {

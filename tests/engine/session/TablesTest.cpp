@@ -14,6 +14,7 @@
 namespace salvent {
 namespace {
 
+using namespace std::chrono_literals;
 using testing::ElementsAre;
 
 TVynParams Book(const QString& secCode) {
@@ -246,6 +247,83 @@ TEST(Tables, AnExternalFileComesInChunksUntilItEnds) {
   session.Load("EXCHANGES", {}, tltReload);
 
   EXPECT_THAT(chunks, ElementsAre(10240, 10240, 4520, 0));
+}
+
+/// The answer to one request for rows, once it has come.
+struct TRowsAnswer {
+  int Calls = 0;
+  bool Success = false;
+  QString Text;
+
+  TKelmaJobDoneEvent Event(const QObject* receiver) {
+    return {receiver, [this](TKelmaJob& job) {
+              ++Calls;
+              Success = job.Success;
+              Text = job.ErrorMsg;
+            }};
+  }
+};
+
+void AskTheCommission(TestSession& session, TRowsAnswer& answer) {
+  const TVynParams params{{"EXTREF", "1"},      {"FIRMID", "NRTH00100000"},
+                          {"SECBOARD", "DVNQ"}, {"SECCODE", "USDRUB_TOM"},
+                          {"BUYSELL", "B"},     {"PRICE", 92.5},
+                          {"QUANTITY", 1}};
+  session->LoadTable("COMMISSION_ORDER", params, true, answer.Event(&session), tltInfoRequest);
+}
+
+/// As the single limit loads a firm's positions.
+void LoadThePositions(TestSession& session, TRowsAnswer& answer) {
+  session->LoadTable("POSITIONS", TVynParams{{"FIRMID", "NRTH00100000"}}, false, answer.Event(&session));
+}
+
+TEST(TableRequests, ThatTheSessionWillNotPerformAreAnsweredAsFailed) {
+  using TRequest = void (*)(TestSession&, TRowsAnswer&);
+  // Each drops the session with the request unperformed; `first`, when it is asked, goes before it.
+  using TDrop = std::function<void(TestSession&, TRowsAnswer & first, TRequest request, TRowsAnswer&)>;
+  const std::pair<const char*, TDrop> drops[] = {
+      {"queued behind a request that ends the session",
+       [](TestSession& session, TRowsAnswer& first, TRequest request, TRowsAnswer& answer) {
+         // A transaction holds the worker until both requests wait behind it.
+         session.Simulator.Trading().Inject(Fault::Stall(500ms).On(Request::Transaction));
+         Terminate(session.Simulator.Trading(), Request::OpenTable);
+         session->Execute("USER_HEARTBEAT", {}, {&session, [](TKelmaJob&) {}});
+         AskTheCommission(session, first);
+         request(session, answer);
+       }},
+      {"queued when the user logs off",
+       [](TestSession& session, TRowsAnswer& first, TRequest request, TRowsAnswer& answer) {
+         auto& gateway = session.Simulator.Trading();
+         const int opened = gateway.Count(Request::OpenTable);
+         gateway.Inject(Fault::Stall(5s).On(Request::OpenTable));
+         AskTheCommission(session, first);
+         request(session, answer);
+         ASSERT_TRUE(gateway.WaitFor(Request::OpenTable, opened + 1));
+         session->Disconnect();
+         gateway.Resume();
+       }},
+      {"sent while the session is down",
+       [](TestSession& session, TRowsAnswer& first, TRequest request, TRowsAnswer& answer) {
+         Terminate(session.Simulator.Trading(), Request::Refresh);
+         ASSERT_TRUE(RunUntil([&] { return session->State() == kcsDisconnected; }));
+         first.Calls = 1;
+         request(session, answer);
+       }},
+  };
+  const std::pair<const char*, TRequest> requests[] = {{"a commission request", AskTheCommission},
+                                                       {"a load of positions", LoadThePositions}};
+  for (const auto& [kind, request] : requests) {
+    for (const auto& [name, drop] : drops) {
+      SCOPED_TRACE(std::string(kind) + " " + name);
+      TestSession session;
+      TRowsAnswer first;
+      TRowsAnswer answer;
+      drop(session, first, request, answer);
+      ASSERT_TRUE(RunUntil([&] { return first.Calls > 0 && answer.Calls > 0; }));
+      EXPECT_FALSE(answer.Success);
+      EXPECT_EQ(answer.Text.toStdString(), "Trading System is temporarily unavailable");
+    }
+  }
 }
 
 TEST(OpenedTables, GoSlowestFirstAndTakeTurnsInFollowUpRefreshes) {

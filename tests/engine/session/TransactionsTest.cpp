@@ -70,6 +70,33 @@ TEST(Transactions, ThoseThatCannotBeSentComeBackCancelled) {
   EXPECT_THAT(session.Simulator.Transactions("ORDER"), testing::IsEmpty());
 }
 
+TEST(Transactions, QueuedWhenTheUserLogsOffComeBackCancelled) {
+  TestSession session;
+  auto& gateway = session.Simulator.Trading();
+  const int opened = gateway.Count(Request::OpenTable);
+  // The load holds the worker while the orders wait behind it.
+  gateway.Inject(Fault::Stall(5s).On(Request::OpenTable));
+  session->LoadTable("EXCHANGES", {}, false, {&session, [](TKelmaJob&) {}}, tltReload);
+  // Queued while the worker waits in the load, which they would otherwise overtake.
+  ASSERT_TRUE(gateway.WaitFor(Request::OpenTable, opened + 1));
+  TKelmaJobPtr answers[2];
+  for (TKelmaJobPtr& answer : answers) {
+    session->Execute("ORDER", session.Order("B", 90, 1),
+                     {&session, [&](TKelmaJob& job) { answer = job.shared_from_this(); }});
+  }
+  session->Disconnect();
+  gateway.Resume();
+
+  ASSERT_TRUE(RunUntil([&] { return answers[0] && answers[1]; }));
+  for (const TKelmaJobPtr& answer : answers) {
+    EXPECT_EQ(answer->ErrorCode, QEL_CANCELLED);
+    EXPECT_EQ(answer->ErrorClass.toStdString(), "Transaction cancelled");
+    EXPECT_EQ(answer->ErrorMsg.toStdString(), "Trading System is temporarily unavailable");
+  }
+  EXPECT_THAT(session.Simulator.Transactions("ORDER"), testing::IsEmpty());
+  EXPECT_FALSE(session->Principal().JobQueue().Waiting());
+}
+
 TEST(Transactions, OneThatTheMarketLacksComesBackWithTheReason) {
   TestSession session;
   EXPECT_THAT(session.Execute("set_u_nothing", {})->ErrorMsg.toStdString(),
