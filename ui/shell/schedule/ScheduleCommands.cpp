@@ -28,6 +28,7 @@ namespace {
 
 constexpr TText ConfirmTimeResetPkt{"ConfirmTimeResetPkt", "delete %d time %[event;events]"};
 constexpr TText NeedSameEventTime{"NeedSameEventTime", "All selected events must have the same time"};
+constexpr TText EventsNotSetAgain{"EventsNotSetAgain", "These events were deleted and not set again; enter them anew:"};
 
 constexpr char SetupConfirmation[] = "setup time event";
 constexpr TVynActionRoles Schedulers = {apTechAdmin, apDavuzi, apClearingAdmin, apCentralBank};
@@ -47,6 +48,18 @@ std::vector<TParamInfo> EventParams(bool storeNulls) {
 
 void PrepareEvent(const PVynContext& context) {
   TTradeTimeTable::PrepareEventTime(context->GetParams());
+}
+
+/// An event as the operator enters it again: its board, its security or else its instrument, and its time.
+QString EventName(const TVynRecord& event) {
+  const auto text = [&](const char* name) {
+    const TVynColumn* column = event.Table()->Columns().Find(name);
+    return column ? event.Format(column) : QString();
+  };
+  const QString security = text("SECCODE");
+  QStringList parts{text("BOARDID"), security.isEmpty() ? text("INSTRID") : security, text("TIME")};
+  parts.removeAll(QString());
+  return parts.join(", ");
 }
 
 }  // namespace
@@ -205,19 +218,44 @@ void TScheduleCommands::AdminTimeChangeTimeExecute(const PVynContext& context) {
   dialog->SetEvents(UlmarManager(), deletion->TransList);
   if (dialog->ShowModal() != mrOk) return;
   std::vector<int> deletions;
+  // The names of the events to set again, in the order of `creation`.
+  QStringList names;
   for (TVynRecord* event : dialog->Events()) {
     const auto found = std::ranges::find(marked, event->RowID());
     if (found == marked.end()) continue;
     creation->Add(AdminTimeChangeTime->Params, &context->GetParams(), event);
     deletions.push_back(static_cast<int>(found - marked.begin()));
+    names << EventName(*event);
   }
   creation->Put("TIME", dialog->Time());
   // A failed deletion is reported by its summary, and its event is not set again: it would be there twice.
   deletion->Execute("OPR_TIME_RESET", false);
   auto next = creation->TransList.begin();
-  for (const int index : deletions)
-    next = deletion->Succeeded(index) ? std::next(next) : creation->TransList.erase(next);
-  if (creation->Count() > 0 && UlmarManager().State() == kcsConnected) creation->Execute("OPR_TIME_SET", true);
+  auto name = names.begin();
+  for (const int index : deletions) {
+    if (deletion->Succeeded(index)) {
+      ++next;
+      ++name;
+    } else {
+      next = creation->TransList.erase(next);
+      name = names.erase(name);
+    }
+  }
+  if (creation->Count() == 0) return;
+  // What is gone from the schedule, so that the operator can enter it again.
+  const auto notSetAgain = [&] {
+    QStringList left;
+    for (int index = 0; index < names.size(); ++index) {
+      if (!creation->Succeeded(index)) left << names[index];
+    }
+    return EventsNotSetAgain() + '\n' + left.join('\n');
+  };
+  if (UlmarManager().State() != kcsConnected) {
+    MessageDlg(&Main, notSetAgain(), mtError, {mrClose});
+    return;
+  }
+  creation->FailureNote = notSetAgain;
+  creation->Execute("OPR_TIME_SET", true);
 }
 
 }  // namespace salvent

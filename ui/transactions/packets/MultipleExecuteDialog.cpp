@@ -147,6 +147,10 @@ bool TdlgMultipleExecute::Execute(const QString& transName, bool showAlways) {
   fStopped = true;
 
   const TMultiResult outcome = Outcome();
+  if (outcome != murOk && FailureNote) {
+    const QString note = FailureNote();
+    fResultNote = fResultNote.isEmpty() ? note : fResultNote + "\n\n" + note;
+  }
   if (outcome != murOk || showAlways) DisplayResult(outcome);
   return outcome == murOk;
 }

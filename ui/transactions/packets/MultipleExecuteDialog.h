@@ -101,6 +101,8 @@ public:
 
   /// In the order of sending.
   std::list<TVynParams> TransList;
+  /// Said with the outcome of a run in which not every transaction succeeded, once it is over: what is left to do.
+  std::function<QString()> FailureNote;
 
 protected:
   void DoShow() override;

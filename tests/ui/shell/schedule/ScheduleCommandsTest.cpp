@@ -9,9 +9,11 @@
 #include "store/views/VynView.h"
 #include "tests/ui/controls/support/GridLegibility.h"
 #include "tests/ui/shell/support/ShellTest.h"
+#include "tests/ui/toolkit/support/Legibility.h"
 #include "ui/controls/vyngrid/VynGrid.h"
 #include "ui/controls/vyngrid/VynGridColumn.h"
 #include "ui/tables/browse/BaseBrowse.h"
+#include "ui/transactions/packets/MultipleExecuteDialog.h"
 
 namespace salvent {
 namespace {
@@ -51,6 +53,38 @@ struct ScheduleCommands : ShellTest {
     for (const int recId : recIds) Schedule().GetSelection()->Append(Schedule().GetGridView()->Records()[row(recId)]);
     Main->UpdateActions();
   }
+  /// Moves the events 21, 22 and 23 to 16:00 with the fault waiting at the gateway from the moment the new time is
+  /// chosen. After the question come that many windows, the runs and what they bring; the others are told Close. The
+  /// text of the last window shown.
+  QString MoveThreeEvents(simulator::Fault fault, int windows) {
+    PutNoonEvent("23", "CNGD");
+    if (!WaitFor([this] { return Schedule().GetGridView()->Find({23}, "RECID") >= 0; })) return {};
+    Mark({21, 22, 23});
+    Modals.Drive([&](TForm& dialog) {
+      Simulator.Trading().Inject(fault);
+      Child<QTimeEdit>(&dialog, "dtNewTime")->setTime(QTime(16, 0));
+      Click(&dialog, "Ok");
+    });
+    Modals.Answer(mrYes);
+    for (int window = 0; window < windows; ++window) {
+      Modals.Drive([](TForm& form) {
+        // A run closes by itself once its answers are in.
+        if (dynamic_cast<TdlgMultipleExecute*>(&form)) return;
+        Picture(&form, "move-events-" + form.windowTitle());
+        ClickButtonWithResult(form, mrClose);
+      });
+    }
+    Action("AdminTimeChangeTime").Execute();
+    return Modals.LastText();
+  }
+  /// The transaction after the first `passing` breaks the link, and breaks it again when the client library sends it
+  /// once more: the library gives the server up, and the session is lost. Its notice comes between the runs' windows.
+  QString MoveLosingTheSessionAfter(int passing) {
+    return MoveThreeEvents(simulator::Fault::DropAfter().On(simulator::Request::Transaction).After(passing).Times(2),
+                           4);
+  }
+  static inline const std::string NotSetAgain = "These events were deleted and not set again; enter them anew:\n";
+
   std::string Status(const std::string& recId) {
     return Simulator.Select("TRADETIME", {{"RECID", recId}}).at(0).at("STATUS");
   }
@@ -193,6 +227,24 @@ TEST_F(ScheduleCommands, SetAgainOnlyTheEventsThatCouldBeDeleted) {
   EXPECT_THAT(Modals.Texts().join('\n').toStdString(), HasSubstr("Executed with errors"));
   EXPECT_EQ(Simulator.Transactions("OPR_TIME_SET").at(0).params.at("BOARDID"), "DVNQ");
   EXPECT_THAT(Simulator.Select("TRADETIME", {{"TIME", "160000"}, {"STATUS", "A"}}), SizeIs(1));
+}
+
+TEST_F(ScheduleCommands, MoveEventsThoughTheLinkIsCutAndMadeAgainDuringTheDeletions) {
+  // The answer to the second deletion is lost with the link, which the client library makes again by itself.
+  const QString summary =
+      MoveThreeEvents(simulator::Fault::DropAfter().On(simulator::Request::Transaction).After(1), 3);
+
+  EXPECT_THAT(summary.toStdString(), HasSubstr("Succeded\nExecuted:\t3 of 3"));
+  EXPECT_THAT(Simulator.Select("TRADETIME", {{"TIME", "160000"}, {"STATUS", "A"}}), SizeIs(3));
+}
+
+TEST_F(ScheduleCommands, NameTheEventsDeletedAndNotSetAgainWhenTheSessionIsLostDuringTheDeletions) {
+  EXPECT_THAT(MoveLosingTheSessionAfter(1).toStdString(), EndsWith(NotSetAgain + "DVNQ, 12:00:00"));
+  EXPECT_THAT(Simulator.Transactions("OPR_TIME_SET"), IsEmpty());
+}
+
+TEST_F(ScheduleCommands, NameTheEventsDeletedAndNotSetAgainWhenTheSessionIsLostWhileTheyAreSet) {
+  EXPECT_THAT(MoveLosingTheSessionAfter(4).toStdString(), EndsWith(NotSetAgain + "SDBP, 12:00:00\nCNGD, 12:00:00"));
 }
 
 using TradeTimeWindow = ShellTest;
