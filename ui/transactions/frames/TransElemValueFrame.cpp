@@ -119,7 +119,7 @@ bool TfrmTransElemValueBase::Validate(TVynParams& params) {
 void TfrmTransElemValueBase::SecurityChanged(TVynRecord* secRow, std::int64_t orderMethods) {
   TfrmBaseTransElem::SecurityChanged(secRow, orderMethods);
   if (secRow) {
-    Currency->setText(Format(sCurrencyPrompt, VarToStr(secRow->Lookup("CURRENCYID"))));
+    Currency->setText(Format(sCurrencyPrompt, secRow->Format("CURRENCYID")));
     const bool percent = FindColumn(secRow->Table(), "QUOTEBASIS") && secRow->AsChar("QUOTEBASIS") == u'F';
     TotalValue->setText(percent ? PercentValuePrompt : sMoneyValuePrompt);
   } else {

@@ -9,6 +9,7 @@
 #include "platform/Clock.h"
 #include "tests/foundation/support/ScopedLanguage.h"
 #include "tests/platform/support/Values.h"
+#include "tests/ui/toolkit/support/Legibility.h"
 #include "tests/ui/transactions/support/TransactionTest.h"
 #include "ui/controls/lookup/LookupCombo.h"
 #include "ui/toolkit/actions/Action.h"
@@ -208,6 +209,9 @@ TEST_F(OrderFrames, ShowWhatAQuantityAmountsTo) {
 
 TEST_F(OrderFrames, TurnAValueIntoWholeLotsOrAPrice) {
   OpenOrder();
+  // The security's currency as its row writes it, and not the currency's name.
+  EXPECT_EQ(TextOf(Value, "Currency").toStdString(), "Currency: RUB");
+  Picture(Host, "order-value-frame");
   Fill(PriceEdit(), "92.5");
   EXPECT_EQ(TextOf(Value, "ValueToQty"), "-> qty");
   Fill(Value->ValueEdit(), "300000");
