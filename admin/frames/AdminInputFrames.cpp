@@ -12,8 +12,11 @@
 namespace salvent {
 namespace {
 
+/// The drop-down shows as many rows as the list holds when it opens, at least 8: a list fitted earlier may still be
+/// filling.
 void SetUpCombo(TVynLookupCombo* combo, const char* key, const char* list) {
   combo->SetStyle(lcsDropDownList);
+  combo->AutoDropDownCount = true;
   combo->SetKeyField(key);
   combo->SetListFields(list);
   combo->SetSortable(true);
@@ -44,7 +47,6 @@ bool InDialogMarket(const TdlgBaseTE& dialog, const TVynRecord* row) {
 
 TfrmTransElemAsset::TfrmTransElemAsset(QWidget* owner) : TfrmBaseTransElem(owner) {
   SetUpCombo(lcAsset, "ASSET", "SHORTNAME;ASSET");
-  lcAsset->AutoDropDownCount = true;
   SetLayout(Field(Asset, Width(lcAsset, 20)));
   WhenChanged({lcAsset}, [this] { ReportChange(lcAsset); });
 }
@@ -107,9 +109,8 @@ Variant TfrmTransElemBankAcc::CurrentFirmID() const {
 void TfrmTransElemBankAcc::InitializeControls() {
   TfrmBaseTransElem::InitializeControls();
   TVynTable* accounts = NeedTable(*Dialog()->Store(), "BANKACC");
-  Dialog()->Manager()->LoadTable("BANKACC", {}, true, {this, [this](TKelmaJob& job) {
-                                                         if (job.Success) FitDropDownCount(lcBankAcc);
-                                                       }});
+  // A refused load leaves the list empty, which says enough: the dialog reports no error of its own.
+  Dialog()->Manager()->LoadTable("BANKACC", {}, true, {this, [](TKelmaJob&) {}});
   QString fields = "BANKACCID";
   if (IsAdministrator()) {
     fields += ";FIRMID.TEXT;FIRMID";
@@ -119,7 +120,6 @@ void TfrmTransElemBankAcc::InitializeControls() {
   }
   lcBankAcc->SetListFields(fields);
   lcBankAcc->SetListSource(accounts->Select("BANKACCID"));
-  FitDropDownCount(lcBankAcc);
 }
 
 void TfrmTransElemBankAcc::FinalizeControls() {
@@ -170,10 +170,8 @@ void TfrmTransElemTrdAccSec::InitializeControls() {
   lcSec->SetListSource(securities->Select("SHORTNAME", {}, [this](TVynView*, TVynRecord* row, bool& accept) {
     accept = accept && (!fSecurityFilter->Active() || fSecurityFilter->Match(row));
   }));
-  FitDropDownCount(lcSec);
   dialog->Manager()->LoadTable("TRDACC");
   lcTrdAcc->SetListSource(NeedTable(*dialog->Store(), "TRDACC")->Select("TRDACCID,FIRMID"));
-  FitDropDownCount(lcTrdAcc);
 }
 
 void TfrmTransElemTrdAccSec::FinalizeControls() {
@@ -228,7 +226,6 @@ void TfrmTransElemSecBoard::UpdateSecs() {
   FreeVynLookup(lcSec);
   lcSec->SetListSource(table->Select(
       "SHORTNAME", {}, [this](TVynView*, TVynRecord* row, bool& accept) { accept = accept && SecAccepted(row); }));
-  FitDropDownCount(lcSec);
 }
 
 bool TfrmTransElemSecBoard::SecAccepted(const TVynRecord* row) const {
@@ -274,7 +271,6 @@ void TfrmTransElemBoard::InitializeControls() {
                              ->Select("BOARDNAME", {}, [this](TVynView*, TVynRecord* row, bool& accept) {
                                accept = accept && BoardAccepted(row);
                              }));
-  FitDropDownCount(lcBoard);
 }
 
 bool TfrmTransElemBoard::BoardAccepted(const TVynRecord* row) const {
@@ -289,7 +285,6 @@ void TfrmTransElemBoard::OrderMethodsChanged() {
   TVynView* view = lcBoard->ListSource();
   if (!view) return;
   view->Refresh();
-  FitDropDownCount(lcBoard);
 }
 
 void TfrmTransElemBoard::FinalizeControls() {

@@ -5,6 +5,7 @@
 #include "settings/Settings.h"
 #include "settings/profile/TEProfile.h"
 #include "tests/ui/transactions/support/TransactionTest.h"
+#include "ui/controls/vyngrid/VynGrid.h"
 #include "ui/transactions/frames/FrameLookups.h"
 
 namespace test {
@@ -76,6 +77,24 @@ TEST_F(AdminFrames, ShowAnAdministratorTheFirmOfEachSettlementAccount) {
     EXPECT_EQ(frame->Lookup()->DropDownCount(), 8);
     Host->close();
   }
+}
+
+TEST_F(AdminFrames, DropDownEverySettlementAccountThoughTheyComeInAfterTheDialogOpened) {
+  auto* frame = OpenFrame<TfrmTransElemBankAcc>();
+  const int before = ListCount(frame->Lookup());
+  constexpr int added = 16;
+  for (int account = 0; account < added; ++account) {
+    Session.Simulator.Put("BANKACC",
+                          {{"BANKACCID", QString("NRTH0010%1").arg(account + 10, 4, 10, QChar('0')).toStdString()},
+                           {"FIRMID", "NRTH00100000"},
+                           {"STATUS", "A"}});
+  }
+  ASSERT_TRUE(WaitFor([&] { return ListCount(frame->Lookup()) == before + added; }));
+
+  Press(frame->Lookup(), "Alt+Down");
+  ASSERT_TRUE(frame->Lookup()->IsDropped());
+  EXPECT_EQ(frame->Lookup()->DropDownCount(), before + added);
+  Press(frame->Lookup()->PopupGrid(), "Escape");
 }
 
 TEST_F(AdminFrames, OfferTheAssetsThatTheCriteriaAllow) {
