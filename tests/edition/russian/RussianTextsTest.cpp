@@ -502,6 +502,21 @@ TEST_F(RussianWindows, TheOptionsWithoutAUserReadInRussian) {
 }
 
 // A dialog's lookup opens the editor of the user's data set on it, which no menu opens, so it is walked apart.
+// With nobody logged on the box says so in Russian too.
+TEST_F(RussianWindows, TheAboutBoxReadsInRussianWithNobodyLoggedOn) {
+  Settings().Globals().Language = "Russian";
+  Start();
+  std::optional<QList<TUntranslated>> found;
+  Modals.Drive([&](TForm& about) {
+    found = WalkWindow(about);
+    Picture(&about, "about.Russian");
+    Click(&about, "Close");
+  });
+  Action("HelpAbout").Execute();
+  ASSERT_TRUE(found) << "no about box";
+  ExpectRussian(*found, "texts of the about box are");
+}
+
 TEST_F(RussianWindows, TheDataSetEditorReadsInRussian) {
   Settings().Globals().Language = "Russian";
   LogOn();
