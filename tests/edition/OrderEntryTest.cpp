@@ -404,6 +404,34 @@ TEST_F(OrderEntry, ShowsTheOrdersCommissionAndSingleLimitOnRequest) {
   EXPECT_EQ(cleared, "- -");
 }
 
+TEST_F(OrderEntry, SaysThatNoCommissionCameWhenTheSessionDropsBeforeItsRequestRuns) {
+  QString shown;
+  Modals.Drive([&](TForm& form) {
+    Child<TVynLookupCombo>(&form, "frmTrdAcc.lcTrdAcc")->SetKeyValue(simulator::kTrader.account);
+    Fill(form.findChild<TfrmTransElemPricePML*>()->PriceEdit(), "92");
+    Fill(&form, "frmQty.edQty", "1");
+    // A transaction holds the worker while a request that ends the session and then the dialog's own wait behind it.
+    simulator::Gateway& gateway = Simulator.Trading();
+    gateway.Inject(simulator::Fault::Stall(std::chrono::seconds(1)).On(simulator::Request::Transaction));
+    gateway.Inject(simulator::Fault::Refuse(simulator::Status::SystemUnavailable).On(simulator::Request::OpenTable));
+    Main->UlmarManager().Execute("USER_HEARTBEAT", {}, {Main.Get(), [](TKelmaJob&) {}});
+    ASSERT_TRUE(gateway.WaitFor(simulator::Request::Transaction, gateway.Count(simulator::Request::Transaction)));
+    OrderRisk()->QueryCommission(rfNormal, false, TVynParams{{"SECBOARD", "DVNQ"}, {"SECCODE", "USDRUB_TOM"}},
+                                 Main.Get(), [](std::optional<double>) {});
+    Click(&form, "frmCommission.CalcCommission");
+    dynamic_cast<TdlgBaseTE&>(form).UpdateActions();
+    EXPECT_TRUE(WaitFor([&] { return Main->UlmarManager().State() == kcsDisconnected; }));
+    EXPECT_TRUE(WaitFor([&] { return TextOf(&form, "frmCommission.lbCommission") == "calculation n/a"; }, 15'000));
+    shown = TextOf(&form, "frmCommission.lbCommission");
+    Click(&form, "Cancel");
+  });
+  // The notice of the lost session.
+  Modals.Answer(mrClose);
+  Press(Main->focusWidget(), "F2");
+
+  EXPECT_EQ(shown, "calculation n/a");
+}
+
 TEST_F(OrderEntry, AsksTheCommissionOfAnOrderWithItsHiddenLots) {
   QString commission;
   Modals.Drive([&](TForm& form) {
