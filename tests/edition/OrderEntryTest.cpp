@@ -414,8 +414,9 @@ TEST_F(OrderEntry, SaysThatNoCommissionCameWhenTheSessionDropsBeforeItsRequestRu
     simulator::Gateway& gateway = Simulator.Trading();
     gateway.Inject(simulator::Fault::Stall(std::chrono::seconds(1)).On(simulator::Request::Transaction));
     gateway.Inject(simulator::Fault::Refuse(simulator::Status::SystemUnavailable).On(simulator::Request::OpenTable));
+    const int transactions = gateway.Count(simulator::Request::Transaction);
     Main->UlmarManager().Execute("USER_HEARTBEAT", {}, {Main.Get(), [](TKelmaJob&) {}});
-    ASSERT_TRUE(gateway.WaitFor(simulator::Request::Transaction, gateway.Count(simulator::Request::Transaction)));
+    ASSERT_TRUE(gateway.WaitFor(simulator::Request::Transaction, transactions + 1));
     OrderRisk()->QueryCommission(rfNormal, false, TVynParams{{"SECBOARD", "DVNQ"}, {"SECCODE", "USDRUB_TOM"}},
                                  Main.Get(), [](std::optional<double>) {});
     Click(&form, "frmCommission.CalcCommission");

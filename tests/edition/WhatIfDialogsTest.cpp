@@ -9,8 +9,11 @@
 
 #include <gmock/gmock.h>
 
+#include "engine/UlmarManager.h"
+#include "engine/jobs/KelmaJob.h"
 #include "platform/FormatSettings.h"
 #include "risk/calculator/Money.h"
+#include "risk/positions/OrderRisk.h"
 #include "risk/whatif/DisplayUTL.h"
 #include "risk/whatif/PlannedOpsDialog.h"
 #include "risk/whatif/ProvisionDialogs.h"
@@ -559,6 +562,28 @@ TEST_F(WhatIfDialogs, DropTheCommissionOfAnOrderThatHasGoneAndAskAboutTheOneInIt
   EXPECT_EQ(Answers(), 2);
   EXPECT_EQ(order->AsDouble("COMMISSION"), TenLotsCommission);
   EXPECT_EQ(Main->MainStore().Tables().Find("SYS_PKT_ORDER")->Records().Count(), 1);
+}
+
+TEST_F(WhatIfDialogs, WaitForNoCommissionOnceTheSessionDropsWithItsRequestWaitingBehindAnother) {
+  auto* dialog = OpenPlannedOpsOfClients(ClientsLimit);
+  ASSERT_TRUE(dialog);
+  // A transaction holds the worker while a request that ends the session and then the dialog's own wait behind it.
+  auto& gateway = Simulator.Trading();
+  gateway.Inject(simulator::Fault::Stall(std::chrono::seconds(1)).On(simulator::Request::Transaction));
+  gateway.Inject(simulator::Fault::Refuse(simulator::Status::SystemUnavailable).On(simulator::Request::OpenTable));
+  const int transactions = gateway.Count(simulator::Request::Transaction);
+  Main->UlmarManager().Execute("USER_HEARTBEAT", {}, {Main.Get(), [](TKelmaJob&) {}});
+  ASSERT_TRUE(gateway.WaitFor(simulator::Request::Transaction, transactions + 1));
+  OrderRisk()->QueryCommission(rfNormal, false, TVynParams{{"SECBOARD", "DVNQ"}, {"SECCODE", "USDRUB_TOM"}}, Main.Get(),
+                               [](std::optional<double>) {});
+  // The notice of the lost session.
+  Modals.Answer(mrClose);
+  PlanOrder("NRTH001CURR1");
+  ASSERT_TRUE(WaitFor([&] { return dialog->PendingRequests() > 0; }));
+
+  EXPECT_TRUE(WaitFor([&] { return Main->UlmarManager().State() == kcsDisconnected && dialog->PendingRequests() == 0; },
+                      15'000))
+      << dialog->PendingRequests();
 }
 
 TEST_F(WhatIfDialogs, LeaveTheOrderAloneWhenTheCommissionComesAfterTheDialogHasClosed) {
