@@ -10,7 +10,9 @@
 #include "platform/FormatSettings.h"
 #include "platform/Text.h"
 #include "risk/calculator/Money.h"
+#include "risk/positions/Positions.h"
 #include "risk/positions/PositionsModule.h"
+#include "risk/positions/Provider.h"
 #include "store/model/VynStore.h"
 #include "store/tables/VynRecord.h"
 #include "store/tables/VynTable.h"
@@ -22,6 +24,7 @@ namespace {
 constexpr TText LoadHint{"RiskChangeProvision", "LoadHint", "risk-parameters"};
 constexpr TText ErrorHint{"RiskChangeProvision", "ErrorHint", "Value \"%s\" should be in range 0..100%%"};
 constexpr TText FileRefused{"RiskChangeProvision", "FileRefused", "No discount of the file \"%s\" could be loaded"};
+constexpr TText UnknownAsset{"RiskChangeProvision", "UnknownAsset", "The exchange knows no asset \"%s\""};
 constexpr TText MissingColumn{"RiskChangeProvision", "MissingColumn", "The file has no column %s."};
 constexpr TText FileLayout{"RiskChangeProvision", "FileLayout",
                            "The first line of the file names the columns ASSET, DISCOUNT1, DISCOUNT2 and DISCOUNT3, "
@@ -120,6 +123,21 @@ void TdlgRiskChangeProvision::UpdateActions() {
 
 void TdlgRiskChangeProvision::LoadFromFile(const QString& fileName) {
   if (!fCustomRiskParams) throw ELackOfData(QString("%1 table not found").arg(CustomRiskParams));
+  // A row is taken only for an asset that the calculation will find: one that the exchange doesn't know would change
+  // nothing, and the collateral would stand under the file's name without its discount.
+  fKnownAssets.clear();
+  const TRiskOutcome known = Compute([this] {
+    const TPositions* risk = Risk();
+    if (!risk) throw ELackOfData("The risk tables are not loaded yet");
+    const auto provider = risk->NewProvider();
+    for (const TRMAsset& asset : provider->GetDomain().Assets.Items()) fKnownAssets.insert(asset.Asset);
+  });
+  if (known != roDone) {
+    fRiskParamsLoaded = false;
+    fCustomRiskParams->Clear();
+    ShowFigure(edFileName, sNotLoaded, true);
+    return;
+  }
   UserPrompts().SetBusyCursor(true);
   QString failure;
   try {
@@ -159,6 +177,7 @@ void TdlgRiskChangeProvision::BeforeLoading(const TImportColumns& columns) {
 }
 
 void TdlgRiskChangeProvision::RecordLoaded(TVynRecord* row) {
+  if (const QString asset = row->AsString("ASSET"); !fKnownAssets.contains(asset)) throw Exception(UnknownAsset(asset));
   for (const char* name : Discounts) {
     const TVynColumn* column = row->Table()->Columns().GetName(name);
     if (row->GetIsNullC(column) || row->AsDouble(column) < 0 || row->AsDouble(column) > 100) {

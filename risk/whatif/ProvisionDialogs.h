@@ -3,6 +3,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSet>
 
 #include "risk/whatif/RiskDialog.h"
 #include "store/import/ImportTypes.h"
@@ -63,6 +64,7 @@ private:
   TKelmaOpenDialog* OpenDialog = Add<TKelmaOpenDialog>("OpenDialog");
 
   TVynTable* fCustomRiskParams = nullptr;
+  QSet<QString> fKnownAssets;  ///< Of the domain, while a file is read.
   QString fBankAcc;
   QString sNotCalculated;
   QString sNotLoaded;

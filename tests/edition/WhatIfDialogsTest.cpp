@@ -410,7 +410,7 @@ TEST_F(WhatIfDialogs, WorkOutTheCollateralWithTheDiscountsOfAFile) {
   QTemporaryDir folder;
   // The second row breaks the range and is left out; the third names an asset that nothing holds.
   const QString file = WriteDiscounts(folder, "discounts.csv",
-                                      "ASSET,DISCOUNT1,DISCOUNT2,DISCOUNT3\nUSD,10,20,30\nEUR,100.01,0,0\nXAU,5,5,5\n");
+                                      "ASSET,DISCOUNT1,DISCOUNT2,DISCOUNT3\nUSD,10,20,30\nEUR,100.01,0,0\nGBP,5,5,5\n");
   auto* dialog = OpenFromMenu<TdlgRiskChangeProvision>("CalcRiskChangeProvision");
   ASSERT_TRUE(dialog);
   EXPECT_FALSE(Child<QWidget>(dialog, "btnCalculate")->isEnabled()) << "no file is loaded";
@@ -602,6 +602,43 @@ TEST_F(WhatIfDialogs, LeaveTheOrderAloneWhenTheCommissionComesAfterTheDialogHasC
   EXPECT_TRUE(order->GetIsNullN("COMMISSION"));
 }
 
+TEST_F(WhatIfDialogs, LosesNothingToADiscountsFileWhoseRowsNameAssetsThatTheExchangeDoesNotKnow) {
+  QTemporaryDir folder;
+  auto* dialog = OpenFromMenu<TdlgRiskChangeProvision>("CalcRiskChangeProvision");
+  ASSERT_TRUE(dialog);
+  const QString notLoaded = Text(dialog, "edFileName");
+  const QString before = Text(dialog, "lbProvision");
+
+  {
+    // The user goes on past each row refused: none is left to apply, and there is no figure.
+    ScriptedPrompts prompts;
+    prompts.Answers = {mrYes, mrYes};
+    Modals.ChooseFile(
+        WriteDiscounts(folder, "unknown.csv", "ASSET,DISCOUNT1,DISCOUNT2,DISCOUNT3\nusd,10,20,30\nXYZ,5,5,5\n"));
+    Click(dialog, "BrowseFile");
+    ASSERT_EQ(prompts.Shown.size(), 4U);
+    EXPECT_THAT(prompts.Shown[0].content.toStdString(), HasSubstr("The exchange knows no asset \"usd\""));
+    EXPECT_THAT(prompts.Shown[1].content.toStdString(), HasSubstr("The exchange knows no asset \"XYZ\""));
+    EXPECT_EQ(prompts.Shown[2].content, "2 records read, 0 records loaded.");
+    EXPECT_EQ(prompts.Shown[3].message, "No discount of the file \"unknown.csv\" could be loaded");
+  }
+  EXPECT_EQ(Text(dialog, "edFileName"), notLoaded);
+  EXPECT_EQ(Text(dialog, "lbProvision"), before);
+  EXPECT_FALSE(Child<QWidget>(dialog, "btnCalculate")->isEnabled());
+
+  ScriptedPrompts prompts;
+  prompts.Answers = {mrYes};
+  const QString mixed =
+      WriteDiscounts(folder, "mixed.csv", "ASSET,DISCOUNT1,DISCOUNT2,DISCOUNT3\nXYZ,5,5,5\nUSD,10,20,30\n");
+  Modals.ChooseFile(mixed);
+  Click(dialog, "BrowseFile");
+  EXPECT_EQ(FigureOf(dialog, "lbProvision"), MoneyToDisplayStr(SingleLimit - 9'250'000, true, 2));
+  ASSERT_EQ(prompts.Shown.size(), 2U);
+  EXPECT_THAT(prompts.Shown[0].content.toStdString(), HasSubstr("The exchange knows no asset \"XYZ\""));
+  EXPECT_EQ(prompts.Shown[1].content, "2 records read, 1 record loaded.");
+  EXPECT_EQ(Text(dialog, "edFileName"), mixed);
+}
+
 /// The practice trader with Russian chosen on an American computer, whose spreadsheets read "1234.5".
 struct WhatIfDialogsInRussian : WhatIfDialogs {
   void SetUp() override {
@@ -650,7 +687,7 @@ TEST_F(WhatIfDialogsInRussian, ReadTheAmountsTypedInAndCopyThemAsTheTablesDo) {
 TEST_F(WhatIfDialogsInRussian, SayInRussianHowManyDiscountsOfAFileWereLoadedOrWhichColumnTheTableLacks) {
   QTemporaryDir folder;
   const QString file =
-      WriteDiscounts(folder, "discounts.csv", "ASSET,DISCOUNT1,DISCOUNT2,DISCOUNT3\nUSD,10,20,30\nXAU,5,5,5\n");
+      WriteDiscounts(folder, "discounts.csv", "ASSET,DISCOUNT1,DISCOUNT2,DISCOUNT3\nUSD,10,20,30\nGBP,5,5,5\n");
   const QString foreign =
       WriteDiscounts(folder, "rates.csv", "ASSET,DISCOUNT1,DISCOUNT2,DISCOUNT3,RATE\nUSD,10,20,30,1\n");
   auto* dialog = OpenFromMenu<TdlgRiskChangeProvision>("CalcRiskChangeProvision");
