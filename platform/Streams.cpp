@@ -1,6 +1,9 @@
 #include "platform/Streams.h"
 
 #include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "platform/Exceptions.h"
 #include "platform/Format.h"
@@ -21,6 +24,17 @@ QString WriteFailure(const QFileDevice& file) {
 
 [[noreturn]] void ThrowWriteError(const QFileDevice& file) {
   throw EWriteError(Format("Cannot write file \"%s\". %s", file.fileName(), WriteFailure(file)));
+}
+
+/// Opening a named pipe waits for a writer, and a device may never end: a file is looked at without waiting, and only a
+/// regular one is read.
+void CheckRegularFile(const QString& path) {
+  const int handle = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (handle < 0) throw EFOpenError(Format("Cannot open file \"%s\". %s", path, qt_error_string(errno)));
+  struct stat status{};
+  const bool regular = ::fstat(handle, &status) == 0 && S_ISREG(status.st_mode);
+  ::close(handle);
+  if (!regular) throw EFOpenError(Format("Cannot open file \"%s\". It is not a regular file", path));
 }
 
 }  // namespace
@@ -48,6 +62,8 @@ void WriteBytes(QIODevice& stream, QByteArrayView bytes) {
 }
 
 std::unique_ptr<QFile> OpenFile(const QString& path) {
+  // An embedded resource is no file of the system's.
+  if (!path.startsWith(u':')) CheckRegularFile(path);
   auto file = std::make_unique<QFile>(path);
   if (file->open(QIODevice::ReadOnly)) return file;
   throw EFOpenError(Format("Cannot open file \"%s\". %s", path, file->errorString()));

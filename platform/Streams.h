@@ -36,7 +36,8 @@ void WriteValue(QIODevice& stream, const T& value) {
   WriteBuffer(stream, &value, sizeof value);
 }
 
-/// Opens a file or an embedded resource for reading, or throws EFOpenError.
+/// Opens a regular file or an embedded resource for reading, or throws EFOpenError: a named pipe, a device or a folder
+/// is refused at once.
 std::unique_ptr<QFile> OpenFile(const QString& path);
 QByteArray ReadFile(const QString& path);
 

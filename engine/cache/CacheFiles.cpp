@@ -3,6 +3,7 @@
 #include <QBuffer>
 #include <QCryptographicHash>
 #include <QFile>
+#include <QFileInfo>
 #include <QtEndian>
 
 #include "engine/QELError.h"
@@ -85,9 +86,14 @@ void SaveTableDigest(const QString& path) {
 
 QByteArray ReadCheckedTableFile(const QString& path, bool undigested) {
   QByteArray bytes = ReadFile(path);
-  QFile digest(TableDigestFile(path));
-  if (undigested && !digest.exists()) return bytes;
-  if (!digest.open(QIODevice::ReadOnly) || digest.read(256).trimmed() != DigestOf(bytes)) {
+  const QString digest = TableDigestFile(path);
+  if (undigested && !QFileInfo::exists(digest)) return bytes;
+  std::unique_ptr<QFile> stored;
+  try {
+    stored = OpenFile(digest);
+  } catch (const EFOpenError&) {
+  }
+  if (!stored || stored->read(256).trimmed() != DigestOf(bytes)) {
     throw EQELError(Format("The cached table file %s is damaged. Cannot use cached data", path), DigestSource);
   }
   return bytes;

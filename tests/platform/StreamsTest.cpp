@@ -1,6 +1,9 @@
 #include <csignal>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
+#include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <gmock/gmock.h>
@@ -52,6 +55,27 @@ TEST(Streams, LosesNothingWhenAFileCannotBeWrittenAndSaysWhatTheSystemSaid) {
     EXPECT_THAT(message, AllOf(HasSubstr("settings.xml"), HasSubstr("File too large")));
     EXPECT_EQ(ReadFile(path), "<settings/>");
   }
+}
+
+TEST(Streams, LosesNothingToAPipeOrDeviceInPlaceOfAFileAndRefusesItAtOnce) {
+  QTemporaryDir folder;
+  const QString pipe = folder.filePath("pipe"), device = folder.filePath("device"), inner = folder.filePath("folder");
+  ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+  ASSERT_TRUE(QFile::link("/dev/zero", device));
+  ASSERT_TRUE(QDir().mkdir(inner));
+
+  for (const QString& path : {pipe, device, inner}) {
+    SCOPED_TRACE(path.toStdString());
+    std::string message;
+    try {
+      ReadFile(path);
+    } catch (const EFOpenError& error) {
+      message = error.Message().toStdString();
+    }
+    EXPECT_THAT(message, HasSubstr("not a regular file"));
+  }
+  WriteFile(folder.filePath("file"), "bytes");
+  EXPECT_EQ(ReadFile(folder.filePath("file")), "bytes");
 }
 
 }  // namespace

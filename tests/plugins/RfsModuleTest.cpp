@@ -1,8 +1,10 @@
 #include <algorithm>
 #include <map>
+#include <sys/stat.h>
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QKeySequence>
 #include <QLabel>
 #include <QMenuBar>
@@ -265,6 +267,41 @@ TEST_F(RfsModule, LosesNothingToADamagedHandlesFileButFetchesItsTablesAfresh) {
     EXPECT_THAT(Modals.Texts().join('\n').toStdString(), testing::Not(testing::HasSubstr("trading system")));
     LogOff();
     EXPECT_TRUE(ParseXml(QString::fromUtf8(ReadFile(handles))).Name() == "Snapshot") << "saved afresh";
+  }
+}
+
+TEST_F(RfsModule, LosesNothingToACacheFileThatIsNoRegularFileAndLoadsItsTablesAfresh) {
+  LogOnBoth();
+  ASSERT_NE(OpenTable("RfsSecs"), nullptr);
+  ASSERT_TRUE(test::WaitFor([&] { return Rows("SECURITIES", {}) > 0; }));
+  const int instruments = Rows("SECURITIES", {});
+  const QDir folder(Settings().VynCacheFolder());
+  LogOff();
+  const QStringList tables = folder.entryList({"RFS_*"}, QDir::Files).filter(QRegularExpression(R"(^[^.]+$)"));
+  ASSERT_FALSE(tables.isEmpty()) << folder.entryList().join(' ').toStdString();
+  const QString handles = folder.filePath("HandlesRFS.bin");
+  const QString table = folder.filePath(tables.front());
+
+  // Opening a named pipe would wait for a writer that never comes, and a device gives bytes without end.
+  using TMake = bool (*)(const QString&);
+  const TMake pipe = [](const QString& path) { return ::mkfifo(QFile::encodeName(path).constData(), 0600) == 0; };
+  const TMake device = [](const QString& path) { return QFile::link("/dev/zero", path); };
+  for (const auto& [path, make] :
+       {std::pair{handles, pipe}, std::pair{handles + ".sha256", pipe}, std::pair{table, pipe},
+        std::pair{table + ".sha256", pipe}, std::pair{handles, device}, std::pair{table, device}}) {
+    SCOPED_TRACE(path.toStdString());
+    QFile::remove(path);
+    ASSERT_TRUE(make(path));
+    Modals.Clear();
+
+    LogOnBoth();
+
+    ASSERT_NE(OpenTable("RfsSecs"), nullptr);
+    EXPECT_TRUE(test::WaitFor([&] { return Rows("SECURITIES", {}) == instruments; }));
+    EXPECT_TRUE(Connected()) << Module->Client()->ErrorMessage().toStdString();
+    LogOff();
+    const QFileInfo left(path);
+    EXPECT_TRUE(!left.exists() || (left.isFile() && !left.isSymLink())) << "the damaged file is gone";
   }
 }
 

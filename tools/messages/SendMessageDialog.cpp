@@ -11,6 +11,7 @@
 #include "engine/model/KelmaMessage.h"
 #include "foundation/translation/Texts.h"
 #include "platform/Exceptions.h"
+#include "platform/Streams.h"
 #include "settings/Settings.h"
 #include "settings/access/AccessManager.h"
 #include "settings/profile/TEProfile.h"
@@ -363,10 +364,8 @@ void TdlgSendMessage::SaveFirmsButtonClick() {
 
 void TdlgSendMessage::LoadFirmsButtonClick() {
   if (!LoadDialog->Execute()) return;
-  QFile file(LoadDialog->FileName);
-  if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) throw EFOpenError(file.errorString());
   QStringList firms;
-  for (const QByteArray& line : file.readAll().split('\n')) {
+  for (const QByteArray& line : ReadFile(LoadDialog->FileName).split('\n')) {
     if (const QString firm = QString::fromUtf8(line).trimmed(); !firm.isEmpty()) firms << firm;
   }
   RememberedFirms() = firms;

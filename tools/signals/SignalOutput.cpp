@@ -13,6 +13,8 @@
 #include <QtEndian>
 
 #include "foundation/utils/Utils.h"
+#include "platform/Exceptions.h"
+#include "platform/Streams.h"
 #include "settings/profile/SignalSettings.h"
 #include "tools/signals/sound/SoundEffect.h"
 
@@ -42,8 +44,13 @@ std::unique_ptr<ISoundEffect> NewSoundEffect() {
 /// take one that isn't for a sound of no length, which plays nothing and is never reported, rather than for one that
 /// can't be played.
 bool IsWaveFile(const QString& fileName) {
-  QFile file(fileName);
-  if (!file.open(QIODevice::ReadOnly)) return false;
+  std::unique_ptr<QFile> opened;
+  try {
+    opened = OpenFile(fileName);
+  } catch (const EFOpenError&) {
+    return false;
+  }
+  QFile& file = *opened;
   const QByteArray header = file.read(12);
   const bool bigEndian = header.startsWith("RIFX");
   if (header.size() != 12 || !(bigEndian || header.startsWith("RIFF")) || !header.endsWith("WAVE")) return false;

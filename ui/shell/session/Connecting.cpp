@@ -10,6 +10,7 @@
 #include "foundation/translation/Translator.h"
 #include "foundation/utils/Utils.h"
 #include "platform/Exceptions.h"
+#include "platform/Streams.h"
 #include "platform/Text.h"
 #include "settings/Edition.h"
 #include "settings/Settings.h"
@@ -31,11 +32,15 @@ constexpr std::array KnownInterfacePrefixes = {u"IFC_Trade", u"IFC_Analyt", u"IF
 
 /// The "name=value" lines of one section of an INI file, as they stand; none when there is no such file or section.
 QStringList ReadIniSection(const QString& fileName, const QString& section) {
-  QFile file(fileName);
-  if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) return {};
+  QByteArray text;
+  try {
+    text = ReadFile(fileName);
+  } catch (const EStreamError&) {
+    return {};
+  }
   QStringList lines;
   bool inSection = false;
-  for (const QString& raw : SplitLines(QString::fromUtf8(file.readAll()))) {
+  for (const QString& raw : SplitLines(QString::fromUtf8(text))) {
     const QString line = raw.trimmed();
     if (line.startsWith('[') && line.endsWith(']')) {
       inSection = SameText(QStringView(line).sliced(1, line.size() - 2).trimmed(), section);
