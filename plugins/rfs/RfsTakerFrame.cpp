@@ -638,6 +638,7 @@ void TfrRfsTaker::AuctionStarted(TKelmaJob& job) {
 void TfrRfsTaker::SetAuctionID(std::int64_t id) {
   if (id == fAuctionID) return;
   fAuctionID = id;
+  fTakeRefusal.clear();
   RfsSession->SetAuctionID(id);
   TVynViewPtr previous = std::move(fQuotebookView);
   fQuotebookView = CreateQuotebookView();
@@ -714,6 +715,7 @@ void TfrRfsTaker::UpdateAuctionInfo(const TVynRecord* row) {
       text += u'\n' + Format(fMatchResult, PriceText(fTradePrice, fDecimals));
     }
   }
+  if (!fTakeRefusal.isEmpty()) text += u'\n' + fTakeRefusal;
   RfsStatus->setText(text);
   TakeBuy->setVisible(false);
   TakeSell->setVisible(false);
@@ -778,8 +780,18 @@ void TfrRfsTaker::AuctionTaken(TKelmaJob& job) {
     const auto* execute = dynamic_cast<const TKelmaExecuteJob*>(&job);
     const TVynParams* params = execute ? execute->Params() : nullptr;
     // The reason without the word and the code that the exchange puts before it.
-    const QString reason = job.ErrorMsgCode() != 0 ? job.ErrorMsg.mid(job.ErrorMsg.indexOf(u')') + 1) : job.ErrorMsg;
-    ShowNotice(reason.trimmed(), params ? FirstChar(params->Get("BUYSELL")) : QChar(u'B'));
+    const QString reason =
+        (job.ErrorMsgCode() != 0 ? job.ErrorMsg.mid(job.ErrorMsg.indexOf(u')') + 1) : job.ErrorMsg).trimmed();
+    const bool current = fAuctionID != 0 && (!params || params->Get("AUCTIONID").ToInt64() == fAuctionID);
+    if (current) {
+      fTakeRefusal = reason;
+      ShowNotice(reason, params ? FirstChar(params->Get("BUYSELL")) : QChar(u'B'));
+    } else if (RfsStatus->isVisible()) {
+      // The answer came after the auction's end, which the window shows: it goes under it, however late.
+      RfsStatus->setText(RfsStatus->text() + u'\n' + reason);
+    } else {
+      ShowNotice(reason);
+    }
   }
   EndTransaction();
 }

@@ -213,6 +213,8 @@ private:
   QString fNotice;
   /// The side whose best price the notice names; none for a notice without a price.
   QChar fNoticeSide;
+  /// Why the exchange refused the last take of the auction: the auction's end shows it under its status.
+  QString fTakeRefusal;
   bool fIsSwap = false;
   bool fIsOunce = false;
   bool fIsMetal = false;

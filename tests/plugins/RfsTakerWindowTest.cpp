@@ -529,6 +529,39 @@ TEST_F(WhatWasChosenInRfs, ARefusedTakeSaysWhyInTheWindowWithTheBestPriceNowAndT
   EXPECT_EQ(AuctionStatus(), "M");
 }
 
+TEST_F(WhatWasChosenInRfs, LosesNothingOfATakeThatTheExchangeRefusesOnceTheAuctionHasEndedAndSaysWhyUnderTheEnd) {
+  const simulator::Clock::Time noon = simulator::Clock::At(20270104, 120000);
+  Simulator.StartClockAt(noon);
+  LogOnBoth();
+  TfrRfsTaker* taker = OpenTaker();
+  ASSERT_NE(taker, nullptr);
+  ASSERT_NO_FATAL_FAILURE(Start(taker));
+  ASSERT_TRUE(Quoted(taker));
+  ASSERT_TRUE(WaitFor([&] { return Child<QPushButton>(taker, "TakeBuy")->isEnabled(); }));
+  // The link stalls with the take on its way, and the auction runs out at the exchange meanwhile.
+  const int sent = Simulator.Rfs().Count(Request::Transaction);
+  Simulator.Rfs().Inject(Fault::Stall().On(Request::Transaction));
+  ScriptedPrompts prompts;
+  Click(taker, "TakeBuy");
+  ASSERT_TRUE(WaitFor([&] { return Simulator.Rfs().Count(Request::Transaction) > sent; }));
+  Simulator.MoveClockTo(noon + std::chrono::minutes(2));
+  ASSERT_TRUE(WaitFor([&] {
+    Simulator.Step(0);
+    return AuctionStatus() == "F";
+  }));
+  Simulator.Rfs().Resume();
+
+  EXPECT_TRUE(WaitFor([&] {
+    Simulator.Step(0);
+    return taker->AuctionID() == 0 && StatusText(taker).contains("The auction has ended");
+  })) << StatusText(taker).toStdString();
+  EXPECT_THAT(StatusText(taker).toStdString(), testing::StartsWith("Finished\n"));
+  EXPECT_TRUE(prompts.Shown.empty()) << "no box stops the trader";
+  EXPECT_TRUE(Simulator.Select("RFS_TRADES", {{"FIRMID", "NRTH00100000"}}).empty());
+  EXPECT_TRUE(Child<QPushButton>(taker, "StartStop")->isEnabled()) << "the next auction may start";
+  test::Picture(taker->window(), "rfs-taker-refused-at-end");
+}
+
 TEST_F(WhatWasChosenInRfs, ATakerWindowKeepsTheSecurityThatTheTraderChoseBeforeItsOwnListsCameAndAsksOnIt) {
   LogOnBoth();
   // The session's next refresh is held at the exchange, and the loads of the window wait behind it.
