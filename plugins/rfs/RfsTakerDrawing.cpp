@@ -1,5 +1,5 @@
 // The taker window's amount box, and all that it draws itself: the take buttons with the streamed prices, the status,
-// the spread and the small quote book.
+// the spread, the notice of a refused take and the small quote book.
 
 #include <algorithm>
 
@@ -7,7 +7,9 @@
 #include <QKeyEvent>
 #include <QPainter>
 
+#include "foundation/translation/Texts.h"
 #include "platform/Exceptions.h"
+#include "platform/Format.h"
 #include "plugins/rfs/RfsModule.h"
 #include "plugins/rfs/RfsTakerFrame.h"
 #include "store/tables/VynRecord.h"
@@ -18,6 +20,10 @@
 
 namespace salvent {
 namespace {
+
+constexpr TText BestOfferNow{"RfsTaker", "BestOfferNow", "Best offer now: %s"};
+constexpr TText BestBidNow{"RfsTaker", "BestBidNow", "Best bid now: %s"};
+constexpr TText NoPriceNow{"RfsTaker", "NoPriceNow", "No price stands now"};
 
 constexpr QRgb White = 0xFFFFFFFF;
 constexpr QRgb Black = 0xFF000000;
@@ -278,6 +284,39 @@ void TfrRfsTaker::PaintQuotes(QPainter& painter) {
   };
   lines(bids, 0, 2 * dx, BidText);
   lines(offers, 2 * dx, 5 * dx, OfferText);
+}
+
+void TfrRfsTaker::UpdateNotice() {
+  QString text = fNotice;
+  if (fNoticeSide == u'B') {
+    text += u'\n' + (RfsSession->HasOffer() ? Format(BestOfferNow(), PriceText(RfsSession->BestOffer(), fDecimals))
+                                            : NoPriceNow());
+  } else if (fNoticeSide == u'S') {
+    text += u'\n' +
+            (RfsSession->HasBid() ? Format(BestBidNow(), PriceText(RfsSession->BestBid(), fDecimals)) : NoPriceNow());
+  }
+  Notice->setText(text);
+  Notice->setVisible(!fNotice.isEmpty());
+  PlaceNotice();
+}
+
+void TfrRfsTaker::PlaceNotice() {
+  // The notice stands over the foot of the request's controls, which are locked while its auction runs, just above the
+  // take buttons: the window keeps its size, so that one that a sheet places covers none of the windows below it.
+  const int width = TakeArea->width();
+  int top = std::max(0, TakeArea->y() - Notice->heightForWidth(width));
+  // It covers whole rows of the controls, rather than cut one through.
+  for (bool moved = true; moved;) {
+    moved = false;
+    for (const QWidget* control : ControlsPanel->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+      const QRect bounds(ControlsPanel->mapTo(this, control->pos()), control->size());
+      if (!control->isVisible() || bounds.top() >= top || bounds.bottom() < top) continue;
+      top = std::max(0, bounds.top());
+      moved = true;
+    }
+  }
+  Notice->setGeometry(TakeArea->x(), top, width, TakeArea->y() - top);
+  Notice->raise();
 }
 
 }  // namespace salvent

@@ -33,9 +33,6 @@ constexpr TText StopCaption{"RfsTaker", "StopCaption", "Cancel"};
 constexpr TText StopConfirmation{"RfsTaker", "StopConfirmation", "Would you like to cancel Request for Stream?"};
 constexpr TText DealAt{"RfsTaker", "DealAt", "Deal at %s"};
 constexpr TText OffPriceStep{"RfsTaker", "OffPriceStep", "The price %s is not a multiple of the minimum price step %s"};
-constexpr TText BestOfferNow{"RfsTaker", "BestOfferNow", "Best offer now: %s"};
-constexpr TText BestBidNow{"RfsTaker", "BestBidNow", "Best bid now: %s"};
-constexpr TText NoPriceNow{"RfsTaker", "NoPriceNow", "No price stands now"};
 constexpr TText SecurityGone{"RfsTaker", "SecurityGone", "%s is no longer offered: choose a security"};
 
 constexpr const char* SecTypes[] = {"SPOT", "SWAP"};
@@ -800,39 +797,6 @@ void TfrRfsTaker::ShowNotice(const QString& text, QChar side) {
   fNotice = text;
   fNoticeSide = text.isEmpty() ? QChar() : side;
   UpdateNotice();
-}
-
-void TfrRfsTaker::UpdateNotice() {
-  QString text = fNotice;
-  if (fNoticeSide == u'B') {
-    text += u'\n' + (RfsSession->HasOffer() ? Format(BestOfferNow(), PriceText(RfsSession->BestOffer(), fDecimals))
-                                            : NoPriceNow());
-  } else if (fNoticeSide == u'S') {
-    text += u'\n' +
-            (RfsSession->HasBid() ? Format(BestBidNow(), PriceText(RfsSession->BestBid(), fDecimals)) : NoPriceNow());
-  }
-  Notice->setText(text);
-  Notice->setVisible(!fNotice.isEmpty());
-  PlaceNotice();
-}
-
-void TfrRfsTaker::PlaceNotice() {
-  // The notice stands over the foot of the request's controls, which are locked while its auction runs, just above the
-  // take buttons: the window keeps its size, so that one that a sheet places covers none of the windows below it.
-  const int width = TakeArea->width();
-  int top = std::max(0, TakeArea->y() - Notice->heightForWidth(width));
-  // It covers whole rows of the controls, rather than cut one through.
-  for (bool moved = true; moved;) {
-    moved = false;
-    for (const QWidget* control : ControlsPanel->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
-      const QRect bounds(ControlsPanel->mapTo(this, control->pos()), control->size());
-      if (!control->isVisible() || bounds.top() >= top || bounds.bottom() < top) continue;
-      top = std::max(0, bounds.top());
-      moved = true;
-    }
-  }
-  Notice->setGeometry(TakeArea->x(), top, width, TakeArea->y() - top);
-  Notice->raise();
 }
 
 void TfrRfsTaker::StopAuction(bool askConfirmation) {
