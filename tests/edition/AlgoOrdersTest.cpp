@@ -1,6 +1,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QLabel>
 #include <QMenu>
 #include <QPointer>
@@ -11,6 +12,7 @@
 #include <gmock/gmock.h>
 
 #include "foundation/broadcast/Broadcast.h"
+#include "platform/Xml.h"
 #include "plugins/algo/AlgoFormat.h"
 #include "plugins/algo/AlgoModule.h"
 #include "plugins/algo/AlgoOrderDialog.h"
@@ -18,6 +20,7 @@
 #include "settings/Settings.h"
 #include "settings/connections/Globals.h"
 #include "settings/profile/TEProfile.h"
+#include "settings/storage/NamedStorages.h"
 #include "store/model/VynStore.h"
 #include "store/tables/VynColumn.h"
 #include "store/tables/VynRecord.h"
@@ -33,6 +36,7 @@
 #include "ui/desktop/manager/Boards.h"
 #include "ui/desktop/manager/MDIManager.h"
 #include "ui/framework/mdi/MDIFrame.h"
+#include "ui/framework/mdi/MDILayer.h"
 #include "ui/shell/BaseMainForm.h"
 #include "ui/shell/options/ValidataFrame.h"
 #include "ui/tables/browse/BaseBrowse.h"
@@ -536,6 +540,55 @@ TEST_F(TwapEntryCut, AnOrderEnteredOnceALostSessionIsBackShowsInTheOpenWindow) {
         return false;
       },
       5000));
+}
+
+TEST_F(AlgoSession, LosesNothingOfADesktopWhoseIterationsWindowListsColumnsThatItsTableLacks) {
+  Connect();
+  Settings().SetUserID(simulator::kTrader.id);
+  const TXmlNode stored = Settings().Layouts().Find({}, true);
+  stored.AppendElement("Desktop");
+  const TXmlNode sheet = stored.AppendElement("Board").AppendElement("Sheets").AppendElement("Sheet");
+  sheet.SetAttr("Name", "Mine");
+  const TXmlNode iterations = sheet.AppendElement("Table");
+  iterations.SetAttr("Code", "AlgoOrderIters");
+  const TXmlNode pattern = iterations.AppendElement("Template");
+  pattern.SetAttr("Order", "NOPE");
+  for (const char* column : {"NOPE", "ALGOITERATIONNO", "NOPE.TEXT", "STATUS.NOPE", "PLANNEDQUANTITY"})
+    pattern.AppendElement("Column").SetAttr("Name", column);
+  sheet.AppendElement("Table").SetAttr("Code", "Orders");
+  sheet.AppendElement("Table").SetAttr("Code", "NoSuchTable");
+  Settings().Layouts().Save();
+  Settings().SetUserID({});
+  // The algo session comes a moment after the desktop, as it does over a slow link: the window meets its table only
+  // then.
+  Simulator.Algo().Inject(simulator::Fault::Stall(std::chrono::seconds(2)).On(simulator::Request::Logon));
+
+  LogOn();
+
+  ASSERT_TRUE(WaitFor([&] { return Algo->Connected(); }));
+  TfrBaseBrowse* window = nullptr;
+  ASSERT_TRUE(WaitFor([&] {
+    for (TfrBaseChild* child : Main->MDIManager().Children()) {
+      if (child->LayoutCode() == "AlgoOrderIters" && child->Frame()->Layer()->Caption() == "Mine")
+        window = dynamic_cast<TfrBaseBrowse*>(child);
+    }
+    return window && window->GetGridView();
+  }));
+  EXPECT_TRUE(WindowCodes().contains("Orders")) << WindowCodes().join(", ").toStdString();
+  QStringList shown;
+  for (const TVynGridColumn* column : Child<TVynGrid>(window, "Grid")->Columns().Items()) {
+    if (column->Visible()) shown << column->Mapping();
+  }
+  EXPECT_EQ(shown, QStringList({"ALGOITERATIONNO", "PLANNEDQUANTITY"}));
+  Settle();
+  EXPECT_THAT(TakeErrors(), IsEmpty());
+  // A window that can't come back at all is named once, with the file that keeps the desktop, whose long name the
+  // message breaks where it may wrap.
+  const QStringList told = Modals.Texts().filter("could not be opened");
+  ASSERT_EQ(told.size(), 1) << Modals.Texts().join("\n").toStdString();
+  EXPECT_THAT(QString(told.front()).remove(u' ').toStdString(),
+              HasSubstr(QDir::toNativeSeparators(Settings().Layouts().FullName()).remove(u' ').toStdString()));
+  EXPECT_THAT(told.front().toStdString(), HasSubstr("Table “NoSuchTable”"));
 }
 
 TEST_F(AlgoSession, AnOperatorSuspendsAFirmOfTheAlgoSystemFromItsRowAndWithdrawsAUsersOrders) {

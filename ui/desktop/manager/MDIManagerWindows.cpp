@@ -288,8 +288,9 @@ void TMDIManager::FailViews(std::int64_t viewID) {
 
 void TMDIManager::UpdateChildren() {
   const auto children = Children();
+  // A window that fails to take its table costs the others nothing.
   std::for_each(children.rbegin(), children.rend(), [](TfrBaseChild* child) {
-    if (child && child->Frame()) child->RequestUpdate();
+    if (child && child->Frame()) Guarded([child] { child->RequestUpdate(); });
   });
 }
 

@@ -49,6 +49,8 @@ constexpr TText UnloadedDesktopKept{
     "It is kept among your saved desktops as \"%s\" (Tools, Load Desktop), and the terminal starts on an empty one."};
 
 constexpr TText UnopenedWindows{"UnopenedWindows", "Some windows of this desktop could not be opened"};
+constexpr TText UnopenedWindowsOfFile{"UnopenedWindowsOfFile",
+                                      "Some windows of the desktop \"%s\" could not be opened"};
 constexpr TText UnopenedWindowsKept{
     "UnopenedWindowsKept",
     "This terminal does not know them, or you may not open them: %s. They are kept in the desktop and saved with it."};
@@ -231,8 +233,9 @@ bool TDesktopKeeper::SecureLoad(const TXmlNode& layout, const QString& headline,
     const QStringList unopened = LoadLayout(layout);
     Main.Module<TDataCommands>().UpdateSecurityMarks();
     if (!unopened.isEmpty() && fNamesUnopened) {
-      MessageDlg(&Main, UnopenedWindows(), mtWarning, {mrClose},
-                 {.contentText = UnopenedWindowsKept(unopened.join(", "))});
+      const QString title =
+          fileName.isEmpty() ? UnopenedWindows() : UnopenedWindowsOfFile(QDir::toNativeSeparators(fileName));
+      MessageDlg(&Main, title, mtWarning, {mrClose}, {.contentText = UnopenedWindowsKept(unopened.join(", "))});
     }
     return true;
   } catch (const std::exception& error) {
@@ -281,7 +284,7 @@ void TDesktopKeeper::LoadSessionLayout(bool allowSupplied) {
     QString keptAs = UnloadedDesktop();
     for (int copy = 2; Settings().Layouts().Find(keptAs, false); ++copy)
       keptAs = UnloadedDesktop() + ' ' + QString::number(copy);
-    if (!SecureLoadLayout(fitting, UnloadedDesktopTitle(), UnloadedDesktopKept(keptAs))) {
+    if (!SecureLoad(fitting, UnloadedDesktopTitle(), UnloadedDesktopKept(keptAs), Settings().Layouts().FullName())) {
       stored.SetAttr("Type", "custom");
       stored.SetAttr("Name", keptAs);
     }

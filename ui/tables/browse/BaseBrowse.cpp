@@ -186,6 +186,7 @@ void TfrBaseBrowse::RequestUpdate() {
 void TfrBaseBrowse::Prepare() {
   TVynTable* table = SourceTable();
   if (!table) return;
+  MeetTableOfLayout(*table);
   if (Grid->ColCount() == 0) BindColumns();
   fCriteria = std::make_unique<TBrowseCriteria>(table);
   Guarded([this] { Refilter(); });

@@ -130,6 +130,9 @@ protected:
   /// The columns, their order and widths, the sort order and the look of the grid: what a template holds.
   virtual void SaveTemplate(const TXmlNode& node) const;
   virtual void LoadTemplate(const TXmlNode& node);
+  /// The columns and the order that a layout gave before the table came meet it only now: what the table lacks is left
+  /// out, as it is from the layout of a window whose table was there.
+  void MeetTableOfLayout(const TVynTable& table);
 
 private:
   friend class TdlgBrowseSetup;
@@ -162,6 +165,10 @@ private:
   bool fFitDue = false;
   /// The columns that a layout has sized widen to the first rows, as they do for later ones.
   bool fWidenDue = false;
+  /// The layout listed columns before the table came, which can't have been checked against it.
+  bool fColumnsUnchecked = false;
+  /// The order that the layout gave before the table came.
+  std::optional<QString> fUncheckedOrder;
   /// Whether the columns need a horizontal scroll bar at the window's width, as its working size last counted them.
   bool fScrollsAcross = false;
   /// Whether the captions of the columns wrap, as the template says; else as the action's options say.

@@ -68,7 +68,10 @@ void TfrBaseBrowse::DoLoadLayout(const TXmlNode& node, TLayoutMode mode) {
 }
 
 void TfrBaseBrowse::SaveTemplate(const TXmlNode& node) const {
-  const QString order = fView ? fView->OrderBy() : fBrowseContext ? fBrowseContext->GetOrder() : QString();
+  const QString order = fUncheckedOrder  ? *fUncheckedOrder
+                        : fView          ? fView->OrderBy()
+                        : fBrowseContext ? fBrowseContext->GetOrder()
+                                         : QString();
   if (!order.isEmpty()) node.SetAttr("Order", order);
   if (Grid->Options().Has(tgoCheckboxes)) node.SetBoolAttr("CheckMarks", true);
   if (Grid->HiliteStep() != 0) node.SetIntAttr("Bands", Grid->HiliteStep());
@@ -103,6 +106,7 @@ void TfrBaseBrowse::LoadTemplate(const TXmlNode& node) {
     }
     // A column that the table has lost since is left out.
     const TVynTable* shown = GetGridView() ? GetGridView()->Table() : SourceTable();
+    fColumnsUnchecked = fColumnsUnchecked || (!shown && !listed.empty());
     int place = 0;
     for (const TXmlNode& element : listed) {
       const QString listed = element.GetAttr("Name");
@@ -142,11 +146,28 @@ void TfrBaseBrowse::LoadTemplate(const TXmlNode& node) {
   }
   if (!node.HasAttr("Order") || !fBrowseContext || fBrowseContext->GetOptions().Has(boNoSorting)) return;
   const QString order = node.GetAttr("Order");
-  // The window keeps its own order rather than fail to open.
   const TVynTable* shown = GetGridView() ? GetGridView()->Table() : SourceTable();
-  if (shown && !CanOrder(*shown, order)) return;
+  if (!shown) {
+    fUncheckedOrder = order;
+    return;
+  }
+  // The window keeps its own order rather than fail to open.
+  if (!CanOrder(*shown, order)) return;
+  fUncheckedOrder.reset();
   fBrowseContext->SetOrder(order);
   if (fView) Guarded([&] { fView->SetOrderBy(order); });
+}
+
+void TfrBaseBrowse::MeetTableOfLayout(const TVynTable& table) {
+  if (std::exchange(fColumnsUnchecked, false)) {
+    const TVynGridColumns columns = Grid->Columns();
+    for (int index = columns.Count() - 1; index >= 0; --index) {
+      if (!table.Columns().Find(columns[index]->Mapping())) columns.Delete(index);
+    }
+  }
+  if (const std::optional<QString> order = std::exchange(fUncheckedOrder, std::nullopt)) {
+    if (fBrowseContext && CanOrder(table, *order)) fBrowseContext->SetOrder(*order);
+  }
 }
 
 }  // namespace salvent

@@ -138,14 +138,15 @@ TEST_F(Desktop, LosesNothingOfADamagedDesktopAndNamesEachWindowLeftOutByItsCapti
       R"(<Table Code="Alerts"><Position x="zz" y="1e99" w="-" h=""/></Table><Table Code="Messages"/><Gadget Code="G1"/>)"
       "</Sheet></Sheets></Board></Layout>");
 
-  ASSERT_TRUE(keeper.SecureLoadLayout(TDesktopKeeper::LoadXMLDocumentElement(file)));
+  ASSERT_TRUE(keeper.SecureLoadLayoutFile(file));
 
   EXPECT_THAT(Modals.Texts().join('\n').toStdString(), Not(HasSubstr("convert")));
   // No word of the colour, which is only left as it was; each window left out is named once, by the caption of its
-  // command where the terminal has one.
+  // command where the terminal has one, in the one message, which names the file.
   EXPECT_EQ(Modals.Texts().size(), 1);
   EXPECT_THAT(Modals.LastText().toStdString(),
-              HasSubstr("you may not open them: “Alert Manager”, Table “Messages”, Gadget “G1”."));
+              AllOf(StartsWith(QString("Some windows of the desktop “%1” could not be opened").arg(file).toStdString()),
+                    HasSubstr("you may not open them: “Alert Manager”, Table “Messages”, Gadget “G1”.")));
   EXPECT_THAT(SheetNames(*Main), Contains("Dollars"));
   keeper.SaveLayoutToFile(file);
   const QByteArray saved = ReadFile(file);
