@@ -1,10 +1,13 @@
 #include <random>
+#include <sys/stat.h>
 
 #include <QApplication>
 #include <QContextMenuEvent>
+#include <QFile>
 #include <QMenu>
 #include <QMenuBar>
 #include <QScopeGuard>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <gmock/gmock.h>
@@ -387,6 +390,21 @@ TEST_F(DesktopFile, AnOldDesktopLoadsWithoutWhatCannotOpen) {
   EXPECT_EQ(board.Item(1)->Item(0)->geometry(), QRect(700, 0, 300, 100));
   EXPECT_EQ(board.Item(1)->Icon(), -1);
   EXPECT_FALSE(desktop.PageImages().Icon(board.Item(2)->Icon()).isNull());
+}
+
+TEST_F(DesktopFile, LosesNothingToASheetWhoseIconIsANamedPipeOrADevice) {
+  QTemporaryDir folder;
+  const QString pipe = folder.filePath("icon.png");
+  ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+  desktop.Clear();
+  desktop.Load(ParseXml(QString(R"(<Layout><Sheets><Sheet Name="A" FileName="%1"><Table Code="Orders"/></Sheet>
+      <Sheet Name="B" FileName="file:///dev/zero"><Table Code="Trades"/></Sheet></Sheets></Layout>)")
+                            .arg(pipe)),
+               mdiNormal);
+
+  EXPECT_THAT(Sheets(), ElementsAre("A: Orders", "B: Trades"));
+  EXPECT_EQ(board.Item(1)->Icon(), -1);
+  EXPECT_EQ(board.Item(2)->Icon(), -1);
 }
 
 TEST_F(DesktopFile, ASheetOfTheUsersWhoseIdentityIsDamagedComesBackUnderANewOne) {

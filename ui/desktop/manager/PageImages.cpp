@@ -1,10 +1,12 @@
 #include "ui/desktop/manager/PageImages.h"
 
 #include <QDir>
+#include <QFile>
 #include <QImageReader>
 
 #include "platform/Exceptions.h"
 #include "platform/Format.h"
+#include "platform/Streams.h"
 #include "platform/Text.h"
 
 namespace salvent {
@@ -26,7 +28,8 @@ QIcon LoadResourceIcon(const QString& reference) {
 }
 
 QIcon LoadFileIcon(const QString& path) {
-  QImageReader reader(path);
+  const std::unique_ptr<QFile> file = OpenFile(path);
+  QImageReader reader(file.get());
   reader.setDecideFormatFromContent(true);
   const QImage image = reader.read();
   if (image.isNull()) throw EReadError(Format("Cannot open file \"%s\". %s", path, reader.errorString()));
