@@ -99,6 +99,9 @@ void TQelTableCache::RestoreOpening(const TXmlNode& element, TTableList& opening
   TKelmaMessage* table = market.Tables.Find(element.GetAttr("Name"));
   const int handle = element.GetIntAttr("Handle");
   if (handle >= fSnapshotTableCount || !table || !table->IsTeTable() || table->Storable == sttNone) return;
+  // One saved while it was being loaded again has no handle in the resumed session, which would never refresh it:
+  // it is loaded as if it had not been opened.
+  if (handle < 0 && !fOfflineMode) return;
 
   const QString stored = element.GetAttr("Params");
   const QString params = table->CheckInputParams(stored, false);

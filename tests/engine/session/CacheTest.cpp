@@ -129,7 +129,7 @@ TEST_F(Cache, ASavedSessionOpensOfflineAndLosesNoFile) {
   EXPECT_EQ(session.Simulator.Trading().Count(Request::Logon), logons);
 }
 
-TEST_F(Cache, ListsATableThatIsBeingLoadedAgainAmongTheSavedOnes) {
+TEST_F(Cache, ListsATableThatIsBeingLoadedAgainAmongTheSavedOnesAndDownloadsItAtTheNextLogon) {
   const QString folder = session.TestSettings.Folder + "saved";
   const auto listed = [](const QString& file) { return ReadFile(file).contains("Name=\"ORDERS\""); };
 
@@ -139,6 +139,13 @@ TEST_F(Cache, ListsATableThatIsBeingLoadedAgainAmongTheSavedOnes) {
 
   EXPECT_TRUE(listed(folder + "/Handles.bin"));
   EXPECT_TRUE(listed(Cached("Handles.bin")));
+
+  // Such a list left by a logoff that came while the table was still on its way: there was no handle to resume.
+  for (const QString& file : {QString("Handles.bin"), TableDigestFile("Handles.bin")})
+    WriteFile(Cached(file), ReadFile(folder + "/" + file));
+  session.LogOn(true);
+  EXPECT_TRUE(session.Load("ORDERS")->TEAccessed);
+  EXPECT_EQ(session.Open("ORDERS").Records().Count(), 1);
 }
 
 TEST(CacheFiles, AreNamedBySessionAndNeverLeaveTheirFolder) {
