@@ -6,11 +6,17 @@
 #include <QIcon>
 #include <QPointer>
 
+#include "platform/Exceptions.h"
 #include "ui/controls/tree/BaseNodeTree.h"
 
 class QLineEdit;
 
 namespace salvent {
+
+/// A tree that was asked for what it cannot do, such as an edit whose editor its owner did not make.
+struct ENodeTreeError : Exception {
+  using Exception::Exception;
+};
 
 /// The tree grid: a node tree whose cells are asked from its owner whenever they are painted, with in-place editing,
 /// incremental search and dragging between the trees of one window. `TDataNodeTree` adds a record to each node.
@@ -31,7 +37,8 @@ public:
 
   /// Has the last word on whether a cell of an enabled, writable tree is edited; without it `toEditable` decides.
   std::function<bool(TTreeNode*, int column)> OnEditing;
-  /// Answers the editor of a cell, made on `parent`; null refuses the edit. Without it the tree makes a plain one.
+  /// Answers the editor of a cell, made on `parent`. Without it the tree makes a plain one; a null editor refuses the
+  /// edit with an `ENodeTreeError`.
   std::function<QLineEdit*(QWidget* parent, TTreeNode*, int column)> OnCreateEditor;
   /// The owner stores the text, so that `OnGetText` gives it from now on.
   std::function<void(TTreeNode*, int column, const QString& text)> OnNewText;

@@ -41,7 +41,7 @@ QLineEdit* TTextNodeTree::CreateEditor(QWidget* parent) {
   QLineEdit* editor = nullptr;
   if (OnCreateEditor) {
     editor = OnCreateEditor(parent, fEdit->node, fEdit->column);
-    if (!editor) return nullptr;
+    if (!editor) throw ENodeTreeError("Edit link must not be nil.");
   } else {
     editor = new QLineEdit(parent);
     if (Header().IsValidColumn(fEdit->column)) editor->setAlignment(Header().Columns()[fEdit->column].alignment);

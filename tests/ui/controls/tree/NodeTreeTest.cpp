@@ -395,9 +395,13 @@ TEST_F(NodeTree, RefusesAnEditWhoseEditorIsNotMade) {
   tree->SetTreeOptions(toEditable);
   Add({"a"});
   tree->OnCreateEditor = [](QWidget*, TTreeNode*, int) -> QLineEdit* { return nullptr; };
+  QStringList errors;
+  const TExceptionHandler former = SetExceptionHandler([&](const std::exception& error) { errors << error.what(); });
 
   EXPECT_FALSE(tree->EditNode(tree->GetNode(0), 0));
   EXPECT_FALSE(tree->IsEditing());
+  EXPECT_THAT(errors, ElementsAre("Edit link must not be nil."));
+  SetExceptionHandler(former);
 }
 
 TEST_F(NodeTree, CanBeDestroyedWhileEditingWithoutCallingItsOwner) {
