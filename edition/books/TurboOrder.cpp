@@ -215,6 +215,8 @@ TfrTurboOrder::TfrTurboOrder(QWidget* owner) : TfrBase(owner) {
   SetLayout(Column{Row{OrderValue, neOrderValue, QuickButtons, cbTurboMode, VwapMode, Stretch()}, LotSize,
                    Row{Stretch(), SellButton, Spread, BuyButton, Stretch()}},
             4);
+  // The book under the panel gives way to it, never the panel to the book.
+  setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
 
   On(neOrderValue, &TKelmaNumberEdit::OnChange, [this] {
     UpdateLotSize();
@@ -513,8 +515,8 @@ void TfrTurboOrder::UpdateConstraints() {
   TfrBaseBrowse* host = Container();
   TMDIFrame* frame = host ? host->Frame() : nullptr;
   if (!frame || isHidden()) return;
-  // The panel and a few rows of the book under it.
-  const int needed = sizeHint().height() + 4 * host->Grid->fontMetrics().height();
+  // The book as small as it goes with the whole panel on it.
+  const int needed = host->minimumSizeHint().height();
   const bool collapsed =
       frame->Status() == TWindowState::wsMinimized && frame->Header().Position == THeaderPosition::hpTop;
   if (!collapsed && frame->ClientRect().height() >= needed) return;

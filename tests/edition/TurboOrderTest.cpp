@@ -382,7 +382,7 @@ TEST_F(TurboOrder, IsShownFromTheSetUpPageAndKeptInTheLayout) {
   }
 }
 
-TEST_F(TurboOrder, GrowsItsWindowUpwardFromTheBottomOfTheDesktopAndOutOfAMinimisedOne) {
+TEST_F(TurboOrder, GrowsItsWindowToShowItWholeUpwardFromTheBottomOfTheDesktopAndOutOfAMinimisedOne) {
   OpenBook();
   panel->hide();
   TMDIFrame* frame = book->Frame();
@@ -393,6 +393,7 @@ TEST_F(TurboOrder, GrowsItsWindowUpwardFromTheBottomOfTheDesktopAndOutOfAMinimis
   panel->show();
   const int needed = frame->ClientRect().height();
   EXPECT_GT(needed, low);
+  EXPECT_EQ(panel->height(), panel->sizeHint().height()) << "the book gives way to the panel";
   EXPECT_EQ(frame->geometry().bottom(), desktop.bottom());
 
   panel->hide();
