@@ -71,26 +71,28 @@ TLibraryFunction MathFunction(const char* name, double (*ofReal)(double),
           }};
 }
 
-long double HalfToEven(long double value) {
-  return std::abs(value - std::trunc(value)) == 0.5L ? 2 * std::round(value / 2) : std::round(value);
-}
-
-/// A half rounds away from zero, but to even when it is rounded to tens or beyond: 1250 to the hundred is 1200.
+/// A half rounds away from zero. To tens or beyond, the number is first scaled by the power of ten as a float, which
+/// lies a little off the true one and so tips a half one way or the other: 0.1 as a float lies above 0.1, so 125
+/// rounds to 130, and 0.01 below 0.01, so 1250 rounds to 1200. The result is then the exact multiple.
 Variant RoundToDecimals(TArguments arguments) {
   if (IsIntegerType(arguments[0].Type())) return arguments[0].ToInt64();
   const int decimals = arguments.Count() > 1 ? arguments[1].ToInt() : 0;
   // A decimal is rounded as it is: as a double, its 1.005 would lie below the half.
-  if (VarIsFixed(arguments[0]) || arguments[0].Type() == varCurrency) {
+  if ((VarIsFixed(arguments[0]) || arguments[0].Type() == varCurrency) && decimals >= 0) {
     const TFixed value = arguments[0].ToFixed();
     if (decimals >= value.Scale) return FixedToDouble(value);
     if (decimals >= std::max<int>(value.Scale, 0) - MaxFixedScale) {
-      return FixedToDouble(FixedRoundTo(value, decimals, decimals < 0 ? rmHalfEven : rmHalfUp));
+      return FixedToDouble(FixedRoundTo(value, decimals, rmHalfUp));
     }
   }
   const long double value = arguments[0].ToDouble();
-  const long double factor = std::pow(10.0L, std::abs(static_cast<long double>(decimals)));
-  const long double rounded = decimals >= 0 ? std::round(value * factor) / factor : HalfToEven(value / factor) * factor;
-  return Finite(static_cast<double>(rounded));
+  if (decimals >= 0) {
+    const long double factor = std::pow(10.0L, static_cast<long double>(decimals));
+    return Finite(static_cast<double>(std::round(value * factor) / factor));
+  }
+  const long double tipping = static_cast<float>(std::pow(10.0L, static_cast<long double>(decimals)));
+  return Finite(
+      static_cast<double>(std::round(value * tipping) * std::pow(10.0L, -static_cast<long double>(decimals))));
 }
 
 /// The first argument that no other lies beyond in that direction: -1 for the least, 1 for the greatest.
