@@ -1,8 +1,11 @@
 #include "libkavr/core/IniFile.h"
 
 #include <cstdio>
+#include <fcntl.h>
 #include <memory>
 #include <optional>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <utility>
 
 #include "router/Text.h"
@@ -25,10 +28,21 @@ std::optional<std::pair<std::string, std::string>> SplitLine(std::string line) {
                    value.substr(0, value.find('#')).substr(0, kMaxValueLength));
 }
 
+/// Opening a named pipe would wait for a writer and a device may never end: only a regular file is read, and it is
+/// looked at without waiting.
+std::FILE* OpenRegularFile(const char* path) {
+  const int handle = open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (handle < 0) return nullptr;
+  struct stat status{};
+  std::FILE* file = fstat(handle, &status) == 0 && S_ISREG(status.st_mode) ? fdopen(handle, "r") : nullptr;
+  if (!file) close(handle);
+  return file;
+}
+
 }  // namespace
 
 IniFile::IniFile(const char* path) {
-  const std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path, "re"), std::fclose);
+  const std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(OpenRegularFile(path), std::fclose);
   if (!file) {
     std::fprintf(stderr, "Can't find %s ini file\n", path);
     return;

@@ -1,9 +1,13 @@
 #include "libvandrel/common/ExtUtils.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "libvandrel/common/Format.h"
 
@@ -20,6 +24,25 @@ char ToLower(char c) {
 
 bool IsBlank(char c) {
   return static_cast<unsigned char>(c) <= ' ';
+}
+
+std::optional<std::string> ReadOpenFile(int file) {
+  struct stat status{};
+  if (fstat(file, &status) != 0) return std::nullopt;
+  if (!S_ISREG(status.st_mode)) {
+    errno = S_ISDIR(status.st_mode) ? EISDIR : EINVAL;
+    return std::nullopt;
+  }
+  std::string content;
+  char buffer[65536];
+  while (const ssize_t count = read(file, buffer, sizeof buffer)) {
+    if (count > 0) {
+      content.append(buffer, static_cast<size_t>(count));
+    } else if (errno != EINTR) {
+      return std::nullopt;
+    }
+  }
+  return content;
 }
 
 }  // namespace
@@ -105,6 +128,16 @@ std::string Join(std::span<const std::string> parts, std::string_view separator)
     text += part;
   }
   return text;
+}
+
+std::optional<std::string> ReadRegularFile(const std::filesystem::path& path) {
+  const int file = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (file < 0) return std::nullopt;
+  auto content = ReadOpenFile(file);
+  const int error = errno;
+  close(file);
+  errno = error;
+  return content;
 }
 
 }  // namespace vandrel

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -38,5 +40,9 @@ std::vector<std::string_view> Split(std::string_view text, std::string_view sepa
 std::vector<std::string_view> SplitLines(std::string_view text);
 
 std::string Join(std::span<const std::string> parts, std::string_view separator);
+
+/// What a regular file holds, or nothing with errno set. A named pipe, a device or a folder is refused at once: opening
+/// a pipe would wait for a writer, and a device may never end.
+std::optional<std::string> ReadRegularFile(const std::filesystem::path& path);
 
 }  // namespace vandrel

@@ -1,4 +1,5 @@
 #include <fstream>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <gmock/gmock.h>
@@ -223,6 +224,15 @@ TEST(KavrIni, TakesATimeOfNoneOrLessAsTheDefault) {
     const auto parameters = InitFromArguments(IniFile(ini.c_str()), arguments, {});
     EXPECT_EQ(parameters.timeout, seconds) << stored;
     EXPECT_EQ(parameters.connecttimeout, seconds) << stored;
+  }
+}
+
+TEST(KavrIni, ANamedPipeOrAFolderInItsPlaceReadsAsNoFileAtOnce) {
+  const auto folder = test::NewFolder();
+  const auto pipe = folder / "kavr.ini";
+  ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+  for (const auto& path : {pipe, folder}) {
+    EXPECT_EQ(IniFile(path.c_str()).GetString("Timeout", "none"), "none") << path;
   }
 }
 

@@ -1,3 +1,7 @@
+#include <cerrno>
+#include <fstream>
+#include <sys/stat.h>
+
 #include <gmock/gmock.h>
 
 #include "libvandrel/common/ByteOrder.h"
@@ -7,6 +11,7 @@
 #include "libvandrel/common/Win1251.h"
 #include "libvandrel/common/ZlibErrors.h"
 #include "tests/libvandrel/support/Wire.h"
+#include "tests/support/Sandbox.h"
 
 namespace vandrel {
 namespace {
@@ -67,6 +72,21 @@ TEST(ExtUtils, ReadsIntegersStrictly) {
   }
   for (const char* text : {"", " ", "-", "+", "+-1", "++1", "12 ", "1 2", "\t1", "2147483648", "-2147483649", "0x1"}) {
     EXPECT_EQ(EStrToIntPChar(text, 99), 99) << text;
+  }
+}
+
+TEST(ExtUtils, ReadsOnlyARegularFileAndRefusesAPipeOrADeviceAtOnce) {
+  const auto folder = test::NewFolder();
+  std::ofstream(folder / "kept.ini", std::ios::binary) << "[a]\r\nb=1\n";
+  EXPECT_EQ(ReadRegularFile(folder / "kept.ini"), "[a]\r\nb=1\n");
+  ASSERT_EQ(mkfifo((folder / "pipe.ini").c_str(), 0600), 0);
+  for (const auto& [path, error] : {std::pair{folder / "pipe.ini", EINVAL},
+                                    {std::filesystem::path("/dev/zero"), EINVAL},
+                                    {folder, EISDIR},
+                                    {folder / "missing.ini", ENOENT}}) {
+    errno = 0;
+    EXPECT_EQ(ReadRegularFile(path), std::nullopt) << path;
+    EXPECT_EQ(errno, error) << path;
   }
 }
 

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <limits>
 #include <set>
+#include <sstream>
 #include <utility>
 
 #include "libvandrel/common/ExtUtils.h"
@@ -23,7 +24,8 @@ std::optional<std::string_view> SectionName(std::string_view line) {
 }  // namespace
 
 TIniFile::TIniFile(std::filesystem::path path) : fPath(std::move(path)) {
-  std::ifstream file(fPath);
+  // A file that cannot be read, a named pipe or a device among them, reads as empty rather than hold up the caller.
+  std::istringstream file(ReadRegularFile(fPath).value_or(""));
   for (std::string line; std::getline(file, line);) fLines.push_back(line);
 }
 

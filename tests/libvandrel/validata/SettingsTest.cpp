@@ -1,3 +1,5 @@
+#include <sys/stat.h>
+
 #include <gmock/gmock.h>
 
 #include "libvandrel/cipher/validata/ValidataParams.h"
@@ -37,6 +39,16 @@ TEST(ValidataSettings, ListsNamedProfilesAndRemembersTheChosenOne) {
 TEST(ValidataSettings, AMalformedCountMeansNoProfiles) {
   const ZpkiIni ini("[Profile]\nCount=two\n[Profile_0]\nName=First\n");
   EXPECT_THAT(Settings::GetProfiles(), IsEmpty());
+}
+
+TEST(ValidataSettings, ANamedPipeInPlaceOfTheFileMeansNoProfilesAndIsNeverWritten) {
+  const auto path = std::filesystem::path(std::getenv("HOME")) / ".Validata/zpki.ini";
+  std::filesystem::create_directories(path.parent_path());
+  ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
+  EXPECT_THAT(Settings::GetProfiles(), IsEmpty());
+  EXPECT_FALSE(Settings::SetCurrentProfile(pkiValidata, "First"));
+  EXPECT_EQ(std::filesystem::status(path).type(), std::filesystem::file_type::fifo);
+  std::filesystem::remove(path);
 }
 
 TEST(ValidataSettings, ACountFarBeyondTheSectionsCostsOnlyTheSectionsThatThereAre) {

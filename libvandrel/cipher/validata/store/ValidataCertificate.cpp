@@ -3,12 +3,11 @@
 #include <algorithm>
 #include <cerrno>
 #include <ctime>
-#include <fstream>
-#include <iterator>
 #include <utility>
 
 #include "libvandrel/cipher/validata/store/Failures.h"
 #include "libvandrel/cipher/validata/store/ValidataCryptoProvider.h"
+#include "libvandrel/common/ExtUtils.h"
 
 namespace vandrel {
 namespace {
@@ -49,9 +48,9 @@ TValidataCertificateRef TValidataCertificate::Parse(TValidataCryptoProvider& pro
 
 TValidataCertificateRef TValidataCertificate::LoadFromFile(TValidataCryptoProvider& provider,
                                                            const std::filesystem::path& file) {
-  std::ifstream stream(file, std::ios::binary);
-  if (!stream) throw std::filesystem::filesystem_error("Cannot open the file", file, {errno, std::generic_category()});
-  return Parse(provider, std::string(std::istreambuf_iterator<char>(stream), {}));
+  const auto encoded = ReadRegularFile(file);
+  if (!encoded) throw std::filesystem::filesystem_error("Cannot open the file", file, {errno, std::generic_category()});
+  return Parse(provider, *encoded);
 }
 
 TValidataCertificateRef TValidataCertificate::Duplicate() const {
