@@ -582,12 +582,12 @@ TEST_F(AlgoSession, LosesNothingOfADesktopWhoseIterationsWindowListsColumnsThatI
   EXPECT_EQ(shown, QStringList({"ALGOITERATIONNO", "PLANNEDQUANTITY"}));
   Settle();
   EXPECT_THAT(TakeErrors(), IsEmpty());
-  // A window that can't come back at all is named once, with the file that keeps the desktop, whose long name the
-  // message breaks where it may wrap.
+  // A window that can't come back at all is named once, with the file that keeps the desktop, whose long name reads
+  // whole wherever the message wraps it.
   const QStringList told = Modals.Texts().filter("could not be opened");
   ASSERT_EQ(told.size(), 1) << Modals.Texts().join("\n").toStdString();
-  EXPECT_THAT(QString(told.front()).remove(u' ').toStdString(),
-              HasSubstr(QDir::toNativeSeparators(Settings().Layouts().FullName()).remove(u' ').toStdString()));
+  EXPECT_THAT(told.front().toStdString(),
+              HasSubstr("“" + QDir::toNativeSeparators(Settings().Layouts().FullName()).toStdString() + "”"));
   EXPECT_THAT(told.front().toStdString(), HasSubstr("Table “NoSuchTable”"));
 }
 

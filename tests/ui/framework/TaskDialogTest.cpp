@@ -95,6 +95,8 @@ TEST_F(MessageBox, InputQueryRefusesBlanksAndKeepsTheValueOnCancel) {
 }
 
 TEST_F(MessageBox, CopiesItsTextAndWritesParametersBackOnNo) {
+  // A quoted path too long for a line may wrap, but is copied as it is.
+  const QString path = "/home/trader/desktops/" + QString(40, u'd') + "/layout.xml";
   bool keep = false;
   Modals.Drive([](TForm& box) {
     const int collapsed = box.height();
@@ -106,15 +108,15 @@ TEST_F(MessageBox, CopiesItsTextAndWritesParametersBackOnNo) {
 
   TaskDialog({.caption = "Orders",
               .mainInstruction = "R&D",
-              .text = "Body",
+              .text = "Body \"" + path + "\"",
               .buttons = {mrYesToAll, mrNo},
               .moreParameter = std::make_unique<TDialogParameterArray>(std::make_unique<TdpCheckbox>("Keep", &keep)),
               .footnote = "Note"});
 
   QString copied;
   ClipboardPaste(copied);
-  EXPECT_EQ(copied.replace(QString(27, u'-'), "=="),
-            "==\nOrders\nR&D\n\nBody\n\n [X] Keep\r\n==\nNote\n==\nYes to All   No   ");
+  EXPECT_EQ(copied.replace(QString(27, u'-'), "==").toStdString(),
+            ("==\nOrders\nR&D\n\nBody “" + path + "”\n\n [X] Keep\r\n==\nNote\n==\nYes to All   No   ").toStdString());
   EXPECT_TRUE(keep);
 }
 
@@ -215,8 +217,8 @@ TEST(DialogTexts, AreTidied) {
       {"one  two,5.Next ", "one two,5. Next"},
       {"buy - sell, a-b & c", "buy \u2014 sell, a-b && c"},
       {"file \"a.b  c\" 'x.y  \"z\"' it's.So", "file \u201Ca.b  c\u201D 'x.y  \"z\"' it's. So"},
-      {a + a, a + a.left(20) + " " + a.left(20)},
-      {"in " + a + "/" + a, "in " + a + "/ " + a},
+      {a + a, a + a.left(20) + WordBreak + a.left(20)},
+      {"in " + a + "/" + a, "in " + a + "/" + WordBreak + a},
   };
   for (const auto& [text, tidied] : cases) EXPECT_EQ(NormalizeQuotesAndDoubleSpaces(text, true, 60), tidied);
   EXPECT_EQ(NormalizeQuotesAndDoubleSpaces("\"x\"", false, 60), "\u00ABx\u00BB");

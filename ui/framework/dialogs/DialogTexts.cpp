@@ -131,7 +131,7 @@ QString BreakLongWords(QStringView rest, int maxCharCount) {
       rest = rest.sliced(std::exchange(wordLength, 0));
     } else if (wordLength == maxCharCount) {
       const qsizetype cut = CutLength(rest, maxCharCount);
-      result.append(rest.first(cut)).append(u' ');
+      result.append(rest.first(cut)).append(WordBreak);
       rest = rest.sliced(cut);
       wordLength = 0;
     }

@@ -12,8 +12,11 @@ TModalResult WithoutButtonFlag(TModalResult identifier);
 /// The translated stock caption, or the identifier in hexadecimal when there is none.
 QString GetButtonCaption(TModalResult identifier);
 
+/// Where a word too long for a line, such as a file's path, may wrap: it shows nothing, so the word reads as it is.
+inline constexpr QChar WordBreak{0x200B};
+
 /// Tidies a message: single blanks, a blank after punctuation, typographic dashes and quotes, "&" doubled, and words of
-/// `maxCharCount` characters or more broken. What stands in quotes is kept as it is.
+/// `maxCharCount` characters or more given a WordBreak. What stands in quotes is kept as it is, breaks aside.
 QString NormalizeQuotesAndDoubleSpaces(const QString& text, bool englishStyle, int maxCharCount);
 
 }  // namespace salvent

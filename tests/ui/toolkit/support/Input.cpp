@@ -140,7 +140,8 @@ QStringList VisibleTexts(const QWidget* window) {
   QStringList texts;
   for (const QWidget* control : salvent::ChildControls(window)) {
     if (!control->isVisible()) continue;
-    if (const auto* label = qobject_cast<const QLabel*>(control)) texts += label->text();
+    // A zero-width break, where a long word of a message may wrap, shows nothing.
+    if (const auto* label = qobject_cast<const QLabel*>(control)) texts += QString(label->text()).remove(QChar(0x200B));
     if (const auto* memo = qobject_cast<const QPlainTextEdit*>(control)) texts += memo->toPlainText();
     texts += VisibleTexts(control);
   }
