@@ -31,6 +31,7 @@ constexpr TText ModuleDescription{"Algo", "ModuleDescription", "Algorithmic Trad
 constexpr TText ModuleMenuCaption{"Algo", "ModuleMenuCaption", "Al&go-trading"};
 constexpr TText FirmAdmin{"Algo", "miFirmAdmin.Caption", "Firm Administration"};
 constexpr TText UserAdmin{"Algo", "miUserAdmin.Caption", "User Administration"};
+constexpr TText OrderActions{"Algo", "AlgoOrderActionsMenu.Caption", "Order Algo-packet"};
 
 TmdlAlgo* Current = nullptr;
 
@@ -305,6 +306,10 @@ TmdlAlgo::TmdlAlgo(QObject* owner) : TmdlBasePlugin(owner) {
   fPanelMenu = std::make_unique<QMenu>();
   fPanelMenu->setObjectName("StatusPanelMenu");
   fPanelMenu->addAction(AlgoDefaultLayout);
+  // The heading of the order's commands, which has none of its own to open.
+  fOrderActions = std::make_unique<QMenu>(OrderActions());
+  fOrderActions->setObjectName("AlgoOrderActionsMenu");
+  fOrderActions->menuAction()->setEnabled(false);
   fFirmAdmin = std::make_unique<QMenu>(FirmAdmin());
   fFirmAdmin->setObjectName("miFirmAdmin");
   fFirmAdmin->addActions({AlgoFirmSusp, AlgoFirmUnsusp});
@@ -322,7 +327,8 @@ TmdlAlgo* TmdlAlgo::Instance() {
 }
 
 std::vector<QAction*> TmdlAlgo::SubMenuActions() {
-  return {AlgoOrderEnterTWAP,
+  return {fOrderActions->menuAction(),
+          AlgoOrderEnterTWAP,
           AlgoOrderSWAPEnterTWAP,
           nullptr,
           AlgoOrderEdit,

@@ -106,6 +106,7 @@ private:
   TVynActionGroup* ctxUsers;
   TVynActionGroup* ctxFirms;
   std::unique_ptr<QMenu> fPanelMenu;
+  std::unique_ptr<QMenu> fOrderActions;
   std::unique_ptr<QMenu> fFirmAdmin;
   std::unique_ptr<QMenu> fUserAdmin;
   std::unique_ptr<TAlgoStorage> fAlgoStorage;

@@ -37,9 +37,14 @@ TEST_F(AlgoModule, LogsOnToTheAlgoInterfaceWithAMenuBeforeTools) {
     items.append(item->isSeparator() ? "-" : item->menu() ? item->menu()->objectName() : item->objectName());
   }
   EXPECT_EQ(items.join(' ').toStdString(),
-            "AlgoOrderEnterTWAP AlgoOrderSWAPEnterTWAP - AlgoOrderEdit AlgoOrderCopy AlgoOrderWd AlgoOrderWdOwn "
+            "AlgoOrderActionsMenu AlgoOrderEnterTWAP AlgoOrderSWAPEnterTWAP - AlgoOrderEdit AlgoOrderCopy AlgoOrderWd "
+            "AlgoOrderWdOwn "
             "AlgoOrderWdUser AlgoOrderWdAllGroup - miFirmAdmin miUserAdmin - AlgoOrders AlgoOrderIters - AlgoSecs "
             "AlgoFirms AlgoUsers AlgoTradeTime");
+  // A heading without entries of its own.
+  const QAction* heading = Module->SubMenu()->actions().front();
+  EXPECT_EQ(heading->text(), "Order Algo-packet");
+  EXPECT_FALSE(heading->isEnabled());
 }
 
 TEST_F(AlgoModule, OffersEachActionToItsRoles) {
