@@ -115,7 +115,7 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& arguments) {
 const char* CommandLine::Usage() {
   return R"(Usage: salvent-simulator [option value]...
 Runs a practice exchange on 127.0.0.1 until it is interrupted. Prints "trading PORT" and "clearing PORT" when ready.
-SIGUSR1 takes the clearing system down, refusing every request, and SIGUSR2 brings it back.
+SIGUSR1 takes the clearing system down, cutting its links and refusing every request, and SIGUSR2 brings it back.
 
   --port N               the trading gateway's port (default 0: a free one)
   --clearing-port N      the clearing gateway's port (default 0: a free one)

@@ -25,6 +25,8 @@ void Serve(const simulator::CommandLine& line) {
       simulator.Clearing().ClearFaults();
       simulator.Clearing().Inject(simulator::Fault::Refuse(simulator::Status::SystemUnavailable, "System unavailable")
                                       .Times(simulator::Fault::kAlways));
+      // The sessions that are in go with it, rather than stay as if nothing had happened.
+      simulator.Clearing().DropLinks();
     } else if (received == SIGUSR2) {
       simulator.Clearing().ClearFaults();
     } else {
