@@ -1,13 +1,14 @@
 #include "simulator/offline/SavedSession.h"
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
+#include <optional>
 #include <pugixml.hpp>
 #include <sstream>
 #include <stdexcept>
 #include <strings.h>
+#include <utility>
 
+#include "libvandrel/common/ExtUtils.h"
 #include "libvandrel/common/Win1251.h"
 
 namespace simulator {
@@ -23,10 +24,12 @@ std::string Param(std::string_view params, const std::string& name) {
   return {};
 }
 
+/// A named pipe or a device in place of a saved file is refused at once, as a missing one is, rather than hold up the
+/// program that connects.
 std::string ReadFile(const std::filesystem::path& path) {
-  std::ifstream file(path, std::ios::binary);
-  if (!file) throw std::runtime_error("Cannot read " + vandrel::FromUtf8(path.string()));
-  return {std::istreambuf_iterator<char>(file), {}};
+  std::optional<std::string> content = vandrel::ReadRegularFile(path);
+  if (!content) throw std::runtime_error("Cannot read " + vandrel::FromUtf8(path.string()));
+  return std::move(*content);
 }
 
 }  // namespace

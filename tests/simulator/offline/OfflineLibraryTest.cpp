@@ -1,5 +1,6 @@
 #include <dlfcn.h>
 #include <fstream>
+#include <sys/stat.h>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -56,6 +57,13 @@ TEST_F(OfflineLibrary, ServesTheSavedInterfaceAndNothingNew) {
 TEST_F(OfflineLibrary, NamesAMissingFile) {
   EXPECT_EQ(Connect("0"), QEL_CONFIG);
   EXPECT_THAT(logon.Replies[0].MsgText, testing::EndsWith("/Interface.bin"));
+}
+
+TEST_F(OfflineLibrary, NamesANamedPipeInPlaceOfAFileAtOnce) {
+  std::ofstream(folder / "Interface1.bin") << "structure";
+  ASSERT_EQ(mkfifo((folder / "ServInfo1.bin").c_str(), 0600), 0);
+  EXPECT_EQ(Connect("1"), QEL_CONFIG);
+  EXPECT_THAT(logon.Replies[0].MsgText, testing::EndsWith("/ServInfo1.bin"));
 }
 
 }  // namespace
