@@ -306,10 +306,9 @@ TmdlAlgo::TmdlAlgo(QObject* owner) : TmdlBasePlugin(owner) {
   fPanelMenu = std::make_unique<QMenu>();
   fPanelMenu->setObjectName("StatusPanelMenu");
   fPanelMenu->addAction(AlgoDefaultLayout);
-  // The heading of the order's commands, which has none of its own to open.
+  // Holds no entries, so the menu's refresh keeps it hidden, as it does every empty sub-menu.
   fOrderActions = std::make_unique<QMenu>(OrderActions());
   fOrderActions->setObjectName("AlgoOrderActionsMenu");
-  fOrderActions->menuAction()->setEnabled(false);
   fFirmAdmin = std::make_unique<QMenu>(FirmAdmin());
   fFirmAdmin->setObjectName("miFirmAdmin");
   fFirmAdmin->addActions({AlgoFirmSusp, AlgoFirmUnsusp});

@@ -41,10 +41,7 @@ TEST_F(AlgoModule, LogsOnToTheAlgoInterfaceWithAMenuBeforeTools) {
             "AlgoOrderWdOwn "
             "AlgoOrderWdUser AlgoOrderWdAllGroup - miFirmAdmin miUserAdmin - AlgoOrders AlgoOrderIters - AlgoSecs "
             "AlgoFirms AlgoUsers AlgoTradeTime");
-  // A heading without entries of its own.
-  const QAction* heading = Module->SubMenu()->actions().front();
-  EXPECT_EQ(heading->text(), "Order Algo-packet");
-  EXPECT_FALSE(heading->isEnabled());
+  EXPECT_EQ(Module->SubMenu()->actions().front()->text(), "Order Algo-packet");
 }
 
 TEST_F(AlgoModule, OffersEachActionToItsRoles) {
