@@ -29,6 +29,9 @@ namespace {
 constexpr TText ConfirmTimeResetPkt{"ConfirmTimeResetPkt", "delete %d time %[event;events]"};
 constexpr TText NeedSameEventTime{"NeedSameEventTime", "All selected events must have the same time"};
 constexpr TText EventsNotSetAgain{"EventsNotSetAgain", "These events were deleted and not set again; enter them anew:"};
+constexpr TText EventsMaybeDeleted{"EventsMaybeDeleted",
+                                   "The answer to the deletion of these events was lost, and they were not set again; "
+                                   "enter anew those that are gone:"};
 
 constexpr char SetupConfirmation[] = "setup time event";
 constexpr TVynActionRoles Schedulers = {apTechAdmin, apDavuzi, apClearingAdmin, apCentralBank};
@@ -232,16 +235,23 @@ void TScheduleCommands::AdminTimeChangeTimeExecute(const PVynContext& context) {
   deletion->Execute("OPR_TIME_RESET", false);
   auto next = creation->TransList.begin();
   auto name = names.begin();
+  // Those whose deletion may have been done when its answer was lost: the operator checks them.
+  QStringList unsure;
   for (const int index : deletions) {
     if (deletion->Succeeded(index)) {
       ++next;
       ++name;
-    } else {
-      next = creation->TransList.erase(next);
-      name = names.erase(name);
+      continue;
     }
+    if (deletion->OutcomeUnknown(index)) unsure << *name;
+    next = creation->TransList.erase(next);
+    name = names.erase(name);
   }
-  if (creation->Count() == 0) return;
+  const QString unsureNote = unsure.isEmpty() ? QString() : EventsMaybeDeleted() + '\n' + unsure.join('\n');
+  if (creation->Count() == 0) {
+    if (!unsure.isEmpty()) MessageDlg(&Main, unsureNote, mtError, {mrClose});
+    return;
+  }
   // What is gone from the schedule, so that the operator can enter it again.
   const auto notSetAgain = [&] {
     QStringList left;
@@ -251,10 +261,11 @@ void TScheduleCommands::AdminTimeChangeTimeExecute(const PVynContext& context) {
     return EventsNotSetAgain() + '\n' + left.join('\n');
   };
   if (UlmarManager().State() != kcsConnected) {
-    MessageDlg(&Main, notSetAgain(), mtError, {mrClose});
+    MessageDlg(&Main, unsure.isEmpty() ? notSetAgain() : notSetAgain() + "\n\n" + unsureNote, mtError, {mrClose});
     return;
   }
   creation->FailureNote = notSetAgain;
+  if (!unsure.isEmpty()) creation->AddResultNote(unsureNote);
   creation->Execute("OPR_TIME_SET", true);
 }
 

@@ -4,6 +4,7 @@
 
 #include "engine/UlmarManager.h"
 #include "engine/model/KelmaMessage.h"
+#include "engine/session/TransactionResult.h"
 #include "foundation/translation/Texts.h"
 #include "settings/access/AccessManager.h"
 #include "store/criteria/RecordParams.h"
@@ -136,6 +137,7 @@ bool TdlgMultipleExecute::Execute(const QString& transName, bool showAlways) {
   fTotalsPrompt = TotalsNum->text();
   fNext = TransList.begin();
   fSucceeded.assign(TransList.size(), false);
+  fUnknown.assign(TransList.size(), false);
   ProgressBar->setMaximum(Count());
   ShowProgress();
 
@@ -147,12 +149,13 @@ bool TdlgMultipleExecute::Execute(const QString& transName, bool showAlways) {
   fStopped = true;
 
   const TMultiResult outcome = Outcome();
-  if (outcome != murOk && FailureNote) {
-    const QString note = FailureNote();
-    fResultNote = fResultNote.isEmpty() ? note : fResultNote + "\n\n" + note;
-  }
+  if (outcome != murOk && FailureNote) AddResultNote(FailureNote());
   if (outcome != murOk || showAlways) DisplayResult(outcome);
   return outcome == murOk;
+}
+
+void TdlgMultipleExecute::AddResultNote(const QString& note) {
+  fResultNote = fResultNote.isEmpty() ? note : fResultNote + "\n\n" + note;
 }
 
 void TdlgMultipleExecute::DoShow() {
@@ -178,10 +181,12 @@ void TdlgMultipleExecute::FillJobQueue() {
 
 void TdlgMultipleExecute::OnExecuted(TKelmaJob& job) {
   fLastReply = job.ErrorMsg;
+  const bool placed = job.UserRef >= 0 && job.UserRef < static_cast<std::int64_t>(fSucceeded.size());
   if (job.Success) {
     ++fOkCount;
-    if (job.UserRef >= 0 && job.UserRef < static_cast<std::int64_t>(fSucceeded.size())) fSucceeded[job.UserRef] = true;
+    if (placed) fSucceeded[job.UserRef] = true;
   } else {
+    if (placed && salvent::OutcomeUnknown(job)) fUnknown[job.UserRef] = true;
     NoteFailure(job);
   }
   FillJobQueue();

@@ -98,6 +98,12 @@ public:
   bool Succeeded(int index) const {
     return index >= 0 && index < static_cast<int>(fSucceeded.size()) && fSucceeded[index];
   }
+  /// Whether the transaction at that place left and its answer was lost with the link, once Execute() has returned.
+  bool OutcomeUnknown(int index) const {
+    return index >= 0 && index < static_cast<int>(fUnknown.size()) && fUnknown[index];
+  }
+  /// Said with the outcome of the run, whatever it is.
+  void AddResultNote(const QString& note);
 
   /// In the order of sending.
   std::list<TVynParams> TransList;
@@ -144,6 +150,7 @@ private:
   /// Said with the outcome.
   QString fResultNote;
   std::vector<bool> fSucceeded;
+  std::vector<bool> fUnknown;
 };
 
 }  // namespace salvent

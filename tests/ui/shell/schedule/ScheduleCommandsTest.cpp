@@ -84,6 +84,9 @@ struct ScheduleCommands : ShellTest {
                            4);
   }
   static inline const std::string NotSetAgain = "These events were deleted and not set again; enter them anew:\n";
+  static inline const std::string MaybeDeleted =
+      "The answer to the deletion of these events was lost, and they were not set again; enter anew those that are "
+      "gone:\n";
 
   std::string Status(const std::string& recId) {
     return Simulator.Select("TRADETIME", {{"RECID", recId}}).at(0).at("STATUS");
@@ -238,8 +241,21 @@ TEST_F(ScheduleCommands, MoveEventsThoughTheLinkIsCutAndMadeAgainDuringTheDeleti
   EXPECT_THAT(Simulator.Select("TRADETIME", {{"TIME", "160000"}, {"STATUS", "A"}}), SizeIs(3));
 }
 
+TEST_F(ScheduleCommands, NameTheEventsWhoseDeletionLostItsAnswerWhenTheLibraryReconnectsToAnotherServer) {
+  // The second deletion is done, but the gateway that the library reaches again can't say so.
+  const QString summary =
+      MoveThreeEvents(simulator::Fault::DropAfter().On(simulator::Request::Transaction).After(1).AsAnotherServer(), 3);
+
+  EXPECT_THAT(summary.toStdString(), AllOf(HasSubstr("Executed:\t2 of 2"), EndsWith(MaybeDeleted + "SDBP, 12:00:00")));
+  EXPECT_EQ(Status("22"), "D");
+  EXPECT_THAT(Simulator.Select("TRADETIME", {{"TIME", "160000"}, {"STATUS", "A"}}), SizeIs(2));
+}
+
 TEST_F(ScheduleCommands, NameTheEventsDeletedAndNotSetAgainWhenTheSessionIsLostDuringTheDeletions) {
-  EXPECT_THAT(MoveLosingTheSessionAfter(1).toStdString(), EndsWith(NotSetAgain + "DVNQ, 12:00:00"));
+  // The second deletion is done, and its answer goes with the link.
+  EXPECT_THAT(MoveLosingTheSessionAfter(1).toStdString(),
+              EndsWith(NotSetAgain + "DVNQ, 12:00:00\n\n" + MaybeDeleted + "SDBP, 12:00:00"));
+  EXPECT_EQ(Status("22"), "D");
   EXPECT_THAT(Simulator.Transactions("OPR_TIME_SET"), IsEmpty());
 }
 
