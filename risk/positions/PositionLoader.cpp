@@ -31,7 +31,7 @@ public:
     }
     fHandle = fOwner->fManager.LoadTable(fOwner->fTable, StrToVynParams(fParams), false,
                                          {&fReceiver, [this, onDone = std::move(onDone)](TKelmaJob& job) {
-                                            Done();
+                                            Done(job.Success);
                                             if (onDone) onDone(job);
                                           }});
   }
@@ -43,11 +43,17 @@ public:
     return manager.RefreshCount(index) > fRefreshCount && !manager.LargeRefresh(index);
   }
 
+  /// Also a load whose session has ended before it was ready, or whose loader has gone with its session.
+  bool Failed() const override { return fFailed || !fOwner || (!Ready() && fOwner->fManager.State() != kcsConnected); }
+
   void Detach() { fOwner = nullptr; }
+  /// A table that the session lacks brings no rows.
+  void Fail() { fFailed = true; }
 
 private:
-  void Done() {
+  void Done(bool success) {
     fDone = true;
+    fFailed = !success;
     if (fOwner) fRefreshCount = fOwner->fManager.RefreshCount(fMessage->SystemIndex);
   }
 
@@ -58,6 +64,7 @@ private:
   std::shared_ptr<IMessageObserver> fObserver;
   std::int64_t fHandle = 0;
   bool fDone = false;
+  bool fFailed = false;
   int fRefreshCount = 0;  ///< The session's, when the load came in.
 };
 
@@ -81,7 +88,11 @@ std::shared_ptr<ITableFuture> TTableLoads::CreateFuture(const QString& params, b
   if (const auto shared = fFutures[params].lock()) return shared;
   auto future = std::make_shared<TFuture>(*this, params);
   fFutures[params] = future;
-  if (TKelmaMessage* message = fManager.FindTable(fTable)) future->Start(*message, refreshable, std::move(onDone));
+  if (TKelmaMessage* message = fManager.FindTable(fTable)) {
+    future->Start(*message, refreshable, std::move(onDone));
+  } else {
+    future->Fail();
+  }
   return future;
 }
 
@@ -93,6 +104,9 @@ public:
 
   bool Ready() const override {
     return !fFutures.empty() && std::ranges::all_of(fFutures, [](const auto& future) { return future->Ready(); });
+  }
+  bool Failed() const override {
+    return std::ranges::any_of(fFutures, [](const auto& future) { return future->Failed(); });
   }
 
 private:

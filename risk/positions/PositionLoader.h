@@ -20,6 +20,8 @@ class ITableFuture {
 public:
   virtual ~ITableFuture() = default;
   virtual bool Ready() const = 0;
+  /// The load came back without its rows, as one of a session that has ended: it will never be ready.
+  virtual bool Failed() const = 0;
 };
 
 /// The loads of one engine table, one for each text of parameters: those who ask for the same share one. A load that
@@ -51,6 +53,8 @@ class IPositionFutures {
 public:
   virtual ~IPositionFutures() = default;
   virtual bool Ready() const = 0;
+  /// One of the loads came back without its rows.
+  virtual bool Failed() const = 0;
 };
 
 /// Loads the positions and the risk positions of a firm at once, for the session that it was made for.

@@ -16,6 +16,8 @@ namespace salvent {
 namespace {
 
 constexpr TText LoadingPrompt{"TransElemFirmBankAcc", "LoadingPrompt", "loading..."};
+/// Shown when the positions of the firm could not be loaded, as when the session has ended.
+constexpr TText NotLoadedPrompt{"TransElemFirmBankAcc", "NotLoadedPrompt", "not loaded"};
 
 }  // namespace
 
@@ -96,6 +98,10 @@ void TfrmTransElemFirmBankAcc::SelectFirm(const QString& firm) {
 void TfrmTransElemFirmBankAcc::UpdateActions() {
   TfrmTransElemFirm::UpdateActions();
   if (fNeedToFilterBankAccs && fFutures && fFutures->Ready()) FilterBankAccs();
+  if (fNeedToFilterBankAccs && fFutures && fFutures->Failed()) {
+    fNeedToFilterBankAccs = false;
+    lcBankAcc->setPlaceholderText(NotLoadedPrompt());
+  }
   if (fNeedToSelectBankAcc) SelectBankAcc();
 }
 

@@ -586,6 +586,21 @@ TEST_F(WhatIfDialogs, WaitForNoCommissionOnceTheSessionDropsWithItsRequestWaitin
       << dialog->PendingRequests();
 }
 
+TEST_F(WhatIfDialogs, SayThatTheSettlementAccountsDidNotLoadOnceTheSessionHasEnded) {
+  // The user keeps the tables of the session that the exchange ended.
+  Modals.Drive([](TForm& question) { Press(&question, "Escape"); });
+  Simulator.Trading().Inject(
+      simulator::Fault::Refuse(simulator::Status::SystemUnavailable).On(simulator::Request::Refresh));
+  ASSERT_TRUE(WaitFor([this] { return Main->Session.OfflineMode; }));
+  Main->ShowDialog(&ClassOf<TdlgTOMProvision>(), {});
+  TdlgTOMProvision* dialog = nullptr;
+  ASSERT_TRUE(WaitFor([&] { return (dialog = Find<TdlgTOMProvision>()) != nullptr && dialog->isVisible(); }));
+  const auto* accounts = Child<TVynLookupCombo>(dialog, "frmFirmBankAcc.lcBankAcc");
+
+  EXPECT_TRUE(WaitFor([&] { return accounts->placeholderText() == "not loaded"; }))
+      << accounts->placeholderText().toStdString();
+}
+
 TEST_F(WhatIfDialogs, LeaveTheOrderAloneWhenTheCommissionComesAfterTheDialogHasClosed) {
   auto* dialog = OpenPlannedOpsOfClients(ClientsLimit);
   ASSERT_TRUE(dialog);
