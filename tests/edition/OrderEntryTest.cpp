@@ -410,15 +410,7 @@ TEST_F(OrderEntry, SaysThatNoCommissionCameWhenTheSessionDropsBeforeItsRequestRu
     Child<TVynLookupCombo>(&form, "frmTrdAcc.lcTrdAcc")->SetKeyValue(simulator::kTrader.account);
     Fill(form.findChild<TfrmTransElemPricePML*>()->PriceEdit(), "92");
     Fill(&form, "frmQty.edQty", "1");
-    // A transaction holds the worker while a request that ends the session and then the dialog's own wait behind it.
-    simulator::Gateway& gateway = Simulator.Trading();
-    gateway.Inject(simulator::Fault::Stall(std::chrono::seconds(1)).On(simulator::Request::Transaction));
-    gateway.Inject(simulator::Fault::Refuse(simulator::Status::SystemUnavailable).On(simulator::Request::OpenTable));
-    const int transactions = gateway.Count(simulator::Request::Transaction);
-    Main->UlmarManager().Execute("USER_HEARTBEAT", {}, {Main.Get(), [](TKelmaJob&) {}});
-    ASSERT_TRUE(gateway.WaitFor(simulator::Request::Transaction, transactions + 1));
-    OrderRisk()->QueryCommission(rfNormal, false, TVynParams{{"SECBOARD", "DVNQ"}, {"SECCODE", "USDRUB_TOM"}},
-                                 Main.Get(), [](std::optional<double>) {});
+    ASSERT_NO_FATAL_FAILURE(QueueTheSessionsEnd());
     Click(&form, "frmCommission.CalcCommission");
     dynamic_cast<TdlgBaseTE&>(form).UpdateActions();
     EXPECT_TRUE(WaitFor([&] { return Main->UlmarManager().State() == kcsDisconnected; }));

@@ -10,10 +10,8 @@
 #include <gmock/gmock.h>
 
 #include "engine/UlmarManager.h"
-#include "engine/jobs/KelmaJob.h"
 #include "platform/FormatSettings.h"
 #include "risk/calculator/Money.h"
-#include "risk/positions/OrderRisk.h"
 #include "risk/whatif/DisplayUTL.h"
 #include "risk/whatif/PlannedOpsDialog.h"
 #include "risk/whatif/ProvisionDialogs.h"
@@ -567,15 +565,7 @@ TEST_F(WhatIfDialogs, DropTheCommissionOfAnOrderThatHasGoneAndAskAboutTheOneInIt
 TEST_F(WhatIfDialogs, WaitForNoCommissionOnceTheSessionDropsWithItsRequestWaitingBehindAnother) {
   auto* dialog = OpenPlannedOpsOfClients(ClientsLimit);
   ASSERT_TRUE(dialog);
-  // A transaction holds the worker while a request that ends the session and then the dialog's own wait behind it.
-  auto& gateway = Simulator.Trading();
-  gateway.Inject(simulator::Fault::Stall(std::chrono::seconds(1)).On(simulator::Request::Transaction));
-  gateway.Inject(simulator::Fault::Refuse(simulator::Status::SystemUnavailable).On(simulator::Request::OpenTable));
-  const int transactions = gateway.Count(simulator::Request::Transaction);
-  Main->UlmarManager().Execute("USER_HEARTBEAT", {}, {Main.Get(), [](TKelmaJob&) {}});
-  ASSERT_TRUE(gateway.WaitFor(simulator::Request::Transaction, transactions + 1));
-  OrderRisk()->QueryCommission(rfNormal, false, TVynParams{{"SECBOARD", "DVNQ"}, {"SECCODE", "USDRUB_TOM"}}, Main.Get(),
-                               [](std::optional<double>) {});
+  ASSERT_NO_FATAL_FAILURE(QueueTheSessionsEnd());
   // The notice of the lost session.
   Modals.Answer(mrClose);
   PlanOrder("NRTH001CURR1");
@@ -599,6 +589,7 @@ TEST_F(WhatIfDialogs, SayThatTheSettlementAccountsDidNotLoadOnceTheSessionHasEnd
 
   EXPECT_TRUE(WaitFor([&] { return accounts->placeholderText() == "not loaded"; }))
       << accounts->placeholderText().toStdString();
+  Picture(dialog, "TOMProvisionNotLoaded");
 }
 
 TEST_F(WhatIfDialogs, LeaveTheOrderAloneWhenTheCommissionComesAfterTheDialogHasClosed) {

@@ -8,6 +8,8 @@
 
 #include "edition/Edition.h"
 #include "edition/MainForm.h"
+#include "engine/UlmarManager.h"
+#include "engine/jobs/KelmaJob.h"
 #include "engine/overlay/XmlResources.h"
 #include "market/netting/LiquidationNetting.h"
 #include "market/settings/CXSettings.h"
@@ -249,6 +251,17 @@ bool EditionTest::RowMenuItemEnabled(TfrBaseBrowse* window, const QString& text)
   const bool enabled = RowMenuItem(window, text)->isEnabled();
   Press(window->findChild<QMenu*>("RowMenu"), "Escape");
   return enabled;
+}
+
+void EditionTest::QueueTheSessionsEnd() {
+  simulator::Gateway& gateway = Simulator.Trading();
+  gateway.Inject(simulator::Fault::Stall(std::chrono::seconds(1)).On(simulator::Request::Transaction));
+  gateway.Inject(simulator::Fault::Refuse(simulator::Status::SystemUnavailable).On(simulator::Request::OpenTable));
+  const int transactions = gateway.Count(simulator::Request::Transaction);
+  Main->UlmarManager().Execute("USER_HEARTBEAT", {}, {Main.Get(), [](TKelmaJob&) {}});
+  ASSERT_TRUE(gateway.WaitFor(simulator::Request::Transaction, transactions + 1));
+  OrderRisk()->QueryCommission(rfNormal, false, TVynParams{{"SECBOARD", "DVNQ"}, {"SECCODE", "USDRUB_TOM"}}, Main.Get(),
+                               [](std::optional<double>) {});
 }
 
 }  // namespace test

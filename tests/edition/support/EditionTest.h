@@ -66,6 +66,9 @@ protected:
   /// Sends the whole packet of the open editor, answers yes to the question of each of its `deals`, waits until all
   /// have gone and closes the run and the editor.
   void ExecuteThePacket(salvent::TForm& editor, int deals);
+  /// Holds the worker with a transaction, and queues behind it a commission request that the exchange answers by
+  /// ending the session: whatever is asked next waits behind them and is never sent.
+  void QueueTheSessionsEnd();
 };
 
 }  // namespace test
