@@ -1,7 +1,10 @@
 #include "plugins/rfs/RfsDisplayFrame.h"
 
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
+#include "foundation/messages/PostMessage.h"
 #include "platform/Exceptions.h"
 #include "platform/Format.h"
 #include "platform/Text.h"
@@ -43,6 +46,9 @@ void RegisterRfsDisplay() {
 TfrRfsDisplay::TfrRfsDisplay(QWidget* owner) : TfrBaseDisplay(owner) {
   auto* box = new QVBoxLayout(this);
   box->setContentsMargins(0, 0, 0, 0);
+  Scroller->setFrameShape(QFrame::NoFrame);
+  Scroller->setWidgetResizable(true);
+  box->addWidget(Scroller);
 }
 
 TfrRfsDisplay::~TfrRfsDisplay() {
@@ -69,7 +75,7 @@ void TfrRfsDisplay::CreateActionFrame() {
       std::ranges::find_if(ActionFrameClasses, [&](const auto& entry) { return SameText(source, entry.source); });
   if (found == std::end(ActionFrameClasses)) throw Exception(Format("Can't display frame for \"%s\" source", source));
   fActionFrame = found->create(this);
-  layout()->addWidget(fActionFrame);
+  Scroller->setWidget(fActionFrame);
   fActionFrame->installEventFilter(this);
   FixSize();
   FitFrame();
@@ -85,6 +91,8 @@ void TfrRfsDisplay::FixSize() {
 
 void TfrRfsDisplay::FitFrame() {
   if (!Frame() || !fActionFrame) return;
+  // The taker's deeper quotes open within the window's size, so that the window covers none of those below it.
+  if (const auto* taker = qobject_cast<TfrRfsTaker*>(fActionFrame.data()); taker && taker->Expanded()) return;
   if (!fPlacedByLayout) return Frame()->SetClientSize(fActionFrame->sizeHint());
   // A sheet places its windows side by side: the window keeps the size that the sheet gives it, unless the frame can't
   // be shown in it. A maximized or minimized window has the size of its state.
@@ -93,8 +101,15 @@ void TfrRfsDisplay::FitFrame() {
 }
 
 bool TfrRfsDisplay::eventFilter(QObject* watched, QEvent* event) {
-  // The window has the frame's size whatever it shows, the quote book or a larger font.
+  // The window has the frame's size whatever it shows, a larger font or a longer text, but for the taker's deeper
+  // quotes: the frame scrolls to them where the window has no room for them beside the rest.
   if (watched == fActionFrame && event->type() == QEvent::LayoutRequest) FitFrame();
+  if (watched == fActionFrame && event->type() == QEvent::Resize) {
+    const auto* taker = qobject_cast<TfrRfsTaker*>(fActionFrame.data());
+    if (taker && taker->Expanded()) {
+      PostMessage(this, [this] { Scroller->verticalScrollBar()->setValue(Scroller->verticalScrollBar()->maximum()); });
+    }
+  }
   return TfrBaseDisplay::eventFilter(watched, event);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QPointer>
+#include <QScrollArea>
 
 #include "plugins/rfs/RfsBaseActionFrame.h"
 #include "store/model/VynPointer.h"
@@ -51,6 +52,7 @@ private:
   /// Recaptions the window when its parameters change.
   void ParamsChanged();
 
+  QScrollArea* Scroller = Add<QScrollArea>("Scroller");
   QPointer<TfrRfsBaseAction> fActionFrame;
   /// The table of the store that the frame was last displayed with.
   TVynPointer<TVynTable> fDisplayedTable;

@@ -857,8 +857,11 @@ void TfrRfsTaker::SetExpanded(bool value) {
   fExpanded = value;
   ExpandButton->setText(value ? ExpandedMark : CollapsedMark);
   Quotes->setVisible(value);
-  // The desktop's window follows the frame's size by itself; any other grows by the quote book and shrinks back.
-  if (qobject_cast<TfrRfsDisplay*>(parentWidget())) return;
+  // The desktop's window keeps its size, the quote book scrolling into sight within it; any other grows by the quote
+  // book and shrinks back.
+  for (const QWidget* parent = parentWidget(); parent; parent = parent->parentWidget()) {
+    if (qobject_cast<const TfrRfsDisplay*>(parent)) return;
+  }
   QWidget* container = nullptr;
   try {
     container = Container();

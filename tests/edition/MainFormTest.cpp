@@ -27,6 +27,7 @@
 #include "store/tables/VynTable.h"
 #include "store/views/VynView.h"
 #include "tests/edition/support/EditionTest.h"
+#include "tests/edition/support/SuppliedDesks.h"
 #include "tests/ui/controls/support/GridLegibility.h"
 #include "tests/ui/toolkit/support/Legibility.h"
 #include "ui/controls/actions/BrowseAction.h"
@@ -65,23 +66,6 @@ TEST_F(EditionWindow, ShipsADesktopOfItsOwnTables) {
   ASSERT_THAT(codes, SizeIs(Ge(5)));
   for (const QString& code : codes) EXPECT_NO_THROW(Main->BrowseAction(code)) << code.toStdString();
 }
-
-/// A practice user and the desk that the first logon opens for the user's role.
-struct RoleDesk {
-  simulator::PracticeUser user;
-  const char* desk;
-};
-
-/// The first logon of a practice user, in a language, with the role file of the practice firm as the practice run has.
-class FirstDesk : public EditionTest, public WithParamInterface<std::tuple<const char*, RoleDesk>> {
-protected:
-  void SetUp() override {
-    EditionTest::SetUp();
-    Settings().Globals().Language = std::get<0>(GetParam());
-    ASSERT_TRUE(PutThePracticeFirmsRoleFile());
-    ASSERT_TRUE(AllowApplicationStart(Options));
-  }
-};
 
 INSTANTIATE_TEST_SUITE_P(
     PracticeUsers, FirstDesk,
@@ -133,21 +117,6 @@ TEST_P(FirstDesk, OpensTheWindowsOfTheRolesMainJobsWithTheirHeadersAndCellsWhole
     EXPECT_EQ(CoveredCaptions(*Main).join('\n').toStdString(), "") << (maximized ? "maximised" : "smaller");
   }
 }
-
-/// The sheet that a supplied desk is drawn for, and where it draws its windows, in their order.
-struct Drawing {
-  explicit Drawing(const TXmlNode& sheet) {
-    for (const TXmlNode& window : sheet.Children()) {
-      const TXmlNode position = window.Child("Position");
-      windows.emplace_back(position.GetIntAttr("x"), position.GetIntAttr("y"), position.GetIntAttr("w"),
-                           position.GetIntAttr("h"));
-      size = size.expandedTo(QSize(windows.back().right() + 1, windows.back().bottom() + 1));
-    }
-  }
-
-  QSize size;
-  std::vector<QRect> windows;
-};
 
 /// What keeps the windows of a sheet, opened in the order of their drawing, from sharing it as drawn along the axes
 /// where the sheet is at least the drawing's size: a side of a window more than two pixels from where its share puts
@@ -208,74 +177,6 @@ QString OverlappingFixedWindows(const TMDILayer& layer) {
   return overlapping.join('\n');
 }
 
-/// A supplied desk, on the logon of the practice user whose desk it is.
-class DeskTiling : public FirstDesk {
-protected:
-  /// The file of the desk, the drawing in it and its sheet once the user has logged on and its windows have opened.
-  struct Opened {
-    TXmlNode node;
-    std::optional<Drawing> drawing;
-    TMDILayer* layer = nullptr;
-  };
-
-  /// Logs the desk's user on, with the session of its module where it comes with one, and shows its sheet once all
-  /// of its windows have opened and their tables have come; no sheet after the time-out. A table window that counts
-  /// its rows adds the count to its caption as its table comes, which may move the windows of a squeezed sheet.
-  Opened Open() {
-    const RoleDesk& role = std::get<1>(GetParam());
-    // The sheets of the request-for-stream and algo modules come with their sessions; the others are a role's desk.
-    const std::string module = role.desk == std::string("RFS") ? "RFS" : role.desk == std::string("Algo") ? "ALGO" : "";
-    const QString file = module.empty()    ? MainExecutablePath() + "Layouts/" + role.desk + ".xml"
-                         : module == "RFS" ? SALVENT_SOURCE_ROOT "/resources/layouts/RFS_sheet_layout.xml"
-                                           : SALVENT_SOURCE_ROOT "/resources/layouts/algo_sheet_layout.xml";
-    Opened opened{LoadXmlFile(file).Child("Board").Child("Sheets").Child("Sheet")};
-    if (!opened.node) return opened;
-    const Drawing& drawing = opened.drawing.emplace(opened.node);
-    if (!module.empty()) {
-      TTEConnections& connections = Settings().Globals().Connections();
-      TTESessionConfig& session = connections.Current().Session(QString::fromStdString(module));
-      session.Enabled = true;
-      session.Bridge.SetHosts(
-          QString::fromStdString(module == "RFS" ? Simulator.Rfs().Host() : Simulator.Algo().Host()));
-      session.Bridge.SetServer("PRACTICE");
-      dynamic_cast<TValidataConfig&>(session.Bridge.CryptoConfig()).Secure = false;
-      connections.Flush();
-    }
-
-    LogOn(role.user);
-
-    TQRABoard* board = Main->MDIManager().GetActiveBoard();
-    if (!board) return opened;
-    const auto sheet = [&] {
-      return opened.node.HasAttr("ID") ? board->FindLayer(opened.node.GetAttr("ID")) : board->Active();
-    };
-    const auto prepared = [](const TMDIFrame* frame) {
-      const auto* browse = dynamic_cast<const TfrBaseBrowse*>(frame->Child());
-      return !browse || browse->GetDataSet();
-    };
-    const auto ready = [&] {
-      return sheet() > 0 && board->Item(sheet())->Count() == int(drawing.windows.size()) &&
-             std::ranges::all_of(board->Item(sheet())->Frames(), prepared);
-    };
-    if (!WaitFor(ready, 20'000)) return opened;
-    board->SetActive(sheet());
-    opened.layer = board->Item(sheet());
-    return opened;
-  }
-
-  /// Gives the main window `size` and lets its sheet settle, with a picture named after `picture`, the language and
-  /// the size; returns the size as a message names it.
-  std::string ShowMainAt(QSize size, const char* picture) {
-    Main->showNormal();
-    Main->resize(size);
-    EXPECT_TRUE(WaitFor([&] { return Main->size() == size; })) << Main->width() << 'x' << Main->height();
-    Settle();
-    const QString named = QString("%1x%2").arg(size.width()).arg(size.height());
-    Picture(Main.Get(), QString("%1.%2.%3").arg(picture, std::get<0>(GetParam()), named));
-    return named.toStdString();
-  }
-};
-
 INSTANTIATE_TEST_SUITE_P(PracticeDesks, DeskTiling,
                          Values(std::tuple{"English", RoleDesk{simulator::kTrader, "RFS"}},
                                 std::tuple{"Russian", RoleDesk{simulator::kTrader, "RFS"}},
@@ -327,38 +228,6 @@ TEST_P(DeskTiling, SharesALargerSheetAsDrawnAndComesBackToTheSameTilesAfterAnyCh
   EXPECT_EQ(bounds(), smaller) << "smaller again";
   ASSERT_TRUE(resize(true));
   EXPECT_EQ(bounds(), maximized) << "maximised again";
-}
-
-/// The windows of a sheet that lie over the working area of another one, each with that one.
-QString OverWorkingAreas(const TMDILayer& layer) {
-  QStringList over;
-  for (const TMDIFrame* frame : layer.Frames()) {
-    if (!frame->isVisible() || frame->Status() != TWindowState::wsNormal) continue;
-    const QRect interior = frame->ClientRect().translated(frame->pos());
-    for (const TMDIFrame* other : layer.Frames()) {
-      if (other != frame && other->isVisible() && other->geometry().intersects(interior))
-        over << other->UncountedCaption() + " over " + frame->UncountedCaption();
-    }
-  }
-  return over.join('\n');
-}
-
-/// The windows of a sheet that reach out of it, each with its bounds.
-QString OutOfSheet(const TMDILayer& layer) {
-  QStringList out;
-  const QRect sheet = layer.SheetRect();
-  for (const TMDIFrame* frame : layer.Frames()) {
-    if (!frame->isVisible() || frame->Status() != TWindowState::wsNormal || sheet.contains(frame->geometry())) continue;
-    out << QString("%1 at %2,%3 %4x%5 on %6x%7")
-               .arg(frame->UncountedCaption())
-               .arg(frame->x())
-               .arg(frame->y())
-               .arg(frame->width())
-               .arg(frame->height())
-               .arg(sheet.width())
-               .arg(sheet.height());
-  }
-  return out.join('\n');
 }
 
 /// The windows of a sheet too small to show the whole of their caption as it stands, with its count of rows, by their
@@ -451,26 +320,6 @@ TEST_P(LaptopDesk, KeepsEveryWindowClearOfTheOthersWorkingAreasAndTheirCaptionsI
     EXPECT_EQ(UncountedHeaders(layer).join('\n').toStdString(), "") << named;
     EXPECT_EQ(RaggedRightColumn(layer).toStdString(), "") << named;
   }
-}
-
-/// The table windows of a sheet, or its one of the layout's `code`, whose grid has no room for `rows` rows below its
-/// header, each with its heights.
-QString ShortTables(const TMDILayer& layer, int rows, const QString& code = {}) {
-  QStringList rowless;
-  for (const TMDIFrame* frame : layer.Frames()) {
-    const auto* browse = dynamic_cast<const TfrBaseBrowse*>(frame->Child());
-    if (!browse || !frame->isVisible() || frame->Status() != TWindowState::wsNormal) continue;
-    if (!code.isEmpty() && browse->LayoutCode() != code) continue;
-    const TTavroGrid& grid = *browse->Grid;
-    if (grid.viewport()->height() < grid.HeaderHeight() + rows * grid.DefaultRowHeight())
-      rowless << QString("%1: %2 for a header of %3 and %4 rows of %5")
-                     .arg(frame->UncountedCaption())
-                     .arg(grid.viewport()->height())
-                     .arg(grid.HeaderHeight())
-                     .arg(rows)
-                     .arg(grid.DefaultRowHeight());
-  }
-  return rowless.join('\n');
 }
 
 TEST_P(LaptopDesk, ShowsARowOfEveryTableBelowItsHeaderOnALaptopsScreen) {

@@ -2,6 +2,7 @@
 
 #include <QBoxLayout>
 #include <QScreen>
+#include <QWindow>
 
 #include "engine/UlmarManager.h"
 #include "foundation/messages/PostMessage.h"
@@ -67,8 +68,8 @@ TfmBaseMain::TfmBaseMain(QObject* owner, TShellOptions options) : TfmBase(owner)
   rows->addWidget(dkTop);
   rows->addWidget(DefaultSheet, 1);
   rows->addWidget(dkBottom);
-  setMinimumSize(MinimumSize);
-  resize(InitialSize.boundedTo(screen()->availableSize()));
+  resize(InitialSize);
+  FitScreen(*screen());
   SetPosition(TFormPosition::DesktopCenter);
 
   UpdateTimer->setInterval(TickMs);
@@ -123,17 +124,44 @@ void TfmBaseMain::LoadWindowPlacement() {
   };
   if (!isUsable(left) || !isUsable(top) || !isUsable(across) || !isUsable(down)) return;
   QRect rect(left, top, across, down);
-  if (rect.width() < minimumWidth() || rect.height() < minimumHeight()) return;
-  // A window larger than the screens together is none that the user shaped, and too large to paint.
   const QScreen& display = DisplayAt(CenterOf(rect));
+  if (rect.width() < MinimumSize.boundedTo(display.availableSize()).width() ||
+      rect.height() < MinimumSize.boundedTo(display.availableSize()).height())
+    return;
+  // A window larger than the screens together is none that the user shaped, and too large to paint.
   const QSize reach = display.virtualSize();
   if (rect.width() > reach.width() || rect.height() > reach.height()) return;
   // A window left on a display that is gone comes back onto the nearest one, moved no further than it takes.
   if (!display.availableGeometry().intersects(rect)) rect.moveTopLeft(PlaceInside(rect, display.availableGeometry()));
   setGeometry(rect);
-  fNormalBounds = rect;
+  FitScreen(display);
+  fNormalBounds = geometry();
   SetPosition(TFormPosition::Designed);
   if (bounds.GetBoolAttr("maximized", false)) setWindowState(windowState() | Qt::WindowMaximized);
+}
+
+void TfmBaseMain::FitScreen(const QScreen& display) {
+  // The frame that the window manager draws is known only once the window shows.
+  const QRect frame = frameGeometry();
+  const QMargins around = isVisible()
+                              ? QMargins(geometry().left() - frame.left(), geometry().top() - frame.top(),
+                                         frame.right() - geometry().right(), frame.bottom() - geometry().bottom())
+                              : QMargins();
+  const QSize area = display.availableSize().shrunkBy(around);
+  setMinimumSize(MinimumSize.boundedTo(area));
+  if (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)) return;
+  if (width() > area.width() || height() > area.height()) resize(size().boundedTo(area));
+  const QRect outer = geometry().marginsAdded(around);
+  if (!display.availableGeometry().contains(outer)) move(PlaceInside(outer, display.availableGeometry()));
+}
+
+void TfmBaseMain::showEvent(QShowEvent* event) {
+  TfmBase::showEvent(event);
+  FitScreen(*screen());
+  if (std::exchange(fWatchesScreen, true)) return;
+  On(windowHandle(), &QWindow::screenChanged, [this](QScreen* display) {
+    if (display) FitScreen(*display);
+  });
 }
 
 void TfmBaseMain::moveEvent(QMoveEvent* event) {

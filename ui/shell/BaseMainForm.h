@@ -25,6 +25,8 @@
 #include "ui/shell/ShellOptions.h"
 #include "ui/shell/status/StatusPanel.h"
 
+class QScreen;
+
 namespace salvent {
 
 class TKelmaCustomScheme;
@@ -277,6 +279,7 @@ protected:
   bool CloseQuery() override;
   void DoClose(TCloseAction& action) override;
   void BeforeDestruction() override;
+  void showEvent(QShowEvent* event) override;
   void moveEvent(QMoveEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
 
@@ -304,6 +307,8 @@ private:
   /// The window's size, place and state, kept among the settings that all users share.
   void LoadWindowPlacement();
   void SaveWindowPlacement() const;
+  /// However small the screen, the window and its least size stay within the screen's work area.
+  void FitScreen(const QScreen& display);
 
   TAction* GetGoToWindowAction() override { return FindAction("GoToWindow"); }
   int GetToolBarStartIndex() const override;
@@ -317,6 +322,7 @@ private:
   QWidget* fStatusPanels = nullptr;
   unsigned fIntervalCounter = 0;
   bool fAlreadyVisible = false;
+  bool fWatchesScreen = false;
   /// The bounds of the window when it was last neither maximised nor full screen; not every window system tells.
   QRect fNormalBounds;
   bool fProfileValuesLoaded = false;

@@ -15,14 +15,14 @@ namespace test {
 
 using namespace salvent;
 
-QScreen& LaptopScreen() {
-  for (QScreen* screen : QGuiApplication::screens()) {
-    if (screen->name() == "Laptop") return *screen;
-  }
-  throw std::runtime_error("The test platform has no laptop screen");
-}
-
 namespace {
+
+QScreen& ScreenNamed(const QString& name) {
+  for (QScreen* screen : QGuiApplication::screens()) {
+    if (screen->name() == name) return *screen;
+  }
+  throw std::runtime_error("The test platform has no screen " + name.toStdString());
+}
 
 /// The look stays for the rest of the process once the first window test has installed it.
 ProcessState StateWithLook() {
@@ -32,6 +32,14 @@ ProcessState StateWithLook() {
 }
 
 }  // namespace
+
+QScreen& LaptopScreen() {
+  return ScreenNamed("Laptop");
+}
+
+QScreen& SmallLaptopScreen() {
+  return ScreenNamed("Netbook");
+}
 
 void WindowTest::CollectErrors::operator()(const std::exception& error) const {
   *errors += ExceptionMessage(error);
