@@ -100,6 +100,10 @@ void TfrRfsDisplay::FitFrame() {
   Frame()->SetClientSize(Frame()->ClientRect().size().expandedTo(fActionFrame->minimumSizeHint()));
 }
 
+QSize TfrRfsDisplay::WorkingSize(int /*width*/) const {
+  return fActionFrame ? fActionFrame->minimumSizeHint() : QSize();
+}
+
 bool TfrRfsDisplay::eventFilter(QObject* watched, QEvent* event) {
   // The window has the frame's size whatever it shows, a larger font or a longer text, but for the taker's deeper
   // quotes: the frame scrolls to them where the window has no room for them beside the rest.

@@ -26,6 +26,8 @@ public:
   QString LayoutCode() const override;
   void Display() override;
   void RequestUpdate() override;
+  /// The least size of the taker's or maker's controls.
+  QSize WorkingSize(int width) const override;
 
   /// Null until the first Display, and on a sheet out of sight until the sheet is first shown.
   TfrRfsBaseAction* ActionFrame() const { return fActionFrame; }

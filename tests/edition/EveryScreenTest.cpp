@@ -104,5 +104,63 @@ TEST_P(EveryScreenTaker, OpensItsDeeperQuotesWithinItsOwnSizeAndClosesThemAsThey
   EXPECT_EQ(controls(), laidOut);
 }
 
+/// The windows of a sheet that lie over one another, by pairs.
+QString Overlapping(const TMDILayer& layer) {
+  QStringList over;
+  for (const TMDIFrame* one : layer.Frames()) {
+    for (const TMDIFrame* other : layer.Frames()) {
+      if (one < other && one->isVisible() && other->isVisible() && one->geometry().intersects(other->geometry()))
+        over << one->UncountedCaption() + " and " + other->UncountedCaption();
+    }
+  }
+  return over.join('\n');
+}
+
+/// Each supplied sheet, in English and the request-for-stream sheet also in Russian.
+using EveryScreenSheet = DeskTiling;
+
+INSTANTIATE_TEST_SUITE_P(SuppliedDesks, EveryScreenSheet,
+                         Values(std::tuple{"English", RoleDesk{simulator::kTrader, "RFS"}},
+                                std::tuple{"Russian", RoleDesk{simulator::kTrader, "RFS"}},
+                                std::tuple{"English", RoleDesk{simulator::kTrader, "Algo"}},
+                                std::tuple{"English", RoleDesk{simulator::kTrader, "Trading"}},
+                                std::tuple{"English", RoleDesk{simulator::kManager, "FirmManager"}},
+                                std::tuple{"English", RoleDesk{simulator::kFirmAdmin, "FirmAdmin"}},
+                                std::tuple{"English", RoleDesk{simulator::kOperator, "TechAdmin"}},
+                                std::tuple{"English", RoleDesk{simulator::kClearer, "ClearAdmin"}}),
+                         [](const TestParamInfo<EveryScreenSheet::ParamType>& test) {
+                           return std::string(std::get<0>(test.param)) + '_' + std::get<1>(test.param).desk;
+                         });
+
+TEST_P(EveryScreenSheet, ShowsEveryWindowInSightClearOfTheOthersWithRowsOfEveryTable) {
+  const Opened opened = Open();
+  ASSERT_TRUE(opened.layer);
+  const TMDILayer& layer = *opened.layer;
+  const auto faults = [&] {
+    QStringList all{OutOfSheet(layer), Overlapping(layer), ShortTables(layer, 2)};
+    all.removeAll(QString());
+    return all.join('\n').toStdString();
+  };
+  const QString desk = QString("%1.%2").arg(std::get<1>(GetParam()).desk, std::get<0>(GetParam()));
+  // The main window fills the screen of a small laptop and of a laptop, and then has those sizes and a larger one on
+  // a larger screen.
+  for (QScreen* screen : {&SmallLaptopScreen(), &LaptopScreen()}) {
+    Main->showNormal();
+    Main->move(screen->availableGeometry().topLeft());
+    Main->showMaximized();
+    ASSERT_TRUE(WaitFor([&] { return Main->isMaximized() && Main->frameGeometry() == screen->availableGeometry(); }))
+        << screen->name().toStdString();
+    Settle();
+    Picture(Main.Get(), QString("screen.%1.%2").arg(desk, screen->name()));
+    EXPECT_EQ(faults(), "") << screen->name().toStdString();
+  }
+  Main->showNormal();
+  Main->move(0, 0);
+  for (const QSize size : {QSize(1100, 650), QSize(1366, 768), QSize(1440, 900)}) {
+    const std::string named = ShowMainAt(size, "sized");
+    EXPECT_EQ(faults(), "") << named;
+  }
+}
+
 }  // namespace
 }  // namespace salvent

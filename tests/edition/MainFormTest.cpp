@@ -304,21 +304,20 @@ TEST_P(LaptopDesk, KeepsEveryWindowClearOfTheOthersWorkingAreasAndTheirCaptionsI
   EXPECT_EQ(CoveredCaptions(*Main).join('\n').toStdString(), "") << "opened";
   // Beside the takers' windows, whose controls are laid out for the size that they keep, a laptop's screen leaves the
   // windows on the right of their row little room; the row below them lines up with it, and the window on its right
-  // shows as much of its longer caption as that leaves. A main window narrower than the takers' row leaves them
-  // reaching out of it.
+  // shows as much of its longer caption as that leaves. A smaller main window, with no room for the tables beside
+  // the takers, has them in rows below the takers.
   const struct {
     QSize size;
-    bool whole;
-  } sizes[] = {{{1366, 740}, true}, {{1280, 690}, true}, {{1100, 650}, false}, {{1366, 740}, true}};
-  for (const auto& [size, whole] : sizes) {
+    bool column;
+  } sizes[] = {{{1366, 740}, true}, {{1280, 690}, false}, {{1100, 650}, false}, {{1366, 740}, true}};
+  for (const auto& [size, column] : sizes) {
     const std::string named = ShowMainAt(size, "laptop");
     EXPECT_EQ(OverWorkingAreas(layer).toStdString(), "") << named;
     EXPECT_EQ(CoveredCaptions(*Main).join('\n').toStdString(), "") << named;
-    if (!whole) continue;
     EXPECT_EQ(OutOfSheet(layer).toStdString(), "") << named;
     EXPECT_EQ(CutCaptions(layer).join('\n').toStdString(), "") << named;
     EXPECT_EQ(UncountedHeaders(layer).join('\n').toStdString(), "") << named;
-    EXPECT_EQ(RaggedRightColumn(layer).toStdString(), "") << named;
+    if (column) EXPECT_EQ(RaggedRightColumn(layer).toStdString(), "") << named;
   }
 }
 

@@ -49,8 +49,7 @@ DeskTiling::Opened DeskTiling::Open() {
     TTEConnections& connections = Settings().Globals().Connections();
     TTESessionConfig& session = connections.Current().Session(QString::fromStdString(module));
     session.Enabled = true;
-    session.Bridge.SetHosts(
-        QString::fromStdString(module == "RFS" ? Simulator.Rfs().Host() : Simulator.Algo().Host()));
+    session.Bridge.SetHosts(QString::fromStdString(module == "RFS" ? Simulator.Rfs().Host() : Simulator.Algo().Host()));
     session.Bridge.SetServer("PRACTICE");
     dynamic_cast<TValidataConfig&>(session.Bridge.CryptoConfig()).Secure = false;
     connections.Flush();

@@ -139,6 +139,11 @@ QSize TMDIFrame::WorkingSize(int width) const {
   return CaptionedSize(Caption()).expandedTo(WorkSize(width));
 }
 
+QSize TMDIFrame::WorkingSize(int width, int more) const {
+  const int part = fChild && !fStandsIn ? fChild->SpareWorkHeight() : 0;
+  return WorkingSize(width) + QSize(0, more * part);
+}
+
 QSize TMDIFrame::WantedSize(int width) const {
   const int wanted = fChild && !fStandsIn ? fChild->WantedWorkHeight() : 0;
   return WorkingSize(width) + QSize(0, wanted);

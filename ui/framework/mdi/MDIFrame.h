@@ -44,6 +44,9 @@ public:
   /// frame `width` wide; the frame's own width where none is given.
   QSize WorkingSize(int width) const;
   QSize WorkingSize() const { return WorkingSize(width()); }
+  /// The working size with `more` parts of the child's work beyond it, each as high as the part that it gives up
+  /// first, such as a table's further rows.
+  QSize WorkingSize(int width, int more) const;
   /// The least size that shows some of its child's work for a frame `width` wide, whether it shows the whole of its
   /// caption or not; its least size where the child has no work to show.
   QSize WorkSize(int width) const;

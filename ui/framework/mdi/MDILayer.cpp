@@ -10,6 +10,7 @@
 #include "ui/framework/mdi/MDIFrame.h"
 #include "ui/framework/mdi/MDIPanel.h"
 #include "ui/framework/mdi/MDISystem.h"
+#include "ui/framework/mdi/Retiling.h"
 
 namespace salvent {
 
@@ -205,6 +206,49 @@ bool TMDILayer::KeepsDrawing(const TMDIFrame* except) {
 }
 
 std::vector<QRect> TMDILayer::DrawnBounds(Qt::Orientations& fitted) const {
+  std::vector<QRect> bounds = SqueezedDrawing(fitted);
+  if (fitted == (Qt::Horizontal | Qt::Vertical) || ShowsAll(bounds)) return bounds;
+  std::vector<QRect> retiled = RetiledDrawing();
+  return retiled.empty() ? bounds : retiled;
+}
+
+bool TMDILayer::ShowsAll(const std::vector<QRect>& bounds) const {
+  const QRect sheet = SheetRect();
+  for (std::size_t index = 0; index < bounds.size(); ++index) {
+    if (bounds[index].isNull()) continue;
+    if (!sheet.contains(bounds[index])) return false;
+    for (std::size_t other = 0; other < index; ++other) {
+      if (bounds[index].intersects(bounds[other])) return false;
+    }
+    const TMDIFrame* frame = fItems[index];
+    if (!frame->Options().Has(TPanelOption::poSizeable)) continue;
+    if (bounds[index].height() < frame->WorkingSize(bounds[index].width(), 1).height()) return false;
+  }
+  return true;
+}
+
+std::vector<QRect> TMDILayer::RetiledDrawing() const {
+  std::vector<QRect> drawn;
+  std::vector<bool> fixed;
+  for (const TMDIFrame* frame : fItems) {
+    drawn.push_back(frame->isHidden() ? QRect() : frame->fDrawn);
+    fixed.push_back(!frame->Options().Has(TPanelOption::poSizeable));
+  }
+  // A few rows of every table where the sheet has the room, else two. The least width tells a table with the scroll
+  // bar that its columns will need on a sheet so small.
+  for (const int more : {2, 1}) {
+    std::vector<QSize> least;
+    for (std::size_t index = 0; index < fItems.size(); ++index) {
+      const TMDIFrame* frame = fItems[index];
+      least.push_back(fixed[index] ? frame->WorkSize(0) : frame->WorkingSize(0, more));
+    }
+    std::vector<QRect> bounds = RetiledBounds(drawn, least, fixed, SheetRect());
+    if (!bounds.empty()) return bounds;
+  }
+  return {};
+}
+
+std::vector<QRect> TMDILayer::SqueezedDrawing(Qt::Orientations& fitted) const {
   const QRect sheet = SheetRect();
   fitted = {};
   fitted.setFlag(Qt::Horizontal, sheet.width() >= fDrawing.width());

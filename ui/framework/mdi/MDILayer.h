@@ -98,7 +98,15 @@ private:
   bool KeepsDrawing(const TMDIFrame* except = nullptr);
   /// The normal bounds, in the order of the frames, that the drawing gives them on the sheet as it is now; null for a
   /// frame that it doesn't place. `fitted` tells the axes along which the sheet is at least as large as the drawing.
+  /// Where the drawing squeezed into a smaller sheet leaves a frame reaching out of it or over another, or a table
+  /// without a second row, the frames are laid out anew (`RetiledBounds`), each showing some rows of its work or, for
+  /// a window that the user can't size, its least size, where the sheet has room for that.
   std::vector<QRect> DrawnBounds(Qt::Orientations& fitted) const;
+  std::vector<QRect> SqueezedDrawing(Qt::Orientations& fitted) const;
+  /// Whether the frames at `bounds` lie within the sheet, clear of each other, each showing two parts of its work.
+  bool ShowsAll(const std::vector<QRect>& bounds) const;
+  /// The frames laid out anew for the sheet; empty where it has no room for them.
+  std::vector<QRect> RetiledDrawing() const;
   void PlaceDrawing();
 
   TMDIBoard* fOwner = nullptr;

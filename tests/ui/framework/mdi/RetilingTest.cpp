@@ -1,0 +1,82 @@
+#include <gmock/gmock.h>
+
+#include "ui/framework/mdi/Retiling.h"
+
+namespace salvent {
+namespace {
+
+using namespace testing;
+
+/// Three windows of fixed size in a row above three tables, and beside them a column of two tables.
+struct StreamDesk {
+  std::vector<QRect> drawn{{0, 0, 370, 320},    {370, 0, 370, 320},    {740, 0, 370, 320},    {0, 320, 1110, 160},
+                           {0, 480, 1110, 200}, {0, 680, 1110, 280},   {1110, 0, 810, 480},   {1110, 480, 810, 480}};
+  std::vector<QSize> least{{330, 300}, {330, 300}, {330, 300}, {150, 110},
+                           {150, 110}, {150, 110}, {150, 110}, {150, 110}};
+  std::vector<bool> fixed{true, true, true, false, false, false, false, false};
+};
+
+/// What keeps frames from a tiling of the sheet: one out of it, below its least size or over another.
+std::string Faults(const std::vector<QRect>& bounds, const StreamDesk& desk, const QRect& sheet) {
+  std::string faults;
+  for (std::size_t index = 0; index < bounds.size(); ++index) {
+    if (!sheet.contains(bounds[index])) faults += "out " + std::to_string(index) + ';';
+    if (bounds[index].width() < desk.least[index].width() || bounds[index].height() < desk.least[index].height())
+      faults += "small " + std::to_string(index) + ';';
+    for (std::size_t other = 0; other < index; ++other) {
+      if (bounds[index].intersects(bounds[other]))
+        faults += "over " + std::to_string(other) + '/' + std::to_string(index) + ';';
+    }
+  }
+  return faults;
+}
+
+TEST(Retiling, LaysTablesInRowsBelowFixedWindowsThatLeaveNoRoomBesideThem) {
+  const StreamDesk desk;
+  const QRect sheet(0, 0, 1100, 560);
+
+  const std::vector<QRect> bounds = RetiledBounds(desk.drawn, desk.least, desk.fixed, sheet);
+
+  ASSERT_THAT(bounds, SizeIs(desk.drawn.size()));
+  EXPECT_EQ(Faults(bounds, desk, sheet), "");
+  // The fixed windows share the row, no larger than drawn; the three tables below them lie side by side, and the
+  // column beside them becomes a row of its own at the foot of the sheet.
+  for (int index = 0; index < 3; ++index) {
+    EXPECT_EQ(bounds[index].top(), 0);
+    EXPECT_LE(bounds[index].width(), 370);
+    EXPECT_LE(bounds[index].height(), 320);
+  }
+  EXPECT_EQ(bounds[3].top(), bounds[4].top());
+  EXPECT_EQ(bounds[4].top(), bounds[5].top());
+  EXPECT_EQ(bounds[6].top(), bounds[7].top());
+  EXPECT_EQ(bounds[6].bottom(), sheet.bottom());
+  EXPECT_EQ(bounds[7].right(), sheet.right());
+}
+
+TEST(Retiling, KeepsTheDrawingsCutsWhereTheyLeaveEveryFrameItsLeastSize) {
+  const StreamDesk desk;
+  const QRect sheet(0, 0, 1600, 1000);
+
+  const std::vector<QRect> bounds = RetiledBounds(desk.drawn, desk.least, desk.fixed, sheet);
+
+  ASSERT_THAT(bounds, SizeIs(desk.drawn.size()));
+  EXPECT_EQ(Faults(bounds, desk, sheet), "");
+  // The fixed windows give way across to their least width, and keep their height.
+  EXPECT_EQ(bounds[0], QRect(0, 0, 330, 320));
+  EXPECT_EQ(bounds[6].left(), bounds[3].right() + 1);
+  EXPECT_EQ(bounds[7].bottom(), sheet.bottom());
+}
+
+TEST(Retiling, FindsNoWayWhereTheLeastSizesDontFitOrTheDrawingCantBeCut) {
+  const StreamDesk desk;
+  EXPECT_THAT(RetiledBounds(desk.drawn, desk.least, desk.fixed, QRect(0, 0, 900, 500)), IsEmpty());
+
+  // Four frames turning about a fifth in the middle meet no line that crosses the drawing.
+  const std::vector<QRect> pinwheel{{0, 0, 200, 100}, {200, 0, 100, 200}, {100, 200, 200, 100}, {0, 100, 100, 200},
+                                    {100, 100, 100, 100}};
+  const std::vector<QSize> least(5, QSize(10, 10));
+  EXPECT_THAT(RetiledBounds(pinwheel, least, std::vector<bool>(5, false), QRect(0, 0, 200, 200)), IsEmpty());
+}
+
+}  // namespace
+}  // namespace salvent

@@ -1,0 +1,230 @@
+#include "ui/framework/mdi/Retiling.h"
+
+#include <algorithm>
+#include <array>
+#include <bit>
+#include <cmath>
+#include <optional>
+#include <tuple>
+
+namespace salvent {
+namespace {
+
+/// More cuts than this make too many ways to weigh, and no supplied sheet has them.
+constexpr std::size_t MaxCuts = 12;
+
+/// A frame, or a cut in two parts that lie side by side (`across`) or one above the other.
+struct TPart {
+  std::optional<std::size_t> frame;
+  bool across = false;
+  std::array<int, 2> parts{};
+};
+
+int Along(const QSize& size, bool across) {
+  return across ? size.width() : size.height();
+}
+
+/// The drawing cut into parts. `cuts` holds the parts that are cuts, each of which a way may turn.
+class TCuts {
+public:
+  TCuts(std::span<const QRect> drawn) : fDrawn(drawn) {
+    std::vector<std::size_t> frames;
+    for (std::size_t index = 0; index < drawn.size(); ++index) {
+      if (!drawn[index].isNull()) frames.push_back(index);
+    }
+    if (!frames.empty()) fRoot = Cut(frames);
+  }
+
+  std::optional<int> Root() const { return fRoot; }
+  const std::vector<TPart>& Parts() const { return fParts; }
+  const std::vector<int>& Cuts() const { return fCuts; }
+
+private:
+  /// The frames in groups whose spans along the axis overlap in a chain, in their order along it.
+  std::vector<std::vector<std::size_t>> Groups(std::vector<std::size_t> frames, bool across) const {
+    const auto first = [&](std::size_t frame) { return across ? fDrawn[frame].left() : fDrawn[frame].top(); };
+    const auto end = [&](std::size_t frame) {
+      return across ? fDrawn[frame].right() + 1 : fDrawn[frame].bottom() + 1;
+    };
+    std::ranges::sort(frames, {}, first);
+    std::vector<std::vector<std::size_t>> groups;
+    int reach = 0;
+    for (const std::size_t frame : frames) {
+      if (groups.empty() || first(frame) >= reach) {
+        groups.emplace_back();
+        reach = end(frame);
+      }
+      groups.back().push_back(frame);
+      reach = std::max(reach, end(frame));
+    }
+    return groups;
+  }
+
+  std::optional<int> Cut(const std::vector<std::size_t>& frames) {
+    if (frames.size() == 1) {
+      fParts.push_back({.frame = frames.front()});
+      return int(fParts.size()) - 1;
+    }
+    for (const bool across : {true, false}) {
+      const std::vector<std::vector<std::size_t>> groups = Groups(frames, across);
+      if (groups.size() < 2) continue;
+      // The groups in a chain of cuts: the first beside the rest, and so on.
+      std::optional<int> rest = Cut(groups.back());
+      for (auto group = groups.rbegin() + 1; rest && group != groups.rend(); ++group) {
+        const std::optional<int> head = Cut(*group);
+        if (!head) return std::nullopt;
+        fParts.push_back({.across = across, .parts = {*head, *rest}});
+        rest = int(fParts.size()) - 1;
+        fCuts.push_back(*rest);
+      }
+      return rest;
+    }
+    return std::nullopt;
+  }
+
+  std::span<const QRect> fDrawn;
+  std::vector<TPart> fParts;
+  std::vector<int> fCuts;
+  std::optional<int> fRoot;
+};
+
+/// One way of laying out the cuts: which of them lie across.
+class TWay {
+public:
+  TWay(const TCuts& cuts, std::span<const QRect> drawn, std::span<const QSize> least, const std::vector<bool>& fixed,
+       unsigned turned)
+      : fCuts(cuts), fDrawn(drawn), fLeast(least), fFixed(fixed), fAcross(cuts.Parts().size()) {
+    for (std::size_t part = 0; part < fAcross.size(); ++part) fAcross[part] = cuts.Parts()[part].across;
+    for (std::size_t cut = 0; cut < cuts.Cuts().size(); ++cut) {
+      if (turned & (1U << cut)) fAcross[cuts.Cuts()[cut]] = !fAcross[cuts.Cuts()[cut]];
+    }
+    const std::size_t count = cuts.Parts().size();
+    fLeastOf.resize(count);
+    fDrawnOf.resize(count);
+    fFixedOf.resize(count);
+    Measure(*cuts.Root());
+  }
+
+  QSize Least() const { return fLeastOf[*fCuts.Root()]; }
+
+  std::vector<QRect> Lay(const QRect& sheet) const {
+    std::vector<QRect> bounds(fDrawn.size());
+    Lay(*fCuts.Root(), sheet, bounds);
+    return bounds;
+  }
+
+private:
+  void Measure(int index) {
+    const TPart& part = fCuts.Parts()[index];
+    if (part.frame) {
+      fLeastOf[index] = fLeast[*part.frame];
+      fDrawnOf[index] = fDrawn[*part.frame].size();
+      fFixedOf[index] = fFixed[*part.frame];
+      return;
+    }
+    for (const int inner : part.parts) Measure(inner);
+    const auto [first, second] = part.parts;
+    const auto join = [&](QSize one, QSize other) {
+      return fAcross[index] ? QSize(one.width() + other.width(), std::max(one.height(), other.height()))
+                            : QSize(std::max(one.width(), other.width()), one.height() + other.height());
+    };
+    fLeastOf[index] = join(fLeastOf[first], fLeastOf[second]);
+    fDrawnOf[index] = join(fDrawnOf[first], fDrawnOf[second]);
+    fFixedOf[index] = fFixedOf[first] && fFixedOf[second];
+  }
+
+  /// The sizes of the two parts of a cut along it in `room` pixels: their drawn sizes shrunk in proportion down to
+  /// their least ones, or grown in proportion where those that may grow have more room.
+  std::array<double, 2> Share(int index, double room) const {
+    const TPart& cut = fCuts.Parts()[index];
+    const bool across = fAcross[index];
+    std::array<double, 2> drawn{}, least{};
+    std::array<bool, 2> grows{};
+    for (int side = 0; side < 2; ++side) {
+      drawn[side] = Along(fDrawnOf[cut.parts[side]], across);
+      least[side] = Along(fLeastOf[cut.parts[side]], across);
+      grows[side] = !fFixedOf[cut.parts[side]];
+    }
+    const double total = drawn[0] + drawn[1];
+    if (total <= room) {
+      const double growing = (grows[0] ? drawn[0] : 0) + (grows[1] ? drawn[1] : 0);
+      if (growing <= 0) return drawn;
+      std::array<double, 2> grown = drawn;
+      for (int side = 0; side < 2; ++side) {
+        if (grows[side]) grown[side] += (room - total) * drawn[side] / growing;
+      }
+      return grown;
+    }
+    if (least[0] + least[1] >= room) return least;
+    const double scale = room / total;
+    if (drawn[0] * scale < least[0]) return {least[0], room - least[0]};
+    if (drawn[1] * scale < least[1]) return {room - least[1], least[1]};
+    return {drawn[0] * scale, drawn[1] * scale};
+  }
+
+  void Lay(int index, const QRect& room, std::vector<QRect>& bounds) const {
+    const TPart& part = fCuts.Parts()[index];
+    if (part.frame) {
+      // A frame that can't grow keeps its drawn size, in the corner of its room.
+      const QSize size = fFixed[*part.frame] ? room.size().boundedTo(fDrawn[*part.frame].size()) : room.size();
+      bounds[*part.frame] = QRect(room.topLeft(), size);
+      return;
+    }
+    const bool across = fAcross[index];
+    const std::array<double, 2> share = Share(index, across ? room.width() : room.height());
+    const int first = static_cast<int>(std::lround(share[0]));
+    const int second = static_cast<int>(std::lround(share[0] + share[1])) - first;
+    if (across) {
+      Lay(part.parts[0], QRect(room.x(), room.y(), first, room.height()), bounds);
+      Lay(part.parts[1], QRect(room.x() + first, room.y(), second, room.height()), bounds);
+    } else {
+      Lay(part.parts[0], QRect(room.x(), room.y(), room.width(), first), bounds);
+      Lay(part.parts[1], QRect(room.x(), room.y() + first, room.width(), second), bounds);
+    }
+  }
+
+  const TCuts& fCuts;
+  std::span<const QRect> fDrawn;
+  std::span<const QSize> fLeast;
+  const std::vector<bool>& fFixed;
+  std::vector<bool> fAcross;
+  std::vector<QSize> fLeastOf;
+  std::vector<QSize> fDrawnOf;
+  std::vector<bool> fFixedOf;
+};
+
+}  // namespace
+
+std::vector<QRect> RetiledBounds(std::span<const QRect> drawn, std::span<const QSize> least,
+                                 const std::vector<bool>& fixed, const QRect& sheet) {
+  const TCuts cuts(drawn);
+  if (!cuts.Root() || cuts.Cuts().size() > MaxCuts) return {};
+  std::optional<std::tuple<int, int, int, int>> best;
+  std::vector<QRect> chosen;
+  for (unsigned turned = 0; turned < (1U << cuts.Cuts().size()); ++turned) {
+    const TWay way(cuts, drawn, least, fixed, turned);
+    if (way.Least().width() > sheet.width() || way.Least().height() > sheet.height()) continue;
+    std::vector<QRect> bounds = way.Lay(sheet);
+    int height = sheet.height();
+    int width = sheet.width();
+    qint64 covered = 0;
+    for (std::size_t index = 0; index < bounds.size(); ++index) {
+      if (bounds[index].isNull()) continue;
+      covered += qint64(bounds[index].width()) * bounds[index].height();
+      if (fixed[index]) continue;
+      height = std::min(height, bounds[index].height() - least[index].height());
+      width = std::min(width, bounds[index].width() - least[index].width());
+    }
+    // The least of the sheet left bare beside frames that can't grow, by hundredths of the sheet; then fewer turns,
+    // then more room.
+    const qint64 area = std::max<qint64>(qint64(sheet.width()) * sheet.height(), 1);
+    const int bare = static_cast<int>((area - covered) * 100 / area);
+    const std::tuple<int, int, int, int> rank(-bare, -std::popcount(turned), height, width);
+    if (best && rank <= *best) continue;
+    best = rank;
+    chosen = std::move(bounds);
+  }
+  return chosen;
+}
+
+}  // namespace salvent

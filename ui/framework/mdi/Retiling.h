@@ -1,0 +1,22 @@
+#pragma once
+
+#include <span>
+#include <vector>
+
+#include <QRect>
+
+namespace salvent {
+
+/// The bounds on `sheet` of frames drawn at `drawn` for a larger sheet, laid out anew where the drawing squeezed into
+/// the sheet can't give each frame its `least` size. The drawing is cut, as a guillotine cuts it, into columns and
+/// rows of frames, and the cuts are taken two parts at a time; a part may then lie beside the other rather than above
+/// it, or the other way round. Of the ways that give every frame its least size, the sheet takes the one that leaves
+/// the least of it bare beside frames that can't grow, then the one that turns the fewest cuts, and of those the one
+/// that leaves the frames the most room beyond their least heights. Within a
+/// way, the parts share the room in proportion to their drawn sizes, down to their least ones; a `fixed` frame grows
+/// no larger than it is drawn. Empty where no way gives every frame its least size, or the drawing can't be cut so; a
+/// null rectangle stays null.
+std::vector<QRect> RetiledBounds(std::span<const QRect> drawn, std::span<const QSize> least,
+                                 const std::vector<bool>& fixed, const QRect& sheet);
+
+}  // namespace salvent
