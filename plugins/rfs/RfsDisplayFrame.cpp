@@ -37,6 +37,13 @@ constexpr TActionFrameClass ActionFrameClasses[] = {
 
 }  // namespace
 
+TfrRfsDisplay* DisplayOf(const QWidget& frame) {
+  for (QWidget* parent = frame.parentWidget(); parent; parent = parent->parentWidget()) {
+    if (auto* display = qobject_cast<TfrRfsDisplay*>(parent)) return display;
+  }
+  return nullptr;
+}
+
 void RegisterRfsDisplay() {
   TfrBaseChild::RegisterFactory(ClassOf<TfrRfsDisplay>());
   ClassOf<TfrRfsDisplay>().RegisterChild("RfsTakerFrame", ClassOf<TfrRfsDisplay>());

@@ -64,6 +64,9 @@ private:
   bool fFrameDue = false;
 };
 
+/// The desktop window that shows the frame, which may lie inside its scrolling area; null for none.
+TfrRfsDisplay* DisplayOf(const QWidget& frame);
+
 /// Registers the window with the desktop. `main` calls it at start-up.
 void RegisterRfsDisplay();
 

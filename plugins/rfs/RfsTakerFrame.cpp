@@ -859,9 +859,7 @@ void TfrRfsTaker::SetExpanded(bool value) {
   Quotes->setVisible(value);
   // The desktop's window keeps its size, the quote book scrolling into sight within it; any other grows by the quote
   // book and shrinks back.
-  for (const QWidget* parent = parentWidget(); parent; parent = parent->parentWidget()) {
-    if (qobject_cast<const TfrRfsDisplay*>(parent)) return;
-  }
+  if (DisplayOf(*this)) return;
   QWidget* container = nullptr;
   try {
     container = Container();

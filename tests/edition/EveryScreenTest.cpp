@@ -119,18 +119,7 @@ QString Overlapping(const TMDILayer& layer) {
 /// Each supplied sheet, in English and the request-for-stream sheet also in Russian.
 using EveryScreenSheet = DeskTiling;
 
-INSTANTIATE_TEST_SUITE_P(SuppliedDesks, EveryScreenSheet,
-                         Values(std::tuple{"English", RoleDesk{simulator::kTrader, "RFS"}},
-                                std::tuple{"Russian", RoleDesk{simulator::kTrader, "RFS"}},
-                                std::tuple{"English", RoleDesk{simulator::kTrader, "Algo"}},
-                                std::tuple{"English", RoleDesk{simulator::kTrader, "Trading"}},
-                                std::tuple{"English", RoleDesk{simulator::kManager, "FirmManager"}},
-                                std::tuple{"English", RoleDesk{simulator::kFirmAdmin, "FirmAdmin"}},
-                                std::tuple{"English", RoleDesk{simulator::kOperator, "TechAdmin"}},
-                                std::tuple{"English", RoleDesk{simulator::kClearer, "ClearAdmin"}}),
-                         [](const TestParamInfo<EveryScreenSheet::ParamType>& test) {
-                           return std::string(std::get<0>(test.param)) + '_' + std::get<1>(test.param).desk;
-                         });
+INSTANTIATE_TEST_SUITE_P(SuppliedDesks, EveryScreenSheet, ValuesIn(SuppliedDesks()), DeskTestName);
 
 TEST_P(EveryScreenSheet, ShowsEveryWindowInSightClearOfTheOthersWithRowsOfEveryTable) {
   const Opened opened = Open();

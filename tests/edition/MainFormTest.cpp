@@ -177,18 +177,7 @@ QString OverlappingFixedWindows(const TMDILayer& layer) {
   return overlapping.join('\n');
 }
 
-INSTANTIATE_TEST_SUITE_P(PracticeDesks, DeskTiling,
-                         Values(std::tuple{"English", RoleDesk{simulator::kTrader, "RFS"}},
-                                std::tuple{"Russian", RoleDesk{simulator::kTrader, "RFS"}},
-                                std::tuple{"English", RoleDesk{simulator::kTrader, "Algo"}},
-                                std::tuple{"English", RoleDesk{simulator::kTrader, "Trading"}},
-                                std::tuple{"English", RoleDesk{simulator::kManager, "FirmManager"}},
-                                std::tuple{"English", RoleDesk{simulator::kFirmAdmin, "FirmAdmin"}},
-                                std::tuple{"English", RoleDesk{simulator::kOperator, "TechAdmin"}},
-                                std::tuple{"English", RoleDesk{simulator::kClearer, "ClearAdmin"}}),
-                         [](const TestParamInfo<DeskTiling::ParamType>& test) {
-                           return std::string(std::get<0>(test.param)) + '_' + std::get<1>(test.param).desk;
-                         });
+INSTANTIATE_TEST_SUITE_P(PracticeDesks, DeskTiling, ValuesIn(SuppliedDesks()), DeskTestName);
 
 TEST_P(DeskTiling, SharesALargerSheetAsDrawnAndComesBackToTheSameTilesAfterAnyChangeOfSize) {
   const RoleDesk& role = std::get<1>(GetParam());

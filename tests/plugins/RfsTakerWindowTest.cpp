@@ -421,7 +421,7 @@ TEST_F(RfsTakerWindow, RecaptionsTheWindowWhenItsParametersChange) {
   LogOnBoth();
   TfrRfsTaker* taker = OpenTaker();
   ASSERT_NE(taker, nullptr);
-  auto* window = qobject_cast<TfrRfsDisplay*>(taker->parentWidget());
+  auto* window = DisplayOf(*taker);
   ASSERT_NE(window, nullptr);
   EXPECT_EQ(window->Caption(), "Request for Stream");
   // An auction's number identifies it: its digits are never grouped as an amount's.
@@ -664,7 +664,7 @@ TEST_F(RfsTakerWindow, IgnoresQuotesThatComeAfterTheAuctionEndedOrTheWindowClose
   // Closing the window stops its auction; the answer to that, and the quotes already on their way, find no window.
   ASSERT_NO_FATAL_FAILURE(Start(taker));
   ASSERT_TRUE(Quoted(taker));
-  QPointer<TfrRfsDisplay> window = qobject_cast<TfrRfsDisplay*>(taker->parentWidget());
+  QPointer<TfrRfsDisplay> window = DisplayOf(*taker);
   ASSERT_NE(window, nullptr);
   window->Frame()->Close();
   ASSERT_TRUE(WaitFor([&] { return window.isNull(); }));

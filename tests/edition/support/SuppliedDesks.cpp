@@ -86,6 +86,17 @@ std::string DeskTiling::ShowMainAt(QSize size, const char* picture) {
   return named.toStdString();
 }
 
+std::vector<std::tuple<const char*, RoleDesk>> SuppliedDesks() {
+  return {{"English", {simulator::kTrader, "RFS"}},          {"Russian", {simulator::kTrader, "RFS"}},
+          {"English", {simulator::kTrader, "Algo"}},         {"English", {simulator::kTrader, "Trading"}},
+          {"English", {simulator::kManager, "FirmManager"}}, {"English", {simulator::kFirmAdmin, "FirmAdmin"}},
+          {"English", {simulator::kOperator, "TechAdmin"}},  {"English", {simulator::kClearer, "ClearAdmin"}}};
+}
+
+std::string DeskTestName(const testing::TestParamInfo<DeskTiling::ParamType>& test) {
+  return std::string(std::get<0>(test.param)) + '_' + std::get<1>(test.param).desk;
+}
+
 QString OverWorkingAreas(const TMDILayer& layer) {
   QStringList over;
   for (const TMDIFrame* frame : layer.Frames()) {

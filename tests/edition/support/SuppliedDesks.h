@@ -56,6 +56,12 @@ protected:
   std::string ShowMainAt(QSize size, const char* picture);
 };
 
+/// The supplied desks, each with the practice user whose desk it is: the request-for-stream sheet in English and in
+/// Russian, and the others in English.
+std::vector<std::tuple<const char*, RoleDesk>> SuppliedDesks();
+/// The name of a test of a desk: its language and the desk.
+std::string DeskTestName(const testing::TestParamInfo<DeskTiling::ParamType>& test);
+
 /// The windows of a sheet that lie over the working area of another one, each with that one.
 QString OverWorkingAreas(const salvent::TMDILayer& layer);
 /// The windows of a sheet that reach out of it, each with its bounds.

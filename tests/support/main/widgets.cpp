@@ -11,17 +11,17 @@
 
 namespace {
 
-/// A tall desktop screen that stays tall at 200%, and below it the short screen of a laptop, 1366 x 768 at any scale,
-/// and beside that the shorter one of a small laptop, 1100 x 640. The platform makes the screen whose name sorts first
-/// the primary one.
+/// A tall desktop screen that stays tall at 200%, and below it the short screen of a laptop, 1366 x 768 at any scale;
+/// beside the desktop's, the shorter one of a small laptop, 1100 x 640. The platform makes the screen whose name sorts
+/// first the primary one.
 std::string Screens() {
   const char* factor = std::getenv("QT_SCALE_FACTOR");
   const double scale = factor ? std::atof(factor) : 1;
   const auto scaled = [scale](int size) { return std::to_string(std::lround(size * scale)); };
   return R"({"screens": [{"name": "Desktop", "x": 0, "y": 0, "width": 3840, "height": 2160},)"
          R"({"name": "Laptop", "x": 0, "y": 2160, "width": )" +
-         scaled(1366) + R"(, "height": )" + scaled(768) + R"(},{"name": "Netbook", "x": )" + scaled(1366) +
-         R"(, "y": 2160, "width": )" + scaled(1100) + R"(, "height": )" + scaled(640) + "}]}";
+         scaled(1366) + R"(, "height": )" + scaled(768) + R"(},{"name": "Netbook", "x": 3840, "y": 0, "width": )" +
+         scaled(1100) + R"(, "height": )" + scaled(640) + "}]}";
 }
 
 QtMessageHandler defaultHandler = nullptr;

@@ -431,6 +431,17 @@ TEST_F(DesktopFile, ASuppliedDeskSharesALargerSheetAsDrawn) {
   EXPECT_EQ(sheet.Item(1)->geometry(), QRect(orders.topRight() + QPoint(1, 0), area.bottomRight()));
 }
 
+TEST_F(DesktopFile, AUsersOwnDesktopComesBackAsTheUserLeftItWindowsOverOthersAndAll) {
+  // Without the marks of a supplied desk's edges, however much larger the sheet it was saved on.
+  Reload(desktop, Desk(R"(<Table Code="Orders"><Position x="0" y="0" w="300" h="100"/></Table>
+      <Table Code="Trades"><Position x="100" y="50" w="300" h="100"/></Table>
+      <Table Code="Limits"><Position x="1000" y="800" w="3000" h="2000"/></Table>)"));
+
+  const TMDILayer& sheet = *board.Item(1);
+  EXPECT_EQ(sheet.Item(0)->geometry(), QRect(0, 0, 300, 100));
+  EXPECT_EQ(sheet.Item(1)->geometry(), QRect(100, 50, 300, 100));
+}
+
 TEST_F(DesktopFile, ADrawnDeskWhoseEdgeWindowCannotOpenLeavesTheOthersWhereTheSheetPutThemAtEachLoad) {
   Reload(desktop, Desk(R"(<Table Code="Orders"><Position x="0" y="0" w="100" h="80"/></Table>
       <Table Code="Unknown"><Position x="100" y="0" w="300" h="80" snapright="1" snapbottom="1"/></Table>)"));

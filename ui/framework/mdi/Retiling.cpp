@@ -43,9 +43,7 @@ private:
   /// The frames in groups whose spans along the axis overlap in a chain, in their order along it.
   std::vector<std::vector<std::size_t>> Groups(std::vector<std::size_t> frames, bool across) const {
     const auto first = [&](std::size_t frame) { return across ? fDrawn[frame].left() : fDrawn[frame].top(); };
-    const auto end = [&](std::size_t frame) {
-      return across ? fDrawn[frame].right() + 1 : fDrawn[frame].bottom() + 1;
-    };
+    const auto end = [&](std::size_t frame) { return across ? fDrawn[frame].right() + 1 : fDrawn[frame].bottom() + 1; };
     std::ranges::sort(frames, {}, first);
     std::vector<std::vector<std::size_t>> groups;
     int reach = 0;

@@ -9,8 +9,8 @@ using namespace testing;
 
 /// Three windows of fixed size in a row above three tables, and beside them a column of two tables.
 struct StreamDesk {
-  std::vector<QRect> drawn{{0, 0, 370, 320},    {370, 0, 370, 320},    {740, 0, 370, 320},    {0, 320, 1110, 160},
-                           {0, 480, 1110, 200}, {0, 680, 1110, 280},   {1110, 0, 810, 480},   {1110, 480, 810, 480}};
+  std::vector<QRect> drawn{{0, 0, 370, 320},    {370, 0, 370, 320},  {740, 0, 370, 320},  {0, 320, 1110, 160},
+                           {0, 480, 1110, 200}, {0, 680, 1110, 280}, {1110, 0, 810, 480}, {1110, 480, 810, 480}};
   std::vector<QSize> least{{330, 300}, {330, 300}, {330, 300}, {150, 110},
                            {150, 110}, {150, 110}, {150, 110}, {150, 110}};
   std::vector<bool> fixed{true, true, true, false, false, false, false, false};
@@ -72,8 +72,8 @@ TEST(Retiling, FindsNoWayWhereTheLeastSizesDontFitOrTheDrawingCantBeCut) {
   EXPECT_THAT(RetiledBounds(desk.drawn, desk.least, desk.fixed, QRect(0, 0, 900, 500)), IsEmpty());
 
   // Four frames turning about a fifth in the middle meet no line that crosses the drawing.
-  const std::vector<QRect> pinwheel{{0, 0, 200, 100}, {200, 0, 100, 200}, {100, 200, 200, 100}, {0, 100, 100, 200},
-                                    {100, 100, 100, 100}};
+  const std::vector<QRect> pinwheel{
+      {0, 0, 200, 100}, {200, 0, 100, 200}, {100, 200, 200, 100}, {0, 100, 100, 200}, {100, 100, 100, 100}};
   const std::vector<QSize> least(5, QSize(10, 10));
   EXPECT_THAT(RetiledBounds(pinwheel, least, std::vector<bool>(5, false), QRect(0, 0, 200, 200)), IsEmpty());
 }

@@ -13,7 +13,7 @@ namespace test {
 
 /// A laptop's short screen, 1366 x 768 at any scale, below the tall screen on which windows open.
 QScreen& LaptopScreen();
-/// A small laptop's screen, 1100 x 640 at any scale, beside the laptop's.
+/// A small laptop's screen, 1100 x 640 at any scale, beside the tall screen.
 QScreen& SmallLaptopScreen();
 
 /// The base fixture of window tests: the application's look, a stand-in for the user at modal windows, and a failure
