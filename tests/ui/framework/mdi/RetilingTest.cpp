@@ -31,14 +31,20 @@ std::string Faults(const std::vector<QRect>& bounds, const StreamDesk& desk, con
   return faults;
 }
 
+/// The desk laid out anew on the sheet, which it tiles without a fault; null rectangles where it isn't laid out.
+std::vector<QRect> Retiled(const StreamDesk& desk, const QRect& sheet) {
+  std::vector<QRect> bounds = RetiledBounds(desk.drawn, desk.least, desk.fixed, sheet);
+  EXPECT_THAT(bounds, SizeIs(desk.drawn.size()));
+  if (bounds.size() != desk.drawn.size()) return std::vector<QRect>(desk.drawn.size());
+  EXPECT_EQ(Faults(bounds, desk, sheet), "");
+  return bounds;
+}
+
 TEST(Retiling, LaysTablesInRowsBelowFixedWindowsThatLeaveNoRoomBesideThem) {
-  const StreamDesk desk;
   const QRect sheet(0, 0, 1100, 560);
 
-  const std::vector<QRect> bounds = RetiledBounds(desk.drawn, desk.least, desk.fixed, sheet);
+  const std::vector<QRect> bounds = Retiled(StreamDesk(), sheet);
 
-  ASSERT_THAT(bounds, SizeIs(desk.drawn.size()));
-  EXPECT_EQ(Faults(bounds, desk, sheet), "");
   // The fixed windows share the row, no larger than drawn; the three tables below them lie side by side, and the
   // column beside them becomes a row of its own at the foot of the sheet.
   for (int index = 0; index < 3; ++index) {
@@ -54,13 +60,10 @@ TEST(Retiling, LaysTablesInRowsBelowFixedWindowsThatLeaveNoRoomBesideThem) {
 }
 
 TEST(Retiling, KeepsTheDrawingsCutsWhereTheyLeaveEveryFrameItsLeastSize) {
-  const StreamDesk desk;
   const QRect sheet(0, 0, 1600, 1000);
 
-  const std::vector<QRect> bounds = RetiledBounds(desk.drawn, desk.least, desk.fixed, sheet);
+  const std::vector<QRect> bounds = Retiled(StreamDesk(), sheet);
 
-  ASSERT_THAT(bounds, SizeIs(desk.drawn.size()));
-  EXPECT_EQ(Faults(bounds, desk, sheet), "");
   // The fixed windows give way across to their least width, and keep their height.
   EXPECT_EQ(bounds[0], QRect(0, 0, 330, 320));
   EXPECT_EQ(bounds[6].left(), bounds[3].right() + 1);
