@@ -138,12 +138,27 @@ void InstallOrders(Market& market) {
     result.Put(values);
   });
   // A sponsored client sees the orders, trades, deals, transfers and reports that he made alone, not those of the
-  // firm's other clients and traders; his master, as the firm's other users, sees his among the firm's.
-  for (const char* table : {"ORDERS", "ONEORDER", "TRADES", "NEGDEALS", "SECTRANSFERS", "TRANSFERS", "REPORTS"}) {
+  // firm's other clients and traders, in the request-for-stream and algo systems as here; his master, as the firm's
+  // other users, sees his among the firm's.
+  for (const char* table : {"ORDERS", "ONEORDER", "TRADES", "NEGDEALS", "SECTRANSFERS", "TRANSFERS", "REPORTS",
+                            "RFS_TRADES", "ALGO_ALGOORDERS"}) {
     market.Restrict(table, [](const Call& call, const Row& row) {
       return !IsSponsored(call.user) || row["USERID"] == call.user["USERID"];
     });
   }
+  // A request-for-stream quote is the client's where he made it or where it stands in his own auction, never one of
+  // his firm's other users' quotes or of their auctions.
+  market.Restrict("RFS_QUOTES", [&market](const Call& call, const Row& quote) {
+    if (!IsSponsored(call.user) || quote["USERID"] == call.user["USERID"]) return true;
+    const Row* auction = market["RFS_AUCTIONS"].Find({quote["AUCTIONID"]});
+    return auction && (*auction)["USERID"] == call.user["USERID"];
+  });
+  // An iteration names no user: it is of the user whose algo order it works.
+  market.Restrict("ALGO_ALGOITERATIONS", [&market](const Call& call, const Row& iteration) {
+    if (!IsSponsored(call.user)) return true;
+    const Row* order = market["ALGO_ALGOORDERS"].Find({iteration["ALGOORDERNO"]});
+    return order && (*order)["USERID"] == call.user["USERID"];
+  });
   // A side of an unsettled trade names no user: it is the client's where he made that side of the trade. The sides
   // of the days before and the central counterparty's margin calls are none of his.
   market.Restrict("USTRADES", [&market](const Call& call, const Row& side) {

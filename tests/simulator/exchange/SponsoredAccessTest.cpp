@@ -475,6 +475,17 @@ TEST_F(SponsoredAccess, AClientIsServedHisOwnRowsAloneWhereTheFirmsOtherUsersSee
                            {"FIRMID", kTrader.firm},
                            {"USERID", kManager.id},
                            {"CPFIRMID", kRival.firm}});
+  for (const char* user : {"CLIENT2", kTrader.id}) {
+    const std::string number = user == std::string("CLIENT2") ? "1" : "2";
+    exchange.Put("RFS_TRADES", {{"TRADENO", number}, {"BUYSELL", "B"}, {"FIRMID", kTrader.firm}, {"USERID", user}});
+    exchange.Put("RFS_AUCTIONS", {{"AUCTIONID", number}, {"FIRMID", kTrader.firm}, {"USERID", user}});
+    // The firm's quote in another firm's auction, and another firm's quote in the firm's auction.
+    exchange.Put("RFS_QUOTES", {{"QUOTENO", number}, {"FIRMID", kTrader.firm}, {"USERID", user}});
+    exchange.Put("RFS_QUOTES",
+                 {{"QUOTENO", "1" + number}, {"AUCTIONID", number}, {"FIRMID", kRival.firm}, {"USERID", kRival.id}});
+    exchange.Put("ALGO_ALGOORDERS", {{"ALGOORDERNO", number}, {"FIRMID", kTrader.firm}, {"USERID", user}});
+    exchange.Put("ALGO_ALGOITERATIONS", {{"ALGOORDERNO", number}, {"ALGOITERATIONNO", "1"}, {"FIRMID", kTrader.firm}});
+  }
 
   const auto market = exchange.Lock();
   // The users whose rows of the table the user is served; a side of an unsettled trade is of the user who made it,
@@ -485,6 +496,11 @@ TEST_F(SponsoredAccess, AClientIsServedHisOwnRowsAloneWhereTheFirmsOtherUsersSee
     std::set<std::string> users;
     for (const Row& row : rows.Rows()) {
       if (!market->Shows(rows.Definition(), row, call)) continue;
+      if (rows.Definition().name == "ALGO_ALGOITERATIONS") {
+        const Row* order = (*market)["ALGO_ALGOORDERS"].Find({row["ALGOORDERNO"]});
+        users.insert(order ? (*order)["USERID"].Text() : "none");
+        continue;
+      }
       if (rows.Definition().name != "USTRADES") {
         users.insert(row["USERID"].Text());
         continue;
@@ -507,6 +523,10 @@ TEST_F(SponsoredAccess, AClientIsServedHisOwnRowsAloneWhereTheFirmsOtherUsersSee
       {"SECTRANSFERS", own, {"CLIENT2", "TRADER"}},
       {"TRANSFERS", own, {"CLIENT2", "TRADER"}},
       {"REPORTS", none, {"MANAGER"}},
+      {"RFS_TRADES", own, {"CLIENT2", "TRADER"}},
+      {"RFS_QUOTES", {"CLIENT2", "RIVAL"}, {"CLIENT2", "TRADER", "RIVAL"}},
+      {"ALGO_ALGOORDERS", own, {"CLIENT2", "TRADER"}},
+      {"ALGO_ALGOITERATIONS", own, {"CLIENT2", "TRADER"}},
   };
   for (const auto& [table, client, firm] : cases) {
     SCOPED_TRACE(table);
