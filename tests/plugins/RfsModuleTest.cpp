@@ -26,7 +26,6 @@
 #include "store/model/VynStore.h"
 #include "tests/plugins/support/RfsShellTest.h"
 #include "ui/shell/dialogs/ConnectionInfoFrame.h"
-#include "ui/shell/options/ValidataFrame.h"
 #include "ui/shell/status/StatusPanel.h"
 #include "ui/tables/browse/BaseBrowse.h"
 
@@ -70,12 +69,7 @@ TEST_F(RfsModule, ConnectsItsSessionWithTheTradingOneAndStandsBeforeTools) {
 struct PluginMenus : test::RfsShellTest, testing::WithParamInterface<const char*> {
   PluginMenus() : RfsShellTest(GetParam()) {
     Create<TmdlAlgo>();
-    TTESessionConfig& algo = Settings().Globals().Connections().Current().Session("ALGO");
-    algo.Enabled = true;
-    algo.Bridge.SetHosts(QString::fromStdString(Simulator.Algo().Host()));
-    algo.Bridge.SetServer("PRACTICE");
-    dynamic_cast<TValidataConfig&>(algo.Bridge.CryptoConfig()).Secure = false;
-    Settings().Globals().Connections().Flush();
+    EnablePracticeSession("ALGO", Simulator.Algo());
   }
 };
 

@@ -52,7 +52,6 @@
 #include "ui/framework/mdi/MDILayer.h"
 #include "ui/shell/Startup.h"
 #include "ui/shell/dialogs/CertificateDialog.h"
-#include "ui/shell/options/ValidataFrame.h"
 #include "ui/shell/session/SystemClock.h"
 #include "ui/shell/status/StatusPanel.h"
 #include "ui/tables/browse/BaseBrowse.h"
@@ -595,12 +594,7 @@ TEST_F(RussianWindows, TheFirmsUsersAndAccountsWindowsSayWhetherEachIsActive) {
 
 // The exchange describes its tables in the language of the logon; the terminal's overlays add their own columns.
 TEST_F(RussianWindows, TheTablesOfTheExchangeReadInRussian) {
-  TTESessionConfig& rfs = Settings().Globals().Connections().Current().Session("RFS");
-  rfs.Enabled = true;
-  rfs.Bridge.SetHosts(QString::fromStdString(Simulator.Rfs().Host()));
-  rfs.Bridge.SetServer("PRACTICE");
-  dynamic_cast<TValidataConfig&>(rfs.Bridge.CryptoConfig()).Secure = false;
-  Settings().Globals().Connections().Flush();
+  EnablePracticeSession("RFS", Simulator.Rfs());
   Settings().Globals().Language = "Russian";
   LogOn();
   ASSERT_TRUE(WaitFor([] { return TmdlRFS::Instance() && TmdlRFS::Instance()->Storage(); }, 20000));
@@ -721,18 +715,13 @@ protected:
     const struct {
       const char* id;
       const char* users;
-      std::string host;
-    } systems[] = {{"RFS", "RFS_USERS", Simulator.Rfs().Host()}, {"ALGO", "ALGO_USERS", Simulator.Algo().Host()}};
+      simulator::Gateway& gateway;
+    } systems[] = {{"RFS", "RFS_USERS", Simulator.Rfs()}, {"ALGO", "ALGO_USERS", Simulator.Algo()}};
     for (const auto& system : systems) {
       if (Simulator.Select(system.users, {{"USERID", user.id}}).empty()) continue;
-      TTESessionConfig& session = Settings().Globals().Connections().Current().Session(system.id);
-      session.Enabled = true;
-      session.Bridge.SetHosts(QString::fromStdString(system.host));
-      session.Bridge.SetServer("PRACTICE");
-      dynamic_cast<TValidataConfig&>(session.Bridge.CryptoConfig()).Secure = false;
+      EnablePracticeSession(system.id, system.gateway);
       fSessions << system.id;
     }
-    Settings().Globals().Connections().Flush();
   }
 
   /// Rows for the windows whose row menus open dialogs: a standing order and a trade of the user's firm, or of the

@@ -6,7 +6,6 @@
 #include "settings/Settings.h"
 #include "settings/connections/Globals.h"
 #include "store/model/VynStore.h"
-#include "ui/shell/options/ValidataFrame.h"
 
 namespace test {
 
@@ -19,13 +18,7 @@ RfsShellTest::RfsShellTest(const QString& language) {
   }
   RegisterRfs();
   Module = Create<TmdlRFS>();
-  TTEConnection& profile = Settings().Globals().Connections().Current();
-  TTESessionConfig& rfs = profile.Session("RFS");
-  rfs.Enabled = true;
-  rfs.Bridge.SetHosts(QString::fromStdString(Simulator.Rfs().Host()));
-  rfs.Bridge.SetServer("PRACTICE");
-  dynamic_cast<TValidataConfig&>(rfs.Bridge.CryptoConfig()).Secure = false;
-  Settings().Globals().Connections().Flush();
+  EnablePracticeSession("RFS", Simulator.Rfs());
 }
 
 bool RfsShellTest::RfsConnected() const {

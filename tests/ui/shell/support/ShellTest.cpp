@@ -176,6 +176,15 @@ QStringList ShellTest::VisibleItems(const QWidget& menu) {
   return names;
 }
 
+void ShellTest::EnablePracticeSession(const QString& name, simulator::Gateway& gateway) {
+  TTESessionConfig& session = Settings().Globals().Connections().Current().Session(name);
+  session.Enabled = true;
+  session.Bridge.SetHosts(QString::fromStdString(gateway.Host()));
+  session.Bridge.SetServer("PRACTICE");
+  dynamic_cast<TValidataConfig&>(session.Bridge.CryptoConfig()).Secure = false;
+  Settings().Globals().Connections().Flush();
+}
+
 std::string ShellTest::StartTrusteesAuction() {
   return Simulator.Execute(simulator::kTrustee.id, "RFS_AUCTION_START",
                            {{"SECBOARD", "RFSP"},

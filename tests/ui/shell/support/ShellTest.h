@@ -52,6 +52,9 @@ protected:
   /// The practice request-for-stream system's reply to the practice trustee's starting a two-way auction for 2000
   /// dollars.
   std::string StartTrusteesAuction();
+  /// Has the current connection profile open the session of that name ("RFS", "ALGO") on the practice gateway, without
+  /// encryption.
+  void EnablePracticeSession(const QString& name, simulator::Gateway& gateway);
   /// The action names of the menu's visible items, and the names of its visible submenus.
   static QStringList VisibleItems(const QWidget& menu);
 
