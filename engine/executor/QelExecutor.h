@@ -116,6 +116,9 @@ private:
     bool RefreshPending = false;
     std::int64_t LastRefreshTime = LongAgo;
     const TKelmaMessage* EmergentRefreshTransaction = nullptr;
+    /// The transactions that came back too close to the next pass for one of their own: the tables that they affect
+    /// are due in that pass, however long their own interval.
+    std::vector<const TKelmaMessage*> LateTransactions;
   };
   struct TReadiness {
     bool Ready = true;

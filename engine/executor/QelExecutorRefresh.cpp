@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include "engine/executor/QelExecutor.h"
 #include "engine/jobs/ServiceJobs.h"
 #include "engine/session/QelClient.h"
@@ -8,7 +10,8 @@ namespace {
 
 /// Half a tick of the client's timer, lest a pass wait for a whole further one.
 constexpr int RefreshMarginMs = 50;
-/// A regular pass that is no further away than this serves a transaction well enough.
+/// A regular pass that is no further away than this serves a transaction well enough, taking the tables that it
+/// affects along with those that are due.
 constexpr int EmergentMarginMs = 200;
 
 /// Keeps the order within both groups.
@@ -52,10 +55,17 @@ void TQelExecutor::RefreshTables(TQelClient& client, bool reset) {
   const std::int64_t now = TickCount();
   const TKelmaMessage* emergent = std::exchange(session.EmergentRefreshTransaction, nullptr);
   if (!emergent) session.LastRefreshTime = now;
+  const std::vector<const TKelmaMessage*> late =
+      emergent ? std::vector<const TKelmaMessage*>() : std::exchange(session.LateTransactions, {});
 
   std::vector<TOpenedTable*> due;
   for (const auto& opening : fOpenedTables) {
-    if (opening->IsActive(now, emergent, client.SystemIndex())) due.push_back(opening.get());
+    const auto affected = [&](const TKelmaMessage* transaction) {
+      return opening->IsActive(now, transaction, client.SystemIndex());
+    };
+    if (opening->IsActive(now, emergent, client.SystemIndex()) || std::ranges::any_of(late, affected)) {
+      due.push_back(opening.get());
+    }
   }
   if (due.empty()) return;
   session.RefreshCount = reset ? 0 : session.RefreshCount + 1;
@@ -87,7 +97,11 @@ bool TQelExecutor::EmergentRefreshRequired(const TQelClient& client, const TKelm
   }
   TQelSession& session = SessionOf(client);
   const auto elapsed = static_cast<double>(TickCount() - session.LastRefreshTime);
-  if (elapsed >= client.RefreshInterval() * 1000 - EmergentMarginMs) return false;
+  if (elapsed >= client.RefreshInterval() * 1000 - EmergentMarginMs) {
+    std::vector<const TKelmaMessage*>& late = session.LateTransactions;
+    if (std::ranges::find(late, job.KelmaMsg) == late.end()) late.push_back(job.KelmaMsg);
+    return false;
+  }
   session.EmergentRefreshTransaction = job.KelmaMsg;
   return true;
 }

@@ -55,6 +55,36 @@ TEST(Transactions, RefreshWhatTheyAffectAheadOfItsTurn) {
   EXPECT_TRUE(RunUntil([&] { return !orders.Records().IsEmpty(); }));
 }
 
+// The users' table is refreshed every five seconds; a suspension shows in it at once, even when it comes back just
+// before a regular pass, which then takes the table along.
+TEST(Transactions, ShowTheRowsThatTheyChangeAtOnceInATableOfALongInterval) {
+  TManualClock clock(Now());
+  TestSession session({.user = simulator::kOperator});
+  const TVynTable& users = session.Open("USERS");
+  const auto status = [&] {
+    for (const TVynRecord* user : users.Records()) {
+      if (user->AsString("USERID") == "TRADER") return user->AsString("STATUS");
+    }
+    return QString();
+  };
+  const auto pass = [&] {
+    clock.Advance(10s);
+    return RunUntil([&, before = session->RefreshCount(0)] { return session->RefreshCount(0) > before; });
+  };
+  session->SetRefreshInterval(1);
+  ASSERT_TRUE(pass());
+
+  // Long before the next pass: a pass of its own.
+  ASSERT_TRUE(session.Execute("OPR_USER_SUSP", TVynParams{{"USERID", "TRADER"}})->Success);
+  EXPECT_TRUE(RunUntil([&] { return status() == "S"; }));
+
+  ASSERT_TRUE(pass());
+  clock.Advance(900ms);
+  ASSERT_TRUE(session.Execute("OPR_USER_UNSUSP", TVynParams{{"USERID", "TRADER"}})->Success);
+  clock.Advance(100ms);
+  EXPECT_TRUE(RunUntil([&] { return status() == "A"; }));
+}
+
 TEST(Transactions, ThoseThatCannotBeSentComeBackCancelled) {
   SetCommandLine({"-demo"});
   const auto restore = qScopeGuard([] { SetCommandLine({}); });
