@@ -239,7 +239,24 @@ void TdlgFirmUserSusp::FormCreate() {
 void TdlgFirmUserSusp::DisplayParams(TVynParams& params) {
   TdlgBaseTESuspUnsusp::DisplayParams(params);
   SetCaption(frmSec->UserIdMode() ? UserSuspCaption() : FirmSuspCaption());
+  // One that is suspended already is there to be unsuspended.
+  if (const std::optional<bool> active = ActiveOnTheMarket(params)) SetDirection(*active ? 0 : 1);
   SuspUnsuspChange();
+}
+
+std::optional<bool> TdlgFirmUserSusp::ActiveOnTheMarket(const TVynParams& params) const {
+  for (const char* scope : {"MARKETID", "BOARDID", "INSTRID", "SECCODE"}) {
+    if (!VarToStr(params.Get(scope)).trimmed().isEmpty()) return std::nullopt;
+  }
+  const bool user = frmSec->UserIdMode();
+  const QString key = user ? "USERID" : "FIRMID";
+  const QString id = VarToStr(params.Get(key)).trimmed();
+  TVynTable* table = id.isEmpty() || !Manager() ? nullptr : Manager()->FindVynTable(user ? "USERS" : "FIRMS");
+  if (!table) return std::nullopt;
+  for (const TVynRecord* row : table->Records()) {
+    if (row->AsString(key).trimmed() == id) return row->AsString("STATUS").trimmed() == "A";
+  }
+  return std::nullopt;
 }
 
 void TdlgFirmUserSusp::SuspUnsuspChange() {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include <QCheckBox>
 #include <QFrame>
 #include <QLabel>
@@ -138,6 +140,10 @@ protected:
   void SuspUnsuspChange() override;
 
 private:
+  /// Whether the firm or user of the parameters trades on the whole market, as the session's table of them says; none
+  /// for a suspension of a narrower scope, or one that the table lacks.
+  std::optional<bool> ActiveOnTheMarket(const TVynParams& params) const;
+
   TfrmTransElemIdMBISec* frmSec = Add<TfrmTransElemIdMBISec>("frmSec");
   QCheckBox* WdOrders = Add<QCheckBox>("WdOrders", "Withdraw orders");
 };

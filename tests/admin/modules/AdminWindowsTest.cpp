@@ -238,6 +238,9 @@ TEST_F(AdminWindows, SuspendAFirmWhoseOrdersTheExchangeThenRefuses) {
               ThrowsMessage<simulator::Refusal>(HasSubstr("suspended")));
 
   Modals.Drive([&](TForm& dialog) {
+    EXPECT_EQ(Child<QTabBar>(&dialog, "SuspUnsusp")->currentIndex(), 1) << "the firm is suspended";
+    Press(&dialog, "Ctrl+Tab");
+    EXPECT_TRUE(Child<QCheckBox>(&dialog, "WdOrders")->isVisible());
     Press(&dialog, "Ctrl+Tab");
     EXPECT_FALSE(Child<QCheckBox>(&dialog, "WdOrders")->isVisible());
     Send(dialog, "firm-unsuspension", "OPR_FIRM_UNSUSP");
@@ -330,6 +333,33 @@ TEST_F(AdminWindows, ARowOfPermissionsThatHoldsASuspensionShowsThePermissionsTha
     ChooseFromRowMenu(permissions, action);
     shown.sort();
     EXPECT_EQ(shown.join(' ').toStdString(), ticked) << window;
+  }
+}
+
+TEST_F(AdminWindows, TheSuspensionDialogOfAFirmOrUserThatIsSuspendedOpensOnUnsuspend) {
+  Simulator.Execute(simulator::kOperator.id, "OPR_FIRM_SUSP", {{"FIRMID", Harbour}});
+  Simulator.Execute(simulator::kOperator.id, "OPR_USER_SUSP", {{"USERID", simulator::kTrader.id}});
+  LogOnAs(simulator::kOperator);
+  const struct {
+    const char* window;
+    const char* key;
+    std::string id;
+    const char* action;
+    const char* opensOn;
+  } cases[] = {
+      {"Firms", "FIRMID", Harbour, "AdminFirmSusp", "Unsuspend"},
+      {"Users", "USERID", simulator::kTrader.id, "AdminUserSusp", "Unsuspend"},
+      {"Users", "USERID", simulator::kRival.id, "AdminUserSusp", "Suspend"},
+  };
+  for (const auto& [window, key, id, action, opensOn] : cases) {
+    TfrBaseBrowse* rows = OpenAt(window, {{key, id}});
+    QString ok;
+    Modals.Drive([&](TForm& dialog) {
+      ok = TextOf(&dialog, "Ok");
+      Click(&dialog, "Cancel");
+    });
+    ChooseFromRowMenu(rows, action);
+    EXPECT_EQ(ok.toStdString(), opensOn) << id;
   }
 }
 
