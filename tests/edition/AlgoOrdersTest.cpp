@@ -376,7 +376,7 @@ TEST_F(TwapEntry, ATwapOrderSlicesIntoChildOrdersThatTradeAndIsWithdrawnWithTheR
 
   ASSERT_TRUE(WaitFor([&] { return Focus({{"ALGOORDERNO", "1"}, {"STATUS", "W"}}); }));
   ChooseFromRowMenu(orders, "Order Algo-packet Iterations");
-  EXPECT_TRUE(WaitFor([&] { return Focus({{"ALGOORDERNO", "1"}, {"ALGOITERATIONNO", "1"}, {"STATUS", "F"}}); }));
+  EXPECT_TRUE(WaitFor([&] { return Focus({{"ALGOORDERNO", "1"}, {"ALGOITERATIONNO", "1"}, {"STATUS", "M"}}); }));
   // The child order's number reads as it does in the Orders window, without digit grouping.
   const TVynRecord* fired = Main->GetActiveBrowser()->GetCurrent();
   const TVynColumn* linked = fired->Table()->Columns().Find("LINKEDORDERNO");

@@ -108,7 +108,7 @@ void AlgoDesk::Fire(Row& order, Row& iteration) {
     // The algo system places no child order while its own trading times close the instrument.
     CheckTradingTime(market_, "ALGO_TRADETIME", order["SECBOARD"], order["SECCODE"]);
     const std::string reply = market_.Execute(*enter, {market_.User(order["USERID"]), params}).Text();
-    result.Put("STATUS", "F");
+    result.Put("STATUS", "M");
     result.Put("SUCCESS", "Y");
     result.Put("LINKEDORDERNO", ReplyParam(reply, "ORDERNO"));
     result.Put("QUANTITY", iteration["PLANNEDQUANTITY"]);

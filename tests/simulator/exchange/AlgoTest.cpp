@@ -67,7 +67,7 @@ TEST_F(Algo, ATwapOrderTradesInChildOrdersOfTheTradingSystemOneAtEachIteration) 
               ElementsAre("1 P 80000 1", "2 P 80010 1", "3 P 80020 1", "4 P 80030 1"));
 
   Wait(15s);
-  EXPECT_THAT(Show("ALGO_ALGOITERATIONS", {"STATUS", "SUCCESS"}), ElementsAre("F Y", "F Y", "P ", "P "));
+  EXPECT_THAT(Show("ALGO_ALGOITERATIONS", {"STATUS", "SUCCESS"}), ElementsAre("M Y", "M Y", "P ", "P "));
   EXPECT_THAT(Show("ALGO_ALGOORDERS", {"STATUS", "BALANCE", "ALGOITERATIONNO"}), ElementsAre("O 2 2"));
   Wait(30s);
 
@@ -84,12 +84,12 @@ TEST_F(Algo, AnOrderWhoseWindowEndsJustBeforeMidnightRunsToItsEndAfterIt) {
   Offer("92.5");
   Twap({{"STOPTIME", "235959"}});
   Wait(20s);
-  EXPECT_THAT(Show("ALGO_ALGOITERATIONS", {"STATUS"}), ElementsAre("F", "F", "P", "P"));
+  EXPECT_THAT(Show("ALGO_ALGOITERATIONS", {"STATUS"}), ElementsAre("M", "M", "P", "P"));
 
   // The exchange next looks at its clock after midnight.
   now = Clock::At(20270101, 10);
   exchange.Step(0);
-  EXPECT_THAT(Show("ALGO_ALGOITERATIONS", {"STATUS"}), Each("F"));
+  EXPECT_THAT(Show("ALGO_ALGOITERATIONS", {"STATUS"}), Each("M"));
   EXPECT_THAT(Show("ALGO_ALGOORDERS", {"STATUS", "BALANCE"}), ElementsAre("M 0"));
 }
 
@@ -110,7 +110,7 @@ TEST_F(Algo, PricesALimitChildOrderByItsShiftFromTheMarketAndASwapsByItsLimitInP
               HasSubstr("entered"));
   Wait(1s);
   EXPECT_THAT(Show("ALGO_ALGOITERATIONS", {"ALGOORDERNO", "STATUS", "PRICE"}, {{"ALGOITERATIONNO", "1"}}),
-              ElementsAre("1 F 93.425", "2 F 92", "3 F 0.03"));
+              ElementsAre("1 M 93.425", "2 M 92", "3 M 0.03"));
   EXPECT_THAT(Show("ORDERS", {"SECCODE", "BUYSELL", "PRICE"}, {{"USERID", kTrader.id}}),
               ElementsAre("USDRUB_TOM B 93.425", "USDRUB_TOM S 92", "USD_TODTOM B 0.03"));
 }
@@ -149,7 +149,7 @@ TEST_F(Algo, PlacesNoChildOrderWhileItsOwnTradingTimesCloseTheInstrument) {
   Offer("92.5");
   Twap();
   Wait(45s);
-  EXPECT_THAT(Show("ALGO_ALGOITERATIONS", {"STATUS"}), ElementsAre("F", "F", "R", "R"));
+  EXPECT_THAT(Show("ALGO_ALGOITERATIONS", {"STATUS"}), ElementsAre("M", "M", "R", "R"));
   EXPECT_THAT(Show("ALGO_ALGOITERATIONS", {"RESULTCODE", "RESULTMSG"}, {{"STATUS", "R"}}),
               Each("306 The instrument is not traded now"));
   EXPECT_THAT(exchange.Select("TRADES", {{"USERID", kTrader.id}}), SizeIs(2));
@@ -170,7 +170,7 @@ TEST(AlgoAtNight, APracticeOrderTradesAtAnyHourAsTheAlgoSystemsTradingTimesSay) 
                     {"ORDERSCOUNT", "2"}});
   now += std::chrono::seconds(1);
   exchange.Step(0);
-  EXPECT_THAT(Show(exchange, "ALGO_ALGOITERATIONS", {"PLANNEDFIRETIME", "STATUS"}), ElementsAre("30000 F", "30500 P"));
+  EXPECT_THAT(Show(exchange, "ALGO_ALGOITERATIONS", {"PLANNEDFIRETIME", "STATUS"}), ElementsAre("30000 M", "30500 P"));
 }
 
 TEST_F(Algo, AWithdrawnOrderLeavesNoChildOrderBehind) {
@@ -182,7 +182,7 @@ TEST_F(Algo, AWithdrawnOrderLeavesNoChildOrderBehind) {
 
   EXPECT_THAT(exchange.Execute(kTrader.id, "ALGO_WD_ALGOORDERS", {{"ALGOORDERNO", "1"}}), HasSubstr("withdrawn: 1"));
   EXPECT_THAT(Show("ALGO_ALGOORDERS", {"ALGOORDERNO", "STATUS"}), ElementsAre("1 W", "2 O"));
-  EXPECT_THAT(Show("ALGO_ALGOITERATIONS", {"STATUS"}, {{"ALGOORDERNO", "1"}}), ElementsAre("F", "W", "W", "W"));
+  EXPECT_THAT(Show("ALGO_ALGOITERATIONS", {"STATUS"}, {{"ALGOORDERNO", "1"}}), ElementsAre("M", "W", "W", "W"));
   EXPECT_THAT(ActiveChildren(), SizeIs(1));
 
   EXPECT_THAT(exchange.Execute(kTrader.id, "ALGO_WD_ALGOORDERS", {{"USER", kTrader.id}}), HasSubstr("withdrawn: 1"));
