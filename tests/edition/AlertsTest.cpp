@@ -86,10 +86,17 @@ TEST_F(Alerts, FireWhenThePracticeMarketCrossesThemAndComeBackAfterARestart) {
     proposed = Child<QLineEdit>(&dialog, "edName")->text();
     EXPECT_EQ(Child<QComboBox>(&dialog, "cbSecurity")->currentText(), "USDRUB_TOM");
     EXPECT_FALSE(Child<QPushButton>(&dialog, "Ok")->isEnabled()) << "No column is chosen yet";
+    const QRect place = dialog.geometry();
     Choose(&dialog, "cbField", "Last");
     Choose(&dialog, "Relation", "greater (>)");
-    Type(Child<QLineEdit>(&dialog, "edValue"), "100");
     EXPECT_EQ(Child<QPushButton>(&dialog, "valValue")->text(), "95.0000") << "The last price, to copy with a click";
+    Click(&dialog, "valValue");
+    EXPECT_EQ(TextOf(&dialog, "edValue"), "95.0000") << "With the decimals that it is shown with";
+    Child<QLineEdit>(&dialog, "edValue")->selectAll();
+    Type(Child<QLineEdit>(&dialog, "edValue"), "100");
+    Settle();
+    EXPECT_EQ(dialog.geometry().topLeft(), place.topLeft()) << "The dialog stays where it was";
+    EXPECT_EQ(dialog.width(), place.width()) << "and keeps its width as the current value shows";
     EXPECT_THAT(ClippedTexts(dialog), IsEmpty());
     Picture(&dialog, "alert-setup");
     Click(&dialog, "Ok");

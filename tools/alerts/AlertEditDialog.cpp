@@ -44,6 +44,10 @@ TdlgAlertEdit::TdlgAlertEdit(QObject* owner) : TdlgBaseOkCancel(owner) {
   valValue->setFocusPolicy(Qt::NoFocus);
   valValue->setStyleSheet("color: #0066CC; text-align: left");
   valValue->setToolTip("Click to copy the current value");
+  // Room for the value of any parameter from the start, so that the dialog keeps its size as the value shows.
+  valValue->setText("8 888 888 888.888888");
+  valValue->setMinimumSize(valValue->sizeHint());
+  valValue->setText({});
   for (const TVynRelation relation : AlertRelations())
     Relation->addItem(QString("%1 (%2)").arg(OperatorText(relation), RelationName(relation)),
                       static_cast<int>(relation));
@@ -209,7 +213,13 @@ void TdlgAlertEdit::CopyCurrentValue() {
   const TVynRecord* security = CurrentSecurity();
   if (!column || !security) return;
   QLineEdit* target = edLimit->hasFocus() && edLimit->isEnabled() ? edLimit : edValue;
-  target->setText(security->GetIsNullC(column) ? QString() : FixedToStr(security->AsFixed(column)));
+  if (security->GetIsNullC(column)) {
+    target->clear();
+  } else {
+    // With the decimals that the value is shown with: the column's own, or the security's for a price.
+    const int decimals = column->Decimals() >= 0 ? column->Decimals() : security->Decimals();
+    target->setText(FixedToStr(FixedRoundTo(security->AsFixed(column), decimals, rmHalfEven)));
+  }
   UpdateActions();
 }
 
