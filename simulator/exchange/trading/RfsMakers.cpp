@@ -10,7 +10,7 @@ namespace {
 
 using namespace std::chrono;
 
-/// The robot taker, a user of its own of a firm that the practice users don't belong to.
+/// The robot taker: Larchfield's quoting desk, whom nobody logs on as, asks for prices as well as it quotes them.
 constexpr const char* kTaker = "LRCHDESK";
 constexpr const char* kTakerAccount = "LRCH003CURR0";
 constexpr int kTakerSeconds = 30;
