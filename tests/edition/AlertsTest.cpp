@@ -7,6 +7,7 @@
 #include <gmock/gmock.h>
 
 #include "engine/UlmarManager.h"
+#include "platform/DateTime.h"
 #include "platform/Xml.h"
 #include "settings/Settings.h"
 #include "store/tables/VynRecord.h"
@@ -188,6 +189,26 @@ TEST_F(Alerts, FireWhenThePracticeMarketCrossesThemAndComeBackAfterARestart) {
   ShowActive(Main.Get());
   Press(Main->focusWidget(), "Return");
   EXPECT_EQ(edited, "<Alert 1>");
+}
+
+TEST_F(Alerts, LoseNothingOfTheTimesOfDayTypedAsATraderTypesThem) {
+  auto* secs = dynamic_cast<TfrBaseBrowse*>(OpenTable("Secs"));
+  ASSERT_NE(secs, nullptr);
+  ASSERT_TRUE(WaitFor([&] { return Focus({{"SECBOARD", "DVNQ"}, {"SECCODE", "USDRUB_TOM"}}); }));
+  Modals.Drive([&](TForm& dialog) {
+    Choose(&dialog, "cbField", "Last");
+    Choose(&dialog, "Relation", "greater (>)");
+    Type(Child<QLineEdit>(&dialog, "edValue"), "100");
+    // With the separator after a section that moved on by itself, Shift held for it, and with a point.
+    Fill(&dialog, "edStartTime", "09:30:00");
+    Fill(&dialog, "edStopTime", "17.45");
+    Click(&dialog, "Ok");
+  });
+  ChooseFromRowMenu(secs, "&Setup Alert...");
+  ASSERT_EQ(AlertTable().Records().Count(), 1);
+  const TVynRecord* alert = AlertTable().Records().First();
+  EXPECT_EQ(ToQTime(alert->AsTime("STARTTIME")), QTime(9, 30));
+  EXPECT_EQ(ToQTime(alert->AsTime("STOPTIME")), QTime(17, 45));
 }
 
 TEST_F(Alerts, TheTerminalLosesNothingToAStoredAlertWithABadTimeAndNamesItOnce) {

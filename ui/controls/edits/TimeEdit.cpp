@@ -1,22 +1,52 @@
 #include "ui/controls/edits/TimeEdit.h"
 
 #include <utility>
-#include <vector>
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QRegularExpression>
+
+#include "ui/toolkit/forms/KeyStroke.h"
 
 namespace salvent {
+namespace {
+
+/// Whatever parts one section from the next as a user types it: any mark, and the letters that the Russian layout
+/// has on the keys of ",", "." and ";".
+bool IsSeparator(QChar character) {
+  return !character.isLetterOrNumber() || QStringView(u"бюжБЮЖ").contains(character);
+}
+
+/// A time written with any separators, or as four or six digits; an invalid time for any other text.
+QTime ReadTime(const QString& text) {
+  static const QRegularExpression parted(R"(^(\d{1,2})\D(\d{1,2})(?:\D(\d{1,2}))?$)");
+  static const QRegularExpression digits(R"(^(\d\d)(\d\d)(\d\d)?$)");
+  QRegularExpressionMatch match = parted.match(text);
+  if (!match.hasMatch()) match = digits.match(text);
+  if (!match.hasMatch()) return {};
+  return {match.captured(1).toInt(), match.captured(2).toInt(), match.captured(3).toInt()};
+}
+
+}  // namespace
 
 void TTimeEdit::keyPressEvent(QKeyEvent* event) {
-  const QString typed = event->text();
-  const bool character = typed.size() == 1 && typed[0].isPrint() &&
-                         !event->modifiers().testAnyFlags(Qt::ControlModifier | Qt::AltModifier);
-  const bool digit = character && typed[0].isDigit();
-  if (character && !digit && !typed[0].isLetter() && std::exchange(fMovedOn, false)) return event->accept();
-  fMovedOn = false;
+  // Shift or AltGr, held for the separator to come, types nothing.
+  if (IsModifierKey(event->key())) return QTimeEdit::keyPressEvent(event);
+  const TKeyStroke key = TKeyStroke::From(*event);
+  const bool movedOn = std::exchange(fMovedOn, false);
+  const bool pastes = key.Is(Qt::Key_V, Qt::ControlModifier) || key.Is(Qt::Key_Insert, Qt::ShiftModifier);
+  if (pastes && !isReadOnly() && PasteTime()) return event->accept();
+
+  const bool character = key.character.isPrint();
+  if (character && IsSeparator(key.character)) {
+    if (!movedOn) MoveToNextSection();
+    return event->accept();
+  }
+  const bool digit = character && key.character.isDigit();
   const int section = currentSectionIndex();
-  if (digit) SelectTypedSection();
+  if (digit && !isReadOnly()) SelectTypedSection();
   QTimeEdit::keyPressEvent(event);
   fMovedOn = digit && currentSectionIndex() != section;
 }
@@ -26,11 +56,9 @@ void TTimeEdit::focusInEvent(QFocusEvent* event) {
   QTimeEdit::focusInEvent(event);
 }
 
-/// Qt refuses a digit typed over a selection that spans sections, or into a section that is full.
-void TTimeEdit::SelectTypedSection() {
-  QLineEdit* line = lineEdit();
-  const QString text = line->text();
-  std::vector<std::pair<int, int>> sections;
+std::vector<TTimeEdit::TSection> TTimeEdit::Sections() const {
+  const QString text = lineEdit()->text();
+  std::vector<TSection> sections;
   for (int at = 0; at < text.size();) {
     if (!text[at].isDigit()) {
       ++at;
@@ -38,8 +66,16 @@ void TTimeEdit::SelectTypedSection() {
     }
     const int start = at;
     while (at < text.size() && text[at].isDigit()) ++at;
-    sections.emplace_back(start, at);
+    sections.push_back({start, at});
   }
+  return sections;
+}
+
+/// Qt refuses a digit typed over a selection that spans sections, or into a section that is full.
+void TTimeEdit::SelectTypedSection() {
+  QLineEdit* line = lineEdit();
+  if (line->hasSelectedText() && line->selectedText() == line->text()) setTime(minimumTime());
+  const std::vector<TSection> sections = Sections();
   const bool selected = line->hasSelectedText();
   const int from = selected ? line->selectionStart() : line->cursorPosition();
   const int to = selected ? line->selectionEnd() : from;
@@ -54,6 +90,27 @@ void TTimeEdit::SelectTypedSection() {
     }
     return;
   }
+}
+
+/// Qt moves on only for the separator that the format writes after the section, so that one is typed for any other.
+void TTimeEdit::MoveToNextSection() {
+  const std::vector<TSection> sections = Sections();
+  const int next = currentSectionIndex() + 1;
+  if (next <= 0 || next >= static_cast<int>(sections.size())) return;
+  const int end = sections[next - 1].End;
+  QKeyEvent separator(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier,
+                      lineEdit()->text().mid(end, sections[next].Start - end));
+  QTimeEdit::keyPressEvent(&separator);
+}
+
+/// Qt would insert the pasted text into the section at the caret, which a whole time never fits.
+bool TTimeEdit::PasteTime() {
+  const QTime time = ReadTime(QGuiApplication::clipboard()->text().trimmed());
+  if (!time.isValid()) return false;
+  // What the format doesn't show, such as the seconds of "HH:mm", is not kept either.
+  setTime(QTime::fromString(time.toString(displayFormat()), displayFormat()));
+  selectAll();
+  return true;
 }
 
 }  // namespace salvent

@@ -40,11 +40,6 @@ Qt::KeyboardModifiers Modifiers(const QKeyEvent& event) {
   return event.modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
 }
 
-bool IsModifier(int key) {
-  return key == Qt::Key_Shift || key == Qt::Key_Control || key == Qt::Key_Alt || key == Qt::Key_Meta ||
-         key == Qt::Key_AltGr;
-}
-
 }  // namespace
 
 void RegisterReservedShortCut(TShortCut shortCut, const QString& reason) {
@@ -91,7 +86,7 @@ bool TShortCutEditHook::eventFilter(QObject* watched, QEvent* event) {
         fEditor->selectAll();
       } else if (key.key() == Qt::Key_Escape) {
         UpdateShortCut(fShortCut, true);
-      } else if (IsModifier(key.key())) {
+      } else if (IsModifierKey(key.key())) {
         // A released modifier is still in the event's state; the shown modifiers follow the keys that stay held.
         Qt::KeyboardModifiers held = Modifiers(key);
         if (!press) {

@@ -6,14 +6,10 @@
 #include <QMenuBar>
 
 #include "ui/toolkit/actions/Action.h"
+#include "ui/toolkit/forms/KeyStroke.h"
 
 namespace salvent {
 namespace {
-
-bool IsModifierKey(Qt::Key key) {
-  return key == Qt::Key_Shift || key == Qt::Key_Control || key == Qt::Key_Alt || key == Qt::Key_Meta ||
-         key == Qt::Key_AltGr;
-}
 
 void ScanItem(QAction* item, const QString& path, TKeyMap& map) {
   if (item->isSeparator()) return;

@@ -14,6 +14,11 @@ int LatinKeyOf(int key) {
   return key;
 }
 
+bool IsModifierKey(int key) {
+  return key == Qt::Key_Shift || key == Qt::Key_Control || key == Qt::Key_Alt || key == Qt::Key_Meta ||
+         key == Qt::Key_AltGr;
+}
+
 TKeyStroke TKeyStroke::From(const QKeyEvent& event) {
   constexpr Qt::KeyboardModifiers commands = Qt::ControlModifier | Qt::MetaModifier;
 

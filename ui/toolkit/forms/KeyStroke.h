@@ -25,6 +25,9 @@ struct TKeyStroke {
 /// types Cyrillic; any other key as it is.
 int LatinKeyOf(int key);
 
+/// Shift, Ctrl, Alt, AltGr or Meta, which type nothing by themselves.
+bool IsModifierKey(int key);
+
 /// Whether A was pressed with Ctrl held, whatever else is.
 inline bool CtrlAPressed(int key, Qt::KeyboardModifiers modifiers) {
   return key == Qt::Key_A && modifiers.testFlag(Qt::ControlModifier);

@@ -4,6 +4,7 @@
 
 #include "tests/ui/toolkit/support/WindowTest.h"
 #include "ui/controls/edits/TimeEdit.h"
+#include "ui/toolkit/helpers/Screen.h"
 
 namespace salvent {
 namespace {
@@ -29,9 +30,23 @@ TEST_F(TimeEdit, LosesNothingThatIsTypedOverTheWholeTimeOrOverASection) {
     const char* typed;
     QTime time;
   } cases[] = {
-      {"Ctrl+A", "01:40:00", QTime(1, 40)},  {"Ctrl+A", "014000", QTime(1, 40)},
-      {"Ctrl+A", "01:40", QTime(1, 40, 59)}, {"Home", "7", QTime(7, 49, 59)},
-      {"End", "3", QTime(23, 49, 3)},        {"Home Right Right Right", "05", QTime(23, 5, 59)},
+      // The box's own separator, typed with Shift after a section that moved on by itself, or after one that didn't.
+      {"Ctrl+A", "14:40:00", QTime(14, 40)},
+      {"Ctrl+A", "13:35", QTime(13, 35)},
+      {"Ctrl+A", "09:30:00", QTime(9, 30)},
+      {"Ctrl+A", "1:5:7", QTime(1, 5, 7)},
+      // Any other separator, the keys of "." and "," on a Russian layout among them, and none at all.
+      {"Ctrl+A", "14.40.00", QTime(14, 40)},
+      {"Ctrl+A", "9.30", QTime(9, 30)},
+      {"Ctrl+A", "1,5", QTime(1, 5)},
+      {"Ctrl+A", "14ю40б05", QTime(14, 40, 5)},
+      {"Ctrl+A", "014000", QTime(1, 40)},
+      {"Ctrl+A", "1440", QTime(14, 40)},
+      // Over a section, the rest stays.
+      {"Home", "7", QTime(7, 49, 59)},
+      {"End", "3", QTime(23, 49, 3)},
+      {"Home Right Right Right", "05", QTime(23, 5, 59)},
+      {"Home", "08:15", QTime(8, 15, 59)},
   };
   for (const auto& [before, typed, time] : cases) {
     Edit.setTime(QTime(23, 49, 59));
@@ -40,6 +55,27 @@ TEST_F(TimeEdit, LosesNothingThatIsTypedOverTheWholeTimeOrOverASection) {
     Press(&Edit, "Return");
     EXPECT_EQ(Edit.time(), time) << before << " " << typed << ": " << Edit.text().toStdString();
   }
+}
+
+TEST_F(TimeEdit, LosesNothingOfAPastedTimeWhereverTheCaretIs) {
+  const std::pair<const char*, QTime> cases[] = {
+      {"14:40:00", QTime(14, 40)}, {" 9:05 ", QTime(9, 5)}, {"14.40.15", QTime(14, 40, 15)}, {"1440", QTime(14, 40)}};
+  for (const auto& [pasted, time] : cases) {
+    Edit.setTime(QTime(23, 49, 59));
+    ClipboardCopy(pasted);
+    Press(&Edit, "End");
+    Press(&Edit, "Ctrl+V");
+    EXPECT_EQ(Edit.time(), time) << pasted;
+  }
+  // So with the Russian layout, and into a box that shows no seconds.
+  Edit.setDisplayFormat("HH:mm");
+  ClipboardCopy("10:20:30");
+  Press(&Edit, "Ctrl+М");
+  EXPECT_EQ(Edit.time(), QTime(10, 20));
+  // What is no time leaves the time as it was.
+  ClipboardCopy("25:70");
+  Press(&Edit, "Ctrl+V");
+  EXPECT_EQ(Edit.time(), QTime(10, 20));
 }
 
 }  // namespace

@@ -31,11 +31,19 @@ void Focus(QWidget* control) {
   if (!control->isWindow()) control->setFocus();
 }
 
+/// Shift for what an English or a Russian keyboard types with it: Qt sees the Shift key go down first, as it does
+/// when a user types.
+Qt::KeyboardModifiers ShiftFor(QChar character) {
+  const bool shifted = character.isUpper() || QStringView(u"~!@#$%^&*()_+{}|:\"<>?").contains(character);
+  return shifted ? Qt::ShiftModifier : Qt::NoModifier;
+}
+
 void TypeCharacter(QWidget* receiver, QChar character) {
   if (character.unicode() < 0x80) {
-    QTest::keyClick(receiver, character.toLatin1());
+    QTest::keyClick(receiver, character.toLatin1(), ShiftFor(character));
   } else {
-    QTest::sendKeyEvent(QTest::Click, receiver, Qt::Key(character.toUpper().unicode()), QString(character), {});
+    QTest::sendKeyEvent(QTest::Click, receiver, Qt::Key(character.toUpper().unicode()), QString(character),
+                        ShiftFor(character));
   }
 }
 

@@ -38,7 +38,8 @@ void Click(const QObject* root, const QString& path);
 /// system does: Qt may give the control the focus first, and passes a turn that nobody takes on to the parents.
 void Wheel(QWidget* control, int notches);
 
-/// Focuses the control and types the text, in any alphabet, at its caret.
+/// Focuses the control and types the text, in any alphabet, at its caret, with Shift held for the characters that take
+/// it.
 void Type(QWidget* control, const QString& text);
 /// Types the text in place of the one that the control has.
 void Fill(QWidget* control, const QString& text);

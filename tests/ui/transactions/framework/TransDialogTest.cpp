@@ -190,7 +190,8 @@ TEST_F(TransDialog, SwitchesItsDirectionOnlyWhileEntering) {
   Profile.GrayPlusAddsPrice = true;
   auto dialog = OpenOrder(Order);
   Press(dialog, "Ctrl+Tab, Space, Space");
-  Type(Frame->Price, "++-");
+  // The grey plus and minus of the keypad step the price.
+  Press(Frame->Price, "Num++, Num++, Num+-");
   EXPECT_EQ(Frame->Directions, "SBSB");
   EXPECT_EQ(Gathered(dialog).Get("BUYSELL"), Variant("B"));
   EXPECT_EQ(Frame->Price->AsFixed(), TFixed(950025, 4));
