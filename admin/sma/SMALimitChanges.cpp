@@ -33,6 +33,7 @@ void TdlgTransSMALimits::CommonParams(TVynParams& params) const {
 }
 
 void TdlgTransSMALimits::SaveChanges() {
+  if (PointAtRefusal()) return;
   std::vector<TTransaction> chain;
   fSent.clear();
   const auto append = [&](TLimitElem element, std::vector<TVynParams> sets) {

@@ -1,5 +1,7 @@
 #include "admin/sma/SMALimitsDialog.h"
 
+#include <algorithm>
+
 #include <QGuiApplication>
 #include <QScopedValueRollback>
 
@@ -534,7 +536,28 @@ void TdlgTransSMALimits::Changed(TLimitElem element) {
 
 void TdlgTransSMALimits::UpdateActions() {
   TdlgBaseTE::UpdateActions();
-  Ok->setEnabled(!fChanges.IsEmpty() && !Executing());
+  const bool canSend = !fChanges.IsEmpty() && !Executing() && !RefusesInput();
+  Ok->setEnabled(canSend);
+  btApply->setEnabled(canSend);
+}
+
+bool TdlgTransSMALimits::RefusesInput() const {
+  return FindRefusedNumber(this) || std::ranges::any_of(fControls, [](const TLimitControls& controls) {
+           return controls.Editor && controls.Editor->RefusedEditor();
+         });
+}
+
+bool TdlgTransSMALimits::PointAtRefusal() {
+  if (salvent::PointAtRefusal(FindRefusedNumber(this))) return true;
+  for (int index = 0; index < LimitElemCount; ++index) {
+    const TfrmGridEdit* editor = fControls[index].Editor;
+    const TColumnEditor* refused = editor ? editor->RefusedEditor() : nullptr;
+    if (!refused) continue;
+    SelectPage(ElementAt(index));
+    refused->PointAtRefusal();
+    return true;
+  }
+  return false;
 }
 
 void TdlgTransSMALimits::UpdateControls() {
@@ -553,7 +576,7 @@ void TdlgTransSMALimits::UpdateControls() {
     control->setEnabled(general);
   lvLimits->setEnabled(owned);
   pcLimits->setEnabled(owned);
-  btApply->setEnabled(hasChanges && !Executing());
+  btApply->setEnabled(hasChanges && !Executing() && !RefusesInput());
   btRevert->setEnabled(hasChanges && !Executing());
   Ok->setEnabled(hasChanges && !Executing());
 }

@@ -173,6 +173,10 @@ private:
   void RestrictionOnClick();
   void NeTransRateLimitExit();
   void ApplyChanges();
+  /// Whether a box holds what the user typed and the editor can't take, which nothing is sent with.
+  bool RefusesInput() const;
+  /// Shows the first such box and what it takes; false when there is none.
+  bool PointAtRefusal();
   void RevertChangesClick();
 
   // The pages.

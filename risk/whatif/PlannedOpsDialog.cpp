@@ -103,8 +103,9 @@ TdlgPlannedOpsEx::TdlgPlannedOpsEx(const TTransDialogArgs& args) : TdlgRiskBase(
       edit->SetOptions({neoNegativeAllowed, neoSignRequired, neoNoSpin});
       edit->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
       On(edit, &TKelmaNumberEdit::OnChange, [this] { ScheduleCalculation(true); });
+      // An amount left empty is none; one that the box refuses stays, to be corrected.
       On(edit, &TKelmaNumberEdit::editingFinished, [edit] {
-        if (!edit->Valid()) edit->SetAsDouble(0);
+        if (edit->Text().isEmpty()) edit->SetAsDouble(0);
       });
       fields.push_back(fAssetLabels[index]);
       fields.push_back(Width(edit, 14));
@@ -297,7 +298,7 @@ void TdlgPlannedOpsEx::UpdateActions() {
     UpdateFilters();
     if (fManualMode) ClearCalcResults(true);
   }
-  Calculate->setEnabled(frmFirmBankAcc->IsReady(true));
+  Calculate->setEnabled(frmFirmBankAcc->IsReady(true) && !FindRefusedNumber(this));
   if (fNeedToCalculate && Calculate->isEnabled()) ExecuteCalculate();
 }
 
@@ -307,7 +308,8 @@ void TdlgPlannedOpsEx::ExecuteCalculate() {
   fCalcInProgress = true;
   fLastCallTime = 0;
   const auto finish = qScopeGuard([this] { fCalcInProgress = false; });
-  if (BankAccKey().isEmpty()) return ClearCalcResults(true);
+  // No result stands for an amount that the user typed and the box refuses.
+  if (BankAccKey().isEmpty() || FindRefusedNumber(this)) return ClearCalcResults(true);
 
   const TRiskOutcome outcome = Compute([&] {
     TUTLProvider& provider = Provider();

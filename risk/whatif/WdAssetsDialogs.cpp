@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include <QRegularExpression>
+
 #include "engine/UlmarManager.h"
 #include "foundation/translation/Texts.h"
 #include "foundation/utils/BaseCurrency.h"
@@ -57,9 +59,13 @@ void SetUpTree(TTextNodeTree* tree, std::vector<TNodeTreeColumn> columns, bool e
 }
 
 /// A typed amount in the locale's or the English form; none for a text that is no amount of at most 14 digits.
+/// Digits with at most two decimals, as the hint of an invalid number says: an exponent or a third decimal is refused
+/// rather than read as another amount.
 std::optional<double> ConvertPrice(QString text) {
   const QChar separator = FormatSettings().DecimalSeparator;
   text.replace('.', separator).replace(',', separator);
+  static const QRegularExpression amount(R"(^\d*(?:[.,]\d{0,2})?$)");
+  if (!amount.match(QString(text).replace(separator, '.')).hasMatch()) return std::nullopt;
   bool ok = false;
   const double value = QLocale::c().toDouble(QString(text).replace(separator, '.'), &ok);
   if (!ok || value < 0 || value > MAX_MONEY_VALUE || FormatPrice(value, false).size() > MaxAmountLength) {

@@ -434,30 +434,36 @@ TEST_F(TwapEntry, AnOrderThatCantBeSlicedOrWhoseWindowHasPassedIsRefusedBeforeIt
   EXPECT_TRUE(Simulator.Transactions("ALGOORDER_TWAP").empty());
 }
 
-TEST_F(TwapEntry, LosesNothingTypedIntoItsBoxesAndNamesTheRangeOfAPriceThatItCantTake) {
-  Modals.Drive([&](TForm& form) {
-    auto& dialog = dynamic_cast<TdlgTransAlgoOrder&>(form);
+TEST_F(TwapEntry, LosesNothingTypedIntoItsBoxesAndRefusesAPriceThatItCantTakeUntilItIsCorrected) {
+  EnterTwap([](TdlgTransAlgoOrder& dialog) {
+    Quantity(dialog, "4", "2");
     auto* price = Child<TKelmaNumberEdit>(&dialog, "frmPrice.edPrice");
-    price->setFocus();
-    Type(price, "99999999999");
+    Fill(price, "99999999999");
     const auto note = [&] { return price->findChild<QLabel*>("LimitsNote"); };
     EXPECT_TRUE(WaitFor([&] {
       return note() && note()->isVisible() && note()->text() == "Limit price takes numbers from 0 to 99,999.9999";
     })) << (note() ? note()->text().toStdString() : "no note");
-    EXPECT_EQ(price->Text(), "99999");
+    EXPECT_EQ(price->text(), "99999999999");
     Picture(note(), "twap-limits-note");
+    // Nothing goes while the price is refused: Enter only points at it again.
+    EXPECT_FALSE(Child(&dialog, "Ok")->isEnabled());
+    Press(Child(&dialog, "neOrderCount"), "Return");
+    EXPECT_TRUE(dialog.isVisible());
+    EXPECT_TRUE(price->hasFocus());
+    Fill(price, "92.45");
 
-    // A time typed over the whole box, hour and all.
-    auto* to = Child<QTimeEdit>(&dialog, "dtTo");
-    to->setFocus();
-    Press(to, "Ctrl+A");
-    Type(to, "01:40:00");
-    Press(to, "Tab");
-    EXPECT_EQ(to->time(), QTime(1, 40));
-    Click(&dialog, "Cancel");
+    // Times typed as a trader types them: with the separator and Shift, or with a point.
+    Fill(&dialog, "dtFrom", "14:40:00");
+    Fill(&dialog, "dtTo", "15.35");
   });
+  Modals.Answer(mrYes);
   ChooseFromRowMenu(Secs, "Enter TWAP Order Algo-packet...");
-  EXPECT_TRUE(Simulator.Transactions("ALGOORDER_TWAP").empty());
+
+  ASSERT_TRUE(WaitFor([&] { return Simulator.Transactions("ALGOORDER_TWAP").size() == 1; }));
+  const std::map<std::string, std::string> sent = Sent(0);
+  EXPECT_EQ(sent.at("PRICELIMIT"), "92.45");
+  EXPECT_EQ(sent.at("STARTTIME"), "144000");
+  EXPECT_EQ(sent.at("STOPTIME"), "153500");
 }
 
 TEST_F(TwapEntry, ADialogOpenedAsSoonAsTheAlgoSessionIsBackStaysOpen) {

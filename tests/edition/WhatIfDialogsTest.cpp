@@ -679,6 +679,30 @@ TEST_F(WhatIfDialogsInRussian, ReadTheAmountsTypedInAndCopyThemAsTheTablesDo) {
   Press(grid, "Ctrl+V");
   EXPECT_EQ(dialog->Currencies()[1].Required, 1234.5);
   EXPECT_EQ(grid->Text(grid->GetChild(nullptr, 1), 2), "1\u00A0234,50");
+
+  // The keys that the Russian layout has for "," and "." type the separator as well; an exponent is no amount.
+  const auto typed = [&](const QString& first, const QString& rest) {
+    grid->SetFocusedNodeAndColumn(grid->GetChild(nullptr, 1), 2);
+    Type(grid, first);
+    Type(grid->Editor(), rest);
+    Press(grid->Editor(), "Return");
+    return dialog->Currencies()[1].Required;
+  };
+  EXPECT_EQ(typed("7", "ю25"), 7.25);
+  EXPECT_EQ(typed("8", "б5"), 8.5);
+  // The editor keeps the exponent and says what it takes until it is corrected; a paste of it is refused.
+  EXPECT_EQ(typed("1", "e3"), 8.5);
+  ASSERT_TRUE(grid->Editor());
+  EXPECT_EQ(grid->Editor()->text(), "1e3");
+  Press(grid->Editor(), "Backspace, Backspace, Return");
+  EXPECT_EQ(dialog->Currencies()[1].Required, 1);
+  const qsizetype told = Modals.Texts().size();
+  Modals.Answer(mrClose);
+  QApplication::clipboard()->setText("1e3");
+  grid->SetFocusedNodeAndColumn(grid->GetChild(nullptr, 1), 2);
+  Press(grid, "Ctrl+V");
+  EXPECT_EQ(dialog->Currencies()[1].Required, 1);
+  EXPECT_EQ(Modals.Texts().size(), told + 1);
   Click(dialog, "Cancel");
 
   TdlgPlannedOpsEx* planned = OpenPlannedOpsOfClients(ClientsLimit);

@@ -233,35 +233,73 @@ TEST_F(SMALimits, SendEachChangeAsItsOwnTransactionInOrderAndShowWhatTheExchange
   EXPECT_EQ(Held("USERS", {{"USERID", ClientOne}}, "BOARDACCESSTYPE"), "B");
 }
 
-TEST_F(SMALimits, TheEditorLosesNothingTypedAndNamesTheFieldAndTheRangeOfAValueThatItCantTake) {
+TEST_F(SMALimits, TheEditorLosesNothingTypedButRefusesWhatAFieldCantTakeAndSaysWhatItTakes) {
   LogOnAs(simulator::kOperator);
   OpenFor(ClientOne, [&](TdlgTransSMALimits& dialog) {
-    const auto typed = [&](const QString& editor, const QString& keys, const QString& limits) {
-      auto* edit = Child<TKelmaNumberEdit>(&dialog, editor);
-      Fill(edit, keys);
-      if (!limits.isEmpty()) {
-        const auto note = [&] { return edit->findChild<QLabel*>("LimitsNote"); };
-        EXPECT_TRUE(WaitFor([&] { return note() && note()->isVisible() && note()->text() == limits; }))
-            << editor.toStdString() << ": " << (note() ? note()->text().toStdString() : "no note");
-      }
-      return edit->Text();
+    const auto note = [&](const QString& editor) { return Child(&dialog, editor)->findChild<QLabel*>("LimitsNote"); };
+    const auto told = [&](const QString& editor, const QString& text) {
+      return WaitFor([&] { return note(editor) && note(editor)->isVisible() && note(editor)->text() == text; });
     };
+    const auto text = [&](const QString& editor) { return Child<QLineEdit>(&dialog, editor)->text(); };
     // A position may be short: the loaded row takes it.
     ChoosePage(dialog, "Max. security positions");
-    EXPECT_EQ(typed("EditHoldings_VALPOSITION", "-5", {}), "-5");
+    Fill(&dialog, "EditHoldings_VALPOSITION", "-5");
+    EXPECT_FALSE(Child<TKelmaNumberEdit>(&dialog, "EditHoldings_VALPOSITION")->Refused());
 
+    // A value beyond a field's range stays as typed, the field says what it takes, and nothing can be added or sent.
     ChoosePage(dialog, "Order limits");
-    EXPECT_EQ(typed("EditOrders_MAXQUANTITY", "-5", "Max. lots takes numbers from 0 to 9,999,999,999"), "5");
-    // The exchange's field has sixteen digits, two of them decimals.
-    EXPECT_EQ(
-        typed("EditOrders_MAXVALUE", QString(20, u'9'), "Max. value takes numbers from 0 to 99,999,999,999,999.99"),
-        QString(14, u'9'));
-    AddRow(dialog, "Orders", {{"SECBOARD", "DVNQ"}, {"SECCODE", "CNYRUB_TOM"}});
+    Fill(&dialog, "EditOrders_SECBOARD", "DVNQ");
+    Fill(&dialog, "EditOrders_SECCODE", "CNYRUB_TOM");
+    const QString twentyNines(20, u'9');
+    const struct {
+      const char* editor;
+      QString typed;
+      const char* limits;
+    } refused[] = {
+        {"EditOrders_MAXQUANTITY", "-5", "Max. lots takes numbers from 0 to 9,999,999,999"},
+        {"EditOrders_MAXQUANTITY", twentyNines, "Max. lots takes numbers from 0 to 9,999,999,999"},
+        // The exchange's field has sixteen digits, two of them decimals.
+        {"EditOrders_MAXVALUE", "-1e30", "Max. value takes numbers from 0 to 99,999,999,999,999.99"},
+        {"EditOrders_MAXVALUE", twentyNines, "Max. value takes numbers from 0 to 99,999,999,999,999.99"},
+    };
+    for (const auto& [editor, typed, limits] : refused) {
+      Fill(&dialog, "EditOrders_MAXQUANTITY", "5");
+      Fill(&dialog, "EditOrders_MAXVALUE", "");
+      Fill(&dialog, editor, typed);
+      EXPECT_TRUE(told(editor, limits)) << editor << " " << typed.toStdString();
+      EXPECT_EQ(text(editor), typed);
+      EXPECT_FALSE(Child<QWidget>(&dialog, "EditOrders.Add")->isEnabled()) << editor;
+      // Enter, as leaving the row, adds nothing and points at the field again.
+      Press(&dialog, "Return");
+      EXPECT_EQ(dialog.GridOf(smaOrders)->RowCount(), 2);
+      EXPECT_TRUE(told(editor, limits));
+    }
+    Press(&dialog, "Tab");
+    EXPECT_EQ(text("EditOrders_MAXVALUE"), twentyNines);
+    // Nothing is sent while a field refuses what it holds.
+    EXPECT_FALSE(Child<QWidget>(&dialog, "btApply")->isEnabled());
+    EXPECT_FALSE(Child<QWidget>(&dialog, "Ok")->isEnabled());
+    Fill(&dialog, "EditOrders_MAXVALUE", QString(14, u'9'));
+
+    // So with a board longer than its field, which is not cut to the board that its first letters name.
+    const QString board = "DVNQ" + QString(996, u'X');
+    Fill(&dialog, "EditOrders_SECBOARD", board);
+    EXPECT_EQ(text("EditOrders_SECBOARD"), board);
+    EXPECT_FALSE(Child<QWidget>(&dialog, "EditOrders.Add")->isEnabled());
+    Press(&dialog, "Return");
+    EXPECT_EQ(dialog.GridOf(smaOrders)->RowCount(), 2);
+    EXPECT_TRUE(note("EditOrders_SECBOARD") && note("EditOrders_SECBOARD")->isVisible());
+    EXPECT_THAT(note("EditOrders_SECBOARD")->text().toStdString(), HasSubstr("at most"));
+
+    Fill(&dialog, "EditOrders_SECBOARD", "DVNQ");
+    Fill(&dialog, "EditOrders_SECCODE", "CNYRUB_TOM");
+    Click(&dialog, "EditOrders.Add");
+    EXPECT_EQ(dialog.GridOf(smaOrders)->RowCount(), 3);
     Click(&dialog, "btApply");
     ASSERT_TRUE(WaitFor([&] { return !dialog.Executing() && dialog.Changes().IsEmpty() && !dialog.Loading(); }));
   });
 
-  // What the box showed is what the exchange got.
+  // What the boxes showed is what the exchange got.
   const auto sent = Sent();
   ASSERT_THAT(Names(sent), ElementsAre("SET_U_ORDER_LIMIT", "SET_U_HOLD_LIMIT"));
   for (const auto& transaction : sent) EXPECT_TRUE(transaction.accepted) << transaction.reply;

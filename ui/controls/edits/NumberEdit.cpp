@@ -7,16 +7,14 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
-#include <QPointer>
-#include <QScopedValueRollback>
 #include <QStyle>
 #include <QStyleOption>
-#include <QTimer>
 #include <QValidator>
 
 #include "foundation/translation/Texts.h"
 #include "platform/FormatSettings.h"
 #include "ui/controls/edits/EditButton.h"
+#include "ui/controls/edits/InputNote.h"
 #include "ui/toolkit/forms/Handlers.h"
 #include "ui/toolkit/forms/KeyStroke.h"
 #include "ui/toolkit/helpers/Controls.h"
@@ -24,8 +22,8 @@
 namespace salvent {
 namespace {
 
-/// How long the note of the limits stays up.
-constexpr int NoteMs = 6'000;
+/// The colour of a text that the edit refuses.
+const QColor RefusedColor(0xC0, 0, 0);
 
 constexpr TText NumberLimits{"NumberEdit", "NumberLimits", "Takes numbers from %s to %s"};
 constexpr TText NamedNumberLimits{"NumberEdit", "NamedNumberLimits", "%s takes numbers from %s to %s"};
@@ -55,29 +53,21 @@ double RoundStep(double step, int decimals) {
 
 }  // namespace
 
-/// Has Qt take back every edit that breaks the grammar, be it typed, pasted, dropped or cut.
+/// Takes every edit, be it typed, pasted, dropped or cut: one that breaks the grammar stays as the user made it, and
+/// the edit refuses it until it is corrected.
 class TKelmaNumberEdit::TValidator : public QValidator {
 public:
   explicit TValidator(TKelmaNumberEdit* edit) : QValidator(edit), fEdit(*edit) {}
 
   State validate(QString& text, int& caret) const override {
-    if (fEdit.fUnchecked || text == fEdit.fShownText || fEdit.fRules.ValidText(text)) return Acceptable;
+    if (text == fEdit.fShownText || fEdit.fRules.ValidText(text)) return Acceptable;
     // A number pasted as another box or a table shows it, grouped or with the other decimal mark, goes in bare.
     const QString bare = FormatSettings().BareNumber(text);
     if (bare != text && fEdit.fRules.ValidText(bare)) {
       caret = static_cast<int>(std::clamp<qsizetype>(caret - (text.size() - bare.size()), 0, bare.size()));
       text = bare;
-      return Acceptable;
     }
-    // A number beyond the limits is refused too, but not without a word: the user learns what the box takes.
-    if (fEdit.fRules.NumberText(bare))
-      QMetaObject::invokeMethod(
-          &fEdit,
-          [edit = QPointer(&fEdit)] {
-            if (edit) edit->ShowLimits();
-          },
-          Qt::QueuedConnection);
-    return Invalid;
+    return Acceptable;
   }
 
 private:
@@ -100,9 +90,10 @@ TKelmaNumberEdit::TKelmaNumberEdit(QWidget* parent)
 
 void TKelmaNumberEdit::SetText(const QString& text) {
   const QString bare = FormatSettings().Ungrouped(text);
-  if (bare == fText) return;
+  if (bare == fText && !fRefused) return;
   fText = bare;
   fValue = TextToValue(fText);
+  SetRefused(false);
   ShowText();
   Q_EMIT textChanged(fShownText);
 }
@@ -111,36 +102,56 @@ void TKelmaNumberEdit::SetText(const QString& text) {
 void TKelmaNumberEdit::TextChanged(const QString& text) {
   if (text != fShownText) {
     fShownText = text;
-    fText = FormatSettings().Ungrouped(text);
+    // What the user types is taken as it stands: a pasted number comes in bare, or not at all, and the grouping that
+    // the edit shows without the focus is gone while it has it.
+    fText = fEditing ? text : FormatSettings().Ungrouped(text);
     fValue = TextToValue(fText);
+    SetRefused(!fText.isEmpty() && !fRules.ValidText(fText));
     ShowText();
+    // The user learns at once what the box takes, and sees the note go once the text is right.
+    fRefused ? ShowLimits() : HideLimits();
   }
   ReportValue();
 }
 
+void TKelmaNumberEdit::SetRefused(bool refused) {
+  if (refused == fRefused) return;
+  fRefused = refused;
+  if (refused) fPaletteBefore = palette();
+  QPalette colours = fPaletteBefore;
+  if (refused) colours.setColor(QPalette::Text, RefusedColor);
+  setPalette(colours);
+}
+
 void TKelmaNumberEdit::ShowText() {
-  fShownText = fEditing ? fText : fRules.DisplayText(fText, fThousands);
+  // A refused text shows as it was typed, so that the user sees what to correct.
+  fShownText = fEditing || fRefused ? fText : fRules.DisplayText(fText, fThousands);
   if (fShownText == text()) return;
   const QSignalBlocker quiet(this);
   setText(fShownText);
 }
 
+/// A refused text counts as a change of its own, since it differs from every value and from none.
 void TKelmaNumberEdit::ReportValue() {
-  const auto before = std::exchange(fReportedValue, fValue);
-  if (before && fValue ? CompareValue(*before, *fValue) != 0 : before.has_value() != Valid()) Q_EMIT OnChange();
+  const auto now = Valid() ? fValue : std::nullopt;
+  const auto before = std::exchange(fReportedValue, now);
+  const bool refusal = std::exchange(fReportedRefusal, fRefused) != fRefused;
+  if (refusal || (before && now ? CompareValue(*before, *now) != 0 : before.has_value() != now.has_value()))
+    Q_EMIT OnChange();
 }
 
 void TKelmaNumberEdit::UpdateText() {
   const bool wholeSelected = hasSelectedText() && selectionLength() == text().size();
   const int caret = cursorPosition();
   const QString before = text();
-  if (fValue) SetAsValue(*fValue);
+  if (fRefused) SetRefused(!fRules.ValidText(fText));
+  if (Valid()) SetAsValue(*fValue);
   ShowText();
   if (text() != before) wholeSelected ? selectAll() : setCursorPosition(caret);
 }
 
 TNumberEditValue TKelmaNumberEdit::AsValue() const {
-  if (!fValue) throw EInvalidOperation(QString("Invalid numeric value \"%1\"").arg(fText));
+  if (!Valid()) throw EInvalidOperation(QString("Invalid numeric value \"%1\"").arg(fText));
   return *fValue;
 }
 
@@ -296,9 +307,6 @@ void TKelmaNumberEdit::keyPressEvent(QKeyEvent* event) {
     } else if (event->matches(QKeySequence::Paste)) {
       Paste();
     } else {
-      // Erasing one character always works, or a separator could never be taken out of a full number.
-      const bool erases = (key.key == Qt::Key_Backspace || key.key == Qt::Key_Delete) && !hasSelectedText();
-      const QScopedValueRollback unchecked(fUnchecked, erases);
       QLineEdit::keyPressEvent(event);
     }
   });
@@ -320,15 +328,19 @@ void TKelmaNumberEdit::contextMenuEvent(QContextMenuEvent* event) {
 
 void TKelmaNumberEdit::TypeCharacter(QChar character) {
   if (const int zeros = MagnitudeZeros(character)) return AppendZeros(zeros);
-  insert(QStringView(u".,/").contains(character) ? FormatSettings().DecimalSeparator : character);
+  // A space only groups the digits, which the edit does itself.
+  if (character.isSpace()) return;
+  // The Russian layout has "б" and "ю" on the keys of "," and ".".
+  insert(QStringView(u".,/бюБЮ").contains(character) ? FormatSettings().DecimalSeparator : character);
 }
 
 void TKelmaNumberEdit::AppendZeros(int count) {
   const qsizetype separator = fText.indexOf(FormatSettings().DecimalSeparator);
   const QString longer = QString(fText).insert(separator < 0 ? fText.size() : separator, QString(count, u'0'));
-  if (!fRules.ValidText(longer)) return ShowLimits();
   Modified = true;
-  SetText(longer);
+  // As typed, so that a number beyond the limits is refused rather than kept short.
+  setText(longer);
+  setCursorPosition(static_cast<int>(text().size()));
 }
 
 QString TKelmaNumberEdit::LimitsText() const {
@@ -355,30 +367,11 @@ QString TKelmaNumberEdit::FieldName() const {
 }
 
 void TKelmaNumberEdit::ShowLimits() {
-  if (!isVisible()) return;
-  // A note of its own rather than a tool tip, which the next key would take away before it is read.
-  if (!fLimitsNote) {
-    fLimitsNote = new QLabel(this, Qt::ToolTip);
-    fLimitsNote->setObjectName("LimitsNote");
-    fLimitsNote->setAttribute(Qt::WA_ShowWithoutActivating);
-    fLimitsNote->setForegroundRole(QPalette::ToolTipText);
-    fLimitsNote->setBackgroundRole(QPalette::ToolTipBase);
-    fLimitsNote->setAutoFillBackground(true);
-    fLimitsNote->setFrameStyle(QFrame::Box | QFrame::Plain);
-    fLimitsNote->setMargin(fontMetrics().height() / 4);
-    fNoteTimer.setSingleShot(true);
-    Connect(&fNoteTimer, &QTimer::timeout, fLimitsNote, [this] { HideLimits(); });
-  }
-  fLimitsNote->setText(LimitsText());
-  fLimitsNote->adjustSize();
-  fLimitsNote->move(mapToGlobal(QPoint(0, height())));
-  fLimitsNote->show();
-  fNoteTimer.start(NoteMs);
+  TInputNote::Of(this).Show(LimitsText());
 }
 
 void TKelmaNumberEdit::HideLimits() {
-  fNoteTimer.stop();
-  if (fLimitsNote) fLimitsNote->hide();
+  if (auto* note = findChild<TInputNote*>(QString(), Qt::FindDirectChildrenOnly)) note->Hide();
 }
 
 void TKelmaNumberEdit::wheelEvent(QWheelEvent* event) {
@@ -397,7 +390,6 @@ void TKelmaNumberEdit::focusInEvent(QFocusEvent* event) {
 }
 
 void TKelmaNumberEdit::focusOutEvent(QFocusEvent* event) {
-  if (event->reason() != Qt::ActiveWindowFocusReason) HideLimits();
   if (event->reason() != Qt::PopupFocusReason) {
     fEditing = false;
     UpdateText();
@@ -420,6 +412,20 @@ void TKelmaNumberEdit::PlaceButtons() {
   fDownButton->setVisible(shown);
   if (const QMargins margins(0, 0, shown ? TEditButton::Width : 0, 0); margins != textMargins())
     setTextMargins(margins);
+}
+
+TKelmaNumberEdit* FindRefusedNumber(const QWidget* window) {
+  for (TKelmaNumberEdit* edit : window->findChildren<TKelmaNumberEdit*>()) {
+    if (edit->Refused() && edit->isEnabled() && edit->isVisibleTo(window)) return edit;
+  }
+  return nullptr;
+}
+
+bool PointAtRefusal(TKelmaNumberEdit* edit) {
+  if (!edit) return false;
+  edit->setFocus();
+  edit->ShowLimits();
+  return true;
 }
 
 }  // namespace salvent

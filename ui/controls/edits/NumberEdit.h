@@ -5,21 +5,21 @@
 #include <optional>
 
 #include <QLineEdit>
-#include <QTimer>
+#include <QPalette>
 
 #include "platform/Fixed.h"
 #include "platform/Variant.h"
 #include "ui/controls/edits/NumberRules.h"
 #include "ui/controls/edits/WheelSteps.h"
 
-class QLabel;
-
 namespace salvent {
 
 class TEditButton;
 
-/// The edit for prices, quantities and amounts. It takes only keys that leave a number, expands H, T and M into zeros,
-/// steps with the arrows and the wheel, and is read as an exact decimal.
+/// The edit for prices, quantities and amounts. It expands H, T and M into zeros, steps with the arrows and the wheel,
+/// and is read as an exact decimal. What the user types or pastes stays as it is: a text that is no number that the
+/// edit takes, such as one beyond its limits, shows in red with a note of what it takes, and the edit holds no value
+/// until it is corrected, rather than one that the user never typed.
 ///
 /// text() is what shows, perhaps with thousands separators; Text() is what the value is read from, and textChanged
 /// reports its changes. The prompt is the placeholder text. Set the format before the precision and the increment.
@@ -30,12 +30,14 @@ public:
   explicit TKelmaNumberEdit(QWidget* parent = nullptr);
 
   const QString& Text() const { return fText; }
-  /// Not checked against the grammar.
+  /// Not checked against the grammar, and never refused.
   void SetText(const QString& text);
   void Clear() { SetText({}); }
 
-  /// Whether the text is a number.
-  bool Valid() const { return fValue.has_value(); }
+  /// Whether the text is a number, and one that the edit takes if the user typed it.
+  bool Valid() const { return fValue.has_value() && !fRefused; }
+  /// Whether the user typed or pasted a text that is no number that the edit takes.
+  bool Refused() const { return fRefused; }
   /// Whether the text could have been typed: within the length, the precision and the sign options.
   bool Typable() const { return fRules.ValidText(fText); }
   bool IsZero() const { return Valid() && fValue->Value == 0; }
@@ -85,8 +87,8 @@ public:
 
   /// What the edit takes, with the caption of its field: "Limit price takes numbers from 0 to 99 999.9999".
   QString LimitsText() const;
-  /// Shows the limits under the edit for a while, or until it loses the focus; the edit does so itself when it refuses
-  /// a number beyond them.
+  /// Shows the limits under the edit for a while, or until it loses the focus; the edit does so itself while it refuses
+  /// what the user typed.
   void ShowLimits();
   void HideLimits();
 
@@ -99,7 +101,7 @@ public:
   std::function<void(TNumberEditValue& origin)> OnGetSpinOrigin;
 
 Q_SIGNALS:
-  /// The number has changed, which 1.5 becoming 1.50 has not.
+  /// The number has changed, which 1.5 becoming 1.50 has not, or the edit has come to refuse its text or ceased to.
   void OnChange();
   void OnSpin();
 
@@ -123,6 +125,7 @@ private:
   void ShowText();
   void TextChanged(const QString& text);
   void ReportValue();
+  void SetRefused(bool refused);
   void SetStep(double& field, TNumberEditValue step);
   void PlaceButtons();
   void RulesChanged();
@@ -133,15 +136,23 @@ private:
   QString fShownText;
   std::optional<TNumberEditValue> fValue;
   std::optional<TNumberEditValue> fReportedValue;
+  bool fReportedRefusal = false;
   bool fThousands = false;
   bool fFitsLargest = false;
-  bool fEditing = false;    ///< Has the focus, or has lent it to a menu.
-  bool fUnchecked = false;  ///< The change in progress isn't held to the grammar.
+  bool fEditing = false;  ///< Has the focus, or has lent it to a menu.
+  bool fRefused = false;
+  /// The colours that the edit had before it refused its text.
+  QPalette fPaletteBefore;
   TWheelSteps fWheel;
   TEditButton* fUpButton;
   TEditButton* fDownButton;
-  QLabel* fLimitsNote = nullptr;
-  QTimer fNoteTimer;
 };
+
+/// The first of the window's shown and enabled number edits that refuses what the user typed, or null: nothing that
+/// the window sends may go while there is one.
+TKelmaNumberEdit* FindRefusedNumber(const QWidget* window);
+
+/// Puts the focus on the edit and tells again what it takes; false when there is no edit.
+bool PointAtRefusal(TKelmaNumberEdit* edit);
 
 }  // namespace salvent

@@ -4,6 +4,7 @@
 #include "platform/Exceptions.h"
 #include "platform/Text.h"
 #include "store/VynData.h"
+#include "ui/controls/edits/InputNote.h"
 #include "ui/controls/edits/NumberEdit.h"
 #include "ui/controls/lookup/LookupCombo.h"
 
@@ -11,6 +12,7 @@ namespace salvent {
 namespace {
 
 constexpr TText ValueDoesNotFit{"GridEdit", "ValueDoesNotFit", "%s is out of range. %s."};
+constexpr TText TextTooLong{"GridEdit", "TextTooLong", "%s takes at most %d characters"};
 
 QLineEdit* CreateNumberEdit(const TVynColumn& column, QWidget* parent) {
   auto* edit = new TKelmaNumberEdit(parent);
@@ -49,10 +51,8 @@ QLineEdit* CreateCombo(const TVynColumn& column, QWidget* parent, const TVynAcce
 
 QLineEdit* CreateEdit(const TVynColumn& column, QWidget* parent, const TVynAcceptRecordEvent& accept) {
   if (VynNumericTypes.Has(column.DataType())) return CreateNumberEdit(column, parent);
-  QLineEdit* edit =
-      column.SourceField() || column.MasterField() ? CreateCombo(column, parent, accept) : new QLineEdit(parent);
-  if (column.Length() > 0) edit->setMaxLength(column.Length());
-  return edit;
+  // No length is set on the edit, which would cut a longer text to what fits and so make another value of it.
+  return column.SourceField() || column.MasterField() ? CreateCombo(column, parent, accept) : new QLineEdit(parent);
 }
 
 }  // namespace
@@ -60,6 +60,17 @@ QLineEdit* CreateEdit(const TVynColumn& column, QWidget* parent, const TVynAccep
 TColumnEditor::TColumnEditor(TVynColumn* column, QWidget* parent, const TVynAcceptRecordEvent& accept)
     : fColumn(column), fEdit(CreateEdit(*column, parent, accept)) {
   fEdit->setPlaceholderText(column->DisplayLabel());
+}
+
+bool TColumnEditor::Refused() const {
+  if (Number()) return Number()->Refused();
+  return fColumn && fColumn->Length() > 0 && fEdit->text().size() > fColumn->Length();
+}
+
+void TColumnEditor::PointAtRefusal() const {
+  if (Number()) return void(salvent::PointAtRefusal(Number()));
+  fEdit->setFocus();
+  TInputNote::Of(fEdit).Show(TextTooLong(fEdit->placeholderText(), fColumn->Length()));
 }
 
 TVynColumn* TColumnEditor::Target() const {

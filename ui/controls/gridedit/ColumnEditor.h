@@ -29,6 +29,10 @@ public:
   TVynLookupCombo* Combo() const;
 
   bool IsEmpty() const { return Value().IsEmpty(); }
+  /// Whether the user typed what the column can't take: a number beyond its limits, or a text longer than its field.
+  bool Refused() const;
+  /// Focuses the editor and says what it takes.
+  void PointAtRefusal() const;
   void Load(const TVynRecord& row) const;
   /// An empty editor writes the empty text to a key column and null to any other.
   void Store(TVynRecord& row) const;

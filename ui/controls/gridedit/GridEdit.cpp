@@ -199,8 +199,13 @@ void TfrmGridEdit::UpdateControls() {
                            (fGrid->VynSelection() ? fGrid->VynSelection()->Count() > 0 : fGrid->RowCount() > 0));
 }
 
+const TColumnEditor* TfrmGridEdit::RefusedEditor() const {
+  const auto refused = std::ranges::find_if(fEditors, &TColumnEditor::Refused);
+  return refused != fEditors.end() ? &*refused : nullptr;
+}
+
 bool TfrmGridEdit::CanAdd() const {
-  if (!fGrid || !fGrid->View()) return false;
+  if (!fGrid || !fGrid->View() || RefusedEditor()) return false;
   bool hasValueEditor = false;
   bool hasValue = false;
   for (const TColumnEditor& editor : fEditors) {
@@ -224,7 +229,9 @@ TVynRecord* TfrmGridEdit::LoadedRow() const {
 void TfrmGridEdit::keyPressEvent(QKeyEvent* event) {
   event->setAccepted(TKeyStroke::From(*event).key == Qt::Key_Return && ScrollBox->isAncestorOf(focusWidget()));
   if (!event->isAccepted()) return;
-  if (ChangeButton->isEnabled() && RowOfEditorsKey() == LoadedRow()) {
+  if (const TColumnEditor* refused = RefusedEditor()) {
+    refused->PointAtRefusal();
+  } else if (ChangeButton->isEnabled() && RowOfEditorsKey() == LoadedRow()) {
     Guarded([this] { ChangeRecord(); });
   } else if (AddButton->isEnabled()) {
     Guarded([this] { AddRecord(); });
@@ -250,12 +257,15 @@ void TfrmGridEdit::EditChange(const TColumnEditor& editor) {
     fPairing->Update();
   }
   fModified = true;
+  if (editor.Refused() && editor.Edit()->hasFocus()) editor.PointAtRefusal();
   UpdateControls();
 }
 
 void TfrmGridEdit::FillEditors(int row) {
   const TVynRecord* record = fGrid->RecordAt(row);
   if (fChanging || !record) return;
+  // What the user typed and the row can't take stays in the editors until it is corrected.
+  if (fModified && RefusedEditor()) return;
   const TVynRecord::TWatch alive(record);
   if (fModified) SaveEditors(false);
   if (!alive) return;
@@ -295,6 +305,10 @@ TVynRecord* TfrmGridEdit::RowOfEditorsKey() {
 /// row that the editors were loaded from, unless another row has the key that they now give; `tell` says why not.
 TVynRecord* TfrmGridEdit::SaveEditors(bool asNew, bool tell) {
   if (!fGrid->View()) return nullptr;
+  if (const TColumnEditor* refused = RefusedEditor()) {
+    if (tell) refused->PointAtRefusal();
+    return nullptr;
+  }
   const QScopedValueRollback changing(fChanging, true);
   TVynTable& table = *fGrid->View()->Table();
   std::unique_ptr<TVynRecord> draft = table.NewRow();

@@ -21,7 +21,8 @@ using enum TGridEditAction;
 
 /// A strip of editors that sits under a grid, one under each editable column, and adds, changes and deletes the rows of
 /// the grid's table. Add inserts a row whose key the table lacks; Change, and leaving the strip or the row, updates the
-/// row that the editors were loaded from.
+/// row that the editors were loaded from. Nothing is added or changed while an editor holds what its column can't
+/// take.
 class TfrmGridEdit : public TfrBase {
   Q_OBJECT
 
@@ -40,6 +41,9 @@ public:
   void SetNumberOptions(TNumberEditOptions options);
   TNumberEditOptions GetNumberOptionsFor(const QString& column) const;
   void SetNumberOptionsFor(const QString& column, TNumberEditOptions options);
+
+  /// The first editor that holds what its column can't take, or null.
+  const TColumnEditor* RefusedEditor() const;
 
   /// No row is inserted into a grid that shows so many; 0 is no limit.
   int MaxRecords = 0;

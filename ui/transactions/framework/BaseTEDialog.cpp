@@ -217,7 +217,8 @@ void TdlgBaseTE::EditValueSets(const TValueSet* valueSet) {
 }
 
 bool TdlgBaseTE::KeyDown(const TKeyStroke& stroke) {
-  if (!Executing() && (IsShortCut(stroke) || (stroke.Is(Qt::Key_Return) && DispatchEnter()))) return true;
+  const bool enter = stroke.Is(Qt::Key_Return) && !FindRefusedNumber(this);
+  if (!Executing() && (IsShortCut(stroke) || (enter && DispatchEnter()))) return true;
   return TdlgBaseTransaction::KeyDown(stroke);
 }
 

@@ -6,6 +6,7 @@
 #include <QScopedValueRollback>
 
 #include "foundation/translation/Texts.h"
+#include "ui/controls/edits/NumberEdit.h"
 #include "ui/toolkit/forms/Application.h"
 #include "ui/toolkit/helpers/Controls.h"
 #include "ui/toolkit/layout/ReadingOrder.h"
@@ -186,7 +187,8 @@ void TdlgBaseTransaction::GatherParams(TVynParams& params) {
 }
 
 bool TdlgBaseTransaction::InputAccepted() const {
-  return !Executing() && IterateFrames(TFrameCode::InputAccepted, &TfrmBaseTransaction::InputAccepted);
+  return !Executing() && !FindRefusedNumber(this) &&
+         IterateFrames(TFrameCode::InputAccepted, &TfrmBaseTransaction::InputAccepted);
 }
 
 bool TdlgBaseTransaction::Validate(TVynParams& params) {

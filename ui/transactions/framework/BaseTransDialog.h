@@ -165,6 +165,9 @@ protected:
   /// Leaves room for the caption in the title bar.
   static constexpr int MinWidthInDigits = 48;
 
+  /// Enter while a box refuses what the user typed goes back to that box, rather than to an OK that is grey.
+  bool KeyDown(const TKeyStroke& stroke) override;
+
   /// Lays the dialog out as `content` above its buttons.
   virtual void SetContent(const TLayoutItem& content);
   /// Frees a frame that this dialog turns out not to need, and clears the pointer.

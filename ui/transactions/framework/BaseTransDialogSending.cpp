@@ -7,6 +7,7 @@
 #include "foundation/translation/Texts.h"
 #include "settings/Settings.h"
 #include "settings/storage/ParamsStorage.h"
+#include "ui/controls/edits/NumberEdit.h"
 #include "ui/toolkit/helpers/Controls.h"
 #include "ui/transactions/framework/BaseTransDialog.h"
 
@@ -24,8 +25,14 @@ QString TdlgBaseTransaction::ConfirmAction(TDialogMode mode) {
   return {};
 }
 
+bool TdlgBaseTransaction::KeyDown(const TKeyStroke& stroke) {
+  if (stroke.Is(Qt::Key_Return) && PointAtRefusal(FindRefusedNumber(this))) return true;
+  return TdlgBase::KeyDown(stroke);
+}
+
 void TdlgBaseTransaction::AcceptInput() {
   if (fAccepting || ModalResult() != mrNone) return;
+  if (PointAtRefusal(FindRefusedNumber(this))) return;
   const QPointer<QWidget> edited = focusWidget();
   // Leaving an edit commits what was typed, which may change the answer.
   Ok->setFocus();

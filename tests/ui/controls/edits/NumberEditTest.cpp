@@ -38,21 +38,18 @@ protected:
   QLineEdit Other{&Window};
 };
 
-TEST_F(NumberEdit, TakesOnlyKeysThatLeaveANumber) {
+TEST_F(NumberEdit, TypesTheDecimalMarkWithAnyOfItsKeysAndExpandsMagnitudeLetters) {
   const std::pair<const char*, const char*> cases[] = {
-      {"1,5", "1.5"},    {"1/2.34", "1.23"}, {"-+a 7", "7"},           {"t", "000"},
-      {"2.5h", "200.5"}, {"3ь", "3000000"},  {"1mmm", "1000000000000"}};
-  for (const auto& [keys, text] : cases) EXPECT_EQ(Typed(keys), text) << keys;
+      {"1,5", "1.5"},    {"1/25", "1.25"},  {"1ю5", "1.5"},           {"2Б25", "2.25"}, {"t", "000"},
+      {"2.5h", "200.5"}, {"3ь", "3000000"}, {"1mm", "1000000000000"}, {"1 234", "1234"}};
+  for (const auto& [keys, text] : cases) {
+    EXPECT_EQ(Typed(keys), text) << keys;
+    EXPECT_TRUE(Edit.Valid()) << keys;
+  }
   EXPECT_TRUE(Edit.Modified);
-
-  Edit.SetMaxLength(4);
-  EXPECT_EQ(Typed("123.456"), "12.45");
-  Edit.SetOptions({neoSignRequired, neoNegativeAllowed});
-  EXPECT_EQ(Typed("12"), "1");
-  EXPECT_EQ(Typed("-12.3"), "-1.3");
 }
 
-TEST_F(NumberEdit, LosesNothingSilentlyButNamesTheFieldAndWhatItTakes) {
+TEST_F(NumberEdit, LosesNothingTypedButRefusesWhatItCantTakeAndNamesTheFieldAndWhatItTakes) {
   QLabel caption("&Limit price:", &Window);
   caption.setBuddy(&Edit);
   Edit.SetMaxLength(9);
@@ -62,40 +59,76 @@ TEST_F(NumberEdit, LosesNothingSilentlyButNamesTheFieldAndWhatItTakes) {
     return test::WaitFor([&] { return note() && note()->isVisible() && note()->text() == text; });
   };
   const QString limits = "Limit price takes numbers from 0 to 99,999.9999";
-  // A key that would break the limits is refused, and the user learns why: the minus sign, a digit too many, a zero
-  // too many, a decimal too many, and a paste of any of them.
-  for (const auto& [keys, text] : {std::pair{"-5", "5"}, std::pair{"99999999999", "99999"}, std::pair{"999t", "999"},
-                                   std::pair{"1.23456", "1.2345"}}) {
+  // What the box can't take stays as it was typed, holds no value, and the user learns why: the minus sign, a digit
+  // too many, a zero too many, a decimal too many, a second separator, an exponent, a letter.
+  for (const auto& [keys, text] : {std::pair{"-5", "-5"},
+                                   {"99999999999", "99999999999"},
+                                   {"999t", "999000"},
+                                   {"1.23456", "1.23456"},
+                                   {"5.5.5", "5.5.5"},
+                                   {"1e30", "1e30"},
+                                   {"-+a 7", "-+a7"}}) {
     Edit.HideLimits();
     EXPECT_EQ(Typed(keys), text) << keys;
+    EXPECT_TRUE(Edit.Refused() && !Edit.Valid()) << keys;
     EXPECT_TRUE(told(limits)) << keys << ": "
                               << (note() ? note()->text().toStdString() + (note()->isVisible() ? " shown" : " hidden")
                                          : "no note");
   }
-  Edit.HideLimits();
+  EXPECT_THROW(Edit.AsFixed(), EInvalidOperation);
+
+  // So with a paste, after which the caret is where it was. The note stays while the user types on, and goes once the
+  // field is left; the text stays, in red.
   Edit.Clear();
+  Edit.HideLimits();
   ClipboardCopy("123456");
   Press(&Edit, "Ctrl+V");
   EXPECT_TRUE(told(limits));
-  // It stays while the user types on, and goes once the field is left.
   test::Type(&Edit, "1");
   EXPECT_TRUE(note()->isVisible());
   Other.setFocus();
   EXPECT_TRUE(test::WaitFor([&] { return !note()->isVisible(); }));
-  Edit.setFocus();
+  EXPECT_EQ(Edit.text(), "1123456");
+  EXPECT_TRUE(Edit.Refused());
+  EXPECT_NE(Edit.palette().color(QPalette::Text), Other.palette().color(QPalette::Text));
+
+  // Once it is right, the edit holds the number and looks as any other.
+  Press(&Edit, "End, Backspace, Backspace, Backspace");
+  EXPECT_FALSE(note()->isVisible());
+  EXPECT_FALSE(Edit.Refused());
+  EXPECT_EQ(Edit.AsFixed(), TFixed(1123, 0));
+  EXPECT_EQ(Edit.palette().color(QPalette::Text), Other.palette().color(QPalette::Text));
 
   Edit.SetOptions(neoNegativeAllowed);
   caption.setBuddy(nullptr);
   Edit.setPlaceholderText("Position");
   EXPECT_EQ(Typed("-5"), "-5");
+  EXPECT_TRUE(Edit.Valid());
   EXPECT_EQ(Edit.LimitsText(), "Position takes numbers from -9,999.9999 to 99,999.9999");
 }
 
-TEST_F(NumberEdit, PastesOnlyWhatCouldBeTyped) {
-  for (const auto& [pasted, text] : {std::pair{"1,5", ""}, {"1e3", ""}, {"1.234", ""}, {"12.5", "12.5"}}) {
+TEST_F(NumberEdit, RefusesWhatTheLengthPrecisionAndSignLeaveNoRoomFor) {
+  Edit.SetMaxLength(4);
+  const std::pair<const char*, bool> cases[] = {{"12.34", true}, {"123", false}, {"1.234", false}};
+  for (const auto& [keys, taken] : cases) {
+    EXPECT_EQ(Typed(keys), keys);
+    EXPECT_EQ(Edit.Valid(), taken) << keys;
+  }
+  Edit.SetOptions({neoSignRequired, neoNegativeAllowed});
+  EXPECT_FALSE((Typed("12"), Edit.Valid()));
+  EXPECT_TRUE((Typed("-1.3"), Edit.Valid()));
+  // A text given by the program is not held to the rules.
+  Edit.SetText("12345");
+  EXPECT_FALSE(Edit.Refused());
+}
+
+TEST_F(NumberEdit, KeepsAPasteThatIsNoNumberItTakesButRefusesIt) {
+  for (const auto& [pasted, taken] : {std::pair{"1,5", false}, {"1e3", false}, {"1.234", false}, {"12.5", true}}) {
+    Edit.Clear();
     ClipboardCopy(pasted);
     Press(&Edit, "Ctrl+V");
-    EXPECT_EQ(Edit.Text(), text) << pasted;
+    EXPECT_EQ(Edit.text(), pasted);
+    EXPECT_EQ(Edit.Valid(), taken) << pasted;
   }
 }
 
@@ -128,9 +161,10 @@ TEST_F(NumberEdit, TakesANumberPastedAsTheLanguageShowsItAndShowsItSo) {
     return Edit.Text();
   };
   // A comma groups in English, so that "1,5" is no number.
-  for (const auto& [text, bare] : {std::pair{"1,234,567.5", "1234567.5"}, {"1,5", ""}, {"12,34.5", ""}}) {
+  for (const auto& [text, bare] : {std::pair{"1,234,567.5", "1234567.5"}, {"1,5", "1,5"}, {"12,34.5", "12,34.5"}}) {
     EXPECT_EQ(pasted(text), bare) << text;
   }
+  EXPECT_TRUE(Edit.Refused());
 
   const TScopedLocale russian("ru_RU");
   const QString nbsp(QChar::Nbsp);
@@ -138,8 +172,8 @@ TEST_F(NumberEdit, TakesANumberPastedAsTheLanguageShowsItAndShowsItSo) {
                                    {"1 234 567,5", "1234567,5"},
                                    {"1 234 567.5", "1234567,5"},
                                    {"0.5", "0,5"},
-                                   {"1 23,5", ""},
-                                   {"1,2.5", ""}}) {
+                                   {"1 23,5", "1 23,5"},
+                                   {"1,2.5", "1,2.5"}}) {
     EXPECT_EQ(pasted(text), bare) << text.toStdString();
   }
   pasted("1 234 567,5");
@@ -158,7 +192,8 @@ TEST_F(NumberEdit, AlwaysShowsTheValueThatItAnswers) {
     Edit.setFocus();
     Press(&Edit, keys[random() % std::size(keys)]);
     if (step % 9 == 0) Other.setFocus();
-    const auto shown = TextToValue(Edit.text().remove(u','));
+    // Unless it refuses what the user typed, and answers no value.
+    const auto shown = Edit.Refused() ? std::nullopt : TextToValue(Edit.text().remove(u','));
     ASSERT_EQ(shown.has_value(), Edit.Valid()) << step;
     if (shown) ASSERT_EQ(CompareValue(*shown, Edit.AsValue()), 0) << step;
   }

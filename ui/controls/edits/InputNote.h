@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QObject>
+#include <QTimer>
+
+class QLabel;
+class QWidget;
+
+namespace salvent {
+
+/// A note under an edit that tells the user what it takes. It stays for a while, or until the edit loses the focus: a
+/// note of its own rather than a tool tip, which the next key would take away before it is read.
+class TInputNote : public QObject {
+  Q_OBJECT
+
+public:
+  /// The edit's note, made on first use; it goes with the edit.
+  static TInputNote& Of(QWidget* edit);
+
+  void Show(const QString& text);
+  void Hide();
+
+protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+  explicit TInputNote(QWidget* edit);
+
+  QWidget* fEdit;
+  QLabel* fLabel;
+  QTimer fTimer;
+};
+
+}  // namespace salvent
