@@ -88,17 +88,15 @@ bool ParseRfsAmount(QString& text, const TRfsAmountRules& rules, std::int64_t& q
   }
   if (quantity > rules.maxValue || quantity < rules.minValue) return false;
   if (rules.lotSize != 0 && quantity % rules.lotSize != 0) return false;
-
-  if (rules.ounce) {
-    text = QString::number(quantity) + " oz";
-  } else if (rules.metal) {
-    text = Grouped(quantity) + " g";
-  } else if (quantity >= 1'000'000) {
-    text = Shortest(quantity, 1'000'000, separator) + u'M';
-  } else {
-    text = Shortest(quantity, 1'000, separator) + u'K';
-  }
+  text = RfsAmountText(quantity, rules, settings);
   return true;
+}
+
+QString RfsAmountText(std::int64_t quantity, const TRfsAmountRules& rules, const TFormatSettings& settings) {
+  if (rules.ounce) return QString::number(quantity) + " oz";
+  if (rules.metal) return Grouped(quantity) + " g";
+  if (quantity >= 1'000'000) return Shortest(quantity, 1'000'000, settings.DecimalSeparator) + u'M';
+  return Shortest(quantity, 1'000, settings.DecimalSeparator) + u'K';
 }
 
 QStringList RfsAmountPresets(const QString& pair, bool ounce, bool swap) {

@@ -26,6 +26,10 @@ struct TRfsAmountRules {
 bool ParseRfsAmount(QString& text, const TRfsAmountRules& rules, std::int64_t& quantity,
                     const TFormatSettings& settings = FormatSettings());
 
+/// The canonical form of an amount, as ParseRfsAmount writes it.
+QString RfsAmountText(std::int64_t quantity, const TRfsAmountRules& rules,
+                      const TFormatSettings& settings = FormatSettings());
+
 /// The amounts offered for a currency pair ("USD/RUB") or kind of security.
 QStringList RfsAmountPresets(const QString& pair, bool ounce, bool swap);
 

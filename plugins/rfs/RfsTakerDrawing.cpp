@@ -1,11 +1,12 @@
-// The taker window's amount box, and all that it draws itself: the take buttons with the streamed prices, the status,
-// the spread, the notice of a refused take and the small quote book.
+// The taker window's amount and duration boxes, and all that it draws itself: the take buttons with the streamed
+// prices, the status, the spread, the notice of a refused take and the small quote book.
 
 #include <algorithm>
 
 #include <QGridLayout>
 #include <QKeyEvent>
 #include <QPainter>
+#include <QRegularExpression>
 
 #include "foundation/translation/Texts.h"
 #include "platform/Exceptions.h"
@@ -14,6 +15,7 @@
 #include "plugins/rfs/RfsTakerFrame.h"
 #include "store/tables/VynRecord.h"
 #include "store/views/VynView.h"
+#include "ui/controls/edits/InputNote.h"
 #include "ui/controls/grid/KelmaPaint.h"
 #include "ui/toolkit/helpers/Colors.h"
 #include "ui/transactions/framework/FrameUtils.h"
@@ -36,6 +38,13 @@ constexpr int Padding = 10;
 /// The deeper quotes below the best one, which the take buttons show.
 constexpr int QuoteLines = 3;
 
+/// The colour of an amount or a duration that the box doesn't take.
+const QColor RefusedColor(0xC0, 0, 0);
+
+constexpr TText AmountRange{"RfsTaker", "AmountRange", "%s takes %s to %s"};
+constexpr TText DurationRange{"RfsTaker", "DurationRange", "%s takes whole seconds, at most nine digits"};
+constexpr TText AmountInLots{"RfsTaker", "AmountInLots", "%s in lots of %s"};
+
 const TfrRfsBaseAction::TButtonColors StatusColors = {QColor(0x97ADC4), QColor(0xADD8E6), QColor(0x0000FF)};
 const TfrRfsBaseAction::TButtonColors NoColors = {QColor(Black), QColor(Black), QColor(Black)};
 
@@ -56,7 +65,7 @@ void FillRounded(QPainter& painter, const QRect& rect, const QColor& color) {
 
 }  // namespace
 
-bool TfrRfsTaker::StrToQuantity(QString& text, std::int64_t& quantity) const {
+TRfsAmountRules TfrRfsTaker::AmountRules() const {
   const TmdlRFS* module = TmdlRFS::Instance();
   const TRfsSecsTable* secs = module ? module->SecsTable() : nullptr;
   const TVynRecord* row = secs ? SecCode->CurrentRow() : nullptr;
@@ -66,7 +75,72 @@ bool TfrRfsTaker::StrToQuantity(QString& text, std::int64_t& quantity) const {
     rules.minValue = secs->GetMinValue(row);
     rules.maxValue = TRfsSecsTable::GetMaxValue(row);
   }
-  return ParseRfsAmount(text, rules, quantity);
+  return rules;
+}
+
+bool TfrRfsTaker::StrToQuantity(QString& text, std::int64_t& quantity) const {
+  return ParseRfsAmount(text, AmountRules(), quantity);
+}
+
+/// What the amount box takes for the chosen security: "Amount takes 1M to 10000M in lots of 1M".
+QString TfrRfsTaker::AmountLimitsText() const {
+  const TRfsAmountRules rules = AmountRules();
+  const QString name = Amount->text().remove(u'&').remove(u':').trimmed();
+  const QString range = AmountRange(name, RfsAmountText(rules.minValue, rules), RfsAmountText(rules.maxValue, rules));
+  return rules.lotSize > 1 ? AmountInLots(range, RfsAmountText(rules.lotSize, rules)) : range;
+}
+
+bool TfrRfsTaker::IsSeconds(const QString& text) {
+  // Nine digits always fit the transaction's number.
+  static const QRegularExpression seconds("^[0-9]{1,9}$");
+  return seconds.match(text).hasMatch();
+}
+
+bool TfrRfsTaker::AmountRefused() const {
+  QString text = cbAmount->currentText();
+  std::int64_t quantity = 0;
+  return !text.trimmed().isEmpty() && SecCode->CurrentRow() && !StrToQuantity(text, quantity);
+}
+
+bool TfrRfsTaker::DurationRefused() const {
+  return !cbDuration->currentText().isEmpty() && !IsSeconds(cbDuration->currentText());
+}
+
+QString TfrRfsTaker::DurationLimitsText() const {
+  return DurationRange(Duration->text().remove(u'&').remove(u':').trimmed());
+}
+
+/// The texts stay as the user typed them until they are an amount that the security takes and a number of seconds,
+/// and say why they aren't.
+void TfrRfsTaker::AmountEdited() {
+  ShowRefusal(cbAmount, AmountRefused(), AmountLimitsText());
+}
+
+void TfrRfsTaker::DurationEdited() {
+  ShowRefusal(cbDuration, DurationRefused(), DurationLimitsText());
+}
+
+void TfrRfsTaker::ShowRefusal(QComboBox* box, bool refused, const QString& limits) {
+  QLineEdit* edit = box->lineEdit();
+  QPalette colours = box->palette();
+  colours.setColor(QPalette::Text, RefusedColor);
+  edit->setPalette(refused ? colours : QPalette());
+  if (refused && edit->hasFocus()) {
+    TInputNote::Of(edit).Show(limits);
+  } else if (!refused) {
+    TInputNote::Of(edit).Hide();
+  }
+}
+
+bool TfrRfsTaker::PointAtRefusal() {
+  QString text = cbAmount->currentText();
+  std::int64_t quantity = 0;
+  const bool amount = !StrToQuantity(text, quantity);
+  if (!amount && !DurationRefused()) return false;
+  QComboBox* box = amount ? cbAmount : cbDuration;
+  box->setFocus();
+  TInputNote::Of(box->lineEdit()).Show(amount ? AmountLimitsText() : DurationLimitsText());
+  return true;
 }
 
 bool TfrRfsTaker::eventFilter(QObject* watched, QEvent* event) {
@@ -87,7 +161,7 @@ bool TfrRfsTaker::eventFilter(QObject* watched, QEvent* event) {
 void TfrRfsTaker::AmountExit() {
   QString text = cbAmount->currentText();
   std::int64_t quantity = 0;
-  cbAmount->setEditText(StrToQuantity(text, quantity) ? text : QString());
+  if (StrToQuantity(text, quantity)) cbAmount->setEditText(text);
 }
 
 void TfrRfsTaker::UpdateAmounts() {

@@ -3,7 +3,6 @@
 #include <QGridLayout>
 #include <QPainter>
 #include <QRegularExpression>
-#include <QRegularExpressionValidator>
 #include <QScopedValueRollback>
 
 #include "engine/UlmarManager.h"
@@ -113,8 +112,6 @@ TfrRfsTaker::TfrRfsTaker(QWidget* owner) : TfrRfsBaseAction(owner) {
   cbDuration->setEditable(true);
   cbDuration->setInsertPolicy(QComboBox::NoInsert);
   cbDuration->addItems({"30", "60", "120"});
-  // Seconds are whole and positive, and nine digits always fit the transaction's number.
-  cbDuration->setValidator(new QRegularExpressionValidator(QRegularExpression("[0-9]{0,9}"), cbDuration));
   BothSide->setChecked(true);
   Anonymous->setChecked(true);
   Anonymous->setEnabled(false);
@@ -207,10 +204,15 @@ TfrRfsTaker::TfrRfsTaker(QWidget* owner) : TfrRfsBaseAction(owner) {
     DoUpdateControls();
   });
   On(cbAmount, &QComboBox::currentTextChanged, [this] {
+    AmountEdited();
     RememberChoice();
     DoUpdateControls();
   });
-  On(cbDuration, &QComboBox::currentTextChanged, [this] { RememberChoice(); });
+  On(cbDuration, &QComboBox::currentTextChanged, [this] {
+    DurationEdited();
+    RememberChoice();
+    DoUpdateControls();
+  });
   for (QWidget* control :
        std::initializer_list<QWidget*>{ClientCode, BrokerRef, BuySide, SellSide, BothSide, Anonymous, FullAmount}) {
     ConnectChange(control, this, [this] { RememberChoice(); });
@@ -502,6 +504,7 @@ void TfrRfsTaker::SecCodeChange() {
     if (fNoticeSide.isNull()) ShowNotice({});
     RememberChoice();
   }
+  AmountEdited();
   DoUpdateControls();
 }
 
@@ -537,10 +540,8 @@ void TfrRfsTaker::DisplayParams(const TVynParams& params) {
   BrokerRef->setText(VarToStr(params.Get("BROKERREF")));
   QString duration = VarToStr(params.Get("DURATION"));
   const int preset = cbDuration->findText(duration);
-  // A stored duration that couldn't have been typed is none.
-  int caret = 0;
-  const bool typable = cbDuration->validator()->validate(duration, caret) == QValidator::Acceptable;
-  if (preset >= 0 || duration.isEmpty() || !typable) {
+  // A stored duration that is no number of seconds is none.
+  if (preset >= 0 || duration.isEmpty() || !IsSeconds(duration)) {
     cbDuration->setCurrentIndex(std::max(preset, 0));
   } else {
     cbDuration->setEditText(duration);
@@ -600,7 +601,7 @@ void TfrRfsTaker::StartStopClick() {
 }
 
 void TfrRfsTaker::StartAuction() {
-  if (fAuctionID != 0 || !SecCode->CurrentRow()) return;
+  if (fAuctionID != 0 || !SecCode->CurrentRow() || PointAtRefusal()) return;
   TVynParams params;
   GatherParams(params, true);
   // What the auction's takes deal in.
@@ -845,8 +846,8 @@ void TfrRfsTaker::DoUpdateControls() {
 
   QString amount = cbAmount->currentText();
   std::int64_t quantity = 0;
-  const bool start =
-      idle && SessionReady() && SecCode->CurrentRow() && TrdAcc->CurrentRow() && StrToQuantity(amount, quantity);
+  const bool start = idle && SessionReady() && SecCode->CurrentRow() && TrdAcc->CurrentRow() &&
+                     StrToQuantity(amount, quantity) && !DurationRefused();
   if (!start && StartStop->isEnabled() && StartStop->hasFocus()) focusNextChild();
   StartStop->setEnabled(start);
   RfsSession->UpdateControls(fAuctionID != 0 || Transaction() == trStart);

@@ -71,6 +71,8 @@ public:
 
   /// Reads the amount box's kind of text for the chosen security; a valid one is rewritten in its canonical form.
   bool StrToQuantity(QString& text, std::int64_t& quantity) const;
+  /// What the amount box takes for the chosen security, with the caption of its field.
+  QString AmountLimitsText() const;
   /// The auction's number in the reply to its start: the digits after its first "#". 0 when there are none, or they
   /// don't fit 64 bits.
   static std::int64_t GetAuctionID(const QString& reply);
@@ -139,6 +141,18 @@ private:
 
   // The amount box and the drawing.
   void AmountExit();
+  TRfsAmountRules AmountRules() const;
+  // A text that the amount or the duration box doesn't take stays as the user typed it, in red with a note of what
+  // the box takes, and starts nothing.
+  static bool IsSeconds(const QString& text);
+  bool AmountRefused() const;
+  bool DurationRefused() const;
+  QString DurationLimitsText() const;
+  void AmountEdited();
+  void DurationEdited();
+  static void ShowRefusal(QComboBox* box, bool refused, const QString& limits);
+  /// Shows the box that keeps an auction from starting and what it takes; false when there is none.
+  bool PointAtRefusal();
   void UpdateAmounts();
   void UpdateBuySell();
   /// Gives both take buttons the largest font, up to the prices', in which their captions fit.

@@ -1,5 +1,6 @@
 #include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPointer>
 #include <QRadioButton>
 
@@ -431,44 +432,67 @@ TEST_F(RfsTakerWindow, RecaptionsTheWindowWhenItsParametersChange) {
   EXPECT_EQ(window->Caption(), "Request for Stream");
 }
 
-TEST_F(RfsTakerWindow, RefusesAnAmountThatItCantReadOrThatLiesOutsideTheInstrumentsRangeAndSendsNothing) {
+TEST_F(RfsTakerWindow, LosesNothingTypedAsTheAmountButRefusesWhatTheInstrumentDoesntTakeAndSaysWhatItTakes) {
   LogOnBoth();
   TfrRfsTaker* taker = OpenTaker();
   ASSERT_NE(taker, nullptr);
   Child<TVynLookupCombo>(taker, "SecCode")->SelectValue("USDRUB_TOM");
-  // Unreadable, below a lot, above the instrument's largest, and beyond 64 bits once in units.
-  for (const char* typed : {"abc", "0.5K", "10001M", "18446744073710M"}) {
-    test::Fill(taker, "cbAmount", typed);
-    EXPECT_FALSE(Child<QPushButton>(taker, "StartStop")->isEnabled()) << typed;
+  auto* amount = Child<QComboBox>(taker, "cbAmount");
+  const auto note = [&] { return amount->lineEdit()->findChild<QLabel*>("LimitsNote"); };
+  // Unreadable, below a lot, above the instrument's largest, beyond 64 bits once in units, short, nothing.
+  const QString typed[] = {"abc", "0.5K",   "10001M",          "18446744073710M", "-5", "1e400", "5млн",
+                           "0",   "5.5.5M", QString(20, u'9'), "5 000 000 000M"};
+  for (const QString& text : typed) {
+    test::Fill(taker, "cbAmount", text);
+    EXPECT_TRUE(WaitFor([&] { return note() && note()->isVisible(); })) << text.toStdString();
+    EXPECT_EQ(note()->text(), taker->AmountLimitsText());
+    EXPECT_FALSE(Child<QPushButton>(taker, "StartStop")->isEnabled()) << text.toStdString();
     test::Press(taker, "Tab");
-    EXPECT_EQ(test::TextOf(taker, "cbAmount"), "") << typed;
+    EXPECT_EQ(test::TextOf(taker, "cbAmount"), text);
     taker->StartAuction();
   }
+  EXPECT_THAT(taker->AmountLimitsText().toStdString(), testing::StartsWith("Amount takes "));
   EXPECT_EQ(taker->AuctionID(), 0);
   EXPECT_TRUE(Auctions().empty());
+
+  // Once it is right, the note goes and the amount is written the security's way.
+  test::Fill(taker, "cbAmount", "2m");
+  EXPECT_FALSE(note()->isVisible());
+  EXPECT_TRUE(Child<QPushButton>(taker, "StartStop")->isEnabled());
+  test::Press(taker, "Tab");
+  EXPECT_EQ(test::TextOf(taker, "cbAmount"), "2M");
 }
 
-TEST_F(RfsTakerWindow, TakesADurationOfWholeSecondsAloneAndAsksForTheOneThatItShows) {
+TEST_F(RfsTakerWindow, LosesNothingTypedAsTheDurationButTakesWholeSecondsAloneAndAsksForTheOneThatItShows) {
   LogOnBoth();
   TfrRfsTaker* taker = OpenTaker();
   ASSERT_NE(taker, nullptr);
   auto* duration = Child<QComboBox>(taker, "cbDuration");
-  // Keys that no number of seconds has are refused, and a box left empty shows the duration that is asked for.
-  for (const auto& [typed, shown] : {std::pair{"4a5", "45"}, {"-20", "20"}, {"1.5", "15"}, {"", "30"}}) {
+  const auto note = [&] { return duration->lineEdit()->findChild<QLabel*>("LimitsNote"); };
+  // What is no number of seconds stays as typed, says what the box takes and starts nothing; a box left empty shows
+  // the duration that is asked for.
+  for (const auto& [typed, shown] : {std::pair{"4a5", "4a5"}, {"-20", "-20"}, {"1.5", "1.5"}, {"", "30"}}) {
     test::Fill(duration, typed);
+    EXPECT_EQ(note() && note()->isVisible(), QString(typed) == shown) << typed;
     test::Press(taker, "Tab");
     EXPECT_EQ(duration->currentText(), shown) << typed;
   }
   ClipboardCopy("1 000");
   test::Fill(duration, "");
   test::Press(duration, "Ctrl+V");
-  EXPECT_EQ(duration->currentText(), "");
+  EXPECT_EQ(duration->currentText(), "1 000");
+  Child<TVynLookupCombo>(taker, "SecCode")->SelectValue("USDRUB_TOM");
+  test::Fill(taker, "cbAmount", "2m");
+  EXPECT_FALSE(Child<QPushButton>(taker, "StartStop")->isEnabled());
+  taker->StartAuction();
+  EXPECT_TRUE(Auctions().empty());
+  EXPECT_TRUE(duration->lineEdit()->hasFocus());
 
   const auto seconds = [](const std::string& time) {
     const int hhmmss = std::stoi(time);
     return hhmmss / 10000 * 3600 + hhmmss / 100 % 100 * 60 + hhmmss % 100;
   };
-  ASSERT_NO_FATAL_FAILURE(Start(taker, "4a5"));
+  ASSERT_NO_FATAL_FAILURE(Start(taker, "45"));
   EXPECT_EQ(duration->currentText(), "45");
   EXPECT_EQ(seconds(Auctions().back().at("ENDTIME")) - seconds(Auctions().back().at("STARTTIME")), 45);
 }
