@@ -38,9 +38,6 @@ constexpr int Padding = 10;
 /// The deeper quotes below the best one, which the take buttons show.
 constexpr int QuoteLines = 3;
 
-/// The colour of an amount or a duration that the box doesn't take.
-const QColor RefusedColor(0xC0, 0, 0);
-
 constexpr TText AmountRange{"RfsTaker", "AmountRange", "%s takes %s to %s"};
 constexpr TText DurationRange{"RfsTaker", "DurationRange", "%s takes whole seconds, at most nine digits"};
 constexpr TText AmountInLots{"RfsTaker", "AmountInLots", "%s in lots of %s"};
@@ -123,7 +120,7 @@ void TfrRfsTaker::DurationEdited() {
 void TfrRfsTaker::ShowRefusal(QComboBox* box, bool refused, const QString& limits) {
   QLineEdit* edit = box->lineEdit();
   QPalette colours = box->palette();
-  colours.setColor(QPalette::Text, RefusedColor);
+  colours.setColor(QPalette::Text, RefusedTextColor);
   edit->setPalette(refused ? colours : QPalette());
   if (refused && edit->hasFocus()) {
     TInputNote::Of(edit).Show(limits);

@@ -446,6 +446,10 @@ TEST_F(RfsTakerWindow, LosesNothingTypedAsTheAmountButRefusesWhatTheInstrumentDo
     test::Fill(taker, "cbAmount", text);
     EXPECT_TRUE(WaitFor([&] { return note() && note()->isVisible(); })) << text.toStdString();
     EXPECT_EQ(note()->text(), taker->AmountLimitsText());
+    if (text == "-5") {
+      test::Picture(taker, "rfs-refused-amount");
+      test::Picture(note(), "rfs-refused-amount-note");
+    }
     EXPECT_FALSE(Child<QPushButton>(taker, "StartStop")->isEnabled()) << text.toStdString();
     test::Press(taker, "Tab");
     EXPECT_EQ(test::TextOf(taker, "cbAmount"), text);

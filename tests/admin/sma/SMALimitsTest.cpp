@@ -276,6 +276,7 @@ TEST_F(SMALimits, TheEditorLosesNothingTypedButRefusesWhatAFieldCantTakeAndSaysW
     }
     Press(&dialog, "Tab");
     EXPECT_EQ(text("EditOrders_MAXVALUE"), twentyNines);
+    Picture(&dialog, "sma-refused-value");
     // Nothing is sent while a field refuses what it holds.
     EXPECT_FALSE(Child<QWidget>(&dialog, "btApply")->isEnabled());
     EXPECT_FALSE(Child<QWidget>(&dialog, "Ok")->isEnabled());

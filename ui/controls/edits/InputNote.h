@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QColor>
 #include <QObject>
 #include <QTimer>
 
@@ -7,6 +8,9 @@ class QLabel;
 class QWidget;
 
 namespace salvent {
+
+/// The colour of a text that its box refuses, until the user corrects it.
+inline constexpr QColor RefusedTextColor(0xC0, 0, 0);
 
 /// A note under an edit that tells the user what it takes. It stays for a while, or until the edit loses the focus: a
 /// note of its own rather than a tool tip, which the next key would take away before it is read.

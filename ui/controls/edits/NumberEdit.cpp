@@ -22,9 +22,6 @@
 namespace salvent {
 namespace {
 
-/// The colour of a text that the edit refuses.
-const QColor RefusedColor(0xC0, 0, 0);
-
 constexpr TText NumberLimits{"NumberEdit", "NumberLimits", "Takes numbers from %s to %s"};
 constexpr TText NamedNumberLimits{"NumberEdit", "NamedNumberLimits", "%s takes numbers from %s to %s"};
 
@@ -119,7 +116,7 @@ void TKelmaNumberEdit::SetRefused(bool refused) {
   fRefused = refused;
   if (refused) fPaletteBefore = palette();
   QPalette colours = fPaletteBefore;
-  if (refused) colours.setColor(QPalette::Text, RefusedColor);
+  if (refused) colours.setColor(QPalette::Text, RefusedTextColor);
   setPalette(colours);
 }
 
