@@ -3,12 +3,15 @@
 #include <utility>
 
 #include <QClipboard>
+#include <QContextMenuEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMenu>
 #include <QRegularExpression>
 
 #include "ui/toolkit/forms/KeyStroke.h"
+#include "ui/toolkit/helpers/Controls.h"
 
 namespace salvent {
 namespace {
@@ -56,6 +59,24 @@ void TTimeEdit::focusInEvent(QFocusEvent* event) {
   QTimeEdit::focusInEvent(event);
 }
 
+/// The menu of the text, whose Paste takes a whole time as Ctrl+V does, and the steps of the spin box.
+void TTimeEdit::contextMenuEvent(QContextMenuEvent* event) {
+  QMenu* menu = lineEdit()->createStandardContextMenu();
+  menu->setAttribute(Qt::WA_DeleteOnClose);
+  if (QAction* paste = TakePasteAction(lineEdit(), menu)) {
+    paste->setEnabled(!isReadOnly() && !QGuiApplication::clipboard()->text().isEmpty());
+    connect(paste, &QAction::triggered, this, [this] { Paste(); });
+  }
+  menu->addSeparator();
+  const StepEnabled steps = stepEnabled();
+  menu->addAction(QAbstractSpinBox::tr("&Step up"), this, [this] { stepUp(); })
+      ->setEnabled(steps.testFlag(StepUpEnabled));
+  menu->addAction(QAbstractSpinBox::tr("Step &down"), this, [this] { stepDown(); })
+      ->setEnabled(steps.testFlag(StepDownEnabled));
+  menu->popup(event->globalPos());
+  event->accept();
+}
+
 std::vector<TTimeEdit::TSection> TTimeEdit::Sections() const {
   const QString text = lineEdit()->text();
   std::vector<TSection> sections;
@@ -101,6 +122,11 @@ void TTimeEdit::MoveToNextSection() {
   QKeyEvent separator(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier,
                       lineEdit()->text().mid(end, sections[next].Start - end));
   QTimeEdit::keyPressEvent(&separator);
+}
+
+void TTimeEdit::Paste() {
+  fMovedOn = false;
+  if (!PasteTime()) lineEdit()->paste();
 }
 
 /// Qt would insert the pasted text into the section at the caret, which a whole time never fits.

@@ -19,6 +19,7 @@ public:
 protected:
   void keyPressEvent(QKeyEvent* event) override;
   void focusInEvent(QFocusEvent* event) override;
+  void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
   /// Where the sections of digits begin and end in the text.
@@ -31,6 +32,7 @@ private:
   void SelectTypedSection();
   void MoveToNextSection();
   bool PasteTime();
+  void Paste();
 
   /// The last digit filled its section, and the box moved on to the next one.
   bool fMovedOn = false;

@@ -1,4 +1,7 @@
+#include <QApplication>
+#include <QContextMenuEvent>
 #include <QLineEdit>
+#include <QMenu>
 
 #include <gtest/gtest.h>
 
@@ -76,6 +79,19 @@ TEST_F(TimeEdit, LosesNothingOfAPastedTimeWhereverTheCaretIs) {
   ClipboardCopy("25:70");
   Press(&Edit, "Ctrl+V");
   EXPECT_EQ(Edit.time(), QTime(10, 20));
+}
+
+TEST_F(TimeEdit, LosesNothingOfATimePastedFromItsMenu) {
+  Edit.setTime(QTime(23, 49, 59));
+  Press(&Edit, "End");
+  ClipboardCopy("14:40:00");
+  QContextMenuEvent click(QContextMenuEvent::Mouse, Edit.rect().center(), Edit.mapToGlobal(QPoint()));
+  QApplication::sendEvent(&Edit, &click);
+  auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+  ASSERT_TRUE(menu);
+  menu->findChild<QAction*>("Paste")->trigger();
+  menu->close();
+  EXPECT_EQ(Edit.time(), QTime(14, 40));
 }
 
 }  // namespace
