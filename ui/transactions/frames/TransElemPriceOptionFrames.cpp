@@ -53,10 +53,8 @@ void TfrmTransElemWaPrice::InitializeControls() {
   fStrWaPriceHint = lbWaPrice->toolTip();
   TdlgBaseTE* dialog = Dialog();
   const TDialogMode mode = dialog->Mode();
-  SetEnabled(mode != dmEdit && mode != dmAmend && !OnMarket(*dialog, mktCurrency));
-  // The price can be taken over whatever the box may do.
-  lbWaPrice->setEnabled(true);
-  if (Enabled()) fMarketLimitFrame = dialog->FindFrame<TfrmTransElemMktLimit>();
+  WaPrice->setEnabled(mode != dmEdit && mode != dmAmend && !OnMarket(*dialog, mktCurrency));
+  if (WaPrice->isEnabled()) fMarketLimitFrame = dialog->FindFrame<TfrmTransElemMktLimit>();
   fPriceFrame = dialog->FindFrame<TfrmTransElemPriceBase>();
   SetTextColor(lbWaPrice, NavyColor);
 }
@@ -85,10 +83,10 @@ void TfrmTransElemWaPrice::FrameChanged(TfrmBaseTransaction* frame, QObject* sen
   if (!frame || frame != fMarketLimitFrame || OnMarket(*dialog, mktGko) || OnMarket(*dialog, mktDeposits)) return;
   const QChar type = fMarketLimitFrame->OrderType();
   if (type == u'L' || type == u'W') {
-    SetEnabled(true);
+    WaPrice->setEnabled(true);
   } else {
     WaPrice->setChecked(false);
-    SetEnabled(false);
+    WaPrice->setEnabled(false);
   }
   lbWaPrice->setEnabled(!WaPrice->isChecked());
 }

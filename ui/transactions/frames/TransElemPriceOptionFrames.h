@@ -12,7 +12,8 @@ class TfrmTransElemMktLimit;
 class TfrmTransElemPriceBase;
 
 /// Shows the security's weighted average price, which a click copies into the price, and asks for an order at that
-/// price outside the currency market.
+/// price outside the currency market. Only the box is ever disabled: the price stays clickable wherever the price's
+/// box takes input.
 class TfrmTransElemWaPrice : public TfrmBaseTransElem {
   Q_OBJECT
 

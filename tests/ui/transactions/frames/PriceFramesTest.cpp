@@ -1,3 +1,4 @@
+#include <QCheckBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
@@ -18,6 +19,7 @@
 #include "ui/transactions/frames/TransElemBuySellFrame.h"
 #include "ui/transactions/frames/TransElemHiddenFrame.h"
 #include "ui/transactions/frames/TransElemMktLimitFrame.h"
+#include "ui/transactions/frames/TransElemPriceOptionFrames.h"
 #include "ui/transactions/frames/TransElemPricePMLFrame.h"
 #include "ui/transactions/frames/TransElemQtyFrame.h"
 #include "ui/transactions/frames/TransElemSecFrame.h"
@@ -54,6 +56,7 @@ struct OrderFrames : TransactionTest {
           host.template Add<TfrmTransElemTrdAccGroup>("frmTrdAcc");
           MktLimit = host.template Add<TfrmTransElemMktLimitVWAP>("frmMktLimit");
           Price = host.template Add<TfrmTransElemPricePML>("frmPrice");
+          WaPrice = host.template Add<TfrmTransElemWaPrice>("frmWaPrice");
           Qty = host.template Add<TfrmTransElemQtyA>("frmQty");
           Hidden = host.template Add<TfrmTransElemHidden>("frmHidden");
           Value = host.template Add<TfrmTransElemValue>("frmValue");
@@ -72,6 +75,7 @@ struct OrderFrames : TransactionTest {
   TfrmTransElemSec* Sec = nullptr;
   TfrmTransElemMktLimitVWAP* MktLimit = nullptr;
   TfrmTransElemPricePML* Price = nullptr;
+  TfrmTransElemWaPrice* WaPrice = nullptr;
   TfrmTransElemQtyA* Qty = nullptr;
   TfrmTransElemHidden* Hidden = nullptr;
   TfrmTransElemValue* Value = nullptr;
@@ -139,6 +143,23 @@ TEST_F(OrderFrames, TakeAQuoteIntoThePrice) {
 
   Price->SetHidePriceInfo(true);
   EXPECT_TRUE(bid->isHidden());
+}
+
+TEST_F(OrderFrames, TakeTheWeightedAveragePriceIntoThePriceWithoutOfferingAnOrderAtIt) {
+  Session.Simulator.Put("SECURITIES", {{"SECBOARD", "DVNQ"}, {"SECCODE", "USDRUB_TOM"}, {"WAPRICE", "92.4125"}});
+  OpenOrder();
+  auto* average = Child<QLabel>(WaPrice, "lbWaPrice");
+  ASSERT_TRUE(WaitFor([&] { return average->isVisible() && average->text() == "92.4125"; }));
+  // On the currency market there is no order at the average price.
+  EXPECT_FALSE(Child<QCheckBox>(WaPrice, "WaPrice")->isEnabled());
+
+  QTest::mouseClick(average, Qt::LeftButton);
+  EXPECT_EQ(PriceEdit()->AsFixed(), TFixed(924125, 4));
+
+  Click(Host, "frmMktLimit.OptionMarket");
+  const QString marketPrice = PriceEdit()->Text();
+  QTest::mouseClick(average, Qt::LeftButton);
+  EXPECT_EQ(PriceEdit()->Text(), marketPrice);
 }
 
 TEST_F(OrderFrames, ShowThePriceLimitsOfTheSecurityAskedFor) {
