@@ -10,15 +10,6 @@
 #include "ui/transactions/framework/FrameUtils.h"
 
 namespace salvent {
-namespace {
-
-/// A swap ends on its second leg's date, where the row has one.
-QString SecondLegDate(const TVynRecord& row, const QString& settleDate) {
-  const TVynColumn* column = row.Table()->Columns().Find("SETTLEDATE2");
-  return column && !row.GetIsNullC(column) ? DateToStr(row.AsDate(column)) : settleDate;
-}
-
-}  // namespace
 
 TfrmTransElemSettleCodeA::TfrmTransElemSettleCodeA(QWidget* owner) : TfrmTransElemSettleCode(owner) {
   SetLayout(Column{Field(SettleCode, Row{Width(lcSettleCode, 16), QuerySecSettleCodes}), Field(nullptr, SettleDate)});
@@ -72,7 +63,7 @@ void TfrmTransElemSettleCodeA::UpdateSecSettleDate() {
     const QString date = DateToStr(row->AsDate("SETTLEDATE"));
     const TSecuritiesTable* securities = dialog->Market() ? dialog->Market()->SecuritiesTable.get() : nullptr;
     if (sec && securities && securities->InstrType(sec) == u'W') {
-      text = Format(fSwapDatePrompt, DateToStr(sec->AsDate("SETTLEDATE1")), SecondLegDate(*row, date));
+      text = Format(fSwapDatePrompt, DateToStr(sec->AsDate("SETTLEDATE1")), date);
     } else {
       text = Format(fSpotDatePrompt, date);
     }

@@ -10,15 +10,6 @@
 #include "ui/transactions/framework/FrameUtils.h"
 
 namespace salvent {
-namespace {
-
-/// A swap ends on its second leg's date, where the security has one.
-TDateTime SecondLegDate(const TVynRecord& security, TDateTime settleDate) {
-  const TVynColumn* column = security.Table()->Columns().Find("SETTLEDATE2");
-  return column && !security.GetIsNullC(column) ? security.AsDate(column) : settleDate;
-}
-
-}  // namespace
 
 TfrmTransElemSettleInfo::TfrmTransElemSettleInfo(QWidget* owner) : TfrmBaseTransElem(owner) {
   // The dates read across the whole column, beneath the labels too, and take a second line only where even that is
@@ -82,8 +73,7 @@ void TfrmTransElemSettleInfo::UpdateSettleCodeInfo(const TVynRecord* row) {
     if (result == scFound) {
       fixingRow = row;
       QString line = market->SecuritiesTable->InstrType(row) == u'W'
-                         ? Format(fSwapPrompt, VarToStr(code), DateToStr(row->AsDate("SETTLEDATE1")),
-                                  DateToStr(SecondLegDate(*row, date)))
+                         ? Format(fSwapPrompt, VarToStr(code), DateToStr(row->AsDate("SETTLEDATE1")), DateToStr(date))
                          : Format(fSpotPrompt, VarToStr(code), DateToStr(date));
       if (fReplaceSettleCodeWithSecurityName) {
         const qsizetype comma = line.indexOf(u',');
