@@ -218,12 +218,14 @@ simulator::TextRecord DollarOrder() {
 
 TEST_F(AdminWindows, SuspendAFirmWhoseOrdersTheExchangeThenRefuses) {
   LogOnAs(simulator::kOperator);
+  // The scope's firm list follows the choice of names over ids, not that of counterparties shown by name.
+  Settings().Profile().ShowCpFirmName = false;
+  Settings().Profile().NamesInsteadOfIds = true;
   TfrBaseBrowse* firms = OpenAt("Firms", {{"FIRMID", Harbour}});
 
   Modals.Drive([&](TForm& dialog) {
     EXPECT_EQ(dialog.windowTitle(), "Suspend/Unsuspend Firm");
     EXPECT_EQ(Child<QTabBar>(&dialog, "SuspUnsusp")->currentIndex(), 0);
-    // The profile shows firms by name.
     EXPECT_EQ(Child<TVynLookupCombo>(&dialog, "frmSec.lcId")->Text(), "Harbour Brokers");
     Click(&dialog, "WdOrders");
     Send(dialog, "firm-suspension", "OPR_FIRM_SUSP");

@@ -124,8 +124,7 @@ void TfrmTransElemIdMBISec::DisplayParams(TVynParams& params) {
     id = params.Find("USERID");
   }
   Id->setText(ExtractStrHalf(Id->text(), fUserIdMode));
-  // Names first where the profile shows firms by name, as the other firm and trader lists of the dialogs do.
-  const bool names = Settings().Profile().ShowCpFirmName;
+  const bool names = Settings().Profile().NamesInsteadOfIds;
   struct TIdList {
     const char *key, *table, *fields, *order;
   };
