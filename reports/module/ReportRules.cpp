@@ -155,7 +155,8 @@ Variant ExtractReportNo(const QString& text) {
 }
 
 void UpdateBalanceAndAmount(const TVynRecord& usTrade, TFixed& balance, double& amount) {
-  if (usTrade.AsChar("BUYSELL", QChar()) == u'B') {
+  const bool buy = usTrade.AsChar("BUYSELL", QChar()) == u'B';
+  if ((usTrade.AsChar("INSTRTYPE", QChar()) == u'C') != buy) {
     amount = -amount;
   } else {
     balance = -balance;

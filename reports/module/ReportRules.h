@@ -66,8 +66,8 @@ TVynRecord* FindByRowId(const TVynTable* table, std::uint32_t id);
 /// The report number at the end of the engine's reply: the last run of digits, or Unassigned.
 Variant ExtractReportNo(const QString& text);
 
-/// A buy gets the balance and pays the amount, a sell the reverse, whatever the kind of instrument: a spot buy of
-/// dollars brings dollars and pays roubles. One of the two is negated.
+/// Negates one of the two: a buy gets the balance and pays the amount, a sell the reverse, and an instrument of type
+/// "C" turns both round.
 void UpdateBalanceAndAmount(const TVynRecord& usTrade, TFixed& balance, double& amount);
 /// The shown text of a trade's balance or amount ("BALANCE", "PRECISEBALANCE", "AMOUNT") with the sign that the
 /// trade's side gives it; a zero goes without one. Other columns and empty texts as they are.

@@ -88,7 +88,7 @@ TEST_F(ReportRules, TakeTheReportNumberFromTheLastDigitsOfTheReply) {
   EXPECT_TRUE(ExtractReportNo("Report entered").IsEmpty());
 }
 
-TEST_F(ReportRules, SignTheBalanceOrTheAmountByTheSideOfEveryKindOfInstrument) {
+TEST_F(ReportRules, SignTheBalanceOrTheAmountByTheSideTurnedRoundForInstrumentsOfTypeC) {
   TestTable sides{"TRADENO key int, BUYSELL key char 1, INSTRTYPE char 1",
                   {{1, "B", "W"}, {1, "S", "W"}, {2, "B", "C"}, {2, "S", "C"}}};
   const struct {
@@ -96,7 +96,7 @@ TEST_F(ReportRules, SignTheBalanceOrTheAmountByTheSideOfEveryKindOfInstrument) {
     const char* side;
     int balance;
     double amount;
-  } cases[] = {{1, "B", 1, -1}, {1, "S", -1, 1}, {2, "B", 1, -1}, {2, "S", -1, 1}};
+  } cases[] = {{1, "B", 1, -1}, {1, "S", -1, 1}, {2, "B", -1, 1}, {2, "S", 1, -1}};
   for (const auto& trade : cases) {
     TFixed balance(1, 0);
     double amount = 1;

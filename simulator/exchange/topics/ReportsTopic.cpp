@@ -42,7 +42,7 @@ const Row* DefaultAccount(Market& market, const Value& firm) {
 Value InstrumentType(Market& market, const Row& security) {
   if (!security["INSTRTYPE"].IsNull()) return security["INSTRTYPE"];
   const Row* group = market["INSTRUMENTS"].Find({security["INSTRID"]});
-  return group ? (*group)["INSTRTYPE"] : Value("C");
+  return group ? (*group)["INSTRTYPE"] : Value("B");
 }
 
 /// One side of a trade for USTRADES, of `firm` on `account`, with `counterparty` on the other side.
