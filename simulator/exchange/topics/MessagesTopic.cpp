@@ -17,6 +17,7 @@ Reply SendMessage(Market& market, const Call& call) {
                 {"MSGTIME", market.Time().Now().time},
                 {"URGENCY", call["URGENCY"] == "U" ? "U" : "O"},
                 {"FROMUSER", call.user["USERID"]},
+                {"FIRMID", call.user["FIRMID"]},
                 {"TOUSER", user},
                 {"TOFIRM", firm},
                 {"TOEXCHANGE", call["EXCHANGE"]},

@@ -14,8 +14,8 @@ TMessageCommands::TMessageCommands(TfmBaseMain& main) : TShellModule(main) {
   auto* send = Simple("SendMsg", {.caption = "&Send Message...",
                                   .category = "Action",
                                   .image = 3,
-                                  .params = {{.name = "TOUSER", .items = {"%FROMUSER", "%%USERID"}},
-                                             {.name = "TOFIRM", .items = {"%%FIRMID"}}}});
+                                  .params = {{.name = "TOUSER", .items = {"%FROMUSER", "%USERID"}},
+                                             {.name = "TOFIRM", .items = {"%FIRMID"}}}});
   send->OnPrepare = [this](const PVynContext& context) {
     // An answer to a message that went to everybody would otherwise go back to its sender alone.
     const IVynBrowser* browser = Main.GetActiveBrowser();

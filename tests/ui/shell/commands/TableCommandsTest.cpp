@@ -41,19 +41,39 @@ TEST_F(TableCommands, ShowWhatALoggedTransactionSent) {
   EXPECT_THAT(Modals.LastText().toStdString(), HasSubstr("Not enough money"));
 }
 
+/// The messages window with the row of the message numbered `number` current.
+IVynBrowser* ShowMessage(TfmBaseMain& main, int number) {
+  main.FindAction("BCMessages")->Execute();
+  IVynBrowser* browser = nullptr;
+  int row = -1;
+  EXPECT_TRUE(WaitFor([&] {
+    browser = main.GetActiveBrowser();
+    row = browser && browser->GetGridView() ? browser->GetGridView()->Find({Variant(number)}, "MSGNO") : -1;
+    return row >= 0;
+  }));
+  if (row >= 0) browser->SetFocused({0, row});
+  return browser;
+}
+
 TEST_F(TableCommands, AnswerAMessageToEverybodyWithoutRecipients) {
   LogOn();
-  Action("BCMessages").Execute();
-  IVynBrowser* browser = nullptr;
-  ASSERT_TRUE(WaitFor([&] {
-    browser = Main->GetActiveBrowser();
-    return browser && browser->GetGridView() && browser->GetGridView()->Records().Count() > 0;
-  }));
-  browser->SetFocused({0, 0});
+  IVynBrowser* browser = ShowMessage(*Main, 1);
+  ASSERT_TRUE(browser);
   ASSERT_TRUE(browser->GetCurrent()->AsString("TOUSER").isEmpty());
 
   auto& send = static_cast<TVynContextAction&>(Action("SendMsg"));
   EXPECT_EQ(send.Prepare()->GetParams().Count(), 0);
+}
+
+TEST_F(TableCommands, AnswerAMessageFromAnotherFirmToItsSenderInThatFirm) {
+  Simulator.Execute(simulator::kRival.id, "MESSAGE_SEND", {{"USERIDTO", simulator::kTrader.id}, {"MESSAGE", "Hi"}});
+  LogOn();
+  ASSERT_TRUE(ShowMessage(*Main, 2));
+
+  const auto context = static_cast<TVynContextAction&>(Action("SendMsg")).Prepare();
+  const TVynParams& reply = context->GetParams();
+  EXPECT_EQ(VarToStr(reply.Get("TOUSER")), simulator::kRival.id);
+  EXPECT_EQ(VarToStr(reply.Get("TOFIRM")), simulator::kRival.firm);
 }
 
 }  // namespace
