@@ -1,5 +1,6 @@
 #include "ui/shell/options/HotKeyEditor.h"
 
+#include <functional>
 #include <vector>
 
 #include <QHeaderView>
@@ -28,7 +29,7 @@ constexpr TText ShortCutInvalid{"KeyMapEditor", "ShortCutInvalid", "Incomplete h
 
 struct TReserved {
   TShortCut shortCut;
-  QString reason;
+  std::function<QString()> reason;
 };
 
 std::vector<TReserved>& Reserved() {
@@ -42,19 +43,16 @@ Qt::KeyboardModifiers Modifiers(const QKeyEvent& event) {
 
 }  // namespace
 
-void RegisterReservedShortCut(TShortCut shortCut, const QString& reason) {
-  for (TReserved& entry : Reserved()) {
-    if (entry.shortCut == shortCut) {
-      entry.reason = reason;
-      return;
-    }
+void RegisterReservedShortCut(TShortCut shortCut, std::function<QString()> reason) {
+  for (const TReserved& entry : Reserved()) {
+    if (entry.shortCut == shortCut) return;
   }
-  Reserved().push_back({shortCut, reason});
+  Reserved().push_back({shortCut, std::move(reason)});
 }
 
 std::optional<QString> ValidateReservedShortCut(TShortCut shortCut) {
   for (const TReserved& entry : Reserved()) {
-    if (entry.shortCut == shortCut) return entry.reason;
+    if (entry.shortCut == shortCut) return entry.reason();
   }
   return std::nullopt;
 }
@@ -132,17 +130,20 @@ void TShortCutEditHook::UpdateEditText() {
 }
 
 TfrKeyMapEditor::TfrKeyMapEditor(QWidget* owner) : TfrBase(owner), fEditHook(new TShortCutEditHook(edCombination)) {
+  // The desktop turns to a sheet by its number with these whatever the key map says. The keys of the sheet commands
+  // (Alt+Left and the like) are the commands' own, which a conflict names.
+  for (int digit = Qt::Key_0; digit <= Qt::Key_9; ++digit)
+    RegisterReservedShortCut(QKeyCombination(Qt::AltModifier, Qt::Key(digit)), SheetsResShortcut);
+  // Table windows fit their columns to their texts with it.
+  RegisterReservedShortCut(QKeyCombination(Qt::ControlModifier, Qt::Key_W),
+                           [] { return TranslateConst("ReservedCtrlW"); });
   // Windows and dialogs close and confirm with these, whatever a command would do with them.
   for (const TShortCut reserved :
        {QKeyCombination(Qt::Key_Escape), QKeyCombination(Qt::Key_Return), QKeyCombination(Qt::Key_Enter),
         QKeyCombination(Qt::ControlModifier, Qt::Key_Escape), QKeyCombination(Qt::AltModifier, Qt::Key_F4),
         QKeyCombination(Qt::ControlModifier, Qt::Key_F4)}) {
-    RegisterReservedShortCut(reserved, ShortCutReserved());
+    RegisterReservedShortCut(reserved, ShortCutReserved);
   }
-  // The desktop turns to a sheet by its number with these whatever the key map says. The keys of the sheet commands
-  // (Alt+Left and the like) are the commands' own, which a conflict names.
-  for (int digit = Qt::Key_0; digit <= Qt::Key_9; ++digit)
-    RegisterReservedShortCut(QKeyCombination(Qt::AltModifier, Qt::Key(digit)), SheetsResShortcut());
   Commands->setBuddy(cbCommands);
   Combination->setBuddy(edCombination);
   cbCommands->setMaxVisibleItems(50);

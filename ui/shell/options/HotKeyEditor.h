@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <optional>
 
 #include <QComboBox>
@@ -16,8 +17,9 @@ class QMenuBar;
 
 namespace salvent {
 
-/// Registers a combination that the program or the desktop uses otherwise; the reason is shown when it is captured.
-void RegisterReservedShortCut(TShortCut shortCut, const QString& reason);
+/// Registers a combination that the program or the desktop uses otherwise; the reason, in the language of the moment,
+/// is shown when it is captured. A combination keeps the reason it was first registered with.
+void RegisterReservedShortCut(TShortCut shortCut, std::function<QString()> reason);
 /// The reason given for a reserved combination, or none.
 std::optional<QString> ValidateReservedShortCut(TShortCut shortCut);
 

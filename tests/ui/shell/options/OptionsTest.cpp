@@ -497,6 +497,7 @@ TEST_F(Options, CapturedKeysWarnOfReservedAndTakenCombinations) {
     } cases[] = {
         {"Alt+F4", "Alt+F4", "Hot key reserved by operating system"},
         {"Alt+3", "Alt+3", "Hot key already used for sheet switching"},
+        {"Ctrl+W", "Ctrl+W", "Hot key already used for column width adjusting"},
         {"Alt+Left", "Alt+Left", "Hot key already assigned to \"View\u00A0/ Previous Sheet\""},
         {"Ctrl+O", "Ctrl+O", "Hot key already assigned to \"Tools\u00A0/ Options...\""},
         {"Escape", "Ctrl+O", "Hot key already assigned to \"Tools\u00A0/ Options...\""},
@@ -533,6 +534,8 @@ TEST_F(Options, TheHotKeysPageWarnsOfTheKeysThatCloseAndConfirmWindowsInTheUsers
     WithPreferences([reserved](TForm& dialog) {
       auto* editor = Child<TfrKeyMapEditor>(&dialog, "frmKeyMap");
       CommandRow(dialog, "Table", "Securities");
+      // A combination registered again keeps its first reason.
+      RegisterReservedShortCut(TextToShortCut("Alt+F4"), [] { return QString("Closes the window"); });
       // Some of them can't be pressed in the field; a stored map may still give them to a command.
       for (const char* keys : {"Esc", "Return", "Enter", "Ctrl+Esc", "Alt+F4", "Ctrl+F4"}) {
         EXPECT_EQ(editor->ValidateShortCut(nullptr, TextToShortCut(keys), true), QColor(Qt::red)) << keys;
