@@ -14,6 +14,7 @@
 namespace salvent {
 namespace {
 
+constexpr TText InvalidName{"InvalidName", "Profile should have a unique name"};
 constexpr TText TradingSession{"Connection", "TradingSession", "Trading System"};
 constexpr TText ClearingSession{"Connection", "ClearingSession", "Clearing System"};
 
@@ -303,13 +304,21 @@ TdlgEditConnection::TdlgEditConnection(QObject* owner, bool adding) : TdlgBaseOk
   frmConnection->SetEditable(true);
   frmConnection->setMinimumWidth(fontMetrics().averageCharWidth() * 72);
   SetContent(Grow(frmConnection));
+  const auto named = [this] { Ok->setEnabled(!frmConnection->ProfileName().trimmed().isEmpty()); };
+  connect(frmConnection->edName, &QLineEdit::textChanged, this, named);
+  named();
 }
 
 bool TdlgEditConnection::CloseQuery() {
-  if (ModalResult() == mrOk && frmConnection->ProfileName().trimmed().isEmpty()) {
-    MessageDlg(this, "Enter the profile name.", mtWarning, {mrOk});
-    frmConnection->edName->setFocus();
-    return false;
+  if (ModalResult() == mrOk) {
+    QLineEdit* edName = frmConnection->edName;
+    const QString name = edName->text().trimmed();
+    edName->setText(name);
+    if (name.isEmpty() || (NameTaken && NameTaken(name))) {
+      MessageDlg(this, InvalidName(), mtError, {mrClose});
+      edName->setFocus();
+      return false;
+    }
   }
   return TdlgBaseOkCancel::CloseQuery();
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -140,6 +142,9 @@ class TdlgEditConnection : public TdlgBaseOkCancel {
 
 public:
   TdlgEditConnection(QObject* owner, bool adding);
+
+  /// Whether another profile has the name already; OK is refused then.
+  std::function<bool(const QString& name)> NameTaken;
 
   TfrmConnection* frmConnection = Add<TfrmConnection>("frmConnection");
 

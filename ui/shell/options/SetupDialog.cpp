@@ -436,23 +436,21 @@ bool TdlgBaseSetup::EditProfile(TTEConnection& profile, bool adding) {
   TTEConnection edited;
   edited.Assign(profile);
   TOwned<TdlgEditConnection> dialog(Create<TdlgEditConnection>(this, adding));
-  dialog->frmConnection->Load(edited);
-  while (dialog->ShowModal() == mrOk) {
-    dialog->frmConnection->Save(edited);
-    edited.Name = edited.Name.trimmed();
-    const TTEConnection* same = fConnectionsCopy->Find(edited.Name);
-    if (!same || same == &profile) {
-      const bool shown = frmConnection->Shown() == &profile;
-      if (shown) frmConnection->Save(profile);
-      profile.Assign(edited);
-      if (shown) frmConnection->Load(profile);
-      return true;
+  dialog->NameTaken = [&](const QString& name) {
+    for (int index = 0; index < fConnectionsCopy->Count(); ++index) {
+      const TTEConnection& other = (*fConnectionsCopy)[index];
+      if (&other != &profile && AnsiCompareText(other.Name, name) == 0) return true;
     }
-    MessageDlg(dialog.Get(), Format("A connection profile named \"%s\" exists already.", edited.Name), mtWarning,
-               {mrOk});
-    dialog->frmConnection->Load(edited);
-  }
-  return false;
+    return false;
+  };
+  dialog->frmConnection->Load(edited);
+  if (dialog->ShowModal() != mrOk) return false;
+  dialog->frmConnection->Save(edited);
+  const bool shown = frmConnection->Shown() == &profile;
+  if (shown) frmConnection->Save(profile);
+  profile.Assign(edited);
+  if (shown) frmConnection->Load(profile);
+  return true;
 }
 
 void TdlgBaseSetup::FillTitleConsts() {

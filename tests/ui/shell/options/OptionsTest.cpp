@@ -5,6 +5,7 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTabWidget>
+#include <QTimer>
 #include <QTreeWidget>
 
 #include <gmock/gmock.h>
@@ -206,6 +207,40 @@ TEST_F(Options, EditAConnectionProfileThatTheNextStartUses) {
   EXPECT_EQ(profile.Kind, dllBridge);
   EXPECT_EQ(profile.Ulmar.Bridge.Hosts(), "127.0.0.1:9");
   EXPECT_FALSE(Settings().Globals().Connections().Find(name));
+}
+
+TEST_F(Options, RefuseAConnectionProfileNameThatAnotherHasInAnyCaseAndKeepTheProfilesOwn) {
+  Start();
+  TTEConnections& profiles = Settings().Globals().Connections();
+  const QString first = profiles.Current().Name;
+  profiles.Add().Name = "Main";
+  ASSERT_TRUE(profiles.Flush());
+  WithPreferences([&](TForm& dialog) {
+    ShowPage(dialog, "GeneralPage");
+    auto* combo = Child<QComboBox>(&dialog, "cbProfile");
+    combo->setCurrentIndex(combo->findText(first));
+    Settle();
+    Modals.Drive([&](TForm& edit) {
+      Fill(&edit, "frmConnection.edName", "   ");
+      EXPECT_FALSE(Child<QWidget>(&edit, "Ok")->isEnabled());
+      Fill(&edit, "frmConnection.edName", "  main ");
+      // The refusal comes once the click has been taken; the dialog then stays for another name.
+      Modals.Drive([&](TForm& box) {
+        EXPECT_THAT(VisibleTexts(&box), Contains("Profile should have a unique name"));
+        ClickButtonWithResult(box, mrClose);
+        QTimer::singleShot(0, &edit, [&] {
+          EXPECT_TRUE(edit.isVisible());
+          EXPECT_EQ(TextOf(&edit, "frmConnection.edName"), "main");
+          Fill(&edit, "frmConnection.edName", " " + first + " ");
+          Click(&edit, "Ok");
+        });
+      });
+      Click(&edit, "Ok");
+    });
+    Click(&dialog, "ConnectionModify");
+    EXPECT_EQ(combo->currentText(), first);
+    Click(&dialog, "Cancel");
+  });
 }
 
 TEST(ConnectionText, ReadsBackWhatItWroteAndRefusesTextInTheWrongOrder) {
