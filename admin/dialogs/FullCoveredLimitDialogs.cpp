@@ -183,8 +183,8 @@ void TdlgTransSetHoldFCLimit::FrameChanged(TfrmBaseTransaction* frame, QObject* 
   TdlgBaseTE::FrameChanged(frame, sender);
   if (Initializing() || (frame != frmTrdAcc && frame != frmAsset)) return;
   fHoldings.Follow(Manager(), frmTrdAcc->GetFirmID());
-  // Without a holding the frame is emptied, so that no other object's limit stays.
-  frmLimit->DisplayRow(ChosenHolding());
+  // A holding that the account doesn't have yet is given the limit that the frame shows.
+  if (const TVynRecord* holding = ChosenHolding()) frmLimit->DisplayRow(holding);
 }
 
 const TVynRecord* TdlgTransSetHoldFCLimit::ChosenHolding() const {

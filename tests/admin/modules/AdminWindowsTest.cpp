@@ -1564,6 +1564,8 @@ struct HoldingLimitCase {
   bool staysOpen;
   /// The box that lets the planned holding break the limit, where the exchange takes a limit above it only so.
   const char* allowBreach = nullptr;
+  /// Whether picking an object without a holding empties the limit, rather than keep it for that object.
+  bool emptiedWithoutHolding = false;
 };
 
 void PrintTo(const HoldingLimitCase& test, std::ostream* out) {
@@ -1655,7 +1657,11 @@ TEST_P(HoldingLimits, AreSetAndShownWhenTheDialogOpensAgainOnTheSameHolding) {
     EXPECT_EQ(edit->AsInteger(), 300000);
     // The firm's own account holds no bonds and has no limit of them.
     Choose(dialog, "frmTrdAcc.lcTrdAcc", "NRTH001CURR0");
-    EXPECT_FALSE(edit->Valid()) << edit->Text().toStdString();
+    if (test.emptiedWithoutHolding) {
+      EXPECT_FALSE(edit->Valid()) << edit->Text().toStdString();
+    } else {
+      EXPECT_EQ(edit->AsInteger(), 300000);
+    }
     EXPECT_FALSE(Child<QCheckBox>(&dialog, test.check)->isChecked());
     Press(&dialog, "Escape");
   });
@@ -1668,7 +1674,7 @@ const HoldingLimitCase HoldingLimitCases[] = {
     {"internal-short-selling-limit", &simulator::kManager, "SetHoldFCLimit2", "frmLimit.edLimit", "frmLimit.Check",
      "SET_HOLD_FCLIMIT2", "LIMIT2", "LIMIT2", false},
     {"sell-limit", &simulator::kManager, "SetHoldLimits", "edLimit", "Check", "SET_HOLD_LIMITS", "QTYLIMITSELL",
-     "LIMITSELL", false, "AllowBreach"},
+     "LIMITSELL", false, "AllowBreach", true},
 };
 
 INSTANTIATE_TEST_SUITE_P(Each, HoldingLimits, Combine(ValuesIn(HoldingLimitCases), Values("English", "Russian")),
