@@ -58,7 +58,7 @@ std::vector<TAdminAction> TmdlFirmAdmin::Table() {
        .options = {eoForceConfirm},
        .rule = arMarkedUsers,
        .image = imgNotSecure,
-       .change = {"TRADINGSTATUS", true},
+       // A suspended user may be suspended again, to withdraw the orders that he still has.
        .mass = true},
       {.name = "UserTradeUnsuspend",
        .caption = "Unsuspend Trading...",

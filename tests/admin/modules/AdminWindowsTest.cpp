@@ -611,10 +611,18 @@ TEST_F(AdminWindows, SuspendTheTradingOfAFirmsUserAndWithdrawHisOrders) {
   EXPECT_EQ(sent.at("WITHDRAW"), "Y");
   EXPECT_TRUE(WaitFor([&] { return Shown("USERS", {"TRADER"}, "TRADINGSTATUS") == "S"; }));
 
-  // A suspended one only unsuspended; among marked users, the one who trades can still be suspended.
+  // A suspended one may be suspended again, the box of withdrawal cleared as every time.
   Main->UpdateActions();
-  EXPECT_FALSE(RowMenuItemEnabled(users, "Suspend Trading..."));
   EXPECT_TRUE(RowMenuItemEnabled(users, "Unsuspend Trading..."));
+  Modals.Drive([&](TForm& confirmation) {
+    EXPECT_FALSE(Child<QCheckBox>(&confirmation, "DontShow")->isChecked());
+    Click(&confirmation, "Ok");
+  });
+  ChooseFromRowMenu(users, "UserTradeSuspend");
+  ASSERT_TRUE(WaitFor([&] { return Simulator.Transactions("USER_TRADE_SUSP").size() == 2; }));
+  EXPECT_EQ(Simulator.Transactions("USER_TRADE_SUSP")[1].params.at("WITHDRAW"), "N");
+
+  // Among marked users, the one who trades can still be suspended.
   const TVynViewRecords& rows = users->GetGridView()->Records();
   for (int row = 0; row < rows.Count(); ++row) {
     if (const QString user = rows[row]->AsString("USERID"); user == "MANAGER" || user == "TRADER")
