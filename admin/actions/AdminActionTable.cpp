@@ -165,7 +165,7 @@ void TAdminModule::FormCreate() {
       if (!browser) continue;
       const TVynActionOptions options = window.requireRecord ? TVynActionOptions{aoRequireRecord} : TVynActionOptions{};
       browsers.emplace_back(browser, options);
-      RowMenuOf(*browser)->Items.emplace_back(action, options);
+      RowMenuOf(*browser)->Items.emplace_back(action, window.byDoubleClick ? options + aoDefault : options);
     }
     action->Browsers = browsers;
     for (const QString& code : RowMenuWindows(row.rule)) {

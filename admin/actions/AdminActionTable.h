@@ -51,6 +51,8 @@ struct TAdminStateChange {
 struct TAdminBrowser {
   const char* code;
   bool requireRecord = true;
+  /// A double click on a row of the window runs the action.
+  bool byDoubleClick = false;
 };
 
 /// One action. With eoDialog the transaction is a dialog class; with `mass` the action sends its transaction once for

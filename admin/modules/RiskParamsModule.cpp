@@ -30,6 +30,12 @@ std::vector<TParamInfo> TermsOf(std::initializer_list<TParamInfo> more) {
   return params;
 }
 
+constexpr TText FirmIdColumn{"RiskParams", "FirmIdColumn", "Firm Id"};
+constexpr TText AssetColumn{"RiskParams", "AssetColumn", "Asset code"};
+
+/// The windows of the risk parameters name their firm and asset columns alike.
+const std::vector<TColumnCaption> FirmAndAsset = {{"FIRMID.TEXT", FirmIdColumn}, {"ASSET.TEXT", AssetColumn}};
+
 /// The actions that start on a trading account of the row's settlement account.
 const QStringList ByBankAcc = {"SetRmCollateral", "SetRmPriceRange", "SetRmTrdAccPriceRange", "SetRmCollateralPercent"};
 
@@ -62,7 +68,7 @@ std::vector<TAdminAction> TmdlRiskParams::Table() {
        .transaction = "TdlgTransSetRmPriceRange",
        .params = TermsOf({{"K_EXCH", "%K_EXCH_SET"}, {"K_USER", "%K_USER_SET"}}),
        .roles = {apFirmManager},
-       .browsers = {{"RmPriceRangeFirm", false}, {"FirmRmPriceRangeFirm", false}},
+       .browsers = {{"RmPriceRangeFirm", false, true}, {"FirmRmPriceRangeFirm", false, true}},
        .confirmation = "set individual risk-parameters for tomorrow",
        .options = dialog,
        .rule = arBrowsersOrOpen},
@@ -134,16 +140,21 @@ TmdlRiskParams::TmdlRiskParams(TfmBaseMain& main) : TAdminModule(main, Table()) 
           .params = {{.name = "FIRMID", .value = "%FIRMID", .options = {poStorable, poFirmId}}},
           .roles = {apTechAdmin, apDavuzi, apClearingAdmin, apRegDavuzi, apCentralBank},
           .onUpdate = &TmdlTEBaseActions::FirmPositionsUpdate},
-         {.table = "RM_PRICERANGE_FIRM", .fields = kFields, .hiddenFields = "WA,DsL,DsH", .order = order});
+         {.table = "RM_PRICERANGE_FIRM",
+          .fields = kFields,
+          .hiddenFields = "WA,DsL,DsH",
+          .order = order,
+          .captions = FirmAndAsset});
   Browse("RmPriceRangeFirm",
          {.caption = "Individual Risk-parameters", .category = "Tables", .helpContext = 10730, .roles = Viewers},
-         {.table = "RM_PRICERANGE_FIRM", .fields = kFields, .order = order});
+         {.table = "RM_PRICERANGE_FIRM", .fields = kFields, .order = order, .captions = FirmAndAsset});
   Browse("RmTrdAcc",
          {.caption = "Individual Risk-parameters (new)", .category = "Tables", .helpContext = 11010, .roles = Viewers},
          {.table = "RM_TRDACC",
           .fields = "FIRMID.TEXT,BANKACCID,ACCOUNT,ASSET.TEXT,SPREAD,DISCOUNT,COLLATERAL,COLLATERAL_TOM,ZERO_RTL,"
                     "COLLATERALPERCENT,COLLATERALPERCENT_TOM",
-          .order = order});
+          .order = order,
+          .captions = FirmAndAsset});
   Browse("RmTrdAccPriceRange",
          {.caption = "Market Individual Risk-parameters (new)",
           .category = "Tables",
@@ -151,7 +162,8 @@ TmdlRiskParams::TmdlRiskParams(TfmBaseMain& main) : TAdminModule(main, Table()) 
           .roles = Viewers},
          {.table = "RM_TRDACC_PRICERANGE",
           .fields = "FIRMID.TEXT,BANKACCID,ACCOUNT,ASSET.TEXT,NUM,LIMIT,DISCOUNT_L,DISCOUNT_H,RTL_RUB,RTH_RUB",
-          .order = "FIRMID,ACCOUNT,BANKACCID,ASSET,NUM"});
+          .order = "FIRMID,ACCOUNT,BANKACCID,ASSET,NUM",
+          .captions = FirmAndAsset});
   Multi("RmPriceRangeFirmGroup", {.caption = "Individual Risk-parameters", .category = "Tables"},
         {.items = {TVynActionItem(FindContextAction(this, "FirmRmPriceRangeFirm")),
                    TVynActionItem(FindContextAction(this, "RmPriceRangeFirm"))},

@@ -1,4 +1,5 @@
 #include <QCheckBox>
+#include <QTest>
 
 #include <gmock/gmock.h>
 
@@ -21,6 +22,7 @@
 #include "ui/controls/lookup/LookupCombo.h"
 #include "ui/desktop/windows/Relations.h"
 #include "ui/shell/access/BrokerRefs.h"
+#include "ui/tables/browse/BaseBrowse.h"
 
 namespace salvent {
 namespace {
@@ -153,6 +155,35 @@ TEST_F(RiskParams, TheParametersWindowsNameTheFirmAndTheAsset) {
   const TVynRecord& row = **window->GetGridView()->Records().begin();
   EXPECT_EQ(row.AsString("FIRMID.TEXT"), "Northwick Bank");
   EXPECT_EQ(row.AsString("ASSET.TEXT"), "US dollar");
+  // The windows of the newer tables, which hold no rows yet, name their columns alike.
+  for (const char* action : {"RmPriceRangeFirm", "RmTrdAcc", "RmTrdAccPriceRange"}) {
+    Action(action).Execute();
+    TfrBaseBrowse* shown = nullptr;
+    ASSERT_TRUE(WaitFor([&] {
+      shown = dynamic_cast<TfrBaseBrowse*>(Main->GetActiveBrowser());
+      return shown && SourceOf(shown) == action;
+    })) << action;
+    const TVynGridColumns columns = shown->Grid->Columns();
+    ASSERT_TRUE(columns.Find("FIRMID.TEXT") && columns.Find("ASSET.TEXT")) << action;
+    EXPECT_EQ(columns.Find("FIRMID.TEXT")->ActualCaption(), "Firm Id") << action;
+    EXPECT_EQ(columns.Find("ASSET.TEXT")->ActualCaption(), "Asset code") << action;
+  }
+}
+
+TEST_F(RiskParams, ADoubleClickOnARowOfIndividualRiskParametersOpensTheirDialog) {
+  LogOn(simulator::kManager);
+  auto* window = dynamic_cast<TfrBaseBrowse*>(OpenTable("RmPriceRangeFirm"));
+  ASSERT_TRUE(window);
+  ASSERT_TRUE(WaitFor([&] { return window->GetGridView()->Records().Count() > 0; }));
+  bool opened = false;
+  Modals.Drive([&](TForm& form) {
+    opened = dynamic_cast<TdlgTransSetRmPriceRange*>(&form) != nullptr;
+    Click(&form, "Cancel");
+  });
+  window->Grid->FocusRow(0);
+  QTest::mouseDClick(window->Grid->viewport(), Qt::LeftButton, {}, window->Grid->GetActualCellBounds({0, 0}).center());
+  Settle();
+  EXPECT_TRUE(opened);
 }
 
 TEST_F(RiskParams, AFirmsPositionsForSettlementAreThoseOfTheSettlementGroupAlone) {

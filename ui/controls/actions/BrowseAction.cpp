@@ -46,7 +46,8 @@ public:
         fTableToLoad(action.TableToLoad.isEmpty() ? fTable.get() : LookUp(action.TableToLoad)),
         fFields(action.Fields),
         fHiddenFields(action.HiddenFields),
-        fOrder(action.Order.isEmpty() && fTable ? fTable->PrimaryKey() : action.Order) {
+        fOrder(action.Order.isEmpty() && fTable ? fTable->PrimaryKey() : action.Order),
+        fCaptions(action.Captions) {
     if (action.Actions) fItems = action.Actions->Items;
   }
 
@@ -70,6 +71,12 @@ public:
   const QString& GetOrder() const override { return fOrder; }
   void SetOrder(const QString& order) override { fOrder = order; }
   TVynBrowseOptions GetOptions() const override { return fOptions; }
+  QString GetColumnCaption(const QString& field) const override {
+    for (const TColumnCaption& column : fCaptions) {
+      if (SameText(field, column.field)) return column.caption();
+    }
+    return {};
+  }
 
 private:
   TVynTable* LookUp(const QString& name) const {
@@ -88,6 +95,7 @@ private:
   QString fOrder;
   TVynFilter fFilter;
   TVynActionItems fItems;
+  std::vector<TColumnCaption> fCaptions;
 };
 
 class TVynWebViewContext final : public TVynDisplayContext<IVynWebViewContext> {
@@ -134,6 +142,7 @@ TVynBrowseAction::TVynBrowseAction(QObject* owner, const TContextInfo& info, con
       Order(browse.order),
       Options(browse.options),
       Actions(browse.actions),
+      Captions(browse.captions),
       OnFormat(browse.onFormat),
       OnRender(browse.onRender),
       OnGetText(browse.onGetText),

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <memory>
+#include <vector>
 
+#include "foundation/translation/Texts.h"
 #include "ui/controls/actions/ContextAction.h"
 #include "ui/controls/grid/KelmaPaint.h"
 #include "ui/controls/styles/KelmaColors.h"
@@ -56,6 +58,12 @@ using TVynFormatEvent = std::function<void(const TVynCell& cell)>;
 /// True when it has drawn the cell.
 using TVynRenderEvent = std::function<bool(const TVynCell& cell)>;
 
+/// A caption that a window gives one of its columns in place of the table's.
+struct TColumnCaption {
+  const char* field;
+  TText caption;
+};
+
 struct TBrowseInfo {
   QString table;
   QString store = "TE";
@@ -71,6 +79,7 @@ struct TBrowseInfo {
   TVynRenderEvent onRender;
   std::function<void(TVynGridColumn* column, TVynRecord* row, QString& text)> onGetText;
   std::function<void(const TVynGridColumn* column, int& width)> onOptimize;
+  std::vector<TColumnCaption> captions;
 };
 
 /// Opens a table window.
@@ -96,6 +105,7 @@ public:
   TVynBrowseOptions Options;
   /// What the window's rows offer.
   QPointer<TVynActionGroup> Actions;
+  std::vector<TColumnCaption> Captions;
 
   TVynFormatEvent OnFormat;
   TVynRenderEvent OnRender;

@@ -90,6 +90,8 @@ public:
   virtual const QString& GetOrder() const = 0;
   virtual void SetOrder(const QString& order) = 0;
   virtual TVynBrowseOptions GetOptions() const = 0;
+  /// The caption that the window gives the field in place of the table's, or empty.
+  virtual QString GetColumnCaption(const QString& field) const = 0;
 };
 
 class IVynChartContext : public IVynDisplayContext {};

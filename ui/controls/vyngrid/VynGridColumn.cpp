@@ -58,7 +58,12 @@ void TVynGridColumn::UpdateBinding() {
   if (!fBinding) return Grid().UpdateLayout();
   SetDefaultAlignment(AlignmentOf(*fBinding));
   SetDefaultHint(fBinding->Description().isEmpty() ? fBinding->DisplayLabel() : fBinding->Description());
-  SetDefaultCaption(fBinding->DisplayLabel());
+  SetDefaultCaption(fWindowCaption.isEmpty() ? fBinding->DisplayLabel() : fWindowCaption);
+}
+
+void TVynGridColumn::SetWindowCaption(const QString& caption) {
+  fWindowCaption = caption;
+  UpdateBinding();
 }
 
 int TVynGridColumn::GetSortMode() const {

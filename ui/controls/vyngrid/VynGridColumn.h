@@ -26,6 +26,9 @@ public:
   TVynColumn* Binding() const;
   /// Finds the store column again, and takes the default caption, hint and alignment from it.
   void UpdateBinding();
+  /// The caption that the window gives the column in place of its store column's; empty for that one.
+  const QString& WindowCaption() const { return fWindowCaption; }
+  void SetWindowCaption(const QString& caption);
   /// Whether the grid made the column itself, and so drops it with its view.
   bool Created() const { return fCreated; }
 
@@ -53,6 +56,7 @@ private:
   int WidestCell(int milliseconds) const;
 
   QString fMapping;
+  QString fWindowCaption;
   TVynPointer<TVynColumn> fBinding;
   bool fCreated = false;
 };

@@ -158,7 +158,8 @@ void TfrBaseBrowse::BindColumns() {
     Grid->Columns().Clear();
     for (const QString& listed : fields) {
       const QString field = ShownField(table, listed);
-      if (IsFieldVisible(hidden, listed) && (!table || table->Columns().Find(field))) Grid->Columns().Add(field);
+      if (IsFieldVisible(hidden, listed) && (!table || table->Columns().Find(field)))
+        Grid->Columns().Add(field)->SetWindowCaption(fBrowseContext->GetColumnCaption(listed));
     }
   });
 }
