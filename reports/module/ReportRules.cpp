@@ -76,6 +76,11 @@ bool IsConfirmTranType(const TVynRecord& usTrade) {
   return !type || usTrade.AsString(type) == "344";
 }
 
+bool AwaitsCustodian(const TVynRecord& usTrade) {
+  const TVynColumn* column = usTrade.Table()->Columns().Find("CUSTODIANCONFIRM");
+  return column && !usTrade.AsString(column).trimmed().isEmpty();
+}
+
 bool CanSendReportForUsTrade(const TVynRecord* usTrade, bool /*simpleClearing*/, bool complex) {
   if (!usTrade) return false;
   const QChar type = usTrade->AsChar("TYPE", QChar());

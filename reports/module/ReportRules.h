@@ -40,6 +40,9 @@ std::vector<TVynRecord*> GetUsTradesForReport(const TVynStore& store, const Vari
 /// A trade that the central counterparty confirms by a transfer (the sell side only), or any trade of a table that
 /// doesn't tell the kind of transaction.
 bool IsConfirmTranType(const TVynRecord& usTrade);
+/// A trade that its custodian may confirm or decline: one whose CUSTODIANCONFIRM is not blank. A table without the
+/// column has none.
+bool AwaitsCustodian(const TVynRecord& usTrade);
 /// Whether a report of that kind may name the unsettled trade.
 bool CanSendReportForUsTrade(const TVynRecord* usTrade, bool simpleClearing, bool complex);
 /// Whether a report of any kind may name it.

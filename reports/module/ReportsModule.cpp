@@ -41,31 +41,11 @@ constexpr TText ConfirmReportWd{"ConfirmReportWd", "withdraw report #%s"};
 constexpr TText ConfirmReportWdOwn{"ConfirmReportWdOwn", "withdraw all own reports"};
 constexpr TText ConfirmReportWdAll{"ConfirmReportWdAll", "WITHDRAW REPORTS OF ALL USERS OF THE FIRM"};
 constexpr TText CantEditReport{"CantEditReport", "Unable to edit report."};
-constexpr TText EmptyWdReportPkt{"EmptyWdReportPkt", "No active reports in the selection to withdraw"};
-constexpr TText TooManyWdReportPktM{"TooManyWdReportPktM",
-                                    "Not more than %d %[report;reports] can be withdrawn at once"};
-constexpr TText TooManyWdReportPktT{"TooManyWdReportPktT",
-                                    "You've selected %d %[report;reports]. Whould you like to withdraw first %d ones"};
-constexpr TText ConfirmWdReportPkt{"ConfirmWdReportPkt", "withdraw %d %[report;reports]"};
-constexpr TText EmptyReportAcceptPkt{"EmptyReportAcceptPkt", "No active reports in the selection to accept"};
-constexpr TText MixedReportAcceptPkt{"MixedReportAcceptPkt", "Select reports of the same type please"};
-constexpr TText TooManyReportAcceptPktM{"TooManyReportAcceptPktM",
-                                        "Not more than %d %[report;reports] can be accepted at once"};
-constexpr TText TooManyReportAcceptPktT{
-    "TooManyReportAcceptPktT", "You've selected %d %[report;reports]. Whould you like to accept first %d ones"};
-constexpr TText ConfirmReportAcceptPkt{"ConfirmReportAcceptPkt", "accept %d execution %[report;reports]"};
-constexpr TText ConfirmReportCancelPkt{"ConfirmReportCancelPkt", "accept %d cancellation %[report;reports]"};
-constexpr TText ConfirmEarlySettlePkt{"ConfirmEarlySettlePkt", "accept %d early settlement %[report;reports]"};
-constexpr TText EmptyConfirmTradePkt{"EmptyConfirmTradePkt", "No trades in the selection to confirm/decline"};
-constexpr TText ConfirmTradeConfirmPkt{"ConfirmTradeConfirmPkt", "confirm %d %[trade;trades]"};
-constexpr TText ConfirmTradeDeclinePkt{"ConfirmTradeDeclinePkt", "decline %d %[trade;trades]"};
 
 /// The report actions are for those who settle the firm's trades.
 constexpr TVynActionRoles Settlers = {apFirmManager, apClearingManager};
 /// The order methods of the currency market's boards on which the reports are offered.
 constexpr std::int64_t ReportOrderMethods = 0x1000200404;
-/// Those who may withdraw every report of the market send no more than this many at once.
-constexpr int MaxReportsAtOnce = 32;
 
 TParamInfo FromRow(const QString& name) {
   return {name, "%" + name};
@@ -84,10 +64,6 @@ bool OneOf(QChar letter, const char* letters) {
   return !letter.isNull() && QString(letters).contains(letter);
 }
 
-bool IsWdAllMember() {
-  return !AccessManager().UserRoleSafe().isEmpty() && AccessManager().MemberOf("WdAllTeOrders");
-}
-
 TmdlReports* gInstance = nullptr;
 
 }  // namespace
@@ -95,6 +71,10 @@ TmdlReports* gInstance = nullptr;
 TmdlReports::TmdlReports(TfmBaseMain& main) : TShellModule(main) {
   gInstance = this;
   DeclareActions();
+}
+
+bool TmdlReports::IsWdAllMember() {
+  return !AccessManager().UserRoleSafe().isEmpty() && AccessManager().MemberOf("WdAllTeOrders");
 }
 
 TmdlReports& TmdlReports::Instance() {
@@ -359,7 +339,7 @@ void TmdlReports::DeclareActions() {
                      .onUpdate =
                          [this](TAction& action) {
                            const TVynRecord* row = SingleRow({GetUsTradesAction()});
-                           action.setEnabled(row && !row->AsString("CUSTODIANCONFIRM").trimmed().isEmpty());
+                           action.setEnabled(row && AwaitsCustodian(*row));
                          }},
                     {.transaction = "CONFIRM_TRADE", .confirmation = confirmation, .options = eoHideParams});
   };
@@ -840,130 +820,6 @@ void TmdlReports::ReportViewExecute(const PVynContext& context, bool fromSent) {
     context->GetParams().Delete("FIRMID");
     ReportWdExecute(context);
   }
-}
-
-// The packets.
-
-void TmdlReports::ReportWdPktExecute(const PVynContext& context) {
-  const IVynBrowser* window = Window();
-  const TVynGridBookmarks* marked = window ? window->GetSelection() : nullptr;
-  if (!marked || marked->Count() == 0) return;
-  std::optional<TMassExecuteLimit> limit;
-  if (IsWdAllMember())
-    limit = TMassExecuteLimit{MaxReportsAtOnce, TooManyWdReportPktM(), TooManyWdReportPktT()};
-  else
-    limit = TMassExecuteLimit{std::numeric_limits<int>::max(), {}, {}};
-  TdlgMultipleExecute::MassExecute(
-      this, {.transName = "WD_REPORT",
-             .params = ReportWdPkt->Params,
-             .prompt = ConfirmWdReportPkt(),
-             .view = window->GetGridView(),
-             .bookmarks = marked,
-             .filter = [](TVynRecord* row, const TVynParams*) { return row->AsChar("STATUS", QChar()) == u'O'; },
-             .compare = CompareByReportNo,
-             .transId =
-                 [](const TVynParams& params) {
-                   return TdlgMultipleExecute::NumberedId(params.Get("REPORTNO"),
-                                                          VarToStr(params.Get("CPFIRMID.TEXT")));
-                 },
-             .emptyText = EmptyWdReportPkt(),
-             .limit = limit});
-  Q_UNUSED(context);
-}
-
-void TmdlReports::ReportAcceptPktExecute(const PVynContext&) {
-  const IVynBrowser* window = Window();
-  const TVynGridBookmarks* marked = window ? window->GetSelection() : nullptr;
-  if (!marked || marked->Count() == 0 || !fUsTradesTable) return;
-  TdlgMultipleExecute packet(this, UlmarManager());
-  TVynParams model = ReportAcceptPkt->Params;
-  if (IsAdministrator()) GatherAdminParams(model, window->GetCurrent()->GetDataN("CPFIRMID"));
-  QChar type;
-  bool mixed = false;
-  packet.Add(model, *marked, [&](TVynRecord* row, const TVynParams*) {
-    const QChar own = row->AsChar("REPORTTYPE", QChar());
-    if (type.isNull()) type = own;
-    if (row->AsChar("STATUS", QChar()) != u'O') return false;
-    if (own != type) mixed = true;
-    return true;
-  });
-  packet.SortTransactions(CompareByReportNo);
-  if (mixed) {
-    MessageDlg(MixedReportAcceptPkt(), mtWarning, {mrClose});
-    return;
-  }
-  if (packet.Count() == 0) {
-    MessageDlg(EmptyReportAcceptPkt(), mtWarning, {mrClose});
-    return;
-  }
-  if (IsWdAllMember() && packet.Count() > MaxReportsAtOnce) {
-    const QString message = TooManyReportAcceptPktM.Plural(MaxReportsAtOnce);
-    const QString question =
-        Format(Pluralize(TooManyReportAcceptPktT(), packet.Count()), packet.Count(), MaxReportsAtOnce);
-    if (MessageDlg(message, mtWarning, {mrYes, mrNo}, {.contentText = question, .activeButton = mrNo}) != mrYes) return;
-    packet.TransList.resize(MaxReportsAtOnce);
-  }
-  const QString prefix = type == u'E' ? "EARLYSETTLE" : "";
-  for (TVynParams& set : packet.TransList) {
-    set.Put(TdlgMultipleExecute::TransIdParam,
-            TdlgMultipleExecute::NumberedId(set.Get("REPORTNO"), VarToStr(set.Get("FIRMID.TEXT"))))
-        .SetVisible(false);
-    if (type == u'S' && VarToStr(set.Get("REPORTKIND")).startsWith(u'S')) set.Put("CLEARINGTYPE", "S");
-    set.Put("NUMTRADES", Null).SetVisible(false);
-    const TVynColumn* number = fUsTradesTable->Columns().Find(prefix + "CPREPORTNO");
-    std::vector<TVynRecord*> trades;
-    for (TVynRecord* row : fUsTradesTable->Records()) {
-      if (number && VarEqual(row->GetDataC(number), set.Get("REPORTNO"))) trades.push_back(row);
-    }
-    std::ranges::sort(trades, {}, [](const TVynRecord* row) { return row->AsInt64("TRADENO"); });
-    if (trades.size() == 1) {
-      set.Put("TRADENO", trades[0]->GetDataN("TRADENO"));
-      set.Put("BUYSELL", trades[0]->GetDataN("BUYSELL"));
-    } else {
-      for (const TVynRecord* trade : trades) {
-        set.Need("TRADENO").AddItem(trade->GetDataN("TRADENO"));
-        set.Need("BUYSELL").AddItem(trade->GetDataN("BUYSELL"));
-      }
-    }
-  }
-  const bool operatorUser = IsAdministrator();
-  QString transaction = "REPORT";
-  QString prompt = ConfirmReportAcceptPkt.Plural(packet.Count());
-  if (type == u'C') {
-    transaction = operatorUser ? "OPR_CANCEL_USTRADE" : "CANCEL_TRADE";
-    prompt = ConfirmReportCancelPkt.Plural(packet.Count());
-  } else if (type == u'E') {
-    transaction = operatorUser ? "OPR_EARLY_SETTLE" : "EARLY_SETTLE";
-    prompt = ConfirmEarlySettlePkt.Plural(packet.Count());
-  } else if (operatorUser) {
-    transaction = "OPR_REPORT";
-  }
-  if (!ConfirmTransaction(nullptr, prompt, transaction, {}, {})) return;
-  packet.Execute(transaction, true);
-}
-
-void TmdlReports::CustodianConfirmPktExecute(const PVynContext& context, const QString& acceptDecline) {
-  const IVynBrowser* window = Window();
-  const TVynGridBookmarks* marked = window ? window->GetSelection() : nullptr;
-  if (!marked || marked->Count() == 0) return;
-  TVynParams params = context->GetParams();
-  params.Put("ACCEPTDECLINE", acceptDecline);
-  TdlgMultipleExecute::MassExecute(
-      this, {.transName = "CONFIRM_TRADE",
-             .params = (acceptDecline == "A" ? CustodianConfirmPkt : CustodianDeclinePkt)->Params,
-             .prompt = acceptDecline == "A" ? ConfirmTradeConfirmPkt() : ConfirmTradeDeclinePkt(),
-             .view = window->GetGridView(),
-             .bookmarks = marked,
-             .filter = [](TVynRecord* row,
-                          const TVynParams*) { return !row->AsString("CUSTODIANCONFIRM").trimmed().isEmpty(); },
-             .compare = CompareByTradeNo,
-             .transId =
-                 [](const TVynParams& set) {
-                   return TdlgMultipleExecute::NumberedId(set.Get("TRADENO"), VarToStr(set.Get("BUYSELL")));
-                 },
-             .nameRow = NameRow,
-             .emptyText = EmptyConfirmTradePkt(),
-             .limit = TMassExecuteLimit{std::numeric_limits<int>::max(), {}, {}}});
 }
 
 }  // namespace salvent

@@ -63,6 +63,9 @@ public:
 protected:
   using TActionSet = std::vector<const TVynContextAction*>;
 
+  /// Whether the user's role withdraws for the whole market, and so sends a limited number of reports at once.
+  static bool IsWdAllMember();
+
   void DeclareActions();
   void SetupSets();
   void SetupReportsAvailability();

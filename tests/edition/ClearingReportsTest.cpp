@@ -553,22 +553,29 @@ TEST_F(ClearingReports, ReportATradeThatNobodyHasReportedAndAMarginCallEachFromI
 /// The exchange's operator, with the practice role file, which lets operators cancel margin calls.
 struct ClearingReportsOfTheOperator : ClearingReports {
   const simulator::PracticeUser& User() const override { return simulator::kOperator; }
+
+  /// Focuses the practice firm's side of the trade, among those of every firm that the window shows, once it has the
+  /// condition.
+  bool FocusFirmsSide(TfrBaseBrowse* window, const QString& number,
+                      const std::function<bool(const TVynRecord&)>& condition) {
+    return WaitFor([&] {
+      const TVynView* view = window->GetGridView();
+      for (int row = 0; row < view->Records().Count(); ++row) {
+        const TVynRecord* record = view->Records()[row];
+        if (record->AsString("TRADENO") != number || record->AsString("FIRMID") != simulator::kManager.firm) continue;
+        window->SetFocused({0, row});
+        Main->UpdateActions();
+        return condition(*record);
+      }
+      return false;
+    });
+  }
 };
 
 TEST_F(ClearingReportsOfTheOperator, CancelAMembersMarginCall) {
   TfrBaseBrowse* calls = OpenOn("MarginCalls", "TRADENO", "400006");
-  // The window shows every firm's side of the call: the member's is the one that awaits an answer.
-  ASSERT_TRUE(WaitFor([&] {
-    const TVynView* view = calls->GetGridView();
-    for (int row = 0; row < view->Records().Count(); ++row) {
-      const TVynRecord* record = view->Records()[row];
-      if (record->AsString("TRADENO") != "400006" || record->AsString("FIRMID") != simulator::kManager.firm) continue;
-      calls->SetFocused({0, row});
-      Main->UpdateActions();
-      return record->AsString("STATUS") == "U";
-    }
-    return false;
-  }));
+  // The member's side of the call is the one that awaits an answer.
+  ASSERT_TRUE(FocusFirmsSide(calls, "400006", [](const TVynRecord& side) { return side.AsString("STATUS") == "U"; }));
   Modals.Answer(mrYes);
   ChooseFromRowMenu(calls, "&Cancellation Report");
 
@@ -576,6 +583,24 @@ TEST_F(ClearingReportsOfTheOperator, CancelAMembersMarginCall) {
   EXPECT_THAT(SentOnce("OPR_CANCEL_USTRADE").params, Not(Contains(Pair("FIRMID", Not(IsEmpty())))))
       << "sent in the name of the side's firm, which it doesn't name";
   EXPECT_THAT(Simulator.Select("REPORTS", {{"REPORTTYPE", "C"}, {"FIRMID", simulator::kManager.firm}}), SizeIs(1));
+}
+
+TEST_F(ClearingReportsOfTheOperator, ConfirmAsCustodianATradeThatAwaitsItsWordAndNoOther) {
+  TfrBaseBrowse* trades = OpenOn("UsTrades", "TRADENO", "400002");
+  ASSERT_TRUE(FocusFirmsSide(trades, "400002", [](const TVynRecord&) { return true; }));
+  Modals.Answer(mrYes);
+  ChooseFromRowMenu(trades, "Confirm the Trade");
+
+  EXPECT_THAT(Modals.LastText().toStdString(), HasSubstr("confirm the trade #400002"));
+  const simulator::TextRecord sent = SentOnce("CONFIRM_TRADE").params;
+  EXPECT_EQ(sent.at("TRADENO"), "400002");
+  EXPECT_EQ(sent.at("ACCEPTDECLINE"), "A");
+  EXPECT_TRUE(FocusFirmsSide(trades, "400002",
+                             [](const TVynRecord& side) { return side.AsString("CUSTODIANCONFIRM") == "A"; }));
+
+  ASSERT_TRUE(FocusFirmsSide(trades, "400001", [](const TVynRecord&) { return true; }));
+  EXPECT_FALSE(Action("CustodianConfirm").isEnabled());
+  EXPECT_FALSE(Action("CustodianDecline").isEnabled());
 }
 
 /// The manager of the practice firm, with Russian chosen.

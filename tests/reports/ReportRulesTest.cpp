@@ -136,6 +136,15 @@ TEST_F(ReportRules, SignTheShownBalanceAndAmountByTheirValuesWhateverTheLanguage
   }
 }
 
+TEST_F(ReportRules, AwaitTheCustodianWhereTheTradeHasItsColumnFilled) {
+  TestTable trades{"TRADENO key int, CUSTODIANCONFIRM char 1", {{1, "W"}, {2, " "}, {3, Variant()}}};
+  EXPECT_TRUE(AwaitsCustodian(*trades->Records().Find({1})));
+  EXPECT_FALSE(AwaitsCustodian(*trades->Records().Find({2})));
+  EXPECT_FALSE(AwaitsCustodian(*trades->Records().Find({3})));
+  TestTable without{"TRADENO key int", {{1}}};
+  EXPECT_FALSE(AwaitsCustodian(*without->Records().Find({1})));
+}
+
 TEST_F(ReportRules, NameATradeByItsRowThatOutlivesItsRecord) {
   TVynParams params;
   PutUsTradeRef(params, Row(3, "B"));

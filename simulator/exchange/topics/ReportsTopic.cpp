@@ -240,6 +240,21 @@ void PutEarlierTrades(Market& market) {
     }
     ++number;
   }
+  // The first sale of euros between two members awaits the word of the custodian of both.
+  for (const Value& side : {Value("B"), Value("S")}) {
+    if (Row* trade = market["USTRADES"].Find({kFirstEarlierTrade + 1, side})) trade->Set({{"CUSTODIANCONFIRM", "W"}});
+  }
+}
+
+/// A custodian's confirmation or refusal of a side of a trade that awaits it.
+Reply ConfirmAsCustodian(Market& market, const Call& call) {
+  Row* side = market["USTRADES"].Find({call["TRADENO"], call["BUYSELL"]});
+  if (!side) Refuse(Code::BadParameter, "Unknown trade {1}"_said(call["TRADENO"]));
+  if ((*side)["CUSTODIANCONFIRM"].IsNull())
+    Refuse(Code::NotAllowed, "Trade {1} awaits no custodian"_said(call["TRADENO"]));
+  const bool confirmed = call["ACCEPTDECLINE"] == "A";
+  side->Set({{"CUSTODIANCONFIRM", confirmed ? "A" : "D"}});
+  return Answer(Code::Done, confirmed ? "Trade confirmed"_said : "Trade declined"_said);
 }
 
 /// The firm in whose name the call reports: the caller's, or for an operator the member of FIRMID, else that of the
@@ -523,6 +538,7 @@ void InstallReports(Market& market) {
     market.Handle(name, EnterReport(settlement, "S"));
   for (const char* name : {"CANCEL_TRADE", "OPR_CANCEL_USTRADE"}) market.Handle(name, EnterReport(settlement, "C"));
   for (const char* name : {"EARLY_SETTLE", "OPR_EARLY_SETTLE"}) market.Handle(name, EnterReport(settlement, "E"));
+  market.Handle("CONFIRM_TRADE", ConfirmAsCustodian);
   market.Handle("WD_REPORT",
                 [settlement](Market& market, const Call& call) { return WithdrawReports(market, *settlement, call); });
   market.Compute("ACCOUNT_BALANCE", ReadHoldings);
