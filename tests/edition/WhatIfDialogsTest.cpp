@@ -563,7 +563,8 @@ TEST_F(WhatIfDialogs, DropTheCommissionOfAnOrderThatHasGoneAndAskAboutTheOneInIt
 }
 
 TEST_F(WhatIfDialogs, WaitForNoCommissionOnceTheSessionDropsWithItsRequestWaitingBehindAnother) {
-  auto* dialog = OpenPlannedOpsOfClients(ClientsLimit);
+  // The dialog may close with the session, so it is watched rather than held.
+  QPointer<TdlgPlannedOpsEx> dialog = OpenPlannedOpsOfClients(ClientsLimit);
   ASSERT_TRUE(dialog);
   ASSERT_NO_FATAL_FAILURE(QueueTheSessionsEnd());
   // The notice of the lost session.
@@ -571,9 +572,10 @@ TEST_F(WhatIfDialogs, WaitForNoCommissionOnceTheSessionDropsWithItsRequestWaitin
   PlanOrder("NRTH001CURR1");
   ASSERT_TRUE(WaitFor([&] { return dialog->PendingRequests() > 0; }));
 
-  EXPECT_TRUE(WaitFor([&] { return Main->UlmarManager().State() == kcsDisconnected && dialog->PendingRequests() == 0; },
-                      15'000))
-      << dialog->PendingRequests();
+  EXPECT_TRUE(WaitFor(
+      [&] { return Main->UlmarManager().State() == kcsDisconnected && (!dialog || dialog->PendingRequests() == 0); },
+      15'000))
+      << (dialog ? dialog->PendingRequests() : 0);
 }
 
 TEST_F(WhatIfDialogs, SayThatTheSettlementAccountsDidNotLoadOnceTheSessionHasEnded) {

@@ -95,7 +95,10 @@ TTextNodeTree::~TTextNodeTree() {
   fEdit.reset();
   disconnect(this, nullptr, this, nullptr);
   selectionModel()->disconnect(this);
+  // The cells' delegate filters the events of an open editor, which Qt closes only once this class is gone.
+  QAbstractItemDelegate* cells = itemDelegate();
   setItemDelegate(new QStyledItemDelegate(this));
+  delete cells;
   clear();
 }
 
