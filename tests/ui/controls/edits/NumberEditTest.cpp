@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/platform/support/Values.h"
+#include "tests/ui/controls/edits/EditMenu.h"
 #include "tests/ui/toolkit/support/WindowTest.h"
 #include "ui/controls/edits/NumberEdit.h"
 #include "ui/toolkit/helpers/Screen.h"
@@ -141,15 +142,7 @@ TEST_F(NumberEdit, KeepsTheCaretBeforeWhatIsPastedByKeysOrFromItsMenu) {
     return std::pair(Edit.Text(), Edit.cursorPosition());
   };
   EXPECT_EQ(pasteAtOne([&] { Press(&Edit, "Ctrl+V"); }), std::pair(QString("1342"), 1));
-  EXPECT_EQ(pasteAtOne([&] {
-              QContextMenuEvent click(QContextMenuEvent::Mouse, Edit.rect().center(), Edit.mapToGlobal(QPoint()));
-              QApplication::sendEvent(&Edit, &click);
-              auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-              ASSERT_TRUE(menu);
-              menu->findChild<QAction*>("Paste")->trigger();
-              menu->close();
-            }),
-            std::pair(QString("1342"), 1));
+  EXPECT_EQ(pasteAtOne([&] { ASSERT_TRUE(test::PasteFromMenu(Edit)); }), std::pair(QString("1342"), 1));
 }
 
 TEST_F(NumberEdit, TakesANumberPastedAsTheLanguageShowsItAndShowsItSo) {

@@ -1,10 +1,8 @@
-#include <QApplication>
-#include <QContextMenuEvent>
 #include <QLineEdit>
-#include <QMenu>
 
 #include <gtest/gtest.h>
 
+#include "tests/ui/controls/edits/EditMenu.h"
 #include "tests/ui/toolkit/support/WindowTest.h"
 #include "ui/controls/edits/TimeEdit.h"
 #include "ui/toolkit/helpers/Screen.h"
@@ -85,12 +83,7 @@ TEST_F(TimeEdit, LosesNothingOfATimePastedFromItsMenu) {
   Edit.setTime(QTime(23, 49, 59));
   Press(&Edit, "End");
   ClipboardCopy("14:40:00");
-  QContextMenuEvent click(QContextMenuEvent::Mouse, Edit.rect().center(), Edit.mapToGlobal(QPoint()));
-  QApplication::sendEvent(&Edit, &click);
-  auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-  ASSERT_TRUE(menu);
-  menu->findChild<QAction*>("Paste")->trigger();
-  menu->close();
+  ASSERT_TRUE(test::PasteFromMenu(Edit));
   EXPECT_EQ(Edit.time(), QTime(14, 40));
 }
 
