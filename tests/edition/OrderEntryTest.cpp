@@ -1,4 +1,5 @@
 #include <tuple>
+#include <utility>
 
 #include <QCheckBox>
 #include <QFile>
@@ -889,13 +890,16 @@ struct SponsoredOrderEntry : OrderEntry, WithParamInterface<const char*> {
 
 TEST_P(SponsoredOrderEntry, SaysWhyTheExchangeRefusesAnOrderFromAnAccountThatHisRestrictionsKeepToAnotherBoard) {
   const bool russian = QString(GetParam()) == "Russian";
-  Simulator.Execute(simulator::kFirmAdmin.id, "SET_U_TRDACC_BOARD_RESTR",
-                    {{"FIRMID", simulator::kClient1.firm},
-                     {"SMALIMITSOWNERTYPE", "U"},
-                     {"USERID", simulator::kClient1.id},
-                     {"TRDACCID", simulator::kClient1.account},
-                     {"BOARDID", "CNGD"},
-                     {"USERLIMITSTATUS", "A"}});
+  // His account is kept to the negotiated deals board in place of the order book.
+  for (const auto& [board, status] : {std::pair{"DVNQ", "D"}, std::pair{"CNGD", "A"}}) {
+    Simulator.Execute(simulator::kFirmAdmin.id, "SET_U_TRDACC_BOARD_RESTR",
+                      {{"FIRMID", simulator::kClient1.firm},
+                       {"SMALIMITSOWNERTYPE", "U"},
+                       {"USERID", simulator::kClient1.id},
+                       {"TRDACCID", simulator::kClient1.account},
+                       {"BOARDID", board},
+                       {"USERLIMITSTATUS", status}});
+  }
   QStringList clipped;
   const QString refusal =
       RefusalOf(simulator::kClient1.account, "92.5", "1", QString("account-board-refusal-") + GetParam(), clipped);

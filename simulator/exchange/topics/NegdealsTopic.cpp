@@ -198,6 +198,7 @@ Market::Handler EnterComplexDeal(bool swap) {
     // The other side is the firm's too, so its client is one that the trader may trade for.
     CheckSponsoredClient(market, trader, call["CPCLIENTCODE"]);
     const Row& other = CheckAccountOf(market, target, call["CPACCOUNT"], call["CPCLIENTCODE"]);
+    CheckSponsoredAccount(market, trader, other);
     if (other["TRDACCID"] == account["TRDACCID"] && other["FIRMID"] == account["FIRMID"])
       Refuse(Code::BadAccount, "A deal needs two different trading accounts"_said);
     for (const Row* row : {&account, &other}) CheckSponsoredAccountBoard(market, trader, *row, security["SECBOARD"]);

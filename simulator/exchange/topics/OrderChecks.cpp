@@ -297,6 +297,23 @@ void CheckSponsoredAccess(Market& market, const Row& trader, const Row& security
   }
 }
 
+bool MayTradeFrom(Market& market, const Row& trader, const Row& account) {
+  const auto& rows = market["U_TRDACC_BOARD_RESTR"].Rows();
+  return std::ranges::all_of(RestrictedOwners(market, trader), [&](const auto& restricted) {
+    const auto active = [&](const Row& row) { return row.Matches(restricted.second) && row["USERLIMITSTATUS"] == "A"; };
+    return std::ranges::none_of(rows, active) || std::ranges::any_of(rows, [&](const Row& row) {
+             return active(row) && row["TRDACCID"] == account["TRDACCID"] && row["FIRMID"] == account["FIRMID"];
+           });
+  });
+}
+
+void CheckSponsoredAccount(Market& market, const Row& trader, const Row& account) {
+  if (!MayTradeFrom(market, trader, account)) {
+    Refuse(Code::BadAccount,
+           "{1} may not trade from trading account '{2}'"_said(trader["USERID"], account["TRDACCID"]));
+  }
+}
+
 void CheckSponsoredAccountBoard(Market& market, const Row& trader, const Row& account, const Value& board) {
   const auto& rows = market["U_TRDACC_BOARD_RESTR"].Rows();
   for (const auto& [owner, key] : RestrictedOwners(market, trader)) {
@@ -364,8 +381,10 @@ Value CheckLiabilityType(Market& market, const Row& trader, const Call& call) {
 
 const Row& CheckAccount(Market& market, const Row& trader, const Call& call) {
   CheckSponsoredClient(market, trader, call["CLIENTCODE"]);
-  return CheckAccountOf(market, CheckAccountFirm(market, trader, call["TRDACCFIRMID"]), call["ACCOUNT"],
-                        call["CLIENTCODE"]);
+  const Row& account = CheckAccountOf(market, CheckAccountFirm(market, trader, call["TRDACCFIRMID"]), call["ACCOUNT"],
+                                      call["CLIENTCODE"]);
+  CheckSponsoredAccount(market, trader, account);
+  return account;
 }
 
 const Row& CheckAccountOf(Market& market, const Value& firm, const Value& id, const Value& client) {

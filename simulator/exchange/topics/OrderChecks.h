@@ -79,8 +79,14 @@ bool IsSponsored(const Row& user);
 /// A sponsored user, and his group, trade only on the boards, the security codes and the securities on their boards
 /// that their lists allow, where their restrictions are on.
 void CheckSponsoredAccess(Market& market, const Row& trader, const Row& security);
+/// Whether the restrictions of a sponsored user, and of his group, let him trade from the trading account: an owner
+/// whose restrictions are on and whose active rows of U_TRDACC_BOARD_RESTR name any account keeps him to the accounts
+/// that those name; an owner that names none keeps him from no account of the firms that he acts for.
+bool MayTradeFrom(Market& market, const Row& trader, const Row& account);
+/// A sponsored user trades only from a trading account that his restrictions and his group's let him trade from.
+void CheckSponsoredAccount(Market& market, const Row& trader, const Row& account);
 /// A sponsored user, and his group, trade from a trading account that their active restrictions name only on the
-/// boards that those name with it, where their restrictions are on; an account that they don't name trades anywhere.
+/// boards that those name with it, where their restrictions are on.
 void CheckSponsoredAccountBoard(Market& market, const Row& trader, const Row& account, const Value& board);
 /// That, and an order stays within the order limits that the user and his group have for the instrument, its board or
 /// the security on every board. A market order's value is that of its lots at the best price on the other side, else

@@ -1,5 +1,7 @@
 #include "simulator/exchange/topics/OrdersTopic.h"
 
+#include <algorithm>
+
 #include "simulator/exchange/topics/OrderChecks.h"
 #include "simulator/exchange/topics/Topics.h"
 
@@ -165,6 +167,22 @@ void InstallOrders(Market& market) {
     if (!IsSponsored(call.user)) return true;
     const Row* trade = market["TRADES"].Find({side["TRADENO"], side["BUYSELL"]});
     return trade && (*trade)["USERID"] == call.user["USERID"];
+  });
+  // His positions are those of the trading accounts that he may trade from: their money at their settlement
+  // accounts, and their holdings.
+  for (const char* table : {"POSITIONS", "RM_POSN"}) {
+    market.Restrict(table, [&market](const Call& call, const Row& position) {
+      if (!IsSponsored(call.user)) return true;
+      return std::ranges::any_of(market["TRDACC"].Rows(), [&](const Row& account) {
+        return account["FIRMID"] == position["FIRMID"] && account["BANKACCID"] == position["BANKACCID"] &&
+               MayTradeFrom(market, call.user, account);
+      });
+    });
+  }
+  market.Restrict("ACCOUNT_BALANCE", [&market](const Call& call, const Row& holding) {
+    if (!IsSponsored(call.user)) return true;
+    const Row* account = market["TRDACC"].Find({holding["ACCOUNT"], holding["FIRMID"]});
+    return account && MayTradeFrom(market, call.user, *account);
   });
   market.Handle("ORDER", EnterOrder(false));
   market.Handle("OPR_ORDER", EnterOrder(false));

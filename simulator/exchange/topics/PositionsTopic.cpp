@@ -510,12 +510,14 @@ Decimal Available(Market& market, const Row& account, const Value& currency) {
 }
 
 /// The account on the other side: one of CPFIRMID, which is the trader's firm unless given. Both sides are the
-/// trader's to move, so the client of the other one is one that he may trade for.
+/// trader's to move, so the other one is an account that he may trade from, for a client that he may trade for.
 const Row& CheckTarget(Market& market, const Call& call, const Row& trader, const Value& ownFirm) {
   const Value firm = call["CPFIRMID"].IsNull() ? ownFirm : call["CPFIRMID"];
   if (!market["FIRMS"].Find({firm})) Refuse(Code::UnknownUser, "Unknown firm '{1}'"_said(firm));
   CheckSponsoredClient(market, trader, call["CPCLIENTCODE"]);
-  return CheckAccountOf(market, firm, call["CPACCOUNT"], call["CPCLIENTCODE"]);
+  const Row& target = CheckAccountOf(market, firm, call["CPACCOUNT"], call["CPCLIENTCODE"]);
+  CheckSponsoredAccount(market, trader, target);
+  return target;
 }
 
 Row& PutTransfer(Market& market, const Row& trader, const Row& from, const Row& to, Record details) {

@@ -115,8 +115,9 @@ TEST_F(SMALimits, ShowTheRestrictionsOfTheSponsoredUserOfTheChosenRow) {
     EXPECT_THAT(Rows(dialog.GridOf(smaOrders), "SECCODE"), ElementsAre("EURRUB_TOM", "USDRUB_TOM"));
     EXPECT_TRUE(dialog.SwitchOf(smaOrders)->isChecked());
     EXPECT_EQ(dialog.SwitchOf(smaOrders)->text(), "Turn on order limits (2/500)");
-    // Its only restriction is suspended.
-    EXPECT_FALSE(dialog.SwitchOf(smaTrdaccBoard)->isChecked());
+    // One of its rows is active, the other suspended.
+    EXPECT_TRUE(dialog.SwitchOf(smaTrdaccBoard)->isChecked());
+    EXPECT_THAT(Rows(dialog.GridOf(smaTrdaccBoard), "USERLIMITSTATUS"), ElementsAre("A", "S"));
     EXPECT_TRUE(dialog.SwitchOf(smaBoards)->isChecked());
     EXPECT_TRUE(Child<QRadioButton>(&dialog, "WhiteBoards")->isChecked());
     EXPECT_FALSE(dialog.SwitchOf(smaSecs)->isChecked());

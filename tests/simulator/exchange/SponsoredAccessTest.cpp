@@ -48,6 +48,12 @@ struct SponsoredAccess : testing::Test {
     return market->Execute(*definition, call).Text();
   }
 
+  /// Keeps the owner's trading account to the board, or suspends (S) or deletes (D) that restriction.
+  void Restrict(const TextRecord& owner, const char* account, const char* board, const char* status) {
+    exchange.Execute(kFirmAdmin.id, "SET_U_TRDACC_BOARD_RESTR",
+                     With(owner, {{"TRDACCID", account}, {"BOARDID", board}, {"USERLIMITSTATUS", status}}));
+  }
+
   std::vector<std::string> Boards(const TextRecord& owner) {
     return Show(exchange, "U_BOARD_ACCESS", {"USERID", "BOARDID"}, With(owner, {{"DELETED", "N"}}));
   }
@@ -285,14 +291,9 @@ TEST_F(SponsoredAccess, AnOrderIsOfASecurityThatTheListsOfTheUserAndOfTheGroupAl
       ThrowsMessage<Refusal>(HasSubstr("(304) CLIENT1 may not trade EURRUB_TOM")));
 }
 
-TEST_F(SponsoredAccess, ATradingAccountThatTheRestrictionsNameTradesOnTheirBoardsAlone) {
+TEST_F(SponsoredAccess, AUserTradesFromTheTradingAccountsThatTheRestrictionsNameOnTheirBoardsAlone) {
   SendList(kFirmAdmin, "SET_U_BOARD_ACCESS", kClientOne, "D", {});
   SendList(kFirmAdmin, "SET_U_BOARD_ACCESS", kDirectAccess, "D", {});
-  const auto restrict = [&](const TextRecord& owner, const char* account, const char* status,
-                            const char* board = "CNGD") {
-    exchange.Execute(kFirmAdmin.id, "SET_U_TRDACC_BOARD_RESTR",
-                     With(owner, {{"TRDACCID", account}, {"BOARDID", board}, {"USERLIMITSTATUS", status}}));
-  };
   // An order on the order book, or a deal offered on the negotiated deals board: its answer, or the refusal.
   const auto trade = [&](const char* board, const char* account) -> std::string {
     const bool deal = std::string(board) == "CNGD";
@@ -313,35 +314,54 @@ TEST_F(SponsoredAccess, ATradingAccountThatTheRestrictionsNameTradesOnTheirBoard
       EXPECT_THAT(trade(board, account), HasSubstr(answer)) << board << " " << account;
   };
   const char* done = "(10";
-  const char* bookRefused = "(309) CLIENT1 may not trade on board DVNQ for trading account 'NRTH001CURR1'";
+  const auto refusedOn = [](const char* board, const char* account) {
+    return "(309) CLIENT1 may not trade on board " + std::string(board) + " for trading account '" + account + "'";
+  };
+  const auto refusedFrom = [](const char* account) {
+    return "(309) CLIENT1 may not trade from trading account '" + std::string(account) + "'";
+  };
 
-  restrict(kClientOne, "NRTH001CURR1", "A");
+  // The practice data keep him to the firm's own account on the order book.
+  expect({{"DVNQ", "NRTH001CURR0", done},
+          {"CNGD", "NRTH001CURR0", refusedOn("CNGD", "NRTH001CURR0").c_str()},
+          {"DVNQ", "NRTH001CURR1", refusedFrom("NRTH001CURR1").c_str()}});
+  Restrict(kClientOne, "NRTH001CURR1", "CNGD", "A");
   expect({{"CNGD", "NRTH001CURR1", done},
-          {"DVNQ", "NRTH001CURR1", bookRefused},
-          {"DVNQ", "NRTH001CURR0", done},
-          {"CNGD", "NRTH001CURR0", done}});
+          {"DVNQ", "NRTH001CURR1", refusedOn("DVNQ", "NRTH001CURR1").c_str()},
+          {"DVNQ", "NRTH001CURR0", done}});
 
   // His group's restriction holds with his own; a suspended one holds back nothing.
-  restrict(kDirectAccess, "NRTH001CURR0", "A");
-  restrict(kClientOne, "NRTH001CURR1", "S");
-  expect({{"DVNQ", "NRTH001CURR1", done},
-          {"DVNQ", "NRTH001CURR0", "(309) CLIENT1 may not trade on board DVNQ for trading account 'NRTH001CURR0'"}});
-  // Both accounts of a complex deal are his.
-  restrict(kDirectAccess, "NRTH001CURR1", "A", "DVNQ");
-  EXPECT_THAT(
-      [&] {
-        exchange.Execute(kClient1.id, "COMPLEX_NEGDEAL",
-                         {{"SECBOARD", "CNGD"},
-                          {"SECCODE", "EURRUB_TOM"},
-                          {"ACCOUNT", "NRTH001CURR0"},
-                          {"CPACCOUNT", "NRTH001CURR1"},
-                          {"CPCLIENTCODE", "C1"},
-                          {"BUYSELL", "B"},
-                          {"PRICE", "100.2"},
-                          {"QUANTITY", "1"}});
-      },
-      ThrowsMessage<Refusal>(
-          HasSubstr("(309) CLIENT1 may not trade on board CNGD for trading account 'NRTH001CURR1'")));
+  Restrict(kDirectAccess, "NRTH001CURR0", "CNGD", "A");
+  expect({{"CNGD", "NRTH001CURR1", refusedFrom("NRTH001CURR1").c_str()}});
+  Restrict(kClientOne, "NRTH001CURR0", "DVNQ", "S");
+  Restrict(kClientOne, "NRTH001CURR1", "CNGD", "S");
+  expect({{"CNGD", "NRTH001CURR0", done},
+          {"DVNQ", "NRTH001CURR0", refusedOn("DVNQ", "NRTH001CURR0").c_str()},
+          {"DVNQ", "NRTH001CURR1", refusedFrom("NRTH001CURR1").c_str()}});
+  // Both accounts of a complex deal, and of a transfer, are his.
+  const auto complex = [&](const char* transaction) -> std::string {
+    const TextRecord sides = {{"ACCOUNT", "NRTH001CURR0"}, {"CPACCOUNT", "NRTH001CURR1"}, {"CPCLIENTCODE", "C1"}};
+    try {
+      if (std::string(transaction) == "COMPLEX_TRANSFER") {
+        return exchange.Execute(
+            kClient1.id, transaction,
+            With(sides, {{"SECBOARD", "TRAN"}, {"SECCODE", "USD"}, {"BUYSELL", "S"}, {"VALUE", "5"}}));
+      }
+      return exchange.Execute(kClient1.id, transaction,
+                              With(sides, {{"SECBOARD", "CNGD"},
+                                           {"SECCODE", "EURRUB_TOM"},
+                                           {"BUYSELL", "B"},
+                                           {"PRICE", "100.2"},
+                                           {"QUANTITY", "1"}}));
+    } catch (const Refusal& refusal) {
+      return refusal.what();
+    }
+  };
+  EXPECT_THAT(complex("COMPLEX_NEGDEAL"), HasSubstr(refusedFrom("NRTH001CURR1")));
+  EXPECT_THAT(complex("COMPLEX_TRANSFER"), HasSubstr(refusedFrom("NRTH001CURR1")));
+  Restrict(kDirectAccess, "NRTH001CURR1", "DVNQ", "A");
+  EXPECT_THAT(complex("COMPLEX_NEGDEAL"), HasSubstr(refusedOn("CNGD", "NRTH001CURR1")));
+  EXPECT_THAT(complex("COMPLEX_TRANSFER"), StartsWith("(100)"));
   // So is the account whose risk a transfer hands to another member.
   const auto riskTransfer = [&](const char* account, const char* client) -> std::string {
     try {
@@ -351,12 +371,11 @@ TEST_F(SponsoredAccess, ATradingAccountThatTheRestrictionsNameTradesOnTheirBoard
       return refusal.what();
     }
   };
-  EXPECT_THAT(riskTransfer("NRTH001CURR1", "C1"),
-              HasSubstr("(309) CLIENT1 may not trade on board CNGD for trading account 'NRTH001CURR1'"));
+  EXPECT_THAT(riskTransfer("NRTH001CURR1", "C1"), HasSubstr(refusedOn("CNGD", "NRTH001CURR1")));
   EXPECT_THAT(riskTransfer("NRTH001CURR0", ""), StartsWith("(100)"));
 
   exchange.Execute(kFirmAdmin.id, "SET_U_LIMIT_PARAMS", With(kDirectAccess, {{"RESTRICTIONON", "N"}}));
-  expect({{"DVNQ", "NRTH001CURR0", done}});
+  expect({{"DVNQ", "NRTH001CURR0", done}, {"CNGD", "NRTH001CURR1", done}});
 }
 
 TEST_F(SponsoredAccess, AnOrderLimitThatNamesNoSecurityOrNoBoardHoldsForEachOneThatItLeavesOut) {
@@ -405,6 +424,8 @@ TEST_F(SponsoredAccess, TheMasterChangesAndWithdrawsHisClientsOrdersWhereAnother
 }
 
 TEST_F(SponsoredAccess, AUserWithClientCodesTradesForThoseClientsAloneWhileHisRestrictionsAreOn) {
+  // He trades from the clients' account once his restriction to the firm's own is gone.
+  Restrict(kClientOne, "NRTH001CURR0", "DVNQ", "D");
   const auto order = [&](const char* user, const char* client) {
     return exchange.Execute(user, "ORDER",
                             {{"SECBOARD", "DVNQ"},
@@ -426,6 +447,7 @@ TEST_F(SponsoredAccess, AUserWithClientCodesTradesForThoseClientsAloneWhileHisRe
 TEST_F(SponsoredAccess, BothSidesOfAComplexDealOrTransferAreForTheClientsOfAUserWithClientCodes) {
   SendList(kFirmAdmin, "SET_U_BOARD_ACCESS", kClientOne, "D", {});
   SendList(kFirmAdmin, "SET_U_BOARD_ACCESS", kDirectAccess, "D", {});
+  Restrict(kClientOne, "NRTH001CURR0", "DVNQ", "D");
   // The clients' account is on the other side, whose client the same user names.
   const TextRecord deal = {{"SECBOARD", "CNGD"},         {"SECCODE", "EURRUB_TOM"}, {"BUYSELL", "B"},
                            {"PRICE", "100.2"},           {"QUANTITY", "1"},         {"ACCOUNT", "NRTH001CURR0"},
@@ -487,62 +509,71 @@ TEST_F(SponsoredAccess, AClientIsServedHisOwnRowsAloneWhereTheFirmsOtherUsersSee
     exchange.Put("ALGO_ALGOITERATIONS", {{"ALGOORDERNO", number}, {"ALGOITERATIONNO", "1"}, {"FIRMID", kTrader.firm}});
   }
 
+  // Holdings of the firm's own account and of its clients'.
+  for (const char* account : {"NRTH001CURR0", "NRTH001CURR1"})
+    exchange.Put("HOLDING_LIMITS", {{"FIRMID", kTrader.firm}, {"SECCODE", "USD"}, {"ACCOUNT", account}});
+
   const auto market = exchange.Lock();
-  // The users whose rows of the table the user is served; a side of an unsettled trade is of the user who made it,
-  // else of none.
+  // Whose rows of the table the user is served: the users who made them, and a position's account. A side of an
+  // unsettled trade is of the user who made it, else of none.
   const auto seen = [&](const char* user, const char* table) {
     const Call call{market->User(Value(user)), {}};
-    const Table& rows = (*market)[table];
-    std::set<std::string> users;
-    for (const Row& row : rows.Rows()) {
-      if (!market->Shows(rows.Definition(), row, call)) continue;
-      if (rows.Definition().name == "ALGO_ALGOITERATIONS") {
-        const Row* order = (*market)["ALGO_ALGOORDERS"].Find({row["ALGOORDERNO"]});
-        users.insert(order ? (*order)["USERID"].Text() : "none");
-        continue;
-      }
-      if (rows.Definition().name != "USTRADES") {
-        users.insert(row["USERID"].Text());
-        continue;
-      }
-      const Row* trade = (*market)["TRADES"].Find({row["TRADENO"], row["BUYSELL"]});
-      users.insert(trade ? (*trade)["USERID"].Text() : "none");
+    const Message& definition = (*market)[table].Definition();
+    Table computed(definition);
+    const Table* rows = &(*market)[table];
+    if (const Market::Query* query = market->QueryOf(definition)) {
+      (*query)(*market, call, computed);
+      rows = &computed;
     }
-    return users;
+    const auto madeBy = [&](const char* made, const Value& key, const Value& side) {
+      const Row* row = side.IsNull() ? (*market)[made].Find({key}) : (*market)[made].Find({key, side});
+      return row ? (*row)["USERID"].Text() : "none";
+    };
+    std::set<std::string> whose;
+    for (const Row& row : rows->Rows()) {
+      if (!market->Shows(definition, row, call)) continue;
+      if (definition.name == "ALGO_ALGOITERATIONS") {
+        whose.insert(madeBy("ALGO_ALGOORDERS", row["ALGOORDERNO"], {}));
+      } else if (definition.name == "USTRADES") {
+        whose.insert(madeBy("TRADES", row["TRADENO"], row["BUYSELL"]));
+      } else if (definition.name == "ACCOUNT_BALANCE") {
+        whose.insert(row["ACCOUNT"].Text());
+      } else {
+        whose.insert(rows->Has("USERID") ? row["USERID"].Text() : row["BANKACCID"].Text());
+      }
+    }
+    return whose;
   };
   const std::set<std::string> own{"CLIENT2"}, none;
+  // CLIENT1's restrictions keep him to the firm's own account, and CLIENT2's name no account.
+  const std::set<std::string> settlement{"NRTH00100001", "NRTH00100002"}, trading{"NRTH001CURR0", "NRTH001CURR1"};
   const struct {
     const char* table;
     std::set<std::string> client;
+    std::set<std::string> otherClient;
     std::set<std::string> firm;
   } cases[] = {
-      {"ORDERS", own, {"CLIENT2", "TRADER", "MANAGER"}},
-      {"TRADES", own, {"CLIENT2", "TRADER", "MANAGER"}},
-      {"USTRADES", own, {"CLIENT2", "TRADER", "MANAGER", "none"}},
-      {"NEGDEALS", own, {"CLIENT2", "TRADER", "RIVAL"}},
-      {"SECTRANSFERS", own, {"CLIENT2", "TRADER"}},
-      {"TRANSFERS", own, {"CLIENT2", "TRADER"}},
-      {"REPORTS", none, {"MANAGER"}},
-      {"RFS_TRADES", own, {"CLIENT2", "TRADER"}},
-      {"RFS_QUOTES", {"CLIENT2", "RIVAL"}, {"CLIENT2", "TRADER", "RIVAL"}},
-      {"ALGO_ALGOORDERS", own, {"CLIENT2", "TRADER"}},
-      {"ALGO_ALGOITERATIONS", own, {"CLIENT2", "TRADER"}},
+      {"ORDERS", own, none, {"CLIENT2", "TRADER", "MANAGER"}},
+      {"TRADES", own, none, {"CLIENT2", "TRADER", "MANAGER"}},
+      {"USTRADES", own, none, {"CLIENT2", "TRADER", "MANAGER", "none"}},
+      {"NEGDEALS", own, none, {"CLIENT2", "TRADER", "RIVAL"}},
+      {"SECTRANSFERS", own, none, {"CLIENT2", "TRADER"}},
+      {"TRANSFERS", own, none, {"CLIENT2", "TRADER"}},
+      {"REPORTS", none, none, {"MANAGER"}},
+      {"RFS_TRADES", own, none, {"CLIENT2", "TRADER"}},
+      {"RFS_QUOTES", {"CLIENT2", "RIVAL"}, none, {"CLIENT2", "TRADER", "RIVAL"}},
+      {"ALGO_ALGOORDERS", own, none, {"CLIENT2", "TRADER"}},
+      {"ALGO_ALGOITERATIONS", own, none, {"CLIENT2", "TRADER"}},
+      {"POSITIONS", settlement, {"NRTH00100001"}, settlement},
+      {"RM_POSN", settlement, {"NRTH00100001"}, settlement},
+      {"ACCOUNT_BALANCE", trading, {"NRTH001CURR0"}, trading},
   };
-  for (const auto& [table, client, firm] : cases) {
+  for (const auto& [table, client, otherClient, firm] : cases) {
     SCOPED_TRACE(table);
     EXPECT_EQ(seen("CLIENT2", table), client);
-    EXPECT_EQ(seen(kClient1.id, table), none) << "another client of the firm";
+    EXPECT_EQ(seen(kClient1.id, table), otherClient) << "another client of the firm";
     EXPECT_EQ(seen(kTrader.id, table), firm) << "his master";
     EXPECT_EQ(seen(kManager.id, table), firm);
-  }
-  // Positions are those of the accounts that he may trade on: all of his firm's.
-  const Call client{market->User(Value("CLIENT2")), {}}, master{market->User(Value(kTrader.id)), {}};
-  for (const char* table : {"POSITIONS", "RM_POSN", "ACCOUNT_BALANCE"}) {
-    const Table& rows = (*market)[table];
-    for (const Row& row : rows.Rows()) {
-      EXPECT_EQ(market->Shows(rows.Definition(), row, client), market->Shows(rows.Definition(), row, master))
-          << table << " " << row["BANKACCID"].Text();
-    }
   }
 }
 
