@@ -104,6 +104,8 @@ void TfrRfsDisplay::FitFrame() {
   // A sheet places its windows side by side: the window keeps the size that the sheet gives it, unless the frame can't
   // be shown in it. A maximized or minimized window has the size of its state.
   if (Frame()->Status() != TWindowState::wsNormal) return;
+  // A sheet laid out before the frame showed its work, out of sight, gives it the room for it where it has that.
+  Frame()->WorkChanged();
   Frame()->SetClientSize(Frame()->ClientRect().size().expandedTo(fActionFrame->minimumSizeHint()));
 }
 

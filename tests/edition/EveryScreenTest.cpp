@@ -18,16 +18,22 @@ namespace {
 using namespace test;
 using namespace testing;
 
-using EveryScreenMainWindow = EditionTest;
-
-TEST_F(EveryScreenMainWindow, StaysWithinTheWorkAreaOfAScreenShorterThanItsLeastSize) {
-  const QRect area = SmallLaptopScreen().availableGeometry();
-  // Kept from a run in which it filled the screen, as the practice run's settings have it.
+/// Has the main window come back filling the work area of a screen, as kept from a run in which it filled that
+/// screen, as the practice run's settings have it.
+void KeepTheMainWindowFilling(const QScreen& screen) {
+  const QRect area = screen.availableGeometry();
   const TXmlNode bounds = Settings().Globals().Document().AppendElement("Bounds");
   bounds.SetIntAttr("x", area.x());
   bounds.SetIntAttr("y", area.y());
   bounds.SetIntAttr("w", area.width());
   bounds.SetIntAttr("h", area.height());
+}
+
+using EveryScreenMainWindow = EditionTest;
+
+TEST_F(EveryScreenMainWindow, StaysWithinTheWorkAreaOfAScreenShorterThanItsLeastSize) {
+  const QRect area = SmallLaptopScreen().availableGeometry();
+  KeepTheMainWindowFilling(SmallLaptopScreen());
 
   Start();
 
@@ -122,6 +128,9 @@ using EveryScreenSheet = DeskTiling;
 INSTANTIATE_TEST_SUITE_P(SuppliedDesks, EveryScreenSheet, ValuesIn(SuppliedDesks()), DeskTestName);
 
 TEST_P(EveryScreenSheet, ShowsEveryWindowInSightClearOfTheOthersWithRowsOfEveryTable) {
+  // The first logon is on the small laptop, so that a sheet that comes behind the others is laid out for it before
+  // its windows have shown what they hold.
+  KeepTheMainWindowFilling(SmallLaptopScreen());
   const Opened opened = Open();
   ASSERT_TRUE(opened.layer);
   const TMDILayer& layer = *opened.layer;
@@ -131,6 +140,10 @@ TEST_P(EveryScreenSheet, ShowsEveryWindowInSightClearOfTheOthersWithRowsOfEveryT
     return all.join('\n').toStdString();
   };
   const QString desk = QString("%1.%2").arg(std::get<1>(GetParam()).desk, std::get<0>(GetParam()));
+  ASSERT_EQ(Main->screen(), &SmallLaptopScreen());
+  Settle();
+  Picture(Main.Get(), QString("first.%1").arg(desk));
+  EXPECT_EQ(faults(), "") << "as it first shows";
   // The main window fills the screen of a small laptop and of a laptop, and then has those sizes and a larger one on
   // a larger screen.
   for (QScreen* screen : {&SmallLaptopScreen(), &LaptopScreen()}) {

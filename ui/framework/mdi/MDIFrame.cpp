@@ -156,12 +156,13 @@ QSize TMDIFrame::HeadingSize(int width) const {
 }
 
 void TMDIFrame::WorkChanged() {
-  ClaimRoom(WorkingSize());
+  // A window that the user can't size is laid out for its work alone, whatever its caption.
+  ClaimRoom(Options().Has(TPanelOption::poSizeable) ? WorkingSize() : WorkSize(width()));
 }
 
 void TMDIFrame::CaptionChanged() {
   // A caption that has grown, by a longer count of rows, may have room that the sheet's drawing gives it.
-  ClaimRoom(CaptionedSize(Caption()));
+  if (Options().Has(TPanelOption::poSizeable)) ClaimRoom(CaptionedSize(Caption()));
 }
 
 QString TMDIFrame::KeptCaptionEnd() const {
@@ -172,7 +173,7 @@ QString TMDIFrame::KeptCaptionEnd() const {
 }
 
 void TMDIFrame::ClaimRoom(QSize least) {
-  if (!fLayer || Status() != TWindowState::wsNormal || isHidden() || !Options().Has(TPanelOption::poSizeable)) return;
+  if (!fLayer || Status() != TWindowState::wsNormal || isHidden()) return;
   if ((width() < least.width() || height() < least.height()) && fLayer->KeepsDrawing()) fLayer->PlaceDrawing();
 }
 

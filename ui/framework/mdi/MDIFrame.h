@@ -56,7 +56,8 @@ public:
   QSize HeadingSize(int width) const;
   QSize HeadingSize() const { return HeadingSize(width()); }
   /// The child's working size has changed: a frame too small for it that lies where its sheet's drawing put it takes
-  /// the place that the drawing gives it now.
+  /// the place that the drawing gives it now, as does a frame that the user can't size, whose child may make what it
+  /// shows only once its sheet is first shown.
   void WorkChanged();
 
   virtual void SetFocus() { FocusChild(); }
