@@ -4,6 +4,7 @@
 #include <QFontMetrics>
 #include <QScopeGuard>
 
+#include "engine/UlmarManager.h"
 #include "foundation/translation/Texts.h"
 #include "market/members/TransElemCalcProvisionFrame.h"
 #include "market/members/UserFirmJunction.h"
@@ -165,7 +166,7 @@ void TfrmTransElemMember::FirmChange() {
       lcUser->hide();
       lcUser->SetKeyValue(Variant(Null));
       BrokerJoin()->UpdateUsers(fUsers.get(), {});
-      txUser->clear();
+      ShowUserName();
       ShowUserLink(false);
     } else {
       BrokerJoin()->UpdateUsers(fUsers.get(), firm);
@@ -223,10 +224,17 @@ void TfrmTransElemMember::ShowUserLink(bool link) {
 }
 
 void TfrmTransElemMember::ShowUserName() {
-  const QString user = UserID();
-  const TVynRecord* row = lcUser->CurrentRow();
-  if (!row) return txUser->clear();
-  QString name = row->AsString("USERNAME");
+  QString user = UserID();
+  QString name;
+  if (const TVynRecord* row = lcUser->CurrentRow()) {
+    name = row->AsString("USERNAME");
+  } else if (FirmID().isEmpty() && !fNettingFirm.isEmpty() && BrokerJoin()) {
+    // The exchange takes a netting order from the user who sends it, in the central counterparty's name.
+    user = Dialog()->Manager() ? Dialog()->Manager()->UserID() : QString();
+    name = BrokerJoin()->NameOfUser(user);
+  }
+  if (user.isEmpty()) return txUser->clear();
+  if (name.isEmpty()) return txUser->setText(user);
   QString text = Format("%s (%s)", name, user);
   // Never wider than the firm's combo: the name is cut, and the id stays whole.
   const QFontMetrics metrics(User->font());

@@ -201,6 +201,12 @@ QString TUserFirmJunction::FirmOfUser(const QString& userId, bool withName) cons
   return row ? row->AsString(cFirmName) : firm;
 }
 
+QString TUserFirmJunction::NameOfUser(const QString& userId) const {
+  if (!Prepared() || userId.isEmpty()) return {};
+  const TVynRecord* user = tUsers->Records().Find({Variant(userId)});
+  return user ? user->AsString(cUserName) : QString();
+}
+
 QString TUserFirmJunction::UserOfFirm(const QString& firmId, bool withName) const {
   if (!Prepared() || firmId.isEmpty()) return {};
   const int first = fUsers->Find({Variant(firmId)});

@@ -44,6 +44,8 @@ public:
 
   /// The firm of the user, or the firm's name; empty when unknown.
   QString FirmOfUser(const QString& userId, bool withName = false) const;
+  /// The user's name; empty when unknown.
+  QString NameOfUser(const QString& userId) const;
   /// The preferred user of the firm, or the user's name; empty when the firm has no user of an accepted type.
   QString UserOfFirm(const QString& firmId, bool withName = false) const;
   /// The user when it is an active user of its firm, else the firm's preferred user; empty when there is none.

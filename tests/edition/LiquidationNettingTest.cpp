@@ -142,6 +142,22 @@ TEST_P(LiquidationNetting, ShowsTheModeAndTheNettedMemberInTheUsersLanguage) {
               HasSubstr(Russian() ? "[Ликвидационный неттинг. HRBR00200000 " : "[Liquidation Netting. HRBR00200000 "));
 }
 
+TEST_P(LiquidationNetting, NamesBesideUserTheUserWhoEntersTheNettingOrder) {
+  NetHarbour();
+  QString user;
+  Modals.Drive([&](TForm& dialog) {
+    Settle();
+    Look(dialog, "order-netting");
+    user = TextOf(&dialog, "frmMember.txUser");
+    Click(&dialog, "Cancel");
+  });
+  Press(Main->focusWidget(), "F2");
+
+  // The name, cut where it is wider than the member's box, and the id.
+  EXPECT_THAT(user.toStdString(),
+              AllOf(StartsWith(Russian() ? "Учебный сот" : "Practice clearer"), EndsWith(" (CLEARER)")));
+}
+
 TEST_P(LiquidationNetting, EntersANegotiatedDealInTheCentralCounterpartysNameForTheNettedMember) {
   NetHarbour();
   ASSERT_TRUE(WaitFor([this] { return Focus({{"SECBOARD", "CNGD"}, {"SECCODE", "USDRUB_TOM"}}); }));
