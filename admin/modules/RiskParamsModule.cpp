@@ -7,6 +7,7 @@
 #include "store/tables/VynTable.h"
 #include "store/views/VynView.h"
 #include "ui/controls/actions/BrowseAction.h"
+#include "ui/controls/render/Formatters.h"
 #include "ui/desktop/modules/Broadcasts.h"
 #include "ui/desktop/windows/Relations.h"
 #include "ui/shell/BaseMainForm.h"
@@ -38,6 +39,22 @@ const std::vector<TColumnCaption> FirmAndAsset = {{"FIRMID.TEXT", FirmIdColumn},
 
 /// The actions that start on a trading account of the row's settlement account.
 const QStringList ByBankAcc = {"SetRmCollateral", "SetRmPriceRange", "SetRmTrdAccPriceRange", "SetRmCollateralPercent"};
+
+/// The exchange sends the prices of the bands of market risk with six decimals whatever the asset; they show in the
+/// asset's decimals, as the terminal's other prices do in their instrument's.
+void ShowBandsInTheirAssetsDecimals(TVynStore& store) {
+  TVynTable* assets = store.Tables().Find("ASSETS");
+  if (!assets) return;
+  for (const char* name : {"RM_PRICERANGE", "RM_TRDACC_PRICERANGE"}) {
+    TVynTable* bands = store.Tables().Find(name);
+    TVynColumn* asset = bands ? bands->Columns().Find("ASSET") : nullptr;
+    if (!asset) continue;
+    for (const char* price : {"RTL_RUB", "RCRUB", "RTH_RUB"}) {
+      if (TVynColumn* column = bands->Columns().Find(price))
+        column->SetFormatter(std::make_shared<TAssetPriceFormatter>(asset, assets));
+    }
+  }
+}
 
 }  // namespace
 
@@ -175,6 +192,7 @@ TmdlRiskParams::TmdlRiskParams(TfmBaseMain& main) : TAdminModule(main, Table()) 
 
 void TmdlRiskParams::OnKelmaStoreCreate(TVynStore& store) {
   fTrdAccTable = store.Tables().Find("TRDACC");
+  ShowBandsInTheirAssetsDecimals(store);
 }
 
 void TmdlRiskParams::OnKelmaStoreReset(TVynStore&) {

@@ -123,6 +123,47 @@ TEST_F(RiskParams, TheFirmsOwnBandsOfMarketRiskChangeBothSingleLimitsAlike) {
   EXPECT_TRUE(WaitFor([&] { return TerminalsLimit() == 892'112'500; }, 30'000)) << TerminalsLimit().value_or(-1);
 }
 
+TEST_F(RiskParams, TheFirmsOwnBandsShowTheirPricesInTheAssetsDecimals) {
+  LogOn(simulator::kClearer);
+  // 5%, 10% and 20% either side of the central rate.
+  for (const char* asset : {"USD", "JPY"}) {
+    Simulator.Execute(simulator::kClearer.id, "SET_RM_TRDACC_PRICERANGE",
+                      {{"FIRMID", Firm},
+                       {"TRDACCID", TrdAcc},
+                       {"ASSET", asset},
+                       {"LIMIT1", "1000000"},
+                       {"LIMIT2", "5000000"},
+                       {"DISCOUNT_L1", "5"},
+                       {"DISCOUNT_H1", "5"},
+                       {"DISCOUNT_L2", "10"},
+                       {"DISCOUNT_H2", "10"},
+                       {"DISCOUNT_L3", "20"},
+                       {"DISCOUNT_H3", "20"}});
+  }
+  auto* window = dynamic_cast<TfrBaseBrowse*>(OpenTable("RmTrdAccPriceRange"));
+  ASSERT_TRUE(window);
+  const auto shown = [&] {
+    QStringList rows;
+    const TVynView* view = window->GetGridView();
+    const TVynGridColumn* low = window->Grid->Columns().Find("RTL_RUB");
+    const TVynGridColumn* high = window->Grid->Columns().Find("RTH_RUB");
+    for (int row = 0; view && low && high && row < view->Records().Count(); ++row) {
+      rows << QStringList{view->Records()[row]->AsString("ASSET"), view->Records()[row]->AsString("NUM"),
+                          window->Grid->GetCellText({low->Index(), row}),
+                          window->Grid->GetCellText({high->Index(), row})}
+                  .join(' ');
+    }
+    return rows;
+  };
+  ASSERT_TRUE(WaitFor([&] { return shown().size() == 6; }, 30'000));
+  Settle();
+  Picture(window, "market-individual-risk-parameters");
+
+  // The dollar's and the yen's four decimals, and a fifth where the yen's band has one.
+  EXPECT_THAT(shown(), ElementsAre("JPY 1 0.58235 0.64365", "JPY 2 0.5517 0.6743", "JPY 3 0.4904 0.7356",
+                                   "USD 1 87.8750 97.1250", "USD 2 83.2500 101.7500", "USD 3 74.0000 111.0000"));
+}
+
 TEST_F(RiskParams, TheParametersWindowsFollowTheChosenFirmAndSettlementAccount) {
   LogOn(simulator::kClearer);
   TMasterPeer* firms = Main->Module<TBrokerRefs>().FirmMaster;

@@ -2,8 +2,10 @@
 
 #include "foundation/utils/MoneyFormat.h"
 #include "platform/Exceptions.h"
+#include "platform/Fixed.h"
 #include "store/criteria/ParamsXml.h"
 #include "store/tables/VynRecord.h"
+#include "store/tables/VynTable.h"
 
 namespace salvent {
 
@@ -13,6 +15,15 @@ QString FormatPrice(double value, const TVynRecord* row) {
 
 QString TBaseFormatter::Format(const TVynColumn* column, const TVynRecord* row, const Variant& value) {
   return column->FormatValue(value, row);
+}
+
+QString TAssetPriceFormatter::Format(const TVynColumn* column, const TVynRecord* row, const Variant& value) {
+  const TVynColumn* decimals = fAssets ? fAssets->Columns().Find("DECIMALS") : nullptr;
+  const TVynRecord* asset = row && fAsset && decimals ? fAssets->Records().Find({row->GetDataC(fAsset)}) : nullptr;
+  if (!asset || asset->GetIsNullC(decimals) || value.IsNull()) return TBaseFormatter::Format(column, row, value);
+  const TFixed price = value.ToFixed();
+  return FixedToStr(price, FormatSettings(), true,
+                    std::max(asset->AsInteger(decimals), int(FixedCompact(price).Scale)));
 }
 
 QString TTranslogFormatter::Format(const TVynColumn*, const TVynRecord* row, const Variant& value) {

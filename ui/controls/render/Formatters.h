@@ -36,6 +36,20 @@ private:
   TDescribe fDescribe;
 };
 
+/// Shows a price of an asset with the decimals that the assets' table gives the row's asset, and with more where the
+/// price has more, so that no digit is lost; with the column's own decimals while the asset is unknown.
+class TAssetPriceFormatter : public TBaseFormatter {
+public:
+  /// `asset` is the row's column that names the asset; `assets` is keyed by it and has DECIMALS.
+  TAssetPriceFormatter(TVynColumn* asset, TVynTable* assets) : fAsset(asset), fAssets(assets) {}
+
+  QString Format(const TVynColumn* column, const TVynRecord* row, const Variant& value) override;
+
+private:
+  TVynPointer<TVynColumn> fAsset;
+  TVynPointer<TVynTable> fAssets;
+};
+
 /// Shows a text on one line, and whole in the hint.
 class TMultilineFormatter : public TBaseFormatter, public IHintProvider {
 public:

@@ -91,6 +91,24 @@ TEST(Formatters, WriteNumbersAndOneLineTexts) {
   EXPECT_EQ(formatter.Format(nullptr, log.Row("ORDER"), "<cut\r\noff"), "<cut off");
 }
 
+TEST(Formatters, WriteAnAssetsPriceInTheAssetsDecimalsWithEveryDigitThatItHas) {
+  TestTable assets("ASSET key, DECIMALS int", {{"USD", 4}, {"JPY", 4}, {"OFZ1", Variant(Null)}});
+  TestTable bands("NUM key, ASSET char 4, RTL_RUB fixed", {{1, "USD", TFixed(87'875'000, 6)},
+                                                           {2, "JPY", TFixed(582'350, 6)},
+                                                           {3, "USD", TFixed(1'234'567'890'000, 6)},
+                                                           {4, "OFZ1", TFixed(985'500'000, 6)},
+                                                           {5, "GLD", TFixed(6'200'500'000, 6)}});
+  TAssetPriceFormatter formatter(bands.Column("ASSET"), assets.get());
+  const struct {
+    int row;
+    const char* shown;
+  } cases[] = {{1, "87.8750"}, {2, "0.58235"}, {3, "1,234,567.8900"}, {4, "985.500000"}, {5, "6,200.500000"}};
+  for (const auto& [row, shown] : cases) {
+    const TVynRecord* band = bands.Row(row);
+    EXPECT_EQ(formatter.Format(bands.Column("RTL_RUB"), band, band->GetDataN("RTL_RUB")), shown) << row;
+  }
+}
+
 TEST(Highlighting, EndsOnTheFifthTickAfterTheLastChange) {
   TShaderManager shader;
   TestTable prices("ID key", {{1}, {2}, {3}});
