@@ -184,6 +184,13 @@ void InstallOrders(Market& market) {
     const Row* account = market["TRDACC"].Find({holding["ACCOUNT"], holding["FIRMID"]});
     return account && MayTradeFrom(market, call.user, *account);
   });
+  // The trading accounts that he is served, in each system that holds them, are those alone, so that no list of his
+  // offers one that the exchange would refuse.
+  for (const char* table : {"TRDACC", "RFS_TRDACC"}) {
+    market.Restrict(table, [&market](const Call& call, const Row& account) {
+      return !IsSponsored(call.user) || MayTradeFrom(market, call.user, account);
+    });
+  }
   market.Handle("ORDER", EnterOrder(false));
   market.Handle("OPR_ORDER", EnterOrder(false));
   market.Handle("ORDER_SWAP", EnterOrder(true));

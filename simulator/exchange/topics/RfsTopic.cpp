@@ -48,11 +48,13 @@ void CheckPermitted(Market& market, const Row& user, const Value& code) {
 }
 
 /// A trading account that a call names must be one of the firm's own in the request-for-stream system, as the trading
-/// system's must.
+/// system's must, and one that the restrictions of a user of the trading system let him trade from: their boards are
+/// that system's, so here they hold for the account alone. The exchange's robots are no users there.
 void CheckAccount(Market& market, const Row& user, const Value& account) {
   const Row* row = market["RFS_TRDACC"].Find({account, user["FIRMID"]});
   if (!row) Refuse(Code::BadAccount, "Firm {1} has no trading account '{2}'"_said(user["FIRMID"], account));
   if ((*row)["STATUS"] != "A") Refuse(Code::BadAccount, "Trading account '{1}' is suspended"_said(account));
+  if (const Row* trader = market["USERS"].Find({user["USERID"]})) CheckSponsoredAccount(market, *trader, *row);
 }
 
 /// A quoted price is above zero, a multiple of the instrument's step and between its lowest and highest prices.

@@ -325,6 +325,22 @@ TEST_F(SponsoredAccess, AUserTradesFromTheTradingAccountsThatTheRestrictionsName
   expect({{"DVNQ", "NRTH001CURR0", done},
           {"CNGD", "NRTH001CURR0", refusedOn("CNGD", "NRTH001CURR0").c_str()},
           {"DVNQ", "NRTH001CURR1", refusedFrom("NRTH001CURR1").c_str()}});
+  // So do they where he asks for prices, whose boards they don't name.
+  exchange.Put("RFS_USERS", {{"USERID", kClient1.id}, {"FIRMID", kClient1.firm}, {"STATUS", "A"}, {"ACCESS", "Y"}});
+  const auto request = [&](const char* account) -> std::string {
+    try {
+      return exchange.Execute(kClient1.id, "RFS_AUCTION_START",
+                              {{"SECBOARD", "RFSP"},
+                               {"SECCODE", "USDRUB_TOM"},
+                               {"DIRECTION", " "},
+                               {"QUANTITY", "2"},
+                               {"ACCOUNT", account}});
+    } catch (const Refusal& refusal) {
+      return refusal.what();
+    }
+  };
+  EXPECT_THAT(request("NRTH001CURR1"), HasSubstr(refusedFrom("NRTH001CURR1")));
+  EXPECT_THAT(request("NRTH001CURR0"), HasSubstr("#5000000001 "));
   Restrict(kClientOne, "NRTH001CURR1", "CNGD", "A");
   expect({{"CNGD", "NRTH001CURR1", done},
           {"DVNQ", "NRTH001CURR1", refusedOn("DVNQ", "NRTH001CURR1").c_str()},
@@ -514,8 +530,8 @@ TEST_F(SponsoredAccess, AClientIsServedHisOwnRowsAloneWhereTheFirmsOtherUsersSee
     exchange.Put("HOLDING_LIMITS", {{"FIRMID", kTrader.firm}, {"SECCODE", "USD"}, {"ACCOUNT", account}});
 
   const auto market = exchange.Lock();
-  // Whose rows of the table the user is served: the users who made them, and a position's account. A side of an
-  // unsettled trade is of the user who made it, else of none.
+  // Whose rows of the table the user is served: the users who made them, a position's account, and the trading
+  // accounts themselves. A side of an unsettled trade is of the user who made it, else of none.
   const auto seen = [&](const char* user, const char* table) {
     const Call call{market->User(Value(user)), {}};
     const Message& definition = (*market)[table].Definition();
@@ -538,6 +554,8 @@ TEST_F(SponsoredAccess, AClientIsServedHisOwnRowsAloneWhereTheFirmsOtherUsersSee
         whose.insert(madeBy("TRADES", row["TRADENO"], row["BUYSELL"]));
       } else if (definition.name == "ACCOUNT_BALANCE") {
         whose.insert(row["ACCOUNT"].Text());
+      } else if (definition.name == "TRDACC" || definition.name == "RFS_TRDACC") {
+        whose.insert(row["TRDACCID"].Text());
       } else {
         whose.insert(rows->Has("USERID") ? row["USERID"].Text() : row["BANKACCID"].Text());
       }
@@ -567,6 +585,8 @@ TEST_F(SponsoredAccess, AClientIsServedHisOwnRowsAloneWhereTheFirmsOtherUsersSee
       {"POSITIONS", settlement, {"NRTH00100001"}, settlement},
       {"RM_POSN", settlement, {"NRTH00100001"}, settlement},
       {"ACCOUNT_BALANCE", trading, {"NRTH001CURR0"}, trading},
+      {"TRDACC", trading, {"NRTH001CURR0"}, trading},
+      {"RFS_TRDACC", trading, {"NRTH001CURR0"}, trading},
   };
   for (const auto& [table, client, otherClient, firm] : cases) {
     SCOPED_TRACE(table);
