@@ -10,6 +10,7 @@
 #include "platform/DateTime.h"
 #include "platform/Xml.h"
 #include "settings/Settings.h"
+#include "settings/connections/Globals.h"
 #include "store/tables/VynRecord.h"
 #include "store/tables/VynTable.h"
 #include "store/views/VynBookmarks.h"
@@ -190,6 +191,48 @@ TEST_F(Alerts, FireWhenThePracticeMarketCrossesThemAndComeBackAfterARestart) {
   Press(Main->focusWidget(), "Return");
   EXPECT_EQ(edited, "<Alert 1>");
 }
+
+/// A trader who watches the dollar, in each language.
+struct AlertsInEachLanguage : Alerts, WithParamInterface<const char*> {
+  void SetUp() override {
+    Settings().Globals().Language = GetParam();
+    Alerts::SetUp();
+  }
+};
+
+TEST_P(AlertsInEachLanguage, KeepTheAlertDialogsSizeAndPlaceAsAParameterIsChosenAndItsValueShows) {
+  // A value in the millions, which the language groups with its own mark.
+  Simulator.Put("SECURITIES", {{"SECBOARD", "DVNQ"}, {"SECCODE", "USDRUB_TOM"}, {"VOLTODAY", "1234567"}});
+  auto* secs = dynamic_cast<TfrBaseBrowse*>(OpenTable("Secs"));
+  ASSERT_NE(secs, nullptr);
+  ASSERT_TRUE(WaitFor([&] { return Focus({{"SECBOARD", "DVNQ"}, {"SECCODE", "USDRUB_TOM"}}); }));
+  Modals.Drive([&](TForm& dialog) {
+    Settle();
+    const QRect opened = dialog.geometry();
+    auto* fields = Child<QComboBox>(&dialog, "cbField");
+    auto* relations = Child<QComboBox>(&dialog, "Relation");
+    const auto valueShown = [&] { return !TextOf(&dialog, "valValue").isEmpty(); };
+    for (const char* field : {"LAST", "VOLTODAY"}) {
+      ASSERT_GE(fields->findData(field), 0) << field;
+      Choose(&dialog, "cbField", fields->itemText(fields->findData(field)));
+      ASSERT_TRUE(WaitFor(valueShown)) << field;
+      Settle();
+      EXPECT_EQ(dialog.geometry(), opened) << field << ' ' << TextOf(&dialog, "valValue").toStdString();
+    }
+    // Between two values, the second one typed.
+    Choose(&dialog, "Relation", relations->itemText(relations->findData(static_cast<int>(prBW))));
+    Click(&dialog, "valValue");
+    Type(Child<QLineEdit>(&dialog, "edLimit"), "2000000");
+    Settle();
+    EXPECT_EQ(dialog.geometry(), opened);
+    EXPECT_THAT(ClippedTexts(dialog), IsEmpty());
+    Picture(&dialog, QString("alert-setup-%1").arg(GetParam()));
+    Click(&dialog, "Cancel");
+  });
+  ChooseFromRowMenu(secs, Action("AlertAppend").text());
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, AlertsInEachLanguage, Values("English", "Russian"));
 
 TEST_F(Alerts, LoseNothingOfTheTimesOfDayTypedAsATraderTypesThem) {
   auto* secs = dynamic_cast<TfrBaseBrowse*>(OpenTable("Secs"));

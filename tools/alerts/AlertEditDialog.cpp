@@ -12,6 +12,7 @@
 #include "tools/alerts/AlertMonitor.h"
 #include "ui/framework/dialogs/TaskDialogs.h"
 #include "ui/toolkit/forms/Application.h"
+#include "ui/toolkit/helpers/Controls.h"
 
 namespace salvent {
 namespace {
@@ -44,10 +45,9 @@ TdlgAlertEdit::TdlgAlertEdit(QObject* owner) : TdlgBaseOkCancel(owner) {
   valValue->setFocusPolicy(Qt::NoFocus);
   valValue->setStyleSheet("color: #0066CC; text-align: left");
   valValue->setToolTip("Click to copy the current value");
-  // Room for the value of any parameter from the start, so that the dialog keeps its size as the value shows.
-  valValue->setText("8 888 888 888.888888");
-  valValue->setMinimumSize(valValue->sizeHint());
-  valValue->setText({});
+  // Room for the value of any parameter from the start, written with the language's marks, so that the dialog keeps
+  // its size as the value shows.
+  KeepRoomFor(valValue, {FixedToStr(TFixed(-8'888'888'888'888'888, 6), FormatSettings(), true, 6)});
   for (const TVynRelation relation : AlertRelations())
     Relation->addItem(QString("%1 (%2)").arg(OperatorText(relation), RelationName(relation)),
                       static_cast<int>(relation));

@@ -94,6 +94,17 @@ void LocalizeControlText(QWidget* control, const QString& text) {
   }
 }
 
+void KeepRoomFor(QWidget* control, const QStringList& texts) {
+  const QString kept = GetCaption(control);
+  QSize room = control->minimumSize();
+  for (const QString& text : texts) {
+    SetCaption(control, text);
+    room = room.expandedTo(control->sizeHint());
+  }
+  SetCaption(control, kept);
+  control->setMinimumSize(room);
+}
+
 QString StripMnemonic(const QString& caption) {
   static const QRegularExpression marked("&(.)");
   return QString(caption).replace(marked, "\\1");
