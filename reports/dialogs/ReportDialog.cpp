@@ -19,6 +19,7 @@
 #include "ui/desktop/shell/ShellServices.h"
 #include "ui/framework/dialogs/TaskDialogs.h"
 #include "ui/framework/forms/DialogPositions.h"
+#include "ui/toolkit/helpers/Controls.h"
 #include "ui/toolkit/layout/Layout.h"
 #include "ui/transactions/packets/MultipleExecuteDialog.h"
 
@@ -262,13 +263,19 @@ void TdlgTransReport::DoShow() {
   // The columns fit their texts even where the dialog keeps the size it had last; once laid out, a dialog without one
   // widens to show the trades' columns, within the screen and around its centre.
   gridUsTrades->OptimizeColumns();
-  if (fEnhancedMode) fPreview->FitColumns();
-  const bool stored = HasStoredSize(*this);
-  QTimer::singleShot(0, this, [this, stored] {
-    if (!stored) ExpandFormToFitGrid(this, gridUsTrades);
+  // The dialog opens with room for the captions that OK takes, and for the rows that the checked trades bring into the
+  // preview, so that checking them moves nothing.
+  KeepRoomFor(Ok, {fOriginalOkCaption, EnterSpecialReport(), EnterUrgentReport()});
+  if (fEnhancedMode) {
+    fPreview->FitColumns();
+    fPreview->KeepRoomForRows();
+  }
+  if (HasStoredSize(*this)) return;
+  QTimer::singleShot(0, this, [this] {
+    ExpandFormToFitGrid(this, gridUsTrades);
     // The preview's columns, side by side, may want more than a small screen's dialog has; the dialog widens for them
     // where its screen has the room.
-    if (fEnhancedMode) fPreview->FitDialog(!stored);
+    if (fEnhancedMode) fPreview->FitDialog();
   });
 }
 

@@ -1,5 +1,6 @@
 #include "reports/dialogs/ReportPreview.h"
 
+#include <QDeadlineTimer>
 #include <QLayout>
 #include <QScreen>
 
@@ -81,9 +82,27 @@ void WidenColumns(TVynGrid* grid) {
   });
 }
 
+/// Widens the column to the text of every row of the source column's table, where the column shows text, as far as
+/// the time allows: the rows that trades bring into the preview later find their room there.
+void KeepRoomForTexts(TVynGridColumn* column, const TVynColumn* source) {
+  if (!column || !column->Visible() || !source || VynNumericTypes.Has(source->DataType())) return;
+  constexpr int Budget = 32;
+  const QDeadlineTimer deadline(Budget);
+  QSet<QString> texts;
+  for (const TVynRecord* row : source->Table()->Records()) {
+    texts.insert(row->Format(source));
+    if (deadline.hasExpired()) break;
+  }
+  int width = column->Width();
+  for (const QString& text : texts) width = std::max(width, column->RoomFor(text));
+  column->SetWidth(width);
+}
+
 QLabel* BreachLabel(QWidget* parent, const char* name) {
   auto* label = new QLabel(parent);
   label->setObjectName(name);
+  // A long count wraps within its half rather than widen the dialog.
+  label->setWordWrap(true);
   QPalette shortage = label->palette();
   shortage.setColor(QPalette::WindowText, QColor::fromRgba(ShortageColor));
   label->setPalette(shortage);
@@ -325,14 +344,11 @@ void TReportPreview::ShareWidth() {
   }
 }
 
-void TReportPreview::FitDialog(bool widen) {
+void TReportPreview::FitDialog() {
   const auto desired = [](const TVynGrid* grid) {
     return grid->isVisibleTo(grid->window()) ? grid->GetDesiredWidth() : 0;
   };
   const std::pair wanted{desired(gridPositions), desired(gridHoldings)};
-  const bool more = wanted.first > fFittedWidths.first || wanted.second > fFittedWidths.second;
-  fFittedWidths = {std::max(wanted.first, fFittedWidths.first), std::max(wanted.second, fFittedWidths.second)};
-  if (!widen || !more) return;
   // Nearer the screen's edges than the trades' grid goes, so that a laptop's screen shows the whole preview.
   constexpr int ScreenMargin = 32;
   const QRect screen = fDialog.screen()->availableGeometry();
@@ -415,6 +431,35 @@ void TReportPreview::FitColumns() {
   }
 }
 
+void TReportPreview::KeepRoomForRows() {
+  const auto source = [](const TVynViewPtr& view, const TVynGridColumn* column) {
+    return view ? view->Table()->Columns().Find(column->Mapping()) : nullptr;
+  };
+  // The holdings show the securities' names where they have them, which a trade's code looks up.
+  TVynGridColumn* securities = gridHoldings->Columns().Find("SECCODE.TEXT");
+  const TVynColumn* security = fDialog.SecCodeColumn();
+  if (!securities) {
+    securities = gridHoldings->Columns().Find("SECCODE");
+  } else if (security->IsLookupKey()) {
+    security = security->TargetField();
+  }
+  // The positions and holdings that trades touch are among the firm's; a holding that it lacks is made of the trade's
+  // own account and security.
+  gridPositions->BatchLayout([&] {
+    for (TVynGridColumn* column : gridPositions->Columns().Items())
+      KeepRoomForTexts(column, source(fPositionsView, column));
+    KeepRoomForTexts(gridPositions->Columns().Find("BANKACCID"), fDialog.ClearingBankAccColumn());
+  });
+  gridHoldings->BatchLayout([&] {
+    for (TVynGridColumn* column : gridHoldings->Columns().Items())
+      KeepRoomForTexts(column, source(fHoldingsView, column));
+    KeepRoomForTexts(securities, security);
+    if (!AccountMode()) return;
+    KeepRoomForTexts(gridHoldings->Columns().Find("ACCOUNT"), fDialog.ClearingTrdAccColumn());
+    KeepRoomForTexts(gridHoldings->Columns().Find("BANKACCID"), fDialog.ClearingBankAccColumn());
+  });
+}
+
 bool TReportPreview::CanUpdatePositions() const {
   return static_cast<int>(fDialog.CheckedTrades().size()) < TdlgTransReport::MaxPreviewTrades;
 }
@@ -454,7 +499,6 @@ void TReportPreview::UpdatePositions() {
   RefreshViews();
   if (fHoldingsView && can) GenerateEmptyHoldings(touched);
   FitColumns();
-  if (fDialog.isVisible()) FitDialog();
 }
 
 void TReportPreview::RefreshViews() {

@@ -152,11 +152,13 @@ public:
   void RefreshViews();
   /// Gives each column the width of its caption and values.
   void FitColumns();
+  /// Gives the columns of codes and names the room of every one that the firm's positions and holdings, and the
+  /// trades, hold, so that the rows that the checked trades bring fit the dialog as it opened.
+  void KeepRoomForRows();
   /// Widens the dialog, within its screen and around its centre, until each half of the preview shows all of its
-  /// grid's columns. Only a grid that wants more room than at the last fit widens it, so that a dialog that the user
-  /// has narrowed keeps its width until a column widens; without `widen` the fit only takes the grids' widths as
-  /// they are.
-  void FitDialog(bool widen = true);
+  /// grid's columns. It is done once, as the dialog opens: later the dialog keeps its size and place, and a grid that
+  /// lacks room scrolls.
+  void FitDialog();
 
 private:
   /// The sums of the checked trades, by the key of the position or holding that they touch.
@@ -223,8 +225,6 @@ private:
   TVynPointer<TVynTable> fSettleCodes;
   std::map<QString, TNetAmount> fPositionsNetto;
   std::map<QString, TFixed> fHoldingsNetto;
-  /// The widths that the grids wanted at the last fit of the dialog.
-  std::pair<int, int> fFittedWidths;
 };
 
 }  // namespace salvent

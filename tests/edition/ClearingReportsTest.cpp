@@ -688,6 +688,53 @@ TEST_F(ClearingReportsInRussian, SignTheTradesByTheirSidesAndLeaveAZeroUnsignedI
   EXPECT_GE(zeros, 2);
 }
 
+/// The manager of the practice firm in each language.
+struct ClearingReportsInEachLanguage : ClearingReports, WithParamInterface<const char*> {
+  void SetUp() override {
+    Settings().Globals().Language = GetParam();
+    ClearingReports::SetUp();
+  }
+};
+
+TEST_P(ClearingReportsInEachLanguage, KeepTheReportDialogsSizeAndPlaceAsTheCheckedTradesFillThePreview) {
+  TfrBaseBrowse* trades = OpenOn("UsTrades", "TRADENO", "400001");
+  for (QScreen* screen : {&LaptopScreen(), &SmallLaptopScreen()}) {
+    const std::string where = screen->name().toStdString();
+    Main->SetBounds(screen->availableGeometry());
+    Modals.Drive([&](TForm& dialog) {
+      Settle();
+      const QRect opened = dialog.geometry();
+      Picture(&dialog, QString("report-opened-%1-%2").arg(GetParam(), screen->name()));
+      // A trade, then one of another counterparty for another account and security, each with its own figures.
+      CheckTrade(dialog, "400002");
+      Click(&dialog, "AllCpFirms");
+      CheckTrade(dialog, "400006");
+      ASSERT_TRUE(WaitFor([&] { return Positions(dialog).size() == 1 && !Holdings(dialog).empty(); })) << where;
+      Settle();
+      EXPECT_EQ(dialog.geometry(), opened) << where;
+      EXPECT_THAT(ClippedTexts(dialog) + CutHeaders(dialog), IsEmpty()) << where;
+      // A netbook's screen is too narrow for the preview's columns side by side: there its grids scroll.
+      if (screen == &LaptopScreen())
+        EXPECT_THAT(ScrolledAcross(dialog), Not(Contains(AnyOf("gridPositions", "gridHoldings")))) << where;
+      EXPECT_TRUE(screen->availableGeometry().contains(dialog.frameGeometry())) << where;
+      Picture(&dialog, QString("report-filled-%1-%2").arg(GetParam(), screen->name()));
+
+      // The size that the user gives the dialog stays as more trades come in.
+      const QRect narrowed = opened.adjusted(0, 0, -opened.width() / 10, 0);
+      dialog.setGeometry(narrowed);
+      Settle();
+      CheckTrade(dialog, "400005");
+      ASSERT_TRUE(WaitFor([&] { return Positions(dialog).size() == 2; })) << where;
+      Settle();
+      EXPECT_EQ(dialog.geometry(), narrowed) << where;
+      Click(&dialog, "Cancel");
+    });
+    ChooseFromRowMenu(trades, Action("Report").text());
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, ClearingReportsInEachLanguage, Values("English", "Russian"));
+
 /// The role file that the program ships gives reporting to nobody: a firm's manager sees the firm's sent reports and
 /// its unsettled trades, and reports nothing.
 struct ClearingReportsByTheShippedRoles : EditionTest {};

@@ -113,6 +113,10 @@ int TVynGridColumn::OptimalWidth(int milliseconds) const {
   return CheckWidth(width);
 }
 
+int TVynGridColumn::RoomFor(const QString& text) const {
+  return CheckWidth(TextWidth(VynGrid().font(), text));
+}
+
 /// Measures the rows on screen, then those below and those above them while there is time. Each text is measured in
 /// the font that its cell is drawn in, such as the bold of a row that stands out: a shorter text may be the wider one,
 /// as "WWW" is beside "1111", so no cell is passed over.

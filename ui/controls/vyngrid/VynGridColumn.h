@@ -35,6 +35,8 @@ public:
   int GetSortMode() const override;
   /// At least as wide as the caption and as the texts of the cells, in the fonts that they are drawn in.
   int OptimalWidth(int milliseconds) const override;
+  /// The width that shows the text in a cell of the column, within its limits.
+  int RoomFor(const QString& text) const;
 
   TTextShortenStyle Shorten = tsAuto;
   /// Cleared, the column keeps its width while the grid grows the others to fit their cells, as one that the user has
