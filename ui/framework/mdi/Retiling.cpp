@@ -145,6 +145,8 @@ private:
     }
     const double total = drawn[0] + drawn[1];
     if (total <= room) {
+      // A row of frames that can't grow widens them all rather than leave the rest of the row bare.
+      if (across && !grows[0] && !grows[1]) grows = {true, true};
       const double growing = (grows[0] ? drawn[0] : 0) + (grows[1] ? drawn[1] : 0);
       if (growing <= 0) return drawn;
       std::array<double, 2> grown = drawn;
@@ -160,21 +162,28 @@ private:
     return {drawn[0] * scale, drawn[1] * scale};
   }
 
-  void Lay(int index, const QRect& room, std::vector<QRect>& bounds) const {
+  /// `widened` tells a frame that can't grow that it lies in a row of such frames, which share the row's width.
+  void Lay(int index, const QRect& room, std::vector<QRect>& bounds, bool widened = false) const {
     const TPart& part = fCuts.Parts()[index];
     if (part.frame) {
       // A frame that can't grow keeps its drawn size, in the corner of its room.
-      const QSize size = fFixed[*part.frame] ? room.size().boundedTo(fDrawn[*part.frame].size()) : room.size();
+      QSize size = room.size();
+      if (fFixed[*part.frame]) {
+        const QSize drawn = fDrawn[*part.frame].size();
+        size = QSize(widened ? size.width() : std::min(size.width(), drawn.width()),
+                     std::min(size.height(), drawn.height()));
+      }
       bounds[*part.frame] = QRect(room.topLeft(), size);
       return;
     }
     const bool across = fAcross[index];
+    widened = across && fFixedOf[index];
     const std::array<double, 2> share = Share(index, across ? room.width() : room.height());
     const int first = static_cast<int>(std::lround(share[0]));
     const int second = static_cast<int>(std::lround(share[0] + share[1])) - first;
     if (across) {
-      Lay(part.parts[0], QRect(room.x(), room.y(), first, room.height()), bounds);
-      Lay(part.parts[1], QRect(room.x() + first, room.y(), second, room.height()), bounds);
+      Lay(part.parts[0], QRect(room.x(), room.y(), first, room.height()), bounds, widened);
+      Lay(part.parts[1], QRect(room.x() + first, room.y(), second, room.height()), bounds, widened);
     } else {
       Lay(part.parts[0], QRect(room.x(), room.y(), room.width(), first), bounds);
       Lay(part.parts[1], QRect(room.x(), room.y() + first, room.width(), second), bounds);

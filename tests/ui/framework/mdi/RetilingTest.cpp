@@ -45,8 +45,8 @@ TEST(Retiling, LaysTablesInRowsBelowFixedWindowsThatLeaveNoRoomBesideThem) {
 
   const std::vector<QRect> bounds = Retiled(StreamDesk(), sheet);
 
-  // The fixed windows share the row, no larger than drawn; the three tables below them lie side by side, and the
-  // column beside them becomes a row of its own at the foot of the sheet.
+  // The fixed windows share the row; the three tables below them lie side by side, and the column beside them
+  // becomes a row of its own at the foot of the sheet.
   for (int index = 0; index < 3; ++index) {
     EXPECT_EQ(bounds[index].top(), 0);
     EXPECT_LE(bounds[index].width(), 370);
@@ -68,6 +68,25 @@ TEST(Retiling, KeepsTheDrawingsCutsWhereTheyLeaveEveryFrameItsLeastSize) {
   EXPECT_EQ(bounds[0], QRect(0, 0, 330, 320));
   EXPECT_EQ(bounds[6].left(), bounds[3].right() + 1);
   EXPECT_EQ(bounds[7].bottom(), sheet.bottom());
+}
+
+TEST(Retiling, WidensARowOfFixedWindowsToTheEdgeOfTheSheetRatherThanLeaveItBare) {
+  // The fixed windows at their drawn size, and beside them no room for the column of tables.
+  StreamDesk desk;
+  for (int index = 0; index < 3; ++index) desk.least[index] = desk.drawn[index].size();
+  desk.least[6].setWidth(300);
+  const QRect sheet(0, 0, 1280, 640);
+
+  const std::vector<QRect> bounds = Retiled(desk, sheet);
+
+  EXPECT_EQ(bounds[0].left(), 0);
+  for (int index = 0; index < 3; ++index) {
+    EXPECT_EQ(bounds[index].top(), 0);
+    EXPECT_EQ(bounds[index].height(), 320);
+    EXPECT_NEAR(bounds[index].width(), 1280 / 3, 1);
+    if (index > 0) EXPECT_EQ(bounds[index].left(), bounds[index - 1].right() + 1);
+  }
+  EXPECT_EQ(bounds[2].right(), sheet.right());
 }
 
 TEST(Retiling, FindsNoWayWhereTheLeastSizesDontFitOrTheDrawingCantBeCut) {
