@@ -3,6 +3,7 @@
 #include "engine/UlmarManager.h"
 #include "foundation/translation/Texts.h"
 #include "store/VynData.h"
+#include "ui/controls/edits/TextLimit.h"
 #include "ui/toolkit/helpers/Controls.h"
 #include "ui/transactions/frames/FrameLookups.h"
 #include "ui/transactions/framework/FrameUtils.h"
@@ -72,7 +73,7 @@ TdlgTransSetUserLimit::TdlgTransSetUserLimit(const TTransDialogArgs& args) : Tdl
   SetCaption("Set User Limit");
   Ok->setText("OK");
   Cancel->setText("Close");
-  edUser->setMaxLength(12);
+  TTextLimit::Set(edUser, 12);
   edUser->setReadOnly(true);
   // A user's limit is the firm's own: there is no external one to show.
   frmLimit->Limit->setText("Cash limit:");

@@ -4,6 +4,7 @@
 #include "settings/Settings.h"
 #include "settings/profile/TEProfile.h"
 #include "store/VynData.h"
+#include "ui/controls/edits/TextLimit.h"
 #include "ui/toolkit/helpers/Controls.h"
 #include "ui/transactions/frames/FrameLookups.h"
 
@@ -35,7 +36,7 @@ const TIdList& IdList(bool users) {
 TfrmTransElemId::TfrmTransElemId(QWidget* owner)
     : TfrmBaseTransElem(owner), fFirmCaption(FirmCaption()), fUserCaption(UserCaption()) {
   lcId->SetStyle(lcsDropDownList);
-  lcId->setMaxLength(IdLength);
+  TTextLimit::Set(lcId, IdLength);
   lcId->SetSortable(true);
   lcId->AutoDropDownCount = true;
   SetLayout(Field(IdLabel, Width(lcId, 30)));
@@ -67,7 +68,7 @@ void TfrmTransElemId::SetupList() {
   FreeVynLookup(lcId);
   const TIdList& list = IdList(GetUserIdMode());
   // The list shows names where the profile asks for them, which are longer than ids.
-  lcId->setMaxLength(Settings().Profile().ShowCpFirmName ? NameLength : IdLength);
+  TTextLimit::Set(lcId, Settings().Profile().ShowCpFirmName ? NameLength : IdLength);
   lcId->SetKeyField(list.key);
   lcId->SetListFields(list.fields);
   lcId->SetListSource(NeedTable(*Dialog()->Store(), list.table)

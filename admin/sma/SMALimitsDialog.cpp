@@ -11,6 +11,8 @@
 #include "settings/access/AccessManager.h"
 #include "settings/profile/TEProfile.h"
 #include "store/VynData.h"
+#include "ui/controls/edits/Refusal.h"
+#include "ui/controls/edits/TextLimit.h"
 #include "ui/desktop/shell/ShellServices.h"
 #include "ui/framework/dialogs/TaskDialogs.h"
 #include "ui/toolkit/images/ImageList.h"
@@ -109,7 +111,7 @@ TdlgTransSMALimits::TdlgTransSMALimits(const TTransDialogArgs& args) : TdlgBaseT
   if (auto* label = frmUserID->findChild<QLabel*>("Id")) label->hide();
   OnlySMAUsers->setChecked(true);
   lcGroupID->SetStyle(lcsDropDownList);
-  lcGroupID->setMaxLength(12);
+  TTextLimit::Set(lcGroupID, 12);
   neTransRateLimit->SetFormat(nefInteger);
   neTransRateLimit->SetMaxLength(6);
   lvLimits->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -542,13 +544,13 @@ void TdlgTransSMALimits::UpdateActions() {
 }
 
 bool TdlgTransSMALimits::RefusesInput() const {
-  return FindRefusedNumber(this) || std::ranges::any_of(fControls, [](const TLimitControls& controls) {
+  return FindRefusedBox(this) || std::ranges::any_of(fControls, [](const TLimitControls& controls) {
            return controls.Editor && controls.Editor->RefusedEditor();
          });
 }
 
 bool TdlgTransSMALimits::PointAtRefusal() {
-  if (salvent::PointAtRefusal(FindRefusedNumber(this))) return true;
+  if (salvent::PointAtRefusal(FindRefusedBox(this))) return true;
   for (int index = 0; index < LimitElemCount; ++index) {
     const TfrmGridEdit* editor = fControls[index].Editor;
     const TColumnEditor* refused = editor ? editor->RefusedEditor() : nullptr;

@@ -9,6 +9,7 @@
 #include "market/elements/TransElemRmCheckFrames.h"
 #include "market/members/TransElemMemberFrame.h"
 #include "store/tables/VynRecord.h"
+#include "ui/controls/edits/TextLimit.h"
 #include "ui/desktop/shell/ShellServices.h"
 #include "ui/toolkit/helpers/Controls.h"
 #include "ui/transactions/frames/TransElemFirmFrame.h"
@@ -166,7 +167,7 @@ TdlgTransRiskTransfer::TdlgTransRiskTransfer(const TTransDialogArgs& args)
   const bool supported = Manager()->FindTransaction("RISK_TRANSFER") != nullptr;
   TransactionName = supported ? "RISK_TRANSFER" : "COMPLEX_NEGDEAL";
   IterationOrder = ioTabOrder;
-  edCpTrdAcc->setMaxLength(TrdAccLength);
+  TTextLimit::Set(edCpTrdAcc, TrdAccLength);
   On(edCpTrdAcc, &QLineEdit::textEdited, [this](const QString& text) {
     const int cursor = edCpTrdAcc->cursorPosition();
     edCpTrdAcc->setText(text.toUpper());

@@ -2,6 +2,8 @@
 
 #include "market/netting/LiquidationNetting.h"
 #include "store/VynData.h"
+#include "ui/controls/edits/Refusal.h"
+#include "ui/controls/edits/TextLimit.h"
 #include "ui/toolkit/forms/ComponentOwner.h"
 #include "ui/toolkit/helpers/Controls.h"
 #include "ui/transactions/frames/FrameLookups.h"
@@ -20,7 +22,7 @@ TdlgLiquidationNetting::TdlgLiquidationNetting(QObject* owner, TVynStore& store,
   lcFirms->SetStyle(lcsDropDown);
   lcFirms->SetKeyField("FIRMID");
   lcFirms->SetListFields("FIRMID;FIRMNAME");
-  lcFirms->setMaxLength(FirmIdLength);
+  TTextLimit::Set(lcFirms, FirmIdLength);
   lcFirms->UpperCase = true;
   lcFirms->AutoDropDownCount = true;
   Firm->setBuddy(lcFirms);
@@ -68,7 +70,8 @@ void TdlgLiquidationNetting::DoShow() {
 
 void TdlgLiquidationNetting::UpdateActions() {
   TdlgBase::UpdateActions();
-  TurnOn->setEnabled(!TLiquidationNetting::Active() && !VarToStr(lcFirms->Value()).trimmed().isEmpty());
+  TurnOn->setEnabled(!TLiquidationNetting::Active() && !VarToStr(lcFirms->Value()).trimmed().isEmpty() &&
+                     !FindRefusedBox(this));
 }
 
 }  // namespace salvent

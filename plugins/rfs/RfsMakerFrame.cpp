@@ -19,6 +19,8 @@
 #include "store/tables/VynRecord.h"
 #include "store/tables/VynTable.h"
 #include "store/views/VynView.h"
+#include "ui/controls/edits/Refusal.h"
+#include "ui/controls/edits/TextLimit.h"
 #include "ui/framework/dialogs/TaskDialogForm.h"
 #include "ui/framework/dialogs/TaskDialogs.h"
 #include "ui/toolkit/forms/Application.h"
@@ -140,7 +142,7 @@ TfrRfsMaker::TfrRfsMaker(QWidget* owner) : TfrRfsBaseAction(owner) {
   ClientCode->SetKeyField("CLIENTCODE");
   ClientCode->SetListFields(ClientFields);
   ClientCode->setPlaceholderText("Client ID");
-  BrokerRef->setMaxLength(20);
+  TTextLimit::Set(BrokerRef, 20);
   BrokerRef->setPlaceholderText("Comments");
   for (TKelmaNumberEdit* edit : {neBuy, neSpread, neSell}) {
     SetUpPriceBox(edit);
@@ -690,6 +692,7 @@ void TfrRfsMaker::SendClick() {
   for (TKelmaNumberEdit* edit : {neBuy, neSpread, neSell}) {
     if (edit->hasFocus()) BoxExit(edit);
   }
+  if (PointAtRefusal(FindRefusedBox(this))) return;
   PlaceQuote();
 }
 

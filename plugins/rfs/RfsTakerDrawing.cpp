@@ -16,6 +16,7 @@
 #include "store/tables/VynRecord.h"
 #include "store/views/VynView.h"
 #include "ui/controls/edits/InputNote.h"
+#include "ui/controls/edits/Refusal.h"
 #include "ui/controls/grid/KelmaPaint.h"
 #include "ui/toolkit/helpers/Colors.h"
 #include "ui/transactions/framework/FrameUtils.h"
@@ -133,7 +134,7 @@ bool TfrRfsTaker::PointAtRefusal() {
   QString text = cbAmount->currentText();
   std::int64_t quantity = 0;
   const bool amount = !StrToQuantity(text, quantity);
-  if (!amount && !DurationRefused()) return false;
+  if (!amount && !DurationRefused()) return salvent::PointAtRefusal(FindRefusedBox(this));
   QComboBox* box = amount ? cbAmount : cbDuration;
   box->setFocus();
   TInputNote::Of(box->lineEdit()).Show(amount ? AmountLimitsText() : DurationLimitsText());

@@ -21,6 +21,8 @@
 #include "store/tables/VynRecord.h"
 #include "store/tables/VynTable.h"
 #include "store/views/VynView.h"
+#include "ui/controls/edits/Refusal.h"
+#include "ui/controls/edits/TextLimit.h"
 #include "ui/framework/dialogs/TaskDialogs.h"
 #include "ui/toolkit/forms/Handlers.h"
 #include "ui/toolkit/layout/Layout.h"
@@ -89,7 +91,7 @@ TfrRfsTaker::TfrRfsTaker(QWidget* owner) : TfrRfsBaseAction(owner) {
   SecTypeButton->setPopupMode(QToolButton::MenuButtonPopup);
   SecTypeButton->setMenu(SecTypeMenu);
   SecTypeButton->setToolButtonStyle(Qt::ToolButtonTextOnly);
-  for (TVynLookupCombo* combo : {SecCode, TrdAcc, ClientCode}) combo->setMaxLength(12);
+  for (TVynLookupCombo* combo : {SecCode, TrdAcc, ClientCode}) TTextLimit::Set(combo, 12);
   SecCode->SetKeyField("SECCODE");
   SecCode->SetListFields("SHORTNAME;SECNAME");
   SecCode->SetStyle(lcsDropDownList);
@@ -101,7 +103,7 @@ TfrRfsTaker::TfrRfsTaker(QWidget* owner) : TfrRfsBaseAction(owner) {
   ClientCode->SetKeyField("CLIENTCODE");
   ClientCode->SetListFields(ClientFields);
   ClientCode->setPlaceholderText("Client ID");
-  BrokerRef->setMaxLength(20);
+  TTextLimit::Set(BrokerRef, 20);
   BrokerRef->setPlaceholderText("Comments");
   FaceValue->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   cbAmount->setEditable(true);
@@ -847,7 +849,7 @@ void TfrRfsTaker::DoUpdateControls() {
   QString amount = cbAmount->currentText();
   std::int64_t quantity = 0;
   const bool start = idle && SessionReady() && SecCode->CurrentRow() && TrdAcc->CurrentRow() &&
-                     StrToQuantity(amount, quantity) && !DurationRefused();
+                     StrToQuantity(amount, quantity) && !DurationRefused() && !FindRefusedBox(this);
   if (!start && StartStop->isEnabled() && StartStop->hasFocus()) focusNextChild();
   StartStop->setEnabled(start);
   RfsSession->UpdateControls(fAuctionID != 0 || Transaction() == trStart);

@@ -20,6 +20,7 @@
 #include "store/tables/VynTable.h"
 #include "store/views/VynView.h"
 #include "ui/controls/edits/NumberEdit.h"
+#include "ui/controls/edits/Refusal.h"
 #include "ui/desktop/shell/ShellServices.h"
 #include "ui/toolkit/helpers/Controls.h"
 #include "ui/transactions/framework/FrameUtils.h"
@@ -298,7 +299,7 @@ void TdlgPlannedOpsEx::UpdateActions() {
     UpdateFilters();
     if (fManualMode) ClearCalcResults(true);
   }
-  Calculate->setEnabled(frmFirmBankAcc->IsReady(true) && !FindRefusedNumber(this));
+  Calculate->setEnabled(frmFirmBankAcc->IsReady(true) && !FindRefusedBox(this));
   if (fNeedToCalculate && Calculate->isEnabled()) ExecuteCalculate();
 }
 
@@ -309,7 +310,7 @@ void TdlgPlannedOpsEx::ExecuteCalculate() {
   fLastCallTime = 0;
   const auto finish = qScopeGuard([this] { fCalcInProgress = false; });
   // No result stands for an amount that the user typed and the box refuses.
-  if (BankAccKey().isEmpty() || FindRefusedNumber(this)) return ClearCalcResults(true);
+  if (BankAccKey().isEmpty() || FindRefusedBox(this)) return ClearCalcResults(true);
 
   const TRiskOutcome outcome = Compute([&] {
     TUTLProvider& provider = Provider();

@@ -10,6 +10,8 @@
 #include "store/tables/VynRecord.h"
 #include "store/tables/VynTable.h"
 #include "tools/alerts/AlertMonitor.h"
+#include "ui/controls/edits/Refusal.h"
+#include "ui/controls/edits/TextLimit.h"
 #include "ui/framework/dialogs/TaskDialogs.h"
 #include "ui/toolkit/forms/Application.h"
 #include "ui/toolkit/helpers/Controls.h"
@@ -38,7 +40,7 @@ TdlgAlertEdit::TdlgAlertEdit(QObject* owner) : TdlgBaseOkCancel(owner) {
   cbSecurity->setMinimumContentsLength(14);
   cbField->setMinimumContentsLength(24);
   cbFireMode->addItems({"every time", "only once"});
-  edName->setMaxLength(MaxNameLength);
+  TTextLimit::Set(edName, MaxNameLength);
   for (QTimeEdit* edit : {edStartTime, edStopTime}) edit->setDisplayFormat("HH:mm:ss");
   valValue->setCursor(Qt::PointingHandCursor);
   valValue->setFlat(true);
@@ -230,7 +232,7 @@ void TdlgAlertEdit::UpdateActions() {
   bool accepted = CurrentSecurity() && SelectedColumn() && Relation->currentIndex() >= 0;
   if (accepted && !NeedsNoValue(relation)) accepted = ValueOf(edValue).has_value();
   if (accepted && relation == prBW) accepted = ValueOf(edLimit).has_value();
-  Ok->setEnabled(accepted);
+  Ok->setEnabled(accepted && !FindRefusedBox(this));
 }
 
 void TdlgAlertEdit::DoShow() {

@@ -18,6 +18,7 @@
 #include "store/tables/VynTable.h"
 #include "store/views/VynBookmarks.h"
 #include "store/views/VynView.h"
+#include "ui/controls/edits/TextLimit.h"
 #include "ui/desktop/shell/ShellServices.h"
 #include "ui/framework/dialogs/TaskDialogs.h"
 #include "ui/toolkit/helpers/Controls.h"
@@ -267,7 +268,7 @@ void TdlgSendMessage::PopulateToList(bool preserveSelectedFirms) {
     for (const QString& field : lcTo->ListFields().split(u';')) {
       if (const TVynColumn* column = fView->Table()->Columns().Find(field)) length = std::max(length, column->Length());
     }
-    lcTo->setMaxLength(length);
+    TTextLimit::Set(lcTo, length);
   }
   UpdateSelFirmCount();
 }

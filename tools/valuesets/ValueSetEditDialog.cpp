@@ -17,6 +17,8 @@
 #include "store/views/VynBookmarks.h"
 #include "store/views/VynView.h"
 #include "tools/valuesets/DefaultLookup.h"
+#include "ui/controls/edits/Refusal.h"
+#include "ui/controls/edits/TextLimit.h"
 #include "ui/desktop/shell/DefaultGridStyler.h"
 #include "ui/framework/dialogs/TaskDialogs.h"
 #include "ui/toolkit/helpers/Controls.h"
@@ -157,7 +159,7 @@ void TdlgValueSetEdit::Setup(TVynViewPtr view, const TValueSet& set, const QStri
 
   if (DefaultIsTyped(set)) {
     lcDefault->SetStyle(lcsDropDown);
-    lcDefault->setMaxLength(12);
+    TTextLimit::Set(lcDefault, 12);
   }
   DefaultPanel->setVisible(set.HasDefaults());
   if (set.HasDefaults()) ListDefaultsOf(*lcDefault, info);
@@ -327,6 +329,7 @@ void TdlgValueSetEdit::CheckDefault() {
 
 void TdlgValueSetEdit::UpdateActions() {
   TdlgBaseOkCancel::UpdateActions();
+  Ok->setEnabled(!FindRefusedBox(this));
   if (!FView) return;
   const bool anyAvailable = !ChosenRows(AllList).empty();
   const bool anyChosen = SelList->isVisible() && !ChosenRows(SelList).empty();

@@ -25,6 +25,8 @@
 #include "store/views/VynView.h"
 #include "tools/valuesets/DefaultLookup.h"
 #include "tools/valuesets/ValueSetEditDialog.h"
+#include "ui/controls/edits/Refusal.h"
+#include "ui/controls/edits/TextLimit.h"
 #include "ui/desktop/shell/DefaultGridStyler.h"
 #include "ui/framework/dialogs/DialogParams.h"
 #include "ui/framework/dialogs/TaskDialogs.h"
@@ -512,7 +514,7 @@ void TdlgValueSets::CreateViews() {
     }
     const bool typed = DefaultIsTyped(*FValueSet);
     lcDefault->SetStyle(typed ? lcsDropDown : lcsDropDownList);
-    lcDefault->setMaxLength(typed ? 12 : 32767);
+    TTextLimit::Set(lcDefault, typed ? 12 : 0);
     FitDefaultsList(*lcDefault);
   }
   lcDefault->SetKeyValue(FDefaultValue);
@@ -585,7 +587,7 @@ void TdlgValueSets::UpdateActions() {
   for (QWidget* control : std::initializer_list<QWidget*>{FileName, edFileName, Browse}) control->setEnabled(writable);
   AutoLoad->setEnabled(writable && hasFile);
   Unload->setEnabled(writable && hasFile);
-  Ok->setEnabled(writable);
+  Ok->setEnabled(writable && !FindRefusedBox(this));
   Load->setEnabled(writable);
   Unload->setVisible(external && writable);
   Clear->setVisible(!external && writable);

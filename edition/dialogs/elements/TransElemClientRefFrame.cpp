@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "ui/controls/edits/TextLimit.h"
+
 namespace salvent {
 namespace {
 
@@ -15,8 +17,8 @@ constexpr int ShortClientLength = 5;
 }  // namespace
 
 TfrmTransElemClientRef::TfrmTransElemClientRef(QWidget* owner) : TfrmBaseTransElem(owner) {
-  edClient->setMaxLength(MaxClientLength);
-  edReference->setMaxLength(MaxReferenceLength);
+  TTextLimit::Set(edClient, MaxClientLength);
+  TTextLimit::Set(edReference, MaxReferenceLength);
   SetLayout(salvent::Row{Field(Client, Width(edClient, MaxClientLength)),
                          Field(Reference, Width(edReference, MaxReferenceLength))});
   WhenChanged({edClient}, [this] { edClientChange(); });
@@ -25,7 +27,7 @@ TfrmTransElemClientRef::TfrmTransElemClientRef(QWidget* owner) : TfrmBaseTransEl
 void TfrmTransElemClientRef::edClientChange() {
   const int client = static_cast<int>(edClient->text().trimmed().size());
   const int room = MaxJoinedLength - 1 - std::max(client, ShortClientLength);
-  edReference->setMaxLength(room);
+  TTextLimit::Set(edReference, room);
   if (edReference->text().trimmed().size() > room) edReference->setText(edReference->text().left(room));
 }
 
@@ -35,14 +37,14 @@ void TfrmTransElemClientRef::DisplayParams(TVynParams& params) {
   const QString value = param ? VarToStr(param->Value()) : QString();
   const auto slash = value.indexOf(u'/');
   if (value.isEmpty() || value == "/" || slash < 0) return;
-  edClient->setText(value.left(std::min<qsizetype>(slash, edClient->maxLength())));
-  edReference->setText(value.mid(slash + 1, edReference->maxLength()));
+  edClient->setText(value.left(std::min<qsizetype>(slash, TTextLimit::Of(edClient))));
+  edReference->setText(value.mid(slash + 1, TTextLimit::Of(edReference)));
 }
 
 void TfrmTransElemClientRef::GatherParams(TVynParams& params) {
   TfrmBaseTransElem::GatherParams(params);
-  QString joined = edClient->text().trimmed().left(edClient->maxLength()) + u'/';
-  const int room = std::min(MaxJoinedLength - static_cast<int>(joined.size()), edReference->maxLength());
+  QString joined = edClient->text().trimmed().left(TTextLimit::Of(edClient)) + u'/';
+  const int room = std::min(MaxJoinedLength - static_cast<int>(joined.size()), TTextLimit::Of(edReference));
   joined += edReference->text().trimmed().left(room);
   if (joined != "/") params.Put(ElementName, joined);
 }

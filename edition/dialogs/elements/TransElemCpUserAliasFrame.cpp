@@ -1,5 +1,6 @@
 #include "edition/dialogs/elements/TransElemCpUserAliasFrame.h"
 
+#include "ui/controls/edits/TextLimit.h"
 #include "ui/toolkit/helpers/Controls.h"
 
 namespace salvent {
@@ -11,7 +12,7 @@ constexpr int MaxAliasLength = 12;
 }  // namespace
 
 TfrmTransElemCpUserAlias::TfrmTransElemCpUserAlias(QWidget* owner) : TfrmBaseTransElem(owner) {
-  edCpUserAlias->setMaxLength(MaxAliasLength);
+  TTextLimit::Set(edCpUserAlias, MaxAliasLength);
   SetLayout(Field(CpUserAlias, Width(edCpUserAlias, MaxAliasLength)));
 }
 

@@ -18,6 +18,7 @@
 #include "tests/ui/toolkit/support/Legibility.h"
 #include "ui/controls/edits/NumberEdit.h"
 #include "ui/tables/browse/BaseBrowse.h"
+#include "ui/toolkit/helpers/Screen.h"
 #include "ui/transactions/framework/BaseTransDialog.h"
 
 namespace salvent {
@@ -283,9 +284,10 @@ TEST_F(SMALimits, TheEditorLosesNothingTypedButRefusesWhatAFieldCantTakeAndSaysW
     EXPECT_FALSE(Child<QWidget>(&dialog, "Ok")->isEnabled());
     Fill(&dialog, "EditOrders_MAXVALUE", QString(14, u'9'));
 
-    // So with a board longer than its field, which is not cut to the board that its first letters name.
+    // So with a board pasted longer than its field, which is not cut to the board that its first letters name.
     const QString board = "DVNQ" + QString(996, u'X');
-    Fill(&dialog, "EditOrders_SECBOARD", board);
+    ClipboardCopy(board);
+    Press(Child<QWidget>(&dialog, "EditOrders_SECBOARD"), "Ctrl+A, Ctrl+V");
     EXPECT_EQ(text("EditOrders_SECBOARD"), board);
     EXPECT_FALSE(Child<QWidget>(&dialog, "EditOrders.Add")->isEnabled());
     Press(&dialog, "Return");

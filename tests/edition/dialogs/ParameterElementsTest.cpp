@@ -17,6 +17,7 @@
 #include "store/tables/VynTable.h"
 #include "store/views/VynView.h"
 #include "tests/ui/transactions/support/TransactionTest.h"
+#include "ui/controls/edits/TextLimit.h"
 #include "ui/controls/lookup/LookupCombo.h"
 
 namespace test {
@@ -67,7 +68,7 @@ TEST_F(ParameterElements, JoinClientAndReferenceInTwentyCharacters) {
   EXPECT_EQ(Gathered(Host).Get("BROKERREF"), Variant("CLIENT-CODE1/REFEREN"));
 
   Fill(frame, "edClient", " C7 ");
-  EXPECT_EQ(Child<QLineEdit>(frame, "edReference")->maxLength(), 14);
+  EXPECT_EQ(TTextLimit::Of(Child<QLineEdit>(frame, "edReference")), 14);
   Fill(frame, "edReference", "a reference 14");
   EXPECT_EQ(Gathered(Host).Get("BROKERREF"), Variant("C7/a reference 14"));
 }

@@ -3,6 +3,7 @@
 #include <QFocusEvent>
 #include <QLabel>
 
+#include "foundation/translation/Texts.h"
 #include "ui/toolkit/forms/Handlers.h"
 
 namespace salvent {
@@ -11,7 +12,52 @@ namespace {
 /// How long a note stays up.
 constexpr int NoteMs = 6'000;
 
+constexpr TText NumberLimits{"NumberEdit", "NumberLimits", "Takes numbers from %s to %s"};
+constexpr TText NamedNumberLimits{"NumberEdit", "NamedNumberLimits", "%s takes numbers from %s to %s"};
+constexpr TText TextLimit{"TextEdit", "TextLimit", "Takes at most %d characters"};
+constexpr TText NamedTextLimit{"TextEdit", "NamedTextLimit", "%s takes at most %d characters"};
+
+/// Where a refused box keeps the colours that it had before.
+constexpr char PaletteBeforeRefusal[] = "PaletteBeforeRefusal";
+
 }  // namespace
+
+void ShowRefused(QWidget* box, bool refused) {
+  const QVariant before = box->property(PaletteBeforeRefusal);
+  if (refused == before.isValid()) return;
+  if (refused) {
+    box->setProperty(PaletteBeforeRefusal, box->palette());
+    QPalette colours = box->palette();
+    colours.setColor(QPalette::Text, RefusedTextColor);
+    box->setPalette(colours);
+  } else {
+    box->setPalette(before.value<QPalette>());
+    box->setProperty(PaletteBeforeRefusal, QVariant());
+  }
+}
+
+QString FieldName(const QWidget* box) {
+  QString name;
+  if (const QWidget* parent = box->parentWidget()) {
+    for (const QLabel* label : parent->findChildren<QLabel*>()) {
+      if (label->buddy() == box) name = label->text();
+    }
+  }
+  if (name.isEmpty()) name = box->property("placeholderText").toString();
+  name = name.remove(u'&').trimmed();
+  if (name.endsWith(u':')) name.chop(1);
+  return name.trimmed();
+}
+
+QString RangeNote(const QWidget* box, const QString& lowest, const QString& highest) {
+  const QString name = box ? FieldName(box) : QString();
+  return name.isEmpty() ? NumberLimits(lowest, highest) : NamedNumberLimits(name, lowest, highest);
+}
+
+QString LengthNote(const QWidget* box, int length) {
+  const QString name = FieldName(box);
+  return name.isEmpty() ? TextLimit(length) : NamedTextLimit(name, length);
+}
 
 TInputNote& TInputNote::Of(QWidget* edit) {
   auto* note = edit->findChild<TInputNote*>(QString(), Qt::FindDirectChildrenOnly);

@@ -12,6 +12,18 @@ namespace salvent {
 /// The colour of a text that its box refuses, until the user corrects it.
 inline constexpr QColor RefusedTextColor(0xC0, 0, 0);
 
+/// Gives the box the red of a refused text, or gives it back the colours that it had before.
+void ShowRefused(QWidget* box, bool refused);
+
+/// The caption of the label that leads to the box, without its mnemonic and colon, or else the box's prompt.
+QString FieldName(const QWidget* box);
+
+/// What a box for numbers takes, named by the field of `box` when it is given: "Limit price takes numbers from 0 to
+/// 99,999.9999".
+QString RangeNote(const QWidget* box, const QString& lowest, const QString& highest);
+/// What a box for text takes, named by its field: "Reference takes at most 20 characters".
+QString LengthNote(const QWidget* box, int length);
+
 /// A note under an edit that tells the user what it takes. It stays for a while, or until the edit loses the focus: a
 /// note of its own rather than a tool tip, which the next key would take away before it is read.
 class TInputNote : public QObject {

@@ -11,7 +11,6 @@
 #include <QStyleOption>
 #include <QValidator>
 
-#include "foundation/translation/Texts.h"
 #include "platform/FormatSettings.h"
 #include "ui/controls/edits/EditButton.h"
 #include "ui/controls/edits/InputNote.h"
@@ -21,9 +20,6 @@
 
 namespace salvent {
 namespace {
-
-constexpr TText NumberLimits{"NumberEdit", "NumberLimits", "Takes numbers from %s to %s"};
-constexpr TText NamedNumberLimits{"NumberEdit", "NamedNumberLimits", "%s takes numbers from %s to %s"};
 
 /// The zeros that H, T or M stands for, also on the Russian keyboard; 0 for any other character.
 int MagnitudeZeros(QChar character) {
@@ -112,12 +108,8 @@ void TKelmaNumberEdit::TextChanged(const QString& text) {
 }
 
 void TKelmaNumberEdit::SetRefused(bool refused) {
-  if (refused == fRefused) return;
   fRefused = refused;
-  if (refused) fPaletteBefore = palette();
-  QPalette colours = fPaletteBefore;
-  if (refused) colours.setColor(QPalette::Text, RefusedTextColor);
-  setPalette(colours);
+  ShowRefused(this, refused);
 }
 
 void TKelmaNumberEdit::ShowText() {
@@ -345,22 +337,7 @@ QString TKelmaNumberEdit::LimitsText() const {
   // Nothing below zero reads best as a bare 0.
   const QString low = lowest == "0" ? lowest : fRules.DisplayText(lowest, true);
   const QString high = fRules.DisplayText(highest, true);
-  const QString name = FieldName();
-  return name.isEmpty() ? NumberLimits(low, high) : NamedNumberLimits(name, low, high);
-}
-
-/// The caption of the label that leads to the edit, or else its prompt.
-QString TKelmaNumberEdit::FieldName() const {
-  QString name;
-  if (parentWidget()) {
-    for (const QLabel* label : parentWidget()->findChildren<QLabel*>()) {
-      if (label->buddy() == this) name = label->text();
-    }
-  }
-  if (name.isEmpty()) name = placeholderText();
-  name = QString(name).remove(u'&').trimmed();
-  if (name.endsWith(u':')) name.chop(1);
-  return name.trimmed();
+  return RangeNote(this, low, high);
 }
 
 void TKelmaNumberEdit::ShowLimits() {
@@ -409,20 +386,6 @@ void TKelmaNumberEdit::PlaceButtons() {
   fDownButton->setVisible(shown);
   if (const QMargins margins(0, 0, shown ? TEditButton::Width : 0, 0); margins != textMargins())
     setTextMargins(margins);
-}
-
-TKelmaNumberEdit* FindRefusedNumber(const QWidget* window) {
-  for (TKelmaNumberEdit* edit : window->findChildren<TKelmaNumberEdit*>()) {
-    if (edit->Refused() && edit->isEnabled() && edit->isVisibleTo(window)) return edit;
-  }
-  return nullptr;
-}
-
-bool PointAtRefusal(TKelmaNumberEdit* edit) {
-  if (!edit) return false;
-  edit->setFocus();
-  edit->ShowLimits();
-  return true;
 }
 
 }  // namespace salvent

@@ -5,7 +5,6 @@
 #include <optional>
 
 #include <QLineEdit>
-#include <QPalette>
 
 #include "platform/Fixed.h"
 #include "platform/Variant.h"
@@ -129,7 +128,6 @@ private:
   void SetStep(double& field, TNumberEditValue step);
   void PlaceButtons();
   void RulesChanged();
-  QString FieldName() const;
 
   TNumberRules fRules;
   QString fText;
@@ -141,18 +139,9 @@ private:
   bool fFitsLargest = false;
   bool fEditing = false;  ///< Has the focus, or has lent it to a menu.
   bool fRefused = false;
-  /// The colours that the edit had before it refused its text.
-  QPalette fPaletteBefore;
   TWheelSteps fWheel;
   TEditButton* fUpButton;
   TEditButton* fDownButton;
 };
-
-/// The first of the window's shown and enabled number edits that refuses what the user typed, or null: nothing that
-/// the window sends may go while there is one.
-TKelmaNumberEdit* FindRefusedNumber(const QWidget* window);
-
-/// Puts the focus on the edit and tells again what it takes; false when there is no edit.
-bool PointAtRefusal(TKelmaNumberEdit* edit);
 
 }  // namespace salvent

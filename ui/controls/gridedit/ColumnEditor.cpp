@@ -4,15 +4,15 @@
 #include "platform/Exceptions.h"
 #include "platform/Text.h"
 #include "store/VynData.h"
-#include "ui/controls/edits/InputNote.h"
 #include "ui/controls/edits/NumberEdit.h"
+#include "ui/controls/edits/Refusal.h"
+#include "ui/controls/edits/TextLimit.h"
 #include "ui/controls/lookup/LookupCombo.h"
 
 namespace salvent {
 namespace {
 
 constexpr TText ValueDoesNotFit{"GridEdit", "ValueDoesNotFit", "%s is out of range. %s."};
-constexpr TText TextTooLong{"GridEdit", "TextTooLong", "%s takes at most %d characters"};
 
 QLineEdit* CreateNumberEdit(const TVynColumn& column, QWidget* parent) {
   auto* edit = new TKelmaNumberEdit(parent);
@@ -51,8 +51,10 @@ QLineEdit* CreateCombo(const TVynColumn& column, QWidget* parent, const TVynAcce
 
 QLineEdit* CreateEdit(const TVynColumn& column, QWidget* parent, const TVynAcceptRecordEvent& accept) {
   if (VynNumericTypes.Has(column.DataType())) return CreateNumberEdit(column, parent);
-  // No length is set on the edit, which would cut a longer text to what fits and so make another value of it.
-  return column.SourceField() || column.MasterField() ? CreateCombo(column, parent, accept) : new QLineEdit(parent);
+  QLineEdit* edit =
+      column.SourceField() || column.MasterField() ? CreateCombo(column, parent, accept) : new QLineEdit(parent);
+  if (column.Length() > 0) TTextLimit::Set(edit, column.Length());
+  return edit;
 }
 
 }  // namespace
@@ -63,14 +65,11 @@ TColumnEditor::TColumnEditor(TVynColumn* column, QWidget* parent, const TVynAcce
 }
 
 bool TColumnEditor::Refused() const {
-  if (Number()) return Number()->Refused();
-  return fColumn && fColumn->Length() > 0 && fEdit->text().size() > fColumn->Length();
+  return Number() ? Number()->Refused() : TTextLimit::Exceeded(fEdit);
 }
 
 void TColumnEditor::PointAtRefusal() const {
-  if (Number()) return void(salvent::PointAtRefusal(Number()));
-  fEdit->setFocus();
-  TInputNote::Of(fEdit).Show(TextTooLong(fEdit->placeholderText(), fColumn->Length()));
+  salvent::PointAtRefusal(fEdit);
 }
 
 TVynColumn* TColumnEditor::Target() const {

@@ -5,6 +5,8 @@
 #include "foundation/translation/Texts.h"
 #include "foundation/utils/Utils.h"
 #include "platform/Text.h"
+#include "ui/controls/edits/Refusal.h"
+#include "ui/controls/edits/TextLimit.h"
 #include "ui/desktop/dialogs/ActionButton.h"
 #include "ui/framework/dialogs/TaskDialogs.h"
 
@@ -30,7 +32,7 @@ TdlgBasePresets::TdlgBasePresets(QObject* owner)
       btnRename(AddActionButton(*this, Rename)),
       btnRemove(AddActionButton(*this, Remove)) {
   SetCancelButton(btnClose);
-  Preset->setMaxLength(MaxNameLength);
+  TTextLimit::Set(Preset, MaxNameLength);
   On(Presets, &QListWidget::currentTextChanged, [this](const QString& name) { Preset->setText(name); });
   On(Presets, &QListWidget::itemDoubleClicked, [this] {
     UpdateActions();
@@ -67,7 +69,7 @@ void TdlgBasePresets::UpdateActions() {
   TdlgBase::UpdateActions();
   const int current = Presets->currentRow();
   const int namesake = IndexOf(EnteredName());
-  Append->setEnabled(!EnteredName().isEmpty() && (namesake < 0 || CanUpdate(namesake)));
+  Append->setEnabled(!EnteredName().isEmpty() && (namesake < 0 || CanUpdate(namesake)) && !FindRefusedBox(this));
   Select->setEnabled(current >= 0 && CanSelect(current));
   Rename->setEnabled(current >= 0 && CanRename(current));
   Remove->setEnabled(current >= 0 && CanDelete(current));

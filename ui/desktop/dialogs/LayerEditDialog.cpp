@@ -1,6 +1,8 @@
 #include "ui/desktop/dialogs/LayerEditDialog.h"
 
 #include "platform/Text.h"
+#include "ui/controls/edits/Refusal.h"
+#include "ui/controls/edits/TextLimit.h"
 #include "ui/desktop/manager/PageImages.h"
 #include "ui/desktop/manager/SheetNames.h"
 #include "ui/framework/mdi/MDIBoard.h"
@@ -23,7 +25,7 @@ constexpr int FileNameRole = Qt::UserRole + 1;
 
 TdlgLayerEdit::TdlgLayerEdit(QObject* owner, TPageImages& images) : TdlgBaseOkCancel(owner), fImages(images) {
   SetCaption("Edit Sheet");
-  leSheetName->setMaxLength(MaxNameLength);
+  TTextLimit::Set(leSheetName, MaxNameLength);
   SetTextColor(NameHint, WarningColor);
   cbIcon->setMaxVisibleItems(20);
   Browse->setToolTip("Load image from file...");
@@ -88,7 +90,7 @@ void TdlgLayerEdit::ShowExternalIcon(int icon, const QString& fileName) {
 
 void TdlgLayerEdit::CheckName() {
   const bool taken = !LayerName().isEmpty() && !CanSheetBeRenamed(*fBoard, fLayer, LayerName());
-  Ok->setEnabled(!LayerName().isEmpty() && !taken);
+  Ok->setEnabled(!LayerName().isEmpty() && !taken && !FindRefusedBox(this));
   NameHint->setText(taken ? SheetCantBeRenamed() : QString());
 }
 

@@ -11,6 +11,8 @@
 #include "settings/Settings.h"
 #include "settings/connections/Globals.h"
 #include "ui/controls/basic/FileDialogs.h"
+#include "ui/controls/edits/Refusal.h"
+#include "ui/controls/edits/TextLimit.h"
 #include "ui/framework/dialogs/TaskDialogs.h"
 #include "ui/shell/BaseMainForm.h"
 #include "ui/shell/options/SetupDialog.h"
@@ -152,7 +154,7 @@ TTEConnection* TdlgBaseLogon::SelectedProfile() const {
 
 void TdlgBaseLogon::UpdateActions() {
   TdlgBaseMoreOptions::UpdateActions();
-  Ok->setEnabled(OkEnabled());
+  Ok->setEnabled(OkEnabled() && !FindRefusedBox(this));
 }
 
 void TdlgBaseLogon::InitProfileCombo() {
@@ -188,7 +190,7 @@ TdlgTELogon::TdlgTELogon(QObject* owner) : TdlgBaseLogon(owner) {
   cbUser->setInsertPolicy(QComboBox::NoInsert);
   cbUser->setMaxVisibleItems(ComboItems);
   cbUser->lineEdit()->setValidator(new TUserIdValidator(cbUser));
-  cbUser->lineEdit()->setMaxLength(MaxUserIdLength);
+  TTextLimit::Set(cbUser->lineEdit(), MaxUserIdLength);
   DeleteUser->setToolTip("Delete user profile");
   DeleteUser->setIcon(Images().Icon(imgDelete));
   DeleteUser->setAutoRaise(true);

@@ -7,6 +7,8 @@
 #include "foundation/prompts/UserPrompts.h"
 #include "foundation/translation/Texts.h"
 #include "settings/Edition.h"
+#include "ui/controls/edits/Refusal.h"
+#include "ui/controls/edits/TextLimit.h"
 #include "ui/framework/dialogs/TaskDialogs.h"
 #include "ui/toolkit/helpers/Screen.h"
 #include "ui/toolkit/images/ImageList.h"
@@ -56,14 +58,14 @@ const QString RouterNameCharacters = "/0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ_";
 
 TfrmConnection::TfrmConnection(QWidget* owner) : TfrBase(owner) {
   Profile->setBuddy(edName);
-  edName->setMaxLength(30);
+  TTextLimit::Set(edName, 30);
   for (auto [edit, length] : {std::pair{edDirectServer, 32},
                               {edDirectService, 32},
                               {edDirectBroadcast, 1024},
                               {edDirectPrefBcast, 255},
                               {edBridgeHosts, 1024},
                               {edBridgeServer, 32}}) {
-    edit->setMaxLength(length);
+    TTextLimit::Set(edit, length);
   }
   for (auto [label, edit] : {std::pair{DirectServer, edDirectServer},
                              {DirectService, edDirectService},
@@ -304,9 +306,11 @@ TdlgEditConnection::TdlgEditConnection(QObject* owner, bool adding) : TdlgBaseOk
   frmConnection->SetEditable(true);
   frmConnection->setMinimumWidth(fontMetrics().averageCharWidth() * 72);
   SetContent(Grow(frmConnection));
-  const auto named = [this] { Ok->setEnabled(!frmConnection->ProfileName().trimmed().isEmpty()); };
-  connect(frmConnection->edName, &QLineEdit::textChanged, this, named);
-  named();
+}
+
+void TdlgEditConnection::UpdateActions() {
+  TdlgBaseOkCancel::UpdateActions();
+  Ok->setEnabled(!frmConnection->ProfileName().trimmed().isEmpty() && !FindRefusedBox(this));
 }
 
 bool TdlgEditConnection::CloseQuery() {

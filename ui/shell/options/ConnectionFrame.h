@@ -150,6 +150,8 @@ public:
 
 protected:
   bool CloseQuery() override;
+  /// OK waits for a profile name and for every box to hold what it takes.
+  void UpdateActions() override;
 };
 
 }  // namespace salvent

@@ -7,6 +7,8 @@
 #include <QRegularExpressionValidator>
 
 #include "foundation/utils/Utils.h"
+#include "ui/controls/edits/Refusal.h"
+#include "ui/controls/edits/TextLimit.h"
 
 namespace salvent {
 namespace {
@@ -54,7 +56,7 @@ QString NormalizeIPv4(const QString& text) {
 TdlgIpAddrRange::TdlgIpAddrRange(QObject* owner) : TdlgBaseOkCancel(owner) {
   SetCaption("Add Network Addresses|Modify Network Addresses");
   for (QLineEdit* edit : {edFrom, edTo}) {
-    edit->setMaxLength(MaxAddressLength);
+    TTextLimit::Set(edit, MaxAddressLength);
     // Digits and dots only; the check of the groups waits for the whole address.
     edit->setValidator(new QRegularExpressionValidator(QRegularExpression("[0-9.]*"), edit));
     edit->installEventFilter(this);
@@ -96,7 +98,7 @@ void TdlgIpAddrRange::ToEntered() {
 void TdlgIpAddrRange::UpdateActions() {
   TdlgBaseOkCancel::UpdateActions();
   const bool from = !edFrom->text().isEmpty() && IsValidIPv4(edFrom->text());
-  Ok->setEnabled(from && (edTo->text().isEmpty() || IsValidIPv4(edTo->text())));
+  Ok->setEnabled(from && (edTo->text().isEmpty() || IsValidIPv4(edTo->text())) && !FindRefusedBox(this));
 }
 
 bool TdlgIpAddrRange::CloseQuery() {

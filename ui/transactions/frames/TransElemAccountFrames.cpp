@@ -4,6 +4,7 @@
 #include "platform/Text.h"
 #include "settings/valuesets/ValueSets.h"
 #include "store/VynData.h"
+#include "ui/controls/edits/TextLimit.h"
 #include "ui/desktop/shell/ShellServices.h"
 #include "ui/toolkit/helpers/Controls.h"
 #include "ui/transactions/frames/FrameLookups.h"
@@ -22,7 +23,7 @@ TfrmTransElemTrdAccJust::TfrmTransElemTrdAccJust(QWidget* owner) : TfrmBaseTrans
   lcTrdAcc->SetStyle(lcsDropDownList);
   lcTrdAcc->SetKeyField("TRDACCID");
   lcTrdAcc->SetListFields("TRDACCID;DESCRIPTION");
-  lcTrdAcc->setMaxLength(12);
+  TTextLimit::Set(lcTrdAcc, 12);
   lcTrdAcc->SetSortable(true);
   SetLayout(Field(TrdAcc, Width(lcTrdAcc, 20)));
   On(lcTrdAcc, &TVynLookupCombo::OnDblClick, [this] {
@@ -96,9 +97,9 @@ void TfrmTransElemTrdAccJust::ValueSetChanged(bool used, TValueSetTypes types) {
 }
 
 TfrmTransElemBankAccId::TfrmTransElemBankAccId(QWidget* owner) : TfrmBaseTransElem(owner) {
-  edTag->setMaxLength(4);
-  edCurrCode->setMaxLength(4);
-  edBankAccId->setMaxLength(12);
+  TTextLimit::Set(edTag, 4);
+  TTextLimit::Set(edCurrCode, 4);
+  TTextLimit::Set(edBankAccId, 12);
   SetLayout(Column{Field(Tagg, Width(edTag, 20)), Field(CurrCode, Width(edCurrCode, 20)),
                    Field(BankAccId, Width(edBankAccId, 20))});
   for (QLineEdit* edit : {edTag, edCurrCode, edBankAccId}) {

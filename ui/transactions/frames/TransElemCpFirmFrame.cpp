@@ -4,6 +4,7 @@
 #include "engine/UlmarManager.h"
 #include "settings/valuesets/ValueSets.h"
 #include "store/VynData.h"
+#include "ui/controls/edits/TextLimit.h"
 #include "ui/toolkit/helpers/Controls.h"
 #include "ui/transactions/frames/FrameLookups.h"
 
@@ -190,7 +191,7 @@ TfrmTransElemCpTrdAcc::TfrmTransElemCpTrdAcc(QWidget* owner) : TfrmBaseTransElem
   lcCpTrdAcc->SetStyle(lcsDropDown);
   lcCpTrdAcc->SetKeyField("ACCOUNT");
   lcCpTrdAcc->SetListFields("ACCOUNT");
-  lcCpTrdAcc->setMaxLength(12);
+  TTextLimit::Set(lcCpTrdAcc, 12);
   lcCpTrdAcc->SetColumnsHeader(false);
   lcCpTrdAcc->SetSortable(true);
   SetLayout(Field(CpTrdAcc, Width(lcCpTrdAcc, 20)));

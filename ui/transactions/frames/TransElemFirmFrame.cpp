@@ -4,6 +4,7 @@
 #include "engine/UlmarManager.h"
 #include "foundation/translation/Texts.h"
 #include "store/VynData.h"
+#include "ui/controls/edits/TextLimit.h"
 #include "ui/framework/dialogs/TaskDialogs.h"
 #include "ui/toolkit/helpers/Controls.h"
 #include "ui/transactions/frames/FrameLookups.h"
@@ -210,7 +211,7 @@ TfrmTransElemFirmTrdAcc::TfrmTransElemFirmTrdAcc(QWidget* owner) : TfrmTransElem
   lcTrdAcc->SetStyle(lcsDropDownList);
   lcTrdAcc->SetKeyField("TRDACCID");
   lcTrdAcc->SetListFields("TRDACCID;DESCRIPTION");
-  lcTrdAcc->setMaxLength(12);
+  TTextLimit::Set(lcTrdAcc, 12);
   lcTrdAcc->AutoDropDownCount = true;
   lcTrdAcc->SetSortable(true);
   LayOut({Field(TrdAcc, Width(lcTrdAcc, 20))});

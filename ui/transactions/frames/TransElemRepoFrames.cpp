@@ -9,6 +9,7 @@
 #include "settings/profile/TEProfile.h"
 #include "settings/valuesets/ValueSets.h"
 #include "store/VynData.h"
+#include "ui/controls/edits/TextLimit.h"
 #include "ui/toolkit/helpers/Controls.h"
 #include "ui/toolkit/helpers/TextFitting.h"
 #include "ui/toolkit/images/ImageList.h"
@@ -52,7 +53,7 @@ bool Validated(TdlgBaseTE& dialog, TKelmaNumberEdit* edit, const QString& name, 
 
 TfrmTransElemRepo2::TfrmTransElemRepo2(QWidget* owner) : TfrmBaseTransElem(owner) {
   RequireValue = rvNotNull;
-  lcTerm->setMaxLength(4);
+  TTextLimit::Set(lcTerm, 4);
   lcTerm->SetStyle(lcsDropDown);
   lcTerm->SetKeyField("REPOTERM");
   lcTerm->SetListFields("REPOTERM;SETTLEDATE2");
@@ -281,7 +282,7 @@ TfrmTransElemMatchRef::TfrmTransElemMatchRef(QWidget* owner) : TfrmBaseTransElem
   lcMatchRef->SetKeyField("MATCHREF");
   lcMatchRef->SetListFields("MATCHREF");
   lcMatchRef->SetColumnsHeader(false);
-  lcMatchRef->setMaxLength(10);
+  TTextLimit::Set(lcMatchRef, 10);
   SetLayout(Field(MatchRef, Width(lcMatchRef, 20)));
   On(lcMatchRef, &TVynLookupCombo::OnDblClick, [this] {
     if (ValueSet) Dialog()->EditValueSet(ValueSet);

@@ -5,6 +5,7 @@
 #include "foundation/translation/Texts.h"
 #include "settings/valuesets/ValueSets.h"
 #include "store/VynData.h"
+#include "ui/controls/edits/TextLimit.h"
 #include "ui/framework/dialogs/TaskDialogs.h"
 #include "ui/toolkit/helpers/Controls.h"
 #include "ui/toolkit/images/ImageList.h"
@@ -27,7 +28,7 @@ TfrmTransElemSettleCode::TfrmTransElemSettleCode(QWidget* owner) : TfrmBaseTrans
   lcSettleCode->SetListFields("SETTLECODE;DESCRIPTION");
   lcSettleCode->SetSortable(true);
   lcSettleCode->SetStyle(lcsDropDownList);
-  lcSettleCode->setMaxLength(12);
+  TTextLimit::Set(lcSettleCode, 12);
   QuerySecSettleCodes->setEnabled(false);
   QuerySecSettleCodes->setAutoRaise(true);
   QuerySecSettleCodes->setFocusPolicy(Qt::NoFocus);

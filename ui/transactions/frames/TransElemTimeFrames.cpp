@@ -13,6 +13,7 @@
 #include "settings/Settings.h"
 #include "settings/profile/TEProfile.h"
 #include "store/VynData.h"
+#include "ui/controls/edits/TextLimit.h"
 #include "ui/toolkit/helpers/Controls.h"
 #include "ui/transactions/frames/FrameLookups.h"
 #include "ui/transactions/framework/FrameUtils.h"
@@ -233,7 +234,7 @@ void TfrmTransElemDate::GatherParams(TVynParams& params) {
 }
 
 TfrmTransElemBrokerRef::TfrmTransElemBrokerRef(QWidget* owner) : TfrmBaseTransElem(owner) {
-  edRef->setMaxLength(ReferenceLength);
+  TTextLimit::Set(edRef, ReferenceLength);
   SetLayout(Field(BrokerRef, Width(edRef, 20)));
 }
 

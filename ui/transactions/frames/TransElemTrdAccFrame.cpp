@@ -4,6 +4,7 @@
 #include "foundation/translation/Texts.h"
 #include "settings/valuesets/ValueSets.h"
 #include "store/VynData.h"
+#include "ui/controls/edits/TextLimit.h"
 #include "ui/toolkit/helpers/Controls.h"
 #include "ui/transactions/frames/FrameLookups.h"
 #include "ui/transactions/framework/FrameUtils.h"
@@ -21,7 +22,7 @@ TfrmTransElemTrdAcc::TfrmTransElemTrdAcc(QWidget* owner) : TfrmBaseTransElem(own
   lcTrdAcc->SetStyle(lcsDropDownList);
   lcTrdAcc->SetKeyField("TRDACCID");
   lcTrdAcc->SetListFields("TRDACCID;DESCRIPTION");
-  lcTrdAcc->setMaxLength(12);
+  TTextLimit::Set(lcTrdAcc, 12);
   lcTrdAcc->SetSortable(true);
   edPosCode->setReadOnly(true);
   edPosCode->setEnabled(false);

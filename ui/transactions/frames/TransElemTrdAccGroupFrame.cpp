@@ -9,6 +9,7 @@
 #include "settings/profile/TEProfile.h"
 #include "settings/valuesets/ValueSets.h"
 #include "store/VynData.h"
+#include "ui/controls/edits/TextLimit.h"
 #include "ui/desktop/shell/ShellServices.h"
 #include "ui/toolkit/helpers/Controls.h"
 #include "ui/transactions/frames/FrameLookups.h"
@@ -32,12 +33,12 @@ TfrmTransElemTrdAccGroup::TfrmTransElemTrdAccGroup(QWidget* owner) : TfrmTransEl
   lcClient->SetStyle(lcsDropDown);
   lcClient->SetKeyField("CLIENTCODE");
   lcClient->SetListFields("CLIENTCODE;DETAILS");
-  lcClient->setMaxLength(ClientCodeLength);
+  TTextLimit::Set(lcClient, ClientCodeLength);
   lcClient->AutoDropDownCount = true;
   lcBrokerRef->SetStyle(lcsDropDown);
   lcBrokerRef->SetKeyField("REFERENCE");
   lcBrokerRef->SetListFields("REFERENCE");
-  lcBrokerRef->setMaxLength(PackedReferenceLimit);
+  TTextLimit::Set(lcBrokerRef, PackedReferenceLimit);
   lcBrokerRef->AutoDropDownCount = true;
   lcBrokerRef->SetColumnsHeader(false);
   LayOut({Field(Client, Width(lcClient, 20)), Field(Ref, Width(lcBrokerRef, 20))});
@@ -214,7 +215,7 @@ void TfrmTransElemTrdAccGroup::UpdateBrokerrefLength() {
     length = PackedLength - static_cast<int>(lcClient->Text().size());
     if (!fDedicatedClientCode) length = std::min(length, PackedReferenceLimit);
   }
-  lcBrokerRef->setMaxLength(length);
+  TTextLimit::Set(lcBrokerRef, length);
   if (lcBrokerRef->Text().size() > length) lcBrokerRef->SetText(lcBrokerRef->Text().left(length));
 }
 
@@ -452,7 +453,8 @@ void TfrmTransElemTrdAccGroup::DisplayParams(TVynParams& params) {
     }
     if (VarToStr(lcClient->Value()) != VarToStr(client->Value())) SetClient(client->Value());
     UpdateBrokerrefLength();
-    lcBrokerRef->SetValue(reference ? Variant(VarToStr(reference->Value()).left(lcBrokerRef->maxLength())) : Variant());
+    lcBrokerRef->SetValue(reference ? Variant(VarToStr(reference->Value()).left(TTextLimit::Of(lcBrokerRef)))
+                                    : Variant());
     return;
   }
   if (!reference) {

@@ -11,6 +11,7 @@
 #include "settings/valuesets/ExternalValueSet.h"
 #include "settings/valuesets/ValueSets.h"
 #include "ui/controls/edits/NumberEdit.h"
+#include "ui/controls/edits/Refusal.h"
 #include "ui/desktop/shell/ShellServices.h"
 #include "ui/framework/dialogs/TaskDialogs.h"
 #include "ui/transactions/frames/TransElemBuySellFrame.h"
@@ -217,7 +218,7 @@ void TdlgBaseTE::EditValueSets(const TValueSet* valueSet) {
 }
 
 bool TdlgBaseTE::KeyDown(const TKeyStroke& stroke) {
-  const bool enter = stroke.Is(Qt::Key_Return) && !FindRefusedNumber(this);
+  const bool enter = stroke.Is(Qt::Key_Return) && !FindRefusedBox(this);
   if (!Executing() && (IsShortCut(stroke) || (enter && DispatchEnter()))) return true;
   return TdlgBaseTransaction::KeyDown(stroke);
 }

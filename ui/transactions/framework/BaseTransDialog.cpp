@@ -6,7 +6,7 @@
 #include <QScopedValueRollback>
 
 #include "foundation/translation/Texts.h"
-#include "ui/controls/edits/NumberEdit.h"
+#include "ui/controls/edits/Refusal.h"
 #include "ui/toolkit/forms/Application.h"
 #include "ui/toolkit/helpers/Controls.h"
 #include "ui/toolkit/layout/ReadingOrder.h"
@@ -187,7 +187,7 @@ void TdlgBaseTransaction::GatherParams(TVynParams& params) {
 }
 
 bool TdlgBaseTransaction::InputAccepted() const {
-  return !Executing() && !FindRefusedNumber(this) &&
+  return !Executing() && !FindRefusedBox(this) &&
          IterateFrames(TFrameCode::InputAccepted, &TfrmBaseTransaction::InputAccepted);
 }
 

@@ -7,7 +7,7 @@
 #include "foundation/translation/Texts.h"
 #include "settings/Settings.h"
 #include "settings/storage/ParamsStorage.h"
-#include "ui/controls/edits/NumberEdit.h"
+#include "ui/controls/edits/Refusal.h"
 #include "ui/toolkit/helpers/Controls.h"
 #include "ui/transactions/framework/BaseTransDialog.h"
 
@@ -26,13 +26,12 @@ QString TdlgBaseTransaction::ConfirmAction(TDialogMode mode) {
 }
 
 bool TdlgBaseTransaction::KeyDown(const TKeyStroke& stroke) {
-  if (stroke.Is(Qt::Key_Return) && PointAtRefusal(FindRefusedNumber(this))) return true;
-  return TdlgBase::KeyDown(stroke);
+  return EnterGoesToRefusal(this, stroke) || TdlgBase::KeyDown(stroke);
 }
 
 void TdlgBaseTransaction::AcceptInput() {
   if (fAccepting || ModalResult() != mrNone) return;
-  if (PointAtRefusal(FindRefusedNumber(this))) return;
+  if (PointAtRefusal(FindRefusedBox(this))) return;
   const QPointer<QWidget> edited = focusWidget();
   // Leaving an edit commits what was typed, which may change the answer.
   Ok->setFocus();

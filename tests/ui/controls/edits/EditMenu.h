@@ -14,7 +14,13 @@ inline bool PasteFromMenu(QWidget& edit) {
   QApplication::sendEvent(&edit, &click);
   auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
   if (!menu) return false;
-  menu->findChild<QAction*>("Paste")->trigger();
+  // Qt's own menu of a plain box names no command: its Paste is found by its text.
+  QAction* paste = menu->findChild<QAction*>("Paste");
+  for (QAction* action : menu->actions()) {
+    if (!paste && action->text().remove(u'&').startsWith("Paste")) paste = action;
+  }
+  if (!paste) return false;
+  paste->trigger();
   menu->close();
   return true;
 }

@@ -1,4 +1,5 @@
 #include <QCheckBox>
+#include <QLabel>
 #include <QLineEdit>
 
 #include <gmock/gmock.h>
@@ -8,6 +9,7 @@
 #include "tests/foundation/support/ScopedLanguage.h"
 #include "tests/ui/toolkit/support/Legibility.h"
 #include "tests/ui/transactions/support/TransactionTest.h"
+#include "ui/toolkit/helpers/Screen.h"
 #include "ui/transactions/dialogs/IpAddrDialog.h"
 #include "ui/transactions/dialogs/IpAddrRangeDialog.h"
 
@@ -77,6 +79,27 @@ TEST(AddressRange, ShowsEveryTextWhole) {
     const QFontMetrics title(range->font());
     EXPECT_LE(title.horizontalAdvance(range->Caption()) + 4 * title.height(), range->width()) << caption;
     Picture(range.Get(), QString("address-range-%1-%2").arg(language).arg(modify ? "modify" : "add"));
+  }
+}
+
+/// A paste cut to the field's 15 characters would have been another valid address, 10.0.1.2 for 10.0.1.20.
+TEST(AddressRange, KeepsALongerPastedAddressButRefusesIt) {
+  const std::pair<const char*, const char*> cases[] = {{"English", "From takes at most 15 characters"},
+                                                       {"Russian", "С: не более 15 символов"}};
+  for (const auto& [language, note] : cases) {
+    const ScopedLanguage shown(language);
+    const auto range = CreateOwned<TdlgIpAddrRange>(nullptr);
+    ShowActive(range.Get());
+    ClipboardCopy("010.000.001.0020");
+    Press(range->edFrom, "Ctrl+V");
+    EXPECT_EQ(range->edFrom->text(), "010.000.001.0020");
+    EXPECT_FALSE(Child<QWidget>(range.Get(), "Ok")->isEnabled());
+    const auto* shownNote = range->edFrom->findChild<QLabel*>("LimitsNote");
+    EXPECT_TRUE(WaitFor([&] { return shownNote && shownNote->isVisible(); }));
+    EXPECT_EQ(shownNote ? shownNote->text() : QString(), QString::fromUtf8(note));
+    Picture(range.Get(), QString("address-range-%1-refused").arg(language));
+    Press(range->edFrom, "End, Backspace, Backspace");
+    EXPECT_TRUE(Child<QWidget>(range.Get(), "Ok")->isEnabled());
   }
 }
 

@@ -3,6 +3,7 @@
 #include "settings/Settings.h"
 #include "settings/profile/TEProfile.h"
 #include "tests/ui/transactions/support/TransactionTest.h"
+#include "ui/controls/edits/TextLimit.h"
 #include "ui/controls/lookup/LookupCombo.h"
 #include "ui/toolkit/helpers/Controls.h"
 #include "ui/transactions/frames/FrameLookups.h"
@@ -166,15 +167,15 @@ TEST_F(AccountFrames, LimitTheReferenceToWhatTheClientLeaves) {
   auto* frame = OpenFrame<TfrmTransElemTrdAccGroup>({}, dmEnter,
                                                     [](auto& host, auto&) { host.TransactionName = "USER_HEARTBEAT"; });
   Fill(frame->ClientLookup(), "ABCDEFGHIJKL");
-  EXPECT_EQ(frame->ReferenceLookup()->maxLength(), 7);
+  EXPECT_EQ(TTextLimit::Of(frame->ReferenceLookup()), 7);
   Fill(frame->ClientLookup(), "");
-  EXPECT_EQ(frame->ReferenceLookup()->maxLength(), 14);
+  EXPECT_EQ(TTextLimit::Of(frame->ReferenceLookup()), 14);
   Host->Close();
 
   Settings().Profile().SlashInBrokerRef = false;
   frame = OpenFrame<TfrmTransElemTrdAccGroup>();
   Fill(frame->ClientLookup(), "C1");
-  EXPECT_EQ(frame->ReferenceLookup()->maxLength(), 20);
+  EXPECT_EQ(TTextLimit::Of(frame->ReferenceLookup()), 20);
 }
 
 TEST_F(AccountFrames, SendTheClientThatTheAccountServes) {

@@ -1,0 +1,101 @@
+#include <functional>
+
+#include <QLabel>
+#include <QLineEdit>
+
+#include <gtest/gtest.h>
+
+#include "tests/ui/controls/edits/EditMenu.h"
+#include "tests/ui/toolkit/support/WindowTest.h"
+#include "ui/controls/edits/InputNote.h"
+#include "ui/controls/edits/Refusal.h"
+#include "ui/controls/edits/TextLimit.h"
+#include "ui/controls/lookup/LookupCombo.h"
+#include "ui/toolkit/helpers/Screen.h"
+
+namespace salvent {
+namespace {
+
+using test::Press;
+
+class TextLimit : public test::WindowTest {
+protected:
+  TextLimit() {
+    Combo->SetStyle(lcsDropDown);
+    for (QLineEdit* box : {&Plain, static_cast<QLineEdit*>(Combo)}) TTextLimit::Set(box, 5);
+    caption.setBuddy(&Plain);
+    comboCaption.setBuddy(Combo);
+    test::ShowActive(&Window);
+  }
+
+  static QLabel* Note(const QLineEdit& box) { return box.findChild<QLabel*>("LimitsNote"); }
+  static bool Told(const QLineEdit& box, const QString& text) {
+    return test::WaitFor([&] { return Note(box) && Note(box)->isVisible() && Note(box)->text() == text; });
+  }
+
+  QWidget Window;
+  QLabel caption{"&Reference:", &Window};
+  QLineEdit Plain{&Window};
+  QLabel comboCaption{"Client code:", &Window};
+  TVynLookupCombo* Combo = new TVynLookupCombo(&Window);
+  QLineEdit Other{&Window};
+};
+
+TEST_F(TextLimit, KeepsALongerPasteInRedAndRefusesItButStopsTypingAtTheLimit) {
+  const std::pair<const char*, std::function<void(QLineEdit&)>> inputs[] = {
+      {"Ctrl+V", [](QLineEdit& box) { Press(&box, "Ctrl+V"); }},
+      {"Shift+Insert", [](QLineEdit& box) { Press(&box, "Shift+Ins"); }},
+      {"menu", [](QLineEdit& box) { ASSERT_TRUE(test::PasteFromMenu(box)); }},
+      {"program", [](QLineEdit& box) { box.setText("ABCDEFGH"); }},
+  };
+  const QColor usual = Other.palette().color(QPalette::Text);
+  for (QLineEdit* box : {&Plain, static_cast<QLineEdit*>(Combo)}) {
+    const QString note =
+        box == &Plain ? "Reference takes at most 5 characters" : "Client code takes at most 5 characters";
+    for (const auto& [input, paste] : inputs) {
+      SCOPED_TRACE(std::string(input) + " into " + box->metaObject()->className());
+      test::Fill(box, "");
+      ClipboardCopy("ABCDEFGH");
+      box->setFocus();
+      paste(*box);
+      EXPECT_EQ(box->text(), "ABCDEFGH");
+      EXPECT_TRUE(TTextLimit::Exceeded(box));
+      EXPECT_EQ(FindRefusedBox(&Window), box);
+      EXPECT_EQ(box->palette().color(QPalette::Text), RefusedTextColor);
+      EXPECT_TRUE(Told(*box, note));
+
+      // Once it is short enough, the box takes it and looks as any other.
+      Press(box, "End, Backspace, Backspace, Backspace");
+      EXPECT_EQ(box->text(), "ABCDE");
+      EXPECT_EQ(FindRefusedBox(&Window), nullptr);
+      EXPECT_EQ(box->palette().color(QPalette::Text), usual);
+      EXPECT_FALSE(Note(*box)->isVisible());
+    }
+
+    // A key that would type past the limit is lost, and the note says why.
+    test::Fill(box, "ABCDEFGH");
+    EXPECT_EQ(box->text(), "ABCDE");
+    EXPECT_FALSE(TTextLimit::Exceeded(box));
+    EXPECT_TRUE(Told(*box, note));
+    // Over a selection there is room again.
+    Press(box, "Shift+Left, Shift+Left");
+    test::Type(box, "XYZ");
+    EXPECT_EQ(box->text(), "ABCXY");
+  }
+}
+
+TEST_F(TextLimit, PointsAtTheBoxThatRefusesItsText) {
+  Plain.setText("ABCDEFGH");
+  Other.setFocus();
+  ASSERT_TRUE(test::WaitFor([&] { return Other.hasFocus(); }));
+  EXPECT_TRUE(PointAtRefusal(FindRefusedBox(&Window)));
+  EXPECT_TRUE(Plain.hasFocus());
+  EXPECT_TRUE(Told(Plain, "Reference takes at most 5 characters"));
+  // A box that the user can't reach refuses nothing.
+  Plain.hide();
+  EXPECT_EQ(FindRefusedBox(&Window), nullptr);
+  EXPECT_FALSE(PointAtRefusal(FindRefusedBox(&Window)));
+}
+
+}  // namespace
+}  // namespace salvent

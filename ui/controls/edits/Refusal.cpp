@@ -1,0 +1,62 @@
+#include "ui/controls/edits/Refusal.h"
+
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTabWidget>
+
+#include "ui/controls/edits/NumberEdit.h"
+#include "ui/controls/edits/TextLimit.h"
+#include "ui/toolkit/forms/KeyStroke.h"
+
+namespace salvent {
+namespace {
+
+bool Refuses(const QWidget* box) {
+  if (const auto* number = qobject_cast<const TKelmaNumberEdit*>(box)) return number->Refused();
+  if (const auto* edit = qobject_cast<const QLineEdit*>(box)) return TTextLimit::Exceeded(edit);
+  return false;
+}
+
+/// The tabs of which the widget is a page, or null.
+QTabWidget* TabsOfPage(const QWidget* widget) {
+  const QWidget* stack = qobject_cast<const QStackedWidget*>(widget->parentWidget());
+  return stack ? qobject_cast<QTabWidget*>(stack->parentWidget()) : nullptr;
+}
+
+/// Whether the window shows the box, or would once its tab is chosen.
+bool Shown(const QWidget* box, const QWidget* window) {
+  for (const QWidget* widget = box; widget && widget != window; widget = widget->parentWidget()) {
+    if (widget->isHidden() && !TabsOfPage(widget)) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+QWidget* FindRefusedBox(const QWidget* window) {
+  for (QWidget* box : window->findChildren<QWidget*>()) {
+    if (box->isEnabled() && Refuses(box) && Shown(box, window)) return box;
+  }
+  return nullptr;
+}
+
+bool PointAtRefusal(QWidget* box) {
+  if (!box) return false;
+  for (QWidget* page = box; page; page = page->parentWidget()) {
+    if (QTabWidget* tabs = TabsOfPage(page)) tabs->setCurrentWidget(page);
+  }
+  box->setFocus();
+  if (auto* number = qobject_cast<TKelmaNumberEdit*>(box)) {
+    number->ShowLimits();
+  } else if (auto* edit = qobject_cast<QLineEdit*>(box)) {
+    TTextLimit::ShowNote(edit);
+  }
+  return true;
+}
+
+bool EnterGoesToRefusal(QWidget* window, const TKeyStroke& stroke) {
+  const bool pressesButton = qobject_cast<QPushButton*>(window->focusWidget());
+  return stroke.Is(Qt::Key_Return) && !pressesButton && PointAtRefusal(FindRefusedBox(window));
+}
+
+}  // namespace salvent

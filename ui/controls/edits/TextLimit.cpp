@@ -1,0 +1,79 @@
+#include "ui/controls/edits/TextLimit.h"
+
+#include <algorithm>
+
+#include <QKeyEvent>
+#include <QLineEdit>
+
+#include "ui/controls/edits/InputNote.h"
+#include "ui/toolkit/forms/Handlers.h"
+
+namespace salvent {
+namespace {
+
+/// The length of a QLineEdit that has not been given one.
+constexpr int UnlimitedLength = 32767;
+
+}  // namespace
+
+void TTextLimit::Set(QLineEdit* edit, int length) {
+  edit->setMaxLength(UnlimitedLength);
+  if (TTextLimit* limit = Find(edit)) {
+    limit->fLength = length;
+    limit->TextChanged();
+  } else if (length > 0) {
+    new TTextLimit(edit, length);
+  }
+}
+
+int TTextLimit::Of(const QLineEdit* edit) {
+  const TTextLimit* limit = Find(edit);
+  return limit && limit->fLength > 0 ? limit->fLength : edit->maxLength();
+}
+
+bool TTextLimit::Exceeded(const QLineEdit* edit) {
+  const TTextLimit* limit = Find(edit);
+  return limit && limit->fLength > 0 && edit->text().size() > limit->fLength;
+}
+
+void TTextLimit::ShowNote(QLineEdit* edit) {
+  TInputNote::Of(edit).Show(LengthNote(edit, Of(edit)));
+}
+
+TTextLimit::TTextLimit(QLineEdit* edit, int length) : QObject(edit), fEdit(edit), fLength(length) {
+  edit->installEventFilter(this);
+  Connect(edit, &QLineEdit::textChanged, this, [this] { TextChanged(); });
+  TextChanged();
+}
+
+TTextLimit* TTextLimit::Find(const QLineEdit* edit) {
+  return edit->findChild<TTextLimit*>(QString(), Qt::FindDirectChildrenOnly);
+}
+
+/// The user learns at once why the box refuses its text, and sees the note go once it is right.
+void TTextLimit::TextChanged() {
+  const bool exceeded = Exceeded(fEdit);
+  ShowRefused(fEdit, exceeded);
+  if (exceeded) {
+    ShowNote(fEdit);
+  } else if (auto* note = fEdit->findChild<TInputNote*>(QString(), Qt::FindDirectChildrenOnly)) {
+    note->Hide();
+  }
+}
+
+/// A key that would type past the limit is lost, and the note says why.
+bool TTextLimit::eventFilter(QObject* watched, QEvent* event) {
+  if (watched != fEdit || event->type() != QEvent::KeyPress || fLength <= 0 || fEdit->isReadOnly()) return false;
+  const auto* key = static_cast<QKeyEvent*>(event);
+  const QString typed = key->text();
+  // As the box itself tells a typed character from a command.
+  const bool command = key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+  if (command || typed.isEmpty() || !std::ranges::all_of(typed, [](QChar character) { return character.isPrint(); }))
+    return false;
+  const qsizetype kept = fEdit->text().size() - fEdit->selectedText().size();
+  if (kept + typed.size() <= fLength) return false;
+  ShowNote(fEdit);
+  return true;
+}
+
+}  // namespace salvent

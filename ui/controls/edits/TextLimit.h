@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QObject>
+
+class QLineEdit;
+
+namespace salvent {
+
+/// The most characters that a text box takes, in place of the box's own maximum length, which would cut a longer
+/// paste to its first characters without a word. Typing stops at the limit; a longer text, pasted, dropped or given,
+/// stays as it is, in red with a note of the limit, and the box refuses it until it is corrected.
+class TTextLimit : public QObject {
+  Q_OBJECT
+
+public:
+  /// Limits the box to `length` characters; 0 lifts the limit.
+  static void Set(QLineEdit* edit, int length);
+  /// The box's limit, or Qt's largest length when it has none.
+  static int Of(const QLineEdit* edit);
+  /// Whether the box holds more than its limit.
+  static bool Exceeded(const QLineEdit* edit);
+  /// Tells under the box how many characters it takes.
+  static void ShowNote(QLineEdit* edit);
+
+protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+  TTextLimit(QLineEdit* edit, int length);
+  static TTextLimit* Find(const QLineEdit* edit);
+  void TextChanged();
+
+  QLineEdit* fEdit;
+  int fLength;
+};
+
+}  // namespace salvent
