@@ -3,8 +3,8 @@
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QLabel>
-#include <QSpinBox>
 
+#include "ui/controls/edits/SpinEdit.h"
 #include "ui/framework/forms/BaseFrame.h"
 
 namespace salvent {
@@ -30,10 +30,10 @@ private:
       Add<QCheckBox>("ShowQuantityFirst", "Show the &quantity above the price in two-sided dialogs");
   QGroupBox* Turbo = Add<QGroupBox>("Turbo", "Turbo mode of the order books");
   QLabel* LockTimeout = Add<QLabel>("LockTimeout", "&Lock the book after no input for:");
-  QSpinBox* edLockTimeout = Add<QSpinBox>("edLockTimeout");
+  TKelmaSpinEdit* edLockTimeout = Add<TKelmaSpinEdit>("edLockTimeout");
   QLabel* LockTimeoutUnit = Add<QLabel>("LockTimeoutUnit", "sec.");
   QLabel* OffTimeout = Add<QLabel>("OffTimeout", "Turn turbo mode &off after:");
-  QSpinBox* edOffTimeout = Add<QSpinBox>("edOffTimeout");
+  TKelmaSpinEdit* edOffTimeout = Add<TKelmaSpinEdit>("edOffTimeout");
   QLabel* OffTimeoutUnit = Add<QLabel>("OffTimeoutUnit", "sec.");
 };
 

@@ -5,6 +5,7 @@
 #include <QTabWidget>
 
 #include "ui/controls/edits/NumberEdit.h"
+#include "ui/controls/edits/SpinEdit.h"
 #include "ui/controls/edits/TextLimit.h"
 #include "ui/toolkit/forms/KeyStroke.h"
 
@@ -13,6 +14,7 @@ namespace {
 
 bool Refuses(const QWidget* box) {
   if (const auto* number = qobject_cast<const TKelmaNumberEdit*>(box)) return number->Refused();
+  if (const auto* spin = qobject_cast<const TKelmaSpinEdit*>(box)) return spin->Refused();
   if (const auto* edit = qobject_cast<const QLineEdit*>(box)) return TTextLimit::Exceeded(edit);
   return false;
 }
@@ -48,6 +50,8 @@ bool PointAtRefusal(QWidget* box) {
   box->setFocus();
   if (auto* number = qobject_cast<TKelmaNumberEdit*>(box)) {
     number->ShowLimits();
+  } else if (auto* spin = qobject_cast<TKelmaSpinEdit*>(box)) {
+    spin->ShowRange();
   } else if (auto* edit = qobject_cast<QLineEdit*>(box)) {
     TTextLimit::ShowNote(edit);
   }

@@ -15,6 +15,7 @@
 #include "settings/connections/Globals.h"
 #include "settings/profile/TEProfile.h"
 #include "store/export/PlvMapping.h"
+#include "ui/controls/edits/Refusal.h"
 #include "ui/framework/dialogs/TaskDialogs.h"
 #include "ui/shell/BaseMainForm.h"
 #include "ui/shell/options/KeyMaps.h"
@@ -506,6 +507,7 @@ void TdlgBaseSetup::RepositionSelection(int position) {
 
 void TdlgBaseSetup::UpdateActions() {
   TdlgBaseOkCancel::UpdateActions();
+  Ok->setEnabled(!FindRefusedBox(this));
   const bool multipleAllowed = NotModalOrderWindows->isEnabled() && NotModalOrderWindows->isChecked();
   AllowMultipleOrdersAtOneTime->setEnabled(multipleAllowed);
   for (QWidget* control : std::initializer_list<QWidget*>{lbGridSize, lbGridX, GridSizeX, lbGridY, GridSizeY}) {
@@ -588,6 +590,10 @@ void TdlgBaseSetup::SaveUserOptions() {
   frmSignals->Save();
 
   if (fKeyMaps && frmKeyMap->Save()) fKeyMaps->ReloadFromMenu();
+}
+
+bool TdlgBaseSetup::KeyDown(const TKeyStroke& stroke) {
+  return EnterGoesToRefusal(this, stroke) || TdlgBaseOkCancel::KeyDown(stroke);
 }
 
 bool TdlgBaseSetup::CloseQuery() {

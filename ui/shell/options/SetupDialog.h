@@ -10,11 +10,11 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QSlider>
-#include <QSpinBox>
 #include <QTabWidget>
 
 #include "settings/profile/AppTitleConstants.h"
 #include "ui/controls/edits/NumberEdit.h"
+#include "ui/controls/edits/SpinEdit.h"
 #include "ui/controls/styles/ColorBox.h"
 #include "ui/controls/styles/StyleSchemeFrame.h"
 #include "ui/framework/forms/BaseDialog.h"
@@ -101,16 +101,16 @@ public:
   QCheckBox* SnapToGridCb = Add<QCheckBox>("SnapToGridCb", "Snap to &grid");
   QLabel* lbGridSize = Add<QLabel>("lbGridSize", "Grid size:");
   QLabel* lbGridX = Add<QLabel>("lbGridX", "X:");
-  QSpinBox* GridSizeX = Add<QSpinBox>("GridSizeX");
+  TKelmaSpinEdit* GridSizeX = Add<TKelmaSpinEdit>("GridSizeX");
   QLabel* lbGridY = Add<QLabel>("lbGridY", "Y:");
-  QSpinBox* GridSizeY = Add<QSpinBox>("GridSizeY");
+  TKelmaSpinEdit* GridSizeY = Add<TKelmaSpinEdit>("GridSizeY");
   QCheckBox* SnapToParent = Add<QCheckBox>("SnapToParent", "Snap to &borders");
   QCheckBox* SnapToChild = Add<QCheckBox>("SnapToChild", "Snap to &neighbors");
   QLabel* lbSnapDist = Add<QLabel>("lbSnapDist", "Snap distance:");
   QLabel* lbSnapX = Add<QLabel>("lbSnapX", "X:");
-  QSpinBox* SnapDistX = Add<QSpinBox>("SnapDistX");
+  TKelmaSpinEdit* SnapDistX = Add<TKelmaSpinEdit>("SnapDistX");
   QLabel* lbSnapY = Add<QLabel>("lbSnapY", "Y:");
-  QSpinBox* SnapDistY = Add<QSpinBox>("SnapDistY");
+  TKelmaSpinEdit* SnapDistY = Add<TKelmaSpinEdit>("SnapDistY");
   QGroupBox* Colors = Add<QGroupBox>("Colors", "Colors");
   QLabel* lbSchemes = Add<QLabel>("lbSchemes", "Sc&heme:");
   QComboBox* cbSchemes = Add<QComboBox>("cbSchemes");
@@ -143,7 +143,7 @@ public:
   TKelmaNumberEdit* neRefresh = Add<TKelmaNumberEdit>("neRefresh");
   QLabel* lbRefreshUnit = Add<QLabel>("lbRefreshUnit", "sec.");
   QLabel* lbSecsLifeTime = Add<QLabel>("lbSecsLifeTime", "&Highlight changes in securities and indices for:");
-  QSpinBox* neSecsLifeTime = Add<QSpinBox>("neSecsLifeTime");
+  TKelmaSpinEdit* neSecsLifeTime = Add<TKelmaSpinEdit>("neSecsLifeTime");
   QLabel* lbSecsLifeTimeUnit = Add<QLabel>("lbSecsLifeTimeUnit", "sec.");
   QCheckBox* ClassicMenu = Add<QCheckBox>("ClassicMenu", "Show \"Table\" menu &without subitems");
   QCheckBox* cbShowActionsInCtx = Add<QCheckBox>("cbShowActionsInCtx", "Show a&ctions in context menus for tables");
@@ -177,7 +177,9 @@ protected:
   void DoShow() override;
   bool CloseQuery() override;
   void BeforeDestruction() override;
+  /// OK waits until every box holds what it takes; Enter goes to the first that doesn't.
   void UpdateActions() override;
+  bool KeyDown(const TKeyStroke& stroke) override;
 
   TfmBaseMain& Main;
   std::unique_ptr<TTEConnections> fConnectionsCopy;

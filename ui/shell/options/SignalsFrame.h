@@ -7,12 +7,12 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QSpinBox>
 #include <QToolButton>
 #include <QTreeWidget>
 
 #include "settings/profile/SignalSettings.h"
 #include "ui/controls/basic/FileDialogs.h"
+#include "ui/controls/edits/SpinEdit.h"
 #include "ui/controls/edits/TimeEdit.h"
 #include "ui/framework/forms/BaseFrame.h"
 
@@ -61,7 +61,7 @@ public:
   QCheckBox* const cbRemind = Add<QCheckBox>("cbRemind", "&Repeat after");
   TTimeEdit* const edStartup = Add<TTimeEdit>("edStartup");
   QLabel* const lbInterval = Add<QLabel>("lbInterval", "e&very");
-  QSpinBox* const seInterval = Add<QSpinBox>("seInterval");
+  TKelmaSpinEdit* const seInterval = Add<TKelmaSpinEdit>("seInterval");
   QLabel* const lbIntervalUnit = Add<QLabel>("lbIntervalUnit", "min.");
   QGroupBox* const gbSounds = Add<QGroupBox>("gbSounds", "Sounds");
   QCheckBox* const SignalSoundOn = Add<QCheckBox>("SignalSoundOn", "Enable &sounds");

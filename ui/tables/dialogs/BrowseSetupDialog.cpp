@@ -6,6 +6,7 @@
 #include "settings/storage/NamedStorages.h"
 #include "store/VynData.h"
 #include "ui/controls/basic/FontDialog.h"
+#include "ui/controls/edits/Refusal.h"
 #include "ui/desktop/dialogs/BasePresetDialog.h"
 #include "ui/tables/browse/BaseBrowse.h"
 
@@ -133,6 +134,15 @@ void TdlgBrowseSetup::AddStylesPage() {
   page->setObjectName("StylesPage");
   InstallLayout(page, Grow(frmStyles), FormMargin);
   Pages->addTab(page, ColorsPage());
+}
+
+void TdlgBrowseSetup::UpdateActions() {
+  TdlgBaseOkCancel::UpdateActions();
+  Ok->setEnabled(!FindRefusedBox(this));
+}
+
+bool TdlgBrowseSetup::KeyDown(const TKeyStroke& stroke) {
+  return EnterGoesToRefusal(this, stroke) || TdlgBaseOkCancel::KeyDown(stroke);
 }
 
 void TdlgBrowseSetup::AddCustomSheet(const QString& name, const QString& caption, QWidget* control) {

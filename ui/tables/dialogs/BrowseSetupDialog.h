@@ -5,9 +5,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QSpinBox>
 #include <QTabWidget>
 
+#include "ui/controls/edits/SpinEdit.h"
 #include "ui/controls/styles/StyleSchemeFrame.h"
 #include "ui/framework/forms/BaseDialog.h"
 #include "ui/framework/forms/BaseFrame.h"
@@ -29,6 +29,11 @@ public:
 
   void AddCustomSheet(const QString& name, const QString& caption, QWidget* control) override;
   void CustomSheetChanged() override { fChanged = true; }
+
+protected:
+  /// OK waits until every box holds what it takes; Enter goes to the first that doesn't.
+  void UpdateActions() override;
+  bool KeyDown(const TKeyStroke& stroke) override;
 
 private:
   struct TColumnChoice {
@@ -81,7 +86,7 @@ private:
   QCheckBox* cbCheckMarks = Add<QCheckBox>("cbCheckMarks", "Check &marks");
   QCheckBox* cbKeepOnLast = Add<QCheckBox>("cbKeepOnLast", "&Follow new rows at the end");
   QLabel* lbBands = Add<QLabel>("lbBands", "&Band every:");
-  QSpinBox* seBands = Add<QSpinBox>("seBands");
+  TKelmaSpinEdit* seBands = Add<TKelmaSpinEdit>("seBands");
   QLabel* lbBandsUnit = Add<QLabel>("lbBandsUnit", "rows (0 for none)");
 
   QPushButton* btnSaveTemplate = AddButton("btnSaveTemplate", "&Save Template...");

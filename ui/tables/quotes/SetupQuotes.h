@@ -5,8 +5,8 @@
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QRadioButton>
-#include <QSpinBox>
 
+#include "ui/controls/edits/SpinEdit.h"
 #include "ui/framework/forms/BaseFrame.h"
 
 namespace salvent {
@@ -46,7 +46,7 @@ public:
   QGroupBox* gbDepth = Add<QGroupBox>("gbDepth", "Depth");
   QRadioButton* rbDefaultDepth = Add<QRadioButton>("rbDefaultDepth", "As the &exchange sends it");
   QRadioButton* rbDepth = Add<QRadioButton>("rbDepth", "&Prices on each side:");
-  QSpinBox* seDepth = Add<QSpinBox>("seDepth");
+  TKelmaSpinEdit* seDepth = Add<TKelmaSpinEdit>("seDepth");
 };
 
 }  // namespace salvent

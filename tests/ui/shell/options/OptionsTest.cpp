@@ -21,6 +21,7 @@
 #include "tests/tools/support/SignalOutputLog.h"
 #include "tests/ui/shell/support/ShellTest.h"
 #include "tests/ui/toolkit/support/Legibility.h"
+#include "ui/controls/edits/SpinEdit.h"
 #include "ui/controls/render/ShaderManager.h"
 #include "ui/controls/styles/ColorBox.h"
 #include "ui/controls/styles/KelmaGridStyle.h"
@@ -435,6 +436,73 @@ TEST_F(Options, KeepTheRefreshIntervalBetweenAFifthOfASecondAndAMinute) {
     Click(&dialog, "Ok");
   });
   EXPECT_EQ(Settings().Profile().RefreshInterval, 2.5);
+}
+
+TEST_F(Options, KeepANumberTypedBeyondTheRangeOfItsBoxAndAreNotConfirmedUntilItIsCorrected) {
+  LogOn();
+  WithPreferences([](TForm& dialog) {
+    ShowPage(dialog, "ViewPage");
+    Child<QCheckBox>(&dialog, "SnapToGridCb")->setChecked(true);
+    Child<QCheckBox>(&dialog, "SnapToParent")->setChecked(true);
+    ShowPage(dialog, "SignalsPage");
+    auto* events = Child<QTreeWidget>(&dialog, "frmSignals.lvEvents");
+    events->setCurrentItem(events->findItems("Received messages", Qt::MatchExactly).value(0));
+    Child<QCheckBox>(&dialog, "frmSignals.cbRemind")->setChecked(true);
+    auto* ok = Child<QPushButton>(&dialog, "Ok");
+
+    const struct {
+      const char* page;
+      const char* box;
+      const char* typed;
+      const char* range;
+      int corrected;
+    } cases[] = {
+        {"ViewPage", "GridSizeX", "200", "1 to 128", 12},
+        {"ViewPage", "SnapDistY", "0", "1 to 128", 6},
+        {"TablesPage", "neSecsLifeTime", "1000", "0 to 999", 7},
+        {"SignalsPage", "frmSignals.seInterval", "2000", "1 to 1440", 5},
+    };
+    for (const auto& [page, path, typed, range, corrected] : cases) {
+      SCOPED_TRACE(path);
+      ShowPage(dialog, page);
+      auto* box = Child<TKelmaSpinEdit>(&dialog, path);
+      const QString note = QString("Takes numbers from %1").arg(range);
+      const auto told = [&] {
+        return WaitFor([&] {
+          const auto* label = box->findChild<QLabel*>("LimitsNote");
+          return label && label->isVisible() && label->text() == note;
+        });
+      };
+      Fill(box, typed);
+      EXPECT_EQ(box->text(), typed);
+      EXPECT_TRUE(box->Refused());
+      EXPECT_TRUE(told());
+      EXPECT_FALSE(ok->isEnabled());
+      Picture(&dialog, QString("refused-%1").arg(path));
+      // Neither Enter in the box nor leaving it, for another box or another page, puts another number in its place.
+      Press(box, "Return");
+      Press(box, "Tab");
+      ShowPage(dialog, "ToolsPage");
+      ShowPage(dialog, page);
+      EXPECT_EQ(box->text(), typed);
+      EXPECT_EQ(dialog.ModalResult(), mrNone);
+      // Enter elsewhere comes back to the box.
+      ShowPage(dialog, "ToolsPage");
+      Press(Child<QWidget>(&dialog, "ConfirmQuit"), "Return");
+      EXPECT_EQ(dialog.ModalResult(), mrNone);
+      EXPECT_TRUE(box->hasFocus());
+      EXPECT_TRUE(told());
+
+      Fill(box, QString::number(corrected));
+      EXPECT_FALSE(box->Refused());
+      EXPECT_TRUE(ok->isEnabled());
+    }
+    Click(&dialog, "Ok");
+  });
+  EXPECT_EQ(Main->MDIManager().Snapping().GridSize().x(), 12);
+  EXPECT_EQ(Main->MDIManager().Snapping().SnapSize().y(), 6);
+  EXPECT_EQ(Main->Shader().LifeTime, 7000);
+  EXPECT_EQ(Settings().Profile().SignalSettings.SignalBCMsgs().Interval, 300);
 }
 
 TEST_F(Options, TheTablesPageSetsTheExportTheRowMenuAndTheCache) {

@@ -1,0 +1,80 @@
+#include "ui/controls/edits/SpinEdit.h"
+
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QRegularExpression>
+
+#include "ui/controls/edits/InputNote.h"
+#include "ui/toolkit/forms/Handlers.h"
+#include "ui/toolkit/forms/KeyStroke.h"
+
+namespace salvent {
+
+TKelmaSpinEdit::TKelmaSpinEdit(QWidget* parent) : QSpinBox(parent) {
+  Connect(lineEdit(), &QLineEdit::textChanged, this, [this] { TextChanged(); });
+}
+
+bool TKelmaSpinEdit::Refused() const {
+  return !cleanText().isEmpty() && !hasAcceptableInput();
+}
+
+/// The labels of spin boxes lead into the number ("Lock the book after no input for:", "every"), so the note names no
+/// field.
+void TKelmaSpinEdit::ShowRange() {
+  TInputNote::Of(this).Show(RangeNote(nullptr, QString::number(minimum()), QString::number(maximum())));
+}
+
+/// Qt takes back a number beyond the range as it is typed or pasted; here it stays, as a number not yet acceptable.
+QValidator::State TKelmaSpinEdit::validate(QString& text, int& caret) const {
+  const QValidator::State state = QSpinBox::validate(text, caret);
+  static const QRegularExpression Number(R"(^\s*[-+]?\d+\s*$)");
+  return state == QValidator::Invalid && Number.match(text).hasMatch() ? QValidator::Intermediate : state;
+}
+
+void TKelmaSpinEdit::TextChanged() {
+  const bool refused = Refused();
+  ShowRefused(lineEdit(), refused);
+  if (refused) {
+    ShowRange();
+  } else if (auto* note = findChild<TInputNote*>(QString(), Qt::FindDirectChildrenOnly)) {
+    note->Hide();
+  }
+}
+
+// Qt puts the number that the box last held back in place of a refused one on Enter, on leaving the box, on its
+// window going to the back and on its page being hidden or shown again; a refused number is kept instead.
+
+void TKelmaSpinEdit::keyPressEvent(QKeyEvent* event) {
+  const TKeyStroke key = TKeyStroke::From(*event);
+  if (Refused() && key.key == Qt::Key_Return) {
+    ShowRange();
+    return event->accept();
+  }
+  QSpinBox::keyPressEvent(event);
+}
+
+void TKelmaSpinEdit::focusOutEvent(QFocusEvent* event) {
+  if (!Refused()) return QSpinBox::focusOutEvent(event);
+  QCoreApplication::sendEvent(lineEdit(), event);
+  QWidget::focusOutEvent(event);
+}
+
+void TKelmaSpinEdit::showEvent(QShowEvent* event) {
+  if (!Refused()) return QSpinBox::showEvent(event);
+  const QString kept = lineEdit()->text();
+  QSpinBox::showEvent(event);
+  lineEdit()->setText(kept);
+}
+
+void TKelmaSpinEdit::hideEvent(QHideEvent* event) {
+  if (!Refused()) return QSpinBox::hideEvent(event);
+  QWidget::hideEvent(event);
+}
+
+void TKelmaSpinEdit::changeEvent(QEvent* event) {
+  if (event->type() == QEvent::ActivationChange && Refused()) return QWidget::changeEvent(event);
+  QSpinBox::changeEvent(event);
+}
+
+}  // namespace salvent
