@@ -237,6 +237,20 @@ TEST_F(OrderElements, OfferOnlyTheClientsThatTheChosenAccountServesFromTheSessio
   EXPECT_THAT(clients, ElementsAre("C1", "C2"));
 }
 
+TEST_F(OrderElements, OfferASponsoredClientOnlyTheAccountsThatHisRestrictionsLetHimTradeFrom) {
+  Open(simulator::kClient1);
+  std::vector<std::string> accounts;
+  WithDialog([&](TForm& form) {
+    auto* account = Child<TVynLookupCombo>(&form, "frmTrdAcc.lcTrdAcc");
+    EXPECT_TRUE(WaitFor([&] { return ListCount(account) > 0; }));
+    for (const Variant& key : Listed(account)) accounts.push_back(VarToStr(key).toStdString());
+    Press(&form, "Escape");
+  });
+
+  // The firm's own account alone, not the clients' one, which the exchange would refuse.
+  EXPECT_THAT(accounts, ElementsAre(simulator::kClient1.account));
+}
+
 TEST_F(OrderElements, PickTheAccountsOnlyReferenceInTheSessionsFirstOrderAsInTheLaterOnes) {
   Open(simulator::kTrader);
   // The user's own references, which the accounts' clients narrow while his value sets are off.
