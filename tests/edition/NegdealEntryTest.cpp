@@ -918,6 +918,58 @@ TEST_P(DeskDialogs, ShowWholeInTheChosenLanguage) {
   Look("transfer-info", [this] { Action("TransferInfo").trigger(); });
 }
 
+TEST_P(DeskDialogs, KeepTheirSizeAndPlaceAsTheUserFillsThemIn) {
+  struct TFilling {
+    const char* name;
+    std::function<void()> open;
+    std::function<void(TForm&)> fill;
+  };
+  const TFilling fillings[] = {
+      {"negdeal", [this] { Press(Main->focusWidget(), "F2"); },
+       [](TForm& dialog) {
+         Child<TVynLookupCombo>(&dialog, "frmCpFirm.lcCpFirm")->SetKeyValue(simulator::kRival.firm);
+         Fill(&dialog, "frmPrice.edPrice", "92.51");
+         Fill(&dialog, "frmQty.edQty", "7");
+         ChooseAccount(dialog, "frmTrdAcc.lcTrdAcc", OwnAccount);
+         ChooseAccount(dialog, "frmSettleCode.lcSettleCode", "T0");
+         CalculatedCommission(dialog);
+       }},
+      {"NegdealComplex", [this] { Action("NegdealComplex").trigger(); },
+       [](TForm& dialog) {
+         Fill(&dialog, "frmPrice.edPrice", "92.5");
+         Fill(&dialog, "frmQty.edQty", "20");
+         ChooseAccount(dialog, "frmSource.lcTrdAcc", OwnAccount);
+         ChooseAccount(dialog, "frmTarget.lcTrdAcc", ClientsAccount);
+         ChooseAccount(dialog, "frmSettleCode.lcSettleCode", "T1");
+       }},
+      {"Transfer", [this] { Action("Transfer").trigger(); },
+       [](TForm& dialog) {
+         Child<TVynLookupCombo>(&dialog, "frmSec.lcBoard")->SetKeyValue("TRAN");
+         Child<TVynLookupCombo>(&dialog, "frmSec.lcSec")->SetKeyValue("USD");
+         Fill(&dialog, "frmValue.edOrderValue", "1000000");
+         Child<QCheckBox>(&dialog, "TransferType")->setChecked(true);
+         ChooseAccount(dialog, "frmSource.lcTrdAcc", OwnAccount);
+         ChooseAccount(dialog, "frmTarget.lcTrdAcc", ClientsAccount);
+       }},
+  };
+  for (const TFilling& filling : fillings) {
+    bool shown = false;
+    Modals.Drive([&](TForm& dialog) {
+      shown = true;
+      Settle();
+      const QRect opened = dialog.geometry();
+      filling.fill(dialog);
+      Settle();
+      EXPECT_EQ(dialog.geometry(), opened) << filling.name;
+      EXPECT_THAT(ClippedTexts(dialog), IsEmpty()) << filling.name;
+      Picture(&dialog, QString("%1-filled.%2").arg(filling.name, GetParam()));
+      dialog.Close();
+    });
+    filling.open();
+    EXPECT_TRUE(WaitFor([&] { return shown; })) << filling.name;
+  }
+}
+
 TEST_P(DeskDialogs, OfATransferToAMemberNameTheMember) {
   LogOff();
   LogOn(simulator::kOperator);

@@ -24,6 +24,12 @@ void TfrmTransElemSettleCodeA::InitializeControls() {
   TfrmTransElemSettleCode::InitializeControls();
   fSpotDatePrompt = ExtractStrHalf(SettleDate->text(), false);
   fSwapDatePrompt = ExtractStrHalf(SettleDate->text(), true);
+  // The line of the date keeps its room while no code is chosen, so that choosing one moves nothing in the dialog.
+  const QString date = DateToStr(EncodeDate(2028, 12, 28));
+  KeepRoomFor(SettleDate, {Format(fSpotDatePrompt, date), Format(fSwapDatePrompt, date, date)});
+  QSizePolicy room = SettleDate->sizePolicy();
+  room.setRetainSizeWhenHidden(true);
+  SettleDate->setSizePolicy(room);
   SettleDate->clear();
   SettleDate->hide();
 }
