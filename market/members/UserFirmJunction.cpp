@@ -191,9 +191,12 @@ TVynRecord* TUserFirmJunction::ChoosePreferredUser(const TVynView& view, int fir
   return best;
 }
 
+const TVynRecord* TUserFirmJunction::FindUser(const QString& userId) const {
+  return Prepared() && !userId.isEmpty() ? tUsers->Records().Find({Variant(userId)}) : nullptr;
+}
+
 QString TUserFirmJunction::FirmOfUser(const QString& userId, bool withName) const {
-  if (!Prepared() || userId.isEmpty()) return {};
-  const TVynRecord* user = tUsers->Records().Find({Variant(userId)});
+  const TVynRecord* user = FindUser(userId);
   if (!user) return {};
   const QString firm = user->AsString(cUserFirm);
   if (!withName || !cFirmName) return firm;
@@ -202,8 +205,7 @@ QString TUserFirmJunction::FirmOfUser(const QString& userId, bool withName) cons
 }
 
 QString TUserFirmJunction::NameOfUser(const QString& userId) const {
-  if (!Prepared() || userId.isEmpty()) return {};
-  const TVynRecord* user = tUsers->Records().Find({Variant(userId)});
+  const TVynRecord* user = FindUser(userId);
   return user ? user->AsString(cUserName) : QString();
 }
 

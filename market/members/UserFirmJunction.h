@@ -73,6 +73,8 @@ public:
 private:
   void Prepare();
   void Dismiss();
+  /// The user's row; null when unknown.
+  const TVynRecord* FindUser(const QString& userId) const;
   bool FilterUsers(const TVynRecord* row) const;
   bool FilterFirms(const TVynRecord* row) const;
   void HandleUsers(const TVynEvent& event);
