@@ -3,8 +3,8 @@
 #include "engine/UlmarManager.h"
 #include "foundation/translation/Texts.h"
 #include "store/VynData.h"
-#include "ui/controls/edits/TextLimit.h"
 #include "ui/toolkit/helpers/Controls.h"
+#include "ui/toolkit/helpers/TextLimit.h"
 #include "ui/transactions/frames/FrameLookups.h"
 #include "ui/transactions/framework/FrameUtils.h"
 

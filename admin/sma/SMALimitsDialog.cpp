@@ -12,9 +12,9 @@
 #include "settings/profile/TEProfile.h"
 #include "store/VynData.h"
 #include "ui/controls/edits/Refusal.h"
-#include "ui/controls/edits/TextLimit.h"
 #include "ui/desktop/shell/ShellServices.h"
 #include "ui/framework/dialogs/TaskDialogs.h"
+#include "ui/toolkit/helpers/TextLimit.h"
 #include "ui/toolkit/images/ImageList.h"
 #include "ui/transactions/frames/FrameLookups.h"
 

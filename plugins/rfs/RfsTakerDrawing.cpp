@@ -15,10 +15,10 @@
 #include "plugins/rfs/RfsTakerFrame.h"
 #include "store/tables/VynRecord.h"
 #include "store/views/VynView.h"
-#include "ui/controls/edits/InputNote.h"
 #include "ui/controls/edits/Refusal.h"
 #include "ui/controls/grid/KelmaPaint.h"
 #include "ui/toolkit/helpers/Colors.h"
+#include "ui/toolkit/helpers/InputNote.h"
 #include "ui/transactions/framework/FrameUtils.h"
 
 namespace salvent {

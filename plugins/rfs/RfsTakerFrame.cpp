@@ -22,9 +22,9 @@
 #include "store/tables/VynTable.h"
 #include "store/views/VynView.h"
 #include "ui/controls/edits/Refusal.h"
-#include "ui/controls/edits/TextLimit.h"
 #include "ui/framework/dialogs/TaskDialogs.h"
 #include "ui/toolkit/forms/Handlers.h"
+#include "ui/toolkit/helpers/TextLimit.h"
 #include "ui/toolkit/layout/Layout.h"
 
 namespace salvent {

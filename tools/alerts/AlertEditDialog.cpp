@@ -11,10 +11,10 @@
 #include "store/tables/VynTable.h"
 #include "tools/alerts/AlertMonitor.h"
 #include "ui/controls/edits/Refusal.h"
-#include "ui/controls/edits/TextLimit.h"
 #include "ui/framework/dialogs/TaskDialogs.h"
 #include "ui/toolkit/forms/Application.h"
 #include "ui/toolkit/helpers/Controls.h"
+#include "ui/toolkit/helpers/TextLimit.h"
 
 namespace salvent {
 namespace {

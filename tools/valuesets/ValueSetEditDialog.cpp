@@ -18,11 +18,11 @@
 #include "store/views/VynView.h"
 #include "tools/valuesets/DefaultLookup.h"
 #include "ui/controls/edits/Refusal.h"
-#include "ui/controls/edits/TextLimit.h"
 #include "ui/desktop/shell/DefaultGridStyler.h"
 #include "ui/framework/dialogs/TaskDialogs.h"
 #include "ui/toolkit/helpers/Controls.h"
 #include "ui/toolkit/helpers/Screen.h"
+#include "ui/toolkit/helpers/TextLimit.h"
 
 namespace salvent {
 namespace {

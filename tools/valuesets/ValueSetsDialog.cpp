@@ -26,12 +26,12 @@
 #include "tools/valuesets/DefaultLookup.h"
 #include "tools/valuesets/ValueSetEditDialog.h"
 #include "ui/controls/edits/Refusal.h"
-#include "ui/controls/edits/TextLimit.h"
 #include "ui/desktop/shell/DefaultGridStyler.h"
 #include "ui/framework/dialogs/DialogParams.h"
 #include "ui/framework/dialogs/TaskDialogs.h"
 #include "ui/toolkit/helpers/Controls.h"
 #include "ui/toolkit/helpers/Screen.h"
+#include "ui/toolkit/helpers/TextLimit.h"
 #include "ui/toolkit/images/ImageIndex.h"
 #include "ui/toolkit/images/ImageList.h"
 

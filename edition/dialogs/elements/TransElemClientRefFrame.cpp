@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "ui/controls/edits/TextLimit.h"
+#include "ui/toolkit/helpers/TextLimit.h"
 
 namespace salvent {
 namespace {

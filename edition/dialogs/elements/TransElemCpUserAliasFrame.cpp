@@ -1,7 +1,7 @@
 #include "edition/dialogs/elements/TransElemCpUserAliasFrame.h"
 
-#include "ui/controls/edits/TextLimit.h"
 #include "ui/toolkit/helpers/Controls.h"
+#include "ui/toolkit/helpers/TextLimit.h"
 
 namespace salvent {
 namespace {

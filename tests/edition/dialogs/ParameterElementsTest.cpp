@@ -17,8 +17,8 @@
 #include "store/tables/VynTable.h"
 #include "store/views/VynView.h"
 #include "tests/ui/transactions/support/TransactionTest.h"
-#include "ui/controls/edits/TextLimit.h"
 #include "ui/controls/lookup/LookupCombo.h"
+#include "ui/toolkit/helpers/TextLimit.h"
 
 namespace test {
 namespace {

@@ -79,12 +79,22 @@ TEST_F(MessageBox, ReportsItsCheckBoxWhateverTheAnswer) {
   EXPECT_TRUE(dontAsk);
 }
 
-TEST_F(MessageBox, InputQueryRefusesBlanksAndKeepsTheValueOnCancel) {
+TEST_F(MessageBox, InputQueryRefusesBlanksAndALongerPasteAndKeepsTheValueOnCancel) {
   QString value = "Old";
   Modals.Drive([](TForm& box) {
     Type(&box, " \u00A0");
     EXPECT_FALSE(box.DefaultButton()->isEnabled());
     Press(&box, "X, Esc");
+  });
+  EXPECT_FALSE(InputQuery("Sheet", "Name:", value));
+  EXPECT_EQ(value, "Old");
+  // A name pasted longer than the box takes stays whole, not cut to its first 64 characters.
+  Modals.Drive([](TForm& box) {
+    ClipboardCopy(QString(70, u'n'));
+    Press(&box, "Ctrl+V");
+    EXPECT_EQ(TextOf(&box, "Edit"), QString(70, u'n'));
+    EXPECT_FALSE(box.DefaultButton()->isEnabled());
+    Press(&box, "Return, Esc");
   });
   EXPECT_FALSE(InputQuery("Sheet", "Name:", value));
   EXPECT_EQ(value, "Old");

@@ -13,10 +13,10 @@
 
 #include "platform/FormatSettings.h"
 #include "ui/controls/edits/EditButton.h"
-#include "ui/controls/edits/InputNote.h"
 #include "ui/toolkit/forms/Handlers.h"
 #include "ui/toolkit/forms/KeyStroke.h"
 #include "ui/toolkit/helpers/Controls.h"
+#include "ui/toolkit/helpers/InputNote.h"
 
 namespace salvent {
 namespace {

@@ -6,8 +6,8 @@
 
 #include "ui/controls/edits/NumberEdit.h"
 #include "ui/controls/edits/SpinEdit.h"
-#include "ui/controls/edits/TextLimit.h"
 #include "ui/toolkit/forms/KeyStroke.h"
+#include "ui/toolkit/helpers/TextLimit.h"
 
 namespace salvent {
 namespace {

@@ -5,9 +5,9 @@
 #include <QLineEdit>
 #include <QRegularExpression>
 
-#include "ui/controls/edits/InputNote.h"
 #include "ui/toolkit/forms/Handlers.h"
 #include "ui/toolkit/forms/KeyStroke.h"
+#include "ui/toolkit/helpers/InputNote.h"
 
 namespace salvent {
 

@@ -6,8 +6,8 @@
 #include "store/VynData.h"
 #include "ui/controls/edits/NumberEdit.h"
 #include "ui/controls/edits/Refusal.h"
-#include "ui/controls/edits/TextLimit.h"
 #include "ui/controls/lookup/LookupCombo.h"
+#include "ui/toolkit/helpers/TextLimit.h"
 
 namespace salvent {
 namespace {

@@ -6,9 +6,9 @@
 #include "foundation/utils/Utils.h"
 #include "platform/Text.h"
 #include "ui/controls/edits/Refusal.h"
-#include "ui/controls/edits/TextLimit.h"
 #include "ui/desktop/dialogs/ActionButton.h"
 #include "ui/framework/dialogs/TaskDialogs.h"
+#include "ui/toolkit/helpers/TextLimit.h"
 
 namespace salvent {
 namespace {

@@ -2,12 +2,12 @@
 
 #include "platform/Text.h"
 #include "ui/controls/edits/Refusal.h"
-#include "ui/controls/edits/TextLimit.h"
 #include "ui/desktop/manager/PageImages.h"
 #include "ui/desktop/manager/SheetNames.h"
 #include "ui/framework/mdi/MDIBoard.h"
 #include "ui/framework/mdi/MDILayer.h"
 #include "ui/toolkit/helpers/Controls.h"
+#include "ui/toolkit/helpers/TextLimit.h"
 
 namespace salvent {
 namespace {

@@ -12,6 +12,7 @@
 
 #include "ui/toolkit/forms/Handlers.h"
 #include "ui/toolkit/helpers/Controls.h"
+#include "ui/toolkit/helpers/TextLimit.h"
 #include "ui/toolkit/layout/Layout.h"
 #include "ui/toolkit/look/DefaultFont.h"
 
@@ -97,7 +98,7 @@ QWidget* TdpEdit::CreateControl(QWidget* host, const std::function<void()>& chan
   fEdit = new QLineEdit(fText, host);
   fEdit->setObjectName("Edit");
   fEdit->setReadOnly(!fTarget);
-  if (fMaxLength > 0) fEdit->setMaxLength(fMaxLength);
+  TTextLimit::Set(fEdit, fMaxLength);
   fEdit->setMinimumWidth(std::max(70, fEdit->fontMetrics().horizontalAdvance(fEdit->text())));
   fEdit->selectAll();
   ConnectChange(fEdit, host, changed);
@@ -109,6 +110,7 @@ QWidget* TdpEdit::FocusableControl() const {
 }
 
 bool TdpEdit::InputAllowed() const {
+  if (fEdit && TTextLimit::Exceeded(fEdit)) return false;
   return fEmptyOk || (fEdit && !IsEmptyString(fEdit->text()));
 }
 

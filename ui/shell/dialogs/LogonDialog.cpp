@@ -12,13 +12,13 @@
 #include "settings/connections/Globals.h"
 #include "ui/controls/basic/FileDialogs.h"
 #include "ui/controls/edits/Refusal.h"
-#include "ui/controls/edits/TextLimit.h"
 #include "ui/framework/dialogs/TaskDialogs.h"
 #include "ui/shell/BaseMainForm.h"
 #include "ui/shell/options/SetupDialog.h"
 #include "ui/shell/session/Connecting.h"
 #include "ui/toolkit/forms/Application.h"
 #include "ui/toolkit/helpers/Controls.h"
+#include "ui/toolkit/helpers/TextLimit.h"
 #include "ui/toolkit/images/ImageList.h"
 
 namespace salvent {

@@ -8,9 +8,9 @@
 #include "foundation/translation/Texts.h"
 #include "settings/Edition.h"
 #include "ui/controls/edits/Refusal.h"
-#include "ui/controls/edits/TextLimit.h"
 #include "ui/framework/dialogs/TaskDialogs.h"
 #include "ui/toolkit/helpers/Screen.h"
+#include "ui/toolkit/helpers/TextLimit.h"
 #include "ui/toolkit/images/ImageList.h"
 
 namespace salvent {

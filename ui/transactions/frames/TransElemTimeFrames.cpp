@@ -13,8 +13,8 @@
 #include "settings/Settings.h"
 #include "settings/profile/TEProfile.h"
 #include "store/VynData.h"
-#include "ui/controls/edits/TextLimit.h"
 #include "ui/toolkit/helpers/Controls.h"
+#include "ui/toolkit/helpers/TextLimit.h"
 #include "ui/transactions/frames/FrameLookups.h"
 #include "ui/transactions/framework/FrameUtils.h"
 

@@ -9,9 +9,9 @@
 #include "settings/profile/TEProfile.h"
 #include "settings/valuesets/ValueSets.h"
 #include "store/VynData.h"
-#include "ui/controls/edits/TextLimit.h"
 #include "ui/desktop/shell/ShellServices.h"
 #include "ui/toolkit/helpers/Controls.h"
+#include "ui/toolkit/helpers/TextLimit.h"
 #include "ui/transactions/frames/FrameLookups.h"
 #include "ui/transactions/framework/FrameUtils.h"
 

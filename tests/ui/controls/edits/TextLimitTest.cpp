@@ -7,11 +7,11 @@
 
 #include "tests/ui/controls/edits/EditMenu.h"
 #include "tests/ui/toolkit/support/WindowTest.h"
-#include "ui/controls/edits/InputNote.h"
 #include "ui/controls/edits/Refusal.h"
-#include "ui/controls/edits/TextLimit.h"
 #include "ui/controls/lookup/LookupCombo.h"
+#include "ui/toolkit/helpers/InputNote.h"
 #include "ui/toolkit/helpers/Screen.h"
+#include "ui/toolkit/helpers/TextLimit.h"
 
 namespace salvent {
 namespace {

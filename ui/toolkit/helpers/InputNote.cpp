@@ -1,4 +1,4 @@
-#include "ui/controls/edits/InputNote.h"
+#include "ui/toolkit/helpers/InputNote.h"
 
 #include <QFocusEvent>
 #include <QLabel>

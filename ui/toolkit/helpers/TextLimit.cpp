@@ -1,12 +1,12 @@
-#include "ui/controls/edits/TextLimit.h"
+#include "ui/toolkit/helpers/TextLimit.h"
 
 #include <algorithm>
 
 #include <QKeyEvent>
 #include <QLineEdit>
 
-#include "ui/controls/edits/InputNote.h"
 #include "ui/toolkit/forms/Handlers.h"
+#include "ui/toolkit/helpers/InputNote.h"
 
 namespace salvent {
 namespace {
