@@ -7,6 +7,7 @@
 #include "settings/Settings.h"
 #include "settings/profile/TEProfile.h"
 #include "tools/signals/SignalOutput.h"
+#include "ui/controls/edits/Refusal.h"
 #include "ui/toolkit/images/ImageList.h"
 #include "ui/toolkit/layout/Layout.h"
 
@@ -90,7 +91,17 @@ TfrSetupSignals::TfrSetupSignals(QWidget* owner) : TfrBase(owner) {
           indent),
       SignalTaskButton, RepeatSignalsOnReconnect});
 
-  connect(lvEvents, &QTreeWidget::currentItemChanged, this, [this] { ShowEvent(); });
+  connect(lvEvents, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem*, QTreeWidgetItem* before) {
+    // An interval that the box refuses stays with its signal until it is corrected, rather than give way to the next
+    // signal's.
+    if (before && seInterval->Refused()) {
+      const QSignalBlocker quiet(lvEvents);
+      lvEvents->setCurrentItem(before);
+      PointAtRefusal(seInterval);
+      return;
+    }
+    ShowEvent();
+  });
   connect(lvEvents, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem* row) {
     if (fShowing) return;
     const int index = lvEvents->indexOfTopLevelItem(row);

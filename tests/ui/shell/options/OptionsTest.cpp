@@ -440,6 +440,7 @@ TEST_F(Options, KeepTheRefreshIntervalBetweenAFifthOfASecondAndAMinute) {
 
 TEST_F(Options, KeepANumberTypedBeyondTheRangeOfItsBoxAndAreNotConfirmedUntilItIsCorrected) {
   LogOn();
+  Settings().Profile().SignalSettings.AddSignal("Other", "Another signal");
   WithPreferences([](TForm& dialog) {
     ShowPage(dialog, "ViewPage");
     Child<QCheckBox>(&dialog, "SnapToGridCb")->setChecked(true);
@@ -492,6 +493,15 @@ TEST_F(Options, KeepANumberTypedBeyondTheRangeOfItsBoxAndAreNotConfirmedUntilItI
       EXPECT_EQ(dialog.ModalResult(), mrNone);
       EXPECT_TRUE(box->hasFocus());
       EXPECT_TRUE(told());
+
+      if (box->objectName() == "seInterval") {
+        // Nor does the next signal's interval take its place.
+        const bool first = events->indexOfTopLevelItem(events->currentItem()) == 0;
+        Press(events, first ? "End" : "Home");
+        EXPECT_EQ(events->currentItem()->text(0), "Received messages");
+        EXPECT_EQ(box->text(), typed);
+        EXPECT_TRUE(box->hasFocus());
+      }
 
       Fill(box, QString::number(corrected));
       EXPECT_FALSE(box->Refused());
