@@ -585,6 +585,10 @@ TEST_F(OrderEntry, LetsTheUserSetTheTurboTimeoutsAmongTheAdvancedOptions) {
     auto* lock = Child<QSpinBox>(&form, "edLockTimeout");
     if (Child<QWidget>(&form, "AdvancedPage")->isAncestorOf(lock))
       shown << lock->text() << TextOf(&form, "edOffTimeout");
+    // More than a day stays as typed, and OK waits for it.
+    Fill(lock, "90000");
+    EXPECT_EQ(lock->text(), "90000");
+    EXPECT_FALSE(Child<QWidget>(&form, "Ok")->isEnabled());
     Fill(lock, "0");
     Fill(&form, "edOffTimeout", "120");
     Click(&form, "Ok");

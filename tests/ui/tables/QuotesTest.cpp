@@ -1,6 +1,7 @@
 #include <limits>
 
 #include <QFile>
+#include <QSpinBox>
 #include <QTabWidget>
 #include <QTemporaryDir>
 
@@ -204,6 +205,10 @@ TEST_F(Book, TakesItsLayoutAndDepthFromTheSetupPage) {
     test::Click(&dialog, "rbSideBySide");
     test::Click(&dialog, "cbPriceInfo");
     test::Click(&dialog, "rbDepth");
+    // A depth beyond the 50 that a book may ask for stays as typed, and OK waits for it.
+    test::Fill(&dialog, "seDepth", "99");
+    EXPECT_EQ(test::Child<QSpinBox>(&dialog, "seDepth")->text(), "99");
+    EXPECT_FALSE(test::Child<QWidget>(&dialog, "Ok")->isEnabled());
     test::Fill(&dialog, "seDepth", "5");
     test::Picture(&dialog, "book-setup");
     test::Click(&dialog, "Ok");
