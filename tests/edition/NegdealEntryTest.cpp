@@ -924,8 +924,29 @@ TEST_P(DeskDialogs, KeepTheirSizeAndPlaceAsTheUserFillsThemIn) {
     std::function<void()> open;
     std::function<void(TForm&)> fill;
   };
+  const auto orderOn = [this](const char* security) {
+    return [this, security] {
+      ASSERT_TRUE(WaitFor([&] { return Focus({{"SECBOARD", "DVNQ"}, {"SECCODE", security}}); })) << security;
+      Press(Main->focusWidget(), "F2");
+    };
+  };
+  const auto order = [](const char* price, const char* quantity, bool calculated) {
+    return [=](TForm& dialog) {
+      ChooseAccount(dialog, "frmTrdAcc.lcTrdAcc", OwnAccount);
+      Fill(&dialog, "frmPrice.edPrice", price);
+      Fill(&dialog, "frmQty.edQty", quantity);
+      if (calculated) CalculatedCommission(dialog);
+    };
+  };
   const TFilling fillings[] = {
-      {"negdeal", [this] { Press(Main->focusWidget(), "F2"); },
+      {"order", orderOn("USDRUB_TOM"), order("92", "10", true)},
+      // The swap's dialog shows what its legs do to the positions, in currencies of their own names.
+      {"swap-order", orderOn("USD_TODTOM"), order("0.03", "1000000", false)},
+      {"negdeal",
+       [this] {
+         ASSERT_TRUE(WaitFor([this] { return Focus({{"SECBOARD", "CNGD"}, {"SECCODE", "USDRUB_TOM"}}); }));
+         Press(Main->focusWidget(), "F2");
+       },
        [](TForm& dialog) {
          Child<TVynLookupCombo>(&dialog, "frmCpFirm.lcCpFirm")->SetKeyValue(simulator::kRival.firm);
          Fill(&dialog, "frmPrice.edPrice", "92.51");

@@ -1,5 +1,6 @@
 #include "ui/transactions/frames/TransElemSwapFrames.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include <QApplication>
@@ -50,7 +51,11 @@ void SetCaption(QLabel* label, const QString& caption) {
 void FitValue(QLabel* text, const QString& value) {
   const QFontMetrics metrics(text->font());
   const int width = text->width();
-  const auto fits = [&](const QString& shown) { return metrics.horizontalAdvance(shown) <= width; };
+  // As the label measures its text, whose glyphs may reach a pixel past their advance.
+  const auto fits = [&](const QString& shown) {
+    return std::max(metrics.horizontalAdvance(shown), metrics.boundingRect({}, text->alignment(), shown).width()) <=
+           width;
+  };
   const QChar separator = FormatSettings().DecimalSeparator;
   const bool exponent = value.contains(u'E');
   qsizetype point = value.indexOf(separator);
@@ -141,6 +146,19 @@ void TfrmTransElemPositionSWAP::InitializeControls() {
        {laOriginCurrency, laOriginRoubles, laOriginPrice, laEffectCurrency, laEffectRoubles, laEffectPrice}) {
     SetTextColor(value, NavyColor);
   }
+  // The captions have the room of the currencies of every swap, so that the dialog keeps its size whichever is chosen.
+  const TSecuritiesTable* securities = dialog->Market() ? dialog->Market()->SecuritiesTable.get() : nullptr;
+  const TVynTable* table = securities ? securities->Table() : nullptr;
+  if (!table) return;
+  QStringList captions;
+  for (const char* name : {"FACEUNIT.TEXT", "CURRENCYID.TEXT"}) {
+    const TVynColumn* column = table->Columns().Find(name);
+    for (const TVynRecord* row : table->Records()) {
+      if (column && securities->InstrType(row) == u'W') captions << row->Format(column) + u':';
+    }
+  }
+  captions.removeDuplicates();
+  for (QLabel* caption : {OriginCurrency, OriginRoubles, EffectCurrency, EffectRoubles}) KeepRoomFor(caption, captions);
 }
 
 void TfrmTransElemPositionSWAP::DisplayParams(TVynParams& params) {
