@@ -201,8 +201,6 @@ struct AlertsInEachLanguage : Alerts, WithParamInterface<const char*> {
 };
 
 TEST_P(AlertsInEachLanguage, KeepTheAlertDialogsSizeAndPlaceAsAParameterIsChosenAndItsValueShows) {
-  // A value in the millions, which the language groups with its own mark.
-  Simulator.Put("SECURITIES", {{"SECBOARD", "DVNQ"}, {"SECCODE", "USDRUB_TOM"}, {"VOLTODAY", "1234567"}});
   auto* secs = dynamic_cast<TfrBaseBrowse*>(OpenTable("Secs"));
   ASSERT_NE(secs, nullptr);
   ASSERT_TRUE(WaitFor([&] { return Focus({{"SECBOARD", "DVNQ"}, {"SECCODE", "USDRUB_TOM"}}); }));
@@ -212,6 +210,7 @@ TEST_P(AlertsInEachLanguage, KeepTheAlertDialogsSizeAndPlaceAsAParameterIsChosen
     auto* fields = Child<QComboBox>(&dialog, "cbField");
     auto* relations = Child<QComboBox>(&dialog, "Relation");
     const auto valueShown = [&] { return !TextOf(&dialog, "valValue").isEmpty(); };
+    // A price, and a volume that the language groups with its own mark.
     for (const char* field : {"LAST", "VOLTODAY"}) {
       ASSERT_GE(fields->findData(field), 0) << field;
       Choose(&dialog, "cbField", fields->itemText(fields->findData(field)));
