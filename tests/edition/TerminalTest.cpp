@@ -189,7 +189,7 @@ TEST_F(Terminal, LogsOnWhenTheStoredDesktopIsDamagedAndKeepsItUnderAName) {
 
   EXPECT_TRUE(Main->AllowedToOpenTables());
   EXPECT_THAT(Modals.LastText().toStdString(), HasSubstr("kept among your saved desktops"));
-  EXPECT_THAT(Modals.LastText().toStdString(), HasSubstr("Last session (not loaded)"));
+  EXPECT_THAT(Modals.LastText().toStdString(), HasSubstr("“Last\u00A0session\u00A0(not\u00A0loaded)”"));
   EXPECT_THAT(Modals.LastText().toStdString(), Not(HasSubstr("convert"))) << "the reason belongs in the details";
   EXPECT_THAT(WindowCodes(), IsEmpty());
 

@@ -181,7 +181,8 @@ TEST_F(OrderBookInRussian, TheTurboNoticeNamesThePageOfTheOptionsByItsTab) {
   TurnTurboOn("5");
   const QString page = Translate("BaseSetup", "AdvancedPage", "Adv. Options");
   ASSERT_EQ(page, "Доп. настройки");
-  EXPECT_THAT(Modals.LastText().toStdString(), HasSubstr(("«" + page + "»").toStdString()));
+  // On one line: the name's blank doesn't break.
+  EXPECT_THAT(Modals.LastText().toStdString(), HasSubstr("«Доп.\u00A0настройки»"));
 }
 
 TEST_F(TurboOrder, SendsAnOrderAtTheOtherSidesPriceWithOneClick) {

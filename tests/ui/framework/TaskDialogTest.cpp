@@ -105,8 +105,8 @@ TEST_F(MessageBox, InputQueryRefusesBlanksAndALongerPasteAndKeepsTheValueOnCance
 }
 
 TEST_F(MessageBox, CopiesItsTextAndWritesParametersBackOnNo) {
-  // A quoted path too long for a line may wrap, but is copied as it is.
-  const QString path = "/home/trader/desktops/" + QString(40, u'd') + "/layout.xml";
+  // A quoted path too long for a line may wrap, and its blanks don't break, but it is copied as it is.
+  const QString path = "/home/trader/my desktops/" + QString(40, u'd') + "/layout.xml";
   bool keep = false;
   Modals.Drive([](TForm& box) {
     const int collapsed = box.height();
@@ -226,7 +226,7 @@ TEST(DialogTexts, AreTidied) {
   const std::pair<QString, QString> cases[] = {
       {"one  two,5.Next ", "one two,5. Next"},
       {"buy - sell, a-b & c", "buy \u2014 sell, a-b && c"},
-      {"file \"a.b  c\" 'x.y  \"z\"' it's.So", "file \u201Ca.b  c\u201D 'x.y  \"z\"' it's. So"},
+      {"file \"a.b  c\" 'x.y  \"z\"' it's.So", "file \u201Ca.b\u00A0\u00A0c\u201D 'x.y\u00A0\u00A0\"z\"' it's. So"},
       {a + a, a + a.left(20) + WordBreak + a.left(20)},
       {"in " + a + "/" + a, "in " + a + "/" + WordBreak + a},
   };
@@ -236,6 +236,20 @@ TEST(DialogTexts, AreTidied) {
   EXPECT_EQ(NormalizeQuotesAndDoubleSpaces("Файл «desktop.xml» не загружен.Выберите", false, 60),
             "Файл «desktop.xml» не загружен. Выберите");
   EXPECT_EQ(GetButtonCaption(TModalResult{26}), "0x1A");
+}
+
+TEST(DialogTexts, KeepAQuotedNameOnOneLine) {
+  const QString words = QString("risk ").repeated(14).trimmed();
+  const std::pair<QString, QString> cases[] = {
+      {"Введите пароль в поле «Новый пароль»: пароль", "Введите пароль в поле «Новый\u00A0пароль»: пароль"},
+      {"в поле \"Новый пароль\"", "в поле «Новый\u00A0пароль»"},
+      {"Удалить 'Мой шаблон'?", "Удалить 'Мой\u00A0шаблон'?"},
+      // A quoted text too long for a line still wraps, between its words.
+      {"«" + words + "»",
+       "«" + QString("risk\u00A0").repeated(11) + WordBreak + QString("risk\u00A0").repeated(2) + "risk»"},
+  };
+  for (const auto& [text, tidied] : cases)
+    EXPECT_EQ(NormalizeQuotesAndDoubleSpaces(text, false, 60).toStdString(), tidied.toStdString());
 }
 
 TEST(DialogTexts, KeepAnAbbreviationOfDottedLettersOnOneLine) {

@@ -92,7 +92,9 @@ private:
     // A text may already quote a name in guillemets; a dot within one, as in a file's name, ends no sentence.
     if (c == u'\u00AB' || c == u'\u00BB') fInGuillemets = c == u'\u00AB';
 
-    if (c == u'"') {
+    if (c == u' ' && fInGuillemets) {
+      fResult += QChar::Nbsp;
+    } else if (c == u'"') {
       fResult += fQuotes[0];
     } else if (c == u'-' && IsBlank(previous) && IsBlank(next)) {
       fResult += u'\u2014';
@@ -105,7 +107,7 @@ private:
 
   void AddInsideQuotes(char16_t c, char16_t next) {
     const bool closes = c == fOpenQuote && (c == u'"' || IsBlank(next) || IsBreak(next));
-    fResult += closes && c == u'"' ? fQuotes[1] : QChar(c);
+    fResult += closes && c == u'"' ? fQuotes[1] : c == u' ' ? QChar::Nbsp : QChar(c);
     if (closes) fOpenQuote = 0;
   }
 
@@ -117,7 +119,7 @@ private:
 
 qsizetype CutLength(QStringView word, int maxCharCount) {
   for (qsizetype length = maxCharCount - 1; length > 0; --length) {
-    if (IsBreak(word[length - 1].unicode())) return length;
+    if (IsBreak(word[length - 1].unicode()) || word[length - 1] == QChar::Nbsp) return length;
   }
   return maxCharCount;
 }

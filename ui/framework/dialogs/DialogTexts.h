@@ -16,7 +16,8 @@ QString GetButtonCaption(TModalResult identifier);
 inline constexpr QChar WordBreak{0x200B};
 
 /// Tidies a message: single blanks, a blank after punctuation, typographic dashes and quotes, "&" doubled, and words of
-/// `maxCharCount` characters or more given a WordBreak. What stands in quotes is kept as it is, breaks aside.
+/// `maxCharCount` characters or more given a WordBreak. What stands in quotes is kept as it is, breaks aside, and its
+/// blanks don't break, so that a quoted name stays on one line.
 QString NormalizeQuotesAndDoubleSpaces(const QString& text, bool englishStyle, int maxCharCount);
 
 }  // namespace salvent

@@ -274,7 +274,7 @@ QString TTaskDialog::ToText() const {
   const QString divider = QString(27, u'-') + u'\n';
   QString text = divider + Caption() + u'\n';
   for (const QLabel* label : {MainInstruction, ContentText}) {
-    if (OwnVisible(label)) text += QString(label->text()).remove(WordBreak) + "\n\n";
+    if (OwnVisible(label)) text += QString(label->text()).remove(WordBreak).replace(QChar::Nbsp, u' ') + "\n\n";
   }
   for (const auto* parameter : {fInfo.alwaysVisibleParameter.get(), fInfo.moreParameter.get()}) {
     if (parameter) text += parameter->ToText() + divider;

@@ -146,7 +146,7 @@ TEST_F(Desktop, LosesNothingOfADamagedDesktopAndNamesEachWindowLeftOutByItsCapti
   EXPECT_EQ(Modals.Texts().size(), 1);
   EXPECT_THAT(Modals.LastText().toStdString(),
               AllOf(StartsWith(QString("Some windows of the desktop “%1” could not be opened").arg(file).toStdString()),
-                    HasSubstr("you may not open them: “Alert Manager”, Table “Messages”, Gadget “G1”.")));
+                    HasSubstr("you may not open them: “Alert\u00A0Manager”, Table “Messages”, Gadget “G1”.")));
   EXPECT_THAT(SheetNames(*Main), Contains("Dollars"));
   keeper.SaveLayoutToFile(file);
   const QByteArray saved = ReadFile(file);

@@ -35,7 +35,7 @@ TEST_F(ChangePassword, RefusesANewPasswordThatIsOldBadOrNotRepeated) {
            Case{"trader", "a;b", "a;b", "cannot contain spaces"},
            Case{"trader", "a=b", "a=b", "cannot contain spaces"},
            Case{"trader", "s3cret", "s3cre7", "do not match"},
-           Case{"trader", "", "", "Enter a password in “New password”"},
+           Case{"trader", "", "", "Enter a password in “New\u00A0password”"},
        }) {
     TdlgChangePwd* dialog = Enter(old, fresh, repeated);
     Modals.Answer(mrClose);
