@@ -1,6 +1,5 @@
 #include "reports/dialogs/ReportPreview.h"
 
-#include <QDeadlineTimer>
 #include <QLayout>
 #include <QScreen>
 
@@ -82,17 +81,16 @@ void WidenColumns(TVynGrid* grid) {
   });
 }
 
-/// Widens the column to the text of every row of the source column's table, where the column shows text, as far as
-/// the time allows: the rows that trades bring into the preview later find their room there.
+/// Widens the column to the texts of the source column's table, where the column shows text: the rows that trades
+/// bring into the preview later find their room there. A large table gives an even sample of its rows, the same
+/// whatever the machine's speed, so that the dialog opens promptly and alike on every machine.
 void KeepRoomForTexts(TVynGridColumn* column, const TVynColumn* source) {
   if (!column || !column->Visible() || !source || VynNumericTypes.Has(source->DataType())) return;
-  constexpr int Budget = 32;
-  const QDeadlineTimer deadline(Budget);
+  constexpr int Sample = 2048;
+  const TVynTableRecordList& rows = source->Table()->Records();
+  const int step = std::max(1, rows.Count() / Sample);
   QSet<QString> texts;
-  for (const TVynRecord* row : source->Table()->Records()) {
-    texts.insert(row->Format(source));
-    if (deadline.hasExpired()) break;
-  }
+  for (int row = 0; row < rows.Count(); row += step) texts.insert(rows[row]->Format(source));
   int width = column->Width();
   for (const QString& text : texts) width = std::max(width, column->RoomFor(text));
   column->SetWidth(width);
