@@ -323,43 +323,65 @@ TEST_F(WhatWasChosen, TheMainMenuWithdrawsTheOrderChosenThoughANewerOneCameWhile
   EXPECT_FALSE(menu->isVisible());
 }
 
-TEST_F(WhatWasChosen, ADoubleClickChangesNoOrderButTheOneUnderTheMouseThoughTheFocusFollowedANewerOne) {
+TEST_F(WhatWasChosen, ADoubleClickChangesTheOrderUnderTheMouseThoughANewerOneCameBetweenItsClicks) {
   TfrBaseBrowse* orders = nullptr;
   const QString chosen = LogOnWithTwoBids(orders);
   ASSERT_TRUE(orders);
   ASSERT_EQ(RowOf(orders, "ORDERNO", chosen), orders->Grid->RowCount() - 1);
   QWidget* viewport = orders->Grid->viewport();
-  const auto chosenCell = [&] {
-    return orders->Grid->GetActualCellBounds({1, RowOf(orders, "ORDERNO", chosen)}).center();
-  };
-  // The second click of a double click as the window system delivers it: a double click with no press before it.
-  const auto secondClick = [&] {
-    const QPoint at = chosenCell();
-    QMouseEvent click(QEvent::MouseButtonDblClick, at, viewport->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton, {});
-    QApplication::sendEvent(viewport, &click);
-    QTest::mouseRelease(viewport, Qt::LeftButton, {}, at);
-    Settle();
-  };
+  const QPoint at = orders->Grid->GetActualCellBounds({1, RowOf(orders, "ORDERNO", chosen)}).center();
 
-  QTest::mouseClick(viewport, Qt::LeftButton, {}, chosenCell());
+  QTest::mouseClick(viewport, Qt::LeftButton, {}, at);
   const std::string newer = Bid("82");
   ASSERT_TRUE(WaitFor([&] { return RowOf(orders, "ORDERNO", QString::fromStdString(newer)) >= 0; }));
-  ASSERT_EQ(orders->Grid->FocusedRow()->AsString("ORDERNO").toStdString(), newer)
-      << "the window follows its newest row";
-  Modals.Clear();
-  secondClick();
-  EXPECT_THAT(Modals.Shown(), IsEmpty()) << Modals.Texts().join('\n').toStdString();
+  EXPECT_EQ(orders->Grid->FocusedRow()->AsString("ORDERNO"), chosen)
+      << "the window follows no newer row while the user works in it";
 
   double price = 0;
+  Modals.Clear();
   Modals.Drive([&](TForm& dialog) {
     price = dialog.findChild<TfrmTransElemPricePML*>()->PriceEdit()->AsDouble();
     Click(&dialog, "Cancel");
   });
-  QTest::mouseClick(viewport, Qt::LeftButton, {}, chosenCell());
-  secondClick();
+  // The second click of a double click as the window system delivers it: a double click with no press before it.
+  QMouseEvent click(QEvent::MouseButtonDblClick, at, viewport->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton, {});
+  QApplication::sendEvent(viewport, &click);
+  QTest::mouseRelease(viewport, Qt::LeftButton, {}, at);
+  Settle();
   // A change withdraws the order first, and opens its dialog once the exchange has answered.
-  ASSERT_EQ(Modals.Shown().size(), 1U);
+  ASSERT_TRUE(WaitFor([&] { return Modals.Shown().size() == 1; }));
   EXPECT_DOUBLE_EQ(price, 81);
+}
+
+TEST_F(WhatWasChosen, OrdersComingAboveLeaveTheOrderUnderTheMouseInItsPlaceSoThatAClickChoosesIt) {
+  TfrBaseBrowse* orders = nullptr;
+  const QString newer = LogOnWithTwoBids(orders);
+  ASSERT_TRUE(orders);
+  ASSERT_NO_FATAL_FAILURE(SortNewestFirst(orders, "ORDERNO"));
+  ASSERT_EQ(RowOf(orders, "ORDERNO", newer), 0);
+  // The user points at the older bid, under the newer one.
+  QWidget* viewport = orders->Grid->viewport();
+  const QPoint at = orders->Grid->GetActualCellBounds({1, 1}).center();
+  const QString pointed = orders->Grid->RecordAt(1)->AsString("ORDERNO");
+  QTest::mouseMove(viewport, at);
+
+  // The window has room for them all, and shows the new bids above the one pointed at all the same.
+  std::vector<QString> coming;
+  for (const char* price : {"82", "83"}) {
+    coming.push_back(QString::fromStdString(Bid(price)));
+    ASSERT_TRUE(WaitFor([&] { return RowOf(orders, "ORDERNO", coming.back()) >= 0; }));
+    ASSERT_EQ(orders->Grid->RecordAt(orders->Grid->GetRowAtPoint(at.y()))->AsString("ORDERNO"), pointed);
+  }
+  QTest::mouseClick(viewport, Qt::LeftButton, {}, at);
+  Settle();
+  EXPECT_EQ(orders->Grid->FocusedRow()->AsString("ORDERNO"), pointed);
+  EXPECT_EQ(orders->Grid->TopRow(), 2) << "the new bids wait above the view";
+
+  // Once the user works elsewhere, the window shows them from the top again.
+  BuyADollarLot();
+  ASSERT_TRUE(OpenWithRows("Trades", 1));
+  QTest::mouseMove(Main->MainMenu, {1, 1});
+  EXPECT_TRUE(WaitFor([&] { return orders->Grid->TopRow() == 0; }));
 }
 
 TEST_F(WhatWasChosen, F2ThenDigitsTypeThePriceAndTheArrowKeysNeverMakeAMarketOrder) {

@@ -131,6 +131,7 @@ void TTavroGrid::focusInEvent(QFocusEvent* event) {
 void TTavroGrid::focusOutEvent(QFocusEvent* event) {
   QAbstractScrollArea::focusOutEvent(event);
   InvalidateRow(fCurrent.y());
+  ReleaseRowsHeldAbove();
 }
 
 void ExpandFormToFitGrid(QWidget* form, const TTavroGrid* grid) {

@@ -157,6 +157,9 @@ public:
   /// While set, new rows leave the focus and the marks on their rows, where tgoKeepOnLast would move them to the
   /// newest.
   bool HoldFocus = false;
+  /// Whether the user works in the grid: the mouse is over it, it has the keyboard's focus, or HoldFocus is set. Rows
+  /// that come, go or move then leave the rows that he sees where they are, and the focus on its row.
+  bool WorkedIn() const;
 
 Q_SIGNALS:
   /// Also when the row count changes or the focused record moves.
@@ -196,6 +199,22 @@ protected:
   virtual bool FocusedRowSelected() const { return Selected(fCurrent.y()); }
   /// Moves the focus to where its record has gone; the anchor goes along if it was there too.
   void FollowFocusedRow(int row);
+
+  /// Remembers what the row shows, so that it can be found again once rows have come, gone or moved: the grid keeps
+  /// nothing per row itself.
+  virtual void PinRow(int /*row*/) {}
+  /// Where the row pinned last lies now; -1 once it has gone, or where the descendant can't tell.
+  virtual int PinnedRowNow() const { return -1; }
+  /// The row pinned last, where it lies now, and the line of the view that it was on.
+  struct TPinnedRow {
+    int row = -1;
+    int line = -1;
+  };
+  /// Taken before the grid handles a change of its rows, as anything that moves the focus pins anew.
+  TPinnedRow PinnedNow() const { return {fPinnedLine >= 0 ? PinnedRowNow() : -1, fPinnedLine}; }
+  /// Scrolls the row pinned before a change back to its line, while the user works in the grid or has scrolled it away
+  /// from the top, where new rows may show; then pins the view anew.
+  void KeepPinnedRow(TPinnedRow pinned);
 
   void paintEvent(QPaintEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
@@ -249,6 +268,13 @@ private:
   bool Navigate(const TKeyStroke& key);
   bool IsOnCheckBox(QPoint cell, QPoint point) const;
   void ShowHint(const QHelpEvent& event);
+  /// Pins the row under the mouse, else the focused row where it shows, else the top row.
+  void PinView();
+  void TrackMouse(const QEvent& event);
+  /// Where the mouse is over the viewport; -1 while it is elsewhere.
+  int MouseY() const;
+  /// Once the user no longer works in the grid, the rows held above come into view.
+  void ReleaseRowsHeldAbove();
 
   TTavroGridOptions fOptions{tgoIndicator, tgoColLines, tgoRowLines, tgoHideFocus, tgoDragOutHide};
   TTavroGridHeader fHeader;
@@ -272,6 +298,10 @@ private:
   bool fIgnoreFitWidth = false;  ///< The fitted columns have been on screen.
   QSize fFittedSize;             ///< Of the widget, at the last fit.
   int fTopRow = 0;               ///< The scroll bar catches up with it once per frame.
+  /// The rows that have come above the view from its top while the user works in the grid, and wait there, over empty
+  /// lines where the rows would fit: the rows that he sees stay where they were. The view goes back to its top once he
+  /// works elsewhere.
+  int fRowsHeldAbove = 0;
   bool fScrollBarsDue = false;
   QString fPaintError;  ///< The one reported last.
   QRect fDirty;         ///< What is already due to be painted.
@@ -279,6 +309,10 @@ private:
   QPoint fCurrent{0, -1};
   int fAnchorRow = 0;
   unsigned fSelectChangeNo = 0;
+  /// The line of the view, counted from the top row, of the row that keeps its place as rows come and go; -1 for none.
+  int fPinnedLine = -1;
+  /// Where the mouse last moved over the viewport; -1 once it has left.
+  int fMouseY = -1;
   QPoint fClickedCell = NoCell;
   bool fClickedCheckBox = false;
   QString fSearchText;

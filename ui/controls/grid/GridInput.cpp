@@ -4,6 +4,7 @@
 #include <QHelpEvent>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QTextDocument>
 #include <QToolTip>
 
@@ -115,6 +116,7 @@ bool TTavroGrid::Navigate(const TKeyStroke& key) {
 bool TTavroGrid::viewportEvent(QEvent* event) {
   bool handled = true;
   Guarded([&] {
+    TrackMouse(*event);
     if (event->type() == QEvent::ToolTip) {
       ShowHint(*static_cast<QHelpEvent*>(event));
     } else if (!fHeaderMouse->Handle(*event)) {
@@ -122,6 +124,21 @@ bool TTavroGrid::viewportEvent(QEvent* event) {
     }
   });
   return handled;
+}
+
+/// The row under the mouse is the one that keeps its place as rows come and go.
+void TTavroGrid::TrackMouse(const QEvent& event) {
+  int y = fMouseY;
+  switch (event.type()) {
+    case QEvent::Enter: y = static_cast<const QEnterEvent&>(event).position().toPoint().y(); break;
+    case QEvent::MouseMove: y = static_cast<const QMouseEvent&>(event).position().toPoint().y(); break;
+    case QEvent::Leave: y = -1; break;
+    default: return;
+  }
+  const bool otherRow = y < 0 || fMouseY < 0 || GetRowAtPoint(y) != GetRowAtPoint(fMouseY);
+  fMouseY = y;
+  if (otherRow) PinView();
+  if (y < 0) ReleaseRowsHeldAbove();
 }
 
 void TTavroGrid::mousePressEvent(QMouseEvent* event) {

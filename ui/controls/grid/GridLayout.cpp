@@ -185,7 +185,7 @@ int TTavroGrid::VisibleRowCount() const {
 }
 
 int TTavroGrid::MaxTopRow() const {
-  return std::max(fRowCount - VisibleRowCount(), 0);
+  return std::max({fRowCount - VisibleRowCount(), std::min(fRowsHeldAbove, fRowCount - 1), 0});
 }
 
 void TTavroGrid::SetTopRow(int row) {
@@ -194,6 +194,7 @@ void TTavroGrid::SetTopRow(int row) {
   fTopRow = row;
   ScheduleScrollBars();
   InvalidateData();
+  PinView();
 }
 
 void TTavroGrid::ScrollIntoView(QPoint cell) {
@@ -234,7 +235,12 @@ void TTavroGrid::UpdateScrollBars() {
 }
 
 void TTavroGrid::scrollContentsBy(int /*dx*/, int dy) {
-  if (dy != 0 && !fScrollBarsDue) fTopRow = verticalScrollBar()->value();
+  if (dy != 0 && !fScrollBarsDue) {
+    fTopRow = verticalScrollBar()->value();
+    // Scrolled up, the rows held above come into view for good.
+    fRowsHeldAbove = std::min(fRowsHeldAbove, fTopRow);
+    PinView();
+  }
   Invalidate();
   Q_EMIT OnScroll();
 }

@@ -38,6 +38,7 @@ void TTavroGrid::MoveFocusTo(QPoint cell, bool scroll, TSelectionModes modes) {
   Q_EMIT OnFocusCell(cell);
   if (modes.HasAny({smToggle, smSelect}) && GetSelection()) MoveSelection(before, modes);
   if (scroll) ScrollIntoView(fCurrent);
+  PinView();
 }
 
 void TTavroGrid::FocusRow(int row) {
@@ -133,6 +134,9 @@ void TTavroGrid::CheckSelectedRows(int row, bool checked) {
 }
 
 void TTavroGrid::SetupRows(int count, bool updateMarks, int firstChanged, int lastChanged) {
+  TPinnedRow pinned = PinnedNow();
+  // Rows still held above a grid that the user no longer works in come into view with the change.
+  if (!WorkedIn()) pinned.line += std::exchange(fRowsHeldAbove, 0);
   ValidateFocusedCol();
   const QPoint before = fCurrent;
   const int countBefore = std::exchange(fRowCount, std::max(count, 0));
@@ -140,12 +144,51 @@ void TTavroGrid::SetupRows(int count, bool updateMarks, int firstChanged, int la
     if (marks && updateMarks) marks->Update();
   }
 
-  if (fOptions.Has(tgoKeepOnLast) && fRowCount > 0) {
+  // While the user works in the grid, the focus stays on the row that he has chosen, and the rows that he sees stay
+  // where they are: what he clicks or presses a key for next is what he was looking at.
+  if (fOptions.Has(tgoKeepOnLast) && fRowCount > 0 && (countBefore == 0 || !WorkedIn())) {
     KeepOnLast(before, countBefore);
+    PinView();
   } else {
     UpdateFocus();
+    KeepPinnedRow(pinned);
   }
   ReportRowCount(firstChanged, lastChanged);
+}
+
+bool TTavroGrid::WorkedIn() const {
+  return HoldFocus || MouseY() >= 0 || hasFocus();
+}
+
+int TTavroGrid::MouseY() const {
+  return viewport()->underMouse() ? fMouseY : -1;
+}
+
+void TTavroGrid::KeepPinnedRow(TPinnedRow pinned) {
+  const bool working = WorkedIn();
+  if (pinned.row >= 0 && (working || fTopRow > 0)) {
+    const int top = std::max(pinned.row - pinned.line, 0);
+    // A view at its top, or at the first of the rows held above it, holds those that come there too.
+    if (working && fTopRow == fRowsHeldAbove) fRowsHeldAbove = top;
+    SetTopRow(top);
+  }
+  PinView();
+}
+
+void TTavroGrid::ReleaseRowsHeldAbove() {
+  if (fRowsHeldAbove == 0 || WorkedIn()) return;
+  const int top = fTopRow - std::exchange(fRowsHeldAbove, 0);
+  SetTopRow(top);
+  ScheduleScrollBars();
+}
+
+void TTavroGrid::PinView() {
+  const int lines = VisibleRowCount();
+  int row = MouseY() >= 0 ? GetRowAtPoint(MouseY()) : -1;
+  if (row < 0 && fCurrent.y() >= fTopRow && fCurrent.y() < fTopRow + lines) row = fCurrent.y();
+  if (row < 0) row = fTopRow;
+  fPinnedLine = row < fRowCount ? row - fTopRow : -1;
+  if (fPinnedLine >= 0) PinRow(row);
 }
 
 void TTavroGrid::KeepOnLast(QPoint before, int countBefore) {
@@ -173,6 +216,8 @@ void TTavroGrid::KeepOnLast(QPoint before, int countBefore) {
 void TTavroGrid::ClearRows() {
   fRowCount = 0;
   fCurrent.setY(-1);
+  fPinnedLine = -1;
+  fRowsHeldAbove = 0;
   for (IKelmaBookmarks* marks : {GetSelection(), GetCheckList()}) {
     if (marks) marks->Clear();
   }

@@ -94,12 +94,15 @@ void TVynGrid::StatusChanged(const TVynEvent& event) {
 void TVynGrid::RecordMoved(const TVynEvent& event) {
   const auto [first, last] = std::minmax(event.OldRow, event.NewRow);
   InvalidateRows(std::max(first, 0), last);
-  const int row = Current().y();
-  if (first == last || row < first || row > last) return;
-
-  // Working the row out is much cheaper than searching for it, but the view may be ahead of the event.
-  const int expected = row == event.OldRow ? event.NewRow : event.OldRow < row ? row - 1 : row + 1;
-  RecordAt(expected) == fFocusedRow ? FollowFocusedRow(expected) : UpdateFocus();
+  if (first == last) return;
+  const TPinnedRow pinned = PinnedNow();
+  if (const int row = Current().y(); row >= first && row <= last) {
+    // Working the row out is much cheaper than searching for it, but the view may be ahead of the event.
+    const int expected = row == event.OldRow ? event.NewRow : event.OldRow < row ? row - 1 : row + 1;
+    RecordAt(expected) == fFocusedRow ? FollowFocusedRow(expected) : UpdateFocus();
+  }
+  // A row that the order moves from below the rows in view to above them, or back, moves them all.
+  KeepPinnedRow(pinned);
 }
 
 void TVynGrid::RebindColumns() {
@@ -122,11 +125,21 @@ void TVynGrid::SetTable(TVynTable* table) {
   if (fTable) fTable->RemoveDeacon(this);
   fTable = table;
   fFocusedRow = nullptr;
+  fPinnedRow = nullptr;
   if (fTable) fTable->AppendDeacon(this);
 }
 
 void TVynGrid::SubjectDestroyed(TVynItem* subject) {
   if (subject == fFocusedRow) fFocusedRow = nullptr;
+  if (subject == fPinnedRow) fPinnedRow = nullptr;
+}
+
+void TVynGrid::PinRow(int row) {
+  fPinnedRow = RecordAt(row);
+}
+
+int TVynGrid::PinnedRowNow() const {
+  return fPinnedRow && View() && View()->Actual() ? View()->IndexOf(fPinnedRow) : -1;
 }
 
 void TVynGrid::DoFocusCell(QPoint cell) {

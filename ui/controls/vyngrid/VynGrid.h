@@ -86,6 +86,8 @@ protected:
   void DoClickCell(QPoint cell, Qt::KeyboardModifiers modifiers) override;
   void UpdateFocus() override;
   bool FocusedRowSelected() const override;
+  void PinRow(int row) override;
+  int PinnedRowNow() const override;
 
 private:
   friend TVynGridColumn;
@@ -109,6 +111,8 @@ private:
   TVynViewHandler fLink;
   TVynPointer<TVynTable> fTable;
   TVynRecord* fFocusedRow = nullptr;
+  /// The record that keeps its place on screen.
+  TVynRecord* fPinnedRow = nullptr;
   std::unique_ptr<TVynGridBookmarks> fSelection;
   std::unique_ptr<TVynGridBookmarks> fCheckList;
   /// The cell indexes of the columns to widen, once painting is over.

@@ -60,10 +60,18 @@ protected:
   }
   std::vector<int> SelectedIds() const { return IdsOf(&TTavroGrid::Selected); }
   std::vector<int> CheckedIds() const { return IdsOf(&TTavroGrid::Checked); }
+  /// The user turns to another window, beside the grid: the grid has neither the keyboard nor the mouse.
+  void WorkElsewhere() {
+    QTest::mouseMove(Grid.viewport(), Center(1, Grid.TopRow()));
+    Elsewhere.move(Grid.frameGeometry().topRight() + QPoint(20, 0));
+    test::ShowActive(&Elsewhere);
+    QTest::mouseMove(&Elsewhere, {1, 1});
+  }
 
   TestTable Prices{"ID key int, PRICE int, NAME text 8"};
   TVynView* ByPrice = Prices.View("PRICE", "PRICE >= 0");
   TVynGrid Grid;
+  QWidget Elsewhere;
 };
 
 TEST_F(StoreGrid, SelectsWithTheMouse) {
@@ -267,6 +275,7 @@ TEST_F(StoreGrid, RepaintsOnlyTheRowsThatChangedWhileItsTableWasFrozenAndAsAWhol
 TEST_F(StoreGrid, FollowsNewRowsOnlyFromTheLast) {
   Grid.SetOption(tgoKeepOnLast, true);
   Press(&Grid, "End");
+  WorkElsewhere();
   Prices->Insert({100, 5000});
   EXPECT_THAT(SelectedIds(), ElementsAre(100));
   EXPECT_EQ(Grid.TopRow(), 101 - Grid.VisibleRowCount());
@@ -286,9 +295,39 @@ TEST_F(StoreGrid, LeavesTheMarkOnItsRowWhenTheFocusFollowsNewRowsFromAnother) {
   ASSERT_EQ(Grid.FocusedRow(), Prices.Row(99));
   ASSERT_THAT(SelectedIds(), ElementsAre(5));
 
+  WorkElsewhere();
   Prices->Insert({100, 5000});
   EXPECT_EQ(Grid.FocusedRow(), Prices.Row(100));
   EXPECT_THAT(SelectedIds(), ElementsAre(5)) << "no mark on a row that nobody marked";
+}
+
+TEST_F(StoreGrid, LeavesTheRowUnderTheMouseAndTheFocusWhereTheyAreWhileTheUserWorksInIt) {
+  Grid.SetOption(tgoKeepOnLast, true);
+  Press(&Grid, "End");
+  Grid.SetTopRow(20);
+  const QPoint mouse = Center(1, 25);
+  QTest::mouseMove(Grid.viewport(), mouse);
+  const std::pair<const char*, std::function<void()>> changes[] = {
+      {"a row comes above", [&] { Prices->Insert({100, 1}); }},
+      {"a row moves from below to above", [&] { Prices.Set(60, "PRICE", 2); }},
+      {"a row above goes", [&] { Prices->Delete({3}); }},
+      {"a row comes under the last", [&] { Prices->Insert({101, 5000}); }},
+  };
+  for (const auto& [change, make] : changes) {
+    SCOPED_TRACE(change);
+    const TVynRecord* pointed = Grid.RecordAt(Grid.GetRowAtPoint(mouse.y()));
+    make();
+    EXPECT_EQ(Grid.RecordAt(Grid.GetRowAtPoint(mouse.y())), pointed);
+    EXPECT_EQ(Grid.FocusedRow(), Prices.Row(99));
+  }
+
+  // At its top, a grid that follows no rows shows those that come there once the user works elsewhere.
+  Grid.SetOption(tgoKeepOnLast, false);
+  Grid.SetTopRow(0);
+  WorkElsewhere();
+  Prices->Insert({102, 0});
+  EXPECT_EQ(Grid.TopRow(), 0);
+  EXPECT_EQ(Grid.RecordAt(1), Prices.Row(102));
 }
 
 TEST_F(StoreGrid, KeepsTheFocusOnItsRowWhenSortedAnewThoughItFollowsNewRowsFromTheLastOrTheFirst) {
