@@ -27,6 +27,9 @@ namespace {
 
 constexpr TText PktNegdeals{"PktNegdeals", "Negdeals"};
 constexpr TText PktSwapNegdeals{"PktSwapNegdeals", "SWAP negdeals"};
+constexpr TText WdNegdealNotActive{"WdNegdealNotActive", "Negdeal #%s is not active and can't be withdrawn."};
+constexpr TText RejectNegdealNotActive{"RejectNegdealNotActive", "Negdeal #%s is not active and can't be rejected."};
+constexpr TText EditNegdealNotActive{"EditNegdealNotActive", "Negdeal #%s is not active and can't be changed."};
 
 constexpr TVynActionRoles Traders = {apTechAdmin, apDavuzi, apClearingAdmin, apRegDavuzi, apFirmManager, apTrader};
 
@@ -79,24 +82,25 @@ TNegdealCommands::TNegdealCommands(TfmBaseMain& main) : TShellModule(main) {
                         .image = imgWithdraw,
                         .params = {{"DEALNO", "%DEALNO"}, SentOrReceived("S")},
                         .roles = Traders,
-                        .onUpdate = [this](TAction& action) { action.setEnabled(ActiveDealChosen(true)); }},
+                        .onUpdate = [this](TAction& action) { EnableForActiveDeal(action, true, WdNegdealNotActive); }},
                        {.transaction = "WD_NEGDEAL", .confirmation = "withdraw negdeal #<DEALNO>"});
-  NegdealReject = Transact("NegdealReject",
-                           {.caption = "&Reject Negdeal",
-                            .category = "Negdeals",
-                            .image = imgWithdraw,
-                            .params = {{"DEALNO", "%DEALNO"}, SentOrReceived("R")},
-                            .roles = Traders,
-                            .onUpdate = [this](TAction& action) { action.setEnabled(ActiveDealChosen(false)); }},
-                           {.transaction = "WD_NEGDEAL", .confirmation = "reject negdeal #<DEALNO>"});
-  NegdealEdit =
-      Simple("NegdealEdit", {.caption = "C&hange Negdeal...",
-                             .category = "Negdeals",
-                             .image = imgEditOrder,
-                             .params = DealRowParams(),
-                             .roles = Traders,
-                             .onUpdate = [this](TAction& action) { action.setEnabled(ActiveDealChosen(true)); },
-                             .onExecute = [this](const PVynContext& context) { EditNegdeal(context); }});
+  NegdealReject =
+      Transact("NegdealReject",
+               {.caption = "&Reject Negdeal",
+                .category = "Negdeals",
+                .image = imgWithdraw,
+                .params = {{"DEALNO", "%DEALNO"}, SentOrReceived("R")},
+                .roles = Traders,
+                .onUpdate = [this](TAction& action) { EnableForActiveDeal(action, false, RejectNegdealNotActive); }},
+               {.transaction = "WD_NEGDEAL", .confirmation = "reject negdeal #<DEALNO>"});
+  NegdealEdit = Simple(
+      "NegdealEdit", {.caption = "C&hange Negdeal...",
+                      .category = "Negdeals",
+                      .image = imgEditOrder,
+                      .params = DealRowParams(),
+                      .roles = Traders,
+                      .onUpdate = [this](TAction& action) { EnableForActiveDeal(action, true, EditNegdealNotActive); },
+                      .onExecute = [this](const PVynContext& context) { EditNegdeal(context); }});
   NegdealCopy = Simple("NegdealCopy", {.caption = "Cop&y Negdeal...",
                                        .category = "Negdeals",
                                        .image = imgCopy,
@@ -177,13 +181,16 @@ void TNegdealCommands::SessionOpening() {
   if (!IsAdministrator() && Main.MainStore().Tables().Find("BANKACC")) UlmarManager().LoadTable("BANKACC");
 }
 
-bool TNegdealCommands::ActiveDealChosen(bool sent) const {
+void TNegdealCommands::EnableForActiveDeal(TAction& action, bool sent, const TText& notActive) const {
   const IVynBrowser* browser = Main.GetActiveBrowser();
   const TVynRecord* row = browser ? browser->GetCurrent() : nullptr;
-  if (!row || row->Table()->Name() != "NEGDEALS" || row->AsChar("STATUS") != u'O') return false;
+  if (!row || row->Table()->Name() != "NEGDEALS") return action.setEnabled(false);
   // An administrator withdraws any deal that isn't offered to the own firm.
-  if (IsAdministrator()) return (row->AsString("CPFIRMID") == UlmarManager().FirmID()) != sent;
-  return ActsFor(row->AsString(sent ? "FIRMID" : "CPFIRMID"));
+  const bool side = IsAdministrator() ? (row->AsString("CPFIRMID") == UlmarManager().FirmID()) != sent
+                                      : ActsFor(row->AsString(sent ? "FIRMID" : "CPFIRMID"));
+  if (!side) return action.setEnabled(false);
+  if (row->AsChar("STATUS") != u'O') return action.Refuse(notActive(row->AsString("DEALNO")));
+  action.setEnabled(true);
 }
 
 bool TNegdealCommands::NoMarkedDealOffered() const {

@@ -5,6 +5,7 @@
 namespace salvent {
 
 struct TEnumOrderTypesBroadcast;
+struct TText;
 
 /// The negotiated deals: the complex deals between two accounts, withdrawing, rejecting, changing and copying a deal
 /// from its row, withdrawing and rejecting deals by condition, and the packets of deals and of swap deals, through
@@ -30,9 +31,10 @@ public:
 private:
   /// The packet kind of a deal's row, or of a row of a deal packet, by its instrument.
   void EnumOrderTypes(TEnumOrderTypesBroadcast& types) const;
-  /// The active deal of the active window's current row, sent by (`sent`) or offered to the user's firm or a firm that
-  /// it clears for: only the sender withdraws a deal, and only its addressee rejects it.
-  bool ActiveDealChosen(bool sent) const;
+  /// Enables the command for the active deal of the active window's current row, sent by (`sent`) or offered to the
+  /// user's firm or a firm that it clears for: only the sender withdraws a deal, and only its addressee rejects it.
+  /// Such a deal that has left the book says so, as `notActive`.
+  void EnableForActiveDeal(TAction& action, bool sent, const TText& notActive) const;
   /// Whether none of the deals marked in the active window is offered to the user's firm or one that it clears for, nor
   /// any of the dealers' quotes marked there to the user's firm, so that no packet accepts them: the firm's own sent
   /// deals and its own quotes, say.

@@ -33,6 +33,12 @@ namespace {
 
 constexpr TVynActionRoles Traders = {apTechAdmin, apDavuzi, apClearingAdmin, apRegDavuzi, apFirmManager, apTrader};
 
+constexpr TText WdOrderNotActive{"WdOrderNotActive", "Order #%s is not active and can't be withdrawn."};
+constexpr TText EditOrderNotActive{"EditOrderNotActive", "Order #%s is not active and can't be changed."};
+constexpr TText OrderNotYours{"OrderNotYours",
+                              "Order #%s is not yours: only the firm's managers and administrators act on other "
+                              "traders' orders."};
+
 constexpr TText OthersOrdersStay{"OthersOrdersStay",
                                  "%d of the marked orders %[is;are] not yours and will stay: only the firm's managers "
                                  "and administrators withdraw other traders' orders."};
@@ -99,9 +105,11 @@ TOrderCommands::TOrderCommands(TfmBaseMain& main) : TShellModule(main) {
   OrderBuy = enter("OrderBuy", "&Buy...", "", imgBuy, u'B');
   OrderSell = enter("OrderSell", "&Sell...", "", imgSell, u'S');
 
-  const auto onOrder = [this](TAction& action) { action.setEnabled(ActiveOrderChosen(&TOrderCommands::MayActOn)); };
+  const auto onOrder = [this](TAction& action) {
+    EnableForActiveOrder(action, &TOrderCommands::MayActOn, EditOrderNotActive);
+  };
   const auto onWithdrawal = [this](TAction& action) {
-    action.setEnabled(ActiveOrderChosen(&TOrderCommands::MayWithdraw));
+    EnableForActiveOrder(action, &TOrderCommands::MayWithdraw, WdOrderNotActive);
   };
   WdOrders = Transact("WdOrders",
                       {.caption = "&Withdraw Order",
@@ -273,10 +281,14 @@ void TOrderCommands::UpdateSecurityAction(TAction& action) const {
                                 Main.FindSecurity(browser->GetBrowseContext()->GetParams())));
 }
 
-bool TOrderCommands::ActiveOrderChosen(bool (TOrderCommands::*allowed)(const TVynRecord&) const) const {
+void TOrderCommands::EnableForActiveOrder(TAction& action, bool (TOrderCommands::*allowed)(const TVynRecord&) const,
+                                          const TText& notActive) const {
   const IVynBrowser* browser = Main.GetActiveBrowser();
   const TVynRecord* row = browser ? browser->GetCurrent() : nullptr;
-  return row && row->Table()->Name() == "ORDERS" && row->AsChar("STATUS") == u'O' && (this->*allowed)(*row);
+  if (!row || row->Table()->Name() != "ORDERS") return action.setEnabled(false);
+  if (row->AsChar("STATUS") != u'O') return action.Refuse(notActive(row->AsString("ORDERNO")));
+  if (!(this->*allowed)(*row)) return action.Refuse(OrderNotYours(row->AsString("ORDERNO")));
+  action.setEnabled(true);
 }
 
 bool TOrderCommands::MayActOn(const TVynRecord& order) const {

@@ -7,6 +7,7 @@
 namespace salvent {
 
 struct TEnumOrderTypesBroadcast;
+struct TText;
 class TVynGridBookmarks;
 
 /// The road of an order: entering one on an instrument, and withdrawing, changing and copying one from its row. The
@@ -43,8 +44,10 @@ private:
   void UpdateSecurityAction(TAction& action) const;
   /// The packet kind of an own order's row, for storing marked orders into a packet.
   void EnumOrderTypes(TEnumOrderTypesBroadcast& types) const;
-  /// An order of the active window's current row that is still in the book, and that the user may act on so.
-  bool ActiveOrderChosen(bool (TOrderCommands::*allowed)(const TVynRecord&) const) const;
+  /// Enables the command for an order of the active window's current row that is still in the book, and that the user
+  /// may act on so; for any other order it says why not, `notActive` for one that has left the book.
+  void EnableForActiveOrder(TAction& action, bool (TOrderCommands::*allowed)(const TVynRecord&) const,
+                            const TText& notActive) const;
   /// Whether the user may change or withdraw the order: his own, or any of the firm's for its managers.
   bool MayActOn(const TVynRecord& order) const;
   /// Whether the user may withdraw the order: one that he may act on, or one of a sponsored client under him.

@@ -4,6 +4,7 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QContextMenuEvent>
+#include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
@@ -217,7 +218,12 @@ TEST_F(WhatWasChosen, AnOrderWithdrawnWhileItsMenuWasOpenIsTheOneTheMenuSpeaksOf
   menu->setActiveAction(withdraw);
   Press(menu, "Return");
   Settle();
+  // A click on the greyed item says why it does nothing.
+  QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(withdraw).center());
+  Settle();
   EXPECT_EQ(Simulator.Transactions("WD_ORDER").size(), before) << "the older bid stays";
+  EXPECT_EQ(Main->findChild<QLabel*>("StatusText")->text(),
+            "Order #" + chosen + " is not active and can't be withdrawn.");
 }
 
 TEST_F(WhatWasChosen, CtrlDelWithdrawsTheOrderOnWhichItWasPressedThoughNewOrdersCameWhileItAsked) {
@@ -238,6 +244,43 @@ TEST_F(WhatWasChosen, CtrlDelWithdrawsTheOrderOnWhichItWasPressedThoughNewOrders
   ASSERT_TRUE(WaitFor([&] { return !Simulator.Transactions("WD_ORDER").empty(); }));
   EXPECT_THAT(Sent("WD_ORDER", "ORDERNO"), ElementsAre(chosen.toStdString()));
   EXPECT_EQ(orders->Grid->FocusedRow()->AsString("ORDERNO"), chosen);
+}
+
+/// What the status line says when the user asks to withdraw an order that has left the book, in his language.
+struct TRefusal {
+  const char* language;
+  /// "%1" is the order's number.
+  const char* says;
+};
+
+struct WhatCantBeDone : WhatWasChosen, WithParamInterface<TRefusal> {};
+
+INSTANTIATE_TEST_SUITE_P(Languages, WhatCantBeDone,
+                         Values(TRefusal{"English", "Order #%1 is not active and can't be withdrawn."},
+                                TRefusal{"Russian", "Заявка №\u00A0%1 не активна, её нельзя снять."}),
+                         [](const TestParamInfo<TRefusal>& test) { return std::string(test.param.language); });
+
+TEST_P(WhatCantBeDone, CtrlDelOnAMatchedOrderWithdrawsNothingAndSaysWhyInTheStatusLineTillTheNextKey) {
+  Settings().Globals().Language = GetParam().language;
+  LogOn();
+  const std::string trade = BuyADollarLot();
+  ASSERT_FALSE(trade.empty());
+  const QString matched = QString::fromStdString(Simulator.Select("TRADES", {{"TRADENO", trade}}).at(0).at("ORDERNO"));
+  Bid("80");
+  TfrBaseBrowse* orders = OpenWithRows("Orders", 2);
+  ASSERT_TRUE(orders);
+  ClickRow(orders, RowOf(orders, "ORDERNO", matched));
+  ASSERT_NE(orders->GetCurrent()->AsString("STATUS"), "O");
+  const auto* status = Main->findChild<QLabel*>("StatusText");
+  const QString connected = status->text();
+
+  Press(orders->Grid, "Ctrl+Del");
+  Settle();
+  EXPECT_EQ(status->text().toStdString(), QString::fromUtf8(GetParam().says).arg(matched).toStdString());
+  EXPECT_THAT(Simulator.Transactions("WD_ORDER"), IsEmpty());
+  Press(orders->Grid, "Down");
+  Settle();
+  EXPECT_EQ(status->text(), connected);
 }
 
 TEST_F(WhatWasChosen, ViewMessageShowsTheMessageRightClickedThoughANewerOneCameAboveItWhileTheMenuWasOpen) {

@@ -10,7 +10,7 @@
 #include <QPointer>
 #include <QTimer>
 
-#include "foundation/prompts/ProgressIndicator.h"
+#include "foundation/prompts/StatusIndicator.h"
 #include "platform/Exceptions.h"
 #include "store/criteria/VynParams.h"
 #include "ui/desktop/manager/MDIManager.h"
@@ -42,7 +42,7 @@ class TStatusIndicator;
 class TfmBaseMain : public TfmBase,
                     public IShellServices,
                     public IMDIManagerHost,
-                    public IProgressIndicator,
+                    public IStatusIndicator,
                     private IMDIObserver {
   Q_OBJECT
 
@@ -317,6 +317,7 @@ private:
   void Range(int count) override;
   void Step(int delta) override;
   void Stop() override;
+  void SetStatusText(const QString& text) override { UpdateStatusText(text); }
 
   QTimer* UpdateTimer = Add<QTimer>("UpdateTimer");
   QWidget* fStatusPanels = nullptr;

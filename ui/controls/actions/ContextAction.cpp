@@ -103,12 +103,12 @@ void TVynContextAction::DoExecute() {
   Execute(Prepare());
 }
 
-void TVynContextAction::Update() {
+void TVynContextAction::DoUpdate() {
   fEnabler = -1;
   // The list's word is final, so it is asked first: otherwise the buttons would flip twice at every update.
   if (auto* list = dynamic_cast<TActionList*>(parent()); list && list->ActionsUpdate(*this)) return;
   if (TVynActionEnabler* activator = Activator()) fEnabler = activator->HandleAction(*this);
-  TAction::Update();
+  TAction::DoUpdate();
 }
 
 TVynExecuteAction::TVynExecuteAction(QObject* owner, const TContextInfo& info, const TExecuteInfo& execute)

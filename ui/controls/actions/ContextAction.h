@@ -94,7 +94,7 @@ public:
   /// Runs a prepared context. False when there is nobody to run it.
   virtual bool Execute(const PVynContext& context);
 
-  void Update() override;
+  void DoUpdate() override;
 
   TVynParams Params;
   /// The standard roles that may use the action; empty for any.

@@ -11,7 +11,7 @@ QObjectList TVynMultiAction::ItemActions() const {
   return actions;
 }
 
-void TVynMultiAction::Update() {
+void TVynMultiAction::DoUpdate() {
   Items.UpdateActions();
   Borrow(Choose());
 }
@@ -33,6 +33,14 @@ TAction* TVynMultiAction::Choose() const {
 void TVynMultiAction::Borrow(TAction* action) {
   fActiveAction = action;
   setEnabled(action && action->isEnabled());
+  // None may run: the first that knows why speaks for them all.
+  for (const TVynActionItem& item : Items) {
+    if (isEnabled()) break;
+    if (item.Action && item.Action->isVisible() && !item.Action->Refusal().isEmpty()) {
+      Refuse(item.Action->Refusal());
+      break;
+    }
+  }
   if (!action) return;
   if (!Options.Has(maCaption)) {
     setText(action->text());

@@ -28,7 +28,6 @@ public:
   /// The action that it stood for at the last update, or null.
   TAction* ActiveAction() const { return fActiveAction; }
   QObjectList ItemActions() const override;
-  void Update() override;
 
   TVynActionItems Items;
   TMultiActionOptions Options;
@@ -36,6 +35,7 @@ public:
   QPointer<TAction> DefaultAction;
 
 protected:
+  void DoUpdate() override;
   void DoExecute() override;
 
 private:

@@ -19,9 +19,9 @@ void TCmdVisibilityToggleItem::SetControl(QWidget* control) {
   Update();
 }
 
-void TCmdVisibilityToggleItem::Update() {
+void TCmdVisibilityToggleItem::DoUpdate() {
   SetChecked(fControl && OwnVisible(fControl));
-  TAction::Update();
+  TAction::DoUpdate();
 }
 
 void TCmdVisibilityToggleItem::DoExecute() {

@@ -32,7 +32,7 @@ public:
   /// An item without a text takes the control's caption.
   void SetControl(QWidget* control);
 
-  void Update() override;
+  void DoUpdate() override;
 
 protected:
   void DoExecute() override;

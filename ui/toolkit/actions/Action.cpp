@@ -66,7 +66,23 @@ void TAction::SetChecked(bool checked) {
 }
 
 void TAction::Update() {
+  fRefusal.clear();
+  DoUpdate();
+}
+
+void TAction::DoUpdate() {
   if (OnUpdate) OnUpdate(*this);
+}
+
+void TAction::Refuse(const QString& reason) {
+  setEnabled(false);
+  fRefusal = reason;
+}
+
+bool TAction::TellRefusal() const {
+  if (isEnabled() || fRefusal.isEmpty()) return false;
+  ShowUntilInput(fRefusal);
+  return true;
 }
 
 bool TAction::Execute() {
@@ -86,7 +102,7 @@ void TAction::DoExecute() {
 void TAction::Triggered() {
   // Qt has toggled the mark already, before the action could be updated.
   if (isCheckable()) setChecked(!isChecked());
-  Execute();
+  if (!Execute()) TellRefusal();
 }
 
 void BindAction(QAbstractButton* button, TAction* action) {

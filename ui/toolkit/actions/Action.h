@@ -52,9 +52,18 @@ public:
   void SetChecked(bool checked);
 
   /// Brings the action's state up to date.
-  virtual void Update();
+  void Update();
   /// Updates the action, then runs it if it is enabled. Returns whether it ran.
   bool Execute();
+
+  /// Why the action can't run, as its last update found; empty where it may, or where its enabler knows no reason.
+  const QString& Refusal() const { return fRefusal; }
+  /// Disables the action for that reason, which the user is told when he asks for it all the same: he presses its key,
+  /// or chooses it from a menu that has stayed open meanwhile.
+  void Refuse(const QString& reason);
+  /// Tells the user in the main window's status line why the action can't run, as its last update found, where it
+  /// has a reason. Returns whether it told him.
+  bool TellRefusal() const;
 
   QString Category;
   int HelpContext = 0;
@@ -67,12 +76,15 @@ public:
   std::function<void(TAction&)> OnUpdate;
 
 protected:
+  /// Runs OnUpdate; once the refusal of the update before is gone.
+  virtual void DoUpdate();
   virtual void DoExecute();
 
 private:
   void Triggered();
 
   QString fHint;
+  QString fRefusal;
   int fImageIndex = imgNone;
 };
 

@@ -50,6 +50,18 @@ bool IsShownIn(const TAction& action, const QWidget* window) {
   });
 }
 
+/// Whether a shortcut of the action would take a key pressed in the active window: the main window's commands take the
+/// keys of all its windows.
+bool ReachesActiveWindow(const TAction& action) {
+  const QWidget* active = QApplication::activeWindow();
+  if (!active) return false;
+  if (action.shortcutContext() == Qt::ApplicationShortcut || active == MainForm()) return true;
+  const QList<QObject*> clients = action.associatedObjects();
+  return std::ranges::any_of(clients, [active](const QObject* client) {
+    return client->isWidgetType() && static_cast<const QWidget*>(client)->window() == active;
+  });
+}
+
 bool MayUpdate(const TForm* form) {
   const QWidget* modal = QApplication::activeModalWidget();
   return form && form->isVisible() && !form->IsDestroying() && (!modal || modal == form);
@@ -185,11 +197,26 @@ void UpdateActionsWithShortcut(QKeyCombination key) {
   // While the keyboard types Cyrillic the desktop finds the command by the Latin key in the letter's place.
   const QKeySequence latin(QKeyCombination(modifiers, Qt::Key(LatinKeyOf(key.key()))));
   const QList<QPointer<TAction>> actions = TAction::All();
+  std::vector<QPointer<TAction>> matching;
   for (const auto& action : actions) {
     if (!action) continue;
     const QList<QKeySequence> keys = action->shortcuts();
-    if (keys.contains(pressed) || keys.contains(latin)) Guarded([&] { action->Update(); });
+    if (!keys.contains(pressed) && !keys.contains(latin)) continue;
+    Guarded([&] { action->Update(); });
+    if (action && ReachesActiveWindow(*action)) matching.push_back(action);
   }
+  // The key does nothing else then: it meets no enabled shortcut.
+  if (std::ranges::any_of(matching, [](const auto& action) { return action && action->isEnabled(); })) return;
+  for (const auto& action : matching) {
+    if (action && action->TellRefusal()) return;
+  }
+}
+
+void MenuItemChosen(QAction* item) {
+  auto* action = qobject_cast<TAction*>(item);
+  if (!action || action->isEnabled() || !action->isVisible()) return;
+  Guarded([&] { action->Update(); });
+  action->TellRefusal();
 }
 
 }  // namespace salvent

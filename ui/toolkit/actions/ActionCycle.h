@@ -2,6 +2,7 @@
 
 #include <QKeyCombination>
 
+class QAction;
 class QMenu;
 class QWidget;
 
@@ -22,7 +23,11 @@ void UpdateActionsOf(const QWidget* window);
 /// Updates the menu's own items. Every menu does so before it shows.
 void UpdateMenuActions(const QMenu* menu);
 
-/// Runs before a key is matched against the shortcuts, so that it meets no outdated action.
+/// Runs before a key is matched against the shortcuts, so that it meets no outdated action. When none of the actions
+/// with that shortcut may run, the first that knows why tells the user.
 void UpdateActionsWithShortcut(QKeyCombination key);
+
+/// The user chose the menu's item with Enter or a click: one that can't run tells him why, as it is now.
+void MenuItemChosen(QAction* item);
 
 }  // namespace salvent

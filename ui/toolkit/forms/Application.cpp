@@ -3,7 +3,10 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
+#include <QMouseEvent>
+#include <QTimer>
 
+#include "foundation/prompts/StatusIndicator.h"
 #include "platform/Clock.h"
 #include "ui/toolkit/actions/ActionCycle.h"
 #include "ui/toolkit/forms/Form.h"
@@ -17,11 +20,27 @@ struct TApplicationState {
   QString title;
   bool terminating = false;
   std::int64_t lastInputTick = 0;
+  /// What the status line shows until the next input; once armed, that input takes it away.
+  QString untilInput;
+  bool untilInputArmed = false;
 };
 
 TApplicationState& State() {
   static TApplicationState state;
   return state;
+}
+
+IStatusIndicator* StatusLine() {
+  return dynamic_cast<IStatusIndicator*>(State().mainForm.data());
+}
+
+/// A key or a click after the one that had the status line show a text ends it.
+void EndShownUntilInput() {
+  TApplicationState& state = State();
+  if (!state.untilInputArmed) return;
+  state.untilInputArmed = false;
+  if (IStatusIndicator* line = StatusLine(); line && !std::exchange(state.untilInput, {}).isEmpty())
+    line->SetStatusText({});
 }
 
 /// Sees every event of the main thread before its receiver does.
@@ -31,10 +50,17 @@ public:
 
   bool eventFilter(QObject* receiver, QEvent* event) override {
     switch (event->type()) {
-      case QEvent::KeyPress: NoteInput(); return PreviewKey(receiver, *static_cast<QKeyEvent*>(event));
-      case QEvent::KeyRelease:
+      case QEvent::KeyPress:
+        NoteInput();
+        EndShownUntilInput();
+        ChooseFromMenu(receiver, *event);
+        return PreviewKey(receiver, *static_cast<QKeyEvent*>(event));
       case QEvent::MouseButtonPress:
-      case QEvent::MouseButtonRelease:
+        NoteInput();
+        EndShownUntilInput();
+        break;
+      case QEvent::MouseButtonRelease: ChooseFromMenu(receiver, *event); [[fallthrough]];
+      case QEvent::KeyRelease:
       case QEvent::MouseButtonDblClick:
       case QEvent::Wheel: NoteInput(); break;
       case QEvent::MouseMove: State().lastInputTick = TickCount(); break;
@@ -53,6 +79,20 @@ private:
   static void NoteInput() {
     State().lastInputTick = TickCount();
     RequestActionUpdate();
+  }
+
+  /// A menu leaves an item that can't run as it is, and stays open.
+  static void ChooseFromMenu(QObject* receiver, const QEvent& event) {
+    auto* menu = qobject_cast<QMenu*>(receiver);
+    if (!menu) return;
+    QAction* item = nullptr;
+    if (event.type() == QEvent::KeyPress) {
+      const int key = static_cast<const QKeyEvent&>(event).key();
+      if (key == Qt::Key_Return || key == Qt::Key_Enter) item = menu->activeAction();
+    } else if (const auto& click = static_cast<const QMouseEvent&>(event); click.button() == Qt::LeftButton) {
+      item = menu->actionAt(click.position().toPoint());
+    }
+    if (item) Guarded([&] { MenuItemChosen(item); });
   }
 
   /// Hints are labels too, so no text from outside is ever taken for markup.
@@ -152,6 +192,19 @@ void FreeFormsOwnedBy(const QObject* owner) {
 std::int64_t LastInputTick() {
   WatchApplicationEvents();
   return State().lastInputTick;
+}
+
+void ShowUntilInput(const QString& text) {
+  IStatusIndicator* line = StatusLine();
+  if (!line) return;
+  WatchApplicationEvents();
+  line->SetStatusText(text);
+  State().untilInput = text;
+  State().untilInputArmed = false;
+  // The key or the click that asked for the text is being handled still.
+  QTimer::singleShot(0, qApp, [text] {
+    if (State().untilInput == text) State().untilInputArmed = true;
+  });
 }
 
 void WatchApplicationEvents() {

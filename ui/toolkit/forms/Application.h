@@ -50,6 +50,9 @@ void FreeFormsOwnedBy(const QObject* owner);
 /// The TickCount() at which the user last touched mouse or keyboard.
 std::int64_t LastInputTick();
 
+/// Shows the text in the main window's status line until the user next presses a key or a mouse button.
+void ShowUntilInput(const QString& text);
+
 /// Starts following the application's events: for the action cycle, key previews and plain-text hints.
 /// The first form or action does it.
 void WatchApplicationEvents();
