@@ -3,7 +3,9 @@
 
 #include <gmock/gmock.h>
 
+#include "foundation/prompts/StatusIndicator.h"
 #include "tests/ui/toolkit/support/WindowTest.h"
+#include "ui/toolkit/forms/Application.h"
 #include "ui/toolkit/forms/DataModule.h"
 
 namespace salvent {
@@ -39,6 +41,39 @@ TEST_F(Action, IsUpdatedBeforeItsShortcutIsMatched) {
   Allowed = true;
   Press(Window, "Ctrl+S");
   EXPECT_EQ(Runs, 1);
+}
+
+/// A main window whose status line is a text.
+class TStatusLineForm : public TForm, public IStatusIndicator {
+public:
+  using TForm::TForm;
+
+  void Start(const QString&, int, TIndicatorCounterStyle) override {}
+  void Range(int) override {}
+  void Step(int) override {}
+  void Stop() override {}
+  void SetStatusText(const QString& text) override { StatusText = text; }
+
+  QString StatusText;
+};
+
+TEST_F(Action, WhoseKeyIsPressedWhileItIsRefusedSaysWhyTillTheNextKeyAndOnlyAsItsLatestUpdateSays) {
+  auto* main = Open<TStatusLineForm>();
+  SetMainForm(main);
+  QString reason = "Not now";
+  main->AddAction(
+      "Send", {.shortcut = "Ctrl+S"}, [this] { ++Runs; },
+      [&](TAction& action) { reason.isEmpty() ? action.setEnabled(false) : action.Refuse(reason); });
+
+  Press(main, "Ctrl+S");
+  EXPECT_EQ(main->StatusText, "Not now");
+  Press(main, "Ctrl+X");
+  EXPECT_EQ(main->StatusText, "");
+
+  reason.clear();
+  Press(main, "Ctrl+S");
+  EXPECT_EQ(main->StatusText, "") << "a reason that the update no longer gives";
+  EXPECT_EQ(Runs, 0);
 }
 
 TEST_F(Action, InAMenuIsUpdatedOnlyWhenTheMenuShows) {
