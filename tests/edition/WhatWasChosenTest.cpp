@@ -278,6 +278,7 @@ TEST_P(WhatCantBeDone, CtrlDelOnAMatchedOrderWithdrawsNothingAndSaysWhyInTheStat
   Settle();
   EXPECT_EQ(status->text().toStdString(), QString::fromUtf8(GetParam().says).arg(matched).toStdString());
   EXPECT_THAT(Simulator.Transactions("WD_ORDER"), IsEmpty());
+  Picture(Main.Get(), QString("order-not-active-") + GetParam().language);
   Press(orders->Grid, "Down");
   Settle();
   EXPECT_EQ(status->text(), connected);
@@ -419,6 +420,7 @@ TEST_F(WhatWasChosen, OrdersComingAboveLeaveTheOrderUnderTheMouseInItsPlaceSoTha
   Settle();
   EXPECT_EQ(orders->Grid->FocusedRow()->AsString("ORDERNO"), pointed);
   EXPECT_EQ(orders->Grid->TopRow(), 2) << "the new bids wait above the view";
+  Picture(orders, "orders-held-under-the-mouse");
 
   // Once the user works elsewhere, the window shows them from the top again.
   BuyADollarLot();
