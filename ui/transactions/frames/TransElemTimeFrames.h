@@ -1,10 +1,10 @@
 #pragma once
 
 #include <QCheckBox>
-#include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
 
+#include "ui/controls/edits/DateEdit.h"
 #include "ui/controls/edits/NumberEdit.h"
 #include "ui/controls/edits/TimeEdit.h"
 #include "ui/controls/lookup/LookupCombo.h"
@@ -116,7 +116,7 @@ protected:
   virtual void SetValue(const Variant& value);
 
   QCheckBox* Check = Add<QCheckBox>("Check", "Check");
-  QDateEdit* dtDate = Add<QDateEdit>("dtDate");
+  TDateEdit* dtDate = Add<TDateEdit>("dtDate");
   QLabel* fDateLabel = Add<QLabel>("DateLabel");
 };
 

@@ -1,3 +1,4 @@
+#include <QLabel>
 #include <QLineEdit>
 
 #include <gtest/gtest.h>
@@ -73,10 +74,12 @@ TEST_F(TimeEdit, LosesNothingOfAPastedTimeWhereverTheCaretIs) {
   ClipboardCopy("10:20:30");
   Press(&Edit, "Ctrl+М");
   EXPECT_EQ(Edit.time(), QTime(10, 20));
-  // What is no time leaves the time as it was.
+  // What is no time leaves the time as it was, and the note under the box shows one that it takes.
   ClipboardCopy("25:70");
   Press(&Edit, "Ctrl+V");
   EXPECT_EQ(Edit.time(), QTime(10, 20));
+  auto* note = Edit.findChild<QLabel*>("LimitsNote");
+  EXPECT_TRUE(note && note->isVisible() && note->text() == "Takes a time such as 14:40");
 }
 
 TEST_F(TimeEdit, LosesNothingOfATimePastedFromItsMenu) {

@@ -1,0 +1,75 @@
+#pragma once
+
+#include <optional>
+#include <vector>
+
+#include <QString>
+
+#include <QDateEdit>
+#include <QDateTime>
+#include <QTimeEdit>
+
+namespace salvent {
+
+/// What the time and date boxes share: a box that takes its value however it is typed, digits alone or sections
+/// parted by its own separator or by any other (".", ",", "/", Shift or not, the same keys of the Russian layout), over
+/// the whole text or over a section, or pasted whole. A separator typed after a section that filled up and moved on by
+/// itself is not taken as a second step. The value is made of the keys as they were typed, so that Qt's fitting of a
+/// day to the month shown while the month or year is still to come loses nothing. What the box can't take, typed or
+/// pasted, leaves its value as it was, and a note under the box shows what it takes.
+template <class TBase>
+class TSectionEdit : public TBase {
+public:
+  using TBase::TBase;
+
+protected:
+  void keyPressEvent(QKeyEvent* event) override;
+  void focusInEvent(QFocusEvent* event) override;
+  void focusOutEvent(QFocusEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void contextMenuEvent(QContextMenuEvent* event) override;
+
+private:
+  /// Where the sections of digits begin and end in the text.
+  struct TSection {
+    int Start;
+    int End;
+  };
+
+  /// The digits typed into each section since the first digit over a selected section or the whole text.
+  struct TTyping {
+    QDateTime Before;  ///< What the box held, which a value that it can't take leaves.
+    QDateTime Base;    ///< What the sections not typed keep.
+    std::vector<QString> Digits;
+    /// A separator came where the box had no section left to move on to: Qt had moved on by itself before a digit
+    /// that the user meant for the section before.
+    bool OutOfStep = false;
+  };
+
+  std::vector<TSection> Sections() const;
+  /// The most digits that the section at that index takes.
+  int SectionWidth(int index) const;
+  /// What digits typed over the whole text start from: midnight for a time, so that what is not typed is zero; the
+  /// first of January of the year shown for a date, on which any day and month may be typed.
+  QDateTime StartingValue() const;
+  /// The value of the whole text pasted, written with any separators or as digits alone; invalid for any other.
+  QDateTime ReadWhole(const QString& text) const;
+  /// `base` with the digits of each section put in; invalid when that is no value that the box takes.
+  QDateTime Compose(const QDateTime& base, const std::vector<QString>& digits) const;
+  /// Puts in the value typed; false, with the value put back as it was and the note shown, when the box can't take it.
+  bool FinishTyping();
+  QString Takes() const;
+  void SelectTypedSection();
+  /// False at the last section.
+  bool MoveToNextSection();
+  void Paste();
+
+  /// The last digit filled its section, and the box moved on to the next one.
+  bool fMovedOn = false;
+  std::optional<TTyping> fTyping;
+};
+
+extern template class TSectionEdit<QTimeEdit>;
+extern template class TSectionEdit<QDateEdit>;
+
+}  // namespace salvent
