@@ -5,6 +5,7 @@
 #include <QTabWidget>
 
 #include "ui/controls/edits/NumberEdit.h"
+#include "ui/controls/edits/SectionEdit.h"
 #include "ui/controls/edits/SpinEdit.h"
 #include "ui/toolkit/forms/KeyStroke.h"
 #include "ui/toolkit/helpers/TextLimit.h"
@@ -13,6 +14,7 @@ namespace salvent {
 namespace {
 
 bool Refuses(const QWidget* box) {
+  if (const auto* section = dynamic_cast<const TRefusingBox*>(box)) return section->Refused();
   if (const auto* number = qobject_cast<const TKelmaNumberEdit*>(box)) return number->Refused();
   if (const auto* spin = qobject_cast<const TKelmaSpinEdit*>(box)) return spin->Refused();
   if (const auto* edit = qobject_cast<const QLineEdit*>(box)) return TTextLimit::Exceeded(edit);
@@ -48,7 +50,9 @@ bool PointAtRefusal(QWidget* box) {
     if (QTabWidget* tabs = TabsOfPage(page)) tabs->setCurrentWidget(page);
   }
   box->setFocus();
-  if (auto* number = qobject_cast<TKelmaNumberEdit*>(box)) {
+  if (auto* section = dynamic_cast<TRefusingBox*>(box)) {
+    section->ShowRefusal();
+  } else if (auto* number = qobject_cast<TKelmaNumberEdit*>(box)) {
     number->ShowLimits();
   } else if (auto* spin = qobject_cast<TKelmaSpinEdit*>(box)) {
     spin->ShowRange();

@@ -51,6 +51,14 @@ void TSectionEdit<TBase>::keyPressEvent(QKeyEvent* event) {
   // Shift or AltGr, held for the separator to come, types nothing.
   if (IsModifierKey(event->key())) return TBase::keyPressEvent(event);
   const TKeyStroke key = TKeyStroke::From(*event);
+  const bool leaves =
+      key.key == Qt::Key_Return || key.key == Qt::Key_Enter || key.key == Qt::Key_Tab || key.key == Qt::Key_Backtab;
+  // Enter says again why the box refuses, rather than send what it held before; any other key may put it right.
+  if (fRefused && (key.key == Qt::Key_Return || key.key == Qt::Key_Enter)) {
+    ShowRefusal();
+    return event->accept();
+  }
+  if (!leaves && key.key != Qt::Key_Escape) fRefused = false;
   const bool movedOn = std::exchange(fMovedOn, false);
   const bool pastes = key.Is(Qt::Key_V, Qt::ControlModifier) || key.Is(Qt::Key_Insert, Qt::ShiftModifier);
   if (pastes && !this->isReadOnly()) {
@@ -64,8 +72,6 @@ void TSectionEdit<TBase>::keyPressEvent(QKeyEvent* event) {
     return event->accept();
   }
   // What can't be taken keeps the user in the box, where the note tells why, rather than going on without it.
-  const bool leaves = key.key == Qt::Key_Return || key.key == Qt::Key_Enter || key.key == Qt::Key_Tab ||
-                      key.key == Qt::Key_Backtab;
   if (leaves && !FinishTyping()) return event->accept();
   const bool digit = character && key.character.isDigit();
   if (!digit) fTyping.reset();
@@ -77,7 +83,8 @@ void TSectionEdit<TBase>::keyPressEvent(QKeyEvent* event) {
     if (whole) fTyping.reset();
     SelectTypedSection();
     if (!fTyping) {
-      fTyping = TTyping{.Before = before, .Base = this->dateTime(), .Digits = std::vector<QString>(this->sectionCount())};
+      fTyping =
+          TTyping{.Before = before, .Base = this->dateTime(), .Digits = std::vector<QString>(this->sectionCount())};
     }
     // Each digit goes where Qt puts it, which moves on by itself once no other digit could follow, and the value is
     // made of them: Qt fits the day to the month shown before the month or year typed next has come.
@@ -87,7 +94,8 @@ void TSectionEdit<TBase>::keyPressEvent(QKeyEvent* event) {
       const std::vector<TSection> sections = Sections();
       const bool over = line->hasSelectedText() || whole;
       if (over || digits.isEmpty()) {
-        digits = over ? QString() : line->text().mid(sections[typed].Start, sections[typed].End - sections[typed].Start);
+        digits =
+            over ? QString() : line->text().mid(sections[typed].Start, sections[typed].End - sections[typed].Start);
       }
       digits += key.character;
     }
@@ -238,8 +246,14 @@ bool TSectionEdit<TBase>::FinishTyping() {
   }
   this->setDateTime(typing.Before);
   this->selectAll();
-  TInputNote::Of(this).Show(Takes());
+  fRefused = true;
+  ShowRefusal();
   return false;
+}
+
+template <class TBase>
+void TSectionEdit<TBase>::ShowRefusal() {
+  TInputNote::Of(this).Show(Takes());
 }
 
 template <class TBase>
@@ -293,6 +307,7 @@ bool TSectionEdit<TBase>::MoveToNextSection() {
 template <class TBase>
 void TSectionEdit<TBase>::Paste() {
   fMovedOn = false;
+  fRefused = false;
   fTyping.reset();
   const QString pasted = QGuiApplication::clipboard()->text().trimmed();
   if (pasted.isEmpty()) return;
@@ -303,10 +318,7 @@ void TSectionEdit<TBase>::Paste() {
   }
   const int section = this->currentSectionIndex();
   const bool digits = std::all_of(pasted.begin(), pasted.end(), [](QChar character) { return character.isDigit(); });
-  if (!digits || section < 0 || pasted.size() > SectionWidth(section)) {
-    TInputNote::Of(this).Show(Takes());
-    return;
-  }
+  if (!digits || section < 0 || pasted.size() > SectionWidth(section)) return ShowRefusal();
   for (const QChar digit : pasted) {
     QKeyEvent key(QEvent::KeyPress, Qt::Key_0 + digit.digitValue(), Qt::NoModifier, digit);
     keyPressEvent(&key);

@@ -3,24 +3,37 @@
 #include <optional>
 #include <vector>
 
-#include <QString>
-
 #include <QDateEdit>
 #include <QDateTime>
+#include <QString>
 #include <QTimeEdit>
 
 namespace salvent {
+
+/// A box that may refuse what the user typed, until he types again.
+class TRefusingBox {
+public:
+  virtual ~TRefusingBox() = default;
+
+  virtual bool Refused() const = 0;
+  /// Tells again what the box takes.
+  virtual void ShowRefusal() = 0;
+};
 
 /// What the time and date boxes share: a box that takes its value however it is typed, digits alone or sections
 /// parted by its own separator or by any other (".", ",", "/", Shift or not, the same keys of the Russian layout), over
 /// the whole text or over a section, or pasted whole. A separator typed after a section that filled up and moved on by
 /// itself is not taken as a second step. The value is made of the keys as they were typed, so that Qt's fitting of a
 /// day to the month shown while the month or year is still to come loses nothing. What the box can't take, typed or
-/// pasted, leaves its value as it was, and a note under the box shows what it takes.
+/// pasted, leaves its value as it was, and a note under the box shows what it takes; a value typed so stays refused,
+/// which holds back what the window sends, until the user types again.
 template <class TBase>
-class TSectionEdit : public TBase {
+class TSectionEdit : public TBase, public TRefusingBox {
 public:
   using TBase::TBase;
+
+  bool Refused() const override { return fRefused; }
+  void ShowRefusal() override;
 
 protected:
   void keyPressEvent(QKeyEvent* event) override;
@@ -67,6 +80,7 @@ private:
   /// The last digit filled its section, and the box moved on to the next one.
   bool fMovedOn = false;
   std::optional<TTyping> fTyping;
+  bool fRefused = false;
 };
 
 extern template class TSectionEdit<QTimeEdit>;

@@ -74,7 +74,12 @@ TEST_F(DateEdit, TakesADateTypedInTheOrderOfItsFormatWithAnySeparatorsOrRefusesI
     Press(&Edit, "Return");
     EXPECT_EQ(Edit.date(), date) << format << " " << before << " " << typed << ": " << Edit.text().toStdString();
     EXPECT_EQ(Note(), note) << format << " " << typed;
-    // The box keeps the focus while it refuses, so that the user reads why.
+    // What was refused holds back the window that the box is in, and Enter only tells again why.
+    EXPECT_EQ(Edit.Refused(), *note != 0) << format << " " << typed;
+    if (Edit.Refused()) {
+      Press(&Edit, "Return");
+      EXPECT_EQ(Note(), note) << format << " " << typed;
+    }
     Press(&Edit, "Tab");
     Edit.setFocus();
   }

@@ -9,6 +9,7 @@
 
 #include "tests/platform/support/Values.h"
 #include "tests/ui/transactions/support/TransactionTest.h"
+#include "ui/controls/edits/Refusal.h"
 #include "ui/toolkit/helpers/Controls.h"
 #include "ui/transactions/frames/TransElemCondPriceFrame.h"
 #include "ui/transactions/frames/TransElemPriceBaseFrame.h"
@@ -64,6 +65,13 @@ TEST_F(OptionFrames, WriteAndReadADateAsTheTablesDoAndNameItsCalendarInTheChosen
   edit->setSelectedSection(QDateTimeEdit::DaySection);
   Type(edit, "31122026");
   EXPECT_EQ(edit->date(), QDate(2026, 12, 31)) << edit->text().toStdString();
+  // A date that is none holds the dialog back once the box is left, where it would have gone with the date before.
+  Press(edit, "Ctrl+A");
+  Type(edit, "31.02.2027");
+  Child(frame, "Check")->setFocus();
+  EXPECT_EQ(FindRefusedBox(Host), edit);
+  EXPECT_EQ(edit->date(), QDate(2026, 12, 31));
+  EXPECT_FALSE(Host->InputAccepted());
   EXPECT_EQ(edit->calendarWidget()->locale().language(), QLocale::Russian);
   EXPECT_EQ(edit->calendarWidget()->firstDayOfWeek(), QLocale::system().firstDayOfWeek());
 }
