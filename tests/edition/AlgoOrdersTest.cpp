@@ -410,6 +410,36 @@ TEST_F(TwapEntry, ALimitFarFromTheMarketIsSentAgainWithForceOnceTheTraderConfirm
   EXPECT_THAT(question.toStdString(), Not(HasSubstr("ERROR:")));
 }
 
+TEST_F(TwapEntry, ALimitFarFromTheMarketThatTheTraderDeclinesLeavesTheDialogOnWhatHeTypedToCorrect) {
+  EnterTwap(
+      [](TdlgTransAlgoOrder& dialog) {
+        Quantity(dialog, "2", "2");
+        Fill(&dialog, "frmPrice.edPrice", "100.25");
+      },
+      [&](TdlgTransAlgoOrder& dialog) {
+        // Once the trader has read the exchange's question and said no, the dialog is his again.
+        ASSERT_TRUE(WaitFor([&] { return Child(&dialog, "Ok")->isEnabled(); }));
+        EXPECT_EQ(TextOf(&dialog, "frmPrice.edPrice"), "100.2500");
+        Picture(&dialog, "twap-far-limit-declined");
+        Fill(&dialog, "frmPrice.edPrice", "92.5");
+        Modals.Answer(mrYes);
+        Click(&dialog, "Ok");
+      });
+  Modals.Answer(mrYes);
+  Modals.Answer(mrNo);
+  ChooseFromRowMenu(Secs, "Enter TWAP Order Algo-packet...");
+
+  ASSERT_TRUE(WaitFor([&] { return Simulator.Select("ALGO_ALGOORDERS").size() == 1; }));
+  EXPECT_THAT(Modals.Texts().join("\n").toStdString(),
+              AllOf(HasSubstr("The price limit is more than 2% away from the market price"),
+                    HasSubstr("Are you sure to enter algo-packet?")));
+  ASSERT_EQ(Simulator.Transactions("ALGOORDER_TWAP").size(), 2u);
+  EXPECT_EQ(Sent(0).at("PRICELIMIT"), "100.25");
+  EXPECT_EQ(Sent(1).at("PRICELIMIT"), "92.5");
+  EXPECT_EQ(Sent(1).at("FORCE"), "");
+  EXPECT_EQ(Simulator.Select("ALGO_ALGOORDERS").at(0).at("PRICELIMIT"), "92.5");
+}
+
 TEST_F(TwapEntry, AnOrderThatCantBeSlicedOrWhoseWindowHasPassedIsRefusedBeforeItIsSent) {
   const auto refused = [&](const std::function<void(TdlgTransAlgoOrder&)>& fill, const char* text) {
     EnterTwap(fill, [](TdlgTransAlgoOrder& dialog) { Click(&dialog, "Cancel"); });
