@@ -2,10 +2,12 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QRegularExpression>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTest>
 #include <QTreeWidget>
 
 #include <gmock/gmock.h>
@@ -346,6 +348,17 @@ TEST_F(NegdealEntry, WithdrawsRejectsChangesAndCopiesADealFromItsRow) {
   ASSERT_THAT(withdrawals, SizeIs(3));
   EXPECT_EQ(withdrawals[0].params.at("SENTRECV"), "R");
   EXPECT_EQ(withdrawals[2].params.at("DEALNO"), changed);
+
+  // Withdraw, greyed for the deal withdrawn, says why when it is clicked all the same.
+  ASSERT_TRUE(WaitFor([&] { return deals->GetCurrent() && deals->GetCurrent()->AsString("STATUS") == "W"; }));
+  QMenu& menu = OpenRowMenu(deals);
+  QAction* withdraw = &Action("NegdealWd");
+  ASSERT_FALSE(withdraw->isEnabled());
+  QTest::mouseClick(&menu, Qt::LeftButton, {}, menu.actionGeometry(withdraw).center());
+  Settle();
+  EXPECT_EQ(Main->findChild<QLabel*>("StatusText")->text().toStdString(),
+            "Negdeal #" + changed + " is not active and can't be withdrawn.");
+  EXPECT_THAT(Simulator.Transactions("WD_NEGDEAL"), SizeIs(3));
 }
 
 TEST_F(NegdealEntry, TradesAComplexDealBetweenTwoAccountsOfTheFirmFromTheActionMenu) {
