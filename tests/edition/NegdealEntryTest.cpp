@@ -976,6 +976,22 @@ TEST_P(DeskDialogs, KeepTheirSizeAndPlaceAsTheUserFillsThemIn) {
          ChooseAccount(dialog, "frmTarget.lcTrdAcc", ClientsAccount);
          ChooseAccount(dialog, "frmSettleCode.lcSettleCode", "T1");
        }},
+      // A swap's settlement line names the dates of both legs.
+      {"NegdealSwapComplex", [this] { Action("NegdealSwapComplex").trigger(); },
+       [](TForm& dialog) {
+         Fill(&dialog, "frmPrice.edPrice", "0.03");
+         Fill(&dialog, "frmQty.edQty", "20");
+         ChooseAccount(dialog, "frmSource.lcTrdAcc", OwnAccount);
+         ChooseAccount(dialog, "frmTarget.lcTrdAcc", ClientsAccount);
+         ChooseAccount(dialog, "frmSettleCode.lcSettleCode", "T0T1");
+       }},
+      {"RiskTransfer", [this] { Action("RiskTransfer").trigger(); },
+       [](TForm& dialog) {
+         Child<TVynLookupCombo>(&dialog, "frmCpFirm.lcCpFirm")->SetKeyValue(simulator::kRival.firm);
+         Fill(&dialog, "frmQty.edQty", "4");
+         ChooseAccount(dialog, "frmSource.lcTrdAcc", OwnAccount);
+         Type(Child<QLineEdit>(&dialog, "edCpTrdAcc"), "hrbr002curr9");
+       }},
       {"Transfer", [this] { Action("Transfer").trigger(); },
        [](TForm& dialog) {
          Child<TVynLookupCombo>(&dialog, "frmSec.lcBoard")->SetKeyValue("TRAN");
