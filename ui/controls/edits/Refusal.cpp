@@ -21,6 +21,13 @@ bool Refuses(const QWidget* box) {
   return false;
 }
 
+/// Whether the user can write in the box, and so mend what it refuses.
+bool Writable(const QWidget* box) {
+  if (const auto* edit = qobject_cast<const QLineEdit*>(box)) return !edit->isReadOnly();
+  if (const auto* spin = qobject_cast<const QAbstractSpinBox*>(box)) return !spin->isReadOnly();
+  return true;
+}
+
 /// The tabs of which the widget is a page, or null.
 QTabWidget* TabsOfPage(const QWidget* widget) {
   const QWidget* stack = qobject_cast<const QStackedWidget*>(widget->parentWidget());
@@ -39,7 +46,7 @@ bool Shown(const QWidget* box, const QWidget* window) {
 
 QWidget* FindRefusedBox(const QWidget* window) {
   for (QWidget* box : window->findChildren<QWidget*>()) {
-    if (box->isEnabled() && Refuses(box) && Shown(box, window)) return box;
+    if (box->isEnabled() && Writable(box) && Refuses(box) && Shown(box, window)) return box;
   }
   return nullptr;
 }

@@ -9,7 +9,7 @@ struct TKeyStroke;
 /// The first of the window's enabled boxes that refuses what the user typed or pasted: a number that its box can't
 /// take, a date or time that is none, or a text longer than its box takes; null when there is none. Nothing that the
 /// window sends or keeps may go while there is one. A box on a tab that is not chosen counts, one hidden otherwise does
-/// not.
+/// not, nor a read-only one, which the user could not mend.
 QWidget* FindRefusedBox(const QWidget* window);
 
 /// Chooses the tab of the box, puts the focus on it and tells again what it takes; false when there is no

@@ -13,6 +13,7 @@
 #include "store/views/VynBookmarks.h"
 #include "ui/controls/lookup/PopupGrid.h"
 #include "ui/toolkit/forms/Handlers.h"
+#include "ui/toolkit/helpers/TextLimit.h"
 
 namespace salvent {
 
@@ -288,6 +289,7 @@ void TVynLookupCombo::SetStyle(TVynLookupComboStyle style) {
   if (std::exchange(fStyle, style) == style) return;
   if (style != lcsDropDownList) SetCheckBoxes(false);
   setCursor(style == lcsDropDownList ? Qt::ArrowCursor : Qt::IBeamCursor);
+  setProperty(ChosenText, style == lcsDropDownList);
   UpdateKeyValue();
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include <QDynamicPropertyChangeEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 
@@ -13,6 +14,11 @@ namespace {
 
 /// The length of a QLineEdit that has not been given one.
 constexpr int UnlimitedLength = 32767;
+
+/// Whether the user writes the text of the box, and so could mend one that is too long.
+bool Written(const QLineEdit* edit) {
+  return !edit->isReadOnly() && !edit->property(ChosenText).toBool();
+}
 
 }  // namespace
 
@@ -33,7 +39,7 @@ int TTextLimit::Of(const QLineEdit* edit) {
 
 bool TTextLimit::Exceeded(const QLineEdit* edit) {
   const TTextLimit* limit = Find(edit);
-  return limit && limit->fLength > 0 && edit->text().size() > limit->fLength;
+  return Written(edit) && limit && limit->fLength > 0 && edit->text().size() > limit->fLength;
 }
 
 void TTextLimit::ShowNote(QLineEdit* edit) {
@@ -63,7 +69,11 @@ void TTextLimit::TextChanged() {
 
 /// A key that would type past the limit is lost, and the note says why.
 bool TTextLimit::eventFilter(QObject* watched, QEvent* event) {
-  if (watched != fEdit || event->type() != QEvent::KeyPress || fLength <= 0 || fEdit->isReadOnly()) return false;
+  if (watched != fEdit) return false;
+  const bool chosen = event->type() == QEvent::DynamicPropertyChange &&
+                      static_cast<QDynamicPropertyChangeEvent*>(event)->propertyName() == ChosenText;
+  if (chosen || event->type() == QEvent::ReadOnlyChange) TextChanged();
+  if (event->type() != QEvent::KeyPress || fLength <= 0 || !Written(fEdit)) return false;
   const auto* key = static_cast<QKeyEvent*>(event);
   const QString typed = key->text();
   // As the box itself tells a typed character from a command.

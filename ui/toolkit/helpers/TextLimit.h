@@ -6,9 +6,14 @@ class QLineEdit;
 
 namespace salvent {
 
+/// The property, true, of a box whose text is chosen from a list rather than written, such as a lookup combo of the
+/// list style.
+inline constexpr char ChosenText[] = "ChosenText";
+
 /// The most characters that a text box takes, in place of the box's own maximum length, which would cut a longer
 /// paste to its first characters without a word. Typing stops at the limit; a longer text, pasted, dropped or given,
-/// stays as it is, in red with a note of the limit, and the box refuses it until it is corrected.
+/// stays as it is, in red with a note of the limit, and the box refuses it until it is corrected. A box whose text the
+/// user can't mend refuses nothing: a read-only one, or one whose text is always chosen (see ChosenText).
 class TTextLimit : public QObject {
   Q_OBJECT
 
@@ -17,7 +22,7 @@ public:
   static void Set(QLineEdit* edit, int length);
   /// The box's limit, or Qt's largest length when it has none.
   static int Of(const QLineEdit* edit);
-  /// Whether the box holds more than its limit.
+  /// Whether the box holds more than its limit, and the user could make it shorter.
   static bool Exceeded(const QLineEdit* edit);
   /// Tells under the box how many characters it takes.
   static void ShowNote(QLineEdit* edit);

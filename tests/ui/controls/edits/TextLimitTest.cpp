@@ -8,6 +8,7 @@
 #include "tests/ui/controls/edits/EditMenu.h"
 #include "tests/ui/toolkit/support/WindowTest.h"
 #include "ui/controls/edits/Refusal.h"
+#include "ui/controls/edits/SpinEdit.h"
 #include "ui/controls/lookup/LookupCombo.h"
 #include "ui/toolkit/helpers/InputNote.h"
 #include "ui/toolkit/helpers/Screen.h"
@@ -95,6 +96,44 @@ TEST_F(TextLimit, PointsAtTheBoxThatRefusesItsText) {
   Plain.hide();
   EXPECT_EQ(FindRefusedBox(&Window), nullptr);
   EXPECT_FALSE(PointAtRefusal(FindRefusedBox(&Window)));
+}
+
+TEST_F(TextLimit, RefusesNothingInABoxWhoseTextTheUserCantMend) {
+  const std::pair<const char*, std::function<void(bool)>> locks[] = {
+      {"read-only",
+       [this](bool locked) {
+         Plain.setReadOnly(locked);
+         Combo->setReadOnly(locked);
+       }},
+      {"list style",
+       [this](bool locked) {
+         Plain.setProperty(ChosenText, locked);
+         Combo->SetStyle(locked ? lcsDropDownList : lcsDropDown);
+       }},
+  };
+  const QColor usual = Other.palette().color(QPalette::Text);
+  for (const auto& [lock, locked] : locks) {
+    SCOPED_TRACE(lock);
+    locked(true);
+    Plain.setText("ABCDEFGH");
+    Combo->setText("ABCDEFGH");
+    EXPECT_EQ(FindRefusedBox(&Window), nullptr);
+    EXPECT_EQ(Plain.palette().color(QPalette::Text), usual);
+    // Once the user can write in the box, he is told to make its text shorter.
+    locked(false);
+    EXPECT_EQ(FindRefusedBox(&Window), &Plain);
+    EXPECT_EQ(Plain.palette().color(QPalette::Text), RefusedTextColor);
+    Plain.clear();
+    Combo->clear();
+  }
+  // So with a number beyond the range of a read-only spin box.
+  TKelmaSpinEdit spin(&Window);
+  spin.setRange(1, 5);
+  spin.show();
+  spin.findChild<QLineEdit*>()->setText("9");
+  EXPECT_EQ(FindRefusedBox(&Window), &spin);
+  spin.setReadOnly(true);
+  EXPECT_EQ(FindRefusedBox(&Window), nullptr);
 }
 
 }  // namespace
