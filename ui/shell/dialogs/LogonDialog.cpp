@@ -233,10 +233,11 @@ bool TdlgTELogon::Prepare() {
         QString("color: %1; text-decoration: underline; border: none; text-align: left; padding: 0")
             .arg(QColor::fromRgba(LinkColor).name()));
   }
-  edPassword->setMaxLength(main && main->Behaves(ibLimitPasswordLength) ? LimitedPasswordLength : MaxPasswordLength);
+  TTextLimit::Set(edPassword, main && main->Behaves(ibLimitPasswordLength) ? LimitedPasswordLength : MaxPasswordLength);
 
   if (!userGiven) cbUser->setEditText(Settings().Globals().LastUser);
-  if (userGiven && passwordGiven) return true;
+  // A password longer than the gateway takes is not sent, neither whole nor cut, but shown in the dialog in red.
+  if (userGiven && passwordGiven && !TTextLimit::Exceeded(edPassword)) return true;
   const QString shown = cbUser->currentText();
   cbUser->setCurrentIndex(cbUser->findText(shown, Qt::MatchFixedString));
   cbUser->setEditText(shown);
@@ -360,7 +361,7 @@ bool TdlgTELogon::KeyDown(const TKeyStroke& stroke) {
     edPassword->setFocus();
     return true;
   }
-  return TdlgBaseLogon::KeyDown(stroke);
+  return EnterGoesToRefusal(this, stroke) || TdlgBaseLogon::KeyDown(stroke);
 }
 
 void TdlgTELogon::UpdateActions() {

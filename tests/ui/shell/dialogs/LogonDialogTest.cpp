@@ -1,5 +1,6 @@
 #include <QComboBox>
 #include <QDir>
+#include <QLabel>
 #include <QLineEdit>
 #include <QToolButton>
 
@@ -10,6 +11,7 @@
 #include "settings/connections/Globals.h"
 #include "tests/ui/shell/support/ShellTest.h"
 #include "ui/shell/dialogs/LogonDialog.h"
+#include "ui/toolkit/helpers/Screen.h"
 
 namespace salvent {
 namespace {
@@ -67,6 +69,34 @@ TEST_F(LogonDialog, ShapesTheUserIdAsItIsTypedOrPasted) {
   edit->clear();
   Type(edit, "ABCDEFGHIJKLMNO");
   EXPECT_EQ(edit->text(), "ABCDEFGHIJKL");
+}
+
+TEST_F(LogonDialog, KeepsAPasswordLongerThanItTakesInRedAndSendsNothing) {
+  // Given on the command line, it is not sent cut to its first characters: the dialog asks for the password.
+  SetCommandLine({"-user", "TRADER", "-password", "secret12345"});
+  Start();
+  TdlgTELogon& dialog = Dialog();
+  EXPECT_EQ(dialog.ModalResult(), mrNone);
+
+  ShowActive(&dialog);
+  auto* password = Child<QLineEdit>(&dialog, "edPassword");
+  ClipboardCopy("secret12345");
+  Press(password, "Ctrl+V");
+  EXPECT_EQ(password->text(), "secret12345");
+  EXPECT_FALSE(Child<QWidget>(&dialog, "Ok")->isEnabled());
+  // Enter points at the password, with a note that tells its limit but not the password.
+  Press(password, "Return");
+  EXPECT_EQ(dialog.ModalResult(), mrNone);
+  const auto note = [password] { return password->findChild<QLabel*>("LimitsNote"); };
+  ASSERT_TRUE(WaitFor([&] { return note() && note()->isVisible(); }));
+  EXPECT_EQ(note()->text(), "Password takes at most 10 characters");
+
+  Press(password, "End, Backspace");
+  EXPECT_TRUE(Child<QWidget>(&dialog, "Ok")->isEnabled());
+  // Typed, it stops at the limit.
+  Type(password, "XY");
+  EXPECT_EQ(password->text(), "secret1234");
+  dialog.hide();
 }
 
 TEST_F(LogonDialog, OffersTheUsersThatTheProfileAdmits) {
