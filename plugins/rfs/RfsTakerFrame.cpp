@@ -24,7 +24,9 @@
 #include "ui/controls/edits/Refusal.h"
 #include "ui/framework/dialogs/TaskDialogs.h"
 #include "ui/toolkit/forms/Handlers.h"
+#include "ui/toolkit/helpers/Controls.h"
 #include "ui/toolkit/helpers/TextLimit.h"
+#include "ui/toolkit/layout/FieldLayout.h"
 #include "ui/toolkit/layout/Layout.h"
 
 namespace salvent {
@@ -174,12 +176,16 @@ TfrRfsTaker::TfrRfsTaker(QWidget* owner) : TfrRfsBaseAction(owner) {
   RfsSession->setSizePolicy(session);
 
   // The window fits the place that the default sheet gives it, 370 x 319 with its header, in either language: the
-  // rows stand close, and the two columns share the width.
-  const Grid controls({{Spaced(Row{SecTypeButton, Grow(SecCode)}, RowGap), TrdAcc},
-                       {Span(Row{SettleDate, SettleDate2, Stretch(), FaceValue}, 2)},
-                       {BrokerRef, ClientCode},
-                       {Row{Amount, Grow(cbAmount)}, Spaced(Row{BuySide, SellSide, BothSide}, RowGap)},
-                       {Row{Duration, Grow(cbDuration)}, Row{Anonymous, FullAmount}}});
+  // rows stand close, and the two columns share the width. The instrument and the account share the first row by
+  // themselves, so that the instrument's code, whole, takes room from the account where the window is narrow rather
+  // than widen the window beyond what three of them have on a small laptop's sheet.
+  const Grid controls(
+      {{Span(Spaced(Row{Grow(Spaced(Row{SecTypeButton, Grow(SecCode)}, RowGap)), Grow(TrdAcc)}, TFieldLayout::LabelGap),
+             2)},
+       {Span(Row{SettleDate, SettleDate2, Stretch(), FaceValue}, 2)},
+       {BrokerRef, ClientCode},
+       {Row{Amount, Grow(cbAmount)}, Spaced(Row{BuySide, SellSide, BothSide}, RowGap)},
+       {Row{Duration, Grow(cbDuration)}, Row{Anonymous, FullAmount}}});
   auto* grid = static_cast<QGridLayout*>(controls.layout);
   grid->setVerticalSpacing(RowGap);
   grid->setColumnStretch(0, 1);
@@ -308,6 +314,8 @@ void TfrRfsTaker::UpdateSecCode(const QString& wanted) {
     if (!wanted.isEmpty() && row->AsString(secs->cSecCode) == wanted) chosen = row->GetDataC(secs->cSecCode);
   }
   SecCode->SetListSource(std::move(view));
+  // The instrument's code shows whole in the least room that the window takes.
+  KeepRoomFor(SecCode, SecCode->ListTexts());
   if (!chosen.IsEmpty() || !wanted.isEmpty()) ShowSecurity(chosen.IsEmpty() ? Variant(wanted) : chosen);
 }
 
@@ -386,6 +394,8 @@ const TVynParams* TfrRfsTaker::ShownParams() const {
 }
 
 void TfrRfsTaker::SecsLoaded(TKelmaJob& job) {
+  // The list's rows may have come only now.
+  KeepRoomFor(SecCode, SecCode->ListTexts());
   const TVynParams* shown = ShownParams();
   const bool kept = shown == &fChosen;
   // A load that failed tells nothing of the window's own parameters; what the trader chose stands all the same.

@@ -1,3 +1,4 @@
+#include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
 
@@ -122,6 +123,23 @@ QString Overlapping(const TMDILayer& layer) {
   return over.join('\n');
 }
 
+/// The takers' boxes of the instrument and the account that show their codes cut.
+QString CutCodes(const TMDILayer& layer) {
+  QStringList cut;
+  for (const TMDIFrame* frame : layer.Frames()) {
+    const auto* taker = frame->Child() ? frame->Child()->Interior()->findChild<TfrRfsTaker*>() : nullptr;
+    if (!taker || !frame->isVisible()) continue;
+    for (const char* name : {"SecCode", "TrdAcc"}) {
+      auto* box = taker->findChild<QLineEdit*>(name);
+      // With its end in sight, a box too narrow for its text has scrolled its first letters out of it.
+      box->setCursorPosition(int(box->text().size()));
+      if (box->cursorPositionAt(QPoint(0, box->height() / 2)) != 0)
+        cut << box->text() + " in " + QString::number(box->width());
+    }
+  }
+  return cut.join('\n');
+}
+
 /// Each supplied sheet, in English and the request-for-stream sheet also in Russian.
 using EveryScreenSheet = DeskTiling;
 
@@ -135,7 +153,7 @@ TEST_P(EveryScreenSheet, ShowsEveryWindowInSightClearOfTheOthersWithRowsOfEveryT
   ASSERT_TRUE(opened.layer);
   const TMDILayer& layer = *opened.layer;
   const auto faults = [&] {
-    QStringList all{OutOfSheet(layer), Overlapping(layer), ShortTables(layer, 2)};
+    QStringList all{OutOfSheet(layer), Overlapping(layer), ShortTables(layer, 2), CutCodes(layer)};
     all.removeAll(QString());
     return all.join('\n').toStdString();
   };
@@ -158,7 +176,7 @@ TEST_P(EveryScreenSheet, ShowsEveryWindowInSightClearOfTheOthersWithRowsOfEveryT
   }
   Main->showNormal();
   Main->move(0, 0);
-  for (const QSize size : {QSize(1100, 650), QSize(1366, 768), QSize(1440, 900)}) {
+  for (const QSize size : {QSize(1100, 650), QSize(1280, 690), QSize(1366, 768), QSize(1440, 900)}) {
     const std::string named = ShowMainAt(size, "sized");
     EXPECT_EQ(faults(), "") << named;
   }

@@ -248,6 +248,13 @@ QString TVynLookupCombo::RowText(const TVynRecord* row) const {
   return texts.join(u' ');
 }
 
+QStringList TVynLookupCombo::ListTexts() const {
+  QStringList texts;
+  if (!ListActive()) return texts;
+  for (const TVynRecord* row : ListSource()->Records()) texts.append(RowText(row));
+  return texts;
+}
+
 QString TVynLookupCombo::CheckedText() const {
   const int count = ListActive() ? CheckList()->Count() : 0;
   if (count == 0) return {};

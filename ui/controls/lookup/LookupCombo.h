@@ -77,6 +77,8 @@ public:
   void SetText(const QString& newText);
   /// Finds the key value's row and builds the text again; needed after changing the check list directly.
   void UpdateKeyValue();
+  /// The texts that the rows of the list show, in its order.
+  QStringList ListTexts() const;
   /// Chooses the row with this display text, or the first that begins with it.
   bool LocateStr(const QString& wanted, bool partial, bool keepCaret);
   /// Makes several changes that are reported as one.

@@ -95,6 +95,16 @@ void LocalizeControlText(QWidget* control, const QString& text) {
 }
 
 void KeepRoomFor(QWidget* control, const QStringList& texts) {
+  if (auto* edit = qobject_cast<QLineEdit*>(control)) {
+    // The edit's least size holds its widest character between its frame and margins; the text has a margin of 2 on
+    // either side and the cursor's pixel after it.
+    const QFontMetrics metrics = edit->fontMetrics();
+    int widest = 0;
+    for (const QString& text : texts) widest = std::max(widest, metrics.horizontalAdvance(text));
+    const int room = edit->minimumSizeHint().width() - metrics.maxWidth() + widest + 2 * 2 + 1;
+    edit->setMinimumWidth(std::max(edit->minimumWidth(), room));
+    return;
+  }
   const QString kept = GetCaption(control);
   QSize room = control->minimumSize();
   for (const QString& text : texts) {

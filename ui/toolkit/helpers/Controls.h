@@ -33,7 +33,8 @@ void SetCaption(QObject* control, const QString& caption);
 /// Sets the text of an edit, label or button, and leaves other controls alone.
 void LocalizeControlText(QWidget* control, const QString& text);
 /// Gives a label or button the room of the largest of the texts that it will show, in its own font, so that showing
-/// one of them later neither widens nor heightens its window. It keeps the text that it has.
+/// one of them later neither widens nor heightens its window. It keeps the text that it has. An edit gets the least
+/// width that shows the widest of them whole, and keeps any larger one that it has.
 void KeepRoomFor(QWidget* control, const QStringList& texts);
 /// The caption as it is shown: without the "&" of its mnemonic, and with "&&" as "&".
 QString StripMnemonic(const QString& caption);
