@@ -189,7 +189,7 @@ void TNegdealCommands::EnableForActiveDeal(TAction& action, bool sent, const TTe
   const bool side = IsAdministrator() ? (row->AsString("CPFIRMID") == UlmarManager().FirmID()) != sent
                                       : ActsFor(row->AsString(sent ? "FIRMID" : "CPFIRMID"));
   if (!side) return action.setEnabled(false);
-  if (row->AsChar("STATUS") != u'O') return action.Refuse(notActive(row->AsString("DEALNO")));
+  if (row->AsChar("STATUS") != u'O') return action.Refuse([&] { return notActive(row->AsString("DEALNO")); });
   action.setEnabled(true);
 }
 

@@ -286,8 +286,8 @@ void TOrderCommands::EnableForActiveOrder(TAction& action, bool (TOrderCommands:
   const IVynBrowser* browser = Main.GetActiveBrowser();
   const TVynRecord* row = browser ? browser->GetCurrent() : nullptr;
   if (!row || row->Table()->Name() != "ORDERS") return action.setEnabled(false);
-  if (row->AsChar("STATUS") != u'O') return action.Refuse(notActive(row->AsString("ORDERNO")));
-  if (!(this->*allowed)(*row)) return action.Refuse(OrderNotYours(row->AsString("ORDERNO")));
+  if (row->AsChar("STATUS") != u'O') return action.Refuse([&] { return notActive(row->AsString("ORDERNO")); });
+  if (!(this->*allowed)(*row)) return action.Refuse([&] { return OrderNotYours(row->AsString("ORDERNO")); });
   action.setEnabled(true);
 }
 

@@ -5,6 +5,7 @@
 
 #include "foundation/prompts/StatusIndicator.h"
 #include "tests/ui/toolkit/support/WindowTest.h"
+#include "ui/toolkit/actions/ActionCycle.h"
 #include "ui/toolkit/forms/Application.h"
 #include "ui/toolkit/forms/DataModule.h"
 
@@ -73,6 +74,26 @@ TEST_F(Action, WhoseKeyIsPressedWhileItIsRefusedSaysWhyTillTheNextKeyAndOnlyAsIt
   reason.clear();
   Press(main, "Ctrl+S");
   EXPECT_EQ(main->StatusText, "") << "a reason that the update no longer gives";
+  EXPECT_EQ(Runs, 0);
+}
+
+TEST_F(Action, MakesItsReasonOnlyForTheUserWhoAsksNotAtEveryUpdate) {
+  auto* main = Open<TStatusLineForm>();
+  SetMainForm(main);
+  int reasons = 0;
+  main->AddAction(
+      "Send", {.shortcut = "Ctrl+S"}, [this] { ++Runs; },
+      [&](TAction& action) {
+        ++Updates;
+        action.Refuse([&] { return QString("Not now #%1").arg(++reasons); });
+      });
+
+  for (int i = 0; i < 3; ++i) UpdateActionsOf(main);
+  Press(main, "Ctrl+X");
+  EXPECT_GT(Updates, 0);
+  EXPECT_EQ(reasons, 0);
+  Press(main, "Ctrl+S");
+  EXPECT_EQ(main->StatusText, "Not now #1");
   EXPECT_EQ(Runs, 0);
 }
 

@@ -1,6 +1,7 @@
 #include "ui/toolkit/actions/Action.h"
 
 #include <QAbstractButton>
+#include <QScopedValueRollback>
 
 #include "ui/toolkit/forms/Application.h"
 #include "ui/toolkit/forms/Handlers.h"
@@ -8,6 +9,12 @@
 
 namespace salvent {
 namespace {
+
+/// How many updates that tell the user why an action can't run are under way; those of a command's items run within.
+int& TellingDepth() {
+  static int depth = 0;
+  return depth;
+}
 
 QList<QPointer<TAction>>& Instances() {
   static QList<QPointer<TAction>> actions;
@@ -74,12 +81,15 @@ void TAction::DoUpdate() {
   if (OnUpdate) OnUpdate(*this);
 }
 
-void TAction::Refuse(const QString& reason) {
-  setEnabled(false);
-  fRefusal = reason;
+bool TAction::TellingWhy() {
+  return TellingDepth() > 0;
 }
 
-bool TAction::TellRefusal() const {
+bool TAction::TellRefusal() {
+  {
+    const QScopedValueRollback telling(TellingDepth(), TellingDepth() + 1);
+    Update();
+  }
   if (isEnabled() || fRefusal.isEmpty()) return false;
   ShowUntilInput(fRefusal);
   return true;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <type_traits>
 
 #include <QAction>
 #include <QKeySequence>
@@ -56,14 +57,25 @@ public:
   /// Updates the action, then runs it if it is enabled. Returns whether it ran.
   bool Execute();
 
-  /// Why the action can't run, as its last update found; empty where it may, or where its enabler knows no reason.
+  /// Why the action can't run, as the update that tells the user found; empty where it may, or where its enabler knows
+  /// no reason.
   const QString& Refusal() const { return fRefusal; }
-  /// Disables the action for that reason, which the user is told when he asks for it all the same: he presses its key,
-  /// or chooses it from a menu that has stayed open meanwhile.
-  void Refuse(const QString& reason);
-  /// Tells the user in the main window's status line why the action can't run, as its last update found, where it
-  /// has a reason. Returns whether it told him.
-  bool TellRefusal() const;
+  /// Disables the action for a reason that the user is told when he asks for it all the same: he presses its key, or
+  /// chooses it from a menu that has stayed open meanwhile. The reason is a text or a function that makes one; the
+  /// function runs only when he is being told, not at every update.
+  template <class Reason>
+  void Refuse(const Reason& reason) {
+    setEnabled(false);
+    if (!TellingWhy()) return;
+    if constexpr (std::is_invocable_v<const Reason&>) {
+      fRefusal = reason();
+    } else {
+      fRefusal = reason;
+    }
+  }
+  /// Updates the action and, where it can't run and knows why, tells the user in the main window's status line.
+  /// Returns whether it told him.
+  bool TellRefusal();
 
   QString Category;
   int HelpContext = 0;
@@ -81,6 +93,8 @@ protected:
   virtual void DoExecute();
 
 private:
+  /// Whether the update under way is the one that tells the user why an action can't run.
+  static bool TellingWhy();
   void Triggered();
 
   QString fHint;

@@ -208,15 +208,16 @@ void UpdateActionsWithShortcut(QKeyCombination key) {
   // The key does nothing else then: it meets no enabled shortcut.
   if (std::ranges::any_of(matching, [](const auto& action) { return action && action->isEnabled(); })) return;
   for (const auto& action : matching) {
-    if (action && action->TellRefusal()) return;
+    bool told = false;
+    Guarded([&] { told = action && action->TellRefusal(); });
+    if (told) return;
   }
 }
 
 void MenuItemChosen(QAction* item) {
   auto* action = qobject_cast<TAction*>(item);
   if (!action || action->isEnabled() || !action->isVisible()) return;
-  Guarded([&] { action->Update(); });
-  action->TellRefusal();
+  Guarded([&] { action->TellRefusal(); });
 }
 
 }  // namespace salvent
