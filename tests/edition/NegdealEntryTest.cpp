@@ -119,6 +119,31 @@ struct NegdealEntry : EditionTest {
     return texts.join('\n').toStdString();
   }
 
+  /// Enters at the Transfer dialog a transfer of the value of dollars from the trader's own account to his clients',
+  /// of what is available up to the value or of the whole value, and confirms it, keeping the confirmation's listing.
+  /// Returns the tab that the dialog opened on.
+  QString EnterTransfer(const char* value, bool upTo) {
+    QString tab;
+    Modals.Drive([&](TForm& dialog) {
+      EXPECT_NE(dynamic_cast<TdlgTransTransfer*>(&dialog), nullptr);
+      const auto* tabs = Child<QTabBar>(&dialog, "BuySell");
+      tab = tabs->tabText(tabs->currentIndex());
+      Child<TVynLookupCombo>(&dialog, "frmSec.lcBoard")->SetKeyValue("TRAN");
+      Child<TVynLookupCombo>(&dialog, "frmSec.lcSec")->SetKeyValue("USD");
+      Fill(&dialog, "frmValue.edOrderValue", value);
+      Child<QCheckBox>(&dialog, "TransferType")->setChecked(upTo);
+      ChooseAccount(dialog, "frmSource.lcTrdAcc", OwnAccount);
+      ChooseAccount(dialog, "frmTarget.lcTrdAcc", ClientsAccount);
+      Settle();
+      Picture(&dialog, "transfer");
+      EXPECT_THAT(ClippedTexts(dialog), IsEmpty());
+      Click(&dialog, "Ok");
+    });
+    Confirm();
+    Action("Transfer").trigger();
+    return tab;
+  }
+
   QStringList Listing;
 
   const simulator::PracticeUser* User = &simulator::kTrader;
@@ -562,38 +587,21 @@ TEST_F(NegdealEntry, WithdrawsTheOrdersThatAConditionPicksFromTheOrdersRow) {
 }
 
 TEST_F(NegdealEntry, TransfersAnAmountBetweenTheFirmsAccountsAndShowsWhatTheExchangeDid) {
-  bool withdrawing = false;
-  Modals.Drive([&](TForm& dialog) {
-    EXPECT_NE(dynamic_cast<TdlgTransTransfer*>(&dialog), nullptr);
-    const auto* tabs = Child<QTabBar>(&dialog, "BuySell");
-    withdrawing = tabs->tabText(tabs->currentIndex()) == "Withdraw";
-    Child<TVynLookupCombo>(&dialog, "frmSec.lcBoard")->SetKeyValue("TRAN");
-    Child<TVynLookupCombo>(&dialog, "frmSec.lcSec")->SetKeyValue("USD");
-    Fill(&dialog, "frmValue.edOrderValue", "5000");
-    Child<QCheckBox>(&dialog, "TransferType")->setChecked(true);
-    ChooseAccount(dialog, "frmSource.lcTrdAcc", OwnAccount);
-    ChooseAccount(dialog, "frmTarget.lcTrdAcc", ClientsAccount);
-    Settle();
-    Picture(&dialog, "transfer");
-    EXPECT_THAT(ClippedTexts(dialog), IsEmpty());
-    Click(&dialog, "Ok");
-  });
-  Confirm();
-  Action("Transfer").trigger();
+  EXPECT_EQ(EnterTransfer("5000", true), "Withdraw");
 
   ASSERT_TRUE(WaitFor([this] { return Simulator.Transactions("COMPLEX_TRANSFER").size() == 1; }));
   const auto sent = Simulator.Transactions("COMPLEX_TRANSFER")[0];
   EXPECT_TRUE(sent.accepted) << sent.reply;
-  EXPECT_TRUE(withdrawing);
   EXPECT_EQ(sent.params.at("BUYSELL"), "S");
   EXPECT_EQ(sent.params.at("VALUE"), "5000");
   EXPECT_EQ(sent.params.at("TRANSFERTYPE"), "F");
   EXPECT_EQ(sent.params.at("ACCOUNT"), OwnAccount);
   EXPECT_EQ(sent.params.at("CPACCOUNT"), ClientsAccount);
   EXPECT_THAT(AllTexts(), HasSubstr("transfer order"));
-  EXPECT_THAT(Listing.join('\n').toStdString(),
-              AllOf(HasSubstr("Position to withdraw: NRTH001CURR0"), HasSubstr("Position to assign to: NRTH001CURR1"),
-                    HasSubstr("Up to: F")));
+  EXPECT_THAT(
+      Listing.join('\n').toStdString(),
+      AllOf(HasSubstr("Assign/Withdraw: Withdrawal"), HasSubstr("Position to withdraw: NRTH001CURR0"),
+            HasSubstr("Position to assign to: NRTH001CURR1"), HasSubstr("Transfer type: Available, up to the value")));
 
   TfrBaseBrowse* transfers = ShowRow("TransferOrders", {{"SECCODE", "USD"}});
   ASSERT_NE(transfers, nullptr);
@@ -618,6 +626,17 @@ struct NegdealEntryInRussian : NegdealEntry {
     NegdealEntry::SetUp();
   }
 };
+
+TEST_F(NegdealEntryInRussian, ConfirmsATransferInWordsOfAWithdrawalFromOneAccountToAnother) {
+  EnterTransfer("1000", false);
+
+  ASSERT_TRUE(WaitFor([this] { return Simulator.Transactions("COMPLEX_TRANSFER").size() == 1; }));
+  EXPECT_EQ(Simulator.Transactions("COMPLEX_TRANSFER")[0].params.at("BUYSELL"), "S");
+  EXPECT_THAT(Listing,
+              IsSupersetOf({QString("Зачисление/Списание: Списание"), QString("Позиция для списания: NRTH001CURR0"),
+                            QString("Позиция для зачисления: NRTH001CURR1"), QString("Тип перевода: Весь объём")}))
+      << Listing.join('\n').toStdString();
+}
 
 TEST_F(NegdealEntryInRussian, ShowsATransfersAmountAndTheExchangesAccountOfItInRussianNumbers) {
   const std::string reply = TransferDollars("1000000");
