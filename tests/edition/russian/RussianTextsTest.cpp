@@ -175,8 +175,9 @@ QList<TDeclared> DeclaredTexts() {
   static const QString literals = R"re(((?:"(?:[^"\\]|\\.)*"\s*)+))re";
   static const QString item = R"re(\{\s*"([^"]*)"\s*,\s*)re" + literals + R"re((?:,\s*)re" + literals + R"re()?\})re";
   static const QRegularExpression text(R"re(TText(?:\s+\w+)?\s*)re" + item);
-  // A section may be named by a constant of the file: TText Name{Section, "Key", "English"}.
-  static const QRegularExpression named(R"re(TText\s+\w+\s*\{\s*(\w+)\s*,\s*"([^"]*)"\s*,\s*)re" + literals + "\\}");
+  // A section may be named by a constant of the file: TText Name{Section, "Key", "English"}, or such a text in a table
+  // of texts and what goes with each, {{Section, "Key", "English"}, ...}.
+  static const QRegularExpression named(R"re(\{\s*(\w+)\s*,\s*"([^"]*)"\s*,\s*)re" + literals + "\\}");
   static const QRegularExpression sectionName(R"re(constexpr\s+char\s+(\w+)\[\]\s*=\s*"([^"]*)")re");
   static const QRegularExpression list(R"re(TText\s+\w+\[\]\s*=\s*\{(.*?)\};)re",
                                        QRegularExpression::DotMatchesEverythingOption);

@@ -63,11 +63,15 @@ TEST_F(MultipleExecute, GoesOnAfterAFailureAndListsIt) {
   EXPECT_EQ(TdlgMultipleExecute::NumberedId(12, "USDRUB_TOM"), "№\u00A012 (USDRUB_TOM)");
   const auto again = Orders(2);
   std::next(again->TransList.begin())->Put("ACCOUNT", "NOBODY");
-  LetItRun();
+  QStringList progress;
+  Modals.Drive([&](TForm& form) {
+    progress = {TextOf(&form, "Totals"), TextOf(&form, "Success"), TextOf(&form, "Errors"), TextOf(&form, "Stop")};
+  });
   Modals.Answer(mrClose);
   EXPECT_FALSE(again->Execute("ORDER", false));
+  EXPECT_EQ(progress.join(" | ").toStdString(), "Исполнено: | Успешно: | С ошибкой: | Остановить");
   // The box of the details gives its text with the no-break space as a plain one.
-  EXPECT_THAT(Modals.LastText().toStdString(), HasSubstr("№ 2: "));
+  EXPECT_THAT(Modals.LastText().toStdString(), AllOf(HasSubstr("Выполнено с ошибками"), HasSubstr("№ 2: ")));
 }
 
 TEST_F(MultipleExecute, StopsAfterTheAnswerOnItsWay) {
