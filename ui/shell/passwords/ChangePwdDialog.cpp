@@ -6,6 +6,7 @@
 #include "foundation/translation/Texts.h"
 #include "ui/desktop/shell/ShellServices.h"
 #include "ui/framework/dialogs/TaskDialogs.h"
+#include "ui/toolkit/helpers/TextLimit.h"
 
 namespace salvent {
 namespace {
@@ -47,20 +48,17 @@ TdlgChangePwd::TdlgChangePwd(const TTransDialogArgs& args) : TdlgBaseTE(args) {
   SetCaption("Change password");
   Ok->setText("OK");
   Cancel->setText("Cancel");
-  edOld->setMaxLength(MaxPasswordLength);
-  edNew->setMaxLength(MaxNewPasswordLength);
-  edRepeat->setMaxLength(MaxNewPasswordLength);
-  LengthHint->setStyleSheet("color: #c00000");
-  LengthHint->hide();
-  SetContent(Column{Field(OldPwd, edOld), Field(NewPwd, edNew), Field(RepeatPwd, edRepeat), LengthHint});
-  for (QLineEdit* edit : {edNew, edRepeat}) On(edit, &QLineEdit::inputRejected, [this] { LengthHint->show(); });
+  TTextLimit::Set(edOld, MaxPasswordLength);
+  TTextLimit::Set(edNew, MaxNewPasswordLength);
+  TTextLimit::Set(edRepeat, MaxNewPasswordLength);
+  SetContent(Column{Field(OldPwd, edOld), Field(NewPwd, edNew), Field(RepeatPwd, edRepeat)});
 }
 
 void TdlgChangePwd::FormCreate() {
   TdlgBaseTE::FormCreate();
   TransactionName = DefaultTransName();
   if (HasShellServices() && ShellServices().GUIBehaviour().Has(ibLimitPasswordLength)) {
-    edOld->setMaxLength(MaxNewPasswordLength);
+    TTextLimit::Set(edOld, MaxNewPasswordLength);
   }
 }
 

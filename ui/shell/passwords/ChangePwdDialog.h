@@ -38,8 +38,6 @@ private:
   TKelmaPasswordEdit* edNew = Add<TKelmaPasswordEdit>("edNew");
   QLabel* RepeatPwd = Add<QLabel>("RepeatPwd", "Repeat password:");
   TKelmaPasswordEdit* edRepeat = Add<TKelmaPasswordEdit>("edRepeat");
-  /// Shown once a key is lost to the length of the new password, which the masked text wouldn't tell.
-  QLabel* LengthHint = Add<QLabel>("LengthHint", "The new password may have at most 8 characters.");
 };
 
 }  // namespace salvent

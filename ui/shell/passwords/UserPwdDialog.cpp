@@ -9,6 +9,7 @@
 #include "store/tables/VynTable.h"
 #include "ui/desktop/shell/ShellServices.h"
 #include "ui/shell/passwords/ChangePwdDialog.h"
+#include "ui/toolkit/helpers/TextLimit.h"
 
 namespace salvent {
 namespace {
@@ -25,14 +26,14 @@ TdlgUserPwd::TdlgUserPwd(const TTransDialogArgs& args) : TdlgBaseTE(args) {
   lcUser->SetStyle(lcsDropDownList);
   lcUser->SetSortable(true);
   lcUser->AutoDropDownCount = true;
-  edPwd->setMaxLength(MaxPasswordLength);
+  TTextLimit::Set(edPwd, MaxPasswordLength);
   SetContent(Column{Field(Trader, Width(lcUser, 36)), Field(Pwd, edPwd), cbForcePwdChange});
 }
 
 void TdlgUserPwd::FormCreate() {
   if (!HasTransactionField("CHANGEPWDLOGON")) cbForcePwdChange->hide();
   if (HasShellServices() && ShellServices().GUIBehaviour().Has(ibLimitPasswordLength)) {
-    edPwd->setMaxLength(LimitedPasswordLength);
+    TTextLimit::Set(edPwd, LimitedPasswordLength);
   }
   TdlgBaseTE::FormCreate();
   CloseOnSuccess = false;

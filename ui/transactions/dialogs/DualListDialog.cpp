@@ -8,6 +8,7 @@
 #include "store/views/VynBookmarks.h"
 #include "store/views/VynView.h"
 #include "ui/desktop/shell/ShellServices.h"
+#include "ui/toolkit/helpers/TextLimit.h"
 #include "ui/toolkit/images/ImageList.h"
 
 namespace salvent {
@@ -25,7 +26,7 @@ TdlgDualList::TdlgDualList(const TTransDialogArgs& args) : TdlgBaseTE(args) {
   Cancel->setText("Cancel");
   SetBorderStyle(TFormBorderStyle::Sizeable);
   for (QLineEdit* search : {edAvailable, edSelection}) {
-    search->setMaxLength(MaxSearchLength);
+    TTextLimit::Set(search, MaxSearchLength);
     search->setPlaceholderText(SearchPrompt());
     search->setClearButtonEnabled(true);
     search->addAction(Images().Icon(imgFind), QLineEdit::LeadingPosition);

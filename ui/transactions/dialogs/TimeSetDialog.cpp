@@ -12,6 +12,7 @@
 #include "store/tables/VynTable.h"
 #include "store/views/VynBookmarks.h"
 #include "store/views/VynView.h"
+#include "ui/toolkit/helpers/TextLimit.h"
 
 namespace salvent {
 namespace {
@@ -36,7 +37,7 @@ TdlgTimeSet::TdlgTimeSet(const TTransDialogArgs& args) : TdlgBaseTERepeat(args) 
   GroupTypes->SetListFields("NAME");
   GroupTypes->ChangeDelay = 200;
   GroupTypes->setFocusPolicy(Qt::ClickFocus);
-  EventFilter->setMaxLength(50);
+  TTextLimit::Set(EventFilter, 50);
   EventFilter->setPlaceholderText("Search...");
   EventFilter->setFocusPolicy(Qt::ClickFocus);
   mgEvent->SetOptions({tgoColLines, tgoRowLines, tgoHideFocus, tgoFitWidth, tgoRowHilight, tgoColRibbon});

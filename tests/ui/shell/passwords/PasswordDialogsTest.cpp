@@ -1,8 +1,13 @@
+#include <QLabel>
+#include <QLineEdit>
+
 #include <gmock/gmock.h>
 
+#include "tests/foundation/support/ScopedLanguage.h"
 #include "tests/ui/transactions/support/TransactionTest.h"
 #include "ui/shell/passwords/ChangePwdDialog.h"
 #include "ui/shell/passwords/UserPwdDialog.h"
+#include "ui/toolkit/helpers/Screen.h"
 
 namespace test {
 namespace {
@@ -55,22 +60,45 @@ TEST_F(ChangePassword, ChangesThePasswordInTheEngine) {
   EXPECT_EQ(Password("TRADER"), "s3cr%t");
 }
 
-TEST_F(ChangePassword, LimitsTheFieldsToTheEngine) {
-  TdlgChangePwd* dialog = Enter("0123456789abc", "0123456789", "x");
-  EXPECT_EQ(TextOf(dialog, "edOld"), "0123456789");
-  EXPECT_EQ(TextOf(dialog, "edNew"), "01234567");
-}
+/// A password cut to the first characters that its box takes would be set without a word, and the user would not know
+/// his own password.
+TEST_F(ChangePassword, KeepsAPastedPasswordLongerThanItsBoxTakesInRedAndSendsNothing) {
+  struct Case {
+    const char *box, *language;
+    bool limited;
+    int length;
+    const char* note;
+  };
+  for (const auto& [box, language, limited, length, note] : {
+           Case{"edOld", "English", false, 10, "Current password takes at most 10 characters"},
+           Case{"edOld", "English", true, 8, "Current password takes at most 8 characters"},
+           Case{"edNew", "English", false, 8, "New password takes at most 8 characters"},
+           Case{"edRepeat", "Russian", false, 8, "Повторите пароль: не более 8 символов"},
+       }) {
+    const ScopedLanguage shown(language);
+    Shell->Behaviour.Set(ibLimitPasswordLength, limited);
+    auto* dialog = OpenDialog<TdlgChangePwd>();
+    auto* edit = Child<QLineEdit>(dialog, box);
+    const QString pasted = QString("s3cret1234567").left(length + 1);
+    ClipboardCopy(pasted);
+    Press(edit, "Ctrl+V");
+    EXPECT_EQ(edit->text(), pasted) << box;
+    EXPECT_FALSE(Child<QWidget>(dialog, "Ok")->isEnabled()) << box;
 
-TEST_F(ChangePassword, SaysSoWhenAKeyOfTheNewPasswordIsLostToItsLength) {
-  auto* dialog = OpenDialog<TdlgChangePwd>();
-  const QWidget* hint = Child(dialog, "LengthHint");
-  Type(Child(dialog, "edNew"), "01234567");
-  EXPECT_FALSE(hint->isVisible());
+    Press(edit, "Return");
+    const auto* limitsNote = edit->findChild<QLabel*>("LimitsNote");
+    EXPECT_TRUE(WaitFor([&] { return limitsNote && limitsNote->isVisible(); })) << box;
+    EXPECT_EQ(limitsNote ? limitsNote->text() : QString(), QString::fromUtf8(note));
 
-  Type(Child(dialog, "edNew"), "89");
-
-  EXPECT_EQ(TextOf(dialog, "edNew"), "01234567");
-  EXPECT_TRUE(hint->isVisible());
+    // Typed, it stops at the limit, with the same note.
+    Press(edit, "End, Backspace");
+    EXPECT_TRUE(Child<QWidget>(dialog, "Ok")->isEnabled()) << box;
+    Type(edit, "X");
+    EXPECT_EQ(edit->text(), pasted.left(length)) << box;
+    Press(dialog, "Escape");
+    Settle();
+  }
+  EXPECT_THAT(Session.Simulator.Transactions("CHANGE_PASSWORD"), IsEmpty());
 }
 
 TEST(PasswordChars, AllowVisibleCharactersOnly) {
@@ -100,6 +128,35 @@ TEST_F(AdministratorSetsPassword, ForAUserChosenFromTheList) {
   EXPECT_EQ(manager.at("PASSWORD"), "m4nager");
   EXPECT_EQ(manager.at("PASSWORDDAYS"), "0");
   EXPECT_TRUE(dialog->isVisible());
+}
+
+TEST_F(AdministratorSetsPassword, KeepsAPastedPasswordLongerThanTheGatewayTakesAndSetsNone) {
+  const struct {
+    const char* language;
+    bool limited;
+    const char *pasted, *note;
+  } cases[] = {{"English", false, "m4nager1234", "Password takes at most 10 characters"},
+               {"Russian", true, "m4nager12", "Пароль: не более 8 символов"}};
+  for (const auto& [language, limited, pasted, note] : cases) {
+    const ScopedLanguage shown(language);
+    Shell->Behaviour.Set(ibLimitPasswordLength, limited);
+    auto* dialog = OpenDialog<TdlgUserPwd>();
+    ASSERT_TRUE(WaitFor([&] { return Child<TVynLookupCombo>(dialog, "lcUser")->ListSource()->Records().Count() > 0; }));
+    Type(Child<QWidget>(dialog, "lcUser"), "Practice manager");
+    auto* edit = Child<QLineEdit>(dialog, "edPwd");
+    ClipboardCopy(pasted);
+    Press(edit, "Ctrl+V");
+    EXPECT_EQ(edit->text(), pasted);
+    EXPECT_FALSE(Child<QWidget>(dialog, "Ok")->isEnabled()) << language;
+
+    Press(edit, "Return");
+    const auto* limitsNote = edit->findChild<QLabel*>("LimitsNote");
+    EXPECT_TRUE(WaitFor([&] { return limitsNote && limitsNote->isVisible(); })) << language;
+    EXPECT_EQ(limitsNote ? limitsNote->text() : QString(), QString::fromUtf8(note));
+    Press(dialog, "Escape");
+    Settle();
+  }
+  EXPECT_THAT(Session.Simulator.Transactions("OPR_USER_PASSWORD"), IsEmpty());
 }
 
 TEST_F(AdministratorSetsPassword, RefusesAnEmptyPasswordNamingItsField) {
