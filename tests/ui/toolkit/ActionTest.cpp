@@ -1,9 +1,11 @@
 #include <QMenu>
+#include <QMenuBar>
 #include <QToolButton>
 
 #include <gmock/gmock.h>
 
 #include "foundation/prompts/StatusIndicator.h"
+#include "tests/ui/toolkit/support/Legibility.h"
 #include "tests/ui/toolkit/support/WindowTest.h"
 #include "ui/toolkit/actions/ActionCycle.h"
 #include "ui/toolkit/forms/Application.h"
@@ -94,6 +96,46 @@ TEST_F(Action, MakesItsReasonOnlyForTheUserWhoAsksNotAtEveryUpdate) {
   EXPECT_EQ(reasons, 0);
   Press(main, "Ctrl+S");
   EXPECT_EQ(main->StatusText, "Not now #1");
+  EXPECT_EQ(Runs, 0);
+}
+
+TEST_F(Action, WhoseGreyedItemTheKeysReachInAMenuSaysWhyWhenItIsChosen) {
+  auto* main = Open<TStatusLineForm>();
+  SetMainForm(main);
+  auto* bar = new QMenuBar(main);
+  QMenu* file = bar->addMenu("&File");
+  bar->show();
+  QMenu rows(main);
+  for (QMenu* menu : {file, &rows}) {
+    menu->addAction(main->AddAction("Open" + menu->title(), {.caption = "Open"}, [] {}));
+    menu->addAction(main->AddAction(
+        "Send" + menu->title(), {.caption = "Send"}, [this] { ++Runs; },
+        [](TAction& action) { action.Refuse([] { return QString("Not now"); }); }));
+  }
+  ShowActive(main);
+  // The main menu opened by its key has its first item current already.
+  const struct {
+    bool mainMenu;
+    const char *reach, *key;
+  } cases[] = {{false, "Down, Down", "Return"}, {false, "Down, Down", "Enter"}, {true, "Down", "Return"}};
+  for (const auto& [mainMenu, reach, key] : cases) {
+    main->StatusText.clear();
+    QMenu* menu = mainMenu ? file : &rows;
+    if (mainMenu) {
+      Press(main, "Alt+F");
+    } else {
+      rows.popup(main->mapToGlobal(QPoint()));
+    }
+    ASSERT_TRUE(WaitFor([&] { return menu->isVisible(); })) << key;
+    Press(menu, reach);
+    ASSERT_EQ(menu->actions().indexOf(menu->activeAction()), 1) << key;
+    if (mainMenu) Picture(menu, "greyed-item-current");
+
+    Press(menu, key);
+    EXPECT_EQ(main->StatusText, "Not now") << key << (mainMenu ? " in the main menu" : " in a row menu");
+    menu->hide();
+    Settle();
+  }
   EXPECT_EQ(Runs, 0);
 }
 

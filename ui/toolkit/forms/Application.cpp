@@ -81,7 +81,7 @@ private:
     RequestActionUpdate();
   }
 
-  /// A menu leaves an item that can't run as it is, and stays open.
+  /// An item that can't run, chosen with Enter or a click, tells why.
   static void ChooseFromMenu(QObject* receiver, const QEvent& event) {
     auto* menu = qobject_cast<QMenu*>(receiver);
     if (!menu) return;

@@ -99,6 +99,14 @@ void TFlatStyle::drawControl(ControlElement element, const QStyleOption* option,
   if (element == CE_ToolBar) return;
   const auto* item = qstyleoption_cast<const QStyleOptionMenuItem*>(option);
   const auto* menu = qobject_cast<const QMenu*>(widget);
+  if (element == CE_MenuItem && item && !item->state.testFlag(State_Enabled) && item->state.testFlag(State_Selected)) {
+    // Fusion marks only an enabled item as current; a greyed one that the keys have reached shows a grey bar.
+    QStyleOptionMenuItem current = *item;
+    current.state |= State_Enabled;
+    current.palette.setColor(QPalette::Highlight, item->palette.color(QPalette::Midlight));
+    current.palette.setColor(QPalette::HighlightedText, item->palette.color(QPalette::Disabled, QPalette::Text));
+    return QProxyStyle::drawControl(element, &current, painter, widget);
+  }
   if (element == CE_MenuItem && item && menu && item->state.testFlag(State_Enabled) &&
       !item->state.testFlag(State_Selected)) {
     // The option doesn't name its action; the menu's items don't overlap.
@@ -227,6 +235,8 @@ int TFlatStyle::styleHint(StyleHint hint, const QStyleOption* option, const QWid
     case SH_EtchDisabledText:
     case SH_DialogButtonBox_ButtonsHaveIcons:
     case SH_ItemView_ActivateItemOnSingleClick: return 0;
+    // The keys reach a greyed menu item too, so that Enter on it tells why it can't run, as a click does.
+    case SH_Menu_AllowActiveAndDisabled: return 1;
     default: return QProxyStyle::styleHint(hint, option, widget, result);
   }
 }
