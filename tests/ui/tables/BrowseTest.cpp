@@ -1,3 +1,4 @@
+#include <QLineEdit>
 #include <QMenu>
 #include <QScrollBar>
 #include <QTest>
@@ -343,6 +344,45 @@ TEST_F(Browse, OffersTheRowCommandsAndRunsTheDefaultOneOnADoubleClick) {
   test::Settle();
   EXPECT_THAT(ran, ElementsAre("Details"));
   Settings().Profile().ShowCtxActions = true;
+}
+
+TEST_F(Browse, ShowsTheRowsHeldAboveOnceTheUserWorksElsewhereAfterARowCommandThoughNoRowChanges) {
+  TestTable notes(Session.Store, "HELDNOTES", "CODE key text 4, NOTE text 40");
+  notes->Insert({"b", "Second"});
+  notes->Insert({"c", "Third"});
+  // As a command that opens another window of the desktop does, it takes the focus there.
+  QLineEdit* elsewhere = nullptr;
+  TAction* details = Shell->Command("Details", {.caption = "&Details..."}, [&] { elsewhere->setFocus(); });
+  TVynActionGroup* group = Shell->Group("ctxHeldNotes", {{details, {aoRequireRecord}}});
+  auto* window = qobject_cast<TfrBaseBrowse*>(Shell->OpenWindow(
+      Declare("HeldNotes", {.table = "HELDNOTES", .order = "CODE", .options = {boNoLoadTable}, .actions = group})));
+  ASSERT_NE(window, nullptr);
+  ASSERT_TRUE(WaitFor([&] { return window->Grid->RowCount() == 2; }));
+  elsewhere = new QLineEdit(window->window());
+  elsewhere->show();
+  // Smaller than its row menu.
+  window->Frame()->resize(window->Frame()->width(), 6 * window->Grid->DefaultRowHeight());
+  Settle();
+  QWidget* viewport = window->Grid->viewport();
+  const QPoint at = window->Grid->GetActualCellBounds({0, 0}).center();
+  QTest::mouseMove(viewport, at);
+  QTest::mouseClick(viewport, Qt::LeftButton, {}, at);
+  test::Press(window->Grid, "Shift+F10");
+  auto* menu = window->findChild<QMenu*>("RowMenu");
+  ASSERT_TRUE(WaitFor([&] { return menu->isVisible(); }));
+
+  notes->Insert({"a", "First"});
+  ASSERT_TRUE(WaitFor([&] { return window->Grid->RowCount() == 3; }));
+  EXPECT_EQ(window->Grid->TopRow(), 1) << "the new row waits above the row that the menu is for";
+  // He moves the mouse onto an item of the menu beyond the table, as he would to click it.
+  const QRect table(viewport->mapToGlobal(QPoint()), viewport->size());
+  const QPoint beyond = menu->actionGeometry(menu->actions().last()).center();
+  ASSERT_FALSE(table.contains(menu->mapToGlobal(beyond)));
+  QTest::mouseMove(menu, beyond);
+  test::Press(menu, "D");
+
+  ASSERT_TRUE(WaitFor([&] { return elsewhere->hasFocus(); }));
+  EXPECT_TRUE(WaitFor([&] { return window->Grid->TopRow() == 0; }));
 }
 
 TEST_F(Browse, FollowsTheFocusedRowOfItsMaster) {

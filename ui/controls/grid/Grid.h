@@ -155,9 +155,9 @@ public:
   /// While set, the vetoes of OnRowChecking and OnRowSelecting are ignored.
   bool BookmarkLocked = false;
   /// While set, new rows leave the focus and the marks on their rows, where tgoKeepOnLast would move them to the
-  /// newest.
-  bool HoldFocus = false;
-  /// Whether the user works in the grid: the mouse is over it, it has the keyboard's focus, or HoldFocus is set. Rows
+  /// newest. Once cleared, the rows held above come into view, unless the user works in the grid still.
+  void SetHoldFocus(bool hold);
+  /// Whether the user works in the grid: the mouse is over it, it has the keyboard's focus, or the focus is held. Rows
   /// that come, go or move then leave the rows that he sees where they are, and the focus on its row.
   bool WorkedIn() const;
 
@@ -302,6 +302,7 @@ private:
   /// lines where the rows would fit: the rows that he sees stay where they were. The view goes back to its top once he
   /// works elsewhere.
   int fRowsHeldAbove = 0;
+  bool fHoldFocus = false;  ///< See SetHoldFocus().
   bool fScrollBarsDue = false;
   QString fPaintError;  ///< The one reported last.
   QRect fDirty;         ///< What is already due to be painted.

@@ -156,8 +156,13 @@ void TTavroGrid::SetupRows(int count, bool updateMarks, int firstChanged, int la
   ReportRowCount(firstChanged, lastChanged);
 }
 
+void TTavroGrid::SetHoldFocus(bool hold) {
+  fHoldFocus = hold;
+  if (!hold) ReleaseRowsHeldAbove();
+}
+
 bool TTavroGrid::WorkedIn() const {
-  return HoldFocus || MouseY() >= 0 || hasFocus();
+  return fHoldFocus || MouseY() >= 0 || hasFocus();
 }
 
 int TTavroGrid::MouseY() const {
@@ -202,7 +207,7 @@ void TTavroGrid::KeepOnLast(QPoint before, int countBefore) {
 
   // The focus follows the newest row only as rows come: rows sorted anew, or changed, leave it on the row it was on,
   // whichever comes last or first now.
-  const bool follows = !HoldFocus && fRowCount > countBefore;
+  const bool follows = !fHoldFocus && fRowCount > countBefore;
   if (wasEmpty || (follows && before.y() == countBefore - 1)) {
     stickTo(fOptions.Has(tgoLastOnTop) ? 0 : fRowCount - 1);
   } else if (follows && before.y() == 0) {

@@ -418,7 +418,7 @@ std::function<TVynRecord*()> TfrBaseBrowse::KeepChoice(TVynRecord* row) const {
 void TfrBaseBrowse::HoldChoice() {
   ++fChoiceNo;
   fChosen = KeepChoice(FocusedRecord());
-  Grid->HoldFocus = true;
+  Grid->SetHoldFocus(true);
 }
 
 void TfrBaseBrowse::ReleaseChoiceWhenBack() {
@@ -429,7 +429,7 @@ void TfrBaseBrowse::ReleaseChoiceWhenBack() {
 
 void TfrBaseBrowse::ReleaseChoice() {
   fChosen = nullptr;
-  Grid->HoldFocus = false;
+  Grid->SetHoldFocus(false);
 }
 
 void TfrBaseBrowse::CopyToClipboard(bool whole) {
