@@ -4,6 +4,7 @@
 #include <gmock/gmock.h>
 
 #include "tests/foundation/support/ScopedLanguage.h"
+#include "tests/ui/toolkit/support/Legibility.h"
 #include "tests/ui/transactions/support/TransactionTest.h"
 #include "ui/shell/passwords/ChangePwdDialog.h"
 #include "ui/shell/passwords/UserPwdDialog.h"
@@ -89,6 +90,7 @@ TEST_F(ChangePassword, KeepsAPastedPasswordLongerThanItsBoxTakesInRedAndSendsNot
     const auto* limitsNote = edit->findChild<QLabel*>("LimitsNote");
     EXPECT_TRUE(WaitFor([&] { return limitsNote && limitsNote->isVisible(); })) << box;
     EXPECT_EQ(limitsNote ? limitsNote->text() : QString(), QString::fromUtf8(note));
+    Picture(dialog, QString("change-password-%1-%2-refused").arg(language, box));
 
     // Typed, it stops at the limit, with the same note.
     Press(edit, "End, Backspace");
@@ -153,6 +155,7 @@ TEST_F(AdministratorSetsPassword, KeepsAPastedPasswordLongerThanTheGatewayTakesA
     const auto* limitsNote = edit->findChild<QLabel*>("LimitsNote");
     EXPECT_TRUE(WaitFor([&] { return limitsNote && limitsNote->isVisible(); })) << language;
     EXPECT_EQ(limitsNote ? limitsNote->text() : QString(), QString::fromUtf8(note));
+    Picture(dialog, QString("set-password-%1-refused").arg(language));
     Press(dialog, "Escape");
     Settle();
   }

@@ -7,6 +7,7 @@
 #include "settings/profile/TEProfile.h"
 #include "store/views/VynView.h"
 #include "tests/ui/transactions/support/TransactionTest.h"
+#include "ui/toolkit/helpers/Screen.h"
 #include "ui/transactions/dialogs/DualListDialog.h"
 
 namespace test {
@@ -49,6 +50,22 @@ TEST_F(FirmFilter, NarrowsTheAvailableFirmsToThoseThatContainTheText) {
 
   EXPECT_THAT(Profile().Items(), ElementsAre("HRBR00200000", "KLZ000100000", "LRCH00300000"));
   EXPECT_TRUE(Profile().Enabled());
+}
+
+TEST_F(FirmFilter, KeepsASearchPastedLongerThanItsBoxTakesInRedUntilItIsShortened) {
+  auto* dialog = Open();
+  auto* search = Child<QLineEdit>(dialog, "edAvailable");
+  const QString pasted = "bank" + QString(50, u'x');
+  ClipboardCopy(pasted);
+  Press(search, "Ctrl+V");
+  EXPECT_EQ(search->text(), pasted);
+  EXPECT_THAT(Shown(dialog, "grAvailable"), IsEmpty()) << "the search is for the whole text";
+  EXPECT_FALSE(Child<QWidget>(dialog, "Ok")->isEnabled());
+
+  // The caret is at the end of the paste.
+  Press(search, "Backspace, Backspace, Backspace, Backspace");
+  EXPECT_TRUE(Child<QWidget>(dialog, "Ok")->isEnabled());
+  Click(dialog, "Cancel");
 }
 
 TEST_F(FirmFilter, StopsFilteringWhenTheLastFirmIsRemoved) {
