@@ -72,7 +72,7 @@ TdlgSendMessage::TdlgSendMessage(const TTransDialogArgs& args) : TdlgBaseTE(args
   TextLength->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   WordWrap->setChecked(true);
   FirmFilter->setPlaceholderText("Search...");
-  TTextLimit::Set(FirmFilter, 50);
+  TTextLimit::SetForSearch(FirmFilter, 50);
   FirmList->SetOptions({tgoColLines, tgoRowLines, tgoHideFocus, tgoSearchable, tgoCheckboxes, tgoFitWidth,
                         tgoRowHilight, tgoMultiSelect, tgoDragOutHide});
   LoadFirmsButton->setToolTip("Load selected firm list from file");

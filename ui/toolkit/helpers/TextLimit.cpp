@@ -32,6 +32,14 @@ void TTextLimit::Set(QLineEdit* edit, int length) {
   }
 }
 
+void TTextLimit::SetForSearch(QLineEdit* edit, int length) {
+  Set(edit, length);
+  if (TTextLimit* limit = Find(edit)) {
+    limit->fRefuses = false;
+    limit->TextChanged();
+  }
+}
+
 int TTextLimit::Of(const QLineEdit* edit) {
   const TTextLimit* limit = Find(edit);
   return limit && limit->fLength > 0 ? limit->fLength : edit->maxLength();
@@ -39,7 +47,7 @@ int TTextLimit::Of(const QLineEdit* edit) {
 
 bool TTextLimit::Exceeded(const QLineEdit* edit) {
   const TTextLimit* limit = Find(edit);
-  return Written(edit) && limit && limit->fLength > 0 && edit->text().size() > limit->fLength;
+  return Written(edit) && limit && limit->fRefuses && limit->fLength > 0 && edit->text().size() > limit->fLength;
 }
 
 void TTextLimit::ShowNote(QLineEdit* edit) {

@@ -20,6 +20,9 @@ class TTextLimit : public QObject {
 public:
   /// Limits the box to `length` characters; 0 lifts the limit.
   static void Set(QLineEdit* edit, int length);
+  /// Limits the typing in a search box to `length` characters. A longer text, pasted or dropped, is searched for as it
+  /// stands and refuses nothing: a search only narrows what the window shows, and nothing sends or keeps it.
+  static void SetForSearch(QLineEdit* edit, int length);
   /// The box's limit, or Qt's largest length when it has none.
   static int Of(const QLineEdit* edit);
   /// Whether the box holds more than its limit, and the user could make it shorter.
@@ -37,6 +40,7 @@ private:
 
   QLineEdit* fEdit;
   int fLength;
+  bool fRefuses = true;  ///< Whether a longer text holds the box's window back; a search's doesn't.
 };
 
 }  // namespace salvent

@@ -26,7 +26,7 @@ TdlgDualList::TdlgDualList(const TTransDialogArgs& args) : TdlgBaseTE(args) {
   Cancel->setText("Cancel");
   SetBorderStyle(TFormBorderStyle::Sizeable);
   for (QLineEdit* search : {edAvailable, edSelection}) {
-    TTextLimit::Set(search, MaxSearchLength);
+    TTextLimit::SetForSearch(search, MaxSearchLength);
     search->setPlaceholderText(SearchPrompt());
     search->setClearButtonEnabled(true);
     search->addAction(Images().Icon(imgFind), QLineEdit::LeadingPosition);

@@ -37,7 +37,7 @@ TdlgTimeSet::TdlgTimeSet(const TTransDialogArgs& args) : TdlgBaseTERepeat(args) 
   GroupTypes->SetListFields("NAME");
   GroupTypes->ChangeDelay = 200;
   GroupTypes->setFocusPolicy(Qt::ClickFocus);
-  TTextLimit::Set(EventFilter, 50);
+  TTextLimit::SetForSearch(EventFilter, 50);
   EventFilter->setPlaceholderText("Search...");
   EventFilter->setFocusPolicy(Qt::ClickFocus);
   mgEvent->SetOptions({tgoColLines, tgoRowLines, tgoHideFocus, tgoFitWidth, tgoRowHilight, tgoColRibbon});

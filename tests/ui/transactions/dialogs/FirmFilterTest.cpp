@@ -1,4 +1,5 @@
 #include <QCheckBox>
+#include <QLabel>
 #include <QLineEdit>
 
 #include <gmock/gmock.h>
@@ -7,6 +8,7 @@
 #include "settings/profile/TEProfile.h"
 #include "store/views/VynView.h"
 #include "tests/ui/transactions/support/TransactionTest.h"
+#include "ui/toolkit/helpers/InputNote.h"
 #include "ui/toolkit/helpers/Screen.h"
 #include "ui/transactions/dialogs/DualListDialog.h"
 
@@ -52,20 +54,26 @@ TEST_F(FirmFilter, NarrowsTheAvailableFirmsToThoseThatContainTheText) {
   EXPECT_TRUE(Profile().Enabled());
 }
 
-TEST_F(FirmFilter, KeepsASearchPastedLongerThanItsBoxTakesInRedUntilItIsShortened) {
+/// A search goes nowhere: one pasted longer than its box takes is searched for as it stands, where a cut one would
+/// find what the user didn't ask for, and it holds back no choice of firms, which it has no part in.
+TEST_F(FirmFilter, SearchesForAPasteLongerThanItsBoxTakesAsItStandsAndHoldsNothingBack) {
   auto* dialog = Open();
   auto* search = Child<QLineEdit>(dialog, "edAvailable");
-  const QString pasted = "bank" + QString(50, u'x');
-  ClipboardCopy(pasted);
-  Press(search, "Ctrl+V");
-  EXPECT_EQ(search->text(), pasted);
-  EXPECT_THAT(Shown(dialog, "grAvailable"), IsEmpty()) << "the search is for the whole text";
-  EXPECT_FALSE(Child<QWidget>(dialog, "Ok")->isEnabled());
+  Type(search, "NRTH" + QString(46, u'0'));
+  Type(search, "0");
+  EXPECT_EQ(search->text().size(), 50) << "typing stops at the limit";
+  const auto* note = search->findChild<QLabel*>("LimitsNote");
+  EXPECT_TRUE(WaitFor([&] { return note && note->isVisible(); }));
 
-  // The caret is at the end of the paste.
-  Press(search, "Backspace, Backspace, Backspace, Backspace");
-  EXPECT_TRUE(Child<QWidget>(dialog, "Ok")->isEnabled());
-  Click(dialog, "Cancel");
+  ClipboardCopy("nrth" + QString(50, u'0'));
+  Press(search, "Ctrl+A, Ctrl+V");
+  EXPECT_EQ(search->text().size(), 54);
+  EXPECT_THAT(Shown(dialog, "grAvailable"), IsEmpty()) << "the search is for the whole text";
+  EXPECT_NE(search->palette().color(QPalette::Text), RefusedTextColor);
+  Click(dialog, "AppendAll");
+  Send(dialog);
+  EXPECT_FALSE(dialog->isVisible());
+  EXPECT_THAT(Profile().Items(), IsEmpty()) << "no firm was shown to choose";
 }
 
 TEST_F(FirmFilter, StopsFilteringWhenTheLastFirmIsRemoved) {
