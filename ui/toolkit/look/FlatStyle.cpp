@@ -100,12 +100,12 @@ void TFlatStyle::drawControl(ControlElement element, const QStyleOption* option,
   const auto* item = qstyleoption_cast<const QStyleOptionMenuItem*>(option);
   const auto* menu = qobject_cast<const QMenu*>(widget);
   if (element == CE_MenuItem && item && !item->state.testFlag(State_Enabled) && item->state.testFlag(State_Selected)) {
-    // Fusion marks only an enabled item as current; a greyed one that the keys have reached shows a grey bar.
-    QStyleOptionMenuItem current = *item;
-    current.state |= State_Enabled;
-    current.palette.setColor(QPalette::Highlight, item->palette.color(QPalette::Midlight));
-    current.palette.setColor(QPalette::HighlightedText, item->palette.color(QPalette::Disabled, QPalette::Text));
-    return QProxyStyle::drawControl(element, &current, painter, widget);
+    // Fusion marks only an enabled item as current. A greyed one that the keys or the mouse have reached shows a light
+    // bar under its text and icon, which stay greyed.
+    painter->fillRect(item->rect, item->palette.color(QPalette::Midlight));
+    QStyleOptionMenuItem greyed = *item;
+    greyed.state &= ~State_Selected;
+    return QProxyStyle::drawControl(element, &greyed, painter, widget);
   }
   if (element == CE_MenuItem && item && menu && item->state.testFlag(State_Enabled) &&
       !item->state.testFlag(State_Selected)) {
