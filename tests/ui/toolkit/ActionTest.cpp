@@ -1,3 +1,4 @@
+#include <QImage>
 #include <QMenu>
 #include <QMenuBar>
 #include <QToolButton>
@@ -10,6 +11,7 @@
 #include "ui/toolkit/actions/ActionCycle.h"
 #include "ui/toolkit/forms/Application.h"
 #include "ui/toolkit/forms/DataModule.h"
+#include "ui/toolkit/images/ImageIndex.h"
 
 namespace salvent {
 namespace {
@@ -137,6 +139,39 @@ TEST_F(Action, WhoseGreyedItemTheKeysReachInAMenuSaysWhyWhenItIsChosen) {
     Settle();
   }
   EXPECT_EQ(Runs, 0);
+}
+
+/// The keys stop on a greyed item, as on any other, with a light bar that says where they are; its icon and text stay
+/// greyed, as a sign that the command can't run.
+TEST_F(Action, WhoseGreyedItemTheKeysReachStaysGreyedOnALightBar) {
+  auto* main = Open<TStatusLineForm>();
+  SetMainForm(main);
+  QMenu rows(main);
+  rows.addAction(main->AddAction(
+      "Find", {.caption = "Find", .image = imgFind}, [] {},
+      [](TAction& action) { action.Refuse([] { return QString("Not now"); }); }));
+  rows.addAction(main->AddAction("Open", {.caption = "Open"}, [] {}));
+  ShowActive(main);
+  rows.popup(main->mapToGlobal(QPoint()));
+  ASSERT_TRUE(WaitFor([&] { return rows.isVisible(); }));
+  const QRect item = rows.actionGeometry(rows.actions().first());
+  // The lightness of the item's darkest point, and the colour of its background.
+  const auto look = [&] {
+    const QImage image = rows.grab(item).toImage();
+    int darkest = 255;
+    for (int y = 0; y < image.height(); ++y) {
+      for (int x = 0; x < image.width(); ++x) darkest = std::min(darkest, qGray(image.pixel(x, y)));
+    }
+    return std::pair(darkest, image.pixelColor(image.width() / 2, 1));
+  };
+  const auto [greyed, background] = look();
+
+  Press(&rows, "Down");
+  ASSERT_EQ(rows.activeAction(), rows.actions().first());
+  const auto [current, bar] = look();
+  EXPECT_NE(bar, background);
+  EXPECT_GE(current, greyed) << "neither icon nor text takes its full colours";
+  rows.hide();
 }
 
 TEST_F(Action, InAMenuIsUpdatedOnlyWhenTheMenuShows) {
