@@ -93,6 +93,14 @@ void TVynRecord::CheckConstraints() const {
   }
 }
 
+std::vector<Variant> TVynRecord::PrimaryKey() const {
+  const TVynView* primary = fTable ? fTable->PrimaryView() : nullptr;
+  if (!primary) return {};
+  std::vector<Variant> key;
+  for (const TVynOrderColumn& item : primary->Columns()) key.push_back(GetDataC(item.Column));
+  return key;
+}
+
 void TVynRecord::ConfirmInsert() {
   fRowID = fTable->fLastRowID++;
   fTable->fOrphanRows.Remove(this);

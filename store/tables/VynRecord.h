@@ -6,6 +6,7 @@
 #include <initializer_list>
 #include <span>
 #include <utility>
+#include <vector>
 
 #include <QAnyStringView>
 #include <QString>
@@ -42,6 +43,9 @@ public:
   TVynTable* Table() const { return fTable; }
   /// Unique in the table and rising in the order of insertion; NoRowID before that.
   std::uint32_t RowID() const { return fRowID; }
+  /// The values of its table's primary key, which find the row again in a table that a refill has given new records;
+  /// empty in a table without one.
+  std::vector<Variant> PrimaryKey() const;
   TVynRecordState RowState() const { return fRowState; }
   /// The decimals with which caRowDecimals columns show; -1 when unset.
   int Decimals() const { return fDecimals; }

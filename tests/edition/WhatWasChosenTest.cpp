@@ -531,6 +531,50 @@ TEST_F(WhatWasChosen, ABookLevelThatWentWhileItsMenuWasOpenIsBoughtAtNoOtherLeve
   EXPECT_THAT(Simulator.Transactions("ORDER"), IsEmpty());
 }
 
+TEST_F(WhatWasChosen, LevelsComingAboveLeaveTheLevelUnderTheMouseInItsPlaceSoThatAClickAndItsOrderTakeItsPrice) {
+  LogOn();
+  Action("Secs").Execute();
+  ASSERT_TRUE(WaitFor([this] { return Focus({{"SECBOARD", "DVNQ"}, {"SECCODE", "USDRUB_TOM"}}); }));
+  auto* book = dynamic_cast<TfrBaseBrowse*>(OpenTable("Orderbook"));
+  ASSERT_TRUE(book);
+  ASSERT_TRUE(WaitFor([&] { return RowOf(book, "BUYSELL", "B") > 0; }));
+  // The user points at the best bid, under the offers.
+  const int bestBid = RowOf(book, "BUYSELL", "B");
+  book->Grid->ScrollIntoView({1, bestBid});
+  QWidget* viewport = book->Grid->viewport();
+  const QPoint at = book->Grid->GetActualCellBounds({1, bestBid}).center();
+  const QString pointed = book->Grid->RecordAt(bestBid)->AsString("PRICE");
+  QTest::mouseMove(viewport, at);
+  const auto underTheMouse = [&] { return book->Grid->RecordAt(book->Grid->GetRowAtPoint(at.y())); };
+
+  // Another firm offers far above the market: each offer is a level at the top of the book, above the one pointed at.
+  for (const char* price : {"105", "106"}) {
+    Simulator.Execute(simulator::kRival.id, "ORDER",
+                      {{"BUYSELL", "S"},
+                       {"MKTLIMIT", "L"},
+                       {"SECBOARD", "DVNQ"},
+                       {"SECCODE", "USDRUB_TOM"},
+                       {"PRICE", price},
+                       {"QUANTITY", "1"},
+                       {"ACCOUNT", simulator::kRival.account}});
+    ASSERT_TRUE(WaitFor([&] { return RowOf(book, "PRICE", price) >= 0; })) << price;
+    ASSERT_EQ(underTheMouse()->AsString("PRICE").toStdString(), pointed.toStdString()) << price;
+  }
+  Picture(book, "book-held-under-the-mouse");
+  QTest::mouseClick(viewport, Qt::LeftButton, {}, at);
+  Settle();
+  ASSERT_EQ(book->GetCurrent()->AsString("PRICE").toStdString(), pointed.toStdString());
+
+  double price = 0;
+  Modals.Drive([&](TForm& dialog) {
+    price = dialog.findChild<TfrmTransElemPricePML*>()->PriceEdit()->AsDouble();
+    Click(&dialog, "Cancel");
+  });
+  ASSERT_TRUE(WaitFor([&] { return Main->GetActiveBrowser() == book; }));
+  ASSERT_TRUE(Action("OrderSell").Execute());
+  EXPECT_DOUBLE_EQ(price, pointed.toDouble());
+}
+
 TEST_F(WhatWasChosen, AcceptingADealersQuoteTakesTheQuoteRightClickedThoughNewQuotesCameWhileTheMenuWasOpen) {
   LogOn();
   // The practice dealers' quotes 1 to 4, and one more of Harbour Brokers that comes while the menu is open.

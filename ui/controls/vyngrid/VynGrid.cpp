@@ -99,7 +99,7 @@ void TVynGrid::RecordMoved(const TVynEvent& event) {
   if (const int row = Current().y(); row >= first && row <= last) {
     // Working the row out is much cheaper than searching for it, but the view may be ahead of the event.
     const int expected = row == event.OldRow ? event.NewRow : event.OldRow < row ? row - 1 : row + 1;
-    RecordAt(expected) == fFocusedRow ? FollowFocusedRow(expected) : UpdateFocus();
+    RecordAt(expected) == fFocused.Record ? FollowFocusedRow(expected) : UpdateFocus();
   }
   // A row that the order moves from below the rows in view to above them, or back, moves them all.
   KeepPinnedRow(pinned);
@@ -124,38 +124,70 @@ void TVynGrid::SetTable(TVynTable* table) {
   if (table && table == fTable) return;
   if (fTable) fTable->RemoveDeacon(this);
   fTable = table;
-  fFocusedRow = nullptr;
-  fPinnedRow = nullptr;
+  fFocused = {};
+  fPinned = {};
   if (fTable) fTable->AppendDeacon(this);
 }
 
 void TVynGrid::SubjectDestroyed(TVynItem* subject) {
-  if (subject == fFocusedRow) fFocusedRow = nullptr;
-  if (subject == fPinnedRow) fPinnedRow = nullptr;
+  for (TKeptRow* kept : {&fFocused, &fPinned}) {
+    if (subject == kept->Record) Forget(*kept);
+  }
+}
+
+TVynGrid::TKeptRow TVynGrid::KeepRow(int row) const {
+  TVynRecord* record = RecordAt(row);
+  return {record, record && RowKey ? RowKey(row) : TVynRowKey()};
+}
+
+void TVynGrid::Forget(TKeptRow& kept) const {
+  // A record that its table's refill replaces leaves a row of the same key in its place.
+  if (!RowKey) kept.Key = kept.Record->PrimaryKey();
+  kept.Record = nullptr;
+}
+
+int TVynGrid::FindRow(const TKeptRow& kept) const {
+  if (!View() || !View()->Actual()) return -1;
+  const int row = kept.Record ? View()->IndexOf(kept.Record) : -1;
+  if (kept.Key.empty() || !WorkedIn() || (row >= 0 && (!RowKey || RowKey(row) == kept.Key))) return row;
+  const int found = FindKey(kept.Key);
+  return found >= 0 ? found : row;
+}
+
+int TVynGrid::FindKey(const TVynRowKey& key) const {
+  if (RowKey) {
+    for (int row = 0; row < ViewRowCount(); ++row) {
+      if (RowKey(row) == key) return row;
+    }
+    return -1;
+  }
+  const TVynRecord* record = fTable ? fTable->Records().Find(key) : nullptr;
+  return record ? View()->IndexOf(record) : -1;
 }
 
 void TVynGrid::PinRow(int row) {
-  fPinnedRow = RecordAt(row);
+  fPinned = KeepRow(row);
 }
 
 int TVynGrid::PinnedRowNow() const {
-  return fPinnedRow && View() && View()->Actual() ? View()->IndexOf(fPinnedRow) : -1;
+  return FindRow(fPinned);
 }
 
 void TVynGrid::DoFocusCell(QPoint cell) {
-  fFocusedRow = RecordAt(cell.y());
+  fFocused = KeepRow(cell.y());
 }
 
 bool TVynGrid::FocusedRowSelected() const {
   const TVynGridBookmarks* marks = VynSelection();
-  return fFocusedRow && marks && marks->Contains(fFocusedRow);
+  return fFocused.Record && marks && marks->Contains(fFocused.Record);
 }
 
 void TVynGrid::UpdateFocus() {
-  if (!fFocusedRow || !View() || !View()->Actual()) return TTavroGrid::UpdateFocus();
-  const int row = RecordAt(Current().y()) == fFocusedRow ? Current().y() : View()->IndexOf(fFocusedRow);
+  if (!View() || !View()->Actual()) return TTavroGrid::UpdateFocus();
+  const bool inPlace = fFocused.Key.empty() && fFocused.Record && RecordAt(Current().y()) == fFocused.Record;
+  const int row = inPlace ? Current().y() : FindRow(fFocused);
   if (row >= 0) return FollowFocusedRow(row);
-  fFocusedRow = nullptr;
+  fFocused = {};
   TTavroGrid::UpdateFocus();
 }
 

@@ -2,9 +2,11 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include <QSet>
 
+#include "platform/Variant.h"
 #include "store/views/VynViewLink.h"
 #include "ui/controls/grid/Grid.h"
 #include "ui/controls/vyngrid/VynGridColumn.h"
@@ -25,6 +27,8 @@ enum class TVynSearchMode { vsmGrid, vsmView };
 using enum TVynSearchMode;
 
 using TVynGridTextEvent = std::function<void(TVynGridColumn* column, TVynRecord* row, QString& text)>;
+/// What tells a row of a view from its other rows.
+using TVynRowKey = std::vector<Variant>;
 using TVynGridSizeEvent = std::function<void(const TVynGridColumn* column, int& width)>;
 
 /// A grid that shows a live view of the store. The focus, the selection and the check marks stay on their records.
@@ -48,7 +52,7 @@ public:
   /// Null when there is no such row.
   TVynRecord* RecordAt(int row) const;
   /// The record under the focus, or null.
-  TVynRecord* FocusedRow() const { return RowCount() > 0 ? fFocusedRow : nullptr; }
+  TVynRecord* FocusedRow() const { return RowCount() > 0 ? fFocused.Record : nullptr; }
   /// Null without tgoMultiSelect and tgoCheckboxes. Call Invalidate() after changing them directly.
   TVynGridBookmarks* VynSelection() const { return fSelection.get(); }
   TVynGridBookmarks* VynCheckList() const { return fCheckList.get(); }
@@ -74,6 +78,11 @@ public:
   TVynGridTextEvent OnGetText;
   /// The last word on an optimal width.
   TVynGridSizeEvent OnOptimize;
+  /// For a view whose records a refresh fills with what other rows showed, as a book writes its levels into the rows
+  /// that it has: the key of what the row shows. While the user works in the grid, the focus and the row that keeps its
+  /// place on screen follow their keys; otherwise their records. Unset, a record that a refill of its table has
+  /// replaced is found again by the table's primary key while the user works in the grid.
+  std::function<TVynRowKey(int row)> RowKey;
 
 protected:
   std::unique_ptr<TTavroGridColumn> CreateColumn() override;
@@ -107,12 +116,26 @@ private:
   QString GetRecordText(TVynGridColumn* column, TVynRecord* row) const;
   void SortBy(int col, bool addKey);
 
+  /// A row that the grid finds again: by its record while that lasts and the user doesn't work in the grid, otherwise
+  /// by its key where it has one.
+  struct TKeptRow {
+    TVynRecord* Record = nullptr;
+    TVynRowKey Key;
+  };
+  TKeptRow KeepRow(int row) const;
+  /// Where the row lies now; -1 where it can't tell.
+  int FindRow(const TKeptRow& kept) const;
+  /// The row whose RowKey is the key, or whose record has it as its table's primary key; -1 for none.
+  int FindKey(const TVynRowKey& key) const;
+  /// The record is going with its table's refill.
+  void Forget(TKeptRow& kept) const;
+
   TVynGridOptions fOptionsEx;
   TVynViewHandler fLink;
   TVynPointer<TVynTable> fTable;
-  TVynRecord* fFocusedRow = nullptr;
-  /// The record that keeps its place on screen.
-  TVynRecord* fPinnedRow = nullptr;
+  TKeptRow fFocused;
+  /// The row that keeps its place on screen.
+  TKeptRow fPinned;
   std::unique_ptr<TVynGridBookmarks> fSelection;
   std::unique_ptr<TVynGridBookmarks> fCheckList;
   /// The cell indexes of the columns to widen, once painting is over.

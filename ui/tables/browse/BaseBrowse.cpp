@@ -407,9 +407,7 @@ std::function<TVynRecord*()> TfrBaseBrowse::KeepChoice(TVynRecord* row) const {
   const TVynPointer<TVynTable> table(row->Table());
   // Row ids start again once a table is emptied, as a table that each refresh fills anew is; its key still tells the
   // row chosen.
-  if (const TVynView* primary = table->PrimaryView()) {
-    std::vector<Variant> key;
-    for (const TVynOrderColumn& item : primary->Columns()) key.push_back(row->GetDataC(item.Column));
+  if (std::vector<Variant> key = row->PrimaryKey(); !key.empty()) {
     return [table, key = std::move(key)]() -> TVynRecord* { return table ? table->Records().Find(key) : nullptr; };
   }
   return [table, id = row->RowID()]() -> TVynRecord* { return table ? table->Records().FindRowID(id) : nullptr; };

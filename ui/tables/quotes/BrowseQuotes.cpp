@@ -49,12 +49,14 @@ TfrBrowseQuotes::TfrBrowseQuotes(QWidget* owner) : TfrBaseBrowse(owner) {
     GridFormatCell(canvas, rect, cell, states);
   };
   Grid->installEventFilter(this);
+  Grid->RowKey = [this](int row) { return LevelKey(row); };
   fSourceLink.OnHandle = [this](TVynView*, const TVynEvent&) { ScheduleRebuild(); };
 }
 
 TfrBrowseQuotes::~TfrBrowseQuotes() {
   fSourceLink.SetView(nullptr);
   Grid->SetView(nullptr);
+  Grid->RowKey = nullptr;
 }
 
 bool TfrBrowseQuotes::eventFilter(QObject* watched, QEvent* event) {
@@ -275,6 +277,7 @@ void TfrBrowseQuotes::Rebuild() {
     }
   }
   ApplyPriceDecimals();
+  fLevels = std::move(levels);
   FillQuotes();
   if (!fCentred && !fOrigins.empty()) {
     // A new book opens on its best prices.
@@ -317,6 +320,19 @@ void TfrBrowseQuotes::FillQuotes() {
       }
     });
   }
+}
+
+/// Each refresh writes the levels anew into the rows that the book has. In one list a row is a level, known by its side
+/// and price, and by the further keys of levels of one price; side by side a row is a place counted from the best
+/// prices, which its record keeps.
+TVynRowKey TfrBrowseQuotes::LevelKey(int row) const {
+  if (fMode != qmOneList || row < 0 || row >= std::ssize(fOrigins)) return {};
+  const int origin = fOrigins[row].first;
+  if (origin < 0 || origin >= std::ssize(fLevels)) return {};
+  const TQuoteLevel& level = fLevels[origin];
+  TVynRowKey key{static_cast<int>(level.Direction.unicode()), level.Price, level.Activation};
+  key.insert(key.end(), level.Keys.begin(), level.Keys.end());
+  return key;
 }
 
 void TfrBrowseQuotes::ReadyQuotes(const TQuoteIndices& /*indices*/) {}

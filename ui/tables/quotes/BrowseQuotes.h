@@ -109,12 +109,16 @@ private:
   void FillQuotes();
   void UpdatePriceInfo();
   void ApplyPriceDecimals();
+  /// What the row of the quotes shows, by which the grid finds it again after a refresh.
+  TVynRowKey LevelKey(int row) const;
   TVynColumn* CopyColumn(const TVynColumn& source, const QString& name, const QString& caption);
   std::vector<TVynColumn*> SideColumns() const;
 
   TQuotesMode fMode = qmOneList;
   TXmlNode fPendingTemplate;
   TQuoteIndices fIndices;
+  /// The source rows as the quotes show them.
+  std::vector<TQuoteLevel> fLevels;
   /// For each row of the quotes, the source rows at its left and right; the same in one list.
   std::vector<std::pair<int, int>> fOrigins;
   TVynViewPtr fQuotesView;

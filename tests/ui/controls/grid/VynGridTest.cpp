@@ -330,6 +330,59 @@ TEST_F(StoreGrid, LeavesTheRowUnderTheMouseAndTheFocusWhereTheyAreWhileTheUserWo
   EXPECT_EQ(Grid.RecordAt(1), Prices.Row(102));
 }
 
+TEST_F(StoreGrid, KeepsTheRowUnderTheMouseAndTheFocusByTheirKeysThroughARefillWhileTheUserWorksInIt) {
+  TVynView* byId = Prices.View("ID");
+  const auto name = [&](int row) { return Grid.RecordAt(row)->AsString("NAME").toStdString(); };
+  const auto comeAbove = [&](int count) {
+    const TVynLoadScope frozen(*Prices);
+    Prices->Clear();
+    for (int i = 0; i < 100; ++i) Prices->Insert({i, i * 10, QString("N%1").arg(i)});
+    for (int i = 0; i < count; ++i) Prices->Insert({100 + i, 1 + i, QString("X%1").arg(i)});
+  };
+  // A book writes its rows into the records that it has: what each showed moves down as rows come above.
+  const auto writeDown = [&](int count) {
+    const TVynLoadScope frozen(*Prices);
+    for (int i = 99; i >= 0; --i) {
+      const QString shown = i >= count ? Prices.Get(i - count, "NAME").ToString() : QString("X%1").arg(i);
+      Prices.Set(i, "NAME", shown);
+    }
+  };
+  struct TRefill {
+    const char* name;
+    TVynView* view;
+    std::function<TVynRowKey(int row)> key;
+    std::function<void(int count)> refill;
+  };
+  const TRefill refills[] = {
+      {"into new records", ByPrice, {}, comeAbove},
+      {"into the same records", byId, [&](int row) { return TVynRowKey{Grid.RecordAt(row)->GetDataN("NAME")}; },
+       writeDown},
+  };
+  for (const auto& [refilled, view, key, refill] : refills) {
+    SCOPED_TRACE(refilled);
+    for (int i = 0; i < 100; ++i) Prices.Set(i, "NAME", QString("N%1").arg(i));
+    Grid.RowKey = key;
+    Grid.SetView(view);
+    Grid.SetTopRow(20);
+    ClickAt(Center(1, 22));
+    const QPoint mouse = Center(1, 25);
+    QTest::mouseMove(Grid.viewport(), mouse);
+    const std::string pointed = name(25);
+    const std::string focused = name(22);
+    refill(2);
+    EXPECT_EQ(name(Grid.GetRowAtPoint(mouse.y())), pointed);
+    EXPECT_EQ(name(Grid.Current().y()), focused);
+
+    // Once the user works elsewhere, the rows keep their lines as the refill gives them.
+    WorkElsewhere();
+    const int top = Grid.TopRow();
+    const int line = Grid.Current().y();
+    refill(1);
+    EXPECT_EQ(Grid.TopRow(), top);
+    EXPECT_EQ(Grid.Current().y(), line);
+  }
+}
+
 TEST_F(StoreGrid, KeepsTheFocusOnItsRowWhenSortedAnewThoughItFollowsNewRowsFromTheLastOrTheFirst) {
   Grid.SetOption(tgoKeepOnLast, true);
   for (const int id : {99, 0}) {
