@@ -87,6 +87,13 @@ struct WhatWasChosen : EditionTest {
     return newer;
   }
 
+  /// Opens the book of dollars for roubles from the securities window; null where it didn't open.
+  TfrBaseBrowse* OpenDollarBook() {
+    Action("Secs").Execute();
+    if (!WaitFor([this] { return Focus({{"SECBOARD", "DVNQ"}, {"SECCODE", "USDRUB_TOM"}}); })) return nullptr;
+    return dynamic_cast<TfrBaseBrowse*>(OpenTable("Orderbook"));
+  }
+
   /// Sorts the window by the column, the largest first, as clicks on its header do: each turns the order of the
   /// column up, down and back.
   static void SortNewestFirst(TfrBaseBrowse* window, const QString& column) {
@@ -457,9 +464,7 @@ TEST_F(WhatWasChosen, F2ThenDigitsTypeThePriceAndTheArrowKeysNeverMakeAMarketOrd
 TEST_F(WhatWasChosen, ABuyFromTheBookIsAtThePriceRightClickedThoughTheLevelsAboveItWentWhileTheMenuWasOpen) {
   LogOn();
   Settings().Profile().ConfirmTransactions = false;
-  Action("Secs").Execute();
-  ASSERT_TRUE(WaitFor([this] { return Focus({{"SECBOARD", "DVNQ"}, {"SECCODE", "USDRUB_TOM"}}); }));
-  auto* book = dynamic_cast<TfrBaseBrowse*>(OpenTable("Orderbook"));
+  TfrBaseBrowse* book = OpenDollarBook();
   ASSERT_TRUE(book);
   // The offers above, the bids below: the best bid is the first of the bids.
   const int bestBid = RowOf(book, "BUYSELL", "B");
@@ -497,9 +502,7 @@ TEST_F(WhatWasChosen, ABuyFromTheBookIsAtThePriceRightClickedThoughTheLevelsAbov
 
 TEST_F(WhatWasChosen, ABookLevelThatWentWhileItsMenuWasOpenIsBoughtAtNoOtherLevelsPrice) {
   LogOn();
-  Action("Secs").Execute();
-  ASSERT_TRUE(WaitFor([this] { return Focus({{"SECBOARD", "DVNQ"}, {"SECCODE", "USDRUB_TOM"}}); }));
-  auto* book = dynamic_cast<TfrBaseBrowse*>(OpenTable("Orderbook"));
+  TfrBaseBrowse* book = OpenDollarBook();
   ASSERT_TRUE(book);
   const int bestBid = RowOf(book, "BUYSELL", "B");
   ASSERT_GE(bestBid, 0);
@@ -533,9 +536,7 @@ TEST_F(WhatWasChosen, ABookLevelThatWentWhileItsMenuWasOpenIsBoughtAtNoOtherLeve
 
 TEST_F(WhatWasChosen, LevelsComingAboveLeaveTheLevelUnderTheMouseInItsPlaceSoThatAClickAndItsOrderTakeItsPrice) {
   LogOn();
-  Action("Secs").Execute();
-  ASSERT_TRUE(WaitFor([this] { return Focus({{"SECBOARD", "DVNQ"}, {"SECCODE", "USDRUB_TOM"}}); }));
-  auto* book = dynamic_cast<TfrBaseBrowse*>(OpenTable("Orderbook"));
+  TfrBaseBrowse* book = OpenDollarBook();
   ASSERT_TRUE(book);
   ASSERT_TRUE(WaitFor([&] { return RowOf(book, "BUYSELL", "B") > 0; }));
   // The user points at the best bid, under the offers.
