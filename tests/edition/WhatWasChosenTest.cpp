@@ -543,13 +543,13 @@ TEST_F(WhatWasChosen, LevelsComingAboveLeaveTheLevelUnderTheMouseInItsPlaceSoTha
   const int bestBid = RowOf(book, "BUYSELL", "B");
   book->Grid->ScrollIntoView({1, bestBid});
   QWidget* viewport = book->Grid->viewport();
-  const QPoint at = book->Grid->GetActualCellBounds({1, bestBid}).center();
+  QPoint at = book->Grid->GetActualCellBounds({1, bestBid}).center();
   const QString pointed = book->Grid->RecordAt(bestBid)->AsString("PRICE");
   QTest::mouseMove(viewport, at);
   const auto underTheMouse = [&] { return book->Grid->RecordAt(book->Grid->GetRowAtPoint(at.y())); };
 
   // Another firm offers far above the market: each offer is a level at the top of the book, above the one pointed at.
-  for (const char* price : {"105", "106"}) {
+  const auto offerAbove = [&](const char* price) {
     Simulator.Execute(simulator::kRival.id, "ORDER",
                       {{"BUYSELL", "S"},
                        {"MKTLIMIT", "L"},
@@ -560,7 +560,8 @@ TEST_F(WhatWasChosen, LevelsComingAboveLeaveTheLevelUnderTheMouseInItsPlaceSoTha
                        {"ACCOUNT", simulator::kRival.account}});
     ASSERT_TRUE(WaitFor([&] { return RowOf(book, "PRICE", price) >= 0; })) << price;
     ASSERT_EQ(underTheMouse()->AsString("PRICE").toStdString(), pointed.toStdString()) << price;
-  }
+  };
+  for (const char* price : {"105", "106"}) ASSERT_NO_FATAL_FAILURE(offerAbove(price));
   Picture(book, "book-held-under-the-mouse");
   QTest::mouseClick(viewport, Qt::LeftButton, {}, at);
   Settle();
@@ -574,6 +575,16 @@ TEST_F(WhatWasChosen, LevelsComingAboveLeaveTheLevelUnderTheMouseInItsPlaceSoTha
   ASSERT_TRUE(WaitFor([&] { return Main->GetActiveBrowser() == book; }));
   ASSERT_TRUE(Action("OrderSell").Execute());
   EXPECT_DOUBLE_EQ(price, pointed.toDouble());
+
+  // The rows held above came into view while the dialog was open. The user points at the level again, one more level
+  // comes above, and a click still chooses the level pointed at.
+  at = book->Grid->GetActualCellBounds(book->Grid->Current()).center();
+  QTest::mouseMove(viewport, at);
+  ASSERT_EQ(underTheMouse()->AsString("PRICE").toStdString(), pointed.toStdString());
+  ASSERT_NO_FATAL_FAILURE(offerAbove("104.5"));
+  QTest::mouseClick(viewport, Qt::LeftButton, {}, at);
+  Settle();
+  EXPECT_EQ(book->GetCurrent()->AsString("PRICE").toStdString(), pointed.toStdString());
 }
 
 TEST_F(WhatWasChosen, AcceptingADealersQuoteTakesTheQuoteRightClickedThoughNewQuotesCameWhileTheMenuWasOpen) {
