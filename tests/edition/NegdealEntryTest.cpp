@@ -4,11 +4,9 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
-#include <QRegularExpression>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
-#include <QTreeWidget>
 
 #include <gmock/gmock.h>
 
@@ -20,19 +18,15 @@
 #include "edition/dialogs/WdConditionDialogs.h"
 #include "edition/negdeals/OtctResponseManager.h"
 #include "engine/UlmarManager.h"
-#include "foundation/translation/Translator.h"
 #include "foundation/utils/MoneyFormat.h"
 #include "market/settings/CXSettings.h"
 #include "settings/Settings.h"
 #include "settings/connections/Globals.h"
 #include "settings/profile/TEProfile.h"
 #include "store/model/VynStore.h"
-#include "store/tables/VynTable.h"
 #include "store/views/VynView.h"
-#include "tests/edition/support/EditionTest.h"
-#include "tests/edition/support/EnglishTexts.h"
+#include "tests/edition/support/NegdealEntry.h"
 #include "tests/foundation/support/ScriptedPrompts.h"
-#include "tests/ui/controls/support/GridLegibility.h"
 #include "tests/ui/toolkit/support/Legibility.h"
 #include "ui/controls/lookup/LookupCombo.h"
 #include "ui/controls/vyngrid/VynGrid.h"
@@ -43,112 +37,6 @@ namespace {
 
 using namespace test;
 using namespace testing;
-
-/// The trader's two trading accounts.
-constexpr char OwnAccount[] = "NRTH001CURR0";
-constexpr char ClientsAccount[] = "NRTH001CURR1";
-
-/// A trader in front of the instruments of the board of negotiated deals.
-struct NegdealEntry : EditionTest {
-  void SetUp() override {
-    LogOn(*User);
-    Instruments = OpenTable("Secs");
-    ASSERT_TRUE(WaitFor([this] {
-      return Focus({{"SECBOARD", "CNGD"}, {"SECCODE", "USDRUB_TOM"}}) && Action("OrderFromMenu").isEnabled();
-    }));
-  }
-
-  /// Waits for the active table window of that action to show a row with those values, and focuses it.
-  TfrBaseBrowse* ShowRow(const QString& action, const std::map<QString, QString>& values) {
-    ShowActive(Main.Get());
-    auto* window = dynamic_cast<TfrBaseBrowse*>(OpenTable(action));
-    if (!window || !WaitFor([&] { return Focus(values); })) return nullptr;
-    return window;
-  }
-
-  static void ChooseAccount(TForm& dialog, const QString& path, const QString& account) {
-    auto* combo = Child<TVynLookupCombo>(&dialog, path);
-    EXPECT_TRUE(WaitFor([&] {
-      combo->SetKeyValue(account);
-      return combo->KeyValue() == Variant(account);
-    }));
-  }
-
-  /// A deal of the simulator's: `user` offers `counterparty` 10 dollars at 92.5.
-  std::string Offer(const simulator::PracticeUser& user, const char* side, const char* counterparty) {
-    const std::string reply = Simulator.Execute(user.id, "NEGDEAL",
-                                                {{"SECBOARD", "CNGD"},
-                                                 {"SECCODE", "USDRUB_TOM"},
-                                                 {"BUYSELL", side},
-                                                 {"PRICE", "92.5"},
-                                                 {"QUANTITY", "10"},
-                                                 {"CPFIRMID", counterparty},
-                                                 {"ACCOUNT", user.account}});
-    const auto start = reply.find('#') + 1;
-    return reply.substr(start, reply.find(' ', start) - start);
-  }
-
-  std::string StatusOf(const std::string& deal) {
-    return Simulator.Select("NEGDEALS", {{"DEALNO", deal}}).at(0).at("STATUS");
-  }
-
-  std::string AllTexts() const { return Modals.Texts().join('\n').toStdString(); }
-
-  /// Answers the question of the Query menu's order information with the number.
-  void TypeOrderNumber(const std::string& number) {
-    Modals.Drive([number](TForm& ask) {
-      Fill(&ask, "edOrderNo", QString::fromStdString(number));
-      Click(&ask, "Ok");
-    });
-  }
-
-  /// Answers the next confirmation with Yes, and keeps its listing, a "name: value" line for each parameter.
-  void Confirm() {
-    Modals.Drive([this](TForm& dialog) {
-      const auto* list = Child<QTreeWidget>(&dialog, "ParamList");
-      for (int row = 0; row < list->topLevelItemCount(); ++row)
-        Listing += list->topLevelItem(row)->text(0) + ": " + list->topLevelItem(row)->text(1);
-      Picture(&dialog, "confirmation");
-      Click(&dialog, "Ok");
-    });
-  }
-
-  static std::string Messages(const ScriptedPrompts& prompts) {
-    QStringList texts;
-    for (const TUserPrompt& prompt : prompts.Shown) texts += prompt.message;
-    return texts.join('\n').toStdString();
-  }
-
-  /// Enters at the Transfer dialog a transfer of the value of dollars from the trader's own account to his clients',
-  /// of what is available up to the value or of the whole value, and confirms it, keeping the confirmation's listing.
-  /// Returns the tab that the dialog opened on.
-  QString EnterTransfer(const char* value, bool upTo) {
-    QString tab;
-    Modals.Drive([&](TForm& dialog) {
-      EXPECT_NE(dynamic_cast<TdlgTransTransfer*>(&dialog), nullptr);
-      const auto* tabs = Child<QTabBar>(&dialog, "BuySell");
-      tab = tabs->tabText(tabs->currentIndex());
-      Child<TVynLookupCombo>(&dialog, "frmSec.lcBoard")->SetKeyValue("TRAN");
-      Child<TVynLookupCombo>(&dialog, "frmSec.lcSec")->SetKeyValue("USD");
-      Fill(&dialog, "frmValue.edOrderValue", value);
-      Child<QCheckBox>(&dialog, "TransferType")->setChecked(upTo);
-      ChooseAccount(dialog, "frmSource.lcTrdAcc", OwnAccount);
-      ChooseAccount(dialog, "frmTarget.lcTrdAcc", ClientsAccount);
-      Settle();
-      Picture(&dialog, "transfer");
-      EXPECT_THAT(ClippedTexts(dialog), IsEmpty());
-      Click(&dialog, "Ok");
-    });
-    Confirm();
-    Action("Transfer").trigger();
-    return tab;
-  }
-
-  QStringList Listing;
-
-  const simulator::PracticeUser* User = &simulator::kTrader;
-  IVynBrowser* Instruments = nullptr;
-};
 
 /// The trader of Harbour Brokers, which clears for Larchfield Trust.
 struct ClearingFirmDeals : NegdealEntry {
@@ -865,189 +753,6 @@ TEST_F(NegdealEntry, ShowsTheDealBookOfAnInstrumentAndNarrowsItToTheDealsOfOneFi
   }
   EXPECT_EQ(VarToStr(kept.Get("SETTLECODE")), "T1");
   EXPECT_EQ(kept.Find("FIRMID"), nullptr);
-}
-
-/// The desk's dialogs in each language: each shows whole, and with Russian chosen reads in Russian.
-class DeskDialogs : public NegdealEntry, public WithParamInterface<const char*> {
-protected:
-  void SetUp() override {
-    Settings().Globals().Language = GetParam();
-    NegdealEntry::SetUp();
-  }
-
-  /// Runs `open`, and looks at the dialog it shows once its lists have come, then cancels it.
-  void Look(const QString& name, const std::function<void()>& open, const std::function<void(TForm&)>& check = {}) {
-    bool shown = false;
-    Modals.Drive([&](TForm& dialog) {
-      shown = true;
-      Settle();
-      if (check) check(dialog);
-      Picture(&dialog, name + '.' + GetParam());
-      if (QString(GetParam()) == "Russian") {
-        // The names of currencies are the exchange's, as its rows give them.
-        const QStringList english =
-            EnglishTexts(dialog).filter(QRegularExpression("^(?!(Origin|Effect)(Currency|Roubles):)"));
-        EXPECT_EQ(english.join('\n').toStdString(), "") << name.toStdString();
-      }
-      EXPECT_THAT(ClippedTexts(dialog) + CutHeaders(dialog), IsEmpty()) << name.toStdString();
-      dialog.Close();
-    });
-    open();
-    EXPECT_TRUE(WaitFor([&] { return shown; })) << name.toStdString();
-  }
-};
-
-INSTANTIATE_TEST_SUITE_P(Languages, DeskDialogs, Values("English", "Russian"),
-                         [](const auto& language) { return std::string(language.param); });
-
-TEST_P(DeskDialogs, ShowWholeInTheChosenLanguage) {
-  ASSERT_EQ(Translator().Language(), GetParam());
-  Look("negdeal", [this] { Press(Main->focusWidget(), "F2"); });
-  CXProfile().DualOrderDialogs = true;
-  Look("negdeal-dual", [this] { Press(Main->focusWidget(), "F2"); });
-  ASSERT_TRUE(WaitFor([this] { return Focus({{"SECBOARD", "CNGD"}, {"SECCODE", "USD_TODTOM"}}); }));
-  Look("negdeal-swap-dual", [this] { Press(Main->focusWidget(), "F2"); });
-  CXProfile().DualOrderDialogs = false;
-  // A swap's sides read as its two legs.
-  const auto legs = [](TForm& dialog) {
-    const auto* tabs = Child<QTabBar>(&dialog, "BuySell");
-    ASSERT_EQ(tabs->count(), 2);
-    EXPECT_NE(tabs->tabText(0), tabs->tabText(1));
-    EXPECT_THAT(tabs->tabText(0).toStdString(), HasSubstr("/"));
-    EXPECT_THAT(tabs->tabText(1).toStdString(), HasSubstr("/"));
-  };
-  Look("negdeal-swap", [this] { Press(Main->focusWidget(), "F2"); }, legs);
-  ASSERT_TRUE(WaitFor([this] { return Focus({{"SECBOARD", "DVNQ"}, {"SECCODE", "USDRUB_TOM"}}); }));
-  Look("price-limits", [this] { Action("PriceLimits").trigger(); });
-
-  ASSERT_TRUE(WaitFor([this] { return Focus({{"SECBOARD", "CNGD"}, {"SECCODE", "USDRUB_TOM"}}); }));
-  Action("Negdealbook").trigger();
-  TfrBrowseNegdealbookCX* book = nullptr;
-  ASSERT_TRUE(WaitFor([&] { return (book = dynamic_cast<TfrBrowseNegdealbookCX*>(Main->GetActiveBrowser())); }));
-  Settle();
-  Picture(book, QString("negdeal-book.") + GetParam());
-  if (QString(GetParam()) == "Russian") EXPECT_EQ(EnglishTexts(*book).join('\n').toStdString(), "");
-  Look(
-      "negdeal-book-setup", [&] { book->ShowSetup(); },
-      [](TForm& dialog) {
-        auto* pages = Child<QTabWidget>(&dialog, "Pages");
-        for (int index = 0; index < pages->count(); ++index) {
-          if (pages->widget(index)->findChild<TfrSetupNegdealbook*>()) pages->setCurrentIndex(index);
-        }
-      });
-  for (const char* action :
-       {"NegdealComplex", "NegdealComplexCP", "NegdealSwapComplex", "NegdealSwapComplexCP", "NegdealWdCondition",
-        "NegdealRejectCondition", "WdOrdersCondition", "Transfer", "RiskTransfer"}) {
-    Look(action, [&] { Action(action).trigger(); });
-  }
-
-  const std::string deal = Offer(simulator::kRival, "S", simulator::kTrader.firm);
-  ASSERT_NE(ShowRow("Negdeals", {{"DEALNO", QString::fromStdString(deal)}}), nullptr);
-  Look("negdeal-info", [this] { Action("OrderInfo").trigger(); });
-
-  TransferDollars("5000");
-  ASSERT_NE(ShowRow("TransferOrders", {{"SECCODE", "USD"}}), nullptr);
-  Look("transfer-info", [this] { Action("TransferInfo").trigger(); });
-}
-
-TEST_P(DeskDialogs, KeepTheirSizeAndPlaceAsTheUserFillsThemIn) {
-  struct TFilling {
-    const char* name;
-    std::function<void()> open;
-    std::function<void(TForm&)> fill;
-  };
-  const auto orderOn = [this](const char* security) {
-    return [this, security] {
-      ASSERT_TRUE(WaitFor([&] { return Focus({{"SECBOARD", "DVNQ"}, {"SECCODE", security}}); })) << security;
-      Press(Main->focusWidget(), "F2");
-    };
-  };
-  const auto order = [](const char* price, const char* quantity, bool calculated) {
-    return [=](TForm& dialog) {
-      ChooseAccount(dialog, "frmTrdAcc.lcTrdAcc", OwnAccount);
-      Fill(&dialog, "frmPrice.edPrice", price);
-      Fill(&dialog, "frmQty.edQty", quantity);
-      if (calculated) CalculatedCommission(dialog);
-    };
-  };
-  const TFilling fillings[] = {
-      {"order", orderOn("USDRUB_TOM"), order("92", "10", true)},
-      // The swap's dialog shows what its legs do to the positions, in currencies of their own names.
-      {"swap-order", orderOn("USD_TODTOM"), order("0.03", "1000000", false)},
-      {"negdeal",
-       [this] {
-         ASSERT_TRUE(WaitFor([this] { return Focus({{"SECBOARD", "CNGD"}, {"SECCODE", "USDRUB_TOM"}}); }));
-         Press(Main->focusWidget(), "F2");
-       },
-       [](TForm& dialog) {
-         Child<TVynLookupCombo>(&dialog, "frmCpFirm.lcCpFirm")->SetKeyValue(simulator::kRival.firm);
-         Fill(&dialog, "frmPrice.edPrice", "92.51");
-         Fill(&dialog, "frmQty.edQty", "7");
-         ChooseAccount(dialog, "frmTrdAcc.lcTrdAcc", OwnAccount);
-         ChooseAccount(dialog, "frmSettleCode.lcSettleCode", "T0");
-         CalculatedCommission(dialog);
-       }},
-      {"NegdealComplex", [this] { Action("NegdealComplex").trigger(); },
-       [](TForm& dialog) {
-         Fill(&dialog, "frmPrice.edPrice", "92.5");
-         Fill(&dialog, "frmQty.edQty", "20");
-         ChooseAccount(dialog, "frmSource.lcTrdAcc", OwnAccount);
-         ChooseAccount(dialog, "frmTarget.lcTrdAcc", ClientsAccount);
-         ChooseAccount(dialog, "frmSettleCode.lcSettleCode", "T1");
-       }},
-      // A swap's settlement line names the dates of both legs.
-      {"NegdealSwapComplex", [this] { Action("NegdealSwapComplex").trigger(); },
-       [](TForm& dialog) {
-         Fill(&dialog, "frmPrice.edPrice", "0.03");
-         Fill(&dialog, "frmQty.edQty", "20");
-         ChooseAccount(dialog, "frmSource.lcTrdAcc", OwnAccount);
-         ChooseAccount(dialog, "frmTarget.lcTrdAcc", ClientsAccount);
-         ChooseAccount(dialog, "frmSettleCode.lcSettleCode", "T0T1");
-       }},
-      {"RiskTransfer", [this] { Action("RiskTransfer").trigger(); },
-       [](TForm& dialog) {
-         Child<TVynLookupCombo>(&dialog, "frmCpFirm.lcCpFirm")->SetKeyValue(simulator::kRival.firm);
-         Fill(&dialog, "frmQty.edQty", "4");
-         ChooseAccount(dialog, "frmSource.lcTrdAcc", OwnAccount);
-         Type(Child<QLineEdit>(&dialog, "edCpTrdAcc"), "hrbr002curr9");
-       }},
-      {"Transfer", [this] { Action("Transfer").trigger(); },
-       [](TForm& dialog) {
-         Child<TVynLookupCombo>(&dialog, "frmSec.lcBoard")->SetKeyValue("TRAN");
-         Child<TVynLookupCombo>(&dialog, "frmSec.lcSec")->SetKeyValue("USD");
-         Fill(&dialog, "frmValue.edOrderValue", "1000000");
-         Child<QCheckBox>(&dialog, "TransferType")->setChecked(true);
-         ChooseAccount(dialog, "frmSource.lcTrdAcc", OwnAccount);
-         ChooseAccount(dialog, "frmTarget.lcTrdAcc", ClientsAccount);
-       }},
-  };
-  for (const TFilling& filling : fillings) {
-    bool shown = false;
-    Modals.Drive([&](TForm& dialog) {
-      shown = true;
-      Settle();
-      const QRect opened = dialog.geometry();
-      filling.fill(dialog);
-      Settle();
-      EXPECT_EQ(dialog.geometry(), opened) << filling.name;
-      EXPECT_THAT(ClippedTexts(dialog), IsEmpty()) << filling.name;
-      Picture(&dialog, QString("%1-filled.%2").arg(filling.name, GetParam()));
-      dialog.Close();
-    });
-    filling.open();
-    EXPECT_TRUE(WaitFor([&] { return shown; })) << filling.name;
-  }
-}
-
-TEST_P(DeskDialogs, OfATransferToAMemberNameTheMember) {
-  LogOff();
-  LogOn(simulator::kOperator);
-  ASSERT_EQ(Translator().Language(), GetParam());
-  QString member;
-  Look(
-      "TransferComplex", [this] { Action("TransferComplex").trigger(); },
-      [&](TForm& dialog) { member = TextOf(&dialog, "frmTrdAccFirm.Firm"); });
-  EXPECT_EQ(member, QString(GetParam()) == "Russian" ? "Участник торгов:" : "Trading member:");
 }
 
 }  // namespace
