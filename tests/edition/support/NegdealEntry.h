@@ -5,10 +5,10 @@
 
 #include <QCheckBox>
 #include <QStringList>
-
-#include <gmock/gmock.h>
 #include <QTabBar>
 #include <QTreeWidget>
+
+#include <gmock/gmock.h>
 
 #include "edition/dialogs/TransferDialogs.h"
 #include "tests/edition/support/EditionTest.h"
