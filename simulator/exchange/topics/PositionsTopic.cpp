@@ -453,11 +453,18 @@ Market::Handler SetOwnBands(bool set) {
     } else {
       const std::array<Value, 4> bounds{Value(Decimal()), call["LIMIT1"], call["LIMIT2"], Value()};
       if (bounds[1].IsNull() || bounds[2].IsNull() || bounds[2].Number() <= bounds[1].Number())
-        Refuse(Code::BadParameter, "The ranges must grow: LIMIT1 below LIMIT2"_said);
+        Refuse(Code::BadParameter, "The ranges must grow: the end of range 2 must be above the end of range 1"_said);
       const auto rate = [&](const char* side, int number) { return call[side + std::to_string(number)]; };
       for (int number = 1; number <= 3; ++number) {
         if (rate("DISCOUNT_L", number).IsNull() || rate("DISCOUNT_H", number).IsNull())
           Refuse(Code::BadParameter, "A risk rate is missing"_said);
+      }
+      // A fall of more than the whole price would put the band's lowest price below zero.
+      for (int number = 1; number <= 3; ++number) {
+        if (rate("DISCOUNT_L", number).Number() > Decimal(100))
+          Refuse(Code::BadParameter,
+                 "The risk rate for a price decrease of range {1} is above 100%: the price would fall below zero"_said(
+                     number));
       }
       for (int number = 1; number <= 3; ++number) {
         const Value low = rate("DISCOUNT_L", number);

@@ -137,18 +137,27 @@ TEST(Rights, AFirmSetsTheRiskTermsOfAFirmThatItClearsFor) {
               ElementsAre("1 A", "2 A", "3 A"));
 }
 
-TEST(Rights, ASettingOfBandsThatLacksARateIsRefusedWithEveryBandAsItWas) {
+TEST(Rights, ASettingOfBandsThatTheExchangeRefusesSaysWhatIsWrongAndLeavesEveryBandAsItWas) {
   Exchange exchange{{.emptyBooks = true}};
   LetRivalManage(exchange);
   exchange.Execute(kRival.id, "SET_RM_TRDACC_PRICERANGE", kLarchfieldBands);
   const auto before = Show(exchange, "RM_TRDACC_PRICERANGE", {"NUM", "LIMIT", "DISCOUNT_L"}, kLarchfieldDollars);
-  EXPECT_THAT(
-      [&] {
-        exchange.Execute(kRival.id, "SET_RM_TRDACC_PRICERANGE",
-                         With(kLarchfieldBands, {{"LIMIT1", "1500"}, {"DISCOUNT_L1", "5"}, {"DISCOUNT_H3", ""}}));
-      },
-      ThrowsMessage<Refusal>(HasSubstr("(303) A risk rate is missing")));
-  EXPECT_EQ(Show(exchange, "RM_TRDACC_PRICERANGE", {"NUM", "LIMIT", "DISCOUNT_L"}, kLarchfieldDollars), before);
+  const std::pair<TextRecord, const char*> refused[] = {
+      {{{"LIMIT1", "1500"}, {"DISCOUNT_L1", "5"}, {"DISCOUNT_H3", ""}}, "(303) A risk rate is missing"},
+      {{{"LIMIT1", "2000"}, {"DISCOUNT_L1", "5"}},
+       "(303) The ranges must grow: the end of range 2 must be above the end of range 1"},
+      // A band's lowest price may fall to zero, and no further.
+      {{{"LIMIT1", "1500"}, {"DISCOUNT_L2", "100.01"}},
+       "(303) The risk rate for a price decrease of range 2 is above 100%: the price would fall below zero"},
+  };
+  for (const auto& [changes, answer] : refused) {
+    EXPECT_THAT([&] { exchange.Execute(kRival.id, "SET_RM_TRDACC_PRICERANGE", With(kLarchfieldBands, changes)); },
+                ThrowsMessage<Refusal>(HasSubstr(answer)));
+    EXPECT_EQ(Show(exchange, "RM_TRDACC_PRICERANGE", {"NUM", "LIMIT", "DISCOUNT_L"}, kLarchfieldDollars), before);
+  }
+  exchange.Execute(kRival.id, "SET_RM_TRDACC_PRICERANGE", With(kLarchfieldBands, {{"DISCOUNT_L3", "100"}}));
+  EXPECT_THAT(Show(exchange, "RM_TRDACC_PRICERANGE", {"NUM", "RTL_RUB"}, With(kLarchfieldDollars, {{"NUM", "3"}})),
+              ElementsAre("3 0"));
 }
 
 TEST(Rights, AUserKeptFromMoneyLimitsChangesNoneUntilAnOperatorAllowsItAgain) {
