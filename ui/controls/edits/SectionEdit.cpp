@@ -271,8 +271,16 @@ QString TSectionEdit<TBase>::Takes() const {
 template <class TBase>
 void TSectionEdit<TBase>::SelectTypedSection() {
   QLineEdit* line = this->lineEdit();
-  if (line->hasSelectedText() && line->selectedText() == line->text()) this->setDateTime(StartingValue());
   const std::vector<TSection> sections = Sections();
+  // A time typed over the whole text starts at its first section, wherever the caret of the selection stood, as it
+  // does after the mouse selected the text.
+  if (line->hasSelectedText() && line->selectedText() == line->text()) {
+    this->setDateTime(StartingValue());
+    if (sections.empty()) return;
+    this->setCurrentSectionIndex(0);
+    line->setSelection(sections.front().Start, sections.front().End - sections.front().Start);
+    return;
+  }
   const bool selected = line->hasSelectedText();
   const int from = selected ? line->selectionStart() : line->cursorPosition();
   const int to = selected ? line->selectionEnd() : from;

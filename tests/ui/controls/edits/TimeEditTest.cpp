@@ -1,5 +1,6 @@
 #include <QLabel>
 #include <QLineEdit>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -56,6 +57,21 @@ TEST_F(TimeEdit, LosesNothingThatIsTypedOverTheWholeTimeOrOverASection) {
     Type(&Edit, typed);
     Press(&Edit, "Return");
     EXPECT_EQ(Edit.time(), time) << before << " " << typed << ": " << Edit.text().toStdString();
+  }
+}
+
+TEST_F(TimeEdit, TakesATimeTypedOverTheWholeTextThatTheMouseSelected) {
+  // A triple click selects the whole text, whichever section it lands on.
+  for (const int at : {0, 3, 7}) {
+    Edit.setTime(QTime(23, 49, 59));
+    auto* line = Edit.findChild<QLineEdit*>();
+    const QPoint point(4 + line->fontMetrics().horizontalAdvance(line->text().left(at)), line->height() / 2);
+    QTest::mouseDClick(line, Qt::LeftButton, {}, point);
+    QTest::mouseClick(line, Qt::LeftButton, {}, point);
+    ASSERT_EQ(line->selectedText(), line->text());
+    Type(&Edit, "00:03:00");
+    Press(&Edit, "Return");
+    EXPECT_EQ(Edit.time(), QTime(0, 3)) << at << ": " << Edit.text().toStdString();
   }
 }
 
