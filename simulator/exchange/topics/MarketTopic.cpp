@@ -144,10 +144,18 @@ Reply SetTime(Market& market, const Call& call) {
   const std::string time = call["TIME"].Text();
   const int now = market.Time().Now().time;
 
-  // An unconfirmed event that is set again is confirmed.
+  // An unconfirmed event that is set again is confirmed: without a time of its own it takes place now, and with one,
+  // as the trading schedule's row gives it back, it keeps it.
   if (Row* waiting = FindEvent(market, call, "U"); waiting && (time == "U" || time.starts_with('C'))) {
     waiting->Set({{"TIME", now}, {"STATUS", "A"}});
     return Answer(Code::Done, "Time event confirmed"_said);
+  }
+  for (Row& waiting : market["TRADETIME"].Rows()) {
+    if (waiting["STATUS"] == "U" && SameScope(waiting, call) && waiting["TYPE"] == call["TYPE"] &&
+        waiting["TIME"] == call["TIME"]) {
+      waiting.Set({{"STATUS", "A"}});
+      return Answer(Code::Done, "Time event confirmed"_said);
+    }
   }
   const bool confirm = (*type)["CONFIRMATION"] == "Y";
   Value at;

@@ -314,5 +314,40 @@ TEST_F(TradeTimeWindow, CountsDownTheEventsThatWaitForTheirConfirmationInTheirAl
   EXPECT_NE(back(time + 1, 31), 0xFFFF2B05);
 }
 
+TEST_F(TradeTimeWindow, ConfirmsAnEventThatWaitsForItsConfirmationInItsOwnRowAtItsOwnTime) {
+  Simulator.StartClockAt(simulator::Clock::At(20270104, 120000));
+  Simulator.Put("TRADETIME", {{"RECID", "31"},
+                              {"TIME", "121000"},
+                              {"TYPE", "K"},
+                              {"STATUS", "U"},
+                              {"GROUPTYPE", "M"},
+                              {"MARKETID", "CURR"},
+                              {"CONFIRMATION", "Y"}});
+  LogOn(simulator::kOperator);
+  auto* window = dynamic_cast<TfrBaseBrowse*>(OpenTable("TradeTime"));
+  ASSERT_TRUE(window);
+  const auto events = [&] { return window->GetGridView()->Records().Count(); };
+  ASSERT_TRUE(WaitFor([&] { return events() == 3; }));
+  window->SetFocused({0, window->GetGridView()->Find({31}, "RECID")});
+  Main->UpdateActions();
+  ASSERT_TRUE(Action("AdminTimeConfirm").isEnabled());
+
+  Modals.Answer(mrYes);
+  Action("AdminTimeConfirm").Execute();
+
+  ASSERT_TRUE(WaitFor([this] { return Simulator.Transactions("OPR_TIME_SET").size() == 1; }));
+  EXPECT_THAT(Modals.Texts().join('\n').toStdString(), HasSubstr("confirm time event"));
+  EXPECT_THAT(Simulator.Transactions("OPR_TIME_SET").at(0).reply, HasSubstr("Time event confirmed"));
+  const auto schedule = Simulator.Select("TRADETIME", {{"TYPE", "K"}});
+  ASSERT_EQ(schedule.size(), 1);
+  EXPECT_EQ(schedule[0].at("STATUS"), "A");
+  EXPECT_EQ(schedule[0].at("TIME"), "121000");
+  EXPECT_TRUE(WaitFor([&] {
+    const TVynRecord* row = window->GetGridView()->Records()[window->GetGridView()->Find({31}, "RECID")];
+    return row->AsString("STATUS") == "A";
+  }));
+  EXPECT_EQ(events(), 3);
+}
+
 }  // namespace
 }  // namespace salvent
