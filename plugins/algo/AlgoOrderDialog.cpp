@@ -27,9 +27,15 @@ namespace {
 
 constexpr TText ConfirmOrderTWAP{"AlgoConfirmOrderTWAP", "TWAP order algo-packet"};
 constexpr TText ConfirmForceOrder{"AlgoConfirmForceOrder", "Are you sure to enter algo-packet?"};
-constexpr TText WindowPassed{"AlgoWindowPassed", "The algorithm's work time is already over."};
-constexpr TText StopBeforeStart{"AlgoStopBeforeStart", "The algorithm's work time ends before it begins."};
-constexpr TText TooFewLots{"AlgoTooFewLots", "Total lots: %d, orders: %d. Each order needs at least one lot."};
+constexpr TText WindowPassed{"AlgoWindowPassed",
+                             "The algorithm's work time is already over: it ended at %s, and it is %s now. Give a "
+                             "later time in To."};
+constexpr TText StopBeforeStart{"AlgoStopBeforeStart",
+                                "The algorithm's work time ends at %s, before it begins at %s. Give a time in To "
+                                "after the one in From."};
+constexpr TText TooFewLots{"AlgoTooFewLots",
+                           "Total lots: %d, orders: %d. Each order needs at least one lot: give more lots or fewer "
+                           "orders."};
 constexpr TText SwapTabs{"TransAlgoOrderSwap", "BuySell.Tabs.Strings", "Sell/Buy\nBuy/Sell"};
 
 /// The methods of the algo session's boards, which are all the same.
@@ -275,11 +281,13 @@ bool TdlgTransAlgoOrder::ValidateParams(TVynParams& params) {
   const int now = SecondsOf(SystemTime());
   const int stop = SecondsOf(TimeOfEdit(dtTo));
   const int start = FromNow->isChecked() ? now : SecondsOf(TimeOfEdit(dtFrom));
+  // The times as the boxes show them.
+  const auto shown = [this](int seconds) { return QTime(0, 0).addSecs(seconds).toString(dtTo->displayFormat()); };
   QString refusal;
   if (stop <= now) {
-    refusal = WindowPassed();
+    refusal = WindowPassed(shown(stop), shown(now));
   } else if (stop <= start) {
-    refusal = StopBeforeStart();
+    refusal = StopBeforeStart(shown(stop), shown(start));
   } else if (const std::int64_t orders = PlannedOrders(), lots = params.Get("QUANTITY").ToInt64(); orders > lots) {
     refusal = TooFewLots(lots, orders);
   }

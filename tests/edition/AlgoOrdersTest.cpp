@@ -452,7 +452,7 @@ TEST_F(TwapEntry, AnOrderThatCantBeSlicedOrWhoseWindowHasPassedIsRefusedBeforeIt
         Quantity(dialog, "1", "2");
         Click(&dialog, "LinkedMarket");
       },
-      "Total lots: 1, orders: 2.");
+      "Total lots: 1, orders: 2. Each order needs at least one lot: give more lots or fewer orders.");
   refused(
       [](TdlgTransAlgoOrder& dialog) {
         Quantity(dialog, "3", "2");
@@ -460,7 +460,17 @@ TEST_F(TwapEntry, AnOrderThatCantBeSlicedOrWhoseWindowHasPassedIsRefusedBeforeIt
         Click(&dialog, "FromNow");
         Child<QTimeEdit>(&dialog, "dtTo")->setTime(QTime(11, 58));
       },
-      "The algorithm's work time is already over.");
+      // The clock runs on from midday.
+      "The algorithm's work time is already over: it ended at 11:58:00, and it is 12:0");
+  refused(
+      [](TdlgTransAlgoOrder& dialog) {
+        Quantity(dialog, "3", "2");
+        Click(&dialog, "LinkedMarket");
+        Child<QTimeEdit>(&dialog, "dtFrom")->setTime(QTime(13, 0));
+        Child<QTimeEdit>(&dialog, "dtTo")->setTime(QTime(12, 30));
+      },
+      "The algorithm's work time ends at 12:30:00, before it begins at 13:00:00. Give a time in To after the one in "
+      "From.");
   EXPECT_TRUE(Simulator.Transactions("ALGOORDER_TWAP").empty());
 }
 
