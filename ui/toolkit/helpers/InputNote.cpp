@@ -1,7 +1,9 @@
 #include "ui/toolkit/helpers/InputNote.h"
 
+#include <QApplication>
 #include <QFocusEvent>
 #include <QLabel>
+#include <QMouseEvent>
 
 #include "foundation/translation/Texts.h"
 #include "ui/toolkit/forms/Handlers.h"
@@ -75,6 +77,7 @@ TInputNote::TInputNote(QWidget* edit) : QObject(edit), fEdit(edit), fLabel(new Q
   fTimer.setSingleShot(true);
   Connect(&fTimer, &QTimer::timeout, this, [this] { Hide(); });
   edit->installEventFilter(this);
+  fLabel->installEventFilter(this);
 }
 
 void TInputNote::Show(const QString& text) {
@@ -92,6 +95,30 @@ void TInputNote::Hide() {
 }
 
 bool TInputNote::eventFilter(QObject* watched, QEvent* event) {
+  // The note covers the box below, where the user may go next: a click on it goes there.
+  const QEvent::Type type = event->type();
+  if (watched == fLabel && (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick)) {
+    const auto* click = static_cast<QMouseEvent*>(event);
+    const QPointF at = click->globalPosition();
+    Hide();
+    // Only within the window of the box, which may be a modal one that blocks the others.
+    if (QWidget* under = QApplication::widgetAt(at.toPoint()); under && under->window() == fEdit->window()) {
+      // As the application does with a click of the user's own, which this one stands for.
+      for (QWidget* focused = under; focused && !focused->isWindow(); focused = focused->parentWidget()) {
+        if (focused->isEnabled() && (focused->focusPolicy() & Qt::ClickFocus) == Qt::ClickFocus) {
+          focused->setFocus(Qt::MouseFocusReason);
+          break;
+        }
+      }
+      QMouseEvent press(QEvent::MouseButtonPress, under->mapFromGlobal(at), at, click->button(), click->buttons(),
+                        click->modifiers());
+      QApplication::sendEvent(under, &press);
+      QMouseEvent release(QEvent::MouseButtonRelease, under->mapFromGlobal(at), at, click->button(), Qt::NoButton,
+                          click->modifiers());
+      QApplication::sendEvent(under, &release);
+    }
+    return true;
+  }
   // Another window coming forward leaves the note to be read on return.
   const bool left =
       event->type() == QEvent::FocusOut && static_cast<QFocusEvent*>(event)->reason() != Qt::ActiveWindowFocusReason;

@@ -108,6 +108,21 @@ TEST_F(NumberEdit, LosesNothingTypedButRefusesWhatItCantTakeAndNamesTheFieldAndW
   EXPECT_EQ(Edit.LimitsText(), "Position takes numbers from -9,999.9999 to 99,999.9999");
 }
 
+TEST_F(NumberEdit, LeavesTheBoxUnderItsNoteToTheMouse) {
+  // The next box of a form lies under the note, which the user may click before the note has gone.
+  Window.resize(Window.width(), 3 * Edit.height());
+  Other.setGeometry(Edit.x(), Edit.geometry().bottom() + 1, Edit.width(), Edit.height());
+  Edit.SetMaxLength(3);
+  test::Type(&Edit, "12345");
+  auto* note = Edit.findChild<QLabel*>("LimitsNote");
+  ASSERT_TRUE(test::WaitFor([&] { return note && note->isVisible(); }));
+  const QPoint point = Other.mapToGlobal(QPoint(4, Other.height() / 2));
+  ASSERT_TRUE(note->geometry().contains(point));
+  QTest::mouseClick(note, Qt::LeftButton, {}, note->mapFromGlobal(point));
+  EXPECT_TRUE(test::WaitFor([&] { return Other.hasFocus(); }));
+  EXPECT_FALSE(note->isVisible());
+}
+
 TEST_F(NumberEdit, RefusesWhatTheLengthPrecisionAndSignLeaveNoRoomFor) {
   Edit.SetMaxLength(4);
   const std::pair<const char*, bool> cases[] = {{"12.34", true}, {"123", false}, {"1.234", false}};
