@@ -4,6 +4,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTabWidget>
+#include <QTreeWidget>
 
 #include <gmock/gmock.h>
 
@@ -156,6 +157,27 @@ TEST_P(LiquidationNetting, NamesBesideUserTheUserWhoEntersTheNettingOrder) {
   // The name, cut where it is wider than the member's box, and the id.
   EXPECT_THAT(user.toStdString(),
               AllOf(StartsWith(Russian() ? "Учебный сот" : "Practice clearer"), EndsWith(" (CLEARER)")));
+}
+
+TEST_P(LiquidationNetting, AsksToEnterTheNettingOrderOnBehalfOfTheCentralCounterparty) {
+  NetHarbour();
+  QStringList asked;
+  Modals.Drive([&](TForm& dialog) {
+    EnterOneLotAt(dialog, "92");
+    EXPECT_TRUE(WaitFor([&] { return !asked.isEmpty(); }));
+    Click(&dialog, "Cancel");
+  });
+  Modals.Drive([&](TForm& confirmation) {
+    const auto* list = Child<QTreeWidget>(&confirmation, "ParamList");
+    for (int row = 0; row < list->topLevelItemCount(); ++row)
+      asked << list->topLevelItem(row)->text(0) + ": " + list->topLevelItem(row)->text(1);
+    Click(&confirmation, "Cancel");
+  });
+  Press(Main->focusWidget(), "F2");
+
+  // The order names the central counterparty where an operator's names the member's user.
+  EXPECT_THAT(asked.join('\n').toStdString(),
+              HasSubstr(std::string(Russian() ? "От имени: " : "On behalf of: ") + simulator::kClearer.firm));
 }
 
 TEST_P(LiquidationNetting, EntersANegotiatedDealInTheCentralCounterpartysNameForTheNettedMember) {
