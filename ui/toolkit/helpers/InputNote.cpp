@@ -1,9 +1,12 @@
 #include "ui/toolkit/helpers/InputNote.h"
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QFocusEvent>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QScreen>
 
 #include "foundation/translation/Texts.h"
 #include "ui/toolkit/forms/Handlers.h"
@@ -84,7 +87,15 @@ void TInputNote::Show(const QString& text) {
   if (!fEdit->isVisible()) return;
   fLabel->setText(text);
   fLabel->adjustSize();
-  fLabel->move(fEdit->mapToGlobal(QPoint(0, fEdit->height())));
+  // Under the edit from its left edge, but within the screen: a box near its right edge would cut the note, which is
+  // longer than the box, and one near its bottom has the note above it.
+  QRect place(fEdit->mapToGlobal(QPoint(0, fEdit->height())), fLabel->frameSize());
+  if (const QScreen* screen = fEdit->screen()) {
+    const QRect area = screen->availableGeometry();
+    if (place.bottom() > area.bottom()) place.moveBottom(fEdit->mapToGlobal(QPoint()).y() - 1);
+    place.moveLeft(std::max(area.left(), std::min(place.left(), area.right() - place.width() + 1)));
+  }
+  fLabel->move(place.topLeft());
   fLabel->show();
   fTimer.start(NoteMs);
 }

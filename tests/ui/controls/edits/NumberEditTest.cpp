@@ -123,6 +123,28 @@ TEST_F(NumberEdit, LeavesTheBoxUnderItsNoteToTheMouse) {
   EXPECT_FALSE(note->isVisible());
 }
 
+TEST_F(NumberEdit, ShowsWhatItTakesWithinTheScreenWhereTheBoxStandsAtItsEdge) {
+  QLabel caption("&Limit of the account's cash position:", &Window);
+  caption.setBuddy(&Edit);
+  const QRect area = Window.screen()->availableGeometry();
+  const auto note = [&] { return Edit.findChild<QLabel*>("LimitsNote"); };
+  Edit.move(0, 0);
+  Window.setFixedSize(Edit.size());
+  // The box at the right edge of the screen, and then at its bottom right corner.
+  for (const QPoint corner : {QPoint(area.right(), area.center().y()), area.bottomRight()}) {
+    Edit.HideLimits();
+    Window.setGeometry(QRect(corner - QPoint(Window.width(), Window.height()) + QPoint(1, 1), Window.size()));
+    ASSERT_TRUE(test::WaitFor([&] { return area.contains(Edit.rect().translated(Edit.mapToGlobal(QPoint()))); }));
+    Typed("-5");
+    ASSERT_TRUE(test::WaitFor([&] { return note() && note()->isVisible(); }));
+    const QRect box = Edit.rect().translated(Edit.mapToGlobal(QPoint()));
+    EXPECT_GT(note()->width(), Edit.width());
+    EXPECT_TRUE(area.contains(note()->frameGeometry()))
+        << note()->frameGeometry().x() << ',' << note()->frameGeometry().y();
+    EXPECT_FALSE(note()->frameGeometry().intersects(box));
+  }
+}
+
 TEST_F(NumberEdit, RefusesWhatTheLengthPrecisionAndSignLeaveNoRoomFor) {
   Edit.SetMaxLength(4);
   const std::pair<const char*, bool> cases[] = {{"12.34", true}, {"123", false}, {"1.234", false}};
