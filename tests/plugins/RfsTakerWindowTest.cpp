@@ -451,7 +451,9 @@ TEST_F(RfsTakerWindow, LosesNothingTypedAsTheAmountButRefusesWhatTheInstrumentDo
       test::Picture(note(), "rfs-refused-amount-note");
     }
     EXPECT_FALSE(Child<QPushButton>(taker, "StartStop")->isEnabled()) << text.toStdString();
+    // The note goes with the focus, and the text stays.
     test::Press(taker, "Tab");
+    EXPECT_FALSE(amount->hasFocus() || note()->isVisible()) << text.toStdString();
     EXPECT_EQ(test::TextOf(taker, "cbAmount"), text);
     taker->StartAuction();
   }

@@ -3,8 +3,10 @@
 #include <algorithm>
 
 #include <QApplication>
+#include <QComboBox>
 #include <QFocusEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QScreen>
 
@@ -69,7 +71,8 @@ TInputNote& TInputNote::Of(QWidget* edit) {
   return note ? *note : *new TInputNote(edit);
 }
 
-TInputNote::TInputNote(QWidget* edit) : QObject(edit), fEdit(edit), fLabel(new QLabel(edit, Qt::ToolTip)) {
+TInputNote::TInputNote(QWidget* edit)
+    : QObject(edit), fEdit(edit), fFocused(edit), fLabel(new QLabel(edit, Qt::ToolTip)) {
   fLabel->setObjectName("LimitsNote");
   fLabel->setAttribute(Qt::WA_ShowWithoutActivating);
   fLabel->setForegroundRole(QPalette::ToolTipText);
@@ -80,6 +83,11 @@ TInputNote::TInputNote(QWidget* edit) : QObject(edit), fEdit(edit), fLabel(new Q
   fTimer.setSingleShot(true);
   Connect(&fTimer, &QTimer::timeout, this, [this] { Hide(); });
   edit->installEventFilter(this);
+  // The text of a combo box takes the focus with its box, which hands it the focus events past any filter.
+  if (auto* box = qobject_cast<QComboBox*>(edit->parentWidget()); box && box->lineEdit() == edit) {
+    fFocused = box;
+    box->installEventFilter(this);
+  }
   fLabel->installEventFilter(this);
 }
 
@@ -133,7 +141,7 @@ bool TInputNote::eventFilter(QObject* watched, QEvent* event) {
   // Another window coming forward leaves the note to be read on return.
   const bool left =
       event->type() == QEvent::FocusOut && static_cast<QFocusEvent*>(event)->reason() != Qt::ActiveWindowFocusReason;
-  if (watched == fEdit && (left || event->type() == QEvent::Hide)) Hide();
+  if ((watched == fEdit || watched == fFocused) && (left || event->type() == QEvent::Hide)) Hide();
   return false;
 }
 

@@ -43,6 +43,8 @@ private:
   explicit TInputNote(QWidget* edit);
 
   QWidget* fEdit;
+  /// What takes the focus for the edit: the edit, or the combo box whose text it is.
+  QWidget* fFocused;
   QLabel* fLabel;
   QTimer fTimer;
 };
