@@ -160,14 +160,7 @@ struct OrderEntry : EditionTest {
     Press(Main->focusWidget(), "F2");
     if (!WaitFor([this] { return ActiveOrders().size() == 1; })) return {calculated};
     const QString order = QString::fromStdString(ActiveOrders()[0].at("ORDERNO"));
-    Simulator.Execute(simulator::kRival.id, "ORDER",
-                      {{"BUYSELL", "S"},
-                       {"MKTLIMIT", "L"},
-                       {"SECBOARD", "DVNQ"},
-                       {"SECCODE", "USDRUB_TOM"},
-                       {"PRICE", "92.44"},
-                       {"QUANTITY", "1"},
-                       {"ACCOUNT", simulator::kRival.account}});
+    OfferDollars(simulator::kRival, "92.44");
     const auto trades =
         Simulator.Select("TRADES", {{"USERID", simulator::kTrader.id}, {"ORDERNO", order.toStdString()}});
     if (trades.size() != 1) return {calculated};

@@ -403,14 +403,7 @@ TEST_F(WhatWasChosen, ABookLevelThatWentWhileItsMenuWasOpenIsBoughtAtNoOtherLeve
   ClickRow(book, bestBid, Qt::RightButton);
 
   // Another firm sells into the best bid whole: the level goes, and the next bid takes its row.
-  Simulator.Execute(simulator::kRival.id, "ORDER",
-                    {{"BUYSELL", "S"},
-                     {"MKTLIMIT", "L"},
-                     {"SECBOARD", "DVNQ"},
-                     {"SECCODE", "USDRUB_TOM"},
-                     {"PRICE", chosen.toStdString()},
-                     {"QUANTITY", lots},
-                     {"ACCOUNT", simulator::kRival.account}});
+  OfferDollars(simulator::kRival, chosen.toStdString(), lots);
   ASSERT_TRUE(WaitFor([&] { return RowOf(book, "PRICE", chosen) < 0; }));
   ASSERT_GE(RowOf(book, "BUYSELL", "B"), 0);
 
@@ -441,14 +434,7 @@ TEST_F(WhatWasChosen, LevelsComingAboveLeaveTheLevelUnderTheMouseInItsPlaceSoTha
 
   // Another firm offers far above the market: each offer is a level at the top of the book, above the one pointed at.
   const auto offerAbove = [&](const char* price) {
-    Simulator.Execute(simulator::kRival.id, "ORDER",
-                      {{"BUYSELL", "S"},
-                       {"MKTLIMIT", "L"},
-                       {"SECBOARD", "DVNQ"},
-                       {"SECCODE", "USDRUB_TOM"},
-                       {"PRICE", price},
-                       {"QUANTITY", "1"},
-                       {"ACCOUNT", simulator::kRival.account}});
+    OfferDollars(simulator::kRival, price);
     ASSERT_TRUE(WaitFor([&] { return RowOf(book, "PRICE", price) >= 0; })) << price;
     ASSERT_EQ(underTheMouse()->AsString("PRICE").toStdString(), pointed.toStdString()) << price;
   };
@@ -476,6 +462,43 @@ TEST_F(WhatWasChosen, LevelsComingAboveLeaveTheLevelUnderTheMouseInItsPlaceSoTha
   QTest::mouseClick(viewport, Qt::LeftButton, {}, at);
   Settle();
   EXPECT_EQ(book->GetCurrent()->AsString("PRICE").toStdString(), pointed.toStdString());
+}
+
+TEST_F(WhatWasChosen, ACheckMarkOnABookLevelStaysOnItsPriceAsLevelsComeAboveAndGoesWithTheLevel) {
+  LogOn();
+  TfrBaseBrowse* book = OpenDollarBook();
+  ASSERT_TRUE(book);
+  ASSERT_TRUE(WaitFor([&] { return RowOf(book, "BUYSELL", "B") > 0; }));
+  const auto checkedPrices = [&] {
+    std::vector<std::string> prices;
+    for (int row = 0; row < book->Grid->RowCount(); ++row) {
+      if (book->Grid->Checked(row)) prices.push_back(book->Grid->RecordAt(row)->AsString("PRICE").toStdString());
+    }
+    return prices;
+  };
+
+  // The user puts check marks on from the row menu and checks the best bid.
+  ClickRow(book, RowOf(book, "BUYSELL", "B"), Qt::RightButton);
+  ASSERT_NO_FATAL_FAILURE(ChooseInRowMenu(book, "CheckMarks"));
+  ASSERT_TRUE(book->Grid->Options().Has(tgoCheckboxes));
+  const int bestBid = RowOf(book, "BUYSELL", "B");
+  const TVynRecord* level = book->Grid->RecordAt(bestBid);
+  const std::string checked = level->AsString("PRICE").toStdString();
+  const std::string lots = level->AsString("QUANTITY").toStdString();
+  ClickRow(book, bestBid);
+  Press(book->Grid, "Space");
+  ASSERT_THAT(checkedPrices(), ElementsAre(checked));
+
+  // Another firm offers far above the market: the level comes at the top of the book, and the checked one moves down.
+  OfferDollars(simulator::kRival, "105");
+  ASSERT_TRUE(WaitFor([&] { return RowOf(book, "PRICE", "105") >= 0; }));
+  EXPECT_THAT(checkedPrices(), ElementsAre(checked));
+
+  // The firm sells into the checked bid whole: the next bid takes its line, and no mark.
+  OfferDollars(simulator::kRival, checked, lots);
+  ASSERT_TRUE(WaitFor([&] { return RowOf(book, "PRICE", QString::fromStdString(checked)) < 0; }));
+  ASSERT_GE(RowOf(book, "BUYSELL", "B"), 0);
+  EXPECT_THAT(checkedPrices(), IsEmpty());
 }
 
 TEST_F(WhatWasChosen, AcceptingADealersQuoteTakesTheQuoteRightClickedThoughNewQuotesCameWhileTheMenuWasOpen) {

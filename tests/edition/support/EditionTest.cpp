@@ -107,10 +107,10 @@ std::string EditionTest::BuyADollarLot() {
   return bought.size() > before ? bought.back().at("TRADENO") : std::string();
 }
 
-std::string EditionTest::BidForDollars(const simulator::PracticeUser& user, const std::string& price,
-                                       const std::string& lots) {
+std::string EditionTest::OrderDollars(const simulator::PracticeUser& user, const char* side, const std::string& price,
+                                      const std::string& lots) {
   return Simulator.Execute(user.id, "ORDER",
-                           {{"BUYSELL", "B"},
+                           {{"BUYSELL", side},
                             {"MKTLIMIT", "L"},
                             {"SECBOARD", "DVNQ"},
                             {"SECCODE", "USDRUB_TOM"},

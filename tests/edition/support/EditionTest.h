@@ -44,7 +44,17 @@ protected:
   std::string BuyADollarLot();
   /// The exchange's reply to the user's limit order to buy that many lots of tomorrow's dollars at the price.
   std::string BidForDollars(const simulator::PracticeUser& user, const std::string& price,
-                            const std::string& lots = "1");
+                            const std::string& lots = "1") {
+    return OrderDollars(user, "B", price, lots);
+  }
+  /// The exchange's reply to the user's limit order to sell that many lots of tomorrow's dollars at the price.
+  std::string OfferDollars(const simulator::PracticeUser& user, const std::string& price,
+                           const std::string& lots = "1") {
+    return OrderDollars(user, "S", price, lots);
+  }
+  /// Either of the two, by the side: "B" or "S".
+  std::string OrderDollars(const simulator::PracticeUser& user, const char* side, const std::string& price,
+                           const std::string& lots);
   /// The exchange's reply to the practice trader moving that many dollars from his own trading account to his clients'
   /// one, "(100) Transfer #NUMBER: ..." once it is booked.
   std::string TransferDollars(const char* value);

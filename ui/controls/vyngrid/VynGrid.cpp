@@ -37,12 +37,12 @@ void TVynGrid::UpdateMarkSets() {
     if (!Options().Has(option)) {
       marks.reset();
     } else if (!marks) {
-      marks = std::make_unique<TVynGridBookmarks>(fLink);
+      marks = std::make_unique<TVynGridBookmarks>(fLink, &RowKey);
     }
   };
   keepWhile(tgoMultiSelect, fSelection);
   keepWhile(tgoCheckboxes, fCheckList);
-  // A record that leaves the view of a frozen table must lose its marks too.
+  // The marks hear of the records that leave the view of a frozen table too.
   fLink.SetCall(fSelection || fCheckList ? ctAlways : ctNormal);
 }
 
@@ -56,8 +56,10 @@ IKelmaBookmarks* TVynGrid::GetCheckList() const {
 
 void TVynGrid::HandleEvent(const TVynEvent& event) {
   if (event.Reason == evRecordDelete) {
-    if (fSelection) fSelection->Remove(event.Origin);
-    if (fCheckList) fCheckList->Remove(event.Origin);
+    for (TVynGridBookmarks* marks : {fSelection.get(), fCheckList.get()}) {
+      // What leaves the view of a frozen table may come back, or be replaced, before the load is over.
+      if (marks) event.Moment == ctNormal ? marks->Remove(event.Origin) : marks->Leave(event.Origin);
+    }
   }
   if (event.Moment != ctNormal) return;
 
@@ -86,8 +88,14 @@ void TVynGrid::SourceChanged() {
 void TVynGrid::StatusChanged(const TVynEvent& event) {
   if (!View() || !View()->Actual()) return ClearRows();
   const bool rebuilt = !View()->Locking().IsEmpty();
-  SetupRows(ViewRowCount(), rebuilt, rebuilt ? 0 : event.FirstChanged,
-            rebuilt ? std::numeric_limits<int>::max() : event.LastChanged);
+  // After a load the marks go to the rows of their keys, and leave those that are no longer shown.
+  bool marksMoved = false;
+  for (TVynGridBookmarks* marks : {fSelection.get(), fCheckList.get()}) {
+    if (marks && marks->Settle()) marksMoved = true;
+  }
+  const bool all = rebuilt || marksMoved;
+  SetupRows(ViewRowCount(), rebuilt, all ? 0 : event.FirstChanged,
+            all ? std::numeric_limits<int>::max() : event.LastChanged);
   if (rebuilt) InvalidateRow(-1);
 }
 

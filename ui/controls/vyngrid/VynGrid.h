@@ -6,14 +6,12 @@
 
 #include <QSet>
 
-#include "platform/Variant.h"
+#include "store/views/VynBookmarks.h"
 #include "store/views/VynViewLink.h"
 #include "ui/controls/grid/Grid.h"
 #include "ui/controls/vyngrid/VynGridColumn.h"
 
 namespace salvent {
-
-class TVynGridBookmarks;
 
 enum class TVynGridOption {
   egoShowHiddenFields,  ///< For the grid's owner.
@@ -27,8 +25,6 @@ enum class TVynSearchMode { vsmGrid, vsmView };
 using enum TVynSearchMode;
 
 using TVynGridTextEvent = std::function<void(TVynGridColumn* column, TVynRecord* row, QString& text)>;
-/// What tells a row of a view from its other rows.
-using TVynRowKey = std::vector<Variant>;
 using TVynGridSizeEvent = std::function<void(const TVynGridColumn* column, int& width)>;
 
 /// A grid that shows a live view of the store. The focus, the selection and the check marks stay on their records.
@@ -80,9 +76,10 @@ public:
   TVynGridSizeEvent OnOptimize;
   /// For a view whose records a refresh fills with what other rows showed, as a book writes its levels into the rows
   /// that it has: the key of what the row shows. While the user works in the grid, the focus and the row that keeps its
-  /// place on screen follow their keys; otherwise their records. Unset, a record that a refill of its table has
-  /// replaced is found again by the table's primary key while the user works in the grid.
-  std::function<TVynRowKey(int row)> RowKey;
+  /// place on screen follow their keys; otherwise their records. The marks follow their keys through every refresh.
+  /// Unset, a record that a refill of its table has replaced is found again by the table's primary key: the focus
+  /// while the user works in the grid, the marks always.
+  TVynRowKeyEvent RowKey;
 
 protected:
   std::unique_ptr<TTavroGridColumn> CreateColumn() override;

@@ -290,7 +290,8 @@ void TfrBrowseQuotes::Rebuild() {
   UpdatePriceInfo();
 }
 
-/// Writes the rows in place, so that the focus and the marks stay where they are while the prices move.
+/// Writes the rows in place: side by side a row stays a place, and in one list the grid finds the focused, pointed at
+/// and marked levels again by their keys.
 void TfrBrowseQuotes::FillQuotes() {
   const TVynViewRecords& source = GetDataSet()->Records();
   const int count = static_cast<int>(fOrigins.size());

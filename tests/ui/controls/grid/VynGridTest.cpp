@@ -60,6 +60,44 @@ protected:
   }
   std::vector<int> SelectedIds() const { return IdsOf(&TTavroGrid::Selected); }
   std::vector<int> CheckedIds() const { return IdsOf(&TTavroGrid::Checked); }
+  std::string NameAt(int row) const { return Grid.RecordAt(row)->AsString("NAME").toStdString(); }
+
+  /// A table that each refresh fills anew, into new records or into those that it has: `count` rows come between N0
+  /// and N1, X0 first, and as many go from the bottom.
+  struct TRefill {
+    const char* name;
+    TVynView* view;
+    TVynRowKeyEvent key;
+    std::function<void(int count)> refill;
+  };
+  std::vector<TRefill> Refills() {
+    const auto comeAbove = [this](int count) {
+      const TVynLoadScope frozen(*Prices);
+      Prices->Clear();
+      for (int i = 0; i < 100 - count; ++i) Prices->Insert({i, i * 10, QString("N%1").arg(i)});
+      for (int i = 0; i < count; ++i) Prices->Insert({100 + i, 1 + i, QString("X%1").arg(i)});
+    };
+    // A book writes its rows into the records that it has: what each showed moves down as rows come above.
+    const auto writeDown = [this](int count) {
+      const TVynLoadScope frozen(*Prices);
+      for (int i = 99; i > 0; --i) {
+        Prices.Set(i, "NAME", i > count ? Prices.Get(i - count, "NAME").ToString() : QString("X%1").arg(i - 1));
+      }
+    };
+    return {{"into new records", ByPrice, {}, comeAbove},
+            {"into the same records", Prices.View("ID"),
+             [this](int row) { return TVynRowKey{Grid.RecordAt(row)->GetDataN("NAME")}; }, writeDown}};
+  }
+  /// Shows the rows N0 to N99 through the refill's view, none marked.
+  void StartRefills(const TRefill& refill) {
+    Prices->Clear();
+    {
+      const TVynLoadScope frozen(*Prices);
+      for (int i = 0; i < 100; ++i) Prices->Insert({i, i * 10, QString("N%1").arg(i)});
+    }
+    Grid.RowKey = refill.key;
+    Grid.SetView(refill.view);
+  }
   /// The user turns to another window, beside the grid: the grid has neither the keyboard nor the mouse.
   void WorkElsewhere() {
     QTest::mouseMove(Grid.viewport(), Center(1, Grid.TopRow()));
@@ -331,55 +369,56 @@ TEST_F(StoreGrid, LeavesTheRowUnderTheMouseAndTheFocusWhereTheyAreWhileTheUserWo
 }
 
 TEST_F(StoreGrid, KeepsTheRowUnderTheMouseAndTheFocusByTheirKeysThroughARefillWhileTheUserWorksInIt) {
-  TVynView* byId = Prices.View("ID");
-  const auto name = [&](int row) { return Grid.RecordAt(row)->AsString("NAME").toStdString(); };
-  const auto comeAbove = [&](int count) {
-    const TVynLoadScope frozen(*Prices);
-    Prices->Clear();
-    for (int i = 0; i < 100; ++i) Prices->Insert({i, i * 10, QString("N%1").arg(i)});
-    for (int i = 0; i < count; ++i) Prices->Insert({100 + i, 1 + i, QString("X%1").arg(i)});
-  };
-  // A book writes its rows into the records that it has: what each showed moves down as rows come above.
-  const auto writeDown = [&](int count) {
-    const TVynLoadScope frozen(*Prices);
-    for (int i = 99; i >= 0; --i) {
-      const QString shown = i >= count ? Prices.Get(i - count, "NAME").ToString() : QString("X%1").arg(i);
-      Prices.Set(i, "NAME", shown);
-    }
-  };
-  struct TRefill {
-    const char* name;
-    TVynView* view;
-    std::function<TVynRowKey(int row)> key;
-    std::function<void(int count)> refill;
-  };
-  const TRefill refills[] = {
-      {"into new records", ByPrice, {}, comeAbove},
-      {"into the same records", byId, [&](int row) { return TVynRowKey{Grid.RecordAt(row)->GetDataN("NAME")}; },
-       writeDown},
-  };
-  for (const auto& [refilled, view, key, refill] : refills) {
-    SCOPED_TRACE(refilled);
-    for (int i = 0; i < 100; ++i) Prices.Set(i, "NAME", QString("N%1").arg(i));
-    Grid.RowKey = key;
-    Grid.SetView(view);
+  for (const TRefill& refill : Refills()) {
+    SCOPED_TRACE(refill.name);
+    StartRefills(refill);
     Grid.SetTopRow(20);
     ClickAt(Center(1, 22));
     const QPoint mouse = Center(1, 25);
     QTest::mouseMove(Grid.viewport(), mouse);
-    const std::string pointed = name(25);
-    const std::string focused = name(22);
-    refill(2);
-    EXPECT_EQ(name(Grid.GetRowAtPoint(mouse.y())), pointed);
-    EXPECT_EQ(name(Grid.Current().y()), focused);
+    const std::string pointed = NameAt(25);
+    const std::string focused = NameAt(22);
+    refill.refill(2);
+    EXPECT_EQ(NameAt(Grid.GetRowAtPoint(mouse.y())), pointed);
+    EXPECT_EQ(NameAt(Grid.Current().y()), focused);
 
     // Once the user works elsewhere, the rows keep their lines as the refill gives them.
     WorkElsewhere();
     const int top = Grid.TopRow();
     const int line = Grid.Current().y();
-    refill(1);
+    refill.refill(1);
     EXPECT_EQ(Grid.TopRow(), top);
     EXPECT_EQ(Grid.Current().y(), line);
+  }
+}
+
+TEST_F(StoreGrid, KeepsTheMarksOnTheRowsMarkedThroughARefillAndDropsThoseOfRowsThatLeft) {
+  Grid.SetOption(tgoCheckboxes, true);
+  const auto names = [&](bool (TTavroGrid::*marked)(int) const) {
+    std::vector<std::string> shown;
+    for (int row = 0; row < Grid.RowCount(); ++row) {
+      if ((Grid.*marked)(row)) shown.push_back(NameAt(row));
+    }
+    return shown;
+  };
+  for (const TRefill& refill : Refills()) {
+    SCOPED_TRACE(refill.name);
+    StartRefills(refill);
+    Press(&Grid, "End, Space, Home");
+    Grid.FocusRow(7);
+    Press(&Grid, "Space");
+    ClickAt(Center(1, 3));
+    ClickAt(Center(1, 5), Qt::ControlModifier);
+    ASSERT_THAT(names(&TTavroGrid::Checked), ElementsAre("N7", "N99"));
+
+    // Marks are the user's choice whether he works in the grid or not.
+    WorkElsewhere();
+    refill.refill(2);
+    EXPECT_THAT(names(&TTavroGrid::Selected), ElementsAre("N3", "N5"));
+    EXPECT_THAT(names(&TTavroGrid::Checked), ElementsAre("N7")) << "N99 has left";
+    EXPECT_EQ(Grid.VynCheckList()->Count(), 1);
+    ASSERT_EQ(Grid.VynSelection()->Count(), 2);
+    EXPECT_EQ(Grid.VynSelection()->GetItem(0)->AsString("NAME"), "N3") << "in the order of marking";
   }
 }
 
