@@ -1,19 +1,37 @@
 #include "ui/transactions/dialogs/IpAddrRangeDialog.h"
 
+#include <algorithm>
 #include <utility>
 
 #include <QApplication>
 #include <QKeyEvent>
 #include <QRegularExpressionValidator>
 
+#include "foundation/translation/Texts.h"
 #include "foundation/utils/Utils.h"
 #include "ui/controls/edits/Refusal.h"
+#include "ui/toolkit/helpers/InputNote.h"
 #include "ui/toolkit/helpers/TextLimit.h"
 
 namespace salvent {
 namespace {
 
 constexpr int MaxAddressLength = 15;
+
+constexpr TText AddressNote{"IpAddrRange", "AddressNote",
+                            "%s takes an address of four numbers from 0 to 255 between dots, such as 127.0.0.1"};
+
+/// Whether typing on can still make the text an address: no more than four groups, none above 255.
+bool MayBecomeIPv4(const QString& text) {
+  const QStringList groups = text.split(u'.');
+  return groups.size() <= 4 && std::ranges::all_of(groups, [](const QString& group) { return group.toInt() <= 255; });
+}
+
+/// Where the box keeps whether it refuses its address, and whether the user has left it, so that an address not yet
+/// whole is one no more.
+constexpr char RefusedAddress[] = "RefusedAddress";
+constexpr char LeftAddress[] = "LeftAddress";
+constexpr char TypedAddress[] = "TypedAddress";
 
 }  // namespace
 
@@ -64,6 +82,15 @@ TdlgIpAddrRange::TdlgIpAddrRange(QObject* owner) : TdlgBaseOkCancel(owner) {
   On(edFrom, &QLineEdit::textChanged, [this](const QString& from) {
     if (fToCopied) edTo->setText(from);
   });
+  for (QLineEdit* edit : {edFrom, edTo}) {
+    // The user's edit comes before the change, after which the box's limit has taken the last note away.
+    On(edit, &QLineEdit::textEdited, [edit] { edit->setProperty(TypedAddress, true); });
+    On(edit, &QLineEdit::textChanged, [edit] {
+      const bool typed = edit->property(TypedAddress).toBool();
+      edit->setProperty(TypedAddress, false);
+      CheckAddress(edit, typed);
+    });
+  }
   On(edTo, &QLineEdit::textEdited, [this] { fToCopied = false; });
   SetLayout(Column{Field(IpFrom, Width(edFrom, 16)), Field(IpTo, Width(edTo, 16)), ExternalIP, Buttons{Ok, Cancel}});
 }
@@ -74,9 +101,26 @@ void TdlgIpAddrRange::DoShow() {
   TdlgBaseOkCancel::DoShow();
 }
 
+void TdlgIpAddrRange::CheckAddress(QLineEdit* edit, bool typed) {
+  // A text longer than the box takes is its limit's to refuse.
+  if (TTextLimit::Exceeded(edit)) return;
+  const QString text = edit->text();
+  const bool left = edit->property(LeftAddress).toBool();
+  const bool refused = !MayBecomeIPv4(text) || (left && !text.isEmpty() && !IsValidIPv4(text));
+  const bool before = edit->property(RefusedAddress).toBool();
+  edit->setProperty(RefusedAddress, refused);
+  ShowRefused(edit, refused);
+  if (refused && typed) TInputNote::Of(edit).Show(AddressNote(FieldName(edit)));
+  if (!refused && before) TInputNote::Of(edit).Hide();
+}
+
 bool TdlgIpAddrRange::eventFilter(QObject* watched, QEvent* event) {
   auto* edit = qobject_cast<QLineEdit*>(watched);
-  if (edit && event->type() == QEvent::FocusOut) edit->setText(NormalizeIPv4(edit->text()));
+  if (edit && (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut)) {
+    edit->setProperty(LeftAddress, event->type() == QEvent::FocusOut);
+    if (event->type() == QEvent::FocusOut) edit->setText(NormalizeIPv4(edit->text()));
+    CheckAddress(edit, false);
+  }
   if (edit == edTo && event->type() == QEvent::FocusIn) {
     ToEntered();
     fSelectOnRelease = fToCopied && static_cast<QFocusEvent*>(event)->reason() == Qt::MouseFocusReason;

@@ -37,6 +37,9 @@ protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+  /// Paints the box red while it holds what no typing on makes an address, or, once it is left, what is none, and
+  /// tells what it takes as the user's typing turns it red.
+  static void CheckAddress(QLineEdit* edit, bool typed);
   /// Gives To the From address when it has none, and selects a copy that the user hasn't edited, so that typing
   /// replaces it.
   void ToEntered();

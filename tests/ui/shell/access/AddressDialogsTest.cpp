@@ -9,6 +9,7 @@
 #include "tests/foundation/support/ScopedLanguage.h"
 #include "tests/ui/toolkit/support/Legibility.h"
 #include "tests/ui/transactions/support/TransactionTest.h"
+#include "ui/toolkit/helpers/InputNote.h"
 #include "ui/toolkit/helpers/Screen.h"
 #include "ui/transactions/dialogs/IpAddrDialog.h"
 #include "ui/transactions/dialogs/IpAddrRangeDialog.h"
@@ -170,11 +171,30 @@ TEST_F(FirmAddresses, ChangesAndDeletesTheFocusedRange) {
 
 TEST_F(FirmAddresses, AcceptsOnlyValidAddresses) {
   Modals.Drive([](TForm& range) {
-    for (const char* text : {"256.1.1.1", "1.2.3"}) {
-      Fill(&range, "edFrom", text);
+    auto* from = Child<QLineEdit>(&range, "edFrom");
+    const auto red = [&] { return from->palette().color(QPalette::Text) == RefusedTextColor; };
+    const auto note = [&] {
+      const auto* label = from->findChild<QLabel*>("LimitsNote");
+      return label && label->isVisible() ? label->text().toStdString() : std::string();
+    };
+    // What no typing on makes an address turns red at once, and the box says what it takes; an address not yet
+    // whole turns red only once the box is left.
+    const struct {
+      const char* text;
+      bool redAtOnce;
+    } cases[] = {{"256.1.1.1", true}, {"1.2.3.4.5", true}, {"1.2.3", false}};
+    for (const auto& [text, redAtOnce] : cases) {
+      Fill(from, text);
       EXPECT_FALSE(Child<QWidget>(&range, "Ok")->isEnabled()) << text;
+      EXPECT_EQ(red(), redAtOnce) << text;
+      EXPECT_EQ(note(),
+                redAtOnce ? "From takes an address of four numbers from 0 to 255 between dots, such as 127.0.0.1" : "")
+          << text;
+      Press(from, "Tab");
+      EXPECT_TRUE(red()) << text;
     }
-    Fill(&range, "edFrom", "10.0.0.1");
+    Fill(from, "10.0.0.1");
+    EXPECT_FALSE(red());
     Fill(&range, "edTo", "10.0.0.");
     EXPECT_TRUE(Child<QWidget>(&range, "Ok")->isEnabled());
     Press(&range, "Escape");
