@@ -460,6 +460,33 @@ TEST_F(OrderEntry, ShowsTheCommissionOfTheOrderAndOfItsTradeThatTheDialogWorkedO
   EXPECT_THAT(CommissionsOfAFilledBid(), ElementsAre("9.24", "9.24", "9.24"));
 }
 
+TEST_F(OrderEntry, ShowsTheLargestQuantityUnderItsBoxWithoutMovingTheRowsBelowAndFillsItInOnAClick) {
+  QString largest, filled;
+  int moved = -1;
+  Modals.Drive([&](TForm& form) {
+    Child<TVynLookupCombo>(&form, "frmTrdAcc.lcTrdAcc")->SetKeyValue(simulator::kTrader.account);
+    Fill(form.findChild<TfrmTransElemPricePML*>()->PriceEdit(), "92");
+    ASSERT_TRUE(WaitFor([] { return OrderRisk() && OrderRisk()->Ready(); }, 30'000));
+    Settle();
+    const QWidget* below = Child(&form, "frmHidden.edHidden");
+    const int before = below->mapTo(&form, QPoint()).y();
+    Click(&form, "frmQty.CalcMaxQty");
+    auto* shown = Child<QLabel>(&form, "frmQty.MaxQty");
+    EXPECT_TRUE(WaitFor([&] { return shown->isVisible() && shown->text().front().isDigit(); }));
+    Settle();
+    moved = below->mapTo(&form, QPoint()).y() - before;
+    largest = shown->text();
+    Click(shown);
+    filled = TextOf(&form, "frmQty.edQty");
+    Click(&form, "Cancel");
+  });
+  Press(Main->focusWidget(), "F2");
+
+  EXPECT_EQ(moved, 0);
+  EXPECT_FALSE(largest.isEmpty());
+  EXPECT_EQ(filled, largest);
+}
+
 TEST_F(OrderEntry, SaysSoWhereTheRiskDataIsMissingAndNeverShowsNoLimit) {
   ScriptedPrompts prompts;
   QString figures;

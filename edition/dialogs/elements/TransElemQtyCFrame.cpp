@@ -76,6 +76,13 @@ void TfrmTransElemQtyC::InitializeControls() {
   const bool calculable =
       std::ranges::all_of(Needed, [&](const char* table) { return store.Tables().Find(table) != nullptr; });
   CalcMaxQty->setVisible(calculable);
+  // The line of the largest quantity keeps its room while it is hidden, so that the rows below stay where they are when
+  // the button shows it.
+  for (QWidget* line : {static_cast<QWidget*>(Max), static_cast<QWidget*>(MaxQty)}) {
+    QSizePolicy policy = line->sizePolicy();
+    policy.setRetainSizeWhenHidden(calculable);
+    line->setSizePolicy(policy);
+  }
   // Each of the two quantities of a two-sided dialog works with the elements of its own side.
   TdlgBaseTE* dialog = Dialog();
   const QWidget* side = parentWidget();
