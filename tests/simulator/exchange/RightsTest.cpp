@@ -107,6 +107,40 @@ TEST(Rights, AFirmsTraderChangesNoneOfItsLimitsProhibitionsOrRiskTerms) {
               testing::StartsWith("(100)"));
 }
 
+TEST(Rights, TheAnswerToAFlagSetOrClearedSaysWhatNowHoldsForWhom) {
+  Exchange exchange{{.emptyBooks = true}};
+  const TextRecord bankAcc = {{"BANKACCID", "NRTH00100001"}};
+  const TextRecord account = {{"FIRMID", kManager.firm}, {"TRDACCID", kManager.account}};
+  const struct {
+    const char* user;
+    const char* transaction;
+    TextRecord params;
+    const char* flag;
+    const char* set;
+    const char* cleared;
+  } flags[] = {
+      {kOperator.id,
+       "OPR_SET_FIRM_FULLCOVERED",
+       {{"FIRMID", kManager.firm}},
+       "FULLCOVEREDFLAG",
+       "(100) Trading without full pre-funding prohibited for firm NRTH00100000",
+       "(100) Trading without full pre-funding allowed for firm NRTH00100000"},
+      {kManager.id, "SET_BANKACC_FULLCOVERED", bankAcc, "FULLCOVEREDBUY",
+       "(100) Trading without full pre-funding prohibited for settlement account 'NRTH00100001'",
+       "(100) Trading without full pre-funding allowed for settlement account 'NRTH00100001'"},
+      {kManager.id, "SET_TRDACC_FULLCOVERED", account, "FULLCOVEREDSELL",
+       "(100) Short selling prohibited for trading account 'NRTH001CURR0'",
+       "(100) Short selling allowed for trading account 'NRTH001CURR0'"},
+      {kManager.id, "SET_RM_CALC_PERCENT", bankAcc, "CALC_PERCENT",
+       "(100) Percent risk calculated for settlement account 'NRTH00100001'",
+       "(100) Percent risk no longer calculated for settlement account 'NRTH00100001'"},
+  };
+  for (const auto& [user, transaction, params, flag, set, cleared] : flags) {
+    EXPECT_THAT(exchange.Execute(user, transaction, With(params, {{flag, "Y"}})), StartsWith(set)) << transaction;
+    EXPECT_THAT(exchange.Execute(user, transaction, With(params, {{flag, "N"}})), StartsWith(cleared)) << transaction;
+  }
+}
+
 /// Makes Harbour's trader its manager too.
 void LetRivalManage(Exchange& exchange) {
   exchange.Put("USERS", {{"USERID", kRival.id}, {"USERTYPE", "0x200003"}});
