@@ -21,8 +21,9 @@ TVynRecord* TVynGridBookmarks::RecordAt(int row) const {
 }
 
 TVynRecord* TVynGridBookmarks::GetItem(int index) const {
-  CheckListIndex(index, Count());
+  // Closing the gaps may count out marks, so the index is checked against what is left.
   CloseGaps();
+  CheckListIndex(index, Count());
   return fList[index].Record;
 }
 
@@ -39,7 +40,7 @@ void TVynGridBookmarks::CloseGaps() const {
 
 void TVynGridBookmarks::Append(int row) {
   TVynRecord* record = RecordAt(row);
-  Mark(record, record && Keyed() ? (*fRowKey)(row) : TVynRowKey());
+  if (record && !Contains(record)) Mark(record, Keyed() ? (*fRowKey)(row) : TVynRowKey());
 }
 
 void TVynGridBookmarks::Append(TVynRecord* record) {

@@ -32,5 +32,22 @@ TEST(Bookmarks, FollowTheirRecordsUntilThoseLeaveTheView) {
   EXPECT_EQ(marks.Count(), 0);
 }
 
+TEST(Bookmarks, CountOutTheMarkOfARowThatLeftTheViewInALoadBeforeAnsweringForAnIndex) {
+  const TestTable table("ID key, PRICE", {{"a", 1}, {"b", 2}});
+  TVynViewLink link;
+  link.SetView(table.View("PRICE", "PRICE < 10"));
+  TVynGridBookmarks marks(link);
+  marks.Append(0);
+  marks.Append(1);
+
+  const TVynLoadScope frozen(*table);
+  table.Set("b", "PRICE", 20);
+  marks.Leave(table.Row("b"));
+  ASSERT_EQ(marks.Count(), 2) << "b waits for the end of the load";
+  EXPECT_THROW(marks.GetItem(1), EListError);
+  EXPECT_EQ(marks.Count(), 1);
+  EXPECT_EQ(marks.GetItem(0), table.Row("a"));
+}
+
 }  // namespace
 }  // namespace salvent
