@@ -493,6 +493,7 @@ TEST_F(WhatWasChosen, ACheckMarkOnABookLevelStaysOnItsPriceAsLevelsComeAboveAndG
   OfferDollars(simulator::kRival, "105");
   ASSERT_TRUE(WaitFor([&] { return RowOf(book, "PRICE", "105") >= 0; }));
   EXPECT_THAT(checkedPrices(), ElementsAre(checked));
+  Picture(book, "book-check-mark");
 
   // The firm sells into the checked bid whole: the next bid takes its line, and no mark.
   OfferDollars(simulator::kRival, checked, lots);
