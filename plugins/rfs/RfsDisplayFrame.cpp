@@ -110,7 +110,10 @@ void TfrRfsDisplay::FitFrame() {
 }
 
 QSize TfrRfsDisplay::WorkingSize(int /*width*/) const {
-  return fActionFrame ? fActionFrame->minimumSizeHint() : QSize();
+  if (!fActionFrame) return {};
+  const int bar =
+      qobject_cast<const TfrRfsTaker*>(fActionFrame.data()) ? Scroller->verticalScrollBar()->sizeHint().width() : 0;
+  return fActionFrame->minimumSizeHint() + QSize(bar, 0);
 }
 
 bool TfrRfsDisplay::eventFilter(QObject* watched, QEvent* event) {

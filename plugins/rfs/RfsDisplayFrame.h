@@ -26,7 +26,8 @@ public:
   QString LayoutCode() const override;
   void Display() override;
   void RequestUpdate() override;
-  /// The least size of the taker's or maker's controls.
+  /// The least size of the taker's or maker's controls, with room beside them for the scroll bar that brings the
+  /// taker's deeper quotes into sight.
   QSize WorkingSize(int width) const override;
 
   /// Null until the first Display, and on a sheet out of sight until the sheet is first shown.

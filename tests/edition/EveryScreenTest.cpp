@@ -69,7 +69,6 @@ TEST_P(EveryScreenTaker, OpensItsDeeperQuotesWithinItsOwnSizeAndClosesThemAsThey
   const Opened opened = Open();
   ASSERT_TRUE(opened.layer);
   const TMDILayer& layer = *opened.layer;
-  ShowMainAt(QSize(1366, 768), "quotes");
   const auto found = std::ranges::find_if(layer.Frames(), [](const TMDIFrame* frame) {
     return frame->Child() && frame->Child()->Interior()->findChild<TfrRfsTaker*>();
   });
@@ -82,7 +81,6 @@ TEST_P(EveryScreenTaker, OpensItsDeeperQuotesWithinItsOwnSizeAndClosesThemAsThey
     for (const TMDIFrame* other : layer.Frames()) frames.push_back(other->geometry());
     return frames;
   };
-  const std::vector<QRect> placed = bounds();
   // Where each control of the window lies in the window.
   const auto controls = [&] {
     std::vector<QRect> places;
@@ -91,24 +89,30 @@ TEST_P(EveryScreenTaker, OpensItsDeeperQuotesWithinItsOwnSizeAndClosesThemAsThey
     }
     return places;
   };
-  const std::vector<QRect> laidOut = controls();
+  // On a laptop's screen, and in a smaller main window, whose takers have no more than the width of their controls.
+  for (const QSize size : {QSize(1366, 768), QSize(1280, 690)}) {
+    const std::string named = ShowMainAt(size, "quotes");
+    const std::vector<QRect> placed = bounds();
+    const std::vector<QRect> laidOut = controls();
 
-  Click(taker->findChild<QWidget*>("ExpandButton"));
+    Click(taker->findChild<QWidget*>("ExpandButton"));
 
-  // The quotes show whole within the window, which covers no other.
-  ASSERT_TRUE(WaitFor([&] { return quotes->isVisible() && quotes->visibleRegion() == QRegion(quotes->rect()); }))
-      << quotes->visibleRegion().boundingRect().height() << " of " << quotes->height();
-  Settle();
-  Picture(Main.Get(), QString("quotes.%1.open").arg(std::get<0>(GetParam())));
-  EXPECT_EQ(bounds(), placed);
-  EXPECT_EQ(OverWorkingAreas(layer).toStdString(), "");
+    // The quotes show whole within the window, which covers no other.
+    ASSERT_TRUE(WaitFor([&] { return quotes->isVisible() && quotes->visibleRegion() == QRegion(quotes->rect()); }))
+        << named << ": " << quotes->visibleRegion().boundingRect().width() << 'x'
+        << quotes->visibleRegion().boundingRect().height() << " of " << quotes->width() << 'x' << quotes->height();
+    Settle();
+    Picture(Main.Get(), QString("quotes.%1.%2.open").arg(std::get<0>(GetParam()), named.c_str()));
+    EXPECT_EQ(bounds(), placed) << named;
+    EXPECT_EQ(OverWorkingAreas(layer).toStdString(), "") << named;
 
-  Click(taker->findChild<QWidget*>("ExpandButton"));
+    Click(taker->findChild<QWidget*>("ExpandButton"));
 
-  ASSERT_TRUE(WaitFor([&] { return !quotes->isVisible(); }));
-  Settle();
-  EXPECT_EQ(bounds(), placed);
-  EXPECT_EQ(controls(), laidOut);
+    ASSERT_TRUE(WaitFor([&] { return !quotes->isVisible(); })) << named;
+    Settle();
+    EXPECT_EQ(bounds(), placed) << named;
+    EXPECT_EQ(controls(), laidOut) << named;
+  }
 }
 
 /// The windows of a sheet that lie over one another, by pairs.
