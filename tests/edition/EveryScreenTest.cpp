@@ -156,8 +156,13 @@ TEST_P(EveryScreenSheet, ShowsEveryWindowInSightClearOfTheOthersWithRowsOfEveryT
   const Opened opened = Open();
   ASSERT_TRUE(opened.layer);
   const TMDILayer& layer = *opened.layer;
-  const auto faults = [&] {
-    QStringList all{OutOfSheet(layer), Overlapping(layer), ShortTables(layer, 2), CutCodes(layer)};
+  // Three rows of every table, but on a small laptop's sheet, where the request-for-stream sheet's three takers, at
+  // the least height that their controls take, leave its five tables the room for two rows each, in two rows of
+  // tables below the takers.
+  const bool takers = std::get<1>(GetParam()).desk == std::string("RFS");
+  const auto faults = [&](bool small) {
+    const int rows = small && takers ? 2 : 3;
+    QStringList all{OutOfSheet(layer), Overlapping(layer), ShortTables(layer, rows), CutCodes(layer)};
     all.removeAll(QString());
     return all.join('\n').toStdString();
   };
@@ -165,7 +170,7 @@ TEST_P(EveryScreenSheet, ShowsEveryWindowInSightClearOfTheOthersWithRowsOfEveryT
   ASSERT_EQ(Main->screen(), &SmallLaptopScreen());
   Settle();
   Picture(Main.Get(), QString("first.%1").arg(desk));
-  EXPECT_EQ(faults(), "") << "as it first shows";
+  EXPECT_EQ(faults(true), "") << "as it first shows";
   // The main window fills the screen of a small laptop and of a laptop, and then has those sizes and a larger one on
   // a larger screen.
   for (QScreen* screen : {&SmallLaptopScreen(), &LaptopScreen()}) {
@@ -176,13 +181,13 @@ TEST_P(EveryScreenSheet, ShowsEveryWindowInSightClearOfTheOthersWithRowsOfEveryT
         << screen->name().toStdString();
     Settle();
     Picture(Main.Get(), QString("screen.%1.%2").arg(desk, screen->name()));
-    EXPECT_EQ(faults(), "") << screen->name().toStdString();
+    EXPECT_EQ(faults(screen == &SmallLaptopScreen()), "") << screen->name().toStdString();
   }
   Main->showNormal();
   Main->move(0, 0);
   for (const QSize size : {QSize(1100, 650), QSize(1280, 690), QSize(1366, 768), QSize(1440, 900)}) {
-    const std::string named = ShowMainAt(size, "sized");
-    EXPECT_EQ(faults(), "") << named;
+    const std::string named = ShowMainAt(size, QString("sized.") + std::get<1>(GetParam()).desk);
+    EXPECT_EQ(faults(size.width() <= SmallLaptopScreen().availableSize().width()), "") << named;
   }
 }
 

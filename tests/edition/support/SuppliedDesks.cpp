@@ -76,7 +76,7 @@ DeskTiling::Opened DeskTiling::Open() {
   return opened;
 }
 
-std::string DeskTiling::ShowMainAt(QSize size, const char* picture) {
+std::string DeskTiling::ShowMainAt(QSize size, const QString& picture) {
   Main->showNormal();
   Main->resize(size);
   EXPECT_TRUE(WaitFor([&] { return Main->size() == size; })) << Main->width() << 'x' << Main->height();

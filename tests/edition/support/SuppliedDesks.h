@@ -53,7 +53,7 @@ protected:
   Opened Open();
   /// Gives the main window `size` and lets its sheet settle, with a picture named after `picture`, the language and
   /// the size; returns the size as a message names it.
-  std::string ShowMainAt(QSize size, const char* picture);
+  std::string ShowMainAt(QSize size, const QString& picture);
 };
 
 /// The supplied desks, each with the practice user whose desk it is: the request-for-stream sheet in English and in

@@ -13,6 +13,12 @@
 #include "ui/framework/mdi/Retiling.h"
 
 namespace salvent {
+namespace {
+
+/// The rows that a table shows where its sheet has the room: the first and two more.
+constexpr int FewRows = 3;
+
+}  // namespace
 
 using enum TMDIEventType;
 
@@ -207,12 +213,17 @@ bool TMDILayer::KeepsDrawing(const TMDIFrame* except) {
 
 std::vector<QRect> TMDILayer::DrawnBounds(Qt::Orientations& fitted) const {
   std::vector<QRect> bounds = SqueezedDrawing(fitted);
-  if (fitted == (Qt::Horizontal | Qt::Vertical) || ShowsAll(bounds)) return bounds;
-  std::vector<QRect> retiled = RetiledDrawing();
-  return retiled.empty() ? bounds : retiled;
+  if (fitted == (Qt::Horizontal | Qt::Vertical)) return bounds;
+  // A few rows of every table where the sheet has the room, else two.
+  for (const int more : {FewRows - 1, 1}) {
+    if (ShowsAll(bounds, more)) return bounds;
+    std::vector<QRect> retiled = RetiledDrawing(more);
+    if (!retiled.empty()) return retiled;
+  }
+  return bounds;
 }
 
-bool TMDILayer::ShowsAll(const std::vector<QRect>& bounds) const {
+bool TMDILayer::ShowsAll(const std::vector<QRect>& bounds, int more) const {
   const QRect sheet = SheetRect();
   for (std::size_t index = 0; index < bounds.size(); ++index) {
     if (bounds[index].isNull()) continue;
@@ -222,30 +233,25 @@ bool TMDILayer::ShowsAll(const std::vector<QRect>& bounds) const {
     }
     const TMDIFrame* frame = fItems[index];
     if (!frame->Options().Has(TPanelOption::poSizeable)) continue;
-    if (bounds[index].height() < frame->WorkingSize(bounds[index].width(), 1).height()) return false;
+    if (bounds[index].height() < frame->WorkingSize(bounds[index].width(), more).height()) return false;
   }
   return true;
 }
 
-std::vector<QRect> TMDILayer::RetiledDrawing() const {
+std::vector<QRect> TMDILayer::RetiledDrawing(int more) const {
   std::vector<QRect> drawn;
   std::vector<bool> fixed;
   for (const TMDIFrame* frame : fItems) {
     drawn.push_back(frame->isHidden() ? QRect() : frame->fDrawn);
     fixed.push_back(!frame->Options().Has(TPanelOption::poSizeable));
   }
-  // A few rows of every table where the sheet has the room, else two. The least width tells a table with the scroll
-  // bar that its columns will need on a sheet so small.
-  for (const int more : {2, 1}) {
-    std::vector<QSize> least;
-    for (std::size_t index = 0; index < fItems.size(); ++index) {
-      const TMDIFrame* frame = fItems[index];
-      least.push_back(fixed[index] ? frame->WorkSize(0) : frame->WorkingSize(0, more));
-    }
-    std::vector<QRect> bounds = RetiledBounds(drawn, least, fixed, SheetRect());
-    if (!bounds.empty()) return bounds;
+  // The least width tells a table with the scroll bar that its columns will need on a sheet so small.
+  std::vector<QSize> least;
+  for (std::size_t index = 0; index < fItems.size(); ++index) {
+    const TMDIFrame* frame = fItems[index];
+    least.push_back(fixed[index] ? frame->WorkSize(0) : frame->WorkingSize(0, more));
   }
-  return {};
+  return RetiledBounds(drawn, least, fixed, SheetRect());
 }
 
 std::vector<QRect> TMDILayer::SqueezedDrawing(Qt::Orientations& fitted) const {
@@ -259,24 +265,30 @@ std::vector<QRect> TMDILayer::SqueezedDrawing(Qt::Orientations& fitted) const {
                                              fitted.testFlag(Qt::Vertical) ? sheet.height() : fDrawing.height()));
   std::vector<QRect> drawn;
   // The sheet squeezes no window below what shows its caption as it stands, with its count of rows, and some of its
-  // work, such as a table's header and a row, nor a window that the user can't size either, whose controls are laid
-  // out for the size that it has; where those don't fit, the work gives way before the captions, and the captions are
-  // cut rather than the windows on the far side reaching out of the sheet. A row of windows parts its edges from
-  // those of the row above for the work of its windows, and not for their captions alone, which are cut at their end.
-  // Before any of them, a window that has more work to show next, such as a second row, gets the room for it where
-  // that leaves every other its work.
-  enum { Wanted, Working, Captioned, Least };
-  std::vector<std::vector<QSize>> least(4);
+  // work, such as a table's header and a row, nor a window that the user can't size either below its drawn size;
+  // where those don't fit, the work gives way before the captions, and the captions are cut rather than the windows
+  // on the far side reaching out of the sheet. A row of windows parts its edges from those of the row above for the
+  // work of its windows, and not for their captions alone, which are cut at their end. Before any of them, a window
+  // that has more work to show next, such as a second row, gets the room for it where that leaves every other its
+  // work; and before that, every table gets the room for a few rows, where that leaves a window that the user can't
+  // size its drawn size, or else the size that its controls need, which is its work.
+  enum { Rows, Tight, Wanted, Working, Captioned, Least };
+  std::vector<std::vector<QSize>> least(6);
   std::vector<QSize> work;
   const auto sizeable = [](const TMDIFrame* frame) { return frame->Options().Has(TPanelOption::poSizeable); };
+  const auto rows = [](const TMDIFrame* frame, int width) {
+    return frame->WantedSize(width).expandedTo(frame->WorkingSize(width, FewRows - 1));
+  };
   for (const TMDIFrame* frame : fItems) {
     drawn.push_back(frame->isHidden() ? QRect() : frame->fDrawn);
     const QSize fixed = frame->minimumSize().expandedTo(frame->fDrawn.size());
+    least[Rows].push_back(sizeable(frame) ? rows(frame, frame->fDrawn.width()) : fixed);
+    least[Tight].push_back(sizeable(frame) ? least[Rows].back() : frame->WorkSize(frame->fDrawn.width()));
     least[Wanted].push_back(sizeable(frame) ? frame->WantedSize(frame->fDrawn.width()) : fixed);
     least[Working].push_back(sizeable(frame) ? frame->WorkingSize(frame->fDrawn.width()) : fixed);
     least[Captioned].push_back(sizeable(frame) ? frame->CaptionedSize(frame->Caption()) : fixed);
     least[Least].push_back(sizeable(frame) ? frame->minimumSize() : fixed);
-    work.push_back(sizeable(frame) ? frame->WorkSize(frame->fDrawn.width()) : fixed);
+    work.push_back(sizeable(frame) ? frame->WorkSize(frame->fDrawn.width()) : least[Tight].back());
   }
   const std::vector<QRect> fits = FittedBounds(drawn, fDrawing, fitting, fitted);
   std::vector<QRect> across =
@@ -286,6 +298,7 @@ std::vector<QRect> TMDILayer::SqueezedDrawing(Qt::Orientations& fitted) const {
   // need a scroll bar below them; and none where they all fit.
   for (std::size_t index = 0; index < fItems.size(); ++index) {
     if (across[index].isNull() || !sizeable(fItems[index])) continue;
+    least[Rows][index] = least[Tight][index] = rows(fItems[index], across[index].width());
     least[Wanted][index] = fItems[index]->WantedSize(across[index].width());
     least[Working][index] = fItems[index]->WorkingSize(across[index].width());
     work[index] = fItems[index]->WorkSize(across[index].width());
@@ -307,7 +320,7 @@ std::vector<QRect> TMDILayer::SqueezedDrawing(Qt::Orientations& fitted) const {
     QSize& given = least[Working][*lowest];
     const int heading = fItems[*lowest]->HeadingSize(across[*lowest].width()).height();
     given.setHeight(given.height() > heading ? heading : least[Captioned][*lowest].height());
-    least[Wanted][*lowest].setHeight(given.height());
+    for (const int tier : {Rows, Tight, Wanted}) least[tier][*lowest].setHeight(given.height());
     work[*lowest].setHeight(std::min(work[*lowest].height(), given.height()));
     bounds = SqueezedBounds(across, fitting, sheet, least, work, Qt::Vertical);
   }

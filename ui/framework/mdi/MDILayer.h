@@ -76,10 +76,11 @@ public:
   /// along one where it is smaller, they stay tiled and reach its far edge, each giving way as far as its least size
   /// lets it (`SqueezedBounds`): what shows its caption and some of its work, such as a table's header and a row, or
   /// its size for a window that the user can't size; a window whose child wants more next (`WantedSize`) gets it where
-  /// that leaves the others their work; where the work of all doesn't fit, the lowest windows give theirs up first;
-  /// where the captions don't, they are cut at their end, and the edges of the rows stay in line.
-  /// The frames lie wherever the drawing puts them for the sheet's size alone, and for the captions that they have,
-  /// until a frame has been put elsewhere: the sheet then lets go of its drawing.
+  /// that leaves the others their work, and before that every table gets three rows where that leaves a window that
+  /// the user can't size its drawn size or else what its controls need; where the work of all doesn't fit, the lowest
+  /// windows give theirs up first; where the captions don't, they are cut at their end, and the edges of the rows stay
+  /// in line. The frames lie wherever the drawing puts them for the sheet's size alone, and for the captions that they
+  /// have, until a frame has been put elsewhere: the sheet then lets go of its drawing.
   void FitDrawing(const QRect& drawing);
 
 private:
@@ -99,14 +100,17 @@ private:
   /// The normal bounds, in the order of the frames, that the drawing gives them on the sheet as it is now; null for a
   /// frame that it doesn't place. `fitted` tells the axes along which the sheet is at least as large as the drawing.
   /// Where the drawing squeezed into a smaller sheet leaves a frame reaching out of it or over another, or a table
-  /// without a second row, the frames are laid out anew (`RetiledBounds`), each showing some rows of its work or, for
-  /// a window that the user can't size, its least size, where the sheet has room for that.
+  /// without a third row, the frames are laid out anew (`RetiledBounds`), each showing three rows of its work or, for
+  /// a window that the user can't size, its least size, where the sheet has room for that; where it hasn't, the same
+  /// with two rows.
   std::vector<QRect> DrawnBounds(Qt::Orientations& fitted) const;
   std::vector<QRect> SqueezedDrawing(Qt::Orientations& fitted) const;
-  /// Whether the frames at `bounds` lie within the sheet, clear of each other, each showing two parts of its work.
-  bool ShowsAll(const std::vector<QRect>& bounds) const;
-  /// The frames laid out anew for the sheet; empty where it has no room for them.
-  std::vector<QRect> RetiledDrawing() const;
+  /// Whether the frames at `bounds` lie within the sheet, clear of each other, each showing `more` parts of its work
+  /// beyond the first.
+  bool ShowsAll(const std::vector<QRect>& bounds, int more) const;
+  /// The frames laid out anew for the sheet, each showing `more` parts of its work beyond the first; empty where it
+  /// has no room for them.
+  std::vector<QRect> RetiledDrawing(int more) const;
   void PlaceDrawing();
 
   TMDIBoard* fOwner = nullptr;

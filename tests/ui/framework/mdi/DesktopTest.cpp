@@ -29,6 +29,11 @@ struct TWorkingChild : TChild {
   int SpareWorkHeight() const override { return 18; }
 };
 
+/// A child whose controls need a height of their own, as a window that the user can't size lays them out.
+struct TControlsChild : TChild {
+  QSize WorkingSize(int /*width*/) const override { return {0, 100}; }
+};
+
 /// A child whose work needs more height where it is narrower than 300, as a table's scroll bar below columns that it
 /// doesn't show all of does.
 struct TNarrowingChild : TChild {
@@ -190,6 +195,33 @@ TEST_F(Desktop, ADrawnSheetTooLowForTheWorkOfEveryFrameTakesItFromTheLowestFirst
   // Where every frame's work fits, each shows it.
   Resize(400, captioned + 2 * working + 6);
   for (const TMDIFrame* frame : {frames[1], frames[2]}) EXPECT_GE(frame->height(), working);
+}
+
+TEST_F(Desktop, ADrawnSheetGivesEveryTableThreeRowsBeforeAFixedFrameItsDrawnHeight) {
+  // A frame that the user can't size over a table drawn high and one drawn lower, drawn for a sheet of 400 x 480.
+  TMDILayer& sheet = *board->Item(1);
+  std::vector<TMDIFrame*> frames;
+  for (const QRect& drawn : {QRect(0, 0, 400, 160), QRect(0, 160, 400, 200), QRect(0, 360, 400, 120)}) {
+    frames.push_back(Open(1, drawn, frames.empty() ? static_cast<TChild*>(new TControlsChild) : new TWorkingChild));
+    sheet.SetDrawnBounds(frames.back(), drawn);
+  }
+  TPanelOptions fixed = frames[0]->Options();
+  fixed.Exclude(TPanelOption::poSizeable);
+  frames[0]->SetOptions(fixed);
+  sheet.FitDrawing({0, 0, 400, 480});
+  const int rows = frames[1]->WorkingSize(400, 2).height();
+  const int controls = frames[0]->WorkSize(400).height();
+  ASSERT_LT(controls, 150);
+
+  // The tables take their third rows from their drawn shares rather than give way in proportion; where they can't
+  // both have three beside the fixed frame's drawn height, that frame gives way down to what its controls need.
+  for (const int height : {160 + 2 * rows + 2, 160 + 2 * rows - 10}) {
+    Resize(400, height);
+    EXPECT_GE(frames[1]->height(), rows) << height;
+    EXPECT_GE(frames[2]->height(), rows) << height;
+    EXPECT_GE(frames[0]->height(), height > 160 + 2 * rows ? 160 : controls) << height;
+    EXPECT_EQ(frames[2]->geometry().bottom(), height - 1) << height;
+  }
 }
 
 TEST_F(Desktop, ADrawnSheetGivesAFrameTheHeightThatItsWorkNeedsAtTheWidthThatItGets) {
