@@ -151,8 +151,14 @@ void TdlgBaseTransaction::DoExecuteError(const std::exception&) {
 }
 
 void TdlgBaseTransaction::ExecuteDone(bool success) {
-  // The changed order, or the withdrawn one restored, is in again: the hint that told it withdrawn no longer holds.
-  if (success && std::exchange(fOrderWithdrawn, false) && HintControl) HintControl->hide();
+  // The changed order, or the withdrawn one restored, is in again: the hint that told it withdrawn no longer holds. Its
+  // line stays, so that the buttons below it keep their place under the mouse.
+  if (success && std::exchange(fOrderWithdrawn, false) && HintControl) {
+    QSizePolicy policy = HintControl->sizePolicy();
+    policy.setRetainSizeWhenHidden(true);
+    HintControl->setSizePolicy(policy);
+    HintControl->hide();
+  }
   EndTransaction();
   if (success && CloseOnSuccess) SetModalResult(mrOk);
 }

@@ -245,12 +245,16 @@ TEST_F(TransDialog, TellsThatTheOrderIsWithdrawnAndRestoresItOnlyUntilItIsInAgai
   EXPECT_TRUE(hint->isVisible());
   EXPECT_TRUE(Child(dialog, "Again")->isEnabled());
 
+  // Once it is in, the hint goes, and the buttons stay where they were.
+  const QWidget* ok = Child(dialog, "Ok");
+  const QPoint place = ok->mapTo(dialog, QPoint());
   Frame->Rest.Put("ACCOUNT", account);
   Send(dialog);
   Settle();
   ASSERT_THAT(Sent(), SizeIs(2));
   EXPECT_FALSE(hint->isVisible());
   EXPECT_FALSE(Child(dialog, "Again")->isEnabled());
+  EXPECT_EQ(ok->mapTo(dialog, QPoint()), place);
   Press(dialog, "Escape");
   ASSERT_TRUE(WaitFor([&] { return !dialog; }));
   EXPECT_THAT(Sent(), SizeIs(2));
