@@ -19,13 +19,6 @@ QString YesNo(bool yes) {
   return yes ? "Y" : "N";
 }
 
-void MakeBold(QLabel* label) {
-  QFont bold = label->font();
-  bold.setBold(true);
-  label->setFont(bold);
-  label->setTextFormat(Qt::PlainText);
-}
-
 bool UsesFixedLimits(const TUlmarManager& manager) {
   const TVynMarketTypes markets = manager.MarketType();
   return markets.Has(mktEquities) || markets.Has(mktCurrency) || markets.Has(mktClearing);
@@ -38,7 +31,7 @@ TdlgTransSetFirmLimitInternal::TdlgTransSetFirmLimitInternal(const TTransDialogA
   Ok->setText("OK");
   Cancel->setText("Close");
   Limit->Limit->setText("Internal limit:");
-  MakeBold(edFirm);
+  SetBoldValues({edFirm});
   SetContent(Column{Field(Firm, edFirm), frmBankAccId, Limit});
 }
 
@@ -145,7 +138,7 @@ TdlgTransOprLoadPosn::TdlgTransOprLoadPosn(const TTransDialogArgs& args) : TdlgB
   SetCaption("Set Firm Limits by Money");
   Ok->setText("OK");
   Cancel->setText("Close");
-  MakeBold(edFirm);
+  SetBoldValues({edFirm});
   for (TKelmaNumberEdit* edit : {edExtLimit, edUpperLimit}) {
     edit->SetFormat(nefFixed);
     edit->SetPrecision(2);

@@ -55,15 +55,6 @@ std::optional<TVynParams>& DefaultCallerFilter() {
   return criteria;
 }
 
-void MakeBold(std::initializer_list<QLabel*> labels) {
-  for (QLabel* label : labels) {
-    QFont bold = label->font();
-    bold.setBold(true);
-    label->setFont(bold);
-    label->setTextFormat(Qt::PlainText);
-  }
-}
-
 QString HalfOf(const QString& text, bool second) {
   const qsizetype bar = text.indexOf(u'|');
   if (bar < 0) return second ? QString() : text;
@@ -83,8 +74,8 @@ TdlgTransReport::TdlgTransReport(const TTransDialogArgs& args) : TdlgBaseTERepea
   lblAnonymous->hide();
   NetQty->hide();
   lblNetQtyValue->hide();
-  MakeBold({lblFirmIdValue, lblCpFirmValue, lblAnonymous, lblTrdAccValue, lblCpTrdAccValue, lblTotalValue,
-            lblSelectedValue, lblNetQtyValue, lblNetSumValue});
+  SetBoldValues({lblFirmIdValue, lblCpFirmValue, lblAnonymous, lblTrdAccValue, lblCpTrdAccValue, lblTotalValue,
+                 lblSelectedValue, lblNetQtyValue, lblNetSumValue});
   for (QLabel* value : {lblTotalValue, lblSelectedValue, lblNetQtyValue, lblNetSumValue})
     value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
 

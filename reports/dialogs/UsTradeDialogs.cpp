@@ -7,6 +7,7 @@
 #include "store/model/VynStore.h"
 #include "store/tables/VynTable.h"
 #include "ui/desktop/shell/ShellServices.h"
+#include "ui/toolkit/helpers/Controls.h"
 #include "ui/transactions/framework/FrameUtils.h"
 
 namespace salvent {
@@ -26,15 +27,6 @@ QString Operators(const char* name) {
   return QString(IsAdministrator() ? "OPR_" : "") + name;
 }
 
-void MakeBold(std::initializer_list<QLabel*> labels) {
-  for (QLabel* label : labels) {
-    QFont bold = label->font();
-    bold.setBold(true);
-    label->setFont(bold);
-    label->setTextFormat(Qt::PlainText);
-  }
-}
-
 /// The column of that name, or the one that shows its lookup's text.
 const TVynColumn* Shown(const TVynTable& table, const QString& name) {
   const TVynColumn* column = table.Columns().Find(name);
@@ -48,7 +40,7 @@ const TVynColumn* Shown(const TVynTable& table, const QString& name) {
 TdlgTransBaseUsTrade::TdlgTransBaseUsTrade(const TTransDialogArgs& args) : TdlgBaseTE(args) {
   Ok->setText("Enter Report");
   Cancel->setText("Close");
-  MakeBold({lbTradeNo, lbFirm, lbCpFirm, lbBoard, lbSec, lbBalance, lbAmount});
+  SetBoldValues({lbTradeNo, lbFirm, lbCpFirm, lbBoard, lbSec, lbBalance, lbAmount});
 }
 
 TLayoutItem TdlgTransBaseUsTrade::TradeFields(std::initializer_list<TLayoutItem> more) {
@@ -190,7 +182,7 @@ bool TdlgTransCancelUsTrade::InputAccepted() const {
 
 TdlgTransEarlySettleUsTrade::TdlgTransEarlySettleUsTrade(const TTransDialogArgs& args) : TdlgTransBaseUsTrade(args) {
   SetCaption("Enter Trade Early Settlement Report");
-  MakeBold({lbDueDate, lbEarlyDate});
+  SetBoldValues({lbDueDate, lbEarlyDate});
   SetContent(TradeFields({Field(DueDate, lbDueDate), Field(EarlyDate, lbEarlyDate)}));
 }
 
@@ -214,7 +206,7 @@ void TdlgTransEarlySettleUsTrade::DisplayParams(TVynParams& params) {
 TdlgTransOpenRepoSettleUsTrade::TdlgTransOpenRepoSettleUsTrade(const TTransDialogArgs& args)
     : TdlgTransBaseUsTrade(args) {
   SetCaption("Enter Open Date REPO Trade Finalization Report");
-  MakeBold({lbDueDate, lbOpenRepo2Value});
+  SetBoldValues({lbDueDate, lbOpenRepo2Value});
   SetContent(TradeFields({Field(SettleDate, lbDueDate), Field(OpenRepo2Value, lbOpenRepo2Value), frmRmCheck}));
 }
 

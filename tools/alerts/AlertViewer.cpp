@@ -6,6 +6,7 @@
 #include "store/tables/VynRecord.h"
 #include "store/tables/VynTable.h"
 #include "ui/toolkit/forms/Application.h"
+#include "ui/toolkit/helpers/Controls.h"
 #include "ui/toolkit/images/ImageIndex.h"
 #include "ui/toolkit/images/ImageList.h"
 #include "ui/toolkit/layout/Layout.h"
@@ -29,12 +30,7 @@ TdlgViewAlert::TdlgViewAlert(QObject* owner) : TdlgViewRecord(owner) {
   Urgency->setPixmap(RenderImages().Icon(riUrgent).pixmap(32, 32));
   Urgency->setFixedSize(32, 32);
   Urgency->hide();
-  for (QLabel* value : {laAlert, laTime}) {
-    value->setTextFormat(Qt::PlainText);
-    QFont font = value->font();
-    font.setBold(true);
-    value->setFont(font);
-  }
+  SetBoldValues({laAlert, laTime});
   lvAlert->setColumnCount(2);
   lvAlert->setHeaderHidden(true);
   lvAlert->setRootIsDecorated(false);

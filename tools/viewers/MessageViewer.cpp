@@ -11,6 +11,7 @@
 #include "ui/desktop/shell/ShellServices.h"
 #include "ui/toolkit/actions/Action.h"
 #include "ui/toolkit/forms/Application.h"
+#include "ui/toolkit/helpers/Controls.h"
 #include "ui/toolkit/images/ImageIndex.h"
 #include "ui/toolkit/images/ImageList.h"
 #include "ui/toolkit/layout/Layout.h"
@@ -159,12 +160,7 @@ TdlgViewMessage::TdlgViewMessage(QObject* owner) : TdlgViewRecord(owner) {
   Urgency->setPixmap(RenderImages().Icon(riUrgent).pixmap(32, 32));
   Urgency->setFixedSize(32, 32);
   Urgency->hide();
-  for (QLabel* value : {laSender, laReader, laTime}) {
-    value->setTextFormat(Qt::PlainText);
-    QFont font = value->font();
-    font.setBold(true);
-    value->setFont(font);
-  }
+  SetBoldValues({laSender, laReader, laTime});
   Memo->setReadOnly(true);
   Memo->setLineWrapMode(QPlainTextEdit::WidgetWidth);
   WhenClicked(WordWrap, [this] {

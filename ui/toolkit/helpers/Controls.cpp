@@ -146,6 +146,13 @@ void SetBold(QWidget* control, bool bold) {
   control->setFont(font);
 }
 
+void SetBoldValues(std::initializer_list<QLabel*> labels) {
+  for (QLabel* label : labels) {
+    SetBold(label);
+    label->setTextFormat(Qt::PlainText);
+  }
+}
+
 QWidget* FindNextControl(QWidget* container, const QWidget* current, bool forward) {
   const auto liesOn = [](const QWidget* parent, const QWidget* widget) {
     return parent && (parent == widget || parent->isAncestorOf(widget));

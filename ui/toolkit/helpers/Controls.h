@@ -1,5 +1,6 @@
 #pragma once
 
+#include <initializer_list>
 #include <vector>
 
 #include <QColor>
@@ -8,6 +9,7 @@
 
 class QAction;
 class QComboBox;
+class QLabel;
 class QLineEdit;
 class QListWidget;
 class QMenu;
@@ -43,6 +45,8 @@ QString StripMnemonic(const QString& caption);
 void SetBackColor(QWidget* control, const QColor& color);
 void SetTextColor(QWidget* control, const QColor& color);
 void SetBold(QWidget* control, bool bold = true);
+/// Labels that show values rather than prompts: bold, and in plain text so that no value is read as markup.
+void SetBoldValues(std::initializer_list<QLabel*> labels);
 
 /// The tab stop on `container` that follows or precedes `current` and what lies on it; with null, the first or last.
 /// The search wraps round.

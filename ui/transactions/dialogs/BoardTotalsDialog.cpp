@@ -11,6 +11,7 @@
 #include "store/tables/VynTable.h"
 #include "store/views/VynBookmarks.h"
 #include "store/views/VynView.h"
+#include "ui/toolkit/helpers/Controls.h"
 
 namespace salvent {
 namespace {
@@ -34,9 +35,7 @@ QString TotalText(double total, bool any) {
 
 void MakeBold(std::initializer_list<QLabel*> labels) {
   for (QLabel* label : labels) {
-    QFont bold = label->font();
-    bold.setBold(true);
-    label->setFont(bold);
+    SetBold(label);
     label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   }
 }

@@ -7,6 +7,7 @@
 #include "platform/Format.h"
 #include "store/model/VynStore.h"
 #include "store/tables/VynTable.h"
+#include "ui/toolkit/helpers/Controls.h"
 #include "ui/transactions/dialogs/IpAddrRangeDialog.h"
 #include "ui/transactions/frames/FrameLookups.h"
 
@@ -31,10 +32,7 @@ TdlgIpAddr::TdlgIpAddr(const TTransDialogArgs& args) : TdlgBaseTE(args) {
   IpAddr->SetOptions({tgoColLines, tgoRowLines, tgoRowHilight, tgoColRibbon});
   GWDelayTimer->setSingleShot(true);
   GWDelayTimer->setInterval(GatewayDelay);
-  QFont bold = edId->font();
-  bold.setBold(true);
-  edId->setFont(bold);
-  edId->setTextFormat(Qt::PlainText);
+  SetBoldValues({edId});
   SetLayout(Column{Field(Id, edId), PermAddr,
                    Grow(salvent::Row{Grow(MinSize(IpAddr, 72, 14)), Column{btAdd, btModify, btDelete, Stretch()}}),
                    Buttons{Stretch(), Cancel}});

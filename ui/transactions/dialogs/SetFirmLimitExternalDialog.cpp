@@ -2,6 +2,7 @@
 
 #include "engine/UlmarManager.h"
 #include "foundation/translation/Texts.h"
+#include "ui/toolkit/helpers/Controls.h"
 #include "ui/transactions/frames/FrameLookups.h"
 
 namespace salvent {
@@ -16,10 +17,7 @@ TdlgTransSetFirmLimitExternal::TdlgTransSetFirmLimitExternal(const TTransDialogA
   Ok->setText("OK");
   Cancel->setText("Close");
   Limit->Limit->setText("Internal limit:");
-  QFont bold = edFirm->font();
-  bold.setBold(true);
-  edFirm->setFont(bold);
-  edFirm->setTextFormat(Qt::PlainText);
+  SetBoldValues({edFirm});
   SetContent(Column{Field(Firm, edFirm), frmFirm, frmBankAccId, Limit});
 }
 

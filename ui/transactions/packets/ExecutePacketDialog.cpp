@@ -62,9 +62,7 @@ TdlgExecutePacket::TdlgExecutePacket(QObject* owner, TUlmarManager& manager, Tfr
   fTotalCount = executeAll ? frame.Grid->RowCount() : frame.Grid->VynSelection()->Count();
   ProgressBar->setMaximum(fTotalCount);
   ProgressBar->hide();
-  QFont bold = Status->font();
-  bold.setBold(true);
-  Status->setFont(bold);
+  SetBold(Status);
   ResultIcon->hide();
   if (fTable) fEntryStatusColumn = fTable->Columns().Find("SYS_ENTRYSTATUS");
   fNextRecord = GetNextRecord(nullptr);
