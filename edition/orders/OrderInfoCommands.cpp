@@ -86,12 +86,9 @@ void TOrderInfoCommands::ShowOrderInfo(const TVynRecord* row) {
 }
 
 void TOrderInfoCommands::AskOrderInfo(const PVynContext& context) {
-  const auto dialog = CreateOwned<TdlgOneOrder>(&Main);
-  const TVynParam* number = context->GetParams().Find("ORDERNO");
-  dialog->edOrderNo->setText(number ? VarToStr(number->Value()) : QString());
-  dialog->edOrderNo->selectAll();
-  if (dialog->ShowModal() != mrOk) return;
-  const Variant wanted = static_cast<std::int64_t>(dialog->edOrderNo->AsInteger());
+  const std::optional<std::int64_t> number = TdlgOneOrder::Ask(&Main, context->GetParams());
+  if (!number) return;
+  const Variant wanted = *number;
   UlmarManager().LoadTable("ONEORDER", TVynParams{{"ORDERNO", wanted}}, true,
                            {this, [this, wanted](TKelmaJob&) { OnOrderInfoLoaded(wanted); }}, tltInfoRequest);
 }

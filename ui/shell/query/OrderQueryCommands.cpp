@@ -44,13 +44,10 @@ void TOrderQueryCommands::InitializeDataHandlers(TUlmarManager&, TVynStore&) {
 }
 
 void TOrderQueryCommands::OneOrderInfoExecute(const PVynContext& context) {
-  const auto dialog = CreateOwned<TdlgOneOrder>(&Main);
-  const TVynParam* number = context->GetParams().Find("ORDERNO");
-  dialog->edOrderNo->setText(number ? VarToStr(number->Value()) : QString());
-  dialog->edOrderNo->selectAll();
-  if (dialog->ShowModal() != mrOk) return;
+  const std::optional<std::int64_t> number = TdlgOneOrder::Ask(&Main, context->GetParams());
+  if (!number) return;
   const PVynContext order = OneOrderBrowse->Prepare();
-  order->GetParams().Put("ORDERNO", static_cast<std::int64_t>(dialog->edOrderNo->AsInteger()));
+  order->GetParams().Put("ORDERNO", *number);
   OneOrderBrowse->Execute(order);
 }
 

@@ -1,5 +1,8 @@
 #include "ui/transactions/dialogs/OneOrderDialog.h"
 
+#include "platform/Variant.h"
+#include "store/criteria/VynParams.h"
+
 namespace salvent {
 namespace {
 
@@ -13,6 +16,15 @@ TdlgOneOrder::TdlgOneOrder(QObject* owner) : TdlgBaseOkCancel(owner) {
   edOrderNo->SetMaxLength(MaxOrderNoLength);
   edOrderNo->SetOptions(edOrderNo->Options() + neoNoSpin);
   SetLayout(Column{Field(OrderNo, Width(edOrderNo, 14)), Buttons{Ok, Cancel}});
+}
+
+std::optional<std::int64_t> TdlgOneOrder::Ask(QObject* owner, const TVynParams& params) {
+  const auto dialog = CreateOwned<TdlgOneOrder>(owner);
+  const TVynParam* number = params.Find("ORDERNO");
+  dialog->edOrderNo->setText(number ? VarToStr(number->Value()) : QString());
+  dialog->edOrderNo->selectAll();
+  if (dialog->ShowModal() != mrOk) return std::nullopt;
+  return dialog->edOrderNo->AsInteger();
 }
 
 void TdlgOneOrder::UpdateActions() {

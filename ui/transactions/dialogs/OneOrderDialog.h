@@ -1,5 +1,8 @@
 #pragma once
 
+#include <cstdint>
+#include <optional>
+
 #include <QLabel>
 
 #include "ui/controls/edits/NumberEdit.h"
@@ -7,12 +10,17 @@
 
 namespace salvent {
 
+class TVynParams;
+
 /// Asks for the number of the order whose information is to be shown.
 class TdlgOneOrder : public TdlgBaseOkCancel {
   Q_OBJECT
 
 public:
   explicit TdlgOneOrder(QObject* owner);
+
+  /// Asks for a number, offering the "ORDERNO" of `params` where they have one; nothing when the user cancels.
+  static std::optional<std::int64_t> Ask(QObject* owner, const TVynParams& params);
 
   void UpdateActions() override;
 
