@@ -44,6 +44,12 @@ QString TdlgRiskBase::BankAccKey() const {
   return frmFirmBankAcc->BankAccKey();
 }
 
+QStringList TdlgRiskBase::BankAccCurrencies() const {
+  const TmdlPositions* module = TmdlPositions::Find();
+  if (!module || !module->Data() || BankAccKey().isEmpty()) return {};
+  return module->Data()->GetCurrencyList(FirmKey(), BankAccKey());
+}
+
 TPositions* TdlgRiskBase::Risk() const {
   const TmdlPositions* module = TmdlPositions::Find();
   return module ? module->Positions() : nullptr;

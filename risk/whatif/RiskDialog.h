@@ -4,6 +4,7 @@
 #include <memory>
 
 #include <QLineEdit>
+#include <QStringList>
 
 #include "risk/whatif/FirmBankAccFrame.h"
 #include "ui/transactions/framework/BaseTEDialog.h"
@@ -36,6 +37,9 @@ protected:
 
   QString FirmKey() const;
   QString BankAccKey() const;
+  /// The currencies that the chosen bank account holds; none while no account is chosen or the positions' data is
+  /// not there.
+  QStringList BankAccCurrencies() const;
   /// Null while no session's store is bound.
   TPositions* Risk() const;
   /// The dialog's provider, whose domain is kept; a new one when the session has changed. Throws ELackOfData without

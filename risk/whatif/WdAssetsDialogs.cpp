@@ -88,12 +88,7 @@ void TdlgWdAssetsBase::InitializeColors() {
 
 void TdlgWdAssetsBase::InitializeList() {
   fCurrs.clear();
-  const TmdlPositions* module = TmdlPositions::Find();
-  if (module && module->Data() && !BankAccKey().isEmpty()) {
-    for (const QString& asset : module->Data()->GetCurrencyList(FirmKey(), BankAccKey())) {
-      fCurrs.push_back({.Asset = asset});
-    }
-  }
+  for (const QString& asset : BankAccCurrencies()) fCurrs.push_back({.Asset = asset});
   vtCurrs->SetRootNodeCount(static_cast<int>(fCurrs.size()));
   vtCurrs->Invalidate();
 }
@@ -394,12 +389,7 @@ void TdlgPosByCurr::UpdateActions() {
 
 void TdlgPosByCurr::InitializeList() {
   fPositions.clear();
-  const TmdlPositions* module = TmdlPositions::Find();
-  if (module && module->Data() && !BankAccKey().isEmpty()) {
-    for (const QString& asset : module->Data()->GetCurrencyList(FirmKey(), BankAccKey())) {
-      fPositions.push_back({.Asset = asset});
-    }
-  }
+  for (const QString& asset : BankAccCurrencies()) fPositions.push_back({.Asset = asset});
   vtPos->SetRootNodeCount(static_cast<int>(fPositions.size()));
   vtPos->Invalidate();
 }
