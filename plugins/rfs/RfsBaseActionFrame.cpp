@@ -1,6 +1,7 @@
 #include "plugins/rfs/RfsBaseActionFrame.h"
 
 #include <QAbstractButton>
+#include <QLineEdit>
 
 #include "engine/UlmarManager.h"
 #include "foundation/translation/Texts.h"
@@ -12,8 +13,10 @@
 #include "store/tables/VynRecord.h"
 #include "store/tables/VynTable.h"
 #include "store/views/VynView.h"
+#include "ui/controls/lookup/LookupCombo.h"
 #include "ui/desktop/windows/BaseChild.h"
 #include "ui/framework/mdi/MDIFrame.h"
+#include "ui/toolkit/helpers/TextLimit.h"
 
 namespace salvent {
 namespace {
@@ -107,6 +110,18 @@ QString TfrRfsBaseAction::ExistingFields(const TVynTable& table, const QString& 
     if (table.Columns().Find(field)) present.append(field);
   }
   return present.join(u';');
+}
+
+void TfrRfsBaseAction::SetUpAccountBoxes(TVynLookupCombo* trdAcc, TVynLookupCombo* clientCode, QLineEdit* brokerRef) {
+  trdAcc->SetKeyField("TRDACCID");
+  trdAcc->SetListFields(AccountFields);
+  trdAcc->SetStyle(lcsDropDownList);
+  trdAcc->setPlaceholderText("Trading account");
+  clientCode->SetKeyField("CLIENTCODE");
+  clientCode->SetListFields(ClientFields);
+  clientCode->setPlaceholderText("Client ID");
+  TTextLimit::Set(brokerRef, 20);
+  brokerRef->setPlaceholderText("Comments");
 }
 
 QColor TfrRfsBaseAction::GetButtonColor(const QAbstractButton& button, const TButtonColors& colors) {

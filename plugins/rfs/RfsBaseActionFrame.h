@@ -11,9 +11,11 @@
 #include "ui/framework/forms/BaseFrame.h"
 
 class QAbstractButton;
+class QLineEdit;
 
 namespace salvent {
 
+class TVynLookupCombo;
 class TVynTable;
 
 /// The base of the request-for-stream windows of the taker and the maker. The window that hosts one lays it out, then
@@ -76,6 +78,12 @@ public:
   static QString SellDealText();
 
 protected:
+  /// The columns of the account and client lists, of those that the request-for-stream session's tables have.
+  static constexpr const char* AccountFields = "TRDACCID;TRDACCTYPE.TEXT;DESCRIPTION";
+  static constexpr const char* ClientFields = "CLIENTCODE;CLIENTTYPE;DETAILS;SUBDETAILS;QINVESTOR.TEXT";
+  /// Gives the boxes of the trading account, the client code and the comment their lists, styles and prompts.
+  static void SetUpAccountBoxes(TVynLookupCombo* trdAcc, TVynLookupCombo* clientCode, QLineEdit* brokerRef);
+
   virtual void DoInitializeLayout(const TVynParams& /*params*/) {}
   /// At the first showing.
   virtual void DoInitializeColors() {}

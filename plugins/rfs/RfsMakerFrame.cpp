@@ -24,7 +24,6 @@
 #include "ui/framework/dialogs/TaskDialogs.h"
 #include "ui/toolkit/forms/Application.h"
 #include "ui/toolkit/forms/Form.h"
-#include "ui/toolkit/helpers/TextLimit.h"
 #include "ui/toolkit/layout/Layout.h"
 
 namespace salvent {
@@ -37,10 +36,6 @@ constexpr TText ExtMatchError{"RfsMaker", "ExtMatchError",
 constexpr TText FirmCaption{"RfsMaker", "FirmID", "Firm:"};
 
 /// The kinds of transaction that the window has in flight.
-/// The columns of the account and client lists, of those that the request-for-stream session's tables have.
-constexpr const char* AccountFields = "TRDACCID;TRDACCTYPE.TEXT;DESCRIPTION";
-constexpr const char* ClientFields = "CLIENTCODE;CLIENTTYPE;DETAILS;SUBDETAILS;QINVESTOR.TEXT";
-
 constexpr int PlacingQuote = 1;
 constexpr int WithdrawingQuotes = 2;
 
@@ -135,15 +130,7 @@ TfrRfsMaker::TfrRfsMaker(QWidget* owner) : TfrRfsBaseAction(owner) {
     value->setFont(bold);
   }
   cbFullAmount->setEnabled(false);
-  TrdAcc->SetKeyField("TRDACCID");
-  TrdAcc->SetListFields(AccountFields);
-  TrdAcc->SetStyle(lcsDropDownList);
-  TrdAcc->setPlaceholderText("Trading account");
-  ClientCode->SetKeyField("CLIENTCODE");
-  ClientCode->SetListFields(ClientFields);
-  ClientCode->setPlaceholderText("Client ID");
-  TTextLimit::Set(BrokerRef, 20);
-  BrokerRef->setPlaceholderText("Comments");
+  SetUpAccountBoxes(TrdAcc, ClientCode, BrokerRef);
   for (TKelmaNumberEdit* edit : {neBuy, neSpread, neSell}) {
     SetUpPriceBox(edit);
     edit->installEventFilter(this);

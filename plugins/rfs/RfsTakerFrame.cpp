@@ -41,8 +41,6 @@ constexpr TText SecurityGone{"RfsTaker", "SecurityGone", "%s is no longer offere
 constexpr const char* SecTypes[] = {"SPOT", "SWAP"};
 constexpr const char* DefaultSecurity = "USDRUB___TOD";
 constexpr int DefaultDuration = 30;
-constexpr const char* AccountFields = "TRDACCID;TRDACCTYPE.TEXT;DESCRIPTION";
-constexpr const char* ClientFields = "CLIENTCODE;CLIENTTYPE;DETAILS;SUBDETAILS;QINVESTOR.TEXT";
 const QString CollapsedMark = QString(QChar(0x25BC));
 const QString ExpandedMark = QString(QChar(0x25B2));
 
@@ -98,15 +96,7 @@ TfrRfsTaker::TfrRfsTaker(QWidget* owner) : TfrRfsBaseAction(owner) {
   SecCode->SetListFields("SHORTNAME;SECNAME");
   SecCode->SetStyle(lcsDropDownList);
   SecCode->setPlaceholderText("Security");
-  TrdAcc->SetKeyField("TRDACCID");
-  TrdAcc->SetListFields(AccountFields);
-  TrdAcc->SetStyle(lcsDropDownList);
-  TrdAcc->setPlaceholderText("Trading account");
-  ClientCode->SetKeyField("CLIENTCODE");
-  ClientCode->SetListFields(ClientFields);
-  ClientCode->setPlaceholderText("Client ID");
-  TTextLimit::Set(BrokerRef, 20);
-  BrokerRef->setPlaceholderText("Comments");
+  SetUpAccountBoxes(TrdAcc, ClientCode, BrokerRef);
   FaceValue->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   cbAmount->setEditable(true);
   cbAmount->setInsertPolicy(QComboBox::NoInsert);
