@@ -9,6 +9,7 @@
 #include "store/VynData.h"
 #include "store/model/VynErrors.h"
 #include "ui/controls/lookup/LookupCombo.h"
+#include "ui/toolkit/helpers/TextLimit.h"
 #include "ui/transactions/framework/BaseTEDialog.h"
 
 namespace salvent {
@@ -59,6 +60,14 @@ Variant OnlyKey(const TVynLookupCombo* combo) {
   const TVynView* view = combo->ListSource();
   if (!view || view->Records().Count() != 1) return {};
   return view->Records()[0]->GetDataN(combo->KeyField());
+}
+
+void SetUpTrdAccLookup(TVynLookupCombo* combo) {
+  combo->SetStyle(lcsDropDownList);
+  combo->SetKeyField("TRDACCID");
+  combo->SetListFields("TRDACCID;DESCRIPTION");
+  TTextLimit::Set(combo, 12);
+  combo->SetSortable(true);
 }
 
 void FitDropDownCount(TVynLookupCombo* combo, int least) {

@@ -24,6 +24,9 @@ int ListCount(const TVynLookupCombo* combo);
 bool ListHolds(const TVynLookupCombo* combo, const Variant& value, const QString& field = {});
 /// The key of the list's only row, or Empty when it has another number of rows.
 Variant OnlyKey(const TVynLookupCombo* combo);
+/// Makes the combo a sorted drop-down list of trading accounts with their descriptions, keyed by the account, which
+/// takes up to 12 characters typed.
+void SetUpTrdAccLookup(TVynLookupCombo* combo);
 /// Shows all rows of the list in the drop-down, but at least `least`.
 void FitDropDownCount(TVynLookupCombo* combo, int least = 8);
 

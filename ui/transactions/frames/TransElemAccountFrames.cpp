@@ -20,11 +20,7 @@ struct TEditField {
 }  // namespace
 
 TfrmTransElemTrdAccJust::TfrmTransElemTrdAccJust(QWidget* owner) : TfrmBaseTransElem(owner) {
-  lcTrdAcc->SetStyle(lcsDropDownList);
-  lcTrdAcc->SetKeyField("TRDACCID");
-  lcTrdAcc->SetListFields("TRDACCID;DESCRIPTION");
-  TTextLimit::Set(lcTrdAcc, 12);
-  lcTrdAcc->SetSortable(true);
+  SetUpTrdAccLookup(lcTrdAcc);
   SetLayout(Field(TrdAcc, Width(lcTrdAcc, 20)));
   On(lcTrdAcc, &TVynLookupCombo::OnDblClick, [this] {
     if (ValueSet) Dialog()->EditValueSet(ValueSet);

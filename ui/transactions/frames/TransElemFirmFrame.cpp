@@ -6,7 +6,6 @@
 #include "store/VynData.h"
 #include "ui/framework/dialogs/TaskDialogs.h"
 #include "ui/toolkit/helpers/Controls.h"
-#include "ui/toolkit/helpers/TextLimit.h"
 #include "ui/transactions/frames/FrameLookups.h"
 #include "ui/transactions/frames/TransElemTrdAccFrame.h"
 
@@ -208,12 +207,8 @@ void TfrmTransElemFirm::FinalizeControls() {
 }
 
 TfrmTransElemFirmTrdAcc::TfrmTransElemFirmTrdAcc(QWidget* owner) : TfrmTransElemFirm(owner) {
-  lcTrdAcc->SetStyle(lcsDropDownList);
-  lcTrdAcc->SetKeyField("TRDACCID");
-  lcTrdAcc->SetListFields("TRDACCID;DESCRIPTION");
-  TTextLimit::Set(lcTrdAcc, 12);
+  SetUpTrdAccLookup(lcTrdAcc);
   lcTrdAcc->AutoDropDownCount = true;
-  lcTrdAcc->SetSortable(true);
   LayOut({Field(TrdAcc, Width(lcTrdAcc, 20))});
   WhenChanged({lcTrdAcc}, [this] { ReportChange(lcTrdAcc); });
 }

@@ -5,7 +5,6 @@
 #include "settings/valuesets/ValueSets.h"
 #include "store/VynData.h"
 #include "ui/toolkit/helpers/Controls.h"
-#include "ui/toolkit/helpers/TextLimit.h"
 #include "ui/transactions/frames/FrameLookups.h"
 #include "ui/transactions/framework/FrameUtils.h"
 
@@ -19,11 +18,7 @@ constexpr TText ClearPosCodeText{"TransElemTrdAcc", "ClearPosCodePrompt", "Clear
 TfrmTransElemTrdAcc::TfrmTransElemTrdAcc(QWidget* owner) : TfrmBaseTransElem(owner) {
   RequireValue = rvNotNull;
   ClearPosCodePrompt = ClearPosCodeText();
-  lcTrdAcc->SetStyle(lcsDropDownList);
-  lcTrdAcc->SetKeyField("TRDACCID");
-  lcTrdAcc->SetListFields("TRDACCID;DESCRIPTION");
-  TTextLimit::Set(lcTrdAcc, 12);
-  lcTrdAcc->SetSortable(true);
+  SetUpTrdAccLookup(lcTrdAcc);
   edPosCode->setReadOnly(true);
   edPosCode->setEnabled(false);
   edPosCode->setFocusPolicy(Qt::NoFocus);
