@@ -77,12 +77,7 @@ void TdlgTransSMALimits::SetupTable(TLimitElem element, bool afterError) {
   }
   if (afterError) return;
 
-  controls.Editor->SetGrid(nullptr);
-  controls.Grid->SetView(nullptr);
-  controls.TargetTable.reset();
-  controls.SourceView.reset();
-  controls.SourceFilter.reset();
-  controls.ReadOnlyCols.clear();
+  controls.Release();
   controls.SourceFilter = std::make_unique<TParamsFilter>(table);
   controls.SourceFilter->Setup(params);
   const TParamsFilter* filter = controls.SourceFilter.get();

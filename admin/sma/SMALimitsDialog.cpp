@@ -258,15 +258,17 @@ void TdlgTransSMALimits::FreeViews() {
   fSmaUsersView.reset();
 }
 
+void TdlgTransSMALimits::TLimitControls::Release() {
+  if (Editor) Editor->SetGrid(nullptr);
+  if (Grid) Grid->SetView(nullptr);
+  TargetTable.reset();
+  SourceView.reset();
+  SourceFilter.reset();
+  ReadOnlyCols.clear();
+}
+
 void TdlgTransSMALimits::BeforeDestruction() {
-  for (TLimitControls& controls : fControls) {
-    if (controls.Editor) controls.Editor->SetGrid(nullptr);
-    if (controls.Grid) controls.Grid->SetView(nullptr);
-    controls.TargetTable.reset();
-    controls.SourceView.reset();
-    controls.SourceFilter.reset();
-    controls.ReadOnlyCols.clear();
-  }
+  for (TLimitControls& controls : fControls) controls.Release();
   fClientFilter.reset();
   fTrdAccFilter.reset();
   FreeViews();

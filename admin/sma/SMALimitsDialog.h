@@ -98,6 +98,9 @@ protected:
 
 private:
   struct TLimitControls {
+    /// Lets go of the copy and the views behind it, once the grid and its editor no longer show them.
+    void Release();
+
     bool Available = false;
     bool ReadOnly = true;
     QCheckBox* OnOff = nullptr;
