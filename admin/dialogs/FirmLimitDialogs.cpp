@@ -19,11 +19,6 @@ QString YesNo(bool yes) {
   return yes ? "Y" : "N";
 }
 
-bool UsesFixedLimits(const TUlmarManager& manager) {
-  const TVynMarketTypes markets = manager.MarketType();
-  return markets.Has(mktEquities) || markets.Has(mktCurrency) || markets.Has(mktClearing);
-}
-
 }  // namespace
 
 TdlgTransSetFirmLimitInternal::TdlgTransSetFirmLimitInternal(const TTransDialogArgs& args) : TdlgBaseTE(args) {
@@ -42,7 +37,7 @@ QString TdlgTransSetFirmLimitInternal::ConfirmPrompt() {
 void TdlgTransSetFirmLimitInternal::FormCreate() {
   TdlgBaseTE::FormCreate();
   Limit->SetLimitName = "LIMIT2SET";
-  if (UsesFixedLimits(*Manager())) Limit->SetFormat(nefFixed);
+  Limit->SetFormatOfMarkets(Manager()->MarketType());
 }
 
 void TdlgTransSetFirmLimitInternal::DisplayParams(TVynParams& params) {
@@ -81,7 +76,7 @@ void TdlgTransSetUserLimit::FormCreate() {
   TransactionName = DefaultTransName();
   frmLimit->Limit2Name = "CASHLIMIT";
   frmLimit->SetLimitName = "CHECKLIMIT";
-  if (UsesFixedLimits(*Manager())) frmLimit->SetFormat(nefFixed);
+  frmLimit->SetFormatOfMarkets(Manager()->MarketType());
 }
 
 void TdlgTransSetUserLimit::DisplayParams(TVynParams& params) {

@@ -35,8 +35,7 @@ void TdlgTransSetFirmLimitExternal::FormCreate() {
   SaveLastUsedParams = false;
   Limit->SetExternalLimit(true);
   Limit->SetLimitName = "LIMIT1SET";
-  const TVynMarketTypes markets = Manager()->MarketType();
-  if (markets.Has(mktEquities) || markets.Has(mktCurrency) || markets.Has(mktClearing)) Limit->SetFormat(nefFixed);
+  Limit->SetFormatOfMarkets(Manager()->MarketType());
 }
 
 void TdlgTransSetFirmLimitExternal::DisplayParams(TVynParams& params) {

@@ -42,6 +42,10 @@ void TfrmTransElemSetLimit::SetFormat(TNumberEditFormat format) {
   }
 }
 
+void TfrmTransElemSetLimit::SetFormatOfMarkets(TVynMarketTypes markets) {
+  if (markets.Has(mktEquities) || markets.Has(mktCurrency) || markets.Has(mktClearing)) SetFormat(nefFixed);
+}
+
 void TfrmTransElemSetLimit::SetMaxLength(int length) {
   for (TKelmaNumberEdit* edit : {edLimit, edExtLimit}) edit->SetMaxLength(length);
 }

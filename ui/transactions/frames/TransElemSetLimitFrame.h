@@ -4,6 +4,7 @@
 #include <QLabel>
 
 #include "store/VynFwd.h"
+#include "store/criteria/MarketType.h"
 #include "ui/controls/edits/NumberEdit.h"
 #include "ui/transactions/framework/BaseTransElem.h"
 
@@ -27,6 +28,8 @@ public:
   bool Modified() const { return fActiveEdit->Modified || fCheckClicked; }
 
   void SetFormat(TNumberEditFormat format);
+  /// The limits of the equities, currency and clearing markets are sums with two decimals; the others keep the format.
+  void SetFormatOfMarkets(TVynMarketTypes markets);
   /// The longest number, sign included, that either edit takes.
   void SetMaxLength(int length);
   bool ExternalLimit() const { return fExternalLimit; }
