@@ -40,6 +40,22 @@ void MakeBold(std::initializer_list<QLabel*> labels) {
   }
 }
 
+/// The `column` of each row marked in the grid.
+QSet<QString> MarkedKeys(const TVynGrid& grid, const char* column) {
+  QSet<QString> keys;
+  const TVynGridBookmarks& marks = *grid.VynSelection();
+  for (int index = 0; index < marks.Count(); ++index) keys << marks.GetItem(index)->AsString(column);
+  return keys;
+}
+
+/// Marks the rows of the grid's view whose `column` is one of the keys.
+void MarkRows(TVynGrid& grid, const TVynView& view, const QSet<QString>& keys, const char* column) {
+  const TVynViewRecords& rows = view.Records();
+  for (int row = 0; row < rows.Count(); ++row) {
+    if (keys.contains(rows[row]->AsString(column))) grid.SetSelected(row, true);
+  }
+}
+
 void SetColumns(TVynGrid* grid, std::initializer_list<std::pair<const char*, int>> columns) {
   for (const auto& [mapping, width] : columns) grid->Columns().Add(mapping)->SetWidth(width);
 }
@@ -78,12 +94,7 @@ void TdlgBoardTotals::FormCreate() {
     if (Counts(event)) DisplayTotalSum();
   };
   fLink.SetView(fView.get());
-  if (gLastBoards) {
-    const TVynViewRecords& rows = fView->Records();
-    for (int row = 0; row < rows.Count(); ++row) {
-      if (gLastBoards->contains(rows[row]->AsString("BOARDID"))) mgBoards->SetSelected(row, true);
-    }
-  }
+  if (gLastBoards) MarkRows(*mgBoards, *fView, *gLastBoards, "BOARDID");
   DisplayTotalSum();
 }
 
@@ -101,9 +112,7 @@ void TdlgBoardTotals::DisplayTotalSum() {
 
 void TdlgBoardTotals::DoClose(TCloseAction& action) {
   TdlgBaseTE::DoClose(action);
-  QSet<QString>& boards = gLastBoards.emplace();
-  const TVynGridBookmarks& marks = *mgBoards->VynSelection();
-  for (int index = 0; index < marks.Count(); ++index) boards << marks.GetItem(index)->AsString("BOARDID");
+  gLastBoards = MarkedKeys(*mgBoards, "BOARDID");
 }
 
 void TdlgBoardTotals::BeforeDestruction() {
@@ -247,19 +256,14 @@ void TdlgSecTotals::ValueSetsChanged(bool used, TValueSetTypes types) {
 void TdlgSecTotals::DoShow() {
   TdlgBaseTE::DoShow();
   if (gLastBoard != fSecBoard || !gLastSecs) return;
-  const TVynViewRecords& rows = fAllView->Records();
-  for (int row = 0; row < rows.Count(); ++row) {
-    if (gLastSecs->contains(rows[row]->AsString("SECCODE"))) mgAllSecs->SetSelected(row, true);
-  }
+  MarkRows(*mgAllSecs, *fAllView, *gLastSecs, "SECCODE");
   fSelView->Refresh();
 }
 
 void TdlgSecTotals::DoClose(TCloseAction& action) {
   TdlgBaseTE::DoClose(action);
   gLastBoard = fSecBoard;
-  QSet<QString>& secs = gLastSecs.emplace();
-  const TVynGridBookmarks& marks = *mgAllSecs->VynSelection();
-  for (int index = 0; index < marks.Count(); ++index) secs << marks.GetItem(index)->AsString("SECCODE");
+  gLastSecs = MarkedKeys(*mgAllSecs, "SECCODE");
 }
 
 void TdlgSecTotals::BeforeDestruction() {
