@@ -639,22 +639,18 @@ void TdlgValueSets::ClearValueSet() {
 }
 
 void TdlgValueSets::ClearBoardValueSet() {
-  for (const QString& board : FSelectedBoards) {
-    for (int index = 0; index < fValueSets->Count(); ++index) {
-      fValueSets->GetByIndex(index).Values().SetList(board, nullptr);
-    }
-  }
+  for (const QString& board : FSelectedBoards) ClearBoardLists(board);
   ShowValueSet(false);
 }
 
 void TdlgValueSets::ClearAllValueSets() {
-  for (int row = 0; row < FBoards->Records().Count(); ++row) {
-    const QString board = BoardOfItem(row);
-    for (int index = 0; index < fValueSets->Count(); ++index) {
-      fValueSets->GetByIndex(index).Values().SetList(board, nullptr);
-    }
-  }
+  for (int row = 0; row < FBoards->Records().Count(); ++row) ClearBoardLists(BoardOfItem(row));
   ShowValueSet(false);
+}
+
+void TdlgValueSets::ClearBoardLists(const QString& board) {
+  for (int index = 0; index < fValueSets->Count(); ++index)
+    fValueSets->GetByIndex(index).Values().SetList(board, nullptr);
 }
 
 void TdlgValueSets::DefaultChanged() {

@@ -116,6 +116,8 @@ private:
   void ClearValueSet();
   void ClearBoardValueSet();
   void ClearAllValueSets();
+  /// Takes the board's list out of every set.
+  void ClearBoardLists(const QString& board);
   void LoadExternalFile();
   void UnloadExternalFile();
   void DefaultChanged();
