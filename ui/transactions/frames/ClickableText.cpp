@@ -4,6 +4,9 @@
 #include <QLabel>
 #include <QMouseEvent>
 
+#include "ui/toolkit/helpers/Controls.h"
+#include "ui/transactions/framework/FrameUtils.h"
+
 namespace salvent {
 namespace {
 
@@ -56,6 +59,13 @@ void MakeClickable(QLabel* text, std::function<void()> onClick, std::function<bo
   }
   text->setCursor(Qt::PointingHandCursor);
   text->installEventFilter(new TClickFilter(text, std::move(onClick), std::move(active)));
+}
+
+void ShowUndefinedLimit(QLabel* text, const QString& notDefined) {
+  text->setText(notDefined);
+  text->setToolTip({});
+  SetTextColor(text, InfoFontColor());
+  MakeClickable(text, {});
 }
 
 }  // namespace salvent

@@ -121,10 +121,7 @@ void TfrmTransElemPricePML::PriceLimitsLoaded() {
 
 void TfrmTransElemPricePML::DisplayLimit(QLabel* text, const Variant& value, const QString& hint) {
   if (!VarAssigned(value)) {
-    text->setText(sNotDefined);
-    text->setToolTip({});
-    SetTextColor(text, InfoFontColor());
-    MakeClickable(text, {});
+    ShowUndefinedLimit(text, sNotDefined);
   } else {
     const double price = value.ToDouble();
     text->setText(OnFormatPrices(GetPMLSecRow(), {&price, 1}));

@@ -418,10 +418,7 @@ void TfrmTransElemSwapYield::DisplayLimit(bool upper, const Variant& priceLimit)
         SwapYieldConverter->SwapPriceToYield(priceLimit.ToDouble(), basePrice, settleDate, Dialog()->CurrentSecRow());
   }
   if (!VarAssigned(rate)) {
-    text->setText(sNotDefined);
-    text->setToolTip({});
-    SetTextColor(text, InfoFontColor());
-    MakeClickable(text, {});
+    ShowUndefinedLimit(text, sNotDefined);
   } else {
     text->setText(FormatDouble(rate.ToDouble(), edYield->Precision()));
     text->setToolTip(upper ? sSavedUpperHint : sSavedLowerHint);
