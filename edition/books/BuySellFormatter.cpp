@@ -3,12 +3,17 @@
 #include "foundation/translation/Texts.h"
 #include "store/tables/VynRecord.h"
 #include "store/tables/VynTable.h"
+#include "ui/tables/quotes/BrowseQuotes.h"
 
 namespace salvent {
 namespace {
 
 constexpr TText SwapSell{"TurboOrder", "SwapSell", "Buy/Sell"};
 constexpr TText SwapBuy{"TurboOrder", "SwapBuy", "Sell/Buy"};
+constexpr TText BuyShortFormat{"BuyShortFormat", "(B) %s"};
+constexpr TText SellShortFormat{"SellShortFormat", "(S) %s"};
+constexpr TText SwapBuyShortFormat{"SwapBuyShortFormat", "(S/B) %s"};
+constexpr TText SwapSellShortFormat{"SwapSellShortFormat", "(B/S) %s"};
 
 }  // namespace
 
@@ -26,6 +31,11 @@ void SetBuySellFormatter(TVynTable& quotes, bool swap) {
   TVynColumn* text = quotes.Columns().Find("BUYSELL.TEXT");
   if (TVynColumn* direction = quotes.Columns().Find("BUYSELL"); text && direction)
     text->SetFormatter(std::make_shared<TBuySellFormatter>(direction, swap));
+}
+
+void SetSideCaptionFormats(TfrBrowseQuotes& book, bool swap) {
+  book.BuyShortFormat = swap ? SwapBuyShortFormat() : BuyShortFormat();
+  book.SellShortFormat = swap ? SwapSellShortFormat() : SellShortFormat();
 }
 
 }  // namespace salvent

@@ -5,6 +5,8 @@
 
 namespace salvent {
 
+class TfrBrowseQuotes;
+
 /// The word of a swap's direction: B buys the far leg and reads "Sell/Buy", S reads "Buy/Sell".
 QString SwapDirectionText(QChar direction);
 
@@ -23,5 +25,8 @@ private:
 
 /// Gives the text column of BUYSELL of a book's quotes the formatter, where the table has that column.
 void SetBuySellFormatter(TVynTable& quotes, bool swap);
+
+/// Captions a book's buy and sell columns "(B) …" and "(S) …", and a swap's by the directions of its two legs.
+void SetSideCaptionFormats(TfrBrowseQuotes& book, bool swap);
 
 }  // namespace salvent

@@ -6,7 +6,6 @@
 #include "engine/QELConsts.h"
 #include "engine/UlmarManager.h"
 #include "engine/model/KelmaIface.h"
-#include "foundation/translation/Texts.h"
 #include "settings/Settings.h"
 #include "settings/profile/TEProfile.h"
 #include "store/model/VynStore.h"
@@ -15,11 +14,6 @@
 
 namespace salvent {
 namespace {
-
-constexpr TText BuyShortFormat{"BuyShortFormat", "(B) %s"};
-constexpr TText SellShortFormat{"SellShortFormat", "(S) %s"};
-constexpr TText SwapBuyShortFormat{"SwapBuyShortFormat", "(S/B) %s"};
-constexpr TText SwapSellShortFormat{"SwapSellShortFormat", "(B/S) %s"};
 
 constexpr int MinDropDownCount = 8;
 
@@ -199,8 +193,7 @@ void TfrBrowseNegdealbookCX::FindSecurity(bool force) {
   if (!first || fSecCode.isEmpty()) return;
   const TVynRecord* security = Security();
   fIsSwap = security && IsSwapInstrument(security);
-  BuyShortFormat = fIsSwap ? SwapBuyShortFormat() : ::salvent::BuyShortFormat();
-  SellShortFormat = fIsSwap ? SwapSellShortFormat() : ::salvent::SellShortFormat();
+  SetSideCaptionFormats(*this, fIsSwap);
 }
 
 void TfrBrowseNegdealbookCX::MakeQuotes() {

@@ -1,7 +1,6 @@
 #include "edition/books/OrderbookCX.h"
 
 #include "edition/books/BuySellFormatter.h"
-#include "foundation/translation/Texts.h"
 #include "market/settings/CXSettings.h"
 #include "settings/Settings.h"
 #include "store/VynData.h"
@@ -11,11 +10,6 @@
 
 namespace salvent {
 namespace {
-
-constexpr TText BuyShortFormat{"BuyShortFormat", "(B) %s"};
-constexpr TText SellShortFormat{"SellShortFormat", "(S) %s"};
-constexpr TText SwapBuyShortFormat{"SwapBuyShortFormat", "(S/B) %s"};
-constexpr TText SwapSellShortFormat{"SwapSellShortFormat", "(B/S) %s"};
 
 /// "true" and "Y" in any case, or exactly "1".
 bool ReadsTrue(const TXmlNode& node, const char* name) {
@@ -60,8 +54,7 @@ void TfrBrowseOrderbookCX::FindSecurity(bool force) {
     TVynRecord* security = Security();
     frmTurboOrder->SetSecurity(security);
     fIsSwap = security && IsSwapInstrument(security);
-    BuyShortFormat = fIsSwap ? SwapBuyShortFormat() : ::salvent::BuyShortFormat();
-    SellShortFormat = fIsSwap ? SwapSellShortFormat() : ::salvent::SellShortFormat();
+    SetSideCaptionFormats(*this, fIsSwap);
   }
   if (!TurboModeAllowed()) frmTurboOrder->hide();
 }
