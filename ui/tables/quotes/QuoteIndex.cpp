@@ -1,6 +1,7 @@
 #include "ui/tables/quotes/QuoteIndex.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <limits>
 #include <numeric>
 
@@ -48,20 +49,16 @@ TQuoteIndices BuildQuoteIndex(const std::vector<TQuoteLevel>& levels) {
   const auto buys = std::ranges::count_if(index, [](const TQuoteIndex& entry) { return entry.Direction == u'B'; });
   std::int64_t sum = 0;
   double value = 0;
-  for (auto place = buys - 1; place >= 0; --place) {
+  const auto addUp = [&](std::ptrdiff_t place) {
     sum = AddLots(sum, levels[index[place].RecNo].Quantity);
     value += levels[index[place].RecNo].Value;
     index[place].RunningSum = sum;
     index[place].RunningVal = value;
-  }
+  };
+  for (auto place = buys - 1; place >= 0; --place) addUp(place);
   sum = 0;
   value = 0;
-  for (auto place = buys; place < std::ssize(index); ++place) {
-    sum = AddLots(sum, levels[index[place].RecNo].Quantity);
-    value += levels[index[place].RecNo].Value;
-    index[place].RunningSum = sum;
-    index[place].RunningVal = value;
-  }
+  for (auto place = buys; place < std::ssize(index); ++place) addUp(place);
   return index;
 }
 
