@@ -345,7 +345,7 @@ void TKelmaNumberEdit::ShowLimits() {
 }
 
 void TKelmaNumberEdit::HideLimits() {
-  if (auto* note = findChild<TInputNote*>(QString(), Qt::FindDirectChildrenOnly)) note->Hide();
+  if (TInputNote* note = TInputNote::Find(this)) note->Hide();
 }
 
 void TKelmaNumberEdit::wheelEvent(QWheelEvent* event) {

@@ -37,7 +37,7 @@ void TKelmaSpinEdit::TextChanged() {
   ShowRefused(lineEdit(), refused);
   if (refused) {
     ShowRange();
-  } else if (auto* note = findChild<TInputNote*>(QString(), Qt::FindDirectChildrenOnly)) {
+  } else if (TInputNote* note = TInputNote::Find(this)) {
     note->Hide();
   }
 }

@@ -67,8 +67,12 @@ QString LengthNote(const QWidget* box, int length) {
 }
 
 TInputNote& TInputNote::Of(QWidget* edit) {
-  auto* note = edit->findChild<TInputNote*>(QString(), Qt::FindDirectChildrenOnly);
+  TInputNote* note = Find(edit);
   return note ? *note : *new TInputNote(edit);
+}
+
+TInputNote* TInputNote::Find(const QWidget* edit) {
+  return edit->findChild<TInputNote*>(QString(), Qt::FindDirectChildrenOnly);
 }
 
 TInputNote::TInputNote(QWidget* edit)
@@ -113,6 +117,10 @@ void TInputNote::Hide() {
   fLabel->hide();
 }
 
+void TInputNote::Hide(const QString& text) {
+  if (fLabel->text() == text) Hide();
+}
+
 bool TInputNote::eventFilter(QObject* watched, QEvent* event) {
   // The note covers the box below, where the user may go next: a click on it goes there.
   const QEvent::Type type = event->type();
@@ -140,8 +148,8 @@ bool TInputNote::eventFilter(QObject* watched, QEvent* event) {
   }
   // Another window coming forward leaves the note to be read on return.
   const bool left =
-      event->type() == QEvent::FocusOut && static_cast<QFocusEvent*>(event)->reason() != Qt::ActiveWindowFocusReason;
-  if ((watched == fEdit || watched == fFocused) && (left || event->type() == QEvent::Hide)) Hide();
+      type == QEvent::FocusOut && static_cast<QFocusEvent*>(event)->reason() != Qt::ActiveWindowFocusReason;
+  if ((watched == fEdit || watched == fFocused) && (left || type == QEvent::Hide)) Hide();
   return false;
 }
 

@@ -24,17 +24,23 @@ QString RangeNote(const QWidget* box, const QString& lowest, const QString& high
 /// What a box for text takes, named by its field: "Reference takes at most 20 characters".
 QString LengthNote(const QWidget* box, int length);
 
-/// A note under an edit that tells the user what it takes. It stays for a while, or until the edit loses the focus: a
-/// note of its own rather than a tool tip, which the next key would take away before it is read.
+/// A note under an edit that tells the user what it takes: a note of its own rather than a tool tip, which the next key
+/// would take away before it is read. It stays within the screen, above the edit where there is no room below, for a
+/// while or until the edit, or the combo box whose text it is, loses the focus. It covers what the user may go to next,
+/// so a click on it goes there. The edit's checks share it, each taking back only its own note.
 class TInputNote : public QObject {
   Q_OBJECT
 
 public:
   /// The edit's note, made on first use; it goes with the edit.
   static TInputNote& Of(QWidget* edit);
+  /// The edit's note if one has been made.
+  static TInputNote* Find(const QWidget* edit);
 
   void Show(const QString& text);
   void Hide();
+  /// Hides the note while it tells `text`, so that one check of the box takes back its own note and not another's.
+  void Hide(const QString& text);
 
 protected:
   bool eventFilter(QObject* watched, QEvent* event) override;

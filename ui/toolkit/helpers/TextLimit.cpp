@@ -64,14 +64,15 @@ TTextLimit* TTextLimit::Find(const QLineEdit* edit) {
   return edit->findChild<TTextLimit*>(QString(), Qt::FindDirectChildrenOnly);
 }
 
-/// The user learns at once why the box refuses its text, and sees the note go once it is right.
+/// The user learns at once why the box refuses its text, and sees the note of the limit go once it is right; a note
+/// of what else the box takes stays.
 void TTextLimit::TextChanged() {
   const bool exceeded = Exceeded(fEdit);
   ShowRefused(fEdit, exceeded);
   if (exceeded) {
     ShowNote(fEdit);
-  } else if (auto* note = fEdit->findChild<TInputNote*>(QString(), Qt::FindDirectChildrenOnly)) {
-    note->Hide();
+  } else if (TInputNote* note = TInputNote::Find(fEdit)) {
+    note->Hide(LengthNote(fEdit, Of(fEdit)));
   }
 }
 

@@ -27,11 +27,8 @@ bool MayBecomeIPv4(const QString& text) {
   return groups.size() <= 4 && std::ranges::all_of(groups, [](const QString& group) { return group.toInt() <= 255; });
 }
 
-/// Where the box keeps whether it refuses its address, and whether the user has left it, so that an address not yet
-/// whole is one no more.
-constexpr char RefusedAddress[] = "RefusedAddress";
+/// Where the box keeps whether the user has left it, so that an address not yet whole is one no more.
 constexpr char LeftAddress[] = "LeftAddress";
-constexpr char TypedAddress[] = "TypedAddress";
 
 }  // namespace
 
@@ -83,13 +80,9 @@ TdlgIpAddrRange::TdlgIpAddrRange(QObject* owner) : TdlgBaseOkCancel(owner) {
     if (fToCopied) edTo->setText(from);
   });
   for (QLineEdit* edit : {edFrom, edTo}) {
-    // The user's edit comes before the change, after which the box's limit has taken the last note away.
-    On(edit, &QLineEdit::textEdited, [edit] { edit->setProperty(TypedAddress, true); });
-    On(edit, &QLineEdit::textChanged, [edit] {
-      const bool typed = edit->property(TypedAddress).toBool();
-      edit->setProperty(TypedAddress, false);
-      CheckAddress(edit, typed);
-    });
+    // A text typed tells what the box takes; one given, such as To's copy of From, only turns red.
+    On(edit, &QLineEdit::textEdited, [edit] { CheckAddress(edit, true); });
+    On(edit, &QLineEdit::textChanged, [edit] { CheckAddress(edit, false); });
   }
   On(edTo, &QLineEdit::textEdited, [this] { fToCopied = false; });
   SetLayout(Column{Field(IpFrom, Width(edFrom, 16)), Field(IpTo, Width(edTo, 16)), ExternalIP, Buttons{Ok, Cancel}});
@@ -107,11 +100,13 @@ void TdlgIpAddrRange::CheckAddress(QLineEdit* edit, bool typed) {
   const QString text = edit->text();
   const bool left = edit->property(LeftAddress).toBool();
   const bool refused = !MayBecomeIPv4(text) || (left && !text.isEmpty() && !IsValidIPv4(text));
-  const bool before = edit->property(RefusedAddress).toBool();
-  edit->setProperty(RefusedAddress, refused);
   ShowRefused(edit, refused);
-  if (refused && typed) TInputNote::Of(edit).Show(AddressNote(FieldName(edit)));
-  if (!refused && before) TInputNote::Of(edit).Hide();
+  const QString note = AddressNote(FieldName(edit));
+  if (refused && typed) {
+    TInputNote::Of(edit).Show(note);
+  } else if (!refused) {
+    TInputNote::Of(edit).Hide(note);
+  }
 }
 
 bool TdlgIpAddrRange::eventFilter(QObject* watched, QEvent* event) {

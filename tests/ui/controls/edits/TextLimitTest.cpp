@@ -85,6 +85,16 @@ TEST_F(TextLimit, KeepsALongerPasteInRedAndRefusesItButStopsTypingAtTheLimit) {
   }
 }
 
+TEST_F(TextLimit, LeavesTheNoteOfWhatElseTheBoxTakes) {
+  // Another check of the box tells as the user types, and the limit hears of the change after it.
+  const QString digits = "Reference takes no digits";
+  QObject::connect(&Plain, &QLineEdit::textEdited, &Window, [&] { TInputNote::Of(&Plain).Show(digits); });
+  Plain.setFocus();
+  test::Type(&Plain, "A1");
+  EXPECT_EQ(Plain.text(), "A1");
+  EXPECT_TRUE(Told(Plain, digits));
+}
+
 TEST_F(TextLimit, PointsAtTheBoxThatRefusesItsText) {
   Plain.setText("ABCDEFGH");
   Other.setFocus();
