@@ -130,13 +130,6 @@ bool SameScope(const Row& event, const Call& call) {
   return event["TYPE"] == call["TYPE"];
 }
 
-Row* FindEvent(Market& market, const Call& call, const std::string& status) {
-  for (Row& event : market["TRADETIME"].Rows()) {
-    if (SameScope(event, call) && event["STATUS"].Text() == status) return &event;
-  }
-  return nullptr;
-}
-
 Reply SetTime(Market& market, const Call& call) {
   const Row* type = market["TRDTIMETYPES"].Find({call["TYPE"]});
   if (!type) Refuse(Code::BadParameter, "Unknown event type '{1}'"_said(call["TYPE"]));
@@ -144,18 +137,14 @@ Reply SetTime(Market& market, const Call& call) {
   const std::string time = call["TIME"].Text();
   const int now = market.Time().Now().time;
 
-  // An unconfirmed event that is set again is confirmed: without a time of its own it takes place now, and with one,
-  // as the trading schedule's row gives it back, it keeps it.
-  if (Row* waiting = FindEvent(market, call, "U"); waiting && (time == "U" || time.starts_with('C'))) {
-    waiting->Set({{"TIME", now}, {"STATUS", "A"}});
-    return Answer(Code::Done, "Time event confirmed"_said);
-  }
+  // An unconfirmed event that is set again is confirmed: set for now, it takes place now, and given back with its own
+  // time, as the trading schedule's row holds it, it keeps that time.
+  const bool current = time == "U" || time.starts_with('C');
   for (Row& waiting : market["TRADETIME"].Rows()) {
-    if (waiting["STATUS"] == "U" && SameScope(waiting, call) && waiting["TYPE"] == call["TYPE"] &&
-        waiting["TIME"] == call["TIME"]) {
-      waiting.Set({{"STATUS", "A"}});
-      return Answer(Code::Done, "Time event confirmed"_said);
-    }
+    if (waiting["STATUS"] != "U" || !SameScope(waiting, call) || !(current || waiting["TIME"] == call["TIME"]))
+      continue;
+    waiting.Set(current ? Record{{"TIME", now}, {"STATUS", "A"}} : Record{{"STATUS", "A"}});
+    return Answer(Code::Done, "Time event confirmed"_said);
   }
   const bool confirm = (*type)["CONFIRMATION"] == "Y";
   Value at;
