@@ -70,6 +70,8 @@ struct AdminWindows : EditionTest {
       return false;
     });
     EXPECT_TRUE(found) << action.toStdString();
+    // The columns fit the rows as soon as these come, before the user sees them.
+    Settle();
     return window;
   }
 
