@@ -156,12 +156,13 @@ TEST_F(SignalManagerTest, FlashesTheButtonWhileAnyItemIsActive) {
   Manager->UpdateMenu(false);
   EXPECT_EQ(Manager->State(), ssOnUp);
   EXPECT_EQ(Button->palette().color(QPalette::ButtonText), QColor(Qt::white));
-  EXPECT_TRUE(Toolbar->autoFillBackground());
-  EXPECT_EQ(Toolbar->palette().color(QPalette::Window), QColor(0xff2b05));
+  // The white caption stands on the flash colour, which shows beside the button, rather than on the bar's own.
+  const auto beside = [&] { return Toolbar->grab().toImage().pixelColor(1, Toolbar->height() / 2); };
+  EXPECT_EQ(beside(), QColor(0xff2b05));
   Manager->UpdateMenu(false);
   EXPECT_EQ(Manager->State(), ssOnDown);
   EXPECT_FALSE(Toolbar->autoFillBackground());
-  EXPECT_NE(Toolbar->palette().color(QPalette::Window), QColor(0xff2b05));
+  EXPECT_NE(beside(), QColor(0xff2b05));
 
   Manager->ClearEvents();
   EXPECT_EQ(Manager->State(), ssOff);

@@ -127,7 +127,8 @@ void SetBackColor(QWidget* control, const QColor& color) {
              control->inherits("QToolButton")) {
     SetColor(control, {QPalette::Base, QPalette::Button}, color);
   } else {
-    SetColor(control, {QPalette::Window}, color);
+    // A control fills its background from its own role, such as a toolbar from the buttons' colour.
+    SetColor(control, {QPalette::Window, control->backgroundRole()}, color);
     control->setAutoFillBackground(color.isValid());
   }
 }
