@@ -333,6 +333,8 @@ void TKelmaNumberEdit::AppendZeros(int count) {
 }
 
 QString TKelmaNumberEdit::LimitsText() const {
+  // A number refused for its decimals alone is told so, since its range would not show what is wrong.
+  if (fRefused && fRules.TooManyDecimals(fText)) return DecimalsNote(this, Precision());
   const auto [lowest, highest] = fRules.Limits();
   // Nothing below zero reads best as a bare 0.
   const QString low = lowest == "0" ? lowest : fRules.DisplayText(lowest, true);

@@ -93,6 +93,14 @@ bool TNumberRules::ValidText(const QString& text) const {
   return taken < MaxLength && taken + impliedZero + parts->Fraction.size() <= MaxLength;
 }
 
+bool TNumberRules::TooManyDecimals(const QString& text) const {
+  const auto parts = SplitNumber(text);
+  if (Format == nefFloat || !parts || parts->Fraction.size() <= Precision) return false;
+  QString fewer = parts->Sign.isNull() ? parts->Whole : parts->Sign + parts->Whole;
+  if (Precision > 0) fewer += FormatSettings().DecimalSeparator + parts->Fraction.left(Precision);
+  return ValidText(fewer);
+}
+
 bool TNumberRules::NumberText(const QString& text) const {
   const auto parts = SplitNumber(text);
   return parts && (!parts->Sign.isNull() || !parts->Whole.isEmpty() || !parts->Fraction.isEmpty());

@@ -36,6 +36,8 @@ struct TNumberRules {
   int MinLength() const { return Options.HasAny({neoNegativeAllowed, neoSignRequired}) ? 2 : 1; }
   /// Whether the text may stand in the edit while it is typed.
   bool ValidText(const QString& text) const;
+  /// Whether the text would stand but for its decimals, more than the precision allows.
+  bool TooManyDecimals(const QString& text) const;
   /// Whether the text is written as a number, be it within the limits or not.
   bool NumberText(const QString& text) const;
   /// The texts of the least and the greatest value that the length, the precision and the sign options allow.

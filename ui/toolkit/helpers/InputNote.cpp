@@ -21,6 +21,10 @@ constexpr int NoteMs = 6'000;
 
 constexpr TText NumberLimits{"NumberEdit", "NumberLimits", "Takes numbers from %s to %s"};
 constexpr TText NamedNumberLimits{"NumberEdit", "NamedNumberLimits", "%s takes numbers from %s to %s"};
+constexpr TText DecimalsLimit{"NumberEdit", "DecimalsLimit", "Takes at most %d decimals"};
+constexpr TText NamedDecimalsLimit{"NumberEdit", "NamedDecimalsLimit", "%s takes at most %d decimals"};
+constexpr TText WholeNumbers{"NumberEdit", "WholeNumbers", "Takes whole numbers only"};
+constexpr TText NamedWholeNumbers{"NumberEdit", "NamedWholeNumbers", "%s takes whole numbers only"};
 constexpr TText TextLimit{"TextEdit", "TextLimit", "Takes at most %d characters"};
 constexpr TText NamedTextLimit{"TextEdit", "NamedTextLimit", "%s takes at most %d characters"};
 
@@ -59,6 +63,12 @@ QString FieldName(const QWidget* box) {
 QString RangeNote(const QWidget* box, const QString& lowest, const QString& highest) {
   const QString name = box ? FieldName(box) : QString();
   return name.isEmpty() ? NumberLimits(lowest, highest) : NamedNumberLimits(name, lowest, highest);
+}
+
+QString DecimalsNote(const QWidget* box, int decimals) {
+  const QString name = FieldName(box);
+  if (decimals == 0) return name.isEmpty() ? WholeNumbers() : NamedWholeNumbers(name);
+  return name.isEmpty() ? DecimalsLimit(decimals) : NamedDecimalsLimit(name, decimals);
 }
 
 QString LengthNote(const QWidget* box, int length) {

@@ -21,6 +21,8 @@ QString FieldName(const QWidget* box);
 /// What a box for numbers takes, named by the field of `box` when it is given: "Limit price takes numbers from 0 to
 /// 99,999.9999".
 QString RangeNote(const QWidget* box, const QString& lowest, const QString& highest);
+/// How many decimals a box for numbers takes, named by its field: "Value takes at most 2 decimals".
+QString DecimalsNote(const QWidget* box, int decimals);
 /// What a box for text takes, named by its field: "Reference takes at most 20 characters".
 QString LengthNote(const QWidget* box, int length);
 

@@ -1,4 +1,5 @@
 #include <random>
+#include <tuple>
 
 #include <QApplication>
 #include <QContextMenuEvent>
@@ -56,25 +57,29 @@ TEST_F(NumberEdit, LosesNothingTypedButRefusesWhatItCantTakeAndNamesTheFieldAndW
   Edit.SetMaxLength(9);
   Edit.SetPrecision(4);
   const auto note = [&] { return Edit.findChild<QLabel*>("LimitsNote"); };
-  const auto told = [&](const QString& text) {
+  const auto shows = [&](const QString& text) {
     return test::WaitFor([&] { return note() && note()->isVisible() && note()->text() == text; });
   };
   const QString limits = "Limit price takes numbers from 0 to 99,999.9999";
   // What the box can't take stays as it was typed, holds no value, and the user learns why: the minus sign, a digit
-  // too many, a zero too many, a decimal too many, a second separator, an exponent, a letter.
-  for (const auto& [keys, text] : {std::pair{"-5", "-5"},
-                                   {"99999999999", "99999999999"},
-                                   {"999t", "999000"},
-                                   {"1.23456", "1.23456"},
-                                   {"5.5.5", "5.5.5"},
-                                   {"1e30", "1e30"},
-                                   {"-+a 7", "-+a7"}}) {
+  // too many, a zero too many, a decimal too many, a second separator, an exponent, a letter. Where the decimals alone
+  // are wrong, the note names the decimals that the box takes.
+  const QString decimals = "Limit price takes at most 4 decimals";
+  for (const auto& [keys, text, told] : {std::tuple{"-5", "-5", limits},
+                                         {"99999999999", "99999999999", limits},
+                                         {"999t", "999000", limits},
+                                         {"1.23456", "1.23456", decimals},
+                                         {"-1.23456", "-1.23456", limits},
+                                         {"123456.78901", "123456.78901", limits},
+                                         {"5.5.5", "5.5.5", limits},
+                                         {"1e30", "1e30", limits},
+                                         {"-+a 7", "-+a7", limits}}) {
     Edit.HideLimits();
     EXPECT_EQ(Typed(keys), text) << keys;
     EXPECT_TRUE(Edit.Refused() && !Edit.Valid()) << keys;
-    EXPECT_TRUE(told(limits)) << keys << ": "
-                              << (note() ? note()->text().toStdString() + (note()->isVisible() ? " shown" : " hidden")
-                                         : "no note");
+    EXPECT_TRUE(shows(told)) << keys << ": "
+                             << (note() ? note()->text().toStdString() + (note()->isVisible() ? " shown" : " hidden")
+                                        : "no note");
   }
   EXPECT_THROW(Edit.AsFixed(), EInvalidOperation);
 
@@ -84,7 +89,7 @@ TEST_F(NumberEdit, LosesNothingTypedButRefusesWhatItCantTakeAndNamesTheFieldAndW
   Edit.HideLimits();
   ClipboardCopy("123456");
   Press(&Edit, "Ctrl+V");
-  EXPECT_TRUE(told(limits));
+  EXPECT_TRUE(shows(limits));
   test::Type(&Edit, "1");
   EXPECT_TRUE(note()->isVisible());
   Other.setFocus();
@@ -106,6 +111,9 @@ TEST_F(NumberEdit, LosesNothingTypedButRefusesWhatItCantTakeAndNamesTheFieldAndW
   EXPECT_EQ(Typed("-5"), "-5");
   EXPECT_TRUE(Edit.Valid());
   EXPECT_EQ(Edit.LimitsText(), "Position takes numbers from -9,999.9999 to 99,999.9999");
+  Edit.SetPrecision(0);
+  EXPECT_EQ(Typed("-1.5"), "-1.5");
+  EXPECT_EQ(Edit.LimitsText(), "Position takes whole numbers only");
 }
 
 TEST_F(NumberEdit, LeavesTheBoxUnderItsNoteToTheMouse) {
