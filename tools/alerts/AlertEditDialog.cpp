@@ -14,6 +14,7 @@
 #include "ui/framework/dialogs/TaskDialogs.h"
 #include "ui/toolkit/forms/Application.h"
 #include "ui/toolkit/helpers/Controls.h"
+#include "ui/toolkit/helpers/InputNote.h"
 #include "ui/toolkit/helpers/TextLimit.h"
 
 namespace salvent {
@@ -25,11 +26,25 @@ constexpr TText BetweenWarning{"AlertEdit", "BetweenWarning",
 constexpr TText BadTimeWarning{"AlertEdit", "BadTimeWarning",
                                "End time of condition checking interval should be greater then begin time."};
 constexpr TText EditCaption{"Alerts", "EditCaption", "Edit Alert"};
+constexpr TText ValueNote{"AlertEdit", "ValueNote", "%s takes a number such as %s"};
 
 constexpr int MaxNameLength = 32;
 
 bool NeedsNoValue(TVynRelation relation) {
   return relation == prEN || relation == prNN;
+}
+
+/// Grouped as the tables show it, or bare with either decimal mark: "2,5" is two and a half in any language, never 25.
+std::optional<TFixed> ValueOf(const QString& typed) {
+  const TFormatSettings& settings = FormatSettings();
+  QString text = settings.BareNumber(typed.trimmed()).replace(settings.DecimalSeparator, u'.');
+  if (!text.contains(u'.') && text.count(u',') == 1) text.replace(u',', u'.');
+  const bool grouped = std::ranges::any_of(text, [&](QChar c) { return c == u',' || settings.IsThousandSeparator(c); });
+  // A sign or a mark alone reads as zero, which the user never wrote.
+  const bool digits = std::ranges::any_of(text, IsAsciiDigit);
+  TFixed value;
+  if (grouped || !digits || !TryStrToFixed(text, value, TFormatSettings::Invariant())) return std::nullopt;
+  return value;
 }
 
 }  // namespace
@@ -70,6 +85,10 @@ TdlgAlertEdit::TdlgAlertEdit(QObject* owner) : TdlgBaseOkCancel(owner) {
   On(cbField, &QComboBox::currentIndexChanged, [this] { UpdateValueDisplay(); });
   On(Relation, &QComboBox::activated, [this] { RelationChanged(true); });
   On(Relation, &QComboBox::currentIndexChanged, [this] { RelationChanged(false); });
+  for (QLineEdit* edit : {edValue, edLimit}) {
+    On(edit, &QLineEdit::textEdited, [this, edit] { CheckValue(edit, true); });
+    On(edit, &QLineEdit::textChanged, [this, edit] { CheckValue(edit, false); });
+  }
   On(Ok, &QPushButton::clicked, [this] { OkClick(); });
   On(valValue, &QPushButton::clicked, [this] { CopyCurrentValue(); });
 }
@@ -172,17 +191,18 @@ TVynRelation TdlgAlertEdit::SelectedRelation() const {
   return Relation->currentIndex() < 0 ? prEQ : static_cast<TVynRelation>(Relation->currentData().toInt());
 }
 
-/// Grouped as the tables show it, or bare with either decimal mark: "2,5" is two and a half in any language, never 25.
-std::optional<TFixed> TdlgAlertEdit::ValueOf(const QLineEdit* edit) const {
-  const TFormatSettings& settings = FormatSettings();
-  QString text = settings.BareNumber(edit->text().trimmed()).replace(settings.DecimalSeparator, u'.');
-  if (!text.contains(u'.') && text.count(u',') == 1) text.replace(u',', u'.');
-  const bool grouped = std::ranges::any_of(text, [&](QChar c) { return c == u',' || settings.IsThousandSeparator(c); });
-  // A sign or a mark alone reads as zero, which the user never wrote.
-  const bool digits = std::ranges::any_of(text, IsAsciiDigit);
-  TFixed value;
-  if (grouped || !digits || !TryStrToFixed(text, value, TFormatSettings::Invariant())) return std::nullopt;
-  return value;
+void TdlgAlertEdit::CheckValue(QLineEdit* edit, bool typed) {
+  // A sign or a mark alone is on its way to a number, as in any box for numbers.
+  const QString text = edit->text().trimmed();
+  const bool refused = !text.isEmpty() && !ValueOf(text) && !ValueOf(text + u'0');
+  ShowRefused(edit, refused);
+  // The second value is the first's other bound, and goes by its name.
+  const QString note = ValueNote(FieldName(edValue), FixedToStr(TFixed(-150'025, 2), FormatSettings(), true, 2));
+  if (refused && typed) {
+    TInputNote::Of(edit).Show(note);
+  } else if (!refused) {
+    TInputNote::Of(edit).Hide(note);
+  }
 }
 
 void TdlgAlertEdit::RelationChanged(bool byUser) {
@@ -230,8 +250,8 @@ void TdlgAlertEdit::UpdateActions() {
   if (fSecuritiesMoved) TakeInSecurities();
   const TVynRelation relation = SelectedRelation();
   bool accepted = CurrentSecurity() && SelectedColumn() && Relation->currentIndex() >= 0;
-  if (accepted && !NeedsNoValue(relation)) accepted = ValueOf(edValue).has_value();
-  if (accepted && relation == prBW) accepted = ValueOf(edLimit).has_value();
+  if (accepted && !NeedsNoValue(relation)) accepted = ValueOf(edValue->text()).has_value();
+  if (accepted && relation == prBW) accepted = ValueOf(edLimit->text()).has_value();
   Ok->setEnabled(accepted && !FindRefusedBox(this));
 }
 
@@ -260,7 +280,7 @@ void TdlgAlertEdit::Load(const TVynRecord& alert) {
 void TdlgAlertEdit::OkClick() {
   UpdateActions();
   if (!Ok->isEnabled() || !fMonitor || !fMonitor->Alerts()) return;
-  if (SelectedRelation() == prBW && !(*ValueOf(edValue) < *ValueOf(edLimit))) {
+  if (SelectedRelation() == prBW && !(*ValueOf(edValue->text()) < *ValueOf(edLimit->text()))) {
     edLimit->setFocus();
     MessageDlg(this, WarningCaption(), mtWarning, {mrClose}, {.contentText = BetweenWarning()});
     return;
@@ -299,10 +319,10 @@ void TdlgAlertEdit::Save(TVynRecord& row) const {
   if (NeedsNoValue(relation)) {
     row.SetNullN("VALUE");
   } else {
-    row.SetDataN("VALUE", *ValueOf(edValue));
+    row.SetDataN("VALUE", *ValueOf(edValue->text()));
   }
   if (relation == prBW) {
-    row.SetDataN("LIMIT", *ValueOf(edLimit));
+    row.SetDataN("LIMIT", *ValueOf(edLimit->text()));
   } else {
     row.SetNullN("LIMIT");
   }

@@ -58,7 +58,8 @@ private:
   TVynRecord* CurrentSecurity() const;
   const TVynColumn* SelectedColumn() const;
   TVynRelation SelectedRelation() const;
-  std::optional<TFixed> ValueOf(const QLineEdit* edit) const;
+  /// Paints the value box red once no typing on makes its text a number, and tells what it takes when `typed`.
+  void CheckValue(QLineEdit* edit, bool typed);
   void Load(const TVynRecord& alert);
   void OkClick();
   void Save(TVynRecord& row) const;

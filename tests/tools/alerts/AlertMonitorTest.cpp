@@ -1,6 +1,7 @@
 #include <tuple>
 
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -17,6 +18,7 @@
 #include "tools/alerts/AlertEditDialog.h"
 #include "tools/alerts/AlertMonitor.h"
 #include "ui/toolkit/forms/ComponentOwner.h"
+#include "ui/toolkit/helpers/InputNote.h"
 
 namespace test {
 namespace {
@@ -328,6 +330,29 @@ TEST_F(AlertMonitorTest, TheDialogTakesAValueAsTheUserWritesItAndNoOtherNumber) 
     ASSERT_EQ(Alerts->Records().Count(), 1) << typed;
     EXPECT_EQ(Alerts->Records().First()->AsFixed("VALUE"), *expected) << typed;
   }
+}
+
+TEST_F(AlertMonitorTest, TheDialogPaintsAValueRedAndTellsWhatItTakesOnceNoTypingOnMakesItANumber) {
+  const auto dialog = CreateOwned<TdlgAlertEdit>(nullptr);
+  dialog->Setup(Monitor, {.SecBoard = "DVNQ", .SecCode = "USDRUB_TOM"});
+  ShowActive(dialog.Get());
+  auto* field = Child<QComboBox>(dialog.Get(), "cbField");
+  field->setCurrentIndex(field->findData("LAST"));
+  auto* value = Child<QLineEdit>(dialog.Get(), "edValue");
+  auto* ok = Child<QPushButton>(dialog.Get(), "Ok");
+  const auto note = [&] { return value->findChild<QLabel*>("LimitsNote"); };
+  const std::pair<const char*, bool> cases[] = {{"-5x", true}, {"1e", true},  {"2.5.", true},
+                                                {"-", false},  {"2,", false}, {"-0,5", false}};
+  for (const auto& [typed, refused] : cases) {
+    value->clear();
+    Type(value, typed);
+    dialog->UpdateActions();
+    EXPECT_EQ(value->palette().color(QPalette::Text) == RefusedTextColor, refused) << typed;
+    EXPECT_EQ(note() && note()->isVisible(), refused) << typed;
+    if (refused) EXPECT_FALSE(ok->isEnabled()) << typed;
+  }
+  Type(value, "x");
+  EXPECT_EQ(note()->text(), "Value takes a number such as -1,500.25");
 }
 
 }  // namespace
