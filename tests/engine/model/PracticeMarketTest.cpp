@@ -67,6 +67,18 @@ TEST_F(PracticeMarket, TheOverlaysHaveTheirTextsInAnyLanguage) {
   check(LoadInheritableXML("TEConfiguration", "TE", "Name"));
 }
 
+TEST_F(PracticeMarket, ATakingBackByConditionReadsABlankDirectionAsBoth) {
+  PracticeInterface market;
+  for (const char* name : {"WD_ORDERS", "WD_NEGDEAL"}) {
+    const TKelmaMessage* transaction = market->Transactions.Find(name);
+    ASSERT_NE(transaction, nullptr) << name;
+    const TKelmaField* side = transaction->Input.Find("BUYSELL");
+    ASSERT_NE(side, nullptr) << name;
+    EXPECT_EQ(side->LookupValue(QString(" "), 0).ToString(), "Buy and sell") << name;
+    EXPECT_EQ(side->LookupValue(QString("S"), 0).ToString(), "Sell") << name;
+  }
+}
+
 TEST_F(PracticeMarket, TheBookShowsOwnOrdersOnce) {
   PracticeInterface market({.emptyBooks = true});
   market->UserTypeKnown();
