@@ -23,6 +23,8 @@ constexpr TText NumberLimits{"NumberEdit", "NumberLimits", "Takes numbers from %
 constexpr TText NamedNumberLimits{"NumberEdit", "NamedNumberLimits", "%s takes numbers from %s to %s"};
 constexpr TText DecimalsLimit{"NumberEdit", "DecimalsLimit", "Takes at most %d decimals"};
 constexpr TText NamedDecimalsLimit{"NumberEdit", "NamedDecimalsLimit", "%s takes at most %d decimals"};
+constexpr TText OneDecimal{"NumberEdit", "OneDecimal", "Takes at most one decimal"};
+constexpr TText NamedOneDecimal{"NumberEdit", "NamedOneDecimal", "%s takes at most one decimal"};
 constexpr TText WholeNumbers{"NumberEdit", "WholeNumbers", "Takes whole numbers only"};
 constexpr TText NamedWholeNumbers{"NumberEdit", "NamedWholeNumbers", "%s takes whole numbers only"};
 constexpr TText TextLimit{"TextEdit", "TextLimit", "Takes at most %d characters"};
@@ -68,6 +70,7 @@ QString RangeNote(const QWidget* box, const QString& lowest, const QString& high
 QString DecimalsNote(const QWidget* box, int decimals) {
   const QString name = FieldName(box);
   if (decimals == 0) return name.isEmpty() ? WholeNumbers() : NamedWholeNumbers(name);
+  if (decimals == 1) return name.isEmpty() ? OneDecimal() : NamedOneDecimal(name);
   return name.isEmpty() ? DecimalsLimit(decimals) : NamedDecimalsLimit(name, decimals);
 }
 

@@ -114,6 +114,9 @@ TEST_F(NumberEdit, LosesNothingTypedButRefusesWhatItCantTakeAndNamesTheFieldAndW
   Edit.SetPrecision(0);
   EXPECT_EQ(Typed("-1.5"), "-1.5");
   EXPECT_EQ(Edit.LimitsText(), "Position takes whole numbers only");
+  Edit.SetPrecision(1);
+  EXPECT_EQ(Typed("-1.25"), "-1.25");
+  EXPECT_EQ(Edit.LimitsText(), "Position takes at most one decimal");
 }
 
 TEST_F(NumberEdit, LeavesTheBoxUnderItsNoteToTheMouse) {
