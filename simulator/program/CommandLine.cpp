@@ -114,7 +114,8 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& arguments) {
 
 const char* CommandLine::Usage() {
   return R"(Usage: salvent-simulator [option value]...
-Runs a practice exchange on 127.0.0.1 until it is interrupted. Prints "trading PORT" and "clearing PORT" when ready.
+Runs a practice exchange on 127.0.0.1 until it is interrupted. Prints "trading PORT", "clearing PORT", "rfs PORT"
+and, last, "algo PORT" when ready.
 SIGUSR1 takes the clearing system down, cutting its links and refusing every request, and SIGUSR2 brings it back.
 
   --port N               the trading gateway's port (default 0: a free one)

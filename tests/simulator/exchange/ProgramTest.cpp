@@ -3,8 +3,10 @@
 #include <cstdio>
 #include <netinet/in.h>
 #include <poll.h>
+#include <string>
 #include <sys/socket.h>
 #include <unistd.h>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -25,6 +27,28 @@ TEST(SimulatorProgram, PrintsItsPortsWritesItsCertificateAndEndsOnASignal) {
   EXPECT_GT(std::filesystem::file_size(certificate), 0u);
   kill(process, SIGTERM);
   EXPECT_EQ(pclose(output), 0);
+}
+
+// Whoever starts the program learns from its help which lines to wait for.
+TEST(SimulatorProgram, HelpNamesEachLineThatItPrintsWhenReady) {
+  const std::string program = test::ProgramFolder() / "salvent-simulator";
+  FILE* help = popen(("'" + program + "' --help").c_str(), "r");
+  std::string usage;
+  for (char buffer[4096]; const size_t read = std::fread(buffer, 1, sizeof buffer, help);) usage.append(buffer, read);
+  EXPECT_EQ(pclose(help), 0);
+
+  FILE* output = popen(("echo $$; exec '" + program + "' --port 0").c_str(), "r");
+  int process = 0;
+  ASSERT_EQ(std::fscanf(output, "%d", &process), 1);
+  std::vector<std::string> systems;
+  for (char system[16]; systems.size() < 4 && std::fscanf(output, "%15s %*d", system) == 1;)
+    systems.emplace_back(system);
+  kill(process, SIGTERM);
+  EXPECT_EQ(pclose(output), 0);
+
+  ASSERT_EQ(systems.size(), 4u);
+  for (const std::string& system : systems)
+    EXPECT_NE(usage.find('"' + system + " PORT\""), std::string::npos) << system;
 }
 
 TEST(SimulatorProgram, CutsTheLinksToItsClearingSystemWhenItIsTakenDown) {
