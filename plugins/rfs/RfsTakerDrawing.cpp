@@ -89,9 +89,9 @@ QString TfrRfsTaker::AmountLimitsText() const {
 }
 
 bool TfrRfsTaker::IsSeconds(const QString& text) {
-  // Nine digits always fit the transaction's number.
+  // Nine digits always fit the transaction's number; the spaces around a pasted number are no part of it.
   static const QRegularExpression seconds("^[0-9]{1,9}$");
-  return seconds.match(text).hasMatch();
+  return seconds.match(text.trimmed()).hasMatch();
 }
 
 bool TfrRfsTaker::AmountRefused() const {

@@ -216,9 +216,15 @@ TfrRfsTaker::TfrRfsTaker(QWidget* owner) : TfrRfsBaseAction(owner) {
     ConnectChange(control, this, [this] { RememberChoice(); });
   }
   On(cbAmount->lineEdit(), &QLineEdit::editingFinished, &TfrRfsTaker::AmountExit);
-  // An auction without a duration lasts the default one, which the box then shows.
+  // An auction without a duration lasts the default one, which the box then shows; a number of seconds is shown
+  // without the spaces that came with it.
   On(cbDuration->lineEdit(), &QLineEdit::editingFinished, [this] {
-    if (cbDuration->currentText().isEmpty()) cbDuration->setEditText(QString::number(DefaultDuration));
+    const QString seconds = cbDuration->currentText().trimmed();
+    if (seconds.isEmpty()) {
+      cbDuration->setEditText(QString::number(DefaultDuration));
+    } else if (seconds != cbDuration->currentText() && IsSeconds(seconds)) {
+      cbDuration->setEditText(seconds);
+    }
   });
   WhenClicked(TakeBuy, [this] {
     if (RfsSession->HasOffer()) TakeAuction(u'B', RfsSession->BestOffer());
@@ -578,7 +584,7 @@ void TfrRfsTaker::GatherParams(TVynParams& params, bool visible) const {
   if (visible) quantity = CheckedDiv(quantity, static_cast<std::int64_t>(fLotSize));
   put("QUANTITY", quantity);
   bool number = false;
-  int duration = cbDuration->currentText().toInt(&number);
+  int duration = cbDuration->currentText().trimmed().toInt(&number);
   if (!number) duration = DefaultDuration;
   put("DURATION", duration);
   put("ACCOUNT", TrdAcc->KeyValue());
