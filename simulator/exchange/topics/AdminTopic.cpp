@@ -362,7 +362,8 @@ Reply SetSellLimit(Market& market, const Call& call) {
   } else if (above && call["ALLOWBREACHSELL"] == "N") {
     Refuse(Code::BadQuantity,
            "The planned holding of {1} on trading account '{2}' is {3}, below the sell limit of {4}, which it may not "
-           "break"_said(call["SECCODE"], call["TRDACCID"], Phrase::Amount(planned), Phrase::Amount(limit.Number())));
+           "break: set at most {3}, or let the planned holding break the limit"_said(
+               call["SECCODE"], call["TRDACCID"], Phrase::Amount(planned), Phrase::Amount(limit.Number())));
   }
   HoldingLimits(market, call, firm).Set({{"LIMITSELL", limit}});
   if (above && call["SOFTLIMITSELL"] == "Y")
@@ -588,8 +589,9 @@ void CheckBreachAllowed(const Call& call, const Value& limit, Decimal planned, c
                         const Value& bankAcc) {
   if (call["ALLOWBREACH"] != "N" || limit.IsNull() || planned >= limit.Number()) return;
   Refuse(Code::BadQuantity,
-         "The planned {1} of settlement account '{2}' is {3}, below the limit of {4}, which it may not break"_said(
-             currency, bankAcc, Phrase::Amount(planned, 2), Phrase::Amount(limit.Number(), 2)));
+         "The planned {1} of settlement account '{2}' is {3}, below the limit of {4}, which it may not break: set at "
+         "most {3}, or let the planned positions break the limit"_said(currency, bankAcc, Phrase::Amount(planned, 2),
+                                                                       Phrase::Amount(limit.Number(), 2)));
 }
 
 Value LargerLimit(const Row& row) {

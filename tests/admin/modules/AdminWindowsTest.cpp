@@ -318,9 +318,11 @@ TEST_F(AdminWindows, ChangeTheLimitWithoutFullPrefundingOfAnAccount) {
 
 TEST_F(AdminWindows, KeepWhetherALimitWithoutFullPrefundingMayBeBrokenAndRefuseItsBreachWhereItMayNot) {
   LogOnAs(simulator::kOperator);
-  EXPECT_THAT(RefusalOfABrokenLimit("fullcovered-limit-breach").toStdString(),
-              HasSubstr("The planned USD of settlement account 'NRTH00100001' is 2,000,000.00, below the limit of "
-                        "2,500,000.00, which it may not break"));
+  EXPECT_THAT(
+      RefusalOfABrokenLimit("fullcovered-limit-breach").toStdString(),
+      HasSubstr("The planned USD of settlement account 'NRTH00100001' is 2,000,000.00, below the limit of "
+                "2,500,000.00, which it may not break: set at most 2,000,000.00, or let the planned positions break "
+                "the limit"));
 
   // A limit that the planned position holds to is taken without the breach allowed, and shows so again.
   TfrBaseBrowse* limits = OpenAt("BankaccFCLimits", {{"BANKACCID", "NRTH00100001"}, {"ASSET", "USD"}});

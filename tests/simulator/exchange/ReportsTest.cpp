@@ -127,7 +127,7 @@ TEST_F(Reports, SetASellLimitAboveThePlannedHoldingOnlyWhereItMayBeBrokenOrAtThe
       {"5000001",
        {{"SOFTLIMITSELL", "N"}, {"ALLOWBREACHSELL", "N"}},
        "(308) The planned holding of EURRUB_TOD on trading account 'NRTH001CURR0' is 5,000,000, below the sell limit "
-       "of 5,000,001, which it may not break",
+       "of 5,000,001, which it may not break: set at most 5,000,000, or let the planned holding break the limit",
        "4000000"},
       {"5000001", {{"SOFTLIMITSELL", "N"}, {"ALLOWBREACHSELL", "Y"}}, "(100) Sell limit set", "5000001"},
       {"6000000",
