@@ -105,7 +105,8 @@ bool TfrRfsTaker::DurationRefused() const {
 }
 
 QString TfrRfsTaker::DurationLimitsText() const {
-  return DurationRange(Duration->text().remove(u'&').remove(u':').trimmed());
+  // The caption's unit, after its comma, is what the note itself says.
+  return DurationRange(Duration->text().remove(u'&').remove(u':').section(u',', 0, 0).trimmed());
 }
 
 /// The texts stay as the user typed them until they are an amount that the security takes and a number of seconds,

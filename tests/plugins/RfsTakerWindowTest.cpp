@@ -481,6 +481,7 @@ TEST_F(RfsTakerWindow, LosesNothingTypedAsTheDurationButTakesWholeSecondsAloneAn
        {std::pair{"4a5", "4a5"}, {"-20", "-20"}, {"1.5", "1.5"}, {"", "30"}, {" 60 ", "60"}}) {
     test::Fill(duration, typed);
     EXPECT_EQ(note() && note()->isVisible(), QString(typed) == shown) << typed;
+    if (note() && note()->isVisible()) EXPECT_EQ(note()->text(), "Duration takes whole seconds, at most nine digits");
     test::Press(taker, "Tab");
     EXPECT_EQ(duration->currentText(), shown) << typed;
   }
