@@ -37,7 +37,7 @@ void CheckFirmActive(Market& market, const Value& firm) {
 /// A client must be one of the firm's, as CLIENTCODES lists them.
 void CheckListedClient(Market& market, const Value& firm, const Value& client) {
   if (!client.IsNull() && !market["CLIENTCODES"].Find({client, firm}))
-    Refuse(Code::BadAccount, "The firm has no client '{1}'"_said(client));
+    Refuse(Code::BadAccount, "The firm has no client '{1}': give one of the firm's client codes, or none"_said(client));
 }
 
 /// A client must be one of the firm's, and one that the account serves.
@@ -51,7 +51,9 @@ void CheckClient(Market& market, const Row& account, const Value& client) {
     linked = true;
   }
   if (linked)
-    Refuse(Code::BadAccount, "Trading account '{1}' does not serve client '{2}'"_said(account["TRDACCID"], client));
+    Refuse(Code::BadAccount,
+           "Trading account '{1}' does not serve client '{2}': choose an account that serves the client"_said(
+               account["TRDACCID"], client));
 }
 
 }  // namespace

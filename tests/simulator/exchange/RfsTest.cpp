@@ -500,10 +500,12 @@ TEST_F(Rfs, AQuoteAndATakeNameTheAuctionsInstrumentAndAQuoteItsAmount) {
 
 TEST_F(Rfs, ARequestAndAQuoteNameOnlyClientsOfTheirOwnFirmsThatTheirAccountsServe) {
   EXPECT_THAT([&] { Start({{"CLIENTCODE", "C9"}}); },
-              ThrowsMessage<Refusal>(HasSubstr("(309) The firm has no client 'C9'")));
+              ThrowsMessage<Refusal>(
+                  HasSubstr("(309) The firm has no client 'C9': give one of the firm's client codes, or none")));
   // An account that serves some of the firm's clients serves no other, as it doesn't for an order.
   EXPECT_THAT([&] { Start({{"ACCOUNT", "NRTH001CURR1"}, {"CLIENTCODE", "C3"}}); },
-              ThrowsMessage<Refusal>(HasSubstr("(309) Trading account 'NRTH001CURR1' does not serve client 'C3'")));
+              ThrowsMessage<Refusal>(HasSubstr("(309) Trading account 'NRTH001CURR1' does not serve client 'C3': "
+                                               "choose an account that serves the client")));
   Start({{"CLIENTCODE", "C3"}});
   EXPECT_THAT(Show("RFS_AUCTIONS", {"CLIENTCODE"}), ElementsAre("C3"));
   const auto quote = [&](const char* client) {
