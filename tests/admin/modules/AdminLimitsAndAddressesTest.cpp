@@ -418,8 +418,19 @@ TEST_P(HoldingLimits, AreSetAndShownWhenTheDialogOpensAgainOnTheSameHolding) {
     // The account plans to hold no bonds.
     if (test.allowBreach) Click(&dialog, test.allowBreach);
     if (Russian()) EXPECT_EQ(EnglishTexts(dialog).join('\n').toStdString(), "");
+    // The confirmation gives the limit as a number of whole units, as the box takes it.
+    Settings().Profile().ConfirmTransactions = true;
+    Modals.Drive([&](TForm& confirmation) {
+      const auto* list = Child<QTreeWidget>(&confirmation, "ParamList");
+      std::vector<std::string> values;
+      for (int row = 0; row < list->topLevelItemCount(); ++row)
+        values.push_back(list->topLevelItem(row)->text(1).toStdString());
+      EXPECT_THAT(values, Contains(Russian() ? "250\u00A0000" : "250,000"));
+      Click(&confirmation, "Ok");
+    });
     Send(dialog, qPrintable(PictureOf(test.name)), test.transaction, test.staysOpen);
   });
+  Settings().Profile().ConfirmTransactions = false;
 
   const simulator::TextRecord sent = Received(test.transaction);
   EXPECT_EQ(sent.at("FIRMID"), simulator::kTrader.firm);
