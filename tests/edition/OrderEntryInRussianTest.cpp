@@ -1,3 +1,7 @@
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QTreeWidget>
+
 #include "tests/edition/support/OrderEntry.h"
 
 namespace salvent {
@@ -158,6 +162,61 @@ TEST_F(OrderEntryInRussian, SaysWhyTheExchangeRefusesAPurchaseBeyondWhatTheAccou
                     HasSubstr("ниже 0,00")));
   EXPECT_THAT(clipped, IsEmpty());
   EXPECT_THAT(ActiveOrders(), IsEmpty());
+}
+
+TEST_F(OrderEntryInRussian, SendsThePriceAndLotsAsTypedWithTheRussianKeysAndShowsThemSoInTheConfirmation) {
+  struct Case {
+    const char* price;
+    const char* lots;
+    bool pasted;
+    const char* confirmedPrice;
+    const char* confirmedLots;
+    const char* sentPrice;
+    const char* sentLots;
+  };
+  const QString group(QChar(0xA0));
+  const Case cases[] = {
+      {"92,5", "1 000", false, "92,5000", "1 000", "92.5", "1000"},
+      {"92ю25", "003", false, "92,2500", "3", "92.25", "3"},
+      {"092б4475", " 7 ", false, "92,4475", "7", "92.4475", "7"},
+      // As another program or the English terminal shows them.
+      {"92.45", "1 000", true, "92,4500", "1 000", "92.45", "1000"},
+  };
+  std::size_t sent = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.price);
+    QStringList confirmed;
+    Modals.Drive([&](TForm& form) {
+      auto& dialog = dynamic_cast<TdlgTransOrder&>(form);
+      TKelmaNumberEdit* price = dialog.FindFrame<TfrmTransElemPricePML>()->PriceEdit();
+      TKelmaNumberEdit* lots = dialog.FindFrame<TfrmTransElemQtyA>()->QtyEdit();
+      for (const auto& [edit, text] : {std::pair{price, c.price}, {lots, c.lots}}) {
+        if (c.pasted) {
+          QGuiApplication::clipboard()->setText(QString::fromUtf8(text));
+          Press(edit, "Ctrl+A, Ctrl+V");
+        } else {
+          Fill(edit, QString::fromUtf8(text));
+        }
+      }
+      Child<TVynLookupCombo>(&dialog, "frmTrdAcc.lcTrdAcc")->SetKeyValue(simulator::kTrader.account);
+      Click(&dialog, "Ok");
+    });
+    Modals.Drive([&](TForm& confirmation) {
+      const auto* list = Child<QTreeWidget>(&confirmation, "ParamList");
+      for (int row = 0; row < list->topLevelItemCount(); ++row) {
+        const QString caption = list->topLevelItem(row)->text(0);
+        if (caption == "Цена" || caption == "Лоты") confirmed << list->topLevelItem(row)->text(1);
+      }
+      Click(&confirmation, "Ok");
+    });
+    Press(Main->focusWidget(), "F2");
+
+    ASSERT_TRUE(WaitFor([&] { return Simulator.Transactions("ORDER").size() == sent + 1; }));
+    const auto params = Simulator.Transactions("ORDER").at(sent++).params;
+    EXPECT_EQ(confirmed, QStringList({c.confirmedPrice, QString(c.confirmedLots).replace(u' ', group)}));
+    EXPECT_EQ(params.at("PRICE"), c.sentPrice);
+    EXPECT_EQ(params.at("QUANTITY"), c.sentLots);
+  }
 }
 
 /// A sponsored client, in either language.
