@@ -17,7 +17,7 @@ failed=0
 for script in scripts/run scripts/test scripts/build scripts/bench scripts/fuzz scripts/format scripts/setup .ci/run; do
   for option in --help -h; do
     rm -f "$scratch/called"
-    if ! usage=$(cd "$scratch" && HOME=$scratch PATH=$scratch/tools:$PATH DISPLAY= "$root/$script" "$option" 2>&1); then
+    if ! usage=$(cd "$scratch" && HOME=$scratch PATH=$scratch/tools:$PATH DISPLAY='' "$root/$script" "$option" 2>&1); then
       echo "$script $option failed: $usage" >&2
       failed=1
     elif [[ -s $scratch/called ]]; then
