@@ -304,10 +304,11 @@ TEST_F(NegdealEntry, TradesAComplexDealBetweenTwoAccountsOfTheFirmFromTheActionM
   EXPECT_EQ(sent.params.at("ACCOUNT"), OwnAccount);
   EXPECT_EQ(sent.params.at("CPACCOUNT"), ClientsAccount);
   EXPECT_EQ(sent.params.at("CPFIRMID"), simulator::kTrader.firm);
-  // The confirmation tells which position is withdrawn and which assigned, and keeps the hidden firm to itself.
+  // The confirmation names the board, tells which position is withdrawn and which assigned, and keeps the hidden
+  // firm to itself.
   EXPECT_THAT(Listing.join('\n').toStdString(),
-              AllOf(HasSubstr("Position to withdraw: NRTH001CURR0"), HasSubstr("Position to assign to: NRTH001CURR1"),
-                    Not(HasSubstr(simulator::kTrader.firm))));
+              AllOf(HasSubstr("Board: Negotiated deals"), HasSubstr("Position to withdraw: NRTH001CURR0"),
+                    HasSubstr("Position to assign to: NRTH001CURR1"), Not(HasSubstr(simulator::kTrader.firm))));
   ASSERT_TRUE(WaitFor([this] { return Main->MainStore().Tables().GetTable("TRADES")->Records().Count() >= 2; }));
 }
 
@@ -486,10 +487,10 @@ TEST_F(NegdealEntry, TransfersAnAmountBetweenTheFirmsAccountsAndShowsWhatTheExch
   EXPECT_EQ(sent.params.at("ACCOUNT"), OwnAccount);
   EXPECT_EQ(sent.params.at("CPACCOUNT"), ClientsAccount);
   EXPECT_THAT(AllTexts(), HasSubstr("transfer order"));
-  EXPECT_THAT(
-      Listing.join('\n').toStdString(),
-      AllOf(HasSubstr("Assign/Withdraw: Withdrawal"), HasSubstr("Position to withdraw: NRTH001CURR0"),
-            HasSubstr("Position to assign to: NRTH001CURR1"), HasSubstr("Transfer type: Available, up to the value")));
+  EXPECT_THAT(Listing.join('\n').toStdString(),
+              AllOf(HasSubstr("Board: Transfers"), HasSubstr("Assign/Withdraw: Withdrawal"),
+                    HasSubstr("Position to withdraw: NRTH001CURR0"), HasSubstr("Position to assign to: NRTH001CURR1"),
+                    HasSubstr("Transfer type: Available, up to the value")));
 
   TfrBaseBrowse* transfers = ShowRow("TransferOrders", {{"SECCODE", "USD"}});
   ASSERT_NE(transfers, nullptr);
@@ -521,7 +522,8 @@ TEST_F(NegdealEntryInRussian, ConfirmsATransferInWordsOfAWithdrawalFromOneAccoun
   ASSERT_TRUE(WaitFor([this] { return Simulator.Transactions("COMPLEX_TRANSFER").size() == 1; }));
   EXPECT_EQ(Simulator.Transactions("COMPLEX_TRANSFER")[0].params.at("BUYSELL"), "S");
   EXPECT_THAT(Listing,
-              IsSupersetOf({QString("Зачисление/Списание: Списание"), QString("Позиция для списания: NRTH001CURR0"),
+              IsSupersetOf({QString("Режим торгов: Переводы"), QString("Зачисление/Списание: Списание"),
+                            QString("Позиция для списания: NRTH001CURR0"),
                             QString("Позиция для зачисления: NRTH001CURR1"), QString("Тип перевода: Весь объём")}))
       << Listing.join('\n').toStdString();
 }
