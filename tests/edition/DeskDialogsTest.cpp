@@ -166,6 +166,19 @@ TEST_P(DeskDialogs, KeepTheirSizeAndPlaceAsTheUserFillsThemIn) {
          ChooseAccount(dialog, "frmSource.lcTrdAcc", OwnAccount);
          Type(Child<QLineEdit>(&dialog, "edCpTrdAcc"), "hrbr002curr9");
        }},
+      // Opened away from the deals board, the dialog's instrument is chosen in it: the lines of the lot and the value
+      // under the quantity then come without pushing the accounts down.
+      {"RiskTransfer-chosen",
+       [this] {
+         ASSERT_TRUE(WaitFor([this] { return Focus({{"SECBOARD", "DVNQ"}, {"SECCODE", "USDRUB_TOM"}}); }));
+         Action("RiskTransfer").trigger();
+       },
+       [](TForm& dialog) {
+         Child<TVynLookupCombo>(&dialog, "frmSec.lcBoard")->SetKeyValue("CNGD");
+         Child<TVynLookupCombo>(&dialog, "frmSec.lcSec")->SetKeyValue("USDRUB_TOM");
+         Fill(&dialog, "frmQty.edQty", "4");
+         ChooseAccount(dialog, "frmSource.lcTrdAcc", OwnAccount);
+       }},
       {"Transfer", [this] { Action("Transfer").trigger(); },
        [](TForm& dialog) {
          Child<TVynLookupCombo>(&dialog, "frmSec.lcBoard")->SetKeyValue("TRAN");

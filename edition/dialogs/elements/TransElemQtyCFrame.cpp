@@ -57,9 +57,8 @@ TfrmTransElemQtyC::TfrmTransElemQtyC(QWidget* owner) : TfrmTransElemQtyA(owner) 
   Max->hide();
   MaxQty->hide();
   // The quick quantities are only as wide as their amounts, so that the order's value and its currency keep to one
-  // line beside them. The value's line is kept while there is no quantity: the rows below stay where they are, and
-  // those of the two boxes of a two-sided dialog in line.
-  LotSize->setMinimumHeight(2 * LotSize->fontMetrics().lineSpacing());
+  // line beside them. The value's line keeps its room as in every quantity box, which keeps the rows of the two boxes
+  // of a two-sided dialog in line.
   const auto button = [this](int index) { return Width(Buttons[index], 6); };
   const TLayoutItem buttons = Spaced(Grid{{button(0), button(1), button(2)}, {button(3), button(4), button(5)}}, 1);
   SetLayout(Row{Grow(Column{Field(Qty, Row{edQty, CalcMaxQty, Stretch()}), Field(nullptr, MinWidth(LotSize, 28)),

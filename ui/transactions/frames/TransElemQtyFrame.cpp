@@ -242,6 +242,9 @@ TfrmTransElemQtyA::TfrmTransElemQtyA(QWidget* owner) : TfrmTransElemQtyBaseA(own
     Buttons[index] = button;
   }
   fEditors.emplace_back(edQty);
+  // The lines of the lot and the value keep their room while there is no instrument or no quantity, so that the rows
+  // below stay where they are once one is chosen.
+  LotSize->setMinimumHeight(2 * LotSize->fontMetrics().lineSpacing());
   const TLayoutItem buttons =
       Spaced(Grid{{Buttons[0], Buttons[1], Buttons[2]}, {Buttons[3], Buttons[4], Buttons[5]}}, 1);
   SetLayout(Row{Column{Field(Qty, edQty), Field(nullptr, LotSize)}, Aligned(buttons, Qt::AlignTop)});
