@@ -5,7 +5,7 @@
 
 #include <QApplication>
 #include <QKeyEvent>
-#include <QRegularExpressionValidator>
+#include <QValidator>
 
 #include "foundation/translation/Texts.h"
 #include "foundation/utils/Utils.h"
@@ -21,11 +21,33 @@ constexpr int MaxAddressLength = 15;
 constexpr TText AddressNote{"IpAddrRange", "AddressNote",
                             "%s takes an address of four numbers from 0 to 255 between dots, such as 127.0.0.1"};
 
-/// Whether typing on can still make the text an address: no more than four groups, none above 255.
+bool AddressCharacter(QChar character) {
+  return character == u'.' || (character >= u'0' && character <= u'9');
+}
+
+/// Whether typing on can still make the text an address: digits and dots, no more than four groups, none above 255.
 bool MayBecomeIPv4(const QString& text) {
   const QStringList groups = text.split(u'.');
-  return groups.size() <= 4 && std::ranges::all_of(groups, [](const QString& group) { return group.toInt() <= 255; });
+  return std::ranges::all_of(text, AddressCharacter) && groups.size() <= 4 &&
+         std::ranges::all_of(groups, [](const QString& group) { return group.toInt() <= 255; });
 }
+
+/// Takes an address pasted or dropped with blanks around it without them. Any other text stays as it came, for the box
+/// to refuse in red, rather than be lost without a word; the keys of other characters are lost before they reach it.
+class TAddressValidator : public QValidator {
+public:
+  using QValidator::QValidator;
+
+  State validate(QString& text, int& caret) const override {
+    const QString bare = text.trimmed();
+    if (bare != text && std::ranges::all_of(bare, AddressCharacter)) {
+      const auto leading = static_cast<int>(text.indexOf(bare));
+      caret = std::clamp(caret - leading, 0, static_cast<int>(bare.size()));
+      text = bare;
+    }
+    return Acceptable;
+  }
+};
 
 /// Where the box keeps whether the user has left it, so that an address not yet whole is one no more.
 constexpr char LeftAddress[] = "LeftAddress";
@@ -73,7 +95,7 @@ TdlgIpAddrRange::TdlgIpAddrRange(QObject* owner) : TdlgBaseOkCancel(owner) {
   for (QLineEdit* edit : {edFrom, edTo}) {
     TTextLimit::Set(edit, MaxAddressLength);
     // Digits and dots only; the check of the groups waits for the whole address.
-    edit->setValidator(new QRegularExpressionValidator(QRegularExpression("[0-9.]*"), edit));
+    edit->setValidator(new TAddressValidator(edit));
     edit->installEventFilter(this);
   }
   On(edFrom, &QLineEdit::textChanged, [this](const QString& from) {
@@ -111,6 +133,19 @@ void TdlgIpAddrRange::CheckAddress(QLineEdit* edit, bool typed) {
 
 bool TdlgIpAddrRange::eventFilter(QObject* watched, QEvent* event) {
   auto* edit = qobject_cast<QLineEdit*>(watched);
+  if (edit && event->type() == QEvent::KeyPress) {
+    // A key of any character but a digit or a dot is lost, and the note says what the box takes; a command, such as
+    // Ctrl+V, goes on.
+    const auto* key = static_cast<QKeyEvent*>(event);
+    const bool command = key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+    const QString typed = key->text();
+    const bool printable = !typed.isEmpty() && std::ranges::all_of(typed, [](QChar c) { return c.isPrint(); });
+    if (!command && printable && !std::ranges::all_of(typed, AddressCharacter)) {
+      QApplication::beep();
+      TInputNote::Of(edit).Show(AddressNote(FieldName(edit)));
+      return true;
+    }
+  }
   if (edit && (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut)) {
     edit->setProperty(LeftAddress, event->type() == QEvent::FocusOut);
     if (event->type() == QEvent::FocusOut) edit->setText(NormalizeIPv4(edit->text()));

@@ -104,6 +104,46 @@ TEST(AddressRange, KeepsALongerPastedAddressButRefusesIt) {
   }
 }
 
+/// An address copied from a list or a message often brings the blanks around it; any other text pasted stays as it
+/// came, where the box lost the whole paste without a word.
+TEST(AddressRange, TakesAnAddressPastedWithBlanksAroundItAndKeepsAnyOtherPasteButRefusesIt) {
+  const std::pair<const char*, const char*> languages[] = {
+      {"English", "From takes an address of four numbers from 0 to 255 between dots, such as 127.0.0.1"},
+      {"Russian", "С: адрес из четырёх чисел от 0 до 255 через точку, например 127.0.0.1"}};
+  const struct {
+    const char* pasted;
+    const char* shown;
+    bool taken;
+  } cases[] = {{" 10.0.0.1 ", "10.0.0.1", true},
+               {"10.0.0.2  ", "10.0.0.2", true},
+               {"ip 10.0.0.3", "ip 10.0.0.3", false},
+               {"10.0.0.4;", "10.0.0.4;", false}};
+  for (const auto& [language, told] : languages) {
+    const ScopedLanguage shown(language);
+    const auto range = CreateOwned<TdlgIpAddrRange>(nullptr);
+    ShowActive(range.Get());
+    const auto note = [&] {
+      const auto* label = range->edFrom->findChild<QLabel*>("LimitsNote");
+      return label && label->isVisible() ? label->text() : QString();
+    };
+    for (const auto& [pasted, text, taken] : cases) {
+      Fill(range->edFrom, "");
+      ClipboardCopy(pasted);
+      Press(range->edFrom, "Ctrl+V");
+      EXPECT_EQ(range->edFrom->text(), text);
+      EXPECT_EQ(Child<QWidget>(range.Get(), "Ok")->isEnabled(), taken) << pasted;
+      EXPECT_EQ(note(), taken ? QString() : QString::fromUtf8(told)) << pasted;
+    }
+    // The key of another character is lost, and the box says what it takes.
+    Fill(range->edFrom, "10.0.0.5 x");
+    EXPECT_EQ(range->edFrom->text(), "10.0.0.5");
+    EXPECT_EQ(note(), QString::fromUtf8(told));
+    EXPECT_TRUE(Child<QWidget>(range.Get(), "Ok")->isEnabled());
+    if (auto* label = range->edFrom->findChild<QLabel*>("LimitsNote"))
+      Picture(label, QString("address-range-%1-lost-key").arg(language));
+  }
+}
+
 /// An operator in front of the addresses of the practice bank, which may connect from 127.0.0.1 to 127.0.0.255.
 struct FirmAddresses : TransactionTest {
   FirmAddresses() : TransactionTest({.user = simulator::kOperator}) {
