@@ -36,6 +36,11 @@ void TfrmTransElemSettleInfo::InitializeControls() {
   fSwapPrompt = ExtractStrHalf(SettleInfo->text(), true);
   fFixing = FixingInfo->text();
   fSettleCodeFrame = Dialog()->FindFrame<TfrmTransElemSettleCode>();
+  // Without a settlement code frame the line shows once a security is chosen: it keeps its room while hidden, so that
+  // the rows below stay where they are when it shows. Beside that frame it never shows and takes no room.
+  QSizePolicy policy = SettleInfo->sizePolicy();
+  policy.setRetainSizeWhenHidden(!fSettleCodeFrame);
+  SettleInfo->setSizePolicy(policy);
   SettleInfo->clear();
   SettleInfo->hide();
   FixingInfo->hide();

@@ -8,6 +8,7 @@
 #include "ui/controls/lookup/LookupCombo.h"
 #include "ui/toolkit/helpers/Controls.h"
 #include "ui/transactions/frames/FrameLookups.h"
+#include "ui/transactions/frames/TransElemPriceFrame.h"
 #include "ui/transactions/frames/TransElemSecSettlFrame.h"
 #include "ui/transactions/frames/TransElemSettleCodeAFrame.h"
 #include "ui/transactions/frames/TransElemSettleInfoFrame.h"
@@ -106,6 +107,23 @@ TEST_F(SettlementFrames, DescribeTheSettlementOfTheChosenSecurity) {
 
   info->SetReplaceSettleCodeWithSecurityName(true);
   EXPECT_EQ(TextOf(info, "SettleInfo"), "USDRUB_TOM, settlement date: " + DateOf("T1"));
+}
+
+TEST_F(SettlementFrames, KeepTheRoomOfTheSettlementLineSoThatTheRowsBelowStayWhereTheyAreWhenItShows) {
+  TfrmTransElemSettleInfo* info = nullptr;
+  TfrmTransElemPrice* price = nullptr;
+  Host = OpenHost([&](auto& host) {
+    Sec = host.template Add<TfrmTransElemSec>("frmSec");
+    Sec->OrderMethods().Add(0x6, mmAnyBitSet);
+    info = host.template Add<TfrmTransElemSettleInfo>("frmSettleInfo");
+    price = host.template Add<TfrmTransElemPrice>("frmPrice");
+  });
+  Settle();
+  const int before = price->mapTo(Host, QPoint()).y();
+  Choose("DVNQ", "USDRUB_TOM");
+  ASSERT_TRUE(WaitFor([&] { return Child<QLabel>(info, "SettleInfo")->isVisible(); }));
+  Settle();
+  EXPECT_EQ(price->mapTo(Host, QPoint()).y(), before);
 }
 
 TEST_F(SettlementFrames, ShowTheSecuritysCodeBesideIt) {
