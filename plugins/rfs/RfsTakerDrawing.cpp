@@ -101,7 +101,7 @@ bool TfrRfsTaker::AmountRefused() const {
 }
 
 bool TfrRfsTaker::DurationRefused() const {
-  return !cbDuration->currentText().isEmpty() && !IsSeconds(cbDuration->currentText());
+  return !cbDuration->currentText().trimmed().isEmpty() && !IsSeconds(cbDuration->currentText());
 }
 
 QString TfrRfsTaker::DurationLimitsText() const {

@@ -475,10 +475,10 @@ TEST_F(RfsTakerWindow, LosesNothingTypedAsTheDurationButTakesWholeSecondsAloneAn
   ASSERT_NE(taker, nullptr);
   auto* duration = Child<QComboBox>(taker, "cbDuration");
   const auto note = [&] { return duration->lineEdit()->findChild<QLabel*>("LimitsNote"); };
-  // What is no number of seconds stays as typed, says what the box takes and starts nothing; a box left empty shows
-  // the duration that is asked for, and a pasted number loses the spaces around it.
+  // What is no number of seconds stays as typed, says what the box takes and starts nothing; a box left empty or
+  // blank shows the duration that is asked for, and a pasted number loses the spaces around it.
   for (const auto& [typed, shown] :
-       {std::pair{"4a5", "4a5"}, {"-20", "-20"}, {"1.5", "1.5"}, {"", "30"}, {" 60 ", "60"}}) {
+       {std::pair{"4a5", "4a5"}, {"-20", "-20"}, {"1.5", "1.5"}, {"", "30"}, {"  ", "30"}, {" 60 ", "60"}}) {
     test::Fill(duration, typed);
     EXPECT_EQ(note() && note()->isVisible(), QString(typed) == shown) << typed;
     if (note() && note()->isVisible()) EXPECT_EQ(note()->text(), "Duration takes whole seconds, at most nine digits");
