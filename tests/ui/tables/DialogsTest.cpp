@@ -174,6 +174,21 @@ TEST_F(BrowseDialogs, NamedFiltersAndTemplatesAreOfferedInRussian) {
                                  "Сохранение шаблона: Название шаблона:, Сохранённые шаблоны:"));
 }
 
+// A condition that reads as words reads in the terminal's language; the signs stay as they are.
+TEST_F(BrowseDialogs, TheConditionsOfATableFilterReadInRussian) {
+  const ScopedLanguage russian("Russian");
+  QStringList relations;
+  Modals.Drive([&](TForm& dialog) {
+    const auto* relation = Child<QComboBox>(&dialog, "CriterionSHORTNAME.Relation");
+    for (int item = 0; item < relation->count(); ++item) relations << relation->itemText(item);
+    Press(&dialog, "Escape");
+  });
+  window->ShowTableFilter();
+
+  EXPECT_THAT(relations, ElementsAre("(любое)", "=", "<>", ">", ">=", "<", "<=", "содержит", "не содержит", "между",
+                                     "пусто", "не пусто"));
+}
+
 TEST_F(BrowseDialogs, ColumnSearchFindsTheNextRowAndGoesRoundToTheTop) {
   TVynGrid& grid = *window->Grid;
   const int column = grid.Columns().Find("SECCODE")->Index();
