@@ -123,7 +123,7 @@ TEST_F(RiskParams, TheFirmsOwnBandsOfMarketRiskChangeBothSingleLimitsAlike) {
   EXPECT_TRUE(WaitFor([&] { return TerminalsLimit() == 892'112'500; }, 30'000)) << TerminalsLimit().value_or(-1);
 }
 
-TEST_F(RiskParams, TheFirmsOwnBandsShowTheirPricesInTheAssetsDecimals) {
+TEST_F(RiskParams, TheFirmsOwnBandsShowTheirVolumesInWholeUnitsAndTheirPricesInTheAssetsDecimals) {
   LogOn(simulator::kClearer);
   // 5%, 10% and 20% either side of the central rate.
   for (const char* asset : {"USD", "JPY"}) {
@@ -145,10 +145,12 @@ TEST_F(RiskParams, TheFirmsOwnBandsShowTheirPricesInTheAssetsDecimals) {
   const auto shown = [&] {
     QStringList rows;
     const TVynView* view = window->GetGridView();
+    const TVynGridColumn* end = window->Grid->Columns().Find("LIMIT");
     const TVynGridColumn* low = window->Grid->Columns().Find("RTL_RUB");
     const TVynGridColumn* high = window->Grid->Columns().Find("RTH_RUB");
-    for (int row = 0; view && low && high && row < view->Records().Count(); ++row) {
+    for (int row = 0; view && end && low && high && row < view->Records().Count(); ++row) {
       rows << QStringList{view->Records()[row]->AsString("ASSET"), view->Records()[row]->AsString("NUM"),
+                          window->Grid->GetCellText({end->Index(), row}),
                           window->Grid->GetCellText({low->Index(), row}),
                           window->Grid->GetCellText({high->Index(), row})}
                   .join(' ');
@@ -159,9 +161,11 @@ TEST_F(RiskParams, TheFirmsOwnBandsShowTheirPricesInTheAssetsDecimals) {
   Settle();
   Picture(window, "market-individual-risk-parameters");
 
-  // The dollar's and the yen's four decimals, and a fifth where the yen's band has one.
-  EXPECT_THAT(shown(), ElementsAre("JPY 1 0.58235 0.64365", "JPY 2 0.5517 0.6743", "JPY 3 0.4904 0.7356",
-                                   "USD 1 87.8750 97.1250", "USD 2 83.2500 101.7500", "USD 3 74.0000 111.0000"));
+  // The ranges end at whole units, the last at none; the dollar's and the yen's four decimals, and a fifth where the
+  // yen's band has one.
+  EXPECT_THAT(shown(), ElementsAre("JPY 1 1,000,000 0.58235 0.64365", "JPY 2 5,000,000 0.5517 0.6743",
+                                   "JPY 3  0.4904 0.7356", "USD 1 1,000,000 87.8750 97.1250",
+                                   "USD 2 5,000,000 83.2500 101.7500", "USD 3  74.0000 111.0000"));
 }
 
 TEST_F(RiskParams, TheParametersWindowsFollowTheChosenFirmAndSettlementAccount) {
