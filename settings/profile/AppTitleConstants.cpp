@@ -2,21 +2,23 @@
 
 #include <algorithm>
 
-#include "foundation/translation/Texts.h"
-
 namespace salvent {
+
+namespace {
+constexpr char Section[] = "AppTitleConsts";
+}  // namespace
 
 std::span<const TAppTitleKind> AppTitleKinds() {
   static constexpr TAppTitleKind Kinds[] = {
-      {"UserId", "User Identifier", false}, {"UserName", "User Name", true},
-      {"UserRole", "User Type", true},      {"ProfileName", "Connection Profile Name", false},
-      {"MarketName", "Market Name", true},
+      {{Section, "UserId", "User Identifier"}, false}, {{Section, "UserName", "User Name"}, true},
+      {{Section, "UserRole", "User Type"}, true},      {{Section, "ProfileName", "Connection Profile Name"}, false},
+      {{Section, "MarketName", "Market Name"}, true},
   };
   return Kinds;
 }
 
 QString TAppTitleConstant::Name() const {
-  return Translate("AppTitleConsts", Kind->Key, Kind->DefaultCaption);
+  return Kind->Caption();
 }
 
 TAppTitleConstant* TAppTitleConstants::Find(const QString& key) {
@@ -26,7 +28,7 @@ TAppTitleConstant* TAppTitleConstants::Find(const QString& key) {
 
 void TAppTitleConstants::SetDefaults() {
   for (const TAppTitleKind& kind : AppTitleKinds()) {
-    if (!Find(kind.Key)) Items.push_back({&kind, kind.DefaultVisible});
+    if (!Find(kind.Key())) Items.push_back({&kind, kind.DefaultVisible});
   }
 }
 
@@ -34,7 +36,7 @@ void TAppTitleConstants::Load(const TXmlNode& node) {
   Items.clear();
   for (const TXmlNode& element : node.Children("const")) {
     for (const TAppTitleKind& kind : AppTitleKinds()) {
-      if (element.GetAttr("Id") == kind.Key && !Find(kind.Key))
+      if (element.GetAttr("Id") == kind.Key() && !Find(kind.Key()))
         Items.push_back({&kind, element.GetBoolAttr("Visible")});
     }
   }

@@ -5,22 +5,24 @@
 
 #include <QString>
 
+#include "foundation/translation/Texts.h"
 #include "platform/Xml.h"
 
 namespace salvent {
 
-/// Something that the main window's caption can show.
+/// Something that the main window's caption can show, known by the name of its caption.
 struct TAppTitleKind {
-  const char* Key;
-  const char* DefaultCaption;
+  TText Caption;
   bool DefaultVisible;
+
+  const char* Key() const { return Caption.name; }
 };
 
 /// "UserId", "UserName", "UserRole", "ProfileName" and "MarketName".
 std::span<const TAppTitleKind> AppTitleKinds();
 
 struct TAppTitleConstant {
-  QString Key() const { return Kind->Key; }
+  QString Key() const { return Kind->Key(); }
   /// The translated caption.
   QString Name() const;
 

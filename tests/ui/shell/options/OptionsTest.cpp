@@ -416,6 +416,20 @@ TEST_F(Options, MoveTheSelectedCaptionItemsAsOneBlock) {
   EXPECT_EQ(stored, QStringList({keys[3], keys[1], keys[2], keys[0]}));
 }
 
+TEST_F(Options, NameTheCaptionItemsInRussian) {
+  Settings().Globals().Language = "Russian";
+  LogOn();
+  WithPreferences([](TForm& dialog) {
+    ShowPage(dialog, "ToolsPage");
+    auto* list = Child<QListWidget>(&dialog, "vtTitleConsts");
+    QStringList names;
+    for (int row = 0; row < list->count(); ++row) names << list->item(row)->text();
+    EXPECT_THAT(names, UnorderedElementsAre("Идентификатор пользователя", "Имя пользователя", "Тип пользователя",
+                                            "Название профиля подключения"));
+    Click(&dialog, "Cancel");
+  });
+}
+
 TEST_F(Options, KeepTheRefreshIntervalBetweenAFifthOfASecondAndAMinute) {
   LogOn();
   WithPreferences([](TForm& dialog) {
