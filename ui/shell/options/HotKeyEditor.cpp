@@ -161,6 +161,12 @@ TfrKeyMapEditor::TfrKeyMapEditor(QWidget* owner) : TfrBase(owner), fEditHook(new
       "QTreeView::item { border-bottom: 1px solid palette(midlight); }"
       "QTreeView::item:selected { background: palette(highlight); color: palette(highlighted-text); }");
   Description->setWordWrap(true);
+  // The note keeps its line while hidden, so that the buttons stay under the mouse as one combination after another is
+  // tried.
+  QSizePolicy kept = Description->sizePolicy();
+  kept.setRetainSizeWhenHidden(true);
+  Description->setSizePolicy(kept);
+  Description->setMinimumHeight(Description->fontMetrics().height());
   Description->hide();
 
   SetLayout(Column{Row{Commands, Grow(cbCommands)}, Grow(MinSize(vtCommands, 52, 14)),

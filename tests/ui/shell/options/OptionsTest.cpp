@@ -630,11 +630,17 @@ TEST_F(Options, CapturedKeysWarnOfReservedAndTakenCombinations) {
         {"Escape", "Ctrl+O", "Hot key already assigned to \"Tools\u00A0/ Options...\""},
         {"Ctrl+F12", "Ctrl+F12", nullptr},
     };
+    const auto* assign = Child<QWidget>(&dialog, "frmKeyMap.Assign");
+    ShowPage(dialog, "KeyboardPage");
+    QApplication::processEvents();
+    const QPoint assignAt = assign->mapTo(&dialog, QPoint());
     for (const auto& [keys, shown, warning] : cases) {
       Press(field, keys);
       EXPECT_EQ(field->text(), shown) << keys;
       EXPECT_EQ(!description->isHidden(), warning != nullptr) << keys;
       if (warning) EXPECT_EQ(description->text().toStdString(), warning) << keys;
+      QApplication::processEvents();
+      EXPECT_EQ(assign->mapTo(&dialog, QPoint()), assignAt) << "the button stays under the mouse after " << keys;
     }
     Click(&dialog, "frmKeyMap.Clear");
     EXPECT_TRUE(description->isHidden()) << "no key is no incomplete key";
