@@ -483,7 +483,8 @@ TEST_F(RussianWindows, TheBoardSelectionReadsInRussian) {
   EXPECT_THAT(clipped, testing::IsEmpty());
 }
 
-// Before any logon the options read in Russian too, down to the list of what the caption shows, which has no user yet.
+// Before any logon the options read in Russian too, down to the list of what the caption shows, which has no user yet,
+// and the dialog of a connection profile.
 TEST_F(RussianWindows, TheOptionsWithoutAUserReadInRussian) {
   Settings().Globals().Language = "Russian";
   Start();
@@ -493,6 +494,12 @@ TEST_F(RussianWindows, TheOptionsWithoutAUserReadInRussian) {
     found = WalkWindow(options);
     const auto* list = Child<QListWidget>(&options, "vtTitleConsts");
     for (int row = 0; row < list->count(); ++row) items << list->item(row)->text();
+    // A profile's own dialog, for changing it or adding one.
+    Modals.Drive([&](TForm& profile) {
+      *found << WalkWindow(profile);
+      Click(&profile, "Cancel");
+    });
+    Click(&options, "ConnectionModify");
     Click(&options, "Cancel");
   });
   Action("Preferences").Execute();

@@ -19,6 +19,8 @@ namespace {
 constexpr TText InvalidName{"InvalidName", "Profile should have a unique name"};
 constexpr TText TradingSession{"Connection", "TradingSession", "Trading System"};
 constexpr TText ClearingSession{"Connection", "ClearingSession", "Clearing System"};
+constexpr TText NewProfile{"BaseSetup", "NewProfile", "New Connection Profile"};
+constexpr TText EditProfile{"BaseSetup", "EditProfile", "Edit Connection Profile"};
 
 /// Filters what is typed into one of the frame's edits: a blank becomes "_", and a character outside the edit's set
 /// is refused with a beep. Keys that type no character, and control characters, always pass.
@@ -302,7 +304,7 @@ bool TdlgPasteConnection::Execute(bool canPasteName, bool& doPasteName, QStringL
 }
 
 TdlgEditConnection::TdlgEditConnection(QObject* owner, bool adding) : TdlgBaseOkCancel(owner) {
-  SetCaption(adding ? "New Connection Profile" : "Edit Connection Profile");
+  SetCaption(adding ? NewProfile() : EditProfile());
   frmConnection->SetEditable(true);
   frmConnection->setMinimumWidth(fontMetrics().averageCharWidth() * 72);
   SetContent(Grow(frmConnection));
