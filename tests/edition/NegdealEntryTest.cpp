@@ -27,6 +27,7 @@
 #include "store/views/VynView.h"
 #include "tests/edition/support/NegdealEntry.h"
 #include "tests/foundation/support/ScriptedPrompts.h"
+#include "tests/ui/controls/support/GridLegibility.h"
 #include "tests/ui/toolkit/support/Legibility.h"
 #include "ui/controls/lookup/LookupCombo.h"
 #include "ui/controls/vyngrid/VynGrid.h"
@@ -558,6 +559,21 @@ TEST_F(NegdealEntryInRussian, ShowsATransfersAmountAndTheExchangesAccountOfItInR
   OpenRowMenu(transfers);
   ChooseInRowMenu(transfers, "TransferInfo");
   EXPECT_EQ(info, u"Переведено 1\u00A0000\u00A0000,00 USD с NRTH001CURR0 на NRTH001CURR1");
+}
+
+TEST_F(NegdealEntryInRussian, ShowsTheLargestAmountOfATransferWhole) {
+  QStringList cut;
+  Modals.Drive([&](TForm& dialog) {
+    Fill(&dialog, "frmValue.edOrderValue", "99999999999999");
+    // The box that the focus has left shows its amount grouped, at its widest.
+    Child(&dialog, "frmSource.lcTrdAcc")->setFocus();
+    Settle();
+    cut = CutNumbers(dialog);
+    Picture(&dialog, "transfer-largest-ru");
+    Click(&dialog, "Cancel");
+  });
+  Action("Transfer").trigger();
+  EXPECT_THAT(cut, IsEmpty()) << cut.join('\n').toStdString();
 }
 
 TEST_F(NegdealEntry, RefusesARiskTransferToAnAccountThatTheCounterpartyLacksOnce) {

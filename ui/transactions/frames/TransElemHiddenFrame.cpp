@@ -160,8 +160,9 @@ TfrmTransElemOrderValue::TfrmTransElemOrderValue(QWidget* owner) : TfrmBaseTrans
   edOrderValue->SetMaxLength(16);
   edOrderValue->SetFormat(nefFixed);
   edOrderValue->SetPrecision(2);
+  edOrderValue->FitLargest();
   Currency->hide();
-  SetLayout(Column{Field(OrderValue, Width(edOrderValue, 16)), Field(nullptr, Currency)});
+  SetLayout(Column{Field(OrderValue, edOrderValue), Field(nullptr, Currency)});
   WhenChanged({edOrderValue}, [this] { ReportChange(edOrderValue); });
 }
 
