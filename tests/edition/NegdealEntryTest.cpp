@@ -434,6 +434,24 @@ TEST_F(NegdealEntry, RejectsTheOfferedDealsThatAConditionPicksAndSaysSoWhenItPic
   EXPECT_THAT(Simulator.Transactions("WD_NEGDEAL"), SizeIs(2));
 }
 
+TEST_F(NegdealEntry, ConfirmsAWithdrawalOfTheDealsOfABoardByTheBoardsName) {
+  ScriptedPrompts prompts;
+  Modals.Drive([&](TForm& dialog) {
+    Child<TVynLookupCombo>(&dialog, "frmSec.lcBoard")->SetKeyValue("CNGD");
+    Child<TVynLookupCombo>(&dialog, "frmSec.lcSec")->SetKeyValue(Variant());
+    Settle();
+    Click(&dialog, "Ok");
+    EXPECT_TRUE(WaitFor([&] { return Simulator.Transactions("WD_NEGDEAL").size() == 1; }));
+    if (dialog.isVisible()) Click(&dialog, "Cancel");
+  });
+  Confirm();
+  Action("NegdealWdCondition").trigger();
+
+  ASSERT_TRUE(WaitFor([&] { return Simulator.Transactions("WD_NEGDEAL").size() == 1; }));
+  EXPECT_EQ(Simulator.Transactions("WD_NEGDEAL")[0].params.at("BOARDID"), "CNGD");
+  EXPECT_THAT(Listing.join('\n').toStdString(), HasSubstr("Board: Negotiated deals"));
+}
+
 TEST_F(NegdealEntry, WithdrawsTheOrdersThatAConditionPicksFromTheOrdersRow) {
   for (const auto& [side, price] : {std::pair{"B", "92"}, std::pair{"B", "91"}, std::pair{"S", "95"}}) {
     Simulator.Execute("TRADER", "ORDER",
