@@ -270,6 +270,7 @@ TEST_F(OrderEntry, ShowsTheLargestQuantityUnderItsBoxWithoutMovingTheRowsBelowAn
     Settle();
     moved = below->mapTo(&form, QPoint()).y() - before;
     largest = shown->text();
+    Picture(&form, "order-largest-quantity");
     Click(shown);
     filled = TextOf(&form, "frmQty.edQty");
     Click(&form, "Cancel");

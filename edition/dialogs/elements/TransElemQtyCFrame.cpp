@@ -58,12 +58,12 @@ TfrmTransElemQtyC::TfrmTransElemQtyC(QWidget* owner) : TfrmTransElemQtyA(owner) 
   MaxQty->hide();
   // The quick quantities are only as wide as their amounts, so that the order's value and its currency keep to one
   // line beside them. The value's line keeps its room as in every quantity box, which keeps the rows of the two boxes
-  // of a two-sided dialog in line.
+  // of a two-sided dialog in line. The largest quantity reads under the quick quantities, beside the value's line,
+  // where it takes no line of its own below it.
   const auto button = [this](int index) { return Width(Buttons[index], 6); };
   const TLayoutItem buttons = Spaced(Grid{{button(0), button(1), button(2)}, {button(3), button(4), button(5)}}, 1);
-  SetLayout(Row{Grow(Column{Field(Qty, Row{edQty, CalcMaxQty, Stretch()}), Field(nullptr, MinWidth(LotSize, 28)),
-                            Field(nullptr, Row{Max, MaxQty, Stretch()})}),
-                Aligned(buttons, Qt::AlignTop)});
+  SetLayout(Row{Grow(Column{Field(Qty, Row{edQty, CalcMaxQty, Stretch()}), Field(nullptr, MinWidth(LotSize, 28))}),
+                Aligned(Spaced(Column{buttons, Row{Max, MaxQty, Stretch()}}, 1), Qt::AlignTop)});
   WhenClicked(CalcMaxQty, &TfrmTransElemQtyC::CalcMaxQtyClick);
 }
 
