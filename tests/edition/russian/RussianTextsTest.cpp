@@ -641,9 +641,14 @@ TEST_F(RussianWindows, TheTablesOfTheExchangeReadInRussian) {
   EXPECT_TRUE(sameTitles.isEmpty()) << "Columns of one table share a title:\n" << sameTitles.join('\n').toStdString();
 }
 
+// With the request-for-stream and algo sessions on, so that the frames and forms of their modules are among them.
 TEST_F(RussianWindows, EveryFrameAndFormReadsInRussian) {
+  EnablePracticeSession("RFS", Simulator.Rfs());
+  EnablePracticeSession("ALGO", Simulator.Algo());
   Settings().Globals().Language = "Russian";
   LogOn();
+  ASSERT_TRUE(
+      WaitFor([] { return TmdlRFS::Instance() && TmdlRFS::Instance()->Storage() && TmdlAlgo::Instance(); }, 20000));
   QList<TUntranslated> found;
   for (const TClassDescriptor* descriptor : RegisteredClasses()) {
     if (qEnvironmentVariableIsSet("SALVENT_CLASSES")) qInfo("%s", qPrintable(descriptor->Name()));
