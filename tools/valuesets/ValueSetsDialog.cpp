@@ -178,10 +178,9 @@ TdlgValueSets::TdlgValueSets(QObject* owner, const TValueSets& valueSets, TUlmar
     button->setAutoDefault(false);
   }
   ClearCommands->setFixedWidth(ClearCommands->fontMetrics().horizontalAdvance(u'W') * 2);
-  ClearBoard = ClearMenu->addAction(Images().Icon(imgRemove), "Clear for Board");
-  ClearBoard->setObjectName("ClearBoard");
-  ClearAll = ClearMenu->addAction(Images().Icon(imgDelete), "Clear All");
-  ClearAll->setObjectName("ClearAll");
+  ClearBoard->setIcon(Images().Icon(imgRemove));
+  ClearAll->setIcon(Images().Icon(imgDelete));
+  ClearMenu->addActions({ClearBoard, ClearAll});
 
   OpenDlg->DefaultExt = "txt";
   OpenDlg->Filter = "CSV (comma-separated) (*.csv)|*.csv|Text files (tab-separated) (*.txt)|*.txt|All files (*.*)|*.*";

@@ -150,8 +150,8 @@ private:
   TKelmaSaveDialog* SaveValueSetsDlg = Add<TKelmaSaveDialog>("SaveValueSetsDlg");
   TKelmaOpenDialog* LoadValueSetsDlg = Add<TKelmaOpenDialog>("LoadValueSetsDlg");
   QMenu* ClearMenu = Add<QMenu>("ClearMenu");
-  QAction* ClearBoard = nullptr;
-  QAction* ClearAll = nullptr;
+  QAction* ClearBoard = Add<QAction>("ClearBoard", "Clear for Board");
+  QAction* ClearAll = Add<QAction>("ClearAll", "Clear All");
 
   std::unique_ptr<TValueSets> fValueSets;
   TUlmarManager& fManager;
