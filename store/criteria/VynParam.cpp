@@ -1,11 +1,20 @@
 #include <algorithm>
 #include <array>
 
+#include "foundation/translation/Texts.h"
 #include "platform/Text.h"
 #include "store/criteria/VynParams.h"
 
 namespace salvent {
 namespace {
+
+/// The relations after the signs, from "contains" on, read as words, in the terminal's language.
+constexpr TText WordedRelations[] = {{"Vyn.Consts", "RelationContains", "contains"},
+                                     {"Vyn.Consts", "RelationNotContains", "not contain"},
+                                     {"Vyn.Consts", "RelationNull", "is null"},
+                                     {"Vyn.Consts", "RelationNotNull", "not null"},
+                                     {"Vyn.Consts", "RelationNullOrEqual", "equal or null"},
+                                     {"Vyn.Consts", "RelationBetween", "between"}};
 
 bool ContainsText(const Variant& whole, const Variant& part) {
   const QString wanted = part.ToString().toUpper();
@@ -15,9 +24,11 @@ bool ContainsText(const Variant& whole, const Variant& part) {
 }  // namespace
 
 QString RelationName(TVynRelation relation) {
-  static constexpr std::array RelationNames{
-      "=", "<>", ">", ">=", "<", "<=", "contains", "not contain", "is null", "not null", "equal or null", "between"};
-  return RelationNames.at(static_cast<std::size_t>(relation));
+  static constexpr std::array Signs{"=", "<>", ">", ">=", "<", "<="};
+  const auto index = static_cast<std::size_t>(relation);
+  if (index < Signs.size()) return Signs[index];
+  const std::size_t word = index - Signs.size();
+  return word < std::size(WordedRelations) ? WordedRelations[word]() : QString();
 }
 
 void TVynParam::Assign(const TVynParam& source) {

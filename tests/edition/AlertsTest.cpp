@@ -218,8 +218,10 @@ TEST_P(AlertsInEachLanguage, KeepTheAlertDialogsSizeAndPlaceAsAParameterIsChosen
       Settle();
       EXPECT_EQ(dialog.geometry(), opened) << field << ' ' << TextOf(&dialog, "valValue").toStdString();
     }
-    // Between two values, the second one typed.
-    Choose(&dialog, "Relation", relations->itemText(relations->findData(static_cast<int>(prBW))));
+    // Between two values, the second one typed; the relation's name, in brackets, reads in the language too.
+    const QString between = relations->itemText(relations->findData(static_cast<int>(prBW)));
+    EXPECT_EQ(between.toStdString(), std::string(GetParam()) == "Russian" ? "между (между)" : "between (between)");
+    Choose(&dialog, "Relation", between);
     Click(&dialog, "valValue");
     Type(Child<QLineEdit>(&dialog, "edLimit"), "2000000");
     Settle();

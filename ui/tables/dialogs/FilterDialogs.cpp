@@ -21,27 +21,10 @@ constexpr TText FieldFilterCaption{"FieldFilter", "CaptionOf", "Column Filter: %
 
 constexpr TText BadCriterion{"BadCriterion", "The value of \"%s\" doesn't suit the column:\r%s"};
 constexpr TText NoRelation{"NoRelation", "(any)"};
-constexpr TText RelationContains{"RelationContains", "contains"};
-constexpr TText RelationNotContains{"RelationNotContains", "not contain"};
-constexpr TText RelationBetween{"RelationBetween", "between"};
-constexpr TText RelationNull{"RelationNull", "is null"};
-constexpr TText RelationNotNull{"RelationNotNull", "not null"};
 /// Beyond this many values a column is filtered by a condition only.
 constexpr int MostValues = 2000;
 
 constexpr std::array OfferedRelations{prEQ, prNE, prGT, prGE, prLT, prLE, prCS, prNS, prBW, prEN, prNN};
-
-/// A relation that reads as words reads in the terminal's language; the others are their signs.
-QString RelationText(TVynRelation relation) {
-  switch (relation) {
-    case prCS: return RelationContains();
-    case prNS: return RelationNotContains();
-    case prBW: return RelationBetween();
-    case prEN: return RelationNull();
-    case prNN: return RelationNotNull();
-    default: return RelationName(relation);
-  }
-}
 
 bool TakesValue(TVynRelation relation) {
   return relation != prEN && relation != prNN;
@@ -78,7 +61,7 @@ private:
 
 TfrCriterion::TfrCriterion(QWidget* owner) : TFrame(owner) {
   Relation->addItem(NoRelation(), -1);
-  for (const TVynRelation relation : OfferedRelations) Relation->addItem(RelationText(relation), int(relation));
+  for (const TVynRelation relation : OfferedRelations) Relation->addItem(RelationName(relation), int(relation));
   Relation->setCurrentIndex(0);
   Upper->setVisible(false);
   SetLayout(Row{Width(Relation, 12), Grow(MinWidth(Value, 20)), MinWidth(Upper, 12)});
