@@ -254,7 +254,7 @@ TEST_F(OrderEntry, ShowsTheCommissionOfTheOrderAndOfItsTradeThatTheDialogWorkedO
   EXPECT_THAT(CommissionsOfAFilledBid(), ElementsAre("9.24", "9.24", "9.24"));
 }
 
-TEST_F(OrderEntry, ShowsTheLargestQuantityUnderItsBoxWithoutMovingTheRowsBelowAndFillsItInOnAClick) {
+TEST_F(OrderEntry, ShowsTheLargestQuantityUnderTheQuickQuantitiesWithoutMovingTheRowsBelowAndFillsItInOnAClick) {
   QString largest, filled;
   int moved = -1;
   Modals.Drive([&](TForm& form) {

@@ -58,8 +58,8 @@ TfrmTransElemQtyC::TfrmTransElemQtyC(QWidget* owner) : TfrmTransElemQtyA(owner) 
   MaxQty->hide();
   // The quick quantities are only as wide as their amounts, so that the order's value and its currency keep to one
   // line beside them. The value's line keeps its room as in every quantity box, which keeps the rows of the two boxes
-  // of a two-sided dialog in line. The largest quantity reads under the quick quantities, beside the value's line,
-  // where it takes no line of its own below it.
+  // of a two-sided dialog in line. The largest quantity reads under the quick quantities, level with the value's line,
+  // so that it needs no line of its own under the lot size.
   const auto button = [this](int index) { return Width(Buttons[index], 6); };
   const TLayoutItem buttons = Spaced(Grid{{button(0), button(1), button(2)}, {button(3), button(4), button(5)}}, 1);
   SetLayout(Row{Grow(Column{Field(Qty, Row{edQty, CalcMaxQty, Stretch()}), Field(nullptr, MinWidth(LotSize, 28))}),
