@@ -10,6 +10,8 @@
 #include "risk/positions/PositionsModule.h"
 #include "risk/positions/Provider.h"
 #include "settings/Settings.h"
+#include "settings/connections/Globals.h"
+#include "settings/profile/TEProfile.h"
 #include "settings/storage/NamedStorages.h"
 #include "store/model/VynStore.h"
 #include "store/tables/VynRecord.h"
@@ -166,6 +168,49 @@ TEST_F(RiskParams, TheFirmsOwnBandsShowTheirVolumesInWholeUnitsAndTheirPricesInT
   EXPECT_THAT(shown(), ElementsAre("JPY 1 1,000,000 0.58235 0.64365", "JPY 2 5,000,000 0.5517 0.6743",
                                    "JPY 3  0.4904 0.7356", "USD 1 1,000,000 87.8750 97.1250",
                                    "USD 2 5,000,000 83.2500 101.7500", "USD 3  74.0000 111.0000"));
+}
+
+TEST_F(RiskParams, TheConfirmationsOfTheFirmsOwnBandsNameThemInTheWordsOfTheirMenuItemInRussian) {
+  Settings().Globals().Language = "Russian";
+  LogOn(simulator::kClearer);
+  Settings().Profile().ConfirmTransactions = true;
+  Simulator.Execute(simulator::kClearer.id, "SET_RM_TRDACC_PRICERANGE",
+                    {{"FIRMID", Firm},
+                     {"TRDACCID", TrdAcc},
+                     {"ASSET", "USD"},
+                     {"LIMIT1", "1000000"},
+                     {"LIMIT2", "5000000"},
+                     {"DISCOUNT_L1", "5"},
+                     {"DISCOUNT_H1", "5"},
+                     {"DISCOUNT_L2", "10"},
+                     {"DISCOUNT_H2", "10"},
+                     {"DISCOUNT_L3", "20"},
+                     {"DISCOUNT_H3", "20"}});
+  auto* window = dynamic_cast<TfrBaseBrowse*>(OpenTable("RmTrdAccPriceRange"));
+  ASSERT_TRUE(window);
+  ASSERT_TRUE(WaitFor([&] { return Focus({{"ASSET", "USD"}, {"NUM", "1"}}); }, 30'000));
+
+  // What OK asks, with the bands kept set or cleared; the user then cancels.
+  const auto asked = [&](bool clear) {
+    QString question;
+    Modals.Drive([&](TForm& dialog) {
+      auto* set = Child<QCheckBox>(&dialog, "ParamsSet");
+      ASSERT_TRUE(WaitFor([&] { return set->isChecked(); }, 30'000)) << "the bands read back";
+      if (clear) Click(set);
+      ASSERT_TRUE(WaitFor([&] { return Child<QWidget>(&dialog, "Ok")->isEnabled(); }, 30'000));
+      Modals.Drive([&](TForm& confirmation) {
+        question = VisibleTexts(&confirmation).join('\n');
+        Click(&confirmation, "Cancel");
+      });
+      Click(&dialog, "Ok");
+      EXPECT_TRUE(WaitFor([&] { return !question.isEmpty(); }));
+      Click(&dialog, "Cancel");
+    });
+    ChooseFromRowMenu(window, "Установить индивидуальные рыночные риск-параметры...");
+    return question.toStdString();
+  };
+  EXPECT_THAT(asked(false), HasSubstr("задать индивидуальные рыночные риск-параметры"));
+  EXPECT_THAT(asked(true), HasSubstr("удалить индивидуальные рыночные риск-параметры"));
 }
 
 TEST_F(RiskParams, TheParametersWindowsFollowTheChosenFirmAndSettlementAccount) {
