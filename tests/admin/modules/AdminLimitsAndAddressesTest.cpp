@@ -418,14 +418,19 @@ TEST_P(HoldingLimits, AreSetAndShownWhenTheDialogOpensAgainOnTheSameHolding) {
     // The account plans to hold no bonds.
     if (test.allowBreach) Click(&dialog, test.allowBreach);
     if (Russian()) EXPECT_EQ(EnglishTexts(dialog).join('\n').toStdString(), "");
-    // The confirmation gives the limit as a number of whole units, as the box takes it.
+    // The confirmation gives the limit as a number of whole units, as the box takes it, and names the flag of its
+    // check as the dialog's box does.
     Settings().Profile().ConfirmTransactions = true;
+    const std::string checkLabel = Child<QCheckBox>(&dialog, test.check)->text().remove('&').toStdString();
     Modals.Drive([&](TForm& confirmation) {
       const auto* list = Child<QTreeWidget>(&confirmation, "ParamList");
-      std::vector<std::string> values;
-      for (int row = 0; row < list->topLevelItemCount(); ++row)
+      std::vector<std::string> labels, values;
+      for (int row = 0; row < list->topLevelItemCount(); ++row) {
+        labels.push_back(list->topLevelItem(row)->text(0).toStdString());
         values.push_back(list->topLevelItem(row)->text(1).toStdString());
+      }
       EXPECT_THAT(values, Contains(Russian() ? "250\u00A0000" : "250,000"));
+      EXPECT_THAT(labels, Contains(checkLabel));
       Click(&confirmation, "Ok");
     });
     Send(dialog, qPrintable(PictureOf(test.name)), test.transaction, test.staysOpen);
