@@ -9,7 +9,6 @@
 #include "store/VynData.h"
 #include "store/views/VynBookmarks.h"
 #include "ui/controls/actions/BrowseAction.h"
-#include "ui/controls/actions/FindSupport.h"
 #include "ui/controls/actions/MultiAction.h"
 #include "ui/controls/actions/RecordChecks.h"
 #include "ui/shell/BaseMainForm.h"
@@ -84,17 +83,6 @@ void TAdminModule::Declare(const TAdminAction& row) {
     };
   }
   const QString name = row.name;
-  if (rule == arBrowsersOrOpen) {
-    info.onExecute = [this, name](const PVynContext& context) {
-      auto* action = qobject_cast<TVynExecuteAction*>(FindContextAction(this, name));
-      if (!action) return;
-      if (action->AvailableIn(Main.GetActiveDisplay())) {
-        if (auto* handler = FindSupport<IVynHandler>(action)) handler->Execute(context);
-      } else if (TVynContextAction* window = FirstWindow(*action)) {
-        window->Execute();
-      }
-    };
-  }
   if (row.mass) {
     info.onExecute = [this, name](const PVynContext& context) {
       if (const auto* action = qobject_cast<const TVynExecuteAction*>(FindContextAction(this, name)))
@@ -110,11 +98,6 @@ bool TAdminModule::RuleHolds(TAdminRule rule, const TVynExecuteAction& action) c
   switch (rule) {
     case arAnywhere: return true;
     case arBrowsers: return action.AvailableIn(Main.GetActiveDisplay());
-    case arBrowsersOrOpen: {
-      if (action.AvailableIn(Main.GetActiveDisplay())) return true;
-      const TVynContextAction* window = FirstWindow(action);
-      return window && window->isVisible() && window->isEnabled();
-    }
     case arSecurity: return TScheduleCommands::AdminSecOperationsEnabled(browser);
     case arPosition: return current && SameText(current->Table()->Name(), "POSITIONS");
     case arUpperLimit: return false;
@@ -173,10 +156,6 @@ void TAdminModule::FormCreate() {
         RowMenuOf(*browser)->Items.emplace_back(action);
     }
   }
-}
-
-TVynContextAction* TAdminModule::FirstWindow(const TVynExecuteAction& action) {
-  return action.Browsers.empty() ? nullptr : qobject_cast<TVynContextAction*>(action.Browsers.front().Action.data());
 }
 
 TVynActionGroup* TAdminModule::RowMenuOf(TVynBrowseAction& browser) {

@@ -16,7 +16,6 @@ class TVynBrowseAction;
 enum class TAdminRule {
   arAnywhere,         ///< Nothing more.
   arBrowsers,         ///< One of its table windows is active, with a row where the action needs one.
-  arBrowsersOrOpen,   ///< The same; elsewhere it opens the first of those windows, for a row to be chosen there.
   arSecurity,         ///< One instrument is chosen in the instruments window.
   arPosition,         ///< A row of a firm's positions is chosen.
   arUpperLimit,       ///< The same, where the limits are set with the upper one; nowhere in this edition.
@@ -118,8 +117,6 @@ protected:
 
   /// The group of row commands of a table window, made for a window that has none.
   TVynActionGroup* RowMenuOf(TVynBrowseAction& browser);
-  /// The window that an action of arBrowsersOrOpen opens when none of its windows is active.
-  static TVynContextAction* FirstWindow(const TVynExecuteAction& action);
 
 private:
   void Declare(const TAdminAction& row);

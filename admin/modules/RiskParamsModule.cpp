@@ -58,7 +58,6 @@ void ShowBandsInTheirAssetsDecimals(TVynStore& store) {
 
 }  // namespace
 
-/// Chosen from the Admin menu away from their windows, the actions open the window of the rows that they change.
 std::vector<TAdminAction> TmdlRiskParams::Table() {
   const TVynExecuteOptions dialog = {eoDialog};
   return {
@@ -70,7 +69,7 @@ std::vector<TAdminAction> TmdlRiskParams::Table() {
        .browsers = BankAccWindows,
        .confirmation = "change \"percent risk calculation\" flag",
        .options = dialog,
-       .rule = arBrowsersOrOpen},
+       .rule = arBrowsers},
       {.name = "SetRmCollateral",
        .caption = "Accept Asset as Collateral...",
        .transaction = "TdlgTransSetRmCollateral",
@@ -79,7 +78,7 @@ std::vector<TAdminAction> TmdlRiskParams::Table() {
        .browsers = {{"RmTrdAcc", false}},
        .confirmation = "clear \"accept asset as collateral\" flag|set \"accept asset as collateral\" flag",
        .options = dialog,
-       .rule = arBrowsersOrOpen},
+       .rule = arBrowsers},
       {.name = "SetRmPriceRange",
        .caption = "Set Individual Risk-parameters...",
        .transaction = "TdlgTransSetRmPriceRange",
@@ -88,7 +87,7 @@ std::vector<TAdminAction> TmdlRiskParams::Table() {
        .browsers = {{"RmPriceRangeFirm", false, true}, {"FirmRmPriceRangeFirm", false, true}},
        .confirmation = "set individual risk-parameters for tomorrow",
        .options = dialog,
-       .rule = arBrowsersOrOpen},
+       .rule = arBrowsers},
       {.name = "SetRmProductSpread",
        .caption = "Set Interproduct Spread Discount Rate...",
        .transaction = "TdlgTransSetRmProductSpread",
@@ -97,7 +96,7 @@ std::vector<TAdminAction> TmdlRiskParams::Table() {
        .browsers = {{"RmTrdAcc", false}},
        .confirmation = "clear interproduct spread discount|set interproduct spread discount rate",
        .options = dialog,
-       .rule = arBrowsersOrOpen,
+       .rule = arBrowsers,
        .helpContext = 21120},
       {.name = "SetRmTrdAccPriceRange",
        .caption = "Set Market Individual Risk-parameters...",
@@ -107,7 +106,7 @@ std::vector<TAdminAction> TmdlRiskParams::Table() {
        .browsers = {{"RmTrdAccPriceRange", false}},
        .confirmation = "remove market individual risk-parameters|set market individual risk-parameters",
        .options = dialog,
-       .rule = arBrowsersOrOpen},
+       .rule = arBrowsers},
       {.name = "AdminFirmFullCovered",
        .caption = "Trading Without Full Pre-funding for Firm...",
        .transaction = "TdlgFirmFullCovered",
@@ -116,7 +115,7 @@ std::vector<TAdminAction> TmdlRiskParams::Table() {
        .browsers = {{"Firms"}, {"RiskFirms"}},
        .confirmation = "change \"prohibition of trading without full pre-funding\" flag",
        .options = dialog,
-       .rule = arBrowsersOrOpen},
+       .rule = arBrowsers},
       {.name = "BankAccFullCovered",
        .caption = "Trading Without Full Pre-funding for ${Bankacc} Account...",
        .transaction = "TdlgBankAccFullCovered",
@@ -125,7 +124,7 @@ std::vector<TAdminAction> TmdlRiskParams::Table() {
        .browsers = BankAccWindows,
        .confirmation = "change \"prohibition of trading without full pre-funding\" flag",
        .options = dialog,
-       .rule = arBrowsersOrOpen},
+       .rule = arBrowsers},
       {.name = "TrdAccFullCovered",
        .caption = "Prohibition of Short Selling...",
        .transaction = "TdlgTrdAccFullCovered",
@@ -134,7 +133,7 @@ std::vector<TAdminAction> TmdlRiskParams::Table() {
        .browsers = {{"TrdAcc"}, {"FirmTrdAcc"}},
        .confirmation = "change \"prohibition of short selling\" flag",
        .options = dialog,
-       .rule = arBrowsersOrOpen},
+       .rule = arBrowsers},
       {.name = "SetRmCollateralPercent",
        .caption = "Set Partial Collateral Rate...",
        .transaction = "TdlgTransSetRmCollateralPercent",
@@ -143,7 +142,7 @@ std::vector<TAdminAction> TmdlRiskParams::Table() {
        .browsers = {{"RmTrdAcc", false}},
        .confirmation = "clear partial collateral rate|set partial collateral rate",
        .options = dialog,
-       .rule = arBrowsersOrOpen},
+       .rule = arBrowsers},
   };
 }
 

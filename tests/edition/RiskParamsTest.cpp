@@ -58,6 +58,23 @@ protected:
     }
   }
 
+  /// Has the clearing administrator set the firm's own bands of the asset: ranges ending at 1 and 5 million, 5%, 10%
+  /// and 20% either side of the central rate.
+  void SetBands(const char* asset) {
+    Simulator.Execute(simulator::kClearer.id, "SET_RM_TRDACC_PRICERANGE",
+                      {{"FIRMID", Firm},
+                       {"TRDACCID", TrdAcc},
+                       {"ASSET", asset},
+                       {"LIMIT1", "1000000"},
+                       {"LIMIT2", "5000000"},
+                       {"DISCOUNT_L1", "5"},
+                       {"DISCOUNT_H1", "5"},
+                       {"DISCOUNT_L2", "10"},
+                       {"DISCOUNT_H2", "10"},
+                       {"DISCOUNT_L3", "20"},
+                       {"DISCOUNT_H3", "20"}});
+  }
+
   /// Opens the dialog on the parameters, lets `user` fill it and press OK, answers the confirmation and waits until the
   /// exchange has the transaction; then closes the dialog. Returns the parameters that the exchange received, and
   /// throws when it received none.
@@ -127,21 +144,7 @@ TEST_F(RiskParams, TheFirmsOwnBandsOfMarketRiskChangeBothSingleLimitsAlike) {
 
 TEST_F(RiskParams, TheFirmsOwnBandsShowTheirVolumesInWholeUnitsAndTheirPricesInTheAssetsDecimals) {
   LogOn(simulator::kClearer);
-  // 5%, 10% and 20% either side of the central rate.
-  for (const char* asset : {"USD", "JPY"}) {
-    Simulator.Execute(simulator::kClearer.id, "SET_RM_TRDACC_PRICERANGE",
-                      {{"FIRMID", Firm},
-                       {"TRDACCID", TrdAcc},
-                       {"ASSET", asset},
-                       {"LIMIT1", "1000000"},
-                       {"LIMIT2", "5000000"},
-                       {"DISCOUNT_L1", "5"},
-                       {"DISCOUNT_H1", "5"},
-                       {"DISCOUNT_L2", "10"},
-                       {"DISCOUNT_H2", "10"},
-                       {"DISCOUNT_L3", "20"},
-                       {"DISCOUNT_H3", "20"}});
-  }
+  for (const char* asset : {"USD", "JPY"}) SetBands(asset);
   auto* window = dynamic_cast<TfrBaseBrowse*>(OpenTable("RmTrdAccPriceRange"));
   ASSERT_TRUE(window);
   const auto shown = [&] {
@@ -174,18 +177,7 @@ TEST_F(RiskParams, TheConfirmationsOfTheFirmsOwnBandsNameThemInTheWordsOfTheirMe
   Settings().Globals().Language = "Russian";
   LogOn(simulator::kClearer);
   Settings().Profile().ConfirmTransactions = true;
-  Simulator.Execute(simulator::kClearer.id, "SET_RM_TRDACC_PRICERANGE",
-                    {{"FIRMID", Firm},
-                     {"TRDACCID", TrdAcc},
-                     {"ASSET", "USD"},
-                     {"LIMIT1", "1000000"},
-                     {"LIMIT2", "5000000"},
-                     {"DISCOUNT_L1", "5"},
-                     {"DISCOUNT_H1", "5"},
-                     {"DISCOUNT_L2", "10"},
-                     {"DISCOUNT_H2", "10"},
-                     {"DISCOUNT_L3", "20"},
-                     {"DISCOUNT_H3", "20"}});
+  SetBands("USD");
   auto* window = dynamic_cast<TfrBaseBrowse*>(OpenTable("RmTrdAccPriceRange"));
   ASSERT_TRUE(window);
   ASSERT_TRUE(WaitFor([&] { return Focus({{"ASSET", "USD"}, {"NUM", "1"}}); }, 30'000));
@@ -199,6 +191,8 @@ TEST_F(RiskParams, TheConfirmationsOfTheFirmsOwnBandsNameThemInTheWordsOfTheirMe
       if (clear) Click(set);
       ASSERT_TRUE(WaitFor([&] { return Child<QWidget>(&dialog, "Ok")->isEnabled(); }, 30'000));
       Modals.Drive([&](TForm& confirmation) {
+        Picture(&confirmation, clear ? "bands-removal-confirmation-russian" : "bands-confirmation-russian");
+        EXPECT_THAT(ClippedTexts(confirmation), IsEmpty());
         question = VisibleTexts(&confirmation).join('\n');
         Click(&confirmation, "Cancel");
       });
@@ -310,7 +304,7 @@ TEST_F(RiskParams, AFirmManagerSetsTheOwnCoefficientForTomorrowUnderTodaysName) 
   EXPECT_EQ(rows.front().at("K_USER"), "1") << "today's stays";
 }
 
-TEST_F(RiskParams, ChosenAwayFromItsWindowAParameterOpensTheWindowOfItsRowsAndThenItsDialog) {
+TEST_F(RiskParams, AParameterIsOfferedOnlyInTheWindowOfItsRowsAndOpensItsDialogThere) {
   LogOn(simulator::kManager);
   ShowActive(Main.Get());
   Main->UpdateActions();
@@ -320,20 +314,24 @@ TEST_F(RiskParams, ChosenAwayFromItsWindowAParameterOpensTheWindowOfItsRowsAndTh
   EXPECT_TRUE(Main->Menu("ActionMenu").actions().contains(parameters));
   EXPECT_TRUE(parameters->isVisible());
   EXPECT_TRUE(Main->Menu("ActionRiskParamsMenu").actions().contains(&Action("SetRmPriceRange")));
-  ASSERT_TRUE(Action("SetRmPriceRange").isEnabled());
-  Action("SetRmPriceRange").Execute();
-  ASSERT_TRUE(WaitFor([&] {
-    const IVynBrowser* browser = Main->GetActiveBrowser();
-    return browser && SourceOf(browser) == "RmPriceRangeFirm" && browser->GetGridView() &&
-           browser->GetGridView()->Records().Count() > 0;
-  }));
+  // Away from their windows, here in the instruments' one, none of them has a row to work on, and none opens a window
+  // of its own accord.
+  ASSERT_TRUE(OpenTable("Secs"));
+  Main->UpdateActions();
+  for (const QAction* item : Main->Menu("ActionRiskParamsMenu").actions())
+    EXPECT_TRUE(item->isSeparator() || !item->isEnabled()) << item->text().toStdString();
+
+  auto* window = dynamic_cast<TfrBaseBrowse*>(OpenTable("RmPriceRangeFirm"));
+  ASSERT_TRUE(window);
+  ASSERT_TRUE(WaitFor([&] { return window->GetGridView() && window->GetGridView()->Records().Count() > 0; }));
   ASSERT_TRUE(Focus({}));
+  Main->UpdateActions();
+  ASSERT_TRUE(Action("SetRmPriceRange").isEnabled());
   bool opened = false;
   Modals.Drive([&](TForm& form) {
     opened = dynamic_cast<TdlgTransSetRmPriceRange*>(&form) != nullptr;
     Click(&form, "Cancel");
   });
-  Main->UpdateActions();
   Action("SetRmPriceRange").Execute();
   EXPECT_TRUE(opened);
 }
