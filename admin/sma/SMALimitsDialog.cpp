@@ -540,9 +540,12 @@ void TdlgTransSMALimits::Changed(TLimitElem element) {
 
 void TdlgTransSMALimits::UpdateActions() {
   TdlgBaseTE::UpdateActions();
+  // Also as the answer shows, once the transaction is over and its end has given the buttons back the states that
+  // they had before it.
   const bool canSend = !fChanges.IsEmpty() && !Executing() && !RefusesInput();
   Ok->setEnabled(canSend);
   btApply->setEnabled(canSend);
+  btRevert->setEnabled(!fChanges.IsEmpty() && !Executing());
 }
 
 bool TdlgTransSMALimits::RefusesInput() const {

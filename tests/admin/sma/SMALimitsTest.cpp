@@ -1,3 +1,5 @@
+#include <map>
+
 #include <QCheckBox>
 #include <QLabel>
 #include <QListWidget>
@@ -15,6 +17,7 @@
 #include "store/views/VynView.h"
 #include "tests/edition/support/EditionTest.h"
 #include "tests/ui/controls/support/GridLegibility.h"
+#include "tests/ui/framework/support/PromptsInDialogs.h"
 #include "tests/ui/toolkit/support/Legibility.h"
 #include "ui/controls/edits/NumberEdit.h"
 #include "ui/tables/browse/BaseBrowse.h"
@@ -196,8 +199,17 @@ TEST_F(SMALimits, SendEachChangeAsItsOwnTransactionInOrderAndShowWhatTheExchange
     EXPECT_FALSE(Child<QWidget>(&dialog, "frmUserID")->isEnabled());
     Picture(&dialog, "sma-edited");
 
+    // While the exchange's answer shows, nothing is left to apply or revert.
+    const PromptsInDialogs prompts;
+    std::map<std::string, bool> enabled;
+    Modals.Drive([&](TForm& answer) {
+      for (const char* button : {"btApply", "btRevert", "Ok"})
+        enabled[button] = Child<QWidget>(&dialog, button)->isEnabled();
+      Press(&answer, "Escape");
+    });
     Click(&dialog, "btApply");
     ASSERT_TRUE(WaitFor([&] { return !dialog.Executing() && dialog.Changes().IsEmpty() && !dialog.Loading(); }));
+    EXPECT_THAT(enabled, ElementsAre(Pair("Ok", false), Pair("btApply", false), Pair("btRevert", false)));
     ASSERT_TRUE(WaitFor([&] { return dialog.GridOf(smaOrders)->RowCount() == 3; }));
     EXPECT_THAT(Rows(dialog.GridOf(smaOrders), "SECCODE"), ElementsAre("CNYRUB_TOM", "EURRUB_TOM", "USDRUB_TOM"));
     EXPECT_EQ(dialog.GridOf(smaHoldings)->RowCount(), 0);
