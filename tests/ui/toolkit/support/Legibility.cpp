@@ -56,7 +56,9 @@ QSize Needed(const QWidget& control) {
     QString text = button->text();
     text.remove(QRegularExpression("&(?!&)"));
     const int icon = button->icon().isNull() ? 0 : button->iconSize().width() + 4;
-    return {button->fontMetrics().horizontalAdvance(text) + icon + 8, button->fontMetrics().height()};
+    // A text of several lines needs its longest line and the height of them all.
+    const QSize lines = button->fontMetrics().size(0, text);
+    return {lines.width() + icon + 8, lines.height()};
   }
   return control.minimumSizeHint();
 }
