@@ -1056,6 +1056,29 @@ TEST_P(RfsMakerLanguages, AQuoteRefusedAtATakeTellsTheMakerWhyWhole) {
   EXPECT_FALSE(maker->HasMyOffer());
 }
 
+// A taker who takes the provider's own quote makes a deal at its price, which the dialog's end bar tells under how the
+// auction ended, in the instrument's decimals.
+TEST_P(RfsMakerLanguages, ATakeOfTheMakersOwnQuoteEndsTheDialogInTheDealsPrice) {
+  Simulator.StartClockAt(simulator::Clock::At(20270104, 120000));
+  Settings().Globals().Language = GetParam();
+  LogOnAsProvider();
+  const auto [id, dialog, maker] = OpenNewAuctionsQuoteDialog({{"DIRECTION", "B"}});
+  Fill(maker, "neSell", GetParam() == std::string("Russian") ? "92,7025" : "92.7025");
+  Click(maker, "Send");
+  ASSERT_TRUE(WaitFor([&] { return OpenQuotes().size() == 1 && maker->HasMyOffer(); }));
+  Simulator.Execute(simulator::kTrustee.id, "RFS_AUCTION_TAKE",
+                    {{"AUCTIONID", id}, {"BUYSELL", "B"}, {"PRICE", OpenQuotes().at(0).at("SELLPRICE")}});
+
+  ASSERT_TRUE(WaitFor([&] { return maker->AuctionID() == 0; }));
+  const QStringList status = TextOf(maker, "RfsStatus").split(u'\n');
+  ASSERT_EQ(status.size(), 2) << status.join('|').toStdString();
+  EXPECT_EQ(status[1], GetParam() == std::string("Russian") ? "Заключена сделка на продажу по цене 92,7025"
+                                                            : "You sell at 92.7025");
+  Settle();
+  Picture(dialog, QString("rfs-quote-dialog-dealt-%1").arg(GetParam()));
+  EXPECT_THAT(ClippedTexts(*dialog), IsEmpty()) << ClippedTexts(*dialog).join('\n').toStdString();
+}
+
 /// The provider's sheet of the module, as the session brings it, with the firm's quotes of an auction in it: its cells
 /// show whole, and no caption of its windows hides under another, before a window of it is maximised and restored, and
 /// the main window, and after.
