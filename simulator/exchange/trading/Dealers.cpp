@@ -45,6 +45,8 @@ Dealers::Dealers(Market& market, uint64_t seed, bool quiet) : market_(market), r
       securities_.push_back(&security);
   }
 
+  // The standing quotes stand from the moment that the exchange opens.
+  for (Row& quote : market["QUOTES"].Rows()) quote.Set({{"QUOTETIME", market.Time().Now().time}});
   const Time now = market.Time().Instant();
   nextOffer_ = NextOffer(now);
   if (quiet) return;

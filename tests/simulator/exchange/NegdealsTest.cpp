@@ -337,6 +337,13 @@ TEST(Dealers, OfferEachMemberABuyAndASellAtTheStartAlikeUnderOneSeed) {
     EXPECT_NEAR(std::stod(deal.at("PRICE")), middle, 0.021);
 }
 
+TEST(Dealers, StandingQuotesBearTheTimeThatTheExchangeOpensAt) {
+  Exchange exchange({.emptyBooks = true, .clock = [] { return Clock::At(20270102, 31507); }});
+  EXPECT_THAT(Show(exchange, "QUOTES", {"QUOTETIME"}), Each("31507"));
+  exchange.StartClockAt(Clock::At(20270104, 153020));
+  EXPECT_THAT(Show(exchange, "QUOTES", {"QUOTETIME"}), AllOf(SizeIs(4), Each("153020")));
+}
+
 TEST_F(Negdeals, ComeAndGoByTheClockAndAFirmWithNobodyLoggedOnAcceptsWhatUsersSendIt) {
   Deal(kTrader, "S", kRival);
   Deal(kTrader, "S", kTrustee);
