@@ -484,7 +484,7 @@ TEST_F(RussianWindows, TheBoardSelectionReadsInRussian) {
 }
 
 // Before any logon the options read in Russian too, down to the list of what the caption shows, which has no user yet,
-// and the dialog of a connection profile.
+// and the dialogs of a connection profile.
 TEST_F(RussianWindows, TheOptionsWithoutAUserReadInRussian) {
   Settings().Globals().Language = "Russian";
   Start();
@@ -494,9 +494,15 @@ TEST_F(RussianWindows, TheOptionsWithoutAUserReadInRussian) {
     found = WalkWindow(options);
     const auto* list = Child<QListWidget>(&options, "vtTitleConsts");
     for (int row = 0; row < list->count(); ++row) items << list->item(row)->text();
-    // A profile's own dialog, for changing it or adding one.
+    // A profile's own dialog, for changing it or adding one, and the choice of what to paste into it.
     Modals.Drive([&](TForm& profile) {
       *found << WalkWindow(profile);
+      Modals.Drive([&](TForm& paste) {
+        *found << WalkWindow(paste);
+        Click(&paste, "Cancel");
+      });
+      Click(&profile, "frmConnection.CopyConfig");
+      Click(&profile, "frmConnection.PasteConfig");
       Click(&profile, "Cancel");
     });
     Click(&options, "ConnectionModify");
