@@ -1,5 +1,8 @@
 #include "plugins/rfs/RfsMakerFrame.h"
 
+#include <optional>
+#include <tuple>
+
 #include <QApplication>
 #include <QEvent>
 #include <QKeyEvent>
@@ -24,6 +27,7 @@
 #include "ui/framework/dialogs/TaskDialogs.h"
 #include "ui/toolkit/forms/Application.h"
 #include "ui/toolkit/forms/Form.h"
+#include "ui/toolkit/helpers/InputNote.h"
 #include "ui/toolkit/layout/Layout.h"
 
 namespace salvent {
@@ -34,6 +38,9 @@ constexpr TText ExtMatchError{"RfsMaker", "ExtMatchError",
                               "You are not allowed to quote in auction #%d as your quote has not passed RFSM board "
                               "validation:\n\n%s"};
 constexpr TText FirmCaption{"RfsMaker", "FirmID", "Firm:"};
+constexpr TText PriceAdjusted{"RfsMaker", "PriceAdjusted",
+                              "The prices were brought to the price step and the instrument's limits: check them and "
+                              "press Send again"};
 
 /// The kinds of transaction that the window has in flight.
 constexpr int PlacingQuote = 1;
@@ -151,6 +158,8 @@ TfrRfsMaker::TfrRfsMaker(QWidget* owner) : TfrRfsBaseAction(owner) {
   BestOffer->hide();
   Send->setDefault(true);
   Send->setAutoDefault(true);
+  // A click leaves the focus in the price being typed, for Send to round it and show it before it goes.
+  Send->setFocusPolicy(Qt::TabFocus);
   RfsStatus->hide();
   RfsStatus->setFocusPolicy(Qt::NoFocus);
   RfsStatus->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
@@ -637,6 +646,24 @@ void TfrRfsMaker::BoxExit(TKelmaNumberEdit* edit) {
   if (!fLocked && fInitialized) ShiftPrice(edit, {});
 }
 
+bool TfrRfsMaker::LeaveQuotedBox(TKelmaNumberEdit* edit) {
+  // The box typed in and one other make the quote as the maker sees it, and the third follows from them: the buy price
+  // and the spread make the sell price; a sell price keeps the buy price, or the spread when it is sold alone.
+  const TKelmaNumberEdit* kept = edit == neBuy || (edit == neSell && SellOnly->isChecked()) ? neSpread : neBuy;
+  const auto quote = [&] {
+    const auto value = [](const TKelmaNumberEdit* box) {
+      return box->Valid() ? std::optional(box->AsFixed()) : std::nullopt;
+    };
+    // A box emptied is a side not quoted, which a price filled in would quote.
+    return std::tuple{value(edit), value(kept), neBuy->Valid(), neSpread->Valid(), neSell->Valid()};
+  };
+  const auto shown = quote();
+  BoxExit(edit);
+  if (quote() == shown) return true;
+  TInputNote::Of(edit).Show(PriceAdjusted());
+  return false;
+}
+
 void TfrRfsMaker::BoxEnter(TKelmaNumberEdit* edit) {
   const QString text = edit->text();
   const int separator = text.indexOf(FormatSettings().DecimalSeparator);
@@ -675,9 +702,10 @@ bool TfrRfsMaker::eventFilter(QObject* watched, QEvent* event) {
 
 void TfrRfsMaker::SendClick() {
   if (fAuctionID == 0 || fAwaitingMaker) return;
-  // A price being typed is rounded, and the other boxes follow it, before it goes.
+  // A price being typed is rounded, and the other boxes follow it, before it goes; a quote that this changes is shown
+  // and waits for the next Send.
   for (TKelmaNumberEdit* edit : {neBuy, neSpread, neSell}) {
-    if (edit->hasFocus()) BoxExit(edit);
+    if (edit->hasFocus() && !LeaveQuotedBox(edit)) return;
   }
   if (PointAtRefusal(FindRefusedBox(this))) return;
   PlaceQuote();

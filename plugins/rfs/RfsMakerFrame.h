@@ -109,6 +109,8 @@ private:
   void ClientCodeLoaded(TKelmaJob& job);
 
   void BoxExit(TKelmaNumberEdit* edit);
+  /// Leaves the box as Send does: true when its rounding and the prices that follow it leave the quote as shown.
+  bool LeaveQuotedBox(TKelmaNumberEdit* edit);
   void BoxEnter(TKelmaNumberEdit* edit);
   void SpreadChange();
   bool eventFilter(QObject* watched, QEvent* event) override;

@@ -457,10 +457,14 @@ TEST_F(RfsMaker, AManagerIsToldOfTheRefusalOfHisOwnQuoteThoughItRepeatsAColleagu
   TfrRfsMaker* maker = dialog->Maker();
   // He quotes the offer that the trader's quote stands at, which the window shows as his.
   Click(maker, "SellOnly");
-  Fill(maker, "neSell", "92.7");
+  auto* sell = Child<TKelmaNumberEdit>(maker, "neSell");
+  Click(sell);
+  Press(sell, "Ctrl+A");
+  Type(sell, "92.7");
   Click(maker, "Send");
   const simulator::TextRecord his = {{"USERID", simulator::kManager.id}, {"STATUS", "O"}};
   ASSERT_TRUE(WaitFor([&] { return !Simulator.Select("RFS_QUOTES", his).empty(); }));
+  EXPECT_EQ(Simulator.Select("RFS_QUOTES", his).at(0).at("SELLPRICE"), "92.7");
 
   Modals.Drive([](TForm& box) { Answer(box, mrClose); });
   Simulator.Execute("OPERATOR", "RFS_OPR_USER_SUSP", {{"USERID", simulator::kManager.id}});
@@ -1011,6 +1015,55 @@ TEST_P(RfsMakerLanguages, TheQuoteDialogReadsWhole) {
 }
 
 // The exchange names an anonymous taker in the language of its answers, as it names the firms.
+/// Send rounds a price being typed to the step and keeps it within the limits; a quote that this changes is shown, and
+/// goes only at the next Send, so that the exchange never has a price the boxes did not show.
+TEST_P(RfsMakerLanguages, APriceThatSendRoundsIsShownAndGoesOnlyWithTheNextSend) {
+  Settings().Globals().Language = GetParam();
+  const bool russian = GetParam() == std::string("Russian");
+  LogOnAsProvider();
+  const auto [id, dialog, maker] = OpenNewAuctionsQuoteDialog();
+  auto* buy = Child<TKelmaNumberEdit>(maker, "neBuy");
+  auto* sell = Child<TKelmaNumberEdit>(maker, "neSell");
+  const auto exact = [](const std::string& text) {
+    return StrToFixed(QString::fromStdString(text), TFormatSettings::Invariant());
+  };
+  const auto send = [&](bool enter) { enter ? Press(buy, "Return") : Click(maker, "Send"); };
+  const struct {
+    const char* typed;
+    const char* shown;
+    bool enter;
+  } cases[] = {
+      {"92.4951", "92.495", true}, {"92.5013", "92.5025", false}, {"121", "120", true}, {"92.5", "92.5", false}};
+  for (const auto& [typed, shown, enter] : cases) {
+    SCOPED_TRACE(typed);
+    const size_t placed = Placed();
+    Click(buy);
+    Press(buy, "Ctrl+A");
+    Type(buy, QString(typed).replace(u'.', FormatSettings().DecimalSeparator));
+    send(enter);
+    const bool rounded = QString(typed) != shown;
+    if (rounded) {
+      Settle();
+      EXPECT_EQ(Placed(), placed);
+      EXPECT_EQ(buy->AsFixed(), exact(shown));
+      auto* note = buy->findChild<QLabel*>("LimitsNote");
+      ASSERT_TRUE(note && note->isVisible());
+      EXPECT_THAT(note->text().toStdString(), HasSubstr(russian ? "нажмите «Отправить» ещё раз" : "press Send again"));
+      Picture(note, QString("rfs-quote-rounded-%1").arg(GetParam()));
+      send(enter);
+    }
+    ASSERT_TRUE(WaitFor([&] { return Placed() == placed + 1; }));
+    const auto params = Simulator.Transactions("QUOTE_PLACE").back().params;
+    EXPECT_EQ(exact(params.at("BUYPRICE")), buy->AsFixed());
+    EXPECT_EQ(exact(params.at("SELLPRICE")), sell->AsFixed());
+    EXPECT_EQ(buy->AsFixed(), exact(shown));
+    ASSERT_TRUE(WaitFor([&] {
+      const auto quotes = OpenQuotes();
+      return quotes.size() == 1 && exact(quotes[0].at("BUYPRICE")) == buy->AsFixed();
+    }));
+  }
+}
+
 TEST_P(RfsMakerLanguages, AnAnonymousRequestShowsTheAliasThatTheExchangeSays) {
   Settings().Globals().Language = GetParam();
   LogOnAsProvider();
