@@ -154,6 +154,7 @@ TdlgTransSetRmPriceRange::TdlgTransSetRmPriceRange(const TTransDialogArgs& args)
 void TdlgTransSetRmPriceRange::FormCreate() {
   fPriceRange = NeedTable(*Store(), "RM_PRICERANGE_FIRM");
   TdlgTransBaseSetRm::FormCreate();
+  FitToField(neKTOM, DefaultTransName(), AdminMode ? "K_EXCH" : "K_USER");
 }
 
 void TdlgTransSetRmPriceRange::DoUpdateControls() {
@@ -289,6 +290,7 @@ void TdlgTransSetRmProductSpread::FormCreate() {
   cSpread = NeedColumn(fRmTrdAccTable, "SPREAD");
   cSpreadStatus = fRmTrdAccTable->Columns().Find("SPREAD_STATUS");
   TdlgTransSetRmClearOrSet::FormCreate();
+  FitToField(neDiscount, DefaultTransName(), "SPREAD");
 }
 
 bool TdlgTransSetRmProductSpread::FilterAssets(const TVynRecord* row) const {

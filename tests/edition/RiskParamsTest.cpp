@@ -285,17 +285,28 @@ TEST_F(RiskParams, AFirmsPositionsForSettlementAreThoseOfTheSettlementGroupAlone
   EXPECT_THAT(groups, Each(Eq("S")));
 }
 
+/// What the box says of the number typed into it, which it refuses.
+std::string RefusalOf(TForm* form, const char* box, const char* typed) {
+  auto* edit = Child<TKelmaNumberEdit>(form, box);
+  Fill(edit, typed);
+  const auto* note = edit->findChild<QLabel*>("LimitsNote");
+  EXPECT_TRUE(edit->Refused()) << box;
+  return note && note->isVisible() ? note->text().toStdString() : std::string();
+}
+
 TEST_F(RiskParams, AFirmManagerSetsTheOwnCoefficientForTomorrowUnderTodaysName) {
   LogOn(simulator::kManager);
   EXPECT_THAT(VisibleItems(Main->Menu("AdminRiskParamsMenu")),
               IsSupersetOf({"SetRmPriceRange", "SetRmCollateral", "SetRmProductSpread", "SetRmCollateralPercent"}));
   // As the row menu of the settlement account's row gives it, with a trading account of the settlement account.
-  const auto sent =
-      Send<TdlgTransSetRmPriceRange>({{"FIRMID", Firm}, {"TRDACCID", TrdAcc}, {"BANKACCID", BankAcc}, {"ASSET", "USD"}},
-                                     "SET_RM_PRICERANGE_FIRM", [](TForm& form) {
-                                       EXPECT_EQ(TextOf(&form, "neKTOD"), "1.00");
-                                       Fill(&form, "neKTOM", "1.5");
-                                     });
+  const auto sent = Send<TdlgTransSetRmPriceRange>(
+      {{"FIRMID", Firm}, {"TRDACCID", TrdAcc}, {"BANKACCID", BankAcc}, {"ASSET", "USD"}}, "SET_RM_PRICERANGE_FIRM",
+      [](TForm& form) {
+        EXPECT_EQ(TextOf(&form, "neKTOD"), "1.00");
+        // The exchange holds a coefficient of four whole digits.
+        EXPECT_EQ(RefusalOf(&form, "neKTOM", "12345"), "K, tomorrow takes numbers from 0 to 9,999.99");
+        Fill(&form, "neKTOM", "1.5");
+      });
   EXPECT_EQ(sent.at("K_USER"), "1.5");
   EXPECT_FALSE(sent.contains("K_USER_SET"));
   const auto rows = Simulator.Select("RM_PRICERANGE_FIRM", {{"FIRMID", Firm}, {"BANKACCID", BankAcc}});
@@ -350,6 +361,8 @@ TEST_F(RiskParams, AFirmManagerSetsItsOwnDiscountOfAnInterproductSpread) {
         auto* set = Child<QCheckBox>(&form, "DiscountSet");
         EXPECT_FALSE(set->isChecked()) << "the firm has no discount of its own yet";
         Click(set);
+        // The exchange holds a discount of six whole digits.
+        EXPECT_EQ(RefusalOf(&form, "neDiscount", "1234567"), "Discount rate, % takes numbers from 0 to 999,999.99");
         Fill(&form, "neDiscount", "15");
       });
   EXPECT_EQ(sent.at("ASSET"), "CHJP");

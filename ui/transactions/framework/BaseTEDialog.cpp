@@ -1,5 +1,7 @@
 #include "ui/transactions/framework/BaseTEDialog.h"
 
+#include <algorithm>
+
 #include "engine/UlmarManager.h"
 #include "engine/model/KelmaIface.h"
 #include "engine/session/TransactionResult.h"
@@ -81,6 +83,15 @@ bool TdlgBaseTE::IsConnected() const {
 bool TdlgBaseTE::HasTransactionField(const QString& name) const {
   const TKelmaMessage* transaction = fManager->FindTransaction(TransactionName);
   return transaction && transaction->Input.Find(name);
+}
+
+void TdlgBaseTE::FitToField(TKelmaNumberEdit* edit, const QString& transName, const QString& name) const {
+  const TKelmaMessage* transaction = fManager->FindTransaction(transName);
+  const TKelmaField* field = transaction ? transaction->Input.Find(name) : nullptr;
+  if (!field || (field->Type != ftFixed && field->Type != ftInteger)) return;
+  // The field holds the digits and the sign in its size, with its own decimals among them.
+  const int whole = field->Size - (field->Type == ftFixed ? field->Decimals : 0);
+  edit->SetMaxLength(std::clamp(whole + edit->Precision(), 1, edit->MaxLength()));
 }
 
 TVynMarketType TdlgBaseTE::GetMarketType() const {

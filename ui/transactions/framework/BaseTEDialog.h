@@ -34,6 +34,9 @@ public:
   bool ConfirmTransactions() const { return DialogClass().GetDialogOptions().Has(tdoConfirmTransactions); }
   /// Whether the dialog's transaction has that input field.
   bool HasTransactionField(const QString& name) const;
+  /// Narrows the box to the whole digits that the transaction's field of a number holds, so that the box refuses, with
+  /// a note of what it takes, a number that the exchange would have no room for.
+  void FitToField(TKelmaNumberEdit* edit, const QString& transName, const QString& name) const;
 
   // Empty, null or 0 while none is chosen.
   const QString& CurrentBoard() const { return fCurrentBoard; }
