@@ -1,5 +1,7 @@
 #include "ui/shell/dialogs/LogonDialog.h"
 
+#include <algorithm>
+
 #include <QDir>
 #include <QLineEdit>
 #include <QValidator>
@@ -51,12 +53,16 @@ QString LogonInterfaceID;
 QString LogonRiskIfaceID;
 
 /// Shapes what is typed or pasted into a user id: a blank becomes "_", a Latin letter its capital, and any character
-/// that can't be part of an id refuses the whole input.
+/// that can't be part of an id refuses the whole input. An id pasted or dropped comes without the blanks around it,
+/// which would make another id of it.
 class TUserIdValidator : public QValidator {
 public:
-  using QValidator::QValidator;
+  explicit TUserIdValidator(QLineEdit* edit) : QValidator(edit), fShown(edit->text()) {
+    connect(edit, &QLineEdit::textChanged, this, [this](const QString& text) { fShown = text; });
+  }
 
-  State validate(QString& input, int& /*position*/) const override {
+  State validate(QString& input, int& position) const override {
+    DropBlanksAroundPaste(input, position);
     for (QChar& c : input) {
       if (c == ' ') c = '_';
       if (c >= 'a' && c <= 'z') c = c.toUpper();
@@ -64,6 +70,30 @@ public:
     }
     return input.size() <= MaxUserIdLength ? Acceptable : Invalid;
   }
+
+private:
+  /// What came in at once, more than a key's one character, loses the blanks at its ends.
+  void DropBlanksAroundPaste(QString& input, int& position) const {
+    qsizetype head = 0;
+    while (head < fShown.size() && head < input.size() && fShown[head] == input[head]) ++head;
+    qsizetype tail = 0;
+    while (tail < fShown.size() - head && tail < input.size() - head &&
+           fShown[fShown.size() - 1 - tail] == input[input.size() - 1 - tail])
+      ++tail;
+    const QString pasted = input.mid(head, input.size() - head - tail);
+    if (pasted.size() < 2) return;
+    const QString bare = pasted.trimmed();
+    const auto leading = static_cast<int>(bare.isEmpty() ? pasted.size() : pasted.indexOf(bare));
+    const auto trailing = static_cast<int>(pasted.size() - bare.size()) - leading;
+    input = input.left(head) + bare + input.right(tail);
+    if (position >= head + pasted.size()) {
+      position -= leading + trailing;
+    } else if (position > head) {
+      position = std::max(static_cast<int>(head), position - leading);
+    }
+  }
+
+  QString fShown;
 };
 
 bool StartsWithIdLetter(QChar c) {
@@ -189,7 +219,7 @@ TdlgTELogon::TdlgTELogon(QObject* owner) : TdlgBaseLogon(owner) {
   cbUser->setEditable(true);
   cbUser->setInsertPolicy(QComboBox::NoInsert);
   cbUser->setMaxVisibleItems(ComboItems);
-  cbUser->lineEdit()->setValidator(new TUserIdValidator(cbUser));
+  cbUser->lineEdit()->setValidator(new TUserIdValidator(cbUser->lineEdit()));
   TTextLimit::Set(cbUser->lineEdit(), MaxUserIdLength);
   DeleteUser->setToolTip("Delete user profile");
   DeleteUser->setIcon(Images().Icon(imgDelete));

@@ -69,6 +69,14 @@ TEST_F(LogonDialog, ShapesTheUserIdAsItIsTypedOrPasted) {
   edit->clear();
   Type(edit, "ABCDEFGHIJKLMNO");
   EXPECT_EQ(edit->text(), "ABCDEFGHIJKL");
+  // An id copied from a message brings the blanks around it, which would make another id of it.
+  for (const auto& [pasted, shown] :
+       {std::pair{" trader1 ", "TRADER1"}, {"TRADER1\t", "TRADER1"}, {"tr ad ", "TR_AD"}}) {
+    edit->clear();
+    ClipboardCopy(pasted);
+    Press(edit, "Ctrl+V");
+    EXPECT_EQ(edit->text(), shown) << pasted;
+  }
 }
 
 TEST_F(LogonDialog, KeepsAPasswordLongerThanItTakesInRedAndSendsNothing) {
