@@ -75,6 +75,23 @@ protected:
                        {"DISCOUNT_H3", "20"}});
   }
 
+  /// What OK in the dialog asks, with a picture of the question under that name; the user then cancels the question
+  /// and closes the dialog.
+  std::string AskedOnOk(TForm& dialog, const QString& picture) {
+    QString question;
+    EXPECT_TRUE(WaitFor([&] { return Child<QWidget>(&dialog, "Ok")->isEnabled(); }, 30'000));
+    Modals.Drive([&](TForm& confirmation) {
+      Picture(&confirmation, picture);
+      EXPECT_THAT(ClippedTexts(confirmation), IsEmpty());
+      question = VisibleTexts(&confirmation).join('\n');
+      Click(&confirmation, "Cancel");
+    });
+    Click(&dialog, "Ok");
+    EXPECT_TRUE(WaitFor([&] { return !question.isEmpty(); }));
+    Click(&dialog, "Cancel");
+    return question.toStdString();
+  }
+
   /// Opens the dialog on the parameters, lets `user` fill it and press OK, answers the confirmation and waits until the
   /// exchange has the transaction; then closes the dialog. Returns the parameters that the exchange received, and
   /// throws when it received none.
@@ -184,27 +201,35 @@ TEST_F(RiskParams, TheConfirmationsOfTheFirmsOwnBandsNameThemInTheWordsOfTheirMe
 
   // What OK asks, with the bands kept set or cleared; the user then cancels.
   const auto asked = [&](bool clear) {
-    QString question;
+    std::string question;
     Modals.Drive([&](TForm& dialog) {
       auto* set = Child<QCheckBox>(&dialog, "ParamsSet");
       ASSERT_TRUE(WaitFor([&] { return set->isChecked(); }, 30'000)) << "the bands read back";
       if (clear) Click(set);
-      ASSERT_TRUE(WaitFor([&] { return Child<QWidget>(&dialog, "Ok")->isEnabled(); }, 30'000));
-      Modals.Drive([&](TForm& confirmation) {
-        Picture(&confirmation, clear ? "bands-removal-confirmation-russian" : "bands-confirmation-russian");
-        EXPECT_THAT(ClippedTexts(confirmation), IsEmpty());
-        question = VisibleTexts(&confirmation).join('\n');
-        Click(&confirmation, "Cancel");
-      });
-      Click(&dialog, "Ok");
-      EXPECT_TRUE(WaitFor([&] { return !question.isEmpty(); }));
-      Click(&dialog, "Cancel");
+      question = AskedOnOk(dialog, clear ? "bands-removal-confirmation-russian" : "bands-confirmation-russian");
     });
     ChooseFromRowMenu(window, "Установить индивидуальные рыночные риск-параметры...");
-    return question.toStdString();
+    return question;
   };
   EXPECT_THAT(asked(false), HasSubstr("задать индивидуальные рыночные риск-параметры"));
   EXPECT_THAT(asked(true), HasSubstr("удалить индивидуальные рыночные риск-параметры"));
+}
+
+TEST_F(RiskParams, TheConfirmationOfTheOwnCoefficientNamesItInTheWordsOfItsMenuItemInRussian) {
+  Settings().Globals().Language = "Russian";
+  LogOn(simulator::kManager);
+  Settings().Profile().ConfirmTransactions = true;
+  auto* window = dynamic_cast<TfrBaseBrowse*>(OpenTable("RmPriceRangeFirm"));
+  ASSERT_TRUE(window);
+  ASSERT_TRUE(WaitFor([&] { return Focus({{"ASSET", "USD"}}); }, 30'000));
+  std::string question;
+  Modals.Drive([&](TForm& dialog) {
+    ASSERT_TRUE(WaitFor([&] { return Child<TVynLookupCombo>(&dialog, "lcAsset")->CurrentRow() != nullptr; }, 30'000));
+    Fill(&dialog, "neKTOM", "1,5");
+    question = AskedOnOk(dialog, "coefficient-confirmation-russian");
+  });
+  ChooseFromRowMenu(window, "Установить индивидуальные риск-параметры...");
+  EXPECT_THAT(question, HasSubstr("задать индивидуальные риск-параметры на завтра"));
 }
 
 TEST_F(RiskParams, TheParametersWindowsFollowTheChosenFirmAndSettlementAccount) {
