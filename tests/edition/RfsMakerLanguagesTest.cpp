@@ -1,0 +1,227 @@
+#include "tests/edition/support/RfsMaker.h"
+
+namespace salvent {
+namespace {
+
+/// The quote dialog in each language of the terminal, as it shows while the auction runs and once it has ended.
+struct RfsMakerLanguages : RfsMaker, WithParamInterface<const char*> {};
+
+TEST_P(RfsMakerLanguages, TheQuoteDialogReadsWhole) {
+  Settings().Globals().Language = GetParam();
+  LogOnAsProvider();
+  const auto [id, dialog, maker] = OpenNewAuctionsQuoteDialog();
+  EXPECT_EQ(dialog->windowTitle(),
+            QString(GetParam() == std::string("Russian") ? "Котирование RFS №\u00A0" : "Quote RFS #") + id.c_str());
+  const bool russian = GetParam() == std::string("Russian");
+  EXPECT_EQ(TextOf(dialog->Maker(), "Buy"), russian ? "Купля" : "Buy");
+  EXPECT_EQ(TextOf(dialog->Maker(), "BuyOnly"), russian ? "Только купля" : "Buy only");
+  EXPECT_EQ(TextOf(dialog->Maker(), "Spread"), russian ? "Спрэд" : "Spread");
+  EXPECT_EQ(Child<TVynLookupCombo>(dialog, "frmMaker.ClientCode")->placeholderText(),
+            russian ? "Выберите код клиента" : "Client ID");
+  // The firm's default account, and the auction's time counting down from its two minutes.
+  EXPECT_TRUE(WaitFor(
+      [&] { return Child<TVynLookupCombo>(dialog, "frmMaker.TrdAcc")->KeyValue() == Variant("HRBR002CURR0"); }));
+  EXPECT_TRUE(WaitFor([&] {
+    return TextOf(dialog, "frmMaker.RfsSession.TimeLeft").startsWith("0:01:") ||
+           TextOf(dialog, "frmMaker.RfsSession.TimeLeft").startsWith("00:01:");
+  }));
+  Settle();
+  Picture(dialog, QString("rfs-quote-dialog-%1").arg(GetParam()));
+  EXPECT_THAT(ClippedTexts(*dialog) + CutHeaders(*dialog) + CutDropDowns(*dialog), IsEmpty());
+  // The account list tells whose money each account trades, under the exchange's caption.
+  auto* account = Child<TVynLookupCombo>(dialog, "frmMaker.TrdAcc");
+  account->SetColumnsHeader(true);
+  account->DropDown();
+  Settle();
+  Picture(account->PopupGrid()->window(), QString("rfs-quote-accounts-%1").arg(GetParam()));
+  EXPECT_EQ(ExportGridText(*account->PopupGrid(), true).toStdString(),
+            russian ? "Торговый счёт\tТип счёта\tОписание\nHRBR002CURR0\tСобственный\tСобственный счёт\n"
+                    : "Account\tAccount type\tDescription\nHRBR002CURR0\tOwn\tOwn account\n");
+  account->CloseUp(false);
+
+  Simulator.Execute(simulator::kTrustee.id, "RFS_AUCTION_CANCEL", {{"AUCTIONID", id}});
+  ASSERT_TRUE(WaitFor([&] { return maker->AuctionID() == 0; }));
+  Settle();
+  Picture(dialog, QString("rfs-quote-dialog-ended-%1").arg(GetParam()));
+  EXPECT_THAT(ClippedTexts(*dialog) + CutHeaders(*dialog), IsEmpty());
+}
+
+// The exchange names an anonymous taker in the language of its answers, as it names the firms.
+/// Send rounds a price being typed to the step and keeps it within the limits; a quote that this changes is shown, and
+/// goes only at the next Send, so that the exchange never has a price the boxes did not show.
+TEST_P(RfsMakerLanguages, APriceThatSendRoundsIsShownAndGoesOnlyWithTheNextSend) {
+  Settings().Globals().Language = GetParam();
+  const bool russian = GetParam() == std::string("Russian");
+  LogOnAsProvider();
+  const auto [id, dialog, maker] = OpenNewAuctionsQuoteDialog();
+  auto* buy = Child<TKelmaNumberEdit>(maker, "neBuy");
+  auto* sell = Child<TKelmaNumberEdit>(maker, "neSell");
+  const auto exact = [](const std::string& text) {
+    return StrToFixed(QString::fromStdString(text), TFormatSettings::Invariant());
+  };
+  const auto send = [&](bool enter) { enter ? Press(buy, "Return") : Click(maker, "Send"); };
+  const struct {
+    const char* typed;
+    const char* shown;
+    bool enter;
+  } cases[] = {
+      {"92.4951", "92.495", true}, {"92.5013", "92.5025", false}, {"121", "120", true}, {"92.5", "92.5", false}};
+  for (const auto& [typed, shown, enter] : cases) {
+    SCOPED_TRACE(typed);
+    const size_t placed = Placed();
+    Click(buy);
+    Press(buy, "Ctrl+A");
+    Type(buy, QString(typed).replace(u'.', FormatSettings().DecimalSeparator));
+    send(enter);
+    const bool rounded = QString(typed) != shown;
+    if (rounded) {
+      Settle();
+      EXPECT_EQ(Placed(), placed);
+      EXPECT_EQ(buy->AsFixed(), exact(shown));
+      auto* note = buy->findChild<QLabel*>("LimitsNote");
+      ASSERT_TRUE(note && note->isVisible());
+      EXPECT_THAT(note->text().toStdString(), HasSubstr(russian ? "нажмите «Отправить» ещё раз" : "press Send again"));
+      Picture(note, QString("rfs-quote-rounded-%1").arg(GetParam()));
+      send(enter);
+    }
+    ASSERT_TRUE(WaitFor([&] { return Placed() == placed + 1; }));
+    const auto params = Simulator.Transactions("QUOTE_PLACE").back().params;
+    EXPECT_EQ(exact(params.at("BUYPRICE")), buy->AsFixed());
+    EXPECT_EQ(exact(params.at("SELLPRICE")), sell->AsFixed());
+    EXPECT_EQ(buy->AsFixed(), exact(shown));
+    ASSERT_TRUE(WaitFor([&] {
+      const auto quotes = OpenQuotes();
+      return quotes.size() == 1 && exact(quotes[0].at("BUYPRICE")) == buy->AsFixed();
+    }));
+  }
+}
+
+TEST_P(RfsMakerLanguages, AnAnonymousRequestShowsTheAliasThatTheExchangeSays) {
+  Settings().Globals().Language = GetParam();
+  LogOnAsProvider();
+  const auto [id, dialog, maker] = OpenNewAuctionsQuoteDialog({{"ANONYMOUS", "Y"}});
+  EXPECT_EQ(TextOf(maker, "lbAlias"), GetParam() == std::string("Russian") ? "АНОНИМ" : "ANONYMOUS");
+  Settle();
+  EXPECT_THAT(ClippedTexts(*dialog), IsEmpty());
+}
+
+// A quote whose account can no longer fund the deal that the taker makes on it is refused then, and its maker told why
+// in the words of the exchange's own refusal, whole.
+TEST_P(RfsMakerLanguages, AQuoteRefusedAtATakeTellsTheMakerWhyWhole) {
+  Settings().Globals().Language = GetParam();
+  LogOnAsProvider();
+  const auto [id, dialog, maker] = OpenNewAuctionsQuoteDialog();
+  Click(maker, "Send");
+  // The firm's robot leaves the auction to the provider.
+  ASSERT_TRUE(WaitFor([&] {
+    Simulator.Step(0);
+    return OpenQuotes().size() == 1 && maker->HasMyOffer() &&
+           Simulator.Select("RFS_QUOTES", {{"AUCTIONID", id}, {"STATUS", "O"}}).size() == 1;
+  }));
+  RaiseTheSingleLimitsFloor(simulator::kRival.firm, "HRBR00200001");
+  Modals.Drive([&](TForm& box) {
+    EXPECT_THAT(ClippedTexts(box), IsEmpty());
+    Picture(&box, QString("rfs-quote-refused-%1").arg(GetParam()));
+    Answer(box, mrClose);
+  });
+  EXPECT_ANY_THROW(
+      Simulator.Execute(simulator::kTrustee.id, "RFS_AUCTION_TAKE",
+                        {{"AUCTIONID", id}, {"BUYSELL", "B"}, {"PRICE", OpenQuotes().at(0).at("SELLPRICE")}}));
+
+  const bool russian = GetParam() == std::string("Russian");
+  EXPECT_THAT(
+      Modals.LastText().toStdString(),
+      AllOf(StartsWith(russian ? "Ваше участие в аукционе #" + id +
+                                     " приостановлено, т.\u00A0к. ваша котировка не прошла проверку в режиме RFSM:\n\n"
+                               : "You are not allowed to quote in auction #" + id +
+                                     " as your quote has not passed RFSM board validation:\n\n"),
+            HasSubstr(russian ? "Единый лимит расчётного кода 'HRBR00200001' упал бы до "
+                              : "The single limit of settlement account 'HRBR00200001' would fall to "),
+            HasSubstr(russian ? "ниже 1\u00A0000\u00A0000\u00A0000\u00A0000,00" : "below 1,000,000,000,000.00")));
+  EXPECT_FALSE(maker->HasMyOffer());
+}
+
+// A taker who takes the provider's own quote makes a deal at its price, which the dialog's end bar tells under how the
+// auction ended, in the instrument's decimals.
+TEST_P(RfsMakerLanguages, ATakeOfTheMakersOwnQuoteEndsTheDialogInTheDealsPrice) {
+  Simulator.StartClockAt(simulator::Clock::At(20270104, 120000));
+  Settings().Globals().Language = GetParam();
+  LogOnAsProvider();
+  const auto [id, dialog, maker] = OpenNewAuctionsQuoteDialog({{"DIRECTION", "B"}});
+  Fill(maker, "neSell", GetParam() == std::string("Russian") ? "92,7025" : "92.7025");
+  Click(maker, "Send");
+  ASSERT_TRUE(WaitFor([&] { return OpenQuotes().size() == 1 && maker->HasMyOffer(); }));
+  Simulator.Execute(simulator::kTrustee.id, "RFS_AUCTION_TAKE",
+                    {{"AUCTIONID", id}, {"BUYSELL", "B"}, {"PRICE", OpenQuotes().at(0).at("SELLPRICE")}});
+
+  ASSERT_TRUE(WaitFor([&] { return maker->AuctionID() == 0; }));
+  const QStringList status = TextOf(maker, "RfsStatus").split(u'\n');
+  ASSERT_EQ(status.size(), 2) << status.join('|').toStdString();
+  EXPECT_EQ(status[1], GetParam() == std::string("Russian") ? "Заключена сделка на продажу по цене 92,7025"
+                                                            : "You sell at 92.7025");
+  Settle();
+  Picture(dialog, QString("rfs-quote-dialog-dealt-%1").arg(GetParam()));
+  EXPECT_THAT(ClippedTexts(*dialog), IsEmpty()) << ClippedTexts(*dialog).join('\n').toStdString();
+}
+
+/// The provider's sheet of the module, as the session brings it, with the firm's quotes of an auction in it: its cells
+/// show whole, and no caption of its windows hides under another, before a window of it is maximised and restored, and
+/// the main window, and after.
+TEST_P(RfsMakerLanguages, TheDefaultSheetShowsItsCellsWholeAndEveryCaptionInSight) {
+  Settings().Globals().Language = GetParam();
+  LogOnAsProvider();
+  TMDIManager& desktop = Main->MDIManager();
+  TQRABoard* board = desktop.GetActiveBoard();
+  ASSERT_TRUE(board);
+  const QUuid sheet("{76F87EEA-7A8C-4B87-A9AC-F94727107EA2}");
+  ASSERT_TRUE(WaitFor([&] { return board->FindLayer(sheet) >= 0; }));
+  board->SetActive(board->FindLayer(sheet));
+  StartAuction();
+  // The firm's robot quotes the auction a moment later, beside the provider.
+  const auto window = [&](const char* code) -> TfrBaseBrowse* {
+    for (const QPointer<TfrBaseChild>& child : desktop.Children()) {
+      auto* browse = qobject_cast<TfrBaseBrowse*>(child.data());
+      if (browse && browse->GetContext() && browse->GetContext()->GetSource() == code) return browse;
+    }
+    return nullptr;
+  };
+  const auto rows = [&](const char* code) {
+    const TfrBaseBrowse* browse = window(code);
+    return browse && browse->GetGridView() ? browse->GetGridView()->Records().Count() : -1;
+  };
+  ASSERT_TRUE(WaitFor(
+      [&] {
+        Simulator.Step(0);
+        return rows("RfsQuotes") > 0 && rows("RfsAllAuctions") > 0 && rows("RfsIncomingAuctions") > 0;
+      },
+      20000))
+      << rows("RfsQuotes") << " quotes";
+  const auto checked = [&](const QString& stage) {
+    Settle();
+    Picture(Main.Get(), QString("rfs-sheet-%1-%2").arg(GetParam(), stage));
+    // A column widens for a wider row when that row is painted.
+    QString cut;
+    EXPECT_TRUE(WaitFor([&] { return (cut = (CutHeaders(*Main) + CutCells(*Main)).join('\n')).isEmpty(); }))
+        << stage.toStdString() << ":\n"
+        << cut.toStdString();
+    EXPECT_EQ(CoveredCaptions(*Main).join('\n').toStdString(), "") << stage.toStdString();
+  };
+  checked("first");
+  // A window maximised on the sheet and restored takes its place again, and so do the others with the main window.
+  TMDIFrame* quotes = window("RfsQuotes")->Frame();
+  quotes->Maximize();
+  Settle();
+  quotes->Restore();
+  checked("window restored");
+  Main->showMaximized();
+  ASSERT_TRUE(WaitFor([&] { return Main->isMaximized(); }));
+  checked("maximised");
+  Main->showNormal();
+  ASSERT_TRUE(WaitFor([&] { return !Main->isMaximized(); }));
+  checked("main window restored");
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, RfsMakerLanguages, Values("English", "Russian"));
+
+}  // namespace
+}  // namespace salvent
