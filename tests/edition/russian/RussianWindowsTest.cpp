@@ -37,6 +37,7 @@
 #include "store/tables/VynTable.h"
 #include "store/views/VynBookmarks.h"
 #include "store/views/VynView.h"
+#include "tests/edition/russian/RussianWords.h"
 #include "tests/edition/support/EditionTest.h"
 #include "tests/ui/controls/support/GridLegibility.h"
 #include "tests/ui/toolkit/support/Legibility.h"
@@ -56,7 +57,6 @@
 #include "ui/toolkit/forms/Frame.h"
 #include "ui/transactions/framework/TransDialogClass.h"
 #include "ui/transactions/framework/ValueSetEditors.h"
-#include "tests/edition/russian/RussianWords.h"
 
 namespace salvent {
 namespace {
