@@ -506,6 +506,27 @@ TEST_F(TwapEntry, LosesNothingTypedIntoItsBoxesAndRefusesAPriceThatItCantTakeUnt
   EXPECT_EQ(sent.at("STOPTIME"), "153500");
 }
 
+/// The same dialog of a trader who chose Russian.
+struct TwapEntryInRussian : TwapEntry {
+  void SetUp() override {
+    Settings().Globals().Language = "Russian";
+    TwapEntry::SetUp();
+  }
+};
+
+TEST_F(TwapEntryInRussian, SendsTheLimitAndLotsAsTypedWithTheRussianKeys) {
+  EnterTwap([](TdlgTransAlgoOrder& dialog) {
+    Quantity(dialog, " 1 000 ", "2");
+    Fill(&dialog, "frmPrice.edPrice", "092,45");
+  });
+  Modals.Answer(mrYes);
+  ChooseFromRowMenu(Secs, "Ввести алго-пакет заявок TWAP...");
+
+  ASSERT_TRUE(WaitFor([&] { return Simulator.Transactions("ALGOORDER_TWAP").size() == 1; }));
+  EXPECT_EQ(Sent(0).at("PRICELIMIT"), "92.45");
+  EXPECT_EQ(Sent(0).at("QUANTITY"), "1000");
+}
+
 TEST_F(TwapEntry, ADialogOpenedAsSoonAsTheAlgoSessionIsBackStaysOpen) {
   Settings().Profile().ModalDialogs = false;
   LogOff();

@@ -217,6 +217,15 @@ TEST_F(TurboOrder, SendsAnOrderAtTheOtherSidesPriceWithOneClick) {
   EXPECT_LE(std::stod(sell.at("PRICE")), BestPrice(u'B'));
 }
 
+TEST_F(OrderBookInRussian, SendsTheLotsAsTypedWithTheRussianGroupingAndBlanksWithOneClick) {
+  Settings().Globals().Language = "Russian";
+  OpenBookWithDefaultAccount();
+  TurnTurboOn(" 001 000 ");
+  ClickOnScreen(panel->BuyButton);
+  ASSERT_TRUE(WaitFor([&] { return Orders().size() == 1; }));
+  EXPECT_EQ(Orders()[0].params.at("QUANTITY"), "1000");
+}
+
 TEST_F(TurboOrder, PaintsAClickedButtonOnlyAfterItsOrderHasGoneOrUnderTheDialogThatItOpens) {
   OpenBookWithDefaultAccount();
   struct TPaintCount : QObject {
