@@ -12,6 +12,18 @@ struct OrderEntryInRussian : OrderEntry {
     Settings().Globals().Language = "Russian";
     OrderEntry::SetUp();
   }
+
+  /// Confirms the order that the dialog sends, keeping the price and lots that its confirmation shows.
+  void ConfirmKeepingPriceAndLots(QStringList& shown) {
+    Modals.Drive([&shown](TForm& confirmation) {
+      const auto* list = Child<QTreeWidget>(&confirmation, "ParamList");
+      for (int row = 0; row < list->topLevelItemCount(); ++row) {
+        const QString caption = list->topLevelItem(row)->text(0);
+        if (caption == "Цена" || caption == "Лоты") shown << list->topLevelItem(row)->text(1);
+      }
+      Click(&confirmation, "Ok");
+    });
+  }
 };
 
 TEST_F(OrderEntryInRussian, SavesOwnOrdersToAPacketInADialogOfItsLanguage) {
@@ -201,14 +213,7 @@ TEST_F(OrderEntryInRussian, SendsThePriceAndLotsAsTypedWithTheRussianKeysAndShow
       Child<TVynLookupCombo>(&dialog, "frmTrdAcc.lcTrdAcc")->SetKeyValue(simulator::kTrader.account);
       Click(&dialog, "Ok");
     });
-    Modals.Drive([&](TForm& confirmation) {
-      const auto* list = Child<QTreeWidget>(&confirmation, "ParamList");
-      for (int row = 0; row < list->topLevelItemCount(); ++row) {
-        const QString caption = list->topLevelItem(row)->text(0);
-        if (caption == "Цена" || caption == "Лоты") confirmed << list->topLevelItem(row)->text(1);
-      }
-      Click(&confirmation, "Ok");
-    });
+    ConfirmKeepingPriceAndLots(confirmed);
     Press(Main->focusWidget(), "F2");
 
     ASSERT_TRUE(WaitFor([&] { return Simulator.Transactions("ORDER").size() == sent + 1; }));
@@ -217,6 +222,26 @@ TEST_F(OrderEntryInRussian, SendsThePriceAndLotsAsTypedWithTheRussianKeysAndShow
     EXPECT_EQ(params.at("PRICE"), c.sentPrice);
     EXPECT_EQ(params.at("QUANTITY"), c.sentLots);
   }
+}
+
+TEST_F(OrderEntryInRussian, ChangesAnOrderToThePriceAndLotsTypedWithTheRussianKeys) {
+  ASSERT_FALSE(PlaceOrder("92", "2").empty());
+  QStringList confirmed;
+  Modals.Drive([&](TForm& form) {
+    auto& dialog = dynamic_cast<TdlgTransOrder&>(form);
+    Fill(dialog.FindFrame<TfrmTransElemPricePML>()->PriceEdit(), "092,5");
+    Fill(dialog.FindFrame<TfrmTransElemQtyA>()->QtyEdit(), " 1 000 ");
+    Click(&dialog, "Ok");
+  });
+  ConfirmKeepingPriceAndLots(confirmed);
+  ASSERT_TRUE(WaitFor([this] { return Action("EditOrder").isEnabled(); }));
+  Action("EditOrder").Execute();
+
+  ASSERT_TRUE(WaitFor([&] { return Simulator.Transactions("ORDER").size() == 2; }));
+  const auto params = Simulator.Transactions("ORDER").at(1).params;
+  EXPECT_EQ(confirmed, QStringList({"92,5000", QString("1 000").replace(u' ', QChar(0xA0))}));
+  EXPECT_EQ(params.at("PRICE"), "92.5");
+  EXPECT_EQ(params.at("QUANTITY"), "1000");
 }
 
 /// A sponsored client, in either language.
