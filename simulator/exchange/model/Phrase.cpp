@@ -106,7 +106,10 @@ std::string Phrase::Text(const std::function<const std::string&(const std::strin
   for (size_t i = 0; i < pattern.size(); ++i) {
     if (const size_t length = WordFormsAt(pattern, i)) {
       const size_t counted = pattern[i + 1] - '1';
-      const std::string count = counted < arguments_.size() ? arguments_[counted].Text() : std::string();
+      // An amount counts by its digits, whatever marks group them.
+      const auto ungrouped = [](const std::string& same) -> const std::string& { return same; };
+      const std::string count =
+          counted < arguments_.size() ? arguments_[counted].Text(ungrouped, NumberMarks{.group = ""}) : std::string();
       text += WordForm(std::string_view(pattern).substr(i + 3, length - 4), count);
       i += length - 1;
       continue;

@@ -8,6 +8,9 @@ namespace {
 
 /// How far from the market's price a limit may stand before the exchange asks the user to confirm it.
 constexpr int kConfirmPercent = 2;
+/// The most lots that an algo order may trade, and the most child orders that it may place.
+constexpr int64_t kMostLots = 1'000'000'000;
+constexpr int64_t kMostOrders = 10'000;
 
 int Seconds(int hhmmss) {
   return hhmmss / 10000 * 3600 + hhmmss / 100 % 100 * 60 + hhmmss % 100;
@@ -64,7 +67,8 @@ Reply EnterTwap(Market& market, const Call& call) {
   if (!randomness.IsNull() && (randomness.Number() < Decimal() || randomness.Number() > Decimal(1)))
     Refuse(Code::BadParameter, "The randomness must be from 0 to 1"_said);
   const int64_t quantity = call["QUANTITY"].Int();
-  if (quantity <= 0 || quantity > 1'000'000'000) Refuse(Code::BadQuantity, "Invalid quantity"_said);
+  if (quantity <= 0 || quantity > kMostLots)
+    Refuse(Code::BadQuantity, "The quantity must be from 1 to {1} lots"_said(Phrase::Amount(kMostLots)));
   const Value mktLimit = call["MKTLIMIT"].IsNull() ? Value("M") : call["MKTLIMIT"];
   if (mktLimit != "L" && mktLimit != "M") Refuse(Code::BadParameter, "The order type is L or M"_said);
   // A limit order's child orders are at its price limit, or else at a shift from the market's price.
@@ -80,7 +84,7 @@ Reply EnterTwap(Market& market, const Call& call) {
     Refuse(Code::BadPrice,
            "The price is not a multiple of the price step {1}"_said(Phrase::Amount((*security)["MINSTEP"])));
   if (shifted && (call["PRICESHIFT"].IsNull() || call["PRICESHIFT"].Number() < Decimal()))
-    Refuse(Code::BadPrice, "Invalid price shift"_said);
+    Refuse(Code::BadPrice, "The price shift must be zero or above"_said);
 
   const int now = Seconds(market.Time().Now().time);
   const bool fromNow = call["STARTENTRYTYPE"] != "U";
@@ -92,13 +96,23 @@ Reply EnterTwap(Market& market, const Call& call) {
   const bool timed = call["INTERVALENTRYTYPE"] == "T";
   if (timed) {
     const int interval = Seconds(static_cast<int>(call["INTERVAL"].Int()));
-    if (interval <= 0) Refuse(Code::BadParameter, "Invalid interval"_said);
+    if (interval <= 0) Refuse(Code::BadParameter, "The interval must be at least one second"_said);
     count = std::max(1, (stop - start) / interval);
+    if (count > kMostOrders) {
+      Refuse(Code::BadParameter,
+             "The work time at this interval makes {1} orders, more than {2}: give a longer interval"_said(
+                 Phrase::Amount(count), Phrase::Amount(kMostOrders)));
+    }
   } else {
     count = call["ORDERSCOUNT"].Int();
+    if (count <= 0 || count > kMostOrders)
+      Refuse(Code::BadParameter, "The number of orders must be from 1 to {1}"_said(Phrase::Amount(kMostOrders)));
   }
-  if (count <= 0 || count > 10'000) Refuse(Code::BadParameter, "Invalid number of orders"_said);
-  if (count > quantity) Refuse(Code::BadQuantity, "There are more orders than lots"_said);
+  if (count > quantity) {
+    Refuse(Code::BadQuantity,
+           "There are {1} orders and {2} {2:lot;lots}: each order needs a lot, give more lots or fewer orders"_said(
+               Phrase::Amount(count), Phrase::Amount(quantity)));
+  }
   CheckLimitNearMarket(market, call);
 
   Table& orders = market["ALGO_ALGOORDERS"];

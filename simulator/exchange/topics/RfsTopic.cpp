@@ -57,6 +57,18 @@ void CheckAccount(Market& market, const Row& user, const Value& account) {
   if (const Row* trader = market["USERS"].Find({user["USERID"]})) CheckSponsoredAccount(market, *trader, *row);
 }
 
+/// The lots come to at least the instrument's least amount in units, where it has one; a refusal tells the lots that
+/// do.
+void CheckLeastAmount(const Row& security, int64_t lots) {
+  const int64_t lot = security["LOTSIZE"].Int();
+  const int64_t least = security["MINQTY"].Int();
+  if (lots * lot >= least) return;
+  const int64_t fewest = (least + lot - 1) / lot;
+  Refuse(Code::BadQuantity,
+         "The amount is below the instrument's least amount of {1}: give at least {2} {2:lot;lots}"_said(
+             Phrase::Amount(least), Phrase::Amount(fewest)));
+}
+
 /// A quoted price is above zero, a multiple of the instrument's step and between its lowest and highest prices.
 void CheckQuotePrice(const Row& security, const Value& price) {
   if (price.IsNull()) return;
@@ -126,9 +138,11 @@ Reply StartAuction(Market& market, const Call& call) {
   CheckSponsoredClient(market, call.user, call["CLIENTCODE"]);
   const int64_t lots = call["QUANTITY"].Int();
   const int64_t lot = (*security)["LOTSIZE"].Int();
+  if (lots <= 0 || lots > kLargestAmount / lot)
+    Refuse(Code::BadQuantity,
+           "The amount must be from 1 to {1} {1:lot;lots}"_said(Phrase::Amount(kLargestAmount / lot)));
   // The amount in units is at least the instrument's least amount, where it has one.
-  if (lots <= 0 || lots > kLargestAmount / lot || lots * lot < (*security)["MINQTY"].Int())
-    Refuse(Code::BadQuantity, "Invalid amount"_said);
+  CheckLeastAmount(*security, lots);
   const std::string direction = call["DIRECTION"].IsNull() ? " " : call["DIRECTION"].Text();
   if (direction != "B" && direction != "S" && direction != " ") Refuse(Code::BadParameter, "Invalid direction"_said);
   const int64_t duration = call["DURATION"].IsNull() ? 30 : call["DURATION"].Int();
@@ -274,15 +288,13 @@ Reply TakeQuote(Market& market, const Call& call) {
   // the price has gone.
   const int64_t asked = auction["QUANTITY"].Int();
   const int64_t lots = call["QUANTITY"].IsNull() ? asked : call["QUANTITY"].Int();
-  if (lots <= 0) Refuse(Code::BadQuantity, "Invalid amount"_said);
-  // A part is held to the instrument's least amount, as the request was.
-  if (lots < asked && lots * security["LOTSIZE"].Int() < security["MINQTY"].Int()) {
+  if (lots <= 0 || lots > asked)
     Refuse(Code::BadQuantity,
-           "The amount is below the instrument's least amount of {1}"_said(Phrase::Amount(security["MINQTY"])));
-  }
-  if (lots > asked) Refuse(Code::BadQuantity, "The amount exceeds the auction's {1} lots"_said(Phrase::Amount(asked)));
+           "The amount must be from 1 to the auction's {1} {1:lot;lots}"_said(Phrase::Amount(asked)));
+  // A part is held to the instrument's least amount, as the request was.
+  if (lots < asked) CheckLeastAmount(security, lots);
   if (lots < asked && auction["FULLAMOUNT"] == "Y")
-    Refuse(Code::BadQuantity, "The auction is for its full amount of {1} lots"_said(Phrase::Amount(asked)));
+    Refuse(Code::BadQuantity, "The auction is for its full amount of {1} {1:lot;lots}"_said(Phrase::Amount(asked)));
 
   std::vector<Row*> standing;
   for (Row& quote : market["RFS_QUOTES"].Rows()) {
@@ -340,7 +352,7 @@ CheckedQuote CheckQuote(Market& market, const Call& call) {
   // Each side of a quote deals on the auction's amount, which the quote's lots only repeat.
   const int64_t lots = auction["QUANTITY"].Int();
   if (!call["QUANTITY"].IsNull() && call["QUANTITY"].Int() != lots)
-    Refuse(Code::BadQuantity, "A quote is for the auction's {1} lots"_said(Phrase::Amount(lots)));
+    Refuse(Code::BadQuantity, "A quote is for the auction's {1} {1:lot;lots}"_said(Phrase::Amount(lots)));
   CheckPermitted(market, maker, auction["SECCODE"]);
   CheckTradingTime(market, auction["SECBOARD"], auction["SECCODE"]);
   const bool bid = !call["BUYPRICE"].IsNull();

@@ -130,13 +130,24 @@ TEST_F(Algo, RefusesAWindowThatHasPassedAndASuspendedUserWhoseWorkingOrdersTheSu
               ThrowsMessage<std::runtime_error>(HasSubstr("operators")));
 }
 
-TEST_F(Algo, RefusesAnAccountOfAnotherFirmALimitOffThePriceStepAndARandomnessOutsideNoughtToOne) {
+TEST_F(Algo, RefusesAnAccountOfAnotherFirmAndTermsOutsideTheirLimitsNamingEachLimit) {
   for (const auto& [terms, refusal] : std::vector<std::pair<TextRecord, std::string>>{
            {{{"ACCOUNT", kRival.account}}, "(309) Firm NRTH00100000 has no trading account 'HRBR002CURR0'"},
            {{{"MKTLIMIT", "L"}, {"PRICELIMIT", "92.501"}},
             "(307) The price is not a multiple of the price step 0.0025"},
            {{{"RANDOMCOEF", "1.5"}}, "(303) The randomness must be from 0 to 1"},
-           {{{"RANDOMCOEF", "-0.1"}}, "(303) The randomness must be from 0 to 1"}}) {
+           {{{"RANDOMCOEF", "-0.1"}}, "(303) The randomness must be from 0 to 1"},
+           {{{"QUANTITY", "0"}}, "(308) The quantity must be from 1 to 1,000,000,000 lots"},
+           {{{"MKTLIMIT", "L"}, {"PRICESHIFTENTRYTYPE", "A"}, {"PRICESHIFT", "-1"}},
+            "(307) The price shift must be zero or above"},
+           {{{"QUANTITY", "20000"}, {"ORDERSCOUNT", "10001"}}, "(303) The number of orders must be from 1 to 10,000"},
+           {{{"INTERVALENTRYTYPE", "T"}, {"INTERVAL", "0"}}, "(303) The interval must be at least one second"},
+           // Three hours from 08:00:00 at one order a second.
+           {{{"QUANTITY", "20000"}, {"STOPTIME", "110000"}, {"INTERVALENTRYTYPE", "T"}, {"INTERVAL", "1"}},
+            "(303) The work time at this interval makes 10,800 orders, more than 10,000: give a longer interval"},
+           {{{"ORDERSCOUNT", "5"}},
+            "(308) There are 5 orders and 4 lots: each order needs a lot, give more lots or fewer orders"},
+           {{{"QUANTITY", "1"}, {"ORDERSCOUNT", "2"}}, "(308) There are 2 orders and 1 lot: each order needs a lot"}}) {
     EXPECT_THAT([&] { Twap(terms); }, ThrowsMessage<std::runtime_error>(HasSubstr(refusal))) << refusal;
   }
   EXPECT_THAT(Twap({{"RANDOMCOEF", "1"}}), HasSubstr("entered"));

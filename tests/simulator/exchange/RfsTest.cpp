@@ -294,8 +294,11 @@ TEST_F(Rfs, AnAuctionRunsToItsEndAcrossMidnight) {
 }
 
 TEST_F(Rfs, RefusesWhatCantBeTraded) {
-  EXPECT_THAT([&] { Start({{"QUANTITY", "10000001"}}); }, ThrowsMessage<Refusal>(HasSubstr("Invalid amount")));
-  EXPECT_THAT([&] { Start({{"QUANTITY", "0"}}); }, ThrowsMessage<Refusal>(HasSubstr("Invalid amount")));
+  for (const char* lots : {"10000001", "0"}) {
+    EXPECT_THAT([&] { Start({{"QUANTITY", lots}}); },
+                ThrowsMessage<Refusal>(HasSubstr("(308) The amount must be from 1 to 10,000,000 lots")))
+        << lots;
+  }
   EXPECT_THAT([&] { Start({{"SECCODE", "CHFRUB_TOM"}}); }, ThrowsMessage<Refusal>(HasSubstr("Unknown instrument")));
   EXPECT_THAT([&] { Start({{"ACCOUNT", kRival.account}}); },
               ThrowsMessage<Refusal>(HasSubstr("(309) Firm NRTH00100000 has no trading account 'HRBR002CURR0'")));
@@ -339,7 +342,8 @@ TEST_F(Rfs, RefusesWhatCantBeTraded) {
   // The least amount of an instrument is in units, of which a lot of yuan holds a thousand.
   exchange.Put("RFS_SECURITIES", {{"SECBOARD", "RFSP"}, {"SECCODE", "CNYRUB_TOM"}, {"MINQTY", "5000"}});
   EXPECT_THAT([&] { Start({{"SECCODE", "CNYRUB_TOM"}, {"QUANTITY", "4"}}); },
-              ThrowsMessage<Refusal>(HasSubstr("(308) Invalid amount")));
+              ThrowsMessage<Refusal>(
+                  HasSubstr("(308) The amount is below the instrument's least amount of 5,000: give at least 5 lots")));
   EXPECT_THAT(Start({{"SECCODE", "CNYRUB_TOM"}, {"QUANTITY", "5"}}), HasSubstr("#5000000002 "));
 }
 
@@ -442,22 +446,25 @@ TEST_F(Rfs, ATakeDealsOnNoMoreThanTheAuctionsAmountAndOnAllOfItWhereTheAuctionAs
   Start({{"FULLAMOUNT", "Y"}});
   Start({{"FULLAMOUNT", "N"}});
   Wait(2s);
-  EXPECT_THAT([&] { take("5000000001", "7"); },
-              ThrowsMessage<Refusal>(HasSubstr("(308) The amount exceeds the auction's 2 lots")));
+  for (const char* lots : {"7", "0"}) {
+    EXPECT_THAT([&] { take("5000000001", lots); },
+                ThrowsMessage<Refusal>(HasSubstr("(308) The amount must be from 1 to the auction's 2 lots")))
+        << lots;
+  }
   EXPECT_THAT([&] { take("5000000001", "1"); },
               ThrowsMessage<Refusal>(HasSubstr("(308) The auction is for its full amount of 2 lots")));
-  EXPECT_THAT([&] { take("5000000001", "0"); }, ThrowsMessage<Refusal>(HasSubstr("(308) Invalid amount")));
   // The amount is what a take of another amount at a price that no longer stands is told to change.
   EXPECT_THAT(
       [&] {
         exchange.Execute(kTrader.id, "RFS_AUCTION_TAKE",
                          {{"AUCTIONID", "5000000001"}, {"BUYSELL", "B"}, {"QUANTITY", "7"}, {"PRICE", "1"}});
       },
-      ThrowsMessage<Refusal>(HasSubstr("(308) The amount exceeds the auction's 2 lots")));
+      ThrowsMessage<Refusal>(HasSubstr("(308) The amount must be from 1 to the auction's 2 lots")));
   // A part is no less than the instrument's least amount, as a request is: here two lots of a thousand dollars.
   exchange.Put("RFS_SECURITIES", {{"SECBOARD", "RFSP"}, {"SECCODE", "USDRUB_TOM"}, {"MINQTY", "2000"}});
   EXPECT_THAT([&] { take("5000000002", "1"); },
-              ThrowsMessage<Refusal>(HasSubstr("(308) The amount is below the instrument's least amount of 2,000")));
+              ThrowsMessage<Refusal>(
+                  HasSubstr("(308) The amount is below the instrument's least amount of 2,000: give at least 2 lots")));
   exchange.Put("RFS_SECURITIES", {{"SECBOARD", "RFSP"}, {"SECCODE", "USDRUB_TOM"}, {"MINQTY", "1000"}});
   take("5000000002", "1");
   EXPECT_THAT(Show("RFS_TRADES", {"AUCTIONID", "QUANTITY"}), Each("5000000002 1"));

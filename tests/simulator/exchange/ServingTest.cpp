@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cctype>
 #include <set>
+#include <tuple>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -592,6 +593,17 @@ TEST(DataFiles, SaysAPhraseAndReadsBackATextMadeOfOne) {
     std::string english;
     std::string russian;
   };
+  // A word that follows a count takes the form for it, the count's digits grouped or not.
+  for (const auto& [lots, english, russian] :
+       std::vector<std::tuple<int, std::string, std::string>>{{1, "1 lot", "1 лот"},
+                                                              {2, "2 lots", "2 лота"},
+                                                              {11, "11 lots", "11 лотов"},
+                                                              {1001, "1,001 lots", "1\u00A0001 лот"},
+                                                              {1002, "1,002 lots", "1\u00A0002 лота"}}) {
+    const Phrase full = "The auction is for its full amount of {1} {1:lot;lots}"_said(Phrase::Amount(lots));
+    EXPECT_EQ(schema.Say("English", full), "The auction is for its full amount of " + english);
+    EXPECT_EQ(schema.Say("Russian", full), ToCodePage1251("Аукцион только на полную сумму в " + russian));
+  }
   for (const auto& [english, russian] : std::vector<Case>{
            // The pattern with more words of its own reads it before "{1} withdrawn".
            {"Order #5 withdrawn", "Заявка №\u00A05 снята"},
