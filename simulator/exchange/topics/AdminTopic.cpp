@@ -26,7 +26,7 @@ Phrase WithdrawOrdersOf(Market& market, const Record& owner, const Scopes& scope
     market.Desk().Withdraw(order);
     ++count;
   }
-  return count == 0 ? Phrase::Verbatim("") : ", {1} orders withdrawn"_said(count);
+  return count == 0 ? Phrase::Verbatim("") : ", {1} {1:order;orders} withdrawn"_said(count);
 }
 
 Row& Firm(Market& market, const Value& id) {

@@ -208,7 +208,8 @@ Market::Handler SetStatus(std::string table, std::string key, Value value, Phras
         ++withdrawn;
       }
     }
-    return Answer(Code::Done, done(withdrawn == 0 ? Phrase::Verbatim("") : ", {1} orders withdrawn"_said(withdrawn)));
+    return Answer(Code::Done,
+                  done(withdrawn == 0 ? Phrase::Verbatim("") : ", {1} {1:order;orders} withdrawn"_said(withdrawn)));
   };
 }
 

@@ -84,7 +84,7 @@ void CheckMirror(const Row& offer, const CheckedDeal& deal, const Phrase& name, 
   differ(offer["PRICE"] != deal.price, "its price is {1}"_said(PriceOf(deal.security, offer["PRICE"])));
   const int64_t lots = offer["QUANTITY"].Int();
   differ(inPart ? lots < deal.lots : lots != deal.lots,
-         "its quantity is {1} lots"_said(Phrase::Amount(offer["QUANTITY"])));
+         "its quantity is {1} {1:lot;lots}"_said(Phrase::Amount(offer["QUANTITY"])));
   differ(offer["FIRMID"] != deal.details["CPFIRMID"], "it comes from firm {1}"_said(offer["FIRMID"]));
   // Both sides settle alike: a deal that names no code of its own takes the offer's.
   const Value& code = deal.details["SETTLECODE"];

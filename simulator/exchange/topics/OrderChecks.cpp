@@ -346,8 +346,8 @@ void CheckSponsoredLimits(Market& market, const Row& trader, const Row& security
       if (!limit.Matches(key) || !covers(limit, "SECBOARD") || !covers(limit, "SECCODE")) continue;
       if (limit["USERLIMITSTATUS"] != "A") continue;
       if (!limit["MAXQUANTITY"].IsNull() && lots > limit["MAXQUANTITY"].Int()) {
-        Refuse(Code::BadQuantity,
-               "The order exceeds the limit of {1} lots in {2}"_said(Phrase::Amount(limit["MAXQUANTITY"]), code));
+        Refuse(Code::BadQuantity, "The order exceeds the limit of {1} {1:lot;lots} in {2}"_said(
+                                      Phrase::Amount(limit["MAXQUANTITY"]), code));
       }
       if (limit["MAXVALUE"].IsNull() || price.IsNull()) continue;
       // A value too large to work out is beyond any limit.

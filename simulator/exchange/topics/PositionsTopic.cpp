@@ -336,7 +336,7 @@ Reply CheckSingleLimit(Market& market, const Call& call) {
     market.Desk().Withdraw(order);
     ++withdrawn;
   }
-  return Answer(Code::Done, "Collateral is insufficient, {1} orders withdrawn"_said(withdrawn));
+  return Answer(Code::Done, "Collateral is insufficient, {1} {1:order;orders} withdrawn"_said(withdrawn));
 }
 
 /// Moves the value of an executed transfer back to the account that it came from and marks the transfer cancelled.

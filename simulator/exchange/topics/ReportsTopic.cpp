@@ -285,7 +285,7 @@ std::vector<Row*> NamedTrades(Market& market, const Call& call, const Value& fir
   for (const Record& repeat : call.repeats) named.push_back(repeat);
   if (named.empty()) Refuse(Code::BadParameter, "The report names no trades"_said);
   if (!call["NUMTRADES"].IsNull() && call["NUMTRADES"].Int() != std::ssize(named)) {
-    Refuse(Code::BadParameter, "The report names {1} trades, not {2}"_said(named.size(), call["NUMTRADES"]));
+    Refuse(Code::BadParameter, "The report names {1} {1:trade;trades}, not {2}"_said(named.size(), call["NUMTRADES"]));
   }
   std::vector<Row*> trades;
   std::set<Value> numbers;

@@ -180,7 +180,7 @@ TEST_F(AdminWindows, CheckTheCollateralOfAnAccountAndWithdrawTheOrdersThatItNoLo
   RaiseTheSingleLimitsFloor(simulator::kTrader.firm, "NRTH00100001");
   check();
   ASSERT_TRUE(WaitFor([&] { return Simulator.Transactions("CHECK_SINGLE_LIMIT").size() == 2; }));
-  EXPECT_THAT(Simulator.Transactions("CHECK_SINGLE_LIMIT")[1].reply, HasSubstr("1 orders withdrawn"));
+  EXPECT_THAT(Simulator.Transactions("CHECK_SINGLE_LIMIT")[1].reply, HasSubstr("1 order withdrawn"));
   EXPECT_EQ(active(), 0);
   const auto orders = Simulator.Select("ORDERS", {{"BANKACCID", "NRTH00100001"}});
   ASSERT_THAT(orders, SizeIs(1));

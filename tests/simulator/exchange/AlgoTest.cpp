@@ -121,7 +121,7 @@ TEST_F(Algo, RefusesAWindowThatHasPassedAndASuspendedUserWhoseWorkingOrdersTheSu
   // A suspension withdraws the user's working algo orders, and says so.
   EXPECT_THAT(Twap(), HasSubstr("entered"));
   EXPECT_EQ(exchange.Execute("OPERATOR", "ALGO_OPR_USER_SUSP", {{"USERID", kTrader.id}}),
-            "(100) User suspended, 1 orders withdrawn");
+            "(100) User suspended, 1 order withdrawn");
   EXPECT_THAT(Show("ALGO_ALGOORDERS", {"STATUS"}), ElementsAre("W"));
   EXPECT_THAT([&] { Twap(); }, ThrowsMessage<std::runtime_error>(HasSubstr("suspended")));
   exchange.Execute("OPERATOR", "ALGO_OPR_USER_UNSUSP", {{"USERID", kTrader.id}});

@@ -330,7 +330,7 @@ TEST_F(Reports, AreRefusedWithTheReason) {
   EXPECT_THAT(refusal(kTrader, {{"400002", "S"}}), HasSubstr("(304) Only a manager of the firm reports its trades"));
   EXPECT_THAT(refusal(kManager, {}), HasSubstr("(303) The report names no trades"));
   EXPECT_THAT(refusal(kManager, {{"400002", "S"}}, {{"NUMTRADES", "2"}}),
-              HasSubstr("(303) The report names 1 trades, not 2"));
+              HasSubstr("(303) The report names 1 trade, not 2"));
   EXPECT_THAT(refusal(kManager, {{"400002", "B"}}), HasSubstr("(310) Trade #400002 (B) is not an unsettled trade"));
   EXPECT_THAT(refusal(kManager, {{"400002", "S"}, {"400005", "S"}}),
               HasSubstr("(314) The trades are with more than one counterparty"));

@@ -416,7 +416,7 @@ TEST_F(Trading, KeepsASuspensionOnLessThanTheWholeMarketInTheRowOfPermissionsOfI
 
   EXPECT_THAT(
       exchange.Execute(kOperator.id, "OPR_FIRM_SUSP", With(kNorthwick, {{"BOARDID", "DVNQ"}, {"WITHDRAW", "Y"}})),
-      StartsWith("(100) Firm suspended, 1 orders withdrawn"));
+      StartsWith("(100) Firm suspended, 1 order withdrawn"));
   EXPECT_THAT(Show("FIRM_PERMS", {"BOARDID", "STATUS"}, kNorthwick), ElementsAre(" A", "SDBP A", "DVNQ S"));
   exchange.Execute(kOperator.id, "OPR_FIRM_SUSP", With(kNorthwick, {{"BOARDID", "SDBP"}}));
   exchange.Execute(kOperator.id, "OPR_FIRM_PERMS", With(With(kNorthwick, kNoTrading), {{"BOARDID", "SDBP"}}));
@@ -508,7 +508,7 @@ TEST_F(Trading, WithdrawsOnASuspensionOfAUserOnlyTheOrdersThatItCovers) {
 
   EXPECT_THAT(exchange.Execute(kOperator.id, "OPR_USER_SUSP",
                                {{"USERID", kTrader.id}, {"SECUNIQ", "0DVNQUSDRUB_TOD"}, {"WITHDRAW", "Y"}}),
-              StartsWith("(100) User suspended, 1 orders withdrawn"));
+              StartsWith("(100) User suspended, 1 order withdrawn"));
   EXPECT_THAT(Show("ORDERS", {"SECCODE", "STATUS"}), ElementsAre("USDRUB_TOM O", "USDRUB_TOD W"));
   EXPECT_THAT(Show("USER_PERMS", {"SECUNIQ", "PERMSCODE", "STATUS"}, {{"USERID", kTrader.id}}),
               ElementsAre(" 15 A", "0DVNQUSDRUB_TOD 15 S"));
