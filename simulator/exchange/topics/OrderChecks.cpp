@@ -1,6 +1,7 @@
 #include "simulator/exchange/topics/OrderChecks.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <tuple>
 
 #include "simulator/exchange/topics/Topics.h"
@@ -420,7 +421,19 @@ void CheckTradingTime(Market& market, const std::string& table, const Value& boa
     const int64_t time = (*event)["TIME"].Int();
     if (time <= now && (!latest || time >= (*latest)["TIME"].Int())) latest = event;
   }
-  if (!latest || (*latest)["EVENTTYPE"] == "C") Refuse(Code::NotTrading, "The instrument is not traded now"_said);
+  if (latest && (*latest)["EVENTTYPE"] != "C") return;
+  // The refusal tells when the instrument opens again today, if it does.
+  const Row* opening = nullptr;
+  for (const Row* event : found) {
+    const int64_t time = (*event)["TIME"].Int();
+    if (time > now && (*event)["EVENTTYPE"] != "C" && (!opening || time < (*opening)["TIME"].Int())) opening = event;
+  }
+  if (!opening) Refuse(Code::NotTrading, "The instrument is not traded now nor again today"_said);
+  const int64_t opens = (*opening)["TIME"].Int();
+  char shown[9];
+  std::snprintf(shown, sizeof shown, "%02d:%02d:%02d", static_cast<int>(opens / 10000),
+                static_cast<int>(opens / 100 % 100), static_cast<int>(opens % 100));
+  Refuse(Code::NotTrading, "The instrument is not traded now: trading opens at {1}"_said(std::string(shown)));
 }
 
 const Value& FirmNamed(Market& market, const Call& call, const Value& named) {

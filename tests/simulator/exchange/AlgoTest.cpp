@@ -162,7 +162,7 @@ TEST_F(Algo, PlacesNoChildOrderWhileItsOwnTradingTimesCloseTheInstrument) {
   Wait(45s);
   EXPECT_THAT(Show("ALGO_ALGOITERATIONS", {"STATUS"}), ElementsAre("M", "M", "R", "R"));
   EXPECT_THAT(Show("ALGO_ALGOITERATIONS", {"RESULTCODE", "RESULTMSG"}, {{"STATUS", "R"}}),
-              Each("306 The instrument is not traded now"));
+              Each("306 The instrument is not traded now nor again today"));
   EXPECT_THAT(exchange.Select("TRADES", {{"USERID", kTrader.id}}), SizeIs(2));
 }
 

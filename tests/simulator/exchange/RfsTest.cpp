@@ -415,7 +415,14 @@ TEST_F(Rfs, HonoursTheTradingTimesAndTheUsersPermissions) {
   // An instrument's own events stand above its board's: closed since midnight, whatever the time of day.
   const TextRecord closing = {{"TIME", "000000"}, {"EVENTTYPE", "C"}, {"BOARDID", "RFSP"}, {"SECCODE", "EURRUB_TOM"}};
   exchange.Execute("OPERATOR", "RFS_TRDTIME_SET", closing);
-  EXPECT_THAT([&] { Start({{"SECCODE", "EURRUB_TOM"}}); }, ThrowsMessage<Refusal>(HasSubstr("not traded now")));
+  EXPECT_THAT([&] { Start({{"SECCODE", "EURRUB_TOM"}}); },
+              ThrowsMessage<Refusal>(HasSubstr("(306) The instrument is not traded now nor again today")));
+  // The refusal names the next opening of the day; the clock stands at 08:00:00.
+  const TextRecord opening = {{"TIME", "123000"}, {"EVENTTYPE", "O"}, {"BOARDID", "RFSP"}, {"SECCODE", "EURRUB_TOM"}};
+  exchange.Execute("OPERATOR", "RFS_TRDTIME_SET", opening);
+  EXPECT_THAT([&] { Start({{"SECCODE", "EURRUB_TOM"}}); },
+              ThrowsMessage<Refusal>(HasSubstr("(306) The instrument is not traded now: trading opens at 12:30:00")));
+  exchange.Execute("OPERATOR", "RFS_TRDTIME_RESET", opening);
   exchange.Execute("OPERATOR", "RFS_TRDTIME_RESET", closing);
   EXPECT_THAT(Start({{"SECCODE", "EURRUB_TOM"}}), HasSubstr("#5000000001 "));
 
