@@ -90,8 +90,16 @@ Reply EnterTwap(Market& market, const Call& call) {
   const bool fromNow = call["STARTENTRYTYPE"] != "U";
   const int start = fromNow ? now : Seconds(static_cast<int>(call["STARTTIME"].Int()));
   const int stop = Seconds(static_cast<int>(call["STOPTIME"].Int()));
-  if (call["STOPTIME"].IsNull() || stop <= now) Refuse(Code::BadParameter, "The order's time window has passed"_said);
-  if (stop <= start) Refuse(Code::BadParameter, "The order stops before it starts"_said);
+  if (call["STOPTIME"].IsNull()) Refuse(Code::BadParameter, "The order needs the time its work ends"_said);
+  if (stop <= now) {
+    Refuse(Code::BadParameter, "The order's work time ended at {1}, and it is {2} now: give a later end"_said(
+                                   ClockTime(TimeOfDay(stop)), ClockTime(TimeOfDay(now))));
+  }
+  if (stop <= start) {
+    Refuse(Code::BadParameter,
+           "The order's work time ends at {1}, before it begins at {2}: give an end after the start"_said(
+               ClockTime(TimeOfDay(stop)), ClockTime(TimeOfDay(start))));
+  }
   int64_t count = 0;
   const bool timed = call["INTERVALENTRYTYPE"] == "T";
   if (timed) {

@@ -248,7 +248,8 @@ void CheckQuantity(const Row& security, Decimal price, int64_t quantity, int64_t
   if (!LotsInRange(quantity, hidden)) {
     Refuse(Code::BadQuantity, "The quantity must be from 1 to {1} lots"_said(Phrase::Amount(kMaxLots)));
   }
-  if (!OrderValue(security, price, quantity, hidden)) Refuse(Code::BadQuantity, "The order's value is too large"_said);
+  if (!OrderValue(security, price, quantity, hidden))
+    Refuse(Code::BadQuantity, "The order's value is too large for the exchange: give fewer lots or a lower price"_said);
 }
 
 namespace {
@@ -429,11 +430,15 @@ void CheckTradingTime(Market& market, const std::string& table, const Value& boa
     if (time > now && (*event)["EVENTTYPE"] != "C" && (!opening || time < (*opening)["TIME"].Int())) opening = event;
   }
   if (!opening) Refuse(Code::NotTrading, "The instrument is not traded now nor again today"_said);
-  const int64_t opens = (*opening)["TIME"].Int();
+  Refuse(Code::NotTrading,
+         "The instrument is not traded now: trading opens at {1}"_said(ClockTime((*opening)["TIME"].Int())));
+}
+
+std::string ClockTime(int64_t hhmmss) {
   char shown[9];
-  std::snprintf(shown, sizeof shown, "%02d:%02d:%02d", static_cast<int>(opens / 10000),
-                static_cast<int>(opens / 100 % 100), static_cast<int>(opens % 100));
-  Refuse(Code::NotTrading, "The instrument is not traded now: trading opens at {1}"_said(std::string(shown)));
+  std::snprintf(shown, sizeof shown, "%02d:%02d:%02d", static_cast<int>(hhmmss / 10000 % 100),
+                static_cast<int>(hhmmss / 100 % 100), static_cast<int>(hhmmss % 100));
+  return shown;
 }
 
 const Value& FirmNamed(Market& market, const Call& call, const Value& named) {

@@ -114,6 +114,8 @@ const Row& CheckAccountOf(Market& market, const Value& firm, const Value& id, co
 /// it: the instrument's own events decide where it has any, else those of its board; the latest one that is in force
 /// and not after the time of day says whether the system is open, and before the first of them it is closed.
 void CheckTradingTime(Market& market, const std::string& table, const Value& board, const Value& code);
+/// A time of day hhmmss as a refusal names it, "08:00:15".
+std::string ClockTime(int64_t hhmmss);
 
 /// The firm of a withdrawal's FIRMID: an operator may name a member's user there for that user's firm.
 const Value& FirmNamed(Market& market, const Call& call, const Value& named);

@@ -198,7 +198,8 @@ const Row* SettlingAccount(Market& market, const Value& firm, const Value& accou
 void CheckCovered(Market& market, const Row& security, const Value& firm, const Value& account, bool buys, int64_t lots,
                   Decimal price) {
   const std::optional<Sum> sum = SumOf(security, lots, price);
-  if (!sum) Refuse(Code::BadQuantity, "The deal's value is too large"_said);
+  if (!sum)
+    Refuse(Code::BadQuantity, "The deal's value is too large for the exchange: give fewer lots or a lower price"_said);
   const Row* settling = SettlingAccount(market, firm, account);
   if (!settling) return;
   CheckOutsideTradeCovered(market, *settling, buys, security["FACEUNIT"], security["CURRENCYID"], sum->amount,

@@ -117,7 +117,8 @@ TEST_F(Algo, PricesALimitChildOrderByItsShiftFromTheMarketAndASwapsByItsLimitInP
 
 TEST_F(Algo, RefusesAWindowThatHasPassedAndASuspendedUserWhoseWorkingOrdersTheSuspensionWithdraws) {
   EXPECT_THAT([&] { Twap({{"STOPTIME", "075959"}}); },
-              ThrowsMessage<std::runtime_error>(HasSubstr("window has passed")));
+              ThrowsMessage<std::runtime_error>(HasSubstr(
+                  "(303) The order's work time ended at 07:59:59, and it is 08:00:00 now: give a later end")));
   // A suspension withdraws the user's working algo orders, and says so.
   EXPECT_THAT(Twap(), HasSubstr("entered"));
   EXPECT_EQ(exchange.Execute("OPERATOR", "ALGO_OPR_USER_SUSP", {{"USERID", kTrader.id}}),
@@ -137,6 +138,8 @@ TEST_F(Algo, RefusesAnAccountOfAnotherFirmAndTermsOutsideTheirLimitsNamingEachLi
             "(307) The price is not a multiple of the price step 0.0025"},
            {{{"RANDOMCOEF", "1.5"}}, "(303) The randomness must be from 0 to 1"},
            {{{"RANDOMCOEF", "-0.1"}}, "(303) The randomness must be from 0 to 1"},
+           {{{"STARTENTRYTYPE", "U"}, {"STARTTIME", "080050"}},
+            "(303) The order's work time ends at 08:00:40, before it begins at 08:00:50: give an end after the start"},
            {{{"QUANTITY", "0"}}, "(308) The quantity must be from 1 to 1,000,000,000 lots"},
            {{{"MKTLIMIT", "L"}, {"PRICESHIFTENTRYTYPE", "A"}, {"PRICESHIFT", "-1"}},
             "(307) The price shift must be zero or above"},

@@ -598,7 +598,8 @@ TEST_F(Rfs, RefusesAQuoteWorthMoreThanTheLargestNumberWhereNoHighestPriceBoundsI
   // Two thousand dollars at the price come to the largest number, 9223372036854775807, at 4611686018427387.9035.
   const std::pair<const char*, const char*> offers[] = {
       {"4611686018427387.9", "(100) Quote placed"},
-      {"4611686018427387.905", "(308) The deal's value is too large"},
+      {"4611686018427387.905",
+       "(308) The deal's value is too large for the exchange: give fewer lots or a lower price"},
       {"9223372036854775807", "(308) The deal's value is too large"},
       {"-4611686018427387.905", "(307) The price must be above zero"},
       {"0", "(307) The price must be above zero"},
