@@ -25,7 +25,9 @@
 namespace salvent {
 namespace {
 
-constexpr TText InvalidUserId{"InvalidUserId", "User ID \"%s\" is not valid"};
+constexpr TText InvalidUserId{"InvalidUserId",
+                              "User ID \"%s\" is not valid: a user ID holds no \"/\", \"\\\" or \"..\". Type the user "
+                              "ID that the exchange gave you."};
 constexpr TText UnknownConnectionType{"UnknownConnectionType", "Unknown connection type"};
 
 constexpr std::array KnownInterfacePrefixes = {u"IFC_Trade", u"IFC_Analyt", u"IFC_Clear", u"IFC_Invest", u"IFC_Risk"};

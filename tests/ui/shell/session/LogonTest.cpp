@@ -155,7 +155,8 @@ TEST_F(Logon, AVanishingGatewayOffersToKeepTheWindowsUntilLogout) {
 TEST_F(Logon, RefusesAUserIdThatWouldLeadOutOfItsFolder) {
   const std::string text = FailedLogonText("../TRADER");
   EXPECT_THAT(text, HasSubstr("../TRADER"));
-  EXPECT_THAT(text, HasSubstr("is not valid"));
+  EXPECT_THAT(text, HasSubstr("is not valid: a user ID holds no “/”, “\\” or “..”. Type the user ID that the exchange "
+                              "gave you."));
   EXPECT_NE(Settings().Globals().LastUser, "../TRADER");
 }
 
