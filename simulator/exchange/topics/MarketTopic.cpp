@@ -174,7 +174,8 @@ Reply ResetTime(Market& market, const Call& call) {
     const std::string status = event["STATUS"].Text();
     if (!SameScope(event, call) || status == "D") continue;
     if (call["TIME"].Text() != "U" && event["TIME"] != call["TIME"]) continue;
-    if (status == "L") Refuse(Code::NotAllowed, "The event has already taken place"_said);
+    if (status == "L")
+      Refuse(Code::NotAllowed, "The event has already taken place: only an event still to come can be deleted"_said);
     event.Set({{"STATUS", "D"}});
     return Answer(Code::Done, "Time event deleted"_said);
   }

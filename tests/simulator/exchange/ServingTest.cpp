@@ -485,6 +485,15 @@ TEST_F(Serving, RefusesATimeOfDayThatNoClockShows) {
   EXPECT_THAT(exchange.Select("TRADETIME", {{"TIME", "235959"}, {"TYPE", "4"}}), SizeIs(1));
 }
 
+TEST_F(Serving, DeletesOnlyATimeEventStillToCome) {
+  const TextRecord opening = {{"TIME", "000001"}, {"TYPE", "4"}, {"MARKETID", "CURR"}};
+  EXPECT_THAT([&] { exchange.Execute(kOperator.id, "OPR_TIME_RESET", opening); },
+              ThrowsMessage<Refusal>(
+                  HasSubstr("(304) The event has already taken place: only an event still to come can be deleted")));
+  EXPECT_EQ(exchange.Execute(kOperator.id, "OPR_TIME_RESET", {{"TIME", "235959"}, {"TYPE", "G"}, {"MARKETID", "CURR"}}),
+            "(100) Time event deleted");
+}
+
 TEST_F(Serving, KeepsAnAddressRangeOfDottedNumbersInOrderAndTheOldOneWhereAChangeIsRefused) {
   const TextRecord firm = {{"USERFIRMID", kTrader.firm}, {"USERORFIRM", "F"}};
   const TextRecord change = With(firm, {{"ACTION", "M"}, {"OLDIPFROM", "127.0.0.1"}, {"OLDIPTO", "127.0.0.255"}});
