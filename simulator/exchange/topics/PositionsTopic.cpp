@@ -580,8 +580,13 @@ Reply Transfer(Market& market, const Call& call) {
   const bool upTo = call["TRANSFERTYPE"] == "F";
   const Decimal amount = upTo ? std::min(asked, std::max(available, Decimal())) : asked;
   if (amount <= Decimal() || (amount > available && checks != RiskChecks::None)) {
+    if (available <= Decimal()) {
+      Refuse(Code::BadQuantity, "Trading account '{1}' has {2} {3} available: there is nothing to transfer"_said(
+                                    from["TRDACCID"], money(available), currency));
+    }
     Refuse(Code::BadQuantity,
-           "Trading account '{1}' has {2} {3} available"_said(from["TRDACCID"], money(available), currency));
+           "Trading account '{1}' has {2} {3} available, less than the {4} asked: transfer at most {2}"_said(
+               from["TRDACCID"], money(available), currency, money(asked)));
   }
   if (checks == RiskChecks::All && from["BANKACCID"] != to["BANKACCID"])
     HoldSingleLimit(market, from, {{currency, Decimal() - amount}});

@@ -78,8 +78,10 @@ TEST_F(Transfers, HoldToTheSingleLimitOfTheSettlementAccountTheyLeaveUnlessAsked
               StartsWith("(100)"));
 
   const TextRecord beyond = With(transfer, {{"VALUE", "3000000"}});
-  EXPECT_THAT([&] { exchange.Execute(kTrader.id, "COMPLEX_TRANSFER", With(beyond, {{"RMCHECKFLAGS", "U"}})); },
-              ThrowsMessage<Refusal>(HasSubstr("(308) Trading account 'NRTH001CURR0' has 1,000,000.00 USD available")));
+  EXPECT_THAT(
+      [&] { exchange.Execute(kTrader.id, "COMPLEX_TRANSFER", With(beyond, {{"RMCHECKFLAGS", "U"}})); },
+      ThrowsMessage<Refusal>(HasSubstr("(308) Trading account 'NRTH001CURR0' has 1,000,000.00 USD available, less "
+                                       "than the 3,000,000.00 asked: transfer at most 1,000,000.00")));
   EXPECT_THAT(exchange.Execute(kTrader.id, "COMPLEX_TRANSFER", With(beyond, {{"RMCHECKFLAGS", "C"}})),
               StartsWith("(100)"));
   EXPECT_EQ(Position("NRTH00100001", "USD"), "-2000000 -2000000");
@@ -128,8 +130,13 @@ TEST_F(Transfers, RefuseWhatTheFirmCannotMoveAndChangeNothing) {
        "(309) Firm NRTH00100000 does not clear for firm HRBR00200000"},
       {kTrader, {{"CPFIRMID", "NOSUCH"}}, "(311) Unknown firm 'NOSUCH'"},
       {kTrader, {{"CPACCOUNT", "NRTH001CURR0"}}, "(309) A transfer needs two different trading accounts"},
-      {kTrader, {{"VALUE", "2000001"}}, "(308) Trading account 'NRTH001CURR0' has 2,000,000.00 USD available"},
-      {kTrader, {{"BUYSELL", "B"}}, "(308) Trading account 'NRTH001CURR1' has 0.00 USD available"},
+      {kTrader,
+       {{"VALUE", "2000001"}},
+       "(308) Trading account 'NRTH001CURR0' has 2,000,000.00 USD available, less than the 2,000,001.00 asked: "
+       "transfer at most 2,000,000.00"},
+      {kTrader,
+       {{"BUYSELL", "B"}},
+       "(308) Trading account 'NRTH001CURR1' has 0.00 USD available: there is nothing to transfer"},
       {kTrader, {{"VALUE", "0"}}, "(308) The transfer needs an amount"},
       {kTrader, {{"SECBOARD", "CNGD"}, {"SECCODE", "USDRUB_TOM"}}, "(306) This board takes no transfers"},
       {kTrustee,
