@@ -3,6 +3,7 @@
 
 #include <functional>
 
+#include <QLabel>
 #include <QRegularExpression>
 
 #include <gmock/gmock.h>
@@ -127,6 +128,15 @@ TEST_P(DeskDialogs, KeepTheirSizeAndPlaceAsTheUserFillsThemIn) {
   };
   const TFilling fillings[] = {
       {"order", orderOn("USDRUB_TOM"), order("92", "10", true)},
+      // The line under the hidden lots tells what the largest of them come to within the dialog's width, the whole of
+      // it in its hint, and their caption turns bold without moving the boxes beside it.
+      {"order-largest-hidden", orderOn("USDRUB_TOM"),
+       [order](TForm& dialog) {
+         order("99999.9999", "10", false)(dialog);
+         Fill(&dialog, "frmHidden.edHidden", "9999999999");
+         const auto* total = Child<QLabel>(&dialog, "frmHidden.Total");
+         EXPECT_TRUE(total->toolTip().isEmpty() || total->toolTip().startsWith(total->text().chopped(1)));
+       }},
       // The swap's dialog shows what its legs do to the positions, in currencies of their own names.
       {"swap-order", orderOn("USD_TODTOM"), order("0.03", "1000000", false)},
       {"negdeal",

@@ -58,6 +58,12 @@ void TfrmTransElemHidden::InitializeControls() {
   TfrmBaseTransElem::InitializeControls();
   sTotalPrompt = Total->text();
   fTotalVisible = !Total->isHidden();
+  // The caption turns bold while a hidden quantity is typed: it has the room for that from the start, so that the boxes
+  // beside it stay where they are.
+  const bool bold = Hidden->font().bold();
+  SetBold(Hidden, true);
+  KeepRoomFor(Hidden, {Hidden->text()});
+  SetBold(Hidden, bold);
   if (edHidden->MaxLength() == DefaultEditLength) {
     const TKelmaIface* market = Dialog()->Market();
     edHidden->SetMaxLength(market && market->Options.Has(kmoBigQuantity) ? 16 : 10);
@@ -131,7 +137,7 @@ void TfrmTransElemHidden::UpdateControls() {
                   .trimmed();
     }
   }
-  Total->setText(FitTextToRect(text));
+  ShowWithinWidth(Total, FitTextToRect(text));
 }
 
 void TfrmTransElemHidden::UpdateOrderBalance(TVynParams& params) {
