@@ -335,6 +335,8 @@ void TKelmaNumberEdit::AppendZeros(int count) {
 QString TKelmaNumberEdit::LimitsText() const {
   // A number refused for its decimals alone is told so, since its range would not show what is wrong.
   if (fRefused && fRules.TooManyDecimals(fText)) return DecimalsNote(this, Precision());
+  // So is one refused for a leading "+" alone, which only a box that shows the sign of every number takes.
+  if (fRefused && fRules.NeedlessPlus(fText)) return PlusNote(this);
   const auto [lowest, highest] = fRules.Limits();
   // Nothing below zero reads best as a bare 0.
   const QString low = lowest == "0" ? lowest : fRules.DisplayText(lowest, true);

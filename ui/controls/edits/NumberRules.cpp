@@ -101,6 +101,10 @@ bool TNumberRules::TooManyDecimals(const QString& text) const {
   return ValidText(fewer);
 }
 
+bool TNumberRules::NeedlessPlus(const QString& text) const {
+  return text.startsWith(u'+') && !Options.Has(neoSignRequired) && ValidText(text.mid(1));
+}
+
 bool TNumberRules::NumberText(const QString& text) const {
   const auto parts = SplitNumber(text);
   return parts && (!parts->Sign.isNull() || !parts->Whole.isEmpty() || !parts->Fraction.isEmpty());

@@ -38,6 +38,8 @@ struct TNumberRules {
   bool ValidText(const QString& text) const;
   /// Whether the text would stand but for its decimals, more than the precision allows.
   bool TooManyDecimals(const QString& text) const;
+  /// Whether the text would stand but for a leading "+", which only a box that shows its sign takes.
+  bool NeedlessPlus(const QString& text) const;
   /// Whether the text is written as a number, be it within the limits or not.
   bool NumberText(const QString& text) const;
   /// The texts of the least and the greatest value that the length, the precision and the sign options allow.

@@ -27,6 +27,8 @@ constexpr TText OneDecimal{"NumberEdit", "OneDecimal", "Takes at most one decima
 constexpr TText NamedOneDecimal{"NumberEdit", "NamedOneDecimal", "%s takes at most one decimal"};
 constexpr TText WholeNumbers{"NumberEdit", "WholeNumbers", "Takes whole numbers only"};
 constexpr TText NamedWholeNumbers{"NumberEdit", "NamedWholeNumbers", "%s takes whole numbers only"};
+constexpr TText NoPlus{"NumberEdit", "NoPlus", "Takes no \"+\" sign"};
+constexpr TText NamedNoPlus{"NumberEdit", "NamedNoPlus", "%s takes no \"+\" sign"};
 constexpr TText TextLimit{"TextEdit", "TextLimit", "Takes at most %d characters"};
 constexpr TText NamedTextLimit{"TextEdit", "NamedTextLimit", "%s takes at most %d characters"};
 
@@ -72,6 +74,11 @@ QString DecimalsNote(const QWidget* box, int decimals) {
   if (decimals == 0) return name.isEmpty() ? WholeNumbers() : NamedWholeNumbers(name);
   if (decimals == 1) return name.isEmpty() ? OneDecimal() : NamedOneDecimal(name);
   return name.isEmpty() ? DecimalsLimit(decimals) : NamedDecimalsLimit(name, decimals);
+}
+
+QString PlusNote(const QWidget* box) {
+  const QString name = FieldName(box);
+  return name.isEmpty() ? NoPlus() : NamedNoPlus(name);
 }
 
 QString LengthNote(const QWidget* box, int length) {

@@ -23,6 +23,8 @@ QString FieldName(const QWidget* box);
 QString RangeNote(const QWidget* box, const QString& lowest, const QString& highest);
 /// How many decimals a box for numbers takes, named by its field: "Value takes at most 2 decimals".
 QString DecimalsNote(const QWidget* box, int decimals);
+/// That a box for numbers takes them without a leading "+", named by its field: Value takes no "+" sign.
+QString PlusNote(const QWidget* box);
 /// What a box for text takes, named by its field: "Reference takes at most 20 characters".
 QString LengthNote(const QWidget* box, int length);
 

@@ -63,9 +63,13 @@ TEST_F(NumberEdit, LosesNothingTypedButRefusesWhatItCantTakeAndNamesTheFieldAndW
   const QString limits = "Limit price takes numbers from 0 to 99,999.9999";
   // What the box can't take stays as it was typed, holds no value, and the user learns why: the minus sign, a digit
   // too many, a zero too many, a decimal too many, a second separator, an exponent, a letter. Where the decimals alone
-  // are wrong, the note names the decimals that the box takes.
+  // or a plus sign alone are wrong, the note says so.
   const QString decimals = "Limit price takes at most 4 decimals";
+  const QString plus = "Limit price takes no \"+\" sign";
   for (const auto& [keys, text, told] : {std::tuple{"-5", "-5", limits},
+                                         {"+5", "+5", plus},
+                                         {"+92.5", "+92.5", plus},
+                                         {"+99999999999", "+99999999999", limits},
                                          {"99999999999", "99999999999", limits},
                                          {"999t", "999000", limits},
                                          {"1.23456", "1.23456", decimals},
@@ -111,6 +115,8 @@ TEST_F(NumberEdit, LosesNothingTypedButRefusesWhatItCantTakeAndNamesTheFieldAndW
   EXPECT_EQ(Typed("-5"), "-5");
   EXPECT_TRUE(Edit.Valid());
   EXPECT_EQ(Edit.LimitsText(), "Position takes numbers from -9,999.9999 to 99,999.9999");
+  EXPECT_EQ(Typed("+5"), "+5");
+  EXPECT_EQ(Edit.LimitsText(), "Position takes no \"+\" sign");
   Edit.SetPrecision(0);
   EXPECT_EQ(Typed("-1.5"), "-1.5");
   EXPECT_EQ(Edit.LimitsText(), "Position takes whole numbers only");
