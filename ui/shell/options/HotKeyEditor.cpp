@@ -1,5 +1,6 @@
 #include "ui/shell/options/HotKeyEditor.h"
 
+#include <algorithm>
 #include <functional>
 #include <vector>
 
@@ -161,13 +162,13 @@ TfrKeyMapEditor::TfrKeyMapEditor(QWidget* owner) : TfrBase(owner), fEditHook(new
       "QTreeView::item { border-bottom: 1px solid palette(midlight); }"
       "QTreeView::item:selected { background: palette(highlight); color: palette(highlighted-text); }");
   Description->setWordWrap(true);
-  // The note keeps its line while hidden, so that the buttons stay under the mouse as one combination after another is
+  // The note keeps its room while hidden, so that the buttons stay under the mouse as one combination after another is
   // tried.
   QSizePolicy kept = Description->sizePolicy();
   kept.setRetainSizeWhenHidden(true);
   Description->setSizePolicy(kept);
-  Description->setMinimumHeight(Description->fontMetrics().height());
   Description->hide();
+  KeepRoomForNotes();
 
   SetLayout(Column{Row{Commands, Grow(cbCommands)}, Grow(MinSize(vtCommands, 52, 14)),
                    Row{Combination, Grow(MinWidth(edCombination, 18)), Assign, Clear}, Description,
@@ -198,6 +199,29 @@ void TfrKeyMapEditor::Loaded() {
   BindTarget({});
 }
 
+void TfrKeyMapEditor::resizeEvent(QResizeEvent* event) {
+  TfrBase::resizeEvent(event);
+  KeepRoomForNotes();
+}
+
+/// The room of the note is that of the tallest note that the page can show at the note's width, the name of the
+/// longest command among them, so that no note moves the buttons whether it wraps or not.
+void TfrKeyMapEditor::KeepRoomForNotes() {
+  QStringList notes = {ShortCutInvalid()};
+  for (const TReserved& entry : Reserved()) notes << entry.reason();
+  for (const TKey& key : fKeyMap.Keys()) {
+    if (key.visible) notes << ShortCutConflict(key.Caption());
+  }
+  const QMargins margins = Description->contentsMargins();
+  const int spare = 2 * Description->margin();
+  const QRect room(0, 0, std::max(Description->width() - margins.left() - margins.right() - spare, 1), QWIDGETSIZE_MAX);
+  int tallest = Description->fontMetrics().height();
+  for (const QString& note : notes) {
+    tallest = std::max(tallest, Description->fontMetrics().boundingRect(room, Qt::TextWordWrap, note).height());
+  }
+  Description->setMinimumHeight(tallest + margins.top() + margins.bottom() + spare);
+}
+
 void TfrKeyMapEditor::SetMainMenu(QMenuBar* menuBar) {
   fMainMenu = menuBar;
   fModified = false;
@@ -212,6 +236,7 @@ void TfrKeyMapEditor::SetMainMenu(QMenuBar* menuBar) {
   }
   cbCommands->setCurrentIndex(cbCommands->count() > 0 ? 0 : -1);
   FillTree();
+  KeepRoomForNotes();
 }
 
 void TfrKeyMapEditor::FillTree() {

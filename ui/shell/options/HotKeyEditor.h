@@ -87,8 +87,10 @@ public:
 
 protected:
   void Loaded() override;
+  void resizeEvent(QResizeEvent* event) override;
 
 private:
+  void KeepRoomForNotes();
   void FillTree();
   void AddItems(QTreeWidgetItem* parent, const QList<QAction*>& items);
   void PaintRow(QTreeWidgetItem* row);

@@ -652,6 +652,42 @@ TEST_F(Options, CapturedKeysWarnOfReservedAndTakenCombinations) {
   EXPECT_EQ(Keys("Secs"), "");
 }
 
+TEST_F(Options, TheHotKeysPageKeepsTheButtonsInPlaceWhateverNoteItShowsInEitherLanguage) {
+  // A reason long enough to wrap on the narrowest page, as the name of a deep command may be.
+  RegisterReservedShortCut(TextToShortCut("Ctrl+Shift+F10"), [] {
+    return QString(
+        "Hot key already used by the window of the order book for moving between the boards of its "
+        "instrument, and by the quotes for the instrument's own book");
+  });
+  LogOn();
+  for (const char* language : {"English", "Russian"}) {
+    std::optional<ScopedLanguage> inLanguage;
+    if (language != std::string("English")) inLanguage.emplace(language);
+    WithPreferences([language](TForm& dialog) {
+      auto* editor = Child<TfrKeyMapEditor>(&dialog, "frmKeyMap");
+      ShowPage(dialog, "KeyboardPage");
+      CommandRow(dialog, "Table", "Securities");
+      dialog.resize(dialog.minimumSizeHint().width(), dialog.height());
+      QApplication::processEvents();
+      const QPoint assignAt = editor->Assign->mapTo(&dialog, QPoint());
+      for (const char* combination : {"Ctrl+Shift+F10", "Ctrl+O", "Alt+F4", "Ctrl+F12", "Ctrl+Shift+F10"}) {
+        Press(editor->edCombination, combination);
+        QApplication::processEvents();
+        EXPECT_EQ(editor->Assign->mapTo(&dialog, QPoint()), assignAt)
+            << language << ": the button stays under the mouse after " << combination << " with the note "
+            << editor->Description->text().toStdString();
+        EXPECT_LE(editor->Description->heightForWidth(editor->Description->width()), editor->Description->height())
+            << language << ": " << editor->Description->text().toStdString();
+      }
+      EXPECT_GT(editor->Description->heightForWidth(editor->Description->width()),
+                editor->Description->fontMetrics().height())
+          << language << ": the longest note wraps";
+      Picture(&dialog, QString("hot-keys-longest-note-") + language);
+      Click(&dialog, "Cancel");
+    });
+  }
+}
+
 TEST_F(Options, TheHotKeysPageWarnsOfTheKeysThatCloseAndConfirmWindowsInTheUsersLanguage) {
   LogOn();
   const struct {
