@@ -79,7 +79,8 @@ QString TFormatSettings::Ungrouped(QString text) const {
 }
 
 QString TFormatSettings::BareNumber(const QString& text) const {
-  static const QRegularExpression grouped(R"(^[-+]?\d{1,3}(?:G\d{3})+(?:D\d*)?$)");
+  // Grouped throughout by one mark: the group separator of these settings, or blanks, which mark no decimals anywhere.
+  static const QRegularExpression grouped(R"(^[-+]?\d{1,3}([GB])\d{3}(?:\1\d{3})*(?:D\d*)?$)");
   static const QRegularExpression plain(R"(^[-+]?\d*(?:D\d*)?$)");
   const QChar other = DecimalSeparator == u'.' ? u',' : u'.';
   QString bare = text.trimmed();
@@ -93,9 +94,13 @@ QString TFormatSettings::BareNumber(const QString& text) const {
       character = u'D';
     } else if (IsThousandSeparator(character)) {
       character = u'G';
+    } else if (character.isSpace()) {
+      character = u'B';
     }
   }
-  if (grouped.match(marked).hasMatch()) return Ungrouped(bare);
+  if (grouped.match(marked).hasMatch()) {
+    return bare.removeIf([this](QChar character) { return IsThousandSeparator(character) || character.isSpace(); });
+  }
   return plain.match(marked).hasMatch() ? bare : text;
 }
 

@@ -34,8 +34,8 @@ struct TFormatSettings {
   /// `text` without its group separators.
   QString Ungrouped(QString text) const;
   /// A number as it is shown or pasted, in the bare form that the input boxes edit: its digits grouped as these
-  /// settings group them ("1 000 000,5" gives "1000000,5"), and with the other decimal mark where that can't be a
-  /// group separator ("0.5" gives "0,5"). Any other text as it is.
+  /// settings group them ("1 000 000,5" gives "1000000,5") or by blanks ("1 000.5" gives "1000.5" in English), and
+  /// with the other decimal mark where that can't be a group separator ("0.5" gives "0,5"). Any other text as it is.
   QString BareNumber(const QString& text) const;
   /// The short date in the field letters of Qt's date edits, for instance "dd.MM.yyyy".
   QString QtShortDateFormat() const;

@@ -13,17 +13,7 @@ struct OrderEntryInRussian : OrderEntry {
     OrderEntry::SetUp();
   }
 
-  /// Confirms the order that the dialog sends, keeping the price and lots that its confirmation shows.
-  void ConfirmKeepingPriceAndLots(QStringList& shown) {
-    Modals.Drive([&shown](TForm& confirmation) {
-      const auto* list = Child<QTreeWidget>(&confirmation, "ParamList");
-      for (int row = 0; row < list->topLevelItemCount(); ++row) {
-        const QString caption = list->topLevelItem(row)->text(0);
-        if (caption == "Цена" || caption == "Лоты") shown << list->topLevelItem(row)->text(1);
-      }
-      Click(&confirmation, "Ok");
-    });
-  }
+  void ConfirmKeepingPriceAndLots(QStringList& shown) { OrderEntry::ConfirmKeepingPriceAndLots(shown, "Цена", "Лоты"); }
 };
 
 TEST_F(OrderEntryInRussian, SavesOwnOrdersToAPacketInADialogOfItsLanguage) {

@@ -1,3 +1,6 @@
+#include <QClipboard>
+#include <QGuiApplication>
+
 #include "tests/edition/support/OrderEntry.h"
 
 namespace salvent {
@@ -140,6 +143,30 @@ TEST_F(OrderEntry, ChangesAnOrderByWithdrawingItAndEnteringTheChangedOne) {
   ASSERT_THAT(ActiveOrders(), SizeIs(1));
   EXPECT_EQ(ActiveOrders()[0].at("PRICE"), "91.5");
   EXPECT_EQ(ActiveOrders()[0].at("QUANTITY"), "2");
+}
+
+// As another program or the Russian terminal shows them: amid blanks, with a line's end, grouped by blanks.
+TEST_F(OrderEntry, ChangesAnOrderToThePriceAndLotsPastedAndSendsThemAsItsConfirmationShowsThem) {
+  ASSERT_FALSE(PlaceOrder("92", "2").empty());
+  ASSERT_TRUE(WaitFor([this] { return Action("EditOrder").isEnabled(); }));
+  QStringList confirmed;
+  Modals.Drive([&](TForm& form) {
+    auto& dialog = dynamic_cast<TdlgTransOrder&>(form);
+    for (const auto& [edit, text] : {std::pair{dialog.FindFrame<TfrmTransElemPricePML>()->PriceEdit(), " 92.4300\n"},
+                                     {dialog.FindFrame<TfrmTransElemQtyA>()->QtyEdit(), "1\u00A0000"}}) {
+      QGuiApplication::clipboard()->setText(QString::fromUtf8(text));
+      Press(edit, "Ctrl+A, Ctrl+V");
+    }
+    Click(&dialog, "Ok");
+  });
+  ConfirmKeepingPriceAndLots(confirmed);
+  Action("EditOrder").Execute();
+
+  ASSERT_TRUE(WaitFor([&] { return Simulator.Transactions("ORDER").size() == 2; }));
+  const auto params = Simulator.Transactions("ORDER").at(1).params;
+  EXPECT_EQ(confirmed, QStringList({"92.4300", "1,000"}));
+  EXPECT_EQ(params.at("PRICE"), "92.43");
+  EXPECT_EQ(params.at("QUANTITY"), "1000");
 }
 
 TEST_F(OrderEntry, CopiesAnOrderIntoANewOne) {

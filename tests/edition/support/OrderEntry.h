@@ -12,6 +12,7 @@
 #include <QSpinBox>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTreeWidget>
 
 #include <gmock/gmock.h>
 
@@ -76,6 +77,19 @@ struct OrderEntry : EditionTest {
     });
     Modals.Answer(mrYes);
     Press(Main->focusWidget(), "F2");
+  }
+
+  /// Confirms the order that the dialog sends, keeping the price and lots that its confirmation shows under those
+  /// captions.
+  void ConfirmKeepingPriceAndLots(QStringList& shown, const QString& price = "Price", const QString& lots = "Lots") {
+    Modals.Drive([&shown, price, lots](TForm& confirmation) {
+      const auto* list = Child<QTreeWidget>(&confirmation, "ParamList");
+      for (int row = 0; row < list->topLevelItemCount(); ++row) {
+        const QString caption = list->topLevelItem(row)->text(0);
+        if (caption == price || caption == lots) shown << list->topLevelItem(row)->text(1);
+      }
+      Click(&confirmation, "Ok");
+    });
   }
 
   /// Enters an order on the focused instrument and opens the orders window on its row.

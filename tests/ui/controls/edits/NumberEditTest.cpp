@@ -207,14 +207,21 @@ TEST_F(NumberEdit, TakesANumberPastedAsTheLanguageShowsItAndShowsItSo) {
     Press(&Edit, "Ctrl+V");
     return Edit.Text();
   };
-  // A comma groups in English, so that "1,5" is no number.
-  for (const auto& [text, bare] : {std::pair{"1,234,567.5", "1234567.5"}, {"1,5", "1,5"}, {"12,34.5", "12,34.5"}}) {
-    EXPECT_EQ(pasted(text), bare) << text;
+  // A comma groups in English, so that "1,5" is no number; blanks group as the Russian terminal shows a number, but
+  // not amid commas.
+  const QString nbsp(QChar::Nbsp);
+  for (const auto& [text, bare] : {std::pair{QString("1,234,567.5"), QString("1234567.5")},
+                                   {"1,5", "1,5"},
+                                   {"12,34.5", "12,34.5"},
+                                   {"1 000", "1000"},
+                                   {"1" + nbsp + "234" + nbsp + "567.5", "1234567.5"},
+                                   {"1 234,567", "1 234,567"},
+                                   {"1 23", "1 23"}}) {
+    EXPECT_EQ(pasted(text), bare) << text.toStdString();
   }
   EXPECT_TRUE(Edit.Refused());
 
   const TScopedLocale russian("ru_RU");
-  const QString nbsp(QChar::Nbsp);
   for (const auto& [text, bare] : {std::pair{"1" + nbsp + "234" + nbsp + "567,5", QString("1234567,5")},
                                    {"1 234 567,5", "1234567,5"},
                                    {"1 234 567.5", "1234567,5"},
