@@ -26,6 +26,7 @@
 #include "store/tables/VynRecord.h"
 #include "store/tables/VynTable.h"
 #include "tests/edition/support/EditionTest.h"
+#include "tests/foundation/support/ScriptedPrompts.h"
 #include "tests/ui/controls/support/GridLegibility.h"
 #include "tests/ui/toolkit/support/Legibility.h"
 #include "ui/controls/actions/MultiAction.h"
@@ -525,6 +526,28 @@ TEST_F(TwapEntryInRussian, SendsTheLimitAndLotsAsTypedWithTheRussianKeys) {
   ASSERT_TRUE(WaitFor([&] { return Simulator.Transactions("ALGOORDER_TWAP").size() == 1; }));
   EXPECT_EQ(Sent(0).at("PRICELIMIT"), "92.45");
   EXPECT_EQ(Sent(0).at("QUANTITY"), "1000");
+}
+
+TEST_F(TwapEntryInRussian, TheExchangesRefusalOfMoreChildOrdersThanItTakesNamesItsLimitInRussian) {
+  ScriptedPrompts prompts;
+  EnterTwap(
+      [](TdlgTransAlgoOrder& dialog) {
+        Quantity(dialog, "20000", "10001");
+        Click(&dialog, "LinkedMarket");
+      },
+      [&](TdlgTransAlgoOrder& dialog) {
+        ASSERT_TRUE(WaitFor([&] { return prompts.Shown.size() == 1; }));
+        // The dialog stays on what the trader typed, to correct it.
+        EXPECT_EQ(TextOf(&dialog, "neOrderCount"), "10001");
+        Picture(&dialog, "twap-refused-orders-Russian");
+        Click(&dialog, "Cancel");
+      });
+  Modals.Answer(mrYes);
+  ChooseFromRowMenu(Secs, "Ввести алго-пакет заявок TWAP...");
+
+  ASSERT_THAT(prompts.Shown, SizeIs(1));
+  EXPECT_EQ(prompts.Shown[0].message.toStdString(), "ОШИБКА: (303) Число заявок должно быть от 1 до 10\u00A0000");
+  EXPECT_TRUE(Simulator.Select("ALGO_ALGOORDERS").empty());
 }
 
 TEST_F(TwapEntry, ADialogOpenedAsSoonAsTheAlgoSessionIsBackStaysOpen) {
