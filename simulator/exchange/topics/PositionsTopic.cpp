@@ -717,7 +717,7 @@ void HoldSingleLimit(Market& market, const Row& account, const std::vector<Flow>
     Refuse(Code::BadQuantity,
            "The single limit of settlement account '{1}' would pass the largest number"_said(bankAcc));
   }
-  Refuse(Code::BadQuantity, "The single limit of settlement account '{1}' would fall to {2}, below {3}"_said(
+  Refuse(Code::BadQuantity, "The single limit of settlement account '{1}' would fall to {2} RUB, below {3} RUB"_said(
                                 bankAcc, Phrase::Amount(after.worth, 2), Phrase::Amount(least, 2)));
 }
 

@@ -532,7 +532,7 @@ TEST_F(Trading, RefusesAnOrderThatWouldTakeTheSingleLimitBelowItsFirstLimitUnles
       << "the amended order's payment no longer counts";
   EXPECT_THAT([&] { Order(kTrader, "B", "92.5", "1000"); },
               ThrowsMessage<Refusal>(AllOf(HasSubstr("(308) The single limit of settlement account 'NRTH00100001'"),
-                                           HasSubstr("below 0.00"))));
+                                           HasSubstr(" RUB, below 0.00 RUB"))));
   EXPECT_THAT([&] { Order(kTrader, "B", "0", "1000", {{"MKTLIMIT", "M"}}); },
               ThrowsMessage<Refusal>(HasSubstr("(308)")))
       << "at the last price";
