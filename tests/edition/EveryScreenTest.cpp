@@ -12,6 +12,7 @@
 #include "tests/ui/toolkit/support/Legibility.h"
 #include "ui/framework/mdi/MDIFrame.h"
 #include "ui/framework/mdi/MDILayer.h"
+#include "ui/tables/browse/BaseBrowse.h"
 
 namespace salvent {
 namespace {
@@ -144,6 +145,23 @@ QString CutCodes(const TMDILayer& layer) {
   return cut.join('\n');
 }
 
+/// The request-for-stream sheet's trades where their foot meets neither the sheet's nor that of another window, as
+/// where the column of trades and initiated auctions parts a few pixels off the row of windows beside it.
+QString OffTheRows(const TMDILayer& layer) {
+  const auto trades = std::ranges::find_if(layer.Frames(), [](const TMDIFrame* frame) {
+    const auto* browse = frame->Child() ? dynamic_cast<const TfrBaseBrowse*>(frame->Child()) : nullptr;
+    return browse && browse->LayoutCode() == "RfsTrades";
+  });
+  if (trades == layer.Frames().end() || !(*trades)->isVisible()) return {};
+  const int foot = (*trades)->geometry().bottom();
+  const bool level =
+      foot == layer.SheetRect().bottom() || std::ranges::any_of(layer.Frames(), [&](const TMDIFrame* other) {
+        return other != *trades && other->isVisible() && other->geometry().bottom() == foot;
+      });
+  return level ? QString()
+               : QString("%1 ends at %2 off the rows beside it").arg((*trades)->UncountedCaption()).arg(foot);
+}
+
 /// Each supplied sheet, in English and the request-for-stream sheet also in Russian.
 using EveryScreenSheet = DeskTiling;
 
@@ -162,7 +180,8 @@ TEST_P(EveryScreenSheet, ShowsEveryWindowInSightClearOfTheOthersWithRowsOfEveryT
   const bool takers = std::get<1>(GetParam()).desk == std::string("RFS");
   const auto faults = [&](bool small) {
     const int rows = small && takers ? 2 : 3;
-    QStringList all{OutOfSheet(layer), Overlapping(layer), ShortTables(layer, rows), CutCodes(layer)};
+    QStringList all{OutOfSheet(layer), Overlapping(layer), ShortTables(layer, rows), CutCodes(layer),
+                    OffTheRows(layer)};
     all.removeAll(QString());
     return all.join('\n').toStdString();
   };

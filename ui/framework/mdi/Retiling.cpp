@@ -4,8 +4,10 @@
 #include <array>
 #include <bit>
 #include <cmath>
+#include <cstdlib>
 #include <optional>
 #include <tuple>
+#include <utility>
 
 namespace salvent {
 namespace {
@@ -23,6 +25,23 @@ struct TPart {
 int Along(const QSize& size, bool across) {
   return across ? size.width() : size.height();
 }
+
+/// Where a rectangle starts along an axis, and where it ends, just past its last pixel.
+int Start(const QRect& rect, bool across) {
+  return across ? rect.left() : rect.top();
+}
+
+int End(const QRect& rect, bool across) {
+  return across ? rect.right() + 1 : rect.bottom() + 1;
+}
+
+/// The frames laid out in the first part of a cut, which the second part starts beside (`across`) or below, at
+/// `edge`.
+struct TBeside {
+  std::vector<std::size_t> frames;
+  bool across = false;
+  int edge = 0;
+};
 
 /// The drawing cut into parts. `cuts` holds the parts that are cuts, each of which a way may turn.
 class TCuts {
@@ -107,7 +126,7 @@ public:
 
   std::vector<QRect> Lay(const QRect& sheet) const {
     std::vector<QRect> bounds(fDrawn.size());
-    Lay(*fCuts.Root(), sheet, bounds);
+    Lay(*fCuts.Root(), sheet, bounds, {});
     return bounds;
   }
 
@@ -162,8 +181,43 @@ private:
     return {drawn[0] * scale, drawn[1] * scale};
   }
 
-  /// `widened` tells a frame that can't grow that it lies in a row of such frames, which share the row's width.
-  void Lay(int index, const QRect& room, std::vector<QRect>& bounds, bool widened = false) const {
+  /// The frames that lie in a part.
+  void Frames(int index, std::vector<std::size_t>& frames) const {
+    const TPart& part = fCuts.Parts()[index];
+    if (part.frame) return frames.push_back(*part.frame);
+    for (const int inner : part.parts) Frames(inner, frames);
+  }
+
+  /// Where a cut that the way keeps as drawn parts its two parts in `room` to meet the nearest edge of a frame laid
+  /// out beside them, as the split of a column meets the foot of the row beside it rather than lie a few pixels off
+  /// it, where that leaves both parts their least sizes; none where no frame lies beside them so. `shared` is where
+  /// the cut parts them by their drawn sizes.
+  std::optional<int> Aligned(int index, const QRect& room, const std::vector<QRect>& bounds,
+                             const std::vector<TBeside>& besides, int shared) const {
+    const TPart& cut = fCuts.Parts()[index];
+    const bool across = fAcross[index];
+    if (across != cut.across || fFixedOf[cut.parts[0]] || fFixedOf[cut.parts[1]]) return std::nullopt;
+    const int length = Along(room.size(), across);
+    std::optional<int> aligned;
+    for (const TBeside& beside : besides) {
+      if (beside.across == across || beside.edge != Start(room, beside.across)) continue;
+      for (const std::size_t frame : beside.frames) {
+        if (End(bounds[frame], beside.across) != beside.edge) continue;
+        for (const int edge : {Start(bounds[frame], across), End(bounds[frame], across)}) {
+          const int first = edge - Start(room, across);
+          if (first < Along(fLeastOf[cut.parts[0]], across) || length - first < Along(fLeastOf[cut.parts[1]], across))
+            continue;
+          if (!aligned || std::abs(first - shared) < std::abs(*aligned - shared)) aligned = first;
+        }
+      }
+    }
+    return aligned;
+  }
+
+  /// `widened` tells a frame that can't grow that it lies in a row of such frames, which share the row's width;
+  /// `besides` holds the parts laid out before this one that it may lie beside or below.
+  void Lay(int index, const QRect& room, std::vector<QRect>& bounds, std::vector<TBeside> besides,
+           bool widened = false) const {
     const TPart& part = fCuts.Parts()[index];
     if (part.frame) {
       // A frame that can't grow keeps its drawn size, in the corner of its room.
@@ -179,15 +233,18 @@ private:
     const bool across = fAcross[index];
     widened = across && fFixedOf[index];
     const std::array<double, 2> share = Share(index, across ? room.width() : room.height());
-    const int first = static_cast<int>(std::lround(share[0]));
+    const int shared = static_cast<int>(std::lround(share[0]));
+    const int first = Aligned(index, room, bounds, besides, shared).value_or(shared);
     const int second = static_cast<int>(std::lround(share[0] + share[1])) - first;
-    if (across) {
-      Lay(part.parts[0], QRect(room.x(), room.y(), first, room.height()), bounds, widened);
-      Lay(part.parts[1], QRect(room.x() + first, room.y(), second, room.height()), bounds, widened);
-    } else {
-      Lay(part.parts[0], QRect(room.x(), room.y(), room.width(), first), bounds);
-      Lay(part.parts[1], QRect(room.x(), room.y() + first, room.width(), second), bounds);
-    }
+    const QRect firstRoom =
+        across ? QRect(room.x(), room.y(), first, room.height()) : QRect(room.x(), room.y(), room.width(), first);
+    Lay(part.parts[0], firstRoom, bounds, besides, widened);
+    TBeside& beside = besides.emplace_back(TBeside{.across = across, .edge = End(firstRoom, across)});
+    Frames(part.parts[0], beside.frames);
+    Lay(part.parts[1],
+        across ? QRect(room.x() + first, room.y(), second, room.height())
+               : QRect(room.x(), room.y() + first, room.width(), second),
+        bounds, std::move(besides), widened);
   }
 
   const TCuts& fCuts;

@@ -14,8 +14,10 @@ namespace salvent {
 /// the least of it bare beside frames that can't grow, then the one that turns the fewest cuts, and of those the one
 /// that leaves the frames the most room beyond their least heights. Within a
 /// way, the parts share the room in proportion to their drawn sizes, down to their least ones; a `fixed` frame grows
-/// no larger than it is drawn, but for a row of such frames, which share the row's width. Empty where no way gives
-/// every frame its least size, or the drawing can't be cut so; a null rectangle stays null.
+/// no larger than it is drawn, but for a row of such frames, which share the row's width. A cut that the way keeps,
+/// between parts that may grow, beside frames laid out before it parts them at the nearest edge of those frames
+/// where both keep their least sizes, so that a column's split meets the foot of a row beside it. Empty where no way
+/// gives every frame its least size, or the drawing can't be cut so; a null rectangle stays null.
 std::vector<QRect> RetiledBounds(std::span<const QRect> drawn, std::span<const QSize> least,
                                  const std::vector<bool>& fixed, const QRect& sheet);
 

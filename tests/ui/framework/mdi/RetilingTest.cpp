@@ -89,6 +89,23 @@ TEST(Retiling, WidensARowOfFixedWindowsToTheEdgeOfTheSheetRatherThanLeaveItBare)
   EXPECT_EQ(bounds[2].right(), sheet.right());
 }
 
+TEST(Retiling, SplitsTheColumnBesideTheRowsAtAnEdgeOfTheRowsRatherThanAFewPixelsOffIt) {
+  // Tables too wide to lie beside the column of two, whose split the drawing puts a little lower than the foot of the
+  // fixed windows on this sheet.
+  StreamDesk desk;
+  for (int index = 0; index < 3; ++index) desk.least[index] = QSize(355, 307);
+  for (int index = 3; index < 6; ++index) desk.least[index].setWidth(500);
+  for (int index = 6; index < 8; ++index) desk.least[index].setWidth(300);
+  const QRect sheet(0, 0, 1366, 686);
+
+  const std::vector<QRect> bounds = Retiled(desk, sheet);
+
+  EXPECT_EQ(bounds[6].left(), bounds[2].right() + 1);
+  EXPECT_EQ(bounds[6].bottom(), bounds[2].bottom());
+  EXPECT_EQ(bounds[7].top(), bounds[6].bottom() + 1);
+  EXPECT_EQ(bounds[7].bottom(), sheet.bottom());
+}
+
 TEST(Retiling, FindsNoWayWhereTheLeastSizesDontFitOrTheDrawingCantBeCut) {
   const StreamDesk desk;
   EXPECT_THAT(RetiledBounds(desk.drawn, desk.least, desk.fixed, QRect(0, 0, 900, 500)), IsEmpty());
