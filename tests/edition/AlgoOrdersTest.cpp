@@ -336,6 +336,7 @@ TEST_F(TwapEntry, ATwapOrderSlicesIntoChildOrdersThatTradeAndIsWithdrawnWithTheR
     Click(&dialog, "LinkedMarket");
     Click(&dialog, "FromNow");
     EXPECT_THAT(ClippedTexts(dialog), IsEmpty());
+    EXPECT_EQ(LargestOffTheValuesLine(dialog).toStdString(), "");
     // The randomization scale's middle is written with the English decimal point.
     EXPECT_EQ(Child<QLabel>(&dialog, "lbMid")->text(), "0.5");
     Picture(&dialog, "twap-dialog");

@@ -209,6 +209,7 @@ TEST_P(DeskDialogs, KeepTheirSizeAndPlaceAsTheUserFillsThemIn) {
       Settle();
       EXPECT_EQ(dialog.geometry(), opened) << filling.name;
       EXPECT_THAT(ClippedTexts(dialog), IsEmpty()) << filling.name;
+      EXPECT_EQ(LargestOffTheValuesLine(dialog).toStdString(), "") << filling.name;
       Picture(&dialog, QString("%1-filled.%2").arg(filling.name, GetParam()));
       dialog.Close();
     });

@@ -300,6 +300,9 @@ TEST_F(OrderEntry, ShowsTheLargestQuantityUnderTheQuickQuantitiesWithoutMovingTh
     Picture(&form, "order-largest-quantity");
     Click(shown);
     filled = TextOf(&form, "frmQty.edQty");
+    Settle();
+    Picture(&form, "order-largest-quantity-filled");
+    EXPECT_EQ(LargestOffTheValuesLine(form).toStdString(), "");
     Click(&form, "Cancel");
   });
   Press(Main->focusWidget(), "F2");

@@ -1,5 +1,8 @@
 #include "edition/dialogs/elements/TransElemQtyCFrame.h"
 
+#include <QPainter>
+#include <QStyle>
+
 #include "edition/dialogs/elements/TransElemCommissionFrame.h"
 #include "engine/UlmarManager.h"
 #include "engine/model/KelmaIface.h"
@@ -64,7 +67,45 @@ TfrmTransElemQtyC::TfrmTransElemQtyC(QWidget* owner) : TfrmTransElemQtyA(owner) 
   const TLayoutItem buttons = Spaced(Grid{{button(0), button(1), button(2)}, {button(3), button(4), button(5)}}, 1);
   SetLayout(Row{Grow(Column{Field(Qty, Row{edQty, CalcMaxQty, Stretch()}), Field(nullptr, MinWidth(LotSize, 28))}),
                 Aligned(Spaced(Column{buttons, Row{Max, MaxQty, Stretch()}}, 1), Qt::AlignTop)});
+  // The largest quantity lies below the quick quantities, a little lower than the value's line would under the lot's,
+  // so the value's line drops to its baseline (`PaintLotSize`): the lines of the lot and the value take the height
+  // beside the quick quantities and the largest quantity, which the element has in any case, and the element takes
+  // no more of the dialog's height for them.
+  for (QLabel* line : {Max, MaxQty}) line->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  LotSize->setSizePolicy(LotSize->sizePolicy().horizontalPolicy(), QSizePolicy::Expanding);
+  setSizePolicy(sizePolicy().horizontalPolicy(), QSizePolicy::Maximum);
+  LotSize->installEventFilter(this);
   WhenClicked(CalcMaxQty, &TfrmTransElemQtyC::CalcMaxQtyClick);
+}
+
+bool TfrmTransElemQtyC::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == LotSize && event->type() == QEvent::Paint && LevelsTheValueWithTheLargest()) {
+    PaintLotSize();
+    return true;
+  }
+  return TfrmTransElemQtyA::eventFilter(watched, event);
+}
+
+bool TfrmTransElemQtyC::LevelsTheValueWithTheLargest() const {
+  return !Max->isHidden() || Max->sizePolicy().retainSizeWhenHidden();
+}
+
+void TfrmTransElemQtyC::PaintLotSize() {
+  QPainter painter(LotSize);
+  const QRect area = LotSize->contentsRect();
+  const QFontMetrics metrics = LotSize->fontMetrics();
+  // Where the largest quantity's baseline lies, less the ascent of the lot's lines, whether it shows or keeps its room.
+  const QPoint largest = LotSize->mapFrom(this, Max->mapTo(this, Max->contentsRect().topLeft()));
+  const int level = largest.y() + Max->fontMetrics().ascent() - metrics.ascent();
+  const QStringList lines = LotSize->text().split(u'\n');
+  int top = area.top();
+  for (qsizetype line = 0; line < lines.size(); ++line) {
+    if (line == 1) top = std::max(top, level);
+    LotSize->style()->drawItemText(&painter, QRect(area.left(), top, area.width(), metrics.height()),
+                                   Qt::AlignLeft | Qt::AlignTop, LotSize->palette(), LotSize->isEnabled(), lines[line],
+                                   LotSize->foregroundRole());
+    top += metrics.lineSpacing();
+  }
 }
 
 void TfrmTransElemQtyC::InitializeControls() {

@@ -50,6 +50,7 @@ public:
   void MaxQtyClick();
 
 protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
   QString GetAssetUnits(const TVynRecord* secRow) const override;
   std::int64_t ButtonValue(const TVynRecord* secRow, int index, bool inLots, QString& suffix,
                            bool& exact) const override;
@@ -59,6 +60,10 @@ protected:
   QLabel* MaxQty = Add<QLabel>("MaxQty", "not limited");
 
 private:
+  /// Whether the largest quantity's line has its place, shown or not, so that the value's line reads level with it.
+  bool LevelsTheValueWithTheLargest() const;
+  /// Paints the lines of the lot and the value, the value's on the baseline of the largest quantity.
+  void PaintLotSize();
   void UpdateMaxQty(bool hide);
   void CalculateMaxQty();
   void ClearMaxQty(const QString& text);

@@ -1,6 +1,12 @@
 #include "tests/edition/support/EditionTest.h"
 
+#include <algorithm>
+#include <cstdlib>
+#include <vector>
+
 #include <QFile>
+#include <QImage>
+#include <QLabel>
 #include <QMenu>
 #include <QPointer>
 
@@ -8,6 +14,7 @@
 
 #include "edition/Edition.h"
 #include "edition/MainForm.h"
+#include "edition/dialogs/elements/TransElemQtyCFrame.h"
 #include "engine/UlmarManager.h"
 #include "engine/jobs/KelmaJob.h"
 #include "engine/overlay/XmlResources.h"
@@ -205,6 +212,65 @@ void EditionTest::ExecuteThePacket(TForm& editor, int deals) {
   });
   Click(&editor, "ExecuteAll");
   Press(&editor, "Escape");
+}
+
+namespace {
+
+/// The row of a label's picture, in the screen's pixels from its top and from `from` down, on which its text stands:
+/// the lowest that holds at least half as much ink as the fullest row, so that the tails of commas and descenders
+/// below the baseline don't count. A pixel is ink where it stands off the back by at least half as much as the
+/// boldest one does. A hidden label is pictured as it would show.
+int BaselineOf(QWidget& label, int from = 0) {
+  const QImage picture = label.grab().toImage().convertToFormat(QImage::Format_ARGB32);
+  const QColor back = picture.pixelColor(picture.width() - 1, picture.height() - 1);
+  const auto contrast = [&](int x, int y) {
+    const QColor color = picture.pixelColor(x, y);
+    return std::max({std::abs(color.red() - back.red()), std::abs(color.green() - back.green()),
+                     std::abs(color.blue() - back.blue()), std::abs(color.alpha() - back.alpha())});
+  };
+  int boldest = 0;
+  for (int y = from; y < picture.height(); ++y) {
+    for (int x = 0; x < picture.width(); ++x) boldest = std::max(boldest, contrast(x, y));
+  }
+  std::vector<int> ink(picture.height());
+  for (int y = from; y < picture.height(); ++y) {
+    for (int x = 0; x < picture.width(); ++x) ink[y] += boldest > 0 && contrast(x, y) * 2 >= boldest ? 1 : 0;
+  }
+  const int fullest = *std::ranges::max_element(ink);
+  for (int y = picture.height() - 1; y >= from; --y) {
+    if (fullest > 0 && ink[y] * 2 >= fullest) return y;
+  }
+  return -1;
+}
+
+}  // namespace
+
+QString EditionTest::LargestOffTheValuesLine(TForm& dialog) {
+  QStringList off;
+  for (const TfrmTransElemQtyC* element : dialog.findChildren<TfrmTransElemQtyC*>()) {
+    auto* lines = element->findChild<QLabel*>("LotSize");
+    auto* named = element->findChild<QLabel*>("Max");
+    auto* figure = element->findChild<QLabel*>("MaxQty");
+    if (!element->isVisible() || !lines->isVisible() || !lines->text().contains(u'\n')) continue;
+    if (named->isHidden() && !named->sizePolicy().retainSizeWhenHidden()) continue;
+    const qreal ratio = lines->devicePixelRatioF();
+    // Where the label's text stands in the element, in the screen's pixels.
+    const auto standing = [&](QLabel* label, int from) {
+      return qRound(label->mapTo(element, QPoint()).y() * ratio) + BaselineOf(*label, from);
+    };
+    const int value = standing(lines, qRound(lines->height() * ratio / 2));
+    const int name = standing(named, 0);
+    const int largest = standing(figure, 0);
+    if (value != name || value != largest)
+      off << QString("%1: the value on %2, \"%3\" on %4, \"%5\" on %6")
+                 .arg(element->objectName())
+                 .arg(value)
+                 .arg(named->text())
+                 .arg(name)
+                 .arg(figure->text())
+                 .arg(largest);
+  }
+  return off.join('\n');
 }
 
 std::pair<QString, QString> EditionTest::CalculatedCommission(TForm& dialog) {

@@ -34,6 +34,11 @@ protected:
   /// Puts the practice firm's role file, which lets its managers report and settle trades, beside the settings.
   static bool PutThePracticeFirmsRoleFile();
 
+  /// The quantity elements of the dialog whose largest quantity, shown or keeping its place under the quick
+  /// quantities, stands off the baseline of the value's line beside it, each with the rows of its picture, in the
+  /// screen's pixels, on which the value, "Max:" and the figure stand. An element without the value's line, or without
+  /// the largest quantity, is left out.
+  static QString LargestOffTheValuesLine(salvent::TForm& dialog);
   /// Presses the calculator of the open order or deal dialog and waits for its commission and the single limit after
   /// the order, which it gives in that order. The risk tables come in after the logon; until then the figures are
   /// unknown, not unlimited.

@@ -151,6 +151,7 @@ struct OrderEntry : EditionTest {
         // The boxes that the focus has left show their figures grouped, at their widest.
         form.findChild<TfrmTransElemPricePML*>()->PriceEdit()->setFocus();
         cut << CutNumbers(form);
+        EXPECT_EQ(LargestOffTheValuesLine(form).toStdString(), "") << name;
         Picture(&form, QString("largest-%1-%2").arg(name, tag));
       }
       Click(&form, "Cancel");
