@@ -135,7 +135,11 @@ TEST_P(DeskDialogs, KeepTheirSizeAndPlaceAsTheUserFillsThemIn) {
          order("99999.9999", "10", false)(dialog);
          Fill(&dialog, "frmHidden.edHidden", "9999999999");
          const auto* total = Child<QLabel>(&dialog, "frmHidden.Total");
-         EXPECT_TRUE(total->toolTip().isEmpty() || total->toolTip().startsWith(total->text().chopped(1)));
+         const QString whole = total->toolTip().isEmpty() ? total->text() : total->toolTip();
+         EXPECT_THAT(whole.toStdString(), ContainsRegex("10.000.000.009.000"));
+         const QString shown = total->text();
+         EXPECT_TRUE(shown == whole || (shown.endsWith("...") && whole.startsWith(shown.chopped(3))))
+             << shown.toStdString();
        }},
       // The swap's dialog shows what its legs do to the positions, in currencies of their own names.
       {"swap-order", orderOn("USD_TODTOM"), order("0.03", "1000000", false)},

@@ -31,10 +31,10 @@ public:
 private:
   void Fit() {
     // Until the label shows, its window is still to be laid out around its whole text.
-    const int room = fLabel->isVisible() ? fLabel->contentsRect().width() : 0;
+    const QRect room = fLabel->isVisible() ? fLabel->contentsRect() : QRect();
     QStringList lines = fText.split(u'\n');
-    if (room > 0) {
-      for (QString& line : lines) line = fLabel->fontMetrics().elidedText(line, Qt::ElideRight, room);
+    if (room.width() > 0) {
+      for (QString& line : lines) line = ModifyStringWithEndEllipses(line, fLabel->fontMetrics(), room);
     }
     fShown = lines.join(u'\n');
     fLabel->setText(fShown);
