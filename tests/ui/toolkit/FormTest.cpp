@@ -123,6 +123,20 @@ TEST_F(Form, HandsTheFocusBackToTheDialogBeneathItWhichItOpenedOverBeforeThatOne
   EXPECT_EQ(dialog->ShowModal(), mrCancel);
 }
 
+TEST_F(Form, HandsTheFocusBackToTheWindowItStandsOverWhenItClosesWithoutBeingModal) {
+  auto* main = Open<TSampleForm>(nullptr);
+  const auto dialog = CreateOwned<TSampleForm>(nullptr);
+  dialog->winId();
+  dialog->windowHandle()->setTransientParent(main->windowHandle());
+  dialog->Show();
+  ASSERT_TRUE(WaitFor([&] { return dialog->isActiveWindow(); }));
+
+  Press(dialog.Get(), "Esc");
+
+  EXPECT_FALSE(dialog->isVisible());
+  EXPECT_TRUE(WaitFor([&] { return main->isActiveWindow(); }));
+}
+
 TEST_F(Form, HandsTheFocusBackToTheWindowItStandsOverWhenItOpenedWhileNoneWasActive) {
   auto* main = Open<TSampleForm>(nullptr);
   const auto message = CreateOwned<TSampleForm>(nullptr);

@@ -165,11 +165,17 @@ void TForm::setVisible(bool visible) {
   const bool changes = visible != isVisible();
   if (changes && visible) PrepareToShow();
   if (visible && IsDestroying()) return;
+  // A form shown modally stays modal until it has hidden, and ShowModal hands the focus back for it.
+  const bool leavesTheFocus = changes && !visible && isWindow() && isActiveWindow() && !isModal();
   QWidget::setVisible(visible);
   if (changes && !visible) {
     if (IsModal() && fModalResult == mrNone) SetModalResult(mrCancel);
     Guarded([this] { DoHide(); });
   }
+  // As after a modal form: without a window manager the window beneath would stay inactive, with no key reaching it.
+  QWidget* back = leavesTheFocus ? TransientParentOf(*this) : nullptr;
+  const QWidget* active = QApplication::activeWindow();
+  if (back && back->isVisible() && (!active || active == this)) back->activateWindow();
   RequestActionUpdate();
 }
 
