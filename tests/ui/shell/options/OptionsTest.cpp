@@ -653,16 +653,16 @@ TEST_F(Options, CapturedKeysWarnOfReservedAndTakenCombinations) {
 }
 
 TEST_F(Options, TheHotKeysPageKeepsTheButtonsInPlaceWhateverNoteItShowsInEitherLanguage) {
-  // A reason long enough to wrap on the narrowest page, as the name of a deep command may be.
-  RegisterReservedShortCut(TextToShortCut("Ctrl+Shift+F10"), [] {
-    return QString(
-        "Hot key already used by the window of the order book for moving between the boards of its "
-        "instrument, and by the quotes for the instrument's own book");
-  });
   LogOn();
   for (const char* language : {"English", "Russian"}) {
     std::optional<ScopedLanguage> inLanguage;
     if (language != std::string("English")) inLanguage.emplace(language);
+    // A command deep in a menu, named long enough for its note to wrap on the narrowest page.
+    Action("ValidationView")
+        .setText(
+            "Order Validation Parameters of the Firm's Own Accounts, of Each Client's Accounts and of the Trading "
+            "Accounts of Every Board");
+    Action("ValidationView").setShortcut(QKeySequence("Ctrl+Shift+F10"));
     WithPreferences([language](TForm& dialog) {
       auto* editor = Child<TfrKeyMapEditor>(&dialog, "frmKeyMap");
       ShowPage(dialog, "KeyboardPage");
