@@ -13,7 +13,8 @@ namespace {
 
 void ScanItem(QAction* item, const QString& path, TKeyMap& map) {
   if (item->isSeparator()) return;
-  const QString text = StripHotkey(item->text());
+  // A caption may end in a blank, which would stand beside the separator of the path.
+  const QString text = StripHotkey(item->text()).trimmed();
   const QString own = path.isEmpty() ? text : QString("%1\u00A0/ %2").arg(path, text);
   if (QMenu* menu = item->menu()) {
     for (QAction* sub : menu->actions()) ScanItem(sub, own, map);

@@ -613,6 +613,7 @@ TEST_F(Options, AnotherUsersKeysDoNotCarryOverToTheNext) {
 
 TEST_F(Options, CapturedKeysWarnOfReservedAndTakenCombinations) {
   LogOn();
+  Action("ValidationView").setShortcut(QKeySequence("Ctrl+Shift+F11"));
   WithPreferences([](TForm& dialog) {
     CommandRow(dialog, "Table", "Securities");
     auto* field = Child<QLineEdit>(&dialog, "frmKeyMap.edCombination");
@@ -626,6 +627,8 @@ TEST_F(Options, CapturedKeysWarnOfReservedAndTakenCombinations) {
         {"Alt+3", "Alt+3", "Hot key already used for sheet switching"},
         {"Ctrl+W", "Ctrl+W", "Hot key already used for column width adjusting"},
         {"Alt+Left", "Alt+Left", "Hot key already assigned to \"View\u00A0/ Previous Sheet\""},
+        {"Ctrl+Shift+F11", "Ctrl+Shift+F11",
+         "Hot key already assigned to \"Tools\u00A0/ Order Validation Parameters\u00A0/ Order Validation Parameters\""},
         {"Ctrl+O", "Ctrl+O", "Hot key already assigned to \"Tools\u00A0/ Options...\""},
         {"Escape", "Ctrl+O", "Hot key already assigned to \"Tools\u00A0/ Options...\""},
         {"Ctrl+F12", "Ctrl+F12", nullptr},
