@@ -90,11 +90,13 @@ QString TFormatSettings::BareNumber(const QString& text) const {
   }
   QString marked = bare;
   for (QChar& character : marked) {
+    // A tab or a line's end parts the cells or the lines of a table, never the groups of one number.
+    const bool blank = character.category() == QChar::Separator_Space;
     if (character == DecimalSeparator) {
       character = u'D';
-    } else if (IsThousandSeparator(character)) {
+    } else if (IsThousandSeparator(character) && (blank || !character.isSpace())) {
       character = u'G';
-    } else if (character.isSpace()) {
+    } else if (blank) {
       character = u'B';
     }
   }

@@ -208,7 +208,7 @@ TEST_F(NumberEdit, TakesANumberPastedAsTheLanguageShowsItAndShowsItSo) {
     return Edit.Text();
   };
   // A comma groups in English, so that "1,5" is no number; blanks group as the Russian terminal shows a number, but
-  // not amid commas.
+  // not amid commas, and a tab or a line's end, as between two cells of a table, groups nothing in either language.
   const QString nbsp(QChar::Nbsp);
   for (const auto& [text, bare] : {std::pair{QString("1,234,567.5"), QString("1234567.5")},
                                    {"1,5", "1,5"},
@@ -216,6 +216,8 @@ TEST_F(NumberEdit, TakesANumberPastedAsTheLanguageShowsItAndShowsItSo) {
                                    {"1 000", "1000"},
                                    {"1" + nbsp + "234" + nbsp + "567.5", "1234567.5"},
                                    {"1 234,567", "1 234,567"},
+                                   {"12\t345", "12\t345"},
+                                   {"12\n345", "12\n345"},
                                    {"1 23", "1 23"}}) {
     EXPECT_EQ(pasted(text), bare) << text.toStdString();
   }
@@ -227,6 +229,7 @@ TEST_F(NumberEdit, TakesANumberPastedAsTheLanguageShowsItAndShowsItSo) {
                                    {"1 234 567.5", "1234567,5"},
                                    {"0.5", "0,5"},
                                    {"1 23,5", "1 23,5"},
+                                   {"12\t345,5", "12\t345,5"},
                                    {"1,2.5", "1,2.5"}}) {
     EXPECT_EQ(pasted(text), bare) << text.toStdString();
   }
