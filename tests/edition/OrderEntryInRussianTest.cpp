@@ -161,7 +161,8 @@ TEST_F(OrderEntryInRussian, SaysWhyTheExchangeRefusesAPurchaseBeyondWhatTheAccou
   EXPECT_THAT(refusal.toStdString(),
               AllOf(HasSubstr("Расчётному коду 'NRTH00100001' запрещена торговля без полного предварительного "
                               "депонирования: его плановая позиция в RUB упала бы до"),
-                    HasSubstr("ниже 0,00")));
+                    HasSubstr("ниже 0,00; уменьшите сделку или пополните расчётный код не менее чем на "
+                              "55\u00a0000,00 RUB")));
   EXPECT_THAT(clipped, IsEmpty());
   EXPECT_THAT(ActiveOrders(), IsEmpty());
 }

@@ -747,13 +747,16 @@ void HoldPrefunded(Market& market, const Row& account, const Value& currency, De
   if (least && planned < *least) {
     Refuse(Code::BadQuantity,
            "Settlement account '{1}' may not trade without full pre-funding: its planned {2} would fall to {3}, "
-           "below {4}"_said(bankAcc, currency, Phrase::Amount(planned, 2), Phrase::Amount(*least, 2)));
+           "below {4}; trade less, or add at least {5} {2} to the settlement account"_said(
+               bankAcc, currency, Phrase::Amount(planned, 2), Phrase::Amount(*least, 2),
+               Phrase::Amount(*least - planned, 2)));
   }
   if (sale && account["FULLCOVEREDSELL"] == "Y" && planned < Decimal()) {
     Refuse(Code::BadQuantity,
            "Trading account '{1}' may not sell short: the planned {2} of settlement account '{3}' would fall to {4}, "
-           "below {5}"_said(account["TRDACCID"], currency, bankAcc, Phrase::Amount(planned, 2),
-                            Phrase::Amount(Decimal(), 2)));
+           "below {5}; sell less, or add at least {6} {2} to the settlement account"_said(
+               account["TRDACCID"], currency, bankAcc, Phrase::Amount(planned, 2), Phrase::Amount(Decimal(), 2),
+               Phrase::Amount(Decimal() - planned, 2)));
   }
 }
 

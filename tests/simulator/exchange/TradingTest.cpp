@@ -631,7 +631,7 @@ INSTANTIATE_TEST_SUITE_P(
          "S",
          Lots("EURRUB_TOM", "100.25", "1001"),
          "(308) Settlement account 'NRTH00100001' may not trade without full pre-funding: its planned EUR would fall "
-         "to -1,000.00, below 0.00"},
+         "to -1,000.00, below 0.00; trade less, or add at least 1,000.00 EUR to the settlement account"},
         {"ProhibitedAccountPaysMoreThanItHolds",
          {kProhibitedAccount},
          "B",
@@ -688,7 +688,8 @@ INSTANTIATE_TEST_SUITE_P(
          "S",
          Lots("EURRUB_TOM", "100.25", "1001"),
          "(308) Trading account 'NRTH001CURR0' may not sell short: the planned EUR of settlement account "
-         "'NRTH00100001' would fall to -1,000.00, below 0.00"},
+         "'NRTH00100001' would fall to -1,000.00, below 0.00; sell less, or add at least 1,000.00 EUR to the "
+         "settlement account"},
         {"AccountWithoutShortSellingPaysMoreThanItHolds",
          {kNoShortSelling},
          "B",

@@ -182,7 +182,8 @@ TEST_F(Transfers, HoldARiskTransferToWhatTheAccountHasFunded) {
   EXPECT_THAT(
       [&] { exchange.Execute(kTrader.id, "RISK_TRANSFER", risk); },
       ThrowsMessage<Refusal>(HasSubstr("(308) Settlement account 'NRTH00100001' may not trade without full "
-                                       "pre-funding: its planned EUR would fall to 499,999.00, below 500,000.00")));
+                                       "pre-funding: its planned EUR would fall to 499,999.00, below 500,000.00; "
+                                       "trade less, or add at least 1.00 EUR to the settlement account")));
   EXPECT_THAT(exchange.Execute(kTrader.id, "RISK_TRANSFER", With(risk, {{"QUANTITY", "500000"}})), StartsWith("(100)"));
 
   // The own funds are worth some 890 million roubles to the single limit, and a million dollars cost 92.5 million.
