@@ -37,7 +37,7 @@ Table& Market::operator[](std::string_view table) {
 
 Row& Market::Security(const Value& board, const Value& code) {
   Row* security = (*this)["SECURITIES"].Find({board, code});
-  if (!security) Refuse(Code::UnknownSecurity, "Unknown security: {1}{2}"_said(board, code));
+  if (!security) Refuse(Code::UnknownSecurity, "Unknown security {2} on board {1}"_said(board, code));
   return *security;
 }
 

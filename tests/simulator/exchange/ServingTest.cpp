@@ -329,7 +329,8 @@ TEST_F(Serving, SendsABookWholeWhenItChangesAndAnnouncesAnEmptyOne) {
 
   trader->Execute("WD_ORDERS", "");
   EXPECT_THAT(Split(trader->Read(cursor, false)), ElementsAre(empty));
-  EXPECT_THAT([&] { Load(*trader, "EXT_ORDERBOOK", "DVNQGONE"); }, ThrowsMessage<Refusal>(EndsWith(": DVNQGONE")));
+  EXPECT_THAT([&] { Load(*trader, "EXT_ORDERBOOK", "DVNQGONE"); },
+              ThrowsMessage<Refusal>(EndsWith("(305) Unknown security GONE on board DVNQ")));
 }
 
 TEST_F(Serving, ShowsAUserOnlyWhatIsTheirsOnTheChosenBoards) {
@@ -542,7 +543,7 @@ TEST_F(Serving, SaysItsRepliesInTheLanguageOfTheLogon) {
   std::ranges::replace(limits, '.', ',');
   EXPECT_EQ(refusal(*russian, cheap), ToCodePage1251("ОШИБКА: (307) Цена вне допустимых границ ") + limits);
   EXPECT_EQ(refusal(*russian, kBuyOrder.substr(0, 17) + "DVNQXXXXXX_TOM  " + kBuyOrder.substr(33)),
-            ToCodePage1251("ОШИБКА: (305) Неизвестный инструмент: DVNQXXXXXX_TOM"));
+            ToCodePage1251("ОШИБКА: (305) Неизвестный инструмент XXXXXX_TOM в режиме DVNQ"));
 
   EXPECT_THAT([&] { LogOn({kTrader.id, "wrong"}, System::Trading, "", "Russian"); },
               ThrowsMessage<Refusal>(ToCodePage1251("ОШИБКА: (301) Неверный пользователь или пароль")));
@@ -558,7 +559,7 @@ TEST_F(Serving, SpeaksTheLanguageThatTheSessionChangesTo) {
               ThrowsMessage<Refusal>("ERROR: (303) Unknown language 'X'"));
   EXPECT_EQ(trader->Execute("CHANGE_LANGUAGE", "R"), ToCodePage1251("(100) Язык изменён"));
   EXPECT_THAT([&] { trader->Execute("ORDER", unknown); },
-              ThrowsMessage<Refusal>(ToCodePage1251("ОШИБКА: (305) Неизвестный инструмент: DVNQXXXXXX_TOM")));
+              ThrowsMessage<Refusal>(ToCodePage1251("ОШИБКА: (305) Неизвестный инструмент XXXXXX_TOM в режиме DVNQ")));
   EXPECT_EQ(trader->Execute("CHANGE_LANGUAGE", "e"), "(100) Language changed");
   EXPECT_THAT([&] { trader->Execute("ORDER", unknown); }, ThrowsMessage<Refusal>(StartsWith("ERROR: (305) Unknown")));
 }

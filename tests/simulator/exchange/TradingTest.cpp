@@ -137,7 +137,7 @@ TEST_F(Trading, RefusesABadOrderWithANumberedText) {
       {{{"QUANTITY", "1000001"}}, "(308)"},
       {{{"HIDDEN", "9223372036854775807"}}, "(308) The quantity must be"},
       {{{"ACCOUNT", kRival.account}}, "(309)"},
-      {{{"SECCODE", "NOSUCH"}}, "(305)"},
+      {{{"SECCODE", "NOSUCH"}}, "(305) Unknown security NOSUCH on board DVNQ"},
       {{{"SECBOARD", "CNGD"}}, "(306)"},
       {{{"SECCODE", "USD_TODTOM"}}, "(303)"},
   };
