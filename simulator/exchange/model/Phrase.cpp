@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <iterator>
 
 namespace simulator {
 namespace {
@@ -33,8 +34,10 @@ size_t WordFormsAt(std::string_view text, size_t at) {
 
 /// The form of a word for the count, among its forms separated by ";": of two, as in English, the first for one alone;
 /// of three, as in Russian, the first for 1, 21, 31..., the second for 2-4, 22-24... and the third for the rest, 11-14
-/// among them.
-std::string_view WordForm(std::string_view forms, std::string_view count) {
+/// among them. The count goes by its digits, whatever marks group them.
+std::string_view WordForm(std::string_view forms, std::string_view grouped) {
+  std::string count;
+  std::ranges::copy_if(grouped, std::back_inserter(count), IsDigit);
   std::vector<std::string_view> words;
   for (;;) {
     const size_t mark = forms.find(';');
@@ -42,8 +45,8 @@ std::string_view WordForm(std::string_view forms, std::string_view count) {
     if (mark == forms.npos) break;
     forms.remove_prefix(mark + 1);
   }
-  const bool number = !count.empty() && std::ranges::all_of(count, IsDigit);
-  const std::string_view lastTwo = number ? count.substr(count.size() - std::min<size_t>(count.size(), 2)) : "0";
+  const std::string_view lastTwo =
+      count.empty() ? "0" : std::string_view(count).substr(count.size() - std::min<size_t>(count.size(), 2));
   const int tens = lastTwo.size() == 2 ? lastTwo[0] - '0' : 0;
   const int last = lastTwo.back() - '0';
   size_t index = 0;
@@ -106,10 +109,8 @@ std::string Phrase::Text(const std::function<const std::string&(const std::strin
   for (size_t i = 0; i < pattern.size(); ++i) {
     if (const size_t length = WordFormsAt(pattern, i)) {
       const size_t counted = pattern[i + 1] - '1';
-      // An amount counts by its digits, whatever marks group them.
-      const auto ungrouped = [](const std::string& same) -> const std::string& { return same; };
       const std::string count =
-          counted < arguments_.size() ? arguments_[counted].Text(ungrouped, NumberMarks{.group = ""}) : std::string();
+          counted < arguments_.size() ? arguments_[counted].Text(translate, marks) : std::string();
       text += WordForm(std::string_view(pattern).substr(i + 3, length - 4), count);
       i += length - 1;
       continue;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <functional>
+#include <ranges>
 #include <set>
 #include <sstream>
 #include <stdexcept>
@@ -120,13 +121,25 @@ namespace {
 void ReadBack(std::string_view pattern, std::string_view text, const std::vector<std::string>& arguments,
               std::vector<std::vector<std::string>>& readings) {
   const size_t open = pattern.find('{');
-  const bool placeholder = open != pattern.npos && open + 2 < pattern.size() && pattern[open + 2] == '}' &&
-                           pattern[open + 1] >= '1' && pattern[open + 1] <= '9';
-  if (!placeholder) {
+  const bool counted =
+      open != pattern.npos && open + 1 < pattern.size() && pattern[open + 1] >= '1' && pattern[open + 1] <= '9';
+  const bool placeholder = counted && open + 2 < pattern.size() && pattern[open + 2] == '}';
+  const size_t close =
+      counted && open + 2 < pattern.size() && pattern[open + 2] == ':' ? pattern.find('}', open) : pattern.npos;
+  if (!placeholder && close == pattern.npos) {
     if (pattern == text) readings.push_back(arguments);
     return;
   }
   if (!text.starts_with(pattern.substr(0, open))) return;
+  if (!placeholder) {
+    // A group of word forms, "{1:lot;lots}", reads any one of its forms.
+    for (const auto form : std::views::split(pattern.substr(open + 3, close - open - 3), ';')) {
+      const std::string_view word(form.begin(), form.end());
+      if (text.substr(open).starts_with(word))
+        ReadBack(pattern.substr(close + 1), text.substr(open + word.size()), arguments, readings);
+    }
+    return;
+  }
   const auto number = static_cast<size_t>(pattern[open + 1] - '0');
   text.remove_prefix(open);
   for (size_t length = 0; length <= text.size(); ++length) {

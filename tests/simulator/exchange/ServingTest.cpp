@@ -622,6 +622,12 @@ TEST(DataFiles, SaysAPhraseAndReadsBackATextMadeOfOne) {
            {"The price is outside the limits 78.6 - 106.4", "Цена вне допустимых границ 78,6 - 106,4"},
            {"Transferred 1,000,000 USD from A1 to B2", "Переведено 1\u00A0000\u00A0000 USD с A1 на B2"},
            {"Order #5000031 withdrawn", "Заявка №\u00A05000031 снята"},
+           // A count reads back with its word in either form, which the language then gives for it.
+           {"The order exceeds the limit of 1,001 lots in USDRUB_TOM",
+            "Заявка превышает ограничение в 1\u00A0001 лот по USDRUB_TOM"},
+           {"The order exceeds the limit of 1 lot in USDRUB_TOM", "Заявка превышает ограничение в 1 лот по USDRUB_TOM"},
+           {"The order exceeds the limit of 3 lots in USDRUB_TOM",
+            "Заявка превышает ограничение в 3 лота по USDRUB_TOM"},
            {"A note of a user's own", "A note of a user's own"},
        }) {
     EXPECT_EQ(schema.SayMade("Russian", english), ToCodePage1251(russian)) << english;
