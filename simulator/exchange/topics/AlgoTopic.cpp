@@ -118,7 +118,7 @@ Reply EnterTwap(Market& market, const Call& call) {
   }
   if (count > quantity) {
     Refuse(Code::BadQuantity,
-           "There are {1} orders and {2} {2:lot;lots}: each order needs a lot, give more lots or fewer orders"_said(
+           "There are {1} orders and {2} {2:lot;lots}: each order needs a lot; give more lots or fewer orders"_said(
                Phrase::Amount(count), Phrase::Amount(quantity)));
   }
   CheckLimitNearMarket(market, call);

@@ -429,7 +429,7 @@ void CheckTradingTime(Market& market, const std::string& table, const Value& boa
     const int64_t time = (*event)["TIME"].Int();
     if (time > now && (*event)["EVENTTYPE"] != "C" && (!opening || time < (*opening)["TIME"].Int())) opening = event;
   }
-  if (!opening) Refuse(Code::NotTrading, "The instrument is not traded now nor again today"_said);
+  if (!opening) Refuse(Code::NotTrading, "The instrument is not traded now and does not open again today"_said);
   Refuse(Code::NotTrading,
          "The instrument is not traded now: trading opens at {1}"_said(ClockTime((*opening)["TIME"].Int())));
 }

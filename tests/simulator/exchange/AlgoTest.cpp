@@ -149,7 +149,7 @@ TEST_F(Algo, RefusesAnAccountOfAnotherFirmAndTermsOutsideTheirLimitsNamingEachLi
            {{{"QUANTITY", "20000"}, {"STOPTIME", "110000"}, {"INTERVALENTRYTYPE", "T"}, {"INTERVAL", "1"}},
             "(303) The work time at this interval makes 10,800 orders, more than 10,000: give a longer interval"},
            {{{"ORDERSCOUNT", "5"}},
-            "(308) There are 5 orders and 4 lots: each order needs a lot, give more lots or fewer orders"},
+            "(308) There are 5 orders and 4 lots: each order needs a lot; give more lots or fewer orders"},
            {{{"QUANTITY", "1"}, {"ORDERSCOUNT", "2"}}, "(308) There are 2 orders and 1 lot: each order needs a lot"}}) {
     EXPECT_THAT([&] { Twap(terms); }, ThrowsMessage<std::runtime_error>(HasSubstr(refusal))) << refusal;
   }
@@ -165,7 +165,7 @@ TEST_F(Algo, PlacesNoChildOrderWhileItsOwnTradingTimesCloseTheInstrument) {
   Wait(45s);
   EXPECT_THAT(Show("ALGO_ALGOITERATIONS", {"STATUS"}), ElementsAre("M", "M", "R", "R"));
   EXPECT_THAT(Show("ALGO_ALGOITERATIONS", {"RESULTCODE", "RESULTMSG"}, {{"STATUS", "R"}}),
-              Each("306 The instrument is not traded now nor again today"));
+              Each("306 The instrument is not traded now and does not open again today"));
   EXPECT_THAT(exchange.Select("TRADES", {{"USERID", kTrader.id}}), SizeIs(2));
 }
 

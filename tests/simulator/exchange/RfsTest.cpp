@@ -415,8 +415,9 @@ TEST_F(Rfs, HonoursTheTradingTimesAndTheUsersPermissions) {
   // An instrument's own events stand above its board's: closed since midnight, whatever the time of day.
   const TextRecord closing = {{"TIME", "000000"}, {"EVENTTYPE", "C"}, {"BOARDID", "RFSP"}, {"SECCODE", "EURRUB_TOM"}};
   exchange.Execute("OPERATOR", "RFS_TRDTIME_SET", closing);
-  EXPECT_THAT([&] { Start({{"SECCODE", "EURRUB_TOM"}}); },
-              ThrowsMessage<Refusal>(HasSubstr("(306) The instrument is not traded now nor again today")));
+  EXPECT_THAT(
+      [&] { Start({{"SECCODE", "EURRUB_TOM"}}); },
+      ThrowsMessage<Refusal>(HasSubstr("(306) The instrument is not traded now and does not open again today")));
   // The refusal names the next opening of the day; the clock stands at 08:00:00.
   const TextRecord opening = {{"TIME", "123000"}, {"EVENTTYPE", "O"}, {"BOARDID", "RFSP"}, {"SECCODE", "EURRUB_TOM"}};
   exchange.Execute("OPERATOR", "RFS_TRDTIME_SET", opening);
