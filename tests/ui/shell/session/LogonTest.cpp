@@ -160,6 +160,13 @@ TEST_F(Logon, RefusesAUserIdThatWouldLeadOutOfItsFolder) {
   EXPECT_NE(Settings().Globals().LastUser, "../TRADER");
 }
 
+TEST_F(Logon, RefusesAUserIdThatHoldsAPathInRussianWithOneBackslash) {
+  Settings().Globals().Language = "Russian";
+  EXPECT_EQ(FailedLogonText("..\\TRADER"),
+            "Недопустимый идентификатор пользователя «..\\TRADER»: идентификатор не может содержать «/», «\\» или "
+            "«..». Введите идентификатор, который вам выдала биржа.");
+}
+
 TEST_F(Logon, AMissingClientLibraryIsExplainedWithTheSystemsWordsInTheDetails) {
   Start();
   const QString program = MainExecutablePath();
