@@ -138,6 +138,7 @@ TEST_F(Algo, RefusesAnAccountOfAnotherFirmAndTermsOutsideTheirLimitsNamingEachLi
             "(307) The price is not a multiple of the price step 0.0025"},
            {{{"RANDOMCOEF", "1.5"}}, "(303) The randomness must be from 0 to 1"},
            {{{"RANDOMCOEF", "-0.1"}}, "(303) The randomness must be from 0 to 1"},
+           {{{"STOPTIME", ""}}, "(303) The order needs the time its work ends"},
            {{{"STARTENTRYTYPE", "U"}, {"STARTTIME", "080050"}},
             "(303) The order's work time ends at 08:00:40, before it begins at 08:00:50: give an end after the start"},
            {{{"QUANTITY", "0"}}, "(308) The quantity must be from 1 to 1,000,000,000 lots"},
