@@ -98,7 +98,7 @@ TOrderCommands::TOrderCommands(TfmBaseMain& main) : TShellModule(main) {
                          .shortcut = shortcut,
                          .params = params,
                          .roles = Traders,
-                         .onUpdate = [this](TAction& action) { UpdateSecurityAction(action); },
+                         .onUpdate = [this](TAction& action) { Main.EnableForChosenSecurity(action); },
                          .onExecute = [this](const PVynContext& context) { EnterOrder(context); }});
   };
   OrderFromMenu = enter("OrderFromMenu", "&Enter...", "F2", imgOrders, {});
@@ -273,12 +273,6 @@ void TOrderCommands::EditOrder(const PVynContext& context) {
   Main.ExecuteNoUI("WD_ORDER", withdrawal, {this, [this, order](TKelmaJob& job) {
                                               if (job.Success) ShowOrderDialog(order, dmEdit);
                                             }});
-}
-
-void TOrderCommands::UpdateSecurityAction(TAction& action) const {
-  const IVynBrowser* browser = Main.GetActiveBrowser();
-  action.setEnabled(browser && (Main.FindSecurity(browser->GetCurrent()) ||
-                                Main.FindSecurity(browser->GetBrowseContext()->GetParams())));
 }
 
 void TOrderCommands::EnableForActiveOrder(TAction& action, bool (TOrderCommands::*allowed)(const TVynRecord&) const,

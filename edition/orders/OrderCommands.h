@@ -41,7 +41,6 @@ private:
   void EnterOrder(const PVynContext& context);
   void EditOrder(const PVynContext& context);
   void CopyOrder(const PVynContext& context);
-  void UpdateSecurityAction(TAction& action) const;
   /// The packet kind of an own order's row, for storing marked orders into a packet.
   void EnumOrderTypes(TEnumOrderTypesBroadcast& types) const;
   /// Enables the command for an order of the active window's current row that is still in the book, and that the user

@@ -76,7 +76,7 @@ TContextInfo TMarketTables::OfSecurity(const char* caption, int image) const {
           .category = "Tables",
           .image = image,
           .params = SecurityParams(),
-          .onUpdate = std::bind_front(&TMarketTables::UpdateSecurityAction, this)};
+          .onUpdate = [this](TAction& action) { Main.EnableForChosenSecurity(action); }};
 }
 
 void TMarketTables::DeclareOrderBook() {
@@ -174,12 +174,6 @@ void TMarketTables::HandleBroadcast(TBroadcast& broadcast) {
   if (TMasterPeer* firms = broadcast.As<TRegisterRelationsBroadcast>().FirmMaster) {
     for (const auto& table : FirmTables) firms->Add(FindContextAction(this, table.code), "FIRMID", rkExplicit);
   }
-}
-
-void TMarketTables::UpdateSecurityAction(TAction& action) const {
-  const IVynBrowser* browser = Main.GetActiveBrowser();
-  action.setEnabled(browser && (Main.FindSecurity(browser->GetCurrent()) ||
-                                Main.FindSecurity(browser->GetBrowseContext()->GetParams())));
 }
 
 }  // namespace salvent

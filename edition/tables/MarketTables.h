@@ -30,7 +30,6 @@ private:
   void DeclareReferenceTables();
   /// A window of the security that the active window shows, offered while there is one.
   TContextInfo OfSecurity(const char* caption, int image) const;
-  void UpdateSecurityAction(TAction& action) const;
 };
 
 }  // namespace salvent

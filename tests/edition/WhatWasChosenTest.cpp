@@ -144,19 +144,26 @@ TEST_F(WhatWasChosen, CtrlDelWithdrawsTheOrderOnWhichItWasPressedThoughNewOrders
   EXPECT_EQ(orders->Grid->FocusedRow()->AsString("ORDERNO"), chosen);
 }
 
-/// What the status line says when the user asks to withdraw an order that has left the book, in his language.
+/// What the status line says when the user asks for what can't be done, in his language.
 struct TRefusal {
   const char* language;
-  /// "%1" is the order's number.
+  /// When he withdraws an order that has left the book; "%1" is the order's number.
   const char* says;
+  /// When he asks for an order or a book where no instrument is chosen.
+  const char* noInstrument;
 };
 
 struct WhatCantBeDone : WhatWasChosen, WithParamInterface<TRefusal> {};
 
-INSTANTIATE_TEST_SUITE_P(Languages, WhatCantBeDone,
-                         Values(TRefusal{"English", "Order #%1 is not active and can't be withdrawn."},
-                                TRefusal{"Russian", "Заявка №\u00A0%1 не активна, её нельзя снять."}),
-                         [](const TestParamInfo<TRefusal>& test) { return std::string(test.param.language); });
+INSTANTIATE_TEST_SUITE_P(
+    Languages, WhatCantBeDone,
+    Values(TRefusal{"English", "Order #%1 is not active and can't be withdrawn.",
+                    "No instrument is chosen: choose one in Securities, in an order book or on a row of orders or "
+                    "trades."},
+           TRefusal{"Russian", "Заявка №\u00A0%1 не активна, её нельзя снять.",
+                    "Инструмент не выбран: выберите его в таблице «Инструменты», в стакане или в строке заявок или "
+                    "сделок."}),
+    [](const TestParamInfo<TRefusal>& test) { return std::string(test.param.language); });
 
 TEST_P(WhatCantBeDone, CtrlDelOnAMatchedOrderWithdrawsNothingAndSaysWhyInTheStatusLineTillTheNextKey) {
   Settings().Globals().Language = GetParam().language;
@@ -180,6 +187,24 @@ TEST_P(WhatCantBeDone, CtrlDelOnAMatchedOrderWithdrawsNothingAndSaysWhyInTheStat
   Press(orders->Grid, "Down");
   Settle();
   EXPECT_EQ(status->text(), connected);
+}
+
+TEST_P(WhatCantBeDone, F2AndF4OnAPositionOpenNothingAndSayThatNoInstrumentIsChosen) {
+  Settings().Globals().Language = GetParam().language;
+  LogOn();
+  TfrBaseBrowse* positions = OpenWithRows("Positions", 1);
+  ASSERT_TRUE(positions);
+  const auto* status = Main->findChild<QLabel*>("StatusText");
+  const QStringList windows = WindowCodes();
+
+  for (const char* key : {"F2", "F4"}) {
+    Press(positions->Grid, "Down");
+    Press(positions->Grid, key);
+    Settle();
+    EXPECT_EQ(status->text().toStdString(), GetParam().noInstrument) << key;
+  }
+  EXPECT_EQ(WindowCodes(), windows);
+  EXPECT_THAT(Modals.Shown(), SizeIs(1)) << "the logon alone";
 }
 
 TEST_F(WhatWasChosen, ViewMessageShowsTheMessageRightClickedThoughANewerOneCameAboveItWhileTheMenuWasOpen) {

@@ -214,6 +214,9 @@ public:
 
   TVynRecord* FindSecurity(TVynRecord* row) const override;
   TVynRecord* FindSecurity(const TVynParams& params) const override;
+  /// Enables a command of an instrument where the active table's row, or its window, names one; elsewhere it says that
+  /// none is chosen when its key is pressed.
+  void EnableForChosenSecurity(TAction& action) const;
   QChar GetSecInstrType(const TVynRecord* security) const override;
   void EnumOrderTypes(QStringList& list, TVynRecord* row, IVynDisplay* display) override;
   /// An administrator may filter by any firm; another user by the own firm and those that it clears for.

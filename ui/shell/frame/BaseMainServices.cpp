@@ -1,4 +1,5 @@
 #include "engine/UlmarManager.h"
+#include "foundation/translation/Texts.h"
 #include "platform/Text.h"
 #include "settings/Settings.h"
 #include "settings/access/AccessManager.h"
@@ -15,6 +16,13 @@
 
 // What the modules and the layers below ask of the window.
 namespace salvent {
+namespace {
+
+constexpr TText NoSecurityChosen{"NoSecurityChosen",
+                                 "No instrument is chosen: choose one in Securities, in an order book or on a row of "
+                                 "orders or trades."};
+
+}  // namespace
 
 IShaderManager& TfmBaseMain::ShaderManager() {
   return *fShaderManager;
@@ -131,6 +139,15 @@ TVynRecord* TfmBaseMain::FindSecurity(TVynRecord* row) const {
 
 TVynRecord* TfmBaseMain::FindSecurity(const TVynParams& params) const {
   return Module<TSecurityFinder>().FindSecurity(params, {});
+}
+
+void TfmBaseMain::EnableForChosenSecurity(TAction& action) const {
+  const IVynBrowser* browser = GetActiveBrowser();
+  if (browser && (FindSecurity(browser->GetCurrent()) || FindSecurity(browser->GetBrowseContext()->GetParams()))) {
+    action.setEnabled(true);
+  } else {
+    action.Refuse(NoSecurityChosen);
+  }
 }
 
 QChar TfmBaseMain::GetSecInstrType(const TVynRecord* security) const {
