@@ -41,6 +41,7 @@ constexpr TText ConfirmReportWd{"ConfirmReportWd", "withdraw report #%s"};
 constexpr TText ConfirmReportWdOwn{"ConfirmReportWdOwn", "withdraw all own reports"};
 constexpr TText ConfirmReportWdAll{"ConfirmReportWdAll", "WITHDRAW REPORTS OF ALL USERS OF THE FIRM"};
 constexpr TText CantEditReport{"CantEditReport", "Unable to edit report."};
+constexpr TText WdReportNotActive{"WdReportNotActive", "Report #%s is not active and can't be withdrawn."};
 
 /// The report actions are for those who settle the firm's trades.
 constexpr TVynActionRoles Settlers = {apFirmManager, apClearingManager};
@@ -675,10 +676,14 @@ void TmdlReports::ReportEditExecute(const PVynContext& context) {
 
 void TmdlReports::ReportWdUpdate(TAction& action) {
   const TVynRecord* row = SingleRow(fReportUpdateSet);
-  bool enabled = row && (OneOf(Letter(row, "STATUS", u'C'), "NP") || Letter(row, "EARLYSETTLESTATUS", u'N') == u'P');
-  if (!enabled && (row = SingleRow(fSentReportsSet))) enabled = Letter(row, "STATUS", u'C') == u'O';
-  if (!enabled && (row = SingleRow(fReportsSet))) enabled = Letter(row, "STATUS", u'C') == u'O';
-  action.setEnabled(enabled);
+  if (row && (OneOf(Letter(row, "STATUS", u'C'), "NP") || Letter(row, "EARLYSETTLESTATUS", u'N') == u'P')) {
+    return action.setEnabled(true);
+  }
+  const TVynRecord* report = SingleRow(fSentReportsSet);
+  if (!report) report = SingleRow(fReportsSet);
+  if (!report) return action.setEnabled(false);
+  if (Letter(report, "STATUS", u'C') == u'O') return action.setEnabled(true);
+  action.Refuse([&] { return WdReportNotActive(report->AsString("REPORTNO")); });
 }
 
 void TmdlReports::ReportWdExecute(const PVynContext& context) {

@@ -1,6 +1,7 @@
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QMenu>
 #include <QRadioButton>
 #include <QScreen>
@@ -238,6 +239,11 @@ TEST_F(ClearingReports, ReportATradeWithdrawTheReportAndHaveTheCounterpartyMatch
   Press(sent->Grid, "Del");
   EXPECT_THAT(Modals.Texts().join('\n').toStdString(), HasSubstr("withdraw report #4503"));
   ASSERT_TRUE(WaitFor([&] { return ReportStatus("4503") == "W" && TradeStatus("400002") == "G"; }));
+  // Del once more on the withdrawn report sends nothing and says why.
+  ASSERT_TRUE(WaitFor([&] { return Focus({{"REPORTNO", "4503"}, {"STATUS", "W"}}); }));
+  Press(sent->Grid, "Del");
+  EXPECT_EQ(Main->findChild<QLabel*>("StatusText")->text().toStdString(),
+            "Report #4503 is not active and can't be withdrawn.");
 
   enterReport();
   ASSERT_TRUE(WaitFor([&] { return ReportStatus("4504") == "O"; }));
