@@ -44,6 +44,11 @@ constexpr TText FirmAdminCaption{"RFS", "miFirmAdmin.Caption", "Firm Administrat
 constexpr TText UserAdminCaption{"RFS", "miUserAdmin.Caption", "User Administration"};
 constexpr TText SecAdminCaption{"RFS", "miSecAdmin.Caption", "Security Administration"};
 constexpr TText TimeTableCaption{"RFS", "miTimeTableAdmin.Caption", "Time Table"};
+constexpr TText NoQuoteToWithdraw{"RFS", "NoQuoteToWithdraw", "You have no active quote in auction #%s to withdraw."};
+constexpr TText QuoteNotActive{"RFS", "QuoteNotActive", "Quote #%s is not active and can't be withdrawn."};
+constexpr TText QuoteNotYours{"RFS", "QuoteNotYours",
+                              "Quote #%s is not yours: only the firm's managers and administrators withdraw other "
+                              "traders' quotes."};
 
 constexpr char SignalName[] = "SignalRFSAuctions";
 /// Where the signal of incoming auctions stands among the others.
@@ -285,30 +290,16 @@ TmdlRFS::TmdlRFS(QObject* owner) : TmdlBasePlugin(owner) {
                                    TdlgRfsTransMaker::AuctionIDHint = VarAssigned(id) ? id.ToInt64() : 0;
                                  }},
                             {.transaction = "TdlgRfsTransMaker", .options = {eoDialog}});
-  RfsWdQuotes = transact(
-      "RfsWdQuotes",
-      {.caption = "Withdraw Quotes",
-       .category = "Actions",
-       .shortcut = "Del",
-       .params = {{"AUCTIONID", "%AUCTIONID"}},
-       .roles = RW,
-       .onUpdate =
-           [this](TAction& action) {
-             // The exchange withdraws a trader's own quotes alone, and the firm's managers' any of the
-             // firm's: a colleague's quote is not the user's to withdraw.
-             if (const TVynRecord* auction = OneRecordOf({RfsAllAuctions, RfsIncomingAuctions})) {
-               const TRfsQuotesTable* quotes = QuotesTable();
-               const auto withdrawable = [this](const TVynRecord& quote) { return MayWithdraw(quote); };
-               action.setEnabled(IsIncoming(auction) && quotes &&
-                                 quotes->FindMakerQuote(auction->GetDataN("AUCTIONID").ToInt64(), u'O', withdrawable));
-             } else {
-               const TVynRecord* quote = OneRecordOf({RfsQuotes});
-               action.setEnabled(quote && quote->AsChar("STATUS") == u'O' && MayWithdraw(*quote));
-             }
-           }},
-      {.transaction = "RFS:QUOTES_WD",
-       .confirmation = "withdraw quotes for auction #<AUCTIONID>",
-       .options = {eoHideParams}});
+  RfsWdQuotes = transact("RfsWdQuotes",
+                         {.caption = "Withdraw Quotes",
+                          .category = "Actions",
+                          .shortcut = "Del",
+                          .params = {{"AUCTIONID", "%AUCTIONID"}},
+                          .roles = RW,
+                          .onUpdate = [this](TAction& action) { WdQuotesUpdate(action); }},
+                         {.transaction = "RFS:QUOTES_WD",
+                          .confirmation = "withdraw quotes for auction #<AUCTIONID>",
+                          .options = {eoHideParams}});
   RfsWdOwnQuotes = transact(
       "RfsWdOwnQuotes",
       {.caption = "Withdraw All Own Quotes",
@@ -783,6 +774,25 @@ void TmdlRFS::SetLQProvider(TLQProviderState state) {
   for (TVynRecord* auction : auctions->Records()) {
     if (IsIncoming(auction)) auction->SetRowFlags(auction->RowFlags() - rfHighlight);
   }
+}
+
+void TmdlRFS::WdQuotesUpdate(TAction& action) const {
+  // The exchange withdraws a trader's own quotes alone, and the firm's managers' any of the firm's: a colleague's quote
+  // is not the user's to withdraw.
+  if (const TVynRecord* auction = OneRecordOf({RfsAllAuctions, RfsIncomingAuctions})) {
+    const TRfsQuotesTable* quotes = QuotesTable();
+    if (!IsIncoming(auction) || !quotes) return action.setEnabled(false);
+    const auto withdrawable = [this](const TVynRecord& quote) { return MayWithdraw(quote); };
+    if (quotes->FindMakerQuote(auction->GetDataN("AUCTIONID").ToInt64(), u'O', withdrawable)) {
+      return action.setEnabled(true);
+    }
+    return action.Refuse([&] { return NoQuoteToWithdraw(auction->AsString("AUCTIONID")); });
+  }
+  const TVynRecord* quote = OneRecordOf({RfsQuotes});
+  if (!quote) return action.setEnabled(false);
+  if (quote->AsChar("STATUS") != u'O') return action.Refuse([&] { return QuoteNotActive(quote->AsString("QUOTENO")); });
+  if (!MayWithdraw(*quote)) return action.Refuse([&] { return QuoteNotYours(quote->AsString("QUOTENO")); });
+  action.setEnabled(true);
 }
 
 bool TmdlRFS::IsMine(const TVynRecord* row) const {

@@ -141,6 +141,9 @@ private:
   /// The current record of the active window, when that is one of those and has one current row.
   const TVynRecord* OneRecordOf(const TVynContextActions& sources) const;
   bool IsMine(const TVynRecord* row) const;
+  /// Enables Withdraw Quotes on an incoming auction that has a quote of the user's to withdraw, or on such an open
+  /// quote; on any other auction or quote it says why not.
+  void WdQuotesUpdate(TAction& action) const;
   /// The open quote dialogs, the latest first.
   static std::vector<QPointer<TForm>> QuoteDialogs();
 

@@ -147,8 +147,17 @@ TEST_F(RfsMaker, WithdrawQuotesIsOfferedOnTheTradersOwnQuotesAloneAndNotOnAColle
   // Harbour's quoting desk is the trader's colleague.
   PutColleaguesQuote(id, "7000000001", simulator::kRival.firm, "HRBRDESK", "HRBR002DESK0");
   ASSERT_TRUE(QuoteShown(id, "HRBRDESK"));
+  const auto* status = Main->findChild<QLabel*>("StatusText");
+  // Del where there is nothing of his to withdraw says why it does nothing.
   EXPECT_FALSE(WithdrawOffered("RfsIncomingAuctions", {{"AUCTIONID", QString::fromStdString(id)}}));
+  Press(Main->focusWidget(), "Del");
+  EXPECT_EQ(status->text().toStdString(), "You have no active quote in auction #" + id + " to withdraw.");
   EXPECT_FALSE(WithdrawOffered("RfsQuotes", {{"USERID", "HRBRDESK"}}));
+  Press(Main->focusWidget(), "Del");
+  EXPECT_EQ(status->text().toStdString(),
+            "Quote #7000000001 is not yours: only the firm's managers and administrators withdraw other traders' "
+            "quotes.");
+  EXPECT_EQ(Simulator.Select("RFS_QUOTES", {{"QUOTENO", "7000000001"}}).at(0).at("STATUS"), "O");
 
   Simulator.Execute(
       simulator::kRival.id, "RFS_QUOTE_PLACE",
