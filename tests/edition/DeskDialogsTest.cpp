@@ -126,6 +126,18 @@ TEST_P(DeskDialogs, KeepTheirSizeAndPlaceAsTheUserFillsThemIn) {
       if (calculated) CalculatedCommission(dialog);
     };
   };
+  const auto riskTransferAway = [this] {
+    ASSERT_TRUE(WaitFor([this] { return Focus({{"SECBOARD", "DVNQ"}, {"SECCODE", "USDRUB_TOM"}}); }));
+    Action("RiskTransfer").trigger();
+  };
+  const auto riskTransferOf = [](const char* quantity) {
+    return [=](TForm& dialog) {
+      Child<TVynLookupCombo>(&dialog, "frmSec.lcBoard")->SetKeyValue("CNGD");
+      Child<TVynLookupCombo>(&dialog, "frmSec.lcSec")->SetKeyValue("USDRUB_TOM");
+      Fill(&dialog, "frmQty.edQty", quantity);
+      ChooseAccount(dialog, "frmSource.lcTrdAcc", OwnAccount);
+    };
+  };
   const TFilling fillings[] = {
       {"order", orderOn("USDRUB_TOM"), order("92", "10", true)},
       // The line under the hidden lots tells what the largest of them come to within the dialog's width, the whole of
@@ -181,18 +193,10 @@ TEST_P(DeskDialogs, KeepTheirSizeAndPlaceAsTheUserFillsThemIn) {
          Type(Child<QLineEdit>(&dialog, "edCpTrdAcc"), "hrbr002curr9");
        }},
       // Opened away from the deals board, the dialog's instrument is chosen in it: the lines of the lot and the value
-      // under the quantity then come without pushing the accounts down.
-      {"RiskTransfer-chosen",
-       [this] {
-         ASSERT_TRUE(WaitFor([this] { return Focus({{"SECBOARD", "DVNQ"}, {"SECCODE", "USDRUB_TOM"}}); }));
-         Action("RiskTransfer").trigger();
-       },
-       [](TForm& dialog) {
-         Child<TVynLookupCombo>(&dialog, "frmSec.lcBoard")->SetKeyValue("CNGD");
-         Child<TVynLookupCombo>(&dialog, "frmSec.lcSec")->SetKeyValue("USDRUB_TOM");
-         Fill(&dialog, "frmQty.edQty", "4");
-         ChooseAccount(dialog, "frmSource.lcTrdAcc", OwnAccount);
-       }},
+      // under the quantity then come without pushing the accounts down, and the value of the largest quantity without
+      // pushing the quick quantities aside.
+      {"RiskTransfer-chosen", riskTransferAway, riskTransferOf("4")},
+      {"RiskTransfer-largest", riskTransferAway, riskTransferOf("9999999999")},
       {"Transfer", [this] { Action("Transfer").trigger(); },
        [](TForm& dialog) {
          Child<TVynLookupCombo>(&dialog, "frmSec.lcBoard")->SetKeyValue("TRAN");

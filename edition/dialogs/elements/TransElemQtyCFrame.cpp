@@ -65,8 +65,9 @@ TfrmTransElemQtyC::TfrmTransElemQtyC(QWidget* owner) : TfrmTransElemQtyA(owner) 
   // so that it needs no line of its own under the lot size.
   const auto button = [this](int index) { return Width(Buttons[index], 6); };
   const TLayoutItem buttons = Spaced(Grid{{button(0), button(1), button(2)}, {button(3), button(4), button(5)}}, 1);
-  SetLayout(Row{Grow(Column{Field(Qty, Row{edQty, CalcMaxQty, Stretch()}), Field(nullptr, MinWidth(LotSize, 28))}),
-                Aligned(Spaced(Column{buttons, Row{Max, MaxQty, Stretch()}}, 1), Qt::AlignTop)});
+  SetLayout(
+      Row{Grow(Column{Field(Qty, Row{edQty, CalcMaxQty, Stretch()}), Field(nullptr, MinWidth(LotSize, LotSizeWidth))}),
+          Aligned(Spaced(Column{buttons, Row{Max, MaxQty, Stretch()}}, 1), Qt::AlignTop)});
   // The largest quantity lies below the quick quantities, a little lower than the value's line would under the lot's,
   // so the value's line drops to its baseline (`PaintLotSize`): the lines of the lot and the value take the height
   // beside the quick quantities and the largest quantity, which the element has in any case, and the element takes

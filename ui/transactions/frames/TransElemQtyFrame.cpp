@@ -247,7 +247,8 @@ TfrmTransElemQtyA::TfrmTransElemQtyA(QWidget* owner) : TfrmTransElemQtyBaseA(own
   LotSize->setMinimumHeight(2 * LotSize->fontMetrics().lineSpacing());
   const TLayoutItem buttons =
       Spaced(Grid{{Buttons[0], Buttons[1], Buttons[2]}, {Buttons[3], Buttons[4], Buttons[5]}}, 1);
-  SetLayout(Row{Column{Field(Qty, edQty), Field(nullptr, LotSize)}, Aligned(buttons, Qt::AlignTop)});
+  SetLayout(
+      Row{Column{Field(Qty, edQty), Field(nullptr, MinWidth(LotSize, LotSizeWidth))}, Aligned(buttons, Qt::AlignTop)});
 }
 
 std::int64_t TfrmTransElemQtyA::DoGetButtonValue(const TVynRecord*, int index, bool, QString&, bool&) {

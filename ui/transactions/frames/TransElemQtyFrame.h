@@ -90,6 +90,9 @@ protected:
   virtual QString GetAssetUnits(const TVynRecord*) const { return {}; }
 
   QLabel* LotSize = Add<QLabel>("LotSize", "Lot size: %s\n%s: %s %s");
+  /// The width of the lines of the lot and the value, in digits: that of the value of a large quantity, so that the
+  /// controls beside them stay where they are while the quantity is typed.
+  static constexpr int LotSizeWidth = 28;
 
 private:
   QString fLotSizePrompt;
