@@ -65,8 +65,8 @@ void CheckLeastAmount(const Row& security, int64_t lots) {
   if (lots * lot >= least) return;
   const int64_t fewest = (least + lot - 1) / lot;
   Refuse(Code::BadQuantity,
-         "The amount is below the instrument's least amount of {1}: give at least {2} {2:lot;lots}"_said(
-             Phrase::Amount(least), Phrase::Amount(fewest)));
+         "The amount is below the instrument's least amount of {1} {3}: give at least {2} {2:lot;lots}"_said(
+             Phrase::Amount(least), Phrase::Amount(fewest), security["FACEUNIT"]));
 }
 
 /// A quoted price is above zero, a multiple of the instrument's step and between its lowest and highest prices.

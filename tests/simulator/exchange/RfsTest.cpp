@@ -342,8 +342,8 @@ TEST_F(Rfs, RefusesWhatCantBeTraded) {
   // The least amount of an instrument is in units, of which a lot of yuan holds a thousand.
   exchange.Put("RFS_SECURITIES", {{"SECBOARD", "RFSP"}, {"SECCODE", "CNYRUB_TOM"}, {"MINQTY", "5000"}});
   EXPECT_THAT([&] { Start({{"SECCODE", "CNYRUB_TOM"}, {"QUANTITY", "4"}}); },
-              ThrowsMessage<Refusal>(
-                  HasSubstr("(308) The amount is below the instrument's least amount of 5,000: give at least 5 lots")));
+              ThrowsMessage<Refusal>(HasSubstr(
+                  "(308) The amount is below the instrument's least amount of 5,000 CNY: give at least 5 lots")));
   EXPECT_THAT(Start({{"SECCODE", "CNYRUB_TOM"}, {"QUANTITY", "5"}}), HasSubstr("#5000000002 "));
 }
 
@@ -471,8 +471,8 @@ TEST_F(Rfs, ATakeDealsOnNoMoreThanTheAuctionsAmountAndOnAllOfItWhereTheAuctionAs
   // A part is no less than the instrument's least amount, as a request is: here two lots of a thousand dollars.
   exchange.Put("RFS_SECURITIES", {{"SECBOARD", "RFSP"}, {"SECCODE", "USDRUB_TOM"}, {"MINQTY", "2000"}});
   EXPECT_THAT([&] { take("5000000002", "1"); },
-              ThrowsMessage<Refusal>(
-                  HasSubstr("(308) The amount is below the instrument's least amount of 2,000: give at least 2 lots")));
+              ThrowsMessage<Refusal>(HasSubstr(
+                  "(308) The amount is below the instrument's least amount of 2,000 USD: give at least 2 lots")));
   exchange.Put("RFS_SECURITIES", {{"SECBOARD", "RFSP"}, {"SECCODE", "USDRUB_TOM"}, {"MINQTY", "1000"}});
   take("5000000002", "1");
   EXPECT_THAT(Show("RFS_TRADES", {"AUCTIONID", "QUANTITY"}), Each("5000000002 1"));
