@@ -1,3 +1,5 @@
+#include <span>
+
 #include <gmock/gmock.h>
 
 #include "ui/framework/mdi/Retiling.h"
@@ -89,7 +91,7 @@ TEST(Retiling, WidensARowOfFixedWindowsToTheEdgeOfTheSheetRatherThanLeaveItBare)
   EXPECT_EQ(bounds[2].right(), sheet.right());
 }
 
-TEST(Retiling, SplitsTheColumnBesideTheRowsAtAnEdgeOfTheRowsRatherThanAFewPixelsOffIt) {
+TEST(Retiling, SplitsTheColumnBesideTheRowsAtAnEdgeOfTheRowsWhereBothItsPartsKeepTheirLeastHeight) {
   // Tables too wide to lie beside the column of two, whose split the drawing puts a little lower than the foot of the
   // fixed windows on this sheet.
   StreamDesk desk;
@@ -98,12 +100,23 @@ TEST(Retiling, SplitsTheColumnBesideTheRowsAtAnEdgeOfTheRowsRatherThanAFewPixels
   for (int index = 6; index < 8; ++index) desk.least[index].setWidth(300);
   const QRect sheet(0, 0, 1366, 686);
 
-  const std::vector<QRect> bounds = Retiled(desk, sheet);
+  std::vector<QRect> bounds = Retiled(desk, sheet);
 
   EXPECT_EQ(bounds[6].left(), bounds[2].right() + 1);
   EXPECT_EQ(bounds[6].bottom(), bounds[2].bottom());
   EXPECT_EQ(bounds[7].top(), bounds[6].bottom() + 1);
   EXPECT_EQ(bounds[7].bottom(), sheet.bottom());
+
+  // Where the column's upper table needs more than the fixed windows' height, and no other edge beside it leaves
+  // both tables theirs, the split stays where the drawing puts it.
+  for (int index = 6; index < 8; ++index) desk.least[index].setHeight(330);
+  bounds = Retiled(desk, sheet);
+  for (const QRect& other : std::span(bounds).first(6)) {
+    EXPECT_NE(bounds[6].bottom(), other.bottom()) << other.bottom();
+    EXPECT_NE(bounds[6].bottom(), other.top() - 1) << other.top();
+  }
+  EXPECT_EQ(bounds[6].bottom() + 1, sheet.height() / 2);
+  EXPECT_EQ(bounds[7].top(), bounds[6].bottom() + 1);
 }
 
 TEST(Retiling, FindsNoWayWhereTheLeastSizesDontFitOrTheDrawingCantBeCut) {
