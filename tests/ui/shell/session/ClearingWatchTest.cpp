@@ -61,11 +61,12 @@ struct ClearingLoss : ShellTest {
     Simulator.Clearing().Inject(simulator::Fault::Refuse(simulator::Status::SystemUnavailable).Times(requests));
     Main->UlmarManager().LoadTable("RESYSTIME");
   }
-  /// The signal item of the action once it has an event to call for attention; null when none comes.
+  /// The signal item of the action once it has an event to call for attention and its caption says so (captions wait
+  /// for the end of the data round, at the next half-second tick); null when none comes.
   TSignalItem* Signalled(const TVynBrowseAction* action) const {
     const bool active = WaitFor([&] {
       const TSignalItem* item = Signals().Item(*action);
-      return item && item->ActiveCount() == 1;
+      return item && item->ActiveCount() == 1 && !Signals().Updating();
     });
     return active ? Signals().Item(*action) : nullptr;
   }
