@@ -151,6 +151,8 @@ struct TRefusal {
   const char* says;
   /// When he asks for an order or a book where no instrument is chosen.
   const char* noInstrument;
+  /// When he switches on the filter of a table that has none.
+  const char* noFilter;
 };
 
 struct WhatCantBeDone : WhatWasChosen, WithParamInterface<TRefusal> {};
@@ -159,10 +161,14 @@ INSTANTIATE_TEST_SUITE_P(
     Languages, WhatCantBeDone,
     Values(TRefusal{"English", "Order #%1 is not active and can't be withdrawn.",
                     "No instrument is chosen: choose one in Securities, in an order book or on a row of orders or "
-                    "trades."},
+                    "trades.",
+                    "The table has no filter to switch on: set one first by Filter... or Column Filter... (Ctrl+G) in "
+                    "the Data menu."},
            TRefusal{"Russian", "Заявка №\u00A0%1 не активна, её нельзя снять.",
                     "Инструмент не выбран: выберите его в таблице «Инструменты», в стакане или в строке заявок или "
-                    "сделок."}),
+                    "сделок.",
+                    "В таблице нет фильтра, который можно включить: сначала задайте его командой «Фильтр...» или "
+                    "«Фильтр по столбцу...» (Ctrl+G) в меню «Данные»."}),
     [](const TestParamInfo<TRefusal>& test) { return std::string(test.param.language); });
 
 TEST_P(WhatCantBeDone, CtrlDelOnAMatchedOrderWithdrawsNothingAndSaysWhyInTheStatusLineTillTheNextKey) {
@@ -189,7 +195,7 @@ TEST_P(WhatCantBeDone, CtrlDelOnAMatchedOrderWithdrawsNothingAndSaysWhyInTheStat
   EXPECT_EQ(status->text(), connected);
 }
 
-TEST_P(WhatCantBeDone, F2AndF4OnAPositionOpenNothingAndSayThatNoInstrumentIsChosen) {
+TEST_P(WhatCantBeDone, F2F4AndCtrlSpaceOnAPositionDoNothingAndSayWhy) {
   Settings().Globals().Language = GetParam().language;
   LogOn();
   TfrBaseBrowse* positions = OpenWithRows("Positions", 1);
@@ -197,13 +203,15 @@ TEST_P(WhatCantBeDone, F2AndF4OnAPositionOpenNothingAndSayThatNoInstrumentIsChos
   const auto* status = Main->findChild<QLabel*>("StatusText");
   const QStringList windows = WindowCodes();
 
-  for (const char* key : {"F2", "F4"}) {
+  for (const auto& [key, says] : {std::pair{"F2", GetParam().noInstrument}, std::pair{"F4", GetParam().noInstrument},
+                                  std::pair{"Ctrl+Space", GetParam().noFilter}}) {
     Press(positions->Grid, "Down");
     Press(positions->Grid, key);
     Settle();
-    EXPECT_EQ(status->text().toStdString(), GetParam().noInstrument) << key;
+    EXPECT_EQ(status->text().toStdString(), says) << key;
   }
   EXPECT_EQ(WindowCodes(), windows);
+  EXPECT_FALSE(positions->GetBrowseContext()->GetFilter().Active());
   EXPECT_THAT(Modals.Shown(), SizeIs(1)) << "the logon alone";
 }
 

@@ -2,6 +2,7 @@
 
 #include "engine/UlmarManager.h"
 #include "engine/executor/QelExecutor.h"
+#include "foundation/translation/Texts.h"
 #include "settings/valuesets/SecurityMarks.h"
 #include "store/criteria/VynFilter.h"
 #include "store/model/VynStore.h"
@@ -16,6 +17,10 @@
 
 namespace salvent {
 namespace {
+
+constexpr TText NoFilterSet{"NoFilterSet",
+                            "The table has no filter to switch on: set one first by Filter... or Column Filter... "
+                            "(Ctrl+G) in the Data menu."};
 
 constexpr int NoMark = -100;
 constexpr QChar FirstMark = u'A';
@@ -73,7 +78,14 @@ void TDataCommands::DeclareFilters() {
         whileSessionWindows(action);
         const IVynBrowser* browser = ActiveBrowser();
         IVynBrowseContext* context = browser ? browser->GetBrowseContext() : nullptr;
-        action.setEnabled(context && context->GetFilter().Filled());
+        if (context && context->GetFilter().Filled()) {
+          action.setEnabled(true);
+        } else if (context && !context->GetOptions().Has(boMultiSelect)) {
+          action.Refuse(NoFilterSet);
+        } else {
+          // Where rows are marked, Ctrl+Space marks the current one: the key has done something.
+          action.setEnabled(false);
+        }
         action.SetChecked(context && context->GetFilter().Active());
       });
   Command(
