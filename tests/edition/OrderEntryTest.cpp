@@ -1,5 +1,6 @@
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QLabel>
 
 #include "tests/edition/support/OrderEntry.h"
 
@@ -527,6 +528,9 @@ TEST_F(OrderEntry, OffersToSaveToAPacketOnlyTheMarkedRowsOfAWindowWhoseRowsAPack
   Main->UpdateActions();
   EXPECT_FALSE(Action("SaveToPacket").isEnabled());
   EXPECT_FALSE(Action("AcceptPacket").isEnabled());
+  Press(Main->focusWidget(), "Ctrl+Shift+F2");
+  EXPECT_EQ(Main->findChild<QLabel*>("StatusText")->text().toStdString(),
+            "Order packet for selected orders is not supported");
 
   ASSERT_FALSE(PlaceOrder("92", "2").empty());
   IVynBrowser* orders = Main->GetActiveBrowser();

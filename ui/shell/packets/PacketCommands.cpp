@@ -73,8 +73,12 @@ TPacketCommands::TPacketCommands(TfmBaseMain& main) : TShellModule(main) {
   const auto marked = [this](bool accept) {
     return [this, accept](TAction& action) {
       const IVynBrowser* browser = Main.HasSessionData() ? Main.GetActiveBrowser() : nullptr;
-      // A packet of the marked rows, while the row that the user stands on is among them.
-      action.setEnabled(MultiRecOpEnabled(browser, true) && PacketTakes(*browser, accept));
+      // A packet of the marked rows, while the row that the user stands on is among them; of rows that no packet takes,
+      // the user is told so.
+      const TVynGridBookmarks* marks = browser ? browser->GetSelection() : nullptr;
+      if (!MultiRecOpEnabled(browser, true) || !marks || marks->Count() == 0) return action.setEnabled(false);
+      if (PacketTakes(*browser, accept)) return action.setEnabled(true);
+      action.Refuse(AcceptPacketBadType);
     };
   };
   Command(
