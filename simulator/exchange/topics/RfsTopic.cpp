@@ -57,16 +57,17 @@ void CheckAccount(Market& market, const Row& user, const Value& account) {
   if (const Row* trader = market["USERS"].Find({user["USERID"]})) CheckSponsoredAccount(market, *trader, *row);
 }
 
-/// The lots come to at least the instrument's least amount in units, where it has one; a refusal tells the lots that
-/// do.
+/// The units in that many lots of the instrument, as the taker types an amount and the maker sees it.
+Phrase Units(const Row& security, int64_t lots) {
+  return Phrase::Amount(lots * security["LOTSIZE"].Int());
+}
+
+/// The lots come to at least the instrument's least amount in units, where it has one.
 void CheckLeastAmount(const Row& security, int64_t lots) {
-  const int64_t lot = security["LOTSIZE"].Int();
   const int64_t least = security["MINQTY"].Int();
-  if (lots * lot >= least) return;
-  const int64_t fewest = (least + lot - 1) / lot;
-  Refuse(Code::BadQuantity,
-         "The amount is below the instrument's least amount of {1} {3}: give at least {2} {2:lot;lots}"_said(
-             Phrase::Amount(least), Phrase::Amount(fewest), security["FACEUNIT"]));
+  if (lots * security["LOTSIZE"].Int() >= least) return;
+  Refuse(Code::BadQuantity, "The amount is below the instrument's least amount of {1} {2}"_said(Phrase::Amount(least),
+                                                                                                security["FACEUNIT"]));
 }
 
 /// A quoted price is above zero, a multiple of the instrument's step and between its lowest and highest prices.
@@ -140,7 +141,8 @@ Reply StartAuction(Market& market, const Call& call) {
   const int64_t lot = (*security)["LOTSIZE"].Int();
   if (lots <= 0 || lots > kLargestAmount / lot)
     Refuse(Code::BadQuantity,
-           "The amount must be from 1 to {1} {1:lot;lots}"_said(Phrase::Amount(kLargestAmount / lot)));
+           "The amount must be from {1} to {2} {3}"_said(Units(*security, 1), Units(*security, kLargestAmount / lot),
+                                                         (*security)["FACEUNIT"]));
   // The amount in units is at least the instrument's least amount, where it has one.
   CheckLeastAmount(*security, lots);
   const std::string direction = call["DIRECTION"].IsNull() ? " " : call["DIRECTION"].Text();
@@ -290,12 +292,13 @@ Reply TakeQuote(Market& market, const Call& call) {
   const int64_t asked = auction["QUANTITY"].Int();
   const int64_t lots = call["QUANTITY"].IsNull() ? asked : call["QUANTITY"].Int();
   if (lots <= 0 || lots > asked)
-    Refuse(Code::BadQuantity,
-           "The amount must be from 1 to the auction's {1} {1:lot;lots}"_said(Phrase::Amount(asked)));
+    Refuse(Code::BadQuantity, "The amount must be from {1} to the auction's {2} {3}"_said(
+                                  Units(security, 1), Units(security, asked), security["FACEUNIT"]));
   // A part is held to the instrument's least amount, as the request was.
   if (lots < asked) CheckLeastAmount(security, lots);
   if (lots < asked && auction["FULLAMOUNT"] == "Y")
-    Refuse(Code::BadQuantity, "The auction is for its full amount of {1} {1:lot;lots}"_said(Phrase::Amount(asked)));
+    Refuse(Code::BadQuantity,
+           "The auction is for its full amount of {1} {2}"_said(Units(security, asked), security["FACEUNIT"]));
 
   std::vector<Row*> standing;
   for (Row& quote : market["RFS_QUOTES"].Rows()) {
@@ -350,10 +353,11 @@ CheckedQuote CheckQuote(Market& market, const Call& call) {
   if (auction["STATUS"] != "A" || TimeIsUp(market, auction)) Refuse(Code::NotTrading, "The auction has ended"_said);
   if (auction["FIRMID"] == maker["FIRMID"]) Refuse(Code::NotAllowed, "A firm does not quote its own auction"_said);
   CheckAuctionsInstrument(auction, call);
+  const Row& security = *market["RFS_SECURITIES"].Find({auction["SECBOARD"], auction["SECCODE"]});
   // Each side of a quote deals on the auction's amount, which the quote's lots only repeat.
   const int64_t lots = auction["QUANTITY"].Int();
   if (!call["QUANTITY"].IsNull() && call["QUANTITY"].Int() != lots)
-    Refuse(Code::BadQuantity, "A quote is for the auction's {1} {1:lot;lots}"_said(Phrase::Amount(lots)));
+    Refuse(Code::BadQuantity, "A quote is for the auction's {1} {2}"_said(Units(security, lots), security["FACEUNIT"]));
   CheckPermitted(market, maker, auction["SECCODE"]);
   CheckTradingTime(market, auction["SECBOARD"], auction["SECCODE"]);
   const bool bid = !call["BUYPRICE"].IsNull();
@@ -366,7 +370,6 @@ CheckedQuote CheckQuote(Market& market, const Call& call) {
   const std::string direction = auction["DIRECTION"].Text();
   if ((direction == "B" && side != "S") || (direction == "S" && side != "B"))
     Refuse(Code::BadParameter, "The auction asks for the other side"_said);
-  const Row& security = *market["RFS_SECURITIES"].Find({auction["SECBOARD"], auction["SECCODE"]});
   if (side != "S") CheckQuotePrice(security, call["BUYPRICE"]);
   if (side != "B") CheckQuotePrice(security, call["SELLPRICE"]);
   if (bid && offer && call["SELLPRICE"].Number() < call["BUYPRICE"].Number())

@@ -294,10 +294,14 @@ TEST_F(Rfs, AnAuctionRunsToItsEndAcrossMidnight) {
 }
 
 TEST_F(Rfs, RefusesWhatCantBeTraded) {
-  for (const char* lots : {"10000001", "0"}) {
-    EXPECT_THAT([&] { Start({{"QUANTITY", lots}}); },
-                ThrowsMessage<Refusal>(HasSubstr("(308) The amount must be from 1 to 10,000,000 lots")))
-        << lots;
+  // The limits are in the units that the taker types: a lot of dollars holds a thousand, one of gold a gram.
+  const std::string dollars = "(308) The amount must be from 1,000 to 10,000,000,000 USD";
+  for (const auto& [code, lots, refusal] : std::vector<std::tuple<std::string, std::string, std::string>>{
+           {"USDRUB_TOM", "10000001", dollars},
+           {"USDRUB_TOM", "0", dollars},
+           {"GLDRUB_TOM", "10000000001", "(308) The amount must be from 1 to 10,000,000,000 GLD"}}) {
+    EXPECT_THAT([&] { Start({{"SECCODE", code}, {"QUANTITY", lots}}); }, ThrowsMessage<Refusal>(HasSubstr(refusal)))
+        << code << " " << lots;
   }
   EXPECT_THAT([&] { Start({{"SECCODE", "CHFRUB_TOM"}}); }, ThrowsMessage<Refusal>(HasSubstr("Unknown instrument")));
   EXPECT_THAT([&] { Start({{"ACCOUNT", kRival.account}}); },
@@ -341,9 +345,9 @@ TEST_F(Rfs, RefusesWhatCantBeTraded) {
 
   // The least amount of an instrument is in units, of which a lot of yuan holds a thousand.
   exchange.Put("RFS_SECURITIES", {{"SECBOARD", "RFSP"}, {"SECCODE", "CNYRUB_TOM"}, {"MINQTY", "5000"}});
-  EXPECT_THAT([&] { Start({{"SECCODE", "CNYRUB_TOM"}, {"QUANTITY", "4"}}); },
-              ThrowsMessage<Refusal>(HasSubstr(
-                  "(308) The amount is below the instrument's least amount of 5,000 CNY: give at least 5 lots")));
+  EXPECT_THAT(
+      [&] { Start({{"SECCODE", "CNYRUB_TOM"}, {"QUANTITY", "4"}}); },
+      ThrowsMessage<Refusal>(HasSubstr("(308) The amount is below the instrument's least amount of 5,000 CNY")));
   EXPECT_THAT(Start({{"SECCODE", "CNYRUB_TOM"}, {"QUANTITY", "5"}}), HasSubstr("#5000000002 "));
 }
 
@@ -456,23 +460,23 @@ TEST_F(Rfs, ATakeDealsOnNoMoreThanTheAuctionsAmountAndOnAllOfItWhereTheAuctionAs
   Wait(2s);
   for (const char* lots : {"7", "0"}) {
     EXPECT_THAT([&] { take("5000000001", lots); },
-                ThrowsMessage<Refusal>(HasSubstr("(308) The amount must be from 1 to the auction's 2 lots")))
+                ThrowsMessage<Refusal>(HasSubstr("(308) The amount must be from 1,000 to the auction's 2,000 USD")))
         << lots;
   }
   EXPECT_THAT([&] { take("5000000001", "1"); },
-              ThrowsMessage<Refusal>(HasSubstr("(308) The auction is for its full amount of 2 lots")));
+              ThrowsMessage<Refusal>(HasSubstr("(308) The auction is for its full amount of 2,000 USD")));
   // The amount is what a take of another amount at a price that no longer stands is told to change.
   EXPECT_THAT(
       [&] {
         exchange.Execute(kTrader.id, "RFS_AUCTION_TAKE",
                          {{"AUCTIONID", "5000000001"}, {"BUYSELL", "B"}, {"QUANTITY", "7"}, {"PRICE", "1"}});
       },
-      ThrowsMessage<Refusal>(HasSubstr("(308) The amount must be from 1 to the auction's 2 lots")));
+      ThrowsMessage<Refusal>(HasSubstr("(308) The amount must be from 1,000 to the auction's 2,000 USD")));
   // A part is no less than the instrument's least amount, as a request is: here two lots of a thousand dollars.
   exchange.Put("RFS_SECURITIES", {{"SECBOARD", "RFSP"}, {"SECCODE", "USDRUB_TOM"}, {"MINQTY", "2000"}});
-  EXPECT_THAT([&] { take("5000000002", "1"); },
-              ThrowsMessage<Refusal>(HasSubstr(
-                  "(308) The amount is below the instrument's least amount of 2,000 USD: give at least 2 lots")));
+  EXPECT_THAT(
+      [&] { take("5000000002", "1"); },
+      ThrowsMessage<Refusal>(HasSubstr("(308) The amount is below the instrument's least amount of 2,000 USD")));
   exchange.Put("RFS_SECURITIES", {{"SECBOARD", "RFSP"}, {"SECCODE", "USDRUB_TOM"}, {"MINQTY", "1000"}});
   take("5000000002", "1");
   EXPECT_THAT(Show("RFS_TRADES", {"AUCTIONID", "QUANTITY"}), Each("5000000002 1"));
@@ -498,9 +502,9 @@ TEST_F(Rfs, AQuoteAndATakeNameTheAuctionsInstrumentAndAQuoteItsAmount) {
   for (const auto& [terms, refusal] : std::vector<std::pair<TextRecord, std::string>>{
            {{{"SECCODE", "EURRUB_TOM"}}, elsewhere},
            {{{"SECBOARD", "DVNQ"}}, elsewhere},
-           {{{"QUANTITY", "1"}}, "(308) A quote is for the auction's 2 lots"},
-           {{{"QUANTITY", "3"}}, "(308) A quote is for the auction's 2 lots"},
-           {{{"QUANTITY", "0"}}, "(308) A quote is for the auction's 2 lots"}}) {
+           {{{"QUANTITY", "1"}}, "(308) A quote is for the auction's 2,000 USD"},
+           {{{"QUANTITY", "3"}}, "(308) A quote is for the auction's 2,000 USD"},
+           {{{"QUANTITY", "0"}}, "(308) A quote is for the auction's 2,000 USD"}}) {
     EXPECT_THAT([&] { quote(terms); }, ThrowsMessage<Refusal>(HasSubstr(refusal))) << terms.begin()->second;
   }
   EXPECT_THAT(exchange.Select("RFS_QUOTES", {{"USERID", kRival.id}}), IsEmpty());

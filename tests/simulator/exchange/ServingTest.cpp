@@ -610,9 +610,9 @@ TEST(DataFiles, SaysAPhraseAndReadsBackATextMadeOfOne) {
                                                               {11, "11 lots", "11 лотов"},
                                                               {1001, "1,001 lots", "1\u00A0001 лот"},
                                                               {1002, "1,002 lots", "1\u00A0002 лота"}}) {
-    const Phrase full = "The auction is for its full amount of {1} {1:lot;lots}"_said(Phrase::Amount(lots));
-    EXPECT_EQ(schema.Say("English", full), "The auction is for its full amount of " + english);
-    EXPECT_EQ(schema.Say("Russian", full), ToCodePage1251("Аукцион только на полную сумму в " + russian));
+    const Phrase quantity = "its quantity is {1} {1:lot;lots}"_said(Phrase::Amount(lots));
+    EXPECT_EQ(schema.Say("English", quantity), "its quantity is " + english);
+    EXPECT_EQ(schema.Say("Russian", quantity), ToCodePage1251("в ней количество " + russian));
   }
   for (const auto& [english, russian] : std::vector<Case>{
            // The pattern with more words of its own reads it before "{1} withdrawn".
