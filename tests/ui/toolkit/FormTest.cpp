@@ -137,6 +137,26 @@ TEST_F(Form, HandsTheFocusBackToTheWindowItStandsOverWhenItClosesWithoutBeingMod
   EXPECT_TRUE(WaitFor([&] { return main->isActiveWindow(); }));
 }
 
+TEST_F(Form, LeavesTheFocusAloneWhenItClosesWithoutBeingModalAfterAnotherWindowTookItOrOverAHiddenWindow) {
+  for (const bool beneathHidden : {false, true}) {
+    auto* main = Open<TSampleForm>(nullptr);
+    auto* dialog = Open<TSampleForm>(nullptr);
+    dialog->windowHandle()->setTransientParent(main->windowHandle());
+    QWidget* other = nullptr;
+    if (beneathHidden) {
+      main->hide();
+    } else {
+      other = Open<TSampleForm>(nullptr);
+    }
+    ASSERT_TRUE(WaitFor([&] { return QApplication::activeWindow() == (other ? other : dialog); })) << beneathHidden;
+
+    dialog->hide();
+    Settle();
+
+    EXPECT_EQ(QApplication::activeWindow(), other) << beneathHidden;
+  }
+}
+
 TEST_F(Form, HandsTheFocusBackToTheWindowItStandsOverWhenItOpenedWhileNoneWasActive) {
   auto* main = Open<TSampleForm>(nullptr);
   const auto message = CreateOwned<TSampleForm>(nullptr);

@@ -32,6 +32,14 @@ QWidget* TransientParentOf(const QWidget& form) {
   return found != windows.end() ? *found : nullptr;
 }
 
+/// Makes active again the window that a closing form had the focus from: without a window manager that hands it back,
+/// that window would stay inactive, and with it its active child and the commands that work on that child. A window
+/// that became active meanwhile keeps the focus, and a hidden one, as the main window when the program ends, gets none.
+void HandTheFocusBack(const QWidget& closing, QWidget* back) {
+  const QWidget* active = QApplication::activeWindow();
+  if (back && back->isVisible() && (!active || active == &closing)) back->activateWindow();
+}
+
 Qt::WindowFlags WindowFlagsFor(TFormBorderStyle style) {
   switch (style) {
     case TFormBorderStyle::None: return Qt::Window | Qt::FramelessWindowHint;
@@ -172,10 +180,7 @@ void TForm::setVisible(bool visible) {
     if (IsModal() && fModalResult == mrNone) SetModalResult(mrCancel);
     Guarded([this] { DoHide(); });
   }
-  // As after a modal form: without a window manager the window beneath would stay inactive, with no key reaching it.
-  QWidget* back = leavesTheFocus ? TransientParentOf(*this) : nullptr;
-  const QWidget* active = QApplication::activeWindow();
-  if (back && back->isVisible() && (!active || active == this)) back->activateWindow();
+  if (leavesTheFocus) HandTheFocusBack(*this, TransientParentOf(*this));
   RequestActionUpdate();
 }
 
@@ -224,16 +229,14 @@ TModalResult TForm::ShowModal() {
   fModalLoop = nullptr;
   hide();
   setWindowModality(Qt::NonModal);
-  // Without a window manager that hands the focus back, the window that opened the dialog would stay inactive, and
-  // with it its active child and the commands that work on that child. A dialog that is still modal beneath this one
-  // blocks that window, and takes the focus instead: this one may have opened before it had become active. So may
-  // the window that opened it, as a message that an answer brings right after a confirmation closed: this one then
-  // goes back to the window that it stands over.
+  // The focus goes back to the window that opened the dialog. A dialog that is still modal beneath this one blocks
+  // that window, and takes the focus instead: this one may have opened before it had become active. So may the
+  // window that opened it, as a message that an answer brings right after a confirmation closed: this one then goes
+  // back to the window that it stands over.
   QWidget* back = QApplication::activeModalWidget();
   if (!back) back = previous;
   if (!back || !back->isVisible()) back = TransientParentOf(*this);
-  const QWidget* active = QApplication::activeWindow();
-  if (back && back->isVisible() && (!active || active == this)) back->activateWindow();
+  HandTheFocusBack(*this, back);
   PerformClose(action);
   return fModalResult;
 }
