@@ -593,6 +593,16 @@ QStringList SharedLetters(const QWidget& menu) {
   return shared;
 }
 
+/// The visible items of a menu that no letter reaches.
+QStringList Unlettered(const QWidget& menu) {
+  QStringList unlettered;
+  for (const QAction* item : menu.actions()) {
+    if (item->isVisible() && !item->isSeparator() && QKeySequence::mnemonic(item->text()).isEmpty())
+      unlettered << menu.objectName() + ": no letter for " + item->text();
+  }
+  return unlettered;
+}
+
 /// The main window's menus in each language, as each practice user sees them.
 class MenuLetters : public EditionTest, public WithParamInterface<std::tuple<const char*, simulator::PracticeUser>> {
 protected:
@@ -608,6 +618,8 @@ protected:
     menu.popup(Main->mapToGlobal(QPoint()));
     Settle();
     shared << SharedLetters(menu);
+    // The administrator's own commands, which the Russian captions letter where the English ones never did.
+    if (Language() == "Russian" && menu.objectName() == "AdminMenu") shared << Unlettered(menu);
     Picture(&menu, QString("menu.%1.%2").arg(Language(), menu.objectName()));
     // Taken while the menu is open: once it is closed, the window menu renews its items now and then.
     QList<QPointer<QMenu>> submenus;
