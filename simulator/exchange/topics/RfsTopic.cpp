@@ -62,12 +62,23 @@ Phrase Units(const Row& security, int64_t lots) {
   return Phrase::Amount(lots * security["LOTSIZE"].Int());
 }
 
+/// The unit that an amount of the instrument is typed and shown in: troy ounces of the ounce asset, grams of the other
+/// precious metals, and the base currency of the rest.
+Value UnitOf(const Row& security) {
+  const Value& base = security["FACEUNIT"];
+  if (base == "XAU") return Value("oz");
+  for (const char* metal : {"GLD", "SLV", "PLD", "PLT"}) {
+    if (base == metal) return Value("g");
+  }
+  return base;
+}
+
 /// The lots come to at least the instrument's least amount in units, where it has one.
 void CheckLeastAmount(const Row& security, int64_t lots) {
   const int64_t least = security["MINQTY"].Int();
   if (lots * security["LOTSIZE"].Int() >= least) return;
-  Refuse(Code::BadQuantity, "The amount is below the instrument's least amount of {1} {2}"_said(Phrase::Amount(least),
-                                                                                                security["FACEUNIT"]));
+  Refuse(Code::BadQuantity,
+         "The amount is below the instrument's least amount of {1} {2}"_said(Phrase::Amount(least), UnitOf(security)));
 }
 
 /// A quoted price is above zero, a multiple of the instrument's step and between its lowest and highest prices.
@@ -140,9 +151,8 @@ Reply StartAuction(Market& market, const Call& call) {
   const int64_t lots = call["QUANTITY"].Int();
   const int64_t lot = (*security)["LOTSIZE"].Int();
   if (lots <= 0 || lots > kLargestAmount / lot)
-    Refuse(Code::BadQuantity,
-           "The amount must be from {1} to {2} {3}"_said(Units(*security, 1), Units(*security, kLargestAmount / lot),
-                                                         (*security)["FACEUNIT"]));
+    Refuse(Code::BadQuantity, "The amount must be from {1} to {2} {3}"_said(
+                                  Units(*security, 1), Units(*security, kLargestAmount / lot), UnitOf(*security)));
   // The amount in units is at least the instrument's least amount, where it has one.
   CheckLeastAmount(*security, lots);
   const std::string direction = call["DIRECTION"].IsNull() ? " " : call["DIRECTION"].Text();
@@ -201,7 +211,8 @@ void CheckCovered(Market& market, const Row& security, const Value& firm, const 
                   Decimal price) {
   const std::optional<Sum> sum = SumOf(security, lots, price);
   if (!sum)
-    Refuse(Code::BadQuantity, "The deal's value is too large for the exchange: give fewer lots or a lower price"_said);
+    Refuse(Code::BadQuantity,
+           "The deal's value is too large for the exchange: give a smaller amount or a lower price"_said);
   const Row* settling = SettlingAccount(market, firm, account);
   if (!settling) return;
   CheckOutsideTradeCovered(market, *settling, buys, security["FACEUNIT"], security["CURRENCYID"], sum->amount,
@@ -293,12 +304,12 @@ Reply TakeQuote(Market& market, const Call& call) {
   const int64_t lots = call["QUANTITY"].IsNull() ? asked : call["QUANTITY"].Int();
   if (lots <= 0 || lots > asked)
     Refuse(Code::BadQuantity, "The amount must be from {1} to the auction's {2} {3}"_said(
-                                  Units(security, 1), Units(security, asked), security["FACEUNIT"]));
+                                  Units(security, 1), Units(security, asked), UnitOf(security)));
   // A part is held to the instrument's least amount, as the request was.
   if (lots < asked) CheckLeastAmount(security, lots);
   if (lots < asked && auction["FULLAMOUNT"] == "Y")
     Refuse(Code::BadQuantity,
-           "The auction is for its full amount of {1} {2}"_said(Units(security, asked), security["FACEUNIT"]));
+           "The auction is for its full amount of {1} {2}"_said(Units(security, asked), UnitOf(security)));
 
   std::vector<Row*> standing;
   for (Row& quote : market["RFS_QUOTES"].Rows()) {
@@ -357,7 +368,7 @@ CheckedQuote CheckQuote(Market& market, const Call& call) {
   // Each side of a quote deals on the auction's amount, which the quote's lots only repeat.
   const int64_t lots = auction["QUANTITY"].Int();
   if (!call["QUANTITY"].IsNull() && call["QUANTITY"].Int() != lots)
-    Refuse(Code::BadQuantity, "A quote is for the auction's {1} {2}"_said(Units(security, lots), security["FACEUNIT"]));
+    Refuse(Code::BadQuantity, "A quote is for the auction's {1} {2}"_said(Units(security, lots), UnitOf(security)));
   CheckPermitted(market, maker, auction["SECCODE"]);
   CheckTradingTime(market, auction["SECBOARD"], auction["SECCODE"]);
   const bool bid = !call["BUYPRICE"].IsNull();

@@ -299,7 +299,7 @@ TEST_F(Rfs, RefusesWhatCantBeTraded) {
   for (const auto& [code, lots, refusal] : std::vector<std::tuple<std::string, std::string, std::string>>{
            {"USDRUB_TOM", "10000001", dollars},
            {"USDRUB_TOM", "0", dollars},
-           {"GLDRUB_TOM", "10000000001", "(308) The amount must be from 1 to 10,000,000,000 GLD"}}) {
+           {"GLDRUB_TOM", "10000000001", "(308) The amount must be from 1 to 10,000,000,000 g"}}) {
     EXPECT_THAT([&] { Start({{"SECCODE", code}, {"QUANTITY", lots}}); }, ThrowsMessage<Refusal>(HasSubstr(refusal)))
         << code << " " << lots;
   }
@@ -349,6 +349,16 @@ TEST_F(Rfs, RefusesWhatCantBeTraded) {
       [&] { Start({{"SECCODE", "CNYRUB_TOM"}, {"QUANTITY", "4"}}); },
       ThrowsMessage<Refusal>(HasSubstr("(308) The amount is below the instrument's least amount of 5,000 CNY")));
   EXPECT_THAT(Start({{"SECCODE", "CNYRUB_TOM"}, {"QUANTITY", "5"}}), HasSubstr("#5000000002 "));
+  // Precious metals are typed in grams, and the ounce asset in troy ounces.
+  exchange.Put("RFS_SECURITIES", {{"SECBOARD", "RFSP"}, {"SECCODE", "GLDRUB_TOM"}, {"MINQTY", "100"}});
+  for (const auto& [unit, refusal] : std::vector<std::pair<std::string, std::string>>{
+           {"GLD", "(308) The amount is below the instrument's least amount of 100 g"},
+           {"XAU", "(308) The amount is below the instrument's least amount of 100 oz"}}) {
+    exchange.Put("RFS_SECURITIES", {{"SECBOARD", "RFSP"}, {"SECCODE", "GLDRUB_TOM"}, {"FACEUNIT", unit}});
+    EXPECT_THAT([&] { Start({{"SECCODE", "GLDRUB_TOM"}, {"QUANTITY", "99"}}); },
+                ThrowsMessage<Refusal>(HasSubstr(refusal)))
+        << unit;
+  }
 }
 
 TEST_F(Rfs, AnOperatorStopsAnybodysAuctionAndAWithdrawalOrAQuoteNamesAKnownOne) {
@@ -604,7 +614,7 @@ TEST_F(Rfs, RefusesAQuoteWorthMoreThanTheLargestNumberWhereNoHighestPriceBoundsI
   const std::pair<const char*, const char*> offers[] = {
       {"4611686018427387.9", "(100) Quote placed"},
       {"4611686018427387.905",
-       "(308) The deal's value is too large for the exchange: give fewer lots or a lower price"},
+       "(308) The deal's value is too large for the exchange: give a smaller amount or a lower price"},
       {"9223372036854775807", "(308) The deal's value is too large"},
       {"-4611686018427387.905", "(307) The price must be above zero"},
       {"0", "(307) The price must be above zero"},
