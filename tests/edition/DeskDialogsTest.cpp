@@ -138,20 +138,30 @@ TEST_P(DeskDialogs, KeepTheirSizeAndPlaceAsTheUserFillsThemIn) {
       ChooseAccount(dialog, "frmSource.lcTrdAcc", OwnAccount);
     };
   };
+  // The label shows its whole text, or the beginning of it with "..." after it and the whole in its hint.
+  const auto showsWithinWidth = [](const QLabel* label, const char* figure) {
+    const QString whole = label->toolTip().isEmpty() ? label->text() : label->toolTip();
+    EXPECT_THAT(whole.toStdString(), ContainsRegex(figure));
+    const QString shown = label->text();
+    EXPECT_TRUE(shown == whole || (shown.endsWith("...") && whole.startsWith(shown.chopped(3)))) << shown.toStdString();
+  };
   const TFilling fillings[] = {
       {"order", orderOn("USDRUB_TOM"), order("92", "10", true)},
       // The line under the hidden lots tells what the largest of them come to within the dialog's width, the whole of
       // it in its hint, and their caption turns bold without moving the boxes beside it.
       {"order-largest-hidden", orderOn("USDRUB_TOM"),
-       [order](TForm& dialog) {
+       [order, showsWithinWidth](TForm& dialog) {
          order("99999.9999", "10", false)(dialog);
          Fill(&dialog, "frmHidden.edHidden", "9999999999");
-         const auto* total = Child<QLabel>(&dialog, "frmHidden.Total");
-         const QString whole = total->toolTip().isEmpty() ? total->text() : total->toolTip();
-         EXPECT_THAT(whole.toStdString(), ContainsRegex("10.000.000.009.000"));
-         const QString shown = total->text();
-         EXPECT_TRUE(shown == whole || (shown.endsWith("...") && whole.startsWith(shown.chopped(3))))
-             << shown.toStdString();
+         showsWithinWidth(Child<QLabel>(&dialog, "frmHidden.Total"), "10.000.000.009.000");
+       }},
+      // So does the value of the largest quantity of a lot of a thousand beside the quick quantities, the figure whole.
+      {"order-largest", orderOn("USDRUB_TOM"),
+       [order, showsWithinWidth](TForm& dialog) {
+         order("99999.9999", "9999999999", false)(dialog);
+         const auto* lines = Child<QLabel>(&dialog, "frmQty.LotSize");
+         showsWithinWidth(lines, "9.999.999.999.000");
+         EXPECT_THAT(lines->text().toStdString(), ContainsRegex("9.999.999.999.000"));
        }},
       // The swap's dialog shows what its legs do to the positions, in currencies of their own names.
       {"swap-order", orderOn("USD_TODTOM"), order("0.03", "1000000", false)},

@@ -230,7 +230,9 @@ void TfrmTransElemQtyBaseA::UpdateQuantity(const TVynRecord* secRow) {
                               ValueCaptions[props.hasFaceValue ? 1 : 0],
                               FixedToStr(value, FormatSettings(), true, decimals) + units, props.faceUnit)
                            .trimmed();
-  LotSize->setText(FitTextToRect(text));
+  // The lines keep within the room beside the quick quantities, so that the value of the largest quantity of a large
+  // lot doesn't widen the dialog while it is typed; the whole of them is then in the hint.
+  ShowWithinWidth(LotSize, FitTextToRect(text));
 }
 
 TfrmTransElemQtyA::TfrmTransElemQtyA(QWidget* owner) : TfrmTransElemQtyBaseA(owner) {
