@@ -165,6 +165,8 @@ TEST_P(DeskDialogs, KeepTheirSizeAndPlaceAsTheUserFillsThemIn) {
        }},
       // The swap's dialog shows what its legs do to the positions, in currencies of their own names.
       {"swap-order", orderOn("USD_TODTOM"), order("0.03", "1000000", false)},
+      // The roubles of the largest quantity of a swap's lot of a hundred thousand are beyond what cents count up to.
+      {"swap-order-largest", orderOn("USD_TODTOM"), order("0.03", "9999999999", false)},
       {"negdeal",
        [this] {
          ASSERT_TRUE(WaitFor([this] { return Focus({{"SECBOARD", "CNGD"}, {"SECCODE", "USDRUB_TOM"}}); }));

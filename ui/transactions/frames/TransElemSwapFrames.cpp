@@ -37,8 +37,10 @@ QString Money(TFixed value) {
   return FixedToStr(value, FormatSettings(), true, 2);
 }
 
-TFixed RoundCents(TFixed value) {
-  return {RoundToInt(value.Value, value.Scale - 2, rmHalfUp), 2};
+/// The amount at the price, to the cent half up; one too large to count in cents within 64 bits, as that of the largest
+/// quantity of a swap's lot, is rounded by as many digits more as it needs.
+TFixed AtPrice(TFixed amount, double price) {
+  return FixedMultiply(amount, ToFixed(price), 2, rmHalfUp);
 }
 
 /// A currency's caption in full: the layout gives its label the room that it needs.
@@ -241,9 +243,9 @@ void TfrmTransElemPositionSWAP::UpdateLabels(bool update) {
     const TFixed amount = TFixed(qty) * lot;
     FitValue(laOriginCurrency, Money(amount));
     FitValue(laEffectCurrency, Money(-amount));
-    fOrderValue1 = RoundCents(amount * ToFixed(-basePrice / face));
+    fOrderValue1 = AtPrice(amount, -basePrice / face);
     FitValue(laOriginRoubles, Money(fOrderValue1));
-    fOrderValue2 = RoundCents(amount * ToFixed(effectPrice / face));
+    fOrderValue2 = AtPrice(amount, effectPrice / face);
     FitValue(laEffectRoubles, Money(fOrderValue2));
     for (QWidget* control : std::initializer_list<QWidget*>{laOriginCurrency, laOriginRoubles}) control->show();
     SetCaption(OriginCurrency, row->Format("FACEUNIT.TEXT"));
