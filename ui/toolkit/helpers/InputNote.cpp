@@ -118,12 +118,22 @@ TInputNote::TInputNote(QWidget* edit)
 void TInputNote::Show(const QString& text) {
   if (!fEdit->isVisible()) return;
   fLabel->setText(text);
-  fLabel->adjustSize();
+  // The note's whole text on one line, as wide as it takes: a window's own size would stop at two thirds of the screen
+  // and cut a long note, as a field's long name makes it at 200%. A note wider than the screen breaks into lines.
+  const QScreen* screen = fEdit->screen();
+  const QRect area = screen ? screen->availableGeometry() : QRect();
+  const int widest = area.width() - (fLabel->frameSize().width() - fLabel->width());
+  fLabel->setWordWrap(false);
+  QSize size = fLabel->sizeHint();
+  if (screen && size.width() > widest) {
+    fLabel->setWordWrap(true);
+    size = QSize(widest, fLabel->heightForWidth(widest));
+  }
+  fLabel->resize(size);
   // Under the edit from its left edge, but within the screen: a box near its right edge would cut the note, which is
   // longer than the box, and one near its bottom has the note above it.
   QRect place(fEdit->mapToGlobal(QPoint(0, fEdit->height())), fLabel->frameSize());
-  if (const QScreen* screen = fEdit->screen()) {
-    const QRect area = screen->availableGeometry();
+  if (screen) {
     if (place.bottom() > area.bottom()) place.moveBottom(fEdit->mapToGlobal(QPoint()).y() - 1);
     place.moveLeft(std::max(area.left(), std::min(place.left(), area.right() - place.width() + 1)));
   }

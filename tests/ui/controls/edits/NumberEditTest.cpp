@@ -162,6 +162,27 @@ TEST_F(NumberEdit, ShowsWhatItTakesWithinTheScreenWhereTheBoxStandsAtItsEdge) {
   }
 }
 
+TEST_F(NumberEdit, ShowsTheWholeNoteOfAFieldWithALongNameWithinTheScreen) {
+  QLabel caption(&Window);
+  caption.setBuddy(&Edit);
+  const QRect area = Window.screen()->availableGeometry();
+  const auto note = [&] { return Edit.findChild<QLabel*>("LimitsNote"); };
+  // Notes wider than two thirds of the screen, and wider than the screen itself.
+  for (const int width : {area.width() * 5 / 6, area.width() * 3 / 2}) {
+    QString name = "Limit";
+    while (Edit.fontMetrics().horizontalAdvance(name) < width) name += " of the clearing organisation";
+    caption.setText(name + ':');
+    Edit.HideLimits();
+    Typed("1.234");
+    ASSERT_TRUE(test::WaitFor([&] { return note() && note()->isVisible(); })) << width;
+    const QRect text = note()->contentsRect().marginsRemoved(QMargins() + note()->margin());
+    const QRect needed = note()->fontMetrics().boundingRect(text, Qt::TextWordWrap, note()->text());
+    EXPECT_TRUE(text.contains(needed)) << width << ": " << needed.width() << 'x' << needed.height() << " in "
+                                       << text.width() << 'x' << text.height();
+    EXPECT_TRUE(area.contains(note()->frameGeometry())) << width;
+  }
+}
+
 TEST_F(NumberEdit, RefusesWhatTheLengthPrecisionAndSignLeaveNoRoomFor) {
   Edit.SetMaxLength(4);
   const std::pair<const char*, bool> cases[] = {{"12.34", true}, {"123", false}, {"1.234", false}};
