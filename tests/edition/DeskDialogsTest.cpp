@@ -138,6 +138,13 @@ TEST_P(DeskDialogs, KeepTheirSizeAndPlaceAsTheUserFillsThemIn) {
       ChooseAccount(dialog, "frmSource.lcTrdAcc", OwnAccount);
     };
   };
+  const auto swapComplex = [](TForm& dialog) {
+    Fill(&dialog, "frmPrice.edPrice", "0.03");
+    Fill(&dialog, "frmQty.edQty", "20");
+    ChooseAccount(dialog, "frmSource.lcTrdAcc", OwnAccount);
+    ChooseAccount(dialog, "frmTarget.lcTrdAcc", ClientsAccount);
+    ChooseAccount(dialog, "frmSettleCode.lcSettleCode", "T0T1");
+  };
   // The label shows its whole text, or the beginning of it with "..." after it and the whole in its hint.
   const auto showsWithinWidth = [](const QLabel* label, const char* figure) {
     const QString whole = label->toolTip().isEmpty() ? label->text() : label->toolTip();
@@ -189,13 +196,13 @@ TEST_P(DeskDialogs, KeepTheirSizeAndPlaceAsTheUserFillsThemIn) {
          ChooseAccount(dialog, "frmSettleCode.lcSettleCode", "T1");
        }},
       // A swap's settlement line names the dates of both legs.
-      {"NegdealSwapComplex", [this] { Action("NegdealSwapComplex").trigger(); },
-       [](TForm& dialog) {
-         Fill(&dialog, "frmPrice.edPrice", "0.03");
-         Fill(&dialog, "frmQty.edQty", "20");
-         ChooseAccount(dialog, "frmSource.lcTrdAcc", OwnAccount);
-         ChooseAccount(dialog, "frmTarget.lcTrdAcc", ClientsAccount);
-         ChooseAccount(dialog, "frmSettleCode.lcSettleCode", "T0T1");
+      {"NegdealSwapComplex", [this] { Action("NegdealSwapComplex").trigger(); }, swapComplex},
+      // The box of the base price takes the place of its figure without moving the lines around it.
+      {"NegdealSwapComplex-base-price", [this] { Action("NegdealSwapComplex").trigger(); },
+       [swapComplex](TForm& dialog) {
+         swapComplex(dialog);
+         Click(&dialog, "frmPositionSWAP.cbOriginPrice");
+         Fill(&dialog, "frmPositionSWAP.edOriginPrice", "92.1");
        }},
       {"RiskTransfer", [this] { Action("RiskTransfer").trigger(); },
        [](TForm& dialog) {

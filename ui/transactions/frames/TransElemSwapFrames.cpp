@@ -287,6 +287,10 @@ void TfrmTransElemPositionSWAP::UpdateBasePrice() {
   }
   edOriginPrice->setVisible(!cbOriginPrice->isHidden() && cbOriginPrice->isChecked());
   laOriginPrice->setVisible(edOriginPrice->isHidden());
+  // While the base price may be typed, the lines of the prices have the height of its box, so that the dialog keeps its
+  // size as the box takes the place of the price, and the prices of the two legs stay level.
+  const int height = cbOriginPrice->isHidden() ? 0 : edOriginPrice->sizeHint().height();
+  for (QLabel* price : {laOriginPrice, laEffectPrice}) price->setMinimumHeight(height);
 }
 
 void TfrmTransElemPositionSWAP::OriginPriceClick() {
