@@ -106,6 +106,18 @@ QString TFormatSettings::BareNumber(const QString& text) const {
   return plain.match(marked).hasMatch() ? bare : text;
 }
 
+std::optional<QString> TFormatSettings::TypedNumber(const QString& text) const {
+  // Groups of blanks of one kind, as the program shows a number in a language that groups by them.
+  static const QRegularExpression blankGroups(R"(^[-+]?\d{1,3}([ \x{00A0}\x{202F}])\d{3}(?:\1\d{3})*(?:\.\d*)?$)");
+  static const QRegularExpression plain(R"(^[-+]?(?:\d+(?:\.\d*)?|\.\d+)$)");
+  QString number = BareNumber(text.trimmed()).replace(DecimalSeparator, u'.');
+  if (!number.contains(u'.') && number.count(u',') == 1) number.replace(u',', u'.');
+  const QRegularExpressionMatch grouped = blankGroups.match(number);
+  if (grouped.hasMatch()) number.remove(grouped.captured(1));
+  if (!plain.match(number).hasMatch()) return std::nullopt;
+  return number;
+}
+
 void TFormatSettings::TakeDates(const QLocale& locale) {
   const TFormatSettings& invariant = Invariant();
   if (locale.language() == QLocale::C) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include <QChar>
 #include <QString>
 #include <QStringList>
@@ -37,6 +39,12 @@ struct TFormatSettings {
   /// settings group them ("1 000 000,5" gives "1000000,5") or by blanks ("1 000.5" gives "1000.5" in English), and
   /// with the other decimal mark where that can't be a group separator ("0.5" gives "0,5"). Any other text as it is.
   QString BareNumber(const QString& text) const;
+  /// A number typed or pasted into a box that takes a number as text, such as a filter's value or an alert's
+  /// threshold, in the invariant form that stored text uses: as `BareNumber` takes it, with either decimal mark where
+  /// it is the only mark ("2,5" is two and a half in any language), or grouped by blanks as the other language shows it
+  /// ("1 092,5" gives "1092.5" in English too). Nothing where the text is no one plain number, such as "1e3", "1 2" or
+  /// "12<tab>345".
+  std::optional<QString> TypedNumber(const QString& text) const;
   /// The short date in the field letters of Qt's date edits, for instance "dd.MM.yyyy".
   QString QtShortDateFormat() const;
 

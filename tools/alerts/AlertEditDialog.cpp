@@ -34,16 +34,11 @@ bool NeedsNoValue(TVynRelation relation) {
   return relation == prEN || relation == prNN;
 }
 
-/// Grouped as the tables show it, or bare with either decimal mark: "2,5" is two and a half in any language, never 25.
+/// "2,5" is two and a half in any language, never 25.
 std::optional<TFixed> ValueOf(const QString& typed) {
-  const TFormatSettings& settings = FormatSettings();
-  QString text = settings.BareNumber(typed.trimmed()).replace(settings.DecimalSeparator, u'.');
-  if (!text.contains(u'.') && text.count(u',') == 1) text.replace(u',', u'.');
-  const bool grouped = std::ranges::any_of(text, [&](QChar c) { return c == u',' || settings.IsThousandSeparator(c); });
-  // A sign or a mark alone reads as zero, which the user never wrote.
-  const bool digits = std::ranges::any_of(text, IsAsciiDigit);
+  const std::optional<QString> text = FormatSettings().TypedNumber(typed);
   TFixed value;
-  if (grouped || !digits || !TryStrToFixed(text, value, TFormatSettings::Invariant())) return std::nullopt;
+  if (!text || !TryStrToFixed(*text, value, TFormatSettings::Invariant())) return std::nullopt;
   return value;
 }
 

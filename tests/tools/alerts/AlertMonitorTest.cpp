@@ -316,10 +316,16 @@ TEST_F(AlertMonitorTest, TheDialogTakesAValueAsTheUserWritesItAndNoOtherNumber) 
   auto* value = Child<QLineEdit>(dialog.Get(), "edValue");
   auto* ok = Child<QPushButton>(dialog.Get(), "Ok");
   const std::pair<const char*, std::optional<TFixed>> cases[] = {
-      {"2.5", TFixed(25, 1)},  {"2,5", TFixed(25, 1)},  {"1,500", TFixed(1500)},   {" 1,500.25", TFixed(150025, 2)},
-      {"-0,5", TFixed(-5, 1)}, {"1,5,5", std::nullopt}, {"15,00.5", std::nullopt}, {"2.5.1", std::nullopt},
-      {"1e3", std::nullopt},   {"", std::nullopt},      {" 2,5 ", TFixed(25, 1)},  {"-0,5 ", TFixed(-5, 1)},
-      {"-", std::nullopt},     {"+", std::nullopt},     {".", std::nullopt},       {"-,", std::nullopt},
+      {"2.5", TFixed(25, 1)},        {"2,5", TFixed(25, 1)},
+      {"1,500", TFixed(1500)},       {" 1,500.25", TFixed(150025, 2)},
+      {"-0,5", TFixed(-5, 1)},       {"1,5,5", std::nullopt},
+      {"15,00.5", std::nullopt},     {"2.5.1", std::nullopt},
+      {"1e3", std::nullopt},         {"", std::nullopt},
+      {" 2,5 ", TFixed(25, 1)},      {"-0,5 ", TFixed(-5, 1)},
+      {"-", std::nullopt},           {"+", std::nullopt},
+      {".", std::nullopt},           {"-,", std::nullopt},
+      {"1 092,5", TFixed(10925, 1)}, {"1 2", std::nullopt},
+      {"12\t345", std::nullopt},
   };
   for (const auto& [typed, expected] : cases) {
     value->setText(typed);

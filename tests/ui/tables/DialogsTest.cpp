@@ -83,6 +83,11 @@ TEST_F(BrowseDialogs, FilterReadsNumbersAsTheUserWritesThemAndRefusesWhatIsNone)
   params.Put("PREVPRICE", "cheap");
   EXPECT_FALSE(NormalizeCriteria(securities, params, error));
   EXPECT_EQ(error, "The value of \"Previous\" doesn't suit the column:\r\"cheap\" is not a number");
+  // Nothing that the user wrote otherwise becomes a number that the user didn't write.
+  for (const char* typed : {"1e3", "nan", "inf", "1 2", "1 23,5", "12\t345", "0x10", "-", "."}) {
+    params.Put("PREVPRICE", typed);
+    EXPECT_FALSE(NormalizeCriteria(securities, params, error)) << typed;
+  }
 }
 
 TEST_F(BrowseDialogs, FilterReadsANumberAsTheTablesShowItInTheTerminalsLanguage) {
@@ -94,9 +99,14 @@ TEST_F(BrowseDialogs, FilterReadsANumberAsTheTablesShowItInTheTerminalsLanguage)
     QString typed;
     double number;
   } cases[] = {
-      {"en-US", "1,092.5", 1092.5}, {"en-US", "1,234,567", 1234567},
-      {"en-US", "1092,5", 1092.5},  {"ru-RU", QStringLiteral("1\u00A0092,5"), 1092.5},
-      {"ru-RU", "1 092.5", 1092.5}, {"ru-RU", "1092,5", 1092.5},
+      {"en-US", "1,092.5", 1092.5},
+      {"en-US", "1,234,567", 1234567},
+      {"en-US", "1092,5", 1092.5},
+      {"ru-RU", QStringLiteral("1\u00A0092,5"), 1092.5},
+      {"ru-RU", "1 092.5", 1092.5},
+      {"ru-RU", "1092,5", 1092.5},
+      {"en-US", QStringLiteral("1\u00A0092,5"), 1092.5},
+      {"ru-RU", " 1092,5\n", 1092.5},
   };
   for (const auto& [language, typed, number] : cases) {
     SetFormatLanguage(language);

@@ -114,12 +114,9 @@ constexpr TText NotAColumnValue{"NotAColumnValue", "\"%s\" can't be a value of t
 /// A number as the user may write it: grouped as the tables show it, or bare with either decimal mark.
 bool ReadNumber(const Variant& value, double& number) {
   if (!value.IsString()) return true;
-  const TFormatSettings& settings = FormatSettings();
-  QString text = settings.BareNumber(VarToStr(value));
-  text.replace(settings.DecimalSeparator, u'.').remove(u' ').remove(QChar::Nbsp);
-  text.replace(u',', u'.');
+  const std::optional<QString> text = FormatSettings().TypedNumber(VarToStr(value));
   bool ok = false;
-  number = text.toDouble(&ok);
+  if (text) number = text->toDouble(&ok);
   return ok;
 }
 
