@@ -213,6 +213,8 @@ TEST_F(BrowseDialogs, ColumnSearchFindsTheNextRowAndGoesRoundToTheTop) {
   EXPECT_EQ(TdlgColumnSearch::FindRow(grid, column, rows[0] + 1, "usdrub_tom", false), rows[1]);
   EXPECT_EQ(TdlgColumnSearch::FindRow(grid, column, rows.back() + 1, "usdrub_tom", false), rows[0]);
   EXPECT_EQ(TdlgColumnSearch::FindRow(grid, column, 0, "RUB_TOM", false), -1);
+  EXPECT_EQ(TdlgColumnSearch::FindRow(grid, column, 0, " USDRUB_TOM\n", false), rows[0]);
+  EXPECT_EQ(TdlgColumnSearch::FindRow(grid, column, 0, " \n", true), -1);
   EXPECT_EQ(codes[TdlgColumnSearch::FindRow(grid, column, 0, "RUB_TOM", true)].right(7), "RUB_TOM");
 
   Focus("SECCODE", 0);

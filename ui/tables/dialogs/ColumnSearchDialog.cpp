@@ -47,7 +47,7 @@ void TdlgColumnSearch::DoShow() {
 
 void TdlgColumnSearch::UpdateActions() {
   TdlgBase::UpdateActions();
-  btnFind->setEnabled(!edText->text().isEmpty() && fGrid.RowCount() > 0);
+  btnFind->setEnabled(!edText->text().trimmed().isEmpty() && fGrid.RowCount() > 0);
 }
 
 void TdlgColumnSearch::FindNext() {
@@ -61,7 +61,8 @@ void TdlgColumnSearch::FindNext() {
 
 int TdlgColumnSearch::FindRow(const TVynGrid& grid, int column, int from, const QString& text, bool contains) {
   const int count = grid.RowCount();
-  const QString wanted = Comparable(text);
+  // Blanks or a line's end around a pasted text are no part of what the user looks for.
+  const QString wanted = Comparable(text.trimmed());
   if (count == 0 || wanted.isEmpty()) return -1;
   for (int passed = 0; passed < count; ++passed) {
     const int row = (std::max(from, 0) + passed) % count;
