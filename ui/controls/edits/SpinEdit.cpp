@@ -1,10 +1,13 @@
 #include "ui/controls/edits/SpinEdit.h"
 
+#include <algorithm>
+
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QRegularExpression>
 
+#include "platform/FormatSettings.h"
 #include "ui/toolkit/forms/Handlers.h"
 #include "ui/toolkit/forms/KeyStroke.h"
 #include "ui/toolkit/helpers/InputNote.h"
@@ -25,10 +28,18 @@ void TKelmaSpinEdit::ShowRange() {
   TInputNote::Of(this).Show(RangeNote(nullptr, QString::number(minimum()), QString::number(maximum())));
 }
 
-/// Qt takes back a number beyond the range as it is typed or pasted; here it stays, as a number not yet acceptable.
+/// Qt takes back a number beyond the range as it is typed or pasted; here it stays, as a number not yet acceptable. A
+/// number pasted as a table or the terminal in the other language shows it, grouped by commas or by blanks, goes in
+/// bare, where Qt would take nothing.
 QValidator::State TKelmaSpinEdit::validate(QString& text, int& caret) const {
-  const QValidator::State state = QSpinBox::validate(text, caret);
   static const QRegularExpression Number(R"(^\s*[-+]?\d+\s*$)");
+  QValidator::State state = QSpinBox::validate(text, caret);
+  if (const QString bare = FormatSettings().BareNumber(text);
+      state == QValidator::Invalid && bare != text && Number.match(bare).hasMatch()) {
+    caret = static_cast<int>(std::clamp<qsizetype>(caret - (text.size() - bare.size()), 0, bare.size()));
+    text = bare;
+    state = QSpinBox::validate(text, caret);
+  }
   return state == QValidator::Invalid && Number.match(text).hasMatch() ? QValidator::Intermediate : state;
 }
 

@@ -13,6 +13,7 @@
 #include "tests/ui/controls/edits/EditMenu.h"
 #include "tests/ui/toolkit/support/WindowTest.h"
 #include "ui/controls/edits/NumberEdit.h"
+#include "ui/controls/edits/SpinEdit.h"
 #include "ui/toolkit/helpers/Screen.h"
 
 namespace salvent {
@@ -331,6 +332,32 @@ TEST_F(NumberEdit, SpinsOntoItsGridAndStopsAtTheLimits) {
 
   const TNumberRules fine{.Format = nefFloat, .Increment = 0.001};
   EXPECT_EQ(fine.ValueToText(fine.Spin({900'000'000'000'000'000, 0}, 1000)), "900000000000000001");
+}
+
+TEST_F(NumberEdit, ASpinBoxTakesAWholeNumberPastedGroupedAsTheLanguageShowsIt) {
+  TKelmaSpinEdit spin(&Window);
+  spin.setRange(1, 1440);
+  spin.show();
+  auto* line = spin.findChild<QLineEdit*>();
+  const auto pasted = [&](const QString& text) {
+    line->clear();
+    ClipboardCopy(text);
+    Press(line, "Ctrl+V");
+    return spin.text();
+  };
+  const QString nbsp(QChar::Nbsp);
+  for (const auto& [text, bare] : {std::pair{QString("1 000"), QString("1000")},
+                                   {"1" + nbsp + "000", "1000"},
+                                   {" 30\n", "30"},
+                                   {"2 000", "2000"}}) {
+    EXPECT_EQ(pasted(text), bare) << text.toStdString();
+  }
+  // Beyond the range, and so refused with a note of the range rather than dropped.
+  EXPECT_TRUE(spin.Refused());
+
+  const TScopedLocale russian("ru_RU");
+  EXPECT_EQ(pasted("1 000"), "1000");
+  EXPECT_EQ(spin.value(), 1000);
 }
 
 }  // namespace
