@@ -85,7 +85,9 @@ QString TfrRfsTaker::AmountLimitsText() const {
   const TRfsAmountRules rules = AmountRules();
   const QString name = Amount->text().remove(u'&').remove(u':').trimmed();
   const QString range = AmountRange(name, RfsAmountText(rules.minValue, rules), RfsAmountText(rules.maxValue, rules));
-  return rules.lotSize > 1 ? AmountInLots(range, RfsAmountText(rules.lotSize, rules)) : range;
+  // A metal is typed in units that could take decimals, which the lot of a gram or an ounce refuses.
+  const bool lots = rules.lotSize > 1 || rules.metal || rules.ounce;
+  return lots ? AmountInLots(range, RfsAmountText(rules.lotSize, rules)) : range;
 }
 
 bool TfrRfsTaker::IsSeconds(const QString& text) {

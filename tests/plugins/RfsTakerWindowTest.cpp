@@ -467,6 +467,12 @@ TEST_F(RfsTakerWindow, LosesNothingTypedAsTheAmountButRefusesWhatTheInstrumentDo
   EXPECT_TRUE(Child<QPushButton>(taker, "StartStop")->isEnabled());
   test::Press(taker, "Tab");
   EXPECT_EQ(test::TextOf(taker, "cbAmount"), "2M");
+
+  // Gold goes in whole grams, which a note that named only the range left a trader who typed a fraction to guess.
+  Child<TVynLookupCombo>(taker, "SecCode")->SelectValue("GLDRUB_TOM");
+  test::Fill(taker, "cbAmount", "12345.5g");
+  ASSERT_TRUE(WaitFor([&] { return note() && note()->isVisible(); }));
+  EXPECT_THAT(note()->text().toStdString(), testing::EndsWith(" in lots of 1 g"));
 }
 
 TEST_F(RfsTakerWindow, LosesNothingTypedAsTheDurationButTakesWholeSecondsAloneAndAsksForTheOneThatItShows) {
