@@ -323,6 +323,26 @@ void TfrRfsTaker::PaintStatus(QPainter& painter) {
   painter.drawText(text, flags, RfsStatus->text());
 }
 
+QStringList TfrRfsTaker::DeeperQuotes(QChar side) const {
+  const TRfsQuotebookTable* book = TmdlRFS::Instance() ? TmdlRFS::Instance()->QuotebookTable() : nullptr;
+  if (!fQuotebookView || !book) return {};
+  std::vector<TFixed> prices;
+  for (const TVynRecord* row : fQuotebookView->Records()) {
+    if (row->AsChar(book->cBuySell) == side) prices.push_back(row->AsFixed(book->cPrice));
+  }
+  if (side == u'B') {
+    std::ranges::sort(prices, std::greater<>());
+  } else {
+    std::ranges::sort(prices);
+  }
+  // The book keeps its prices with four decimals whatever the instrument; they show in the instrument's, as the
+  // take buttons do.
+  QStringList texts;
+  for (std::size_t index = 1; index < std::min<std::size_t>(prices.size(), QuoteLines + 1); ++index)
+    texts.append(PriceText(prices[index], fDecimals));
+  return texts;
+}
+
 void TfrRfsTaker::PaintQuotes(QPainter& painter) {
   QRect rect = Quotes->rect();
   QColor background = palette().color(QPalette::Window);
@@ -333,32 +353,21 @@ void TfrRfsTaker::PaintQuotes(QPainter& painter) {
   }
   painter.fillRect(rect, background);
   if (!fQuotebookView) return;
-  const TRfsQuotebookTable* book = TmdlRFS::Instance() ? TmdlRFS::Instance()->QuotebookTable() : nullptr;
-  if (!book) return;
   rect.setTop(rect.top() + 10);
   const int dx = rect.width() / 6;
   const int dy = rect.height() / QuoteLines;
-  std::vector<TFixed> bids, offers;
-  for (const TVynRecord* row : fQuotebookView->Records()) {
-    const QChar side = row->AsChar(book->cBuySell);
-    if (side == u'B') bids.push_back(row->AsFixed(book->cPrice));
-    if (side == u'S') offers.push_back(row->AsFixed(book->cPrice));
-  }
-  std::ranges::sort(bids, std::greater<>());
-  std::ranges::sort(offers);
   painter.setFont(Quotes->font());
   // The best of each side is on its take button already.
-  const auto lines = [&](const std::vector<TFixed>& prices, int left, int right, QRgb color) {
+  const auto lines = [&](const QStringList& prices, int left, int right, QRgb color) {
     QRect line(left, rect.top(), right - left, dy);
     painter.setPen(QColor(color));
-    for (std::size_t index = 1; index < std::min<std::size_t>(prices.size(), QuoteLines + 1); ++index) {
-      painter.drawText(line, static_cast<int>(Qt::AlignRight | Qt::AlignTop | Qt::TextSingleLine),
-                       FixedToStr(prices[index]));
+    for (const QString& price : prices) {
+      painter.drawText(line, static_cast<int>(Qt::AlignRight | Qt::AlignTop | Qt::TextSingleLine), price);
       line.translate(0, dy);
     }
   };
-  lines(bids, 0, 2 * dx, BidText);
-  lines(offers, 2 * dx, 5 * dx, OfferText);
+  lines(DeeperQuotes(u'B'), 0, 2 * dx, BidText);
+  lines(DeeperQuotes(u'S'), 2 * dx, 5 * dx, OfferText);
 }
 
 void TfrRfsTaker::UpdateNotice() {

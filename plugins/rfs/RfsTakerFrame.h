@@ -85,6 +85,9 @@ public:
 
   const QString& BuyPrice() const { return fBuyPrice; }
   const QString& SellPrice() const { return fSellPrice; }
+  /// The prices of the quote book's bids ('B') or offers ('S') below the best one, which the take button shows, in
+  /// the instrument's decimals, as the lines under the buttons show them.
+  QStringList DeeperQuotes(QChar side) const;
 
 protected:
   void Loaded() override;

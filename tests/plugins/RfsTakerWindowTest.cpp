@@ -196,6 +196,29 @@ TEST_F(RfsTakerWindow, TakesTheBestOfTwoMakersOffersAtThePriceThatTheButtonAndTh
   EXPECT_THAT(trades, testing::UnorderedElementsAre("B NRTH00100000 92.4950", "S HRBR00200000 92.4950"));
 }
 
+TEST_F(RfsTakerWindow, ShowsTheDeeperQuotesInTheInstrumentsDecimals) {
+  LogOnBoth();
+  TfrRfsTaker* taker = OpenTaker();
+  ASSERT_NE(taker, nullptr);
+  // Gold is priced in kopecks, which the book, keeping four decimals for every instrument, showed as 7450.0500.
+  Child<TVynLookupCombo>(taker, "SecCode")->SelectValue("GLDRUB_TOM");
+  test::Fill(taker, "cbAmount", "15000g");
+  test::Press(taker, "Tab");
+  Click(taker, "StartStop");
+  ASSERT_TRUE(WaitFor([&] { return taker->AuctionID() != 0; }));
+  const std::string auction = std::to_string(taker->AuctionID());
+  Simulator.Execute(simulator::kRival.id, "RFS_QUOTE_PLACE",
+                    {{"AUCTIONID", auction}, {"BUYSELL", " "}, {"BUYPRICE", "7449.95"}, {"SELLPRICE", "7450.03"}});
+  Simulator.Execute(simulator::kTrustee.id, "RFS_QUOTE_PLACE",
+                    {{"AUCTIONID", auction}, {"BUYSELL", " "}, {"BUYPRICE", "7449.97"}, {"SELLPRICE", "7450.05"}});
+  EXPECT_TRUE(WaitFor([&] {
+    return taker->BuyPrice() == "7450.03" && taker->DeeperQuotes(u'S') == QStringList{"7450.05"} &&
+           taker->SellPrice() == "7449.97" && taker->DeeperQuotes(u'B') == QStringList{"7449.95"};
+  })) << taker->BuyPrice().toStdString()
+      << " " << taker->DeeperQuotes(u'S').join(' ').toStdString() << " / " << taker->SellPrice().toStdString() << " "
+      << taker->DeeperQuotes(u'B').join(' ').toStdString();
+}
+
 TEST_F(RfsTakerWindow, ShowsTheNewSettlementDateOnceTheTradingDayMovesOn) {
   // A trader who stays logged on over midnight: tomorrow's instrument settles a day later from the first second of
   // the new day, and the window says so without being opened again.
