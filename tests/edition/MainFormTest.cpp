@@ -619,7 +619,8 @@ protected:
     Settle();
     shared << SharedLetters(menu);
     // The administrator's own commands, which the Russian captions letter where the English ones never did.
-    if (Language() == "Russian" && menu.objectName() == "AdminMenu") shared << Unlettered(menu);
+    const QStringList lettered = {"AdminMenu", "ToolsMenu"};
+    if (Language() == "Russian" && lettered.contains(menu.objectName())) shared << Unlettered(menu);
     Picture(&menu, QString("menu.%1.%2").arg(Language(), menu.objectName()));
     // Taken while the menu is open: once it is closed, the window menu renews its items now and then.
     QList<QPointer<QMenu>> submenus;

@@ -496,7 +496,7 @@ TEST_F(RussianSMALimits, ReadInRussian) {
         Fill(bought, "2 500 000,5");
         EXPECT_EQ(bought->AsFixed(), TFixed(250000050, 2));
       },
-      "Лимиты SMA...");
+      "Лимиты &SMA...");
 }
 
 }  // namespace
