@@ -41,6 +41,8 @@
 #include "tests/edition/support/EditionTest.h"
 #include "tests/ui/controls/support/GridLegibility.h"
 #include "tests/ui/toolkit/support/Legibility.h"
+#include "tools/alerts/AlertViewer.h"
+#include "tools/viewers/MessageViewer.h"
 #include "ui/controls/actions/BrowseAction.h"
 #include "ui/controls/actions/ContextAction.h"
 #include "ui/controls/actions/VynContext.h"
@@ -287,6 +289,15 @@ TEST_F(RussianWindows, TheCertificatesOfTheConnectionReadInRussian) {
   const TOwned<TdlgCertificateInfo> dialog(Create<TdlgCertificateInfo>(Main.Get(), Main->UlmarManager().Principal()));
   ASSERT_TRUE(WaitFor([&] { return !dialog->Executing(); }));
   ExpectRussian(WalkWindow(*dialog), "texts of the certificates are");
+}
+
+// The viewers of the alert log and of the messages open on a row or by themselves when something urgent comes, never
+// from a menu, so they are walked apart, with the buttons that step through the rows.
+TEST_F(RussianWindows, TheAlertAndMessageViewersReadInRussian) {
+  Settings().Globals().Language = "Russian";
+  LogOn();
+  ExpectRussian(WalkWindow(*TdlgViewAlert::Instance()), "texts of the alert viewer are");
+  ExpectRussian(WalkWindow(*TdlgViewMessage::Instance()), "texts of the message viewer are");
 }
 
 // A firm, a user or an account is active or suspended as in English, and a user's trading allowed or suspended, not
