@@ -228,6 +228,26 @@ TEST_F(BrowseDialogs, ColumnSearchFindsTheNextRowAndGoesRoundToTheTop) {
   EXPECT_EQ(window->GetFocused().y(), rows[0]);
 }
 
+TEST_F(BrowseDialogs, ColumnSearchInAColumnOfNumbersLooksForTheDigitsHoweverTheyAreGrouped) {
+  TVynGrid& grid = *Open(Declare("Lots", {.table = "SECURITIES", .fields = "SECCODE,LOTSIZE"}))->Grid;
+  const int column = grid.Columns().Find("LOTSIZE")->Index();
+  const TFormatSettings before = FormatSettings();
+  const auto restore = qScopeGuard([&] { FormatSettings() = before; });
+  for (const char* language : {"en-US", "ru-RU"}) {
+    SetFormatLanguage(language);
+    const QStringList lots = ColumnTexts(grid, "LOTSIZE");
+    const auto found = [&](const QString& text) {
+      const int row = TdlgColumnSearch::FindRow(grid, column, 0, text, false);
+      return row < 0 ? QString() : lots[row];
+    };
+    const QString thousand = language == QString("en-US") ? "1,000" : "1\u00A0000";
+    // As typed, with a plain blank, and as pasted from the table.
+    for (const QString& typed : {QString("1000"), QString("1 000"), thousand}) {
+      EXPECT_EQ(found(typed), thousand) << language << ' ' << typed.toStdString();
+    }
+  }
+}
+
 TEST_F(BrowseDialogs, SetupChangesTheColumnsTheirTitlesAndTheLook) {
   Modals.Drive([](TForm& dialog) {
     auto* columns = Child<QListWidget>(&dialog, "Columns");

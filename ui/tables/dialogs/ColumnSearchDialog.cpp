@@ -2,7 +2,11 @@
 
 #include "foundation/translation/Texts.h"
 #include "platform/Format.h"
+#include "platform/FormatSettings.h"
+#include "store/tables/VynColumn.h"
+#include "store/types/VynTypes.h"
 #include "ui/controls/vyngrid/VynGrid.h"
+#include "ui/controls/vyngrid/VynGridColumn.h"
 #include "ui/toolkit/helpers/Controls.h"
 
 namespace salvent {
@@ -12,9 +16,12 @@ constexpr TText SearchColumn{"SearchColumn", "In the column \"%s\""};
 constexpr TText TextNotFound{"TextNotFound", "Not found"};
 constexpr QRgb WarningColor = 0xFF800000;
 
-/// What a user means by a cell's text: digit groups and hard spaces don't count.
-QString Comparable(QString text) {
-  return text.replace(QChar::Nbsp, u' ');
+/// What a user means by a cell's text: a hard space is a plain one, and in a column of numbers the digits count, not
+/// how they are grouped, so that 1092 finds 1,092.50 as the table shows it in English and 1 092,50 in Russian.
+QString Comparable(QString text, bool number) {
+  if (!number) return text.replace(QChar::Nbsp, u' ');
+  return text.removeIf(
+      [](QChar character) { return character.isSpace() || FormatSettings().IsThousandSeparator(character); });
 }
 
 }  // namespace
@@ -61,12 +68,15 @@ void TdlgColumnSearch::FindNext() {
 
 int TdlgColumnSearch::FindRow(const TVynGrid& grid, int column, int from, const QString& text, bool contains) {
   const int count = grid.RowCount();
+  const TVynGridColumn* shown = grid.ColumnByCell(column);
+  const TVynColumn* source = shown ? shown->Binding() : nullptr;
+  const bool number = source && VynNumericTypes.Has(source->DataType());
   // Blanks or a line's end around a pasted text are no part of what the user looks for.
-  const QString wanted = Comparable(text.trimmed());
+  const QString wanted = Comparable(text.trimmed(), number);
   if (count == 0 || wanted.isEmpty()) return -1;
   for (int passed = 0; passed < count; ++passed) {
     const int row = (std::max(from, 0) + passed) % count;
-    const QString cell = Comparable(grid.GetCellText({column, row}));
+    const QString cell = Comparable(grid.GetCellText({column, row}), number);
     if (contains ? cell.contains(wanted, Qt::CaseInsensitive) : cell.startsWith(wanted, Qt::CaseInsensitive)) {
       return row;
     }
