@@ -547,7 +547,8 @@ TEST_F(TwapEntryInRussian, TheExchangesRefusalOfMoreChildOrdersThanItTakesNamesI
   ChooseFromRowMenu(Secs, "Ввести алго-пакет заявок TWAP...");
 
   ASSERT_THAT(prompts.Shown, SizeIs(1));
-  EXPECT_EQ(prompts.Shown[0].message.toStdString(), "ОШИБКА: (303) Число заявок должно быть от 1 до 10\u00A0000");
+  EXPECT_EQ(prompts.Shown[0].message.toStdString(),
+            "ОШИБКА: (303) Число заявок должно быть от 1 до 10\u00A0000: укажите меньше заявок или время между ними");
   EXPECT_TRUE(Simulator.Select("ALGO_ALGOORDERS").empty());
 }
 

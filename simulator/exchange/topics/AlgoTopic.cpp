@@ -114,7 +114,9 @@ Reply EnterTwap(Market& market, const Call& call) {
   } else {
     count = call["ORDERSCOUNT"].Int();
     if (count <= 0 || count > kMostOrders)
-      Refuse(Code::BadParameter, "The number of orders must be from 1 to {1}"_said(Phrase::Amount(kMostOrders)));
+      Refuse(Code::BadParameter,
+             "The number of orders must be from 1 to {1}: give fewer orders, or a time between them"_said(
+                 Phrase::Amount(kMostOrders)));
   }
   if (count > quantity) {
     Refuse(Code::BadQuantity,

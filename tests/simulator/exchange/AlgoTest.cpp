@@ -144,7 +144,8 @@ TEST_F(Algo, RefusesAnAccountOfAnotherFirmAndTermsOutsideTheirLimitsNamingEachLi
            {{{"QUANTITY", "0"}}, "(308) The quantity must be from 1 to 1,000,000,000 lots"},
            {{{"MKTLIMIT", "L"}, {"PRICESHIFTENTRYTYPE", "A"}, {"PRICESHIFT", "-1"}},
             "(307) The price shift must be zero or above"},
-           {{{"QUANTITY", "20000"}, {"ORDERSCOUNT", "10001"}}, "(303) The number of orders must be from 1 to 10,000"},
+           {{{"QUANTITY", "20000"}, {"ORDERSCOUNT", "10001"}},
+            "(303) The number of orders must be from 1 to 10,000: give fewer orders, or a time between them"},
            {{{"INTERVALENTRYTYPE", "T"}, {"INTERVAL", "0"}}, "(303) The interval must be at least one second"},
            // Three hours from 08:00:00 at one order a second.
            {{{"QUANTITY", "20000"}, {"STOPTIME", "110000"}, {"INTERVALENTRYTYPE", "T"}, {"INTERVAL", "1"}},
