@@ -34,7 +34,7 @@ constexpr TText StopBeforeStart{"AlgoStopBeforeStart",
                                 "The algorithm's work time ends at %s, before it begins at %s. Give a time in To "
                                 "after the one in From."};
 constexpr TText TooFewLots{"AlgoTooFewLots",
-                           "Total lots: %d, orders: %d. Each order needs at least one lot: give more lots or fewer "
+                           "Total lots: %s, orders: %s. Each order needs at least one lot: give more lots or fewer "
                            "orders."};
 constexpr TText SwapTabs{"TransAlgoOrderSwap", "BuySell.Tabs.Strings", "Sell/Buy\nBuy/Sell"};
 
@@ -289,7 +289,8 @@ bool TdlgTransAlgoOrder::ValidateParams(TVynParams& params) {
   } else if (stop <= start) {
     refusal = StopBeforeStart(shown(stop), shown(start));
   } else if (const std::int64_t orders = PlannedOrders(), lots = params.Get("QUANTITY").ToInt64(); orders > lots) {
-    refusal = TooFewLots(lots, orders);
+    // Grouped, as the boxes show them.
+    refusal = TooFewLots(FormatDouble(static_cast<double>(lots), 0), FormatDouble(static_cast<double>(orders), 0));
   }
   if (refusal.isEmpty()) return true;
   MessageDlg(this, refusal, mtError);

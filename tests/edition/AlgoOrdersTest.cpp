@@ -455,6 +455,16 @@ TEST_F(TwapEntry, AnOrderThatCantBeSlicedOrWhoseWindowHasPassedIsRefusedBeforeIt
         Click(&dialog, "LinkedMarket");
       },
       "Total lots: 1, orders: 2. Each order needs at least one lot: give more lots or fewer orders.");
+  // One order a second from 13:00 to the end of the day; the figures grouped as the boxes show them.
+  refused(
+      [](TdlgTransAlgoOrder& dialog) {
+        Quantity(dialog, "20000", "2");
+        Click(&dialog, "LinkedMarket");
+        Child<QComboBox>(&dialog, "IntervalType")->setCurrentIndex(1);
+        Child<QTimeEdit>(&dialog, "dtInterval")->setTime(QTime(0, 0, 1));
+        Child<QTimeEdit>(&dialog, "dtFrom")->setTime(QTime(13, 0));
+      },
+      "Total lots: 20,000, orders: 39,599.");
   refused(
       [](TdlgTransAlgoOrder& dialog) {
         Quantity(dialog, "3", "2");
