@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QGridLayout>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QPointer>
@@ -182,7 +183,12 @@ TfrRfsMaker::TfrRfsMaker(QWidget* owner) : TfrRfsBaseAction(owner) {
                      {nullptr, BestBid, Best, BestOffer, nullptr}},
                 0);
   InstallLayout(QuotesPanel, Column{Bevel}, 0);
-  InstallLayout(StatusPanel, Column{Row{Stop, Stretch(), Send}, RfsSession, RfsStatus}, 0);
+  // The bar of the auction's end lies over the buttons and the time left, in the room that they had.
+  auto* status = new QGridLayout;
+  status->setContentsMargins(0, 0, 0, 0);
+  status->addLayout(TLayoutItem(Column{Row{Stop, Stretch(), Send}, RfsSession}).layout, 0, 0);
+  status->addWidget(RfsStatus, 0, 0);
+  InstallLayout(StatusPanel, status, 0);
   SetLayout(Column{InfoPanel, ControlsPanel, PricesPanel, QuotesPanel, Grow(StatusPanel)}, 4);
 
   RfsSession->OnUpdateAuctionInfo = [this](const TVynRecord* row) { Guarded([&] { UpdateAuctionInfo(row); }); };
@@ -447,9 +453,12 @@ void TfrRfsMaker::ShowEnded(QChar status, const TVynRecord& row) {
     text = ConnectionDropText();
   }
   RfsStatus->setText(text);
+  // The dialog keeps its size as the bar takes the place of the buttons.
+  if (!Send->isHidden()) StatusPanel->setMinimumHeight(StatusPanel->height());
   Stop->hide();
   Send->hide();
   RfsStatus->show();
+  RfsStatus->raise();
   // A take that awaits the external maker still ends in a deal or a refusal, which the window then tells.
   if (module->Connected() && (status == u'b' || status == u's')) {
     fAwaitingMaker = true;

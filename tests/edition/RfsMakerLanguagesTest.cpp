@@ -39,9 +39,12 @@ TEST_P(RfsMakerLanguages, TheQuoteDialogReadsWhole) {
                     : "Account\tAccount type\tDescription\nHRBR002CURR0\tOwn\tOwn account\n");
   account->CloseUp(false);
 
+  // The bar of the end takes the place of the buttons and the time left, and the dialog keeps its size.
+  const QRect running = dialog->geometry();
   Simulator.Execute(simulator::kTrustee.id, "RFS_AUCTION_CANCEL", {{"AUCTIONID", id}});
   ASSERT_TRUE(WaitFor([&] { return maker->AuctionID() == 0; }));
   Settle();
+  EXPECT_EQ(dialog->geometry(), running);
   Picture(dialog, QString("rfs-quote-dialog-ended-%1").arg(GetParam()));
   EXPECT_THAT(ClippedTexts(*dialog) + CutHeaders(*dialog), IsEmpty());
 }
