@@ -49,6 +49,18 @@ constexpr TText QuoteNotActive{"RFS", "QuoteNotActive", "Quote #%s is not active
 constexpr TText QuoteNotYours{"RFS", "QuoteNotYours",
                               "Quote #%s is not yours: only the firm's managers and administrators withdraw other "
                               "traders' quotes."};
+constexpr TText AuctionIsOwn{"RFS", "AuctionIsOwn",
+                             "Auction #%s is your own: quotes are made in other traders' auctions alone, so it has "
+                             "none of yours to withdraw."};
+constexpr TText AuctionIsOwnToQuote{"RFS", "AuctionIsOwnToQuote",
+                                    "Auction #%s is your own: quotes are made in other traders' auctions alone."};
+constexpr TText AuctionTakesNoQuotes{"RFS", "AuctionTakesNoQuotes", "Auction #%s is not active: it takes no quotes."};
+constexpr TText AuctionNotActive{"RFS", "AuctionNotActive",
+                                 "Auction #%s is not active: its quotes can't be withdrawn."};
+constexpr TText AuctionNotToStop{"RFS", "AuctionNotToStop", "Auction #%s is not active and can't be stopped."};
+constexpr TText AuctionNotYours{"RFS", "AuctionNotYours",
+                                "Auction #%s is not yours: only the trader who started it, or the exchange's operator, "
+                                "stops it."};
 
 constexpr char SignalName[] = "SignalRFSAuctions";
 /// Where the signal of incoming auctions stands among the others.
@@ -268,7 +280,12 @@ TmdlRFS::TmdlRFS(QObject* owner) : TmdlBasePlugin(owner) {
   };
   const auto makerUpdate = [this](TAction& action) {
     const TVynRecord* auction = OneRecordOf({RfsAllAuctions, RfsIncomingAuctions});
-    action.setEnabled(fLQProvider == lqYes && IsIncoming(auction));
+    if (fLQProvider != lqYes || !auction || !fIncomingFilter || IsIncoming(auction)) {
+      return action.setEnabled(fLQProvider == lqYes && IsIncoming(auction));
+    }
+    const QString id = auction->AsString("AUCTIONID");
+    if (auction->AsChar("STATUS") != u'A') return action.Refuse([&] { return AuctionTakesNoQuotes(id); });
+    action.Refuse([&] { return AuctionIsOwnToQuote(id); });
   };
   RfsMakerDialog = transact("RfsMakerDialog",
                             {.caption = "Quote RFS...",
@@ -308,22 +325,27 @@ TmdlRFS::TmdlRFS(QObject* owner) : TmdlBasePlugin(owner) {
        .roles = RF,
        .onUpdate = [this](TAction& action) { action.setEnabled(fLQProvider == lqYes); }},
       {.transaction = "RFS:QUOTES_WD", .confirmation = "withdraw all own RFS quotes", .options = {eoHideParams}});
-  RfsCancelAuction =
-      transact("RfsCancelAuction",
-               {.caption = "Stop RFS",
-                .category = "Actions",
-                .params = {{"AUCTIONID", "%AUCTIONID"}},
-                .roles = RW,
-                .onUpdate =
-                    [this](TAction& action) {
-                      const bool one = OneRowOf({RfsAllAuctions, RfsMyAuctions});
-                      const TVynRecord* row = one ? Host().GetActiveBrowser()->GetCurrent() : nullptr;
-                      const bool mine = row && Client()->IsOwnUser(row->AsString("USERID"));
-                      action.setEnabled(row && row->AsChar("STATUS") == u'A' && (IsAdministrator() || mine));
-                    }},
-               {.transaction = "RFS:AUCTION_CANCEL",
-                .confirmation = "stop Request for Stream #<AUCTIONID>",
-                .options = {eoHideParams}});
+  RfsCancelAuction = transact("RfsCancelAuction",
+                              {.caption = "Stop RFS",
+                               .category = "Actions",
+                               .params = {{"AUCTIONID", "%AUCTIONID"}},
+                               .roles = RW,
+                               .onUpdate =
+                                   [this](TAction& action) {
+                                     const bool one = OneRowOf({RfsAllAuctions, RfsMyAuctions});
+                                     const TVynRecord* row = one ? Host().GetActiveBrowser()->GetCurrent() : nullptr;
+                                     if (!row) return action.setEnabled(false);
+                                     const QString id = row->AsString("AUCTIONID");
+                                     if (row->AsChar("STATUS") != u'A')
+                                       return action.Refuse([&] { return AuctionNotToStop(id); });
+                                     if (IsAdministrator() || Client()->IsOwnUser(row->AsString("USERID"))) {
+                                       return action.setEnabled(true);
+                                     }
+                                     action.Refuse([&] { return AuctionNotYours(id); });
+                                   }},
+                              {.transaction = "RFS:AUCTION_CANCEL",
+                               .confirmation = "stop Request for Stream #<AUCTIONID>",
+                               .options = {eoHideParams}});
 
   // Each is offered for a row that it would change: suspending an active one, unsuspending a suspended one.
   const auto status = [&](const char* name, const char* caption, const char* transaction, const char* id,
@@ -781,7 +803,13 @@ void TmdlRFS::WdQuotesUpdate(TAction& action) const {
   // is not the user's to withdraw.
   if (const TVynRecord* auction = OneRecordOf({RfsAllAuctions, RfsIncomingAuctions})) {
     const TRfsQuotesTable* quotes = QuotesTable();
-    if (!IsIncoming(auction) || !quotes) return action.setEnabled(false);
+    if (!quotes || !fIncomingFilter) return action.setEnabled(false);
+    if (!IsIncoming(auction)) {
+      // An auction is an incoming one while it is active and another user's.
+      const QString id = auction->AsString("AUCTIONID");
+      if (auction->AsChar("STATUS") != u'A') return action.Refuse([&] { return AuctionNotActive(id); });
+      return action.Refuse([&] { return AuctionIsOwn(id); });
+    }
     const auto withdrawable = [this](const TVynRecord& quote) { return MayWithdraw(quote); };
     if (quotes->FindMakerQuote(auction->GetDataN("AUCTIONID").ToInt64(), u'O', withdrawable)) {
       return action.setEnabled(true);

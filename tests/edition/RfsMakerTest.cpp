@@ -167,6 +167,58 @@ TEST_F(RfsMaker, WithdrawQuotesIsOfferedOnTheTradersOwnQuotesAloneAndNotOnAColle
   EXPECT_TRUE(WithdrawOffered("RfsIncomingAuctions", {{"AUCTIONID", QString::fromStdString(id)}}));
 }
 
+TEST_F(RfsMaker, DelEnterAndStopRfsOnAnAuctionTheyCantActOnDoNothingAndSayWhy) {
+  LogOnAsProvider();
+  const std::string own = Simulator.Execute(simulator::kRival.id, "RFS_AUCTION_START",
+                                            {{"SECBOARD", "RFSP"},
+                                             {"SECCODE", "USDRUB_TOM"},
+                                             {"DIRECTION", " "},
+                                             {"QUANTITY", "2"},
+                                             {"DURATION", "120"},
+                                             {"ACCOUNT", simulator::kRival.account}});
+  const std::string ownId = own.substr(own.find('#') + 1, 10);
+  const std::string stopped = StartAuction();
+  Simulator.Execute(simulator::kTrustee.id, "RFS_AUCTION_CANCEL", {{"AUCTIONID", stopped}});
+  const auto* status = Main->findChild<QLabel*>("StatusText");
+
+  struct TCase {
+    std::string id, del, enter;
+  };
+  for (const auto& [id, del, enter] : {
+           TCase{ownId,
+                 "Auction #" + ownId +
+                     " is your own: quotes are made in other traders' auctions alone, so it has none of yours to "
+                     "withdraw.",
+                 "Auction #" + ownId + " is your own: quotes are made in other traders' auctions alone."},
+           TCase{stopped, "Auction #" + stopped + " is not active: its quotes can't be withdrawn.",
+                 "Auction #" + stopped + " is not active: it takes no quotes."},
+       }) {
+    EXPECT_FALSE(WithdrawOffered("RfsAllAuctions", {{"AUCTIONID", QString::fromStdString(id)}})) << id;
+    Press(Main->focusWidget(), "Del");
+    EXPECT_EQ(status->text().toStdString(), del);
+    Press(Main->focusWidget(), "Return");
+    EXPECT_EQ(status->text().toStdString(), enter);
+  }
+  EXPECT_THAT(Simulator.Transactions("QUOTES_WD"), IsEmpty());
+  EXPECT_EQ(ShownQuoteDialog(), nullptr);
+
+  // Stop RFS, greyed in the row menu of an auction that the user can't stop, says why when chosen.
+  const std::string others = StartAuction();
+  for (const auto& [id, says] : {
+           std::pair{stopped, "Auction #" + stopped + " is not active and can't be stopped."},
+           std::pair{others,
+                     "Auction #" + others +
+                         " is not yours: only the trader who started it, or the exchange's operator, stops it."},
+       }) {
+    auto* auctions = dynamic_cast<TfrBaseBrowse*>(OpenTable("RfsAllAuctions"));
+    ASSERT_TRUE(WaitFor([&] { return Focus({{"AUCTIONID", QString::fromStdString(id)}}); })) << id;
+    ChooseFromRowMenu(auctions, "Stop RFS");
+    Settle();
+    EXPECT_EQ(status->text().toStdString(), says);
+  }
+  EXPECT_THAT(Simulator.Transactions("AUCTION_CANCEL"), IsEmpty());
+}
+
 TEST_F(RfsMaker, WithdrawQuotesTakesBackATradersQuoteForTheFirmsManagerFromItsRow) {
   LogOn(simulator::kManager);
   Rfs = TmdlRFS::Instance();
