@@ -153,6 +153,8 @@ struct TRefusal {
   const char* noInstrument;
   /// When he switches on the filter of a table that has none.
   const char* noFilter;
+  /// When he asks for a packet of the marked rows while standing on a row that is not marked.
+  const char* offMarks;
 };
 
 struct WhatCantBeDone : WhatWasChosen, WithParamInterface<TRefusal> {};
@@ -163,12 +165,16 @@ INSTANTIATE_TEST_SUITE_P(
                     "No instrument is chosen: choose one in Securities, in an order book or on a row of orders or "
                     "trades.",
                     "The table has no filter to switch on: set one first by Filter... or Column Filter... (Ctrl+G) in "
-                    "the Data menu."},
+                    "the Data menu.",
+                    "The current row is not among the marked rows: click one of them, or click this row alone to act "
+                    "on it."},
            TRefusal{"Russian", "Заявка №\u00A0%1 не активна, её нельзя снять.",
                     "Инструмент не выбран: выберите его в таблице «Инструменты», в стакане или в строке заявок или "
                     "сделок.",
                     "В таблице нет фильтра, который можно включить: сначала задайте его командой «Фильтр...» или "
-                    "«Фильтр по столбцу...» (Ctrl+G) в меню «Данные»."}),
+                    "«Фильтр по столбцу...» (Ctrl+G) в меню «Данные».",
+                    "Текущая строка не входит в число отмеченных: щёлкните одну из них или щёлкните только эту строку, "
+                    "чтобы выполнить команду для неё."}),
     [](const TestParamInfo<TRefusal>& test) { return std::string(test.param.language); });
 
 TEST_P(WhatCantBeDone, CtrlDelOnAMatchedOrderWithdrawsNothingAndSaysWhyInTheStatusLineTillTheNextKey) {
@@ -212,6 +218,29 @@ TEST_P(WhatCantBeDone, F2F4AndCtrlSpaceOnAPositionDoNothingAndSayWhy) {
   }
   EXPECT_EQ(WindowCodes(), windows);
   EXPECT_FALSE(positions->GetBrowseContext()->GetFilter().Active());
+  EXPECT_THAT(Modals.Shown(), SizeIs(1)) << "the logon alone";
+}
+
+TEST_P(WhatCantBeDone, CtrlShiftF2OnARowOffTheMarksSavesNoPacketAndSaysWhy) {
+  Settings().Globals().Language = GetParam().language;
+  LogOn();
+  const QString first = QString::fromStdString(Bid("80"));
+  const QString last = QString::fromStdString(Bid("81"));
+  TfrBaseBrowse* orders = OpenWithRows("Orders", 2);
+  ASSERT_TRUE(orders);
+  ClickRow(orders, RowOf(orders, "ORDERNO", first));
+  // A second Ctrl+click takes the mark off the row and leaves the user standing on it.
+  for (int click = 0; click < 2; ++click) {
+    QTest::mouseClick(orders->Grid->viewport(), Qt::LeftButton, Qt::ControlModifier,
+                      orders->Grid->GetActualCellBounds({1, RowOf(orders, "ORDERNO", last)}).center());
+  }
+  ASSERT_EQ(orders->GetSelection()->Count(), 1);
+  ASSERT_EQ(orders->GetCurrent()->AsString("ORDERNO"), last);
+  const auto* status = Main->findChild<QLabel*>("StatusText");
+
+  Press(orders->Grid, "Ctrl+Shift+F2");
+  Settle();
+  EXPECT_EQ(status->text().toStdString(), GetParam().offMarks);
   EXPECT_THAT(Modals.Shown(), SizeIs(1)) << "the logon alone";
 }
 

@@ -23,6 +23,10 @@ bool FocusAgreesWithMarks(const IVynBrowser& browser) {
 
 }  // namespace
 
+const TText FocusedRowNotMarked{"FocusedRowNotMarked",
+                                "The current row is not among the marked rows: click one of them, or click this row "
+                                "alone to act on it."};
+
 bool MatchSource(const QString& code, const TVynContextActions& actions, const TVynContextActions& more) {
   const auto matches = [&](const TVynContextAction* action) { return action && action->Code() == code; };
   return std::ranges::any_of(actions, matches) || std::ranges::any_of(more, matches);
@@ -45,6 +49,10 @@ bool SingleRecOpEnabled(const IVynDisplay* display, bool requireCurrent) {
 bool MultiRecOpEnabled(const IVynBrowser* browser, bool acceptSingle) {
   return browser && browser->GetCurrent() && FocusAgreesWithMarks(*browser) &&
          (acceptSingle || MarkCount(*browser) > 1);
+}
+
+bool FocusOffMarks(const IVynBrowser* browser) {
+  return browser && browser->GetCurrent() && !FocusAgreesWithMarks(*browser);
 }
 
 bool ChangesSuspension(const IVynBrowser* browser, const char* column, bool suspends, bool marked) {

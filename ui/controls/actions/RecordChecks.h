@@ -4,6 +4,8 @@
 
 #include <QString>
 
+#include "foundation/translation/Texts.h"
+
 // The conditions of the enablers, for update handlers that decide in code. Windows and actions may be null.
 namespace salvent {
 
@@ -25,6 +27,10 @@ bool MatchBrowser(const IVynBrowser* browser, const std::vector<const TVynBrowse
 bool SingleRecOpEnabled(const IVynDisplay* display, bool requireCurrent = true);
 /// Whether the focused row is among the marked ones; with `acceptSingle` it may be the only one, or none be marked.
 bool MultiRecOpEnabled(const IVynBrowser* browser, bool acceptSingle);
+/// Whether rows are marked and the focused one is not among them, which a command of the marked rows refuses.
+bool FocusOffMarks(const IVynBrowser* browser);
+/// Why a command of the marked rows does nothing while the focused row is not among them.
+extern const TText FocusedRowNotMarked;
 /// Whether suspending (`suspends`) or unsuspending would change a row that the action acts on, by the row's state in
 /// `column`, "S" for suspended: one of the marked rows with `marked` where rows are marked, else the focused one. A
 /// window without a focused row, or whose table has no such column, leaves the choice to the other conditions.

@@ -74,8 +74,9 @@ TPacketCommands::TPacketCommands(TfmBaseMain& main) : TShellModule(main) {
     return [this, accept](TAction& action) {
       const IVynBrowser* browser = Main.HasSessionData() ? Main.GetActiveBrowser() : nullptr;
       // A packet of the marked rows, while the row that the user stands on is among them; of rows that no packet takes,
-      // the user is told so.
+      // or of a row off the marks, the user is told so.
       const TVynGridBookmarks* marks = browser ? browser->GetSelection() : nullptr;
+      if (FocusOffMarks(browser)) return action.Refuse(FocusedRowNotMarked);
       if (!MultiRecOpEnabled(browser, true) || !marks || marks->Count() == 0) return action.setEnabled(false);
       if (PacketTakes(*browser, accept)) return action.setEnabled(true);
       action.Refuse(AcceptPacketBadType);
