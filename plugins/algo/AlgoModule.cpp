@@ -32,6 +32,8 @@ constexpr TText ModuleMenuCaption{"Algo", "ModuleMenuCaption", "Al&go-trading"};
 constexpr TText FirmAdmin{"Algo", "miFirmAdmin.Caption", "Firm Administration"};
 constexpr TText UserAdmin{"Algo", "miUserAdmin.Caption", "User Administration"};
 constexpr TText OrderActions{"Algo", "AlgoOrderActionsMenu.Caption", "Order Algo-packet"};
+constexpr TText OrderNotActive{"Algo", "AlgoOrderNotActive",
+                               "Order algo-packet #%s is not active and can't be withdrawn."};
 
 TmdlAlgo* Current = nullptr;
 
@@ -184,7 +186,13 @@ TmdlAlgo::TmdlAlgo(QObject* owner) : TmdlBasePlugin(owner) {
                           .shortcut = "Del",
                           .params = {{"ALGOORDERNO", "%ALGOORDERNO"}},
                           .roles = R7,
-                          .onUpdate = [this](TAction& action) { action.setEnabled(OneActiveOrderRow()); }},
+                          .onUpdate =
+                              [this](TAction& action) {
+                                const TVynRecord* row =
+                                    OneOrderRow() ? Host().GetActiveBrowser()->GetCurrent() : nullptr;
+                                if (!row || OneActiveOrderRow()) return action.setEnabled(row != nullptr);
+                                action.Refuse([&] { return OrderNotActive(row->AsString("ALGOORDERNO")); });
+                              }},
                          {.transaction = "algo:WD_ALGOORDERS",
                           .confirmation = "withdraw order algo-packet  #<ALGOORDERNO>",
                           .options = {eoHideParams}});

@@ -136,6 +136,10 @@ TEST_F(AlgoOrders, TheTraderSeesHisTwapOrderAndWithdrawsItWithItsChildOrder) {
   EXPECT_EQ(Simulator.Transactions("WD_ALGOORDERS").at(0).params.at("ALGOORDERNO"), "1");
   EXPECT_EQ(ActiveChildren(), 0u);
   EXPECT_TRUE(WaitFor([&] { return !RowMenuItemEnabled(orders, "Withdraw"); }));
+  Press(orders->Grid, "Del");
+  EXPECT_EQ(Main->findChild<QLabel*>("StatusText")->text().toStdString(),
+            "Order algo-packet #1 is not active and can't be withdrawn.");
+  EXPECT_THAT(Simulator.Transactions("WD_ALGOORDERS"), SizeIs(1));
 }
 
 TEST_F(AlgoOrders, TheToolbarsChangeAndWithdrawalStandForThoseOfTheChosenOrderOrAlgoOrder) {
