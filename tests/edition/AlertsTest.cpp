@@ -1,4 +1,5 @@
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
@@ -323,6 +324,8 @@ TEST_F(Alerts, AnAlertThatFiredOnlyOnceWhileItsDialogWasOpenIsEnteredAnew) {
 }
 
 TEST_F(Alerts, EditTakesOneAlertAloneAndDeleteTheMarkedOnesOnlyWithTheCurrentAmongThem) {
+  constexpr const char* kOffMarks =
+      "The current row is not among the marked rows: click one of them, or click this row alone to act on it.";
   for (const char* value : {"200", "300", "400"}) AppendAlert("greater (>)", value);
   // The main window takes the focus back from the last dialog.
   ShowActive(Main.Get());
@@ -339,6 +342,21 @@ TEST_F(Alerts, EditTakesOneAlertAloneAndDeleteTheMarkedOnesOnlyWithTheCurrentAmo
   };
   EXPECT_EQ(state(1), std::pair(false, true)) << "two alerts marked";
   EXPECT_EQ(state(2), std::pair(false, false)) << "the current alert isn't among the marked ones";
+  // The keys of what can't be done say why they do nothing.
+  const auto* status = Main->findChild<QLabel*>("StatusText");
+  Modals.Clear();
+  for (const auto& [focused, key, says] : {
+           std::tuple{1, "Return", "More than one row is marked: click the row alone to act on it."},
+           std::tuple{2, "Return", kOffMarks},
+           std::tuple{2, "Ctrl+Del", kOffMarks},
+       }) {
+    state(focused);
+    Press(Main->focusWidget(), key);
+    Settle();
+    EXPECT_EQ(status->text().toStdString(), says) << key << " on row " << focused;
+  }
+  EXPECT_THAT(Modals.Shown(), IsEmpty());
+  ASSERT_EQ(AlertTable().Records().Count(), 3);
 
   state(1);
   Modals.Answer(mrYes);

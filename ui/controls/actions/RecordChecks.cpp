@@ -26,6 +26,7 @@ bool FocusAgreesWithMarks(const IVynBrowser& browser) {
 const TText FocusedRowNotMarked{"FocusedRowNotMarked",
                                 "The current row is not among the marked rows: click one of them, or click this row "
                                 "alone to act on it."};
+const TText ManyRowsMarked{"ManyRowsMarked", "More than one row is marked: click the row alone to act on it."};
 
 bool MatchSource(const QString& code, const TVynContextActions& actions, const TVynContextActions& more) {
   const auto matches = [&](const TVynContextAction* action) { return action && action->Code() == code; };

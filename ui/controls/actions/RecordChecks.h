@@ -31,6 +31,8 @@ bool MultiRecOpEnabled(const IVynBrowser* browser, bool acceptSingle);
 bool FocusOffMarks(const IVynBrowser* browser);
 /// Why a command of the marked rows does nothing while the focused row is not among them.
 extern const TText FocusedRowNotMarked;
+/// Why a command of one row does nothing while more rows are marked.
+extern const TText ManyRowsMarked;
 /// Whether suspending (`suspends`) or unsuspending would change a row that the action acts on, by the row's state in
 /// `column`, "S" for suspended: one of the marked rows with `marked` where rows are marked, else the focused one. A
 /// window without a focused row, or whose table has no such column, leaves the choice to the other conditions.

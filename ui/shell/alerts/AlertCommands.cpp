@@ -75,19 +75,19 @@ TAlertCommands::TAlertCommands(TfmBaseMain& main) : TShellModule(main) {
   AlertModify =
       Simple("AlertModify",
              {.caption = "&Edit...", .category = "Alerts", .shortcut = "Return", .onUpdate = [this](TAction& action) {
-                action.setEnabled(BrowsingAlerts(crOne));
+                EnableBrowsing(action, *Alerts, crOne);
               }});
   AlertModify->OnExecute = [this](const PVynContext&) { ModifyExecute(); };
   AlertDelete = Simple(
       "AlertDelete",
       {.caption = "&Delete...", .category = "Alerts", .shortcut = "Ctrl+Del", .onUpdate = [this](TAction& action) {
-         action.setEnabled(BrowsingAlerts(crMarked));
+         EnableBrowsing(action, *Alerts, crMarked);
        }});
   AlertDelete->OnExecute = [this](const PVynContext&) { DeleteExecute(); };
   AlertDisplay = Simple(
       "AlertDisplay",
       {.caption = "D&isplay...", .category = "Alerts", .shortcut = "Return", .onUpdate = [this](TAction& action) {
-         action.setEnabled(BrowsingLog(crOne));
+         EnableBrowsing(action, *AlertLog, crOne);
        }});
   AlertDisplay->OnExecute = [this](const PVynContext&) { DisplayExecute(); };
   AlertLogClear =
@@ -234,6 +234,15 @@ bool TAlertCommands::Browsing(const TVynBrowseAction& source, TChosenRows rows) 
     case crMarked: return MultiRecOpEnabled(browser, true);
   }
   return false;
+}
+
+void TAlertCommands::EnableBrowsing(TAction& action, const TVynBrowseAction& source, TChosenRows rows) const {
+  if (Browsing(source, rows)) return action.setEnabled(true);
+  // Rows that are chosen, but not as the command takes them, are named.
+  const IVynBrowser* browser = Browsing(source, crNone) ? Main.GetActiveBrowser() : nullptr;
+  if (FocusOffMarks(browser)) return action.Refuse(FocusedRowNotMarked);
+  if (rows == crOne && browser && browser->GetCurrent()) return action.Refuse(ManyRowsMarked);
+  action.setEnabled(false);
 }
 
 void TAlertCommands::AppendExecute(const PVynContext& context) {

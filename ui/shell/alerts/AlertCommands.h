@@ -52,6 +52,9 @@ private:
   bool BrowsingAlerts(TChosenRows rows) const;
   bool BrowsingLog(TChosenRows rows) const;
   bool Browsing(const TVynBrowseAction& source, TChosenRows rows) const;
+  /// Enables the action while the window of the source shows with the rows that it takes; of rows marked otherwise the
+  /// user is told.
+  void EnableBrowsing(TAction& action, const TVynBrowseAction& source, TChosenRows rows) const;
   static void BoldUnread(const TVynCell& cell);
   TDateTime Now() const;
 
