@@ -38,6 +38,9 @@ constexpr TText EditOrderNotActive{"EditOrderNotActive", "Order #%s is not activ
 constexpr TText OrderNotYours{"OrderNotYours",
                               "Order #%s is not yours: only the firm's managers and administrators act on other "
                               "traders' orders."};
+constexpr TText FewOrdersMarked{"FewOrdersMarked",
+                                "Withdraw Marked Orders takes two or more orders marked with Ctrl+click; Withdraw "
+                                "Order (Ctrl+Del) takes back one."};
 
 constexpr TText OthersOrdersStay{"OthersOrdersStay",
                                  "%d of the marked orders %[is;are] not yours and will stay: only the firm's managers "
@@ -120,18 +123,12 @@ TOrderCommands::TOrderCommands(TfmBaseMain& main) : TShellModule(main) {
                        .roles = Traders,
                        .onUpdate = onWithdrawal},
                       {.transaction = "WD_ORDER", .confirmation = "withdraw order #<ORDERNO>"});
-  WdOrdersPkt =
-      Simple("WdOrdersPkt", {.caption = "Withdraw &Marked Orders",
-                             .category = "Orders",
-                             .image = imgWithdraw,
-                             .roles = Traders,
-                             .onUpdate =
-                                 [this](TAction& action) {
-                                   const IVynBrowser* browser = Main.GetActiveBrowser();
-                                   action.setEnabled(OrdersShown(browser) && MultiRecOpEnabled(browser, false) &&
-                                                     AnyMarkedMine(*browser->GetSelection()));
-                                 },
-                             .onExecute = [this](const PVynContext&) { WithdrawMarkedOrders(); }});
+  WdOrdersPkt = Simple("WdOrdersPkt", {.caption = "Withdraw &Marked Orders",
+                                       .category = "Orders",
+                                       .image = imgWithdraw,
+                                       .roles = Traders,
+                                       .onUpdate = [this](TAction& action) { WdMarkedUpdate(action); },
+                                       .onExecute = [this](const PVynContext&) { WithdrawMarkedOrders(); }});
   WdOrdersOwn = Transact(
       "WdOrdersOwn",
       {.caption = "Withdraw &All My Orders",
@@ -298,6 +295,14 @@ bool TOrderCommands::MayWithdraw(const TVynRecord& order) const {
   const TKelmaIface* market = UlmarManager().Market();
   return market && market->UsersTable &&
          market->UsersTable->WorksUnder(order.AsString("USERID"), UlmarManager().UserID());
+}
+
+void TOrderCommands::WdMarkedUpdate(TAction& action) const {
+  const IVynBrowser* browser = Main.GetActiveBrowser();
+  if (!OrdersShown(browser) || !browser->GetCurrent()) return action.setEnabled(false);
+  if (FocusOffMarks(browser)) return action.Refuse(FocusedRowNotMarked);
+  if (!MultiRecOpEnabled(browser, false)) return action.Refuse(FewOrdersMarked);
+  action.setEnabled(AnyMarkedMine(*browser->GetSelection()));
 }
 
 bool TOrderCommands::AnyMarkedMine(const TVynGridBookmarks& marked) const {

@@ -155,6 +155,8 @@ struct TRefusal {
   const char* noFilter;
   /// When he asks for a packet of the marked rows while standing on a row that is not marked.
   const char* offMarks;
+  /// When he withdraws the marked orders with one order marked.
+  const char* fewMarked;
 };
 
 struct WhatCantBeDone : WhatWasChosen, WithParamInterface<TRefusal> {};
@@ -167,14 +169,18 @@ INSTANTIATE_TEST_SUITE_P(
                     "The table has no filter to switch on: set one first by Filter... or Column Filter... (Ctrl+G) in "
                     "the Data menu.",
                     "The current row is not among the marked rows: click one of them, or click this row alone to act "
-                    "on it."},
+                    "on it.",
+                    "Withdraw Marked Orders takes two or more orders marked with Ctrl+click; Withdraw Order (Ctrl+Del) "
+                    "takes back one."},
            TRefusal{"Russian", "Заявка №\u00A0%1 не активна, её нельзя снять.",
                     "Инструмент не выбран: выберите его в таблице «Инструменты», в стакане или в строке заявок или "
                     "сделок.",
                     "В таблице нет фильтра, который можно включить: сначала задайте его командой «Фильтр...» или "
                     "«Фильтр по столбцу...» (Ctrl+G) в меню «Данные».",
                     "Текущая строка не входит в число отмеченных: щёлкните одну из них или щёлкните только эту строку, "
-                    "чтобы выполнить команду для неё."}),
+                    "чтобы выполнить команду для неё.",
+                    "Команда «Снять отмеченные заявки» снимает две заявки и более, отмеченные щелчком с Ctrl; одну "
+                    "заявку снимает «Снять заявку» (Ctrl+Del)."}),
     [](const TestParamInfo<TRefusal>& test) { return std::string(test.param.language); });
 
 TEST_P(WhatCantBeDone, CtrlDelOnAMatchedOrderWithdrawsNothingAndSaysWhyInTheStatusLineTillTheNextKey) {
@@ -221,7 +227,7 @@ TEST_P(WhatCantBeDone, F2F4AndCtrlSpaceOnAPositionDoNothingAndSayWhy) {
   EXPECT_THAT(Modals.Shown(), SizeIs(1)) << "the logon alone";
 }
 
-TEST_P(WhatCantBeDone, CtrlShiftF2OnARowOffTheMarksSavesNoPacketAndSaysWhy) {
+TEST_P(WhatCantBeDone, CommandsOfTheMarkedRowsOnRowsThatTheyDontTakeDoNothingAndSayWhy) {
   Settings().Globals().Language = GetParam().language;
   LogOn();
   const QString first = QString::fromStdString(Bid("80"));
@@ -241,6 +247,19 @@ TEST_P(WhatCantBeDone, CtrlShiftF2OnARowOffTheMarksSavesNoPacketAndSaysWhy) {
   Press(orders->Grid, "Ctrl+Shift+F2");
   Settle();
   EXPECT_EQ(status->text().toStdString(), GetParam().offMarks);
+
+  // The row menu marks the order that it is opened on, and that one alone.
+  ClickRow(orders, RowOf(orders, "ORDERNO", last), Qt::RightButton);
+  ASSERT_EQ(orders->GetSelection()->Count(), 1);
+  auto* menu = orders->findChild<QMenu*>("RowMenu");
+  ASSERT_TRUE(menu->isVisible());
+  TAction* withdraw = &Action("WdOrdersPkt");
+  ASSERT_TRUE(menu->actions().contains(withdraw));
+  EXPECT_FALSE(withdraw->isEnabled());
+  QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(withdraw).center());
+  Settle();
+  EXPECT_EQ(status->text().toStdString(), GetParam().fewMarked);
+  EXPECT_THAT(Simulator.Transactions("WD_ORDER"), IsEmpty());
   EXPECT_THAT(Modals.Shown(), SizeIs(1)) << "the logon alone";
 }
 
