@@ -593,10 +593,14 @@ QStringList SharedLetters(const QWidget& menu) {
   return shared;
 }
 
-/// The visible items of a menu that no letter reaches.
+/// The visible items of a menu that no letter reaches. The sheets that a window moves to are named by their user and
+/// go as he named them: only the command below them counts.
 QStringList Unlettered(const QWidget& menu) {
+  QList<QAction*> items = menu.actions();
+  if (menu.objectName() == "MoveToSheet")
+    items.erase(items.begin(), std::ranges::find_if(items, &QAction::isSeparator));
   QStringList unlettered;
-  for (const QAction* item : menu.actions()) {
+  for (const QAction* item : std::as_const(items)) {
     if (item->isVisible() && !item->isSeparator() && QKeySequence::mnemonic(item->text()).isEmpty())
       unlettered << menu.objectName() + ": no letter for " + item->text();
   }
@@ -613,14 +617,14 @@ protected:
 
   QString Language() const { return std::get<0>(GetParam()); }
 
-  /// Opens the menu as its user does, so that it fills and updates its items, and walks its submenus likewise.
-  void Walk(QMenu& menu, QStringList& shared) {
+  /// Opens the menu as its user does, so that it fills and updates its items, and walks its submenus likewise. The
+  /// items of a crowded menu are not checked, those of its submenus are.
+  void Walk(QMenu& menu, QStringList& shared, bool crowded = false) {
     menu.popup(Main->mapToGlobal(QPoint()));
     Settle();
-    shared << SharedLetters(menu);
-    // The administrator's own commands, which the Russian captions letter where the English ones never did.
-    const QStringList lettered = {"AdminMenu", "ToolsMenu"};
-    if (Language() == "Russian" && lettered.contains(menu.objectName())) shared << Unlettered(menu);
+    if (!crowded) shared << SharedLetters(menu);
+    // The Russian captions letter every item, where some English ones have never had a letter.
+    if (!crowded && Language() == "Russian") shared << Unlettered(menu);
     Picture(&menu, QString("menu.%1.%2").arg(Language(), menu.objectName()));
     // Taken while the menu is open: once it is closed, the window menu renews its items now and then.
     QList<QPointer<QMenu>> submenus;
@@ -634,8 +638,8 @@ protected:
   }
 };
 
-const auto kMenuUsers =
-    Values(simulator::kTrader, simulator::kManager, simulator::kFirmAdmin, simulator::kOperator, simulator::kClearer);
+const auto kMenuUsers = Values(simulator::kTrader, simulator::kManager, simulator::kFirmAdmin, simulator::kOperator,
+                               simulator::kClearer, simulator::kTreasurer, simulator::kClient1);
 
 std::string MenuTestName(const TestParamInfo<MenuLetters::ParamType>& test) {
   return std::string(std::get<0>(test.param)) + '_' + std::get<1>(test.param).id;
@@ -644,10 +648,9 @@ std::string MenuTestName(const TestParamInfo<MenuLetters::ParamType>& test) {
 INSTANTIATE_TEST_SUITE_P(Languages, MenuLetters, Combine(Values("English", "Russian"), kMenuUsers), MenuTestName);
 
 TEST_P(MenuLetters, GiveEachItemALetterOfItsOwn) {
-  // The action menu holds more commands than there are letters, and so does the table menu of the simple layout in
-  // English, which lists every table at one level.
-  const std::map<QString, QStringList> crowded = {{"English", {"ActionMenu", "ClassicTableMenu"}},
-                                                  {"Russian", {"ActionMenu"}}};
+  // The action menu holds more commands than there are letters, and so does the table menu of the simple layout,
+  // which lists every table at one level.
+  const QStringList crowded = {"ActionMenu", "ClassicTableMenu"};
   // Two English captions have always read so, and keep their letters.
   const QStringList kept = {"TableMenu: &Clearing, Davuzi S&chedule",
                             "ToolsMenu: Firm Filter &List..., &Load Desktop..."};
@@ -658,8 +661,8 @@ TEST_P(MenuLetters, GiveEachItemALetterOfItsOwn) {
   for (QAction* item : Main->MainMenu->actions()) {
     QMenu* menu = item->menu();
     // The two layouts of the table menu take turns in the bar; each is walked.
-    if (!menu || crowded.at(Language()).contains(menu->objectName())) continue;
-    if (item->isVisible() || menu->objectName().endsWith("TableMenu")) Walk(*menu, shared);
+    if (menu && (item->isVisible() || menu->objectName().endsWith("TableMenu")))
+      Walk(*menu, shared, crowded.contains(menu->objectName()));
   }
   if (Language() == "English") shared.removeIf([&](const QString& clash) { return kept.contains(clash); });
   EXPECT_EQ(shared.join('\n').toStdString(), "");

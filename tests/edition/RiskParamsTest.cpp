@@ -208,7 +208,7 @@ TEST_F(RiskParams, TheConfirmationsOfTheFirmsOwnBandsNameThemInTheWordsOfTheirMe
       if (clear) Click(set);
       question = AskedOnOk(dialog, clear ? "bands-removal-confirmation-russian" : "bands-confirmation-russian");
     });
-    ChooseFromRowMenu(window, "Установить индивидуальные рыночные риск-параметры...");
+    ChooseFromRowMenu(window, "Установить индивидуальные р&ыночные риск-параметры...");
     return question;
   };
   EXPECT_THAT(asked(false), HasSubstr("задать индивидуальные рыночные риск-параметры"));
@@ -228,7 +228,7 @@ TEST_F(RiskParams, TheConfirmationOfTheOwnCoefficientNamesItInTheWordsOfItsMenuI
     Fill(&dialog, "neKTOM", "1,5");
     question = AskedOnOk(dialog, "coefficient-confirmation-russian");
   });
-  ChooseFromRowMenu(window, "Установить индивидуальные риск-параметры...");
+  ChooseFromRowMenu(window, "&Установить индивидуальные риск-параметры...");
   EXPECT_THAT(question, HasSubstr("задать индивидуальные риск-параметры на завтра"));
 }
 
