@@ -20,6 +20,11 @@ bool Written(const QLineEdit* edit) {
   return !edit->isReadOnly() && !edit->property(ChosenText).toBool();
 }
 
+/// The characters that count toward the limit: a value typed or pasted with blanks around it keeps them all.
+qsizetype ValueLength(const QString& text) {
+  return text.trimmed().size();
+}
+
 }  // namespace
 
 void TTextLimit::Set(QLineEdit* edit, int length) {
@@ -47,7 +52,7 @@ int TTextLimit::Of(const QLineEdit* edit) {
 
 bool TTextLimit::Exceeded(const QLineEdit* edit) {
   const TTextLimit* limit = Find(edit);
-  return Written(edit) && limit && limit->fRefuses && limit->fLength > 0 && edit->text().size() > limit->fLength;
+  return Written(edit) && limit && limit->fRefuses && limit->fLength > 0 && ValueLength(edit->text()) > limit->fLength;
 }
 
 void TTextLimit::ShowNote(QLineEdit* edit) {
@@ -89,8 +94,11 @@ bool TTextLimit::eventFilter(QObject* watched, QEvent* event) {
   const bool command = key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
   if (command || typed.isEmpty() || !std::ranges::all_of(typed, [](QChar character) { return character.isPrint(); }))
     return false;
-  const qsizetype kept = fEdit->text().size() - fEdit->selectedText().size();
-  if (kept + typed.size() <= fLength) return false;
+  // The text that the key would leave, where the blanks around the value cost none of its characters.
+  QString after = fEdit->text();
+  const int at = fEdit->hasSelectedText() ? fEdit->selectionStart() : fEdit->cursorPosition();
+  after.replace(at, fEdit->selectedText().size(), typed);
+  if (ValueLength(after) <= fLength) return false;
   ShowNote(fEdit);
   return true;
 }

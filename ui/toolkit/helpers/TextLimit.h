@@ -12,7 +12,8 @@ inline constexpr char ChosenText[] = "ChosenText";
 
 /// The most characters that a text box takes, in place of the box's own maximum length, which would cut a longer
 /// paste to its first characters without a word. Typing stops at the limit; a longer text, pasted, dropped or given,
-/// stays as it is, in red with a note of the limit, and the box refuses it until it is corrected. A box whose text the
+/// stays as it is, in red with a note of the limit, and the box refuses it until it is corrected. Blanks around the
+/// value count for nothing, as a value copied with them loses none of its characters. A box whose text the
 /// user can't mend refuses nothing: a read-only one, or one whose text is always chosen (see ChosenText).
 class TTextLimit : public QObject {
   Q_OBJECT

@@ -85,6 +85,29 @@ TEST_F(TextLimit, KeepsALongerPasteInRedAndRefusesItButStopsTypingAtTheLimit) {
   }
 }
 
+TEST_F(TextLimit, CountsNoBlanksAroundAValueTypedOrPasted) {
+  // The text given, and what the box holds once it is typed: a blank within the value counts.
+  const std::pair<const char*, const char*> cases[] = {
+      {" ABCDE ", " ABCDE "},
+      {"  ABCDE  ", "  ABCDE  "},
+      {"AB CDE", "AB CD"},
+      {" ABCDEF ", " ABCDE "},
+  };
+  for (QLineEdit* box : {&Plain, static_cast<QLineEdit*>(Combo)}) {
+    for (const auto& [given, typed] : cases) {
+      SCOPED_TRACE(std::string(given) + " into " + box->metaObject()->className());
+      test::Fill(box, given);
+      EXPECT_EQ(box->text(), typed);
+      EXPECT_FALSE(TTextLimit::Exceeded(box));
+      test::Fill(box, "");
+      ClipboardCopy(given);
+      Press(box, "Ctrl+V");
+      EXPECT_EQ(box->text(), given);
+      EXPECT_EQ(TTextLimit::Exceeded(box), QString(given).trimmed().size() > 5);
+    }
+  }
+}
+
 TEST_F(TextLimit, LeavesTheNoteOfWhatElseTheBoxTakes) {
   // Another check of the box tells as the user types, and the limit hears of the change after it.
   const QString digits = "Reference takes no digits";
