@@ -46,6 +46,8 @@ TEST_F(StatusIndicator, PaintsANewTextAtOnceButNotMoreOftenThanItsRate) {
     }
     int Count = 0;
   } paints;
+  // Wide enough for the texts, which a narrower line would shorten.
+  Label.resize(Label.fontMetrics().horizontalAdvance("Connecting") * 2, Label.sizeHint().height());
   Label.show();
   QCoreApplication::processEvents();
   Label.installEventFilter(&paints);
@@ -62,6 +64,23 @@ TEST_F(StatusIndicator, PaintsANewTextAtOnceButNotMoreOftenThanItsRate) {
   Indicator.SetStatusText("Loading");
   EXPECT_EQ(paints.Count, 2) << "nothing new";
   EXPECT_EQ(Label.text(), "Loading");
+}
+
+TEST_F(StatusIndicator, ShortensALongTextToTheLineAndShowsItWholeAsTheHint) {
+  const QString text = "Instrument not chosen: choose it in the table of instruments first";
+  Label.setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+  Label.resize(Label.fontMetrics().horizontalAdvance(text) / 2, Label.sizeHint().height());
+  Label.show();
+  Indicator.SetStatusText(text);
+  EXPECT_TRUE(Label.text().endsWith("...")) << Label.text().toStdString();
+  EXPECT_LE(Label.fontMetrics().horizontalAdvance(Label.text()), Label.contentsRect().width());
+  EXPECT_EQ(Label.toolTip(), text);
+  EXPECT_EQ(Indicator.StatusText(), text);
+  EXPECT_EQ(Label.sizePolicy().horizontalPolicy(), QSizePolicy::Ignored) << "the line never widens its window";
+  // A line wide enough shows it whole, without a hint.
+  Label.resize(Label.fontMetrics().horizontalAdvance(text) * 2, Label.height());
+  EXPECT_EQ(Label.text(), text);
+  EXPECT_EQ(Label.toolTip(), "");
 }
 
 TEST_F(StatusIndicator, WithoutATextShowsTheDesktopOrElseTheSession) {

@@ -8,6 +8,7 @@
 #include "foundation/translation/Texts.h"
 #include "platform/Checked.h"
 #include "platform/Clock.h"
+#include "ui/toolkit/helpers/TextFitting.h"
 
 namespace salvent {
 namespace {
@@ -70,7 +71,7 @@ void TStatusIndicator::Stop() {
 }
 
 QString TStatusIndicator::StatusText() const {
-  return fStatusLabel->text();
+  return fText;
 }
 
 void TStatusIndicator::ShowCurrent() {
@@ -85,8 +86,10 @@ void TStatusIndicator::ShowBar(const TProgressInfo& level) {
 
 void TStatusIndicator::ShowText(const QString& text, bool longProcessing) {
   const QString shown = text.isEmpty() ? IdleText(longProcessing) : text;
-  if (shown != fStatusLabel->text()) {
-    fStatusLabel->setText(shown);
+  // A text longer than the line ends with "..." and shows whole as the line's hint.
+  if (shown != fText) {
+    fText = shown;
+    ShowWithinWidth(fStatusLabel, shown);
     fUnpainted = true;
   }
   // A long operation doesn't return to the event loop, so the line is painted at once. That paints whatever else waits

@@ -36,6 +36,7 @@ public:
   void Step(int delta) override;
   void Stop() override;
 
+  /// The line's whole text, which the line itself may show shortened.
   QString StatusText() const;
   /// Shows the innermost operation again, else the state of the desktop or the session, as after one has changed.
   void ShowCurrent();
@@ -64,6 +65,7 @@ private:
 
   QLabel* fStatusLabel;
   QProgressBar* fProgressBar;
+  QString fText;
   std::vector<TProgressInfo> fProgresses;
   std::int64_t fLastUpdate = 0;
   /// When the line was last painted at once, and whether its text changed since.

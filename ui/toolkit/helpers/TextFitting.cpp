@@ -68,8 +68,10 @@ QString FitTextToRect(const QString& text) {
 void ShowWithinWidth(QLabel* label, const QString& text) {
   auto* fitter = static_cast<TWidthFitter*>(label->findChild<QObject*>(TWidthFitter::Name, Qt::FindDirectChildrenOnly));
   if (!fitter) {
-    // The label takes the room beside it, so that a text fitted to a narrower width has it back when it grows.
-    label->setSizePolicy(QSizePolicy::Expanding, label->sizePolicy().verticalPolicy());
+    // The label takes the room beside it, so that a text fitted to a narrower width has it back when it grows. One
+    // that ignores the width of its text, as a status line does, takes whatever room it is given already.
+    if (label->sizePolicy().horizontalPolicy() != QSizePolicy::Ignored)
+      label->setSizePolicy(QSizePolicy::Expanding, label->sizePolicy().verticalPolicy());
     fitter = new TWidthFitter(label);
   }
   fitter->Show(text);
