@@ -60,6 +60,16 @@ TEST_F(DesktopManager, ActivatesAnOpenWindowOfTheSameContextOnWhateverSheet) {
   EXPECT_NE(shell->OpenWindow(orders), first);
 }
 
+TEST_F(DesktopManager, AWindowOutOfSightComesBackAtLeastAtTheSizeThatItOpensAt) {
+  TfrBaseChild* window = shell->OpenWindow(orders);
+  const QRect sheet = board.Item(board.Active())->SheetRect();
+  // A sheet drawn for a wider screen squeezes a window on its right edge to a sliver beyond the sheet's right side.
+  window->Frame()->setGeometry(sheet.right() + 100, 0, 62, 420);
+  EXPECT_EQ(shell->OpenWindow(orders), window);
+  EXPECT_TRUE(sheet.contains(window->Frame()->geometry()));
+  EXPECT_EQ(window->Frame()->size(), QSize(300, 420));
+}
+
 TEST_F(DesktopManager, NumbersTheCopiesOfAWindow) {
   TfrBaseChild* first = shell->OpenWindow(orders);
   first->DisplayContext()->GetParams().Put("SECCODE", "USD");

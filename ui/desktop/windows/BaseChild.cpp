@@ -131,7 +131,8 @@ void TfrBaseChild::SetFrame(TMDIFrame* frame) {
 
 void TfrBaseChild::FrameSetup() {
   fFrame->SetImages(&Images());
-  fFrame->RequestSize(size());
+  fDesignSize = size();
+  fFrame->RequestSize(fDesignSize);
 }
 
 void TfrBaseChild::Display() {
@@ -154,6 +155,9 @@ void TfrBaseChild::Activate(const PVynContext& /*context*/) {
   if (fFrame->size().isEmpty()) fFrame->resize(FallbackFrameSize);
   if (fFrame->y() < 0) fFrame->move(fFrame->x(), 0);
   if (OutOfScreen()) {
+    // A sheet drawn for a wider screen may have squeezed the window out of sight to a sliver; it comes back at least
+    // at the size that it opens at, as far as the sheet has room, so that it shows what it holds.
+    if (!fDesignSize.isEmpty()) fFrame->RequestSize(fFrame->size().expandedTo(fDesignSize));
     fFrame->ResetLocation();
     fFrame->Display();
   }

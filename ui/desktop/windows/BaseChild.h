@@ -150,6 +150,8 @@ private:
   QString fUncountedCaption;
   int fInstanceIndex = 0;
   int fDisplayCount = 0;
+  /// The size that the window opens at where nothing shapes it.
+  QSize fDesignSize;
 };
 
 /// The child window that a frame hosts, or null.
