@@ -1,7 +1,9 @@
 #include <QApplication>
+#include <QClipboard>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QRegularExpressionValidator>
 #include <QToolTip>
 #include <QWindow>
 
@@ -224,6 +226,31 @@ TEST_F(Form, ShowsMarkupAsPlainText) {
     EXPECT_EQ(static_cast<QLabel*>(*tip)->textFormat(), Qt::PlainText) << hint;
   }
   QToolTip::hideText();
+}
+
+TEST_F(Form, KeepsATextPastedIntoAOneLineBoxOnTheLineThatTheBoxShows) {
+  auto* form = Open<TSampleForm>(nullptr);
+  const auto pasted = [&](QLineEdit* box, const QString& text) {
+    box->clear();
+    QGuiApplication::clipboard()->setText(text);
+    Press(box, "Ctrl+V");
+    return box->text();
+  };
+  for (const auto& [text, kept] : {std::pair<QString, QString>{"Swaps\nEUR", "Swaps EUR"},
+                                   {"USDRUB_TOM\r\n", "USDRUB_TOM"},
+                                   {"\nUSD\r\n\r\nRUB\n", "USD RUB"},
+                                   {QStringLiteral("Swaps\u2028EUR"), "Swaps EUR"},
+                                   {" Swaps\tEUR ", " Swaps\tEUR "}}) {
+    EXPECT_EQ(pasted(form->Edit, text), kept) << text.toStdString();
+  }
+  EXPECT_EQ(form->Edit->cursorPosition(), form->Edit->text().size());
+  EXPECT_TRUE(form->Edit->isModified());
+
+  // A box that checks what it takes reads the text as it came.
+  auto* checked = new QLineEdit(form);
+  checked->setValidator(new QRegularExpressionValidator(QRegularExpression(R"([\s\S]*)"), checked));
+  checked->show();
+  EXPECT_EQ(pasted(checked, "12\n345"), "12\n345");
 }
 
 TEST(KeyStroke, IsACharacterOrAShortcut) {

@@ -1,9 +1,13 @@
 #include "ui/toolkit/forms/Application.h"
 
+#include <algorithm>
+
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QRegularExpression>
 #include <QTimer>
 
 #include "foundation/prompts/StatusIndicator.h"
@@ -68,7 +72,10 @@ public:
       case QEvent::FocusIn:
       case QEvent::MetaCall: RequestActionUpdate(); break;
       case QEvent::ActionAdded: WatchMenu(qobject_cast<QMenu*>(receiver)); break;
-      case QEvent::Polish: ForbidRichText(qobject_cast<QLabel*>(receiver)); break;
+      case QEvent::Polish:
+        ForbidRichText(qobject_cast<QLabel*>(receiver));
+        KeepOnOneLine(qobject_cast<QLineEdit*>(receiver));
+        break;
       default:
         if (event->type() >= QEvent::User) RequestActionUpdate();
     }
@@ -98,6 +105,23 @@ private:
   /// Hints are labels too, so no text from outside is ever taken for markup.
   static void ForbidRichText(QLabel* label) {
     if (label && label->textFormat() == Qt::AutoText) label->setTextFormat(Qt::PlainText);
+  }
+
+  /// A one-line box keeps its text as it shows it: the line's end of a text pasted or dropped into it is a blank there,
+  /// and none is left at either end, where a copied cell or line brings one. A box that checks what it takes, as
+  /// those of numbers do, reads a line's end its own way.
+  static void KeepOnOneLine(QLineEdit* edit) {
+    if (!edit) return;
+    connect(edit, &QLineEdit::textEdited, edit, [edit](const QString& text) {
+      static const QRegularExpression ends(R"(^[\r\n\x{2028}\x{2029}]+|[\r\n\x{2028}\x{2029}]+$)");
+      static const QRegularExpression inside(R"([\r\n\x{2028}\x{2029}]+)");
+      if (edit->validator() || !text.contains(inside)) return;
+      const QString line = QString(text).remove(ends).replace(inside, " ");
+      const qsizetype caret = line.size() - (text.size() - edit->cursorPosition());
+      edit->setText(line);
+      edit->setCursorPosition(static_cast<int>(std::clamp<qsizetype>(caret, 0, line.size())));
+      edit->setModified(true);
+    });
   }
 
   void WatchMenu(QMenu* menu) {
