@@ -28,7 +28,9 @@ bool TVynLookupCombo::LocateStr(const QString& wanted, bool partial, bool keepCa
     } else if (fStyle == lcsDropDown) {
       const QScopedValueRollback unassigned(fKeyUnassigned, !LocateKeys);
       const QString typed = text();
-      SelectValue(typed);
+      // A key typed or pasted with blanks around it stands for its row all the same.
+      const QString key = typed.trimmed();
+      SelectValue(key != typed && LocateKeys && FindRow(key, fKeyColumn, {}) >= 0 ? key : typed);
       if (text() != typed) SelectTail(static_cast<int>(text().size()));
     }
   });

@@ -7,6 +7,7 @@
 #include "tests/ui/toolkit/support/WindowTest.h"
 #include "ui/controls/lookup/LookupCombo.h"
 #include "ui/controls/vyngrid/VynGrid.h"
+#include "ui/toolkit/helpers/Screen.h"
 
 namespace salvent {
 namespace {
@@ -58,6 +59,14 @@ TEST_F(LookupCombo, KeepsFreeTextAndTriesItAsAKey) {
   Press(&Combo, "Backspace");
   EXPECT_EQ(tracked, "Ban");
   EXPECT_EQ(Combo.RowIndex(), -1);
+  // Blanks around a key pasted from elsewhere don't keep it from its row; a free text keeps its blanks.
+  test::Fill(&Combo, "");
+  ClipboardCopy(" k3 ");
+  Press(&Combo, "Ctrl+V");
+  EXPECT_EQ(Combo.text(), "Bank");
+  EXPECT_EQ(Combo.Value(), "k3");
+  test::Fill(&Combo, " A ");
+  EXPECT_EQ(Combo.Value(), " A ");
 
   Combo.LocateKeys = false;
   test::Fill(&Combo, "k3");
