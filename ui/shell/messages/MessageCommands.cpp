@@ -24,7 +24,8 @@ TMessageCommands::TMessageCommands(TfmBaseMain& main) : TShellModule(main) {
       context->GetParams().Clear();
   };
   send->OnExecute = [this](const PVynContext& context) { SendBCMessage(&context->GetParams()); };
-  auto* view = Simple("MessageView", {.caption = "&View Message...", .category = "Action", .image = imgMessages});
+  auto* view = Simple(
+      "MessageView", {.caption = "&View Message...", .category = "Action", .image = imgMessages, .shortcut = "Return"});
   view->OnExecute = [this](const PVynContext&) { ViewCurrentMessage(); };
   // Only the messages window has rows that the viewer can show.
   view->OnUpdate = [this](TAction& action) {

@@ -1,3 +1,5 @@
+#include <QPlainTextEdit>
+
 #include <gmock/gmock.h>
 
 #include "engine/UlmarManager.h"
@@ -33,6 +35,21 @@ TEST_F(MessageCommands, ViewMessageIsForTheMessagesWindowOnly) {
   ASSERT_TRUE(WaitFor([messages] { return messages->GetCurrent(); }));
   Main->UpdateActions();
   EXPECT_TRUE(Action("MessageView").isEnabled());
+}
+
+TEST_F(MessageCommands, EnterOnAMessageShowsItInTheViewer) {
+  const IVynBrowser* messages = OpenTable("BCMessages");
+  ASSERT_TRUE(messages);
+  ASSERT_TRUE(WaitFor([messages] { return messages->GetCurrent(); }));
+  QString shown;
+  Modals.Drive([&](TForm& viewer) {
+    shown = Child<QPlainTextEdit>(&viewer, "Memo")->toPlainText();
+    Press(&viewer, "Escape");
+  });
+  ShowActive(Main.Get());
+  Press(Main->focusWidget(), "Return");
+  ASSERT_TRUE(WaitFor([&] { return !shown.isEmpty(); }));
+  EXPECT_EQ(shown, messages->GetCurrent()->AsString("MSGTEXT").trimmed());
 }
 
 TEST_F(MessageCommands, ARowTheViewerCannotShowIsReportedOnceAndTheSessionGoesOn) {
