@@ -34,16 +34,16 @@ constexpr TVynActionRoles Supervisors = {apTechAdmin, apDavuzi, apClearingAdmin,
 TTableCommands::TTableCommands(TfmBaseMain& main) : TShellModule(main) {
   DeclareMarketData();
   DeclareSessionTables();
-  ctxTransLog->Items = {
-      {Command(
-           "ViewTransParams", {.caption = "&Details...", .category = "Session"}, [this] { ViewTransParams(); },
-           [this](TAction& action) {
-             const IVynBrowser* browser = Main.GetActiveBrowser();
-             action.setEnabled(
-                 browser && browser->GetCurrent() &&
-                 MatchSource(browser->GetBrowseContext()->GetSource(), {Main.FindContextAction("TransLog")}));
-           }),
-       TVynActionOptions{aoRequireRecord, aoDefault}}};
+  ctxTransLog->Items = {{Command(
+                             "ViewTransParams", {.caption = "&Details...", .category = "Session", .shortcut = "Return"},
+                             [this] { ViewTransParams(); },
+                             [this](TAction& action) {
+                               const IVynBrowser* browser = Main.GetActiveBrowser();
+                               action.setEnabled(browser && browser->GetCurrent() &&
+                                                 MatchSource(browser->GetBrowseContext()->GetSource(),
+                                                             {Main.FindContextAction("TransLog")}));
+                             }),
+                         TVynActionOptions{aoRequireRecord, aoDefault}}};
 }
 
 void TTableCommands::DeclareMarketData() {

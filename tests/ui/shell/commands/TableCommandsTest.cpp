@@ -39,6 +39,14 @@ TEST_F(TableCommands, ShowWhatALoggedTransactionSent) {
   ASSERT_FALSE(Modals.Shown().empty());
   EXPECT_EQ(Modals.Shown().back().caption, "Transaction Parameters");
   EXPECT_THAT(Modals.LastText().toStdString(), HasSubstr("Not enough money"));
+
+  // Enter on the row shows it as well, as a double click does.
+  Modals.Clear();
+  Modals.Answer(mrCancel);
+  ShowActive(Main.Get());
+  Press(Main->focusWidget(), "Return");
+  ASSERT_EQ(Modals.Shown().size(), 1);
+  EXPECT_EQ(Modals.Shown().back().caption, "Transaction Parameters");
 }
 
 /// The messages window with the row of the message numbered `number` current.
