@@ -52,6 +52,7 @@ TValidationCommands::TValidationCommands(TfmBaseMain& main) : TShellModule(main)
       Simple("ValidationEdit",
              {.caption = "&Edit...",
               .category = "Tools",
+              .shortcut = "Return",
               .params = CriterionParams(),
               .onUpdate =
                   [this](TAction& action) { action.setEnabled(!ReadOnly() && SingleRecOpEnabled(ValidationWindow())); },

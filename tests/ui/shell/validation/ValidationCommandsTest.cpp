@@ -46,6 +46,18 @@ struct ValidationCommands : ShellTest {
     row->SetDataN("VALIDATION", "VALUE");
     Criteria().Records().Add(std::move(row));
   }
+  /// The window of the criteria, once it shows all `count` of them, on the first.
+  IVynBrowser* ShowCriteria(int count) {
+    Action("ValidationView").Execute();
+    IVynBrowser* window = nullptr;
+    if (!WaitFor([&] {
+          window = Main->GetActiveBrowser();
+          return window && window->GetGridView() && window->GetGridView()->Records().Count() == count;
+        }))
+      return nullptr;
+    window->SetFocused({0, 0});
+    return window;
+  }
   static void Range(TForm& dialog, double minimum, double maximum) {
     Child<TVynLookupCombo>(&dialog, "lcValType")->SetKeyValue("RANGE");
     Child<TKelmaNumberEdit>(&dialog, "edMinimum")->SetAsDouble(minimum);
@@ -152,15 +164,23 @@ TEST_F(ValidationCommands, LoadsACriteriaFileChosenWithBrowseAndRemembersItForTh
   EXPECT_THAT(Modals.Texts().join('\n').toStdString(), Not(HasSubstr("Apply changes")));
 }
 
+TEST_F(ValidationCommands, EnterOnACriterionOpensItForEditing) {
+  AddCriterion("EURRUB_TOM", "PRICE");
+  ASSERT_TRUE(ShowCriteria(1));
+  bool opened = false;
+  Modals.Drive([&](TForm& dialog) {
+    opened = true;
+    Click(&dialog, "Cancel");
+  });
+  ShowActive(Main.Get());
+  Press(Main->focusWidget(), "Return");
+  EXPECT_TRUE(WaitFor([&] { return opened; }));
+}
+
 TEST_F(ValidationCommands, DeleteTheMarkedCriteriaOrAllAfterAsking) {
   for (const char* code : {"USDRUB_TOM", "EURRUB_TOM", "CNYRUB_TOM"}) AddCriterion(code, "PRICE");
-  Action("ValidationView").Execute();
-  IVynBrowser* window = nullptr;
-  ASSERT_TRUE(WaitFor([&] {
-    window = Main->GetActiveBrowser();
-    return window && window->GetGridView() && window->GetGridView()->Records().Count() == 3;
-  }));
-  window->SetFocused({0, 0});
+  IVynBrowser* window = ShowCriteria(3);
+  ASSERT_TRUE(window);
   for (int row : {0, 1}) window->GetSelection()->Append(window->GetGridView()->Records()[row]);
   Main->UpdateActions();
   const QString kept = window->GetGridView()->Records()[2]->AsString("SECCODE");
