@@ -46,8 +46,9 @@ private:
     QCoreApplication::installTranslator(&fQtGaps);
   }
 
-  /// The few of Qt's texts that its translations lack, such as the type of a folder in a file dialog, from the
-  /// section "Qt" of our texts, named by Qt's context and English text ("QAbstractFileIconProvider.Folder").
+  /// The few of Qt's texts that its translations lack or name otherwise than our texts do, such as the type of a
+  /// folder in a file dialog or the Enter key in a menu, from the section "Qt" of our texts, named by Qt's context and
+  /// English text ("QAbstractFileIconProvider.Folder").
   class TQtGaps final : public QTranslator {
   public:
     explicit TQtGaps(const TKelmaTranslator& owner) : fOwner(owner) {}

@@ -6,6 +6,7 @@
 #include <gmock/gmock.h>
 
 #include "foundation/prompts/StatusIndicator.h"
+#include "tests/foundation/support/ScopedLanguage.h"
 #include "tests/ui/toolkit/support/Legibility.h"
 #include "tests/ui/toolkit/support/WindowTest.h"
 #include "ui/toolkit/actions/ActionCycle.h"
@@ -286,6 +287,16 @@ TEST_F(Action, DrivesTheButtonThatIsBoundToIt) {
   EXPECT_EQ(Runs, 1);
   EXPECT_EQ(button->text(), "Send");
   EXPECT_FALSE(button->isEnabled());
+}
+
+// A menu names the key of each item; in Russian Enter is Enter, as the texts that tell of it say, and not Qt's
+// "Return", while the keys that Qt names in Russian keep their names.
+TEST_F(Action, HasItsKeyNamedInARussianMenuAsTheRussianTextsNameIt) {
+  const ScopedLanguage russian("Russian");
+  for (const auto& [keys, shown] : {std::pair{"Return", "Enter"}, {"Ctrl+Del", "Ctrl+Del"}, {"Space", "Пробел"}}) {
+    EXPECT_EQ(AddTo(*Window, {.shortcut = keys})->shortcut().toString(QKeySequence::NativeText).toStdString(), shown)
+        << keys;
+  }
 }
 
 }  // namespace
