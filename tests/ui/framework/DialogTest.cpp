@@ -50,7 +50,8 @@ struct TSizeableDialog : TSampleDialog {
 
 /// Forty numbers one below the other, a list of them halfway, and their total: taller than a laptop's screen.
 struct TTallDialog : TdlgBaseOkCancel {
-  TTallDialog() : TdlgBaseOkCancel(MainForm()) {
+  explicit TTallDialog(bool sizeable = false) : TdlgBaseOkCancel(MainForm()) {
+    if (sizeable) SetBorderStyle(TFormBorderStyle::Sizeable);
     TLayoutItems fields;
     for (int i = 0; i < 40; ++i) {
       if (i == 20) fields.push_back(Names);
@@ -214,6 +215,18 @@ TEST_F(Dialog, TallerThanItsScreenScrollsWhatLiesAboveItsButtons) {
 
   Press(dialog, "Escape");
   EXPECT_FALSE(dialog->isVisible());
+}
+
+TEST_F(Dialog, ASizeableOneThatCantShrinkToItsScreenScrollsWhatLiesAboveItsButtonsToo) {
+  const QRect workArea = LaptopScreen().availableGeometry();
+  Main->SetBounds({workArea.topLeft() + QPoint(100, 100), QSize(500, 400)});
+  auto* dialog = Open<TTallDialog>(true);
+  ASSERT_TRUE(TBodyScroller::Of(*dialog));
+  EXPECT_TRUE(workArea.contains(dialog->frameGeometry()));
+  for (const char* button : {"Ok", "Cancel"}) EXPECT_TRUE(InSight(Child(dialog, button))) << button;
+  Press(Child(dialog, "Ok"), "Shift+Tab");
+  EXPECT_TRUE(InSight(dialog->Total));
+  Press(dialog, "Escape");
 }
 
 struct TLoggingWizard : TWizardProcess {

@@ -44,24 +44,25 @@ void TdlgBase::BeforeShown() {
 
 /// Once the dialog is taller than the work area of its screen, its buttons stay in sight below a scrolling body, and
 /// the whole lies on the screen. A sizeable dialog larger than the work area, as one of a size that the user gave it on
-/// a larger screen, shrinks to it. A dialog that fits is left as it is.
+/// a larger screen, shrinks to it, and one that can't shrink so far scrolls as well. A dialog that fits is left as it
+/// is.
 void TdlgBase::KeepOnScreen() {
   const QRect workArea = WorkAreaOf(Bounds());
   const QMargins frame = WindowFrameOf(*this);
+  const QSize room = workArea.size().shrunkBy(frame);
+  const QRect before(pos(), size().grownBy(frame));
+  const bool hadScroller = TBodyScroller::Of(*this);
+  const bool scrolls = (!IsSizeable() || hadScroller || minimumSizeHint().height() > room.height()) &&
+                       TBodyScroller::FitToHeight(*this, room.height());
+  // The controls have moved into the scroller.
+  if (scrolls && !hadScroller) ArrangeTabOrder();
   if (IsSizeable()) {
-    const QSize fitted = size().boundedTo(workArea.size().shrunkBy(frame)).expandedTo(minimumSize());
-    if (fitted == size()) return;
-    const QRect before(pos(), size().grownBy(frame));
+    const QSize fitted = size().boundedTo(room).expandedTo(minimumSize());
+    if (fitted == size() && !scrolls) return;
     resize(fitted);
-    move(PlaceInside(CenteredIn(size().grownBy(frame), before), workArea));
+  } else if (!scrolls) {
     return;
   }
-  const bool hadScroller = TBodyScroller::Of(*this);
-  const QRect before(pos(), size().grownBy(frame));
-  if (!TBodyScroller::FitToHeight(*this, workArea.height() - frame.top() - frame.bottom())) return;
-
-  // The controls have moved into the scroller.
-  if (!hadScroller) ArrangeTabOrder();
   move(PlaceInside(CenteredIn(size().grownBy(frame), before), workArea));
 }
 
