@@ -86,7 +86,6 @@ TScheduleCommands::TScheduleCommands(TfmBaseMain& main) : TShellModule(main) {
   AdminTimeEdit = Transact("AdminTimeEdit",
                            {.caption = "&Edit Time Event...",
                             .category = "Admin.Admin",
-                            .shortcut = "Return",
                             .params = EventParams(false),
                             .roles = Schedulers,
                             .onUpdate = [this](TAction& action) { action.setEnabled(EditableEvent()); },

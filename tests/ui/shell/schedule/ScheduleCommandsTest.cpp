@@ -131,17 +131,6 @@ TEST_F(ScheduleCommands, OfferAnEditedEventAgainAsAResetEventAndNotAsAnOrder) {
   EXPECT_THAT(texts.join('\n').toStdString(), Not(HasSubstr("order")));
 }
 
-TEST_F(ScheduleCommands, EditTheEventThatEnterIsPressedOn) {
-  Mark({21});
-  Modals.Clear();
-  Modals.Answer(mrNo);
-  ShowActive(Main.Get());
-  Press(Main->focusWidget(), "Return");
-  ASSERT_EQ(Modals.Shown().size(), 1);
-  EXPECT_THAT(Modals.LastText().toStdString(), HasSubstr("edit time event"));
-  EXPECT_EQ(Status("21"), "A");
-}
-
 // The event types come to the dialog after the event: "Trading opens" comes after "Trading closes" in their order.
 TEST_F(ScheduleCommands, SetAnEditedEventAgainWithItsOwnType) {
   Simulator.Put("TRADETIME", {{"RECID", "23"},
