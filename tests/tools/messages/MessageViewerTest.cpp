@@ -9,6 +9,7 @@
 #include "settings/profile/TEProfile.h"
 #include "store/tables/VynTable.h"
 #include "store/views/VynView.h"
+#include "tests/foundation/support/ScopedLanguage.h"
 #include "tests/ui/transactions/support/TransactionTest.h"
 #include "tools/viewers/MessageViewer.h"
 
@@ -98,6 +99,15 @@ TEST_F(MessageViewer, JoinsTheFoundPartsAndStepsFromMessageToMessage) {
   EXPECT_EQ(viewer->Caption(), At(3));
   EXPECT_EQ(TextOf(viewer, "Memo"), "Or two.");
   EXPECT_FALSE(Child<QPushButton>(viewer, "Next")->isEnabled());
+}
+
+TEST_F(MessageViewer, SaysInRussianWhenAMessageCameInAndWhenTheTradersOwnWentOut) {
+  const ScopedLanguage russian("Russian");
+  FromRival("Lunch?");
+  Session.Simulator.Execute("TRADER", "MESSAGE_SEND", {{"USERIDTO", "RIVAL"}, {"MESSAGE", "Yes."}, {"URGENCY", "O"}});
+  Receive(2);
+  EXPECT_EQ(TextOf(Show(0), "Time").toStdString(), "Получено:");
+  EXPECT_EQ(TextOf(Show(1), "Time").toStdString(), "Отправлено:");
 }
 
 TEST_F(MessageViewer, JoinsNoPartBeyondAMissingOne) {
