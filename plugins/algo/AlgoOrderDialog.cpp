@@ -95,6 +95,8 @@ TdlgTransAlgoOrder::TdlgTransAlgoOrder(const TTransDialogArgs& args, bool swap) 
   IntervalType->addItems({"Number of orders", "Time between orders"});
   neOrderCount->SetFormat(nefInteger);
   neOrderCount->SetMaxLength(5);
+  // Grouped, as the lots are.
+  neOrderCount->SetThousands(true);
   tbRandomCoef->setOrientation(Qt::Horizontal);
   tbRandomCoef->setRange(0, RandomSteps);
   tbRandomCoef->setTickPosition(QSlider::TicksBelow);

@@ -552,8 +552,8 @@ TEST_F(TwapEntryInRussian, TheExchangesRefusalOfMoreChildOrdersThanItTakesNamesI
       },
       [&](TdlgTransAlgoOrder& dialog) {
         ASSERT_TRUE(WaitFor([&] { return prompts.Shown.size() == 1; }));
-        // The dialog stays on what the trader typed, to correct it.
-        EXPECT_EQ(TextOf(&dialog, "neOrderCount"), "10001");
+        // The dialog stays on what the trader typed, to correct it, grouped as the lots are.
+        EXPECT_EQ(TextOf(&dialog, "neOrderCount"), "10\u00A0001");
         Picture(&dialog, "twap-refused-orders-Russian");
         Click(&dialog, "Cancel");
       });
