@@ -1,6 +1,5 @@
 #include "plugins/algo/AlgoOrderDialog.h"
 
-#include <algorithm>
 #include <cmath>
 #include <tuple>
 
@@ -270,12 +269,8 @@ bool TdlgTransAlgoOrder::InputAccepted() const {
   return priced && counted;
 }
 
-std::int64_t TdlgTransAlgoOrder::PlannedOrders() const {
-  if (IntervalType->currentIndex() == 0) return neOrderCount->Valid() ? neOrderCount->AsInteger() : 0;
-  const int start = FromNow->isChecked() ? SecondsOf(SystemTime()) : SecondsOf(TimeOfEdit(dtFrom));
-  const int interval = SecondsOf(TimeOfEdit(dtInterval));
-  const int window = SecondsOf(TimeOfEdit(dtTo)) - start;
-  return interval > 0 && window > 0 ? std::max(1, window / interval) : 0;
+std::int64_t TdlgTransAlgoOrder::OrderCount() const {
+  return IntervalType->currentIndex() == 0 && neOrderCount->Valid() ? neOrderCount->AsInteger() : 0;
 }
 
 bool TdlgTransAlgoOrder::ValidateParams(TVynParams& params) {
@@ -290,7 +285,7 @@ bool TdlgTransAlgoOrder::ValidateParams(TVynParams& params) {
     refusal = WindowPassed(shown(stop), shown(now));
   } else if (stop <= start) {
     refusal = StopBeforeStart(shown(stop), shown(start));
-  } else if (const std::int64_t orders = PlannedOrders(), lots = params.Get("QUANTITY").ToInt64(); orders > lots) {
+  } else if (const std::int64_t orders = OrderCount(), lots = params.Get("QUANTITY").ToInt64(); orders > lots) {
     // Grouped, as the boxes show them.
     refusal = TooFewLots(FormatDouble(static_cast<double>(lots), 0), FormatDouble(static_cast<double>(orders), 0));
   }

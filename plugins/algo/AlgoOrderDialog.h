@@ -108,8 +108,9 @@ private:
   void ShiftTypeChange();
   void UpdatePriceShift();
   void FromNowClick();
-  /// The number of child orders that the window and the interval make; 0 when it can't be told.
-  std::int64_t PlannedOrders() const;
+  /// The number of child orders given, 0 without one. The number that a time between orders makes is left to the
+  /// exchange, which tells its own limit of child orders before the lots that they need.
+  std::int64_t OrderCount() const;
 
   TOrderAccount Account;
 };

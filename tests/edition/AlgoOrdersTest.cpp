@@ -459,16 +459,13 @@ TEST_F(TwapEntry, AnOrderThatCantBeSlicedOrWhoseWindowHasPassedIsRefusedBeforeIt
         Click(&dialog, "LinkedMarket");
       },
       "Total lots: 1, orders: 2. Each order needs at least one lot: give more lots or fewer orders.");
-  // One order a second from 13:00 to the end of the day; the figures grouped as the boxes show them.
+  // The figures grouped as the boxes show them.
   refused(
       [](TdlgTransAlgoOrder& dialog) {
-        Quantity(dialog, "20000", "2");
+        Quantity(dialog, "1000", "1001");
         Click(&dialog, "LinkedMarket");
-        Child<QComboBox>(&dialog, "IntervalType")->setCurrentIndex(1);
-        Child<QTimeEdit>(&dialog, "dtInterval")->setTime(QTime(0, 0, 1));
-        Child<QTimeEdit>(&dialog, "dtFrom")->setTime(QTime(13, 0));
       },
-      "Total lots: 20,000, orders: 39,599.");
+      "Total lots: 1,000, orders: 1,001.");
   refused(
       [](TdlgTransAlgoOrder& dialog) {
         Quantity(dialog, "3", "2");
@@ -488,6 +485,30 @@ TEST_F(TwapEntry, AnOrderThatCantBeSlicedOrWhoseWindowHasPassedIsRefusedBeforeIt
       "The algorithm's work time ends at 12:30:00, before it begins at 13:00:00. Give a time in To after the one in "
       "From.");
   EXPECT_TRUE(Simulator.Transactions("ALGOORDER_TWAP").empty());
+}
+
+TEST_F(TwapEntry, OneOrderASecondOverALongWindowIsRefusedForTheExchangesLimitOfChildOrdersBeforeTheLots) {
+  ScriptedPrompts prompts;
+  EnterTwap(
+      [](TdlgTransAlgoOrder& dialog) {
+        Quantity(dialog, "20000", "2");
+        Click(&dialog, "LinkedMarket");
+        Child<QComboBox>(&dialog, "IntervalType")->setCurrentIndex(1);
+        Child<QTimeEdit>(&dialog, "dtInterval")->setTime(QTime(0, 0, 1));
+        Child<QTimeEdit>(&dialog, "dtFrom")->setTime(QTime(13, 0));
+      },
+      [&](TdlgTransAlgoOrder& dialog) {
+        ASSERT_TRUE(WaitFor([&] { return prompts.Shown.size() == 1; }));
+        Click(&dialog, "Cancel");
+      });
+  Modals.Answer(mrYes);
+  ChooseFromRowMenu(Secs, "Enter TWAP Order Algo-packet...");
+
+  ASSERT_THAT(prompts.Shown, SizeIs(1));
+  // From 13:00 to 23:59:59, more child orders than lots too.
+  EXPECT_EQ(
+      prompts.Shown[0].message.toStdString(),
+      "ERROR: (303) The work time at this interval makes 39,599 orders, more than 10,000: give a longer interval");
 }
 
 TEST_F(TwapEntry, LosesNothingTypedIntoItsBoxesAndRefusesAPriceThatItCantTakeUntilItIsCorrected) {

@@ -118,6 +118,12 @@ Reply EnterTwap(Market& market, const Call& call) {
              "The number of orders must be from 1 to {1}: give fewer orders, or a time between them"_said(
                  Phrase::Amount(kMostOrders)));
   }
+  if (count > quantity && timed) {
+    Refuse(
+        Code::BadQuantity,
+        "There are {1} orders and {2} {2:lot;lots}: each order needs a lot; give more lots or a longer interval"_said(
+            Phrase::Amount(count), Phrase::Amount(quantity)));
+  }
   if (count > quantity) {
     Refuse(Code::BadQuantity,
            "There are {1} orders and {2} {2:lot;lots}: each order needs a lot; give more lots or fewer orders"_said(

@@ -150,6 +150,9 @@ TEST_F(Algo, RefusesAnAccountOfAnotherFirmAndTermsOutsideTheirLimitsNamingEachLi
            // Three hours from 08:00:00 at one order a second.
            {{{"QUANTITY", "20000"}, {"STOPTIME", "110000"}, {"INTERVALENTRYTYPE", "T"}, {"INTERVAL", "1"}},
             "(303) The work time at this interval makes 10,800 orders, more than 10,000: give a longer interval"},
+           // Half an hour at a minute between orders.
+           {{{"STOPTIME", "083040"}, {"INTERVALENTRYTYPE", "T"}, {"INTERVAL", "100"}},
+            "(308) There are 30 orders and 4 lots: each order needs a lot; give more lots or a longer interval"},
            {{{"ORDERSCOUNT", "5"}},
             "(308) There are 5 orders and 4 lots: each order needs a lot; give more lots or fewer orders"},
            {{{"QUANTITY", "1"}, {"ORDERSCOUNT", "2"}}, "(308) There are 2 orders and 1 lot: each order needs a lot"}}) {
