@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QLabel>
 #include <QMenu>
+#include <QMenuBar>
 #include <QPointer>
 #include <QRadioButton>
 #include <QTest>
@@ -105,6 +106,37 @@ struct AlgoSession : EditionTest {
   }
   size_t ActiveChildren() { return ChildOrders("O").size(); }
 };
+
+/// The algo system's commands and questions of a trader who chose Russian.
+struct AlgoSessionInRussian : AlgoSession {
+  void SetUp() override {
+    Settings().Globals().Language = "Russian";
+    Connect();
+  }
+};
+
+TEST_F(AlgoSessionInRussian, CallsAUserOfTheFirmAParticipantInItsCommandsAndQuestions) {
+  const auto caption = [](const QAction* action) { return action->text().remove(u'&').toStdString(); };
+  EXPECT_EQ(caption(Algo->AlgoOrderWdUser), "Снять от участника");
+  EXPECT_EQ(caption(Algo->AlgoUserSusp), "Заблокировать участника");
+  EXPECT_EQ(caption(Algo->AlgoUserUnsusp), "Разблокировать участника");
+  EXPECT_EQ(Algo->AlgoOrderWdAll->Confirmation.toStdString(), "СНЯТЬ АЛГО-ПАКЕТЫ ЗАЯВОК ВСЕХ УЧАСТНИКОВ ФИРМЫ");
+  EXPECT_EQ(Algo->AlgoOrderWdUser->Confirmation.toStdString(), "снять все алго-пакеты заявок участника");
+  EXPECT_EQ(Algo->AlgoUserSusp->Confirmation.toStdString(), "заблокировать участника \"<USERNAME>\" (<USERID>)");
+  EXPECT_EQ(Algo->AlgoUserUnsusp->Confirmation.toStdString(), "разблокировать участника \"<USERNAME>\" (<USERID>)");
+  // The submenus of the algo system's menu, whose names the RFS menu's have too.
+  std::map<QString, std::string> submenus;
+  const std::function<void(const QWidget&, bool)> collect = [&](const QWidget& menu, bool algo) {
+    for (const QAction* item : menu.actions()) {
+      if (!item->menu()) continue;
+      if (algo) submenus[item->menu()->objectName()] = caption(item);
+      collect(*item->menu(), algo || item->menu()->objectName() == "AlgoMenu");
+    }
+  };
+  collect(*Main->MainMenu, false);
+  EXPECT_EQ(submenus["miFirmAdmin"], "Администрирование фирмы");
+  EXPECT_EQ(submenus["miUserAdmin"], "Администрирование участника");
+}
 
 /// With one TWAP order working there: a limit below the market, so that its first child order stands on the order
 /// book.
