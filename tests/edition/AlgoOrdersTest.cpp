@@ -352,6 +352,21 @@ struct TwapEntry : AlgoSession {
     });
   }
 
+  /// Enters a TWAP order that the exchange refuses, filled as `fill` says: `refused` looks at the dialog, which stays
+  /// open on the refusal until it is cancelled. The refusal's text.
+  std::string RefusedByTheExchange(const std::function<void(TdlgTransAlgoOrder&)>& fill,
+                                   const std::function<void(TdlgTransAlgoOrder&)>& refused = {}) {
+    ScriptedPrompts prompts;
+    EnterTwap(fill, [&](TdlgTransAlgoOrder& dialog) {
+      EXPECT_TRUE(WaitFor([&] { return prompts.Shown.size() == 1; }));
+      if (refused) refused(dialog);
+      Click(&dialog, "Cancel");
+    });
+    Modals.Answer(mrYes);
+    ChooseFromRowMenu(Secs, Algo->AlgoOrderFromToolbarTWAP->text());
+    return prompts.Shown.size() == 1 ? prompts.Shown[0].message.toStdString() : "no single refusal";
+  }
+
   static void Quantity(TdlgTransAlgoOrder& dialog, const char* lots, const char* orders) {
     Fill(&dialog, "frmQty.edQty", lots);
     Fill(&dialog, "neOrderCount", orders);
@@ -520,26 +535,15 @@ TEST_F(TwapEntry, AnOrderThatCantBeSlicedOrWhoseWindowHasPassedIsRefusedBeforeIt
 }
 
 TEST_F(TwapEntry, OneOrderASecondOverALongWindowIsRefusedForTheExchangesLimitOfChildOrdersBeforeTheLots) {
-  ScriptedPrompts prompts;
-  EnterTwap(
-      [](TdlgTransAlgoOrder& dialog) {
+  // From 13:00 to 23:59:59, more child orders than lots too.
+  EXPECT_EQ(
+      RefusedByTheExchange([](TdlgTransAlgoOrder& dialog) {
         Quantity(dialog, "20000", "2");
         Click(&dialog, "LinkedMarket");
         Child<QComboBox>(&dialog, "IntervalType")->setCurrentIndex(1);
         Child<QTimeEdit>(&dialog, "dtInterval")->setTime(QTime(0, 0, 1));
         Child<QTimeEdit>(&dialog, "dtFrom")->setTime(QTime(13, 0));
-      },
-      [&](TdlgTransAlgoOrder& dialog) {
-        ASSERT_TRUE(WaitFor([&] { return prompts.Shown.size() == 1; }));
-        Click(&dialog, "Cancel");
-      });
-  Modals.Answer(mrYes);
-  ChooseFromRowMenu(Secs, "Enter TWAP Order Algo-packet...");
-
-  ASSERT_THAT(prompts.Shown, SizeIs(1));
-  // From 13:00 to 23:59:59, more child orders than lots too.
-  EXPECT_EQ(
-      prompts.Shown[0].message.toStdString(),
+      }),
       "ERROR: (303) The work time at this interval makes 39,599 orders, more than 10,000: give a longer interval");
 }
 
@@ -597,24 +601,16 @@ TEST_F(TwapEntryInRussian, SendsTheLimitAndLotsAsTypedWithTheRussianKeys) {
 }
 
 TEST_F(TwapEntryInRussian, TheExchangesRefusalOfMoreChildOrdersThanItTakesNamesItsLimitInRussian) {
-  ScriptedPrompts prompts;
-  EnterTwap(
-      [](TdlgTransAlgoOrder& dialog) {
-        Quantity(dialog, "20000", "10001");
-        Click(&dialog, "LinkedMarket");
-      },
-      [&](TdlgTransAlgoOrder& dialog) {
-        ASSERT_TRUE(WaitFor([&] { return prompts.Shown.size() == 1; }));
-        // The dialog stays on what the trader typed, to correct it, grouped as the lots are.
-        EXPECT_EQ(TextOf(&dialog, "neOrderCount"), "10\u00A0001");
-        Picture(&dialog, "twap-refused-orders-Russian");
-        Click(&dialog, "Cancel");
-      });
-  Modals.Answer(mrYes);
-  ChooseFromRowMenu(Secs, "Ввести алго-пакет заявок TWAP...");
-
-  ASSERT_THAT(prompts.Shown, SizeIs(1));
-  EXPECT_EQ(prompts.Shown[0].message.toStdString(),
+  EXPECT_EQ(RefusedByTheExchange(
+                [](TdlgTransAlgoOrder& dialog) {
+                  Quantity(dialog, "20000", "10001");
+                  Click(&dialog, "LinkedMarket");
+                },
+                [](TdlgTransAlgoOrder& dialog) {
+                  // The dialog stays on what the trader typed, to correct it, grouped as the lots are.
+                  EXPECT_EQ(TextOf(&dialog, "neOrderCount"), "10\u00A0001");
+                  Picture(&dialog, "twap-refused-orders-Russian");
+                }),
             "ОШИБКА: (303) Число заявок должно быть от 1 до 10\u00A0000: укажите меньше заявок или время между ними");
   EXPECT_TRUE(Simulator.Select("ALGO_ALGOORDERS").empty());
 }
