@@ -308,7 +308,7 @@ TEST_F(Alerts, AnAlertThatFiredOnlyOnceWhileItsDialogWasOpenIsEnteredAnew) {
   OpenTable("Alerts");
   ASSERT_TRUE(Focus({{"SECCODE", "USDRUB_TOM"}}));
   Modals.Drive([&](TForm& dialog) {
-    EXPECT_EQ(Child<QLineEdit>(&dialog, "edValue")->text(), "200");
+    EXPECT_EQ(Child<QLineEdit>(&dialog, "edValue")->text(), "200.0000") << "In the decimals of the price";
     MoveLast("150");
     ASSERT_TRUE(WaitFor([&] { return AlertTable().Records().FindRowID(id) == nullptr; }));
     Child<QLineEdit>(&dialog, "edValue")->clear();

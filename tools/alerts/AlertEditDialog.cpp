@@ -1,8 +1,12 @@
 #include "tools/alerts/AlertEditDialog.h"
 
 #include <algorithm>
+#include <cmath>
 #include <set>
 
+#include "engine/UlmarManager.h"
+#include "engine/model/KelmaIface.h"
+#include "engine/tables/SecuritiesTable.h"
 #include "foundation/translation/Texts.h"
 #include "platform/FormatSettings.h"
 #include "platform/Text.h"
@@ -14,8 +18,8 @@
 #include "ui/framework/dialogs/TaskDialogs.h"
 #include "ui/toolkit/forms/Application.h"
 #include "ui/toolkit/helpers/Controls.h"
-#include "ui/toolkit/helpers/InputNote.h"
 #include "ui/toolkit/helpers/TextLimit.h"
+#include "ui/transactions/framework/FrameUtils.h"
 
 namespace salvent {
 namespace {
@@ -26,7 +30,6 @@ constexpr TText BetweenWarning{"AlertEdit", "BetweenWarning",
 constexpr TText BadTimeWarning{"AlertEdit", "BadTimeWarning",
                                "End time of condition checking interval should be greater then begin time."};
 constexpr TText EditCaption{"Alerts", "EditCaption", "Edit Alert"};
-constexpr TText ValueNote{"AlertEdit", "ValueNote", "%s takes a number such as %s"};
 
 constexpr int MaxNameLength = 32;
 
@@ -34,12 +37,12 @@ bool NeedsNoValue(TVynRelation relation) {
   return relation == prEN || relation == prNN;
 }
 
-/// "2,5" is two and a half in any language, never 25.
-std::optional<TFixed> ValueOf(const QString& typed) {
-  const std::optional<QString> text = FormatSettings().TypedNumber(typed);
-  TFixed value;
-  if (!text || !TryStrToFixed(*text, value, TFormatSettings::Invariant())) return std::nullopt;
-  return value;
+/// The session's view of the instruments when the dialog watches its table: their decimals and price steps.
+const TSecuritiesTable* SessionSecurities(const TVynTable* securities) {
+  const TUlmarManager* manager = TUlmarManager::Instance();
+  const TKelmaIface* market = manager ? manager->Market() : nullptr;
+  const TSecuritiesTable* table = market ? market->SecuritiesTable.get() : nullptr;
+  return table && securities && table->Table() == securities ? table : nullptr;
 }
 
 }  // namespace
@@ -60,6 +63,10 @@ TdlgAlertEdit::TdlgAlertEdit(QObject* owner) : TdlgBaseOkCancel(owner) {
   // Room for the value of any parameter from the start, written with the language's marks, so that the dialog keeps
   // its size as the value shows.
   KeepRoomFor(valValue, {FixedToStr(TFixed(-8'888'888'888'888'888, 6), FormatSettings(), true, 6)});
+  for (TKelmaNumberEdit* edit : {edValue, edLimit}) {
+    edit->SetFormat(nefFloat);
+    edit->SetOptions({neoNegativeAllowed});
+  }
   for (const TVynRelation relation : AlertRelations())
     Relation->addItem(QString("%1 (%2)").arg(OperatorText(relation), RelationName(relation)),
                       static_cast<int>(relation));
@@ -76,14 +83,10 @@ TdlgAlertEdit::TdlgAlertEdit(QObject* owner) : TdlgBaseOkCancel(owner) {
 
   On(cbBoard, &QComboBox::currentIndexChanged, [this] { FillSecurities(); });
   for (QComboBox* instrument : {cbBoard, cbSecurity}) On(instrument, &QComboBox::activated, [this] { fPicked = true; });
-  On(cbSecurity, &QComboBox::currentIndexChanged, [this] { UpdateValueDisplay(); });
-  On(cbField, &QComboBox::currentIndexChanged, [this] { UpdateValueDisplay(); });
+  On(cbSecurity, &QComboBox::currentIndexChanged, [this] { UpdateValueFormat(); });
+  On(cbField, &QComboBox::currentIndexChanged, [this] { UpdateValueFormat(); });
   On(Relation, &QComboBox::activated, [this] { RelationChanged(true); });
   On(Relation, &QComboBox::currentIndexChanged, [this] { RelationChanged(false); });
-  for (QLineEdit* edit : {edValue, edLimit}) {
-    On(edit, &QLineEdit::textEdited, [this, edit] { CheckValue(edit, true); });
-    On(edit, &QLineEdit::textChanged, [this, edit] { CheckValue(edit, false); });
-  }
   On(Ok, &QPushButton::clicked, [this] { OkClick(); });
   On(valValue, &QPushButton::clicked, [this] { CopyCurrentValue(); });
 }
@@ -155,7 +158,7 @@ void TdlgAlertEdit::FillSecurities() {
   }
   for (const QString& code : codes) cbSecurity->addItem(code);
   cbSecurity->setCurrentIndex(cbSecurity->findText(kept));
-  UpdateValueDisplay();
+  UpdateValueFormat();
 }
 
 void TdlgAlertEdit::FillFields() {
@@ -186,20 +189,6 @@ TVynRelation TdlgAlertEdit::SelectedRelation() const {
   return Relation->currentIndex() < 0 ? prEQ : static_cast<TVynRelation>(Relation->currentData().toInt());
 }
 
-void TdlgAlertEdit::CheckValue(QLineEdit* edit, bool typed) {
-  // A sign or a mark alone is on its way to a number, as in any box for numbers.
-  const QString text = edit->text().trimmed();
-  const bool refused = !text.isEmpty() && !ValueOf(text) && !ValueOf(text + u'0');
-  ShowRefused(edit, refused);
-  // The second value is the first's other bound, and goes by its name.
-  const QString note = ValueNote(FieldName(edValue), FixedToStr(TFixed(-150'025, 2), FormatSettings(), true, 2));
-  if (refused && typed) {
-    TInputNote::Of(edit).Show(note);
-  } else if (!refused) {
-    TInputNote::Of(edit).Hide(note);
-  }
-}
-
 void TdlgAlertEdit::RelationChanged(bool byUser) {
   const TVynRelation relation = SelectedRelation();
   const bool valued = !NeedsNoValue(relation);
@@ -208,12 +197,42 @@ void TdlgAlertEdit::RelationChanged(bool byUser) {
   LimitLabel->setEnabled(relation == prBW);
   edLimit->setEnabled(relation == prBW);
   if (!valued) {
-    edValue->clear();
-    edLimit->clear();
+    edValue->Clear();
+    edLimit->Clear();
   } else if (byUser) {
     edValue->setFocus();
   }
   UpdateActions();
+}
+
+void TdlgAlertEdit::UpdateValueFormat() {
+  if (const TVynColumn* column = SelectedColumn()) {
+    const TVynRecord* security = CurrentSecurity();
+    const TSecuritiesTable* securities = SessionSecurities(fMonitor->Securities());
+    const QString kept = edValue->Text();
+    if (column->Length() > 0) edValue->SetMaxLength(column->Length());
+    if (VynIntegerTypes.Has(column->DataType())) {
+      edValue->SetFormat(nefInteger);
+    } else {
+      edValue->SetFormat(nefFixed);
+      if (column->Decimals() < 0 && security) {
+        const int decimals = std::max(securities ? securities->Decimals(security) : security->Decimals(), 0);
+        edValue->SetPrecision(decimals);
+        edValue->SetIncrement(securities ? securities->MinStep(security, true) : std::pow(10.0, -decimals));
+      } else {
+        edValue->SetPrecision(column->Decimals());
+        edValue->SetIncrement(1);
+      }
+    }
+    edValue->SetText(kept);
+    const QString limit = edLimit->Text();
+    edLimit->SetFormat(edValue->Format());
+    edLimit->SetPrecision(edValue->Precision());
+    edLimit->SetIncrement(edValue->Increment());
+    edLimit->SetMaxLength(edValue->MaxLength());
+    edLimit->SetText(limit);
+  }
+  UpdateValueDisplay();
 }
 
 void TdlgAlertEdit::UpdateValueDisplay() {
@@ -229,13 +248,13 @@ void TdlgAlertEdit::CopyCurrentValue() {
   const TVynColumn* column = SelectedColumn();
   const TVynRecord* security = CurrentSecurity();
   if (!column || !security) return;
-  QLineEdit* target = edLimit->hasFocus() && edLimit->isEnabled() ? edLimit : edValue;
+  TKelmaNumberEdit* target = edLimit->hasFocus() && edLimit->isEnabled() ? edLimit : edValue;
   if (security->GetIsNullC(column)) {
-    target->clear();
+    target->Clear();
   } else {
     // With the decimals that the value is shown with: the column's own, or the security's for a price.
     const int decimals = column->Decimals() >= 0 ? column->Decimals() : security->Decimals();
-    target->setText(FixedToStr(FixedRoundTo(security->AsFixed(column), decimals, rmHalfEven)));
+    target->SetAsFixed(FixedRoundTo(security->AsFixed(column), decimals, rmHalfEven));
   }
   UpdateActions();
 }
@@ -245,8 +264,8 @@ void TdlgAlertEdit::UpdateActions() {
   if (fSecuritiesMoved) TakeInSecurities();
   const TVynRelation relation = SelectedRelation();
   bool accepted = CurrentSecurity() && SelectedColumn() && Relation->currentIndex() >= 0;
-  if (accepted && !NeedsNoValue(relation)) accepted = ValueOf(edValue->text()).has_value();
-  if (accepted && relation == prBW) accepted = ValueOf(edLimit->text()).has_value();
+  if (accepted && !NeedsNoValue(relation)) accepted = edValue->Valid();
+  if (accepted && relation == prBW) accepted = edLimit->Valid();
   Ok->setEnabled(accepted && !FindRefusedBox(this));
 }
 
@@ -262,8 +281,8 @@ void TdlgAlertEdit::Load(const TVynRecord& alert) {
   cbField->setCurrentIndex(cbField->findData(alert.AsString("FIELD").trimmed()));
   const int relation = Relation->findData(static_cast<int>(Str2Rel(alert.AsString("RELATION").trimmed())));
   Relation->setCurrentIndex(std::max(0, relation));
-  edValue->setText(alert.GetIsNullN("VALUE") ? QString() : FixedToStr(alert.AsFixed("VALUE")));
-  edLimit->setText(alert.GetIsNullN("LIMIT") ? QString() : FixedToStr(alert.AsFixed("LIMIT")));
+  InitNumberEdit(edValue, alert.GetDataN("VALUE"));
+  InitNumberEdit(edLimit, alert.GetDataN("LIMIT"));
   Enabler->setChecked(alert.AsChar("ENABLED") == u'Y');
   cbFireMode->setCurrentIndex(alert.AsChar("FIREMODE") == u'1' ? 1 : 0);
   Urgency->setChecked(alert.AsChar("URGENCY") == u'U');
@@ -275,7 +294,7 @@ void TdlgAlertEdit::Load(const TVynRecord& alert) {
 void TdlgAlertEdit::OkClick() {
   UpdateActions();
   if (!Ok->isEnabled() || !fMonitor || !fMonitor->Alerts()) return;
-  if (SelectedRelation() == prBW && !(*ValueOf(edValue->text()) < *ValueOf(edLimit->text()))) {
+  if (SelectedRelation() == prBW && !(edValue->AsFixed() < edLimit->AsFixed())) {
     edLimit->setFocus();
     MessageDlg(this, WarningCaption(), mtWarning, {mrClose}, {.contentText = BetweenWarning()});
     return;
@@ -301,6 +320,7 @@ void TdlgAlertEdit::OkClick() {
 
 void TdlgAlertEdit::Save(TVynRecord& row) const {
   const TVynRelation relation = SelectedRelation();
+  // The values are kept without the trailing zeros that their edits show, so that the alert reads "greater 100".
   row.SetDataN("NAME", edName->text().trimmed());
   row.SetDataN("SECBOARD", cbBoard->currentText());
   row.SetDataN("SECCODE", cbSecurity->currentText());
@@ -314,10 +334,10 @@ void TdlgAlertEdit::Save(TVynRecord& row) const {
   if (NeedsNoValue(relation)) {
     row.SetNullN("VALUE");
   } else {
-    row.SetDataN("VALUE", *ValueOf(edValue->text()));
+    row.SetDataN("VALUE", FixedCompact(edValue->AsFixed()));
   }
   if (relation == prBW) {
-    row.SetDataN("LIMIT", *ValueOf(edLimit->text()));
+    row.SetDataN("LIMIT", FixedCompact(edLimit->AsFixed()));
   } else {
     row.SetNullN("LIMIT");
   }

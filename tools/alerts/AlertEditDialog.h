@@ -12,6 +12,7 @@
 #include "store/VynFwd.h"
 #include "store/criteria/VynParams.h"
 #include "store/views/VynViewLink.h"
+#include "ui/controls/edits/NumberEdit.h"
 #include "ui/controls/edits/TimeEdit.h"
 #include "ui/framework/forms/BaseDialog.h"
 
@@ -58,8 +59,9 @@ private:
   TVynRecord* CurrentSecurity() const;
   const TVynColumn* SelectedColumn() const;
   TVynRelation SelectedRelation() const;
-  /// Paints the value box red once no typing on makes its text a number, and tells what it takes when `typed`.
-  void CheckValue(QLineEdit* edit, bool typed);
+  /// Has the values take the numbers of the chosen column: whole ones, or its decimals, or the security's decimals and
+  /// price step for a column whose decimals are the security's.
+  void UpdateValueFormat();
   void Load(const TVynRecord& alert);
   void OkClick();
   void Save(TVynRecord& row) const;
@@ -74,9 +76,9 @@ private:
   QLabel* Becomes = Add<QLabel>("Becomes", "Becomes:");
   QComboBox* Relation = Add<QComboBox>("Relation");
   QLabel* ValueLabel = Add<QLabel>("ValueLabel", "Value:");
-  QLineEdit* edValue = Add<QLineEdit>("edValue");
+  TKelmaNumberEdit* edValue = Add<TKelmaNumberEdit>("edValue");
   QLabel* LimitLabel = Add<QLabel>("LimitLabel", "and");
-  QLineEdit* edLimit = Add<QLineEdit>("edLimit");
+  TKelmaNumberEdit* edLimit = Add<TKelmaNumberEdit>("edLimit");
   QLabel* Current = Add<QLabel>("Current", "Now:");
   QPushButton* valValue = Add<QPushButton>("valValue");
   QGroupBox* Notification = Add<QGroupBox>("Notification", " Notification ");

@@ -2,7 +2,6 @@
 
 #include <QComboBox>
 #include <QLabel>
-#include <QLineEdit>
 #include <QPushButton>
 
 #include <gmock/gmock.h>
@@ -17,8 +16,9 @@
 #include "tests/ui/toolkit/support/Input.h"
 #include "tools/alerts/AlertEditDialog.h"
 #include "tools/alerts/AlertMonitor.h"
+#include "ui/controls/edits/NumberEdit.h"
 #include "ui/toolkit/forms/ComponentOwner.h"
-#include "ui/toolkit/helpers/InputNote.h"
+#include "ui/toolkit/helpers/Screen.h"
 
 namespace test {
 namespace {
@@ -308,57 +308,61 @@ TEST_F(AlertMonitorTest, TheDialogShowsTheInstrumentItWasOpenedOnOnceItComesIn) 
   EXPECT_EQ(security->count(), 2);
 }
 
-TEST_F(AlertMonitorTest, TheDialogTakesAValueAsTheUserWritesItAndNoOtherNumber) {
-  const auto dialog = CreateOwned<TdlgAlertEdit>(nullptr);
-  dialog->Setup(Monitor, {.SecBoard = "DVNQ", .SecCode = "USDRUB_TOM"});
-  auto* field = Child<QComboBox>(dialog.Get(), "cbField");
-  field->setCurrentIndex(field->findData("LAST"));
-  auto* value = Child<QLineEdit>(dialog.Get(), "edValue");
-  auto* ok = Child<QPushButton>(dialog.Get(), "Ok");
-  const std::pair<const char*, std::optional<TFixed>> cases[] = {
-      {"2.5", TFixed(25, 1)},        {"2,5", TFixed(25, 1)},
-      {"1,500", TFixed(1500)},       {" 1,500.25", TFixed(150025, 2)},
-      {"-0,5", TFixed(-5, 1)},       {"1,5,5", std::nullopt},
-      {"15,00.5", std::nullopt},     {"2.5.1", std::nullopt},
-      {"1e3", std::nullopt},         {"", std::nullopt},
-      {" 2,5 ", TFixed(25, 1)},      {"-0,5 ", TFixed(-5, 1)},
-      {"-", std::nullopt},           {"+", std::nullopt},
-      {".", std::nullopt},           {"-,", std::nullopt},
-      {"1 092,5", TFixed(10925, 1)}, {"1 2", std::nullopt},
-      {"12\t345", std::nullopt},
-  };
-  for (const auto& [typed, expected] : cases) {
-    value->setText(typed);
-    dialog->UpdateActions();
-    ASSERT_EQ(ok->isEnabled(), expected.has_value()) << typed;
-    if (!expected) continue;
-    Click(ok);
-    ASSERT_EQ(Alerts->Records().Count(), 1) << typed;
-    EXPECT_EQ(Alerts->Records().First()->AsFixed("VALUE"), *expected) << typed;
-  }
-}
-
-TEST_F(AlertMonitorTest, TheDialogPaintsAValueRedAndTellsWhatItTakesOnceNoTypingOnMakesItANumber) {
+TEST_F(AlertMonitorTest, TheDialogsValuesTakeTheNumbersOfTheChosenColumn) {
+  // A price has the security's decimals; a count of trades is whole.
+  Securities->Records().Find({QString("DVNQ"), QString("USDRUB_TOM")})->SetDecimals(2);
+  Securities.Column("NUMTRADES")->SetDisplayLabel("Trades");
   const auto dialog = CreateOwned<TdlgAlertEdit>(nullptr);
   dialog->Setup(Monitor, {.SecBoard = "DVNQ", .SecCode = "USDRUB_TOM"});
   ShowActive(dialog.Get());
   auto* field = Child<QComboBox>(dialog.Get(), "cbField");
-  field->setCurrentIndex(field->findData("LAST"));
-  auto* value = Child<QLineEdit>(dialog.Get(), "edValue");
+  auto* relation = Child<QComboBox>(dialog.Get(), "Relation");
+  relation->setCurrentIndex(relation->findData(static_cast<int>(prBW)));
+  auto* value = Child<TKelmaNumberEdit>(dialog.Get(), "edValue");
+  auto* limit = Child<TKelmaNumberEdit>(dialog.Get(), "edLimit");
   auto* ok = Child<QPushButton>(dialog.Get(), "Ok");
-  const auto note = [&] { return value->findChild<QLabel*>("LimitsNote"); };
-  const std::pair<const char*, bool> cases[] = {{"-5x", true}, {"1e", true},  {"2.5.", true},
-                                                {"-", false},  {"2,", false}, {"-0,5", false}};
-  for (const auto& [typed, refused] : cases) {
-    value->clear();
-    Type(value, typed);
-    dialog->UpdateActions();
-    EXPECT_EQ(value->palette().color(QPalette::Text) == RefusedTextColor, refused) << typed;
-    EXPECT_EQ(note() && note()->isVisible(), refused) << typed;
-    if (refused) EXPECT_FALSE(ok->isEnabled()) << typed;
+  const auto paste = [](TKelmaNumberEdit* edit, const QString& text) {
+    edit->Clear();
+    ClipboardCopy(text);
+    Press(edit, "Ctrl+V");
+  };
+  struct Case {
+    const char* column;
+    const char* pasted;
+    bool taken;
+  };
+  const Case cases[] = {
+      {"LAST", "2.55", true},    {"LAST", "-2.5", true},    {"LAST", "2.555", false},    {"LAST", "1,5", false},
+      {"NUMTRADES", "25", true}, {"NUMTRADES", "-3", true}, {"NUMTRADES", "2.5", false}, {"NUMTRADES", "1,5", false},
+  };
+  for (const auto& [column, pasted, taken] : cases) {
+    field->setCurrentIndex(field->findData(column));
+    // Each bound in turn, the other one a number that every column takes.
+    for (const auto& [edit, other] : {std::pair{value, limit}, std::pair{limit, value}}) {
+      paste(other, edit == value ? "100" : "-100");
+      paste(edit, pasted);
+      dialog->UpdateActions();
+      EXPECT_EQ(edit->Valid(), taken) << column << " " << pasted;
+      EXPECT_EQ(ok->isEnabled(), taken) << column << " " << pasted;
+    }
   }
-  Type(value, "x");
-  EXPECT_EQ(note()->text(), "Value takes a number such as -1,500.25");
+
+  field->setCurrentIndex(field->findData("LAST"));
+  Fill(value, "2.555");
+  EXPECT_EQ(value->findChild<QLabel*>("LimitsNote")->text(), "Value takes at most 2 decimals");
+  Fill(value, "2.50");
+  Press(value, "Up");
+  EXPECT_EQ(value->Text(), "2.51") << "A price steps by the security's last decimal";
+  field->setCurrentIndex(field->findData("NUMTRADES"));
+  EXPECT_EQ(value->Text(), "2.51") << "The value stays as it was written";
+
+  field->setCurrentIndex(field->findData("LAST"));
+  Fill(value, "-2.5");
+  Fill(limit, "2.55");
+  Click(ok);
+  ASSERT_EQ(Alerts->Records().Count(), 1);
+  EXPECT_EQ(Alerts->Records().First()->AsFixed("VALUE"), TFixed(-25, 1));
+  EXPECT_EQ(Alerts->Records().First()->AsFixed("LIMIT"), TFixed(255, 2));
 }
 
 }  // namespace
