@@ -95,6 +95,8 @@ TEST_F(Alerts, FireWhenThePracticeMarketCrossesThemAndComeBackAfterARestart) {
     EXPECT_EQ(Child<QPushButton>(&dialog, "valValue")->text(), "95.0000") << "The last price, to copy with a click";
     Click(&dialog, "valValue");
     EXPECT_EQ(TextOf(&dialog, "edValue"), "95.0000") << "With the decimals that it is shown with";
+    Press(Child<QLineEdit>(&dialog, "edValue"), "Up");
+    EXPECT_EQ(TextOf(&dialog, "edValue"), "95.0025") << "A price steps by the security's price step";
     Child<QLineEdit>(&dialog, "edValue")->selectAll();
     Type(Child<QLineEdit>(&dialog, "edValue"), "100");
     Settle();
