@@ -210,7 +210,8 @@ void TdlgAlertEdit::UpdateValueFormat() {
     const TVynRecord* security = CurrentSecurity();
     const TSecuritiesTable* securities = SessionSecurities(fMonitor->Securities());
     const QString kept = edValue->Text();
-    if (column->Length() > 0) edValue->SetMaxLength(column->Length());
+    // A column without a length takes numbers of any length.
+    edValue->SetMaxLength(column->Length() > 0 ? column->Length() : TNumberRules::MostDigits);
     if (VynIntegerTypes.Has(column->DataType())) {
       edValue->SetFormat(nefInteger);
     } else {

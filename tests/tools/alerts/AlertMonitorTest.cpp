@@ -332,8 +332,10 @@ TEST_F(AlertMonitorTest, TheDialogsValuesTakeTheNumbersOfTheChosenColumn) {
     bool taken;
   };
   const Case cases[] = {
-      {"LAST", "2.55", true},    {"LAST", "-2.5", true},    {"LAST", "2.555", false},    {"LAST", "1,5", false},
-      {"NUMTRADES", "25", true}, {"NUMTRADES", "-3", true}, {"NUMTRADES", "2.5", false}, {"NUMTRADES", "1,5", false},
+      {"LAST", "2.55", true},      {"LAST", "-2.5", true},      {"LAST", "2.555", false},
+      {"LAST", "1,5", false},      {"NUMTRADES", "25", true},   {"NUMTRADES", "-3", true},
+      {"NUMTRADES", "2.5", false}, {"NUMTRADES", "1,5", false}, {"NUMTRADES", "10000", false},
+      {"LAST", "123456.25", true},
   };
   for (const auto& [column, pasted, taken] : cases) {
     field->setCurrentIndex(field->findData(column));

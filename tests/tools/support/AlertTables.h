@@ -7,7 +7,7 @@ namespace test {
 /// The tables that alerts are watched with: the instruments, the alerts, and the log that firing alerts write.
 struct AlertTables {
   explicit AlertTables(const salvent::TestTable::Rows& securities)
-      : Securities("SECBOARD char 4 key, SECCODE char 12 key, LAST fixed, BID fixed, NUMTRADES int", securities) {}
+      : Securities("SECBOARD char 4 key, SECCODE char 12 key, LAST fixed, BID fixed, NUMTRADES int 4", securities) {}
 
   salvent::TestTable Securities;
   salvent::TestTable Alerts{
