@@ -41,6 +41,9 @@ constexpr TText OrderNotYours{"OrderNotYours",
 constexpr TText FewOrdersMarked{"FewOrdersMarked",
                                 "Withdraw Marked Orders takes two or more orders marked with Ctrl+click; Withdraw "
                                 "Order (Ctrl+Del) takes back one."};
+constexpr TText MarkedOrdersNotYours{"MarkedOrdersNotYours",
+                                     "None of the marked orders is yours: only the firm's managers and administrators "
+                                     "withdraw other traders' orders."};
 
 constexpr TText OthersOrdersStay{"OthersOrdersStay",
                                  "%d of the marked orders %[is;are] not yours and will stay: only the firm's managers "
@@ -302,7 +305,8 @@ void TOrderCommands::WdMarkedUpdate(TAction& action) const {
   if (!OrdersShown(browser) || !browser->GetCurrent()) return action.setEnabled(false);
   if (FocusOffMarks(browser)) return action.Refuse(FocusedRowNotMarked);
   if (!MultiRecOpEnabled(browser, false)) return action.Refuse(FewOrdersMarked);
-  action.setEnabled(AnyMarkedMine(*browser->GetSelection()));
+  if (AnyMarkedMine(*browser->GetSelection())) return action.setEnabled(true);
+  action.Refuse(MarkedOrdersNotYours);
 }
 
 bool TOrderCommands::AnyMarkedMine(const TVynGridBookmarks& marked) const {

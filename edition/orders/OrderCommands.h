@@ -53,7 +53,8 @@ private:
   bool MayWithdraw(const TVynRecord& order) const;
   bool AnyMarkedMine(const TVynGridBookmarks& marked) const;
   /// Enables Withdraw Marked Orders on two or more marked orders, the current one among them, of which the user may
-  /// withdraw one at least; of fewer, or of a current order off the marks, it says why not.
+  /// withdraw one at least; of fewer, of a current order off the marks, or of none that he may withdraw, it says why
+  /// not.
   void WdMarkedUpdate(TAction& action) const;
   static bool OrdersShown(const IVynBrowser* browser);
   void WithdrawMarkedOrders();

@@ -438,6 +438,12 @@ TEST_P(ColleaguesOrders, WithdrawTheMarkedOrdersThatTheUserMayAndSayHowManyOfACo
 
   Mark([](const TVynRecord& order) { return order.AsString("USERID") == simulator::kManager.id; });
   EXPECT_EQ(Action("WdOrdersPkt").isEnabled(), manager) << "a trader marked none of his own";
+  EXPECT_EQ(Action("WdOrdersPkt").TellRefusal(), !manager);
+  if (!manager) {
+    EXPECT_EQ(Main->findChild<QLabel*>("StatusText")->text().toStdString(),
+              "None of the marked orders is yours: only the firm's managers and administrators withdraw other "
+              "traders' orders.");
+  }
 
   Mark([](const TVynRecord&) { return true; });
   ASSERT_TRUE(Action("WdOrdersPkt").isEnabled());
