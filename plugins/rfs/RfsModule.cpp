@@ -49,6 +49,9 @@ constexpr TText QuoteNotActive{"RFS", "QuoteNotActive", "Quote #%s is not active
 constexpr TText QuoteNotYours{"RFS", "QuoteNotYours",
                               "Quote #%s is not yours: only the firm's managers and administrators withdraw other "
                               "traders' quotes."};
+constexpr TText NotAProvider{"RFS", "NotAProvider",
+                             "You are not a liquidity provider: only liquidity providers, whom the exchange's operator "
+                             "names, quote in auctions."};
 constexpr TText AuctionIsOwn{"RFS", "AuctionIsOwn",
                              "Auction #%s is your own: quotes are made in other traders' auctions alone, so it has "
                              "none of yours to withdraw."};
@@ -236,11 +239,7 @@ TmdlRFS::TmdlRFS(QObject* owner) : TmdlBasePlugin(owner) {
                          .category = "Actions",
                          .params = {{"AUCTIONID", "%AUCTIONID"}},
                          .roles = RF,
-                         .onUpdate =
-                             [this](TAction& action) {
-                               const TVynRecord* auction = OneRecordOf({RfsAllAuctions, RfsIncomingAuctions});
-                               action.setEnabled(fLQProvider == lqYes && IsIncoming(auction));
-                             },
+                         .onUpdate = [this](TAction& action) { MakerUpdate(action); },
                          .onExecute =
                              [](const PVynContext& context) {
                                TfrBaseChild* window = TfmBaseMain::MainForm()->MDIManager().AppendChild(
@@ -278,22 +277,13 @@ TmdlRFS::TmdlRFS(QObject* owner) : TmdlBasePlugin(owner) {
     execute.store = "RFS";
     return Transact(name, info, execute);
   };
-  const auto makerUpdate = [this](TAction& action) {
-    const TVynRecord* auction = OneRecordOf({RfsAllAuctions, RfsIncomingAuctions});
-    if (fLQProvider != lqYes || !auction || !fIncomingFilter || IsIncoming(auction)) {
-      return action.setEnabled(fLQProvider == lqYes && IsIncoming(auction));
-    }
-    const QString id = auction->AsString("AUCTIONID");
-    if (auction->AsChar("STATUS") != u'A') return action.Refuse([&] { return AuctionTakesNoQuotes(id); });
-    action.Refuse([&] { return AuctionIsOwnToQuote(id); });
-  };
   RfsMakerDialog = transact("RfsMakerDialog",
                             {.caption = "Quote RFS...",
                              .category = "Actions",
                              .shortcut = "Return",
                              .params = {{"AUCTIONID", "%AUCTIONID"}},
                              .roles = RF,
-                             .onUpdate = makerUpdate,
+                             .onUpdate = [this](TAction& action) { MakerUpdate(action); },
                              .onPrepare =
                                  [this](const PVynContext& context) {
                                    if (IVynBrowser* browser = Host().GetActiveBrowser()) {
@@ -323,7 +313,11 @@ TmdlRFS::TmdlRFS(QObject* owner) : TmdlBasePlugin(owner) {
        .category = "Actions",
        .params = {{"USERID", "%%USERID"}},
        .roles = RF,
-       .onUpdate = [this](TAction& action) { action.setEnabled(fLQProvider == lqYes); }},
+       .onUpdate =
+           [this](TAction& action) {
+             if (fLQProvider == lqNo) return action.Refuse(NotAProvider);
+             action.setEnabled(fLQProvider == lqYes);
+           }},
       {.transaction = "RFS:QUOTES_WD", .confirmation = "withdraw all own RFS quotes", .options = {eoHideParams}});
   RfsCancelAuction = transact("RfsCancelAuction",
                               {.caption = "Stop RFS",
@@ -796,6 +790,16 @@ void TmdlRFS::SetLQProvider(TLQProviderState state) {
   for (TVynRecord* auction : auctions->Records()) {
     if (IsIncoming(auction)) auction->SetRowFlags(auction->RowFlags() - rfHighlight);
   }
+}
+
+void TmdlRFS::MakerUpdate(TAction& action) const {
+  const TVynRecord* auction = OneRecordOf({RfsAllAuctions, RfsIncomingAuctions});
+  if (!auction || !fIncomingFilter || fLQProvider == lqUnknown) return action.setEnabled(false);
+  if (fLQProvider != lqYes) return action.Refuse(NotAProvider);
+  if (IsIncoming(auction)) return action.setEnabled(true);
+  const QString id = auction->AsString("AUCTIONID");
+  if (auction->AsChar("STATUS") != u'A') return action.Refuse([&] { return AuctionTakesNoQuotes(id); });
+  action.Refuse([&] { return AuctionIsOwnToQuote(id); });
 }
 
 void TmdlRFS::WdQuotesUpdate(TAction& action) const {

@@ -141,6 +141,9 @@ private:
   /// The current record of the active window, when that is one of those and has one current row.
   const TVynRecord* OneRecordOf(const TVynContextActions& sources) const;
   bool IsMine(const TVynRecord* row) const;
+  /// Enables the quote commands for a liquidity provider on an incoming auction; for a user who is not one, or on an
+  /// auction of his own or no longer active, it says why not.
+  void MakerUpdate(TAction& action) const;
   /// Enables Withdraw Quotes on an incoming auction that has a quote of the user's to withdraw, or on such an open
   /// quote; on any other auction or quote it says why not.
   void WdQuotesUpdate(TAction& action) const;

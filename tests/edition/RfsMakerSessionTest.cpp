@@ -73,7 +73,7 @@ TEST_F(RfsMaker, TheDefaultSheetComesWithTheSessionAndItsWindowsFollowTheStore) 
   EXPECT_EQ(Main->findChild<QLabel*>("StatusText")->text().toStdString(), "Connected");
 }
 
-TEST_F(RfsMaker, ATraderWhoIsNoProviderSeesIncomingAuctionsUnmarkedAndCannotQuote) {
+TEST_F(RfsMaker, ATraderWhoIsNoProviderSeesIncomingAuctionsUnmarkedAndIsToldWhyHeCannotQuote) {
   LogOn(simulator::kTrader);
   Rfs = TmdlRFS::Instance();
   ASSERT_TRUE(WaitFor([&] { return Rfs->Connected() && Rfs->LQProvider() == TmdlRFS::lqNo; }, 20000));
@@ -86,6 +86,18 @@ TEST_F(RfsMaker, ATraderWhoIsNoProviderSeesIncomingAuctionsUnmarkedAndCannotQuot
   EXPECT_FALSE(Rfs->RfsMakerDialog->isEnabled());
   EXPECT_FALSE(Rfs->RfsMakerFrame->isEnabled());
   EXPECT_FALSE(Rfs->RfsWdOwnQuotes->isEnabled());
+  const auto* status = Main->findChild<QLabel*>("StatusText");
+  constexpr const char* kNotAProvider =
+      "You are not a liquidity provider: only liquidity providers, whom the exchange's operator names, quote in "
+      "auctions.";
+  Press(incoming->Grid, "Return");
+  EXPECT_EQ(status->text().toStdString(), kNotAProvider);
+  EXPECT_EQ(ShownQuoteDialog(), nullptr);
+  for (TAction* command : std::initializer_list<TAction*>{Rfs->RfsMakerFrame, Rfs->RfsWdOwnQuotes}) {
+    Press(incoming->Grid, "Down");
+    EXPECT_TRUE(command->TellRefusal()) << command->objectName().toStdString();
+    EXPECT_EQ(status->text().toStdString(), kNotAProvider);
+  }
 }
 
 TEST_F(RfsMaker, AProviderWhoseFlagIsResetLosesTheHighlightsAndTheQuoteCommands) {
