@@ -59,14 +59,18 @@ TValidationCommands::TValidationCommands(TfmBaseMain& main) : TShellModule(main)
               .onExecute = setup});
   ValidationAdd = Simple("ValidationAdd",
                          {.caption = "&Add/Load...", .category = "Tools", .onUpdate = writable, .onExecute = setup});
-  ValidationDelete = Simple(
-      "ValidationDelete",
-      {.caption = "&Delete",
-       .category = "Tools",
-       .shortcut = "Del",
-       .onUpdate =
-           [this](TAction& action) { action.setEnabled(!ReadOnly() && MultiRecOpEnabled(ValidationWindow(), true)); },
-       .onExecute = [this](const PVynContext&) { DeleteValidationRecords(ValidationWindow(), true); }});
+  ValidationDelete =
+      Simple("ValidationDelete",
+             {.caption = "&Delete",
+              .category = "Tools",
+              .shortcut = "Del",
+              .onUpdate =
+                  [this](TAction& action) {
+                    const IVynBrowser* window = ReadOnly() ? nullptr : ValidationWindow();
+                    if (FocusOffMarks(window)) return action.Refuse(FocusedRowNotMarked);
+                    action.setEnabled(MultiRecOpEnabled(window, true));
+                  },
+              .onExecute = [this](const PVynContext&) { DeleteValidationRecords(ValidationWindow(), true); }});
   ValidationDeleteAll = Transact("ValidationDeleteAll",
                                  {.caption = "Delete A&ll...",
                                   .category = "Tools",

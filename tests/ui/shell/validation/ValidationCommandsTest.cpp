@@ -1,6 +1,7 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 
 #include <gmock/gmock.h>
 
@@ -13,6 +14,7 @@
 #include "tests/ui/shell/support/ShellTest.h"
 #include "ui/controls/edits/NumberEdit.h"
 #include "ui/controls/lookup/LookupCombo.h"
+#include "ui/tables/browse/BaseBrowse.h"
 
 namespace salvent {
 namespace {
@@ -181,10 +183,23 @@ TEST_F(ValidationCommands, DeleteTheMarkedCriteriaOrAllAfterAsking) {
   for (const char* code : {"USDRUB_TOM", "EURRUB_TOM", "CNYRUB_TOM"}) AddCriterion(code, "PRICE");
   IVynBrowser* window = ShowCriteria(3);
   ASSERT_TRUE(window);
-  for (int row : {0, 1}) window->GetSelection()->Append(window->GetGridView()->Records()[row]);
-  Main->UpdateActions();
+  // Moving the focus marks the row moved to, so the marks are set after it.
+  const auto markFirstTwo = [&](int focused) {
+    window->SetFocused({0, focused});
+    window->GetSelection()->Clear();
+    for (int row : {0, 1}) window->GetSelection()->Append(window->GetGridView()->Records()[row]);
+    Main->UpdateActions();
+  };
   const QString kept = window->GetGridView()->Records()[2]->AsString("SECCODE");
 
+  // Standing on the row left unmarked, Del deletes nothing and says why.
+  markFirstTwo(2);
+  Press(dynamic_cast<TfrBaseBrowse*>(window)->Grid, "Del");
+  EXPECT_EQ(Main->findChild<QLabel*>("StatusText")->text().toStdString(),
+            "The current row is not among the marked rows: click one of them, or click this row alone to act on it.");
+  ASSERT_EQ(Criteria().Records().Count(), 3);
+
+  markFirstTwo(0);
   Action("ValidationDelete").Execute();
   ASSERT_EQ(Criteria().Records().Count(), 1);
   EXPECT_EQ(Criteria().Records()[0]->AsString("SECCODE"), kept);
