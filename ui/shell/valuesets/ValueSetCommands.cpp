@@ -67,7 +67,9 @@ TValueSetCommands::TValueSetCommands(TfmBaseMain& main) : TShellModule(main) {
                             BrowsesSecurities({"Secs"});
         action.setVisible(usable);
         // It hides the marked securities: not while the one that the user stands on is left out of them.
-        action.setEnabled(usable && MultiRecOpEnabled(Main.GetActiveBrowser(), true));
+        const IVynBrowser* browser = usable ? Main.GetActiveBrowser() : nullptr;
+        if (FocusOffMarks(browser)) return action.Refuse(FocusedRowNotMarked);
+        action.setEnabled(MultiRecOpEnabled(browser, true));
       });
   IncludeSec = Command(
       "IncludeSecsInValueSet", {.caption = "&Show Security", .category = "Tools"}, [this] { IncludeSecurity(); },

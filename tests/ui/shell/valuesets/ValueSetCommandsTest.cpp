@@ -1,5 +1,6 @@
 #include <map>
 
+#include <QLabel>
 #include <QMenu>
 #include <QTreeWidget>
 
@@ -109,6 +110,9 @@ TEST_F(ValueSetCommands, HideTheMarkedSecuritiesOnlyWhileTheFocusedOneIsAmongThe
   Main->UpdateActions();
   EXPECT_FALSE(Action("ExcludeSecsFromValueSet").isEnabled()) << "the focused security would stay";
   EXPECT_FALSE(Action("ExcludeSecsFromValueSet").Execute());
+  EXPECT_TRUE(Action("ExcludeSecsFromValueSet").TellRefusal());
+  EXPECT_EQ(Main->findChild<QLabel*>("StatusText")->text().toStdString(),
+            "The current row is not among the marked rows: click one of them, or click this row alone to act on it.");
   for (int row = 0; row < 2; ++row) {
     const TValueList* list = Secs().Values().GetList(Row(row)->AsString("SECBOARD"));
     EXPECT_TRUE(!list || !list->Values().contains(Row(row)->AsString("SECCODE"))) << row;
