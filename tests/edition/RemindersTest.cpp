@@ -1,4 +1,5 @@
 #include <QCheckBox>
+#include <QLabel>
 #include <QPlainTextEdit>
 #include <QTimeEdit>
 
@@ -127,6 +128,14 @@ TEST_F(Reminders, AnUrgentReminderShowsItselfWhenItFiresAndARemovedOneIsGone) {
 
 TEST_F(Reminders, TheScheduleWindowAppendsOnInsDisplaysOnEnterAndRemovesOnDel) {
   QWidget& grid = *dynamic_cast<TfrBaseBrowse&>(*Browser()).Grid;
+  // On the empty schedule Enter and Del say why they do nothing.
+  const auto* status = Main->findChild<QLabel*>("StatusText");
+  for (const char* key : {"Return", "Del"}) {
+    Press(&grid, key);
+    EXPECT_EQ(status->text().toStdString(),
+              "No reminder is chosen: choose one in the schedule, or add one by Append... (Ins).")
+        << key;
+  }
   Modals.Drive([](TForm& dialog) {
     Child<QTimeEdit>(&dialog, "edTime")->setTime(QTime(23, 59, 59));
     Type(Child<QPlainTextEdit>(&dialog, "meMessage"), "Close the day");

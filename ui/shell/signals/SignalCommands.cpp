@@ -25,6 +25,8 @@ namespace salvent {
 namespace {
 
 constexpr TText ConfirmDeleteEvent{"ConfirmDeleteEvent", "Remove event scheduled at %s?"};
+constexpr TText NoReminderChosen{"NoReminderChosen",
+                                 "No reminder is chosen: choose one in the schedule, or add one by Append... (Ins)."};
 
 constexpr TVynActionRoles ScheduleKeepers = {apTechAdmin, apDavuzi,      apClearingAdmin,
                                              apRegDavuzi, apCentralBank, apFfmsInspector};
@@ -75,17 +77,16 @@ TSignalCommands::TSignalCommands(TfmBaseMain& main)
                 action.setEnabled(ScheduleWindowActive(false));
               }});
   append->OnExecute = [this](const PVynContext&) { ScheduleAppendExecute(); };
-  auto* modify =
-      Simple("ScheduleModify",
-             {.caption = "&Display...", .category = "Tools", .shortcut = "Return", .onUpdate = [this](TAction& action) {
-                action.setEnabled(ScheduleWindowActive(true));
-              }});
+  const auto onReminder = [this](TAction& action) {
+    if (ScheduleWindowActive(true)) return action.setEnabled(true);
+    if (ScheduleWindowActive(false)) return action.Refuse(NoReminderChosen);
+    action.setEnabled(false);
+  };
+  auto* modify = Simple("ScheduleModify",
+                        {.caption = "&Display...", .category = "Tools", .shortcut = "Return", .onUpdate = onReminder});
   modify->OnExecute = [this](const PVynContext&) { ScheduleModifyExecute(); };
-  auto* remove =
-      Simple("ScheduleRemove",
-             {.caption = "&Remove...", .category = "Tools", .shortcut = "Del", .onUpdate = [this](TAction& action) {
-                action.setEnabled(ScheduleWindowActive(true));
-              }});
+  auto* remove = Simple("ScheduleRemove",
+                        {.caption = "&Remove...", .category = "Tools", .shortcut = "Del", .onUpdate = onReminder});
   remove->OnExecute = [this](const PVynContext&) { ScheduleRemoveExecute(); };
   ctxSchedule->Items = {append, {modify, TVynActionOptions{aoRequireRecord, aoDefault}}, {remove, aoRequireRecord}};
 }
