@@ -34,6 +34,7 @@ constexpr TText UserAdmin{"Algo", "miUserAdmin.Caption", "User Administration"};
 constexpr TText OrderActions{"Algo", "AlgoOrderActionsMenu.Caption", "Order Algo-packet"};
 constexpr TText OrderNotActive{"Algo", "AlgoOrderNotActive",
                                "Order algo-packet #%s is not active and can't be withdrawn."};
+constexpr TText EditNotActive{"Algo", "AlgoEditNotActive", "Order algo-packet #%s is not active and can't be changed."};
 
 TmdlAlgo* Current = nullptr;
 
@@ -186,13 +187,7 @@ TmdlAlgo::TmdlAlgo(QObject* owner) : TmdlBasePlugin(owner) {
                           .shortcut = "Del",
                           .params = {{"ALGOORDERNO", "%ALGOORDERNO"}},
                           .roles = R7,
-                          .onUpdate =
-                              [this](TAction& action) {
-                                const TVynRecord* row =
-                                    OneOrderRow() ? Host().GetActiveBrowser()->GetCurrent() : nullptr;
-                                if (!row || OneActiveOrderRow()) return action.setEnabled(row != nullptr);
-                                action.Refuse([&] { return OrderNotActive(row->AsString("ALGOORDERNO")); });
-                              }},
+                          .onUpdate = [this](TAction& action) { ActiveOrderUpdate(action, OrderNotActive); }},
                          {.transaction = "algo:WD_ALGOORDERS",
                           .confirmation = "withdraw order algo-packet  #<ALGOORDERNO>",
                           .options = {eoHideParams}});
@@ -286,7 +281,7 @@ TmdlAlgo::TmdlAlgo(QObject* owner) : TmdlBasePlugin(owner) {
                                .category = "Actions",
                                .params = EditParams(),
                                .roles = RF,
-                               .onUpdate = [this](TAction& action) { action.setEnabled(OneActiveOrderRow()); },
+                               .onUpdate = [this](TAction& action) { ActiveOrderUpdate(action, EditNotActive); },
                                .onPrepare =
                                    [](const PVynContext& context) {
                                      TVynParams& params = context->GetParams();
@@ -532,6 +527,13 @@ bool TmdlAlgo::OneActiveOrderRow() const {
   if (!OneOrderRow()) return false;
   const TVynRecord* row = Host().GetActiveBrowser()->GetCurrent();
   return row && row->AsChar("STATUS") == u'O';
+}
+
+void TmdlAlgo::ActiveOrderUpdate(TAction& action, const TText& notActive) const {
+  if (OneActiveOrderRow()) return action.setEnabled(true);
+  const TVynRecord* row = OneOrderRow() ? Host().GetActiveBrowser()->GetCurrent() : nullptr;
+  if (!row) return action.setEnabled(false);
+  action.Refuse([&] { return notActive(row->AsString("ALGOORDERNO")); });
 }
 
 }  // namespace salvent

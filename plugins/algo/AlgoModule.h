@@ -101,6 +101,8 @@ private:
   bool OneOrderRow() const;
   /// And that order is still working.
   bool OneActiveOrderRow() const;
+  /// Enables a command of one working order; of one that is no longer working, it says `notActive` of it.
+  void ActiveOrderUpdate(TAction& action, const TText& notActive) const;
 
   TVynActionGroup* ctxOrders;
   TVynActionGroup* ctxUsers;

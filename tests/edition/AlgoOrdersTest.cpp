@@ -172,6 +172,10 @@ TEST_F(AlgoOrders, TheTraderSeesHisTwapOrderAndWithdrawsItWithItsChildOrder) {
   EXPECT_EQ(Main->findChild<QLabel*>("StatusText")->text().toStdString(),
             "Order algo-packet #1 is not active and can't be withdrawn.");
   EXPECT_THAT(Simulator.Transactions("WD_ALGOORDERS"), SizeIs(1));
+  // Edit..., greyed in the row menu of the withdrawn one, says why when chosen.
+  ChooseFromRowMenu(orders, "Edit...");
+  EXPECT_EQ(Main->findChild<QLabel*>("StatusText")->text().toStdString(),
+            "Order algo-packet #1 is not active and can't be changed.");
 }
 
 TEST_F(AlgoOrders, TheToolbarsChangeAndWithdrawalStandForThoseOfTheChosenOrderOrAlgoOrder) {
