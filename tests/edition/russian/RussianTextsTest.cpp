@@ -118,11 +118,14 @@ TKelmaTranslator& Texts(const QString& language) {
   return *translator;
 }
 
-/// A text of the Russian resources that is missing or still holds English words.
+/// A text of the Russian resources that is missing or still holds English words. Qt's names of keys
+/// ("QShortcut.Return") read in Russian as the keys are labelled, in Latin letters, and need only to be there.
 bool StillEnglish(const QString& section, const QString& key, const QString& english) {
   if (EnglishWords(english).isEmpty()) return false;
   const TKelmaTranslator& russian = Texts("Russian");
-  return !russian.Contains(section, key) || !EnglishWords(russian.Translate(section, key, english)).isEmpty();
+  if (!russian.Contains(section, key)) return true;
+  const bool keyName = section == u"Qt" && key.startsWith(u"QShortcut.");
+  return !keyName && !EnglishWords(russian.Translate(section, key, english)).isEmpty();
 }
 
 TEST(RussianTexts, EveryTextDeclaredInCodeHasItsRussian) {

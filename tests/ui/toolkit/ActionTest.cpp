@@ -289,13 +289,21 @@ TEST_F(Action, DrivesTheButtonThatIsBoundToIt) {
   EXPECT_FALSE(button->isEnabled());
 }
 
-// A menu names the key of each item; in Russian Enter is Enter, as the texts that tell of it say, and not Qt's
-// "Return", while the keys that Qt names in Russian keep their names.
-TEST_F(Action, HasItsKeyNamedInARussianMenuAsTheRussianTextsNameIt) {
-  const ScopedLanguage russian("Russian");
-  for (const auto& [keys, shown] : {std::pair{"Return", "Enter"}, {"Ctrl+Del", "Ctrl+Del"}, {"Space", "Пробел"}}) {
+// A menu names the key of each item; Enter is Enter in either language, as the texts that tell of it say, and not
+// Qt's "Return", while the keys that Qt names in Russian keep their names.
+TEST_F(Action, HasItsKeyNamedInAMenuAsTheTextsOfItsLanguageNameIt) {
+  const struct {
+    const char* language;
+    const char* keys;
+    const char* shown;
+  } cases[] = {
+      {"English", "Return", "Enter"}, {"English", "Ctrl+Del", "Ctrl+Del"}, {"English", "Space", "Space"},
+      {"Russian", "Return", "Enter"}, {"Russian", "Ctrl+Del", "Ctrl+Del"}, {"Russian", "Space", "Пробел"},
+  };
+  for (const auto& [language, keys, shown] : cases) {
+    const ScopedLanguage scoped(language);
     EXPECT_EQ(AddTo(*Window, {.shortcut = keys})->shortcut().toString(QKeySequence::NativeText).toStdString(), shown)
-        << keys;
+        << language << ' ' << keys;
   }
 }
 
