@@ -668,16 +668,22 @@ TEST_P(MenuLetters, GiveEachItemALetterOfItsOwn) {
   EXPECT_EQ(shared.join('\n').toStdString(), "");
 }
 
-/// The row menus of the table windows that the user opens from the table menu. Only the Russian captions are ours to
-/// letter: the English ones keep the letters they have always had.
-using RowMenuLetters = MenuLetters;
+/// The row menus of the table windows that the user opens from the table and algo menus. Only the Russian captions are
+/// ours to letter: the English ones keep the letters they have always had.
+struct RowMenuLetters : MenuLetters {
+  /// With the algo system's session too, whose tables and commands join the menus.
+  void SetUp() override {
+    MenuLetters::SetUp();
+    EnableSession("ALGO", Simulator.Algo());
+  }
+};
 
 INSTANTIATE_TEST_SUITE_P(Languages, RowMenuLetters, Combine(Values("Russian"), kMenuUsers), MenuTestName);
 
 TEST_P(RowMenuLetters, GiveEachVisibleItemALetterOfItsOwn) {
   LogOn(std::get<1>(GetParam()));
   Main->UpdateActions();
-  // Either layout of the table menu lists every table.
+  // Either layout of the table menu lists every table of the exchange, the algo menu those of the algo system.
   QList<QPointer<TVynBrowseAction>> tables;
   const std::function<void(const QWidget&)> collect = [&](const QWidget& menu) {
     for (QAction* item : menu.actions()) {
@@ -686,6 +692,7 @@ TEST_P(RowMenuLetters, GiveEachVisibleItemALetterOfItsOwn) {
     }
   };
   collect(Main->Menu("ClassicTableMenu"));
+  if (TmdlAlgo* algo = TmdlAlgo::Instance(); algo && algo->SubMenu()) collect(*algo->SubMenu());
   ASSERT_THAT(tables, SizeIs(Ge(10)));
 
   QStringList shared;
@@ -711,7 +718,9 @@ TEST_P(RowMenuLetters, GiveEachVisibleItemALetterOfItsOwn) {
     // With check marks on, the menu offers two more items; the second pass turns them off again.
     for (const QString& marks : {QString(), QString(" (check marks)")}) {
       QMenu& menu = OpenRowMenu(window);
-      shared << SharedLetters(menu).replaceInStrings(menu.objectName() + ':', table->objectName() + marks + ':');
+      const QString where = table->objectName() + marks + ':';
+      shared << SharedLetters(menu).replaceInStrings(menu.objectName() + ':', where);
+      shared << Unlettered(menu).replaceInStrings(menu.objectName() + ':', where);
       QList<QPointer<QMenu>> submenus;
       for (QAction* item : menu.actions()) {
         if (item->isVisible() && item->menu()) submenus << item->menu();
@@ -723,6 +732,15 @@ TEST_P(RowMenuLetters, GiveEachVisibleItemALetterOfItsOwn) {
       }
     }
   }
+  // The instruments' row menu of an operator takes every letter that these captions hold; the order book's shares
+  // the algo system's order entry with it.
+  const QStringList beyond = {Main->FindAction("SecOrders")->text(), Main->FindAction("SecTrades")->text(),
+                              TmdlAlgo::Instance()->AlgoOrderFromToolbarTWAP->text()};
+  shared.removeIf([&](const QString& item) {
+    static const QRegularExpression unlettered("^(Secs|Orderbook)( \\(check marks\\))?: no letter for (.*)$");
+    const QRegularExpressionMatch match = unlettered.match(item);
+    return match.hasMatch() && beyond.contains(match.captured(3));
+  });
   EXPECT_EQ(shared.join('\n').toStdString(), "");
 }
 
