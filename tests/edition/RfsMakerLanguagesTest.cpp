@@ -1,3 +1,7 @@
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QScreen>
+
 #include "tests/edition/support/RfsMaker.h"
 
 namespace salvent {
@@ -222,6 +226,35 @@ TEST_P(RfsMakerLanguages, TheDefaultSheetShowsItsCellsWholeAndEveryCaptionInSigh
   Main->showNormal();
   ASSERT_TRUE(WaitFor([&] { return !Main->isMaximized(); }));
   checked("main window restored");
+}
+
+// A price or a reference pasted longer than its box takes brings a note of what the box takes, which reads whole within
+// the screen wherever the dialog stands on it.
+TEST_P(RfsMakerLanguages, TheNoteOfAPastedValueReadsWholeWithinTheScreenWhereverTheDialogStands) {
+  Settings().Globals().Language = GetParam();
+  LogOnAsProvider();
+  const auto [id, dialog, maker] = OpenNewAuctionsQuoteDialog();
+  const QRect area = dialog->screen()->availableGeometry();
+  const QSize size = dialog->frameGeometry().size() - QSize(1, 1);
+  QGuiApplication::clipboard()->setText("123456789012345678901234");
+  for (const char* name : {"neBuy", "BrokerRef"}) {
+    auto* box = Child<QWidget>(maker, name);
+    for (const QPoint corner :
+         {area.topLeft(), area.topRight() - QPoint(size.width(), 0), area.bottomLeft() - QPoint(0, size.height()),
+          area.bottomRight() - QPoint(size.width(), size.height())}) {
+      SCOPED_TRACE(QString("%1 at %2, %3").arg(name).arg(corner.x()).arg(corner.y()).toStdString());
+      dialog->move(corner);
+      Settle();
+      Click(box);
+      Press(box, "Ctrl+A, Ctrl+V");
+      const auto* note = box->findChild<QLabel*>("LimitsNote");
+      ASSERT_TRUE(note && note->isVisible());
+      EXPECT_THAT(ClippedTexts(*dialog), IsEmpty());
+      // An empty box takes the note away, for the next corner to bring it again.
+      Press(box, "Ctrl+A, Delete");
+      ASSERT_FALSE(note->isVisible());
+    }
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, RfsMakerLanguages, Values("English", "Russian"));

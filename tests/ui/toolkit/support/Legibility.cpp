@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QScrollBar>
 #include <QStyle>
 #include <QStyleOption>
@@ -111,6 +112,13 @@ QStringList ClippedTexts(const QWidget& window) {
                      .arg(control->height())
                      .arg(needed.width())
                      .arg(needed.height());
+    }
+    // A note of a box stands in a window of its own over the window, and reads whole within the screen.
+    if (control->window() != window.window()) {
+      const QScreen* screen = control->screen();
+      if (screen && !screen->availableGeometry().contains(QRect(control->mapToGlobal(QPoint()), control->size())))
+        clipped << NameOf(*control) + " reaches past the screen's edge";
+      continue;
     }
     const QRect place(control->mapTo(&window, QPoint()), control->size());
     if (!inside.contains(place) && !InScrollArea(*control, window))

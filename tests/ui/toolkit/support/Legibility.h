@@ -8,7 +8,8 @@ class QWidget;
 namespace test {
 
 /// The shown texts of a window that a user can't read whole: a label, button, check box or group box smaller than its
-/// text needs, reaching past the window's edge or lying over another. Each entry names the control and what is wrong.
+/// text needs, reaching past the window's edge or lying over another, or a note of a box in a window of its own
+/// reaching past the screen's edge. Each entry names the control and what is wrong.
 QStringList ClippedTexts(const QWidget& window);
 
 /// Whether the control lies whole inside each of its containers, and so shows whole where its window does; a control
