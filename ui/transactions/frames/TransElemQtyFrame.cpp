@@ -203,7 +203,8 @@ void TfrmTransElemQtyBaseA::SecurityChanged(TVynRecord* secRow, std::int64_t) {
 }
 
 void TfrmTransElemQtyBaseA::UpdateQuantity(const TVynRecord* secRow) {
-  if (!secRow || LotSize->isHidden()) return LotSize->clear();
+  // The whole text of a long line goes with it, rather than stay as the hint of an empty one.
+  if (!secRow || LotSize->isHidden()) return ShowWithinWidth(LotSize, {});
   const TSecurityProps props = GetSecurityProps(secRow);
   const QString faceInfo = ShowFaceValue && props.faceValue != 1.0
                                ? Format(", %s: %s", ValueCaptions[2], FormatFloat(",0", props.faceValue))

@@ -209,6 +209,16 @@ TEST_F(OrderFrames, ShowWhatAQuantityAmountsTo) {
   EXPECT_EQ(TextOf(Qty, "LotSize").toStdString(), "Lot size: 1,000\nValue: 5,000 US dollar");
   Fill(QtyEdit(), "");
   EXPECT_EQ(TextOf(Qty, "LotSize").toStdString(), "Lot size: 1,000");
+  // The whole line of a value too long for its room is the hint, and goes with the line once the security does.
+  auto* lines = Child<QLabel>(Qty, "LotSize");
+  Fill(QtyEdit(), "9999999999");
+  ASSERT_THAT(lines->toolTip().toStdString(), testing::EndsWith("9,999,999,999,000 US dollar"));
+  Host->SecurityChanged(nullptr);
+  Settle();
+  EXPECT_EQ(lines->text(), "");
+  EXPECT_EQ(lines->toolTip(), "");
+  ChooseSecurity(Host);
+  Fill(QtyEdit(), "");
 
   EXPECT_EQ(TextOf(Qty, "QtyButton6"), "1K");
   Hidden->HiddenEdit()->setFocus();
