@@ -607,12 +607,21 @@ QStringList Unlettered(const QWidget& menu) {
   return unlettered;
 }
 
-/// The main window's menus in each language, as each practice user sees them.
+/// The main window's menus in each language, as each practice user sees them, with the algo system's session on,
+/// whose menu and tables join the window's.
 class MenuLetters : public EditionTest, public WithParamInterface<std::tuple<const char*, simulator::PracticeUser>> {
 protected:
   void SetUp() override {
     EditionTest::SetUp();
     Settings().Globals().Language = Language();
+    EnableSession("ALGO", Simulator.Algo());
+  }
+
+  /// Logs the user on, whose rights show or hide the items of the menus, the algo menu among them.
+  void LogOnWithAlgo() {
+    LogOn(std::get<1>(GetParam()));
+    ASSERT_TRUE(TmdlAlgo::Instance() && TmdlAlgo::Instance()->SubMenu());
+    Main->UpdateActions();
   }
 
   QString Language() const { return std::get<0>(GetParam()); }
@@ -654,9 +663,8 @@ TEST_P(MenuLetters, GiveEachItemALetterOfItsOwn) {
   // Two English captions have always read so, and keep their letters.
   const QStringList kept = {"TableMenu: &Clearing, Davuzi S&chedule",
                             "ToolsMenu: Firm Filter &List..., &Load Desktop..."};
-  LogOn(std::get<1>(GetParam()));
+  LogOnWithAlgo();
   ASSERT_EQ(Translator().Language(), Language());
-  Main->UpdateActions();
   QStringList shared = SharedLetters(*Main->MainMenu);
   for (QAction* item : Main->MainMenu->actions()) {
     QMenu* menu = item->menu();
@@ -670,19 +678,12 @@ TEST_P(MenuLetters, GiveEachItemALetterOfItsOwn) {
 
 /// The row menus of the table windows that the user opens from the table and algo menus. Only the Russian captions are
 /// ours to letter: the English ones keep the letters they have always had.
-struct RowMenuLetters : MenuLetters {
-  /// With the algo system's session too, whose tables and commands join the menus.
-  void SetUp() override {
-    MenuLetters::SetUp();
-    EnableSession("ALGO", Simulator.Algo());
-  }
-};
+using RowMenuLetters = MenuLetters;
 
 INSTANTIATE_TEST_SUITE_P(Languages, RowMenuLetters, Combine(Values("Russian"), kMenuUsers), MenuTestName);
 
 TEST_P(RowMenuLetters, GiveEachVisibleItemALetterOfItsOwn) {
-  LogOn(std::get<1>(GetParam()));
-  Main->UpdateActions();
+  LogOnWithAlgo();
   // Either layout of the table menu lists every table of the exchange, the algo menu those of the algo system.
   QList<QPointer<TVynBrowseAction>> tables;
   const std::function<void(const QWidget&)> collect = [&](const QWidget& menu) {
