@@ -127,7 +127,7 @@ void TShortCutEditHook::UpdateShortCut(TShortCut value, bool complete) {
 }
 
 void TShortCutEditHook::UpdateEditText() {
-  if (fEditor) fEditor->setText(ShortCutToTextEx(fComplete ? fShortCut : fProposed));
+  if (fEditor) fEditor->setText(ShortCutCaption(fComplete ? fShortCut : fProposed));
 }
 
 TfrKeyMapEditor::TfrKeyMapEditor(QWidget* owner) : TfrBase(owner), fEditHook(new TShortCutEditHook(edCombination)) {
@@ -288,7 +288,7 @@ void TfrKeyMapEditor::PaintRow(QTreeWidgetItem* row) {
   const TKey* key = fKeyMap.Find(row->data(0, NameRole).toString());
   if (!key) return;
   const bool valid = IsShortCutValid(key->shortCut);
-  row->setText(1, valid ? ShortCutToTextEx(key->shortCut) : QString());
+  row->setText(1, valid ? ShortCutCaption(key->shortCut) : QString());
   const QColor color = valid ? ValidateShortCut(key, key->shortCut, false) : QColor();
   row->setForeground(1, color.isValid() ? QBrush(color) : QBrush());
 }

@@ -40,6 +40,11 @@ QString ShortCutToTextEx(TShortCut shortCut) {
   return text;
 }
 
+QString ShortCutCaption(TShortCut shortCut) {
+  return IsShortCutValid(shortCut) ? QKeySequence(shortCut).toString(QKeySequence::NativeText)
+                                   : ShortCutToTextEx(shortCut);
+}
+
 TShortCut TextToShortCut(const QString& text) {
   const QKeySequence sequence(text, QKeySequence::PortableText);
   if (sequence.count() != 1 || !IsShortCutValid(sequence[0])) return {};

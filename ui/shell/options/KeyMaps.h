@@ -18,8 +18,10 @@ class TAction;
 /// A hot key: a key with its modifiers, or none.
 using TShortCut = QKeyCombination;
 
-/// "Ctrl+O" for a whole combination, "Ctrl+" for modifiers alone, and empty for none.
+/// "Ctrl+O" for a whole combination, "Ctrl+" for modifiers alone, and empty for none: the text that the profile keeps.
 QString ShortCutToTextEx(TShortCut shortCut);
+/// The same as the menus show it to the user, in his language: "Enter" where the profile keeps "Return".
+QString ShortCutCaption(TShortCut shortCut);
 /// The reverse of ShortCutToTextEx() for a whole combination; none for anything else.
 TShortCut TextToShortCut(const QString& text);
 bool IsShortCutEmpty(TShortCut shortCut);

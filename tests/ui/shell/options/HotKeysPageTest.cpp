@@ -179,6 +179,47 @@ TEST_F(Options, TheHotKeysPageWarnsOfTheKeysThatCloseAndConfirmWindowsInTheUsers
   EXPECT_EQ(Keys("Secs"), "");
 }
 
+// The field and the list name a key as the menu beside the command does, Enter and not Qt's Return among them, while
+// the profile keeps the names that it reads back.
+TEST_F(Options, TheHotKeysPageNamesEachKeyAsTheMenusDoInEitherLanguage) {
+  LogOn();
+  const struct {
+    const char* keys;
+    const char* english;
+    const char* russian;
+  } cases[] = {
+      {"Shift+Del", "Shift+Del", "Shift+Del"},
+      {"Ctrl+Ins", "Ctrl+Ins", "Ctrl+Ins"},
+      {"Ctrl+PgUp", "Ctrl+PgUp", "Ctrl+PgUp"},
+      {"Alt+Down", "Alt+Down", "Alt+Вниз"},
+      {"Ctrl+Shift+F7", "Ctrl+Shift+F7", "Ctrl+Shift+F7"},
+      {"Ctrl+Space", "Ctrl+Space", "Ctrl+Пробел"},
+  };
+  for (const char* language : {"English", "Russian"}) {
+    const ScopedLanguage inLanguage(language);
+    const bool english = language == std::string("English");
+    // Enter can't be pressed in the field; a designed key may still hold it.
+    Action("Preferences").setShortcut(QKeySequence("Ctrl+Return"));
+    for (const auto& [keys, inEnglish, inRussian] : cases) {
+      const QString shown = english ? inEnglish : inRussian;
+      WithPreferences([&](TForm& dialog) {
+        ShowPage(dialog, "KeyboardPage");
+        EXPECT_EQ(CommandRow(dialog, "Tools", "Options...")->text(1).toStdString(), "Ctrl+Enter") << language;
+        QTreeWidgetItem* row = CommandRow(dialog, "Table", "Securities");
+        Press(Child<QWidget>(&dialog, "frmKeyMap.edCombination"), keys);
+        EXPECT_EQ(Child<QLineEdit>(&dialog, "frmKeyMap.edCombination")->text().toStdString(), shown.toStdString())
+            << language << ' ' << keys;
+        Click(&dialog, "frmKeyMap.Assign");
+        EXPECT_EQ(row->text(1).toStdString(), shown.toStdString()) << language << ' ' << keys;
+        Click(&dialog, "Ok");
+      });
+      EXPECT_EQ(Action("Secs").shortcut().toString(QKeySequence::NativeText).toStdString(), shown.toStdString())
+          << language << " menu";
+      EXPECT_EQ(Keys("Secs").toStdString(), keys) << language;
+    }
+  }
+}
+
 TEST_F(Options, AHotKeyPressedWhileTheKeyboardTypesRussianIsAssignedWithTheKeyboardAsTheLatinKeysInItsPlace) {
   LogOn();
   WithPreferences([](TForm& dialog) {
