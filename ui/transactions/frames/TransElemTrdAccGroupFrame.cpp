@@ -205,18 +205,19 @@ bool TfrmTransElemTrdAccGroup::BrokerRefFilter(const TVynRecord* row) const {
 }
 
 int TfrmTransElemTrdAccGroup::PackedReferenceLength() const {
-  return std::min(PackedLength - static_cast<int>(lcClient->Text().size()), PackedReferenceLimit);
+  return std::min(PackedLength - static_cast<int>(lcClient->Text().trimmed().size()), PackedReferenceLimit);
 }
 
 void TfrmTransElemTrdAccGroup::UpdateBrokerrefLength() {
   const bool slash = Settings().Profile().SlashInBrokerRef;
   int length = ReferenceLength;
   if (!fDedicatedClientCode || slash) {
-    length = PackedLength - static_cast<int>(lcClient->Text().size());
+    length = PackedLength - static_cast<int>(lcClient->Text().trimmed().size());
     if (!fDedicatedClientCode) length = std::min(length, PackedReferenceLimit);
   }
   TTextLimit::Set(lcBrokerRef, length);
-  if (lcBrokerRef->Text().size() > length) lcBrokerRef->SetText(lcBrokerRef->Text().left(length));
+  const QString reference = lcBrokerRef->Text().trimmed();
+  if (reference.size() > length) lcBrokerRef->SetText(reference.left(length));
 }
 
 void TfrmTransElemTrdAccGroup::SetClient(const Variant& client) {
@@ -429,8 +430,9 @@ void TfrmTransElemTrdAccGroup::BoardChanged(TVynRecord* boardRow) {
 
 void TfrmTransElemTrdAccGroup::GatherParams(TVynParams& params) {
   TfrmTransElemTrdAcc::GatherParams(params);
-  const QString client = VarToStr(lcClient->Value()).left(ClientCodeLength);
-  QString reference = VarToStr(lcBrokerRef->Value());
+  // The blanks that came around a typed code or reference are none of its characters, as the boxes' limits count them.
+  const QString client = VarToStr(lcClient->Value()).trimmed().left(ClientCodeLength);
+  QString reference = VarToStr(lcBrokerRef->Value()).trimmed();
   if (fDedicatedClientCode) {
     params.Put(ClientCodeName, client).SetVisible(!client.isEmpty());
     params.Put(BrokerRefName, reference).SetVisible(!reference.isEmpty());

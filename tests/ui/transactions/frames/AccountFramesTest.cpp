@@ -145,7 +145,11 @@ TEST_F(AccountFrames, PackTheClientIntoTheReferenceForATransactionWithoutClients
     const char* reference;
     const char* packed;
   };
-  for (const auto [client, reference, packed] : {Case{"C1", "R1", "C1/R1"}, {"", "A/B", "//A/B"}, {"", "", ""}}) {
+  // Blanks typed around the longest client code and the longest reference that it leaves cost none of their characters.
+  for (const auto [client, reference, packed] : {Case{"C1", "R1", "C1/R1"},
+                                                 {"", "A/B", "//A/B"},
+                                                 {"", "", ""},
+                                                 {" ABCDEFGHIJKL ", " ABCDEFG ", "ABCDEFGHIJKL/ABCDEFG"}}) {
     auto* frame = OpenFrame<TfrmTransElemTrdAccGroup>(
         {}, dmEnter, [](auto& host, auto&) { host.TransactionName = "USER_HEARTBEAT"; });
     Fill(frame->ClientLookup(), client);
@@ -157,8 +161,8 @@ TEST_F(AccountFrames, PackTheClientIntoTheReferenceForATransactionWithoutClients
 
     TVynParams shown{{"BROKERREF", packed}};
     Host->RestoreParams(shown);
-    EXPECT_EQ(frame->ClientLookup()->Text(), client);
-    EXPECT_EQ(frame->ReferenceLookup()->Text(), reference);
+    EXPECT_EQ(frame->ClientLookup()->Text(), QString(client).trimmed());
+    EXPECT_EQ(frame->ReferenceLookup()->Text(), QString(reference).trimmed());
     Host->Close();
   }
 }
@@ -182,10 +186,13 @@ TEST_F(AccountFrames, SendTheClientThatTheAccountServes) {
   auto* frame = OpenFrame<TfrmTransElemTrdAccGroup>({{"ACCOUNT", ClientsAccount}});
   ASSERT_TRUE(WaitFor([&] { return ListCount(frame->ClientLookup()) == 2; }));
   Fill(frame->ClientLookup(), "C1");
+  // The longest reference that the client leaves, typed with blanks around it, goes whole and without them.
+  Fill(frame->ReferenceLookup(), " ABCDEFGHIJKLMNOPQ ");
   TVynParams order = Session.Order("B", 92, 1);
   for (const TVynParam& param : Gathered(Host)) order.Put(param.Name(), param.Value());
   const auto accepted = Session.Execute("ORDER", order);
   EXPECT_TRUE(accepted->Success) << accepted->ErrorMsg.toStdString();
+  EXPECT_EQ(Session.Simulator.Transactions("ORDER").at(0).params.at("BROKERREF"), "ABCDEFGHIJKLMNOPQ");
 
   order.Put("CLIENTCODE", "C3");
   const auto refused = Session.Execute("ORDER", order);
