@@ -111,11 +111,14 @@ TEST_F(RfsTakerWindow, StartsAnAuctionAndDealsOnTheBestOfferThatTheMakersStream)
   TfrRfsTaker* taker = OpenTaker();
   ASSERT_NE(taker, nullptr);
   EXPECT_TRUE(Child<TVynLookupCombo>(taker, "TrdAcc")->CurrentRow());
+  // The longest comment, typed with blanks around it, goes whole and without them.
+  test::Type(Child<QWidget>(taker, "BrokerRef"), " Spot dollars, desk 2 ");
   ASSERT_NO_FATAL_FAILURE(Start(taker));
   // A number of 64 bits, as the exchange's are.
   EXPECT_EQ(std::to_string(taker->AuctionID()), Auctions().at(0).at("AUCTIONID"));
   EXPECT_GT(taker->AuctionID(), 0xFFFF'FFFFLL);
   EXPECT_EQ(Auctions().at(0).at("QUANTITY"), "3000");
+  EXPECT_EQ(Auctions().at(0).at("BROKERREF"), "Spot dollars, desk 2");
   EXPECT_EQ(test::TextOf(taker, "StartStop"), "Cancel");
 
   ASSERT_TRUE(Quoted(taker));

@@ -245,7 +245,7 @@ void TfrmTransElemBrokerRef::DisplayParams(TVynParams& params) {
 
 void TfrmTransElemBrokerRef::GatherParams(TVynParams& params) {
   TfrmBaseTransElem::GatherParams(params);
-  if (!edRef->text().isEmpty()) params.Add("BROKERREF", edRef->text());
+  if (const QString reference = edRef->text().trimmed(); !reference.isEmpty()) params.Add("BROKERREF", reference);
 }
 
 TfrmTransElemCurrency::TfrmTransElemCurrency(QWidget* owner) : TfrmBaseTransElem(owner) {

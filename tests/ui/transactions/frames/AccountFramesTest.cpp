@@ -283,10 +283,12 @@ TEST_F(AccountFrames, SendOnlyTheBankAccountFieldsThatWereFilled) {
   EXPECT_EQ(TextOf(frame, "edTag"), "EQTV");
   Type(Child<QWidget>(frame, "edCurrCode"), "USDRUB");
   EXPECT_EQ(TextOf(frame, "edCurrCode"), "USDR");
-  Fill(frame, "edCurrCode", "");
+  // A blank alone is no code, and blanks typed around the account are none of its characters.
+  Fill(frame, "edCurrCode", " ");
+  Fill(frame, "edBankAccId", " NRTH00100002 ");
   const TVynParams gathered = Gathered(Host);
   EXPECT_FALSE(gathered.Find("CURRCODE"));
-  EXPECT_EQ(gathered.Get("BANKACCID"), Variant("NRTH00100001"));
+  EXPECT_EQ(gathered.Get("BANKACCID"), Variant("NRTH00100002"));
 }
 
 TEST_F(AccountFrames, NameATraderOnlyWhenOneIsChosen) {

@@ -52,6 +52,14 @@ TEST_F(OptionFrames, SendALifeTimeInSeconds) {
   EXPECT_FALSE(Gathered(Host).Find("LIFETIME"));
 }
 
+TEST_F(OptionFrames, SendTheLongestReferenceTypedWithBlanksAroundItWithoutThem) {
+  auto* frame = OpenFrame<TfrmTransElemBrokerRef>();
+  Type(Child<QWidget>(frame, "edRef"), " ABCDEFGHIJKLMNOPQRST ");
+  EXPECT_EQ(Gathered(Host).Get("BROKERREF"), Variant("ABCDEFGHIJKLMNOPQRST"));
+  Fill(frame, "edRef", " ");
+  EXPECT_FALSE(Gathered(Host).Find("BROKERREF"));
+}
+
 TEST_F(OptionFrames, WriteAndReadADateAsTheTablesDoAndNameItsCalendarInTheChosenLanguage) {
   const TScopedLocale americanSystem("en_US");
   SetFormatLanguage("ru-RU");
