@@ -1,3 +1,5 @@
+#include <QAbstractButton>
+
 #include "tests/admin/modules/AdminWindows.h"
 
 namespace salvent {
@@ -426,6 +428,61 @@ const DialogCase DialogCases[] = {
 
 INSTANTIATE_TEST_SUITE_P(Each, AdminDialogs, Combine(ValuesIn(DialogCases), Values("English", "Russian")),
                          NameInLanguage<DialogCase>);
+
+/// The dialog of each case that the row menu opens, reached with the keys alone in Russian, whose row menus give every
+/// item a letter of its own.
+struct AdminDialogsByKeys : AdminWindows, WithParamInterface<DialogCase> {};
+
+TEST_P(AdminDialogsByKeys, OpenOnTheLetterInABoxAndGiveTheFocusBackToTheRowOnEscape) {
+  const DialogCase& test = GetParam();
+  Settings().Globals().Language = "Russian";
+  LogOnAs(*test.user);
+  TfrBaseBrowse* window = OpenAt(test.window, test.row);
+  ASSERT_NE(window, nullptr);
+  ShowActive(window->window());
+  window->Grid->setFocus();
+  const QPoint row = window->GetFocused();
+
+  Press(window->Grid, "Menu");
+  auto* menu = window->findChild<QMenu*>("RowMenu");
+  ASSERT_TRUE(WaitFor([&] { return menu->isVisible(); }));
+  const QList<QAction*> items = menu->actions();
+  const auto item = std::ranges::find(items, QString(test.action), &QAction::objectName);
+  ASSERT_NE(item, items.end());
+  ASSERT_TRUE(WaitFor([&] {
+    RunActionCycle();
+    return (*item)->isEnabled();
+  }));
+  const QString caption = (*item)->text();
+  const qsizetype mark = caption.indexOf(u'&');
+  ASSERT_GE(mark, 0) << caption.toStdString();
+
+  bool opened = false;
+  Modals.Drive([&](TForm& dialog) {
+    opened = true;
+    AwaitTheRows(dialog);
+    QWidget* focused = dialog.focusWidget();
+    ASSERT_NE(focused, nullptr);
+    // The user types at once, in the box that the dialog is about, and Escape leaves it.
+    EXPECT_EQ(qobject_cast<QAbstractButton*>(focused), nullptr) << focused->objectName().toStdString();
+    EXPECT_TRUE(focused->isEnabled()) << focused->objectName().toStdString();
+    Press(focused, "Escape");
+  });
+  Press(menu, caption.mid(mark + 1, 1).toLower());
+  EXPECT_TRUE(WaitFor([&] { return opened; }));
+  EXPECT_TRUE(WaitFor([&] { return QApplication::focusWidget() == window->Grid; }));
+  EXPECT_EQ(window->GetFocused(), row);
+}
+
+/// The cases whose dialog stands in the row menu.
+std::vector<DialogCase> RowMenuDialogCases() {
+  std::vector<DialogCase> cases;
+  std::ranges::copy_if(DialogCases, std::back_inserter(cases), [](const DialogCase& test) { return !test.fromMenu; });
+  return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(Each, AdminDialogsByKeys, ValuesIn(RowMenuDialogCases()),
+                         [](const TestParamInfo<DialogCase>& info) { return TestName(info.param.name); });
 
 }  // namespace
 }  // namespace salvent
