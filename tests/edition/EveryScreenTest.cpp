@@ -1,4 +1,5 @@
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QScreen>
 
@@ -12,6 +13,7 @@
 #include "tests/ui/toolkit/support/Legibility.h"
 #include "ui/framework/mdi/MDIFrame.h"
 #include "ui/framework/mdi/MDILayer.h"
+#include "ui/framework/menus/MenuItems.h"
 #include "ui/tables/browse/BaseBrowse.h"
 
 namespace salvent {
@@ -113,6 +115,34 @@ TEST_P(EveryScreenTaker, OpensItsDeeperQuotesWithinItsOwnSizeAndClosesThemAsThey
     Settle();
     EXPECT_EQ(bounds(), placed) << named;
     EXPECT_EQ(controls(), laidOut) << named;
+  }
+}
+
+TEST_P(EveryScreenTaker, BringsEachWindowChosenFromTheWindowMenuIntoSightAndMovesNoOther) {
+  const Opened opened = Open();
+  ASSERT_TRUE(opened.layer);
+  const TMDILayer& layer = *opened.layer;
+  const auto bounds = [&] {
+    std::vector<QRect> frames;
+    for (const TMDIFrame* frame : layer.Frames()) frames.push_back(frame->geometry());
+    return frames;
+  };
+  // The main window at its least size, whose sheet is smaller than the drawing of the takers and tables.
+  ShowMainAt({1000, 650}, "chosen");
+  const QRect sheet = layer.SheetRect();
+  for (int index = 0; index < layer.Count(); ++index) {
+    const std::vector<QRect> before = bounds();
+    TMDIFrame* chosen = layer.Frames()[index];
+    const std::string caption = chosen->UncountedCaption().toStdString();
+    QMenu& menu = Main->Menu("WinMenu");
+    menu.popup(Main->mapToGlobal(QPoint()));
+    Press(&menu, QString::number(index + 1));
+    ASSERT_TRUE(WaitFor([&] { return Main->MDIManager().GetActiveFrame(false) == chosen; })) << caption;
+    const QRect now = chosen->geometry();
+    EXPECT_TRUE(sheet.contains(QRect(now.topLeft(), now.size().boundedTo(sheet.size())))) << caption;
+    for (int other = 0; other < layer.Count(); ++other) {
+      if (other != index) EXPECT_EQ(bounds()[other], before[other]) << caption << " moved another";
+    }
   }
 }
 

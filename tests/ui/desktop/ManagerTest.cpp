@@ -70,6 +70,47 @@ TEST_F(DesktopManager, AWindowOutOfSightComesBackAtLeastAtTheSizeThatItOpensAt) 
   EXPECT_EQ(window->Frame()->size(), QSize(300, 420));
 }
 
+TEST_F(DesktopManager, BringsAWindowChosenIntoSightWholeOrByItsTopLeftCornerAndMovesNoOther) {
+  TfrBaseChild* other = shell->OpenWindow(trades);
+  TfrBaseChild* window = shell->OpenWindow(orders);
+  const QRect sheet = board.Item(board.Active())->SheetRect();
+  const QRect otherBounds(sheet.topLeft(), QSize(120, 90));
+  const struct {
+    const char* lying;
+    QRect bounds;
+    QPoint shown;
+  } cases[] = {
+      {"past the right and bottom",
+       {sheet.right() - 200, sheet.bottom() - 150, 300, 200},
+       {sheet.right() + 1 - 300, sheet.bottom() + 1 - 200}},
+      {"above and left", {sheet.left() - 50, sheet.top() - 30, 300, 200}, sheet.topLeft()},
+      {"wider than the sheet",
+       {sheet.left() + 40, sheet.top() + 20, sheet.width() + 100, 200},
+       {sheet.left(), sheet.top() + 20}},
+      {"larger than the sheet",
+       {sheet.left() + 40, sheet.top() + 40, sheet.width() + 100, sheet.height() + 100},
+       sheet.topLeft()},
+  };
+  for (const bool keepInside : {false, true}) {
+    desktop.Snapping().KeepInside = keepInside;
+    for (const auto& [lying, bounds, shown] : cases) {
+      other->Frame()->setGeometry(otherBounds);
+      window->Frame()->setGeometry(bounds);
+      desktop.SelectFrame(window->Frame());
+      const QRect now = window->Frame()->geometry();
+      // Where snapping keeps windows inside, one that reaches out of the sheet comes back at the cascade's next place.
+      if (!keepInside) EXPECT_EQ(now, QRect(shown, bounds.size())) << lying;
+      // Whatever the snapping, what fits lies whole within the sheet, and what doesn't from its top-left corner.
+      const QRect expected(QPoint(now.width() > sheet.width() ? sheet.left() : now.left(),
+                                  now.height() > sheet.height() ? sheet.top() : now.top()),
+                           now.size());
+      EXPECT_EQ(now, expected) << lying << (keepInside ? " kept inside" : "");
+      EXPECT_TRUE(sheet.contains(QRect(now.topLeft(), now.size().boundedTo(sheet.size())))) << lying;
+      EXPECT_EQ(other->Frame()->geometry(), otherBounds) << lying;
+    }
+  }
+}
+
 TEST_F(DesktopManager, NumbersTheCopiesOfAWindow) {
   TfrBaseChild* first = shell->OpenWindow(orders);
   first->DisplayContext()->GetParams().Put("SECCODE", "USD");

@@ -250,6 +250,7 @@ void TMDIManager::SelectFrame(TMDIFrame* frame) {
     child->Activate(nullptr);
   } else if (frame) {
     frame->Display();
+    frame->BringIntoView();
     frame->Flash(true);
     frame->SetFocus();
   }

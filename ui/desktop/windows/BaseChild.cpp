@@ -161,6 +161,7 @@ void TfrBaseChild::Activate(const PVynContext& /*context*/) {
     fFrame->ResetLocation();
     fFrame->Display();
   }
+  fFrame->BringIntoView();
   fFrame->Flash(true);
   fFrame->SetFocus();
 }

@@ -87,6 +87,21 @@ void TMDIFrame::Display() {
   fLayer->Notify(TMDIEventType::mdiFrameOpened, fLayer->IndexOf(this));
 }
 
+void TMDIFrame::BringIntoView() {
+  if (!fLayer || !fLayer->Panel() || isHidden() || Status() != TWindowState::wsNormal) return;
+  const QRect sheet = fLayer->SheetRect();
+  const auto within = [](int from, int first, int end, int side) {
+    return std::max(first, std::min(from, end - side));
+  };
+  const QPoint into(within(x(), sheet.left(), sheet.right() + 1, width()),
+                    within(y(), sheet.top(), sheet.bottom() + 1, height()));
+  if (into == pos()) return;
+  const bool placed = geometry() == fPlaced;
+  move(into);
+  if (placed) fPlaced = geometry();
+  fLayer->Validate(this);
+}
+
 void TMDIFrame::Release() {
   Leave();
   TCaptionPanel::Release();

@@ -39,6 +39,9 @@ public:
   void RequestSize(QSize size) { resize(size); }
   /// Shows the frame at the position asked for, or at the sheet's next automatic one.
   void Display();
+  /// Moves the frame in the normal state the least way that brings the whole of it within its sheet, or the top-left
+  /// corner of one larger than the sheet. A frame that lies where the sheet's drawing put it stays part of the drawing.
+  void BringIntoView();
 
   /// The least size that shows the whole of its caption and some of its child's work (`IMDIChild::WorkingSize`), for a
   /// frame `width` wide; the frame's own width where none is given.
