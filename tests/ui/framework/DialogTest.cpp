@@ -1,6 +1,8 @@
+#include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QRadioButton>
 #include <QScreen>
@@ -66,6 +68,22 @@ struct TTallDialog : TdlgBaseOkCancel {
   std::vector<QSpinBox*> Numbers;
   QListWidget* Names = Add<QListWidget>("Names");
   QLabel* Total = Add<QLabel>("Total", "Total: 0");
+};
+
+/// A row of twelve choices, each at least 150 wide: wider than a laptop's screen, with room to size it.
+struct TWideDialog : TdlgBaseOkCancel {
+  TWideDialog() : TdlgBaseOkCancel(MainForm()) {
+    SetBorderStyle(TFormBorderStyle::Sizeable);
+    TLayoutItems boxes;
+    for (int i = 0; i < 12; ++i) {
+      Boxes.push_back(Add<QCheckBox>(QString("Box%1").arg(i), QString("Choice %1").arg(i)));
+      Boxes.back()->setMinimumWidth(150);
+      boxes.push_back(Boxes.back());
+    }
+    SetContent(Row(boxes));
+  }
+
+  std::vector<QCheckBox*> Boxes;
 };
 
 class Dialog : public WindowTest {
@@ -226,6 +244,23 @@ TEST_F(Dialog, ASizeableOneThatCantShrinkToItsScreenScrollsWhatLiesAboveItsButto
   for (const char* button : {"Ok", "Cancel"}) EXPECT_TRUE(InSight(Child(dialog, button))) << button;
   Press(Child(dialog, "Ok"), "Shift+Tab");
   EXPECT_TRUE(InSight(dialog->Total));
+  Press(dialog, "Escape");
+}
+
+TEST_F(Dialog, WiderThanItsScreenScrollsWhatLiesAboveItsButtonsSideways) {
+  const QRect workArea = LaptopScreen().availableGeometry();
+  Main->SetBounds({workArea.topLeft() + QPoint(100, 100), QSize(500, 400)});
+  auto* dialog = Open<TWideDialog>();
+  TBodyScroller* scroller = TBodyScroller::Of(*dialog);
+  ASSERT_TRUE(scroller);
+  EXPECT_TRUE(scroller->ScrollsSideways());
+  EXPECT_FALSE(scroller->Scrolls());
+  EXPECT_TRUE(workArea.contains(dialog->frameGeometry()));
+  for (const char* button : {"Ok", "Cancel"}) EXPECT_TRUE(InSight(Child(dialog, button))) << button;
+  EXPECT_FALSE(InSight(dialog->Boxes.back()));
+  Press(Child(dialog, "Ok"), "Shift+Tab");
+  EXPECT_EQ(dialog->focusWidget(), dialog->Boxes.back());
+  EXPECT_TRUE(InSight(dialog->Boxes.back()));
   Press(dialog, "Escape");
 }
 

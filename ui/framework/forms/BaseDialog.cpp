@@ -42,18 +42,20 @@ void TdlgBase::BeforeShown() {
   KeepOnScreen();
 }
 
-/// Once the dialog is taller than the work area of its screen, its buttons stay in sight below a scrolling body, and
-/// the whole lies on the screen. A sizeable dialog larger than the work area, as one of a size that the user gave it on
-/// a larger screen, shrinks to it, and one that can't shrink so far scrolls as well. A dialog that fits is left as it
-/// is.
+/// Once the dialog is taller or wider than the work area of its screen, its buttons stay in sight below a scrolling
+/// body, and the whole lies on the screen. A sizeable dialog larger than the work area, as one of a size that the user
+/// gave it on a larger screen, shrinks to it, and one that can't shrink so far scrolls as well. A dialog that fits is
+/// left as it is.
 void TdlgBase::KeepOnScreen() {
   const QRect workArea = WorkAreaOf(Bounds());
   const QMargins frame = WindowFrameOf(*this);
   const QSize room = workArea.size().shrunkBy(frame);
   const QRect before(pos(), size().grownBy(frame));
   const bool hadScroller = TBodyScroller::Of(*this);
-  const bool scrolls = (!IsSizeable() || hadScroller || minimumSizeHint().height() > room.height()) &&
-                       TBodyScroller::FitToHeight(*this, room.height());
+  const QSize least = minimumSizeHint();
+  const bool scrolls =
+      (!IsSizeable() || hadScroller || least.height() > room.height() || least.width() > room.width()) &&
+      TBodyScroller::FitInto(*this, room);
   // The controls have moved into the scroller.
   if (scrolls && !hadScroller) ArrangeTabOrder();
   if (IsSizeable()) {

@@ -94,18 +94,19 @@ TBodyScroller::TBodyScroller(QWidget* form) : QScrollArea(form) {
   qApp->installEventFilter(this);
 }
 
-TBodyScroller* TBodyScroller::FitToHeight(QWidget& form, int height) {
+TBodyScroller* TBodyScroller::FitInto(QWidget& form, QSize room) {
   QLayout* layout = form.layout();
   if (!layout) return nullptr;
   // Before the form first shows, its controls count as hidden, and their changes reach no layout by themselves.
-  const auto neededHeight = [layout] {
+  const auto neededSize = [layout] {
     layout->invalidate();
     layout->activate();
-    return layout->totalSizeHint().height();
+    return layout->totalSizeHint();
   };
   TBodyScroller* scroller = Of(form);
   if (!scroller) {
-    if (neededHeight() <= height) return nullptr;
+    const QSize needed = neededSize();
+    if (needed.height() <= room.height() && needed.width() <= room.width()) return nullptr;
     const auto [holder, count] = FindBody(layout);
     if (!holder || count == 0) return nullptr;
 
@@ -122,10 +123,18 @@ TBodyScroller* TBodyScroller::FitToHeight(QWidget& form, int height) {
     holder->insertWidget(0, scroller);
     if (focused) focused->setFocus();
   }
-  scroller->SetHeightLimit(QWIDGETSIZE_MAX);
-  const int rest = neededHeight() - scroller->sizeHint().height();
-  scroller->SetHeightLimit(std::max(height - rest, LeastLines * scroller->fontMetrics().lineSpacing()));
-  neededHeight();
+  scroller->SetLimit({QWIDGETSIZE_MAX, QWIDGETSIZE_MAX});
+  // What lies beside the body, such as the form's margins, or a wider button row, keeps its width.
+  const QSize whole = neededSize();
+  const QSize body = scroller->sizeHint();
+  const int width =
+      whole.width() > room.width() ? std::max(body.width() - (whole.width() - room.width()), 0) : QWIDGETSIZE_MAX;
+  const int least = LeastLines * scroller->fontMetrics().lineSpacing();
+  scroller->SetLimit({width, QWIDGETSIZE_MAX});
+  // A bar below the body, where it scrolls sideways, takes some of the height.
+  const int rest = neededSize().height() - scroller->sizeHint().height();
+  scroller->SetLimit({width, std::max(room.height() - rest, least)});
+  neededSize();
   return scroller;
 }
 
@@ -134,25 +143,32 @@ TBodyScroller* TBodyScroller::Of(const QWidget& form) {
 }
 
 bool TBodyScroller::Scrolls() const {
-  return widget() && widget()->sizeHint().height() > fHeightLimit;
+  return widget() && widget()->sizeHint().height() > fLimit.height();
+}
+
+bool TBodyScroller::ScrollsSideways() const {
+  return widget() && widget()->sizeHint().width() > fLimit.width();
 }
 
 QSize TBodyScroller::sizeHint() const {
   if (!widget()) return {};
   const QSize content = widget()->sizeHint();
-  if (!Scrolls()) return content;
-  int bar = verticalScrollBar()->sizeHint().width();
-  if (style()->styleHint(QStyle::SH_ScrollView_FrameOnlyAroundContents, nullptr, this)) {
-    bar += style()->pixelMetric(QStyle::PM_ScrollView_ScrollBarSpacing, nullptr, this);
-  }
-  return {content.width() + bar, fHeightLimit};
+  const int spacing = style()->styleHint(QStyle::SH_ScrollView_FrameOnlyAroundContents, nullptr, this)
+                          ? style()->pixelMetric(QStyle::PM_ScrollView_ScrollBarSpacing, nullptr, this)
+                          : 0;
+  QSize shown = content;
+  if (ScrollsSideways()) shown.setWidth(fLimit.width());
+  if (Scrolls()) shown = {shown.width() + verticalScrollBar()->sizeHint().width() + spacing, fLimit.height()};
+  if (ScrollsSideways() && !Scrolls()) shown.rheight() += horizontalScrollBar()->sizeHint().height() + spacing;
+  return shown;
 }
 
-void TBodyScroller::SetHeightLimit(int height) {
-  fHeightLimit = height;
+void TBodyScroller::SetLimit(QSize limit) {
+  fLimit = limit;
+  setHorizontalScrollBarPolicy(ScrollsSideways() ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
   // The scroll bar keeps a little apart from the controls.
   if (QLayout* content = widget() ? widget()->layout() : nullptr) {
-    content->setContentsMargins(0, 0, Scrolls() ? ControlSpacing : 0, 0);
+    content->setContentsMargins(0, 0, Scrolls() ? ControlSpacing : 0, ScrollsSideways() ? ControlSpacing : 0);
   }
   updateGeometry();
 }

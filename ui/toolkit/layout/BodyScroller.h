@@ -4,21 +4,22 @@
 
 namespace salvent {
 
-/// Holds what lies above a form's button row, or what the form marked Scrollable, once the form is too tall for its
-/// screen, so that the buttons stay in sight. It is as tall as what it holds, up to a limit, and brings the focused
-/// control into view.
+/// Holds what lies above a form's button row, or what the form marked Scrollable, once the form is too tall or too wide
+/// for its screen, so that the buttons stay in sight. It is as large as what it holds, up to a limit each way, and
+/// brings the focused control into view.
 class TBodyScroller : public QScrollArea {
   Q_OBJECT
 
 public:
-  /// Keeps the form within `height` by moving what scrolls into a scroller, once the form is taller or has one
+  /// Keeps the form within `room` by moving what scrolls into a scroller, once the form is taller or wider or has one
   /// already. The form's scroller, or null while the form fits or has nothing to scroll.
-  static TBodyScroller* FitToHeight(QWidget& form, int height);
+  static TBodyScroller* FitInto(QWidget& form, QSize room);
   /// The form's scroller, or null while it has none.
   static TBodyScroller* Of(const QWidget& form);
 
-  /// Whether part of what it holds is out of sight.
+  /// Whether part of what it holds is out of sight: below or above it, or beside it.
   bool Scrolls() const;
+  bool ScrollsSideways() const;
 
   QSize sizeHint() const override;
   QSize minimumSizeHint() const override { return sizeHint(); }
@@ -29,12 +30,12 @@ protected:
 private:
   explicit TBodyScroller(QWidget* form);
 
-  void SetHeightLimit(int height);
+  void SetLimit(QSize limit);
   /// Brings the focused control into view.
   void FollowFocus(QWidget* focused);
   bool TakesTheWheel(const QObject* target) const;
 
-  int fHeightLimit = QWIDGETSIZE_MAX;
+  QSize fLimit{QWIDGETSIZE_MAX, QWIDGETSIZE_MAX};
 };
 
 }  // namespace salvent
