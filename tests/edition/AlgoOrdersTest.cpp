@@ -597,7 +597,7 @@ TEST_F(TwapEntryInRussian, SendsTheLimitAndLotsAsTypedWithTheRussianKeys) {
     Fill(&dialog, "frmPrice.edPrice", "092,45");
   });
   Modals.Answer(mrYes);
-  ChooseFromRowMenu(Secs, "Ввести алго-пакет заявок TWAP...");
+  ChooseFromRowMenu(Secs, "Ввести алг&о-пакет заявок TWAP...");
 
   ASSERT_TRUE(WaitFor([&] { return Simulator.Transactions("ALGOORDER_TWAP").size() == 1; }));
   EXPECT_EQ(Sent(0).at("PRICELIMIT"), "92.45");

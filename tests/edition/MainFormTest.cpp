@@ -697,6 +697,7 @@ TEST_P(RowMenuLetters, GiveEachVisibleItemALetterOfItsOwn) {
   ASSERT_THAT(tables, SizeIs(Ge(10)));
 
   QStringList shared;
+  std::pair<QString, QString> markCommands;  // Those that mark every row and clear the marks.
   for (const QPointer<TVynBrowseAction>& table : std::as_const(tables)) {
     // As from the instruments' window, for the tables that need an instrument.
     Main->FindAction("Secs")->Execute();
@@ -716,6 +717,7 @@ TEST_P(RowMenuLetters, GiveEachVisibleItemALetterOfItsOwn) {
       shared << table->objectName() + ": no window";
       continue;
     }
+    markCommands = {window->findChild<QAction*>("CheckAll")->text(), window->findChild<QAction*>("UncheckAll")->text()};
     // With check marks on, the menu offers two more items; the second pass turns them off again.
     for (const QString& marks : {QString(), QString(" (check marks)")}) {
       QMenu& menu = OpenRowMenu(window);
@@ -733,14 +735,15 @@ TEST_P(RowMenuLetters, GiveEachVisibleItemALetterOfItsOwn) {
       }
     }
   }
-  // The instruments' row menu of an operator takes every letter that these captions hold; the order book's shares
-  // the algo system's order entry with it.
-  const QStringList beyond = {Main->FindAction("SecOrders")->text(), Main->FindAction("SecTrades")->text(),
-                              TmdlAlgo::Instance()->AlgoOrderFromToolbarTWAP->text()};
+  // With check marks on, the instruments' row menu of an operator holds more commands than its captions have letters:
+  // the two commands of the marks share theirs with the security's orders and trades, and the letter goes to each in
+  // turn.
+  const QStringList sharedWithMarks = {Main->FindAction("SecOrders")->text() + ", " + markCommands.second,
+                                       Main->FindAction("SecTrades")->text() + ", " + markCommands.first};
   shared.removeIf([&](const QString& item) {
-    static const QRegularExpression unlettered("^(Secs|Orderbook)( \\(check marks\\))?: no letter for (.*)$");
-    const QRegularExpressionMatch match = unlettered.match(item);
-    return match.hasMatch() && beyond.contains(match.captured(3));
+    static const QRegularExpression withMarks("^Secs \\(check marks\\): (.*)$");
+    const QRegularExpressionMatch match = withMarks.match(item);
+    return match.hasMatch() && sharedWithMarks.contains(match.captured(1));
   });
   EXPECT_EQ(shared.join('\n').toStdString(), "");
 }
