@@ -737,7 +737,7 @@ void TfrRfsMaker::PlaceQuote() {
   params.Add("QUANTITY", auction->GetDataC(auctions.cQuantity));
   params.Add("ACCOUNT", TrdAcc->KeyValue());
   params.Add("CLIENTCODE", ClientCode->Value());
-  params.Add("BROKERREF", BrokerRef->text());
+  params.Add("BROKERREF", BrokerRef->text().trimmed());
   SaveLastParams(params);
 
   // The check may ask the user, and the auction may end or the window close meanwhile.

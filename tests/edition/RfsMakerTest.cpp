@@ -451,9 +451,12 @@ TEST_F(RfsMaker, EnterInAPriceSendsTheQuoteAtThePriceTyped) {
   ASSERT_EQ(dialog->focusWidget(), buy);
   // The decimals are chosen for typing over.
   Type(buy, "4950");
+  // The longest comment, typed with blanks around it, goes whole and without them.
+  Type(Child<QWidget>(maker, "BrokerRef"), " Quote for the desk 2 ");
   Press(buy, "Return");
   ASSERT_TRUE(WaitFor([&] { return OpenQuotes().size() == 1; }));
   EXPECT_EQ(std::stod(OpenQuotes().at(0).at("BUYPRICE")), 92.495);
+  EXPECT_EQ(Simulator.Transactions("QUOTE_PLACE").back().params.at("BROKERREF"), "Quote for the desk 2");
 }
 
 TEST_F(RfsMaker, ClosingTheDialogWhileQuotingWithdrawsTheQuotesAndAsksOnlyOnEscape) {
