@@ -28,7 +28,8 @@ void TfrmTransElemClientRef::edClientChange() {
   const int client = static_cast<int>(edClient->text().trimmed().size());
   const int room = MaxJoinedLength - 1 - std::max(client, ShortClientLength);
   TTextLimit::Set(edReference, room);
-  if (edReference->text().trimmed().size() > room) edReference->setText(edReference->text().left(room));
+  const QString reference = edReference->text().trimmed();
+  if (reference.size() > room) edReference->setText(reference.left(room));
 }
 
 void TfrmTransElemClientRef::DisplayParams(TVynParams& params) {

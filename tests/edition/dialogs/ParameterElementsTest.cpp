@@ -71,6 +71,11 @@ TEST_F(ParameterElements, JoinClientAndReferenceInTwentyCharacters) {
   EXPECT_EQ(TTextLimit::Of(Child<QLineEdit>(frame, "edReference")), 14);
   Fill(frame, "edReference", "a reference 14");
   EXPECT_EQ(Gathered(Host).Get("BROKERREF"), Variant("C7/a reference 14"));
+
+  // Blanks typed around a reference are none of the characters that the client code leaves it.
+  Fill(frame, "edReference", " REFERENCE-XY ");
+  Fill(frame, "edClient", "CLIENT-CODE1");
+  EXPECT_EQ(TextOf(frame, "edReference"), "REFEREN");
 }
 
 TEST_F(ParameterElements, SendAnAddresseeAliasOnlyWhereOneIsEntered) {
