@@ -248,11 +248,12 @@ void TfrmTransElemCpTrdAcc::DisplayParams(TVynParams& params) {
 
 void TfrmTransElemCpTrdAcc::GatherParams(TVynParams& params) {
   TfrmBaseTransElem::GatherParams(params);
-  if (const QString account = VarToStr(lcCpTrdAcc->Value()); !account.isEmpty()) params.Add("CPACCOUNT", account);
+  const QString account = VarToStr(lcCpTrdAcc->Value()).trimmed();
+  if (!account.isEmpty()) params.Add("CPACCOUNT", account);
 }
 
 bool TfrmTransElemCpTrdAcc::InputAccepted() const {
-  return TfrmBaseTransElem::InputAccepted() && !VarToStr(lcCpTrdAcc->Value()).isEmpty();
+  return TfrmBaseTransElem::InputAccepted() && !VarToStr(lcCpTrdAcc->Value()).trimmed().isEmpty();
 }
 
 void TfrmTransElemCpTrdAcc::FrameChanged(TfrmBaseTransaction* frame, QObject* sender) {

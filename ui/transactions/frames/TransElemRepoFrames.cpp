@@ -335,7 +335,8 @@ void TfrmTransElemMatchRef::DisplayParams(TVynParams& params) {
 
 void TfrmTransElemMatchRef::GatherParams(TVynParams& params) {
   TfrmBaseTransElem::GatherParams(params);
-  if (const QString reference = VarToStr(lcMatchRef->Value()); !reference.isEmpty()) params.Add("MATCHREF", reference);
+  const QString reference = VarToStr(lcMatchRef->Value()).trimmed();
+  if (!reference.isEmpty()) params.Add("MATCHREF", reference);
 }
 
 void TfrmTransElemMatchRef::BoardChanged(TVynRecord* boardRow) {

@@ -276,6 +276,11 @@ TEST_F(AccountFrames, OfferTheCounterpartysAccountsThatTheUserKeeps) {
   EXPECT_FALSE(frame->InputAccepted());
   Fill(frame->Lookup(), "LRCH003CURR7");
   EXPECT_EQ(Gathered(Host).Get("CPACCOUNT"), Variant("LRCH003CURR7"));
+  // Blanks typed around the account are none of its characters, and a blank alone names no account.
+  Fill(frame->Lookup(), " LRCH003CURR8 ");
+  EXPECT_EQ(Gathered(Host).Get("CPACCOUNT"), Variant("LRCH003CURR8"));
+  Fill(frame->Lookup(), " ");
+  EXPECT_FALSE(frame->InputAccepted());
 }
 
 TEST_F(AccountFrames, SendOnlyTheBankAccountFieldsThatWereFilled) {

@@ -96,6 +96,9 @@ TEST_F(RepoFrames, OfferTheMatchReferencesOfTheBoard) {
   EXPECT_EQ(ListCount(frame->Lookup()), 2);
   Fill(frame->Lookup(), "TYPED");
   EXPECT_EQ(Gathered(Host).Get("MATCHREF"), Variant("TYPED"));
+  // The longest reference typed with blanks around it goes whole and without them.
+  Fill(frame->Lookup(), " REFERENCE1 ");
+  EXPECT_EQ(Gathered(Host).Get("MATCHREF"), Variant("REFERENCE1"));
 }
 
 TEST_F(RepoFrames, SendAYieldInThePrice) {
