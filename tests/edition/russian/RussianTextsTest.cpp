@@ -188,16 +188,17 @@ QList<TResourceLine> RussianResourceLines() {
   return lines;
 }
 
-/// Russian quotes with « », so that no text of the terminal mixes them with straight ones. A few texts keep the
-/// straight quotes that they were written with: the confirmations of the algo and request-for-stream systems around a
-/// row's name, and the hints of the lower and upper limits of the price frame.
+/// Russian quotes with « », so that no text of the terminal mixes them with straight ones, double or single. A few
+/// texts keep the straight quotes that they were written with: the confirmations of the algo and request-for-stream
+/// systems around a row's name, and the hints of the lower and upper limits of the price frame.
 TEST(RussianTexts, QuoteInGuillemets) {
   const QRegularExpression rowName(R"("<[A-Z]+>")");
+  const QRegularExpression quote(R"(["'])");
   const QStringList kept = {"Russian_qraCurrency_lng/Frames.lng: lbLower.Hint",
                             "Russian_qraCurrency_lng/Frames.lng: lbUpper.Hint"};
   QStringList straight;
   for (const auto& [place, key, value] : RussianResourceLines()) {
-    if (!kept.contains(place + key) && QString(value).remove(rowName).contains('"'))
+    if (!kept.contains(place + key) && QString(value).remove(rowName).contains(quote))
       straight << place + key + '=' + value;
   }
   EXPECT_TRUE(straight.isEmpty()) << straight.join('\n').toStdString();
