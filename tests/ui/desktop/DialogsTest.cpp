@@ -166,19 +166,24 @@ TEST_F(DesktopDialogs, ThePreviousSessionIsFirstAndOnlyLoads) {
   EXPECT_THAT(Settings().Layouts().Enum(), ElementsAre("Morning", "Night"));
 }
 
-TEST_F(DesktopDialogs, AreTitledInRussianForLoadingAndForSaving) {
+TEST_F(DesktopDialogs, ReadInRussianForLoadingAndForSaving) {
   const ScopedLanguage russian("Russian");
+  for (const char* name : {"", "Утро"}) Settings().Layouts().Find(name, true);
   QStringList captions;
+  QStringList rows;
   for (const bool save : {false, true}) {
     const auto dialog = CreateOwned<TdlgDesktopName>();
     dialog->SaveMode = save;
     Modals.Drive([&](TForm& form) {
       captions << form.Caption();
+      auto* presets = Child<QListWidget>(&form, "Presets");
+      for (int row = 0; row < presets->count(); ++row) rows << presets->item(row)->text();
       Click(&form, "btnClose");
     });
     dialog->ShowModal();
   }
   EXPECT_THAT(captions, ElementsAre("Загрузка рабочего стола", "Сохранение рабочего стола"));
+  EXPECT_THAT(rows, ElementsAre("<Предыдущая сессия>", "Утро", "Утро")) << "the previous session only to load";
 }
 
 TEST_F(DesktopDialogs, ADesktopIsNeverSavedWithoutAName) {
