@@ -1,5 +1,6 @@
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -662,6 +663,28 @@ TEST_F(Options, TheSignalsPageSwitchesASignalOffAndSetsItsReminder) {
   EXPECT_EQ(signal.Interval, 300);
   EXPECT_FALSE(Settings().Profile().ShowUrgentMessages);
   EXPECT_EQ(Main->Module<TSignalCommands>().Signals().Item(messages), nullptr);
+}
+
+// The reminder's controls, read from left to right, say what the list of signals then shows in the row.
+TEST_F(Options, TheSignalsReminderReadsInRussianAsItsRowSaysIt) {
+  Settings().Globals().Language = "Russian";
+  LogOn();
+  WithPreferences([](TForm& dialog) {
+    ShowPage(dialog, "SignalsPage");
+    auto* events = Child<QTreeWidget>(&dialog, "frmSignals.lvEvents");
+    events->setCurrentItem(events->topLevelItem(0));
+    Child<QCheckBox>(&dialog, "frmSignals.cbRemind")->setChecked(true);
+    Child<QSpinBox>(&dialog, "frmSignals.seInterval")->setValue(5);
+    const QString line = QString("%1 17:00 %2 5 %3")
+                             .arg(Child<QCheckBox>(&dialog, "frmSignals.cbRemind")->text(),
+                                  Child<QLabel>(&dialog, "frmSignals.lbInterval")->text(),
+                                  Child<QLabel>(&dialog, "frmSignals.lbIntervalUnit")->text())
+                             .remove('&');
+    const QString row = events->topLevelItem(0)->text(1);
+    EXPECT_EQ(row.toStdString(), "С 17:00 каждые 5 мин.");
+    EXPECT_EQ(line.toStdString(), ("Повторять " + row.left(1).toLower() + row.mid(1)).toStdString());
+    Click(&dialog, "Cancel");
+  });
 }
 
 TEST_F(Options, TheSignalsPagePlaysTheSoundThatItShowsAndSilencesItWhenItChangesOrCloses) {
