@@ -36,6 +36,12 @@ std::array<Flow, 2> FlowsOf(const Row& security, const Row& deal, int64_t lots) 
 
 /// Works out the figures that follow from the others. What active orders would bring in is not counted on.
 void Balance(Market& market, Row& position) {
+  // A position of money holds a figure of each kind from the start, so that one which nothing has moved yet reads as
+  // nought, as it does once an order has come and gone, rather than as empty beside it.
+  if (position["POSNGROUP"] != "L") {
+    for (const char* figure : {"OPENBAL", "NETOBL", "ORDERBUY", "ORDERSELL"})
+      if (position[figure].IsNull()) position.Set({{figure, Decimal()}});
+  }
   const Decimal current = position["OPENBAL"].Number() + position["NETOBL"].Number();
   position.Set({{"CURRENTPOS", current}, {"PLANNEDPOS", current - position["ORDERSELL"].Number()}});
   const Row* currency = market["CURRENCY"].Find({position["CURRCODE"]});

@@ -78,7 +78,7 @@ TEST_F(Negdeals, ReachTheFirmsOnBothSidesAndTheFirmsThatClearForThem) {
   EXPECT_THAT(Seen(kOperator), SizeIs(2));
   // What an active deal would pay out is set aside, as for an order.
   EXPECT_EQ(Position(kTrader.firm, "USD"), "2000000 1000 1000 1999000");
-  EXPECT_EQ(Position(kRival.firm, "USD"), "1500000   1500000") << "an offer sets nothing aside at its addressee";
+  EXPECT_EQ(Position(kRival.firm, "USD"), "1500000 0 0 1500000") << "an offer sets nothing aside at its addressee";
 }
 
 TEST_F(Negdeals, OnADealersQuoteTradeAtOnceForNoMoreThanItsLots) {
@@ -129,10 +129,10 @@ TEST_F(Negdeals, TradeBothSidesWhenTheAddresseeAccepts) {
   EXPECT_THAT(Show("ALL_TRADES", {"SECBOARD", "BUYSELL", "QUANTITY"}), ElementsAre("CNGD B 1000"));
   EXPECT_THAT(Show("SECURITIES", {"LAST", "NUMTRADES", "VOLTODAY"}, {{"SECBOARD", "CNGD"}, {"SECCODE", "USDRUB_TOM"}}),
               ElementsAre("92.5 1 1000"));
-  EXPECT_EQ(Position(kTrader.firm, "USD"), "1999000  0 1999000");
-  EXPECT_EQ(Position(kTrader.firm, "RUB"), "500092500 0  500092500");
-  EXPECT_EQ(Position(kRival.firm, "USD"), "1501000   1501000");
-  EXPECT_EQ(Position(kRival.firm, "RUB"), "299907500   299907500");
+  EXPECT_EQ(Position(kTrader.firm, "USD"), "1999000 0 0 1999000");
+  EXPECT_EQ(Position(kTrader.firm, "RUB"), "500092500 0 0 500092500");
+  EXPECT_EQ(Position(kRival.firm, "USD"), "1501000 0 0 1501000");
+  EXPECT_EQ(Position(kRival.firm, "RUB"), "299907500 0 0 299907500");
   EXPECT_THAT(Show("RM_POSN", {"FIRMID", "ASSET", "BALANCE"}, {{"ASSET", "USD"}}),
               IsSupersetOf({"NRTH00100000 USD 1999000", "HRBR00200000 USD 1501000"}));
 }
