@@ -779,6 +779,14 @@ TEST_F(AlgoSession, AnOperatorSuspendsAFirmOfTheAlgoSystemFromItsRowAndWithdraws
   EXPECT_EQ(Simulator.Transactions("WD_ALGOORDERS").at(0).params.at("USER"), simulator::kTrader.id);
 }
 
+TEST_F(AlgoSession, AnOperatorReadsThePriceStepsOfTheAlgoInstrumentsInTheirOwnDecimals) {
+  Connect();
+  TfrBaseBrowse* instruments = OperatorOpensAt("AlgoSecs", {{"SECCODE", "USDRUB_TOM"}});
+  ASSERT_TRUE(instruments);
+  EXPECT_EQ(CellText(instruments, "SECCODE", "USDRUB_TOM", "MINSTEP"), "0.0025");
+  EXPECT_EQ(CellText(instruments, "SECCODE", "CNYRUB_TOM", "MINSTEP"), "0.0005");
+}
+
 TEST_F(AlgoSession, AnOperatorReadsTheEventsOfTheAlgoTradingTimesByName) {
   Connect();
   TfrBaseBrowse* times = OperatorOpensAt("AlgoTradeTime", {{"EVENTTYPE", "O"}});

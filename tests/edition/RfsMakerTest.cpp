@@ -375,6 +375,8 @@ TEST_F(RfsMaker, AGoldAuctionShowsItsPricesWholeInTheInstrumentsDecimalsInEachWi
   EXPECT_EQ(CellText(instruments, "SECCODE", "GLDRUB_TOM", "MINPRICE"), shown("5000"));
   EXPECT_EQ(CellText(instruments, "SECCODE", "GLDRUB_TOM", "MAXPRICE"), shown("12000"));
   EXPECT_EQ(CellText(instruments, "SECCODE", "USDRUB_TOM", "MINPRICE"), "70.0000");
+  EXPECT_EQ(CellText(instruments, "SECCODE", "GLDRUB_TOM", "MINSTEP"), shown("0.01"));
+  EXPECT_EQ(CellText(instruments, "SECCODE", "USDRUB_TOM", "MINSTEP"), "0.0025");
 }
 
 TEST_F(RfsMaker, AnAnonymousRequestShowsTheMakerItsAliasAndNotTheTakersFirm) {
