@@ -64,6 +64,21 @@ struct Logon : ShellTest {
     EXPECT_EQ(Main->UlmarManager().State(), kcsDisconnected);
     return Modals.Shown()[1].text.toStdString();
   }
+
+  /// Logs on, lets the trading gateway go, and keeps the windows. Returns the texts of the notice, empty when it
+  /// offered no choice to keep them.
+  QString LostLinkNotice() {
+    LogOn();
+    QString said;
+    Modals.Drive([&said](TForm& question) {
+      if (question.findChild<QCheckBox*>()) said = VisibleTexts(&question).join(u'\n');
+      Press(&question, "Escape");
+    });
+    Simulator.Trading().Inject(
+        simulator::Fault::Refuse(simulator::Status::SystemUnavailable).On(simulator::Request::Refresh));
+    Await([this] { return Main->Session.OfflineMode; });
+    return said;
+  }
 };
 
 TEST_F(Logon, OpensTheSessionAndLogsOffAndOnAgain) {
@@ -123,24 +138,11 @@ TEST_F(Logon, AnUnreachableGatewayIsReportedAndLeavesTheTerminalUsable) {
 }
 
 TEST_F(Logon, AVanishingGatewayOffersToKeepTheWindowsUntilLogout) {
-  LogOn();
-  bool asked = false;
-  QString said;
   // The notice dates the loss in the user's own way of writing dates.
   const TFormatSettings before = FormatSettings();
   const auto restore = qScopeGuard([&] { FormatSettings() = before; });
   SetFormatLanguage("ru-RU");
-  Modals.Drive([&](TForm& question) {
-    asked = question.findChild<QCheckBox*>() != nullptr;
-    said = VisibleTexts(&question).join(u'\n');
-    Press(&question, "Escape");
-  });
-
-  Simulator.Trading().Inject(
-      simulator::Fault::Refuse(simulator::Status::SystemUnavailable).On(simulator::Request::Refresh));
-
-  Await([this] { return Main->Session.OfflineMode; });
-  EXPECT_TRUE(asked);
+  const QString said = LostLinkNotice();
   EXPECT_THAT(said.toStdString(), ContainsRegex("Server unavailable at [0-9]{2}\\.[0-9]{2}\\.[0-9]{4} [0-9:]{7,8}\n"));
   EXPECT_THAT(Main->Caption().toStdString(), HasSubstr("Practice trader"));
   Main->UpdateActions();
@@ -150,6 +152,16 @@ TEST_F(Logon, AVanishingGatewayOffersToKeepTheWindowsUntilLogout) {
   Action("Disconnect").Execute();
   Await([this] { return Main->MainStore().Tables().Count() == 0; });
   EXPECT_FALSE(Main->Session.OfflineMode);
+}
+
+TEST_F(Logon, InRussianTheNoticeOfAVanishingGatewayGivesTheTimeItWasFoundGoneNotTheTimeItWent) {
+  // The notice comes when the terminal gives up reconnecting, which may be a minute after the link went: "since" that
+  // moment would tell the trader that what he sent before it had gone through.
+  const ScopedLanguage language;
+  Settings().Globals().Language = "Russian";
+  const QString said = LostLinkNotice();
+  EXPECT_THAT(said.toStdString(),
+              ContainsRegex("Сервер недоступен по состоянию на [0-9]{2}\\.[0-9]{2}\\.[0-9]{4} [0-9:]{7,8}\n"));
 }
 
 TEST_F(Logon, RefusesAUserIdThatWouldLeadOutOfItsFolder) {
