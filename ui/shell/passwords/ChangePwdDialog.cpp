@@ -69,10 +69,15 @@ void TdlgChangePwd::GatherParams(TVynParams& params) {
 }
 
 void TdlgChangePwd::OkClick() {
+  // Each refusal leaves the focus in the box to mend.
+  const auto refuse = [this](QLineEdit* box, const TText& message) {
+    Refuse(this, message);
+    box->setFocus();
+  };
   if (!CheckPasswordGiven(this, NewPwd, edNew)) return;
-  if (edOld->text() == edNew->text()) return Refuse(this, PwdRepeat);
-  if (!CheckPasswordValidChars(this, edNew->text())) return;
-  if (edNew->text() != edRepeat->text()) return Refuse(this, PwdMismatch);
+  if (edOld->text() == edNew->text()) return refuse(edNew, PwdRepeat);
+  if (!CheckPasswordValidChars(this, edNew->text())) return edNew->setFocus();
+  if (edNew->text() != edRepeat->text()) return refuse(edRepeat, PwdMismatch);
   TdlgBaseTE::OkClick();
 }
 

@@ -68,7 +68,9 @@ void TdlgUserPwd::GatherParams(TVynParams& params) {
 }
 
 void TdlgUserPwd::OkClick() {
-  if (CheckPasswordGiven(this, Pwd, edPwd) && CheckPasswordValidChars(this, edPwd->text())) TdlgBaseTE::OkClick();
+  if (!CheckPasswordGiven(this, Pwd, edPwd)) return;
+  if (!CheckPasswordValidChars(this, edPwd->text())) return edPwd->setFocus();
+  TdlgBaseTE::OkClick();
 }
 
 }  // namespace salvent

@@ -31,23 +31,25 @@ struct ChangePassword : TransactionTest {
   }
 };
 
+/// The refusal leaves the focus in the box to mend, not on OK.
 TEST_F(ChangePassword, RefusesANewPasswordThatIsOldBadOrNotRepeated) {
   struct Case {
-    const char *old, *fresh, *repeated, *message;
+    const char *old, *fresh, *repeated, *message, *box;
   };
-  for (const auto& [old, fresh, repeated, message] : {
-           Case{"trader", "trader", "other", "cannot repeat your previous one"},
-           Case{"trader", "new pw", "new pw", "cannot contain spaces"},
-           Case{"trader", "a;b", "a;b", "cannot contain spaces"},
-           Case{"trader", "a=b", "a=b", "cannot contain spaces"},
-           Case{"trader", "s3cret", "s3cre7", "do not match"},
-           Case{"trader", "", "", "Enter a password in “New\u00A0password”"},
+  for (const auto& [old, fresh, repeated, message, box] : {
+           Case{"trader", "trader", "other", "cannot repeat your previous one", "edNew"},
+           Case{"trader", "new pw", "new pw", "cannot contain spaces", "edNew"},
+           Case{"trader", "a;b", "a;b", "cannot contain spaces", "edNew"},
+           Case{"trader", "a=b", "a=b", "cannot contain spaces", "edNew"},
+           Case{"trader", "s3cret", "s3cre7", "do not match", "edRepeat"},
+           Case{"trader", "", "", "Enter a password in “New\u00A0password”", "edNew"},
        }) {
     TdlgChangePwd* dialog = Enter(old, fresh, repeated);
     Modals.Answer(mrClose);
     Click(dialog, "Ok");
     EXPECT_THAT(Modals.LastText().toStdString(), HasSubstr(message)) << fresh;
     EXPECT_EQ(TextOf(dialog, "edNew"), fresh);
+    EXPECT_TRUE(Child<QWidget>(dialog, box)->hasFocus()) << fresh;
     Press(dialog, "Escape");
     Settle();
   }
@@ -162,16 +164,22 @@ TEST_F(AdministratorSetsPassword, KeepsAPastedPasswordLongerThanTheGatewayTakesA
   EXPECT_THAT(Session.Simulator.Transactions("OPR_USER_PASSWORD"), IsEmpty());
 }
 
-TEST_F(AdministratorSetsPassword, RefusesAnEmptyPasswordNamingItsField) {
-  auto* dialog = OpenDialog<TdlgUserPwd>();
-  ASSERT_TRUE(WaitFor([&] { return Child<TVynLookupCombo>(dialog, "lcUser")->ListSource()->Records().Count() > 0; }));
-  Type(Child<QWidget>(dialog, "lcUser"), "Practice manager");
-  Modals.Answer(mrClose);
+TEST_F(AdministratorSetsPassword, RefusesAnEmptyOrBadPasswordNamingWhatIsWrongAndLeavesTheFocusInIt) {
+  for (const auto& [password, message] :
+       {std::pair{"", "Enter a password in “Password”"}, std::pair{"a;b", "cannot contain spaces"}}) {
+    auto* dialog = OpenDialog<TdlgUserPwd>();
+    ASSERT_TRUE(WaitFor([&] { return Child<TVynLookupCombo>(dialog, "lcUser")->ListSource()->Records().Count() > 0; }));
+    Type(Child<QWidget>(dialog, "lcUser"), "Practice manager");
+    Fill(dialog, "edPwd", password);
+    Modals.Answer(mrClose);
 
-  Click(dialog, "Ok");
+    Click(dialog, "Ok");
 
-  EXPECT_THAT(Modals.LastText().toStdString(), HasSubstr("Enter a password in “Password”"));
-  EXPECT_TRUE(Child<QWidget>(dialog, "edPwd")->hasFocus());
+    EXPECT_THAT(Modals.LastText().toStdString(), HasSubstr(message));
+    EXPECT_TRUE(Child<QWidget>(dialog, "edPwd")->hasFocus()) << password;
+    Press(dialog, "Escape");
+    Settle();
+  }
   EXPECT_THAT(Session.Simulator.Transactions("OPR_USER_PASSWORD"), IsEmpty());
 }
 
