@@ -94,6 +94,8 @@ TdlgTransAlgoOrder::TdlgTransAlgoOrder(const TTransDialogArgs& args, bool swap) 
   IntervalType->addItems({"Number of orders", "Time between orders"});
   neOrderCount->SetFormat(nefInteger);
   neOrderCount->SetMaxLength(5);
+  // No order at all would be no TWAP order.
+  neOrderCount->SetLeast(TNumberEditValue{1, 0});
   // Grouped, as the lots are.
   neOrderCount->SetThousands(true);
   tbRandomCoef->setOrientation(Qt::Horizontal);

@@ -568,6 +568,15 @@ TEST_F(TwapEntry, LosesNothingTypedIntoItsBoxesAndRefusesAPriceThatItCantTakeUnt
     EXPECT_TRUE(dialog.isVisible());
     EXPECT_TRUE(price->hasFocus());
     Fill(price, "92.45");
+    // No order at all is refused as a number of orders beyond the box's length is, with the range that it takes.
+    auto* orders = Child<TKelmaNumberEdit>(&dialog, "neOrderCount");
+    Fill(orders, "0");
+    const auto ordersNote = [&] { return orders->findChild<QLabel*>("LimitsNote"); };
+    EXPECT_TRUE(WaitFor([&] {
+      return ordersNote() && ordersNote()->isVisible() && ordersNote()->text() == "Takes numbers from 1 to 99,999";
+    })) << (ordersNote() ? ordersNote()->text().toStdString() : "no note");
+    EXPECT_FALSE(Child(&dialog, "Ok")->isEnabled());
+    Fill(orders, "2");
 
     // Times typed as a trader types them: with the separator and Shift, or with a point.
     Fill(&dialog, "dtFrom", "14:40:00");

@@ -235,6 +235,12 @@ void TKelmaNumberEdit::SetOptions(TNumberEditOptions options) {
   RulesChanged();
 }
 
+void TKelmaNumberEdit::SetLeast(std::optional<TNumberEditValue> least) {
+  if (least.has_value() == fRules.Least.has_value() && (!least || CompareValue(*least, *fRules.Least) == 0)) return;
+  fRules.Least = least;
+  RulesChanged();
+}
+
 void TKelmaNumberEdit::SetThousands(bool thousands) {
   fThousands = thousands;
   ShowText();

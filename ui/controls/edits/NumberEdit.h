@@ -77,6 +77,9 @@ public:
   void SetIncrementBase(double base);
   TNumberEditOptions Options() const { return fRules.Options; }
   void SetOptions(TNumberEditOptions options);
+  std::optional<TNumberEditValue> Least() const { return fRules.Least; }
+  /// The least number that the edit takes, of no more decimals than the precision; without one, the sign options say.
+  void SetLeast(std::optional<TNumberEditValue> least);
   bool Thousands() const { return fThousands; }
   void SetThousands(bool thousands);
   /// Has the layout give the edit the width of the widest number that its length, precision and sign options take,
@@ -84,7 +87,8 @@ public:
   void FitLargest();
   QSize sizeHint() const override;
 
-  /// What the edit takes, with the caption of its field: "Limit price takes numbers from 0 to 99 999.9999".
+  /// What the edit takes, with the caption of its field: "Limit price takes numbers from 0 to 99 999.9999", or from
+  /// its least number.
   QString LimitsText() const;
   /// Shows the limits under the edit for a while, or until it loses the focus; the edit does so itself while it refuses
   /// what the user typed.

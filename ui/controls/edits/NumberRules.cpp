@@ -83,6 +83,7 @@ bool TNumberRules::ValidText(const QString& text) const {
   if (!parts) return false;
   if (parts->Sign == u'+' && !Options.Has(neoSignRequired)) return false;
   if (parts->Sign == u'-' && !Options.Has(neoNegativeAllowed)) return false;
+  if (const auto value = TextToValue(text); Least && value && CompareValue(*value, *Least) < 0) return false;
 
   // A required sign, and the zero before a leading separator, take their places even when they aren't typed.
   const qsizetype taken = parts->Whole.size() + (!parts->Sign.isNull() || Options.Has(neoSignRequired) ? 1 : 0);
@@ -118,6 +119,7 @@ std::pair<QString, QString> TNumberRules::Limits() const {
     return decimals > 0 ? whole + separator + QString(decimals, u'9') : whole;
   };
   const QString highest = nines(MaxLength - (Options.Has(neoSignRequired) ? 1 : 0));
+  if (Least) return {ValueToText(*Least), highest};
   return {Options.Has(neoNegativeAllowed) ? u'-' + nines(MaxLength - 1) : QString("0"), highest};
 }
 
@@ -130,6 +132,7 @@ QString TNumberRules::ValueToText(TNumberEditValue value) const {
 }
 
 TNumberEditValue TNumberRules::ValidateValue(TNumberEditValue value) const {
+  if (Least && CompareValue(value, *Least) < 0) return *Least;
   const bool negative = value.Value < 0;
   if (negative && !Options.Has(neoNegativeAllowed)) return {};
   const int digits = MaxLength - (negative || Options.Has(neoSignRequired) ? 1 : 0);

@@ -42,10 +42,10 @@ struct TNumberRules {
   bool NeedlessPlus(const QString& text) const;
   /// Whether the text is written as a number, be it within the limits or not.
   bool NumberText(const QString& text) const;
-  /// The texts of the least and the greatest value that the length, the precision and the sign options allow.
+  /// The texts of the least and the greatest value that the length, the precision, the sign options and Least allow.
   std::pair<QString, QString> Limits() const;
   QString ValueToText(TNumberEditValue value) const;
-  /// The nearest value that the length and the sign options allow.
+  /// The nearest value that the length, the sign options and Least allow.
   TNumberEditValue ValidateValue(TNumberEditValue value) const;
   /// The value so many increments away, within the limits.
   TNumberEditValue Spin(TNumberEditValue value, int steps) const;
@@ -59,6 +59,8 @@ struct TNumberRules {
   int Precision = 0;
   double Increment = 1;
   double IncrementBase = 0;
+  /// A number below it is refused as one beyond the length is; none when the sign options alone bound the numbers.
+  std::optional<TNumberEditValue> Least;
 };
 
 }  // namespace salvent

@@ -126,6 +126,35 @@ TEST_F(NumberEdit, LosesNothingTypedButRefusesWhatItCantTakeAndNamesTheFieldAndW
   EXPECT_EQ(Edit.LimitsText(), "Position takes at most one decimal");
 }
 
+TEST_F(NumberEdit, RefusesANumberBelowItsLeastAndTellsWhereItsNumbersBegin) {
+  Edit.SetFormat(nefInteger);
+  Edit.SetMaxLength(5);
+  Edit.SetLeast(TNumberEditValue{1, 0});
+  const auto note = [&] { return Edit.findChild<QLabel*>("LimitsNote"); };
+  const QString limits = "Takes numbers from 1 to 99,999";
+  for (const char* keys : {"0", "00", "-1"}) {
+    Edit.HideLimits();
+    EXPECT_EQ(Typed(keys), keys);
+    EXPECT_TRUE(Edit.Refused() && Edit.IsZeroOrNull()) << keys;
+    EXPECT_TRUE(test::WaitFor([&] { return note() && note()->isVisible() && note()->text() == limits; })) << keys;
+  }
+  EXPECT_TRUE((Typed("05"), Edit.Valid()));
+  EXPECT_FALSE(note()->isVisible());
+  // Neither a spin nor the program goes below it.
+  Edit.SetText("1");
+  Press(&Edit, "Down");
+  EXPECT_EQ(Edit.Text(), "1");
+  Edit.SetAsInteger(0);
+  EXPECT_EQ(Edit.Text(), "1");
+
+  Edit.SetFormat(nefFixed);
+  Edit.SetPrecision(2);
+  Edit.SetLeast(TNumberEditValue{5, 1});
+  EXPECT_TRUE((Typed("0,49"), Edit.Refused()));
+  EXPECT_EQ(Edit.LimitsText(), "Takes numbers from 0.50 to 999.99");
+  EXPECT_TRUE((Typed("0.5"), Edit.Valid()));
+}
+
 TEST_F(NumberEdit, LeavesTheBoxUnderItsNoteToTheMouse) {
   // The next box of a form lies under the note, which the user may click before the note has gone.
   Window.resize(Window.width(), 3 * Edit.height());
