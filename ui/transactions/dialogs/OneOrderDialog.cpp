@@ -15,6 +15,8 @@ TdlgOneOrder::TdlgOneOrder(QObject* owner) : TdlgBaseOkCancel(owner) {
   edOrderNo->SetFormat(nefInteger);
   edOrderNo->SetMaxLength(MaxOrderNoLength);
   edOrderNo->SetOptions(edOrderNo->Options() + neoNoSpin);
+  // Orders are numbered from 1: a zero is refused with the range of numbers, as a number too long is.
+  edOrderNo->SetLeast(TNumberEditValue{1, 0});
   SetLayout(Column{Field(OrderNo, Width(edOrderNo, 14)), Buttons{Ok, Cancel}});
 }
 

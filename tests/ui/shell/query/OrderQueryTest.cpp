@@ -3,6 +3,7 @@
 #include "store/tables/VynTable.h"
 #include "store/views/VynView.h"
 #include "tests/ui/shell/support/ShellTest.h"
+#include "ui/controls/edits/NumberEdit.h"
 #include "ui/desktop/windows/BaseChild.h"
 
 namespace salvent {
@@ -32,7 +33,16 @@ TEST_F(OrderQuery, ShowsATraderTheOrdersOfTheirOwnFirmOnly) {
   // The rival's order is asked for first, so that its answer is in once that of the own order is.
   for (const std::string& number : {rival, own}) {
     Modals.Drive([&](TForm& dialog) {
-      Fill(&dialog, "edOrderNo", QString::fromStdString(number));
+      // There is no order 0: the box tells where the numbers begin, and OK waits for one.
+      auto* box = Child<TKelmaNumberEdit>(&dialog, "edOrderNo");
+      Fill(box, "0");
+      const auto note = [&] { return box->findChild<QLabel*>("LimitsNote"); };
+      EXPECT_TRUE(WaitFor([&] {
+        return note() && note()->isVisible() &&
+               note()->text() == "Order number takes numbers from 1 to 999,999,999,999";
+      })) << (note() ? note()->text().toStdString() : "no note");
+      EXPECT_TRUE(WaitFor([&] { return !Child(&dialog, "Ok")->isEnabled(); }));
+      Fill(box, QString::fromStdString(number));
       Click(&dialog, "Ok");
     });
     Action("OneOrderInfo").Execute();
