@@ -66,6 +66,8 @@ void TfrmTransElemQtyBase::InitializeControls() {
     const TKelmaIface* market = Dialog()->Market();
     edQty->SetMaxLength(market && market->Options.Has(kmoBigQuantity) ? 16 : 10);
   }
+  // Lots that can't be zero begin at 1, and a 0 is refused with that range rather than only keep the dialog from going.
+  edQty->SetLeast(RequireValue == rvNotNullOrZero ? std::optional(TNumberEditValue{1, 0}) : std::nullopt);
   fOrderValueFrame = Dialog()->FindFrame<TfrmTransElemOrderValue>();
   fHiddenFrame = Dialog()->FindFrame<TfrmTransElemHidden>();
   SecurityChanged(nullptr, 0);

@@ -205,6 +205,11 @@ TEST_F(OrderFrames, ShowNoLateLimitsUnderAnotherSecurity) {
 
 TEST_F(OrderFrames, ShowWhatAQuantityAmountsTo) {
   OpenOrder();
+  // No lots at all are refused with the range of lots, rather than only keep the order from going.
+  Fill(QtyEdit(), "0");
+  EXPECT_TRUE(QtyEdit()->Refused());
+  EXPECT_THAT(QtyEdit()->LimitsText().toStdString(), testing::EndsWith("takes numbers from 1 to 9,999,999,999"));
+  EXPECT_FALSE(Qty->InputAccepted());
   Fill(QtyEdit(), "5");
   EXPECT_EQ(TextOf(Qty, "LotSize").toStdString(), "Lot size: 1,000\nValue: 5,000 US dollar");
   Fill(QtyEdit(), "");
