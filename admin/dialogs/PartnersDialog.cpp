@@ -10,9 +10,11 @@
 #include "settings/profile/TEProfile.h"
 #include "store/VynData.h"
 #include "store/views/VynBookmarks.h"
+#include "ui/controls/lookup/LookupCombo.h"
 #include "ui/framework/dialogs/TaskDialogs.h"
 #include "ui/toolkit/helpers/Controls.h"
 #include "ui/transactions/frames/FrameLookups.h"
+#include "ui/transactions/frames/TransElemSecFrame.h"
 
 namespace salvent {
 namespace {
@@ -62,6 +64,15 @@ void TdlgPartners::FormCreate() {
 void TdlgPartners::DoShow() {
   TdlgDualList::DoShow();
   LoadRelations();
+}
+
+void TdlgPartners::DisplayParams(TVynParams& params) {
+  TdlgDualList::DisplayParams(params);
+  // Opened from no board, the dialog takes the only board on which partners are named: there is no other choice.
+  TVynLookupCombo* boards = frmBoard->Lookup();
+  if (!CurrentBoard().isEmpty() || ListCount(boards) != 1) return;
+  boards->SetKeyValue(OnlyKey(boards));
+  EnableControl(boards, TfrmTransElemSec::EnableSingleBoardLookup);
 }
 
 void TdlgPartners::LoadRelations() {

@@ -28,6 +28,7 @@ public:
 protected:
   void FormCreate() override;
   void DoShow() override;
+  void DisplayParams(TVynParams& params) override;
   bool IsAvailable(const TVynRecord* row) const override;
   bool IsSelection(const TVynRecord* row) const override;
   void ModifySelection(TVynGrid& grid, TUpdateSelectionMode mode, bool all) override;

@@ -514,6 +514,20 @@ TEST_F(AdminWindows, NameAPartnerOnABoardOfPartnersAndShowWhoNamedTheFirm) {
   EXPECT_THAT(Simulator.Select("FIRM_RELATIONS", {{"CPFIRMID", "LRCH00300000"}, {"STATUS", "A"}}), IsEmpty());
 }
 
+// Opened from no row that names a board, the dialog takes the one board on which partners are named.
+TEST_F(AdminWindows, NamePartnersOnTheOnlyBoardOfPartnersWithoutChoosingIt) {
+  LogOnAs(simulator::kTrader);
+  Modals.Drive([&](TForm& form) {
+    auto& dialog = dynamic_cast<TdlgPartners&>(form);
+    const auto* boards = Child<TVynLookupCombo>(&dialog, "frmBoard.lcBoard");
+    EXPECT_EQ(boards->ListSource()->Records().Count(), 1);
+    EXPECT_EQ(VarToStr(boards->KeyValue()), "CNGD");
+    EXPECT_TRUE(WaitFor([&] { return Child<TVynGrid>(&dialog, "grAvailable")->isEnabled(); }));
+    Press(&dialog, "Escape");
+  });
+  Action("Partners").Execute();
+}
+
 TEST_F(AdminWindows, NameNoPartnerButTheOneMarked) {
   LogOnAs(simulator::kTrader);
   Modals.Drive([&](TForm& form) {
