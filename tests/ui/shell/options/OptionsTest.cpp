@@ -680,9 +680,8 @@ TEST_F(Options, TheSignalsReminderReadsInRussianAsItsRowSaysIt) {
                                   Child<QLabel>(&dialog, "frmSignals.lbInterval")->text(),
                                   Child<QLabel>(&dialog, "frmSignals.lbIntervalUnit")->text())
                              .remove('&');
-    const QString row = events->topLevelItem(0)->text(1);
-    EXPECT_EQ(row.toStdString(), "С 17:00 каждые 5 мин.");
-    EXPECT_EQ(line.toStdString(), ("Повторять " + row.left(1).toLower() + row.mid(1)).toStdString());
+    EXPECT_EQ(line.toStdString(), "Повторять с 17:00 каждые 5 мин.");
+    EXPECT_EQ(events->topLevelItem(0)->text(1).toStdString(), "С 17:00 каждые 5 мин.");
     Click(&dialog, "Cancel");
   });
 }
