@@ -11,6 +11,7 @@
 #include "tests/edition/support/SuppliedDesks.h"
 #include "tests/ui/toolkit/support/Input.h"
 #include "tests/ui/toolkit/support/Legibility.h"
+#include "ui/desktop/manager/Boards.h"
 #include "ui/framework/mdi/MDIFrame.h"
 #include "ui/framework/mdi/MDILayer.h"
 #include "ui/framework/menus/MenuItems.h"
@@ -59,7 +60,19 @@ TEST_F(EveryScreenMainWindow, GivesWayToTheWorkAreaOfAShorterScreenThatItIsMoved
 }
 
 /// The request-for-stream sheet, in either language.
-using EveryScreenTaker = DeskTiling;
+class EveryScreenTaker : public DeskTiling {
+protected:
+  /// Chooses the window of the sheet at `index` by its number in the Window menu, and waits until it is the active
+  /// one.
+  void ChooseFromTheWindowMenu(const TMDILayer& layer, int index) {
+    TMDIFrame* chosen = layer.Frames()[index];
+    QMenu& menu = Main->Menu("WinMenu");
+    menu.popup(Main->mapToGlobal(QPoint()));
+    Press(&menu, QString::number(index + 1));
+    ASSERT_TRUE(WaitFor([&] { return Main->MDIManager().GetActiveFrame(false) == chosen; }))
+        << chosen->UncountedCaption().toStdString();
+  }
+};
 
 INSTANTIATE_TEST_SUITE_P(Languages, EveryScreenTaker,
                          Values(std::tuple{"English", RoleDesk{simulator::kTrader, "RFS"}},
@@ -134,16 +147,70 @@ TEST_P(EveryScreenTaker, BringsEachWindowChosenFromTheWindowMenuIntoSightAndMove
     const std::vector<QRect> before = bounds();
     TMDIFrame* chosen = layer.Frames()[index];
     const std::string caption = chosen->UncountedCaption().toStdString();
-    QMenu& menu = Main->Menu("WinMenu");
-    menu.popup(Main->mapToGlobal(QPoint()));
-    Press(&menu, QString::number(index + 1));
-    ASSERT_TRUE(WaitFor([&] { return Main->MDIManager().GetActiveFrame(false) == chosen; })) << caption;
+    ASSERT_NO_FATAL_FAILURE(ChooseFromTheWindowMenu(layer, index));
     const QRect now = chosen->geometry();
     EXPECT_TRUE(sheet.contains(QRect(now.topLeft(), now.size().boundedTo(sheet.size())))) << caption;
     for (int other = 0; other < layer.Count(); ++other) {
       if (other != index) EXPECT_EQ(bounds()[other], before[other]) << caption << " moved another";
     }
   }
+}
+
+TEST_P(EveryScreenTaker, KeepsItsDrawingAndTheDesktopAsItWasLeftWithTheWindowsChosenIntoSight) {
+  Opened opened = Open();
+  ASSERT_TRUE(opened.layer);
+  const auto bounds = [&] {
+    std::vector<QRect> frames;
+    for (const TMDIFrame* frame : opened.layer->Frames()) frames.push_back(frame->geometry());
+    return frames;
+  };
+  const auto inSight = [&] {
+    std::vector<QRect> frames = bounds();
+    std::erase_if(frames, [&](const QRect& frame) { return !frame.intersects(opened.layer->SheetRect()); });
+    return frames;
+  };
+  const auto chooseThoseInPartOutOfSight = [&] {
+    const TMDILayer& layer = *opened.layer;
+    for (int index = 0; index < layer.Count(); ++index) {
+      const QRect frame = layer.Frames()[index]->geometry();
+      if (frame.intersects(layer.SheetRect()) && !layer.SheetRect().contains(frame)) {
+        ChooseFromTheWindowMenu(layer, index);
+      }
+    }
+  };
+  // Where windows may reach out of the sheet, one chosen comes only as far as it must.
+  Main->MDIManager().Snapping().KeepInside = false;
+  // The drawing fits the laptop's sheet otherwise before its first squeeze than after it; the test starts after it.
+  ShowMainAt({1000, 650}, "drawn");
+  ShowMainAt({1366, 768}, "drawn");
+  const std::vector<QRect> drawn = bounds();
+  ShowMainAt({1000, 650}, "drawn");
+  const std::vector<QRect> squeezed = bounds();
+  ASSERT_NO_FATAL_FAILURE(chooseThoseInPartOutOfSight());
+  ASSERT_NE(bounds(), squeezed) << "none in part out of sight";
+
+  // The sheet still holds its windows to its drawing, and puts them where it does for each size.
+  ShowMainAt({1366, 768}, "drawn");
+  EXPECT_EQ(bounds(), drawn);
+  ShowMainAt({1000, 650}, "drawn");
+  EXPECT_EQ(bounds(), squeezed);
+
+  // The desktop left so opens as it was at the next start, but for the windows wholly out of sight, which come at the
+  // cascade's places.
+  ASSERT_NO_FATAL_FAILURE(chooseThoseInPartOutOfSight());
+  const std::vector<QRect> left = inSight();
+  LogOff();
+  Quit();
+  Restart();
+  LogOn(std::get<1>(GetParam()).user);
+  TQRABoard* board = Main->MDIManager().GetActiveBoard();
+  ASSERT_TRUE(board);
+  const auto sheet = [&] { return board->FindLayer(opened.node.GetAttr("ID")); };
+  ASSERT_TRUE(WaitFor([&] { return sheet() > 0 && board->Item(sheet())->Count() == int(drawn.size()); }));
+  board->SetActive(sheet());
+  opened.layer = board->Item(sheet());
+  Settle();
+  EXPECT_THAT(bounds(), IsSupersetOf(left));
 }
 
 /// The windows of a sheet that lie over one another, by pairs.
