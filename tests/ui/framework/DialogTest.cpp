@@ -70,17 +70,21 @@ struct TTallDialog : TdlgBaseOkCancel {
   QLabel* Total = Add<QLabel>("Total", "Total: 0");
 };
 
-/// A row of twelve choices, each at least 150 wide: wider than a laptop's screen, with room to size it.
+/// Rows of twelve choices, each at least 150 wide: wider than a laptop's screen, with room to size it.
 struct TWideDialog : TdlgBaseOkCancel {
-  TWideDialog() : TdlgBaseOkCancel(MainForm()) {
+  explicit TWideDialog(int rows = 1) : TdlgBaseOkCancel(MainForm()) {
     SetBorderStyle(TFormBorderStyle::Sizeable);
-    TLayoutItems boxes;
-    for (int i = 0; i < 12; ++i) {
-      Boxes.push_back(Add<QCheckBox>(QString("Box%1").arg(i), QString("Choice %1").arg(i)));
-      Boxes.back()->setMinimumWidth(150);
-      boxes.push_back(Boxes.back());
+    TLayoutItems lines;
+    for (int row = 0; row < rows; ++row) {
+      TLayoutItems boxes;
+      for (int i = 0; i < 12; ++i) {
+        Boxes.push_back(Add<QCheckBox>(QString("Box%1_%2").arg(row).arg(i), QString("Choice %1").arg(i)));
+        Boxes.back()->setMinimumWidth(150);
+        boxes.push_back(Boxes.back());
+      }
+      lines.push_back(Row(boxes));
     }
-    SetContent(Row(boxes));
+    SetContent(Column(lines));
   }
 
   std::vector<QCheckBox*> Boxes;
@@ -250,18 +254,22 @@ TEST_F(Dialog, ASizeableOneThatCantShrinkToItsScreenScrollsWhatLiesAboveItsButto
 TEST_F(Dialog, WiderThanItsScreenScrollsWhatLiesAboveItsButtonsSideways) {
   const QRect workArea = LaptopScreen().availableGeometry();
   Main->SetBounds({workArea.topLeft() + QPoint(100, 100), QSize(500, 400)});
-  auto* dialog = Open<TWideDialog>();
-  TBodyScroller* scroller = TBodyScroller::Of(*dialog);
-  ASSERT_TRUE(scroller);
-  EXPECT_TRUE(scroller->ScrollsSideways());
-  EXPECT_FALSE(scroller->Scrolls());
-  EXPECT_TRUE(workArea.contains(dialog->frameGeometry()));
-  for (const char* button : {"Ok", "Cancel"}) EXPECT_TRUE(InSight(Child(dialog, button))) << button;
-  EXPECT_FALSE(InSight(dialog->Boxes.back()));
-  Press(Child(dialog, "Ok"), "Shift+Tab");
-  EXPECT_EQ(dialog->focusWidget(), dialog->Boxes.back());
-  EXPECT_TRUE(InSight(dialog->Boxes.back()));
-  Press(dialog, "Escape");
+  // One row, and rows that make it taller than the screen too.
+  for (const int rows : {1, 40}) {
+    auto* dialog = Open<TWideDialog>(rows);
+    TBodyScroller* scroller = TBodyScroller::Of(*dialog);
+    ASSERT_TRUE(scroller) << rows;
+    EXPECT_TRUE(scroller->ScrollsSideways()) << rows;
+    EXPECT_EQ(scroller->Scrolls(), rows > 1);
+    EXPECT_TRUE(workArea.contains(dialog->frameGeometry()))
+        << rows << ": " << dialog->frameGeometry().width() << 'x' << dialog->frameGeometry().height();
+    for (const char* button : {"Ok", "Cancel"}) EXPECT_TRUE(InSight(Child(dialog, button))) << button << rows;
+    EXPECT_FALSE(InSight(dialog->Boxes.back())) << rows;
+    Press(Child(dialog, "Ok"), "Shift+Tab");
+    EXPECT_EQ(dialog->focusWidget(), dialog->Boxes.back()) << rows;
+    EXPECT_TRUE(InSight(dialog->Boxes.back())) << rows;
+    Press(dialog, "Escape");
+  }
 }
 
 struct TLoggingWizard : TWizardProcess {

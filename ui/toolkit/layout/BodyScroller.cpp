@@ -133,7 +133,13 @@ TBodyScroller* TBodyScroller::FitInto(QWidget& form, QSize room) {
   scroller->SetLimit({width, QWIDGETSIZE_MAX});
   // A bar below the body, where it scrolls sideways, takes some of the height.
   const int rest = neededSize().height() - scroller->sizeHint().height();
-  scroller->SetLimit({width, std::max(room.height() - rest, least)});
+  const int height = std::max(room.height() - rest, least);
+  scroller->SetLimit({width, height});
+  // A bar beside the body, where it scrolls down as well, takes some of the width.
+  if (const int over = scroller->Scrolls() ? neededSize().width() - room.width() : 0; over > 0) {
+    const int shown = std::min(scroller->widget()->sizeHint().width(), width);
+    scroller->SetLimit({std::max(shown - over, 0), height});
+  }
   neededSize();
   return scroller;
 }

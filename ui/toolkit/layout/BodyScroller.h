@@ -17,8 +17,9 @@ public:
   /// The form's scroller, or null while it has none.
   static TBodyScroller* Of(const QWidget& form);
 
-  /// Whether part of what it holds is out of sight: below or above it, or beside it.
+  /// Whether part of what it holds is out of sight below or above it.
   bool Scrolls() const;
+  /// Whether part of what it holds is out of sight beside it.
   bool ScrollsSideways() const;
 
   QSize sizeHint() const override;
