@@ -173,6 +173,7 @@ private:
                              {"POSNGROUP", sameDay ? "T" : "Y"},
                              {"DESCRIPTION", sameDay ? "Same-day settlement" : "Clearing settlement"},
                              {"OPENBAL", Decimal()},
+                             {"ORDERBUY", Decimal()},
                              {"LIMIT1SET", "Y"},
                              {"LIMIT1", Decimal()},
                              {"LIMIT2SET", "N"},

@@ -375,7 +375,7 @@ std::map<std::vector<Value>, std::vector<Value>> SettlementFromScratch(Market& m
     const Row* position = market["POSITIONS"].Find(key);
     const Decimal start = position ? (*position)["OPENBAL"].Number() : Decimal();
     const auto [settled, payable] = money;
-    positions[key] = {settled, start + settled, start + settled, -payable, start + settled + payable};
+    positions[key] = {settled, start + settled, start + settled, Decimal(), -payable, start + settled + payable};
   }
   return positions;
 }
@@ -392,7 +392,7 @@ std::map<std::vector<Value>, std::vector<Value>> SettlementAsItStands(Market& ma
     if (position["POSNGROUP"] != "T" && position["POSNGROUP"] != "Y") continue;
     std::vector<Value>& figures =
         positions[{position["FIRMID"], position["CURRCODE"], position["TAG"], position["BANKACCID"]}];
-    for (const char* field : {"NETOBL", "CURRENTPOS", "SETTLEBAL", "ORDERSELL", "PLANNEDPOS"})
+    for (const char* field : {"NETOBL", "CURRENTPOS", "SETTLEBAL", "ORDERBUY", "ORDERSELL", "PLANNEDPOS"})
       figures.push_back(position[field]);
   }
   return positions;
