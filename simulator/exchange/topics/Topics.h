@@ -102,6 +102,9 @@ void InstallMessages(Market& market);
 void InstallNegdeals(Market& market);
 void InstallOrders(Market& market);
 void InstallPositions(Market& market);
+/// The positions topic's flags of firms, settlement accounts and trading accounts: full pre-funding, short selling and
+/// the calculation of percent risk.
+void InstallAccountFlags(Market& market);
 void InstallReports(Market& market);
 void InstallRfs(Market& market);
 void InstallWithdrawals(Market& market);
