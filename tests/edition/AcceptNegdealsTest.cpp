@@ -241,6 +241,9 @@ TEST_P(AcceptQuotes, TakeTheOffersOfTwoDealersThroughAPacketAndTradeThem) {
   Modals.Answer(mrYes);
   Modals.Drive([&](TForm& dialog) {
     ChooseTheTradersAccount(dialog);
+    // The dialog names the window that the quotes come from as the menu does.
+    EXPECT_THAT(TextOf(&dialog, "HintMessage").toStdString(),
+                HasSubstr(QString(Action("Quotes").text()).remove(u'&').toStdString()));
     Settle();
     Picture(&dialog, "accept-quotes-" + Language());
     EXPECT_THAT(ClippedTexts(dialog), IsEmpty());

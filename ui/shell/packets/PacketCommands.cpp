@@ -126,7 +126,8 @@ void TPacketCommands::MakeAPacket(bool accept) {
   TVynParams params;
   const TVynTable* table = browser->GetDataSet()->Table();
   params.Put("$TableId", QualifiedTableName(*table, Main.MainStore()));
-  params.Put("$TableName", table->Caption());
+  // The window's own caption, as its menu item and its title name it, not the exchange's name of the table.
+  params.Put("$TableName", browser->GetBrowseContext()->GetCaption());
   auto* dialog = qobject_cast<TdlgBaseAcceptPacket*>(kind->GetAcceptClass(mode)->Open(DialogArgs()));
   if (!dialog) throw Exception(Format("%s is not a dialog of accept packets", kind->GetAcceptClass(mode)->Name()));
   dialog->RecNoColumnName = source.recNoColumn;
