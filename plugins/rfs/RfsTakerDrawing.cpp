@@ -123,9 +123,7 @@ void TfrRfsTaker::DurationEdited() {
 
 void TfrRfsTaker::ShowRefusal(QComboBox* box, bool refused, const QString& limits) {
   QLineEdit* edit = box->lineEdit();
-  QPalette colours = box->palette();
-  colours.setColor(QPalette::Text, RefusedTextColor);
-  edit->setPalette(refused ? colours : QPalette());
+  ShowRefused(edit, refused);
   if (refused && edit->hasFocus()) {
     TInputNote::Of(edit).Show(limits);
   } else if (!refused) {

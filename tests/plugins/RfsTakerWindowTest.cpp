@@ -3,6 +3,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QRadioButton>
+#include <QTest>
 
 #include <gmock/gmock.h>
 
@@ -483,6 +484,12 @@ TEST_F(RfsTakerWindow, LosesNothingTypedAsTheAmountButRefusesWhatTheInstrumentDo
     EXPECT_EQ(test::TextOf(taker, "cbAmount"), text);
     taker->StartAuction();
   }
+  // A red amount that the focus comes back to tells again what it takes.
+  test::Press(taker, "Tab");
+  ASSERT_FALSE(note()->isVisible());
+  QTest::mouseClick(amount->lineEdit(), Qt::LeftButton);
+  ASSERT_TRUE(amount->hasFocus());
+  EXPECT_TRUE(WaitFor([&] { return note()->isVisible(); }));
   EXPECT_THAT(taker->AmountLimitsText().toStdString(), testing::StartsWith("Amount takes "));
   EXPECT_EQ(taker->AuctionID(), 0);
   EXPECT_TRUE(Auctions().empty());

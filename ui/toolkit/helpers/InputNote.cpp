@@ -105,7 +105,7 @@ TInputNote::TInputNote(QWidget* edit)
   fLabel->setFrameStyle(QFrame::Box | QFrame::Plain);
   fLabel->setMargin(edit->fontMetrics().height() / 4);
   fTimer.setSingleShot(true);
-  Connect(&fTimer, &QTimer::timeout, this, [this] { Hide(); });
+  Connect(&fTimer, &QTimer::timeout, this, [this] { Conceal(); });
   edit->installEventFilter(this);
   // The text of a combo box takes the focus with its box, which hands it the focus events past any filter.
   if (auto* box = qobject_cast<QComboBox*>(edit->parentWidget()); box && box->lineEdit() == edit) {
@@ -116,6 +116,7 @@ TInputNote::TInputNote(QWidget* edit)
 }
 
 void TInputNote::Show(const QString& text) {
+  fText = text;
   if (!fEdit->isVisible()) return;
   fLabel->setText(text);
   // The note's whole text on one line, as wide as it takes: a window's own size would stop at two thirds of the screen
@@ -143,12 +144,23 @@ void TInputNote::Show(const QString& text) {
 }
 
 void TInputNote::Hide() {
+  fText.clear();
+  Conceal();
+}
+
+void TInputNote::Hide(const QString& text) {
+  if (fText == text) Hide();
+}
+
+void TInputNote::Conceal() {
   fTimer.stop();
   fLabel->hide();
 }
 
-void TInputNote::Hide(const QString& text) {
-  if (fLabel->text() == text) Hide();
+bool TInputNote::Refused() const {
+  if (fEdit->property(PaletteBeforeRefusal).isValid()) return true;
+  const auto* text = fEdit->findChild<QLineEdit*>(QString(), Qt::FindDirectChildrenOnly);
+  return text && text->property(PaletteBeforeRefusal).isValid();
 }
 
 bool TInputNote::eventFilter(QObject* watched, QEvent* event) {
@@ -157,7 +169,7 @@ bool TInputNote::eventFilter(QObject* watched, QEvent* event) {
   if (watched == fLabel && (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick)) {
     const auto* click = static_cast<QMouseEvent*>(event);
     const QPointF at = click->globalPosition();
-    Hide();
+    Conceal();
     // Only within the window of the box, which may be a modal one that blocks the others.
     if (QWidget* under = QApplication::widgetAt(at.toPoint()); under && under->window() == fEdit->window()) {
       // As the application does with a click of the user's own, which this one stands for.
@@ -179,7 +191,10 @@ bool TInputNote::eventFilter(QObject* watched, QEvent* event) {
   // Another window coming forward leaves the note to be read on return.
   const bool left =
       type == QEvent::FocusOut && static_cast<QFocusEvent*>(event)->reason() != Qt::ActiveWindowFocusReason;
-  if ((watched == fEdit || watched == fFocused) && (left || type == QEvent::Hide)) Hide();
+  if (watched != fEdit && watched != fFocused) return false;
+  if (left || type == QEvent::Hide) Conceal();
+  // A box that the user left red tells again what it takes when he comes back to it.
+  if (type == QEvent::FocusIn && !fText.isEmpty() && Refused()) Show(fText);
   return false;
 }
 

@@ -41,7 +41,9 @@ public:
   /// The edit's note if one has been made.
   static TInputNote* Find(const QWidget* edit);
 
+  /// Shows the note; while the box stays red, it shows again each time that the box takes the focus back.
   void Show(const QString& text);
+  /// Takes the note back: the box's text is right.
   void Hide();
   /// Hides the note while it tells `text`, so that one check of the box takes back its own note and not another's.
   void Hide(const QString& text);
@@ -52,10 +54,17 @@ protected:
 private:
   explicit TInputNote(QWidget* edit);
 
+  /// Puts the note away until the box takes the focus again.
+  void Conceal();
+  /// Whether the box, or the text of a spin box, shows the red of a refused text.
+  bool Refused() const;
+
   QWidget* fEdit;
   /// What takes the focus for the edit: the edit, or the combo box whose text it is.
   QWidget* fFocused;
   QLabel* fLabel;
+  /// The note last shown and not taken back.
+  QString fText;
   QTimer fTimer;
 };
 

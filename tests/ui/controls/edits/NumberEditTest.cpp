@@ -102,9 +102,17 @@ TEST_F(NumberEdit, LosesNothingTypedButRefusesWhatItCantTakeAndNamesTheFieldAndW
   EXPECT_EQ(Edit.text(), "1123456");
   EXPECT_TRUE(Edit.Refused());
   EXPECT_NE(Edit.palette().color(QPalette::Text), Other.palette().color(QPalette::Text));
+  // Coming back to the red box, the user reads again what it takes.
+  Press(&Other, "Shift+Tab");
+  ASSERT_TRUE(Edit.hasFocus());
+  EXPECT_TRUE(shows(limits));
 
-  // Once it is right, the edit holds the number and looks as any other.
+  // Once it is right, the edit holds the number and looks as any other, and says nothing when it is come back to.
   Press(&Edit, "End, Backspace, Backspace, Backspace");
+  EXPECT_FALSE(note()->isVisible());
+  Other.setFocus();
+  Press(&Other, "Shift+Tab");
+  ASSERT_TRUE(Edit.hasFocus());
   EXPECT_FALSE(note()->isVisible());
   EXPECT_FALSE(Edit.Refused());
   EXPECT_EQ(Edit.AsFixed(), TFixed(1123, 0));
