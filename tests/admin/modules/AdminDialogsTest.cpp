@@ -461,12 +461,12 @@ TEST_P(AdminDialogsByKeys, OpenOnTheLetterInABoxAndGiveTheFocusBackToTheRowOnEsc
   Modals.Drive([&](TForm& dialog) {
     opened = true;
     AwaitTheRows(dialog);
+    // The user types at once, in the box that the dialog is about, and Escape leaves it. A dialog that has given the
+    // focus to nothing is closed all the same, or the menu would wait for it.
     QWidget* focused = dialog.focusWidget();
-    ASSERT_NE(focused, nullptr);
-    // The user types at once, in the box that the dialog is about, and Escape leaves it.
-    EXPECT_EQ(qobject_cast<QAbstractButton*>(focused), nullptr) << focused->objectName().toStdString();
-    EXPECT_TRUE(focused->isEnabled()) << focused->objectName().toStdString();
-    Press(focused, "Escape");
+    EXPECT_TRUE(focused && focused->isEnabled() && !qobject_cast<QAbstractButton*>(focused))
+        << (focused ? focused->objectName().toStdString() : "no focus");
+    Press(focused ? focused : &dialog, "Escape");
   });
   Press(menu, caption.mid(mark + 1, 1).toLower());
   EXPECT_TRUE(WaitFor([&] { return opened; }));
