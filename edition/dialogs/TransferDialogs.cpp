@@ -198,12 +198,12 @@ void TdlgTransRiskTransfer::FrameChanged(TfrmBaseTransaction* frame, QObject* se
 }
 
 bool TdlgTransRiskTransfer::InputAccepted() const {
-  return TdlgMarkedBuySell::InputAccepted() && !edCpTrdAcc->text().trimmed().isEmpty();
+  return TdlgMarkedBuySell::InputAccepted() && !TTextLimit::Value(edCpTrdAcc->text()).isEmpty();
 }
 
 void TdlgTransRiskTransfer::GatherParams(TVynParams& params) {
   TdlgMarkedBuySell::GatherParams(params);
-  params.Put("CPACCOUNT", edCpTrdAcc->text().trimmed());
+  params.Put("CPACCOUNT", TTextLimit::Value(edCpTrdAcc->text()));
 }
 
 void TdlgTransRiskTransfer::IndicateBuySell() {

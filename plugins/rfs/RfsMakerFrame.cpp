@@ -29,6 +29,7 @@
 #include "ui/toolkit/forms/Application.h"
 #include "ui/toolkit/forms/Form.h"
 #include "ui/toolkit/helpers/InputNote.h"
+#include "ui/toolkit/helpers/TextLimit.h"
 #include "ui/toolkit/layout/Layout.h"
 
 namespace salvent {
@@ -737,7 +738,7 @@ void TfrRfsMaker::PlaceQuote() {
   params.Add("QUANTITY", auction->GetDataC(auctions.cQuantity));
   params.Add("ACCOUNT", TrdAcc->KeyValue());
   params.Add("CLIENTCODE", ClientCode->Value());
-  params.Add("BROKERREF", BrokerRef->text().trimmed());
+  params.Add("BROKERREF", TTextLimit::Value(BrokerRef->text()));
   SaveLastParams(params);
 
   // The check may ask the user, and the auction may end or the window close meanwhile.

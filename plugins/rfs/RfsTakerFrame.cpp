@@ -589,7 +589,7 @@ void TfrRfsTaker::GatherParams(TVynParams& params, bool visible) const {
   put("DURATION", duration);
   put("ACCOUNT", TrdAcc->KeyValue());
   put("CLIENTCODE", ClientCode->Value());
-  put("BROKERREF", BrokerRef->text().trimmed());
+  put("BROKERREF", TTextLimit::Value(BrokerRef->text()));
   put("FULLAMOUNT", YesNo(FullAmount->isChecked()));
   put("ANONYMOUS", YesNo(Anonymous->isChecked()));
 }

@@ -25,10 +25,10 @@ TfrmTransElemClientRef::TfrmTransElemClientRef(QWidget* owner) : TfrmBaseTransEl
 }
 
 void TfrmTransElemClientRef::edClientChange() {
-  const int client = static_cast<int>(edClient->text().trimmed().size());
+  const int client = static_cast<int>(TTextLimit::Value(edClient->text()).size());
   const int room = MaxJoinedLength - 1 - std::max(client, ShortClientLength);
   TTextLimit::Set(edReference, room);
-  const QString reference = edReference->text().trimmed();
+  const QString reference = TTextLimit::Value(edReference->text());
   if (reference.size() > room) edReference->setText(reference.left(room));
 }
 
@@ -44,9 +44,9 @@ void TfrmTransElemClientRef::DisplayParams(TVynParams& params) {
 
 void TfrmTransElemClientRef::GatherParams(TVynParams& params) {
   TfrmBaseTransElem::GatherParams(params);
-  QString joined = edClient->text().trimmed().left(TTextLimit::Of(edClient)) + u'/';
+  QString joined = TTextLimit::Value(edClient->text()).left(TTextLimit::Of(edClient)) + u'/';
   const int room = std::min(MaxJoinedLength - static_cast<int>(joined.size()), TTextLimit::Of(edReference));
-  joined += edReference->text().trimmed().left(room);
+  joined += TTextLimit::Value(edReference->text()).left(room);
   if (joined != "/") params.Put(ElementName, joined);
 }
 

@@ -41,7 +41,7 @@ void TfrmTransElemCpUserAlias::DisplayParams(TVynParams& params) {
 
 void TfrmTransElemCpUserAlias::GatherParams(TVynParams& params) {
   TfrmBaseTransElem::GatherParams(params);
-  if (const QString alias = edCpUserAlias->text().trimmed(); !alias.isEmpty()) params.Add(AliasName, alias);
+  if (const QString alias = TTextLimit::Value(edCpUserAlias->text()); !alias.isEmpty()) params.Add(AliasName, alias);
 }
 
 }  // namespace salvent

@@ -22,7 +22,7 @@ bool Written(const QLineEdit* edit) {
 
 /// The characters that count toward the limit: a value typed or pasted with blanks around it keeps them all.
 qsizetype ValueLength(const QString& text) {
-  return text.trimmed().size();
+  return TTextLimit::Value(text).size();
 }
 
 }  // namespace

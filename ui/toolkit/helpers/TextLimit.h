@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <QString>
 
 class QLineEdit;
 
@@ -30,6 +31,10 @@ public:
   static bool Exceeded(const QLineEdit* edit);
   /// Tells under the box how many characters it takes.
   static void ShowNote(QLineEdit* edit);
+  /// The value that a box's text stands for, as its limit counts it and as it is sent: the text without the blanks
+  /// that came around it when typed or pasted. A free text whose every character is the user's, such as a message,
+  /// goes as it stands instead.
+  static QString Value(const QString& text) { return text.trimmed(); }
 
 protected:
   bool eventFilter(QObject* watched, QEvent* event) override;

@@ -113,7 +113,7 @@ void TfrmTransElemBankAccId::DisplayParams(TVynParams& params) {
 void TfrmTransElemBankAccId::GatherParams(TVynParams& params) {
   TfrmBaseTransElem::GatherParams(params);
   for (const auto [edit, name] : {TEditField{edTag, "TAG"}, {edCurrCode, "CURRCODE"}, {edBankAccId, "BANKACCID"}}) {
-    if (const QString value = edit->text().trimmed(); !value.isEmpty()) params.Add(name, value);
+    if (const QString value = TTextLimit::Value(edit->text()); !value.isEmpty()) params.Add(name, value);
   }
 }
 

@@ -248,12 +248,12 @@ void TfrmTransElemCpTrdAcc::DisplayParams(TVynParams& params) {
 
 void TfrmTransElemCpTrdAcc::GatherParams(TVynParams& params) {
   TfrmBaseTransElem::GatherParams(params);
-  const QString account = VarToStr(lcCpTrdAcc->Value()).trimmed();
-  if (!account.isEmpty()) params.Add("CPACCOUNT", account);
+  if (const QString account = TTextLimit::Value(VarToStr(lcCpTrdAcc->Value())); !account.isEmpty())
+    params.Add("CPACCOUNT", account);
 }
 
 bool TfrmTransElemCpTrdAcc::InputAccepted() const {
-  return TfrmBaseTransElem::InputAccepted() && !VarToStr(lcCpTrdAcc->Value()).trimmed().isEmpty();
+  return TfrmBaseTransElem::InputAccepted() && !TTextLimit::Value(VarToStr(lcCpTrdAcc->Value())).isEmpty();
 }
 
 void TfrmTransElemCpTrdAcc::FrameChanged(TfrmBaseTransaction* frame, QObject* sender) {

@@ -335,8 +335,8 @@ void TfrmTransElemMatchRef::DisplayParams(TVynParams& params) {
 
 void TfrmTransElemMatchRef::GatherParams(TVynParams& params) {
   TfrmBaseTransElem::GatherParams(params);
-  const QString reference = VarToStr(lcMatchRef->Value()).trimmed();
-  if (!reference.isEmpty()) params.Add("MATCHREF", reference);
+  if (const QString reference = TTextLimit::Value(VarToStr(lcMatchRef->Value())); !reference.isEmpty())
+    params.Add("MATCHREF", reference);
 }
 
 void TfrmTransElemMatchRef::BoardChanged(TVynRecord* boardRow) {

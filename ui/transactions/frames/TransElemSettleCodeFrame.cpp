@@ -255,13 +255,14 @@ void TfrmTransElemSettleCode::ValueSetChanged(bool used, TValueSetTypes types) {
 void TfrmTransElemSettleCode::GatherParams(TVynParams& params) {
   TfrmBaseTransElem::GatherParams(params);
   if (!OwnVisible(this)) return;
-  params.Add("SETTLECODE", Editable() ? Variant(lcSettleCode->Text().trimmed()) : lcSettleCode->KeyValue());
+  params.Add("SETTLECODE", Editable() ? Variant(TTextLimit::Value(lcSettleCode->Text())) : lcSettleCode->KeyValue());
 }
 
 bool TfrmTransElemSettleCode::InputAccepted() const {
   if (!TfrmBaseTransElem::InputAccepted()) return false;
   if (!OwnVisible(this) || RequireValue == rvAny) return true;
-  return Editable() ? !lcSettleCode->Text().trimmed().isEmpty() : !VarToStr(lcSettleCode->KeyValue()).isEmpty();
+  return Editable() ? !TTextLimit::Value(lcSettleCode->Text()).isEmpty()
+                    : !VarToStr(lcSettleCode->KeyValue()).isEmpty();
 }
 
 }  // namespace salvent

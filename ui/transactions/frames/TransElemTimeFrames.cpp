@@ -245,7 +245,8 @@ void TfrmTransElemBrokerRef::DisplayParams(TVynParams& params) {
 
 void TfrmTransElemBrokerRef::GatherParams(TVynParams& params) {
   TfrmBaseTransElem::GatherParams(params);
-  if (const QString reference = edRef->text().trimmed(); !reference.isEmpty()) params.Add("BROKERREF", reference);
+  if (const QString reference = TTextLimit::Value(edRef->text()); !reference.isEmpty())
+    params.Add("BROKERREF", reference);
 }
 
 TfrmTransElemCurrency::TfrmTransElemCurrency(QWidget* owner) : TfrmBaseTransElem(owner) {

@@ -205,18 +205,18 @@ bool TfrmTransElemTrdAccGroup::BrokerRefFilter(const TVynRecord* row) const {
 }
 
 int TfrmTransElemTrdAccGroup::PackedReferenceLength() const {
-  return std::min(PackedLength - static_cast<int>(lcClient->Text().trimmed().size()), PackedReferenceLimit);
+  return std::min(PackedLength - static_cast<int>(TTextLimit::Value(lcClient->Text()).size()), PackedReferenceLimit);
 }
 
 void TfrmTransElemTrdAccGroup::UpdateBrokerrefLength() {
   const bool slash = Settings().Profile().SlashInBrokerRef;
   int length = ReferenceLength;
   if (!fDedicatedClientCode || slash) {
-    length = PackedLength - static_cast<int>(lcClient->Text().trimmed().size());
+    length = PackedLength - static_cast<int>(TTextLimit::Value(lcClient->Text()).size());
     if (!fDedicatedClientCode) length = std::min(length, PackedReferenceLimit);
   }
   TTextLimit::Set(lcBrokerRef, length);
-  const QString reference = lcBrokerRef->Text().trimmed();
+  const QString reference = TTextLimit::Value(lcBrokerRef->Text());
   if (reference.size() > length) lcBrokerRef->SetText(reference.left(length));
 }
 
@@ -430,9 +430,8 @@ void TfrmTransElemTrdAccGroup::BoardChanged(TVynRecord* boardRow) {
 
 void TfrmTransElemTrdAccGroup::GatherParams(TVynParams& params) {
   TfrmTransElemTrdAcc::GatherParams(params);
-  // The blanks that came around a typed code or reference are none of its characters, as the boxes' limits count them.
-  const QString client = VarToStr(lcClient->Value()).trimmed().left(ClientCodeLength);
-  QString reference = VarToStr(lcBrokerRef->Value()).trimmed();
+  const QString client = TTextLimit::Value(VarToStr(lcClient->Value())).left(ClientCodeLength);
+  QString reference = TTextLimit::Value(VarToStr(lcBrokerRef->Value()));
   if (fDedicatedClientCode) {
     params.Put(ClientCodeName, client).SetVisible(!client.isEmpty());
     params.Put(BrokerRefName, reference).SetVisible(!reference.isEmpty());
