@@ -737,7 +737,7 @@ void TfrRfsMaker::PlaceQuote() {
   if (!BuyOnly->isChecked() && neSell->Valid()) params.Add("SELLPRICE", neSell->AsFixed());
   params.Add("QUANTITY", auction->GetDataC(auctions.cQuantity));
   params.Add("ACCOUNT", TrdAcc->KeyValue());
-  params.Add("CLIENTCODE", ClientCode->Value());
+  params.Add("CLIENTCODE", TTextLimit::Value(VarToStr(ClientCode->Value())));
   params.Add("BROKERREF", TTextLimit::Value(BrokerRef->text()));
   SaveLastParams(params);
 

@@ -588,7 +588,7 @@ void TfrRfsTaker::GatherParams(TVynParams& params, bool visible) const {
   if (!number) duration = DefaultDuration;
   put("DURATION", duration);
   put("ACCOUNT", TrdAcc->KeyValue());
-  put("CLIENTCODE", ClientCode->Value());
+  put("CLIENTCODE", TTextLimit::Value(VarToStr(ClientCode->Value())));
   put("BROKERREF", TTextLimit::Value(BrokerRef->text()));
   put("FULLAMOUNT", YesNo(FullAmount->isChecked()));
   put("ANONYMOUS", YesNo(Anonymous->isChecked()));

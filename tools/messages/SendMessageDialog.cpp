@@ -423,19 +423,19 @@ void TdlgSendMessage::DisplayParams(TVynParams& params) {
 
 void TdlgSendMessage::SetupFocus() {
   TdlgBaseTE::SetupFocus();
-  if (!VarToStr(lcTo->Value()).trimmed().isEmpty()) edMessage->setFocus();
+  if (!VarToStr(Recipient()).isEmpty()) edMessage->setFocus();
 }
 
 bool TdlgSendMessage::InputAccepted() const {
   if (!TdlgBaseTE::InputAccepted() || edMessage->toPlainText().isEmpty()) return false;
   if (All->isChecked()) return true;
   if (GroupOfFirms->isChecked()) return CheckedFirmCount() > 0;
-  return !VarToStr(lcTo->Value()).trimmed().isEmpty();
+  return !VarToStr(Recipient()).isEmpty();
 }
 
 Variant TdlgSendMessage::Recipient() const {
   const Variant key = lcTo->KeyValue();
-  return key.IsNull() || VarToStr(key).isEmpty() ? lcTo->Value() : key;
+  return key.IsNull() || VarToStr(key).isEmpty() ? Variant(TTextLimit::Value(VarToStr(lcTo->Value()))) : key;
 }
 
 void TdlgSendMessage::GatherParams(TVynParams& params) {

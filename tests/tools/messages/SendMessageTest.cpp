@@ -54,7 +54,8 @@ struct SendMessage : TransactionTest {
 };
 
 TEST_F(SendMessage, ReachesTheUserItIsAddressedTo) {
-  TdlgSendMessage* dialog = OpenTo("User", "RIVAL", "Lunch at one?");
+  // Blanks typed around the recipient are none of its name.
+  TdlgSendMessage* dialog = OpenTo("User", " RIVAL ", "Lunch at one?");
   Click(dialog, "Urgency");
   Send(dialog);
 
