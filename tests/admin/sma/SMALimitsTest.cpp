@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QRadioButton>
+#include <QScreen>
 #include <QTest>
 
 #include <gmock/gmock.h>
@@ -152,6 +153,21 @@ TEST_F(SMALimits, ShowTheRestrictionsOfTheSponsoredUserOfTheChosenRow) {
     EXPECT_THAT(Rows(dialog.GridOf(smaOrders), "MAXQUANTITY"), ElementsAre("500"));
     EXPECT_TRUE(Child<QRadioButton>(&dialog, "BlackBoards")->isChecked());
   });
+}
+
+TEST_F(SMALimits, FitTheScreenOfALaptopAt200PercentAndOfASmallLaptopWithTheirButtonsInReach) {
+  LogOnAs(simulator::kOperator);
+  for (QScreen* screen : {&ZoomedLaptopScreen(), &SmallLaptopScreen()}) {
+    const std::string where = screen->name().toStdString();
+    Main->SetBounds(screen->availableGeometry());
+    OpenFor(ClientOne, [&](TdlgTransSMALimits& dialog) {
+      Picture(&dialog, "sma-on-" + screen->name());
+      EXPECT_TRUE(screen->availableGeometry().contains(dialog.frameGeometry()))
+          << where << ": " << dialog.frameGeometry().width() << 'x' << dialog.frameGeometry().height();
+      for (const char* button : {"btApply", "btRevert", "Cancel"})
+        EXPECT_TRUE(InSight(Child<QWidget>(&dialog, button))) << button << " on " << where;
+    });
+  }
 }
 
 TEST_F(SMALimits, StandInTheToolsMenuForTheRolesThatUseThem) {

@@ -41,6 +41,10 @@ QScreen& SmallLaptopScreen() {
   return ScreenNamed("Netbook");
 }
 
+QScreen& ZoomedLaptopScreen() {
+  return ScreenNamed("ZoomedLaptop");
+}
+
 void WindowTest::CollectErrors::operator()(const std::exception& error) const {
   *errors += ExceptionMessage(error);
 }

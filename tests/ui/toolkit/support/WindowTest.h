@@ -15,6 +15,8 @@ namespace test {
 QScreen& LaptopScreen();
 /// A small laptop's screen, 1100 x 640 at any scale, beside the tall screen.
 QScreen& SmallLaptopScreen();
+/// A laptop's screen at 200%, 683 x 384 at any scale, below the small laptop's.
+QScreen& ZoomedLaptopScreen();
 
 /// The base fixture of window tests: the application's look, a stand-in for the user at modal windows, and a failure
 /// for every error that reaches the application's handler unexpectedly. Forms left open are freed afterwards; whatever
