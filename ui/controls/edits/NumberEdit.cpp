@@ -86,7 +86,8 @@ void TKelmaNumberEdit::SetText(const QString& text) {
   if (bare == fText && !fRefused) return;
   fText = bare;
   fValue = TextToValue(fText);
-  SetRefused(false);
+  // A number below the least is not raised to it, which would change a stored value without a word: it shows red.
+  SetRefused(fValue && fRules.BelowLeast(*fValue));
   ShowText();
   Q_EMIT textChanged(fShownText);
 }
@@ -169,7 +170,7 @@ void TKelmaNumberEdit::SetAsDouble(double value) {
 
 bool TKelmaNumberEdit::WithinLimits(double value) const {
   const auto decimal = DoubleToValue(value, std::min(MaxLength(), TNumberRules::MostDecimals), false);
-  return decimal && CompareValue(fRules.ValidateValue(*decimal), *decimal) == 0;
+  return decimal && !fRules.BelowLeast(*decimal) && CompareValue(fRules.ValidateValue(*decimal), *decimal) == 0;
 }
 
 void TKelmaNumberEdit::PutValueOrClear(const Variant& value) {
@@ -371,6 +372,8 @@ void TKelmaNumberEdit::mouseDoubleClickEvent(QMouseEvent* event) {
 void TKelmaNumberEdit::focusInEvent(QFocusEvent* event) {
   if (!std::exchange(fEditing, true)) UpdateText();
   QLineEdit::focusInEvent(event);
+  // A refused number that the user did not type is told of once they come to it.
+  if (fRefused) ShowLimits();
 }
 
 void TKelmaNumberEdit::focusOutEvent(QFocusEvent* event) {

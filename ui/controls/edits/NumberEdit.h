@@ -44,7 +44,8 @@ public:
   bool IsPositive() const { return Valid() && fValue->Value > 0; }
   bool IsNegative() const { return Valid() && fValue->Value < 0; }
 
-  // The getters throw EInvalidOperation unless Valid(). The setters keep the value within the limits.
+  // The getters throw EInvalidOperation unless Valid(). The setters keep the value within the limits, but for one below
+  // the least, which stays as it is and is refused.
   TNumberEditValue AsValue() const;
   void SetAsValue(TNumberEditValue value);
   TFixed AsFixed() const;
@@ -57,7 +58,7 @@ public:
   double AsDouble() const { return ValueToDouble(AsValue()); }
   /// NaN and infinities clear the edit.
   void SetAsDouble(double value);
-  /// Whether SetAsDouble would show the value as it is, rather than hold it to the limits.
+  /// Whether SetAsDouble would show the value as it is and take it, rather than hold it to the limits or refuse it.
   bool WithinLimits(double value) const;
   /// Anything but a number clears the edit; a decimal or an integer goes in exact, a floating one rounded.
   void PutValueOrClear(const Variant& value);
@@ -79,6 +80,7 @@ public:
   void SetOptions(TNumberEditOptions options);
   std::optional<TNumberEditValue> Least() const { return fRules.Least; }
   /// The least number that the edit takes, of no more decimals than the precision; without one, the sign options say.
+  /// A spin stops at it; a number typed or set below it is refused.
   void SetLeast(std::optional<TNumberEditValue> least);
   bool Thousands() const { return fThousands; }
   void SetThousands(bool thousands);

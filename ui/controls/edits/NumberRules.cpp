@@ -83,7 +83,7 @@ bool TNumberRules::ValidText(const QString& text) const {
   if (!parts) return false;
   if (parts->Sign == u'+' && !Options.Has(neoSignRequired)) return false;
   if (parts->Sign == u'-' && !Options.Has(neoNegativeAllowed)) return false;
-  if (const auto value = TextToValue(text); Least && value && CompareValue(*value, *Least) < 0) return false;
+  if (const auto value = TextToValue(text); value && BelowLeast(*value)) return false;
 
   // A required sign, and the zero before a leading separator, take their places even when they aren't typed.
   const qsizetype taken = parts->Whole.size() + (!parts->Sign.isNull() || Options.Has(neoSignRequired) ? 1 : 0);
@@ -131,8 +131,11 @@ QString TNumberRules::ValueToText(TNumberEditValue value) const {
   return signRequired && !text.startsWith(u'-') ? u'+' + text : text;
 }
 
+bool TNumberRules::BelowLeast(TNumberEditValue value) const {
+  return Least && CompareValue(value, *Least) < 0;
+}
+
 TNumberEditValue TNumberRules::ValidateValue(TNumberEditValue value) const {
-  if (Least && CompareValue(value, *Least) < 0) return *Least;
   const bool negative = value.Value < 0;
   if (negative && !Options.Has(neoNegativeAllowed)) return {};
   const int digits = MaxLength - (negative || Options.Has(neoSignRequired) ? 1 : 0);
@@ -156,7 +159,10 @@ TNumberEditValue TNumberRules::Spin(TNumberEditValue value, int steps) const {
   }
   // More steps than these would only go further beyond every limit.
   const TWide mostSteps = 3 * Mantissa({1, 0}, MostDigits + 1 + decimals) / step;
-  return ValidateValue(Narrow(start + step * std::clamp<TWide>(steps, -mostSteps, mostSteps), decimals));
+  const TNumberEditValue next =
+      ValidateValue(Narrow(start + step * std::clamp<TWide>(steps, -mostSteps, mostSteps), decimals));
+  // A spin goes no lower than the least number, where the value that it starts from may lie.
+  return BelowLeast(next) ? *Least : next;
 }
 
 QString TNumberRules::DisplayText(const QString& text, bool thousands) const {

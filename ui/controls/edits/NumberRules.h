@@ -45,9 +45,11 @@ struct TNumberRules {
   /// The texts of the least and the greatest value that the length, the precision, the sign options and Least allow.
   std::pair<QString, QString> Limits() const;
   QString ValueToText(TNumberEditValue value) const;
-  /// The nearest value that the length, the sign options and Least allow.
+  /// Whether the value lies below Least, which only a spin keeps to: a value given below it stays and is refused.
+  bool BelowLeast(TNumberEditValue value) const;
+  /// The nearest value that the length and the sign options allow.
   TNumberEditValue ValidateValue(TNumberEditValue value) const;
-  /// The value so many increments away, within the limits.
+  /// The value so many increments away, within the limits and Least.
   TNumberEditValue Spin(TNumberEditValue value, int steps) const;
   /// How a text shows while the edit has no focus: always with the value that it is read as, and empty without one.
   QString DisplayText(const QString& text, bool thousands) const;

@@ -148,12 +148,28 @@ TEST_F(NumberEdit, RefusesANumberBelowItsLeastAndTellsWhereItsNumbersBegin) {
   }
   EXPECT_TRUE((Typed("05"), Edit.Valid()));
   EXPECT_FALSE(note()->isVisible());
-  // Neither a spin nor the program goes below it.
+  // A spin stops at it, also from a number below it.
   Edit.SetText("1");
   Press(&Edit, "Down");
   EXPECT_EQ(Edit.Text(), "1");
-  Edit.SetAsInteger(0);
-  EXPECT_EQ(Edit.Text(), "1");
+  // A number that the program gives below it, as a stored one may be, stays as it is and is refused; the note waits
+  // for the user to come to the box.
+  Other.setFocus();
+  for (const auto& set : {+[](TKelmaNumberEdit& edit) { edit.SetAsInteger(0); },
+                          +[](TKelmaNumberEdit& edit) { edit.PutValueOrClear(Variant(0.0)); }}) {
+    set(Edit);
+    EXPECT_EQ(Edit.text(), "0");
+    EXPECT_TRUE(Edit.Refused());
+    EXPECT_FALSE(note()->isVisible());
+    Edit.setFocus();
+    EXPECT_TRUE(test::WaitFor([&] { return note()->isVisible() && note()->text() == limits; }));
+    Press(&Edit, "Down");
+    EXPECT_EQ(Edit.Text(), "1");
+    EXPECT_TRUE(Edit.Valid());
+    Other.setFocus();
+  }
+  EXPECT_FALSE(Edit.WithinLimits(0));
+  EXPECT_TRUE(Edit.WithinLimits(1));
 
   Edit.SetFormat(nefFixed);
   Edit.SetPrecision(2);
