@@ -332,6 +332,9 @@ void TdlgTransAlgoOrder::IntervalTypeChange() {
   const bool byCount = IntervalType->currentIndex() == 0;
   neOrderCount->setVisible(byCount);
   dtInterval->setVisible(!byCount);
+  // The box has no label: the choice beside it names it, in the language that the dialog speaks.
+  neOrderCount->setAccessibleName(IntervalType->itemText(0));
+  dtInterval->setAccessibleName(IntervalType->itemText(1));
 }
 
 void TdlgTransAlgoOrder::ShiftTypeChange() {

@@ -573,7 +573,8 @@ TEST_F(TwapEntry, LosesNothingTypedIntoItsBoxesAndRefusesAPriceThatItCantTakeUnt
     Fill(orders, "0");
     const auto ordersNote = [&] { return orders->findChild<QLabel*>("LimitsNote"); };
     EXPECT_TRUE(WaitFor([&] {
-      return ordersNote() && ordersNote()->isVisible() && ordersNote()->text() == "Takes numbers from 1 to 99,999";
+      return ordersNote() && ordersNote()->isVisible() &&
+             ordersNote()->text() == "Number of orders takes numbers from 1 to 99,999";
     })) << (ordersNote() ? ordersNote()->text().toStdString() : "no note");
     EXPECT_FALSE(Child(&dialog, "Ok")->isEnabled());
     Fill(orders, "2");
@@ -604,6 +605,11 @@ TEST_F(TwapEntryInRussian, SendsTheLimitAndLotsAsTypedWithTheRussianKeys) {
   EnterTwap([](TdlgTransAlgoOrder& dialog) {
     Quantity(dialog, " 1 000 ", "2");
     Fill(&dialog, "frmPrice.edPrice", "092,45");
+    // The number of orders is named in the language of the choice beside it.
+    auto* orders = Child<TKelmaNumberEdit>(&dialog, "neOrderCount");
+    Fill(orders, "0");
+    EXPECT_THAT(orders->LimitsText().toStdString(), testing::StartsWith("Количество заявок: допустимы числа от 1 до"));
+    Fill(orders, "2");
   });
   Modals.Answer(mrYes);
   ChooseFromRowMenu(Secs, "Ввести алг&о-пакет заявок TWAP...");

@@ -59,6 +59,7 @@ QString FieldName(const QWidget* box) {
     }
   }
   if (name.isEmpty()) name = box->property("placeholderText").toString();
+  if (name.isEmpty()) name = box->accessibleName();
   name = name.remove(u'&').trimmed();
   if (name.endsWith(u':')) name.chop(1);
   return name.trimmed();

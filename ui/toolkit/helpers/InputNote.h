@@ -15,7 +15,8 @@ inline constexpr QColor RefusedTextColor(0xC0, 0, 0);
 /// Gives the box the red of a refused text, or gives it back the colours that it had before.
 void ShowRefused(QWidget* box, bool refused);
 
-/// The caption of the label that leads to the box, without its mnemonic and colon, or else the box's prompt.
+/// The caption of the label that leads to the box, without its mnemonic and colon, or else the box's prompt, or else
+/// its accessible name.
 QString FieldName(const QWidget* box);
 
 /// What a box for numbers takes, named by the field of `box` when it is given: "Limit price takes numbers from 0 to
