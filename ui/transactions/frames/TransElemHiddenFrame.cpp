@@ -185,6 +185,10 @@ void TfrmTransElemOrderValue::InitializeControls() {
   fYieldFrame = dialog->FindFrame<TfrmTransElemYield>();
   fQtyFrame = dialog->FindFrame<TfrmTransElemQtyBase>();
   fHiddenFrame = dialog->FindFrame<TfrmTransElemHidden>();
+  // A value that can't be zero begins at its last decimal, and a 0 is refused with that range rather than only keep
+  // the dialog from going.
+  edOrderValue->SetLeast(RequireValue == rvNotNullOrZero ? std::optional(TNumberEditValue{1, edOrderValue->Precision()})
+                                                         : std::nullopt);
   sMoneyValuePrompt = OrderValue->text();
   sCurrencyPrompt = Currency->text();
   Currency->clear();

@@ -276,6 +276,27 @@ TEST_F(OrderFrames, GiveWayToAnOrderValue) {
   }
 }
 
+TEST_F(OrderFrames, RefuseAZeroOrderValueWithItsRangeAndLeaveThePriceAndLotsOpen) {
+  TfrmTransElemOrderValue* value = nullptr;
+  Host = OpenHost<TdlgBaseTEBuySell>(
+      [&](auto& host) {
+        host.template Add<TfrmTransElemSec>("frmSec");
+        Price = host.template Add<TfrmTransElemPricePML>("frmPrice");
+        Qty = host.template Add<TfrmTransElemQtyA>("frmQty");
+        value = host.template Add<TfrmTransElemOrderValue>("frmOrderValue");
+      },
+      {{"BUYSELL", "B"}, {"SECBOARD", "DVNQ"}, {"SECCODE", "USDRUB_TOM"}});
+  Fill(value->ValueEdit(), "0");
+  EXPECT_TRUE(value->ValueEdit()->Refused());
+  EXPECT_EQ(value->ValueEdit()->LimitsText().toStdString(), "Value takes numbers from 0.01 to 99,999,999,999,999.99");
+  EXPECT_FALSE(value->InputAccepted());
+  // A refused value is no value, and so takes the price and the lots from no one.
+  EXPECT_TRUE(PriceEdit()->isEnabled() && QtyEdit()->isEnabled());
+  Fill(value->ValueEdit(), "0.01");
+  EXPECT_TRUE(value->InputAccepted());
+  EXPECT_FALSE(QtyEdit()->isEnabled());
+}
+
 TEST_F(OrderFrames, OfferOnlyTheOrderTypesOfTheBoard) {
   OpenOrder({{"SECBOARD", "SDBP"}});
   EXPECT_FALSE(Child<QRadioButton>(Host, "frmMktLimit.OptionMarket")->isEnabled());
