@@ -607,19 +607,21 @@ QStringList Unlettered(const QWidget& menu) {
   return unlettered;
 }
 
-/// The main window's menus in each language, as each practice user sees them, with the algo system's session on,
-/// whose menu and tables join the window's.
+/// The main window's menus in each language, as each practice user sees them, with the sessions of the
+/// request-for-stream and algo systems on, whose menus and tables join the window's.
 class MenuLetters : public EditionTest, public WithParamInterface<std::tuple<const char*, simulator::PracticeUser>> {
 protected:
   void SetUp() override {
     EditionTest::SetUp();
     Settings().Globals().Language = Language();
+    EnableSession("RFS", Simulator.Rfs());
     EnableSession("ALGO", Simulator.Algo());
   }
 
-  /// Logs the user on, whose rights show or hide the items of the menus, the algo menu among them.
-  void LogOnWithAlgo() {
+  /// Logs the user on, whose rights show or hide the items of the menus, the RFS and algo menus among them.
+  void LogOnWithSystems() {
     LogOn(std::get<1>(GetParam()));
+    ASSERT_TRUE(TmdlRFS::Instance() && TmdlRFS::Instance()->SubMenu());
     ASSERT_TRUE(TmdlAlgo::Instance() && TmdlAlgo::Instance()->SubMenu());
     Main->UpdateActions();
   }
@@ -663,7 +665,7 @@ TEST_P(MenuLetters, GiveEachItemALetterOfItsOwn) {
   // Two English captions have always read so, and keep their letters.
   const QStringList kept = {"TableMenu: &Clearing, Davuzi S&chedule",
                             "ToolsMenu: Firm Filter &List..., &Load Desktop..."};
-  LogOnWithAlgo();
+  LogOnWithSystems();
   ASSERT_EQ(Translator().Language(), Language());
   QStringList shared = SharedLetters(*Main->MainMenu);
   for (QAction* item : Main->MainMenu->actions()) {
@@ -676,24 +678,28 @@ TEST_P(MenuLetters, GiveEachItemALetterOfItsOwn) {
   EXPECT_EQ(shared.join('\n').toStdString(), "");
 }
 
-/// The row menus of the table windows that the user opens from the table and algo menus. Only the Russian captions are
-/// ours to letter: the English ones keep the letters they have always had.
+/// The row menus of the table windows that the user opens from the table, RFS and algo menus. Only the Russian captions
+/// are ours to letter: the English ones keep the letters they have always had.
 using RowMenuLetters = MenuLetters;
 
 INSTANTIATE_TEST_SUITE_P(Languages, RowMenuLetters, Combine(Values("Russian"), kMenuUsers), MenuTestName);
 
 TEST_P(RowMenuLetters, GiveEachVisibleItemALetterOfItsOwn) {
-  LogOnWithAlgo();
-  // Either layout of the table menu lists every table of the exchange, the algo menu those of the algo system.
+  LogOnWithSystems();
+  // Either layout of the table menu lists every table of the exchange, the RFS and algo menus those of their systems.
   QList<QPointer<TVynBrowseAction>> tables;
   const std::function<void(const QWidget&)> collect = [&](const QWidget& menu) {
     for (QAction* item : menu.actions()) {
       if (item->menu()) collect(*item->menu());
-      if (auto* table = qobject_cast<TVynBrowseAction*>(item); table && table->isVisible()) tables << table;
+      // The windows that request and quote a stream open from the RFS menu as tables do, but hold a form, not rows.
+      if (auto* table = qobject_cast<TVynBrowseAction*>(item);
+          table && table->isVisible() && table->Category != "Actions")
+        tables << table;
     }
   };
   collect(Main->Menu("ClassicTableMenu"));
-  if (TmdlAlgo* algo = TmdlAlgo::Instance(); algo && algo->SubMenu()) collect(*algo->SubMenu());
+  collect(*TmdlRFS::Instance()->SubMenu());
+  collect(*TmdlAlgo::Instance()->SubMenu());
   ASSERT_THAT(tables, SizeIs(Ge(10)));
 
   QStringList shared;
