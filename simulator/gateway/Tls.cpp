@@ -56,8 +56,8 @@ std::string ReadFile(const std::filesystem::path& file) {
 }
 
 /// Where the server's session reads the records of one message and writes its own. It reads them where they lie and
-/// its writes gather in one string, so that no memory BIO copies them on the way. What a call leaves unread, such as
-/// the start of a record whose end comes with the next message, is kept for the next call.
+/// writes a reply's records into the reply, so that no memory BIO copies them on the way. What a call leaves unread,
+/// such as the start of a record whose end comes with the next message, is kept for the next call.
 class RecordChannel {
 public:
   /// The BIO goes to the session, which must not outlive this object.
@@ -71,12 +71,27 @@ public:
 
   BIO* Bio() const { return bio_; }
   bool HasInput() const { return !input_.empty(); }
+  /// What the session wrote outside a direct call, such as a handshake flight.
   std::string TakeOutput() { return std::exchange(output_, {}); }
-  /// Keeps the buffer, which is then the size of a record.
-  void MoveOutput(std::string& target) {
-    target += output_;
-    output_.clear();
-  }
+
+  /// Sends what the session writes for the lifetime of the object straight to the end of a target, after what it wrote
+  /// before.
+  class Direct {
+  public:
+    Direct(RecordChannel& channel, std::string& target) : channel_(channel) {
+      if (!channel_.output_.empty()) {
+        target += channel_.output_;
+        channel_.output_.clear();
+      }
+      channel_.target_ = &target;
+    }
+    Direct(const Direct&) = delete;
+    Direct& operator=(const Direct&) = delete;
+    ~Direct() { channel_.target_ = nullptr; }
+
+  private:
+    RecordChannel& channel_;
+  };
 
   /// Lends the records of a message to the session for the lifetime of the loan.
   class Loan {
@@ -128,7 +143,8 @@ private:
 
   // Called from C, which no exception may cross.
   static int Write(BIO* bio, const char* data, int size) try {
-    Of(bio).output_.append(data, static_cast<size_t>(size));
+    RecordChannel& channel = Of(bio);
+    (channel.target_ ? *channel.target_ : channel.output_).append(data, static_cast<size_t>(size));
     return size;
   } catch (...) {
     return -1;
@@ -160,6 +176,7 @@ private:
   std::string_view input_;  ///< Into the lent records, or into held_.
   std::string held_;
   std::string output_;
+  std::string* target_ = nullptr;  ///< Where a direct call writes.
 };
 
 class TlsCipher : public ICipher {
@@ -191,8 +208,8 @@ public:
   }
 
   void Encrypt(std::string_view data, std::string& target) override {
+    const RecordChannel::Direct direct(records_, target);
     Check(SSL_write(session_.get(), data.data(), static_cast<int>(data.size())) > 0);
-    records_.MoveOutput(target);
   }
 
   void Decrypt(std::string_view data, std::string& plain) override {

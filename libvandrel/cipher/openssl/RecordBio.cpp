@@ -57,10 +57,19 @@ TRecordBio::TLoan::~TLoan() {
   input = held;
 }
 
+TRecordBio::TDirect::TDirect(TRecordBio& owner, std::string& target) : fOwner(owner) {
+  if (!fOwner.fOutput.empty()) {
+    target += fOwner.fOutput;
+    fOwner.fOutput.clear();
+  }
+  fOwner.fTarget = &target;
+}
+
 // The callbacks are called from C, which no exception may cross.
 
 int TRecordBio::Write(BIO* bio, const char* data, int size) try {
-  static_cast<TRecordBio*>(Calls.GetData(bio))->fOutput.append(data, static_cast<std::size_t>(size));
+  auto* self = static_cast<TRecordBio*>(Calls.GetData(bio));
+  (self->fTarget ? *self->fTarget : self->fOutput).append(data, static_cast<std::size_t>(size));
   return size;
 } catch (...) {
   return -1;

@@ -9,7 +9,7 @@
 namespace vandrel {
 
 /// The transport of a TLS session whose records travel inside packets. The session reads the records of a packet
-/// where they lie, and what it writes gathers in one string; nothing is copied into buffers of the library's own.
+/// where they lie, and writes those of a packet into it; nothing is copied into buffers of the library's own.
 class TRecordBio {
 public:
   /// The BIO belongs to the session that it is given to, and must not outlive this object.
@@ -33,15 +33,23 @@ public:
     TRecordBio& fOwner;
   };
 
+  /// Sends what the session writes during one call straight to the end of a target, such as the packet that carries the
+  /// records, rather than through a buffer of its own. What it wrote before goes first.
+  class TDirect {
+  public:
+    TDirect(TRecordBio& owner, std::string& target);
+    TDirect(const TDirect&) = delete;
+    ~TDirect() { fOwner.fTarget = nullptr; }
+
+  private:
+    TRecordBio& fOwner;
+  };
+
   /// Whether records are left that the session hasn't read.
   bool HasInput() const { return !fInput.empty(); }
 
-  /// What the session has written since the last call. Moving it keeps the buffer, which is then the size of a record.
+  /// What the session has written outside a direct call, such as a handshake flight or an alert.
   std::string TakeOutput() { return std::exchange(fOutput, {}); }
-  void MoveOutput(std::string& target) {
-    target += fOutput;
-    fOutput.clear();
-  }
 
 private:
   static int Write(BIO* bio, const char* data, int size);
@@ -50,7 +58,8 @@ private:
 
   BIO* fBio;
   std::string fOutput;
-  std::string_view fInput;  ///< Into the lent records, or into fHeld.
+  std::string* fTarget = nullptr;  ///< Where a direct call writes.
+  std::string_view fInput;         ///< Into the lent records, or into fHeld.
   std::string fHeld;
 };
 
