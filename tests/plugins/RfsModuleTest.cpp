@@ -413,5 +413,21 @@ TEST_F(RfsModule, SaysOnceThatItsSystemRefusedTheUserButMakesACutLinkAgain) {
   EXPECT_TRUE(test::WaitFor([&] { return Connected(); })) << rfs.ErrorMessage().toStdString();
   EXPECT_TRUE(rfs.Refusal().isEmpty());
 }
+
+// An idle session still asks for its auctions at every pass, so a link that hangs without closing shows in the status
+// line once the request has waited five seconds, and the colour comes back when the answer does.
+TEST_F(RfsModule, ItsPanelTurnsYellowWhileItsLinkHangsAndGreenOnceItAnswers) {
+  LogOnBoth();
+  const TStatusPanel& panel = *Module->StatusPanel();
+  ASSERT_TRUE(test::WaitFor([&] { return panel.isVisible(); }));
+  const QColor connected(0xFF00FB9E);
+  EXPECT_EQ(panel.FillColor(), connected);
+
+  Simulator.Rfs().Inject(Fault::Stall().On(Request::Refresh));
+  EXPECT_TRUE(test::WaitFor([&] { return panel.FillColor() == QColor(0xFFFFFF00); }));
+  EXPECT_EQ(Module->Client()->State(), kcsConnected);
+  Simulator.Rfs().Resume();
+  EXPECT_TRUE(test::WaitFor([&] { return panel.FillColor() == connected; }));
+}
 }  // namespace
 }  // namespace salvent
