@@ -99,6 +99,24 @@ TEST(AuxiliarySession, LogsOnToTheRequestForStreamSystemWithAnEmptyPassword) {
   UnregisterXMLResource("TEConfiguration20");
 }
 
+// A plug-in's session is the principal of an executor of its own, so it may refresh as often as the trading session;
+// the clearing session, which shares the trading session's executor, no more than once a second.
+TEST(AuxiliarySession, RefreshesAsOftenAsThePrincipalWhereTheClearingSessionWaitsASecond) {
+  TestSession session({.logOn = false});
+  TQelClient& rfs = session->AddAuxiliaryConnect(std::make_unique<TQelClient>("RFS", "RFS service", wgMale, nullptr),
+                                                 std::make_unique<TVynStore>("RFS"));
+  const struct {
+    double set, principal, clearing;
+  } cases[] = {{0.1, 0.2, 1}, {0.2, 0.2, 1}, {0.5, 0.5, 1}, {2, 2, 2}, {60, 60, 60}, {120, 60, 60}};
+  for (const auto& [set, principal, clearing] : cases) {
+    SCOPED_TRACE(set);
+    session->SetRefreshInterval(set);
+    EXPECT_EQ(session->Principal().RefreshInterval(), principal);
+    EXPECT_EQ(rfs.RefreshInterval(), principal);
+    EXPECT_EQ(session->Secondary().RefreshInterval(), clearing);
+  }
+}
+
 TEST(ConnectParams, AreThoseOfThePrincipalWithTheOverrides) {
   TQelClient client("RE", QString(), wgMale, nullptr);
   const QStringList source{"Host=a", "Server=s", "UserID=u"};
