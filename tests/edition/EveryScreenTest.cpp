@@ -140,20 +140,36 @@ TEST_P(EveryScreenTaker, BringsEachWindowChosenFromTheWindowMenuIntoSightAndMove
     for (const TMDIFrame* frame : layer.Frames()) frames.push_back(frame->geometry());
     return frames;
   };
+  // A window that the user can size comes within the sheet; a taker, which the user can't, keeps its size, and comes
+  // as far into the sheet as the sheet's size lets it.
+  const auto chooseEach = [&](const std::string& where) {
+    const QRect sheet = layer.SheetRect();
+    for (int index = 0; index < layer.Count(); ++index) {
+      const std::vector<QRect> before = bounds();
+      TMDIFrame* chosen = layer.Frames()[index];
+      const std::string caption = where + ": " + chosen->UncountedCaption().toStdString();
+      ASSERT_NO_FATAL_FAILURE(ChooseFromTheWindowMenu(layer, index));
+      const QRect now = chosen->geometry();
+      EXPECT_TRUE(sheet.contains(QRect(now.topLeft(), now.size().boundedTo(sheet.size())))) << caption;
+      if (chosen->Options().Has(TPanelOption::poSizeable)) {
+        EXPECT_TRUE(sheet.contains(now)) << caption << " at " << now.width() << 'x' << now.height();
+      } else {
+        EXPECT_EQ(now.size(), before[index].size()) << caption;
+      }
+      for (int other = 0; other < layer.Count(); ++other) {
+        if (other != index) EXPECT_EQ(bounds()[other], before[other]) << caption << " moved another";
+      }
+    }
+  };
   // The main window at its least size, whose sheet is smaller than the drawing of the takers and tables.
   ShowMainAt({1000, 650}, "chosen");
-  const QRect sheet = layer.SheetRect();
-  for (int index = 0; index < layer.Count(); ++index) {
-    const std::vector<QRect> before = bounds();
-    TMDIFrame* chosen = layer.Frames()[index];
-    const std::string caption = chosen->UncountedCaption().toStdString();
-    ASSERT_NO_FATAL_FAILURE(ChooseFromTheWindowMenu(layer, index));
-    const QRect now = chosen->geometry();
-    EXPECT_TRUE(sheet.contains(QRect(now.topLeft(), now.size().boundedTo(sheet.size())))) << caption;
-    for (int other = 0; other < layer.Count(); ++other) {
-      if (other != index) EXPECT_EQ(bounds()[other], before[other]) << caption << " moved another";
-    }
-  }
+  chooseEach("1000x650");
+  // A laptop's screen at 200%, whose sheet is lower than a taker.
+  Main->move(ZoomedLaptopScreen().availableGeometry().topLeft());
+  Main->showMaximized();
+  ASSERT_TRUE(WaitFor([&] { return Main->frameGeometry() == ZoomedLaptopScreen().availableGeometry(); }));
+  Settle();
+  chooseEach(ZoomedLaptopScreen().name().toStdString());
 }
 
 TEST_P(EveryScreenTaker, KeepsItsDrawingAndTheDesktopAsItWasLeftWithTheWindowsChosenIntoSight) {

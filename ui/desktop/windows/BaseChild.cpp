@@ -156,8 +156,11 @@ void TfrBaseChild::Activate(const PVynContext& /*context*/) {
   if (fFrame->y() < 0) fFrame->move(fFrame->x(), 0);
   if (OutOfScreen()) {
     // A sheet drawn for a wider screen may have squeezed the window out of sight to a sliver; it comes back at least
-    // at the size that it opens at, as far as the sheet has room, so that it shows what it holds.
-    if (!fDesignSize.isEmpty()) fFrame->RequestSize(fFrame->size().expandedTo(fDesignSize));
+    // at the size that it opens at, as far as the sheet has room, so that it shows what it holds. A window that the
+    // user can't size keeps its size, which is that of its controls.
+    const QRect sheet = fFrame->Layer()->SheetRect();
+    if (!fDesignSize.isEmpty() && !sheet.isEmpty() && fFrame->Options().Has(TPanelOption::poSizeable))
+      fFrame->RequestSize(fFrame->size().expandedTo(fDesignSize).boundedTo(sheet.size()));
     fFrame->ResetLocation();
     fFrame->Display();
   }
