@@ -68,6 +68,7 @@ void TSectionEdit<TBase>::keyPressEvent(QKeyEvent* event) {
 
   const bool character = key.character.isPrint();
   if (character && IsSeparator(key.character)) {
+    if (fTyping) fTyping->Open = -1;
     if (!movedOn && !MoveToNextSection() && fTyping) fTyping->OutOfStep = true;
     return event->accept();
   }
@@ -76,11 +77,26 @@ void TSectionEdit<TBase>::keyPressEvent(QKeyEvent* event) {
   const bool digit = character && key.character.isDigit();
   if (!digit) fTyping.reset();
   const int section = this->currentSectionIndex();
+  const int last = this->sectionCount() - 1;
+  // The digit goes on with the section that Qt left by itself, and the separator that the user types next closes it,
+  // as after a section that filled up; the value that the digits make is taken or refused once they are done.
+  if (digit && !this->isReadOnly() && fTyping && fTyping->Open >= 0 &&
+      fTyping->Open < static_cast<int>(fTyping->Digits.size()) && fTyping->Open != section) {
+    const int open = std::exchange(fTyping->Open, -1);
+    QString& digits = fTyping->Digits[open];
+    digits += key.character;
+    if (digits.size() < SectionWidth(open)) fTyping->Open = open;
+    fMovedOn = open != last;
+    if (open == last || fTyping->Digits[last].size() >= SectionWidth(last)) FinishTyping();
+    return event->accept();
+  }
   if (digit && !this->isReadOnly()) {
     const QDateTime before = this->dateTime();
     const QLineEdit* line = this->lineEdit();
     const bool whole = line->hasSelectedText() && line->selectedText() == line->text();
     if (whole) fTyping.reset();
+    // Qt shows the section that takes more digits padded, as if full, or selected: the digit still goes on with it.
+    const bool continuing = fTyping && fTyping->Open == section;
     SelectTypedSection();
     if (!fTyping) {
       fTyping =
@@ -93,16 +109,16 @@ void TSectionEdit<TBase>::keyPressEvent(QKeyEvent* event) {
       QString& digits = fTyping->Digits[typed];
       const std::vector<TSection> sections = Sections();
       const bool over = line->hasSelectedText() || whole;
-      if (over || digits.isEmpty()) {
+      if (!continuing && (over || digits.isEmpty())) {
         digits =
             over ? QString() : line->text().mid(sections[typed].Start, sections[typed].End - sections[typed].Start);
       }
       digits += key.character;
+      fTyping->Open = digits.size() < SectionWidth(typed) ? typed : -1;
     }
   }
   TBase::keyPressEvent(event);
   fMovedOn = digit && this->currentSectionIndex() != section;
-  const int last = this->sectionCount() - 1;
   if (fTyping && last >= 0 && fTyping->Digits[last].size() >= SectionWidth(last)) FinishTyping();
 }
 

@@ -57,6 +57,10 @@ private:
     /// A separator came where the box had no section left to move on to: Qt had moved on by itself before a digit
     /// that the user meant for the section before.
     bool OutOfStep = false;
+    /// The section that the last digit went into while it still takes more, until a separator closes it: the next
+    /// digit is the user's for it, although Qt has moved on by itself, or selected the last section, after a digit
+    /// that no other could follow in a value that it takes, such as the 7 of a minute typed as 75.
+    int Open = -1;
   };
 
   std::vector<TSection> Sections() const;

@@ -65,6 +65,8 @@ TEST_F(DateEdit, TakesADateTypedInTheOrderOfItsFormatWithAnySeparatorsOrRefusesI
       {"dd.MM.yyyy", "Ctrl+A", "31.02.2027", QDate(2026, 6, 15), "Takes a date such as 31.12.2026"},
       {"MM/dd/yyyy", "Ctrl+A", "2/30/2028", QDate(2026, 6, 15), "Takes a date such as 12/31/2026"},
       {"dd.MM.yyyy", "Ctrl+A", "01.02.27", QDate(2026, 6, 15), "Takes a date such as 31.12.2026"},
+      // A day that Qt took as the 4th, moving on to the month by itself.
+      {"dd.MM.yyyy", "Ctrl+A", "45.01.2027", QDate(2026, 6, 15), "Takes a date such as 31.12.2026"},
   };
   for (const auto& [format, before, typed, date, note] : cases) {
     Edit.setDisplayFormat(format);

@@ -60,6 +60,23 @@ TEST_F(TimeEdit, LosesNothingThatIsTypedOverTheWholeTimeOrOverASection) {
   }
 }
 
+// Qt takes the 7 of 75 as a minute and moves on by itself, or takes the 6 of 60 as the seconds and waits for no other
+// digit: the digit that follows is still the user's for that section, and makes no time.
+TEST_F(TimeEdit, RefusesATimeTypedWithASectionBeyondItsRangeWithANote) {
+  for (const char* typed : {"09:05:60", "9:75", "12:34:99", "09:61:00", "24:00"}) {
+    Edit.setTime(QTime(23, 49, 59));
+    Press(&Edit, "Ctrl+A");
+    Type(&Edit, typed);
+    Press(&Edit, "Return");
+    EXPECT_EQ(Edit.time(), QTime(23, 49, 59)) << typed << ": " << Edit.text().toStdString();
+    EXPECT_TRUE(Edit.Refused()) << typed;
+    auto* note = Edit.findChild<QLabel*>("LimitsNote");
+    EXPECT_TRUE(note && note->isVisible() && note->text() == "Takes a time such as 14:40:00") << typed;
+    Press(&Edit, "Tab");
+    Edit.setFocus();
+  }
+}
+
 TEST_F(TimeEdit, TakesATimeTypedOverTheWholeTextThatTheMouseSelected) {
   // A triple click selects the whole text, whichever section it lands on.
   for (const int at : {0, 3, 7}) {
