@@ -597,7 +597,10 @@ bool TdlgBaseSetup::KeyDown(const TKeyStroke& stroke) {
 }
 
 bool TdlgBaseSetup::CloseQuery() {
-  if (ModalResult() == mrOk || ModalResult() == mrYes) Save();
+  if (ModalResult() != mrOk && ModalResult() != mrYes) return TdlgBaseOkCancel::CloseQuery();
+  // A box may come to refuse what it holds only as the click on OK takes the focus from it.
+  if (PointAtRefusal(FindRefusedBox(this))) return false;
+  Save();
   return TdlgBaseOkCancel::CloseQuery();
 }
 

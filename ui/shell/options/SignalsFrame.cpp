@@ -92,12 +92,15 @@ TfrSetupSignals::TfrSetupSignals(QWidget* owner) : TfrBase(owner) {
       SignalTaskButton, RepeatSignalsOnReconnect});
 
   connect(lvEvents, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem*, QTreeWidgetItem* before) {
-    // An interval that the box refuses stays with its signal until it is corrected, rather than give way to the next
-    // signal's.
-    if (before && seInterval->Refused()) {
+    // A starting time or an interval that its box refuses stays with its signal until it is corrected, rather than
+    // give way to the next signal's.
+    QWidget* refused = edStartup->Refused()    ? static_cast<QWidget*>(edStartup)
+                       : seInterval->Refused() ? seInterval
+                                               : nullptr;
+    if (before && refused) {
       const QSignalBlocker quiet(lvEvents);
       lvEvents->setCurrentItem(before);
-      PointAtRefusal(seInterval);
+      PointAtRefusal(refused);
       return;
     }
     ShowEvent();

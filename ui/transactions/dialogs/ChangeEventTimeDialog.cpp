@@ -9,6 +9,7 @@
 #include "store/tables/VynTable.h"
 #include "store/views/VynBookmarks.h"
 #include "store/views/VynView.h"
+#include "ui/controls/edits/Refusal.h"
 #include "ui/transactions/framework/TransConfirmation.h"
 
 namespace salvent {
@@ -175,6 +176,8 @@ std::vector<TVynRecord*> TdlgChangeEventTime::Events() const {
 
 bool TdlgChangeEventTime::CloseQuery() {
   if (ModalResult() != mrOk) return true;
+  // A time that the box refuses leaves the one shown before, which is not the user's.
+  if (PointAtRefusal(FindRefusedBox(this))) return false;
   const int count = fList ? static_cast<int>(fList->size()) : 0;
   const QString prompt = Format(Pluralize(Confirmation, count), count);
   // Declined while the session is down, the dialog closes without a change, so that nothing goes on.

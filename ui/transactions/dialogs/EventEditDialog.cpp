@@ -4,6 +4,7 @@
 #include "foundation/utils/Dates.h"
 #include "platform/DateTime.h"
 #include "store/tables/VynTable.h"
+#include "ui/controls/edits/Refusal.h"
 #include "ui/toolkit/forms/Application.h"
 #include "ui/toolkit/forms/KeyStroke.h"
 
@@ -66,6 +67,12 @@ void TdlgEventEdit::DoShow() {
   Ok->setVisible(!ReadOnly());
   if (fRow) Load();
   UpdateActions();
+}
+
+bool TdlgEventEdit::CloseQuery() {
+  const bool ok = ModalResult() == mrOk || ModalResult() == mrYes;
+  if (ok && PointAtRefusal(FindRefusedBox(this))) return false;
+  return TdlgBaseOkCancel::CloseQuery();
 }
 
 void TdlgEventEdit::Load() {

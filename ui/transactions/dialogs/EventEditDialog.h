@@ -32,6 +32,8 @@ public:
 protected:
   void DoShow() override;
   void DoHide() override;
+  /// OK waits while the time box refuses what was typed, and tells again what it takes.
+  bool CloseQuery() override;
 
 private:
   void Load();

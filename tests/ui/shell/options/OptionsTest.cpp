@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTabWidget>
+#include <QTimeEdit>
 #include <QTimer>
 #include <QTreeWidget>
 
@@ -663,6 +664,39 @@ TEST_F(Options, TheSignalsPageSwitchesASignalOffAndSetsItsReminder) {
   EXPECT_EQ(signal.Interval, 300);
   EXPECT_FALSE(Settings().Profile().ShowUrgentMessages);
   EXPECT_EQ(Main->Module<TSignalCommands>().Signals().Item(messages), nullptr);
+}
+
+TEST_F(Options, TheSignalsPageKeepsAStartingTimeThatIsNoneUntilItIsCorrected) {
+  LogOn();
+  Settings().Profile().SignalSettings.AddSignal("Other", "Another signal");
+  bool stayed = false, kept = false;
+  WithPreferences([&](TForm& dialog) {
+    ShowPage(dialog, "SignalsPage");
+    auto* events = Child<QTreeWidget>(&dialog, "frmSignals.lvEvents");
+    events->setCurrentItem(events->findItems("Received messages", Qt::MatchExactly).value(0));
+    Child<QCheckBox>(&dialog, "frmSignals.cbRemind")->setChecked(true);
+    auto* startup = Child<QTimeEdit>(&dialog, "frmSignals.edStartup");
+    Press(startup, "Ctrl+A");
+    Type(startup, "25:5");
+    // The next signal's time doesn't take its place.
+    const bool first = events->indexOfTopLevelItem(events->currentItem()) == 0;
+    Press(events, first ? "End" : "Home");
+    kept = events->currentItem()->text(0) == "Received messages" && startup->hasFocus();
+    Press(startup, "Ctrl+A");
+    Type(startup, "25:5");
+    // The box refuses the time as the click on OK takes the focus from it.
+    Click(&dialog, "Ok");
+    QTimer::singleShot(0, &dialog, [&, startup] {
+      stayed = dialog.isVisible();
+      Press(startup, "Ctrl+A");
+      Type(startup, "9:5");
+      Click(&dialog, "Ok");
+    });
+  });
+
+  EXPECT_TRUE(kept);
+  EXPECT_TRUE(stayed);
+  EXPECT_EQ(Settings().Profile().SignalSettings.SignalBCMsgs().Startup, QTime(9, 5));
 }
 
 // The reminder's controls, read from left to right, say what the list of signals then shows in the row.

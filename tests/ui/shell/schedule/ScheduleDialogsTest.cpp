@@ -1,4 +1,5 @@
 #include <QTimeEdit>
+#include <QTimer>
 
 #include <gmock/gmock.h>
 
@@ -144,6 +145,27 @@ TEST_F(ChangeEventTime, ReportsTheNewTimeAfterTheConfirmation) {
   ASSERT_EQ(dialog->ShowModal(), mrOk);
   EXPECT_EQ(TimeToStr(dialog->Time().ToDateTime()), "15:45:10");
   EXPECT_THAT(dialog->Events(), SizeIs(5));
+}
+
+TEST_F(ChangeEventTime, StaysOpenOnATimeThatIsNoneAndReportsTheTimeTypedAfterIt) {
+  const auto dialog = CreateOwned<TdlgChangeEventTime>(Shell.Get());
+  dialog->SetEvents(Session.Manager(), Events);
+  bool stayed = false;
+  Modals.Drive([&](TForm& form) {
+    auto* time = Child<QTimeEdit>(&form, "dtNewTime");
+    Press(time, "Ctrl+A");
+    Type(time, "09:05:60");
+    Click(&form, "Ok");
+    QTimer::singleShot(0, &form, [&, time] {
+      stayed = form.isVisible();
+      Press(time, "Ctrl+A");
+      Type(time, "9:5:7");
+      Click(&form, "Ok");
+    });
+  });
+  ASSERT_EQ(dialog->ShowModal(), mrOk);
+  EXPECT_TRUE(stayed);
+  EXPECT_EQ(TimeToStr(dialog->Time().ToDateTime()), "09:05:07");
 }
 
 TEST_F(ChangeEventTime, GivesUpADeclinedChangeOnceTheSessionIsGone) {

@@ -1,6 +1,7 @@
 #include <QCheckBox>
 #include <QPlainTextEdit>
 #include <QTimeEdit>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -47,6 +48,33 @@ TEST_F(EventEdit, EntersANewReminderAtTheNextWholeMinute) {
   EXPECT_EQ(fresh->AsString("Message"), "   Roll the swap");
   EXPECT_EQ(fresh->AsString("Urgent"), "Y");
   EXPECT_EQ(fresh->AsString("Status"), "A");
+}
+
+TEST_F(EventEdit, StaysOpenOnATimeThatIsNoneAndSavesTheTimeTypedAfterIt) {
+  bool stayed = false;
+  QString note;
+  Modals.Drive([&](TForm& dialog) {
+    auto* time = Child<QTimeEdit>(&dialog, "edTime");
+    Type(Child<QPlainTextEdit>(&dialog, "meMessage"), "Roll the swap");
+    Press(time, "Ctrl+A");
+    Type(time, "24:00");
+    // The box refuses the time as the click on OK takes the focus from it.
+    Click(&dialog, "Ok");
+    QTimer::singleShot(0, &dialog, [&, time] {
+      stayed = dialog.isVisible();
+      note = TextOf(time, "LimitsNote");
+      Press(time, "Ctrl+A");
+      Type(time, "9:5");
+      Click(&dialog, "Ok");
+    });
+  });
+
+  ASSERT_TRUE(TdlgEventEdit::Execute(*Reminders, nullptr));
+
+  EXPECT_TRUE(stayed);
+  EXPECT_EQ(note, "Takes a time such as 14:40:00");
+  ASSERT_EQ(Reminders->Records().Count(), 2);
+  EXPECT_EQ(ToQTime(Reminders->Records()[1]->AsTime("FireTime")), QTime(9, 5));
 }
 
 TEST_F(EventEdit, ShowsAReminderWithoutLettingItChange) {
