@@ -58,8 +58,11 @@ void TSectionEdit<TBase>::keyPressEvent(QKeyEvent* event) {
     ShowRefusal();
     return event->accept();
   }
+  const bool refused = fRefused;
   if (!leaves && key.key != Qt::Key_Escape) fRefused = false;
   const bool movedOn = std::exchange(fMovedOn, false);
+  const bool filledLast = std::exchange(fFilledLast, false);
+  const bool beyondLast = std::exchange(fBeyondLast, false);
   const bool pastes = key.Is(Qt::Key_V, Qt::ControlModifier) || key.Is(Qt::Key_Insert, Qt::ShiftModifier);
   if (pastes && !this->isReadOnly()) {
     Paste();
@@ -69,12 +72,20 @@ void TSectionEdit<TBase>::keyPressEvent(QKeyEvent* event) {
   const bool character = key.character.isPrint();
   if (character && IsSeparator(key.character)) {
     if (fTyping) fTyping->Open = -1;
-    if (!movedOn && !MoveToNextSection() && fTyping) fTyping->OutOfStep = true;
+    if (filledLast || beyondLast || (!movedOn && !MoveToNextSection())) {
+      fRefused = refused || !FinishTyping();
+      fBeyondLast = true;
+    }
     return event->accept();
   }
   // What can't be taken keeps the user in the box, where the note tells why, rather than going on without it.
   if (leaves && !FinishTyping()) return event->accept();
   const bool digit = character && key.character.isDigit();
+  if (digit && beyondLast) {
+    fRefused = refused;
+    fBeyondLast = true;
+    return event->accept();
+  }
   if (!digit) fTyping.reset();
   const int section = this->currentSectionIndex();
   const int last = this->sectionCount() - 1;
@@ -87,7 +98,10 @@ void TSectionEdit<TBase>::keyPressEvent(QKeyEvent* event) {
     digits += key.character;
     if (digits.size() < SectionWidth(open)) fTyping->Open = open;
     fMovedOn = open != last;
-    if (open == last || fTyping->Digits[last].size() >= SectionWidth(last)) FinishTyping();
+    if (open == last || fTyping->Digits[last].size() >= SectionWidth(last)) {
+      FinishTyping();
+      fFilledLast = true;
+    }
     return event->accept();
   }
   if (digit && !this->isReadOnly()) {
@@ -119,12 +133,15 @@ void TSectionEdit<TBase>::keyPressEvent(QKeyEvent* event) {
   }
   TBase::keyPressEvent(event);
   fMovedOn = digit && this->currentSectionIndex() != section;
-  if (fTyping && last >= 0 && fTyping->Digits[last].size() >= SectionWidth(last)) FinishTyping();
+  if (fTyping && last >= 0 && fTyping->Digits[last].size() >= SectionWidth(last)) {
+    FinishTyping();
+    fFilledLast = true;
+  }
 }
 
 template <class TBase>
 void TSectionEdit<TBase>::focusInEvent(QFocusEvent* event) {
-  fMovedOn = false;
+  fMovedOn = fFilledLast = fBeyondLast = false;
   fTyping.reset();
   TBase::focusInEvent(event);
 }
@@ -139,6 +156,7 @@ void TSectionEdit<TBase>::focusOutEvent(QFocusEvent* event) {
 template <class TBase>
 void TSectionEdit<TBase>::mousePressEvent(QMouseEvent* event) {
   FinishTyping();
+  fMovedOn = fFilledLast = fBeyondLast = false;
   TBase::mousePressEvent(event);
 }
 
@@ -255,7 +273,7 @@ template <class TBase>
 bool TSectionEdit<TBase>::FinishTyping() {
   if (!fTyping) return true;
   const TTyping typing = *std::exchange(fTyping, std::nullopt);
-  const QDateTime value = typing.OutOfStep ? QDateTime() : Compose(typing.Base, typing.Digits);
+  const QDateTime value = Compose(typing.Base, typing.Digits);
   if (value.isValid()) {
     if (value != this->dateTime()) this->setDateTime(value);
     return true;
@@ -330,7 +348,7 @@ bool TSectionEdit<TBase>::MoveToNextSection() {
 /// where the whole text was selected; the digits of a section go in as typed.
 template <class TBase>
 void TSectionEdit<TBase>::Paste() {
-  fMovedOn = false;
+  fMovedOn = fFilledLast = fBeyondLast = false;
   fRefused = false;
   fTyping.reset();
   const QString pasted = QGuiApplication::clipboard()->text().trimmed();

@@ -54,9 +54,6 @@ private:
     QDateTime Before;  ///< What the box held, which a value that it can't take leaves.
     QDateTime Base;    ///< What the sections not typed keep.
     std::vector<QString> Digits;
-    /// A separator came where the box had no section left to move on to: Qt had moved on by itself before a digit
-    /// that the user meant for the section before.
-    bool OutOfStep = false;
     /// The section that the last digit went into while it still takes more, until a separator closes it: the next
     /// digit is the user's for it, although Qt has moved on by itself, or selected the last section, after a digit
     /// that no other could follow in a value that it takes, such as the 7 of a minute typed as 75.
@@ -83,6 +80,11 @@ private:
 
   /// The last digit filled its section, and the box moved on to the next one.
   bool fMovedOn = false;
+  /// The last digit filled the last section, which put in the value typed.
+  bool fFilledLast = false;
+  /// A separator came after the last section, which put in the value typed: what is typed next is of a section that
+  /// the box doesn't show, such as the seconds of "HH:mm", and is not kept, as when pasted.
+  bool fBeyondLast = false;
   std::optional<TTyping> fTyping;
   bool fRefused = false;
 };

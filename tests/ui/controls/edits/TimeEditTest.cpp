@@ -58,6 +58,16 @@ TEST_F(TimeEdit, LosesNothingThatIsTypedOverTheWholeTimeOrOverASection) {
     Press(&Edit, "Return");
     EXPECT_EQ(Edit.time(), time) << before << " " << typed << ": " << Edit.text().toStdString();
   }
+  // The seconds typed into a box that shows none are not kept, as when pasted, rather than taken for its minutes.
+  Edit.setDisplayFormat("HH:mm");
+  for (const char* typed : {"09:05:7", "09:05:60", "9:05:30", "9:5:30"}) {
+    Edit.setTime(QTime(23, 49));
+    Press(&Edit, "Ctrl+A");
+    Type(&Edit, typed);
+    Press(&Edit, "Return");
+    EXPECT_EQ(Edit.time(), QTime(9, 5)) << typed << ": " << Edit.text().toStdString();
+    EXPECT_FALSE(Edit.Refused()) << typed;
+  }
 }
 
 // Qt takes the 7 of 75 as a minute and moves on by itself, or takes the 6 of 60 as the seconds and waits for no other
