@@ -1,4 +1,5 @@
 #include <QCheckBox>
+#include <QLabel>
 #include <QPlainTextEdit>
 #include <QTimeEdit>
 #include <QTimer>
@@ -62,7 +63,7 @@ TEST_F(EventEdit, StaysOpenOnATimeThatIsNoneAndSavesTheTimeTypedAfterIt) {
     Click(&dialog, "Ok");
     QTimer::singleShot(0, &dialog, [&, time] {
       stayed = dialog.isVisible();
-      note = TextOf(time, "LimitsNote");
+      if (const auto* shown = time->findChild<QLabel*>("LimitsNote"); shown && shown->isVisible()) note = shown->text();
       Press(time, "Ctrl+A");
       Type(time, "9:5");
       Click(&dialog, "Ok");
