@@ -141,7 +141,7 @@ TEST_P(EveryScreenTaker, BringsEachWindowChosenFromTheWindowMenuIntoSightAndMove
     return frames;
   };
   // A window that the user can size comes within the sheet; a taker, which the user can't, keeps its size, and comes
-  // as far into the sheet as the sheet's size lets it.
+  // as far into the sheet as the sheet's size lets it. Either comes over the others.
   const auto chooseEach = [&](const std::string& where) {
     const QRect sheet = layer.SheetRect();
     for (int index = 0; index < layer.Count(); ++index) {
@@ -151,6 +151,14 @@ TEST_P(EveryScreenTaker, BringsEachWindowChosenFromTheWindowMenuIntoSightAndMove
       ASSERT_NO_FATAL_FAILURE(ChooseFromTheWindowMenu(layer, index));
       const QRect now = chosen->geometry();
       EXPECT_TRUE(sheet.contains(QRect(now.topLeft(), now.size().boundedTo(sheet.size())))) << caption;
+      // It lies over the others.
+      const QObjectList& stack = chosen->parentWidget()->children();
+      QStringList over;
+      for (auto above = std::ranges::find(stack, chosen) + 1; above < stack.end(); ++above) {
+        const auto* frame = qobject_cast<const TMDIFrame*>(*above);
+        if (frame && frame->isVisible() && frame->geometry().intersects(now)) over << frame->UncountedCaption();
+      }
+      EXPECT_EQ(over.join(", ").toStdString(), "") << caption << " lies below them";
       if (chosen->Options().Has(TPanelOption::poSizeable)) {
         EXPECT_TRUE(sheet.contains(now)) << caption << " at " << now.width() << 'x' << now.height();
       } else {

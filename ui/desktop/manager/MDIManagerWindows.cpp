@@ -251,6 +251,7 @@ void TMDIManager::SelectFrame(TMDIFrame* frame) {
   } else if (frame) {
     frame->Display();
     frame->BringIntoView();
+    frame->raise();
     frame->Flash(true);
     frame->SetFocus();
   }

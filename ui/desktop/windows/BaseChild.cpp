@@ -165,6 +165,9 @@ void TfrBaseChild::Activate(const PVynContext& /*context*/) {
     fFrame->Display();
   }
   fFrame->BringIntoView();
+  // It comes over the others as it is chosen, and not only once the focus that it takes reaches it, which the focus
+  // doesn't while the main window isn't the active one.
+  fFrame->raise();
   fFrame->Flash(true);
   fFrame->SetFocus();
 }
