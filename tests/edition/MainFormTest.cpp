@@ -678,8 +678,8 @@ TEST_P(MenuLetters, GiveEachItemALetterOfItsOwn) {
   EXPECT_EQ(shared.join('\n').toStdString(), "");
 }
 
-/// The row menus of the table windows that the user opens from the table, RFS and algo menus. Only the Russian captions
-/// are ours to letter: the English ones keep the letters they have always had.
+/// The row menus of the table windows that the user opens from the table, alerts, RFS and algo menus. Only the Russian
+/// captions are ours to letter: the English ones keep the letters they have always had.
 using RowMenuLetters = MenuLetters;
 
 INSTANTIATE_TEST_SUITE_P(Languages, RowMenuLetters, Combine(Values("Russian"), kMenuUsers), MenuTestName);
@@ -698,6 +698,8 @@ TEST_P(RowMenuLetters, GiveEachVisibleItemALetterOfItsOwn) {
     }
   };
   collect(Main->Menu("ClassicTableMenu"));
+  // The alert manager and the alert log open from the alerts menu.
+  collect(Main->Menu("AlertsMenu"));
   collect(*TmdlRFS::Instance()->SubMenu());
   collect(*TmdlAlgo::Instance()->SubMenu());
   ASSERT_THAT(tables, SizeIs(Ge(10)));
