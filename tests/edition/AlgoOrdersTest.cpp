@@ -422,6 +422,8 @@ TEST_F(TwapEntry, ATwapOrderSlicesIntoChildOrdersThatTradeAndIsWithdrawnWithTheR
   EXPECT_TRUE(WaitFor([&] { return Focus({{"ORDERNO", child}, {"STATUS", "M"}}); }));
   OpenTable("Trades");
   EXPECT_TRUE(WaitFor([&] { return Focus({{"ORDERNO", child}}); }));
+  // The windows fit their columns to their first rows once these have come, and count them in their captions.
+  Settle();
   Picture(Main.Get(), "twap-child-trades");
 
   auto* orders = dynamic_cast<TfrBaseBrowse*>(OpenTable("AlgoOrders"));
