@@ -72,6 +72,31 @@ TEST_F(OrderEntryInRussian, ShowsTheLargestQuantityAndValueWhole) {
   EXPECT_THAT(cut, IsEmpty()) << cut.join('\n').toStdString();
 }
 
+TEST_F(OrderEntryInRussian, ShowsTheLargestQuantityUnderTheQuickQuantitiesWithItsCaptionWhole) {
+  QString caption, largest;
+  QStringList clipped;
+  Modals.Drive([&](TForm& form) {
+    Child<TVynLookupCombo>(&form, "frmTrdAcc.lcTrdAcc")->SetKeyValue(simulator::kTrader.account);
+    Fill(form.findChild<TfrmTransElemPricePML*>()->PriceEdit(), "92");
+    ASSERT_TRUE(WaitFor([] { return OrderRisk() && OrderRisk()->Ready(); }, 30'000));
+    Click(&form, "frmQty.CalcMaxQty");
+    auto* shown = Child<QLabel>(&form, "frmQty.MaxQty");
+    EXPECT_TRUE(WaitFor([&] { return shown->isVisible() && shown->text().front().isDigit(); }));
+    Settle();
+    caption = TextOf(&form, "frmQty.Max");
+    largest = shown->text();
+    clipped = ClippedTexts(form);
+    EXPECT_EQ(LargestOffTheValuesLine(form).toStdString(), "");
+    Picture(&form, "largest-quantity-shown-ru");
+    Click(&form, "Cancel");
+  });
+  Press(Main->focusWidget(), "F2");
+
+  EXPECT_EQ(caption, "Макс.:");
+  EXPECT_THAT(largest.toStdString(), MatchesRegex("[0-9 \xC2\xA0]+"));
+  EXPECT_THAT(clipped, IsEmpty()) << clipped.join('\n').toStdString();
+}
+
 TEST_F(OrderEntryInRussian, ShowsTheCommissionOfTheOrderAndOfItsTradeThatTheDialogWorkedOutBeforeSending) {
   EXPECT_THAT(CommissionsOfAFilledBid(), ElementsAre("9,24", "9,24", "9,24"));
 }
