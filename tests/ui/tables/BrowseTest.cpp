@@ -5,6 +5,7 @@
 
 #include <gmock/gmock.h>
 
+#include "foundation/translation/Texts.h"
 #include "foundation/translation/Translator.h"
 #include "settings/Settings.h"
 #include "settings/profile/TEProfile.h"
@@ -13,6 +14,7 @@
 #include "store/criteria/VynFilter.h"
 #include "tests/foundation/support/ScopedLanguage.h"
 #include "tests/store/support/TestTable.h"
+#include "tests/ui/controls/support/GridLegibility.h"
 #include "tests/ui/tables/support/TablesTest.h"
 #include "tests/ui/toolkit/support/Input.h"
 #include "ui/desktop/manager/MDIManager.h"
@@ -48,11 +50,17 @@ TEST_F(Browse, ShowsEveryColumnTitleWholeAndNoColumnThatTheTableLacks) {
   EXPECT_EQ(boards->Grid->ColCount(), 3);
   // A long title over a column of one-letter codes.
   TfrBaseBrowse* users = Open(Declare("Users", {.table = "USERS", .fields = "USERID,CODMODESUBSCR"}));
-  for (const TfrBaseBrowse* window : {boards, users}) {
+  // A title of a one-line header as long as the longest that the tables have in Russian.
+  static constexpr TText LongTitle{"Browse", "LongTitle", "Collateral rate for the next day"};
+  TfrBaseBrowse* titled = Open(
+      Declare("Titled", {.table = "USERS", .fields = "USERID,CODMODESUBSCR", .captions = {{"USERID", LongTitle}}}));
+  ASSERT_FALSE(titled->Grid->Header().Options.Has(thoWordWrap));
+  for (const TfrBaseBrowse* window : {boards, users, titled}) {
     for (const TVynGridColumn* column : window->Grid->Columns().Items()) {
       const QString title = column->ActualCaption();
       EXPECT_GE(column->Width(), window->Grid->fontMetrics().horizontalAdvance(title)) << title.toStdString();
     }
+    EXPECT_EQ(test::CutHeaders(*window).join('\n').toStdString(), "");
   }
 }
 

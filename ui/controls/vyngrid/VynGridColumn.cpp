@@ -15,7 +15,7 @@ namespace {
 constexpr int TextMargin = 8;
 constexpr int UsualBudget = 32;
 /// A caption widens its column up to this.
-constexpr int CaptionRoom = 150;
+constexpr int CaptionRoom = 200;
 /// Fitted to its contents, a column grows to as many digits at most: a long text is cut short rather than take the
 /// window.
 constexpr int WidestFit = 80;
