@@ -239,7 +239,10 @@ void TKelmaNumberEdit::SetOptions(TNumberEditOptions options) {
 void TKelmaNumberEdit::SetLeast(std::optional<TNumberEditValue> least) {
   if (least.has_value() == fRules.Least.has_value() && (!least || CompareValue(*least, *fRules.Least) == 0)) return;
   fRules.Least = least;
+  // A number that the new least leaves below it is refused, as it would be if it came now.
+  if (Valid() && fRules.BelowLeast(*fValue)) SetRefused(true);
   RulesChanged();
+  ReportValue();
 }
 
 void TKelmaNumberEdit::SetThousands(bool thousands) {

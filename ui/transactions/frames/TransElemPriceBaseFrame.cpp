@@ -57,6 +57,18 @@ void TfrmTransElemPriceBase::SetNegativeAllowed(bool allowed) {
   TNumberEditOptions options = edPrice->Options();
   options.Set(neoNegativeAllowed, allowed);
   edPrice->SetOptions(options);
+  UpdateLeast();
+}
+
+bool TfrmTransElemPriceBase::ZeroTaken() const {
+  return RequireValue != rvNotNullOrZero || NegativeAllowed() ||
+         ((OnMarket(mktGko) || OnMarket(mktDeposits)) && IsOrderType(u'M'));
+}
+
+void TfrmTransElemPriceBase::UpdateLeast() {
+  // A price that can't be zero begins at its last decimal, and a 0 is refused with that range rather than only keep the
+  // dialog from going. Where negative prices go, nothing below a 0 can be refused that way.
+  edPrice->SetLeast(ZeroTaken() ? std::nullopt : std::optional(TNumberEditValue{1, edPrice->Precision()}));
 }
 
 bool TfrmTransElemPriceBase::OnMarket(TVynMarketType market) const {
@@ -88,17 +100,19 @@ void TfrmTransElemPriceBase::InitializeControls() {
   fByCpPriceFrame = dialog->FindFrame<TfrmTransElemByCpPrice>();
   fPriceLength = edPrice->MaxLength();
   MoneyPricePrompt = Price->text();
+  UpdateLeast();
   SecurityChanged(nullptr, 0);
   SettleCodeFrame = dialog->FindFrame<TfrmTransElemSettleCode>();
 }
 
 void TfrmTransElemPriceBase::UpdateMinStep(bool isChange) {
   const TVynRecord* secRow = Dialog()->CurrentSecRow();
-  if (!secRow) return;
+  if (!secRow) return UpdateLeast();
   const TPricePrecision precision = GetPrecision(secRow);
   edPrice->SetMaxLength(std::clamp(fPriceLength + precision.Precision - precision.Decimals, 1, 18));
   edPrice->SetPrecision(precision.Precision);
   edPrice->SetIncrement(precision.MinStep);
+  UpdateLeast();
   const auto* buySell = qobject_cast<const TdlgBaseTEBuySell*>(Dialog());
   NormalizePrice(edPrice, isChange, buySell && buySell->GetDirection() == u'B');
 }

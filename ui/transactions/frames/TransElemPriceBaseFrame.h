@@ -63,6 +63,10 @@ public:
 protected:
   bool NeedOfficialMinStep() const override;
   bool OnMarket(TVynMarketType market) const;
+  /// Whether a price of 0 goes: a market order's on the markets where it keeps its price, or one that may be negative.
+  bool ZeroTaken() const;
+  /// Refuses a 0 where it doesn't go, with the range of the prices that do.
+  void UpdateLeast();
   /// The settlement code that the dialog chose, if it has a frame for one.
   QString SettleCode() const;
   /// Lays out the edit, with what goes beside it, above the given rows.

@@ -177,6 +177,11 @@ TEST_F(NumberEdit, RefusesANumberBelowItsLeastAndTellsWhereItsNumbersBegin) {
   EXPECT_TRUE((Typed("0,49"), Edit.Refused()));
   EXPECT_EQ(Edit.LimitsText(), "Takes numbers from 0.50 to 999.99");
   EXPECT_TRUE((Typed("0.5"), Edit.Valid()));
+  // A least that comes above the number which the box holds refuses it, and one that goes takes it back.
+  Edit.SetLeast(TNumberEditValue{6, 1});
+  EXPECT_TRUE(Edit.Refused());
+  Edit.SetLeast(std::nullopt);
+  EXPECT_TRUE(Edit.Valid());
 }
 
 TEST_F(NumberEdit, LeavesTheBoxUnderItsNoteToTheMouse) {

@@ -297,6 +297,19 @@ TEST_F(OrderFrames, RefuseAZeroOrderValueWithItsRangeAndLeaveThePriceAndLotsOpen
   EXPECT_FALSE(QtyEdit()->isEnabled());
 }
 
+TEST_F(OrderFrames, RefuseAZeroPriceWithTheRangeOfTheSecuritysDecimals) {
+  OpenOrder();
+  for (const auto& [security, limits] : {std::pair{"USDRUB_TOM", "Price takes numbers from 0.0001 to 99,999.9999"},
+                                         std::pair{"EURUSD_SPT", "Price takes numbers from 0.00001 to 9,999.99999"}}) {
+    SCOPED_TRACE(security);
+    ChooseSecurity(Host, security);
+    Fill(PriceEdit(), "0");
+    EXPECT_TRUE(PriceEdit()->Refused());
+    EXPECT_EQ(PriceEdit()->LimitsText().toStdString(), limits);
+    EXPECT_FALSE(Price->InputAccepted());
+  }
+}
+
 TEST_F(OrderFrames, OfferOnlyTheOrderTypesOfTheBoard) {
   OpenOrder({{"SECBOARD", "SDBP"}});
   EXPECT_FALSE(Child<QRadioButton>(Host, "frmMktLimit.OptionMarket")->isEnabled());
