@@ -240,6 +240,26 @@ TEST_F(OrderEntryInRussian, SendsThePriceAndLotsAsTypedWithTheRussianKeysAndShow
   }
 }
 
+TEST_F(OrderEntryInRussian, NamesOnEnterTheEmptyBoxThatKeepsOkGrey) {
+  Modals.Drive([&](TForm& form) {
+    auto& dialog = dynamic_cast<TdlgTransOrder&>(form);
+    TKelmaNumberEdit* price = dialog.FindFrame<TfrmTransElemPricePML>()->PriceEdit();
+    TKelmaNumberEdit* lots = dialog.FindFrame<TfrmTransElemQtyA>()->QtyEdit();
+    Child<TVynLookupCombo>(&dialog, "frmTrdAcc.lcTrdAcc")->SetKeyValue(simulator::kTrader.account);
+    Press(price, "Ctrl+A, Delete");
+    Fill(lots, "2");
+    const auto note = [&] { return price->findChild<QLabel*>("LimitsNote"); };
+    EXPECT_FALSE(note() && note()->isVisible());
+    Press(lots, "Return");
+    EXPECT_TRUE(WaitFor([&] { return note() && note()->isVisible(); }));
+    EXPECT_EQ(note() ? note()->text().toStdString() : "no note", "Цена: обязательное поле");
+    EXPECT_TRUE(price->hasFocus());
+    Click(&dialog, "Cancel");
+  });
+  Press(Main->focusWidget(), "F2");
+  EXPECT_THAT(Simulator.Transactions("ORDER"), IsEmpty());
+}
+
 TEST_F(OrderEntryInRussian, ChangesAnOrderToThePriceAndLotsTypedWithTheRussianKeys) {
   ASSERT_FALSE(PlaceOrder("92", "2").empty());
   QStringList confirmed;

@@ -1,5 +1,6 @@
 #include "ui/controls/edits/Refusal.h"
 
+#include <QComboBox>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTabWidget>
@@ -8,6 +9,7 @@
 #include "ui/controls/edits/SectionEdit.h"
 #include "ui/controls/edits/SpinEdit.h"
 #include "ui/toolkit/forms/KeyStroke.h"
+#include "ui/toolkit/helpers/InputNote.h"
 #include "ui/toolkit/helpers/TextLimit.h"
 
 namespace salvent {
@@ -42,6 +44,21 @@ bool Shown(const QWidget* box, const QWidget* window) {
   return true;
 }
 
+/// Whether the user left the box empty. The text of a combo box is the combo box's.
+bool Empty(const QWidget* box) {
+  if (const auto* combo = qobject_cast<const QComboBox*>(box)) return combo->currentText().isEmpty();
+  const auto* edit = qobject_cast<const QLineEdit*>(box);
+  return edit && !qobject_cast<const QComboBox*>(edit->parentWidget()) && edit->text().isEmpty();
+}
+
+/// Chooses the tabs that show the box and puts the focus on it.
+void Reach(QWidget* box) {
+  for (QWidget* page = box; page; page = page->parentWidget()) {
+    if (QTabWidget* tabs = TabsOfPage(page)) tabs->setCurrentWidget(page);
+  }
+  box->setFocus();
+}
+
 }  // namespace
 
 QWidget* FindRefusedBox(const QWidget* window) {
@@ -53,10 +70,7 @@ QWidget* FindRefusedBox(const QWidget* window) {
 
 bool PointAtRefusal(QWidget* box) {
   if (!box) return false;
-  for (QWidget* page = box; page; page = page->parentWidget()) {
-    if (QTabWidget* tabs = TabsOfPage(page)) tabs->setCurrentWidget(page);
-  }
-  box->setFocus();
+  Reach(box);
   if (auto* section = dynamic_cast<TRefusingBox*>(box)) {
     section->ShowRefusal();
   } else if (auto* number = qobject_cast<TKelmaNumberEdit*>(box)) {
@@ -66,6 +80,23 @@ bool PointAtRefusal(QWidget* box) {
   } else if (auto* edit = qobject_cast<QLineEdit*>(box)) {
     TTextLimit::ShowNote(edit);
   }
+  return true;
+}
+
+QWidget* FindEmptyBox(const QWidget* container) {
+  QWidget* window = container->window();
+  for (QWidget* box = window->nextInFocusChain(); box && box != window; box = box->nextInFocusChain()) {
+    if (container->isAncestorOf(box) && box->isEnabled() && (box->focusPolicy() & Qt::TabFocus) && Writable(box) &&
+        Empty(box) && Shown(box, window))
+      return box;
+  }
+  return nullptr;
+}
+
+bool PointAtEmptyBox(QWidget* box) {
+  if (!box) return false;
+  Reach(box);
+  TInputNote::Of(box).Show(RequiredNote(box));
   return true;
 }
 

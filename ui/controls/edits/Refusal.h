@@ -16,6 +16,14 @@ QWidget* FindRefusedBox(const QWidget* window);
 /// box.
 bool PointAtRefusal(QWidget* box);
 
+/// The first box of `container`, in the order of the Tab key, that the user could fill and has left empty; null when
+/// there is none. Boxes hidden or read-only count as for FindRefusedBox.
+QWidget* FindEmptyBox(const QWidget* container);
+
+/// Chooses the tab of the box, puts the focus on it and tells that its field is required: "Price is required"; false
+/// when there is no box.
+bool PointAtEmptyBox(QWidget* box);
+
 /// Enter, unless it presses a button, goes to the window's first box that refuses what it holds, rather than to an OK
 /// that waits for it; true when it did.
 bool EnterGoesToRefusal(QWidget* window, const TKeyStroke& stroke);

@@ -31,6 +31,8 @@ constexpr TText NoPlus{"NumberEdit", "NoPlus", "Takes no \"+\" sign"};
 constexpr TText NamedNoPlus{"NumberEdit", "NamedNoPlus", "%s takes no \"+\" sign"};
 constexpr TText TextLimit{"TextEdit", "TextLimit", "Takes at most %d characters"};
 constexpr TText NamedTextLimit{"TextEdit", "NamedTextLimit", "%s takes at most %d characters"};
+constexpr TText Required{"InputNote", "Required", "Required"};
+constexpr TText NamedRequired{"InputNote", "NamedRequired", "%s is required"};
 
 /// Where a refused box keeps the colours that it had before.
 constexpr char PaletteBeforeRefusal[] = "PaletteBeforeRefusal";
@@ -85,6 +87,11 @@ QString PlusNote(const QWidget* box) {
 QString LengthNote(const QWidget* box, int length) {
   const QString name = FieldName(box);
   return name.isEmpty() ? TextLimit(length) : NamedTextLimit(name, length);
+}
+
+QString RequiredNote(const QWidget* box) {
+  const QString name = FieldName(box);
+  return name.isEmpty() ? Required() : NamedRequired(name);
 }
 
 TInputNote& TInputNote::Of(QWidget* edit) {

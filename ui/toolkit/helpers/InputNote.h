@@ -28,6 +28,8 @@ QString DecimalsNote(const QWidget* box, int decimals);
 QString PlusNote(const QWidget* box);
 /// What a box for text takes, named by its field: "Reference takes at most 20 characters".
 QString LengthNote(const QWidget* box, int length);
+/// That a box may not stay empty, named by its field: "Price is required".
+QString RequiredNote(const QWidget* box);
 
 /// A note under an edit that tells the user what it takes: a note of its own rather than a tool tip, which the next key
 /// would take away before it is read. It stays within the screen, above the edit where there is no room below, for a

@@ -165,7 +165,8 @@ protected:
   /// Leaves room for the caption in the title bar.
   static constexpr int MinWidthInDigits = 48;
 
-  /// Enter while a box refuses what the user typed goes back to that box, rather than to an OK that is grey.
+  /// Enter while a box refuses what the user typed goes back to that box, rather than to an OK that is grey; so does
+  /// Enter while OK waits for a box that the user left empty, and tells that the box is required.
   bool KeyDown(const TKeyStroke& stroke) override;
 
   /// Lays the dialog out as `content` above its buttons.
@@ -256,6 +257,8 @@ private:
   std::vector<TdlgBaseTransaction*> OtherVisibleCopies() const;
 
   void AcceptInput();
+  /// The first empty box of the first frame that keeps OK grey, or null when none does or it lacks no box.
+  QWidget* EmptyRequiredBox() const;
   void EditCpOrder();
   void PutIntoPacket(TVynParams& params);
   bool Confirmed(const QString& transName, const TVynParams& params);

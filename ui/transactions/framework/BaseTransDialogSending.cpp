@@ -1,6 +1,7 @@
 #include <utility>
 
 #include <QLabel>
+#include <QPushButton>
 #include <QScopeGuard>
 #include <QScopedValueRollback>
 
@@ -26,7 +27,18 @@ QString TdlgBaseTransaction::ConfirmAction(TDialogMode mode) {
 }
 
 bool TdlgBaseTransaction::KeyDown(const TKeyStroke& stroke) {
-  return EnterGoesToRefusal(this, stroke) || TdlgBase::KeyDown(stroke);
+  if (EnterGoesToRefusal(this, stroke)) return true;
+  const bool waits = stroke.Is(Qt::Key_Return) && !qobject_cast<QPushButton*>(focusWidget()) && !InputAccepted();
+  return (waits && PointAtEmptyBox(EmptyRequiredBox())) || TdlgBase::KeyDown(stroke);
+}
+
+QWidget* TdlgBaseTransaction::EmptyRequiredBox() const {
+  const TfrmBaseTransaction* waiting = nullptr;
+  IterateFrames(TFrameCode::InputAccepted, [&](const TfrmBaseTransaction& frame) {
+    if (!frame.InputAccepted()) waiting = &frame;
+    return waiting == nullptr;
+  });
+  return waiting ? FindEmptyBox(waiting) : nullptr;
 }
 
 void TdlgBaseTransaction::AcceptInput() {

@@ -310,6 +310,33 @@ TEST_F(OrderFrames, RefuseAZeroPriceWithTheRangeOfTheSecuritysDecimals) {
   }
 }
 
+TEST_F(OrderFrames, TellOnEnterWhichEmptyBoxKeepsOkGreyButNotOnOpening) {
+  const struct {
+    TVynParams params;
+    const char* box;
+    const char* note;
+  } cases[] = {
+      {{{"QUANTITY", 1}}, "frmPrice.edPrice", "Price is required"},
+      {{{"PRICE", 92.5}}, "frmQty.edQty", "Quantity is required"},
+      {{{"PRICE", 92.5}, {"QUANTITY", 1}, {"ACCOUNT", ""}}, "frmTrdAcc.lcTrdAcc", "Trading account is required"},
+  };
+  for (const auto& row : cases) {
+    SCOPED_TRACE(row.box);
+    OpenOrder(row.params);
+    auto* box = Child<QWidget>(Host, row.box);
+    const auto note = [&] { return box->findChild<QLabel*>("LimitsNote"); };
+    EXPECT_FALSE(Child(Host, "Ok")->isEnabled());
+    EXPECT_FALSE(note() && note()->isVisible());
+    Hidden->HiddenEdit()->setFocus();
+    Press(Hidden->HiddenEdit(), "Return");
+    ASSERT_TRUE(WaitFor([&] { return note() && note()->isVisible(); }));
+    EXPECT_TRUE(box->hasFocus());
+    EXPECT_EQ(note()->text().toStdString(), row.note);
+    Host->Close();
+  }
+  EXPECT_THAT(Sent(), SizeIs(0));
+}
+
 TEST_F(OrderFrames, OfferOnlyTheOrderTypesOfTheBoard) {
   OpenOrder({{"SECBOARD", "SDBP"}});
   EXPECT_FALSE(Child<QRadioButton>(Host, "frmMktLimit.OptionMarket")->isEnabled());
