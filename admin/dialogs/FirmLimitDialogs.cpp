@@ -129,11 +129,8 @@ void TdlgTrdAccOrderType::GatherParams(TVynParams& params) {
   params.Put("ORDERTYPE", QString(OrderTypeDigits - 3, u'0') + digit(WaPrice) + digit(Sell) + digit(Buy));
 }
 
-TdlgTransOprLoadPosn::TdlgTransOprLoadPosn(const TTransDialogArgs& args) : TdlgBaseTE(args) {
+TdlgTransOprLoadPosn::TdlgTransOprLoadPosn(const TTransDialogArgs& args) : TdlgPacketFirmTE(args) {
   SetCaption("Set Firm Limits by Money");
-  Ok->setText("OK");
-  Cancel->setText("Close");
-  SetBoldValues({edFirm});
   for (TKelmaNumberEdit* edit : {edExtLimit, edUpperLimit}) {
     edit->SetFormat(nefFixed);
     edit->SetPrecision(2);
@@ -150,22 +147,8 @@ QString TdlgTransOprLoadPosn::ConfirmPrompt() {
   return ConfirmOprLoadPosn();
 }
 
-void TdlgTransOprLoadPosn::FormCreate() {
-  const bool packet = Mode() == dmPacket;
-  Firm->setVisible(!packet);
-  edFirm->setVisible(!packet);
-  frmFirm->setVisible(packet);
-  TdlgBaseTE::FormCreate();
-  CloseOnSuccess = false;
-  SaveLastUsedParams = false;
-}
-
 void TdlgTransOprLoadPosn::DisplayParams(TVynParams& params) {
-  TdlgBaseTE::DisplayParams(params);
-  if (Mode() != dmPacket) {
-    fFirmId = VarToStr(params.Get("FIRMID"));
-    edFirm->setText(FirmShownName(*Store(), fFirmId));
-  }
+  TdlgPacketFirmTE::DisplayParams(params);
   InitNumberEdit(edExtLimit, params.Get("LIMIT1"));
   InitNumberEdit(edUpperLimit, params.Get("UPPERLIMIT"));
   CheckExtLimit->setChecked(VarToStr(params.Get("LIMIT1SET")).startsWith(u'Y'));
@@ -175,7 +158,7 @@ void TdlgTransOprLoadPosn::DisplayParams(TVynParams& params) {
 
 void TdlgTransOprLoadPosn::GatherParams(TVynParams& params) {
   if (Mode() != dmPacket) params.Add("FIRMID", fFirmId);
-  TdlgBaseTE::GatherParams(params);
+  TdlgPacketFirmTE::GatherParams(params);
   if (edExtLimit->Valid()) params.Add("LIMIT1", edExtLimit->AsFixed());
   params.Add("LIMIT1SET", YesNo(CheckExtLimit->isChecked()));
   if (edUpperLimit->Valid()) params.Add("UPPERLIMIT", edUpperLimit->AsFixed());
@@ -184,11 +167,11 @@ void TdlgTransOprLoadPosn::GatherParams(TVynParams& params) {
 }
 
 bool TdlgTransOprLoadPosn::InputAccepted() const {
-  return TdlgBaseTE::InputAccepted() && edExtLimit->Valid() && edUpperLimit->Valid();
+  return TdlgPacketFirmTE::InputAccepted() && edExtLimit->Valid() && edUpperLimit->Valid();
 }
 
 void TdlgTransOprLoadPosn::SetupFocus() {
-  TdlgBaseTE::SetupFocus();
+  TdlgPacketFirmTE::SetupFocus();
   edExtLimit->setFocus();
 }
 

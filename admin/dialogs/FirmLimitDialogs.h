@@ -6,8 +6,8 @@
 #include <QLineEdit>
 
 #include "ui/controls/edits/NumberEdit.h"
+#include "ui/transactions/dialogs/PacketFirmDialog.h"
 #include "ui/transactions/frames/TransElemAccountFrames.h"
-#include "ui/transactions/frames/TransElemFirmFrame.h"
 #include "ui/transactions/frames/TransElemSetLimitFrame.h"
 #include "ui/transactions/framework/BaseTEDialog.h"
 
@@ -90,28 +90,23 @@ private:
 
 /// An administrator sets a firm's external and upper limits by money on one of its positions; in a packet, the firm is
 /// chosen too.
-class TdlgTransOprLoadPosn : public TdlgBaseTE {
+class TdlgTransOprLoadPosn : public TdlgPacketFirmTE {
   Q_OBJECT
 
 public:
   explicit TdlgTransOprLoadPosn(const TTransDialogArgs& args);
 
   static QString DefaultTransName() { return "OPR_LOAD_POSN"; }
-  static QString ConfirmAction(TDialogMode) { return {}; }
   static QString ConfirmPrompt();
 
   void GatherParams(TVynParams& params) override;
   bool InputAccepted() const override;
 
 protected:
-  void FormCreate() override;
   void DisplayParams(TVynParams& params) override;
   void SetupFocus() override;
 
 private:
-  QLabel* Firm = Add<QLabel>("Firm", "Firm:");
-  QLabel* edFirm = Add<QLabel>("edFirm");
-  TfrmTransElemFirm* frmFirm = Add<TfrmTransElemFirm>("frmFirm");
   TfrmTransElemBankAccId* frmBankAccId = Add<TfrmTransElemBankAccId>("frmBankAccId");
   QLabel* ExtLimit = Add<QLabel>("ExtLimit", "External limit:");
   TKelmaNumberEdit* edExtLimit = Add<TKelmaNumberEdit>("edExtLimit");
@@ -120,8 +115,6 @@ private:
   TKelmaNumberEdit* edUpperLimit = Add<TKelmaNumberEdit>("edUpperLimit");
   QCheckBox* CheckUpperLimit = Add<QCheckBox>("CheckUpperLimit", "Check");
   QCheckBox* AllowBreach = Add<QCheckBox>("AllowBreach", "The planned positions can break limits");
-
-  QString fFirmId;
 };
 
 }  // namespace salvent

@@ -1,0 +1,31 @@
+#include "ui/transactions/dialogs/PacketFirmDialog.h"
+
+#include "ui/toolkit/helpers/Controls.h"
+#include "ui/transactions/frames/FrameLookups.h"
+
+namespace salvent {
+
+TdlgPacketFirmTE::TdlgPacketFirmTE(const TTransDialogArgs& args) : TdlgBaseTE(args) {
+  Ok->setText("OK");
+  Cancel->setText("Close");
+  SetBoldValues({edFirm});
+}
+
+void TdlgPacketFirmTE::FormCreate() {
+  const bool packet = Mode() == dmPacket;
+  Firm->setVisible(!packet);
+  edFirm->setVisible(!packet);
+  frmFirm->setVisible(packet);
+  TdlgBaseTE::FormCreate();
+  CloseOnSuccess = false;
+  SaveLastUsedParams = false;
+}
+
+void TdlgPacketFirmTE::DisplayParams(TVynParams& params) {
+  TdlgBaseTE::DisplayParams(params);
+  if (Mode() == dmPacket) return;
+  fFirmId = VarToStr(params.Get("FIRMID"));
+  edFirm->setText(FirmShownName(*Store(), fFirmId));
+}
+
+}  // namespace salvent
