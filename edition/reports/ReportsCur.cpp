@@ -25,32 +25,25 @@ TmdlReportsCur::TmdlReportsCur(TfmBaseMain& main) : TmdlReports(main) {
   TVynActionGroup* ctxUsTrades = Group("ctxUsTrades");
   TVynActionGroup* ctxMarginCalls = Group("ctxMarginCalls");
   const auto loadReports = [this](const PVynContext&) { Main.PendingTables << ReceivedReports->Table; };
-  UsTrades = Browse("UsTrades",
-                    {.caption = "&Unsettled Trades",
-                     .category = "Tables",
-                     .image = imgTrades,
-                     .params = {TypeCriterion("C", prNE)},
-                     .orderMethods = UsTradeOrderMethods,
-                     .onPrepare = loadReports},
-                    {.table = "USTRADES",
-                     .fields = UsTradeFields,
-                     .order = "TRADENO",
-                     .options = {boKeepOnLast, boRowHilight},
-                     .actions = ctxUsTrades});
+  // Both are the unsettled trades, told apart by the trade's type.
+  const auto tradesOfType = [&](const char* name, const char* caption, TParamInfo type, TVynActionGroup* actions) {
+    return Browse(name,
+                  {.caption = caption,
+                   .category = "Tables",
+                   .image = imgTrades,
+                   .params = {std::move(type)},
+                   .orderMethods = UsTradeOrderMethods,
+                   .onPrepare = loadReports},
+                  {.table = "USTRADES",
+                   .fields = UsTradeFields,
+                   .order = "TRADENO",
+                   .options = {boKeepOnLast, boRowHilight},
+                   .actions = actions});
+  };
+  UsTrades = tradesOfType("UsTrades", "&Unsettled Trades", TypeCriterion("C", prNE), ctxUsTrades);
   // Neither cancellations nor margin calls; the report dialog takes the last letter out to offer margin calls.
   UsTrades->Params.Find("TYPE")->SetItems({{"C"}, {"c"}, {"D"}});
-  MarginCalls = Browse("MarginCalls",
-                       {.caption = "Margin Ca&lls",
-                        .category = "Tables",
-                        .image = imgTrades,
-                        .params = {TypeCriterion("D", prEQ)},
-                        .orderMethods = UsTradeOrderMethods,
-                        .onPrepare = loadReports},
-                       {.table = "USTRADES",
-                        .fields = UsTradeFields,
-                        .order = "TRADENO",
-                        .options = {boKeepOnLast, boRowHilight},
-                        .actions = ctxMarginCalls});
+  MarginCalls = tradesOfType("MarginCalls", "Margin Ca&lls", TypeCriterion("D", prEQ), ctxMarginCalls);
 
   ctxUsTrades->Items = {{Report, aoRequireRecord},
                         {ReportComplex, aoRequireRecord},
