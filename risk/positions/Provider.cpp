@@ -401,12 +401,16 @@ TRMCalculator TUTLProvider::NewCalculator(const QString& firm, const QString& nu
 TRMOrdersColumns::TRMOrdersColumns(const TVynTable* table, bool negdeal) : Table(table), Negdeal(negdeal) {
   if (!table) return;
   const TVynColumnList& columns = table->Columns();
-  const auto column = [&](const char* name) { return columns.Find(name); };
+  // The second name is the one the column has in the tables that lack the first.
+  const auto column = [&](const char* name, const char* other = nullptr) {
+    const TVynColumn* found = columns.Find(name);
+    return found || !other ? found : columns.Find(other);
+  };
   Status = column("STATUS");
   FirmID = column("FIRMID");
   BankAccID = column("BANKACCID");
   Account = column("ACCOUNT");
-  Balance = column("BALANCE") ? column("BALANCE") : column("QUANTITY");
+  Balance = column("BALANCE", "QUANTITY");
   Quantity = column("QUANTITY");
   Hidden = column("HIDDEN");
   Price = column("PRICE");
@@ -416,14 +420,14 @@ TRMOrdersColumns::TRMOrdersColumns(const TVynTable* table, bool negdeal) : Table
   Value = column("VALUE");
   MktLimit = column("MKTLIMIT");
   RepoRate = column("REPORATE");
-  Discount = column("DISCOUNT") ? column("DISCOUNT") : column("STARTDISCOUNT");
+  Discount = column("DISCOUNT", "STARTDISCOUNT");
   RepoTerm = column("REPOTERM");
   CpFirmID = column("CPFIRMID");
   Commission = column("COMMISSION");
   SplitFlag = column("SPLITFLAG");
   ImmCancel = column("IMMCANCEL");
-  EntryType = column("ENTRYTYPE") ? column("ENTRYTYPE") : column("PRICEYIELDENTERTYPE");
-  MarketMaker = column("MARKETMAKER") ? column("MARKETMAKER") : column("MMORDER");
+  EntryType = column("ENTRYTYPE", "PRICEYIELDENTERTYPE");
+  MarketMaker = column("MARKETMAKER", "MMORDER");
   ActivationType = column("ACTIVATIONTYPE");
 }
 
