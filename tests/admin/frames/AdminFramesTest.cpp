@@ -21,24 +21,10 @@ QStringList Keys(const TVynLookupCombo* lookup) {
   return keys;
 }
 
-struct AdminFrames : TransactionTest {
+struct AdminFrames : FrameTest {
   AdminFrames() {
     for (const char* table : {"FIRMS", "USERS", "BANKACC", "BOARDS", "ASSETS"}) Session.Open(table);
   }
-
-  template <class T>
-  T* OpenFrame(const TVynParams& params = {}, const std::function<void(T&)>& setUp = {}) {
-    T* frame = nullptr;
-    Host = OpenHost(
-        [&](auto& host) {
-          frame = host.template Add<T>("frmUnderTest");
-          if (setUp) setUp(*frame);
-        },
-        params);
-    return frame;
-  }
-
-  FrameHost<>* Host = nullptr;
 };
 
 TEST_F(AdminFrames, OfferOnlyTheBoardsWhoseOrderMethodsMatch) {
@@ -124,7 +110,7 @@ TEST_F(AdminFrames, PickAFirmOrAUserAsTheParametersSay) {
 }
 
 TEST_F(AdminFrames, OfferOnlyTheUsersThatTheDialogAccepts) {
-  auto* frame = OpenFrame<TfrmTransElemId>({}, [](TfrmTransElemId& id) {
+  auto* frame = OpenFrame<TfrmTransElemId>({}, dmEnter, [](auto&, TfrmTransElemId& id) {
     id.SetListMode(lmUser);
     id.OnAccept = [](TVynView*, TVynRecord* row, bool& accept) {
       accept = row->Table()->Name() != "USERS" || row->AsString("USERNAME").contains("manager");

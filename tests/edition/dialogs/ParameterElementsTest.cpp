@@ -28,17 +28,8 @@ using namespace salvent;
 /// The user type that may relax the risk checks.
 constexpr std::uint32_t RmCheckUserType = 0x10000000;
 
-struct ParameterElements : TransactionTest {
-  explicit ParameterElements(TSessionOptions options = {}) : TransactionTest(std::move(options)) {}
-
-  template <class T>
-  T* OpenFrame(const TVynParams& params = {}, TDialogMode mode = dmEnter) {
-    T* frame = nullptr;
-    Host = OpenHost([&](auto& host) { frame = host.template Add<T>("frmUnderTest"); }, params, mode);
-    return frame;
-  }
-
-  FrameHost<>* Host = nullptr;
+struct ParameterElements : FrameTest {
+  explicit ParameterElements(TSessionOptions options = {}) : FrameTest(std::move(options)) {}
 };
 
 TEST_F(ParameterElements, SplitABrokersReferenceIntoClientAndReference) {

@@ -29,25 +29,10 @@ QStringList Keys(const TVynLookupCombo* lookup) {
   return keys;
 }
 
-struct AccountFrames : TransactionTest {
+struct AccountFrames : FrameTest {
   AccountFrames() {
     for (const char* table : {"FIRMS", "TRDACC", "CLIENTCODES", "TRDACC_CLIENTCODE"}) Session.Open(table);
   }
-
-  template <class T>
-  T* OpenFrame(const TVynParams& params = {}, TDialogMode mode = dmEnter,
-               const std::function<void(FrameHost<>&, T&)>& setUp = {}) {
-    T* frame = nullptr;
-    Host = OpenHost(
-        [&](auto& host) {
-          frame = host.template Add<T>("frmUnderTest");
-          if (setUp) setUp(host, *frame);
-        },
-        params, mode);
-    return frame;
-  }
-
-  FrameHost<>* Host = nullptr;
 };
 
 TEST_F(AccountFrames, OfferTheFirmsAccountsWithTheirBankAccounts) {

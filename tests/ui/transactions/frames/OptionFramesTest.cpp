@@ -23,21 +23,7 @@ namespace {
 
 using namespace salvent;
 
-struct OptionFrames : TransactionTest {
-  template <class T>
-  T* OpenFrame(const TVynParams& params = {}, const std::function<void(T&)>& setUp = {}) {
-    T* frame = nullptr;
-    Host = OpenHost(
-        [&](auto& host) {
-          frame = host.template Add<T>("frmUnderTest");
-          if (setUp) setUp(*frame);
-        },
-        params);
-    return frame;
-  }
-
-  FrameHost<>* Host = nullptr;
-};
+struct OptionFrames : FrameTest {};
 
 TEST_F(OptionFrames, SendALifeTimeInSeconds) {
   auto* frame = OpenFrame<TfrmTransElemLifeTime>({{"LIFETIME", 5400}});
@@ -101,7 +87,7 @@ TEST_F(OptionFrames, WriteANumberAsItsEditsFormatSays) {
   };
   for (const auto& [format, typed, gathered] :
        {Case{nefInteger, "12", Variant(std::int64_t{12})}, {nefFixed, "1.5", TFixed(15, 1)}, {nefFloat, "1.5", 1.5}}) {
-    auto* frame = OpenFrame<TfrmTransElemNumeric>({}, [&](auto& numeric) {
+    auto* frame = OpenFrame<TfrmTransElemNumeric>({}, dmEnter, [&](auto&, auto& numeric) {
       numeric.ValueParamName = "LIMIT";
       numeric.NumericEdit()->SetFormat(format);
       if (format == nefFixed) numeric.NumericEdit()->SetPrecision(1);
@@ -110,7 +96,7 @@ TEST_F(OptionFrames, WriteANumberAsItsEditsFormatSays) {
     EXPECT_EQ(Gathered(Host).Get("LIMIT"), gathered);
     Host->Close();
   }
-  auto* frame = OpenFrame<TfrmTransElemNumeric>({}, [](auto& numeric) {
+  auto* frame = OpenFrame<TfrmTransElemNumeric>({}, dmEnter, [](auto&, auto& numeric) {
     numeric.ValueParamName = "LIMIT";
     numeric.SaveNullAsZero = true;
   });

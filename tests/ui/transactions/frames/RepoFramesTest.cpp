@@ -16,16 +16,7 @@ namespace {
 
 using namespace salvent;
 
-struct RepoFrames : TransactionTest {
-  template <class T>
-  T* OpenFrame(const TVynParams& params = {}, TDialogMode mode = dmEnter) {
-    T* frame = nullptr;
-    Host = OpenHost([&](auto& host) { frame = host.template Add<T>("frmUnderTest"); }, params, mode);
-    return frame;
-  }
-
-  FrameHost<>* Host = nullptr;
-};
+struct RepoFrames : FrameTest {};
 
 TEST_F(RepoFrames, OfferTheTermsOfTheChosenSettlementCode) {
   Session.Open("SETTLECODES");

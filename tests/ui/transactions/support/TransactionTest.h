@@ -84,4 +84,26 @@ private:
   static void Present(salvent::TdlgBaseTransaction& dialog, const salvent::TVynParams& params);
 };
 
+/// The fixture of one frame under test, named frmUnderTest, in a host of its own.
+class FrameTest : public TransactionTest {
+protected:
+  using TransactionTest::TransactionTest;
+
+  /// Opens the host and keeps it in Host; `setUp` changes the frame before the host is filled.
+  template <class T>
+  T* OpenFrame(const salvent::TVynParams& params = {}, salvent::TDialogMode mode = salvent::dmEnter,
+               const std::function<void(FrameHost<>&, T&)>& setUp = {}) {
+    T* frame = nullptr;
+    Host = OpenHost(
+        [&](auto& host) {
+          frame = host.template Add<T>("frmUnderTest");
+          if (setUp) setUp(host, *frame);
+        },
+        params, mode);
+    return frame;
+  }
+
+  FrameHost<>* Host = nullptr;
+};
+
 }  // namespace test
