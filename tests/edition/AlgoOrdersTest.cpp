@@ -558,12 +558,9 @@ TEST_F(TwapEntry, LosesNothingTypedIntoItsBoxesAndRefusesAPriceThatItCantTakeUnt
     Quantity(dialog, "4", "2");
     auto* price = Child<TKelmaNumberEdit>(&dialog, "frmPrice.edPrice");
     Fill(price, "99999999999");
-    const auto note = [&] { return price->findChild<QLabel*>("LimitsNote"); };
-    EXPECT_TRUE(WaitFor([&] {
-      return note() && note()->isVisible() && note()->text() == "Limit price takes numbers from 0 to 99,999.9999";
-    })) << (note() ? note()->text().toStdString() : "no note");
+    EXPECT_TRUE(WaitForNote(price, "Limit price takes numbers from 0 to 99,999.9999"));
     EXPECT_EQ(price->text(), "99999999999");
-    Picture(note(), "twap-limits-note");
+    Picture(NoteOf(price), "twap-limits-note");
     // Nothing goes while the price is refused: Enter only points at it again.
     EXPECT_FALSE(Child(&dialog, "Ok")->isEnabled());
     Press(Child(&dialog, "neOrderCount"), "Return");
@@ -573,11 +570,7 @@ TEST_F(TwapEntry, LosesNothingTypedIntoItsBoxesAndRefusesAPriceThatItCantTakeUnt
     // No order at all is refused as a number of orders beyond the box's length is, with the range that it takes.
     auto* orders = Child<TKelmaNumberEdit>(&dialog, "neOrderCount");
     Fill(orders, "0");
-    const auto ordersNote = [&] { return orders->findChild<QLabel*>("LimitsNote"); };
-    EXPECT_TRUE(WaitFor([&] {
-      return ordersNote() && ordersNote()->isVisible() &&
-             ordersNote()->text() == "Number of orders takes numbers from 1 to 99,999";
-    })) << (ordersNote() ? ordersNote()->text().toStdString() : "no note");
+    EXPECT_TRUE(WaitForNote(orders, "Number of orders takes numbers from 1 to 99,999"));
     EXPECT_FALSE(Child(&dialog, "Ok")->isEnabled());
     Fill(orders, "2");
 

@@ -248,11 +248,10 @@ TEST_F(OrderEntryInRussian, NamesOnEnterTheEmptyBoxThatKeepsOkGrey) {
     Child<TVynLookupCombo>(&dialog, "frmTrdAcc.lcTrdAcc")->SetKeyValue(simulator::kTrader.account);
     Press(price, "Ctrl+A, Delete");
     Fill(lots, "2");
-    const auto note = [&] { return price->findChild<QLabel*>("LimitsNote"); };
-    EXPECT_FALSE(note() && note()->isVisible());
+    EXPECT_EQ(ShownNote(price), "");
     Press(lots, "Return");
-    EXPECT_TRUE(WaitFor([&] { return note() && note()->isVisible(); }));
-    EXPECT_EQ(note() ? note()->text().toStdString() : "no note", "Цена: обязательное поле");
+    EXPECT_TRUE(WaitForNote(price));
+    EXPECT_EQ(ShownNote(price).toStdString(), "Цена: обязательное поле");
     EXPECT_TRUE(price->hasFocus());
     Click(&dialog, "Cancel");
   });

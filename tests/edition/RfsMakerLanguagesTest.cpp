@@ -85,10 +85,9 @@ TEST_P(RfsMakerLanguages, APriceThatSendRoundsIsShownAndGoesOnlyWithTheNextSend)
       Settle();
       EXPECT_EQ(Placed(), placed);
       EXPECT_EQ(buy->AsFixed(), exact(shown));
-      auto* note = buy->findChild<QLabel*>("LimitsNote");
-      ASSERT_TRUE(note && note->isVisible());
-      EXPECT_THAT(note->text().toStdString(), HasSubstr(russian ? "нажмите «Отправить» ещё раз" : "press Send again"));
-      Picture(note, QString("rfs-quote-rounded-%1").arg(GetParam()));
+      ASSERT_THAT(ShownNote(buy).toStdString(),
+                  HasSubstr(russian ? "нажмите «Отправить» ещё раз" : "press Send again"));
+      Picture(NoteOf(buy), QString("rfs-quote-rounded-%1").arg(GetParam()));
       send(enter);
     }
     ASSERT_TRUE(WaitFor([&] { return Placed() == placed + 1; }));
@@ -247,12 +246,11 @@ TEST_P(RfsMakerLanguages, TheNoteOfAPastedValueReadsWholeWithinTheScreenWherever
       Settle();
       Click(box);
       Press(box, "Ctrl+A, Ctrl+V");
-      const auto* note = box->findChild<QLabel*>("LimitsNote");
-      ASSERT_TRUE(note && note->isVisible());
+      ASSERT_NE(ShownNote(box), "");
       EXPECT_THAT(ClippedTexts(*dialog), IsEmpty());
       // An empty box takes the note away, for the next corner to bring it again.
       Press(box, "Ctrl+A, Delete");
-      ASSERT_FALSE(note->isVisible());
+      ASSERT_EQ(ShownNote(box), "");
     }
   }
 }

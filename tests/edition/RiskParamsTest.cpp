@@ -314,9 +314,8 @@ TEST_F(RiskParams, AFirmsPositionsForSettlementAreThoseOfTheSettlementGroupAlone
 std::string RefusalOf(TForm* form, const char* box, const char* typed) {
   auto* edit = Child<TKelmaNumberEdit>(form, box);
   Fill(edit, typed);
-  const auto* note = edit->findChild<QLabel*>("LimitsNote");
   EXPECT_TRUE(edit->Refused()) << box;
-  return note && note->isVisible() ? note->text().toStdString() : std::string();
+  return ShownNote(edit).toStdString();
 }
 
 TEST_F(RiskParams, AFirmManagerSetsTheOwnCoefficientForTomorrowUnderTodaysName) {

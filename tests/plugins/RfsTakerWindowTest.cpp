@@ -465,14 +465,14 @@ TEST_F(RfsTakerWindow, LosesNothingTypedAsTheAmountButRefusesWhatTheInstrumentDo
   ASSERT_NE(taker, nullptr);
   Child<TVynLookupCombo>(taker, "SecCode")->SelectValue("USDRUB_TOM");
   auto* amount = Child<QComboBox>(taker, "cbAmount");
-  const auto note = [&] { return amount->lineEdit()->findChild<QLabel*>("LimitsNote"); };
+  const auto note = [&] { return test::NoteOf(amount); };
   // Unreadable, below a lot, above the instrument's largest, beyond 64 bits once in units, short, nothing.
   const QString typed[] = {"abc", "0.5K",   "10001M",          "18446744073710M", "-5", "1e400", "5млн",
                            "0",   "5.5.5M", QString(20, u'9'), "5 000 000 000M"};
   for (const QString& text : typed) {
     test::Fill(taker, "cbAmount", text);
-    EXPECT_TRUE(WaitFor([&] { return note() && note()->isVisible(); })) << text.toStdString();
-    EXPECT_EQ(note()->text(), taker->AmountLimitsText());
+    EXPECT_TRUE(test::WaitForNote(amount)) << text.toStdString();
+    EXPECT_EQ(test::ShownNote(amount), taker->AmountLimitsText());
     if (text == "-5") {
       test::Picture(taker, "rfs-refused-amount");
       test::Picture(note(), "rfs-refused-amount-note");
@@ -489,7 +489,7 @@ TEST_F(RfsTakerWindow, LosesNothingTypedAsTheAmountButRefusesWhatTheInstrumentDo
   ASSERT_FALSE(note()->isVisible());
   QTest::mouseClick(amount->lineEdit(), Qt::LeftButton);
   ASSERT_TRUE(amount->hasFocus());
-  EXPECT_TRUE(WaitFor([&] { return note()->isVisible(); }));
+  EXPECT_TRUE(test::WaitForNote(amount));
   EXPECT_THAT(taker->AmountLimitsText().toStdString(), testing::StartsWith("Amount takes "));
   EXPECT_EQ(taker->AuctionID(), 0);
   EXPECT_TRUE(Auctions().empty());
@@ -504,8 +504,8 @@ TEST_F(RfsTakerWindow, LosesNothingTypedAsTheAmountButRefusesWhatTheInstrumentDo
   // Gold goes in whole grams, which a note that named only the range left a trader who typed a fraction to guess.
   Child<TVynLookupCombo>(taker, "SecCode")->SelectValue("GLDRUB_TOM");
   test::Fill(taker, "cbAmount", "12345.5g");
-  ASSERT_TRUE(WaitFor([&] { return note() && note()->isVisible(); }));
-  EXPECT_THAT(note()->text().toStdString(), testing::EndsWith(" in lots of 1 g"));
+  ASSERT_TRUE(test::WaitForNote(amount));
+  EXPECT_THAT(test::ShownNote(amount).toStdString(), testing::EndsWith(" in lots of 1 g"));
 }
 
 TEST_F(RfsTakerWindow, LosesNothingTypedAsTheDurationButTakesWholeSecondsAloneAndAsksForTheOneThatItShows) {
@@ -513,14 +513,14 @@ TEST_F(RfsTakerWindow, LosesNothingTypedAsTheDurationButTakesWholeSecondsAloneAn
   TfrRfsTaker* taker = OpenTaker();
   ASSERT_NE(taker, nullptr);
   auto* duration = Child<QComboBox>(taker, "cbDuration");
-  const auto note = [&] { return duration->lineEdit()->findChild<QLabel*>("LimitsNote"); };
   // What is no number of seconds stays as typed, says what the box takes and starts nothing; a box left empty or
   // blank shows the duration that is asked for, and a pasted number loses the spaces around it.
   for (const auto& [typed, shown] :
        {std::pair{"4a5", "4a5"}, {"-20", "-20"}, {"1.5", "1.5"}, {"", "30"}, {"  ", "30"}, {" 60 ", "60"}}) {
     test::Fill(duration, typed);
-    EXPECT_EQ(note() && note()->isVisible(), QString(typed) == shown) << typed;
-    if (note() && note()->isVisible()) EXPECT_EQ(note()->text(), "Duration takes whole seconds, at most nine digits");
+    EXPECT_EQ(test::ShownNote(duration),
+              QString(typed) == shown ? "Duration takes whole seconds, at most nine digits" : QString())
+        << typed;
     test::Press(taker, "Tab");
     EXPECT_EQ(duration->currentText(), shown) << typed;
   }

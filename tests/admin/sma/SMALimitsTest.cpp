@@ -266,9 +266,8 @@ TEST_F(SMALimits, SendEachChangeAsItsOwnTransactionInOrderAndShowWhatTheExchange
 TEST_F(SMALimits, TheEditorLosesNothingTypedButRefusesWhatAFieldCantTakeAndSaysWhatItTakes) {
   LogOnAs(simulator::kOperator);
   OpenFor(ClientOne, [&](TdlgTransSMALimits& dialog) {
-    const auto note = [&](const QString& editor) { return Child(&dialog, editor)->findChild<QLabel*>("LimitsNote"); };
     const auto told = [&](const QString& editor, const QString& text) {
-      return WaitFor([&] { return note(editor) && note(editor)->isVisible() && note(editor)->text() == text; });
+      return WaitForNote(Child(&dialog, editor), text);
     };
     const auto text = [&](const QString& editor) { return Child<QLineEdit>(&dialog, editor)->text(); };
     // A position may be short: the loaded row takes it.
@@ -320,8 +319,7 @@ TEST_F(SMALimits, TheEditorLosesNothingTypedButRefusesWhatAFieldCantTakeAndSaysW
     EXPECT_FALSE(Child<QWidget>(&dialog, "EditOrders.Add")->isEnabled());
     Press(&dialog, "Return");
     EXPECT_EQ(dialog.GridOf(smaOrders)->RowCount(), 2);
-    EXPECT_TRUE(note("EditOrders_SECBOARD") && note("EditOrders_SECBOARD")->isVisible());
-    EXPECT_THAT(note("EditOrders_SECBOARD")->text().toStdString(), HasSubstr("at most"));
+    EXPECT_THAT(ShownNote(Child(&dialog, "EditOrders_SECBOARD")).toStdString(), HasSubstr("at most"));
 
     Fill(&dialog, "EditOrders_SECBOARD", "DVNQ");
     Fill(&dialog, "EditOrders_SECCODE", "CNYRUB_TOM");

@@ -351,7 +351,7 @@ TEST_F(AlertMonitorTest, TheDialogsValuesTakeTheNumbersOfTheChosenColumn) {
 
   field->setCurrentIndex(field->findData("LAST"));
   Fill(value, "2.555");
-  EXPECT_EQ(value->findChild<QLabel*>("LimitsNote")->text(), "Value takes at most 2 decimals");
+  EXPECT_EQ(NoteOf(value)->text(), "Value takes at most 2 decimals");
   Fill(value, "2.50");
   Press(value, "Up");
   EXPECT_EQ(value->Text(), "2.51") << "A price steps by the security's last decimal";

@@ -23,9 +23,8 @@ protected:
 
   /// The note under the box, empty when it shows none.
   QString Note() {
-    auto* note = Edit.findChild<QLabel*>("LimitsNote");
-    const QString text = note && note->isVisible() ? note->text() : QString();
-    if (note) note->hide();
+    const QString text = test::ShownNote(&Edit);
+    if (QLabel* note = test::NoteOf(&Edit)) note->hide();
     return text;
   }
 

@@ -57,10 +57,7 @@ TEST_F(NumberEdit, LosesNothingTypedButRefusesWhatItCantTakeAndNamesTheFieldAndW
   caption.setBuddy(&Edit);
   Edit.SetMaxLength(9);
   Edit.SetPrecision(4);
-  const auto note = [&] { return Edit.findChild<QLabel*>("LimitsNote"); };
-  const auto shows = [&](const QString& text) {
-    return test::WaitFor([&] { return note() && note()->isVisible() && note()->text() == text; });
-  };
+  const auto note = [&] { return test::NoteOf(&Edit); };
   const QString limits = "Limit price takes numbers from 0 to 99,999.9999";
   // What the box can't take stays as it was typed, holds no value, and the user learns why: the minus sign, a digit
   // too many, a zero too many, a decimal too many, a second separator, an exponent, a letter. Where the decimals alone
@@ -82,9 +79,7 @@ TEST_F(NumberEdit, LosesNothingTypedButRefusesWhatItCantTakeAndNamesTheFieldAndW
     Edit.HideLimits();
     EXPECT_EQ(Typed(keys), text) << keys;
     EXPECT_TRUE(Edit.Refused() && !Edit.Valid()) << keys;
-    EXPECT_TRUE(shows(told)) << keys << ": "
-                             << (note() ? note()->text().toStdString() + (note()->isVisible() ? " shown" : " hidden")
-                                        : "no note");
+    EXPECT_TRUE(test::WaitForNote(&Edit, told)) << keys;
   }
   EXPECT_THROW(Edit.AsFixed(), EInvalidOperation);
 
@@ -94,7 +89,7 @@ TEST_F(NumberEdit, LosesNothingTypedButRefusesWhatItCantTakeAndNamesTheFieldAndW
   Edit.HideLimits();
   ClipboardCopy("123456");
   Press(&Edit, "Ctrl+V");
-  EXPECT_TRUE(shows(limits));
+  EXPECT_TRUE(test::WaitForNote(&Edit, limits));
   test::Type(&Edit, "1");
   EXPECT_TRUE(note()->isVisible());
   Other.setFocus();
@@ -105,7 +100,7 @@ TEST_F(NumberEdit, LosesNothingTypedButRefusesWhatItCantTakeAndNamesTheFieldAndW
   // Coming back to the red box, the user reads again what it takes.
   Press(&Other, "Shift+Tab");
   ASSERT_TRUE(Edit.hasFocus());
-  EXPECT_TRUE(shows(limits));
+  EXPECT_TRUE(test::WaitForNote(&Edit, limits));
 
   // Once it is right, the edit holds the number and looks as any other, and says nothing when it is come back to.
   Press(&Edit, "End, Backspace, Backspace, Backspace");
@@ -138,13 +133,13 @@ TEST_F(NumberEdit, RefusesANumberBelowItsLeastAndTellsWhereItsNumbersBegin) {
   Edit.SetFormat(nefInteger);
   Edit.SetMaxLength(5);
   Edit.SetLeast(TNumberEditValue{1, 0});
-  const auto note = [&] { return Edit.findChild<QLabel*>("LimitsNote"); };
+  const auto note = [&] { return test::NoteOf(&Edit); };
   const QString limits = "Takes numbers from 1 to 99,999";
   for (const char* keys : {"0", "00", "-1"}) {
     Edit.HideLimits();
     EXPECT_EQ(Typed(keys), keys);
     EXPECT_TRUE(Edit.Refused() && Edit.IsZeroOrNull()) << keys;
-    EXPECT_TRUE(test::WaitFor([&] { return note() && note()->isVisible() && note()->text() == limits; })) << keys;
+    EXPECT_TRUE(test::WaitForNote(&Edit, limits)) << keys;
   }
   EXPECT_TRUE((Typed("05"), Edit.Valid()));
   EXPECT_FALSE(note()->isVisible());
@@ -162,7 +157,7 @@ TEST_F(NumberEdit, RefusesANumberBelowItsLeastAndTellsWhereItsNumbersBegin) {
     EXPECT_TRUE(Edit.Refused());
     EXPECT_FALSE(note()->isVisible());
     Edit.setFocus();
-    EXPECT_TRUE(test::WaitFor([&] { return note()->isVisible() && note()->text() == limits; }));
+    EXPECT_TRUE(test::WaitForNote(&Edit, limits));
     Press(&Edit, "Down");
     EXPECT_EQ(Edit.Text(), "1");
     EXPECT_TRUE(Edit.Valid());
@@ -190,8 +185,8 @@ TEST_F(NumberEdit, LeavesTheBoxUnderItsNoteToTheMouse) {
   Other.setGeometry(Edit.x(), Edit.geometry().bottom() + 1, Edit.width(), Edit.height());
   Edit.SetMaxLength(3);
   test::Type(&Edit, "12345");
-  auto* note = Edit.findChild<QLabel*>("LimitsNote");
-  ASSERT_TRUE(test::WaitFor([&] { return note && note->isVisible(); }));
+  ASSERT_TRUE(test::WaitForNote(&Edit));
+  QLabel* note = test::NoteOf(&Edit);
   const QPoint point = Other.mapToGlobal(QPoint(4, Other.height() / 2));
   ASSERT_TRUE(note->geometry().contains(point));
   QTest::mouseClick(note, Qt::LeftButton, {}, note->mapFromGlobal(point));
@@ -203,7 +198,7 @@ TEST_F(NumberEdit, ShowsWhatItTakesWithinTheScreenWhereTheBoxStandsAtItsEdge) {
   QLabel caption("&Limit of the account's cash position:", &Window);
   caption.setBuddy(&Edit);
   const QRect area = Window.screen()->availableGeometry();
-  const auto note = [&] { return Edit.findChild<QLabel*>("LimitsNote"); };
+  const auto note = [&] { return test::NoteOf(&Edit); };
   Edit.move(0, 0);
   Window.setFixedSize(Edit.size());
   // The box at the right edge of the screen, and then at its bottom right corner.
@@ -212,7 +207,7 @@ TEST_F(NumberEdit, ShowsWhatItTakesWithinTheScreenWhereTheBoxStandsAtItsEdge) {
     Window.setGeometry(QRect(corner - QPoint(Window.width(), Window.height()) + QPoint(1, 1), Window.size()));
     ASSERT_TRUE(test::WaitFor([&] { return area.contains(Edit.rect().translated(Edit.mapToGlobal(QPoint()))); }));
     Typed("-5");
-    ASSERT_TRUE(test::WaitFor([&] { return note() && note()->isVisible(); }));
+    ASSERT_TRUE(test::WaitForNote(&Edit));
     const QRect box = Edit.rect().translated(Edit.mapToGlobal(QPoint()));
     EXPECT_GT(note()->width(), Edit.width());
     EXPECT_TRUE(area.contains(note()->frameGeometry()))
@@ -225,7 +220,7 @@ TEST_F(NumberEdit, ShowsTheWholeNoteOfAFieldWithALongNameWithinTheScreen) {
   QLabel caption(&Window);
   caption.setBuddy(&Edit);
   const QRect area = Window.screen()->availableGeometry();
-  const auto note = [&] { return Edit.findChild<QLabel*>("LimitsNote"); };
+  const auto note = [&] { return test::NoteOf(&Edit); };
   // Notes wider than two thirds of the screen, and wider than the screen itself.
   for (const int width : {area.width() * 5 / 6, area.width() * 3 / 2}) {
     QString name = "Limit";
@@ -233,7 +228,7 @@ TEST_F(NumberEdit, ShowsTheWholeNoteOfAFieldWithALongNameWithinTheScreen) {
     caption.setText(name + ':');
     Edit.HideLimits();
     Typed("1.234");
-    ASSERT_TRUE(test::WaitFor([&] { return note() && note()->isVisible(); })) << width;
+    ASSERT_TRUE(test::WaitForNote(&Edit)) << width;
     const QRect text = note()->contentsRect().marginsRemoved(QMargins() + note()->margin());
     const QRect needed = note()->fontMetrics().boundingRect(text, Qt::TextWordWrap, note()->text());
     EXPECT_TRUE(text.contains(needed)) << width << ": " << needed.width() << 'x' << needed.height() << " in "

@@ -29,11 +29,6 @@ protected:
     test::ShowActive(&Window);
   }
 
-  static QLabel* Note(const QLineEdit& box) { return box.findChild<QLabel*>("LimitsNote"); }
-  static bool Told(const QLineEdit& box, const QString& text) {
-    return test::WaitFor([&] { return Note(box) && Note(box)->isVisible() && Note(box)->text() == text; });
-  }
-
   QWidget Window;
   QLabel caption{"&Reference:", &Window};
   QLineEdit Plain{&Window};
@@ -63,21 +58,21 @@ TEST_F(TextLimit, KeepsALongerPasteInRedAndRefusesItButStopsTypingAtTheLimit) {
       EXPECT_TRUE(TTextLimit::Exceeded(box));
       EXPECT_EQ(FindRefusedBox(&Window), box);
       EXPECT_EQ(box->palette().color(QPalette::Text), RefusedTextColor);
-      EXPECT_TRUE(Told(*box, note));
+      EXPECT_TRUE(test::WaitForNote(box, note));
 
       // Once it is short enough, the box takes it and looks as any other.
       Press(box, "End, Backspace, Backspace, Backspace");
       EXPECT_EQ(box->text(), "ABCDE");
       EXPECT_EQ(FindRefusedBox(&Window), nullptr);
       EXPECT_EQ(box->palette().color(QPalette::Text), usual);
-      EXPECT_FALSE(Note(*box)->isVisible());
+      EXPECT_FALSE(test::NoteOf(box)->isVisible());
     }
 
     // A key that would type past the limit is lost, and the note says why.
     test::Fill(box, "ABCDEFGH");
     EXPECT_EQ(box->text(), "ABCDE");
     EXPECT_FALSE(TTextLimit::Exceeded(box));
-    EXPECT_TRUE(Told(*box, note));
+    EXPECT_TRUE(test::WaitForNote(box, note));
     // Over a selection there is room again.
     Press(box, "Shift+Left, Shift+Left");
     test::Type(box, "XYZ");
@@ -115,7 +110,7 @@ TEST_F(TextLimit, LeavesTheNoteOfWhatElseTheBoxTakes) {
   Plain.setFocus();
   test::Type(&Plain, "A1");
   EXPECT_EQ(Plain.text(), "A1");
-  EXPECT_TRUE(Told(Plain, digits));
+  EXPECT_TRUE(test::WaitForNote(&Plain, digits));
 }
 
 TEST_F(TextLimit, PointsAtTheBoxThatRefusesItsText) {
@@ -124,7 +119,7 @@ TEST_F(TextLimit, PointsAtTheBoxThatRefusesItsText) {
   ASSERT_TRUE(test::WaitFor([&] { return Other.hasFocus(); }));
   EXPECT_TRUE(PointAtRefusal(FindRefusedBox(&Window)));
   EXPECT_TRUE(Plain.hasFocus());
-  EXPECT_TRUE(Told(Plain, "Reference takes at most 5 characters"));
+  EXPECT_TRUE(test::WaitForNote(&Plain, "Reference takes at most 5 characters"));
   // A box that the user can't reach refuses nothing.
   Plain.hide();
   EXPECT_EQ(FindRefusedBox(&Window), nullptr);

@@ -80,8 +80,7 @@ TEST_F(TimeEdit, RefusesATimeTypedWithASectionBeyondItsRangeWithANote) {
     Press(&Edit, "Return");
     EXPECT_EQ(Edit.time(), QTime(23, 49, 59)) << typed << ": " << Edit.text().toStdString();
     EXPECT_TRUE(Edit.Refused()) << typed;
-    auto* note = Edit.findChild<QLabel*>("LimitsNote");
-    EXPECT_TRUE(note && note->isVisible() && note->text() == "Takes a time such as 14:40:00") << typed;
+    EXPECT_EQ(test::ShownNote(&Edit), "Takes a time such as 14:40:00") << typed;
     Press(&Edit, "Tab");
     Edit.setFocus();
   }
@@ -121,8 +120,7 @@ TEST_F(TimeEdit, LosesNothingOfAPastedTimeWhereverTheCaretIs) {
   ClipboardCopy("25:70");
   Press(&Edit, "Ctrl+V");
   EXPECT_EQ(Edit.time(), QTime(10, 20));
-  auto* note = Edit.findChild<QLabel*>("LimitsNote");
-  EXPECT_TRUE(note && note->isVisible() && note->text() == "Takes a time such as 14:40");
+  EXPECT_EQ(test::ShownNote(&Edit), "Takes a time such as 14:40");
 }
 
 TEST_F(TimeEdit, LosesNothingOfATimePastedFromItsMenu) {

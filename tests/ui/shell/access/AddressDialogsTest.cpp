@@ -95,9 +95,8 @@ TEST(AddressRange, KeepsALongerPastedAddressButRefusesIt) {
     Press(range->edFrom, "Ctrl+V");
     EXPECT_EQ(range->edFrom->text(), "010.000.001.0020");
     EXPECT_FALSE(Child<QWidget>(range.Get(), "Ok")->isEnabled());
-    const auto* shownNote = range->edFrom->findChild<QLabel*>("LimitsNote");
-    EXPECT_TRUE(WaitFor([&] { return shownNote && shownNote->isVisible(); }));
-    EXPECT_EQ(shownNote ? shownNote->text() : QString(), QString::fromUtf8(note));
+    EXPECT_TRUE(WaitForNote(range->edFrom));
+    EXPECT_EQ(ShownNote(range->edFrom), QString::fromUtf8(note));
     Picture(range.Get(), QString("address-range-%1-refused").arg(language));
     Press(range->edFrom, "End, Backspace, Backspace");
     EXPECT_TRUE(Child<QWidget>(range.Get(), "Ok")->isEnabled());
@@ -122,25 +121,20 @@ TEST(AddressRange, TakesAnAddressPastedWithBlanksAroundItAndKeepsAnyOtherPasteBu
     const ScopedLanguage shown(language);
     const auto range = CreateOwned<TdlgIpAddrRange>(nullptr);
     ShowActive(range.Get());
-    const auto note = [&] {
-      const auto* label = range->edFrom->findChild<QLabel*>("LimitsNote");
-      return label && label->isVisible() ? label->text() : QString();
-    };
     for (const auto& [pasted, text, taken] : cases) {
       Fill(range->edFrom, "");
       ClipboardCopy(pasted);
       Press(range->edFrom, "Ctrl+V");
       EXPECT_EQ(range->edFrom->text(), text);
       EXPECT_EQ(Child<QWidget>(range.Get(), "Ok")->isEnabled(), taken) << pasted;
-      EXPECT_EQ(note(), taken ? QString() : QString::fromUtf8(told)) << pasted;
+      EXPECT_EQ(ShownNote(range->edFrom), taken ? QString() : QString::fromUtf8(told)) << pasted;
     }
     // The key of another character is lost, and the box says what it takes.
     Fill(range->edFrom, "10.0.0.5 x");
     EXPECT_EQ(range->edFrom->text(), "10.0.0.5");
-    EXPECT_EQ(note(), QString::fromUtf8(told));
+    EXPECT_EQ(ShownNote(range->edFrom), QString::fromUtf8(told));
     EXPECT_TRUE(Child<QWidget>(range.Get(), "Ok")->isEnabled());
-    if (auto* label = range->edFrom->findChild<QLabel*>("LimitsNote"))
-      Picture(label, QString("address-range-%1-lost-key").arg(language));
+    if (QLabel* note = NoteOf(range->edFrom)) Picture(note, QString("address-range-%1-lost-key").arg(language));
   }
 }
 
@@ -213,10 +207,6 @@ TEST_F(FirmAddresses, AcceptsOnlyValidAddresses) {
   Modals.Drive([](TForm& range) {
     auto* from = Child<QLineEdit>(&range, "edFrom");
     const auto red = [&] { return from->palette().color(QPalette::Text) == RefusedTextColor; };
-    const auto note = [&] {
-      const auto* label = from->findChild<QLabel*>("LimitsNote");
-      return label && label->isVisible() ? label->text().toStdString() : std::string();
-    };
     // What no typing on makes an address turns red at once, and the box says what it takes; an address not yet
     // whole turns red only once the box is left.
     const struct {
@@ -227,7 +217,7 @@ TEST_F(FirmAddresses, AcceptsOnlyValidAddresses) {
       Fill(from, text);
       EXPECT_FALSE(Child<QWidget>(&range, "Ok")->isEnabled()) << text;
       EXPECT_EQ(red(), redAtOnce) << text;
-      EXPECT_EQ(note(),
+      EXPECT_EQ(ShownNote(from).toStdString(),
                 redAtOnce ? "From takes an address of four numbers from 0 to 255 between dots, such as 127.0.0.1" : "")
           << text;
       Press(from, "Tab");

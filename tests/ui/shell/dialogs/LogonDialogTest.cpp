@@ -95,9 +95,8 @@ TEST_F(LogonDialog, KeepsAPasswordLongerThanItTakesInRedAndSendsNothing) {
   // Enter points at the password, with a note that tells its limit but not the password.
   Press(password, "Return");
   EXPECT_EQ(dialog.ModalResult(), mrNone);
-  const auto note = [password] { return password->findChild<QLabel*>("LimitsNote"); };
-  ASSERT_TRUE(WaitFor([&] { return note() && note()->isVisible(); }));
-  EXPECT_EQ(note()->text(), "Password takes at most 10 characters");
+  ASSERT_TRUE(WaitForNote(password));
+  EXPECT_EQ(ShownNote(password), "Password takes at most 10 characters");
 
   Press(password, "End, Backspace");
   EXPECT_TRUE(Child<QWidget>(&dialog, "Ok")->isEnabled());

@@ -444,16 +444,10 @@ TEST_F(Options, KeepANumberTypedBeyondTheRangeOfItsBoxAndAreNotConfirmedUntilItI
       ShowPage(dialog, page);
       auto* box = Child<TKelmaSpinEdit>(&dialog, path);
       const QString note = QString("Takes numbers from %1").arg(range);
-      const auto told = [&] {
-        return WaitFor([&] {
-          const auto* label = box->findChild<QLabel*>("LimitsNote");
-          return label && label->isVisible() && label->text() == note;
-        });
-      };
       Fill(box, typed);
       EXPECT_EQ(box->text(), typed);
       EXPECT_TRUE(box->Refused());
-      EXPECT_TRUE(told());
+      EXPECT_TRUE(WaitForNote(box, note));
       EXPECT_FALSE(ok->isEnabled());
       Picture(&dialog, QString("refused-%1").arg(path));
       // Neither Enter in the box nor leaving it, for another box or another page, puts another number in its place.
@@ -468,7 +462,7 @@ TEST_F(Options, KeepANumberTypedBeyondTheRangeOfItsBoxAndAreNotConfirmedUntilItI
       Press(Child<QWidget>(&dialog, "ConfirmQuit"), "Return");
       EXPECT_EQ(dialog.ModalResult(), mrNone);
       EXPECT_TRUE(box->hasFocus());
-      EXPECT_TRUE(told());
+      EXPECT_TRUE(WaitForNote(box, note));
 
       if (box->objectName() == "seInterval") {
         // Nor does the next signal's interval take its place.

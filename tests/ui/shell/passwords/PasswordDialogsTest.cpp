@@ -89,9 +89,8 @@ TEST_F(ChangePassword, KeepsAPastedPasswordLongerThanItsBoxTakesInRedAndSendsNot
     EXPECT_FALSE(Child<QWidget>(dialog, "Ok")->isEnabled()) << box;
 
     Press(edit, "Return");
-    const auto* limitsNote = edit->findChild<QLabel*>("LimitsNote");
-    EXPECT_TRUE(WaitFor([&] { return limitsNote && limitsNote->isVisible(); })) << box;
-    EXPECT_EQ(limitsNote ? limitsNote->text() : QString(), QString::fromUtf8(note));
+    EXPECT_TRUE(WaitForNote(edit)) << box;
+    EXPECT_EQ(ShownNote(edit), QString::fromUtf8(note));
     Picture(dialog, QString("change-password-%1-%2-refused").arg(language, box));
 
     // Typed, it stops at the limit, with the same note.
@@ -154,9 +153,8 @@ TEST_F(AdministratorSetsPassword, KeepsAPastedPasswordLongerThanTheGatewayTakesA
     EXPECT_FALSE(Child<QWidget>(dialog, "Ok")->isEnabled()) << language;
 
     Press(edit, "Return");
-    const auto* limitsNote = edit->findChild<QLabel*>("LimitsNote");
-    EXPECT_TRUE(WaitFor([&] { return limitsNote && limitsNote->isVisible(); })) << language;
-    EXPECT_EQ(limitsNote ? limitsNote->text() : QString(), QString::fromUtf8(note));
+    EXPECT_TRUE(WaitForNote(edit)) << language;
+    EXPECT_EQ(ShownNote(edit), QString::fromUtf8(note));
     Picture(dialog, QString("set-password-%1-refused").arg(language));
     Press(dialog, "Escape");
     Settle();

@@ -36,11 +36,7 @@ TEST_F(OrderQuery, ShowsATraderTheOrdersOfTheirOwnFirmOnly) {
       // There is no order 0: the box tells where the numbers begin, and OK waits for one.
       auto* box = Child<TKelmaNumberEdit>(&dialog, "edOrderNo");
       Fill(box, "0");
-      const auto note = [&] { return box->findChild<QLabel*>("LimitsNote"); };
-      EXPECT_TRUE(WaitFor([&] {
-        return note() && note()->isVisible() &&
-               note()->text() == "Order number takes numbers from 1 to 999,999,999,999";
-      })) << (note() ? note()->text().toStdString() : "no note");
+      EXPECT_TRUE(WaitForNote(box, "Order number takes numbers from 1 to 999,999,999,999"));
       EXPECT_TRUE(WaitFor([&] { return !Child(&dialog, "Ok")->isEnabled(); }));
       Fill(box, QString::fromStdString(number));
       Click(&dialog, "Ok");

@@ -157,4 +157,20 @@ QStringList VisibleTexts(const QWidget* window) {
   return texts;
 }
 
+QLabel* NoteOf(const QWidget* box) {
+  return box->findChild<QLabel*>("LimitsNote");
+}
+
+QString ShownNote(const QWidget* box) {
+  const QLabel* note = NoteOf(box);
+  return note && note->isVisible() ? note->text() : QString();
+}
+
+testing::AssertionResult WaitForNote(const QWidget* box, const QString& text) {
+  const auto shown = [&] { return !ShownNote(box).isEmpty() && (text.isEmpty() || ShownNote(box) == text); };
+  if (WaitFor(shown)) return testing::AssertionSuccess();
+  const QString note = ShownNote(box);
+  return testing::AssertionFailure() << (note.isEmpty() ? "no note shows" : "the note reads " + note.toStdString());
+}
+
 }  // namespace test

@@ -6,6 +6,10 @@
 #include <QStringList>
 #include <QWidget>
 
+#include <gtest/gtest.h>
+
+class QLabel;
+
 // Drives windows as a user does. Each input is followed by the posted events and an action cycle.
 
 namespace test {
@@ -54,5 +58,14 @@ QString TextOf(const QObject* root, const QString& path);
 
 /// The texts of the window's visible labels and memos, in reading order.
 QStringList VisibleTexts(const QWidget* window);
+
+/// The note that a box shows under it when it refuses what it is given, or null while it has shown none; for a combo
+/// box, the note of its text.
+QLabel* NoteOf(const QWidget* box);
+/// The text of the box's note while it shows, and an empty text while it shows none.
+QString ShownNote(const QWidget* box);
+/// Runs the event loop until the box's note shows, with that text when one is given. After the time-out, fails with
+/// the note that shows instead.
+[[nodiscard]] testing::AssertionResult WaitForNote(const QWidget* box, const QString& text = {});
 
 }  // namespace test

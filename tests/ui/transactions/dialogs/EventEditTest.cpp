@@ -63,7 +63,7 @@ TEST_F(EventEdit, StaysOpenOnATimeThatIsNoneAndSavesTheTimeTypedAfterIt) {
     Click(&dialog, "Ok");
     QTimer::singleShot(0, &dialog, [&, time] {
       stayed = dialog.isVisible();
-      if (const auto* shown = time->findChild<QLabel*>("LimitsNote"); shown && shown->isVisible()) note = shown->text();
+      note = ShownNote(time);
       Press(time, "Ctrl+A");
       Type(time, "9:5");
       Click(&dialog, "Ok");

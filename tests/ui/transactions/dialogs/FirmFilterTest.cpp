@@ -62,8 +62,7 @@ TEST_F(FirmFilter, SearchesForAPasteLongerThanItsBoxTakesAsItStandsAndHoldsNothi
   Type(search, "NRTH" + QString(46, u'0'));
   Type(search, "0");
   EXPECT_EQ(search->text().size(), 50) << "typing stops at the limit";
-  const auto* note = search->findChild<QLabel*>("LimitsNote");
-  EXPECT_TRUE(WaitFor([&] { return note && note->isVisible(); }));
+  EXPECT_TRUE(WaitForNote(search));
 
   ClipboardCopy("nrth" + QString(50, u'0'));
   Press(search, "Ctrl+A, Ctrl+V");

@@ -324,14 +324,13 @@ TEST_F(OrderFrames, TellOnEnterWhichEmptyBoxKeepsOkGreyButNotOnOpening) {
     SCOPED_TRACE(row.box);
     OpenOrder(row.params);
     auto* box = Child<QWidget>(Host, row.box);
-    const auto note = [&] { return box->findChild<QLabel*>("LimitsNote"); };
     EXPECT_FALSE(Child(Host, "Ok")->isEnabled());
-    EXPECT_FALSE(note() && note()->isVisible());
+    EXPECT_EQ(ShownNote(box), "");
     Hidden->HiddenEdit()->setFocus();
     Press(Hidden->HiddenEdit(), "Return");
-    ASSERT_TRUE(WaitFor([&] { return note() && note()->isVisible(); }));
+    ASSERT_TRUE(WaitForNote(box));
     EXPECT_TRUE(box->hasFocus());
-    EXPECT_EQ(note()->text().toStdString(), row.note);
+    EXPECT_EQ(ShownNote(box).toStdString(), row.note);
     Host->Close();
   }
   EXPECT_THAT(Sent(), SizeIs(0));
