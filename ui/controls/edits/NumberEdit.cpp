@@ -111,6 +111,8 @@ void TKelmaNumberEdit::TextChanged(const QString& text) {
 void TKelmaNumberEdit::SetRefused(bool refused) {
   fRefused = refused;
   ShowRefused(this, refused);
+  // Typed or given by the program, a refused number is told of each time that the user comes to the box.
+  if (refused) TInputNote::Of(this).OnGetText = [this] { return LimitsText(); };
 }
 
 void TKelmaNumberEdit::ShowText() {
@@ -375,8 +377,6 @@ void TKelmaNumberEdit::mouseDoubleClickEvent(QMouseEvent* event) {
 void TKelmaNumberEdit::focusInEvent(QFocusEvent* event) {
   if (!std::exchange(fEditing, true)) UpdateText();
   QLineEdit::focusInEvent(event);
-  // A refused number that the user did not type is told of once they come to it.
-  if (fRefused) ShowLimits();
 }
 
 void TKelmaNumberEdit::focusOutEvent(QFocusEvent* event) {

@@ -92,8 +92,8 @@ public:
   /// What the edit takes, with the caption of its field: "Limit price takes numbers from 0 to 99 999.9999", or from
   /// its least number.
   QString LimitsText() const;
-  /// Shows the limits under the edit for a while, or until it loses the focus; the edit does so itself while it refuses
-  /// what the user typed.
+  /// Shows the limits under the edit for a while, or until it loses the focus; the edit does so itself as the user
+  /// types what it refuses, and each time that the focus comes to it while it refuses what it holds.
   void ShowLimits();
   void HideLimits();
 

@@ -111,7 +111,6 @@ TInputNote::TInputNote(QWidget* edit)
   fLabel->setBackgroundRole(QPalette::ToolTipBase);
   fLabel->setAutoFillBackground(true);
   fLabel->setFrameStyle(QFrame::Box | QFrame::Plain);
-  fLabel->setMargin(edit->fontMetrics().height() / 4);
   fTimer.setSingleShot(true);
   Connect(&fTimer, &QTimer::timeout, this, [this] { Conceal(); });
   edit->installEventFilter(this);
@@ -127,6 +126,8 @@ void TInputNote::Show(const QString& text) {
   fText = text;
   if (!fEdit->isVisible()) return;
   fLabel->setText(text);
+  // Of the box's font as it shows, which a note made while its window was being set up may not have had.
+  fLabel->setMargin(fEdit->fontMetrics().height() / 4);
   // The note's whole text on one line, as wide as it takes: a window's own size would stop at two thirds of the screen
   // and cut a long note, as a field's long name makes it at 200%. A note wider than the screen breaks into lines.
   const QScreen* screen = fEdit->screen();
@@ -202,7 +203,9 @@ bool TInputNote::eventFilter(QObject* watched, QEvent* event) {
   if (watched != fEdit && watched != fFocused) return false;
   if (left || type == QEvent::Hide) Conceal();
   // A box that the user left red tells again what it takes when he comes back to it.
-  if (type == QEvent::FocusIn && !fText.isEmpty() && Refused()) Show(fText);
+  if (type == QEvent::FocusIn && Refused()) {
+    if (const QString text = OnGetText ? OnGetText() : fText; !text.isEmpty()) Show(text);
+  }
   return false;
 }
 

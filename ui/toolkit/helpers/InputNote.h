@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include <QColor>
 #include <QObject>
 #include <QTimer>
@@ -50,6 +52,11 @@ public:
   void Hide();
   /// Hides the note while it tells `text`, so that one check of the box takes back its own note and not another's.
   void Hide(const QString& text);
+
+  /// What the note of a red box tells when the box takes the focus back, asked for then, in the words that the box has
+  /// by that time: so a box that the program made red, and that has shown no note, is told of once the user comes to
+  /// it. Without it the note last shown shows again.
+  std::function<QString()> OnGetText;
 
 protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
