@@ -53,10 +53,11 @@ bool TfrmTransElemPriceBase::NegativeAllowed() const {
 }
 
 void TfrmTransElemPriceBase::SetNegativeAllowed(bool allowed) {
-  if (allowed == NegativeAllowed()) return;
-  TNumberEditOptions options = edPrice->Options();
-  options.Set(neoNegativeAllowed, allowed);
-  edPrice->SetOptions(options);
+  if (allowed != NegativeAllowed()) {
+    TNumberEditOptions options = edPrice->Options();
+    options.Set(neoNegativeAllowed, allowed);
+    edPrice->SetOptions(options);
+  }
   UpdateLeast();
 }
 

@@ -26,6 +26,8 @@ public:
   explicit TfrmTransElemPriceBase(QWidget* owner);
 
   bool NegativeAllowed() const;
+  /// Whether the price may be below 0. The dialogs whose security decides RequireValue set it after RequireValue, and
+  /// the least price follows both.
   void SetNegativeAllowed(bool allowed);
   /// Whether the dialog's market/limit frame has that order type.
   bool IsOrderType(QChar type) const;

@@ -310,6 +310,20 @@ TEST_F(OrderFrames, RefuseAZeroPriceWithTheRangeOfTheSecuritysDecimals) {
   }
 }
 
+TEST_F(OrderFrames, TakeAZeroPriceWhileTheSecurityLetsThePriceBeZero) {
+  OpenOrder();
+  Fill(PriceEdit(), "0");
+  ASSERT_TRUE(PriceEdit()->Refused());
+  // As an order dialog does on choosing a security: whether the price may be 0, then whether it may be negative.
+  for (const auto& [require, refused] : {std::pair{rvNotNull, false}, {rvAny, false}, {rvNotNullOrZero, true}}) {
+    SCOPED_TRACE(static_cast<int>(require));
+    Price->RequireValue = require;
+    Price->SetNegativeAllowed(false);
+    EXPECT_EQ(PriceEdit()->Refused(), refused);
+    EXPECT_EQ(Price->InputAccepted(), !refused);
+  }
+}
+
 TEST_F(OrderFrames, TellOnEnterWhichEmptyBoxKeepsOkGreyButNotOnOpening) {
   const struct {
     TVynParams params;
