@@ -13,6 +13,7 @@ namespace simulator {
 namespace {
 
 using namespace std::string_literals;
+using testing::ElementsAre;
 using testing::SizeIs;
 using testing::StartsWith;
 
@@ -245,6 +246,13 @@ public:
     return Drain();
   }
 
+  /// Asks the server for a new handshake; returns the records of the request.
+  std::string Renegotiate() {
+    EXPECT_EQ(SSL_renegotiate(session_), 1);
+    SSL_do_handshake(session_);
+    return Drain();
+  }
+
   std::string Decrypt(const std::string& records) {
     Feed(records);
     std::string data(records.size(), '\0');
@@ -300,6 +308,28 @@ TEST(Tls, ReadsRecordsCutAnywhereOrSeveralAtOnce) {
   std::string tampered = client.Encrypt("order");
   tampered.back() ^= 1;
   EXPECT_THROW(Decrypt(*server, tampered), std::runtime_error);
+}
+
+/// The content type of each record, in order.
+std::vector<int> RecordTypes(std::string_view records) {
+  std::vector<int> types;
+  while (records.size() >= 5) {
+    types.push_back(static_cast<unsigned char>(records[0]));
+    const size_t length = static_cast<unsigned char>(records[3]) << 8 | static_cast<unsigned char>(records[4]);
+    records.remove_prefix(std::min(records.size(), 5 + length));
+  }
+  return types;
+}
+
+TEST(Tls, WhatTheServerWritesBetweenRepliesGoesAheadOfTheNextOne) {
+  const auto server = MakeTlsCipher(TlsIdentity::Generate());
+  TlsClient client;
+  client.ShakeHands(*server);
+
+  // The server turns a new handshake down with a warning, which can only travel with its next reply.
+  EXPECT_EQ(Decrypt(*server, client.Renegotiate()), "");
+  EXPECT_THAT(RecordTypes(Encrypt(*server, "reply")), ElementsAre(SSL3_RT_ALERT, SSL3_RT_APPLICATION_DATA));
+  EXPECT_THAT(RecordTypes(Encrypt(*server, "next")), ElementsAre(SSL3_RT_APPLICATION_DATA));
 }
 
 }  // namespace
