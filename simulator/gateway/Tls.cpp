@@ -78,7 +78,7 @@ public:
   /// before.
   class Direct {
   public:
-    Direct(RecordChannel& channel, std::string& target) : channel_(channel) {
+    Direct(RecordChannel& channel, std::string& target) : channel_(channel), start_(target.size()) {
       if (!channel_.output_.empty()) {
         target += channel_.output_;
         channel_.output_.clear();
@@ -89,8 +89,17 @@ public:
     Direct& operator=(const Direct&) = delete;
     ~Direct() { channel_.target_ = nullptr; }
 
+    /// For a call that failed, whose message is not sent: the target is left as it was, and what went into it goes
+    /// ahead of the records of the next call.
+    void Withdraw() {
+      std::string& target = *std::exchange(channel_.target_, nullptr);
+      channel_.output_.assign(target, start_);
+      target.resize(start_);
+    }
+
   private:
     RecordChannel& channel_;
+    size_t start_;
   };
 
   /// Lends the records of a message to the session for the lifetime of the loan.
@@ -208,8 +217,10 @@ public:
   }
 
   void Encrypt(std::string_view data, std::string& target) override {
-    const RecordChannel::Direct direct(records_, target);
-    Check(SSL_write(session_.get(), data.data(), static_cast<int>(data.size())) > 0);
+    RecordChannel::Direct direct(records_, target);
+    if (SSL_write(session_.get(), data.data(), static_cast<int>(data.size())) > 0) return;
+    direct.Withdraw();
+    Check(false);
   }
 
   void Decrypt(std::string_view data, std::string& plain) override {

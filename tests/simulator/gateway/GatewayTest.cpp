@@ -308,6 +308,10 @@ TEST(Tls, ReadsRecordsCutAnywhereOrSeveralAtOnce) {
   std::string tampered = client.Encrypt("order");
   tampered.back() ^= 1;
   EXPECT_THROW(Decrypt(*server, tampered), std::runtime_error);
+  // A reply that the broken session cannot take carries nothing away, not even the alert written for the forged record.
+  std::string reply = "header";
+  EXPECT_THROW(server->Encrypt("refused", reply), std::runtime_error);
+  EXPECT_EQ(reply, "header");
 }
 
 /// The content type of each record, in order.
