@@ -217,6 +217,15 @@ TEST_F(TlsProvider, ServesBothRolesAndRefusesStepsOutOfOrder) {
   EXPECT_EQ(rest, data + "and more");
   EXPECT_THAT(server.Subject(), HasSubstr("CN="));
 
+  // A packet that the broken session cannot take carries nothing away, not even the alert written for the forged
+  // record.
+  std::string forged = Encrypt(client, "order");
+  forged.back() ^= 1;
+  EXPECT_THROW(Decrypt(server, forged), EIdOpenSSLAPISSLError);
+  std::string packet = "header";
+  EXPECT_THROW(server.Encrypt("refused", packet), EIdOpenSSLAPISSLError);
+  EXPECT_EQ(packet, "header");
+
   client.DropConnection();
   TConnCertInfo info;
   client.GetSelfCert(info);

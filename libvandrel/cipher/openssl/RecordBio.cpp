@@ -57,12 +57,18 @@ TRecordBio::TLoan::~TLoan() {
   input = held;
 }
 
-TRecordBio::TDirect::TDirect(TRecordBio& owner, std::string& target) : fOwner(owner) {
+TRecordBio::TDirect::TDirect(TRecordBio& owner, std::string& target) : fOwner(owner), fStart(target.size()) {
   if (!fOwner.fOutput.empty()) {
     target += fOwner.fOutput;
     fOwner.fOutput.clear();
   }
   fOwner.fTarget = &target;
+}
+
+void TRecordBio::TDirect::Withdraw() {
+  std::string& target = *std::exchange(fOwner.fTarget, nullptr);
+  fOwner.fOutput.assign(target, fStart);
+  target.resize(fStart);
 }
 
 // The callbacks are called from C, which no exception may cross.

@@ -41,8 +41,13 @@ public:
     TDirect(const TDirect&) = delete;
     ~TDirect() { fOwner.fTarget = nullptr; }
 
+    /// For a call that failed, whose packet is not sent: the target is left as it was, and what went into it goes
+    /// ahead of the records of the next call.
+    void Withdraw();
+
   private:
     TRecordBio& fOwner;
+    std::size_t fStart;
   };
 
   /// Whether records are left that the session hasn't read.

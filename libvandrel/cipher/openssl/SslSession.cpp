@@ -81,14 +81,14 @@ bool TSslSession::HandshakeFinished() const {
 }
 
 void TSslSession::Send(std::string_view data, std::string& records) {
-  const TRecordBio::TDirect direct(*fRecords, records);
+  TRecordBio::TDirect direct(*fRecords, records);
   if (data.empty()) return;
   const int written = fApi->SSL_write(fSession.get(), data.data(), static_cast<int>(data.size()));
-  if (written <= 0) {
-    Check(written);
-    // A packet must hold the whole of its request, so a write that has to wait for the peer can't be finished later.
-    throw EIdOpenSSLAPISSLError("The TLS session does not accept data");
-  }
+  if (written > 0) return;
+  direct.Withdraw();
+  Check(written);
+  // A packet must hold the whole of its request, so a write that has to wait for the peer can't be finished later.
+  throw EIdOpenSSLAPISSLError("The TLS session does not accept data");
 }
 
 void TSslSession::Feed(std::string_view records, std::string& data) {
