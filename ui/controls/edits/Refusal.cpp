@@ -105,4 +105,9 @@ bool EnterGoesToRefusal(QWidget* window, const TKeyStroke& stroke) {
   return stroke.Is(Qt::Key_Return) && !pressesButton && PointAtRefusal(FindRefusedBox(window));
 }
 
+bool EnterGoesToEmptyBox(QWidget* window, const TKeyStroke& stroke, QWidget* box) {
+  const bool pressesButton = qobject_cast<QPushButton*>(window->focusWidget());
+  return stroke.Is(Qt::Key_Return) && !pressesButton && box->isEnabled() && Empty(box) && PointAtEmptyBox(box);
+}
+
 }  // namespace salvent

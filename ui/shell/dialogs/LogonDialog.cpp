@@ -391,7 +391,8 @@ bool TdlgTELogon::KeyDown(const TKeyStroke& stroke) {
     edPassword->setFocus();
     return true;
   }
-  return EnterGoesToRefusal(this, stroke) || TdlgBaseLogon::KeyDown(stroke);
+  return EnterGoesToRefusal(this, stroke) || EnterGoesToEmptyBox(this, stroke, cbUser) ||
+         TdlgBaseLogon::KeyDown(stroke);
 }
 
 void TdlgTELogon::UpdateActions() {

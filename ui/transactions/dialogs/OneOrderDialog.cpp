@@ -2,6 +2,7 @@
 
 #include "platform/Variant.h"
 #include "store/criteria/VynParams.h"
+#include "ui/controls/edits/Refusal.h"
 
 namespace salvent {
 namespace {
@@ -32,6 +33,11 @@ std::optional<std::int64_t> TdlgOneOrder::Ask(QObject* owner, const TVynParams& 
 void TdlgOneOrder::UpdateActions() {
   TdlgBaseOkCancel::UpdateActions();
   Ok->setEnabled(edOrderNo->IsPositive());
+}
+
+bool TdlgOneOrder::KeyDown(const TKeyStroke& stroke) {
+  return EnterGoesToRefusal(this, stroke) || EnterGoesToEmptyBox(this, stroke, edOrderNo) ||
+         TdlgBaseOkCancel::KeyDown(stroke);
 }
 
 }  // namespace salvent

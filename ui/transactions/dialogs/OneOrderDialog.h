@@ -23,6 +23,8 @@ public:
   static std::optional<std::int64_t> Ask(QObject* owner, const TVynParams& params);
 
   void UpdateActions() override;
+  /// Enter while OK waits for the number goes to its box and tells what it lacks.
+  bool KeyDown(const TKeyStroke& stroke) override;
 
   TKelmaNumberEdit* const edOrderNo = Add<TKelmaNumberEdit>("edOrderNo");
 

@@ -157,6 +157,25 @@ TEST_F(LogonDialog, GoesOnFromTheUserToThePassword) {
   dialog.hide();
 }
 
+TEST_F(LogonDialog, TellsOnEnterThatTheUserIdLeftEmptyIsRequired) {
+  Start();
+  TdlgTELogon& dialog = Dialog();
+  ShowActive(&dialog);
+  Users()->setEditText("");
+  auto* password = Child<QLineEdit>(&dialog, "edPassword");
+  password->setFocus();
+  Type(password, "trader");
+  ASSERT_FALSE(Child<QWidget>(&dialog, "Ok")->isEnabled());
+  EXPECT_EQ(ShownNote(Users()), "");
+
+  Press(password, "Return");
+
+  ASSERT_TRUE(WaitForNote(Users(), "User ID is required"));
+  EXPECT_TRUE(Users()->hasFocus());
+  EXPECT_EQ(dialog.ModalResult(), mrNone);
+  dialog.hide();
+}
+
 TEST_F(LogonDialog, FoldsItsOptionsToTheProfileName) {
   Start();
   TdlgTELogon& dialog = Dialog();

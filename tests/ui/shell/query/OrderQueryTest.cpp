@@ -70,6 +70,9 @@ TEST_F(OrderQuery, ShowsTheOrderOfAnotherFirmByItsNumber) {
 
   Modals.Drive([&](TForm& dialog) {
     EXPECT_FALSE(Child<QWidget>(&dialog, "Ok")->isEnabled());
+    auto* number = Child<QWidget>(&dialog, "edOrderNo");
+    Press(number, "Return");
+    EXPECT_TRUE(WaitForNote(number, "Order number is required"));
     Fill(&dialog, "edOrderNo", "0");
     EXPECT_FALSE(Child<QWidget>(&dialog, "Ok")->isEnabled());
     Fill(&dialog, "edOrderNo", QString::fromStdString(orderNo));
