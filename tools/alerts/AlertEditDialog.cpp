@@ -270,6 +270,12 @@ void TdlgAlertEdit::UpdateActions() {
   Ok->setEnabled(accepted && !FindRefusedBox(this));
 }
 
+bool TdlgAlertEdit::KeyDown(const TKeyStroke& stroke) {
+  // A box that the relation doesn't use is disabled, and is not asked for.
+  return EnterGoesToRefusal(this, stroke) || EnterGoesToEmptyBox(this, stroke, edValue) ||
+         EnterGoesToEmptyBox(this, stroke, edLimit) || TdlgBaseOkCancel::KeyDown(stroke);
+}
+
 void TdlgAlertEdit::DoShow() {
   TdlgBaseOkCancel::DoShow();
   UpdateActions();

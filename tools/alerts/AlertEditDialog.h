@@ -46,6 +46,8 @@ public:
 
 protected:
   void DoShow() override;
+  /// Enter while OK waits for the value, or for the second bound of a range, goes to that box and tells so.
+  bool KeyDown(const TKeyStroke& stroke) override;
 
 private:
   void FillBoards();

@@ -308,6 +308,26 @@ TEST_F(AlertMonitorTest, TheDialogShowsTheInstrumentItWasOpenedOnOnceItComesIn) 
   EXPECT_EQ(security->count(), 2);
 }
 
+TEST_F(AlertMonitorTest, EnterInTheDialogGoesToTheBoundLeftEmptyThatOkWaitsFor) {
+  const auto dialog = CreateOwned<TdlgAlertEdit>(nullptr);
+  dialog->Setup(Monitor, {.SecBoard = "DVNQ", .SecCode = "USDRUB_TOM"});
+  ShowActive(dialog.Get());
+  auto* relation = Child<QComboBox>(dialog.Get(), "Relation");
+  relation->setCurrentIndex(relation->findData(static_cast<int>(prBW)));
+  auto* value = Child<TKelmaNumberEdit>(dialog.Get(), "edValue");
+  auto* limit = Child<TKelmaNumberEdit>(dialog.Get(), "edLimit");
+  Fill(value, "90");
+  dialog->UpdateActions();
+  ASSERT_FALSE(Child<QPushButton>(dialog.Get(), "Ok")->isEnabled());
+  EXPECT_EQ(ShownNote(limit), "");
+
+  Press(value, "Return");
+
+  ASSERT_TRUE(WaitForNote(limit, "Required"));
+  EXPECT_TRUE(limit->hasFocus());
+  EXPECT_EQ(dialog->ModalResult(), mrNone);
+}
+
 TEST_F(AlertMonitorTest, TheDialogsValuesTakeTheNumbersOfTheChosenColumn) {
   // A price has the security's decimals; a count of trades is whole.
   Securities->Records().Find({QString("DVNQ"), QString("USDRUB_TOM")})->SetDecimals(2);
