@@ -44,11 +44,11 @@ bool Shown(const QWidget* box, const QWidget* window) {
   return true;
 }
 
-/// Whether the user left the box empty. The text of a combo box is the combo box's.
+/// Whether the user left the box empty, or wrote only spaces in it. The text of a combo box is the combo box's.
 bool Empty(const QWidget* box) {
-  if (const auto* combo = qobject_cast<const QComboBox*>(box)) return combo->currentText().isEmpty();
+  if (const auto* combo = qobject_cast<const QComboBox*>(box)) return combo->currentText().trimmed().isEmpty();
   const auto* edit = qobject_cast<const QLineEdit*>(box);
-  return edit && !qobject_cast<const QComboBox*>(edit->parentWidget()) && edit->text().isEmpty();
+  return edit && !qobject_cast<const QComboBox*>(edit->parentWidget()) && edit->text().trimmed().isEmpty();
 }
 
 /// Chooses the tabs that show the box and puts the focus on it.

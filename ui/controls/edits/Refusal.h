@@ -28,8 +28,8 @@ bool PointAtEmptyBox(QWidget* box);
 /// that waits for it; true when it did.
 bool EnterGoesToRefusal(QWidget* window, const TKeyStroke& stroke);
 
-/// Enter, unless it presses a button, goes to `box` while the user has left it empty, and tells that it is required,
-/// rather than to an OK that waits for it; true when it did.
+/// Enter, unless it presses a button, goes to `box` while the user has left it empty or blank, and tells that it is
+/// required, rather than to an OK that waits for it; true when it did.
 bool EnterGoesToEmptyBox(QWidget* window, const TKeyStroke& stroke, QWidget* box);
 
 }  // namespace salvent

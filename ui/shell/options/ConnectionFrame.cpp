@@ -315,6 +315,11 @@ void TdlgEditConnection::UpdateActions() {
   Ok->setEnabled(!frmConnection->ProfileName().trimmed().isEmpty() && !FindRefusedBox(this));
 }
 
+bool TdlgEditConnection::KeyDown(const TKeyStroke& stroke) {
+  return EnterGoesToRefusal(this, stroke) || EnterGoesToEmptyBox(this, stroke, frmConnection->edName) ||
+         TdlgBaseOkCancel::KeyDown(stroke);
+}
+
 bool TdlgEditConnection::CloseQuery() {
   if (ModalResult() == mrOk) {
     QLineEdit* edName = frmConnection->edName;

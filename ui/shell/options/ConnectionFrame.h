@@ -152,6 +152,8 @@ protected:
   bool CloseQuery() override;
   /// OK waits for a profile name and for every box to hold what it takes.
   void UpdateActions() override;
+  /// Enter while OK waits goes to the box that it waits for, and tells what it lacks.
+  bool KeyDown(const TKeyStroke& stroke) override;
 };
 
 }  // namespace salvent

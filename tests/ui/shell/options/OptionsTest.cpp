@@ -186,6 +186,10 @@ TEST_F(Options, RefuseAConnectionProfileNameThatAnotherHasInAnyCaseAndKeepThePro
     Modals.Drive([&](TForm& edit) {
       Fill(&edit, "frmConnection.edName", "   ");
       EXPECT_FALSE(Child<QWidget>(&edit, "Ok")->isEnabled());
+      auto* name = Child<QWidget>(&edit, "frmConnection.edName");
+      Press(Child<QWidget>(&edit, "frmConnection.edBridgeHosts"), "Return");
+      EXPECT_TRUE(WaitForNote(name, "Profile name is required"));
+      EXPECT_TRUE(name->hasFocus());
       Fill(&edit, "frmConnection.edName", "  main ");
       // The refusal comes once the click has been taken; the dialog then stays for another name.
       Modals.Drive([&](TForm& box) {
