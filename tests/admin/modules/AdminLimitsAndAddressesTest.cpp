@@ -110,6 +110,10 @@ TEST_F(AdminWindows, AllowAUserANetworkAddressRangeAndShowIt) {
 
   Modals.Drive([&](TForm& dialog) {
     Modals.Drive([&](TForm& range) {
+      auto* from = Child<QWidget>(&range, "edFrom");
+      Press(Child<QWidget>(&range, "edTo"), "Return");
+      EXPECT_TRUE(WaitForNote(from, "From is required"));
+      EXPECT_TRUE(from->hasFocus());
       Fill(&range, "edFrom", "127.0.0.10");
       Fill(&range, "edTo", "127.0.0.20");
       Picture(&range, "user-address-range");

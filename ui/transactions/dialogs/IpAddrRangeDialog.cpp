@@ -161,6 +161,11 @@ bool TdlgIpAddrRange::eventFilter(QObject* watched, QEvent* event) {
   return TdlgBaseOkCancel::eventFilter(watched, event);
 }
 
+bool TdlgIpAddrRange::KeyDown(const TKeyStroke& stroke) {
+  return EnterGoesToRefusal(this, stroke) || EnterGoesToEmptyBox(this, stroke, edFrom) ||
+         TdlgBaseOkCancel::KeyDown(stroke);
+}
+
 void TdlgIpAddrRange::ToEntered() {
   if (edTo->text().isEmpty() && IsValidIPv4(edFrom->text())) {
     edTo->setText(edFrom->text());

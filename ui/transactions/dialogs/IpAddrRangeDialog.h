@@ -34,6 +34,8 @@ public:
 protected:
   void DoShow() override;
   bool CloseQuery() override;
+  /// Enter while OK waits for the first address goes to its box and tells what it lacks.
+  bool KeyDown(const TKeyStroke& stroke) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
