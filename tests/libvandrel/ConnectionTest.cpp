@@ -1,5 +1,7 @@
 #include <fstream>
 #include <openssl/err.h>
+#include <openssl/pem.h>
+#include <openssl/ssl.h>
 
 #include <gmock/gmock.h>
 
@@ -201,6 +203,64 @@ private:
   }
 };
 
+/// A TLS 1.2 server that can ask the client for a new handshake, which the practice exchange never does.
+class RenegotiatingServer {
+public:
+  RenegotiatingServer(const simulator::TlsIdentity& identity, bool resumes) {
+    const auto pem = [](const std::string& text) { return BIO_new_mem_buf(text.data(), int(text.size())); };
+    BIO* certificateText = pem(identity.certificate);
+    BIO* keyText = pem(identity.key);
+    X509* certificate = PEM_read_bio_X509(certificateText, nullptr, nullptr, nullptr);
+    EVP_PKEY* key = PEM_read_bio_PrivateKey(keyText, nullptr, nullptr, nullptr);
+    SSL_CTX* context = SSL_CTX_new(TLS_server_method());
+    SSL_CTX_set_min_proto_version(context, TLS1_2_VERSION);
+    SSL_CTX_set_max_proto_version(context, TLS1_2_VERSION);
+    if (!resumes) {
+      SSL_CTX_set_options(context, SSL_OP_NO_TICKET);
+      SSL_CTX_set_session_cache_mode(context, SSL_SESS_CACHE_OFF);
+    }
+    EXPECT_EQ(SSL_CTX_use_certificate(context, certificate) + SSL_CTX_use_PrivateKey(context, key), 2);
+    session.reset(SSL_new(context));
+    SSL_set_bio(session.get(), BIO_new(BIO_s_mem()), BIO_new(BIO_s_mem()));
+    SSL_set_accept_state(session.get());
+    SSL_CTX_free(context);
+    EVP_PKEY_free(key);
+    X509_free(certificate);
+    BIO_free(keyText);
+    BIO_free(certificateText);
+  }
+
+  /// The plain data in the client's records; what the server answers waits in Output.
+  std::string Decrypt(std::string_view records) {
+    BIO_write(SSL_get_rbio(session.get()), records.data(), int(records.size()));
+    std::string plain;
+    char block[4096];
+    for (int count; (count = SSL_read(session.get(), block, sizeof block)) > 0;) plain.append(block, count);
+    EXPECT_EQ(ERR_peek_error(), 0u);
+    return plain;
+  }
+  std::string Encrypt(std::string_view data) {
+    EXPECT_EQ(SSL_write(session.get(), data.data(), int(data.size())), int(data.size()));
+    return Output();
+  }
+  std::string Output() {
+    BIO* output = SSL_get_wbio(session.get());
+    std::string records(BIO_ctrl_pending(output), '\0');
+    BIO_read(output, records.data(), int(records.size()));
+    return records;
+  }
+
+  /// The request for a new handshake.
+  std::string Renegotiate() {
+    EXPECT_EQ(SSL_renegotiate(session.get()) + SSL_do_handshake(session.get()), 2);
+    return Output();
+  }
+  bool InHandshake() const { return SSL_in_init(session.get()) != 0; }
+
+private:
+  std::unique_ptr<SSL, decltype(&SSL_free)> session{nullptr, SSL_free};
+};
+
 TEST_F(TlsProvider, ServesBothRolesAndRefusesStepsOutOfOrder) {
   EXPECT_THAT([&] { client.ClientStep(3, {}); }, ThrowsMessage<std::logic_error>(HasSubstr("client step #3 is not")));
   EXPECT_THAT([&] { server.ClientStep(0, {}); }, ThrowsMessage<std::logic_error>(HasSubstr("server step expected")));
@@ -248,6 +308,40 @@ TEST_F(TlsProvider, ReportsABrokenFlightOrThePeersAlertWithItsTextRatherThanWait
   const std::string alert = Encrypt(stranger, {});
   ASSERT_FALSE(alert.empty());
   EXPECT_THAT([&] { server.ServerStep(1, alert); }, ThrowsMessage<EIdOpenSSLAPISSLError>(HasSubstr("unknown ca")));
+}
+
+TEST_F(TlsProvider, KeepsWhatIsSentWhileTheServerRenegotiatesAndSendsItInOrderOnceTheHandshakeIsOver) {
+  // A server that resumes the session answers the client's hello with its last flight at once; one that does not
+  // needs a flight from the client in between.
+  for (const bool resumes : {true, false}) {
+    SCOPED_TRACE(resumes ? "resumed" : "full");
+    RenegotiatingServer peer(identity, resumes);
+    const auto answer = [&](std::string_view records) { return peer.Decrypt(records), peer.Output(); };
+    client.CreateConnection(true);
+    client.ClientStep(2, answer(client.ClientStep(1, answer(client.ClientStep(0, {})))));
+
+    // The client's hello goes with its next packet, whose data waits for the end of the handshake. An error that the
+    // host program left in the thread's queue does not make the wait a failure.
+    EXPECT_EQ(Decrypt(client, peer.Renegotiate()), "");
+    ERR_raise(ERR_LIB_USER, ERR_R_PASSED_NULL_PARAMETER);
+    std::string sent = Encrypt(client, "first ");
+    // What the server sent before it saw the hello is still read.
+    EXPECT_EQ(Decrypt(client, peer.Encrypt("reply")), "reply");
+    std::string received = peer.Decrypt(sent);
+    EXPECT_EQ(received, "");
+    ASSERT_TRUE(peer.InHandshake());
+    sent = Encrypt(client, "second ");
+    EXPECT_EQ(Decrypt(client, peer.Output()), "");
+    sent += Encrypt(client, "third ");
+    received += peer.Decrypt(sent);
+    EXPECT_EQ(received, resumes ? "first second third " : "");
+    EXPECT_FALSE(peer.InHandshake());
+
+    EXPECT_EQ(Decrypt(client, peer.Output()), "");
+    received += peer.Decrypt(Encrypt(client, "fourth"));
+    EXPECT_EQ(received, "first second third fourth");
+    EXPECT_EQ(Decrypt(client, peer.Encrypt("done")), "done");
+  }
 }
 
 }  // namespace

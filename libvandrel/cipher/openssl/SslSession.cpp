@@ -85,10 +85,30 @@ void TSslSession::Send(std::string_view data, std::string& records) {
   if (data.empty()) return;
   const int written = fApi->SSL_write(fSession.get(), data.data(), static_cast<int>(data.size()));
   if (written > 0) return;
+  if (WaitsForHandshake(written)) {
+    // The packet carries what the session wrote of the handshake, if anything.
+    fWaiting.append(data);
+    return;
+  }
   direct.Withdraw();
   Check(written);
-  // A packet must hold the whole of its request, so a write that has to wait for the peer can't be finished later.
   throw EIdOpenSSLAPISSLError("The TLS session does not accept data");
+}
+
+bool TSslSession::WaitsForHandshake(int result) const {
+  // The steps of a handshake clear the thread's error queue first, so that what is left in it is their own.
+  SSL* session = fSession.get();
+  return fApi->SSL_in_init(session) != 0 && fApi->SSL_get_error(session, result) == SSL_ERROR_WANT_READ;
+}
+
+void TSslSession::SendWaiting() {
+  const int written = fApi->SSL_write(fSession.get(), fWaiting.data(), static_cast<int>(fWaiting.size()));
+  if (written > 0) {
+    fWaiting.clear();
+  } else if (!WaitsForHandshake(written)) {
+    Check(written);
+    throw EIdOpenSSLAPISSLError("The TLS session does not accept data");
+  }
 }
 
 void TSslSession::Feed(std::string_view records, std::string& data) {
@@ -106,6 +126,8 @@ void TSslSession::Feed(std::string_view records, std::string& data) {
   }
   data.resize(filled);
   Check(count);
+  // The records go out ahead of those of the next packet.
+  if (!fWaiting.empty()) SendWaiting();
 }
 
 std::string TSslSession::Algorithm() const {

@@ -33,7 +33,9 @@ public:
   std::string Handshake(std::string_view records);
   bool HandshakeFinished() const;
 
-  /// From plain data to records, and back; each appends to the target.
+  /// From plain data to records, and back; each appends to the target. Data sent while a handshake is under way, such
+  /// as one that the server starts anew, waits for its end: the feed that ends it writes the data's records, which go
+  /// out ahead of those of the next send.
   void Send(std::string_view data, std::string& records);
   void Feed(std::string_view records, std::string& data);
 
@@ -49,6 +51,9 @@ private:
   void TrustServers(const std::string& anchors);
   void UseCertificate(const TSslOptions& options);
   void ClearErrors() const;
+  /// Whether a failed write waits for the peer's next flight of a handshake under way.
+  bool WaitsForHandshake(int result) const;
+  void SendWaiting();
 
   /// Throws unless the result of a TLS operation means success, the wish for more records, or the peer's goodbye.
   void Check(int result) const;
@@ -58,6 +63,9 @@ private:
   /// Outlives the session, which holds its BIO.
   std::unique_ptr<TRecordBio> fRecords;
   std::unique_ptr<SSL, void (*)(SSL*)> fSession;
+  /// Plain data sent while a handshake is under way, in the order sent. Nothing waits once it is over, so that a send
+  /// writes nothing ahead of what waits.
+  std::string fWaiting;
 };
 
 }  // namespace vandrel
