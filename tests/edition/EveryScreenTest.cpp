@@ -1,3 +1,4 @@
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
@@ -11,9 +12,11 @@
 #include "tests/edition/support/SuppliedDesks.h"
 #include "tests/ui/toolkit/support/Input.h"
 #include "tests/ui/toolkit/support/Legibility.h"
+#include "ui/desktop/dialogs/WindowListDialog.h"
 #include "ui/desktop/manager/Boards.h"
 #include "ui/framework/mdi/MDIFrame.h"
 #include "ui/framework/mdi/MDILayer.h"
+#include "ui/framework/mdi/MDIPanel.h"
 #include "ui/framework/menus/MenuItems.h"
 #include "ui/tables/browse/BaseBrowse.h"
 
@@ -61,7 +64,7 @@ TEST_F(EveryScreenMainWindow, GivesWayToTheWorkAreaOfAShorterScreenThatItIsMoved
 
 /// The request-for-stream sheet, in either language.
 class EveryScreenTaker : public DeskTiling {
-protected:
+public:
   /// Chooses the window of the sheet at `index` by its number in the Window menu, and waits until it is the active
   /// one.
   void ChooseFromTheWindowMenu(const TMDILayer& layer, int index) {
@@ -71,6 +74,49 @@ protected:
     Press(&menu, QString::number(index + 1));
     ASSERT_TRUE(WaitFor([&] { return Main->MDIManager().GetActiveFrame(false) == chosen; }))
         << chosen->UncountedCaption().toStdString();
+  }
+
+  /// Chooses the window of the sheet at `index` in the window list that Alt+0 opens, going down its rows to it, and
+  /// waits until it is the active one.
+  void ChooseFromTheWindowList(const TMDILayer& layer, int index) {
+    TMDIFrame* chosen = layer.Frames()[index];
+    Modals.Drive([&](TForm& form) {
+      auto& list = dynamic_cast<TdlgWindowList&>(form);
+      // The list holds the windows of every sheet: up to its first row, then down to the window.
+      const auto go = [&](const char* key) {
+        const TMDIFrame* was = list.Selected();
+        Press(form.focusWidget(), key);
+        return list.Selected() != was;
+      };
+      while (go("Up")) {
+      }
+      while (list.Selected() != chosen && go("Down")) {
+      }
+      Press(form.focusWidget(), "Return");
+    });
+    Press(Main->focusWidget(), "Alt+0");
+    ASSERT_TRUE(WaitFor([&] { return Main->MDIManager().GetActiveFrame(false) == chosen; }))
+        << chosen->UncountedCaption().toStdString();
+  }
+
+  /// Shows the main window maximized on the screen.
+  void ShowMainFilling(const QScreen& screen) {
+    Main->showNormal();
+    Main->move(screen.availableGeometry().topLeft());
+    Main->showMaximized();
+    ASSERT_TRUE(WaitFor([&] { return Main->frameGeometry() == screen.availableGeometry(); }))
+        << screen.name().toStdString();
+    Settle();
+  }
+
+  /// The windows of the sheet that show, from the lowest to the one on top.
+  static std::vector<std::string> Stacked(const TMDILayer& layer) {
+    std::vector<std::string> stacked;
+    for (const QObject* child : layer.Panel()->children()) {
+      const auto* frame = qobject_cast<const TMDIFrame*>(child);
+      if (frame && frame->isVisible()) stacked.push_back(frame->UncountedCaption().toStdString());
+    }
+    return stacked;
   }
 };
 
@@ -142,13 +188,13 @@ TEST_P(EveryScreenTaker, BringsEachWindowChosenFromTheWindowMenuIntoSightAndMove
   };
   // A window that the user can size comes within the sheet; a taker, which the user can't, keeps its size, and comes
   // as far into the sheet as the sheet's size lets it. Either comes over the others.
-  const auto chooseEach = [&](const std::string& where) {
+  const auto chooseEach = [&](const std::string& where, void (EveryScreenTaker::*choose)(const TMDILayer&, int)) {
     const QRect sheet = layer.SheetRect();
     for (int index = 0; index < layer.Count(); ++index) {
       const std::vector<QRect> before = bounds();
       TMDIFrame* chosen = layer.Frames()[index];
       const std::string caption = where + ": " + chosen->UncountedCaption().toStdString();
-      ASSERT_NO_FATAL_FAILURE(ChooseFromTheWindowMenu(layer, index));
+      ASSERT_NO_FATAL_FAILURE((this->*choose)(layer, index));
       const QRect now = chosen->geometry();
       EXPECT_TRUE(sheet.contains(QRect(now.topLeft(), now.size().boundedTo(sheet.size())))) << caption;
       // It lies over the others.
@@ -171,13 +217,15 @@ TEST_P(EveryScreenTaker, BringsEachWindowChosenFromTheWindowMenuIntoSightAndMove
   };
   // The main window at its least size, whose sheet is smaller than the drawing of the takers and tables.
   ShowMainAt({1000, 650}, "chosen");
-  chooseEach("1000x650");
-  // A laptop's screen at 200%, whose sheet is lower than a taker.
-  Main->move(ZoomedLaptopScreen().availableGeometry().topLeft());
-  Main->showMaximized();
-  ASSERT_TRUE(WaitFor([&] { return Main->frameGeometry() == ZoomedLaptopScreen().availableGeometry(); }));
-  Settle();
-  chooseEach(ZoomedLaptopScreen().name().toStdString());
+  chooseEach("1000x650", &EveryScreenTaker::ChooseFromTheWindowMenu);
+  // A laptop's screen at 200%, whose sheet is lower than a taker, from the Window menu and then, the windows placed at
+  // their drawing again, from the window list.
+  const QString zoomed = ZoomedLaptopScreen().name();
+  ASSERT_NO_FATAL_FAILURE(ShowMainFilling(ZoomedLaptopScreen()));
+  chooseEach(zoomed.toStdString() + " from the Window menu", &EveryScreenTaker::ChooseFromTheWindowMenu);
+  ASSERT_NO_FATAL_FAILURE(ShowMainFilling(*QGuiApplication::primaryScreen()));
+  ASSERT_NO_FATAL_FAILURE(ShowMainFilling(ZoomedLaptopScreen()));
+  chooseEach(zoomed.toStdString() + " from the window list", &EveryScreenTaker::ChooseFromTheWindowList);
 }
 
 TEST_P(EveryScreenTaker, KeepsItsDrawingAndTheDesktopAsItWasLeftWithTheWindowsChosenIntoSight) {
@@ -220,9 +268,11 @@ TEST_P(EveryScreenTaker, KeepsItsDrawingAndTheDesktopAsItWasLeftWithTheWindowsCh
   EXPECT_EQ(bounds(), squeezed);
 
   // The desktop left so opens as it was at the next start, but for the windows wholly out of sight, which come at the
-  // cascade's places.
+  // cascade's places, and with its windows over one another as they were chosen, the last from the window list.
   ASSERT_NO_FATAL_FAILURE(chooseThoseInPartOutOfSight());
+  ASSERT_NO_FATAL_FAILURE(ChooseFromTheWindowList(*opened.layer, 0));
   const std::vector<QRect> left = inSight();
+  const std::vector<std::string> stacked = Stacked(*opened.layer);
   LogOff();
   Quit();
   Restart();
@@ -235,6 +285,7 @@ TEST_P(EveryScreenTaker, KeepsItsDrawingAndTheDesktopAsItWasLeftWithTheWindowsCh
   opened.layer = board->Item(sheet());
   Settle();
   EXPECT_THAT(bounds(), IsSupersetOf(left));
+  EXPECT_EQ(Stacked(*opened.layer), stacked);
 }
 
 /// The windows of a sheet that lie over one another, by pairs.
