@@ -334,7 +334,7 @@ QString OffTheRows(const TMDILayer& layer) {
                : QString("%1 ends at %2 off the rows beside it").arg((*trades)->UncountedCaption()).arg(foot);
 }
 
-/// Each supplied sheet, in English and the request-for-stream sheet also in Russian.
+/// Each supplied sheet, in English and in Russian.
 using EveryScreenSheet = DeskTiling;
 
 INSTANTIATE_TEST_SUITE_P(SuppliedDesks, EveryScreenSheet, ValuesIn(SuppliedDesks()), DeskTestName);

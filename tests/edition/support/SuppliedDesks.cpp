@@ -87,10 +87,16 @@ std::string DeskTiling::ShowMainAt(QSize size, const QString& picture) {
 }
 
 std::vector<std::tuple<const char*, RoleDesk>> SuppliedDesks() {
-  return {{"English", {simulator::kTrader, "RFS"}},          {"Russian", {simulator::kTrader, "RFS"}},
-          {"English", {simulator::kTrader, "Algo"}},         {"English", {simulator::kTrader, "Trading"}},
-          {"English", {simulator::kManager, "FirmManager"}}, {"English", {simulator::kFirmAdmin, "FirmAdmin"}},
-          {"English", {simulator::kOperator, "TechAdmin"}},  {"English", {simulator::kClearer, "ClearAdmin"}}};
+  std::vector<std::tuple<const char*, RoleDesk>> desks;
+  for (const char* language : {"English", "Russian"}) {
+    for (const RoleDesk& desk :
+         {RoleDesk{simulator::kTrader, "RFS"}, RoleDesk{simulator::kTrader, "Algo"},
+          RoleDesk{simulator::kTrader, "Trading"}, RoleDesk{simulator::kManager, "FirmManager"},
+          RoleDesk{simulator::kFirmAdmin, "FirmAdmin"}, RoleDesk{simulator::kOperator, "TechAdmin"},
+          RoleDesk{simulator::kClearer, "ClearAdmin"}})
+      desks.emplace_back(language, desk);
+  }
+  return desks;
 }
 
 std::string DeskTestName(const testing::TestParamInfo<DeskTiling::ParamType>& test) {

@@ -56,8 +56,8 @@ protected:
   std::string ShowMainAt(QSize size, const QString& picture);
 };
 
-/// The supplied desks, each with the practice user whose desk it is: the request-for-stream sheet in English and in
-/// Russian, and the others in English.
+/// The supplied desks, each with the practice user whose desk it is, in English and in Russian, whose captions are the
+/// longer and wrap in more lines.
 std::vector<std::tuple<const char*, RoleDesk>> SuppliedDesks();
 /// The name of a test of a desk: its language and the desk.
 std::string DeskTestName(const testing::TestParamInfo<DeskTiling::ParamType>& test);
