@@ -683,13 +683,7 @@ TEST_F(Options, TheSignalsPageKeepsAStartingTimeThatIsNoneUntilItIsCorrected) {
     Press(startup, "Ctrl+A");
     Type(startup, "25:5");
     // The box refuses the time as the click on OK takes the focus from it.
-    Click(&dialog, "Ok");
-    QTimer::singleShot(0, &dialog, [&, startup] {
-      stayed = dialog.isVisible();
-      Press(startup, "Ctrl+A");
-      Type(startup, "9:5");
-      Click(&dialog, "Ok");
-    });
+    ClickOkAndRetype(&dialog, startup, "9:5", [&] { stayed = dialog.isVisible(); });
   });
 
   EXPECT_TRUE(kept);

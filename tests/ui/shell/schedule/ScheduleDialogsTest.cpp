@@ -1,5 +1,4 @@
 #include <QTimeEdit>
-#include <QTimer>
 
 #include <gmock/gmock.h>
 
@@ -155,13 +154,7 @@ TEST_F(ChangeEventTime, StaysOpenOnATimeThatIsNoneAndReportsTheTimeTypedAfterIt)
     auto* time = Child<QTimeEdit>(&form, "dtNewTime");
     Press(time, "Ctrl+A");
     Type(time, "09:05:60");
-    Click(&form, "Ok");
-    QTimer::singleShot(0, &form, [&, time] {
-      stayed = form.isVisible();
-      Press(time, "Ctrl+A");
-      Type(time, "9:5:7");
-      Click(&form, "Ok");
-    });
+    ClickOkAndRetype(&form, time, "9:5:7", [&] { stayed = form.isVisible(); });
   });
   ASSERT_EQ(dialog->ShowModal(), mrOk);
   EXPECT_TRUE(stayed);

@@ -9,6 +9,7 @@
 #include <QRadioButton>
 #include <QSpontaneKeyEvent>
 #include <QTest>
+#include <QTimer>
 #include <QWheelEvent>
 
 #include <gtest/gtest.h>
@@ -114,6 +115,15 @@ void Fill(QWidget* control, const QString& text) {
 
 void Fill(const QObject* root, const QString& path, const QString& text) {
   Fill(Child(root, path), text);
+}
+
+void ClickOkAndRetype(QWidget* dialog, QWidget* box, const QString& text, std::function<void()> refused) {
+  Click(dialog, "Ok");
+  QTimer::singleShot(0, dialog, [dialog, box, text, refused = std::move(refused)] {
+    refused();
+    Fill(box, text);
+    Click(dialog, "Ok");
+  });
 }
 
 void Press(QWidget* control, const QString& keys) {

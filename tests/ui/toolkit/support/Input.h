@@ -53,6 +53,10 @@ void Fill(const QObject* root, const QString& path, const QString& text);
 /// focused control.
 void Press(QWidget* control, const QString& keys);
 
+/// Clicks the dialog's OK while the box refuses what it holds and, once the click has been handled, runs `refused`,
+/// which tells what the dialog then shows, types `text` in place of the box's and clicks OK again.
+void ClickOkAndRetype(QWidget* dialog, QWidget* box, const QString& text, std::function<void()> refused);
+
 /// The text of a label, edit, memo, combo box or button.
 QString TextOf(const QObject* root, const QString& path);
 

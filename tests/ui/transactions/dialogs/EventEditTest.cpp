@@ -2,7 +2,6 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QTimeEdit>
-#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -60,13 +59,9 @@ TEST_F(EventEdit, StaysOpenOnATimeThatIsNoneAndSavesTheTimeTypedAfterIt) {
     Press(time, "Ctrl+A");
     Type(time, "24:00");
     // The box refuses the time as the click on OK takes the focus from it.
-    Click(&dialog, "Ok");
-    QTimer::singleShot(0, &dialog, [&, time] {
+    ClickOkAndRetype(&dialog, time, "9:5", [&, time] {
       stayed = dialog.isVisible();
       note = ShownNote(time);
-      Press(time, "Ctrl+A");
-      Type(time, "9:5");
-      Click(&dialog, "Ok");
     });
   });
 
