@@ -179,6 +179,25 @@ TEST_F(NumberEdit, RefusesANumberBelowItsLeastAndTellsWhereItsNumbersBegin) {
   EXPECT_TRUE(Edit.Valid());
 }
 
+TEST_F(NumberEdit, TellsOnTheFocusWhatARefusedNumberTakesInTheCaptionAndFontThatTheBoxHasByThen) {
+  // A window being set up gives its boxes their numbers first, and their captions and font after.
+  QLabel caption("&Price:", &Window);
+  caption.setBuddy(&Edit);
+  Edit.SetFormat(nefInteger);
+  Edit.SetMaxLength(5);
+  Edit.SetLeast(TNumberEditValue{1, 0});
+  Other.setFocus();
+  Edit.SetAsInteger(0);
+  ASSERT_TRUE(Edit.Refused());
+  caption.setText("&Limit price:");
+  QFont larger = Edit.font();
+  larger.setPointSizeF(2 * larger.pointSizeF());
+  Edit.setFont(larger);
+  Edit.setFocus();
+  EXPECT_TRUE(test::WaitForNote(&Edit, "Limit price takes numbers from 1 to 99,999"));
+  EXPECT_EQ(test::NoteOf(&Edit)->margin(), Edit.fontMetrics().height() / 4);
+}
+
 TEST_F(NumberEdit, LeavesTheBoxUnderItsNoteToTheMouse) {
   // The next box of a form lies under the note, which the user may click before the note has gone.
   Window.resize(Window.width(), 3 * Edit.height());
