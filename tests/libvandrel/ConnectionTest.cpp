@@ -261,9 +261,11 @@ private:
   std::unique_ptr<SSL, decltype(&SSL_free)> session{nullptr, SSL_free};
 };
 
-TEST_F(TlsProvider, ServesBothRolesAndRefusesStepsOutOfOrder) {
+TEST_F(TlsProvider, ServesBothRolesAndRefusesStepsOutOfOrderOrDataBeforeTheHandshake) {
   EXPECT_THAT([&] { client.ClientStep(3, {}); }, ThrowsMessage<std::logic_error>(HasSubstr("client step #3 is not")));
   EXPECT_THAT([&] { server.ClientStep(0, {}); }, ThrowsMessage<std::logic_error>(HasSubstr("server step expected")));
+  // Data sent before the handshake could only wait for the steps, whose packets don't carry it.
+  EXPECT_THAT([&] { Encrypt(client, "early"); }, ThrowsMessage<EIdOpenSSLAPISSLError>(HasSubstr("does not accept")));
 
   client.ClientStep(2, server.ServerStep(1, client.ClientStep(1, server.ServerStep(0, client.ClientStep(0, {})))));
   const std::string data(100'000, 'd');
@@ -320,27 +322,30 @@ TEST_F(TlsProvider, KeepsWhatIsSentWhileTheServerRenegotiatesAndSendsItInOrderOn
     client.CreateConnection(true);
     client.ClientStep(2, answer(client.ClientStep(1, answer(client.ClientStep(0, {})))));
 
-    // The client's hello goes with its next packet, whose data waits for the end of the handshake. An error that the
-    // host program left in the thread's queue does not make the wait a failure.
-    EXPECT_EQ(Decrypt(client, peer.Renegotiate()), "");
-    ERR_raise(ERR_LIB_USER, ERR_R_PASSED_NULL_PARAMETER);
-    std::string sent = Encrypt(client, "first ");
-    // What the server sent before it saw the hello is still read.
-    EXPECT_EQ(Decrypt(client, peer.Encrypt("reply")), "reply");
-    std::string received = peer.Decrypt(sent);
-    EXPECT_EQ(received, "");
-    ASSERT_TRUE(peer.InHandshake());
-    sent = Encrypt(client, "second ");
-    EXPECT_EQ(Decrypt(client, peer.Output()), "");
-    sent += Encrypt(client, "third ");
-    received += peer.Decrypt(sent);
-    EXPECT_EQ(received, resumes ? "first second third " : "");
-    EXPECT_FALSE(peer.InHandshake());
+    // The server may start a new handshake more than once.
+    for (int round = 0; round < 2; ++round) {
+      // The client's hello goes with its next packet, whose data waits for the end of the handshake. An error that the
+      // host program left in the thread's queue does not make the wait a failure.
+      EXPECT_EQ(Decrypt(client, peer.Renegotiate()), "");
+      ERR_raise(ERR_LIB_USER, ERR_R_PASSED_NULL_PARAMETER);
+      std::string sent = Encrypt(client, "first ");
+      // What the server sent before it saw the hello is still read.
+      EXPECT_EQ(Decrypt(client, peer.Encrypt("reply")), "reply");
+      std::string received = peer.Decrypt(sent);
+      EXPECT_EQ(received, "");
+      ASSERT_TRUE(peer.InHandshake());
+      sent = Encrypt(client, "second ");
+      EXPECT_EQ(Decrypt(client, peer.Output()), "");
+      sent += Encrypt(client, "third ");
+      received += peer.Decrypt(sent);
+      EXPECT_EQ(received, resumes ? "first second third " : "");
+      EXPECT_FALSE(peer.InHandshake());
 
-    EXPECT_EQ(Decrypt(client, peer.Output()), "");
-    received += peer.Decrypt(Encrypt(client, "fourth"));
-    EXPECT_EQ(received, "first second third fourth");
-    EXPECT_EQ(Decrypt(client, peer.Encrypt("done")), "done");
+      EXPECT_EQ(Decrypt(client, peer.Output()), "");
+      received += peer.Decrypt(Encrypt(client, "fourth"));
+      EXPECT_EQ(received, "first second third fourth");
+      EXPECT_EQ(Decrypt(client, peer.Encrypt("done")), "done");
+    }
   }
 }
 

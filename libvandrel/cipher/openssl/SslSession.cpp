@@ -73,6 +73,7 @@ std::string TSslSession::Handshake(std::string_view records) {
     const TRecordBio::TLoan loan(*fRecords, records);
     Check(fApi->SSL_do_handshake(fSession.get()));
   }
+  fShookHands = fShookHands || HandshakeFinished();
   return fRecords->TakeOutput();
 }
 
@@ -98,7 +99,7 @@ void TSslSession::Send(std::string_view data, std::string& records) {
 bool TSslSession::WaitsForHandshake(int result) const {
   // The steps of a handshake clear the thread's error queue first, so that what is left in it is their own.
   SSL* session = fSession.get();
-  return fApi->SSL_in_init(session) != 0 && fApi->SSL_get_error(session, result) == SSL_ERROR_WANT_READ;
+  return fShookHands && fApi->SSL_in_init(session) != 0 && fApi->SSL_get_error(session, result) == SSL_ERROR_WANT_READ;
 }
 
 void TSslSession::SendWaiting() {

@@ -33,9 +33,9 @@ public:
   std::string Handshake(std::string_view records);
   bool HandshakeFinished() const;
 
-  /// From plain data to records, and back; each appends to the target. Data sent while a handshake is under way, such
-  /// as one that the server starts anew, waits for its end: the feed that ends it writes the data's records, which go
-  /// out ahead of those of the next send.
+  /// From plain data to records, and back; each appends to the target. Data sent while a later handshake is under
+  /// way, such as one that the server starts anew, waits for its end: the feed that ends it writes the data's records,
+  /// which go out ahead of those of the next send. Data sent before the first handshake is over is refused.
   void Send(std::string_view data, std::string& records);
   void Feed(std::string_view records, std::string& data);
 
@@ -63,6 +63,9 @@ private:
   /// Outlives the session, which holds its BIO.
   std::unique_ptr<TRecordBio> fRecords;
   std::unique_ptr<SSL, void (*)(SSL*)> fSession;
+  /// Whether the steps have finished the first handshake. Data sent before would wait for a flight that only a step
+  /// takes in, and the last step's packet carries no data, so it is refused.
+  bool fShookHands = false;
   /// Plain data sent while a handshake is under way, in the order sent. Nothing waits once it is over, so that a send
   /// writes nothing ahead of what waits.
   std::string fWaiting;
