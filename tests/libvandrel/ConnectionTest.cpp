@@ -329,6 +329,7 @@ TEST_F(TlsProvider, KeepsWhatIsSentWhileTheServerRenegotiatesAndSendsItInOrderOn
       EXPECT_EQ(Decrypt(client, peer.Renegotiate()), "");
       ERR_raise(ERR_LIB_USER, ERR_R_PASSED_NULL_PARAMETER);
       std::string sent = Encrypt(client, "first ");
+      EXPECT_TRUE(client.ConnectionEstablished());
       // What the server sent before it saw the hello is still read.
       EXPECT_EQ(Decrypt(client, peer.Encrypt("reply")), "reply");
       std::string received = peer.Decrypt(sent);

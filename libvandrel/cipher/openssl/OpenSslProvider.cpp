@@ -59,7 +59,7 @@ TQELBuffer TOpenSslSessionEncryptProvider::Step(std::string_view role, int stepN
 }
 
 bool TOpenSslSessionEncryptProvider::ConnectionEstablished() const {
-  return fSSL && fSSL->HandshakeFinished();
+  return fSSL && fSSL->ShookHands();
 }
 
 void TOpenSslSessionEncryptProvider::Encrypt(std::string_view source, TQELBuffer& target) {

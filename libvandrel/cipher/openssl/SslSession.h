@@ -32,6 +32,8 @@ public:
   /// Takes the peer's latest flight and returns the answer to it.
   std::string Handshake(std::string_view records);
   bool HandshakeFinished() const;
+  /// Whether the steps have finished the first handshake; a later one that the server starts leaves it so.
+  bool ShookHands() const { return fShookHands; }
 
   /// From plain data to records, and back; each appends to the target. Data sent while a later handshake is under
   /// way, such as one that the server starts anew, waits for its end: the feed that ends it writes the data's records,
