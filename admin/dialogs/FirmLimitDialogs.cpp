@@ -157,7 +157,6 @@ void TdlgTransOprLoadPosn::DisplayParams(TVynParams& params) {
 }
 
 void TdlgTransOprLoadPosn::GatherParams(TVynParams& params) {
-  if (Mode() != dmPacket) params.Add("FIRMID", fFirmId);
   TdlgPacketFirmTE::GatherParams(params);
   if (edExtLimit->Valid()) params.Add("LIMIT1", edExtLimit->AsFixed());
   params.Add("LIMIT1SET", YesNo(CheckExtLimit->isChecked()));

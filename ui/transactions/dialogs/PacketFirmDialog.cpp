@@ -28,4 +28,9 @@ void TdlgPacketFirmTE::DisplayParams(TVynParams& params) {
   edFirm->setText(FirmShownName(*Store(), fFirmId));
 }
 
+void TdlgPacketFirmTE::GatherParams(TVynParams& params) {
+  if (Mode() != dmPacket) params.Add("FIRMID", fFirmId);
+  TdlgBaseTE::GatherParams(params);
+}
+
 }  // namespace salvent

@@ -7,8 +7,8 @@
 
 namespace salvent {
 
-/// A transaction dialog on one firm that stays open after each transaction: the firm is shown as it came, and in a
-/// packet it is chosen instead. Subclasses place Firm, edFirm and frmFirm in their layout.
+/// A transaction dialog on one firm that stays open after each transaction: the firm is shown as it came and sent
+/// first, and in a packet it is chosen instead. Subclasses place Firm, edFirm and frmFirm in their layout.
 class TdlgPacketFirmTE : public TdlgBaseTE {
   Q_OBJECT
 
@@ -16,6 +16,8 @@ public:
   explicit TdlgPacketFirmTE(const TTransDialogArgs& args);
 
   static QString ConfirmAction(TDialogMode) { return {}; }
+
+  void GatherParams(TVynParams& params) override;
 
 protected:
   void FormCreate() override;
@@ -25,6 +27,7 @@ protected:
   QLabel* edFirm = Add<QLabel>("edFirm");
   TfrmTransElemFirm* frmFirm = Add<TfrmTransElemFirm>("frmFirm");
 
+private:
   /// Outside a packet, the firm the dialog came with.
   QString fFirmId;
 };

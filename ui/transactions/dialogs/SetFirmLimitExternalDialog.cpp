@@ -28,11 +28,6 @@ void TdlgTransSetFirmLimitExternal::FormCreate() {
   Limit->SetFormatOfMarkets(Manager()->MarketType());
 }
 
-void TdlgTransSetFirmLimitExternal::GatherParams(TVynParams& params) {
-  if (Mode() != dmPacket) params.Put("FIRMID", fFirmId);
-  TdlgPacketFirmTE::GatherParams(params);
-}
-
 void TdlgTransSetFirmLimitExternal::SetupFocus() {
   TdlgPacketFirmTE::SetupFocus();
   Limit->ActiveEdit()->setFocus();

@@ -16,8 +16,6 @@ public:
   static QString DefaultTransName() { return "SET_LIMIT1"; }
   static QString ConfirmPrompt();
 
-  void GatherParams(TVynParams& params) override;
-
 protected:
   void FormCreate() override;
   void SetupFocus() override;
