@@ -47,6 +47,14 @@ QStringList DigitGroups(const QString& text) {
 }  // namespace
 
 template <class TBase>
+TSectionEdit<TBase>::TSectionEdit(QWidget* parent) : TBase(parent) {
+  // Another value put in, by the user or by the window, ends the refusal of the one typed before.
+  QObject::connect(this, &QDateTimeEdit::dateTimeChanged, this, [this] {
+    if (std::exchange(fRefused, false)) TInputNote::Of(this).Hide(Takes());
+  });
+}
+
+template <class TBase>
 void TSectionEdit<TBase>::keyPressEvent(QKeyEvent* event) {
   // Shift or AltGr, held for the separator to come, types nothing.
   if (IsModifierKey(event->key())) return TBase::keyPressEvent(event);

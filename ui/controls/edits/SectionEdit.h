@@ -26,11 +26,11 @@ public:
 /// itself is not taken as a second step. The value is made of the keys as they were typed, so that Qt's fitting of a
 /// day to the month shown while the month or year is still to come loses nothing. What the box can't take, typed or
 /// pasted, leaves its value as it was, and a note under the box shows what it takes; a value typed so stays refused,
-/// which holds back what the window sends, until the user types again.
+/// which holds back what the window sends, until the user types again or the window puts in another value.
 template <class TBase>
 class TSectionEdit : public TBase, public TRefusingBox {
 public:
-  using TBase::TBase;
+  explicit TSectionEdit(QWidget* parent = nullptr);
 
   bool Refused() const override { return fRefused; }
   void ShowRefusal() override;

@@ -86,6 +86,19 @@ TEST_F(TimeEdit, RefusesATimeTypedWithASectionBeyondItsRangeWithANote) {
   }
 }
 
+// The window may put in a time of its own, such as the one of another row chosen: the box holds back nothing after it.
+TEST_F(TimeEdit, TakesBackItsRefusalWhenTheWindowPutsInAnotherTime) {
+  Edit.setTime(QTime(23, 49, 59));
+  Press(&Edit, "Ctrl+A");
+  Type(&Edit, "9:75");
+  Press(&Edit, "Return");
+  ASSERT_TRUE(Edit.Refused());
+  Edit.setTime(QTime(10, 0));
+  EXPECT_FALSE(Edit.Refused());
+  auto* note = Edit.findChild<QLabel*>("LimitsNote");
+  EXPECT_FALSE(note && note->isVisible());
+}
+
 TEST_F(TimeEdit, TakesATimeTypedOverTheWholeTextThatTheMouseSelected) {
   // A triple click selects the whole text, whichever section it lands on.
   for (const int at : {0, 3, 7}) {
