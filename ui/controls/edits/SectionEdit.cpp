@@ -20,7 +20,9 @@ namespace salvent {
 namespace {
 
 constexpr TText TimeTakes{"TimeEdit", "TimeTakes", "Takes a time such as %s"};
+constexpr TText NamedTimeTakes{"TimeEdit", "NamedTimeTakes", "%s takes a time such as %s"};
 constexpr TText DateTakes{"DateEdit", "DateTakes", "Takes a date such as %s"};
+constexpr TText NamedDateTakes{"DateEdit", "NamedDateTakes", "%s takes a date such as %s"};
 
 /// Whatever parts one section from the next as a user types it: any mark, and the letters that the Russian layout
 /// has on the keys of ",", "." and ";".
@@ -301,11 +303,14 @@ void TSectionEdit<TBase>::ShowRefusal() {
 template <class TBase>
 QString TSectionEdit<TBase>::Takes() const {
   const QString format = this->displayFormat();
+  const QString name = FieldName(this);
   if constexpr (std::is_base_of_v<QTimeEdit, TBase>) {
-    return TimeTakes(QTime(14, 40).toString(format));
+    const QString example = QTime(14, 40).toString(format);
+    return name.isEmpty() ? TimeTakes(example) : NamedTimeTakes(name, example);
   } else {
     // A day after the twelfth, so that the example tells the day from the month.
-    return DateTakes(QDate(this->date().year(), 12, 31).toString(format));
+    const QString example = QDate(this->date().year(), 12, 31).toString(format);
+    return name.isEmpty() ? DateTakes(example) : NamedDateTakes(name, example);
   }
 }
 

@@ -86,6 +86,17 @@ TEST_F(TimeEdit, RefusesATimeTypedWithASectionBeyondItsRangeWithANote) {
   }
 }
 
+TEST_F(TimeEdit, NamesTheFieldOfItsLabelInItsNote) {
+  QLabel label("&Start time:", &Window);
+  label.setBuddy(&Edit);
+  Press(&Edit, "Ctrl+A");
+  Type(&Edit, "9:75");
+  Press(&Edit, "Return");
+  auto* note = Edit.findChild<QLabel*>("LimitsNote");
+  ASSERT_TRUE(note && note->isVisible());
+  EXPECT_EQ(note->text(), "Start time takes a time such as 14:40:00");
+}
+
 // The window may put in a time of its own, such as the one of another row chosen: the box holds back nothing after it.
 TEST_F(TimeEdit, TakesBackItsRefusalWhenTheWindowPutsInAnotherTime) {
   Edit.setTime(QTime(23, 49, 59));

@@ -68,7 +68,7 @@ TEST_F(EventEdit, StaysOpenOnATimeThatIsNoneAndSavesTheTimeTypedAfterIt) {
   ASSERT_TRUE(TdlgEventEdit::Execute(*Reminders, nullptr));
 
   EXPECT_TRUE(stayed);
-  EXPECT_EQ(note, "Takes a time such as 14:40:00");
+  EXPECT_EQ(note, "Time takes a time such as 14:40:00");
   ASSERT_EQ(Reminders->Records().Count(), 2);
   EXPECT_EQ(ToQTime(Reminders->Records()[1]->AsTime("FireTime")), QTime(9, 5));
 }
