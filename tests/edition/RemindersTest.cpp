@@ -6,9 +6,12 @@
 #include <gmock/gmock.h>
 
 #include "engine/UlmarManager.h"
+#include "settings/Settings.h"
+#include "settings/connections/Globals.h"
 #include "store/tables/VynTable.h"
 #include "store/views/VynView.h"
 #include "tests/edition/support/EditionTest.h"
+#include "tests/edition/support/EnglishTexts.h"
 #include "tests/tools/support/SignalOutputLog.h"
 #include "tests/ui/toolkit/support/Legibility.h"
 #include "ui/controls/vyngrid/VynGridColumn.h"
@@ -156,6 +159,37 @@ TEST_F(Reminders, TheScheduleWindowAppendsOnInsDisplaysOnEnterAndRemovesOnDel) {
   Modals.Answer(mrYes);
   Press(&grid, "Del");
   EXPECT_EQ(Row("Close the day"), nullptr);
+}
+
+/// An operator who has chosen Russian.
+struct RemindersInRussian : Reminders {
+  void SetUp() override {
+    Settings().Globals().Language = "Russian";
+    Reminders::SetUp();
+  }
+};
+
+TEST_F(RemindersInRussian, TheReminderDialogReadsInRussianAndItsNoteNamesTheTimeThatItRefuses) {
+  QStringList english, clipped;
+  QString note;
+  Modals.Drive([&](TForm& dialog) {
+    english = EnglishTexts(dialog);
+    auto* time = Child<QTimeEdit>(&dialog, "edTime");
+    Press(time, "Ctrl+A");
+    Type(time, "24:00");
+    Press(time, "Return");
+    if (const auto* shown = time->findChild<QLabel*>("LimitsNote"); shown && shown->isVisible()) note = shown->text();
+    clipped = ClippedTexts(dialog);
+    Picture(&dialog, "reminder-russian");
+    Click(&dialog, "Cancel");
+  });
+  Main->UpdateActions();
+  Action("ScheduleAppend").Execute();
+
+  // Nothing but the schedule's name, which reads the same in Russian, is English.
+  EXPECT_THAT(english, ElementsAre("Caption: Событие Davuzi"));
+  EXPECT_EQ(note, "Время: допустимо время вида 14:40:00");
+  EXPECT_THAT(clipped, IsEmpty());
 }
 
 }  // namespace
