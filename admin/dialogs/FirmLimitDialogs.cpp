@@ -2,6 +2,7 @@
 
 #include "engine/UlmarManager.h"
 #include "foundation/translation/Texts.h"
+#include "settings/profile/TEProfile.h"
 #include "store/VynData.h"
 #include "ui/toolkit/helpers/Controls.h"
 #include "ui/toolkit/helpers/TextLimit.h"
@@ -129,7 +130,8 @@ void TdlgTrdAccOrderType::GatherParams(TVynParams& params) {
   params.Put("ORDERTYPE", QString(OrderTypeDigits - 3, u'0') + digit(WaPrice) + digit(Sell) + digit(Buy));
 }
 
-TdlgTransOprLoadPosn::TdlgTransOprLoadPosn(const TTransDialogArgs& args) : TdlgPacketFirmTE(args) {
+TdlgTransOprLoadPosn::TdlgTransOprLoadPosn(const TTransDialogArgs& args)
+    : TdlgPacketFirmTE(args, &TTradingOptions::ShowCpFirmName) {
   SetCaption("Set Firm Limits by Money");
   for (TKelmaNumberEdit* edit : {edExtLimit, edUpperLimit}) {
     edit->SetFormat(nefFixed);

@@ -1,6 +1,8 @@
 #include <gmock/gmock.h>
 
 #include "admin/dialogs/FirmLimitDialogs.h"
+#include "settings/Settings.h"
+#include "settings/profile/TEProfile.h"
 #include "tests/ui/transactions/support/TransactionTest.h"
 #include "ui/controls/lookup/LookupCombo.h"
 #include "ui/transactions/frames/FrameLookups.h"
@@ -36,6 +38,24 @@ TEST_F(FirmLimitsByMoney, AreSetForTheFirmTheDialogCameWithAndLeaveItOpen) {
   EXPECT_EQ(sent[0].params.at("UPPERLIMIT"), "3000000");
   EXPECT_EQ(sent[0].params.at("UPPERLIMITSET"), "N");
   EXPECT_EQ(dialog->ModalResult(), mrNone);
+}
+
+TEST_F(FirmLimitsByMoney, NameTheFirmWhereTheProfileShowsCounterpartyFirmNames) {
+  struct {
+    bool showCpFirmName, namesInsteadOfIds;
+    QString shown;
+  } const cases[] = {{true, false, "Northwick Bank"}, {false, true, "NRTH00100000"}};
+  for (const auto& test : cases) {
+    SCOPED_TRACE(test.shown.toStdString());
+    Settings().Profile().ShowCpFirmName = test.showCpFirmName;
+    Settings().Profile().NamesInsteadOfIds = test.namesInsteadOfIds;
+    TVynParams params = Row;
+    params.Add("FIRMID", "NRTH00100000");
+    auto* dialog = OpenDialog<TdlgTransOprLoadPosn>(params);
+    EXPECT_EQ(TextOf(dialog, "edFirm"), test.shown);
+    EXPECT_EQ(VarToStr(Gathered(dialog).Get("FIRMID")), "NRTH00100000");
+    dialog->close();
+  }
 }
 
 TEST_F(FirmLimitsByMoney, AreForTheFirmChosenInAPacket) {

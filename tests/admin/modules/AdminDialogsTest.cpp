@@ -42,6 +42,7 @@ TEST_P(AdminDialogs, SendTheirTransactionAndShowWhatTheExchangeThenHolds) {
   Settings().Globals().Language = language;
   LogOnAs(*test.user);
   Settings().Profile().ShowCpFirmName = !test.byId;
+  Settings().Profile().NamesInsteadOfIds = !test.byId;
   TfrBaseBrowse* window = OpenAt(test.window, test.row);
 
   const QString picture = language == QString("Russian") ? QString(test.name) + "-russian" : QString(test.name);

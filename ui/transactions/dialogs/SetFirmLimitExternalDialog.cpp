@@ -2,6 +2,7 @@
 
 #include "engine/UlmarManager.h"
 #include "foundation/translation/Texts.h"
+#include "settings/profile/TEProfile.h"
 #include "ui/toolkit/helpers/Controls.h"
 
 namespace salvent {
@@ -11,7 +12,8 @@ constexpr TText ConfirmSetLimit1{"ConfirmSetLimit1", "change firm external limit
 
 }  // namespace
 
-TdlgTransSetFirmLimitExternal::TdlgTransSetFirmLimitExternal(const TTransDialogArgs& args) : TdlgPacketFirmTE(args) {
+TdlgTransSetFirmLimitExternal::TdlgTransSetFirmLimitExternal(const TTransDialogArgs& args)
+    : TdlgPacketFirmTE(args, &TTradingOptions::NamesInsteadOfIds) {
   SetCaption("Set External Firm Limit by Money");
   Limit->Limit->setText("Internal limit:");
   SetContent(Column{Field(Firm, edFirm), frmFirm, frmBankAccId, Limit});

@@ -15,8 +15,8 @@
 namespace salvent {
 namespace {
 
-QString NameOf(const TVynStore& store, const QString& table, const QString& field, const QString& id) {
-  if (!Settings().Profile().ShowCpFirmName || id.isEmpty()) return id;
+QString NameOf(const TVynStore& store, const QString& table, const QString& field, const QString& id, bool byName) {
+  if (!byName || id.isEmpty()) return id;
   const TVynTable* rows = store.Tables().Find(table);
   const TVynColumn* name = FindColumn(rows, field);
   const TVynRecord* row = name ? rows->Records().Find({id}) : nullptr;
@@ -84,11 +84,15 @@ TFirmListLayout FirmListLayout() {
 }
 
 QString FirmShownName(const TVynStore& store, const QString& firm) {
-  return NameOf(store, "FIRMS", "FIRMNAME", firm);
+  return FirmShownName(store, firm, Settings().Profile().ShowCpFirmName);
+}
+
+QString FirmShownName(const TVynStore& store, const QString& firm, bool byName) {
+  return NameOf(store, "FIRMS", "FIRMNAME", firm, byName);
 }
 
 QString UserShownName(const TVynStore& store, const QString& user) {
-  return NameOf(store, "USERS", "USERNAME", user);
+  return NameOf(store, "USERS", "USERNAME", user, Settings().Profile().ShowCpFirmName);
 }
 
 Variant ValueSetDefault(const TdlgBaseTE& dialog, const TValueSet* valueSet) {

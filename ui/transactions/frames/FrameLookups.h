@@ -40,6 +40,8 @@ TFirmListLayout FirmListLayout();
 /// name (its option "ShowCpFirmName"), as the lists of the frames do, otherwise the id. The id too while the store
 /// doesn't hold the row. Only the id is ever sent.
 QString FirmShownName(const TVynStore& store, const QString& firm);
+/// The same where another option of the profile chooses between the name and the id.
+QString FirmShownName(const TVynStore& store, const QString& firm, bool byName);
 QString UserShownName(const TVynStore& store, const QString& user);
 
 /// The set's default for the dialog's current board; Empty without one.

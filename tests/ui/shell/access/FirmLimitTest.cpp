@@ -37,8 +37,7 @@ TEST_F(FirmLimit, IsSetForTheFirmOfThePosition) {
                                                             {"TAG", "CASH"},
                                                             {"BANKACCID", "NRTH00100001"},
                                                             {"LIMIT1SET", "Y"}});
-  // The profile lists firms by name; the id is sent.
-  EXPECT_EQ(TextOf(dialog, "edFirm"), "Northwick Bank");
+  EXPECT_EQ(TextOf(dialog, "edFirm"), "NRTH00100000");
   EXPECT_FALSE(Child<QWidget>(dialog, "Ok")->isEnabled());
   Type(Child<QWidget>(dialog, "Limit.edExtLimit"), "1250000.5");
   Send(dialog);
@@ -51,6 +50,23 @@ TEST_F(FirmLimit, IsSetForTheFirmOfThePosition) {
   const auto position = Position("NRTH00100000", "RUB");
   EXPECT_EQ(position.at("LIMIT1"), "1250000.5");
   EXPECT_EQ(position.at("LIMIT1SET"), "Y");
+}
+
+TEST_F(FirmLimit, NamesTheFirmWhereTheProfileShowsNamesInsteadOfIds) {
+  struct {
+    bool showCpFirmName, namesInsteadOfIds;
+    QString shown;
+  } const cases[] = {{false, true, "Northwick Bank"}, {true, false, "NRTH00100000"}};
+  for (const auto& test : cases) {
+    SCOPED_TRACE(test.shown.toStdString());
+    Settings().Profile().ShowCpFirmName = test.showCpFirmName;
+    Settings().Profile().NamesInsteadOfIds = test.namesInsteadOfIds;
+    auto* dialog = OpenDialog<TdlgTransSetFirmLimitExternal>(
+        {{"FIRMID", "NRTH00100000"}, {"CURRCODE", "RUB"}, {"TAG", "CASH"}, {"BANKACCID", "NRTH00100001"}});
+    EXPECT_EQ(TextOf(dialog, "edFirm"), test.shown);
+    EXPECT_EQ(VarToStr(Gathered(dialog).Get("FIRMID")), "NRTH00100000");
+    dialog->close();
+  }
 }
 
 TEST_F(FirmLimit, IsForTheFirmChosenInAPacketByWhatItsListShows) {
