@@ -46,6 +46,9 @@ void TfrmTransElemFirmBankAcc::InitializeControls() {
     lcFirm->hide();
   }
   fAccount = std::make_unique<TDefaultAccount>(*Dialog());
+  // The frame owns it: the dialog, whose child it is made, would free it first once the frame has moved into the
+  // scrolling body of a dialog too large for its screen.
+  fAccount->setParent(this);
   RegisterAsActionClient();
   TfrmTransElemFirm::InitializeControls();
   fBankAccTable = Dialog()->Store()->Tables().Find("RISK_BANKACC");
