@@ -68,6 +68,17 @@ void TdlgBase::KeepOnScreen() {
   move(PlaceInside(CenteredIn(size().grownBy(frame), before), workArea));
 }
 
+/// The layout of a dialog of fixed size may settle only as the dialog shows, as with a scrolling body wider by its bar
+/// or rows that came in, at a size other than the one that it was placed for: it then comes back inside the work area.
+/// A hidden dialog has its resizes as it shows.
+void TdlgBase::resizeEvent(QResizeEvent* event) {
+  TfmBase::resizeEvent(event);
+  if (IsSizeable()) return;
+  const QRect whole(pos(), size().grownBy(WindowFrameOf(*this)));
+  const QRect workArea = WorkAreaOf(whole);
+  if (!workArea.contains(whole)) move(PlaceInside(whole, workArea));
+}
+
 void TdlgBase::StorePosition() const {
   if (fAlreadyShown) SaveDialogPosition(*this, fDesignedPosition);
 }

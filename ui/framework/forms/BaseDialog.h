@@ -31,6 +31,7 @@ protected:
   void DoShow() override;
   void BeforeShown() override;
   void BeforeDestruction() override;
+  void resizeEvent(QResizeEvent* event) override;
 
 private:
   void KeepOnScreen();

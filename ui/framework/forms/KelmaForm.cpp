@@ -36,7 +36,10 @@ void TKelmaForm::FormShowingChanged(bool showing) {
 }
 
 void TKelmaForm::CenterOn(const QRect& area) {
-  move(PlaceInside(CenteredIn(size(), area), WorkAreaOf(area)));
+  // The frame goes with the form into the work area: a dialog centred on a main window larger than its screen, which
+  // the work area pulls back, would otherwise reach past the screen's edge by its frame and title bar.
+  const QRect centred = CenteredIn(size(), area);
+  move(PlaceInside({centred.topLeft(), size().grownBy(WindowFrameOf(*this))}, WorkAreaOf(area)));
   SetPosition(TFormPosition::Designed);
 }
 
