@@ -5,6 +5,7 @@
 #include <set>
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QDirIterator>
 #include <QFile>
 #include <QFontMetrics>
@@ -13,6 +14,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QScreen>
 #include <QTabBar>
@@ -47,6 +49,7 @@
 #include "ui/controls/actions/ContextAction.h"
 #include "ui/controls/actions/VynContext.h"
 #include "ui/controls/basic/FileDialogs.h"
+#include "ui/controls/grid/Grid.h"
 #include "ui/framework/mdi/MDIFrame.h"
 #include "ui/framework/mdi/MDILayer.h"
 #include "ui/shell/Startup.h"
@@ -57,6 +60,7 @@
 #include "ui/toolkit/forms/ComponentOwner.h"
 #include "ui/toolkit/forms/Form.h"
 #include "ui/toolkit/forms/Frame.h"
+#include "ui/toolkit/layout/BodyScroller.h"
 #include "ui/transactions/framework/TransDialogClass.h"
 #include "ui/transactions/framework/ValueSetEditors.h"
 
@@ -470,8 +474,46 @@ private:
 
 /// Dialogs as each practice user reaches them: from the row menu of every table window that the user can open, on a row
 /// where the item may run, and from the menus, with the first row of a table chosen. Each is cancelled.
-class RussianDialogs : public RussianWindows, public testing::WithParamInterface<simulator::PracticeUser> {
+class EveryDialog : public RussianWindows {
 protected:
+  /// Logs the user on in `language` with rows in the windows whose row menus open dialogs, and waits for the user's
+  /// sessions.
+  void LogOnWithRows(const simulator::PracticeUser& user, const QString& language) {
+    Settings().Globals().Language = language;
+    ConfigureSessions(user);
+    GiveTheWindowsRows(user);
+    ASSERT_TRUE(PutThePracticeFirmsRoleFile());
+    ASSERT_TRUE(AllowApplicationStart(Options));
+    LogOn(user);
+    ASSERT_TRUE(WaitFor([&] { return SessionsConnected(); }, 20000));
+  }
+
+  /// Opens every dialog of the row menus and the menus once; the dialogs opened, by their items.
+  std::set<QString> OpenEveryDialog() {
+    std::set<QString> tables;
+    std::set<QString> tried;
+    for (const QPointer<TAction> table : Enabled(true)) {
+      if (!table || !tables.insert(table->objectName()).second) continue;
+      TfrBaseBrowse* window = OpenTableWithARow(*table);
+      if (!window) continue;
+      const QPointer<TfrBaseBrowse> alive = window;
+      // The window's own commands are the same in every window; a row's open on what its table holds.
+      for (const QPointer<TAction>& action : RowMenuDialogs(*window)) {
+        if (!action || !alive) continue;
+        const bool own = window->isAncestorOf(qobject_cast<QWidget*>(action->parent())) || action->parent() == window;
+        const QString key = own ? action->objectName() : action->objectName() + " of " + table->objectName();
+        if (!tried.contains(key) && RunOnARow(*window, *action)) tried.insert(key);
+      }
+      if (!alive || !Focus({})) continue;
+      for (const QPointer<TAction> action : Enabled(false)) {
+        if (!action || !action->text().endsWith("...") || !tried.insert(action->objectName()).second) continue;
+        ShowActive(Main.Get());
+        action->trigger();
+      }
+    }
+    return tried;
+  }
+
   /// The sessions of the request-for-stream and algo systems, for a user whom they know, as the practice run has them.
   void ConfigureSessions(const simulator::PracticeUser& user) {
     const struct {
@@ -593,14 +635,10 @@ protected:
   QStringList fSessions;
 };
 
+class RussianDialogs : public EveryDialog, public testing::WithParamInterface<simulator::PracticeUser> {};
+
 TEST_P(RussianDialogs, EveryDialogOfTheMenusAndTheRowMenusReadsInRussian) {
-  Settings().Globals().Language = "Russian";
-  ConfigureSessions(GetParam());
-  GiveTheWindowsRows(GetParam());
-  ASSERT_TRUE(PutThePracticeFirmsRoleFile());
-  ASSERT_TRUE(AllowApplicationStart(Options));
-  LogOn(GetParam());
-  ASSERT_TRUE(WaitFor([&] { return SessionsConnected(); }, 20000));
+  ASSERT_NO_FATAL_FAILURE(LogOnWithRows(GetParam(), "Russian"));
   QList<TUntranslated> found;
   QStringList clipped;
   const ShownWindows watcher([&](QWidget& window) {
@@ -627,32 +665,81 @@ TEST_P(RussianDialogs, EveryDialogOfTheMenusAndTheRowMenusReadsInRussian) {
       for (const QString& area : ScrolledAcross(window)) clipped << name + ": " + area + " scrolls across";
     }
   });
-  std::set<QString> tables;
-  std::set<QString> tried;
-  for (const QPointer<TAction> table : Enabled(true)) {
-    if (!table || !tables.insert(table->objectName()).second) continue;
-    TfrBaseBrowse* window = OpenTableWithARow(*table);
-    if (!window) continue;
-    const QPointer<TfrBaseBrowse> alive = window;
-    // The window's own commands are the same in every window; a row's open on what its table holds.
-    for (const QPointer<TAction>& action : RowMenuDialogs(*window)) {
-      if (!action || !alive) continue;
-      const bool own = window->isAncestorOf(qobject_cast<QWidget*>(action->parent())) || action->parent() == window;
-      const QString key = own ? action->objectName() : action->objectName() + " of " + table->objectName();
-      if (!tried.contains(key) && RunOnARow(*window, *action)) tried.insert(key);
-    }
-    if (!alive || !Focus({})) continue;
-    for (const QPointer<TAction> action : Enabled(false)) {
-      if (!action || !action->text().endsWith("...") || !tried.insert(action->objectName()).second) continue;
-      ShowActive(Main.Get());
-      action->trigger();
-    }
-  }
-  EXPECT_GT(tried.size(), 20U);
+  EXPECT_GT(OpenEveryDialog().size(), 20U);
   ExpectRussian(found, "texts of dialogs are");
   clipped.removeDuplicates();
   EXPECT_EQ(clipped.join('\n').toStdString(), "") << "Russian runs longer than English; these don't show whole";
 }
+
+/// What keeps a user from a window on its screen: the window reaching past the work area, a button of its button row
+/// out of sight, a text cut, a list or grid too short for a row.
+QStringList OutOfReach(QWidget& window, const QScreen& screen) {
+  QStringList faults;
+  if (!screen.availableGeometry().contains(window.frameGeometry()))
+    faults << Format("%d x %d at %d, %d reaches past the work area", window.frameGeometry().width(),
+                     window.frameGeometry().height(), window.frameGeometry().x() - screen.availableGeometry().x(),
+                     window.frameGeometry().y() - screen.availableGeometry().y());
+  const TBodyScroller* scroller = TBodyScroller::Of(window);
+  for (const QPushButton* button : window.findChildren<QPushButton*>()) {
+    if (button->isVisible() && !(scroller && scroller->isAncestorOf(button)) && !InSight(button))
+      faults << button->objectName() + " out of sight";
+  }
+  for (const QAbstractItemView* list : window.findChildren<QAbstractItemView*>()) {
+    const bool rows = list->model() && list->model()->rowCount() > 0;
+    const int row = rows ? list->sizeHintForRow(0) : list->fontMetrics().height();
+    if (list->isVisible() && list->viewport()->height() < row) faults << list->objectName() + " shows no row";
+  }
+  for (const TTavroGrid* grid : window.findChildren<TTavroGrid*>()) {
+    if (grid->isVisible() && grid->viewport()->height() < grid->HeaderHeight() + grid->DefaultRowHeight())
+      faults << grid->objectName() + " shows no row";
+  }
+  return faults + ClippedTexts(window);
+}
+
+/// A screen of the window tests, by the name that the tests take from it.
+struct NamedScreen {
+  const char* name;
+  QScreen& (*screen)();
+};
+
+/// Each practice user's dialogs in each language, with the main window on a laptop's screen at 200% or on a small
+/// laptop's.
+class DialogsOnSmallScreens
+    : public EveryDialog,
+      public testing::WithParamInterface<std::tuple<const char*, NamedScreen, simulator::PracticeUser>> {};
+
+TEST_P(DialogsOnSmallScreens, LieWholeOnTheScreenWithTheirButtonsTextsAndARowOfEachListInSight) {
+  const auto& [language, screenOf, user] = GetParam();
+  ASSERT_NO_FATAL_FAILURE(LogOnWithRows(user, language));
+  QScreen& screen = screenOf.screen();
+  Main->SetBounds(screen.availableGeometry());
+  QStringList faults;
+  const ShownWindows watcher([&](QWidget& shown) {
+    if (!qobject_cast<TForm*>(&shown) || &shown == Main.Get()) return;
+    // Once the window has finished its layout and taken its place.
+    QTimer::singleShot(0, &shown, [&, window = &shown] {
+      const QString name = QString(window->metaObject()->className()).section("::", -1);
+      Picture(window, QString("%1_%2_%3_%4").arg(language, screen.name(), user.id, name));
+      for (const QString& fault : OutOfReach(*window, screen)) faults << name + ": " + fault;
+    });
+  });
+  EXPECT_GT(OpenEveryDialog().size(), 10U);
+  faults.removeDuplicates();
+  EXPECT_EQ(faults.join('\n').toStdString(), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(UsersAndScreens, DialogsOnSmallScreens,
+                         testing::Combine(testing::Values("English", "Russian"),
+                                          testing::Values(NamedScreen{"Zoomed", &ZoomedLaptopScreen},
+                                                          NamedScreen{"Small", &SmallLaptopScreen}),
+                                          testing::Values(simulator::kTrader, simulator::kFirmAdmin,
+                                                          simulator::kTrustee, simulator::kOperator,
+                                                          simulator::kClearer)),
+                         [](const auto& test) {
+                           return Format("%s_%s_%s", std::get<0>(test.param), std::get<1>(test.param).name,
+                                         std::get<2>(test.param).id)
+                               .toStdString();
+                         });
 
 INSTANTIATE_TEST_SUITE_P(Users, RussianDialogs,
                          testing::Values(simulator::kTrader, simulator::kManager, simulator::kFirmAdmin,
