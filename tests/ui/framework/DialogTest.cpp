@@ -150,6 +150,38 @@ TEST_F(Dialog, ASizeKeptFromALargerScreenShrinksToTheSmallerOne) {
   }
 }
 
+/// The window of the dialog with its frame and title bar, on any platform.
+QRect Whole(const QWidget& dialog) {
+  return {dialog.pos(), dialog.size().grownBy(WindowFrameOf(dialog))};
+}
+
+TEST_F(Dialog, CentredOnAMainWindowLargerThanItsScreenLiesWholeInTheWorkArea) {
+  const QRect laptop = LaptopScreen().availableGeometry();
+  Main->SetBounds({laptop.topLeft(), laptop.size() * 2});
+  auto* dialog = Open<TSampleDialog>();
+  EXPECT_TRUE(laptop.contains(Whole(*dialog)));
+  EXPECT_EQ(Whole(*dialog).bottomRight(), laptop.bottomRight());
+}
+
+TEST_F(Dialog, OfFixedSizeThatGrowsKeepsItsPlaceAndComesBackInsideOnlyWhereItWouldReachPast) {
+  const QRect laptop = LaptopScreen().availableGeometry();
+  Main->SetBounds({laptop.topLeft() + QPoint(100, 100), QSize(500, 400)});
+  auto* dialog = Open<TSampleDialog>();
+  const QPoint placed = laptop.topLeft() + QPoint(30, 40);
+  dialog->move(placed);
+  const int width = dialog->width();
+  dialog->Kind->setMinimumWidth(width + 50);
+  ASSERT_TRUE(WaitFor([&] { return dialog->width() > width; }));
+  EXPECT_EQ(dialog->pos(), placed);
+
+  dialog->move(laptop.bottomRight() - Whole(*dialog).bottomRight() + dialog->pos());
+  ASSERT_TRUE(laptop.contains(Whole(*dialog)));
+  dialog->Kind->setMinimumWidth(dialog->width() + 50);
+  ASSERT_TRUE(WaitFor([&] { return dialog->width() > width + 50; }));
+  EXPECT_TRUE(laptop.contains(Whole(*dialog)));
+  EXPECT_EQ(Whole(*dialog).right(), laptop.right());
+}
+
 TEST_F(Dialog, ThatWasNeverShownKeepsItsStoredPlace) {
   Load("x='30' y='40'");
   CreateOwned<TSampleDialog>();
