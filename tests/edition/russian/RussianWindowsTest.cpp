@@ -741,6 +741,36 @@ INSTANTIATE_TEST_SUITE_P(UsersAndScreens, DialogsOnSmallScreens,
                                .toStdString();
                          });
 
+/// A first logon's choice of boards in each language, with the main window on a laptop's screen at 200% or on a small
+/// laptop's.
+class BoardSelectionOnSmallScreens : public RussianWindows,
+                                     public testing::WithParamInterface<std::tuple<const char*, NamedScreen>> {};
+
+TEST_P(BoardSelectionOnSmallScreens, LiesWholeWithItsButtonsTextsAndARowOfEachListInSight) {
+  const auto& [language, screenOf] = GetParam();
+  Settings().Globals().Language = language;
+  QScreen& screen = screenOf.screen();
+  std::optional<QStringList> faults;
+  LogOnChoosingBoards(
+      [&](TForm& boards) {
+        faults = OutOfReach(boards, screen);
+        Picture(&boards, QString("board-selection_%1_%2").arg(language, screen.name()));
+        Click(&boards, "Ok");
+      },
+      screen.availableGeometry());
+  ASSERT_TRUE(WaitFor([this] { return Main->Session.Good; }));
+  ASSERT_TRUE(faults) << "no board selection";
+  EXPECT_EQ(faults->join('\n').toStdString(), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(LanguagesAndScreens, BoardSelectionOnSmallScreens,
+                         testing::Combine(testing::Values("English", "Russian"),
+                                          testing::Values(NamedScreen{"Zoomed", &ZoomedLaptopScreen},
+                                                          NamedScreen{"Small", &SmallLaptopScreen})),
+                         [](const auto& test) {
+                           return Format("%s_%s", std::get<0>(test.param), std::get<1>(test.param).name).toStdString();
+                         });
+
 INSTANTIATE_TEST_SUITE_P(Users, RussianDialogs,
                          testing::Values(simulator::kTrader, simulator::kManager, simulator::kFirmAdmin,
                                          simulator::kRival, simulator::kTrustee, simulator::kOperator,

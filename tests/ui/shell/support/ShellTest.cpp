@@ -111,9 +111,10 @@ void ShellTest::LogOn(const simulator::PracticeUser& user) {
   ShowActive(Main.Get());
 }
 
-void ShellTest::LogOnChoosingBoards(std::function<void(TForm&)> choose) {
+void ShellTest::LogOnChoosingBoards(std::function<void(TForm&)> choose, const QRect& bounds) {
   SetCommandLine({"-nss"});
   Start();
+  if (!bounds.isNull()) Main->SetBounds(bounds);
   Modals.Drive([](TForm& logon) {
     Fill(&logon, "cbUser", "TRADER");
     Fill(&logon, "edPassword", "trader");

@@ -2,6 +2,8 @@
 
 #include <functional>
 
+#include <QRect>
+
 #include "simulator/exchange/Simulator.h"
 #include "tests/foundation/support/ScopedLanguage.h"
 #include "tests/settings/support/ScopedSettings.h"
@@ -33,8 +35,9 @@ protected:
   /// Starts if need be, answers the logon dialog and waits until the session is open with every board selected.
   void LogOn(const simulator::PracticeUser& user = simulator::kTrader);
   /// Starts the practice trader's logon as a user without stored boards does, and lets `choose` answer the board
-  /// selection that it shows. Returns at once: the session opens once the dialog is answered.
-  void LogOnChoosingBoards(std::function<void(salvent::TForm&)> choose);
+  /// selection that it shows, with the window at `bounds` when they are given. Returns at once: the session opens once
+  /// the dialog is answered.
+  void LogOnChoosingBoards(std::function<void(salvent::TForm&)> choose, const QRect& bounds = {});
   /// Waits until the session's store is gone.
   void LogOff();
   /// Closes the window as its user does, once logged off, but leaves the program running.
