@@ -106,7 +106,11 @@ void TfrRfsDisplay::FitFrame() {
   if (Frame()->Status() != TWindowState::wsNormal) return;
   // A sheet laid out before the frame showed its work, out of sight, gives it the room for it where it has that.
   Frame()->WorkChanged();
-  Frame()->SetClientSize(Frame()->ClientRect().size().expandedTo(fActionFrame->minimumSizeHint()));
+  // Where the window is lower than its controls, as on a sheet too small for them or in a desktop saved on one, they
+  // scroll within it.
+  const QSize scrolling = ScrollingWorkSize();
+  Frame()->SetClientSize(
+      Frame()->ClientRect().size().expandedTo(scrolling.isValid() ? scrolling : fActionFrame->minimumSizeHint()));
 }
 
 QSize TfrRfsDisplay::WorkingSize(int /*width*/) const {
@@ -114,6 +118,11 @@ QSize TfrRfsDisplay::WorkingSize(int /*width*/) const {
   const int bar =
       qobject_cast<const TfrRfsTaker*>(fActionFrame.data()) ? Scroller->verticalScrollBar()->sizeHint().width() : 0;
   return fActionFrame->minimumSizeHint() + QSize(bar, 0);
+}
+
+QSize TfrRfsDisplay::ScrollingWorkSize() const {
+  const auto* taker = qobject_cast<const TfrRfsTaker*>(fActionFrame.data());
+  return taker ? QSize(WorkingSize(0).width(), taker->LeastScrolledHeight()) : QSize();
 }
 
 bool TfrRfsDisplay::eventFilter(QObject* watched, QEvent* event) {

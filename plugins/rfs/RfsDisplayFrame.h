@@ -29,6 +29,8 @@ public:
   /// The least size of the taker's or maker's controls, with room beside them for the scroll bar that brings the
   /// taker's deeper quotes into sight.
   QSize WorkingSize(int width) const override;
+  /// A taker's controls scroll up and down within their own width, at least a row of them in sight.
+  QSize ScrollingWorkSize() const override;
 
   /// Null until the first Display, and on a sheet out of sight until the sheet is first shown.
   TfrRfsBaseAction* ActionFrame() const { return fActionFrame; }

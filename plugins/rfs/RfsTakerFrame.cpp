@@ -861,6 +861,10 @@ void TfrRfsTaker::DoUpdateControls() {
   RfsSession->UpdateControls(fAuctionID != 0 || Transaction() == trStart);
 }
 
+int TfrRfsTaker::LeastScrolledHeight() const {
+  return layout()->contentsMargins().top() + StartStop->sizeHint().height() + ControlSpacing;
+}
+
 void TfrRfsTaker::SetExpanded(bool value) {
   if (value == fExpanded) return;
   fExpanded = value;

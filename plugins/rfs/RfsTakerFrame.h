@@ -67,6 +67,8 @@ public:
   TSecType SecType() const { return fSecType; }
   void SetSecType(TSecType type);
   bool Expanded() const { return fExpanded; }
+  /// The least height of a window through which the controls scroll: a row of them, as high as the Get Price button.
+  int LeastScrolledHeight() const;
   void SetExpanded(bool value);
 
   /// Reads the amount box's kind of text for the chosen security; a valid one is rewritten in its canonical form.

@@ -3,6 +3,8 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 
 #include <gmock/gmock.h>
 
@@ -334,6 +336,32 @@ QString OffTheRows(const TMDILayer& layer) {
                : QString("%1 ends at %2 off the rows beside it").arg((*trades)->UncountedCaption()).arg(foot);
 }
 
+/// The takers' Get Price and take buttons that their windows don't bring into sight, whole or, where the window is
+/// lower than the button, across its middle, as the window scrolls to each; the windows are left as they were scrolled.
+QString OutOfReach(const TMDILayer& layer) {
+  QStringList out;
+  for (const TMDIFrame* frame : layer.Frames()) {
+    const auto* taker = frame->Child() ? frame->Child()->Interior()->findChild<TfrRfsTaker*>() : nullptr;
+    if (!taker || !frame->isVisible()) continue;
+    auto* scroller = frame->Child()->Interior()->findChild<QScrollArea*>("Scroller");
+    const QPoint was(scroller->horizontalScrollBar()->value(), scroller->verticalScrollBar()->value());
+    for (const char* name : {"StartStop", "TakeSell", "TakeBuy"}) {
+      auto* control = taker->findChild<QWidget*>(name);
+      scroller->ensureWidgetVisible(control, 0, 0);
+      const QRect shown = QRect(control->mapTo(scroller->viewport(), QPoint()), control->size());
+      const QRect view = scroller->viewport()->rect();
+      const bool whole = view.contains(shown);
+      const bool across = shown.height() > view.height() &&
+                          view.contains(QRect(shown.left(), view.top(), shown.width(), view.height()));
+      if ((!whole && !across) || !frame->rect().contains(scroller->viewport()->mapTo(frame, view.center())))
+        out << QString("%1 of %2").arg(name, frame->UncountedCaption());
+    }
+    scroller->horizontalScrollBar()->setValue(was.x());
+    scroller->verticalScrollBar()->setValue(was.y());
+  }
+  return out.join('\n');
+}
+
 /// Each supplied sheet, in English and in Russian.
 using EveryScreenSheet = DeskTiling;
 
@@ -348,12 +376,13 @@ TEST_P(EveryScreenSheet, ShowsEveryWindowInSightClearOfTheOthersWithRowsOfEveryT
   const TMDILayer& layer = *opened.layer;
   // Three rows of every table, but on a small laptop's sheet, where the request-for-stream sheet's three takers, at
   // the least height that their controls take, leave its five tables the room for two rows each, in two rows of
-  // tables below the takers.
+  // tables below the takers; and on a laptop's screen at 200%, lower than a taker's controls, where the takers scroll
+  // theirs, and the tables show a row each.
   const bool takers = std::get<1>(GetParam()).desk == std::string("RFS");
-  const auto faults = [&](bool small) {
-    const int rows = small && takers ? 2 : 3;
-    QStringList all{OutOfSheet(layer), Overlapping(layer), ShortTables(layer, rows), CutCodes(layer),
-                    OffTheRows(layer)};
+  const auto faults = [&](const QScreen* screen) {
+    const int rows = !takers ? 3 : screen == &ZoomedLaptopScreen() ? 1 : screen == &SmallLaptopScreen() ? 2 : 3;
+    QStringList all{OutOfSheet(layer), Overlapping(layer), ShortTables(layer, rows),
+                    CutCodes(layer),   OffTheRows(layer),  OutOfReach(layer)};
     all.removeAll(QString());
     return all.join('\n').toStdString();
   };
@@ -361,10 +390,12 @@ TEST_P(EveryScreenSheet, ShowsEveryWindowInSightClearOfTheOthersWithRowsOfEveryT
   ASSERT_EQ(Main->screen(), &SmallLaptopScreen());
   Settle();
   Picture(Main.Get(), QString("first.%1").arg(desk));
-  EXPECT_EQ(faults(true), "") << "as it first shows";
-  // The main window fills the screen of a small laptop and of a laptop, and then has those sizes and a larger one on
-  // a larger screen.
-  for (QScreen* screen : {&SmallLaptopScreen(), &LaptopScreen()}) {
+  EXPECT_EQ(faults(&SmallLaptopScreen()), "") << "as it first shows";
+  // The main window fills the screen of a small laptop, of a laptop, and of a laptop at 200% for the takers, and then
+  // has the sizes of the first two and a larger one on a larger screen.
+  std::vector<QScreen*> screens{&SmallLaptopScreen(), &LaptopScreen()};
+  if (takers) screens.push_back(&ZoomedLaptopScreen());
+  for (QScreen* screen : screens) {
     Main->showNormal();
     Main->move(screen->availableGeometry().topLeft());
     Main->showMaximized();
@@ -372,13 +403,14 @@ TEST_P(EveryScreenSheet, ShowsEveryWindowInSightClearOfTheOthersWithRowsOfEveryT
         << screen->name().toStdString();
     Settle();
     Picture(Main.Get(), QString("screen.%1.%2").arg(desk, screen->name()));
-    EXPECT_EQ(faults(screen == &SmallLaptopScreen()), "") << screen->name().toStdString();
+    EXPECT_EQ(faults(screen), "") << screen->name().toStdString();
   }
   Main->showNormal();
   Main->move(0, 0);
   for (const QSize size : {QSize(1100, 650), QSize(1280, 690), QSize(1366, 768), QSize(1440, 900)}) {
     const std::string named = ShowMainAt(size, QString("sized.") + std::get<1>(GetParam()).desk);
-    EXPECT_EQ(faults(size.width() <= SmallLaptopScreen().availableSize().width()), "") << named;
+    const bool small = size.width() <= SmallLaptopScreen().availableSize().width();
+    EXPECT_EQ(faults(small ? &SmallLaptopScreen() : &LaptopScreen()), "") << named;
   }
 }
 

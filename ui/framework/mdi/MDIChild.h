@@ -28,6 +28,10 @@ public:
   /// The height beyond the working size that the child has next where its sheet has room beyond every window's
   /// working size, such as a table's second row; none where it shares that room with the others.
   virtual int WantedWorkHeight() const { return 0; }
+  /// The least size of a client area through which the child scrolls its work where its sheet has no room for the
+  /// working size, as a window of controls that the user can't size scrolls them below its caption; invalid for a
+  /// child that doesn't scroll so.
+  virtual QSize ScrollingWorkSize() const { return {}; }
 };
 
 /// Offered by a child that can paint a thumbnail of itself.

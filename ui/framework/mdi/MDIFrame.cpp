@@ -150,6 +150,11 @@ QSize TMDIFrame::WorkSize(int width) const {
   return work.isValid() ? minimumSize().expandedTo(around + work) : minimumSize();
 }
 
+QSize TMDIFrame::ScrollingSize(int width) const {
+  const QSize scrolling = fChild && !fStandsIn ? fChild->ScrollingWorkSize() : QSize();
+  return scrolling.isValid() ? minimumSize().expandedTo(size() - ClientRect().size() + scrolling) : WorkSize(width);
+}
+
 QSize TMDIFrame::WorkingSize(int width) const {
   return CaptionedSize(Caption()).expandedTo(WorkSize(width));
 }
@@ -171,13 +176,20 @@ QSize TMDIFrame::HeadingSize(int width) const {
 }
 
 void TMDIFrame::WorkChanged() {
-  // A window that the user can't size is laid out for its work alone, whatever its caption.
-  ClaimRoom(Options().Has(TPanelOption::poSizeable) ? WorkingSize() : WorkSize(width()));
+  // A window that the user can't size is laid out for its work alone, whatever its caption; on a sheet where such a
+  // window scrolls its controls every window is, and that one for the least room that it scrolls them in.
+  const bool scrolling = fLayer && fLayer->Scrolling();
+  if (Options().Has(TPanelOption::poSizeable)) {
+    ClaimRoom(scrolling ? WorkSize(width()) : WorkingSize());
+  } else {
+    ClaimRoom(scrolling ? ScrollingSize(width()) : WorkSize(width()));
+  }
 }
 
 void TMDIFrame::CaptionChanged() {
-  // A caption that has grown, by a longer count of rows, may have room that the sheet's drawing gives it.
-  if (Options().Has(TPanelOption::poSizeable)) ClaimRoom(CaptionedSize(Caption()));
+  // A caption that has grown, by a longer count of rows, may have room that the sheet's drawing gives it, but on a
+  // sheet whose windows scroll their controls, where captions are cut.
+  if (Options().Has(TPanelOption::poSizeable) && !(fLayer && fLayer->Scrolling())) ClaimRoom(CaptionedSize(Caption()));
 }
 
 QString TMDIFrame::KeptCaptionEnd() const {

@@ -53,6 +53,9 @@ public:
   /// The least size that shows some of its child's work for a frame `width` wide, whether it shows the whole of its
   /// caption or not; its least size where the child has no work to show.
   QSize WorkSize(int width) const;
+  /// The least size through which the child scrolls its work (`IMDIChild::ScrollingWorkSize`); its work size for a
+  /// child that doesn't scroll so.
+  QSize ScrollingSize(int width) const;
   /// The working size with the height that the child has next (`IMDIChild::WantedWorkHeight`).
   QSize WantedSize(int width) const;
   /// The working size without the part of its work that the child gives up first (`IMDIChild::SpareWorkHeight`).

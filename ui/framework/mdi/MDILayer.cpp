@@ -190,9 +190,10 @@ void TMDILayer::SetDrawnBounds(TMDIFrame* frame, const QRect& drawn) {
 
 void TMDILayer::FitDrawing(const QRect& drawing) {
   fDrawing = fPanel && !drawing.isEmpty() ? drawing : QRect();
+  fScrolling = false;
   if (fDrawing.isNull()) return;
   Qt::Orientations fitted;
-  const std::vector<QRect> drawn = DrawnBounds(fitted);
+  const std::vector<QRect> drawn = DrawnBounds(fitted, fScrolling);
   for (std::size_t index = 0; index < fItems.size(); ++index) {
     TMDIFrame* frame = fItems[index];
     if (drawn[index].isNull()) continue;
@@ -207,20 +208,37 @@ bool TMDILayer::KeepsDrawing(const TMDIFrame* except) {
                       return frame != except && !frame->fDrawn.isNull() && frame->Status() == TWindowState::wsNormal &&
                              !frame->isHidden() && frame->geometry() != frame->fPlaced;
                     });
-  if (!kept) fDrawing = QRect();
+  if (!kept) {
+    fDrawing = QRect();
+    fScrolling = false;
+  }
   return kept;
 }
 
-std::vector<QRect> TMDILayer::DrawnBounds(Qt::Orientations& fitted) const {
+std::vector<QRect> TMDILayer::DrawnBounds(Qt::Orientations& fitted, bool& scrolling) const {
+  scrolling = false;
   std::vector<QRect> bounds = SqueezedDrawing(fitted);
   if (fitted == (Qt::Horizontal | Qt::Vertical)) return bounds;
   // A few rows of every table where the sheet has the room, else two.
   for (const int more : {FewRows - 1, 1}) {
     if (ShowsAll(bounds, more)) return bounds;
-    std::vector<QRect> retiled = RetiledDrawing(more);
+    std::vector<QRect> retiled = RetiledDrawing(more, false);
     if (!retiled.empty()) return retiled;
   }
-  return bounds;
+  // A sheet lower or narrower than the controls of a window that the user can't size, as a laptop's screen at 200% is
+  // for a taker's, has that window scroll them, and every table show its header and a row, its caption cut where need
+  // be; on any other the windows keep their controls in sight.
+  const QSize sheet = SheetRect().size();
+  const bool cramped = std::ranges::any_of(fItems, [&](const TMDIFrame* frame) {
+    if (frame->isHidden() || frame->fDrawn.isNull() || frame->Options().Has(TPanelOption::poSizeable)) return false;
+    const QSize work = frame->WorkSize(0);
+    return work.width() > sheet.width() || work.height() > sheet.height();
+  });
+  if (!cramped) return bounds;
+  std::vector<QRect> scrolled = RetiledDrawing(0, true);
+  if (scrolled.empty()) return bounds;
+  scrolling = true;
+  return scrolled;
 }
 
 bool TMDILayer::ShowsAll(const std::vector<QRect>& bounds, int more) const {
@@ -238,7 +256,7 @@ bool TMDILayer::ShowsAll(const std::vector<QRect>& bounds, int more) const {
   return true;
 }
 
-std::vector<QRect> TMDILayer::RetiledDrawing(int more) const {
+std::vector<QRect> TMDILayer::RetiledDrawing(int more, bool scrolling) const {
   std::vector<QRect> drawn;
   std::vector<bool> fixed;
   for (const TMDIFrame* frame : fItems) {
@@ -249,9 +267,13 @@ std::vector<QRect> TMDILayer::RetiledDrawing(int more) const {
   std::vector<QSize> least;
   for (std::size_t index = 0; index < fItems.size(); ++index) {
     const TMDIFrame* frame = fItems[index];
-    least.push_back(fixed[index] ? frame->WorkSize(0) : frame->WorkingSize(0, more));
+    if (scrolling) {
+      least.push_back(fixed[index] ? frame->ScrollingSize(0) : frame->WorkSize(0));
+    } else {
+      least.push_back(fixed[index] ? frame->WorkSize(0) : frame->WorkingSize(0, more));
+    }
   }
-  return RetiledBounds(drawn, least, fixed, SheetRect());
+  return RetiledBounds(drawn, least, fixed, SheetRect(), scrolling);
 }
 
 std::vector<QRect> TMDILayer::SqueezedDrawing(Qt::Orientations& fitted) const {
@@ -329,7 +351,7 @@ std::vector<QRect> TMDILayer::SqueezedDrawing(Qt::Orientations& fitted) const {
 
 void TMDILayer::PlaceDrawing() {
   Qt::Orientations fitted;
-  const std::vector<QRect> drawn = DrawnBounds(fitted);
+  const std::vector<QRect> drawn = DrawnBounds(fitted, fScrolling);
   const QRect sheet = SheetRect();
   for (std::size_t index = 0; index < fItems.size(); ++index) {
     TMDIFrame* frame = fItems[index];

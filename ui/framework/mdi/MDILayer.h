@@ -82,6 +82,9 @@ public:
   /// in line. The frames lie wherever the drawing puts them for the sheet's size alone, and for the captions that they
   /// have, until a frame has been put elsewhere: the sheet then lets go of its drawing.
   void FitDrawing(const QRect& drawing);
+  /// Whether the frames lie where the drawing put them on a sheet too small for the controls of a window that the user
+  /// can't size, which scrolls them, every window showing its work with its caption cut where need be.
+  bool Scrolling() const { return fScrolling; }
 
 private:
   friend class TMDIBoard;
@@ -103,14 +106,17 @@ private:
   /// without a third row, the frames are laid out anew (`RetiledBounds`), each showing three rows of its work or, for
   /// a window that the user can't size, its least size, where the sheet has room for that; where it hasn't, the same
   /// with two rows.
-  std::vector<QRect> DrawnBounds(Qt::Orientations& fitted) const;
+  /// `scrolling` tells that the sheet has no room for the controls of a window that the user can't size, which
+  /// scrolls them in the least size that the frame gives for that (`TMDIFrame::ScrollingSize`), each table showing its
+  /// header and a row.
+  std::vector<QRect> DrawnBounds(Qt::Orientations& fitted, bool& scrolling) const;
   std::vector<QRect> SqueezedDrawing(Qt::Orientations& fitted) const;
   /// Whether the frames at `bounds` lie within the sheet, clear of each other, each showing `more` parts of its work
   /// beyond the first.
   bool ShowsAll(const std::vector<QRect>& bounds, int more) const;
   /// The frames laid out anew for the sheet, each showing `more` parts of its work beyond the first; empty where it
   /// has no room for them.
-  std::vector<QRect> RetiledDrawing(int more) const;
+  std::vector<QRect> RetiledDrawing(int more, bool scrolling) const;
   void PlaceDrawing();
 
   TMDIBoard* fOwner = nullptr;
@@ -122,6 +128,8 @@ private:
   bool fAutoID = true;
   /// The sheet that the drawing of the frames was made for; null without one.
   QRect fDrawing;
+  /// The frames lie where the drawing put them with the windows that the user can't size scrolling their controls.
+  bool fScrolling = false;
 
   std::vector<TMDIFrame*> fItems;
   std::vector<TMDIFrame*> fOrder;

@@ -109,8 +109,13 @@ private:
 class TWay {
 public:
   TWay(const TCuts& cuts, std::span<const QRect> drawn, std::span<const QSize> least, const std::vector<bool>& fixed,
-       unsigned turned)
-      : fCuts(cuts), fDrawn(drawn), fLeast(least), fFixed(fixed), fAcross(cuts.Parts().size()) {
+       bool fixedFirst, unsigned turned)
+      : fCuts(cuts),
+        fDrawn(drawn),
+        fLeast(least),
+        fFixed(fixed),
+        fFixedFirst(fixedFirst),
+        fAcross(cuts.Parts().size()) {
     for (std::size_t part = 0; part < fAcross.size(); ++part) fAcross[part] = cuts.Parts()[part].across;
     for (std::size_t cut = 0; cut < cuts.Cuts().size(); ++cut) {
       if (turned & (1U << cut)) fAcross[cuts.Cuts()[cut]] = !fAcross[cuts.Cuts()[cut]];
@@ -119,6 +124,8 @@ public:
     fLeastOf.resize(count);
     fDrawnOf.resize(count);
     fFixedOf.resize(count);
+    fRigidOf.resize(count);
+    fRigidDrawnOf.resize(count);
     Measure(*cuts.Root());
   }
 
@@ -137,6 +144,8 @@ private:
       fLeastOf[index] = fLeast[*part.frame];
       fDrawnOf[index] = fDrawn[*part.frame].size();
       fFixedOf[index] = fFixed[*part.frame];
+      fRigidOf[index] = fFixedOf[index] ? fLeastOf[index] : QSize(0, 0);
+      fRigidDrawnOf[index] = fFixedOf[index] ? fDrawnOf[index] : QSize(0, 0);
       return;
     }
     for (const int inner : part.parts) Measure(inner);
@@ -148,6 +157,8 @@ private:
     fLeastOf[index] = join(fLeastOf[first], fLeastOf[second]);
     fDrawnOf[index] = join(fDrawnOf[first], fDrawnOf[second]);
     fFixedOf[index] = fFixedOf[first] && fFixedOf[second];
+    fRigidOf[index] = join(fRigidOf[first], fRigidOf[second]);
+    fRigidDrawnOf[index] = join(fRigidDrawnOf[first], fRigidDrawnOf[second]);
   }
 
   /// The sizes of the two parts of a cut along it in `room` pixels: their drawn sizes shrunk in proportion down to
@@ -175,6 +186,20 @@ private:
       return grown;
     }
     if (least[0] + least[1] >= room) return least;
+    if (fFixedFirst) {
+      // The frames that can't grow take their least sizes first, and the others share the rest of the room.
+      std::array<double, 2> rigid{}, flexible{};
+      for (int side = 0; side < 2; ++side) {
+        rigid[side] = Along(fRigidOf[cut.parts[side]], across);
+        flexible[side] = std::max(0.0, drawn[side] - Along(fRigidDrawnOf[cut.parts[side]], across));
+      }
+      const double rest = room - rigid[0] - rigid[1];
+      if (rest > 0 && flexible[0] + flexible[1] > 0) {
+        const double first =
+            std::clamp(rigid[0] + rest * flexible[0] / (flexible[0] + flexible[1]), least[0], room - least[1]);
+        return {first, room - first};
+      }
+    }
     const double scale = room / total;
     if (drawn[0] * scale < least[0]) return {least[0], room - least[0]};
     if (drawn[1] * scale < least[1]) return {room - least[1], least[1]};
@@ -251,22 +276,26 @@ private:
   std::span<const QRect> fDrawn;
   std::span<const QSize> fLeast;
   const std::vector<bool>& fFixed;
+  bool fFixedFirst;
   std::vector<bool> fAcross;
   std::vector<QSize> fLeastOf;
   std::vector<QSize> fDrawnOf;
   std::vector<bool> fFixedOf;
+  /// The least and the drawn sizes of the frames that can't grow, as they lie in the part.
+  std::vector<QSize> fRigidOf;
+  std::vector<QSize> fRigidDrawnOf;
 };
 
 }  // namespace
 
 std::vector<QRect> RetiledBounds(std::span<const QRect> drawn, std::span<const QSize> least,
-                                 const std::vector<bool>& fixed, const QRect& sheet) {
+                                 const std::vector<bool>& fixed, const QRect& sheet, bool fixedFirst) {
   const TCuts cuts(drawn);
   if (!cuts.Root() || cuts.Cuts().size() > MaxCuts) return {};
   std::optional<std::tuple<int, int, int, int>> best;
   std::vector<QRect> chosen;
   for (unsigned turned = 0; turned < (1U << cuts.Cuts().size()); ++turned) {
-    const TWay way(cuts, drawn, least, fixed, turned);
+    const TWay way(cuts, drawn, least, fixed, fixedFirst, turned);
     if (way.Least().width() > sheet.width() || way.Least().height() > sheet.height()) continue;
     std::vector<QRect> bounds = way.Lay(sheet);
     int height = sheet.height();

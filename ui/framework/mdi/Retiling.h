@@ -17,8 +17,11 @@ namespace salvent {
 /// no larger than it is drawn, but for a row of such frames, which share the row's width. A cut that the way keeps,
 /// between parts that may grow, beside frames laid out before it parts them at the nearest edge of those frames
 /// where both keep their least sizes, so that a column's split meets the foot of a row beside it. Empty where no way
-/// gives every frame its least size, or the drawing can't be cut so; a null rectangle stays null.
+/// gives every frame its least size, or the drawing can't be cut so; a null rectangle stays null. With `fixedFirst`,
+/// a cut whose parts have less room than they are drawn gives the frames that can't grow their least sizes first, and
+/// the others share the rest in proportion to their drawn sizes, so that frames of fixed size drawn large leave the
+/// tables beside them their share.
 std::vector<QRect> RetiledBounds(std::span<const QRect> drawn, std::span<const QSize> least,
-                                 const std::vector<bool>& fixed, const QRect& sheet);
+                                 const std::vector<bool>& fixed, const QRect& sheet, bool fixedFirst = false);
 
 }  // namespace salvent

@@ -34,8 +34,8 @@ std::string Faults(const std::vector<QRect>& bounds, const StreamDesk& desk, con
 }
 
 /// The desk laid out anew on the sheet, which it tiles without a fault; null rectangles where it isn't laid out.
-std::vector<QRect> Retiled(const StreamDesk& desk, const QRect& sheet) {
-  std::vector<QRect> bounds = RetiledBounds(desk.drawn, desk.least, desk.fixed, sheet);
+std::vector<QRect> Retiled(const StreamDesk& desk, const QRect& sheet, bool fixedFirst = false) {
+  std::vector<QRect> bounds = RetiledBounds(desk.drawn, desk.least, desk.fixed, sheet, fixedFirst);
   EXPECT_THAT(bounds, SizeIs(desk.drawn.size()));
   if (bounds.size() != desk.drawn.size()) return std::vector<QRect>(desk.drawn.size());
   EXPECT_EQ(Faults(bounds, desk, sheet), "");
@@ -117,6 +117,34 @@ TEST(Retiling, SplitsTheColumnBesideTheRowsAtAnEdgeOfTheRowsWhereBothItsPartsKee
   }
   EXPECT_EQ(bounds[6].bottom() + 1, sheet.height() / 2);
   EXPECT_EQ(bounds[7].top(), bounds[6].bottom() + 1);
+}
+
+TEST(Retiling, GivesFixedWindowsTheirLeastSizeFirstAndTheTablesBesideThemTheRestByTheirDrawing) {
+  // A sheet lower than three fixed windows together and too narrow for two side by side, whose tables show a row.
+  StreamDesk desk;
+  for (int index = 0; index < 3; ++index) desk.least[index] = QSize(360, 60);
+  for (int index = 3; index < 8; ++index) desk.least[index] = QSize(60, 95);
+  const QRect sheet(0, 0, 681, 300);
+
+  for (const bool fixedFirst : {false, true}) {
+    const std::vector<QRect> bounds = Retiled(desk, sheet, fixedFirst);
+
+    // The fixed windows lie in a column at their least width, the tables in two columns beside them.
+    for (int index = 0; index < 3; ++index) EXPECT_EQ(bounds[index].width(), 360) << fixedFirst;
+    EXPECT_EQ(bounds[3].left(), 360) << fixedFirst;
+    EXPECT_EQ(bounds[7].right(), sheet.right()) << fixedFirst;
+    // The room beside the fixed windows goes to the two columns of tables by their drawn widths, 1110 to 810, where
+    // otherwise it would go to the columns of the whole drawing, the fixed windows' among them, which leaves the
+    // tables below them a quarter of the other column's width.
+    const int tables = bounds[3].width();
+    const int column = bounds[6].width();
+    if (fixedFirst) {
+      EXPECT_NEAR(tables, (681 - 360) * 1110 / 1920, 1);
+      EXPECT_NEAR(column, (681 - 360) * 810 / 1920, 1);
+    } else {
+      EXPECT_LT(tables * 3, column);
+    }
+  }
 }
 
 TEST(Retiling, FindsNoWayWhereTheLeastSizesDontFitOrTheDrawingCantBeCut) {
