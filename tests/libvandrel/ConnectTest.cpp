@@ -2,6 +2,7 @@
 
 #include <gmock/gmock.h>
 
+#include "libvandrel/connection/Channel.h"
 #include "libvandrel/connection/ServerProbe.h"
 #include "tests/libvandrel/support/GatewayTest.h"
 #include "tests/libvandrel/support/ScriptedServer.h"
@@ -154,6 +155,15 @@ TEST_F(Connect, SendsNoLogonOverATlsChannelThatIsNotSound) {
   EXPECT_THAT(Client(gateway.Host(), "OpenSSL.TrustAnchors=/none.pem\n" + tls).Connect(), refused("/none.pem"));
   gateway.Inject(Fault::CorruptData([](std::string& data) { data.clear(); }).On(Request::SetUpSecondStep));
   EXPECT_THAT(Client(gateway.Host(), tls).Connect(), refused("handshake has not finished"));
+  // The server's goodbye in place of its first flight or its last.
+  const auto ended = refused(R"(closed the TLS session in the middle of a handshake \[EIdOpenSSLAPISSLError\])");
+  gateway.Inject(Fault::CorruptData([](std::string& data) {
+                   data.replace(0, data.size() - TServerTime::BlockSize, wire::kPlainGoodbye);
+                 }).On(Request::SetUp4));
+  EXPECT_THAT(Client(gateway.Host(), tls).Connect(), ended);
+  gateway.Inject(
+      Fault::CorruptData([](std::string& data) { data = wire::kPlainGoodbye; }).On(Request::SetUpSecondStep));
+  EXPECT_THAT(Client(gateway.Host(), tls).Connect(), ended);
   gateway.Inject(Fault::CorruptData([](std::string& data) { data.resize(15); }).On(Request::SetUp4));
   EXPECT_THAT(Client(gateway.Host(), tls).Connect(), refused("909"));
   gateway.Inject(Fault::DropBefore());

@@ -257,6 +257,14 @@ public:
   }
   bool InHandshake() const { return SSL_in_init(session.get()) != 0; }
 
+  /// The server's goodbye, a close_notify alert. The library says it only between handshakes; during the first, before
+  /// the server's keys are in use, it goes in a plain record.
+  std::string Goodbye() {
+    if (InHandshake()) return kPlainGoodbye;
+    EXPECT_EQ(SSL_shutdown(session.get()), 0);
+    return Output();
+  }
+
 private:
   std::unique_ptr<SSL, decltype(&SSL_free)> session{nullptr, SSL_free};
 };
@@ -348,6 +356,69 @@ TEST_F(TlsProvider, KeepsWhatIsSentWhileTheServerRenegotiatesAndSendsItInOrderOn
       EXPECT_EQ(Decrypt(client, peer.Encrypt("done")), "done");
     }
   }
+}
+
+TEST_F(TlsProvider, EndsTheSessionAtThePeersGoodbyeInTheMiddleOfTheFirstHandshakeAndSaysSo) {
+  const auto firstRecord = [](std::string_view flight) {
+    return std::string(flight.substr(0, 5 + (uint8_t(flight[3]) << 8 | uint8_t(flight[4]))));
+  };
+  const auto ended =
+      ThrowsMessage<EIdOpenSSLAPISSLError>(StrEq("The peer closed the TLS session in the middle of a handshake"));
+  // The goodbye comes in place of the server's first flight, or after its first record, or in place of its last.
+  for (const auto& [step, cut] : {std::pair{1, false}, {1, true}, {2, false}}) {
+    SCOPED_TRACE(Message() << "client step " << step << (cut ? ", after the flight's first record" : ""));
+    RenegotiatingServer peer(identity, false);
+    client.CreateConnection(true);
+    const std::string flight = (peer.Decrypt(client.ClientStep(0, {})), peer.Output());
+    if (step == 2) client.ClientStep(1, flight);
+    ASSERT_TRUE(peer.InHandshake());
+    const std::string goodbye = (cut ? firstRecord(flight) : "") + peer.Goodbye();
+
+    EXPECT_THAT([&] { client.ClientStep(step, goodbye); }, ended);
+    EXPECT_FALSE(client.ConnectionEstablished());
+    // Data sent afterwards is refused for the same reason, and its packet carries nothing away.
+    std::string packet = "header";
+    EXPECT_THAT([&] { client.Encrypt("order", packet); }, ended);
+    EXPECT_EQ(packet, "header");
+  }
+}
+
+TEST_F(TlsProvider, EndsTheSessionAtTheServersGoodbyeInTheMiddleOfANewHandshakeLosingNothingUntold) {
+  const auto ended = [](const std::string& text) { return ThrowsMessage<EIdOpenSSLAPISSLError>(StrEq(text)); };
+  const std::string goodbye = "The peer closed the TLS session in the middle of a handshake";
+  RenegotiatingServer peer(identity, false);
+  const auto answer = [&](std::string_view records) { return peer.Decrypt(records), peer.Output(); };
+  const auto shakeHands = [&] {
+    client.CreateConnection(true);
+    client.ClientStep(2, answer(client.ClientStep(1, answer(client.ClientStep(0, {})))));
+  };
+
+  // What the server sent before its goodbye is read; the session has ended all the same.
+  shakeHands();
+  std::string records = peer.Encrypt("reply");
+  records += peer.Renegotiate();
+  EXPECT_EQ(Decrypt(client, records + peer.Goodbye()), "reply");
+  std::string packet = "header";
+  EXPECT_THAT([&] { client.Encrypt("order", packet); }, ended(goodbye));
+  EXPECT_EQ(packet, "header");
+
+  // A goodbye that brings nothing else ends the session at once.
+  peer = RenegotiatingServer(identity, false);
+  shakeHands();
+  records = peer.Renegotiate();
+  EXPECT_THAT([&] { Decrypt(client, records + peer.Goodbye()); }, ended(goodbye));
+
+  // Data that waits for the end of the handshake is lost with the session: the goodbye says how much, even behind a
+  // reply, and says it once.
+  peer = RenegotiatingServer(identity, false);
+  shakeHands();
+  EXPECT_EQ(Decrypt(client, peer.Renegotiate()), "");
+  EXPECT_THAT(Encrypt(client, "first "), Not(IsEmpty()));
+  EXPECT_EQ(Encrypt(client, "second"), "");
+  records = peer.Encrypt("reply");
+  EXPECT_THAT([&] { Decrypt(client, records + peer.Goodbye()); },
+              ended(goodbye + ", before 12 bytes of data could go out"));
+  EXPECT_THAT([&] { Encrypt(client, "third"); }, ended(goodbye));
 }
 
 }  // namespace

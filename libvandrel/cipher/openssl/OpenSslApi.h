@@ -82,6 +82,7 @@ struct EIdOpenSSLAPISSLError : EIdOpenSSLBaseError {
   X(SSL_new)                            \
   X(SSL_has_pending)                    \
   X(SSL_read)                           \
+  X(SSL_renegotiate_pending)            \
   X(SSL_set_accept_state)               \
   X(SSL_set_bio)                        \
   X(SSL_set_connect_state)              \

@@ -1,6 +1,7 @@
 #include "libvandrel/cipher/openssl/SslSession.h"
 
 #include <filesystem>
+#include <utility>
 
 #include "libvandrel/common/Format.h"
 #include "libvandrel/common/Win1251.h"
@@ -71,7 +72,7 @@ std::string TSslSession::Handshake(std::string_view records) {
   ClearErrors();
   {
     const TRecordBio::TLoan loan(*fRecords, records);
-    Check(fApi->SSL_do_handshake(fSession.get()));
+    if (Check(fApi->SSL_do_handshake(fSession.get()))) ThrowEnded();
   }
   fShookHands = fShookHands || HandshakeFinished();
   return fRecords->TakeOutput();
@@ -86,13 +87,13 @@ void TSslSession::Send(std::string_view data, std::string& records) {
   if (data.empty()) return;
   const int written = fApi->SSL_write(fSession.get(), data.data(), static_cast<int>(data.size()));
   if (written > 0) return;
-  if (WaitsForHandshake(written)) {
+  if (!fEnded && WaitsForHandshake(written)) {
     // The packet carries what the session wrote of the handshake, if anything.
     fWaiting.append(data);
     return;
   }
   direct.Withdraw();
-  Check(written);
+  if (Check(written)) ThrowEnded();
   throw EIdOpenSSLAPISSLError("The TLS session does not accept data");
 }
 
@@ -106,8 +107,8 @@ void TSslSession::SendWaiting() {
   const int written = fApi->SSL_write(fSession.get(), fWaiting.data(), static_cast<int>(fWaiting.size()));
   if (written > 0) {
     fWaiting.clear();
-  } else if (!WaitsForHandshake(written)) {
-    Check(written);
+  } else if (fEnded || !WaitsForHandshake(written)) {
+    if (Check(written)) ThrowEnded();
     throw EIdOpenSSLAPISSLError("The TLS session does not accept data");
   }
 }
@@ -116,7 +117,8 @@ void TSslSession::Feed(std::string_view records, std::string& data) {
   const TRecordBio::TLoan loan(*fRecords, records);
   SSL* session = fSession.get();
   // The plain text is shorter than the records that carry it; a read once they are used up could only ask for more.
-  std::size_t filled = data.size();
+  const std::size_t start = data.size();
+  std::size_t filled = start;
   data.resize(filled + records.size());
   int count = 1;
   while (fRecords->HasInput() || fApi->SSL_has_pending(session) != 0) {
@@ -126,7 +128,10 @@ void TSslSession::Feed(std::string_view records, std::string& data) {
     filled += static_cast<std::size_t>(count);
   }
   data.resize(filled);
-  Check(count);
+  if (Check(count)) {
+    if (filled > start && fWaiting.empty()) return;
+    ThrowEnded();
+  }
   // The records go out ahead of those of the next packet.
   if (!fWaiting.empty()) SendWaiting();
 }
@@ -153,19 +158,35 @@ void TSslSession::ClearErrors() const {
   if (fApi->ERR_peek_error() != 0) fApi->ERR_clear_error();
 }
 
-void TSslSession::Check(int result) const {
-  if (result > 0) return;
+void TSslSession::ThrowEnded() {
+  const std::size_t lost = std::exchange(fWaiting, {}).size();
+  const char* ended = "The peer closed the TLS session in the middle of a handshake";
+  if (lost == 0) throw EIdOpenSSLAPISSLError(ended);
+  throw EIdOpenSSLAPISSLError(Format("%s, before %d bytes of data could go out", ended, lost));
+}
+
+bool TSslSession::Check(int result) {
+  if (result > 0) return false;
   SSL* session = fSession.get();
   // Once the handshake is over, the session itself tells a wait for records and the peer's goodbye: the thread's error
   // queue would tell them only if it held nothing of the host program's, and looking into it before each record costs a
   // tenth of the record. A fatal error or alert puts the session back into its handshake, whose steps clear the queue
-  // first; there a failed read also reads as a wait, and only the queue tells the two apart.
-  if (fApi->SSL_in_init(session) == 0) {
-    if (result < 0 && fApi->SSL_want(session) == SSL_READING) return;
-    if (result == 0 && (fApi->SSL_get_shutdown(session) & SSL_RECEIVED_SHUTDOWN) != 0) return;
+  // first; there a failed read also reads as a wait, and only the queue tells the two apart. A goodbye there ends the
+  // session, whose handshake can then never finish; once read, it too would read as a wait.
+  const bool inHandshake = fApi->SSL_in_init(session) != 0;
+  if (!inHandshake) {
+    if (result < 0 && fApi->SSL_want(session) == SSL_READING) return false;
+    // A goodbye behind the peer's request for a new handshake, which the session starts only as it next writes, ends
+    // it as one in the middle of the handshake does.
+    if (result == 0 && (fApi->SSL_get_shutdown(session) & SSL_RECEIVED_SHUTDOWN) != 0) {
+      return fEnded = fEnded || fApi->SSL_renegotiate_pending(session) != 0;
+    }
+  } else if (fEnded) {
+    return true;
   }
   const int code = fApi->SSL_get_error(session, result);
-  if (code == SSL_ERROR_NONE || code == SSL_ERROR_WANT_READ || code == SSL_ERROR_ZERO_RETURN) return;
+  if (code == SSL_ERROR_ZERO_RETURN && inHandshake) return fEnded = true;
+  if (code == SSL_ERROR_NONE || code == SSL_ERROR_WANT_READ || code == SSL_ERROR_ZERO_RETURN) return false;
   const std::string errors = fApi->TakeErrors();
   throw EIdOpenSSLAPISSLError(errors.empty() ? Format("TLS error %d", code) : errors);
 }

@@ -38,6 +38,10 @@ public:
   /// From plain data to records, and back; each appends to the target. Data sent while a later handshake is under
   /// way, such as one that the server starts anew, waits for its end: the feed that ends it writes the data's records,
   /// which go out ahead of those of the next send. Data sent before the first handshake is over is refused.
+  ///
+  /// The peer's goodbye in the middle of a handshake ends the session, whose handshake can then never finish. A feed
+  /// that brings it still returns the data that came before it, unless data of ours waits, which the goodbye loses;
+  /// a feed that returns nothing, and every call after it, throws, naming the data lost.
   void Send(std::string_view data, std::string& records);
   void Feed(std::string_view records, std::string& data);
 
@@ -56,9 +60,11 @@ private:
   /// Whether a failed write waits for the peer's next flight of a handshake under way.
   bool WaitsForHandshake(int result) const;
   void SendWaiting();
+  [[noreturn]] void ThrowEnded();
 
   /// Throws unless the result of a TLS operation means success, the wish for more records, or the peer's goodbye.
-  void Check(int result) const;
+  /// True for a goodbye in the middle of a handshake or behind the peer's request for one, now or before.
+  bool Check(int result);
 
   std::shared_ptr<const TOpenSslApi> fApi;
   std::unique_ptr<SSL_CTX, void (*)(SSL_CTX*)> fContext;
@@ -71,6 +77,9 @@ private:
   /// Plain data sent while a handshake is under way, in the order sent. Nothing waits once it is over, so that a send
   /// writes nothing ahead of what waits.
   std::string fWaiting;
+  /// Whether the peer said goodbye in the middle of a handshake or behind its request for one. Once the goodbye has
+  /// been read, the session itself would read as waiting for records.
+  bool fEnded = false;
 };
 
 }  // namespace vandrel

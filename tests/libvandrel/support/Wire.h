@@ -33,6 +33,9 @@ inline std::string Packet(uint32_t type, const std::string& body = {}) {
   return Be32(type) + Be32(body.size()) + Be32(body.size()) + body;
 }
 
+/// A TLS 1.2 peer's goodbye before its keys are in use: a plain alert record of two bytes, warning and close_notify.
+inline const std::string kPlainGoodbye{"\x15\x03\x03\x00\x02\x01\x00", 7};
+
 /// 2024-01-31 12:00:00.25 UTC from a server of version 6.84.
 inline std::string TimeBlock() {
   return Be32(0x00060054) + Be32(0) + Be32(250000) + Be32(1706702400);
