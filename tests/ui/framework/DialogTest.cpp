@@ -167,19 +167,25 @@ TEST_F(Dialog, OfFixedSizeThatGrowsKeepsItsPlaceAndComesBackInsideOnlyWhereItWou
   const QRect laptop = LaptopScreen().availableGeometry();
   Main->SetBounds({laptop.topLeft() + QPoint(100, 100), QSize(500, 400)});
   auto* dialog = Open<TSampleDialog>();
+  const auto grow = [dialog] {
+    const int width = dialog->width();
+    dialog->Kind->setMinimumWidth(width + 50);
+    return WaitFor([&] { return dialog->width() > width; });
+  };
+
+  // Away from the edges of the work area, it stays where it was put.
   const QPoint placed = laptop.topLeft() + QPoint(30, 40);
   dialog->move(placed);
-  const int width = dialog->width();
-  dialog->Kind->setMinimumWidth(width + 50);
-  ASSERT_TRUE(WaitFor([&] { return dialog->width() > width; }));
+  ASSERT_TRUE(grow());
   EXPECT_EQ(dialog->pos(), placed);
 
-  dialog->move(laptop.bottomRight() - Whole(*dialog).bottomRight() + dialog->pos());
+  // Against the right edge, it comes back across by what it grew, and only across.
+  dialog->move(laptop.right() + 1 - Whole(*dialog).width(), placed.y());
   ASSERT_TRUE(laptop.contains(Whole(*dialog)));
-  dialog->Kind->setMinimumWidth(dialog->width() + 50);
-  ASSERT_TRUE(WaitFor([&] { return dialog->width() > width + 50; }));
+  ASSERT_TRUE(grow());
   EXPECT_TRUE(laptop.contains(Whole(*dialog)));
   EXPECT_EQ(Whole(*dialog).right(), laptop.right());
+  EXPECT_EQ(dialog->y(), placed.y());
 }
 
 TEST_F(Dialog, ThatWasNeverShownKeepsItsStoredPlace) {
