@@ -5,6 +5,7 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QToolBar>
 
 #include <gmock/gmock.h>
 
@@ -362,6 +363,18 @@ QString OutOfReach(const TMDILayer& layer) {
   return out.join('\n');
 }
 
+/// The sheet's button in the main window's toolbar where it is out of sight, behind the toolbar's arrow.
+QString HiddenSheetButton(const QWidget& main, const TMDILayer& layer) {
+  const auto* toolbar = main.findChild<QToolBar*>("SheetsToolbar");
+  const QList<QAction*> buttons = toolbar->actions();
+  const auto button = std::ranges::find(buttons, QVariant(layer.LayerID()), &QAction::data);
+  if (button == buttons.end()) return layer.Caption() + " has no button";
+  const QWidget* shown = toolbar->widgetForAction(*button);
+  if (!(*button)->isChecked()) return layer.Caption() + "'s button is up";
+  if (shown->isVisible() && main.rect().contains(QRect(shown->mapTo(&main, QPoint()), shown->size()))) return {};
+  return layer.Caption() + "'s button is out of sight";
+}
+
 /// Each supplied sheet, in English and in Russian.
 using EveryScreenSheet = DeskTiling;
 
@@ -381,8 +394,13 @@ TEST_P(EveryScreenSheet, ShowsEveryWindowInSightClearOfTheOthersWithRowsOfEveryT
   const bool takers = std::get<1>(GetParam()).desk == std::string("RFS");
   const auto faults = [&](const QScreen* screen) {
     const int rows = !takers ? 3 : screen == &ZoomedLaptopScreen() ? 1 : screen == &SmallLaptopScreen() ? 2 : 3;
-    QStringList all{OutOfSheet(layer), Overlapping(layer), ShortTables(layer, rows),
-                    CutCodes(layer),   OffTheRows(layer),  OutOfReach(layer)};
+    QStringList all{OutOfSheet(layer),
+                    Overlapping(layer),
+                    ShortTables(layer, rows),
+                    CutCodes(layer),
+                    OffTheRows(layer),
+                    OutOfReach(layer),
+                    HiddenSheetButton(*Main.Get(), layer)};
     all.removeAll(QString());
     return all.join('\n').toStdString();
   };

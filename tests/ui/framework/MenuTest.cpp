@@ -1,5 +1,10 @@
+#include <array>
+
+#include <QVBoxLayout>
+
 #include <gtest/gtest.h>
 
+#include "tests/ui/toolkit/support/Input.h"
 #include "tests/ui/toolkit/support/WindowTest.h"
 #include "ui/framework/menus/MenuItems.h"
 #include "ui/framework/menus/MenuUtils.h"
@@ -79,6 +84,38 @@ TEST_F(Menu, AToolButtonsHintNamesItsShortcut) {
 
   action.SetHint("Change &options");
   EXPECT_EQ(GetHintString(button), "Change options (Ctrl+O)");
+}
+
+TEST_F(Menu, AToolbarKeepsAButtonInViewWhereItsRowIsTooShortForAll) {
+  QWidget window;
+  auto* rows = new QVBoxLayout(&window);
+  auto* dock = new TCmdDock(&window);
+  rows->addWidget(dock);
+  rows->addStretch();
+  std::array<TCmdToolbar*, 2> toolbars{new TCmdToolbar(dock), new TCmdToolbar(dock)};
+  for (TCmdToolbar* toolbar : toolbars) {
+    for (const char* caption : {"First", "Second", "Third", "Fourth", "Fifth", "Sixth"}) toolbar->addAction(caption);
+    dock->AddToolbar(toolbar);
+    toolbar->show();
+  }
+  TCmdToolbar& second = *toolbars[1];
+  // The row has room for the first toolbar and half of the second.
+  window.resize(toolbars[0]->sizeHint().width() + second.sizeHint().width() / 2, window.sizeHint().height());
+  window.show();
+  const auto inView = [&](int index) {
+    const QWidget* button = second.widgetForAction(second.actions()[index]);
+    return button->isVisible() && window.rect().contains(QRect(button->mapTo(&window, QPoint()), button->size()));
+  };
+  ASSERT_TRUE(test::WaitFor([&] { return !inView(4); }));
+
+  for (const int kept : {4, 5, 1}) {
+    second.SetKeptInView(second.actions()[kept]);
+    EXPECT_TRUE(test::WaitFor([&] { return inView(kept); })) << kept;
+    for (int before = 0; before < kept; ++before) EXPECT_TRUE(inView(before)) << before << " before " << kept;
+  }
+  // None kept, the toolbars share the row again.
+  second.SetKeptInView(nullptr);
+  EXPECT_TRUE(test::WaitFor([&] { return !inView(4); }));
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "settings/profile/TEProfile.h"
 #include "ui/desktop/manager/MDIManager.h"
 #include "ui/desktop/manager/SheetNames.h"
+#include "ui/framework/menus/Toolbars.h"
 
 namespace salvent {
 
@@ -38,6 +39,8 @@ void TSheetButtons::Update(const TMDILayer* leaving) {
     }
   }
   qDeleteAll(fButtons.actions().mid(count));
+  // The button of the sheet that shows stays in view where the toolbar's row is too short for every button.
+  if (auto* toolbar = qobject_cast<TCmdToolbar*>(fToolbar.data())) toolbar->SetKeptInView(fButtons.checkedAction());
 }
 
 void TSheetButtons::AppendButton() {

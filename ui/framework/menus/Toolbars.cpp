@@ -1,9 +1,12 @@
 #include "ui/framework/menus/Toolbars.h"
 
+#include <utility>
+
 #include <QActionEvent>
 #include <QBoxLayout>
 #include <QHelpEvent>
 #include <QRegularExpression>
+#include <QStyle>
 #include <QToolTip>
 
 #include "platform/Format.h"
@@ -42,6 +45,32 @@ bool TCmdToolButton::event(QEvent* event) {
 
 TCmdToolbar::TCmdToolbar(QWidget* owner) : QToolBar(owner) {
   setMovable(false);
+}
+
+void TCmdToolbar::SetKeptInView(QAction* action) {
+  if (std::exchange(fKept, action) != action) updateGeometry();
+}
+
+QSize TCmdToolbar::minimumSizeHint() const {
+  const QSize least = QToolBar::minimumSizeHint();
+  if (!fKept || !fKept->isVisible() || !actions().contains(fKept)) return least;
+  // The length of the whole toolbar, less the buttons after the kept one, with the extension's arrow in their place.
+  const bool across = orientation() == Qt::Horizontal;
+  const auto along = [across](QSize size) { return across ? size.width() : size.height(); };
+  const int spacing = style()->pixelMetric(QStyle::PM_ToolBarItemSpacing, nullptr, this);
+  int length = along(sizeHint());
+  bool after = false;
+  bool dropped = false;
+  for (QAction* action : actions()) {
+    const QWidget* button = after && action->isVisible() ? widgetForAction(action) : nullptr;
+    if (button) {
+      length -= along(button->sizeHint()) + spacing;
+      dropped = true;
+    }
+    after = after || action == fKept;
+  }
+  if (dropped) length += style()->pixelMetric(QStyle::PM_ToolBarExtensionExtent, nullptr, this) + spacing;
+  return across ? least.expandedTo({length, 0}) : least.expandedTo({0, length});
 }
 
 void TCmdToolbar::actionEvent(QActionEvent* event) {

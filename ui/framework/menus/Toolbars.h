@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPointer>
 #include <QToolBar>
 #include <QToolButton>
 
@@ -27,9 +28,17 @@ class TCmdToolbar : public QToolBar {
 public:
   explicit TCmdToolbar(QWidget* owner = nullptr);
 
+  /// Keeps the action's button in view where the toolbar's row has too little room for all of the buttons: the ones
+  /// after it go behind the extension's arrow first. None for null.
+  void SetKeptInView(QAction* action);
+  QSize minimumSizeHint() const override;
+
 protected:
   void actionEvent(QActionEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+  QPointer<QAction> fKept;
 };
 
 enum class TCmdDockPosition { dpTop, dpBottom, dpLeft, dpRight };
