@@ -375,6 +375,24 @@ QString HiddenSheetButton(const QWidget& main, const TMDILayer& layer) {
   return layer.Caption() + "'s button is out of sight";
 }
 
+/// What keeps a sheet from showing its windows in sight, clear of each other, with `rows` rows of every table, the
+/// takers' codes whole and their buttons within reach, and its button in the toolbar in sight.
+std::string SheetFaults(const QWidget& main, const TMDILayer& layer, int rows) {
+  QStringList all{OutOfSheet(layer), Overlapping(layer), ShortTables(layer, rows),      CutCodes(layer),
+                  OffTheRows(layer), OutOfReach(layer),  HiddenSheetButton(main, layer)};
+  all.removeAll(QString());
+  return all.join('\n').toStdString();
+}
+
+TEST_P(EveryScreenTaker, ShowsEveryWindowWithATablesRowFromTheFirstLogonOnALaptopAt200Percent) {
+  KeepTheMainWindowFilling(ZoomedLaptopScreen());
+  const Opened opened = Open();
+  ASSERT_TRUE(opened.layer);
+  ASSERT_EQ(Main->screen(), &ZoomedLaptopScreen());
+  Settle();
+  EXPECT_EQ(SheetFaults(*Main.Get(), *opened.layer, 1), "");
+}
+
 /// Each supplied sheet, in English and in Russian.
 using EveryScreenSheet = DeskTiling;
 
@@ -394,15 +412,7 @@ TEST_P(EveryScreenSheet, ShowsEveryWindowInSightClearOfTheOthersWithRowsOfEveryT
   const bool takers = std::get<1>(GetParam()).desk == std::string("RFS");
   const auto faults = [&](const QScreen* screen) {
     const int rows = !takers ? 3 : screen == &ZoomedLaptopScreen() ? 1 : screen == &SmallLaptopScreen() ? 2 : 3;
-    QStringList all{OutOfSheet(layer),
-                    Overlapping(layer),
-                    ShortTables(layer, rows),
-                    CutCodes(layer),
-                    OffTheRows(layer),
-                    OutOfReach(layer),
-                    HiddenSheetButton(*Main.Get(), layer)};
-    all.removeAll(QString());
-    return all.join('\n').toStdString();
+    return SheetFaults(*Main.Get(), layer, rows);
   };
   const QString desk = QString("%1.%2").arg(std::get<1>(GetParam()).desk, std::get<0>(GetParam()));
   ASSERT_EQ(Main->screen(), &SmallLaptopScreen());
