@@ -225,15 +225,24 @@ std::vector<QRect> TMDILayer::DrawnBounds(Qt::Orientations& fitted, bool& scroll
     std::vector<QRect> retiled = RetiledDrawing(more, false);
     if (!retiled.empty()) return retiled;
   }
-  // A sheet lower or narrower than the controls of a window that the user can't size, as a laptop's screen at 200% is
-  // for a taker's, has that window scroll them, and every table show its header and a row, its caption cut where need
-  // be; on any other the windows keep their controls in sight.
+  // A sheet that has room for the controls of no two windows that the user can't size, side by side or one above the
+  // other, or not for those of one, as a laptop's screen at 200% for the takers', has those windows scroll them, and
+  // every table show its header and a row, its caption cut where need be; on any other the windows keep their
+  // controls in sight.
   const QSize sheet = SheetRect().size();
-  const bool cramped = std::ranges::any_of(fItems, [&](const TMDIFrame* frame) {
-    if (frame->isHidden() || frame->fDrawn.isNull() || frame->Options().Has(TPanelOption::poSizeable)) return false;
-    const QSize work = frame->WorkSize(0);
-    return work.width() > sheet.width() || work.height() > sheet.height();
-  });
+  std::vector<QSize> works;
+  for (const TMDIFrame* frame : fItems) {
+    if (!frame->isHidden() && !frame->fDrawn.isNull() && !frame->Options().Has(TPanelOption::poSizeable))
+      works.push_back(frame->WorkSize(0));
+  }
+  const auto apart = [&](QSize one, QSize other) {
+    return one.width() + other.width() > sheet.width() && one.height() + other.height() > sheet.height();
+  };
+  bool cramped = false;
+  for (std::size_t index = 0; index < works.size(); ++index) {
+    cramped = cramped || works[index].width() > sheet.width() || works[index].height() > sheet.height();
+    for (std::size_t other = 0; other < index; ++other) cramped = cramped || apart(works[index], works[other]);
+  }
   if (!cramped) return bounds;
   std::vector<QRect> scrolled = RetiledDrawing(0, true);
   if (scrolled.empty()) return bounds;
