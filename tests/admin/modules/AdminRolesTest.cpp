@@ -4,6 +4,7 @@
 
 #include "admin/modules/AdministrationModule.h"
 #include "admin/modules/FirmAdminModule.h"
+#include "admin/modules/RiskParamsModule.h"
 #include "admin/sma/SMALimitsModule.h"
 #include "store/views/VynBookmarks.h"
 #include "tests/edition/support/EditionTest.h"
@@ -17,10 +18,12 @@ namespace {
 using namespace test;
 using namespace testing;
 
-/// Every action of the administration's tables, and the two of the shell that stand among them.
+/// Every action of the administration's and the risk parameters' tables, and the two of the shell that stand among
+/// them.
 QStringList AdministrationActions() {
   QStringList names = {"AdminFirmLimitExt", "AdminFirmIpAddr"};
-  for (const auto& table : {TmdlAdministration::Table(), TmdlFirmAdmin::Table(), TmdlSMALimits::Table()}) {
+  for (const auto& table :
+       {TmdlAdministration::Table(), TmdlFirmAdmin::Table(), TmdlSMALimits::Table(), TmdlRiskParams::Table()}) {
     for (const TAdminAction& action : table) names << action.name;
   }
   return names;
@@ -106,7 +109,10 @@ const QStringList Operator = {"SetBankaccFCLimit1",    "SetHoldFCLimit1",
                               "AdminSetDefaulter",     "AdminResetDefaulter",
                               "AdminAllowDefaultProc", "AdminDisableDefaultProc",
                               "UserTradeSuspend",      "UserTradeUnsuspend",
-                              "UserTradeSusp",         "SMALimits"};
+                              "UserTradeSusp",         "SMALimits",
+                              "AdminFirmFullCovered",  "BankAccFullCovered",
+                              "TrdAccFullCovered",     "SetRmCalcPercent",
+                              "SetRmTrdAccPriceRange"};
 
 /// The clearing administrator: no trade cancellation, logoff, user permissions or trading accounts, which the role
 /// file gives the technical administrator, and no single limit switch, which his user type lacks.
@@ -136,7 +142,12 @@ const QStringList Clearer = {"SetBankaccFCLimit1",
                              "UserTradeSuspend",
                              "UserTradeUnsuspend",
                              "UserTradeSusp",
-                             "SMALimits"};
+                             "SMALimits",
+                             "AdminFirmFullCovered",
+                             "BankAccFullCovered",
+                             "TrdAccFullCovered",
+                             "SetRmCalcPercent",
+                             "SetRmTrdAccPriceRange"};
 
 /// The treasury administrator acts as the clearing administrator does, but his user type, which lets an order skip
 /// the single limit, costs him the firms' limits, the holdings check and the defaulters.
@@ -148,19 +159,26 @@ const QStringList Treasurer = [] {
   return actions;
 }();
 
-/// A firm's manager sets the firm's internal limits and suspends its users' trading.
-const QStringList Manager = {"SetBankaccFCLimit2", "SetHoldFCLimit2",    "SetHoldLimits",        "CheckSingleLimit",
-                             "UserTradeSuspend",   "UserTradeUnsuspend", "SetFirmLimitInternal", "SetUserCashLimit",
-                             "Partners",           "SMALimits"};
+/// A firm's manager sets the firm's internal limits, its own risk parameters and prohibitions, and suspends its users'
+/// trading.
+const QStringList Manager = {
+    "SetBankaccFCLimit2", "SetHoldFCLimit2",      "SetHoldLimits",        "CheckSingleLimit", "UserTradeSuspend",
+    "UserTradeUnsuspend", "SetFirmLimitInternal", "SetUserCashLimit",     "Partners",         "SMALimits",
+    "BankAccFullCovered", "TrdAccFullCovered",    "SetRmCalcPercent",     "SetRmCollateral",  "SetRmCollateralPercent",
+    "SetRmPriceRange",    "SetRmProductSpread",   "SetRmTrdAccPriceRange"};
 
 /// The firm's administrator also logs its users off and changes their passwords.
 const QStringList FirmAdmin =
     Manager + QStringList{"UserLogoff", "RiskUserLogoff", "SetUserPassword", "ForcePwdChange"};
 
 const RoleCase RoleCases[] = {
-    {"operator", &simulator::kOperator, Operator},    {"clearer", &simulator::kClearer, Clearer},
-    {"treasurer", &simulator::kTreasurer, Treasurer}, {"manager", &simulator::kManager, Manager},
-    {"firmadmin", &simulator::kFirmAdmin, FirmAdmin}, {"trader", &simulator::kTrader, {"CheckSingleLimit", "Partners"}},
+    {"operator", &simulator::kOperator, Operator},
+    {"clearer", &simulator::kClearer, Clearer},
+    {"treasurer", &simulator::kTreasurer, Treasurer},
+    {"manager", &simulator::kManager, Manager},
+    {"firmadmin", &simulator::kFirmAdmin, FirmAdmin},
+    // A trader changes none of his firm's limits, risk parameters or prohibitions, which the exchange refuses him.
+    {"trader", &simulator::kTrader, {"CheckSingleLimit", "Partners"}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Each, AdminRoles, ValuesIn(RoleCases),
