@@ -732,9 +732,10 @@ INSTANTIATE_TEST_SUITE_P(UsersAndScreens, DialogsOnSmallScreens,
                          testing::Combine(testing::Values("English", "Russian"),
                                           testing::Values(NamedScreen{"Zoomed", &ZoomedLaptopScreen},
                                                           NamedScreen{"Small", &SmallLaptopScreen}),
-                                          testing::Values(simulator::kTrader, simulator::kFirmAdmin,
-                                                          simulator::kTrustee, simulator::kOperator,
-                                                          simulator::kClearer)),
+                                          testing::Values(simulator::kTrader, simulator::kManager,
+                                                          simulator::kFirmAdmin, simulator::kTrustee,
+                                                          simulator::kOperator, simulator::kClearer,
+                                                          simulator::kClient1)),
                          [](const auto& test) {
                            return Format("%s_%s_%s", std::get<0>(test.param), std::get<1>(test.param).name,
                                          std::get<2>(test.param).id)
