@@ -32,6 +32,14 @@ std::optional<double> LargerLimit(const TVynRecord& row, const TVynColumn* set1,
   return first ? first : second;
 }
 
+/// The effective limit is the limit while its flag is set, else Null.
+void CalculateEffectiveLimit(TVynColumn* effective, const TVynColumn* flag, const TVynColumn* limit) {
+  if (!effective || !flag || !limit) return;
+  effective->SetOnGetValue([flag, limit](const TVynColumn*, const TVynRecord* row, Variant& value) {
+    value = IsSet(*row, flag) ? row->GetDataC(limit) : Variant(Null);
+  });
+}
+
 }  // namespace
 
 // The calculations outlive the helpers, as long as the columns do, so they hold columns alone.
@@ -39,16 +47,10 @@ std::optional<double> LargerLimit(const TVynRecord& row, const TVynColumn* set1,
 TPositionsTable::TPositionsTable(TVynStore& store, const TBankUseTable* bankUse) : TPositionsTable(store) {
   // A table with rows can't take new calculations; it has them from before.
   if (!Exists() || !IsEmpty()) return;
-  const auto effective = [](TVynColumn* column, const TVynColumn* flag, const TVynColumn* limit) {
-    if (!column || !flag || !limit) return;
-    column->SetOnGetValue([flag, limit](const TVynColumn*, const TVynRecord* row, Variant& value) {
-      value = IsSet(*row, flag) ? row->GetDataC(limit) : Variant(Null);
-    });
-  };
-  effective(cEffLimit1, cLimit1Set, cLimit1);
-  effective(cEffLimit2, cLimit2Set, cLimit2);
-  effective(cEffUpperLimit, cUpperLimitSet, cUpperLimit);
-  effective(cEffUserLimit, cUserLimitSet, cUserLimit);
+  CalculateEffectiveLimit(cEffLimit1, cLimit1Set, cLimit1);
+  CalculateEffectiveLimit(cEffLimit2, cLimit2Set, cLimit2);
+  CalculateEffectiveLimit(cEffUpperLimit, cUpperLimitSet, cUpperLimit);
+  CalculateEffectiveLimit(cEffUserLimit, cUserLimitSet, cUserLimit);
   if (cMaxLimit && (cLimit1Set || cLimit2Set)) {
     cMaxLimit->SetOnGetValue([limits = std::array{cLimit1Set, cLimit1, cLimit2Set, cLimit2}](
                                  const TVynColumn*, const TVynRecord* row, Variant& value) {
@@ -67,13 +69,8 @@ TPositionsTable::TPositionsTable(TVynStore& store, const TBankUseTable* bankUse)
 
 void TBankaccFCLimitsTable::CalculateLimits() {
   if (!Exists() || !IsEmpty() || !cLimit1Set || !cLimit1 || !cLimit2Set || !cLimit2) return;
-  for (auto [effective, flag, limit] :
-       {std::tuple{cEffLimit1, cLimit1Set, cLimit1}, {cEffLimit2, cLimit2Set, cLimit2}}) {
-    if (!effective) continue;
-    effective->SetOnGetValue([flag, limit](const TVynColumn*, const TVynRecord* row, Variant& value) {
-      value = IsSet(*row, flag) ? row->GetDataC(limit) : Variant(Null);
-    });
-  }
+  CalculateEffectiveLimit(cEffLimit1, cLimit1Set, cLimit1);
+  CalculateEffectiveLimit(cEffLimit2, cLimit2Set, cLimit2);
   cMaxLimit->SetOnGetValue([limits = std::array{cLimit1Set, cLimit1, cLimit2Set, cLimit2}](
                                const TVynColumn*, const TVynRecord* row, Variant& value) {
     // A single limit is shown as it is stored; of two the larger one.
