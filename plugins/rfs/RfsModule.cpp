@@ -399,28 +399,23 @@ TmdlRFS::TmdlRFS(QObject* owner) : TmdlBasePlugin(owner) {
                           "set \"<USERID>\" (<USERNAME>) user as liquidity provider");
   RfsResetUserLP = provider("RfsResetUserLP", "Reset Liquidity Provider", "N",
                             "reset \"<USERID>\" (<USERNAME>) user as liquidity provider");
-  RfsWdUserQuotes = transact("RfsWdUserQuotes",
-                             {.caption = "Withdraw User Quotes",
-                              .params = {{"USERID", "%USERID"}},
-                              .roles = RA,
-                              .onUpdate = VynExecuteActionUpdate()},
-                             {.transaction = "RFS:QUOTES_WD",
-                              .confirmation = "withdraw all user RFS quotes",
-                              .browsers = {{RfsUsers, {aoRequireRecord}},
-                                           {RfsAllAuctions, {aoRequireRecord}},
-                                           {RfsIncomingAuctions, {aoRequireRecord}},
-                                           {RfsQuotes, {aoRequireRecord}}}});
-  RfsWdFirmQuotes = transact("RfsWdFirmQuotes",
-                             {.caption = "Withdraw Firm Quotes",
-                              .params = {{"FIRMID", "%FIRMID"}},
-                              .roles = RA,
-                              .onUpdate = VynExecuteActionUpdate()},
-                             {.transaction = "RFS:QUOTES_WD",
-                              .confirmation = "withdraw all firm RFS quotes",
-                              .browsers = {{RfsFirms, {aoRequireRecord}},
-                                           {RfsAllAuctions, {aoRequireRecord}},
-                                           {RfsIncomingAuctions, {aoRequireRecord}},
-                                           {RfsQuotes, {aoRequireRecord}}}});
+  // The quotes of the user or firm of the current row: of its own table's, or of an auction's or a quote's.
+  const auto withdrawQuotes = [&](const char* name, const char* caption, const char* id, TVynBrowseAction* owners,
+                                  const char* confirmation) {
+    return transact(
+        name,
+        {.caption = caption, .params = {{id, QString("%") + id}}, .roles = RA, .onUpdate = VynExecuteActionUpdate()},
+        {.transaction = "RFS:QUOTES_WD",
+         .confirmation = confirmation,
+         .browsers = {{owners, {aoRequireRecord}},
+                      {RfsAllAuctions, {aoRequireRecord}},
+                      {RfsIncomingAuctions, {aoRequireRecord}},
+                      {RfsQuotes, {aoRequireRecord}}}});
+  };
+  RfsWdUserQuotes =
+      withdrawQuotes("RfsWdUserQuotes", "Withdraw User Quotes", "USERID", RfsUsers, "withdraw all user RFS quotes");
+  RfsWdFirmQuotes =
+      withdrawQuotes("RfsWdFirmQuotes", "Withdraw Firm Quotes", "FIRMID", RfsFirms, "withdraw all firm RFS quotes");
   RfsWdAllQuotes = transact("RfsWdAllQuotes", {.caption = "Withdraw All Quotes...", .roles = RA},
                             {.transaction = "RFS:QUOTES_WD",
                              .confirmation = "WITHDRAW ALL RFS QUOTES ON THE MARKET",
