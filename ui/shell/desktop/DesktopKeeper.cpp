@@ -220,7 +220,10 @@ bool TDesktopKeeper::SecureLoadLayout(const TXmlNode& layout, const QString& hea
 
 bool TDesktopKeeper::SecureLoadLayoutFile(const QString& fileName,
                                           const std::function<TXmlNode(const TXmlNode&)>& adapt) {
-  const TXmlNode layout = LoadXMLDocumentElement(fileName);
+  TXmlNode layout = LoadXMLDocumentElement(fileName);
+  // A file without the desktop's own part, such as the sheet of a module, would load as the empty desktop in place of
+  // the user's and pass for loaded: it is no desktop file. Every desktop that the terminal writes has that part.
+  if (layout && !layout.Child("Desktop")) layout = {};
   return SecureLoad(adapt ? adapt(layout) : layout, {}, {}, fileName);
 }
 

@@ -26,7 +26,8 @@ public:
   /// Loads the layout, or else puts back the desktop that was there and says why: when a `headline` is given, over
   /// `aftermath` and with the reason in the details. A null one is refused.
   bool SecureLoadLayout(const TXmlNode& layout, const QString& headline = {}, const QString& aftermath = {});
-  /// Loads the layout of a file as SecureLoadLayout does, after `adapt` when given; a refusal names the file.
+  /// Loads the layout of a file as SecureLoadLayout does, after `adapt` when given; a refusal names the file. A file
+  /// without "Desktop" is refused.
   bool SecureLoadLayoutFile(const QString& fileName, const std::function<TXmlNode(const TXmlNode&)>& adapt = {});
   void SaveLayoutToFile(const QString& fileName) const;
   /// Chooses and loads the desktop of a new session.

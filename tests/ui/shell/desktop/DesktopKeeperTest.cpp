@@ -99,6 +99,34 @@ TEST_F(Desktop, ComesBackAsTheUserLeftItWhenTheFileOfTheCommandLineIsDamaged) {
   EXPECT_THAT(Modals.LastText().toStdString(), HasSubstr(("Файл «" + file + "» не загружен.").toStdString()));
 }
 
+TEST_F(Desktop, RefusesAFileWithoutItsDesktopPartAndBringsBackTheUsersDesktop) {
+  TDesktopKeeper& keeper = Keeper();
+  Main->MDIManager().Board(0)->Append("Dollars", -1, {});
+  keeper.SaveSessionLayout();
+  keeper.LoadDefaultLayout();
+  // The sheet of a module, as the terminal carries for its request-for-stream session, is no desktop of its own.
+  const QString file =
+      WriteFile(R"(<Layout><Board><Sheets><Sheet Name="RFS" ID="{76F87EEA-7A8C-4B87-A9AC-F94727107EA2}">)"
+                R"(<Table Code="Alerts"><Position x="0" y="0" w="300" h="200"/></Table>)"
+                "</Sheet></Sheets></Board></Layout>");
+  SetCommandLine({"-layout", file});
+  const auto restore = qScopeGuard([] { SetCommandLine({}); });
+  const QString refusal =
+      "Invalid desktop file format\nThe file “" + file +
+      "” could not be loaded. Your desktop is left as it was. Choose another desktop or file to load.";
+
+  keeper.LoadSessionLayout(false);
+
+  EXPECT_EQ(Modals.LastText(), refusal);
+  EXPECT_THAT(SheetNames(*Main), AllOf(Contains("Dollars"), Not(Contains("RFS"))));
+
+  // Imported, it leaves the desktop as it was.
+  Modals.Clear();
+  EXPECT_FALSE(keeper.SecureLoadLayoutFile(file));
+  EXPECT_EQ(Modals.LastText(), refusal);
+  EXPECT_THAT(SheetNames(*Main), AllOf(Contains("Dollars"), Not(Contains("RFS"))));
+}
+
 TEST_F(Desktop, IsEmptyForALayoutWithoutItsDesktopPart) {
   TDesktopKeeper& keeper = Keeper();
 
