@@ -65,6 +65,38 @@ TEST_F(EveryScreenMainWindow, GivesWayToTheWorkAreaOfAShorterScreenThatItIsMoved
       << Main->width() << 'x' << Main->height();
 }
 
+/// A window of the menus that opens at the cascade's place, at the size that it opens at, lies within a sheet smaller
+/// than that, as the trading desk's on a laptop's screen at 200% is, with its caption's buttons in sight.
+TEST_F(EveryScreenMainWindow, OpensAWindowOfTheMenusWithinTheSheetOfALaptopsScreenAt200Percent) {
+  LogOn();
+  ASSERT_TRUE(WaitFor([&] { return Main->MDIManager().Children().size() >= 5; }));
+  Main->showNormal();
+  Main->move(ZoomedLaptopScreen().availableGeometry().topLeft());
+  Main->showMaximized();
+  ASSERT_TRUE(WaitFor([&] { return Main->frameGeometry() == ZoomedLaptopScreen().availableGeometry(); }));
+  Settle();
+
+  int step = 0;
+  for (const char* action : {"Negdeals", "Quotes"}) {
+    SCOPED_TRACE(action);
+    Action(action).Execute();
+    ASSERT_TRUE(WaitFor([&] {
+      const TfrBaseChild* child = Main->MDIManager().GetActiveChild();
+      return child && child->LayoutCode() == action;
+    }));
+    Settle();
+    const TMDIFrame* frame = Main->MDIManager().GetActiveChild()->Frame();
+    const QRect sheet = frame->Layer()->SheetRect();
+    const QRect place = frame->geometry();
+    EXPECT_TRUE(sheet.contains(place)) << place.x() << ',' << place.y() << ' ' << place.width() << 'x' << place.height()
+                                       << " on a sheet of " << sheet.width() << 'x' << sheet.height();
+    // Still at the cascade's place, so that the caption of the one before shows.
+    EXPECT_EQ(place.topLeft(), sheet.topLeft() + QPoint(step, step));
+    step += 16;
+    Picture(Main.Get(), QString("zoomed-menu-window.%1").arg(action));
+  }
+}
+
 /// The request-for-stream sheet, in either language.
 class EveryScreenTaker : public DeskTiling {
 public:

@@ -141,8 +141,11 @@ void TfrBaseChild::Display() {
     // have cut it, which doesn't make it the next one of the cascade, over the others.
     const bool shown = !fFrame->isHidden();
     if (shown) fFrame->SetLocation(fFrame->Location());
-    if (OutOfScreen(!shown && Desktop().Snapping().KeepInside)) fFrame->ResetLocation();
+    const bool inside = !shown && Desktop().Snapping().KeepInside;
+    if (OutOfScreen(inside)) fFrame->ResetLocation();
+    const bool cascaded = !fFrame->HasLocation();
     fFrame->Display();
+    if (inside && cascaded) FitCascaded();
     if (fDisplayCount == 0 && Desktop().Status() == mdiRegular) fFrame->SetFocus();
   }
   ++fDisplayCount;
@@ -170,6 +173,22 @@ void TfrBaseChild::Activate(const PVynContext& /*context*/) {
   fFrame->raise();
   fFrame->Flash(true);
   fFrame->SetFocus();
+}
+
+/// A window that opens at the next place of the cascade, of the size that it opens at, can reach past a small sheet,
+/// such as that of a laptop's screen at 200%, and hide its caption's buttons: it gives way to the room that the sheet
+/// leaves it there, down to what shows its caption and some of its work, and comes inside as far as that lets it.
+void TfrBaseChild::FitCascaded() {
+  TMDILayer* layer = fFrame->Layer();
+  const QRect sheet = layer ? layer->SheetRect() : QRect();
+  if (sheet.isEmpty() || sheet.contains(fFrame->geometry()) || fFrame->Status() != wsNormal) return;
+  if (fFrame->Options().Has(TPanelOption::poSizeable)) {
+    const QSize room(sheet.right() + 1 - fFrame->x(), sheet.bottom() + 1 - fFrame->y());
+    const QSize fitted = fFrame->size().boundedTo(room);
+    fFrame->RequestSize(fitted.expandedTo(fFrame->WorkingSize(fitted.width())).boundedTo(sheet.size()));
+    layer->Validate(fFrame);
+  }
+  fFrame->BringIntoView();
 }
 
 bool TfrBaseChild::OutOfScreen() const {

@@ -133,6 +133,7 @@ private:
 
   void BuildCaptionMenu();
   void CaptionMenuPopup();
+  void FitCascaded();
   void ChangeHeader(const std::function<void(TPanelHeader&)>& change);
   void MoveHeader(THeaderPosition position);
   void UpdateCaption();

@@ -36,6 +36,8 @@ public:
   QPoint Location() const { return fLocation.value_or(pos()); }
   void SetLocation(QPoint location) { fLocation = location; }
   void ResetLocation() { fLocation.reset(); }
+  /// Whether the next `Display` has a position asked for, rather than the sheet's next automatic one.
+  bool HasLocation() const { return fLocation.has_value(); }
   void RequestSize(QSize size) { resize(size); }
   /// Shows the frame at the position asked for, or at the sheet's next automatic one.
   void Display();
