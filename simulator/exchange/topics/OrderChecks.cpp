@@ -348,15 +348,17 @@ void CheckSponsoredLimits(Market& market, const Row& trader, const Row& security
       if (!limit.Matches(key) || !covers(limit, "SECBOARD") || !covers(limit, "SECCODE")) continue;
       if (limit["USERLIMITSTATUS"] != "A") continue;
       if (!limit["MAXQUANTITY"].IsNull() && lots > limit["MAXQUANTITY"].Int()) {
-        Refuse(Code::BadQuantity, "The order exceeds the limit of {1} {1:lot;lots} in {2}"_said(
-                                      Phrase::Amount(limit["MAXQUANTITY"]), code));
+        Refuse(Code::BadQuantity,
+               "The order exceeds the limit of {1} {1:lot;lots} in {2}: give fewer lots, or ask the firm's "
+               "administrator to raise the limit"_said(Phrase::Amount(limit["MAXQUANTITY"]), code));
       }
       if (limit["MAXVALUE"].IsNull() || price.IsNull()) continue;
       // A value too large to work out is beyond any limit.
       const std::optional<Decimal> value = CheckedTradeValue(security, price.Number(), lots);
       if (!value || *value > limit["MAXVALUE"].Number()) {
-        Refuse(Code::BadQuantity, "The order's value exceeds the limit of {1} in {2}"_said(
-                                      Phrase::Amount(limit["MAXVALUE"].Number(), 2), code));
+        Refuse(Code::BadQuantity,
+               "The order's value exceeds the limit of {1} in {2}: give fewer lots or a lower price, or ask the "
+               "firm's administrator to raise the limit"_said(Phrase::Amount(limit["MAXVALUE"].Number(), 2), code));
       }
     }
   }

@@ -623,11 +623,18 @@ TEST(DataFiles, SaysAPhraseAndReadsBackATextMadeOfOne) {
            {"Transferred 1,000,000 USD from A1 to B2", "Переведено 1\u00A0000\u00A0000 USD с A1 на B2"},
            {"Order #5000031 withdrawn", "Заявка №\u00A05000031 снята"},
            // A count reads back with its word in either form, which the language then gives for it.
-           {"The order exceeds the limit of 1,001 lots in USDRUB_TOM",
-            "Заявка превышает ограничение в 1\u00A0001 лот по USDRUB_TOM"},
-           {"The order exceeds the limit of 1 lot in USDRUB_TOM", "Заявка превышает ограничение в 1 лот по USDRUB_TOM"},
-           {"The order exceeds the limit of 3 lots in USDRUB_TOM",
-            "Заявка превышает ограничение в 3 лота по USDRUB_TOM"},
+           {"The order exceeds the limit of 1,001 lots in USDRUB_TOM: give fewer lots, or ask the firm's administrator "
+            "to raise the limit",
+            "Заявка превышает ограничение в 1\u00A0001 лот по USDRUB_TOM: уменьшите количество лотов или попросите "
+            "администратора фирмы повысить ограничение"},
+           {"The order exceeds the limit of 1 lot in USDRUB_TOM: give fewer lots, or ask the firm's administrator to "
+            "raise the limit",
+            "Заявка превышает ограничение в 1 лот по USDRUB_TOM: уменьшите количество лотов или попросите "
+            "администратора фирмы повысить ограничение"},
+           {"The order exceeds the limit of 3 lots in USDRUB_TOM: give fewer lots, or ask the firm's administrator to "
+            "raise the limit",
+            "Заявка превышает ограничение в 3 лота по USDRUB_TOM: уменьшите количество лотов или попросите "
+            "администратора фирмы повысить ограничение"},
            {"A note of a user's own", "A note of a user's own"},
        }) {
     EXPECT_EQ(schema.SayMade("Russian", english), ToCodePage1251(russian)) << english;

@@ -179,11 +179,15 @@ TEST_F(SponsoredAccess, AnOrderStaysWithinTheLimitsAndOnTheBoardsOfTheUserAndOfT
   };
   EXPECT_THAT(order({}), HasSubstr("(101)"));
   // The user may order 100 lots of dollars worth 10,000,000 at most.
-  EXPECT_THAT([&] { order({{"QUANTITY", "101"}}); },
-              ThrowsMessage<Refusal>(HasSubstr("(308) The order exceeds the limit of 100 lots in USDRUB_TOM")));
+  EXPECT_THAT(
+      [&] { order({{"QUANTITY", "101"}}); },
+      ThrowsMessage<Refusal>(HasSubstr("(308) The order exceeds the limit of 100 lots in USDRUB_TOM: give fewer "
+                                       "lots, or ask the firm's administrator to raise the limit")));
   EXPECT_THAT([&] { order({{"QUANTITY", "60"}, {"HIDDEN", "41"}}); }, ThrowsMessage<Refusal>(HasSubstr("(308)")));
-  EXPECT_THAT([&] { order({{"PRICE", "100.01"}}); },
-              ThrowsMessage<Refusal>(HasSubstr("value exceeds the limit of 10,000,000.00 in USDRUB_TOM")));
+  EXPECT_THAT(
+      [&] { order({{"PRICE", "100.01"}}); },
+      ThrowsMessage<Refusal>(HasSubstr("value exceeds the limit of 10,000,000.00 in USDRUB_TOM: give fewer lots "
+                                       "or a lower price, or ask the firm's administrator to raise the limit")));
   // A market order's value is that of its lots at the best offer, however large that is.
   for (const auto& [offer, refused] :
        {std::pair{"10000", false}, {"10000.0025", true}, {"9223372036854775807", true}}) {
