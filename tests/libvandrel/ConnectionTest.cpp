@@ -408,17 +408,25 @@ TEST_F(TlsProvider, EndsTheSessionAtTheServersGoodbyeInTheMiddleOfANewHandshakeL
   records = peer.Renegotiate();
   EXPECT_THAT([&] { Decrypt(client, records + peer.Goodbye()); }, ended(goodbye));
 
-  // Data that waits for the end of the handshake is lost with the session: the goodbye says how much, even behind a
-  // reply, and says it once.
-  peer = RenegotiatingServer(identity, false);
-  shakeHands();
-  EXPECT_EQ(Decrypt(client, peer.Renegotiate()), "");
-  EXPECT_THAT(Encrypt(client, "first "), Not(IsEmpty()));
-  EXPECT_EQ(Encrypt(client, "second"), "");
-  records = peer.Encrypt("reply");
-  EXPECT_THAT([&] { Decrypt(client, records + peer.Goodbye()); },
-              ended(goodbye + ", before 12 bytes of data could go out"));
-  EXPECT_THAT([&] { Encrypt(client, "third"); }, ended(goodbye));
+  // Data that waits for the end of the handshake is lost with the session: the goodbye says how much, and says it
+  // once. A reply that came before it is read all the same, and the next call tells of the loss.
+  for (const bool replied : {false, true}) {
+    SCOPED_TRACE(replied ? "behind a reply" : "alone");
+    peer = RenegotiatingServer(identity, false);
+    shakeHands();
+    EXPECT_EQ(Decrypt(client, peer.Renegotiate()), "");
+    EXPECT_THAT(Encrypt(client, "first "), Not(IsEmpty()));
+    EXPECT_EQ(Encrypt(client, "second"), "");
+    records = replied ? peer.Encrypt("reply") : "";
+    const auto lost = ended(goodbye + ", before 12 bytes of data could go out");
+    if (replied) {
+      EXPECT_EQ(Decrypt(client, records + peer.Goodbye()), "reply");
+      EXPECT_THAT([&] { Encrypt(client, "third"); }, lost);
+    } else {
+      EXPECT_THAT([&] { Decrypt(client, records + peer.Goodbye()); }, lost);
+    }
+    EXPECT_THAT([&] { Encrypt(client, "third"); }, ended(goodbye));
+  }
 }
 
 }  // namespace

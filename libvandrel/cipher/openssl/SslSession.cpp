@@ -128,9 +128,11 @@ void TSslSession::Feed(std::string_view records, std::string& data) {
     filled += static_cast<std::size_t>(count);
   }
   data.resize(filled);
+  // What the peer sent before its goodbye is its own, a reply to an order among it: it is read, and the next call
+  // tells of the end and of our data that it lost.
   if (Check(count)) {
-    if (filled > start && fWaiting.empty()) return;
-    ThrowEnded();
+    if (filled == start) ThrowEnded();
+    return;
   }
   // The records go out ahead of those of the next packet.
   if (!fWaiting.empty()) SendWaiting();

@@ -40,8 +40,8 @@ public:
   /// which go out ahead of those of the next send. Data sent before the first handshake is over is refused.
   ///
   /// The peer's goodbye in the middle of a handshake ends the session, whose handshake can then never finish. A feed
-  /// that brings it still returns the data that came before it, unless data of ours waits, which the goodbye loses;
-  /// a feed that returns nothing, and every call after it, throws, naming the data lost.
+  /// that brings it still returns the data that came before it; a feed that returns nothing, and every call after it,
+  /// throws, the first naming the data of ours that waited and is lost.
   void Send(std::string_view data, std::string& records);
   void Feed(std::string_view records, std::string& data);
 
