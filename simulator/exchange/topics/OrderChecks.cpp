@@ -294,9 +294,14 @@ void CheckSponsoredAccess(Market& market, const Row& trader, const Row& security
                });
       });
       if (listed != (list == "B")) continue;
-      if (ofBoards)
-        Refuse(Code::NotAllowed, "{1} may not trade on board {2}"_said(trader["USERID"], security["SECBOARD"]));
-      Refuse(Code::NotAllowed, "{1} may not trade {2}"_said(trader["USERID"], security["SECCODE"]));
+      if (ofBoards) {
+        Refuse(Code::NotAllowed,
+               "{1} may not trade on board {2}: choose a board that his restrictions allow, or ask "
+               "the firm's administrator to allow this one"_said(trader["USERID"], security["SECBOARD"]));
+      }
+      Refuse(Code::NotAllowed,
+             "{1} may not trade {2}: choose an instrument that his restrictions allow, or ask the "
+             "firm's administrator to allow this one"_said(trader["USERID"], security["SECCODE"]));
     }
   }
 }
@@ -314,7 +319,8 @@ bool MayTradeFrom(Market& market, const Row& trader, const Row& account) {
 void CheckSponsoredAccount(Market& market, const Row& trader, const Row& account) {
   if (!MayTradeFrom(market, trader, account)) {
     Refuse(Code::BadAccount,
-           "{1} may not trade from trading account '{2}'"_said(trader["USERID"], account["TRDACCID"]));
+           "{1} may not trade from trading account '{2}': choose an account that his restrictions allow, or ask the "
+           "firm's administrator to allow this one"_said(trader["USERID"], account["TRDACCID"]));
   }
 }
 
@@ -327,8 +333,10 @@ void CheckSponsoredAccountBoard(Market& market, const Row& trader, const Row& ac
     };
     if (std::ranges::none_of(rows, ofAccount)) continue;
     if (std::ranges::none_of(rows, [&](const Row& row) { return ofAccount(row) && row["BOARDID"] == board; })) {
-      Refuse(Code::BadAccount, "{1} may not trade on board {2} for trading account '{3}'"_said(trader["USERID"], board,
-                                                                                               account["TRDACCID"]));
+      Refuse(Code::BadAccount,
+             "{1} may not trade on board {2} for trading account '{3}': choose another board or account, or ask the "
+             "firm's administrator to allow this board for the account"_said(trader["USERID"], board,
+                                                                             account["TRDACCID"]));
     }
   }
 }
@@ -372,7 +380,10 @@ void CheckSponsoredClient(Market& market, const Row& trader, const Value& client
     if (row["CLIENTCODE"] == client) return;
     listed = true;
   }
-  if (listed) Refuse(Code::BadAccount, "{1} may not trade for client '{2}'"_said(trader["USERID"], client));
+  if (listed)
+    Refuse(Code::BadAccount,
+           "{1} may not trade for client '{2}': choose a client that his restrictions allow, or ask "
+           "the firm's administrator to allow this one"_said(trader["USERID"], client));
 }
 
 Value CheckLiabilityType(Market& market, const Row& trader, const Call& call) {

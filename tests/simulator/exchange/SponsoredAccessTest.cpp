@@ -202,8 +202,10 @@ TEST_F(SponsoredAccess, AnOrderStaysWithinTheLimitsAndOnTheBoardsOfTheUserAndOfT
   }
   // Only on the order book, which his own white list names, and never on the negotiated deals board, which his group's
   // black list names.
-  EXPECT_THAT([&] { order({{"SECBOARD", "SDBP"}, {"QUANTITY", "1"}}); },
-              ThrowsMessage<Refusal>(HasSubstr("(304) CLIENT1 may not trade on board SDBP")));
+  EXPECT_THAT(
+      [&] { order({{"SECBOARD", "SDBP"}, {"QUANTITY", "1"}}); },
+      ThrowsMessage<Refusal>(HasSubstr("(304) CLIENT1 may not trade on board SDBP: choose a board that his "
+                                       "restrictions allow, or ask the firm's administrator to allow this one")));
   exchange.Execute(kFirmAdmin.id, "SET_U_LIMIT_PARAMS", With(kClientOne, {{"RESTRICTIONON", "N"}}));
   const TextRecord deal = {{"SECBOARD", "CNGD"}, {"SECCODE", "EURRUB_TOM"}, {"ACCOUNT", "NRTH001CURR1"},
                            {"BUYSELL", "B"},     {"PRICE", "100.2"},        {"QUANTITY", "1"}};
@@ -292,7 +294,8 @@ TEST_F(SponsoredAccess, AnOrderIsOfASecurityThatTheListsOfTheUserAndOfTheGroupAl
                           {"PRICE", "100.2"},
                           {"QUANTITY", "1"}});
       },
-      ThrowsMessage<Refusal>(HasSubstr("(304) CLIENT1 may not trade EURRUB_TOM")));
+      ThrowsMessage<Refusal>(HasSubstr("(304) CLIENT1 may not trade EURRUB_TOM: choose an instrument that his "
+                                       "restrictions allow, or ask the firm's administrator to allow this one")));
 }
 
 TEST_F(SponsoredAccess, AUserTradesFromTheTradingAccountsThatTheRestrictionsNameOnTheirBoardsAlone) {
@@ -319,10 +322,12 @@ TEST_F(SponsoredAccess, AUserTradesFromTheTradingAccountsThatTheRestrictionsName
   };
   const char* done = "(10";
   const auto refusedOn = [](const char* board, const char* account) {
-    return "(309) CLIENT1 may not trade on board " + std::string(board) + " for trading account '" + account + "'";
+    return "(309) CLIENT1 may not trade on board " + std::string(board) + " for trading account '" + account +
+           "': choose another board or account, or ask the firm's administrator to allow this board for the account";
   };
   const auto refusedFrom = [](const char* account) {
-    return "(309) CLIENT1 may not trade from trading account '" + std::string(account) + "'";
+    return "(309) CLIENT1 may not trade from trading account '" + std::string(account) +
+           "': choose an account that his restrictions allow, or ask the firm's administrator to allow this one";
   };
 
   // The practice data keep him to the firm's own account on the order book.
@@ -456,8 +461,10 @@ TEST_F(SponsoredAccess, AUserWithClientCodesTradesForThoseClientsAloneWhileHisRe
                              {"PRICE", "92.4"},
                              {"QUANTITY", "1"}});
   };
-  EXPECT_THAT([&] { order("CLIENT1", "C2"); },
-              ThrowsMessage<Refusal>(HasSubstr("(309) CLIENT1 may not trade for client 'C2'")));
+  EXPECT_THAT(
+      [&] { order("CLIENT1", "C2"); },
+      ThrowsMessage<Refusal>(HasSubstr("(309) CLIENT1 may not trade for client 'C2': choose a client that his "
+                                       "restrictions allow, or ask the firm's administrator to allow this one")));
   EXPECT_THAT(order("CLIENT1", "C1"), StartsWith("(101)"));
   EXPECT_THAT(order("CLIENT2", "C2"), StartsWith("(101)")) << "a user without client codes";
   exchange.Execute(kFirmAdmin.id, "SET_U_LIMIT_PARAMS", With(kClientOne, {{"RESTRICTIONON", "N"}}));
