@@ -1,9 +1,12 @@
 #include "plugins/rfs/RfsTakerFrame.h"
 
+#include <QApplication>
 #include <QGridLayout>
 #include <QPainter>
 #include <QRegularExpression>
 #include <QScopedValueRollback>
+#include <QScrollArea>
+#include <QScrollBar>
 
 #include "engine/UlmarManager.h"
 #include "engine/jobs/MessageJobs.h"
@@ -140,6 +143,15 @@ TfrRfsTaker::TfrRfsTaker(QWidget* owner) : TfrRfsBaseAction(owner) {
   warning.setColor(QPalette::Window, warning.color(QPalette::Base));
   Notice->setPalette(warning);
   TakeArea->installEventFilter(this);
+  // The focus that comes to the window from another, by the keys or the menus, brings the buttons to press into sight;
+  // one that a click brings leaves the control clicked where it is, and one that comes back with the program, from
+  // another, leaves the controls as they were.
+  connect(qApp, &QApplication::focusChanged, this, [this](QWidget* /*old*/, QWidget* now) {
+    if (!now) return;
+    const QWidget* window = DisplayOf(*this);
+    const bool came = !std::exchange(fHoldsFocus, window && window->isAncestorOf(now)) && fHoldsFocus;
+    if (came && QGuiApplication::mouseButtons() == Qt::NoButton) BringButtonsIntoSight();
+  });
   InstallLayout(Spread, Grow(lbSpread), 0);
   auto* take = new QGridLayout(TakeArea);
   take->setContentsMargins(0, 0, 0, 0);
@@ -659,6 +671,7 @@ void TfrRfsTaker::SetAuctionID(std::int64_t id) {
     StartStop->setText(sStopCaption);
     GetReadyToStart();
     RfsSession->SetDuration(fDuration);
+    BringButtonsIntoSight();
   } else {
     if (ContextParams()) ContextParams()->Delete("AUCTIONID");
     StartStop->setText(sGetPriceCaption);
@@ -734,6 +747,21 @@ void TfrRfsTaker::GetReadyToStart() {
   RfsStatus->setVisible(false);
   TakeBuy->setVisible(true);
   TakeSell->setVisible(true);
+}
+
+void TfrRfsTaker::BringButtonsIntoSight() {
+  QScrollArea* area = nullptr;
+  for (QWidget* parent = parentWidget(); parent && !area; parent = parent->parentWidget()) {
+    area = qobject_cast<QScrollArea*>(parent);
+  }
+  if (!area || area->widget() != this) return;
+  const QWidget* button = fAuctionID == 0 ? StartStop : TakeArea;
+  const QRect place(button->mapTo(this, QPoint()), button->size());
+  // The whole button where the window has room for it, else its foot, where the take buttons show their prices.
+  const int view = area->viewport()->height();
+  const int first = place.bottom() + 1 - view;
+  QScrollBar* bar = area->verticalScrollBar();
+  bar->setValue(std::clamp(bar->value(), first, std::max(first, place.top())));
 }
 
 void TfrRfsTaker::TakeAuction(QChar direction, TFixed price) {

@@ -121,6 +121,9 @@ private:
   void UpdateNotice();
   void PlaceNotice();
   void GetReadyToStart();
+  /// Scrolls the buttons that the trader presses next into the window's sight, where the window scrolls its controls:
+  /// the take buttons while an auction runs, else Get Price.
+  void BringButtonsIntoSight();
   /// The price step of the auction's security; none when it has none.
   std::optional<TFixed> PriceStep() const;
   static bool IsMultiple(TFixed price, TFixed step);
@@ -241,6 +244,8 @@ private:
   TFixed fTradePrice;
   TSecType fSecType = TSecType::stSpot;
   bool fExpanded = false;
+  /// The last control of the program that held the focus is one of the window's.
+  bool fHoldsFocus = false;
   QString fBuyPrice;
   QString fSellPrice;
   QString sSettleDatePrompt;

@@ -369,6 +369,15 @@ QString OffTheRows(const TMDILayer& layer) {
                : QString("%1 ends at %2 off the rows beside it").arg((*trades)->UncountedCaption()).arg(foot);
 }
 
+/// Whether the control shows in the window's scrolling view, whole or, where the view is lower than the control, from
+/// the view's top to its foot.
+bool InSight(const QScrollArea& scroller, const QWidget& control) {
+  const QRect shown = QRect(control.mapTo(scroller.viewport(), QPoint()), control.size());
+  const QRect view = scroller.viewport()->rect();
+  return view.contains(shown) || (shown.top() <= view.top() && shown.bottom() >= view.bottom() &&
+                                  view.contains(QRect(shown.left(), view.top(), shown.width(), view.height())));
+}
+
 /// The takers' Get Price and take buttons that their windows don't bring into sight, whole or, where the window is
 /// lower than the button, across its middle, as the window scrolls to each; the windows are left as they were scrolled.
 QString OutOfReach(const TMDILayer& layer) {
@@ -381,12 +390,8 @@ QString OutOfReach(const TMDILayer& layer) {
     for (const char* name : {"StartStop", "TakeSell", "TakeBuy"}) {
       auto* control = taker->findChild<QWidget*>(name);
       scroller->ensureWidgetVisible(control, 0, 0);
-      const QRect shown = QRect(control->mapTo(scroller->viewport(), QPoint()), control->size());
-      const QRect view = scroller->viewport()->rect();
-      const bool whole = view.contains(shown);
-      const bool across = shown.height() > view.height() &&
-                          view.contains(QRect(shown.left(), view.top(), shown.width(), view.height()));
-      if ((!whole && !across) || !frame->rect().contains(scroller->viewport()->mapTo(frame, view.center())))
+      const QPoint middle = scroller->viewport()->rect().center();
+      if (!InSight(*scroller, *control) || !frame->rect().contains(scroller->viewport()->mapTo(frame, middle)))
         out << QString("%1 of %2").arg(name, frame->UncountedCaption());
     }
     scroller->horizontalScrollBar()->setValue(was.x());
@@ -423,6 +428,59 @@ TEST_P(EveryScreenTaker, ShowsEveryWindowWithATablesRowFromTheFirstLogonOnALapto
   ASSERT_EQ(Main->screen(), &ZoomedLaptopScreen());
   Settle();
   EXPECT_EQ(SheetFaults(*Main.Get(), *opened.layer, 1), "");
+}
+
+TEST_P(EveryScreenTaker, BringsTheButtonsToPressIntoSightOnALaptopAt200Percent) {
+  KeepTheMainWindowFilling(ZoomedLaptopScreen());
+  const Opened opened = Open();
+  ASSERT_TRUE(opened.layer);
+  const TMDILayer& layer = *opened.layer;
+  ShowActive(Main.Get());
+  const auto isTaker = [](const TMDIFrame* frame) {
+    return frame->Child() && frame->Child()->Interior()->findChild<TfrRfsTaker*>();
+  };
+  const auto found = std::ranges::find_if(layer.Frames(), isTaker);
+  const auto other = std::ranges::find_if_not(layer.Frames(), isTaker);
+  ASSERT_NE(found, layer.Frames().end());
+  ASSERT_NE(other, layer.Frames().end());
+  auto* taker = (*found)->Child()->Interior()->findChild<TfrRfsTaker*>();
+  auto* scroller = (*found)->Child()->Interior()->findChild<QScrollArea*>("Scroller");
+  const auto shows = [&](const char* name) { return InSight(*scroller, *taker->findChild<QWidget*>(name)); };
+  const auto toTheTop = [&] {
+    scroller->verticalScrollBar()->setValue(0);
+    return !shows("StartStop") && !shows("TakeSell");
+  };
+  ASSERT_TRUE(toTheTop()) << "the window shows its controls whole";
+  // Chooses a window from the Window menu, and waits until the menu has closed and the focus is in the window.
+  const auto choose = [&](auto frame) {
+    ChooseFromTheWindowMenu(layer, int(frame - layer.Frames().begin()));
+    Main->activateWindow();
+    ASSERT_TRUE(WaitFor([&] { return Main->isActiveWindow() && (*frame)->isAncestorOf(Main->focusWidget()); }));
+  };
+
+  // The window chosen from the Window menu, from another, shows Get Price.
+  ASSERT_NO_FATAL_FAILURE(choose(other));
+  ASSERT_NO_FATAL_FAILURE(choose(found));
+  EXPECT_TRUE(shows("StartStop"));
+  // A click on a control leaves it where it is.
+  ASSERT_NO_FATAL_FAILURE(choose(other));
+  ASSERT_TRUE(toTheTop());
+  Click(taker->findChild<QWidget*>("BrokerRef"));
+  ASSERT_TRUE(WaitFor([&] { return taker->findChild<QWidget*>("BrokerRef")->hasFocus(); }));
+  EXPECT_EQ(scroller->verticalScrollBar()->value(), 0);
+
+  // The auction that starts shows the take buttons, where its prices come.
+  ASSERT_TRUE(WaitFor([&] { return taker->findChild<QWidget*>("StartStop")->isEnabled(); }));
+  taker->StartAuction();
+  ASSERT_TRUE(WaitFor([&] { return taker->AuctionID() != 0; }));
+  EXPECT_TRUE(shows("TakeSell"));
+  EXPECT_TRUE(shows("TakeBuy"));
+  Picture(Main.Get(), QString("started.%1").arg(std::get<0>(GetParam())));
+  // And so does the window that the trader comes back to while it runs.
+  ASSERT_NO_FATAL_FAILURE(choose(other));
+  ASSERT_TRUE(toTheTop());
+  ASSERT_NO_FATAL_FAILURE(choose(found));
+  EXPECT_TRUE(shows("TakeBuy"));
 }
 
 /// Each supplied sheet, in English and in Russian.
