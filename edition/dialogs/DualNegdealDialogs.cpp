@@ -68,12 +68,7 @@ void TdlgDualNegdeal::FormCreate() {
 
 void TdlgDualNegdeal::SecurityChanged(TVynRecord* secRow) {
   TdlgDualNegdealBase::SecurityChanged(secRow);
-  const auto [fixing, wapv] = IsFixingSecurity(secRow);
-  for (TfrmTransElemPriceC* price : {frmPriceBuy, frmPriceSell}) {
-    price->SetEnabled(!fixing || wapv);
-    price->RequireValue = !fixing ? rvNotNullOrZero : wapv ? rvNotNull : rvAny;
-    price->SetNegativeAllowed(fixing && wapv);
-  }
+  for (TfrmTransElemPriceC* price : {frmPriceBuy, frmPriceSell}) ApplyFixingRules(*price, secRow);
 }
 
 TdlgDualNegdealSwap::TdlgDualNegdealSwap(const TTransDialogArgs& args) : TdlgDualNegdealBase(args) {

@@ -59,13 +59,8 @@ void TdlgDualOrder::FormCreate() {
 
 void TdlgDualOrder::SecurityChanged(TVynRecord* secRow) {
   TdlgDualBase::SecurityChanged(secRow);
-  const auto [fixing, wapv] = IsFixingSecurity(secRow);
-  // A fixing trades at the fixing's price, unless the security has a price of its own.
-  for (TfrmTransElemPriceC* price : {frmPriceBuy, frmPriceSell}) {
-    price->SetEnabled(!fixing || wapv);
-    price->RequireValue = !fixing ? rvNotNullOrZero : wapv ? rvNotNull : rvAny;
-    price->SetNegativeAllowed(fixing && wapv);
-  }
+  for (TfrmTransElemPriceC* price : {frmPriceBuy, frmPriceSell}) ApplyFixingRules(*price, secRow);
+  const bool fixing = IsFixingSecurity(secRow).Fixing;
   for (TfrmTransElemValue* value : {frmValueBuy, frmValueSell}) value->SetEnabled(!fixing);
 }
 

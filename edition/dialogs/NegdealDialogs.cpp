@@ -64,14 +64,6 @@ void AcceptDealInstruments(TfrmTransElemSecC& frame, bool swap) {
   frame.DefaultBoard = "CNGD";
 }
 
-/// As an order's price: a fixing trades at the fixing's price unless the security has a price of its own.
-void ApplyFixingRules(TfrmTransElemPriceC& price, const TVynRecord* secRow) {
-  const auto [fixing, wapv] = IsFixingSecurity(secRow);
-  price.SetEnabled(!fixing || wapv);
-  price.RequireValue = !fixing ? rvNotNullOrZero : wapv ? rvNotNull : rvAny;
-  price.SetNegativeAllowed(fixing && wapv);
-}
-
 }  // namespace
 
 void ExcludeBoards(TfrmTransElemSecC& frame, const QStringList& boards) {

@@ -109,12 +109,8 @@ void TdlgTransOrder::FormCreate() {
 
 void TdlgTransOrder::SecurityChanged(TVynRecord* secRow) {
   TdlgOrderBase::SecurityChanged(secRow);
-  const auto [fixing, wapv] = IsFixingSecurity(secRow);
-  // A fixing trades at the fixing's price, unless the security has a price of its own.
-  frmPrice->SetEnabled(!fixing || wapv);
-  frmPrice->RequireValue = !fixing ? rvNotNullOrZero : wapv ? rvNotNull : rvAny;
-  frmPrice->SetNegativeAllowed(fixing && wapv);
-  frmValue->SetEnabled(!fixing);
+  ApplyFixingRules(*frmPrice, secRow);
+  frmValue->SetEnabled(!IsFixingSecurity(secRow).Fixing);
 }
 
 void TdlgTransOrder::GatherParams(TVynParams& params) {

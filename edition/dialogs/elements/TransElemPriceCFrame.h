@@ -13,4 +13,8 @@ public:
   using TfrmTransElemPricePML::TfrmTransElemPricePML;
 };
 
+/// A fixing trades at the fixing's price unless the security has a price of its own, which may then be negative; an
+/// order's or a deal's price follows the security chosen.
+void ApplyFixingRules(TfrmTransElemPriceC& price, const TVynRecord* secRow);
+
 }  // namespace salvent
