@@ -3,27 +3,19 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include <QApplication>
 #include <QElapsedTimer>
-#include <QMouseEvent>
-#include <QTimer>
 
 #include "bench/order/Figures.h"
+#include "bench/practice/Practice.h"
 #include "bench/support/RoundTrips.h"
 #include "bench/support/Waiting.h"
-#include "edition/Edition.h"
 #include "edition/MainForm.h"
 #include "edition/books/OrderbookCX.h"
 #include "engine/UlmarManager.h"
 #include "market/settings/CXSettings.h"
-#include "platform/CommandLine.h"
-#include "settings/connections/Globals.h"
 #include "simulator/exchange/Simulator.h"
 #include "store/model/VynStore.h"
-#include "ui/shell/Startup.h"
-#include "ui/shell/options/ValidataFrame.h"
 #include "ui/toolkit/forms/Application.h"
-#include "ui/toolkit/look/Look.h"
 
 // A trader with the shipped desktop live on a moving market clicks the turbo panel's buttons, buying and selling a lot
 // in turn; each trip runs from the click until the order reaches the simulator's gateway.
@@ -51,32 +43,18 @@ bool WaitFor(const std::function<bool()>& condition, qint64 limitMs) {
 
 /// The rival's firm has one settlement account, which gives the default trading account.
 void PrepareSettings(simulator::Simulator& exchange) {
-  InstallSettings(std::make_unique<TCXSettingsManager>());
-  TTEGlobals& globals = Settings().Globals();
-  globals.AutoLogon = true;
-  globals.ConfirmQuit = false;
-  TTEConnection& profile = globals.Connections().Current();
-  profile.Kind = dllBridge;
-  profile.Ulmar.Bridge.SetHosts(QString::fromStdString(exchange.Trading().Host()));
-  profile.Ulmar.Bridge.SetConfirmConnection(false);
-  profile.Risk.Bridge.SetHosts(QString::fromStdString(exchange.Clearing().Host()));
-  profile.Risk.Bridge.SetServer("PRACTICE");
-  // This exchange speaks without TLS.
-  for (TKelmaBridgeConfig* bridge : {&profile.Ulmar.Bridge, &profile.Risk.Bridge}) {
-    dynamic_cast<TValidataConfig&>(bridge->CryptoConfig()).Secure = false;
-  }
-  globals.Connections().Flush();
-
-  Settings().SetUserID("RIVAL");
-  Settings().Profile().SelectedBoards = {"DVNQ", "SDBP", "CNGD"};
-  // One who trades with a click reads the results in the orders, not in a box after each.
-  Settings().Profile().AsyncTransactions = true;
-  auto& turbo = dynamic_cast<TCXProfile&>(Settings().Profile());
-  turbo.TurboModeWarningFired = true;
-  turbo.TurboModeLockTimeout = 0;
-  turbo.TurboModeOffTimeout = 0;
-  Settings().SetUserID({});
-  Settings().Save();
+  SavePracticeSettings({.trading = QString::fromStdString(exchange.Trading().Host()),
+                        .clearing = QString::fromStdString(exchange.Clearing().Host()),
+                        .user = "RIVAL",
+                        .boards = {"DVNQ", "SDBP", "CNGD"},
+                        .profile = [] {
+                          // One who trades with a click reads the results in the orders, not in a box after each.
+                          Settings().Profile().AsyncTransactions = true;
+                          auto& turbo = dynamic_cast<TCXProfile&>(Settings().Profile());
+                          turbo.TurboModeWarningFired = true;
+                          turbo.TurboModeLockTimeout = 0;
+                          turbo.TurboModeOffTimeout = 0;
+                        }});
 }
 
 bool DesktopLive(TfmMain& main) {
@@ -93,15 +71,6 @@ TfrBrowseOrderbookCX* FindBook(TfmMain& main) {
     if (auto* book = qobject_cast<TfrBrowseOrderbookCX*>(child.data())) return book;
   }
   return nullptr;
-}
-
-void ClickOn(QWidget* button) {
-  const QPointF at = QRectF(button->rect()).center();
-  const QPointF global = button->mapToGlobal(at);
-  QMouseEvent press(QEvent::MouseButtonPress, at, global, Qt::LeftButton, Qt::LeftButton, {});
-  QMouseEvent release(QEvent::MouseButtonRelease, at, global, Qt::LeftButton, Qt::NoButton, {});
-  QApplication::sendEvent(button, &press);
-  QApplication::sendEvent(button, &release);
 }
 
 }  // namespace
@@ -121,15 +90,9 @@ void ClickToWire() {
                                    arrivedAt = std::chrono::steady_clock::now().time_since_epoch().count();
                                    ++arrivals;
                                  }});
-  RegisterEdition();
   PrepareSettings(exchange);
-  SetCommandLine({"-nss", "-noselectboards", "-user", "RIVAL", "-password", "rival"});
-  InstallLook();
-  TShellOptions options = EditionOptions();
-  if (!AllowApplicationStart(options)) Fail("the terminal refused to start");
-  auto main = CreateOwned<TfmMain>(nullptr, std::move(options));
-  SetMainForm(main.Get());
-  main->Show();
+  auto main = StartTerminal("RIVAL", "rival");
+  if (!main) Fail("the terminal refused to start");
   if (!WaitFor([&] { return main->Session.Good && FindBook(*main); }, kStartLimitMs)) Fail("no session or no book");
   for (const char* table : {"BANKACC", "TRDACC"}) main->UlmarManager().LoadTable(table);
   TfrBrowseOrderbookCX* book = FindBook(*main);

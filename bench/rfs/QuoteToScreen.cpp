@@ -6,26 +6,18 @@
 #include <optional>
 #include <vector>
 
-#include <QApplication>
 #include <QElapsedTimer>
-#include <QMouseEvent>
 
+#include "bench/practice/Practice.h"
 #include "bench/support/RoundTrips.h"
 #include "bench/support/Waiting.h"
-#include "edition/Edition.h"
 #include "edition/MainForm.h"
-#include "market/settings/CXSettings.h"
-#include "platform/CommandLine.h"
 #include "platform/Fixed.h"
 #include "plugins/rfs/RfsDisplayFrame.h"
 #include "plugins/rfs/RfsModule.h"
 #include "plugins/rfs/RfsTakerFrame.h"
-#include "settings/connections/Globals.h"
 #include "simulator/exchange/Simulator.h"
-#include "ui/shell/Startup.h"
-#include "ui/shell/options/ValidataFrame.h"
 #include "ui/toolkit/forms/Application.h"
-#include "ui/toolkit/look/Look.h"
 
 // A trader runs an auction in the taker's window while the practice liquidity provider quotes it anew, a better offer
 // each time. Each trip runs from the moment the auction's row with that offer leaves the exchange, in the reply to the
@@ -55,29 +47,11 @@ bool WaitFor(const std::function<bool()>& condition, qint64 limitMs) {
 }
 
 void PrepareSettings(simulator::Simulator& exchange) {
-  InstallSettings(std::make_unique<TCXSettingsManager>());
-  TTEGlobals& globals = Settings().Globals();
-  globals.AutoLogon = true;
-  globals.ConfirmQuit = false;
-  TTEConnection& profile = globals.Connections().Current();
-  profile.Kind = dllBridge;
-  profile.Ulmar.Bridge.SetHosts(QString::fromStdString(exchange.Trading().Host()));
-  profile.Ulmar.Bridge.SetConfirmConnection(false);
-  profile.Risk.Bridge.SetHosts(QString::fromStdString(exchange.Clearing().Host()));
-  profile.Risk.Bridge.SetServer("PRACTICE");
-  TTESessionConfig& rfs = profile.Session("RFS");
-  rfs.Enabled = true;
-  rfs.Bridge.SetHosts(QString::fromStdString(exchange.Rfs().Host()));
-  rfs.Bridge.SetServer("PRACTICE");
-  // This exchange speaks without TLS.
-  for (TKelmaBridgeConfig* bridge : {&profile.Ulmar.Bridge, &profile.Risk.Bridge, &rfs.Bridge}) {
-    dynamic_cast<TValidataConfig&>(bridge->CryptoConfig()).Secure = false;
-  }
-  globals.Connections().Flush();
-  Settings().SetUserID("TRADER");
-  Settings().Profile().SelectedBoards = {"DVNQ", "SDBP", "CNGD"};
-  Settings().SetUserID({});
-  Settings().Save();
+  SavePracticeSettings({.trading = QString::fromStdString(exchange.Trading().Host()),
+                        .clearing = QString::fromStdString(exchange.Clearing().Host()),
+                        .sessions = {{"RFS", QString::fromStdString(exchange.Rfs().Host())}},
+                        .user = "TRADER",
+                        .boards = {"DVNQ", "SDBP", "CNGD"}});
 }
 
 TfrRfsTaker* FindTaker(TfmMain& main) {
@@ -88,15 +62,6 @@ TfrRfsTaker* FindTaker(TfmMain& main) {
     if (taker && !taker->visibleRegion().isEmpty()) return taker;
   }
   return nullptr;
-}
-
-void ClickOn(QWidget* button) {
-  const QPointF at = QRectF(button->rect()).center();
-  const QPointF global = button->mapToGlobal(at);
-  QMouseEvent press(QEvent::MouseButtonPress, at, global, Qt::LeftButton, Qt::LeftButton, {});
-  QMouseEvent release(QEvent::MouseButtonRelease, at, global, Qt::LeftButton, Qt::NoButton, {});
-  QApplication::sendEvent(button, &press);
-  QApplication::sendEvent(button, &release);
 }
 
 }  // namespace
@@ -116,15 +81,9 @@ void QuoteToScreen() {
                                    const std::scoped_lock lock(readsLock);
                                    reads.push_back(Clock::now());
                                  }});
-  RegisterEdition();
   PrepareSettings(exchange);
-  SetCommandLine({"-nss", "-noselectboards", "-user", "TRADER", "-password", "trader"});
-  InstallLook();
-  TShellOptions options = EditionOptions();
-  if (!AllowApplicationStart(options)) Fail("the terminal refused to start");
-  auto main = CreateOwned<TfmMain>(nullptr, std::move(options));
-  SetMainForm(main.Get());
-  main->Show();
+  auto main = StartTerminal("TRADER", "trader");
+  if (!main) Fail("the terminal refused to start");
   // A screen on which the sheet's taker windows are in sight.
   main->resize(1920, 1080);
   const auto rfsReady = [] {

@@ -16,6 +16,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include "bench/practice/Practice.h"
 #include "bench/support/OwnProcess.h"
 #include "bench/support/Timing.h"
 #include "edition/Edition.h"
@@ -24,18 +25,13 @@
 #include "engine/UlmarManager.h"
 #include "foundation/utils/Utils.h"
 #include "market/settings/CXSettings.h"
-#include "platform/CommandLine.h"
 #include "platform/DateTime.h"
 #include "plugins/base/BasePluginModule.h"
-#include "settings/connections/Globals.h"
 #include "settings/profile/TEProfile.h"
 #include "store/tables/VynTable.h"
 #include "tools/alerts/AlertMonitor.h"
-#include "ui/shell/Startup.h"
 #include "ui/shell/alerts/AlertCommands.h"
-#include "ui/shell/options/ValidataFrame.h"
 #include "ui/toolkit/forms/Application.h"
-#include "ui/toolkit/look/Look.h"
 
 namespace bench {
 namespace {
@@ -140,49 +136,19 @@ bool WaitFor(const std::function<bool()>& condition, qint64 limitMs) {
   return true;
 }
 
-/// The settings of a trader who has used the terminal before: the gateway, every board, the desktop. The edition is
-/// registered first, so that the profile has the crypto settings that the terminal uses.
+/// The settings of a trader who has used the terminal before: the gateway, every board, the desktop.
 void PrepareSettings(const Systems& exchange) {
-  RegisterEdition();
-  InstallSettings(std::make_unique<TCXSettingsManager>());
-  TTEGlobals& globals = Settings().Globals();
-  globals.AutoLogon = true;
-  globals.ConfirmQuit = false;
-  TTEConnection& profile = globals.Connections().Current();
-  profile.Kind = dllBridge;
-  profile.Ulmar.Bridge.SetHosts(exchange.trading);
-  profile.Ulmar.Bridge.SetConfirmConnection(false);
-  profile.Risk.Bridge.SetHosts(exchange.clearing);
-  profile.Risk.Bridge.SetServer("PRACTICE");
   // The sessions of request for stream and of algorithmic orders run beside the trading one.
-  for (const auto& [id, address] : {std::pair{"RFS", exchange.rfs}, {"ALGO", exchange.algo}}) {
-    TTESessionConfig& session = profile.Session(id);
-    session.Enabled = true;
-    session.Bridge.SetHosts(address);
-    session.Bridge.SetServer("PRACTICE");
-  }
-  // This exchange speaks without TLS.
-  for (TKelmaBridgeConfig* bridge :
-       {&profile.Ulmar.Bridge, &profile.Risk.Bridge, &profile.Session("RFS").Bridge, &profile.Session("ALGO").Bridge}) {
-    dynamic_cast<TValidataConfig&>(bridge->CryptoConfig()).Secure = false;
-  }
-
-  globals.Connections().Flush();
-
-  Settings().SetUserID("TRADER");
-  Settings().Profile().SelectedBoards = {"DVNQ", "SDBP", "CNGD", "LOAD"};
-  Settings().SetUserID({});
-  Settings().Save();
+  SavePracticeSettings({.trading = exchange.trading,
+                        .clearing = exchange.clearing,
+                        .sessions = {{"RFS", exchange.rfs}, {"ALGO", exchange.algo}},
+                        .user = "TRADER",
+                        .boards = {"DVNQ", "SDBP", "CNGD", "LOAD"}});
 }
 
 TOwned<TfmMain> StartTerminal() {
-  SetCommandLine({"-nss", "-noselectboards", "-user", "TRADER", "-password", "trader"});
-  InstallLook();
-  TShellOptions options = EditionOptions();
-  if (!AllowApplicationStart(options)) Fail("the terminal refused to start");
-  auto main = CreateOwned<TfmMain>(nullptr, std::move(options));
-  SetMainForm(main.Get());
-  main->Show();
+  TOwned<TfmMain> main = bench::StartTerminal("TRADER", "trader");
+  if (!main) Fail("the terminal refused to start");
   return main;
 }
 
