@@ -97,6 +97,50 @@ TEST_F(EveryScreenMainWindow, OpensAWindowOfTheMenusWithinTheSheetOfALaptopsScre
   }
 }
 
+/// A window that gave way to the small sheet of a laptop's screen at 200% leaves the size that it opened at, and not
+/// that one, to the next window of its kind, which the user may open on a large screen; a size that the user gives it
+/// there is kept as any other.
+TEST_F(EveryScreenMainWindow, LeavesTheSizeThatItOpenedAtOnALargeScreenAfterItGaveWayToALaptopsAt200Percent) {
+  LogOn();
+  ASSERT_TRUE(WaitFor([&] { return Main->MDIManager().Children().size() >= 5; }));
+  const auto fill = [&](const QScreen& screen) {
+    Main->showNormal();
+    Main->move(screen.availableGeometry().topLeft());
+    Main->showMaximized();
+    ASSERT_TRUE(WaitFor([&] { return Main->frameGeometry() == screen.availableGeometry(); }));
+    Settle();
+  };
+  const auto open = [&] {
+    Action("Quotes").Execute();
+    EXPECT_TRUE(WaitFor([&] {
+      const TfrBaseChild* child = Main->MDIManager().GetActiveChild();
+      return child && child->LayoutCode() == "Quotes";
+    }));
+    Settle();
+    return Main->MDIManager().GetActiveChild()->Frame();
+  };
+
+  ASSERT_NO_FATAL_FAILURE(fill(*QGuiApplication::primaryScreen()));
+  TMDIFrame* frame = open();
+  const QSize usual = frame->size();
+  frame->Close();
+  ASSERT_NO_FATAL_FAILURE(fill(ZoomedLaptopScreen()));
+  frame = open();
+  ASSERT_LT(frame->width(), usual.width());
+  frame->Close();
+  ASSERT_NO_FATAL_FAILURE(fill(*QGuiApplication::primaryScreen()));
+  EXPECT_EQ(open()->size(), usual);
+
+  Main->MDIManager().GetActiveChild()->Frame()->Close();
+  ASSERT_NO_FATAL_FAILURE(fill(ZoomedLaptopScreen()));
+  frame = open();
+  const QSize chosen = frame->size() - QSize(40, 30);
+  frame->resize(chosen);
+  frame->Close();
+  ASSERT_NO_FATAL_FAILURE(fill(*QGuiApplication::primaryScreen()));
+  EXPECT_EQ(open()->size(), chosen);
+}
+
 /// The request-for-stream sheet, in either language.
 class EveryScreenTaker : public DeskTiling {
 public:

@@ -185,8 +185,10 @@ void TfrBaseChild::FitCascaded() {
   if (fFrame->Options().Has(TPanelOption::poSizeable)) {
     const QSize room(sheet.right() + 1 - fFrame->x(), sheet.bottom() + 1 - fFrame->y());
     const QSize fitted = fFrame->size().boundedTo(room);
+    fUnfittedSize = fFrame->size();
     fFrame->RequestSize(fitted.expandedTo(fFrame->WorkingSize(fitted.width())).boundedTo(sheet.size()));
     layer->Validate(fFrame);
+    fFittedSize = fFrame->size();
   }
   fFrame->BringIntoView();
 }
@@ -217,7 +219,9 @@ void TfrBaseChild::LoadLayout(const TXmlNode& node, TLayoutMode mode) {
 void TfrBaseChild::DoSaveLayout(const TXmlNode& node, TLayoutMode mode) {
   if (!fFrame) return;
   const TXmlNode position = node.AppendElement("Position");
-  SaveBounds(position, fFrame->NormalRect(), mode != lmTemplate);
+  QRect bounds = fFrame->NormalRect();
+  if (mode == lmLastUsed && !fFittedSize.isEmpty() && bounds.size() == fFittedSize) bounds.setSize(fUnfittedSize);
+  SaveBounds(position, bounds, mode != lmTemplate);
   if (mode == lmTemplate) return;
 
   const TPanelHeader& header = fFrame->Header();

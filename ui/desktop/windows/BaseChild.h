@@ -153,6 +153,10 @@ private:
   int fDisplayCount = 0;
   /// The size that the window opens at where nothing shapes it.
   QSize fDesignSize;
+  /// The size that the window opened at before it gave way to a small sheet, and the size that it gave way to. While it
+  /// keeps the latter, which the user didn't choose, a window of its kind opened after it opens at the former.
+  QSize fUnfittedSize;
+  QSize fFittedSize;
 };
 
 /// The child window that a frame hosts, or null.
