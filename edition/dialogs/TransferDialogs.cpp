@@ -9,6 +9,7 @@
 #include "market/elements/TransElemRmCheckFrames.h"
 #include "market/members/TransElemMemberFrame.h"
 #include "store/tables/VynRecord.h"
+#include "ui/controls/edits/Refusal.h"
 #include "ui/desktop/shell/ShellServices.h"
 #include "ui/toolkit/helpers/Controls.h"
 #include "ui/toolkit/helpers/TextLimit.h"
@@ -199,6 +200,11 @@ void TdlgTransRiskTransfer::FrameChanged(TfrmBaseTransaction* frame, QObject* se
 
 bool TdlgTransRiskTransfer::InputAccepted() const {
   return TdlgMarkedBuySell::InputAccepted() && !TTextLimit::Value(edCpTrdAcc->text()).isEmpty();
+}
+
+QWidget* TdlgTransRiskTransfer::EmptyRequiredBox() const {
+  if (QWidget* box = TdlgMarkedBuySell::EmptyRequiredBox()) return box;
+  return LeftEmpty(edCpTrdAcc) ? edCpTrdAcc : nullptr;
 }
 
 void TdlgTransRiskTransfer::GatherParams(TVynParams& params) {

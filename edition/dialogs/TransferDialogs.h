@@ -102,6 +102,8 @@ public:
 protected:
   void FormCreate() override;
   void IndicateBuySell() override;
+  /// The counterparty's account, which OK waits for too.
+  QWidget* EmptyRequiredBox() const override;
 
   TfrmTransElemSecC* frmSec = Add<TfrmTransElemSecC>("frmSec");
   TfrmTransElemQtyA* frmQty = Add<TfrmTransElemQtyA>("frmQty");

@@ -17,6 +17,7 @@
 #include "store/tables/VynRecord.h"
 #include "store/tables/VynTable.h"
 #include "store/views/VynView.h"
+#include "ui/controls/edits/Refusal.h"
 #include "ui/desktop/shell/ShellServices.h"
 #include "ui/framework/dialogs/TaskDialogs.h"
 #include "ui/transactions/framework/FrameUtils.h"
@@ -264,11 +265,23 @@ void TdlgTransAlgoOrder::GatherParams(TVynParams& params) {
 }
 
 bool TdlgTransAlgoOrder::InputAccepted() const {
-  if (!Account.Ready() || !TdlgBaseTEBuySell::InputAccepted()) return false;
+  return Account.Ready() && TdlgBaseTEBuySell::InputAccepted() && Priced() && Counted();
+}
+
+QWidget* TdlgTransAlgoOrder::EmptyRequiredBox() const {
+  if (QWidget* box = TdlgBaseTEBuySell::EmptyRequiredBox()) return box;
+  // A price shift would do too, but the limit price comes first.
+  if (TKelmaNumberEdit* price = frmPrice->PriceEdit(); !Priced() && LeftEmpty(price)) return price;
+  return !Counted() && LeftEmpty(neOrderCount) ? neOrderCount : nullptr;
+}
+
+bool TdlgTransAlgoOrder::Priced() const {
   const TKelmaNumberEdit* shift = cbShiftType->currentIndex() == 0 ? neShiftPercent : neShiftPrice;
-  const bool priced = LimitPriceGiven() || LinkedMarket->isChecked() || (LinkedLimit->isChecked() && shift->Valid());
-  const bool counted = IntervalType->currentIndex() == 1 || !neOrderCount->IsZeroOrNull();
-  return priced && counted;
+  return LimitPriceGiven() || LinkedMarket->isChecked() || (LinkedLimit->isChecked() && shift->Valid());
+}
+
+bool TdlgTransAlgoOrder::Counted() const {
+  return IntervalType->currentIndex() == 1 || !neOrderCount->IsZeroOrNull();
 }
 
 std::int64_t TdlgTransAlgoOrder::OrderCount() const {

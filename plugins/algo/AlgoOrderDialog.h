@@ -63,6 +63,8 @@ protected:
   void DisplayParams(TVynParams& params) override;
   bool ValidateParams(TVynParams& params) override;
   void OnTransactionExecuted(TKelmaJob& job) override;
+  /// The limit price, which OK waits for while no price shift takes its place, and the number of orders.
+  QWidget* EmptyRequiredBox() const override;
   void LayOut(const TLayoutItem& order);
 
   // The edition's own security and quantity elements where it has registered them.
@@ -104,6 +106,10 @@ private:
   /// The trading system's clock, or the machine's before it is known.
   TDateTime SystemTime() const;
   bool LimitPriceGiven() const;
+  /// Whether the child orders have a price: a limit price, a price shift, or the market's.
+  bool Priced() const;
+  /// Whether the child orders are numbered, or come one every so often.
+  bool Counted() const;
   void IntervalTypeChange();
   void ShiftTypeChange();
   void UpdatePriceShift();

@@ -1,6 +1,7 @@
 #include "ui/controls/edits/Refusal.h"
 
 #include <QComboBox>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTabWidget>
@@ -27,6 +28,7 @@ bool Refuses(const QWidget* box) {
 bool Writable(const QWidget* box) {
   if (const auto* edit = qobject_cast<const QLineEdit*>(box)) return !edit->isReadOnly();
   if (const auto* spin = qobject_cast<const QAbstractSpinBox*>(box)) return !spin->isReadOnly();
+  if (const auto* memo = qobject_cast<const QPlainTextEdit*>(box)) return !memo->isReadOnly();
   return true;
 }
 
@@ -44,9 +46,11 @@ bool Shown(const QWidget* box, const QWidget* window) {
   return true;
 }
 
-/// Whether the user left the box empty, or wrote only spaces in it. The text of a combo box is the combo box's.
+/// Whether the user left the box empty, or wrote only spaces in it, or in a memo only blank lines. The text of a combo
+/// box is the combo box's.
 bool Empty(const QWidget* box) {
   if (const auto* combo = qobject_cast<const QComboBox*>(box)) return combo->currentText().trimmed().isEmpty();
+  if (const auto* memo = qobject_cast<const QPlainTextEdit*>(box)) return memo->toPlainText().trimmed().isEmpty();
   const auto* edit = qobject_cast<const QLineEdit*>(box);
   return edit && !qobject_cast<const QComboBox*>(edit->parentWidget()) && edit->text().trimmed().isEmpty();
 }
@@ -86,11 +90,13 @@ bool PointAtRefusal(QWidget* box) {
 QWidget* FindEmptyBox(const QWidget* container) {
   QWidget* window = container->window();
   for (QWidget* box = window->nextInFocusChain(); box && box != window; box = box->nextInFocusChain()) {
-    if (container->isAncestorOf(box) && box->isEnabled() && (box->focusPolicy() & Qt::TabFocus) && Writable(box) &&
-        Empty(box) && Shown(box, window))
-      return box;
+    if (container->isAncestorOf(box) && (box->focusPolicy() & Qt::TabFocus) && LeftEmpty(box)) return box;
   }
   return nullptr;
+}
+
+bool LeftEmpty(const QWidget* box) {
+  return box->isEnabled() && Writable(box) && Empty(box) && Shown(box, box->window());
 }
 
 bool PointAtEmptyBox(QWidget* box) {
@@ -107,7 +113,7 @@ bool EnterGoesToRefusal(QWidget* window, const TKeyStroke& stroke) {
 
 bool EnterGoesToEmptyBox(QWidget* window, const TKeyStroke& stroke, QWidget* box) {
   const bool pressesButton = qobject_cast<QPushButton*>(window->focusWidget());
-  return stroke.Is(Qt::Key_Return) && !pressesButton && box->isEnabled() && Empty(box) && PointAtEmptyBox(box);
+  return stroke.Is(Qt::Key_Return) && !pressesButton && LeftEmpty(box) && PointAtEmptyBox(box);
 }
 
 }  // namespace salvent

@@ -20,6 +20,9 @@ bool PointAtRefusal(QWidget* box);
 /// there is none. Boxes hidden or read-only count as for FindRefusedBox.
 QWidget* FindEmptyBox(const QWidget* container);
 
+/// Whether the user could fill the box, and has left it empty or blank: a box that FindEmptyBox would find.
+bool LeftEmpty(const QWidget* box);
+
 /// Chooses the tab of the box, puts the focus on it and tells that its field is required: "Price is required"; false
 /// when there is no box.
 bool PointAtEmptyBox(QWidget* box);

@@ -33,6 +33,8 @@ TdlgBasePresets::TdlgBasePresets(QObject* owner)
       btnRemove(AddActionButton(*this, Remove)) {
   SetCancelButton(btnClose);
   TTextLimit::Set(Preset, MaxNameLength);
+  // The label stands above the box, and has no mnemonic to tie it there.
+  Prompt->setBuddy(Preset);
   On(Presets, &QListWidget::currentTextChanged, [this](const QString& name) { Preset->setText(name); });
   On(Presets, &QListWidget::itemDoubleClicked, [this] {
     UpdateActions();
@@ -73,6 +75,11 @@ void TdlgBasePresets::UpdateActions() {
   Select->setEnabled(current >= 0 && CanSelect(current));
   Rename->setEnabled(current >= 0 && CanRename(current));
   Remove->setEnabled(current >= 0 && CanDelete(current));
+}
+
+bool TdlgBasePresets::KeyDown(const TKeyStroke& stroke) {
+  // The name is asked for only where it is shown, when saving.
+  return EnterGoesToRefusal(this, stroke) || EnterGoesToEmptyBox(this, stroke, Preset) || TdlgBase::KeyDown(stroke);
 }
 
 void TdlgBasePresets::SortItems(QStringList& names) const {

@@ -22,6 +22,8 @@ public:
   explicit TdlgBasePresets(QObject* owner = nullptr);
 
   void UpdateActions() override;
+  /// Enter while saving waits for a name goes to its box and tells what it lacks.
+  bool KeyDown(const TKeyStroke& stroke) override;
 
   /// Set before the dialog shows.
   bool SaveMode = false;

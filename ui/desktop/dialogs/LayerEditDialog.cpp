@@ -26,6 +26,8 @@ constexpr int FileNameRole = Qt::UserRole + 1;
 TdlgLayerEdit::TdlgLayerEdit(QObject* owner, TPageImages& images) : TdlgBaseOkCancel(owner), fImages(images) {
   SetCaption("Edit Sheet");
   TTextLimit::Set(leSheetName, MaxNameLength);
+  // The label stands above the box, in another row of the grid, which ties only labels that have a mnemonic.
+  lbSheetName->setBuddy(leSheetName);
   SetTextColor(NameHint, WarningColor);
   cbIcon->setMaxVisibleItems(20);
   Browse->setToolTip("Load image from file...");
@@ -92,6 +94,11 @@ void TdlgLayerEdit::CheckName() {
   const bool taken = !LayerName().isEmpty() && !CanSheetBeRenamed(*fBoard, fLayer, LayerName());
   Ok->setEnabled(!LayerName().isEmpty() && !taken && !FindRefusedBox(this));
   NameHint->setText(taken ? SheetCantBeRenamed() : QString());
+}
+
+bool TdlgLayerEdit::KeyDown(const TKeyStroke& stroke) {
+  return EnterGoesToRefusal(this, stroke) || EnterGoesToEmptyBox(this, stroke, leSheetName) ||
+         TdlgBaseOkCancel::KeyDown(stroke);
 }
 
 void TdlgLayerEdit::BrowseClick() {

@@ -26,6 +26,10 @@ public:
   /// declines.
   TMDILayer* MakeNew(TMDIBoard& board, int index);
 
+protected:
+  /// Enter while OK waits for the sheet's name goes to its box and tells what it lacks.
+  bool KeyDown(const TKeyStroke& stroke) override;
+
 private:
   void DisplayParams(const QString& name, int icon, const QString& fileName);
   void ShowExternalIcon(int icon, const QString& fileName);

@@ -52,7 +52,8 @@ bool TdlgEventEdit::KeyDown(const TKeyStroke& stroke) {
     SetModalResult(mrCancel);
     return true;
   }
-  return TdlgBaseOkCancel::KeyDown(stroke);
+  // Within a message Enter starts a new line; in an empty one it tells what OK waits for.
+  return EnterGoesToEmptyBox(this, stroke, meMessage) || TdlgBaseOkCancel::KeyDown(stroke);
 }
 
 void TdlgEventEdit::DoShow() {

@@ -27,6 +27,7 @@ public:
   bool ReadOnly() const { return fRow != nullptr; }
 
   void UpdateActions() override;
+  /// Escape closes the dialog from the message too; Enter while OK waits for the message goes to it and tells so.
   bool KeyDown(const TKeyStroke& stroke) override;
 
 protected:

@@ -168,6 +168,10 @@ protected:
   /// Enter while a box refuses what the user typed goes back to that box, rather than to an OK that is grey; so does
   /// Enter while OK waits for a box that the user left empty, and tells that the box is required.
   bool KeyDown(const TKeyStroke& stroke) override;
+  /// The box left empty that keeps OK grey: the first empty box of the first frame that does; null when none does or
+  /// it lacks no box. A dialog whose own check of InputAccepted() waits for a box of its own names that box after
+  /// those of the frames.
+  virtual QWidget* EmptyRequiredBox() const;
 
   /// Lays the dialog out as `content` above its buttons.
   virtual void SetContent(const TLayoutItem& content);
@@ -257,8 +261,6 @@ private:
   std::vector<TdlgBaseTransaction*> OtherVisibleCopies() const;
 
   void AcceptInput();
-  /// The first empty box of the first frame that keeps OK grey, or null when none does or it lacks no box.
-  QWidget* EmptyRequiredBox() const;
   void EditCpOrder();
   void PutIntoPacket(TVynParams& params);
   bool Confirmed(const QString& transName, const TVynParams& params);
