@@ -89,6 +89,9 @@ TdlgTransAlgoOrder::TdlgTransAlgoOrder(const TTransDialogArgs& args, bool swap) 
   neShiftPercent->SetIncrement(0.01);
   neShiftPercent->SetMaxLength(4);
   for (QTimeEdit* edit : {dtFrom, dtTo, dtInterval}) edit->setDisplayFormat("HH:mm:ss");
+  // The grid ties only labels that have a mnemonic; the note of a refused time names the field by them.
+  FromTime->setBuddy(dtFrom);
+  ToTime->setBuddy(dtTo);
   dtFrom->setTime(QTime(10, 30));
   dtTo->setTime(QTime(23, 49, 59));
   dtInterval->setTime(QTime(0, 0, 30));

@@ -55,10 +55,9 @@ void ShowRefused(QWidget* box, bool refused) {
 
 QString FieldName(const QWidget* box) {
   QString name;
-  if (const QWidget* parent = box->parentWidget()) {
-    for (const QLabel* label : parent->findChildren<QLabel*>()) {
-      if (label->buddy() == box) name = label->text();
-    }
+  // The label may lie outside the panel that holds the box, as one that leads to a row of a box and a check box does.
+  for (const QLabel* label : box->window()->findChildren<QLabel*>()) {
+    if (label->buddy() == box) name = label->text();
   }
   if (name.isEmpty()) name = box->property("placeholderText").toString();
   if (name.isEmpty()) name = box->accessibleName();

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/foundation/support/ScopedLanguage.h"
 #include "tests/platform/support/Values.h"
 #include "tests/ui/transactions/support/TransactionTest.h"
 #include "ui/controls/edits/Refusal.h"
@@ -36,6 +37,23 @@ TEST_F(OptionFrames, SendALifeTimeInSeconds) {
   EXPECT_EQ(Gathered(Host).Get("LIFETIME"), Variant(86'399));
   Host->RestoreParams({{"LIFETIME", -60}});
   EXPECT_FALSE(Gathered(Host).Find("LIFETIME"));
+}
+
+TEST_F(OptionFrames, NameTheLifetimeInTheNoteOfATimeThatIsNoneInEachLanguage) {
+  const std::pair<const char*, const char*> cases[] = {{"English", "Lifetime takes a time such as 14:40:00"},
+                                                       {"Russian", "Время жизни: допустимо время вида 14:40:00"}};
+  for (const auto& [language, note] : cases) {
+    SCOPED_TRACE(language);
+    const ScopedLanguage chosen(language);
+    auto* frame = OpenFrame<TfrmTransElemLifeTime>();
+    auto* edit = Child<QTimeEdit>(frame, "dtTime");
+    Press(edit, "Ctrl+A");
+    Type(edit, "9:75");
+    Press(edit, "Return");
+    EXPECT_TRUE(WaitForNote(edit, QString::fromUtf8(note)));
+    EXPECT_TRUE(edit->hasFocus());
+    Host->Close();
+  }
 }
 
 TEST_F(OptionFrames, SendTheLongestReferenceTypedWithBlanksAroundItWithoutThem) {
