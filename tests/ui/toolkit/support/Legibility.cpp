@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QGroupBox>
 #include <QLabel>
+#include <QPainter>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScreen>
@@ -155,7 +156,28 @@ void Picture(QWidget* widget, const QString& name) {
   if (folder.isEmpty()) return;
   QDir().mkpath(folder);
   FinishLayout(*widget->window());
-  widget->grab().save(folder + '/' + name + ".png");
+  const QPixmap picture = widget->grab();
+  // A box's note is a window of its own, which the grab leaves out; the picture grows to take it in where it shows.
+  std::vector<std::pair<QPoint, QPixmap>> notes;
+  QRect area = widget->rect();
+  for (QLabel* note : widget->findChildren<QLabel*>("LimitsNote")) {
+    if (!note->isVisible()) continue;
+    const QPoint place = widget->mapFromGlobal(note->pos());
+    area |= QRect(place, note->size());
+    notes.emplace_back(place, note->grab());
+  }
+  if (notes.empty()) {
+    picture.save(folder + '/' + name + ".png");
+    return;
+  }
+  QPixmap whole(area.size() * picture.devicePixelRatio());
+  whole.setDevicePixelRatio(picture.devicePixelRatio());
+  whole.fill(Qt::transparent);
+  QPainter painter(&whole);
+  painter.drawPixmap(-area.topLeft(), picture);
+  for (const auto& [place, note] : notes) painter.drawPixmap(place - area.topLeft(), note);
+  painter.end();
+  whole.save(folder + '/' + name + ".png");
 }
 
 }  // namespace test

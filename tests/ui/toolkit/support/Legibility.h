@@ -22,7 +22,7 @@ QStringList ScrolledAcross(QWidget& window);
 
 /// Saves a picture of the widget as `name`.png into the folder that PICTURES names, when it names one, so that a
 /// developer can look at what a test has shown. The window finishes its layout first, so that even a picture taken as
-/// it shows looks as the user sees it.
+/// it shows looks as the user sees it. The notes of its boxes that show are in the picture, over what they cover.
 void Picture(QWidget* widget, const QString& name);
 
 }  // namespace test
