@@ -46,14 +46,6 @@ struct BoxNotes : EditionTest, WithParamInterface<const char*> {
     ASSERT_TRUE(WaitFor([&] { return Focus({{"SECBOARD", board}, {"SECCODE", "USDRUB_TOM"}}); }));
   }
 
-  static void Choose(TForm& dialog, const QString& path, const QString& key) {
-    auto* combo = Child<TVynLookupCombo>(&dialog, path);
-    ASSERT_TRUE(WaitFor([&] {
-      combo->SetKeyValue(key);
-      return combo->KeyValue() == Variant(key);
-    })) << path.toStdString();
-  }
-
   TfrBaseBrowse* Secs = nullptr;
 };
 

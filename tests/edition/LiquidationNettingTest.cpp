@@ -17,7 +17,6 @@
 #include "tests/edition/support/EnglishTexts.h"
 #include "tests/ui/framework/support/PromptsInDialogs.h"
 #include "tests/ui/toolkit/support/Legibility.h"
-#include "ui/controls/lookup/LookupCombo.h"
 #include "ui/toolkit/helpers/Controls.h"
 #include "ui/transactions/frames/TransElemPriceBaseFrame.h"
 
@@ -62,15 +61,6 @@ protected:
       Click(&dialog, "TurnOn");
     });
     Action("LiqNetting").Execute();
-  }
-
-  /// Chooses the row of that key in the combo once its list has come.
-  static void Choose(TForm& dialog, const QString& path, const QString& key) {
-    auto* combo = Child<TVynLookupCombo>(&dialog, path);
-    EXPECT_TRUE(WaitFor([&] {
-      combo->SetKeyValue(key);
-      return combo->KeyValue() == Variant(key);
-    })) << path.toStdString();
   }
 
   /// Takes a picture of the window, which shows whole and, with Russian chosen, in Russian but for the names of the

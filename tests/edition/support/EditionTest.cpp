@@ -26,6 +26,7 @@
 #include "store/tables/VynRecord.h"
 #include "store/views/VynView.h"
 #include "tests/ui/toolkit/support/ProcessState.h"
+#include "ui/controls/lookup/LookupCombo.h"
 #include "ui/controls/vyngrid/VynGrid.h"
 #include "ui/desktop/manager/MDIManager.h"
 #include "ui/desktop/windows/BaseChild.h"
@@ -183,6 +184,14 @@ void EditionTest::ChooseFromRowMenu(TfrBaseBrowse* window, const QString& text) 
   auto* menu = window->findChild<QMenu*>("RowMenu");
   menu->setActiveAction(item);
   Press(menu, "Return");
+}
+
+void EditionTest::Choose(TForm& dialog, const QString& path, const QString& key) {
+  auto* combo = Child<TVynLookupCombo>(&dialog, path);
+  EXPECT_TRUE(WaitFor([&] {
+    combo->SetKeyValue(key);
+    return combo->KeyValue() == Variant(key);
+  })) << path.toStdString();
 }
 
 void EditionTest::ChooseInRowMenu(TfrBaseBrowse* window, const QString& action) {

@@ -72,6 +72,8 @@ protected:
   bool Focus(const std::map<QString, QString>& values);
   /// Opens the row menu of the window's focused row and chooses the item with that text.
   void ChooseFromRowMenu(salvent::TfrBaseBrowse* window, const QString& text);
+  /// Chooses the row of that key in the dialog's lookup combo at `path` once its list has come.
+  static void Choose(salvent::TForm& dialog, const QString& path, const QString& key);
   /// Chooses the item of the action of that name in the window's open row menu, with the keyboard.
   static void ChooseInRowMenu(salvent::TfrBaseBrowse* window, const QString& action);
   /// The window's text in the column of the row whose `key` is `value`, once it has the row, which gets the focus.

@@ -42,11 +42,7 @@ struct NegdealEntry : EditionTest {
   }
 
   static void ChooseAccount(salvent::TForm& dialog, const QString& path, const QString& account) {
-    auto* combo = Child<salvent::TVynLookupCombo>(&dialog, path);
-    EXPECT_TRUE(WaitFor([&] {
-      combo->SetKeyValue(account);
-      return combo->KeyValue() == salvent::Variant(account);
-    }));
+    Choose(dialog, path, account);
   }
 
   /// A deal of the simulator's: `user` offers `counterparty` 10 dollars at 92.5.
