@@ -672,7 +672,8 @@ TEST_P(RussianDialogs, EveryDialogOfTheMenusAndTheRowMenusReadsInRussian) {
 }
 
 /// What keeps a user from a window on its screen: the window reaching past the work area, a button of its button row
-/// out of sight, a text cut, a list or grid too short for a row.
+/// out of sight, a text cut, a list or grid too short for a row, or one that scrolls inside a scrolling body while it
+/// could have given up height for the body to fit.
 QStringList OutOfReach(QWidget& window, const QScreen& screen) {
   QStringList faults;
   if (!screen.availableGeometry().contains(window.frameGeometry()))
@@ -692,6 +693,17 @@ QStringList OutOfReach(QWidget& window, const QScreen& screen) {
   for (const TTavroGrid* grid : window.findChildren<TTavroGrid*>()) {
     if (grid->isVisible() && grid->viewport()->height() < grid->HeaderHeight() + grid->DefaultRowHeight())
       faults << grid->objectName() + " shows no row";
+  }
+  // A list, grid or memo that holds a scrolling body up at its least height could have given that up, down to a few
+  // lines or to the least that it can show; one that the layout stretches beyond its least holds nothing up.
+  constexpr int FewLines = 6;
+  if (scroller && scroller->Scrolls()) {
+    for (const QAbstractScrollArea* list : scroller->widget()->findChildren<QAbstractScrollArea*>()) {
+      const int least = list->minimumHeight() > 0 ? list->minimumHeight() : list->minimumSizeHint().height();
+      const int few = std::max(FewLines * list->fontMetrics().height(), list->minimumSizeHint().height());
+      if (list->isVisible() && list->height() <= least && least > few)
+        faults << Format("%s, %d high, scrolls inside a scrolling body", list->objectName(), list->height());
+    }
   }
   return faults + ClippedTexts(window);
 }

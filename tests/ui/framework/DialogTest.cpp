@@ -56,7 +56,7 @@ struct TTallDialog : TdlgBaseOkCancel {
     if (sizeable) SetBorderStyle(TFormBorderStyle::Sizeable);
     TLayoutItems fields;
     for (int i = 0; i < 40; ++i) {
-      if (i == 20) fields.push_back(Names);
+      if (i == 20) fields.push_back(MinSize(Names, 20, 12));
       Numbers.push_back(Add<QSpinBox>(QString("Number%1").arg(i)));
       fields.push_back(Field(Add<QLabel>(QString("Label%1").arg(i), QString("Number %1:").arg(i)), Numbers.back()));
       Names->addItem(QString("Number %1").arg(i));
@@ -68,6 +68,19 @@ struct TTallDialog : TdlgBaseOkCancel {
   std::vector<QSpinBox*> Numbers;
   QListWidget* Names = Add<QListWidget>("Names");
   QLabel* Total = Add<QLabel>("Total", "Total: 0");
+};
+
+/// A filter, a list of forty names that asks for 24 lines, and a count: taller than a laptop's screen at 200%.
+struct TListDialog : TdlgBaseOkCancel {
+  explicit TListDialog(bool sizeable) : TdlgBaseOkCancel(MainForm()) {
+    if (sizeable) SetBorderStyle(TFormBorderStyle::Sizeable);
+    for (int i = 0; i < 40; ++i) Names->addItem(QString("Name %1").arg(i));
+    SetContent(Column{Filter, MinSize(Names, 30, 24), Count});
+  }
+
+  QLineEdit* Filter = Add<QLineEdit>("Filter");
+  QListWidget* Names = Add<QListWidget>("Names");
+  QLabel* Count = Add<QLabel>("Count", "40 names");
 };
 
 /// Rows of twelve choices, each at least 150 wide: wider than a laptop's screen, with room to size it.
@@ -249,6 +262,8 @@ TEST_F(Dialog, TallerThanItsScreenScrollsWhatLiesAboveItsButtons) {
   for (const char* button : {"Ok", "Cancel"}) EXPECT_TRUE(InSight(Child(dialog, button))) << button;
   EXPECT_EQ(dialog->focusWidget(), dialog->Numbers.front());
   EXPECT_FALSE(InSight(dialog->Numbers.back()));
+  // The list gave up all the height it could before the form had to scroll.
+  EXPECT_LE(dialog->Names->height(), 6 * dialog->Names->fontMetrics().height());
 
   Press(Child(dialog, "Ok"), "Shift+Tab");
   EXPECT_EQ(dialog->focusWidget(), dialog->Numbers.back());
@@ -275,6 +290,35 @@ TEST_F(Dialog, TallerThanItsScreenScrollsWhatLiesAboveItsButtons) {
 
   Press(dialog, "Escape");
   EXPECT_FALSE(dialog->isVisible());
+}
+
+TEST_F(Dialog, OnAShortScreenItsListGivesUpHeightSoThatNothingScrolls) {
+  const QRect tall = Main->screen()->availableGeometry();
+  const QRect zoomed = ZoomedLaptopScreen().availableGeometry();
+  for (const bool sizeable : {false, true}) {
+    Main->SetBounds({tall.topLeft() + QPoint(100, 100), QSize(500, 400)});
+    const int asked = Open<TListDialog>(sizeable)->Names->height();
+
+    Main->SetBounds({zoomed.topLeft() + QPoint(50, 50), QSize(500, 300)});
+    auto* dialog = Open<TListDialog>(sizeable);
+    EXPECT_FALSE(TBodyScroller::Of(*dialog)) << sizeable;
+    EXPECT_TRUE(zoomed.contains(Whole(*dialog))) << sizeable;
+    for (QWidget* control : std::initializer_list<QWidget*>{dialog->Filter, dialog->Names, dialog->Count,
+                                                            Child(dialog, "Ok"), Child(dialog, "Cancel")}) {
+      EXPECT_TRUE(InSight(control)) << sizeable << control->objectName().toStdString();
+    }
+    // A few rows still show, and the list keeps all the height that the screen leaves it.
+    EXPECT_LT(dialog->Names->height(), asked) << sizeable;
+    EXPECT_GE(dialog->Names->viewport()->height(), 3 * dialog->Names->sizeHintForRow(0)) << sizeable;
+    EXPECT_GE(Whole(*dialog).height(), zoomed.height() - 2) << sizeable;
+
+    // Moved to a tall screen and shown again, a dialog of fixed size has its list's lines back.
+    dialog->hide();
+    dialog->move(tall.topLeft() + QPoint(100, 100));
+    ShowActive(dialog);
+    if (!sizeable) EXPECT_EQ(dialog->Names->height(), asked);
+    EXPECT_TRUE(tall.contains(Whole(*dialog))) << sizeable;
+  }
 }
 
 TEST_F(Dialog, ASizeableOneThatCantShrinkToItsScreenScrollsWhatLiesAboveItsButtonsToo) {

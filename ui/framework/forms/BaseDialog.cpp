@@ -42,10 +42,10 @@ void TdlgBase::BeforeShown() {
   KeepOnScreen();
 }
 
-/// Once the dialog is taller or wider than the work area of its screen, its buttons stay in sight below a scrolling
-/// body, and the whole lies on the screen. A sizeable dialog larger than the work area, as one of a size that the user
-/// gave it on a larger screen, shrinks to it, and one that can't shrink so far scrolls as well. A dialog that fits is
-/// left as it is.
+/// Once the dialog is taller than the work area of its screen, its lists give up height, down to a few lines each; one
+/// still taller, or wider, keeps its buttons in sight below a scrolling body, and the whole lies on the screen. A
+/// sizeable dialog larger than the work area, as one of a size that the user gave it on a larger screen, shrinks to
+/// it, and one that can't shrink so far scrolls as well. A dialog that fits is left as it is.
 void TdlgBase::KeepOnScreen() {
   const QRect workArea = WorkAreaOf(Bounds());
   const QMargins frame = WindowFrameOf(*this);
@@ -62,7 +62,7 @@ void TdlgBase::KeepOnScreen() {
     const QSize fitted = size().boundedTo(room).expandedTo(minimumSize());
     if (fitted == size() && !scrolls) return;
     resize(fitted);
-  } else if (!scrolls) {
+  } else if (!scrolls && size().grownBy(frame) == before.size()) {
     return;
   }
   move(PlaceInside(CenteredIn(size().grownBy(frame), before), workArea));

@@ -13,6 +13,7 @@
 
 #include "ui/toolkit/forms/Handlers.h"
 #include "ui/toolkit/layout/Layout.h"
+#include "ui/toolkit/layout/ListHeights.h"
 #include "ui/toolkit/layout/ReadingOrder.h"
 
 namespace salvent {
@@ -71,6 +72,26 @@ QBoxLayout* TakeItems(QBoxLayout& box, int count) {
   return column;
 }
 
+/// Lets the lists of the form give up height, as evenly as they can, until the form is no taller than `room`, or
+/// until they are down to a few lines each, when what lies above the button row has to scroll as well.
+template <class NeededSize>
+void GiveUpListHeight(QWidget& form, int room, const NeededSize& neededSize) {
+  constexpr int Steps = 12;
+  if (!ShareListHeights(form, 1) || neededSize().height() <= room) return;
+  ShareListHeights(form, 0);
+  if (neededSize().height() > room) return;
+  // The largest share of their own heights with which the form fits.
+  double fits = 0;
+  double over = 1;
+  for (int step = 0; step < Steps; ++step) {
+    const double share = (fits + over) / 2;
+    ShareListHeights(form, share);
+    (neededSize().height() <= room ? fits : over) = share;
+  }
+  ShareListHeights(form, fits);
+  neededSize();
+}
+
 /// Qt gives the focus to a spin box or combo box that the wheel turns over before any event filter sees the turn, which
 /// then changes its value. In a body that scrolls, Tab and a click give the focus.
 void KeepTheWheelFromFocusing(QWidget& body) {
@@ -104,6 +125,8 @@ TBodyScroller* TBodyScroller::FitInto(QWidget& form, QSize room) {
     return layout->totalSizeHint();
   };
   TBodyScroller* scroller = Of(form);
+  if (scroller) scroller->SetLimit({QWIDGETSIZE_MAX, QWIDGETSIZE_MAX});
+  GiveUpListHeight(form, room.height(), neededSize);
   if (!scroller) {
     const QSize needed = neededSize();
     if (needed.height() <= room.height() && needed.width() <= room.width()) return nullptr;
@@ -123,7 +146,6 @@ TBodyScroller* TBodyScroller::FitInto(QWidget& form, QSize room) {
     holder->insertWidget(0, scroller);
     if (focused) focused->setFocus();
   }
-  scroller->SetLimit({QWIDGETSIZE_MAX, QWIDGETSIZE_MAX});
   // What lies beside the body, such as the form's margins, or a wider button row, keeps its width.
   const QSize whole = neededSize();
   const QSize body = scroller->sizeHint();
@@ -131,7 +153,8 @@ TBodyScroller* TBodyScroller::FitInto(QWidget& form, QSize room) {
       whole.width() > room.width() ? std::max(body.width() - (whole.width() - room.width()), 0) : QWIDGETSIZE_MAX;
   const int least = LeastLines * scroller->fontMetrics().lineSpacing();
   scroller->SetLimit({width, QWIDGETSIZE_MAX});
-  // A bar below the body, where it scrolls sideways, takes some of the height.
+  // A bar below the body, where it scrolls sideways, takes some of the height, which the lists give up first.
+  if (scroller->ScrollsSideways()) GiveUpListHeight(form, room.height(), neededSize);
   const int rest = neededSize().height() - scroller->sizeHint().height();
   const int height = std::max(room.height() - rest, least);
   scroller->SetLimit({width, height});

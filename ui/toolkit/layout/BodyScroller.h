@@ -11,8 +11,9 @@ class TBodyScroller : public QScrollArea {
   Q_OBJECT
 
 public:
-  /// Keeps the form within `room` by moving what scrolls into a scroller, once the form is taller or wider or has one
-  /// already. The form's scroller, or null while the form fits or has nothing to scroll.
+  /// Keeps the form within `room`: once the form is taller, its lists give up height first (`ShareListHeights()`);
+  /// once it is still taller, or wider, or has a scroller already, what scrolls moves into a scroller. The form's
+  /// scroller, or null while the form fits or has nothing to scroll.
   static TBodyScroller* FitInto(QWidget& form, QSize room);
   /// The form's scroller, or null while it has none.
   static TBodyScroller* Of(const QWidget& form);

@@ -12,6 +12,7 @@
 #include <QTabWidget>
 
 #include "ui/toolkit/layout/FieldLayout.h"
+#include "ui/toolkit/layout/ListHeights.h"
 #include "ui/toolkit/layout/ReadingOrder.h"
 
 namespace salvent {
@@ -24,6 +25,8 @@ constexpr int EditorPadding = 12;
 constexpr int EditorButtonWidth = 18;
 constexpr char ButtonRowProperty[] = "buttonRow";
 constexpr char ScrollableProperty[] = "scrollable";
+/// However short the screen, a list, grid or memo that MinSize sized keeps this many lines.
+constexpr int LeastLines = 5;
 
 /// A layout that leaves spare room at its end instead of spreading its items over it.
 template <class Base>
@@ -261,6 +264,7 @@ TLayoutItem MinSize(QWidget* control, int characters, int lines) {
   control->setMinimumSize(DigitsWidth(metrics, characters) + EditorPadding, lines * metrics.height() + EditorPadding);
   // The least size is also the size it asks for.
   control->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
+  LetGiveUpHeight(*control, std::min(lines, LeastLines) * metrics.height() + EditorPadding);
   return Grow(control);
 }
 
