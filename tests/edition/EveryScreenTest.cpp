@@ -129,9 +129,9 @@ TEST_F(EveryScreenMainWindow, LeavesTheSizeThatItOpenedAtOnALargeScreenAfterItGa
   ASSERT_LT(frame->width(), usual.width());
   frame->Close();
   ASSERT_NO_FATAL_FAILURE(fill(*QGuiApplication::primaryScreen()));
-  EXPECT_EQ(open()->size(), usual);
-
-  Main->MDIManager().GetActiveChild()->Frame()->Close();
+  frame = open();
+  EXPECT_EQ(frame->size(), usual);
+  frame->Close();
   ASSERT_NO_FATAL_FAILURE(fill(ZoomedLaptopScreen()));
   frame = open();
   const QSize chosen = frame->size() - QSize(40, 30);

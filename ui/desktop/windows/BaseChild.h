@@ -154,7 +154,9 @@ private:
   /// The size that the window opens at where nothing shapes it.
   QSize fDesignSize;
   /// The size that the window opened at before it gave way to a small sheet, and the size that it gave way to. While it
-  /// keeps the latter, which the user didn't choose, a window of its kind opened after it opens at the former.
+  /// keeps the latter, which the user didn't choose, a window of its kind opened after it opens at the former. A saved
+  /// desktop keeps the size that shows: the windows of a desktop that loads don't give way, and would reach past the
+  /// sheet.
   QSize fUnfittedSize;
   QSize fFittedSize;
 };
