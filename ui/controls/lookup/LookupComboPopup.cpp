@@ -12,7 +12,8 @@
 namespace salvent {
 namespace {
 
-constexpr int PopupHeight = 300;
+/// The height of a list of many rows; a list of few is as high as its rows.
+constexpr int GreatestPopupHeight = 300;
 
 }  // namespace
 
@@ -71,13 +72,14 @@ void TVynLookupCombo::DropDown() {
 QRect TVynLookupCombo::PopupBounds() const {
   const QRect combo(mapToGlobal(QPoint()), size());
   const QRect screenArea = screen()->availableGeometry();
-  const int height = PopupHeight;
 
-  const bool scrolls = fPopupGrid->GetDesiredHeight(ListCount()) > height;
+  const bool scrolls = fPopupGrid->GetDesiredHeight(ListCount()) > GreatestPopupHeight;
   const int scrollBar = scrolls ? fPopupGrid->verticalScrollBar()->sizeHint().width() : 0;
   const int needed = fPopupGrid->GetActualRowBounds(-1).width() + 2 * fPopupGrid->frameWidth() + scrollBar;
   const int wanted = DropDownWidth > 0 ? DropDownWidth : std::max(combo.width(), DropDownWidth < 0 ? needed : 0);
   const int width = std::min(wanted, screenArea.width());
+  // The columns fit the width once shown, so that the list never scrolls across.
+  const int height = std::min(fPopupGrid->GetDesiredHeight(std::max(ListCount(), 1)), GreatestPopupHeight);
   const int spare = combo.width() - width;
   const int left = combo.left() + (DropDownAlign == daRight ? spare : DropDownAlign == daCenter ? spare / 2 : 0);
 

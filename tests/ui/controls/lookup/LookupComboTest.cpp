@@ -1,3 +1,5 @@
+#include <QCoreApplication>
+#include <QScrollBar>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -97,16 +99,34 @@ TEST_F(LookupCombo, ChoosesFromItsListByKeysAndMouse) {
   EXPECT_FALSE(Combo.IsDropped());
 }
 
-TEST_F(LookupCombo, OpensItsListAtItsOwnHeightOnTheChosenRowOrElseTheFirst) {
+/// A list of few rows is as high as they are, with no empty space below them; one of many is 300 pixels high and
+/// scrolls.
+TEST_F(LookupCombo, OpensItsListAsHighAsItsRowsUpTo300PixelsOnTheChosenRowOrElseTheFirst) {
   Combo.DropDown();
   const TVynGrid& list = *Combo.PopupGrid();
-  EXPECT_EQ(list.height(), 300);
+  EXPECT_EQ(list.height(), list.GetDesiredHeight(3));
+  // The scroll bars go once the list has laid out what it shows.
+  QCoreApplication::processEvents();
+  EXPECT_FALSE(list.verticalScrollBar()->isVisible() || list.horizontalScrollBar()->isVisible());
+  EXPECT_LT(list.viewport()->height() - list.GetActualRowBounds(2).bottom(), list.GetActualRowBounds(0).height());
   EXPECT_EQ(list.Current().y(), 0);
   Combo.CloseUp(false);
 
   Combo.SetKeyValue("k3");
   Combo.DropDown();
   EXPECT_EQ(list.Current().y(), 2);
+  Combo.CloseUp(false);
+
+  TestTable::Rows rows;
+  for (int row = 0; row < 40; ++row) rows.push_back({QString("m%1").arg(row, 2, 10, QChar('0')), "Firm"});
+  TestTable many{"CODE key, NAME", rows};
+  Combo.SetListSource(many->Select("CODE"));
+  Combo.DropDown();
+  EXPECT_EQ(list.height(), 300);
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(list.verticalScrollBar()->isVisible());
+  Combo.CloseUp(false);
+  Combo.SetListSource(Firms->Select("NAME"));
 }
 
 TEST_F(LookupCombo, GivesEnterToItsKeyHandlerAsNoKeyAndPassesItOnToTheForm) {
