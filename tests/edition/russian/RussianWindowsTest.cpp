@@ -353,6 +353,18 @@ TEST_F(RussianWindows, TheFirmsUsersAndAccountsWindowsSayWhetherEachIsActive) {
   EXPECT_EQ(status(simulator::kRival.firm) + ' ' + status(simulator::kTrustee.firm), "Активен Приостановлен");
 }
 
+// A user's name is a person's: headed as the terminal's other texts name it, where a firm's or a board's is a title.
+TEST_F(RussianWindows, AUsersNameIsHeadedAsAPersonsName) {
+  Settings().Globals().Language = "Russian";
+  LogOn(simulator::kOperator);
+  const auto heading = [&](const char* table, const char* column) {
+    return Main->MainStore().Tables().Find(table)->Columns().GetName(column)->DisplayLabel().toStdString();
+  };
+  EXPECT_EQ(heading("USERS", "USERNAME"), "Имя пользователя");
+  EXPECT_EQ(heading("FIRMS", "FIRMNAME"), "Название");
+  EXPECT_EQ(heading("BOARDS", "BOARDNAME"), "Название");
+}
+
 // The exchange describes its tables in the language of the logon; the terminal's overlays add their own columns.
 TEST_F(RussianWindows, TheTablesOfTheExchangeReadInRussian) {
   EnablePracticeSession("RFS", Simulator.Rfs());
