@@ -149,6 +149,24 @@ void TSectionEdit<TBase>::keyPressEvent(QKeyEvent* event) {
   }
 }
 
+/// Tab and Shift+Tab go on to the next box or back from whichever section the caret is in, as from every other box of
+/// the window, where Qt's box would step through its sections first; the arrows and the separators move between them.
+template <class TBase>
+bool TSectionEdit<TBase>::event(QEvent* event) {
+  if (event->type() != QEvent::KeyPress) return TBase::event(event);
+  const auto& key = static_cast<const QKeyEvent&>(*event);
+  const bool tab = key.key() == Qt::Key_Tab || key.key() == Qt::Key_Backtab;
+  if (!tab || key.modifiers() & (Qt::ControlModifier | Qt::AltModifier)) return TBase::event(event);
+  const bool backward = key.key() == Qt::Key_Backtab || key.modifiers() & Qt::ShiftModifier;
+  event->accept();
+  // What can't be taken keeps the user in the box, where the note tells why.
+  if (!FinishTyping()) return true;
+  // The key ends the typing, even where it comes back to this box as the only one of its window.
+  fMovedOn = fFilledLast = fBeyondLast = false;
+  QWidget::focusNextPrevChild(!backward);
+  return true;
+}
+
 template <class TBase>
 void TSectionEdit<TBase>::focusInEvent(QFocusEvent* event) {
   fMovedOn = fFilledLast = fBeyondLast = false;

@@ -6,6 +6,7 @@
 
 #include "tests/ui/controls/edits/EditMenu.h"
 #include "tests/ui/toolkit/support/WindowTest.h"
+#include "ui/controls/edits/DateEdit.h"
 #include "ui/controls/edits/TimeEdit.h"
 #include "ui/toolkit/helpers/Screen.h"
 
@@ -153,6 +154,39 @@ TEST_F(TimeEdit, LosesNothingOfATimePastedFromItsMenu) {
   ClipboardCopy("14:40:00");
   ASSERT_TRUE(test::PasteFromMenu(Edit));
   EXPECT_EQ(Edit.time(), QTime(14, 40));
+}
+
+// Tab and Shift+Tab go on to the next box and back from wherever the caret is in a time or a date, as from any other
+// box of a form; the arrows and the separators move between the sections.
+TEST(TimeAndDateBoxes, TabLeavesFromAnySectionAndComesBackInOneStep) {
+  QWidget window;
+  QLineEdit before(&window);
+  TTimeEdit time(&window);
+  time.setDisplayFormat("HH:mm:ss");
+  TDateEdit date(&window);
+  QLineEdit after(&window);
+  test::ShowActive(&window);
+  const auto focus = [] { return QApplication::focusWidget(); };
+
+  const std::pair<const char*, QWidget*> steps[] = {{"Tab", &time},       {"Tab", &date},       {"Tab", &after},
+                                                    {"Shift+Tab", &date}, {"Shift+Tab", &time}, {"Shift+Tab", &before}};
+  before.setFocus();
+  for (const auto& [key, expected] : steps) {
+    Press(&window, key);
+    EXPECT_EQ(focus(), expected) << key << " to " << expected->metaObject()->className();
+  }
+
+  for (QDateTimeEdit* box : {static_cast<QDateTimeEdit*>(&time), static_cast<QDateTimeEdit*>(&date)}) {
+    for (const int section : {0, 1}) {
+      for (const bool forward : {true, false}) {
+        box->setFocus();
+        box->setCurrentSectionIndex(section);
+        Press(&window, forward ? "Tab" : "Shift+Tab");
+        EXPECT_NE(focus(), box) << box->metaObject()->className() << ", section " << section << ", "
+                                << (forward ? "Tab" : "Shift+Tab");
+      }
+    }
+  }
 }
 
 }  // namespace
