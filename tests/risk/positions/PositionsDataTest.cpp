@@ -332,6 +332,24 @@ TEST(FullCoveredRanges, CoverTheDatesOfTheirOwnAssetOnly) {
   EXPECT_FALSE(ranges.Contains("CNY", Today + 3));
 }
 
+TEST(FullCoveredLimits, AreEffectiveWhileSetAndShowTheLargerOfTwo) {
+  TVynStore store{"risk"};
+  TestTable table(store, "BANKACC_FULLCOVERED_LIMITS",
+                  "BANKACCID key char 12, ASSET key char 3, LIMIT1SET char 1, LIMIT1 double, EFFLIMIT1 double, "
+                  "LIMIT2SET char 1, LIMIT2 double, EFFLIMIT2 double, MAXLIMIT double");
+  TBankaccFCLimitsTable(store).CalculateLimits();
+  const auto limits = [&](const Variant& set1, const Variant& set2) {
+    table->Records().Clear();
+    table->Insert({"BANK1", "USD", set1, 100.0, Variant(), set2, 80.0});
+    const TVynRecord* row = table->Records().Find({"BANK1", "USD"});
+    return std::vector{row->GetDataN("EFFLIMIT1"), row->GetDataN("EFFLIMIT2"), row->GetDataN("MAXLIMIT")};
+  };
+  EXPECT_THAT(limits("Y", "Y"), ElementsAre(Variant(100.0), Variant(80.0), Variant(100.0)));
+  EXPECT_THAT(limits("Y", "N"), ElementsAre(Variant(100.0), Variant(Null), Variant(100.0)));
+  EXPECT_THAT(limits("N", "Y"), ElementsAre(Variant(Null), Variant(80.0), Variant(80.0)));
+  EXPECT_THAT(limits("N", "N"), ElementsAre(Variant(Null), Variant(Null), Variant(Null)));
+}
+
 TEST(Holdings, AreFoundByTheTradingAccountsDepositoryAccount) {
   TVynStore store{"risk"};
   TestTable trdAcc(store, "TRDACC", "TRDACCID key char 12, FIRMID key char 12, DEPACCID char 12, FIRMUSE char 1",
