@@ -216,11 +216,67 @@ TEST_F(RfsAdministration, TheLiquidityProviderQuestionNamesTheUserByCodeAndName)
   reset();
 }
 
+TEST_F(RfsAdministration, WithdrawTheQuotesOfAUserOfAFirmAndOfTheWholeMarket) {
+  const std::string auction = StartDollarAuction(simulator::kTrader, "300");
+  const auto quote = [&](const simulator::PracticeUser& maker) {
+    Simulator.Execute(maker.id, "RFS_QUOTE_PLACE",
+                      {{"AUCTIONID", auction},
+                       {"BUYSELL", " "},
+                       {"BUYPRICE", "92"},
+                       {"SELLPRICE", "93"},
+                       {"ACCOUNT", maker.account}});
+  };
+  const auto standing = [&](const char* user) {
+    return Simulator.Select("RFS_QUOTES", {{"USERID", user}, {"STATUS", "O"}}).size();
+  };
+  // The withdrawal that the operator has sent as the nth, once the exchange has it.
+  const auto sent = [&](size_t nth) {
+    EXPECT_TRUE(WaitFor([&] { return Simulator.Transactions("QUOTES_WD").size() >= nth; })) << nth;
+    const auto all = Simulator.Transactions("QUOTES_WD");
+    return all.size() >= nth ? all[nth - 1].params : simulator::TextRecord{};
+  };
+  quote(simulator::kRival);
+  quote(simulator::kTrustee);
+
+  ASSERT_TRUE(OpenAt("RfsUsers", "USERID", "RIVAL"));
+  Rfs->RfsWdUserQuotes->trigger();
+  EXPECT_EQ(sent(1)["USERID"], "RIVAL");
+  ASSERT_TRUE(WaitFor([&] { return standing("RIVAL") == 0; }));
+  EXPECT_EQ(standing("TRUSTEE"), 1u);
+
+  ASSERT_TRUE(OpenAt("RfsFirms", "FIRMID", simulator::kTrustee.firm));
+  Rfs->RfsWdFirmQuotes->trigger();
+  EXPECT_EQ(sent(2)["FIRMID"], simulator::kTrustee.firm);
+  ASSERT_TRUE(WaitFor([&] { return standing("TRUSTEE") == 0; }));
+
+  // A quote's row stands for its maker's firm.
+  quote(simulator::kRival);
+  const std::string rivals = Simulator.Select("RFS_QUOTES", {{"USERID", "RIVAL"}, {"STATUS", "O"}}).at(0).at("QUOTENO");
+  ASSERT_TRUE(OpenAt("RfsQuotes", "QUOTENO", QString::fromStdString(rivals)));
+  Main->UpdateActions();
+  ASSERT_TRUE(Rfs->RfsWdFirmQuotes->isEnabled());
+  Rfs->RfsWdFirmQuotes->trigger();
+  EXPECT_EQ(sent(3)["FIRMID"], simulator::kRival.firm);
+  ASSERT_TRUE(WaitFor([&] { return standing("RIVAL") == 0; }));
+
+  // The whole market's are withdrawn only once the operator has confirmed it, whatever his profile says.
+  quote(simulator::kRival);
+  quote(simulator::kTrustee);
+  Modals.Answer(mrYes);
+  Main->UpdateActions();
+  ASSERT_TRUE(Rfs->RfsWdAllQuotes->isEnabled());
+  Rfs->RfsWdAllQuotes->trigger();
+  const simulator::TextRecord all = sent(4);
+  EXPECT_THAT(Modals.Texts().join(u'\n').toStdString(), HasSubstr("WITHDRAW ALL RFS QUOTES ON THE MARKET"));
+  for (const char* key : {"USERID", "FIRMID", "AUCTIONID"}) EXPECT_EQ(all.count(key) ? all.at(key) : "", "") << key;
+  EXPECT_TRUE(WaitFor([&] { return standing("RIVAL") == 0 && standing("TRUSTEE") == 0; }));
+}
+
 /// The dialogs in each language of the terminal.
 struct RfsAdministrationLanguages : RfsAdministration, WithParamInterface<const char*> {
   void SetUp() override {
     Settings().Globals().Language = GetParam();
-    LogOnAsOperator();
+    RfsAdministration::SetUp();
   }
 
   /// Looks at the dialog that the action opens, and closes it.

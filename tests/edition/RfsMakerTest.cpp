@@ -169,14 +169,7 @@ TEST_F(RfsMaker, WithdrawQuotesIsOfferedOnTheTradersOwnQuotesAloneAndNotOnAColle
 
 TEST_F(RfsMaker, DelEnterAndStopRfsOnAnAuctionTheyCantActOnDoNothingAndSayWhy) {
   LogOnAsProvider();
-  const std::string own = Simulator.Execute(simulator::kRival.id, "RFS_AUCTION_START",
-                                            {{"SECBOARD", "RFSP"},
-                                             {"SECCODE", "USDRUB_TOM"},
-                                             {"DIRECTION", " "},
-                                             {"QUANTITY", "2"},
-                                             {"DURATION", "120"},
-                                             {"ACCOUNT", simulator::kRival.account}});
-  const std::string ownId = own.substr(own.find('#') + 1, 10);
+  const std::string ownId = StartDollarAuction(simulator::kRival, "120");
   const std::string stopped = StartAuction();
   Simulator.Execute(simulator::kTrustee.id, "RFS_AUCTION_CANCEL", {{"AUCTIONID", stopped}});
   const auto* status = Main->findChild<QLabel*>("StatusText");

@@ -281,15 +281,7 @@ struct WhatWasChosenInTables : WhatWasChosen, WithParamInterface<TMovingTable> {
   }
 
   /// A two-way auction of the user's for 2000 dollars, for five minutes; its number.
-  std::string StartAuction(const simulator::PracticeUser& user) {
-    return NumberIn(Simulator.Execute(user.id, "RFS_AUCTION_START",
-                                      {{"SECBOARD", "RFSP"},
-                                       {"SECCODE", "USDRUB_TOM"},
-                                       {"DIRECTION", " "},
-                                       {"QUANTITY", "2"},
-                                       {"DURATION", "300"},
-                                       {"ACCOUNT", user.account}}));
-  }
+  std::string StartAuction(const simulator::PracticeUser& user) { return StartDollarAuction(user, "300"); }
 
   /// Has the exchange add a row of the window's table; its number.
   std::string AddRow() {

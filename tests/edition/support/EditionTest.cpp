@@ -127,6 +127,17 @@ std::string EditionTest::OrderDollars(const simulator::PracticeUser& user, const
                             {"ACCOUNT", user.account}});
 }
 
+std::string EditionTest::StartDollarAuction(const simulator::PracticeUser& user, const char* seconds) {
+  const std::string reply = Simulator.Execute(user.id, "RFS_AUCTION_START",
+                                              {{"SECBOARD", "RFSP"},
+                                               {"SECCODE", "USDRUB_TOM"},
+                                               {"DIRECTION", " "},
+                                               {"QUANTITY", "2"},
+                                               {"DURATION", seconds},
+                                               {"ACCOUNT", user.account}});
+  return reply.substr(reply.find('#') + 1, 10);
+}
+
 std::string EditionTest::TransferDollars(const char* value) {
   return Simulator.Execute(simulator::kTrader.id, "COMPLEX_TRANSFER",
                            {{"SECBOARD", "TRAN"},

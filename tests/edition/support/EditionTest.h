@@ -60,6 +60,8 @@ protected:
   /// Either of the two, by the side: "B" or "S".
   std::string OrderDollars(const simulator::PracticeUser& user, const char* side, const std::string& price,
                            const std::string& lots);
+  /// Has the user ask for a two-way stream of 2000 dollars, for that many seconds; the auction's number.
+  std::string StartDollarAuction(const simulator::PracticeUser& user, const char* seconds);
   /// The exchange's reply to the practice trader moving that many dollars from his own trading account to his clients'
   /// one, "(100) Transfer #NUMBER: ..." once it is booked.
   std::string TransferDollars(const char* value);
