@@ -196,10 +196,15 @@ TEST_F(TransDialog, SwitchesItsDirectionOnlyWhileEntering) {
   EXPECT_EQ(Gathered(dialog).Get("BUYSELL"), Variant("B"));
   EXPECT_EQ(Frame->Price->AsFixed(), TFixed(950025, 4));
   EXPECT_EQ(dialog->WindowMenuCaption(), "Enter Order - Buy");
+  // Ctrl+Shift+Tab turns it back, whichever way the window system names the key.
+  Press(dialog, "Ctrl+Shift+Tab");
+  QTest::keyClick(dialog->focusWidget(), Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
+  Settle();
+  EXPECT_EQ(Frame->Directions, "SBSBSB");
 
   Order.Put("ORDERNO", 7);
   dialog = OpenOrder(Order, dmAccept);
-  Press(dialog, "Ctrl+Tab, Space");
+  Press(dialog, "Ctrl+Tab, Ctrl+Shift+Tab, Space");
   EXPECT_EQ(dialog->Caption(), "Accept Order # 7");
   EXPECT_EQ(Child<QTabBar>(dialog, "BuySell")->count(), 1);
   EXPECT_EQ(Frame->Directions, "S");
