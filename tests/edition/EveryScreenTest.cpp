@@ -307,7 +307,7 @@ TEST_P(EveryScreenTaker, BringsEachWindowChosenFromTheWindowMenuIntoSightAndMove
   chooseEach(zoomed.toStdString() + " from the window list", &EveryScreenTaker::ChooseFromTheWindowList);
 }
 
-TEST_P(EveryScreenTaker, KeepsItsDrawingAndTheDesktopAsItWasLeftWithTheWindowsChosenIntoSight) {
+TEST_P(EveryScreenTaker, KeepsItsDrawingAndTheDesktopAsItWasLeftWithTheWindowsChosenOverTheOthers) {
   Opened opened = Open();
   ASSERT_TRUE(opened.layer);
   const auto bounds = [&] {
@@ -320,25 +320,19 @@ TEST_P(EveryScreenTaker, KeepsItsDrawingAndTheDesktopAsItWasLeftWithTheWindowsCh
     std::erase_if(frames, [&](const QRect& frame) { return !frame.intersects(opened.layer->SheetRect()); });
     return frames;
   };
-  const auto chooseThoseInPartOutOfSight = [&] {
+  // Each window chosen from the Window menu, the last first, comes over the others where it lies.
+  const auto chooseEach = [&] {
     const TMDILayer& layer = *opened.layer;
-    for (int index = 0; index < layer.Count(); ++index) {
-      const QRect frame = layer.Frames()[index]->geometry();
-      if (frame.intersects(layer.SheetRect()) && !layer.SheetRect().contains(frame)) {
-        ChooseFromTheWindowMenu(layer, index);
-      }
-    }
+    for (int index = layer.Count() - 1; index >= 0; --index) ChooseFromTheWindowMenu(layer, index);
   };
-  // Where windows may reach out of the sheet, one chosen comes only as far as it must.
-  Main->MDIManager().Snapping().KeepInside = false;
   // The drawing fits the laptop's sheet otherwise before its first squeeze than after it; the test starts after it.
   ShowMainAt({1000, 650}, "drawn");
   ShowMainAt({1366, 768}, "drawn");
   const std::vector<QRect> drawn = bounds();
   ShowMainAt({1000, 650}, "drawn");
   const std::vector<QRect> squeezed = bounds();
-  ASSERT_NO_FATAL_FAILURE(chooseThoseInPartOutOfSight());
-  ASSERT_NE(bounds(), squeezed) << "none in part out of sight";
+  ASSERT_NO_FATAL_FAILURE(chooseEach());
+  EXPECT_EQ(bounds(), squeezed) << "the sheet of the least main window leaves a window out of sight";
 
   // The sheet still holds its windows to its drawing, and puts them where it does for each size.
   ShowMainAt({1366, 768}, "drawn");
@@ -346,10 +340,10 @@ TEST_P(EveryScreenTaker, KeepsItsDrawingAndTheDesktopAsItWasLeftWithTheWindowsCh
   ShowMainAt({1000, 650}, "drawn");
   EXPECT_EQ(bounds(), squeezed);
 
-  // The desktop left so opens as it was at the next start, but for the windows wholly out of sight, which come at the
-  // cascade's places, and with its windows over one another as they were chosen, the last from the window list.
-  ASSERT_NO_FATAL_FAILURE(chooseThoseInPartOutOfSight());
-  ASSERT_NO_FATAL_FAILURE(ChooseFromTheWindowList(*opened.layer, 0));
+  // The desktop left so opens as it was at the next start, with its windows over one another as they were chosen, the
+  // last from the window list.
+  ASSERT_NO_FATAL_FAILURE(chooseEach());
+  ASSERT_NO_FATAL_FAILURE(ChooseFromTheWindowList(*opened.layer, 1));
   const std::vector<QRect> left = inSight();
   const std::vector<std::string> stacked = Stacked(*opened.layer);
   LogOff();
@@ -545,7 +539,10 @@ TEST_P(EveryScreenSheet, ShowsEveryWindowInSightClearOfTheOthersWithRowsOfEveryT
   // theirs, and the tables show a row each.
   const bool takers = std::get<1>(GetParam()).desk == std::string("RFS");
   const auto faults = [&](const QScreen* screen) {
-    const int rows = !takers ? 3 : screen == &ZoomedLaptopScreen() ? 1 : screen == &SmallLaptopScreen() ? 2 : 3;
+    const int rows = !takers                                                                  ? 3
+                     : screen == &ZoomedLaptopScreen() || screen == &ZoomedWideLaptopScreen() ? 1
+                     : screen == &SmallLaptopScreen()                                         ? 2
+                                                                                              : 3;
     return SheetFaults(*Main.Get(), layer, rows);
   };
   const QString desk = QString("%1.%2").arg(std::get<1>(GetParam()).desk, std::get<0>(GetParam()));
@@ -556,7 +553,7 @@ TEST_P(EveryScreenSheet, ShowsEveryWindowInSightClearOfTheOthersWithRowsOfEveryT
   // The main window fills the screen of a small laptop, of a laptop, and of a laptop at 200% for the takers, and then
   // has the sizes of the first two and a larger one on a larger screen.
   std::vector<QScreen*> screens{&SmallLaptopScreen(), &LaptopScreen()};
-  if (takers) screens.push_back(&ZoomedLaptopScreen());
+  if (takers) screens.insert(screens.end(), {&ZoomedLaptopScreen(), &ZoomedWideLaptopScreen()});
   for (QScreen* screen : screens) {
     Main->showNormal();
     Main->move(screen->availableGeometry().topLeft());
@@ -574,6 +571,11 @@ TEST_P(EveryScreenSheet, ShowsEveryWindowInSightClearOfTheOthersWithRowsOfEveryT
     const bool small = size.width() <= SmallLaptopScreen().availableSize().width();
     EXPECT_EQ(faults(small ? &SmallLaptopScreen() : &LaptopScreen()), "") << named;
   }
+  // The main window at its least size, whose sheet has no room for the takers' controls beside a row of every table,
+  // where they scroll them.
+  if (!takers) return;
+  const std::string named = ShowMainAt({1000, 650}, "sized.RFS");
+  EXPECT_EQ(SheetFaults(*Main.Get(), layer, 1), "") << named;
 }
 
 }  // namespace

@@ -13,7 +13,8 @@ namespace {
 
 /// A tall desktop screen that stays tall at 200%, and below it the short screen of a laptop, 1366 x 768 at any scale;
 /// beside the desktop's, the shorter one of a small laptop, 1100 x 640, and below that one a laptop's screen at 200%,
-/// 683 x 384. The platform makes the screen whose name sorts first the primary one.
+/// 683 x 384; and far below the others, apart from them, a larger laptop's screen at 200%, 720 x 450. The platform
+/// makes the screen whose name sorts first the primary one.
 std::string Screens() {
   const char* factor = std::getenv("QT_SCALE_FACTOR");
   const double scale = factor ? std::atof(factor) : 1;
@@ -23,7 +24,8 @@ std::string Screens() {
          scaled(1366) + R"(, "height": )" + scaled(768) + R"(},{"name": "Netbook", "x": 3840, "y": 0, "width": )" +
          scaled(1100) + R"(, "height": )" + scaled(640) +
          R"(},{"name": "ZoomedLaptop", "x": 3840, "y": 2160, "width": )" + scaled(683) + R"(, "height": )" +
-         scaled(384) + "}]}";
+         scaled(384) + R"(},{"name": "ZoomedWideLaptop", "x": 0, "y": 8000, "width": )" + scaled(720) +
+         R"(, "height": )" + scaled(450) + "}]}";
 }
 
 QtMessageHandler defaultHandler = nullptr;

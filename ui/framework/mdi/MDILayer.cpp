@@ -225,25 +225,8 @@ std::vector<QRect> TMDILayer::DrawnBounds(Qt::Orientations& fitted, bool& scroll
     std::vector<QRect> retiled = RetiledDrawing(more, false);
     if (!retiled.empty()) return retiled;
   }
-  // A sheet that has room for the controls of no two windows that the user can't size, side by side or one above the
-  // other, or not for those of one, as a laptop's screen at 200% for the takers', has those windows scroll them, and
-  // every table show its header and a row, its caption cut where need be; on any other the windows keep their
-  // controls in sight.
-  const QSize sheet = SheetRect().size();
-  std::vector<QSize> works;
-  for (const TMDIFrame* frame : fItems) {
-    if (!frame->isHidden() && !frame->fDrawn.isNull() && !frame->Options().Has(TPanelOption::poSizeable))
-      works.push_back(frame->WorkSize(0));
-  }
-  const auto apart = [&](QSize one, QSize other) {
-    return one.width() + other.width() > sheet.width() && one.height() + other.height() > sheet.height();
-  };
-  bool cramped = false;
-  for (std::size_t index = 0; index < works.size(); ++index) {
-    cramped = cramped || works[index].width() > sheet.width() || works[index].height() > sheet.height();
-    for (std::size_t other = 0; other < index; ++other) cramped = cramped || apart(works[index], works[other]);
-  }
-  if (!cramped) return bounds;
+  // A sheet with no room for that, such as a laptop's screen at 200% for the takers', has the windows that the user
+  // can't size scroll their controls, and every table show its header and a row, its caption cut where need be.
   std::vector<QRect> scrolled = RetiledDrawing(0, true);
   if (scrolled.empty()) return bounds;
   scrolling = true;

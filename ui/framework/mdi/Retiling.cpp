@@ -124,7 +124,6 @@ public:
     fLeastOf.resize(count);
     fDrawnOf.resize(count);
     fFixedOf.resize(count);
-    fRigidOf.resize(count);
     fRigidDrawnOf.resize(count);
     Measure(*cuts.Root());
   }
@@ -144,7 +143,6 @@ private:
       fLeastOf[index] = fLeast[*part.frame];
       fDrawnOf[index] = fDrawn[*part.frame].size();
       fFixedOf[index] = fFixed[*part.frame];
-      fRigidOf[index] = fFixedOf[index] ? fLeastOf[index] : QSize(0, 0);
       fRigidDrawnOf[index] = fFixedOf[index] ? fDrawnOf[index] : QSize(0, 0);
       return;
     }
@@ -157,7 +155,6 @@ private:
     fLeastOf[index] = join(fLeastOf[first], fLeastOf[second]);
     fDrawnOf[index] = join(fDrawnOf[first], fDrawnOf[second]);
     fFixedOf[index] = fFixedOf[first] && fFixedOf[second];
-    fRigidOf[index] = join(fRigidOf[first], fRigidOf[second]);
     fRigidDrawnOf[index] = join(fRigidDrawnOf[first], fRigidDrawnOf[second]);
   }
 
@@ -187,17 +184,21 @@ private:
     }
     if (least[0] + least[1] >= room) return least;
     if (fFixedFirst) {
-      // The frames that can't grow take their least sizes first, and the others share the rest of the room.
+      // The frames that can't grow take the room that they are drawn with first, as far as the others keep their
+      // least sizes, and the others share the rest of the room.
       std::array<double, 2> rigid{}, flexible{};
       for (int side = 0; side < 2; ++side) {
-        rigid[side] = Along(fRigidOf[cut.parts[side]], across);
-        flexible[side] = std::max(0.0, drawn[side] - Along(fRigidDrawnOf[cut.parts[side]], across));
+        rigid[side] = Along(fRigidDrawnOf[cut.parts[side]], across);
+        flexible[side] = std::max(0.0, drawn[side] - rigid[side]);
       }
-      const double rest = room - rigid[0] - rigid[1];
-      if (rest > 0 && flexible[0] + flexible[1] > 0) {
-        const double first =
-            std::clamp(rigid[0] + rest * flexible[0] / (flexible[0] + flexible[1]), least[0], room - least[1]);
-        return {first, room - first};
+      const double rest = std::max(0.0, room - rigid[0] - rigid[1]);
+      if (flexible[0] + flexible[1] > 0 && (rest > 0 || flexible[0] == 0 || flexible[1] == 0)) {
+        const double first = flexible[0] == 0 && rest == 0 ? room - least[1]
+                             : flexible[1] == 0 && rest == 0
+                                 ? least[0]
+                                 : rigid[0] + rest * flexible[0] / (flexible[0] + flexible[1]);
+        const double kept = std::clamp(first, least[0], room - least[1]);
+        return {kept, room - kept};
       }
     }
     const double scale = room / total;
@@ -281,8 +282,7 @@ private:
   std::vector<QSize> fLeastOf;
   std::vector<QSize> fDrawnOf;
   std::vector<bool> fFixedOf;
-  /// The least and the drawn sizes of the frames that can't grow, as they lie in the part.
-  std::vector<QSize> fRigidOf;
+  /// The drawn sizes of the frames that can't grow, as they lie in the part.
   std::vector<QSize> fRigidDrawnOf;
 };
 

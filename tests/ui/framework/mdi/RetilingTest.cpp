@@ -119,7 +119,7 @@ TEST(Retiling, SplitsTheColumnBesideTheRowsAtAnEdgeOfTheRowsWhereBothItsPartsKee
   EXPECT_EQ(bounds[7].top(), bounds[6].bottom() + 1);
 }
 
-TEST(Retiling, GivesFixedWindowsTheirLeastSizeFirstAndTheTablesBesideThemTheRestByTheirDrawing) {
+TEST(Retiling, GivesFixedWindowsTheirDrawnSizeFirstAndTheTablesBesideThemTheRestByTheirDrawing) {
   // A sheet lower than three fixed windows together and too narrow for two side by side, whose tables show a row.
   StreamDesk desk;
   for (int index = 0; index < 3; ++index) desk.least[index] = QSize(360, 60);
@@ -129,22 +129,31 @@ TEST(Retiling, GivesFixedWindowsTheirLeastSizeFirstAndTheTablesBesideThemTheRest
   for (const bool fixedFirst : {false, true}) {
     const std::vector<QRect> bounds = Retiled(desk, sheet, fixedFirst);
 
-    // The fixed windows lie in a column at their least width, the tables in two columns beside them.
-    for (int index = 0; index < 3; ++index) EXPECT_EQ(bounds[index].width(), 360) << fixedFirst;
-    EXPECT_EQ(bounds[3].left(), 360) << fixedFirst;
+    // The fixed windows lie in a column, at their least width but with the fixed first, the tables in two columns
+    // beside them.
+    const int fixed = bounds[0].width();
+    for (int index = 0; index < 3; ++index) EXPECT_EQ(bounds[index].width(), fixed) << fixedFirst;
+    EXPECT_EQ(bounds[3].left(), fixed) << fixedFirst;
     EXPECT_EQ(bounds[7].right(), sheet.right()) << fixedFirst;
-    // The room beside the fixed windows goes to the two columns of tables by their drawn widths, 1110 to 810, where
-    // otherwise it would go to the columns of the whole drawing, the fixed windows' among them, which leaves the
-    // tables below them a quarter of the other column's width.
+    // The fixed windows keep the width that they are drawn with, and the room beside them goes to the two columns of
+    // tables by their drawn widths, 1110 to 810, where otherwise it would go to the columns of the whole drawing, the
+    // fixed windows' among them, which leaves the tables below them a quarter of the other column's width.
     const int tables = bounds[3].width();
     const int column = bounds[6].width();
+    EXPECT_EQ(fixed, fixedFirst ? 370 : 360);
     if (fixedFirst) {
-      EXPECT_NEAR(tables, (681 - 360) * 1110 / 1920, 1);
-      EXPECT_NEAR(column, (681 - 360) * 810 / 1920, 1);
+      EXPECT_NEAR(tables, (681 - 370) * 1110 / 1920, 1);
+      EXPECT_NEAR(column, (681 - 370) * 810 / 1920, 1);
     } else {
       EXPECT_LT(tables * 3, column);
     }
   }
+
+  // On a sheet with no room for their drawn width beside the tables' least, the fixed windows take what those leave.
+  const QRect narrow(0, 0, 485, 300);
+  const std::vector<QRect> bounds = Retiled(desk, narrow, true);
+  EXPECT_EQ(bounds[0].width(), 485 - 2 * 60);
+  EXPECT_EQ(bounds[3].width(), 60);
 }
 
 TEST(Retiling, FindsNoWayWhereTheLeastSizesDontFitOrTheDrawingCantBeCut) {

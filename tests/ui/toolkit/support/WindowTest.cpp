@@ -45,6 +45,10 @@ QScreen& ZoomedLaptopScreen() {
   return ScreenNamed("ZoomedLaptop");
 }
 
+QScreen& ZoomedWideLaptopScreen() {
+  return ScreenNamed("ZoomedWideLaptop");
+}
+
 void WindowTest::CollectErrors::operator()(const std::exception& error) const {
   *errors += ExceptionMessage(error);
 }

@@ -17,6 +17,8 @@ QScreen& LaptopScreen();
 QScreen& SmallLaptopScreen();
 /// A laptop's screen at 200%, 683 x 384 at any scale, below the small laptop's.
 QScreen& ZoomedLaptopScreen();
+/// A larger laptop's screen of 1440 x 900 at 200%, 720 x 450 at any scale, apart from the others.
+QScreen& ZoomedWideLaptopScreen();
 
 /// The base fixture of window tests: the application's look, a stand-in for the user at modal windows, and a failure
 /// for every error that reaches the application's handler unexpectedly. Forms left open are freed afterwards; whatever
