@@ -550,10 +550,10 @@ TEST_P(EveryScreenSheet, ShowsEveryWindowInSightClearOfTheOthersWithRowsOfEveryT
   Settle();
   Picture(Main.Get(), QString("first.%1").arg(desk));
   EXPECT_EQ(faults(&SmallLaptopScreen()), "") << "as it first shows";
-  // The main window fills the screen of a small laptop, of a laptop, and of a laptop at 200% for the takers, and then
-  // has the sizes of the first two and a larger one on a larger screen.
-  std::vector<QScreen*> screens{&SmallLaptopScreen(), &LaptopScreen()};
-  if (takers) screens.insert(screens.end(), {&ZoomedLaptopScreen(), &ZoomedWideLaptopScreen()});
+  // The main window fills the screen of a small laptop, of a laptop, and of two laptops at 200%, and then has the sizes
+  // of the first two and a larger one on a larger screen.
+  const std::vector<QScreen*> screens{&SmallLaptopScreen(), &LaptopScreen(), &ZoomedLaptopScreen(),
+                                      &ZoomedWideLaptopScreen()};
   for (QScreen* screen : screens) {
     Main->showNormal();
     Main->move(screen->availableGeometry().topLeft());
