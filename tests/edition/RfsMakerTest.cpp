@@ -167,6 +167,29 @@ TEST_F(RfsMaker, WithdrawQuotesIsOfferedOnTheTradersOwnQuotesAloneAndNotOnAColle
   EXPECT_TRUE(WithdrawOffered("RfsIncomingAuctions", {{"AUCTIONID", QString::fromStdString(id)}}));
 }
 
+TEST_F(RfsMaker, WithdrawAllOwnQuotesTakesBackTheTradersQuotesOfEveryAuctionAndNoColleagues) {
+  LogOnAsProvider();
+  const std::string first = StartAuction();
+  const std::string second = StartAuction();
+  for (const std::string& auction : {first, second}) {
+    Simulator.Execute(
+        simulator::kRival.id, "RFS_QUOTE_PLACE",
+        {{"AUCTIONID", auction}, {"BUYSELL", "S"}, {"SELLPRICE", "92.6"}, {"ACCOUNT", simulator::kRival.account}});
+  }
+  PutColleaguesQuote(second, "7000000001", simulator::kRival.firm, "HRBRDESK", "HRBR002DESK0");
+  ASSERT_TRUE(QuoteShown(second, "HRBRDESK"));
+  ASSERT_EQ(OpenQuotes().size(), 2u);
+
+  Main->UpdateActions();
+  ASSERT_TRUE(Rfs->RfsWdOwnQuotes->isEnabled());
+  Modals.Answer(mrYes);
+  Rfs->RfsWdOwnQuotes->trigger();
+  EXPECT_TRUE(WaitFor([&] { return OpenQuotes().empty(); }));
+  EXPECT_THAT(Modals.Texts().join('\n').toStdString(), HasSubstr("withdraw all own RFS quotes"));
+  EXPECT_EQ(Received("QUOTES_WD")["USERID"], simulator::kRival.id);
+  EXPECT_EQ(Simulator.Select("RFS_QUOTES", {{"QUOTENO", "7000000001"}}).at(0).at("STATUS"), "O");
+}
+
 TEST_F(RfsMaker, DelEnterAndStopRfsOnAnAuctionTheyCantActOnDoNothingAndSayWhy) {
   LogOnAsProvider();
   const std::string ownId = StartDollarAuction(simulator::kRival, "120");
