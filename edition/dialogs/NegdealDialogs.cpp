@@ -45,13 +45,9 @@ constexpr std::int64_t NegdealMethodsMask = 0x4;
 /// Firms of this type are offered as counterparties: members.
 constexpr std::uint32_t MemberFirmType = 1;
 
-TFixing FixingOf(const TVynParams& params) {
-  return HasShellServices() ? IsFixingSecurity(ShellServices().FindSecurity(params)) : TFixing{};
-}
-
 /// A fixing without a price of its own trades at the fixing's price.
 void PutFixingPrice(TVynParams& params) {
-  const TFixing fixing = FixingOf(params);
+  const TFixing fixing = IsFixingSecurity(params);
   if (fixing.Fixing && !fixing.Wapv && !params.Find("PRICE")) params.Put("PRICE", 0).SetVisible(false);
 }
 

@@ -39,10 +39,6 @@ constexpr TText ConfirmOrderSWAP{"ConfirmOrderSWAP", "SWAP order"};
 constexpr std::int64_t OrderMethodsMask = 0x1000003;
 constexpr std::int64_t SwapOrderMethodsMask = 0x3;
 
-TFixing FixingOf(const TVynParams& params) {
-  return HasShellServices() ? IsFixingSecurity(ShellServices().FindSecurity(params)) : TFixing{};
-}
-
 /// Invisible, so that the confirmation doesn't list it.
 void PutHidden(TVynParams& params, const QString& name, const Variant& value) {
   params.Put(name, value).SetVisible(false);
@@ -121,7 +117,7 @@ void TdlgTransOrder::GatherParams(TVynParams& params) {
 void TdlgTransOrder::BeforeExecute(TVynParams& params) {
   const QString type = VarToStr(params.Get("MKTLIMIT"));
   const QChar kind = type.isEmpty() ? QChar() : type.front();
-  const TFixing fixing = FixingOf(params);
+  const TFixing fixing = IsFixingSecurity(params);
   if ((fixing.Fixing && !fixing.Wapv) || kind == u'M' || kind == u'W') {
     PutHidden(params, "PRICEYIELDENTERTYPE", "P");
     params.Put("SPLITFLAG", "S");

@@ -2,6 +2,7 @@
 
 #include "store/criteria/VynParams.h"
 #include "store/tables/VynTable.h"
+#include "ui/desktop/shell/ShellServices.h"
 
 namespace salvent {
 namespace {
@@ -36,6 +37,10 @@ TFixing IsFixingSecurity(const TVynRecord* security) {
   const TVynColumn* date = security->Table()->Columns().Find("FIXINGDATE");
   if (!date || security->GetIsNullC(date)) return {};
   return {true, security->AsString("SECCODE").endsWith("_WAPV")};
+}
+
+TFixing IsFixingSecurity(const TVynParams& params) {
+  return HasShellServices() ? IsFixingSecurity(ShellServices().FindSecurity(params)) : TFixing{};
 }
 
 void EnsureCounterPartyFirm(TVynParams& params, const QString& name, bool force, std::int64_t orderMethods) {

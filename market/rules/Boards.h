@@ -36,6 +36,8 @@ struct TFixing {
   bool Wapv = false;
 };
 TFixing IsFixingSecurity(const TVynRecord* security);
+/// The same for the security that the parameters name; false while no main window serves.
+TFixing IsFixingSecurity(const TVynParams& params);
 
 /// Offers a deal to every member: the counterparty parameter becomes "*Всем" when it is empty, or when it names the
 /// central counterparty (or `force` is set) on a board that is not over-the-counter and that admits the central
