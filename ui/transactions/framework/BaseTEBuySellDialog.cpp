@@ -117,12 +117,7 @@ void TdlgBaseTEBuySell::ToggleBuySell() {
 }
 
 bool TdlgBaseTEBuySell::KeyDown(const TKeyStroke& stroke) {
-  // Ctrl+Shift+Tab goes back to the other side, as it goes back among the tabs of any window; the window system gives
-  // it as Backtab.
-  constexpr Qt::KeyboardModifiers back = Qt::ControlModifier | Qt::ShiftModifier;
-  const bool turns =
-      stroke.Is(Qt::Key_Tab, Qt::ControlModifier) || stroke.Is(Qt::Key_Tab, back) || stroke.Is(Qt::Key_Backtab, back);
-  if (!turns || Executing() || !CanToggleBuySell()) {
+  if (!stroke.Is(Qt::Key_Tab, Qt::ControlModifier) || Executing() || !CanToggleBuySell()) {
     return TdlgBaseTERepeat::KeyDown(stroke);
   }
   ToggleBuySell();

@@ -196,11 +196,6 @@ TEST_F(TransDialog, SwitchesItsDirectionOnlyWhileEntering) {
   EXPECT_EQ(Gathered(dialog).Get("BUYSELL"), Variant("B"));
   EXPECT_EQ(Frame->Price->AsFixed(), TFixed(950025, 4));
   EXPECT_EQ(dialog->WindowMenuCaption(), "Enter Order - Buy");
-  // Ctrl+Shift+Tab turns it back, whichever way the window system names the key.
-  Press(dialog, "Ctrl+Shift+Tab");
-  QTest::keyClick(dialog->focusWidget(), Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
-  Settle();
-  EXPECT_EQ(Frame->Directions, "SBSBSB");
 
   Order.Put("ORDERNO", 7);
   dialog = OpenOrder(Order, dmAccept);
