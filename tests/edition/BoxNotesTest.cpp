@@ -86,6 +86,18 @@ TEST_P(BoxNotes, EnterGoesToTheBoxThatOkWaitsForAndItsNoteNamesTheFieldAndWhy) {
       return edit;
     };
   };
+  const auto reminder = [this] {
+    Action("Schedule").Execute();
+    ASSERT_TRUE(WaitFor([&] { return Action("ScheduleAppend").isEnabled(); }));
+    Action("ScheduleAppend").Execute();
+  };
+  const auto rfsTimeSet = [this] {
+    ASSERT_TRUE(WaitFor([&] {
+      Main->UpdateActions();
+      return TmdlRFS::Instance()->RfsTimeSet->isEnabled();
+    }));
+    TmdlRFS::Instance()->RfsTimeSet->trigger();
+  };
   const Case cases[] = {
       {"risk-transfer", &simulator::kTrader,
        [&] {
@@ -126,14 +138,8 @@ TEST_P(BoxNotes, EnterGoesToTheBoxThatOkWaitsForAndItsNoteNamesTheFieldAndWhy) {
       {"desktop-save", &simulator::kOperator, [&] { Action("DesktopSave").Execute(); },
        [](TForm& dialog) { return Child<QWidget>(&dialog, "Presets"); }, "Preset", "btnAppend",
        "Desktop name is required", "Название рабочего стола: обязательное поле"},
-      {"reminder", &simulator::kOperator,
-       [&] {
-         Action("Schedule").Execute();
-         ASSERT_TRUE(WaitFor([&] { return Action("ScheduleAppend").isEnabled(); }));
-         Action("ScheduleAppend").Execute();
-       },
-       [](TForm& dialog) { return Child<QWidget>(&dialog, "edTime"); }, "meMessage", "Ok", "Message is required",
-       "Сообщение: обязательное поле"},
+      {"reminder", &simulator::kOperator, reminder, [](TForm& dialog) { return Child<QWidget>(&dialog, "edTime"); },
+       "meMessage", "Ok", "Message is required", "Сообщение: обязательное поле"},
       {"time-event", &simulator::kOperator,
        [&] {
          ASSERT_TRUE(OpenTable("TradeTime"));
@@ -149,14 +155,7 @@ TEST_P(BoxNotes, EnterGoesToTheBoxThatOkWaitsForAndItsNoteNamesTheFieldAndWhy) {
          return badTime("dtTime")(dialog);
        },
        "dtTime", nullptr, "Time takes a time such as 14:40:00", "Время: допустимо время вида 14:40:00"},
-      {"rfs-time-event", &simulator::kOperator,
-       [&] {
-         ASSERT_TRUE(WaitFor([&] {
-           Main->UpdateActions();
-           return TmdlRFS::Instance()->RfsTimeSet->isEnabled();
-         }));
-         TmdlRFS::Instance()->RfsTimeSet->trigger();
-       },
+      {"rfs-time-event", &simulator::kOperator, rfsTimeSet,
        [&](TForm& dialog) {
          auto* events = Child<TVynLookupCombo>(&dialog, "frmEvent.lcList");
          EXPECT_TRUE(WaitFor([&] {
@@ -166,6 +165,11 @@ TEST_P(BoxNotes, EnterGoesToTheBoxThatOkWaitsForAndItsNoteNamesTheFieldAndWhy) {
          return badTime("dtTime")(dialog);
        },
        "dtTime", nullptr, "Time takes a time such as 14:40:00", "Время: допустимо время вида 14:40:00"},
+      // The box in focus, whose time is refused once Enter would take it, speaks before the box left empty.
+      {"rfs-time-before-empty-event", &simulator::kOperator, rfsTimeSet, badTime("dtTime"), "dtTime", "Ok",
+       "Time takes a time such as 14:40:00", "Время: допустимо время вида 14:40:00"},
+      {"reminder-time-before-empty-message", &simulator::kOperator, reminder, badTime("edTime"), "edTime", "Ok",
+       "Time takes a time such as 14:40:00", "Время: допустимо время вида 14:40:00"},
   };
 
   EnableSession("ALGO", Simulator.Algo());

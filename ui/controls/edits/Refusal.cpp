@@ -55,6 +55,13 @@ bool Empty(const QWidget* box) {
   return edit && !qobject_cast<const QComboBox*>(edit->parentWidget()) && edit->text().trimmed().isEmpty();
 }
 
+/// The window's first box that refuses what it holds, once the box in focus has taken or refused what the user is still
+/// typing in it, which Enter would.
+QWidget* FindRefusedBoxOnEnter(QWidget* window) {
+  if (auto* typing = dynamic_cast<TRefusingBox*>(window->focusWidget())) typing->TakeTyped();
+  return FindRefusedBox(window);
+}
+
 /// Chooses the tabs that show the box and puts the focus on it.
 void Reach(QWidget* box) {
   for (QWidget* page = box; page; page = page->parentWidget()) {
@@ -108,12 +115,14 @@ bool PointAtEmptyBox(QWidget* box) {
 
 bool EnterGoesToRefusal(QWidget* window, const TKeyStroke& stroke) {
   const bool pressesButton = qobject_cast<QPushButton*>(window->focusWidget());
-  return stroke.Is(Qt::Key_Return) && !pressesButton && PointAtRefusal(FindRefusedBox(window));
+  return stroke.Is(Qt::Key_Return) && !pressesButton && PointAtRefusal(FindRefusedBoxOnEnter(window));
 }
 
 bool EnterGoesToEmptyBox(QWidget* window, const TKeyStroke& stroke, QWidget* box) {
   const bool pressesButton = qobject_cast<QPushButton*>(window->focusWidget());
-  return stroke.Is(Qt::Key_Return) && !pressesButton && LeftEmpty(box) && PointAtEmptyBox(box);
+  // Only while the box is empty: Enter in a message that the user is writing starts a new line.
+  if (!stroke.Is(Qt::Key_Return) || pressesButton || !LeftEmpty(box)) return false;
+  return PointAtRefusal(FindRefusedBoxOnEnter(window)) || PointAtEmptyBox(box);
 }
 
 }  // namespace salvent

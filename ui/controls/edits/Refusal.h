@@ -28,11 +28,13 @@ bool LeftEmpty(const QWidget* box);
 bool PointAtEmptyBox(QWidget* box);
 
 /// Enter, unless it presses a button, goes to the window's first box that refuses what it holds, rather than to an OK
-/// that waits for it; true when it did.
+/// that waits for it; true when it did. A time or date that the user is still typing in the box in focus is taken or
+/// refused first, so that a box refused so speaks before any box left empty.
 bool EnterGoesToRefusal(QWidget* window, const TKeyStroke& stroke);
 
 /// Enter, unless it presses a button, goes to `box` while the user has left it empty or blank, and tells that it is
-/// required, rather than to an OK that waits for it; true when it did.
+/// required, rather than to an OK that waits for it; true when it did. Meanwhile a box that refuses what it holds comes
+/// first, as for EnterGoesToRefusal.
 bool EnterGoesToEmptyBox(QWidget* window, const TKeyStroke& stroke, QWidget* box);
 
 }  // namespace salvent

@@ -18,6 +18,8 @@ public:
   virtual bool Refused() const = 0;
   /// Tells again what the box takes.
   virtual void ShowRefusal() = 0;
+  /// Takes what the user is still typing, or refuses it, as leaving the box would.
+  virtual void TakeTyped() = 0;
 };
 
 /// What the time and date boxes share: a box that takes its value however it is typed, digits alone or sections
@@ -34,6 +36,7 @@ public:
 
   bool Refused() const override { return fRefused; }
   void ShowRefusal() override;
+  void TakeTyped() override { FinishTyping(); }
 
 protected:
   void keyPressEvent(QKeyEvent* event) override;

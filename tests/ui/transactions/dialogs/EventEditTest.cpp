@@ -73,6 +73,27 @@ TEST_F(EventEdit, StaysOpenOnATimeThatIsNoneAndSavesTheTimeTypedAfterIt) {
   EXPECT_EQ(ToQTime(Reminders->Records()[1]->AsTime("FireTime")), QTime(9, 5));
 }
 
+TEST_F(EventEdit, EnterInTheMessageStartsANewLineWhileTheTimeIsRefused) {
+  QString message;
+  bool inMessage = false;
+  Modals.Drive([&](TForm& dialog) {
+    auto* time = Child<QTimeEdit>(&dialog, "edTime");
+    auto* memo = Child<QPlainTextEdit>(&dialog, "meMessage");
+    Press(time, "Ctrl+A");
+    Type(time, "24:00");
+    Type(memo, "Roll");
+    Press(memo, "Return");
+    Type(memo, "the swap");
+    message = memo->toPlainText();
+    inMessage = memo->hasFocus();
+    Press(memo, "Escape");
+  });
+
+  EXPECT_FALSE(TdlgEventEdit::Execute(*Reminders, nullptr));
+  EXPECT_EQ(message, "Roll\nthe swap");
+  EXPECT_TRUE(inMessage);
+}
+
 TEST_F(EventEdit, ShowsAReminderWithoutLettingItChange) {
   Modals.Drive([](TForm& dialog) {
     EXPECT_EQ(Child<QTimeEdit>(&dialog, "edTime")->time(), QTime(10, 0));
