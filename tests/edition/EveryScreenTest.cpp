@@ -1,7 +1,9 @@
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPointer>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -12,9 +14,12 @@
 #include "plugins/rfs/RfsTakerFrame.h"
 #include "settings/Settings.h"
 #include "settings/connections/Globals.h"
+#include "store/views/VynView.h"
 #include "tests/edition/support/SuppliedDesks.h"
 #include "tests/ui/toolkit/support/Input.h"
 #include "tests/ui/toolkit/support/Legibility.h"
+#include "ui/controls/actions/BrowseAction.h"
+#include "ui/controls/vyngrid/VynGrid.h"
 #include "ui/desktop/dialogs/WindowListDialog.h"
 #include "ui/desktop/manager/Boards.h"
 #include "ui/framework/mdi/MDIFrame.h"
@@ -139,6 +144,78 @@ TEST_F(EveryScreenMainWindow, LeavesTheSizeThatItOpenedAtOnALargeScreenAfterItGa
   frame->Close();
   ASSERT_NO_FATAL_FAILURE(fill(*QGuiApplication::primaryScreen()));
   EXPECT_EQ(open()->size(), chosen);
+}
+
+/// The same in Russian, whose captions and texts make most tables wider than their windows.
+struct EveryScreenMainWindowInRussian : EveryScreenMainWindow {
+  void SetUp() override {
+    Settings().Globals().Language = "Russian";
+    EveryScreenMainWindow::SetUp();
+  }
+};
+
+/// Every table of the table menu, opened on the sheet of a laptop's screen at 200%, where it gives way to the room
+/// that the sheet leaves it, shows a bar across it whenever its columns run past its view, in sight and under no other
+/// window, and that bar takes the last column into the view.
+TEST_F(EveryScreenMainWindowInRussian, ScrollsEveryTableOfTheMenusAcrossToItsLastColumnOnALaptopsScreenAt200Percent) {
+  LogOn();
+  ASSERT_TRUE(WaitFor([&] { return Main->MDIManager().Children().size() >= 5; }));
+  Main->showNormal();
+  Main->move(ZoomedLaptopScreen().availableGeometry().topLeft());
+  Main->showMaximized();
+  ASSERT_TRUE(WaitFor([&] { return Main->frameGeometry() == ZoomedLaptopScreen().availableGeometry(); }));
+  Settle();
+
+  QList<QPointer<TVynBrowseAction>> tables;
+  const std::function<void(const QWidget&)> collect = [&](const QWidget& menu) {
+    for (QAction* item : menu.actions()) {
+      if (item->menu()) collect(*item->menu());
+      if (auto* table = qobject_cast<TVynBrowseAction*>(item); table && table->isVisible()) tables << table;
+    }
+  };
+  collect(Main->Menu("ClassicTableMenu"));
+  ASSERT_THAT(tables, SizeIs(Ge(10)));
+  int across = 0;
+  for (const QPointer<TVynBrowseAction>& table : std::as_const(tables)) {
+    SCOPED_TRACE(table->objectName().toStdString());
+    // As from the instruments' window, for the tables that need an instrument.
+    Action("Secs").Execute();
+    Main->UpdateActions();
+    if (!table->isEnabled()) continue;
+    table->Execute();
+    const auto shown = [&] {
+      auto* window = dynamic_cast<TfrBaseBrowse*>(Main->GetActiveBrowser());
+      return window && SameText(window->GetBrowseContext()->GetSource(), table->objectName()) ? window : nullptr;
+    };
+    // A table that the practice exchange leaves empty opens all the same; one that it fills shows rows at once.
+    (void)WaitFor([&] { return shown() && shown()->GetGridView()->Records().Count() > 0; }, 1000);
+    ASSERT_TRUE(shown());
+    Settle();
+    // Closed after, so that each opens at the same place and the found securities, which stay on top of every sheet,
+    // cover none of the next.
+    TMDIFrame* frame = Main->MDIManager().GetActiveChild()->Frame();
+    const auto close = qScopeGuard([&] { frame->Close(); });
+    auto* grid = shown()->findChild<TVynGrid*>("Grid");
+    ASSERT_TRUE(grid);
+    int last = grid->ColCount() - 1;
+    while (last > 0 && grid->GetActualColBounds(last).width() == 0) --last;
+    const int view = grid->viewport()->width();
+    QScrollBar* bar = grid->horizontalScrollBar();
+    if (grid->GetActualColBounds(last).right() < view) continue;
+
+    ++across;
+    const QRect place(bar->mapTo(frame->parentWidget(), QPoint()), bar->size());
+    EXPECT_TRUE(bar->isVisible() && frame->Layer()->SheetRect().contains(place))
+        << place.x() << ',' << place.y() << ' ' << place.width() << 'x' << place.height();
+    const QWidget* top = Main->childAt(bar->mapTo(Main.Get(), bar->rect().center()));
+    EXPECT_TRUE(top == bar || bar->isAncestorOf(top)) << (top ? top->metaObject()->className() : "nothing");
+    bar->setValue(bar->maximum());
+    EXPECT_LT(grid->GetActualColBounds(last).right(), view)
+        << "the last column ends at " << grid->GetActualColBounds(last).right() << " of " << view;
+    Picture(Main.Get(), "zoomed-scrolled-across." + table->objectName());
+  }
+  // Most of them don't have the room.
+  EXPECT_GE(across, 10);
 }
 
 /// The request-for-stream sheet, in either language.
