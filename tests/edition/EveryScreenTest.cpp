@@ -45,7 +45,19 @@ void KeepTheMainWindowFilling(const QScreen& screen) {
   bounds.SetIntAttr("h", area.height());
 }
 
-using EveryScreenMainWindow = EditionTest;
+class EveryScreenMainWindow : public EditionTest {
+protected:
+  /// Logs on, waits for the trading desk and has the window fill a laptop's screen at 200%.
+  void LogOnFillingTheZoomedLaptop() {
+    LogOn();
+    ASSERT_TRUE(WaitFor([&] { return Main->MDIManager().Children().size() >= 5; }));
+    Main->showNormal();
+    Main->move(ZoomedLaptopScreen().availableGeometry().topLeft());
+    Main->showMaximized();
+    ASSERT_TRUE(WaitFor([&] { return Main->frameGeometry() == ZoomedLaptopScreen().availableGeometry(); }));
+    Settle();
+  }
+};
 
 TEST_F(EveryScreenMainWindow, StaysWithinTheWorkAreaOfAScreenShorterThanItsLeastSize) {
   const QRect area = SmallLaptopScreen().availableGeometry();
@@ -73,13 +85,7 @@ TEST_F(EveryScreenMainWindow, GivesWayToTheWorkAreaOfAShorterScreenThatItIsMoved
 /// A window of the menus that opens at the cascade's place, at the size that it opens at, lies within a sheet smaller
 /// than that, as the trading desk's on a laptop's screen at 200% is, with its caption's buttons in sight.
 TEST_F(EveryScreenMainWindow, OpensAWindowOfTheMenusWithinTheSheetOfALaptopsScreenAt200Percent) {
-  LogOn();
-  ASSERT_TRUE(WaitFor([&] { return Main->MDIManager().Children().size() >= 5; }));
-  Main->showNormal();
-  Main->move(ZoomedLaptopScreen().availableGeometry().topLeft());
-  Main->showMaximized();
-  ASSERT_TRUE(WaitFor([&] { return Main->frameGeometry() == ZoomedLaptopScreen().availableGeometry(); }));
-  Settle();
+  ASSERT_NO_FATAL_FAILURE(LogOnFillingTheZoomedLaptop());
 
   int step = 0;
   for (const char* action : {"Negdeals", "Quotes"}) {
@@ -158,13 +164,7 @@ struct EveryScreenMainWindowInRussian : EveryScreenMainWindow {
 /// that the sheet leaves it, shows a bar across it whenever its columns run past its view, in sight and under no other
 /// window, and that bar takes the last column into the view.
 TEST_F(EveryScreenMainWindowInRussian, ScrollsEveryTableOfTheMenusAcrossToItsLastColumnOnALaptopsScreenAt200Percent) {
-  LogOn();
-  ASSERT_TRUE(WaitFor([&] { return Main->MDIManager().Children().size() >= 5; }));
-  Main->showNormal();
-  Main->move(ZoomedLaptopScreen().availableGeometry().topLeft());
-  Main->showMaximized();
-  ASSERT_TRUE(WaitFor([&] { return Main->frameGeometry() == ZoomedLaptopScreen().availableGeometry(); }));
-  Settle();
+  ASSERT_NO_FATAL_FAILURE(LogOnFillingTheZoomedLaptop());
 
   QList<QPointer<TVynBrowseAction>> tables;
   const std::function<void(const QWidget&)> collect = [&](const QWidget& menu) {
@@ -183,10 +183,7 @@ TEST_F(EveryScreenMainWindowInRussian, ScrollsEveryTableOfTheMenusAcrossToItsLas
     Main->UpdateActions();
     if (!table->isEnabled()) continue;
     table->Execute();
-    const auto shown = [&] {
-      auto* window = dynamic_cast<TfrBaseBrowse*>(Main->GetActiveBrowser());
-      return window && SameText(window->GetBrowseContext()->GetSource(), table->objectName()) ? window : nullptr;
-    };
+    const auto shown = [&] { return dynamic_cast<TfrBaseBrowse*>(ActiveTable(table->objectName())); };
     // A table that the practice exchange leaves empty opens all the same; one that it fills shows rows at once.
     (void)WaitFor([&] { return shown() && shown()->GetGridView()->Records().Count() > 0; }, 1000);
     ASSERT_TRUE(shown());

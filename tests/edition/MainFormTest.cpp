@@ -712,10 +712,7 @@ TEST_P(RowMenuLetters, GiveEachVisibleItemALetterOfItsOwn) {
     Main->UpdateActions();
     if (!table->isEnabled()) continue;
     table->Execute();
-    const auto shown = [&] {
-      auto* window = dynamic_cast<TfrBaseBrowse*>(Main->GetActiveBrowser());
-      return window && SameText(window->GetBrowseContext()->GetSource(), table->objectName()) ? window : nullptr;
-    };
+    const auto shown = [&] { return dynamic_cast<TfrBaseBrowse*>(ActiveTable(table->objectName())); };
     // A table that the practice exchange leaves empty still has its row menu; one that it fills shows its first rows
     // within a few tens of milliseconds.
     (void)WaitFor([&] { return shown() && shown()->GetGridView() && shown()->GetGridView()->Records().Count() > 0; },

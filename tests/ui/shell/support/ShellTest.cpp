@@ -161,11 +161,15 @@ IVynBrowser* ShellTest::OpenTable(const QString& action) {
   Action(action).Execute();
   IVynBrowser* browser = nullptr;
   const bool shown = WaitFor([&] {
-    browser = Main->GetActiveBrowser();
-    return browser && SameText(browser->GetBrowseContext()->GetSource(), action) && browser->GetGridView() &&
-           browser->GetGridView()->Records().Count() > 0;
+    browser = ActiveTable(action);
+    return browser && browser->GetGridView() && browser->GetGridView()->Records().Count() > 0;
   });
   return shown ? browser : nullptr;
+}
+
+IVynBrowser* ShellTest::ActiveTable(const QString& action) const {
+  IVynBrowser* browser = Main->GetActiveBrowser();
+  return browser && SameText(browser->GetBrowseContext()->GetSource(), action) ? browser : nullptr;
 }
 
 QStringList ShellTest::VisibleItems(const QWidget& menu) {

@@ -50,6 +50,8 @@ protected:
   /// Runs a table's browse action and waits until its window is the active one and shows a row. Null after the
   /// time-out.
   salvent::IVynBrowser* OpenTable(const QString& action);
+  /// The active window when it shows the table of that browse action, else null.
+  salvent::IVynBrowser* ActiveTable(const QString& action) const;
   /// The layout codes of the open windows, oldest first.
   QStringList WindowCodes() const;
   /// The practice request-for-stream system's reply to the practice trustee's starting a two-way auction for 2000
