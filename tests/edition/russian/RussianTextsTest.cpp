@@ -165,6 +165,24 @@ TEST(RussianTexts, EveryTextOfTheEnglishResourcesHasItsRussian) {
   ExpectRussian(found, "texts of the English resources are");
 }
 
+// The form's localisation reaches what the form holds when it is made, not a caption that its code sets later, on a
+// grid's column for instance: such a caption is a declared text, so that the language has its say.
+TEST(RussianTexts, NoCaptionOfAControlIsSetInCodeInEnglish) {
+  static const QRegularExpression literalCaption(R"re((?:->|\.)SetCaption\(\s*((?:"(?:[^"\\]|\\.)*"\s*)+)\))re");
+  QStringList found;
+  for (const QString layer : {"admin", "edition", "plugins", "tools", "ui"}) {
+    for (QDirIterator it(SourceRoot + '/' + layer, {"*.cpp", "*.h"}, QDir::Files, QDirIterator::Subdirectories);
+         it.hasNext();) {
+      const QString path = it.next();
+      for (auto match = literalCaption.globalMatch(ReadSource(path)); match.hasNext();) {
+        const QString caption = Literal(match.next().captured(1));
+        if (!EnglishWords(caption).isEmpty()) found << path.mid(SourceRoot.size() + 1) + ": " + caption;
+      }
+    }
+  }
+  EXPECT_TRUE(found.isEmpty()) << "captions set in code in English:\n" << found.join('\n').toStdString();
+}
+
 struct TResourceLine {
   QString place;  ///< The module and the file, as "Russian_qraCurrency_lng/Common.lng: ".
   QString key;

@@ -21,6 +21,11 @@ namespace {
 constexpr int ConfirmationDelay = 900;
 
 constexpr TText EventEditHint{"EventEditHint", "Event reset. Click \"Restore\" to restore it"};
+// The captions of the grid's columns when the event kinds come from the enumeration, which has none of its own.
+constexpr TText EventTypeID{"EventTypeID", "Event type"};
+constexpr TText EventDescription{"EventDescription", "Event description"};
+/// Added to the confirmation of an event that no market, board or instrument limits.
+constexpr TText SetMarketWide{"SetMarketWide", "FOR ALL MARKETS"};
 
 }  // namespace
 
@@ -88,8 +93,8 @@ void TdlgTimeSet::FormCreate() {
     cEventTypeID = fTable->Columns().GetName("ID");
     TVynGridColumn* type = mgEvent->Columns().Find("TYPE");
     type->SetMapping("ID");
-    type->SetCaption("Event type");
-    mgEvent->Columns().Find("DESCRIPTION")->SetCaption("Event description");
+    type->SetCaption(EventTypeID());
+    mgEvent->Columns().Find("DESCRIPTION")->SetCaption(EventDescription());
   }
   cGroupType = fTable->Columns().Find("GROUPTYPE");
   cConfirmation = fTable->Columns().Find("CONFIRMATION");
@@ -220,7 +225,7 @@ void TdlgTimeSet::GatherParams(TVynParams& params) {
       std::ranges::any_of(std::initializer_list<const char*>{"MARKETID", "BOARDID", "INSTRID", "SECCODE"},
                           [&](const char* name) { return params.Find(name) != nullptr; });
   SetConfirmFlags(scoped ? TConfirmFlags() : TConfirmFlags{cfForce, cfConfirm});
-  ConfirmMessage = scoped ? *fOriginalMessage : Format("%s %s", *fOriginalMessage, SetMarketWide);
+  ConfirmMessage = scoped ? *fOriginalMessage : Format("%s %s", *fOriginalMessage, SetMarketWide());
 }
 
 }  // namespace salvent

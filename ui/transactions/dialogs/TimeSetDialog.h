@@ -52,8 +52,6 @@ private:
   QLineEdit* EventFilter = Add<QLineEdit>("EventFilter");
   TVynGrid* mgEvent = Add<TVynGrid>("mgEvent");
 
-  QString SetMarketWide = "FOR ALL MARKETS";
-
   TVynPointer<TVynTable> fTable;
   TVynPointer<TVynColumn> cEventTypeID;
   TVynPointer<TVynColumn> cGroupType;
