@@ -312,11 +312,12 @@ TEST_F(Dialog, OnAShortScreenItsListGivesUpHeightSoThatNothingScrolls) {
     EXPECT_GE(dialog->Names->viewport()->height(), 3 * dialog->Names->sizeHintForRow(0)) << sizeable;
     EXPECT_GE(Whole(*dialog).height(), zoomed.height() - 2) << sizeable;
 
-    // Moved to a tall screen and shown again, a dialog of fixed size has its list's lines back.
+    // Moved to a tall screen and shown again, the dialog has its list's lines back, sizeable or not.
     dialog->hide();
     dialog->move(tall.topLeft() + QPoint(100, 100));
     ShowActive(dialog);
-    if (!sizeable) EXPECT_EQ(dialog->Names->height(), asked);
+    EXPECT_GE(dialog->Names->height(), asked) << sizeable;
+    EXPECT_GE(dialog->Names->minimumHeight(), asked) << sizeable;
     EXPECT_TRUE(tall.contains(Whole(*dialog))) << sizeable;
   }
 }

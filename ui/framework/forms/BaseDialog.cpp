@@ -9,6 +9,7 @@
 #include "ui/toolkit/forms/Application.h"
 #include "ui/toolkit/helpers/Controls.h"
 #include "ui/toolkit/layout/BodyScroller.h"
+#include "ui/toolkit/layout/ListHeights.h"
 
 namespace salvent {
 namespace {
@@ -52,6 +53,9 @@ void TdlgBase::KeepOnScreen() {
   const QSize room = workArea.size().shrunkBy(frame);
   const QRect before(pos(), size().grownBy(frame));
   const bool hadScroller = TBodyScroller::Of(*this);
+  // A sizeable dialog whose lists gave up height on a smaller screen has their lines back before it measures itself,
+  // and gives them up again only where this screen is too short as well.
+  if (IsSizeable() && ShareListHeights(*this, 1) && layout()) layout()->activate();
   const QSize least = minimumSizeHint();
   const bool scrolls =
       (!IsSizeable() || hadScroller || least.height() > room.height() || least.width() > room.width()) &&
