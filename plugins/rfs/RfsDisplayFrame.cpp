@@ -54,6 +54,8 @@ TfrRfsDisplay::TfrRfsDisplay(QWidget* owner) : TfrBaseDisplay(owner) {
   auto* box = new QVBoxLayout(this);
   box->setContentsMargins(0, 0, 0, 0);
   Scroller->setFrameShape(QFrame::NoFrame);
+  // The focus goes to the boxes of the frame, not to the area that scrolls them into sight.
+  Scroller->setFocusPolicy(Qt::NoFocus);
   Scroller->setWidgetResizable(true);
   box->addWidget(Scroller);
 }

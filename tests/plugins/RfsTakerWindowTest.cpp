@@ -285,6 +285,42 @@ TEST_F(RfsTakerWindow, LetsAnAuctionRunOutAndStopsAnotherOnRequest) {
   EXPECT_TRUE(Child<QPushButton>(taker, "StartStop")->isEnabled());
 }
 
+TEST_F(RfsTakerWindow, AsksForPricesAndTakesTheBestOfferByKeysAlone) {
+  LogOnBoth();
+  TfrRfsTaker* taker = OpenTaker();
+  ASSERT_NE(taker, nullptr);
+  const auto focused = [] {
+    return QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString();
+  };
+  const auto press = [&](const QString& keys) { test::Press(QApplication::focusWidget(), keys); };
+  test::ShowActive(taker->window());
+  // The window opens with the focus in its first box, and Tab goes through the boxes of the request in the order they
+  // stand in, to the button that asks.
+  QStringList road{focused()};
+  while (road.size() < 20 && road.back() != "StartStop") {
+    press("Tab");
+    road << focused();
+  }
+  ASSERT_EQ(road.join(" ").toStdString(),
+            "SecTypeButton SecCode TrdAcc BrokerRef ClientCode cbAmount BuySide cbDuration Anonymous "
+            "FullAmount StartStop");
+  press("Space");
+  ASSERT_TRUE(WaitFor([&] { return taker->AuctionID() != 0; }));
+  ASSERT_TRUE(Quoted(taker));
+  // The asking button stood aside while the request went; the take buttons are just behind the one that cancels.
+  EXPECT_EQ(focused(), "ExpandButton");
+  press("Shift+Tab");
+  EXPECT_EQ(focused(), "StartStop");
+  EXPECT_EQ(test::TextOf(taker, "StartStop"), "Cancel");
+  press("Shift+Tab");
+  ASSERT_EQ(focused(), "TakeBuy");
+  press("Space");
+  ASSERT_TRUE(WaitFor([&] { return taker->AuctionID() == 0; })) << StatusText(taker).toStdString();
+  EXPECT_THAT(StatusText(taker).toStdString(), testing::HasSubstr("You buy at"));
+  EXPECT_EQ(AuctionStatus(), "M");
+  EXPECT_EQ(Simulator.Select("RFS_TRADES", {{"FIRMID", "NRTH00100000"}}).at(0).at("BUYSELL"), "B");
+}
+
 TEST_F(RfsTakerWindow, SaysTheServiceIsGoneWhenTheSessionDropsAndStartsAgainOnceItIsBack) {
   LogOnBoth();
   TfrRfsTaker* taker = OpenTaker();
