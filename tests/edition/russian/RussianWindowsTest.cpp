@@ -50,6 +50,7 @@
 #include "ui/controls/actions/VynContext.h"
 #include "ui/controls/basic/FileDialogs.h"
 #include "ui/controls/grid/Grid.h"
+#include "ui/controls/grid/GridColumn.h"
 #include "ui/framework/mdi/MDIFrame.h"
 #include "ui/framework/mdi/MDILayer.h"
 #include "ui/shell/Startup.h"
@@ -123,6 +124,16 @@ protected:
     } else if (auto* tree = qobject_cast<QTreeWidget*>(&component); tree && !tree->isHeaderHidden()) {
       for (int column = 0; column < tree->columnCount(); ++column)
         add(Format("Columns[%d]", column), tree->headerItem()->text(column));
+    } else if (auto* grid = dynamic_cast<TTavroGrid*>(&component)) {
+      // A grid's captions come from its store columns or from the window's code, which the form's texts don't reach.
+      if (grid->Header().Options.Has(thoVisible)) {
+        for (const auto& column : grid->Columns()) {
+          if (!column->Visible()) continue;
+          add(Format("Columns[%d].Caption", column->Index()), column->ActualCaption());
+          add(Format("Columns[%d].Hint", column->Index()), column->ActualHint());
+        }
+      }
+      add("Hint", grid->toolTip());
     } else if (auto* widget = qobject_cast<QWidget*>(&component)) {
       add("Hint", widget->toolTip());
     }
