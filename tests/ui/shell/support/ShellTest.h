@@ -69,7 +69,9 @@ protected:
   /// The main window puts the program in the language of its settings; the next test finds the language as it was.
   salvent::ScopedLanguage ProgramLanguage;
   salvent::ScopedSettings TestSettings;
-  simulator::Simulator Simulator;
+  /// Opens at noon of a working Monday whatever the hour or date the test runs at; a test that needs another moment
+  /// starts the clock there itself.
+  simulator::Simulator Simulator{{.start = simulator::Clock::At(20270104, 120000)}};
   salvent::TShellOptions Options;
   salvent::TOwned<salvent::TfmBaseMain> Main;
 
