@@ -587,9 +587,11 @@ TEST_F(Options, ShowEveryColourNameWholeInRussian) {
     QApplication::processEvents();
     const auto boxes = dialog.findChildren<TfrmColorBox*>();
     ASSERT_GE(boxes.size(), 4);
+    // The page lays its boxes out in a later turn of the event loop when the machine is busy.
     for (const TfrmColorBox* box : boxes) {
       const auto* names = Child<QComboBox>(box, "ColorBox");
-      EXPECT_GE(names->width(), names->sizeHint().width()) << box->objectName().toStdString();
+      EXPECT_TRUE(WaitFor([names] { return names->width() >= names->sizeHint().width(); }))
+          << box->objectName().toStdString() << ": " << names->width() << " of " << names->sizeHint().width();
     }
     Picture(&dialog, "view-page-russian");
     Click(&dialog, "Cancel");
